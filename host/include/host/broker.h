@@ -1,0 +1,12 @@
+#pragma once
+
+namespace lm::host {
+
+class Host;
+
+class Broker {
+ public:
+  explicit Broker(Host& host);
+};
+
+}  // namespace lm::host

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace lm::host {
+
+class Host;
+
+class Memory {
+ public:
+  explicit Memory(Host& host);
+};
+
+}  // namespace lm::host

@@ -1,0 +1,81 @@
+// The loaded tools: the loader, the tool table and message delivery.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sdk/sdk.h"
+
+namespace lm::host {
+
+class Host;
+
+enum class ToolState {
+  Loaded,   // resources read, TM_INIT not sent yet
+  Running,  // TM_INIT answered 0 under a host that is new enough
+  Refused,  // the module refused the host (too old): nothing registered
+  Failed,   // TM_INIT answered an error
+  Stopped,  // TM_QUIT sent
+};
+
+struct LoadedTool {
+  std::filesystem::path path;
+  void* library = nullptr;
+  const ModuleResources* resources = nullptr;
+  int32_t (*entry)(ToolParams*) = nullptr;
+  ToolRecord record{};
+  ToolState state = ToolState::Loaded;
+  int32_t initResult = 0;
+  std::string refusal;  // what the user was shown when it refused or failed
+  std::string name() const { return resources ? resources->name : ""; }
+};
+
+// One delivered message, for tests of the host's order of messages.
+struct DeliveredMessage {
+  int16_t toolId;
+  uint32_t code;
+};
+
+class Tools {
+ public:
+  explicit Tools(Host& host);
+  ~Tools();  // quits and unloads every tool
+  Tools(const Tools&) = delete;
+  Tools& operator=(const Tools&) = delete;
+
+  // Loads one module file; throws std::runtime_error with a one-line reason
+  // when it is not a module.
+  LoadedTool& Load(const std::filesystem::path& path);
+  // Loads every *.LMT of a folder in name order. Files that are not modules
+  // are skipped and their reasons returned.
+  std::vector<std::string> LoadFolder(const std::filesystem::path& folder);
+  // TM_INIT to each loaded tool in load order, then TM_PUBLISH_SUITES to
+  // those that started.
+  void StartAll();
+  // TM_RELEASE then TM_QUIT to every running tool, then unload all.
+  void QuitAll();
+
+  // Delivers a message through the tool's stdtool; -1 when the tool is absent
+  // or not running.
+  int32_t Send(int16_t toolId, uint32_t code, void* data, uintptr_t data2 = 0);
+  // The same message to every running tool, in load order.
+  void SendToAll(uint32_t code, void* data);
+
+  int16_t Find(uint32_t code) const;
+  LoadedTool* Get(int16_t toolId);
+  const std::vector<std::unique_ptr<LoadedTool>>& all() const { return tools_; }
+  const std::vector<DeliveredMessage>& delivered() const { return delivered_; }
+
+ private:
+  int32_t Deliver(LoadedTool& tool, uint32_t code, void* data, uintptr_t data2);
+  bool HostIsNewEnough(const LoadedTool& tool) const;
+
+  Host& host_;
+  std::vector<std::unique_ptr<LoadedTool>> tools_;
+  std::vector<DeliveredMessage> delivered_;
+};
+
+}  // namespace lm::host

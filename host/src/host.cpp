@@ -1,0 +1,76 @@
+// The host instance: builds the tables and lets every theme fill its part.
+#include "host/host.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/actions.h"
+#include "host/alerts.h"
+#include "host/broker.h"
+#include "host/keyed_blocks.h"
+#include "host/memory.h"
+#include "host/messages.h"
+#include "host/strings.h"
+#include "host/tools.h"
+#include "host/undo.h"
+#include "not_offered.h"
+
+namespace lm::host {
+namespace {
+Host* gCurrent = nullptr;
+}  // namespace
+
+Host* Host::Current() { return gCurrent; }
+
+Host& CurrentHost() {
+  if (gCurrent == nullptr) {
+    std::fputs("lumaro: a host operation was called with no host\n", stderr);
+    std::abort();
+  }
+  return *gCurrent;
+}
+
+Host::Host(HostOptions options)
+    : options_(std::move(options)),
+      procs_(std::make_unique<HostProcs>()),
+      globals_(std::make_unique<HostGlobals>()),
+      services_(std::make_unique<HostServices>()) {
+  FillNotOffered(*procs_);
+  if (gCurrent != nullptr) {
+    std::fputs("lumaro: only one host may exist at a time\n", stderr);
+    std::abort();
+  }
+  gCurrent = this;
+  globals_->hostVersionOk = 1;
+  globals_->decimalSeparator = '.';
+  globals_->screenResolution = 72;
+  globals_->hostServices = services_.get();
+  globals_->defaultColor = ColorRecord{0, {}, 65535, {0, 0, 0, 0}, FourCC("rgb ")};
+  globals_->paperColor = ColorRecord{0, {}, 65535, {65535, 65535, 65535, 0}, FourCC("rgb ")};
+
+  strings_ = std::make_unique<Strings>(*this);
+  alerts_ = std::make_unique<Alerts>(*this);
+  memory_ = std::make_unique<Memory>(*this);
+  keyedBlocks_ = std::make_unique<KeyedBlocks>(*this);
+  broker_ = std::make_unique<Broker>(*this);
+  undo_ = std::make_unique<Undo>(*this);
+  actions_ = std::make_unique<Actions>(*this);
+  messages_ = std::make_unique<Messages>(*this);
+  tools_ = std::make_unique<Tools>(*this);
+}
+
+Host::~Host() {
+  // Modules go first: they free what they hold on TM_QUIT.
+  tools_.reset();
+  messages_.reset();
+  actions_.reset();
+  undo_.reset();
+  broker_.reset();
+  keyedBlocks_.reset();
+  memory_.reset();
+  alerts_.reset();
+  strings_.reset();
+  gCurrent = nullptr;
+}
+
+}  // namespace lm::host

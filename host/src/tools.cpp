@@ -1,0 +1,160 @@
+// The loader and the tool table: dlopen, resources, the order of start-up and
+// shutdown messages, and delivery through stdtool.
+#include "host/tools.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "host/alerts.h"
+#include "host/host.h"
+
+namespace lm::host {
+namespace {
+
+int16_t FindToolByCode(uint32_t code) { return CurrentHost().tools().Find(code); }
+
+ToolRecord* GetToolRecord(int16_t toolId) {
+  LoadedTool* tool = CurrentHost().tools().Get(toolId);
+  return tool ? &tool->record : nullptr;
+}
+
+}  // namespace
+
+Tools::Tools(Host& host) : host_(host) {
+  host.procs().FindToolByCode = &FindToolByCode;
+  host.procs().GetToolRecord = &GetToolRecord;
+}
+
+Tools::~Tools() { QuitAll(); }
+
+LoadedTool& Tools::Load(const std::filesystem::path& path) {
+  if (!std::filesystem::exists(path)) throw std::runtime_error(path.string() + ": no such file");
+  if (tools_.size() >= size_t(INT16_MAX)) throw std::runtime_error("too many tools");
+  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) throw std::runtime_error(path.string() + ": not a module (" + dlerror() + ")");
+  auto* resources = static_cast<const ModuleResources*>(dlsym(library, kModuleResourcesSymbol));
+  auto* entry = reinterpret_cast<int32_t (*)(ToolParams*)>(dlsym(library, "stdtool"));
+  auto* dllEntry = reinterpret_cast<int32_t (*)(InstanceHandle, uint32_t, void*)>(dlsym(library, "DllEntry"));
+  if (resources == nullptr || entry == nullptr || dllEntry == nullptr ||
+      resources->version != kModuleResourcesVersion) {
+    dlclose(library);
+    throw std::runtime_error(path.string() + ": not a module (no module entry or resources)");
+  }
+  auto tool = std::make_unique<LoadedTool>();
+  tool->path = path;
+  tool->library = library;
+  tool->resources = resources;
+  tool->entry = entry;
+  tool->record.code = resources->toolList.code;
+  tool->record.toolId = int16_t(tools_.size());
+  tool->record.flags = kToolFlagActive | kToolFlagPlugin;
+  std::copy(std::begin(resources->toolList.flags), std::end(resources->toolList.flags), tool->record.listFlags);
+  dllEntry(resources, 1, nullptr);
+  tools_.push_back(std::move(tool));
+  return *tools_.back();
+}
+
+std::vector<std::string> Tools::LoadFolder(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& item : std::filesystem::directory_iterator(folder)) {
+    if (item.is_regular_file() && item.path().extension() == ".LMT") files.push_back(item.path());
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> problems;
+  for (const auto& file : files) {
+    try {
+      Load(file);
+    } catch (const std::exception& e) {
+      problems.emplace_back(e.what());
+    }
+  }
+  return problems;
+}
+
+bool Tools::HostIsNewEnough(const LoadedTool& tool) const {
+  const auto& needed = tool.resources->requiredHostVersion;
+  return !std::lexicographical_compare(host_.options().version.begin(), host_.options().version.end(),
+                                       std::begin(needed), std::end(needed));
+}
+
+void Tools::StartAll() {
+  for (auto& tool : tools_) {
+    if (tool->state != ToolState::Loaded) continue;
+    const bool newEnough = HostIsNewEnough(*tool);
+    host_.globals().hostVersionOk = newEnough ? 1 : 0;
+    const size_t alertsBefore = host_.alerts().shown().size();
+    tool->initResult = Deliver(*tool, TM_INIT, nullptr, 0);
+    host_.globals().hostVersionOk = 1;
+    if (newEnough && tool->initResult == 0) {
+      tool->state = ToolState::Running;
+      continue;
+    }
+    tool->state = newEnough ? ToolState::Failed : ToolState::Refused;
+    const auto& shown = host_.alerts().shown();
+    tool->refusal = shown.size() > alertsBefore ? shown[alertsBefore].message
+                                                : "start-up failed with " + std::to_string(tool->initResult);
+  }
+  for (auto& tool : tools_) {
+    if (tool->state == ToolState::Running) Deliver(*tool, TM_PUBLISH_SUITES, nullptr, 0);
+  }
+}
+
+void Tools::QuitAll() {
+  for (auto& tool : tools_) {
+    if (tool->state == ToolState::Running) Deliver(*tool, TM_RELEASE, nullptr, 0);
+  }
+  for (auto& tool : tools_) {
+    if (tool->state == ToolState::Running) Deliver(*tool, TM_QUIT, nullptr, 0);
+    if (tool->state == ToolState::Running) tool->state = ToolState::Stopped;
+  }
+  for (auto& tool : tools_) {
+    if (tool->library) dlclose(tool->library);
+    tool->library = nullptr;
+  }
+  tools_.clear();
+}
+
+int32_t Tools::Send(int16_t toolId, uint32_t code, void* data, uintptr_t data2) {
+  LoadedTool* tool = Get(toolId);
+  if (tool == nullptr || tool->state != ToolState::Running) return kResultRefused;
+  return Deliver(*tool, code, data, data2);
+}
+
+void Tools::SendToAll(uint32_t code, void* data) {
+  for (auto& tool : tools_) {
+    if (tool->state == ToolState::Running) Deliver(*tool, code, data, 0);
+  }
+}
+
+int16_t Tools::Find(uint32_t code) const {
+  for (const auto& tool : tools_) {
+    if (tool->record.code == code && tool->state != ToolState::Refused) return tool->record.toolId;
+  }
+  return -1;
+}
+
+LoadedTool* Tools::Get(int16_t toolId) {
+  if (toolId < 0 || size_t(toolId) >= tools_.size()) return nullptr;
+  return tools_[size_t(toolId)].get();
+}
+
+int32_t Tools::Deliver(LoadedTool& tool, uint32_t code, void* data, uintptr_t data2) {
+  ToolParams params{};
+  params.toolData = tool.record.toolData;
+  params.messageData2 = data2;
+  std::strncpy(params.toolName, tool.name().c_str(), sizeof params.toolName - 1);
+  params.messageData = data;
+  params.messageCode = code;
+  params.toolId = tool.record.toolId;
+  params.hostGlobals = &host_.globals();
+  params.hostProcs = &host_.procs();
+  delivered_.push_back({tool.record.toolId, code});
+  const int32_t result = tool.entry(&params);
+  tool.record.toolData = params.toolData;
+  return result;
+}
+
+}  // namespace lm::host

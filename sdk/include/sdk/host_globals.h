@@ -1,0 +1,28 @@
+// The host's record of shared state, as modules read it.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/module_resources.h"
+#include "sdk/records.h"
+
+namespace lm {
+
+struct HostContext;
+struct HostServices;
+
+struct HostGlobals {
+  HostContext* hostContext;
+  InstanceHandle appInstance;  // the host's instance: its string table
+  uint8_t hostVersionOk;       // nonzero when the host is new enough
+  uint8_t reserved[3];
+  HostServices* hostServices;
+  ColorRecord defaultColor;  // black
+  ColorRecord paperColor;    // white
+  char decimalSeparator;     // '.'
+  int32_t hostFeatureLevel;
+  int32_t screenResolution;     // dots per inch of the screen, 72 unless set
+  uint32_t useHostAccelerator;  // kept 0
+};
+
+}  // namespace lm
