@@ -10,6 +10,7 @@
 
 #include "host/alerts.h"
 #include "host/host.h"
+#include "host/memory.h"
 
 namespace lm::host {
 namespace {
@@ -152,6 +153,7 @@ int32_t Tools::Deliver(LoadedTool& tool, uint32_t code, void* data, uintptr_t da
   params.hostGlobals = &host_.globals();
   params.hostProcs = &host_.procs();
   delivered_.push_back({tool.record.toolId, code});
+  Memory::OwnerScope owner(host_.memory(), tool.record.code);
   const int32_t result = tool.entry(&params);
   tool.record.toolData = params.toolData;
   return result;
