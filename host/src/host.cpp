@@ -8,6 +8,7 @@
 #include "host/alerts.h"
 #include "host/broker.h"
 #include "host/keyed_blocks.h"
+#include "host/maths.h"
 #include "host/memory.h"
 #include "host/messages.h"
 #include "host/strings.h"
@@ -36,6 +37,8 @@ Host::Host(HostOptions options)
       globals_(std::make_unique<HostGlobals>()),
       services_(std::make_unique<HostServices>()) {
   FillNotOffered(*procs_);
+  InstallMathsProcs(*procs_);
+  InstallByteOrderProcs(*procs_);
   if (gCurrent != nullptr) {
     std::fputs("lumaro: only one host may exist at a time\n", stderr);
     std::abort();

@@ -11,6 +11,21 @@ namespace lm {
 
 inline constexpr Fixed kFixedOne = 0x10000;
 inline constexpr Fract kFractOne = 0x40000000;
+// pi and pi/2 as the 16.16 values the modules compare against.
+inline constexpr Fixed kFixedPi = 205888;
+inline constexpr Fixed kFixedHalfPi = 102944;
+
+inline constexpr int32_t SaturateToInt32(int64_t value) {
+  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return int32_t(value);
+}
+
+inline constexpr int16_t SaturateToInt16(int64_t value) {
+  if (value > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
+  if (value < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
+  return int16_t(value);
+}
 
 // Out-of-range results saturate, as the host's own arithmetic does.
 inline Fixed SaturateToFixed(double value) {
