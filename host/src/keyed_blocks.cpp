@@ -8,6 +8,7 @@
 // use the same key for a preference block and a window placement.
 #include "host/keyed_blocks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -75,11 +76,13 @@ void* LockDocBlock(DocBlock block) { return Docs().Lock(block); }
 void UnlockDocBlock(DocBlock block) { Docs().Unlock(block); }
 void DeleteDocBlock(DocBlock block) { Docs().Delete(block); }
 int16_t NewDocBlockWithKey(uint32_t code, int32_t id, DocBlock* block) {
-  if (block == nullptr) return -50;
+  if (block == nullptr) return int16_t(kResultOutOfMemory);
   *block = Docs().Create(code, id);
-  return 0;
+  return *block != 0 ? 0 : int16_t(kResultOutOfMemory);
 }
-int16_t SetDocBlockWithKeySize(DocBlock block, int32_t size) { return Docs().Resize(block, size) ? 0 : -108; }
+int16_t SetDocBlockWithKeySize(DocBlock block, int32_t size) {
+  return Docs().Resize(block, size) ? 0 : int16_t(kResultOutOfMemory);
+}
 
 // Shared slots.
 SharedSlot NewSharedSlot(uint32_t code, int32_t number, int32_t flags) {
@@ -179,6 +182,7 @@ SharedSlot KeyedBlocks::DeclareSlot(uint32_t code, int32_t number, int32_t flags
     return known;
   }
   const SharedSlot slot = NewKeyedId();
+  if (slot == 0) return 0;
   SharedSlotDeclaration declaration{code, number, flags, dataSize, {}};
   if (initial && dataSize > 0) {
     declaration.initialData.assign(static_cast<const uint8_t*>(initial),
@@ -227,7 +231,7 @@ void KeyedBlocks::SaveWindowState(WindowRef window, uint32_t code, int32_t id, i
   int32_t block = windowStates_.Find(code, id, int32_t(kStoredWindowState));
   if (block == 0) {
     block = windowStates_.Create(code, id);
-    windowStates_.Resize(block, int32_t(kStoredWindowState));
+    if (!windowStates_.Resize(block, int32_t(kStoredWindowState))) return;
   }
   const auto bytes = StoreWindowState(state);
   std::memcpy(windowStates_.Data(block), bytes.data(), bytes.size());

@@ -30,9 +30,11 @@ std::atomic<int32_t> gNextId{0};
 }  // namespace
 
 int32_t NewKeyedId() {
-  const int32_t id = gNextId.fetch_add(1) + 1;
-  if (id <= 0) throw std::overflow_error("keyed block ids exhausted");
-  return id;
+  int32_t last = gNextId.load();
+  do {
+    if (last == std::numeric_limits<int32_t>::max()) return 0;
+  } while (!gNextId.compare_exchange_weak(last, last + 1));
+  return last + 1;
 }
 
 int32_t BlockStore::Find(uint32_t code, int32_t id, int32_t size) const {
@@ -44,6 +46,7 @@ int32_t BlockStore::Find(uint32_t code, int32_t id, int32_t size) const {
 
 int32_t BlockStore::Create(uint32_t code, int32_t id) {
   const int32_t handle = NewKeyedId();
+  if (handle == 0) return 0;
   auto [it, inserted] = blocks_.try_emplace({code, id});
   if (!inserted) keys_.erase(it->second.handle);
   it->second = KeyedBlock{code, id, handle, 0, {}};
@@ -116,6 +119,7 @@ BlockStore BlockStore::Read(ByteReader& in) {
     }
     if (store.Find(code, id) != 0) throw BlockStoreFormatError("a block key appears twice");
     const int32_t handle = store.Create(code, id);
+    if (handle == 0) throw BlockStoreFormatError("no block ids left");
     const auto bytes = in.Span(size);
     store.Get(handle)->bytes.assign(bytes.begin(), bytes.end());
   }

@@ -70,7 +70,8 @@ class KeyedBlocks {
 
   // The active document's store; a default one until documents exist.
   DocumentBlocks& activeDocument() { return *active_; }
-  // Makes `document` the active one; null goes back to the default store.
+  // Makes `document` the active one; null goes back to the default store. The
+  // caller keeps it alive while it is active.
   void SetActiveDocument(DocumentBlocks* document) { active_ = document ? document : &defaultDocument_; }
 
   SharedSlot DeclareSlot(uint32_t code, int32_t number, int32_t flags, int32_t dataSize, const void* initial);

@@ -22,8 +22,9 @@ class BlockStoreFormatError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A fresh positive id for a block or a slot; ids are never reused while the
-// program runs, so a stale one never reaches another block.
+// A fresh positive id for a block or a slot, 0 when none is left; ids are
+// never reused while the program runs, so a stale one never reaches another
+// block.
 int32_t NewKeyedId();
 
 struct KeyedBlock {
@@ -45,8 +46,8 @@ class BlockStore {
 
   // The handle of the key's block when `size` is its size or kAnyPrefBlockSize; else 0.
   int32_t Find(uint32_t code, int32_t id, int32_t size = kAnyPrefBlockSize) const;
-  // A new empty block for the key; an existing one is replaced (its handle
-  // stops working).
+  // A new empty block for the key (0 when no id is left); an existing one is
+  // replaced and its handle stops working.
   int32_t Create(uint32_t code, int32_t id);
   KeyedBlock* Get(int32_t handle);
   const KeyedBlock* Get(int32_t handle) const;
