@@ -1,0 +1,127 @@
+// The preferences file in the settings folder.
+//
+// Little-endian, written field by field (the block store form is described in
+// keyed_blocks_store.cpp):
+//
+//   "LMPF", u16 format 1, u16 0,
+//   block store of the preference blocks,
+//   block store of the window states (48-byte records, see keyed_blocks.cpp)
+//
+// and nothing after. The file is written to "<name>.tmp", flushed to disk and
+// renamed over the old one, so a crash leaves either the old or the new file.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "host/host.h"
+#include "host/keyed_blocks.h"
+
+namespace lm::host {
+namespace {
+
+constexpr uint8_t kSettingsMagic[4] = {'L', 'M', 'P', 'F'};
+constexpr uint16_t kSettingsFormat = 1;
+
+std::runtime_error SystemError(const std::string& what, const std::filesystem::path& path) {
+  return std::runtime_error(what + " " + path.string() + ": " + std::strerror(errno));
+}
+
+void WriteWhole(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw SystemError("cannot create", path);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const auto error = SystemError("cannot write", path);
+      ::close(fd);
+      throw error;
+    }
+    done += size_t(n);
+  }
+  if (::fsync(fd) != 0) {
+    const auto error = SystemError("cannot flush", path);
+    ::close(fd);
+    throw error;
+  }
+  if (::close(fd) != 0) throw SystemError("cannot close", path);
+}
+
+}  // namespace
+
+std::filesystem::path KeyedBlocks::settingsFile() const {
+  const auto& folder = host_.options().settingsDir;
+  return folder.empty() ? std::filesystem::path() : folder / kSettingsFileName;
+}
+
+void KeyedBlocks::Load() {
+  const auto path = settingsFile();
+  std::error_code error;
+  if (path.empty() || !std::filesystem::exists(path, error)) return;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    settingsProblem_ = path.string() + ": not a file; starting without preferences";
+    std::fprintf(stderr, "lumaro: %s\n", settingsProblem_.c_str());
+    return;
+  }
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  try {
+    if (!file.good() && !file.eof()) throw BlockStoreFormatError("cannot be read");
+    ByteReader in(bytes);
+    uint8_t magic[4];
+    in.Bytes(magic, sizeof magic);
+    if (!std::equal(std::begin(magic), std::end(magic), std::begin(kSettingsMagic))) {
+      throw BlockStoreFormatError("not a preferences file");
+    }
+    if (const uint16_t format = in.U16(); format != kSettingsFormat) {
+      throw BlockStoreFormatError("preferences file of unknown format " + std::to_string(format));
+    }
+    in.Skip(2);
+    BlockStore prefs = BlockStore::Read(in);
+    BlockStore windowStates = BlockStore::Read(in);
+    if (in.remaining() != 0) throw BlockStoreFormatError("bytes after the preferences");
+    prefs_ = std::move(prefs);
+    windowStates_ = std::move(windowStates);
+  } catch (const std::exception& e) {
+    const bool cut = dynamic_cast<const ShortRecordError*>(&e) != nullptr;
+    settingsProblem_ = path.string() + ": " + (cut ? "the preferences are cut short" : e.what());
+    // Keep the unreadable file for the user instead of overwriting it at exit.
+    auto kept = path;
+    kept += ".bad";
+    std::filesystem::rename(path, kept, error);
+    settingsProblem_ +=
+        error ? "; starting without preferences" : "; starting without preferences, kept as " + kept.string();
+    std::fprintf(stderr, "lumaro: %s\n", settingsProblem_.c_str());
+  }
+}
+
+void KeyedBlocks::Flush() {
+  const auto path = settingsFile();
+  if (path.empty()) return;
+  ByteWriter out;
+  out.Bytes(kSettingsMagic, sizeof kSettingsMagic).U16(kSettingsFormat).U16(0);
+  prefs_.Write(out);
+  windowStates_.Write(out);
+  std::error_code error;
+  std::filesystem::create_directories(path.parent_path(), error);
+  if (error)
+    throw std::runtime_error("cannot make the settings folder " + path.parent_path().string() + ": " + error.message());
+  auto temporary = path;
+  temporary += ".tmp";
+  WriteWhole(temporary, out.bytes());
+  std::filesystem::rename(temporary, path, error);
+  if (error) {
+    const std::string reason = error.message();
+    std::filesystem::remove(temporary, error);
+    throw std::runtime_error("cannot replace " + path.string() + ": " + reason);
+  }
+}
+
+}  // namespace lm::host
