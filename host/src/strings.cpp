@@ -19,6 +19,7 @@ char DecimalSeparator() {
 }
 
 void ToNulTerminatedString(void* text) {
+  if (text == nullptr) return;
   auto* bytes = static_cast<uint8_t*>(text);
   const size_t length = bytes[0];
   std::memmove(bytes, bytes + 1, length);
@@ -26,6 +27,7 @@ void ToNulTerminatedString(void* text) {
 }
 
 void ToLengthPrefixedString(void* text) {
+  if (text == nullptr) return;
   auto* bytes = static_cast<uint8_t*>(text);
   const size_t length = std::min(std::strlen(static_cast<const char*>(text)), size_t(kMaxLengthPrefixed));
   std::memmove(bytes + 1, bytes, length);
@@ -34,7 +36,7 @@ void ToLengthPrefixedString(void* text) {
 
 void NumToPascalString(int32_t value, uint8_t* out) { StoreLengthPrefixed(std::to_string(value), out); }
 
-int32_t PascalStringToNum(const uint8_t* text) { return ParseWhole(LengthPrefixedView(text)); }
+int32_t PascalStringToNum(const uint8_t* text) { return text != nullptr ? ParseWhole(LengthPrefixedView(text)) : 0; }
 
 // The count of decimals a multiplier of 10^d stands for.
 int DecimalsOf(int32_t multiplier) {
@@ -72,9 +74,11 @@ void NumberToText(double value, uint8_t* out) {
   StoreLengthPrefixed(text, out);
 }
 
-double TextToNumber(const uint8_t* text) { return ParseDecimal(LengthPrefixedView(text), DecimalSeparator()); }
+double TextToNumber(const uint8_t* text) {
+  return text != nullptr ? ParseDecimal(LengthPrefixedView(text), DecimalSeparator()) : 0.0;
+}
 
-double StringToDouble(const char* text) { return ParseDecimal(text, DecimalSeparator()); }
+double StringToDouble(const char* text) { return text != nullptr ? ParseDecimal(text, DecimalSeparator()) : 0.0; }
 
 const char* MeasureUnitName(int16_t unit) {
   switch (unit) {

@@ -86,6 +86,7 @@ std::string FormatDecimals(double value, int decimals, char separator) {
 }
 
 void StoreLengthPrefixed(std::string_view text, uint8_t* out) {
+  if (out == nullptr) return;
   const size_t length = std::min(text.size(), size_t(kMaxLengthPrefixed));
   out[0] = uint8_t(length);
   std::memcpy(out + 1, text.data(), length);

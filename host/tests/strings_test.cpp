@@ -157,6 +157,9 @@ TEST_F(StringsTest, ReadingNumbers) {
     EXPECT_DOUBLE_EQ(procs_.StringToDouble(c.text), c.value) << c.text;
     EXPECT_DOUBLE_EQ(procs_.TextToNumber(LengthPrefixed(c.text).data()), c.value) << c.text;
   }
+  EXPECT_EQ(procs_.StringToDouble(nullptr), 0.0);
+  EXPECT_EQ(procs_.TextToNumber(nullptr), 0.0);
+  EXPECT_EQ(procs_.PascalStringToNum(nullptr), 0);
 }
 
 TEST_F(StringsTest, MeasuresCarryTheirUnit) {
