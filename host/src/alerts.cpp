@@ -1,27 +1,163 @@
 // Alerts, recorded and answered by the user script.
 #include "host/alerts.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "host/host.h"
 
 namespace lm::host {
 namespace {
 
+constexpr int16_t kCancelled = -128;
+constexpr int16_t kOutOfMemory = -108;
+
+Alerts& State() { return CurrentHost().alerts(); }
+
 int16_t ShowAlert(ToolString message, ToolString button1, ToolString button2, ToolString button3) {
-  return int16_t(CurrentHost().alerts().Show(message.Text(), {button1.Text(), button2.Text(), button3.Text()}));
+  return int16_t(State().Show(message.Text(), {button1.Text(), button2.Text(), button3.Text()}));
 }
+
+std::string ErrorMessage(int16_t error, const std::string& operation, const std::string& detail) {
+  std::string message = "Could not " + (operation.empty() ? std::string("complete the operation") : operation);
+  if (!detail.empty()) {
+    message += " because " + detail;
+  } else if (error == kOutOfMemory) {
+    message += " because there is not enough memory";
+  }
+  if (message.back() != '.') message += '.';
+  if (error != 0) message += " (Error " + std::to_string(error) + ")";
+  return message;
+}
+
+void ShowErrorAlert(int16_t error, ToolString operation, ToolString detail) {
+  // The user cancelled: telling them that it failed would be wrong.
+  if (error == kCancelled) return;
+  ShownAlert alert;
+  alert.message = ErrorMessage(error, operation.Text(), detail.Text());
+  alert.buttons = {"OK", "", ""};
+  alert.form = AlertForm::kError;
+  alert.error = error;
+  State().Present(std::move(alert));
+}
+
+int16_t ShowAlertOfKind(ToolString message, ToolString button1, ToolString button2, ToolString button3, int32_t kind) {
+  ShownAlert alert;
+  alert.message = message.Text();
+  alert.buttons = {button1.Text(), button2.Text(), button3.Text()};
+  alert.form = AlertForm::kOfKind;
+  alert.kind = kind;
+  return int16_t(State().Present(std::move(alert)).answer);
+}
+
+int16_t ShowButtonAlert(ToolString message, ToolString button1, ToolString button2, ToolString button3, int32_t kind,
+                        int16_t* dontShow) {
+  ShownAlert alert;
+  alert.message = message.Text();
+  alert.buttons = {button1.Text(), button2.Text(), button3.Text()};
+  alert.form = AlertForm::kButton;
+  alert.kind = kind;
+  const ShownAlert& shown = State().Present(std::move(alert));
+  if (dontShow != nullptr) *dontShow = shown.dontShow ? 1 : 0;
+  return int16_t(shown.answer);
+}
+
+// Puts the typed text into the caller's buffer of maxLength + 1 bytes, cut to
+// fit; a negative length leaves the buffer alone.
+void StoreTyped(const std::string& typed, char* text, int32_t maxLength) {
+  if (text == nullptr || maxLength < 0) return;
+  const size_t length = std::min(typed.size(), size_t(maxLength));
+  std::memcpy(text, typed.data(), length);
+  text[length] = '\0';
+}
+
+int16_t AskText(AlertForm form, ToolString message, ToolString button1, ToolString button2, char* text,
+                int32_t maxLength, const char* caption) {
+  ShownAlert alert;
+  alert.message = message.Text();
+  alert.buttons = {button1.Text(), button2.Text(), ""};
+  alert.form = form;
+  alert.caption = caption;
+  std::string typed;
+  const int answer = State().Present(std::move(alert), &typed).answer;
+  if (answer == 1) StoreTyped(typed, text, maxLength);
+  return int16_t(answer);
+}
+
+int16_t PromptForText(ToolString message, ToolString button1, ToolString button2, char* text, int32_t maxLength,
+                      int32_t /*reserved*/) {
+  return AskText(AlertForm::kTextPrompt, message, button1, button2, text, maxLength, "");
+}
+
+int16_t AskForText(ToolString message, ToolString button1, ToolString button2, char* text, int32_t maxLength,
+                   ToolString caption, int32_t /*reserved*/) {
+  return AskText(AlertForm::kTextPrompt, message, button1, button2, text, maxLength, caption.Text());
+}
+
+int16_t ShowTextPrompt(ToolString message, ToolString button1, ToolString button2, char* text, int32_t maxLength) {
+  return AskText(AlertForm::kMasked, message, button1, button2, text, maxLength, "");
+}
+
+int16_t ShowTextPromptEx(ToolString message, ToolString button1, ToolString button2, char* text, int32_t maxLength,
+                         ToolString caption) {
+  return AskText(AlertForm::kMasked, message, button1, button2, text, maxLength, caption.Text());
+}
+
+int16_t ConfirmCommand(ToolString action) {
+  ShownAlert alert;
+  alert.message = std::string("Do you want to ") + action.Text() + "?";
+  alert.buttons = {"OK", "Cancel", ""};
+  alert.form = AlertForm::kConfirm;
+  alert.kind = kAlertQuestion;
+  return State().Present(std::move(alert)).answer == 1 ? 1 : 0;
+}
+
+void MessageBeep(uint32_t type) { State().Beep(type); }
 
 }  // namespace
 
-Alerts::Alerts(Host& host) { host.procs().ShowAlert = &ShowAlert; }
+Alerts::Alerts(Host& host) {
+  HostProcs& procs = host.procs();
+  procs.ShowAlert = &ShowAlert;
+  procs.ShowErrorAlert = &ShowErrorAlert;
+  procs.ShowAlertOfKind = &ShowAlertOfKind;
+  procs.ShowButtonAlert = &ShowButtonAlert;
+  procs.PromptForText = &PromptForText;
+  procs.AskForText = &AskForText;
+  procs.ShowTextPrompt = &ShowTextPrompt;
+  procs.ShowTextPromptEx = &ShowTextPromptEx;
+  procs.ConfirmCommand = &ConfirmCommand;
+  procs.MessageBeep = &MessageBeep;
+}
 
 int Alerts::Show(std::string message, std::vector<std::string> buttons) {
-  int answer = 1;
+  ShownAlert alert;
+  alert.message = std::move(message);
+  alert.buttons = std::move(buttons);
+  return Present(std::move(alert)).answer;
+}
+
+const ShownAlert& Alerts::Present(ShownAlert alert, std::string* typed) {
   if (!answers_.empty()) {
-    answer = answers_.front();
+    alert.answer = answers_.front();
     answers_.pop_front();
   }
-  shown_.push_back({std::move(message), std::move(buttons), answer});
-  return answer;
+  if (alert.form == AlertForm::kTextPrompt || alert.form == AlertForm::kMasked) {
+    std::string text;
+    if (!texts_.empty()) {
+      text = std::move(texts_.front());
+      texts_.pop_front();
+    }
+    if (typed != nullptr) *typed = text;
+    // A masked answer is a secret: it goes to the caller and nowhere else.
+    if (alert.form == AlertForm::kTextPrompt) alert.text = std::move(text);
+  }
+  if (alert.form == AlertForm::kButton && !dontShow_.empty()) {
+    alert.dontShow = dontShow_.front();
+    dontShow_.pop_front();
+  }
+  shown_.push_back(std::move(alert));
+  return shown_.back();
 }
 
 }  // namespace lm::host
