@@ -63,7 +63,9 @@ Host::Host(HostOptions options)
 }
 
 Host::~Host() {
-  // Modules go first: they free what they hold on TM_QUIT.
+  // Modules go first: they free what they hold on TM_QUIT, and may still
+  // call host operations that reach the tool table while they do.
+  tools_->QuitAll();
   tools_.reset();
   messages_.reset();
   actions_.reset();

@@ -154,7 +154,10 @@ int32_t Tools::Deliver(LoadedTool& tool, uint32_t code, void* data, uintptr_t da
   params.hostProcs = &host_.procs();
   delivered_.push_back({tool.record.toolId, code});
   Memory::OwnerScope owner(host_.memory(), tool.record.code);
+  const int16_t outer = current_;
+  current_ = tool.record.toolId;
   const int32_t result = tool.entry(&params);
+  current_ = outer;
   tool.record.toolData = params.toolData;
   return result;
 }

@@ -65,6 +65,9 @@ class Tools {
   void SendToAll(uint32_t code, void* data);
 
   int16_t Find(uint32_t code) const;
+  // The tool whose stdtool is running (the innermost when messages nest),
+  // -1 when the host itself is running.
+  int16_t CurrentToolId() const { return current_; }
   LoadedTool* Get(int16_t toolId);
   const std::vector<std::unique_ptr<LoadedTool>>& all() const { return tools_; }
   const std::vector<DeliveredMessage>& delivered() const { return delivered_; }
@@ -76,6 +79,7 @@ class Tools {
   Host& host_;
   std::vector<std::unique_ptr<LoadedTool>> tools_;
   std::vector<DeliveredMessage> delivered_;
+  int16_t current_ = -1;
 };
 
 }  // namespace lm::host

@@ -1,6 +1,10 @@
 // A test-only module that shows the shell's behaviour through messages.
+#include <algorithm>
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "probe_messages.h"
 #include "shell/action.h"
@@ -90,6 +94,54 @@ void ActionDefaults(probe::ActionAnswers& a) {
   a.secondStringId = action.SecondStringId();
 }
 
+int32_t Add(int32_t a, int32_t b) { return a + b; }
+int32_t Negate(int32_t a) { return -a; }
+
+int32_t SwapSuite(bool real) {
+  probe::ProbeSuite table{&Add, &Negate};
+  if (!real) {
+    lm::SuiteBroker* broker = nullptr;
+    const int32_t status = lm::ModuleHostProcs->GetSuiteBroker(&broker);
+    if (status != 0) return status;
+    lm::FillWithPlaceholder(*broker, &table, lm::SuiteSlotCount(probe::kSuiteBytes));
+  }
+  return lm::ModuleHostProcs->ReplaceSuiteFunctions(probe::kCode, probe::kSuiteName, probe::kSuiteVersion, 1, &table,
+                                                    probe::kSuiteBytes);
+}
+
+int32_t PublishProbeSuite() {
+  const probe::ProbeSuite table{&Add, &Negate};
+  void* reference = nullptr;
+  return lm::ModuleHostProcs->PublishSuite(probe::kCode, probe::kSuiteName, probe::kSuiteVersion, 1, &table,
+                                           probe::kSuiteBytes, &reference);
+}
+
+// What the probe still holds; released on TM_QUIT, as modules do.
+std::vector<std::pair<std::string, int32_t>> gHeld;
+
+void SuiteCall(probe::SuiteRequest& request, bool acquire) {
+  lm::SuiteBroker* broker = nullptr;
+  request.status = lm::ModuleHostProcs->GetSuiteBroker(&broker);
+  if (request.status != 0) return;
+  const std::pair<std::string, int32_t> suite{request.name, request.version};
+  if (acquire) {
+    request.status = broker->AcquireSuite(request.name, request.version, &request.table);
+    if (request.status == 0) gHeld.push_back(suite);
+    return;
+  }
+  request.status = broker->ReleaseSuite(request.name, request.version);
+  auto held = std::find(gHeld.begin(), gHeld.end(), suite);
+  if (request.status == 0 && held != gHeld.end()) gHeld.erase(held);
+}
+
+int32_t ReleaseHeld() {
+  lm::SuiteBroker* broker = nullptr;
+  if (lm::ModuleHostProcs->GetSuiteBroker(&broker) != 0) return -1;
+  for (const auto& [name, version] : gHeld) broker->ReleaseSuite(name.c_str(), version);
+  gHeld.clear();
+  return 0;
+}
+
 }  // namespace
 
 int32_t ToolDispatch() {
@@ -115,6 +167,12 @@ int32_t ToolDispatch() {
       request.result = action.Replay(&holder, request.mode);
       return 0;
     }
+    case lm::TM_PUBLISH_SUITES: return PublishProbeSuite();
+    case lm::TM_QUIT: return ReleaseHeld();
+    case lm::TM_WITHDRAW_SUITES: return SwapSuite(false);
+    case lm::TM_RESTORE_SUITES: return SwapSuite(true);
+    case probe::kAcquireSuite: SuiteCall(*static_cast<probe::SuiteRequest*>(params.messageData), true); return 0;
+    case probe::kReleaseSuite: SuiteCall(*static_cast<probe::SuiteRequest*>(params.messageData), false); return 0;
     default: return 0;
   }
 }

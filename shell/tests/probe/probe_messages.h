@@ -21,6 +21,25 @@ enum Message : uint32_t {
   kActionDefaults = 0x7E000008,  // ActionAnswers: the answers of a bare action
   kActionReplay = 0x7E000009,    // ReplayRequest: replay carried out in the module
   kStoreToolData = 0x7E00000A,   // stores messageData2 in toolData
+  kAcquireSuite = 0x7E00000B,    // SuiteRequest: acquires through the broker
+  kReleaseSuite = 0x7E00000C,    // SuiteRequest: releases through the broker
+};
+
+// Published on TM_PUBLISH_SUITES; the placeholder fills it on
+// TM_WITHDRAW_SUITES and TM_RESTORE_SUITES puts Add back.
+inline constexpr char kSuiteName[] = "QZX Probe Suite";
+inline constexpr int32_t kSuiteVersion = 1;
+struct ProbeSuite {
+  int32_t (*Add)(int32_t a, int32_t b);
+  int32_t (*Negate)(int32_t a);
+};
+inline constexpr uint32_t kSuiteBytes = 8;  // two entries of four bytes
+
+struct SuiteRequest {
+  const char* name;
+  int32_t version;
+  void* table;     // out (acquire)
+  int32_t status;  // out
 };
 
 struct StringLoads {

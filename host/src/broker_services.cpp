@@ -1,0 +1,34 @@
+// The HostServices tables that modules also reach as suites. One table backs
+// both ways in, so a module that acquires a service suite and one that reads
+// HostServices call the same implementation.
+//
+// To make another service reachable by its suite name, add one line with
+// Service<&HostServices::member>(name, version) once its table type is
+// complete (the slot count comes from the type).
+#include <type_traits>
+#include <utility>
+
+#include "host/broker.h"
+#include "sdk/services/undo_service.h"
+
+namespace lm::host {
+namespace {
+
+template <auto Member>
+ServiceSuite Service(const char* name, int32_t version) {
+  using Table = std::remove_pointer_t<std::remove_cvref_t<decltype(std::declval<HostServices&>().*Member)>>;
+  static_assert(std::is_class_v<Table>, "a service table is a struct of function pointers");
+  return {name, version, [](HostServices& services) -> void* { return services.*Member; },
+          sizeof(Table) / sizeof(SuiteProc)};
+}
+
+}  // namespace
+
+const std::vector<ServiceSuite>& ServiceSuites() {
+  static const std::vector<ServiceSuite> suites = {
+      Service<&HostServices::undo>("QZ Undo Suite", 1),
+  };
+  return suites;
+}
+
+}  // namespace lm::host
