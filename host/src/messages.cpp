@@ -38,26 +38,32 @@ Messages::Messages(Host& host) : host_(host) {
 
 Messages::~Messages() = default;
 
-int32_t Messages::Record(MessageTarget target, uint32_t code, void* record, int64_t addressee, int32_t result) {
-  sent_.push_back({target, code, record, addressee, result});
+// Recorded when sent, so that a message sent while another travels comes after it.
+size_t Messages::Record(MessageTarget target, uint32_t code, void* record, int64_t addressee) {
+  sent_.push_back({target, code, record, addressee, 0});
+  return sent_.size() - 1;
+}
+
+int32_t Messages::Answered(size_t entry, int32_t result) {
+  sent_[entry].result = result;
   return result;
 }
 
 int32_t Messages::SendToTool(int16_t toolId, int32_t selector, uint32_t code, void* record) {
-  const int32_t result = host_.tools().Send(toolId, code, record, uintptr_t(uint32_t(selector)));
-  return Record(MessageTarget::Tool, code, record, toolId, result);
+  const size_t entry = Record(MessageTarget::Tool, code, record, toolId);
+  return Answered(entry, host_.tools().Send(toolId, code, record, uintptr_t(uint32_t(selector))));
 }
 
 int32_t Messages::SendToHost(uint32_t code, void* record) {
+  const size_t entry = Record(MessageTarget::Host, code, record, -1);
   auto it = hostHandlers_.find(code);
-  const int32_t result = it == hostHandlers_.end() ? 0 : it->second(code, record);
-  return Record(MessageTarget::Host, code, record, -1, result);
+  return Answered(entry, it == hostHandlers_.end() ? 0 : it->second(code, record));
 }
 
 int32_t Messages::SendToToolbox(uint32_t code, void* record) {
+  const size_t entry = Record(MessageTarget::Toolbox, code, record, -1);
   auto it = toolboxHandlers_.find(code);
-  const int32_t result = it == toolboxHandlers_.end() ? 0 : it->second(code, record);
-  return Record(MessageTarget::Toolbox, code, record, -1, result);
+  return Answered(entry, it == toolboxHandlers_.end() ? 0 : it->second(code, record));
 }
 
 // Senders read a nonzero answer as "the owner answered", so an object without
@@ -66,12 +72,13 @@ int32_t Messages::SendToObject(uint32_t object, uint32_t code, void* record) {
   const int16_t ownerId = objectOwner_ ? objectOwner_(object) : int16_t(-1);
   const LoadedTool* owner = host_.tools().Get(ownerId);
   const bool running = owner != nullptr && owner->state == ToolState::Running;
-  const int32_t result = running ? host_.tools().Send(ownerId, code, record, 0) : 0;
-  return Record(MessageTarget::Object, code, record, object, result);
+  const size_t entry = Record(MessageTarget::Object, code, record, object);
+  return Answered(entry, running ? host_.tools().Send(ownerId, code, record, 0) : 0);
 }
 
 int32_t Messages::Broadcast(uint32_t code, void* record) {
-  return Record(MessageTarget::Broadcast, code, record, -1, Deliver(code, record));
+  const size_t entry = Record(MessageTarget::Broadcast, code, record, -1);
+  return Answered(entry, Deliver(code, record));
 }
 
 void Messages::SetHostHandler(uint32_t code, Handler handler) { hostHandlers_[code] = std::move(handler); }

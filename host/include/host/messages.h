@@ -155,7 +155,8 @@ class Messages {
   int32_t NotifyWindow(void* window, uint32_t code, void* data);
   int32_t Deliver(uint32_t code, void* data);
   bool StillSubscribed(const Subscription& s) const;
-  int32_t Record(MessageTarget target, uint32_t code, void* record, int64_t addressee, int32_t result);
+  size_t Record(MessageTarget target, uint32_t code, void* record, int64_t addressee);
+  int32_t Answered(size_t entry, int32_t result);
 
   Host& host_;
   std::unordered_map<const ProcRecord*, std::unique_ptr<ProcRecord>> records_;
