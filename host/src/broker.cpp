@@ -197,9 +197,6 @@ bool Broker::OwnerGone(const PublishedSuite& suite) const {
   return suite.ownerLoaded && host_.tools().Find(suite.owner) < 0;
 }
 
-uint32_t Broker::CurrentOwner() const {
-  LoadedTool* tool = host_.tools().Get(host_.tools().CurrentToolId());
-  return tool ? tool->record.code : kHostOwner;
-}
+uint32_t Broker::CurrentOwner() const { return host_.tools().callerCode(); }
 
 }  // namespace lm::host

@@ -11,6 +11,8 @@
 #include "host/alerts.h"
 #include "host/host.h"
 #include "host/memory.h"
+#include "host/messages.h"
+#include "tool_data.h"
 
 namespace lm::host {
 namespace {
@@ -27,6 +29,7 @@ ToolRecord* GetToolRecord(int16_t toolId) {
 Tools::Tools(Host& host) : host_(host) {
   host.procs().FindToolByCode = &FindToolByCode;
   host.procs().GetToolRecord = &GetToolRecord;
+  InstallToolDataOperations(host.procs());
 }
 
 Tools::~Tools() { QuitAll(); }
@@ -111,6 +114,8 @@ void Tools::QuitAll() {
     if (tool->state == ToolState::Running) Deliver(*tool, TM_QUIT, nullptr, 0);
     if (tool->state == ToolState::Running) tool->state = ToolState::Stopped;
   }
+  // What a tool still holds now would call into unloaded code later.
+  for (auto& tool : tools_) host_.messages().ReleaseOwner(tool->record.code);
   for (auto& tool : tools_) {
     if (tool->library) dlclose(tool->library);
     tool->library = nullptr;
@@ -132,9 +137,19 @@ void Tools::SendToAll(uint32_t code, void* data) {
 
 int16_t Tools::Find(uint32_t code) const {
   for (const auto& tool : tools_) {
-    if (tool->record.code == code && tool->state != ToolState::Refused) return tool->record.toolId;
+    if (tool->state == ToolState::Refused) continue;
+    if (tool->record.code == code) return tool->record.toolId;
+    for (uint32_t extra : tool->extraCodes) {
+      if (extra == code) return tool->record.toolId;
+    }
   }
   return -1;
+}
+
+uint32_t Tools::callerCode() const {
+  const int16_t id = caller();
+  if (id < 0 || size_t(id) >= tools_.size()) return 0;
+  return tools_[size_t(id)]->record.code;
 }
 
 LoadedTool* Tools::Get(int16_t toolId) {
@@ -153,12 +168,15 @@ int32_t Tools::Deliver(LoadedTool& tool, uint32_t code, void* data, uintptr_t da
   params.hostGlobals = &host_.globals();
   params.hostProcs = &host_.procs();
   delivered_.push_back({tool.record.toolId, code});
-  Memory::OwnerScope owner(host_.memory(), tool.record.code);
-  const int16_t outer = current_;
-  current_ = tool.record.toolId;
-  const int32_t result = tool.entry(&params);
-  current_ = outer;
-  tool.record.toolData = params.toolData;
+  const uintptr_t given = params.toolData;
+  const int32_t result = [&] {
+    CallerScope scope(*this, tool.record.toolId);
+    Memory::OwnerScope owner(host_.memory(), tool.record.code);
+    return tool.entry(&params);
+  }();
+  // The tool may set its data word in the block or move it with
+  // SetToolDataSize during the call; the block's word wins when it was set.
+  if (params.toolData != given) tool.record.toolData = params.toolData;
   return result;
 }
 

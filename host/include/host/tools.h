@@ -1,6 +1,7 @@
 // The loaded tools: the loader, the tool table and message delivery.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -29,7 +30,9 @@ struct LoadedTool {
   ToolRecord record{};
   ToolState state = ToolState::Loaded;
   int32_t initResult = 0;
-  std::string refusal;  // what the user was shown when it refused or failed
+  std::string refusal;               // what the user was shown when it refused or failed
+  std::vector<uint32_t> extraCodes;  // further codes the tool registered for itself
+  std::vector<std::byte> dataBlock;  // the host-kept tool data (SetToolDataSize)
   std::string name() const { return resources ? resources->name : ""; }
 };
 
@@ -37,6 +40,16 @@ struct LoadedTool {
 struct DeliveredMessage {
   int16_t toolId;
   uint32_t code;
+};
+
+// A plug-in entry a tool registered for the filter host.
+struct PluginEntry {
+  int16_t toolId;
+  uint32_t toolCode;
+  int16_t piplId16;
+  int32_t piplId32;
+  int32_t kind;  // 1 in every known registration
+  int16_t companionId;
 };
 
 class Tools {
@@ -67,10 +80,32 @@ class Tools {
   int16_t Find(uint32_t code) const;
   // The tool whose stdtool is running (the innermost when messages nest),
   // -1 when the host itself is running.
-  int16_t CurrentToolId() const { return current_; }
   LoadedTool* Get(int16_t toolId);
   const std::vector<std::unique_ptr<LoadedTool>>& all() const { return tools_; }
   const std::vector<DeliveredMessage>& delivered() const { return delivered_; }
+
+  // The tool whose code is running now (its stdtool, or a procedure of its
+  // that the host called); -1 when the host itself is.
+  int16_t caller() const { return callers_.empty() ? int16_t(-1) : callers_.back(); }
+  // The code of that tool, 0 for the host: the owner of what it makes.
+  uint32_t callerCode() const;
+  // Marks a call into a tool's code, so that what it makes is its own.
+  class CallerScope {
+   public:
+    CallerScope(Tools& tools, int16_t toolId) : tools_(tools) { tools_.callers_.push_back(toolId); }
+    ~CallerScope() { tools_.callers_.pop_back(); }
+    CallerScope(const CallerScope&) = delete;
+    CallerScope& operator=(const CallerScope&) = delete;
+
+   private:
+    Tools& tools_;
+  };
+
+  // Tool data and registrations (tool_data.cpp).
+  bool RegisterCode(int16_t toolId, uint32_t code);
+  bool SetDataSize(int16_t toolId, uint32_t size);
+  bool RegisterPluginEntry(const PluginEntry& entry);
+  const std::vector<PluginEntry>& pluginEntries() const { return pluginEntries_; }
 
  private:
   int32_t Deliver(LoadedTool& tool, uint32_t code, void* data, uintptr_t data2);
@@ -79,7 +114,8 @@ class Tools {
   Host& host_;
   std::vector<std::unique_ptr<LoadedTool>> tools_;
   std::vector<DeliveredMessage> delivered_;
-  int16_t current_ = -1;
+  std::vector<int16_t> callers_;
+  std::vector<PluginEntry> pluginEntries_;
 };
 
 }  // namespace lm::host

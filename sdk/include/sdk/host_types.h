@@ -6,8 +6,9 @@
 namespace lm {
 
 struct SuiteBroker;
-struct Listener;
 struct ProcRecord;
+// A listener is one kind of proc record: every proc-record operation takes it.
+using Listener = ProcRecord;
 struct Matrix;
 struct SwapTemplateEntry;
 
@@ -15,10 +16,5 @@ struct SwapTemplateEntry;
 using MemBlock = void*;
 // A relocatable host handle (NewHostHandle / LockHandle family).
 using HostHandle = void**;
-
-// A listener's handler: (listener, message code, message data) -> result.
-using ListenerProc = int32_t (*)(Listener* listener, uint32_t code, void* data);
-// A deferred task's procedure, called once with its copied data.
-using DeferredTaskProc = void (*)(void* data, uint32_t size);
 
 }  // namespace lm

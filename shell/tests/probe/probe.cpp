@@ -1,5 +1,6 @@
 // A test-only module that shows the shell's behaviour through messages.
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -94,6 +95,99 @@ void ActionDefaults(probe::ActionAnswers& a) {
   a.secondStringId = action.SecondStringId();
 }
 
+// What the probe made through the host, released on TM_QUIT unless told not to.
+struct Holdings {
+  std::vector<lm::Listener*> listeners;
+  std::vector<lm::ProcRecord*> tasks;
+  lm::ProcHandle listenerProc = nullptr;
+  lm::ProcHandle taskProc = nullptr;
+  bool keepOnQuit = false;
+};
+Holdings gHeld;
+probe::ProbeLog gLog{};
+
+void Forget(std::vector<lm::ProcRecord*>& list, const lm::ProcRecord* record) { std::erase(list, record); }
+
+void Log(uint32_t code, lm::ProcRecord* record, void* data, uint32_t firstWord) {
+  if (gLog.count >= int32_t(std::size(gLog.events))) return;
+  const uint32_t size = lm::ModuleHostProcs->GetProcRecordDataSize(record);
+  gLog.events[gLog.count++] = {code, record, data, size, firstWord};
+}
+
+int32_t ListenerProc(lm::ProcRecord* self, int32_t, uint32_t code, void* data) {
+  auto* counter = static_cast<uint32_t*>(lm::ModuleHostProcs->GetProcRecordData(self));
+  if (counter && lm::ModuleHostProcs->GetProcRecordDataSize(self) >= 4) ++*counter;
+  Log(code, self, data, counter ? *counter : 0);
+  if (code == lm::TM_TOOL_DISPOSE) Forget(gHeld.listeners, self);
+  return 1;
+}
+
+int32_t DisposingListenerProc(lm::ProcRecord* self, int32_t word, uint32_t code, void* data) {
+  ListenerProc(self, word, code, data);
+  if (code != lm::TM_TOOL_DISPOSE) lm::ModuleHostProcs->DisposeProcRecord(self);
+  return 1;
+}
+
+int32_t TaskProc(lm::ProcRecord* self, int32_t, uint32_t code, void* data) {
+  uint32_t first = 0;
+  if (data && lm::ModuleHostProcs->GetProcRecordDataSize(self) >= 4) std::memcpy(&first, data, 4);
+  Log(code, self, data, first);
+  Forget(gHeld.tasks, self);
+  return 1;
+}
+
+void Listen(probe::ListenRequest& request) {
+  const lm::HostProcs& host = *lm::ModuleHostProcs;
+  lm::Listener* listener = nullptr;
+  if (request.form == probe::kWithProcHandle) {
+    if (gHeld.listenerProc == nullptr) gHeld.listenerProc = host.NewProcHandle(&ListenerProc);
+    listener = host.NewListener();
+    if (listener && host.SetListenerProc(listener, gHeld.listenerProc) != 0) {
+      host.DisposeProcRecord(listener);
+      listener = nullptr;
+    }
+  } else {
+    listener =
+        host.NewListenerWithHandler(request.form == probe::kDisposeOnFirst ? &DisposingListenerProc : &ListenerProc, 4);
+  }
+  if (listener && !host.ListenForMessage(request.code, listener)) {
+    host.DisposeProcRecord(listener);
+    listener = nullptr;
+  }
+  if (listener) gHeld.listeners.push_back(listener);
+  request.listener = listener;
+}
+
+void Defer(probe::DeferRequest& request) {
+  const lm::HostProcs& host = *lm::ModuleHostProcs;
+  // One handle serves every task, as modules that cache theirs do.
+  if (gHeld.taskProc == nullptr) gHeld.taskProc = host.NewProcHandle(&TaskProc);
+  request.task = host.NewDeferredTask(gHeld.taskProc, &request.word, 4, request.delay);
+  if (request.task && request.appendWord) host.AppendTaskData(request.task, &request.appendWord, 4);
+  if (request.task) gHeld.tasks.push_back(request.task);
+}
+
+int32_t Quit() {
+  const lm::HostProcs& host = *lm::ModuleHostProcs;
+  if (!gHeld.keepOnQuit) {
+    const std::vector<lm::Listener*> listeners = gHeld.listeners;
+    for (lm::Listener* listener : listeners) host.DisposeProcRecord(listener);
+    for (lm::ProcRecord* task : gHeld.tasks) host.DisposeProcRecord(task);
+    if (gHeld.listenerProc) host.DisposeProcHandle(gHeld.listenerProc);
+    if (gHeld.taskProc) host.DisposeProcHandle(gHeld.taskProc);
+  }
+  gHeld = {};
+  gLog = {};
+  return 0;
+}
+
+int32_t SizeToolData(uint32_t size) {
+  const uint8_t done = lm::ModuleHostProcs->SetToolDataSize(lm::ModuleToolId, size);
+  if (done && size > 0)
+    std::memset(lm::ModuleHostProcs->GetToolDataBlock(lm::ModuleToolId), probe::kToolDataFill, size);
+  return done;
+}
+
 int32_t Add(int32_t a, int32_t b) { return a + b; }
 int32_t Negate(int32_t a) { return -a; }
 
@@ -117,7 +211,7 @@ int32_t PublishProbeSuite() {
 }
 
 // What the probe still holds; released on TM_QUIT, as modules do.
-std::vector<std::pair<std::string, int32_t>> gHeld;
+std::vector<std::pair<std::string, int32_t>> gHeldSuites;
 
 void SuiteCall(probe::SuiteRequest& request, bool acquire) {
   lm::SuiteBroker* broker = nullptr;
@@ -126,19 +220,19 @@ void SuiteCall(probe::SuiteRequest& request, bool acquire) {
   const std::pair<std::string, int32_t> suite{request.name, request.version};
   if (acquire) {
     request.status = broker->AcquireSuite(request.name, request.version, &request.table);
-    if (request.status == 0) gHeld.push_back(suite);
+    if (request.status == 0) gHeldSuites.push_back(suite);
     return;
   }
   request.status = broker->ReleaseSuite(request.name, request.version);
-  auto held = std::find(gHeld.begin(), gHeld.end(), suite);
-  if (request.status == 0 && held != gHeld.end()) gHeld.erase(held);
+  auto held = std::find(gHeldSuites.begin(), gHeldSuites.end(), suite);
+  if (request.status == 0 && held != gHeldSuites.end()) gHeldSuites.erase(held);
 }
 
 int32_t ReleaseHeld() {
   lm::SuiteBroker* broker = nullptr;
   if (lm::ModuleHostProcs->GetSuiteBroker(&broker) != 0) return -1;
-  for (const auto& [name, version] : gHeld) broker->ReleaseSuite(name.c_str(), version);
-  gHeld.clear();
+  for (const auto& [name, version] : gHeldSuites) broker->ReleaseSuite(name.c_str(), version);
+  gHeldSuites.clear();
   return 0;
 }
 
@@ -168,11 +262,26 @@ int32_t ToolDispatch() {
       return 0;
     }
     case lm::TM_PUBLISH_SUITES: return PublishProbeSuite();
-    case lm::TM_QUIT: return ReleaseHeld();
     case lm::TM_WITHDRAW_SUITES: return SwapSuite(false);
     case lm::TM_RESTORE_SUITES: return SwapSuite(true);
     case probe::kAcquireSuite: SuiteCall(*static_cast<probe::SuiteRequest*>(params.messageData), true); return 0;
     case probe::kReleaseSuite: SuiteCall(*static_cast<probe::SuiteRequest*>(params.messageData), false); return 0;
+    case lm::TM_QUIT: return ReleaseHeld() | Quit();
+    case probe::kListen: Listen(*static_cast<probe::ListenRequest*>(params.messageData)); return 0;
+    case probe::kDisposeListener: {
+      auto* listener = static_cast<lm::Listener*>(params.messageData);
+      lm::ModuleHostProcs->DisposeProcRecord(listener);
+      Forget(gHeld.listeners, listener);
+      return 0;
+    }
+    case probe::kDefer: Defer(*static_cast<probe::DeferRequest*>(params.messageData)); return 0;
+    case probe::kTakeLog:
+      *static_cast<probe::ProbeLog*>(params.messageData) = gLog;
+      gLog = {};
+      return 0;
+    case probe::kSizeToolData: return SizeToolData(uint32_t(params.messageData2));
+    case probe::kRegisterCode: return lm::ModuleHostProcs->RegisterToolCode(uint32_t(params.messageData2));
+    case probe::kKeepOnQuit: gHeld.keepOnQuit = params.messageData2 != 0; return 0;
     default: return 0;
   }
 }

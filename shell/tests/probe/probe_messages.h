@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "sdk/host_types.h"
 #include "sdk/records.h"
 
 namespace probe {
@@ -11,18 +12,60 @@ inline constexpr uint32_t kCode = lm::FourCC("PRBE");
 
 // Each answers as described; the record is the message data.
 enum Message : uint32_t {
-  kEcho = 0x7E000001,            // answers messageData2 as a number
-  kNested = 0x7E000002,          // sends kEcho to itself; answers 1 when its own block is back after
-  kLoadStrings = 0x7E000003,     // StringLoads: loads every id in order
-  kThrowBadAlloc = 0x7E000004,   // throws std::bad_alloc
-  kThrowOther = 0x7E000005,      // throws a plain exception
-  kToolData = 0x7E000006,        // ToolDataQuery
-  kAssignEps = 0x7E000007,       // EpsAssign
-  kActionDefaults = 0x7E000008,  // ActionAnswers: the answers of a bare action
-  kActionReplay = 0x7E000009,    // ReplayRequest: replay carried out in the module
-  kStoreToolData = 0x7E00000A,   // stores messageData2 in toolData
-  kAcquireSuite = 0x7E00000B,    // SuiteRequest: acquires through the broker
-  kReleaseSuite = 0x7E00000C,    // SuiteRequest: releases through the broker
+  kEcho = 0x7E000001,             // answers messageData2 as a number
+  kNested = 0x7E000002,           // sends kEcho to itself; answers 1 when its own block is back after
+  kLoadStrings = 0x7E000003,      // StringLoads: loads every id in order
+  kThrowBadAlloc = 0x7E000004,    // throws std::bad_alloc
+  kThrowOther = 0x7E000005,       // throws a plain exception
+  kToolData = 0x7E000006,         // ToolDataQuery
+  kAssignEps = 0x7E000007,        // EpsAssign
+  kActionDefaults = 0x7E000008,   // ActionAnswers: the answers of a bare action
+  kActionReplay = 0x7E000009,     // ReplayRequest: replay carried out in the module
+  kStoreToolData = 0x7E00000A,    // stores messageData2 in toolData
+  kListen = 0x7E00000B,           // ListenRequest: makes a listener of the probe's own
+  kDisposeListener = 0x7E00000C,  // DisposeProcRecord of the listener in messageData
+  kDefer = 0x7E00000D,            // DeferRequest: a deferred task of the probe's own
+  kTakeLog = 0x7E00000E,          // ProbeLog: what the probe's procedures saw since the last take
+  kSizeToolData = 0x7E00000F,     // SetToolDataSize(own id, messageData2), block filled with kToolDataFill
+  kRegisterCode = 0x7E000010,     // answers RegisterToolCode(messageData2)
+  kKeepOnQuit = 0x7E000011,       // messageData2 nonzero: TM_QUIT leaves what the probe made
+  kAcquireSuite = 0x7E000020,     // SuiteRequest: acquires through the broker
+  kReleaseSuite = 0x7E000021,     // SuiteRequest: releases through the broker
+};
+
+inline constexpr uint8_t kToolDataFill = 0xA5;
+
+enum ListenerForm : int32_t {
+  kWithHandler = 0,     // NewListenerWithHandler, 4 data bytes counting the calls
+  kWithProcHandle = 1,  // NewListener + NewProcHandle + SetListenerProc
+  kDisposeOnFirst = 2,  // as kWithHandler; disposes itself when the first message comes
+};
+
+struct ListenRequest {
+  uint32_t code;
+  int32_t form;
+  lm::Listener* listener;  // out; null when it could not be made or subscribed
+};
+
+struct DeferRequest {
+  uint32_t word;  // the task's data
+  uint32_t delay;
+  uint32_t appendWord;   // appended with AppendTaskData when nonzero
+  lm::ProcRecord* task;  // out
+};
+
+// One call of a probe procedure.
+struct ProbeEvent {
+  uint32_t code;
+  const lm::ProcRecord* record;
+  void* data;
+  uint32_t dataSize;   // GetProcRecordDataSize of the record
+  uint32_t firstWord;  // the first word of the message data (tasks) or of the record data
+};
+
+struct ProbeLog {
+  int32_t count;
+  ProbeEvent events[32];
 };
 
 // Published on TM_PUBLISH_SUITES; the placeholder fills it on
