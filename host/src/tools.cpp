@@ -10,6 +10,7 @@
 
 #include "host/alerts.h"
 #include "host/host.h"
+#include "host/undo.h"
 
 namespace lm::host {
 namespace {
@@ -103,6 +104,8 @@ void Tools::StartAll() {
 }
 
 void Tools::QuitAll() {
+  // Undo records call into their modules when they go, so they go first.
+  host_.undo().Clear();
   for (auto& tool : tools_) {
     if (tool->state == ToolState::Running) Deliver(*tool, TM_RELEASE, nullptr, 0);
   }
