@@ -1,6 +1,5 @@
 // The undo operations modules call: the plain HostProcs entries and the
 // UndoService table. Both families end in the one history of host/undo.h.
-
 #include "host/host.h"
 #include "host/undo.h"
 #include "undo_record.h"
