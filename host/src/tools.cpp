@@ -12,6 +12,7 @@
 #include "host/host.h"
 #include "host/memory.h"
 #include "host/messages.h"
+#include "host/undo.h"
 #include "tool_data.h"
 
 namespace lm::host {
@@ -107,6 +108,8 @@ void Tools::StartAll() {
 }
 
 void Tools::QuitAll() {
+  // Undo records call into their modules when they go, so they go first.
+  host_.undo().Clear();
   for (auto& tool : tools_) {
     if (tool->state == ToolState::Running) Deliver(*tool, TM_RELEASE, nullptr, 0);
   }

@@ -23,6 +23,10 @@ struct HostGlobals {
   int32_t hostFeatureLevel;
   int32_t screenResolution;     // dots per inch of the screen, 72 unless set
   uint32_t useHostAccelerator;  // kept 0
+  // +4024: nonzero while changes are not recorded for undo. The host sets it
+  // while it undoes or redoes; a module may set it around changes it makes
+  // on the host's behalf.
+  int16_t undoRecordingOff;
 };
 
 }  // namespace lm

@@ -28,8 +28,9 @@ inline constexpr uint32_t TM_NOTIFY_WINDOW_UPDATE = TM_NOTIFY_IDLE;
 // 0x09: undo-record events of plain undo records.
 inline constexpr uint32_t TM_UNDO = 0x09000000;
 inline constexpr uint32_t TM_REDO = 0x09000001;
-inline constexpr uint32_t TM_UNDO_FREED_DONE = 0x09000002;
-inline constexpr uint32_t TM_UNDO_FREED_UNDONE = 0x09000003;
+// The record leaves the history while its change is taken back / in effect.
+inline constexpr uint32_t TM_UNDO_FREED_UNDONE = 0x09000002;
+inline constexpr uint32_t TM_UNDO_FREED_DONE = 0x09000003;
 inline constexpr uint32_t TM_UNDO_QUERY = 0x09000004;
 inline constexpr uint32_t TM_UNDO_CENSUS = 0x09000005;
 
