@@ -152,7 +152,9 @@ int32_t Tools::Deliver(LoadedTool& tool, uint32_t code, void* data, uintptr_t da
   params.hostGlobals = &host_.globals();
   params.hostProcs = &host_.procs();
   delivered_.push_back({tool.record.toolId, code});
+  calling_.push_back(tool.record.toolId);
   const int32_t result = tool.entry(&params);
+  calling_.pop_back();
   tool.record.toolData = params.toolData;
   return result;
 }

@@ -68,6 +68,8 @@ class Tools {
   LoadedTool* Get(int16_t toolId);
   const std::vector<std::unique_ptr<LoadedTool>>& all() const { return tools_; }
   const std::vector<DeliveredMessage>& delivered() const { return delivered_; }
+  // The tool whose stdtool is running now (the innermost delivery); -1 when none.
+  int16_t current() const { return calling_.empty() ? int16_t(-1) : calling_.back(); }
 
  private:
   int32_t Deliver(LoadedTool& tool, uint32_t code, void* data, uintptr_t data2);
@@ -76,6 +78,7 @@ class Tools {
   Host& host_;
   std::vector<std::unique_ptr<LoadedTool>> tools_;
   std::vector<DeliveredMessage> delivered_;
+  std::vector<int16_t> calling_;
 };
 
 }  // namespace lm::host
