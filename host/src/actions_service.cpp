@@ -132,7 +132,7 @@ void ResumeRecording() { State().Resume(); }
 int32_t SetActionObject(int32_t kind, void* object) {
   Actions& actions = State();
   if (!actions.IsRecording() || actions.steps().empty()) return 0;
-  RecordedStep& last = const_cast<RecordedStep&>(actions.steps().back());
+  RecordedStep& last = actions.steps().back();
   last.objectKind = kind;
   last.object = object;
   return 0;

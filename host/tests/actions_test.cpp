@@ -485,9 +485,9 @@ class RecordingTest : public ::testing::Test {
     EXPECT_EQ(s.CloseReader(s.ReadInteger(r, &value), r), 0);
     return value;
   }
-  size_t Delivered(uint32_t code) const {
+  size_t Delivered(uint32_t code) {
     size_t n = 0;
-    for (const auto& m : const_cast<ModuleHost&>(host_).tools().delivered()) n += m.code == code && m.toolId == probe_;
+    for (const auto& m : host_.tools().delivered()) n += m.code == code && m.toolId == probe_;
     return n;
   }
 
@@ -563,7 +563,7 @@ TEST_F(RecordingTest, UnreadableStepFailsSilentlyWithoutDialogsAndFallsBackToDef
   actions().StartRecording();
   Perform(41, 0);
   actions().StopRecording();
-  auto& step = const_cast<lm::host::RecordedStep&>(actions().steps()[0]);
+  auto& step = actions().steps()[0];
   step.descriptor->items[0].key = 1;  // the required key is gone
   step.dialogMode = lm::kStepDialogShown;
 
@@ -584,7 +584,7 @@ TEST_F(RecordingTest, CollectingParametersReplacesTheStepsDescriptor) {
   actions().StartRecording();
   Perform(51, 0);
   actions().StopRecording();
-  auto& step = const_cast<lm::host::RecordedStep&>(actions().steps()[0]);
+  auto& step = actions().steps()[0];
   step.dialogMode = lm::kStepDialogShown;
   log_->dialogValue = 52;
 

@@ -72,6 +72,7 @@ class Actions {
   // True when a step would be recorded now.
   bool IsRecording() const { return recording_ && suspended_ == 0 && playing_ == 0; }
   const std::vector<RecordedStep>& steps() const { return steps_; }
+  std::vector<RecordedStep>& steps() { return steps_; }
   void ClearSteps() { steps_.clear(); }
   // Plays every step in order, each to the module that recorded it; stops at
   // the first nonzero result and answers it. `withDialogs` lets steps whose
@@ -101,8 +102,6 @@ class Actions {
   bool collecting_ = false;
   std::vector<RecordedStep> steps_;
   FileSpecResolver resolver_;
-
-  friend void FillActionService(ActionService& service);
 };
 
 // The service members, by theme (actions_service.cpp, descriptor_writer.cpp,
