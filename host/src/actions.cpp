@@ -1,9 +1,63 @@
+// Action recording and playback. Each step keeps the module that recorded
+// it, and playback sends the step to that module: several modules record
+// steps under one owner code with overlapping action ids.
 #include "host/actions.h"
 
+#include "host/alerts.h"
 #include "host/host.h"
+#include "host/strings.h"
+#include "host/tools.h"
 
 namespace lm::host {
 
-Actions::Actions(Host& /*host*/) {}
+Actions::Actions(Host& host) : host_(host) {
+  FillDescriptorWriter(service_);
+  FillDescriptorReader(service_);
+  FillActionService(service_);
+  host.services().action = &service_;
+}
+
+Actions::~Actions() {
+  if (host_.services().action == &service_) host_.services().action = nullptr;
+}
+
+void Actions::StartRecording() { recording_ = true; }
+void Actions::StopRecording() { recording_ = false; }
+
+void Actions::Record(RecordedStep step) { steps_.push_back(std::move(step)); }
+
+namespace {
+// Counts a playback in progress, so that what the played step does is not
+// recorded again.
+struct Playing {
+  explicit Playing(int& depth) : depth(depth) { ++depth; }
+  ~Playing() { --depth; }
+  int& depth;
+};
+}  // namespace
+
+int32_t Actions::PlayStep(RecordedStep& step, bool withDialogs) {
+  Playing playing(playing_);
+  Tools& tools = host_.tools();
+  if (step.hasData) {
+    ActionPerformRecord record{step.actionId, step.data.data(), uint32_t(step.data.size()), kActionContextPlayback};
+    return tools.Send(step.module, TM_ACTION_PERFORM, &record) == kResultRefused ? kResultRefused : 0;
+  }
+  const bool dialog = withDialogs && step.dialogMode == kStepDialogShown;
+  // The module may replace the descriptor while it collects parameters.
+  ActionDescriptor* holder = step.descriptor.release();
+  ActionPlayRecord record{dialog ? kReplayDialogsAllowed : kReplayNoDialogs, step.actionId, &holder, kResultRefused};
+  const int32_t answer = tools.Send(step.module, TM_ACTION_PLAY, &record);
+  step.descriptor.reset(holder);
+  return answer == kResultRefused ? kResultRefused : record.result;
+}
+
+int32_t Actions::Play(bool withDialogs) {
+  for (size_t i = 0; i < steps_.size(); ++i) {
+    const int32_t result = PlayStep(steps_[i], withDialogs);
+    if (result != 0) return result;
+  }
+  return 0;
+}
 
 }  // namespace lm::host

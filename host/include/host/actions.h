@@ -1,12 +1,113 @@
+// The host's action recording and playback and its parameter descriptors.
 #pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "sdk/services/action_service.h"
+
+namespace lm {
+
+// One item; `value` holds the item's stored bytes (see descriptor_format.cpp).
+struct DescriptorItem {
+  uint32_t key;
+  uint32_t type;
+  std::vector<uint8_t> value;
+  friend bool operator==(const DescriptorItem&, const DescriptorItem&) = default;
+};
+
+struct ActionDescriptor {
+  std::vector<DescriptorItem> items;
+};
+
+}  // namespace lm
 
 namespace lm::host {
 
 class Host;
 
+// The stored form of a descriptor, byte-exact and little-endian.
+std::vector<uint8_t> SerializeDescriptor(const ActionDescriptor& descriptor);
+// Null when the bytes are not a whole descriptor.
+std::unique_ptr<ActionDescriptor> ParseDescriptor(std::span<const uint8_t> bytes);
+
+// How file specifications become path text and back. The file-system theme
+// installs it; without one, only empty specifications can be stored.
+struct FileSpecResolver {
+  std::function<bool(HostHandle32 spec, std::string& path)> pathOf;
+  std::function<HostHandle32(const std::string& path)> specFor;  // 0 on failure
+};
+
+// One recorded step, kept with the module that recorded it: steps of one
+// owner code can come from different modules.
+struct RecordedStep {
+  int16_t module = -1;
+  uint32_t ownerCode = 0;
+  uint32_t actionId = 0;
+  int32_t dialogMode = kStepDialogNone;
+  // Played through TM_ACTION_PLAY when `hasData` is false, else through
+  // TM_ACTION_PERFORM with `data`.
+  std::unique_ptr<ActionDescriptor> descriptor;
+  bool hasData = false;
+  std::vector<uint8_t> data;
+  int32_t objectKind = 0;
+  void* object = nullptr;  // named by SetActionObject; session only
+};
+
 class Actions {
  public:
   explicit Actions(Host& host);
+  ~Actions();
+  Actions(const Actions&) = delete;
+  Actions& operator=(const Actions&) = delete;
+
+  // Recording, for tests and the command line.
+  void StartRecording();
+  void StopRecording();
+  bool recording() const { return recording_; }
+  // True when a step would be recorded now.
+  bool IsRecording() const { return recording_ && suspended_ == 0 && playing_ == 0; }
+  const std::vector<RecordedStep>& steps() const { return steps_; }
+  std::vector<RecordedStep>& steps() { return steps_; }
+  void ClearSteps() { steps_.clear(); }
+  // Plays every step in order, each to the module that recorded it; stops at
+  // the first nonzero result and answers it. `withDialogs` lets steps whose
+  // dialog is shown show it.
+  int32_t Play(bool withDialogs = false);
+  // Plays one step; answers the module's result (-1 when it is not running).
+  int32_t PlayStep(RecordedStep& step, bool withDialogs = false);
+
+  void Record(RecordedStep step);
+  void Suspend() { ++suspended_; }
+  void Resume() {
+    if (suspended_ > 0) --suspended_;
+  }
+  bool collecting() const { return collecting_; }
+  void SetCollecting(bool collecting) { collecting_ = collecting; }
+  bool playing() const { return playing_ > 0; }
+
+  void SetFileSpecResolver(FileSpecResolver resolver) { resolver_ = std::move(resolver); }
+  const FileSpecResolver& resolver() const { return resolver_; }
+
+ private:
+  Host& host_;
+  ActionService service_{};
+  bool recording_ = false;
+  int suspended_ = 0;
+  int playing_ = 0;
+  bool collecting_ = false;
+  std::vector<RecordedStep> steps_;
+  FileSpecResolver resolver_;
 };
+
+// The service members, by theme (actions_service.cpp, descriptor_writer.cpp,
+// descriptor_reader.cpp).
+void FillActionService(ActionService& service);
+void FillDescriptorWriter(ActionService& service);
+void FillDescriptorReader(ActionService& service);
 
 }  // namespace lm::host

@@ -83,7 +83,6 @@ class Tools {
   LoadedTool* Get(int16_t toolId);
   const std::vector<std::unique_ptr<LoadedTool>>& all() const { return tools_; }
   const std::vector<DeliveredMessage>& delivered() const { return delivered_; }
-
   // The tool whose code is running now (its stdtool, or a procedure of its
   // that the host called); -1 when the host itself is.
   int16_t caller() const { return callers_.empty() ? int16_t(-1) : callers_.back(); }

@@ -55,6 +55,67 @@ class ScriptedAction : public lm::Action {
   probe::ReplayRequest& request_;
 };
 
+probe::ParamLog gParamLog{};
+
+lm::ActionService& Service() { return *lm::ModuleHostGlobals->hostServices->action; }
+
+class ParamAction : public lm::Action {
+ public:
+  ParamAction(uint32_t ownerCode, int32_t value) : Action(ownerCode, probe::kParamActionId, 1, 0), value_(value) {}
+  int32_t WriteParameters(lm::ActionDescriptor** holder) override {
+    lm::ActionWriter* writer = Service().NewWriter();
+    if (writer == nullptr) return -1;
+    return Service().CloseWriter(Service().PutInteger(writer, probe::kParamKey, value_), writer, holder);
+  }
+  int32_t ReadParameters(lm::ActionDescriptor* descriptor) override {
+    uint32_t required[] = {probe::kParamKey, 0};
+    lm::ActionReader* reader = Service().OpenReader(descriptor, required);
+    if (reader == nullptr) return -1;
+    int32_t status = 0;
+    uint32_t key = 0, type = 0;
+    while (status == 0 && Service().GetNextKey(reader, &key, &type)) {
+      status = key == probe::kParamKey ? Service().ReadInteger(reader, &value_) : -1;
+    }
+    return Service().CloseReader(status, reader);
+  }
+  void ResetParameters() override {
+    ++gParamLog.resets;
+    value_ = probe::kParamDefault;
+  }
+  int32_t Run() override {
+    ++gParamLog.runs;
+    gParamLog.lastValue = value_;
+    return 0;
+  }
+  int32_t RunDialog() override {
+    ++gParamLog.dialogs;
+    value_ = gParamLog.lastValue = gParamLog.dialogValue;
+    return 0;
+  }
+
+ private:
+  int32_t value_;
+};
+
+int32_t PlayParamStep(lm::ActionPlayRecord& record) {
+  if (record.actionId != probe::kParamActionId) {
+    record.result = -1;
+    return 1;
+  }
+  ParamAction action(probe::kCode, probe::kParamDefault);
+  record.result = action.Replay(record.descriptor, record.context);
+  return 1;
+}
+
+int32_t PerformParamStep(const lm::ActionPerformRecord& record) {
+  if (record.actionId == probe::kParamActionId && record.data != nullptr && record.size == sizeof(int32_t)) {
+    int32_t value;
+    std::memcpy(&value, record.data, sizeof value);
+    ParamAction(probe::kCode, value).Perform(record.context);
+  }
+  return 1;
+}
+
 int32_t Nested() {
   lm::ToolParams* mine = lm::CurrentToolParams;
   const int32_t inner = lm::ModuleHostProcs->SendToolMessage(lm::ModuleToolId, 0, probe::kEcho, nullptr);
@@ -282,6 +343,20 @@ int32_t ToolDispatch() {
     case probe::kSizeToolData: return SizeToolData(uint32_t(params.messageData2));
     case probe::kRegisterCode: return lm::ModuleHostProcs->RegisterToolCode(uint32_t(params.messageData2));
     case probe::kKeepOnQuit: gHeld.keepOnQuit = params.messageData2 != 0; return 0;
+    case probe::kParamPerform: {
+      auto& request = *static_cast<probe::ParamPerform*>(params.messageData);
+      request.result = ParamAction(request.ownerCode, request.value).Perform(request.context);
+      return 0;
+    }
+    case probe::kParamRecordData: {
+      auto& request = *static_cast<probe::ParamRecordData*>(params.messageData);
+      request.result =
+          Service().RecordActionData(request.ownerCode, probe::kParamActionId, &request.value, sizeof request.value, 0);
+      return 0;
+    }
+    case probe::kParamLog: *static_cast<probe::ParamLog**>(params.messageData) = &gParamLog; return 0;
+    case lm::TM_ACTION_PLAY: return PlayParamStep(*static_cast<lm::ActionPlayRecord*>(params.messageData));
+    case lm::TM_ACTION_PERFORM: return PerformParamStep(*static_cast<lm::ActionPerformRecord*>(params.messageData));
     default: return 0;
   }
 }

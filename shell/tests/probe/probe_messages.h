@@ -31,6 +31,9 @@ enum Message : uint32_t {
   kKeepOnQuit = 0x7E000011,       // messageData2 nonzero: TM_QUIT leaves what the probe made
   kAcquireSuite = 0x7E000020,     // SuiteRequest: acquires through the broker
   kReleaseSuite = 0x7E000021,     // SuiteRequest: releases through the broker
+  kParamPerform = 0x7E000030,     // ParamPerform: performs a ParamAction through the host
+  kParamRecordData = 0x7E000031,  // ParamRecordData: records a ParamAction step as data
+  kParamLog = 0x7E000032,         // ParamLog**: out, the module's log of ParamAction calls
 };
 
 inline constexpr uint8_t kToolDataFill = 0xA5;
@@ -83,6 +86,32 @@ struct SuiteRequest {
   int32_t version;
   void* table;     // out (acquire)
   int32_t status;  // out
+};
+
+// ParamAction: one integer parameter under kParamKey. The probe also answers
+// TM_ACTION_PLAY (replay from the descriptor) and TM_ACTION_PERFORM (4 bytes:
+// the value) for kParamActionId.
+inline constexpr uint32_t kParamActionId = 1240;
+inline constexpr uint32_t kParamKey = 31001;
+inline constexpr int32_t kParamDefault = 7;
+
+struct ParamPerform {
+  uint32_t ownerCode;
+  int32_t context;
+  int32_t value;
+  int32_t result;  // out
+};
+
+struct ParamRecordData {
+  uint32_t ownerCode;
+  int32_t value;
+  int32_t result;  // out
+};
+
+// What the module's ParamActions did; the test may set dialogValue, the value
+// the settings dialog "chooses".
+struct ParamLog {
+  int32_t runs, dialogs, resets, lastValue, dialogValue;
 };
 
 struct StringLoads {

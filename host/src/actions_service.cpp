@@ -1,0 +1,157 @@
+// The action members of ActionService: how the host performs and replays a
+// module's Action and records the steps.
+#include <memory>
+#include <string>
+
+#include "host/actions.h"
+#include "host/alerts.h"
+#include "host/host.h"
+#include "host/strings.h"
+#include "host/tools.h"
+#include "shell/action.h"
+
+namespace lm::host {
+namespace {
+
+constexpr uint32_t kContinueText = 8387;
+constexpr uint32_t kStopText = 8388;
+constexpr uint32_t kOkText = 10004;
+constexpr int32_t kStoppedByUser = -70;
+constexpr int32_t kDialogNothingDone = -72;
+
+Actions& State() { return CurrentHost().actions(); }
+
+std::string HostText(uint32_t id) {
+  for (const StringResource& s : kHostResources.strings) {
+    if (s.id == id) return s.text;
+  }
+  return "";
+}
+
+// The step belongs to the module that is running; a call made outside any
+// module (the host itself, a test) falls back to the owner's module.
+int16_t RecordingModule(uint32_t ownerCode) {
+  Tools& tools = CurrentHost().tools();
+  const int16_t current = tools.caller();
+  return current >= 0 ? current : tools.Find(ownerCode);
+}
+
+// The command cannot be carried out now: the user continues (0) or stops (-70).
+int32_t CannotRun(const Action& action) {
+  const int answer =
+      CurrentHost().alerts().Show(HostText(action.FirstStringId()), {HostText(kContinueText), HostText(kStopText), ""});
+  return answer == 2 ? kStoppedByUser : 0;
+}
+
+int32_t ForwardActionCall(ActionDescriptor** /*holder*/) {
+  // An action without parameters has nothing to write.
+  return 0;
+}
+
+int32_t RecordAction(uint32_t ownerCode, uint32_t actionId, ActionDescriptor* descriptor, int32_t dialogMode) {
+  std::unique_ptr<ActionDescriptor> owned(descriptor);
+  Actions& actions = State();
+  if (!actions.IsRecording()) return 0;
+  RecordedStep step;
+  step.module = RecordingModule(ownerCode);
+  step.ownerCode = ownerCode;
+  step.actionId = actionId;
+  step.dialogMode = dialogMode;
+  step.descriptor = std::move(owned);
+  actions.Record(std::move(step));
+  return 0;
+}
+
+int32_t RecordActionData(uint32_t ownerCode, uint32_t actionId, const void* data, uint32_t size, int32_t) {
+  if (data == nullptr && size != 0) return kDescriptorError;
+  Actions& actions = State();
+  if (!actions.IsRecording()) return 0;
+  RecordedStep step;
+  step.module = RecordingModule(ownerCode);
+  step.ownerCode = ownerCode;
+  step.actionId = actionId;
+  step.hasData = true;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  step.data.assign(bytes, bytes + size);
+  actions.Record(std::move(step));
+  return 0;
+}
+
+// Context 0: the caller has carried the command out and the host records it;
+// any other context: the host carries it out (CanRun, Run) and records it.
+int32_t PerformAction(Action* action, int32_t context) {
+  if (action == nullptr) return kDescriptorError;
+  if (context != kActionContextRecordOnly) {
+    if (action->CanRun() == 0) return CannotRun(*action);
+    const int32_t result = action->Run();
+    if (result != 0) return result;
+  }
+  if (!State().IsRecording()) return 0;
+  ActionDescriptor* descriptor = nullptr;
+  const int32_t status = action->WriteParameters(&descriptor);
+  if (status != 0) {
+    delete descriptor;
+    return status;
+  }
+  const int32_t dialogMode = action->WantsDialog() != 0 ? kStepDialogHidden : kStepDialogNone;
+  return RecordAction(action->ownerCode, action->actionId, descriptor, dialogMode);
+}
+
+// The host's replay: unreadable settings are reported and the defaults used,
+// except in mode 4, where nothing may be shown and the failure is the result.
+int32_t ReplayAction(Action* action, ActionDescriptor** holder, int32_t mode) {
+  if (action == nullptr) return kDescriptorError;
+  if (action->CanRun() == 0) return CannotRun(*action);
+  int32_t result = action->ReadParameters(holder ? *holder : nullptr);
+  if (result != 0) {
+    if (mode == kReplayNoDialogs) return result;
+    CurrentHost().alerts().Show(HostText(action->SecondStringId()), {HostText(kOkText), "", ""});
+    mode = kReplayDialogsAllowed;
+    result = 0;
+    action->ResetParameters();
+  }
+  if (mode == kReplayDialogsAllowed && action->WantsDialog() != 0) {
+    result = action->RunDialog();
+    if (result == 0 && State().collecting() && holder != nullptr) {
+      delete *holder;
+      *holder = nullptr;
+      result = action->WriteParameters(holder);
+    }
+  } else {
+    result = action->Run();
+  }
+  return result == kDialogNothingDone ? 0 : result;
+}
+
+int32_t IsRecording() { return State().IsRecording() ? 1 : 0; }
+int32_t IsCollectingParameters() { return State().collecting() ? 1 : 0; }
+void SetCollectingParameters(int32_t collecting) { State().SetCollecting(collecting != 0); }
+void SuspendRecording() { State().Suspend(); }
+void ResumeRecording() { State().Resume(); }
+
+int32_t SetActionObject(int32_t kind, void* object) {
+  Actions& actions = State();
+  if (!actions.IsRecording() || actions.steps().empty()) return 0;
+  RecordedStep& last = actions.steps().back();
+  last.objectKind = kind;
+  last.object = object;
+  return 0;
+}
+
+}  // namespace
+
+void FillActionService(ActionService& s) {
+  s.ForwardActionCall = &ForwardActionCall;
+  s.PerformAction = &PerformAction;
+  s.ReplayAction = &ReplayAction;
+  s.RecordAction = &RecordAction;
+  s.RecordActionData = &RecordActionData;
+  s.IsRecording = &IsRecording;
+  s.IsCollectingParameters = &IsCollectingParameters;
+  s.SetCollectingParameters = &SetCollectingParameters;
+  s.SuspendRecording = &SuspendRecording;
+  s.ResumeRecording = &ResumeRecording;
+  s.SetActionObject = &SetActionObject;
+}
+
+}  // namespace lm::host
