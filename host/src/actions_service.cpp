@@ -9,15 +9,10 @@
 #include "host/strings.h"
 #include "host/tools.h"
 #include "shell/action.h"
+#include "shell/action_replay.h"
 
 namespace lm::host {
 namespace {
-
-constexpr uint32_t kContinueText = 8387;
-constexpr uint32_t kStopText = 8388;
-constexpr uint32_t kOkText = 10004;
-constexpr int32_t kStoppedByUser = -70;
-constexpr int32_t kDialogNothingDone = -72;
 
 Actions& State() { return CurrentHost().actions(); }
 
@@ -36,11 +31,21 @@ int16_t RecordingModule(uint32_t ownerCode) {
   return current >= 0 ? current : tools.Find(ownerCode);
 }
 
+// The host's alerts of a replay, with the host's own texts.
+struct HostReplayUi {
+  int CannotRun(uint32_t textId) {
+    return CurrentHost().alerts().Show(HostText(textId),
+                                       {HostText(kActionContinueText), HostText(kActionStopText), ""});
+  }
+  void Unreadable(uint32_t textId) { CurrentHost().alerts().Show(HostText(textId), {HostText(kActionOkText), "", ""}); }
+  bool Collecting() { return State().collecting(); }
+  void Dispose(ActionDescriptor* descriptor) { delete descriptor; }
+};
+
 // The command cannot be carried out now: the user continues (0) or stops (-70).
 int32_t CannotRun(const Action& action) {
-  const int answer =
-      CurrentHost().alerts().Show(HostText(action.FirstStringId()), {HostText(kContinueText), HostText(kStopText), ""});
-  return answer == 2 ? kStoppedByUser : 0;
+  HostReplayUi ui;
+  return ui.CannotRun(action.FirstStringId()) == 2 ? kActionStoppedByUser : 0;
 }
 
 int32_t ForwardActionCall(ActionDescriptor** /*holder*/) {
@@ -101,26 +106,8 @@ int32_t PerformAction(Action* action, int32_t context) {
 // except in mode 4, where nothing may be shown and the failure is the result.
 int32_t ReplayAction(Action* action, ActionDescriptor** holder, int32_t mode) {
   if (action == nullptr) return kDescriptorError;
-  if (action->CanRun() == 0) return CannotRun(*action);
-  int32_t result = action->ReadParameters(holder ? *holder : nullptr);
-  if (result != 0) {
-    if (mode == kReplayNoDialogs) return result;
-    CurrentHost().alerts().Show(HostText(action->SecondStringId()), {HostText(kOkText), "", ""});
-    mode = kReplayDialogsAllowed;
-    result = 0;
-    action->ResetParameters();
-  }
-  if (mode == kReplayDialogsAllowed && action->WantsDialog() != 0) {
-    result = action->RunDialog();
-    if (result == 0 && State().collecting() && holder != nullptr) {
-      delete *holder;
-      *holder = nullptr;
-      result = action->WriteParameters(holder);
-    }
-  } else {
-    result = action->Run();
-  }
-  return result == kDialogNothingDone ? 0 : result;
+  HostReplayUi ui;
+  return ReplayRecordedAction(*action, holder, mode, ui);
 }
 
 int32_t IsRecording() { return State().IsRecording() ? 1 : 0; }
