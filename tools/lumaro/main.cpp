@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -24,6 +25,8 @@ constexpr const char* kUsage =
     "options:\n"
     "  --modules DIR   load the modules of DIR (default: the modules folder\n"
     "                  beside the folder of this program)\n"
+    "  --settings DIR  keep preferences in DIR (default: $XDG_CONFIG_HOME/lumaro,\n"
+    "                  or ~/.config/lumaro)\n"
     "  --help          show this text\n";
 
 fs::path DefaultModuleFolder() {
@@ -50,9 +53,17 @@ const char* StateText(lm::host::ToolState state) {
   return "?";
 }
 
-int ListModules(const fs::path& folder) {
+fs::path DefaultSettingsFolder() {
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) return fs::path(config) / "lumaro";
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".config" / "lumaro";
+  return {};
+}
+
+int ListModules(const fs::path& folder, const fs::path& settings) {
   if (!fs::is_directory(folder)) throw std::runtime_error(folder.string() + ": no such module folder");
-  lm::host::Host host;
+  lm::host::HostOptions options;
+  options.settingsDir = settings;
+  lm::host::Host host(options);
   const std::vector<std::string> problems = host.tools().LoadFolder(folder);
   host.tools().StartAll();
   std::printf("%-6s  %-16s  %-8s  %s\n", "code", "name", "needs", "state");
@@ -71,6 +82,7 @@ int ListModules(const fs::path& folder) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   fs::path folder = DefaultModuleFolder();
+  fs::path settings = DefaultSettingsFolder();
   std::vector<std::string> rest;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
@@ -85,6 +97,14 @@ int main(int argc, char** argv) {
       folder = args[++i];
       continue;
     }
+    if (args[i] == "--settings") {
+      if (i + 1 >= args.size()) {
+        std::fputs("lumaro: --settings needs a folder\n", stderr);
+        return 2;
+      }
+      settings = args[++i];
+      continue;
+    }
     rest.push_back(args[i]);
   }
   if (rest.empty()) {
@@ -92,7 +112,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    if (rest[0] == "modules" && rest.size() == 1) return ListModules(folder);
+    if (rest[0] == "modules" && rest.size() == 1) return ListModules(folder, settings);
     std::fprintf(stderr, "lumaro: unknown command '%s' (see lumaro --help)\n", rest[0].c_str());
     return 2;
   } catch (const std::exception& e) {
