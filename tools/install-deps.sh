@@ -1,8 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need.
 set -euo pipefail
-packages=(build-essential cmake ninja-build ccache pkg-config clang-format
-          libgtest-dev libgmock-dev)
+packages=(
+  # build
+  build-essential cmake ninja-build ccache pkg-config clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # libraries the host and the modules use
+  zlib1g-dev libjpeg-dev libpng-dev libgif-dev libtiff-dev libcairo2-dev
+  libfreetype-dev libfontconfig-dev nlohmann-json3-dev libpolyclipping-dev
+  # sample fonts
+  fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35 fonts-ipafont-gothic
+  # independent tools the tests check outputs with
+  imagemagick gifsicle libjpeg-turbo-progs jpeginfo libimage-exiftool-perl
+  libtiff-tools liblcms2-utils python3 python3-pil
+)
 SUDO=""
 [ "$(id -u)" = 0 ] || SUDO=sudo
 $SUDO apt-get update

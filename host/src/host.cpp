@@ -7,12 +7,17 @@
 #include "host/actions.h"
 #include "host/alerts.h"
 #include "host/broker.h"
+#include "host/documents.h"
+#include "host/files.h"
+#include "host/fonts.h"
+#include "host/images.h"
 #include "host/keyed_blocks.h"
 #include "host/maths.h"
 #include "host/memory.h"
 #include "host/messages.h"
 #include "host/strings.h"
 #include "host/tools.h"
+#include "host/ui.h"
 #include "host/undo.h"
 #include "not_offered.h"
 
@@ -58,6 +63,11 @@ Host::Host(HostOptions options)
   broker_ = std::make_unique<Broker>(*this);
   undo_ = std::make_unique<Undo>(*this);
   actions_ = std::make_unique<Actions>(*this);
+  files_ = std::make_unique<Files>(*this);
+  documents_ = std::make_unique<Documents>(*this);
+  images_ = std::make_unique<Images>(*this);
+  fonts_ = std::make_unique<Fonts>(*this);
+  ui_ = std::make_unique<Ui>(*this);
   messages_ = std::make_unique<Messages>(*this);
   tools_ = std::make_unique<Tools>(*this);
 }
@@ -68,6 +78,11 @@ Host::~Host() {
   tools_->QuitAll();
   tools_.reset();
   messages_.reset();
+  ui_.reset();
+  fonts_.reset();
+  images_.reset();
+  documents_.reset();
+  files_.reset();
   actions_.reset();
   undo_.reset();
   broker_.reset();

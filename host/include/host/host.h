@@ -22,6 +22,11 @@ class Strings;
 class Alerts;
 class Actions;
 class Undo;
+class Files;
+class Documents;
+class Images;
+class Fonts;
+class Ui;
 
 using HostVersion = std::array<uint8_t, 5>;
 inline constexpr HostVersion kHostVersion = {0x00, 0x09, 0x00, 0x00, 0x20};
@@ -56,6 +61,11 @@ class Host {
   Alerts& alerts() { return *alerts_; }
   Actions& actions() { return *actions_; }
   Undo& undo() { return *undo_; }
+  Files& files() { return *files_; }
+  Documents& documents() { return *documents_; }
+  Images& images() { return *images_; }
+  Fonts& fonts() { return *fonts_; }
+  Ui& ui() { return *ui_; }
 
  private:
   HostOptions options_;
@@ -69,6 +79,11 @@ class Host {
   std::unique_ptr<Broker> broker_;
   std::unique_ptr<Undo> undo_;
   std::unique_ptr<Actions> actions_;
+  std::unique_ptr<Files> files_;
+  std::unique_ptr<Documents> documents_;
+  std::unique_ptr<Images> images_;
+  std::unique_ptr<Fonts> fonts_;
+  std::unique_ptr<Ui> ui_;
   std::unique_ptr<Messages> messages_;
   std::unique_ptr<Tools> tools_;
 };

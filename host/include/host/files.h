@@ -1,0 +1,12 @@
+#pragma once
+
+namespace lm::host {
+
+class Host;
+
+class Files {
+ public:
+  explicit Files(Host& host);
+};
+
+}  // namespace lm::host

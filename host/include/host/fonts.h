@@ -1,0 +1,12 @@
+#pragma once
+
+namespace lm::host {
+
+class Host;
+
+class Fonts {
+ public:
+  explicit Fonts(Host& host);
+};
+
+}  // namespace lm::host

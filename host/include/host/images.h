@@ -1,0 +1,12 @@
+#pragma once
+
+namespace lm::host {
+
+class Host;
+
+class Images {
+ public:
+  explicit Images(Host& host);
+};
+
+}  // namespace lm::host

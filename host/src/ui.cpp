@@ -1,0 +1,9 @@
+#include "host/ui.h"
+
+#include "host/host.h"
+
+namespace lm::host {
+
+Ui::Ui(Host& /*host*/) {}
+
+}  // namespace lm::host
