@@ -149,6 +149,15 @@ int16_t Tools::Find(uint32_t code) const {
   return -1;
 }
 
+Tools& Tools::EnterCaller(Tools& tools, int16_t toolId) {
+  tools.callers_.push_back(toolId);
+  return tools;
+}
+
+// The caller is pushed before the memory owner is taken from it.
+Tools::CallerScope::CallerScope(Tools& tools, int16_t toolId)
+    : tools_(EnterCaller(tools, toolId)), memoryOwner_(tools.host_.memory(), tools.callerCode()) {}
+
 uint32_t Tools::callerCode() const {
   const int16_t id = caller();
   if (id < 0 || size_t(id) >= tools_.size()) return 0;
@@ -174,7 +183,6 @@ int32_t Tools::Deliver(LoadedTool& tool, uint32_t code, void* data, uintptr_t da
   const uintptr_t given = params.toolData;
   const int32_t result = [&] {
     CallerScope scope(*this, tool.record.toolId);
-    Memory::OwnerScope owner(host_.memory(), tool.record.code);
     return tool.entry(&params);
   }();
   // The tool may set its data word in the block or move it with

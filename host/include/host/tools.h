@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/memory.h"
 #include "sdk/sdk.h"
 
 namespace lm::host {
@@ -88,16 +89,18 @@ class Tools {
   int16_t caller() const { return callers_.empty() ? int16_t(-1) : callers_.back(); }
   // The code of that tool, 0 for the host: the owner of what it makes.
   uint32_t callerCode() const;
-  // Marks a call into a tool's code, so that what it makes is its own.
+  // Marks a call into a tool's code, so that what it makes is its own: the
+  // records the host keeps for it and the memory it allocates.
   class CallerScope {
    public:
-    CallerScope(Tools& tools, int16_t toolId) : tools_(tools) { tools_.callers_.push_back(toolId); }
+    CallerScope(Tools& tools, int16_t toolId);
     ~CallerScope() { tools_.callers_.pop_back(); }
     CallerScope(const CallerScope&) = delete;
     CallerScope& operator=(const CallerScope&) = delete;
 
    private:
     Tools& tools_;
+    Memory::OwnerScope memoryOwner_;
   };
 
   // Tool data and registrations (tool_data.cpp).
@@ -107,6 +110,7 @@ class Tools {
   const std::vector<PluginEntry>& pluginEntries() const { return pluginEntries_; }
 
  private:
+  static Tools& EnterCaller(Tools& tools, int16_t toolId);
   int32_t Deliver(LoadedTool& tool, uint32_t code, void* data, uintptr_t data2);
   bool HostIsNewEnough(const LoadedTool& tool) const;
 
