@@ -1,9 +1,143 @@
+// The Files theme's state: specification and open-file tables, the sidecar
+// of creators and types, the dialog script and the live pipes.
 #include "host/files.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "host/host.h"
+#include "host/pipes.h"
 
 namespace lm::host {
 
-Files::Files(Host& /*host*/) {}
+namespace {
+
+std::string ExecutableFolder() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : self.parent_path().string();
+}
+
+}  // namespace
+
+Files::Files(Host& host) : host_(host) {
+  const std::string folder = ExecutableFolder();
+  folders_ = {folder, folder, folder};
+  FillFileSystemService(host);
+  FillPipeOperations(host);
+  FillFileTypeOperations(host);
+  FillFolderOperations(host);
+}
+
+Files::~Files() {
+  // Unfinished output pipes remove their temporary files here.
+  inputs_.clear();
+  outputs_.clear();
+  for (auto& [ref, file] : files_) ::close(file.fd);
+}
+
+FileSpec Files::NewSpec(std::string path) {
+  // Ids are not reused while the session lasts, so a stale id stays unknown.
+  if (nextSpec_ == 0) return 0;
+  const FileSpec spec = nextSpec_++;
+  specs_.emplace(spec, std::move(path));
+  return spec;
+}
+
+bool Files::DisposeSpec(FileSpec spec) { return specs_.erase(spec) == 1; }
+
+const std::string* Files::SpecPath(FileSpec spec) const {
+  auto found = specs_.find(spec);
+  return found == specs_.end() ? nullptr : &found->second;
+}
+
+bool Files::SetSpecPath(FileSpec spec, std::string path) {
+  auto found = specs_.find(spec);
+  if (found == specs_.end()) return false;
+  found->second = std::move(path);
+  return true;
+}
+
+FileRef Files::AdoptFile(OpenFile file) {
+  if (nextFile_ == 0) {
+    ::close(file.fd);
+    return 0;
+  }
+  const FileRef ref = nextFile_++;
+  files_.emplace(ref, std::move(file));
+  return ref;
+}
+
+Files::OpenFile* Files::File(FileRef file) {
+  auto found = files_.find(file);
+  return found == files_.end() ? nullptr : &found->second;
+}
+
+bool Files::CloseFile(FileRef file) {
+  auto found = files_.find(file);
+  if (found == files_.end()) return false;
+  const bool closed = ::close(found->second.fd) == 0;
+  files_.erase(found);
+  return closed;
+}
+
+void Files::SetCreatorAndType(const std::string& path, uint32_t creator, uint32_t type) {
+  creatorAndType_[path] = {creator, type};
+}
+
+std::optional<std::pair<uint32_t, uint32_t>> Files::CreatorAndType(const std::string& path) const {
+  auto found = creatorAndType_.find(path);
+  if (found == creatorAndType_.end()) return std::nullopt;
+  return found->second;
+}
+
+void Files::ForgetCreatorAndType(const std::string& path) { creatorAndType_.erase(path); }
+
+void Files::MoveCreatorAndType(const std::string& from, const std::string& to) {
+  auto found = creatorAndType_.find(from);
+  if (found == creatorAndType_.end()) return;
+  const auto value = found->second;
+  creatorAndType_.erase(found);
+  creatorAndType_[to] = value;
+}
+
+FileDialogAnswer Files::TakeDialogAnswer(FileDialogKind kind, const char* prompt, const char* defaultName) {
+  FileDialogAnswer answer{"", kFileDialogCancelled, 0};
+  if (!answers_.empty()) {
+    answer = std::move(answers_.front());
+    answers_.pop_front();
+  }
+  shown_.push_back({kind, prompt ? prompt : "", defaultName ? defaultName : "", answer.status, answer.path});
+  return answer;
+}
+
+InputPipe* Files::AdoptPipe(std::unique_ptr<InputPipe> pipe) {
+  InputPipe* raw = pipe.get();
+  inputs_.emplace(raw, std::move(pipe));
+  return raw;
+}
+
+OutputPipe* Files::AdoptPipe(std::unique_ptr<OutputPipe> pipe) {
+  OutputPipe* raw = pipe.get();
+  outputs_.emplace(raw, std::move(pipe));
+  return raw;
+}
+
+bool Files::IsLive(const InputPipe* pipe) const { return pipe != nullptr && inputs_.contains(pipe); }
+bool Files::IsLive(const OutputPipe* pipe) const { return pipe != nullptr && outputs_.contains(pipe); }
+
+InputPipe* Files::AsInput(void* pipe) const {
+  auto found = inputs_.find(static_cast<const InputPipe*>(pipe));
+  return found == inputs_.end() ? nullptr : found->second.get();
+}
+
+OutputPipe* Files::AsOutput(void* pipe) const {
+  auto found = outputs_.find(static_cast<const OutputPipe*>(pipe));
+  return found == outputs_.end() ? nullptr : found->second.get();
+}
+
+void Files::ClosePipe(InputPipe* pipe) { inputs_.erase(pipe); }
+void Files::ClosePipe(OutputPipe* pipe) { outputs_.erase(pipe); }
 
 }  // namespace lm::host

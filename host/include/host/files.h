@@ -1,12 +1,181 @@
+// Files: the host's file specifications and open files (POSIX underneath),
+// the creator-and-type sidecar, the scripted file dialogs, the live pipes,
+// the registry of import and export file types, and the host's side of file
+// import, export and preview and of the settings and preference streams.
 #pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sdk/procs/files_types.h"
 
 namespace lm::host {
 
 class Host;
 
+// What the user answers a file dialog: a path, or a cancel status.
+struct FileDialogAnswer {
+  std::string path;
+  int32_t status = 0;
+  uint32_t chosenType = 1;  // open dialogs: which listed type, from 1
+};
+
+enum class FileDialogKind { Open, Save, Folder };
+
+// One file dialog the user would have seen, for tests.
+struct ShownFileDialog {
+  FileDialogKind kind;
+  std::string prompt;
+  std::string defaultName;
+  int32_t status;
+  std::string path;
+};
+
+// One registered file type. Its id is its index in its direction's list + 1.
+struct RegisteredFileType {
+  int16_t toolId = -1;
+  FileTypeRecord record{};
+  FileTypeOptions options{};  // what GetFileTypeOptions answers
+};
+
+// The outcome of an import or export handed to a tool.
+struct FileOperationResult {
+  int32_t status = -1;  // the record's status: 0 done, 2 cancelled, negative failed
+  int16_t error = 0;    // the tool's error code
+  std::string message;  // the tool's error text (imports)
+  int32_t answer = 0;   // what the tool's stdtool answered
+  std::string refusal;  // set when the host could not hand the file to a tool
+};
+
+// The outcome of one settings or preference stream.
+struct StreamResult {
+  bool handled = false;
+  bool ok = false;
+  std::vector<uint8_t> bytes;  // written streams
+};
+
+enum class StreamFamily { Settings, Prefs };
+
 class Files {
  public:
   explicit Files(Host& host);
+  ~Files();
+  Files(const Files&) = delete;
+  Files& operator=(const Files&) = delete;
+
+  // --- specifications: paths under 32-bit ids
+  // 0 when no id is left.
+  FileSpec NewSpec(std::string path);
+  bool DisposeSpec(FileSpec spec);
+  // Null for an unknown id.
+  const std::string* SpecPath(FileSpec spec) const;
+  bool SetSpecPath(FileSpec spec, std::string path);
+  size_t LiveSpecs() const { return specs_.size(); }
+
+  // --- open files
+  struct OpenFile {
+    int fd = -1;
+    std::string path;
+    bool canRead = false;
+    bool canWrite = false;
+  };
+  FileRef AdoptFile(OpenFile file);
+  OpenFile* File(FileRef file);
+  bool CloseFile(FileRef file);
+  size_t OpenFiles() const { return files_.size(); }
+
+  // --- creator and type, kept beside the files (by path)
+  void SetCreatorAndType(const std::string& path, uint32_t creator, uint32_t type);
+  std::optional<std::pair<uint32_t, uint32_t>> CreatorAndType(const std::string& path) const;
+  void ForgetCreatorAndType(const std::string& path);
+  void MoveCreatorAndType(const std::string& from, const std::string& to);
+
+  // --- folders (without a final separator)
+  struct Folders {
+    std::string application;
+    std::string host;
+    std::string plugins;
+  };
+  void SetFolders(Folders folders) { folders_ = std::move(folders); }
+  const Folders& folders() const { return folders_; }
+
+  // --- scripted file dialogs; with no answer left the user cancels (-128)
+  void AnswerFileDialog(std::string path, uint32_t chosenType = 1) {
+    answers_.push_back({std::move(path), 0, chosenType});
+  }
+  void CancelFileDialog(int32_t status = kFileDialogCancelled) { answers_.push_back({"", status, 0}); }
+  FileDialogAnswer TakeDialogAnswer(FileDialogKind kind, const char* prompt, const char* defaultName);
+  const std::vector<ShownFileDialog>& shownDialogs() const { return shown_; }
+
+  // --- live pipes; the host owns them until a module closes them
+  InputPipe* AdoptPipe(std::unique_ptr<InputPipe> pipe);
+  OutputPipe* AdoptPipe(std::unique_ptr<OutputPipe> pipe);
+  bool IsLive(const InputPipe* pipe) const;
+  bool IsLive(const OutputPipe* pipe) const;
+  InputPipe* AsInput(void* pipe) const;
+  OutputPipe* AsOutput(void* pipe) const;
+  void ClosePipe(InputPipe* pipe);
+  void ClosePipe(OutputPipe* pipe);
+  size_t LivePipes() const { return inputs_.size() + outputs_.size(); }
+
+  // --- file types (direction kFileTypeImport or kFileTypeExport)
+  bool RegisterType(int32_t direction, int16_t toolId, const FileTypeRecord& record);
+  // Entries keep their addresses while others register.
+  const std::deque<RegisteredFileType>& Types(int32_t direction) const;
+  // By extension (without the dot, any letter case); 0 when none.
+  uint32_t LookUp(int32_t direction, const std::string& extension) const;
+  const RegisteredFileType* Type(int32_t direction, uint32_t id) const;
+  // Every export type that writes this extension.
+  std::vector<uint32_t> ExportersFor(const std::string& extension) const;
+  // The import type whose extension or pattern matches the file's name.
+  uint32_t ImporterFor(const std::string& path) const;
+  // Replaces a type's option text (the command line's settings).
+  bool SetOptionText(int32_t direction, uint32_t id, const std::string& text);
+  // 2 (kFileOperationBatch) while a batch hands option text to exporters.
+  void SetFileOperationMode(int32_t mode) { operationMode_ = mode; }
+  int32_t fileOperationMode() const { return operationMode_; }
+  // FindOptionValue's buffer.
+  std::string& optionValue() { return optionValue_; }
+
+  // --- import, export and preview through the registering tool
+  FileOperationResult ImportFile(const std::string& path, uint32_t kind = kFileImportNewDocument << 16);
+  FileOperationResult ExportFile(const std::string& path, uint32_t typeId, uint32_t kind = kFileExportOrdinary);
+  // The tool's answer; record.fileSpec and record.formatId are filled here.
+  int32_t PreviewFile(const std::string& path, FilePreviewRecord& record);
+
+  // --- settings streams (kept with a document) and preference streams
+  StreamResult WriteStream(int16_t toolId, StreamFamily family, int32_t id);
+  StreamResult ReadStream(int16_t toolId, StreamFamily family, int32_t id, const std::vector<uint8_t>& bytes);
+  // TM_SETTINGS_SWAP with the stored block; true when the tool handled it.
+  bool SwapStream(int16_t toolId, int32_t id, MemBlock block);
+
+ private:
+  Host& host_;
+  uint32_t nextSpec_ = 1;
+  std::map<FileSpec, std::string> specs_;
+  uint32_t nextFile_ = 1;
+  std::map<FileRef, OpenFile> files_;
+  std::map<std::string, std::pair<uint32_t, uint32_t>> creatorAndType_;
+  Folders folders_;
+  std::deque<FileDialogAnswer> answers_;
+  std::vector<ShownFileDialog> shown_;
+  std::map<const InputPipe*, std::unique_ptr<InputPipe>> inputs_;
+  std::map<const OutputPipe*, std::unique_ptr<OutputPipe>> outputs_;
+  std::deque<RegisteredFileType> importTypes_;
+  std::deque<RegisteredFileType> exportTypes_;
+  int32_t operationMode_ = 0;
+  std::string optionValue_;
 };
+
+void FillFileSystemService(Host& host);
+void FillPipeOperations(Host& host);
+void FillFileTypeOperations(Host& host);
+void FillFolderOperations(Host& host);
 
 }  // namespace lm::host

@@ -1,5 +1,6 @@
 // A test-only module that shows the shell's behaviour through messages.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -297,6 +298,89 @@ int32_t ReleaseHeld() {
   return 0;
 }
 
+// --- files: types, import and export through pipes, a preference stream
+
+lm::FileTypeRecord FileType(const char* extension, uint32_t format) {
+  lm::FileTypeRecord record{};
+  record.owner = probe::kCode;
+  record.version = 1;
+  std::snprintf(record.pattern, sizeof record.pattern, "*.%s", extension);
+  record.formatId = format;
+  std::snprintf(record.name, sizeof record.name, "Probe (*.%s)", extension);
+  std::snprintf(record.extension, sizeof record.extension, "%s", extension);
+  record.count = 1;
+  record.hasOptionText = 1;
+  std::snprintf(record.optionText, sizeof record.optionText, "%s", probe::kFileOptions);
+  return record;
+}
+
+int32_t RegisterFileTypes() {
+  const lm::HostProcs& host = *lm::ModuleHostProcs;
+  const lm::FileTypeRecord type = FileType(probe::kFileTypeExtension, probe::kFileFormat);
+  const lm::FileTypeRecord failing = FileType(probe::kFailingExtension, probe::kFailingFormat);
+  return host.RegisterImportFileType(&type) * host.RegisterExportFileType(&type) *
+         host.RegisterExportFileType(&failing);
+}
+
+int32_t ExportFile(lm::FileRecord& record) {
+  const lm::HostProcs& host = *lm::ModuleHostProcs;
+  lm::OutputPipe* pipe = nullptr;
+  int16_t status = host.OpenFileOutputPipe(record.fileSpec, &pipe, record.keepContents);
+  if (status == 0) {
+    host.SetOutputPipeByteOrder(pipe, lm::kPipeBigEndian);
+    const uint32_t words[] = {probe::kFileMagic, record.formatRow, record.kind};
+    for (const uint32_t& word : words)
+      if (status == 0) status = host.WritePipeLong(pipe, &word);
+    if (status == 0 && record.formatRow == probe::kFailingFormat) status = -3;
+    status = host.FinishOutputPipe(pipe, status);
+    host.CloseOutputPipe(pipe);
+  }
+  record.status = status == 0 ? 0 : -3;
+  record.errorWord = status;
+  return 0;
+}
+
+int32_t ImportFile(lm::FileRecord& record) {
+  const lm::HostProcs& host = *lm::ModuleHostProcs;
+  lm::InputPipe* pipe = nullptr;
+  int16_t error = host.OpenFileInputPipe(record.fileSpec, &pipe);
+  uint32_t magic = 0;
+  if (error == 0) {
+    host.SetInputPipeByteOrder(pipe, lm::kPipeBigEndian);
+    error = host.ReadPipeLong(pipe, &magic);
+    if (error == 0 && magic != probe::kFileMagic) error = probe::kImportBadMagic;
+    host.CloseInputPipe(pipe);
+  }
+  record.status = error == 0 ? 0 : -1;
+  std::memcpy(record.text, &error, sizeof error);
+  if (error != 0) std::snprintf(record.text + 2, sizeof record.text - 2, "not a probe file");
+  return 0;
+}
+
+uint32_t gStreamValue = 0;
+
+void PrefsStream(uint32_t code, lm::SettingsStreamRecord& record) {
+  const lm::HostProcs& host = *lm::ModuleHostProcs;
+  if (record.id != probe::kStreamId) return;
+  if (code == lm::TM_PREFS_SIZE) {
+    record.size = 8 + host.HostPartPrefsSize();
+    return;
+  }
+  record.handled = 1;
+  int16_t status = 0;
+  if (code == lm::TM_PREFS_WRITE) {
+    status = host.WriteStreamMarker(record.output, &lm::kHostPartMarker);
+    if (status == 0) status = host.WriteHostPartPrefs(record.output);
+    if (status == 0) status = host.WritePipeLong(record.output, &probe::kStreamWord);
+  } else {
+    uint32_t marker = 0;
+    status = host.ReadStreamMarker(record.input, &marker);
+    if (status == 0 && marker == lm::kHostPartMarker) status = host.ReadHostPartPrefs(record.input);
+    if (status == 0) status = host.ReadPipeLong(record.input, &gStreamValue);
+  }
+  record.ok = status == 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int32_t ToolDispatch() {
@@ -354,6 +438,15 @@ int32_t ToolDispatch() {
           Service().RecordActionData(request.ownerCode, probe::kParamActionId, &request.value, sizeof request.value, 0);
       return 0;
     }
+    case probe::kRegisterFileTypes: return RegisterFileTypes();
+    case probe::kTakeStreamValue: return int32_t(gStreamValue);
+    case lm::TM_FILE_EXPORT: return ExportFile(*static_cast<lm::FileRecord*>(params.messageData));
+    case lm::TM_FILE_IMPORT: return ImportFile(*static_cast<lm::FileRecord*>(params.messageData));
+    case lm::TM_PREFS_SIZE:
+    case lm::TM_PREFS_WRITE:
+    case lm::TM_PREFS_READ:
+      PrefsStream(params.messageCode, *static_cast<lm::SettingsStreamRecord*>(params.messageData));
+      return 0;
     case probe::kParamLog: *static_cast<probe::ParamLog**>(params.messageData) = &gParamLog; return 0;
     case lm::TM_ACTION_PLAY: return PlayParamStep(*static_cast<lm::ActionPlayRecord*>(params.messageData));
     case lm::TM_ACTION_PERFORM: return PerformParamStep(*static_cast<lm::ActionPerformRecord*>(params.messageData));

@@ -12,29 +12,46 @@ inline constexpr uint32_t kCode = lm::FourCC("PRBE");
 
 // Each answers as described; the record is the message data.
 enum Message : uint32_t {
-  kEcho = 0x7E000001,             // answers messageData2 as a number
-  kNested = 0x7E000002,           // sends kEcho to itself; answers 1 when its own block is back after
-  kLoadStrings = 0x7E000003,      // StringLoads: loads every id in order
-  kThrowBadAlloc = 0x7E000004,    // throws std::bad_alloc
-  kThrowOther = 0x7E000005,       // throws a plain exception
-  kToolData = 0x7E000006,         // ToolDataQuery
-  kAssignEps = 0x7E000007,        // EpsAssign
-  kActionDefaults = 0x7E000008,   // ActionAnswers: the answers of a bare action
-  kActionReplay = 0x7E000009,     // ReplayRequest: replay carried out in the module
-  kStoreToolData = 0x7E00000A,    // stores messageData2 in toolData
-  kListen = 0x7E00000B,           // ListenRequest: makes a listener of the probe's own
-  kDisposeListener = 0x7E00000C,  // DisposeProcRecord of the listener in messageData
-  kDefer = 0x7E00000D,            // DeferRequest: a deferred task of the probe's own
-  kTakeLog = 0x7E00000E,          // ProbeLog: what the probe's procedures saw since the last take
-  kSizeToolData = 0x7E00000F,     // SetToolDataSize(own id, messageData2), block filled with kToolDataFill
-  kRegisterCode = 0x7E000010,     // answers RegisterToolCode(messageData2)
-  kKeepOnQuit = 0x7E000011,       // messageData2 nonzero: TM_QUIT leaves what the probe made
-  kAcquireSuite = 0x7E000020,     // SuiteRequest: acquires through the broker
-  kReleaseSuite = 0x7E000021,     // SuiteRequest: releases through the broker
-  kParamPerform = 0x7E000030,     // ParamPerform: performs a ParamAction through the host
-  kParamRecordData = 0x7E000031,  // ParamRecordData: records a ParamAction step as data
-  kParamLog = 0x7E000032,         // ParamLog**: out, the module's log of ParamAction calls
+  kEcho = 0x7E000001,               // answers messageData2 as a number
+  kNested = 0x7E000002,             // sends kEcho to itself; answers 1 when its own block is back after
+  kLoadStrings = 0x7E000003,        // StringLoads: loads every id in order
+  kThrowBadAlloc = 0x7E000004,      // throws std::bad_alloc
+  kThrowOther = 0x7E000005,         // throws a plain exception
+  kToolData = 0x7E000006,           // ToolDataQuery
+  kAssignEps = 0x7E000007,          // EpsAssign
+  kActionDefaults = 0x7E000008,     // ActionAnswers: the answers of a bare action
+  kActionReplay = 0x7E000009,       // ReplayRequest: replay carried out in the module
+  kStoreToolData = 0x7E00000A,      // stores messageData2 in toolData
+  kListen = 0x7E00000B,             // ListenRequest: makes a listener of the probe's own
+  kDisposeListener = 0x7E00000C,    // DisposeProcRecord of the listener in messageData
+  kDefer = 0x7E00000D,              // DeferRequest: a deferred task of the probe's own
+  kTakeLog = 0x7E00000E,            // ProbeLog: what the probe's procedures saw since the last take
+  kSizeToolData = 0x7E00000F,       // SetToolDataSize(own id, messageData2), block filled with kToolDataFill
+  kRegisterCode = 0x7E000010,       // answers RegisterToolCode(messageData2)
+  kKeepOnQuit = 0x7E000011,         // messageData2 nonzero: TM_QUIT leaves what the probe made
+  kAcquireSuite = 0x7E000020,       // SuiteRequest: acquires through the broker
+  kReleaseSuite = 0x7E000021,       // SuiteRequest: releases through the broker
+  kParamPerform = 0x7E000030,       // ParamPerform: performs a ParamAction through the host
+  kParamRecordData = 0x7E000031,    // ParamRecordData: records a ParamAction step as data
+  kParamLog = 0x7E000032,           // ParamLog**: out, the module's log of ParamAction calls
+  kRegisterFileTypes = 0x7E000050,  // answers the product of the register calls (1 when all worked)
+  kTakeStreamValue = 0x7E000051,    // answers the value the last stream read gave
 };
+
+// File types the probe registers: it imports and exports kFileTypeExtension
+// (format kFileFormat); exports of kFailingExtension (kFailingFormat) write
+// a few bytes and then fail.
+inline constexpr char kFileTypeExtension[] = "prb";
+inline constexpr char kFailingExtension[] = "prx";
+inline constexpr uint32_t kFileFormat = 7;
+inline constexpr uint32_t kFailingFormat = 8;
+inline constexpr char kFileOptions[] = "reso=72, mode=fast";
+// An exported file: kFileMagic, then the record's format and kind, big-endian.
+inline constexpr uint32_t kFileMagic = 0x50524245;  // "PRBE"
+inline constexpr int16_t kImportBadMagic = 42;      // the import's error for another file
+// The probe's preference stream (id kStreamId): marker, host part, a word.
+inline constexpr int32_t kStreamId = 77;
+inline constexpr uint32_t kStreamWord = 0x12345678;
 
 inline constexpr uint8_t kToolDataFill = 0xA5;
 

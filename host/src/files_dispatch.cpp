@@ -1,0 +1,132 @@
+// The host's side of file import, export and preview (a FileRecord to the
+// tool that registered the type) and of the settings and preference streams.
+#include <cstring>
+#include <filesystem>
+
+#include "host/files.h"
+#include "host/host.h"
+#include "host/pipes.h"
+#include "host/tools.h"
+
+namespace lm::host {
+namespace {
+
+// A specification that lives for one call.
+class ScopedSpec {
+ public:
+  ScopedSpec(Files& files, const std::string& path) : files_(files), spec_(files.NewSpec(path)) {}
+  ~ScopedSpec() { files_.DisposeSpec(spec_); }
+  ScopedSpec(const ScopedSpec&) = delete;
+  ScopedSpec& operator=(const ScopedSpec&) = delete;
+  FileSpec id() const { return spec_; }
+
+ private:
+  Files& files_;
+  FileSpec spec_;
+};
+
+std::string TextAt(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
+
+}  // namespace
+
+FileOperationResult Files::ImportFile(const std::string& path, uint32_t kind) {
+  FileOperationResult result;
+  const uint32_t id = ImporterFor(path);
+  const RegisteredFileType* type = Type(kFileTypeImport, id);
+  if (type == nullptr) {
+    result.refusal = "no tool imports " + std::filesystem::path(path).filename().string();
+    return result;
+  }
+  ScopedSpec spec(*this, path);
+  FileRecord record{};
+  record.fileSpec = spec.id();
+  record.status = -1;
+  record.formatRow = type->record.formatId;
+  record.kind = kind;
+  result.answer = host_.tools().Send(type->toolId, TM_FILE_IMPORT, &record);
+  result.status = record.status;
+  // The import error is a 16-bit code at the start of the text, its message after it.
+  int16_t error = 0;
+  std::memcpy(&error, record.text, sizeof error);
+  result.error = error;
+  result.message = TextAt(record.text + 2, sizeof record.text - 2);
+  return result;
+}
+
+FileOperationResult Files::ExportFile(const std::string& path, uint32_t typeId, uint32_t kind) {
+  FileOperationResult result;
+  const RegisteredFileType* type = Type(kFileTypeExport, typeId);
+  if (type == nullptr) {
+    result.refusal = "no such export type";
+    return result;
+  }
+  ScopedSpec spec(*this, path);
+  FileRecord record{};
+  record.fileSpec = spec.id();
+  record.status = -1;
+  record.formatRow = type->record.formatId;
+  record.kind = kind;
+  result.answer = host_.tools().Send(type->toolId, TM_FILE_EXPORT, &record);
+  result.status = record.status;
+  result.error = record.errorWord;
+  return result;
+}
+
+int32_t Files::PreviewFile(const std::string& path, FilePreviewRecord& record) {
+  const RegisteredFileType* type = Type(kFileTypeImport, ImporterFor(path));
+  if (type == nullptr) return kResultRefused;
+  ScopedSpec spec(*this, path);
+  record.fileSpec = spec.id();
+  record.formatId = type->record.formatId;
+  record.drawn = 0;
+  const int32_t answer = host_.tools().Send(type->toolId, TM_FILE_PREVIEW, &record);
+  record.fileSpec = 0;
+  return answer;
+}
+
+StreamResult Files::WriteStream(int16_t toolId, StreamFamily family, int32_t id) {
+  const bool prefs = family == StreamFamily::Prefs;
+  StreamResult result;
+  SettingsStreamRecord sizeRecord{};
+  sizeRecord.id = id;
+  host_.tools().Send(toolId, prefs ? TM_PREFS_SIZE : TM_SETTINGS_SIZE, &sizeRecord);
+  // The size is a hint for the buffer; the stream is what the tool writes.
+  result.bytes.reserve(std::min<uint32_t>(sizeRecord.size, 1u << 20));
+  OutputPipe* pipe = AdoptPipe(MakeVectorOutputPipe(result.bytes));
+  SettingsStreamRecord record{};
+  record.id = id;
+  record.output = pipe;
+  host_.tools().Send(toolId, prefs ? TM_PREFS_WRITE : TM_SETTINGS_WRITE, &record);
+  // A tool that closed the host's pipe itself has lost its stream.
+  const int16_t status = IsLive(pipe) ? pipe->Finish(0) : int16_t(kFileParamError);
+  if (IsLive(pipe)) ClosePipe(pipe);
+  result.handled = record.handled != 0;
+  result.ok = result.handled && record.ok != 0 && status == 0;
+  if (!result.ok) result.bytes.clear();
+  return result;
+}
+
+StreamResult Files::ReadStream(int16_t toolId, StreamFamily family, int32_t id, const std::vector<uint8_t>& bytes) {
+  const bool prefs = family == StreamFamily::Prefs;
+  StreamResult result;
+  InputPipe* pipe = AdoptPipe(MakeMemoryInputPipe(bytes.data(), uint32_t(bytes.size())));
+  SettingsStreamRecord record{};
+  record.id = id;
+  record.input = pipe;
+  record.storedSize = uint32_t(bytes.size());
+  host_.tools().Send(toolId, prefs ? TM_PREFS_READ : TM_SETTINGS_READ, &record);
+  if (IsLive(pipe)) ClosePipe(pipe);
+  result.handled = record.handled != 0;
+  result.ok = result.handled && record.ok != 0;
+  return result;
+}
+
+bool Files::SwapStream(int16_t toolId, int32_t id, MemBlock block) {
+  SettingsStreamRecord record{};
+  record.id = id;
+  record.block = block;
+  host_.tools().Send(toolId, TM_SETTINGS_SWAP, &record);
+  return record.handled != 0;
+}
+
+}  // namespace lm::host

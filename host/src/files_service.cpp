@@ -1,0 +1,455 @@
+// FileSystemService: specifications and files over POSIX calls. Paths are
+// used as the user or module gave them (only a backslash is read as a
+// separator); they never reach a shell.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "host/files.h"
+#include "host/host.h"
+#include "host/pipes.h"
+#include "sdk/services/file_system_service.h"
+
+namespace lm::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+Files& TheFiles() { return CurrentHost().files(); }
+
+std::string PlainPath(const char* path) {
+  std::string text(path);
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  return text;
+}
+
+// Copies text and its NUL into a buffer of `size` bytes; -37 (and an empty
+// buffer) when it does not fit, so that a cut path never names another file.
+int32_t CopyOut(const std::string& text, char* buffer, int32_t size) {
+  if (buffer == nullptr) return 0;
+  if (size <= 0) return kFileBadName;
+  if (text.size() + 1 > size_t(size)) {
+    buffer[0] = '\0';
+    return kFileBadName;
+  }
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
+  return 0;
+}
+
+const std::string* PathOf(FileSpec spec) {
+  const std::string* path = TheFiles().SpecPath(spec);
+  return path != nullptr && !path->empty() ? path : nullptr;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string FolderOf(const std::string& path) {
+  const fs::path parent = fs::path(path).parent_path();
+  return parent.empty() ? std::string(".") : parent.string();
+}
+
+// --- specifications
+
+int32_t NewFileSpec(FileSpec* spec) {
+  if (spec == nullptr) return kFileParamError;
+  *spec = TheFiles().NewSpec("");
+  return *spec != 0 ? 0 : kResultOutOfMemory;
+}
+
+int32_t DisposeFileSpec(FileSpec spec) { return TheFiles().DisposeSpec(spec) ? 0 : kFileParamError; }
+
+int32_t NewFileSpecFromPath(const char* path, FileSpec* spec) {
+  if (path == nullptr || spec == nullptr) return kFileParamError;
+  *spec = TheFiles().NewSpec(PlainPath(path));
+  return *spec != 0 ? 0 : kResultOutOfMemory;
+}
+
+int32_t GetFileSpecPath(FileSpec spec, char* buffer, int32_t size) {
+  const std::string* path = TheFiles().SpecPath(spec);
+  if (path == nullptr) return kFileParamError;
+  return CopyOut(*path, buffer, size);
+}
+
+int32_t SetFileSpecPath(FileSpec spec, const char* path) {
+  if (path == nullptr) return kFileParamError;
+  return TheFiles().SetSpecPath(spec, PlainPath(path)) ? 0 : kFileParamError;
+}
+
+int32_t CopyFileSpec(FileSpec spec, FileSpec* copy) {
+  const std::string* path = TheFiles().SpecPath(spec);
+  if (path == nullptr || copy == nullptr) return kFileParamError;
+  *copy = TheFiles().NewSpec(*path);
+  return *copy != 0 ? 0 : kResultOutOfMemory;
+}
+
+int32_t GetFileSpecDisplayName(FileSpec spec, char* buffer, int32_t size) {
+  const std::string* path = TheFiles().SpecPath(spec);
+  if (path == nullptr) return kFileParamError;
+  return CopyOut(fs::path(*path).filename().string(), buffer, size);
+}
+
+int32_t SplitPathText(const char* text, char* folder, int32_t folderSize, char* name, int32_t nameSize, char* extension,
+                      int32_t extensionSize) {
+  if (text == nullptr) return kFileParamError;
+  const std::string path = PlainPath(text);
+  const size_t slash = path.rfind('/');
+  const std::string folderPart = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = leaf.rfind('.');
+  const bool hasExtension = dot != std::string::npos && dot > 0;
+  int32_t status = CopyOut(folderPart, folder, folderSize);
+  if (status == 0) status = CopyOut(hasExtension ? leaf.substr(0, dot) : leaf, name, nameSize);
+  if (status == 0) status = CopyOut(hasExtension ? leaf.substr(dot) : "", extension, extensionSize);
+  return status;
+}
+
+int32_t SplitFileSpecPath(FileSpec spec, char* folder, int32_t folderSize, char* name, int32_t nameSize,
+                          char* extension, int32_t extensionSize) {
+  const std::string* path = TheFiles().SpecPath(spec);
+  if (path == nullptr) return kFileParamError;
+  return SplitPathText(path->c_str(), folder, folderSize, name, nameSize, extension, extensionSize);
+}
+
+int32_t TestFileSpec(FileSpec spec) {
+  const std::string* path = PathOf(spec);
+  return path != nullptr && !fs::path(*path).filename().empty() && IsFolder(FolderOf(*path)) ? 1 : 0;
+}
+
+int32_t ResolveFileSpec(FileSpec spec) {
+  const std::string* path = PathOf(spec);
+  if (path == nullptr) return kFileParamError;
+  std::error_code error;
+  const fs::path absolute = fs::absolute(*path, error);
+  if (error) return kFileBadName;
+  TheFiles().SetSpecPath(spec, absolute.lexically_normal().string());
+  return 0;
+}
+
+int32_t PrepareFileSpec(FileSpec spec, int32_t, int32_t) { return ResolveFileSpec(spec); }
+
+uint32_t GetFileSpecSize(FileSpec spec) {
+  const std::string* path = PathOf(spec);
+  struct stat info {};
+  if (path == nullptr || ::stat(path->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  return info.st_size > UINT32_MAX ? UINT32_MAX : uint32_t(info.st_size);
+}
+
+// --- files
+
+int32_t FileExists(FileSpec spec, int32_t* status) {
+  const std::string* path = PathOf(spec);
+  int32_t result = 0;
+  int32_t answer = kFileParamError;
+  if (path != nullptr) {
+    result = IsRegularFile(*path) ? 1 : 0;
+    answer = result ? 0 : kFileMissingStatus;
+  }
+  if (status != nullptr) *status = answer;
+  return result;
+}
+
+int32_t IsExistingFile(FileSpec spec, int32_t, int32_t) {
+  const std::string* path = PathOf(spec);
+  return path != nullptr && IsRegularFile(*path) ? 1 : 0;
+}
+
+int32_t CreateFile(FileSpec spec, int32_t flags) {
+  const std::string* path = PathOf(spec);
+  if (path == nullptr) return kFileParamError;
+  if (!IsFolder(FolderOf(*path))) return kFileFolderNotFound;
+  const bool replace = (flags & kCreateFileReplace) != 0;
+  if (!replace && Exists(*path)) return kFileExistsStatus;
+  if (IsFolder(*path)) return kFileDuplicate;
+  const int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (replace ? O_TRUNC : O_EXCL), 0666);
+  if (fd < 0) return errno == EEXIST ? kFileExistsStatus : FileStatusFromErrno(errno);
+  ::close(fd);
+  return 0;
+}
+
+int32_t CreateFolder(FileSpec spec) {
+  const std::string* path = PathOf(spec);
+  if (path == nullptr) return kFileParamError;
+  if (::mkdir(path->c_str(), 0777) == 0) return 0;
+  if (errno == EEXIST) return kFileDuplicate;
+  return errno == ENOENT ? kFileFolderNotFound : FileStatusFromErrno(errno);
+}
+
+// The opaque open modes modules pass: what each asks for.
+struct OpenModeRow {
+  int32_t mode;
+  bool read;
+  bool write;
+};
+constexpr OpenModeRow kOpenModes[] = {
+    {1, true, false},   {2, false, true},    {3, true, true},     {5, true, false},    {6, false, true},
+    {10, false, true},  {129, true, false},  {130, false, true},  {133, true, false},  {194, false, true},
+    {385, true, false}, {1154, false, true}, {1185, true, false}, {2178, false, true}, {2209, true, false},
+};
+
+int32_t OpenFile(FileSpec spec, int32_t mode, FileRef* file) {
+  if (file == nullptr) return kFileParamError;
+  *file = 0;
+  const std::string* path = PathOf(spec);
+  if (path == nullptr) return kFileParamError;
+  const OpenModeRow* row = nullptr;
+  for (const OpenModeRow& candidate : kOpenModes)
+    if (candidate.mode == mode) row = &candidate;
+  if (row == nullptr) return kFileParamError;
+  if (!IsRegularFile(*path)) return IsFolder(FolderOf(*path)) ? kFileNotFound : kFileFolderNotFound;
+  const int flags = (row->read && row->write) ? O_RDWR : row->write ? O_WRONLY : O_RDONLY;
+  const int fd = ::open(path->c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return FileStatusFromErrno(errno);
+  *file = TheFiles().AdoptFile({fd, *path, row->read, row->write});
+  return *file != 0 ? 0 : kResultOutOfMemory;
+}
+
+int32_t CloseFile(FileRef file) {
+  if (TheFiles().File(file) == nullptr) return kFileBadRef;
+  return TheFiles().CloseFile(file) ? 0 : kFileIoError;
+}
+
+int32_t ReadFile(FileRef file, int32_t* count, void* buffer) {
+  Files::OpenFile* open = TheFiles().File(file);
+  if (count == nullptr) return kFileParamError;
+  const int32_t wanted = *count;
+  *count = 0;
+  if (open == nullptr) return kFileBadRef;
+  if (!open->canRead) return kFilePermission;
+  if (wanted < 0 || (buffer == nullptr && wanted > 0)) return kFileParamError;
+  auto* out = static_cast<uint8_t*>(buffer);
+  while (*count < wanted) {
+    const ssize_t got = ::read(open->fd, out + *count, size_t(wanted - *count));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return FileStatusFromErrno(errno);
+    if (got == 0) return kFileEndOfFile;
+    *count += int32_t(got);
+  }
+  return 0;
+}
+
+int32_t WriteFile(FileRef file, int32_t* count, const void* data) {
+  Files::OpenFile* open = TheFiles().File(file);
+  if (count == nullptr) return kFileParamError;
+  const int32_t wanted = *count;
+  *count = 0;
+  if (open == nullptr) return kFileBadRef;
+  if (!open->canWrite) return kFilePermission;
+  if (wanted < 0 || (data == nullptr && wanted > 0)) return kFileParamError;
+  const auto* in = static_cast<const uint8_t*>(data);
+  while (*count < wanted) {
+    const ssize_t put = ::write(open->fd, in + *count, size_t(wanted - *count));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return FileStatusFromErrno(put < 0 ? errno : ENOSPC);
+    *count += int32_t(put);
+  }
+  return 0;
+}
+
+int32_t SetFilePosition(FileRef file, int32_t mode, int32_t offset, int32_t* position) {
+  Files::OpenFile* open = TheFiles().File(file);
+  if (open == nullptr) return kFileBadRef;
+  const int whence = mode == kFileFromStart     ? SEEK_SET
+                     : mode == kFileFromEnd     ? SEEK_END
+                     : mode == kFileFromCurrent ? SEEK_CUR
+                                                : -1;
+  if (whence < 0) return kFileParamError;
+  const off_t at = ::lseek(open->fd, off_t(offset), whence);
+  if (at < 0) return kFileBadPosition;
+  if (at > INT32_MAX) return kFileBadPosition;
+  if (position != nullptr) *position = int32_t(at);
+  return 0;
+}
+
+int32_t GetFilePosition(FileRef file, int32_t* position) {
+  return SetFilePosition(file, kFileFromCurrent, 0, position);
+}
+
+int32_t GetFileLength(FileRef file, int32_t* length) {
+  Files::OpenFile* open = TheFiles().File(file);
+  if (open == nullptr) return kFileBadRef;
+  struct stat info {};
+  if (::fstat(open->fd, &info) != 0) return FileStatusFromErrno(errno);
+  if (info.st_size > INT32_MAX) return kFileBadPosition;
+  if (length != nullptr) *length = int32_t(info.st_size);
+  return 0;
+}
+
+int32_t SetFileLength(FileRef file, int32_t length) {
+  Files::OpenFile* open = TheFiles().File(file);
+  if (open == nullptr) return kFileBadRef;
+  if (!open->canWrite) return kFilePermission;
+  if (length < 0) return kFileParamError;
+  return ::ftruncate(open->fd, off_t(length)) == 0 ? 0 : FileStatusFromErrno(errno);
+}
+
+intptr_t GetNativeFileHandle(FileRef file) {
+  Files::OpenFile* open = TheFiles().File(file);
+  return open == nullptr ? -1 : open->fd;
+}
+
+int32_t DeleteFile(FileSpec spec) {
+  const std::string* path = PathOf(spec);
+  if (path == nullptr) return kFileParamError;
+  if (::unlink(path->c_str()) != 0) {
+    if (errno == EISDIR || errno == EPERM) {
+      if (::rmdir(path->c_str()) == 0) return 0;
+      return errno == ENOTEMPTY || errno == EEXIST ? kFileBusy : FileStatusFromErrno(errno);
+    }
+    return errno == ENOENT ? kFileNotFound : FileStatusFromErrno(errno);
+  }
+  TheFiles().ForgetCreatorAndType(*path);
+  return 0;
+}
+
+int32_t RenameFile(FileSpec spec, const char* newName) {
+  const std::string* path = PathOf(spec);
+  if (path == nullptr || newName == nullptr || *newName == '\0') return kFileParamError;
+  const std::string plain = PlainPath(newName);
+  const std::string target =
+      plain.find('/') != std::string::npos ? plain : (fs::path(*path).parent_path() / plain).string();
+  if (!Exists(*path)) return kFileNotFound;
+  if (Exists(target)) return kFileDuplicate;
+  if (::rename(path->c_str(), target.c_str()) != 0) return FileStatusFromErrno(errno);
+  const std::string old = *path;
+  TheFiles().MoveCreatorAndType(old, target);
+  TheFiles().SetSpecPath(spec, target);
+  return 0;
+}
+
+int32_t CopyFile(FileSpec source, FileSpec destination, FileCopyProgress progress, void* data) {
+  const std::string* from = PathOf(source);
+  const std::string* to = PathOf(destination);
+  if (from == nullptr || to == nullptr) return kFileParamError;
+  int16_t status = 0;
+  std::unique_ptr<InputPipe> in = MakeFileInputPipe(*from, &status);
+  if (!in) return status;
+  std::unique_ptr<OutputPipe> out = MakeFileOutputPipe(*to, false, &status);
+  if (!out) return status;
+  const uint32_t total = GetFileSpecSize(source);
+  std::vector<uint8_t> chunk(64 * 1024);
+  for (uint32_t copied = 0; status == 0 && copied < total;) {
+    const uint32_t n = std::min<uint32_t>(uint32_t(chunk.size()), total - copied);
+    status = in->Read(chunk.data(), n);
+    if (status == 0) status = out->Write(chunk.data(), n);
+    copied += n;
+    if (status == 0 && progress != nullptr && progress(copied, total, data) != 0) status = kFileDialogCancelled;
+  }
+  status = out->Finish(status);
+  if (status == 0) {
+    if (auto kept = TheFiles().CreatorAndType(*from)) TheFiles().SetCreatorAndType(*to, kept->first, kept->second);
+  }
+  return status;
+}
+
+int32_t MakeTempFileSpec(FileSpec target, FileSpec* temporary) {
+  if (temporary == nullptr) return kFileParamError;
+  *temporary = 0;
+  fs::path folder;
+  std::string stem = "lumaro";
+  if (target != 0) {
+    const std::string* path = PathOf(target);
+    if (path == nullptr) return kFileParamError;
+    folder = FolderOf(*path);
+    stem = "." + fs::path(*path).filename().string();
+  } else {
+    std::error_code error;
+    folder = fs::temp_directory_path(error);
+    if (error) return kFileFolderNotFound;
+  }
+  static uint32_t counter = 0;
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const fs::path candidate = folder / (stem + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    if (!Exists(candidate.string())) {
+      *temporary = TheFiles().NewSpec(candidate.string());
+      return *temporary != 0 ? 0 : kResultOutOfMemory;
+    }
+  }
+  return kFileDuplicate;
+}
+
+int32_t SetFileCreatorAndType(FileSpec spec, uint32_t creator, uint32_t type) {
+  const std::string* path = PathOf(spec);
+  if (path == nullptr) return kFileParamError;
+  TheFiles().SetCreatorAndType(*path, creator, type);
+  return 0;
+}
+
+int32_t GetFileCreatorAndType(FileSpec spec, uint32_t* creator, uint32_t* type) {
+  const std::string* path = PathOf(spec);
+  if (path == nullptr) return kFileParamError;
+  const auto kept = TheFiles().CreatorAndType(*path);
+  if (!kept) return kFileNotFound;
+  if (creator != nullptr) *creator = kept->first;
+  if (type != nullptr) *type = kept->second;
+  return 0;
+}
+
+}  // namespace
+
+// File lists and dialogs live in files_lists.cpp and files_dialogs.cpp.
+void FillFileListOperations(FileSystemService& table);
+void FillFileDialogOperations(FileSystemService& table);
+
+void FillFileSystemService(Host& host) {
+  static FileSystemService service = [] {
+    FileSystemService table{};
+    table.NewFileSpec = &NewFileSpec;
+    table.DisposeFileSpec = &DisposeFileSpec;
+    table.NewFileSpecFromPath = &NewFileSpecFromPath;
+    table.GetFileSpecPath = &GetFileSpecPath;
+    table.SetFileSpecPath = &SetFileSpecPath;
+    table.CopyFileSpec = &CopyFileSpec;
+    table.GetFileSpecName = &GetFileSpecPath;
+    table.GetFileSpecDisplayName = &GetFileSpecDisplayName;
+    table.SplitFileSpecPath = &SplitFileSpecPath;
+    table.SplitPathText = &SplitPathText;
+    table.TestFileSpec = &TestFileSpec;
+    table.ResolveFileSpec = &ResolveFileSpec;
+    table.PrepareFileSpec = &PrepareFileSpec;
+    table.GetFileSpecSize = &GetFileSpecSize;
+    table.FileExists = &FileExists;
+    table.IsExistingFile = &IsExistingFile;
+    table.CreateFile = &CreateFile;
+    table.CreateFolder = &CreateFolder;
+    table.OpenFile = &OpenFile;
+    table.CloseFile = &CloseFile;
+    table.ReadFile = &ReadFile;
+    table.WriteFile = &WriteFile;
+    table.SetFilePosition = &SetFilePosition;
+    table.GetFilePosition = &GetFilePosition;
+    table.GetFileLength = &GetFileLength;
+    table.SetFileLength = &SetFileLength;
+    table.GetNativeFileHandle = &GetNativeFileHandle;
+    table.DeleteFile = &DeleteFile;
+    table.RenameFile = &RenameFile;
+    table.CopyFile = &CopyFile;
+    table.MakeTempFileSpec = &MakeTempFileSpec;
+    table.SetFileCreatorAndType = &SetFileCreatorAndType;
+    table.GetFileCreatorAndType = &GetFileCreatorAndType;
+    FillFileListOperations(table);
+    FillFileDialogOperations(table);
+    return table;
+  }();
+  host.services().fileSystem = &service;
+}
+
+}  // namespace lm::host

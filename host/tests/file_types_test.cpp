@@ -1,0 +1,175 @@
+// File types: registration, look-up by extension, option texts; import and
+// export handed to the registering tool; preference streams through a tool;
+// the file-system service reached as a suite.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host/broker.h"
+#include "host/files.h"
+#include "host_testing/module_host.h"
+#include "probe_messages.h"
+#include "sdk/services/file_system_service.h"
+
+namespace {
+
+using lm::host::Files;
+
+lm::FileTypeKey KeyFor(const char* extension) {
+  lm::FileTypeKey key{};
+  key.kind = lm::kFileTypeKeyByExtension;
+  std::snprintf(key.extension, sizeof key.extension, "%s", extension);
+  return key;
+}
+
+class FileTypesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host_.Start({"shellprobe"});
+    id_ = host_.tools().Find(probe::kCode);
+    ASSERT_GE(id_, 0);
+    ASSERT_EQ(host_.Send(id_, probe::kRegisterFileTypes), 1);
+  }
+  lm::HostProcs& procs() { return host_.host().procs(); }
+  Files& files() { return host_.host().files(); }
+  std::string Path(const std::string& name) const { return (folder_.path() / name).string(); }
+  std::string Read(const std::string& name) {
+    std::ifstream in(Path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  lm::testing::TempFolder folder_;
+  lm::testing::ModuleHost host_;
+  int16_t id_ = -1;
+};
+
+TEST_F(FileTypesTest, RegisteredTypesAreFoundByExtension) {
+  ASSERT_EQ(files().Types(lm::kFileTypeImport).size(), 1u);
+  ASSERT_EQ(files().Types(lm::kFileTypeExport).size(), 2u);
+  EXPECT_EQ(files().Types(lm::kFileTypeExport)[0].toolId, id_) << "the registering tool";
+
+  const lm::FileTypeKey key = KeyFor("PRB");
+  const uint32_t exportId = procs().LookUpFileType(lm::kFileTypeExport, &key);
+  EXPECT_EQ(exportId, 1u) << "any letter case";
+  EXPECT_EQ(procs().FindFileTypeEntry(lm::kFileTypeImport, &key), 1u);
+  const lm::FileTypeKey other = KeyFor("pdf");
+  EXPECT_EQ(procs().LookUpFileType(lm::kFileTypeExport, &other), 0u);
+  lm::FileTypeKey wrongKind = key;
+  wrongKind.kind = 3;
+  EXPECT_EQ(procs().LookUpFileType(lm::kFileTypeExport, &wrongKind), 0u);
+
+  const lm::FileTypeOptions* options = procs().GetFileTypeOptions(lm::kFileTypeExport, exportId);
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->textFlag, 0) << "the registered option text is valid";
+  EXPECT_STREQ(options->optionText, probe::kFileOptions);
+  EXPECT_STREQ(options->extension, "prb");
+  EXPECT_EQ(procs().GetFileTypeOptions(lm::kFileTypeExport, 9), nullptr);
+
+  EXPECT_EQ(files().ExportersFor(".prx"), std::vector<uint32_t>{2});
+  EXPECT_EQ(files().ImporterFor("/any/where/Drawing.PRB"), 1u);
+  EXPECT_EQ(files().ImporterFor("/any/where/drawing.prx"), 0u);
+
+  // A registration again replaces the entry; a record without extension or pattern is refused.
+  EXPECT_EQ(host_.Send(id_, probe::kRegisterFileTypes), 1);
+  EXPECT_EQ(files().Types(lm::kFileTypeExport).size(), 2u);
+  const lm::FileTypeRecord empty{};
+  EXPECT_EQ(procs().RegisterExportFileType(&empty), 0);
+  EXPECT_EQ(procs().RegisterExportFileType(nullptr), 0);
+}
+
+TEST_F(FileTypesTest, OptionTextsAndTheirValues) {
+  EXPECT_EQ(procs().GetOptionTextState(), 0);
+  files().SetFileOperationMode(lm::kFileOperationBatch);
+  EXPECT_EQ(procs().GetOptionTextState(), 2);
+  EXPECT_EQ(procs().GetFileOperationMode(), 2);
+
+  ASSERT_TRUE(files().SetOptionText(lm::kFileTypeExport, 1, "reso=300, Anti = yes ,imgm=rgb"));
+  const char* text = procs().GetFileTypeOptions(lm::kFileTypeExport, 1)->optionText;
+  struct Case {
+    const char* key;
+    const char* value;  // null: absent
+  };
+  const Case cases[] = {{"reso", "300"}, {"ANTI", "yes"}, {"imgm", "rgb"}, {"res", nullptr}, {"mode", nullptr}};
+  for (const Case& c : cases) {
+    const char* value = procs().FindOptionValue(c.key, text);
+    if (c.value == nullptr) {
+      EXPECT_EQ(value, nullptr) << c.key;
+    } else {
+      ASSERT_NE(value, nullptr) << c.key;
+      EXPECT_STREQ(value, c.value) << c.key;
+    }
+  }
+  EXPECT_EQ(procs().FindOptionValue("", text), nullptr);
+  EXPECT_EQ(procs().FindOptionValue("reso", nullptr), nullptr);
+  EXPECT_FALSE(files().SetOptionText(lm::kFileTypeExport, 5, "x=1"));
+}
+
+TEST_F(FileTypesTest, ExportAndImportGoToTheRegisteringTool) {
+  const std::string out = Path("drawing.prb");
+  const lm::host::FileOperationResult exported = files().ExportFile(out, files().ExportersFor("prb").at(0));
+  EXPECT_TRUE(exported.refusal.empty());
+  EXPECT_EQ(exported.status, 0);
+  EXPECT_EQ(Read("drawing.prb"), std::string("PRBE\0\0\0\x07\0\0\0\x0C", 12))
+      << "magic, format id, kind 12 through a big-endian pipe";
+  EXPECT_EQ(files().LiveSpecs(), 0u);
+
+  const lm::host::FileOperationResult imported = files().ImportFile(out);
+  EXPECT_EQ(imported.status, 0);
+  EXPECT_EQ(imported.error, 0);
+
+  // A failing export leaves no file behind.
+  const lm::host::FileOperationResult failed = files().ExportFile(Path("broken.prx"), files().ExportersFor("prx")[0]);
+  EXPECT_EQ(failed.status, -3);
+  EXPECT_EQ(failed.error, -3);
+  EXPECT_FALSE(std::filesystem::exists(Path("broken.prx")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1) << "no temporary left";
+
+  std::ofstream(Path("other.prb")) << "not the probe's";
+  const lm::host::FileOperationResult refused = files().ImportFile(Path("other.prb"));
+  EXPECT_EQ(refused.status, -1);
+  EXPECT_EQ(refused.error, probe::kImportBadMagic);
+  EXPECT_EQ(refused.message, "not a probe file");
+
+  EXPECT_FALSE(files().ImportFile(Path("picture.xyz")).refusal.empty());
+  EXPECT_FALSE(files().ExportFile(Path("a.prb"), 99).refusal.empty());
+  EXPECT_EQ(files().LivePipes(), 0u);
+}
+
+TEST_F(FileTypesTest, PreferenceStreamsRoundTripThroughATool) {
+  const lm::host::StreamResult written = files().WriteStream(id_, lm::host::StreamFamily::Prefs, probe::kStreamId);
+  EXPECT_TRUE(written.handled);
+  EXPECT_TRUE(written.ok);
+  ASSERT_EQ(written.bytes.size(), 8 + procs().HostPartPrefsSize());
+  EXPECT_EQ(lm::LoadLE32(written.bytes.data()), lm::kHostPartMarker);
+
+  EXPECT_EQ(host_.Send(id_, probe::kTakeStreamValue), 0);
+  const lm::host::StreamResult read =
+      files().ReadStream(id_, lm::host::StreamFamily::Prefs, probe::kStreamId, written.bytes);
+  EXPECT_TRUE(read.handled && read.ok);
+  EXPECT_EQ(uint32_t(host_.Send(id_, probe::kTakeStreamValue)), probe::kStreamWord);
+
+  std::vector<uint8_t> truncated(written.bytes.begin(), written.bytes.end() - 2);
+  const lm::host::StreamResult shortRead =
+      files().ReadStream(id_, lm::host::StreamFamily::Prefs, probe::kStreamId, truncated);
+  EXPECT_TRUE(shortRead.handled);
+  EXPECT_FALSE(shortRead.ok) << "the tool saw the end of the stream";
+
+  const lm::host::StreamResult unknown = files().WriteStream(id_, lm::host::StreamFamily::Prefs, 5);
+  EXPECT_FALSE(unknown.handled);
+  EXPECT_TRUE(unknown.bytes.empty());
+  EXPECT_EQ(files().LivePipes(), 0u);
+}
+
+TEST_F(FileTypesTest, TheServiceIsAlsoASuite) {
+  lm::SuiteBroker* broker = nullptr;
+  ASSERT_EQ(procs().GetSuiteBroker(&broker), 0);
+  void* table = nullptr;
+  ASSERT_EQ(broker->AcquireSuite(lm::kFileSystemSuiteName, lm::kFileSystemSuiteVersion, &table), 0);
+  EXPECT_EQ(table, host_.host().services().fileSystem);
+  EXPECT_EQ(broker->ReleaseSuite(lm::kFileSystemSuiteName, lm::kFileSystemSuiteVersion), 0);
+}
+
+}  // namespace
