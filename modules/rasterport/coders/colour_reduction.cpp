@@ -1,0 +1,544 @@
+#include "coders/colour_reduction.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+namespace lm::rasterport {
+namespace {
+
+// Distance tables, filled once per process; the first square holds -1 until then.
+float gDistSquare[511] = {-1.0f};
+float gDistSquare4[511];
+float gDistHalfSum[511];
+
+void InitColorDistanceTables() {
+  if (gDistSquare[0] != -1.0f) return;
+  for (int d = -255; d <= 255; ++d) {
+    gDistSquare[d + 255] = float(d * d);
+    gDistSquare4[d + 255] = float(4 * d * d);
+  }
+  for (int s = 0; s <= 510; ++s) gDistHalfSum[s] = float(s) / 512.0f;
+}
+
+int ChildIndex(int32_t r, int32_t g, int32_t b, uint32_t bit) {
+  return ((uint32_t(r) & bit) ? 4 : 0) + ((uint32_t(g) & bit) ? 2 : 0) + ((uint32_t(b) & bit) ? 1 : 0);
+}
+
+int LevelsOf(uint8_t mask) {
+  switch (mask) {
+    case 0xF8: return 5;
+    case 0xFC: return 6;
+    case 0xFE: return 7;
+    case 0xFF: return 8;
+    default: return 0;
+  }
+}
+
+int ZeroBitsOf(uint8_t mask) {
+  int s = 0;
+  while (s < 8 && !(mask & (1 << s))) ++s;
+  return s;
+}
+
+uint8_t Component(const ColorEntry& e, int32_t axis) { return axis == 1 ? e.r : axis == 2 ? e.g : e.b; }
+
+uint8_t MeanByte(double sum, double total) {
+  const double mean = sum / total;
+  uint8_t byte = uint8_t(mean);
+  if (mean - byte > 0.5 && byte < 255) ++byte;
+  return byte;
+}
+
+}  // namespace
+
+// --- OctreeNode ------------------------------------------------------------
+
+OctreeNode::OctreeNode(uint8_t m) : mask(m) {}
+
+OctreeNode::~OctreeNode() { DeleteChildren(); }
+
+void OctreeNode::DeleteChildren() {
+  for (auto*& c : child) {
+    delete c;
+    c = nullptr;
+  }
+}
+
+int32_t OctreeNode::AddColor(uint16_t* status, int32_t cr, int32_t cg, int32_t cb, uint32_t bit) {
+  OctreeNode* node = this;
+  for (bit &= node->mask; bit != 0; bit = (bit >> 1) & node->mask) {
+    OctreeNode*& next = node->child[ChildIndex(cr, cg, cb, bit)];
+    if (!next) {
+      next = new (std::nothrow) OctreeNode(node->mask);
+      if (!next) return kReductionNoMemory;
+    }
+    node = next;
+  }
+  *status = node->count == 0 ? 1 : 2;
+  ++node->count;
+  return kReductionOk;
+}
+
+void OctreeNode::CollectLeaves(std::vector<ColorEntry>* entries, int32_t pr, int32_t pg, int32_t pb) {
+  if (count != 0) {
+    const int s = ZeroBitsOf(mask);
+    const int low = (~mask & 0xFF) >> 2;
+    ColorEntry e;
+    e.count = count;
+    e.r = uint8_t((pr << s) + low);
+    e.g = uint8_t((pg << s) + low);
+    e.b = uint8_t((pb << s) + low);
+    e.leaf = this;
+    entries->push_back(e);
+    return;
+  }
+  for (int i = 0; i < 8; ++i) {
+    if (child[i]) child[i]->CollectLeaves(entries, pr * 2 + (i >> 2), pg * 2 + ((i >> 1) & 1), pb * 2 + (i & 1));
+  }
+}
+
+void OctreeNode::SetColor(uint8_t i, uint8_t cr, uint8_t cg, uint8_t cb) {
+  index = i;
+  r = cr;
+  g = cg;
+  b = cb;
+}
+
+void OctreeNode::Lookup(int32_t what, uint8_t* outIndex, uint8_t* cr, uint8_t* cg, uint8_t* cb) const {
+  const OctreeNode* node = this;
+  const int levels = LevelsOf(mask);
+  for (int k = 0; k < levels; ++k) node = node->child[ChildIndex(*cr, *cg, *cb, 0x80u >> k)];
+  if (what == kLookupIndex) {
+    *outIndex = node->index;
+  } else if (what == kLookupColour) {
+    *cr = node->r;
+    *cg = node->g;
+    *cb = node->b;
+  }
+}
+
+// --- ReducedPalette chain --------------------------------------------------
+
+ReducedPalette::~ReducedPalette() {
+  if (keep) return;
+  // Each following node once; marking it kept stops it from walking on itself.
+  for (ReducedPalette* p = next; p;) {
+    ReducedPalette* after = p->next;
+    p->keep = 1;
+    delete p;
+    p = after;
+  }
+}
+
+void ReducedPalette::Link(ReducedPalette* other, int32_t side) {
+  if (keep) return;
+  if (side == 1) {
+    if (other == this) {
+      if (previous) previous->next = this;
+      return;
+    }
+    if (next == other) return;
+    ReducedPalette* oldNext = next;
+    next = other;
+    if (oldNext) oldNext->previous = other;
+    if (other) {
+      other->previous = this;
+      other->next = oldNext;
+    }
+  } else if (side == 2) {
+    if (other == this) {
+      if (next) next->previous = this;
+      return;
+    }
+    if (previous == other) return;
+    ReducedPalette* oldPrevious = previous;
+    previous = other;
+    if (oldPrevious) oldPrevious->next = other;
+    if (other) {
+      other->next = this;
+      other->previous = oldPrevious;
+    }
+  }
+}
+
+ReducedPalette* ReducedPalette::RemoveAt(int32_t position) {
+  ReducedPalette* node = this;
+  for (int32_t p = position; node && p > 0; --p) node = node->next;
+  if (!node || position < 0) return this;
+  for (ReducedPalette* after = node->next; after; after = after->next) --after->index;
+  ReducedPalette* oldNext = node->next;
+  if (node->previous) node->previous->next = oldNext;
+  if (oldNext) oldNext->previous = node->previous;
+  node->keep = 1;
+  delete node;
+  return node == this ? oldNext : this;
+}
+
+void ReducedPalette::CountColors(uint32_t* count) const {
+  for (const ReducedPalette* p = this; p; p = p->next) ++*count;
+}
+
+void ReducedPalette::CollectColors(std::vector<Rgb8>* list, uint8_t* planes) const {
+  for (const ReducedPalette* p = this; p; p = p->next) {
+    if (list) list->push_back(Rgb8{p->r, p->g, p->b});
+    if (planes) {
+      planes[p->index] = p->r;
+      planes[256 + p->index] = p->g;
+      planes[512 + p->index] = p->b;
+    }
+  }
+}
+
+void ReducedPalette::Emit(uint8_t* planes, std::vector<Rgb8>* list) const {
+  if (planes) {
+    planes[index] = r;
+    planes[256 + index] = g;
+    planes[512 + index] = b;
+  }
+  if (list) list->push_back(Rgb8{r, g, b});
+}
+
+namespace {
+
+// Builds a fixed-size kind node by node: colour of the index, output, then
+// the next node while more are due.
+template <typename Kind, typename ColourOf>
+int32_t BuildFixed(ReducedPalette* head, uint8_t* planes, std::vector<Rgb8>* list, uint32_t index, uint32_t total,
+                   ReductionProgress* progress, ColourOf colourOf) {
+  ReducedPalette* node = head;
+  for (uint32_t i = index;; ++i) {
+    node->index = uint8_t(i);
+    const Rgb8 c = colourOf(i);
+    node->r = c.r;
+    node->g = c.g;
+    node->b = c.b;
+    if (planes) {
+      planes[i] = c.r;
+      planes[256 + i] = c.g;
+      planes[512 + i] = c.b;
+    }
+    if (list) list->push_back(c);
+    if (i + 1 >= total) return kReductionOk;
+    auto* added = new (std::nothrow) Kind();
+    if (!added) return kReductionNoMemory;
+    node->Link(added, 1);
+    if (progress) {
+      if (int32_t e = progress->Step()) return e;
+    }
+    node = added;
+  }
+}
+
+}  // namespace
+
+int32_t WebPalette::Build(uint8_t* planes, std::vector<Rgb8>* list, uint32_t, uint32_t index,
+                          ReductionProgress* progress) {
+  return BuildFixed<WebPalette>(this, planes, list, index, 216, progress, [](uint32_t i) {
+    return Rgb8{uint8_t(i / 36 * 51), uint8_t(i % 36 / 6 * 51), uint8_t(i % 6 * 51)};
+  });
+}
+
+int32_t UniformPalette::Build(uint8_t* planes, std::vector<Rgb8>* list, uint32_t, uint32_t index,
+                              ReductionProgress* progress) {
+  auto level = [](uint32_t k) { return uint8_t(k * 64 - (k > 0 ? 1 : 0)); };
+  return BuildFixed<UniformPalette>(this, planes, list, index, 125, progress, [&](uint32_t i) {
+    return Rgb8{level(i / 25), level(i % 25 / 5), level(i % 5)};
+  });
+}
+
+ExactColorsPalette::ExactColorsPalette(const ColorEntry* entries, uint32_t count)
+    : entries_(entries), entryCount_(count) {}
+
+int32_t ExactColorsPalette::Build(uint8_t* planes, std::vector<Rgb8>* list, uint32_t, uint32_t index,
+                                  ReductionProgress* progress) {
+  if (!entries_ || entryCount_ == 0 || entryCount_ > 256) return kReductionBadArgument;
+  ReducedPalette* node = this;
+  for (uint32_t i = index;; ++i) {
+    const ColorEntry& e = entries_[i];
+    node->index = uint8_t(i);
+    node->r = e.r;
+    node->g = e.g;
+    node->b = e.b;
+    node->Emit(planes, list);
+    if (progress) {
+      if (int32_t err = progress->Step()) return err;
+    }
+    if (i + 1 >= entryCount_) return kReductionOk;
+    auto* added = new (std::nothrow) ExactColorsPalette(entries_, entryCount_);
+    if (!added) return kReductionNoMemory;
+    node->Link(added, 1);
+    if (progress) {
+      if (int32_t err = progress->Step()) return err;
+    }
+    node = added;
+  }
+}
+
+// --- Adaptive (median cut) -------------------------------------------------
+
+AdaptivePalette::AdaptivePalette(ColorEntry* e, uint32_t count) : entries(e), entryCount(count) {}
+
+void AdaptivePalette::ComputeBounds() {
+  minR = minG = minB = 255;
+  maxR = maxG = maxB = 0;
+  pixelTotal = 0;
+  for (uint32_t i = 0; i < entryCount; ++i) {
+    const ColorEntry& e = entries[i];
+    minR = std::min(minR, e.r);
+    maxR = std::max(maxR, e.r);
+    minG = std::min(minG, e.g);
+    maxG = std::max(maxG, e.g);
+    minB = std::min(minB, e.b);
+    maxB = std::max(maxB, e.b);
+    pixelTotal += e.count;
+  }
+}
+
+int32_t AdaptivePalette::SplitPass(PassState* pass, uint32_t* colours) {
+  // Down the chain: bounds of every box and the largest range per axis.
+  std::vector<AdaptivePalette*> boxes;
+  for (ReducedPalette* p = this; p; p = p->next) boxes.push_back(static_cast<AdaptivePalette*>(p));
+  for (AdaptivePalette* box : boxes) {
+    box->ComputeBounds();
+    const uint32_t ranges[3] = {uint8_t(box->maxR - box->minR), uint8_t(box->maxG - box->minG),
+                                uint8_t(box->maxB - box->minB)};
+    for (int a = 0; a < 3; ++a) {
+      if (ranges[a] >= pass->maxRange[a]) {
+        if (ranges[a] > pass->maxRange[a] || box->pixelTotal > pass->total[a]) pass->total[a] = box->pixelTotal;
+        pass->maxRange[a] = ranges[a];
+      }
+    }
+  }
+  const uint32_t mr = pass->maxRange[0], mg = pass->maxRange[1], mb = pass->maxRange[2];
+  pass->axis = (mg >= mr && mg >= mb) ? 2 : (mr >= mb && mr >= mg) ? 1 : 3;
+  const int a = pass->axis - 1;
+
+  // Back up the chain, last box first: the first box that matches splits.
+  for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) {
+    AdaptivePalette* box = *it;
+    const uint32_t range = a == 0   ? uint8_t(box->maxR - box->minR)
+                           : a == 1 ? uint8_t(box->maxG - box->minG)
+                                    : uint8_t(box->maxB - box->minB);
+    if (*colours == 0 || range != pass->maxRange[a] || box->pixelTotal != pass->total[a] || box->entryCount < 2)
+      continue;
+    box->SortRange(pass->axis, 0, int32_t(box->entryCount) - 1, double(range / 2));
+    const uint32_t half = box->entryCount / 2;
+    auto* added = new (std::nothrow) AdaptivePalette(box->entries + half, box->entryCount - half);
+    if (!added) return kReductionNoMemory;
+    box->Link(added, 1);
+    box->entryCount = half;
+    --*colours;
+    pass->maxRange[a] = 256;
+  }
+  return kReductionOk;
+}
+
+void AdaptivePalette::SortRange(int32_t axis, int32_t lo, int32_t hi, double pivot) {
+  auto value = [&](int32_t i) { return Component(entries[i], axis); };
+  if (hi - lo == 1) {
+    if (value(lo) > value(hi)) std::swap(entries[lo], entries[hi]);
+    return;
+  }
+  int32_t i = lo, j = hi;
+  uint8_t leftMin = 255, leftMax = 0, rightMin = 255, rightMax = 0;
+  do {
+    while (i <= hi && value(i) < pivot) {
+      leftMin = std::min(leftMin, value(i));
+      leftMax = std::max(leftMax, value(i));
+      ++i;
+    }
+    while (j >= lo && value(j) >= pivot) {
+      rightMin = std::min(rightMin, value(j));
+      rightMax = std::max(rightMax, value(j));
+      --j;
+    }
+    if (i <= j) std::swap(entries[i], entries[j]);
+  } while (i <= j);
+  if (lo < j && leftMin != leftMax) SortRange(axis, lo, j, (leftMin + leftMax) / 2.0);
+  if (i < hi && rightMin != rightMax) SortRange(axis, i, hi, (rightMin + rightMax) / 2.0);
+}
+
+int32_t AdaptivePalette::Build(uint8_t* planes, std::vector<Rgb8>* list, uint32_t colours, uint32_t index,
+                               ReductionProgress* progress) {
+  if (!entries || entryCount == 0) return kReductionBadArgument;
+  if (!previous) {
+    uint32_t last = 0;
+    while (colours != 0 && colours != last) {
+      last = colours;
+      PassState pass;
+      if (int32_t e = SplitPass(&pass, &colours)) return e;
+      if (progress) {
+        if (int32_t e = progress->Step()) return e;
+      }
+    }
+  }
+  uint32_t i = index;
+  for (ReducedPalette* p = this; p; p = p->next, ++i) {
+    auto* box = static_cast<AdaptivePalette*>(p);
+    double total = 0, sr = 0, sg = 0, sb = 0;
+    for (uint32_t k = 0; k < box->entryCount; ++k) {
+      const ColorEntry& e = box->entries[k];
+      total += e.count;
+      sr += double(e.count) * e.r;
+      sg += double(e.count) * e.g;
+      sb += double(e.count) * e.b;
+    }
+    if (total == 0) total = 1;
+    box->r = MeanByte(sr, total);
+    box->g = MeanByte(sg, total);
+    box->b = MeanByte(sb, total);
+    box->index = uint8_t(i);
+    box->Emit(planes, list);
+  }
+  return kReductionOk;
+}
+
+// --- ColorHistogram --------------------------------------------------------
+
+ColorHistogram::ColorHistogram() { InitColorDistanceTables(); }
+
+void ColorHistogram::AddColor(uint8_t cr, uint8_t cg, uint8_t cb, uint8_t i) {
+  r[count] = cr;
+  g[count] = cg;
+  b[count] = cb;
+  index[count] = i;
+  ++count;
+}
+
+void ResetColorHistogram(ColorHistogram* h, const ReducedPalette* palette) {
+  std::fill(std::begin(h->uses), std::end(h->uses), 0u);
+  h->count = 0;
+  for (const ReducedPalette* p = palette; p; p = p->next) h->AddColor(p->r, p->g, p->b, p->index);
+}
+
+float ColourDistance(Rgb8 p, Rgb8 q) {
+  InitColorDistanceTables();
+  const float half = gDistHalfSum[p.r + q.r];
+  return (2.0f + half) * gDistSquare[q.r - p.r + 255] + gDistSquare4[q.g - p.g + 255] +
+         (2.99609375f - half) * gDistSquare[q.b - p.b + 255];
+}
+
+void LookupNearestColor(ColorHistogram* h, int32_t what, uint8_t* outIndex, uint8_t* cr, uint8_t* cg, uint8_t* cb) {
+  const int qr = *cr, qg = *cg, qb = *cb;
+  int best = 0;
+  float bestDistance = 0;
+  for (int k = 0; k < h->count; ++k) {
+    const float half = gDistHalfSum[h->r[k] + qr];
+    const float d = (2.0f + half) * gDistSquare[qr - h->r[k] + 255] + gDistSquare4[qg - h->g[k] + 255] +
+                    (2.99609375f - half) * gDistSquare[qb - h->b[k] + 255];
+    if (k == 0 || d < bestDistance) {
+      best = k;
+      bestDistance = d;
+    }
+  }
+  ++h->uses[best];
+  if (what == kLookupIndex) {
+    *outIndex = h->index[best];
+  } else if (what == kLookupColour) {
+    *cr = h->r[best];
+    *cg = h->g[best];
+    *cb = h->b[best];
+  }
+}
+
+void ReducePaletteColors(ColorHistogram* h, uint32_t keep, ReducedPalette** chain) {
+  struct Use {
+    uint32_t uses;
+    uint8_t index;
+  };
+  Use pairs[256];
+  for (int k = 0; k < 256; ++k) pairs[k] = Use{h->uses[k], h->index[k]};
+  // Stable, most used first: equal counts keep their order.
+  std::stable_sort(std::begin(pairs), std::end(pairs), [](const Use& a, const Use& b) { return a.uses > b.uses; });
+  for (int k = 0; k < 256; ++k) {
+    h->uses[k] = pairs[k].uses;
+    h->index[k] = pairs[k].index;
+  }
+  for (uint32_t k = keep; k < h->count; ++k) {
+    const uint8_t gone = h->index[k];
+    if (*chain) *chain = (*chain)->RemoveAt(gone);
+    for (int j = 0; j < 256; ++j) {
+      if (h->index[j] > gone) --h->index[j];
+    }
+  }
+}
+
+// --- The palette builder ---------------------------------------------------
+
+int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, size_t rowBytes, uint32_t kind,
+                           uint32_t maxColors, IndexedImage* out, ReductionProgress* progress) {
+  if (!rgb || !out || width == 0 || height == 0 || maxColors < 1 || maxColors > 256 || rowBytes < size_t(width) * 3)
+    return kReductionBadArgument;
+
+  // (1) Every pixel into the octree, (2) the leaves into the colour list.
+  OctreeNode root(0xFF);
+  uint32_t distinct = 0;
+  for (uint32_t y = 0; y < height; ++y) {
+    const uint8_t* p = rgb + y * rowBytes;
+    for (uint32_t x = 0; x < width; ++x, p += 3) {
+      uint16_t status = 0;
+      if (int32_t e = root.AddColor(&status, p[0], p[1], p[2], 0x80)) return e;
+      if (status == 1) ++distinct;
+    }
+  }
+  std::vector<ColorEntry> entries;
+  entries.reserve(distinct);
+  root.CollectLeaves(&entries, 0, 0, 0);
+
+  // (3) The palette kind; exact cannot hold more than 256 colours.
+  if (kind == kPaletteExact && entries.size() > 256) kind = kPaletteAdaptive;
+  std::unique_ptr<ReducedPalette> head;
+  switch (kind) {
+    case kPaletteAdaptive:
+      head.reset(new (std::nothrow) AdaptivePalette(entries.data(), uint32_t(entries.size())));
+      break;
+    case kPaletteUniform: head.reset(new (std::nothrow) UniformPalette()); break;
+    case kPaletteExact:
+      head.reset(new (std::nothrow) ExactColorsPalette(entries.data(), uint32_t(entries.size())));
+      break;
+    default: head.reset(new (std::nothrow) WebPalette()); break;
+  }
+  if (!head) return kReductionNoMemory;
+  uint8_t planes[768] = {};
+  if (int32_t e = head->Build(planes, nullptr, maxColors - 1, 0, progress)) return e;
+
+  // (4) The histogram; (5) too many colours: drop the least used ones.
+  ColorHistogram h;
+  ResetColorHistogram(&h, head.get());
+  uint32_t chainColours = 0;
+  head->CountColors(&chainColours);
+  if (chainColours > maxColors) {
+    for (ColorEntry& e : entries) {
+      uint8_t i, r = e.r, g = e.g, b = e.b;
+      LookupNearestColor(&h, kLookupIndex, &i, &r, &g, &b);
+    }
+    ReducedPalette* chain = head.release();
+    ReducePaletteColors(&h, maxColors, &chain);
+    head.reset(chain);
+    ResetColorHistogram(&h, head.get());
+  }
+
+  // (6) Each distinct colour's index into its leaf; (7) pixels through the tree.
+  for (ColorEntry& e : entries) {
+    uint8_t r = e.r, g = e.g, b = e.b;
+    LookupNearestColor(&h, kLookupIndex, &e.index, &r, &g, &b);
+    e.leaf->SetColor(e.index, h.r[e.index], h.g[e.index], h.b[e.index]);
+  }
+  out->width = width;
+  out->height = height;
+  out->palette.clear();
+  head->CollectColors(&out->palette, planes);
+  out->indices.resize(size_t(width) * height);
+  uint8_t* dst = out->indices.data();
+  for (uint32_t y = 0; y < height; ++y) {
+    const uint8_t* p = rgb + y * rowBytes;
+    for (uint32_t x = 0; x < width; ++x, p += 3) {
+      uint8_t r = p[0], g = p[1], b = p[2];
+      root.Lookup(kLookupIndex, dst++, &r, &g, &b);
+    }
+  }
+  return kReductionOk;
+}
+
+}  // namespace lm::rasterport

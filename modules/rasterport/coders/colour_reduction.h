@@ -1,0 +1,198 @@
+// GIF colour reduction: the distinct colours of an image (an octree), the
+// palette kinds built from them (median cut, web, uniform, exact), and the
+// nearest-colour search that maps image colours to palette indices.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace lm::rasterport {
+
+inline constexpr int32_t kReductionOk = 0;
+inline constexpr int32_t kReductionBadArgument = -1;
+inline constexpr int32_t kReductionNoMemory = -108;
+inline constexpr int32_t kReductionCancelled = -128;
+
+// Palette choices of the GIF settings.
+enum GifPaletteKind : uint32_t {
+  kPaletteAdaptive = 1,
+  kPaletteWeb216 = 2,
+  kPaletteUniform = 3,
+  kPaletteExact = 4,
+};
+
+// Lookup requests: store the palette index, or replace the colour by the palette's.
+inline constexpr int32_t kLookupIndex = 2;
+inline constexpr int32_t kLookupColour = 3;
+
+struct Rgb8 {
+  uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb8&, const Rgb8&) = default;
+};
+
+// One step of a long build. Answers 0 to go on or kReductionCancelled; the
+// export glue reports progress and polls for cancellation behind it.
+class ReductionProgress {
+ public:
+  virtual ~ReductionProgress() = default;
+  virtual int32_t Step() = 0;
+};
+
+class OctreeNode;
+
+// One distinct colour of the image.
+struct ColorEntry {
+  uint32_t count = 0;
+  uint8_t index = 0;
+  uint8_t r = 0, g = 0, b = 0;
+  OctreeNode* leaf = nullptr;
+};
+
+// Eight-level colour trie: one leaf per distinct colour (for mask 0xFF) with
+// its pixel count and, once a palette exists, its palette index.
+class OctreeNode {
+ public:
+  explicit OctreeNode(uint8_t mask);
+  ~OctreeNode();
+  OctreeNode(const OctreeNode&) = delete;
+  OctreeNode& operator=(const OctreeNode&) = delete;
+
+  void DeleteChildren();
+  // Called on the root with bit 0x80. *status = 1 for a new colour, 2 for a
+  // known one; kReductionNoMemory when a node cannot be made.
+  int32_t AddColor(uint16_t* status, int32_t r, int32_t g, int32_t b, uint32_t bit);
+  // Called on the root with r = g = b = 0: appends one entry per leaf, in
+  // the order of the interleaved colour bits.
+  void CollectLeaves(std::vector<ColorEntry>* entries, int32_t r, int32_t g, int32_t b);
+  void SetColor(uint8_t index, uint8_t r, uint8_t g, uint8_t b);
+  // The colour must have been added (the descent does not check).
+  void Lookup(int32_t what, uint8_t* index, uint8_t* r, uint8_t* g, uint8_t* b) const;
+
+  uint32_t count = 0;
+  OctreeNode* child[8] = {};
+  uint8_t index = 0;
+  uint8_t r = 0, g = 0, b = 0;
+  uint8_t mask;
+};
+
+// A palette: a doubly linked chain, one node per colour, built by its kind.
+class ReducedPalette {
+ public:
+  virtual ~ReducedPalette();
+  ReducedPalette(const ReducedPalette&) = delete;
+  ReducedPalette& operator=(const ReducedPalette&) = delete;
+
+  // Called on the head with index 0: builds the whole chain, writing each
+  // colour into `planes` (768 bytes, planar) and `list` when given. `colours`
+  // is the split budget of the adaptive kind.
+  virtual int32_t Build(uint8_t* planes, std::vector<Rgb8>* list, uint32_t colours, uint32_t index,
+                        ReductionProgress* progress) = 0;
+
+  // side 1: other becomes the next node; side 2: the previous one.
+  void Link(ReducedPalette* other, int32_t side);
+  // Removes the node at `position` from this one; answers the new head.
+  ReducedPalette* RemoveAt(int32_t position);
+  void CountColors(uint32_t* count) const;
+  void CollectColors(std::vector<Rgb8>* list, uint8_t* planes) const;
+
+  ReducedPalette* next = nullptr;
+  ReducedPalette* previous = nullptr;
+  uint8_t r = 0, g = 0, b = 0;
+  uint8_t index = 0;
+  uint8_t keep = 0;
+
+  // Writes this node's colour into the planes (at its index) and the list.
+  void Emit(uint8_t* planes, std::vector<Rgb8>* list) const;
+
+ protected:
+  ReducedPalette() = default;
+};
+
+// Median cut over a run of the colour list.
+class AdaptivePalette : public ReducedPalette {
+ public:
+  AdaptivePalette(ColorEntry* entries, uint32_t count);
+  int32_t Build(uint8_t* planes, std::vector<Rgb8>* list, uint32_t colours, uint32_t index,
+                ReductionProgress* progress) override;
+
+  ColorEntry* entries;
+  uint8_t minR = 255, maxR = 0, minG = 255, maxG = 0, minB = 255, maxB = 0;
+  uint32_t entryCount;
+  uint32_t pixelTotal = 0;
+
+ private:
+  struct PassState {
+    uint32_t maxRange[3] = {};  // red, green, blue
+    uint32_t total[3] = {};
+    int32_t axis = 0;  // 1 red, 2 green, 3 blue
+  };
+  void ComputeBounds();
+  int32_t SplitPass(PassState* pass, uint32_t* colours);
+  void SortRange(int32_t axis, int32_t lo, int32_t hi, double pivot);
+};
+
+// 6 x 6 x 6 levels 0, 51, ..., 255 (216 colours).
+class WebPalette : public ReducedPalette {
+ public:
+  int32_t Build(uint8_t* planes, std::vector<Rgb8>* list, uint32_t colours, uint32_t index,
+                ReductionProgress* progress) override;
+};
+
+// 5 x 5 x 5 levels 0, 63, 127, 191, 255 (125 colours).
+class UniformPalette : public ReducedPalette {
+ public:
+  int32_t Build(uint8_t* planes, std::vector<Rgb8>* list, uint32_t colours, uint32_t index,
+                ReductionProgress* progress) override;
+};
+
+// Every colour of the list, in list order.
+class ExactColorsPalette : public ReducedPalette {
+ public:
+  ExactColorsPalette(const ColorEntry* entries, uint32_t count);
+  int32_t Build(uint8_t* planes, std::vector<Rgb8>* list, uint32_t colours, uint32_t index,
+                ReductionProgress* progress) override;
+
+ private:
+  const ColorEntry* entries_;
+  uint32_t entryCount_;
+};
+
+// A flat copy of a palette with a use counter per entry. Constructing one
+// fills the process-wide distance tables on first use.
+struct ColorHistogram {
+  ColorHistogram();
+  void AddColor(uint8_t r, uint8_t g, uint8_t b, uint8_t index);
+
+  uint16_t count = 0;
+  uint8_t r[256] = {};
+  uint8_t g[256] = {};
+  uint8_t b[256] = {};
+  uint8_t index[256] = {};
+  uint32_t uses[256] = {};
+};
+
+void ResetColorHistogram(ColorHistogram* h, const ReducedPalette* palette);
+// The nearest palette colour by a distance weighted with the mean red; ties
+// keep the earlier position. Requires count >= 1.
+void LookupNearestColor(ColorHistogram* h, int32_t what, uint8_t* index, uint8_t* r, uint8_t* g, uint8_t* b);
+// The weighted distance between a palette colour and a query.
+float ColourDistance(Rgb8 palette, Rgb8 query);
+// Keeps the `keep` most-used colours in *chain and renumbers the histogram's
+// indices; refill the histogram before the next lookup.
+void ReducePaletteColors(ColorHistogram* h, uint32_t keep, ReducedPalette** chain);
+
+// An image reduced to palette indices.
+struct IndexedImage {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint8_t> indices;  // width * height, rows top first
+  std::vector<Rgb8> palette;     // at most 256 colours
+};
+
+// Reduces an interleaved 8-bit RGB image (rowBytes apart) to at most
+// maxColors (1 ... 256) colours of the given palette kind, without dithering.
+int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, size_t rowBytes, uint32_t kind,
+                           uint32_t maxColors, IndexedImage* out, ReductionProgress* progress = nullptr);
+
+}  // namespace lm::rasterport

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "coders/colour_reduction.h"
+#include "coders/gif_suite_table.h"
+#include "coders/tiff_options.h"
+#include "sdk/suite_broker.h"
+
+namespace lm::rasterport {
+namespace {
+
+// An image with `count` pixels of each colour.
+std::vector<uint8_t> Pixels(const std::vector<std::pair<Rgb8, int>>& colours) {
+  std::vector<uint8_t> rgb;
+  for (const auto& [c, n] : colours) {
+    for (int i = 0; i < n; ++i) rgb.insert(rgb.end(), {c.r, c.g, c.b});
+  }
+  return rgb;
+}
+
+IndexedImage Reduce(const std::vector<uint8_t>& rgb, uint32_t kind, uint32_t maxColors) {
+  IndexedImage image;
+  const uint32_t w = uint32_t(rgb.size() / 3);
+  EXPECT_EQ(ReduceImageColours(rgb.data(), w, 1, rgb.size(), kind, maxColors, &image), 0);
+  return image;
+}
+
+TEST(ColourReduction, WorkedCases) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<Rgb8, int>> colours;
+    uint32_t kind, maxColors;
+    std::vector<Rgb8> palette;
+  };
+  const Case cases[] = {
+      {"one colour, no split", {{{12, 34, 56}, 9}}, kPaletteAdaptive, 256, {{12, 34, 56}}},
+      // Split on blue between the halves of the distinct colours, not of the pixels.
+      {"blue only",
+       {{{5, 5, 10}, 100}, {{5, 5, 20}, 1}, {{5, 5, 30}, 1}, {{5, 5, 40}, 1}},
+       kPaletteAdaptive,
+       2,
+       {{5, 5, 10}, {5, 5, 35}}},
+      // Equal ranges on every axis: the split is on green.
+      {"green first",
+       {{{0, 0, 100}, 1}, {{100, 0, 0}, 1}, {{0, 100, 0}, 1}, {{100, 100, 100}, 1}},
+       kPaletteAdaptive,
+       2,
+       {{50, 0, 50}, {50, 100, 50}}},
+      // Means: 100.5 stays 100, 254.6 becomes 255.
+      {"half is not raised", {{{100, 0, 254}, 1}, {{101, 0, 255}, 1}}, kPaletteAdaptive, 1, {{100, 0, 254}}},
+      {"254.6 is raised", {{{0, 254, 0}, 2}, {{0, 255, 0}, 3}}, kPaletteAdaptive, 1, {{0, 255, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const IndexedImage image = Reduce(Pixels(c.colours), c.kind, c.maxColors);
+    EXPECT_EQ(image.palette, c.palette);
+  }
+}
+
+TEST(ColourReduction, WebPaletteReducedTo64KeepsTheUsedColoursInOrder) {
+  std::vector<std::pair<Rgb8, int>> colours;
+  std::vector<Rgb8> expected;
+  for (uint32_t i = 0; i < 216; i += 3) {
+    const Rgb8 c{uint8_t(i / 36 * 51), uint8_t(i % 36 / 6 * 51), uint8_t(i % 6 * 51)};
+    expected.push_back(c);
+    colours.push_back({{uint8_t(c.r ? c.r - 1 : 1), c.g, c.b}, 2});  // near, not on, the web colour
+  }
+  ASSERT_EQ(expected.size(), 72u);
+  expected.resize(64);
+  colours.resize(64);
+  const IndexedImage image = Reduce(Pixels(colours), kPaletteWeb216, 64);
+  EXPECT_EQ(image.palette, expected);
+  for (size_t p = 0; p < image.indices.size(); ++p) EXPECT_EQ(image.indices[p], p / 2);
+}
+
+TEST(ColourReduction, ExactPalettesAndTheirLimits) {
+  // 300 colours: exact gives way to adaptive with MaxColors boxes.
+  std::vector<std::pair<Rgb8, int>> many;
+  for (int i = 0; i < 300; ++i) many.push_back({{uint8_t(i), uint8_t(i / 2), uint8_t(255 - i / 3)}, 1});
+  EXPECT_EQ(Reduce(Pixels(many), kPaletteExact, 256).palette.size(), 256u);
+  // Exact within the limit keeps every colour in octree order and maps each pixel to it.
+  const std::vector<std::pair<Rgb8, int>> few = {{{200, 0, 0}, 1}, {{0, 0, 9}, 2}, {{0, 7, 0}, 1}};
+  const IndexedImage exact = Reduce(Pixels(few), kPaletteExact, 256);
+  // (interleaved bits: blue's 8 of 9 comes before green's 4 of 7)
+  EXPECT_EQ(exact.palette, (std::vector<Rgb8>{{0, 7, 0}, {0, 0, 9}, {200, 0, 0}}));
+  EXPECT_EQ(exact.indices, (std::vector<uint8_t>{2, 1, 1, 0}));
+  // A smaller limit: every distinct colour is counted once, so the equal
+  // counts keep their order and the last colour goes.
+  const IndexedImage limited = Reduce(Pixels(few), kPaletteExact, 2);
+  EXPECT_EQ(limited.palette, (std::vector<Rgb8>{{0, 7, 0}, {0, 0, 9}}));
+  EXPECT_EQ(limited.indices[1], 1);
+  // Uniform levels.
+  const IndexedImage uniform = Reduce(Pixels(few), kPaletteUniform, 256);
+  ASSERT_EQ(uniform.palette.size(), 125u);
+  EXPECT_EQ(uniform.palette[1], (Rgb8{0, 0, 63}));
+  EXPECT_EQ(uniform.palette[124], (Rgb8{255, 255, 255}));
+  IndexedImage out;
+  EXPECT_EQ(ReduceImageColours(nullptr, 1, 1, 3, kPaletteExact, 256, &out), kReductionBadArgument);
+  EXPECT_EQ(ReduceImageColours(Pixels(few).data(), 4, 1, 12, kPaletteExact, 0, &out), kReductionBadArgument);
+}
+
+TEST(ColourReduction, NearestColourTiesKeepTheEarlierPosition) {
+  ColorHistogram h;
+  ResetColorHistogram(&h, nullptr);
+  h.AddColor(10, 0, 10, 7);
+  h.AddColor(10, 20, 10, 3);
+  uint8_t index = 0, r = 10, g = 10, b = 10;
+  LookupNearestColor(&h, kLookupIndex, &index, &r, &g, &b);
+  EXPECT_EQ(index, 7);
+  EXPECT_EQ(h.uses[0], 1u);
+  r = 10, g = 19, b = 10;
+  LookupNearestColor(&h, kLookupColour, &index, &r, &g, &b);
+  EXPECT_EQ((Rgb8{r, g, b}), (Rgb8{10, 20, 10}));
+  EXPECT_EQ(h.uses[1], 1u);
+}
+
+TEST(ColourReduction, CancelledBuildStopsAndKeepsTheChainOwned) {
+  struct CancelAfter : ReductionProgress {
+    int32_t Step() override { return ++steps >= 10 ? kReductionCancelled : 0; }
+    int steps = 0;
+  } progress;
+  WebPalette head;
+  std::vector<Rgb8> list;
+  EXPECT_EQ(head.Build(nullptr, &list, 0, 0, &progress), kReductionCancelled);
+  uint32_t count = 0;
+  head.CountColors(&count);
+  EXPECT_EQ(count, 11u);  // the node linked at the tenth step is there, no further one
+}
+
+// --- TIFF options ------------------------------------------------------------
+
+TEST(TiffOptions, ByteOrderAndFlags) {
+  uint8_t v[] = {0x12, 0x34, 0x56, 0x78};
+  SwapBytesIfBigEndian(v, 4, kTiffLittleEndian);
+  EXPECT_EQ(v[0], 0x12);
+  SwapBytesIfBigEndian(v, 4, kTiffBigEndian);
+  EXPECT_EQ((std::vector<uint8_t>(v, v + 4)), (std::vector<uint8_t>{0x78, 0x56, 0x34, 0x12}));
+  uint8_t three[] = {1, 2, 3};
+  SwapBytesIfBigEndian(three, 3, kTiffBigEndian);
+  EXPECT_EQ((std::vector<uint8_t>(three, three + 3)), (std::vector<uint8_t>{3, 2, 1}));
+  const uint8_t ii[] = {'I', 'I'}, mm[] = {'M', 'M'}, im[] = {'I', 'M'};
+  EXPECT_EQ(TiffByteOrderCode(ii), 1);
+  EXPECT_EQ(TiffByteOrderCode(mm), 2);
+  EXPECT_EQ(TiffByteOrderCode(im), -1);
+
+  TiffReader reader;
+  reader.SetFlags(TiffReader::kImportOptions);
+  reader.SetFlags(2);
+  EXPECT_EQ(reader.options(), 14u);
+  // A long chain of directories is destroyed without deep recursion.
+  auto first = std::make_unique<TiffDirectory>();
+  TiffDirectory* last = first.get();
+  for (int i = 0; i < 200000; ++i) {
+    last->next = std::make_unique<TiffDirectory>();
+    last = last->next.get();
+  }
+  reader.SetFirstDirectory(std::move(first));
+}
+
+// --- The module's suite table -------------------------------------------------
+
+struct FakeBroker {
+  static inline std::vector<std::string> log;
+  static inline std::string failing;
+  static int32_t Acquire(const char* name, int32_t, void** table) {
+    log.push_back(std::string("+") + name);
+    if (name == failing) return -1;
+    *table = reinterpret_cast<void*>(0x1000);
+    return 0;
+  }
+  static int32_t Release(const char* name, int32_t) {
+    log.push_back(std::string("-") + name);
+    return 0;
+  }
+};
+
+SuiteBroker gBroker{FakeBroker::Acquire, FakeBroker::Release, nullptr, nullptr, nullptr, nullptr, nullptr};
+int32_t GetFakeBroker(SuiteBroker** broker) {
+  *broker = &gBroker;
+  return 0;
+}
+
+TEST(SuiteTable, AcquiresInOrderAndRollsBackOnFailure) {
+  HostProcs procs{};
+  procs.GetSuiteBroker = GetFakeBroker;
+  void* tables[4] = {};
+  SuiteTableEntry entries[] = {
+      {"a", 1, &tables[0]}, {"b", 1, &tables[1]}, {"c", 1, &tables[2]}, {"d", 1, &tables[3]}, {nullptr, 0, nullptr}};
+  FakeBroker::log.clear();
+  FakeBroker::failing = "c";
+  tables[3] = &tables;
+  EXPECT_EQ(AcquireSuiteTable(procs, entries), -1);
+  EXPECT_EQ(FakeBroker::log, (std::vector<std::string>{"+a", "+b", "+c", "-a", "-b"}));
+  EXPECT_EQ(tables[0], nullptr);
+  EXPECT_EQ(tables[1], nullptr);
+  EXPECT_EQ(tables[3], &tables);  // untouched
+
+  FakeBroker::log.clear();
+  FakeBroker::failing = "a";
+  EXPECT_EQ(AcquireSuiteTable(procs, entries), -1);
+  EXPECT_EQ(FakeBroker::log, (std::vector<std::string>{"+a"}));
+
+  FakeBroker::log.clear();
+  FakeBroker::failing.clear();
+  EXPECT_EQ(AcquireSuiteTable(procs, entries), 0);
+  ReleaseSuiteTable(procs, entries);
+  EXPECT_EQ(FakeBroker::log, (std::vector<std::string>{"+a", "+b", "+c", "+d", "-a", "-b", "-c", "-d"}));
+  EXPECT_NE(tables[0], nullptr);  // release keeps the pointers
+  SuiteTableEntry empty[] = {{nullptr, 0, nullptr}};
+  EXPECT_EQ(AcquireSuiteTable(procs, empty), 0);
+}
+
+}  // namespace
+}  // namespace lm::rasterport
