@@ -1,0 +1,39 @@
+// Cursors: loading by module id or system id, and the current cursor that
+// tests read back.
+#pragma once
+
+#include "platform/windows_types.h"
+
+namespace platform {
+
+inline constexpr UINT IDC_ARROW = 32512;
+inline constexpr UINT IDC_IBEAM = 32513;
+inline constexpr UINT IDC_WAIT = 32514;
+inline constexpr UINT IDC_CROSS = 32515;
+inline constexpr UINT IDC_UPARROW = 32516;
+inline constexpr UINT IDC_SIZEALL = 32646;
+inline constexpr UINT IDC_NO = 32648;
+inline constexpr UINT IDC_HAND = 32649;
+inline constexpr UINT IDC_APPSTARTING = 32650;
+
+// A null instance names a system cursor (only the known ids); a module
+// instance names one of its cursors by id or name. The same cursor gives the
+// same handle every time.
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
+HCURSOR SetCursor(HCURSOR cursor);  // returns the previous cursor
+HCURSOR GetCursor();
+BOOL DestroyCursor(HCURSOR cursor);
+int ShowCursor(BOOL show);  // the display count
+
+// What a handle stands for: the instance (null for system cursors) and the id
+// (0 for cursors named by text, whose name is then set).
+struct CursorInfo {
+  HINSTANCE instance = nullptr;
+  UINT id = 0;
+  const char* name = nullptr;
+};
+bool DescribeCursor(HCURSOR cursor, CursorInfo* out);
+// The id of the current cursor, 0 when none is set.
+UINT CurrentCursorId();
+
+}  // namespace platform

@@ -1,0 +1,142 @@
+// List views in their basic form: rows with text (stored or asked of the
+// parent through LVN_GETDISPINFOA), a selection state and a row count.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "window_internal.h"
+
+namespace platform {
+namespace {
+
+struct Row {
+  std::string text;
+  bool callback = false;
+  LPARAM data = 0;
+  UINT state = 0;
+};
+
+struct ListData : detail::ControlData {
+  std::vector<Row> rows;
+  int columns = 0;
+};
+
+ListData& Data(HWND window) {
+  detail::Window* w = detail::Find(window);
+  if (w->control == nullptr) w->control = std::make_unique<ListData>();
+  return static_cast<ListData&>(*w->control);
+}
+
+LRESULT Notify(HWND window, NMHDR* header) {
+  header->hwndFrom = window;
+  header->idFrom = UINT_PTR(GetDlgCtrlID(window));
+  return SendMessageA(GetParent(window), WM_NOTIFY, header->idFrom, LPARAM(header));
+}
+
+int ItemText(HWND window, int index, LVITEMA* item) {
+  ListData& d = Data(window);
+  if (item == nullptr || item->pszText == nullptr || item->cchTextMax <= 0) return 0;
+  if (index < 0 || size_t(index) >= d.rows.size()) return 0;
+  std::string text;
+  if (d.rows[size_t(index)].callback || item->iSubItem > 0) {
+    NMLVDISPINFOA info{};
+    info.hdr.code = LVN_GETDISPINFOA;
+    info.item = *item;
+    info.item.mask = LVIF_TEXT;
+    info.item.iItem = index;
+    info.item.pszText[0] = '\0';
+    Notify(window, &info.hdr);
+    // The parent may fill the buffer or point at its own text.
+    if (info.item.pszText != nullptr && info.item.pszText != LPSTR_TEXTCALLBACKA()) text = info.item.pszText;
+  } else {
+    text = d.rows[size_t(index)].text;
+  }
+  const size_t count = std::min(text.size(), size_t(item->cchTextMax - 1));
+  std::memmove(item->pszText, text.data(), count);
+  item->pszText[count] = '\0';
+  return int(count);
+}
+
+void SetState(HWND window, int index, UINT state, UINT mask) {
+  ListData& d = Data(window);
+  Row& row = d.rows[size_t(index)];
+  const UINT old = row.state;
+  row.state = (row.state & ~mask) | (state & mask);
+  if (row.state == old) return;
+  NMLISTVIEW change{};
+  change.hdr.code = LVN_ITEMCHANGED;
+  change.iItem = index;
+  change.uNewState = row.state;
+  change.uOldState = old;
+  change.uChanged = LVIF_STATE;
+  change.lParam = row.data;
+  Notify(window, &change.hdr);
+}
+
+}  // namespace
+
+namespace detail {
+
+LRESULT ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  ListData& d = Data(window);
+  auto* item = reinterpret_cast<LVITEMA*>(lParam);
+  switch (message) {
+    case LVM_GETITEMCOUNT: return LRESULT(d.rows.size());
+    case LVM_SETITEMCOUNT: d.rows.resize(wParam, Row{"", true, 0, 0}); return TRUE;
+    case LVM_INSERTITEMA: {
+      if (item == nullptr) return -1;
+      Row row;
+      if ((item->mask & LVIF_TEXT) != 0) {
+        row.callback = item->pszText == LPSTR_TEXTCALLBACKA();
+        if (!row.callback && item->pszText != nullptr) row.text = item->pszText;
+      }
+      if ((item->mask & LVIF_PARAM) != 0) row.data = item->lParam;
+      if ((item->mask & LVIF_STATE) != 0) row.state = item->state & item->stateMask;
+      const size_t at = item->iItem < 0 ? d.rows.size() : std::min(size_t(item->iItem), d.rows.size());
+      d.rows.insert(d.rows.begin() + ptrdiff_t(at), row);
+      InvalidateRect(window, nullptr, TRUE);
+      return LRESULT(at);
+    }
+    case LVM_DELETEITEM:
+      if (wParam >= d.rows.size()) return FALSE;
+      d.rows.erase(d.rows.begin() + ptrdiff_t(wParam));
+      return TRUE;
+    case LVM_DELETEALLITEMS: d.rows.clear(); return TRUE;
+    case LVM_INSERTCOLUMNA: return d.columns++;
+    case LVM_GETITEMTEXTA: return ItemText(window, int(wParam), item);
+    case LVM_GETITEMA: {
+      if (item == nullptr || item->iItem < 0 || size_t(item->iItem) >= d.rows.size()) return FALSE;
+      const Row& row = d.rows[size_t(item->iItem)];
+      if ((item->mask & LVIF_TEXT) != 0) ItemText(window, item->iItem, item);
+      if ((item->mask & LVIF_PARAM) != 0) item->lParam = row.data;
+      if ((item->mask & LVIF_STATE) != 0) item->state = row.state & item->stateMask;
+      return TRUE;
+    }
+    case LVM_SETITEMSTATE: {
+      if (item == nullptr) return FALSE;
+      const int index = int(intptr_t(wParam));
+      if (index == -1) {
+        for (size_t i = 0; i < d.rows.size(); ++i) SetState(window, int(i), item->state, item->stateMask);
+      } else if (index >= 0 && size_t(index) < d.rows.size()) {
+        SetState(window, index, item->state, item->stateMask);
+      } else {
+        return FALSE;
+      }
+      return TRUE;
+    }
+    case LVM_GETNEXTITEM: {
+      const int start = int(intptr_t(wParam));
+      const UINT flags = UINT(lParam);
+      for (size_t i = size_t(std::max(start + 1, 0)); i < d.rows.size(); ++i) {
+        if ((flags & LVNI_SELECTED) == 0 || (d.rows[i].state & LVIS_SELECTED) != 0) return LRESULT(i);
+      }
+      return -1;
+    }
+    default: return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace detail
+}  // namespace platform

@@ -1,0 +1,171 @@
+// Edit, combo box, list view and popup menu behaviour.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/messages.h"
+#include "platform/messages_input.h"
+#include "platform/windows.h"
+
+namespace platform {
+namespace {
+
+struct Note {
+  UINT id;
+  UINT code;
+};
+std::vector<Note> gNotes;
+
+LRESULT Parent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) gNotes.push_back({LOWORD(wParam), HIWORD(wParam)});
+  if (message == WM_NOTIFY) {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    gNotes.push_back({UINT(header->idFrom), header->code});
+    if (header->code == LVN_GETDISPINFOA) {
+      auto* info = reinterpret_cast<NMLVDISPINFOA*>(lParam);
+      const std::string text = "row " + std::to_string(info->item.iItem);
+      std::strncpy(info->item.pszText, text.c_str(), size_t(info->item.cchTextMax));
+    }
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class ControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetUserState();
+    gNotes.clear();
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = Parent;
+    wc.lpszClassName = "FancyDialogBoxClass";
+    RegisterClassA(&wc);
+    parent =
+        CreateWindowExA(0, "FancyDialogBoxClass", "", WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  }
+  void TearDown() override { ResetUserState(); }
+  HWND Make(const char* className, int id, DWORD style = 0) {
+    return CreateWindowExA(0, className, "", WS_CHILD | WS_VISIBLE | style, 0, 0, 100, 20, parent,
+                           reinterpret_cast<HMENU>(uintptr_t(id)), nullptr, nullptr);
+  }
+  std::string Text(HWND window) {
+    char text[64];
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+  }
+  HWND parent = nullptr;
+};
+
+TEST_F(ControlsTest, EditKeepsToItsLimitAndReplacesTheSelection) {
+  const HWND edit = Make("Edit", 5);
+  SendMessageA(edit, EM_LIMITTEXT, 4, 0);
+  SetFocus(edit);
+  gNotes.clear();
+  TypeText("abcdef");
+  EXPECT_EQ(Text(edit), "abcd");
+  ASSERT_FALSE(gNotes.empty());
+  EXPECT_EQ(gNotes.back().code, EN_MAXTEXT);
+  SendMessageA(edit, EM_SETSEL, 1, 3);
+  DWORD start = 0, end = 0;
+  SendMessageA(edit, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+  EXPECT_EQ(start, 1u);
+  EXPECT_EQ(end, 3u);
+  TypeText("X");
+  EXPECT_EQ(Text(edit), "aXd");
+  TypeText("\b\b");
+  EXPECT_EQ(Text(edit), "d");
+  // Setting text is not limited by typing rules and empties the selection.
+  SetWindowTextA(edit, "longer text");
+  EXPECT_EQ(Text(edit), "longer text");
+  EXPECT_EQ(GetWindowTextLengthA(edit), 11);
+
+  const HWND number = Make("Edit", 6, ES_NUMBER);
+  SetFocus(number);
+  TypeText("4a2");
+  BOOL ok = FALSE;
+  EXPECT_EQ(GetDlgItemInt(parent, 6, &ok, FALSE), 42u);
+  EXPECT_TRUE(ok);
+  SetDlgItemTextA(parent, 6, "99999999999");
+  GetDlgItemInt(parent, 6, &ok, FALSE);
+  EXPECT_FALSE(ok);  // out of range is not translated
+}
+
+TEST_F(ControlsTest, ComboRowsSelectionAndChoice) {
+  const HWND combo = Make("ComboBox", 9);
+  for (const char* name : {"Small", "Medium", "Large"}) SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(name));
+  EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+  SendMessageA(combo, CB_SETITEMDATA, 2, 300);
+  EXPECT_EQ(SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("medium")), 1);
+  EXPECT_EQ(SendMessageA(combo, CB_SETCURSEL, 7, 0), CB_ERR);
+  gNotes.clear();
+  ChooseComboItem(combo, 2);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(SendMessageA(combo, CB_GETITEMDATA, 2, 0), 300);
+  EXPECT_EQ(Text(combo), "Large");
+  ASSERT_EQ(gNotes.size(), 1u);
+  EXPECT_EQ(gNotes[0].id, 9u);
+  EXPECT_EQ(gNotes[0].code, CBN_SELCHANGE);
+  SendMessageA(combo, CB_DELETESTRING, 0, 0);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);  // the selection follows its row
+  SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+  EXPECT_EQ(Text(combo), "");
+}
+
+TEST_F(ControlsTest, ListViewAsksTheParentForCallbackText) {
+  const HWND list = Make("SysListView32", 12);
+  LVITEMA item{};
+  item.mask = LVIF_TEXT;
+  item.pszText = const_cast<LPSTR>("stored");
+  EXPECT_EQ(SendMessageA(list, LVM_INSERTITEMA, 0, LPARAM(&item)), 0);
+  item.iItem = 1;
+  item.pszText = LPSTR_TEXTCALLBACKA();
+  EXPECT_EQ(SendMessageA(list, LVM_INSERTITEMA, 0, LPARAM(&item)), 1);
+  char buffer[32];
+  LVITEMA get{};
+  get.pszText = buffer;
+  get.cchTextMax = sizeof buffer;
+  gNotes.clear();
+  SendMessageA(list, LVM_GETITEMTEXTA, 0, LPARAM(&get));
+  EXPECT_STREQ(buffer, "stored");
+  EXPECT_TRUE(gNotes.empty());
+  SendMessageA(list, LVM_GETITEMTEXTA, 1, LPARAM(&get));
+  EXPECT_STREQ(buffer, "row 1");
+  ASSERT_EQ(gNotes.size(), 1u);
+  EXPECT_EQ(gNotes[0].code, LVN_GETDISPINFOA);
+  EXPECT_EQ(int(LVN_GETDISPINFOA), -150);
+
+  LVITEMA state{};
+  state.state = LVIS_SELECTED;
+  state.stateMask = LVIS_SELECTED;
+  SendMessageA(list, LVM_SETITEMSTATE, 1, LPARAM(&state));
+  EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 1);
+  EXPECT_EQ(gNotes.back().code, LVN_ITEMCHANGED);
+}
+
+TEST_F(ControlsTest, PopupMenuTakesTheScriptedChoice) {
+  const HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING, 40, "Open");
+  AppendMenuA(menu, MF_STRING | MF_GRAYED, 41, "Close");
+  QueuePopupMenuChoice(40);
+  EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 0, parent, nullptr), 40);
+  EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 0, parent, nullptr), 0);  // nothing queued: dismissed
+  QueuePopupMenuChoice(41);
+  EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 0, parent, nullptr), 0);  // grayed cannot be chosen
+  EXPECT_EQ(LastPopupMenuItemCount(), 2);
+  EXPECT_STREQ(LastPopupMenuItemText(1), "Close");
+  QueuePopupMenuChoice(40);
+  gNotes.clear();
+  EXPECT_TRUE(TrackPopupMenuEx(menu, 0, 0, 0, parent, nullptr));
+  PumpMessages();
+  ASSERT_EQ(gNotes.size(), 1u);
+  EXPECT_EQ(gNotes[0].id, 40u);
+  DestroyMenu(menu);
+}
+
+}  // namespace
+}  // namespace platform

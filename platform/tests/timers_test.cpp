@@ -1,0 +1,109 @@
+// Timers on the injectable clock, and cursors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/cursors.h"
+#include "platform/messages.h"
+#include "platform/timers.h"
+#include "platform/windows.h"
+
+namespace platform {
+namespace {
+
+std::vector<std::string> gFired;
+
+LRESULT TimerWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER) {
+    gFired.push_back("w" + std::to_string(wParam) + "@" + std::to_string(NowMs()));
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void CALLBACK_Proc(HWND, UINT, UINT_PTR id, DWORD time) {
+  gFired.push_back("p" + std::to_string(id) + "@" + std::to_string(time));
+}
+
+class TimersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetUserState();
+    gFired.clear();
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = TimerWindow;
+    wc.lpszClassName = "PopUpItemTClass";
+    RegisterClassA(&wc);
+    window = CreateWindowExA(0, "PopUpItemTClass", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  }
+  void TearDown() override {
+    SetClock(nullptr);
+    ResetUserState();
+  }
+  HWND window = nullptr;
+};
+
+TEST_F(TimersTest, FireInOrderOfDueTimeOnTheManualClock) {
+  SetTimer(window, 1, 150, nullptr);
+  SetTimer(window, 2, 100, nullptr);
+  const UINT_PTR free = SetTimer(nullptr, 0, 300, CALLBACK_Proc);
+  ASSERT_NE(free, 0u);
+  AdvanceClock(99);
+  EXPECT_TRUE(gFired.empty());
+  AdvanceClock(201);
+  const std::string p = "p" + std::to_string(free);
+  EXPECT_EQ(gFired, (std::vector<std::string>{"w2@100", "w1@150", "w2@200", "w1@300", "w2@300", p + "@300"}));
+  EXPECT_EQ(NowMs(), 300u);
+
+  gFired.clear();
+  EXPECT_TRUE(KillTimer(window, 2));
+  EXPECT_FALSE(KillTimer(window, 2));
+  SetTimer(window, 1, 1, nullptr);  // raised to the minimum, restarted from now
+  AdvanceClock(25);
+  EXPECT_EQ(gFired, (std::vector<std::string>{"w1@310", "w1@320"}));
+}
+
+TEST_F(TimersTest, SleepMovesTimeAndThePumpDeliversOneMessagePerTimer) {
+  SetTimer(window, 5, 150, nullptr);
+  Sleep(1000);
+  EXPECT_TRUE(gFired.empty());
+  EXPECT_EQ(PumpMessages(), 1);  // overdue periods do not pile up
+  EXPECT_EQ(gFired, (std::vector<std::string>{"w5@1000"}));
+  EXPECT_EQ(PumpMessages(), 0);
+  DestroyWindow(window);
+  AdvanceClock(1000);
+  EXPECT_EQ(gFired.size(), 1u);  // the window's timers went with it
+}
+
+TEST_F(TimersTest, AnInstalledClockDrivesDueTimers) {
+  uint64_t now = 5000;
+  SetClock([&now] { return now; });
+  SetTimer(window, 3, 150, nullptr);
+  now += 149;
+  EXPECT_EQ(RunDueTimers(), 0);
+  now += 1;
+  EXPECT_EQ(RunDueTimers(), 1);
+  EXPECT_EQ(gFired, (std::vector<std::string>{"w3@5150"}));
+}
+
+TEST_F(TimersTest, CursorsAreSharedHandlesAndTheCurrentOneIsReadable) {
+  const HCURSOR wait = LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_WAIT));
+  ASSERT_NE(wait, nullptr);
+  EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_WAIT)), wait);
+  EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(12345)), nullptr);  // no such system cursor
+  static const lm::ModuleResources module{};
+  const HCURSOR own = LoadCursorA(&module, MAKEINTRESOURCEA(200));
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(SetCursor(wait), nullptr);
+  EXPECT_EQ(CurrentCursorId(), IDC_WAIT);
+  EXPECT_EQ(SetCursor(own), wait);
+  CursorInfo info;
+  ASSERT_TRUE(DescribeCursor(GetCursor(), &info));
+  EXPECT_EQ(info.instance, &module);
+  EXPECT_EQ(info.id, 200u);
+  for (UINT id : {IDC_ARROW, IDC_CROSS, IDC_NO}) EXPECT_NE(LoadCursorA(nullptr, MAKEINTRESOURCEA(id)), nullptr);
+}
+
+}  // namespace
+}  // namespace platform
