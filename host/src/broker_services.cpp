@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "host/broker.h"
+#include "sdk/services/status_service.h"
 #include "sdk/services/undo_service.h"
 
 namespace lm::host {
@@ -27,6 +28,7 @@ ServiceSuite Service(const char* name, int32_t version) {
 const std::vector<ServiceSuite>& ServiceSuites() {
   static const std::vector<ServiceSuite> suites = {
       Service<&HostServices::undo>("QZ Undo Suite", 1),
+      Service<&HostServices::status>("QZX LM Status Suite", 1),
   };
   return suites;
 }
