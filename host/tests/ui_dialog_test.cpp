@@ -137,6 +137,27 @@ TEST_F(UiDialogTest, AMissingTemplateIsNotAnAcceptedDialog) {
   EXPECT_TRUE(ui().shownDialogs().empty());
 }
 
+TEST_F(UiDialogTest, APaletteOpensOncePerOwnerAndId) {
+  lm::HostProcs& procs = fixture_.host().procs();
+  lm::PaletteRecord record{};
+  record.dialog.instance = fixture_.tools().Get(probe_)->resources;
+  record.dialog.id = dialogprobe::kOptionsDialog;
+  record.owner = dialogprobe::kCode;
+  record.stateId = 5;
+  lm::DialogWindow* palette = procs.OpenPaletteDialog(&record, 10, 20);
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(procs.OpenPaletteDialog(&record, 0, 0), palette);
+  EXPECT_EQ(procs.FindPalette(dialogprobe::kCode, 5), palette);
+  EXPECT_EQ(procs.FindPalette(dialogprobe::kCode, 6), nullptr);
+  procs.SetDialogItemText(palette, dialogprobe::kLabel, "Depth:");
+  char text[16];
+  procs.GetDialogItemText(palette, dialogprobe::kLabel, text, sizeof text);
+  EXPECT_STREQ(text, "Depth:");
+  procs.ClosePalette(palette);
+  EXPECT_EQ(procs.FindPalette(dialogprobe::kCode, 5), nullptr);
+  EXPECT_EQ(procs.GetDialogUserData(palette), nullptr);
+}
+
 TEST_F(UiDialogTest, StaleWindowsAreRefused) {
   lm::HostProcs& procs = fixture_.host().procs();
   auto* bogus = reinterpret_cast<lm::DialogWindow*>(&procs);
