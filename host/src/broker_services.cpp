@@ -10,6 +10,7 @@
 
 #include "host/broker.h"
 #include "sdk/services/file_system_service.h"
+#include "sdk/services/status_service.h"
 #include "sdk/services/undo_service.h"
 
 namespace lm::host {
@@ -29,6 +30,7 @@ const std::vector<ServiceSuite>& ServiceSuites() {
   static const std::vector<ServiceSuite> suites = {
       Service<&HostServices::undo>("QZ Undo Suite", 1),
       Service<&HostServices::fileSystem>(kFileSystemSuiteName, kFileSystemSuiteVersion),
+      Service<&HostServices::status>("QZX LM Status Suite", 1),
   };
   return suites;
 }

@@ -1,12 +1,151 @@
+// The host's user interface, headless. Dialogs are built from the modules'
+// templates and run against the user script; menus, palettes and the toolbox
+// are models; what the user would have seen (dialogs, status texts,
+// progress, cursors) is recorded for tests.
 #pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "host/ui_model.h"
+#include "host/ui_script.h"
+#include "host/ui_status.h"
 
 namespace lm::host {
 
 class Host;
 
+// One item as the user saw it.
+struct ItemSnapshot {
+  int16_t id;
+  DialogItemKind kind;
+  std::string text;
+  double value;
+  bool enabled;
+  bool visible;
+  bool operator==(const ItemSnapshot&) const = default;
+};
+
+// A dialog the user saw: its items after the module set it up, and as it closed.
+struct ShownDialog {
+  int16_t id = 0;
+  std::string title;
+  uint32_t owner = 0;
+  std::vector<ItemSnapshot> opened;
+  std::vector<ItemSnapshot> closed;
+  int32_t result = 0;
+  const ItemSnapshot* OpenedItem(int16_t item) const;
+};
+
+// One event the host sent to a dialog procedure.
+struct DialogEvent {
+  int16_t dialog;
+  int32_t item;
+  uint32_t code;
+  int32_t answer;
+};
+
+// One host menu: its id and the command items placed in it.
+struct HostMenu {
+  int32_t id;
+  const char* name;
+  std::vector<MenuNode*> items;
+};
+
 class Ui {
  public:
   explicit Ui(Host& host);
+  ~Ui();
+  Ui(const Ui&) = delete;
+  Ui& operator=(const Ui&) = delete;
+
+  // The user.
+  UserScript& script() { return script_; }
+  Status& status() { return status_; }
+
+  // Dialogs.
+  int8_t RunModal(const DialogRecord& record);
+  DialogWindow* Open(const DialogRecord& record, DialogWindow* parent, bool palette);
+  void Close(DialogWindow* window, int32_t result);
+  void Dispose(DialogWindow* window);
+  // The window if it is live, else null.
+  DialogWindow* Live(DialogWindow* window) const;
+  // Sends one event to the dialog's procedure, then the host's own handling
+  // when the procedure leaves it; answers what the procedure answered.
+  int32_t Event(DialogWindow& window, int32_t item, uint32_t code, void* extra = nullptr);
+  // The innermost running modal dialog, or null.
+  DialogWindow* ModalTop() const { return modal_.empty() ? nullptr : modal_.back(); }
+  const std::vector<ShownDialog>& shownDialogs() const { return shown_; }
+  const std::vector<DialogEvent>& dialogEvents() const { return events_; }
+  // Templates a RunModalDialog asked for and did not find ("module:id").
+  const std::vector<std::string>& missingTemplates() const { return missing_; }
+
+  // Menus.
+  MenuNode* NewNode(std::string text, bool isMenu);
+  MenuNode* Live(MenuNode* node) const;
+  void DisposeNode(MenuNode* node);
+  bool PlaceInHostMenu(int32_t menuId, MenuNode* item);
+  const HostMenu* FindHostMenu(int32_t menuId) const;
+  // The user chooses a command item of a host menu, by its text or its
+  // number: TM_MENU_ENABLE to the owner, then TM_MENU_COMMAND when the item
+  // stayed enabled. Answers the owner's answer to the command, -1 when no
+  // item matched or it was disabled.
+  int32_t ChooseMenuItem(int32_t menuId, const std::string& text);
+  int32_t ChooseMenuItem(int32_t menuId, int32_t number);
+  // The texts of a host menu's items, after TM_MENU_ENABLE to their owners.
+  std::vector<std::string> MenuTexts(int32_t menuId);
+
+  // Palettes.
+  DialogWindow* FindPalette(uint32_t owner, int32_t stateId) const;
+  const std::vector<DialogWindow*>& palettes() const { return palettes_; }
+
+  // The toolbox.
+  PaletteTool* RegisterTool(const PaletteToolData& data, int32_t icon, PaletteToolProc proc);
+  PaletteTool* FindTool(uint32_t code) const;
+  PaletteTool* LiveTool(PaletteTool* tool) const;
+  void SelectTool(PaletteTool* tool) { currentTool_ = tool; }
+  PaletteTool* currentTool() const { return currentTool_; }
+  size_t toolCount() const { return tools_.size(); }
+  bool InstallHook(ToolEventHook hook);
+  void RemoveHook(ToolEventHook hook);
+  // A tool event as the host sends it: every hook first (nonzero swallows
+  // it), then the current tool's procedure. Answers the last answer.
+  int32_t SendToolEvent(uint32_t code, void* data);
+
+  // Input state, as the script sets it.
+  uint32_t modifiers() const { return modifiers_; }
+  void SetModifiers(uint32_t modifiers) { modifiers_ = modifiers; }
+
+ private:
+  friend class UserScript;
+  int32_t CallProc(DialogWindow& window, int32_t item, uint32_t code, void* extra);
+  int32_t DefaultHandling(DialogWindow& window, int32_t item, uint32_t code, void* extra);
+  void Perform(DialogWindow& window, const UserAction& action);
+  void Snapshot(const DialogWindow& window, std::vector<ItemSnapshot>& into) const;
+  int32_t Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& match);
+
+  Host& host_;
+  UserScript script_;
+  Status status_;
+  std::unordered_map<const DialogWindow*, std::unique_ptr<DialogWindow>> dialogs_;
+  std::vector<DialogWindow*> modal_;
+  std::vector<DialogWindow*> palettes_;
+  std::vector<ShownDialog> shown_;
+  std::vector<DialogEvent> events_;
+  std::vector<std::string> missing_;
+  std::unordered_map<const MenuNode*, std::unique_ptr<MenuNode>> menus_;
+  std::vector<HostMenu> hostMenus_;
+  std::vector<std::unique_ptr<PaletteTool>> tools_;
+  PaletteTool* currentTool_ = nullptr;
+  std::vector<ToolEventHook> hooks_;
+  uint32_t modifiers_ = 0;
 };
 
 }  // namespace lm::host

@@ -1,8 +1,208 @@
-// Types used by the ui operations of HostProcs.
+// Types used by the user-interface operations of HostProcs: dialogs and their
+// items, menus and command items, palettes, the toolbox, progress and input.
 #pragma once
 
 #include <cstdint>
 
+#include "sdk/geometry.h"
 #include "sdk/host_types.h"
+#include "sdk/module_resources.h"
 
-namespace lm {}  // namespace lm
+namespace lm {
+
+// A dialog or palette window as the host hands it out. Modules hold the
+// pointer and never look inside.
+struct DialogWindow;
+// A menu, a menu item or a command item: one kind of node, so that one
+// DisposeMenu takes either.
+struct MenuNode;
+using MenuHandle = MenuNode*;
+// A tool of the host's toolbox.
+struct PaletteTool;
+
+// Dialog procedure: (window, item id, event code, event data) -> nonzero
+// when the module handled the event; 0 lets the host's own handling run.
+using DialogProc = int32_t (*)(DialogWindow* window, int32_t item, uint32_t code, void* extra);
+
+// Dialog events (class 0x0A).
+inline constexpr uint32_t TM_DIALOG_OPENED = 0x0A000002;
+inline constexpr uint32_t TM_DIALOG_IDLE = 0x0A000004;
+inline constexpr uint32_t TM_DIALOG_DRAW_ITEM = 0x0A000009;
+inline constexpr uint32_t TM_DIALOG_CHANGED = 0x0A00000C;
+inline constexpr uint32_t TM_DIALOG_MOUSE_DOWN = 0x0A00000D;
+inline constexpr uint32_t TM_DIALOG_CLOSING = 0x0A00001F;
+inline constexpr uint32_t TM_DIALOG_KEY_DOWN = 0x0A000035;
+inline constexpr uint32_t TM_DIALOG_KEY_UP = 0x0A000036;
+
+// Palettes.
+inline constexpr uint32_t TM_GET_PALETTE_INFO = 0x31000001;
+inline constexpr uint32_t TM_CREATE_PALETTE = 0x31000002;
+
+// Tool events of the toolbox (sent to the current tool's procedure and to
+// the installed tool-event hooks first).
+inline constexpr uint32_t TM_TOOL_OPTIONS = 0x03000002;
+inline constexpr uint32_t TM_TOOL_SET_CURSOR = 0x03000003;
+inline constexpr uint32_t TM_TOOL_MOUSE_DOWN = 0x03000004;
+inline constexpr uint32_t TM_TOOL_SELECT = 0x03000005;
+inline constexpr uint32_t TM_TOOL_KEY = 0x03000006;
+inline constexpr uint32_t TM_TOOL_DOUBLE_CLICK = 0x03000007;
+inline constexpr uint32_t TM_TOOL_LAST_EVENT = 0x03000016;
+
+// Key codes of TM_DIALOG_KEY_DOWN.
+inline constexpr uint16_t kKeyReturn = 0x0940;
+inline constexpr uint16_t kKeyEnter = 0x0941;
+inline constexpr uint16_t kKeyTab = 0x0942;
+inline constexpr uint16_t kKeyEscape = 0x0901;
+
+// Modifier bits of GetModifierKeys.
+inline constexpr uint32_t kModifierShift = 0x1;
+inline constexpr uint32_t kModifierControl = 0x2;
+inline constexpr uint32_t kModifierAlt = 0x4;
+
+// The key record of TM_DIALOG_KEY_DOWN/UP: the key code is the upper half of
+// the first word.
+struct DialogKeyRecord {
+  uint16_t character;
+  uint16_t key;
+  uint32_t modifiers;
+};
+static_assert(sizeof(DialogKeyRecord) == 8);
+
+// What RunModalDialog is given. The placement words after the title are
+// what every caller presets (0, 1, 3000, 180, 3000, 180, 0, 1); the host
+// accepts and ignores them.
+struct DialogRecord {
+  InstanceHandle instance;
+  int16_t id;
+  DialogProc proc;
+  void* data;
+  char title[52];
+  int32_t placement0;
+  int32_t placement1;
+  int16_t sizes[4];
+  int32_t reserved;
+  uint8_t flags[4];
+};
+
+// Set-up of a number or text field (InitEditItem): 128 bytes, zeroed by the
+// caller; ranges in 16.16.
+struct EditItemSetup {
+  uint32_t reserved0[2];
+  Fixed minimum;  // +8
+  Fixed maximum;  // +12
+  Fixed step;     // +16
+  uint8_t reserved20[12];
+  int32_t word32;  // +32
+  int32_t word36;  // +36
+  int32_t kind;    // +40: 1 text, 2 number
+  uint8_t reserved44[4];
+  int16_t decimals;  // +48
+  int16_t itemId;    // +50
+  uint8_t reserved52[32];
+  int32_t word84;  // +84
+  uint8_t reserved88[8];
+  int32_t readOnly;  // +96: 1 when the text cannot be changed
+  uint8_t reserved100[28];
+};
+static_assert(sizeof(EditItemSetup) == 128);
+inline constexpr int32_t kEditKindText = 1;
+inline constexpr int32_t kEditKindNumber = 2;
+
+// Set-up of a slider (InitSliderItem): 60 bytes, zeroed by the caller.
+struct SliderItemSetup {
+  uint8_t reserved0[22];
+  int16_t style22;  // +22
+  int16_t style24;  // +24
+  uint8_t reserved26[18];
+  Fixed minimum;  // +44
+  Fixed maximum;  // +48
+  uint8_t reserved52[8];
+};
+static_assert(sizeof(SliderItemSetup) == 60);
+
+// Where a pop-up or combo item takes its entries from. A numeric combo
+// accepts typed numbers in [minimum, maximum].
+struct ItemSource {
+  MenuHandle menu;
+  uint8_t ownsMenu;
+  uint8_t reserved[3];
+  int32_t itemId;
+  uint8_t numeric;
+  double minimum;
+  double maximum;
+};
+
+// What NewCommandItem is given (36 bytes in the original view; zeroed by
+// the caller). `number` comes back in TM_MENU_COMMAND.
+struct CommandItemRecord {
+  InstanceHandle appInstance;
+  const char* text;
+  uint32_t owner;
+  uint32_t number;
+  uint16_t one;
+  uint32_t command;
+  uint32_t reserved[3];
+};
+
+// The record of TM_MENU_COMMAND, TM_MENU_ENABLE and TM_MENU_HELP.
+struct MenuCommandRecord {
+  MenuHandle item;
+  int32_t command;
+};
+
+// What OpenPaletteDialog is given: the dialog record and the palette's
+// owner code, window-state id and position.
+struct PaletteRecord {
+  DialogRecord dialog;
+  uint32_t owner;
+  int32_t stateId;
+};
+
+// The record of TM_CREATE_PALETTE: the palette the host wants opened.
+struct CreatePaletteRecord {
+  int32_t paletteId;
+  DialogWindow* window;  // out: the palette the module opened
+};
+
+// A toolbox tool's handler: (tool, event code, event data) -> nonzero when
+// handled.
+using PaletteToolProc = int32_t (*)(PaletteTool* tool, uint32_t code, void* data);
+// A tool-event hook sees every tool event first: nonzero swallows it.
+using ToolEventHook = int32_t (*)(uint32_t code, void* data);
+
+// What GetPaletteToolData answers.
+struct PaletteToolData {
+  uint32_t reserved[2];
+  int32_t id;     // +8
+  uint32_t code;  // +12
+  int32_t kind;   // +16
+  uint32_t group;
+  int32_t position;
+  int16_t ownerTool;
+};
+
+// Progress through the status service (40 bytes in the original view).
+struct ProgressRecord {
+  uint32_t reserved0;
+  uint32_t reserved4;
+  double total;
+  double current;
+  uint32_t flag;
+  uint32_t reserved28;
+  const char* title;  // null: no title
+  uint32_t reserved36;
+};
+
+// SetStandardCursor ids.
+inline constexpr int32_t kCursorArrow = 1;
+inline constexpr int32_t kCursorCross = 2;
+inline constexpr int32_t kCursorZoomOut = 20;
+inline constexpr int32_t kCursorZoomIn = 21;
+inline constexpr int32_t kCursorRefused = 55;
+inline constexpr int32_t kCursorMove = 667;
+inline constexpr int32_t kCursorCopy = 3000;
+inline constexpr int32_t kCursorOperation = 6660;
+// What the busy cursor shows.
+inline constexpr int32_t kCursorBusy = 4;
+
+}  // namespace lm

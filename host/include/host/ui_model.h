@@ -1,0 +1,84 @@
+// The host-side model of the user interface: dialogs with their items,
+// menus and command items, palette tools. Modules hold pointers to these and
+// never see inside; every pointer they pass in is checked against the live ones.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sdk/dialog_template.h"
+#include "sdk/procs/ui_types.h"
+
+namespace lm {
+
+struct DialogItem {
+  int16_t id = 0;
+  DialogItemKind kind = DialogItemKind::kText;
+  Rect16 rect{};
+  std::string text;
+  double value = 0.0;
+  double minimum = 0.0;
+  double maximum = 0.0;  // minimum == maximum: no range
+  double step = 0.0;
+  int16_t decimals = 0;
+  bool numeric = false;  // an edit or combo that holds a number
+  bool readOnly = false;
+  bool enabled = true;
+  bool visible = true;
+  MenuHandle source = nullptr;
+  bool ownsSource = false;
+  uintptr_t userData = 0;
+  int32_t invalidations = 0;
+};
+
+struct DialogWindow {
+  int16_t id = 0;
+  int16_t ownerTool = -1;  // the tool whose template and procedure these are
+  DialogProc proc = nullptr;
+  void* userData = nullptr;
+  std::string title;
+  int16_t width = 0;
+  int16_t height = 0;
+  int16_t okItem = 1;
+  int16_t cancelItem = 2;
+  std::vector<DialogItem> items;
+  std::vector<std::byte> privateData;
+  int32_t focus = 0;
+  bool modal = false;
+  bool palette = false;
+  uint32_t paletteOwner = 0;
+  int32_t paletteStateId = 0;
+  DialogWindow* parent = nullptr;
+  std::vector<DialogWindow*> children;
+  bool closed = false;
+  int32_t result = 0;
+  int32_t shown = -1;  // index of its record among the shown dialogs
+
+  DialogItem* Item(int32_t item);
+};
+
+struct MenuNode {
+  std::string text;  // a menu's name or an item's text
+  bool isMenu = false;
+  MenuNode* parent = nullptr;
+  std::vector<MenuNode*> items;  // a menu's items, in order
+  bool enabled = true;
+  // Command items.
+  bool command = false;
+  uint32_t owner = 0;  // the tool code that gets the menu messages
+  int32_t number = 0;  // handed back in TM_MENU_COMMAND
+  int32_t hostCommand = 0;
+  int32_t hostMenu = 0;  // the host menu it was placed in, 0 when none
+  uint32_t madeBy = 0;   // the tool code that made it
+};
+
+struct PaletteTool {
+  PaletteToolData data{};
+  PaletteToolProc proc = nullptr;
+  int32_t icon = 0;
+};
+
+}  // namespace lm

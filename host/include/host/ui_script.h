@@ -1,0 +1,75 @@
+// The user, scripted: a queue of actions the host carries out while a modal
+// dialog runs (or, for menu choices and the clock, whenever it is asked to).
+// With nothing queued the user presses the dialog's OK item, as the command
+// line does.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <string>
+
+namespace lm::host {
+
+class Ui;
+
+struct UserAction {
+  enum class Kind {
+    kPressItem,     // item
+    kTypeText,      // item, text: replaces the item's text
+    kSetValue,      // item, value: a slider, pop-up entry, check box ...
+    kChooseMenu,    // menu, text: a command item of a host menu
+    kPressKey,      // key (kKeyReturn, kKeyEscape ...), modifiers
+    kSetModifiers,  // modifiers held from now on
+    kAdvanceClock,  // milliseconds: the host's clock moves on, the dialog idles
+  };
+  explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
+  Kind kind;
+  int32_t item = 0;
+  std::string text;
+  double value = 0.0;
+  int32_t menu = 0;
+  uint16_t key = 0;
+  uint32_t modifiers = 0;
+  uint64_t milliseconds = 0;
+};
+
+class UserScript {
+ public:
+  explicit UserScript(Ui& ui) : ui_(ui) {}
+
+  UserScript& PressItem(int32_t item) { return Add(UserAction(UserAction::Kind::kPressItem, item)); }
+  UserScript& TypeText(int32_t item, std::string text);
+  UserScript& SetValue(int32_t item, double value);
+  UserScript& ChooseMenu(int32_t menu, std::string text);
+  UserScript& PressKey(uint16_t key, uint32_t modifiers = 0);
+  UserScript& HoldModifiers(uint32_t modifiers);
+  UserScript& AdvanceClock(uint64_t milliseconds);
+  // Alerts keep their own queue; this is a shortcut to it.
+  UserScript& AnswerAlert(std::initializer_list<int> buttons);
+  // The n-th progress update from now (1 = the next) reports that the user
+  // asked to stop.
+  UserScript& CancelProgressAt(int32_t update);
+
+  bool empty() const { return actions_.empty(); }
+  size_t size() const { return actions_.size(); }
+  const UserAction& front() const { return actions_.front(); }
+  UserAction Take();
+  // Carries out the menu choices, modifier changes and clock steps at the
+  // head of the queue, outside any dialog; stops at a dialog action.
+  void RunPending();
+
+  // Makes the script's clock the host's (milliseconds from 0), so that
+  // AdvanceClock moves deferred tasks and GetTimeSeconds on.
+  void UseScriptedClock();
+  uint64_t now() const { return now_; }
+
+ private:
+  UserScript& Add(UserAction action);
+  Ui& ui_;
+  std::deque<UserAction> actions_;
+  uint64_t now_ = 0;
+  friend class Ui;
+};
+
+}  // namespace lm::host

@@ -1,9 +1,0 @@
-#include "host/ui.h"
-
-#include "host/host.h"
-
-namespace lm::host {
-
-Ui::Ui(Host& /*host*/) {}
-
-}  // namespace lm::host

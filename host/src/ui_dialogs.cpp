@@ -1,0 +1,263 @@
+// Dialogs: built from a module's template, driven by the user script, closed
+// by the module or by the host's own handling of OK and Cancel.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/host.h"
+#include "host/messages.h"
+#include "host/tools.h"
+#include "host/ui.h"
+
+namespace lm {
+
+DialogItem* DialogWindow::Item(int32_t item) {
+  for (DialogItem& candidate : items) {
+    if (candidate.id == item) return &candidate;
+  }
+  return nullptr;
+}
+
+}  // namespace lm
+
+namespace lm::host {
+namespace {
+
+const DialogTemplate* FindTemplate(const ModuleResources* resources, int16_t id) {
+  if (resources == nullptr) return nullptr;
+  for (const BlobResource& blob : resources->blobs) {
+    if (blob.type != nullptr && std::strcmp(blob.type, kDialogTemplateType) == 0 && blob.id == uint32_t(uint16_t(id)) &&
+        blob.size == sizeof(DialogTemplate)) {
+      return static_cast<const DialogTemplate*>(blob.data);
+    }
+  }
+  return nullptr;
+}
+
+bool IsButtonLike(DialogItemKind kind) {
+  return kind == DialogItemKind::kButton || kind == DialogItemKind::kCheckBox || kind == DialogItemKind::kRadio;
+}
+
+}  // namespace
+
+const ItemSnapshot* ShownDialog::OpenedItem(int16_t item) const {
+  for (const ItemSnapshot& snapshot : opened) {
+    if (snapshot.id == item) return &snapshot;
+  }
+  return nullptr;
+}
+
+DialogWindow* Ui::Live(DialogWindow* window) const {
+  return window != nullptr && dialogs_.count(window) != 0 ? window : nullptr;
+}
+
+DialogWindow* Ui::Open(const DialogRecord& record, DialogWindow* parent, bool palette) {
+  int16_t ownerTool = -1;
+  const ModuleResources* resources = record.instance;
+  for (const auto& tool : host_.tools().all()) {
+    if (tool->resources == record.instance) ownerTool = tool->record.toolId;
+  }
+  const DialogTemplate* dialogTemplate = FindTemplate(resources, record.id);
+  if (dialogTemplate == nullptr) {
+    missing_.push_back(std::string(resources ? resources->name : "?") + ":" + std::to_string(record.id));
+    return nullptr;
+  }
+  auto window = std::make_unique<DialogWindow>();
+  window->id = record.id;
+  window->ownerTool = ownerTool;
+  window->proc = record.proc;
+  window->userData = record.data;
+  const std::string title(record.title, strnlen(record.title, sizeof record.title));
+  window->title = title.empty() && dialogTemplate->title ? dialogTemplate->title : title;
+  window->width = dialogTemplate->width;
+  window->height = dialogTemplate->height;
+  window->okItem = dialogTemplate->okItem;
+  window->cancelItem = dialogTemplate->cancelItem;
+  window->palette = palette;
+  window->parent = Live(parent);
+  for (const DialogItemTemplate& item : dialogTemplate->items) {
+    DialogItem built;
+    built.id = item.id;
+    built.kind = item.kind;
+    built.rect = item.rect;
+    built.text = item.text ? item.text : "";
+    built.value = item.value;
+    window->items.push_back(std::move(built));
+  }
+  DialogWindow* made = window.get();
+  dialogs_.emplace(made, std::move(window));
+  if (made->parent != nullptr) made->parent->children.push_back(made);
+  if (palette) palettes_.push_back(made);
+
+  made->shown = int32_t(shown_.size());
+  ShownDialog shown;
+  shown.id = made->id;
+  shown.owner = ownerTool >= 0 ? host_.tools().Get(ownerTool)->record.code : 0;
+  shown_.push_back(std::move(shown));
+  CallProc(*made, 0, TM_DIALOG_INIT, nullptr);
+  if (!Live(made)) return nullptr;
+  shown_[size_t(made->shown)].title = made->title;
+  Snapshot(*made, shown_[size_t(made->shown)].opened);
+  CallProc(*made, 0, TM_DIALOG_OPENED, nullptr);
+  return made;
+}
+
+int8_t Ui::RunModal(const DialogRecord& record) {
+  DialogWindow* window = Open(record, nullptr, false);
+  if (window == nullptr) return 0;  // no dialog: nothing was accepted
+  window->modal = true;
+  modal_.push_back(window);
+  // Each turn the user does the next scripted thing; with nothing queued the
+  // user presses OK, and Cancel if the module kept the dialog open.
+  int unscripted = 0;
+  while (!window->closed) {
+    if (!script_.empty()) {
+      Perform(*window, script_.Take());
+      continue;
+    }
+    switch (unscripted++) {
+      case 0: Perform(*window, UserAction(UserAction::Kind::kPressItem, window->okItem)); break;
+      case 1: Perform(*window, UserAction(UserAction::Kind::kPressItem, window->cancelItem)); break;
+      default: Close(window, 0); break;  // a dialog nobody can end would hang the host
+    }
+  }
+  modal_.pop_back();
+  const int32_t result = window->result;
+  Dispose(window);
+  return int8_t(result);
+}
+
+void Ui::Close(DialogWindow* window, int32_t result) {
+  if (!Live(window) || window->closed) return;
+  window->closed = true;
+  window->result = result;
+}
+
+void Ui::Dispose(DialogWindow* window) {
+  if (!Live(window)) return;
+  for (DialogWindow* child : std::vector<DialogWindow*>(window->children)) Dispose(child);
+  int32_t result = window->result;
+  CallProc(*window, 0, TM_DIALOG_CLOSING, &result);
+  if (window->shown >= 0) {
+    ShownDialog& shown = shown_[size_t(window->shown)];
+    Snapshot(*window, shown.closed);
+    shown.result = window->result;
+  }
+  for (DialogItem& item : window->items) {
+    if (item.ownsSource) DisposeNode(item.source);
+  }
+  if (window->parent != nullptr) std::erase(window->parent->children, window);
+  std::erase(palettes_, window);
+  dialogs_.erase(window);
+}
+
+int32_t Ui::CallProc(DialogWindow& window, int32_t item, uint32_t code, void* extra) {
+  int32_t answer = 0;
+  if (window.proc != nullptr) {
+    Tools::CallerScope scope(host_.tools(), window.ownerTool);
+    answer = window.proc(&window, item, code, extra);
+  }
+  events_.push_back({window.id, item, code, answer});
+  return answer;
+}
+
+int32_t Ui::Event(DialogWindow& window, int32_t item, uint32_t code, void* extra) {
+  const int32_t answer = CallProc(window, item, code, extra);
+  if (answer == 0 && Live(&window) && !window.closed) DefaultHandling(window, item, code, extra);
+  return answer;
+}
+
+int32_t Ui::DefaultHandling(DialogWindow& window, int32_t item, uint32_t code, void* extra) {
+  if (code == TM_DIALOG_ITEM_HIT) {
+    if (item == window.okItem) {
+      Close(&window, 1);
+      return 1;
+    }
+    if (item == window.cancelItem) {
+      Close(&window, 0);
+      return 1;
+    }
+  }
+  if (code == TM_DIALOG_KEY_DOWN && extra != nullptr) {
+    const auto& key = *static_cast<const DialogKeyRecord*>(extra);
+    const int32_t pressed = key.key == kKeyReturn || key.key == kKeyEnter ? window.okItem
+                            : key.key == kKeyEscape                       ? window.cancelItem
+                                                                          : 0;
+    DialogItem* target = window.Item(pressed);
+    if (target != nullptr && target->enabled && target->visible) {
+      Event(window, pressed, TM_DIALOG_ITEM_HIT);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void Ui::Perform(DialogWindow& window, const UserAction& action) {
+  using Kind = UserAction::Kind;
+  switch (action.kind) {
+    case Kind::kChooseMenu: ChooseMenuItem(action.menu, action.text); return;
+    case Kind::kSetModifiers: modifiers_ = action.modifiers; return;
+    case Kind::kAdvanceClock:
+      script_.now_ += action.milliseconds;
+      host_.messages().Idle();
+      if (Live(&window)) Event(window, 0, TM_DIALOG_IDLE);
+      return;
+    case Kind::kPressKey: {
+      DialogKeyRecord key{0, action.key, action.modifiers ? action.modifiers : modifiers_};
+      Event(window, window.focus, TM_DIALOG_KEY_DOWN, &key);
+      if (Live(&window)) CallProc(window, window.focus, TM_DIALOG_KEY_UP, &key);
+      return;
+    }
+    default: break;
+  }
+  DialogItem* item = window.Item(action.item);
+  // The user cannot reach an item that is not there, hidden or disabled.
+  if (item == nullptr || !item->enabled || !item->visible) {
+    missing_.push_back("item " + std::to_string(action.item) + " of dialog " + std::to_string(window.id));
+    return;
+  }
+  window.focus = item->id;
+  switch (action.kind) {
+    case Kind::kPressItem:
+      if (item->kind == DialogItemKind::kCheckBox) item->value = item->value != 0.0 ? 0.0 : 1.0;
+      if (item->kind == DialogItemKind::kRadio) item->value = 1.0;
+      if (IsButtonLike(item->kind) || item->kind == DialogItemKind::kUserDrawn) {
+        Event(window, item->id, TM_DIALOG_ITEM_HIT);
+      }
+      return;
+    case Kind::kTypeText:
+      if (item->readOnly) return;
+      item->text = action.text;
+      Event(window, item->id, TM_DIALOG_CHANGED);
+      return;
+    case Kind::kSetValue:
+      item->value = action.value;
+      if (item->kind == DialogItemKind::kEdit || item->kind == DialogItemKind::kCombo) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f", int(item->decimals), action.value);
+        item->text = text;
+      }
+      Event(window, item->id, TM_DIALOG_CHANGED);
+      if (Live(&window) && !window.closed) Event(window, item->id, TM_DIALOG_ITEM_HIT);
+      return;
+    default: return;
+  }
+}
+
+void Ui::Snapshot(const DialogWindow& window, std::vector<ItemSnapshot>& into) const {
+  into.clear();
+  for (const DialogItem& item : window.items) {
+    into.push_back({item.id, item.kind, item.text, item.value, item.enabled, item.visible});
+  }
+}
+
+DialogWindow* Ui::FindPalette(uint32_t owner, int32_t stateId) const {
+  for (DialogWindow* palette : palettes_) {
+    if (palette->paletteOwner == owner && palette->paletteStateId == stateId) return palette;
+  }
+  return nullptr;
+}
+
+}  // namespace lm::host

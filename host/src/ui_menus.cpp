@@ -1,0 +1,156 @@
+// Menus, command items and the host's menus; the user's menu choices go to
+// the command item's owner as TM_MENU_ENABLE, then TM_MENU_COMMAND.
+#include <algorithm>
+
+#include "host/host.h"
+#include "host/tools.h"
+#include "host/ui.h"
+#include "ui_internal.h"
+
+namespace lm::host {
+namespace {
+
+// The host menus modules place command items in.
+constexpr struct {
+  int32_t id;
+  const char* name;
+} kHostMenus[] = {
+    {1021, "Xtras"},       {1024, "Macros"},          {1032, "Commands"},     {1042, "Links"},
+    {1112, "Window"},      {1117, "Link Tools"},      {1141, "Layout"},       {1142, "Grids"},
+    {1152, "Text"},        {10113, "Type"},           {1185, "Modify"},       {1238, "Images"},
+    {1250, "Palettes"},    {1251, "Brushes"},         {1232, "Selection"},    {1242, "Adjust Color"},
+    {1243, "Adjust Tone"}, {1244, "Adjust Channels"}, {1245, "Adjust Other"},
+};
+
+}  // namespace
+
+Ui::Ui(Host& host) : host_(host), script_(*this) {
+  for (const auto& menu : kHostMenus) hostMenus_.push_back({menu.id, menu.name, {}});
+  InstallUiProcs(host);
+}
+
+Ui::~Ui() = default;
+
+MenuNode* Ui::NewNode(std::string text, bool isMenu) {
+  auto node = std::make_unique<MenuNode>();
+  node->text = std::move(text);
+  node->isMenu = isMenu;
+  node->madeBy = host_.tools().callerCode();
+  MenuNode* made = node.get();
+  menus_.emplace(made, std::move(node));
+  return made;
+}
+
+MenuNode* Ui::Live(MenuNode* node) const { return node != nullptr && menus_.count(node) != 0 ? node : nullptr; }
+
+void Ui::DisposeNode(MenuNode* node) {
+  if (!Live(node)) return;
+  for (MenuNode* item : std::vector<MenuNode*>(node->items)) DisposeNode(item);
+  if (node->parent != nullptr) std::erase(node->parent->items, node);
+  for (HostMenu& menu : hostMenus_) std::erase(menu.items, node);
+  // Items that showed this menu keep no dangling source.
+  for (auto& [window, dialog] : dialogs_) {
+    for (DialogItem& item : dialog->items) {
+      if (item.source == node) item.source = nullptr;
+    }
+  }
+  menus_.erase(node);
+}
+
+bool Ui::PlaceInHostMenu(int32_t menuId, MenuNode* item) {
+  if (!Live(item) || !item->command || item->hostMenu != 0) return false;
+  for (HostMenu& menu : hostMenus_) {
+    if (menu.id != menuId) continue;
+    menu.items.push_back(item);
+    item->hostMenu = menuId;
+    return true;
+  }
+  return false;
+}
+
+const HostMenu* Ui::FindHostMenu(int32_t menuId) const {
+  for (const HostMenu& menu : hostMenus_) {
+    if (menu.id == menuId) return &menu;
+  }
+  return nullptr;
+}
+
+int32_t Ui::Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& match) {
+  const HostMenu* menu = FindHostMenu(menuId);
+  if (menu == nullptr) return -1;
+  for (MenuNode* item : menu->items) {
+    if (!match(*item)) continue;
+    const int16_t owner = host_.tools().Find(item->owner);
+    if (owner < 0) return -1;
+    MenuCommandRecord record{item, item->number};
+    // The owner decides whether the item can be chosen now.
+    item->enabled = true;
+    host_.tools().Send(owner, TM_MENU_ENABLE, &record);
+    if (!Live(item) || !item->enabled) return -1;
+    record = {item, item->number};
+    return host_.tools().Send(owner, TM_MENU_COMMAND, &record);
+  }
+  return -1;
+}
+
+int32_t Ui::ChooseMenuItem(int32_t menuId, const std::string& text) {
+  return Choose(menuId, [&](const MenuNode& item) { return item.text == text; });
+}
+
+int32_t Ui::ChooseMenuItem(int32_t menuId, int32_t number) {
+  return Choose(menuId, [&](const MenuNode& item) { return item.number == number; });
+}
+
+std::vector<std::string> Ui::MenuTexts(int32_t menuId) {
+  std::vector<std::string> texts;
+  const HostMenu* menu = FindHostMenu(menuId);
+  if (menu == nullptr) return texts;
+  for (MenuNode* item : std::vector<MenuNode*>(menu->items)) texts.push_back(item->text);
+  return texts;
+}
+
+PaletteTool* Ui::RegisterTool(const PaletteToolData& data, int32_t icon, PaletteToolProc proc) {
+  if (FindTool(data.code) != nullptr) return nullptr;
+  auto tool = std::make_unique<PaletteTool>();
+  tool->data = data;
+  tool->icon = icon;
+  tool->proc = proc;
+  tools_.push_back(std::move(tool));
+  return tools_.back().get();
+}
+
+PaletteTool* Ui::FindTool(uint32_t code) const {
+  for (const auto& tool : tools_) {
+    if (tool->data.code == code) return tool.get();
+  }
+  return nullptr;
+}
+
+PaletteTool* Ui::LiveTool(PaletteTool* tool) const {
+  for (const auto& candidate : tools_) {
+    if (candidate.get() == tool) return tool;
+  }
+  return nullptr;
+}
+
+bool Ui::InstallHook(ToolEventHook hook) {
+  if (hook == nullptr || std::find(hooks_.begin(), hooks_.end(), hook) != hooks_.end()) return false;
+  hooks_.push_back(hook);
+  return true;
+}
+
+void Ui::RemoveHook(ToolEventHook hook) { std::erase(hooks_, hook); }
+
+int32_t Ui::SendToolEvent(uint32_t code, void* data) {
+  // A hook may remove itself while it runs: walk a copy.
+  for (ToolEventHook hook : std::vector<ToolEventHook>(hooks_)) {
+    const int32_t answer = hook(code, data);
+    if (answer != 0) return answer;
+  }
+  PaletteTool* tool = currentTool_;
+  if (tool == nullptr || tool->proc == nullptr) return 0;
+  Tools::CallerScope scope(host_.tools(), tool->data.ownerTool);
+  return tool->proc(tool, code, data);
+}
+
+}  // namespace lm::host

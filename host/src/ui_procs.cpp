@@ -1,0 +1,482 @@
+// The user-interface operations of HostProcs, the status service and the
+// progress suite. Every window, menu and tool pointer a module passes in is
+// checked against the live ones; a stale one does nothing.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/broker.h"
+#include "host/host.h"
+#include "host/messages.h"
+#include "host/tools.h"
+#include "host/ui.h"
+#include "sdk/fixed.h"
+#include "sdk/services/status_service.h"
+#include "ui_internal.h"
+
+namespace lm::host {
+namespace {
+
+Ui& State() { return CurrentHost().ui(); }
+Status& StatusState() { return CurrentHost().ui().status(); }
+
+DialogItem* ItemOf(DialogWindow* window, int32_t item) {
+  DialogWindow* live = State().Live(window);
+  return live ? live->Item(item) : nullptr;
+}
+
+void CopyText(const std::string& text, char* buffer, int32_t size) {
+  if (buffer == nullptr || size <= 0) return;
+  const size_t length = std::min(text.size(), size_t(size) - 1);
+  std::memcpy(buffer, text.data(), length);
+  buffer[length] = '\0';
+}
+
+bool HasRange(const DialogItem& item) { return item.maximum > item.minimum; }
+
+std::string FormatNumber(const DialogItem& item, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", int(std::clamp<int16_t>(item.decimals, 0, 15)), value);
+  return text;
+}
+
+// Dialogs.
+
+int8_t RunModalDialog(const DialogRecord* record) { return record ? State().RunModal(*record) : int8_t(0); }
+
+void CloseDialog(DialogWindow* window, int32_t result) { State().Close(window, result); }
+
+int32_t DefaultDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  DialogWindow* live = State().Live(window);
+  if (live == nullptr) return 0;
+  if (code == TM_DIALOG_ITEM_HIT && (item == live->okItem || item == live->cancelItem)) {
+    State().Close(live, item == live->okItem ? 1 : 0);
+    return 1;
+  }
+  (void)extra;
+  return 0;
+}
+
+DialogWindow* CreateChildDialog(DialogWindow* parent, const DialogRecord* record) {
+  if (record == nullptr || State().Live(parent) == nullptr) return nullptr;
+  return State().Open(*record, parent, false);
+}
+
+void* GetDialogUserData(DialogWindow* window) {
+  DialogWindow* live = State().Live(window);
+  return live ? live->userData : nullptr;
+}
+
+uint8_t SetDialogPrivateDataSize(DialogWindow* window, uint32_t size) {
+  DialogWindow* live = State().Live(window);
+  if (live == nullptr) return 0;
+  live->privateData.resize(size);
+  return 1;
+}
+
+void* GetDialogPrivateData(DialogWindow* window) {
+  DialogWindow* live = State().Live(window);
+  return live && !live->privateData.empty() ? live->privateData.data() : nullptr;
+}
+
+uint32_t GetDialogPrivateDataSize(DialogWindow* window) {
+  DialogWindow* live = State().Live(window);
+  return live ? uint32_t(live->privateData.size()) : 0;
+}
+
+uint8_t CommitDialogEdits(DialogWindow* window, int32_t /*mode*/) {
+  DialogWindow* live = State().Live(window);
+  if (live == nullptr) return 0;
+  bool allNumbers = true;
+  for (DialogItem& item : live->items) {
+    if (!item.numeric) continue;
+    char* end = nullptr;
+    const double typed = std::strtod(item.text.c_str(), &end);
+    if (end == item.text.c_str() || !std::isfinite(typed)) {
+      // Not a number: the field goes back to its value, as a user would see it.
+      allNumbers = false;
+      item.text = FormatNumber(item, item.value);
+      continue;
+    }
+    item.value = HasRange(item) ? std::clamp(typed, item.minimum, item.maximum) : typed;
+    if (item.value != typed) item.text = FormatNumber(item, item.value);
+  }
+  return allNumbers ? 1 : 0;
+}
+
+// Item set-up.
+
+uint8_t Convert(DialogWindow* window, int32_t item, DialogItemKind kind) {
+  DialogItem* target = ItemOf(window, item);
+  if (target == nullptr) return 0;
+  target->kind = kind;
+  return 1;
+}
+
+uint8_t InitEditItem(DialogWindow* window, const EditItemSetup* setup) {
+  if (setup == nullptr) return 0;
+  DialogItem* item = ItemOf(window, setup->itemId);
+  if (item == nullptr) return 0;
+  item->kind = DialogItemKind::kEdit;
+  item->numeric = setup->kind != kEditKindText;
+  item->minimum = FixedToDouble(setup->minimum);
+  item->maximum = FixedToDouble(setup->maximum);
+  item->step = FixedToDouble(setup->step);
+  item->decimals = setup->decimals;
+  item->readOnly = setup->readOnly != 0;
+  if (item->numeric && !item->text.empty()) item->value = std::strtod(item->text.c_str(), nullptr);
+  return 1;
+}
+
+uint8_t InitSliderItem(DialogWindow* window, int32_t item, const SliderItemSetup* setup) {
+  DialogItem* target = ItemOf(window, item);
+  if (target == nullptr) return 0;
+  target->kind = DialogItemKind::kSlider;
+  if (setup != nullptr) {
+    target->minimum = FixedToDouble(setup->minimum);
+    target->maximum = FixedToDouble(setup->maximum);
+  }
+  return 1;
+}
+
+void ApplySource(DialogItem& item, const ItemSource* source) {
+  MenuNode* menu = source ? State().Live(source->menu) : nullptr;
+  if (item.ownsSource && item.source != menu) State().DisposeNode(item.source);
+  item.source = menu;
+  item.ownsSource = menu != nullptr && source->ownsMenu != 0;
+  if (source != nullptr && source->numeric) {
+    item.numeric = true;
+    item.minimum = source->minimum;
+    item.maximum = source->maximum;
+  }
+}
+
+uint8_t InitPopupItem(DialogWindow* window, int32_t item, const ItemSource* source) {
+  DialogItem* target = ItemOf(window, item);
+  if (target == nullptr) return 0;
+  target->kind = DialogItemKind::kPopup;
+  ApplySource(*target, source);
+  if (target->value < 1.0) target->value = 1.0;
+  return 1;
+}
+
+uint8_t InitComboItem(DialogWindow* window, int32_t item, const ItemSource* source) {
+  DialogItem* target = ItemOf(window, item);
+  if (target == nullptr) return 0;
+  target->kind = DialogItemKind::kCombo;
+  ApplySource(*target, source);
+  return 1;
+}
+
+uint8_t InitPushButtonItem(DialogWindow* w, int32_t item) { return Convert(w, item, DialogItemKind::kButton); }
+uint8_t InitCheckBoxItem(DialogWindow* w, int32_t item) { return Convert(w, item, DialogItemKind::kCheckBox); }
+uint8_t InitRadioButtonItem(DialogWindow* w, int32_t item) { return Convert(w, item, DialogItemKind::kRadio); }
+uint8_t InitGroupBoxItem(DialogWindow* w, int32_t item) { return Convert(w, item, DialogItemKind::kGroupBox); }
+uint8_t InitTextItem(DialogWindow* w, int32_t item) { return Convert(w, item, DialogItemKind::kText); }
+uint8_t InitUserDrawnItem(DialogWindow* w, int32_t item) { return Convert(w, item, DialogItemKind::kUserDrawn); }
+uint8_t InitListItem(DialogWindow* w, int32_t item) { return Convert(w, item, DialogItemKind::kList); }
+
+// Item values and texts.
+
+void SetDialogItemValue(DialogWindow* window, int32_t item, double value) {
+  DialogItem* target = ItemOf(window, item);
+  if (target == nullptr || !std::isfinite(value)) return;
+  target->value = value;
+  if (target->numeric) target->text = FormatNumber(*target, value);
+}
+
+double GetDialogItemValue(DialogWindow* window, int32_t item) {
+  DialogItem* target = ItemOf(window, item);
+  return target ? target->value : 0.0;
+}
+
+void SetDialogItemMinValue(DialogWindow* window, int32_t item, double value) {
+  if (DialogItem* target = ItemOf(window, item)) target->minimum = value;
+}
+
+void SetDialogItemMaxValue(DialogWindow* window, int32_t item, double value) {
+  if (DialogItem* target = ItemOf(window, item)) target->maximum = value;
+}
+
+void SetDialogItemRange(DialogWindow* window, int32_t item, double minimum, double maximum) {
+  if (DialogItem* target = ItemOf(window, item)) {
+    target->minimum = minimum;
+    target->maximum = maximum;
+  }
+}
+
+void SetDialogItemText(DialogWindow* window, int32_t item, const char* text) {
+  DialogWindow* live = State().Live(window);
+  if (live == nullptr) return;
+  if (item == 0) {
+    live->title = text ? text : "";
+    return;
+  }
+  if (DialogItem* target = live->Item(item)) target->text = text ? text : "";
+}
+
+void GetDialogItemText(DialogWindow* window, int32_t item, char* buffer, int32_t size) {
+  DialogWindow* live = State().Live(window);
+  const DialogItem* target = live ? live->Item(item) : nullptr;
+  CopyText(item == 0 && live ? live->title : target ? target->text : std::string(), buffer, size);
+}
+
+void GetDialogItemTextLength(DialogWindow* window, int32_t item, int32_t* length) {
+  if (length == nullptr) return;
+  const DialogItem* target = ItemOf(window, item);
+  *length = target ? int32_t(target->text.size()) : 0;
+}
+
+uint8_t SetDialogItemSource(DialogWindow* window, int32_t item, const ItemSource* source) {
+  DialogItem* target = ItemOf(window, item);
+  if (target == nullptr) return 0;
+  ApplySource(*target, source);
+  return 1;
+}
+
+MenuHandle GetDialogItemMenu(DialogWindow* window, int32_t item) {
+  DialogItem* target = ItemOf(window, item);
+  return target ? target->source : nullptr;
+}
+
+void EnableDialogItem(DialogWindow* window, int32_t item) {
+  if (DialogItem* target = ItemOf(window, item)) target->enabled = true;
+}
+
+void DisableDialogItem(DialogWindow* window, int32_t item) {
+  if (DialogItem* target = ItemOf(window, item)) target->enabled = false;
+}
+
+uint8_t IsDialogItemEnabled(DialogWindow* window, int32_t item) {
+  DialogItem* target = ItemOf(window, item);
+  return target && target->enabled ? 1 : 0;
+}
+
+void ShowDialogItem(DialogWindow* window, int32_t item) {
+  if (DialogItem* target = ItemOf(window, item)) target->visible = true;
+}
+
+void HideDialogItem(DialogWindow* window, int32_t item) {
+  if (DialogItem* target = ItemOf(window, item)) target->visible = false;
+}
+
+void GetDialogItemRect(DialogWindow* window, int32_t item, Rect16* rect) {
+  if (rect == nullptr) return;
+  const DialogItem* target = ItemOf(window, item);
+  *rect = target ? target->rect : Rect16{};
+}
+
+void MoveDialogItem(DialogWindow* window, int32_t item, const Rect16* rect) {
+  DialogItem* target = ItemOf(window, item);
+  if (target != nullptr && rect != nullptr) target->rect = *rect;
+}
+
+void InvalidateDialogItem(DialogWindow* window, int32_t item) {
+  if (DialogItem* target = ItemOf(window, item)) ++target->invalidations;
+}
+
+void UpdateDialogItem(DialogWindow* window, int32_t item) { InvalidateDialogItem(window, item); }
+
+void SetDialogItemFocus(DialogWindow* window, int32_t item) {
+  DialogWindow* live = State().Live(window);
+  if (live != nullptr && live->Item(item) != nullptr) live->focus = item;
+}
+
+int32_t GetDialogItemFocus(DialogWindow* window) {
+  DialogWindow* live = State().Live(window);
+  return live ? live->focus : 0;
+}
+
+void SetDialogItemUserData(DialogWindow* window, int32_t item, uintptr_t data) {
+  if (DialogItem* target = ItemOf(window, item)) target->userData = data;
+}
+
+uintptr_t GetDialogItemUserData(DialogWindow* window, int32_t item) {
+  DialogItem* target = ItemOf(window, item);
+  return target ? target->userData : 0;
+}
+
+// Until the platform layer builds real windows, an item's window is the item itself.
+void* GetDialogItemWindow(DialogWindow* window, int32_t item) { return ItemOf(window, item); }
+
+// Menus.
+
+MenuHandle NewMenu(const char* name, int32_t, int32_t) { return State().NewNode(name ? name : "", true); }
+MenuHandle NewMenuItem(const char* text, int32_t, int32_t) { return State().NewNode(text ? text : "", false); }
+
+uint8_t InsertItemIntoMenu(MenuHandle menu, MenuHandle item, int32_t position) {
+  Ui& ui = State();
+  if (!ui.Live(menu) || !ui.Live(item) || !menu->isMenu || item == menu || item->parent != nullptr ||
+      item->hostMenu != 0) {
+    return 0;
+  }
+  const size_t at = position >= 1 ? std::min(size_t(position - 1), menu->items.size()) : menu->items.size();
+  menu->items.insert(menu->items.begin() + ptrdiff_t(at), item);
+  item->parent = menu;
+  return 1;
+}
+
+void DisposeMenu(MenuHandle menu) { State().DisposeNode(menu); }
+
+int32_t CountMenuItems(MenuHandle menu) { return State().Live(menu) ? int32_t(menu->items.size()) : 0; }
+
+MenuHandle GetMenuItem(MenuHandle menu, int32_t index) {
+  if (!State().Live(menu) || index < 1 || size_t(index) > menu->items.size()) return nullptr;
+  return menu->items[size_t(index - 1)];
+}
+
+void GetMenuItemText(MenuHandle item, char* buffer, int32_t size) {
+  CopyText(State().Live(item) ? item->text : std::string(), buffer, size);
+}
+
+int32_t GetMenuItemCommand(MenuHandle item) { return State().Live(item) ? item->number : 0; }
+
+void SetMenuItemEnabled(MenuHandle item, int32_t enabled) {
+  if (State().Live(item)) item->enabled = enabled != 0;
+}
+
+void DisableMenuItem(MenuHandle item) { SetMenuItemEnabled(item, 0); }
+
+MenuHandle NewCommandItem(const CommandItemRecord* record) {
+  if (record == nullptr || record->text == nullptr) return nullptr;
+  MenuNode* item = State().NewNode(record->text, false);
+  item->command = true;
+  item->owner = record->owner;
+  item->number = int32_t(record->number);
+  item->hostCommand = int32_t(record->command);
+  return item;
+}
+
+void SetCommandItemText(MenuHandle item, const char* text) {
+  if (State().Live(item)) item->text = text ? text : "";
+}
+
+uint8_t AddToHostMenu(int32_t menuId, MenuHandle item) { return State().PlaceInHostMenu(menuId, item) ? 1 : 0; }
+
+// Palettes.
+
+DialogWindow* OpenPaletteDialog(const PaletteRecord* record, int16_t, int16_t) {
+  if (record == nullptr) return nullptr;
+  Ui& ui = State();
+  // One palette per owner and state id: opening it again brings back the one there is.
+  if (DialogWindow* open = ui.FindPalette(record->owner, record->stateId)) return open;
+  DialogWindow* palette = ui.Open(record->dialog, nullptr, true);
+  if (palette == nullptr) return nullptr;
+  palette->paletteOwner = record->owner;
+  palette->paletteStateId = record->stateId;
+  return palette;
+}
+
+DialogWindow* FindPalette(uint32_t owner, int32_t stateId) { return State().FindPalette(owner, stateId); }
+
+void ClosePalette(DialogWindow* palette) {
+  DialogWindow* live = State().Live(palette);
+  if (live != nullptr && live->palette) State().Dispose(live);
+}
+
+// The toolbox.
+
+PaletteTool* RegisterPaletteTool(int32_t, int32_t, int32_t icon, int32_t kind, int16_t ownerTool, uint32_t code,
+                                 uint32_t group, int32_t position, PaletteToolProc proc) {
+  PaletteToolData data{};
+  data.id = int32_t(State().toolCount()) + 1;
+  data.code = code;
+  data.kind = kind;
+  data.group = group;
+  data.position = position;
+  data.ownerTool = ownerTool;
+  return State().RegisterTool(data, icon, proc);
+}
+
+PaletteTool* FindPaletteTool(uint32_t code) { return State().FindTool(code); }
+
+void SelectPaletteTool(PaletteTool* tool) {
+  Ui& ui = State();
+  if (tool != nullptr && ui.LiveTool(tool) == nullptr) return;
+  ui.SelectTool(tool);
+  if (tool != nullptr) ui.SendToolEvent(TM_TOOL_SELECT, nullptr);
+}
+
+PaletteTool* GetCurrentPaletteTool() { return State().currentTool(); }
+
+const PaletteToolData* GetPaletteToolData(PaletteTool* tool) { return State().LiveTool(tool) ? &tool->data : nullptr; }
+
+uint8_t InstallToolEventHook(ToolEventHook hook) { return State().InstallHook(hook) ? 1 : 0; }
+void RemoveToolEventHook(ToolEventHook hook) { State().RemoveHook(hook); }
+
+// Status and progress.
+
+void SetStatusText(const char* text, int32_t field, int32_t) { StatusState().SetText(field, text ? text : ""); }
+
+void SetProgressRange(int32_t minimum, int32_t maximum) { StatusState().SetRange(minimum, maximum); }
+
+void BeginProgress(ToolString title) { StatusState().Begin(title.Text(), 0.0); }
+
+int32_t UpdateProgress(int32_t steps) { return StatusState().Step(steps) ? 1 : 0; }
+
+void EndProgress() { StatusState().End(); }
+
+int32_t BeginBusyCursor() { return StatusState().BeginBusy(); }
+void EndBusyCursor(int32_t token) { StatusState().EndBusy(token); }
+void SetStandardCursor(int32_t cursor) { StatusState().SetCursor(cursor); }
+
+// Input.
+
+uint8_t IsShiftKeyDown() { return (State().modifiers() & kModifierShift) ? 1 : 0; }
+uint8_t IsAltKeyDown() { return (State().modifiers() & kModifierAlt) ? 1 : 0; }
+uint8_t IsControlKeyDown() { return (State().modifiers() & kModifierControl) ? 1 : 0; }
+uint32_t GetModifierKeys() { return State().modifiers(); }
+double GetTimeSeconds() { return double(CurrentHost().messages().Now()) / 1000.0; }
+int32_t GetScreenResolution() { return CurrentHost().globals().screenResolution; }
+
+// The status service and the progress suite: one display behind both.
+
+int32_t ServiceBeginProgress(const ProgressRecord* record) {
+  if (record == nullptr) return -1;
+  StatusState().Begin(record->title ? record->title : "", record->total);
+  if (record->current != 0.0) StatusState().Set(record->current, record->total);
+  return 0;
+}
+
+int32_t ServiceBeginProgressText(const char* title) {
+  StatusState().Begin(title ? title : "", 0.0);
+  return 0;
+}
+
+void ServiceSetProgress(double value, double total) { StatusState().Set(value, total); }
+void ServiceSetProgressText(const char* text) { StatusState().SetText(std::string(text ? text : "")); }
+int32_t ServiceIsProgressCancelled() { return StatusState().cancelled() ? 1 : 0; }
+void ServiceAcknowledgeCancel() { StatusState().AcknowledgeCancel(); }
+void ServiceEndProgress() { StatusState().End(); }
+void ServiceSetStatusField(int32_t field, const char* text) { StatusState().SetText(field, text ? text : ""); }
+void ServiceRefreshStatus() { StatusState().Refresh(); }
+
+int32_t SuiteBegin() { return ServiceBeginProgressText(""); }
+int32_t SuiteUpdate(double done, double total) { return StatusState().Set(done, total) ? 1 : 0; }
+
+StatusService gStatusService = {
+    ServiceBeginProgress,   ServiceBeginProgressText,   ServiceSetProgress,
+    ServiceSetProgressText, ServiceIsProgressCancelled, ServiceAcknowledgeCancel,
+    ServiceEndProgress,     ServiceSetStatusField,      ServiceRefreshStatus,
+};
+
+ProgressSuite gProgressSuite = {
+    SuiteBegin, ServiceSetProgressText, SuiteUpdate, SuiteUpdate, ServiceIsProgressCancelled, ServiceEndProgress,
+};
+
+}  // namespace
+
+void InstallUiProcs(Host& host) {
+  HostProcs& procs = host.procs();
+#define LM_PROC(name, offset, result, args) procs.name = name;
+#define LM_PROC_ALIAS(name, alias, offset, result, args) procs.name = name;
+#include "sdk/procs/ui.def"
+#undef LM_PROC
+#undef LM_PROC_ALIAS
+  host.services().status = &gStatusService;
+  host.broker().PublishHostSuite("QZ Progress Suite", 1, &gProgressSuite, sizeof(ProgressSuite) / sizeof(SuiteProc));
+}
+
+}  // namespace lm::host

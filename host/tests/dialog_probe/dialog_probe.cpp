@@ -1,0 +1,180 @@
+// A test-only module: one options dialog from its own template, a command
+// item in a host menu and a long job with progress.
+#include <cstring>
+
+#include "dialog_probe_messages.h"
+#include "sdk/dialog_template.h"
+#include "shell/module_globals.h"
+
+namespace {
+
+using dialogprobe::Settings;
+using Kind = lm::DialogItemKind;
+
+constexpr lm::DialogItemTemplate kItems[] = {
+    {Kind::kButton, dialogprobe::kOk, {150, 100, 170, 160}, "OK"},
+    {Kind::kButton, dialogprobe::kCancel, {150, 20, 170, 80}, "Cancel"},
+    {Kind::kEdit, dialogprobe::kRadius, {10, 80, 30, 160}, ""},
+    {Kind::kEdit, dialogprobe::kName, {40, 80, 60, 160}, ""},
+    {Kind::kCheckBox, dialogprobe::kSmooth, {70, 20, 90, 160}, "Smooth"},
+    {Kind::kPopup, dialogprobe::kMode, {100, 80, 120, 160}, ""},
+    {Kind::kSlider, dialogprobe::kStrength, {125, 20, 145, 160}, ""},
+    {Kind::kText, dialogprobe::kLabel, {10, 10, 30, 70}, "Radius:"},
+};
+constexpr lm::DialogTemplate kOptions = {dialogprobe::kOptionsDialog, "Probe Options", 180, 180,
+                                         lm::ResourceList(kItems)};
+constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kOptions)};
+
+Settings gSettings;
+dialogprobe::EventLog gEvents;
+dialogprobe::EventLog gCommands;
+bool gDisableCommand = false;
+
+const lm::HostProcs& Host() { return *lm::ModuleHostProcs; }
+
+void InitItems(lm::DialogWindow* window, const Settings& settings) {
+  lm::EditItemSetup radius{};
+  radius.minimum = lm::IntToFixed(1);
+  radius.maximum = lm::IntToFixed(100);
+  radius.step = lm::IntToFixed(1);
+  radius.kind = lm::kEditKindNumber;
+  radius.itemId = dialogprobe::kRadius;
+  Host().InitEditItem(window, &radius);
+  lm::EditItemSetup name{};
+  name.kind = lm::kEditKindText;
+  name.itemId = dialogprobe::kName;
+  Host().InitEditItem(window, &name);
+  Host().InitCheckBoxItem(window, dialogprobe::kSmooth);
+  lm::MenuHandle modes = Host().NewMenu("MNU68", 0, 0);
+  Host().InsertItemIntoMenu(modes, Host().NewMenuItem("Fast", 0, 0), 0);
+  Host().InsertItemIntoMenu(modes, Host().NewMenuItem("Best", 0, 0), 0);
+  lm::ItemSource source{};
+  source.menu = modes;
+  source.ownsMenu = 1;
+  Host().InitPopupItem(window, dialogprobe::kMode, &source);
+  lm::SliderItemSetup slider{};
+  slider.maximum = lm::kFixedOne;
+  Host().InitSliderItem(window, dialogprobe::kStrength, &slider);
+
+  Host().SetDialogItemValue(window, dialogprobe::kRadius, settings.radius);
+  Host().SetDialogItemText(window, dialogprobe::kName, settings.name);
+  Host().SetDialogItemValue(window, dialogprobe::kSmooth, settings.smooth ? 1.0 : 0.0);
+  Host().SetDialogItemValue(window, dialogprobe::kMode, settings.mode);
+  Host().SetDialogItemValue(window, dialogprobe::kStrength, settings.strength);
+  // Strength means nothing for the fast mode.
+  if (settings.mode == 1) Host().DisableDialogItem(window, dialogprobe::kStrength);
+}
+
+void ReadItems(lm::DialogWindow* window, Settings& settings) {
+  Host().CommitDialogEdits(window, 1);
+  settings.radius = Host().GetDialogItemValue(window, dialogprobe::kRadius);
+  Host().GetDialogItemText(window, dialogprobe::kName, settings.name, sizeof settings.name);
+  settings.smooth = Host().GetDialogItemValue(window, dialogprobe::kSmooth) == 1.0;
+  settings.mode = int32_t(Host().GetDialogItemValue(window, dialogprobe::kMode));
+  settings.strength = Host().GetDialogItemValue(window, dialogprobe::kStrength);
+}
+
+int32_t OptionsProc(lm::DialogWindow* window, int32_t item, uint32_t code, void* /*extra*/) {
+  gEvents.codes.push_back(code);
+  gEvents.items.push_back(item);
+  auto* settings = static_cast<Settings*>(Host().GetDialogUserData(window));
+  switch (code) {
+    case lm::TM_DIALOG_INIT: InitItems(window, *settings); return 1;
+    case lm::TM_DIALOG_ITEM_HIT:
+      if (item == dialogprobe::kMode) {
+        const bool best = Host().GetDialogItemValue(window, dialogprobe::kMode) == 2.0;
+        best ? Host().EnableDialogItem(window, dialogprobe::kStrength)
+             : Host().DisableDialogItem(window, dialogprobe::kStrength);
+        return 1;
+      }
+      if (item == dialogprobe::kOk) {
+        // The module takes the values only when the user accepts them.
+        Settings accepted = *settings;
+        ReadItems(window, accepted);
+        *settings = accepted;
+      }
+      return 0;  // OK and Cancel close through the host's own handling
+    default: return 0;
+  }
+}
+
+int32_t RunOptions() {
+  lm::DialogRecord record{};
+  record.instance = lm::ModuleInstance;
+  record.id = dialogprobe::kOptionsDialog;
+  record.proc = OptionsProc;
+  record.data = &gSettings;
+  std::strcpy(record.title, "Probe Options");
+  record.placement1 = 1;
+  record.sizes[0] = record.sizes[2] = 3000;
+  record.sizes[1] = record.sizes[3] = 180;
+  record.flags[2] = 1;
+  return Host().RunModalDialog(&record);
+}
+
+int32_t AddCommand(int32_t menu) {
+  lm::CommandItemRecord record{};
+  record.appInstance = lm::ModuleHostGlobals->appInstance;
+  record.text = "Probe Command";
+  record.owner = dialogprobe::kCode;
+  record.number = dialogprobe::kCommandNumber;
+  record.one = 1;
+  record.command = 11506;
+  lm::MenuHandle item = Host().NewCommandItem(&record);
+  if (item == nullptr) return 0;
+  const uint8_t placed = Host().AddToHostMenu(menu, item);
+  if (!placed) Host().DisposeMenu(item);
+  return placed;
+}
+
+void LongWork(dialogprobe::LongWork& work) {
+  Host().BeginProgress("Probing");
+  Host().SetProgressRange(0, work.steps);
+  for (work.done = 0; work.done < work.steps;) {
+    ++work.done;
+    if (Host().UpdateProgress(1) != 0) {
+      work.stopped = true;
+      break;
+    }
+  }
+  Host().EndProgress();
+  Host().SetStatusText(work.stopped ? "Stopped" : "Done", 3, 1);
+}
+
+}  // namespace
+
+int32_t ToolDispatch() {
+  lm::ToolParams& params = *lm::CurrentToolParams;
+  switch (params.messageCode) {
+    case dialogprobe::kRunOptions: return RunOptions();
+    case dialogprobe::kGetSettings: *static_cast<Settings*>(params.messageData) = gSettings; return 0;
+    case dialogprobe::kTakeEvents:
+      *static_cast<dialogprobe::EventLog*>(params.messageData) = gEvents;
+      gEvents = {};
+      return 0;
+    case dialogprobe::kAddCommand: return AddCommand(int32_t(params.messageData2));
+    case dialogprobe::kTakeCommands:
+      *static_cast<dialogprobe::EventLog*>(params.messageData) = gCommands;
+      gCommands = {};
+      return 0;
+    case dialogprobe::kDisableCommand: gDisableCommand = params.messageData2 != 0; return 0;
+    case dialogprobe::kLongWork: LongWork(*static_cast<dialogprobe::LongWork*>(params.messageData)); return 0;
+    case lm::TM_MENU_ENABLE:
+    case lm::TM_MENU_COMMAND: {
+      auto& record = *static_cast<lm::MenuCommandRecord*>(params.messageData);
+      gCommands.codes.push_back(params.messageCode);
+      gCommands.items.push_back(record.command);
+      if (params.messageCode == lm::TM_MENU_ENABLE && gDisableCommand) Host().DisableMenuItem(record.item);
+      return params.messageCode == lm::TM_MENU_COMMAND ? 42 : 0;
+    }
+    default: return 0;
+  }
+}
+
+LM_MODULE_RESOURCES({
+    .name = "dialogprobe",
+    .toolList = {dialogprobe::kCode, {0, 0, 0, 0, 0, 0}},
+    .requiredHostVersion = {0x00, 0x08, 0x00, 0x00, 0x20},
+    .strings = {},
+    .blobs = lm::ResourceList(kBlobs),
+});

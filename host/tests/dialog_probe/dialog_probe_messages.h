@@ -1,0 +1,54 @@
+// The private messages of the dialog probe module, shared with its tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sdk/fourcc.h"
+
+namespace dialogprobe {
+
+inline constexpr uint32_t kCode = lm::FourCC("DLGP");
+inline constexpr int16_t kOptionsDialog = 1000;
+inline constexpr int16_t kOk = 1;
+inline constexpr int16_t kCancel = 2;
+inline constexpr int16_t kRadius = 101;    // number field 1..100
+inline constexpr int16_t kName = 102;      // text field
+inline constexpr int16_t kSmooth = 103;    // check box
+inline constexpr int16_t kMode = 104;      // pop-up: Fast, Best
+inline constexpr int16_t kStrength = 105;  // slider 0..1
+inline constexpr int16_t kLabel = 106;     // static text
+inline constexpr int16_t kCommandNumber = 7;
+
+// The module's settings, changed only by an accepted dialog.
+struct Settings {
+  double radius = 10.0;
+  char name[32] = "plain";
+  bool smooth = false;
+  int32_t mode = 1;
+  double strength = 0.5;
+};
+
+enum Message : uint32_t {
+  kRunOptions = 0x7E100001,      // answers RunModalDialog's result
+  kGetSettings = 0x7E100002,     // Settings*: out
+  kTakeEvents = 0x7E100003,      // EventLog*: what the procedure saw since the last take
+  kAddCommand = 0x7E100004,      // places a command item in host menu messageData2; answers the placement
+  kTakeCommands = 0x7E100005,    // EventLog*: the menu messages received
+  kDisableCommand = 0x7E100006,  // messageData2 nonzero: TM_MENU_ENABLE disables the item
+  kLongWork = 0x7E100007,        // LongWork*: plain progress over `steps` steps
+};
+
+struct EventLog {
+  std::vector<uint32_t> codes;
+  std::vector<int32_t> items;
+};
+
+struct LongWork {
+  int32_t steps = 0;
+  int32_t done = 0;
+  bool stopped = false;
+};
+
+}  // namespace dialogprobe

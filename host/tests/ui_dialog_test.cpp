@@ -1,0 +1,221 @@
+// Modal dialogs from a module's template, driven by the user script, and
+// menu commands routed to their owner.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialog_probe_messages.h"
+#include "host/alerts.h"
+#include "host/ui.h"
+#include "host_testing/module_host.h"
+
+namespace {
+
+using dialogprobe::EventLog;
+using dialogprobe::Settings;
+using lm::host::UserAction;
+using ::testing::ElementsAre;
+
+class UiDialogTest : public ::testing::Test {
+ protected:
+  UiDialogTest() {
+    fixture_.Start({"dialogprobe"});
+    probe_ = fixture_.tools().Find(dialogprobe::kCode);
+  }
+  lm::host::Ui& ui() { return fixture_.host().ui(); }
+  lm::host::UserScript& script() { return ui().script(); }
+  int32_t RunOptions() { return fixture_.Send(probe_, dialogprobe::kRunOptions); }
+  Settings settings() {
+    Settings out;
+    fixture_.Send(probe_, dialogprobe::kGetSettings, &out);
+    return out;
+  }
+  EventLog TakeEvents() {
+    EventLog log;
+    fixture_.Send(probe_, dialogprobe::kTakeEvents, &log);
+    return log;
+  }
+
+  lm::testing::ModuleHost fixture_;
+  int16_t probe_ = -1;
+};
+
+TEST_F(UiDialogTest, OkHandsTheScriptedValuesBackToTheModule) {
+  script()
+      .TypeText(dialogprobe::kRadius, "250")  // above the field's maximum: the module sees 100
+      .TypeText(dialogprobe::kName, "deep")
+      .PressItem(dialogprobe::kSmooth)
+      .SetValue(dialogprobe::kMode, 2)
+      .SetValue(dialogprobe::kStrength, 0.75)
+      .PressItem(dialogprobe::kOk);
+  EXPECT_EQ(RunOptions(), 1);
+  EXPECT_TRUE(script().empty());
+
+  const Settings now = settings();
+  EXPECT_EQ(now.radius, 100.0);
+  EXPECT_STREQ(now.name, "deep");
+  EXPECT_TRUE(now.smooth);
+  EXPECT_EQ(now.mode, 2);
+  EXPECT_EQ(now.strength, 0.75);
+
+  // What the user saw: the module's values after its set-up, from the template's title.
+  ASSERT_EQ(ui().shownDialogs().size(), 1u);
+  const lm::host::ShownDialog& shown = ui().shownDialogs()[0];
+  EXPECT_EQ(shown.id, dialogprobe::kOptionsDialog);
+  EXPECT_EQ(shown.title, "Probe Options");
+  EXPECT_EQ(shown.owner, dialogprobe::kCode);
+  EXPECT_EQ(shown.result, 1);
+  EXPECT_EQ(shown.OpenedItem(dialogprobe::kRadius)->text, "10");
+  EXPECT_EQ(shown.OpenedItem(dialogprobe::kName)->text, "plain");
+  EXPECT_FALSE(shown.OpenedItem(dialogprobe::kStrength)->enabled);
+  EXPECT_EQ(shown.OpenedItem(dialogprobe::kLabel)->text, "Radius:");
+}
+
+TEST_F(UiDialogTest, CancelOrEscapeLeavesTheModulesValuesAsTheyWere) {
+  const Settings before = settings();
+  struct Case {
+    const char* name;
+    void (*finish)(lm::host::UserScript&);
+  } cases[] = {
+      {"cancel", [](lm::host::UserScript& s) { s.PressItem(dialogprobe::kCancel); }},
+      {"escape", [](lm::host::UserScript& s) { s.PressKey(lm::kKeyEscape); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    script()
+        .TypeText(dialogprobe::kRadius, "42")
+        .TypeText(dialogprobe::kName, "changed")
+        .PressItem(dialogprobe::kSmooth);
+    c.finish(script());
+    EXPECT_EQ(RunOptions(), 0);
+    const Settings after = settings();
+    EXPECT_EQ(after.radius, before.radius);
+    EXPECT_STREQ(after.name, before.name);
+    EXPECT_EQ(after.smooth, before.smooth);
+    EXPECT_EQ(ui().shownDialogs().back().result, 0);
+  }
+}
+
+TEST_F(UiDialogTest, UnscriptedDialogsAreAnsweredWithOk) {
+  EXPECT_EQ(RunOptions(), 1);
+  EXPECT_EQ(settings().radius, 10.0);
+  // Return presses OK too.
+  script().TypeText(dialogprobe::kRadius, "7").PressKey(lm::kKeyReturn);
+  EXPECT_EQ(RunOptions(), 1);
+  EXPECT_EQ(settings().radius, 7.0);
+}
+
+TEST_F(UiDialogTest, ItemEventsArriveInOrder) {
+  TakeEvents();
+  script().SetValue(dialogprobe::kMode, 2).TypeText(dialogprobe::kName, "x").PressItem(dialogprobe::kOk);
+  RunOptions();
+  const EventLog log = TakeEvents();
+  EXPECT_THAT(log.codes,
+              ElementsAre(lm::TM_DIALOG_INIT, lm::TM_DIALOG_OPENED, lm::TM_DIALOG_CHANGED, lm::TM_DIALOG_ITEM_HIT,
+                          lm::TM_DIALOG_CHANGED, lm::TM_DIALOG_ITEM_HIT, lm::TM_DIALOG_CLOSING));
+  EXPECT_THAT(log.items,
+              ElementsAre(0, 0, dialogprobe::kMode, dialogprobe::kMode, dialogprobe::kName, dialogprobe::kOk, 0));
+  // The mode hit enabled the strength slider.
+  EXPECT_TRUE(ui().shownDialogs().back().closed[6].enabled);
+}
+
+TEST_F(UiDialogTest, DisabledItemsCannotBeReached) {
+  // Strength is disabled while the mode is Fast: the user's attempt does nothing.
+  script().SetValue(dialogprobe::kStrength, 0.9).PressItem(dialogprobe::kOk);
+  EXPECT_EQ(RunOptions(), 1);
+  EXPECT_EQ(settings().strength, 0.5);
+  EXPECT_THAT(ui().missingTemplates(), ElementsAre("item 105 of dialog 1000"));
+}
+
+TEST_F(UiDialogTest, AMissingTemplateIsNotAnAcceptedDialog) {
+  lm::DialogRecord record{};
+  record.instance = fixture_.tools().Get(probe_)->resources;
+  record.id = 4242;
+  EXPECT_EQ(fixture_.host().procs().RunModalDialog(&record), 0);
+  EXPECT_THAT(ui().missingTemplates(), ElementsAre("dialogprobe:4242"));
+  EXPECT_TRUE(ui().shownDialogs().empty());
+}
+
+TEST_F(UiDialogTest, APaletteOpensOncePerOwnerAndId) {
+  lm::HostProcs& procs = fixture_.host().procs();
+  lm::PaletteRecord record{};
+  record.dialog.instance = fixture_.tools().Get(probe_)->resources;
+  record.dialog.id = dialogprobe::kOptionsDialog;
+  record.owner = dialogprobe::kCode;
+  record.stateId = 5;
+  lm::DialogWindow* palette = procs.OpenPaletteDialog(&record, 10, 20);
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(procs.OpenPaletteDialog(&record, 0, 0), palette);
+  EXPECT_EQ(procs.FindPalette(dialogprobe::kCode, 5), palette);
+  EXPECT_EQ(procs.FindPalette(dialogprobe::kCode, 6), nullptr);
+  procs.SetDialogItemText(palette, dialogprobe::kLabel, "Depth:");
+  char text[16];
+  procs.GetDialogItemText(palette, dialogprobe::kLabel, text, sizeof text);
+  EXPECT_STREQ(text, "Depth:");
+  procs.ClosePalette(palette);
+  EXPECT_EQ(procs.FindPalette(dialogprobe::kCode, 5), nullptr);
+  EXPECT_EQ(procs.GetDialogUserData(palette), nullptr);
+}
+
+TEST_F(UiDialogTest, StaleWindowsAreRefused) {
+  lm::HostProcs& procs = fixture_.host().procs();
+  auto* bogus = reinterpret_cast<lm::DialogWindow*>(&procs);
+  procs.SetDialogItemValue(bogus, 1, 2.0);
+  EXPECT_EQ(procs.GetDialogItemValue(bogus, 1), 0.0);
+  EXPECT_EQ(procs.GetDialogUserData(bogus), nullptr);
+  char text[8] = "keep";
+  procs.GetDialogItemText(bogus, 1, text, sizeof text);
+  EXPECT_STREQ(text, "");
+}
+
+TEST_F(UiDialogTest, MenuCommandsGoToTheOwner) {
+  EXPECT_EQ(fixture_.Send(probe_, dialogprobe::kAddCommand, nullptr, 1185), 1);
+  EXPECT_EQ(fixture_.Send(probe_, dialogprobe::kAddCommand, nullptr, 9999), 0);  // no such host menu
+  EXPECT_THAT(ui().MenuTexts(1185), ElementsAre("Probe Command"));
+
+  EXPECT_EQ(ui().ChooseMenuItem(1185, "Probe Command"), 42);
+  EventLog log;
+  fixture_.Send(probe_, dialogprobe::kTakeCommands, &log);
+  EXPECT_THAT(log.codes, ElementsAre(lm::TM_MENU_ENABLE, lm::TM_MENU_COMMAND));
+  EXPECT_THAT(log.items, ElementsAre(dialogprobe::kCommandNumber, dialogprobe::kCommandNumber));
+
+  // The owner disables it: the user cannot choose it.
+  fixture_.Send(probe_, dialogprobe::kDisableCommand, nullptr, 1);
+  EXPECT_EQ(ui().ChooseMenuItem(1185, dialogprobe::kCommandNumber), -1);
+  fixture_.Send(probe_, dialogprobe::kTakeCommands, &log);
+  EXPECT_THAT(log.codes, ElementsAre(lm::TM_MENU_ENABLE));
+
+  EXPECT_EQ(ui().ChooseMenuItem(1185, "No Such Item"), -1);
+
+  // A scripted choice made while no dialog runs.
+  fixture_.Send(probe_, dialogprobe::kDisableCommand, nullptr, 0);
+  script().ChooseMenu(1185, "Probe Command");
+  script().RunPending();
+  fixture_.Send(probe_, dialogprobe::kTakeCommands, &log);
+  EXPECT_THAT(log.codes, ElementsAre(lm::TM_MENU_ENABLE, lm::TM_MENU_COMMAND));
+}
+
+TEST_F(UiDialogTest, ProgressStopsWhenTheScriptCancels) {
+  dialogprobe::LongWork work;
+  work.steps = 10;
+  script().CancelProgressAt(4);
+  fixture_.Send(probe_, dialogprobe::kLongWork, &work);
+  EXPECT_TRUE(work.stopped);
+  EXPECT_EQ(work.done, 4);
+  EXPECT_EQ(ui().status().field(3), "Stopped");
+  EXPECT_FALSE(ui().status().progress().active);
+
+  dialogprobe::LongWork whole;
+  whole.steps = 3;
+  std::vector<double> bar;
+  ui().status().SetProgressCallback([&](const lm::host::ProgressState& state) { bar.push_back(state.fraction()); });
+  fixture_.Send(probe_, dialogprobe::kLongWork, &whole);
+  EXPECT_FALSE(whole.stopped);
+  EXPECT_EQ(whole.done, 3);
+  EXPECT_EQ(ui().status().field(3), "Done");
+  ASSERT_FALSE(bar.empty());
+  EXPECT_DOUBLE_EQ(bar.back(), 1.0);
+}
+
+}  // namespace

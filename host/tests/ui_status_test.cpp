@@ -1,0 +1,155 @@
+// Status texts, progress through the status service and the progress suite,
+// cursors, scripted input and the toolbox.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "host/broker.h"
+#include "host/host.h"
+#include "host/ui.h"
+#include "sdk/services/status_service.h"
+
+namespace {
+
+using lm::host::ProgressEvent;
+using lm::host::StatusText;
+using ::testing::ElementsAre;
+
+class UiStatusTest : public ::testing::Test {
+ protected:
+  lm::host::Host host_;
+  lm::HostProcs& procs_ = host_.procs();
+  lm::host::Ui& ui_ = host_.ui();
+};
+
+TEST_F(UiStatusTest, StatusTextsAreRecordedPerField) {
+  procs_.SetStatusText("Create macro object", 1, 1);
+  procs_.SetStatusText("Reverting changes", 3, 1);
+  procs_.SetStatusText("ignored", 7, 1);
+  host_.services().status->SetStatusField(3, " ");
+  EXPECT_THAT(ui_.status().texts(), ElementsAre(StatusText{1, "Create macro object"},
+                                                StatusText{3, "Reverting changes"}, StatusText{3, " "}));
+  EXPECT_EQ(ui_.status().field(1), "Create macro object");
+  EXPECT_EQ(ui_.status().field(3), " ");
+}
+
+TEST_F(UiStatusTest, TheStatusServiceIsAlsoASuiteAndCancelsThroughTheScript) {
+  void* table = nullptr;
+  ASSERT_EQ(host_.broker().Acquire("QZX LM Status Suite", 1, &table), 0);
+  EXPECT_EQ(table, host_.services().status);
+  lm::StatusService& status = *host_.services().status;
+
+  ui_.script().CancelProgressAt(2);
+  lm::ProgressRecord record{};
+  record.total = 100.0;
+  record.title = nullptr;  // no title
+  ASSERT_EQ(status.BeginProgress(&record), 0);
+  status.SetProgress(10, 100);
+  EXPECT_EQ(status.IsProgressCancelled(), 0);
+  status.SetProgress(20, 100);
+  EXPECT_EQ(status.IsProgressCancelled(), 1);
+  status.AcknowledgeCancel();
+  EXPECT_EQ(status.IsProgressCancelled(), 0);
+  status.EndProgress();
+  EXPECT_EQ(host_.broker().Release("QZX LM Status Suite", 1), 0);
+
+  const auto& events = ui_.status().progressEvents();
+  ASSERT_EQ(events.size(), 5u);
+  EXPECT_EQ(events[0].kind, ProgressEvent::Kind::kBegin);
+  EXPECT_EQ(events[0].text, "");
+  EXPECT_EQ(events[3].kind, ProgressEvent::Kind::kCancel);
+  EXPECT_EQ(events[4].kind, ProgressEvent::Kind::kEnd);
+}
+
+TEST_F(UiStatusTest, TheProgressSuiteSharesTheDisplayAndNestedBeginsShareOne) {
+  void* table = nullptr;
+  ASSERT_EQ(host_.broker().Acquire("QZ Progress Suite", 1, &table), 0);
+  auto& suite = *static_cast<lm::ProgressSuite*>(table);
+  suite.SetText("Reading \"a.psd\"");
+  suite.Begin();
+  procs_.BeginProgress("inner");  // joins the display that is up
+  EXPECT_EQ(suite.Update(5, 10), 0);
+  procs_.EndProgress();
+  EXPECT_TRUE(ui_.status().progress().active);
+  EXPECT_DOUBLE_EQ(ui_.status().progress().fraction(), 0.5);
+  suite.End();
+  EXPECT_FALSE(ui_.status().progress().active);
+  host_.broker().Release("QZ Progress Suite", 1);
+}
+
+TEST_F(UiStatusTest, CursorsAndTheBusyCursor) {
+  procs_.SetStandardCursor(lm::kCursorMove);
+  const int32_t outer = procs_.BeginLongOperation();
+  const int32_t inner = procs_.BeginBusyCursor();
+  EXPECT_EQ(ui_.status().cursor(), lm::kCursorBusy);
+  procs_.EndBusyCursor(inner);
+  EXPECT_EQ(ui_.status().cursor(), lm::kCursorBusy);
+  procs_.EndLongOperation(outer);
+  EXPECT_EQ(ui_.status().cursor(), lm::kCursorMove);
+  procs_.EndBusyCursor(outer);  // a second end does nothing
+  EXPECT_EQ(ui_.status().busyDepth(), 0);
+  EXPECT_THAT(ui_.status().cursors(), ElementsAre(lm::kCursorMove, lm::kCursorBusy, lm::kCursorMove));
+}
+
+TEST_F(UiStatusTest, ModifiersClockAndResolutionFollowTheScript) {
+  ui_.script().UseScriptedClock();
+  EXPECT_EQ(procs_.GetTimeSeconds(), 0.0);
+  ui_.script().HoldModifiers(lm::kModifierShift | lm::kModifierAlt).AdvanceClock(1500);
+  ui_.script().RunPending();
+  EXPECT_EQ(procs_.IsShiftKeyDown(), 1);
+  EXPECT_EQ(procs_.IsAltKeyDown(), 1);
+  EXPECT_EQ(procs_.IsControlKeyDown(), 0);
+  EXPECT_EQ(procs_.GetModifierKeys(), lm::kModifierShift | lm::kModifierAlt);
+  EXPECT_DOUBLE_EQ(procs_.GetTimeSeconds(), 1.5);
+  EXPECT_EQ(procs_.GetScreenResolution(), 72);
+}
+
+int32_t gToolEvents = 0;
+int32_t gHookEvents = 0;
+int32_t CountingTool(lm::PaletteTool*, uint32_t, void*) { return ++gToolEvents; }
+int32_t SwallowingHook(uint32_t code, void*) {
+  ++gHookEvents;
+  return code == lm::TM_TOOL_KEY ? 1 : 0;
+}
+
+TEST_F(UiStatusTest, ToolEventsGoThroughTheHooksToTheCurrentTool) {
+  gToolEvents = gHookEvents = 0;
+  lm::PaletteTool* tool =
+      procs_.RegisterPaletteTool(0, 0, 5, 18, -1, lm::FourCC("MACO"), lm::FourCC("utl2"), 3, CountingTool);
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(procs_.RegisterPaletteTool(0, 0, 5, 18, -1, lm::FourCC("MACO"), 0, 0, CountingTool), nullptr);
+  EXPECT_EQ(procs_.FindPaletteTool(lm::FourCC("MACO")), tool);
+  EXPECT_EQ(procs_.GetPaletteToolData(tool)->code, lm::FourCC("MACO"));
+  EXPECT_EQ(procs_.GetPaletteToolData(tool)->kind, 18);
+
+  procs_.SelectPaletteTool(tool);  // the tool hears that it was selected
+  EXPECT_EQ(procs_.GetCurrentPaletteTool(), tool);
+  EXPECT_EQ(gToolEvents, 1);
+  ASSERT_EQ(procs_.InstallToolEventHook(SwallowingHook), 1);
+  EXPECT_EQ(procs_.InstallToolEventHook(SwallowingHook), 0);
+  ui_.SendToolEvent(lm::TM_TOOL_KEY, nullptr);
+  EXPECT_EQ(gToolEvents, 1);
+  ui_.SendToolEvent(lm::TM_TOOL_MOUSE_DOWN, nullptr);
+  EXPECT_EQ(gToolEvents, 2);
+  procs_.RemoveToolEventHook(SwallowingHook);
+  ui_.SendToolEvent(lm::TM_TOOL_KEY, nullptr);
+  EXPECT_EQ(gToolEvents, 3);
+  EXPECT_EQ(gHookEvents, 2);
+}
+
+TEST_F(UiStatusTest, MenusHoldTheirItemsInOrder) {
+  lm::MenuHandle menu = procs_.NewMenu("MNU802", 0, 0);
+  lm::MenuHandle png = procs_.NewMenuItem("PNG", 0, 0);
+  ASSERT_EQ(procs_.InsertItemIntoMenu(menu, png, 0), 1);
+  ASSERT_EQ(procs_.InsertItemIntoMenu(menu, procs_.NewMenuItem("GIF", 0, 0), 1), 1);
+  EXPECT_EQ(procs_.InsertItemIntoMenu(menu, png, 0), 0);  // already in a menu
+  EXPECT_EQ(procs_.CountMenuItems(menu), 2);
+  char text[8];
+  procs_.GetMenuItemText(procs_.GetMenuItem(menu, 1), text, sizeof text);
+  EXPECT_STREQ(text, "GIF");
+  EXPECT_EQ(procs_.GetMenuItem(menu, 3), nullptr);
+  procs_.DisposeMenu(menu);
+  EXPECT_EQ(procs_.CountMenuItems(menu), 0);  // gone, and its items with it
+  EXPECT_EQ(procs_.CountMenuItems(png), 0);
+}
+
+}  // namespace
