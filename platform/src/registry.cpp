@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -305,8 +306,18 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
   // reader never gets an unterminated string.
   if ((type == REG_SZ || type == REG_EXPAND_SZ) && (value.data.empty() || value.data.back() != '\0'))
     value.data += '\0';
-  found->values[Lower(value.name)] = std::move(value);
-  return SaveLocked(registry) ? LONG(ERROR_SUCCESS) : LONG(ERROR_WRITE_FAULT);
+  const std::string lower = Lower(value.name);
+  const auto previous = found->values.find(lower);
+  std::optional<Value> before;
+  if (previous != found->values.end()) before = previous->second;
+  found->values[lower] = std::move(value);
+  if (SaveLocked(registry)) return LONG(ERROR_SUCCESS);
+  // What is not on disk did not happen: a reload would lose it.
+  if (before)
+    found->values[lower] = *before;
+  else
+    found->values.erase(lower);
+  return LONG(ERROR_WRITE_FAULT);
 }
 
 LONG RegDeleteValueA(HKEY key, LPCSTR name) {

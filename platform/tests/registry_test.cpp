@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
 #include <cstring>
+
 #include <filesystem>
+#include <fstream>
 
 #include "platform/system.h"
 #include "system_temp_folder.h"
@@ -130,6 +133,21 @@ TEST_F(RegistryTest, TheAccountFileIsPrivateToItsOwner) {
     ++entries;
   }
   EXPECT_EQ(entries, 1u);
+}
+
+TEST_F(RegistryTest, AValueThatCannotBeSavedIsNotKept) {
+  // A folder in the file's place: the rename over it fails.
+  std::filesystem::create_directories(folder / "registry/blocker");
+  SetStateFolder(folder.path());
+  const BYTE name[] = "bob";
+  EXPECT_EQ(RegSetValueExA(HKEY_CURRENT_USER, "UserName", 0, REG_SZ, name, sizeof name), LONG(ERROR_WRITE_FAULT));
+  DWORD size = 0;
+  EXPECT_EQ(RegQueryValueExA(HKEY_CURRENT_USER, "UserName", nullptr, nullptr, nullptr, &size),
+            LONG(ERROR_FILE_NOT_FOUND));
+  size_t leftovers = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    leftovers += entry.path().filename() != "registry";
+  EXPECT_EQ(leftovers, 0u) << "the temporary file is removed";
 }
 
 }  // namespace

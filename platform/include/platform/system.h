@@ -37,6 +37,8 @@ struct SystemHooks {
   // Delivers a notification to a window (the multimedia MM_MCINOTIFY).
   std::function<void(HWND window, UINT message, uintptr_t wParam, intptr_t lParam)> postMessage;
 };
+// Installed once at start-up (and by tests between cases), not while other
+// threads call into the platform.
 void SetSystemHooks(SystemHooks hooks);
 const SystemHooks& CurrentSystemHooks();
 
