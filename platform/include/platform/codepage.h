@@ -1,0 +1,56 @@
+// Code pages: conversions between 8-bit text and UTF-16 through iconv.
+#pragma once
+
+#include "platform/system_types.h"
+
+namespace platform {
+
+inline constexpr UINT CP_ACP = 0;
+inline constexpr UINT CP_OEMCP = 1;
+inline constexpr UINT CP_SYMBOL = 42;
+inline constexpr UINT CP_UTF8 = 65001;
+inline constexpr DWORD MB_PRECOMPOSED = 0x1;
+inline constexpr DWORD MB_ERR_INVALID_CHARS = 0x8;
+inline constexpr DWORD WC_NO_BEST_FIT_CHARS = 0x400;
+
+// The ANSI code page: 1252.
+UINT GetACP();
+// The OEM code page: 437.
+UINT GetOEMCP();
+BOOL IsValidCodePage(UINT codePage);
+// Lead bytes: 0x81-0x9F and 0xE0-0xFE for 932; 0x81-0xFE for 936, 949, 950;
+// none for single-byte code pages.
+BOOL IsDBCSLeadByteEx(UINT codePage, BYTE byte);
+BOOL IsDBCSLeadByte(BYTE byte);
+
+// `sourceLength` -1 converts through the NUL and counts it. `wideSize` 0 asks
+// for the size needed. 0 on failure with GetLastError set
+// (ERROR_INSUFFICIENT_BUFFER, ERROR_NO_UNICODE_TRANSLATION with
+// MB_ERR_INVALID_CHARS, ERROR_INVALID_PARAMETER for an unknown code page).
+// Without MB_ERR_INVALID_CHARS a byte that maps to nothing becomes U+FFFD, but
+// in 1252 the five unassigned bytes stand for the control characters of the
+// same value.
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceLength, LPWSTR wide, int wideSize);
+// Characters the code page lacks become `defaultChar` (null: "?") and set
+// *usedDefault.
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceLength, LPSTR bytes, int byteSize,
+                        LPCSTR defaultChar, BOOL* usedDefault);
+
+struct FONTSIGNATURE {
+  DWORD fsUsb[4];
+  DWORD fsCsb[2];
+};
+struct CHARSETINFO {
+  UINT ciCharset;
+  UINT ciACP;
+  FONTSIGNATURE fs;
+};
+inline constexpr DWORD TCI_SRCCHARSET = 1;
+inline constexpr DWORD TCI_SRCCODEPAGE = 2;
+inline constexpr DWORD TCI_SRCFONTSIG = 3;
+// `source` carries the character set or code page in its pointer value (or
+// points at fsCsb words for TCI_SRCFONTSIG). False for character sets without
+// a code page of their own (DEFAULT 1, MAC 77, OEM 255).
+BOOL TranslateCharsetInfo(DWORD* source, CHARSETINFO* info, DWORD flags);
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+// The platform clock: a replaceable source plus an offset that tests advance.
+#include "platform/clock.h"
+
+#include <chrono>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+uint64_t SystemMs() {
+  using namespace std::chrono;
+  return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+int64_t SystemEpochAtZero() {
+  using namespace std::chrono;
+  const int64_t wallMs = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  return (wallMs - int64_t(SystemMs())) / 1000;
+}
+
+struct ClockState {
+  std::mutex mutex;
+  std::function<uint64_t()> source;
+  uint64_t offset = 0;
+  int64_t epoch = SystemEpochAtZero();
+};
+
+ClockState& State() {
+  static ClockState state;
+  return state;
+}
+
+}  // namespace
+
+uint64_t Now() {
+  ClockState& state = State();
+  std::lock_guard lock(state.mutex);
+  return (state.source ? state.source() : SystemMs()) + state.offset;
+}
+
+void SetClock(std::function<uint64_t()> source) {
+  ClockState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.source = std::move(source);
+  state.offset = 0;
+}
+
+void UseManualClock(uint64_t startMs) {
+  SetClock([startMs] { return startMs; });
+}
+
+void AdvanceClock(uint64_t ms) {
+  ClockState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.offset += ms;
+}
+
+void SetClockEpoch(int64_t secondsAtZero) {
+  ClockState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.epoch = secondsAtZero;
+}
+
+DWORD GetTickCount() { return DWORD(Now()); }
+
+uint64_t GetTickCount64() { return Now(); }
+
+std::clock_t clock() { return std::clock_t(Now() * (CLOCKS_PER_SEC / 1000)); }
+
+std::time_t time(std::time_t* out) {
+  int64_t epoch;
+  {
+    ClockState& state = State();
+    std::lock_guard lock(state.mutex);
+    epoch = state.epoch;
+  }
+  const std::time_t now = std::time_t(epoch + int64_t(Now() / 1000));
+  if (out != nullptr) *out = now;
+  return now;
+}
+
+}  // namespace platform

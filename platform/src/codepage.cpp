@@ -1,0 +1,199 @@
+// Code-page conversion. iconv works on UTF-16LE bytes; the wide units are
+// assembled from them so the host's byte order does not matter.
+#include "platform/codepage.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/system.h"
+
+namespace platform {
+namespace {
+
+// iconv's name for a code page, or empty.
+std::string IconvName(UINT codePage) {
+  if (codePage == CP_ACP) codePage = GetACP();
+  if (codePage == CP_OEMCP) codePage = GetOEMCP();
+  if (codePage == CP_UTF8) return "UTF-8";
+  if (codePage == 20127) return "ASCII";
+  if (codePage == 28591) return "ISO-8859-1";
+  if (codePage == CP_SYMBOL || codePage == 0 || codePage > 65535) return {};
+  return "CP" + std::to_string(codePage);
+}
+
+class Converter {
+ public:
+  Converter(const std::string& to, const std::string& from)
+      : handle_(to.empty() || from.empty() ? iconv_t(-1) : iconv_open(to.c_str(), from.c_str())) {}
+  ~Converter() {
+    if (valid()) iconv_close(handle_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool valid() const { return handle_ != iconv_t(-1); }
+  // Converts as much as possible; answers false at a sequence that does not
+  // convert (errno says why) with `in` left at it.
+  bool Run(const char*& in, size_t& inLeft, std::string& out) {
+    while (inLeft > 0) {
+      char buffer[256];
+      char* outPtr = buffer;
+      size_t outLeft = sizeof buffer;
+      char* inPtr = const_cast<char*>(in);
+      const size_t result = iconv(handle_, &inPtr, &inLeft, &outPtr, &outLeft);
+      out.append(buffer, size_t(outPtr - buffer));
+      in = inPtr;
+      if (result == size_t(-1) && errno != E2BIG) return false;
+    }
+    return true;
+  }
+
+ private:
+  iconv_t handle_;
+};
+
+bool SingleByte(UINT codePage) {
+  if (codePage == CP_ACP) codePage = GetACP();
+  return codePage != 932 && codePage != 936 && codePage != 949 && codePage != 950 && codePage != CP_UTF8;
+}
+
+int Fail(DWORD error) {
+  SetLastError(error);
+  return 0;
+}
+
+}  // namespace
+
+UINT GetACP() { return 1252; }
+
+UINT GetOEMCP() { return 437; }
+
+BOOL IsValidCodePage(UINT codePage) {
+  if (codePage == CP_ACP || codePage == CP_OEMCP) return 0;
+  return Converter("UTF-16LE", IconvName(codePage)).valid() ? 1 : 0;
+}
+
+BOOL IsDBCSLeadByteEx(UINT codePage, BYTE byte) {
+  if (codePage == CP_ACP) codePage = GetACP();
+  switch (codePage) {
+    case 932: return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFE);
+    case 936:
+    case 949:
+    case 950: return byte >= 0x81 && byte <= 0xFE;
+    default: return 0;
+  }
+}
+
+BOOL IsDBCSLeadByte(BYTE byte) { return IsDBCSLeadByteEx(CP_ACP, byte); }
+
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceLength, LPWSTR wide, int wideSize) {
+  if (source == nullptr || sourceLength == 0 || sourceLength < -1 || wideSize < 0 || (wideSize > 0 && wide == nullptr))
+    return Fail(ERROR_INVALID_PARAMETER);
+  Converter converter("UTF-16LE", IconvName(codePage));
+  if (!converter.valid()) return Fail(ERROR_INVALID_PARAMETER);
+  const size_t length = sourceLength == -1 ? std::strlen(source) + 1 : size_t(sourceLength);
+  const bool singleByte = SingleByte(codePage);
+  std::string out;
+  const char* in = source;
+  size_t inLeft = length;
+  while (!converter.Run(in, inLeft, out)) {
+    if ((flags & MB_ERR_INVALID_CHARS) != 0) return Fail(ERROR_NO_UNICODE_TRANSLATION);
+    // One byte that maps to nothing (or a lead byte without its trail).
+    const BYTE bad = BYTE(*in);
+    const char16_t replacement = singleByte && (bad >= 0x80 && bad <= 0x9F) ? bad : u'\uFFFD';
+    out += char(replacement & 0xFF);
+    out += char(replacement >> 8);
+    ++in;
+    --inLeft;
+  }
+  const size_t units = out.size() / 2;
+  if (wideSize == 0) return int(units);
+  if (units > size_t(wideSize)) return Fail(ERROR_INSUFFICIENT_BUFFER);
+  for (size_t i = 0; i < units; ++i) wide[i] = char16_t(uint8_t(out[2 * i]) | (uint8_t(out[2 * i + 1]) << 8));
+  return int(units);
+}
+
+int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR source, int sourceLength, LPSTR bytes, int byteSize,
+                        LPCSTR defaultChar, BOOL* usedDefault) {
+  if (usedDefault != nullptr) *usedDefault = 0;
+  if (source == nullptr || sourceLength == 0 || sourceLength < -1 || byteSize < 0 || (byteSize > 0 && bytes == nullptr))
+    return Fail(ERROR_INVALID_PARAMETER);
+  Converter converter(IconvName(codePage), "UTF-16LE");
+  if (!converter.valid()) return Fail(ERROR_INVALID_PARAMETER);
+  size_t length = 0;
+  if (sourceLength == -1) {
+    while (source[length] != 0) ++length;
+    ++length;
+  } else {
+    length = size_t(sourceLength);
+  }
+  std::string in16;
+  in16.reserve(length * 2);
+  for (size_t i = 0; i < length; ++i) {
+    in16 += char(source[i] & 0xFF);
+    in16 += char(source[i] >> 8);
+  }
+  const std::string fallback = defaultChar != nullptr && *defaultChar != '\0' ? defaultChar : "?";
+  std::string out;
+  const char* in = in16.data();
+  size_t inLeft = in16.size();
+  while (!converter.Run(in, inLeft, out)) {
+    // Skip the character that does not map: a surrogate pair counts as one.
+    const char16_t unit = char16_t(uint8_t(in[0]) | (uint8_t(in[1]) << 8));
+    size_t skip = 2;
+    if (unit >= 0xD800 && unit <= 0xDBFF && inLeft >= 4) {
+      const char16_t next = char16_t(uint8_t(in[2]) | (uint8_t(in[3]) << 8));
+      if (next >= 0xDC00 && next <= 0xDFFF) skip = 4;
+    }
+    out += fallback;
+    if (usedDefault != nullptr) *usedDefault = 1;
+    in += skip;
+    inLeft -= std::min(skip, inLeft);
+  }
+  if (byteSize == 0) return int(out.size());
+  if (out.size() > size_t(byteSize)) return Fail(ERROR_INSUFFICIENT_BUFFER);
+  std::memcpy(bytes, out.data(), out.size());
+  return int(out.size());
+}
+
+namespace {
+
+struct CharsetRow {
+  UINT charset;
+  UINT codePage;
+  int signatureBit;
+};
+
+constexpr CharsetRow kCharsets[] = {
+    {0, 1252, 0},   {238, 1250, 1}, {204, 1251, 2},  {161, 1253, 3},     {162, 1254, 4}, {177, 1255, 5},
+    {178, 1256, 6}, {186, 1257, 7}, {163, 1258, 8},  {222, 874, 16},     {128, 932, 17}, {134, 936, 18},
+    {129, 949, 19}, {136, 950, 20}, {130, 1361, 21}, {2, CP_SYMBOL, 31},
+};
+
+}  // namespace
+
+BOOL TranslateCharsetInfo(DWORD* source, CHARSETINFO* info, DWORD flags) {
+  if (info == nullptr) return 0;
+  const uintptr_t value = reinterpret_cast<uintptr_t>(source);
+  for (const CharsetRow& row : kCharsets) {
+    bool match = false;
+    switch (flags) {
+      case TCI_SRCCHARSET: match = value == row.charset; break;
+      case TCI_SRCCODEPAGE: match = value == row.codePage; break;
+      case TCI_SRCFONTSIG: match = source != nullptr && (source[0] & (1u << row.signatureBit)) != 0; break;
+      default: return 0;
+    }
+    if (!match) continue;
+    std::memset(info, 0, sizeof *info);
+    info->ciCharset = row.charset;
+    info->ciACP = row.codePage;
+    info->fs.fsCsb[0] = 1u << row.signatureBit;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace platform

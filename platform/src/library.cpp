@@ -1,0 +1,170 @@
+// The fake-library registry and module file names.
+#include "platform/library.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/system.h"
+
+namespace platform {
+namespace {
+
+struct Library {
+  std::vector<FakeSymbol> symbols;
+  std::unique_ptr<lm::ModuleResources> ownResources;
+  HMODULE module;
+  std::string fileName;
+  int loads = 0;
+};
+
+struct LibraryState {
+  std::mutex mutex;
+  std::map<std::string, Library> libraries;  // by lower-case file name
+  std::map<HMODULE, std::string> fileNames;
+};
+
+LibraryState& State() {
+  static LibraryState state;
+  return state;
+}
+
+// "C:\Kits\ISGDI32.DLL" -> "isgdi32.dll".
+std::string Key(const std::string& name) {
+  std::string key = name.substr(name.find_last_of("\\/") == std::string::npos ? 0 : name.find_last_of("\\/") + 1);
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = char(c + 32);
+  if (!key.empty() && key.find('.') == std::string::npos) key += ".dll";
+  if (!key.empty() && key.back() == '.') key.pop_back();
+  return key;
+}
+
+Library* FindByModule(LibraryState& state, HMODULE module) {
+  for (auto& [key, library] : state.libraries)
+    if (library.module == module) return &library;
+  return nullptr;
+}
+
+std::string ApplicationFileName() {
+  char buffer[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  return length > 0 ? std::string(buffer, size_t(length)) : std::string();
+}
+
+}  // namespace
+
+void RegisterFakeLibrary(const std::string& name, std::vector<FakeSymbol> symbols, HMODULE resources,
+                         const std::string& fileName) {
+  LibraryState& state = State();
+  std::lock_guard lock(state.mutex);
+  const std::string key = Key(name);
+  Library& library = state.libraries[key];
+  library.symbols = std::move(symbols);
+  if (resources == nullptr) {
+    library.ownResources = std::make_unique<lm::ModuleResources>();
+    library.module = library.ownResources.get();
+  } else {
+    library.ownResources.reset();
+    library.module = resources;
+  }
+  library.fileName = fileName.empty() ? name : fileName;
+}
+
+void UnregisterFakeLibrary(const std::string& name) {
+  LibraryState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.libraries.erase(Key(name));
+}
+
+int FakeLibraryLoadCount(const std::string& name) {
+  LibraryState& state = State();
+  std::lock_guard lock(state.mutex);
+  const auto found = state.libraries.find(Key(name));
+  return found == state.libraries.end() ? 0 : found->second.loads;
+}
+
+HMODULE LoadLibraryA(LPCSTR name) {
+  LibraryState& state = State();
+  std::lock_guard lock(state.mutex);
+  const auto found = name != nullptr ? state.libraries.find(Key(name)) : state.libraries.end();
+  if (found == state.libraries.end()) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  ++found->second.loads;
+  return found->second.module;
+}
+
+FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
+  LibraryState& state = State();
+  std::lock_guard lock(state.mutex);
+  Library* library = FindByModule(state, module);
+  if (library == nullptr || library->loads == 0) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  const uintptr_t ordinal = reinterpret_cast<uintptr_t>(name);
+  if (ordinal < 0x10000) {
+    if (ordinal >= 1 && ordinal <= library->symbols.size()) return library->symbols[ordinal - 1].procedure;
+  } else {
+    for (const FakeSymbol& symbol : library->symbols)
+      if (symbol.name != nullptr && std::strcmp(symbol.name, name) == 0) return symbol.procedure;
+  }
+  SetLastError(ERROR_PROC_NOT_FOUND);
+  return nullptr;
+}
+
+BOOL FreeLibrary(HMODULE module) {
+  LibraryState& state = State();
+  std::lock_guard lock(state.mutex);
+  Library* library = FindByModule(state, module);
+  if (library == nullptr || library->loads == 0) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return 0;
+  }
+  --library->loads;
+  return 1;
+}
+
+void SetModuleFileName(HMODULE module, const std::string& path) {
+  LibraryState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.fileNames[module] = path;
+}
+
+DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
+  std::string name;
+  {
+    LibraryState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (const auto found = state.fileNames.find(module); found != state.fileNames.end()) {
+      name = found->second;
+    } else if (Library* library = FindByModule(state, module)) {
+      name = library->fileName;
+    } else if (module == nullptr) {
+      name = ApplicationFileName();
+    }
+  }
+  if (name.empty()) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return 0;
+  }
+  if (buffer == nullptr || size == 0) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  if (name.size() + 1 > size) {
+    std::memcpy(buffer, name.data(), size - 1);
+    buffer[size - 1] = '\0';
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return size;
+  }
+  std::memcpy(buffer, name.c_str(), name.size() + 1);
+  SetLastError(ERROR_SUCCESS);
+  return DWORD(name.size());
+}
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+#include "platform/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/system.h"
+
+namespace platform {
+namespace {
+
+struct RoundTrip {
+  UINT codePage;
+  std::string bytes;
+  std::u16string wide;
+};
+
+TEST(CodePageTest, KnownByteSequencesConvertBothWays) {
+  const RoundTrip cases[] = {
+      {1252, "\x80\x93\xE9\x9F", u"\u20AC\u201C\u00E9\u0178"},
+      {932, "\x93\xFA\x96\x7B", u"\u65E5\u672C"},            // 日本
+      {932, "\x81\x5B\xB1\x81\x60", u"\u30FC\uFF71\uFF5E"},  // long vowel, half-width a, the tilde of 932
+      {936, "\xD6\xD0\xCE\xC4", u"\u4E2D\u6587"},            // 中文
+      {949, "\xC7\xD1\xB1\xDB", u"\uD55C\uAE00"},            // 한글
+      {950, "\xA4\xA4\xA4\xE5", u"\u4E2D\u6587"},
+  };
+  for (const RoundTrip& c : cases) {
+    char16_t wide[16] = {};
+    const int units = MultiByteToWideChar(c.codePage, 0, c.bytes.data(), int(c.bytes.size()), wide, 16);
+    EXPECT_EQ(std::u16string(wide, size_t(units)), c.wide) << c.codePage;
+    char bytes[16] = {};
+    const int count =
+        WideCharToMultiByte(c.codePage, 0, c.wide.data(), int(c.wide.size()), bytes, 16, nullptr, nullptr);
+    EXPECT_EQ(std::string(bytes, size_t(count)), c.bytes) << c.codePage;
+  }
+}
+
+TEST(CodePageTest, SizesTerminatorsAndShortBuffers) {
+  // -1 converts through the NUL and counts it; size 0 asks.
+  EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "abc", -1, nullptr, 0), 4);
+  char16_t wide[4];
+  EXPECT_EQ(MultiByteToWideChar(932, 0,
+                                "\x93\xFA"
+                                "a",
+                                -1, wide, 4),
+            3);
+  EXPECT_EQ(wide[2], u'\0');
+  SetLastError(0);
+  EXPECT_EQ(MultiByteToWideChar(1252, 0, "abcd", -1, wide, 4), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  EXPECT_EQ(MultiByteToWideChar(12345, 0, "a", -1, wide, 4), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+TEST(CodePageTest, UnmappableInputIsReplacedOrRefused) {
+  char16_t wide[8];
+  // 1252's unassigned bytes stand for the control characters of their value.
+  ASSERT_EQ(MultiByteToWideChar(1252, 0, "\x81\x8D", 2, wide, 8), 2);
+  EXPECT_EQ(wide[0], u'\u0081');
+  EXPECT_EQ(wide[1], u'\u008D');
+  // A lead byte without its trail byte.
+  ASSERT_EQ(MultiByteToWideChar(932, 0, "a\x93", 2, wide, 8), 2);
+  EXPECT_EQ(wide[1], u'\uFFFD');
+  EXPECT_EQ(MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, "a\x93", 2, wide, 8), 0);
+  EXPECT_EQ(GetLastError(), ERROR_NO_UNICODE_TRANSLATION);
+
+  char bytes[8];
+  BOOL usedDefault = 0;
+  const char16_t text[] = u"a\u65E5b";
+  ASSERT_EQ(WideCharToMultiByte(1252, 0, text, 3, bytes, 8, "#", &usedDefault), 3);
+  EXPECT_EQ(std::string(bytes, 3), "a#b");
+  EXPECT_TRUE(usedDefault);
+  const char16_t emoji[] = u"\U0001F600x";  // a surrogate pair is one character
+  ASSERT_EQ(WideCharToMultiByte(1252, 0, emoji, 3, bytes, 8, nullptr, &usedDefault), 2);
+  EXPECT_EQ(std::string(bytes, 2), "?x");
+}
+
+TEST(CodePageTest, LeadBytesAndCharacterSets) {
+  EXPECT_EQ(GetACP(), 1252u);
+  for (int b : {0x81, 0x9F, 0xE0, 0xFE}) EXPECT_TRUE(IsDBCSLeadByteEx(932, BYTE(b))) << b;
+  for (int b : {0x80, 0xA0, 0xDF, 0xFF, 0x41}) EXPECT_FALSE(IsDBCSLeadByteEx(932, BYTE(b))) << b;
+  EXPECT_TRUE(IsDBCSLeadByteEx(949, 0xFE));
+  EXPECT_FALSE(IsDBCSLeadByte(0x93));
+
+  CHARSETINFO info{};
+  ASSERT_TRUE(TranslateCharsetInfo(reinterpret_cast<DWORD*>(uintptr_t(128)), &info, TCI_SRCCHARSET));
+  EXPECT_EQ(info.ciACP, 932u);
+  ASSERT_TRUE(TranslateCharsetInfo(reinterpret_cast<DWORD*>(uintptr_t(949)), &info, TCI_SRCCODEPAGE));
+  EXPECT_EQ(info.ciCharset, 129u);
+  for (uintptr_t charset : {1u, 77u, 255u})
+    EXPECT_FALSE(TranslateCharsetInfo(reinterpret_cast<DWORD*>(charset), &info, TCI_SRCCHARSET)) << charset;
+}
+
+}  // namespace
+}  // namespace platform
