@@ -1,6 +1,8 @@
 // The platform clock: a replaceable source plus an offset that tests advance.
 #include "platform/clock.h"
 
+#include "clock_internal.h"
+
 #include <chrono>
 #include <mutex>
 
@@ -49,10 +51,24 @@ void UseManualClock(uint64_t startMs) {
   SetClock([startMs] { return startMs; });
 }
 
-void AdvanceClock(uint64_t ms) {
+namespace detail {
+void MoveClock(uint64_t ms) {
   ClockState& state = State();
   std::lock_guard lock(state.mutex);
   state.offset += ms;
+}
+}  // namespace detail
+
+void AdvanceClock(uint64_t ms) {
+  // Step through the timers that fall due on the way, each at its own time.
+  const uint64_t target = Now() + ms;
+  while (const auto due = detail::NextTimerDue(target)) {
+    const uint64_t now = Now();
+    if (*due > now) detail::MoveClock(*due - now);
+    detail::FireEarliestTimer(Now());
+  }
+  const uint64_t now = Now();
+  if (target > now) detail::MoveClock(target - now);
 }
 
 void SetClockEpoch(int64_t secondsAtZero) {

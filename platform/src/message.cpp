@@ -27,7 +27,7 @@ HWND FindPaintWindow(HWND root, HWND filter) {
 }
 
 MSG Stamp(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  MSG m{window, message, wParam, lParam, DWORD(NowMs()), User().cursor};
+  MSG m{window, message, wParam, lParam, DWORD(Now()), User().cursor};
   return m;
 }
 

@@ -1,7 +1,10 @@
 // Timers on the injectable clock.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "clock_internal.h"
+#include "platform/clock.h"
 #include "platform/timers.h"
 #include "window_internal.h"
 
@@ -19,8 +22,6 @@ struct Timer {
 
 struct TimerState {
   std::vector<Timer> timers;
-  uint64_t manualNow = 0;
-  std::function<uint64_t()> source;
   UINT_PTR nextId = 1;
   uint64_t nextOrder = 0;
 };
@@ -60,7 +61,7 @@ void ForgetWindowTimers(HWND window) {
 }
 
 bool TakeDueTimer(HWND filter, bool remove, MSG* out) {
-  const uint64_t now = NowMs();
+  const uint64_t now = Now();
   Timer* t = Earliest(now, filter);
   if (t == nullptr) return false;
   *out = MSG{t->window, WM_TIMER, t->id, LPARAM(reinterpret_cast<uintptr_t>(t->proc)), DWORD(now), User().cursor};
@@ -71,13 +72,9 @@ bool TakeDueTimer(HWND filter, bool remove, MSG* out) {
 
 }  // namespace detail
 
-uint64_t NowMs() { return Timers().source ? Timers().source() : Timers().manualNow; }
-
-void SetClock(std::function<uint64_t()> now) { Timers().source = std::move(now); }
-
 int RunDueTimers() {
   int fired = 0;
-  const uint64_t now = NowMs();
+  const uint64_t now = Now();
   // Each timer fires at most once per call, so a handler cannot keep it going.
   std::vector<std::pair<HWND, UINT_PTR>> done;
   for (;;) {
@@ -97,25 +94,24 @@ int RunDueTimers() {
   }
 }
 
-void AdvanceClock(uint64_t ms) {
-  auto& state = Timers();
-  if (state.source) {
-    RunDueTimers();
-    return;
-  }
-  const uint64_t target = state.manualNow + ms;
-  while (Timer* t = Earliest(target, nullptr)) {
-    state.manualNow = std::max(state.manualNow, t->due);
-    t->due = state.manualNow + t->interval;
-    const Timer copy = *t;
-    Fire(copy, state.manualNow);
-  }
-  state.manualNow = target;
+namespace detail {
+
+std::optional<uint64_t> NextTimerDue(uint64_t limit) {
+  const Timer* t = Earliest(limit, nullptr);
+  return t ? std::optional<uint64_t>(t->due) : std::nullopt;
 }
 
-void Sleep(DWORD ms) {
-  if (!Timers().source) Timers().manualNow += ms;
+void FireEarliestTimer(uint64_t now) {
+  Timer* t = Earliest(now, nullptr);
+  if (t == nullptr) return;
+  t->due = now + t->interval;
+  const Timer copy = *t;
+  Fire(copy, now);
 }
+
+}  // namespace detail
+
+void Sleep(DWORD ms) { detail::MoveClock(ms); }
 
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT intervalMs, TIMERPROC proc) {
   if (window != nullptr && !IsWindow(window)) return 0;
@@ -127,11 +123,11 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT intervalMs, TIMERPROC proc) {
     if (t.window == window && t.id == id) {
       t.interval = interval;
       t.proc = proc;
-      t.due = NowMs() + interval;
+      t.due = Now() + interval;
       return window == nullptr ? id : 1;
     }
   }
-  state.timers.push_back({window, id, interval, proc, NowMs() + interval, state.nextOrder++});
+  state.timers.push_back({window, id, interval, proc, Now() + interval, state.nextOrder++});
   return window == nullptr ? id : (id == 0 ? 1 : id);
 }
 

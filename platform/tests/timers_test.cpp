@@ -16,7 +16,7 @@ std::vector<std::string> gFired;
 
 LRESULT TimerWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_TIMER) {
-    gFired.push_back("w" + std::to_string(wParam) + "@" + std::to_string(NowMs()));
+    gFired.push_back("w" + std::to_string(wParam) + "@" + std::to_string(Now()));
     return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);
@@ -30,6 +30,7 @@ class TimersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetUserState();
+    UseManualClock(0);
     gFired.clear();
     WNDCLASSA wc{};
     wc.lpfnWndProc = TimerWindow;
@@ -54,7 +55,7 @@ TEST_F(TimersTest, FireInOrderOfDueTimeOnTheManualClock) {
   AdvanceClock(201);
   const std::string p = "p" + std::to_string(free);
   EXPECT_EQ(gFired, (std::vector<std::string>{"w2@100", "w1@150", "w2@200", "w1@300", "w2@300", p + "@300"}));
-  EXPECT_EQ(NowMs(), 300u);
+  EXPECT_EQ(Now(), 300u);
 
   gFired.clear();
   EXPECT_TRUE(KillTimer(window, 2));

@@ -8,12 +8,6 @@
 
 namespace platform {
 
-inline constexpr int VK_SHIFT = 0x10;
-inline constexpr int VK_CONTROL = 0x11;
-inline constexpr int VK_MENU = 0x12;
-inline constexpr int VK_CAPITAL = 0x14;
-inline constexpr int VK_ESCAPE = 0x1B;
-inline constexpr int VK_NUMLOCK = 0x90;
 inline constexpr DWORD KEYEVENTF_EXTENDEDKEY = 0x1;
 inline constexpr DWORD KEYEVENTF_KEYUP = 0x2;
 

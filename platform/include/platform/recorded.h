@@ -39,10 +39,6 @@ void ClearRecordedCalls();
 // separate, double quotes group, and backslashes escape only before a quote.
 std::vector<std::string> SplitCommandLine(const std::string& commandLine);
 
-inline constexpr UINT SW_HIDE = 0;
-inline constexpr UINT SW_SHOWNORMAL = 1;
-inline constexpr UINT SW_SHOW = 5;
-
 // Answers 33 (started) or ERROR_FILE_NOT_FOUND for an empty command line.
 UINT WinExec(LPCSTR commandLine, UINT show);
 // Answers 42 (above 32: done) or 2 when there is no file.
@@ -92,7 +88,6 @@ inline constexpr DWORD MCI_NOTIFY = 0x1;
 inline constexpr DWORD MCI_WAIT = 0x2;
 inline constexpr DWORD MCI_OPEN_ELEMENT = 0x200;
 inline constexpr DWORD MCI_OPEN_TYPE = 0x2000;
-inline constexpr UINT MM_MCINOTIFY = 0x3B9;
 inline constexpr uintptr_t MCI_NOTIFY_SUCCESSFUL = 1;
 inline constexpr MCIERROR MCIERR_INVALID_DEVICE_ID = 257;
 inline constexpr MCIERROR MCIERR_FILE_NOT_FOUND = 275;
@@ -127,13 +122,6 @@ inline constexpr UINT MB_ICONEXCLAMATION = 0x30;
 inline constexpr UINT MB_ICONINFORMATION = 0x40;
 inline constexpr UINT MB_DEFBUTTON2 = 0x100;
 inline constexpr UINT MB_DEFBUTTON3 = 0x200;
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-inline constexpr int IDABORT = 3;
-inline constexpr int IDRETRY = 4;
-inline constexpr int IDIGNORE = 5;
-inline constexpr int IDYES = 6;
-inline constexpr int IDNO = 7;
 // Answered by SystemHooks::messageBox; without one, by the box's default
 // button (IDOK for an OK box, IDYES for a Yes/No box unless MB_DEFBUTTON2).
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

@@ -1,24 +1,18 @@
-// Timers on an injectable clock. The built-in clock is a manual one that
-// starts at 0 and moves only through AdvanceClock and Sleep, so tests decide
-// when time passes; the host may install its own time source instead.
+// Timers on the platform's one injectable clock: tests move it with
+// AdvanceClock and Sleep; the host may install its own time source.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
+#include "platform/clock.h"
 #include "platform/windows_types.h"
 
 namespace platform {
 
-// Milliseconds, as the clock reports them.
-uint64_t NowMs();
-// Installs a time source; an empty function restores the manual clock.
-void SetClock(std::function<uint64_t()> now);
-// Moves the manual clock forward by `ms`, firing each timer as its due time is
-// reached, in order of due time (then of creation); a timer that falls due
-// more than once in the step fires each time.
-void AdvanceClock(uint64_t ms);
-// Fires the timers due by the clock now (any time source).
+// Timers run on the platform clock (platform/clock.h): AdvanceClock fires each
+// timer as its due time is reached, in order of due time (then of creation).
+// Fires the timers due by the clock now.
 int RunDueTimers();
 
 inline constexpr UINT USER_TIMER_MINIMUM = 10;
