@@ -44,10 +44,8 @@ uint32_t QualityLevel(float quality) {
 int32_t Quantise(float coefficient, float step) {
   const float q = coefficient / step;
   int32_t i = int32_t(q);
-  if (i >= 2 || i <= -2) {
-    if (q - float(i) >= 0.5f) ++i;
-    if (float(i) - q >= 0.5f) --i;
-  }
+  if (i >= 2 && q - float(i) >= 0.5f) ++i;
+  if (i <= -2 && float(i) - q >= 0.5f) --i;
   return i;
 }
 

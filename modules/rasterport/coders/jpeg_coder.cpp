@@ -239,7 +239,8 @@ int32_t JpegPreviewCoder::Decode(JpegImage& preview) {
   std::unique_ptr<JpegSampleBuffer> buffer = MakeSampleBuffer(mode, channels, {}, downsampling_, 0.0f);
   if (int32_t err = buffer->AllocBuffers()) return err;
   std::vector<ComponentCursor> cursors;
-  for (auto& c : components_) c.cursor = &cursors.emplace_back(*buffer);
+  for (size_t i = 0; i < components_.size(); ++i) cursors.emplace_back(*buffer);
+  for (size_t i = 0; i < components_.size(); ++i) components_[i].cursor = &cursors[i];
   const int32_t result = Code(*buffer, true);
   buffer.reset();  // writes the last band back
   for (auto& c : components_) c.cursor = nullptr;

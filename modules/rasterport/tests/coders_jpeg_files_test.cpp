@@ -29,7 +29,7 @@ JpegImage IndexedAsRgb(const JpegImage& indexed) {
 }
 
 // Four channels: the colour picture's R, G, B and its grey as the fourth.
-[[maybe_unused]] JpegImage FourChannelImage() {
+JpegImage FourChannelImage() {
   JpegImage rgb = ReadPnm(Fixture("tiles.ppm"));
   JpegImage grey = ReadPnm(Fixture("grey.pgm"));
   JpegImage image = JpegImage::Make(JpegImageMode::kFourChannel, rgb.width, rgb.height);
@@ -101,6 +101,68 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"rgb_odd_size_full_chroma", "photo.ppm", false, false, false, 0.8f, 29.0},
                       ModeCase{"indexed_progressive", "indexed", true, false, true, 0.8f, 37.0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// jpeginfo -c refuses every four-component file (it cannot convert its
+// colours), so these are checked by their header and by djpeg, which decodes
+// them to RGB as r = c x k / 255 of the stored components. The coder stores
+// the fourth channel inverted.
+TEST(JpegFourChannel, FilesDecodeWithDjpegToTheExpectedColours) {
+  lm::testing::TempFolder temp;
+  const JpegImage source = FourChannelImage();
+  JpegImage expected = JpegImage::Make(JpegImageMode::kRgb, source.width, source.height);
+  for (size_t i = 0; i < source.channels[0].size(); ++i)
+    for (size_t k = 0; k < 3; ++k)
+      expected.channels[k][i] = uint8_t(double(source.channels[k][i]) * (255 - source.channels[3][i]) / 255.0 + 0.5);
+  const auto reference = temp.path() / "expected.ppm";
+  WritePnm(reference, expected);
+  for (bool progressive : {false, true}) {
+    JpegSettings settings;
+    settings.progressive = progressive;
+    uint32_t estimate = 0;
+    const std::vector<uint8_t> file = EncodeFile(source, settings, nullptr, &estimate);
+    EXPECT_EQ(file.size(), estimate + 18u);
+    const auto jpg = temp.path() / "four.jpg";
+    WriteBytes(jpg, file);
+    const RunResult info = RunTool("jpeginfo '" + jpg.string() + "'");
+    EXPECT_NE(std::string::npos, info.output.find(progressive ? "200 x  150 32bit P" : "200 x  150 32bit N"))
+        << info.output;
+    const auto decoded = temp.path() / "four.ppm";
+    const RunResult djpeg = RunTool("djpeg -outfile '" + decoded.string() + "' '" + jpg.string() + "'");
+    ASSERT_EQ(0, djpeg.status) << djpeg.output;
+    EXPECT_EQ("", djpeg.output);  // no warning about corrupt data
+    EXPECT_GE(Psnr(reference, decoded), 36.0) << (progressive ? "progressive" : "baseline");
+  }
+}
+
+// The preview shows the loss of the file: decoding our coefficients gives
+// what djpeg makes of the file, up to IDCT rounding (djpeg without fancy
+// upsampling, so that chroma cells are repeated as ours are).
+TEST(JpegPreview, MatchesWhatDjpegDecodesFromTheFile) {
+  lm::testing::TempFolder temp;
+  for (const char* name : {"tiles.ppm", "photo.ppm", "grey.pgm"}) {
+    const JpegImage source = ReadPnm(Fixture(name));
+    for (bool downsampling : {false, true}) {
+      JpegSettings settings;
+      settings.downsampling = downsampling;
+      settings.progressive = downsampling;
+      std::unique_ptr<JpegPreviewCoder> coder;
+      std::optional<JpegImage> preview;
+      ASSERT_EQ(0, BuildJpegPreview(source, &preview, settings, &coder, nullptr, kJpegBuildPreview));
+      ASSERT_TRUE(preview.has_value());
+      JpegVectorSink sink;
+      ASSERT_EQ(0, coder->Write(sink, nullptr));
+      const auto jpg = temp.path() / "p.jpg";
+      WriteBytes(jpg, sink.bytes());
+      const bool grey = source.channels.size() == 1;
+      const auto decoded = temp.path() / (grey ? "d.pgm" : "d.ppm");
+      const auto ours = temp.path() / (grey ? "o.pgm" : "o.ppm");
+      ASSERT_EQ(
+          0, RunTool("djpeg -dct float -nosmooth -outfile '" + decoded.string() + "' '" + jpg.string() + "'").status);
+      WritePnm(ours, *preview);
+      EXPECT_GE(Psnr(ours, decoded), 45.0) << name << (downsampling ? " downsampled" : "");
+    }
+  }
+}
 
 }  // namespace
 }  // namespace rasterport::jpeg::jpegtest
