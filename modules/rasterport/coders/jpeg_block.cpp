@@ -41,14 +41,6 @@ uint32_t QualityLevel(float quality) {
   return uint32_t(100.0 - 100.0 * q);
 }
 
-int32_t Quantise(float coefficient, float step) {
-  const float q = coefficient / step;
-  int32_t i = int32_t(q);
-  if (i >= 2 && q - float(i) >= 0.5f) ++i;
-  if (i <= -2 && float(i) - q >= 0.5f) --i;
-  return i;
-}
-
 namespace {
 
 // 0.35355339 / (sqrt(2) cos(k pi / 16)), with 0.35355339 for k = 0: brings
@@ -140,15 +132,19 @@ void CodeBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQu
     for (uint32_t c = 0; c < 8; ++c) block[r * 8 + c] = row[columns[c]] - 128.0f;
   }
   ForwardDct(block);
-  for (int k = 0; k < 64; ++k) {
-    const int n = kZigzagToNatural[k];
+  // Natural order first, so that the quantiser runs over whole rows.
+  int32_t values[64];
+  for (int n = 0; n < 64; ++n) {
     int32_t v = Quantise(block[n], table.step(n));
     if (optimized && (v == 1 || v == -1)) v = 0;
     // Eight-bit samples keep every value in range; a strong smoothing filter
     // can push samples outside 0..255, and the codes only reach 11 bits.
-    v = std::clamp(v, k == 0 ? -1024 : -1023, 1023);
+    values[n] = std::clamp(v, n == 0 ? -1024 : -1023, 1023);
+  }
+  for (int k = 0; k < 64; ++k) {
+    const int32_t v = values[kZigzagToNatural[k]];
     zigzagOut[k] = int16_t(v);
-    if (v != 0) ++nonzeroCounts[k];
+    nonzeroCounts[k] += v != 0;
   }
 }
 

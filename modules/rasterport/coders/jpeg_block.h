@@ -38,7 +38,12 @@ uint32_t QualityLevel(float quality);
 
 // The dead-zone quantiser: truncation for |q| < 2, rounding half away from
 // zero above.
-int32_t Quantise(float coefficient, float step);
+inline int32_t Quantise(float coefficient, float step) {
+  const float q = coefficient / step;
+  int32_t i = int32_t(q);
+  const float rest = q - float(i);
+  return i + int32_t(i >= 2 && rest >= 0.5f) - int32_t(i <= -2 && -rest >= 0.5f);
+}
 
 // In place, row-major [row][column]; output is the DCT of ITU T.81 A.3.3.
 void ForwardDct(float block[64]);

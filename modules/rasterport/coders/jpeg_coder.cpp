@@ -327,23 +327,23 @@ uint32_t JpegPreviewCoder::EstimatedSize() const {
 }
 
 std::vector<uint8_t> JpegPreviewCoder::FrameHeader() const {
-  lm::ByteWriter w(lm::ByteOrder::Big);
-  size_t count = 0;
-  for (const auto& scan : scans_)
-    if (scan.spectralStart == 0) count += scan.components.size();
-  w.U16(scanMode_ == 2 ? 0xFFC2 : 0xFFC0)
-      .U16(uint16_t(8 + 3 * count))
-      .U8(8)
-      .U16(height_)
-      .U16(width_)
-      .U8(uint8_t(count));
+  std::vector<const JpegComponent*> listed;
   for (const auto& scan : scans_)
     if (scan.spectralStart == 0)
-      for (uint8_t index : scan.components) {
-        const JpegComponent& c = components_[index];
-        w.U8(c.id).U8(c.samplingByte()).U8(c.tableId);
-      }
-  return w.Take();
+      for (uint8_t index : scan.components) listed.push_back(&components_[index]);
+  std::vector<uint8_t> sof(10 + 3 * listed.size());
+  lm::StoreBE16(&sof[0], scanMode_ == 2 ? 0xFFC2 : 0xFFC0);
+  lm::StoreBE16(&sof[2], uint16_t(8 + 3 * listed.size()));
+  sof[4] = 8;
+  lm::StoreBE16(&sof[5], height_);
+  lm::StoreBE16(&sof[7], width_);
+  sof[9] = uint8_t(listed.size());
+  for (size_t i = 0; i < listed.size(); ++i) {
+    sof[10 + 3 * i] = listed[i]->id;
+    sof[11 + 3 * i] = listed[i]->samplingByte();
+    sof[12 + 3 * i] = listed[i]->tableId;
+  }
+  return sof;
 }
 
 int16_t JpegPreviewCoder::Write(JpegSink& sink, const ExifTags* exif) {
@@ -351,7 +351,10 @@ int16_t JpegPreviewCoder::Write(JpegSink& sink, const ExifTags* exif) {
   lm::ByteWriter head(lm::ByteOrder::Big);
   head.U16(0xFFD8);
   if (!includeExif_ || !exif) {
-    head.U16(0xFFE0).U16(16).Bytes("JFIF", 5).U16(0x0102).U8(1).U16(xDensity_).U16(yDensity_).U16(0);
+    uint8_t jfif[18] = {0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 2, 1};  // version 1.02, dots per inch
+    lm::StoreBE16(&jfif[12], xDensity_);
+    lm::StoreBE16(&jfif[14], yDensity_);
+    head.Bytes(jfif, sizeof jfif);  // no thumbnail
     app0Size_ = headerSize_ = 18;
     droppedExifTags_.clear();
   } else {

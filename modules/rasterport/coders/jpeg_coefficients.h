@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace rasterport::jpeg {
 
@@ -24,12 +24,12 @@ class CoefficientStore {
   // component; -108 when nothing is held.
   int32_t BlockAddress(int16_t** out, uint32_t block);
 
-  bool held() const { return !data_.empty(); }
-  void Free() { std::vector<int16_t>().swap(data_); }
+  bool held() const { return data_ != nullptr; }
+  void Free() { data_.reset(); }
   uint32_t unitCount() const { return unitCount_; }
 
  private:
-  std::vector<int16_t> data_;
+  std::unique_ptr<int16_t[]> data_;  // not cleared: the coding pass writes every block
   uint32_t coefficientsPerUnit_ = 0;
   uint32_t unitCount_ = 0;
   uint32_t unitsPerRow_ = 0;
