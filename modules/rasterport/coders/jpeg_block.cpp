@@ -1,0 +1,165 @@
+#include "coders/jpeg_block.h"
+
+#include <algorithm>
+
+namespace rasterport::jpeg {
+
+const std::array<uint8_t, 64> kZigzagToNatural = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+                                                  12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
+                                                  35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+                                                  58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
+const std::array<int32_t, 64> kLuminanceBase = {16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
+                                                14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
+                                                18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
+                                                49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+
+const std::array<int32_t, 64> kChrominanceBase = {17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99,
+                                                  24, 26, 56, 99, 99, 99, 99, 99, 47, 66, 99, 99, 99, 99, 99, 99,
+                                                  99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
+                                                  99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
+
+void JpegQuantTable::SetBase(const std::array<int32_t, 64>& values) {
+  for (int i = 0; i < 64; ++i) steps_[i] = float(values[i]);
+}
+
+void JpegQuantTable::Scale(uint32_t level) {
+  const float factor = float(level) / 100.0f;
+  for (float& step : steps_) {
+    const float s = step * factor;
+    step = s <= 1.0f ? 1.0f : float(int32_t(s));
+  }
+}
+
+void JpegQuantTable::AppendDqt(std::vector<uint8_t>& out) const {
+  out.push_back(id_);
+  for (int k = 0; k < 64; ++k) out.push_back(uint8_t(int32_t(steps_[kZigzagToNatural[k]])));
+}
+
+uint32_t QualityLevel(float quality) {
+  const double q = std::clamp(double(quality), 0.0, 1.0);
+  return uint32_t(100.0 - 100.0 * q);
+}
+
+namespace {
+
+// 0.35355339 / (sqrt(2) cos(k pi / 16)), with 0.35355339 for k = 0: brings
+// each pass of the flow graph to the orthonormal scale.
+constexpr float kForwardScale[8] = {0.35355339f, 0.254897789f, 0.27059805f,  0.300672443f,
+                                    0.35355339f, 0.449988111f, 0.653281482f, 1.281457724f};
+
+inline void Forward8(float* d, int stride) {
+  const float tmp0 = d[0] + d[7 * stride], tmp7 = d[0] - d[7 * stride];
+  const float tmp1 = d[stride] + d[6 * stride], tmp6 = d[stride] - d[6 * stride];
+  const float tmp2 = d[2 * stride] + d[5 * stride], tmp5 = d[2 * stride] - d[5 * stride];
+  const float tmp3 = d[3 * stride] + d[4 * stride], tmp4 = d[3 * stride] - d[4 * stride];
+  // Even part.
+  const float e10 = tmp0 + tmp3, e13 = tmp0 - tmp3, e11 = tmp1 + tmp2, e12 = tmp1 - tmp2;
+  const float z1 = (e12 + e13) * 0.707106781f;
+  float out[8];
+  out[0] = e10 + e11;
+  out[4] = e10 - e11;
+  out[2] = e13 + z1;
+  out[6] = e13 - z1;
+  // Odd part.
+  const float o10 = tmp4 + tmp5, o11 = tmp5 + tmp6, o12 = tmp6 + tmp7;
+  const float z5 = (o10 - o12) * 0.382683433f;
+  const float z2 = 0.5411961f * o10 + z5;
+  const float z4 = 1.306562965f * o12 + z5;
+  const float z3 = o11 * 0.707106781f;
+  const float z11 = tmp7 + z3, z13 = tmp7 - z3;
+  out[5] = z13 + z2;
+  out[3] = z13 - z2;
+  out[1] = z11 + z4;
+  out[7] = z11 - z4;
+  for (int k = 0; k < 8; ++k) d[k * stride] = out[k] * kForwardScale[k];
+}
+
+constexpr float C1 = 0.49039264f, C2 = 0.461939766f, C3 = 0.415734806f, C4 = 0.35355339f, C5 = 0.277785116f,
+                C6 = 0.191341716f, C7 = 0.097545161f;
+
+// f(x) = sum over u of c(u)/2 F(u) cos((2x + 1) u pi / 16), split into the
+// even and the odd frequencies.
+inline void Inverse8(float* d, int stride) {
+  const float F0 = d[0], F1 = d[stride], F2 = d[2 * stride], F3 = d[3 * stride];
+  const float F4 = d[4 * stride], F5 = d[5 * stride], F6 = d[6 * stride], F7 = d[7 * stride];
+  const float p0 = C4 * (F0 + F4), p1 = C4 * (F0 - F4);
+  const float q0 = C2 * F2 + C6 * F6, q1 = C6 * F2 - C2 * F6;
+  const float a0 = p0 + q0, a3 = p0 - q0, a1 = p1 + q1, a2 = p1 - q1;
+  const float b0 = C1 * F1 + C3 * F3 + C5 * F5 + C7 * F7;
+  const float b1 = C3 * F1 - C7 * F3 - C1 * F5 - C5 * F7;
+  const float b2 = C5 * F1 - C1 * F3 + C7 * F5 + C3 * F7;
+  const float b3 = C7 * F1 - C5 * F3 + C3 * F5 - C1 * F7;
+  d[0] = a0 + b0;
+  d[7 * stride] = a0 - b0;
+  d[stride] = a1 + b1;
+  d[6 * stride] = a1 - b1;
+  d[2 * stride] = a2 + b2;
+  d[5 * stride] = a2 - b2;
+  d[3 * stride] = a3 + b3;
+  d[4 * stride] = a3 - b3;
+}
+
+// Plane index of component sample (px, py): planes hold one tile, so
+// positions wrap at the tile's size in the component.
+inline uint32_t PlaneIndex(const ComponentCursor& cursor, uint32_t px, uint32_t py) {
+  return (py % (kTileSize / cursor.vDiv)) * kTileSize + (px % (kTileSize / cursor.hDiv));
+}
+
+}  // namespace
+
+void ForwardDct(float block[64]) {
+  for (int r = 0; r < 8; ++r) Forward8(block + 8 * r, 1);
+  for (int c = 0; c < 8; ++c) Forward8(block + c, 8);
+}
+
+void InverseDct(float block[64]) {
+  for (int r = 0; r < 8; ++r) Inverse8(block + 8 * r, 1);
+  for (int c = 0; c < 8; ++c) Inverse8(block + c, 8);
+}
+
+void CodeBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table, bool optimized,
+               int16_t* zigzagOut, uint32_t nonzeroCounts[64]) {
+  const ComponentCursor& cursor = *plane.cursor;
+  float block[64];
+  // Blocks that cross the component's right or bottom edge repeat its last
+  // column and row.
+  uint32_t columns[8];
+  for (uint32_t c = 0; c < 8; ++c) columns[c] = (std::min(x + c, plane.width - 1)) % (kTileSize / cursor.hDiv);
+  for (uint32_t r = 0; r < 8; ++r) {
+    const uint32_t py = std::min(y + r, plane.height - 1);
+    const float* row = cursor.plane + (py % (kTileSize / cursor.vDiv)) * kTileSize;
+    for (uint32_t c = 0; c < 8; ++c) block[r * 8 + c] = row[columns[c]] - 128.0f;
+  }
+  ForwardDct(block);
+  // Natural order first, so that the quantiser runs over whole rows.
+  int32_t values[64];
+  for (int n = 0; n < 64; ++n) {
+    int32_t v = Quantise(block[n], table.step(n));
+    if (optimized && (v == 1 || v == -1)) v = 0;
+    // Eight-bit samples keep every value in range; a strong smoothing filter
+    // can push samples outside 0..255, and the codes only reach 11 bits.
+    values[n] = std::clamp(v, n == 0 ? -1024 : -1023, 1023);
+  }
+  for (int k = 0; k < 64; ++k) {
+    const int32_t v = values[kZigzagToNatural[k]];
+    zigzagOut[k] = int16_t(v);
+    nonzeroCounts[k] += v != 0;
+  }
+}
+
+void DecodeBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table,
+                 const int16_t* zigzag) {
+  const ComponentCursor& cursor = *plane.cursor;
+  float block[64];
+  for (int k = 0; k < 64; ++k) {
+    const int n = kZigzagToNatural[k];
+    block[n] = float(zigzag[k]) * table.step(n);
+  }
+  InverseDct(block);
+  for (uint32_t r = 0; r < 8 && y + r < plane.height; ++r)
+    for (uint32_t c = 0; c < 8 && x + c < plane.width; ++c)
+      cursor.plane[PlaneIndex(cursor, x + c, y + r)] = block[r * 8 + c] + 128.0f;
+}
+
+}  // namespace rasterport::jpeg

@@ -1,0 +1,420 @@
+#include "coders/jpeg_coder.h"
+
+#include <algorithm>
+#include <bit>
+#include <new>
+
+#include "sdk/byte_order.h"
+
+namespace rasterport::jpeg {
+
+namespace {
+
+uint32_t CeilDiv(uint32_t a, uint32_t b) { return (a + b - 1) / b; }
+
+std::unique_ptr<JpegSampleBuffer> MakeSampleBuffer(JpegImageMode mode, const std::vector<JpegChannel>& ch,
+                                                   const std::array<uint8_t, 768>& palette, bool downsample,
+                                                   float smoothing) {
+  switch (mode) {
+    case JpegImageMode::kGrey: return std::make_unique<GraySampleBuffer>(ch[0], smoothing);
+    case JpegImageMode::kIndexed: return std::make_unique<IndexedSampleBuffer>(ch[0], downsample, palette, smoothing);
+    case JpegImageMode::kRgb: return std::make_unique<RgbSampleBuffer>(ch[0], ch[1], ch[2], downsample, smoothing);
+    case JpegImageMode::kFourChannel: return std::make_unique<CmykSampleBuffer>(ch[0], ch[1], ch[2], ch[3], smoothing);
+    default: return nullptr;
+  }
+}
+
+// Counts symbols for the Huffman tables.
+struct CountEmit {
+  std::vector<uint32_t> dc = std::vector<uint32_t>(kDcSymbols + 1, 0);
+  std::vector<uint32_t> ac = std::vector<uint32_t>(kAcSymbols + 1, 0);
+  void Dc(uint32_t index, uint32_t, int) { ++dc[index]; }
+  void Ac(uint32_t index, uint32_t, int) { ++ac[index]; }
+};
+
+// Writes symbols with their extra bits.
+struct WriteEmit {
+  const JpegHuffmanTable& dcTable;
+  const JpegHuffmanTable& acTable;
+  JpegBitWriter& out;
+  void Dc(uint32_t index, uint32_t bits, int count) { Put(dcTable, index, bits, count); }
+  void Ac(uint32_t index, uint32_t bits, int count) { Put(acTable, index, bits, count); }
+  void Put(const JpegHuffmanTable& table, uint32_t index, uint32_t bits, int count) {
+    const int length = table.length(index);
+    out.WriteBits((table.code(index) << count) | bits, length + count);
+  }
+};
+
+inline int Magnitude(int32_t v) { return std::bit_width(uint32_t(v < 0 ? -v : v)); }
+inline uint32_t ExtraBits(int32_t v, int size) { return uint32_t(v < 0 ? v - 1 : v) & ((1u << size) - 1); }
+
+template <class Emit>
+void EmitEobRun(Emit& emit, uint32_t run) {
+  const int c = std::bit_width(run) - 1;
+  emit.Ac(uint32_t(c) * 11, run & ((1u << c) - 1), c);
+}
+
+// Symbols of one block between the scan's spectral start and end. Sequential
+// scans end every block with an end-of-band; progressive bands gather runs of
+// them across blocks.
+template <class Emit>
+void CodeBlockSymbols(const int16_t* zz, int start, int end, bool last, int32_t& predictor, uint32_t& eobRun,
+                      Emit& emit) {
+  const uint32_t limit = start == 0 ? 1 : 32767;
+  int run = 0;
+  for (int k = start; k <= end; ++k) {
+    const int32_t v = zz[k];
+    if (k == 0) {
+      const int32_t diff = v - predictor;
+      predictor = v;
+      const int category = Magnitude(diff);
+      emit.Dc(uint32_t(category), ExtraBits(diff, category), category);
+    } else if (v != 0) {
+      if (eobRun > 0) {
+        EmitEobRun(emit, eobRun);
+        eobRun = 0;
+      }
+      for (; run > 15; run -= 16) emit.Ac(AcIndex(15, 0), 0, 0);
+      const int size = Magnitude(v);
+      emit.Ac(AcIndex(uint32_t(run), uint32_t(size)), ExtraBits(v, size), size);
+      run = 0;
+    } else if (k == end) {
+      if (++eobRun >= limit || last) {
+        EmitEobRun(emit, eobRun);
+        eobRun = 0;
+      }
+    } else {
+      ++run;
+    }
+  }
+}
+
+}  // namespace
+
+JpegPreviewCoder::JpegPreviewCoder(const JpegImage& image, const JpegCoderOptions& options)
+    : scanMode_(options.scanMode),
+      mode_(image.mode),
+      optimized_(options.optimized),
+      stream_(size_t(image.height) * image.width / 10),
+      progress_(options.progress) {
+  const size_t channelCount = JpegImage::ChannelCount(image.mode);
+  if (channelCount == 0 || image.width == 0 || image.height == 0 || image.width > 65535 || image.height > 65535 ||
+      image.channels.size() < channelCount) {
+    status_ = -1;
+    return;
+  }
+  for (size_t i = 0; i < channelCount; ++i)
+    if (image.channels[i].size() < size_t(image.width) * image.height) status_ = -1;
+  if (status_) return;
+  height_ = uint16_t(image.height);
+  width_ = uint16_t(image.width);
+  xDensity_ = uint16_t(image.xResolution >> 16);
+  yDensity_ = uint16_t(image.yResolution >> 16);
+  const bool colour = image.mode == JpegImageMode::kRgb || image.mode == JpegImageMode::kIndexed;
+  downsampling_ = colour && options.downsampling;
+
+  std::vector<JpegChannel> channels;
+  for (size_t i = 0; i < channelCount; ++i) channels.push_back(image.Channel(i));
+  std::unique_ptr<JpegSampleBuffer> buffer =
+      MakeSampleBuffer(image.mode, channels, image.palette, downsampling_, options.smoothing);
+  if ((status_ = buffer->AllocBuffers()) != 0) return;
+  const size_t componentCount = colour ? 3 : channelCount;
+  std::vector<ComponentCursor> cursors;
+  for (size_t i = 0; i < componentCount; ++i) cursors.emplace_back(*buffer);
+
+  if (image.mode != JpegImageMode::kFourChannel) {
+    quantTables_[0] = std::make_unique<JpegQuantTable>(0);
+    quantTables_[0]->SetBase(kLuminanceBase);
+  }
+  if (image.mode != JpegImageMode::kGrey) {
+    quantTables_[1] = std::make_unique<JpegQuantTable>(1);
+    quantTables_[1]->SetBase(kChrominanceBase);
+  }
+  components_.resize(componentCount);
+  for (size_t i = 0; i < componentCount; ++i) {
+    JpegComponent& c = components_[i];
+    c.id = uint8_t(i + 1);
+    const bool luminance = i == 0 && image.mode != JpegImageMode::kFourChannel;
+    c.blocksPerMcu = luminance && downsampling_ ? 2 : 1;
+    c.tableId = luminance ? 0 : 1;
+    const uint32_t divisor = !luminance && downsampling_ ? 2 : 1;
+    c.width = CeilDiv(image.width, divisor);
+    c.height = CeilDiv(image.height, divisor);
+    c.cursor = &cursors[i];
+    const uint32_t mcuSide = 8u * c.blocksPerMcu;
+    c.mcusPerRow = CeilDiv(c.width, mcuSide);
+    c.mcuCount = CeilDiv(c.height, mcuSide) * c.mcusPerRow;
+    c.blocksPerRow = CeilDiv(c.width, 8);
+    c.blockCount = CeilDiv(c.height, 8) * c.blocksPerRow;
+    if ((status_ = c.coefficients.Init(c.blocksPerRow, c.mcuCount, c.mcusPerRow, c.blocksPerMcu, c.blocksPerMcu)))
+      return;
+    progressTotal_ += uint64_t(options.passes) * c.blockCount;
+  }
+  for (auto& table : quantTables_)
+    if (table) table->Scale(options.level);
+
+  status_ = Code(*buffer, false);
+  for (auto& c : components_) c.cursor = nullptr;
+  if (status_) return;
+
+  if (scanMode_ == 1) {
+    JpegScan all;
+    for (size_t i = 0; i < componentCount; ++i) all.components.push_back(uint8_t(i));
+    scans_.push_back(all);
+  } else {
+    std::vector<std::vector<uint8_t>> boundaries;
+    for (const auto& c : components_) boundaries.push_back(ChooseBandBoundaries(c.nonzeroCounts.data(), c.blockCount));
+    scans_ = PlanProgressiveScans(boundaries);
+  }
+}
+
+int32_t JpegPreviewCoder::Step() {
+  ++progressStep_;
+  if (!progress_ || !*progress_) return 0;
+  const uint64_t every = std::max<uint64_t>(1, progressTotal_ / 100);
+  if (progressStep_ % every == 0 && (*progress_)(progressStep_, progressTotal_)) return -128;
+  return 0;
+}
+
+// Walks the image in MCU order, one band of a 128-pixel tile at a time.
+int32_t JpegPreviewCoder::Code(JpegSampleBuffer& buffer, bool decode) {
+  const uint32_t mcuSize = downsampling_ ? 16 : 8;
+  const uint32_t mcusPerRow = CeilDiv(width_, mcuSize);
+  const uint32_t mcuRows = CeilDiv(height_, mcuSize);
+  const uint32_t mcusPerTile = kTileSize / mcuSize;
+  for (uint32_t row = 0; row < mcuRows; ++row) {
+    for (uint32_t first = 0; first < mcusPerRow; first += mcusPerTile) {
+      const uint32_t x = first * mcuSize, y = row * mcuSize;
+      if (int32_t err = decode ? buffer.Store(x, y) : buffer.Fetch(x, y)) return err;
+      const uint32_t end = std::min(first + mcusPerTile, mcusPerRow);
+      for (uint32_t m = first; m < end; ++m) {
+        const uint32_t mcu = row * mcusPerRow + m;
+        for (auto& c : components_)
+          if (int32_t err = decode ? DecodeMcu(c, mcu) : EncodeMcu(c, mcu)) return err;
+      }
+    }
+  }
+  return 0;
+}
+
+int32_t JpegPreviewCoder::EncodeMcu(JpegComponent& c, uint32_t mcu) {
+  int16_t* unit = nullptr;
+  if (int32_t err = c.coefficients.UnitAddress(&unit, mcu)) return err;
+  const uint32_t n = c.blocksPerMcu;
+  const uint32_t x0 = (mcu % c.mcusPerRow) * 8 * n, y0 = (mcu / c.mcusPerRow) * 8 * n;
+  const ComponentPlane plane{c.cursor, c.width, c.height};
+  for (uint32_t r = 0; r < n; ++r) {
+    for (uint32_t col = 0; col < n; ++col) {
+      CodeBlock(plane, x0 + 8 * col, y0 + 8 * r, *quantTables_[c.tableId], optimized_,
+                unit + (r * n + col) * kBlockCoefficients, c.nonzeroCounts.data());
+      if (int32_t err = Step()) return err;
+    }
+  }
+  return 0;
+}
+
+int32_t JpegPreviewCoder::DecodeMcu(JpegComponent& c, uint32_t mcu) {
+  int16_t* unit = nullptr;
+  if (int32_t err = c.coefficients.UnitAddress(&unit, mcu)) return err;
+  const uint32_t n = c.blocksPerMcu;
+  const uint32_t x0 = (mcu % c.mcusPerRow) * 8 * n, y0 = (mcu / c.mcusPerRow) * 8 * n;
+  const ComponentPlane plane{c.cursor, c.width, c.height};
+  for (uint32_t r = 0; r < n; ++r) {
+    for (uint32_t col = 0; col < n; ++col) {
+      DecodeBlock(plane, x0 + 8 * col, y0 + 8 * r, *quantTables_[c.tableId], unit + (r * n + col) * kBlockCoefficients);
+      if (int32_t err = Step()) return err;
+    }
+  }
+  return 0;
+}
+
+int32_t JpegPreviewCoder::Decode(JpegImage& preview) {
+  if (status_) return status_;
+  const JpegImageMode mode = mode_ == JpegImageMode::kIndexed ? JpegImageMode::kRgb : mode_;
+  if (preview.mode != mode || preview.width != width_ || preview.height != height_ ||
+      preview.channels.size() != JpegImage::ChannelCount(mode))
+    return -1;
+  std::vector<JpegChannel> channels;
+  for (size_t i = 0; i < preview.channels.size(); ++i) channels.push_back(preview.WritableChannel(i));
+  std::unique_ptr<JpegSampleBuffer> buffer = MakeSampleBuffer(mode, channels, {}, downsampling_, 0.0f);
+  if (int32_t err = buffer->AllocBuffers()) return err;
+  std::vector<ComponentCursor> cursors;
+  for (size_t i = 0; i < components_.size(); ++i) cursors.emplace_back(*buffer);
+  for (size_t i = 0; i < components_.size(); ++i) components_[i].cursor = &cursors[i];
+  const int32_t result = Code(*buffer, true);
+  buffer.reset();  // writes the last band back
+  for (auto& c : components_) c.cursor = nullptr;
+  return result;
+}
+
+template <class Emit>
+int32_t JpegPreviewCoder::WalkScan(const JpegScan& scan, Emit& emit) {
+  uint32_t eobRun = 0;
+  for (uint8_t index : scan.components) components_[index].dcPredictor = 0;
+  if (scan.spectralStart == 0) {
+    // Interleaved: one MCU of every component at a time.
+    const uint32_t mcuCount = components_[scan.components[0]].mcuCount;
+    for (uint32_t mcu = 0; mcu < mcuCount; ++mcu) {
+      for (uint8_t index : scan.components) {
+        JpegComponent& c = components_[index];
+        int16_t* unit = nullptr;
+        if (int32_t err = c.coefficients.UnitAddress(&unit, mcu)) return err;
+        const uint32_t blocks = uint32_t(c.blocksPerMcu) * c.blocksPerMcu;
+        for (uint32_t b = 0; b < blocks; ++b)
+          CodeBlockSymbols(unit + b * kBlockCoefficients, 0, scan.spectralEnd, mcu + 1 == c.mcuCount && b + 1 == blocks,
+                           c.dcPredictor, eobRun, emit);
+      }
+    }
+  } else {
+    // One component, its own blocks in raster order.
+    JpegComponent& c = components_[scan.components[0]];
+    for (uint32_t block = 0; block < c.blockCount; ++block) {
+      int16_t* zz = nullptr;
+      if (int32_t err = c.coefficients.BlockAddress(&zz, block)) return err;
+      CodeBlockSymbols(zz, scan.spectralStart, scan.spectralEnd, block + 1 == c.blockCount, c.dcPredictor, eobRun,
+                       emit);
+    }
+  }
+  return 0;
+}
+
+void JpegPreviewCoder::BuildHuffmanTables() {
+  if (status_) return;
+  CountEmit counts;
+  for (const auto& scan : scans_)
+    if (WalkScan(scan, counts)) return;
+  dcTable_.Build(std::move(counts.dc));
+  acTable_.Build(std::move(counts.ac));
+}
+
+int32_t JpegPreviewCoder::WriteScan() {
+  if (status_) return status_;
+  try {
+    WriteEmit emit{dcTable_, acTable_, stream_};
+    for (const auto& scan : scans_) {
+      if (scan.spectralStart == 0) {
+        dcTable_.WriteDht(stream_);
+        if (scan.spectralEnd > 0) acTable_.WriteDht(stream_);
+      }
+      stream_.WriteHeader(0xFFDA, 16);
+      stream_.WriteHeader(scan.length(), 16);
+      stream_.WriteHeader(uint32_t(scan.components.size()), 8);
+      for (uint8_t index : scan.components) {
+        stream_.WriteHeader(components_[index].id, 8);
+        stream_.WriteHeader(0x01, 8);
+      }
+      stream_.WriteHeader(scan.spectralStart, 8);
+      stream_.WriteHeader(scan.spectralEnd, 8);
+      stream_.WriteHeader(0, 8);
+      if (int32_t err = WalkScan(scan, emit)) return err;
+      stream_.PadToByte();
+      if (scan.spectralStart == 0 && scan.spectralEnd == 0) acTable_.WriteDht(stream_);
+    }
+  } catch (const std::bad_alloc&) {
+    return -108;
+  }
+  return 0;
+}
+
+void JpegPreviewCoder::FreeBuffers() {
+  for (auto& c : components_) c.coefficients.Free();
+}
+
+uint32_t JpegPreviewCoder::EstimatedSize() const {
+  size_t tables = 0;
+  for (const auto& t : quantTables_) tables += t ? 1 : 0;
+  return uint32_t(stream_.ByteLength() + 18 + 3 * components_.size() + 65 * tables + headerSize_);
+}
+
+std::vector<uint8_t> JpegPreviewCoder::FrameHeader() const {
+  std::vector<const JpegComponent*> listed;
+  for (const auto& scan : scans_)
+    if (scan.spectralStart == 0)
+      for (uint8_t index : scan.components) listed.push_back(&components_[index]);
+  std::vector<uint8_t> sof(10 + 3 * listed.size());
+  lm::StoreBE16(&sof[0], scanMode_ == 2 ? 0xFFC2 : 0xFFC0);
+  lm::StoreBE16(&sof[2], uint16_t(8 + 3 * listed.size()));
+  sof[4] = 8;
+  lm::StoreBE16(&sof[5], height_);
+  lm::StoreBE16(&sof[7], width_);
+  sof[9] = uint8_t(listed.size());
+  for (size_t i = 0; i < listed.size(); ++i) {
+    sof[10 + 3 * i] = listed[i]->id;
+    sof[11 + 3 * i] = listed[i]->samplingByte();
+    sof[12 + 3 * i] = listed[i]->tableId;
+  }
+  return sof;
+}
+
+int16_t JpegPreviewCoder::Write(JpegSink& sink, const ExifTags* exif) {
+  if (status_) return int16_t(status_);
+  lm::ByteWriter head(lm::ByteOrder::Big);
+  head.U16(0xFFD8);
+  if (!includeExif_ || !exif) {
+    uint8_t jfif[18] = {0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 2, 1};  // version 1.02, dots per inch
+    lm::StoreBE16(&jfif[12], xDensity_);
+    lm::StoreBE16(&jfif[14], yDensity_);
+    head.Bytes(jfif, sizeof jfif);  // no thumbnail
+    app0Size_ = headerSize_ = 18;
+    droppedExifTags_.clear();
+  } else {
+    ExifSegment segment = BuildExifSegment(*exif, width_, height_);
+    app1Size_ = headerSize_ = uint32_t(segment.bytes.size());
+    droppedExifTags_ = std::move(segment.droppedTags);
+    head.Bytes(segment.bytes.data(), segment.bytes.size());
+  }
+  size_t tables = 0;
+  for (const auto& t : quantTables_) tables += t ? 1 : 0;
+  std::vector<uint8_t> dqt;
+  for (const auto& t : quantTables_)
+    if (t) t->AppendDqt(dqt);
+  head.U16(0xFFDB).U16(uint16_t(2 + 65 * tables)).Bytes(dqt.data(), dqt.size());
+  const std::vector<uint8_t> sof = FrameHeader();
+  head.Bytes(sof.data(), sof.size());
+  if (int16_t err = sink.Put(head.bytes().data(), head.size())) return err;
+  if (int16_t err = sink.Put(stream_.bytes().data(), stream_.bytes().size())) return err;
+  const uint8_t eoi[2] = {0xFF, 0xD9};
+  return sink.Put(eoi, 2);
+}
+
+int32_t BuildJpegPreview(const JpegImage& source, std::optional<JpegImage>* previewOut, const JpegSettings& settings,
+                         std::unique_ptr<JpegPreviewCoder>* coderOut, uint32_t* sizeOut, uint32_t flags,
+                         const JpegProgress* progress) {
+  coderOut->reset();
+  if (previewOut) previewOut->reset();
+  if (source.mode == JpegImageMode::kMultichannel) return -1;
+  if (JpegImage::ChannelCount(source.mode) == 0) return 0;
+  const bool preview = (flags & kJpegBuildPreview) && previewOut;
+  JpegCoderOptions options;
+  options.scanMode = settings.progressive ? 2 : 1;
+  options.level = QualityLevel(settings.quality);
+  options.downsampling = settings.downsampling;
+  options.optimized = settings.optimized;
+  options.smoothing = float(settings.smoothing);
+  options.passes = preview ? 2 : 1;
+  options.progress = progress;
+  std::unique_ptr<JpegPreviewCoder> coder;
+  try {
+    coder = std::make_unique<JpegPreviewCoder>(source, options);
+  } catch (const std::bad_alloc&) {
+    return -108;
+  }
+  if (int32_t status = coder->Status()) return status;
+  coder->SetIncludeExif(settings.includeExif);
+  coder->BuildHuffmanTables();
+  int32_t result = coder->WriteScan();
+  if (preview && result == 0) {
+    const JpegImageMode mode = source.mode == JpegImageMode::kIndexed ? JpegImageMode::kRgb : source.mode;
+    JpegImage image = JpegImage::Make(mode, source.width, source.height);
+    image.xResolution = source.xResolution;
+    image.yResolution = source.yResolution;
+    result = coder->Decode(image);
+    if (result == 0) *previewOut = std::move(image);
+  }
+  coder->FreeBuffers();
+  if (sizeOut) *sizeOut = coder->EstimatedSize();
+  *coderOut = std::move(coder);
+  return result;
+}
+
+}  // namespace rasterport::jpeg

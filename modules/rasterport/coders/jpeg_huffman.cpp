@@ -1,0 +1,111 @@
+#include "coders/jpeg_huffman.h"
+
+#include <algorithm>
+
+namespace rasterport::jpeg {
+
+JpegBitWriter::JpegBitWriter(size_t initialBytes) { bytes_.reserve(std::max<size_t>(initialBytes, 10)); }
+
+void JpegBitWriter::Put(uint32_t value, int count, bool stuff) {
+  if (count == 0) return;
+  accumulator_ = (accumulator_ << count) | (value & ((uint64_t(1) << count) - 1));
+  bits_ += count;
+  while (bits_ >= 8) {
+    bits_ -= 8;
+    const uint8_t byte = uint8_t(accumulator_ >> bits_);
+    bytes_.push_back(byte);
+    if (stuff && byte == 0xFF) bytes_.push_back(0);
+  }
+  accumulator_ &= (uint64_t(1) << bits_) - 1;
+}
+
+void JpegBitWriter::PadToByte() {
+  if (bits_ > 0) Put(0xFF, 8 - bits_, true);
+}
+
+JpegHuffmanTable::JpegHuffmanTable(uint32_t symbolCount, uint8_t idByte)
+    : symbolCount_(symbolCount), idByte_(idByte), codes_(symbolCount, 0), lengths_(symbolCount, 0) {}
+
+void JpegHuffmanTable::Build(std::vector<uint32_t> freq) {
+  const size_t n = symbolCount_ + 1;
+  freq.resize(n);
+  freq[symbolCount_] = 1;
+  std::vector<int> codeSize(n, 0);
+  std::vector<int> others(n, -1);
+  // Code sizes: merge the two least frequent trees until one is left. Ties go
+  // to the larger index, which keeps the reserved symbol deepest.
+  for (;;) {
+    int v1 = -1;
+    for (size_t i = 0; i < n; ++i)
+      if (freq[i] && (v1 < 0 || freq[i] <= freq[size_t(v1)])) v1 = int(i);
+    int v2 = -1;
+    for (size_t i = 0; i < n; ++i)
+      if (freq[i] && int(i) != v1 && (v2 < 0 || freq[i] <= freq[size_t(v2)])) v2 = int(i);
+    if (v2 < 0) break;
+    freq[size_t(v1)] += freq[size_t(v2)];
+    freq[size_t(v2)] = 0;
+    ++codeSize[size_t(v1)];
+    while (others[size_t(v1)] >= 0) {
+      v1 = others[size_t(v1)];
+      ++codeSize[size_t(v1)];
+    }
+    others[size_t(v1)] = v2;
+    ++codeSize[size_t(v2)];
+    while (others[size_t(v2)] >= 0) {
+      v2 = others[size_t(v2)];
+      ++codeSize[size_t(v2)];
+    }
+  }
+  // Sizes can pass 32 only with extreme statistics; the array is sized for
+  // every tree of n symbols.
+  std::vector<uint32_t> bits(std::max<size_t>(n + 1, 17), 0);
+  for (size_t i = 0; i < n; ++i)
+    if (codeSize[i]) ++bits[size_t(codeSize[i])];
+  // Limit the sizes to 16: two codes of size i become one of size i - 1 and a
+  // code of a shorter size j becomes two of size j + 1.
+  for (size_t i = bits.size() - 1; i > 16; --i) {
+    while (bits[i] > 0) {
+      size_t j = i - 2;
+      while (bits[j] == 0) --j;
+      bits[i] -= 2;
+      bits[i - 1] += 1;
+      bits[j + 1] += 2;
+      bits[j] -= 1;
+    }
+  }
+  // Drop the reserved symbol's code, one of the longest.
+  size_t longest = 16;
+  while (longest > 0 && bits[longest] == 0) --longest;
+  if (longest > 0) --bits[longest];
+
+  order_.clear();
+  for (size_t size = 1; size <= n; ++size)
+    for (uint32_t i = 0; i < symbolCount_; ++i)
+      if (size_t(codeSize[i]) == size) order_.push_back(uint8_t(i));
+
+  std::fill(codes_.begin(), codes_.end(), 0);
+  std::fill(lengths_.begin(), lengths_.end(), 0);
+  uint32_t code = 0;
+  size_t k = 0;
+  for (int size = 1; size <= 16; ++size) {
+    lengthCounts_[size_t(size - 1)] = uint8_t(bits[size_t(size)]);
+    for (uint32_t c = 0; c < bits[size_t(size)] && k < order_.size(); ++c, ++k) {
+      codes_[order_[k]] = code++;
+      lengths_[order_[k]] = uint8_t(size);
+    }
+    code <<= 1;
+  }
+}
+
+void JpegHuffmanTable::WriteDht(JpegBitWriter& out) const {
+  out.WriteHeader(0xFFC4, 16);
+  out.WriteHeader(uint32_t(19 + order_.size()), 16);
+  out.WriteHeader(idByte_, 8);
+  for (uint8_t count : lengthCounts_) out.WriteHeader(count, 8);
+  for (uint8_t index : order_) {
+    const uint32_t symbol = symbolCount_ == kAcSymbols ? ((index / 11u) << 4) | (index % 11u) : index;
+    out.WriteHeader(symbol, 8);
+  }
+}
+
+}  // namespace rasterport::jpeg

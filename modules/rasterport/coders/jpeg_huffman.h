@@ -1,0 +1,66 @@
+// The bit writer of the entropy-coded data and the Huffman tables the coder
+// builds from each image's own symbol statistics.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace rasterport::jpeg {
+
+// Bits most significant first; a 0xFF byte of entropy-coded data is followed
+// by a 0x00 byte. Header bits are written at byte boundaries and never stuffed.
+class JpegBitWriter {
+ public:
+  explicit JpegBitWriter(size_t initialBytes);
+
+  void WriteBits(uint32_t value, int count) { Put(value, count, true); }
+  void WriteHeader(uint32_t value, int count) { Put(value, count, false); }
+  // Completes an open byte with 1-bits, stuffed like entropy data.
+  void PadToByte();
+
+  // Bytes written, the open partial byte included.
+  size_t ByteLength() const { return bytes_.size() + (bits_ > 0 ? 1 : 0); }
+  // The complete bytes; call after the last PadToByte.
+  const std::vector<uint8_t>& bytes() const { return bytes_; }
+
+ private:
+  void Put(uint32_t value, int count, bool stuff);
+  std::vector<uint8_t> bytes_;
+  uint64_t accumulator_ = 0;
+  int bits_ = 0;
+};
+
+// Symbol indexes: DC categories 0..11 are their own index; AC symbol
+// (run << 4) | size has index run * 11 + size.
+inline constexpr uint32_t kDcSymbols = 12;
+inline constexpr uint32_t kAcSymbols = 176;
+inline constexpr uint32_t AcIndex(uint32_t run, uint32_t size) { return run * 11 + size; }
+
+class JpegHuffmanTable {
+ public:
+  JpegHuffmanTable(uint32_t symbolCount, uint8_t idByte);
+
+  // counts: one per symbol index plus a reserved last entry, which the
+  // builder sets to 1 so that no code is all 1-bits.
+  void Build(std::vector<uint32_t> counts);
+
+  uint32_t code(uint32_t index) const { return codes_[index]; }
+  uint8_t length(uint32_t index) const { return lengths_[index]; }
+  // Codes of each length 1..16 and the symbol indexes in code order.
+  const std::array<uint8_t, 16>& lengthCounts() const { return lengthCounts_; }
+  const std::vector<uint8_t>& order() const { return order_; }
+
+  void WriteDht(JpegBitWriter& out) const;
+
+ private:
+  uint32_t symbolCount_;
+  uint8_t idByte_;
+  std::vector<uint32_t> codes_;
+  std::vector<uint8_t> lengths_;
+  std::array<uint8_t, 16> lengthCounts_{};
+  std::vector<uint8_t> order_;
+};
+
+}  // namespace rasterport::jpeg

@@ -1,0 +1,32 @@
+#include "coders/jpeg_image.h"
+
+namespace rasterport::jpeg {
+
+size_t JpegImage::ChannelCount(JpegImageMode mode) {
+  switch (mode) {
+    case JpegImageMode::kGrey: return 1;
+    case JpegImageMode::kIndexed: return 1;
+    case JpegImageMode::kRgb: return 3;
+    case JpegImageMode::kFourChannel: return 4;
+    default: return 0;
+  }
+}
+
+JpegImage JpegImage::Make(JpegImageMode mode, uint32_t width, uint32_t height) {
+  JpegImage image;
+  image.mode = mode;
+  image.width = width;
+  image.height = height;
+  image.channels.assign(ChannelCount(mode), std::vector<uint8_t>(size_t(width) * height, 0));
+  return image;
+}
+
+JpegChannel JpegImage::Channel(size_t index) const {
+  return JpegChannel{channels[index].data(), nullptr, width, height, width};
+}
+
+JpegChannel JpegImage::WritableChannel(size_t index) {
+  return JpegChannel{channels[index].data(), channels[index].data(), width, height, width};
+}
+
+}  // namespace rasterport::jpeg

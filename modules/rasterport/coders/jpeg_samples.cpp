@@ -1,0 +1,287 @@
+#include "coders/jpeg_samples.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+namespace rasterport::jpeg {
+
+JpegSampleBuffer::JpegSampleBuffer(std::vector<JpegChannel> channels, size_t planeCount, uint16_t mcuHeight,
+                                   float smoothing)
+    : channels_(std::move(channels)), planes_(planeCount), mcuHeight_(mcuHeight), weights_(smoothing) {
+  for (size_t i = 0; i < planeCount; ++i) pending_[i] = true;
+}
+
+int32_t JpegSampleBuffer::AllocBuffers() {
+  try {
+    for (auto& plane : planes_) plane.resize(kPlaneSamples);
+    if (weights_.on()) bordered_.assign(channels_.size(), std::vector<uint8_t>(kBorderedTileBytes));
+  } catch (const std::bad_alloc&) {
+    return -108;
+  }
+  return 0;
+}
+
+float* JpegSampleBuffer::NextPlane(uint8_t* hDiv, uint8_t* vDiv) {
+  for (size_t i = 0; i < planes_.size(); ++i) {
+    if (!pending_[i]) continue;
+    pending_[i] = false;
+    *hDiv = hDiv_[i];
+    *vDiv = vDiv_[i];
+    return planes_[i].empty() ? nullptr : planes_[i].data();
+  }
+  return nullptr;
+}
+
+// True when (x, y) lies in the band already held; else makes it current.
+bool JpegSampleBuffer::SwitchBand(uint32_t x, uint32_t y) {
+  if (held_ && int64_t(x) >= tile_.left && int64_t(x) < tile_.right && int64_t(y) >= tile_.top &&
+      y < bandOrigin_ + mcuHeight_)
+    return true;
+  tile_ = TileRectAt(channels_[0], x, y);
+  bandOrigin_ = y;
+  held_ = true;
+  return false;
+}
+
+int32_t JpegSampleBuffer::Fetch(uint32_t x, uint32_t y) {
+  if (SwitchBand(x, y)) return 0;
+  if (weights_.on())
+    for (size_t i = 0; i < channels_.size(); ++i) BuildBorderedTile(channels_[i], tile_, bordered_[i].data());
+  const uint32_t r0 = bandOrigin_ - uint32_t(tile_.top);
+  ConvertBand(r0, std::min<uint32_t>(uint32_t(tile_.height()), r0 + mcuHeight_));
+  return 0;
+}
+
+int32_t JpegSampleBuffer::Store(uint32_t x, uint32_t y) {
+  if (held_ && int64_t(x) >= tile_.left && int64_t(x) < tile_.right && int64_t(y) >= tile_.top &&
+      y < bandOrigin_ + mcuHeight_)
+    return 0;
+  Flush();
+  SwitchBand(x, y);
+  dirty_ = true;
+  return 0;
+}
+
+void JpegSampleBuffer::Flush() {
+  if (!held_ || !dirty_) return;
+  const uint32_t r0 = bandOrigin_ - uint32_t(tile_.top);
+  WriteBand(r0, std::min<uint32_t>(uint32_t(tile_.height()), r0 + mcuHeight_));
+  dirty_ = false;
+}
+
+const uint8_t* JpegSampleBuffer::TilePixels(size_t channel) const {
+  const JpegChannel& ch = channels_[channel];
+  return ch.pixels + size_t(tile_.top) * ch.stride + size_t(tile_.left);
+}
+
+uint8_t* JpegSampleBuffer::TileWritable(size_t channel) const {
+  const JpegChannel& ch = channels_[channel];
+  return ch.writable + size_t(tile_.top) * ch.stride + size_t(tile_.left);
+}
+
+float JpegSampleBuffer::Value(size_t channel, uint32_t r, uint32_t c) const {
+  if (weights_.on()) return SmoothedValue(bordered_[channel].data(), uint32_t(tile_.width()), r, c, weights_);
+  return float(TilePixels(channel)[r * Stride(channel) + c]);
+}
+
+// ---- grey
+
+GraySampleBuffer::GraySampleBuffer(const JpegChannel& channel, float smoothing)
+    : JpegSampleBuffer({channel}, 1, 8, smoothing) {}
+
+void GraySampleBuffer::ConvertBand(uint32_t r0, uint32_t r1) {
+  float* plane = planes_[0].data();
+  const uint32_t w = uint32_t(tile_.width());
+  const uint8_t* pixels = TilePixels(0);
+  for (uint32_t r = r0; r < r1; ++r) {
+    float* out = plane + r * kTileSize;
+    if (!weights_.on()) {
+      const uint8_t* in = pixels + r * Stride(0);
+      for (uint32_t c = 0; c < w; ++c) out[c] = float(in[c]);
+    } else {
+      // The filtered value is taken back to an 8-bit pixel first.
+      for (uint32_t c = 0; c < w; ++c) out[c] = float(int32_t(Value(0, r, c)) & 0xFF);
+    }
+  }
+}
+
+void GraySampleBuffer::WriteBand(uint32_t r0, uint32_t r1) {
+  const float* plane = planes_[0].data();
+  uint8_t* pixels = TileWritable(0);
+  for (uint32_t r = r0; r < r1; ++r)
+    for (uint32_t c = 0; c < uint32_t(tile_.width()); ++c)
+      pixels[r * Stride(0) + c] = ClampSample(plane[r * kTileSize + c]);
+}
+
+// ---- Y, Cb, Cr
+
+YccSampleBuffer::YccSampleBuffer(std::vector<JpegChannel> channels, bool downsample, float smoothing)
+    : JpegSampleBuffer(std::move(channels), 3, downsample ? 16 : 8, smoothing) {
+  if (downsample) {
+    hDiv_ = {1, 2, 2, 1};
+    vDiv_ = {1, 2, 2, 1};
+  }
+}
+
+void YccSampleBuffer::ConvertBand(uint32_t r0, uint32_t r1) {
+  const uint32_t w = uint32_t(tile_.width());
+  float* y = planes_[0].data();
+  float* cb = planes_[1].data();
+  float* cr = planes_[2].data();
+  const uint32_t hd = hDiv_[1];
+  const uint32_t vd = vDiv_[1];
+  // Chroma terms of the band's rows, kept so that a cell can sum them.
+  float cbTerm[16][kTileSize];
+  float crTerm[16][kTileSize];
+  float red[kTileSize], green[kTileSize], blue[kTileSize];
+  for (uint32_t r = r0; r < r1; ++r) {
+    ColourRow(r, red, green, blue);
+    float* yRow = y + r * kTileSize;
+    for (uint32_t c = 0; c < w; ++c) {
+      const double R = red[c], G = green[c], B = blue[c];
+      yRow[c] = std::min(float(0.299 * R + 0.587 * G + 0.114 * B), 255.0f);
+      cbTerm[r - r0][c] = float(-0.16874 * R - 0.33126 * G + 0.5 * B);
+      crTerm[r - r0][c] = float(0.5 * R - 0.41869 * G - 0.08131 * B);
+    }
+  }
+  const float cellSize = float(hd * vd);
+  for (uint32_t r = r0; r < r1; r += vd) {
+    float* cbRow = cb + (r / vd) * kTileSize;
+    float* crRow = cr + (r / vd) * kTileSize;
+    for (uint32_t c = 0; c < w; c += hd) {
+      float sumB = 0.0f, sumR = 0.0f;
+      for (uint32_t i = 0; i < vd; ++i) {
+        // A cell past the band's last row or the tile's last column repeats it.
+        const uint32_t rr = std::min(r + i, r1 - 1) - r0;
+        for (uint32_t j = 0; j < hd; ++j) {
+          const uint32_t cc = std::min(c + j, w - 1);
+          sumB += cbTerm[rr][cc];
+          sumR += crTerm[rr][cc];
+        }
+      }
+      cbRow[c / hd] = std::min(sumB / cellSize + 128.0f, 255.0f);
+      crRow[c / hd] = std::min(sumR / cellSize + 128.0f, 255.0f);
+    }
+  }
+}
+
+void YccSampleBuffer::WriteBand(uint32_t r0, uint32_t r1) {
+  const uint32_t w = uint32_t(tile_.width());
+  const float* y = planes_[0].data();
+  const float* cb = planes_[1].data();
+  const float* cr = planes_[2].data();
+  uint8_t* outR = TileWritable(0);
+  uint8_t* outG = TileWritable(1);
+  uint8_t* outB = TileWritable(2);
+  const uint32_t hb = hDiv_[1], vb = vDiv_[1], hr = hDiv_[2], vr = vDiv_[2];
+  for (uint32_t r = r0; r < r1; ++r) {
+    for (uint32_t c = 0; c < w; ++c) {
+      const float Y = y[r * kTileSize + c];
+      const float Cb = cb[(r / vb) * kTileSize + c / hb] - 128.0f;
+      const float Cr = cr[(r / vr) * kTileSize + c / hr] - 128.0f;
+      outR[r * Stride(0) + c] = ClampSample(float(Y + 1.402 * Cr));
+      outG[r * Stride(1) + c] = ClampSample(float(Y - 0.34414 * Cb - 0.71414 * Cr));
+      outB[r * Stride(2) + c] = ClampSample(float(Y + 1.772 * Cb));
+    }
+  }
+}
+
+RgbSampleBuffer::RgbSampleBuffer(const JpegChannel& red, const JpegChannel& green, const JpegChannel& blue,
+                                 bool downsample, float smoothing)
+    : YccSampleBuffer({red, green, blue}, downsample, smoothing) {}
+
+void RgbSampleBuffer::ColourRow(uint32_t r, float* red, float* green, float* blue) const {
+  const uint32_t w = uint32_t(tile_.width());
+  if (weights_.on()) {
+    for (uint32_t c = 0; c < w; ++c) {
+      red[c] = Value(0, r, c);
+      green[c] = Value(1, r, c);
+      blue[c] = Value(2, r, c);
+    }
+    return;
+  }
+  const uint8_t* R = TilePixels(0) + r * Stride(0);
+  const uint8_t* G = TilePixels(1) + r * Stride(1);
+  const uint8_t* B = TilePixels(2) + r * Stride(2);
+  for (uint32_t c = 0; c < w; ++c) {
+    red[c] = float(R[c]);
+    green[c] = float(G[c]);
+    blue[c] = float(B[c]);
+  }
+}
+
+IndexedSampleBuffer::IndexedSampleBuffer(const JpegChannel& indices, bool downsample,
+                                         const std::array<uint8_t, 768>& palette, float smoothing)
+    : YccSampleBuffer({indices}, downsample, smoothing), palette_(palette) {}
+
+void IndexedSampleBuffer::ColourRow(uint32_t r, float* red, float* green, float* blue) const {
+  const uint32_t w = uint32_t(tile_.width());
+  const uint8_t* pal = palette_.data();
+  if (!weights_.on()) {
+    const uint8_t* in = TilePixels(0) + r * Stride(0);
+    for (uint32_t c = 0; c < w; ++c) {
+      red[c] = float(pal[in[c]]);
+      green[c] = float(pal[256 + in[c]]);
+      blue[c] = float(pal[512 + in[c]]);
+    }
+    return;
+  }
+  // Each colour component is filtered over the colours of the index and its
+  // eight neighbours.
+  const uint32_t row = w + 2;
+  for (uint32_t c = 0; c < w; ++c) {
+    const uint8_t* p = bordered_[0].data() + (r + 1) * row + (c + 1);
+    const uint8_t* around[8] = {p - row - 1, p - row, p - row + 1, p - 1, p + 1, p + row - 1, p + row, p + row + 1};
+    float* out[3] = {red, green, blue};
+    for (int k = 0; k < 3; ++k) {
+      const uint8_t* table = pal + 256 * k;
+      int sum = 0;
+      for (const uint8_t* n : around) sum += table[*n];
+      out[k][c] = float(table[*p]) * weights_.centre + weights_.neighbour * float(sum);
+    }
+  }
+}
+
+// ---- four channels
+
+CmykSampleBuffer::CmykSampleBuffer(const JpegChannel& c0, const JpegChannel& c1, const JpegChannel& c2,
+                                   const JpegChannel& c3, float smoothing)
+    : JpegSampleBuffer({c0, c1, c2, c3}, 4, 8, smoothing) {}
+
+void CmykSampleBuffer::ConvertBand(uint32_t r0, uint32_t r1) {
+  const uint32_t w = uint32_t(tile_.width());
+  for (uint32_t r = r0; r < r1; ++r) {
+    for (size_t k = 0; k < 3; ++k) {
+      float* out = planes_[k].data() + r * kTileSize;
+      for (uint32_t c = 0; c < w; ++c) out[c] = Value(k, r, c);
+    }
+    float* out = planes_[3].data() + r * kTileSize;
+    if (!weights_.on()) {
+      const uint8_t* in = TilePixels(3) + r * Stride(3);
+      for (uint32_t c = 0; c < w; ++c) out[c] = 255.0f - float(in[c]);
+    } else {
+      // The filter over the inverted values: 8 x 255 = 2040.
+      const uint32_t row = w + 2;
+      for (uint32_t c = 0; c < w; ++c) {
+        const uint8_t* p = bordered_[3].data() + (r + 1) * row + (c + 1);
+        const int sum =
+            p[-int(row) - 1] + p[-int(row)] + p[-int(row) + 1] + p[-1] + p[1] + p[row - 1] + p[row] + p[row + 1];
+        out[c] = weights_.neighbour * float(2040 - sum) + weights_.centre * float(255 - *p);
+      }
+    }
+  }
+}
+
+void CmykSampleBuffer::WriteBand(uint32_t r0, uint32_t r1) {
+  const uint32_t w = uint32_t(tile_.width());
+  for (uint32_t r = r0; r < r1; ++r) {
+    for (size_t k = 0; k < 4; ++k) {
+      const float* in = planes_[k].data() + r * kTileSize;
+      uint8_t* out = TileWritable(k) + r * Stride(k);
+      for (uint32_t c = 0; c < w; ++c) out[c] = k == 3 ? ClampSample(255.0f - in[c]) : ClampSample(in[c]);
+    }
+  }
+}
+
+}  // namespace rasterport::jpeg

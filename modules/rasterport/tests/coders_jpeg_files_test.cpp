@@ -1,0 +1,168 @@
+// JPEG files of every mode, read back by independent tools: jpeginfo checks
+// the structure, djpeg decodes, ImageMagick measures the loss.
+#include <gtest/gtest.h>
+
+#include "host_testing/module_host.h"
+#include "jpeg_test_support.h"
+
+namespace rasterport::jpeg::jpegtest {
+namespace {
+
+// Indexed: the grey picture as indices into a colourful palette.
+JpegImage IndexedImage() {
+  JpegImage grey = ReadPnm(Fixture("grey.pgm"));
+  JpegImage image = JpegImage::Make(JpegImageMode::kIndexed, grey.width, grey.height);
+  image.channels[0] = grey.channels[0];
+  for (int i = 0; i < 256; ++i) {
+    image.palette[size_t(i)] = uint8_t(i);
+    image.palette[size_t(256 + i)] = uint8_t(255 - i);
+    image.palette[size_t(512 + i)] = uint8_t(i / 2 + 64);
+  }
+  return image;
+}
+
+JpegImage IndexedAsRgb(const JpegImage& indexed) {
+  JpegImage rgb = JpegImage::Make(JpegImageMode::kRgb, indexed.width, indexed.height);
+  for (size_t i = 0; i < indexed.channels[0].size(); ++i)
+    for (size_t k = 0; k < 3; ++k) rgb.channels[k][i] = indexed.palette[256 * k + indexed.channels[0][i]];
+  return rgb;
+}
+
+// Four channels: the colour picture's R, G, B and its grey as the fourth.
+JpegImage FourChannelImage() {
+  JpegImage rgb = ReadPnm(Fixture("tiles.ppm"));
+  JpegImage grey = ReadPnm(Fixture("grey.pgm"));
+  JpegImage image = JpegImage::Make(JpegImageMode::kFourChannel, rgb.width, rgb.height);
+  for (size_t k = 0; k < 3; ++k) image.channels[k] = rgb.channels[k];
+  image.channels[3] = grey.channels[0];
+  return image;
+}
+
+struct ModeCase {
+  const char* name;
+  const char* fixture;  // a PNM fixture, or "indexed"
+  bool progressive;
+  bool optimized;
+  bool downsampling;
+  float quality;
+  double minPsnr;
+};
+
+class JpegModes : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(JpegModes, FilesPassJpeginfoDecodeWithDjpegAndKeepTheirPicture) {
+  const ModeCase& c = GetParam();
+  lm::testing::TempFolder temp;
+  const bool indexed = std::string(c.fixture) == "indexed";
+  const JpegImage source = indexed ? IndexedImage() : ReadPnm(Fixture(c.fixture));
+  JpegSettings settings;
+  settings.quality = c.quality;
+  settings.progressive = c.progressive;
+  settings.optimized = c.optimized;
+  settings.downsampling = c.downsampling;
+  uint32_t estimate = 0;
+  const std::vector<uint8_t> file = EncodeFile(source, settings, nullptr, &estimate);
+  ASSERT_FALSE(file.empty());
+  // The preview's estimate leaves out the 18-byte JFIF segment only.
+  EXPECT_EQ(file.size(), estimate + 18u);
+
+  const auto jpg = temp.path() / "out.jpg";
+  WriteBytes(jpg, file);
+  const RunResult info = RunTool("jpeginfo -c '" + jpg.string() + "'");
+  EXPECT_EQ(0, info.status) << info.output;
+  // "... 24bit P JFIF 3231 OK": P progressive, N sequential.
+  EXPECT_NE(std::string::npos, info.output.find(" OK")) << info.output;
+  EXPECT_NE(std::string::npos, info.output.find(c.progressive ? "bit P " : "bit N ")) << info.output;
+
+  const auto decoded = temp.path() / (source.channels.size() == 1 ? "out.pgm" : "out.ppm");
+  const RunResult djpeg = RunTool("djpeg -outfile '" + decoded.string() + "' '" + jpg.string() + "'");
+  ASSERT_EQ(0, djpeg.status) << djpeg.output;
+  const auto reference = temp.path() / (source.channels.size() == 1 ? "source.pgm" : "source.ppm");
+  WritePnm(reference, indexed ? IndexedAsRgb(source) : source);
+  const double psnr = Psnr(reference, decoded);
+  EXPECT_GE(psnr, c.minPsnr);
+  RecordProperty("psnr", std::to_string(psnr));
+  std::printf("[ psnr     ] %s %.2f dB, %zu bytes\n", c.name, psnr, file.size());
+}
+
+// Thresholds, a little below what was measured: quality 0.8 keeps the
+// smooth pictures (grey.pgm, tiles.ppm) above 45 dB in grey and 36 dB in
+// colour; the noisy photo.ppm loses more (cjpeg at a like quality lands near
+// 31 dB on it); dropping +-1 values and quality 0.3 cost more again.
+INSTANTIATE_TEST_SUITE_P(
+    AllModes, JpegModes,
+    ::testing::Values(ModeCase{"grey_baseline", "grey.pgm", false, false, false, 0.8f, 45.0},
+                      ModeCase{"grey_progressive", "grey.pgm", true, false, false, 0.8f, 45.0},
+                      ModeCase{"grey_optimized_low_quality", "grey.pgm", false, true, false, 0.3f, 36.0},
+                      ModeCase{"rgb_baseline_downsampled", "tiles.ppm", false, false, true, 0.8f, 36.0},
+                      ModeCase{"rgb_baseline_full_chroma_optimized", "tiles.ppm", false, true, false, 0.8f, 38.0},
+                      ModeCase{"rgb_progressive_downsampled", "tiles.ppm", true, false, true, 0.8f, 36.0},
+                      ModeCase{"rgb_progressive_optimized", "photo.ppm", true, true, true, 0.8f, 26.0},
+                      ModeCase{"rgb_odd_size_full_chroma", "photo.ppm", false, false, false, 0.8f, 29.0},
+                      ModeCase{"indexed_progressive", "indexed", true, false, true, 0.8f, 37.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// jpeginfo -c refuses every four-component file (it cannot convert its
+// colours), so these are checked by their header and by djpeg, which decodes
+// them to RGB as r = c x k / 255 of the stored components. The coder stores
+// the fourth channel inverted.
+TEST(JpegFourChannel, FilesDecodeWithDjpegToTheExpectedColours) {
+  lm::testing::TempFolder temp;
+  const JpegImage source = FourChannelImage();
+  JpegImage expected = JpegImage::Make(JpegImageMode::kRgb, source.width, source.height);
+  for (size_t i = 0; i < source.channels[0].size(); ++i)
+    for (size_t k = 0; k < 3; ++k)
+      expected.channels[k][i] = uint8_t(double(source.channels[k][i]) * (255 - source.channels[3][i]) / 255.0 + 0.5);
+  const auto reference = temp.path() / "expected.ppm";
+  WritePnm(reference, expected);
+  for (bool progressive : {false, true}) {
+    JpegSettings settings;
+    settings.progressive = progressive;
+    uint32_t estimate = 0;
+    const std::vector<uint8_t> file = EncodeFile(source, settings, nullptr, &estimate);
+    EXPECT_EQ(file.size(), estimate + 18u);
+    const auto jpg = temp.path() / "four.jpg";
+    WriteBytes(jpg, file);
+    const RunResult info = RunTool("jpeginfo '" + jpg.string() + "'");
+    EXPECT_NE(std::string::npos, info.output.find(progressive ? "200 x  150 32bit P" : "200 x  150 32bit N"))
+        << info.output;
+    const auto decoded = temp.path() / "four.ppm";
+    const RunResult djpeg = RunTool("djpeg -outfile '" + decoded.string() + "' '" + jpg.string() + "'");
+    ASSERT_EQ(0, djpeg.status) << djpeg.output;
+    EXPECT_EQ("", djpeg.output);  // no warning about corrupt data
+    EXPECT_GE(Psnr(reference, decoded), 36.0) << (progressive ? "progressive" : "baseline");
+  }
+}
+
+// The preview shows the loss of the file: decoding our coefficients gives
+// what djpeg makes of the file, up to IDCT rounding (djpeg without fancy
+// upsampling, so that chroma cells are repeated as ours are).
+TEST(JpegPreview, MatchesWhatDjpegDecodesFromTheFile) {
+  lm::testing::TempFolder temp;
+  for (const char* name : {"tiles.ppm", "photo.ppm", "grey.pgm"}) {
+    const JpegImage source = ReadPnm(Fixture(name));
+    for (bool downsampling : {false, true}) {
+      JpegSettings settings;
+      settings.downsampling = downsampling;
+      settings.progressive = downsampling;
+      std::unique_ptr<JpegPreviewCoder> coder;
+      std::optional<JpegImage> preview;
+      ASSERT_EQ(0, BuildJpegPreview(source, &preview, settings, &coder, nullptr, kJpegBuildPreview));
+      ASSERT_TRUE(preview.has_value());
+      JpegVectorSink sink;
+      ASSERT_EQ(0, coder->Write(sink, nullptr));
+      const auto jpg = temp.path() / "p.jpg";
+      WriteBytes(jpg, sink.bytes());
+      const bool grey = source.channels.size() == 1;
+      const auto decoded = temp.path() / (grey ? "d.pgm" : "d.ppm");
+      const auto ours = temp.path() / (grey ? "o.pgm" : "o.ppm");
+      ASSERT_EQ(
+          0, RunTool("djpeg -dct float -nosmooth -outfile '" + decoded.string() + "' '" + jpg.string() + "'").status);
+      WritePnm(ours, *preview);
+      EXPECT_GE(Psnr(ours, decoded), 45.0) << name << (downsampling ? " downsampled" : "");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rasterport::jpeg::jpegtest
