@@ -9,6 +9,12 @@
 #include <utility>
 
 #include "host/broker.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/group_service.h"
+#include "sdk/services/object_service.h"
+#include "sdk/services/page_service.h"
+#include "sdk/services/selection_service.h"
+#include "sdk/services/transform_service.h"
 #include "sdk/services/undo_service.h"
 
 namespace lm::host {
@@ -27,6 +33,11 @@ ServiceSuite Service(const char* name, int32_t version) {
 const std::vector<ServiceSuite>& ServiceSuites() {
   static const std::vector<ServiceSuite> suites = {
       Service<&HostServices::undo>("QZ Undo Suite", 1),
+      Service<&HostServices::document>("QZX LM Document Suite", 1),
+      Service<&HostServices::page>("QZX LM Page Suite", 1),
+      Service<&HostServices::object>("QZX LM Object Suite", 1),
+      Service<&HostServices::group>("QZX LM Group Suite", 1),
+      Service<&HostServices::selection>("QZX LM Selection Suite", 1),
   };
   return suites;
 }
