@@ -39,14 +39,17 @@ inline void CopyBounded(const std::string& text, char* out, int32_t size) {
 }
 
 // Applies `change` to each object `object` stands for (1: the selection) as
-// one undoable step, then recomputes their bounds. Answers the first error,
+// one undoable step, then recomputes their bounds. Objects not yet placed are
+// a module's work in progress and make no step. Answers the first error,
 // or -1 when there is no such object.
 template <typename Change>
 int32_t ChangeObjects(ObjectRef object, Change&& change, bool recalc = true) {
   Documents& documents = Docs();
   const std::vector<ObjectRef> targets = documents.Targets(object);
   if (targets.empty()) return kResultRefused;
-  ObjectChange step(CurrentHost(), targets);
+  const bool anyPlaced = std::any_of(targets.begin(), targets.end(),
+                                     [&documents](ObjectRef ref) { return documents.FindObject(ref)->placed(); });
+  ObjectChange step(CurrentHost(), anyPlaced ? targets : std::vector<ObjectRef>{});
   int32_t status = kResultOk;
   for (ObjectRef ref : targets) {
     DrawingObject* found = documents.FindObject(ref);
@@ -57,7 +60,7 @@ int32_t ChangeObjects(ObjectRef object, Change&& change, bool recalc = true) {
       if (DrawingObject* still = documents.FindObject(ref)) documents.RecalcBounds(*still);
     }
   }
-  if (status == kResultOk) step.Commit();
+  if (status == kResultOk && anyPlaced) step.Commit();
   return status;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "sdk/geometry.h"
 #include "sdk/host_types.h"
 #include "sdk/records.h"
 
@@ -12,28 +13,30 @@ inline constexpr uint32_t kCode = lm::FourCC("PRBE");
 
 // Each answers as described; the record is the message data.
 enum Message : uint32_t {
-  kEcho = 0x7E000001,             // answers messageData2 as a number
-  kNested = 0x7E000002,           // sends kEcho to itself; answers 1 when its own block is back after
-  kLoadStrings = 0x7E000003,      // StringLoads: loads every id in order
-  kThrowBadAlloc = 0x7E000004,    // throws std::bad_alloc
-  kThrowOther = 0x7E000005,       // throws a plain exception
-  kToolData = 0x7E000006,         // ToolDataQuery
-  kAssignEps = 0x7E000007,        // EpsAssign
-  kActionDefaults = 0x7E000008,   // ActionAnswers: the answers of a bare action
-  kActionReplay = 0x7E000009,     // ReplayRequest: replay carried out in the module
-  kStoreToolData = 0x7E00000A,    // stores messageData2 in toolData
-  kListen = 0x7E00000B,           // ListenRequest: makes a listener of the probe's own
-  kDisposeListener = 0x7E00000C,  // DisposeProcRecord of the listener in messageData
-  kDefer = 0x7E00000D,            // DeferRequest: a deferred task of the probe's own
-  kTakeLog = 0x7E00000E,          // ProbeLog: what the probe's procedures saw since the last take
-  kSizeToolData = 0x7E00000F,     // SetToolDataSize(own id, messageData2), block filled with kToolDataFill
-  kRegisterCode = 0x7E000010,     // answers RegisterToolCode(messageData2)
-  kKeepOnQuit = 0x7E000011,       // messageData2 nonzero: TM_QUIT leaves what the probe made
-  kAcquireSuite = 0x7E000020,     // SuiteRequest: acquires through the broker
-  kReleaseSuite = 0x7E000021,     // SuiteRequest: releases through the broker
-  kParamPerform = 0x7E000030,     // ParamPerform: performs a ParamAction through the host
-  kParamRecordData = 0x7E000031,  // ParamRecordData: records a ParamAction step as data
-  kParamLog = 0x7E000032,         // ParamLog**: out, the module's log of ParamAction calls
+  kEcho = 0x7E000001,              // answers messageData2 as a number
+  kNested = 0x7E000002,            // sends kEcho to itself; answers 1 when its own block is back after
+  kLoadStrings = 0x7E000003,       // StringLoads: loads every id in order
+  kThrowBadAlloc = 0x7E000004,     // throws std::bad_alloc
+  kThrowOther = 0x7E000005,        // throws a plain exception
+  kToolData = 0x7E000006,          // ToolDataQuery
+  kAssignEps = 0x7E000007,         // EpsAssign
+  kActionDefaults = 0x7E000008,    // ActionAnswers: the answers of a bare action
+  kActionReplay = 0x7E000009,      // ReplayRequest: replay carried out in the module
+  kStoreToolData = 0x7E00000A,     // stores messageData2 in toolData
+  kListen = 0x7E00000B,            // ListenRequest: makes a listener of the probe's own
+  kDisposeListener = 0x7E00000C,   // DisposeProcRecord of the listener in messageData
+  kDefer = 0x7E00000D,             // DeferRequest: a deferred task of the probe's own
+  kTakeLog = 0x7E00000E,           // ProbeLog: what the probe's procedures saw since the last take
+  kSizeToolData = 0x7E00000F,      // SetToolDataSize(own id, messageData2), block filled with kToolDataFill
+  kRegisterCode = 0x7E000010,      // answers RegisterToolCode(messageData2)
+  kKeepOnQuit = 0x7E000011,        // messageData2 nonzero: TM_QUIT leaves what the probe made
+  kAcquireSuite = 0x7E000020,      // SuiteRequest: acquires through the broker
+  kReleaseSuite = 0x7E000021,      // SuiteRequest: releases through the broker
+  kParamPerform = 0x7E000030,      // ParamPerform: performs a ParamAction through the host
+  kParamRecordData = 0x7E000031,   // ParamRecordData: records a ParamAction step as data
+  kParamLog = 0x7E000032,          // ParamLog**: out, the module's log of ParamAction calls
+  kMakePluginObject = 0x7E000040,  // PluginRequest: a probe-owned plug-in object on the current layer
+  kPluginLog = 0x7E000041,         // PluginLog**: out, the owner messages the probe's objects got
 };
 
 inline constexpr uint8_t kToolDataFill = 0xA5;
@@ -146,6 +149,22 @@ struct ReplayRequest {
   int32_t runResult;                                          // what Run answers
   int32_t result;                                             // out
   int32_t calledRun, calledDialog, calledReset, calledWrite;  // out
+};
+
+// The probe's plug-in objects keep one word of data. Their owner answers
+// TM_OBJECT_GET_BOUNDS with the frame grown by kPluginMargin on each side.
+inline constexpr int32_t kPluginMargin = 1 << 16;
+
+struct PluginRequest {
+  lm::FixedRect frame;
+  int32_t value;   // the object's data word
+  int32_t object;  // out; -1 when not made
+};
+
+struct PluginLog {
+  int32_t bounds, copied, duplicated;
+  int32_t lastSource, lastCopy;  // of TM_OBJECT_COPIED
+  int32_t mapCount;              // pairs of the last TM_OBJECTS_DUPLICATED
 };
 
 }  // namespace probe
