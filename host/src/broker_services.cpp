@@ -9,8 +9,14 @@
 #include <utility>
 
 #include "host/broker.h"
+#include "sdk/services/document_service.h"
 #include "sdk/services/file_system_service.h"
+#include "sdk/services/group_service.h"
+#include "sdk/services/object_service.h"
+#include "sdk/services/page_service.h"
+#include "sdk/services/selection_service.h"
 #include "sdk/services/status_service.h"
+#include "sdk/services/transform_service.h"
 #include "sdk/services/undo_service.h"
 
 namespace lm::host {
@@ -31,6 +37,11 @@ const std::vector<ServiceSuite>& ServiceSuites() {
       Service<&HostServices::undo>("QZ Undo Suite", 1),
       Service<&HostServices::fileSystem>(kFileSystemSuiteName, kFileSystemSuiteVersion),
       Service<&HostServices::status>("QZX LM Status Suite", 1),
+      Service<&HostServices::document>("QZX LM Document Suite", 1),
+      Service<&HostServices::page>("QZX LM Page Suite", 1),
+      Service<&HostServices::object>("QZX LM Object Suite", 1),
+      Service<&HostServices::group>("QZX LM Group Suite", 1),
+      Service<&HostServices::selection>("QZX LM Selection Suite", 1),
   };
   return suites;
 }

@@ -1,9 +1,276 @@
+// The document registry: documents, pages, layers and the lookups every
+// document operation starts from.
 #include "host/documents.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "host/host.h"
+#include "host/messages.h"
+#include "host/tools.h"
+#include "host/undo.h"
 
 namespace lm::host {
 
-Documents::Documents(Host& /*host*/) {}
+namespace {
+
+template <typename Map>
+auto* Lookup(Map& map, int32_t ref) {
+  auto it = map.find(ref);
+  return it == map.end() ? nullptr : it->second.get();
+}
+
+DocumentSetup DefaultSetup(int32_t kind) {
+  DocumentSetup setup{};
+  setup.color = ColorRecord{0, {}, 65535, {0, 0, 0, 0}, FourCC("rgb ")};
+  setup.units = kUnitsPoints;
+  setup.pageWidth = kDefaultPageWidth;
+  setup.pageHeight = kDefaultPageHeight;
+  setup.layoutType = kind == kDocumentPresentation ? kLayoutSlides : kLayoutSheets;
+  return setup;
+}
+
+}  // namespace
+
+Documents::Documents(Host& host) : host_(host) {
+  InstallDocumentProcs(host.procs());
+  InstallObjectProcs(host.procs());
+  InstallInkProcs(host.procs());
+  InstallDocumentServices(host.services());
+  host.undo().SetStateSaver([this](int16_t /*kind*/, ObjectList* list) -> std::unique_ptr<UndoState> {
+    std::vector<ObjectRef> refs;
+    if (list == nullptr) {
+      refs = Targets(kSelectionObject);
+    } else if (FindList(list) != nullptr) {
+      refs = list->items;
+    }
+    if (refs.empty()) return nullptr;
+    return MakeObjectUndoState(host_, refs);
+  });
+}
+
+Documents::~Documents() {
+  host_.undo().SetStateSaver(nullptr);
+  alive_.reset();
+}
+
+int32_t Documents::NextRef() { return nextRef_++; }
+
+Document* Documents::FindDocument(DocumentRef ref) { return Lookup(documents_, ref); }
+Page* Documents::FindPage(PageRef ref) { return Lookup(pages_, ref); }
+Layer* Documents::FindLayer(LayerRef ref) { return Lookup(layers_, ref); }
+DrawingObject* Documents::FindObject(ObjectRef ref) { return Lookup(objects_, ref); }
+Ink* Documents::FindInk(InkRef ref) { return Lookup(inks_, ref); }
+Stroke* Documents::FindStroke(StrokeRef ref) { return Lookup(strokes_, ref); }
+
+ObjectList* Documents::FindList(ObjectList* list) {
+  auto it = lists_.find(list);
+  return it == lists_.end() ? nullptr : list;
+}
+
+std::vector<ObjectRef> Documents::Targets(ObjectRef object) {
+  if (object == kSelectionObject) {
+    Document* document = current();
+    return document ? document->selection : std::vector<ObjectRef>{};
+  }
+  if (FindObject(object) == nullptr) return {};
+  return {object};
+}
+
+DrawingObject* Documents::Single(ObjectRef object) {
+  if (object != kSelectionObject) return FindObject(object);
+  Document* document = current();
+  if (document == nullptr || document->selection.size() != 1) return nullptr;
+  return FindObject(document->selection.front());
+}
+
+// --- documents
+
+DocumentRef Documents::NewDocument(int32_t kind) {
+  if (kind != kDocumentIllustration && kind != kDocumentPresentation) return kNoRef;
+  auto document = std::make_unique<Document>();
+  document->ref = NextRef();
+  document->kind = kind;
+  document->setup = DefaultSetup(kind);
+  const DocumentRef ref = document->ref;
+  documents_[ref] = std::move(document);
+  order_.push_back(ref);
+  Document& made = *documents_[ref];
+  InsertPage(made, 0);
+  made.currentPage = made.pages.front();
+  made.currentLayer = FindPage(made.currentPage)->layers.front();
+  SetCurrent(ref);
+  Broadcast(TM_NOTIFY_DOCUMENT_OPENED, &made.ref);
+  return ref;
+}
+
+int32_t Documents::CloseDocument(DocumentRef ref) {
+  Document* document = FindDocument(ref);
+  if (document == nullptr) return kResultRefused;
+  Broadcast(TM_NOTIFY_DOCUMENT_CLOSING, &document->ref);
+  // Steps of the history may refer to the document's objects.
+  host_.undo().Clear();
+  std::vector<ObjectRef> owned;
+  for (auto& [objectRef, object] : objects_) {
+    if (object->document == ref) owned.push_back(objectRef);
+  }
+  for (ObjectRef objectRef : owned) {
+    if (DrawingObject* object = FindObject(objectRef)) {
+      CountHeaderRefs(object->header, -1);
+      objects_.erase(objectRef);
+    }
+  }
+  for (PageRef page : document->pages) {
+    for (LayerRef layer : FindPage(page)->layers) layers_.erase(layer);
+    pages_.erase(page);
+  }
+  std::erase_if(layers_, [ref](const auto& entry) { return entry.second->document == ref; });
+  std::erase_if(inks_, [ref](const auto& entry) { return entry.second->document == ref; });
+  std::erase_if(strokes_, [ref](const auto& entry) { return entry.second->document == ref; });
+  documents_.erase(ref);
+  std::erase(order_, ref);
+  if (current_ == ref) {
+    current_ = kNoRef;
+    if (!order_.empty()) SetCurrent(order_.back());
+  }
+  return kResultOk;
+}
+
+bool Documents::SetCurrent(DocumentRef ref) {
+  if (FindDocument(ref) == nullptr) return false;
+  if (current_ == ref) return true;
+  current_ = ref;
+  Broadcast(TM_NOTIFY_DOCUMENT_ACTIVATED, &current_);
+  return true;
+}
+
+// --- pages
+
+PageRef Documents::InsertPage(Document& document, size_t index) {
+  auto page = std::make_unique<Page>();
+  page->ref = NextRef();
+  page->document = document.ref;
+  page->rect = FixedRect{0, 0, document.setup.pageHeight, document.setup.pageWidth};
+  const PageRef ref = page->ref;
+  pages_[ref] = std::move(page);
+  index = std::min(index, document.pages.size());
+  document.pages.insert(document.pages.begin() + ptrdiff_t(index), ref);
+  const LayerRef layer = NewLayer(document, "Layer 1");
+  AddLayerToPage(ref, layer, 0);
+  return ref;
+}
+
+int32_t Documents::DeletePage(PageRef ref) {
+  Page* page = FindPage(ref);
+  if (page == nullptr) return kResultRefused;
+  Document* document = FindDocument(page->document);
+  if (document->pages.size() <= 1) return kResultRefused;  // a document keeps one page
+  while (!page->layers.empty()) RemoveLayer(ref, page->layers.back());
+  std::erase(document->pages, ref);
+  if (document->currentPage == ref) {
+    document->currentPage = document->pages.front();
+    document->currentLayer =
+        FindPage(document->currentPage)->layers.empty() ? kNoRef : FindPage(document->currentPage)->layers.back();
+  }
+  pages_.erase(ref);
+  return kResultOk;
+}
+
+int32_t Documents::PageIndex(PageRef ref) {
+  Page* page = FindPage(ref);
+  if (page == nullptr) return 0;
+  const auto& pages = FindDocument(page->document)->pages;
+  auto it = std::find(pages.begin(), pages.end(), ref);
+  return it == pages.end() ? 0 : int32_t(it - pages.begin()) + 1;
+}
+
+// --- layers
+
+LayerRef Documents::NewLayer(Document& document, std::string name) {
+  auto layer = std::make_unique<Layer>();
+  layer->ref = NextRef();
+  layer->document = document.ref;
+  layer->name = name.substr(0, kLayerNameSize - 1);
+  const LayerRef ref = layer->ref;
+  layers_[ref] = std::move(layer);
+  return ref;
+}
+
+int32_t Documents::AddLayerToPage(PageRef pageRef, LayerRef layerRef, int32_t position) {
+  Page* page = FindPage(pageRef);
+  Layer* layer = FindLayer(layerRef);
+  if (page == nullptr || layer == nullptr || layer->page != kNoRef || layer->document != page->document) {
+    return kResultRefused;
+  }
+  const size_t at = position <= 0 ? page->layers.size() : std::min(size_t(position - 1), page->layers.size());
+  page->layers.insert(page->layers.begin() + ptrdiff_t(at), layerRef);
+  layer->page = pageRef;
+  return kResultOk;
+}
+
+int32_t Documents::RemoveLayer(PageRef pageRef, LayerRef layerRef) {
+  Page* page = FindPage(pageRef);
+  Layer* layer = FindLayer(layerRef);
+  if (page == nullptr || layer == nullptr || layer->page != pageRef) return kResultRefused;
+  Document* document = FindDocument(page->document);
+  // The objects go with the layer; the history may hold them.
+  if (!layer->objects.empty()) host_.undo().Clear();
+  while (!layer->objects.empty()) Dispose(layer->objects.back());
+  std::erase(page->layers, layerRef);
+  if (document->currentLayer == layerRef) {
+    document->currentLayer = page->layers.empty() ? kNoRef : page->layers.back();
+  }
+  layers_.erase(layerRef);
+  return kResultOk;
+}
+
+int32_t Documents::MoveLayer(PageRef pageRef, LayerRef layerRef, PageRef targetRef, int32_t index) {
+  Page* page = FindPage(pageRef);
+  Page* target = FindPage(targetRef == 0 ? pageRef : targetRef);
+  Layer* layer = FindLayer(layerRef);
+  if (page == nullptr || target == nullptr || layer == nullptr || layer->page != pageRef ||
+      target->document != page->document) {
+    return kResultRefused;
+  }
+  std::erase(page->layers, layerRef);
+  layer->page = kNoRef;
+  return AddLayerToPage(target->ref, layerRef, index);
+}
+
+Layer* Documents::TargetLayer() {
+  Document* document = current();
+  if (document == nullptr) return nullptr;
+  if (Layer* layer = FindLayer(document->currentLayer)) return layer;
+  Page* page = FindPage(document->currentPage);
+  return page && !page->layers.empty() ? FindLayer(page->layers.back()) : nullptr;
+}
+
+// --- notifications and owner messages
+
+void Documents::Broadcast(uint32_t code, void* record) { host_.messages().Broadcast(code, record); }
+
+void Documents::NotifySelectionChanged() {
+  host_.tools().SendToAll(TM_SELECTION_CHANGED, nullptr);
+  Broadcast(TM_NOTIFY_SELECTION_CHANGED, nullptr);
+}
+
+int32_t Documents::SendToOwner(const DrawingObject& object, uint32_t code, void* record) {
+  if (object.kind() != kObjectPlugin || object.owner == 0) return kResultRefused;
+  const int16_t tool = host_.tools().Find(object.owner);
+  if (tool < 0) return kResultRefused;
+  return host_.tools().Send(tool, code, record);
+}
+
+void Documents::InstallOwnerHook() {
+  if (ownerHookInstalled_) return;
+  // SendObjectMessage reaches the owner of a plug-in object. The message
+  // theme is made after this one, so the hook goes in with the first object.
+  host_.messages().SetObjectOwner([this](uint32_t ref) -> int16_t {
+    DrawingObject* found = FindObject(int32_t(ref));
+    if (found == nullptr || found->kind() != kObjectPlugin) return -1;
+    return host_.tools().Find(found->owner);
+  });
+  ownerHookInstalled_ = true;
+}
 
 }  // namespace lm::host

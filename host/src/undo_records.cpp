@@ -187,6 +187,16 @@ int32_t Undo::SaveState(int16_t kind, ObjectList* list) {
   return kResultOk;
 }
 
+int32_t Undo::AddState(std::unique_ptr<UndoState> state) {
+  if (!state || !Recording(replaying_)) return kResultOk;
+  try {
+    AddEntry(Entry{nullptr, std::move(state)});
+  } catch (const std::bad_alloc&) {
+    return kResultOutOfMemory;
+  }
+  return kResultOk;
+}
+
 void Undo::BeginObjectChanges() {
   objectChanges_ = true;
   ++objectChangeCount_;

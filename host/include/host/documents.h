@@ -1,12 +1,192 @@
+// The Documents theme: the registry of documents, pages, layers, drawing
+// objects, inks and strokes (host/document_model.h), and the operations on
+// them that the host's tables (documents.def and the Document, Page, Object,
+// Group, Selection and Transform services) call.
+//
+// What later themes rely on:
+// - Find*() resolve a reference to the live record, or null; references of
+//   another sort, stale ones and -1 resolve to null.
+// - Targets(object) turns an object argument into the objects it stands for
+//   (1: the selected objects), so every operation treats 1 alike.
+// - Changes that users can take back go through ObjectChange: capture the
+//   objects before, Commit() after; the step swaps the saved and the live
+//   states on undo and redo (creation and deletion included).
+// - SendToOwner() delivers a plug-in object's message to its owner tool.
 #pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "host/document_model.h"
+#include "sdk/host_procs.h"
+#include "sdk/host_services.h"
+
+namespace lm {
+// A list of object references (items from 1), made by the selection and
+// object-list operations.
+struct ObjectList {
+  std::vector<ObjectRef> items;
+};
+}  // namespace lm
 
 namespace lm::host {
 
 class Host;
+class ObjectSnapshot;
+class UndoState;
+
+// One undoable change of objects: construct it before the change with every
+// object it touches, then Commit() after. Objects made by the change are
+// added with Add() once they exist (their saved state is "absent").
+class ObjectChange {
+ public:
+  ObjectChange(Host& host, const std::vector<ObjectRef>& objects);
+  ~ObjectChange();
+  ObjectChange(const ObjectChange&) = delete;
+  ObjectChange& operator=(const ObjectChange&) = delete;
+  void AddCreated(ObjectRef object);
+  // Puts the step into the undo history (nothing while undo replays).
+  void Commit();
+
+ private:
+  Host& host_;
+  std::unique_ptr<ObjectSnapshot> before_;
+};
 
 class Documents {
  public:
   explicit Documents(Host& host);
+  ~Documents();
+  Documents(const Documents&) = delete;
+  Documents& operator=(const Documents&) = delete;
+
+  // --- lookup
+  Document* FindDocument(DocumentRef ref);
+  Page* FindPage(PageRef ref);
+  Layer* FindLayer(LayerRef ref);
+  DrawingObject* FindObject(ObjectRef ref);
+  Ink* FindInk(InkRef ref);
+  Stroke* FindStroke(StrokeRef ref);
+  ObjectList* FindList(ObjectList* list);
+  const std::vector<DocumentRef>& documentOrder() const { return order_; }
+  Document* current() { return FindDocument(current_); }
+  DocumentRef currentRef() const { return current_; }
+  // 1 stands for the selected objects; any other live object for itself.
+  std::vector<ObjectRef> Targets(ObjectRef object);
+  // The one object a query means: the object, or the only selected one.
+  DrawingObject* Single(ObjectRef object);
+
+  // --- documents, pages and layers
+  DocumentRef NewDocument(int32_t kind);
+  int32_t CloseDocument(DocumentRef ref);
+  bool SetCurrent(DocumentRef ref);
+  // A page with one layer at `index` (0-based) of the document's pages.
+  PageRef InsertPage(Document& document, size_t index);
+  int32_t DeletePage(PageRef ref);
+  int32_t PageIndex(PageRef ref);  // from 1, 0 when absent
+  LayerRef NewLayer(Document& document, std::string name);
+  // position from 1; 0 or past the end: on top.
+  int32_t AddLayerToPage(PageRef page, LayerRef layer, int32_t position);
+  int32_t RemoveLayer(PageRef page, LayerRef layer);
+  int32_t MoveLayer(PageRef page, LayerRef layer, PageRef target, int32_t index);
+  // The layer new objects go to: the current one, else the current page's top.
+  Layer* TargetLayer();
+
+  // --- objects
+  ObjectRef NewObject();
+  int32_t MakeKind(DrawingObject& object, int32_t kind);
+  // Puts an unplaced object on a layer at `index` (from 1; past the end: top).
+  int32_t Place(ObjectRef object, LayerRef layer, int32_t index);
+  // Takes a placed object off its layer or group; it stays alive.
+  void Unplace(DrawingObject& object);
+  // Unplaces and frees the object and its members; undo is the caller's.
+  void Dispose(ObjectRef object);
+  ObjectRef Duplicate(ObjectRef object);
+  // The container's list the object sits in, and its index there (0-based).
+  std::vector<ObjectRef>* Container(const DrawingObject& object, size_t* index = nullptr);
+  // Groups: insert at `index` (0-based; past the end: last), remove, dissolve.
+  int32_t InsertMember(ObjectRef group, ObjectRef object, size_t index);
+  int32_t RemoveMember(ObjectRef group, ObjectRef object);
+  int32_t Dissolve(ObjectRef group);
+  void SyncGroupRecord(DrawingObject& group);
+  // The object's layer, going up through its groups; null when unplaced.
+  Layer* LayerOf(const DrawingObject& object);
+  // The object's top-level group (or itself).
+  DrawingObject& Outermost(DrawingObject& object);
+  // Recomputes bounds from the shape (members for groups; the owner for plug-ins).
+  void RecalcBounds(DrawingObject& object);
+
+  // --- inks and strokes (refs count users: objects, modules, undo steps)
+  InkRef AddInk(Document& document, uint32_t type, const void* data, uint32_t size, const char* name);
+  void RefInk(InkRef ink);
+  void UnrefInk(InkRef ink);
+  StrokeRef AddStroke(Document& document, const StrokeRecord& record);
+  void RefStroke(StrokeRef stroke);
+  void UnrefStroke(StrokeRef stroke);
+  // Sets one of the header's counted references, taking and dropping counts.
+  void SetFillInk(DrawingObject& object, InkRef ink);
+  void SetPenInk(DrawingObject& object, InkRef ink);
+  void SetStroke(DrawingObject& object, StrokeRef stroke);
+  // Takes (delta 1) or drops (delta -1) the counts the object's header holds.
+  void CountHeaderRefs(const ObjectHeader& header, int delta);
+
+  // --- selection of the current document
+  int32_t Select(ObjectRef object);
+  int32_t Deselect(ObjectRef object);
+  int32_t ClearSelection();
+  int32_t SelectOnly(ObjectRef object);
+  bool IsSelected(ObjectRef object);
+  int32_t hiddenSelection() const { return selectionHidden_; }
+  void SetSelectionHidden(bool hidden) { selectionHidden_ += hidden ? 1 : -1; }
+  ObjectList* NewList();
+  void DisposeList(ObjectList* list);
+
+  // --- messages
+  // Sends `code` to the owner tool of a plug-in object; -1 when it has none.
+  int32_t SendToOwner(const DrawingObject& object, uint32_t code, void* record);
+  // Tells both the tools (91) and the listeners (0x2C000003).
+  void NotifySelectionChanged();
+  void Broadcast(uint32_t code, void* record);
+
+  // --- for the undo snapshots (document_undo.cpp)
+  std::unordered_map<ObjectRef, std::unique_ptr<DrawingObject>>& objects() { return objects_; }
+  int32_t NextRef();
+  // Expires with the theme: undo steps that outlive it leave the counts alone.
+  std::weak_ptr<int> aliveToken() const { return alive_; }
+
+ private:
+  void FreeObjectTree(ObjectRef ref);
+  void InstallOwnerHook();
+
+  Host& host_;
+  int32_t nextRef_ = 0x100;  // above 1 (the selection) and small sentinels
+  std::unordered_map<DocumentRef, std::unique_ptr<Document>> documents_;
+  std::vector<DocumentRef> order_;
+  std::unordered_map<PageRef, std::unique_ptr<Page>> pages_;
+  std::unordered_map<LayerRef, std::unique_ptr<Layer>> layers_;
+  std::unordered_map<ObjectRef, std::unique_ptr<DrawingObject>> objects_;
+  std::unordered_map<InkRef, std::unique_ptr<Ink>> inks_;
+  std::unordered_map<StrokeRef, std::unique_ptr<Stroke>> strokes_;
+  std::unordered_map<ObjectList*, std::unique_ptr<ObjectList>> lists_;
+  DocumentRef current_ = kNoRef;
+  int32_t selectionHidden_ = 0;
+  bool ownerHookInstalled_ = false;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
+
+// The undo state of SaveUndoState: the objects as they are now, swapped
+// with the live ones on undo and redo.
+std::unique_ptr<UndoState> MakeObjectUndoState(Host& host, const std::vector<ObjectRef>& objects);
+
+// Fill the host's tables (one per file).
+void InstallDocumentProcs(HostProcs& procs);
+void InstallObjectProcs(HostProcs& procs);
+void InstallInkProcs(HostProcs& procs);
+void InstallDocumentServices(HostServices& services);
 
 }  // namespace lm::host

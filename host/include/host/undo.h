@@ -108,6 +108,9 @@ class Undo {
   // records of the history leave it and are told.
   void Discard(UndoRecord* record);
   int32_t SaveState(int16_t kind, ObjectList* list);
+  // Puts a state that the theme owning the objects saved itself into the
+  // history, as SaveState does; nothing while recording is off.
+  int32_t AddState(std::unique_ptr<UndoState> state);
   void BeginObjectChanges();
   void EndObjectChanges();
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "probe_messages.h"
+#include "sdk/services/object_service.h"
+#include "sdk/services/page_service.h"
 #include "shell/action.h"
 #include "shell/module_globals.h"
 
@@ -383,6 +385,34 @@ void PrefsStream(uint32_t code, lm::SettingsStreamRecord& record) {
 
 }  // namespace
 
+// --- plug-in objects owned by the probe
+
+probe::PluginLog gPluginLog{};
+
+void MakePluginObject(probe::PluginRequest& request) {
+  lm::HostServices& services = *lm::ModuleHostGlobals->hostServices;
+  request.object = -1;
+  lm::ObjectRef object = -1;
+  if (services.object->NewPluginObject(&object, lm::kObjectPlugin, &request.frame, probe::kCode, &request.value,
+                                       sizeof request.value) != 0) {
+    return;
+  }
+  if (services.page->PlaceObjectAt(nullptr, object) != 0) {
+    services.object->DisposeObject(object);
+    return;
+  }
+  request.object = object;
+}
+
+int32_t PluginBounds(lm::ObjectBoundsRecord& record) {
+  ++gPluginLog.bounds;
+  lm::FixedRect frame{};
+  if (lm::ModuleHostProcs->GetObjectFrame(record.object, &frame) != 0) return 0;
+  record.bounds = {frame.top - probe::kPluginMargin, frame.left - probe::kPluginMargin,
+                   frame.bottom + probe::kPluginMargin, frame.right + probe::kPluginMargin};
+  return 1;
+}
+
 int32_t ToolDispatch() {
   lm::ToolParams& params = *lm::CurrentToolParams;
   switch (params.messageCode) {
@@ -448,6 +478,20 @@ int32_t ToolDispatch() {
       PrefsStream(params.messageCode, *static_cast<lm::SettingsStreamRecord*>(params.messageData));
       return 0;
     case probe::kParamLog: *static_cast<probe::ParamLog**>(params.messageData) = &gParamLog; return 0;
+    case probe::kMakePluginObject: MakePluginObject(*static_cast<probe::PluginRequest*>(params.messageData)); return 0;
+    case probe::kPluginLog: *static_cast<probe::PluginLog**>(params.messageData) = &gPluginLog; return 0;
+    case lm::TM_OBJECT_GET_BOUNDS: return PluginBounds(*static_cast<lm::ObjectBoundsRecord*>(params.messageData));
+    case lm::TM_OBJECT_COPIED: {
+      const auto& copied = *static_cast<lm::ObjectCopiedRecord*>(params.messageData);
+      ++gPluginLog.copied;
+      gPluginLog.lastSource = copied.source;
+      gPluginLog.lastCopy = copied.copy;
+      return 0;
+    }
+    case lm::TM_OBJECTS_DUPLICATED:
+      ++gPluginLog.duplicated;
+      gPluginLog.mapCount = static_cast<lm::ObjectsDuplicatedRecord*>(params.messageData)->map->count;
+      return 0;
     case lm::TM_ACTION_PLAY: return PlayParamStep(*static_cast<lm::ActionPlayRecord*>(params.messageData));
     case lm::TM_ACTION_PERFORM: return PerformParamStep(*static_cast<lm::ActionPerformRecord*>(params.messageData));
     default: return 0;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "sdk/geometry.h"
 #include "sdk/host_types.h"
 #include "sdk/records.h"
 
@@ -36,6 +37,8 @@ enum Message : uint32_t {
   kParamLog = 0x7E000032,           // ParamLog**: out, the module's log of ParamAction calls
   kRegisterFileTypes = 0x7E000050,  // answers the product of the register calls (1 when all worked)
   kTakeStreamValue = 0x7E000051,    // answers the value the last stream read gave
+  kMakePluginObject = 0x7E000040,   // PluginRequest: a probe-owned plug-in object on the current layer
+  kPluginLog = 0x7E000041,          // PluginLog**: out, the owner messages the probe's objects got
 };
 
 // File types the probe registers: it imports and exports kFileTypeExtension
@@ -163,6 +166,22 @@ struct ReplayRequest {
   int32_t runResult;                                          // what Run answers
   int32_t result;                                             // out
   int32_t calledRun, calledDialog, calledReset, calledWrite;  // out
+};
+
+// The probe's plug-in objects keep one word of data. Their owner answers
+// TM_OBJECT_GET_BOUNDS with the frame grown by kPluginMargin on each side.
+inline constexpr int32_t kPluginMargin = 1 << 16;
+
+struct PluginRequest {
+  lm::FixedRect frame;
+  int32_t value;   // the object's data word
+  int32_t object;  // out; -1 when not made
+};
+
+struct PluginLog {
+  int32_t bounds, copied, duplicated;
+  int32_t lastSource, lastCopy;  // of TM_OBJECT_COPIED
+  int32_t mapCount;              // pairs of the last TM_OBJECTS_DUPLICATED
 };
 
 }  // namespace probe

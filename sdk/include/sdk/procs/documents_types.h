@@ -1,8 +1,313 @@
-// Types used by the documents operations of HostProcs.
+// Types of the document model as modules see it: references to documents,
+// pages, layers, drawing objects, inks and strokes; object kinds, flags and
+// field selectors; the fixed records the object operations exchange; and the
+// messages the host sends to the owners of plug-in objects.
+//
+// Every reference is a 32-bit number that the host resolves. Documents,
+// pages, layers and objects share one number space, so a reference of one
+// sort is never mistaken for another; -1 is "none" for all of them. Where an
+// object is expected, 1 stands for the current selection.
 #pragma once
 
 #include <cstdint>
 
+#include "sdk/fourcc.h"
+#include "sdk/geometry.h"
 #include "sdk/host_types.h"
+#include "sdk/records.h"
 
-namespace lm {}  // namespace lm
+namespace lm {
+
+using DocumentRef = int32_t;
+using PageRef = int32_t;
+using LayerRef = int32_t;
+using ObjectRef = int32_t;
+// Inks and strokes are counted references; 0 is none.
+using InkRef = int32_t;
+using StrokeRef = int32_t;
+
+inline constexpr int32_t kNoRef = -1;
+inline constexpr ObjectRef kNoObject = -1;
+inline constexpr ObjectRef kSelectionObject = 1;
+inline constexpr InkRef kNoInk = 0;
+inline constexpr StrokeRef kNoStroke = 0;
+
+// --- documents
+
+enum DocumentKind : int32_t {
+  kDocumentIllustration = 1,
+  kDocumentPresentation = 3,
+};
+
+enum LayoutType : int32_t {
+  kLayoutSheets = 1,
+  kLayoutPages = 2,
+  kLayoutSlides = 3,
+};
+
+// Units of a document's setup.
+enum DocumentUnits : int32_t {
+  kUnitsPoints = 0,
+  kUnitsInches = 1,
+  kUnitsMillimetres = 2,
+  kUnitsCentimetres = 3,
+  kUnitsPicas = 4,
+  kUnitsPixels = 5,
+};
+
+// The setup of a document (GetDocumentSetup / SetDocumentSetup). The colour
+// record comes first: its model word says the document's colour space
+// ('rgb ', 'cmyk', 'gray').
+struct DocumentSetup {
+  ColorRecord color;
+  int32_t units;        // DocumentUnits
+  Fixed pageWidth;      // points, 16.16
+  Fixed pageHeight;     // points, 16.16
+  int32_t layoutType;   // LayoutType
+  int32_t facingPages;  // 0 or 2
+  FixedRect margins;    // top, left, bottom, right insets
+  int32_t animation;    // nonzero for an animation document
+  int32_t reserved[4];
+};
+static_assert(sizeof(DocumentSetup) == 80);
+
+inline constexpr Fixed kDefaultPageWidth = 612 << 16;
+inline constexpr Fixed kDefaultPageHeight = 792 << 16;
+
+// --- pages and layers
+
+inline constexpr int32_t kPageNameSize = 128;  // bytes, with the terminating zero
+inline constexpr int32_t kLayerNameSize = 256;
+inline constexpr int32_t kObjectNameSize = 40;
+
+// Where an object sits: its layer, its index there (from 1) and, inside a
+// collected group, its ordinal (0 elsewhere).
+struct ObjectPosition {
+  LayerRef layer;
+  int32_t index;
+  int32_t extra;
+};
+static_assert(sizeof(ObjectPosition) == 12);
+
+// Layer state bits (GetLayerFlags; every Get/SetLayer<State> reads one bit).
+enum LayerFlag : uint32_t {
+  kLayerVisible = 0x1,
+  kLayerPrintable = 0x2,
+  kLayerLocked = 0x4,
+  kLayerGrayed = 0x8,
+  kLayerHasColor = 0x10,
+  kLayerWhiteFill = 0x20,
+  kLayerProtected = 0x40,
+  kLayerRestricted = 0x80,
+  kLayerSpecial = 0x100,
+  kLayerShared = 0x200,
+  kLayerNotEditable = 0x400,
+  kLayerNotExportable = 0x800,
+};
+inline constexpr uint32_t kNewLayerFlags = kLayerVisible | kLayerPrintable;
+
+// --- drawing objects
+
+enum ObjectKind : int8_t {
+  kObjectNone = 0,  // made by NewObject, not yet given a kind
+  kObjectText = 2,
+  kObjectLine = 3,
+  kObjectRect = 4,
+  kObjectRoundRect = 5,
+  kObjectOval = 6,
+  kObjectArc = 7,
+  kObjectPolygon = 9,
+  kObjectBezier = 10,
+  kObjectComposite = 20,
+  kObjectPlugin = 52,  // '4'
+  kObjectPaint = 55,
+  kObjectGroup = 99,  // 'c'
+};
+
+// Bits of the header's flag word.
+enum ObjectFlag : uint32_t {
+  kObjectLocked = 0x1,
+  kObjectNoPrint = 0x4,
+  kObjectExcluded = 0x8,  // left out of drawing and of walks
+  kObjectClosed = 0x40,
+  kObjectSkip = 0x80,
+  kObjectSpread = 0x200,
+  kObjectOverprintFill = 0x400,
+  kObjectChoke = 0x800,
+  kObjectLeftAlone = 0x2000,
+  kObjectOverprintPen = 0x4000,
+  kObjectBusy = 0x8000,
+  kObjectHidden = 0x10000,
+};
+
+// The header every object has; GetObjectHeader answers the host's own copy,
+// which modules may read and write in place.
+struct ObjectHeader {
+  FixedRect bounds;  // +0: what the object covers, pen included
+  FixedRect frame;   // +16: the shape's own rectangle
+  uint32_t word32;   // +32
+  int8_t kind;       // +36: ObjectKind
+  uint8_t pad37[3];
+  uint32_t flags;    // +40: ObjectFlag bits
+  uint32_t word44;   // +44
+  InkRef fillInk;    // +48
+  InkRef penInk;     // +52
+  StrokeRef stroke;  // +56
+};
+static_assert(sizeof(ObjectHeader) == 60);
+
+// Selectors of Get/SetObjectField. The owner code and the tag are one field.
+enum ObjectField : uint32_t {
+  kFieldDataSize = 1,  // bytes of the object's record (read only)
+  kFieldTagAlt = 8,
+  kFieldOwner = 0x20,       // the owner's tool code of a plug-in object, or a tag
+  kFieldLink = 128,         // the object linked to this one
+  kFieldTextFollows = 512,  // text: the frame follows the text; arc: the sweep
+  kFieldArcSweep = 512,
+  kFieldArcStart = 1024,  // degrees << 16, clockwise from 12 o'clock
+  kFieldGroup = 0x10000,  // GetLinkedObject: the group that holds the object
+  kFieldStyleA = 0x200000,
+  kFieldStyleB = 0x400000,
+  kFieldLegacyUrl = 0x1000000,
+};
+
+// The path form of GetObjectPoints: a header and `count` points. A Bezier
+// path holds four points per cubic segment (start, two controls, end).
+struct PointBlockHeader {
+  uint32_t word0;
+  int32_t count;
+};
+static_assert(sizeof(PointBlockHeader) == 8);
+
+// A tagged block of object data (NewObjectData / FindObjectData).
+struct ObjectDataRef {
+  ObjectRef object;
+  uint32_t tag;
+  int32_t kind;
+};
+static_assert(sizeof(ObjectDataRef) == 12);
+
+// --- inks and strokes
+
+enum InkType : uint32_t {
+  kInkSolid = 1,  // a ColorRecord
+  kInkObjectFill = FourCC("ObFl"),
+  kInkHatch = FourCC("htch"),
+  kInkTextureRender = FourCC("TXUR"),
+  kInkTexture = FourCC("TXTR"),
+  kInkVectorFill = FourCC("vkfl"),
+  kInkPattern = FourCC("PATS"),
+  kInkParallelLines = FourCC("plin"),
+};
+
+inline constexpr int32_t kInkNameSize = 64;
+
+// The 32-byte stroke record.
+struct StrokeRecord {
+  Fixed width;       // 16.16 points
+  int16_t cap;       // 0 round, 1 square, 2 butt
+  int16_t join;      // 0 round, 1 bevel, 2 miter
+  Fixed miterLimit;  // 16.16
+  int32_t type;      // 0 none, 1 plain, 2 dashed, or an owner's code
+  int32_t dash;      // index of the document's dash, 0 solid
+  int32_t reserved[3];
+};
+static_assert(sizeof(StrokeRecord) == 32);
+
+// --- messages of plug-in objects (sent to the owner tool)
+
+inline constexpr uint32_t TM_OBJECT_DRAW = 0;
+inline constexpr uint32_t TM_OBJECT_DRAW_CONTENT = 1;
+inline constexpr uint32_t TM_OBJECT_SET_FRAME = 3;
+inline constexpr uint32_t TM_OBJECT_GET_OUTLINE = 64;
+inline constexpr uint32_t TM_OBJECT_HIT_TEST = 0x1D000001;
+inline constexpr uint32_t TM_OBJECT_WRITE = 0x1D000002;
+inline constexpr uint32_t TM_OBJECT_READ = 0x1D000003;
+inline constexpr uint32_t TM_OBJECT_DRAW_FROM_STREAM = 0x1D000004;
+inline constexpr uint32_t TM_OBJECT_COPIED = 0x1D000005;
+inline constexpr uint32_t TM_OBJECT_DATA_DUPLICATED = 0x1D000006;
+// One message under both names: the object references of a copy were remapped.
+inline constexpr uint32_t TM_OBJECTS_DUPLICATED = 0x1D000007;
+inline constexpr uint32_t TM_REMAP_OBJECT_REFS = TM_OBJECTS_DUPLICATED;
+inline constexpr uint32_t TM_OBJECT_GET_BOUNDS = 0x1D000009;
+inline constexpr uint32_t TM_OBJECT_KIND_NAME = 0x1D00000B;
+inline constexpr uint32_t TM_OBJECT_SWAP_BLOCK = 0x1D000010;
+
+// Selection messages: the module message and the listeners' notification
+// (TM_NOTIFY_SELECTION_CHANGED); the host sends both.
+inline constexpr uint32_t TM_SELECTION_CHANGED = 91;
+// Document notifications beside those of sdk/messages.h.
+inline constexpr uint32_t TM_NOTIFY_DOCUMENT_CHANGED = 0x2C000007;
+inline constexpr uint32_t TM_NOTIFY_DOCUMENT_SETUP = 0x2C000016;
+
+// TM_OBJECT_DRAW and TM_OBJECT_DRAW_CONTENT: the area being drawn and the
+// object (the drawing theme adds its context in the reserved words).
+struct ObjectDrawRecord {
+  FixedRect area;
+  uint32_t reserved[15];
+  ObjectRef object;  // word 19
+};
+
+// TM_OBJECT_GET_BOUNDS: the owner writes the object's bounds and answers 1.
+struct ObjectBoundsRecord {
+  ObjectRef object;
+  FixedRect bounds;
+};
+
+// TM_OBJECT_COPIED: source and copy; the owner may put a status in `result`.
+struct ObjectCopiedRecord {
+  ObjectRef source;
+  ObjectRef copy;
+  int32_t result;
+};
+
+// One pair of the copy map of TM_OBJECTS_DUPLICATED.
+struct ObjectRefPair {
+  ObjectRef source;
+  ObjectRef copy;
+};
+struct ObjectRefMap {
+  int32_t count;
+  const ObjectRefPair* pairs;
+};
+struct ObjectsDuplicatedRecord {
+  ObjectRef object;  // the copy whose owner is told
+  uint32_t word;
+  const ObjectRefMap* map;
+};
+
+// TM_OBJECT_WRITE: the owner writes its object's data to the output stream
+// and answers 1; `status` nonzero reports a failure.
+struct ObjectWriteRecord {
+  ObjectRef object;
+  uint32_t word;
+  void* output;  // the stream the host's document file provides
+  int16_t status;
+};
+
+// TM_OBJECT_READ: the owner reads `size` bytes of its data from the input
+// stream back into the object and answers 1.
+struct ObjectReadRecord {
+  ObjectRef object;
+  uint32_t size;
+  const void* storedData;  // the bytes, when the host has them at hand
+  void* input;
+  void* readContext;
+  int16_t status;
+};
+
+// TM_OBJECT_KIND_NAME: a name for the object's kind, and the byte that says
+// the owner gave one.
+struct ObjectKindNameRecord {
+  ObjectRef object;
+  char name[255];
+  uint8_t given;
+};
+
+// TM_OBJECT_SWAP_BLOCK: the owner converts the byte order of a stored block.
+struct ObjectSwapBlockRecord {
+  void* block;
+  uint32_t size;
+};
+
+}  // namespace lm

@@ -1,0 +1,116 @@
+// The host's document model: what a document holds, in plain structs that the
+// Documents theme (host/documents.h) owns and every later theme reads.
+//
+//   Document ── pages (in order) ── layers (bottom first) ── objects (back first)
+//            └─ inks, strokes (counted), the selection
+//
+// Objects are owned by the Documents registry, not by their layer: an object
+// exists from NewObject until it is disposed, whether it sits on a layer, in
+// a group, or nowhere yet. `layer` and `parent` say where it sits; a placed
+// object is in exactly one of its layer's `objects` or its group's `members`.
+// Every reference (documents, pages, layers, objects) comes from one counter,
+// so a stale or foreign reference resolves to nothing rather than to a
+// different thing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sdk/matrix.h"
+#include "sdk/procs/documents_types.h"
+
+namespace lm::host {
+
+// A block of object data under a (tag, kind) key, e.g. ('#AXP', 10).
+struct TaggedBlock {
+  uint32_t tag = 0;
+  int32_t kind = 0;
+  std::vector<std::byte> bytes;
+};
+
+struct DrawingObject {
+  ObjectRef ref = kNoObject;
+  DocumentRef document = kNoRef;
+  ObjectHeader header{};
+  // The object's record: the owner's data of a plug-in object, the member
+  // list of a group (count, then references), the points of a path.
+  std::vector<std::byte> record;
+  std::vector<TaggedBlock> tagged;
+  std::map<uint32_t, int32_t> fields;  // selectors without a member of their own
+  uint32_t owner = 0;                  // field 0x20: owner code of a plug-in object, or a tag
+  ObjectRef linked = kNoObject;        // field 128
+  std::string name;                    // at most 39 bytes
+  std::vector<FixedPoint> points;      // lines, polygons, Bezier paths (4 per segment)
+  FixedPoint cornerRadii{};            // round rectangles
+  std::vector<ObjectRef> members;      // groups and composites
+  // Where it sits: a layer (top level) or a group; neither when unplaced.
+  LayerRef layer = kNoRef;
+  ObjectRef parent = kNoObject;
+  std::optional<Matrix> transform;
+  std::optional<Matrix> fillMatrix;
+  std::optional<Matrix> penMatrix;
+  int32_t locks = 0;
+
+  int8_t kind() const { return header.kind; }
+  bool placed() const { return layer != kNoRef || parent != kNoObject; }
+};
+
+struct Layer {
+  LayerRef ref = kNoRef;
+  DocumentRef document = kNoRef;
+  PageRef page = kNoRef;  // -1 while not on a page
+  std::string name;
+  std::string password;
+  uint32_t flags = kNewLayerFlags;  // LayerFlag bits
+  ColorRecord color{};              // meaningful with kLayerHasColor
+  std::vector<ObjectRef> objects;   // back to front
+};
+
+struct Page {
+  PageRef ref = kNoRef;
+  DocumentRef document = kNoRef;
+  std::string name;
+  int32_t master = 0;  // the page flag
+  int32_t type = 0;
+  int32_t value = 0;
+  FixedRect rect{};
+  std::vector<LayerRef> layers;  // bottom to top
+};
+
+// A counted ink: its type, data bytes (a ColorRecord for type 1) and name.
+struct Ink {
+  InkRef ref = kNoInk;
+  DocumentRef document = kNoRef;
+  uint32_t type = 0;
+  std::vector<std::byte> data;
+  std::string name;
+  int32_t refs = 0;
+  int32_t locks = 0;
+};
+
+struct Stroke {
+  StrokeRef ref = kNoStroke;
+  DocumentRef document = kNoRef;
+  StrokeRecord record{};
+  int32_t refs = 0;
+};
+
+struct Document {
+  DocumentRef ref = kNoRef;
+  int32_t kind = kDocumentIllustration;
+  DocumentSetup setup{};
+  std::optional<Matrix> transform;
+  std::vector<PageRef> pages;
+  PageRef currentPage = kNoRef;
+  LayerRef currentLayer = kNoRef;
+  std::vector<ObjectRef> selection;  // in the order selected
+  int32_t redrawEnabled = 1;
+  bool changed = false;
+  FixedRect extent{};  // set explicitly; empty: the pages' union
+};
+
+}  // namespace lm::host

@@ -1,0 +1,212 @@
+// Counted inks and strokes of a document, and the object operations that
+// set them. An ink's users are objects, modules and undo steps; the last
+// reference frees it.
+#include <algorithm>
+#include <cstring>
+
+#include "document_ops.h"
+#include "host/documents.h"
+#include "host/host.h"
+
+namespace lm::host {
+
+InkRef Documents::AddInk(Document& document, uint32_t type, const void* data, uint32_t size, const char* name) {
+  if (type == kInkSolid && size != sizeof(ColorRecord)) return kNoInk;
+  if (size > 0 && data == nullptr) return kNoInk;
+  if (!ModuleBlockHolds(data, size)) return kNoInk;
+  auto ink = std::make_unique<Ink>();
+  ink->ref = NextRef();
+  ink->document = document.ref;
+  ink->type = type;
+  ink->data.resize(size);
+  if (size > 0) std::memcpy(ink->data.data(), data, size);
+  ink->name = BoundedText(name, kInkNameSize);
+  ink->refs = 1;
+  const InkRef ref = ink->ref;
+  inks_[ref] = std::move(ink);
+  return ref;
+}
+
+void Documents::RefInk(InkRef ref) {
+  if (Ink* ink = FindInk(ref)) ++ink->refs;
+}
+
+void Documents::UnrefInk(InkRef ref) {
+  Ink* ink = FindInk(ref);
+  if (ink == nullptr) return;
+  if (--ink->refs <= 0) inks_.erase(ref);
+}
+
+StrokeRef Documents::AddStroke(Document& document, const StrokeRecord& record) {
+  auto stroke = std::make_unique<Stroke>();
+  stroke->ref = NextRef();
+  stroke->document = document.ref;
+  stroke->record = record;
+  stroke->refs = 1;
+  const StrokeRef ref = stroke->ref;
+  strokes_[ref] = std::move(stroke);
+  return ref;
+}
+
+void Documents::RefStroke(StrokeRef ref) {
+  if (Stroke* stroke = FindStroke(ref)) ++stroke->refs;
+}
+
+void Documents::UnrefStroke(StrokeRef ref) {
+  Stroke* stroke = FindStroke(ref);
+  if (stroke == nullptr) return;
+  if (--stroke->refs <= 0) strokes_.erase(ref);
+}
+
+void Documents::CountHeaderRefs(const ObjectHeader& header, int delta) {
+  if (delta > 0) {
+    RefInk(header.fillInk);
+    RefInk(header.penInk);
+    RefStroke(header.stroke);
+  } else {
+    UnrefInk(header.fillInk);
+    UnrefInk(header.penInk);
+    UnrefStroke(header.stroke);
+  }
+}
+
+void Documents::SetFillInk(DrawingObject& object, InkRef ink) {
+  RefInk(ink);
+  UnrefInk(object.header.fillInk);
+  object.header.fillInk = FindInk(ink) ? ink : kNoInk;
+}
+
+void Documents::SetPenInk(DrawingObject& object, InkRef ink) {
+  RefInk(ink);
+  UnrefInk(object.header.penInk);
+  object.header.penInk = FindInk(ink) ? ink : kNoInk;
+}
+
+void Documents::SetStroke(DrawingObject& object, StrokeRef stroke) {
+  RefStroke(stroke);
+  UnrefStroke(object.header.stroke);
+  object.header.stroke = FindStroke(stroke) ? stroke : kNoStroke;
+}
+
+namespace {
+
+InkRef AddInkOp(uint32_t type, const void* data, uint32_t size, const char* name) {
+  Document* document = Docs().current();
+  return document ? Docs().AddInk(*document, type, data, size, name) : kNoInk;
+}
+void UnrefInkOp(InkRef ink) { Docs().UnrefInk(ink); }
+void AddInkReference(InkRef ink) { Docs().RefInk(ink); }
+uint32_t GetInkType(InkRef ref) {
+  Ink* ink = Docs().FindInk(ref);
+  return ink ? ink->type : 0;
+}
+const void* GetInkData(InkRef ref) {
+  Ink* ink = Docs().FindInk(ref);
+  return ink && !ink->data.empty() ? ink->data.data() : nullptr;
+}
+uint32_t GetInkDataSize(InkRef ref) {
+  Ink* ink = Docs().FindInk(ref);
+  return ink ? uint32_t(ink->data.size()) : 0;
+}
+const void* LockInk(InkRef ref) {
+  Ink* ink = Docs().FindInk(ref);
+  if (ink == nullptr) return nullptr;
+  ++ink->locks;
+  return ink->data.empty() ? nullptr : ink->data.data();
+}
+void UnlockInk(InkRef ref) {
+  if (Ink* ink = Docs().FindInk(ref); ink && ink->locks > 0) --ink->locks;
+}
+int32_t GetInkLabel(InkRef ref, char* name, int32_t size) {
+  Ink* ink = Docs().FindInk(ref);
+  if (ink == nullptr || name == nullptr || size <= 0) return kResultRefused;
+  CopyBounded(ink->name, name, size);
+  return kResultOk;
+}
+
+StrokeRef AddStrokeOp(const StrokeRecord* record) {
+  Document* document = Docs().current();
+  return document && record ? Docs().AddStroke(*document, *record) : kNoStroke;
+}
+void AddStrokeReference(StrokeRef stroke) { Docs().RefStroke(stroke); }
+void DropStrokeReference(StrokeRef stroke) { Docs().UnrefStroke(stroke); }
+const StrokeRecord* GetStrokeData(StrokeRef ref) {
+  Stroke* stroke = Docs().FindStroke(ref);
+  return stroke ? &stroke->record : nullptr;
+}
+int32_t GetStrokeType(StrokeRef ref) {
+  Stroke* stroke = Docs().FindStroke(ref);
+  return stroke ? stroke->record.type : 0;
+}
+
+InkRef GetObjectFillInk(ObjectRef object) {
+  DrawingObject* found = Docs().Single(object);
+  return found ? found->header.fillInk : kNoInk;
+}
+InkRef GetObjectPenInk(ObjectRef object) {
+  DrawingObject* found = Docs().Single(object);
+  return found ? found->header.penInk : kNoInk;
+}
+StrokeRef GetObjectStroke(ObjectRef object) {
+  DrawingObject* found = Docs().Single(object);
+  return found ? found->header.stroke : kNoStroke;
+}
+
+int32_t SetObjectFillInk(ObjectRef object, InkRef ink) {
+  if (ink != kNoInk && Docs().FindInk(ink) == nullptr) return kResultRefused;
+  return ChangeObjects(object, [ink](DrawingObject& o) {
+    Docs().SetFillInk(o, ink);
+    return kResultOk;
+  });
+}
+int32_t SetObjectPenInk(ObjectRef object, InkRef ink) {
+  if (ink != kNoInk && Docs().FindInk(ink) == nullptr) return kResultRefused;
+  return ChangeObjects(object, [ink](DrawingObject& o) {
+    Docs().SetPenInk(o, ink);
+    return kResultOk;
+  });
+}
+int32_t SetObjectStroke(ObjectRef object, StrokeRef stroke) {
+  if (stroke != kNoStroke && Docs().FindStroke(stroke) == nullptr) return kResultRefused;
+  return ChangeObjects(object, [stroke](DrawingObject& o) {
+    Docs().SetStroke(o, stroke);
+    return kResultOk;
+  });
+}
+int32_t SetObjectFillInkData(ObjectRef object, uint32_t type, const void* data, uint32_t size) {
+  if (type == 0) return SetObjectFillInk(object, kNoInk);
+  const InkRef ink = AddInkOp(type, data, size, "");
+  if (ink == kNoInk) return kResultRefused;
+  const int32_t status = SetObjectFillInk(object, ink);
+  Docs().UnrefInk(ink);
+  return status;
+}
+
+}  // namespace
+
+void InstallInkProcs(HostProcs& procs) {
+  procs.AddInk = &AddInkOp;
+  procs.UnrefInk = &UnrefInkOp;
+  procs.AddInkReference = &AddInkReference;
+  procs.DropInkReference = &UnrefInkOp;
+  procs.GetInkType = &GetInkType;
+  procs.GetInkData = &GetInkData;
+  procs.GetInkDataSize = &GetInkDataSize;
+  procs.LockInk = &LockInk;
+  procs.UnlockInk = &UnlockInk;
+  procs.GetInkLabel = &GetInkLabel;
+  procs.AddStroke = &AddStrokeOp;
+  procs.AddStrokeReference = &AddStrokeReference;
+  procs.DropStrokeReference = &DropStrokeReference;
+  procs.GetStrokeData = &GetStrokeData;
+  procs.GetStrokeType = &GetStrokeType;
+  procs.GetObjectFillInk = &GetObjectFillInk;
+  procs.GetObjectPenInk = &GetObjectPenInk;
+  procs.GetObjectStroke = &GetObjectStroke;
+  procs.SetObjectFillInk = &SetObjectFillInk;
+  procs.SetObjectPenInk = &SetObjectPenInk;
+  procs.SetObjectStroke = &SetObjectStroke;
+  procs.SetObjectFillInkData = &SetObjectFillInkData;
+}
+
+}  // namespace lm::host

@@ -1,0 +1,498 @@
+// The plain object operations of HostProcs: kinds, header, fields, records
+// and tagged blocks, geometry, groups.
+#include <algorithm>
+#include <cstring>
+
+#include "document_geometry.h"
+#include "document_ops.h"
+
+namespace lm::host {
+namespace {
+
+// --- kinds and header
+
+ObjectRef NewObject() { return Docs().NewObject(); }
+
+int32_t MakeObjectOfKind(int32_t kind, ObjectRef object) {
+  DrawingObject* found = Docs().FindObject(object);
+  return found ? Docs().MakeKind(*found, kind) : kResultRefused;
+}
+
+void SetObjectKind(ObjectRef object, int32_t kind) {
+  if (DrawingObject* found = Docs().FindObject(object); found && kind >= 0 && kind <= 127) {
+    found->header.kind = int8_t(kind);
+    Docs().SyncGroupRecord(*found);
+  }
+}
+
+int32_t GetObjectKind(ObjectRef object) {
+  if (object == kSelectionObject) {
+    const std::vector<ObjectRef> selected = Docs().Targets(object);
+    if (selected.size() > 1) return kObjectGroup;
+  }
+  DrawingObject* found = Docs().Single(object);
+  return found ? found->kind() : -1;
+}
+
+void DisposeObject(ObjectRef object) {
+  for (ObjectRef ref : Docs().Targets(object)) Docs().Dispose(ref);
+}
+
+ObjectRef DuplicateObject(ObjectRef object) {
+  DrawingObject* found = Docs().Single(object);
+  return found ? Docs().Duplicate(found->ref) : kNoObject;
+}
+
+ObjectHeader* GetObjectHeader(ObjectRef object) {
+  DrawingObject* found = Docs().Single(object);
+  return found ? &found->header : nullptr;
+}
+
+uint32_t GetObjectFlags(ObjectRef object) {
+  DrawingObject* found = Docs().Single(object);
+  return found ? found->header.flags : 0;
+}
+
+void SetObjectFlags(ObjectRef object, uint32_t mask, int32_t on) {
+  ChangeObjects(
+      object,
+      [mask, on](DrawingObject& o) {
+        o.header.flags = on ? (o.header.flags | mask) : (o.header.flags & ~mask);
+        return kResultOk;
+      },
+      false);
+}
+
+int32_t GetObjectField(ObjectRef object, uint32_t selector) {
+  DrawingObject* found = Docs().Single(object);
+  if (found == nullptr) return 0;
+  switch (selector) {
+    case kFieldDataSize: return int32_t(found->record.size());
+    case kFieldTagAlt:
+    case kFieldOwner: return int32_t(found->owner);
+    case kFieldLink: return found->linked;
+    case kFieldGroup: return found->parent;
+    default: {
+      auto it = found->fields.find(selector);
+      return it == found->fields.end() ? 0 : it->second;
+    }
+  }
+}
+
+int32_t SetObjectField(ObjectRef object, int32_t value, uint32_t selector) {
+  if (selector == kFieldDataSize || selector == kFieldGroup) return kResultRefused;  // follow the record and the group
+  return ChangeObjects(object, [value, selector](DrawingObject& o) {
+    switch (selector) {
+      case kFieldTagAlt:
+      case kFieldOwner: o.owner = uint32_t(value); break;
+      case kFieldLink:
+        if (value != kNoObject && Docs().FindObject(value) == nullptr) return kResultRefused;
+        o.linked = value;
+        break;
+      default: o.fields[selector] = value;
+    }
+    return kResultOk;
+  });
+}
+
+ObjectRef GetLinkedObject(ObjectRef object, uint32_t selector) {
+  DrawingObject* found = Docs().Single(object);
+  if (found == nullptr) return kNoObject;
+  if (selector & kFieldGroup) return found->parent;
+  if (selector & kFieldLink) return found->linked;
+  return kNoObject;
+}
+
+int32_t SetLinkedObject(ObjectRef object, ObjectRef linked, uint32_t selector) {
+  if (selector & kFieldGroup) {
+    // Moving into a group: the object leaves its place for the group's end.
+    DrawingObject* found = Docs().FindObject(object);
+    if (found == nullptr) return kResultRefused;
+    ObjectChange step(CurrentHost(), {object});
+    if (found->placed()) Docs().Unplace(*found);
+    if (linked == kNoObject) return kResultOk;
+    const int32_t status = Docs().InsertMember(linked, object, SIZE_MAX);
+    if (status == kResultOk) step.Commit();
+    return status;
+  }
+  return SetObjectField(object, linked, kFieldLink);
+}
+
+// Object types are plug-in owners: the index (from 1) of a running tool
+// that has the code, 0 when none.
+int32_t FindObjectTypeByCode(uint32_t ownerCode) {
+  const int16_t tool = CurrentHost().tools().Find(ownerCode);
+  return tool < 0 ? 0 : tool + 1;
+}
+
+// --- the record and tagged blocks
+
+void* GetObjectRecord(ObjectRef object) {
+  DrawingObject* found = Docs().Single(object);
+  return found && !found->record.empty() ? found->record.data() : nullptr;
+}
+
+int32_t SetObjectData(ObjectRef object, const void* data, uint32_t size) {
+  if (!ModuleBlockHolds(data, data ? size : 0)) return kResultRefused;
+  DrawingObject* found = Docs().Single(object);
+  if (found == nullptr) return kResultRefused;
+  // `data` may point into the object's own record.
+  std::vector<std::byte> bytes(size);
+  if (data != nullptr && size > 0) std::memcpy(bytes.data(), data, size);
+  return ChangeObjects(found->ref, [&bytes](DrawingObject& o) {
+    o.record = bytes;
+    return kResultOk;
+  });
+}
+
+int32_t SetObjectRecordSize(ObjectRef object, uint32_t size) {
+  DrawingObject* found = Docs().Single(object);
+  if (found == nullptr) return kResultRefused;
+  if (found->locks > 0 && size > found->record.capacity()) return kResultRefused;  // a locked record stays put
+  found->record.resize(size);
+  return kResultOk;
+}
+
+uint32_t GetPluginObjectDataSize(ObjectRef object) {
+  DrawingObject* found = Docs().Single(object);
+  return found ? uint32_t(found->record.size()) : 0;
+}
+
+void* LockObject(ObjectRef object) {
+  DrawingObject* found = Docs().Single(object);
+  if (found == nullptr) return nullptr;
+  ++found->locks;
+  return found->record.empty() ? nullptr : found->record.data();
+}
+
+void UnlockObject(ObjectRef object) {
+  if (DrawingObject* found = Docs().Single(object); found && found->locks > 0) --found->locks;
+}
+
+TaggedBlock* FindTagged(DrawingObject& object, uint32_t tag, int32_t kind) {
+  for (TaggedBlock& block : object.tagged) {
+    if (block.tag == tag && block.kind == kind) return &block;
+  }
+  return nullptr;
+}
+
+int32_t FindObjectData(ObjectRef object, uint32_t tag, int32_t kind, uint32_t* size, void** data) {
+  if (data) *data = nullptr;
+  if (size) *size = 0;
+  DrawingObject* found = Docs().Single(object);
+  TaggedBlock* block = found ? FindTagged(*found, tag, kind) : nullptr;
+  if (block == nullptr) return kResultRefused;
+  if (size) *size = uint32_t(block->bytes.size());
+  if (data) *data = block->bytes.data();
+  return kResultOk;
+}
+
+// Makes the block (zero-filled) or resizes an existing one, keeping its bytes.
+int32_t NewObjectData(ObjectRef object, uint32_t tag, int32_t kind, uint32_t size, void** data) {
+  if (data) *data = nullptr;
+  DrawingObject* found = Docs().Single(object);
+  if (found == nullptr) return kResultRefused;
+  TaggedBlock* block = FindTagged(*found, tag, kind);
+  if (block == nullptr) {
+    found->tagged.push_back(TaggedBlock{tag, kind, {}});
+    block = &found->tagged.back();
+  }
+  // Keep at least one byte so the block has an address.
+  block->bytes.resize(size);
+  block->bytes.reserve(1);
+  if (data) *data = block->bytes.data();
+  return kResultOk;
+}
+
+int32_t DeleteObjectData(ObjectRef object, uint32_t tag, int32_t kind) {
+  DrawingObject* found = Docs().Single(object);
+  if (found == nullptr || FindTagged(*found, tag, kind) == nullptr) return kResultRefused;
+  std::erase_if(found->tagged, [&](const TaggedBlock& b) { return b.tag == tag && b.kind == kind; });
+  return kResultOk;
+}
+
+// --- geometry
+
+FixedRect UnionOfTargets(ObjectRef object, bool frame, bool* any) {
+  FixedRect out{};
+  *any = false;
+  for (ObjectRef ref : Docs().Targets(object)) {
+    const DrawingObject* o = Docs().FindObject(ref);
+    const FixedRect& r = frame ? o->header.frame : o->header.bounds;
+    out = *any ? UnionRect(out, r) : r;
+    *any = true;
+  }
+  return out;
+}
+
+int32_t GetObjectBounds(ObjectRef object, FixedRect* bounds) {
+  if (bounds == nullptr) return kResultRefused;
+  bool any = false;
+  *bounds = UnionOfTargets(object, false, &any);
+  return any ? kResultOk : kResultRefused;
+}
+
+void GetObjectBoundsRect(FixedRect* bounds, ObjectRef object) { GetObjectBounds(object, bounds); }
+
+int32_t GetObjectFrame(ObjectRef object, FixedRect* frame) {
+  if (frame == nullptr) return kResultRefused;
+  bool any = false;
+  *frame = UnionOfTargets(object, true, &any);
+  return any ? kResultOk : kResultRefused;
+}
+
+// Maps the object's shape through `m`: points and the frame move; members
+// follow; a plug-in object's owner is told the new frame.
+void MapShape(DrawingObject& o, const Matrix& m) {
+  for (FixedPoint& p : o.points) p = Apply(m, p);
+  o.header.frame = o.points.empty() ? ApplyToRect(m, o.header.frame) : PointsBox(o.points);
+  if (o.transform) {
+    // Keep what is drawn consistent: the old transformation, conjugated.
+    Matrix inverse = kIdentityMatrix;
+    if (InvertAffineMatrix(m, inverse)) o.transform = Concat(Concat(inverse, *o.transform), m);
+  }
+  for (ObjectRef member : o.members) {
+    if (DrawingObject* child = Docs().FindObject(member)) {
+      MapShape(*child, m);
+      Docs().RecalcBounds(*child);
+    }
+  }
+  if (o.kind() == kObjectPlugin) {
+    FixedRect frame = o.header.frame;
+    struct {
+      ObjectRef object;
+      FixedRect* rect;
+    } record{o.ref, &frame};
+    if (Docs().SendToOwner(o, TM_OBJECT_SET_FRAME, &record) > 0) o.header.frame = frame;
+  }
+}
+
+// Box kinds keep their frame axis-aligned: a rotation becomes their
+// transformation. Paths turn their points.
+void TurnShape(DrawingObject& o, const Matrix& m) {
+  const bool path = o.kind() == kObjectLine || o.kind() == kObjectPolygon || o.kind() == kObjectBezier;
+  if (path) {
+    MapShape(o, m);
+    return;
+  }
+  if (o.kind() == kObjectGroup || o.kind() == kObjectComposite) {
+    for (ObjectRef member : o.members) {
+      if (DrawingObject* child = Docs().FindObject(member)) {
+        TurnShape(*child, m);
+        Docs().RecalcBounds(*child);
+      }
+    }
+    return;
+  }
+  o.transform = o.transform ? Concat(*o.transform, m) : m;
+}
+
+int32_t SetObjectFrame(ObjectRef object, const FixedRect* frame) {
+  if (frame == nullptr || frame->bottom < frame->top || frame->right < frame->left) return kResultRefused;
+  const FixedRect target = *frame;
+  return ChangeObjects(object, [target](DrawingObject& o) {
+    const FixedRect& f = o.header.frame;
+    const double w = FixedToDouble(f.right - f.left), h = FixedToDouble(f.bottom - f.top);
+    const double sx = w > 0 ? FixedToDouble(target.right - target.left) / w : 1;
+    const double sy = h > 0 ? FixedToDouble(target.bottom - target.top) / h : 1;
+    const Matrix m = Concat(ScalingAbout(sx, sy, FixedToDouble(f.left), FixedToDouble(f.top)),
+                            Translation(FixedToDouble(target.left - f.left), FixedToDouble(target.top - f.top)));
+    MapShape(o, m);
+    if (o.points.empty() && o.members.empty()) o.header.frame = target;
+    return kResultOk;
+  });
+}
+
+int32_t SetObjectBounds(const FixedRect* bounds, ObjectRef object) { return SetObjectFrame(object, bounds); }
+
+int32_t OffsetObject(ObjectRef object, Fixed h, Fixed v) {
+  const Matrix m = Translation(FixedToDouble(h), FixedToDouble(v));
+  return ChangeObjects(object, [&m](DrawingObject& o) {
+    MapShape(o, m);
+    return kResultOk;
+  });
+}
+
+int32_t ScaleObject(ObjectRef object, Fixed sh, Fixed sv, const FixedPoint* origin) {
+  if (sh <= 0 || sv <= 0) return kResultRefused;
+  std::optional<FixedPoint> about;
+  if (origin != nullptr) about = *origin;
+  return ChangeObjects(object, [&](DrawingObject& o) {
+    const FixedPoint at = about.value_or(FixedPoint{o.header.frame.top, o.header.frame.left});
+    MapShape(o, ScalingAbout(FixedToDouble(sh), FixedToDouble(sv), FixedToDouble(at.h), FixedToDouble(at.v)));
+    return kResultOk;
+  });
+}
+
+int32_t RotateObject(ObjectRef object, Fixed degrees, const FixedPoint* pivot) {
+  std::optional<FixedPoint> about;
+  if (pivot != nullptr) about = *pivot;
+  return ChangeObjects(object, [&](DrawingObject& o) {
+    const FixedRect& b = o.header.bounds;
+    const FixedPoint centre{b.top + (b.bottom - b.top) / 2, b.left + (b.right - b.left) / 2};
+    const FixedPoint at = about.value_or(centre);
+    TurnShape(o, RotationAbout(FixedToDouble(degrees), FixedToDouble(at.h), FixedToDouble(at.v)));
+    return kResultOk;
+  });
+}
+
+void RecalcObjectBounds(ObjectRef object, int32_t /*redraw*/) {
+  for (ObjectRef ref : Docs().Targets(object)) Docs().RecalcBounds(*Docs().FindObject(ref));
+}
+
+MemBlock GetObjectPoints(ObjectRef object, int32_t /*copy*/) {
+  DrawingObject* found = Docs().Single(object);
+  if (found == nullptr) return nullptr;
+  const uint32_t size = uint32_t(sizeof(PointBlockHeader) + sizeof(FixedPoint) * found->points.size());
+  MemBlock block = CurrentHost().procs().AllocMemBlock(size, 2);
+  if (block == nullptr) return nullptr;
+  const PointBlockHeader header{0, int32_t(found->points.size())};
+  std::memcpy(block, &header, sizeof header);
+  if (!found->points.empty()) {
+    std::memcpy(static_cast<std::byte*>(block) + sizeof header, found->points.data(),
+                sizeof(FixedPoint) * found->points.size());
+  }
+  return block;
+}
+
+int32_t SetObjectPoints(ObjectRef object, const FixedPoint* points, int32_t count) {
+  if (count < 0 || (count > 0 && points == nullptr)) return kResultRefused;
+  if (!ModuleBlockHolds(points, uint64_t(count) * sizeof(FixedPoint))) return kResultRefused;
+  std::vector<FixedPoint> copy(points, points + count);
+  return ChangeObjects(object, [&copy](DrawingObject& o) {
+    const int8_t k = o.kind();
+    if (k != kObjectLine && k != kObjectPolygon && k != kObjectBezier) return kResultRefused;
+    if (k == kObjectLine && copy.size() != 2) return kResultRefused;
+    if (k == kObjectBezier && copy.size() % 4 != 0) return kResultRefused;
+    o.points = copy;
+    return kResultOk;
+  });
+}
+
+int32_t GetObjectCornerRadii(ObjectRef object, FixedPoint* radii) {
+  DrawingObject* found = Docs().Single(object);
+  if (found == nullptr || radii == nullptr) return kResultRefused;
+  *radii = found->cornerRadii;
+  return kResultOk;
+}
+
+int32_t SetObjectCornerRadii(ObjectRef object, const FixedPoint* radii) {
+  if (radii == nullptr || radii->v < 0 || radii->h < 0) return kResultRefused;
+  const FixedPoint value = *radii;
+  return ChangeObjects(object, [value](DrawingObject& o) {
+    if (o.kind() != kObjectRoundRect) return kResultRefused;
+    o.cornerRadii = value;
+    return kResultOk;
+  });
+}
+
+int32_t GetObjectName(ObjectRef object, char* name, int32_t size) {
+  DrawingObject* found = Docs().Single(object);
+  if (found == nullptr || name == nullptr || size <= 0) return kResultRefused;
+  CopyBounded(found->name, name, std::min(size, kObjectNameSize));
+  return kResultOk;
+}
+
+int32_t SetObjectName(ObjectRef object, const char* name) {
+  const std::string text = BoundedText(name, kObjectNameSize);
+  return ChangeObjects(
+      object,
+      [&text](DrawingObject& o) {
+        o.name = text;
+        return kResultOk;
+      },
+      false);
+}
+
+int32_t GetObjectStackPosition(ObjectRef object) {
+  DrawingObject* found = Docs().Single(object);
+  if (found == nullptr) return 0;
+  size_t index = 0;
+  std::vector<ObjectRef>* list = Docs().Container(*found, &index);
+  return list ? int32_t(index) + 1 : 0;
+}
+
+// --- groups; 1 as the group is the selection
+
+int32_t CountMemberObjects(ObjectRef group) {
+  if (group == kSelectionObject) return int32_t(Docs().Targets(group).size());
+  DrawingObject* found = Docs().FindObject(group);
+  return found ? int32_t(found->members.size()) : 0;
+}
+
+ObjectRef GetMemberObject(ObjectRef group, int32_t index) {
+  if (index < 0) return kNoObject;
+  std::vector<ObjectRef> members;
+  if (group == kSelectionObject) {
+    members = Docs().Targets(group);
+  } else if (DrawingObject* found = Docs().FindObject(group)) {
+    members = found->members;
+  }
+  return size_t(index) < members.size() ? members[size_t(index)] : kNoObject;
+}
+
+int32_t AppendChildObject(ObjectRef group, ObjectRef object) {
+  ObjectChange step(CurrentHost(), {group, object});
+  const int32_t status = Docs().InsertMember(group, object, SIZE_MAX);
+  if (status == kResultOk) step.Commit();
+  return status;
+}
+
+int32_t RemoveGroupMember(ObjectRef group, ObjectRef object) {
+  ObjectChange step(CurrentHost(), {group, object});
+  const int32_t status = Docs().RemoveMember(group, object);
+  if (status == kResultOk) step.Commit();
+  return status;
+}
+
+}  // namespace
+
+void InstallObjectProcs(HostProcs& procs) {
+  procs.NewObject = &NewObject;
+  procs.MakeObjectOfKind = &MakeObjectOfKind;
+  procs.SetObjectKind = &SetObjectKind;
+  procs.GetObjectKind = &GetObjectKind;
+  procs.DisposeObject = &DisposeObject;
+  procs.DuplicateObject = &DuplicateObject;
+  procs.GetObjectHeader = &GetObjectHeader;
+  procs.GetObjectFlags = &GetObjectFlags;
+  procs.SetObjectFlags = &SetObjectFlags;
+  procs.GetObjectField = &GetObjectField;
+  procs.SetObjectField = &SetObjectField;
+  procs.GetLinkedObject = &GetLinkedObject;
+  procs.SetLinkedObject = &SetLinkedObject;
+  procs.FindObjectTypeByCode = &FindObjectTypeByCode;
+  procs.GetObjectRecord = &GetObjectRecord;
+  procs.SetObjectData = &SetObjectData;
+  procs.SetObjectRecordSize = &SetObjectRecordSize;
+  procs.GetPluginObjectDataSize = &GetPluginObjectDataSize;
+  procs.GetPluginObjectData = &GetObjectRecord;
+  procs.LockObject = &LockObject;
+  procs.UnlockObject = &UnlockObject;
+  procs.FindObjectData = &FindObjectData;
+  procs.NewObjectData = &NewObjectData;
+  procs.DeleteObjectData = &DeleteObjectData;
+  procs.GetObjectBounds = &GetObjectBounds;
+  procs.GetObjectBoundsRect = &GetObjectBoundsRect;
+  procs.SetObjectBounds = &SetObjectBounds;
+  procs.GetObjectFrame = &GetObjectFrame;
+  procs.SetObjectFrame = &SetObjectFrame;
+  procs.OffsetObject = &OffsetObject;
+  procs.MoveObjectBy = &OffsetObject;
+  procs.ScaleObject = &ScaleObject;
+  procs.RotateObject = &RotateObject;
+  procs.RecalcObjectBounds = &RecalcObjectBounds;
+  procs.GetObjectPoints = &GetObjectPoints;
+  procs.SetObjectPoints = &SetObjectPoints;
+  procs.GetObjectCornerRadii = &GetObjectCornerRadii;
+  procs.SetObjectCornerRadii = &SetObjectCornerRadii;
+  procs.GetObjectName = &GetObjectName;
+  procs.SetObjectName = &SetObjectName;
+  procs.GetObjectStackPosition = &GetObjectStackPosition;
+  procs.CountMemberObjects = &CountMemberObjects;
+  procs.GetMemberObject = &GetMemberObject;
+  procs.AppendChildObject = &AppendChildObject;
+  procs.RemoveGroupMember = &RemoveGroupMember;
+}
+
+}  // namespace lm::host

@@ -1,0 +1,30 @@
+// The plain document and selection operations of HostProcs.
+#include "document_ops.h"
+
+namespace lm::host {
+namespace {
+
+DocumentRef NewDocumentOfKind(int32_t kind) { return Docs().NewDocument(kind); }
+int32_t CloseDocumentOp(DocumentRef document) { return Docs().CloseDocument(document); }
+int32_t HasActiveDocument() { return Docs().current() != nullptr ? 1 : 0; }
+
+int32_t CountSelectedObjects() { return int32_t(Docs().Targets(kSelectionObject).size()); }
+int32_t AddToSelection(ObjectRef object) { return Docs().Select(object); }
+int32_t SelectOnly(ObjectRef object) { return Docs().SelectOnly(object); }
+int32_t DeselectObject(ObjectRef object) { return Docs().Deselect(object); }
+void DeselectAllObjects() { Docs().ClearSelection(); }
+
+}  // namespace
+
+void InstallDocumentProcs(HostProcs& procs) {
+  procs.NewDocumentOfKind = &NewDocumentOfKind;
+  procs.CloseDocument = &CloseDocumentOp;
+  procs.HasActiveDocument = &HasActiveDocument;
+  procs.CountSelectedObjects = &CountSelectedObjects;
+  procs.AddToSelection = &AddToSelection;
+  procs.SelectOnly = &SelectOnly;
+  procs.DeselectObject = &DeselectObject;
+  procs.DeselectAllObjects = &DeselectAllObjects;
+}
+
+}  // namespace lm::host

@@ -1,0 +1,535 @@
+// DocumentService, ObjectService, GroupService, SelectionService and
+// TransformService, and the filling of HostServices.
+#include "document_services.h"
+
+#include "document_geometry.h"
+#include "document_ops.h"
+#include "sdk/host_services.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/group_service.h"
+#include "sdk/services/object_service.h"
+#include "sdk/services/selection_service.h"
+#include "sdk/services/transform_service.h"
+
+namespace lm::host {
+
+int32_t DeleteObjectUndoably(ObjectRef object) {
+  const std::vector<ObjectRef> targets = Docs().Targets(object);
+  if (targets.empty()) return kResultRefused;
+  ObjectChange step(CurrentHost(), targets);
+  for (ObjectRef ref : targets) Docs().Dispose(ref);
+  step.Commit();
+  return kResultOk;
+}
+
+namespace {
+
+Document* Current() { return Docs().current(); }
+
+// --- DocumentService
+
+int32_t GetCurrentDocument(DocumentRef* document) {
+  if (document == nullptr) return kResultRefused;
+  *document = Docs().currentRef();
+  return *document == kNoRef ? kResultRefused : kResultOk;
+}
+int32_t SetCurrentDocument(DocumentRef document) { return Docs().SetCurrent(document) ? kResultOk : kResultRefused; }
+int32_t CountDocuments() { return int32_t(Docs().documentOrder().size()); }
+DocumentRef GetNthDocument(int32_t index) {
+  const auto& order = Docs().documentOrder();
+  return index >= 1 && size_t(index) <= order.size() ? order[size_t(index - 1)] : kNoRef;
+}
+int32_t GetLayoutType() {
+  Document* document = Current();
+  return document ? document->setup.layoutType : 0;
+}
+int32_t IsAnimationDocument() {
+  Document* document = Current();
+  return document && document->setup.animation ? 1 : 0;
+}
+int32_t GetFacingPages() {
+  Document* document = Current();
+  return document ? document->setup.facingPages : 0;
+}
+int32_t SetFacingPages(int32_t facing) {
+  Document* document = Current();
+  if (document == nullptr || (facing != 0 && facing != 2)) return kResultRefused;
+  document->setup.facingPages = facing;
+  return kResultOk;
+}
+int32_t GetDocumentSetup(DocumentSetup* setup) {
+  Document* document = Current();
+  if (document == nullptr || setup == nullptr) return kResultRefused;
+  *setup = document->setup;
+  return kResultOk;
+}
+int32_t SetPageSize(Fixed width, Fixed height);
+int32_t SetDocumentSetup(const DocumentSetup* setup) {
+  Document* document = Current();
+  if (document == nullptr || setup == nullptr || setup->pageWidth <= 0 || setup->pageHeight <= 0 ||
+      setup->layoutType < kLayoutSheets || setup->layoutType > kLayoutSlides ||
+      (setup->facingPages != 0 && setup->facingPages != 2)) {
+    return kResultRefused;
+  }
+  document->setup = *setup;
+  SetPageSize(setup->pageWidth, setup->pageHeight);
+  Docs().Broadcast(TM_NOTIFY_DOCUMENT_SETUP, &document->ref);
+  return kResultOk;
+}
+int32_t SetPageSize(Fixed width, Fixed height) {
+  Document* document = Current();
+  if (document == nullptr || width <= 0 || height <= 0) return kResultRefused;
+  document->setup.pageWidth = width;
+  document->setup.pageHeight = height;
+  for (PageRef ref : document->pages) Docs().FindPage(ref)->rect = FixedRect{0, 0, height, width};
+  return kResultOk;
+}
+int32_t GetMargins(FixedRect* margins) {
+  Document* document = Current();
+  if (document == nullptr || margins == nullptr) return kResultRefused;
+  *margins = document->setup.margins;
+  return kResultOk;
+}
+int32_t SetMargins(const FixedRect* margins) {
+  Document* document = Current();
+  if (document == nullptr || margins == nullptr) return kResultRefused;
+  document->setup.margins = *margins;
+  return kResultOk;
+}
+int32_t GetDocumentExtent(FixedRect* extent) {
+  Document* document = Current();
+  if (document == nullptr || extent == nullptr) return kResultRefused;
+  if (document->extent.bottom > document->extent.top) {
+    *extent = document->extent;
+    return kResultOk;
+  }
+  *extent = Docs().FindPage(document->pages.front())->rect;
+  for (PageRef ref : document->pages) *extent = UnionRect(*extent, Docs().FindPage(ref)->rect);
+  return kResultOk;
+}
+int32_t SetDocumentExtent(const FixedRect* extent) {
+  Document* document = Current();
+  if (document == nullptr || extent == nullptr) return kResultRefused;
+  document->extent = *extent;
+  return kResultOk;
+}
+int32_t HasDocumentTransform() {
+  Document* document = Current();
+  return document && document->transform ? 1 : 0;
+}
+int32_t GetDocumentTransform(Matrix* matrix) {
+  Document* document = Current();
+  if (document == nullptr || !document->transform) return 0;
+  if (matrix) *matrix = *document->transform;
+  return 1;
+}
+int32_t SetRedrawEnabled(int32_t enabled) {
+  Document* document = Current();
+  if (document == nullptr) return 0;
+  const int32_t old = document->redrawEnabled;
+  document->redrawEnabled = enabled ? 1 : 0;
+  return old;
+}
+int32_t IsRedrawInterrupted() { return 0; }
+// Drawing belongs to the view theme; until it exists these only mark the
+// document changed.
+void MarkDocumentChanged() {
+  if (Document* document = Current()) document->changed = true;
+}
+void RedrawDocument() {}
+void RefreshAllViews() {}
+void UpdateObject(ObjectRef object, int32_t /*redraw*/) {
+  for (ObjectRef ref : Docs().Targets(object)) Docs().RecalcBounds(*Docs().FindObject(ref));
+  MarkDocumentChanged();
+}
+void RefreshObject(ObjectRef /*object*/) {}
+void InvalidateDocumentRect(const FixedRect* /*rect*/) {}
+
+// --- ObjectService
+
+int32_t CreateObject(ObjectRef* object, int32_t kind) {
+  if (object == nullptr) return kResultRefused;
+  *object = Docs().NewObject();
+  DrawingObject* made = Docs().FindObject(*object);
+  if (made == nullptr) return kResultRefused;
+  if (Docs().MakeKind(*made, kind) != kResultOk) {
+    Docs().Dispose(*object);
+    *object = kNoObject;
+    return kResultRefused;
+  }
+  return kResultOk;
+}
+
+int32_t NewPluginObject(ObjectRef* object, int32_t kind, const FixedRect* frame, uint32_t owner, const void* data,
+                        uint32_t size) {
+  if (object == nullptr) return kResultRefused;
+  *object = kNoObject;
+  if (!ModuleBlockHolds(data, data ? size : 0)) return kResultRefused;
+  ObjectRef made = kNoObject;
+  if (CreateObject(&made, kind) != kResultOk) return kResultRefused;
+  DrawingObject& o = *Docs().FindObject(made);
+  o.owner = owner;
+  if (frame) o.header.frame = o.header.bounds = *frame;
+  o.record.assign(size, std::byte{0});
+  if (data && size) std::memcpy(o.record.data(), data, size);
+  Docs().RecalcBounds(o);
+  *object = made;
+  return kResultOk;
+}
+
+int32_t DeleteObject(ObjectRef object) { return DeleteObjectUndoably(object); }
+
+void DisposeObjectOp(ObjectRef object) { CurrentHost().procs().DisposeObject(object); }
+
+int32_t CopyObject(ObjectRef object, ObjectRef* copy) {
+  if (copy == nullptr) return kResultRefused;
+  *copy = CurrentHost().procs().DuplicateObject(object);
+  return *copy == kNoObject ? kResultRefused : kResultOk;
+}
+
+int32_t GetObjectFrameRect(ObjectRef object, FixedRect* frame) {
+  return CurrentHost().procs().GetObjectFrame(object, frame);
+}
+int32_t GetObjectRect(ObjectRef object, FixedRect* bounds) {
+  return CurrentHost().procs().GetObjectBounds(object, bounds);
+}
+int32_t SetObjectRect(ObjectRef object, const FixedRect* bounds) {
+  return CurrentHost().procs().SetObjectFrame(object, bounds);
+}
+int32_t MoveObject(ObjectRef object, Fixed h, Fixed v) { return CurrentHost().procs().OffsetObject(object, h, v); }
+int32_t TransformObject(ObjectRef object, const Matrix* matrix) {
+  if (matrix == nullptr) return kResultRefused;
+  const Matrix m = *matrix;
+  return ChangeObjects(object, [&m](DrawingObject& o) {
+    o.transform = o.transform ? Concat(*o.transform, m) : m;
+    return kResultOk;
+  });
+}
+uint32_t GetObjectDataSize(ObjectRef object) { return CurrentHost().procs().GetPluginObjectDataSize(object); }
+void* GetObjectDataPtr(ObjectRef object) { return CurrentHost().procs().GetObjectRecord(object); }
+int32_t ReplaceObjectData(ObjectRef object, const void* data, uint32_t size) {
+  return CurrentHost().procs().SetObjectData(object, data, size);
+}
+int32_t RecordObjectState(ObjectRef object) {
+  const std::vector<ObjectRef> targets = Docs().Targets(object);
+  if (targets.empty()) return kResultRefused;
+  return CurrentHost().undo().AddState(MakeObjectUndoState(CurrentHost(), targets));
+}
+int32_t BeginObjectEdit(ObjectRef object) {
+  const int32_t status = CurrentHost().undo().BeginGroup();
+  if (status != kResultOk) return status;
+  return RecordObjectState(object) == kResultOk ? kResultOk
+                                                : (CurrentHost().undo().EndGroup(kResultOk), kResultRefused);
+}
+int32_t EndObjectEdit(ObjectRef object, int32_t status) {
+  if (status == kResultOk) {
+    for (ObjectRef ref : Docs().Targets(object)) Docs().RecalcBounds(*Docs().FindObject(ref));
+  }
+  return CurrentHost().undo().EndGroup(status);
+}
+int32_t ExchangeObjects(ObjectRef a, ObjectRef b) {
+  DrawingObject* first = Docs().FindObject(a);
+  DrawingObject* second = Docs().FindObject(b);
+  if (first == nullptr || second == nullptr || a == b) return kResultRefused;
+  ObjectChange step(CurrentHost(), {a, b});
+  std::vector<ObjectRef>* listA = Docs().Container(*first);
+  std::vector<ObjectRef>* listB = Docs().Container(*second);
+  if (listA) std::replace(listA->begin(), listA->end(), a, kNoObject);
+  if (listB) std::replace(listB->begin(), listB->end(), b, a);
+  if (listA) std::replace(listA->begin(), listA->end(), kNoObject, b);
+  std::swap(first->layer, second->layer);
+  std::swap(first->parent, second->parent);
+  for (DrawingObject* o : {first, second}) {
+    if (DrawingObject* group = Docs().FindObject(o->parent)) Docs().SyncGroupRecord(*group);
+  }
+  step.Commit();
+  return kResultOk;
+}
+int32_t RecalcObject(ObjectRef object) {
+  const std::vector<ObjectRef> targets = Docs().Targets(object);
+  for (ObjectRef ref : targets) Docs().RecalcBounds(*Docs().FindObject(ref));
+  return targets.empty() ? kResultRefused : kResultOk;
+}
+
+// --- GroupService (members from 1)
+
+ObjectRef NewGroup() {
+  ObjectRef group = kNoObject;
+  return CreateObject(&group, kObjectGroup) == kResultOk ? group : kNoObject;
+}
+int32_t GetChildCount(ObjectRef group) { return CurrentHost().procs().CountMemberObjects(group); }
+ObjectRef GetChild(ObjectRef group, int32_t index) { return CurrentHost().procs().GetMemberObject(group, index - 1); }
+int32_t InsertChildAt(ObjectRef group, ObjectRef object, int32_t index) {
+  ObjectChange step(CurrentHost(), {group, object});
+  const size_t at = index < 1 ? SIZE_MAX : size_t(index - 1);
+  const int32_t status = Docs().InsertMember(group, object, at);
+  if (status == kResultOk) step.Commit();
+  return status;
+}
+int32_t InsertChild(ObjectRef group, ObjectRef object, int32_t index) { return InsertChildAt(group, object, index); }
+int32_t RemoveChild(ObjectRef group, ObjectRef object) {
+  return CurrentHost().procs().RemoveGroupMember(group, object);
+}
+int32_t DissolveGroup(ObjectRef group) {
+  DrawingObject* found = Docs().FindObject(group);
+  if (found == nullptr) return kResultRefused;
+  ObjectChange step(CurrentHost(), {group});
+  const int32_t status = Docs().Dissolve(group);
+  if (status == kResultOk) step.Commit();
+  return status;
+}
+
+// --- SelectionService
+
+int32_t GetSelectionCount() { return int32_t(Docs().Targets(kSelectionObject).size()); }
+ObjectRef GetSelectedObject(int32_t index) {
+  const std::vector<ObjectRef> selected = Docs().Targets(kSelectionObject);
+  return index >= 1 && size_t(index) <= selected.size() ? selected[size_t(index - 1)] : kNoObject;
+}
+// The position or layer only says where the caller found the object; the
+// host knows, and the flag's meaning is not defined beyond "select".
+int32_t SelectObject(ObjectRef object, const void* /*where*/, int32_t /*flag*/, int32_t /*reserved*/) {
+  return Docs().Select(object);
+}
+int32_t DeselectObjectOp(ObjectRef object) { return Docs().Deselect(object); }
+int32_t DeselectAll() { return Docs().ClearSelection(); }
+int32_t IsObjectSelected(ObjectRef object) { return Docs().IsSelected(object) ? 1 : 0; }
+int32_t SpansLayers() {
+  LayerRef first = kNoRef;
+  for (ObjectRef ref : Docs().Targets(kSelectionObject)) {
+    Layer* layer = Docs().LayerOf(*Docs().FindObject(ref));
+    const LayerRef here = layer ? layer->ref : kNoRef;
+    if (first == kNoRef) first = here;
+    if (here != first) return 1;
+  }
+  return 0;
+}
+void HideSelection() { Docs().SetSelectionHidden(true); }
+void ShowSelection() { Docs().SetSelectionHidden(false); }
+void UpdateSelection() {}
+int32_t GetSelectionList(ObjectList** list) {
+  if (list == nullptr) return kResultRefused;
+  *list = Docs().NewList();
+  (*list)->items = Docs().Targets(kSelectionObject);
+  return kResultOk;
+}
+ObjectList* NewObjectList() { return Docs().NewList(); }
+int32_t AddToSelectionList(ObjectList* list, ObjectRef object) {
+  if (Docs().FindList(list) == nullptr || Docs().FindObject(object) == nullptr) return kResultRefused;
+  list->items.push_back(object);
+  return kResultOk;
+}
+int32_t GetListCount(ObjectList* list) { return Docs().FindList(list) ? int32_t(list->items.size()) : 0; }
+ObjectRef GetListItem(ObjectList* list, int32_t index) {
+  if (Docs().FindList(list) == nullptr || index < 1 || size_t(index) > list->items.size()) return kNoObject;
+  return list->items[size_t(index - 1)];
+}
+int32_t ApplySelectionList(ObjectList* list) {
+  Document* document = Current();
+  if (Docs().FindList(list) == nullptr || document == nullptr) return kResultRefused;
+  std::vector<ObjectRef> chosen;
+  for (ObjectRef ref : list->items) {
+    DrawingObject* o = Docs().FindObject(ref);
+    if (o && o->placed() && o->document == document->ref &&
+        std::find(chosen.begin(), chosen.end(), ref) == chosen.end()) {
+      chosen.push_back(ref);
+    }
+  }
+  if (chosen == document->selection) return kResultOk;
+  document->selection = chosen;
+  Docs().NotifySelectionChanged();
+  return kResultOk;
+}
+void DisposeObjectList(ObjectList* list) { Docs().DisposeList(list); }
+
+// --- TransformService
+
+int32_t GetMatrix(const std::optional<Matrix>& held, Matrix* matrix) {
+  if (!held) return 0;
+  if (matrix) *matrix = *held;
+  return 1;
+}
+int32_t GetObjectTransform(ObjectRef object, Matrix* matrix) {
+  DrawingObject* found = Docs().Single(object);
+  return found ? GetMatrix(found->transform, matrix) : 0;
+}
+int32_t SetObjectTransform(ObjectRef object, const Matrix* matrix) {
+  std::optional<Matrix> value;
+  if (matrix) value = *matrix;
+  return ChangeObjects(object, [&value](DrawingObject& o) {
+    o.transform = value;
+    return kResultOk;
+  });
+}
+int32_t HasObjectTransform(ObjectRef object) { return GetObjectTransform(object, nullptr); }
+int32_t GetEffectiveTransform(ObjectRef object, Matrix* matrix) {
+  DrawingObject* found = Docs().Single(object);
+  if (found == nullptr) return 0;
+  std::optional<Matrix> effective;
+  for (DrawingObject* o = found; o != nullptr; o = Docs().FindObject(o->parent)) {
+    if (o->transform) effective = effective ? Concat(*effective, *o->transform) : *o->transform;
+  }
+  return GetMatrix(effective, matrix);
+}
+int32_t GetFillMatrix(ObjectRef object, Matrix* matrix) {
+  DrawingObject* found = Docs().Single(object);
+  return found ? GetMatrix(found->fillMatrix, matrix) : 0;
+}
+int32_t SetFillMatrix(ObjectRef object, const Matrix* matrix) {
+  std::optional<Matrix> value;
+  if (matrix) value = *matrix;
+  return ChangeObjects(object, [&value](DrawingObject& o) {
+    o.fillMatrix = value;
+    return kResultOk;
+  });
+}
+int32_t GetPenMatrix(ObjectRef object, Matrix* matrix) {
+  DrawingObject* found = Docs().Single(object);
+  return found ? GetMatrix(found->penMatrix, matrix) : 0;
+}
+int32_t SetPenMatrix(ObjectRef object, const Matrix* matrix) {
+  std::optional<Matrix> value;
+  if (matrix) value = *matrix;
+  return ChangeObjects(object, [&value](DrawingObject& o) {
+    o.penMatrix = value;
+    return kResultOk;
+  });
+}
+uint32_t GetObjectFlagBits(ObjectRef object) { return CurrentHost().procs().GetObjectFlags(object); }
+int32_t SetObjectFlagBits(ObjectRef object, uint32_t mask, int32_t on) {
+  if (Docs().Targets(object).empty()) return kResultRefused;
+  CurrentHost().procs().SetObjectFlags(object, mask, on);
+  return kResultOk;
+}
+int32_t ChangeObjectFlagBits(ObjectRef object, uint32_t mask, uint32_t bits) {
+  return ChangeObjects(
+      object,
+      [mask, bits](DrawingObject& o) {
+        o.header.flags = (o.header.flags & ~mask) | (bits & mask);
+        return kResultOk;
+      },
+      false);
+}
+
+}  // namespace
+
+DocumentService* DocumentServiceTable() {
+  static DocumentService table = {
+      .GetCurrentDocument = &GetCurrentDocument,
+      .SetCurrentDocument = &SetCurrentDocument,
+      .CountDocuments = &CountDocuments,
+      .GetNthDocument = &GetNthDocument,
+      .GetLayoutType = &GetLayoutType,
+      .IsAnimationDocument = &IsAnimationDocument,
+      .GetFacingPages = &GetFacingPages,
+      .SetFacingPages = &SetFacingPages,
+      .GetDocumentSetup = &GetDocumentSetup,
+      .SetDocumentSetup = &SetDocumentSetup,
+      .SetPageSize = &SetPageSize,
+      .GetMargins = &GetMargins,
+      .SetMargins = &SetMargins,
+      .GetDocumentExtent = &GetDocumentExtent,
+      .SetDocumentExtent = &SetDocumentExtent,
+      .HasDocumentTransform = &HasDocumentTransform,
+      .GetDocumentTransform = &GetDocumentTransform,
+      .SetRedrawEnabled = &SetRedrawEnabled,
+      .IsRedrawInterrupted = &IsRedrawInterrupted,
+      .RedrawDocument = &RedrawDocument,
+      .RefreshAllViews = &RefreshAllViews,
+      .UpdateObject = &UpdateObject,
+      .RefreshObject = &RefreshObject,
+      .InvalidateDocumentRect = &InvalidateDocumentRect,
+      .MarkDocumentChanged = &MarkDocumentChanged,
+  };
+  return &table;
+}
+
+ObjectService* ObjectServiceTable() {
+  static ObjectService table = {
+      .CreateObject = &CreateObject,
+      .NewPluginObject = &NewPluginObject,
+      .DeleteObject = &DeleteObject,
+      .DisposeObject = &DisposeObjectOp,
+      .CopyObject = &CopyObject,
+      .GetObjectFrameRect = &GetObjectFrameRect,
+      .GetObjectRect = &GetObjectRect,
+      .SetObjectRect = &SetObjectRect,
+      .SetObjectBoundsRect = &SetObjectRect,
+      .MoveObject = &MoveObject,
+      .TransformObject = &TransformObject,
+      .GetObjectDataSize = &GetObjectDataSize,
+      .GetObjectDataPtr = &GetObjectDataPtr,
+      .ReplaceObjectData = &ReplaceObjectData,
+      .RecordObjectState = &RecordObjectState,
+      .BeginObjectEdit = &BeginObjectEdit,
+      .EndObjectEdit = &EndObjectEdit,
+      .ExchangeObjects = &ExchangeObjects,
+      .RecalcObject = &RecalcObject,
+  };
+  return &table;
+}
+
+GroupService* GroupServiceTable() {
+  static GroupService table = {
+      .NewGroup = &NewGroup,
+      .GetChildCount = &GetChildCount,
+      .GetChild = &GetChild,
+      .InsertChild = &InsertChild,
+      .InsertChildAt = &InsertChildAt,
+      .RemoveChild = &RemoveChild,
+      .DissolveGroup = &DissolveGroup,
+  };
+  return &table;
+}
+
+SelectionService* SelectionServiceTable() {
+  static SelectionService table = {
+      .GetSelectionCount = &GetSelectionCount,
+      .GetSelectedObject = &GetSelectedObject,
+      .SelectObject = &SelectObject,
+      .DeselectObject = &DeselectObjectOp,
+      .DeselectAll = &DeselectAll,
+      .ClearSelection = &DeselectAll,
+      .IsObjectSelected = &IsObjectSelected,
+      .SpansLayers = &SpansLayers,
+      .HideSelection = &HideSelection,
+      .ShowSelection = &ShowSelection,
+      .UpdateSelection = &UpdateSelection,
+      .GetSelectionList = &GetSelectionList,
+      .NewObjectList = &NewObjectList,
+      .AddToSelectionList = &AddToSelectionList,
+      .GetListCount = &GetListCount,
+      .GetListItem = &GetListItem,
+      .ApplySelectionList = &ApplySelectionList,
+      .DisposeObjectList = &DisposeObjectList,
+  };
+  return &table;
+}
+
+TransformService* TransformServiceTable() {
+  static TransformService table = {
+      .GetObjectTransform = &GetObjectTransform,
+      .SetObjectTransform = &SetObjectTransform,
+      .HasObjectTransform = &HasObjectTransform,
+      .GetEffectiveTransform = &GetEffectiveTransform,
+      .GetFillMatrix = &GetFillMatrix,
+      .SetFillMatrix = &SetFillMatrix,
+      .GetPenMatrix = &GetPenMatrix,
+      .SetPenMatrix = &SetPenMatrix,
+      .GetObjectFlagBits = &GetObjectFlagBits,
+      .SetObjectFlagBits = &SetObjectFlagBits,
+      .ChangeObjectFlagBits = &ChangeObjectFlagBits,
+  };
+  return &table;
+}
+
+void InstallDocumentServices(HostServices& services) {
+  services.document = DocumentServiceTable();
+  services.page = PageServiceTable();
+  services.object = ObjectServiceTable();
+  services.group = GroupServiceTable();
+  services.selection = SelectionServiceTable();
+  services.transform = TransformServiceTable();
+}
+
+}  // namespace lm::host

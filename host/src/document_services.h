@@ -1,0 +1,28 @@
+// The document model's service tables, one builder per source file.
+#pragma once
+
+#include "sdk/procs/documents_types.h"
+
+namespace lm {
+struct DocumentService;
+struct PageService;
+struct ObjectService;
+struct GroupService;
+struct SelectionService;
+struct TransformService;
+}  // namespace lm
+
+namespace lm::host {
+
+DocumentService* DocumentServiceTable();
+PageService* PageServiceTable();
+ObjectService* ObjectServiceTable();
+GroupService* GroupServiceTable();
+SelectionService* SelectionServiceTable();
+TransformService* TransformServiceTable();
+
+// Takes the object (or each selected one) out of its place and frees it, as
+// one undoable step; the owner of a plug-in object keeps nothing to free.
+int32_t DeleteObjectUndoably(ObjectRef object);
+
+}  // namespace lm::host

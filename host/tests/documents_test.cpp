@@ -1,0 +1,621 @@
+// The document model as modules use it: documents built through HostProcs
+// and read back through the service tables and the suites.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/broker.h"
+#include "host/documents.h"
+#include "host/host.h"
+#include "host/messages.h"
+#include "host/undo.h"
+#include "host_testing/module_host.h"
+#include "probe_messages.h"
+#include "sdk/sdk.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/group_service.h"
+#include "sdk/services/object_service.h"
+#include "sdk/services/page_service.h"
+#include "sdk/services/selection_service.h"
+#include "sdk/services/transform_service.h"
+
+namespace {
+
+using lm::FixedRect;
+using lm::ObjectRef;
+
+constexpr lm::Fixed F(int v) { return v << 16; }
+
+class DocumentsTest : public ::testing::Test {
+ protected:
+  DocumentsTest() {
+    modules.Start({"shellprobe"});
+    probe = modules.tools().Find(probe::kCode);
+    document = procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  }
+
+  lm::host::Host& host() { return modules.host(); }
+  lm::HostProcs& procs() { return host().procs(); }
+  lm::HostServices& services() { return host().services(); }
+  lm::PageService& pages() { return *services().page; }
+
+  // A placed rectangle with the given frame, made as a module makes one.
+  ObjectRef Rect(FixedRect frame, int32_t kind = lm::kObjectRect) {
+    const ObjectRef object = procs().NewObject();
+    EXPECT_EQ(procs().MakeObjectOfKind(kind, object), 0);
+    EXPECT_EQ(procs().SetObjectBounds(&frame, object), 0);
+    EXPECT_EQ(pages().PlaceObjectAt(nullptr, object), 0);
+    return object;
+  }
+  FixedRect Bounds(ObjectRef object) {
+    FixedRect r{};
+    procs().GetObjectBounds(object, &r);
+    return r;
+  }
+  int Delivered(uint32_t code) {
+    int n = 0;
+    for (const auto& m : modules.tools().delivered()) n += m.toolId == probe && m.code == code;
+    return n;
+  }
+  int Broadcasts(uint32_t code) {
+    int n = 0;
+    for (const auto& m : host().messages().sent())
+      n += m.target == lm::host::MessageTarget::Broadcast && m.code == code;
+    return n;
+  }
+
+  lm::testing::ModuleHost modules;
+  int16_t probe = -1;
+  lm::DocumentRef document = -1;
+};
+
+TEST_F(DocumentsTest, NewDocumentHasOnePageOneLayerAndTheDefaultSetup) {
+  ASSERT_NE(document, -1);
+  lm::DocumentRef current = -1;
+  EXPECT_EQ(services().document->GetCurrentDocument(&current), 0);
+  EXPECT_EQ(current, document);
+  EXPECT_EQ(procs().HasActiveDocument(), 1);
+  EXPECT_EQ(services().document->GetLayoutType(), lm::kLayoutSheets);
+  lm::DocumentSetup setup{};
+  ASSERT_EQ(services().document->GetDocumentSetup(&setup), 0);
+  EXPECT_EQ(setup.pageWidth, F(612));
+  EXPECT_EQ(setup.pageHeight, F(792));
+  EXPECT_EQ(setup.units, lm::kUnitsPoints);
+
+  ASSERT_EQ(pages().GetPageCount(), 1);
+  const lm::PageRef page = pages().GetPageByIndex(1);
+  EXPECT_EQ(pages().GetCurrentPage(), page);
+  FixedRect rect{};
+  ASSERT_EQ(pages().GetPageRect(page, &rect), 0);
+  EXPECT_EQ(rect, (FixedRect{0, 0, F(792), F(612)}));
+  ASSERT_EQ(pages().GetLayerCount(page), 1);
+  EXPECT_EQ(pages().GetCurrentLayer(), pages().GetLayerByIndex(page, 1));
+  EXPECT_EQ(pages().GetPageByIndex(0), -1);
+  EXPECT_EQ(pages().GetPageByIndex(2), -1);
+
+  // A presentation is laid out as slides; bad kinds are refused.
+  EXPECT_NE(procs().NewDocumentOfKind(lm::kDocumentPresentation), -1);
+  EXPECT_EQ(services().document->GetLayoutType(), lm::kLayoutSlides);
+  EXPECT_EQ(procs().NewDocumentOfKind(2), -1);
+  EXPECT_EQ(services().document->CountDocuments(), 2);
+  EXPECT_GE(Broadcasts(lm::TM_NOTIFY_DOCUMENT_OPENED), 2);
+}
+
+TEST_F(DocumentsTest, PagesAndLayersInsertMoveAndKeepTheirStates) {
+  lm::PageRef first = -1;
+  ASSERT_EQ(pages().InsertPages(1, 1, 2, 0, &first), 0);
+  ASSERT_EQ(pages().GetPageCount(), 3);
+  EXPECT_EQ(pages().GetPageByIndex(2), first);
+  EXPECT_EQ(pages().GetPageIndex(first), 2);
+
+  // Names are kept to 127 bytes and copied back terminated within the buffer.
+  const std::string longName(300, 'n');
+  ASSERT_EQ(pages().SetPageName(first, longName.c_str()), 0);
+  char name[lm::kPageNameSize + 8];
+  std::memset(name, 'x', sizeof name);
+  ASSERT_EQ(pages().GetPageName(first, name, sizeof name), 0);
+  EXPECT_EQ(std::strlen(name), size_t(lm::kPageNameSize - 1));
+  char small[4];
+  pages().GetPageName(first, small, sizeof small);
+  EXPECT_STREQ(small, "nnn");
+  EXPECT_EQ(pages().SetPageFlag(first, 1), 0);
+  EXPECT_EQ(pages().GetPageFlag(first), 1);
+
+  const lm::LayerRef top = pages().InsertLayer("Top", 0);
+  const lm::PageRef page1 = pages().GetPageByIndex(1);
+  ASSERT_EQ(pages().GetLayerCount(page1), 2);
+  EXPECT_EQ(pages().GetLayerByIndex(page1, 2), top);
+  const lm::LayerRef bottom = pages().NewLayer("Bottom");
+  ASSERT_EQ(pages().AddLayerToPage(page1, bottom, 1), 0);
+  EXPECT_EQ(pages().GetLayerByIndex(page1, 1), bottom);
+  EXPECT_NE(pages().AddLayerToPage(page1, bottom, 1), 0);  // already on a page
+
+  struct Case {
+    int32_t (*set)(lm::LayerRef, int32_t);
+    bool initially;
+    bool (*get)(lm::PageService&, lm::PageRef, lm::LayerRef);
+  };
+  const Case cases[] = {
+      {pages().SetLayerVisible, true, [](auto& s, auto p, auto l) { return s.GetLayerVisible(p, l) != 0; }},
+      {pages().SetLayerPrintable, true, [](auto& s, auto p, auto l) { return s.GetLayerPrintable(p, l) != 0; }},
+      {pages().SetLayerLocked, false, [](auto& s, auto, auto l) { return s.GetLayerLocked(l) != 0; }},
+      {pages().SetLayerGrayed, false, [](auto& s, auto p, auto l) { return s.GetLayerGrayed(p, l) != 0; }},
+      {pages().SetLayerEditable, true, [](auto& s, auto, auto l) { return s.IsLayerEditable(l) != 0; }},
+      {pages().SetLayerExportable, true, [](auto& s, auto, auto l) { return s.IsLayerExportable(l) != 0; }},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.get(pages(), page1, top), c.initially);
+    ASSERT_EQ(c.set(top, !c.initially), 0);
+    EXPECT_EQ(c.get(pages(), page1, top), !c.initially);
+    EXPECT_EQ(c.get(pages(), page1, bottom), c.initially);  // one layer's state only
+    c.set(top, c.initially);
+  }
+  pages().SetLayerLocked(top, 1);
+  EXPECT_EQ(pages().IsLayerEditable(top), 0);  // a locked layer is not editable
+
+  lm::ColorRecord color{0, {}, 65535, {65535, 0, 0, 0}, lm::FourCC("rgb ")};
+  int32_t present = -1;
+  pages().GetLayerColor(top, &present, nullptr);
+  EXPECT_EQ(present, 0);
+  pages().SetLayerColor(top, &color);
+  lm::ColorRecord back{};
+  pages().GetLayerColor(top, &present, &back);
+  EXPECT_EQ(present, 1);
+  EXPECT_EQ(back.components[0], 65535);
+
+  // Move the top layer to page 3, first place.
+  const lm::PageRef page3 = pages().GetPageByIndex(3);
+  ASSERT_EQ(pages().MoveLayer(page1, top, page3, 1), 0);
+  EXPECT_EQ(pages().GetLayerCount(page1), 2);
+  EXPECT_EQ(pages().GetLayerByIndex(page3, 1), top);
+  EXPECT_EQ(pages().RemoveLayer(page1, top), -1);  // not on that page
+  EXPECT_EQ(pages().RemoveLayer(page3, top), 0);
+  EXPECT_EQ(pages().GetLayerName(top, name, sizeof name), -1);  // gone
+
+  ASSERT_EQ(pages().DeletePages(2, 2), 0);
+  EXPECT_EQ(pages().GetPageCount(), 1);
+  EXPECT_NE(pages().DeletePages(1, 1), 0);  // the last page stays
+}
+
+TEST_F(DocumentsTest, ObjectsHaveHeaderFieldsAndPositionsOnTheirLayer) {
+  const ObjectRef a = Rect({F(10), F(20), F(30), F(60)});
+  const ObjectRef b = Rect({F(0), F(0), F(5), F(5)}, lm::kObjectOval);
+  const lm::LayerRef layer = pages().GetCurrentLayer();
+
+  EXPECT_EQ(procs().GetObjectKind(a), lm::kObjectRect);
+  EXPECT_EQ(procs().GetObjectKind(b), lm::kObjectOval);
+  EXPECT_EQ(procs().GetObjectKind(-1), -1);
+  const lm::ObjectHeader* header = procs().GetObjectHeader(a);
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->kind, lm::kObjectRect);
+  EXPECT_EQ(header->bounds, (FixedRect{F(10), F(20), F(30), F(60)}));
+  EXPECT_EQ(procs().GetObjectHeader(-1), nullptr);
+
+  ASSERT_EQ(pages().GetObjectCount(layer), 2);
+  EXPECT_EQ(pages().GetObjectByIndex(layer, 1), a);
+  EXPECT_EQ(pages().GetObjectByIndex(layer, 2), b);
+  EXPECT_EQ(pages().GetObjectByIndex(layer, 3), 0);
+  lm::ObjectPosition position{};
+  ASSERT_NE(pages().FindObjectLayer(0, b, &position), 0);
+  EXPECT_EQ(position.layer, layer);
+  EXPECT_EQ(position.index, 2);
+  EXPECT_EQ(procs().GetObjectStackPosition(b), 2);
+
+  // Fields: owner/tag share one slot; the record size follows the record.
+  EXPECT_EQ(procs().SetObjectField(a, int32_t(lm::FourCC("TexU")), lm::kFieldOwner), 0);
+  EXPECT_EQ(uint32_t(procs().GetObjectField(a, lm::kFieldTagAlt)), lm::FourCC("TexU"));
+  const uint8_t bytes[5] = {1, 2, 3, 4, 5};
+  ASSERT_EQ(procs().SetObjectData(a, bytes, sizeof bytes), 0);
+  EXPECT_EQ(procs().GetObjectField(a, lm::kFieldDataSize), 5);
+  EXPECT_EQ(std::memcmp(procs().GetObjectRecord(a), bytes, 5), 0);
+  EXPECT_NE(procs().SetObjectField(a, 9, lm::kFieldDataSize), 0);
+  EXPECT_EQ(procs().SetObjectField(a, b, lm::kFieldLink), 0);
+  EXPECT_EQ(procs().GetLinkedObject(a, lm::kFieldLink), b);
+  EXPECT_NE(procs().SetObjectField(a, 12345, lm::kFieldLink), 0);  // no such object
+  procs().SetObjectFlags(a, lm::kObjectLocked | lm::kObjectNoPrint, 1);
+  EXPECT_EQ(procs().GetObjectFlags(a), lm::kObjectLocked | lm::kObjectNoPrint);
+  EXPECT_EQ(services().transform->GetObjectFlagBits(a), lm::kObjectLocked | lm::kObjectNoPrint);
+
+  // Tagged blocks by (tag, kind).
+  void* data = nullptr;
+  ASSERT_EQ(procs().NewObjectData(a, lm::FourCC("#AXP"), 10, 8, &data), 0);
+  std::memset(data, 7, 8);
+  uint32_t size = 0;
+  void* found = nullptr;
+  ASSERT_EQ(procs().FindObjectData(a, lm::FourCC("#AXP"), 10, &size, &found), 0);
+  EXPECT_EQ(size, 8u);
+  EXPECT_EQ(static_cast<uint8_t*>(found)[7], 7);
+  EXPECT_NE(procs().FindObjectData(a, lm::FourCC("#AXP"), 11, &size, &found), 0);
+
+  // Names are at most 39 bytes.
+  procs().SetObjectName(a, std::string(60, 'q').c_str());
+  char name[64];
+  procs().GetObjectName(a, name, sizeof name);
+  EXPECT_EQ(std::strlen(name), 39u);
+}
+
+TEST_F(DocumentsTest, SizesFromModulesNeverReachPastTheirBlock) {
+  const ObjectRef a = Rect({0, 0, F(1), F(1)});
+  auto* block = static_cast<uint8_t*>(procs().AllocMemBlock(4, 2));
+  ASSERT_NE(block, nullptr);
+  EXPECT_NE(procs().SetObjectData(a, block, 4096), 0);
+  EXPECT_EQ(procs().SetObjectData(a, block, 4), 0);
+  EXPECT_EQ(procs().AddInk(lm::kInkSolid, block, sizeof(lm::ColorRecord), ""), lm::kNoInk);
+  EXPECT_EQ(procs().AddInk(lm::kInkSolid, block, 4, ""), lm::kNoInk);  // a colour is 24 bytes
+  EXPECT_NE(procs().SetObjectPoints(a, reinterpret_cast<lm::FixedPoint*>(block), 100), 0);
+  procs().FreeMemBlock(block);
+}
+
+TEST_F(DocumentsTest, OneStandsForTheSelectionAndSelectionChangesAreToldTwice) {
+  const ObjectRef a = Rect({0, 0, F(10), F(10)});
+  const ObjectRef b = Rect({F(20), F(20), F(30), F(40)});
+  const int toolsBefore = Delivered(lm::TM_SELECTION_CHANGED);
+  const int listenersBefore = Broadcasts(lm::TM_NOTIFY_SELECTION_CHANGED);
+
+  lm::SelectionService& selection = *services().selection;
+  ASSERT_EQ(selection.SelectObject(a, nullptr, 1, 0), 0);
+  ASSERT_EQ(procs().AddToSelection(b), 0);
+  EXPECT_EQ(procs().AddToSelection(b), 0);  // no change, no message
+  EXPECT_EQ(Delivered(lm::TM_SELECTION_CHANGED) - toolsBefore, 2);
+  EXPECT_EQ(Broadcasts(lm::TM_NOTIFY_SELECTION_CHANGED) - listenersBefore, 2);
+
+  EXPECT_EQ(procs().CountSelectedObjects(), 2);
+  EXPECT_EQ(selection.GetSelectionCount(), 2);
+  EXPECT_EQ(selection.GetSelectedObject(2), b);
+  EXPECT_EQ(procs().CountMemberObjects(1), 2);
+  EXPECT_EQ(procs().GetMemberObject(1, 0), a);
+  EXPECT_EQ(procs().GetObjectKind(1), lm::kObjectGroup);  // several objects
+  EXPECT_EQ(Bounds(1), (FixedRect{0, 0, F(30), F(40)}));
+
+  // A change of 1 changes every selected object.
+  ASSERT_EQ(procs().OffsetObject(1, F(5), F(1)), 0);
+  EXPECT_EQ(Bounds(a), (FixedRect{F(1), F(5), F(11), F(15)}));
+  EXPECT_EQ(Bounds(b), (FixedRect{F(21), F(25), F(31), F(45)}));
+
+  ASSERT_EQ(procs().SelectOnly(b), 0);
+  EXPECT_EQ(procs().GetObjectKind(1), lm::kObjectRect);
+  EXPECT_EQ(selection.IsObjectSelected(a), 0);
+  procs().DeselectAllObjects();
+  EXPECT_EQ(procs().CountSelectedObjects(), 0);
+  EXPECT_EQ(procs().GetObjectKind(1), -1);
+  EXPECT_NE(procs().OffsetObject(1, F(1), 0), 0);
+  // An unplaced object cannot be selected.
+  const ObjectRef loose = procs().NewObject();
+  procs().MakeObjectOfKind(lm::kObjectRect, loose);
+  EXPECT_NE(procs().AddToSelection(loose), 0);
+  procs().DisposeObject(loose);
+}
+
+TEST_F(DocumentsTest, GroupsCountFromOneInTheServiceAndFromZeroInThePlainOperations) {
+  const ObjectRef a = Rect({0, 0, F(10), F(10)});
+  const ObjectRef b = Rect({F(20), F(30), F(40), F(50)});
+  const lm::LayerRef layer = pages().GetCurrentLayer();
+  lm::GroupService& groups = *services().group;
+
+  const ObjectRef group = groups.NewGroup();
+  ASSERT_NE(group, -1);
+  lm::ObjectPosition position{};
+  ASSERT_NE(pages().FindObjectLayer(0, a, &position), 0);
+  ASSERT_EQ(pages().RemoveObjectAt(&position), 0);
+  ASSERT_NE(pages().FindObjectLayer(0, b, &position), 0);
+  ASSERT_EQ(pages().RemoveObjectAt(&position), 0);
+  ASSERT_EQ(groups.InsertChild(group, b, -1), 0);
+  ASSERT_EQ(groups.InsertChildAt(group, a, 1), 0);
+  ASSERT_EQ(pages().PlaceObjectAt(nullptr, group), 0);
+  EXPECT_EQ(groups.InsertChild(group, group, -1), -1);
+
+  EXPECT_EQ(groups.GetChildCount(group), 2);
+  EXPECT_EQ(groups.GetChild(group, 1), a);
+  EXPECT_EQ(groups.GetChild(group, 2), b);
+  EXPECT_EQ(groups.GetChild(group, 3), -1);
+  EXPECT_EQ(procs().GetMemberObject(group, 0), a);
+  EXPECT_EQ(procs().CountMemberObjects(group), 2);
+  EXPECT_EQ(procs().GetLinkedObject(a, lm::kFieldGroup), group);
+  EXPECT_EQ(procs().GetLinkedObject(group, lm::kFieldGroup), -1);
+  EXPECT_EQ(Bounds(group), (FixedRect{0, 0, F(40), F(50)}));
+  // The group's record: the member count, then the members.
+  const auto* record = static_cast<const int32_t*>(procs().GetObjectRecord(group));
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record[0], 2);
+  EXPECT_EQ(record[1], a);
+  EXPECT_EQ(record[2], b);
+  // A member is found at the place of its top-level group.
+  ASSERT_NE(pages().FindObjectLayer(0, b, &position), 0);
+  EXPECT_EQ(position.layer, layer);
+  EXPECT_EQ(position.index, 1);
+
+  // Moving the group moves its members.
+  procs().OffsetObject(group, F(1), F(2));
+  EXPECT_EQ(Bounds(a), (FixedRect{F(2), F(1), F(12), F(11)}));
+
+  ASSERT_EQ(groups.RemoveChild(group, a), 0);
+  EXPECT_EQ(groups.GetChildCount(group), 1);
+  EXPECT_EQ(Bounds(group), Bounds(b));
+  procs().DisposeObject(a);
+
+  ASSERT_EQ(groups.DissolveGroup(group), 0);
+  EXPECT_EQ(procs().GetObjectKind(group), -1);
+  EXPECT_EQ(pages().GetObjectByIndex(layer, 1), b);
+  EXPECT_EQ(procs().GetLinkedObject(b, lm::kFieldGroup), -1);
+}
+
+TEST_F(DocumentsTest, TransformsComposeThroughGroupsAndFlagEightHides) {
+  const ObjectRef a = Rect({0, 0, F(10), F(20)});
+  lm::TransformService& transforms = *services().transform;
+  EXPECT_EQ(transforms.HasObjectTransform(a), 0);
+  lm::Matrix m{};
+  EXPECT_EQ(transforms.GetEffectiveTransform(a, &m), 0);
+
+  // Rotating a rectangle keeps its frame and gives it a transformation.
+  const lm::FixedPoint origin{0, 0};
+  ASSERT_EQ(procs().RotateObject(a, F(90), &origin), 0);
+  ASSERT_EQ(transforms.GetObjectTransform(a, &m), 1);
+  lm::FixedRect frame{};
+  procs().GetObjectFrame(a, &frame);
+  EXPECT_EQ(frame, (FixedRect{0, 0, F(10), F(20)}));
+  // Counter-clockwise on screen: (h 20, v 0) goes to (h 0, v -20).
+  const FixedRect b = Bounds(a);
+  EXPECT_NEAR(b.top, F(-20), 2);
+  EXPECT_NEAR(b.left, 0, 2);
+  EXPECT_NEAR(b.bottom, 0, 2);
+  EXPECT_NEAR(b.right, F(10), 2);
+
+  // A group's transformation comes after its member's.
+  const ObjectRef group = services().group->NewGroup();
+  lm::ObjectPosition position{};
+  pages().FindObjectLayer(0, a, &position);
+  pages().RemoveObjectAt(&position);
+  services().group->InsertChild(group, a, -1);
+  const lm::Matrix shift = {{1, 0, 0, 0, 1, 0, 100, 0, 1}};
+  ASSERT_EQ(transforms.SetObjectTransform(group, &shift), 0);
+  ASSERT_EQ(transforms.GetEffectiveTransform(a, &m), 1);
+  // (h 20, v 0) rotates to (0, -20) and then shifts to (100, -20).
+  const double x = 20 * m.m[0] + 0 * m.m[3] + m.m[6], y = 20 * m.m[1] + 0 * m.m[4] + m.m[7];
+  EXPECT_NEAR(x, 100, 1e-9);
+  EXPECT_NEAR(y, -20, 1e-9);
+  ASSERT_EQ(transforms.SetObjectTransform(group, nullptr), 0);
+  EXPECT_EQ(transforms.HasObjectTransform(group), 0);
+
+  ASSERT_EQ(transforms.SetObjectFlagBits(a, lm::kTransformFlagHidden, 1), 0);
+  EXPECT_EQ(procs().GetObjectHeader(a)->flags & lm::kObjectExcluded, lm::kObjectExcluded);
+  ASSERT_EQ(transforms.ChangeObjectFlagBits(a, lm::kTransformFlagHidden, 0), 0);
+  EXPECT_EQ(transforms.GetObjectFlagBits(a), 0u);
+}
+
+TEST_F(DocumentsTest, PathsArcsAndCornersKeepTheirShapeData) {
+  const ObjectRef path = procs().NewObject();
+  ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectBezier, path), 0);
+  const lm::FixedPoint points[4] = {{0, 0}, {F(10), F(0)}, {F(10), F(20)}, {F(0), F(20)}};
+  EXPECT_NE(procs().SetObjectPoints(path, points, 3), 0);  // four points per segment
+  ASSERT_EQ(procs().SetObjectPoints(path, points, 4), 0);
+  EXPECT_EQ(Bounds(path), (FixedRect{0, 0, F(10), F(20)}));
+  procs().ScaleObject(path, F(2), F(1), nullptr);
+  auto* block = static_cast<uint8_t*>(procs().GetObjectPoints(path, 1));
+  ASSERT_NE(block, nullptr);
+  lm::PointBlockHeader header{};
+  std::memcpy(&header, block, sizeof header);
+  EXPECT_EQ(header.count, 4);
+  lm::FixedPoint third{};
+  std::memcpy(&third, block + sizeof header + 2 * sizeof(lm::FixedPoint), sizeof third);
+  EXPECT_EQ(third, (lm::FixedPoint{F(10), F(40)}));
+  procs().FreeMemBlock(block);
+  procs().DisposeObject(path);
+
+  const ObjectRef arc = Rect({0, 0, F(10), F(10)}, lm::kObjectArc);
+  EXPECT_EQ(procs().GetObjectField(arc, lm::kFieldArcSweep), 90 << 16);
+  procs().SetObjectField(arc, 45 << 16, lm::kFieldArcStart);
+  EXPECT_EQ(procs().GetObjectField(arc, lm::kFieldArcStart), 45 << 16);
+
+  const ObjectRef round = Rect({0, 0, F(10), F(10)}, lm::kObjectRoundRect);
+  const lm::FixedPoint radii{F(2), F(3)};
+  ASSERT_EQ(procs().SetObjectCornerRadii(round, &radii), 0);
+  lm::FixedPoint back{};
+  procs().GetObjectCornerRadii(round, &back);
+  EXPECT_EQ(back, radii);
+  EXPECT_NE(procs().SetObjectCornerRadii(arc, &radii), 0);  // not a round rectangle
+}
+
+TEST_F(DocumentsTest, InksAreCountedAndLiveAsLongAsTheirUsers) {
+  const ObjectRef a = Rect({0, 0, F(1), F(1)});
+  const lm::ColorRecord red{0, {}, 65535, {65535, 0, 0, 0}, lm::FourCC("rgb ")};
+  const lm::InkRef ink = procs().AddInk(lm::kInkSolid, &red, sizeof red, "Red");
+  ASSERT_NE(ink, lm::kNoInk);
+  EXPECT_EQ(procs().GetInkType(ink), lm::kInkSolid);
+  const auto* data = static_cast<const lm::ColorRecord*>(procs().LockInk(ink));
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->components[0], 65535);
+  procs().UnlockInk(ink);
+  char name[8];
+  procs().GetInkLabel(ink, name, sizeof name);
+  EXPECT_STREQ(name, "Red");
+
+  ASSERT_EQ(procs().SetObjectFillInk(a, ink), 0);
+  procs().UnrefInk(ink);  // the object still holds it
+  EXPECT_EQ(procs().GetObjectFillInk(a), ink);
+  EXPECT_NE(procs().GetInkData(ink), nullptr);
+  // An opaque type keeps its bytes.
+  const char hatch[3] = {1, 2, 3};
+  const lm::InkRef other = procs().AddInk(lm::kInkHatch, hatch, 3, "");
+  EXPECT_EQ(procs().GetInkDataSize(other), 3u);
+  procs().UnrefInk(other);
+  EXPECT_EQ(procs().GetInkData(other), nullptr);
+
+  const lm::StrokeRecord record{F(2), 0, 2, F(4), 1, 0, {}};
+  const lm::StrokeRef stroke = procs().AddStroke(&record);
+  ASSERT_EQ(procs().SetObjectStroke(a, stroke), 0);
+  procs().DropStrokeReference(stroke);
+  EXPECT_EQ(procs().GetStrokeData(procs().GetObjectStroke(a))->width, F(2));
+
+  // Deleting the object keeps the ink for undo; dropping the history frees it.
+  ASSERT_EQ(services().object->DeleteObject(a), 0);
+  EXPECT_NE(procs().GetInkData(ink), nullptr);
+  host().undo().Clear();
+  EXPECT_EQ(procs().GetInkData(ink), nullptr);
+  EXPECT_EQ(procs().GetStrokeData(stroke), nullptr);
+}
+
+TEST_F(DocumentsTest, ObjectChangesUndoAndRedoAsSteps) {
+  lm::host::Undo& undo = host().undo();
+  const lm::LayerRef layer = pages().GetCurrentLayer();
+  undo.Clear();
+  const ObjectRef a = Rect({0, 0, F(10), F(10)});  // placing is a step
+  ASSERT_EQ(undo.UndoStepCount(), 1u);
+  procs().OffsetObject(a, F(5), 0);
+  procs().SetObjectFlags(a, lm::kObjectLocked, 1);
+
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(procs().GetObjectFlags(a), 0u);
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(Bounds(a), (FixedRect{0, 0, F(10), F(10)}));
+  ASSERT_EQ(undo.RedoStep(), 0);
+  EXPECT_EQ(Bounds(a), (FixedRect{0, F(5), F(10), F(15)}));
+
+  // Deletion comes back in its place, with its group.
+  const ObjectRef b = Rect({F(20), F(20), F(30), F(30)});
+  const ObjectRef group = services().group->NewGroup();
+  lm::ObjectPosition position{};
+  pages().FindObjectLayer(0, b, &position);
+  pages().RemoveObjectAt(&position);
+  services().group->InsertChild(group, b, -1);
+  const lm::ObjectPosition bottom{layer, 1, 0};
+  ASSERT_EQ(pages().InsertObjectAt(&bottom, group), 0);
+  ASSERT_EQ(pages().GetObjectByIndex(layer, 1), group);
+  procs().AddToSelection(group);
+
+  const size_t steps = undo.UndoStepCount();
+  ASSERT_EQ(services().object->DeleteObject(1), 0);
+  EXPECT_EQ(procs().GetObjectKind(group), -1);
+  EXPECT_EQ(procs().GetObjectKind(b), -1);
+  EXPECT_EQ(procs().CountSelectedObjects(), 0);
+  ASSERT_EQ(undo.UndoStepCount(), steps + 1);
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(pages().GetObjectByIndex(layer, 1), group);
+  EXPECT_EQ(pages().GetObjectByIndex(layer, 2), a);
+  EXPECT_EQ(services().group->GetChild(group, 1), b);
+  EXPECT_EQ(procs().GetLinkedObject(b, lm::kFieldGroup), group);
+  ASSERT_EQ(undo.RedoStep(), 0);
+  EXPECT_EQ(pages().GetObjectCount(layer), 1);
+
+  // Undoing the placement of an object takes it off the layer; redoing puts it back.
+  undo.Clear();
+  const ObjectRef c = Rect({0, 0, F(1), F(1)});
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(pages().GetObjectCount(layer), 1);
+  EXPECT_EQ(procs().GetObjectStackPosition(c), 0);
+  ASSERT_EQ(undo.RedoStep(), 0);
+  EXPECT_EQ(pages().GetObjectByIndex(layer, 2), c);
+
+  // Changes inside one undo group are one step; a cancelled group takes them back.
+  undo.Clear();
+  lm::UndoService& service = *services().undo;
+  ASSERT_EQ(service.BeginUndoGroup(), 0);
+  procs().OffsetObject(c, F(1), 0);
+  procs().OffsetObject(c, F(1), 0);
+  service.EndUndoGroup(0);
+  EXPECT_EQ(undo.UndoStepCount(), 1u);
+  ASSERT_EQ(service.BeginUndoGroup(), 0);
+  procs().OffsetObject(c, F(7), 0);
+  service.EndUndoGroup(-1);
+  EXPECT_EQ(Bounds(c).left, F(2));
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(Bounds(c).left, 0);
+}
+
+TEST_F(DocumentsTest, ModulesSaveObjectStatesOfTheirListsForUndo) {
+  const ObjectRef a = Rect({0, 0, F(10), F(10)});
+  host().undo().Clear();
+  lm::SelectionService& selection = *services().selection;
+  lm::ObjectList* list = selection.NewObjectList();
+  ASSERT_EQ(selection.AddToSelectionList(list, a), 0);
+  EXPECT_EQ(selection.GetListCount(list), 1);
+  EXPECT_EQ(selection.GetListItem(list, 1), a);
+  ASSERT_EQ(procs().SaveUndoState(lm::kFirstUndoStateKind, list), 0);
+  // A module changes the header in place after saving the state.
+  procs().GetObjectHeader(a)->flags |= lm::kObjectBusy;
+  ASSERT_EQ(host().undo().UndoStep(), 0);
+  EXPECT_EQ(procs().GetObjectFlags(a), 0u);
+  ASSERT_EQ(host().undo().RedoStep(), 0);
+  EXPECT_EQ(procs().GetObjectFlags(a), lm::kObjectBusy);
+
+  ASSERT_EQ(selection.ApplySelectionList(list), 0);
+  EXPECT_EQ(selection.GetSelectedObject(1), a);
+  selection.DisposeObjectList(list);
+  EXPECT_EQ(selection.GetListCount(list), 0);  // a freed list is refused
+}
+
+TEST_F(DocumentsTest, TheServicesAreTheSuitesOfTheSameNames) {
+  struct Suite {
+    const char* name;
+    void* table;
+  };
+  const Suite suites[] = {
+      {"QZX LM Document Suite", services().document},   {"QZX LM Page Suite", services().page},
+      {"QZX LM Object Suite", services().object},       {"QZX LM Group Suite", services().group},
+      {"QZX LM Selection Suite", services().selection},
+  };
+  for (const Suite& suite : suites) {
+    void* table = nullptr;
+    ASSERT_EQ(host().broker().Acquire(suite.name, 1, &table), 0) << suite.name;
+    EXPECT_EQ(table, suite.table) << suite.name;
+    host().broker().Release(suite.name, 1);
+  }
+}
+
+TEST_F(DocumentsTest, ClosingADocumentFreesItsContentsAndChoosesAnother) {
+  const ObjectRef a = Rect({0, 0, F(1), F(1)});
+  const lm::DocumentRef second = procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  EXPECT_EQ(pages().GetPageCount(), 1);
+  EXPECT_EQ(pages().GetObjectCount(pages().GetCurrentLayer()), 0);  // the new document's layer
+  EXPECT_NE(procs().GetObjectKind(a), -1);
+  ASSERT_EQ(procs().CloseDocument(document), 0);
+  EXPECT_EQ(procs().GetObjectKind(a), -1);
+  lm::DocumentRef current = -1;
+  services().document->GetCurrentDocument(&current);
+  EXPECT_EQ(current, second);
+  ASSERT_EQ(procs().CloseDocument(second), 0);
+  EXPECT_EQ(procs().HasActiveDocument(), 0);
+  EXPECT_EQ(procs().NewObject(), -1);
+  EXPECT_GE(Broadcasts(lm::TM_NOTIFY_DOCUMENT_CLOSING), 2);
+}
+
+TEST_F(DocumentsTest, PluginObjectsAskTheirOwnerForBoundsAndHearOfCopies) {
+  probe::PluginLog* log = nullptr;
+  modules.Send(probe, probe::kPluginLog, &log);
+  ASSERT_NE(log, nullptr);
+  probe::PluginRequest request{{F(10), F(10), F(20), F(30)}, 1234, -1};
+  modules.Send(probe, probe::kMakePluginObject, &request);
+  const ObjectRef object = request.object;
+  ASSERT_NE(object, -1);
+  EXPECT_EQ(procs().GetObjectKind(object), lm::kObjectPlugin);
+  EXPECT_EQ(uint32_t(procs().GetObjectField(object, lm::kFieldOwner)), probe::kCode);
+  EXPECT_EQ(procs().GetObjectField(object, lm::kFieldDataSize), 4);
+  EXPECT_EQ(*static_cast<int32_t*>(procs().GetObjectRecord(object)), 1234);
+  EXPECT_GT(procs().FindObjectTypeByCode(probe::kCode), 0);
+  EXPECT_EQ(procs().FindObjectTypeByCode(lm::FourCC("none")), 0);
+
+  // The owner gives the bounds: its frame grown by the margin.
+  const int before = log->bounds;
+  ASSERT_EQ(procs().OffsetObject(object, F(1), 0), 0);
+  EXPECT_GT(log->bounds, before);
+  EXPECT_EQ(Bounds(object), (FixedRect{F(9), F(10), F(21), F(32)}));
+
+  // A copy carries the data, and the owner hears of it.
+  lm::ObjectRef copy = -1;
+  ASSERT_EQ(services().object->CopyObject(object, &copy), 0);
+  EXPECT_EQ(*static_cast<int32_t*>(procs().GetObjectRecord(copy)), 1234);
+  EXPECT_EQ(log->copied, 1);
+  EXPECT_EQ(log->lastSource, object);
+  EXPECT_EQ(log->lastCopy, copy);
+  EXPECT_EQ(log->duplicated, 1);
+  EXPECT_EQ(log->mapCount, 1);
+  procs().DisposeObject(copy);
+
+  // SendObjectMessage reaches the owner too.
+  lm::ObjectBoundsRecord asked{object, {}};
+  EXPECT_EQ(procs().SendObjectMessage(uint32_t(object), lm::TM_OBJECT_GET_BOUNDS, &asked), 1);
+  EXPECT_EQ(asked.bounds, Bounds(object));
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// DocumentService ("QZX LM Document Suite"): the documents, the current one,
+// its layout and setup, and the redraw requests modules make after changes.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/procs/documents_types.h"
+
+namespace lm {
+
+struct DocumentService {
+  // 0 and the current document (-1 when none).
+  int32_t (*GetCurrentDocument)(DocumentRef* document);
+  int32_t (*SetCurrentDocument)(DocumentRef document);
+  int32_t (*CountDocuments)();
+  // From 1; -1 when out of range.
+  DocumentRef (*GetNthDocument)(int32_t index);
+  // LayoutType of the current document (1 sheets, 2 pages, 3 slides); 0 without one.
+  int32_t (*GetLayoutType)();
+  int32_t (*IsAnimationDocument)();
+  // 0 or 2.
+  int32_t (*GetFacingPages)();
+  int32_t (*SetFacingPages)(int32_t facing);
+  int32_t (*GetDocumentSetup)(DocumentSetup* setup);
+  int32_t (*SetDocumentSetup)(const DocumentSetup* setup);
+  int32_t (*SetPageSize)(Fixed width, Fixed height);
+  int32_t (*GetMargins)(FixedRect* margins);
+  int32_t (*SetMargins)(const FixedRect* margins);
+  // The union of the pages' rectangles.
+  int32_t (*GetDocumentExtent)(FixedRect* extent);
+  int32_t (*SetDocumentExtent)(const FixedRect* extent);
+  // Nonzero with the matrix when the document has a transformation.
+  int32_t (*HasDocumentTransform)();
+  int32_t (*GetDocumentTransform)(Matrix* matrix);
+  // Answers the previous value.
+  int32_t (*SetRedrawEnabled)(int32_t enabled);
+  int32_t (*IsRedrawInterrupted)();
+  void (*RedrawDocument)();
+  void (*RefreshAllViews)();
+  void (*UpdateObject)(ObjectRef object, int32_t redraw);
+  void (*RefreshObject)(ObjectRef object);
+  void (*InvalidateDocumentRect)(const FixedRect* rect);
+  void (*MarkDocumentChanged)();
+};
+
+}  // namespace lm
