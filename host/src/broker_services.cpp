@@ -9,6 +9,10 @@
 #include <utility>
 
 #include "host/broker.h"
+#include "sdk/services/accelerator_service.h"
+#include "sdk/services/channel_service.h"
+#include "sdk/services/image_doc_service.h"
+#include "sdk/services/image_mode_service.h"
 #include "sdk/services/undo_service.h"
 
 namespace lm::host {
@@ -27,6 +31,9 @@ ServiceSuite Service(const char* name, int32_t version) {
 const std::vector<ServiceSuite>& ServiceSuites() {
   static const std::vector<ServiceSuite> suites = {
       Service<&HostServices::undo>("QZ Undo Suite", 1),
+      Service<&HostServices::imageDoc>("ImageDoc Suite", 1),
+      Service<&HostServices::channel>("QZX Channel Suite", 1),
+      Service<&HostServices::imageMode>("Image Mode Suite", 2),
   };
   return suites;
 }
