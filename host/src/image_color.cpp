@@ -31,6 +31,8 @@ double LabF(double t) { return t > kDelta * kDelta * kDelta ? std::cbrt(t) : t /
 double LabFInverse(double f) { return f > kDelta ? f * f * f : 3 * kDelta * kDelta * (f - 4.0 / 29.0); }
 
 uint16_t Word(uint8_t c) { return uint16_t(c * 257); }
+// 255 is a whole turn, which is hue 0 again.
+uint16_t Hue(uint8_t c) { return uint16_t((c * 65536 + 127) / 255); }
 
 }  // namespace
 
@@ -83,14 +85,14 @@ void RgbToCmyk(const uint8_t rgb[3], uint8_t cmyk[4]) {
 uint8_t RgbToGray(const uint8_t rgb[3]) { return ClampByte(0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2]); }
 
 void HslToRgb(const uint8_t hsl[3], uint8_t rgb[3]) {
-  const HLSColor16 hls{uint16_t(hsl[0] << 8), Word(hsl[1]), Word(hsl[2])};
+  const HLSColor16 hls{uint16_t(Hue(hsl[0])), Word(hsl[1]), Word(hsl[2])};
   RGBColor16 out{};
   CurrentHost().procs().HLSToRGB(&hls, &out);
   rgb[0] = uint8_t(out.red >> 8), rgb[1] = uint8_t(out.green >> 8), rgb[2] = uint8_t(out.blue >> 8);
 }
 
 void HsbToRgb(const uint8_t hsb[3], uint8_t rgb[3]) {
-  const HSVColor16 hsv{uint16_t(hsb[0] << 8), Word(hsb[1]), Word(hsb[2])};
+  const HSVColor16 hsv{uint16_t(Hue(hsb[0])), Word(hsb[1]), Word(hsb[2])};
   RGBColor16 out{};
   CurrentHost().procs().HSVToRGB(&hsv, &out);
   rgb[0] = uint8_t(out.red >> 8), rgb[1] = uint8_t(out.green >> 8), rgb[2] = uint8_t(out.blue >> 8);

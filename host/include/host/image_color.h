@@ -4,7 +4,7 @@
 // no chromatic adaptation, stored as L x 2.55, a + 128, b + 128. CMYK bytes
 // are 255 - ink; ink converts naively (red = (1 - cyan)(1 - black)) and back
 // with all the grey in black. Grey is the Rec. 601 luma of the sRGB bytes.
-// HSL and HSB bytes hold hue as 256 steps a turn.
+// HSL and HSB bytes hold hue as byte / 255 of a turn.
 #pragma once
 
 #include <cstdint>
