@@ -1,6 +1,12 @@
 // Image documents, channels, tagged data lists and offscreens: the host
 // keeps every live one, so that the operations can refuse pointers that are
 // not theirs and tests can see what each tool still holds.
+//
+// Paint objects (drawing objects of kind 55 whose content is an ImageDoc)
+// and the paint object and paint proxy suites belong with the object model:
+// they need the object's kind and its link to an image, so they are built
+// there over FindImage and the services here. Until then neither suite is
+// published and acquiring one fails cleanly.
 #pragma once
 
 #include <cstdint>
