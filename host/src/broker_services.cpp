@@ -9,9 +9,13 @@
 #include <utility>
 
 #include "host/broker.h"
+#include "sdk/services/accelerator_service.h"
+#include "sdk/services/channel_service.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/group_service.h"
+#include "sdk/services/image_doc_service.h"
+#include "sdk/services/image_mode_service.h"
 #include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
@@ -42,6 +46,9 @@ const std::vector<ServiceSuite>& ServiceSuites() {
       Service<&HostServices::object>("QZX LM Object Suite", 1),
       Service<&HostServices::group>("QZX LM Group Suite", 1),
       Service<&HostServices::selection>("QZX LM Selection Suite", 1),
+      Service<&HostServices::imageDoc>("ImageDoc Suite", 1),
+      Service<&HostServices::channel>("QZX Channel Suite", 1),
+      Service<&HostServices::imageMode>("Image Mode Suite", 2),
   };
   return suites;
 }

@@ -1,12 +1,104 @@
+// Image documents, channels, tagged data lists and offscreens: the host
+// keeps every live one, so that the operations can refuse pointers that are
+// not theirs and tests can see what each tool still holds.
+//
+// Paint objects (drawing objects of kind 55 whose content is an ImageDoc)
+// and the paint object and paint proxy suites belong with the object model:
+// they need the object's kind and its link to an image, so they are built
+// there over FindImage and the services here. Until then neither suite is
+// published and acquiring one fails cleanly.
 #pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "sdk/host_procs.h"
+#include "sdk/host_services.h"
+#include "sdk/image_records.h"
+#include "sdk/services/accelerator_service.h"
+#include "sdk/services/channel_service.h"
+#include "sdk/services/image_doc_service.h"
+#include "sdk/services/image_mode_service.h"
 
 namespace lm::host {
 
 class Host;
 
+// What one owner holds.
+struct ImageUsage {
+  size_t images = 0;
+  size_t channels = 0;
+  size_t taggedLists = 0;
+  size_t offscreens = 0;
+  bool empty() const { return images == 0 && channels == 0 && taggedLists == 0 && offscreens == 0; }
+};
+
 class Images {
  public:
   explicit Images(Host& host);
+  ~Images();
+  Images(const Images&) = delete;
+  Images& operator=(const Images&) = delete;
+
+  // --- channels
+  // Null when memory runs out.
+  Channel* NewChannel(int32_t rows, int32_t columns, int32_t depth);
+  Channel* FindChannel(const Channel* channel) const;
+  void DisposeChannel(Channel* channel);
+
+  // --- image documents
+  struct Document {
+    ImageDoc record{};
+    std::string name;
+    uint32_t owner = 0;
+  };
+  // Null for an unknown pointer.
+  Document* FindImage(const ImageDoc* image) const;
+  // The new document is registered; its channels and table are made by the caller.
+  Document& AddImage();
+  // Frees the record, its entries' channels, its colour table and tagged data.
+  void DisposeImage(ImageDoc* image);
+
+  // --- tagged data lists
+  TaggedDataList* NewTaggedList();
+  TaggedDataList* FindTaggedList(const TaggedDataList* list) const;
+  void DisposeTaggedList(TaggedDataList* list);
+
+  // --- offscreens
+  Offscreen* AddOffscreen(std::unique_ptr<Offscreen> offscreen);
+  Offscreen* FindOffscreen(const Offscreen* offscreen) const;
+  void DisposeOffscreen(Offscreen* offscreen);
+
+  ImageUsage Usage(uint32_t owner) const;
+  // The code of the tool whose message runs now (the owner of what it makes).
+  uint32_t CurrentOwner() const;
+
+  ImageDocService& imageDocService() { return imageDoc_; }
+  ChannelService& channelService() { return channel_; }
+  ImageModeService& imageModeService() { return imageMode_; }
+  AcceleratorService& acceleratorService() { return accelerator_; }
+
+ private:
+  Host& host_;
+  std::map<const Channel*, std::unique_ptr<Channel>> channels_;
+  std::map<const ImageDoc*, std::unique_ptr<Document>> images_;
+  std::map<const TaggedDataList*, std::unique_ptr<TaggedDataList>> taggedLists_;
+  std::map<const Offscreen*, std::unique_ptr<Offscreen>> offscreens_;
+  ImageDocService imageDoc_{};
+  ChannelService channel_{};
+  ImageModeService imageMode_{};
+  AcceleratorService accelerator_{};
 };
+
+// Fill the theme's tables (one per source file).
+void FillImageDocService(ImageDocService& service);
+void FillChannelService(ChannelService& service);
+void FillImageModeService(ImageModeService& service);
+void FillAcceleratorService(AcceleratorService& service);
+void InstallTaggedDataProcs(HostProcs& procs);
+void InstallOffscreenProcs(HostProcs& procs);
+void InstallImageModeProcs(HostProcs& procs);
 
 }  // namespace lm::host

@@ -4,5 +4,6 @@
 #include <cstdint>
 
 #include "sdk/host_types.h"
+#include "sdk/image_records.h"
 
 namespace lm {}  // namespace lm

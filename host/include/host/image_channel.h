@@ -1,0 +1,78 @@
+// The host's channel: a tiled store of 8-bit or 1-bit pixels.
+//
+// Tiles are kTileSize square from the channel's top-left, numbered from 1
+// across each row of tiles. A tile is empty (never written, reads as 0),
+// uniform (every pixel one value, no storage) or held in a buffer of
+// kTileSize rows; edge tiles keep full-size buffers so that every tile has
+// one row stride. A locked tile keeps its buffer until its last unlock.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "sdk/image_records.h"
+
+namespace lm {
+
+struct Channel {
+  Channel(int32_t rows, int32_t columns, int32_t depth, uint32_t owner);
+
+  int32_t rows() const { return rows_; }
+  int32_t columns() const { return columns_; }
+  int32_t depth() const { return depth_; }
+  uint32_t owner() const { return owner_; }
+  int32_t tileRowBytes() const { return depth_ == 8 ? kTileSize : kTileSize / 8; }
+
+  int32_t TileCount() const { return int32_t(tiles_.size()); }
+  bool ValidTile(int32_t tile) const { return tile >= 1 && tile <= TileCount(); }
+  // The tile's pixels, cut at the channel's edges.
+  Rect32 TileRect(int32_t tile) const;
+  // The tile holding pixel (row, column); 0 outside the channel.
+  int32_t TileAt(int32_t row, int32_t column) const;
+  bool Contains(const Rect32& rect) const;
+  bool AnyLocked() const;
+
+  // One 8-bit pixel, or one 1-bit pixel as 0 or 1.
+  uint8_t Get(int32_t row, int32_t column) const;
+  void Set(int32_t row, int32_t column, uint8_t value);
+  // Whole rows of 8-bit pixels between a tile segment and memory.
+  void ReadSegment(int32_t row, int32_t left, int32_t right, uint8_t* out, int32_t step) const;
+  void WriteSegment(int32_t row, int32_t left, int32_t right, const uint8_t* in, int32_t step);
+
+  // kTileEmpty, the uniform value or kTileVarying.
+  int32_t TileState(int32_t tile) const;
+  // Every pixel (packed byte for 1-bit channels) takes `value`; -1 empties.
+  void FillTile(int32_t tile, int32_t value);
+  void CopyTileFrom(const Channel& source, int32_t tile);
+  // The tile's buffer for a lock; false when memory runs out.
+  TileData Lock(int32_t tile, int32_t mode);
+  // False when the tile was not locked.
+  bool Unlock(int32_t tile);
+  bool Locked(int32_t tile) const { return tiles_[size_t(tile - 1)].locks > 0; }
+  // Takes every tile of `source`, which is left empty.
+  void TakeTiles(Channel& source);
+
+ private:
+  struct Tile {
+    std::unique_ptr<uint8_t[]> data;  // null: empty or uniform
+    int16_t value = kTileEmpty;       // without data: -1 empty, else the uniform value
+    int32_t locks = 0;
+    bool written = false;  // a write lock or a write since the buffer was made
+  };
+  Tile& TileFor(int32_t row, int32_t column, int32_t* tileTop, int32_t* tileLeft);
+  const Tile& TileFor(int32_t row, int32_t column, int32_t* tileTop, int32_t* tileLeft) const;
+  // Gives the tile a buffer holding its pixels.
+  void Materialise(Tile& tile);
+  size_t TileBytes() const { return size_t(tileRowBytes()) * kTileSize; }
+
+  int32_t rows_;
+  int32_t columns_;
+  int32_t depth_;
+  uint32_t owner_;
+  int32_t across_;
+  int32_t down_;
+  std::vector<Tile> tiles_;
+};
+
+}  // namespace lm

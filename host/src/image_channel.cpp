@@ -1,0 +1,168 @@
+// The tiled pixel store behind ChannelService.
+#include "host/image_channel.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace lm {
+
+Channel::Channel(int32_t rows, int32_t columns, int32_t depth, uint32_t owner)
+    : rows_(rows),
+      columns_(columns),
+      depth_(depth),
+      owner_(owner),
+      across_((columns + kTileSize - 1) / kTileSize),
+      down_((rows + kTileSize - 1) / kTileSize),
+      tiles_(size_t(across_) * size_t(down_)) {}
+
+Rect32 Channel::TileRect(int32_t tile) const {
+  const int32_t index = tile - 1;
+  const int32_t top = index / across_ * kTileSize, left = index % across_ * kTileSize;
+  return {top, left, std::min(top + kTileSize, rows_), std::min(left + kTileSize, columns_)};
+}
+
+int32_t Channel::TileAt(int32_t row, int32_t column) const {
+  if (row < 0 || column < 0 || row >= rows_ || column >= columns_) return 0;
+  return row / kTileSize * across_ + column / kTileSize + 1;
+}
+
+bool Channel::Contains(const Rect32& r) const {
+  return r.top >= 0 && r.left >= 0 && r.top <= r.bottom && r.left <= r.right && r.bottom <= rows_ &&
+         r.right <= columns_;
+}
+
+bool Channel::AnyLocked() const {
+  return std::any_of(tiles_.begin(), tiles_.end(), [](const Tile& t) { return t.locks > 0; });
+}
+
+Channel::Tile& Channel::TileFor(int32_t row, int32_t column, int32_t* tileTop, int32_t* tileLeft) {
+  *tileTop = row / kTileSize * kTileSize;
+  *tileLeft = column / kTileSize * kTileSize;
+  return tiles_[size_t(row / kTileSize) * size_t(across_) + size_t(column / kTileSize)];
+}
+
+const Channel::Tile& Channel::TileFor(int32_t row, int32_t column, int32_t* tileTop, int32_t* tileLeft) const {
+  return const_cast<Channel*>(this)->TileFor(row, column, tileTop, tileLeft);
+}
+
+void Channel::Materialise(Tile& tile) {
+  if (tile.data) return;
+  tile.data = std::make_unique<uint8_t[]>(TileBytes());
+  std::memset(tile.data.get(), tile.value < 0 ? 0 : tile.value, TileBytes());
+  tile.written = false;
+}
+
+uint8_t Channel::Get(int32_t row, int32_t column) const {
+  int32_t top, left;
+  const Tile& tile = TileFor(row, column, &top, &left);
+  const int32_t y = row - top, x = column - left;
+  if (depth_ == 8) {
+    if (!tile.data) return uint8_t(tile.value < 0 ? 0 : tile.value);
+    return tile.data[size_t(y) * kTileSize + size_t(x)];
+  }
+  const uint8_t byte =
+      tile.data ? tile.data[size_t(y) * (kTileSize / 8) + size_t(x / 8)] : uint8_t(tile.value < 0 ? 0 : tile.value);
+  return (byte >> (7 - x % 8)) & 1;
+}
+
+void Channel::Set(int32_t row, int32_t column, uint8_t value) {
+  int32_t top, left;
+  Tile& tile = TileFor(row, column, &top, &left);
+  Materialise(tile);
+  tile.written = true;
+  const int32_t y = row - top, x = column - left;
+  if (depth_ == 8) {
+    tile.data[size_t(y) * kTileSize + size_t(x)] = value;
+    return;
+  }
+  uint8_t& byte = tile.data[size_t(y) * (kTileSize / 8) + size_t(x / 8)];
+  const uint8_t bit = uint8_t(0x80 >> (x % 8));
+  byte = value ? uint8_t(byte | bit) : uint8_t(byte & ~bit);
+}
+
+void Channel::ReadSegment(int32_t row, int32_t left, int32_t right, uint8_t* out, int32_t step) const {
+  for (int32_t c = left; c < right;) {
+    int32_t tileTop, tileLeft;
+    const Tile& tile = TileFor(row, c, &tileTop, &tileLeft);
+    const int32_t end = std::min(right, tileLeft + kTileSize);
+    if (!tile.data) {
+      const uint8_t v = uint8_t(tile.value < 0 ? 0 : tile.value);
+      for (; c < end; ++c, out += step) *out = v;
+      continue;
+    }
+    const uint8_t* src = tile.data.get() + size_t(row - tileTop) * kTileSize + size_t(c - tileLeft);
+    for (; c < end; ++c, out += step) *out = *src++;
+  }
+}
+
+void Channel::WriteSegment(int32_t row, int32_t left, int32_t right, const uint8_t* in, int32_t step) {
+  for (int32_t c = left; c < right;) {
+    int32_t tileTop, tileLeft;
+    Tile& tile = TileFor(row, c, &tileTop, &tileLeft);
+    Materialise(tile);
+    tile.written = true;
+    const int32_t end = std::min(right, tileLeft + kTileSize);
+    uint8_t* dst = tile.data.get() + size_t(row - tileTop) * kTileSize + size_t(c - tileLeft);
+    for (; c < end; ++c, in += step) *dst++ = *in;
+  }
+}
+
+int32_t Channel::TileState(int32_t t) const {
+  const Tile& tile = tiles_[size_t(t - 1)];
+  if (!tile.data) return tile.value;
+  const Rect32 r = TileRect(t);
+  const uint8_t first = Get(r.top, r.left);
+  for (int32_t row = r.top; row < r.bottom; ++row)
+    for (int32_t c = r.left; c < r.right; ++c)
+      if (Get(row, c) != first) return kTileVarying;
+  return depth_ == 8 ? first : (first ? 0xFF : 0x00);
+}
+
+void Channel::FillTile(int32_t t, int32_t value) {
+  Tile& tile = tiles_[size_t(t - 1)];
+  if (tile.locks > 0) {
+    // The holder of the lock keeps its buffer.
+    std::memset(tile.data.get(), value < 0 ? 0 : value, TileBytes());
+    tile.written = true;
+    return;
+  }
+  tile.data.reset();
+  tile.value = int16_t(value < 0 ? kTileEmpty : value);
+  tile.written = false;
+}
+
+void Channel::CopyTileFrom(const Channel& source, int32_t t) {
+  const Tile& from = source.tiles_[size_t(t - 1)];
+  Tile& to = tiles_[size_t(t - 1)];
+  if (!from.data) {
+    FillTile(t, from.value);
+    return;
+  }
+  if (!to.data) to.data = std::make_unique<uint8_t[]>(TileBytes());
+  std::memcpy(to.data.get(), from.data.get(), TileBytes());
+  to.written = true;
+}
+
+TileData Channel::Lock(int32_t t, int32_t mode) {
+  Tile& tile = tiles_[size_t(t - 1)];
+  Materialise(tile);
+  ++tile.locks;
+  if (mode & kTileWrite) tile.written = true;
+  return {tile.data.get(), tileRowBytes()};
+}
+
+bool Channel::Unlock(int32_t t) {
+  Tile& tile = tiles_[size_t(t - 1)];
+  if (tile.locks <= 0) return false;
+  // A tile that was only read goes back to what it was, so reading never
+  // turns an empty or uniform tile into storage.
+  if (--tile.locks == 0 && !tile.written) tile.data.reset();
+  return true;
+}
+
+void Channel::TakeTiles(Channel& source) {
+  tiles_.swap(source.tiles_);
+  for (Tile& tile : source.tiles_) tile = Tile{};
+}
+
+}  // namespace lm

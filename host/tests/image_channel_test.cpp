@@ -1,0 +1,268 @@
+// Channels as modules reach them through ChannelService: tiles of odd-sized
+// channels, rectangles with a pixel step, tile states, 1-bit channels and
+// the copies between channels.
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
+
+#include "host/host.h"
+#include "sdk/sdk.h"
+#include "sdk/services/channel_service.h"
+
+namespace {
+
+using lm::Channel;
+using lm::Rect32;
+
+class ChannelTest : public ::testing::Test {
+ protected:
+  const lm::ChannelService& cs() { return *host_.services().channel; }
+  Channel* New(int32_t rows, int32_t columns, int32_t depth = 8) {
+    Channel* channel = nullptr;
+    EXPECT_EQ(cs().NewChannel(rows, columns, depth, &channel), 0);
+    return channel;
+  }
+  uint8_t Pixel(Channel* channel, int32_t row, int32_t column) {
+    uint8_t value = 0;
+    const Rect32 r{row, column, row + 1, column + 1};
+    EXPECT_EQ(cs().ReadChannelRect(channel, &r, &value, 1, 1), 0);
+    return value;
+  }
+
+  lm::host::Host host_;
+};
+
+TEST_F(ChannelTest, OddSizedChannelHasNumberedEdgeTiles) {
+  // 130 rows by 300 columns: two rows of three tiles, the last column and row cut short.
+  Channel* channel = New(130, 300);
+  EXPECT_EQ(cs().GetChannelDataSize(channel), 130);
+  EXPECT_EQ(cs().GetChannelRowBytes(channel), 300);
+  EXPECT_EQ(cs().GetChannelHeight(channel), 130);
+  EXPECT_EQ(cs().GetChannelWidth(channel), 300);
+  EXPECT_EQ(cs().GetChannelDepth(channel), 8);
+  ASSERT_EQ(cs().GetTileCount(channel), 6);
+  int32_t w = 0, h = 0;
+  EXPECT_EQ(cs().GetTileSize(channel, &w, &h), 0);
+  EXPECT_EQ(w, 128);
+  EXPECT_EQ(h, 128);
+
+  const Rect32 expected[] = {{0, 0, 128, 128},   {0, 128, 128, 256},   {0, 256, 128, 300},
+                             {128, 0, 130, 128}, {128, 128, 130, 256}, {128, 256, 130, 300}};
+  for (int32_t t = 1; t <= 6; ++t) {
+    Rect32 r{};
+    ASSERT_EQ(cs().GetTileRect(channel, t, &r), 0);
+    EXPECT_EQ(r, expected[t - 1]) << "tile " << t;
+    const Rect32 corner{r.bottom - 1, r.right - 1, r.bottom, r.right};
+    EXPECT_EQ(cs().FindTile(channel, &r), t);
+    EXPECT_EQ(cs().FindTile(channel, &corner), t);
+  }
+  Rect32 r{};
+  EXPECT_EQ(cs().GetTileRect(channel, 0, &r), lm::kImageBadArgument);
+  EXPECT_EQ(cs().GetTileRect(channel, 7, &r), lm::kImageBadArgument);
+  const Rect32 outside{130, 0, 131, 1};
+  EXPECT_EQ(cs().FindTile(channel, &outside), 0);
+
+  // Channels of one size share their tiles, whatever their depth.
+  Channel* bits = New(130, 300, 1);
+  EXPECT_EQ(cs().GetTileCount(bits), 6);
+  ASSERT_EQ(cs().GetTileRect(bits, 6, &r), 0);
+  EXPECT_EQ(r, expected[5]);
+}
+
+TEST_F(ChannelTest, RectanglesWithAStepInterleaveChannelsAcrossTiles) {
+  Channel* red = New(130, 300);
+  Channel* green = New(130, 300);
+  // A band that spans three tiles across and both rows of tiles.
+  const Rect32 band{120, 100, 130, 290};
+  const int32_t width = 190, height = 10;
+  std::vector<uint8_t> interleaved(size_t(width * height * 2));
+  for (size_t i = 0; i < interleaved.size(); ++i) interleaved[i] = uint8_t(i * 7 + i / 5);
+  ASSERT_EQ(cs().WriteChannelRect(red, &band, interleaved.data(), width * 2, 2), 0);
+  ASSERT_EQ(cs().WriteChannelRect(green, &band, interleaved.data() + 1, width * 2, 2), 0);
+
+  EXPECT_EQ(Pixel(red, 120, 100), interleaved[0]);
+  EXPECT_EQ(Pixel(green, 120, 100), interleaved[1]);
+  EXPECT_EQ(Pixel(red, 129, 289), interleaved[size_t((9 * width + 189) * 2)]);
+  EXPECT_EQ(Pixel(red, 119, 100), 0) << "nothing written outside the band";
+  EXPECT_EQ(Pixel(red, 120, 290), 0);
+
+  std::vector<uint8_t> back(interleaved.size(), 0xEE);
+  ASSERT_EQ(cs().ReadChannelRect(red, &band, back.data(), width * 2, 2), 0);
+  ASSERT_EQ(cs().ReadChannelRect(green, &band, back.data() + 1, width * 2, 2), 0);
+  EXPECT_EQ(back, interleaved);
+
+  // Rectangles reaching outside the channel are refused and change nothing.
+  const Rect32 tooWide{0, 250, 1, 301};
+  EXPECT_EQ(cs().WriteChannelRect(red, &tooWide, interleaved.data(), 51, 1), lm::kImageBadArgument);
+  EXPECT_EQ(cs().ReadChannelRect(red, &tooWide, back.data(), 51, 1), lm::kImageBadArgument);
+  EXPECT_EQ(Pixel(red, 0, 250), 0);
+  const Rect32 inverted{5, 5, 4, 6};
+  EXPECT_EQ(cs().ReadChannelRect(red, &inverted, back.data(), 1, 1), lm::kImageBadArgument);
+}
+
+TEST_F(ChannelTest, PrepareTileTellsEmptyUniformAndVaryingTiles) {
+  Channel* channel = New(130, 300);
+  EXPECT_EQ(cs().PrepareTile(channel, 1, 1), lm::kTileEmpty);
+  EXPECT_EQ(cs().PrepareTile(channel, 7, 1), lm::kImageBadArgument);
+
+  // Reading a tile, even through a lock, leaves it empty.
+  lm::TileData tile{};
+  ASSERT_EQ(cs().LockTile(channel, 1, lm::kTileRead, &tile), 0);
+  EXPECT_EQ(tile.rowBytes, 128);
+  EXPECT_EQ(tile.data[0], 0);
+  EXPECT_EQ(cs().UnlockTile(channel, 1), 0);
+  EXPECT_EQ(cs().PrepareTile(channel, 1, 1), lm::kTileEmpty);
+  EXPECT_EQ(cs().UnlockTile(channel, 1), lm::kImageBadArgument) << "not locked";
+
+  ASSERT_EQ(cs().FillChannel(channel, 200), 0);
+  for (int32_t t = 1; t <= 6; ++t) EXPECT_EQ(cs().PrepareTile(channel, t, 1), 200);
+  EXPECT_EQ(Pixel(channel, 129, 299), 200);
+
+  // A write lock keeps what is written; the edge tile's pixels outside the
+  // channel do not count.
+  ASSERT_EQ(cs().LockTile(channel, 6, lm::kTileReadWrite, &tile), 0);
+  EXPECT_EQ(tile.data[0], 200);
+  tile.data[1 * tile.rowBytes + 43] = 7;   // pixel (129, 299)
+  tile.data[5 * tile.rowBytes + 100] = 9;  // outside: row 133
+  ASSERT_EQ(cs().UnlockTile(channel, 6), 0);
+  EXPECT_EQ(Pixel(channel, 129, 299), 7);
+  EXPECT_LT(cs().PrepareTile(channel, 6, 1), -1);
+  EXPECT_EQ(cs().PrepareTile(channel, 5, 1), 200);
+
+  ASSERT_EQ(cs().LockTile(channel, 3, lm::kTileWrite, &tile), 0);
+  tile.data[5 * tile.rowBytes + 100] = 9;  // outside: column 356
+  ASSERT_EQ(cs().UnlockTile(channel, 3), 0);
+  EXPECT_EQ(cs().PrepareTile(channel, 3, 1), 200);
+
+  ASSERT_EQ(cs().FillTile(channel, 6, 17), 0);
+  EXPECT_EQ(cs().PrepareTile(channel, 6, 1), 17);
+  ASSERT_EQ(cs().FillTile(channel, 6, -1), 0);
+  EXPECT_EQ(cs().PrepareTile(channel, 6, 1), lm::kTileEmpty);
+  EXPECT_EQ(Pixel(channel, 129, 299), 0);
+  ASSERT_EQ(cs().FillChannel(channel, -1), 0);
+  EXPECT_EQ(cs().PrepareTile(channel, 1, 1), lm::kTileEmpty);
+}
+
+TEST_F(ChannelTest, LockedTilesKeepTheirBufferAndBlockDisposal) {
+  Channel* channel = New(10, 10);
+  lm::TileData tile{};
+  ASSERT_EQ(cs().LockTile(channel, 1, lm::kTileReadWrite, &tile), 0);
+  ASSERT_EQ(cs().FillTile(channel, 1, 33), 0);
+  EXPECT_EQ(tile.data[0], 33) << "the holder sees the fill in its buffer";
+  EXPECT_EQ(cs().DisposeChannel(channel), lm::kImageTileLocked);
+  ASSERT_EQ(cs().UnlockTile(channel, 1), 0);
+  EXPECT_EQ(cs().PrepareTile(channel, 1, 1), 33);
+  EXPECT_EQ(cs().DisposeChannel(channel), 0);
+  EXPECT_EQ(cs().DisposeChannel(channel), lm::kImageBadArgument) << "gone";
+  EXPECT_EQ(cs().GetTileCount(channel), 0);
+}
+
+TEST_F(ChannelTest, OneBitChannelsKeepPackedRows) {
+  Channel* bits = New(3, 200, 1);
+  ASSERT_NE(bits, nullptr);
+  EXPECT_EQ(cs().GetChannelDepth(bits), 1);
+  // Columns 120..139 of row 1 from a buffer whose rows start 3 bits early.
+  const Rect32 area{1, 120, 2, 140};
+  const uint8_t row[4] = {0b00010110, 0b11110000, 0b10101010, 0b11111111};
+  ASSERT_EQ(cs().WriteBitmapRect(bits, &area, row, 4, 3), 0);
+
+  uint8_t out[3] = {};
+  ASSERT_EQ(cs().GetChannelArea(bits, &area, out, 3, 0), 0);
+  // Bits 3..22 of the source, now from bit 0.
+  EXPECT_EQ(out[0], 0b10110111);
+  EXPECT_EQ(out[1], 0b10000101);
+  EXPECT_EQ(out[2] & 0xF0, 0b01010000);
+
+  // The pixels straddle tiles 1 and 2; tile 2 (columns 128..199) varies.
+  EXPECT_LT(cs().PrepareTile(bits, 1, 1), -1);
+  EXPECT_EQ(cs().LockTile(bits, 2, lm::kTileRead, nullptr), lm::kImageBadArgument);
+  lm::TileData tile{};
+  ASSERT_EQ(cs().LockTile(bits, 2, lm::kTileRead, &tile), 0);
+  EXPECT_EQ(tile.rowBytes, 16);
+  // Column 128 is source bit 11: 1; columns 128..135 are bits 11..18.
+  EXPECT_EQ(tile.data[16], 0b10000101);
+  ASSERT_EQ(cs().UnlockTile(bits, 2), 0);
+
+  // 8-bit operations refuse 1-bit channels and the reverse.
+  uint8_t byte = 0;
+  EXPECT_EQ(cs().ReadChannelRect(bits, &area, &byte, 1, 1), lm::kImageBadDepth);
+  Channel* bytes = New(3, 200);
+  EXPECT_EQ(cs().GetChannelArea(bytes, &area, out, 3, 0), lm::kImageBadDepth);
+
+  // Packed bytes a step apart; fills and tile states are packed bytes.
+  const uint8_t spaced[4] = {0xFF, 0x00, 0x0F, 0x00};
+  const Rect32 sixteen{0, 0, 1, 16};
+  ASSERT_EQ(cs().WriteBits(bits, &sixteen, spaced, 4, 2), 0);
+  ASSERT_EQ(cs().GetChannelArea(bits, &sixteen, out, 3, 0), 0);
+  EXPECT_EQ(out[0], 0xFF);
+  EXPECT_EQ(out[1], 0x0F);
+  ASSERT_EQ(cs().FillChannel(bits, 0xFF), 0);
+  EXPECT_EQ(cs().PrepareTile(bits, 2, 1), 0xFF);
+  const Rect32 one{2, 199, 3, 200};
+  ASSERT_EQ(cs().GetChannelArea(bits, &one, out, 1, 0), 0);
+  EXPECT_EQ(out[0] & 0x80, 0x80);
+  EXPECT_EQ(cs().NewChannel(3, 3, 4, &bits), lm::kImageBadArgument) << "only 8 and 1 bits";
+  EXPECT_EQ(bits, nullptr);
+}
+
+TEST_F(ChannelTest, ReducedRectangleAveragesBlocks) {
+  Channel* channel = New(4, 5);
+  std::vector<uint8_t> pixels(20);
+  std::iota(pixels.begin(), pixels.end(), uint8_t(0));
+  const Rect32 all{0, 0, 4, 5};
+  ASSERT_EQ(cs().WriteChannelRect(channel, &all, pixels.data(), 5, 1), 0);
+  uint8_t out[2][3] = {};
+  ASSERT_EQ(cs().ReadReducedRect(channel, &all, out, 3, 1, -1, 2 << 16), 0);
+  // Blocks of 2 x 2, the last column one pixel wide.
+  EXPECT_EQ(out[0][0], 3);   // 0 1 5 6
+  EXPECT_EQ(out[0][1], 5);   // 2 3 7 8
+  EXPECT_EQ(out[0][2], 7);   // 4 9 -> 6.5
+  EXPECT_EQ(out[1][2], 17);  // 14 19 -> 16.5
+  uint8_t same[20] = {};
+  ASSERT_EQ(cs().ReadReducedRect(channel, &all, same, 5, 1, -1, 1 << 16), 0);
+  EXPECT_EQ(std::vector<uint8_t>(same, same + 20), pixels);
+  EXPECT_EQ(cs().ReadReducedRect(channel, &all, same, 5, 1, -1, 1 << 15), lm::kImageBadArgument);
+}
+
+TEST_F(ChannelTest, CopiesBetweenChannels) {
+  Channel* a = New(130, 300);
+  Channel* b = New(130, 300);
+  std::vector<uint8_t> ramp(size_t(130 * 300));
+  for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = uint8_t(i % 251);
+  const Rect32 all{0, 0, 130, 300};
+  ASSERT_EQ(cs().WriteChannelRect(a, &all, ramp.data(), 300, 1), 0);
+
+  // Overlapping copy within one channel, down and to the right.
+  const Rect32 from{0, 0, 100, 200}, to{5, 7, 105, 207};
+  ASSERT_EQ(cs().CopyRect(a, &from, a, &to), 0);
+  EXPECT_EQ(Pixel(a, 5 + 99, 7 + 199), ramp[99 * 300 + 199]);
+  EXPECT_EQ(Pixel(a, 5, 7), ramp[0]);
+  EXPECT_EQ(Pixel(a, 5 + 50, 7 + 60), ramp[50 * 300 + 60]);
+  const Rect32 smaller{0, 0, 10, 10};
+  EXPECT_EQ(cs().CopyRect(a, &from, b, &smaller), lm::kImageBadArgument);
+
+  ASSERT_EQ(cs().CopyArea(&smaller, a, b), 0);
+  EXPECT_EQ(Pixel(b, 9, 9), Pixel(a, 9, 9));
+  EXPECT_EQ(Pixel(b, 10, 10), 0);
+
+  // Tiles: copy one, commit the written ones, hand all over.
+  Channel* edit = New(130, 300);
+  ASSERT_EQ(cs().CopyTile(a, edit, 5, 0), 0);
+  EXPECT_EQ(Pixel(edit, 128, 128), Pixel(a, 128, 128));
+  EXPECT_EQ(cs().PrepareTile(edit, 4, 1), lm::kTileEmpty);
+  ASSERT_EQ(cs().FillTile(edit, 1, 99), 0);
+  ASSERT_EQ(cs().CommitChannel(b, edit), 0);
+  EXPECT_EQ(cs().PrepareTile(b, 1, 1), 99);
+  EXPECT_EQ(Pixel(b, 128, 128), Pixel(a, 128, 128));
+  EXPECT_EQ(cs().PrepareTile(b, 4, 1), lm::kTileEmpty) << "empty edit tiles leave the base alone";
+
+  Channel* fresh = New(130, 300);
+  ASSERT_EQ(cs().TransferChannel(edit, fresh), 0);
+  EXPECT_EQ(cs().PrepareTile(fresh, 1, 1), 99);
+  for (int32_t t = 1; t <= 6; ++t) EXPECT_EQ(cs().PrepareTile(edit, t, 1), lm::kTileEmpty);
+  Channel* other = New(130, 301);
+  EXPECT_EQ(cs().TransferChannel(fresh, other), lm::kImageBadArgument);
+}
+
+}  // namespace
