@@ -8,6 +8,7 @@
 #include "host/alerts.h"
 #include "host/broker.h"
 #include "host/documents.h"
+#include "host/drawing.h"
 #include "host/files.h"
 #include "host/fonts.h"
 #include "host/images.h"
@@ -16,6 +17,7 @@
 #include "host/memory.h"
 #include "host/messages.h"
 #include "host/strings.h"
+#include "host/text.h"
 #include "host/tools.h"
 #include "host/ui.h"
 #include "host/undo.h"
@@ -68,6 +70,8 @@ Host::Host(HostOptions options)
   images_ = std::make_unique<Images>(*this);
   fonts_ = std::make_unique<Fonts>(*this);
   ui_ = std::make_unique<Ui>(*this);
+  text_ = std::make_unique<Text>(*this);
+  drawing_ = std::make_unique<Drawing>(*this);
   messages_ = std::make_unique<Messages>(*this);
   tools_ = std::make_unique<Tools>(*this);
 }
@@ -78,6 +82,8 @@ Host::~Host() {
   tools_->QuitAll();
   tools_.reset();
   messages_.reset();
+  drawing_.reset();
+  text_.reset();
   ui_.reset();
   fonts_.reset();
   images_.reset();

@@ -27,6 +27,8 @@ class Documents;
 class Images;
 class Fonts;
 class Ui;
+class Text;
+class Drawing;
 
 using HostVersion = std::array<uint8_t, 5>;
 inline constexpr HostVersion kHostVersion = {0x00, 0x09, 0x00, 0x00, 0x20};
@@ -66,6 +68,8 @@ class Host {
   Images& images() { return *images_; }
   Fonts& fonts() { return *fonts_; }
   Ui& ui() { return *ui_; }
+  Text& text() { return *text_; }
+  Drawing& drawing() { return *drawing_; }
 
  private:
   HostOptions options_;
@@ -84,6 +88,8 @@ class Host {
   std::unique_ptr<Images> images_;
   std::unique_ptr<Fonts> fonts_;
   std::unique_ptr<Ui> ui_;
+  std::unique_ptr<Text> text_;
+  std::unique_ptr<Drawing> drawing_;
   std::unique_ptr<Messages> messages_;
   std::unique_ptr<Tools> tools_;
 };

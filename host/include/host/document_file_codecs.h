@@ -1,0 +1,42 @@
+// The host's document file keeps each drawing object's common fields itself
+// and hands the kind-specific part to a codec registered for the kind, so that
+// a new kind of content (text, paint images, ...) adds its own codec without
+// touching the file's reader and writer.
+//
+// An object's JSON has the common members ("kind", "bounds", "flags", inks,
+// stroke, "points", "members", "name", plug-in data, ...) written by the file
+// itself, and one member "content" written and read by the kind's codec.
+//
+// Text objects (kind 2) keep their content as:
+//   "content": {
+//     "chars": "text, UTF-8 of the host's characters",
+//     "styles": [ {"font": "DejaVu Sans", "size": 12.0, "style": 0, "ink": {...colour...}}, ... ],
+//     "runs": [ {"first": 0, "style": 0}, ... ],          // style = index into "styles"
+//     "paragraphs": [ {"first": 0, "alignment": -1, "spaceBefore": 0, "spaceAfter": 0}, ... ]
+//   }
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace lm::host {
+
+struct DrawingObject;
+class Host;
+
+struct ObjectContentCodec {
+  // Writes the object's content into `content`.
+  void (*save)(Host& host, const DrawingObject& object, nlohmann::json& content);
+  // Reads it back into a new object of the kind; false with a one-line
+  // `error` (the file adds the JSON path) when the content is not valid.
+  bool (*load)(Host& host, const nlohmann::json& content, DrawingObject& object, std::string& error);
+};
+
+// Registers the codec of `kind`; a later registration replaces an earlier one.
+void RegisterObjectContentCodec(int16_t kind, ObjectContentCodec codec);
+// The codec of `kind`, or null when the kind has no content of its own.
+const ObjectContentCodec* FindObjectContentCodec(int16_t kind);
+
+}  // namespace lm::host

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace lm::host {
+
+class Host;
+
+class Text {
+ public:
+  explicit Text(Host& host);
+};
+
+}  // namespace lm::host
