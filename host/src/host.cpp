@@ -22,6 +22,7 @@
 #include "host/ui.h"
 #include "host/undo.h"
 #include "not_offered.h"
+#include "platform_hooks.h"
 
 namespace lm::host {
 namespace {
@@ -60,6 +61,7 @@ Host::Host(HostOptions options)
 
   strings_ = std::make_unique<Strings>(*this);
   alerts_ = std::make_unique<Alerts>(*this);
+  InstallPlatformHooks(*this);
   memory_ = std::make_unique<Memory>(*this);
   keyedBlocks_ = std::make_unique<KeyedBlocks>(*this);
   broker_ = std::make_unique<Broker>(*this);
@@ -94,6 +96,7 @@ Host::~Host() {
   broker_.reset();
   keyedBlocks_.reset();
   memory_.reset();
+  RemovePlatformHooks();
   alerts_.reset();
   strings_.reset();
   gCurrent = nullptr;

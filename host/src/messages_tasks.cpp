@@ -8,6 +8,7 @@
 #include "host/messages.h"
 #include "host/tools.h"
 #include "messages_operations.h"
+#include "platform/clock.h"
 
 namespace lm::host {
 namespace {
@@ -34,11 +35,9 @@ void Messages::SetClock(Clock clock) {
     clock_ = std::move(clock);
     return;
   }
-  const auto start = std::chrono::steady_clock::now();
-  clock_ = [start] {
-    return uint64_t(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-  };
+  // By default the host's tasks run on the platform's clock, the one its
+  // timers and tick counts read, so one advance moves them all.
+  clock_ = [] { return platform::Now(); };
 }
 
 // The task does not take the procedure handle: modules keep one handle for

@@ -13,6 +13,7 @@
 #include "host/memory.h"
 #include "host/messages.h"
 #include "host/undo.h"
+#include "platform/library.h"
 #include "tool_data.h"
 
 namespace lm::host {
@@ -57,6 +58,7 @@ LoadedTool& Tools::Load(const std::filesystem::path& path) {
   tool->record.toolId = int16_t(tools_.size());
   tool->record.flags = kToolFlagActive | kToolFlagPlugin;
   std::copy(std::begin(resources->toolList.flags), std::end(resources->toolList.flags), tool->record.listFlags);
+  platform::SetModuleFileName(resources, path.string());
   dllEntry(resources, 1, nullptr);
   tools_.push_back(std::move(tool));
   return *tools_.back();
