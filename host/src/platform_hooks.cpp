@@ -3,6 +3,8 @@
 // are known by their paths.
 #include "platform_hooks.h"
 
+#include "platform_dialogs.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -45,9 +47,11 @@ void InstallPlatformHooks(Host& host) {
   platform::SystemHooks hooks;
   hooks.messageBox = &AnswerMessageBox;
   platform::SetSystemHooks(std::move(hooks));
+  InstallDialogTemplateSource();
 }
 
 void RemovePlatformHooks() {
+  RemoveDialogTemplateSource();
   platform::SetSystemHooks({});
   platform::SetStateFolder("");
 }

@@ -10,6 +10,7 @@
 #include "host_testing/module_host.h"
 #include "platform/recorded.h"
 #include "platform/registry.h"
+#include "platform/windows.h"
 
 namespace {
 
@@ -54,6 +55,36 @@ TEST(PlatformHooksTest, RegistryPersistsInTheSettingsFolder) {
             platform::ERROR_SUCCESS);
   EXPECT_STREQ(buffer, "/usr/share/dict");
   platform::RegCloseKey(key);
+}
+
+}  // namespace
+
+namespace {
+
+int gInitDialogs = 0;
+
+platform::LONG_PTR CountingDialogProc(platform::HWND, platform::UINT message, platform::WPARAM, platform::LPARAM) {
+  if (message == 0x110) ++gInitDialogs;  // WM_INITDIALOG
+  return 0;
+}
+
+TEST(PlatformHooksTest, PlatformDialogsComeFromTheModulesTemplates) {
+  lm::testing::ModuleHost host;
+  const int16_t id = host.Load("dialogprobe");
+  const lm::ModuleResources* resources = host.tools().Get(id)->resources;
+  gInitDialogs = 0;
+  platform::HWND dialog =
+      platform::CreateDialogParamA(resources, platform::MAKEINTRESOURCEA(1000), nullptr, &CountingDialogProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(gInitDialogs, 1);
+  char text[64] = {};
+  platform::GetWindowTextA(platform::GetDlgItem(dialog, 1), text, sizeof text);
+  EXPECT_STREQ(text, "OK");
+  platform::GetWindowTextA(dialog, text, sizeof text);
+  EXPECT_STREQ(text, "Probe Options");
+  EXPECT_EQ(platform::CreateDialogParamA(resources, platform::MAKEINTRESOURCEA(999), nullptr, &CountingDialogProc, 0),
+            nullptr);
+  platform::DestroyWindow(dialog);
 }
 
 }  // namespace
