@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "host/host.h"
+#include "host/keyed_blocks.h"
 #include "host/messages.h"
 #include "host/tools.h"
 #include "host/undo.h"
@@ -50,6 +51,7 @@ Documents::Documents(Host& host) : host_(host) {
 }
 
 Documents::~Documents() {
+  host_.keyedBlocks().SetActiveDocument(nullptr);
   host_.undo().SetStateSaver(nullptr);
   alive_.reset();
 }
@@ -131,6 +133,7 @@ int32_t Documents::CloseDocument(DocumentRef ref) {
   std::erase(order_, ref);
   if (current_ == ref) {
     current_ = kNoRef;
+    host_.keyedBlocks().SetActiveDocument(nullptr);
     if (!order_.empty()) SetCurrent(order_.back());
   }
   return kResultOk;
@@ -140,6 +143,7 @@ bool Documents::SetCurrent(DocumentRef ref) {
   if (FindDocument(ref) == nullptr) return false;
   if (current_ == ref) return true;
   current_ = ref;
+  host_.keyedBlocks().SetActiveDocument(&FindDocument(ref)->blocks);
   Broadcast(TM_NOTIFY_DOCUMENT_ACTIVATED, &current_);
   return true;
 }

@@ -35,5 +35,57 @@ echo "not a library" > "$work/bad/broken.LMT"
 check not-a-module 1 '^lumaro: .*broken\.LMT: not a module' -- "$lumaro" --modules "$work/bad" modules
 check good-beside-bad 1 "^'PRBE' +shellprobe" -- "$lumaro" --modules "$work/bad" modules
 
-echo "$((7 - failures)) passed, $failures failed"
+# convert: host documents in and out, one-line errors, nothing half-written.
+passes=7
+sample=$(dirname "$0")/../../samples/sample.json
+cat > "$work/small.json" <<'JSON'
+{"format": "lumaro-document", "version": 1,
+ "document": {"kind": "illustration", "layout": "sheets", "units": "points", "pageSize": [612, 792],
+              "facingPages": 0, "margins": [0, 0, 0, 0], "animation": 0,
+              "color": {"model": "rgb ", "components": [0, 0, 0, 0], "tint": 65535}},
+ "inks": [{"type": "solid", "name": "Red", "color": {"model": "rgb ", "components": [65535, 0, 0, 0], "tint": 65535}}],
+ "strokes": [],
+ "pages": [{"name": "", "master": 0, "type": 0, "value": 0, "rect": [0, 0, 792, 612], "layers": [
+   {"name": "Layer 1", "visible": true, "printable": true, "locked": false, "grayed": false, "hasColor": false,
+    "whiteFill": false, "protected": false, "restricted": false, "special": false, "shared": false,
+    "notEditable": false, "notExportable": false,
+    "objects": [{"kind": 4, "bounds": [10, 10, 20, 20], "frame": [10, 10, 20, 20], "fill": 0}]}]}]}
+JSON
+run() { "$lumaro" --modules "$modules" "$@"; }
+check convert-small 0 '^$' -- run convert "$work/small.json" "$work/a.json"
+check convert-again 0 '^$' -- run convert "$work/a.json" "$work/b.json"
+check convert-same-bytes 0 '' -- cmp "$work/a.json" "$work/b.json"
+check convert-to 0 '^$' -- run convert "$work/a.json" "$work/e.out" --to json
+check convert-to-same-bytes 0 '' -- cmp "$work/a.json" "$work/e.out"
+passes=$((passes + 5))
+# The sample holds text: with a text codec it round-trips byte for byte,
+# without one it is refused by name and nothing is written.
+if run convert "$sample" "$work/s1.json" >/dev/null 2>&1; then
+  check convert-sample-again 0 '^$' -- run convert "$work/s1.json" "$work/s2.json"
+  check convert-sample-same-bytes 0 '' -- cmp "$work/s1.json" "$work/s2.json"
+else
+  check convert-sample-needs-text 1 \
+    '^lumaro: .*sample\.json: /pages/2/layers/0/objects/0/content: no content codec for kind 2$' -- \
+    run convert "$sample" "$work/s1.json"
+  check convert-sample-left-nothing 1 '' -- test -e "$work/s1.json"
+fi
+passes=$((passes + 2))
+sed 's/"fill": 0/"fill": 3/' "$work/small.json" > "$work/bad.json"
+check convert-bad-reference 1 '^lumaro: .*bad\.json: /pages/0/layers/0/objects/0/fill: no ink 3 \(the file has 1\)$' -- \
+  run convert "$work/bad.json" "$work/c.json"
+check convert-bad-left-nothing 1 '' -- test -e "$work/c.json"
+cp "$work/a.json" "$work/keep.json"
+check convert-bad-keeps-old 1 '^lumaro: ' -- run convert "$work/bad.json" "$work/keep.json"
+check convert-old-kept 0 '' -- cmp "$work/a.json" "$work/keep.json"
+check convert-no-exporter 1 '^lumaro: no module exports \.pdf$' -- run convert "$work/small.json" "$work/x.pdf"
+check convert-no-export-file 1 '' -- test -e "$work/x.pdf"
+touch "$work/picture.svg"
+check convert-no-importer 1 '^lumaro: no module imports \.svg$' -- run convert "$work/picture.svg" "$work/x.json"
+check convert-missing 1 '^lumaro: .*absent\.json: cannot open' -- run convert "$work/absent.json" "$work/x.json"
+check convert-usage 2 '^lumaro: usage: lumaro convert' -- run convert "$work/small.json"
+check convert-set-on-json 1 '^lumaro: --set is for exporters' -- \
+  run convert "$work/small.json" "$work/d.json" --set reso=72
+passes=$((passes + 10))
+
+echo "$((passes - failures)) passed, $failures failed"
 [ "$failures" = 0 ]

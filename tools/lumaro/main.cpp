@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "convert_command.h"
 #include "host/host.h"
 #include "host/tools.h"
 
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
   }
   try {
     if (rest[0] == "modules" && rest.size() == 1) return ListModules(folder, settings);
+    if (rest[0] == "convert") return lumaro::RunConvert({rest.begin() + 1, rest.end()}, folder, settings);
     std::fprintf(stderr, "lumaro: unknown command '%s' (see lumaro --help)\n", rest[0].c_str());
     return 2;
   } catch (const std::exception& e) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "host/keyed_blocks_store.h"
 #include "sdk/matrix.h"
 #include "sdk/procs/documents_types.h"
 
@@ -111,6 +112,8 @@ struct Document {
   int32_t redrawEnabled = 1;
   bool changed = false;
   FixedRect extent{};  // set explicitly; empty: the pages' union
+  // The document's keyed blocks; the active store while it is current.
+  DocumentBlocks blocks;
 };
 
 }  // namespace lm::host

@@ -413,6 +413,30 @@ int32_t PluginBounds(lm::ObjectBoundsRecord& record) {
   return 1;
 }
 
+// The stored form of a probe object is its record, byte for byte.
+int32_t PluginWrite(lm::ObjectWriteRecord& record) {
+  ++gPluginLog.writes;
+  const int32_t size = lm::ModuleHostProcs->GetObjectField(record.object, lm::kFieldDataSize);
+  const void* data = lm::ModuleHostProcs->GetObjectRecord(record.object);
+  if (size < 0 ||
+      lm::ModuleHostProcs->WritePipeBytes(static_cast<lm::OutputPipe*>(record.output), data, uint32_t(size)) != 0) {
+    record.status = -108;
+  }
+  return 1;
+}
+
+bool gRefuseRead = false;
+
+int32_t PluginRead(lm::ObjectReadRecord& record) {
+  ++gPluginLog.reads;
+  if (gRefuseRead) return 0;
+  std::vector<uint8_t> bytes(record.size);
+  if (lm::ModuleHostProcs->ReadPipeBytes(static_cast<lm::InputPipe*>(record.input), bytes.data(), record.size) != 0) {
+    return 0;
+  }
+  return lm::ModuleHostProcs->SetObjectData(record.object, bytes.data(), record.size) == 0 ? 1 : 0;
+}
+
 int32_t ToolDispatch() {
   lm::ToolParams& params = *lm::CurrentToolParams;
   switch (params.messageCode) {
@@ -480,6 +504,9 @@ int32_t ToolDispatch() {
     case probe::kParamLog: *static_cast<probe::ParamLog**>(params.messageData) = &gParamLog; return 0;
     case probe::kMakePluginObject: MakePluginObject(*static_cast<probe::PluginRequest*>(params.messageData)); return 0;
     case probe::kPluginLog: *static_cast<probe::PluginLog**>(params.messageData) = &gPluginLog; return 0;
+    case lm::TM_OBJECT_WRITE: return PluginWrite(*static_cast<lm::ObjectWriteRecord*>(params.messageData));
+    case lm::TM_OBJECT_READ: return PluginRead(*static_cast<lm::ObjectReadRecord*>(params.messageData));
+    case probe::kPluginRefuseRead: gRefuseRead = params.messageData2 != 0; return 0;
     case lm::TM_OBJECT_GET_BOUNDS: return PluginBounds(*static_cast<lm::ObjectBoundsRecord*>(params.messageData));
     case lm::TM_OBJECT_COPIED: {
       const auto& copied = *static_cast<lm::ObjectCopiedRecord*>(params.messageData);

@@ -39,6 +39,7 @@ enum Message : uint32_t {
   kTakeStreamValue = 0x7E000051,    // answers the value the last stream read gave
   kMakePluginObject = 0x7E000040,   // PluginRequest: a probe-owned plug-in object on the current layer
   kPluginLog = 0x7E000041,          // PluginLog**: out, the owner messages the probe's objects got
+  kPluginRefuseRead = 0x7E000060,   // messageData2 nonzero: TM_OBJECT_READ answers 0 from now on
 };
 
 // File types the probe registers: it imports and exports kFileTypeExtension
@@ -182,6 +183,7 @@ struct PluginLog {
   int32_t bounds, copied, duplicated;
   int32_t lastSource, lastCopy;  // of TM_OBJECT_COPIED
   int32_t mapCount;              // pairs of the last TM_OBJECTS_DUPLICATED
+  int32_t writes, reads;         // TM_OBJECT_WRITE and TM_OBJECT_READ (the data word over the pipe)
 };
 
 }  // namespace probe

@@ -1,0 +1,70 @@
+// The host's document file: a readable JSON form of one document.
+//
+//   {
+//     "format": "lumaro-document", "version": 1,
+//     "document": {"kind": "illustration", "layout": "sheets", "units": "points",
+//                  "pageSize": [612, 792], "facingPages": 0, "margins": [t, l, b, r],
+//                  "color": {colour}, "currentPage": 0, ...},
+//     "inks":    [ {"type": "solid", "name": "Red", "color": {colour}},
+//                  {"type": "htch", "name": "", "data": "<base64>"}, ... ],
+//     "strokes": [ {"width": 1, "cap": "round", "join": "miter", "miterLimit": 4,
+//                   "type": 1, "dash": 0}, ... ],
+//     "pages": [ {"name": "", "rect": [t, l, b, r], "layers": [
+//                 {"name": "Layer 1", "visible": true, ..., "objects": [ object, ... ]} ]} ],
+//     "blocks": "<base64 of the document blocks>"
+//   }
+//
+// A colour is {"model": "rgb ", "components": [c0, c1, c2, c3], "tint": 65535}
+// with "flags" and "library" (base64) when they are not zero. Rectangles are
+// [top, left, bottom, right] and points [h, v], in points (16.16 values
+// written exactly). An object has "kind" (the number), "bounds", "frame",
+// "flags" (names), "fill"/"pen" (indexes into "inks"), "stroke" (an index into
+// "strokes"), and as it has them "points", "cornerRadii", "arc" {"start",
+// "sweep" in degrees}, "fields", "name", "owner", "transform", "fillMatrix",
+// "penMatrix" (9 numbers), "id"/"link", "record" and "tagged" data (base64),
+// "members" (groups and composites), "plugin" (the owner's stored form,
+// base64) and "content" (the kind's codec, host/document_file_codecs.h).
+//
+// Loading checks the whole file before it makes anything and reports the
+// first problem with its JSON path; a document is made current only when
+// everything was read. Saving replaces the file only once it is complete.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "sdk/procs/documents_types.h"
+
+namespace lm::host {
+
+class Host;
+
+class DocumentFileError : public std::runtime_error {
+ public:
+  // `where` is a JSON pointer ("/pages/1/layers/0/objects/3/kind"), or empty
+  // when the problem is the file as a whole.
+  DocumentFileError(std::string where, std::string problem)
+      : std::runtime_error(where.empty() ? problem : where + ": " + problem),
+        where_(std::move(where)),
+        problem_(std::move(problem)) {}
+  const std::string& where() const { return where_; }
+  const std::string& problem() const { return problem_; }
+
+ private:
+  std::string where_;
+  std::string problem_;
+};
+
+// Reads a document file into a new document and makes it current. Throws
+// DocumentFileError; the documents and the current one are then as before.
+DocumentRef LoadDocumentFile(Host& host, const std::filesystem::path& path);
+DocumentRef LoadDocumentText(Host& host, const std::string& text);
+
+// Writes the document to `path` through a temporary file beside it that
+// replaces the file only when all is written; throws DocumentFileError and
+// leaves an existing file as it was.
+void SaveDocumentFile(Host& host, DocumentRef document, const std::filesystem::path& path);
+std::string SaveDocumentText(Host& host, DocumentRef document);
+
+}  // namespace lm::host

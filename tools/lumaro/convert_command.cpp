@@ -1,0 +1,148 @@
+// lumaro convert INPUT OUTPUT [--to FORMAT] [--set KEY=VALUE]...
+#include "convert_command.h"
+
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+
+#include "host/document_file.h"
+#include "host/documents.h"
+#include "host/files.h"
+#include "host/host.h"
+#include "host/tools.h"
+
+namespace lumaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDocumentFormat = "json";
+
+struct ConvertArgs {
+  fs::path input, output;
+  std::string format;             // empty: the output's extension
+  std::vector<std::string> sets;  // KEY=VALUE
+};
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string ExtensionOf(const fs::path& path) {
+  const std::string extension = path.extension().string();
+  return Lower(extension.empty() ? std::string() : extension.substr(1));
+}
+
+// Null with a message on stderr when the words are not a convert command.
+std::optional<ConvertArgs> Parse(const std::vector<std::string>& args) {
+  ConvertArgs parsed;
+  std::vector<std::string> files;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--to" || args[i] == "--set") {
+      if (i + 1 >= args.size()) {
+        std::fprintf(stderr, "lumaro: %s needs a value\n", args[i].c_str());
+        return std::nullopt;
+      }
+      const std::string& value = args[++i];
+      if (args[i - 1] == "--to") {
+        parsed.format = Lower(value[0] == '.' ? value.substr(1) : value);
+      } else if (value.find('=') == std::string::npos || value.front() == '=') {
+        std::fprintf(stderr, "lumaro: --set wants KEY=VALUE, not '%s'\n", value.c_str());
+        return std::nullopt;
+      } else {
+        parsed.sets.push_back(value);
+      }
+      continue;
+    }
+    files.push_back(args[i]);
+  }
+  if (files.size() != 2) {
+    std::fputs("lumaro: usage: lumaro convert INPUT OUTPUT [--to FORMAT] [--set KEY=VALUE]...\n", stderr);
+    return std::nullopt;
+  }
+  parsed.input = files[0];
+  parsed.output = files[1];
+  if (parsed.format.empty()) parsed.format = ExtensionOf(parsed.output);
+  return parsed;
+}
+
+void ReadInput(lm::host::Host& host, const fs::path& input) {
+  if (ExtensionOf(input) == kDocumentFormat) {
+    try {
+      lm::host::LoadDocumentFile(host, input);
+    } catch (const lm::host::DocumentFileError& e) {
+      throw std::runtime_error(input.string() + ": " + e.what());
+    }
+    return;
+  }
+  if (!fs::exists(input)) throw std::runtime_error(input.string() + ": no such file");
+  lm::host::Files& files = host.files();
+  if (files.ImporterFor(input.string()) == 0) throw std::runtime_error("no module imports ." + ExtensionOf(input));
+  const lm::host::FileOperationResult result = files.ImportFile(input.string());
+  if (!result.refusal.empty()) throw std::runtime_error(input.string() + ": " + result.refusal);
+  if (result.status != 0) {
+    std::string why = result.message.empty() ? "error " + std::to_string(result.error) : result.message;
+    throw std::runtime_error(input.string() + ": the import failed: " + why);
+  }
+  if (host.documents().current() == nullptr) throw std::runtime_error(input.string() + ": the import made no document");
+}
+
+void WriteOutput(lm::host::Host& host, const ConvertArgs& args) {
+  const lm::DocumentRef document = host.documents().currentRef();
+  if (args.format == kDocumentFormat) {
+    if (!args.sets.empty()) throw std::runtime_error("--set is for exporters; a host document has no options");
+    try {
+      lm::host::SaveDocumentFile(host, document, args.output);
+    } catch (const lm::host::DocumentFileError& e) {
+      throw std::runtime_error(args.output.string() + ": " + e.what());
+    }
+    return;
+  }
+  lm::host::Files& files = host.files();
+  const std::vector<uint32_t> exporters = files.ExportersFor(args.format);
+  if (exporters.empty()) throw std::runtime_error("no module exports ." + args.format);
+  const uint32_t type = exporters.front();
+  if (!args.sets.empty()) {
+    // The exporter finds the first value of a key, so the settings go first.
+    std::string text;
+    for (const std::string& set : args.sets) text += set + ",";
+    text += files.Type(lm::kFileTypeExport, type)->options.optionText;
+    if (!files.SetOptionText(lm::kFileTypeExport, type, text))
+      throw std::runtime_error("the --set options are too long");
+  }
+  const bool existed = fs::exists(args.output);
+  files.SetFileOperationMode(lm::kFileOperationBatch);
+  const lm::host::FileOperationResult result = files.ExportFile(args.output.string(), type);
+  files.SetFileOperationMode(0);
+  if (!result.refusal.empty() || result.status != 0) {
+    std::error_code ignored;
+    if (!existed) fs::remove(args.output, ignored);
+    const std::string why = !result.refusal.empty() ? result.refusal : "error " + std::to_string(result.error);
+    throw std::runtime_error(args.output.string() + ": the export failed: " + why);
+  }
+}
+
+}  // namespace
+
+int RunConvert(const std::vector<std::string>& words, const fs::path& modules, const fs::path& settings) {
+  const std::optional<ConvertArgs> args = Parse(words);
+  if (!args) return 2;
+  lm::host::HostOptions options;
+  options.settingsDir = settings;
+  lm::host::Host host(options);
+  // Modules own plug-in objects and the other formats; without a folder the
+  // host still reads and writes its own documents.
+  if (fs::is_directory(modules)) host.tools().LoadFolder(modules);
+  host.tools().StartAll();
+  try {
+    ReadInput(host, args->input);
+    WriteOutput(host, *args);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lumaro: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace lumaro
