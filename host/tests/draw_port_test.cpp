@@ -16,8 +16,8 @@ void ExpectOneMemberPerOffset(const lm::ProcTableSlot (&slots)[N]) {
     EXPECT_TRUE(byName.emplace(slot.name, slot.member).second) << slot.name << " is declared twice";
     auto [it, inserted] = byOffset.emplace(slot.offset32, std::make_pair(slot.name, slot.member));
     if (!inserted) {
-      EXPECT_EQ(it->second.second, slot.member) << slot.name << " and " << it->second.first << " both claim +"
-                                                << slot.offset32;
+      EXPECT_EQ(it->second.second, slot.member)
+          << slot.name << " and " << it->second.first << " both claim +" << slot.offset32;
     }
   }
 }

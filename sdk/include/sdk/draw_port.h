@@ -128,34 +128,34 @@ struct DrawState {
   int32_t fillRule;   // +440: 0 even-odd, other values nonzero winding
   int16_t penInkOn;   // +444
   int16_t pad446;
-  int32_t penInkKind;     // +460: the pen ink's type, 1 solid
-  ColorRecord penColor;   // +468
-  int16_t fillInkOn;      // +600
+  int32_t penInkKind;    // +460: the pen ink's type, 1 solid
+  ColorRecord penColor;  // +468
+  int16_t fillInkOn;     // +600
   int16_t pad602;
   int32_t fillInkKind;    // +616: the fill ink's type, 1 solid
   ColorRecord fillColor;  // +624
   uint8_t answerByte;     // +900: nonzero answers the query procedures "draw it yourself"
   uint8_t pad901[3];
-  Fixed textScaleH;  // +968: 16.16, 0 or 0x10000 = 1
-  Fixed textScaleV;  // +972
-  uint8_t effectByte;  // +992: nonzero while a stroke effect draws
+  Fixed textScaleH;         // +968: 16.16, 0 or 0x10000 = 1
+  Fixed textScaleV;         // +972
+  uint8_t effectByte;       // +992: nonzero while a stroke effect draws
   uint8_t accurateStrokes;  // +1048
   uint8_t pad1050[2];
   ObjectRef currentObject;  // +1176: the object being drawn, -1 outside objects
   uint32_t flags;           // +1224: DrawStateFlag bits
   // Fields without a known position.
-  Fixed fontSize;       // 16.16 points
-  Fixed sizeFactor;     // 0: none
-  Fixed textFactor;     // 0: none
-  int32_t scriptWord;   // bit 4: vertical double-byte setting
-  int32_t metrics[3];   // integer metrics of the current font
-  int32_t penMode;      // PenMode
+  Fixed fontSize;      // 16.16 points
+  Fixed sizeFactor;    // 0: none
+  Fixed textFactor;    // 0: none
+  int32_t scriptWord;  // bit 4: vertical double-byte setting
+  int32_t metrics[3];  // integer metrics of the current font
+  int32_t penMode;     // PenMode
   FixedPoint penOffset;
   FixedPoint penLocation;  // where LineTo and text runs start
-  int32_t plate;        // separation plate, 0 composite
-  int32_t targetKind;   // 0 screen, 1 raster, 2 export
-  int32_t pattern;      // 0 none
-  InkRef penInk;        // the inks of the current object
+  int32_t plate;           // separation plate, 0 composite
+  int32_t targetKind;      // 0 screen, 1 raster, 2 export
+  int32_t pattern;         // 0 none
+  InkRef penInk;           // the inks of the current object
   InkRef fillInk;
   StrokeRef stroke;
 };
@@ -314,7 +314,7 @@ struct HostContext {
     InkRef defaultFillInk;  // +724
     InkRef currentFillInk;
   };
-  DrawState* drawState;    // +740
+  DrawState* drawState;     // +740
   DrawPortProcs* drawPort;  // +744: the current port; its fields may be patched
   ViewProcs* viewProcs;     // +768
   int32_t resolution;       // +780: dots per inch of the current drawing

@@ -22,8 +22,8 @@ struct HostGlobals {
   ColorRecord paperColor;    // white
   char decimalSeparator;     // '.'
   int32_t hostFeatureLevel;
-  int32_t screenResolution;     // dots per inch of the screen, 72 unless set
-  int32_t exportRendering;      // +2216: nonzero while a page is drawn for an export
+  int32_t screenResolution;  // dots per inch of the screen, 72 unless set
+  int32_t exportRendering;   // +2216: nonzero while a page is drawn for an export
   // +3692: the host's own port procedures, never patched; hooks hand calls
   // back through it and restore patched fields from it.
   const DrawPortProcs* standardDrawPort;
