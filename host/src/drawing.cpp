@@ -1,9 +1,323 @@
+// The Drawing theme: the host context, the drawing state, the live and the
+// standard port, and the drawing of pages, layers and objects through them.
 #include "host/drawing.h"
 
+#include <cstring>
+
+#include "host/broker.h"
+#include "host/documents.h"
 #include "host/host.h"
+#include "host/images.h"
+#include "sdk/fixed.h"
+#include "sdk/host_services.h"
 
 namespace lm::host {
+namespace {
 
-Drawing::Drawing(Host& /*host*/) {}
+Matrix Concat(const Matrix& inner, const Matrix& outer) {
+  // Row vectors: p · inner · outer.
+  Matrix out;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      out.m[r * 3 + c] =
+          inner.m[r * 3] * outer.m[c] + inner.m[r * 3 + 1] * outer.m[3 + c] + inner.m[r * 3 + 2] * outer.m[6 + c];
+  return out;
+}
+
+// Saves the parts of the drawing state one object changes.
+struct ObjectStateSave {
+  explicit ObjectStateSave(DrawState& s)
+      : state(s),
+        transformed(s.transformed),
+        matrix(s.objectMatrix),
+        object(s.currentObject),
+        penInk(s.penInk),
+        fillInk(s.fillInk),
+        stroke(s.stroke) {}
+  ~ObjectStateSave() {
+    state.transformed = transformed;
+    state.objectMatrix = matrix;
+    state.currentObject = object;
+    state.penInk = penInk;
+    state.fillInk = fillInk;
+    state.stroke = stroke;
+  }
+  DrawState& state;
+  uint8_t transformed;
+  Matrix matrix;
+  ObjectRef object;
+  InkRef penInk, fillInk;
+  StrokeRef stroke;
+};
+
+std::vector<DoublePoint> ToDoubles(const std::vector<FixedPoint>& points) {
+  std::vector<DoublePoint> out;
+  out.reserve(points.size());
+  for (const FixedPoint& p : points) out.push_back({FixedToDouble(p.h), FixedToDouble(p.v)});
+  return out;
+}
+
+}  // namespace
+
+int32_t ObjectPaintFlags(const DrawingObject& object) {
+  Documents& documents = CurrentHost().documents();
+  int32_t flags = 0;
+  if (object.header.fillInk != kNoInk && documents.FindInk(object.header.fillInk) != nullptr) flags |= kPathFill;
+  const Stroke* stroke = documents.FindStroke(object.header.stroke);
+  const bool noStroke = stroke != nullptr && stroke->record.type == 0;
+  if (object.header.penInk != kNoInk && documents.FindInk(object.header.penInk) != nullptr && !noStroke)
+    flags |= kPathStroke;
+  return flags;
+}
+
+Drawing::Drawing(Host& host) : host_(host) {
+  FillStandardDrawPort(standard_);
+  FillStandardViewProcs(standardView_);
+  FillViewDrawService(viewDraw_);
+  live_ = standard_;
+  liveView_ = standardView_;
+  context_.drawState = &state_;
+  context_.drawPort = &live_;
+  context_.viewProcs = &liveView_;
+  context_.resolution = host.globals().screenResolution;
+  ResetState();
+  host.globals().hostContext = &context_;
+  host.globals().standardDrawPort = &standard_;
+  host.services().viewDraw = &viewDraw_;
+  host.broker().PublishHostSuite("QZX LM View Draw Suite", 1, &viewDraw_, sizeof(viewDraw_) / sizeof(void*));
+  // A paint object's record holds its image; only live images are drawn.
+  paintImages_ = [](const DrawingObject& object) -> const ImageDoc* {
+    if (object.record.size() != sizeof(ImageDoc*)) return nullptr;
+    ImageDoc* image = nullptr;
+    std::memcpy(&image, object.record.data(), sizeof image);
+    Images::Document* document = CurrentHost().images().FindImage(image);
+    return document ? &document->record : nullptr;
+  };
+}
+
+Drawing::~Drawing() {
+  if (host_.globals().hostContext == &context_) host_.globals().hostContext = nullptr;
+  if (host_.globals().standardDrawPort == &standard_) host_.globals().standardDrawPort = nullptr;
+}
+
+void Drawing::RestoreStandardPort() {
+  live_ = standard_;
+  liveView_ = standardView_;
+  context_.drawPort = &live_;
+  context_.viewProcs = &liveView_;
+}
+
+void Drawing::ResetState() {
+  state_ = DrawState{};
+  state_.viewMatrix = kIdentityMatrix;
+  state_.objectMatrix = kIdentityMatrix;
+  state_.penWidth = state_.penHeight = 0x10000;
+  state_.penJoin = 2;
+  state_.penCap = 2;
+  state_.miterLimit = 10 << 16;
+  state_.mode = 1;
+  state_.fillRule = 1;
+  state_.penInkKind = state_.fillInkKind = kInkSolid;
+  state_.penColor = host_.globals().defaultColor;
+  state_.fillColor = host_.globals().paperColor;
+  state_.fontSize = 12 << 16;
+  state_.penMode = kPenCopy;
+  state_.currentObject = kNoObject;
+}
+
+int32_t Drawing::DrawPage(PageRef pageRef, const FixedRect* /*area*/) {
+  Documents& documents = host_.documents();
+  Page* page = documents.FindPage(pageRef);
+  if (page == nullptr) return -1;
+  page_ = pageRef;
+  viewProcs().BeginViewDrawing();
+  const std::vector<LayerRef> layers = page->layers;  // a module may change the page while it draws
+  for (LayerRef layer : layers) DrawLayer(pageRef, layer);
+  viewProcs().EndViewDrawing();
+  page_ = kNoRef;
+  return 0;
+}
+
+int32_t Drawing::DrawLayer(PageRef page, LayerRef layerRef) {
+  Layer* layer = host_.documents().FindLayer(layerRef);
+  if (layer == nullptr) return -1;
+  if (!(layer->flags & kLayerVisible)) return 0;
+  viewProcs().EnterContainer(page, layerRef);
+  const std::vector<ObjectRef> objects = layer->objects;
+  DrawObjects(objects);
+  viewProcs().LeaveContainer(page, layerRef);
+  return 0;
+}
+
+int32_t Drawing::DrawObjects(const std::vector<ObjectRef>& objects) {
+  int32_t result = 0;
+  for (ObjectRef object : objects) {
+    if (DrawObject(object) != 0) result = -1;
+  }
+  return result;
+}
+
+void Drawing::ApplyObjectStyle(const DrawingObject& object) {
+  Documents& documents = host_.documents();
+  DrawPortProcs& p = port();
+  state_.penInk = object.header.penInk;
+  state_.fillInk = object.header.fillInk;
+  state_.stroke = object.header.stroke;
+  context_.currentPenInk = object.header.penInk;
+  context_.currentFillInk = object.header.fillInk;
+  if (const Ink* ink = documents.FindInk(object.header.fillInk)) {
+    p.SetPortFill(ink->type, ink->data.size() >= sizeof(ColorRecord) ? ink->data.data() : nullptr, ink->name.c_str());
+  } else {
+    state_.fillInkOn = 0;
+  }
+  if (const Ink* ink = documents.FindInk(object.header.penInk)) {
+    p.SetPortPen(ink->type, ink->data.size() >= sizeof(ColorRecord) ? ink->data.data() : nullptr, ink->name.c_str());
+  } else {
+    state_.penInkOn = 0;
+  }
+  if (const Stroke* stroke = documents.FindStroke(object.header.stroke)) {
+    p.SetPenSize(stroke->record.width, stroke->record.width);
+    p.SetPenJoin(stroke->record.join);
+    p.SetPenCap(stroke->record.cap);
+    state_.miterLimit = stroke->record.miterLimit;
+  }
+}
+
+int32_t Drawing::DrawObject(ObjectRef ref) {
+  DrawingObject* object = host_.documents().FindObject(ref);
+  if (object == nullptr) return -1;
+  // Hidden objects are left out of the drawing altogether, brackets included.
+  if (object->header.flags & (kObjectExcluded | kObjectHidden)) return 0;
+  if (viewProcs().IsObjectDrawable(ref) == 0) return 0;
+  if (filter_ != nullptr && filter_(ref, filterData_) == 0) return 0;
+  ObjectStateSave saved(state_);
+  state_.currentObject = ref;
+  if (object->transform) {
+    state_.objectMatrix = state_.transformed ? Concat(*object->transform, state_.objectMatrix) : *object->transform;
+    state_.transformed = 1;
+  }
+  ApplyObjectStyle(*object);
+  uint8_t savedView[16] = {};
+  const int32_t begin = viewProcs().BeginObjectDraw(ref, savedView);
+  int32_t result = 0;
+  if (begin != 0) result = DrawObjectContent(*object);
+  viewProcs().EndObjectDraw(0, ref, result);
+  return result;
+}
+
+int32_t Drawing::DrawObjectContent(DrawingObject& object) {
+  DrawPortProcs& p = port();
+  const int32_t flags = ObjectPaintFlags(object);
+  const FixedRect& frame = object.header.frame;
+  switch (object.kind()) {
+    case kObjectGroup:
+    case kObjectComposite: {
+      const std::vector<ObjectRef> members = object.members;
+      return DrawObjects(members);
+    }
+    case kObjectRect: return flags ? p.DrawRect(flags, &frame) : 0;
+    case kObjectRoundRect:
+      return flags ? p.DrawRoundRect(flags, &frame, object.cornerRadii.h * 2, object.cornerRadii.v * 2) : 0;
+    case kObjectOval: return flags ? p.DrawOval(flags, &frame) : 0;
+    case kObjectArc: {
+      const auto start = object.fields.find(kFieldArcStart);
+      const auto sweep = object.fields.find(kFieldArcSweep);
+      return flags ? p.DrawArc(flags, &frame, start == object.fields.end() ? 0 : start->second,
+                               sweep == object.fields.end() ? 90 << 16 : sweep->second)
+                   : 0;
+    }
+    case kObjectLine:
+      if (object.points.size() < 2 || !(flags & kPathStroke)) return 0;
+      return p.DrawLine(&object.points[0], &object.points[1]);
+    case kObjectPolygon:
+    case kObjectBezier: {
+      if (object.points.empty() || flags == 0) return 0;
+      const std::vector<DoublePoint> points = ToDoubles(object.points);
+      const int32_t count = static_cast<int32_t>(points.size());
+      // An open path is not filled.
+      const int32_t shapeFlags = (object.header.flags & kObjectClosed) ? flags : (flags & kPathStroke);
+      if (shapeFlags == 0) return 0;
+      return object.kind() == kObjectPolygon ? p.DrawPolygonPaths(shapeFlags, points.data(), &count, 1)
+                                             : p.DrawBezierPaths(shapeFlags, points.data(), &count, 1);
+    }
+    case kObjectText: return DrawTextObject(object, flags == 0 ? kPathFill : flags);
+    case kObjectPaint: return DrawPaintObject(object);
+    case kObjectPlugin: {
+      // The owner draws its object through the port.
+      ObjectDrawRecord record{};
+      record.area = object.header.bounds;
+      record.object = object.ref;
+      return host_.documents().SendToOwner(object, TM_OBJECT_DRAW, &record) == -1 ? -1 : 0;
+    }
+    default: return 0;
+  }
+}
+
+int32_t Drawing::DrawTextObject(const DrawingObject& object, int32_t flags) {
+  std::vector<TextRun> runs;
+  if (textRuns_) {
+    runs = textRuns_(object);
+  } else if (!object.record.empty()) {
+    TextRun run;
+    run.text.assign(reinterpret_cast<const char*>(object.record.data()), object.record.size());
+    if (const size_t nul = run.text.find('\0'); nul != std::string::npos) run.text.resize(nul);
+    // The baseline sits one size below the frame's top.
+    run.pen = {object.header.frame.top + run.size, object.header.frame.left};
+    runs.push_back(std::move(run));
+  }
+  DrawPortProcs& p = port();
+  // Text takes its colour from the fill (the pen colour when there is no fill).
+  const int32_t textFlags = (flags & (kPathFill | kPathPenFill)) ? (flags & ~kPathStroke) : kPathPenFill;
+  for (const TextRun& run : runs) {
+    if (run.text.empty()) continue;
+    currentRun_ = &run;
+    p.TextSetup(run.font, static_cast<int16_t>(run.size >> 16), static_cast<uint8_t>(run.style), context_.resolution);
+    p.SetPenLocation(run.pen.h, run.pen.v);
+    p.DrawTextRun(nullptr, 0, 0, run.text.data(), static_cast<int32_t>(run.text.size()), 0, 0, textFlags);
+    currentRun_ = nullptr;
+  }
+  return 0;
+}
+
+int32_t Drawing::DrawPaintObject(const DrawingObject& object) {
+  const ImageDoc* image = paintImages_ ? paintImages_(object) : nullptr;
+  if (image == nullptr || image->width <= 0 || image->height <= 0) return -1;
+  const int32_t planes = image->mode == kModeRGB ? 3 : image->mode == kModeCMYK ? 4 : 1;
+  if (image->mode == kModeBitmap || image->channelCount < planes) return -1;
+  // Planar pixels of the colour channels, and the transparency when there is one.
+  const size_t plane = static_cast<size_t>(image->width) * image->height;
+  std::vector<uint8_t> pixels(plane * planes);
+  ChannelService& channels = host_.images().channelService();
+  const Rect32 all{0, 0, image->height, image->width};
+  for (int32_t c = 0; c < planes; ++c) {
+    if (channels.ReadChannelRect(image->channels[c].channel, &all, pixels.data() + c * plane, image->width, 1) != 0)
+      return -1;
+  }
+  std::vector<uint8_t> alpha;
+  PixelMapRecord maskRecord{};
+  const bool hasMask = image->lastIsTransparency != 0 && image->channelCount > planes;
+  if (hasMask) {
+    alpha.resize(plane);
+    if (channels.ReadChannelRect(image->channels[image->channelCount - 1].channel, &all, alpha.data(), image->width,
+                                 1) != 0)
+      return -1;
+    maskRecord = {0, 0, 0, image->height, image->width, kModeGray, image->width, 1, 1, alpha.data(), {}};
+  }
+  const PixelMapRecord record{
+      0, 0, 0, image->height, image->width, image->mode, image->width, 1, static_cast<int32_t>(plane), pixels.data(),
+      {}};
+  // The pixels fill the object's frame.
+  const FixedRect& frame = object.header.frame;
+  Matrix place = kIdentityMatrix;
+  place.m[0] = FixedToDouble(frame.right - frame.left) / image->width;
+  place.m[4] = FixedToDouble(frame.bottom - frame.top) / image->height;
+  place.m[6] = FixedToDouble(frame.left);
+  place.m[7] = FixedToDouble(frame.top);
+  DrawPortProcs& p = port();
+  p.PushPortMatrix(&place);
+  const int32_t result = p.DrawPixmap(&record, 0, 0, 0, image->colorTable, hasMask ? &maskRecord : nullptr, 1);
+  p.PopPortMatrix();
+  return result;
+}
 
 }  // namespace lm::host

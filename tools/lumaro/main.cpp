@@ -11,6 +11,7 @@
 #include "convert_command.h"
 #include "host/host.h"
 #include "host/tools.h"
+#include "render_command.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ constexpr const char* kUsage =
     "commands:\n"
     "  modules    list the modules that loaded, with their tool codes, and those\n"
     "             that refused to start and why\n"
+    "  render DOC OUT.png [--page N] [--dpi D]\n"
+    "             draw a page of a document (default page 1 at 72 dpi) to PNG\n"
     "\n"
     "options:\n"
     "  --modules DIR   load the modules of DIR (default: the modules folder\n"
@@ -115,6 +118,7 @@ int main(int argc, char** argv) {
   try {
     if (rest[0] == "modules" && rest.size() == 1) return ListModules(folder, settings);
     if (rest[0] == "convert") return lumaro::RunConvert({rest.begin() + 1, rest.end()}, folder, settings);
+    if (rest[0] == "render") return lumaro::RunRender({rest.begin() + 1, rest.end()}, folder, settings);
     std::fprintf(stderr, "lumaro: unknown command '%s' (see lumaro --help)\n", rest[0].c_str());
     return 2;
   } catch (const std::exception& e) {

@@ -1,12 +1,136 @@
+// The Drawing theme: the host's drawing port, view procedures and drawing
+// state (sdk/draw_port.h), the drawing of pages, layers, lists and objects
+// through them, and the raster the standard port paints into.
+//
+// What later themes and tests rely on:
+// - Every drawing goes through context().drawPort and context().viewProcs,
+//   so a module that patches a field receives that part of the drawing.
+//   standardPort() is never patched; RestoreStandardPort() copies it back.
+// - Objects are bracketed by BeginObjectDraw/EndObjectDraw; an object whose
+//   BeginObjectDraw answers 0 is bracketed but its content is not drawn.
+//   Objects with flag bit 8 (kObjectExcluded) or kObjectHidden are skipped.
+// - The object's matrix is composed into the drawing state's object matrix
+//   for the time of the object (members of groups compose in turn).
 #pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/document_model.h"
+#include "sdk/draw_port.h"
+#include "sdk/image_records.h"
+#include "sdk/services/view_draw_service.h"
 
 namespace lm::host {
 
 class Host;
+class RasterTarget;
+
+// One glyph outline: subpaths of cubic segments (4 points each), in points
+// relative to the run's pen position, y growing downwards.
+struct GlyphOutlines {
+  std::vector<DoublePoint> points;
+  std::vector<int32_t> counts;
+  Fixed advance = 0;  // of the whole run
+};
+
+// A run of text as the host draws it: where the pen starts (document points)
+// and the characters with their style.
+struct TextRun {
+  FixedPoint pen{};
+  std::string text;
+  int16_t font = 0;
+  Fixed size = 12 << 16;
+  int32_t style = 0;
+};
 
 class Drawing {
  public:
   explicit Drawing(Host& host);
+  ~Drawing();
+  Drawing(const Drawing&) = delete;
+  Drawing& operator=(const Drawing&) = delete;
+
+  HostContext& context() { return context_; }
+  DrawState& state() { return state_; }
+  DrawPortProcs& port() { return *context_.drawPort; }
+  ViewProcs& viewProcs() { return *context_.viewProcs; }
+  const DrawPortProcs& standardPort() const { return standard_; }
+  const ViewProcs& standardViewProcs() const { return standardView_; }
+  // Puts every field of the live port and view procedures back.
+  void RestoreStandardPort();
+  // The drawing state as it is between drawings.
+  void ResetState();
+
+  // --- drawing through the port (0 on success, -1 for an unknown reference)
+  int32_t DrawPage(PageRef page, const FixedRect* area);
+  int32_t DrawLayer(PageRef page, LayerRef layer);
+  int32_t DrawObjects(const std::vector<ObjectRef>& objects);
+  int32_t DrawObject(ObjectRef object);
+  // Asked before each object; false leaves the object out (the view's filter).
+  void SetObjectFilter(ViewDrawFilter filter, void* data) {
+    filter_ = filter;
+    filterData_ = data;
+  }
+
+  // --- what the standard port paints into (null: nothing is painted)
+  RasterTarget* raster() const { return raster_; }
+  void SetRaster(RasterTarget* raster) { raster_ = raster; }
+
+  // --- hooks to the themes that own text and glyphs
+  // The runs of a text object. Until the text theme provides them the host
+  // reads the object's record as its characters, one run at the frame's top
+  // left in the default style.
+  using TextRunSource = std::function<std::vector<TextRun>(const DrawingObject&)>;
+  void SetTextRunSource(TextRunSource source) { textRuns_ = std::move(source); }
+  // The outlines of a run; until the font layer provides them the standard
+  // text procedure delivers the run and draws no glyphs.
+  using GlyphOutlineSource = std::function<bool(const TextRun&, GlyphOutlines&)>;
+  void SetGlyphOutlineSource(GlyphOutlineSource source) { glyphs_ = std::move(source); }
+  const GlyphOutlineSource& glyphOutlineSource() const { return glyphs_; }
+  // The image of a paint object (kind 55). By default the object's record
+  // holds the ImageDoc pointer, which must be a live image of the host.
+  using PaintImageSource = std::function<const ImageDoc*(const DrawingObject&)>;
+  void SetPaintImageSource(PaintImageSource source) { paintImages_ = std::move(source); }
+
+  // The text run being drawn by DrawTextRun (its style and position).
+  const TextRun* currentRun() const { return currentRun_; }
+
+  ViewDrawService& viewDrawService() { return viewDraw_; }
+
+ private:
+  int32_t DrawObjectContent(DrawingObject& object);
+  int32_t DrawTextObject(const DrawingObject& object, int32_t flags);
+  int32_t DrawPaintObject(const DrawingObject& object);
+  void ApplyObjectStyle(const DrawingObject& object);
+
+  Host& host_;
+  HostContext context_{};
+  DrawState state_{};
+  DrawPortProcs live_{};
+  DrawPortProcs standard_{};
+  ViewProcs liveView_{};
+  ViewProcs standardView_{};
+  ViewDrawService viewDraw_{};
+  RasterTarget* raster_ = nullptr;
+  ViewDrawFilter filter_ = nullptr;
+  void* filterData_ = nullptr;
+  TextRunSource textRuns_;
+  GlyphOutlineSource glyphs_;
+  PaintImageSource paintImages_;
+  const TextRun* currentRun_ = nullptr;
+  PageRef page_ = kNoRef;
 };
+
+// The standard procedures (draw_standard_port.cpp, draw_view.cpp).
+void FillStandardDrawPort(DrawPortProcs& port);
+void FillStandardViewProcs(ViewProcs& view);
+void FillViewDrawService(ViewDrawService& service);
+
+// The fill and pen flags an object is drawn with (PathFlag bits).
+int32_t ObjectPaintFlags(const DrawingObject& object);
 
 }  // namespace lm::host

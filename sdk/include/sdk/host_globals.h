@@ -9,6 +9,7 @@
 namespace lm {
 
 struct HostContext;
+struct DrawPortProcs;
 struct HostServices;
 
 struct HostGlobals {
@@ -21,12 +22,17 @@ struct HostGlobals {
   ColorRecord paperColor;    // white
   char decimalSeparator;     // '.'
   int32_t hostFeatureLevel;
-  int32_t screenResolution;     // dots per inch of the screen, 72 unless set
+  int32_t screenResolution;  // dots per inch of the screen, 72 unless set
+  int32_t exportRendering;   // +2216: nonzero while a page is drawn for an export
+  // +3692: the host's own port procedures, never patched; hooks hand calls
+  // back through it and restore patched fields from it.
+  const DrawPortProcs* standardDrawPort;
   uint32_t useHostAccelerator;  // kept 0
   // +4024: nonzero while changes are not recorded for undo. The host sets it
   // while it undoes or redoes; a module may set it around changes it makes
   // on the host's behalf.
   int16_t undoRecordingOff;
+  uint32_t renderFlags;  // +4844: 0x1 while the drawing in progress is antialiased
 };
 
 }  // namespace lm

@@ -1,0 +1,76 @@
+// The raster the standard port paints into: a cairo image surface with the
+// colour of what was drawn and its coverage (the mask), at a resolution of
+// `dpi` over an area of the document given in points.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "sdk/draw_port.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace lm::host {
+
+struct RgbPixel {
+  uint8_t r, g, b;
+  friend bool operator==(const RgbPixel&, const RgbPixel&) = default;
+};
+
+class RasterTarget {
+ public:
+  // Throws std::bad_alloc when the surface cannot be made.
+  RasterTarget(const FixedRect& area, double dpi);
+  ~RasterTarget();
+  RasterTarget(const RasterTarget&) = delete;
+  RasterTarget& operator=(const RasterTarget&) = delete;
+
+  int32_t width() const { return width_; }
+  int32_t height() const { return height_; }
+  double dpi() const { return dpi_; }
+
+  // Paints a path given in document points (before the state's matrices)
+  // with the state's pen and fill; flags are PathFlag bits.
+  void PaintPath(const DrawState& state, const DoublePoint* points, const int32_t* counts, int16_t subpaths,
+                 bool curves, int32_t flags);
+  // Places an 8-bit RGB(A) image with its top left at (v, h) document points,
+  // one pixel per point scaled by `scale` (document points per pixel).
+  void PaintImage(const DrawState& state, const std::vector<uint8_t>& rgba, int32_t columns, int32_t rows, Fixed v,
+                  Fixed h, double scale);
+  // Clip brackets: Save answers a depth for Restore; paths painted with the
+  // clip flag collect a clip that EndClip applies.
+  int32_t Save();
+  void EndClip();
+  void Restore(int32_t depth);
+
+  // The picture over white paper, and the coverage of what was drawn.
+  RgbPixel Rgb(int32_t x, int32_t y) const;
+  uint8_t Mask(int32_t x, int32_t y) const;
+  std::vector<RgbPixel> RgbPlane() const;
+  std::vector<uint8_t> MaskPlane() const;
+  // Writes the picture over white as an RGB PNG; false when it cannot.
+  bool WritePng(const std::filesystem::path& path) const;
+
+  // Port state the standard port keeps here.
+  Fixed scaleX = 0x10000, scaleY = 0x10000;
+  FixedPoint origin{};
+
+ private:
+  void SetDeviceMatrix();
+  FixedRect area_;
+  double dpi_;
+  int32_t width_ = 0, height_ = 0;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+  int32_t depth_ = 0;
+  bool clipPending_ = false;
+};
+
+// The colour of a host colour record as 8-bit RGB (tint towards white).
+RgbPixel ColorRecordToRgb(const ColorRecord& color);
+// A point through the state's object matrix, then its view matrix.
+DoublePoint TransformByState(const DrawState& state, DoublePoint point);
+
+}  // namespace lm::host

@@ -1,0 +1,274 @@
+// The raster of the standard port: paths and images painted with cairo onto
+// an ARGB surface that starts transparent, so the alpha is the coverage mask
+// and the picture is that surface over white paper.
+#include "host/draw_raster.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "sdk/fixed.h"
+
+namespace lm::host {
+namespace {
+
+constexpr uint32_t kModelCmyk = FourCC("cmyk");
+constexpr uint32_t kModelGray = FourCC("gray");
+
+void SetSource(cairo_t* cr, const ColorRecord& color) {
+  const RgbPixel p = ColorRecordToRgb(color);
+  cairo_set_source_rgb(cr, p.r / 255.0, p.g / 255.0, p.b / 255.0);
+}
+
+void AppendPath(cairo_t* cr, const DrawState& state, const DoublePoint* points, const int32_t* counts, int16_t subpaths,
+                bool curves) {
+  size_t q = 0;
+  for (int16_t s = 0; s < subpaths; ++s) {
+    const int32_t count = std::max(counts[s], 0);
+    if (count == 0) continue;
+    const DoublePoint first = TransformByState(state, points[q]);
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, first.h, first.v);
+    if (curves) {
+      // Four points a segment; each segment's start repeats the last end.
+      for (int32_t k = 1; k + 2 < count; k += 4) {
+        const DoublePoint a = TransformByState(state, points[q + k]);
+        const DoublePoint b = TransformByState(state, points[q + k + 1]);
+        const DoublePoint c = TransformByState(state, points[q + k + 2]);
+        cairo_curve_to(cr, a.h, a.v, b.h, b.v, c.h, c.v);
+      }
+    } else {
+      for (int32_t k = 1; k < count; ++k) {
+        const DoublePoint p = TransformByState(state, points[q + k]);
+        cairo_line_to(cr, p.h, p.v);
+      }
+    }
+    q += static_cast<size_t>(count);
+  }
+}
+
+}  // namespace
+
+RgbPixel ColorRecordToRgb(const ColorRecord& color) {
+  double r = 0, g = 0, b = 0;
+  const double c0 = color.components[0] / 65535.0, c1 = color.components[1] / 65535.0,
+               c2 = color.components[2] / 65535.0, c3 = color.components[3] / 65535.0;
+  if (color.model == kModelCmyk) {
+    r = (1 - c0) * (1 - c3);
+    g = (1 - c1) * (1 - c3);
+    b = (1 - c2) * (1 - c3);
+  } else if (color.model == kModelGray) {
+    r = g = b = c0;
+  } else {
+    r = c0;
+    g = c1;
+    b = c2;
+  }
+  // A tint below full strength lies between the colour and white paper.
+  const double t = color.tint / 65535.0;
+  auto byte = [t](double v) { return static_cast<uint8_t>(std::lround((1 - t + t * v) * 255)); };
+  return {byte(r), byte(g), byte(b)};
+}
+
+DoublePoint TransformByState(const DrawState& state, DoublePoint p) {
+  auto apply = [](const Matrix& m, DoublePoint q) {
+    return DoublePoint{q.h * m.m[0] + q.v * m.m[3] + m.m[6], q.h * m.m[1] + q.v * m.m[4] + m.m[7]};
+  };
+  if (state.transformed) p = apply(state.objectMatrix, p);
+  if (state.viewTransformed) p = apply(state.viewMatrix, p);
+  return p;
+}
+
+RasterTarget::RasterTarget(const FixedRect& area, double dpi) : area_(area), dpi_(dpi) {
+  const double scale = dpi / 72.0;
+  width_ = std::max(1, static_cast<int32_t>(std::lround(FixedToDouble(area.right - area.left) * scale)));
+  height_ = std::max(1, static_cast<int32_t>(std::lround(FixedToDouble(area.bottom - area.top) * scale)));
+  surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+  if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface_);
+    throw std::bad_alloc();
+  }
+  cr_ = cairo_create(surface_);
+  SetDeviceMatrix();
+}
+
+RasterTarget::~RasterTarget() {
+  cairo_destroy(cr_);
+  cairo_surface_destroy(surface_);
+}
+
+void RasterTarget::SetDeviceMatrix() {
+  const double s = dpi_ / 72.0;
+  cairo_identity_matrix(cr_);
+  cairo_scale(cr_, s * FixedToDouble(scaleX), s * FixedToDouble(scaleY));
+  cairo_translate(cr_, -FixedToDouble(area_.left) - FixedToDouble(origin.h),
+                  -FixedToDouble(area_.top) - FixedToDouble(origin.v));
+}
+
+void RasterTarget::PaintPath(const DrawState& state, const DoublePoint* points, const int32_t* counts, int16_t subpaths,
+                             bool curves, int32_t flags) {
+  if (subpaths <= 0 || points == nullptr || counts == nullptr) return;
+  SetDeviceMatrix();
+  if (flags & kPathClip) {
+    AppendPath(cr_, state, points, counts, subpaths, curves);
+    cairo_set_fill_rule(cr_, state.fillRule == 0 ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    if (depth_ > 0) {
+      clipPending_ = true;  // EndClip applies the collected clip
+    } else {
+      cairo_clip(cr_);
+    }
+    return;
+  }
+  if (clipPending_) return;  // a clip is being collected: nothing paints meanwhile
+  cairo_new_path(cr_);
+  AppendPath(cr_, state, points, counts, subpaths, curves);
+  if (flags & (kPathFill | kPathPenFill)) {
+    SetSource(cr_, (flags & kPathPenFill) ? state.penColor : state.fillColor);
+    cairo_set_fill_rule(cr_, state.fillRule == 0 ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_fill_preserve(cr_);
+  }
+  if (flags & kPathStroke) {
+    SetSource(cr_, state.penColor);
+    const double width = FixedToDouble(std::max(state.penWidth, state.penHeight));
+    if (width > 0) {
+      cairo_set_line_width(cr_, width);
+    } else {
+      // A hairline is one device pixel wide at any scale.
+      double dx = 1, dy = 0;
+      cairo_device_to_user_distance(cr_, &dx, &dy);
+      cairo_set_line_width(cr_, std::hypot(dx, dy));
+    }
+    static constexpr cairo_line_join_t kJoins[] = {CAIRO_LINE_JOIN_ROUND, CAIRO_LINE_JOIN_BEVEL, CAIRO_LINE_JOIN_MITER};
+    static constexpr cairo_line_cap_t kCaps[] = {CAIRO_LINE_CAP_ROUND, CAIRO_LINE_CAP_SQUARE, CAIRO_LINE_CAP_BUTT};
+    cairo_set_line_join(cr_, kJoins[std::clamp(state.penJoin, 0, 2)]);
+    cairo_set_line_cap(cr_, kCaps[std::clamp(state.penCap, 0, 2)]);
+    cairo_set_miter_limit(cr_, state.miterLimit > 0 ? FixedToDouble(state.miterLimit) : 10.0);
+    if (state.dashOn && state.dash.count > 0) {
+      double lengths[14];
+      const int n = std::min(state.dash.count, 14);
+      for (int i = 0; i < n; ++i) lengths[i] = FixedToDouble(state.dash.lengths[i]) * std::max(width, 1.0);
+      cairo_set_dash(cr_, lengths, n, 0);
+    } else {
+      cairo_set_dash(cr_, nullptr, 0, 0);
+    }
+    cairo_stroke_preserve(cr_);
+  }
+  cairo_new_path(cr_);
+}
+
+void RasterTarget::PaintImage(const DrawState& state, const std::vector<uint8_t>& rgba, int32_t columns, int32_t rows,
+                              Fixed v, Fixed h, double scale) {
+  if (columns <= 0 || rows <= 0 || rgba.size() < static_cast<size_t>(columns) * rows * 4 || clipPending_) return;
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns, rows);
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(image);
+    return;
+  }
+  cairo_surface_flush(image);
+  uint8_t* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  for (int32_t y = 0; y < rows; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+    for (int32_t x = 0; x < columns; ++x) {
+      const uint8_t* p = &rgba[(static_cast<size_t>(y) * columns + x) * 4];
+      const uint32_t a = p[3];
+      auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
+      row[x] = (a << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);
+    }
+  }
+  cairo_surface_mark_dirty(image);
+  SetDeviceMatrix();
+  cairo_save(cr_);
+  auto concat = [this](const Matrix& m) {
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, m.m[0], m.m[1], m.m[3], m.m[4], m.m[6], m.m[7]);
+    cairo_transform(cr_, &cm);
+  };
+  // Row-vector matrices: the object's applies first, so it is innermost.
+  if (state.viewTransformed) concat(state.viewMatrix);
+  if (state.transformed) concat(state.objectMatrix);
+  cairo_translate(cr_, FixedToDouble(h), FixedToDouble(v));
+  cairo_scale(cr_, scale, scale);
+  cairo_set_source_surface(cr_, image, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+  cairo_rectangle(cr_, 0, 0, columns, rows);
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+  cairo_surface_destroy(image);
+}
+
+int32_t RasterTarget::Save() {
+  cairo_save(cr_);
+  return depth_++;
+}
+
+void RasterTarget::EndClip() {
+  if (!clipPending_) return;
+  clipPending_ = false;
+  cairo_clip(cr_);
+}
+
+void RasterTarget::Restore(int32_t depth) {
+  clipPending_ = false;
+  cairo_new_path(cr_);
+  while (depth_ > std::max(depth, 0)) {
+    cairo_restore(cr_);
+    --depth_;
+  }
+}
+
+RgbPixel RasterTarget::Rgb(int32_t x, int32_t y) const {
+  cairo_surface_flush(surface_);
+  const uint8_t* data = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  const uint32_t p = *reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride + x * 4);
+  const uint32_t a = p >> 24;
+  // Premultiplied colour over white: c + (255 - a).
+  auto over = [a](uint32_t c) { return static_cast<uint8_t>(std::min<uint32_t>(255, c + (255 - a))); };
+  return {over((p >> 16) & 0xFF), over((p >> 8) & 0xFF), over(p & 0xFF)};
+}
+
+uint8_t RasterTarget::Mask(int32_t x, int32_t y) const {
+  cairo_surface_flush(surface_);
+  const uint8_t* data = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  return static_cast<uint8_t>(*reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride + x * 4) >>
+                              24);
+}
+
+std::vector<RgbPixel> RasterTarget::RgbPlane() const {
+  std::vector<RgbPixel> plane;
+  plane.reserve(static_cast<size_t>(width_) * height_);
+  for (int32_t y = 0; y < height_; ++y)
+    for (int32_t x = 0; x < width_; ++x) plane.push_back(Rgb(x, y));
+  return plane;
+}
+
+std::vector<uint8_t> RasterTarget::MaskPlane() const {
+  std::vector<uint8_t> plane;
+  plane.reserve(static_cast<size_t>(width_) * height_);
+  for (int32_t y = 0; y < height_; ++y)
+    for (int32_t x = 0; x < width_; ++x) plane.push_back(Mask(x, y));
+  return plane;
+}
+
+bool RasterTarget::WritePng(const std::filesystem::path& path) const {
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
+  if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(out);
+    return false;
+  }
+  cairo_t* cr = cairo_create(out);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_set_source_surface(cr, surface_, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  const bool ok = cairo_surface_write_to_png(out, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(out);
+  return ok;
+}
+
+}  // namespace lm::host

@@ -1,0 +1,173 @@
+// The standard view procedures and ViewDrawService: views are off-screen
+// drawings of a page at a resolution; with the standard port they paint
+// into a raster of their own, with a patched port the drawing goes wherever
+// the patch sends it.
+#include <memory>
+#include <new>
+#include <set>
+
+#include "host/documents.h"
+#include "host/draw_raster.h"
+#include "host/drawing.h"
+#include "host/host.h"
+
+namespace lm {
+struct View {
+  int32_t kind = 0;
+  int32_t dpi = 72;
+  uint32_t flags = 0;
+  uint32_t extraFlags = 0;
+  int32_t mode = 0;
+  int32_t antialias = 1;
+  ViewDrawFilter filter = nullptr;
+  void* filterData = nullptr;
+  std::unique_ptr<host::RasterTarget> raster;
+};
+}  // namespace lm
+
+namespace lm::host {
+namespace {
+
+Drawing& D() { return CurrentHost().drawing(); }
+
+// --- the standard view procedures: brackets that need no work of their own
+
+int32_t BeginViewDrawing() { return 0; }
+int32_t EndViewDrawing() { return 0; }
+int16_t EnterContainer(PageRef, LayerRef) { return 0; }
+int16_t LeaveContainer(PageRef, LayerRef) { return 0; }
+int32_t IsObjectDrawable(ObjectRef object) { return CurrentHost().documents().FindObject(object) != nullptr; }
+// Nonzero: the host draws the object's content.
+int32_t BeginObjectDraw(ObjectRef, void*) { return 1; }
+int32_t EndObjectDraw(int32_t, ObjectRef, int32_t) { return 0; }
+int32_t EnterObjectContext(ObjectRef object, void*) { return object; }
+int32_t LeaveObjectContext(int32_t) { return 0; }
+// PostScript has no place in a raster; a writer that wants it patches these.
+int32_t WritePostScriptPassthrough(const char*, int32_t) { return 0; }
+int32_t EndPostScriptObject() { return 0; }
+void* gViewContext = nullptr;
+void SetViewContext(void* context) { gViewContext = context; }
+void* GetViewContext() { return gViewContext; }
+int32_t BeginObjectDrawing() { return 0; }
+int32_t EndObjectDrawing() { return 0; }
+
+// --- ViewDrawService
+
+std::set<View*>& Views() {
+  static std::set<View*> views;
+  return views;
+}
+View* Find(View* view) { return Views().count(view) ? view : nullptr; }
+
+int32_t NewView(View** out, int32_t kind, int32_t dpi) {
+  if (out == nullptr) return -50;
+  View* view = new (std::nothrow) View;
+  if (view == nullptr) return -108;
+  view->kind = kind;
+  view->dpi = dpi > 0 ? dpi : 72;
+  Views().insert(view);
+  *out = view;
+  return 0;
+}
+void DisposeView(View* view) {
+  if (Find(view) == nullptr) return;
+  if (view->raster && D().raster() == view->raster.get()) D().SetRaster(nullptr);
+  Views().erase(view);
+  delete view;
+}
+int32_t SetViewFlags(View* view, uint32_t flags) {
+  if (!Find(view)) return -50;
+  view->flags = flags;
+  return 0;
+}
+int32_t SetViewExtraFlags(View* view, uint32_t flags) {
+  if (!Find(view)) return -50;
+  view->extraFlags = flags;
+  return 0;
+}
+int32_t SetViewMode(View* view, int32_t mode) {
+  if (!Find(view)) return -50;
+  view->mode = mode;
+  return 0;
+}
+int32_t SetViewSetup(View* view, const DocumentSetup*) { return Find(view) ? 0 : -50; }
+int32_t SetViewAntialiasing(View* view, int32_t, int32_t on, int32_t) {
+  if (!Find(view)) return -50;
+  view->antialias = on;
+  return 0;
+}
+int32_t SetViewDrawProc(View* view, ViewDrawFilter filter, void* data) {
+  if (!Find(view)) return -50;
+  view->filter = filter;
+  view->filterData = data;
+  return 0;
+}
+
+// Draws through the live port; the standard port paints into the view's
+// raster, which is made for the area at the view's resolution.
+template <typename Body>
+int32_t DrawInView(View* view, const FixedRect& area, Body body) {
+  if (!Find(view)) return -50;
+  Drawing& drawing = D();
+  try {
+    view->raster = std::make_unique<RasterTarget>(area, view->dpi);
+  } catch (const std::bad_alloc&) {
+    return -108;
+  }
+  RasterTarget* savedRaster = drawing.raster();
+  drawing.SetRaster(view->raster.get());
+  drawing.SetObjectFilter(view->filter, view->filterData);
+  HostGlobals& globals = CurrentHost().globals();
+  const uint32_t savedFlags = globals.renderFlags;
+  if (view->antialias) globals.renderFlags |= 0x1;
+  const int32_t savedResolution = drawing.context().resolution;
+  drawing.context().resolution = view->dpi;
+  const int32_t result = body();
+  drawing.context().resolution = savedResolution;
+  globals.renderFlags = savedFlags;
+  drawing.SetObjectFilter(nullptr, nullptr);
+  drawing.SetRaster(savedRaster);
+  return result;
+}
+
+FixedRect PageArea(PageRef page, const FixedRect* rect) {
+  if (rect) return *rect;
+  const Page* p = CurrentHost().documents().FindPage(page);
+  return p ? p->rect : FixedRect{};
+}
+
+int32_t DrawView(View* view, PageRef page, const FixedRect* rect, int32_t, int32_t) {
+  if (CurrentHost().documents().FindPage(page) == nullptr) return -50;
+  return DrawInView(view, PageArea(page, rect), [&] { return D().DrawPage(page, rect); });
+}
+int32_t DrawLayers(View* view, PageRef page, const FixedRect* rect) { return DrawView(view, page, rect, 0, 1); }
+int32_t DrawObjectList(View* view, const ObjectList* list, const FixedRect* rect) {
+  if (list == nullptr || rect == nullptr) return -50;
+  return DrawInView(view, *rect, [&] { return D().DrawObjects(list->items); });
+}
+
+}  // namespace
+
+void FillStandardViewProcs(ViewProcs& view) {
+#define LM_FILL(name, offset, result, args) view.name = &name;
+  LM_VIEW_PROCS(LM_FILL)
+#undef LM_FILL
+}
+
+void FillViewDrawService(ViewDrawService& service) {
+  service.NewView = &NewView;
+  service.DisposeView = &DisposeView;
+  service.SetViewFlags = &SetViewFlags;
+  service.SetViewExtraFlags = &SetViewExtraFlags;
+  service.SetViewMode = &SetViewMode;
+  service.SetViewSetup = &SetViewSetup;
+  service.SetViewAntialiasing = &SetViewAntialiasing;
+  service.SetViewDrawProc = &SetViewDrawProc;
+  service.DrawView = &DrawView;
+  // The variant differs only in what the export's render word asks; the host draws alike.
+  service.DrawViewVariant = &DrawView;
+  service.DrawLayers = &DrawLayers;
+  service.DrawObjectList = &DrawObjectList;
+}
+
+}  // namespace lm::host

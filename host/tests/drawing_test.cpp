@@ -1,0 +1,272 @@
+// Page drawing through the port: what a recording port sees, patching and
+// restoring the port, hidden objects, and the standard port's raster
+// against a committed reference picture.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/documents.h"
+#include "host/draw_raster.h"
+#include "host/draw_recording.h"
+#include "host/drawing.h"
+#include "host/host.h"
+#include "sdk/sdk.h"
+#include "sdk/services/page_service.h"
+#include "sdk/services/transform_service.h"
+#include "sdk/services/view_draw_service.h"
+
+namespace {
+
+using lm::FixedRect;
+using lm::ObjectRef;
+using lm::host::DrawCall;
+constexpr lm::Fixed F(int v) { return v << 16; }
+
+lm::ColorRecord Rgb(uint16_t r, uint16_t g, uint16_t b) {
+  return lm::ColorRecord{0, {}, 65535, {r, g, b, 0}, lm::FourCC("rgb ")};
+}
+
+// A small drawing made through the host's operations: a filled and framed
+// rectangle, a rotated oval, a group holding a line and a filled polygon,
+// and a text object, on a 200 x 100 page.
+class DrawingTest : public ::testing::Test {
+ protected:
+  DrawingTest() {
+    procs().NewDocumentOfKind(lm::kDocumentIllustration);
+    page = host.services().page->GetCurrentPage();
+    host.documents().FindPage(page)->rect = {0, 0, F(100), F(200)};
+    const lm::ColorRecord red = Rgb(65535, 0, 0), blue = Rgb(0, 0, 65535), black = Rgb(0, 0, 0);
+    redInk = procs().AddInk(lm::kInkSolid, &red, sizeof red, "red");
+    blueInk = procs().AddInk(lm::kInkSolid, &blue, sizeof blue, "blue");
+    blackInk = procs().AddInk(lm::kInkSolid, &black, sizeof black, "black");
+    const lm::StrokeRecord thick{F(4), 2, 2, F(10), 1, 0, {}};
+    stroke = procs().AddStroke(&thick);
+
+    rect = Shape(lm::kObjectRect, {F(10), F(10), F(50), F(70)}, redInk, blackInk);
+    oval = Shape(lm::kObjectOval, {F(-15), F(-30), F(15), F(30)}, blueInk, lm::kNoInk);
+    lm::Matrix m = lm::kIdentityMatrix;  // a quarter turn, then to (150, 40)
+    m.m[0] = 0, m.m[1] = 1, m.m[3] = -1, m.m[4] = 0, m.m[6] = 150, m.m[7] = 40;
+    host.services().transform->SetObjectTransform(oval, &m);
+
+    line = Shape(lm::kObjectLine, {F(70), F(10), F(90), F(190)}, lm::kNoInk, blackInk, false);
+    const lm::FixedPoint ends[2] = {{F(80), F(10)}, {F(80), F(190)}};
+    procs().SetObjectPoints(line, ends, 2);
+    polygon = Shape(lm::kObjectPolygon, {F(60), F(90), F(95), F(130)}, blueInk, lm::kNoInk, false);
+    const lm::FixedPoint tri[4] = {{F(95), F(90)}, {F(60), F(110)}, {F(95), F(130)}, {F(95), F(90)}};
+    procs().SetObjectPoints(polygon, tri, 4);
+    procs().SetObjectFlags(polygon, lm::kObjectClosed, 1);
+    group = procs().NewObject();
+    procs().MakeObjectOfKind(lm::kObjectGroup, group);
+    procs().AppendChildObject(group, line);
+    procs().AppendChildObject(group, polygon);
+    host.services().page->PlaceObjectAt(nullptr, group);
+
+    text = Shape(lm::kObjectText, {F(20), F(80), F(40), F(140)}, blackInk, lm::kNoInk);
+    procs().SetObjectData(text, "Hi", 2);
+  }
+
+  lm::HostProcs& procs() { return host.procs(); }
+  lm::host::Drawing& drawing() { return host.drawing(); }
+
+  ObjectRef Shape(int kind, FixedRect frame, lm::InkRef fill, lm::InkRef pen, bool place = true) {
+    const ObjectRef object = procs().NewObject();
+    EXPECT_EQ(procs().MakeObjectOfKind(kind, object), 0);
+    EXPECT_EQ(procs().SetObjectFrame(object, &frame), 0);
+    if (fill) {
+      procs().SetObjectFillInk(object, fill);
+    }
+    if (pen) {
+      procs().SetObjectPenInk(object, pen);
+      procs().SetObjectStroke(object, stroke);
+    }
+    if (place) {
+      EXPECT_EQ(host.services().page->PlaceObjectAt(nullptr, object), 0);
+    }
+    return object;
+  }
+
+  lm::host::Host host;
+  lm::PageRef page = -1;
+  lm::InkRef redInk = 0, blueInk = 0, blackInk = 0;
+  lm::StrokeRef stroke = 0;
+  ObjectRef rect = -1, oval = -1, line = -1, polygon = -1, group = -1, text = -1;
+};
+
+// Calls without the state setters, as "proc@object/depth/flags[T]".
+std::vector<std::string> Trace(const std::vector<DrawCall>& calls) {
+  std::vector<std::string> out;
+  for (const DrawCall& c : calls) {
+    if (c.proc.rfind("Set", 0) == 0 || c.proc == "PushPortMatrix" || c.proc == "PopPortMatrix" ||
+        c.proc == "QueryDrawing" || c.proc == "IsObjectDrawable")
+      continue;
+    out.push_back(c.proc + "@" + std::to_string(c.object) + "/" + std::to_string(c.depth) + "/" +
+                  std::to_string(c.flags) + (c.transformed ? "T" : ""));
+  }
+  return out;
+}
+
+TEST_F(DrawingTest, RecordingPortSeesEveryObjectBracketedWithTransformAndPaintFlags) {
+  lm::host::RecordingPort recorder;
+  ASSERT_EQ(drawing().DrawPage(page, nullptr), 0);
+  const std::string r = std::to_string(rect), o = std::to_string(oval), g = std::to_string(group),
+                    l = std::to_string(line), p = std::to_string(polygon), t = std::to_string(text);
+  const std::vector<std::string> expected = {
+      "BeginViewDrawing@-1/0/0",
+      "EnterContainer@-1/0/0",
+      // fill and frame: the primitive, its shape, then one path per paint
+      "BeginObjectDraw@" + r + "/0/0",
+      "DrawRect@" + r + "/1/3",
+      "DrawPolygonPaths@" + r + "/1/3",
+      "DrawPolyPath@" + r + "/1/2",
+      "DrawPolyPath@" + r + "/1/1",
+      "EndObjectDraw@" + r + "/0/0",
+      // the oval is drawn under its own matrix
+      "BeginObjectDraw@" + o + "/0/0T",
+      "DrawOval@" + o + "/1/2T",
+      "DrawBezierPaths@" + o + "/1/2T",
+      "DrawCurvePath@" + o + "/1/2T",
+      "EndObjectDraw@" + o + "/0/0T",
+      // members are bracketed inside their group
+      "BeginObjectDraw@" + g + "/0/0",
+      "BeginObjectDraw@" + l + "/1/0",
+      "DrawLine@" + l + "/2/1",
+      "DrawPolygonPaths@" + l + "/2/1",
+      "DrawPolyPath@" + l + "/2/1",
+      "EndObjectDraw@" + l + "/1/0",
+      "BeginObjectDraw@" + p + "/1/0",
+      "DrawPolygonPaths@" + p + "/2/2",
+      "DrawPolyPath@" + p + "/2/2",
+      "EndObjectDraw@" + p + "/1/0",
+      "EndObjectDraw@" + g + "/0/0",
+      // text: the run is delivered even with no glyphs to draw
+      "BeginObjectDraw@" + t + "/0/0",
+      "TextSetup@" + t + "/1/0",
+      "DrawTextRun@" + t + "/1/2",
+      "EndObjectDraw@" + t + "/0/0",
+      "LeaveContainer@-1/0/0",
+      "EndViewDrawing@-1/0/0",
+  };
+  EXPECT_EQ(Trace(recorder.calls()), expected);
+
+  const std::vector<DrawCall> runs = recorder.Of("DrawTextRun");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].text, "Hi");
+  const std::vector<DrawCall> ovals = recorder.Of("DrawCurvePath");
+  ASSERT_EQ(ovals.size(), 1u);
+  EXPECT_DOUBLE_EQ(ovals[0].matrix.m[6], 150);
+  EXPECT_DOUBLE_EQ(ovals[0].matrix.m[1], 1);
+  // Port pairs are horizontal first: the rectangle's first corner is (left 10, top 10), then (right 70, top 10).
+  const std::vector<DrawCall> rects = recorder.Of("DrawPolygonPaths");
+  ASSERT_FALSE(rects.empty());
+  ASSERT_EQ(rects[0].counts, std::vector<int32_t>{5});
+  EXPECT_EQ(rects[0].points[1], (lm::DoublePoint{70, 10}));
+  // After the drawing the state is as before it.
+  EXPECT_EQ(drawing().state().transformed, 0);
+  EXPECT_EQ(drawing().state().currentObject, lm::kNoObject);
+}
+
+TEST_F(DrawingTest, HiddenObjectsAreLeftOutBracketsIncluded) {
+  procs().SetObjectFlags(rect, lm::kObjectExcluded, 1);
+  procs().SetObjectFlags(line, lm::kObjectExcluded, 1);  // a member, inside its group
+  lm::host::RecordingPort recorder(false);
+  drawing().DrawPage(page, nullptr);
+  for (const DrawCall& call : recorder.calls()) {
+    EXPECT_NE(call.object, rect) << call.proc;
+    EXPECT_NE(call.object, line) << call.proc;
+  }
+  EXPECT_EQ(recorder.Of("BeginObjectDraw").size(), 4u);  // oval, group, polygon, text
+  EXPECT_EQ(recorder.Of("DrawRect").size(), 0u);
+}
+
+int32_t gShapes = 0;
+int32_t CountShape(int32_t, const lm::DoublePoint*, const int32_t*, int16_t) {
+  ++gShapes;
+  return 0;
+}
+int32_t TakeObject(ObjectRef, void*) { return 0; }  // the writer takes every object
+
+TEST_F(DrawingTest, PatchedPortReceivesTheDrawingAndTheStandardPortIsRestoredExactly) {
+  lm::HostContext& context = *host.globals().hostContext;
+  ASSERT_NE(host.globals().standardDrawPort, nullptr);
+  lm::View* view = nullptr;
+  lm::ViewDrawService& views = *host.services().viewDraw;
+  ASSERT_EQ(views.NewView(&view, 0, 72), 0);
+
+  // A module patches the shape procedures and keeps the old values.
+  const lm::DrawPortProcs saved = *context.drawPort;
+  context.drawPort->DrawPolygonPaths = &CountShape;
+  context.drawPort->DrawCurveShape = &CountShape;  // the other name of DrawBezierPaths
+  gShapes = 0;
+  ASSERT_EQ(views.DrawView(view, page, nullptr, 0, 1), 0);
+  EXPECT_EQ(gShapes, 4);  // rectangle, oval, line, polygon; the text has no glyphs yet
+  *context.drawPort = saved;
+  EXPECT_EQ(std::memcmp(context.drawPort, host.globals().standardDrawPort, sizeof(lm::DrawPortProcs)), 0);
+
+  // A view procedure that takes every object keeps the host from drawing any.
+  const lm::ViewProcs savedView = *context.viewProcs;
+  context.viewProcs->BeginObjectDraw = &TakeObject;
+  {
+    lm::host::RecordingPort recorder;
+    drawing().DrawPage(page, nullptr);
+    EXPECT_TRUE(recorder.Of("DrawPolyPath").empty());
+    EXPECT_EQ(recorder.Of("EndObjectDraw").size(), 4u);  // still bracketed: rect, oval, group, text
+  }
+  *context.viewProcs = savedView;
+  EXPECT_EQ(std::memcmp(context.viewProcs, &drawing().standardViewProcs(), sizeof(lm::ViewProcs)), 0);
+
+  // Patching, then restoring through the host, also leaves the standard port.
+  context.drawPort->DrawRect = nullptr;
+  drawing().RestoreStandardPort();
+  EXPECT_EQ(std::memcmp(context.drawPort, host.globals().standardDrawPort, sizeof(lm::DrawPortProcs)), 0);
+  views.DisposeView(view);
+}
+
+// The reference is the page at 72 dpi. A pixel may differ by a few levels
+// (antialiasing of another cairo build); the count of such pixels is small.
+TEST_F(DrawingTest, StandardPortRasterMatchesTheReferencePicture) {
+  const FixedRect area = host.documents().FindPage(page)->rect;
+  lm::host::RasterTarget raster(area, 72);
+  drawing().SetRaster(&raster);
+  ASSERT_EQ(drawing().DrawPage(page, nullptr), 0);
+  drawing().SetRaster(nullptr);
+  ASSERT_EQ(raster.width(), 200);
+  ASSERT_EQ(raster.height(), 100);
+  // Spot checks that say what the picture is: red inside the rectangle,
+  // black on its frame, blue in the turned oval, white paper elsewhere.
+  EXPECT_EQ(raster.Rgb(40, 30), (lm::host::RgbPixel{255, 0, 0}));
+  EXPECT_EQ(raster.Rgb(40, 10), (lm::host::RgbPixel{0, 0, 0}));
+  EXPECT_EQ(raster.Rgb(150, 60), (lm::host::RgbPixel{0, 0, 255}));  // inside only when turned
+  EXPECT_EQ(raster.Rgb(120, 40), (lm::host::RgbPixel{255, 255, 255}));
+  EXPECT_EQ(raster.Mask(120, 40), 0);
+  EXPECT_EQ(raster.Mask(40, 30), 255);
+
+  const std::filesystem::path reference = std::filesystem::path(__FILE__).parent_path() / "data/drawing/page.png";
+  if (std::getenv("LUMARO_UPDATE_REFERENCES")) {
+    ASSERT_TRUE(raster.WritePng(reference));
+  }
+  cairo_surface_t* png = cairo_image_surface_create_from_png(reference.c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS) << reference;
+  ASSERT_EQ(cairo_image_surface_get_width(png), 200);
+  ASSERT_EQ(cairo_image_surface_get_height(png), 100);
+  const uint8_t* data = cairo_image_surface_get_data(png);
+  const int stride = cairo_image_surface_get_stride(png);
+  int off = 0;
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      const uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+      const lm::host::RgbPixel want{uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)};
+      const lm::host::RgbPixel got = raster.Rgb(x, y);
+      off += std::abs(want.r - got.r) > 8 || std::abs(want.g - got.g) > 8 || std::abs(want.b - got.b) > 8;
+    }
+  }
+  cairo_surface_destroy(png);
+  EXPECT_LE(off, 20) << "pixels that differ from the reference";
+}
+
+}  // namespace

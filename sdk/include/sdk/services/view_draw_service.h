@@ -1,0 +1,38 @@
+// ViewDrawService (the "QZX LM View Draw Suite"): off-screen views into which
+// the host draws pages, layers and object lists through the current drawing
+// port (HostContext::drawPort). A module that patched the port receives the
+// drawing; with the standard port the drawing lands in the view's raster.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/geometry.h"
+#include "sdk/procs/documents_types.h"
+
+namespace lm {
+
+struct View;
+struct ObjectList;
+
+// Asked for every object the view is about to draw: nonzero draws it.
+using ViewDrawFilter = int32_t (*)(ObjectRef object, void* data);
+
+struct ViewDrawService {
+  // 0 and *view on success; kind 0 screen-like, dpi the view's resolution.
+  int32_t (*NewView)(View** view, int32_t kind, int32_t dpi);
+  void (*DisposeView)(View* view);
+  int32_t (*SetViewFlags)(View* view, uint32_t flags);
+  int32_t (*SetViewExtraFlags)(View* view, uint32_t flags);
+  int32_t (*SetViewMode)(View* view, int32_t mode);
+  int32_t (*SetViewSetup)(View* view, const DocumentSetup* setup);
+  // a: -1 keeps the current setting; b nonzero on; c quality 1..3.
+  int32_t (*SetViewAntialiasing)(View* view, int32_t a, int32_t b, int32_t c);
+  int32_t (*SetViewDrawProc)(View* view, ViewDrawFilter filter, void* data);
+  // Draws the page's area `rect` (null: the whole page); 0 on success.
+  int32_t (*DrawView)(View* view, PageRef page, const FixedRect* rect, int32_t word, int32_t flag);
+  int32_t (*DrawViewVariant)(View* view, PageRef page, const FixedRect* rect, int32_t word, int32_t flag);
+  int32_t (*DrawLayers)(View* view, PageRef page, const FixedRect* rect);
+  int32_t (*DrawObjectList)(View* view, const ObjectList* list, const FixedRect* rect);
+};
+
+}  // namespace lm

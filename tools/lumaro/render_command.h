@@ -1,0 +1,23 @@
+// lumaro render DOC OUT.png [--page N] [--dpi D]: the host's own picture of
+// a page, drawn through the standard port.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lm::host {
+class Host;
+}
+
+namespace lumaro {
+
+// `args` are the words after "render"; the result is the exit status.
+int RunRender(const std::vector<std::string>& args, const std::filesystem::path& modules,
+              const std::filesystem::path& settings);
+
+// Draws page `index` (from 1) of the host's current document at `dpi` into a
+// PNG file; an empty text on success, else what went wrong.
+std::string RenderPageToPng(lm::host::Host& host, int index, double dpi, const std::filesystem::path& out);
+
+}  // namespace lumaro
