@@ -85,17 +85,22 @@ int32_t ParseHeader(ByteView dib, bool icon, DibHeader* h) {
   return CheckSize(h->width, h->height, h->bits <= 8 ? h->bits : 24);
 }
 
-// One channel of a bit-field pixel scaled to 8 bits.
+// One channel of a bit-field pixel widened to 8 bits by repeating its bits.
 uint8_t Field(uint32_t pixel, uint32_t mask) {
   if (mask == 0) return 0;
-  int shift = 0;
+  int shift = 0, width = 0;
   while (((mask >> shift) & 1) == 0) ++shift;
-  const uint32_t most = mask >> shift;
+  while (width < 32 - shift && ((mask >> (shift + width)) & 1) != 0) ++width;
   const uint32_t v = (pixel & mask) >> shift;
-  return uint8_t((uint64_t(v) * 255 + most / 2) / most);
+  if (width >= 8) return uint8_t(v >> (width - 8));
+  uint32_t out = 0;
+  int filled = 0;
+  for (; filled < 8; filled += width) out = (out << width) | v;
+  return uint8_t(out >> (filled - 8));
 }
 
-void DecodeRle(ByteView src, const DibHeader& h, Raster* out) {
+// Answers false when the data ends before the end-of-bitmap code.
+bool DecodeRle(ByteView src, const DibHeader& h, Raster* out) {
   const bool four = h.compression == kRle4;
   int64_t x = 0, y = 0;  // y counts from the bottom
   size_t i = 0;
@@ -111,22 +116,23 @@ void DecodeRle(ByteView src, const DibHeader& h, Raster* out) {
     } else if (c == 0) {
       x = 0, ++y;
     } else if (c == 1) {
-      return;
+      return true;
     } else if (c == 2) {
-      if (i + 1 >= src.size) return;
+      if (i + 1 >= src.size) return false;
       x += src.data[i], y += src.data[i + 1];
       i += 2;
     } else {
       const size_t bytes = four ? (size_t(c) + 1) / 2 : c;
-      if (i + bytes > src.size) return;
+      if (i + bytes > src.size) return false;
       for (int k = 0; k < c; ++k) {
         const uint8_t b = src.data[i + (four ? size_t(k) / 2 : size_t(k))];
         put(four ? (k % 2 == 0 ? b >> 4 : b & 15) : b);
       }
       i += (bytes + 1) & ~size_t(1);
     }
-    if (y >= out->height) return;
+    if (y >= out->height) return true;
   }
+  return false;
 }
 
 }  // namespace
@@ -155,8 +161,7 @@ int32_t DecodeDib(ByteView dib, ByteView file, size_t pixelOffset, bool icon, Ra
   }
   const ByteView pixels = pixelOffset != 0 ? file.Sub(pixelOffset) : dib.Sub(h.paletteOffset + paletteBytes);
   if (h.compression == kRle8 || h.compression == kRle4) {
-    DecodeRle(pixels, h, out);
-    return 0;
+    return DecodeRle(pixels, h, out) ? 0 : IMAGING_FAIL(kErrTruncated);
   }
   const size_t stride = size_t(platform::DibStride(int(h.width), h.bits));
   if (pixels.size < stride * size_t(h.height)) return IMAGING_FAIL(kErrTruncated);

@@ -12,6 +12,7 @@
 #include <cstdio>
 // clang-format off
 #include <jpeglib.h>
+#include <jerror.h>
 // clang-format on
 
 namespace imaging::detail {
@@ -20,10 +21,15 @@ namespace {
 struct ErrorManager {
   jpeg_error_mgr base;
   jmp_buf jump;
+  bool endedEarly;
 };
 
 void Fatal(j_common_ptr info) { longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
-void Quiet(j_common_ptr, int) {}
+// libjpeg pads a file that ends early and only warns; that counts as truncated.
+void Quiet(j_common_ptr info, int level) {
+  auto* e = reinterpret_cast<ErrorManager*>(info->err);
+  if (level < 0 && e->base.msg_code == JWRN_JPEG_EOF) e->endedEarly = true;
+}
 
 struct Decompressor {
   jpeg_decompress_struct info{};
@@ -72,7 +78,7 @@ int32_t Read(ByteView d, Raster* out, Description* description) {
   if (cmyk && j.info.saw_Adobe_marker)
     for (uint8_t& v : out->pixels) v = uint8_t(255 - v);
   jpeg_finish_decompress(&j.info);
-  return 0;
+  return j.error.endedEarly ? IMAGING_FAIL(kErrTruncated) : 0;
 }
 
 struct Compressor {

@@ -50,7 +50,7 @@ bool Parse(ByteView d, TgaHeader* h) {
 void ToBgr(const uint8_t* s, int bits, uint8_t* d) {
   if (bits == 15 || bits == 16) {
     const uint16_t v = lm::LoadLE16(s);
-    const auto five = [](unsigned x) { return uint8_t((x * 255 + 15) / 31); };
+    const auto five = [](unsigned x) { return uint8_t(x << 3 | x >> 2); };
     d[0] = five(v & 31), d[1] = five((v >> 5) & 31), d[2] = five((v >> 10) & 31);
   } else {
     d[0] = s[0], d[1] = s[1], d[2] = s[2];
