@@ -327,8 +327,10 @@ int32_t EncodeTiff(const Raster& r, uint32_t compression, std::vector<uint8_t>* 
   TIFFSetField(t.get(), TIFFTAG_COMPRESSION, scheme);
   if (r.xPelsPerMeter > 0 && r.yPelsPerMeter > 0) {
     TIFFSetField(t.get(), TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    TIFFSetField(t.get(), TIFFTAG_XRESOLUTION, float(r.xPelsPerMeter * 0.0254));
-    TIFFSetField(t.get(), TIFFTAG_YRESOLUTION, float(r.yPelsPerMeter * 0.0254));
+    // Whole pixels per metre stand for dots per inch to about 0.01.
+    const auto dpi = [](int32_t ppm) { return float(std::round(ppm * 2.54) / 100.0); };
+    TIFFSetField(t.get(), TIFFTAG_XRESOLUTION, dpi(r.xPelsPerMeter));
+    TIFFSetField(t.get(), TIFFTAG_YRESOLUTION, dpi(r.yPelsPerMeter));
   }
   std::vector<uint16_t> map[3];
   if (photometric == PHOTOMETRIC_PALETTE) {

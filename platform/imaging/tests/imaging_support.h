@@ -108,6 +108,29 @@ inline std::vector<uint8_t> MagickRgb(const std::string& path) {
   return out;
 }
 
+// Pillow's reading of a file as 8-bit R, G, B.
+inline std::vector<uint8_t> PillowRgb(const std::string& path) {
+  const std::string command =
+      "/usr/bin/python3 -c \"import sys; from PIL import Image; "
+      "sys.stdout.buffer.write(Image.open(sys.argv[1]).convert('RGB').tobytes())\" '" +
+      path + "' 2>/dev/null";
+  std::vector<uint8_t> out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  uint8_t buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.insert(out.end(), buffer, buffer + n);
+  ::pclose(pipe);
+  return out;
+}
+
+inline double MeanDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size() || a.empty()) return 256;
+  double sum = 0;
+  for (size_t i = 0; i < a.size(); ++i) sum += std::abs(int(a[i]) - int(b[i]));
+  return sum / double(a.size());
+}
+
 inline int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   if (a.size() != b.size()) return 256;
   int most = 0;
