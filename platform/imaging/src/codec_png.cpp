@@ -1,0 +1,132 @@
+// PNG through libpng: palettes and greys up to 8 bits keep their depth, 16-bit
+// samples are rounded to 8, alpha is left out (the caller reads colour only).
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+
+#include "error_list_internal.h"
+#include "raster.h"
+
+namespace imaging::detail {
+namespace {
+
+struct Reader {
+  ByteView data;
+  size_t at = 0;
+};
+
+void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
+  auto* r = static_cast<Reader*>(png_get_io_ptr(png));
+  if (r->data.size - r->at < count) png_error(png, "truncated");
+  std::memcpy(out, r->data.data + r->at, count);
+  r->at += count;
+}
+
+void Quiet(png_structp, png_const_charp) {}
+void Fatal(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+struct ReadSession {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  ~ReadSession() { png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr); }
+};
+
+int32_t Read(ByteView d, Raster* out, Description* description) {
+  ReadSession s;
+  Reader reader{d, 0};
+  s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fatal, Quiet);
+  if (s.png == nullptr) return IMAGING_FAIL(kErrNoMemory);
+  s.info = png_create_info_struct(s.png);
+  if (s.info == nullptr) return IMAGING_FAIL(kErrNoMemory);
+  // Locals changed after setjmp are volatile or set before it.
+  volatile bool allocated = false;
+  if (setjmp(png_jmpbuf(s.png))) return IMAGING_FAIL(allocated ? kErrTruncated : kErrCorrupt);
+  png_set_user_limits(s.png, kMostSide, kMostSide);
+  png_set_read_fn(s.png, &reader, ReadBytes);
+  png_read_info(s.png, s.info);
+  const png_uint_32 width = png_get_image_width(s.png, s.info), height = png_get_image_height(s.png, s.info);
+  const int colour = png_get_color_type(s.png, s.info);
+  const int depth = png_get_bit_depth(s.png, s.info);
+  int bits = 24;
+  if (colour == PNG_COLOR_TYPE_PALETTE || (colour == PNG_COLOR_TYPE_GRAY && depth <= 8)) bits = depth;
+  if (colour == PNG_COLOR_TYPE_GRAY_ALPHA || (colour == PNG_COLOR_TYPE_GRAY && depth == 16)) bits = 8;
+  if (description != nullptr) {
+    *description = Description{int32_t(width), int32_t(height), bits, 0};
+    return CheckSize(width, height, bits);
+  }
+  if (const int32_t e = Allocate(out, width, height, bits)) return e;
+  allocated = true;
+  png_uint_32 xppm = 0, yppm = 0;
+  int unit = 0;
+  if (png_get_pHYs(s.png, s.info, &xppm, &yppm, &unit) != 0 && unit == PNG_RESOLUTION_METER) {
+    out->xPelsPerMeter = int32_t(xppm & 0x7FFFFFFF);
+    out->yPelsPerMeter = int32_t(yppm & 0x7FFFFFFF);
+  }
+  if (colour == PNG_COLOR_TYPE_PALETTE) {
+    png_colorp entries = nullptr;
+    int count = 0;
+    png_get_PLTE(s.png, s.info, &entries, &count);
+    out->palette.assign(size_t(1) << bits, RGBQUAD{0, 0, 0, 0});
+    for (int i = 0; i < count && size_t(i) < out->palette.size(); ++i)
+      out->palette[size_t(i)] = RGBQUAD{entries[i].blue, entries[i].green, entries[i].red, 0};
+  } else if (bits <= 8) {
+    out->palette = GreyRamp(bits);
+  }
+  if (depth == 16) png_set_scale_16(s.png);
+  if (colour & PNG_COLOR_MASK_ALPHA) png_set_strip_alpha(s.png);
+  if (colour == PNG_COLOR_TYPE_RGB || colour == PNG_COLOR_TYPE_RGB_ALPHA) png_set_bgr(s.png);
+  const int passes = png_set_interlace_handling(s.png);
+  png_read_update_info(s.png, s.info);
+  for (int pass = 0; pass < passes; ++pass)
+    for (png_uint_32 y = 0; y < height; ++y) png_read_row(s.png, out->Row(int32_t(y)), nullptr);
+  return 0;
+}
+
+void WriteBytes(png_structp png, png_bytep data, png_size_t count) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + count);
+}
+void Flush(png_structp) {}
+
+}  // namespace
+
+int32_t DescribePng(ByteView d, uint32_t image, Description* out) {
+  if (image != 1) return IMAGING_FAIL(kErrImageNotFound);
+  return Read(d, nullptr, out);
+}
+
+int32_t DecodePng(ByteView d, uint32_t image, uint32_t tile, Raster* out) {
+  if (image != 1 || tile > 1) return IMAGING_FAIL(kErrImageNotFound);
+  return Read(d, out, nullptr);
+}
+
+int32_t EncodePng(const Raster& r, uint32_t, std::vector<uint8_t>* out) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fatal, Quiet);
+  if (png == nullptr) return IMAGING_FAIL(kErrNoMemory);
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return IMAGING_FAIL(kErrNoMemory);
+  }
+  const bool grey = r.bitCount == 8 && IsGreyRamp(r.palette);
+  const int colour = r.bitCount == 24 ? PNG_COLOR_TYPE_RGB : grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_PALETTE;
+  png_set_write_fn(png, out, WriteBytes, Flush);
+  png_set_IHDR(png, info, png_uint_32(r.width), png_uint_32(r.height), r.bitCount == 24 ? 8 : r.bitCount, colour,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::vector<png_color> entries;
+  if (colour == PNG_COLOR_TYPE_PALETTE) {
+    for (const RGBQUAD& q : r.palette) entries.push_back(png_color{q.rgbRed, q.rgbGreen, q.rgbBlue});
+    png_set_PLTE(png, info, entries.data(), int(entries.size()));
+  }
+  if (r.xPelsPerMeter > 0 && r.yPelsPerMeter > 0)
+    png_set_pHYs(png, info, png_uint_32(r.xPelsPerMeter), png_uint_32(r.yPelsPerMeter), PNG_RESOLUTION_METER);
+  png_write_info(png, info);
+  if (r.bitCount == 24) png_set_bgr(png);
+  for (int32_t y = 0; y < r.height; ++y) png_write_row(png, const_cast<png_bytep>(r.Row(y)));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return 0;
+}
+
+}  // namespace imaging::detail

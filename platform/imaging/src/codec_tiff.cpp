@@ -1,0 +1,371 @@
+// TIFF through libtiff. Bilevel, grey and palette images keep their depth (16
+// bits become 8), RGB and CMYK samples are delivered directly and extra
+// samples are left out; every other layout goes through libtiff's RGBA reading.
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "error_list_internal.h"
+#include "raster.h"
+
+namespace imaging::detail {
+namespace {
+
+// A TIFF in memory: read from a view, or written into a growing vector.
+struct MemoryFile {
+  ByteView in;
+  std::vector<uint8_t>* out = nullptr;
+  uint64_t pos = 0;
+  uint64_t Size() const { return out != nullptr ? out->size() : in.size; }
+};
+
+tmsize_t ReadProc(thandle_t h, void* buffer, tmsize_t size) {
+  auto* f = static_cast<MemoryFile*>(h);
+  const uint8_t* data = f->out != nullptr ? f->out->data() : f->in.data;
+  if (f->pos >= f->Size() || size <= 0) return 0;
+  const auto n = tmsize_t(std::min<uint64_t>(uint64_t(size), f->Size() - f->pos));
+  std::memcpy(buffer, data + f->pos, size_t(n));
+  f->pos += uint64_t(n);
+  return n;
+}
+
+tmsize_t WriteProc(thandle_t h, void* buffer, tmsize_t size) {
+  auto* f = static_cast<MemoryFile*>(h);
+  if (f->out == nullptr || size < 0) return -1;
+  if (f->pos + uint64_t(size) > kMostFileBytes) return -1;
+  if (f->out->size() < f->pos + uint64_t(size)) f->out->resize(size_t(f->pos + uint64_t(size)));
+  std::memcpy(f->out->data() + f->pos, buffer, size_t(size));
+  f->pos += uint64_t(size);
+  return size;
+}
+
+toff_t SeekProc(thandle_t h, toff_t offset, int whence) {
+  auto* f = static_cast<MemoryFile*>(h);
+  const uint64_t base = whence == SEEK_CUR ? f->pos : whence == SEEK_END ? f->Size() : 0;
+  f->pos = base + offset;
+  return f->pos;
+}
+
+int CloseProc(thandle_t) { return 0; }
+toff_t SizeProc(thandle_t h) { return static_cast<MemoryFile*>(h)->Size(); }
+int MapProc(thandle_t, void**, toff_t*) { return 0; }
+void UnmapProc(thandle_t, void*, toff_t) {}
+int QuietHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+struct TiffCloser {
+  void operator()(TIFF* t) const { TIFFClose(t); }
+};
+using TiffPtr = std::unique_ptr<TIFF, TiffCloser>;
+
+TiffPtr Open(MemoryFile* file, const char* mode) {
+  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+  TIFFOpenOptionsSetErrorHandlerExtR(options, QuietHandler, nullptr);
+  TIFFOpenOptionsSetWarningHandlerExtR(options, QuietHandler, nullptr);
+  TIFF* t = TIFFClientOpenExt("memory", mode, file, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc,
+                              UnmapProc, options);
+  TIFFOpenOptionsFree(options);
+  return TiffPtr(t);
+}
+
+enum class Kind { kGrey, kPalette, kRgb, kCmyk, kRgba };
+
+struct Page {
+  uint32_t width = 0, height = 0;
+  uint16_t bits = 1, samples = 1, photometric = 0, planar = PLANARCONFIG_CONTIG, compression = 1;
+  bool tiled = false;
+  uint32_t tileWidth = 0, tileHeight = 0;
+  Kind kind = Kind::kRgba;
+  int outBits = 24;
+};
+
+int32_t ReadPage(TIFF* t, uint32_t image, Page* p) {
+  if (image == 0 || image > TIFFNumberOfDirectories(t) || !TIFFSetDirectory(t, tdir_t(image - 1)))
+    return IMAGING_FAIL(kErrImageNotFound);
+  TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &p->width);
+  TIFFGetField(t, TIFFTAG_IMAGELENGTH, &p->height);
+  TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &p->bits);
+  TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &p->samples);
+  TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &p->planar);
+  TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &p->compression);
+  if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &p->photometric))
+    p->photometric = p->samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
+  p->tiled = TIFFIsTiled(t) != 0;
+  if (p->tiled) {
+    TIFFGetField(t, TIFFTAG_TILEWIDTH, &p->tileWidth);
+    TIFFGetField(t, TIFFTAG_TILELENGTH, &p->tileHeight);
+    if (p->tileWidth == 0 || p->tileHeight == 0) return IMAGING_FAIL(kErrCorrupt);
+  }
+  uint16_t inkSet = INKSET_CMYK;
+  TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkSet);
+  const bool contig = p->planar == PLANARCONFIG_CONTIG || p->samples == 1;
+  const uint16_t b = p->bits;
+  p->kind = Kind::kRgba;
+  if (contig) {
+    if ((p->photometric == PHOTOMETRIC_MINISBLACK || p->photometric == PHOTOMETRIC_MINISWHITE) &&
+        ((p->samples == 1 && (b == 1 || b == 2 || b == 4 || b == 8 || b == 16)) || b == 8 || b == 16))
+      p->kind = Kind::kGrey;
+    else if (p->photometric == PHOTOMETRIC_PALETTE && p->samples == 1 && (b == 1 || b == 2 || b == 4 || b == 8))
+      p->kind = Kind::kPalette;
+    else if (p->photometric == PHOTOMETRIC_RGB && p->samples >= 3 && (b == 8 || b == 16))
+      p->kind = Kind::kRgb;
+    else if (p->photometric == PHOTOMETRIC_SEPARATED && inkSet == INKSET_CMYK && p->samples >= 4 && (b == 8 || b == 16))
+      p->kind = Kind::kCmyk;
+    else if (p->photometric == PHOTOMETRIC_YCBCR && p->compression == COMPRESSION_JPEG && b == 8) {
+      // libtiff turns these into RGB itself.
+      TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+      p->kind = Kind::kRgb;
+    }
+  }
+  p->outBits = p->kind == Kind::kGrey || p->kind == Kind::kPalette ? std::min<int>(b, 8)
+               : p->kind == Kind::kCmyk                            ? 32
+                                                                   : 24;
+  return CheckSize(p->width, p->height, p->outBits);
+}
+
+uint32_t Sample(const uint8_t* row, size_t index, int bits) {
+  if (bits == 16) {
+    uint16_t v;
+    std::memcpy(&v, row + 2 * index, 2);
+    return Narrow16(v);
+  }
+  return row[index];
+}
+
+// One row of stored samples to a delivered row.
+void ConvertRow(const Page& p, const uint8_t* s, uint32_t width, uint8_t* d) {
+  switch (p.kind) {
+    case Kind::kGrey:
+      if (p.bits < 8) {
+        std::copy_n(s, (size_t(width) * p.bits + 7) / 8, d);
+        return;
+      }
+      for (uint32_t x = 0; x < width; ++x) {
+        const uint32_t v = Sample(s, size_t(x) * p.samples, p.bits);
+        d[x] = uint8_t(p.photometric == PHOTOMETRIC_MINISWHITE ? 255 - v : v);
+      }
+      return;
+    case Kind::kPalette: std::copy_n(s, (size_t(width) * p.bits + 7) / 8, d); return;
+    case Kind::kRgb:
+      for (uint32_t x = 0; x < width; ++x)
+        for (int c = 0; c < 3; ++c)
+          d[3 * x + 2 - uint32_t(c)] = uint8_t(Sample(s, size_t(x) * p.samples + size_t(c), p.bits));
+      return;
+    case Kind::kCmyk:
+      for (uint32_t x = 0; x < width; ++x)
+        for (int c = 0; c < 4; ++c)
+          d[4 * x + uint32_t(c)] = uint8_t(Sample(s, size_t(x) * p.samples + size_t(c), p.bits));
+      return;
+    case Kind::kRgba: return;
+  }
+}
+
+void SetPalette(TIFF* t, const Page& p, Raster* out) {
+  if (p.kind == Kind::kGrey) {
+    out->palette = GreyRamp(p.outBits);
+    if (p.photometric == PHOTOMETRIC_MINISWHITE && p.bits < 8) std::reverse(out->palette.begin(), out->palette.end());
+    return;
+  }
+  if (p.kind != Kind::kPalette) return;
+  uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+  const size_t n = size_t(1) << p.bits;
+  out->palette.assign(n, RGBQUAD{0, 0, 0, 0});
+  if (!TIFFGetField(t, TIFFTAG_COLORMAP, &red, &green, &blue)) return;
+  // Some writers store 8-bit values in the 16-bit map.
+  bool wide = false;
+  for (size_t i = 0; i < n; ++i) wide = wide || red[i] > 255 || green[i] > 255 || blue[i] > 255;
+  const auto v = [wide](uint16_t x) { return uint8_t(wide ? x >> 8 : x); };
+  for (size_t i = 0; i < n; ++i) out->palette[i] = RGBQUAD{v(blue[i]), v(green[i]), v(red[i]), 0};
+}
+
+void SetResolution(TIFF* t, Raster* out) {
+  float x = 0, y = 0;
+  uint16_t unit = RESUNIT_INCH;
+  TIFFGetFieldDefaulted(t, TIFFTAG_RESOLUTIONUNIT, &unit);
+  if (!TIFFGetField(t, TIFFTAG_XRESOLUTION, &x) || !TIFFGetField(t, TIFFTAG_YRESOLUTION, &y)) return;
+  if (unit == RESUNIT_INCH) {
+    out->xPelsPerMeter = PerMetreFromInch(x), out->yPelsPerMeter = PerMetreFromInch(y);
+  } else if (unit == RESUNIT_CENTIMETER && x > 0 && y > 0 && x < 1e6 && y < 1e6) {
+    out->xPelsPerMeter = int32_t(std::lround(x * 100)), out->yPelsPerMeter = int32_t(std::lround(y * 100));
+  }
+}
+
+int32_t DecodeRgba(TIFF* t, const Page& p, uint32_t tile, Raster* out) {
+  const uint32_t w = tile != 0 ? p.tileWidth : p.width, h = tile != 0 ? p.tileHeight : p.height;
+  if (const int32_t e = CheckSize(w, h, 32)) return e;
+  std::vector<uint32_t> pixels;
+  try {
+    pixels.resize(size_t(w) * h);
+  } catch (const std::bad_alloc&) {
+    return IMAGING_FAIL(kErrNoMemory);
+  }
+  bool flip = false;
+  if (tile != 0) {
+    const uint32_t across = (p.width + p.tileWidth - 1) / p.tileWidth;
+    if (!TIFFReadRGBATile(t, (tile - 1) % across * p.tileWidth, (tile - 1) / across * p.tileHeight, pixels.data()))
+      return IMAGING_FAIL(kErrCorrupt);
+    flip = true;  // tiles come bottom row first
+  } else if (!TIFFReadRGBAImageOriented(t, w, h, pixels.data(), ORIENTATION_TOPLEFT, 0)) {
+    return IMAGING_FAIL(kErrCorrupt);
+  }
+  if (const int32_t e = Allocate(out, w, h, 24)) return e;
+  for (uint32_t y = 0; y < h; ++y) {
+    uint8_t* d = out->Row(int32_t(y));
+    const uint32_t* s = pixels.data() + size_t(flip ? h - 1 - y : y) * w;
+    for (uint32_t x = 0; x < w; ++x)
+      d[3 * x] = TIFFGetB(s[x]), d[3 * x + 1] = TIFFGetG(s[x]), d[3 * x + 2] = TIFFGetR(s[x]);
+  }
+  return 0;
+}
+
+int32_t Decode(ByteView data, uint32_t image, uint32_t tile, Raster* out) {
+  MemoryFile file{data};
+  TiffPtr t = Open(&file, "rm");
+  if (!t) return IMAGING_FAIL(kErrCorrupt);
+  Page p;
+  if (const int32_t e = ReadPage(t.get(), image, &p)) return e;
+  const uint32_t across = p.tiled ? (p.width + p.tileWidth - 1) / p.tileWidth : 0;
+  const uint32_t down = p.tiled ? (p.height + p.tileHeight - 1) / p.tileHeight : 0;
+  if (tile != 0 && (!p.tiled || tile > across * down)) return IMAGING_FAIL(kErrImageNotFound);
+  if (p.kind == Kind::kRgba) {
+    if (const int32_t e = DecodeRgba(t.get(), p, tile, out)) return e;
+    SetResolution(t.get(), out);
+    return 0;
+  }
+  const uint32_t w = tile != 0 ? p.tileWidth : p.width, h = tile != 0 ? p.tileHeight : p.height;
+  if (const int32_t e = Allocate(out, w, h, p.outBits)) return e;
+  SetPalette(t.get(), p, out);
+  SetResolution(t.get(), out);
+  if (!p.tiled) {
+    std::vector<uint8_t> line(size_t(TIFFScanlineSize64(t.get())));
+    for (uint32_t y = 0; y < h; ++y) {
+      if (TIFFReadScanline(t.get(), line.data(), y, 0) < 0) return IMAGING_FAIL(kErrCorrupt);
+      ConvertRow(p, line.data(), w, out->Row(int32_t(y)));
+    }
+    return 0;
+  }
+  const auto tileRow = size_t(TIFFTileRowSize64(t.get()));
+  std::vector<uint8_t> buffer(size_t(TIFFTileSize64(t.get())));
+  const uint32_t first = tile != 0 ? tile - 1 : 0, last = tile != 0 ? tile : across * down;
+  for (uint32_t k = first; k < last; ++k) {
+    const uint32_t tx = k % across * p.tileWidth, ty = k / across * p.tileHeight;
+    if (TIFFReadTile(t.get(), buffer.data(), tx, ty, 0, 0) < 0) return IMAGING_FAIL(kErrCorrupt);
+    const uint32_t left = tile != 0 ? 0 : tx, top = tile != 0 ? 0 : ty;
+    const uint32_t cols = std::min(p.tileWidth, w - left);
+    std::vector<uint8_t> piece(size_t(platform::DibStride(int(p.tileWidth), p.outBits)));
+    for (uint32_t r = 0; r < p.tileHeight && top + r < h; ++r) {
+      ConvertRow(p, buffer.data() + r * tileRow, p.tileWidth, piece.data());
+      uint8_t* d = out->Row(int32_t(top + r));
+      if (p.outBits >= 8) {
+        const size_t bytes = size_t(p.outBits / 8);
+        std::copy_n(piece.data(), cols * bytes, d + left * bytes);
+      } else {
+        for (uint32_t x = 0; x < cols; ++x)
+          PutIndex(d, int32_t(left + x), p.outBits, GetIndex(piece.data(), int32_t(x), p.outBits));
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int32_t DescribeTiff(ByteView data, uint32_t image, Description* out) {
+  MemoryFile file{data};
+  TiffPtr t = Open(&file, "rm");
+  if (!t) return IMAGING_FAIL(kErrCorrupt);
+  const uint32_t count = TIFFNumberOfDirectories(t.get());
+  Page p;
+  if (const int32_t e = ReadPage(t.get(), image, &p)) return e;
+  *out = Description{int32_t(p.width), int32_t(p.height), p.outBits, p.compression, count};
+  if (p.tiled) {
+    out->tilesAcross = (p.width + p.tileWidth - 1) / p.tileWidth;
+    out->tilesDown = (p.height + p.tileHeight - 1) / p.tileHeight;
+  }
+  return 0;
+}
+
+int32_t DecodeTiff(ByteView data, uint32_t image, uint32_t tile, Raster* out) { return Decode(data, image, tile, out); }
+
+int32_t EncodeTiff(const Raster& r, uint32_t compression, std::vector<uint8_t>* out) {
+  const bool blackWhite = r.bitCount == 1 && r.palette[0].rgbRed == 0 && r.palette[0].rgbGreen == 0 &&
+                          r.palette[0].rgbBlue == 0 && r.palette[1].rgbRed == 255 && r.palette[1].rgbGreen == 255 &&
+                          r.palette[1].rgbBlue == 255;
+  const bool whiteBlack = r.bitCount == 1 && r.palette[1].rgbRed == 0 && r.palette[1].rgbGreen == 0 &&
+                          r.palette[1].rgbBlue == 0 && r.palette[0].rgbRed == 255 && r.palette[0].rgbGreen == 255 &&
+                          r.palette[0].rgbBlue == 255;
+  const uint16_t photometric = r.bitCount == 24                                           ? PHOTOMETRIC_RGB
+                               : blackWhite || (r.bitCount == 8 && IsGreyRamp(r.palette)) ? PHOTOMETRIC_MINISBLACK
+                               : whiteBlack                                               ? PHOTOMETRIC_MINISWHITE
+                                                                                          : PHOTOMETRIC_PALETTE;
+  uint16_t scheme = 0;
+  switch (compression) {
+    case kTiffNone: scheme = COMPRESSION_NONE; break;
+    case kTiffPackBits: scheme = COMPRESSION_PACKBITS; break;
+    case kTiffLzw: scheme = COMPRESSION_LZW; break;
+    case kTiffCcittRle: scheme = COMPRESSION_CCITTRLE; break;
+    case kTiffGroup3: scheme = COMPRESSION_CCITTFAX3; break;
+    case kTiffGroup4: scheme = COMPRESSION_CCITTFAX4; break;
+    default: return IMAGING_FAIL(kErrCompressionNotSupported);
+  }
+  const bool fax = compression == kTiffCcittRle || compression == kTiffGroup3 || compression == kTiffGroup4;
+  if (fax && !(blackWhite || whiteBlack)) return IMAGING_FAIL(kErrCompressionNotSupported);
+  out->clear();
+  MemoryFile file{ByteView{}, out};
+  TiffPtr t = Open(&file, "w");
+  if (!t) return IMAGING_FAIL(kErrNoMemory);
+  const uint16_t samples = r.bitCount == 24 ? 3 : 1;
+  TIFFSetField(t.get(), TIFFTAG_IMAGEWIDTH, uint32_t(r.width));
+  TIFFSetField(t.get(), TIFFTAG_IMAGELENGTH, uint32_t(r.height));
+  TIFFSetField(t.get(), TIFFTAG_BITSPERSAMPLE, uint16_t(r.bitCount == 24 ? 8 : r.bitCount));
+  TIFFSetField(t.get(), TIFFTAG_SAMPLESPERPIXEL, samples);
+  TIFFSetField(t.get(), TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(t.get(), TIFFTAG_PHOTOMETRIC, photometric);
+  TIFFSetField(t.get(), TIFFTAG_COMPRESSION, scheme);
+  if (r.xPelsPerMeter > 0 && r.yPelsPerMeter > 0) {
+    TIFFSetField(t.get(), TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    // Whole pixels per metre stand for dots per inch to about 0.01.
+    const auto dpi = [](int32_t ppm) { return float(std::round(ppm * 2.54) / 100.0); };
+    TIFFSetField(t.get(), TIFFTAG_XRESOLUTION, dpi(r.xPelsPerMeter));
+    TIFFSetField(t.get(), TIFFTAG_YRESOLUTION, dpi(r.yPelsPerMeter));
+  }
+  std::vector<uint16_t> map[3];
+  if (photometric == PHOTOMETRIC_PALETTE) {
+    for (auto& m : map) m.resize(r.palette.size());
+    for (size_t i = 0; i < r.palette.size(); ++i) {
+      map[0][i] = uint16_t(r.palette[i].rgbRed * 257);
+      map[1][i] = uint16_t(r.palette[i].rgbGreen * 257);
+      map[2][i] = uint16_t(r.palette[i].rgbBlue * 257);
+    }
+    TIFFSetField(t.get(), TIFFTAG_COLORMAP, map[0].data(), map[1].data(), map[2].data());
+  }
+  // Strips: one, of about a byte size, of a row count, or libtiff's default.
+  const size_t rowBytes = (size_t(r.width) * size_t(r.bitCount) + 7) / 8;
+  uint32_t rows = TIFFDefaultStripSize(t.get(), 0);
+  if (SaveOption(kOptionSingleStrip) != 0)
+    rows = uint32_t(r.height);
+  else if (SaveOption(kOptionStripsBySize) != 0)
+    rows = uint32_t(std::max<size_t>(1, size_t(std::max(0, SaveOption(kOptionStripBytes))) / rowBytes));
+  else if (SaveOption(kOptionRowsPerStrip) > 0)
+    rows = uint32_t(SaveOption(kOptionRowsPerStrip));
+  TIFFSetField(t.get(), TIFFTAG_ROWSPERSTRIP, std::min<uint32_t>(rows, uint32_t(r.height)));
+  std::vector<uint8_t> line(rowBytes);
+  for (int32_t y = 0; y < r.height; ++y) {
+    const uint8_t* s = r.Row(y);
+    if (r.bitCount == 24) {
+      for (int32_t x = 0; x < r.width; ++x)
+        line[3 * size_t(x)] = s[3 * x + 2], line[3 * size_t(x) + 1] = s[3 * x + 1], line[3 * size_t(x) + 2] = s[3 * x];
+    } else {
+      std::copy_n(s, rowBytes, line.data());
+    }
+    if (TIFFWriteScanline(t.get(), line.data(), uint32_t(y), 0) < 0) return IMAGING_FAIL(kErrNoMemory);
+  }
+  if (!TIFFWriteDirectory(t.get())) return IMAGING_FAIL(kErrNoMemory);
+  t.reset();
+  return 0;
+}
+
+}  // namespace imaging::detail

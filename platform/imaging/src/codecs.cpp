@@ -1,0 +1,98 @@
+// Recognising a format from its first bytes, and the table of codecs.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include "error_list_internal.h"
+#include "raster.h"
+
+namespace imaging::detail {
+namespace {
+
+bool StartsWith(ByteView d, const char* magic, size_t n) { return d.size >= n && std::memcmp(d.data, magic, n) == 0; }
+uint16_t Be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
+uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+// Formats that are recognised but that nothing here decodes have no functions.
+const Codec kCodecs[] = {
+    {kFormatBmp, DescribeBmp, DecodeBmp, EncodeBmp},
+    {kFormatPcx, DescribePcx, DecodePcx, EncodePcx},
+    {kFormatDcx, DescribeDcx, DecodeDcx, EncodeDcx},
+    {kFormatTga, DescribeTga, DecodeTga, EncodeTga},
+    {kFormatIcon, DescribeIcon, DecodeIcon, nullptr},
+    {kFormatPng, DescribePng, DecodePng, EncodePng},
+    {kFormatJpeg, DescribeJpeg, DecodeJpeg, EncodeJpeg},
+    {kFormatGif, DescribeGif, DecodeGif, EncodeGif},
+    {kFormatTiff, DescribeTiff, DecodeTiff, EncodeTiff},
+    {kFormatCals, nullptr, nullptr, nullptr},
+    {kFormatGem, nullptr, nullptr, nullptr},
+    {kFormatIff, nullptr, nullptr, nullptr},
+    {kFormatMsp, nullptr, nullptr, nullptr},
+};
+
+}  // namespace
+
+int32_t DetectFormat(ByteView d) {
+  if (StartsWith(d, "BM", 2) && d.size >= 26) return kFormatBmp;
+  if (StartsWith(d, "\x89PNG\r\n\x1a\n", 8)) return kFormatPng;
+  if (StartsWith(d, "\xFF\xD8\xFF", 3)) return kFormatJpeg;
+  if (StartsWith(d, "GIF87a", 6) || StartsWith(d, "GIF89a", 6)) return kFormatGif;
+  if (StartsWith(d, "II*\0", 4) || StartsWith(d, "MM\0*", 4) || StartsWith(d, "II+\0", 4) || StartsWith(d, "MM\0+", 4))
+    return kFormatTiff;
+  if (StartsWith(d, "\xB1\x68\xDE\x3A", 4)) return kFormatDcx;
+  if (d.size >= 128 && d.data[0] == 0x0A && d.data[1] <= 5 && d.data[2] == 1) return kFormatPcx;
+  if (d.size >= 22 && StartsWith(d, "\0\0\1\0", 4) && Le16(d.data + 4) > 0) return kFormatIcon;
+  if (StartsWith(d, "FORM", 4) && d.size >= 12 &&
+      (std::memcmp(d.data + 8, "ILBM", 4) == 0 || std::memcmp(d.data + 8, "PBM ", 4) == 0))
+    return kFormatIff;
+  if (StartsWith(d, "DanM", 4) || StartsWith(d, "LinS", 4)) return kFormatMsp;
+  if (StartsWith(d, "srcdocid:", 9) || StartsWith(d, "rtype:", 6)) return kFormatCals;
+  // A GEM raster header: version 1, 8 or 9 header words, 1 to 8 planes, a
+  // pattern of 1 to 8 bytes.
+  if (d.size >= 16 && Be16(d.data) == 1 && (Be16(d.data + 2) == 8 || Be16(d.data + 2) == 9) && Be16(d.data + 4) >= 1 &&
+      Be16(d.data + 4) <= 8 && Be16(d.data + 6) >= 1 && Be16(d.data + 6) <= 8)
+    return kFormatGem;
+  if (LooksLikeTga(d)) return kFormatTga;
+  return kFormatUnknown;
+}
+
+const Codec* FindCodec(int32_t format) {
+  for (const Codec& c : kCodecs)
+    if (c.format == format) return &c;
+  return nullptr;
+}
+
+int32_t ReadFileFrom(FileHandle file, uint32_t offset, std::vector<uint8_t>* out) {
+  struct stat info {};
+  if (file < 0 || ::fstat(int(file), &info) != 0 || !S_ISREG(info.st_mode)) return IMAGING_FAIL(kErrFileRead);
+  if (uint64_t(info.st_size) < offset) return IMAGING_FAIL(kErrTruncated);
+  const uint64_t size = uint64_t(info.st_size) - offset;
+  if (size > kMostFileBytes) return IMAGING_FAIL(kErrTooLarge);
+  try {
+    out->resize(size_t(size));
+  } catch (const std::bad_alloc&) {
+    return IMAGING_FAIL(kErrNoMemory);
+  }
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(int(file), out->data() + done, size - done, off_t(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return IMAGING_FAIL(kErrFileRead);
+    done += size_t(n);
+  }
+  return 0;
+}
+
+int32_t DecodeAny(ByteView data, uint32_t image, uint32_t tile, Raster* out, int32_t* format) {
+  const int32_t code = DetectFormat(data);
+  if (format != nullptr) *format = code;
+  const Codec* codec = FindCodec(code);
+  if (codec == nullptr || codec->decode == nullptr) return IMAGING_FAIL(kErrFormatNotSupported);
+  if (image == 0) image = 1;
+  return codec->decode(data, image, tile, out);
+}
+
+}  // namespace imaging::detail

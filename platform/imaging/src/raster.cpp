@@ -1,0 +1,74 @@
+#include "raster.h"
+
+#include <cmath>
+#include <new>
+
+#include "error_list_internal.h"
+
+namespace imaging::detail {
+
+int32_t CheckSize(int64_t width, int64_t height, int32_t bitCount) {
+  if (width <= 0 || height <= 0) return IMAGING_FAIL(kErrCorrupt);
+  if (width > kMostSide || height > kMostSide) return IMAGING_FAIL(kErrTooLarge);
+  const uint64_t stride = (uint64_t(width) * uint64_t(bitCount) + 31) / 32 * 4;
+  if (stride * uint64_t(height) > kMostPixelBytes) return IMAGING_FAIL(kErrTooLarge);
+  return 0;
+}
+
+int32_t Allocate(Raster* raster, int64_t width, int64_t height, int32_t bitCount) {
+  if (const int32_t e = CheckSize(width, height, bitCount)) return e;
+  raster->width = int32_t(width);
+  raster->height = int32_t(height);
+  raster->bitCount = bitCount;
+  try {
+    raster->pixels.assign(raster->Stride() * size_t(height), 0);
+  } catch (const std::bad_alloc&) {
+    return IMAGING_FAIL(kErrNoMemory);
+  }
+  return 0;
+}
+
+std::vector<RGBQUAD> GreyRamp(int bits) {
+  const int n = 1 << bits;
+  std::vector<RGBQUAD> palette(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const auto v = uint8_t(i * 255 / (n - 1));
+    palette[size_t(i)] = RGBQUAD{v, v, v, 0};
+  }
+  return palette;
+}
+
+bool IsGreyRamp(const std::vector<RGBQUAD>& palette) {
+  if (palette.size() != 256) return false;
+  for (size_t i = 0; i < 256; ++i) {
+    const RGBQUAD& q = palette[i];
+    if (q.rgbRed != i || q.rgbGreen != i || q.rgbBlue != i) return false;
+  }
+  return true;
+}
+
+int32_t PerMetreFromInch(double dpi) {
+  if (!(dpi > 0) || dpi > 1e6) return 0;
+  return int32_t(std::lround(dpi / 0.0254));
+}
+
+void PutIndex(uint8_t* row, int32_t x, int bits, uint32_t index) {
+  if (bits == 8) {
+    row[x] = uint8_t(index);
+    return;
+  }
+  const int perByte = 8 / bits;
+  const int shift = (perByte - 1 - x % perByte) * bits;
+  const auto mask = uint8_t(((1u << bits) - 1) << shift);
+  uint8_t& b = row[x / perByte];
+  b = uint8_t((b & ~mask) | ((index << shift) & mask));
+}
+
+uint32_t GetIndex(const uint8_t* row, int32_t x, int bits) {
+  if (bits == 8) return row[x];
+  const int perByte = 8 / bits;
+  const int shift = (perByte - 1 - x % perByte) * bits;
+  return (row[x / perByte] >> shift) & ((1u << bits) - 1);
+}
+
+}  // namespace imaging::detail

@@ -1,0 +1,117 @@
+// The library's inner picture: one decoded image as DIB rows, top row first,
+// and the codec table that reads and writes them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "imaging/imaging.h"
+
+namespace imaging::detail {
+
+struct ByteView {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  ByteView Sub(size_t offset) const { return offset <= size ? ByteView{data + offset, size - offset} : ByteView{}; }
+};
+
+// Decoded sizes are checked against these before anything is allocated.
+inline constexpr int32_t kMostSide = 65535;
+inline constexpr uint64_t kMostPixelBytes = uint64_t(512) << 20;
+// Files (or the part from an offset) larger than this are not read.
+inline constexpr uint64_t kMostFileBytes = uint64_t(1) << 30;
+
+struct Raster {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t bitCount = 0;  // 1, 2, 4, 8, 24 (B, G, R) or 32 (C, M, Y, K)
+  std::vector<RGBQUAD> palette;
+  std::vector<uint8_t> pixels;
+  int32_t xPelsPerMeter = 0;
+  int32_t yPelsPerMeter = 0;
+
+  size_t Stride() const { return size_t(platform::DibStride(width, bitCount)); }
+  uint8_t* Row(int32_t y) { return pixels.data() + size_t(y) * Stride(); }
+  const uint8_t* Row(int32_t y) const { return pixels.data() + size_t(y) * Stride(); }
+};
+
+// Checks a size taken from a file and allocates the pixels (zeroed). Answers
+// 0 or a recorded error (kErrCorrupt, kErrTooLarge, kErrNoMemory).
+int32_t Allocate(Raster* raster, int64_t width, int64_t height, int32_t bitCount);
+// A size check without allocating, for inspection and strip buffers.
+int32_t CheckSize(int64_t width, int64_t height, int32_t bitCount);
+// Palette of `1 << bits` evenly spaced greys (bits 1 to 8).
+std::vector<RGBQUAD> GreyRamp(int bits);
+bool IsGreyRamp(const std::vector<RGBQUAD>& palette);  // 256 entries, entry i = (i, i, i)
+// Pixels per metre from dots per inch or per centimetre.
+int32_t PerMetreFromInch(double dpi);
+// Samples of 16 bits to 8, rounded.
+inline uint8_t Narrow16(uint32_t v) { return uint8_t((v * 255 + 32767) / 65535); }
+// Stores an index of `bits` bits at pixel x of a packed row.
+void PutIndex(uint8_t* row, int32_t x, int bits, uint32_t index);
+uint32_t GetIndex(const uint8_t* row, int32_t x, int bits);
+
+struct Description {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t bitsPerPixel = 0;
+  int32_t compression = 0;
+  uint32_t imageCount = 1;
+  uint32_t tilesAcross = 0;
+  uint32_t tilesDown = 0;
+};
+
+// One format. Functions answer 0 or a recorded error code. `describe` and
+// `decode` take the image number from 1; `decode` takes the tile from 1, 0 for
+// the whole image. A null `decode` or `encode` means the format cannot be read
+// or written here.
+struct Codec {
+  int32_t format;
+  int32_t (*describe)(ByteView data, uint32_t image, Description* out);
+  int32_t (*decode)(ByteView data, uint32_t image, uint32_t tile, Raster* out);
+  int32_t (*encode)(const Raster& raster, uint32_t compression, std::vector<uint8_t>* out);
+};
+
+int32_t DetectFormat(ByteView data);
+const Codec* FindCodec(int32_t format);
+
+// Reads the file from `offset` to its end without moving the handle.
+int32_t ReadFileFrom(FileHandle file, uint32_t offset, std::vector<uint8_t>* out);
+// Decodes image `image` (tile `tile`) of whatever format `data` holds.
+int32_t DecodeAny(ByteView data, uint32_t image, uint32_t tile, Raster* out, int32_t* format);
+
+// The codecs.
+int32_t DescribeBmp(ByteView, uint32_t, Description*);
+int32_t DecodeBmp(ByteView, uint32_t, uint32_t, Raster*);
+int32_t EncodeBmp(const Raster&, uint32_t, std::vector<uint8_t>*);
+// A DIB (header, palette, pixels) as found inside BMP and icon files; an icon's
+// DIB has twice its height (the mask rows follow) and answers the upper half.
+int32_t DecodeDib(ByteView dib, ByteView file, size_t pixelOffset, bool icon, Raster* out);
+int32_t DescribeDib(ByteView dib, bool icon, Description* out);
+int32_t DescribeIcon(ByteView, uint32_t, Description*);
+int32_t DecodeIcon(ByteView, uint32_t, uint32_t, Raster*);
+int32_t DescribePcx(ByteView, uint32_t, Description*);
+int32_t DecodePcx(ByteView, uint32_t, uint32_t, Raster*);
+int32_t EncodePcx(const Raster&, uint32_t, std::vector<uint8_t>*);
+int32_t DescribeDcx(ByteView, uint32_t, Description*);
+int32_t DecodeDcx(ByteView, uint32_t, uint32_t, Raster*);
+int32_t EncodeDcx(const Raster&, uint32_t, std::vector<uint8_t>*);
+int32_t DescribeTga(ByteView, uint32_t, Description*);
+int32_t DecodeTga(ByteView, uint32_t, uint32_t, Raster*);
+int32_t EncodeTga(const Raster&, uint32_t, std::vector<uint8_t>*);
+bool LooksLikeTga(ByteView);
+int32_t DescribePng(ByteView, uint32_t, Description*);
+int32_t DecodePng(ByteView, uint32_t, uint32_t, Raster*);
+int32_t EncodePng(const Raster&, uint32_t, std::vector<uint8_t>*);
+int32_t DescribeJpeg(ByteView, uint32_t, Description*);
+int32_t DecodeJpeg(ByteView, uint32_t, uint32_t, Raster*);
+int32_t EncodeJpeg(const Raster&, uint32_t, std::vector<uint8_t>*);
+int32_t DescribeGif(ByteView, uint32_t, Description*);
+int32_t DecodeGif(ByteView, uint32_t, uint32_t, Raster*);
+int32_t EncodeGif(const Raster&, uint32_t, std::vector<uint8_t>*);
+int32_t DescribeTiff(ByteView, uint32_t, Description*);
+int32_t DecodeTiff(ByteView, uint32_t, uint32_t, Raster*);
+int32_t EncodeTiff(const Raster&, uint32_t, std::vector<uint8_t>*);
+
+}  // namespace imaging::detail
