@@ -1,0 +1,112 @@
+// The filter object of an export module and the module's dispatcher: one
+// object per module, kept in the tool's data word, that answers the host's
+// file messages and wraps every export in one run with progress and the
+// report of the first recorded error.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/host_types.h"
+#include "sdk/procs/files_types.h"
+#include "sdk/records.h"
+
+namespace lm::exportkit {
+
+// Steps-done event of LmFilter::OnProgress.
+inline constexpr int32_t kProgressStepsDone = 4097;
+inline constexpr uint32_t kExportCreator = FourCC("MSIE");
+inline constexpr uint32_t kExportFileType = FourCC("TEXT");
+inline constexpr int32_t kRegisterFailed = 65535;
+// Statuses of a failed run: nothing was recorded; the reason has been shown
+// to the user; the user cancelled. None of them is success.
+inline constexpr int32_t kRunFailedSilently = -2;
+inline constexpr int32_t kRunFailedReported = -3;
+inline constexpr int32_t kRunCancelled = 2;
+
+// Messages only the export modules answer.
+inline constexpr uint32_t TM_FILE_BY_PATH = 266;
+inline constexpr uint32_t TM_EXPORT_DOCUMENT = 0x0B000038;
+
+// What a module's export file type looks like in the host's list.
+struct ExportTypeInfo {
+  uint32_t code;
+  const char* pattern;
+  const char* description;
+  const char* extension;
+};
+
+// Data of TM_EXPORT_DOCUMENT.
+struct ExportDocumentRequest {
+  FileSpec fileSpec;
+  uint32_t kindSelector;
+  uint32_t word8;
+  uint32_t word12;
+  const void* optionData;
+};
+
+// Data of TM_FILE_BY_PATH.
+struct FileByPathRequest {
+  uint32_t word0;
+  int32_t mode;
+  int32_t done;
+  int32_t result;
+  const char* path;
+};
+
+class LmFilter {
+ public:
+  LmFilter() = default;
+  virtual ~LmFilter();
+  LmFilter(const LmFilter&) = delete;
+  LmFilter& operator=(const LmFilter&) = delete;
+
+  virtual int32_t OnProgress(int32_t event, int32_t count, int32_t unused);
+  virtual int32_t RegisterFileType();
+  virtual int32_t RegisterExportType(FileTypeRecord& record);
+  virtual int32_t FinishRegistration(FileTypeRecord& /*record*/) { return 1; }
+  virtual int32_t BeginImport() { return 1; }
+  virtual void EndImport();
+  virtual int32_t ProgressFlag() { return 0; }
+  virtual int32_t Export(FileRecord& record, const void* optionData);
+  virtual int32_t Import(FileRecord& record);
+  // 0 when the filter exports to a file named by path, with *block as option data.
+  virtual int32_t PathExportData(const char* path, lm::MemBlock* block);
+  // The module's file type; every module names its own.
+  virtual ExportTypeInfo TypeInfo() const = 0;
+
+  int32_t HandleMessage(uint32_t code, void* data);
+  int32_t RunExport(FileRecord& record, const void* optionData);
+  void ReportPendingErrors(int32_t& status, uint8_t& flag);
+
+  static LmFilter* CurrentFilter;
+
+  double progressBase = 0;
+  double progressSpan = 0;
+  int32_t stepTotal = 0;
+  int32_t stepsLeft = 0;
+
+ private:
+  int32_t OnExportDocument(const ExportDocumentRequest* request);
+  int32_t OnFileByPath(FileByPathRequest* request);
+  int32_t ExportByPath(FileByPathRequest& request);
+  int32_t OnFileImport(FileRecord* record);
+};
+
+// Progress through the host's status service.
+void ProgressBegin(const char* title);
+void ProgressEnd();
+void ProgressSet(double percent);
+void ProgressSetText(const char* text);
+// Nonzero once the user asked the host's progress display to stop.
+int32_t ProgressCancelled();
+
+// The module's factory; defined by each module built on the framework.
+LmFilter* CreateModuleFilter();
+
+// The module's dispatcher: call it from ToolDispatch.
+int32_t PluginDispatch();
+LmFilter* AcquireFilter();
+int32_t DestroyFilter();
+int32_t IsFilterMessage();
+
+}  // namespace lm::exportkit

@@ -1,0 +1,262 @@
+#include "exportkit/filter.h"
+
+#include <cstring>
+
+#include "exportkit/errors.h"
+#include "exportkit/host_access.h"
+#include "exportkit/message_text.h"
+#include "exportkit/suites.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/file_system_service.h"
+#include "sdk/services/status_service.h"
+
+namespace lm::exportkit {
+
+LmFilter* LmFilter::CurrentFilter = nullptr;
+
+namespace {
+int32_t gBusy = 0;
+int32_t gLastPercent = 0;
+
+FileSystemService& Fs() { return *Services().fileSystem; }
+StatusService& Status() { return *Services().status; }
+
+void CopyText(char* out, size_t size, const char* text) {
+  std::strncpy(out, text, size);
+  if (std::strlen(text) >= size) out[size - 1] = '\0';
+}
+}  // namespace
+
+LmFilter::~LmFilter() {
+  ReleaseAllSuites();
+  if (CurrentFilter == this) CurrentFilter = nullptr;
+}
+
+int32_t LmFilter::OnProgress(int32_t event, int32_t count, int32_t /*unused*/) {
+  if (event != kProgressStepsDone) return 1;
+  stepsLeft -= count;
+  if (stepsLeft >= 0 && stepTotal > stepsLeft) {
+    const auto pct = static_cast<int32_t>((stepTotal - stepsLeft) * progressSpan / stepTotal);
+    if (pct != gLastPercent) {
+      ProgressSet(static_cast<int32_t>(progressBase) + pct);
+      gLastPercent = pct;
+    }
+  }
+  return 1;
+}
+
+int32_t LmFilter::RegisterFileType() {
+  const ExportTypeInfo info = TypeInfo();
+  FileTypeRecord record{};
+  record.owner = info.code;
+  record.version = 1;
+  CopyText(record.pattern, 14, info.pattern);
+  record.formatId = 1;
+  CopyText(record.name, sizeof record.name, info.description);
+  CopyText(record.extension, sizeof record.extension, info.extension);
+  record.count = 2;
+  record.flags = 51328;
+  if (RegisterExportType(record) == 0) return kRegisterFailed;
+  return FinishRegistration(record) != 0 ? 0 : kRegisterFailed;
+}
+
+int32_t LmFilter::RegisterExportType(FileTypeRecord& /*record*/) { return 1; }
+
+void LmFilter::EndImport() { ReleaseAllSuites(); }
+
+int32_t LmFilter::Export(FileRecord& /*record*/, const void* /*optionData*/) {
+  PushError(kErrorNotSupported, "File Export");
+  return 0;
+}
+
+int32_t LmFilter::Import(FileRecord& /*record*/) {
+  PushError(kErrorNotSupported, "File Import");
+  return 0;
+}
+
+int32_t LmFilter::PathExportData(const char* /*path*/, lm::MemBlock* block) {
+  if (block) *block = nullptr;
+  return -1;
+}
+
+int32_t LmFilter::HandleMessage(uint32_t code, void* data) {
+  ClearErrors();
+  CurrentFilter = this;
+  switch (code) {
+    case TM_INIT: return RegisterFileType();
+    case TM_FILE_BY_PATH: return OnFileByPath(static_cast<FileByPathRequest*>(data));
+    case TM_EXPORT_DOCUMENT: return OnExportDocument(static_cast<const ExportDocumentRequest*>(data));
+    case TM_ACTION_PLAY:
+    case TM_ACTION_PERFORM: return 1;
+    case TM_FILE_IMPORT: return OnFileImport(static_cast<FileRecord*>(data));
+    case TM_FILE_EXPORT: return data != nullptr ? RunExport(*static_cast<FileRecord*>(data), nullptr) : kResultRefused;
+    case TM_FILE_PREVIEW: return 1;
+    default: return 0;
+  }
+}
+
+int32_t LmFilter::RunExport(FileRecord& record, const void* optionData) {
+  DocumentRef before = kNoRef;
+  Services().document->GetCurrentDocument(&before);
+  Fs().SetFileCreatorAndType(record.fileSpec, kExportCreator, kExportFileType);
+  record.status = -1;
+  ClearSuiteTable();
+  ProgressBegin(nullptr);
+  if (Export(record, optionData) != 0) record.status = 0;
+  ProgressSet(100);
+  int32_t result = 0;
+  if (record.status != 0) {
+    // A failure stays a failure for the host: the status says the run did
+    // not succeed even when its reason was shown to the user.
+    auto* flag = reinterpret_cast<uint8_t*>(&record) + 32;
+    ReportPendingErrors(record.status, *flag);
+    result = record.status;
+  }
+  ProgressEnd();
+  ReleaseAllSuites();
+  DocumentRef now = kNoRef;
+  Services().document->GetCurrentDocument(&now);
+  if (now != before) Services().document->SetCurrentDocument(before);
+  return result;
+}
+
+void LmFilter::ReportPendingErrors(int32_t& status, uint8_t& flag) {
+  flag = 0;
+  if (GetErrorCount() > 0) {
+    // The reason is shown once (a cancel needs none); the host shows nothing
+    // more, but the run still failed.
+    if (GetError(1) == kErrorCancelled) {
+      status = kRunCancelled;
+    } else {
+      ReportError(1, kBoxExclamation);
+      status = kRunFailedReported;
+    }
+  } else {
+    status = kRunFailedSilently;
+  }
+}
+
+int32_t LmFilter::OnExportDocument(const ExportDocumentRequest* request) {
+  if (request == nullptr) return kResultRefused;
+  FileRecord record{};
+  record.kind = request->kindSelector == kFileExportCurrentPage ? kFileExportCurrentPage : kFileExportOrdinary;
+  record.fileSpec = request->fileSpec;
+  return RunExport(record, request->optionData);
+}
+
+int32_t LmFilter::OnFileByPath(FileByPathRequest* request) {
+  if (request == nullptr) return -1;
+  if (request->mode == 2) {
+    request->result = ExportByPath(*request);
+  } else {
+    request->done = 0;
+    request->result = -1;
+  }
+  return request->result;
+}
+
+int32_t LmFilter::ExportByPath(FileByPathRequest& request) {
+  if (request.path == nullptr) {
+    request.result = -1;
+    request.done = 0;
+    return -1;
+  }
+  lm::MemBlock block = nullptr;
+  int32_t r = PathExportData(request.path, &block);
+  if (r == 0) {
+    FileSpec spec = 0;
+    if (Fs().NewFileSpec(&spec) != 0 || Fs().SetFileSpecPath(spec, request.path) != 0) {
+      if (spec != 0) Fs().DisposeFileSpec(spec);
+      spec = 0;
+    }
+    if (spec != 0) {
+      FileRecord record{};
+      record.kind = kFileExportOrdinary;
+      record.fileSpec = spec;
+      const void* data = block ? Procs().LockHandleTracked(block, 1, 0, 0, __LINE__, __FILE__) : nullptr;
+      r = RunExport(record, data);
+      Fs().DisposeFileSpec(spec);
+    }
+    if (block) Procs().FreeMemBlock(block);
+  }
+  request.done = r == 0 ? 1 : 0;
+  return r;
+}
+
+int32_t LmFilter::OnFileImport(FileRecord* record) {
+  if (record == nullptr || BeginImport() == 0) return 0;
+  int32_t result = 0;
+  if (Import(*record) != 0) {
+    record->status = 0;
+  } else {
+    auto* flag = reinterpret_cast<uint8_t*>(record) + 34;
+    ReportPendingErrors(record->status, *flag);
+    result = record->status;
+  }
+  EndImport();
+  return result;
+}
+
+void ProgressBegin(const char* title) {
+  ProgressRecord record{};
+  record.total = 100.0;
+  record.current = 0.0;
+  record.flag = LmFilter::CurrentFilter && LmFilter::CurrentFilter->ProgressFlag() != 0 ? 1 : 0;
+  record.title = title;
+  Status().BeginProgress(&record);
+}
+
+void ProgressEnd() { Status().EndProgress(); }
+
+void ProgressSet(double percent) {
+  if (percent < 0) percent = 0;
+  if (percent > 100) percent = 100;
+  Status().SetProgress(static_cast<double>(percent), 100.0);
+}
+
+void ProgressSetText(const char* text) { Status().SetProgressText(text); }
+
+int32_t ProgressCancelled() { return Status().IsProgressCancelled(); }
+
+LmFilter* AcquireFilter() {
+  auto* filter = reinterpret_cast<LmFilter*>(CurrentToolParams->toolData);
+  if (filter != nullptr) return filter;
+  filter = CreateModuleFilter();
+  CurrentToolParams->toolData = reinterpret_cast<uintptr_t>(filter);
+  return filter;
+}
+
+int32_t DestroyFilter() {
+  auto* filter = reinterpret_cast<LmFilter*>(CurrentToolParams->toolData);
+  CurrentToolParams->toolData = 0;
+  delete filter;
+  return 0;
+}
+
+int32_t IsFilterMessage() {
+  const uint32_t code = CurrentToolParams->messageCode;
+  return code != TM_QUIT && code != TM_RELEASE ? 1 : 0;
+}
+
+int32_t PluginDispatch() {
+  if (gBusy != 0) return kResultRefused;
+  gBusy = 1;
+  int32_t result = 0;
+  try {
+    if (IsFilterMessage() != 0) {
+      LmFilter* filter = AcquireFilter();
+      result = filter ? filter->HandleMessage(CurrentToolParams->messageCode, CurrentToolParams->messageData)
+                      : kResultRefused;
+    } else {
+      DestroyFilter();
+      FreeMessageTable();
+    }
+  } catch (...) {
+    gBusy = 0;
+    throw;
+  }
+  gBusy = 0;
+  return result;
+}
+
+}  // namespace lm::exportkit
