@@ -16,6 +16,7 @@
 #include "host/maths.h"
 #include "host/memory.h"
 #include "host/messages.h"
+#include "host/paths.h"
 #include "host/strings.h"
 #include "host/text.h"
 #include "host/tools.h"
@@ -47,6 +48,7 @@ Host::Host(HostOptions options)
   FillNotOffered(*procs_);
   InstallMathsProcs(*procs_);
   InstallByteOrderProcs(*procs_);
+  InstallPathProcs(*procs_);
   if (gCurrent != nullptr) {
     std::fputs("lumaro: only one host may exist at a time\n", stderr);
     std::abort();
@@ -76,6 +78,7 @@ Host::Host(HostOptions options)
   drawing_ = std::make_unique<Drawing>(*this);
   messages_ = std::make_unique<Messages>(*this);
   tools_ = std::make_unique<Tools>(*this);
+  RegisterCombineTool(*tools_);
 }
 
 Host::~Host() {

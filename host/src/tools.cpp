@@ -38,7 +38,7 @@ Tools::~Tools() { QuitAll(); }
 
 LoadedTool& Tools::Load(const std::filesystem::path& path) {
   if (!std::filesystem::exists(path)) throw std::runtime_error(path.string() + ": no such file");
-  if (tools_.size() >= size_t(INT16_MAX)) throw std::runtime_error("too many tools");
+  if (tools_.size() >= size_t(kFirstHostToolId)) throw std::runtime_error("too many tools");
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) throw std::runtime_error(path.string() + ": not a module (" + dlerror() + ")");
   auto* resources = static_cast<const ModuleResources*>(dlsym(library, kModuleResourcesSymbol));
@@ -129,6 +129,10 @@ void Tools::QuitAll() {
 }
 
 int32_t Tools::Send(int16_t toolId, uint32_t code, void* data, uintptr_t data2) {
+  if (IsHostTool(toolId)) {
+    delivered_.push_back({toolId, code});
+    return hostTools_[size_t(toolId - kFirstHostToolId)].handler(code, data, data2);
+  }
   LoadedTool* tool = Get(toolId);
   if (tool == nullptr || tool->state != ToolState::Running) return kResultRefused;
   return Deliver(*tool, code, data, data2);
@@ -148,7 +152,24 @@ int16_t Tools::Find(uint32_t code) const {
       if (extra == code) return tool->record.toolId;
     }
   }
+  for (size_t i = 0; i < hostTools_.size(); ++i) {
+    if (hostTools_[i].code == code) return int16_t(kFirstHostToolId + int16_t(i));
+  }
   return -1;
+}
+
+int16_t Tools::RegisterHostTool(uint32_t code, HostToolHandler handler) {
+  for (size_t i = 0; i < hostTools_.size(); ++i) {
+    if (hostTools_[i].code != code) continue;
+    hostTools_[i].handler = std::move(handler);
+    return int16_t(kFirstHostToolId + int16_t(i));
+  }
+  hostTools_.push_back({code, std::move(handler)});
+  return int16_t(kFirstHostToolId + int16_t(hostTools_.size() - 1));
+}
+
+bool Tools::IsHostTool(int16_t toolId) const {
+  return toolId >= kFirstHostToolId && size_t(toolId - kFirstHostToolId) < hostTools_.size();
 }
 
 Tools& Tools::EnterCaller(Tools& tools, int16_t toolId) {

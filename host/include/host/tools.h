@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,8 +54,16 @@ struct PluginEntry {
   int16_t companionId;
 };
 
+// A tool of the host itself: addressed by code like a module's tool, it
+// answers messages with a host function and is never a module file. It runs
+// as part of its sender's call, so what it allocates is the sender's.
+using HostToolHandler = std::function<int32_t(uint32_t code, void* data, uintptr_t data2)>;
+
 class Tools {
  public:
+  // Host tools take ids from here on, above every module's id.
+  static constexpr int16_t kFirstHostToolId = 0x4000;
+
   explicit Tools(Host& host);
   ~Tools();  // quits and unloads every tool
   Tools(const Tools&) = delete;
@@ -78,7 +87,12 @@ class Tools {
   // The same message to every running tool, in load order.
   void SendToAll(uint32_t code, void* data);
 
+  // Module tools first, then host tools; -1 when no tool has the code.
   int16_t Find(uint32_t code) const;
+  // Adds a host tool (or replaces the handler of one with that code) and
+  // answers its id.
+  int16_t RegisterHostTool(uint32_t code, HostToolHandler handler);
+  bool IsHostTool(int16_t toolId) const;
   // The tool whose stdtool is running (the innermost when messages nest),
   // -1 when the host itself is running.
   LoadedTool* Get(int16_t toolId);
@@ -119,6 +133,11 @@ class Tools {
   std::vector<DeliveredMessage> delivered_;
   std::vector<int16_t> callers_;
   std::vector<PluginEntry> pluginEntries_;
+  struct HostTool {
+    uint32_t code;
+    HostToolHandler handler;
+  };
+  std::vector<HostTool> hostTools_;
 };
 
 }  // namespace lm::host

@@ -27,6 +27,7 @@
 #include "sdk/procs/maths_types.h"
 #include "sdk/procs/memory_types.h"
 #include "sdk/procs/messages_types.h"
+#include "sdk/procs/paths_types.h"
 #include "sdk/procs/strings_types.h"
 #include "sdk/procs/text_types.h"
 #include "sdk/procs/tools_types.h"

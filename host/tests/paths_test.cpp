@@ -1,0 +1,387 @@
+// Paths through HostProcs: the outlines of the basic objects against the
+// exact shapes, flattening, curve bounds, reversal, splitting, orientation,
+// the parallel path and distances along polylines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "host/host.h"
+#include "host/path_geometry.h"
+#include "sdk/fixed.h"
+#include "sdk/sdk.h"
+
+namespace {
+
+using lm::FixedPoint;
+using lm::FixedRect;
+using lm::FixedToDouble;
+using lm::host::PathPoint;
+
+constexpr lm::Fixed F(double v) { return lm::Fixed(v * 65536.0); }
+FixedPoint P(double h, double v) { return {F(v), F(h)}; }
+
+class PathsTest : public testing::Test {
+ protected:
+  PathsTest() { procs.NewDocumentOfKind(lm::kDocumentIllustration); }
+
+  lm::ObjectRef Shape(int32_t kind, FixedRect frame) {
+    const lm::ObjectRef object = procs.NewObject();
+    EXPECT_EQ(procs.MakeObjectOfKind(kind, object), 0);
+    EXPECT_EQ(procs.SetObjectFrame(object, &frame), 0);
+    return object;
+  }
+  // The object's path block as points; the block is freed.
+  std::vector<FixedPoint> PathOf(lm::ObjectRef object, int32_t transformed = 0) {
+    lm::MemBlock block = procs.ConvertObjectToPath(object, transformed);
+    if (block == nullptr) return {};
+    const FixedPoint* first = lm::PointBlockPoints(block);
+    std::vector<FixedPoint> points(first, first + lm::PointBlockCount(block));
+    procs.FreeMemBlock(block);
+    return points;
+  }
+  static PathPoint At(const std::vector<FixedPoint>& path, size_t segment, double t) {
+    PathPoint seg[4];
+    for (int k = 0; k < 4; ++k) seg[k] = lm::host::ToPathPoint(path[segment * 4 + size_t(k)]);
+    return lm::host::CubicPoint(seg, t);
+  }
+
+  lm::host::Host host;
+  lm::HostProcs& procs = host.procs();
+};
+
+// Ovals, arcs and round-rectangle corners stay within 0.03% of the radii
+// from the exact ellipse at every sampled point of every curve.
+TEST_F(PathsTest, CurvedOutlinesStayOnTheExactEllipse) {
+  struct Case {
+    const char* name;
+    int32_t kind;
+    double start, sweep;      // arcs
+    double radiusH, radiusV;  // round rectangles
+    size_t segments;
+  };
+  const Case cases[] = {
+      {"oval", lm::kObjectOval, 0, 0, 0, 0, 4},
+      {"arc 30 + 200", lm::kObjectArc, 30, 200, 0, 0, 3},
+      {"arc 300 - 100", lm::kObjectArc, 300, -100, 0, 0, 2},
+      {"round rect", lm::kObjectRoundRect, 0, 0, 12, 20, 8},
+  };
+  const FixedRect frame{F(10), F(20), F(70), F(120)};  // 100 wide, 60 high
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const lm::ObjectRef object = Shape(c.kind, frame);
+    if (c.kind == lm::kObjectArc) {
+      procs.SetObjectField(object, F(c.start), lm::kFieldArcStart);
+      procs.SetObjectField(object, F(c.sweep), lm::kFieldArcSweep);
+    }
+    if (c.kind == lm::kObjectRoundRect) {
+      const FixedPoint radii{F(c.radiusV), F(c.radiusH)};
+      ASSERT_EQ(procs.SetObjectCornerRadii(object, &radii), 0);
+    }
+    const std::vector<FixedPoint> path = PathOf(object);
+    ASSERT_EQ(path.size(), c.segments * 4);
+    size_t curves = 0;
+    for (size_t s = 0; s < c.segments; ++s) {
+      const bool straight = path[s * 4] == path[s * 4 + 1] && path[s * 4 + 2] == path[s * 4 + 3];
+      if (straight) continue;
+      ++curves;
+      for (double t = 0; t <= 1.0001; t += 0.05) {
+        const PathPoint p = At(path, s, t);
+        double ch = 70, cv = 40, rh = 50, rv = 30;
+        if (c.kind == lm::kObjectRoundRect) {
+          rh = c.radiusH, rv = c.radiusV;
+          ch = p.h < 70 ? 20 + rh : 120 - rh;
+          cv = p.v < 40 ? 10 + rv : 70 - rv;
+        }
+        const double r = std::hypot((p.h - ch) / rh, (p.v - cv) / rv);
+        EXPECT_NEAR(r, 1.0, 3e-4) << "segment " << s << " t " << t;
+      }
+    }
+    EXPECT_EQ(curves, c.kind == lm::kObjectRoundRect ? 4u : c.segments);
+    if (c.kind == lm::kObjectArc) {
+      // The ends sit at the angles, clockwise from 12 o'clock.
+      const double a = c.start * M_PI / 180, b = (c.start + c.sweep) * M_PI / 180;
+      EXPECT_NEAR(FixedToDouble(path.front().h), 70 + 50 * std::sin(a), 1e-4);
+      EXPECT_NEAR(FixedToDouble(path.front().v), 40 - 30 * std::cos(a), 1e-4);
+      EXPECT_NEAR(FixedToDouble(path.back().h), 70 + 50 * std::sin(b), 1e-4);
+      EXPECT_NEAR(FixedToDouble(path.back().v), 40 - 30 * std::cos(b), 1e-4);
+    } else {
+      EXPECT_EQ(path.front(), path.back());  // closed
+      EXPECT_EQ(procs.GetPathWinding(path.data(), int32_t(path.size())), 1);
+    }
+  }
+}
+
+TEST_F(PathsTest, StraightKindsGiveTheirSegmentsAndTextHasNoPath) {
+  const std::vector<FixedPoint> rect = PathOf(Shape(lm::kObjectRect, {F(0), F(0), F(10), F(20)}));
+  const std::vector<FixedPoint> expected = {P(0, 0),   P(0, 0),   P(20, 0),  P(20, 0),  P(20, 0), P(20, 0),
+                                            P(20, 10), P(20, 10), P(20, 10), P(20, 10), P(0, 10), P(0, 10),
+                                            P(0, 10),  P(0, 10),  P(0, 0),   P(0, 0)};
+  EXPECT_EQ(rect, expected);
+
+  const lm::ObjectRef polygon = procs.NewObject();
+  procs.MakeObjectOfKind(lm::kObjectPolygon, polygon);
+  const FixedPoint corners[] = {P(0, 0), P(10, 0), P(10, 10)};
+  ASSERT_EQ(procs.SetObjectPoints(polygon, corners, 3), 0);
+  EXPECT_EQ(PathOf(polygon).size(), 8u);  // open: two segments
+  procs.SetObjectFlags(polygon, lm::kObjectClosed, 1);
+  const std::vector<FixedPoint> closed = PathOf(polygon);
+  ASSERT_EQ(closed.size(), 12u);
+  EXPECT_EQ(closed.back(), corners[0]);
+
+  EXPECT_EQ(procs.ConvertObjectToPath(Shape(lm::kObjectText, {F(0), F(0), F(10), F(10)}), 0), nullptr);
+  EXPECT_EQ(procs.ConvertObjectToPath(-1, 0), nullptr);
+}
+
+TEST_F(PathsTest, BezierPathWithAGapIsTwoSubpathsAndFollowsTheTransformation) {
+  const lm::ObjectRef curve = procs.NewObject();
+  procs.MakeObjectOfKind(lm::kObjectBezier, curve);
+  const FixedPoint points[] = {P(0, 0),   P(0, 0),   P(10, 0),  P(10, 0),    // one subpath
+                               P(50, 50), P(60, 40), P(70, 60), P(80, 50)};  // another
+  ASSERT_EQ(procs.SetObjectPoints(curve, points, 8), 0);
+  lm::KnifePath path{};
+  ASSERT_EQ(procs.GetObjectBezierPath(curve, nullptr, 1, &path), 0);
+  ASSERT_EQ(path.subpathCount, 2);
+  EXPECT_EQ(path.counts[0], 4);
+  EXPECT_EQ(path.counts[1], 4);
+  EXPECT_EQ(path.totalPoints, 8);
+  EXPECT_DOUBLE_EQ(path.points[8], 50);  // x then y
+  EXPECT_DOUBLE_EQ(path.points[9], 50);
+  procs.FreeMemBlock(path.counts);
+  procs.FreeMemBlock(path.points);
+
+  // A turned rectangle keeps its frame and carries a transformation; the
+  // transformed path is the turned outline, the plain one the frame.
+  const lm::ObjectRef rect = Shape(lm::kObjectRect, {F(0), F(0), F(10), F(20)});
+  const FixedPoint pivot{0, 0};
+  ASSERT_EQ(procs.RotateObject(rect, F(90), &pivot), 0);
+  const std::vector<FixedPoint> plain = PathOf(rect, 0), turned = PathOf(rect, 1);
+  ASSERT_EQ(turned.size(), 16u);
+  EXPECT_EQ(plain[2], P(20, 0));
+  // Counter-clockwise on screen: the right-hand corner (20, 0) goes up to (0, -20).
+  EXPECT_NEAR(FixedToDouble(turned[2].h), 0, 1e-3);
+  EXPECT_NEAR(FixedToDouble(turned[2].v), -20, 1e-3);
+
+  // A matrix after the object's own: shifted by (5, 7).
+  const lm::Matrix shift{{1, 0, 0, 0, 1, 0, 5, 7, 1}};
+  ASSERT_EQ(procs.GetObjectBezierPath(rect, &shift, 0, &path), 0);
+  EXPECT_DOUBLE_EQ(path.points[0], 5);
+  EXPECT_DOUBLE_EQ(path.points[1], 7);
+  procs.FreeMemBlock(path.counts);
+  procs.FreeMemBlock(path.points);
+
+  const lm::ObjectRef text = Shape(lm::kObjectText, {F(0), F(0), F(10), F(10)});
+  EXPECT_NE(procs.GetObjectBezierPath(text, nullptr, 1, &path), 0);
+  EXPECT_EQ(path.counts, nullptr);
+}
+
+TEST_F(PathsTest, FlatteningKeepsEveryCurvePointWithinTheTolerance) {
+  const FixedPoint seg[4] = {P(0, 0), P(150, 0), P(-50, 100), P(100, 100)};
+  PathPoint exact[4];
+  for (int k = 0; k < 4; ++k) exact[k] = lm::host::ToPathPoint(seg[k]);
+  size_t previousCount = 0;
+  for (double tolerance : {2.0, 0.5, 0.01}) {
+    SCOPED_TRACE(tolerance);
+    std::vector<PathPoint> line;
+    procs.FlattenCurveSegment(
+        seg, F(tolerance),
+        [](lm::Fixed h, lm::Fixed v, void* data) {
+          static_cast<std::vector<PathPoint>*>(data)->push_back({FixedToDouble(h), FixedToDouble(v)});
+        },
+        &line);
+    ASSERT_GE(line.size(), 2u);
+    EXPECT_EQ(line.front(), exact[0]);
+    EXPECT_EQ(line.back(), exact[3]);
+    EXPECT_GT(line.size(), previousCount);
+    previousCount = line.size();
+    double worst = 0;
+    for (int i = 0; i <= 1000; ++i) {
+      const PathPoint c = lm::host::CubicPoint(exact, i / 1000.0);
+      const lm::host::NearestOnPath near = lm::host::NearestPointOnPolyline(line, c);
+      worst = std::max(worst, std::hypot(near.point.h - c.h, near.point.v - c.v));
+    }
+    EXPECT_LE(worst, tolerance + 1e-4);
+  }
+}
+
+// Bounds come from the curve, not its control points: the extremes of these
+// segments lie inside them.
+TEST_F(PathsTest, BezierBoundsFindExtremesInsideSegments) {
+  struct Case {
+    const char* name;
+    std::vector<FixedPoint> points;
+  };
+  const Case cases[] = {
+      {"arch", {P(0, 0), P(0, -80), P(100, -80), P(100, 0)}},
+      {"s-curve", {P(0, 0), P(150, 0), P(-50, 100), P(100, 100)}},
+      {"two segments", {P(0, 0), P(0, -80), P(100, -80), P(100, 0), P(100, 0), P(140, 30), P(140, 60), P(100, 90)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::byte> block(lm::PointBlockBytes(uint32_t(c.points.size())));
+    *reinterpret_cast<lm::PointBlockHeader*>(block.data()) = {0, int32_t(c.points.size())};
+    std::copy(c.points.begin(), c.points.end(), lm::PointBlockPoints(block.data()));
+    FixedRect bounds{};
+    ASSERT_EQ(procs.CalcBezierBounds(block.data(), &bounds), 0);
+    double top = 1e9, left = 1e9, bottom = -1e9, right = -1e9;
+    for (size_t s = 0; s < c.points.size() / 4; ++s) {
+      for (int i = 0; i <= 10000; ++i) {
+        const PathPoint p = At(c.points, s, i / 10000.0);
+        top = std::min(top, p.v), left = std::min(left, p.h), bottom = std::max(bottom, p.v),
+        right = std::max(right, p.h);
+      }
+    }
+    EXPECT_NEAR(FixedToDouble(bounds.top), top, 1e-3);
+    EXPECT_NEAR(FixedToDouble(bounds.left), left, 1e-3);
+    EXPECT_NEAR(FixedToDouble(bounds.bottom), bottom, 1e-3);
+    EXPECT_NEAR(FixedToDouble(bounds.right), right, 1e-3);
+    EXPECT_LE(FixedToDouble(bounds.top), top);
+    EXPECT_GE(FixedToDouble(bounds.right), right);
+  }
+  // The arch peaks at three quarters of its control height.
+  const FixedPoint arch[] = {P(0, 0), P(0, -80), P(100, -80), P(100, 0)};
+  std::vector<std::byte> block(lm::PointBlockBytes(4));
+  *reinterpret_cast<lm::PointBlockHeader*>(block.data()) = {0, 4};
+  std::copy(std::begin(arch), std::end(arch), lm::PointBlockPoints(block.data()));
+  FixedRect bounds{};
+  procs.CalcBezierBounds(block.data(), &bounds);
+  EXPECT_EQ(bounds, (FixedRect{F(-60), 0, 0, F(100)}));
+
+  // A block whose count runs past its end is refused.
+  lm::MemBlock shortBlock = procs.AllocMemBlock(lm::PointBlockBytes(2), 0x40);
+  *static_cast<lm::PointBlockHeader*>(shortBlock) = {0, 4};
+  EXPECT_NE(procs.CalcBezierBounds(shortBlock, &bounds), 0);
+  procs.FreeMemBlock(shortBlock);
+}
+
+TEST_F(PathsTest, ReverseSplitAndWinding) {
+  std::vector<FixedPoint> rect = PathOf(Shape(lm::kObjectRect, {F(0), F(0), F(10), F(20)}));
+  EXPECT_EQ(procs.GetPathWinding(rect.data(), int32_t(rect.size())), 1);
+  procs.ReversePathPoints(rect.data(), int32_t(rect.size()));
+  EXPECT_EQ(procs.GetPathWinding(rect.data(), int32_t(rect.size())), -1);
+  EXPECT_EQ(rect[0], P(0, 0));
+  EXPECT_EQ(rect[2], P(0, 10));  // now down the left side first
+  const FixedPoint flat[] = {P(0, 0), P(0, 0), P(10, 0), P(10, 0), P(10, 0), P(10, 0), P(0, 0), P(0, 0)};
+  EXPECT_EQ(procs.GetPathWinding(flat, 8), 0);
+
+  const FixedPoint seg[4] = {P(0, 0), P(150, 0), P(-50, 100), P(100, 100)};
+  PathPoint exact[4];
+  for (int k = 0; k < 4; ++k) exact[k] = lm::host::ToPathPoint(seg[k]);
+  FixedPoint pieces[8];
+  procs.SplitBezierSegment(seg, F(0.25), pieces);
+  EXPECT_EQ(pieces[0], seg[0]);
+  EXPECT_EQ(pieces[7], seg[3]);
+  EXPECT_EQ(pieces[3], pieces[4]);
+  const std::vector<FixedPoint> halves(pieces, pieces + 8);
+  for (double u : {0.0, 0.3, 0.7, 1.0}) {
+    const PathPoint a = At(halves, 0, u), b = lm::host::CubicPoint(exact, 0.25 * u);
+    EXPECT_NEAR(a.h, b.h, 1e-3);
+    EXPECT_NEAR(a.v, b.v, 1e-3);
+    const PathPoint c = At(halves, 1, u), d = lm::host::CubicPoint(exact, 0.25 + 0.75 * u);
+    EXPECT_NEAR(c.h, d.h, 1e-3);
+    EXPECT_NEAR(c.v, d.v, 1e-3);
+  }
+}
+
+TEST_F(PathsTest, ParallelPathMovesAClockwiseOutlineOutwards) {
+  const FixedPoint square[] = {P(0, 0), P(100, 0), P(100, 100), P(0, 100), P(0, 0)};
+  lm::MemBlock moved = procs.FlattenPath(square, 5, F(10));
+  ASSERT_NE(moved, nullptr);
+  const FixedPoint* p = lm::PointBlockPoints(moved);
+  const std::vector<FixedPoint> got(p, p + lm::PointBlockCount(moved));
+  const std::vector<FixedPoint> expected = {P(-10, -10), P(110, -10), P(110, 110), P(-10, 110), P(-10, -10)};
+  EXPECT_EQ(got, expected);
+  procs.FreeMemBlock(moved);
+
+  // An open line moves to its left; a hairpin corner is bevelled, not spiked.
+  const FixedPoint hairpin[] = {P(0, 0), P(100, 0), P(0, 1)};
+  moved = procs.FlattenPath(hairpin, 3, F(5));
+  ASSERT_NE(moved, nullptr);
+  p = lm::PointBlockPoints(moved);
+  EXPECT_EQ(lm::PointBlockCount(moved), 4);
+  EXPECT_EQ(p[0], P(0, -5));
+  for (int i = 0; i < lm::PointBlockCount(moved); ++i) EXPECT_LT(FixedToDouble(p[i].h), 110);
+  procs.FreeMemBlock(moved);
+
+  moved = procs.FlattenPath(square, 5, 0);
+  EXPECT_EQ(std::vector<FixedPoint>(lm::PointBlockPoints(moved), lm::PointBlockPoints(moved) + 5),
+            std::vector<FixedPoint>(std::begin(square), std::end(square)));
+  procs.FreeMemBlock(moved);
+}
+
+TEST_F(PathsTest, DistancesAlongAPolyline) {
+  const FixedPoint line[] = {P(0, 0), P(100, 0), P(100, 50)};  // 150 long
+  FixedPoint at{};
+  EXPECT_EQ(procs.PointAtPathDistance(line, 3, F(120), nullptr, &at), 1);
+  EXPECT_EQ(at, P(100, 20));
+  EXPECT_EQ(procs.PointAtPathDistance(line, 3, F(-5), nullptr, &at), 0);
+  EXPECT_EQ(at, P(0, 0));
+  EXPECT_EQ(procs.PointAtPathDistance(line, 3, F(500), nullptr, &at), 1);
+  EXPECT_EQ(at, P(100, 50));
+  EXPECT_EQ(procs.PointAtPathDistance(line, 0, F(1), nullptr, &at), -1);
+
+  // Walking forward with the cache gives what walking from the start gives,
+  // and a step back is still right.
+  lm::PathDistanceCache cache{};
+  for (double d : {10.0, 60.0, 99.0, 120.0, 149.0, 30.0}) {
+    FixedPoint cached{}, plain{};
+    const int32_t s = procs.PointAtPathDistance(line, 3, F(d), &cache, &cached);
+    EXPECT_EQ(s, procs.PointAtPathDistance(line, 3, F(d), nullptr, &plain)) << d;
+    EXPECT_EQ(cached, plain) << d;
+  }
+
+  // From the end: 20 back from (100, 50) on the segment that runs 2 -> 1.
+  cache = {};
+  EXPECT_EQ(procs.PointAtPathDistanceFromEnd(line, 3, F(20), &cache, &at), 2);
+  EXPECT_EQ(at, P(100, 30));
+  EXPECT_EQ(procs.PointAtPathDistanceFromEnd(line, 3, F(140), &cache, &at), 1);
+  EXPECT_EQ(at, P(10, 0));
+
+  const FixedPoint target = P(110, 30);
+  FixedPoint nearest{};
+  lm::Fixed along = 0, length = 0;
+  EXPECT_EQ(procs.FindPathSegmentAt(line, 3, &target, &nearest, &along, &length), 1);
+  EXPECT_EQ(nearest, P(100, 30));
+  EXPECT_EQ(along, F(130));
+  EXPECT_EQ(length, F(150));
+
+  const FixedPoint o = P(0, 0), right = P(100, 0), up = P(0, -100), down = P(0, 100);
+  EXPECT_EQ(procs.SegmentAngle(&o, &right), 0);
+  EXPECT_NEAR(FixedToDouble(procs.SegmentAngle(&o, &up)), M_PI / 2, 1e-4);
+  EXPECT_NEAR(FixedToDouble(procs.SegmentAngle(&o, &down)), -M_PI / 2, 1e-4);
+}
+
+TEST_F(PathsTest, ObjectAreasAreClosedPolygonsThatBecomePathBlocks) {
+  const lm::ObjectRef oval = Shape(lm::kObjectOval, {F(0), F(0), F(60), F(100)});
+  lm::MemBlock areas = nullptr;
+  ASSERT_EQ(procs.FlattenObjectToAreas(&areas, oval, 1, 0, 0.5), 0);
+  ASSERT_NE(areas, nullptr);
+  const int32_t n = lm::PointBlockCount(areas);
+  EXPECT_EQ(procs.GetBlockSize(areas), lm::PointBlockBytes(uint32_t(n)));  // one area
+  const FixedPoint* p = lm::PointBlockPoints(areas);
+  EXPECT_EQ(p[0], p[n - 1]);
+  lm::host::Polyline polygon;
+  for (int i = 0; i < n; ++i) polygon.push_back(lm::host::ToPathPoint(p[i]));
+  // Chords cut inside the curve by at most the flatness.
+  const double area = lm::host::SignedArea(polygon), exact = M_PI * 50 * 30;
+  EXPECT_LT(area, exact);
+  EXPECT_GT(area, M_PI * 49.5 * 29.5);
+
+  ASSERT_EQ(procs.ConvertUrlArea(&areas), 1);
+  EXPECT_EQ(lm::PointBlockCount(areas), 4 * (n - 1));
+  p = lm::PointBlockPoints(areas);
+  EXPECT_EQ(p[0], p[1]);
+  EXPECT_EQ(p[4 * (n - 1) - 1], p[0]);
+  FixedRect bounds{};
+  ASSERT_EQ(procs.CalcBezierBounds(areas, &bounds), 0);
+  EXPECT_NEAR(FixedToDouble(bounds.right), 100, 0.01);
+  EXPECT_NEAR(FixedToDouble(bounds.bottom), 60, 0.01);
+  procs.FreeMemBlock(areas);
+
+  const lm::ObjectRef text = Shape(lm::kObjectText, {F(0), F(0), F(10), F(10)});
+  EXPECT_NE(procs.FlattenObjectToAreas(&areas, text, 1, 0, 0.5), 0);
+  EXPECT_EQ(areas, nullptr);
+}
+
+}  // namespace
