@@ -1,0 +1,21 @@
+// The registry of object content codecs of the document file.
+#include "host/document_file_codecs.h"
+
+#include <map>
+
+namespace lm::host {
+namespace {
+std::map<int16_t, ObjectContentCodec>& Codecs() {
+  static std::map<int16_t, ObjectContentCodec> codecs;
+  return codecs;
+}
+}  // namespace
+
+void RegisterObjectContentCodec(int16_t kind, ObjectContentCodec codec) { Codecs()[kind] = codec; }
+
+const ObjectContentCodec* FindObjectContentCodec(int16_t kind) {
+  auto it = Codecs().find(kind);
+  return it == Codecs().end() ? nullptr : &it->second;
+}
+
+}  // namespace lm::host
