@@ -1,9 +1,324 @@
+// The Text theme: text records and their blocks, information views, the
+// hook, routed messages and the undo snapshots of text edits.
 #include "host/text.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "host/documents.h"
 #include "host/host.h"
+#include "host/memory.h"
+#include "host/tools.h"
+#include "host/undo.h"
 
 namespace lm::host {
 
-Text::Text(Host& /*host*/) {}
+uint32_t TextMessageTarget(uint32_t code) {
+  for (const TextMessageRoute& route : kTextMessageRoutes) {
+    if (route.code == code) return route.toolCode;
+  }
+  return 0;
+}
+
+// The tables an information record points into.
+struct Text::View {
+  TextContent content;
+  std::vector<std::byte> runs;
+  std::vector<std::byte> paragraphs;
+  std::vector<int32_t> lineStarts;
+};
+
+namespace {
+
+std::weak_ptr<int> gTextAlive;
+
+uint32_t BlockSize(Host& host, const void* block) {
+  return block == nullptr ? 0 : host.procs().GetBlockSize(const_cast<void*>(block));
+}
+
+// Sizes a record's block, making it when the record has none.
+template <typename T>
+bool SizeBlock(Host& host, T*& field, uint32_t size) {
+  void* block = field;
+  if (block == nullptr || host.procs().GetBlockSize(block) == 0) {
+    block = host.procs().AllocMemBlock(size, 0x42);
+    if (block == nullptr) return false;
+  } else if (host.procs().ResizeMemBlock(&block, size) != 0) {
+    return false;
+  }
+  field = static_cast<T*>(block);
+  return true;
+}
+
+std::vector<std::byte> RunTableBytes(const TextContent& content) {
+  std::vector<std::byte> bytes(sizeof(TextRunTable) + (content.runs.size() + 1) * sizeof(TextRun));
+  auto* table = reinterpret_cast<TextRunTable*>(bytes.data());
+  table->runCount = uint16_t(content.runs.size());
+  table->styleCount = uint16_t(content.styles.size());
+  TextRun* runs = RunsOf(table);
+  std::copy(content.runs.begin(), content.runs.end(), runs);
+  runs[content.runs.size()] = TextRun{int32_t(content.chars.size()) + 1, -1, 0};
+  return bytes;
+}
+
+std::vector<std::byte> ParagraphBytes(const TextContent& content) {
+  std::vector<std::byte> bytes(sizeof(TextStyleBlock) + content.paragraphs.size() * sizeof(ParagraphFormat));
+  auto* block = reinterpret_cast<TextStyleBlock*>(bytes.data());
+  block->formatCount = int32_t(content.paragraphs.size());
+  std::copy(content.paragraphs.begin(), content.paragraphs.end(), FormatsOf(block));
+  return bytes;
+}
+
+int32_t TextUndoProc(UndoRecord* record, int32_t code, void* /*data*/) {
+  if (gTextAlive.expired() || Host::Current() == nullptr) return 0;
+  return CurrentHost().text().RunUndoSnapshot(record, code);
+}
+
+}  // namespace
+
+Text::Text(Host& host) : host_(host) {
+  gTextAlive = alive_;
+  InstallTextProcs(host.procs());
+  RegisterTextContentCodec();
+}
+
+Text::~Text() {
+  snapshots_.clear();
+  views_.clear();
+  holds_.clear();
+  while (!records_.empty()) Release(records_.begin()->first);
+}
+
+// --- records
+
+TextRecord* Text::NewRecord(const Rect16* destination) {
+  auto record = std::make_unique<TextRecord>();
+  std::memset(record.get(), 0, sizeof(TextRecord));
+  if (destination != nullptr) record->rect = *destination;
+  TextRecord* address = record.get();
+  records_.emplace(address, std::move(record));
+  if (!Store(text::Plain("", text::DefaultStyle()), *address)) {
+    Release(address);
+    return nullptr;
+  }
+  return address;
+}
+
+void Text::Release(TextRecord* record) {
+  auto it = records_.find(record);
+  if (it == records_.end()) return;
+  for (void* block : {static_cast<void*>(record->chars), static_cast<void*>(record->runs),
+                      static_cast<void*>(record->styles), static_cast<void*>(record->paragraphs),
+                      static_cast<void*>(record->insertionStyle), static_cast<void*>(record->lineStarts)}) {
+    if (BlockSize(host_, block) > 0) host_.procs().FreeMemBlock(block);
+  }
+  objects_.erase(record);
+  views_.erase(record);
+  holds_.erase(record);
+  if (active_ == record) active_ = nullptr;
+  records_.erase(it);
+}
+
+bool Text::IsRecord(const TextRecord* record) const {
+  return record != nullptr && records_.count(const_cast<TextRecord*>(record)) > 0;
+}
+
+ObjectRef Text::ObjectOf(const TextRecord* record) const {
+  auto it = objects_.find(record);
+  return it == objects_.end() ? kNoObject : it->second;
+}
+
+TextRecord* Text::OpenObject(ObjectRef ref) {
+  DrawingObject* object = host_.documents().FindObject(ref);
+  if (object == nullptr || object->kind() != kObjectText) return nullptr;
+  TextRecord* record = NewRecord(nullptr);
+  if (record == nullptr) return nullptr;
+  if (!Store(object->text, *record)) {
+    Release(record);
+    return nullptr;
+  }
+  objects_[record] = ref;
+  return record;
+}
+
+bool Text::Load(const TextRecord& record, TextContent& content, TextStyle* typing) {
+  if (!IsRecord(&record)) return false;
+  const uint32_t charBytes = BlockSize(host_, record.chars);
+  const int32_t length = std::clamp(record.length, 0, int32_t(charBytes));
+  content.chars.assign(record.chars != nullptr ? record.chars : "", size_t(length));
+
+  // Counts are believed only as far as their blocks reach.
+  const uint32_t runBytes = BlockSize(host_, record.runs);
+  const uint32_t styleBytes = BlockSize(host_, record.styles);
+  size_t runCount = 0;
+  size_t styleCount = 0;
+  if (runBytes >= sizeof(TextRunTable)) {
+    runCount = std::min<size_t>(record.runs->runCount, (runBytes - sizeof(TextRunTable)) / sizeof(TextRun));
+    styleCount = std::min<size_t>(record.runs->styleCount, styleBytes / sizeof(TextStyle));
+  }
+  content.styles.assign(record.styles, record.styles + styleCount);
+  content.runs.clear();
+  const TextRun* runs = runCount > 0 ? RunsOf(record.runs) : nullptr;
+  for (size_t i = 0; i < runCount; ++i) {
+    TextRun run = runs[i];
+    if (run.style < 0 || size_t(run.style) >= styleCount) continue;
+    run.first = std::clamp(run.first, content.runs.empty() ? 0 : content.runs.back().first, length);
+    if (content.runs.empty()) run.first = 0;
+    content.runs.push_back(run);
+  }
+
+  const uint32_t paragraphBytes = BlockSize(host_, record.paragraphs);
+  content.paragraphs.clear();
+  if (paragraphBytes >= sizeof(TextStyleBlock)) {
+    const size_t count = std::min<size_t>(size_t(std::max(record.paragraphs->formatCount, 0)),
+                                          (paragraphBytes - sizeof(TextStyleBlock)) / sizeof(ParagraphFormat));
+    const ParagraphFormat* formats = FormatsOf(record.paragraphs);
+    content.paragraphs.assign(formats, formats + count);
+  }
+  content.data.flags = record.flags;
+  if (auto it = objects_.find(&record); it != objects_.end()) {
+    if (DrawingObject* object = host_.documents().FindObject(it->second)) {
+      content.data = object->text.data;
+      content.data.flags = record.flags;
+    }
+  }
+  text::Normalize(content);
+
+  if (typing != nullptr) {
+    if (BlockSize(host_, record.insertionStyle) >= 2 + sizeof(TextStyle) &&
+        (record.insertionStyle[0] != std::byte{0} || record.insertionStyle[1] != std::byte{0})) {
+      std::memcpy(typing, record.insertionStyle + 2, sizeof(TextStyle));
+      typing->useCount = 0;
+    } else {
+      *typing = text::InsertionStyleAt(content, std::clamp(record.selStart, 0, length));
+    }
+  }
+  return true;
+}
+
+bool Text::Store(const TextContent& content, TextRecord& record, const TextStyle* typing) {
+  if (!IsRecord(&record)) return false;
+  const int32_t length = int32_t(content.chars.size());
+  const std::vector<std::byte> runs = RunTableBytes(content);
+  const std::vector<std::byte> paragraphs = ParagraphBytes(content);
+  const size_t styleCount = std::max<size_t>(content.styles.size(), 1);
+  if (!SizeBlock(host_, record.chars, uint32_t(length + 1)) || !SizeBlock(host_, record.runs, uint32_t(runs.size())) ||
+      !SizeBlock(host_, record.styles, uint32_t(styleCount * sizeof(TextStyle))) ||
+      !SizeBlock(host_, record.paragraphs, uint32_t(paragraphs.size())) ||
+      !SizeBlock(host_, record.insertionStyle, uint32_t(2 + sizeof(TextStyle))) ||
+      !SizeBlock(host_, record.lineStarts, uint32_t(2 * sizeof(int32_t)))) {
+    return false;
+  }
+  std::memcpy(record.chars, content.chars.data(), size_t(length));
+  record.chars[length] = '\0';
+  std::memcpy(record.runs, runs.data(), runs.size());
+  std::memset(record.styles, 0, styleCount * sizeof(TextStyle));
+  std::copy(content.styles.begin(), content.styles.end(), record.styles);
+  std::memcpy(record.paragraphs, paragraphs.data(), paragraphs.size());
+  record.length = length;
+  record.selStart = std::clamp(record.selStart, 0, length);
+  record.selEnd = std::clamp(record.selEnd, record.selStart, length);
+  const TextStyle insertion = typing != nullptr ? *typing : text::InsertionStyleAt(content, record.selStart);
+  const uint16_t one = 1;
+  std::memcpy(record.insertionStyle, &one, 2);
+  std::memcpy(record.insertionStyle + 2, &insertion, sizeof(TextStyle));
+  record.flags = content.data.flags;
+  // One line until the text is laid out.
+  record.lineCount = 1;
+  record.lineStarts[0] = 0;
+  record.lineStarts[1] = length;
+  holds_[&record] = content.holds;  // the inks the record's styles name stay alive
+  return true;
+}
+
+int32_t Text::StoreIntoObject(ObjectRef ref, const TextContent& content) {
+  Documents& documents = host_.documents();
+  DrawingObject* object = documents.FindObject(ref);
+  if (object == nullptr || object->kind() != kObjectText) return kResultRefused;
+  ObjectChange change(host_, {ref});
+  object->text = content;
+  change.Commit();
+  return kResultOk;
+}
+
+// --- information
+
+void Text::FillInfo(const void* key, const TextContent& content, TextObjectInfo& info) {
+  auto view = std::make_unique<View>();
+  view->content = content;
+  view->runs = RunTableBytes(content);
+  view->paragraphs = ParagraphBytes(content);
+  view->lineStarts = {0, int32_t(content.chars.size())};
+  info.chars = view->content.chars.c_str();
+  info.runs = reinterpret_cast<const TextRunTable*>(view->runs.data());
+  info.styles = view->content.styles.data();
+  info.lineStarts = view->lineStarts.data();
+  info.lineCount = 1;
+  info.length = int32_t(content.chars.size());
+  info.paragraphs = reinterpret_cast<const TextStyleBlock*>(view->paragraphs.data());
+  info.flags = content.data.flags;
+  info.paragraphAtStart = content.runs.empty() ? 0 : text::StyleAt(content, 0).paragraph;
+  views_[key] = std::move(view);
+}
+
+// --- the hook and routed messages
+
+void Text::SetHookOwner(int16_t toolId) { hookOwner_ = toolId; }
+
+int32_t Text::CallHook(int32_t event, void* record) {
+  if (hook_.hook == nullptr) return 0;
+  Tools& tools = host_.tools();
+  if (hookOwner_ >= 0 && tools.Get(hookOwner_) != nullptr) {
+    Tools::CallerScope scope(tools, hookOwner_);
+    return hook_.hook(event, record);
+  }
+  return hook_.hook(event, record);
+}
+
+void Text::SendStyleChanged(TextRecord* record, uint32_t mask, const TextStyle& style) {
+  const uint32_t target = TextMessageTarget(TM_TEXT_STYLE_CHANGED);
+  const int16_t tool = host_.tools().Find(target);
+  if (tool < 0) return;
+  TextStyleChanged message{record, mask, &style};
+  host_.tools().Send(tool, TM_TEXT_STYLE_CHANGED, &message);
+}
+
+// --- undo snapshots
+
+UndoRecord* Text::NewUndoSnapshot(TextRecord* record, const void* data, uint32_t size) {
+  Snapshot snapshot;
+  if (!Load(*record, snapshot.saved)) return nullptr;
+  snapshot.record = record;
+  snapshot.object = ObjectOf(record);
+  Undo& undo = host_.undo();
+  const uint32_t owner = host_.tools().callerCode();
+  UndoRecord* made = undo.NewServiceRecord(&TextUndoProc, size, owner);
+  if (made == nullptr) return nullptr;
+  std::memcpy(undo.Data(made), data, size);
+  snapshots_[made] = std::move(snapshot);
+  undo.PostWithStatus(made, kResultOk);
+  return undo.IsLive(made) ? made : nullptr;
+}
+
+int32_t Text::RunUndoSnapshot(UndoRecord* record, int32_t code) {
+  auto it = snapshots_.find(record);
+  if (it == snapshots_.end()) return kResultOk;
+  Snapshot& snapshot = it->second;
+  if (code != 1 && code != 2) {
+    snapshots_.erase(it);
+    return kResultOk;
+  }
+  // Undo and redo both swap the saved text with the live one.
+  if (IsRecord(snapshot.record) && ObjectOf(snapshot.record) == snapshot.object) {
+    TextContent live;
+    Load(*snapshot.record, live);
+    if (!Store(snapshot.saved, *snapshot.record)) return kResultOutOfMemory;
+    snapshot.saved = std::move(live);
+  } else if (DrawingObject* object = host_.documents().FindObject(snapshot.object);
+             object != nullptr && object->kind() == kObjectText) {
+    std::swap(object->text, snapshot.saved);
+  }
+  return kResultOk;
+}
 
 }  // namespace lm::host

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "host/keyed_blocks_store.h"
+#include "host/text_content.h"
 #include "sdk/matrix.h"
 #include "sdk/procs/documents_types.h"
 
@@ -48,6 +49,7 @@ struct DrawingObject {
   std::vector<FixedPoint> points;      // lines, polygons, Bezier paths (4 per segment)
   FixedPoint cornerRadii{};            // round rectangles
   std::vector<ObjectRef> members;      // groups and composites
+  TextContent text;                    // text objects (kind 2)
   // Where it sits: a layer (top level) or a group; neither when unplaced.
   LayerRef layer = kNoRef;
   ObjectRef parent = kNoObject;

@@ -4,5 +4,5 @@
 #include <cstdint>
 
 #include "sdk/host_types.h"
-
-namespace lm {}  // namespace lm
+#include "sdk/procs/undo_types.h"
+#include "sdk/text_records.h"

@@ -1,0 +1,306 @@
+// The text operations of HostProcs.
+#include <algorithm>
+#include <cstring>
+
+#include "host/documents.h"
+#include "host/host.h"
+#include "host/text.h"
+#include "host/tools.h"
+
+namespace lm::host {
+namespace {
+
+Text& T() { return CurrentHost().text(); }
+
+TextRecord* RecordOf(TextRecord** handle) {
+  if (handle == nullptr || !T().IsRecord(*handle)) return nullptr;
+  return *handle;
+}
+
+DrawingObject* TextObject(ObjectRef ref) {
+  DrawingObject* object = CurrentHost().documents().Single(ref);
+  return object != nullptr && object->kind() == kObjectText ? object : nullptr;
+}
+
+// Reads the record, lets `change` edit its text, and writes it back.
+template <typename Change>
+int32_t Edit(TextRecord** handle, Change change) {
+  TextRecord* record = RecordOf(handle);
+  if (record == nullptr) return kResultRefused;
+  TextContent content;
+  TextStyle typing{};
+  if (!T().Load(*record, content, &typing)) return kResultRefused;
+  const TextStyle* keep = change(*record, content, typing);
+  return T().Store(content, *record, keep) ? kResultOk : kResultOutOfMemory;
+}
+
+// --- records
+
+TextRecord* NewTextRecord(const Rect16* destination, const Rect16* /*view*/) { return T().NewRecord(destination); }
+void ReleaseTextRecord(TextRecord* record) { T().Release(record); }
+
+ObjectRef OpenObjectText(ObjectRef object, TextRecord** record, int32_t /*reserved*/) {
+  if (record == nullptr) return kNoObject;
+  *record = T().OpenObject(object);
+  return *record != nullptr ? object : kNoObject;
+}
+
+int32_t StoreTextRecord(TextRecord** handle, ObjectRef* object) {
+  TextRecord* record = RecordOf(handle);
+  if (record == nullptr) return kResultRefused;
+  const ObjectRef target = object != nullptr ? *object : T().ObjectOf(record);
+  TextContent content;
+  if (!T().Load(*record, content)) return kResultRefused;
+  return T().StoreIntoObject(target, content);
+}
+
+void ActivateText(TextRecord** handle) { T().SetActive(RecordOf(handle)); }
+
+// --- information
+
+int16_t GetTextObjectInfo(ObjectRef ref, TextObjectInfo* info) {
+  DrawingObject* object = TextObject(ref);
+  if (object == nullptr || info == nullptr) return int16_t(kResultRefused);
+  T().FillInfo(object, object->text, *info);
+  return 0;
+}
+
+int16_t GetTextEditInfo(TextRecord** handle, TextObjectInfo* info) {
+  TextRecord* record = RecordOf(handle);
+  TextContent content;
+  if (record == nullptr || info == nullptr || !T().Load(*record, content)) return int16_t(kResultRefused);
+  T().FillInfo(record, content, *info);
+  info->left = record->rect.left;
+  info->right = record->rect.right;
+  return 0;
+}
+
+void* GetTextObjectData(ObjectRef ref) {
+  DrawingObject* object = CurrentHost().documents().Single(ref);
+  if (object == nullptr) return nullptr;
+  if (object->kind() == kObjectText) return &object->text.data;
+  return object->record.empty() ? nullptr : object->record.data();
+}
+
+int32_t CountTextRuns(TextRecord** handle) {
+  TextRecord* record = RecordOf(handle);
+  TextContent content;
+  if (record == nullptr || !T().Load(*record, content)) return 0;
+  return int32_t(content.runs.size());
+}
+
+int32_t GetTextRun(TextRecord** handle, int32_t index, TextRun* run, TextStyle* style) {
+  TextRecord* record = RecordOf(handle);
+  TextContent content;
+  if (record == nullptr || !T().Load(*record, content)) return kResultRefused;
+  if (index < 0 || size_t(index) >= content.runs.size()) return kResultRefused;
+  const TextRun& found = content.runs[size_t(index)];
+  if (run != nullptr) *run = found;
+  if (style != nullptr) *style = content.styles[size_t(found.style)];
+  return kResultOk;
+}
+
+int16_t GetCharStyle(int32_t position, TextStyle* style) {
+  TextRecord* record = T().active();
+  TextContent content;
+  if (record == nullptr || style == nullptr || !T().Load(*record, content)) return int16_t(kResultRefused);
+  *style = text::StyleAt(content, std::max(0, position - 1));
+  return 0;
+}
+
+int32_t GetParagraphFormatAt(TextRecord** handle, int32_t offset, ParagraphFormat* format) {
+  TextRecord* record = RecordOf(handle);
+  TextContent content;
+  if (record == nullptr || !T().Load(*record, content)) return 0;
+  const int16_t index = text::StyleAt(content, offset).paragraph;
+  if (format != nullptr) *format = text::FormatOf(content, index);
+  return index;
+}
+
+// --- styles and paragraphs
+
+void SetTextStyle(uint32_t mode, const TextStyle* style, int32_t /*redraw*/, TextRecord** handle) {
+  if (style == nullptr) return;
+  const TextStyle given = *style;
+  TextStyle caret{};
+  const int32_t status =
+      Edit(handle, [&](TextRecord& record, TextContent& content, TextStyle& typing) -> const TextStyle* {
+        if (record.selStart == record.selEnd) {
+          text::ApplyStyleFields(typing, mode, given);
+          caret = typing;
+          return &caret;
+        }
+        text::ApplyStyle(content, record.selStart, record.selEnd, mode, given);
+        return nullptr;
+      });
+  if (status == kResultOk) T().SendStyleChanged(*handle, mode, given);
+}
+
+int32_t SetParagraphFormat(TextRecord** handle, uint32_t mask, const ParagraphFormat* format) {
+  if (format == nullptr) return kResultRefused;
+  const ParagraphFormat given = *format;
+  return Edit(handle, [&](TextRecord& record, TextContent& content, TextStyle&) -> const TextStyle* {
+    text::ApplyParagraph(content, record.selStart, record.selEnd, mask, given);
+    return nullptr;
+  });
+}
+
+void CopyRunFields(TextStyle* destination, const TextStyle* source, uint32_t mask) {
+  if (destination != nullptr && source != nullptr) text::CopyStyleFields(*destination, *source, mask);
+}
+
+void CopyParagraphFields(ParagraphFormat* destination, const ParagraphFormat* source, uint32_t mask) {
+  if (destination != nullptr && source != nullptr) text::CopyParagraphFields(*destination, *source, mask);
+}
+
+uint32_t CompareTextStyleFields(const TextStyle* a, const TextStyle* b, uint32_t mask) {
+  return a != nullptr && b != nullptr ? text::CompareStyleFields(*a, *b, mask) : mask;
+}
+
+uint32_t CompareParagraphFields(const ParagraphFormat* a, const ParagraphFormat* b, uint32_t mask) {
+  return a != nullptr && b != nullptr ? text::CompareParagraphFields(*a, *b, mask) : mask;
+}
+
+void MergeRunStyle(TextStyle* accumulated, uint32_t* mask, const TextStyle* other) {
+  if (accumulated == nullptr || mask == nullptr || other == nullptr) return;
+  *mask &= ~text::CompareStyleFields(*accumulated, *other, *mask);
+}
+
+uint32_t MergeParagraphFormat(ParagraphFormat* accumulated, uint32_t* mask, const ParagraphFormat* other) {
+  if (accumulated == nullptr || mask == nullptr || other == nullptr) return mask != nullptr ? *mask : 0;
+  *mask &= ~text::CompareParagraphFields(*accumulated, *other, *mask);
+  return *mask;
+}
+
+// --- edits
+
+int32_t InsertText(const char* chars, int32_t count, TextRecord** handle) {
+  if (count < 0 || (chars == nullptr && count > 0)) return kResultRefused;
+  const std::string inserted(chars != nullptr ? chars : "", size_t(count));
+  return Edit(handle, [&](TextRecord& record, TextContent& content, TextStyle& typing) -> const TextStyle* {
+    const TextStyle style = record.selStart < record.selEnd ? text::StyleAt(content, record.selStart) : typing;
+    text::Erase(content, record.selStart, record.selEnd);
+    text::Insert(content, record.selStart, inserted, style);
+    record.selStart = record.selEnd = record.selStart + count;
+    return nullptr;
+  });
+}
+
+int32_t InsertControlChar(int32_t character, TextRecord** handle) {
+  const char byte = char(character);
+  return InsertText(&byte, 1, handle);
+}
+
+int32_t DeleteTextSelection(TextRecord** handle) {
+  return Edit(handle, [&](TextRecord& record, TextContent& content, TextStyle&) -> const TextStyle* {
+    text::Erase(content, record.selStart, record.selEnd);
+    record.selEnd = record.selStart;
+    return nullptr;
+  });
+}
+
+void SetTextSelectionRange(TextRecord** handle, int32_t start, int32_t end, const Rect16* /*rect*/, int32_t /*mode*/) {
+  Edit(handle, [&](TextRecord& record, TextContent& content, TextStyle&) -> const TextStyle* {
+    const int32_t length = int32_t(content.chars.size());
+    if (start == -1) start = record.selEnd;
+    if (end == -1) end = start;
+    start = std::clamp(start, 0, length);
+    end = std::clamp(end, 0, length);
+    record.selStart = std::min(start, end);
+    record.selEnd = std::max(start, end);
+    return nullptr;
+  });
+}
+
+// --- undo
+
+// The record data of the plain forms: what callers read and mark.
+struct TextUndoData {
+  int16_t kind;
+  int16_t reserved;
+  int32_t form;
+};
+constexpr uint32_t kTextChangeRecordSize = 124;
+constexpr int32_t kFormChangeRecord = 4;
+
+UndoRecord* NewTextRangeUndoRecord(int32_t kind, int32_t form, const void* change) {
+  TextRecord* record = T().active();
+  if (record == nullptr) return nullptr;
+  if (form == kFormChangeRecord && change != nullptr) {
+    return T().NewUndoSnapshot(record, change, kTextChangeRecordSize);
+  }
+  const TextUndoData data{int16_t(kind), 0, form};
+  return T().NewUndoSnapshot(record, &data, sizeof(data));
+}
+
+UndoRecord* NewTextDeleteUndoRecord(int32_t kind) {
+  TextRecord* record = T().active();
+  if (record == nullptr) return nullptr;
+  const TextUndoData data{int16_t(kind), 0, 0};
+  return T().NewUndoSnapshot(record, &data, sizeof(data));
+}
+
+// --- streams and the hook
+
+int32_t AddStreamRecord(uint32_t owner, int32_t kind, const void* bytes, uint32_t size) {
+  return T().AddStreamRecord(owner, kind, bytes, size);
+}
+
+TextStream* GetCurrentTextStream() { return T().currentStream(); }
+TextStream* SetCurrentTextStream(TextStream* stream) { return T().SetCurrentStream(stream); }
+
+void* GetStreamRecord(TextStream* stream, int32_t number) {
+  if (stream == nullptr || number < 1 || size_t(number) > stream->records.size()) return nullptr;
+  const std::vector<std::byte>& bytes = stream->records[size_t(number - 1)].bytes;
+  void* copy = CurrentHost().procs().AllocMemBlock(uint32_t(std::max<size_t>(bytes.size(), 1)), 2);
+  if (copy != nullptr && !bytes.empty()) std::memcpy(copy, bytes.data(), bytes.size());
+  return copy;
+}
+
+void ReleaseStreamRecord(TextStream* /*stream*/, void* record) {
+  if (record != nullptr) CurrentHost().procs().FreeMemBlock(record);
+}
+
+TextHookRecord* GetTextHookRecord(TextHookRecord* /*scratch*/) {
+  T().SetHookOwner(CurrentHost().tools().caller());
+  return &T().hookRecord();
+}
+
+}  // namespace
+
+void InstallTextProcs(HostProcs& procs) {
+  procs.NewTextRecord = &NewTextRecord;
+  procs.ReleaseTextRecord = &ReleaseTextRecord;
+  procs.OpenObjectText = &OpenObjectText;
+  procs.StoreTextRecord = &StoreTextRecord;
+  procs.ActivateText = &ActivateText;
+  procs.GetTextObjectInfo = &GetTextObjectInfo;
+  procs.GetTextEditInfo = &GetTextEditInfo;
+  procs.GetTextObjectData = &GetTextObjectData;
+  procs.CountTextRuns = &CountTextRuns;
+  procs.GetTextRun = &GetTextRun;
+  procs.GetCharStyle = &GetCharStyle;
+  procs.GetParagraphFormatAt = &GetParagraphFormatAt;
+  procs.SetTextStyle = &SetTextStyle;
+  procs.SetParagraphFormat = &SetParagraphFormat;
+  procs.CopyRunFields = &CopyRunFields;
+  procs.CopyParagraphFields = &CopyParagraphFields;
+  procs.CompareTextStyleFields = &CompareTextStyleFields;
+  procs.CompareParagraphFields = &CompareParagraphFields;
+  procs.MergeRunStyle = &MergeRunStyle;
+  procs.MergeParagraphFormat = &MergeParagraphFormat;
+  procs.InsertText = &InsertText;
+  procs.InsertControlChar = &InsertControlChar;
+  procs.DeleteTextSelection = &DeleteTextSelection;
+  procs.SetTextSelectionRange = &SetTextSelectionRange;
+  procs.NewTextRangeUndoRecord = &NewTextRangeUndoRecord;
+  procs.NewTextDeleteUndoRecord = &NewTextDeleteUndoRecord;
+  procs.AddStreamRecord = &AddStreamRecord;
+  procs.GetCurrentTextStream = &GetCurrentTextStream;
+  procs.SetCurrentTextStream = &SetCurrentTextStream;
+  procs.GetStreamRecord = &GetStreamRecord;
+  procs.ReleaseStreamRecord = &ReleaseStreamRecord;
+  procs.GetTextHookRecord = &GetTextHookRecord;
+}
+
+}  // namespace lm::host
