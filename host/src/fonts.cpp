@@ -1,9 +1,194 @@
+// The font list: the fixed table of sample families, located through the
+// platform's face lookup, and the fonts added by description.
 #include "host/fonts.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
 #include "host/host.h"
+#include "platform/codepage.h"
 
 namespace lm::host {
+namespace {
 
-Fonts::Fonts(Host& /*host*/) {}
+struct FixedFont {
+  int16_t number;
+  const char* family;
+  FontTechnologyCode technology;
+  bool doubleByte;
+  const char16_t* displayName;  // null: the family name
+};
+
+// The numbers are part of stored documents and preferences: never renumber,
+// only append.
+constexpr FixedFont kFixedFonts[] = {
+    {kFontDejaVuSans, "DejaVu Sans", kFontTechnologyTrueType, false, nullptr},
+    {kFontDejaVuSerif, "DejaVu Serif", kFontTechnologyTrueType, false, nullptr},
+    {kFontDejaVuSansMono, "DejaVu Sans Mono", kFontTechnologyTrueType, false, nullptr},
+    {4, "Nimbus Sans", kFontTechnologyType1, false, nullptr},
+    {5, "Nimbus Roman", kFontTechnologyType1, false, nullptr},
+    {6, "Nimbus Mono PS", kFontTechnologyType1, false, nullptr},
+    {7, "Nimbus Sans Narrow", kFontTechnologyType1, false, nullptr},
+    {8, "URW Bookman", kFontTechnologyType1, false, nullptr},
+    {9, "URW Gothic", kFontTechnologyType1, false, nullptr},
+    {10, "C059", kFontTechnologyType1, false, nullptr},
+    {11, "P052", kFontTechnologyType1, false, nullptr},
+    {12, "Z003", kFontTechnologyType1, false, nullptr},
+    {13, "Standard Symbols PS", kFontTechnologyType1, false, nullptr},
+    {14, "D050000L", kFontTechnologyType1, false, nullptr},
+    {kFontIpaGothic, "IPAGothic", kFontTechnologyTrueType, true, u"IPA\u30B4\u30B7\u30C3\u30AF"},
+    {16, "IPAPGothic", kFontTechnologyTrueType, true, u"IPA P\u30B4\u30B7\u30C3\u30AF"},
+};
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string ToCp932(const char16_t* text) {
+  const int n = platform::WideCharToMultiByte(932, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) return {};
+  std::string out(size_t(n), '\0');
+  platform::WideCharToMultiByte(932, 0, text, -1, out.data(), n, nullptr, nullptr);
+  out.resize(size_t(n - 1));
+  return out;
+}
+
+platform::FontTechnology PlatformTechnology(FontTechnologyCode code) {
+  return code == kFontTechnologyType1      ? platform::FontTechnology::kType1
+         : code == kFontTechnologyTrueType ? platform::FontTechnology::kTrueType
+                                           : platform::FontTechnology::kNone;
+}
+
+void StoreName(uint8_t* out, size_t capacity, std::string_view name) {
+  const size_t n = std::min(name.size(), capacity - 1);
+  out[0] = uint8_t(n);
+  std::memcpy(out + 1, name.data(), n);
+}
+
+}  // namespace
+
+void RegisterFontProcs(Host& host);
+
+Fonts::Fonts(Host& host) {
+  for (const FixedFont& f : kFixedFonts) {
+    FontEntry e;
+    e.number = f.number;
+    e.name = f.family;
+    e.displayName = f.displayName != nullptr ? ToCp932(f.displayName) : e.name;
+    e.technology = f.technology;
+    e.doubleByte = f.doubleByte;
+    e.faces = platform::FacesOfFamily(f.family, PlatformTechnology(f.technology));
+    // Not installed here: not in the list (GetFontNumber answers 0 for it).
+    if (e.faces.empty()) continue;
+    e.available = true;
+    for (const platform::FaceLocation& face : e.faces) {
+      e.faceFlags |= face.bold && face.italic ? kFaceBoldItalic
+                     : face.bold              ? kFaceBold
+                     : face.italic            ? kFaceItalic
+                                              : kFaceRegular;
+    }
+    entries_.push_back(std::move(e));
+  }
+  Rebuild();
+  RegisterFontProcs(host);
+}
+
+Fonts::~Fonts() {
+  for (FontHandle& h : uiFonts_) {
+    if (h != nullptr) platform::DeleteObject(static_cast<platform::HFONT>(h));
+  }
+}
+
+const FontEntry* Fonts::Find(int16_t number) const {
+  for (const FontEntry& e : entries_) {
+    if (e.number == number) return &e;
+  }
+  return nullptr;
+}
+
+const FontEntry* Fonts::FindByName(std::string_view name) const {
+  const std::string wanted = Lower(name);
+  if (wanted.empty()) return nullptr;
+  for (const FontEntry& e : entries_) {
+    if (Lower(e.name) == wanted || Lower(e.displayName) == wanted) return &e;
+  }
+  return nullptr;
+}
+
+int16_t Fonts::Add(std::string_view name) {
+  if (name.empty()) return 0;
+  if (const FontEntry* e = FindByName(name)) return e->number;
+  FontEntry e;
+  e.number = kFirstAddedFont;
+  for (const FontEntry& other : entries_) e.number = std::max<int16_t>(e.number, int16_t(other.number + 1));
+  e.name = std::string(name.substr(0, 63));
+  e.displayName = e.name;
+  // A name with bytes above 127 is taken for a Japanese name.
+  e.doubleByte = std::any_of(e.name.begin(), e.name.end(), [](char c) { return uint8_t(c) >= 0x80; });
+  entries_.push_back(e);
+  Rebuild();
+  return e.number;
+}
+
+int16_t Fonts::Substitute(int16_t number) const {
+  const FontEntry* e = Find(number);
+  if (e == nullptr) return kFontDejaVuSans;
+  if (e->available) return number;
+  const std::string name = Lower(e->name);
+  auto has = [&](const char* part) { return name.find(part) != std::string::npos; };
+  if (e->doubleByte || has("mincho") || has("gothic") || has("ming")) {
+    if (Find(kFontIpaGothic) != nullptr) return kFontIpaGothic;
+  }
+  if (has("mono") || has("courier") || has("typewriter")) return kFontDejaVuSansMono;
+  if (has("times") || (has("serif") && !has("sans")) || has("roman") || has("georgia") || has("garamond"))
+    return kFontDejaVuSerif;
+  return kFontDejaVuSans;
+}
+
+std::optional<platform::FaceLocation> Fonts::Face(int16_t number, int16_t style) const {
+  const FontEntry* e = Find(Substitute(number));
+  if (e == nullptr || e->faces.empty()) return std::nullopt;
+  return platform::LocateFace(e->name, (style & kTextBold) != 0, (style & kTextItalic) != 0,
+                              PlatformTechnology(e->technology));
+}
+
+void Fonts::Rebuild() {
+  listBytes_.assign(kFontListHeaderSize + entries_.size() * sizeof(FontListEntry), 0);
+  const auto count = int16_t(entries_.size());
+  std::memcpy(listBytes_.data(), &count, sizeof count);
+  families_.assign(1, FontFamilyRecord{});
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const FontEntry& e = entries_[i];
+    FontListEntry r{};
+    r.fontNumber = e.number;
+    std::strncpy(r.name, e.name.c_str(), sizeof r.name - 1);
+    r.technology = e.technology;
+    r.faceFlags = e.faceFlags;
+    r.doubleByte = e.doubleByte ? 1 : 0;
+    r.available = e.available ? 1 : 0;
+    std::memcpy(listBytes_.data() + kFontListHeaderSize + i * sizeof r, &r, sizeof r);
+    if (e.available) {
+      FontFamilyRecord f{};
+      StoreName(f.name, sizeof f.name, e.name);
+      f.faceFlags = e.faceFlags;
+      f.fontNumber = e.number;
+      families_.push_back(f);
+    }
+  }
+  families_[0].fontNumber = int16_t(families_.size() - 1);
+}
+
+FontHandle Fonts::UIFont(bool alternate) {
+  FontHandle& h = uiFonts_[alternate ? 1 : 0];
+  if (h == nullptr) {
+    // 9 and 8 points at the 96 pixels per inch of the platform's screen.
+    h = platform::CreateFontA(alternate ? -11 : -12, 0, 0, 0, platform::FW_NORMAL, 0, 0, 0, platform::ANSI_CHARSET, 0,
+                              0, 0, 0, "DejaVu Sans");
+  }
+  return h;
+}
 
 }  // namespace lm::host

@@ -1,12 +1,108 @@
+// The host's font list over the installed sample faces, the text state that
+// measuring uses, and glyph advances and outlines for drawing text as paths.
+// Font numbers are fixed by family name, so they are the same in every run
+// and on every machine that has the family; fonts a document names that are
+// not installed are added behind them for the run.
 #pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/fonts.h"
+#include "sdk/font_records.h"
+#include "sdk/geometry.h"
+#include "sdk/procs/fonts_types.h"
 
 namespace lm::host {
 
 class Host;
 
+struct FontEntry {
+  int16_t number = 0;
+  std::string name;         // the family name
+  std::string displayName;  // code page 932 for the Japanese faces
+  FontTechnologyCode technology = kFontTechnologyNone;
+  bool doubleByte = false;
+  bool available = false;
+  uint16_t faceFlags = 0;  // FontFaceFlags of the installed faces
+  std::vector<platform::FaceLocation> faces;
+};
+
+// Numbers of the fixed table; they do not depend on what is installed.
+inline constexpr int16_t kFontDejaVuSans = 1;
+inline constexpr int16_t kFontDejaVuSerif = 2;
+inline constexpr int16_t kFontDejaVuSansMono = 3;
+inline constexpr int16_t kFontIpaGothic = 15;
+// Fonts added by description are numbered from here on.
+inline constexpr int16_t kFirstAddedFont = 1000;
+
+struct ShapedGlyph {
+  uint32_t glyph = 0;
+  uint32_t codePoint = 0;
+  double x = 0;        // pen position of the glyph from the run's start, points
+  double advance = 0;  // points
+};
+
 class Fonts {
  public:
   explicit Fonts(Host& host);
+  ~Fonts();
+  Fonts(const Fonts&) = delete;
+  Fonts& operator=(const Fonts&) = delete;
+
+  const std::vector<FontEntry>& entries() const { return entries_; }
+  const FontEntry* Find(int16_t number) const;
+  const FontEntry* FindByName(std::string_view name) const;
+  // The number of `name`, added as an unavailable font when the list lacks it.
+  int16_t Add(std::string_view name);
+  int16_t Substitute(int16_t number) const;
+
+  // The installed face of the font closest to `style` (TextStyleBits); for an
+  // unavailable font, the substitute's.
+  std::optional<platform::FaceLocation> Face(int16_t number, int16_t style) const;
+
+  // The text state measuring and the pen operations use.
+  struct TextState {
+    int16_t font = kFontDejaVuSans;
+    int16_t style = 0;
+    Fixed size = 12 << 16;
+    FixedPoint pen{0, 0};
+  };
+  TextState& textState() { return text_; }
+
+  // The glyphs of `text` (bytes; code page 932 for a double-byte font, else
+  // 1252) with their advances at `size` points.
+  std::vector<ShapedGlyph> Shape(int16_t number, int16_t style, double size, std::string_view text) const;
+  double Advance(int16_t number, int16_t style, double size, std::string_view text) const;
+  // Ascent plus descent at `size` points.
+  double LineHeight(int16_t number, int16_t style, double size) const;
+  // The outline of a glyph (as Shape gives it) at `size` points, y up from the
+  // baseline at the glyph's pen position.
+  platform::GlyphPath GlyphOutline(int16_t number, int16_t style, double size, uint32_t glyph) const;
+
+  // Where GetStyledFontName looks for a face's .pfm file when none lies next
+  // to the font file (the sample Type 1 faces ship none).
+  void SetMetricsFolder(std::filesystem::path folder) { metricsFolder_ = std::move(folder); }
+  const std::filesystem::path& metricsFolder() const { return metricsFolder_; }
+
+  // The bytes GetFontList and GetFontFamilyTable hand out.
+  const std::vector<uint8_t>& ListBytes() const { return listBytes_; }
+  const std::vector<FontFamilyRecord>& FamilyTable() const { return families_; }
+
+  FontHandle UIFont(bool alternate);
+
+ private:
+  void Rebuild();
+  std::vector<FontEntry> entries_;
+  std::vector<uint8_t> listBytes_;
+  std::vector<FontFamilyRecord> families_;
+  TextState text_;
+  std::filesystem::path metricsFolder_;
+  FontHandle uiFonts_[2] = {nullptr, nullptr};
 };
 
 }  // namespace lm::host

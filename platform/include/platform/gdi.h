@@ -1,6 +1,6 @@
 // Drawing onto raster bitmaps: device contexts, bitmaps and DIBs, pens,
-// brushes, raster operations, shapes, regions, text (measured by a fixed-width
-// rule until fonts arrive), and a per-DC recording of the calls.
+// brushes, raster operations, shapes, regions, text (glyphs of the DC's
+// font), and a per-DC recording of the calls.
 #pragma once
 
 #include <string>
@@ -322,8 +322,9 @@ int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
 int GetClipBox(HDC dc, RECT* out);
 
-// Text. Until fonts arrive every character is 7 by 13 pixels (ascent 10) and
-// nothing is drawn: the calls are recorded and measured only.
+// Text, drawn and measured with the DC's font (platform/fonts.h). The stock
+// fonts are 13 pixels high; the constants below are the cell the stock font
+// asks for.
 inline constexpr int kFixedCharWidth = 7;
 inline constexpr int kFixedCharHeight = 13;
 inline constexpr int kFixedCharAscent = 10;

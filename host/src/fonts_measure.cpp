@@ -1,0 +1,70 @@
+// Advances, line heights and glyph outlines of the host's fonts, in points
+// (one em is `size` points), unhinted.
+#include <cmath>
+
+#include "host/fonts.h"
+#include "platform/codepage.h"
+
+namespace lm::host {
+namespace {
+
+std::vector<uint32_t> CodePoints(bool doubleByte, std::string_view text) {
+  std::vector<uint32_t> out;
+  if (text.empty()) return out;
+  const platform::UINT codePage = doubleByte ? 932 : 1252;
+  const int n = platform::MultiByteToWideChar(codePage, 0, text.data(), int(text.size()), nullptr, 0);
+  std::u16string wide(size_t(std::max(n, 0)), u'\0');
+  if (n > 0) platform::MultiByteToWideChar(codePage, 0, text.data(), int(text.size()), wide.data(), n);
+  for (size_t i = 0; i < wide.size(); ++i) {
+    uint32_t c = wide[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < wide.size()) c = 0x10000 + ((c - 0xD800) << 10) + (wide[++i] - 0xDC00);
+    out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<ShapedGlyph> Fonts::Shape(int16_t number, int16_t style, double size, std::string_view text) const {
+  std::vector<ShapedGlyph> out;
+  const std::optional<platform::FaceLocation> location = Face(number, style);
+  if (!location) return out;
+  const std::shared_ptr<platform::FontFace> face = platform::FontFace::Open(*location);
+  if (face == nullptr) return out;
+  const FontEntry* entry = Find(Substitute(number));
+  const double scale = size / double(face->UnitsPerEm());
+  double x = 0;
+  for (uint32_t c : CodePoints(entry != nullptr && entry->doubleByte, text)) {
+    ShapedGlyph g;
+    g.codePoint = c;
+    g.glyph = face->GlyphIndex(c);
+    g.x = x;
+    g.advance = face->Advance(g.glyph) * scale;
+    x += g.advance;
+    out.push_back(g);
+  }
+  return out;
+}
+
+double Fonts::Advance(int16_t number, int16_t style, double size, std::string_view text) const {
+  double width = 0;
+  for (const ShapedGlyph& g : Shape(number, style, size, text)) width += g.advance;
+  return width;
+}
+
+double Fonts::LineHeight(int16_t number, int16_t style, double size) const {
+  const std::optional<platform::FaceLocation> location = Face(number, style);
+  if (!location) return 0;
+  const std::shared_ptr<platform::FontFace> face = platform::FontFace::Open(*location);
+  if (face == nullptr) return 0;
+  return double(face->Ascent() + face->Descent()) * size / double(face->UnitsPerEm());
+}
+
+platform::GlyphPath Fonts::GlyphOutline(int16_t number, int16_t style, double size, uint32_t glyph) const {
+  const std::optional<platform::FaceLocation> location = Face(number, style);
+  if (!location) return {};
+  const std::shared_ptr<platform::FontFace> face = platform::FontFace::Open(*location);
+  return face != nullptr ? face->Outline(glyph, size) : platform::GlyphPath{};
+}
+
+}  // namespace lm::host

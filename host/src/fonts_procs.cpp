@@ -1,0 +1,222 @@
+// The font operations of HostProcs over the host's font list and text state.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "host/fonts.h"
+#include "host/host.h"
+#include "host/tools.h"
+#include "sdk/fixed.h"
+
+namespace lm::host {
+namespace {
+
+Fonts& TheFonts() { return CurrentHost().fonts(); }
+
+std::string_view LengthPrefixed(const uint8_t* text) {
+  return text == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+void StoreLengthPrefixed(uint8_t* out, std::string_view text) {
+  if (out == nullptr) return;
+  const size_t n = std::min(text.size(), size_t(kMaxLengthPrefixed));
+  out[0] = uint8_t(n);
+  std::memcpy(out + 1, text.data(), n);
+}
+
+int16_t GetFontNumber(const uint8_t* name, int16_t* number) {
+  const FontEntry* e = TheFonts().FindByName(LengthPrefixed(name));
+  const int16_t found = e != nullptr ? e->number : 0;
+  if (number != nullptr) *number = found;
+  return found;
+}
+
+void GetFontName(int16_t number, uint8_t* name) {
+  const FontEntry* e = TheFonts().Find(number);
+  StoreLengthPrefixed(name, e != nullptr ? e->name : std::string());
+}
+
+void GetFontDisplayName(int16_t number, uint8_t* name) {
+  const FontEntry* e = TheFonts().Find(number);
+  StoreLengthPrefixed(name, e != nullptr ? e->displayName : std::string());
+}
+
+void ForEachFont(ForEachFontProc proc, void* data) {
+  if (proc == nullptr) return;
+  // A copy of the names: the callback may add fonts.
+  std::vector<std::string> names;
+  for (const FontEntry& e : TheFonts().entries()) names.push_back(e.name);
+  for (const std::string& n : names) {
+    uint8_t buffer[kLengthPrefixedBufferSize];
+    StoreLengthPrefixed(buffer, n);
+    if (proc(buffer, data) != 0) return;
+  }
+}
+
+std::string_view DescriptionName(const FontDescription* d) {
+  if (d == nullptr) return {};
+  return std::string_view(reinterpret_cast<const char*>(d->name + 1), std::min<size_t>(d->name[0], sizeof d->name - 1));
+}
+
+int16_t FindFontByDescription(const FontDescription* description) {
+  const FontEntry* e = TheFonts().FindByName(DescriptionName(description));
+  return e != nullptr ? e->number : 0;
+}
+
+int16_t AddFontByDescription(const FontDescription* description) {
+  const std::string_view name = DescriptionName(description);
+  if (name.empty()) return 0;
+  if (const FontEntry* e = TheFonts().FindByName(name)) return e->number;
+  const int16_t number = TheFonts().Add(name);
+  CurrentHost().tools().SendToAll(TM_FONT_LIST_CHANGED, nullptr);
+  return number;
+}
+
+int32_t HasFontList() { return TheFonts().entries().empty() ? 0 : 1; }
+
+const uint8_t* GetFontList(int16_t* count) {
+  if (count != nullptr) *count = int16_t(TheFonts().entries().size());
+  return TheFonts().ListBytes().data();
+}
+
+const FontFamilyRecord* GetFontFamilyTable(int16_t* count) {
+  if (count != nullptr) *count = int16_t(TheFonts().FamilyTable().size());
+  return TheFonts().FamilyTable().data();
+}
+
+int32_t IsFontAvailable(int16_t number) {
+  const FontEntry* e = TheFonts().Find(number);
+  return e != nullptr && e->available ? 1 : 0;
+}
+
+int16_t PickSubstituteFont(int16_t number) { return TheFonts().Substitute(number); }
+
+int16_t GetFontTechnology(int16_t number) {
+  const FontEntry* e = TheFonts().Find(number);
+  return e != nullptr && e->available ? e->technology : kFontTechnologyNone;
+}
+
+int32_t IsDoubleByteFont(int16_t number) {
+  const FontEntry* e = TheFonts().Find(number);
+  return e != nullptr && e->doubleByte ? 1 : 0;
+}
+
+int32_t CurrentFontIsDoubleByte() { return IsDoubleByteFont(TheFonts().textState().font); }
+
+void GetPostScriptFontName(uint8_t* name, int16_t number, int16_t style) {
+  std::string text;
+  if (TheFonts().Find(number) != nullptr) {
+    if (std::optional<platform::FaceLocation> face = TheFonts().Face(number, style)) {
+      if (auto opened = platform::FontFace::Open(*face)) text = opened->PostScriptName();
+    }
+  }
+  StoreLengthPrefixed(name, text);
+}
+
+void CopyPath(char* out, const std::string& path) {
+  std::memset(out, 0, kFontPathSize);
+  if (path.size() < size_t(kFontPathSize)) std::memcpy(out, path.data(), path.size());
+}
+
+int16_t GetStyledFontName(const FontFileRecord* record, StyledFontFiles* files) {
+  if (files == nullptr) return 1;
+  std::memset(files, 0, sizeof *files);
+  if (record == nullptr) return 1;
+  const FontEntry* e =
+      TheFonts().FindByName(std::string_view(record->name, strnlen(record->name, sizeof record->name)));
+  if (e == nullptr || !e->available) return 1;
+  // Only the face with exactly the asked style answers; callers try the
+  // other styles themselves.
+  const bool bold = (record->style & 2) != 0, italic = (record->style & 1) != 0;
+  for (const platform::FaceLocation& face : e->faces) {
+    if (face.bold != bold || face.italic != italic) continue;
+    if (face.path.size() >= size_t(kFontPathSize)) return 1;
+    CopyPath(files->fontFile, face.path);
+    std::filesystem::path pfm(face.path);
+    pfm.replace_extension(".pfm");
+    if (!std::filesystem::exists(pfm) && !TheFonts().metricsFolder().empty())
+      pfm = TheFonts().metricsFolder() / pfm.filename();
+    if (std::filesystem::exists(pfm)) CopyPath(files->metricsFile, pfm.string());
+    return 0;
+  }
+  return 1;
+}
+
+int32_t CanLookUpFontFiles() {
+  const auto& entries = TheFonts().entries();
+  return std::any_of(entries.begin(), entries.end(), [](const FontEntry& e) { return e.available; }) ? 1 : 0;
+}
+
+double CurrentSize() { return FixedToDouble(TheFonts().textState().size); }
+
+Fixed MeasureText(int32_t count, const char* text, int32_t /*unit*/) {
+  if (text == nullptr || count <= 0) return 0;
+  const Fonts::TextState& s = TheFonts().textState();
+  return DoubleToFixed(TheFonts().Advance(s.font, s.style, CurrentSize(), std::string_view(text, size_t(count))));
+}
+
+Fixed MeasureTextRun(const char* text, int32_t length, const TextRunStyle* run) {
+  if (text == nullptr || length <= 0) return 0;
+  const Fonts::TextState& s = TheFonts().textState();
+  const int16_t font = run != nullptr ? run->fontNumber : s.font;
+  const int16_t style = run != nullptr ? run->style : s.style;
+  const double size = FixedToDouble(run != nullptr ? run->size : s.size);
+  return DoubleToFixed(TheFonts().Advance(font, style, size, std::string_view(text, size_t(length))));
+}
+
+int16_t TextWidth(const uint8_t* text) {
+  const Fonts::TextState& s = TheFonts().textState();
+  return int16_t(std::lround(TheFonts().Advance(s.font, s.style, CurrentSize(), LengthPrefixed(text))));
+}
+
+int16_t TextHeight(const uint8_t* /*text*/) {
+  const Fonts::TextState& s = TheFonts().textState();
+  return int16_t(std::lround(TheFonts().LineHeight(s.font, s.style, CurrentSize())));
+}
+
+void GetPenPosition(FixedPoint* position) {
+  if (position != nullptr) *position = TheFonts().textState().pen;
+}
+
+void MovePenTo(int16_t h, int16_t v) { TheFonts().textState().pen = {Fixed(v) << 16, Fixed(h) << 16}; }
+
+void MovePenToFixed(Fixed h, Fixed v) { TheFonts().textState().pen = {v, h}; }
+
+FontHandle GetUIFont() { return TheFonts().UIFont(false); }
+FontHandle GetAltUIFont() { return TheFonts().UIFont(true); }
+
+}  // namespace
+
+void RegisterFontProcs(Host& host) {
+  HostProcs& p = host.procs();
+  p.GetFontNumber = GetFontNumber;
+  p.GetFontName = GetFontName;
+  p.GetFontDisplayName = GetFontDisplayName;
+  p.ForEachFont = ForEachFont;
+  p.FindFontByDescription = FindFontByDescription;
+  p.AddFontByDescription = AddFontByDescription;
+  p.HasFontList = HasFontList;
+  p.GetFontList = GetFontList;
+  p.GetFontFamilyTable = GetFontFamilyTable;
+  p.IsFontAvailable = IsFontAvailable;
+  p.PickSubstituteFont = PickSubstituteFont;
+  p.GetFontTechnology = GetFontTechnology;
+  p.IsDoubleByteFont = IsDoubleByteFont;
+  p.CurrentFontIsDoubleByte = CurrentFontIsDoubleByte;
+  p.GetPostScriptFontName = GetPostScriptFontName;
+  p.GetStyledFontName = GetStyledFontName;
+  p.CanLookUpFontFiles = CanLookUpFontFiles;
+  p.MeasureText = MeasureText;
+  p.MeasureTextRun = MeasureTextRun;
+  p.TextWidth = TextWidth;
+  p.TextHeight = TextHeight;
+  p.GetPenPosition = GetPenPosition;
+  p.MovePenTo = MovePenTo;
+  p.MovePenToFixed = MovePenToFixed;
+  p.GetUIFont = GetUIFont;
+  p.GetAltUIFont = GetAltUIFont;
+}
+
+}  // namespace lm::host

@@ -1,0 +1,324 @@
+// One face read through FreeType: names, design metrics, glyph indexes,
+// advances, outlines, sfnt tables and rendered coverage. Everything is read
+// unhinted, so that numbers do not depend on a size's grid fitting.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
+#include FT_FONT_FORMATS_H
+#include FT_TYPE1_TABLES_H
+#include FT_ADVANCES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "platform/fonts.h"
+
+namespace platform {
+
+namespace {
+
+FT_Library Library() {
+  static FT_Library library = [] {
+    FT_Library l = nullptr;
+    return FT_Init_FreeType(&l) == 0 ? l : nullptr;
+  }();
+  return library;
+}
+
+// FreeType faces are not safe to use from two threads at once: every call
+// that loads a glyph holds this lock.
+std::mutex& FaceMutex() {
+  static std::mutex m;
+  return m;
+}
+
+}  // namespace
+
+struct FontFace::Impl {
+  FT_Face face = nullptr;
+  bool afmAttached = false;
+};
+
+FontFace::FontFace(std::string path) : path_(std::move(path)), impl_(std::make_unique<Impl>()) {}
+
+FontFace::~FontFace() {
+  if (impl_->face != nullptr) FT_Done_Face(impl_->face);
+}
+
+std::shared_ptr<FontFace> FontFace::Open(const std::string& path, int index) {
+  static std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>> cache;
+  std::lock_guard<std::mutex> lock(FaceMutex());
+  auto found = cache.find({path, index});
+  if (found != cache.end()) return found->second;
+  if (Library() == nullptr) return nullptr;
+  std::shared_ptr<FontFace> face(new FontFace(path));
+  if (FT_New_Face(Library(), path.c_str(), index, &face->impl_->face) != 0) return nullptr;
+  // A Type 1 face's kerning and exact metrics are in its .afm.
+  const size_t dot = path.rfind('.');
+  if (dot != std::string::npos) {
+    const std::string afm = path.substr(0, dot) + ".afm";
+    face->impl_->afmAttached = FT_Attach_File(face->impl_->face, afm.c_str()) == 0;
+  }
+  cache[{path, index}] = face;
+  return face;
+}
+
+std::string FontFace::Family() const { return impl_->face->family_name ? impl_->face->family_name : ""; }
+std::string FontFace::Style() const { return impl_->face->style_name ? impl_->face->style_name : ""; }
+
+std::string FontFace::PostScriptName() const {
+  const char* name = FT_Get_Postscript_Name(impl_->face);
+  return name != nullptr ? name : "";
+}
+
+FontTechnology FontFace::Technology() const {
+  const std::string format = FT_Get_Font_Format(impl_->face);
+  if (format == "TrueType") return FontTechnology::kTrueType;
+  if (format == "Type 1") return FontTechnology::kType1;
+  return FontTechnology::kNone;
+}
+
+bool FontFace::IsSfnt() const { return FT_IS_SFNT(impl_->face); }
+bool FontFace::IsFixedPitch() const { return FT_IS_FIXED_WIDTH(impl_->face); }
+bool FontFace::IsBold() const { return (impl_->face->style_flags & FT_STYLE_FLAG_BOLD) != 0; }
+bool FontFace::IsItalic() const { return (impl_->face->style_flags & FT_STYLE_FLAG_ITALIC) != 0; }
+
+int FontFace::UnitsPerEm() const { return impl_->face->units_per_EM; }
+
+namespace {
+const TT_OS2* Os2(FT_Face face) {
+  auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  return os2 != nullptr && os2->version != 0xFFFF ? os2 : nullptr;
+}
+}  // namespace
+
+int FontFace::Ascent() const {
+  const TT_OS2* os2 = Os2(impl_->face);
+  return os2 != nullptr ? int(os2->usWinAscent) : int(impl_->face->ascender);
+}
+
+int FontFace::Descent() const {
+  const TT_OS2* os2 = Os2(impl_->face);
+  return os2 != nullptr ? int(os2->usWinDescent) : -int(impl_->face->descender);
+}
+
+int FontFace::LineGap() const {
+  // What the face's line spacing adds beyond the cell of ascent and descent.
+  const int cell = Ascent() + Descent();
+  const int spacing = impl_->face->height;
+  return spacing > cell ? spacing - cell : 0;
+}
+
+int FontFace::XHeight() const {
+  const TT_OS2* os2 = Os2(impl_->face);
+  if (os2 != nullptr && os2->version >= 2) return os2->sxHeight;
+  FT_BBox box;
+  const uint32_t x = GlyphIndex('x');
+  std::lock_guard<std::mutex> lock(FaceMutex());
+  if (x != 0 && FT_Load_Glyph(impl_->face, x, FT_LOAD_NO_SCALE) == 0) {
+    FT_Outline_Get_CBox(&impl_->face->glyph->outline, &box);
+    return int(box.yMax);
+  }
+  return 0;
+}
+
+int FontFace::CapHeight() const {
+  const TT_OS2* os2 = Os2(impl_->face);
+  if (os2 != nullptr && os2->version >= 2) return os2->sCapHeight;
+  FT_BBox box;
+  const uint32_t h = GlyphIndex('H');
+  std::lock_guard<std::mutex> lock(FaceMutex());
+  if (h != 0 && FT_Load_Glyph(impl_->face, h, FT_LOAD_NO_SCALE) == 0) {
+    FT_Outline_Get_CBox(&impl_->face->glyph->outline, &box);
+    return int(box.yMax);
+  }
+  return 0;
+}
+
+int FontFace::Weight() const {
+  const TT_OS2* os2 = Os2(impl_->face);
+  if (os2 != nullptr) return os2->usWeightClass;
+  return IsBold() ? 700 : 400;
+}
+
+int FontFace::ItalicAngleTenths() const {
+  auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(impl_->face, FT_SFNT_POST));
+  if (post != nullptr) return int(std::lround(double(post->italicAngle) / 65536.0 * 10.0));
+  PS_FontInfoRec info;
+  if (FT_Get_PS_Font_Info(impl_->face, &info) == 0) return int(std::lround(double(info.italic_angle) * 10.0));
+  return 0;
+}
+
+int FontFace::UnderlinePosition() const { return impl_->face->underline_position; }
+int FontFace::UnderlineThickness() const { return impl_->face->underline_thickness; }
+
+void FontFace::BoundingBox(int* xMin, int* yMin, int* xMax, int* yMax) const {
+  const FT_BBox& b = impl_->face->bbox;
+  *xMin = int(b.xMin);
+  *yMin = int(b.yMin);
+  *xMax = int(b.xMax);
+  *yMax = int(b.yMax);
+}
+
+int FontFace::GlyphCount() const { return int(impl_->face->num_glyphs); }
+int FontFace::MaxAdvance() const { return impl_->face->max_advance_width; }
+
+FontFace::SfntMetrics FontFace::Sfnt() const {
+  SfntMetrics m;
+  FT_Face face = impl_->face;
+  const TT_OS2* os2 = Os2(face);
+  auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+  auto* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD));
+  if (os2 == nullptr || hhea == nullptr || head == nullptr) return m;
+  m.present = true;
+  m.typoAscender = os2->sTypoAscender;
+  m.typoDescender = os2->sTypoDescender;
+  m.typoLineGap = os2->sTypoLineGap;
+  m.hheaAscender = hhea->Ascender;
+  m.hheaDescender = hhea->Descender;
+  m.hheaLineGap = hhea->Line_Gap;
+  m.caretRise = hhea->caret_Slope_Rise;
+  m.caretRun = hhea->caret_Slope_Run;
+  m.averageWidth = os2->xAvgCharWidth;
+  m.lowestPpem = head->Lowest_Rec_PPEM;
+  const int sub[4] = {os2->ySubscriptXSize, os2->ySubscriptYSize, os2->ySubscriptXOffset, os2->ySubscriptYOffset};
+  const int sup[4] = {os2->ySuperscriptXSize, os2->ySuperscriptYSize, os2->ySuperscriptXOffset,
+                      os2->ySuperscriptYOffset};
+  std::copy(sub, sub + 4, m.subscript);
+  std::copy(sup, sup + 4, m.superscript);
+  m.strikeoutSize = os2->yStrikeoutSize;
+  m.strikeoutPosition = os2->yStrikeoutPosition;
+  m.fsSelection = os2->fsSelection;
+  m.fsType = os2->fsType;
+  std::copy(os2->panose, os2->panose + 10, m.panose);
+  m.unicodeRange[0] = uint32_t(os2->ulUnicodeRange1);
+  m.unicodeRange[1] = uint32_t(os2->ulUnicodeRange2);
+  m.unicodeRange[2] = uint32_t(os2->ulUnicodeRange3);
+  m.unicodeRange[3] = uint32_t(os2->ulUnicodeRange4);
+  m.codePageRange[0] = uint32_t(os2->ulCodePageRange1);
+  m.codePageRange[1] = uint32_t(os2->ulCodePageRange2);
+  return m;
+}
+
+uint32_t FontFace::GlyphIndex(uint32_t codePoint) const { return FT_Get_Char_Index(impl_->face, codePoint); }
+
+int FontFace::Advance(uint32_t glyph) const {
+  std::lock_guard<std::mutex> lock(FaceMutex());
+  FT_Fixed advance = 0;
+  if (FT_Get_Advance(impl_->face, glyph, FT_LOAD_NO_SCALE, &advance) != 0) return 0;
+  return int(advance);
+}
+
+namespace {
+
+struct Decomposer {
+  GlyphPath path;
+  double scale;
+  OutlinePoint last;
+  bool open = false;
+  OutlinePoint P(const FT_Vector* v) const { return {double(v->x) * scale, double(v->y) * scale}; }
+};
+
+int MoveTo(const FT_Vector* to, void* user) {
+  auto* d = static_cast<Decomposer*>(user);
+  if (d->open) d->path.push_back({OutlineSegment::kClose, {}});
+  d->last = d->P(to);
+  d->path.push_back({OutlineSegment::kMove, {d->last}});
+  d->open = true;
+  return 0;
+}
+
+int LineTo(const FT_Vector* to, void* user) {
+  auto* d = static_cast<Decomposer*>(user);
+  d->last = d->P(to);
+  d->path.push_back({OutlineSegment::kLine, {d->last}});
+  return 0;
+}
+
+int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+  auto* d = static_cast<Decomposer*>(user);
+  const OutlinePoint c = d->P(control), e = d->P(to), s = d->last;
+  // The cubic with the same curve: controls two thirds of the way to the
+  // quadratic control point.
+  const OutlinePoint c1{s.x + 2.0 / 3.0 * (c.x - s.x), s.y + 2.0 / 3.0 * (c.y - s.y)};
+  const OutlinePoint c2{e.x + 2.0 / 3.0 * (c.x - e.x), e.y + 2.0 / 3.0 * (c.y - e.y)};
+  d->path.push_back({OutlineSegment::kCubic, {c1, c2, e}});
+  d->last = e;
+  return 0;
+}
+
+int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+  auto* d = static_cast<Decomposer*>(user);
+  d->last = d->P(to);
+  d->path.push_back({OutlineSegment::kCubic, {d->P(c1), d->P(c2), d->last}});
+  return 0;
+}
+
+}  // namespace
+
+GlyphPath FontFace::Outline(uint32_t glyph, double emSize) const {
+  std::lock_guard<std::mutex> lock(FaceMutex());
+  if (FT_Load_Glyph(impl_->face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0) return {};
+  if (impl_->face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return {};
+  Decomposer d;
+  d.scale = emSize / double(UnitsPerEm());
+  const FT_Outline_Funcs funcs{MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
+  FT_Outline_Decompose(&impl_->face->glyph->outline, &funcs, &d);
+  if (d.open) d.path.push_back({OutlineSegment::kClose, {}});
+  return d.path;
+}
+
+FontFace::RawOutline FontFace::Raw(uint32_t glyph) const {
+  std::lock_guard<std::mutex> lock(FaceMutex());
+  RawOutline raw;
+  if (FT_Load_Glyph(impl_->face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0) return raw;
+  const FT_Outline& o = impl_->face->glyph->outline;
+  for (int i = 0; i < o.n_points; ++i) {
+    raw.points.push_back({double(o.points[i].x), double(o.points[i].y)});
+    const int tag = FT_CURVE_TAG(o.tags[i]);
+    raw.onCurve.push_back(tag == FT_CURVE_TAG_ON ? 1 : tag == FT_CURVE_TAG_CONIC ? 0 : 2);
+  }
+  for (int i = 0; i < o.n_contours; ++i) raw.contourEnds.push_back(o.contours[i]);
+  return raw;
+}
+
+std::optional<std::vector<uint8_t>> FontFace::Table(uint32_t tag) const {
+  std::lock_guard<std::mutex> lock(FaceMutex());
+  if (!FT_IS_SFNT(impl_->face)) return std::nullopt;
+  FT_ULong length = 0;
+  if (FT_Load_Sfnt_Table(impl_->face, tag, 0, nullptr, &length) != 0) return std::nullopt;
+  std::vector<uint8_t> bytes(length);
+  if (length > 0 && FT_Load_Sfnt_Table(impl_->face, tag, 0, bytes.data(), &length) != 0) return std::nullopt;
+  return bytes;
+}
+
+FontFace::Coverage FontFace::Render(uint32_t glyph, double emPixels) const {
+  std::lock_guard<std::mutex> lock(FaceMutex());
+  Coverage c;
+  FT_Face face = impl_->face;
+  if (FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(emPixels * 64.0)), 72, 72) != 0) return c;
+  if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_RENDER) != 0) return c;
+  const FT_Bitmap& b = face->glyph->bitmap;
+  c.left = face->glyph->bitmap_left;
+  c.top = -face->glyph->bitmap_top;
+  c.width = int(b.width);
+  c.height = int(b.rows);
+  c.alpha.resize(size_t(c.width) * size_t(c.height));
+  for (int y = 0; y < c.height; ++y) {
+    const uint8_t* row = b.buffer + ptrdiff_t(y) * b.pitch;
+    if (b.pixel_mode == FT_PIXEL_MODE_GRAY) {
+      std::memcpy(c.alpha.data() + size_t(y) * size_t(c.width), row, size_t(c.width));
+    } else if (b.pixel_mode == FT_PIXEL_MODE_MONO) {
+      for (int x = 0; x < c.width; ++x)
+        c.alpha[size_t(y) * size_t(c.width) + size_t(x)] = (row[x / 8] & (0x80 >> (x % 8))) ? 255 : 0;
+    }
+  }
+  return c;
+}
+
+}  // namespace platform

@@ -1,0 +1,148 @@
+// Finding installed faces by family and style through fontconfig. Only the
+// fonts fontconfig lists are used, never its substitutions, so that a family
+// that is not installed is reported as such.
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/fonts.h"
+
+namespace platform {
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool EndsWith(const std::string& text, std::string_view tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The sample Type 1 faces come as .t1 (or .pfb) outlines with an .afm beside;
+// the same faces also exist as OpenType CFF files, which count as neither.
+FontTechnology TechnologyOf(const std::string& path, const std::string& format) {
+  if (format == "TrueType" && (EndsWith(Lower(path), ".ttf") || EndsWith(Lower(path), ".ttc")))
+    return FontTechnology::kTrueType;
+  if (format == "Type 1") {
+    std::filesystem::path afm(path);
+    afm.replace_extension(".afm");
+    if (std::filesystem::exists(afm)) return FontTechnology::kType1;
+  }
+  return FontTechnology::kNone;
+}
+
+struct Installed {
+  std::vector<FaceLocation> faces;  // every usable face, sorted by path
+};
+
+const Installed& All() {
+  static Installed installed;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr) return;
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects =
+        FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_FONTFORMAT, nullptr);
+    FcFontSet* set = FcFontList(config, pattern, objects);
+    for (int i = 0; set != nullptr && i < set->nfont; ++i) {
+      FcPattern* font = set->fonts[i];
+      FcChar8* file = nullptr;
+      FcChar8* family = nullptr;
+      FcChar8* style = nullptr;
+      FcChar8* format = nullptr;
+      int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+      if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) continue;
+      if (FcPatternGetString(font, FC_FAMILY, 0, &family) != FcResultMatch) continue;
+      FcPatternGetString(font, FC_STYLE, 0, &style);
+      FcPatternGetString(font, FC_FONTFORMAT, 0, &format);
+      FcPatternGetInteger(font, FC_INDEX, 0, &index);
+      FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+      FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+      FaceLocation face;
+      face.path = reinterpret_cast<const char*>(file);
+      face.index = index;
+      face.family = reinterpret_cast<const char*>(family);
+      face.style = style != nullptr ? reinterpret_cast<const char*>(style) : "";
+      face.bold = weight >= FC_WEIGHT_DEMIBOLD;
+      face.italic = slant != FC_SLANT_ROMAN;
+      face.technology = TechnologyOf(face.path, format != nullptr ? reinterpret_cast<const char*>(format) : "");
+      // Only regular-width faces: the condensed DejaVu files share the family
+      // name and would otherwise compete with the regular faces.
+      int width = FC_WIDTH_NORMAL;
+      if (FcPatternGetInteger(font, FC_WIDTH, 0, &width) == FcResultMatch && width != FC_WIDTH_NORMAL) continue;
+      if (face.technology == FontTechnology::kNone) continue;
+      installed.faces.push_back(std::move(face));
+    }
+    if (set != nullptr) FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    // A face listed by two paths (a link) counts once: the first path wins.
+    std::sort(installed.faces.begin(), installed.faces.end(), [](const FaceLocation& a, const FaceLocation& b) {
+      return a.path != b.path ? a.path < b.path : a.index < b.index;
+    });
+  });
+  return installed;
+}
+
+}  // namespace
+
+std::vector<FaceLocation> FacesOfFamily(std::string_view family, FontTechnology technology) {
+  const std::string wanted = Lower(family);
+  std::vector<FaceLocation> out;
+  for (const FaceLocation& face : All().faces) {
+    if (Lower(face.family) != wanted) continue;
+    if (technology != FontTechnology::kNone && face.technology != technology) continue;
+    // One face per style and technology: the .t1 and .pfb copies of a Type 1
+    // face are the same face.
+    const bool seen = std::any_of(out.begin(), out.end(), [&](const FaceLocation& f) {
+      return f.bold == face.bold && f.italic == face.italic && f.technology == face.technology &&
+             Lower(f.style) == Lower(face.style);
+    });
+    if (!seen) out.push_back(face);
+  }
+  // Keep the .t1 copies of Type 1 faces first: they are the ones shipped with
+  // their metrics.
+  std::stable_sort(out.begin(), out.end(), [](const FaceLocation& a, const FaceLocation& b) {
+    return EndsWith(a.path, ".t1") > EndsWith(b.path, ".t1");
+  });
+  return out;
+}
+
+std::optional<FaceLocation> LocateFace(std::string_view family, bool bold, bool italic, FontTechnology technology) {
+  std::vector<FaceLocation> faces = FacesOfFamily(family, technology);
+  if (faces.empty() && technology == FontTechnology::kNone) return std::nullopt;
+  // Prefer the face whose style name is the family's regular one among faces
+  // of equal weight and slant (DejaVu Sans has Book and ExtraLight).
+  auto score = [&](const FaceLocation& f) {
+    int s = 0;
+    if (f.bold == bold) s += 4;
+    if (f.italic == italic) s += 8;
+    const std::string style = Lower(f.style);
+    if (style.find("light") == std::string::npos && style.find("narrow") == std::string::npos) s += 1;
+    return s;
+  };
+  const FaceLocation* best = nullptr;
+  for (const FaceLocation& f : faces) {
+    if (best == nullptr || score(f) > score(*best)) best = &f;
+  }
+  if (best == nullptr) return std::nullopt;
+  return *best;
+}
+
+std::vector<std::string> InstalledFamilies() {
+  std::vector<std::string> out;
+  for (const FaceLocation& face : All().faces) {
+    if (std::find(out.begin(), out.end(), face.family) == out.end()) out.push_back(face.family);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace platform
