@@ -85,10 +85,10 @@ Fonts::Fonts(Host& host) {
     if (e.faces.empty()) continue;
     e.available = true;
     for (const platform::FaceLocation& face : e.faces) {
-      e.faceFlags |= face.bold && face.italic ? kFaceBoldItalic
-                     : face.bold              ? kFaceBold
-                     : face.italic            ? kFaceItalic
-                                              : kFaceRegular;
+      e.faceFlags |= face.bold && face.italic ? kFamilyHasBoldItalic
+                     : face.bold              ? kFamilyHasBold
+                     : face.italic            ? kFamilyHasItalic
+                                              : kFamilyHasRegular;
     }
     entries_.push_back(std::move(e));
   }

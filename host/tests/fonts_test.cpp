@@ -111,11 +111,11 @@ TEST_F(FontsTest, ListAndFamilyTableDescribeTheFaces) {
     }
     return -1;
   };
-  const int all = lm::kFaceRegular | lm::kFaceBold | lm::kFaceItalic | lm::kFaceBoldItalic;
+  const int all = lm::kFamilyHasRegular | lm::kFamilyHasBold | lm::kFamilyHasItalic | lm::kFamilyHasBoldItalic;
   EXPECT_EQ(flags("DejaVu Sans"), all);
   EXPECT_EQ(flags("Nimbus Roman"), all);
-  EXPECT_EQ(flags("IPAGothic"), lm::kFaceRegular);  // no real bold: bold must be simulated
-  EXPECT_EQ(flags("Z003"), lm::kFaceItalic);
+  EXPECT_EQ(flags("IPAGothic"), lm::kFamilyHasRegular);  // no real bold: bold must be simulated
+  EXPECT_EQ(flags("Z003"), lm::kFamilyHasItalic);
 
   std::vector<std::string> names;
   procs_.ForEachFont(

@@ -8,10 +8,10 @@ namespace lm {
 
 // Face flags of a family record: which real faces the family has.
 enum FontFaceFlags : uint16_t {
-  kFaceRegular = 0x1,
-  kFaceBold = 0x2,
-  kFaceItalic = 0x4,
-  kFaceBoldItalic = 0x8,
+  kFamilyHasRegular = 0x1,
+  kFamilyHasBold = 0x2,
+  kFamilyHasItalic = 0x4,
+  kFamilyHasBoldItalic = 0x8,
 };
 
 // One record of the family table; the table's first record is its head
