@@ -68,7 +68,8 @@ int32_t ImageRangeDialogProc(DialogWindow* window, int32_t item, uint32_t code, 
     }
     return 1;
   }
-  if (code != TM_DIALOG_ITEM_HIT) return 0;
+  // A number field reports a new value as a hit or as a change.
+  if (code != TM_DIALOG_ITEM_HIT && code != TM_DIALOG_CHANGED) return 0;
   if (item == kRangeFromItem) {
     range->first = uint32_t(host.GetDialogItemValue(window, kRangeFromItem));
     if (range->first > range->last) {

@@ -22,6 +22,7 @@ namespace {
 constexpr uint32_t TM_QUERY_IMPORT_FILTER = 269;
 constexpr uint32_t TM_FILE_FORMAT_LEVEL = 0x29000001;
 constexpr uint32_t TM_PLACE_RASTER_FILE = 0x2900000B;
+constexpr uint32_t TM_ACQUIRE_TIFF_PROXY = 0x2900000E;
 constexpr uint32_t TM_EXPORT_IMAGE = 0x32000002;
 constexpr uint32_t kTiffFormat = 40;
 
@@ -48,6 +49,15 @@ struct ReadImageRequest {
   FileSpec file;
   ImageDoc* image;  // out
   int32_t row;
+};
+
+// A TIFF inside an open file; the image slot holds a native pointer.
+struct AcquireTiffProxyRequest {
+  FileRef source;
+  int32_t offset;
+  int32_t length;
+  ImageDoc* image;  // out
+  int32_t result;   // out
 };
 
 int32_t QueryFilter(QueryImportFilter& query) {
@@ -110,6 +120,11 @@ int32_t RasterPortDispatch() {
     case TM_FILE_FORMAT_LEVEL: *static_cast<uint8_t*>(data) = 10; return 0;
     case TM_FILE_IMPORT: return FileImport(*static_cast<FileRecord*>(data));
     case TM_PLACE_RASTER_FILE: return PlaceRaster(*static_cast<PlaceRasterFile*>(data));
+    case TM_ACQUIRE_TIFF_PROXY: {
+      auto& request = *static_cast<AcquireTiffProxyRequest*>(data);
+      request.result = AcquireTiffProxy(request.source, request.offset, request.length, &request.image);
+      return 0;
+    }
     case TM_EXPORT_IMAGE: {
       NoCancelPolling noPolling;
       auto& request = *static_cast<ReadImageRequest*>(data);
