@@ -148,6 +148,7 @@ const FileTypeOptions* GetFileTypeOptions(int32_t direction, uint32_t id) {
 }
 
 int32_t GetFileOperationMode() { return TheFiles().fileOperationMode(); }
+int32_t SkipImportDialogs() { return TheFiles().skipImportDialogs() ? 1 : 0; }
 
 // "key=value, key=value": keys in any letter case, blanks around both
 // trimmed; the value ends at the next comma.
@@ -193,6 +194,7 @@ void FillFileTypeOperations(Host& host) {
   procs.GetBatchFormatOptions = &GetFileTypeOptions;
   procs.GetOptionTextState = &GetFileOperationMode;
   procs.GetFileOperationMode = &GetFileOperationMode;
+  procs.SkipImportDialogs = &SkipImportDialogs;
   procs.FindOptionValue = &FindOptionValue;
   procs.RunSaveFileDialog = &RunSaveFileDialog;
 }

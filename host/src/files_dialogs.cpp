@@ -1,5 +1,6 @@
 // The file dialogs, headless: each takes the next answer of the host's
 // script (a path or a cancel) and records what the user would have seen.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -54,12 +55,46 @@ int32_t ChooseFolderDialog(void*, const char* title, char* buffer, int32_t size)
   return 0;
 }
 
+// One answer of the script may name several files, one a line.
+int32_t ChooseFilesFrom(void*, FileList* list, const char*, const char*, int32_t multiple, int32_t* count,
+                        const char* title, const char* folder) {
+  if (count != nullptr) *count = 0;
+  if (list == nullptr) return kFileParamError;
+  const FileDialogAnswer answer = TheFiles().TakeDialogAnswer(FileDialogKind::Open, title, folder);
+  if (answer.status != 0) return answer.status;
+  FileSystemService& service = *CurrentHost().services().fileSystem;
+  size_t start = 0;
+  int32_t added = 0;
+  while (start <= answer.path.size()) {
+    const size_t end = std::min(answer.path.find('\n', start), answer.path.size());
+    const std::string path = PlainPath(answer.path.substr(start, end - start));
+    start = end + 1;
+    if (path.empty()) continue;
+    const FileSpec spec = TheFiles().NewSpec(path);
+    if (spec == 0) return kResultOutOfMemory;
+    const int32_t status = service.AddToFileList(&list, spec);
+    TheFiles().DisposeSpec(spec);
+    if (status != 0) return status;
+    ++added;
+    if (multiple == 0) break;
+  }
+  if (count != nullptr) *count = added;
+  return 0;
+}
+
+int32_t ChooseFiles(void* owner, FileList* list, const char* extension, const char* filter, int32_t multiple,
+                    int32_t* count, const char* title) {
+  return ChooseFilesFrom(owner, list, extension, filter, multiple, count, title, nullptr);
+}
+
 }  // namespace
 
 void FillFileDialogOperations(FileSystemService& table) {
   table.OpenFileDialog = &OpenFileDialog;
   table.SaveFileDialog = &SaveFileDialog;
   table.ChooseFolderDialog = &ChooseFolderDialog;
+  table.ChooseFiles = &ChooseFiles;
+  table.ChooseFilesFrom = &ChooseFilesFrom;
 }
 
 }  // namespace lm::host

@@ -25,6 +25,7 @@ Images::Images(Host& host) : host_(host) {
   InstallTaggedDataProcs(host.procs());
   InstallOffscreenProcs(host.procs());
   InstallImageModeProcs(host.procs());
+  PublishPaintSuites(host);
 }
 
 Images::~Images() {

@@ -15,11 +15,27 @@ constexpr struct {
   int32_t id;
   const char* name;
 } kHostMenus[] = {
-    {1021, "Xtras"},       {1024, "Macros"},          {1032, "Commands"},     {1042, "Links"},
-    {1112, "Window"},      {1117, "Link Tools"},      {1141, "Layout"},       {1142, "Grids"},
-    {1152, "Text"},        {10113, "Type"},           {1185, "Modify"},       {1238, "Images"},
-    {1250, "Palettes"},    {1251, "Brushes"},         {1232, "Selection"},    {1242, "Adjust Color"},
-    {1243, "Adjust Tone"}, {1244, "Adjust Channels"}, {1245, "Adjust Other"},
+    {1021, "Xtras"},
+    {1024, "Macros"},
+    {1032, "Commands"},
+    {1042, "Links"},
+    {1112, "Window"},
+    {1117, "Link Tools"},
+    {1141, "Layout"},
+    {1142, "Grids"},
+    {1152, "Text"},
+    {10113, "Type"},
+    {1185, "Modify"},
+    {1238, "Images"},
+    {1250, "Palettes"},
+    {1251, "Brushes"},
+    {1232, "Selection"},
+    {1242, "Adjust Color"},
+    {1243, "Adjust Tone"},
+    {1244, "Adjust Channels"},
+    {1245, "Adjust Other"},
+    {kAcquireHostMenu, "Acquire"},
+    {kExportHostMenu, "Export"},
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "host/tools.h"
 #include "host/ui.h"
 #include "sdk/fixed.h"
+#include "sdk/services/page_service.h"
 #include "sdk/services/status_service.h"
 #include "ui_internal.h"
 
@@ -355,6 +356,27 @@ void SetCommandItemText(MenuHandle item, const char* text) {
 
 uint8_t AddToHostMenu(int32_t menuId, MenuHandle item) { return State().PlaceInHostMenu(menuId, item) ? 1 : 0; }
 
+uint8_t AddFormatCommand(int32_t menuId, const char* text, uint32_t owner, int32_t command, int32_t helpId) {
+  if (text == nullptr) return 0;
+  Ui& ui = State();
+  MenuNode* item = ui.NewNode(text, false);
+  item->command = true;
+  item->owner = owner;
+  item->number = command;
+  item->helpId = helpId;
+  if (ui.PlaceInHostMenu(menuId, item)) return 1;
+  ui.DisposeNode(item);
+  return 0;
+}
+
+uint8_t AddAcquireMenuCommand(const char* text, uint32_t owner, int32_t command, int32_t helpId) {
+  return AddFormatCommand(kAcquireHostMenu, text, owner, command, helpId);
+}
+
+uint8_t AddExportMenuCommand(const char* text, uint32_t owner, int32_t command, int32_t helpId) {
+  return AddFormatCommand(kExportHostMenu, text, owner, command, helpId);
+}
+
 // Palettes.
 
 DialogWindow* OpenPaletteDialog(const PaletteRecord* record, int16_t, int16_t) {
@@ -430,6 +452,39 @@ uint8_t IsControlKeyDown() { return (State().modifiers() & kModifierControl) ? 1
 uint32_t GetModifierKeys() { return State().modifiers(); }
 double GetTimeSeconds() { return double(CurrentHost().messages().Now()) / 1000.0; }
 int32_t GetScreenResolution() { return CurrentHost().globals().screenResolution; }
+int32_t GetUnattendedMode() { return State().unattended() ? 1 : 0; }
+
+// The current page's rectangle in points; empty without a document.
+FixedRect ViewedPage() {
+  FixedRect page{};
+  PageService* pages = CurrentHost().services().page;
+  if (pages != nullptr) pages->GetPageRect(pages->GetCurrentPage(), &page);
+  return page;
+}
+
+double ViewScale() {
+  const int32_t resolution = CurrentHost().globals().screenResolution;
+  return resolution > 0 ? resolution / 72.0 : 1.0;
+}
+
+void GetViewRect(Rect16* rect) {
+  if (rect == nullptr) return;
+  const FixedRect page = ViewedPage();
+  const double scale = ViewScale();
+  rect->top = rect->left = 0;
+  rect->bottom = int16_t(std::min(32767.0, FixedToDouble(page.bottom - page.top) * scale));
+  rect->right = int16_t(std::min(32767.0, FixedToDouble(page.right - page.left) * scale));
+}
+
+void ViewRectToDocRect(const Rect16* view, FixedRect* document) {
+  if (view == nullptr || document == nullptr) return;
+  const FixedRect page = ViewedPage();
+  const double scale = ViewScale();
+  document->top = page.top + DoubleToFixed(view->top / scale);
+  document->left = page.left + DoubleToFixed(view->left / scale);
+  document->bottom = page.top + DoubleToFixed(view->bottom / scale);
+  document->right = page.left + DoubleToFixed(view->right / scale);
+}
 
 // The status service and the progress suite: one display behind both.
 

@@ -140,6 +140,9 @@ class Files {
   // 2 (kFileOperationBatch) while a batch hands option text to exporters.
   void SetFileOperationMode(int32_t mode) { operationMode_ = mode; }
   int32_t fileOperationMode() const { return operationMode_; }
+  // What SkipImportDialogs answers.
+  void SetSkipImportDialogs(bool skip) { skipImportDialogs_ = skip; }
+  bool skipImportDialogs() const { return skipImportDialogs_; }
   // FindOptionValue's buffer.
   std::string& optionValue() { return optionValue_; }
 
@@ -170,6 +173,7 @@ class Files {
   std::deque<RegisteredFileType> importTypes_;
   std::deque<RegisteredFileType> exportTypes_;
   int32_t operationMode_ = 0;
+  bool skipImportDialogs_ = false;
   std::string optionValue_;
 };
 

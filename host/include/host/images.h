@@ -2,25 +2,26 @@
 // keeps every live one, so that the operations can refuse pointers that are
 // not theirs and tests can see what each tool still holds.
 //
-// Paint objects (drawing objects of kind 55 whose content is an ImageDoc)
-// and the paint object and paint proxy suites belong with the object model:
-// they need the object's kind and its link to an image, so they are built
-// there over FindImage and the services here. Until then neither suite is
-// published and acquiring one fails cleanly.
+// Paint objects (drawing objects of kind 55 whose content is an ImageDoc),
+// their transparency masks and the registered proxy formats are kept here by
+// object reference (image_paint_objects.cpp publishes their suites).
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "sdk/host_procs.h"
 #include "sdk/host_services.h"
 #include "sdk/image_records.h"
+#include "sdk/procs/documents_types.h"
 #include "sdk/services/accelerator_service.h"
 #include "sdk/services/channel_service.h"
 #include "sdk/services/image_doc_service.h"
 #include "sdk/services/image_mode_service.h"
+#include "sdk/services/paint_suites.h"
 
 namespace lm::host {
 
@@ -71,6 +72,15 @@ class Images {
   Offscreen* FindOffscreen(const Offscreen* offscreen) const;
   void DisposeOffscreen(Offscreen* offscreen);
 
+  // --- paint objects: the image an object shows and its mask (owned by the
+  // object: a replaced one is disposed), and the proxy formats registered
+  void SetPaintImage(ObjectRef object, ImageDoc* image);
+  ImageDoc* PaintImage(ObjectRef object) const;
+  void SetObjectMask(ObjectRef object, ImageDoc* mask);
+  ImageDoc* ObjectMask(ObjectRef object) const;
+  void AddProxyFormat(const ProxyFormatRecord& record) { proxyFormats_.push_back(record); }
+  const std::vector<ProxyFormatRecord>& proxyFormats() const { return proxyFormats_; }
+
   ImageUsage Usage(uint32_t owner) const;
   // The code of the tool whose message runs now (the owner of what it makes).
   uint32_t CurrentOwner() const;
@@ -86,6 +96,9 @@ class Images {
   std::map<const ImageDoc*, std::unique_ptr<Document>> images_;
   std::map<const TaggedDataList*, std::unique_ptr<TaggedDataList>> taggedLists_;
   std::map<const Offscreen*, std::unique_ptr<Offscreen>> offscreens_;
+  std::map<ObjectRef, ImageDoc*> paintImages_;
+  std::map<ObjectRef, ImageDoc*> objectMasks_;
+  std::vector<ProxyFormatRecord> proxyFormats_;
   ImageDocService imageDoc_{};
   ChannelService channel_{};
   ImageModeService imageMode_{};
@@ -100,5 +113,6 @@ void FillAcceleratorService(AcceleratorService& service);
 void InstallTaggedDataProcs(HostProcs& procs);
 void InstallOffscreenProcs(HostProcs& procs);
 void InstallImageModeProcs(HostProcs& procs);
+void PublishPaintSuites(Host& host);
 
 }  // namespace lm::host

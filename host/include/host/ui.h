@@ -121,6 +121,9 @@ class Ui {
 
   // Input state, as the script sets it.
   uint32_t modifiers() const { return modifiers_; }
+  // What GetUnattendedMode answers.
+  bool unattended() const { return unattended_; }
+  void SetUnattended(bool unattended) { unattended_ = unattended; }
   void SetModifiers(uint32_t modifiers) { modifiers_ = modifiers; }
 
  private:
@@ -146,6 +149,7 @@ class Ui {
   PaletteTool* currentTool_ = nullptr;
   std::vector<ToolEventHook> hooks_;
   uint32_t modifiers_ = 0;
+  bool unattended_ = false;
 };
 
 }  // namespace lm::host

@@ -72,6 +72,7 @@ struct MenuNode {
   int32_t number = 0;  // handed back in TM_MENU_COMMAND
   int32_t hostCommand = 0;
   int32_t hostMenu = 0;  // the host menu it was placed in, 0 when none
+  int32_t helpId = 0;    // format commands: the help topic
   uint32_t madeBy = 0;   // the tool code that made it
 };
 

@@ -25,6 +25,10 @@ struct PaletteTool;
 using DialogProc = int32_t (*)(DialogWindow* window, int32_t item, uint32_t code, void* extra);
 
 // Dialog events (class 0x0A).
+// The host menus that AddAcquireMenuCommand and AddExportMenuCommand fill.
+inline constexpr int32_t kAcquireHostMenu = 1300;
+inline constexpr int32_t kExportHostMenu = 1301;
+
 inline constexpr uint32_t TM_DIALOG_OPENED = 0x0A000002;
 inline constexpr uint32_t TM_DIALOG_IDLE = 0x0A000004;
 inline constexpr uint32_t TM_DIALOG_DRAW_ITEM = 0x0A000009;

@@ -107,6 +107,14 @@ struct FileSystemService {
   int32_t (*OpenFileDialog)(FileDialogRequest* request, FileSpec* chosen);  // +200
   int32_t (*SaveFileDialog)(FileDialogRequest* request, FileSpec* chosen);
   int32_t (*ChooseFolderDialog)(void* ownerWindow, const char* title, char* buffer, int32_t size);
+  // The open dialog for one or more files of a type (`filter` "name" or
+  // "name|pattern", `extension` without the dot): the chosen files are added
+  // to `list` and counted in *count; with `multiple` 0 only the first is
+  // taken. ChooseFilesFrom opens the dialog in `folder`.
+  int32_t (*ChooseFiles)(void* ownerWindow, FileList* list, const char* extension, const char* filter, int32_t multiple,
+                         int32_t* count, const char* title);
+  int32_t (*ChooseFilesFrom)(void* ownerWindow, FileList* list, const char* extension, const char* filter,
+                             int32_t multiple, int32_t* count, const char* title, const char* folder);
 };
 
 }  // namespace lm

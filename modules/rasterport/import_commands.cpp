@@ -1,0 +1,316 @@
+#include "import_commands.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "format_registration.h"
+#include "format_tables.h"
+#include "image_errors.h"
+#include "imaging/imaging.h"
+#include "import_driver.h"
+#include "import_placement.h"
+#include "rasterport_ids.h"
+#include "sdk/host_services.h"
+#include "sdk/messages.h"
+#include "sdk/procs/ui_types.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/file_system_service.h"
+#include "sdk/services/object_service.h"
+#include "sdk/services/page_service.h"
+#include "sdk/services/selection_service.h"
+#include "sdk/services/undo_service.h"
+#include "shell/module_globals.h"
+
+namespace lm::rasterport {
+namespace {
+
+constexpr uint32_t kTiffFormat = 40;
+constexpr int32_t kOpenToCount = 5;
+
+const HostProcs& Host() { return *ModuleHostProcs; }
+HostServices& Services() { return *ModuleHostGlobals->hostServices; }
+
+struct ImageRangeRecord {
+  uint32_t mode;
+  char path[260];
+  uint32_t count;
+  uint32_t first;
+  uint32_t last;
+};
+
+int32_t ImageRangeDialogProc(DialogWindow* window, int32_t item, uint32_t code, void*) {
+  const HostProcs& host = Host();
+  auto* range = static_cast<ImageRangeRecord*>(host.GetDialogUserData(window));
+  if (code == TM_DIALOG_INIT) {
+    for (int16_t field : {kRangeFromItem, kRangeToItem}) {
+      EditItemSetup setup{};
+      setup.itemId = field;
+      setup.kind = 2;
+      setup.minimum = 0;
+      setup.maximum = IntToFixed(100);
+      setup.step = kFixedOne;
+      host.InitEditItem(window, &setup);
+      host.SetDialogItemRange(window, field, 1.0, double(range->count));
+    }
+    host.SetDialogItemValue(window, kRangeFromItem, range->first);
+    host.SetDialogItemValue(window, kRangeToItem, range->last);
+    const int32_t textId = range->mode == kImportAcquire ? kStrRangeAcquire
+                           : range->mode == kImportPlace ? kStrRangePlace
+                           : range->mode == kImportOpen  ? kStrRangeOpen
+                                                         : 0;
+    if (textId != 0) {
+      const char* name = std::strrchr(range->path, '/');
+      name = name ? name + 1 : range->path;
+      char text[512];
+      std::snprintf(text, sizeof text, ToolString().FromResource(textId).Text(), name, int(range->count));
+      host.SetDialogItemText(window, kRangeMessageItem, text);
+    }
+    return 1;
+  }
+  // A number field reports a new value as a hit or as a change.
+  if (code != TM_DIALOG_ITEM_HIT && code != TM_DIALOG_CHANGED) return 0;
+  if (item == kRangeFromItem) {
+    range->first = uint32_t(host.GetDialogItemValue(window, kRangeFromItem));
+    if (range->first > range->last) {
+      host.MessageBeep(0);
+      host.SetDialogItemValue(window, kRangeFromItem, range->last);
+      range->first = range->last;
+    }
+    return 1;
+  }
+  if (item == kRangeToItem) {
+    range->last = uint32_t(host.GetDialogItemValue(window, kRangeToItem));
+    if (range->last < range->first) {
+      host.MessageBeep(0);
+      host.SetDialogItemValue(window, kRangeToItem, range->first);
+      range->last = range->first;
+    }
+    return 1;
+  }
+  return 0;
+}
+
+// One image of the request read and made into a paint object.
+int32_t ReadAndPlace(ImportRequest& request, ImagePlacement placement, ObjectRef* object) {
+  int32_t format = 0;
+  if (int32_t e = ReadRequestedImage(request, &format)) return e;
+  placement.request = &request;
+  placement.document = request.document;
+  request.document = nullptr;
+  const int32_t status = MakeImageObject(placement, object);
+  if (request.transparencyChannel != nullptr) {
+    request.channelService->DisposeChannel(request.transparencyChannel);
+    request.transparencyChannel = nullptr;
+  }
+  return status;
+}
+
+// A temporary file that is deleted with its specification on every path.
+class TemporaryFile {
+ public:
+  TemporaryFile() {
+    if (Services().fileSystem->MakeTempFileSpec(0, &spec_) != 0) spec_ = 0;
+  }
+  ~TemporaryFile() {
+    if (spec_ == 0) return;
+    if (created_) Services().fileSystem->DeleteFile(spec_);
+    Services().fileSystem->DisposeFileSpec(spec_);
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  // A new file, never one that was there before.
+  int32_t Create() {
+    if (spec_ == 0) return -1;
+    const int32_t status = Services().fileSystem->CreateFile(spec_, kCreateFileKeepExisting);
+    created_ = status == 0;
+    return status;
+  }
+  FileSpec spec() const { return spec_; }
+
+ private:
+  FileSpec spec_ = 0;
+  bool created_ = false;
+};
+
+}  // namespace
+
+int32_t AskImageRange(FileSpec file, int32_t row, uint32_t mode, uint32_t* count, uint32_t* first, uint32_t* last) {
+  *count = *first = *last = 1;
+  if (!(AcquireFormatTable[row].flags & kRowMultiImage) || mode == kImportForTool) return 0;
+  FileSystemService& files = *Services().fileSystem;
+  FileRef ref = 0;
+  if (files.OpenFile(file, kOpenToCount, &ref) == 0) {
+    uint32_t images = 0;
+    if (imaging::CountImages(files.GetNativeFileHandle(ref), 0, &images) == 0 && images > 0) *count = images;
+    files.CloseFile(ref);
+  }
+  if (*count <= 1) return 0;
+  ImageRangeRecord range{mode, {}, *count, 1, *count};
+  files.GetFileSpecPath(file, range.path, sizeof range.path);
+  if (Host().SkipImportDialogs() != 0) {
+    *first = 1;
+    *last = *count;
+    return 0;
+  }
+  DocumentService& documents = *Services().document;
+  DocumentRef current = kNoRef;
+  documents.GetCurrentDocument(&current);
+  DialogRecord record{};
+  record.instance = ModuleInstance;
+  record.id = kRangeDialogId;
+  record.proc = &ImageRangeDialogProc;
+  record.data = &range;
+  const int32_t title = mode == kImportOpen    ? kStrOpenImages
+                        : mode == kImportPlace ? kStrPlaceImages
+                                               : kStrAcquireImages;
+  std::snprintf(record.title, sizeof record.title, "%s", ToolString().FromResource(title).Text());
+  record.placement1 = 1;
+  record.sizes[0] = 3000, record.sizes[1] = 180, record.sizes[2] = 3000, record.sizes[3] = 180;
+  record.flags[0] = 1;
+  const int8_t answer = Host().RunModalDialog(&record);
+  if (current != kNoRef) documents.SetCurrentDocument(current);
+  if (answer == 0) return kStatusCancelled;
+  *first = std::max<uint32_t>(1, std::min(range.first, *count));
+  *last = std::max(*first, std::min(range.last, *count));
+  return 0;
+}
+
+int32_t HandleFileImport(FileRecord& record) {
+  record.status = -1;
+  const int32_t row = int32_t(record.formatRow);
+  if (row < 0 || row >= kAcquireRowCount) return kStatusNoRow;
+  ImportRequest request;
+  request.mode = (record.kind >> 16) == kFileImportAddToDocument ? kImportPlace : kImportOpen;
+  request.formatIndex = uint32_t(row);
+  request.file = record.fileSpec;
+  int32_t error =
+      AskImageRange(request.file, row, request.mode, &request.imageCount, &request.firstImage, &request.lastImage);
+  for (uint32_t n = request.firstImage; error == 0 && n <= request.lastImage; ++n) {
+    request.currentImage = n;
+    ImagePlacement placement;
+    placement.keepOnLayer = 1;
+    ObjectRef object = kNoObject;
+    error = ReadAndPlace(request, placement, &object);
+  }
+  return error;
+}
+
+int32_t AcquireImagesCommand(int32_t row) {
+  const HostProcs& host = Host();
+  FileSystemService& files = *Services().fileSystem;
+  SelectionService& selection = *Services().selection;
+  UndoService& undo = *Services().undo;
+  if (int32_t e = undo.BeginUndoGroup()) return e;
+  FileList* list = nullptr;
+  int32_t error = ChooseAcquireFiles(&list, row, 0);
+  const uint32_t proxyWord = 64;
+  if (error == 0) {
+    ObjectList* placed = selection.NewObjectList();
+    const int32_t fileCount = files.GetFileListCount(list);
+    for (int32_t i = 1; i <= fileCount && error == 0; ++i) {
+      ImportRequest request;
+      request.mode = kImportAcquire;
+      request.formatIndex = uint32_t(row);
+      request.file = files.GetFileListItem(list, i);
+      error = AskImageRange(request.file, row, kImportAcquire, &request.imageCount, &request.firstImage,
+                            &request.lastImage);
+      for (uint32_t n = request.firstImage; error == 0 && n <= request.lastImage; ++n) {
+        request.currentImage = n;
+        ImagePlacement placement;
+        placement.file = request.file;
+        placement.fileIndex = uint32_t(i);
+        placement.fileCount = uint32_t(fileCount);
+        placement.proxyWord = proxyWord;
+        placement.fileType = AcquireFormatTable[row].fileType;
+        placement.fromImage = 1;
+        ObjectRef object = kNoObject;
+        error = ReadAndPlace(request, placement, &object);
+        if (error == 0 && selection.AddToSelectionList(placed, object) != 0) {
+          ObjectPosition position{};
+          if (Services().page->GetObjectPosition(object, &position) != 0) Services().object->DeleteObject(object);
+        }
+      }
+    }
+    if (error == kStatusCancelled) error = 0;
+    ArrangePlacedObjects(placed);
+    selection.DisposeObjectList(placed);
+  } else if (error == kStatusCancelled) {
+    error = 0;
+  }
+  if (list != nullptr) {
+    while (files.GetFileListCount(list) != 0) files.RemoveFromFileList(list, 1);
+    files.DisposeFileList(list);
+  }
+  (void)host;
+  return undo.EndUndoGroup(error);
+}
+
+int32_t ReadFirstImage(ImageDoc** out, FileSpec file, int32_t row) {
+  *out = nullptr;
+  if (row < 0 || row >= kAcquireRowCount) return kStatusNoRow;
+  ImportRequest request;
+  request.mode = kImportForTool;
+  request.formatIndex = uint32_t(row);
+  request.file = file;
+  request.imageCount = request.firstImage = request.lastImage = request.currentImage = 1;
+  int32_t format = 0;
+  const int32_t status = ReadRequestedImage(request, &format);
+  if (request.transparencyChannel != nullptr) request.channelService->DisposeChannel(request.transparencyChannel);
+  *out = request.document;
+  return status;
+}
+
+uint8_t ReadRasterFileSize(FileSpec file, int32_t row, int16_t size[2]) {
+  size[0] = size[1] = 0;
+  if (row < 0 || row >= kAcquireRowCount || AcquireFormatTable[row].formatCode == 0) return 0;
+  FileSystemService& files = *Services().fileSystem;
+  FileRef ref = 0;
+  if (files.OpenFile(file, kOpenToCount, &ref) != 0) return 0;
+  int32_t format = 0, width = 0, height = 0;
+  uint8_t described = 0;
+  if (InspectRasterFile(files.GetNativeFileHandle(ref), &format, &width, &height) == 0) {
+    size[0] = int16_t(std::min(height, 32767));
+    size[1] = int16_t(std::min(width, 32767));
+    described = 1;
+  }
+  files.CloseFile(ref);
+  return described;
+}
+
+int32_t AcquireTiffProxy(FileRef source, int32_t offset, int32_t length, ImageDoc** out) {
+  *out = nullptr;
+  const int32_t row = FindAcquireRowByFormat(kTiffFormat);
+  if (row <= 0 || length <= 0 || offset < 0) return -1;
+  FileSystemService& files = *Services().fileSystem;
+  TemporaryFile temporary;
+  if (int32_t e = temporary.Create()) return e;
+  FileRef copy = 0;
+  if (int32_t e = files.OpenFile(temporary.spec(), kOpenReadWrite, &copy)) return e;
+  int32_t status = files.SetFilePosition(source, kFileFromStart, offset, nullptr);
+  constexpr int32_t kChunk = 65536;
+  auto buffer = std::make_unique<uint8_t[]>(kChunk);
+  for (int32_t left = length; status == 0 && left > 0;) {
+    int32_t count = std::min(left, kChunk);
+    status = files.ReadFile(source, &count, buffer.get());
+    if (status == 0) status = files.WriteFile(copy, &count, buffer.get());
+    left -= count;
+  }
+  files.CloseFile(copy);
+  if (status != 0) return status;
+  ImportRequest request;
+  request.mode = kImportAcquire;
+  request.formatIndex = uint32_t(row);
+  request.file = temporary.spec();
+  status =
+      AskImageRange(request.file, row, kImportAcquire, &request.imageCount, &request.firstImage, &request.lastImage);
+  if (status != 0) return status;
+  request.currentImage = request.firstImage;
+  int32_t format = 0;
+  status = ReadRequestedImage(request, &format);
+  if (request.transparencyChannel != nullptr) request.channelService->DisposeChannel(request.transparencyChannel);
+  *out = request.document;
+  return status;
+}
+
+}  // namespace lm::rasterport

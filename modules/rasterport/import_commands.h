@@ -1,0 +1,24 @@
+// The module's import entry points: the host's open and place of a raster
+// file, the acquire commands, and the requests of other modules. Each image
+// read becomes one paint object.
+#pragma once
+
+#include <cstdint>
+
+#include "import_records.h"
+#include "sdk/records.h"
+
+namespace lm::rasterport {
+
+int32_t HandleFileImport(FileRecord& record);
+int32_t AcquireImagesCommand(int32_t row);
+// Image 1 of the file, no range question; the caller owns the image.
+int32_t ReadFirstImage(ImageDoc** out, FileSpec file, int32_t row);
+// 1 when the library could describe the file; size = {height, width}.
+uint8_t ReadRasterFileSize(FileSpec file, int32_t row, int16_t size[2]);
+// Reads the first image of the TIFF that lies `length` bytes from `offset`
+// inside an open file, through a temporary copy.
+int32_t AcquireTiffProxy(FileRef source, int32_t offset, int32_t length, ImageDoc** out);
+int32_t AskImageRange(FileSpec file, int32_t row, uint32_t mode, uint32_t* count, uint32_t* first, uint32_t* last);
+
+}  // namespace lm::rasterport

@@ -1,0 +1,46 @@
+// Ids the module's code and its resources share: strings, dialogs and items.
+#pragma once
+
+#include <cstdint>
+
+namespace lm::rasterport {
+
+inline constexpr uint32_t kOwner = 0x67656172;  // 'gear'
+
+// Dialogs and their items.
+inline constexpr int16_t kRangeDialogId = 16310;
+inline constexpr int16_t kRangeMessageItem = 16340;
+inline constexpr int16_t kRangeFromItem = 16330;
+inline constexpr int16_t kRangeToItem = 16331;
+inline constexpr int16_t kResolutionDialogId = 17110;
+inline constexpr int16_t kResolutionField = 17210;
+inline constexpr int16_t kResolutionMessageItem = 16340;
+
+// Texts.
+inline constexpr int32_t kStrProxyFailure = 233;
+inline constexpr int32_t kStrOk = 5010;
+inline constexpr int32_t kStrAcquireImages = 6001;
+inline constexpr int32_t kStrPlaceImages = 6002;
+inline constexpr int32_t kStrOpenImages = 6003;
+inline constexpr int32_t kStrRangeAcquire = 6004;
+inline constexpr int32_t kStrRangePlace = 6005;
+inline constexpr int32_t kStrRangeOpen = 6006;
+inline constexpr int32_t kStrChooseResolution = 7001;
+inline constexpr int32_t kStrCurrentResolution = 7002;
+inline constexpr int32_t kStrReading = 8005;
+inline constexpr int32_t kStrReadingImage = 8006;
+inline constexpr int32_t kStrSelectFiles = 8010;
+inline constexpr int32_t kStrOpenTheFile = 8012;
+inline constexpr int32_t kStrUnsupportedMode = 8013;
+inline constexpr int32_t kStrWriteToTheFile = 8014;
+inline constexpr int32_t kStrExportUnknown = 8015;
+inline constexpr int32_t kStrAlreadyOpen = 8016;
+inline constexpr int32_t kStrImportUnknown = 8017;
+inline constexpr int32_t kStrCameraCommand = 14013;
+inline constexpr int32_t kStrCameraHelp = 14014;
+
+// The camera-data command and the host menu it goes in.
+inline constexpr int32_t kCameraCommand = 220;
+inline constexpr int32_t kImagesHostMenu = 1238;
+
+}  // namespace lm::rasterport

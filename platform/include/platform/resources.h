@@ -1,0 +1,26 @@
+// Typed resources of a module instance (its blob resources), found by number
+// and type name, as modules that copy a resource into their own memory ask.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/windows_types.h"
+#include "sdk/module_resources.h"
+
+namespace platform {
+
+using HRSRC = const lm::BlobResource*;
+using HGLOBAL = const void*;
+
+// The resource `id` of type `type` ("PAIR", "CLUT", ...) of `instance`, or
+// null when the instance has none.
+HRSRC FindResourceA(HINSTANCE instance, uint32_t id, const char* type);
+// Its size in bytes; 0 for a null resource.
+uint32_t SizeofResource(HINSTANCE instance, HRSRC resource);
+// The resource's data handle, and its first byte; null for a null resource.
+HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource);
+const void* LockResource(HGLOBAL loaded);
+// Resources live as long as the module; nothing to free.
+int FreeResource(HGLOBAL loaded);
+
+}  // namespace platform

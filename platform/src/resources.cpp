@@ -1,0 +1,25 @@
+#include "platform/resources.h"
+
+#include <cstring>
+
+#include "sdk/module_resources.h"
+
+namespace platform {
+
+HRSRC FindResourceA(HINSTANCE instance, uint32_t id, const char* type) {
+  if (instance == nullptr || type == nullptr) return nullptr;
+  for (const lm::BlobResource& blob : instance->blobs) {
+    if (blob.id == id && blob.type != nullptr && std::strcmp(blob.type, type) == 0) return &blob;
+  }
+  return nullptr;
+}
+
+uint32_t SizeofResource(HINSTANCE, HRSRC resource) { return resource ? uint32_t(resource->size) : 0; }
+
+HGLOBAL LoadResource(HINSTANCE, HRSRC resource) { return resource ? resource->data : nullptr; }
+
+const void* LockResource(HGLOBAL loaded) { return loaded; }
+
+int FreeResource(HGLOBAL) { return 0; }
+
+}  // namespace platform

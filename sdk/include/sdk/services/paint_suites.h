@@ -1,0 +1,81 @@
+// The host's suites for paint objects (drawing objects whose content is an
+// image document), proxy images and object transparency.
+//
+//   "QZX LM Paint Object Suite" version 1     PaintObjectSuite
+//   "QZX LM Paint Proxy Suite" version 1      PaintProxySuite
+//   "QZX LM Object Transparency Suite" v. 1   ObjectTransparencySuite
+//
+// Every member answers 0 or a nonzero error unless it says otherwise.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "sdk/image_records.h"
+#include "sdk/procs/documents_types.h"
+
+namespace lm {
+
+inline constexpr char kPaintObjectSuiteName[] = "QZX LM Paint Object Suite";
+inline constexpr char kPaintProxySuiteName[] = "QZX LM Paint Proxy Suite";
+inline constexpr char kObjectTransparencySuiteName[] = "QZX LM Object Transparency Suite";
+
+struct PaintObjectSuite {
+  // A paint object with no image yet, placed on the current layer with
+  // `bounds` as its frame.
+  int32_t (*NewPaintObject)(const FixedRect* bounds, ObjectRef* out);
+  // The same with `image` as its content (the object owns the image).
+  int32_t (*NewPaintObjectFromImage)(ObjectRef* out, const FixedRect* bounds, ImageDoc* image);
+  // *isPaint = 1 for a paint object, else 0.
+  int32_t (*IsPaintObject)(ObjectRef object, int32_t* isPaint);
+  // The object's image record (its width and height at +4 and +8); null and
+  // an error when it has none.
+  int32_t (*GetImageInfo)(ObjectRef object, const ImageDoc** info);
+  // The object takes `image` as its content; a previous image is disposed.
+  int32_t (*SetObjectImage)(ObjectRef object, ImageDoc* image);
+  int32_t (*GetObjectImage)(ObjectRef object, ImageDoc** image);
+};
+
+// The record of RegisterProxyFormat: a format a module reads and writes for
+// the host's proxy images. Shared with the host, little-endian fields at fixed
+// offsets, zeroed before use.
+struct ProxyFormatRecord {
+  uint32_t owner;           // +0
+  uint32_t modeMask;        // +4 bit n: image mode n
+  uint32_t patternWord;     // +8
+  uint32_t reserved12[16];  // +12
+  uint32_t formatNumber;    // +76 the owner's format row
+  uint32_t kind;            // +80 1 import, 2 export
+  uint32_t fileType;        // +84 four-character code
+  char typeName[256];       // +88
+  uint8_t flag344;          // +344
+  uint8_t pad345[31];
+  char extension[32];  // +376
+};
+static_assert(offsetof(ProxyFormatRecord, formatNumber) == 76 && offsetof(ProxyFormatRecord, typeName) == 88 &&
+              offsetof(ProxyFormatRecord, flag344) == 344 && offsetof(ProxyFormatRecord, extension) == 376);
+inline constexpr uint32_t kProxyImport = 1;
+inline constexpr uint32_t kProxyExport = 2;
+
+// Proxy images stand for large files that are read on demand. This host keeps
+// every image in memory: it records the formats, and refuses (-1) to make
+// proxy images.
+struct PaintProxySuite {
+  int32_t (*GetProxyHandler)(void** handler);
+  int32_t (*NewProxyImage)(void* handler, uint32_t file, uint32_t fileIndex, uint32_t fileCount, int32_t height,
+                           int32_t width, uint32_t infoWord, int32_t channelCount, Fixed verticalResolution,
+                           uint32_t* proxyWord);
+  int32_t (*RegisterProxyFormat)(const ProxyFormatRecord* record);
+  int32_t (*ConvertToProxyImage)(void* handler, ImageDoc* image, ImageDoc** proxy);
+  int32_t (*AttachProxy)(void* handler, ObjectRef object, uint32_t fileType);
+};
+
+struct ObjectTransparencySuite {
+  // The object takes `mask` (a grey image of its size; 0 transparent, 255
+  // opaque) as its transparency; a previous mask is disposed.
+  int32_t (*SetTransparencyMask)(ObjectRef object, ImageDoc* mask, int32_t reserved);
+  // The object's mask, or null.
+  int32_t (*GetTransparencyMask)(ObjectRef object, ImageDoc** mask);
+};
+
+}  // namespace lm
