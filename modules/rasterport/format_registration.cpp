@@ -11,12 +11,14 @@
 #include "sdk/services/file_system_service.h"
 #include "shell/module_globals.h"
 
+#include "sdk/byte_order.h"
+
 namespace lm::rasterport {
 namespace {
 
 constexpr const char* kExportOptionText = "reso=72, anti=yes, imgm=rgb";
 
-void CopyText(char* out, size_t size, const char* text) { std::snprintf(out, size, "%s", text); }
+void CopyText(char* out, size_t size, const char* text) { CopyFixedText(out, size, text); }
 
 void LoadExtension(int32_t filterTextId, char* out, size_t size) {
   char text[256] = {};

@@ -214,7 +214,7 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
         Line header;
         header.header = true;
         header.name = section;
-        header.text = "[" + std::string(section) + "]";
+        header.text.append("[").append(section).append("]");
         lines.push_back(header);
         lines.push_back(line);
       }

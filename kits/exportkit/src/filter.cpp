@@ -1,5 +1,6 @@
 #include "exportkit/filter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "exportkit/errors.h"
@@ -9,6 +10,8 @@
 #include "sdk/services/document_service.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/status_service.h"
+
+#include "sdk/byte_order.h"
 
 namespace lm::exportkit {
 
@@ -21,10 +24,7 @@ int32_t gLastPercent = 0;
 FileSystemService& Fs() { return *Services().fileSystem; }
 StatusService& Status() { return *Services().status; }
 
-void CopyText(char* out, size_t size, const char* text) {
-  std::strncpy(out, text, size);
-  if (std::strlen(text) >= size) out[size - 1] = '\0';
-}
+void CopyText(char* out, size_t size, const char* text) { CopyFixedText(out, size, text); }
 }  // namespace
 
 LmFilter::~LmFilter() {

@@ -57,6 +57,15 @@ inline void StoreBE16(void* p, uint16_t v) { StoreUnsigned(static_cast<uint8_t*>
 inline void StoreBE32(void* p, uint32_t v) { StoreUnsigned(static_cast<uint8_t*>(p), v, ByteOrder::Big); }
 inline void StoreBE64(void* p, uint64_t v) { StoreUnsigned(static_cast<uint8_t*>(p), v, ByteOrder::Big); }
 
+// Copies `text` into a fixed text field of `size` bytes: cut to size - 1
+// characters and NUL-padded, as stored records keep their text fields.
+inline void CopyFixedText(char* out, size_t size, const char* text) {
+  if (size == 0) return;
+  const size_t length = text ? strnlen(text, size - 1) : 0;
+  std::memset(out, 0, size);
+  std::memcpy(out, text, length);
+}
+
 // Thrown by ByteReader when a record is shorter than its layout.
 class ShortRecordError : public std::runtime_error {
  public:
