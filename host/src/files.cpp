@@ -1,4 +1,4 @@
-// The Files theme's state: specification and open-file tables, the sidecar
+// The Files theme's state: file spec and open-file tables, the sidecar
 // of creators and types, the dialog script and the live pipes.
 #include "host/files.h"
 

@@ -11,7 +11,7 @@
 namespace lm::host {
 namespace {
 
-// A specification that lives for one call.
+// A file spec that lives for one call.
 class ScopedSpec {
  public:
   ScopedSpec(Files& files, const std::string& path) : files_(files), spec_(files.NewSpec(path)) {}

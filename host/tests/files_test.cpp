@@ -1,4 +1,4 @@
-// FileSystemService: specifications, file operations and their statuses,
+// FileSystemService: file specs, file operations and their statuses,
 // the creator-and-type sidecar, scripted dialogs, folders and listings.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -164,7 +164,7 @@ TEST_F(FilesTest, FileOperationsAnswerTheirStatuses) {
   EXPECT_EQ(fs().RenameFile(file, "b.bin"), 0);
   char text[512];
   ASSERT_EQ(fs().GetFileSpecPath(file, text, sizeof text), 0);
-  EXPECT_EQ(std::string(text), Path("b.bin")) << "the specification follows the file";
+  EXPECT_EQ(std::string(text), Path("b.bin")) << "the file spec follows the file";
   Write("c.bin", "c");
   EXPECT_EQ(fs().RenameFile(file, "c.bin"), lm::kFileDuplicate);
   EXPECT_EQ(Read("c.bin"), "c");

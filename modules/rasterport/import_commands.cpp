@@ -106,7 +106,7 @@ int32_t ReadAndPlace(ImportRequest& request, ImagePlacement placement, ObjectRef
   return status;
 }
 
-// A temporary file that is deleted with its specification on every path.
+// A temporary file that is deleted with its file spec on every path.
 class TemporaryFile {
  public:
   TemporaryFile() {

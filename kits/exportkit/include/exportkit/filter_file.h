@@ -1,4 +1,4 @@
-// The output (and input) file of an export: one host file specification and
+// The output (and input) file of an export: one host file spec and
 // one open host file, with byte and line counters. Every failure is recorded
 // on the error stack.
 #pragma once
@@ -66,7 +66,7 @@ class FilterFile {
   FileRef fileRef_ = 0;
 };
 
-// A temporary file specification without a target; 0 on failure.
+// A temporary file spec without a target; 0 on failure.
 FileSpec NewTempFileSpec();
 
 }  // namespace lm::exportkit

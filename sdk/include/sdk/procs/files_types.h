@@ -1,4 +1,4 @@
-// Types of the file operations: file specifications, open files, pipes,
+// Types of the file operations: file specs, open files, pipes,
 // file-type records, file dialogs and the settings and preference streams.
 #pragma once
 
@@ -10,7 +10,7 @@
 
 namespace lm {
 
-// A file specification: a host path object reached by a 32-bit id, so that
+// A file spec: a host path object reached by a 32-bit id, so that
 // it can live inside stored records (FileRecord +8). 0 is none.
 using FileSpec = HostHandle32;
 // An open file: a 32-bit id of the host's table of open files. 0 is none.

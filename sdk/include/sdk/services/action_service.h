@@ -114,7 +114,7 @@ struct ActionService {
   int32_t (*PutStructure)(ActionWriter* writer, uint32_t key, const FixedPoint* value);
   int32_t (*PutRect)(ActionWriter* writer, uint32_t key, const FixedRect* rect);
   int32_t (*PutColor)(ActionWriter* writer, uint32_t key, const ColorRecord* color);
-  // `count` file records; each file specification is stored as its path text.
+  // `count` file records; each file spec is stored as its path text.
   int32_t (*PutFileSpec)(ActionWriter* writer, uint32_t key, const FileRecord* records, int32_t count);  // +148
   int32_t (*PutDataBlock)(ActionWriter* writer, uint32_t key, uint32_t size, const void* block);
   // Elements of `elementType` (one of the fixed-size scalar types), each `elementKey`.
@@ -160,7 +160,7 @@ struct ActionService {
   int32_t (*ReadStructure)(ActionReader* reader, FixedPoint* value);
   int32_t (*ReadRect)(ActionReader* reader, FixedRect* rect);
   int32_t (*ReadColor)(ActionReader* reader, ColorRecord* color);
-  // Fills the first stored record (the file specification made from its path
+  // Fills the first stored record (the file spec made from its path
   // text); the rest of `record` is the stored one.
   int32_t (*ReadFileSpec)(ActionReader* reader, FileRecord* record);  // +272
   // The blocks the readers make (AllocMemBlock) are the caller's to free.
