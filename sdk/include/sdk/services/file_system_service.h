@@ -1,7 +1,7 @@
-// FileSystemService: file specifications, files, folders, file lists and the
+// FileSystemService: file specs, files, folders, file lists and the
 // file dialogs. Also reached as the suite "QZX LM File System Suite".
 //
-// A specification is a path kept by the host under a 32-bit id; it need not
+// A file spec is a path kept by the host under a 32-bit id; it need not
 // name an existing file. Every operation answers 0 or a file status
 // (sdk/procs/files_types.h) unless it says otherwise. Paths are taken as
 // given (a backslash counts as a separator).
@@ -24,10 +24,10 @@ inline constexpr int32_t kOpenWrite = 2;
 inline constexpr int32_t kOpenReadWrite = 3;
 
 struct FileSystemService {
-  // --- specifications
+  // --- file specs
   int32_t (*NewFileSpec)(FileSpec* spec);
   int32_t (*DisposeFileSpec)(FileSpec spec);
-  // A new specification of `path`.
+  // A new file spec of `path`.
   int32_t (*NewFileSpecFromPath)(const char* path, FileSpec* spec);
   int32_t (*GetFileSpecPath)(FileSpec spec, char* buffer, int32_t size);
   union {
@@ -45,7 +45,7 @@ struct FileSystemService {
                                char* extension, int32_t extensionSize);
   int32_t (*SplitPathText)(const char* path, char* folder, int32_t folderSize, char* name, int32_t nameSize,
                            char* extension, int32_t extensionSize);
-  // 1 when the specification has a path whose folder exists (a file can be
+  // 1 when the file spec has a path whose folder exists (a file can be
   // made or replaced there), else 0.
   int32_t (*TestFileSpec)(FileSpec spec);
   // Makes the path absolute and plain (no "." or ".." parts).
@@ -56,7 +56,7 @@ struct FileSystemService {
 
   // --- files
   // 1 when the file exists (status 0), 0 when it does not (status 10002);
-  // status -50 for an unknown specification.
+  // status -50 for an unknown file spec.
   int32_t (*FileExists)(FileSpec spec, int32_t* status);
   int32_t (*IsExistingFile)(FileSpec spec, int32_t reserved1, int32_t reserved2);
   // kCreateFileReplace empties an existing file; otherwise an existing file
@@ -82,18 +82,18 @@ struct FileSystemService {
   // -43 when there is no such file.
   int32_t (*DeleteFile)(FileSpec spec);
   // A new name in the same folder (a path is taken whole); -48 when taken.
-  // The specification follows the file.
+  // The file spec follows the file.
   int32_t (*RenameFile)(FileSpec spec, const char* newName);
   // Copies the contents; the destination is replaced only when the copy is
   // complete. A progress answer other than 0 stops it with -128.
   int32_t (*CopyFile)(FileSpec source, FileSpec destination, FileCopyProgress progress, void* data);
-  // A specification of a file that does not exist yet beside `target` (in
+  // A file spec of a file that does not exist yet beside `target` (in
   // the temporary folder when target is 0).
   int32_t (*MakeTempFileSpec)(FileSpec target, FileSpec* temporary);
   int32_t (*SetFileCreatorAndType)(FileSpec spec, uint32_t creator, uint32_t type);
   int32_t (*GetFileCreatorAndType)(FileSpec spec, uint32_t* creator, uint32_t* type);
 
-  // --- file lists (items from 1; the list owns copies of the specifications)
+  // --- file lists (items from 1; the list owns copies of the file specs)
   int32_t (*NewFileList)(FileList** list);
   void (*DisposeFileList)(FileList* list);
   // Makes the list when *list is null.
