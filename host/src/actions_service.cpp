@@ -8,6 +8,7 @@
 #include "host/host.h"
 #include "host/strings.h"
 #include "host/tools.h"
+#include "platform/strings.h"
 #include "shell/action.h"
 #include "shell/action_replay.h"
 
@@ -16,11 +17,11 @@ namespace {
 
 Actions& State() { return CurrentHost().actions(); }
 
+// The host's own text of `id`, read as modules read it.
 std::string HostText(uint32_t id) {
-  for (const StringResource& s : kHostResources.strings) {
-    if (s.id == id) return s.text;
-  }
-  return "";
+  char text[256] = {};
+  platform::LoadStringA(&kHostResources, id, text, sizeof text);
+  return text;
 }
 
 // The step belongs to the module that is running; a call made outside any
