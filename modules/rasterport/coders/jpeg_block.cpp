@@ -124,23 +124,31 @@ void CodeBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQu
   float block[64];
   // Blocks that cross the component's right or bottom edge repeat its last
   // column and row.
+  // Planes are a power of two wide and high, so wrapping is a mask.
+  const uint32_t columnMask = kTileSize / cursor.hDiv - 1, rowMask = kTileSize / cursor.vDiv - 1;
   uint32_t columns[8];
-  for (uint32_t c = 0; c < 8; ++c) columns[c] = (std::min(x + c, plane.width - 1)) % (kTileSize / cursor.hDiv);
+  for (uint32_t c = 0; c < 8; ++c) columns[c] = std::min(x + c, plane.width - 1) & columnMask;
   for (uint32_t r = 0; r < 8; ++r) {
     const uint32_t py = std::min(y + r, plane.height - 1);
-    const float* row = cursor.plane + (py % (kTileSize / cursor.vDiv)) * kTileSize;
+    const float* row = cursor.plane + (py & rowMask) * kTileSize;
     for (uint32_t c = 0; c < 8; ++c) block[r * 8 + c] = row[columns[c]] - 128.0f;
   }
   ForwardDct(block);
-  // Natural order first, so that the quantiser runs over whole rows.
+  // Natural order first, in straight loops the compiler turns into vector
+  // code: divide, truncate, round the rest as Quantise does.
   int32_t values[64];
+  const float* steps = table.steps();
   for (int n = 0; n < 64; ++n) {
-    int32_t v = Quantise(block[n], table.step(n));
-    if (optimized && (v == 1 || v == -1)) v = 0;
+    const float q = block[n] / steps[n];
+    const int32_t i = int32_t(q);
+    const float rest = q - float(i);
+    int32_t v = i + int32_t((i >= 2) & (rest >= 0.5f)) - int32_t((i <= -2) & (-rest >= 0.5f));
+    v = (optimized & ((v == 1) | (v == -1))) ? 0 : v;
     // Eight-bit samples keep every value in range; a strong smoothing filter
     // can push samples outside 0..255, and the codes only reach 11 bits.
-    values[n] = std::clamp(v, n == 0 ? -1024 : -1023, 1023);
+    values[n] = std::clamp(v, -1024, 1023);
   }
+  for (int n = 1; n < 64; ++n) values[n] = std::max(values[n], -1023);  // the DC keeps -1024
   for (int k = 0; k < 64; ++k) {
     const int32_t v = values[kZigzagToNatural[k]];
     zigzagOut[k] = int16_t(v);

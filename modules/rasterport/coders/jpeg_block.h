@@ -27,6 +27,7 @@ class JpegQuantTable {
 
   uint8_t id() const { return id_; }
   float step(int natural) const { return steps_[natural]; }
+  const float* steps() const { return steps_.data(); }
 
  private:
   uint8_t id_;

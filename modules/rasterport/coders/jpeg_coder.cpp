@@ -4,6 +4,10 @@
 #include <bit>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "sdk/byte_order.h"
 
 namespace rasterport::jpeg {
@@ -54,38 +58,59 @@ void EmitEobRun(Emit& emit, uint32_t run) {
   emit.Ac(uint32_t(c) * 11, run & ((1u << c) - 1), c);
 }
 
+// Bit k set when zz[k] is not zero, for k in [start, end].
+inline uint64_t NonzeroMask(const int16_t* zz, int start, int end) {
+  uint64_t mask = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (int k = 0; k < kBlockCoefficients; k += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(zz + k));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(zz + k + 8));
+    const __m128i zeros = _mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
+    mask |= uint64_t(uint16_t(~_mm_movemask_epi8(zeros))) << k;
+  }
+#else
+  for (int k = 0; k < kBlockCoefficients; ++k) mask |= uint64_t(zz[k] != 0) << k;
+#endif
+  const uint64_t below = start == 0 ? 0 : (uint64_t(1) << start) - 1;
+  const uint64_t upTo = end == 63 ? ~uint64_t(0) : (uint64_t(2) << end) - 1;
+  return mask & upTo & ~below;
+}
+
 // Symbols of one block between the scan's spectral start and end. Sequential
 // scans end every block with an end-of-band; progressive bands gather runs of
-// them across blocks.
+// them across blocks. Runs of zeros are found from the block's nonzero mask.
 template <class Emit>
 void CodeBlockSymbols(const int16_t* zz, int start, int end, bool last, int32_t& predictor, uint32_t& eobRun,
                       Emit& emit) {
   const uint32_t limit = start == 0 ? 1 : 32767;
-  int run = 0;
-  for (int k = start; k <= end; ++k) {
-    const int32_t v = zz[k];
-    if (k == 0) {
-      const int32_t diff = v - predictor;
-      predictor = v;
-      const int category = Magnitude(diff);
-      emit.Dc(uint32_t(category), ExtraBits(diff, category), category);
-    } else if (v != 0) {
-      if (eobRun > 0) {
-        EmitEobRun(emit, eobRun);
-        eobRun = 0;
-      }
-      for (; run > 15; run -= 16) emit.Ac(AcIndex(15, 0), 0, 0);
-      const int size = Magnitude(v);
-      emit.Ac(AcIndex(uint32_t(run), uint32_t(size)), ExtraBits(v, size), size);
-      run = 0;
-    } else if (k == end) {
-      if (++eobRun >= limit || last) {
-        EmitEobRun(emit, eobRun);
-        eobRun = 0;
-      }
-    } else {
-      ++run;
+  if (start == 0) {
+    const int32_t diff = zz[0] - predictor;
+    predictor = zz[0];
+    const int category = Magnitude(diff);
+    emit.Dc(uint32_t(category), ExtraBits(diff, category), category);
+    if (end == 0) return;
+    start = 1;
+  }
+  uint64_t mask = NonzeroMask(zz, start, end);
+  int previous = start - 1;
+  while (mask) {
+    const int k = std::countr_zero(mask);
+    mask &= mask - 1;
+    if (eobRun > 0) {
+      EmitEobRun(emit, eobRun);
+      eobRun = 0;
     }
+    int run = k - previous - 1;
+    for (; run > 15; run -= 16) emit.Ac(AcIndex(15, 0), 0, 0);
+    const int32_t v = zz[k];
+    const int size = Magnitude(v);
+    emit.Ac(AcIndex(uint32_t(run), uint32_t(size)), ExtraBits(v, size), size);
+    previous = k;
+  }
+  if (previous < end && (++eobRun >= limit || last)) {
+    EmitEobRun(emit, eobRun);
+    eobRun = 0;
   }
 }
 

@@ -6,10 +6,25 @@ namespace rasterport::jpeg {
 
 JpegBitWriter::JpegBitWriter(size_t initialBytes) { bytes_.reserve(std::max<size_t>(initialBytes, 10)); }
 
-void JpegBitWriter::Put(uint32_t value, int count, bool stuff) {
-  if (count == 0) return;
-  accumulator_ = (accumulator_ << count) | (value & ((uint64_t(1) << count) - 1));
-  bits_ += count;
+void JpegBitWriter::DrainWord() {
+  bits_ -= 32;
+  const uint32_t word = uint32_t(accumulator_ >> bits_);
+  accumulator_ &= (uint64_t(1) << bits_) - 1;
+  const uint32_t inverted = ~word;
+  if (((inverted - 0x01010101u) & ~inverted & 0x80808080u) == 0) {
+    // No 0xFF byte: nothing to stuff.
+    const uint8_t four[4] = {uint8_t(word >> 24), uint8_t(word >> 16), uint8_t(word >> 8), uint8_t(word)};
+    bytes_.insert(bytes_.end(), four, four + 4);
+    return;
+  }
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    const uint8_t byte = uint8_t(word >> shift);
+    bytes_.push_back(byte);
+    if (byte == 0xFF) bytes_.push_back(0);
+  }
+}
+
+void JpegBitWriter::DrainBytes(bool stuff) {
   while (bits_ >= 8) {
     bits_ -= 8;
     const uint8_t byte = uint8_t(accumulator_ >> bits_);
@@ -19,8 +34,18 @@ void JpegBitWriter::Put(uint32_t value, int count, bool stuff) {
   accumulator_ &= (uint64_t(1) << bits_) - 1;
 }
 
+void JpegBitWriter::WriteHeader(uint32_t value, int count) {
+  // Headers follow a PadToByte; whole bytes still held are entropy data.
+  DrainBytes(true);
+  accumulator_ = (accumulator_ << count) | (value & ((uint64_t(1) << count) - 1));
+  bits_ += count;
+  DrainBytes(false);
+}
+
 void JpegBitWriter::PadToByte() {
-  if (bits_ > 0) Put(0xFF, 8 - bits_, true);
+  DrainBytes(true);
+  if (bits_ > 0) WriteBits(0xFFu, 8 - bits_);
+  DrainBytes(true);
 }
 
 JpegHuffmanTable::JpegHuffmanTable(uint32_t symbolCount, uint8_t idByte)

@@ -15,18 +15,26 @@ class JpegBitWriter {
  public:
   explicit JpegBitWriter(size_t initialBytes);
 
-  void WriteBits(uint32_t value, int count) { Put(value, count, true); }
-  void WriteHeader(uint32_t value, int count) { Put(value, count, false); }
+  // Entropy-coded bits (at most 32 at a time) gather in the accumulator and
+  // leave it four bytes at a time.
+  void WriteBits(uint32_t value, int count) {
+    accumulator_ = (accumulator_ << count) | (value & ((uint64_t(1) << count) - 1));
+    bits_ += count;
+    if (bits_ >= 32) DrainWord();
+  }
+  void WriteHeader(uint32_t value, int count);
   // Completes an open byte with 1-bits, stuffed like entropy data.
   void PadToByte();
 
   // Bytes written, the open partial byte included.
-  size_t ByteLength() const { return bytes_.size() + (bits_ > 0 ? 1 : 0); }
+  size_t ByteLength() const { return bytes_.size() + size_t(bits_ + 7) / 8; }
   // The complete bytes; call after the last PadToByte.
   const std::vector<uint8_t>& bytes() const { return bytes_; }
 
  private:
-  void Put(uint32_t value, int count, bool stuff);
+  void DrainWord();
+  // Moves every whole byte of the accumulator out.
+  void DrainBytes(bool stuff);
   std::vector<uint8_t> bytes_;
   uint64_t accumulator_ = 0;
   int bits_ = 0;

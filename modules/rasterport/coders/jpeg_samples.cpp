@@ -149,7 +149,21 @@ void YccSampleBuffer::ConvertBand(uint32_t r0, uint32_t r1) {
   for (uint32_t r = r0; r < r1; r += vd) {
     float* cbRow = cb + (r / vd) * kTileSize;
     float* crRow = cr + (r / vd) * kTileSize;
-    for (uint32_t c = 0; c < w; c += hd) {
+    uint32_t c = 0;
+    if (hd == 2 && vd == 2 && r + 1 < r1) {
+      // Whole 2 x 2 cells, summed in the order of the general loop below.
+      const float* b0 = cbTerm[r - r0];
+      const float* b1 = cbTerm[r + 1 - r0];
+      const float* r0Terms = crTerm[r - r0];
+      const float* r1Terms = crTerm[r + 1 - r0];
+      for (; c + 1 < w; c += 2) {
+        const float sumB = ((b0[c] + b0[c + 1]) + b1[c]) + b1[c + 1];
+        const float sumR = ((r0Terms[c] + r0Terms[c + 1]) + r1Terms[c]) + r1Terms[c + 1];
+        cbRow[c / 2] = std::min(sumB / cellSize + 128.0f, 255.0f);
+        crRow[c / 2] = std::min(sumR / cellSize + 128.0f, 255.0f);
+      }
+    }
+    for (; c < w; c += hd) {
       float sumB = 0.0f, sumR = 0.0f;
       for (uint32_t i = 0; i < vd; ++i) {
         // A cell past the band's last row or the tile's last column repeats it.
@@ -201,14 +215,13 @@ void RgbSampleBuffer::ColourRow(uint32_t r, float* red, float* green, float* blu
     }
     return;
   }
-  const uint8_t* R = TilePixels(0) + r * Stride(0);
-  const uint8_t* G = TilePixels(1) + r * Stride(1);
-  const uint8_t* B = TilePixels(2) + r * Stride(2);
-  for (uint32_t c = 0; c < w; ++c) {
-    red[c] = float(R[c]);
-    green[c] = float(G[c]);
-    blue[c] = float(B[c]);
-  }
+  // Separate loops over unaliased rows become vector code.
+  const auto widen = [w](const uint8_t* __restrict in, float* __restrict out) {
+    for (uint32_t c = 0; c < w; ++c) out[c] = float(in[c]);
+  };
+  widen(TilePixels(0) + r * Stride(0), red);
+  widen(TilePixels(1) + r * Stride(1), green);
+  widen(TilePixels(2) + r * Stride(2), blue);
 }
 
 IndexedSampleBuffer::IndexedSampleBuffer(const JpegChannel& indices, bool downsample,
