@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "export_commands.h"
 #include "format_tables.h"
 #include "import_commands.h"
 #include "module_state.h"
@@ -119,6 +120,7 @@ int32_t RasterPortDispatch() {
     case TM_MENU_HELP: HandleMenuHelp(static_cast<MenuCommandRecord*>(data)->command); return 0;
     case TM_FILE_FORMAT_LEVEL: *static_cast<uint8_t*>(data) = 10; return 0;
     case TM_FILE_IMPORT: return FileImport(*static_cast<FileRecord*>(data));
+    case TM_FILE_EXPORT: return HandleFileExport(*static_cast<FileRecord*>(data));
     case TM_PLACE_RASTER_FILE: return PlaceRaster(*static_cast<PlaceRasterFile*>(data));
     case TM_ACQUIRE_TIFF_PROXY: {
       auto& request = *static_cast<AcquireTiffProxyRequest*>(data);

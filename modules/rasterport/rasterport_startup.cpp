@@ -2,6 +2,7 @@
 
 #include "coders/gif_image_suite.h"
 #include "coders/gif_suite_table.h"
+#include "export_commands.h"
 #include "format_registration.h"
 #include "format_tables.h"
 #include "image_errors.h"
@@ -82,8 +83,8 @@ int32_t HandleMenuCommand(int32_t command) {
     const int32_t row = FindAcquireRowByCommand(command);
     error = row < 0 ? kStatusNoRow : AcquireImagesCommand(row);
   } else if (IsExportCommand(command)) {
-    // The export commands arrive with the export side of the module.
-    error = FindExportRowByCommand(command) < 0 ? kStatusNoRow : -1;
+    const int32_t row = FindExportRowByCommand(command);
+    error = row < 0 ? kStatusNoRow : ExportSelectionCommand(row);
   }
   if (error != 0 && error != kStatusCancelled && error != 1) {
     const HostProcs& host = *ModuleHostProcs;

@@ -87,5 +87,36 @@ check convert-set-on-json 1 '^lumaro: --set is for exporters' -- \
   run convert "$work/small.json" "$work/d.json" --set reso=72
 passes=$((passes + 10))
 
+# Raster files through the raster module: in through its import, out through
+# its export, checked with readers no one here wrote.
+images=$(dirname "$0")/../../modules/rasterport/tests/data/import
+if [ -e "$modules/rasterport.LMT" ] && command -v convert >/dev/null && command -v identify >/dev/null; then
+  same_pixels() {  # same_pixels A B: equal size and RGB samples by ImageMagick
+    [ "$(identify -format '%w %h' "$1")" = "$(identify -format '%w %h' "$2")" ] &&
+      cmp -s <(convert "$1" -depth 8 rgb:-) <(convert "$2" -depth 8 rgb:-)
+  }
+  for pair in palette.bmp:png rgb.png:bmp rgb.png:tif mono.bmp:tif palette.bmp:pcx rgb.tif:tga; do
+    in=${pair%%:*} ext=${pair##*:}
+    check "convert-$in-to-$ext" 0 '^$' -- run convert "$images/$in" "$work/out-$in.$ext"
+    check "convert-$in-to-$ext-pixels" 0 '' -- same_pixels "$images/$in" "$work/out-$in.$ext"
+    passes=$((passes + 2))
+  done
+  check convert-png-checks 0 'OK' -- pngcheck "$work/out-palette.bmp.png"
+  check convert-tif-checks 0 'Image Width: 21 Image Length: 13' -- tiffinfo "$work/out-rgb.png.tif"
+  # A document file holds a paint object once the host has a content codec
+  # for it; until then the import works and the save refuses by name.
+  if run convert "$images/rgb.png" "$work/picture.json" >/dev/null 2>&1; then
+    check convert-doc-has-paint 0 '"kind": 55' -- cat "$work/picture.json"
+    check convert-doc-to-tif 0 '^$' -- run convert "$work/picture.json" "$work/doc.tif"
+    check convert-doc-to-tif-pixels 0 '' -- same_pixels "$images/rgb.png" "$work/doc.tif"
+  else
+    check convert-png-to-doc-needs-codec 1 'no content codec for kind 55$' -- \
+      run convert "$images/rgb.png" "$work/picture.json"
+  fi
+  check convert-empty-doc-to-png 1 'the export failed' -- run convert "$work/small.json" "$work/empty.png"
+  check convert-empty-left-nothing 1 '' -- test -e "$work/empty.png"
+  passes=$((passes + 8))
+fi
+
 echo "$((passes - failures)) passed, $failures failed"
 [ "$failures" = 0 ]

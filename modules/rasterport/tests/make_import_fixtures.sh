@@ -27,7 +27,10 @@ tiffcp -c none "$tmp/strips.tif" rgb.tif
 $im "$tmp/src.png" -scale 400% -density 72 -units PixelsPerInch -compress None "$tmp/big.tif"
 tiffcp -t -w 32 -l 32 "$tmp/big.tif" tiled.tif
 $im "$tmp/pal.png" -type Palette -density 300 -units PixelsPerInch PCX:palette.pcx
-$im "$tmp/src.png" TGA:rgb.tga
+# ImageMagick stores the picture's top row first yet flags the file as
+# bottom row first, and reads such files back in stored order; flipped first,
+# the file holds its rows as its header says, and its pixels are the source's.
+$im "$tmp/src.png" -flip TGA:rgb.tga
 
 # Five frames of 6 x 4 pixels at offsets (row 1 + n, column 2 n) on a 20 x 10
 # screen; the third has a transparent colour.
@@ -51,6 +54,7 @@ info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 4, 0, len(pixels), 11811, 11811,
 open("nearblack4.bmp", "wb").write(header + info + palette + pixels)
 PY
 
-for f in rgb.png grey.png palette.bmp mono.bmp rgb.jpg rgb.tif tiled.tif palette.pcx rgb.tga nearblack4.bmp; do
+for f in rgb.png grey.png palette.bmp mono.bmp rgb.jpg rgb.tif tiled.tif palette.pcx nearblack4.bmp; do
   $im "$f" -depth 8 "rgb:$f.rgb"
 done
+$im "$tmp/src.png" -depth 8 rgb:rgb.tga.rgb

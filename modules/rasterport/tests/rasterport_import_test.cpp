@@ -140,9 +140,8 @@ TEST_F(ImportTest, FilesOfEveryRowArriveWithModeResolutionAndPixels) {
   for (int i = 0; i < 16; ++i) EXPECT_EQ(nearBlack->colorTable[i], i);
 }
 
-// ImageMagick writes TARGA files bottom row first; the imaging library in
-// progress delivers them upside down. Enabled once the library reads them.
-TEST_F(ImportTest, DISABLED_TargaFilesTakeTheScreenResolution) {
+// ImageMagick writes TARGA files bottom row first; they arrive top row up.
+TEST_F(ImportTest, TargaFilesTakeTheScreenResolution) {
   CheckImport(*this, {"rgb.tga", lm::kModeRGB, 21, 13, 72.0, 0});
 }
 

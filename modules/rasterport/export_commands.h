@@ -1,0 +1,24 @@
+// The module's export entry points: the host's save in a raster format and
+// the export commands of the module's menu.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/records.h"
+
+namespace lm::rasterport {
+
+// TM_FILE_EXPORT: writes what the record's kind names (the current page's
+// objects, the selection or an object list) through the record's row. The
+// record's status becomes 0 done, 2 cancelled or -3 failed, with the error in
+// errorWord and, on failure, the reason in text.
+int32_t HandleFileExport(FileRecord& record);
+
+// The export command of `row`: asks for a file and writes the selection.
+int32_t ExportSelectionCommand(int32_t row);
+
+inline constexpr int32_t kStrNoExportableObjects = 10011;
+inline constexpr int32_t kStrUntitled = 8009;
+inline constexpr int32_t kStrExportImage = 8011;
+
+}  // namespace lm::rasterport

@@ -1,0 +1,159 @@
+#include "export_driver.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "format_tables.h"
+#include "image_errors.h"
+#include "imaging/imaging.h"
+#include "sdk/fixed.h"
+#include "sdk/host_services.h"
+#include "sdk/services/file_system_service.h"
+#include "shell/module_globals.h"
+
+namespace lm::rasterport {
+namespace {
+
+constexpr double kPixelsPerMeterAt72 = 2834.0;
+
+HostServices& Services() { return *ModuleHostGlobals->hostServices; }
+
+// The image as the library's rows: what the begin and row callbacks hand out.
+struct WriteContext {
+  const ImageDoc* document = nullptr;
+  int32_t bitCount = 0;
+  std::vector<uint8_t> samples;  // one row of every channel, interleaved
+};
+
+// The formats the imaging library writes; the other rows need their own writers.
+bool LibraryWrites(int32_t format) {
+  switch (format) {
+    case imaging::kFormatBmp:
+    case imaging::kFormatDcx:
+    case imaging::kFormatPcx:
+    case imaging::kFormatPng:
+    case imaging::kFormatTga:
+    case imaging::kFormatTiff:
+    case imaging::kFormatJpeg:
+    case imaging::kFormatGif: return true;
+    default: return false;
+  }
+}
+
+// Bits per pixel the image is written with, or 0 when the library cannot take
+// the mode as it is. A GIF holds palette images only: an RGB image is refused
+// here rather than written as nothing.
+int32_t BitCountFor(int16_t mode, int32_t format) {
+  switch (mode) {
+    case kModeBitmap: return format == imaging::kFormatJpeg ? 0 : 1;
+    case kModeGray:
+    case kModeIndexed: return 8;
+    case kModeRGB: return format == imaging::kFormatGif ? 0 : 24;
+    default: return 0;
+  }
+}
+
+int32_t BeginWrite(void* opaque, platform::BITMAPINFOHEADER* header, platform::RGBQUAD* palette) {
+  auto& context = *static_cast<WriteContext*>(opaque);
+  const ImageDoc& image = *context.document;
+  header->biWidth = image.width;
+  header->biHeight = image.height;
+  header->biBitCount = uint16_t(context.bitCount);
+  header->biXPelsPerMeter = int32_t(FixedToDouble(image.horizontalResolution) / 72.0 * kPixelsPerMeterAt72 + 0.5);
+  header->biYPelsPerMeter = int32_t(FixedToDouble(image.verticalResolution) / 72.0 * kPixelsPerMeterAt72 + 0.5);
+  if (image.mode == kModeBitmap) {
+    // A set bit is black in the host's bitmap images.
+    palette[0] = {255, 255, 255, 0};
+    palette[1] = {0, 0, 0, 0};
+    header->biClrUsed = 2;
+  } else if (image.mode == kModeGray) {
+    for (int i = 0; i < 256; ++i) palette[i] = {uint8_t(i), uint8_t(i), uint8_t(i), 0};
+    header->biClrUsed = 256;
+  } else if (image.mode == kModeIndexed) {
+    const uint8_t* table = image.colorTable;
+    for (int i = 0; i < 256; ++i) {
+      palette[i] = table != nullptr ? platform::RGBQUAD{table[512 + i], table[256 + i], table[i], 0}
+                                    : platform::RGBQUAD{uint8_t(i), uint8_t(i), uint8_t(i), 0};
+    }
+    header->biClrUsed = 256;
+  }
+  return 0;
+}
+
+int32_t WriteRow(void* opaque, uint8_t* row, int32_t rowNumber, int32_t) {
+  auto& context = *static_cast<WriteContext*>(opaque);
+  const ImageDoc& image = *context.document;
+  ChannelService& channels = *Services().channel;
+  const Rect32 rect{rowNumber, 0, rowNumber + 1, image.width};
+  if (image.mode == kModeBitmap) {
+    const int32_t rowBytes = (image.width + 7) / 8;
+    return channels.GetChannelArea(image.channels[0].channel, &rect, row, rowBytes, 0) != 0 ? kStatusBadImage : 0;
+  }
+  if (context.bitCount == 8) {
+    return channels.ReadChannelRect(image.channels[0].channel, &rect, row, image.width, 1) != 0 ? kStatusBadImage : 0;
+  }
+  // Library rows are blue, green, red.
+  for (int32_t plane = 0; plane < 3; ++plane) {
+    if (channels.ReadChannelRect(image.channels[2 - plane].channel, &rect, row + plane, image.width * 3, 3) != 0)
+      return kStatusBadImage;
+  }
+  return 0;
+}
+
+// A new file beside `target` that no one else has.
+int OpenTemporaryBeside(const std::string& target, std::string* path) {
+  std::string pattern = target + ".XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return fd;
+  *path = name.data();
+  // mkstemp makes the file private; the export gets the mode a new file has.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  return fd;
+}
+
+}  // namespace
+
+int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
+  if (request.formatIndex >= uint32_t(kExportRowCount)) return kStatusNoRow;
+  if (document == nullptr) return kStatusBadImage;
+  request.document = document;
+  const FormatRow& row = ExportFormatTable[request.formatIndex];
+  const int32_t format = int32_t(row.formatCode);
+  if (!LibraryWrites(format)) return -1;
+  WriteContext context;
+  context.document = document;
+  context.bitCount = BitCountFor(document->mode, format);
+  if (context.bitCount == 0 || (document->mode != kModeBitmap && document->depth != 8)) return kStatusModeNotWritable;
+  const int16_t needed = context.bitCount == 24 ? 3 : 1;
+  if (document->channelCount < needed) return kStatusBadImage;
+
+  char target[1024] = {};
+  if (Services().fileSystem->GetFileSpecPath(request.file, target, sizeof target) != 0 || target[0] == '\0')
+    return kStatusBadImage;
+  std::string temporary;
+  const int fd = OpenTemporaryBeside(target, &temporary);
+  if (fd < 0) return kStatusLibraryFailure;
+  imaging::ErrorClear();
+  const int32_t errors =
+      imaging::SaveWithCallbacks(fd, 1, 0, imaging::FormatWord(format, 0), &WriteRow, &BeginWrite, &context);
+  int32_t status = LibraryErrorToStatus(errors);
+  if (::fsync(fd) != 0 && status == 0) status = kStatusLibraryFailure;
+  if (::close(fd) != 0 && status == 0) status = kStatusLibraryFailure;
+  // The written file takes the name in one step, so a reader sees the old
+  // file or the new one, never half of either.
+  if (status == 0 && std::rename(temporary.c_str(), target) != 0) status = kStatusLibraryFailure;
+  if (status != 0) ::unlink(temporary.c_str());
+  return status;
+}
+
+}  // namespace lm::rasterport

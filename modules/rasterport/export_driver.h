@@ -1,0 +1,37 @@
+// Writing one host image as a file of one row of the export format table.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/image_records.h"
+#include "sdk/procs/files_types.h"
+#include "sdk/services/channel_service.h"
+
+namespace lm::rasterport {
+
+// What an export is for.
+enum ExportMode : uint32_t {
+  kExportHost = 0,     // the host's save in a raster format
+  kExportCommand = 1,  // an export command of the module's menu
+  kExportForTool = 2,  // a write that another module asked for
+};
+
+struct ExportRequest {
+  uint32_t mode = kExportHost;
+  uint32_t formatIndex = 0;  // row of the export format table
+  FileSpec file = 0;
+  uint32_t keepContents = 0;
+  ImageDoc* document = nullptr;
+  Channel* transparencyChannel = nullptr;
+};
+
+// Writes `document` through the request's row. The file appears under its
+// name only once it was written completely: an earlier file stays untouched
+// when the write fails. 0, or the module's status for the first error.
+int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document);
+
+// The export status for an image mode that the imaging library cannot write
+// in the row's format.
+inline constexpr int32_t kStatusModeNotWritable = -8013;
+
+}  // namespace lm::rasterport
