@@ -14,6 +14,9 @@
 namespace lm::host {
 namespace {
 
+// Set while a clip group's outline member draws.
+bool gClipping = false;
+
 Matrix Concat(const Matrix& inner, const Matrix& outer) {
   // Row vectors: p · inner · outer.
   Matrix out;
@@ -207,13 +210,23 @@ int32_t Drawing::DrawObject(ObjectRef ref) {
 
 int32_t Drawing::DrawObjectContent(DrawingObject& object) {
   DrawPortProcs& p = port();
-  const int32_t flags = ObjectPaintFlags(object);
+  // A clip outline is drawn once, with the clip flag in place of its paint.
+  const int32_t flags = gClipping ? kPathClip : ObjectPaintFlags(object);
   const FixedRect& frame = object.header.frame;
   switch (object.kind()) {
     case kObjectGroup:
     case kObjectComposite: {
       const std::vector<ObjectRef> members = object.members;
-      return DrawObjects(members);
+      if (!(object.header.flags & kObjectClipGroup) || members.empty()) return DrawObjects(members);
+      // The first member's outline clips the others, bracketed by the port state.
+      const int32_t saved = p.SavePortState();
+      gClipping = true;
+      DrawObject(members[0]);
+      gClipping = false;
+      p.ClipPortState();
+      const int32_t result = DrawObjects(std::vector<ObjectRef>(members.begin() + 1, members.end()));
+      p.RestorePortState(saved);
+      return result;
     }
     case kObjectRect: return flags ? p.DrawRect(flags, &frame) : 0;
     case kObjectRoundRect:

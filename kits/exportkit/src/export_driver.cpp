@@ -2,19 +2,45 @@
 
 #include <cstring>
 
+#include "exportkit/gate.h"
 #include "exportkit/helpers.h"
 #include "exportkit/host_access.h"
 #include "exportkit/iterators.h"
 #include "exportkit/message_text.h"
 #include "exportkit/record_array.h"
+#include "sdk/fixed.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/services/transform_service.h"
+#include "sdk/services/view_draw_service.h"
 
 namespace lm::exportkit {
 namespace {
 
 PageService& Pages() { return *Services().page; }
+ViewDrawService& Views() { return *Services().viewDraw; }
+DrawState& State() { return *ModuleHostGlobals->hostContext->drawState; }
+
+// Row vectors: p' = p · m.
+Matrix Multiply(const Matrix& first, const Matrix& then) {
+  Matrix out;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      out.m[r * 3 + c] =
+          first.m[r * 3] * then.m[c] + first.m[r * 3 + 1] * then.m[3 + c] + first.m[r * 3 + 2] * then.m[6 + c];
+  return out;
+}
+
+DoublePoint Apply(const DoublePoint& p, const Matrix* m) {
+  if (m == nullptr) return p;
+  return {m->m[0] * p.h + m->m[3] * p.v + m->m[6], m->m[1] * p.h + m->m[4] * p.v + m->m[7]};
+}
+
+int16_t ColorKindOf(const ColorRecord& color) {
+  if (color.model == FourCC("gray")) return 4;
+  if (color.model == FourCC("cmyk")) return 2;
+  return 1;
+}
 
 // Unselected objects of the page get flag bit 8, which keeps them out of the
 // drawing and the walks; the mask remembers them for ShowHiddenObjects.
@@ -69,7 +95,54 @@ int32_t PageHasExportableLayer(int32_t pageIndex) {
   return 0;
 }
 
-ExFilter::~ExFilter() { restoreList_.RestoreAll(); }
+int32_t PaintModeFromFlags(int32_t flags, int32_t clipActive) {
+  if (flags == 0) return kPaintNone;
+  if (flags & kPathClip) return clipActive != 0 ? kPaintClipCollect : kPaintClip;
+  if (flags & kPathPenFill) return kPaintPenFill;
+  if ((flags & kPathStroke) && (flags & kPathFill)) return kPaintFillStroke;
+  if (flags & kPathFill) return kPaintFill;
+  if (flags & kPathStroke) return kPaintStroke;
+  return kPaintEnd;
+}
+
+int32_t GetCurrentTransform(TransformRecord* out) {
+  const DrawState& s = State();
+  Matrix m = kIdentityMatrix;
+  bool applies = false;
+  if (s.viewTransformed != 0) {
+    // The object matrix applies first, the view's after it.
+    m = s.transformed != 0 ? Multiply(s.objectMatrix, s.viewMatrix) : s.viewMatrix;
+    applies = true;
+  } else if (s.transformed != 0) {
+    m = s.objectMatrix;
+    applies = true;
+  }
+  out->matrix = kIdentityMatrix;
+  out->inverse = kIdentityMatrix;
+  if (!applies) return 0;
+  out->matrix = m;
+  if (!InvertAffineMatrix(m, out->inverse)) out->inverse = kIdentityMatrix;
+  return 1;
+}
+
+void GetPenAttributes(PenRecord* record, double outputScale) {
+  const DrawState& s = State();
+  *record = PenRecord{};
+  record->width = FixedToDouble(s.penWidth) * outputScale;
+  if (record->width < 0.01) {
+    record->width = 0;
+    record->join = record->cap = -1;
+    return;
+  }
+  record->join = s.penJoin;
+  record->cap = s.penCap;
+  record->miterLimit = FixedToDouble(s.miterLimit);
+}
+
+ExFilter::~ExFilter() {
+  if (LmGate::filter == this) LmGate::Close();
+  restoreList_.RestoreAll();
+}
 
 int32_t ExFilter::RegisterExportType(FileTypeRecord& record) {
   GetDefaultOptionString(record);
@@ -169,13 +242,44 @@ int32_t ExFilter::Export(FileRecord& record, const void* optionData) {
 }
 
 int32_t ExFilter::BeginExport() {
+  DrawPortProcs& port = LmGate::HostPort();
+  savedPortMode_ = port.GetPortMode();
+  port.SetPortMode(3);
+  savedStateBits_ = State().flags;
   outputScale_ = OutputScale();
+  const FixedPoint origin = OutputOrigin();
+  port.GetPortScale(&savedScaleX_, &savedScaleY_);
+  port.SetPortScale(DoubleToFixed(outputScale_), DoubleToFixed(outputScale_));
+  port.GetPortOrigin(&savedOrigin_);
+  port.SetPortOrigin(&origin);
+  portSaved_ = true;
   return CreateView();
 }
 
-int32_t ExFilter::EndExport() { return 1; }
+int32_t ExFilter::EndExport() {
+  if (view_ != nullptr) {
+    Views().DisposeView(view_);
+    view_ = nullptr;
+  }
+  if (portSaved_) {
+    DrawPortProcs& port = LmGate::HostPort();
+    port.SetPortOrigin(&savedOrigin_);
+    port.SetPortScale(savedScaleX_, savedScaleY_);
+    port.SetPortMode(savedPortMode_);
+    State().flags |= savedStateBits_;
+    portSaved_ = false;
+  }
+  return 1;
+}
 
-int32_t ExFilter::CreateView() { return 1; }
+int32_t ExFilter::CreateView() {
+  View* view = nullptr;
+  if (Views().NewView(&view, 0, 72) != 0 || view == nullptr) return 0;
+  view_ = view;
+  Views().SetViewFlags(view, 0);
+  Views().SetViewMode(view, 3);
+  return 1;
+}
 
 int32_t ExFilter::ExportPage(FileRecord& record, ExportDocument& out, int32_t pageIndex) {
   MessageText converting, saving;
@@ -207,44 +311,36 @@ int32_t ExFilter::ExportObjects(int32_t pageIndex) {
   FixedRect rect{};
   GetPageBounds(0, &rect);
   pageHeight_ = (rect.bottom - rect.top) >> 16;
-  const double s = 1.0 / outputScale_;
+  double s = 1.0 / outputScale_;
+  const int32_t screen = Procs().GetScreenResolution();
+  if (screen != 0) s = (screen / 72.0) / outputScale_;
   SetPageTransform(s, 0, 0, -s, 0, pageHeight_);
+  SetPenForMode(kPaintFillStroke, 1);
   const bool marks = StructureMarks();
   if (marks) MarkPage(&page_, 0);
+  ViewProcs& view = LmGate::HostViewProcs();
+  view.BeginViewDrawing();
   int32_t r = BeginPageObjects(page_);
   if (r != 0) {
-    RestoreList& list = restoreList_;
-    InstallHooks(list);
-    r = RenderPage(page_, rect);
+    LmGate::Open(*this);
+    InstallHooks(restoreList_);
+    r = RenderPage(view_, page_, rect);
     if (r != 0 && marks) MarkPage(nullptr, 1);
     r = r && EndPageContent();
     r = r && EndPageObjects(page_);
-    list.RestoreAll();
+    // Every hook comes out, whatever the writer answered.
+    LmGate::Close();
   }
+  view.EndViewDrawing();
   return r;
 }
 
-int32_t ExFilter::RenderPage(PageRef page, const FixedRect& /*rect*/) {
-  if (GetOptions() == nullptr) return 0;
-  // Walks the page as the host draws it: layer by layer, each object
-  // bracketed by its begin and end.
-  DocumentObjectIterator walk(page, 1, 1);
-  ObjectRef object = kNoObject;
-  ObjPosition position{};
-  LayerRef entered = kNoRef;
-  int32_t ok = 1;
-  while (ok != 0 && walk.Next(&object, &position) != 0) {
-    if (position.layer != entered) {
-      if (entered != kNoRef) LeaveContainer(page, entered);
-      entered = position.layer;
-      EnterContainer(page, entered);
-    }
-    BeginObject(object, 0);
-    EndObject(0, object, 0);
-    if (ProgressCancelled() != 0) ok = 0;
-  }
-  if (entered != kNoRef) LeaveContainer(page, entered);
-  return ok;
+int32_t ExFilter::RenderPage(View* view, PageRef page, const FixedRect& rect) {
+  ExportOptionsHeader* options = GetOptions();
+  if (options == nullptr) return 0;
+  ViewDrawService& views = Views();
+  const auto draw = options->renderVariant != 0 ? views.DrawViewVariant : views.DrawView;
+  return draw(view, page, &rect, options->renderWord, 1) == 0 ? 1 : 0;
 }
 
 int32_t ExFilter::EnterContainer(PageRef /*page*/, LayerRef layer) {
@@ -255,7 +351,7 @@ int32_t ExFilter::LeaveContainer(PageRef /*page*/, LayerRef /*layer*/) {
   return StructureMarks() ? MarkLayer(nullptr, 1) : 1;
 }
 
-int32_t ExFilter::BeginObject(ObjectRef object, int32_t word) {
+int32_t ExFilter::BeginObject(ObjectRef object, uintptr_t word) {
   ++objectDepth_;
   insideObject_ = 1;
   const ObjectMarkRecord record{object, Procs().GetObjectKind(object), objectDepth_};
@@ -269,6 +365,112 @@ int32_t ExFilter::EndObject(int32_t /*word1*/, ObjectRef object, int32_t word2) 
   const ObjectMarkRecord record{object, Procs().GetObjectKind(object), objectDepth_};
   if (StructureMarks()) MarkObject(record, 1);
   return OnObjectEnd(record, word2);
+}
+
+int32_t ExFilter::DrawPath(int32_t curved, int32_t flags, const DoublePoint* points, const int32_t* counts,
+                           int16_t subpaths) {
+  const int32_t mode = PaintModeFromFlags(flags, clipActive_);
+  if (mode == kPaintNone || subpaths <= 0 || points == nullptr || counts == nullptr) return 1;
+  SetPaintForMode(mode);
+  SetPenForMode(mode, 0);
+  TransformRecord t{};
+  const Matrix* m = GetCurrentTransform(&t) != 0 ? &t.matrix : nullptr;
+  if (outputScale_ != 1.0) {
+    for (double& v : t.matrix.m) v *= outputScale_;
+    for (double& v : t.inverse.m) v /= outputScale_;
+    m = &t.matrix;
+  }
+  int32_t total = 0;
+  int32_t q = 0;
+  for (int16_t i = 0; i < subpaths; ++i) {
+    const int32_t count = counts[i];
+    if (count <= 0) continue;
+    MoveTo(Apply(points[q], m));
+    if (curved != 0) {
+      // Each segment's fourth point is the next one's start.
+      for (int32_t k = 1; k + 2 < count; k += 4)
+        total += CurveTo(Apply(points[q + k], m), Apply(points[q + k + 1], m), Apply(points[q + k + 2], m));
+    } else {
+      for (int32_t k = 1; k < count; ++k) total += LineTo(Apply(points[q + k], m));
+    }
+    q += count;
+  }
+  if (total < 1) {
+    PaintPath(kPaintBitNoPaint);
+    return 1;
+  }
+  const int32_t close = strokeClose_ != 0 ? kPaintBitClose : 0;
+  switch (mode) {
+    case kPaintClip: PathClip(); break;
+    case kPaintFill:
+    case kPaintPenFill: PathFill(); break;
+    case kPaintFillStroke:
+      PaintPath(kPaintBitStroke | (State().fillRule == 0 ? kPaintBitFillEvenOdd : kPaintBitFillWinding) | close);
+      break;
+    case kPaintStroke: PaintPath(kPaintBitStroke | close); break;
+    case kPaintEnd: PaintPath(kPaintBitNoPaint); break;
+    default: break;  // a clip being collected stays open for FlushClip
+  }
+  return 1;
+}
+
+void ExFilter::PathClip() {
+  ClipPath(State().fillRule == 0 ? 1 : 0);
+  PaintPath(kPaintBitNoPaint);
+}
+
+void ExFilter::PathFill() { PaintPath(State().fillRule == 0 ? kPaintBitFillEvenOdd : kPaintBitFillWinding); }
+
+int32_t ExFilter::RectPath(const FixedRect& rect, int32_t paintBits) {
+  const double t = FixedToDouble(rect.top) * outputScale_, l = FixedToDouble(rect.left) * outputScale_,
+               b = FixedToDouble(rect.bottom) * outputScale_, r = FixedToDouble(rect.right) * outputScale_;
+  return MoveTo({l, t}) && LineTo({r, t}) && LineTo({r, b}) && LineTo({l, b}) && PaintPath(paintBits | kPaintBitClose)
+             ? 1
+             : 0;
+}
+
+int32_t ExFilter::SetPenForMode(int32_t mode, int32_t noPen) {
+  if (mode != kPaintFillStroke && mode != kPaintStroke) return 1;
+  if (noPen != 0) return SetPen(nullptr);
+  PenRecord pen{};
+  GetPenAttributes(&pen, outputScale_);
+  return SetPen(&pen);
+}
+
+int32_t ExFilter::SetPaintForMode(int32_t mode) {
+  if (mode < kPaintClip || mode > kPaintStroke) return 1;
+  if (mode == kPaintFillStroke) SetPaintForMode(kPaintStroke);
+  const DrawState& s = State();
+  const ColorRecord& color = mode == kPaintPenFill || mode == kPaintStroke ? s.penColor : s.fillColor;
+  return SetColor(OutputColorKind(ColorKindOf(color)), color, mode == kPaintStroke ? 1 : 0);
+}
+
+int16_t ExFilter::OutputColorKind(int16_t kind) {
+  ExportOptionsHeader* options = GetOptions();
+  if (options == nullptr || kind == 4) return kind;
+  return options->colourModel == 2 ? 2 : 1;
+}
+
+int32_t ExFilter::BeginClip(int32_t* state) {
+  SaveGraphicsState();
+  clipPending_ = 1;
+  clipActive_ = 1;
+  if (state != nullptr) *state = 0;
+  return 1;
+}
+
+int32_t ExFilter::FlushClip() {
+  int32_t r = ClipPath(State().fillRule == 0 ? 1 : 0);
+  if (r != 0) r = PaintPath(kPaintBitNoPaint);
+  clipPending_ = 0;
+  return r != 0 ? 1 : 0;
+}
+
+int32_t ExFilter::EndClip(int32_t /*state*/) {
+  clipActive_ = 0;
+  clipPending_ = 0;
+  RestoreGraphicsState();
+  return 1;
 }
 
 }  // namespace lm::exportkit

@@ -7,9 +7,51 @@
 
 #include "exportkit/errors.h"
 #include "exportkit/filter.h"
+#include "sdk/draw_port.h"
+#include "sdk/matrix.h"
 #include "sdk/procs/documents_types.h"
 
+namespace lm {
+struct View;
+}
+
 namespace lm::exportkit {
+
+// The pen a stroke is written with, in output units.
+struct PenRecord {
+  double width;  // 0 below 0.01
+  int32_t join;  // 0 round, 1 bevel, 2 miter; -1 without width
+  int32_t cap;   // 0 round, 1 square, 2 butt; -1 without width
+  double miterLimit;
+  int32_t reserved[2];
+};
+
+// Paint modes of a drawing call (PaintModeFromFlags).
+enum PaintMode : int32_t {
+  kPaintNone = 0,
+  kPaintClip = 1,
+  kPaintFill = 2,
+  kPaintPenFill = 3,
+  kPaintFillStroke = 4,
+  kPaintStroke = 5,
+  kPaintEnd = 6,
+  kPaintClipCollect = 7,
+};
+
+// Bits of ExFilter::PaintPath.
+enum PaintBits : int32_t {
+  kPaintBitStroke = 1,
+  kPaintBitFillWinding = 2,
+  kPaintBitClose = 4,
+  kPaintBitNoPaint = 8,
+  kPaintBitFillEvenOdd = 16,
+};
+
+int32_t PaintModeFromFlags(int32_t flags, int32_t clipActive);
+// The drawing state's view and object transformations combined; 0 and two
+// identities when none applies.
+int32_t GetCurrentTransform(TransformRecord* out);
+void GetPenAttributes(PenRecord* record, double outputScale);
 
 // The first fields of every writer's options record.
 struct ExportOptionsHeader {
@@ -57,13 +99,60 @@ class ExFilter : public LmFilter {
   virtual ExportDocument* CreateOutput(FileRecord& record) = 0;
   virtual int32_t BeginExport();
   virtual int32_t EndExport();
+  // The writer puts the gate's hooks it wants into the host's port (LmGate).
   virtual int32_t InstallHooks(RestoreList& /*list*/) { return 1; }
   virtual int32_t CreateView();
   virtual int32_t ExportObjects(int32_t pageIndex);
+  virtual int32_t SaveGraphicsState() { return 1; }
+  virtual int32_t RestoreGraphicsState() { return 1; }
   virtual int32_t SetPageTransform(double /*a*/, double /*b*/, double /*c*/, double /*d*/, double /*e*/, double /*f*/) {
     return 1;
   }
   virtual int32_t EndPageContent() { return 1; }
+  // --- what the gate hands on (nonzero from a query: the host draws it itself)
+  virtual int32_t AnswerTextQuery(uintptr_t /*a*/, int32_t /*b*/) { return 1; }
+  virtual int32_t AnswerStateQuery() { return 1; }
+  virtual int32_t AnswerStrokeQuery(int32_t /*closeFlag*/) { return 1; }
+  virtual int32_t AnswerModeQuery(int32_t /*word*/) { return 1; }
+  virtual int32_t DrawPath(int32_t curved, int32_t flags, const DoublePoint* points, const int32_t* counts,
+                           int16_t subpaths);
+  virtual int32_t RectPath(const FixedRect& rect, int32_t paintBits);
+  virtual int32_t MoveTo(const DoublePoint& /*point*/) { return 1; }
+  virtual int32_t LineTo(const DoublePoint& /*point*/) { return 1; }
+  virtual int32_t CurveTo(const DoublePoint& /*c1*/, const DoublePoint& /*c2*/, const DoublePoint& /*end*/) {
+    return 1;
+  }
+  virtual int32_t PaintPath(int32_t /*paintBits*/) { return 1; }
+  virtual int32_t ClipPath(int32_t /*evenOdd*/) { return 1; }
+  // 0: the host draws the line.
+  virtual int32_t TextLine(int16_t /*word*/, int32_t /*a*/, int32_t /*b*/, const TextLineRecord* /*line*/,
+                           int32_t /*c*/) {
+    return 0;
+  }
+  virtual int32_t SetPenForMode(int32_t mode, int32_t noPen);
+  virtual int32_t SetPaintForMode(int32_t mode);
+  virtual int32_t SetPen(const PenRecord* /*pen*/) { return 1; }
+  virtual int32_t SetColor(int16_t /*kind*/, const ColorRecord& /*color*/, int32_t /*stroke*/) { return 1; }
+  virtual int32_t BeginClip(int32_t* state);
+  virtual int32_t FlushClip();
+  virtual int32_t EndClip(int32_t state);
+  virtual int32_t DrawImage(const PixelMapRecord* /*image*/, int32_t /*v*/, int32_t /*h*/,
+                            const uint8_t* /*colorTable*/, const PixelMapRecord* /*mask*/, int16_t /*mode*/) {
+    return 1;
+  }
+  virtual int32_t DrawTextRun(void* /*context*/, int16_t /*h*/, int16_t /*v*/, const char* /*text*/, int32_t /*length*/,
+                              Fixed /*advance*/, int32_t /*word*/, int32_t /*flags*/) {
+    return 1;
+  }
+  // 0 passes the call on to the host.
+  virtual int32_t SaveResolution(int32_t /*font*/, int16_t /*size*/, uint8_t /*style*/, int32_t /*resolution*/) {
+    return 0;
+  }
+  virtual int32_t SpareDrawHook(int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
+  virtual int16_t OutputColorKind(int16_t kind);
+  // Take the hooks out for a drawing of the writer's own, and put them back.
+  void RestoreValues() { restoreList_.RestoreAll(); }
+  void SaveValues() { InstallHooks(restoreList_); }
   virtual int32_t MarkPage(const PageRef* /*page*/, int32_t /*end*/) { return 1; }
   virtual int32_t MarkLayer(const LayerRef* /*layer*/, int32_t /*end*/) { return 1; }
   virtual int32_t MarkObject(const ObjectMarkRecord& /*record*/, int32_t /*end*/) { return 1; }
@@ -72,17 +161,18 @@ class ExFilter : public LmFilter {
   virtual int32_t EnterContainer(PageRef page, LayerRef layer);
   virtual int32_t LeaveContainer(PageRef page, LayerRef layer);
   // 0 when the writer took the object's beginning, else 3.
-  virtual int32_t BeginObject(ObjectRef object, int32_t word);
+  virtual int32_t BeginObject(ObjectRef object, uintptr_t word);
   virtual int32_t EndObject(int32_t word1, ObjectRef object, int32_t word2);
-  virtual int32_t OnObjectBegin(const ObjectMarkRecord& /*record*/, int32_t /*word*/) { return 0; }
+  virtual int32_t OnObjectBegin(const ObjectMarkRecord& /*record*/, uintptr_t /*word*/) { return 0; }
   virtual int32_t OnObjectEnd(const ObjectMarkRecord& /*record*/, int32_t /*word*/) { return 0; }
   virtual double OutputScale();
+  virtual FixedPoint OutputOrigin() { return FixedPoint{}; }
   virtual void BeginPages() {}
   virtual void EndPages() {}
   virtual int32_t ExportPage(FileRecord& record, ExportDocument& out, int32_t pageIndex);
   virtual void GetDefaultOptionString(FileTypeRecord& record);
   virtual int32_t RunOptionsDialog(const void* /*optionData*/) { return 1; }
-  virtual int32_t RenderPage(PageRef page, const FixedRect& rect);
+  virtual int32_t RenderPage(View* view, PageRef page, const FixedRect& rect);
 
   RestoreList& restoreList() { return restoreList_; }
   ExportDocument* output() const { return output_; }
@@ -95,10 +185,23 @@ class ExFilter : public LmFilter {
   int32_t pageHeight_ = 0;
   int32_t insideObject_ = 0;
   int32_t objectDepth_ = 0;
+  int32_t clipActive_ = 0;
+  int32_t clipPending_ = 0;
+  int32_t strokeClose_ = 0;
+  View* view_ = nullptr;
   RestoreList restoreList_;
 
  private:
   bool StructureMarks();
+  void PathClip();
+  void PathFill();
+
+  int32_t savedPortMode_ = 0;
+  uint32_t savedStateBits_ = 0;
+  Fixed savedScaleX_ = 0x10000;
+  Fixed savedScaleY_ = 0x10000;
+  FixedPoint savedOrigin_{};
+  bool portSaved_ = false;
 };
 
 int32_t GetPageCount();

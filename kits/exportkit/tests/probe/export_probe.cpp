@@ -1,5 +1,6 @@
 // A test exporter built on the framework: it writes one line per page,
 // layer and object it is handed, and logs what reached it.
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "exportkit/errors.h"
 #include "exportkit/export_driver.h"
 #include "exportkit/filter_file.h"
+#include "exportkit/gate.h"
 #include "sdk/module_resources.h"
 #include "shell/module_globals.h"
 
@@ -22,6 +24,17 @@ void Log(const char* format, int32_t value) {
   char line[64];
   std::snprintf(line, sizeof line, format, value);
   std::strncat(gScript->log, line, sizeof gScript->log - std::strlen(gScript->log) - 1);
+}
+
+void Call(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Call(const char* format, ...) {
+  char line[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  std::strncat(gScript->calls, line, sizeof gScript->calls - std::strlen(gScript->calls) - 1);
+  std::strncat(gScript->calls, ";", sizeof gScript->calls - std::strlen(gScript->calls) - 1);
 }
 
 class ProbeFilter;
@@ -55,9 +68,68 @@ class ProbeFilter : public ExFilter {
     return &options_;
   }
   ExportDocument* CreateOutput(FileRecord& record) override {
+    paths_ = 0;
+    failed_ = false;
     document_ = new ProbeDocument(*this, record);
     return document_;
   }
+  int32_t InstallHooks(RestoreList& list) override {
+    lm::DrawPortProcs& port = LmGate::HostPort();
+    lm::ViewProcs& view = LmGate::HostViewProcs();
+    list.Set(&view.EnterContainer, &LmGate::EnterContainer);
+    list.Set(&view.LeaveContainer, &LmGate::LeaveContainer);
+    list.Set(&view.BeginObjectDraw, &LmGate::BeginObject);
+    list.Set(&view.EndObjectDraw, &LmGate::EndObject);
+    list.Set(&port.DrawPolyPath, &LmGate::PolyPath);
+    list.Set(&port.DrawCurvePath, &LmGate::CurvePath);
+    list.Set(&port.SavePortState, &LmGate::SaveState);
+    list.Set(&port.ClipPortState, &LmGate::ClipState);
+    list.Set(&port.RestorePortState, &LmGate::RestoreState);
+    list.Set(&port.DrawPixmap, &LmGate::Pixmap);
+    list.Set(&port.DrawTextRun, &LmGate::TextRun);
+    list.Set(&port.TextSetup, &LmGate::TextSetup);
+    list.Set(&port.DrawTextLine, &LmGate::TextLine);
+    list.Set(&port.StateQuery, &LmGate::StateQuery);
+    gScript->hookedPolyPath = reinterpret_cast<uintptr_t>(port.DrawPolyPath);
+    gScript->hookedBeginObject = reinterpret_cast<uintptr_t>(view.BeginObjectDraw);
+    return 1;
+  }
+  int32_t AnswerTextQuery(uintptr_t /*text*/, int32_t /*length*/) override { return gScript->takeText ? 0 : 1; }
+  int32_t DrawPath(int32_t curved, int32_t flags, const lm::DoublePoint* points, const int32_t* counts,
+                   int16_t subpaths) override {
+    ++paths_;
+    Call("path %s %d", curved ? "curve" : "poly", PaintModeFromFlags(flags, clipActive_));
+    if (paths_ == gScript->failAtPath) {
+      failed_ = true;
+      return 0;
+    }
+    return ExFilter::DrawPath(curved, flags, points, counts, subpaths);
+  }
+  int32_t MoveTo(const lm::DoublePoint& p) override { return Call("M %g %g", p.h, p.v), 1; }
+  int32_t LineTo(const lm::DoublePoint& p) override { return Call("L %g %g", p.h, p.v), 1; }
+  int32_t CurveTo(const lm::DoublePoint& a, const lm::DoublePoint& b, const lm::DoublePoint& e) override {
+    return Call("C %g %g %g %g %g %g", a.h, a.v, b.h, b.v, e.h, e.v), 1;
+  }
+  int32_t PaintPath(int32_t bits) override { return Call("paint %d", bits), 1; }
+  int32_t ClipPath(int32_t evenOdd) override { return Call("clip %d", evenOdd), 1; }
+  int32_t SetColor(int16_t kind, const lm::ColorRecord& color, int32_t stroke) override {
+    return Call("color %d %s %u", kind, stroke ? "pen" : "fill", color.components[0]), 1;
+  }
+  int32_t SaveGraphicsState() override { return Call("save"), 1; }
+  int32_t RestoreGraphicsState() override { return Call("restore"), 1; }
+  int32_t DrawImage(const lm::PixelMapRecord* image, int32_t, int32_t, const uint8_t*, const lm::PixelMapRecord*,
+                    int16_t) override {
+    const lm::DrawState& s = *lm::ModuleHostGlobals->hostContext->drawState;
+    Call("image %dx%d at %g %g scale %g", image->right - image->left, image->bottom - image->top, s.objectMatrix.m[6],
+         s.objectMatrix.m[7], s.objectMatrix.m[0]);
+    return 1;
+  }
+  int32_t DrawTextRun(void*, int16_t, int16_t, const char* text, int32_t length, lm::Fixed, int32_t,
+                      int32_t flags) override {
+    Call("text %.*s %d", static_cast<int>(length), text, flags);
+    return 1;
+  }
+  int32_t EndPageContent() override { return failed_ ? 0 : 1; }
   int32_t MarkPage(const lm::PageRef* page, int32_t end) override {
     return Write(end ? "</page>" : "<page>", page ? *page : 0);
   }
@@ -76,6 +148,8 @@ class ProbeFilter : public ExFilter {
   }
 
   ExportOptionsHeader options_{72, 0, 0, 0, 0, 0, 0, 0, 0};
+  int32_t paths_ = 0;
+  bool failed_ = false;
   ProbeDocument* document_ = nullptr;
 };
 

@@ -19,10 +19,17 @@ struct Script {
   int32_t nestAtPage = 0;  // the page during which the module sends itself an export
   int32_t structureMarks = 1;
   int32_t silentFailure = 0;  // fail without recording an error
+  int32_t takeText = 1;       // the writer takes text runs as characters
+  int32_t failAtPath = 0;     // the path call (from 1) that the writer fails, ending the page
+  // Filled by the module: its hooks while the gate was open.
+  uintptr_t hookedPolyPath = 0;
+  uintptr_t hookedBeginObject = 0;
   // Filled by the module.
   int32_t nestedAnswer = 0;
   int32_t pagesBegun = 0;
   char log[4096] = {};
+  // Every drawing call the writer received, one per ';'.
+  char calls[16384] = {};
 };
 
 struct FileChecks {

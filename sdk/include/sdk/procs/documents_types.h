@@ -128,7 +128,8 @@ enum ObjectKind : int8_t {
 enum ObjectFlag : uint32_t {
   kObjectLocked = 0x1,
   kObjectNoPrint = 0x4,
-  kObjectExcluded = 0x8,  // left out of drawing and of walks
+  kObjectExcluded = 0x8,    // left out of drawing and of walks
+  kObjectClipGroup = 0x10,  // a group whose first member clips the others
   kObjectClosed = 0x40,
   kObjectSkip = 0x80,
   kObjectSpread = 0x200,
