@@ -1,0 +1,35 @@
+// The document catalog with its outline of pages, the named page
+// destinations and the interactive form of text fields.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pdf/pdf_object.h"
+
+namespace lm::docpress {
+
+class PdfCatalog : public PdfDictionary {
+ public:
+  bool WriteBody(PdfOutput& out) override;
+  bool EnsureDests();
+  bool EnsureOutlines();
+  // /LMPage<n> -> [page /XYZ null top null]; `bottom` is the page's height in points.
+  bool AddNamedDestination(int32_t pageNumber, const PdfObject* page, int32_t bottom);
+  // One outline entry titled `title` (Latin-1 text; "Page n" when empty).
+  bool AddOutlineEntry(int32_t pageNumber, const char* title);
+  bool EnsureAcroForm(bool documentHasFields);
+  bool AddFormField(uint32_t fieldNumber, const char* appearance);
+
+ private:
+  PdfDictionary* dests_ = nullptr;
+  PdfDictionary* outlines_ = nullptr;
+  PdfDictionary* acroForm_ = nullptr;
+  PdfArray* fields_ = nullptr;
+  std::string appearance_;
+};
+
+// Latin-1 text in UTF-16 when any byte lies outside 32..127; false for plain text.
+bool PdfWidenText(const char* text, std::u16string* wide);
+
+}  // namespace lm::docpress

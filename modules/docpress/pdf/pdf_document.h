@@ -1,0 +1,71 @@
+// The PDF document file: header, information dictionary, catalog, pages,
+// cross-reference table, trailer and end marker.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "pdf/pdf_catalog.h"
+#include "pdf/pdf_page.h"
+
+namespace lm::docpress {
+
+struct PdfDocInfo {
+  std::string creator = "Lumaro 1";
+  std::string author, title, subject, keywords;  // Latin-1 texts, left out when empty
+  std::optional<std::tm> created;                // left out when absent
+  bool singlePage = false;                       // no outline and no destinations
+  bool hasFormFields = false;
+};
+
+// A page rectangle in 16.16 fixed-point points.
+struct PdfPageBounds {
+  int32_t top = 0, left = 0, bottom = 0, right = 0;
+};
+
+struct PdfPageSetup {
+  PdfPageBounds bounds;
+  std::string name;
+  const PdfTransitionRecord* transition = nullptr;
+};
+
+inline constexpr char kPdfProducer[] = "Quarro PDF Filter 1.2.8.04 (Win)";
+
+class PdfDocument : public PdfOutput {
+ public:
+  explicit PdfDocument(std::unique_ptr<PdfSink> sink);
+  ~PdfDocument() override;
+
+  bool Begin(const PdfDocInfo& info);
+  // Makes the next page, lets `exportObjects` fill its content stream, and
+  // finishes it; the caller then writes and deletes the node.
+  bool WritePage(uint32_t pageIndex, const PdfPageSetup& setup, const std::function<bool(PdfPageNode&)>& exportObjects,
+                 PdfPageNode** node);
+  bool WriteObject(PdfObject* object) { return object != nullptr && object->Write(*this); }
+  void DeleteObject(PdfPageNode** node);
+  bool Finish();
+
+  void SetPageEvent(PdfPageNode::PageEvent event) { pageEvent_ = std::move(event); }
+  PdfCatalog& catalog() { return catalog_; }
+  PdfPageNode* root() const { return root_; }
+  uint64_t xrefOffset() const { return xrefOffset_; }
+
+ private:
+  bool WritePending();
+  bool WriteXref();
+
+  std::unique_ptr<PdfSink> file_;
+  PdfDictionary info_;
+  PdfCatalog catalog_;
+  PdfDictionary trailer_;
+  PdfPageNode* root_ = nullptr;
+  PdfPageNode::PageEvent pageEvent_;
+  bool singlePage_ = false;
+  uint64_t xrefOffset_ = 0;
+};
+
+}  // namespace lm::docpress

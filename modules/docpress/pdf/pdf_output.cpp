@@ -1,0 +1,182 @@
+#include "pdf/pdf_output.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstring>
+
+#include "exportkit/errors.h"
+#include "pdf/pdf_errors.h"
+#include "pdf/pdf_object.h"
+#include "pdf/pdf_stream.h"
+
+namespace lm::docpress {
+
+using exportkit::PushError;
+
+PdfFileSink* PdfFileSink::Create(const char* path, bool replace) {
+  const int flags = O_WRONLY | O_CREAT | (replace ? O_TRUNC : O_EXCL);
+  const int fd = ::open(path, flags, 0644);
+  if (fd < 0) {
+    PushError(errno == EEXIST ? uint32_t{exportkit::kErrorFileExists} : uint32_t{kPdfErrCannotOpen}, path);
+    return nullptr;
+  }
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (file == nullptr) {
+    ::close(fd);
+    PushError(kPdfErrCannotOpen, path);
+    return nullptr;
+  }
+  return new PdfFileSink(file);
+}
+
+bool PdfFileSink::Put(const void* data, size_t count) {
+  return file_ != nullptr && std::fwrite(data, 1, count, file_) == count;
+}
+
+bool PdfFileSink::Close() {
+  if (file_ == nullptr) return true;
+  const bool ok = std::fclose(file_) == 0;
+  file_ = nullptr;
+  return ok;
+}
+
+bool PdfStringSink::Put(const void* data, size_t count) {
+  text_.append(static_cast<const char*>(data), count);
+  return true;
+}
+
+PdfObjectTable::~PdfObjectTable() {
+  for (PdfXrefEntry& entry : entries_) {
+    if (entry.owned && entry.object != nullptr) {
+      PdfObject* object = entry.object;
+      entry.object = nullptr;
+      delete object;
+    }
+  }
+}
+
+PdfXrefEntry* PdfObjectTable::Find(uint32_t number) {
+  const auto found = index_.find(number);
+  return found == index_.end() ? nullptr : &entries_[found->second];
+}
+
+PdfXrefEntry* PdfObjectTable::Add(uint32_t number, uint16_t generation, uint64_t offset, bool inUse) {
+  index_[number] = entries_.size();
+  PdfXrefEntry entry;
+  entry.number = number;
+  entry.generation = generation;
+  entry.offset = offset;
+  entry.inUse = inUse;
+  entries_.push_back(entry);
+  return &entries_.back();
+}
+
+bool PdfObjectTable::SetObject(uint32_t number, PdfObject* object, bool owned) {
+  PdfXrefEntry* entry = Find(number);
+  if (entry == nullptr) entry = Add(number, 0, 0, true);
+  entry->object = object;
+  entry->owned = owned;
+  return true;
+}
+
+void PdfObjectTable::Forget(uint32_t number) {
+  if (PdfXrefEntry* entry = Find(number)) {
+    entry->object = nullptr;
+    entry->owned = false;
+  }
+}
+
+void PdfObjectTable::Release(uint32_t number) {
+  PdfXrefEntry* entry = Find(number);
+  if (entry == nullptr || entry->object == nullptr) return;
+  PdfObject* object = entry->object;
+  const bool owned = entry->owned;
+  entry->object = nullptr;
+  entry->owned = false;
+  if (owned) delete object;
+}
+
+PdfObject* PdfObjectTable::GetObject(uint32_t number) {
+  PdfXrefEntry* entry = Find(number);
+  if (entry == nullptr) {
+    PushError(kPdfErrNoReference);
+    return nullptr;
+  }
+  return entry->object;
+}
+
+bool PdfOutput::Write(const void* data, size_t count, bool lineEnd) {
+  if (target_ != nullptr) return target_->AppendData(data, count, lineEnd);
+  if (count != 0) {
+    if (!sink_->Put(data, count)) {
+      PushError(kPdfErrCannotWrite);
+      return false;
+    }
+    position_ += count;
+    column_ += static_cast<uint32_t>(count);
+  }
+  if (lineEnd) {
+    if (!sink_->Put("\r\n", 2)) {
+      PushError(kPdfErrCannotWrite);
+      return false;
+    }
+    position_ += 2;
+    column_ = 0;
+  }
+  return true;
+}
+
+bool PdfOutput::WriteText(const char* text, bool lineEnd) { return Write(text, std::strlen(text), lineEnd); }
+
+bool PdfOutput::WriteInt(int64_t value, bool lineEnd) {
+  char buffer[32];
+  const int n = std::snprintf(buffer, sizeof buffer, "%" PRId64, value);
+  return Write(buffer, static_cast<size_t>(n), lineEnd);
+}
+
+std::string PdfFormatReal(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%7.5f", value);
+  std::string text = buffer;
+  const size_t start = text.find_first_not_of(' ');
+  text.erase(0, start);
+  if (text.find('.') != std::string::npos) {
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+  }
+  return text;
+}
+
+bool PdfOutput::WriteReal(double value, bool lineEnd) {
+  const std::string text = PdfFormatReal(value);
+  return Write(text.data(), text.size(), lineEnd);
+}
+
+uint64_t PdfOutput::Tell() const { return target_ != nullptr ? target_->dataLength() : position_; }
+uint32_t PdfOutput::Column() const { return target_ != nullptr ? target_->column() : column_; }
+
+uint32_t PdfOutput::NextNumber() {
+  if (lastNumber_ >= kPdfMaxObjectNumber) {
+    PushError(kPdfErrXrefBuild, "too many objects");
+    return 0;
+  }
+  return ++lastNumber_;
+}
+
+bool PdfMemoryOutput::Write(const void* data, size_t count, bool lineEnd) {
+  if (lineEnd) {
+    if (column_ != 0) sink_->Put(" ", 1);
+    column_ = 0;
+  }
+  if (count != 0) {
+    sink_->Put(data, count);
+    position_ += count;
+    column_ += static_cast<uint32_t>(count);
+  }
+  return true;
+}
+
+}  // namespace lm::docpress

@@ -1,0 +1,187 @@
+#include "pdf/pdf_page.h"
+
+#include "exportkit/errors.h"
+#include "pdf/pdf_errors.h"
+#include "pdf/pdf_names.h"
+
+namespace lm::docpress {
+
+namespace {
+enum : uint32_t {
+  kNameR = 0,
+  kNameWipe = 217,
+  kNameBlinds = 214,
+  kNameSplit = 215,
+  kNameGlitter = 219,
+  kNameBox = 216,
+  kNameDissolve = 218
+};
+}  // namespace
+
+PdfPageTransition MapPageTransition(const PdfTransitionRecord& record) {
+  PdfPageTransition t;
+  if (record.speed >= 0 && record.speed <= 70) t.duration = static_cast<float>(record.speed * 0.05 + 0.5);
+  const uint32_t h = PdfNameToId("H");
+  const uint32_t v = PdfNameToId("V");
+  const uint32_t in = PdfNameToId("I");
+  const uint32_t out = PdfNameToId("O");
+  const int16_t dir = record.direction;
+  switch (record.kind) {
+    case 0: t.style = PdfNameToId("R"); break;
+    case 1:
+    case 20:
+      t.style = kNameWipe;
+      t.direction = dir == 2 ? 270 : dir == 3 ? 180 : dir == 4 ? 90 : 0;
+      break;
+    case 2:
+      t.style = kNameBlinds;
+      t.dimension = dir == 1 || dir == 3 ? h : v;
+      break;
+    case 3:
+    case 6:
+      t.style = kNameSplit;
+      t.dimension = h;
+      t.motion = out;
+      break;
+    case 4:
+      t.style = kNameGlitter;
+      t.direction = 270;
+      break;
+    case 7: t.style = kNameGlitter; break;
+    case 8:
+    case 15:
+    case 16:
+      t.style = kNameBox;
+      t.motion = out;
+      break;
+    case 9:
+    case 14:
+      t.style = kNameBox;
+      t.motion = in;
+      break;
+    case 11:
+      t.style = kNameBlinds;
+      t.dimension = v;
+      break;
+    case 13:
+      t.style = kNameSplit;
+      t.dimension = v;
+      t.motion = dir == 1 ? in : out;
+      break;
+    case 19:
+      t.style = kNameGlitter;
+      t.direction = 315;
+      break;
+    default: t.style = kNameDissolve; break;
+  }
+  return t;
+}
+
+PdfPageNode::~PdfPageNode() {
+  delete contents_;
+  if (isPage_) delete resources_;
+}
+
+bool PdfPageNode::Build(PdfPageNode* parent, bool isPage) {
+  isPage_ = isPage;
+  parent_ = parent;
+  kidCount_ = currentKid_ = 0;
+  kids_ = nullptr;
+  currentKidNode_ = nullptr;
+  if (isPage) {
+    if (!SetNameId(kNameType, kNamePage)) return false;
+    auto* resources = new PdfResource;
+    // A page deletes its own resources after writing them; the root's stay
+    // with the document's table.
+    if (!resources->MakeIndirect(this, false)) {
+      delete resources;
+      return false;
+    }
+    resources_ = resources;
+    if (!SetReference(kNameResources, resources)) return false;
+    resources->SetOwner(this);
+    resources->SetProcSetId(kNamePdf);
+    auto* contents = new PdfStream;
+    if (!contents->MakeIndirect(this, false) || !contents->MakeLengthIndirect()) {
+      delete contents;
+      return false;
+    }
+    contents_ = contents;
+    if (!SetReference(kNameParent, parent)) return false;
+    return SetReference(kNameContents, contents);
+  }
+  if (!SetNameId(kNameType, kNamePages)) return false;
+  kids_ = new PdfArray;
+  if (!Set(kNameKids, kids_) || !SetLong(kNameCount, 0)) return false;
+  auto* resources = new PdfResource;
+  if (!resources->MakeIndirect(this, true)) {
+    delete resources;
+    return false;
+  }
+  resources_ = resources;
+  if (!SetReference(kNameResources, resources)) return false;
+  resources->SetOwner(this);
+  return parent == nullptr || SetReference(kNameParent, parent);
+}
+
+PdfPageNode* PdfPageNode::AddPage(const PageEvent& event) {
+  if (kidCount_ == UINT32_MAX) {
+    exportkit::PushError(kPdfErrNewPage);
+    return nullptr;
+  }
+  auto* page = new PdfPageNode;
+  if (!page->MakeIndirect(this, false)) {
+    delete page;
+    return nullptr;
+  }
+  if (!page->Build(this, true) || !kids_->Add(new PdfReference(page->number(), 0))) {
+    delete page;
+    return nullptr;
+  }
+  if (event) event(currentKid_, page);
+  ++kidCount_;
+  currentKid_ = kidCount_;
+  currentKidNode_ = page;
+  return page;
+}
+
+bool PdfPageNode::SetMediaBox(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  auto* box = new PdfArray;
+  box->AddRect(left, top, right, bottom);
+  return Set(kNameMediaBox, box);
+}
+
+void PdfPageNode::SetTransition(const PdfTransitionRecord* record) {
+  if (record == nullptr) return;
+  const PdfPageTransition t = MapPageTransition(*record);
+  auto* trans = new PdfDictionary;
+  trans->SetNameId(kNameType, kNameTrans);
+  trans->SetNameId(PdfNameToId("S"), t.style);
+  if (t.duration != 0.0f) trans->SetReal(PdfNameToId("D"), t.duration);
+  if (t.direction != 0) trans->SetLong(kNameDi, t.direction);
+  if (t.dimension != 0) trans->SetNameId(kNameDm, t.dimension);
+  if (t.motion != 0) trans->SetNameId(PdfNameToId("M"), t.motion);
+  if (Set(kNameTrans, trans)) SetLong(kNameDur, 15);
+}
+
+bool PdfPageNode::FinishPage(const PageEvent& event) {
+  if (event) event(0, nullptr);
+  if (parent_ != nullptr) parent_->currentKidNode_ = nullptr;
+  return true;
+}
+
+bool PdfPageNode::WriteBody(PdfOutput& out) {
+  if (!isPage_ && kids_ != nullptr) SetLong(kNameCount, static_cast<int32_t>(kidCount_));
+  if (!PdfDictionary::WriteBody(out)) {
+    exportkit::PushError(kPdfErrPageWrite);
+    return false;
+  }
+  return true;
+}
+
+bool PdfPageNode::WriteAfter(PdfOutput& out) {
+  if (isPage_ && resources_ != nullptr) resources_->Write(out);
+  return contents_ == nullptr || contents_->Write(out);
+}
+
+}  // namespace lm::docpress

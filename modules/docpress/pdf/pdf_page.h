@@ -1,0 +1,62 @@
+// The page tree: one /Pages root whose /Kids lists every page in export order,
+// and page nodes that carry their resources, content stream and media box.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "pdf/pdf_object.h"
+#include "pdf/pdf_stream.h"
+
+namespace lm::docpress {
+
+// A host page transition: kind, speed and direction.
+struct PdfTransitionRecord {
+  int32_t kind = 0;
+  int16_t speed = 0;
+  int16_t direction = 0;
+};
+
+struct PdfPageTransition {
+  uint32_t style = 0;      // S
+  float duration = 0;      // D, left out when 0
+  int32_t direction = 0;   // Di, left out when 0
+  uint32_t dimension = 0;  // Dm
+  uint32_t motion = 0;     // M
+};
+
+PdfPageTransition MapPageTransition(const PdfTransitionRecord& record);
+
+class PdfPageNode : public PdfDictionary {
+ public:
+  // Told when a page becomes current (index, page) and when it is finished (0, null).
+  using PageEvent = std::function<void(uint32_t index, PdfPageNode* page)>;
+
+  ~PdfPageNode() override;
+  bool WriteBody(PdfOutput& out) override;
+  bool WriteAfter(PdfOutput& out) override;
+
+  bool Build(PdfPageNode* parent, bool isPage);
+  PdfPageNode* AddPage(const PageEvent& event);
+  bool SetMediaBox(int32_t left, int32_t top, int32_t right, int32_t bottom);
+  void SetTransition(const PdfTransitionRecord* record);
+  bool FinishPage(const PageEvent& event);
+
+  PdfStream* GetContents() const { return contents_; }
+  PdfResource* resources() const { return resources_; }
+  uint32_t kidCount() const { return kidCount_; }
+  bool isPage() const { return isPage_; }
+  PdfPageNode* parent() const { return parent_; }
+
+ private:
+  bool isPage_ = false;
+  uint32_t kidCount_ = 0;
+  uint32_t currentKid_ = 0;
+  PdfArray* kids_ = nullptr;
+  PdfPageNode* currentKidNode_ = nullptr;
+  PdfPageNode* parent_ = nullptr;
+  PdfStream* contents_ = nullptr;
+  PdfResource* resources_ = nullptr;
+};
+
+}  // namespace lm::docpress

@@ -1,0 +1,346 @@
+#include "pdf/pdf_stream.h"
+
+#include <zlib.h>
+
+#include <cstring>
+
+#include "exportkit/errors.h"
+#include "pdf/pdf_errors.h"
+#include "pdf/pdf_names.h"
+
+namespace lm::docpress {
+
+namespace {
+
+constexpr size_t kFileBlock = 16384;
+constexpr size_t kAscii85Chunk = 48048;  // a multiple of 4: groups never straddle chunks
+
+// Deflates everything `read` delivers into `write`, block by block.
+template <typename Read, typename Write>
+bool DeflateBlocks(Read read, Write write) {
+  z_stream zs{};
+  if (deflateInit(&zs, Z_DEFAULT_COMPRESSION) != Z_OK) return false;
+  std::vector<unsigned char> in(kFileBlock);
+  std::vector<unsigned char> out(kFileBlock);
+  bool ok = true;
+  int flush = Z_NO_FLUSH;
+  while (ok) {
+    const size_t got = read(in.data(), in.size());
+    flush = got < in.size() ? Z_FINISH : Z_NO_FLUSH;
+    zs.next_in = in.data();
+    zs.avail_in = static_cast<uInt>(got);
+    int status = Z_OK;
+    do {
+      zs.next_out = out.data();
+      zs.avail_out = static_cast<uInt>(out.size());
+      status = deflate(&zs, flush);
+      if (status == Z_STREAM_ERROR) {
+        ok = false;
+        break;
+      }
+      const size_t produced = out.size() - zs.avail_out;
+      if (produced != 0 && !write(out.data(), produced)) ok = false;
+    } while (ok && zs.avail_out == 0);
+    if (flush == Z_FINISH) break;
+  }
+  deflateEnd(&zs);
+  return ok;
+}
+
+size_t Ascii85LineLength(size_t length) {
+  size_t n = 78;
+  if (length > 1)
+    while (length % n == 1) --n;
+  return n;
+}
+
+}  // namespace
+
+bool PdfDeflate(const void* data, size_t count, std::string* result) {
+  z_stream zs{};
+  if (deflateInit(&zs, Z_DEFAULT_COMPRESSION) != Z_OK) return false;
+  std::string out(compressBound(static_cast<uLong>(count)), '\0');
+  zs.next_in = static_cast<Bytef*>(const_cast<void*>(data));
+  zs.avail_in = static_cast<uInt>(count);
+  zs.next_out = reinterpret_cast<Bytef*>(out.data());
+  zs.avail_out = static_cast<uInt>(out.size());
+  const int status = deflate(&zs, Z_FINISH);
+  const size_t produced = zs.total_out;
+  const bool ended = deflateEnd(&zs) == Z_OK;
+  if (status != Z_STREAM_END || !ended) return false;
+  out.resize(produced);
+  *result = std::move(out);
+  return true;
+}
+
+std::string PdfEncodeAscii85(const void* data, size_t count, bool endMarker) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  std::string text;
+  text.reserve(count / 4 * 5 + 7);
+  for (size_t at = 0; at < count; at += 4) {
+    const size_t m = count - at < 4 ? count - at : 4;
+    uint32_t group = 0;
+    for (size_t i = 0; i < 4; ++i) group = group << 8 | (i < m ? bytes[at + i] : 0u);
+    if (m == 4 && group == 0) {
+      text += 'z';
+      continue;
+    }
+    char digits[5];
+    for (int i = 4; i >= 0; --i) {
+      digits[i] = static_cast<char>('!' + group % 85);
+      group /= 85;
+    }
+    text.append(digits, m + 1);
+  }
+  if (endMarker && count != 0) text += "~>";
+  return text;
+}
+
+std::string PdfEncodeRunLength(const void* data, size_t count) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  std::string out;
+  size_t at = 0;
+  while (at < count) {
+    size_t run = 1;
+    while (at + run < count && run < 128 && bytes[at + run] == bytes[at]) ++run;
+    if (run >= 2) {
+      out += static_cast<char>(257 - run);
+      out += static_cast<char>(bytes[at]);
+      at += run;
+      continue;
+    }
+    size_t literal = 1;
+    while (at + literal < count && literal < 128 &&
+           !(at + literal + 1 < count && bytes[at + literal] == bytes[at + literal + 1]))
+      ++literal;
+    out += static_cast<char>(literal - 1);
+    out.append(reinterpret_cast<const char*>(bytes + at), literal);
+    at += literal;
+  }
+  out += static_cast<char>(128);
+  return out;
+}
+
+struct PdfStream::Spill {
+  std::FILE* file = nullptr;
+  std::unique_ptr<PdfFileSink> sink;
+  std::unique_ptr<PdfOutput> output;
+};
+
+PdfStream::PdfStream() = default;
+
+PdfStream::~PdfStream() {
+  for (PdfObject* item : items_) delete item;
+  delete length_;
+}
+
+bool PdfStream::AddFilter(uint32_t filterId) {
+  for (uint32_t id : filters_)
+    if (id == filterId) return true;
+  exportkit::SuppressErrors(1);
+  PdfArray* list = GetArray(kNameFilter);
+  exportkit::SuppressErrors(0);
+  if (list == nullptr) {
+    list = new PdfArray;
+    if (!Set(kNameFilter, list)) return false;
+  }
+  list->AddName(filterId, false);
+  filters_.push_back(filterId);
+  return true;
+}
+
+bool PdfStream::MakeLengthIndirect() {
+  auto* length = PdfNumber::Integer(0);
+  if (!length->MakeIndirect(this, false)) {
+    delete length;
+    return false;
+  }
+  delete length_;
+  length_ = length;
+  return SetReference(kNameLength, length);
+}
+
+bool PdfStream::AppendData(const void* data, size_t count, bool lineEnd) {
+  if (data != nullptr && count != 0) {
+    if (data_.capacity() < data_.size() + count) data_.reserve(data_.size() + std::max<size_t>(count, 65536));
+    data_.append(static_cast<const char*>(data), count);
+    column_ += static_cast<uint32_t>(count);
+  }
+  if (lineEnd) {
+    data_.append("\r\n");
+    column_ = 0;
+  }
+  return true;
+}
+
+bool PdfStream::PushItem(PdfObject* item) {
+  if (item == nullptr) return false;
+  items_.push_back(item);
+  return true;
+}
+
+PdfObject* PdfStream::PopItem() {
+  if (items_.empty()) return nullptr;
+  delete items_.back();
+  items_.pop_back();
+  return items_.empty() ? nullptr : items_.back();
+}
+
+bool PdfStream::WriteItems(PdfOutput& out) {
+  for (PdfObject* item : items_) {
+    if (item == nullptr) continue;
+    if (!item->WriteBody(out) || !out.EndLine()) return false;
+  }
+  for (PdfObject* item : items_) delete item;
+  items_.clear();
+  return true;
+}
+
+bool PdfStream::RenderItems(PdfOutput& out) {
+  if (items_.empty()) return true;
+  PdfStream* previous = out.target();
+  out.SetTarget(this);
+  const bool ok = WriteItems(out);
+  out.SetTarget(previous);
+  return ok;
+}
+
+bool PdfStream::SpillItems() {
+  if (items_.empty()) return true;
+  if (spill_ == nullptr) {
+    std::FILE* file = std::tmpfile();
+    if (file == nullptr) return true;  // the items stay in memory
+    spill_ = std::make_unique<Spill>();
+    spill_->file = file;
+    spill_->sink = std::make_unique<PdfFileSink>(file);
+    spill_->output = std::make_unique<PdfOutput>(spill_->sink.get());
+  }
+  return WriteItems(*spill_->output);
+}
+
+void PdfStream::ZeroFilterName(uint32_t filterId) {
+  if (PdfArray* list = static_cast<PdfArray*>(Find(kNameFilter))) {
+    for (size_t i = 0; i < list->size(); ++i) {
+      auto* name = static_cast<PdfName*>(list->At(i));
+      if (name != nullptr && name->GetType() == PdfKind::kName && name->id() == filterId) name->SetId(0);
+    }
+  }
+  for (uint32_t& id : filters_)
+    if (id == filterId) id = 0;
+}
+
+bool PdfStream::ApplyFilters() {
+  auto* list = static_cast<PdfArray*>(Find(kNameFilter));
+  if (list == nullptr || list->GetType() != PdfKind::kArray) return true;
+  std::vector<uint32_t> order;
+  for (size_t i = list->size(); i-- > 0;) {
+    auto* name = static_cast<PdfName*>(list->At(i));
+    if (name != nullptr && name->GetType() == PdfKind::kName) order.push_back(name->id());
+  }
+  for (uint32_t id : order) {
+    if (data_.empty()) break;
+    if (id == kNameFlateDecode) {
+      std::string packed;
+      if (PdfDeflate(data_.data(), data_.size(), &packed))
+        data_ = std::move(packed);
+      else
+        ZeroFilterName(id);
+    } else if (id == kNameAscii85Decode) {
+      data_ = PdfEncodeAscii85(data_.data(), data_.size(), true);
+    } else if (id == kNameRunLengthDecode) {
+      data_ = PdfEncodeRunLength(data_.data(), data_.size());
+    }
+  }
+  return true;
+}
+
+bool PdfStream::WriteData(PdfOutput& out, const std::string& data, bool ascii85) {
+  size_t at = 0;
+  if (ascii85) {
+    const size_t n = Ascii85LineLength(data.size());
+    while (data.size() - at >= n) {
+      if (!out.Write(data.data() + at, n, true)) return false;
+      at += n;
+    }
+  }
+  return at == data.size() || out.Write(data.data() + at, data.size() - at, false);
+}
+
+bool PdfStream::CopySpill(PdfOutput& out) {
+  // Items still pending go to the file too, so that none is lost.
+  bool ok = SpillItems() && items_.empty();
+  if (ok) {
+    std::FILE* source = spill_->file;
+    const uint64_t total = spill_->output->Tell();
+    std::fflush(source);
+    std::rewind(source);
+    const bool flate = std::find(filters_.begin(), filters_.end(), kNameFlateDecode) != filters_.end();
+    const bool ascii85 = std::find(filters_.begin(), filters_.end(), kNameAscii85Decode) != filters_.end();
+    auto readSource = [&source](void* buffer, size_t size) { return std::fread(buffer, 1, size, source); };
+    std::FILE* packed = nullptr;
+    if (total == 0) {
+      ok = true;
+    } else if (flate && !ascii85) {
+      ok = DeflateBlocks(readSource, [&out](const void* bytes, size_t n) { return out.Write(bytes, n, false); }) &&
+           out.EndLine();
+    } else {
+      if (flate) {
+        packed = std::tmpfile();
+        ok = packed != nullptr && DeflateBlocks(readSource, [packed](const void* bytes, size_t n) {
+               return std::fwrite(bytes, 1, n, packed) == n;
+             });
+        if (ok) {
+          std::fflush(packed);
+          std::rewind(packed);
+          source = packed;
+        }
+      }
+      std::string chunk(ascii85 ? kAscii85Chunk : 64000, '\0');
+      while (ok) {
+        const size_t got = std::fread(chunk.data(), 1, chunk.size(), source);
+        const bool last = got < chunk.size() || std::feof(source) != 0;
+        if (ascii85) {
+          if (got != 0 || last) {
+            const std::string text = PdfEncodeAscii85(chunk.data(), got, false) + (last ? "~>" : "");
+            ok = WriteData(out, text, true);
+          }
+        } else if (got != 0) {
+          ok = out.Write(chunk.data(), got, false);
+        }
+        if (last) break;
+      }
+      if (packed != nullptr) std::fclose(packed);
+    }
+  }
+  spill_.reset();
+  return ok;
+}
+
+bool PdfStream::WriteBody(PdfOutput& out) {
+  if (spill_ == nullptr && !filters_.empty()) {
+    if (!RenderItems(out)) return false;
+    ApplyFilters();
+  }
+  if (!PdfDictionary::WriteBody(out) || !out.EndLineIfNeeded() || !out.WriteText("stream", true)) return false;
+  const uint64_t start = out.Tell();
+  if (spill_ == nullptr) {
+    bool ascii85 = false;
+    for (uint32_t id : filters_)
+      if (id != 0) ascii85 = id == kNameAscii85Decode;
+    if (!data_.empty() && !WriteData(out, data_, ascii85)) return false;
+    data_.clear();
+    data_.shrink_to_fit();
+    if (!WriteItems(out)) return false;
+  } else if (!CopySpill(out)) {
+    return false;
+  }
+  if (!out.EndLineIfNeeded()) return false;
+  const uint64_t end = out.Tell();
+  if (!out.WriteText("endstream", true)) return false;
+  if (length_ != nullptr) length_->SetInteger(static_cast<int32_t>(end - start));
+  return true;
+}
+
+bool PdfStream::WriteAfter(PdfOutput& out) { return length_ == nullptr || length_->Write(out); }
+
+}  // namespace lm::docpress

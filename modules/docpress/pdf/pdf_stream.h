@@ -1,0 +1,71 @@
+// A stream object: a dictionary with data collected as bytes or as pending
+// items (content operations), spilled to a temporary file between flushes,
+// encoded with its filters when written, with an indirect /Length.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pdf/pdf_object.h"
+
+namespace lm::docpress {
+
+// The zlib stream (header, deflate data, checksum) of `data` at the default
+// level, into a separate buffer sized by compressBound; false when zlib fails.
+bool PdfDeflate(const void* data, size_t count, std::string* result);
+// Base-85 text of `data`, "z" for a group of four zero bytes, with "~>"
+// after it when `endMarker`.
+std::string PdfEncodeAscii85(const void* data, size_t count, bool endMarker);
+// The run-length form (2..128 repeats as 257 - n, literals as n - 1, then 128).
+std::string PdfEncodeRunLength(const void* data, size_t count);
+
+class PdfStream : public PdfDictionary {
+ public:
+  PdfStream();
+  ~PdfStream() override;
+  PdfKind GetType() const override { return PdfKind::kStream; }
+  bool WriteBody(PdfOutput& out) override;
+  bool WriteAfter(PdfOutput& out) override;
+
+  bool AddFilter(uint32_t filterId);
+  // The stream must be indirect; its Length becomes a reference to a number
+  // object numbered right after it.
+  bool MakeLengthIndirect();
+  bool AppendData(const void* data, size_t count, bool lineEnd);
+  bool PushItem(PdfObject* item);
+  // Destroys the last item; answers the one now last.
+  PdfObject* PopItem();
+  // Writes the pending items into the stream's own data.
+  bool RenderItems(PdfOutput& out);
+  // Writes the pending items into the temporary file; keeps them in memory
+  // when the file cannot be made.
+  bool SpillItems();
+  bool ApplyFilters();
+
+  size_t dataLength() const { return data_.size(); }
+  uint32_t column() const { return column_; }
+  const std::string& data() const { return data_; }
+  size_t itemCount() const { return items_.size(); }
+  bool spilled() const { return spill_ != nullptr; }
+  const std::vector<uint32_t>& filters() const { return filters_; }
+  PdfNumber* lengthObject() const { return length_; }
+
+ private:
+  struct Spill;
+  bool WriteItems(PdfOutput& out);
+  bool WriteData(PdfOutput& out, const std::string& data, bool ascii85);
+  bool CopySpill(PdfOutput& out);
+  void ZeroFilterName(uint32_t filterId);
+
+  std::string data_;
+  uint32_t column_ = 0;
+  std::vector<uint32_t> filters_;
+  std::vector<PdfObject*> items_;
+  std::unique_ptr<Spill> spill_;
+  PdfNumber* length_ = nullptr;
+};
+
+}  // namespace lm::docpress

@@ -1,0 +1,312 @@
+// Whole documents: the file layout byte for byte, and a multi-page file that
+// the PDF checkers and renderers accept.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "exportkit/errors.h"
+#include "host_testing/module_host.h"
+#include "pdf/pdf_document.h"
+#include "pdf/pdf_names.h"
+#include "pdf/pdf_operation.h"
+
+namespace lm::docpress {
+namespace {
+
+enum Op : uint32_t {
+  kOpCurveTo = 507,
+  kOpFill = 515,
+  kOpClosePath = 519,
+  kOpLineTo = 526,
+  kOpMoveTo = 527,
+  kOpEndPath = 529,
+  kOpSave = 530,
+  kOpRestore = 531,
+  kOpRect = 532,
+  kOpFillRgb = 533,
+  kOpStrokeRgb = 534,
+  kOpStroke = 536,
+  kOpLineWidth = 551,
+  kOpClip = 552,
+};
+
+void Push(PdfStream& stream, uint32_t op, std::initializer_list<float> values = {}) {
+  PdfOperandValues v = PdfReals(values);
+  PdfOperation* operation = PdfMakeOperation(op, values.size() != 0 ? &v : nullptr);
+  ASSERT_NE(operation, nullptr);
+  stream.PushItem(operation);
+}
+
+PdfPageBounds Bounds(double width, double height) {
+  PdfPageBounds b;
+  b.right = static_cast<int32_t>(width * 65536);
+  b.bottom = static_cast<int32_t>(height * 65536);
+  return b;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs a command; its standard output, and the exit status in *status.
+std::string RunCommand(const std::string& command, int* status) {
+  std::string output;
+  std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) {
+    *status = -1;
+    return output;
+  }
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  const int raw = pclose(pipe);
+  *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return output;
+}
+
+// The text with every run of blanks made one blank.
+std::string Squeeze(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+  return out;
+}
+
+bool HaveTool(const char* name) {
+  int status = 0;
+  RunCommand(std::string("command -v ") + name, &status);
+  return status == 0;
+}
+
+class PdfDocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    exportkit::ClearErrors();
+    PdfFreeDynamicNames();
+  }
+  std::string Path(const char* name) const { return (folder_.path() / name).string(); }
+
+  // Three pages: filled rectangles, a stroked Bezier path, and a fill clipped to a rectangle.
+  bool WriteSample(const std::string& path, bool compress, std::vector<uint32_t>* pageEvents) {
+    auto* sink = PdfFileSink::Create(path.c_str(), false);
+    if (sink == nullptr) return false;
+    PdfDocument document{std::unique_ptr<PdfSink>(sink)};
+    document.SetPageEvent([pageEvents](uint32_t index, PdfPageNode* page) {
+      if (page != nullptr && pageEvents != nullptr) pageEvents->push_back(index);
+    });
+    PdfDocInfo info;
+    info.title = "Sample";
+    if (!document.Begin(info)) return false;
+    const std::vector<std::function<void(PdfStream&)>> pages = {
+        [](PdfStream& s) {
+          Push(s, kOpFillRgb, {1, 0, 0});
+          Push(s, kOpRect, {100, 100, 200, 150});
+          Push(s, kOpFill);
+          Push(s, kOpFillRgb, {0, 0, 1});
+          Push(s, kOpRect, {350, 500, 100, 100});
+          Push(s, kOpFill);
+        },
+        [](PdfStream& s) {
+          Push(s, kOpStrokeRgb, {0, 0.5f, 0});
+          Push(s, kOpLineWidth, {8});
+          Push(s, kOpMoveTo, {50, 50});
+          Push(s, kOpCurveTo, {150, 400, 350, 400, 450, 50});
+          Push(s, kOpStroke);
+          Push(s, kOpFillRgb, {0, 0, 0});
+          Push(s, kOpMoveTo, {200, 600});
+          Push(s, kOpLineTo, {300, 600});
+          Push(s, kOpLineTo, {250, 700});
+          Push(s, kOpClosePath);
+          Push(s, kOpFill);
+        },
+        [](PdfStream& s) {
+          Push(s, kOpSave);
+          Push(s, kOpRect, {100, 100, 100, 100});
+          Push(s, kOpClip);
+          Push(s, kOpEndPath);
+          Push(s, kOpFillRgb, {1, 0.5f, 0});
+          Push(s, kOpRect, {0, 0, 400, 400});
+          Push(s, kOpFill);
+          Push(s, kOpRestore);
+        },
+    };
+    for (uint32_t i = 0; i < pages.size(); ++i) {
+      PdfPageSetup setup;
+      setup.bounds = i == 2 ? Bounds(595.3, 841.9) : Bounds(612, 792);
+      setup.name = i == 1 ? "Zweite Seite \xE4" : "";
+      PdfPageNode* node = nullptr;
+      const bool ok = document.WritePage(
+          i + 1, setup,
+          [&](PdfPageNode& page) {
+            if (compress) page.GetContents()->AddFilter(kNameFlateDecode);
+            pages[i](*page.GetContents());
+            return compress ? page.GetContents()->SpillItems() : true;
+          },
+          &node);
+      if (!ok || !document.WriteObject(node)) return false;
+      document.DeleteObject(&node);
+    }
+    return document.Finish();
+  }
+
+  lm::testing::TempFolder folder_;
+};
+
+TEST_F(PdfDocumentTest, LayoutOffsetsAndCrossReference) {
+  const std::string path = Path("layout.pdf");
+  ASSERT_TRUE(WriteSample(path, false, nullptr));
+  const std::string file = ReadFile(path);
+  EXPECT_EQ(file.substr(0, 18), std::string("%PDF-1.2\r\n%\xA9\x9E\xED\x9D\xAE\r\n"));
+  EXPECT_EQ(file.substr(18, 10), "1 0 obj\r\n<");
+  const size_t startxref = file.rfind("startxref\r\n");
+  ASSERT_NE(startxref, std::string::npos);
+  const size_t xref = std::stoul(file.substr(startxref + 11));
+  ASSERT_EQ(file.substr(xref, 6), "xref\r\n");
+  const size_t header = xref + 6;
+  const size_t headerEnd = file.find("\r\n", header);
+  const std::string subsection = file.substr(header, headerEnd - header);
+  ASSERT_EQ(subsection.substr(0, 2), "0 ");
+  const int count = std::stoi(subsection.substr(2));
+  // Objects: info, catalog, root, root resources, dests, outlines, then four
+  // per page and one outline entry per page.
+  EXPECT_EQ(count, 1 + 6 + 3 * 5);
+  size_t line = headerEnd + 2;
+  EXPECT_EQ(file.substr(line, 20), "0000000000 65535 f\r\n");
+  for (int number = 1; number < count; ++number) {
+    line += 20;
+    const std::string entry = file.substr(line, 20);
+    ASSERT_EQ(entry.substr(10, 10), " 00000 n\r\n") << number;
+    const size_t offset = std::stoul(entry.substr(0, 10));
+    EXPECT_EQ(file.substr(offset, std::to_string(number).size() + 7), std::to_string(number) + " 0 obj\r") << number;
+  }
+  EXPECT_NE(file.find("trailer\r\n<</Size " + std::to_string(count) + " /Root 2 0 R /Info 1 0 R>>\r\nstartxref"),
+            std::string::npos);
+  EXPECT_EQ(file.substr(file.size() - 7), "%%EOF\r\n");
+  // A page holds exactly these keys, in this order.
+  EXPECT_NE(file.find("<<\r\n/Type /Page\r\n/Resources 8 0 R\r\n/Parent 3 0 R\r\n/Contents 9 0 R\r\n"
+                      "/MediaBox [0 0 612 792]\r\n>>"),
+            std::string::npos);
+  EXPECT_NE(file.find("/MediaBox [0 0 595 841]"), std::string::npos);
+  EXPECT_NE(file.find("/LMPage3 [17 0 R /XYZ null 842 null]"), std::string::npos);
+  EXPECT_NE(file.find("/Title (Page 1)"), std::string::npos);
+  EXPECT_NE(file.find("/Title (\xFE\xFF"), std::string::npos);
+  EXPECT_NE(file.find("/Kids [7 0 R 12 0 R 17 0 R]"), std::string::npos);
+  EXPECT_NE(file.find("/Count 3\r\n"), std::string::npos);
+}
+
+TEST_F(PdfDocumentTest, ExistingFileIsRefusedUnlessReplaced) {
+  const std::string path = Path("exists.pdf");
+  std::ofstream(path) << "old";
+  EXPECT_EQ(PdfFileSink::Create(path.c_str(), false), nullptr);
+  EXPECT_EQ(exportkit::GetLatestError(), exportkit::kErrorFileExists);
+  EXPECT_EQ(ReadFile(path), "old");
+  std::unique_ptr<PdfFileSink> replaced(PdfFileSink::Create(path.c_str(), true));
+  ASSERT_NE(replaced, nullptr);
+  replaced->Put("new", 3);
+  replaced->Close();
+  EXPECT_EQ(ReadFile(path), "new");
+}
+
+TEST_F(PdfDocumentTest, ObjectNumbersBeyondSixteenBitsAndTheirLimit) {
+  PdfStringSink sink;
+  PdfOutput out(&sink);
+  out.SetLastNumber(70000);
+  PdfNull object;
+  PdfNull peer;
+  peer.SetIndirect(out.NextNumber(), out, false);
+  ASSERT_TRUE(object.MakeIndirect(&peer, false));
+  EXPECT_EQ(object.number(), 70002u);
+  PdfReference reference(&object);
+  PdfStringSink refText;
+  PdfOutput refOut(&refText);
+  reference.WriteBody(refOut);
+  EXPECT_EQ(refText.text(), "70002 0 R");
+  out.SetLastNumber(kPdfMaxObjectNumber);
+  PdfNull refused;
+  EXPECT_FALSE(refused.MakeIndirect(&peer, false));
+  EXPECT_EQ(exportkit::GetLatestError(), 0x10056u);
+}
+
+// Reads a binary PPM of pdftoppm; the pixel at (x, y) from the top left.
+struct Ppm {
+  int width = 0, height = 0;
+  std::string pixels;
+  bool Load(const std::string& path) {
+    const std::string file = ReadFile(path);
+    std::istringstream in(file);
+    std::string magic;
+    int maxValue = 0;
+    in >> magic >> width >> height >> maxValue;
+    in.get();
+    if (magic != "P6" || maxValue != 255) return false;
+    pixels = file.substr(static_cast<size_t>(in.tellg()));
+    return pixels.size() == static_cast<size_t>(width) * height * 3;
+  }
+  // Colour as 0xRRGGBB at PDF point (x, y) for a 72 dpi rendering.
+  uint32_t At(int x, int y) const {
+    const size_t at = (static_cast<size_t>(height - 1 - y) * width + x) * 3;
+    return static_cast<uint32_t>(static_cast<unsigned char>(pixels[at])) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(pixels[at + 1])) << 8 |
+           static_cast<unsigned char>(pixels[at + 2]);
+  }
+};
+
+TEST_F(PdfDocumentTest, CompressedSampleIsAcceptedAndRendered) {
+  if (!HaveTool("qpdf") || !HaveTool("pdfinfo") || !HaveTool("pdftoppm"))
+    GTEST_SKIP() << "qpdf and poppler-utils are not installed";
+  const std::string path = Path("sample.pdf");
+  std::vector<uint32_t> events;
+  ASSERT_TRUE(WriteSample(path, true, &events));
+  EXPECT_EQ(events, (std::vector<uint32_t>{0, 1, 2}));
+  EXPECT_EQ(PdfLiveObjectCount(), 0);
+
+  int status = 0;
+  const std::string check = RunCommand("qpdf --check '" + path + "'", &status);
+  EXPECT_EQ(status, 0) << check;
+  EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
+
+  const std::string info = Squeeze(RunCommand("pdfinfo '" + path + "'", &status));
+  EXPECT_EQ(status, 0) << info;
+  EXPECT_NE(info.find("Pages: 3\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Page size: 612 x 792 pts"), std::string::npos) << info;
+  const std::string last = Squeeze(RunCommand("pdfinfo -f 3 -l 3 '" + path + "'", &status));
+  EXPECT_NE(last.find("Page 3 size: 595 x 841 pts"), std::string::npos) << last;
+
+  // Within a tolerance of 8 per channel for anti-aliasing at the centres tested.
+  auto near = [](uint32_t a, uint32_t b) {
+    for (int shift = 0; shift <= 16; shift += 8)
+      if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > 8) return false;
+    return true;
+  };
+  const std::string prefix = Path("page");
+  RunCommand("pdftoppm -r 72 '" + path + "' '" + prefix + "'", &status);
+  ASSERT_EQ(status, 0);
+  Ppm one, two, three;
+  ASSERT_TRUE(one.Load(prefix + "-1.ppm"));
+  ASSERT_TRUE(two.Load(prefix + "-2.ppm"));
+  ASSERT_TRUE(three.Load(prefix + "-3.ppm"));
+  EXPECT_EQ(one.width, 612);
+  EXPECT_TRUE(near(one.At(200, 175), 0xFF0000));    // red rectangle
+  EXPECT_TRUE(near(one.At(400, 550), 0x0000FF));    // blue rectangle
+  EXPECT_TRUE(near(one.At(50, 50), 0xFFFFFF));      // paper
+  EXPECT_TRUE(near(two.At(50, 52), 0x008000));      // start of the green curve
+  EXPECT_TRUE(near(two.At(250, 312), 0x008000));    // its apex (y = 12.5 + 300 at t = 0.5)
+  EXPECT_TRUE(near(two.At(250, 200), 0xFFFFFF));    // inside the arch, not filled
+  EXPECT_TRUE(near(two.At(250, 640), 0x000000));    // filled triangle
+  EXPECT_TRUE(near(three.At(150, 150), 0xFF8000));  // inside the clip
+  EXPECT_TRUE(near(three.At(300, 300), 0xFFFFFF));  // outside the clip
+}
+
+}  // namespace
+}  // namespace lm::docpress

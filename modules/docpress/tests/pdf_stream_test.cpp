@@ -1,0 +1,178 @@
+// Streams: pending items, filters, spilled content and the Length object.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+
+#include "exportkit/errors.h"
+#include "pdf/pdf_names.h"
+#include "pdf/pdf_operation.h"
+#include "pdf/pdf_stream.h"
+
+namespace lm::docpress {
+namespace {
+
+std::string Inflate(const std::string& packed) {
+  std::string out(1 << 20, '\0');
+  uLongf size = out.size();
+  EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
+                       packed.size()),
+            Z_OK);
+  out.resize(size);
+  return out;
+}
+
+std::string Ascii85Decode(const std::string& text) {
+  std::string out;
+  uint32_t group = 0;
+  int n = 0;
+  for (char c : text) {
+    if (c == '~') break;
+    if (c == '\r' || c == '\n') continue;
+    if (c == 'z') {
+      out.append(4, '\0');
+      continue;
+    }
+    group = group * 85 + static_cast<uint32_t>(c - '!');
+    if (++n == 5) {
+      for (int i = 3; i >= 0; --i) out += static_cast<char>(group >> (8 * i));
+      group = 0;
+      n = 0;
+    }
+  }
+  if (n > 0) {
+    for (int i = n; i < 5; ++i) group = group * 85 + 84;
+    for (int i = 3; i > 3 - (n - 1); --i) out += static_cast<char>(group >> (8 * i));
+  }
+  return out;
+}
+
+struct StreamFixture : ::testing::Test {
+  PdfStringSink sink;
+  PdfOutput out{&sink};
+  PdfStream* stream = nullptr;
+
+  void SetUp() override {
+    exportkit::ClearErrors();
+    stream = new PdfStream;
+    stream->SetIndirect(out.NextNumber(), out, false);
+    ASSERT_TRUE(stream->MakeLengthIndirect());
+  }
+  void TearDown() override { delete stream; }
+
+  void PushOps(int count) {
+    for (int i = 0; i < count; ++i) {
+      PdfOperandValues v = PdfReals({static_cast<float>(i), 2});
+      stream->PushItem(PdfMakeOperation(526, &v));  // l
+    }
+  }
+  // The bytes between "stream\r\n" and "endstream".
+  std::string Data() const {
+    const std::string& text = sink.text();
+    const size_t start = text.find("stream\r\n") + 8;
+    return text.substr(start, text.find("endstream") - start);
+  }
+};
+
+TEST_F(StreamFixture, PendingItemsAreLinesAndLengthIsMeasured) {
+  PushOps(3);
+  ASSERT_TRUE(stream->Write(out));
+  EXPECT_EQ(Data(), "0 2 l\r\n1 2 l\r\n2 2 l\r\n");
+  EXPECT_EQ(stream->lengthObject()->AsInteger(), 21);
+  EXPECT_NE(sink.text().find("endobj\r\n2 0 obj\r\n21\r\nendobj\r\n"), std::string::npos);
+  EXPECT_NE(sink.text().find("/Length 2 0 R"), std::string::npos);
+}
+
+TEST_F(StreamFixture, RenderedDataGetsOneMoreLineEnd) {
+  stream->AppendData("q", 1, false);
+  ASSERT_TRUE(stream->Write(out));
+  EXPECT_EQ(Data(), "q\r\n");
+  EXPECT_EQ(stream->lengthObject()->AsInteger(), 3);
+}
+
+TEST_F(StreamFixture, EmptyStreamHasLengthZero) {
+  ASSERT_TRUE(stream->Write(out));
+  EXPECT_EQ(Data(), "");
+  EXPECT_EQ(stream->lengthObject()->AsInteger(), 0);
+}
+
+TEST_F(StreamFixture, FiltersListInDecodeOrderOnce) {
+  stream->AddFilter(kNameFlateDecode);
+  stream->AddFilter(kNameFlateDecode);
+  stream->AddFilter(kNameAscii85Decode);
+  PdfArray* filter = stream->GetArray(kNameFilter);
+  ASSERT_NE(filter, nullptr);
+  ASSERT_EQ(filter->size(), 2u);
+  EXPECT_EQ(static_cast<PdfName*>(filter->At(0))->id(), kNameAscii85Decode);
+  EXPECT_EQ(static_cast<PdfName*>(filter->At(1))->id(), kNameFlateDecode);
+}
+
+TEST(PdfAscii85, GroupsZerosAndEndMarker) {
+  EXPECT_EQ(PdfEncodeAscii85("\0\0\0\0", 4, false), "z");
+  EXPECT_EQ(PdfEncodeAscii85("hello", 5, true).size(), 9u);
+  EXPECT_EQ(PdfEncodeAscii85("Man ", 4, false), "9jqo^");
+  const std::string data = "any bytes\x01\x02\xFF at all";
+  EXPECT_EQ(Ascii85Decode(PdfEncodeAscii85(data.data(), data.size(), true)), data);
+}
+
+TEST_F(StreamFixture, Ascii85LinesAvoidSingleCharacterLines) {
+  // 124 data bytes give 155 characters and the end marker: 157 in all.
+  stream->AddFilter(kNameAscii85Decode);
+  std::string data;
+  for (int i = 0; i < 124; ++i) data += static_cast<char>(i * 7 + 1);
+  stream->AppendData(data.data(), data.size(), false);
+  ASSERT_TRUE(stream->Write(out));
+  const std::string text = Data();
+  const size_t first = text.find("\r\n");
+  EXPECT_EQ(first, 77u);
+  EXPECT_EQ(text.find("\r\n", first + 2), 77u + 2 + 77);
+  EXPECT_EQ(text.size(), 77u + 2 + 77 + 2 + 3 + 2);
+  EXPECT_EQ(Ascii85Decode(text), data);
+}
+
+TEST_F(StreamFixture, SpilledStreamKeepsEveryItem) {
+  stream->AddFilter(kNameFlateDecode);
+  PushOps(2);
+  ASSERT_TRUE(stream->SpillItems());
+  EXPECT_TRUE(stream->spilled());
+  PushOps(3);  // still pending when the stream is written
+  ASSERT_TRUE(stream->Write(out));
+  std::string packed = Data();
+  ASSERT_GE(packed.size(), 2u);
+  EXPECT_EQ(static_cast<int32_t>(packed.size()), stream->lengthObject()->AsInteger());
+  packed.resize(packed.size() - 2);  // the line end after the zlib data
+  EXPECT_EQ(Inflate(packed), "0 2 l\r\n1 2 l\r\n0 2 l\r\n1 2 l\r\n2 2 l\r\n");
+}
+
+TEST_F(StreamFixture, SpilledFlateAndAscii85AcrossChunks) {
+  stream->AddFilter(kNameFlateDecode);
+  stream->AddFilter(kNameAscii85Decode);
+  PdfStringSink expected;
+  PdfOutput twin(&expected);
+  for (int round = 0; round < 40; ++round) {
+    for (int i = 0; i < 500; ++i) {
+      PdfOperandValues v = PdfReals({static_cast<float>(round * 1000 + i) / 7, static_cast<float>(i % 97)});
+      PdfOperation* op = PdfMakeOperation(527, &v);  // m
+      op->WriteBody(twin);
+      twin.EndLine();
+      stream->PushItem(op);
+    }
+    ASSERT_TRUE(stream->SpillItems());
+  }
+  ASSERT_TRUE(stream->Write(out));
+  const std::string text = Data();
+  EXPECT_GT(text.size(), 48048u);  // more than one encoding chunk
+  EXPECT_EQ(static_cast<int32_t>(text.size()), stream->lengthObject()->AsInteger());
+  EXPECT_EQ(Inflate(Ascii85Decode(text)), expected.text());
+}
+
+TEST(PdfRunLength, RepeatsAndLiterals) {
+  const std::string encoded = PdfEncodeRunLength("aaabc", 5);
+  EXPECT_EQ(encoded, std::string("\xFE"
+                                 "a\x01"
+                                 "bc\x80",
+                                 6));
+}
+
+}  // namespace
+}  // namespace lm::docpress
