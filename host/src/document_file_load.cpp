@@ -52,6 +52,8 @@ struct ObjectPlan {
   std::vector<std::byte> record;
   std::vector<TaggedBlock> tagged;
   std::vector<ObjectPlan> members;
+  // An object on no layer that only this object's link reaches (0 or 1).
+  std::vector<ObjectPlan> linkedObject;
   std::vector<std::byte> pluginData;
   const json* content = nullptr;
 };
@@ -80,6 +82,12 @@ struct DocumentPlan {
   std::vector<StrokeRecord> strokes;
   std::vector<PagePlan> pages;
   DocumentBlocks blocks;
+  struct Stream {
+    uint32_t owner = 0;
+    int32_t id = 0;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Stream> streams;
 };
 
 [[noreturn]] void Fail(const std::string& path, std::string problem) {
@@ -226,7 +234,7 @@ class Checker {
   explicit Checker(Host& host) : host_(host) {}
 
   DocumentPlan Check(const json& root) {
-    Object(root, "", {"format", "version", "document", "inks", "strokes", "pages", "blocks"});
+    Object(root, "", {"format", "version", "document", "inks", "strokes", "pages", "blocks", "streams"});
     if (Text(Required(root, "", "format"), "/format") != kFormatName) {
       Fail("/format", std::string("not a document file (expected \"") + kFormatName + "\")");
     }
@@ -253,6 +261,21 @@ class Checker {
             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
       } catch (const std::exception& e) {
         Fail("/blocks", std::string("not document blocks: ") + e.what());
+      }
+    }
+    if (const json* streams = Optional(root, "streams")) {
+      Array(*streams, "/streams");
+      for (size_t i = 0; i < streams->size(); ++i) {
+        const std::string at = "/streams/" + std::to_string(i);
+        const json& stream = (*streams)[i];
+        Object(stream, at, {"owner", "id", "data"});
+        DocumentPlan::Stream plan_stream;
+        plan_stream.owner = Code(Required(stream, at, "owner"), at + "/owner");
+        plan_stream.id = Int32(Required(stream, at, "id"), at + "/id");
+        const std::vector<std::byte> bytes = Bytes(Required(stream, at, "data"), at + "/data");
+        const auto* first = reinterpret_cast<const uint8_t*>(bytes.data());
+        plan_stream.bytes.assign(first, first + bytes.size());
+        plan.streams.push_back(std::move(plan_stream));
       }
     }
     for (const auto& [link, path] : links_) {
@@ -411,9 +434,9 @@ class Checker {
 
   ObjectPlan ObjectValue(const json& value, const std::string& path) {
     Object(value, path,
-           {"kind",   "bounds",      "frame",  "flags",  "word32",  "word44", "fill",      "pen",        "stroke",
-            "points", "cornerRadii", "arc",    "fields", "name",    "owner",  "transform", "fillMatrix", "penMatrix",
-            "id",     "link",        "record", "tagged", "members", "plugin", "content"});
+           {"kind",   "bounds",      "frame",  "flags",  "word32",  "word44", "fill",      "pen",         "stroke",
+            "points", "cornerRadii", "arc",    "fields", "name",    "owner",  "transform", "fillMatrix",  "penMatrix",
+            "id",     "link",        "record", "tagged", "members", "plugin", "content",   "linkedObject"});
     ObjectPlan plan;
     plan.path = path;
     const int32_t kind = Int32(Required(value, path, "kind"), path + "/kind");
@@ -463,6 +486,10 @@ class Checker {
     if (const json* link = Optional(value, "link")) {
       plan.link = int(Integer(*link, path + "/link", 0, INT32_MAX));
       links_.emplace_back(plan.link, path + "/link");
+    }
+    if (const json* linked = Optional(value, "linkedObject")) {
+      if (plan.link >= 0) Fail(path + "/linkedObject", "an object links to one object only");
+      plan.linkedObject.push_back(ObjectValue(*linked, path + "/linkedObject"));
     }
     if (const json* tagged = Optional(value, "tagged")) Tagged(*tagged, path + "/tagged", plan);
     const json* record = Optional(value, "record");
@@ -563,6 +590,9 @@ class Builder {
       inks_.push_back(docs_.AddInk(document_, ink.type, ink.data.data(), uint32_t(ink.data.size()), ink.name.c_str()));
     }
     for (const StrokeRecord& stroke : plan_.strokes) strokes_.push_back(docs_.AddStroke(document_, stroke));
+    // The blocks come first: owners reading their objects keep what they
+    // make in the document's blocks and slots.
+    document_.blocks = std::move(plan_.blocks);
     for (size_t i = 0; i < plan_.pages.size(); ++i) BuildPage(plan_.pages[i], i);
     for (const auto& [ref, link] : links_) docs_.FindObject(ref)->linked = objectsById_.at(link);
     // The tables' own counts go: what no object uses is freed.
@@ -575,7 +605,12 @@ class Builder {
     document_.currentLayer = page.layers.empty()       ? kNoRef
                              : plan_.currentLayer >= 0 ? page.layers[size_t(plan_.currentLayer)]
                                                        : page.layers.back();
-    document_.blocks = std::move(plan_.blocks);
+    // The owners' settings streams, once every object is in place; an owner
+    // that is not loaded, or refuses its stream, keeps nothing of it.
+    for (const DocumentPlan::Stream& stream : plan_.streams) {
+      const int16_t tool = host_.tools().Find(stream.owner);
+      if (tool >= 0) host_.files().ReadStream(tool, StreamFamily::Settings, stream.id, stream.bytes);
+    }
     document_.changed = false;
   }
 
@@ -635,6 +670,10 @@ class Builder {
     if (!IsGroupKind(plan.kind)) object.record = plan.record;
     object.tagged = plan.tagged;
     if (plan.id >= 0) objectsById_[plan.id] = ref;
+    for (const ObjectPlan& linked : plan.linkedObject) {
+      const ObjectRef linkedRef = BuildObject(linked);
+      docs_.FindObject(ref)->linked = linkedRef;
+    }
     if (plan.link >= 0) links_.emplace_back(ref, plan.link);
     if (plan.kind == kObjectPlugin) ReadOwnerData(object, plan);
     if (plan.content != nullptr) {

@@ -102,6 +102,7 @@ class Writer {
       const std::vector<uint8_t> bytes = document_.blocks.Serialize();
       out["blocks"] = EncodeBase64(bytes.data(), bytes.size());
     }
+    if (json streams = Streams(); !streams.empty()) out["streams"] = std::move(streams);
     return out;
   }
 
@@ -251,7 +252,13 @@ class Writer {
     if (object.fillMatrix) out["fillMatrix"] = MatrixJson(*object.fillMatrix);
     if (object.penMatrix) out["penMatrix"] = MatrixJson(*object.penMatrix);
     if (const int id = LinkId(object.ref); id >= 0) out["id"] = id;
-    if (walked_.count(object.linked)) out["link"] = LinkId(object.linked);
+    if (walked_.count(object.linked)) {
+      out["link"] = LinkId(object.linked);
+    } else if (const DrawingObject* linked = docs_.FindObject(object.linked);
+               linked != nullptr && !linked->placed() && nested_.insert(linked->ref).second) {
+      // An object on no layer that only this link reaches goes with it.
+      out["linkedObject"] = ObjectJson(*linked, path + "/linkedObject");
+    }
     if (!object.tagged.empty()) {
       json tagged = json::array();
       for (const TaggedBlock& block : object.tagged) {
@@ -280,6 +287,22 @@ class Writer {
     return out;
   }
 
+  // The settings stream of each document block whose owner is loaded and
+  // answers for it; owners answer for the current document.
+  json Streams() {
+    json streams = json::array();
+    for (const auto& [key, block] : document_.blocks.blocks().blocks()) {
+      const int16_t tool = host_.tools().Find(key.first);
+      if (tool < 0) continue;
+      const StreamResult written = host_.files().WriteStream(tool, StreamFamily::Settings, key.second);
+      if (!written.ok) continue;
+      streams.push_back(json{{"owner", CodeJson(key.first)},
+                             {"id", key.second},
+                             {"data", EncodeBase64(written.bytes.data(), written.bytes.size())}});
+    }
+    return streams;
+  }
+
   // The owner's stored form of a plug-in object, written by the owner itself.
   std::string OwnerData(const DrawingObject& object, const std::string& path) {
     const std::string owner = "'" + FourCCText(object.owner) + "'";
@@ -305,6 +328,7 @@ class Writer {
   Documents& docs_;
   Document& document_;
   std::set<ObjectRef> walked_;
+  std::set<ObjectRef> nested_;
   std::vector<ObjectRef> order_;
   std::set<ObjectRef> linkTargets_;
   std::map<ObjectRef, int> ids_;

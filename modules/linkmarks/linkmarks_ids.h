@@ -1,0 +1,58 @@
+// Codes, ids and records the text-extensions module shares between its parts.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/fourcc.h"
+#include "sdk/procs/documents_types.h"
+
+namespace lm::linkmarks {
+
+inline constexpr uint32_t kOwner = FourCC("pceg");
+
+// Document blocks and settings streams of the module, by id.
+inline constexpr int32_t kExtensionStream = 1;
+inline constexpr int32_t kUrlTableStream = 3200;
+inline constexpr int32_t kServerAliasStream = 3210;
+
+// The carrier's 8-byte record: tag, then the URL table's entry number.
+inline constexpr uint32_t kCarrierTag = 0x03251999;
+struct ObjectUrlRecord {
+  uint32_t tag;
+  int32_t number;
+};
+static_assert(sizeof(ObjectUrlRecord) == 8);
+
+// The 32-byte tool data block; words the start-up sets.
+struct UrlToolData {
+  int32_t zero;
+  int32_t urlTableSlot;  // shared slot ('pceg', 3200)
+  int32_t paletteWindow;
+  int32_t commentsWindow;
+  int32_t serverAliasSlot;  // shared slot ('pceg', 3210)
+  int32_t options;
+  int32_t reserved[2];
+};
+static_assert(sizeof(UrlToolData) == 32);
+
+// Commands.
+inline constexpr int32_t kUrlTagCommand = 1500;
+inline constexpr int32_t kUrlTagCommand2 = 1501;
+
+// Strings.
+inline constexpr int32_t kStrUrlTag = 2002;
+inline constexpr int32_t kStrUrlToolHelp = 2004;
+inline constexpr int32_t kStrHttp = 2005;
+inline constexpr int32_t kStrInitUrlTool = 2007;
+inline constexpr int32_t kStrPlay = 2038;
+inline constexpr int32_t kStrSoundOff = 2039;
+inline constexpr int32_t kStrSoundOn = 2040;
+
+// Host menus of the URL Tag items and their host value.
+inline constexpr int32_t kUrlTagMenu1 = 1117;
+inline constexpr int32_t kUrlTagMenu2 = 1250;
+inline constexpr uint32_t kUrlTagItemValue = 11305;
+
+inline constexpr uint32_t kCurveTextOwner = FourCC("LmTe");
+
+}  // namespace lm::linkmarks
