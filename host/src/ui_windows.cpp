@@ -53,8 +53,10 @@ std::string WindowText(HWND control) {
   return text.data();
 }
 
-// The control's state after it handled `message`, into the model.
+// The control's state after it handled `message`, into the model. Reading the
+// control must not bring it back to the model first.
 void Pull(DialogItem& item, UINT message, WPARAM wParam) {
+  PushScope reading;
   switch (message) {
     case WM_SETTEXT:
       if (item.kind != DialogItemKind::kPopup) item.text = WindowText(item.window);
