@@ -25,14 +25,16 @@ std::map<std::pair<InstanceHandle, uint32_t>, std::unique_ptr<ConvertedDialog>>&
   return converted;
 }
 
-platform::DialogItemTemplate ConvertItem(const DialogItemTemplate& item) {
+}  // namespace
+
+platform::DialogItemTemplate PlatformItem(DialogItemKind kind, int16_t id, const Rect16& rect, const char* text) {
   using namespace platform;
   platform::DialogItemTemplate out{};
-  out.text = item.text;
-  out.id = item.id;
-  out.rect = RECT{item.rect.left, item.rect.top, item.rect.right, item.rect.bottom};
+  out.text = text;
+  out.id = id;
+  out.rect = RECT{rect.left, rect.top, rect.right, rect.bottom};
   out.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-  switch (item.kind) {
+  switch (kind) {
     case DialogItemKind::kButton:
       out.className = "Button";
       out.style |= BS_PUSHBUTTON;
@@ -60,6 +62,8 @@ platform::DialogItemTemplate ConvertItem(const DialogItemTemplate& item) {
   return out;
 }
 
+namespace {
+
 const DialogTemplate* FindTemplate(InstanceHandle instance, uint32_t id) {
   if (instance == nullptr) return nullptr;
   for (const BlobResource& blob : instance->blobs) {
@@ -80,7 +84,8 @@ const platform::DialogTemplate* Lookup(platform::HINSTANCE instance, platform::L
   const DialogTemplate* source = FindTemplate(instance, id);
   if (source == nullptr) return nullptr;
   auto result = std::make_unique<ConvertedDialog>();
-  for (const DialogItemTemplate& item : source->items) result->items.push_back(ConvertItem(item));
+  for (const DialogItemTemplate& item : source->items)
+    result->items.push_back(PlatformItem(item.kind, item.id, item.rect, item.text));
   result->dialog.title = source->title;
   result->dialog.rect = platform::RECT{0, 0, source->width, source->height};
   result->dialog.style = platform::WS_POPUP | platform::WS_CAPTION;

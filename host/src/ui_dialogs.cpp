@@ -10,6 +10,7 @@
 #include "host/messages.h"
 #include "host/tools.h"
 #include "host/ui.h"
+#include "ui_windows.h"
 
 namespace lm {
 
@@ -88,6 +89,7 @@ DialogWindow* Ui::Open(const DialogRecord& record, DialogWindow* parent, bool pa
   }
   DialogWindow* made = window.get();
   dialogs_.emplace(made, std::move(window));
+  MakeDialogWindows(*made);
   if (made->parent != nullptr) made->parent->children.push_back(made);
   if (palette) palettes_.push_back(made);
 
@@ -101,6 +103,8 @@ DialogWindow* Ui::Open(const DialogRecord& record, DialogWindow* parent, bool pa
   shown_[size_t(made->shown)].title = made->title;
   Snapshot(*made, shown_[size_t(made->shown)].opened);
   CallProc(*made, 0, TM_DIALOG_OPENED, nullptr);
+  if (!Live(made)) return nullptr;
+  SavePicture(*made);
   return made;
 }
 
@@ -118,7 +122,11 @@ int8_t Ui::RunModal(const DialogRecord& record) {
       continue;
     }
     switch (unscripted++) {
-      case 0: Perform(*window, UserAction(UserAction::Kind::kPressItem, window->okItem)); break;
+      case 0:
+        GiveCommandLineAnswers(*window);
+        if (window->closed) break;
+        Perform(*window, UserAction(UserAction::Kind::kPressItem, window->okItem));
+        break;
       case 1: Perform(*window, UserAction(UserAction::Kind::kPressItem, window->cancelItem)); break;
       default: Close(window, 0); break;  // a dialog nobody can end would hang the host
     }
@@ -150,6 +158,7 @@ void Ui::Dispose(DialogWindow* window) {
   }
   if (window->parent != nullptr) std::erase(window->parent->children, window);
   std::erase(palettes_, window);
+  DestroyDialogWindows(*window);
   dialogs_.erase(window);
 }
 
@@ -159,6 +168,7 @@ int32_t Ui::CallProc(DialogWindow& window, int32_t item, uint32_t code, void* ex
     Tools::CallerScope scope(host_.tools(), window.ownerTool);
     answer = window.proc(&window, item, code, extra);
   }
+  if (Live(&window)) PushDialog(window);
   events_.push_back({window.id, item, code, answer});
   return answer;
 }
@@ -258,6 +268,69 @@ DialogWindow* Ui::FindPalette(uint32_t owner, int32_t stateId) const {
     if (palette->paletteOwner == owner && palette->paletteStateId == stateId) return palette;
   }
   return nullptr;
+}
+
+CommandLineDialogs& CommandLineDialogSettings() {
+  static CommandLineDialogs settings;
+  return settings;
+}
+
+void Ui::GiveCommandLineAnswers(DialogWindow& window) {
+  for (DialogAnswer& answer : CommandLineDialogSettings().answers) {
+    if (window.closed || !Live(&window)) return;
+    if (answer.dialog != 0 && answer.dialog != window.id) continue;
+    DialogItem* item = window.Item(answer.item);
+    if (item == nullptr || !item->enabled || !item->visible) continue;
+    char* end = nullptr;
+    const double number = std::strtod(answer.value.c_str(), &end);
+    const bool isNumber = !answer.value.empty() && *end == '\0' && std::isfinite(number);
+    UserAction action(UserAction::Kind::kSetValue, item->id);
+    switch (item->kind) {
+      case DialogItemKind::kEdit:
+      case DialogItemKind::kCombo:
+        if (!item->numeric || !isNumber) action.kind = UserAction::Kind::kTypeText;
+        action.text = answer.value;
+        action.value = number;
+        break;
+      case DialogItemKind::kPopup:
+        // An entry by its number or by its text.
+        if (!isNumber && item->source != nullptr) {
+          for (size_t i = 0; i < item->source->items.size(); ++i) {
+            if (item->source->items[i]->text == answer.value) action.value = double(i + 1);
+          }
+          if (action.value == 0.0) continue;
+        } else if (isNumber) {
+          action.value = number;
+        } else {
+          continue;
+        }
+        break;
+      case DialogItemKind::kCheckBox:
+      case DialogItemKind::kRadio:
+      case DialogItemKind::kSlider:
+        if (!isNumber) continue;
+        action.value = number;
+        break;
+      default: continue;  // buttons and texts take no value
+    }
+    answer.used = true;
+    Perform(window, action);
+  }
+}
+
+void Ui::SavePicture(DialogWindow& window) {
+  CommandLineDialogs& settings = CommandLineDialogSettings();
+  if (settings.snapshotFolder.empty()) return;
+  std::string module = "host";
+  if (window.ownerTool >= 0) module = host_.tools().Get(window.ownerTool)->name();
+  char name[96];
+  std::snprintf(name, sizeof name, "%02zu-%s-%d.png", settings.snapshots.size() + 1, module.c_str(), int(window.id));
+  const std::filesystem::path path = settings.snapshotFolder / name;
+  if (SaveDialogPng(window, path.string())) {
+    settings.snapshots.push_back(path);
+  } else {
+    settings.problems.push_back(path.string() + ": cannot write the dialog's picture");
+  }
 }
 
 }  // namespace lm::host

@@ -16,6 +16,7 @@
 #include "sdk/services/page_service.h"
 #include "sdk/services/status_service.h"
 #include "ui_internal.h"
+#include "ui_windows.h"
 
 namespace lm::host {
 namespace {
@@ -26,6 +27,18 @@ Status& StatusState() { return CurrentHost().ui().status(); }
 DialogItem* ItemOf(DialogWindow* window, int32_t item) {
   DialogWindow* live = State().Live(window);
   return live ? live->Item(item) : nullptr;
+}
+
+// The item's control shows what the host just changed.
+void Changed(DialogWindow* window, DialogItem* item) {
+  if (item != nullptr) PushItem(*window, *item);
+}
+
+// An item that changes kind gets the control of its new kind.
+void SetKind(DialogWindow* window, DialogItem& item, DialogItemKind kind) {
+  if (item.kind == kind) return;
+  item.kind = kind;
+  RemakeItemWindow(*window, item);
 }
 
 void CopyText(const std::string& text, char* buffer, int32_t size) {
@@ -112,7 +125,7 @@ uint8_t CommitDialogEdits(DialogWindow* window, int32_t /*mode*/) {
 uint8_t Convert(DialogWindow* window, int32_t item, DialogItemKind kind) {
   DialogItem* target = ItemOf(window, item);
   if (target == nullptr) return 0;
-  target->kind = kind;
+  SetKind(window, *target, kind);
   return 1;
 }
 
@@ -120,7 +133,7 @@ uint8_t InitEditItem(DialogWindow* window, const EditItemSetup* setup) {
   if (setup == nullptr) return 0;
   DialogItem* item = ItemOf(window, setup->itemId);
   if (item == nullptr) return 0;
-  item->kind = DialogItemKind::kEdit;
+  SetKind(window, *item, DialogItemKind::kEdit);
   item->numeric = setup->kind != kEditKindText;
   item->minimum = FixedToDouble(setup->minimum);
   item->maximum = FixedToDouble(setup->maximum);
@@ -128,13 +141,14 @@ uint8_t InitEditItem(DialogWindow* window, const EditItemSetup* setup) {
   item->decimals = setup->decimals;
   item->readOnly = setup->readOnly != 0;
   if (item->numeric && !item->text.empty()) item->value = std::strtod(item->text.c_str(), nullptr);
+  Changed(window, item);
   return 1;
 }
 
 uint8_t InitSliderItem(DialogWindow* window, int32_t item, const SliderItemSetup* setup) {
   DialogItem* target = ItemOf(window, item);
   if (target == nullptr) return 0;
-  target->kind = DialogItemKind::kSlider;
+  SetKind(window, *target, DialogItemKind::kSlider);
   if (setup != nullptr) {
     target->minimum = FixedToDouble(setup->minimum);
     target->maximum = FixedToDouble(setup->maximum);
@@ -157,17 +171,19 @@ void ApplySource(DialogItem& item, const ItemSource* source) {
 uint8_t InitPopupItem(DialogWindow* window, int32_t item, const ItemSource* source) {
   DialogItem* target = ItemOf(window, item);
   if (target == nullptr) return 0;
-  target->kind = DialogItemKind::kPopup;
+  SetKind(window, *target, DialogItemKind::kPopup);
   ApplySource(*target, source);
   if (target->value < 1.0) target->value = 1.0;
+  Changed(window, target);
   return 1;
 }
 
 uint8_t InitComboItem(DialogWindow* window, int32_t item, const ItemSource* source) {
   DialogItem* target = ItemOf(window, item);
   if (target == nullptr) return 0;
-  target->kind = DialogItemKind::kCombo;
+  SetKind(window, *target, DialogItemKind::kCombo);
   ApplySource(*target, source);
+  Changed(window, target);
   return 1;
 }
 
@@ -186,6 +202,7 @@ void SetDialogItemValue(DialogWindow* window, int32_t item, double value) {
   if (target == nullptr || !std::isfinite(value)) return;
   target->value = value;
   if (target->numeric) target->text = FormatNumber(*target, value);
+  Changed(window, target);
 }
 
 double GetDialogItemValue(DialogWindow* window, int32_t item) {
@@ -213,9 +230,13 @@ void SetDialogItemText(DialogWindow* window, int32_t item, const char* text) {
   if (live == nullptr) return;
   if (item == 0) {
     live->title = text ? text : "";
+    PushDialog(*live);
     return;
   }
-  if (DialogItem* target = live->Item(item)) target->text = text ? text : "";
+  if (DialogItem* target = live->Item(item)) {
+    target->text = text ? text : "";
+    Changed(live, target);
+  }
 }
 
 void GetDialogItemText(DialogWindow* window, int32_t item, char* buffer, int32_t size) {
@@ -234,6 +255,7 @@ uint8_t SetDialogItemSource(DialogWindow* window, int32_t item, const ItemSource
   DialogItem* target = ItemOf(window, item);
   if (target == nullptr) return 0;
   ApplySource(*target, source);
+  Changed(window, target);
   return 1;
 }
 
@@ -243,11 +265,17 @@ MenuHandle GetDialogItemMenu(DialogWindow* window, int32_t item) {
 }
 
 void EnableDialogItem(DialogWindow* window, int32_t item) {
-  if (DialogItem* target = ItemOf(window, item)) target->enabled = true;
+  DialogItem* target = ItemOf(window, item);
+  if (target == nullptr) return;
+  target->enabled = true;
+  Changed(window, target);
 }
 
 void DisableDialogItem(DialogWindow* window, int32_t item) {
-  if (DialogItem* target = ItemOf(window, item)) target->enabled = false;
+  DialogItem* target = ItemOf(window, item);
+  if (target == nullptr) return;
+  target->enabled = false;
+  Changed(window, target);
 }
 
 uint8_t IsDialogItemEnabled(DialogWindow* window, int32_t item) {
@@ -256,11 +284,17 @@ uint8_t IsDialogItemEnabled(DialogWindow* window, int32_t item) {
 }
 
 void ShowDialogItem(DialogWindow* window, int32_t item) {
-  if (DialogItem* target = ItemOf(window, item)) target->visible = true;
+  DialogItem* target = ItemOf(window, item);
+  if (target == nullptr) return;
+  target->visible = true;
+  Changed(window, target);
 }
 
 void HideDialogItem(DialogWindow* window, int32_t item) {
-  if (DialogItem* target = ItemOf(window, item)) target->visible = false;
+  DialogItem* target = ItemOf(window, item);
+  if (target == nullptr) return;
+  target->visible = false;
+  Changed(window, target);
 }
 
 void GetDialogItemRect(DialogWindow* window, int32_t item, Rect16* rect) {
@@ -271,7 +305,9 @@ void GetDialogItemRect(DialogWindow* window, int32_t item, Rect16* rect) {
 
 void MoveDialogItem(DialogWindow* window, int32_t item, const Rect16* rect) {
   DialogItem* target = ItemOf(window, item);
-  if (target != nullptr && rect != nullptr) target->rect = *rect;
+  if (target == nullptr || rect == nullptr) return;
+  target->rect = *rect;
+  MoveItemWindow(*target);
 }
 
 void InvalidateDialogItem(DialogWindow* window, int32_t item) {
@@ -299,8 +335,11 @@ uintptr_t GetDialogItemUserData(DialogWindow* window, int32_t item) {
   return target ? target->userData : 0;
 }
 
-// Until the platform layer builds real windows, an item's window is the item itself.
-void* GetDialogItemWindow(DialogWindow* window, int32_t item) { return ItemOf(window, item); }
+// The item's platform control: module code may send it the platform's messages.
+void* GetDialogItemWindow(DialogWindow* window, int32_t item) {
+  const DialogItem* target = ItemOf(window, item);
+  return target ? static_cast<void*>(target->window) : nullptr;
+}
 
 // Menus.
 

@@ -117,6 +117,19 @@ if [ -e "$modules/rasterport.LMT" ] && command -v convert >/dev/null && command 
   check convert-empty-left-nothing 1 '' -- test -e "$work/empty.png"
   passes=$((passes + 8))
 fi
+# Dialogs: a picture of each one shown, and item answers from the command line.
+# A bitmap whose two resolutions differ makes the importer ask for one.
+bmp=$(dirname "$0")/../../modules/rasterport/tests/data/import/palette.bmp
+cp "$bmp" "$work/odd.bmp"
+printf '\x10\x27\x00\x00' | dd of="$work/odd.bmp" bs=1 seek=42 conv=notrunc 2>/dev/null
+check snapshot-needs-folder 2 '^lumaro: --snapshot needs a folder$' -- "$lumaro" modules --snapshot
+check set-unknown-item 1 '^lumaro: --set 5=1: no dialog showed item 5 that takes a value$' -- \
+  run --snapshot "$work/shots" --set 17210=150 --set 5=1 convert "$work/odd.bmp" "$work/odd.json"
+check set-known-item-taken 1 '' -- grep -q 17210 <<<"$("$lumaro" --modules "$modules" --snapshot "$work/shots2" \
+  --set 17210=150 convert "$work/odd.bmp" "$work/odd.json" 2>&1)"
+check snapshot-written 0 '^89504e470d0a1a0a$' -- sh -c "head -c 8 '$work/shots/01-rasterport-17110.png' | od -An -tx1 | tr -d ' \n'; echo"
+check snapshot-only-dialogs-shown 0 '^01-rasterport-17110\.png$' -- ls "$work/shots"
+passes=$((passes + 5))
 
 echo "$((passes - failures)) passed, $failures failed"
 [ "$failures" = 0 ]

@@ -11,6 +11,7 @@
 #include "convert_command.h"
 #include "host/host.h"
 #include "host/tools.h"
+#include "host/ui.h"
 #include "render_command.h"
 
 namespace {
@@ -31,6 +32,12 @@ constexpr const char* kUsage =
     "                  beside the folder of this program)\n"
     "  --settings DIR  keep preferences in DIR (default: $XDG_CONFIG_HOME/lumaro,\n"
     "                  or ~/.config/lumaro)\n"
+    "  --snapshot DIR  save a PNG of every dialog the run shows into DIR\n"
+    "  --set [DIALOG:]ITEM=VALUE\n"
+    "                  answer dialog item ITEM (a number; of dialog DIALOG only\n"
+    "                  when given) with VALUE before the dialog's defaults are\n"
+    "                  accepted; a --set whose key is a name is an option of\n"
+    "                  the exporter that convert writes with\n"
     "  --help          show this text\n";
 
 fs::path DefaultModuleFolder() {
@@ -81,6 +88,46 @@ int ListModules(const fs::path& folder, const fs::path& settings) {
   return problems.empty() ? 0 : 1;
 }
 
+// "ITEM" or "DIALOG:ITEM", each a number: a dialog answer. Anything else is
+// left to the command (convert's exporter options).
+bool ParseDialogAnswer(const std::string& set, lm::host::DialogAnswer& answer) {
+  const size_t equals = set.find('=');
+  if (equals == std::string::npos) return false;
+  const std::string key = set.substr(0, equals);
+  const size_t colon = key.find(':');
+  auto number = [](const std::string& text, int16_t& out) {
+    if (text.empty() || text.size() > 6) return false;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || value < -32768 || value > 32767) return false;
+    out = int16_t(value);
+    return true;
+  };
+  answer.dialog = 0;
+  if (colon != std::string::npos && !number(key.substr(0, colon), answer.dialog)) return false;
+  if (!number(colon == std::string::npos ? key : key.substr(colon + 1), answer.item)) return false;
+  answer.value = set.substr(equals + 1);
+  return true;
+}
+
+// One line for each answer no dialog took and each picture not written.
+int ReportDialogs(int status) {
+  const lm::host::CommandLineDialogs& dialogs = lm::host::CommandLineDialogSettings();
+  bool failed = false;
+  for (const lm::host::DialogAnswer& answer : dialogs.answers) {
+    if (answer.used) continue;
+    std::fprintf(stderr, "lumaro: --set %s%d=%s: no dialog showed item %d that takes a value\n",
+                 answer.dialog ? (std::to_string(answer.dialog) + ":").c_str() : "", int(answer.item),
+                 answer.value.c_str(), int(answer.item));
+    failed = true;
+  }
+  for (const std::string& problem : dialogs.problems) {
+    std::fprintf(stderr, "lumaro: %s\n", problem.c_str());
+    failed = true;
+  }
+  return status == 0 && failed ? 1 : status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,6 +156,27 @@ int main(int argc, char** argv) {
       settings = args[++i];
       continue;
     }
+    if (args[i] == "--snapshot") {
+      if (i + 1 >= args.size()) {
+        std::fputs("lumaro: --snapshot needs a folder\n", stderr);
+        return 2;
+      }
+      std::error_code error;
+      const fs::path snapshots = args[++i];
+      fs::create_directories(snapshots, error);
+      if (!fs::is_directory(snapshots)) {
+        std::fprintf(stderr, "lumaro: %s: cannot make the snapshot folder\n", snapshots.c_str());
+        return 1;
+      }
+      lm::host::CommandLineDialogSettings().snapshotFolder = snapshots;
+      continue;
+    }
+    lm::host::DialogAnswer answer;
+    if (args[i] == "--set" && i + 1 < args.size() && ParseDialogAnswer(args[i + 1], answer)) {
+      lm::host::CommandLineDialogSettings().answers.push_back(answer);
+      ++i;
+      continue;
+    }
     rest.push_back(args[i]);
   }
   if (rest.empty()) {
@@ -116,9 +184,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    if (rest[0] == "modules" && rest.size() == 1) return ListModules(folder, settings);
-    if (rest[0] == "convert") return lumaro::RunConvert({rest.begin() + 1, rest.end()}, folder, settings);
-    if (rest[0] == "render") return lumaro::RunRender({rest.begin() + 1, rest.end()}, folder, settings);
+    if (rest[0] == "modules" && rest.size() == 1) return ReportDialogs(ListModules(folder, settings));
+    if (rest[0] == "convert")
+      return ReportDialogs(lumaro::RunConvert({rest.begin() + 1, rest.end()}, folder, settings));
+    if (rest[0] == "render") return ReportDialogs(lumaro::RunRender({rest.begin() + 1, rest.end()}, folder, settings));
     std::fprintf(stderr, "lumaro: unknown command '%s' (see lumaro --help)\n", rest[0].c_str());
     return 2;
   } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -58,6 +59,22 @@ struct HostMenu {
   const char* name;
   std::vector<MenuNode*> items;
 };
+
+// What the command line asks of every dialog a run shows. It is process-wide
+// because each command makes its own host.
+struct DialogAnswer {
+  int16_t dialog = 0;  // 0: any dialog
+  int16_t item = 0;
+  std::string value;
+  bool used = false;  // some dialog showed the item and took the value
+};
+struct CommandLineDialogs {
+  std::filesystem::path snapshotFolder;          // empty: no snapshots
+  std::vector<DialogAnswer> answers;             // given before the dialog's defaults are accepted
+  std::vector<std::filesystem::path> snapshots;  // written, in order
+  std::vector<std::string> problems;             // snapshots that could not be written
+};
+CommandLineDialogs& CommandLineDialogSettings();
 
 class Ui {
  public:
@@ -132,6 +149,9 @@ class Ui {
   int32_t DefaultHandling(DialogWindow& window, int32_t item, uint32_t code, void* extra);
   void Perform(DialogWindow& window, const UserAction& action);
   void Snapshot(const DialogWindow& window, std::vector<ItemSnapshot>& into) const;
+  // The command line's answers for this dialog's items, as the user would give them.
+  void GiveCommandLineAnswers(DialogWindow& window);
+  void SavePicture(DialogWindow& window);
   int32_t Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& match);
 
   Host& host_;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/windows_types.h"
 #include "sdk/dialog_template.h"
 #include "sdk/procs/ui_types.h"
 
@@ -32,6 +33,9 @@ struct DialogItem {
   bool ownsSource = false;
   uintptr_t userData = 0;
   int32_t invalidations = 0;
+  // The platform control that shows the item; module code may send it messages.
+  platform::HWND window = nullptr;
+  platform::WNDPROC controlProc = nullptr;  // the control's own procedure, under the host's
 };
 
 struct DialogWindow {
@@ -55,7 +59,8 @@ struct DialogWindow {
   std::vector<DialogWindow*> children;
   bool closed = false;
   int32_t result = 0;
-  int32_t shown = -1;  // index of its record among the shown dialogs
+  int32_t shown = -1;               // index of its record among the shown dialogs
+  platform::HWND window = nullptr;  // the platform window that holds the item controls
 
   DialogItem* Item(int32_t item);
 };

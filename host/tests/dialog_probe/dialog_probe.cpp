@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "dialog_probe_messages.h"
+#include "platform/controls.h"
+#include "platform/messages.h"
+#include "platform/windows.h"
 #include "sdk/dialog_template.h"
 #include "shell/module_globals.h"
 
@@ -98,11 +101,41 @@ int32_t OptionsProc(lm::DialogWindow* window, int32_t item, uint32_t code, void*
   }
 }
 
-int32_t RunOptions() {
+platform::HWND ItemWindow(lm::DialogWindow* window, int16_t item) {
+  return static_cast<platform::HWND>(Host().GetDialogItemWindow(window, item));
+}
+
+dialogprobe::WindowReadings* gReadings = nullptr;
+
+// The same dialog, with the procedure talking to its items as platform windows.
+int32_t WindowsProc(lm::DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  using namespace platform;
+  switch (code) {
+    case lm::TM_DIALOG_INIT:
+      OptionsProc(window, item, code, extra);
+      SetWindowTextA(ItemWindow(window, dialogprobe::kName), "from window");
+      SendMessageA(ItemWindow(window, dialogprobe::kSmooth), BM_SETCHECK, BST_CHECKED, 0);
+      return 1;
+    case lm::TM_DIALOG_OPENED:
+      if (gReadings->clickCancel) SendMessageA(ItemWindow(window, dialogprobe::kCancel), BM_CLICK, 0, 0);
+      return 1;
+    case lm::TM_DIALOG_ITEM_HIT:
+      if (item == dialogprobe::kOk) {
+        GetWindowTextA(ItemWindow(window, dialogprobe::kRadius), gReadings->radius, sizeof gReadings->radius);
+        gReadings->smoothChecked = int32_t(SendMessageA(ItemWindow(window, dialogprobe::kSmooth), BM_GETCHECK, 0, 0));
+        gReadings->modeSelection = int32_t(SendMessageA(ItemWindow(window, dialogprobe::kMode), CB_GETCURSEL, 0, 0));
+        gReadings->strengthEnabled = IsWindowEnabled(ItemWindow(window, dialogprobe::kStrength)) != 0;
+      }
+      return OptionsProc(window, item, code, extra);
+    default: return OptionsProc(window, item, code, extra);
+  }
+}
+
+int32_t RunOptions(lm::DialogProc proc = OptionsProc) {
   lm::DialogRecord record{};
   record.instance = lm::ModuleInstance;
   record.id = dialogprobe::kOptionsDialog;
-  record.proc = OptionsProc;
+  record.proc = proc;
   record.data = &gSettings;
   std::strcpy(record.title, "Probe Options");
   record.placement1 = 1;
@@ -147,6 +180,9 @@ int32_t ToolDispatch() {
   lm::ToolParams& params = *lm::CurrentToolParams;
   switch (params.messageCode) {
     case dialogprobe::kRunOptions: return RunOptions();
+    case dialogprobe::kRunThroughWindows:
+      gReadings = static_cast<dialogprobe::WindowReadings*>(params.messageData);
+      return RunOptions(WindowsProc);
     case dialogprobe::kGetSettings: *static_cast<Settings*>(params.messageData) = gSettings; return 0;
     case dialogprobe::kTakeEvents:
       *static_cast<dialogprobe::EventLog*>(params.messageData) = gEvents;

@@ -31,13 +31,23 @@ struct Settings {
 };
 
 enum Message : uint32_t {
-  kRunOptions = 0x7E100001,      // answers RunModalDialog's result
-  kGetSettings = 0x7E100002,     // Settings*: out
-  kTakeEvents = 0x7E100003,      // EventLog*: what the procedure saw since the last take
-  kAddCommand = 0x7E100004,      // places a command item in host menu messageData2; answers the placement
-  kTakeCommands = 0x7E100005,    // EventLog*: the menu messages received
-  kDisableCommand = 0x7E100006,  // messageData2 nonzero: TM_MENU_ENABLE disables the item
-  kLongWork = 0x7E100007,        // LongWork*: plain progress over `steps` steps
+  kRunOptions = 0x7E100001,         // answers RunModalDialog's result
+  kGetSettings = 0x7E100002,        // Settings*: out
+  kTakeEvents = 0x7E100003,         // EventLog*: what the procedure saw since the last take
+  kAddCommand = 0x7E100004,         // places a command item in host menu messageData2; answers the placement
+  kTakeCommands = 0x7E100005,       // EventLog*: the menu messages received
+  kDisableCommand = 0x7E100006,     // messageData2 nonzero: TM_MENU_ENABLE disables the item
+  kLongWork = 0x7E100007,           // LongWork*: plain progress over `steps` steps
+  kRunThroughWindows = 0x7E100008,  // WindowReadings*: the options dialog, its items reached as windows
+};
+
+// What the module's procedure read from the item windows as the user pressed OK.
+struct WindowReadings {
+  bool clickCancel = false;  // in: the procedure clicks Cancel's window once the dialog opened
+  char radius[32] = "";
+  int32_t smoothChecked = -1;
+  int32_t modeSelection = -2;
+  bool strengthEnabled = false;
 };
 
 struct EventLog {

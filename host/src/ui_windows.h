@@ -1,0 +1,26 @@
+// The platform windows behind the host's dialogs. The item model stays the
+// host's record of what the user sees; each item also has a real control, so
+// module code that sends an item window messages reads and changes the same
+// state the host's item calls do.
+#pragma once
+
+#include <string>
+
+#include "host/ui_model.h"
+
+namespace lm::host {
+
+// The dialog window and one control per item.
+void MakeDialogWindows(DialogWindow& window);
+void DestroyDialogWindows(DialogWindow& window);
+// An item whose kind changed gets the control of its new kind.
+void RemakeItemWindow(DialogWindow& window, DialogItem& item);
+// Model to controls, after the host or the user changed items.
+void PushItem(DialogWindow& window, DialogItem& item);
+void PushDialog(DialogWindow& window);
+// The item's control to the item's rect.
+void MoveItemWindow(DialogItem& item);
+// What the dialog shows now, as a PNG.
+bool SaveDialogPng(DialogWindow& window, const std::string& path);
+
+}  // namespace lm::host

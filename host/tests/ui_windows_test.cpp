@@ -1,0 +1,116 @@
+// Dialog items as platform windows, and what the command line asks of
+// dialogs: answers for items and a picture of each dialog shown.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "dialog_probe_messages.h"
+#include "host/ui.h"
+#include "host_testing/module_host.h"
+
+namespace {
+
+using dialogprobe::Settings;
+using dialogprobe::WindowReadings;
+
+class UiWindowsTest : public ::testing::Test {
+ protected:
+  UiWindowsTest() {
+    fixture_.Start({"dialogprobe"});
+    probe_ = fixture_.tools().Find(dialogprobe::kCode);
+  }
+  ~UiWindowsTest() override { lm::host::CommandLineDialogSettings() = {}; }
+  lm::host::Ui& ui() { return fixture_.host().ui(); }
+  Settings settings() {
+    Settings out;
+    fixture_.Send(probe_, dialogprobe::kGetSettings, &out);
+    return out;
+  }
+
+  lm::testing::ModuleHost fixture_;
+  int16_t probe_ = -1;
+};
+
+TEST_F(UiWindowsTest, ItemWindowsAndItemCallsShareOneState) {
+  // The user works on the host's items; the module writes and reads the windows.
+  ui().script().TypeText(dialogprobe::kRadius, "42").SetValue(dialogprobe::kMode, 2).PressItem(dialogprobe::kOk);
+  WindowReadings readings;
+  EXPECT_EQ(fixture_.Send(probe_, dialogprobe::kRunThroughWindows, &readings), 1);
+
+  // What the user did shows in the windows ...
+  EXPECT_STREQ(readings.radius, "42");
+  EXPECT_EQ(readings.modeSelection, 1);   // the second entry
+  EXPECT_TRUE(readings.strengthEnabled);  // enabled by the module's host call when Best was chosen
+  EXPECT_EQ(readings.smoothChecked, 1);
+  // ... and what the module wrote into the windows reaches the item calls.
+  const Settings now = settings();
+  EXPECT_STREQ(now.name, "from window");
+  EXPECT_TRUE(now.smooth);
+  EXPECT_EQ(now.radius, 42.0);
+  EXPECT_EQ(now.mode, 2);
+  ASSERT_EQ(ui().shownDialogs().size(), 1u);
+  EXPECT_EQ(ui().shownDialogs()[0].OpenedItem(dialogprobe::kName)->text, "from window");
+  EXPECT_EQ(ui().shownDialogs()[0].OpenedItem(dialogprobe::kSmooth)->value, 1.0);
+}
+
+TEST_F(UiWindowsTest, AClickOnAnItemWindowIsTheUserPressingIt) {
+  const Settings before = settings();
+  WindowReadings readings;
+  readings.clickCancel = true;
+  EXPECT_EQ(fixture_.Send(probe_, dialogprobe::kRunThroughWindows, &readings), 0);
+  EXPECT_STREQ(settings().name, before.name);
+  EXPECT_EQ(readings.smoothChecked, -1);  // OK was never pressed
+  bool cancelHit = false;
+  for (const lm::host::DialogEvent& event : ui().dialogEvents()) {
+    cancelHit |= event.code == lm::TM_DIALOG_ITEM_HIT && event.item == dialogprobe::kCancel;
+  }
+  EXPECT_TRUE(cancelHit);
+}
+
+TEST_F(UiWindowsTest, CommandLineAnswersItemsAndSavesAPictureOfEachDialog) {
+  lm::testing::TempFolder folder;
+  lm::host::CommandLineDialogs& dialogs = lm::host::CommandLineDialogSettings();
+  dialogs.snapshotFolder = folder.path();
+  dialogs.answers = {
+      {0, dialogprobe::kRadius, "33"},
+      {0, dialogprobe::kMode, "Best"},  // an entry by its text
+      {dialogprobe::kOptionsDialog, dialogprobe::kName, "cli"},
+      {0, dialogprobe::kStrength, "0.25"},  // enabled by the Best answer before it
+      {0, 999, "1"},                        // no such item
+      {1234, dialogprobe::kRadius, "5"},    // another dialog's item
+      {0, dialogprobe::kLabel, "text"},     // static text takes no value
+  };
+  EXPECT_EQ(fixture_.Send(probe_, dialogprobe::kRunOptions), 1);
+
+  const Settings now = settings();
+  EXPECT_EQ(now.radius, 33.0);
+  EXPECT_EQ(now.mode, 2);
+  EXPECT_STREQ(now.name, "cli");
+  EXPECT_EQ(now.strength, 0.25);
+  std::vector<bool> used;
+  for (const lm::host::DialogAnswer& answer : dialogs.answers) used.push_back(answer.used);
+  EXPECT_EQ(used, (std::vector<bool>{true, true, true, true, false, false, false}));
+
+  ASSERT_EQ(dialogs.snapshots.size(), 1u);
+  EXPECT_EQ(dialogs.snapshots[0], folder.path() / "01-dialogprobe-1000.png");
+  EXPECT_TRUE(dialogs.problems.empty());
+  std::ifstream file(dialogs.snapshots[0], std::ios::binary);
+  const std::vector<unsigned char> png((std::istreambuf_iterator<char>(file)), {});
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(std::memcmp(png.data(), "\x89PNG\r\n\x1a\n", 8), 0);
+  auto big = [&](size_t at) { return png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]; };
+  EXPECT_EQ(big(16), 180);  // the template's size
+  EXPECT_EQ(big(20), 180);
+
+  // A folder that cannot be written is reported, not passed over.
+  dialogs.snapshotFolder = folder.path() / "absent";
+  fixture_.Send(probe_, dialogprobe::kRunOptions);
+  EXPECT_EQ(dialogs.snapshots.size(), 1u);
+  EXPECT_EQ(dialogs.problems.size(), 1u);
+}
+
+}  // namespace
