@@ -1,0 +1,451 @@
+#include "exportkit/image_cache.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "exportkit/host_access.h"
+#include "exportkit/record_array.h"
+#include "exportkit/suites.h"
+#include "sdk/image_records.h"
+#include "sdk/services/file_system_service.h"
+
+namespace lm::exportkit {
+namespace {
+
+uint32_t gCrcTable[256];
+bool gCrcTableMade = false;
+
+RecordArray* gCache = nullptr;
+
+RecordArray* Cache() {
+  if (gCache == nullptr) gCache = new RecordArray(sizeof(CachedImage), 10, 10);
+  return gCache;
+}
+
+constexpr int32_t kRawWriteMode = 2178;  // the file service's open for writing
+
+PixelMap ToPixelMap(const PixelMapRecord& record) {
+  PixelMap map{};
+  map.version = 1;
+  map.bounds = Rect32{record.top, record.left, record.bottom, record.right};
+  map.imageMode = record.mode;
+  map.rowBytes = record.rowBytes;
+  map.colBytes = record.pixelStep;
+  map.planeBytes = record.planeStep;
+  map.baseAddr = const_cast<uint8_t*>(record.baseAddr);
+  return map;
+}
+
+}  // namespace
+
+void MakeCrc32Table() {
+  for (uint32_t n = 0; n < 256; ++n) {
+    uint32_t c = n;
+    for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    gCrcTable[n] = c;
+  }
+  gCrcTableMade = true;
+}
+
+uint32_t Crc32Update(const void* data, size_t length, const void* second, size_t secondLength) {
+  uint32_t crc = 0xFFFFFFFFu;
+  if (data == nullptr) return crc;
+  if (!gCrcTableMade) MakeCrc32Table();
+  auto run = [&crc](const void* bytes, size_t count) {
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    for (size_t i = 0; i < count; ++i) crc = gCrcTable[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
+  };
+  run(data, length);
+  if (second != nullptr) run(second, secondLength);
+  return crc;
+}
+
+int32_t ImageModeChannels(int32_t mode) {
+  static constexpr int32_t kChannels[12] = {1, 1, 1, 3, 4, 3, 3, 1, 1, 3, 2, 6};
+  return mode >= 0 && mode < 12 ? kChannels[mode] : 1;
+}
+
+int16_t ColorSpaceToMode(uint32_t modelCode) {
+  switch (modelCode) {
+    case FourCC("cmyk"):
+    case FourCC("sepp"):
+    case FourCC("toyo"):
+    case FourCC("trum"): return 2;
+    case FourCC("Lab "):
+    case FourCC("pton"): return 3;
+    case FourCC("gray"): return 4;
+    default: return 1;
+  }
+}
+
+// --- images
+
+LmImage::~LmImage() = default;
+
+const uint8_t* LmImage::LockPixels() {
+  if (descriptor_.baseAddr != nullptr) return descriptor_.baseAddr;
+  if (own_.Size() == 0) return nullptr;
+  return static_cast<const uint8_t*>(own_.Lock());
+}
+
+void LmImage::UnlockPixels() {
+  if (descriptor_.baseAddr == nullptr) own_.Unlock();
+}
+
+void* LmImage::DetachPixels() {
+  if (own_.Size() == 0) {
+    if (descriptor_.baseAddr == nullptr || own_.Resize(byteSize_, false) == nullptr) return nullptr;
+    std::memcpy(own_.Data(), descriptor_.baseAddr, byteSize_);
+  }
+  void* block = HandleAlloc(own_.Size());
+  if (block != nullptr) std::memcpy(block, own_.Data(), own_.Size());
+  own_.Free();
+  own_.Resize(0, false);
+  return block;
+}
+
+int32_t LmImage::InitFromRecord(const PixelMapRecord& descriptor, int32_t x, int32_t y, int16_t drawMode,
+                                const uint8_t* colorTable, const PixelMapRecord* second) {
+  descriptor_ = descriptor;
+  identity_[0] = descriptor.mode;
+  identity_[1] = descriptor.rowBytes;
+  identity_[2] = descriptor.pixelStep;
+  identity_[3] = descriptor.planeStep;
+  x_ = x;
+  y_ = y;
+  drawMode_ = drawMode;
+  colorTable_ = colorTable;
+  if (second != nullptr) second_ = *second;
+  width_ = descriptor.right - descriptor.left;
+  height_ = descriptor.bottom - descriptor.top;
+  descriptor_.top = descriptor_.left = 0;
+  descriptor_.bottom = height_;
+  descriptor_.right = width_;
+  interleaved_ = descriptor.pixelStep != 1;
+  int64_t size;
+  if (descriptor.planeStep < 2) {
+    size = static_cast<int64_t>(descriptor.rowBytes) * height_;
+  } else {
+    size = static_cast<int64_t>(ImageModeChannels(descriptor.mode)) * descriptor.planeStep;
+    if (descriptor.mode == 0) size = (size + 7) / 8;
+  }
+  if (size <= 0 || width_ <= 0 || height_ <= 0) return 0;
+  byteSize_ = static_cast<uint32_t>(size);
+  AddToCache();
+  return 1;
+}
+
+int32_t ObjectImage::InitFromHost(const int32_t* record, const uint8_t* data, const int32_t bounds[4]) {
+  std::memcpy(record_, record, sizeof record_);
+  data_ = data;
+  y_ = bounds[0];
+  x_ = bounds[1];
+  height_ = bounds[2] - bounds[0];
+  width_ = bounds[3] - bounds[1];
+  byteSize_ = static_cast<uint32_t>(record[1]);
+  identity_[0] = -1;
+  identity_[1] = record[22];
+  identity_[2] = record[23];
+  identity_[3] = record[25];
+  descriptor_.source = record[0];
+  AddToCache();
+  return 1;
+}
+
+CachedImage LmImage::Identity() const {
+  CachedImage record{};
+  record.checksum = checksum_;
+  record.encoded = IsEncodedData();
+  record.width = width_;
+  record.height = height_;
+  std::memcpy(record.identity, identity_, sizeof identity_);
+  record.source = descriptor_.source;
+  record.mode = descriptor_.mode;
+  record.byteSize = byteSize_;
+  record.ownerTag = ownerTag_;
+  record.ownerData = ownerData_;
+  return record;
+}
+
+int32_t LmImage::SameImage(const CachedImage& a, const CachedImage& b) {
+  if ((a.encoded != 0) != (b.encoded != 0)) return 0;
+  if (a.checksum != 0 && b.checksum != 0 && a.checksum != b.checksum) return 0;
+  return a.width == b.width && a.height == b.height && std::memcmp(a.identity, b.identity, sizeof a.identity) == 0 &&
+         a.source == b.source;
+}
+
+int32_t LmImage::AddToCache() {
+  cacheIndex_ = -1;
+  const uint8_t* pixels = PixelPointer();
+  checksum_ = Crc32Update(pixels, pixels != nullptr ? byteSize_ : 0, colorTable_, 768);
+  RecordArray* cache = Cache();
+  const CachedImage self = Identity();
+  for (uint32_t i = 0; i < cache->count(); ++i) {
+    const auto* record = static_cast<const CachedImage*>(cache->GetAt(i));
+    if (record != nullptr && SameImage(*record, self)) {
+      byteSize_ = record->byteSize;
+      ownerTag_ = record->ownerTag;
+      ownerData_ = record->ownerData;
+      cacheIndex_ = static_cast<int32_t>(i);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void LmImage::CacheImage() {
+  const CachedImage record = Identity();
+  if (Cache()->Add(&record) != nullptr) cacheIndex_ = static_cast<int32_t>(Cache()->count() - 1);
+}
+
+void LmImage::SetOwner(uint32_t tag) {
+  ownerTag_ = tag;
+  if (const CachedImage* record = GetCachedImage(*this)) const_cast<CachedImage*>(record)->ownerTag = tag;
+}
+
+void LmImage::SetOwnerData(uint32_t data) {
+  ownerData_ = data;
+  if (const CachedImage* record = GetCachedImage(*this)) const_cast<CachedImage*>(record)->ownerData = data;
+}
+
+void LmImage::BoundsFixed(int32_t out[4]) const {
+  // Shifted as unsigned: a negative place keeps its 16.16 bits.
+  auto fixed = [](int32_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v) << 16); };
+  out[0] = fixed(y_);
+  out[1] = fixed(x_);
+  out[2] = fixed(y_ + height_);
+  out[3] = fixed(x_ + width_);
+}
+
+bool LmImage::KeepsCachedFile(int32_t mode) {
+  const CachedImage* record = GetCachedImage(*this);
+  if (record != nullptr && record->mode != mode) {
+    cacheIndex_ = -1;
+    record = nullptr;
+  }
+  return record != nullptr;
+}
+
+int32_t LmImage::ExpandToRgb() {
+  const uint8_t* source = LockPixels();
+  if (source == nullptr) return 0;
+  const size_t size = static_cast<size_t>(width_) * 3 * static_cast<size_t>(height_);
+  auto* out = static_cast<uint8_t*>(HandleAlloc(size));
+  if (out == nullptr) {
+    UnlockPixels();
+    return 0;
+  }
+  const int32_t mode = descriptor_.mode;
+  for (int32_t row = 0; row < height_; ++row) {
+    const uint8_t* in = source + static_cast<size_t>(row) * descriptor_.rowBytes;
+    uint8_t* to = out + static_cast<size_t>(row) * width_ * 3;
+    for (int32_t col = 0; col < width_; ++col, in += descriptor_.pixelStep, to += 3) {
+      const uint8_t v = *in;
+      if (mode == 1 || colorTable_ == nullptr) {
+        to[0] = to[1] = to[2] = v;
+      } else {
+        to[0] = colorTable_[v];
+        to[1] = colorTable_[256 + v];
+        to[2] = colorTable_[512 + v];
+      }
+    }
+  }
+  UnlockPixels();
+  own_.Free();
+  own_.Resize(0, false);
+  std::memcpy(own_.Resize(size, false), out, size);
+  HandleFree(out);
+  return 1;
+}
+
+int32_t LmImage::ConvertMode(int32_t target) {
+  if (KeepsCachedFile(target) || descriptor_.mode == target) return 1;
+  if (target != 3 && target != 4) return 0;
+  const int32_t mode = descriptor_.mode;
+  const int32_t channels = target == 3 ? 3 : 4;
+  if (target == 3 && (mode == 1 || mode == 2 || mode == 8)) {
+    if (ExpandToRgb() == 0) return 0;
+  } else {
+    const size_t size = static_cast<size_t>(width_) * channels * static_cast<size_t>(height_);
+    MemBlock converted(size);
+    if (converted.Size() != size) return 0;
+    PixelMap source = ToPixelMap(descriptor_);
+    if (source.baseAddr == nullptr) source.baseAddr = own_.Data();
+    PixelMap destination = source;
+    destination.imageMode = target;
+    destination.rowBytes = channels * width_;
+    destination.colBytes = channels;
+    destination.planeBytes = 1;
+    destination.baseAddr = converted.Data();
+    auto convert = target == 3 ? Procs().ConvertPixelsToRGB : Procs().ConvertPixelsToCMYK;
+    if (convert(&source, &destination, colorTable_, colorTable_) != 0) return 0;
+    own_.Resize(size, false);
+    std::memcpy(own_.Data(), converted.Data(), size);
+  }
+  descriptor_.mode = target;
+  descriptor_.baseAddr = nullptr;
+  descriptor_.planeStep = 1;
+  descriptor_.pixelStep = channels;
+  descriptor_.rowBytes = channels * width_;
+  descriptor_.top = descriptor_.left = 0;
+  descriptor_.bottom = height_;
+  descriptor_.right = width_;
+  std::fill(std::begin(descriptor_.reserved), std::end(descriptor_.reserved), 0);
+  byteSize_ = static_cast<uint32_t>(own_.Size());
+  interleaved_ = 1;
+  return 1;
+}
+
+int32_t LmImage::FitsIn256Colors() {
+  const uint8_t* pixels = LockPixels();
+  if (pixels == nullptr) return 0;
+  // A fixed sorted set: no allocation, and the walk stops at the 257th colour.
+  uint32_t colors[257];
+  uint32_t count = 0;
+  const int32_t plane = std::max(descriptor_.planeStep, 1);
+  const int32_t step = std::max(descriptor_.pixelStep, 1);
+  bool havePrevious = false;
+  uint32_t previous = 0;
+  for (int32_t row = 0; row < height_ && count <= 256; ++row) {
+    const uint8_t* p = pixels + static_cast<size_t>(row) * descriptor_.rowBytes;
+    for (int32_t col = 0; col < width_ && count <= 256; ++col, p += step) {
+      const uint32_t color = (uint32_t{p[0]} << 16) | (uint32_t{p[plane]} << 8) | p[2 * plane];
+      if (havePrevious && color == previous) continue;
+      havePrevious = true;
+      previous = color;
+      uint32_t* at = std::lower_bound(colors, colors + count, color);
+      if (at != colors + count && *at == color) continue;
+      std::move_backward(at, colors + count, colors + count + 1);
+      *at = color;
+      ++count;
+    }
+  }
+  UnlockPixels();
+  return count <= 256;
+}
+
+int32_t LmImage::ExportToFile(FileSpec file, int32_t* options) {
+  FileSystemService& fs = *Services().fileSystem;
+  if (fs.CreateFile(file, kCreateFileReplace) != 0) {
+    PushError(kErrorFileCannotOpen);
+    return 0;
+  }
+  auto* suite = static_cast<ImageInOutSuite*>(GetSuite(kSuiteImageIO));
+  if (suite == nullptr || suite->ExportImage == nullptr) {
+    PushError(kErrorNoSuite, "LMRasterPortSuite");
+    fs.DeleteFile(file);
+    return 0;
+  }
+  if (descriptor_.mode != 1 && ConvertMode(3) == 0) {
+    fs.DeleteFile(file);
+    return 0;
+  }
+  const uint8_t* saved = descriptor_.baseAddr;
+  descriptor_.baseAddr = LockPixels();
+  int32_t recognized = 0;
+  int32_t length = 0;
+  const int32_t status =
+      suite->ExportImage(&descriptor_, options, &file, nullptr, kImageExportToFile, &recognized, &length);
+  UnlockPixels();
+  descriptor_.baseAddr = saved;
+  if (status != 0) {
+    fs.DeleteFile(file);
+    return 0;
+  }
+  return 1;
+}
+
+namespace {
+void FillOptions(int32_t (&options)[31], int32_t format, const int32_t* settings) {
+  options[0] = format;
+  options[1] = kImageOptionsTag;
+  for (int i = 0; i < kImageSettingWords; ++i) options[2 + i] = settings != nullptr ? settings[i] : 0;
+}
+}  // namespace
+
+int32_t LmImage::ExportFormat1(FileSpec file, const int32_t* settings) {
+  int32_t options[31];
+  FillOptions(options, kImageFormatJpeg, settings);
+  return ExportToFile(file, options);
+}
+
+int32_t LmImage::ExportFormat2(FileSpec file, const int32_t* settings) {
+  int32_t options[31];
+  FillOptions(options, kImageFormatGif, settings);
+  return ExportToFile(file, options);
+}
+
+int32_t LmImage::EncodeToMemory(const int32_t* settings) {
+  if (GetCachedImage(*this) != nullptr) return 1;
+  auto* suite = static_cast<ImageInOutSuite*>(GetSuite(kSuiteImageIO));
+  if (suite == nullptr || suite->ExportImage == nullptr) {
+    PushError(kErrorNoSuite, "LMRasterPortSuite");
+    return 0;
+  }
+  if (descriptor_.mode != 1 && ConvertMode(3) == 0) return 0;
+  int32_t options[31];
+  FillOptions(options, kImageFormatJpeg, settings);
+  const uint8_t* saved = descriptor_.baseAddr;
+  descriptor_.baseAddr = LockPixels();
+  void* block = nullptr;
+  int32_t recognized = 0;
+  int32_t length = 0;
+  const int32_t status =
+      suite->ExportImage(&descriptor_, options, nullptr, &block, kImageExportToMemory, &recognized, &length);
+  UnlockPixels();
+  descriptor_.baseAddr = saved;
+  int32_t result = 0;
+  if (status == 0 && block != nullptr && length > 0) {
+    // The suite hands out a host memory block, whose value is its data address.
+    const void* bytes = block;
+    {
+      own_.Free();
+      if (own_.Resize(static_cast<size_t>(length), false) != nullptr) {
+        std::memcpy(own_.Data(), bytes, static_cast<size_t>(length));
+        descriptor_.baseAddr = nullptr;
+        byteSize_ = static_cast<uint32_t>(length);
+        encoded_ = 1;
+        result = 1;
+      }
+    }
+  }
+  if (block != nullptr) Procs().FreeMemBlock(block);
+  return result;
+}
+
+int32_t LmImage::WriteRawData(FileSpec file) {
+  FileSystemService& fs = *Services().fileSystem;
+  if (fs.CreateFile(file, kCreateFileReplace) != 0) return 0;
+  FileRef ref = 0;
+  if (fs.OpenFile(file, kRawWriteMode, &ref) != 0) {
+    fs.DeleteFile(file);
+    return 0;
+  }
+  int32_t count = static_cast<int32_t>(byteSize_);
+  const uint8_t* bytes = LockPixels();
+  const int32_t written = bytes != nullptr ? fs.WriteFile(ref, &count, bytes) : -1;
+  UnlockPixels();
+  const int32_t closed = fs.CloseFile(ref);
+  if (written != 0 || closed != 0 || count != static_cast<int32_t>(byteSize_)) {
+    fs.DeleteFile(file);
+    return 0;
+  }
+  return 1;
+}
+
+const CachedImage* GetCachedImage(const LmImage& image) {
+  if (gCache == nullptr || image.cacheIndex() < 0 || static_cast<uint32_t>(image.cacheIndex()) >= gCache->count())
+    return nullptr;
+  return static_cast<const CachedImage*>(gCache->GetAt(static_cast<uint32_t>(image.cacheIndex())));
+}
+
+int32_t IsCachedImage(const LmImage& image) { return GetCachedImage(image) != nullptr; }
+
+uint32_t CachedImageCount() { return gCache != nullptr ? gCache->count() : 0; }
+
+void FreeImageCache() {
+  delete gCache;
+  gCache = nullptr;
+}
+
+}  // namespace lm::exportkit
