@@ -3,6 +3,7 @@
 // procedures paint into the current raster, if any. Every step calls through
 // the live port, so a module that patched a later stage still receives what
 // an earlier standard stage hands on.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -308,8 +309,15 @@ int32_t DrawTextRun(void*, int16_t h, int16_t v, const char* text, int32_t lengt
       !outlines.counts.empty()) {
     const double ph = FixedToDouble(run.pen.h), pv = FixedToDouble(run.pen.v);
     for (DoublePoint& p : outlines.points) p = {p.h + ph, p.v + pv};
-    P().DrawBezierPaths(flags & (kPathFill | kPathPenFill | kPathStroke | kPathClip), outlines.points.data(),
-                        outlines.counts.data(), static_cast<int16_t>(outlines.counts.size()));
+    // The subpath count is 16-bit: a very long run goes out in parts.
+    const int32_t paint = flags & (kPathFill | kPathPenFill | kPathStroke | kPathClip);
+    size_t point = 0;
+    for (size_t first = 0; first < outlines.counts.size(); first += 32767) {
+      const size_t n = std::min<size_t>(32767, outlines.counts.size() - first);
+      P().DrawBezierPaths(paint, outlines.points.data() + point, outlines.counts.data() + first,
+                          static_cast<int16_t>(n));
+      for (size_t i = first; i < first + n; ++i) point += static_cast<size_t>(outlines.counts[i]);
+    }
     if (advance == 0) advance = outlines.advance;
   }
   s.penLocation.h += advance;

@@ -6,6 +6,8 @@
 
 #include "host/broker.h"
 #include "host/documents.h"
+#include "host/draw_text.h"
+#include "host/fonts.h"
 #include "host/host.h"
 #include "host/images.h"
 #include "sdk/fixed.h"
@@ -77,6 +79,7 @@ Drawing::Drawing(Host& host) : host_(host) {
   FillStandardDrawPort(standard_);
   FillStandardViewProcs(standardView_);
   FillViewDrawService(viewDraw_);
+  InstallDrawingProcs(host.procs());
   live_ = standard_;
   liveView_ = standardView_;
   context_.drawState = &state_;
@@ -88,6 +91,9 @@ Drawing::Drawing(Host& host) : host_(host) {
   host.globals().standardDrawPort = &standard_;
   host.services().viewDraw = &viewDraw_;
   host.broker().PublishHostSuite("QZX LM View Draw Suite", 1, &viewDraw_, sizeof(viewDraw_) / sizeof(void*));
+  // Text objects are laid out and drawn in the host's fonts.
+  textRuns_ = [&host](const DrawingObject& object) { return LayOutTextObject(host.fonts(), object); };
+  glyphs_ = [&host](const TextRun& run, GlyphOutlines& out) { return OutlineTextRun(host.fonts(), run, out); };
   // A paint object's record holds its image; only live images are drawn.
   paintImages_ = [](const DrawingObject& object) -> const ImageDoc* {
     if (object.record.size() != sizeof(ImageDoc*)) return nullptr;
@@ -279,16 +285,38 @@ int32_t Drawing::DrawTextObject(const DrawingObject& object, int32_t flags) {
     runs.push_back(std::move(run));
   }
   DrawPortProcs& p = port();
-  // Text takes its colour from the fill (the pen colour when there is no fill).
+  // Text takes its colour from the fill (the pen colour when there is no
+  // fill); a run with an ink of its own is filled with that.
   const int32_t textFlags = (flags & (kPathFill | kPathPenFill)) ? (flags & ~kPathStroke) : kPathPenFill;
+  const int16_t fillOn = state_.fillInkOn;
+  const int32_t fillKind = state_.fillInkKind;
+  const ColorRecord fillColor = state_.fillColor;
+  bool ownInk = false;
   for (const TextRun& run : runs) {
     if (run.text.empty()) continue;
+    int32_t runFlags = textFlags;
+    if (const Ink* ink = host_.documents().FindInk(run.ink)) {
+      p.SetPortFill(ink->type, ink->data.size() >= sizeof(ColorRecord) ? ink->data.data() : nullptr, ink->name.c_str());
+      runFlags = kPathFill;
+      ownInk = true;
+    } else if (ownInk) {
+      state_.fillInkOn = fillOn;
+      state_.fillInkKind = fillKind;
+      state_.fillColor = fillColor;
+      ownInk = false;
+    }
     currentRun_ = &run;
     p.TextSetup(run.font, static_cast<int16_t>(run.size >> 16), static_cast<uint8_t>(run.style), context_.resolution);
+    // The size's fraction does not fit TextSetup's whole points.
+    state_.fontSize = run.size;
     p.SetPenLocation(run.pen.h, run.pen.v);
-    p.DrawTextRun(nullptr, 0, 0, run.text.data(), static_cast<int32_t>(run.text.size()), 0, 0, textFlags);
+    p.DrawTextRun(nullptr, 0, 0, run.text.data(), static_cast<int32_t>(run.text.size()), 0, 0, runFlags);
     currentRun_ = nullptr;
   }
+  // The next object finds the fill as this one's style left it.
+  state_.fillInkOn = fillOn;
+  state_.fillInkKind = fillKind;
+  state_.fillColor = fillColor;
   return 0;
 }
 

@@ -60,6 +60,13 @@ double Fonts::LineHeight(int16_t number, int16_t style, double size) const {
   return double(face->Ascent() + face->Descent()) * size / double(face->UnitsPerEm());
 }
 
+double Fonts::Ascent(int16_t number, int16_t style, double size) const {
+  const std::optional<platform::FaceLocation> location = Face(number, style);
+  if (!location) return 0;
+  const std::shared_ptr<platform::FontFace> face = platform::FontFace::Open(*location);
+  return face != nullptr ? double(face->Ascent()) * size / double(face->UnitsPerEm()) : 0;
+}
+
 platform::GlyphPath Fonts::GlyphOutline(int16_t number, int16_t style, double size, uint32_t glyph) const {
   const std::optional<platform::FaceLocation> location = Face(number, style);
   if (!location) return {};

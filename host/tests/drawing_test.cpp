@@ -144,10 +144,12 @@ TEST_F(DrawingTest, RecordingPortSeesEveryObjectBracketedWithTransformAndPaintFl
       "DrawPolyPath@" + p + "/2/2",
       "EndObjectDraw@" + p + "/1/0",
       "EndObjectDraw@" + g + "/0/0",
-      // text: the run is delivered even with no glyphs to draw
+      // text: the run, then its glyphs as one filled shape
       "BeginObjectDraw@" + t + "/0/0",
       "TextSetup@" + t + "/1/0",
       "DrawTextRun@" + t + "/1/2",
+      "DrawBezierPaths@" + t + "/1/2",
+      "DrawCurvePath@" + t + "/1/2",
       "EndObjectDraw@" + t + "/0/0",
       "LeaveContainer@-1/0/0",
       "EndViewDrawing@-1/0/0",
@@ -158,7 +160,7 @@ TEST_F(DrawingTest, RecordingPortSeesEveryObjectBracketedWithTransformAndPaintFl
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].text, "Hi");
   const std::vector<DrawCall> ovals = recorder.Of("DrawCurvePath");
-  ASSERT_EQ(ovals.size(), 1u);
+  ASSERT_EQ(ovals.size(), 2u);  // the oval and the glyphs
   EXPECT_DOUBLE_EQ(ovals[0].matrix.m[6], 150);
   EXPECT_DOUBLE_EQ(ovals[0].matrix.m[1], 1);
   // Port pairs are horizontal first: the rectangle's first corner is (left 10, top 10), then (right 70, top 10).
@@ -204,7 +206,7 @@ TEST_F(DrawingTest, PatchedPortReceivesTheDrawingAndTheStandardPortIsRestoredExa
   context.drawPort->DrawCurveShape = &CountShape;  // the other name of DrawBezierPaths
   gShapes = 0;
   ASSERT_EQ(views.DrawView(view, page, nullptr, 0, 1), 0);
-  EXPECT_EQ(gShapes, 4);  // rectangle, oval, line, polygon; the text has no glyphs yet
+  EXPECT_EQ(gShapes, 5);  // rectangle, oval, line, polygon and the text's glyphs
   *context.drawPort = saved;
   EXPECT_EQ(std::memcmp(context.drawPort, host.globals().standardDrawPort, sizeof(lm::DrawPortProcs)), 0);
 

@@ -21,6 +21,7 @@
 
 #include "host/document_model.h"
 #include "sdk/draw_port.h"
+#include "sdk/host_procs.h"
 #include "sdk/image_records.h"
 #include "sdk/services/view_draw_service.h"
 
@@ -38,13 +39,14 @@ struct GlyphOutlines {
 };
 
 // A run of text as the host draws it: where the pen starts (document points)
-// and the characters with their style.
+// and the characters with their style and colour.
 struct TextRun {
   FixedPoint pen{};
   std::string text;
   int16_t font = 0;
   Fixed size = 12 << 16;
-  int32_t style = 0;
+  int32_t style = 0;    // TextStyleBits
+  InkRef ink = kNoInk;  // the run's own fill; kNoInk: the object's paint
 };
 
 class Drawing {
@@ -81,13 +83,13 @@ class Drawing {
   void SetRaster(RasterTarget* raster) { raster_ = raster; }
 
   // --- hooks to the themes that own text and glyphs
-  // The runs of a text object. Until the text theme provides them the host
-  // reads the object's record as its characters, one run at the frame's top
-  // left in the default style.
+  // The runs of a text object. By default the object's text laid out in its
+  // frame in the host's fonts (draw_text.h); without a source the object's
+  // record is read as its characters, one run at the frame's top left.
   using TextRunSource = std::function<std::vector<TextRun>(const DrawingObject&)>;
   void SetTextRunSource(TextRunSource source) { textRuns_ = std::move(source); }
-  // The outlines of a run; until the font layer provides them the standard
-  // text procedure delivers the run and draws no glyphs.
+  // The outlines of a run, by default in the host's fonts; without a source
+  // the standard text procedure delivers the run and draws no glyphs.
   using GlyphOutlineSource = std::function<bool(const TextRun&, GlyphOutlines&)>;
   void SetGlyphOutlineSource(GlyphOutlineSource source) { glyphs_ = std::move(source); }
   const GlyphOutlineSource& glyphOutlineSource() const { return glyphs_; }
@@ -100,6 +102,15 @@ class Drawing {
   const TextRun* currentRun() const { return currentRun_; }
 
   ViewDrawService& viewDrawService() { return viewDraw_; }
+
+  // --- redirection by modules (draw_hooks.cpp): each begin keeps the live
+  // record; the matching end copies it back whole.
+  DrawPortProcs* BeginPortHooks();
+  void RestoreDrawProcs();
+  ViewProcs* BeginViewHooks();
+  void EndViewHooks();
+  int32_t SaveDrawingState();
+  void RestoreDrawingState();
 
  private:
   int32_t DrawObjectContent(DrawingObject& object);
@@ -123,12 +134,20 @@ class Drawing {
   PaintImageSource paintImages_;
   const TextRun* currentRun_ = nullptr;
   PageRef page_ = kNoRef;
+  std::vector<DrawPortProcs> portHooks_;
+  std::vector<ViewProcs> viewHooks_;
+  struct SavedState {
+    DrawState state;
+    int32_t resolution;
+  };
+  std::vector<SavedState> savedStates_;
 };
 
 // The standard procedures (draw_standard_port.cpp, draw_view.cpp).
 void FillStandardDrawPort(DrawPortProcs& port);
 void FillStandardViewProcs(ViewProcs& view);
 void FillViewDrawService(ViewDrawService& service);
+void InstallDrawingProcs(HostProcs& procs);
 
 // The fill and pen flags an object is drawn with (PathFlag bits).
 int32_t ObjectPaintFlags(const DrawingObject& object);

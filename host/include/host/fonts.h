@@ -80,6 +80,8 @@ class Fonts {
   double Advance(int16_t number, int16_t style, double size, std::string_view text) const;
   // Ascent plus descent at `size` points.
   double LineHeight(int16_t number, int16_t style, double size) const;
+  // The height above the baseline at `size` points.
+  double Ascent(int16_t number, int16_t style, double size) const;
   // The outline of a glyph (as Shape gives it) at `size` points, y up from the
   // baseline at the glyph's pen position.
   platform::GlyphPath GlyphOutline(int16_t number, int16_t style, double size, uint32_t glyph) const;

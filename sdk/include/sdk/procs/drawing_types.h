@@ -3,6 +3,5 @@
 
 #include <cstdint>
 
+#include "sdk/draw_port.h"
 #include "sdk/host_types.h"
-
-namespace lm {}  // namespace lm

@@ -1,0 +1,71 @@
+// Redirection of the host's drawing by modules, and saving the drawing state
+// around drawings a module makes in between.
+#include "host/drawing.h"
+#include "host/host.h"
+
+namespace lm::host {
+
+DrawPortProcs* Drawing::BeginPortHooks() {
+  portHooks_.push_back(*context_.drawPort);
+  return context_.drawPort;
+}
+
+void Drawing::RestoreDrawProcs() {
+  // The whole record goes back, so a field that was null before the hooks
+  // is null again rather than left pointing into a module.
+  if (portHooks_.empty()) {
+    live_ = standard_;
+    context_.drawPort = &live_;
+    return;
+  }
+  *context_.drawPort = portHooks_.back();
+  portHooks_.pop_back();
+}
+
+ViewProcs* Drawing::BeginViewHooks() {
+  viewHooks_.push_back(*context_.viewProcs);
+  return context_.viewProcs;
+}
+
+void Drawing::EndViewHooks() {
+  if (viewHooks_.empty()) {
+    liveView_ = standardView_;
+    context_.viewProcs = &liveView_;
+    return;
+  }
+  *context_.viewProcs = viewHooks_.back();
+  viewHooks_.pop_back();
+}
+
+int32_t Drawing::SaveDrawingState() {
+  savedStates_.push_back({state_, context_.resolution});
+  return 0;
+}
+
+void Drawing::RestoreDrawingState() {
+  if (savedStates_.empty()) return;
+  state_ = savedStates_.back().state;
+  context_.resolution = savedStates_.back().resolution;
+  savedStates_.pop_back();
+}
+
+namespace {
+Drawing& D() { return CurrentHost().drawing(); }
+DrawPortProcs* BeginPortHooks() { return D().BeginPortHooks(); }
+void RestoreDrawProcs() { D().RestoreDrawProcs(); }
+ViewProcs* BeginViewHooks() { return D().BeginViewHooks(); }
+void EndViewHooks() { D().EndViewHooks(); }
+int32_t SaveDrawingState() { return D().SaveDrawingState(); }
+void RestoreDrawingState(int32_t) { D().RestoreDrawingState(); }
+}  // namespace
+
+void InstallDrawingProcs(HostProcs& procs) {
+  procs.BeginPortHooks = &BeginPortHooks;
+  procs.RestoreDrawProcs = &RestoreDrawProcs;
+  procs.BeginViewHooks = &BeginViewHooks;
+  procs.EndViewHooks = &EndViewHooks;
+  procs.SaveDrawingState = &SaveDrawingState;
+  procs.RestoreDrawingState = &RestoreDrawingState;
+}
+
+}  // namespace lm::host

@@ -1,0 +1,264 @@
+// Text drawn through the port: layout of a text object into runs, glyph
+// outlines of a run, the sample drawing's text page on the raster, and the
+// operations that let a module redirect the port and put it back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/document_file.h"
+#include "host/documents.h"
+#include "host/draw_raster.h"
+#include "host/draw_recording.h"
+#include "host/draw_text.h"
+#include "host/drawing.h"
+#include "host/fonts.h"
+#include "host/host.h"
+#include "host/text.h"
+#include "sdk/fixed.h"
+#include "sdk/sdk.h"
+#include "sdk/services/page_service.h"
+
+namespace {
+
+using lm::DoubleToFixed;
+using lm::FixedToDouble;
+constexpr lm::Fixed F(int v) { return v << 16; }
+
+class DrawTextTest : public ::testing::Test {
+ protected:
+  lm::host::DrawingObject TextObject(const std::string& chars, lm::FixedRect frame, int16_t alignment = 0,
+                                     int16_t font = lm::host::kFontDejaVuSans, int16_t size = 12) {
+    lm::TextStyle style = lm::host::text::DefaultStyle();
+    style.font = font;
+    style.size = size;
+    lm::host::DrawingObject object;
+    object.header.kind = lm::kObjectText;
+    object.header.frame = frame;
+    object.text = lm::host::text::Plain(chars, style);
+    lm::ParagraphFormat format = lm::host::text::FormatOf(object.text, 0);
+    format.alignment = alignment;
+    format.inUse = 1;
+    object.text.paragraphs.assign(1, format);
+    for (lm::TextStyle& s : object.text.styles) s.paragraph = 1;
+    return object;
+  }
+  double Width(const lm::host::TextRun& run) {
+    return fonts().Advance(run.font, int16_t(run.style), FixedToDouble(run.size), run.text);
+  }
+  lm::host::Fonts& fonts() { return host.fonts(); }
+
+  lm::host::Host host;
+};
+
+TEST_F(DrawTextTest, LinesBreakBetweenWordsAndFollowTheirAlignment) {
+  const std::string words = "alpha beta gamma delta epsilon";
+  const double lineHeight = fonts().LineHeight(lm::host::kFontDejaVuSans, 0, 12);
+  const double ascent = fonts().Ascent(lm::host::kFontDejaVuSans, 0, 12);
+  ASSERT_GT(ascent, 0);
+  ASSERT_GT(lineHeight, ascent);
+  // About two words a line: 100 points wide.
+  struct Case {
+    int16_t alignment;
+    const char* name;
+  };
+  for (const Case c : {Case{0, "left"}, Case{1, "centre"}, Case{-1, "right"}}) {
+    SCOPED_TRACE(c.name);
+    const auto object = TextObject(words, {F(10), F(20), F(200), F(120)}, c.alignment);
+    const std::vector<lm::host::TextRun> runs = lm::host::LayOutTextObject(fonts(), object);
+    ASSERT_GE(runs.size(), 3u);
+    std::string joined;
+    for (size_t i = 0; i < runs.size(); ++i) {
+      const lm::host::TextRun& run = runs[i];
+      EXPECT_NE(run.text.back(), ' ') << "trailing spaces are not drawn";
+      EXPECT_LE(Width(run), 100.0 + 1e-6) << run.text;
+      EXPECT_NEAR(FixedToDouble(run.pen.v), 10 + ascent + i * lineHeight, 0.01) << run.text;
+      const double left = FixedToDouble(run.pen.h), right = left + Width(run);
+      const double placed = c.alignment == 0 ? left : c.alignment == -1 ? right : (left + right) / 2;
+      EXPECT_NEAR(placed, c.alignment == 0 ? 20 : c.alignment == -1 ? 120 : 70, 0.01);
+      joined += (i ? " " : "") + run.text;
+    }
+    EXPECT_EQ(joined, words) << "no character is lost or doubled";
+  }
+  // A word wider than the frame keeps a line of its own; a carriage return
+  // starts a new line; an empty paragraph still takes a line.
+  const auto wide = TextObject("a\r\rsupercalifragilistic b", {F(0), F(0), F(100), F(40)});
+  const std::vector<lm::host::TextRun> runs = lm::host::LayOutTextObject(fonts(), wide);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].text, "a");
+  EXPECT_EQ(runs[1].text, "supercalifragilistic");
+  EXPECT_EQ(runs[2].text, "b");
+  EXPECT_NEAR(FixedToDouble(runs[1].pen.v - runs[0].pen.v), 2 * lineHeight, 0.01);
+}
+
+TEST_F(DrawTextTest, StyleChangesSplitRunsThatCarryTheirFontSizeAndInk) {
+  auto object = TextObject("plain bold", {F(0), F(0), F(100), F(400)});
+  lm::TextStyle bold = object.text.styles[0];
+  bold.face = lm::kFaceBold;
+  bold.size = 20;
+  bold.ink = 7;
+  std::vector<lm::TextStyle> perChar = lm::host::text::Expand(object.text);
+  for (size_t i = 6; i < perChar.size(); ++i) perChar[i] = bold;
+  lm::host::text::Rebuild(object.text, perChar, object.text.styles[0]);
+  const std::vector<lm::host::TextRun> runs = lm::host::LayOutTextObject(fonts(), object);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].text, "plain ");
+  EXPECT_EQ(runs[1].text, "bold");
+  EXPECT_EQ(runs[1].style, lm::kTextBold);
+  EXPECT_EQ(runs[1].size, F(20));
+  EXPECT_EQ(runs[1].ink, 7u);
+  // One baseline for the line, below the taller run's ascent; the second
+  // run starts where the first one's advance ends.
+  EXPECT_EQ(runs[0].pen.v, runs[1].pen.v);
+  EXPECT_NEAR(FixedToDouble(runs[0].pen.v), fonts().Ascent(lm::host::kFontDejaVuSans, lm::kTextBold, 20), 0.01);
+  EXPECT_NEAR(FixedToDouble(runs[1].pen.h), Width(runs[0]), 0.01);
+}
+
+TEST_F(DrawTextTest, RunOutlinesAreTheGlyphsAtThePenInCubicSegments) {
+  lm::host::TextRun run;
+  run.font = lm::host::kFontDejaVuSans;
+  run.size = F(100);
+  run.text = "IO";
+  lm::host::GlyphOutlines out;
+  ASSERT_TRUE(lm::host::OutlineTextRun(fonts(), run, out));
+  EXPECT_NEAR(FixedToDouble(out.advance), fonts().Advance(run.font, 0, 100, "IO"), 0.01);
+  // "I" is one contour, "O" two.
+  ASSERT_EQ(out.counts.size(), 3u);
+  size_t total = 0;
+  for (int32_t n : out.counts) {
+    EXPECT_EQ(n % 4, 0);
+    total += size_t(n);
+  }
+  ASSERT_EQ(total, out.points.size());
+  // Each subpath is closed and its segments join.
+  size_t at = 0;
+  for (int32_t n : out.counts) {
+    EXPECT_EQ(out.points[at], out.points[at + size_t(n) - 1]);
+    for (size_t k = at + 4; k < at + size_t(n); k += 4) EXPECT_EQ(out.points[k], out.points[k - 1]);
+    at += size_t(n);
+  }
+  // y grows down: the capitals stand above the baseline, "O" after "I".
+  double minV = 0, maxV = -1000, firstMaxH = 0;
+  for (size_t i = 0; i < size_t(out.counts[0]); ++i) firstMaxH = std::max(firstMaxH, out.points[i].h);
+  for (const lm::DoublePoint& p : out.points) {
+    minV = std::min(minV, p.v);
+    maxV = std::max(maxV, p.v);
+  }
+  // DejaVu Sans's capitals are 1493 of 2048 units high; "O" overshoots a little.
+  EXPECT_LT(minV, -72.5);
+  EXPECT_GT(minV, -77.0);
+  EXPECT_LE(maxV, 2.0);
+  EXPECT_LT(firstMaxH, out.points[size_t(out.counts[0])].h);
+}
+
+TEST_F(DrawTextTest, FontNamesOfStoredTextAreTheHostFontList) {
+  ASSERT_FALSE(fonts().entries().empty());
+  for (const lm::host::FontEntry& e : fonts().entries()) {
+    EXPECT_EQ(lm::host::FontNameOfNumber(e.number), e.name);
+    EXPECT_EQ(lm::host::FontNumberOfName(e.name), e.number);
+  }
+  EXPECT_EQ(lm::host::FontNameOfNumber(0), "");
+  EXPECT_EQ(lm::host::FontNumberOfName("No Such Family"), 0);
+}
+
+// The sample's text page at 72 dpi: a blue bold title and a black body line
+// with one red word, both set right (their paragraphs say -1).
+TEST_F(DrawTextTest, SampleTextPageShowsItsTextOnTheRaster) {
+  const std::filesystem::path sample = std::filesystem::path(__FILE__).parent_path() / "../../samples/sample.json";
+  lm::host::LoadDocumentFile(host, sample);
+  const lm::PageRef page = host.services().page->GetPageByIndex(3);
+  const lm::host::Page* record = host.documents().FindPage(page);
+  ASSERT_NE(record, nullptr);
+  lm::host::RasterTarget raster(record->rect, 72);
+  host.drawing().SetRaster(&raster);
+  {
+    lm::host::RecordingPort recorder;
+    ASSERT_EQ(host.drawing().DrawPage(page, nullptr), 0);
+    EXPECT_EQ(recorder.Of("DrawTextRun").size(), 4u);  // the title; body, the sans word, body
+    EXPECT_EQ(recorder.Of("DrawCurvePath").size(), 4u);
+  }
+  host.drawing().SetRaster(nullptr);
+  auto count = [&](int x0, int y0, int x1, int y1, auto&& near) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += near(raster.Rgb(x, y));
+    return n;
+  };
+  auto like = [](int r, int g, int b) {
+    return [=](lm::host::RgbPixel p) {
+      return std::abs(p.r - r) < 24 && std::abs(p.g - g) < 24 && std::abs(p.b - b) < 24;
+    };
+  };
+  const auto blue = like(40, 80, 200);
+  // Thin 12-point strokes are mostly antialiased: dark and reddish will do.
+  const auto black = [](lm::host::RgbPixel p) { return std::max({p.r, p.g, p.b}) < 110; };
+  const auto red = [](lm::host::RgbPixel p) { return p.r > 160 && p.r - p.g > 60 && p.r - p.b > 60; };
+  // The title fills the right part of its frame, and nothing of it is left
+  // of the middle (24 points bold: about 290 points wide).
+  EXPECT_GT(count(300, 72, 540, 112, blue), 400);
+  EXPECT_EQ(count(72, 72, 200, 112, blue), 0);
+  // The body line: black serif letters and the red sans word among them.
+  EXPECT_GT(count(200, 144, 540, 170, black), 60);
+  EXPECT_GT(count(430, 144, 465, 170, red), 8);  // "sans" sits right of the middle
+  EXPECT_EQ(count(200, 144, 400, 170, red), 0);
+  EXPECT_EQ(count(72, 144, 200, 240, black), 0);
+  // Paper between the two texts.
+  EXPECT_EQ(count(72, 120, 540, 140, like(255, 255, 255)), 468 * 20);
+}
+
+int32_t Mine(int32_t) { return 42; }
+int32_t MyDrawable(lm::ObjectRef) { return 0; }
+
+TEST_F(DrawTextTest, PortHooksAreUndoneWholeAlsoWhereAFieldWasNull) {
+  lm::HostProcs& procs = host.procs();
+  lm::DrawPortProcs& live = *host.globals().hostContext->drawPort;
+  live.ModeQuery = nullptr;  // a field nobody filled
+  const lm::DrawPortProcs before = live;
+  lm::DrawPortProcs* port = procs.BeginPortHooks();
+  ASSERT_EQ(port, &live);
+  port->ModeQuery = &Mine;
+  port->DrawRect = nullptr;
+  {
+    lm::DrawPortProcs* inner = procs.BeginPortHooks();  // hooks nest
+    inner->StrokeQuery = &Mine;
+    procs.RestoreDrawProcs();
+    EXPECT_NE(live.StrokeQuery, &Mine);
+    EXPECT_EQ(live.ModeQuery, &Mine);
+  }
+  procs.RestoreDrawProcs();
+  EXPECT_EQ(live.ModeQuery, nullptr);
+  EXPECT_EQ(std::memcmp(&live, &before, sizeof live), 0);
+  // A restore without a begin leaves the standard port.
+  procs.RestoreDrawProcs();
+  EXPECT_EQ(std::memcmp(host.globals().hostContext->drawPort, host.globals().standardDrawPort, sizeof live), 0);
+
+  lm::ViewProcs* view = procs.BeginViewHooks();
+  ASSERT_EQ(view, host.globals().hostContext->viewProcs);
+  view->IsObjectDrawable = &MyDrawable;
+  procs.EndViewHooks();
+  EXPECT_EQ(std::memcmp(host.globals().hostContext->viewProcs, &host.drawing().standardViewProcs(), sizeof *view), 0);
+}
+
+TEST_F(DrawTextTest, DrawingStateSavesNest) {
+  lm::HostProcs& procs = host.procs();
+  lm::DrawState& state = *host.globals().hostContext->drawState;
+  const lm::Fixed width = state.penWidth;
+  ASSERT_EQ(procs.SaveDrawingState(), 0);
+  state.penWidth = F(7);
+  state.font = 3;
+  ASSERT_EQ(procs.SaveDrawingState(), 0);
+  state.penWidth = F(9);
+  procs.RestoreDrawingState(0);
+  EXPECT_EQ(state.penWidth, F(7));
+  procs.RestoreDrawingState(0);
+  EXPECT_EQ(state.penWidth, width);
+  EXPECT_NE(state.font, 3);
+  procs.RestoreDrawingState(0);  // nothing saved: nothing changes
+  EXPECT_EQ(state.penWidth, width);
+}
+
+}  // namespace
