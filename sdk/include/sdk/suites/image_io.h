@@ -26,27 +26,26 @@ struct WebImageOptions {
 };
 static_assert(sizeof(WebImageOptions) == 124);
 
-enum WebImageOptionWord : uint32_t {
-  kWebWordKind = 0,
-  kWebWordTag = 1,
-  // JPEG                               GIF
-  kWebWordQuality = 4,        // percent        kWebWordGifOptimized
-  kWebWordSmoothing = 5,      //              kWebWordMaxColours
-  kWebWordProgressive = 6,    //            kWebWordPalette
-  kWebWordDownsampling = 7,   //           kWebWordDither
-  kWebWordJpegOptimized = 8,  //          kWebWordDitherAmount (percent)
-  kWebWordIncludeExif = 9,    // read only  kWebWordInterlaced
-  kWebWordName = 10,          // 16 words: NUL-terminated name of at most 64 bytes, read only
-  kWebWordExtra1 = 26,        // JPEG: extra word 1; GIF: transparency (written back, not read)
-  kWebWordExtra2 = 27,        // extra words 2 to 5: 27 ... 30
-};
+// Words of a JPEG record.
+inline constexpr uint32_t kWebWordKind = 0;
+inline constexpr uint32_t kWebWordTag = 1;
+inline constexpr uint32_t kWebWordQuality = 4;  // percent
+inline constexpr uint32_t kWebWordSmoothing = 5;
+inline constexpr uint32_t kWebWordProgressive = 6;
+inline constexpr uint32_t kWebWordDownsampling = 7;
+inline constexpr uint32_t kWebWordJpegOptimized = 8;
+inline constexpr uint32_t kWebWordIncludeExif = 9;  // read, never written back
+inline constexpr uint32_t kWebWordName = 10;        // 16 words: NUL-terminated, read only
+inline constexpr uint32_t kWebWordExtra1 = 26;      // extra words 1 to 5: 26 ... 30
+// Words of a GIF record.
 inline constexpr uint32_t kWebWordGifOptimized = 4;
 inline constexpr uint32_t kWebWordMaxColours = 5;
 inline constexpr uint32_t kWebWordPalette = 6;
 inline constexpr uint32_t kWebWordDither = 7;
-inline constexpr uint32_t kWebWordDitherAmount = 8;
+inline constexpr uint32_t kWebWordDitherAmount = 8;  // percent
 inline constexpr uint32_t kWebWordInterlaced = 9;
-inline constexpr uint32_t kWebWordTransparency = 26;
+inline constexpr uint32_t kWebWordTransparency = 26;  // written back, not read
+// GIF extra words 2 to 5: 27 ... 30.
 inline constexpr size_t kWebNameBytes = 64;
 
 // Flags of ExportImage.
