@@ -25,6 +25,7 @@ constexpr lm::StringResource kStrings[] = {
     {7002, "The current image resolution is %d pixels/in."},
     {8005, "Reading \"%s\"..."},
     {8006, "Reading \"%s\" (Image %d of %d)..."},
+    {5005, "Confirm File Replacement"},
     {8009, "Untitled"},
     {8010, "Select files to acquire"},
     {8011, "Export Image"},

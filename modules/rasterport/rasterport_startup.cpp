@@ -6,6 +6,7 @@
 #include "format_registration.h"
 #include "format_tables.h"
 #include "image_errors.h"
+#include "image_io_suite.h"
 #include "import_commands.h"
 #include "rasterport_ids.h"
 #include "sdk/procs/documents_types.h"
@@ -70,6 +71,7 @@ void QuitRasterModule() {
 int32_t PublishRasterSuites() {
   if (OtherImageToolLoaded()) return 0;
   int32_t status = PublishGifImageSuite(*ModuleHostProcs);
+  if (status == 0) status = PublishImageInOutSuite();
   if (status == 0) status = AcquireSuiteTable(*ModuleHostProcs, gSuiteTable);
   return status;
 }

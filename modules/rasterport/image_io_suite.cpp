@@ -1,0 +1,407 @@
+#include "image_io_suite.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "coders/colour_reduction.h"
+#include "coders/gif_file.h"
+#include "coders/gif_image_suite.h"
+#include "coders/jpeg_coder.h"
+#include "coders/lzw.h"
+#include "export_driver.h"
+#include "image_errors.h"
+#include "sdk/fourcc.h"
+#include "sdk/host_services.h"
+#include "sdk/services/channel_service.h"
+#include "sdk/services/file_system_service.h"
+#include "sdk/services/image_doc_service.h"
+#include "sdk/services/status_service.h"
+#include "shell/module_globals.h"
+
+namespace lm::rasterport {
+namespace {
+
+constexpr int32_t kStrUntitledName = 8009;
+constexpr int32_t kStrExportImageTitle = 8011;
+constexpr int32_t kStrConfirmReplacement = 5005;
+constexpr int32_t kNoMemory = -108;
+
+struct ProgressCounters {
+  int32_t nesting = 0;
+  uint32_t total = 0;
+  uint32_t step = 0;
+} gProgress;
+
+HostServices& Services() { return *ModuleHostGlobals->hostServices; }
+
+// The image's colour pixels, interleaved RGB (or one grey byte per pixel).
+int32_t ReadPixels(const ImageDoc& image, bool grey, std::vector<uint8_t>* out) {
+  ChannelService& channels = *Services().channel;
+  const size_t w = size_t(image.width), h = size_t(image.height);
+  const int32_t planes = image.mode == kModeRGB && !grey ? 3 : 1;
+  if (image.depth != 8 || image.channelCount < planes) return kStatusModeNotWritable;
+  const Rect32 all{0, 0, image.height, image.width};
+  if (image.mode == kModeRGB) {
+    out->assign(w * h * size_t(planes), 0);
+    for (int32_t p = 0; p < planes; ++p) {
+      if (channels.ReadChannelRect(image.channels[p].channel, &all, out->data() + p, int32_t(w) * planes, planes))
+        return kStatusBadImage;
+    }
+    return 0;
+  }
+  std::vector<uint8_t> values(w * h);
+  if (channels.ReadChannelRect(image.channels[0].channel, &all, values.data(), int32_t(w), 1)) return kStatusBadImage;
+  if (grey) {
+    *out = std::move(values);
+    return 0;
+  }
+  out->assign(w * h * 3, 0);
+  const uint8_t* table = image.mode == kModeIndexed ? image.colorTable : nullptr;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const uint8_t v = values[i];
+    uint8_t* rgb = &(*out)[i * 3];
+    rgb[0] = table != nullptr ? table[v] : v;
+    rgb[1] = table != nullptr ? table[256 + v] : v;
+    rgb[2] = table != nullptr ? table[512 + v] : v;
+  }
+  return 0;
+}
+
+class PipeSink final : public ::rasterport::jpeg::JpegSink {
+ public:
+  explicit PipeSink(OutputPipe* pipe) : pipe_(pipe) {}
+  int16_t Put(const uint8_t* bytes, size_t count) override {
+    return ModuleHostProcs->WritePipeBytes(pipe_, bytes, uint32_t(count));
+  }
+
+ private:
+  OutputPipe* pipe_;
+};
+
+class JpegEncoder final : public WebImageEncoder {
+ public:
+  explicit JpegEncoder(std::unique_ptr<::rasterport::jpeg::JpegPreviewCoder> coder) : coder_(std::move(coder)) {}
+  // The camera block is the image's packed camera record; its tags are not
+  // unpacked here, so the file keeps its JFIF header.
+  int32_t Write(OutputPipe* pipe, MemBlock) override {
+    PipeSink sink(pipe);
+    return coder_->Write(sink, nullptr);
+  }
+
+ private:
+  std::unique_ptr<::rasterport::jpeg::JpegPreviewCoder> coder_;
+};
+
+class GifEncoder final : public WebImageEncoder {
+ public:
+  explicit GifEncoder(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  int32_t Write(OutputPipe* pipe, MemBlock) override {
+    return ModuleHostProcs->WritePipeBytes(pipe, bytes_.data(), uint32_t(bytes_.size()));
+  }
+  size_t size() const { return bytes_.size(); }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+int32_t MakeJpegEncoder(const ImageDoc& image, const JpegSettings& settings, WebImageEncoder** encoder,
+                        uint32_t* sizeEstimate) {
+  using ::rasterport::jpeg::JpegImage;
+  using ::rasterport::jpeg::JpegImageMode;
+  if (image.mode != kModeGray && image.mode != kModeRGB && image.mode != kModeIndexed) return kStatusModeNotWritable;
+  const bool grey = image.mode == kModeGray;
+  std::vector<uint8_t> pixels;
+  if (int32_t status = ReadPixels(image, grey, &pixels)) return status;
+  JpegImage source =
+      JpegImage::Make(grey ? JpegImageMode::kGrey : JpegImageMode::kRgb, uint32_t(image.width), uint32_t(image.height));
+  source.xResolution = uint32_t(image.horizontalResolution);
+  source.yResolution = uint32_t(image.verticalResolution);
+  const size_t count = size_t(image.width) * size_t(image.height);
+  if (grey) {
+    source.channels[0] = pixels;
+  } else {
+    for (size_t p = 0; p < 3; ++p) {
+      for (size_t i = 0; i < count; ++i) source.channels[p][i] = pixels[i * 3 + p];
+    }
+  }
+  ::rasterport::jpeg::JpegSettings coding;
+  coding.quality = settings.quality;
+  coding.progressive = settings.progressive != 0;
+  coding.optimized = settings.optimized != 0;
+  coding.downsampling = settings.downsampling != 0;
+  coding.smoothing = settings.smoothing;
+  coding.includeExif = settings.includeExif != 0;
+  std::unique_ptr<::rasterport::jpeg::JpegPreviewCoder> coder;
+  uint32_t size = 0;
+  const int32_t status = ::rasterport::jpeg::BuildJpegPreview(source, nullptr, coding, &coder, &size, 0);
+  if (status != 0) return status;
+  if (coder == nullptr) return kStatusModeNotWritable;
+  if (sizeEstimate != nullptr) *sizeEstimate = size;
+  *encoder = new (std::nothrow) JpegEncoder(std::move(coder));
+  return *encoder != nullptr ? 0 : kNoMemory;
+}
+
+// Rows in the order an interlaced GIF stores them: every 8th from 0, every
+// 8th from 4, every 4th from 2, every 2nd from 1.
+std::vector<uint8_t> InterlacedRows(const std::vector<uint8_t>& indices, uint32_t width, uint32_t height) {
+  std::vector<uint8_t> out;
+  out.reserve(indices.size());
+  static constexpr uint32_t kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
+  for (int pass = 0; pass < 4; ++pass) {
+    for (uint32_t y = kStart[pass]; y < height; y += kStep[pass]) {
+      out.insert(out.end(), indices.begin() + ptrdiff_t(size_t(y) * width),
+                 indices.begin() + ptrdiff_t(size_t(y + 1) * width));
+    }
+  }
+  return out;
+}
+
+int32_t MakeGifEncoder(const ImageDoc& image, const GifSettings& settings, WebImageEncoder** encoder,
+                       uint32_t* sizeEstimate) {
+  if (image.mode != kModeGray && image.mode != kModeRGB && image.mode != kModeIndexed) return kStatusModeNotWritable;
+  std::vector<uint8_t> rgb;
+  if (int32_t status = ReadPixels(image, false, &rgb)) return status;
+  const uint32_t w = uint32_t(image.width), h = uint32_t(image.height);
+  const uint32_t kind = settings.palette >= 1 && settings.palette <= 4 ? uint32_t(settings.palette) : kPaletteAdaptive;
+  IndexedImage reduced;
+  if (int32_t status =
+          ReduceImageColours(rgb.data(), w, h, size_t(w) * 3, kind, uint32_t(settings.MaxColors()), &reduced)) {
+    return status;
+  }
+  const bool interlaced = settings.interlaced != 0;
+  const std::vector<uint8_t> indices = interlaced ? InterlacedRows(reduced.indices, w, h) : reduced.indices;
+  const uint32_t colours = uint32_t(reduced.palette.size());
+  const uint8_t codeSize = GifMinimumCodeSize(colours);
+  std::vector<uint8_t> data(LzwGifWorstCaseBytes(uint32_t(indices.size())));
+  uint32_t length = 0;
+  if (int32_t status = LzwEncodeGif(indices.data(), int32_t(indices.size()), data.data(), uint32_t(data.size()),
+                                    &length, codeSize, 1, kLzwLsbFirst)) {
+    return status;
+  }
+  std::vector<uint8_t> triples;
+  for (const Rgb8& c : reduced.palette) triples.insert(triples.end(), {c.r, c.g, c.b});
+  const std::vector<uint8_t> planes = GifPlanarTable(triples);
+  GifScreenRecord screen(uint16_t(w), uint16_t(h), uint8_t(kGifTablePresent | GifTableSizeCode(colours)), 0, 0,
+                         planes.data());
+  screen.AddFrame(
+      std::make_unique<GifFrameRecord>(0, 0, uint16_t(w), uint16_t(h), uint8_t(interlaced ? kGifInterlace : 0), length,
+                                       codeSize, data.data(), nullptr),
+      0);
+  GifMemoryOutput out;
+  if (int32_t status = screen.Write(&out)) return status;
+  if (sizeEstimate != nullptr) *sizeEstimate = uint32_t(out.bytes.size());
+  *encoder = new (std::nothrow) GifEncoder(std::move(out.bytes));
+  return *encoder != nullptr ? 0 : kNoMemory;
+}
+
+const char* WebExtensionOfKind(uint32_t kind) { return kind == kWebImageJpeg ? "jpg" : "gif"; }
+
+bool PathExists(FileSpec file) {
+  int32_t status = 0;
+  return Services().fileSystem->FileExists(file, &status) == 1;
+}
+
+// Asks for the file to write; 0 with *chosen, kStatusCancelled, or an error.
+int32_t ChooseWebExportFile(const char* defaultName, int32_t titleId, FileSpec* chosen) {
+  FileDialogRequest dialog{};
+  dialog.defaultName = defaultName;
+  dialog.prompt = ToolString().FromResource(titleId).Text();
+  const int32_t error = Services().fileSystem->SaveFileDialog(&dialog, chosen);
+  if (error == -129 || error == kStatusCancelled) return kStatusCancelled;
+  return error;
+}
+
+int32_t WriteToFile(WebImageEncoder& encoder, const ImageDoc& image, const WebSettings& settings, FileSpec file,
+                    uint32_t outputWord) {
+  const HostProcs& host = *ModuleHostProcs;
+  const uint32_t kind = settings.Kind();
+  Services().fileSystem->SetFileCreatorAndType(file, FourCC("QZX8"),
+                                               kind == kWebImageJpeg ? FourCC("JPEG") : FourCC("GIFf"));
+  OutputPipe* pipe = nullptr;
+  int32_t error = host.OpenFileOutputPipe(file, &pipe, outputWord);
+  if (error != 0) return error;
+  MemBlock exif = nullptr;
+  const uint32_t owner = FourCC("QZX5"), exifKind = FourCC("EXIF");
+  if (kind == kWebImageJpeg && static_cast<const JpegSettings&>(settings).includeExif != 0 &&
+      image.taggedData != nullptr && host.HasTaggedData(image.taggedData, owner, exifKind, 1) != 0) {
+    const uint32_t size = host.GetTaggedDataSize(image.taggedData, owner, exifKind, 1);
+    error = host.NewMemBlock(&exif, size);
+    if (error == 0) error = host.GetTaggedData(image.taggedData, owner, exifKind, 1, exif);
+  }
+  if (error == 0) error = encoder.Write(pipe, exif);
+  if (exif != nullptr) host.FreeMemBlock(exif);
+  error = host.FinishOutputPipe(pipe, int16_t(error));
+  host.CloseOutputPipe(pipe);
+  return error;
+}
+
+int32_t WriteToMemory(WebImageEncoder& encoder, MemBlock* memory, uint32_t* length) {
+  const HostProcs& host = *ModuleHostProcs;
+  OutputPipe* pipe = nullptr;
+  int32_t error = host.OpenMemoryOutputPipe(&pipe, memory);
+  if (error != 0) return error;
+  error = encoder.Write(pipe, nullptr);
+  if (length != nullptr) *length = host.GetOutputPipePosition(pipe);
+  error = host.FinishOutputPipe(pipe, int16_t(error));
+  host.CloseMemoryOutputPipe(pipe);
+  return error;
+}
+
+int32_t SuiteExportImage(void* source, WebImageOptions* options, FileSpec file, MemBlock* memory, uint32_t flags,
+                         int32_t* recognized, uint32_t* length) {
+  if (options == nullptr || options->words[kWebWordTag] != kWebImageOptionsTag) return 0;
+  if (recognized != nullptr) *recognized = 1;
+  const uint32_t kind = options->words[kWebWordKind];
+  if (kind != kWebImageJpeg && kind != kWebImageGif) {
+    if (recognized != nullptr) *recognized = 0;
+    StoreSettingsInOptions(nullptr, kind, options);
+    return -1;
+  }
+  WebSettings* settings = SettingsFromOptions(*options);
+  if (settings == nullptr) return kNoMemory;
+  int32_t error = 0;
+  // A pixel-map source needs the image making of the channel functions,
+  // which this module does not have yet: refused rather than written empty.
+  ImageDoc* image = nullptr;
+  if ((flags & kImageIoSourceIsPixelMap) != 0) {
+    error = -1;
+  } else if (source != nullptr) {
+    image = *static_cast<ImageDoc**>(source);
+  }
+  if (error == 0 && image != nullptr) error = ExportWebImage(image, &settings, file, memory, flags, 0, length);
+  StoreSettingsInOptions(settings, settings != nullptr ? settings->Kind() : kind, options);
+  delete settings;
+  return error;
+}
+
+int32_t SuiteRenderObjects(ImageDoc* image, uint32_t*, void*, uint32_t* sizeEstimate, WebImageSettings* settings,
+                           WebImageEncoder** encoder, uint32_t, uint32_t, uint32_t flags) {
+  StatusService& status = *Services().status;
+  const bool progress = (flags & kImageIoShowProgress) != 0;
+  if (progress) {
+    const ProgressRecord record{0, 0, 100.0, 0.0, 1, 0, nullptr, 0};
+    status.BeginProgress(&record);
+    ExportProgressBegin(1, 1);
+  }
+  const int32_t error = RenderObjectsToWebImage(image, reinterpret_cast<WebSettings*>(settings), encoder, sizeEstimate);
+  if (progress) {
+    status.EndProgress();
+    ExportProgressBegin(0, 1);
+  }
+  return error;
+}
+
+int32_t SuiteExportObjectList(MemBlock images, MemBlock values, const void*, OutputPipe* output) {
+  const HostProcs& host = *ModuleHostProcs;
+  if (images == nullptr || values == nullptr || output == nullptr) return 0;
+  const uint32_t count = host.GetBlockSize(images) / sizeof(ImageDoc*);
+  if (host.GetBlockSize(values) / 4 != count) return 0;
+  // The animated GIF export of image lists is not part of this module yet.
+  return -1;
+}
+
+}  // namespace
+
+void ExportProgressBegin(int32_t enter, int32_t reset) {
+  gProgress.nesting += enter != 0 ? 1 : -1;
+  if (reset != 0) gProgress.total = gProgress.step = 0;
+}
+bool ExportProgressActive() { return gProgress.nesting > 0; }
+void SetExportProgressTotal(uint32_t total) { gProgress.total = total; }
+uint32_t ExportProgressTotal() { return gProgress.total; }
+uint32_t NextExportProgressStep() { return ++gProgress.step; }
+uint32_t ExportProgressStep() { return gProgress.step; }
+
+int32_t RenderObjectsToWebImage(ImageDoc* image, WebSettings* settings, WebImageEncoder** encoder,
+                                uint32_t* sizeEstimate) {
+  if (encoder == nullptr) return -1;
+  *encoder = nullptr;
+  if (image == nullptr || settings == nullptr) return -1;
+  if (settings->Kind() == kWebImageJpeg)
+    return MakeJpegEncoder(*image, static_cast<const JpegSettings&>(*settings), encoder, sizeEstimate);
+  if (settings->Kind() == kWebImageGif)
+    return MakeGifEncoder(*image, static_cast<const GifSettings&>(*settings), encoder, sizeEstimate);
+  return -1;
+}
+
+std::string ReplaceExtension(const std::string& path, const char* extension) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
+  const std::string old = path.substr(dot + 1);
+  std::string replaced;
+  for (size_t i = 0; extension[i] != '\0'; ++i) {
+    const bool upper = i < old.size() && std::isupper(static_cast<unsigned char>(old[i]));
+    const auto c = static_cast<unsigned char>(extension[i]);
+    replaced += char(upper ? std::toupper(c) : std::tolower(c));
+  }
+  return path.substr(0, dot + 1) + replaced;
+}
+
+int32_t ExportWebImage(ImageDoc* image, WebSettings** settingsHolder, FileSpec file, MemBlock* memory, uint32_t flags,
+                       uint32_t, uint32_t* length) {
+  WebSettings* settings = settingsHolder != nullptr ? *settingsHolder : nullptr;
+  if (settings == nullptr || (settings->Kind() != kWebImageJpeg && settings->Kind() != kWebImageGif)) return -1;
+  if (image == nullptr) return 0;
+  // The export preview dialog is not part of this host: an export that asks
+  // for it is refused rather than written without the user's confirmation.
+  if ((flags & kImageIoPreviewDialog) != 0) return -1;
+  uint32_t encoderFlags = (flags & kImageIoShowProgress) != 0 ? 40 : 8;
+  if ((flags & kImageIoEncoder64) != 0) encoderFlags |= 64;
+  WebImageEncoder* encoder = nullptr;
+  uint32_t word = 0;
+  int32_t error = SuiteRenderObjects(image, &word, nullptr, length, reinterpret_cast<WebImageSettings*>(settings),
+                                     &encoder, 0, 0, encoderFlags);
+  const uint32_t kind = settings->Kind();
+  const char* extension = WebExtensionOfKind(kind);
+  FileSystemService& files = *Services().fileSystem;
+  FileSpec madeHere = 0;
+  if (encoder != nullptr && error == 0) {
+    if (file != 0 && (flags & kImageIoWriteFile) != 0) {
+      char path[256] = {};
+      files.GetFileSpecPath(file, path, sizeof path);
+      const std::string replaced = ReplaceExtension(path, extension);
+      if (replaced != path) {
+        files.SetFileSpecPath(file, replaced.c_str());
+        if (PathExists(file)) {
+          char name[256] = {};
+          files.SplitPathText(replaced.c_str(), nullptr, 0, name, sizeof name, nullptr, 0);
+          char defaultName[300] = {};
+          std::snprintf(defaultName, sizeof defaultName, "%s.%s", name, extension);
+          error = ChooseWebExportFile(defaultName, kStrConfirmReplacement, &madeHere);
+          file = madeHere;
+          // A cancelled replacement writes nothing, as asked.
+          if (error == kStatusCancelled) error = 0;
+        }
+      }
+    }
+    if (file != 0 && (flags & kImageIoWriteFile) != 0 && error == 0) {
+      error = WriteToFile(*encoder, *image, *settings, file, 0);
+    } else if ((flags & kImageIoWriteMemory) != 0 && (flags & kImageIoWriteFile) == 0 && memory != nullptr) {
+      error = WriteToMemory(*encoder, memory, length);
+    }
+    if (madeHere != 0) files.DisposeFileSpec(madeHere);
+  }
+  delete encoder;
+  return error;
+}
+
+void FillImageInOutSuiteTable(ImageInOutSuite* table) {
+  table->ExportImage = &SuiteExportImage;
+  table->RenderObjects = &SuiteRenderObjects;
+  table->ExportObjectList = &SuiteExportObjectList;
+}
+
+int32_t PublishImageInOutSuite() {
+  ImageInOutSuite table{};
+  FillImageInOutSuiteTable(&table);
+  void* reference = nullptr;
+  return ModuleHostProcs->PublishSuite(kRasterPortOwner, kImageInOutSuiteName, kImageInOutSuiteVersion, 1, &table,
+                                       3 * 4, &reference);
+}
+
+}  // namespace lm::rasterport

@@ -1,0 +1,39 @@
+// The Image IO suite: the module's JPEG and GIF writer for other modules,
+// and the JPEG/GIF export run behind it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "sdk/suites/image_io.h"
+#include "web_settings.h"
+
+namespace lm::rasterport {
+
+// Module-wide export progress: a nesting count, a total and a step.
+void ExportProgressBegin(int32_t enter, int32_t reset);
+bool ExportProgressActive();
+void SetExportProgressTotal(uint32_t total);
+uint32_t ExportProgressTotal();
+uint32_t NextExportProgressStep();
+uint32_t ExportProgressStep();
+
+// Makes the encoder of `image` for JPEG or GIF settings; -1 for another kind,
+// the module's mode status for an image mode it cannot encode.
+int32_t RenderObjectsToWebImage(ImageDoc* image, WebSettings* settings, WebImageEncoder** encoder,
+                                uint32_t* sizeEstimate);
+
+// The JPEG/GIF export run: encodes `image` with *settings and writes it to
+// `file` (flag 1) or into a new block in *memory (flag 2).
+int32_t ExportWebImage(ImageDoc* image, WebSettings** settings, FileSpec file, MemBlock* memory, uint32_t flags,
+                       uint32_t reserved, uint32_t* length);
+
+// The path with its extension (after the last '.' of the name) replaced by
+// `extension`, letter by letter in the old extension's letter case; a name
+// without extension stays as it is.
+std::string ReplaceExtension(const std::string& path, const char* extension);
+
+void FillImageInOutSuiteTable(ImageInOutSuite* table);
+int32_t PublishImageInOutSuite();
+
+}  // namespace lm::rasterport
