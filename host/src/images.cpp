@@ -26,6 +26,7 @@ Images::Images(Host& host) : host_(host) {
   InstallOffscreenProcs(host.procs());
   InstallImageModeProcs(host.procs());
   PublishPaintSuites(host);
+  RegisterPaintContentCodec();
 }
 
 Images::~Images() {

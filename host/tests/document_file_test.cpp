@@ -285,8 +285,8 @@ TEST_F(DocumentFileTest, DamagedFilesAreRefusedAtTheirFirstProblem) {
   const std::vector<Corruption> cases{
       {"unknown kind", [&](json& f) { object(f, 3)["kind"] = 77; }, "/pages/0/layers/0/objects/3/kind",
        "unknown object kind 77"},
-      {"kind 55 without a codec", [&](json& f) { object(f, 1)["kind"] = 55; }, "/pages/0/layers/0/objects/1/kind",
-       "no content codec for kind 55"},
+      {"paint object without its content", [&](json& f) { object(f, 1)["kind"] = 55; },
+       "/pages/0/layers/0/objects/1/content", "missing"},
       {"bad ink reference", [&](json& f) { object(f, 0)["fill"] = 99; }, "/pages/0/layers/0/objects/0/fill",
        "no ink 99"},
       {"bad stroke reference", [&](json& f) { object(f, 0)["stroke"] = -1; }, "/pages/0/layers/0/objects/0/stroke",
@@ -384,14 +384,14 @@ TEST_F(DocumentFileTest, SavingReplacesTheFileOnlyWhenComplete) {
   const std::string before = ReadText(path);
   EXPECT_EQ(before, lm::host::SaveDocumentText(host(), docs().currentRef()));
 
-  // A document this host cannot write whole: a paint object without a codec.
-  Placed(lm::kObjectPaint, {F(1), F(1), F(2), F(2)});
+  // A document this host cannot write whole: a plug-in object whose owner is not loaded.
+  docs().FindObject(Placed(lm::kObjectPlugin, {F(1), F(1), F(2), F(2)}))->owner = lm::FourCC("ZZZZ");
   try {
     lm::host::SaveDocumentFile(host(), docs().currentRef(), path);
     ADD_FAILURE() << "saved";
   } catch (const DocumentFileError& e) {
-    EXPECT_EQ(e.where(), "/pages/0/layers/0/objects/7");
-    EXPECT_EQ(e.problem(), "no content codec for kind 55");
+    EXPECT_EQ(e.where(), "/pages/0/layers/0/objects/7/owner");
+    EXPECT_EQ(e.problem(), "no loaded module owns 'ZZZZ', so its object cannot be written");
   }
   EXPECT_EQ(ReadText(path), before);
 

@@ -114,5 +114,7 @@ void InstallTaggedDataProcs(HostProcs& procs);
 void InstallOffscreenProcs(HostProcs& procs);
 void InstallImageModeProcs(HostProcs& procs);
 void PublishPaintSuites(Host& host);
+// The document file form of paint objects (image_paint_codec.cpp).
+void RegisterPaintContentCodec();
 
 }  // namespace lm::host
