@@ -146,6 +146,18 @@ int32_t DocumentObjectIterator::SetPosition(const ObjPosition& position) {
   return -1;
 }
 
+void DocumentObjectIterator::Enter() {
+  if (enteredLayer_ == currentLayer_) return;
+  if (enteredLayer_ != kNoRef) HostView().LeaveContainer(page_, enteredLayer_);
+  HostView().EnterContainer(page_, currentLayer_);
+  enteredLayer_ = currentLayer_;
+}
+
+void DocumentObjectIterator::Leave() {
+  if (enteredLayer_ != kNoRef) HostView().LeaveContainer(page_, enteredLayer_);
+  enteredLayer_ = kNoRef;
+}
+
 ObjectListIterator::ObjectListIterator(const ObjectRef* references, int32_t count)
     : references_(references), count_(count) {}
 

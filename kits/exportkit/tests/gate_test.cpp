@@ -236,4 +236,32 @@ TEST_F(GateTest, TextTheWriterLeavesToTheHostIsNotHandedOver) {
   EXPECT_EQ(std::string(script.calls).find("text Hi"), std::string::npos);
 }
 
+TEST_F(GateTest, AShapesFillAndStrokeReachTheWriterAsOnePathWhenItAsks) {
+  const lm::DrawPortProcs portBefore = host().drawing().port();
+  script.shapeMerge = 1;
+  EXPECT_EQ(Export().status, 0);
+  const std::vector<std::string> calls = Split(script.calls);
+  // The framed rectangle: one path with fill and stroke; the other shapes as before.
+  const std::vector<std::string> expected{
+      "path poly 4", "path curve 2", "path curve 5", "path poly 2", "path poly 2", "save",
+      "path poly 7", "clip 0",       "path curve 2", "restore",     "text Hi 2",   "image 3x2 at 150 60 scale 10"};
+  EXPECT_EQ(Elements(calls), expected);
+  const std::vector<std::string> merged{"path poly 4", "M 10 10", "L 70 10", "L 70 50",
+                                        "L 10 50",     "L 10 10", "paint 3"};
+  EXPECT_EQ(PathCalls(calls, 0), merged);
+  EXPECT_EQ(std::memcmp(&host().drawing().port(), &portBefore, sizeof portBefore), 0);
+}
+
+TEST_F(GateTest, UnloadingTheModuleWithItsGateOpenPutsTheHostsProceduresBack) {
+  const lm::DrawPortProcs portBefore = host().drawing().port();
+  const lm::ViewProcs viewBefore = host().drawing().viewProcs();
+  script.shapeMerge = 1;
+  ASSERT_EQ(modules.Send(probe, exportprobe::kOpenGate), 0);
+  ASSERT_NE(std::memcmp(&host().drawing().port(), &portBefore, sizeof portBefore), 0);
+  ASSERT_NE(std::memcmp(&host().drawing().viewProcs(), &viewBefore, sizeof viewBefore), 0);
+  modules.tools().QuitAll();
+  EXPECT_EQ(std::memcmp(&host().drawing().port(), &portBefore, sizeof portBefore), 0);
+  EXPECT_EQ(std::memcmp(&host().drawing().viewProcs(), &viewBefore, sizeof viewBefore), 0);
+}
+
 }  // namespace

@@ -48,6 +48,31 @@ int32_t TextRun(void* context, int16_t h, int16_t v, const char* text, int32_t l
 int32_t TextSetup(int32_t font, int16_t size, uint8_t style, int32_t resolution);
 int32_t TextLine(int16_t word, int32_t a, int32_t b, const TextLineRecord* line, int32_t c);
 int32_t Spare(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+// The host's shape procedures (fill, then stroke of one path) with the merge
+// of that pair into one fill-and-stroke call while the merge is enabled; one
+// procedure per field, so that each finds the procedure it replaced.
+int32_t PolyShapePassOn(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t subpaths);
+int32_t CurveShapePassOn(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t subpaths);
+
+// --- holding a shape's fill until its stroke comes (writers that write one
+// element per shape turn it on for their export)
+extern int32_t enabled;
+extern int32_t inShape;
+// Drops anything held; off also ends a shape in progress.
+void Enable(int32_t on);
+// Draws a held fill with the transformation it was held under; `flags` 0
+// keeps its own flags. 0 when nothing was held or the writer took it.
+int32_t FlushPending(int32_t flags);
+// -129 when the call is not taken (the hook draws it as usual); else the result.
+int32_t HoldOrMerge(int32_t curved, int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t subpaths);
+// A stroke of the held path: same structure, same points, same transformation.
+int32_t MatchesHeldPath(int32_t curved, int32_t flags, const DoublePoint* points, const int32_t* counts,
+                        int16_t subpaths);
+int32_t HasHeldPath();
+void DropHeldPath();
+void ClearHeldPath();
+inline constexpr int32_t kNotTaken = -129;
+
 // Pure pass-ons for fields whose calls a writer only needs to see go by.
 int32_t PassOnShort(int16_t a, int32_t b, int32_t c);
 int32_t PassOnLong(int32_t a, int32_t b, int16_t c, int32_t d, int32_t e, int32_t f);

@@ -2,6 +2,7 @@
 // plug-in shell keeps for the message being handled.
 #pragma once
 
+#include "sdk/draw_port.h"
 #include "sdk/sdk.h"
 #include "shell/module_globals.h"
 
@@ -9,5 +10,7 @@ namespace lm::exportkit {
 
 inline HostProcs& Procs() { return *ModuleHostProcs; }
 inline HostServices& Services() { return *ModuleHostGlobals->hostServices; }
+// The host's current view procedures (the gate's hooks while it is open).
+inline ViewProcs& HostView() { return *ModuleHostGlobals->hostContext->viewProcs; }
 
 }  // namespace lm::exportkit

@@ -90,9 +90,21 @@ class ProbeFilter : public ExFilter {
     list.Set(&port.TextSetup, &LmGate::TextSetup);
     list.Set(&port.DrawTextLine, &LmGate::TextLine);
     list.Set(&port.StateQuery, &LmGate::StateQuery);
+    if (gScript->shapeMerge != 0) {
+      list.Set(&port.DrawPolyShape, &LmGate::PolyShapePassOn);
+      list.Set(&port.DrawCurveShape, &LmGate::CurveShapePassOn);
+    }
     gScript->hookedPolyPath = reinterpret_cast<uintptr_t>(port.DrawPolyPath);
     gScript->hookedBeginObject = reinterpret_cast<uintptr_t>(view.BeginObjectDraw);
     return 1;
+  }
+  int32_t BeginExport() override {
+    LmGate::Enable(gScript->shapeMerge);
+    return ExFilter::BeginExport();
+  }
+  int32_t EndExport() override {
+    LmGate::Enable(0);
+    return ExFilter::EndExport();
   }
   int32_t AnswerTextQuery(uintptr_t /*text*/, int32_t /*length*/) override { return gScript->takeText ? 0 : 1; }
   int32_t DrawPath(int32_t curved, int32_t flags, const lm::DoublePoint* points, const int32_t* counts,
@@ -211,6 +223,11 @@ int32_t ToolDispatch() {
     case exportprobe::kFileChecks:
       RunFileChecks(*static_cast<exportprobe::FileChecks*>(lm::CurrentToolParams->messageData));
       return 0;
+    case exportprobe::kOpenGate: {
+      auto* filter = static_cast<ProbeFilter*>(AcquireFilter());
+      LmGate::Open(*filter);
+      return filter->InstallHooks(filter->restoreList()) != 0 ? 0 : -1;
+    }
     default: return lm::exportkit::PluginDispatch();
   }
 }

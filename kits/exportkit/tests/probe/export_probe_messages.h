@@ -12,6 +12,8 @@ inline constexpr uint32_t kCode = lm::FourCC("EXPR");
 inline constexpr uint32_t kScript = 0x7E000001;
 // Data: a FileChecks; the module runs its file sequence and fills it.
 inline constexpr uint32_t kFileChecks = 0x7E000002;
+// The module opens its gate with its hooks in the host's port and returns.
+inline constexpr uint32_t kOpenGate = 0x7E000003;
 
 struct Script {
   int32_t askBeforeReplacing = 1;
@@ -21,6 +23,7 @@ struct Script {
   int32_t silentFailure = 0;  // fail without recording an error
   int32_t takeText = 1;       // the writer takes text runs as characters
   int32_t failAtPath = 0;     // the path call (from 1) that the writer fails, ending the page
+  int32_t shapeMerge = 0;     // the writer holds a shape's fill for its stroke
   // Filled by the module: its hooks while the gate was open.
   uintptr_t hookedPolyPath = 0;
   uintptr_t hookedBeginObject = 0;
