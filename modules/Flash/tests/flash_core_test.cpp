@@ -1,0 +1,126 @@
+// Path conversion, file names, frame timing and the settings record.
+#include <gtest/gtest.h>
+
+#include "flash_names.h"
+#include "flash_paths.h"
+#include "flash_settings.h"
+#include "swfkit/bit_writer.h"
+#include "swfkit/movie.h"
+
+namespace {
+
+using namespace flash;
+
+TEST(FlashCurves, CubicsBecomeLinesQuadraticsOrNothing) {
+  // Control points on the chord: one straight edge.
+  auto s = ApproximateCubic({0, 0}, {10, 0}, {20, 0}, {30, 0});
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0].kind, Segment::kLine);
+  EXPECT_EQ(s[0].p1, (Point{30, 0}));
+  // Controls on the end points: a line; all four equal: nothing.
+  s = ApproximateCubic({0, 0}, {0, 0}, {5, 5}, {5, 5});
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0].kind, Segment::kLine);
+  EXPECT_TRUE(ApproximateCubic({1, 1}, {1, 1}, {1, 1}, {1, 1}).empty());
+  // An S curve is split; every piece is a quadratic ending where the next starts.
+  s = ApproximateCubic({0, 0}, {50, -50}, {50, 100}, {100, 50});
+  ASSERT_GE(s.size(), 2u);
+  EXPECT_EQ(s.back().End(), (Point{100, 50}));
+}
+
+TEST(FlashCurves, ArcStaysWithinAQuarterPoint) {
+  const Point p0{0, 0}, c1{0, 55.2}, c2{44.8, 100}, p3{100, 100};
+  const auto s = ApproximateCubic(p0, c1, c2, p3);
+  ASSERT_GT(s.size(), 1u);
+  Point from = p0;
+  for (const Segment& q : s) {
+    ASSERT_EQ(q.kind, Segment::kQuadratic);
+    from = q.End();
+  }
+  EXPECT_EQ(from, p3);
+}
+
+TEST(FlashShapes, FilledOutlinesCloseAndDepthsAdvance) {
+  lm::swf::SwfMovie movie;
+  ShapeContext context{5, 2000, 2000, true};
+  PathCollector c;
+  c.MoveTo({0, 0});
+  c.LineTo({10, 0});
+  c.LineTo({10, 10});
+  c.MoveTo({20, 20});
+  c.LineTo({30, 20});
+  c.LineTo({30, 30});
+  c.SetPaint(PathCollector::kPaintFill);
+  ASSERT_NE(c.EmitShape(movie, false, context), nullptr);
+  EXPECT_EQ(context.nextDepth, 6);
+  EXPECT_EQ(movie.TagCount(), 2u);
+  EXPECT_EQ(movie.TagAt(1)->GetDepth(), 5);
+  EXPECT_TRUE(c.Empty());
+  // A fill made elsewhere leaves no tag and takes no depth.
+  c.MoveTo({0, 0});
+  c.LineTo({1, 1});
+  c.SetPaint(PathCollector::kPaintFill);
+  c.SetFillElsewhere(true);
+  EXPECT_EQ(c.EmitShape(movie, false, context), nullptr);
+  EXPECT_EQ(context.nextDepth, 6);
+  EXPECT_EQ(movie.TagCount(), 2u);
+}
+
+TEST(FlashShapes, TwipsRoundHalfAwayFromZeroAndStageFits) {
+  EXPECT_EQ(RoundTwips(0.025), 1);
+  EXPECT_EQ(RoundTwips(-0.025), -1);
+  EXPECT_EQ(RoundTwips(0.024), 0);
+  EXPECT_DOUBLE_EQ(FitScaleToSwfLimit(792, 612, 1), 1.0);
+  EXPECT_DOUBLE_EQ(FitScaleToSwfLimit(400, 900, 2), 16383.0 / 36000.0);
+  EXPECT_DOUBLE_EQ(FitScaleToSwfLimit(1200, 300, 1), 16383.0 / 24000.0);
+}
+
+TEST(FlashNames, SafeAndUnique) {
+  UniqueNames names;
+  EXPECT_EQ(names.Make(MakePageFileName("poster", "Plan: A/B", false)), "poster-Plan__A_B");
+  EXPECT_EQ(names.Make("X"), "X");
+  EXPECT_EQ(names.Make("X"), "X_1");
+  EXPECT_EQ(names.Make("X"), "X_2");
+  EXPECT_EQ(names.Make("P_12"), "P_12");
+  EXPECT_EQ(names.Make("P_1"), "P_1_1");
+  EXPECT_EQ(MakePageFileName("poster", "Page 1", true), "poster");
+}
+
+TEST(FlashTiming, StepsRatesAndDegenerateTimes) {
+  struct Case {
+    std::vector<int32_t> times;
+    bool ready;
+    int32_t rate;
+    std::vector<int32_t> frames;
+  };
+  const Case cases[] = {
+      {{50, 100}, true, 2, {1, 2}},
+      {{30, 30, 60}, true, 3, {1, 1, 2}},
+      {{300, 300}, true, 3, {10, 10}},
+      {{0, 100}, false, 1, {}},                              // no division by zero
+      {{30000, 30000, 30000}, true, 3, {1000, 1000, 1000}},  // sums beyond 16 bits, rate never 0
+  };
+  for (const Case& c : cases) {
+    const FrameTiming t = ComputeFrameTiming(c.times);
+    EXPECT_EQ(t.ready, c.ready);
+    EXPECT_EQ(t.frameRate, c.rate);
+    EXPECT_EQ(t.frames, c.frames);
+  }
+}
+
+TEST(FlashSettingsRecord, DefaultsAndChecks) {
+  FlashSettings s = DefaultSettings();
+  EXPECT_TRUE(SettingsUsable(s.data(), kSettingsSize));
+  s[kPageExport] = 2;
+  SealSettings(s);
+  EXPECT_TRUE(SettingsUsable(s.data(), kSettingsSize));
+  FlashSettings bad = s;
+  bad[19] ^= 0x55;
+  EXPECT_FALSE(SettingsUsable(bad.data(), kSettingsSize));
+  bad = DefaultSettings();
+  bad[kExportMode] = 3;
+  EXPECT_FALSE(SettingsUsable(bad.data(), kSettingsSize));
+  EXPECT_FALSE(SettingsUsable(s.data(), 19));
+}
+
+}  // namespace
