@@ -175,4 +175,157 @@ void QueuePopupMenuChoice(UINT commandId);
 int LastPopupMenuItemCount();
 const char* LastPopupMenuItemText(int index);
 
+// Image lists: equal-sized images kept by index, each with its own mask (a
+// colour key or a monochrome mask bitmap), drawn into any DC.
+struct ImageListData;
+using HIMAGELIST = ImageListData*;
+inline constexpr UINT ILC_MASK = 0x0001;
+inline constexpr UINT ILC_COLOR24 = 0x0018;
+inline constexpr UINT ILC_COLOR32 = 0x0020;
+inline constexpr UINT ILD_NORMAL = 0x0000;
+inline constexpr UINT ILD_TRANSPARENT = 0x0001;
+HIMAGELIST ImageList_Create(int width, int height, UINT flags, int initial, int grow);
+BOOL ImageList_Destroy(HIMAGELIST list);
+// A bitmap as many images as its width holds; answers the first new index, -1 on failure.
+int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask);
+int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF maskColor);
+int ImageList_GetImageCount(HIMAGELIST list);
+BOOL ImageList_GetIconSize(HIMAGELIST list, int* width, int* height);
+BOOL ImageList_Remove(HIMAGELIST list, int index);  // -1: all
+BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style);
+// Images disabled controls show: the image's opaque pixels in the shadow colour.
+BOOL ImageListDrawDisabled(HIMAGELIST list, int index, HDC dc, int x, int y);
+
+// Toolbars: a row of buttons showing images of an image list (or of bitmaps
+// added with TB_ADDBITMAP). A click sends the parent WM_COMMAND with the
+// button's id; pressing a drop-down button's arrow sends TBN_DROPDOWN first.
+inline constexpr const char* kToolbarClass = "ToolbarWindow32";
+inline constexpr UINT TB_ENABLEBUTTON = 0x0401;
+inline constexpr UINT TB_CHECKBUTTON = 0x0402;
+inline constexpr UINT TB_PRESSBUTTON = 0x0403;
+inline constexpr UINT TB_HIDEBUTTON = 0x0404;
+inline constexpr UINT TB_INDETERMINATE = 0x0405;
+inline constexpr UINT TB_ISBUTTONENABLED = 0x0409;
+inline constexpr UINT TB_ISBUTTONCHECKED = 0x040A;
+inline constexpr UINT TB_ISBUTTONPRESSED = 0x040B;
+inline constexpr UINT TB_ISBUTTONHIDDEN = 0x040C;
+inline constexpr UINT TB_ISBUTTONINDETERMINATE = 0x040D;
+inline constexpr UINT TB_SETSTATE = 0x0411;
+inline constexpr UINT TB_GETSTATE = 0x0412;
+inline constexpr UINT TB_ADDBITMAP = 0x0413;
+inline constexpr UINT TB_ADDBUTTONSA = 0x0414;
+inline constexpr UINT TB_INSERTBUTTONA = 0x0415;
+inline constexpr UINT TB_DELETEBUTTON = 0x0416;
+inline constexpr UINT TB_GETBUTTON = 0x0417;
+inline constexpr UINT TB_BUTTONCOUNT = 0x0418;
+inline constexpr UINT TB_COMMANDTOINDEX = 0x0419;
+inline constexpr UINT TB_ADDSTRINGA = 0x041C;
+inline constexpr UINT TB_BUTTONSTRUCTSIZE = 0x041E;
+inline constexpr UINT TB_SETBUTTONSIZE = 0x041F;
+inline constexpr UINT TB_SETBITMAPSIZE = 0x0420;
+inline constexpr UINT TB_AUTOSIZE = 0x0421;
+inline constexpr UINT TB_SETIMAGELIST = 0x0430;
+inline constexpr UINT TB_GETIMAGELIST = 0x0431;
+inline constexpr UINT TB_GETRECT = 0x0433;
+inline constexpr UINT TB_GETBUTTONINFOA = 0x0441;
+inline constexpr UINT TB_SETBUTTONINFOA = 0x0442;
+inline constexpr UINT TB_SETEXTENDEDSTYLE = 0x0454;
+inline constexpr UINT TB_GETEXTENDEDSTYLE = 0x0455;
+inline constexpr UINT TB_SETPADDING = 0x0457;
+inline constexpr BYTE TBSTATE_CHECKED = 0x01;
+inline constexpr BYTE TBSTATE_PRESSED = 0x02;
+inline constexpr BYTE TBSTATE_ENABLED = 0x04;
+inline constexpr BYTE TBSTATE_HIDDEN = 0x08;
+inline constexpr BYTE TBSTATE_INDETERMINATE = 0x10;
+inline constexpr BYTE BTNS_BUTTON = 0x00;
+inline constexpr BYTE BTNS_SEP = 0x01;
+inline constexpr BYTE BTNS_CHECK = 0x02;
+inline constexpr BYTE BTNS_GROUP = 0x04;
+inline constexpr BYTE BTNS_CHECKGROUP = BTNS_GROUP | BTNS_CHECK;
+inline constexpr BYTE BTNS_DROPDOWN = 0x08;
+inline constexpr BYTE BTNS_WHOLEDROPDOWN = 0x80;
+inline constexpr DWORD TBSTYLE_EX_DRAWDDARROWS = 0x0001;
+inline constexpr UINT TBIF_IMAGE = 0x0001;
+inline constexpr UINT TBIF_TEXT = 0x0002;
+inline constexpr UINT TBIF_STATE = 0x0004;
+inline constexpr UINT TBIF_STYLE = 0x0008;
+inline constexpr UINT TBIF_LPARAM = 0x0010;
+inline constexpr UINT TBIF_COMMAND = 0x0020;
+inline constexpr UINT TBIF_BYINDEX = 0x80000000;
+inline constexpr UINT TBN_FIRST = UINT(-700);
+inline constexpr UINT TBN_DROPDOWN = TBN_FIRST - 10;  // -710
+inline constexpr LRESULT TBDDRET_DEFAULT = 0;
+inline constexpr LRESULT TBDDRET_NODEFAULT = 1;
+inline constexpr LRESULT TBDDRET_TREATPRESSED = 2;
+// The width of a drop-down button's arrow part.
+inline constexpr int kToolbarArrowWidth = 12;
+struct TBBUTTON {
+  int iBitmap;
+  int idCommand;
+  BYTE fsState;
+  BYTE fsStyle;
+  BYTE bReserved[6];
+  DWORD_PTR dwData;
+  INT_PTR iString;
+};
+// hInst null: nID is an HBITMAP holding the images side by side.
+struct TBADDBITMAP {
+  HINSTANCE hInst;
+  UINT_PTR nID;
+};
+struct TBBUTTONINFOA {
+  UINT cbSize;
+  DWORD dwMask;
+  int idCommand;
+  int iImage;
+  BYTE fsState;
+  BYTE fsStyle;
+  WORD cx;
+  DWORD_PTR lParam;
+  LPSTR pszText;
+  int cchText;
+};
+struct NMTOOLBARA {
+  NMHDR hdr;
+  int iItem;
+  TBBUTTON tbButton;
+  int cchText;
+  LPSTR pszText;
+  RECT rcButton;
+};
+
+// Tab controls: a row of tabs, one selected. A click on another tab sends
+// the parent TCN_SELCHANGING (a nonzero answer keeps the old tab), then
+// TCN_SELCHANGE.
+inline constexpr const char* kTabControlClass = "SysTabControl32";
+inline constexpr UINT TCM_FIRST = 0x1300;
+inline constexpr UINT TCM_SETIMAGELIST = TCM_FIRST + 3;
+inline constexpr UINT TCM_GETITEMCOUNT = TCM_FIRST + 4;
+inline constexpr UINT TCM_GETITEMA = TCM_FIRST + 5;
+inline constexpr UINT TCM_SETITEMA = TCM_FIRST + 6;
+inline constexpr UINT TCM_INSERTITEMA = TCM_FIRST + 7;
+inline constexpr UINT TCM_DELETEITEM = TCM_FIRST + 8;
+inline constexpr UINT TCM_DELETEALLITEMS = TCM_FIRST + 9;
+inline constexpr UINT TCM_GETITEMRECT = TCM_FIRST + 10;
+inline constexpr UINT TCM_GETCURSEL = TCM_FIRST + 11;
+inline constexpr UINT TCM_SETCURSEL = TCM_FIRST + 12;
+inline constexpr UINT TCM_ADJUSTRECT = TCM_FIRST + 40;
+inline constexpr UINT TCIF_TEXT = 0x0001;
+inline constexpr UINT TCIF_IMAGE = 0x0002;
+inline constexpr UINT TCIF_PARAM = 0x0008;
+inline constexpr UINT TCN_FIRST = UINT(-550);
+inline constexpr UINT TCN_SELCHANGE = TCN_FIRST - 1;    // -551
+inline constexpr UINT TCN_SELCHANGING = TCN_FIRST - 2;  // -552
+// The height of the row of tabs.
+inline constexpr int kTabRowHeight = 20;
+struct TCITEMA {
+  UINT mask;
+  DWORD dwState;
+  DWORD dwStateMask;
+  LPSTR pszText;
+  int cchTextMax;
+  int iImage;
+  LPARAM lParam;
+};
+
 }  // namespace platform

@@ -21,6 +21,8 @@ using COLORREF = uint32_t;  // 0x00BBGGRR
 // Pointer-sized integers, as the message parameters and window data carry them.
 using LONG_PTR = intptr_t;
 using UINT_PTR = uintptr_t;
+using DWORD_PTR = uintptr_t;
+using INT_PTR = intptr_t;
 using WPARAM = UINT_PTR;
 using LPARAM = LONG_PTR;
 using LRESULT = LONG_PTR;

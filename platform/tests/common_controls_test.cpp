@@ -1,0 +1,230 @@
+// Image lists, toolbars and tab controls: their state, what they tell the
+// parent, and what they draw.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/gdi.h"
+#include "platform/messages.h"
+#include "platform/windows.h"
+
+namespace platform {
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kKey = RGB(255, 0, 255);
+
+struct Note {
+  UINT id;
+  UINT code;
+  int item;
+};
+std::vector<Note> gNotes;
+LRESULT gDropDownAnswer = TBDDRET_DEFAULT;
+LRESULT gSelChangingAnswer = 0;
+
+LRESULT Parent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) gNotes.push_back({LOWORD(wParam), WM_COMMAND, 0});
+  if (message == WM_NOTIFY) {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header->code == TBN_DROPDOWN) {
+      gNotes.push_back({UINT(header->idFrom), header->code, reinterpret_cast<NMTOOLBARA*>(lParam)->iItem});
+      return gDropDownAnswer;
+    }
+    gNotes.push_back({UINT(header->idFrom), header->code, 0});
+    if (header->code == TCN_SELCHANGING) return gSelChangingAnswer;
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Two 8x8 images side by side, red and blue, each with a key-coloured corner.
+HBITMAP MakeStrip() {
+  HDC screen = GetDC(nullptr);
+  HBITMAP strip = CreateCompatibleBitmap(screen, 16, 8);
+  ReleaseDC(nullptr, screen);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, strip);
+  const RECT left{0, 0, 8, 8}, right{8, 0, 16, 8};
+  HBRUSH red = CreateSolidBrush(kRed), blue = CreateSolidBrush(kBlue);
+  FillRect(dc, &left, red);
+  FillRect(dc, &right, blue);
+  SetPixel(dc, 0, 0, kKey);
+  SetPixel(dc, 8, 0, kKey);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(red);
+  DeleteObject(blue);
+  return strip;
+}
+
+class CommonControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetUserState();
+    gNotes.clear();
+    gDropDownAnswer = TBDDRET_DEFAULT;
+    gSelChangingAnswer = 0;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = Parent;
+    wc.lpszClassName = "PALETTEWIN";
+    RegisterClassA(&wc);
+    parent = CreateWindowExA(0, "PALETTEWIN", "", WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    strip = MakeStrip();
+    images = ImageList_Create(8, 8, ILC_MASK | ILC_COLOR24, 2, 0);
+  }
+  void TearDown() override {
+    ImageList_Destroy(images);
+    DeleteObject(strip);
+    ResetUserState();
+  }
+  HWND Make(const char* className, int id) {
+    return CreateWindowExA(0, className, "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 60, parent,
+                           reinterpret_cast<HMENU>(uintptr_t(id)), nullptr, nullptr);
+  }
+  static void Click(HWND window, int x, int y) {
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  }
+  static COLORREF PixelOf(HWND window, int x, int y) {
+    UpdateWindow(window);
+    HDC dc = GetDC(window);
+    const COLORREF color = GetPixel(dc, x, y);
+    ReleaseDC(window, dc);
+    return color;
+  }
+  HWND parent = nullptr;
+  HBITMAP strip = nullptr;
+  HIMAGELIST images = nullptr;
+};
+
+TEST_F(CommonControlsTest, ImageListsCutAStripAndDrawThroughTheMask) {
+  EXPECT_EQ(ImageList_AddMasked(images, strip, kKey), 0);
+  EXPECT_EQ(ImageList_GetImageCount(images), 2);
+  HDC screen = GetDC(nullptr);
+  HBITMAP target = CreateCompatibleBitmap(screen, 20, 10);
+  ReleaseDC(nullptr, screen);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, target);
+  const RECT all{0, 0, 20, 10};
+  FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  EXPECT_TRUE(ImageList_Draw(images, 1, dc, 2, 1, ILD_TRANSPARENT));
+  EXPECT_EQ(GetPixel(dc, 3, 2), kBlue);
+  EXPECT_EQ(GetPixel(dc, 2, 1), RGB(255, 255, 255));  // the key colour leaves the background
+  EXPECT_EQ(GetPixel(dc, 9, 8), kBlue);
+  EXPECT_EQ(GetPixel(dc, 9, 9), RGB(255, 255, 255));   // only 8 rows
+  EXPECT_EQ(GetPixel(dc, 10, 8), RGB(255, 255, 255));  // and 8 columns
+  // Indexes out of range and lists already destroyed draw nothing.
+  EXPECT_FALSE(ImageList_Draw(images, 2, dc, 0, 0, ILD_NORMAL));
+  HIMAGELIST gone = ImageList_Create(4, 4, 0, 0, 0);
+  ImageList_Destroy(gone);
+  EXPECT_FALSE(ImageList_Draw(gone, 0, dc, 0, 0, ILD_NORMAL));
+  EXPECT_EQ(ImageList_Add(gone, strip, nullptr), -1);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(target);
+}
+
+TEST_F(CommonControlsTest, ToolbarButtonsClickCheckAndDropDown) {
+  ImageList_AddMasked(images, strip, kKey);
+  HWND bar = Make(kToolbarClass, 108);
+  SendMessageA(bar, TB_BUTTONSTRUCTSIZE, 20, 0);
+  SendMessageA(bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(20, 20));
+  SendMessageA(bar, TB_SETBITMAPSIZE, 0, MAKELPARAM(8, 8));
+  SendMessageA(bar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
+  SendMessageA(bar, TB_SETIMAGELIST, 0, LPARAM(images));
+  const TBBUTTON buttons[] = {
+      {0, 301, TBSTATE_ENABLED, BTNS_CHECK, {}, 0, -1},
+      {0, 0, 0, BTNS_SEP, {}, 0, -1},
+      {1, 302, TBSTATE_ENABLED, BTNS_DROPDOWN, {}, 0, -1},
+      {1, 303, 0, BTNS_BUTTON, {}, 0, -1},  // disabled
+  };
+  EXPECT_TRUE(SendMessageA(bar, TB_ADDBUTTONSA, 4, LPARAM(buttons)));
+  EXPECT_EQ(SendMessageA(bar, TB_BUTTONCOUNT, 0, 0), 4);
+  EXPECT_EQ(SendMessageA(bar, TB_COMMANDTOINDEX, 302, 0), 2);
+  RECT r{};
+  ASSERT_TRUE(SendMessageA(bar, TB_GETRECT, 302, LPARAM(&r)));
+  EXPECT_EQ(r.left, 20 + 8);
+  EXPECT_EQ(r.right, 20 + 8 + 20 + kToolbarArrowWidth);
+
+  // A check button toggles and reports its id; a disabled button says nothing.
+  Click(bar, 5, 5);
+  EXPECT_EQ(SendMessageA(bar, TB_ISBUTTONCHECKED, 301, 0), 1);
+  Click(bar, 5, 5);
+  EXPECT_EQ(SendMessageA(bar, TB_ISBUTTONCHECKED, 301, 0), 0);
+  RECT off{};
+  SendMessageA(bar, TB_GETRECT, 303, LPARAM(&off));
+  Click(bar, off.left + 3, 5);
+  // The face of the drop-down button is a click; its arrow asks the parent, and
+  // "treat as pressed" makes it a click too.
+  Click(bar, r.left + 3, 5);
+  Click(bar, r.right - 3, 5);
+  gDropDownAnswer = TBDDRET_TREATPRESSED;
+  Click(bar, r.right - 3, 5);
+  ASSERT_EQ(gNotes.size(), 6u);
+  EXPECT_EQ(gNotes[0].id, 301u);
+  EXPECT_EQ(gNotes[1].id, 301u);
+  EXPECT_EQ(gNotes[2].id, 302u);
+  EXPECT_EQ(gNotes[2].code, WM_COMMAND);
+  EXPECT_EQ(gNotes[3].code, TBN_DROPDOWN);
+  EXPECT_EQ(gNotes[3].item, 302);
+  EXPECT_EQ(gNotes[4].code, TBN_DROPDOWN);
+  EXPECT_EQ(gNotes[5].id, 302u);
+  EXPECT_EQ(gNotes[5].code, WM_COMMAND);
+
+  // The application value of a button, and the pictures the buttons show.
+  TBBUTTONINFOA info{sizeof info, TBIF_LPARAM, 0, 0, 0, 0, 0, 77, nullptr, 0};
+  EXPECT_TRUE(SendMessageA(bar, TB_SETBUTTONINFOA, 302, LPARAM(&info)));
+  info.lParam = 0;
+  EXPECT_EQ(SendMessageA(bar, TB_GETBUTTONINFOA, 302, LPARAM(&info)), 2);
+  EXPECT_EQ(info.lParam, 77u);
+  EXPECT_EQ(PixelOf(bar, 10, 10), kRed);                                     // image 0 centred in 20x20
+  EXPECT_EQ(PixelOf(bar, r.left + 10, 10), kBlue);                           // image 1
+  EXPECT_EQ(PixelOf(bar, off.left + 10, 10), GetSysColor(COLOR_BTNSHADOW));  // disabled: greyed
+  EXPECT_EQ(SendMessageA(bar, TB_ISBUTTONCHECKED, 999, 0), -1);
+}
+
+TEST_F(CommonControlsTest, TabsChangeOnClickUnlessTheParentRefuses) {
+  HWND tabs = Make(kTabControlClass, 900);
+  const char* names[] = {"General", "Colour", "Extras"};
+  for (int i = 0; i < 3; ++i) {
+    TCITEMA item{TCIF_TEXT | TCIF_PARAM, 0, 0, const_cast<LPSTR>(names[i]), 0, -1, LPARAM(10 + i)};
+    EXPECT_EQ(SendMessageA(tabs, TCM_INSERTITEMA, WPARAM(i), LPARAM(&item)), i);
+  }
+  EXPECT_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 0);
+  RECT second{};
+  ASSERT_TRUE(SendMessageA(tabs, TCM_GETITEMRECT, 1, LPARAM(&second)));
+  EXPECT_GT(second.left, 0);
+
+  Click(tabs, second.left + 2, 8);
+  EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 1);
+  ASSERT_EQ(gNotes.size(), 2u);
+  EXPECT_EQ(gNotes[0].code, TCN_SELCHANGING);
+  EXPECT_EQ(gNotes[1].code, TCN_SELCHANGE);
+  EXPECT_EQ(gNotes[1].id, 900u);
+
+  gNotes.clear();
+  gSelChangingAnswer = 1;
+  Click(tabs, 2, 8);
+  EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 1);
+  ASSERT_EQ(gNotes.size(), 1u);  // asked, refused, nothing changed
+
+  // The program's own selection sends nothing; deleting before it keeps the same tab.
+  gNotes.clear();
+  EXPECT_EQ(SendMessageA(tabs, TCM_SETCURSEL, 2, 0), 1);
+  EXPECT_TRUE(SendMessageA(tabs, TCM_DELETEITEM, 0, 0));
+  EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 1);
+  char text[16] = "";
+  TCITEMA read{TCIF_TEXT | TCIF_PARAM, 0, 0, text, sizeof text, 0, 0};
+  ASSERT_TRUE(SendMessageA(tabs, TCM_GETITEMA, 1, LPARAM(&read)));
+  EXPECT_STREQ(text, "Extras");
+  EXPECT_EQ(read.lParam, 12);
+  EXPECT_TRUE(gNotes.empty());
+  EXPECT_EQ(SendMessageA(tabs, TCM_SETCURSEL, 5, 0), -1);
+}
+
+}  // namespace
+}  // namespace platform
