@@ -55,6 +55,8 @@ platform::DialogItemTemplate PlatformItem(DialogItemKind kind, int16_t id, const
     case DialogItemKind::kPopup:
     case DialogItemKind::kCombo: out.className = "ComboBox"; break;
     case DialogItemKind::kList: out.className = "SysListView32"; break;
+    case DialogItemKind::kTab: out.className = kTabControlClass; break;
+    case DialogItemKind::kToolbar: out.className = kToolbarClass; break;
     case DialogItemKind::kSlider:
     case DialogItemKind::kText:
     case DialogItemKind::kUserDrawn: out.className = "Static"; break;

@@ -10,6 +10,7 @@
 #include "host/messages.h"
 #include "host/tools.h"
 #include "host/ui.h"
+#include "ui_internal.h"
 #include "ui_windows.h"
 
 namespace lm {
@@ -42,6 +43,17 @@ bool IsButtonLike(DialogItemKind kind) {
 }
 
 }  // namespace
+
+void TypeIntoItem(DialogItem& item, std::string text) {
+  item.text = std::move(text);
+  if (!item.numeric) return;
+  char* end = nullptr;
+  const double typed = std::strtod(item.text.c_str(), &end);
+  if (end == item.text.c_str() || !std::isfinite(typed)) return;
+  while (*end == ' ') ++end;
+  if (*end != '\0') return;  // "12x" is not a number yet
+  item.value = item.maximum > item.minimum ? std::clamp(typed, item.minimum, item.maximum) : typed;
+}
 
 const ItemSnapshot* ShownDialog::OpenedItem(int16_t item) const {
   for (const ItemSnapshot& snapshot : opened) {
@@ -239,10 +251,18 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
       return;
     case Kind::kTypeText:
       if (item->readOnly) return;
-      item->text = action.text;
+      TypeIntoItem(*item, action.text);
       Event(window, item->id, TM_DIALOG_CHANGED);
       return;
     case Kind::kSetValue:
+      if (item->kind == DialogItemKind::kTab) {
+        // The user shows another tab.
+        if (item->value == action.value) return;
+        item->value = action.value;
+        PushItem(window, *item);
+        Event(window, item->id, TM_DIALOG_TAB_CHANGED);
+        return;
+      }
       item->value = action.value;
       if (item->kind == DialogItemKind::kEdit || item->kind == DialogItemKind::kCombo) {
         char text[64];

@@ -187,6 +187,16 @@ uint8_t InitComboItem(DialogWindow* window, int32_t item, const ItemSource* sour
   return 1;
 }
 
+uint8_t InitTabItem(DialogWindow* window, int32_t item, const ItemSource* source) {
+  DialogItem* target = ItemOf(window, item);
+  if (target == nullptr) return 0;
+  SetKind(window, *target, DialogItemKind::kTab);
+  ApplySource(*target, source);
+  if (target->value < 1.0) target->value = 1.0;
+  Changed(window, target);
+  return 1;
+}
+
 uint8_t InitPushButtonItem(DialogWindow* w, int32_t item) { return Convert(w, item, DialogItemKind::kButton); }
 uint8_t InitCheckBoxItem(DialogWindow* w, int32_t item) { return Convert(w, item, DialogItemKind::kCheckBox); }
 uint8_t InitRadioButtonItem(DialogWindow* w, int32_t item) { return Convert(w, item, DialogItemKind::kRadio); }

@@ -14,6 +14,7 @@
 #include "platform/messages.h"
 #include "platform/windows.h"
 #include "platform_dialogs.h"
+#include "ui_internal.h"
 
 namespace lm::host {
 namespace {
@@ -59,7 +60,7 @@ void Pull(DialogItem& item, UINT message, WPARAM wParam) {
   PushScope reading;
   switch (message) {
     case WM_SETTEXT:
-      if (item.kind != DialogItemKind::kPopup) item.text = WindowText(item.window);
+      if (item.kind != DialogItemKind::kPopup) TypeIntoItem(item, WindowText(item.window));
       break;
     case BM_SETCHECK:
       if (IsCheck(item.kind)) item.value = CallWindowProcA(item.controlProc, item.window, BM_GETCHECK, 0, 0) != 0;
@@ -71,6 +72,12 @@ void Pull(DialogItem& item, UINT message, WPARAM wParam) {
         if (selected == CB_ERR) break;
         if (item.kind == DialogItemKind::kPopup) item.value = double(selected + 1);
         if (item.kind == DialogItemKind::kCombo) item.text = WindowText(item.window);
+      }
+      break;
+    case TCM_SETCURSEL:
+      if (item.kind == DialogItemKind::kTab) {
+        const LRESULT selected = CallWindowProcA(item.controlProc, item.window, TCM_GETCURSEL, 0, 0);
+        if (selected >= 0) item.value = double(selected + 1);
       }
       break;
     case WM_ENABLE: item.enabled = wParam != 0; break;
@@ -91,17 +98,57 @@ LRESULT ItemControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam
     return CallWindowProcA(base, control, message, wParam, lParam);
   }
   PushItem(*window, *item);
-  const LRESULT answer = CallWindowProcA(base, control, message, wParam, lParam);
+  LRESULT answer = 0;
+  if (message == WM_SETTEXT) {
+    // Text the module sets is not the user typing: its EN_CHANGE is no event.
+    PushScope quiet;
+    answer = CallWindowProcA(base, control, message, wParam, lParam);
+  } else {
+    answer = CallWindowProcA(base, control, message, wParam, lParam);
+  }
   // The control may be gone, or the item remade, by what it just did.
   if (ItemOf(control, &window) == item) Pull(*item, message, wParam);
   return answer;
 }
 
-LONG_PTR HostDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
-  if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED || gPushing) return FALSE;
+// A tab control's selection, into the model.
+void PullTab(DialogItem& item) {
+  PushScope reading;
+  const LRESULT selected = CallWindowProcA(item.controlProc, item.window, TCM_GETCURSEL, 0, 0);
+  if (selected >= 0) item.value = double(selected + 1);
+}
+
+LONG_PTR HostDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if ((message != WM_COMMAND && message != WM_NOTIFY) || gPushing) return FALSE;
   DialogWindow* window = DialogOf(dialog);
-  DialogItem* item = window ? window->Item(LOWORD(wParam)) : nullptr;
+  if (window == nullptr) return FALSE;
+  if (message == WM_NOTIFY) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    DialogItem* item = header ? window->Item(int32_t(header->idFrom)) : nullptr;
+    if (item == nullptr || item->window != header->hwndFrom || item->kind != DialogItemKind::kTab) return FALSE;
+    if (header->code == TCN_SELCHANGE) {
+      PullTab(*item);
+      Host::Current()->ui().Event(*window, item->id, TM_DIALOG_TAB_CHANGED);
+    }
+    return TRUE;
+  }
+  // A toolbar reports the button's command id, not its own: the item is found by its window.
+  for (DialogItem& bar : window->items) {
+    if (bar.kind != DialogItemKind::kToolbar || bar.window == nullptr || LPARAM(bar.window) != lParam) continue;
+    int32_t command = LOWORD(wParam);
+    Host::Current()->ui().Event(*window, bar.id, TM_DIALOG_ITEM_HIT, &command);
+    return TRUE;
+  }
+  DialogItem* item = window->Item(LOWORD(wParam));
   if (item == nullptr || item->window == nullptr) return FALSE;
+  if (HIWORD(wParam) == EN_CHANGE && item->kind == DialogItemKind::kEdit) {
+    // The user typed into the field's window.
+    if (item->readOnly) return TRUE;
+    TypeIntoItem(*item, WindowText(item->window));
+    Host::Current()->ui().Event(*window, item->id, TM_DIALOG_CHANGED);
+    return TRUE;
+  }
+  if (HIWORD(wParam) != BN_CLICKED) return FALSE;
   if (IsCheck(item->kind)) {
     item->value = CallWindowProcA(item->controlProc, item->window, BM_GETCHECK, 0, 0) != 0;
   }
@@ -109,6 +156,31 @@ LONG_PTR HostDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lPara
     Host::Current()->ui().Event(*window, item->id, TM_DIALOG_ITEM_HIT);
   }
   return TRUE;
+}
+
+// The tabs come from the item's source menu; the value picks the one shown.
+void PushTabs(DialogItem& item) {
+  const HWND control = item.window;
+  std::vector<std::string> names;
+  if (item.source != nullptr) {
+    for (const MenuNode* entry : item.source->items) names.push_back(entry->text);
+  }
+  bool same = LRESULT(names.size()) == SendMessageA(control, TCM_GETITEMCOUNT, 0, 0);
+  char text[256];
+  for (size_t i = 0; same && i < names.size(); ++i) {
+    TCITEMA tab{TCIF_TEXT, 0, 0, text, int(sizeof text), 0, 0};
+    SendMessageA(control, TCM_GETITEMA, i, LPARAM(&tab));
+    same = names[i] == text;
+  }
+  if (!same) {
+    SendMessageA(control, TCM_DELETEALLITEMS, 0, 0);
+    for (size_t i = 0; i < names.size(); ++i) {
+      TCITEMA tab{TCIF_TEXT, 0, 0, names[i].data(), 0, 0, 0};
+      SendMessageA(control, TCM_INSERTITEMA, i, LPARAM(&tab));
+    }
+  }
+  const double shown = std::round(item.value);
+  if (shown >= 1 && shown <= double(names.size())) SendMessageA(control, TCM_SETCURSEL, WPARAM(shown - 1), 0);
 }
 
 void MakeControl(DialogWindow& window, DialogItem& item) {
@@ -184,7 +256,9 @@ void PushItem(DialogWindow& /*window*/, DialogItem& item) {
                    entry >= 1 && entry <= double(entries.size()) ? WPARAM(entry - 1) : WPARAM(-1), 0);
     }
   }
-  if (item.kind != DialogItemKind::kPopup) {
+  if (item.kind == DialogItemKind::kTab) PushTabs(item);
+  if (item.kind != DialogItemKind::kPopup && item.kind != DialogItemKind::kTab &&
+      item.kind != DialogItemKind::kToolbar) {
     if (WindowText(control) != item.text) SetWindowTextA(control, item.text.c_str());
   }
   if (IsCheck(item.kind)) SendMessageA(control, BM_SETCHECK, item.value != 0.0 ? BST_CHECKED : BST_UNCHECKED, 0);

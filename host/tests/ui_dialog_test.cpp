@@ -120,6 +120,23 @@ TEST_F(UiDialogTest, ItemEventsArriveInOrder) {
   EXPECT_TRUE(ui().shownDialogs().back().closed[6].enabled);
 }
 
+TEST_F(UiDialogTest, ANumberFieldsValueFollowsTheTextAsItIsTyped) {
+  TakeEvents();
+  // Each CHANGED shows the value the procedure reads at that moment: a text
+  // that is not (yet) a number leaves the last number, one past the range is
+  // clamped. Cancel: the module keeps its own setting.
+  script()
+      .TypeText(dialogprobe::kRadius, "42")
+      .TypeText(dialogprobe::kRadius, "4x")
+      .TypeText(dialogprobe::kRadius, " 7 ")
+      .TypeText(dialogprobe::kRadius, "")
+      .TypeText(dialogprobe::kRadius, "1e9")
+      .PressItem(dialogprobe::kCancel);
+  EXPECT_EQ(RunOptions(), 0);
+  EXPECT_THAT(TakeEvents().changedValues, ElementsAre(42.0, 42.0, 7.0, 7.0, 100.0));
+  EXPECT_EQ(settings().radius, 10.0);
+}
+
 TEST_F(UiDialogTest, DisabledItemsCannotBeReached) {
   // Strength is disabled while the mode is Fast: the user's attempt does nothing.
   script().SetValue(dialogprobe::kStrength, 0.9).PressItem(dialogprobe::kOk);

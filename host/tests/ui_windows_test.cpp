@@ -57,6 +57,22 @@ TEST_F(UiWindowsTest, ItemWindowsAndItemCallsShareOneState) {
   EXPECT_EQ(ui().shownDialogs()[0].OpenedItem(dialogprobe::kSmooth)->value, 1.0);
 }
 
+TEST_F(UiWindowsTest, TabsAndToolbarsReportToTheDialogProcedure) {
+  // The procedure clicks the toolbar button and the second tab once the dialog
+  // is open; then the user shows the third tab and presses OK.
+  dialogprobe::EventLog log;
+  fixture_.Send(probe_, dialogprobe::kTakeEvents, &log);
+  ui().script().SetValue(dialogprobe::kTabs, 3).PressItem(dialogprobe::kOk);
+  EXPECT_EQ(fixture_.Send(probe_, dialogprobe::kRunPanels), 1);
+  fixture_.Send(probe_, dialogprobe::kTakeEvents, &log);
+  EXPECT_EQ(log.changedValues, (std::vector<double>{dialogprobe::kToolButton, 2.0, 3.0}));
+  ASSERT_EQ(ui().shownDialogs().size(), 1u);
+  const lm::host::ShownDialog& shown = ui().shownDialogs()[0];
+  EXPECT_EQ(shown.OpenedItem(dialogprobe::kTabs)->value, 1.0);
+  ASSERT_EQ(shown.closed.size(), 4u);
+  EXPECT_EQ(shown.closed[2].value, 3.0);
+}
+
 TEST_F(UiWindowsTest, AClickOnAnItemWindowIsTheUserPressingIt) {
   const Settings before = settings();
   WindowReadings readings;

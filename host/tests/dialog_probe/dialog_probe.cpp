@@ -26,7 +26,15 @@ constexpr lm::DialogItemTemplate kItems[] = {
 };
 constexpr lm::DialogTemplate kOptions = {dialogprobe::kOptionsDialog, "Probe Options", 180, 180,
                                          lm::ResourceList(kItems)};
-constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kOptions)};
+constexpr lm::DialogItemTemplate kPanelItems[] = {
+    {Kind::kButton, dialogprobe::kOk, {150, 100, 170, 160}, "OK"},
+    {Kind::kButton, dialogprobe::kCancel, {150, 20, 170, 80}, "Cancel"},
+    {Kind::kTab, dialogprobe::kTabs, {10, 10, 140, 190}, ""},
+    {Kind::kToolbar, dialogprobe::kToolbar, {40, 20, 62, 120}, ""},
+};
+constexpr lm::DialogTemplate kPanels = {dialogprobe::kPanelsDialog, "Probe Panels", 200, 180,
+                                        lm::ResourceList(kPanelItems)};
+constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kOptions), lm::DialogBlob(kPanels)};
 
 Settings gSettings;
 dialogprobe::EventLog gEvents;
@@ -83,6 +91,7 @@ int32_t OptionsProc(lm::DialogWindow* window, int32_t item, uint32_t code, void*
   auto* settings = static_cast<Settings*>(Host().GetDialogUserData(window));
   switch (code) {
     case lm::TM_DIALOG_INIT: InitItems(window, *settings); return 1;
+    case lm::TM_DIALOG_CHANGED: gEvents.changedValues.push_back(Host().GetDialogItemValue(window, item)); return 0;
     case lm::TM_DIALOG_ITEM_HIT:
       if (item == dialogprobe::kMode) {
         const bool best = Host().GetDialogItemValue(window, dialogprobe::kMode) == 2.0;
@@ -131,10 +140,52 @@ int32_t WindowsProc(lm::DialogWindow* window, int32_t item, uint32_t code, void*
   }
 }
 
-int32_t RunOptions(lm::DialogProc proc = OptionsProc) {
+void Click(platform::HWND window, int x, int y) {
+  platform::SendMessageA(window, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, platform::MAKELPARAM(x, y));
+  platform::SendMessageA(window, platform::WM_LBUTTONUP, 0, platform::MAKELPARAM(x, y));
+}
+
+int32_t PanelsProc(lm::DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  using namespace platform;
+  gEvents.codes.push_back(code);
+  gEvents.items.push_back(item);
+  switch (code) {
+    case lm::TM_DIALOG_INIT: {
+      lm::MenuHandle names = Host().NewMenu("tabs", 0, 0);
+      for (const char* name : {"General", "Colour", "Extras"})
+        Host().InsertItemIntoMenu(names, Host().NewMenuItem(name, 0, 0), 0);
+      lm::ItemSource source{};
+      source.menu = names;
+      source.ownsMenu = 1;
+      Host().InitTabItem(window, dialogprobe::kTabs, &source);
+      const HWND bar = ItemWindow(window, dialogprobe::kToolbar);
+      SendMessageA(bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(20, 20));
+      const TBBUTTON button{0, dialogprobe::kToolButton, TBSTATE_ENABLED, BTNS_CHECK, {}, 0, -1};
+      SendMessageA(bar, TB_ADDBUTTONSA, 1, LPARAM(&button));
+      return 1;
+    }
+    case lm::TM_DIALOG_OPENED: {
+      Click(ItemWindow(window, dialogprobe::kToolbar), 5, 5);
+      RECT second{};
+      SendMessageA(ItemWindow(window, dialogprobe::kTabs), TCM_GETITEMRECT, 1, LPARAM(&second));
+      Click(ItemWindow(window, dialogprobe::kTabs), second.left + 2, second.top + 5);
+      return 1;
+    }
+    case lm::TM_DIALOG_TAB_CHANGED: gEvents.changedValues.push_back(Host().GetDialogItemValue(window, item)); return 1;
+    case lm::TM_DIALOG_ITEM_HIT:
+      if (item == dialogprobe::kToolbar) {
+        gEvents.changedValues.push_back(*static_cast<int32_t*>(extra));
+        return 1;
+      }
+      return 0;
+    default: return 0;
+  }
+}
+
+int32_t RunOptions(lm::DialogProc proc = OptionsProc, int16_t id = dialogprobe::kOptionsDialog) {
   lm::DialogRecord record{};
   record.instance = lm::ModuleInstance;
-  record.id = dialogprobe::kOptionsDialog;
+  record.id = id;
   record.proc = proc;
   record.data = &gSettings;
   std::strcpy(record.title, "Probe Options");
@@ -183,6 +234,7 @@ int32_t ToolDispatch() {
     case dialogprobe::kRunThroughWindows:
       gReadings = static_cast<dialogprobe::WindowReadings*>(params.messageData);
       return RunOptions(WindowsProc);
+    case dialogprobe::kRunPanels: return RunOptions(PanelsProc, dialogprobe::kPanelsDialog);
     case dialogprobe::kGetSettings: *static_cast<Settings*>(params.messageData) = gSettings; return 0;
     case dialogprobe::kTakeEvents:
       *static_cast<dialogprobe::EventLog*>(params.messageData) = gEvents;

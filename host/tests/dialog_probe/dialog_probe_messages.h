@@ -20,6 +20,10 @@ inline constexpr int16_t kMode = 104;      // pop-up: Fast, Best
 inline constexpr int16_t kStrength = 105;  // slider 0..1
 inline constexpr int16_t kLabel = 106;     // static text
 inline constexpr int16_t kCommandNumber = 7;
+inline constexpr int16_t kPanelsDialog = 2000;
+inline constexpr int16_t kTabs = 201;     // General, Colour, Extras
+inline constexpr int16_t kToolbar = 202;  // one check button, kToolButton
+inline constexpr int32_t kToolButton = 301;
 
 // The module's settings, changed only by an accepted dialog.
 struct Settings {
@@ -39,6 +43,10 @@ enum Message : uint32_t {
   kDisableCommand = 0x7E100006,     // messageData2 nonzero: TM_MENU_ENABLE disables the item
   kLongWork = 0x7E100007,           // LongWork*: plain progress over `steps` steps
   kRunThroughWindows = 0x7E100008,  // WindowReadings*: the options dialog, its items reached as windows
+  // The panels dialog; once open the procedure clicks its toolbar button and
+  // the second tab through their windows. changedValues logs each TAB_CHANGED's
+  // tab and each toolbar hit's command id.
+  kRunPanels = 0x7E100009,
 };
 
 // What the module's procedure read from the item windows as the user pressed OK.
@@ -53,6 +61,7 @@ struct WindowReadings {
 struct EventLog {
   std::vector<uint32_t> codes;
   std::vector<int32_t> items;
+  std::vector<double> changedValues;  // the item's value as each TM_DIALOG_CHANGED arrived
 };
 
 struct LongWork {

@@ -33,6 +33,8 @@ enum class DialogItemKind : uint16_t {
   kText,       // static text
   kUserDrawn,  // drawn by the module
   kList,       // rows
+  kTab,        // a row of tabs; value = 1-based tab, names from the item's source menu
+  kToolbar,    // buttons the module adds through the item's window; a click is an ITEM_HIT
 };
 
 struct DialogItemTemplate {

@@ -37,6 +37,8 @@ inline constexpr uint32_t TM_DIALOG_MOUSE_DOWN = 0x0A00000D;
 inline constexpr uint32_t TM_DIALOG_CLOSING = 0x0A00001F;
 inline constexpr uint32_t TM_DIALOG_KEY_DOWN = 0x0A000035;
 inline constexpr uint32_t TM_DIALOG_KEY_UP = 0x0A000036;
+// A tab item's value changed (item = the tab item).
+inline constexpr uint32_t TM_DIALOG_TAB_CHANGED = 0x0A00005C;
 
 // Palettes.
 inline constexpr uint32_t TM_GET_PALETTE_INFO = 0x31000001;
