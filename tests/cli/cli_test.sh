@@ -77,8 +77,8 @@ check convert-bad-left-nothing 1 '' -- test -e "$work/c.json"
 cp "$work/a.json" "$work/keep.json"
 check convert-bad-keeps-old 1 '^lumaro: ' -- run convert "$work/bad.json" "$work/keep.json"
 check convert-old-kept 0 '' -- cmp "$work/a.json" "$work/keep.json"
-check convert-no-exporter 1 '^lumaro: no module exports \.pdf$' -- run convert "$work/small.json" "$work/x.pdf"
-check convert-no-export-file 1 '' -- test -e "$work/x.pdf"
+check convert-no-exporter 1 '^lumaro: no module exports \.abc$' -- run convert "$work/small.json" "$work/x.abc"
+check convert-no-export-file 1 '' -- test -e "$work/x.abc"
 touch "$work/picture.svg"
 check convert-no-importer 1 '^lumaro: no module imports \.svg$' -- run convert "$work/picture.svg" "$work/x.json"
 check convert-missing 1 '^lumaro: .*absent\.json: cannot open' -- run convert "$work/absent.json" "$work/x.json"
@@ -130,6 +130,35 @@ check set-known-item-taken 1 '' -- grep -q 17210 <<<"$("$lumaro" --modules "$mod
 check snapshot-written 0 '^89504e470d0a1a0a$' -- sh -c "head -c 8 '$work/shots/01-rasterport-17110.png' | od -An -tx1 | tr -d ' \n'; echo"
 check snapshot-only-dialogs-shown 0 '^01-rasterport-17110\.png$' -- ls "$work/shots"
 passes=$((passes + 5))
+
+# PDF through the PDF module: checked, measured and rendered by readers no one
+# here wrote, each page within 1% of the host's own rendering (pixels that
+# differ by more than a quarter of the range; edges are smoothed differently).
+if [ -e "$modules/docpress.LMT" ] && command -v qpdf >/dev/null && command -v pdftoppm >/dev/null &&
+  command -v compare >/dev/null; then
+  check convert-sample-to-pdf 0 '^$' -- run convert "$sample" "$work/sample.pdf"
+  check pdf-qpdf-check 0 'No syntax or stream encoding errors' -- qpdf --check "$work/sample.pdf"
+  check pdf-pages 0 '^Pages: +3$' -- pdfinfo "$work/sample.pdf"
+  check pdf-page-size 0 '^Page size: +612 x 792 pts' -- pdfinfo "$work/sample.pdf"
+  passes=$((passes + 4))
+  close_to_host() {  # close_to_host PAGE
+    local differ
+    run render "$sample" "$work/host-$1.png" --page "$1" || return 1
+    pdftoppm -r 72 -f "$1" -l "$1" -singlefile -png "$work/sample.pdf" "$work/pdf-$1" || return 1
+    differ=$(compare -metric AE -fuzz 25% "$work/host-$1.png" "$work/pdf-$1.png" /dev/null 2>&1)
+    echo "$differ pixels differ"
+    [ "${differ%%.*}" -le $((612 * 792 / 100)) ]
+  }
+  for page in 1 2 3; do
+    check "pdf-page-$page-pixels" 0 'pixels differ' -- close_to_host "$page"
+    passes=$((passes + 1))
+  done
+  if command -v script >/dev/null; then
+    rm -f "$work/bar.pdf"
+    check pdf-progress-bar 0 '100%' -- script -qec "'$lumaro' --modules '$modules' convert '$sample' '$work/bar.pdf'" /dev/null
+    passes=$((passes + 1))
+  fi
+fi
 
 echo "$((passes - failures)) passed, $failures failed"
 [ "$failures" = 0 ]

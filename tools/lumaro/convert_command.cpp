@@ -1,6 +1,8 @@
 // lumaro convert INPUT OUTPUT [--to FORMAT] [--set KEY=VALUE]...
 #include "convert_command.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -10,6 +12,7 @@
 #include "host/files.h"
 #include "host/host.h"
 #include "host/tools.h"
+#include "host/ui.h"
 
 namespace lumaro {
 namespace {
@@ -115,9 +118,23 @@ void WriteOutput(lm::host::Host& host, const ConvertArgs& args) {
       throw std::runtime_error("the --set options are too long");
   }
   const bool existed = fs::exists(args.output);
+  // The host's progress display as a bar, on a terminal only.
+  const bool bar = isatty(STDERR_FILENO) != 0;
+  if (bar) {
+    host.ui().status().SetProgressCallback([](const lm::host::ProgressState& state) {
+      const int percent = static_cast<int>(state.fraction() * 100 + 0.5);
+      const int filled = percent * 30 / 100;
+      std::fprintf(stderr, "\r[%s%s] %3d%% %s\x1b[K", std::string(filled, '#').c_str(),
+                   std::string(30 - filled, ' ').c_str(), percent, state.text.c_str());
+    });
+  }
   files.SetFileOperationMode(lm::kFileOperationBatch);
   const lm::host::FileOperationResult result = files.ExportFile(args.output.string(), type);
   files.SetFileOperationMode(0);
+  if (bar) {
+    host.ui().status().SetProgressCallback(nullptr);
+    std::fputc('\n', stderr);
+  }
   if (!result.refusal.empty() || result.status != 0) {
     std::error_code ignored;
     if (!existed) fs::remove(args.output, ignored);

@@ -1,0 +1,88 @@
+// The module as the host sees it: its file type, and exports of the bundled
+// sample that the PDF checkers accept.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "host/document_file.h"
+#include "host/files.h"
+#include "host_testing/module_host.h"
+
+namespace {
+
+constexpr uint32_t kCode = lm::FourCC(" PDF");
+
+std::string RunCommand(const std::string& command, int* status) {
+  std::string output;
+  std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  char buffer[4096];
+  size_t n = 0;
+  while (pipe != nullptr && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  const int raw = pipe != nullptr ? pclose(pipe) : -1;
+  *status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return output;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class DocpressTest : public ::testing::Test {
+ protected:
+  DocpressTest() { modules.Start({"docpress"}); }
+  lm::host::Files& files() { return modules.host().files(); }
+  lm::testing::ModuleHost modules;
+  lm::testing::TempFolder folder;
+};
+
+TEST_F(DocpressTest, RegistersItsFileType) {
+  const uint32_t id = files().LookUp(lm::kFileTypeExport, "pdf");
+  ASSERT_NE(id, 0u);
+  const lm::FileTypeRecord& r = files().Type(lm::kFileTypeExport, id)->record;
+  EXPECT_EQ(r.owner, kCode);
+  EXPECT_STREQ(r.pattern, "*.PDF");
+  EXPECT_STREQ(r.name, "Acrobat (*.PDF)");
+  EXPECT_STREQ(r.extension, "pdf");
+  EXPECT_EQ(r.version, 1);
+  EXPECT_EQ(r.formatId, 1u);
+  EXPECT_EQ(r.count, 2);
+  EXPECT_EQ(r.flags, 0x8080u);
+  EXPECT_EQ(r.hasOptionText, 1);
+  EXPECT_STREQ(r.optionText, "reso=72");
+}
+
+TEST_F(DocpressTest, ExportsTheSampleToACheckedFile) {
+  lm::host::LoadDocumentFile(modules.host(), std::filesystem::path(LUMARO_SOURCE_DIR) / "samples/sample.json");
+  const std::string path = (folder.path() / "sample.pdf").string();
+  const lm::host::FileOperationResult result = files().ExportFile(path, files().LookUp(lm::kFileTypeExport, "pdf"));
+  ASSERT_EQ(result.status, 0) << result.refusal;
+  const auto type = files().CreatorAndType(path);
+  ASSERT_TRUE(type.has_value());
+  EXPECT_EQ(type->first, lm::FourCC("CARO"));
+  EXPECT_EQ(type->second, lm::FourCC("PDF "));
+  const std::string text = ReadFile(path);
+  EXPECT_EQ(text.rfind("%PDF-1.2\r\n", 0), 0u);
+  EXPECT_NE(text.find("/FlateDecode"), std::string::npos);
+  int status = 0;
+  if (RunCommand("command -v qpdf", &status), status != 0) GTEST_SKIP() << "qpdf is not installed";
+  const std::string check = RunCommand("qpdf --check '" + path + "'", &status);
+  EXPECT_EQ(status, 0) << check;
+  // The uncompressed content: each page opens with its matrix and pen.
+  const std::string plain = (folder.path() / "plain.pdf").string();
+  RunCommand("qpdf --qdf --object-streams=disable '" + path + "' '" + plain + "'", &status);
+  const std::string qdf = ReadFile(plain);
+  EXPECT_NE(qdf.find("q\n1 0 0 -1 0 792 cm\n0 w\n"), std::string::npos);
+  EXPECT_NE(qdf.find(" rg\n"), std::string::npos);
+  EXPECT_NE(qdf.find(" c\n"), std::string::npos);
+  EXPECT_NE(qdf.find("W"), std::string::npos);
+}
+
+}  // namespace
