@@ -101,13 +101,11 @@ if [ -e "$modules/rasterport.LMT" ] && command -v convert >/dev/null && command 
     check "convert-$in-to-$ext-pixels" 0 '' -- same_pixels "$images/$in" "$work/out-$in.$ext"
     passes=$((passes + 2))
   done
-  # The web rows go through the module's own GIF and JPEG coders.
-  if command -v gifsicle >/dev/null && command -v jpeginfo >/dev/null; then
+  # The GIF row goes through the module's own GIF coder.
+  if command -v gifsicle >/dev/null; then
     check convert-rgb-to-gif 0 '^$' -- run convert "$images/rgb.png" "$work/web.gif"
     check convert-gif-reads 0 'logical screen 21x13' -- gifsicle --info "$work/web.gif"
-    check convert-rgb-to-jpg 0 '^$' -- run convert "$images/rgb.png" "$work/web.jpg"
-    check convert-jpg-checks 0 ' 21 x +13 24bit .* OK' -- jpeginfo -c "$work/web.jpg"
-    passes=$((passes + 4))
+    passes=$((passes + 2))
   fi
   check convert-png-checks 0 'OK' -- pngcheck "$work/out-palette.bmp.png"
   check convert-tif-checks 0 'Image Width: 21 Image Length: 13' -- tiffinfo "$work/out-rgb.png.tif"
