@@ -7,6 +7,7 @@
 #include "host/host.h"
 #include "host/strings.h"
 #include "host/tools.h"
+#include "sdk/byte_order.h"
 
 namespace lm::host {
 
@@ -34,6 +35,19 @@ struct Playing {
   ~Playing() { --depth; }
   int& depth;
 };
+// Steps of the host's file export ('mfil' 26054) come from several exporters;
+// each names its own kind as the enumerated item 36501, and the module gets
+// the step back under that kind.
+uint32_t PlayedActionId(const RecordedStep& step) {
+  constexpr uint32_t kFileActionOwner = 0x6d66696c, kFileExportStep = 26054, kExporterKindKey = 36501;
+  if (step.ownerCode != kFileActionOwner || step.actionId != kFileExportStep || !step.descriptor) return step.actionId;
+  for (const DescriptorItem& item : step.descriptor->items) {
+    if (item.key == kExporterKindKey && item.type == kTypeEnumerated && item.value.size() == 4)
+      return LoadLE32(item.value.data());
+  }
+  return step.actionId;
+}
+
 }  // namespace
 
 int32_t Actions::PlayStep(RecordedStep& step, bool withDialogs) {
@@ -45,8 +59,9 @@ int32_t Actions::PlayStep(RecordedStep& step, bool withDialogs) {
   }
   const bool dialog = withDialogs && step.dialogMode == kStepDialogShown;
   // The module may replace the descriptor while it collects parameters.
+  const uint32_t actionId = PlayedActionId(step);
   ActionDescriptor* holder = step.descriptor.release();
-  ActionPlayRecord record{dialog ? kReplayDialogsAllowed : kReplayNoDialogs, step.actionId, &holder, kResultRefused};
+  ActionPlayRecord record{dialog ? kReplayDialogsAllowed : kReplayNoDialogs, actionId, &holder, kResultRefused};
   const int32_t answer = tools.Send(step.module, TM_ACTION_PLAY, &record);
   step.descriptor.reset(holder);
   return answer == kResultRefused ? kResultRefused : record.result;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "host/actions.h"
 #include "host/host.h"
 #include "host/pipes.h"
 
@@ -28,9 +29,17 @@ Files::Files(Host& host) : host_(host) {
   FillPipeOperations(host);
   FillFileTypeOperations(host);
   FillFolderOperations(host);
+  // Recorded steps keep file specifications as their paths.
+  host.actions().SetFileSpecResolver({[this](HostHandle32 spec, std::string& path) {
+                                        const std::string* known = SpecPath(spec);
+                                        if (known != nullptr) path = *known;
+                                        return known != nullptr;
+                                      },
+                                      [this](const std::string& path) { return NewSpec(path); }});
 }
 
 Files::~Files() {
+  host_.actions().SetFileSpecResolver({});
   // Unfinished output pipes remove their temporary files here.
   inputs_.clear();
   outputs_.clear();

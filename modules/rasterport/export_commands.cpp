@@ -1,18 +1,25 @@
 #include "export_commands.h"
 
+#include <strings.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "export_driver.h"
+#include "export_options.h"
 #include "format_registration.h"
 #include "format_tables.h"
 #include "image_errors.h"
+#include "image_io_suite.h"
 #include "platform/strings.h"
 #include "rasterport_ids.h"
+#include "sdk/fixed.h"
 #include "sdk/host_services.h"
+#include "sdk/services/action_service.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/image_doc_service.h"
 #include "sdk/services/page_service.h"
@@ -20,6 +27,7 @@
 #include "sdk/services/selection_service.h"
 #include "sdk/suite_broker.h"
 #include "shell/module_globals.h"
+#include "web_settings.h"
 
 namespace lm::rasterport {
 namespace {
@@ -85,15 +93,111 @@ int32_t MakeExportImage(uint32_t kind, int32_t row, ImageDoc** out) {
   return status;
 }
 
+// True when the file's name ends in a JPEG extension.
+bool NamesJpeg(FileSpec file) {
+  char path[1024] = {};
+  if (file == 0 || Services().fileSystem->GetFileSpecPath(file, path, sizeof path) != 0) return false;
+  const char* dot = std::strrchr(path, '.');
+  if (dot == nullptr || std::strchr(dot, '/') != nullptr) return false;
+  for (const char* extension : {".jpg", ".jpe", ".jpeg"})
+    if (strcasecmp(dot, extension) == 0) return true;
+  return false;
+}
+
+// The settings of a web row's export: what a replayed action put into the
+// current export options, else the row's defaults. Without the preview
+// dialog, where the user picks GIF or JPEG, the GIF/JPEG row writes a JPEG
+// when the chosen file's name asks for one.
+WebSettings* WebSettingsFor(int32_t code, FileSpec file) {
+  const ExportFormatOptions* current = GetCurrentExportOptions();
+  const bool replayed = current != nullptr && current->state() == -1 && current->block() != nullptr;
+  if (replayed && current->formatCode() == kCodeGif) {
+    const auto& options = *static_cast<const GifExportOptions*>(current->block());
+    auto* gif = new (std::nothrow) GifSettings;
+    if (gif == nullptr) return nullptr;
+    gif->SetMaxColors(options.maxColors);
+    gif->palette = options.palette >= 1 && options.palette <= 3 ? options.palette : 4;
+    gif->ditherAmount = float(options.ditherAmount / 100.0);
+    gif->optimized = options.optimized;
+    gif->dither = options.dither;
+    gif->interlaced = options.interlaced;
+    return gif;
+  }
+  if (replayed && current->formatCode() == kCodeJpeg) {
+    const auto& options = *static_cast<const JpegExportOptions*>(current->block());
+    auto* jpeg = new (std::nothrow) JpegSettings;
+    if (jpeg == nullptr) return nullptr;
+    jpeg->quality = float(options.quality) / 100.0f;
+    jpeg->smoothing = options.smoothing;
+    jpeg->progressive = options.progressive;
+    jpeg->downsampling = options.downsampling;
+    jpeg->optimized = options.optimized;
+    return jpeg;
+  }
+  if (code == kCodeHiddenJpeg || (code == kCodeWebImage && NamesJpeg(file))) return new (std::nothrow) JpegSettings;
+  auto* gif = new (std::nothrow) GifSettings;
+  if (gif != nullptr && code == kCodeGifAnimation && replayed && current->formatCode() == kCodeGifAnimation)
+    gif->interlaced = static_cast<const GifAnimationOptions*>(current->block())->flags[2];
+  return gif;
+}
+
+// After a successful web export while recording, the settings used go into
+// the current export options so that the recorded step replays them.
+void StoreWebSettingsForRecording(const WebSettings& settings, const ImageDoc& image) {
+  ExportFormatOptions* current = GetCurrentExportOptions();
+  if (current == nullptr || Services().action->IsRecording() == 0) return;
+  const int16_t resolution = int16_t(std::lround(FixedToDouble(image.horizontalResolution)));
+  const RasterExportSettings& raster = *GetExportSettings();
+  if (settings.Kind() == kGifSettingsKind) {
+    const auto& gif = static_cast<const GifSettings&>(settings);
+    auto* options = static_cast<GifExportOptions*>(current->Options(kCodeGif));
+    options->resolution = resolution;
+    options->optionA = raster.optionA;
+    options->maxColors = int16_t(gif.MaxColors());
+    options->optimized = uint8_t(gif.optimized != 0);
+    options->dither = uint8_t(gif.dither != 0);
+    options->ditherAmount = double(gif.ditherAmount) * 100.0;
+    options->interlaced = uint8_t(gif.interlaced != 0);
+    options->palette = gif.palette >= 1 && gif.palette <= 3 ? gif.palette : 4;
+  } else {
+    const auto& jpeg = static_cast<const JpegSettings&>(settings);
+    auto* options = static_cast<JpegExportOptions*>(current->Options(kCodeJpeg));
+    options->imageMode = image.mode;
+    options->resolution = resolution;
+    options->optionA = raster.optionA;
+    options->quality = int16_t(jpeg.quality * 100.0f);
+    options->smoothing = int16_t(jpeg.smoothing);
+    options->progressive = uint8_t(jpeg.progressive != 0);
+    options->downsampling = uint8_t(jpeg.downsampling != 0);
+    options->optimized = uint8_t(jpeg.optimized != 0);
+  }
+}
+
+bool IsWebCode(uint32_t code) { return code == kCodeWebImage || code == kCodeHiddenJpeg || code == kCodeGifAnimation; }
+
+// The GIF/JPEG rows go through the module's own coders. The preview dialog
+// of an interactive web export is not part of this host, so the file is
+// written with the settings at hand.
+int32_t WriteWebRow(int32_t row, ImageDoc* image, FileSpec file) {
+  WebSettings* settings = WebSettingsFor(int32_t(ExportFormatTable[row].formatCode), file);
+  if (settings == nullptr) return -108;
+  int32_t error = ExportWebImage(image, &settings, file, nullptr, kImageIoWriteFile | kImageIoShowProgress, 1, nullptr);
+  if (error == 0) StoreWebSettingsForRecording(*settings, *image);
+  delete settings;
+  return error;
+}
+
 }  // namespace
 
-int32_t HandleFileExport(FileRecord& record) {
+int32_t HandleFileExport(FileRecord& record, ImageDoc* given, int32_t /*fromAction*/) {
   record.status = -1;
   const int32_t row = int32_t(record.formatRow);
   int32_t error = row < 0 || row >= kExportRowCount ? kStatusNoRow : 0;
-  ImageDoc* image = nullptr;
-  if (error == 0) error = MakeExportImage(record.kind, row, &image);
-  if (error == 0) {
+  ImageDoc* image = given;
+  if (error == 0 && image == nullptr) error = MakeExportImage(record.kind, row, &image);
+  if (error == 0 && IsWebCode(ExportFormatTable[row].formatCode)) {
+    error = WriteWebRow(row, image, record.fileSpec);
+  } else if (error == 0) {
     ExportRequest request;
     request.mode = kExportHost;
     request.formatIndex = uint32_t(row);
@@ -135,14 +239,22 @@ int32_t ExportSelectionCommand(int32_t row) {
   if (int32_t e = files.SaveFileDialog(&dialog, &file)) return e == -129 ? kStatusCancelled : e;
   ImageDoc* image = nullptr;
   int32_t error = MakeExportImage(kFileExportSelection, row, &image);
-  if (error == 0) {
+  if (error == 0 && IsWebCode(ExportFormatTable[row].formatCode)) {
+    error = WriteWebRow(row, image, file);
+  } else if (error == 0) {
     ExportRequest request;
     request.mode = kExportCommand;
     request.formatIndex = uint32_t(row);
     request.file = file;
     error = WriteImageThroughHandler(request, image);
   }
-  files.DisposeFileSpec(file);
+  // A recorded command replays to the file it wrote.
+  ExportFormatOptions* current = GetCurrentExportOptions();
+  if (current != nullptr && current->state() == 1 && current->file == 0) {
+    current->file = file;
+  } else {
+    files.DisposeFileSpec(file);
+  }
   return error;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "sdk/image_records.h"
 #include "sdk/records.h"
 
 namespace lm::rasterport {
@@ -11,8 +12,9 @@ namespace lm::rasterport {
 // TM_FILE_EXPORT: writes what the record's kind names (the current page's
 // objects, the selection or an object list) through the record's row. The
 // record's status becomes 0 done, 2 cancelled or -3 failed, with the error in
-// errorWord and, on failure, the reason in text.
-int32_t HandleFileExport(FileRecord& record);
+// errorWord and, on failure, the reason in text. `image`, when given, is
+// written instead; `fromAction` is 1 when a recorded step runs it.
+int32_t HandleFileExport(FileRecord& record, ImageDoc* image = nullptr, int32_t fromAction = 0);
 
 // The export command of `row`: asks for a file and writes the selection.
 int32_t ExportSelectionCommand(int32_t row);

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "export_actions.h"
 #include "export_commands.h"
 #include "format_tables.h"
 #include "import_commands.h"
 #include "module_state.h"
 #include "rasterport_startup.h"
+#include "sdk/host_services.h"
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/records.h"
@@ -100,6 +102,17 @@ int32_t PlaceRaster(PlaceRasterFile& request) {
   return error;
 }
 
+bool Recording() { return ModuleHostGlobals->hostServices->action->IsRecording() != 0; }
+
+// The host's save in a raster format; a successful one is recorded as a step
+// while the host records.
+int32_t FileExport(FileRecord& record) {
+  ExportFormatOptions options(-1);
+  const int32_t error = HandleFileExport(record);
+  if (error == 0 && Recording()) PerformExportForRecord(record);
+  return error;
+}
+
 }  // namespace
 
 int32_t RasterPortDispatch() {
@@ -111,7 +124,10 @@ int32_t RasterPortDispatch() {
     case TM_PUBLISH_SUITES: return PublishRasterSuites();
     case TM_RESTORE_SUITES: return RestoreRasterSuites();
     case TM_QUERY_IMPORT_FILTER: return QueryFilter(*static_cast<QueryImportFilter*>(data));
-    case TM_MENU_COMMAND: return HandleMenuCommand(static_cast<MenuCommandRecord*>(data)->command);
+    case TM_MENU_COMMAND: {
+      ExportFormatOptions options(-1);
+      return HandleMenuCommand(static_cast<MenuCommandRecord*>(data)->command);
+    }
     case TM_MENU_ENABLE: {
       auto* record = static_cast<MenuCommandRecord*>(data);
       HandleMenuEnable(record->item, record->command);
@@ -120,7 +136,19 @@ int32_t RasterPortDispatch() {
     case TM_MENU_HELP: HandleMenuHelp(static_cast<MenuCommandRecord*>(data)->command); return 0;
     case TM_FILE_FORMAT_LEVEL: *static_cast<uint8_t*>(data) = 10; return 0;
     case TM_FILE_IMPORT: return FileImport(*static_cast<FileRecord*>(data));
-    case TM_FILE_EXPORT: return HandleFileExport(*static_cast<FileRecord*>(data));
+    case TM_FILE_EXPORT: return FileExport(*static_cast<FileRecord*>(data));
+    case TM_ACTION_PLAY: {
+      auto& request = *static_cast<ActionPlayRecord*>(data);
+      ExportFormatOptions options(ExportActionFormatCode(request.actionId));
+      PlayExportStep(request);
+      return 1;
+    }
+    case TM_ACTION_PERFORM: {
+      const auto& request = *static_cast<const ActionPerformRecord*>(data);
+      ExportFormatOptions options(ExportActionFormatCode(request.actionId));
+      PerformExportStep(request);
+      return 1;
+    }
     case TM_PLACE_RASTER_FILE: return PlaceRaster(*static_cast<PlaceRasterFile*>(data));
     case TM_ACQUIRE_TIFF_PROXY: {
       auto& request = *static_cast<AcquireTiffProxyRequest*>(data);

@@ -2,6 +2,7 @@
 
 #include "coders/gif_image_suite.h"
 #include "coders/gif_suite_table.h"
+#include "export_actions.h"
 #include "export_commands.h"
 #include "format_registration.h"
 #include "format_tables.h"
@@ -9,9 +10,12 @@
 #include "image_io_suite.h"
 #include "import_commands.h"
 #include "rasterport_ids.h"
+#include "sdk/host_services.h"
 #include "sdk/procs/documents_types.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
+#include "sdk/services/paint_suites.h"
+#include "sdk/services/selection_service.h"
 #include "sdk/suite_broker.h"
 #include "shell/module_globals.h"
 
@@ -40,10 +44,34 @@ void AddCameraCommand() {
 bool IsImportCommand(int32_t command) { return command >= 101 && command <= 122; }
 bool IsExportCommand(int32_t command) { return command >= 201 && command <= 211; }
 
+// An export command writes the selection: one paint object, and for the
+// ICON row one of 32 by 32 pixels.
+bool ExportCommandEnabled(int32_t command) {
+  const HostProcs& host = *ModuleHostProcs;
+  const int32_t row = FindExportRowByCommand(command);
+  SelectionService& selection = *ModuleHostGlobals->hostServices->selection;
+  if (row < 0 || host.HasActiveDocument() == 0 || selection.GetSelectionCount() != 1) return false;
+  SuiteBroker* broker = nullptr;
+  void* table = nullptr;
+  if (host.GetSuiteBroker(&broker) != 0 || broker->AcquireSuite(kPaintObjectSuiteName, 1, &table) != 0) return false;
+  auto* paint = static_cast<PaintObjectSuite*>(table);
+  const ObjectRef object = selection.GetSelectedObject(1);
+  int32_t isPaint = 0;
+  bool enabled = paint->IsPaintObject(object, &isPaint) == 0 && isPaint == 1;
+  if (enabled && ExportFormatTable[row].formatCode == 17) {
+    const ImageDoc* image = nullptr;
+    enabled = paint->GetImageInfo(object, &image) == 0 && image != nullptr && image->width == 32 && image->height == 32;
+  }
+  broker->ReleaseSuite(kPaintObjectSuiteName, 1);
+  return enabled;
+}
+
 }  // namespace
 
 int32_t StartRasterModule(int16_t toolId) {
   const HostProcs& host = *ModuleHostProcs;
+  ResetExportSettings();
+  SetCurrentExportOptions(nullptr);
   SuiteBroker* broker = nullptr;
   PaintProxySuite* proxy = nullptr;
   if (host.GetSuiteBroker(&broker) != 0 ||
@@ -76,7 +104,10 @@ int32_t PublishRasterSuites() {
   return status;
 }
 
-int32_t RestoreRasterSuites() { return RestoreGifImageSuite(*ModuleHostProcs); }
+int32_t RestoreRasterSuites() {
+  SetCurrentExportOptions(nullptr);
+  return RestoreGifImageSuite(*ModuleHostProcs);
+}
 
 int32_t HandleMenuCommand(int32_t command) {
   int32_t error = 0;
@@ -87,6 +118,7 @@ int32_t HandleMenuCommand(int32_t command) {
   } else if (IsExportCommand(command)) {
     const int32_t row = FindExportRowByCommand(command);
     error = row < 0 ? kStatusNoRow : ExportSelectionCommand(row);
+    if (error == 0 && ModuleHostGlobals->hostServices->action->IsRecording() != 0) RecordExportCommand(command);
   }
   if (error != 0 && error != kStatusCancelled && error != 1) {
     const HostProcs& host = *ModuleHostProcs;
@@ -112,6 +144,8 @@ void HandleMenuEnable(MenuHandle item, int32_t command) {
       const LayerRef layer = pages.GetCurrentLayer();
       enabled = layer != kNoRef && pages.GetLayerLocked(layer) == 0;
     }
+  } else if (IsExportCommand(command)) {
+    enabled = ExportCommandEnabled(command);
   }
   if (enabled) {
     host.SetMenuItemEnabled(item, 1);

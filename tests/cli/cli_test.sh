@@ -101,6 +101,12 @@ if [ -e "$modules/rasterport.LMT" ] && command -v convert >/dev/null && command 
     check "convert-$in-to-$ext-pixels" 0 '' -- same_pixels "$images/$in" "$work/out-$in.$ext"
     passes=$((passes + 2))
   done
+  # The GIF row goes through the module's own GIF coder.
+  if command -v gifsicle >/dev/null; then
+    check convert-rgb-to-gif 0 '^$' -- run convert "$images/rgb.png" "$work/web.gif"
+    check convert-gif-reads 0 'logical screen 21x13' -- gifsicle --info "$work/web.gif"
+    passes=$((passes + 2))
+  fi
   check convert-png-checks 0 'OK' -- pngcheck "$work/out-palette.bmp.png"
   check convert-tif-checks 0 'Image Width: 21 Image Length: 13' -- tiffinfo "$work/out-rgb.png.tif"
   # A document file holds a paint object once the host has a content codec
