@@ -1,0 +1,159 @@
+// The set of files one HTML export writes: a single document file, or one
+// file per page with a main file (frame set) and a navigation page, and the
+// resource folder that receives the pages' images. Every file of the set is
+// written under a temporary name beside its target and moved into place only
+// when the whole export succeeded, so a failed export leaves an earlier one
+// as it was; an existing file is replaced only after the user agreed.
+// All text is written as UTF-8 and declared so.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "exportkit/export_driver.h"
+#include "exportkit/filter_file.h"
+#include "exportkit/markup.h"
+
+namespace lm::htmlkit {
+
+// The options the document set reads.
+struct HtmlDocOptions {
+  int32_t createFolder = 1;             // the filter made an export folder for the set
+  int32_t imageFolder = 1;              // images go into a resource folder
+  int32_t separatePages = 1;            // one file per page when there are several
+  int32_t generateMainFile = 1;         // a page set gets its main file
+  int32_t exportMode = 2;               // 1 and 3 table layout, 2 CSS layout
+  int32_t fileFormat = 1;               // 2 XHTML 1.0
+  int32_t lineEnding = 0;               // 1 LF, 2 CR, others CR LF
+  int32_t replaceForeignPageNames = 1;  // page names outside printable ASCII become _page_N
+  int32_t framesAvailable = 1;          // set per document: the pages have a main file around them
+};
+
+class HtmlDocFile;
+
+// What the document set asks of the export that drives it.
+class HtmlDocClient {
+ public:
+  virtual ~HtmlDocClient() = default;
+  virtual HtmlDocOptions* DocOptions() = 0;
+  virtual const char* DocumentTitle() = 0;
+  // Fills `root` (the page's sheet) with the page's content.
+  virtual int32_t ExportPageContent(int32_t pageIndex, exportkit::MarkupNode& root, HtmlDocFile& file) = 0;
+};
+
+enum HtmlFileKind : int32_t {
+  kHtmlSingleFile = 0,
+  kHtmlMainFile = 1,
+  kHtmlPageFile = 2,
+  kHtmlIndexPage = 3,
+  kHtmlNavigationPage = 4,
+};
+
+class HtmlDocFile : public exportkit::ExportDocument, public exportkit::MarkupOutput {
+ public:
+  static constexpr size_t kPathSize = 260;
+  static constexpr size_t kPageNameSize = 128;
+
+  HtmlDocFile(HtmlDocClient& client, const char* targetPath);
+  ~HtmlDocFile() override;
+  HtmlDocFile(const HtmlDocFile&) = delete;
+  HtmlDocFile& operator=(const HtmlDocFile&) = delete;
+
+  // --- ExportDocument
+  int32_t BeginDocument() override;
+  int32_t BeginPage(int32_t pageIndex, FileRecord& record, uintptr_t* pageContext) override;
+  int32_t EndPage(int32_t pageIndex, uintptr_t pageContext) override;
+  int32_t EndDocument() override;
+  void AbortDocument() override;
+  void ReleasePageData(uintptr_t* pageContext) override;
+  virtual int32_t UsesXmlSyntax() const;
+
+  // --- the parts of one file
+  virtual int32_t WriteHead(const char* pageName);
+  virtual int32_t WriteDocumentEnd();
+  // The root of a page's content: the page sheet.
+  virtual exportkit::MarkupNode* NewPageRoot(int32_t pageIndex);
+  int32_t WriteMeta(uint32_t attribute, const char* key, const char* value);
+  int32_t BeginComment(int32_t script);
+  int32_t EndComment(int32_t script);
+
+  // --- services for the writers
+  // The full path of a resource file; `name` (kPathSize bytes) in: the file
+  // name without extension, empty for a unique one; out: the reference to
+  // use in the markup. Null while the resource folder cannot be made.
+  const char* ResourcePath(char* name, const char* extension);
+  // Rewrites `buffer` into a file-name-safe page name.
+  static char* MakePageFileName(char* buffer, int32_t pageNumber, int32_t replaceForeign);
+  // 1 and the 1-based index of `name` among the document's page names.
+  int32_t FindPageName(const char* name, int32_t* index) const;
+  // The title of this file: the document title, with " [page]" in a page file.
+  int32_t PageTitle(const char* pageName, char* buffer, size_t size);
+
+  // --- MarkupOutput
+  int32_t WriteRaw(const char* text, int32_t lineEnd) override;
+  int32_t WriteBreak() override;
+  const char* ToOutputText(const char* text, uint32_t codePage) override;
+  bool XmlEmptyTags() const override { return UsesXmlSyntax() != 0; }
+  void EnterElement() override { indentation_ += 3; }
+  void LeaveElement() override {
+    if (indentation_ >= 3) indentation_ -= 3;
+  }
+
+  const char* LineEnd() const;
+  HtmlFileKind kind() const { return kind_; }
+  int32_t separatePages() const { return separatePages_; }
+  const std::string& targetPath() const { return targetPath_; }
+  const std::vector<std::string>& pageNames() const { return pageNames_; }
+  HtmlDocOptions* options() const { return options_; }
+  HtmlDocClient& client() const { return client_; }
+  // The target path of a page's file (the name made from the page's name).
+  std::string PageFilePath(int32_t pageIndex) const;
+  std::string SiblingPath(const char* suffix) const;
+
+ protected:
+  // A sibling file of the same set, in the main file's folder.
+  HtmlDocFile(HtmlDocFile& main, const std::string& targetPath, HtmlFileKind kind);
+  // Opens the file under its temporary name (asking before an existing
+  // target is to be replaced) and closes it again.
+  int32_t Open();
+  int32_t Close();
+  // Writes the page's content into this file.
+  virtual int32_t WritePage(exportkit::MarkupNode& root);
+  virtual int32_t WriteFrameset();
+  virtual int32_t WriteNavigationPage();
+
+ private:
+  struct StagedFile {
+    FileSpec temporary;
+    std::string target;
+  };
+  void CollectPages();
+  int32_t CommitStaged();
+  void DiscardStaged();
+  int32_t WriteSibling(HtmlFileKind kind, const std::string& path, exportkit::MarkupNode* root, const char* pageName);
+
+  HtmlDocClient& client_;
+  HtmlDocFile* main_;  // this file for the main object
+  std::string targetPath_;
+  std::unique_ptr<exportkit::FilterFile> file_;
+  HtmlDocOptions* options_ = nullptr;
+  HtmlFileKind kind_ = kHtmlSingleFile;
+  int32_t indentation_ = 0;
+  int32_t sheetTop_ = 0;
+  int32_t separatePages_ = 1;
+  int32_t headWritten_ = 0;
+  std::vector<std::string> pageNames_;
+  std::vector<StagedFile> staged_;
+  std::string resourceFolder_;  // with its closing separator
+  std::string resourcePrefix_;  // the reference of the folder, "./x_res/" or ""
+  bool resourceReady_ = false;
+  std::string resourcePath_;
+};
+
+// 1 for the elements that open a block of their own.
+int32_t IsBlockElement(uint32_t tag);
+
+}  // namespace lm::htmlkit

@@ -1,0 +1,49 @@
+// Name ids of the markup table that the HTML writers use.
+#pragma once
+
+#include <cstdint>
+
+namespace lm::htmlkit {
+
+inline constexpr uint32_t kTagHtml = 1024;
+inline constexpr uint32_t kTagHead = 1025;
+inline constexpr uint32_t kTagTitle = 1026;
+inline constexpr uint32_t kTagBody = 1027;
+inline constexpr uint32_t kAttrWidth = 1028;
+inline constexpr uint32_t kAttrHeight = 1029;
+inline constexpr uint32_t kAttrClass = 1030;
+inline constexpr uint32_t kTagStyle = 1031;
+inline constexpr uint32_t kTagDiv = 1032;
+inline constexpr uint32_t kTagSpan = 1033;
+inline constexpr uint32_t kTagMeta = 1034;
+inline constexpr uint32_t kAttrHttpEquiv = 1036;
+inline constexpr uint32_t kAttrName = 1037;
+inline constexpr uint32_t kAttrContent = 1038;
+inline constexpr uint32_t kAttrType = 1039;
+inline constexpr uint32_t kTagP = 1040;
+inline constexpr uint32_t kTagImg = 1043;
+inline constexpr uint32_t kAttrSrc = 1045;
+inline constexpr uint32_t kAttrAlt = 1046;
+inline constexpr uint32_t kAttrHref = 1051;
+inline constexpr uint32_t kTagA = 1052;
+inline constexpr uint32_t kTagMap = 1053;
+inline constexpr uint32_t kTagFrameset = 1060;
+inline constexpr uint32_t kAttrCols = 1061;
+inline constexpr uint32_t kTagFrame = 1065;
+inline constexpr uint32_t kTagNoframes = 1067;
+inline constexpr uint32_t kTagUl = 1068;
+inline constexpr uint32_t kTagLi = 1069;
+inline constexpr uint32_t kTagTable = 1071;
+inline constexpr uint32_t kTagTr = 1075;
+inline constexpr uint32_t kTagTd = 1076;
+inline constexpr uint32_t kAttrTarget = 1079;
+inline constexpr uint32_t kAttrId = 1091;
+inline constexpr uint32_t kAttrXmlns = 1184;
+inline constexpr uint32_t kCssLeft = 2049;
+inline constexpr uint32_t kCssTop = 2050;
+inline constexpr uint32_t kCssWidth = 2051;
+inline constexpr uint32_t kCssHeight = 2052;
+inline constexpr uint32_t kCssPosition = 2080;
+inline constexpr uint32_t kCssAbsolute = 2081;
+
+}  // namespace lm::htmlkit

@@ -1,0 +1,548 @@
+#include "htmlkit/html_doc_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "exportkit/errors.h"
+#include "exportkit/helpers.h"
+#include "exportkit/host_access.h"
+#include "exportkit/message_text.h"
+#include "exportkit/text_encoding.h"
+#include "htmlkit/markup_ids.h"
+#include "sdk/services/file_system_service.h"
+#include "sdk/services/page_service.h"
+
+namespace lm::htmlkit {
+namespace {
+
+using exportkit::MarkupAttributeList;
+using exportkit::MarkupNode;
+using exportkit::PushError;
+
+FileSystemService& Fs() { return *exportkit::Services().fileSystem; }
+PageService& Pages() { return *exportkit::Services().page; }
+
+// A host file spec for a path, disposed with the object.
+class PathSpec {
+ public:
+  explicit PathSpec(const std::string& path) {
+    if (Fs().NewFileSpec(&spec_) != 0) {
+      spec_ = 0;
+    } else if (Fs().SetFileSpecPath(spec_, path.c_str()) != 0) {
+      Fs().DisposeFileSpec(spec_);
+      spec_ = 0;
+    }
+  }
+  ~PathSpec() {
+    if (spec_ != 0) Fs().DisposeFileSpec(spec_);
+  }
+  PathSpec(const PathSpec&) = delete;
+  PathSpec& operator=(const PathSpec&) = delete;
+  FileSpec get() const { return spec_; }
+  bool Exists() const {
+    int32_t status = 0;
+    return spec_ != 0 && Fs().FileExists(spec_, &status) == 1;
+  }
+
+ private:
+  FileSpec spec_ = 0;
+};
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The file name without folder and extension, and the extension with its dot.
+void SplitName(const std::string& path, std::string* stem, std::string* extension) {
+  const std::string name = path.substr(FolderOf(path).size());
+  const size_t dot = name.find_last_of('.');
+  const bool hasExtension = dot != std::string::npos && dot > 0;
+  if (stem != nullptr) *stem = hasExtension ? name.substr(0, dot) : name;
+  if (extension != nullptr) *extension = hasExtension ? name.substr(dot) : std::string(".htm");
+}
+
+std::string PageName(int32_t pageIndex) {
+  char name[HtmlDocFile::kPageNameSize] = {};
+  const PageRef page = Pages().GetPageByIndex(pageIndex);
+  if (page != kNoRef) Pages().GetPageName(page, name, sizeof name);
+  name[sizeof name - 1] = '\0';
+  return name;
+}
+
+int32_t FormatTodayDate(char* buffer, size_t size) {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  if (gmtime_r(&now, &utc) == nullptr) return 0;
+  return std::strftime(buffer, size, "%Y-%m-%d", &utc) > 8 ? 1 : 0;
+}
+
+struct Doctype {
+  const char* keyword;
+  const char* publicId;
+  const char* systemId;
+};
+
+constexpr Doctype kDoctypes[2][2] = {
+    {{"DOCTYPE HTML PUBLIC", "-//W3C//DTD HTML 4.01 Transitional//EN",
+      "http://www.w3.org/TR/1999/REC-html401-19991224/loose.dtd"},
+     {"DOCTYPE HTML PUBLIC", "-//W3C//DTD HTML 4.01 Frameset//EN",
+      "http://www.w3.org/TR/1999/REC-html401-19991224/frameset.dtd"}},
+    {{"DOCTYPE html PUBLIC", "-//W3C//DTD XHTML 1.0 Transitional//EN",
+      "http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd"},
+     {"DOCTYPE html PUBLIC", "-//W3C//DTD XHTML 1.0 Frameset//EN",
+      "http://www.w3.org/TR/xhtml1/DTD/xhtml1-frameset.dtd"}},
+};
+
+}  // namespace
+
+int32_t IsBlockElement(uint32_t tag) {
+  switch (tag) {
+    case kTagP:
+    case kTagDiv:
+    case kTagMap:
+    case kTagHtml:
+    case kTagHead:
+    case kTagFrameset:
+    case kTagNoframes:
+    case kTagBody:
+    case kTagTable:
+    case kTagTr:
+    case kTagTd: return 1;
+    default: return 0;
+  }
+}
+
+HtmlDocFile::HtmlDocFile(HtmlDocClient& client, const char* targetPath)
+    : client_(client), main_(this), targetPath_(targetPath != nullptr ? targetPath : "") {}
+
+HtmlDocFile::HtmlDocFile(HtmlDocFile& main, const std::string& targetPath, HtmlFileKind kind)
+    : client_(main.client_),
+      main_(&main),
+      targetPath_(targetPath),
+      options_(main.options_),
+      kind_(kind),
+      separatePages_(main.separatePages_) {}
+
+HtmlDocFile::~HtmlDocFile() {
+  Close();
+  DiscardStaged();
+}
+
+int32_t HtmlDocFile::UsesXmlSyntax() const { return options_ != nullptr && options_->fileFormat == 2 ? 1 : 0; }
+
+const char* HtmlDocFile::LineEnd() const {
+  if (options_ == nullptr) return "\r\n";
+  switch (options_->lineEnding) {
+    case 1: return "\n";
+    case 2: return "\r";
+    default: return "\r\n";
+  }
+}
+
+// --- staging: every file is written beside its target and moved into place at the end
+
+int32_t HtmlDocFile::Open() {
+  PathSpec target(targetPath_);
+  if (target.get() == 0) {
+    PushError(exportkit::kErrorFileCannotOpen, targetPath_.c_str());
+    return 0;
+  }
+  if (target.Exists()) {
+    exportkit::MessageText question;
+    if (question.AskYesNoId(exportkit::kMsgReplaceFile, 1, targetPath_.c_str()) == 0) {
+      PushError(exportkit::kErrorCancelled);
+      return 0;
+    }
+  }
+  FileSpec temporary = 0;
+  if (Fs().MakeTempFileSpec(target.get(), &temporary) != 0 || temporary == 0) {
+    PushError(exportkit::kErrorFileCannotOpen, targetPath_.c_str());
+    return 0;
+  }
+  main_->staged_.push_back({temporary, targetPath_});
+  file_ = std::make_unique<exportkit::FilterFile>(temporary, false);
+  indentation_ = 0;
+  return file_->Open(0);
+}
+
+int32_t HtmlDocFile::Close() {
+  if (file_ == nullptr) return 1;
+  const int32_t result = file_->Close();
+  file_.reset();
+  return result;
+}
+
+int32_t HtmlDocFile::CommitStaged() {
+  int32_t result = 1;
+  for (const StagedFile& staged : staged_) {
+    PathSpec target(staged.target);
+    if (target.Exists() && Fs().DeleteFile(target.get()) != 0) {
+      PushError(exportkit::kErrorFileCannotWrite, staged.target.c_str());
+      result = 0;
+      continue;
+    }
+    if (Fs().RenameFile(staged.temporary, staged.target.c_str()) != 0) {
+      PushError(exportkit::kErrorFileCannotWrite, staged.target.c_str());
+      Fs().DeleteFile(staged.temporary);
+      result = 0;
+    }
+  }
+  for (const StagedFile& staged : staged_) Fs().DisposeFileSpec(staged.temporary);
+  staged_.clear();
+  return result;
+}
+
+void HtmlDocFile::DiscardStaged() {
+  for (const StagedFile& staged : staged_) {
+    int32_t status = 0;
+    if (Fs().FileExists(staged.temporary, &status) == 1) Fs().DeleteFile(staged.temporary);
+    Fs().DisposeFileSpec(staged.temporary);
+  }
+  staged_.clear();
+}
+
+// --- the document
+
+void HtmlDocFile::CollectPages() {
+  pageNames_.clear();
+  const int32_t count = exportkit::GetPageCount();
+  for (int32_t i = 1; i <= count; ++i) {
+    const std::string name = PageName(i);
+    if (!name.empty()) pageNames_.push_back(name);
+  }
+}
+
+int32_t HtmlDocFile::BeginDocument() {
+  options_ = client_.DocOptions();
+  if (options_ == nullptr) return 0;
+  separatePages_ = options_->separatePages == 1 && exportkit::GetPageCount() > 1 ? 1 : 0;
+  CollectPages();
+  options_->framesAvailable = 1;
+  headWritten_ = 0;
+  sheetTop_ = 0;
+  if (separatePages_ == 0) {
+    kind_ = kHtmlSingleFile;
+    return Open();
+  }
+  kind_ = kHtmlMainFile;
+  if (options_->generateMainFile != 1) {
+    // The pages can still rely on the frames of a main file an earlier export left.
+    PathSpec target(targetPath_);
+    options_->framesAvailable = target.Exists() ? 1 : 0;
+    return 1;
+  }
+  return Open() && WriteHead(nullptr) && WriteFrameset();
+}
+
+MarkupNode* HtmlDocFile::NewPageRoot(int32_t pageIndex) {
+  auto* root = new (std::nothrow) MarkupNode();
+  if (root == nullptr) return nullptr;
+  FixedRect bounds{};
+  exportkit::GetPageBounds(pageIndex, &bounds);
+  const int32_t width = static_cast<uint16_t>(bounds.right >> 16) - static_cast<uint16_t>(bounds.left >> 16);
+  const int32_t height = std::abs(static_cast<uint16_t>(bounds.top >> 16) - static_cast<uint16_t>(bounds.bottom >> 16));
+  bool ok =
+      root->AddChild(kTagDiv, exportkit::kMarkupOpen, 1) != 0 && root->AddAttribute(kAttrClass, "LmSheet", 0) != 0;
+  if (ok && separatePages_ == 0 && exportkit::GetPageCount() > 1) {
+    char name[kPageNameSize];
+    std::snprintf(name, sizeof name, "%s", PageName(pageIndex).c_str());
+    MakePageFileName(name, pageIndex, options_->replaceForeignPageNames);
+    ok = root->AddAttribute(kAttrId, name, 0) != 0;
+  }
+  ok = ok && root->AddStyleKeyword(kCssPosition, kCssAbsolute, 0) && root->AddStyleNumber(kCssLeft, 0, "px", 0) &&
+       root->AddStyleNumber(kCssTop, sheetTop_, "px", 0) && root->AddStyleNumber(kCssWidth, width, "px", 0) &&
+       root->AddStyleNumber(kCssHeight, height, "px", 0);
+  if (!ok) {
+    delete root;
+    return nullptr;
+  }
+  if (separatePages_ == 0) sheetTop_ += height;
+  return root;
+}
+
+int32_t HtmlDocFile::BeginPage(int32_t pageIndex, FileRecord& /*record*/, uintptr_t* pageContext) {
+  *pageContext = 0;
+  options_ = client_.DocOptions();
+  MarkupNode* root = options_ != nullptr ? NewPageRoot(pageIndex) : nullptr;
+  if (root == nullptr) {
+    PushError(exportkit::kErrorCannotExportPage);
+    return 0;
+  }
+  *pageContext = reinterpret_cast<uintptr_t>(root);
+  MarkupNode* sheet = root->CurrentChild(0);
+  return client_.ExportPageContent(pageIndex, sheet != nullptr ? *sheet : *root, *this);
+}
+
+int32_t HtmlDocFile::WritePage(MarkupNode& root) { return root.Write(*this, 1); }
+
+std::string HtmlDocFile::SiblingPath(const char* suffix) const {
+  std::string stem, extension;
+  SplitName(targetPath_, &stem, &extension);
+  return FolderOf(targetPath_) + stem + suffix + extension;
+}
+
+std::string HtmlDocFile::PageFilePath(int32_t pageIndex) const {
+  char name[kPageNameSize];
+  std::snprintf(name, sizeof name, "%s", PageName(pageIndex).c_str());
+  // A page without a name still gets a file of its own.
+  if (name[0] == '\0') std::snprintf(name, sizeof name, "_page_%d", pageIndex);
+  MakePageFileName(name, pageIndex, options_ != nullptr ? options_->replaceForeignPageNames : 1);
+  std::string extension;
+  SplitName(targetPath_, nullptr, &extension);
+  return FolderOf(targetPath_) + name + extension;
+}
+
+int32_t HtmlDocFile::WriteSibling(HtmlFileKind kind, const std::string& path, MarkupNode* root, const char* pageName) {
+  HtmlDocFile sibling(*main_, path, kind);
+  int32_t ok = sibling.Open() && sibling.WriteHead(pageName);
+  if (ok) ok = kind == kHtmlNavigationPage ? sibling.WriteNavigationPage() : sibling.WritePage(*root);
+  ok = ok && sibling.WriteDocumentEnd();
+  return sibling.Close() && ok;
+}
+
+int32_t HtmlDocFile::EndPage(int32_t pageIndex, uintptr_t pageContext) {
+  auto* root = reinterpret_cast<MarkupNode*>(pageContext);
+  if (root == nullptr) return 1;
+  while (root->CloseChild(1) != nullptr) {
+  }
+  if (separatePages_ == 0) {
+    if (headWritten_ == 0) {
+      if (WriteHead(nullptr) == 0) return 0;
+      headWritten_ = 1;
+    }
+    return WritePage(*root);
+  }
+  const std::string name = PageName(pageIndex);
+  return WriteSibling(kHtmlPageFile, PageFilePath(pageIndex), root, name.empty() ? nullptr : name.c_str());
+}
+
+int32_t HtmlDocFile::EndDocument() {
+  int32_t ok = 1;
+  if (file_ != nullptr) {
+    if (separatePages_ == 0 && headWritten_ == 0) ok = WriteHead(nullptr);
+    ok = ok && WriteDocumentEnd();
+    ok = Close() && ok;
+  }
+  if (ok && kind_ == kHtmlMainFile && options_ != nullptr && options_->generateMainFile == 1)
+    ok = WriteSibling(kHtmlNavigationPage, SiblingPath("_n"), nullptr, nullptr);
+  pageNames_.clear();
+  if (!ok) {
+    DiscardStaged();
+    return 0;
+  }
+  return CommitStaged();
+}
+
+void HtmlDocFile::AbortDocument() {
+  Close();
+  DiscardStaged();
+}
+
+void HtmlDocFile::ReleasePageData(uintptr_t* pageContext) {
+  delete reinterpret_cast<MarkupNode*>(*pageContext);
+  *pageContext = 0;
+}
+
+// --- the head and the end of a file
+
+int32_t HtmlDocFile::PageTitle(const char* pageName, char* buffer, size_t size) {
+  const char* title = client_.DocumentTitle();
+  std::snprintf(buffer, size, "%s", title != nullptr ? title : "");
+  if (buffer[0] == '\0') return 0;
+  if (kind_ == kHtmlPageFile && pageName != nullptr && pageName[0] != '\0' &&
+      std::strlen(buffer) + std::strlen(pageName) + 3 < size) {
+    std::strcat(buffer, " [");
+    std::strcat(buffer, pageName);
+    std::strcat(buffer, "]");
+  }
+  return 1;
+}
+
+int32_t HtmlDocFile::WriteMeta(uint32_t attribute, const char* key, const char* value) {
+  MarkupAttributeList list;
+  return list.AddText(attribute, key) && list.AddText(kAttrContent, value) &&
+         WriteTag(kTagMeta, exportkit::kTagEmpty, 1, &list);
+}
+
+int32_t HtmlDocFile::WriteHead(const char* pageName) {
+  options_ = client_.DocOptions();
+  const int xml = UsesXmlSyntax();
+  if (xml && WriteRaw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 1) == 0) return 0;
+  const Doctype& doctype = kDoctypes[xml][kind_ == kHtmlMainFile ? 1 : 0];
+  char line[256];
+  std::snprintf(line, sizeof line, "<!%s \"%s\"  \"%s\">", doctype.keyword, doctype.publicId, doctype.systemId);
+  if (WriteRaw(line, 0) == 0) return 0;
+  MarkupAttributeList htmlAttributes;
+  if (xml && htmlAttributes.AddText(kAttrXmlns, "http://www.w3.org/1999/xhtml") == 0) return 0;
+  if (WriteTag(kTagHtml, exportkit::kTagStart, 1, &htmlAttributes) == 0) return 0;
+  if (WriteTag(kTagHead, exportkit::kTagStart, 1, nullptr) == 0) return 0;
+  // Every text of the file is written as UTF-8, whatever code page it came in.
+  if (WriteMeta(kAttrHttpEquiv, "Content-Type", "text/html; charset=UTF-8") == 0) return 0;
+  WriteMeta(kAttrHttpEquiv, "Content-Style-Type", "text/css");
+  WriteMeta(kAttrHttpEquiv, "Content-Script-Type", "text/javascript");
+  WriteMeta(kAttrName, "generator", "Lumaro 8");
+  char date[11];
+  if (FormatTodayDate(date, sizeof date)) WriteMeta(kAttrName, "date", date);
+  char title[255];
+  if (PageTitle(pageName, title, sizeof title)) {
+    const char* text = ToOutputText(title, exportkit::GetAnsiCodePage());
+    WriteTag(kTagTitle, exportkit::kTagStart, 1, nullptr);
+    WriteText(text != nullptr ? text : title, 0);
+    WriteTag(kTagTitle, exportkit::kTagEnd, 0, nullptr);
+  }
+  if (kind_ != kHtmlMainFile) {
+    MarkupAttributeList styleAttributes;
+    styleAttributes.AddText(kAttrType, "text/css");
+    WriteTag(kTagStyle, exportkit::kTagStart, 1, &styleAttributes);
+    WriteText("body.LmPage { margin: 0; padding: 0; }", 1);
+    WriteText(".LmSheet { overflow: hidden; }", 1);
+    WriteText(".LmObject { position: absolute; }", 1);
+    WriteTag(kTagStyle, exportkit::kTagEnd, 1, nullptr);
+  }
+  if (WriteTag(kTagHead, exportkit::kTagEnd, 1, nullptr) == 0) return 0;
+  if (kind_ == kHtmlMainFile) return 1;
+  MarkupAttributeList bodyAttributes;
+  bodyAttributes.AddText(kAttrClass, "LmPage");
+  return WriteTag(kTagBody, exportkit::kTagStart, 1, &bodyAttributes);
+}
+
+int32_t HtmlDocFile::WriteDocumentEnd() {
+  if (kind_ != kHtmlMainFile && WriteTag(kTagBody, exportkit::kTagEnd, 1, nullptr) == 0) return 0;
+  return WriteTag(kTagHtml, exportkit::kTagEnd, 1, nullptr) && WriteRaw("", 1);
+}
+
+int32_t HtmlDocFile::BeginComment(int32_t /*script*/) { return WriteBreak() && WriteRaw("<!--", 0); }
+
+int32_t HtmlDocFile::EndComment(int32_t script) {
+  return WriteBreak() && (script == 0 || WriteRaw("// ", 0)) && WriteRaw("-->", 0);
+}
+
+namespace {
+
+std::string FileNameOf(const std::string& path) { return path.substr(FolderOf(path).size()); }
+
+}  // namespace
+
+int32_t HtmlDocFile::WriteFrameset() {
+  const int32_t count = exportkit::GetPageCount();
+  int32_t first = 1;
+  while (first < count && exportkit::PageHasExportableLayer(first) == 0) ++first;
+  const std::string navigation = exportkit::EscapeUrl(FileNameOf(SiblingPath("_n")).c_str());
+  const std::string firstPage = exportkit::EscapeUrl(FileNameOf(PageFilePath(first)).c_str());
+  MarkupAttributeList frameset;
+  MarkupAttributeList navFrame;
+  MarkupAttributeList pageFrame;
+  int32_t ok = frameset.AddText(kAttrCols, "160,*") && navFrame.AddText(kAttrName, "LmNavigation") &&
+               navFrame.AddText(kAttrSrc, navigation.c_str()) && pageFrame.AddText(kAttrName, "LmPage") &&
+               pageFrame.AddText(kAttrSrc, firstPage.c_str());
+  ok = ok && WriteTag(kTagFrameset, exportkit::kTagStart, 1, &frameset) &&
+       WriteTag(kTagFrame, exportkit::kTagEmpty, 1, &navFrame) &&
+       WriteTag(kTagFrame, exportkit::kTagEmpty, 1, &pageFrame);
+  ok = ok && WriteTag(kTagNoframes, exportkit::kTagStart, 1, nullptr) &&
+       WriteTag(kTagBody, exportkit::kTagStart, 1, nullptr);
+  MarkupAttributeList link;
+  ok = ok && link.AddText(kAttrHref, navigation.c_str()) && WriteTag(kTagA, exportkit::kTagStart, 1, &link) &&
+       WriteText("Pages", 0) && WriteTag(kTagA, exportkit::kTagEnd, 0, nullptr);
+  return ok && WriteTag(kTagBody, exportkit::kTagEnd, 1, nullptr) &&
+         WriteTag(kTagNoframes, exportkit::kTagEnd, 1, nullptr) &&
+         WriteTag(kTagFrameset, exportkit::kTagEnd, 1, nullptr);
+}
+
+int32_t HtmlDocFile::WriteNavigationPage() {
+  const int32_t count = exportkit::GetPageCount();
+  if (WriteTag(kTagUl, exportkit::kTagStart, 1, nullptr) == 0) return 0;
+  for (int32_t i = 1; i <= count; ++i) {
+    if (exportkit::PageHasExportableLayer(i) == 0) continue;
+    std::string label = PageName(i);
+    if (label.empty()) label = "Page " + std::to_string(i);
+    const std::string href = exportkit::EscapeUrl(FileNameOf(PageFilePath(i)).c_str());
+    MarkupAttributeList link;
+    const char* text = ToOutputText(label.c_str(), exportkit::GetAnsiCodePage());
+    if (!(link.AddText(kAttrHref, href.c_str()) && link.AddText(kAttrTarget, "LmPage") &&
+          WriteTag(kTagLi, exportkit::kTagStart, 1, nullptr) && WriteTag(kTagA, exportkit::kTagStart, 0, &link) &&
+          WriteText(text != nullptr ? text : label.c_str(), 0) && WriteTag(kTagA, exportkit::kTagEnd, 0, nullptr) &&
+          WriteTag(kTagLi, exportkit::kTagEnd, 0, nullptr)))
+      return 0;
+  }
+  return WriteTag(kTagUl, exportkit::kTagEnd, 1, nullptr);
+}
+
+// --- names, resources and text
+
+char* HtmlDocFile::MakePageFileName(char* buffer, int32_t pageNumber, int32_t replaceForeign) {
+  static constexpr char kUnsafe[] = ":*!?@#$%^&+-=< >(){}[]|/\\~`\t\n\r\b";
+  bool foreign = false;
+  for (char* p = buffer; *p != '\0'; ++p) {
+    if (std::strchr(kUnsafe, *p) != nullptr) *p = '_';
+    const auto byte = static_cast<uint8_t>(*p);
+    if (byte < 32 || byte > 126) foreign = true;
+  }
+  if (foreign && replaceForeign != 0) std::snprintf(buffer, kPageNameSize, "_page_%d", pageNumber);
+  return buffer;
+}
+
+int32_t HtmlDocFile::FindPageName(const char* name, int32_t* index) const {
+  const auto& names = main_->pageNames_;
+  const auto found = std::find(names.begin(), names.end(), name != nullptr ? name : "");
+  if (found == names.end()) return 0;
+  if (index != nullptr) *index = static_cast<int32_t>(found - names.begin()) + 1;
+  return 1;
+}
+
+const char* HtmlDocFile::ResourcePath(char* name, const char* extension) {
+  HtmlDocFile& main = *main_;
+  if (!main.resourceReady_) {
+    const std::string folder = FolderOf(main.targetPath_);
+    if (folder.empty() || options_ == nullptr || options_->imageFolder == 0) {
+      main.resourceFolder_ = folder;
+      main.resourcePrefix_.clear();
+    } else {
+      std::string stem;
+      SplitName(main.targetPath_, &stem, nullptr);
+      const std::string sub = (options_->createFolder != 0 ? std::string() : stem) + "_res";
+      PathSpec spec(folder + sub);
+      const int32_t status = spec.get() != 0 ? Fs().CreateFolder(spec.get()) : -1;
+      if (status != 0 && status != -48) {
+        PushError(exportkit::kErrorFileCannotOpen, (folder + sub).c_str());
+        return nullptr;
+      }
+      main.resourceFolder_ = folder + sub + "/";
+      main.resourcePrefix_ = "./" + sub + "/";
+    }
+    main.resourceReady_ = true;
+  }
+  char file[kPathSize];
+  if (name[0] == '\0')
+    exportkit::MakeUniqueName(file);
+  else
+    std::snprintf(file, sizeof file, "%s", name);
+  const std::string fileName = std::string(file) + "." + extension;
+  resourcePath_ = main.resourceFolder_ + fileName;
+  std::snprintf(name, kPathSize, "%s%s", main.resourcePrefix_.c_str(), exportkit::EscapeUrl(fileName.c_str()));
+  return resourcePath_.c_str();
+}
+
+const char* HtmlDocFile::ToOutputText(const char* text, uint32_t codePage) {
+  const char* converted = exportkit::EscapeUtf8(text, codePage, nullptr);
+  return converted == text ? nullptr : converted;
+}
+
+int32_t HtmlDocFile::WriteRaw(const char* text, int32_t lineEnd) {
+  if (file_ == nullptr) {
+    PushError(exportkit::kErrorFileNotOpen);
+    return 0;
+  }
+  if (text != nullptr && *text != '\0' && file_->WriteText(text, 0) == 0) return 0;
+  return lineEnd == 0 || file_->WriteText(LineEnd(), 0);
+}
+
+int32_t HtmlDocFile::WriteBreak() {
+  static constexpr char kBlanks[] = "                                                  ";
+  const int32_t depth = std::min<int32_t>(indentation_, sizeof kBlanks - 1);
+  return WriteRaw("", 1) && WriteRaw(kBlanks + sizeof kBlanks - 1 - depth, 0);
+}
+
+}  // namespace lm::htmlkit

@@ -1,0 +1,275 @@
+// The HTML document set: one file or a page set, the head and its charset,
+// page file names, the resource folder, and re-exports that never lose or
+// silently replace an earlier export.
+#include "htmlkit/html_doc_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "exportkit/errors.h"
+#include "exportkit/filter.h"
+#include "exportkit/host_access.h"
+#include "host/alerts.h"
+#include "host/host.h"
+#include "host_testing/module_host.h"
+#include "htmlkit/markup_ids.h"
+#include "sdk/services/page_service.h"
+#include "shell/module_globals.h"
+
+// The kit runs here outside a module: no message reaches a dispatcher.
+int32_t ToolDispatch() { return 0; }
+lm::exportkit::LmFilter* lm::exportkit::CreateModuleFilter() { return nullptr; }
+
+namespace lm::htmlkit {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// What the markup checkers say of a written file: "" when it passes or the
+// checker is not installed.
+std::string CheckerComplaints(const fs::path& file, bool xml) {
+  const char* checker = xml ? "xmllint" : "tidy";
+  if (std::system((std::string("command -v ") + checker + " >/dev/null 2>&1").c_str()) != 0) return "";
+  const fs::path report = file.string() + ".report";
+  const std::string command = xml ? "xmllint --noout '" + file.string() + "' 2>'" + report.string() + "'"
+                                  : "tidy -q -e '" + file.string() + "' 2>'" + report.string() + "'";
+  const int status = std::system(command.c_str());
+  std::string text = ReadFile(report);
+  fs::remove(report);
+  // tidy answers 1 for warnings only, 2 for errors.
+  const bool failed = xml ? status != 0 : !WIFEXITED(status) || WEXITSTATUS(status) >= 2;
+  return failed ? (text.empty() ? "failed" : text) : "";
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Writes one paragraph per page with the page's number; fails at `failAt`.
+class FakeClient : public HtmlDocClient {
+ public:
+  HtmlDocOptions* DocOptions() override { return &options; }
+  const char* DocumentTitle() override { return title.c_str(); }
+  int32_t ExportPageContent(int32_t pageIndex, exportkit::MarkupNode& root, HtmlDocFile& file) override {
+    if (pageIndex == failAt) return 0;
+    const std::string text = "Seite " + std::to_string(pageIndex) + " \xE4";  // a-umlaut in code page 1252
+    const char* converted = file.ToOutputText(text.c_str(), 1252);
+    return root.AddChild(kTagP, exportkit::kMarkupOpen, 1) && root.AddText(converted ? converted : text.c_str(), 0) &&
+           root.CloseChild(0) != nullptr;
+  }
+  HtmlDocOptions options;
+  std::string title = "Shop & more";
+  int32_t failAt = 0;
+};
+
+class HtmlDocFileTest : public ::testing::Test {
+ protected:
+  HtmlDocFileTest() {
+    ModuleHostProcs = &host.procs();
+    ModuleHostGlobals = &host.globals();
+    exportkit::ClearErrors();
+    host.procs().NewDocumentOfKind(kDocumentIllustration);
+  }
+  ~HtmlDocFileTest() override {
+    ModuleHostProcs = nullptr;
+    ModuleHostGlobals = nullptr;
+  }
+  PageService& pages() { return *exportkit::Services().page; }
+
+  void AddPages(std::initializer_list<const char*> names) {
+    PageRef first = -1;
+    if (names.size() > 1) {
+      ASSERT_EQ(pages().InsertPages(1, 1, static_cast<int32_t>(names.size()) - 1, 0, &first), 0);
+    }
+    int32_t i = 1;
+    for (const char* name : names) pages().SetPageName(pages().GetPageByIndex(i++), name);
+  }
+
+  // Runs the document set as the export driver does; 1 when it succeeded.
+  int32_t Export(const fs::path& target) {
+    HtmlDocFile file(client, target.string().c_str());
+    if (file.BeginDocument() == 0) {
+      file.AbortDocument();
+      return 0;
+    }
+    FileRecord record{};
+    for (int32_t i = 1; i <= pages().GetPageCount(); ++i) {
+      uintptr_t data = 0;
+      int32_t ok = file.BeginPage(i, record, &data) && file.EndPage(i, data);
+      if (data != 0) file.ReleasePageData(&data);
+      if (!ok) {
+        file.AbortDocument();
+        return 0;
+      }
+    }
+    if (file.EndDocument() == 0) {
+      file.AbortDocument();
+      return 0;
+    }
+    return 1;
+  }
+
+  size_t FileCount() {
+    size_t n = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.path())) n += entry.is_regular_file() ? 1 : 0;
+    return n;
+  }
+
+  host::Host host;
+  testing::TempFolder folder;
+  FakeClient client;
+};
+
+TEST_F(HtmlDocFileTest, SeveralPagesInOneFileShareOneHeadAndStackTheirSheets) {
+  AddPages({"Seite 1/2", "Two", "Three"});
+  client.options.separatePages = 0;
+  client.options.lineEnding = 1;
+  ASSERT_EQ(Export(folder.path() / "shop.htm"), 1);
+  const std::string html = ReadFile(folder.path() / "shop.htm");
+  EXPECT_EQ(FileCount(), 1u);
+  EXPECT_EQ(Count(html, "<head>"), 1u);
+  EXPECT_EQ(html.find('\r'), std::string::npos);
+  EXPECT_NE(html.find("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\""), std::string::npos);
+  // The bytes are UTF-8 and declared so.
+  EXPECT_NE(html.find("charset=UTF-8"), std::string::npos);
+  EXPECT_NE(html.find("Seite 2 \xC3\xA4"), std::string::npos);
+  EXPECT_NE(html.find("<title>Shop &amp; more</title>"), std::string::npos);
+  const size_t first = html.find("id=\"Seite_1_2\"");
+  const size_t second = html.find("id=\"Two\"");
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_LT(first, second);
+  EXPECT_EQ(CheckerComplaints(folder.path() / "shop.htm", false), "");
+  // The default page is 612 x 792: sheets lie one below the other.
+  EXPECT_NE(html.find("top: 0px"), std::string::npos) << html;
+  EXPECT_NE(html.find("top: 792px"), std::string::npos) << html;
+  EXPECT_NE(html.find("top: 1584px"), std::string::npos) << html;
+}
+
+TEST_F(HtmlDocFileTest, SeparatePagesMakeAPageSetWithMainFileAndNavigation) {
+  AddPages({"Seite 1/2", "", "Gr\xFC\xDF"});
+  client.options.fileFormat = 2;
+  ASSERT_EQ(Export(folder.path() / "shop.html"), 1);
+  for (const char* name : {"shop.html", "shop_n.html", "Seite_1_2.html", "_page_2.html", "_page_3.html"})
+    EXPECT_TRUE(fs::exists(folder.path() / name)) << name;
+  EXPECT_EQ(FileCount(), 5u);
+  for (const char* name : {"shop.html", "shop_n.html", "Seite_1_2.html"}) {
+    EXPECT_EQ(CheckerComplaints(folder.path() / name, true), "") << name;
+    EXPECT_EQ(CheckerComplaints(folder.path() / name, false), "") << name;
+  }
+  const std::string main = ReadFile(folder.path() / "shop.html");
+  EXPECT_EQ(main.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
+  EXPECT_NE(main.find("XHTML 1.0 Frameset"), std::string::npos);
+  EXPECT_NE(main.find("src=\"Seite_1_2.html\" />"), std::string::npos) << main;
+  const std::string page = ReadFile(folder.path() / "Seite_1_2.html");
+  EXPECT_NE(page.find("xmlns=\"http://www.w3.org/1999/xhtml\""), std::string::npos);
+  EXPECT_NE(page.find("<title>Shop &amp; more [Seite 1/2]</title>"), std::string::npos) << page;
+  EXPECT_NE(page.find("Seite 1 \xC3\xA4"), std::string::npos);
+  EXPECT_EQ(page.find("Seite 3"), std::string::npos);
+  const std::string navigation = ReadFile(folder.path() / "shop_n.html");
+  EXPECT_NE(navigation.find("href=\"_page_3.html\""), std::string::npos) << navigation;
+}
+
+TEST_F(HtmlDocFileTest, OnePageWithSeparatePagesIsASingleFile) {
+  client.options.separatePages = 1;
+  ASSERT_EQ(Export(folder.path() / "one.htm"), 1);
+  EXPECT_EQ(FileCount(), 1u);
+  EXPECT_EQ(ReadFile(folder.path() / "one.htm").find("<frameset"), std::string::npos);
+}
+
+TEST_F(HtmlDocFileTest, AReExportAsksAndAFailedOneLeavesThePreviousExportAsItWas) {
+  AddPages({"A", "B"});
+  const fs::path target = folder.path() / "site.htm";
+  ASSERT_EQ(Export(target), 1);
+  const std::string before = ReadFile(folder.path() / "A.htm");
+  std::ofstream(folder.path() / "photo.gif") << "user's own picture";
+
+  // Declined: nothing is replaced, and no temporary file is left.
+  host.alerts().Answer({0});
+  EXPECT_EQ(Export(target), 0);
+  EXPECT_EQ(exportkit::GetLatestError(), exportkit::kErrorCancelled);
+  EXPECT_EQ(FileCount(), 5u);
+
+  // Agreed, but the second page fails: the first page file written anew is
+  // thrown away with the rest.
+  client.title = "New title";
+  client.failAt = 2;
+  host.alerts().Answer({1, 1, 1});
+  EXPECT_EQ(Export(target), 0);
+  EXPECT_EQ(ReadFile(folder.path() / "A.htm"), before);
+  EXPECT_EQ(FileCount(), 5u);
+
+  client.failAt = 0;
+  host.alerts().Answer({1, 1, 1, 1, 1});
+  ASSERT_EQ(Export(target), 1);
+  EXPECT_NE(ReadFile(folder.path() / "A.htm").find("New title"), std::string::npos);
+  EXPECT_EQ(ReadFile(folder.path() / "photo.gif"), "user's own picture");
+  EXPECT_EQ(FileCount(), 5u);
+}
+
+TEST(HtmlPageFileNameTest, UnsafeCharactersAndForeignNames) {
+  struct Case {
+    const char* name;
+    int32_t replaceForeign;
+    const char* expected;
+  } cases[] = {
+      {"Seite 1/2", 1, "Seite_1_2"},       {"a:b*c?d<e>f|g\\h~i`j", 1, "a_b_c_d_e_f_g_h_i_j"},
+      {"(x)[y]{z}+-=", 1, "_x__y__z____"}, {"Gr\xFC\xDF", 1, "_page_3"},
+      {"Gr\xFC\xDF", 0, "Gr\xFC\xDF"},
+  };
+  for (const Case& c : cases) {
+    char buffer[HtmlDocFile::kPageNameSize];
+    std::snprintf(buffer, sizeof buffer, "%s", c.name);
+    EXPECT_STREQ(HtmlDocFile::MakePageFileName(buffer, 3, c.replaceForeign), c.expected) << c.name;
+  }
+}
+
+TEST_F(HtmlDocFileTest, ResourcesGoIntoTheFolderNamedAfterTheFile) {
+  struct Case {
+    int32_t imageFolder;
+    int32_t createFolder;
+    const char* folderName;
+    const char* reference;
+  } cases[] = {
+      {1, 0, "shop_res/", "./shop_res/p.gif"},
+      {1, 1, "_res/", "./_res/p.gif"},
+      {0, 0, "", "p.gif"},
+  };
+  for (const Case& c : cases) {
+    client.options.imageFolder = c.imageFolder;
+    client.options.createFolder = c.createFolder;
+    HtmlDocFile file(client, (folder.path() / "shop.htm").string().c_str());
+    ASSERT_EQ(file.BeginDocument(), 1);
+    char name[HtmlDocFile::kPathSize] = "p";
+    const char* path = file.ResourcePath(name, "gif");
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(std::string(path), (folder.path() / c.folderName / "p.gif").string());
+    EXPECT_STREQ(name, c.reference);
+    if (c.imageFolder != 0) {
+      EXPECT_TRUE(fs::is_directory(folder.path() / c.folderName));
+    }
+    char unique[HtmlDocFile::kPathSize] = "";
+    ASSERT_NE(file.ResourcePath(unique, "jpg"), nullptr);
+    EXPECT_EQ(std::strlen(unique), std::strlen(c.reference) + 7) << unique;
+    file.AbortDocument();
+  }
+}
+
+}  // namespace
+}  // namespace lm::htmlkit
