@@ -1,0 +1,243 @@
+#include "svg_document.h"
+
+#include <cstring>
+#include <memory>
+
+#include "exportkit/errors.h"
+#include "exportkit/host_access.h"
+#include "sdk/services/file_system_service.h"
+#include "sdk/services/page_service.h"
+#include "svg_filter.h"
+#include "svg_markup.h"
+
+namespace vectorweb {
+namespace {
+
+using namespace lm::exportkit;
+
+lm::PageService& Pages() { return *Services().page; }
+
+// Elements whose start and end tags move the indentation.
+bool IsBlockElement(const char* name) {
+  static const char* const kBlocks[] = {"p",  "div", "map", "html", "head", "frameset", "noframes", "body",    "table",
+                                        "tr", "td",  "a",   "svg",  "g",    "text",     "image",    "clipPath"};
+  for (const char* block : kBlocks)
+    if (std::strcmp(block, name) == 0) return true;
+  return false;
+}
+
+// Page pixels of a page rectangle: integer parts taken as unsigned 16-bit values.
+void PageSize(int32_t pageIndex, int32_t* width, int32_t* height) {
+  lm::FixedRect rect{};
+  GetPageBounds(pageIndex, &rect);
+  auto whole = [](lm::Fixed v) { return static_cast<int32_t>(static_cast<uint16_t>(v >> 16)); };
+  *width = std::max(0, whole(rect.right) - whole(rect.left));
+  *height = std::max(0, whole(rect.bottom) - whole(rect.top));
+}
+
+}  // namespace
+
+SvgDocFile::SvgDocFile(CSvgFilt& filter, const lm::FileRecord& record) : FilterFile(record), filter_(filter) {}
+
+SvgDocFile::SvgDocFile(const SvgDocFile& main, const char* pageName)
+    : FilterFile(main), filter_(main.filter_), kind_(kPageFile) {
+  SetName(pageName, false);
+}
+
+const char* SvgDocFile::LineEnd() const { return LineEndText(filter_.options().record[kLineEnding]); }
+uint32_t SvgDocFile::LineEndLength() const { return static_cast<uint32_t>(std::strlen(LineEnd())); }
+
+int32_t SvgDocFile::Open(int32_t ask) {
+  if (ask == 0 && fileSpec() != 0) {
+    lm::FileSystemService& fs = *Services().fileSystem;
+    if (fs.TestFileSpec(fileSpec()) > 0 && fs.IsExistingFile(fileSpec(), 0, 0) != 0) Delete();
+  }
+  return FilterFile::Open(ask);
+}
+
+int32_t SvgDocFile::WriteRaw(const char* text, int32_t lineEnd) {
+  if (tagNameNext_ && text != nullptr) lastTag_ = text;
+  tagNameNext_ = text != nullptr && text[0] == '<' && text[1] == '\0';
+  return FilterFile::WriteText(text != nullptr ? text : "", lineEnd);
+}
+
+int32_t SvgDocFile::WriteBreak() {
+  char blanks[51];
+  const int32_t n = std::min(indentation_, 50);
+  std::memset(blanks, ' ', static_cast<size_t>(n));
+  blanks[n] = '\0';
+  return FilterFile::WriteText("", 1) != 0 && FilterFile::WriteText(blanks, 0) != 0 ? 1 : 0;
+}
+
+void SvgDocFile::EnterElement() {
+  // The start tag's name was seen by WriteRaw; a block element indents its contents.
+  const bool block = IsBlockElement(lastTag_.c_str());
+  indented_.push_back(block);
+  if (block) indentation_ += 3;
+}
+
+void SvgDocFile::LeaveElement() {
+  if (indented_.empty()) return;
+  if (indented_.back()) indentation_ = std::max(0, indentation_ - 3);
+  indented_.pop_back();
+}
+
+int32_t SvgDocFile::WritePrologue() {
+  return FilterFile::WriteText("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>", 1) != 0 &&
+                 FilterFile::WriteText("<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 20010904//EN\"", 1) != 0 &&
+                 FilterFile::WriteText("   \"http://www.w3.org/TR/2001/REC-SVG-20010904/DTD/svg10.dtd\">", 1) != 0
+             ? 1
+             : 0;
+}
+
+// The outer element of a single file spans every page group, so pages
+// below the first stay inside the viewport.
+int32_t SvgDocFile::WriteRootStart() {
+  int32_t width = 0, height = 0;
+  ExportOptionsHeader* options = filter_.GetOptions();
+  if (options != nullptr && options->singlePage != 0) {
+    const int32_t current = Pages().GetPageIndex(Pages().GetCurrentPage());
+    PageSize(current >= 1 ? current : 1, &width, &height);
+  } else {
+    for (int32_t p = 1; p <= GetPageCount(); ++p) {
+      if (PageHasExportableLayer(p) == 0) continue;
+      int32_t w = 0, h = 0;
+      PageSize(p, &w, &h);
+      width = std::max(width, w);
+      height += h;
+    }
+  }
+  char text[256];
+  std::snprintf(text, sizeof text, "<svg xmlns=\"%s\" width=\"%dpx\" height=\"%dpx\" viewBox=\"0 0 %d %d\">",
+                kSvgNamespace, width, height, width, height);
+  indented_.clear();
+  indentation_ = 0;
+  if (WriteBreak() == 0 || FilterFile::WriteText(text, 0) == 0) return 0;
+  indented_.push_back(true);
+  indentation_ = 3;
+  return 1;
+}
+
+int32_t SvgDocFile::PageName(int32_t pageIndex, char* name, size_t size) const {
+  name[0] = '\0';
+  const lm::PageRef page = Pages().GetPageByIndex(pageIndex);
+  if (page == lm::kNoRef) return 0;
+  Pages().GetPageName(page, name, static_cast<int32_t>(size));
+  name[size - 1] = '\0';
+  return name[0] != '\0' ? 1 : 0;
+}
+
+std::string SvgDocFile::MakePageFileName(const char* name, int32_t pageIndex) const {
+  std::string out(name != nullptr ? name : "");
+  static const char kUnsafe[] = ":*!?@#$%^&+-=< >(){}[]|/\\~`\t\n\r\b\"'.;,";
+  bool outside = false;
+  for (char& c : out) {
+    if (std::strchr(kUnsafe, c) != nullptr) c = '_';
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte > 126) outside = true;
+  }
+  // An id and a file name that the name's own bytes cannot make portable.
+  if (outside && filter_.options().pageNameFlag != 0) out = "_page_" + std::to_string(pageIndex);
+  if (!out.empty() && out[0] >= '0' && out[0] <= '9') out.insert(0, "_");
+  return out;
+}
+
+int32_t SvgDocFile::BeginDocument() {
+  const SvgRecord& record = filter_.options().record;
+  ExportOptionsHeader* options = filter_.GetOptions();
+  if (options == nullptr) return 0;
+  separatePages_ = record[kSeparatePages] == 1 && options->singlePage == 0 && GetPageCount() > 1;
+  if (separatePages_) {
+    kind_ = kPageSet;
+    return 1;
+  }
+  kind_ = kSingleFile;
+  if (Open(record[kCreateFolder] != 0 ? 0 : 0) == 0) return 0;
+  return WritePrologue() != 0 && WriteRootStart() != 0 ? 1 : 0;
+}
+
+int32_t SvgDocFile::BeginPage(int32_t pageIndex, lm::FileRecord& /*record*/, uintptr_t* pageContext) {
+  auto* root = new (std::nothrow) MarkupNode(true);
+  *pageContext = reinterpret_cast<uintptr_t>(root);
+  if (root == nullptr) {
+    PushError(kErrorCannotExportPage);
+    return 0;
+  }
+  const bool single = !separatePages_;
+  int32_t ok = root->AddChild(single ? kNameG : kNameSvg, kMarkupOpen, 1);
+  char name[128];
+  if (ok && single && GetPageCount() > 1 && PageName(pageIndex, name, sizeof name) != 0) {
+    const std::string id = XmlText(MakePageFileName(name, pageIndex).c_str());
+    ok = root->AddAttribute(kNameId, id.c_str(), 0);
+  }
+  int32_t width = 0, height = 0;
+  PageSize(0, &width, &height);
+  ok = ok && AddIntAttribute(*root, kNameWidth, width, "px") && AddIntAttribute(*root, kNameHeight, height, "px");
+  if (ok && single) {
+    char transform[40];
+    std::snprintf(transform, sizeof transform, "translate(0,%d)", sheetTop_);
+    ok = root->AddAttribute(kNameTransform, transform, 0);
+  } else if (ok) {
+    ok = root->AddAttribute(kNameXmlns, kSvgNamespace, 0);
+  }
+  if (ok && root->AddChild(kNameRect, kMarkupEmpty, 1)) {
+    AddIntAttribute(*root, kNameX, 0, "px");
+    AddIntAttribute(*root, kNameY, 0, "px");
+    AddIntAttribute(*root, kNameWidth, width, "px");
+    AddIntAttribute(*root, kNameHeight, height, "px");
+    // The host's own picture of a page is drawn on white paper.
+    root->AddAttribute(kNameFill, "#FFFFFF", 0);
+    root->AddAttribute(kNameStroke, "none", 0);
+  }
+  if (separatePages_ && PageName(pageIndex, name, sizeof name) != 0) {
+    SvgDocFile stale(*this, MakePageFileName(name, pageIndex).c_str());
+    lm::FileSystemService& fs = *Services().fileSystem;
+    if (stale.fileSpec() != 0 && fs.TestFileSpec(stale.fileSpec()) > 0 &&
+        fs.IsExistingFile(stale.fileSpec(), 0, 0) != 0)
+      stale.Delete();
+  }
+  if (!ok) {
+    PushError(kErrorCannotExportPage);
+    return 0;
+  }
+  filter_.SetPageRoot(root);
+  const int32_t result = filter_.ExportObjects(pageIndex);
+  filter_.SetPageRoot(nullptr);
+  if (single) sheetTop_ += height;
+  return result;
+}
+
+int32_t SvgDocFile::EndPage(int32_t pageIndex, uintptr_t pageContext) {
+  auto* root = reinterpret_cast<MarkupNode*>(pageContext);
+  if (root == nullptr) return 1;
+  while (root->openChild() != nullptr) root->CloseChild(1);
+  if (!separatePages_) return root->Write(*this, 1);
+  char name[128];
+  if (PageName(pageIndex, name, sizeof name) == 0) return 1;
+  SvgDocFile page(*this, MakePageFileName(name, pageIndex).c_str());
+  const bool ok = page.Open(0) != 0 && page.WritePrologue() != 0 && root->Write(page, 1) != 0 &&
+                  page.FilterFile::WriteText("", 1) != 0;
+  const bool closed = page.isOpen() ? page.Close() != 0 : false;
+  if (ok && closed) return 1;
+  page.Delete();
+  return 0;
+}
+
+int32_t SvgDocFile::EndDocument() {
+  if (separatePages_) return 1;
+  indentation_ = 0;
+  indented_.clear();
+  const bool ok = WriteBreak() != 0 && FilterFile::WriteText("</svg>", 1) != 0;
+  return Close() != 0 && ok ? 1 : 0;
+}
+
+void SvgDocFile::AbortDocument() {
+  if (isOpen()) Delete();
+}
+
+void SvgDocFile::ReleasePageData(uintptr_t* pageContext) {
+  delete reinterpret_cast<MarkupNode*>(*pageContext);
+  *pageContext = 0;
+}
+
+}  // namespace vectorweb

@@ -1,0 +1,68 @@
+// The SVG output of one export run: a single file holding every page as a
+// group, the groups one below the other, or one file per page named after it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "exportkit/export_driver.h"
+#include "exportkit/filter_file.h"
+#include "exportkit/markup.h"
+
+namespace vectorweb {
+
+class CSvgFilt;
+
+enum SvgFileKind : int32_t { kSingleFile = 0, kPageSet = 1, kPageFile = 2 };
+
+class SvgDocFile : public lm::exportkit::ExportDocument,
+                   public lm::exportkit::FilterFile,
+                   public lm::exportkit::MarkupOutput {
+ public:
+  SvgDocFile(CSvgFilt& filter, const lm::FileRecord& record);
+  // A page file beside `main`, sharing its options.
+  SvgDocFile(const SvgDocFile& main, const char* pageName);
+
+  int32_t BeginDocument() override;
+  int32_t BeginPage(int32_t pageIndex, lm::FileRecord& record, uintptr_t* pageContext) override;
+  int32_t EndPage(int32_t pageIndex, uintptr_t pageContext) override;
+  int32_t EndDocument() override;
+  void AbortDocument() override;
+  void ReleasePageData(uintptr_t* pageContext) override;
+
+  // FilterFile: an existing file is removed before it is written.
+  int32_t Open(int32_t ask) override;
+  const char* LineEnd() const override;
+  uint32_t LineEndLength() const override;
+
+  // MarkupOutput.
+  int32_t WriteRaw(const char* text, int32_t lineEnd) override;
+  int32_t WriteBreak() override;
+  // Writers hand attribute values already fit for XML.
+  const char* ToOutputText(const char*, uint32_t) override { return nullptr; }
+  bool XmlEmptyTags() const override { return true; }
+  void EnterElement() override;
+  void LeaveElement() override;
+
+  // A page name made fit for a file name and an XML id.
+  std::string MakePageFileName(const char* name, int32_t pageIndex) const;
+  int32_t kind() const { return kind_; }
+
+ private:
+  int32_t WritePrologue();
+  int32_t WriteRootStart();
+  int32_t PageName(int32_t pageIndex, char* name, size_t size) const;
+
+  CSvgFilt& filter_;
+  int32_t kind_ = kSingleFile;
+  bool separatePages_ = false;
+  int32_t sheetTop_ = 0;
+  int32_t indentation_ = 0;
+  // Whether each open element moved the indentation.
+  std::vector<bool> indented_;
+  bool tagNameNext_ = false;
+  std::string lastTag_;
+};
+
+}  // namespace vectorweb

@@ -1,0 +1,278 @@
+#include "svg_filter.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "exportkit/errors.h"
+#include "exportkit/gate.h"
+#include "exportkit/host_access.h"
+#include "exportkit/image_cache.h"
+#include "sdk/services/file_system_service.h"
+#include "shell/module_globals.h"
+#include "svg_document.h"
+#include "svg_gate.h"
+#include "svg_markup.h"
+
+namespace vectorweb {
+namespace {
+
+using namespace lm::exportkit;
+
+lm::DrawState& State() { return *lm::ModuleHostGlobals->hostContext->drawState; }
+
+// Positions are whole pixels, rounded half up, and may be 0 or negative.
+int32_t Whole(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
+
+// A host colour record as 0xRRGGBB; a tint below full strength lies
+// between the colour and white paper, as the host paints it.
+uint32_t RgbOf(const lm::ColorRecord& color) {
+  const double c0 = color.components[0] / 65535.0, c1 = color.components[1] / 65535.0,
+               c2 = color.components[2] / 65535.0, c3 = color.components[3] / 65535.0;
+  double r = c0, g = c1, b = c2;
+  if (color.model == lm::FourCC("cmyk")) {
+    r = (1 - c0) * (1 - c3);
+    g = (1 - c1) * (1 - c3);
+    b = (1 - c2) * (1 - c3);
+  } else if (color.model == lm::FourCC("gray")) {
+    r = g = b = c0;
+  }
+  const double t = color.tint / 65535.0;
+  auto byte = [t](double v) { return static_cast<uint32_t>(std::lround((1 - t + t * v) * 255)); };
+  return byte(r) << 16 | byte(g) << 8 | byte(b);
+}
+
+}  // namespace
+
+uint32_t CSvgFilt::clipCounter = 0x07071963;
+
+ExportTypeInfo CSvgFilt::TypeInfo() const { return {kSvgCode, "*.svg", "SVG (*.SVG)", "svg"}; }
+
+ExportDocument* CSvgFilt::CreateOutput(lm::FileRecord& record) { return new SvgDocFile(*this, record); }
+
+int32_t CSvgFilt::BeginExport() {
+  lm::HostContext& context = *lm::ModuleHostGlobals->hostContext;
+  savedResolution_ = context.resolution;
+  context.resolution = 72;
+  options_.header.resolution = 72;
+  SvgGate::Enable(true);
+  return SvgExFilter::BeginExport();
+}
+
+int32_t CSvgFilt::EndExport() {
+  lm::ModuleHostGlobals->hostContext->resolution = savedResolution_;
+  SvgGate::Enable(false);
+  return SvgExFilter::EndExport();
+}
+
+int32_t CSvgFilt::InstallHooks(RestoreList& list) {
+  SvgGate::InstallHooks(list);
+  return 1;
+}
+
+int32_t CSvgFilt::RunOptionsDialog(const void* /*optionData*/) {
+  // Without the options dialog the built-in record holds, with what the
+  // host's option text for this file type says on top of it.
+  options_.record = DefaultSvgRecord();
+  lm::FileTypeKey key{};
+  key.kind = lm::kFileTypeKeyByExtension;
+  std::snprintf(key.extension, sizeof key.extension, "svg");
+  const uint32_t type = Procs().LookUpFileType(lm::kFileTypeExport, &key);
+  if (type != 0) {
+    const lm::FileTypeOptions* typeOptions = Procs().GetFileTypeOptions(lm::kFileTypeExport, type);
+    if (typeOptions != nullptr) ApplySvgOptionText(options_.record, typeOptions->optionText);
+  }
+  if (options_.header.singlePage != 0) options_.record[kSeparatePages] = 0;
+  return 1;
+}
+
+int32_t CSvgFilt::AnswerStateQuery() { return State().flags != 0 ? 1 : 0; }
+
+int32_t CSvgFilt::AnswerStrokeQuery(int32_t closeFlag) {
+  strokeClose_ = 0;
+  const lm::DrawState& s = State();
+  if (s.penInkKind == 1 && s.penWidth == s.penHeight && s.dashOn == 0 && s.mode == 1) {
+    strokeClose_ = closeFlag;
+    return 0;
+  }
+  return 1;
+}
+
+int32_t CSvgFilt::DrawPath(int32_t curved, int32_t flags, const lm::DoublePoint* points, const int32_t* counts,
+                           int16_t subpaths) {
+  paint_ = PaintRecord{};
+  return SvgExFilter::DrawPath(curved, flags, points, counts, subpaths);
+}
+
+int32_t CSvgFilt::SetColor(int16_t /*kind*/, const lm::ColorRecord& color, int32_t stroke) {
+  (stroke != 0 ? paint_.strokeColor : paint_.fillColor) = ColorText(RgbOf(color));
+  return 1;
+}
+
+int32_t CSvgFilt::SetPen(const PenRecord* pen) {
+  const PaintRecord defaults;
+  if (pen == nullptr) {
+    paint_.strokeWidth = defaults.strokeWidth;
+    paint_.lineCap = defaults.lineCap;
+    paint_.lineJoin = defaults.lineJoin;
+    paint_.miterLimit = defaults.miterLimit;
+    return 1;
+  }
+  paint_.strokeWidth = pen->width > 0 ? pen->width : 0.001;
+  // The host's codes: join 0 round, 1 bevel, 2 miter; cap 0 round, 1 square, 2 butt.
+  paint_.lineJoin = pen->join == 0 ? kNameRound : pen->join == 1 ? kNameBevel : kNameMiter;
+  paint_.lineCap = pen->cap == 0 ? kNameRound : pen->cap == 1 ? kNameSquare : kNameButt;
+  paint_.miterLimit = paint_.lineJoin == kNameMiter && pen->miterLimit >= 1.0 ? pen->miterLimit : 4.0;
+  return 1;
+}
+
+int32_t CSvgFilt::WritePaintAttribute(bool stroke) {
+  const std::string& color = stroke ? paint_.strokeColor : paint_.fillColor;
+  return root_->AddAttribute(stroke ? kNameStroke : kNameFill, color.empty() ? "none" : color.c_str(), 0);
+}
+
+int32_t CSvgFilt::WriteStrokeAttributes() {
+  const PaintRecord defaults;
+  if (paint_.strokeWidth != defaults.strokeWidth &&
+      AddRealAttribute(*root_, kNameStrokeWidth, paint_.strokeWidth, "px") == 0)
+    return 0;
+  if (paint_.lineCap != defaults.lineCap && AddKeywordAttribute(*root_, kNameStrokeLinecap, paint_.lineCap) == 0)
+    return 0;
+  if (paint_.lineJoin != defaults.lineJoin && AddKeywordAttribute(*root_, kNameStrokeLinejoin, paint_.lineJoin) == 0)
+    return 0;
+  if (paint_.lineJoin == kNameMiter && paint_.miterLimit != defaults.miterLimit &&
+      AddRealAttribute(*root_, kNameStrokeMiterlimit, paint_.miterLimit, nullptr) == 0)
+    return 0;
+  return 1;
+}
+
+int32_t CSvgFilt::MoveTo(const lm::DoublePoint& p) {
+  char text[80];
+  std::snprintf(text, sizeof text, "M %.3f %.3f ", p.h, p.v);
+  AppendPathData(text);
+  return 1;
+}
+
+int32_t CSvgFilt::LineTo(const lm::DoublePoint& p) {
+  char text[80];
+  std::snprintf(text, sizeof text, "L %.3f %.3f ", p.h, p.v);
+  AppendPathData(text);
+  return 1;
+}
+
+int32_t CSvgFilt::CurveTo(const lm::DoublePoint& a, const lm::DoublePoint& b, const lm::DoublePoint& e) {
+  char text[200];
+  std::snprintf(text, sizeof text, "C %.3f %.3f %.3f %.3f %.3f %.3f ", a.h, a.v, b.h, b.v, e.h, e.v);
+  AppendPathData(text);
+  return 1;
+}
+
+int32_t CSvgFilt::PaintPath(int32_t bits) {
+  int32_t ok = root_ != nullptr ? 1 : 0;
+  if (ok && pathData_.size() > 1) {
+    if (bits & kPaintBitClose) pathData_ += "Z";
+    ok = root_->AddChild(kNamePath, kMarkupEmpty, 1) && root_->AddAttribute(kNameD, pathData_.c_str(), 0);
+  }
+  const bool fill = (bits & (kPaintBitFillWinding | kPaintBitFillEvenOdd)) != 0;
+  const bool stroke = (bits & kPaintBitStroke) != 0;
+  if (ok && fill) {
+    ok = WritePaintAttribute(false);
+    if (ok && !stroke) ok = root_->AddAttribute(kNameStroke, "none", 0);
+  }
+  if (ok && stroke) {
+    if (!fill) ok = root_->AddAttribute(kNameFill, "none", 0);
+    ok = ok && WritePaintAttribute(true) && WriteStrokeAttributes();
+  }
+  pathData_.clear();
+  return ok;
+}
+
+int32_t CSvgFilt::ShapeRect(double x0, double y0, double x1, double y1, double angle, int32_t flags) {
+  if (root_ == nullptr || root_->AddChild(kNameRect, kMarkupEmpty, 1) == 0) return 0;
+  int32_t ok = AddIntAttribute(*root_, kNameX, Whole(x0), "px") && AddIntAttribute(*root_, kNameY, Whole(y0), "px") &&
+               AddRealAttribute(*root_, kNameWidth, x1 - x0, "px") &&
+               AddRealAttribute(*root_, kNameHeight, y1 - y0, "px");
+  if (ok && angle != 0) {
+    char text[120];
+    std::snprintf(text, sizeof text, "rotate(%.3f %.3f %.3f)", angle, x0, y0);
+    ok = root_->AddAttribute(kNameTransform, text, 0);
+  }
+  return ok && PaintWithFlags(flags, pathClose_) ? 1 : 0;
+}
+
+int32_t CSvgFilt::ShapeCircle(const Point& c, double r, int32_t flags) {
+  if (root_ == nullptr || root_->AddChild(kNameCircle, kMarkupEmpty, 1) == 0) return 0;
+  const int32_t ok = AddIntAttribute(*root_, kNameCx, Whole(c.h), "px") &&
+                     AddIntAttribute(*root_, kNameCy, Whole(c.v), "px") && AddRealAttribute(*root_, kNameR, r, "px");
+  return ok && PaintWithFlags(flags, pathClose_) ? 1 : 0;
+}
+
+int32_t CSvgFilt::ShapeEllipse(const Point& c, double rx, double ry, double angle, int32_t flags) {
+  if (root_ == nullptr || root_->AddChild(kNameEllipse, kMarkupEmpty, 1) == 0) return 0;
+  int32_t ok = AddIntAttribute(*root_, kNameCx, Whole(c.h), "px") &&
+               AddIntAttribute(*root_, kNameCy, Whole(c.v), "px") && AddRealAttribute(*root_, kNameRx, rx, "px") &&
+               AddRealAttribute(*root_, kNameRy, ry, "px");
+  if (ok && angle != 0) {
+    char text[120];
+    std::snprintf(text, sizeof text, "rotate(%.3f %.3f %.3f)", angle, c.h, c.v);
+    ok = root_->AddAttribute(kNameTransform, text, 0);
+  }
+  return ok && PaintWithFlags(flags, pathClose_) ? 1 : 0;
+}
+
+int32_t CSvgFilt::ShapeLine(const Point& a, const Point& b, int32_t flags) {
+  if (root_ == nullptr || root_->AddChild(kNameLine, kMarkupEmpty, 1) == 0) return 0;
+  const int32_t ok =
+      AddIntAttribute(*root_, kNameX1, Whole(a.h), "px") && AddIntAttribute(*root_, kNameY1, Whole(a.v), "px") &&
+      AddIntAttribute(*root_, kNameX2, Whole(b.h), "px") && AddIntAttribute(*root_, kNameY2, Whole(b.v), "px");
+  return ok && PaintWithFlags(flags, pathClose_) ? 1 : 0;
+}
+
+int32_t CSvgFilt::ShapePolygon(const Point* points, int32_t count, int32_t flags) {
+  return WritePointList(points, count, flags, kNamePolygon);
+}
+
+int32_t CSvgFilt::ShapePolyline(const Point* points, int32_t count, int32_t flags) {
+  return WritePointList(points, count, flags, kNamePolyline);
+}
+
+int32_t CSvgFilt::WritePointList(const Point* points, int32_t count, int32_t flags, uint32_t tag) {
+  pathData_.clear();
+  if (root_ == nullptr || root_->AddChild(tag, kMarkupEmpty, 1) == 0) return 0;
+  std::string list;
+  char text[80];
+  for (int32_t i = 0; i < count; ++i) {
+    std::snprintf(text, sizeof text, "%.3f,%.3f ", points[i].h, points[i].v);
+    list += text;
+  }
+  const int32_t ok = root_->AddAttribute(kNamePoints, list.c_str(), 0);
+  return ok && PaintWithFlags(flags, 0) ? 1 : 0;
+}
+
+int32_t CSvgFilt::BeginClip(int32_t* state) {
+  const uint32_t number = clipCounter++;
+  int32_t word = static_cast<int32_t>(number);
+  SvgExFilter::BeginClip(&word);
+  if (state != nullptr) *state = word;
+  if (root_ == nullptr || root_->AddChild(kNameClipPath, kMarkupOpen, 1) == 0) return 0;
+  char id[16];
+  std::snprintf(id, sizeof id, "cp%06X", number & 0xFFFFFF);
+  return root_->AddAttribute(kNameId, id, 0);
+}
+
+int32_t CSvgFilt::FlushClip() {
+  if (SvgExFilter::FlushClip() == 0 || root_ == nullptr) return 0;
+  root_->AddChild(kNameClipPath, kMarkupClose, 1);
+  if (root_->AddChild(kNameG, kMarkupOpen, 1) == 0) return 0;
+  char url[24];
+  std::snprintf(url, sizeof url, "url(#cp%06X)", static_cast<uint32_t>(clipNumber_) & 0xFFFFFF);
+  return root_->AddAttribute(kNameClipPathRef, url, 0);
+}
+
+int32_t CSvgFilt::EndClip(int32_t state) {
+  SvgExFilter::EndClip(state);
+  if (root_ == nullptr) return 0;
+  root_->AddChild(kNameG, kMarkupClose, 1);
+  return 1;
+}
+
+}  // namespace vectorweb

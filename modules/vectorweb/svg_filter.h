@@ -1,0 +1,77 @@
+// The SVG export filter: options, the page run through the drawing-call gate
+// and the element writers for paths, shapes, fills, strokes and clip groups.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "exportkit/markup.h"
+#include "svg_driver.h"
+#include "svg_options.h"
+
+namespace vectorweb {
+
+struct PaintRecord {
+  std::string strokeColor;
+  std::string fillColor;
+  double strokeWidth = 1.0;
+  uint32_t lineCap = 1229;   // butt
+  uint32_t lineJoin = 1230;  // miter
+  double miterLimit = 4.0;
+};
+
+class SvgDocFile;
+
+class CSvgFilt : public SvgExFilter {
+ public:
+  lm::exportkit::ExportTypeInfo TypeInfo() const override;
+  lm::exportkit::ExportOptionsHeader* GetOptions() override { return &options_.header; }
+  lm::exportkit::ExportDocument* CreateOutput(lm::FileRecord& record) override;
+  int32_t BeginExport() override;
+  int32_t EndExport() override;
+  int32_t InstallHooks(lm::exportkit::RestoreList& list) override;
+  int32_t RunOptionsDialog(const void* optionData) override;
+  // The host draws text runs as glyph outlines, which arrive as paths.
+  int32_t AnswerTextQuery(uintptr_t, int32_t) override { return 1; }
+  int32_t AnswerStateQuery() override;
+  int32_t AnswerStrokeQuery(int32_t closeFlag) override;
+  int32_t DrawPath(int32_t curved, int32_t flags, const lm::DoublePoint* points, const int32_t* counts,
+                   int16_t subpaths) override;
+  int32_t SupportsShapes() override { return 1; }
+  int32_t ShapeRect(double x0, double y0, double x1, double y1, double angle, int32_t flags) override;
+  int32_t ShapeCircle(const Point& centre, double r, int32_t flags) override;
+  int32_t ShapeEllipse(const Point& centre, double rx, double ry, double angle, int32_t flags) override;
+  int32_t ShapeLine(const Point& a, const Point& b, int32_t flags) override;
+  int32_t ShapePolygon(const Point* points, int32_t count, int32_t flags) override;
+  int32_t ShapePolyline(const Point* points, int32_t count, int32_t flags) override;
+  int32_t MoveTo(const lm::DoublePoint& p) override;
+  int32_t LineTo(const lm::DoublePoint& p) override;
+  int32_t CurveTo(const lm::DoublePoint& a, const lm::DoublePoint& b, const lm::DoublePoint& e) override;
+  int32_t PaintPath(int32_t bits) override;
+  int32_t SetPen(const lm::exportkit::PenRecord* pen) override;
+  int32_t SetColor(int16_t kind, const lm::ColorRecord& color, int32_t stroke) override;
+  int32_t BeginClip(int32_t* state) override;
+  int32_t FlushClip() override;
+  int32_t EndClip(int32_t state) override;
+
+  SvgOptions& options() { return options_; }
+  // The page's root element that the writers fill; set by the document file.
+  void SetPageRoot(lm::exportkit::MarkupNode* root) { root_ = root; }
+  const PaintRecord& paint() const { return paint_; }
+  // The running clip-group number; never reset while the module is loaded.
+  static uint32_t clipCounter;
+
+ private:
+  int32_t WritePointList(const Point* points, int32_t count, int32_t flags, uint32_t tag);
+  int32_t WritePaintAttribute(bool stroke);
+  int32_t WriteStrokeAttributes();
+  void AppendPathData(const char* text) { pathData_ += text; }
+
+  SvgOptions options_;
+  PaintRecord paint_;
+  std::string pathData_;
+  lm::exportkit::MarkupNode* root_ = nullptr;
+  int32_t savedResolution_ = 0;
+};
+
+}  // namespace vectorweb

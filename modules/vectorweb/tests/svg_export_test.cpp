@@ -1,0 +1,109 @@
+// The module end to end: the bundled sample drawing and small drawings of
+// one shape each, exported through the host's export dispatch.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "host/document_file.h"
+#include "host/files.h"
+#include "host_testing/module_host.h"
+#include "sdk/services/page_service.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+class SvgExportTest : public ::testing::Test {
+ protected:
+  SvgExportTest() {
+    modules.Start({"vectorweb"});
+    typeId = host().files().LookUp(lm::kFileTypeExport, "svg");
+  }
+  lm::host::Host& host() { return modules.host(); }
+  lm::host::FileOperationResult Export(const fs::path& out, const std::string& options = "") {
+    host().files().SetOptionText(lm::kFileTypeExport, typeId, options);
+    return host().files().ExportFile(out.string(), typeId);
+  }
+  void LoadSample() { lm::host::LoadDocumentFile(host(), fs::path(LUMARO_SOURCE_DIR) / "samples/sample.json"); }
+
+  lm::testing::ModuleHost modules;
+  lm::testing::TempFolder folder;
+  uint32_t typeId = 0;
+};
+
+TEST_F(SvgExportTest, SampleAsOneFileStacksThePagesInsideTheViewport) {
+  ASSERT_NE(typeId, 0u);
+  LoadSample();
+  const fs::path out = folder.path() / "sample.svg";
+  const auto result = Export(out, "separatePages=0");
+  ASSERT_EQ(result.status, 0) << result.refusal;
+  const std::string svg = Read(out);
+  ASSERT_FALSE(svg.empty()) << fs::exists(out);
+  EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>", 0), 0u);
+  const lm::PageService& pages = *host().services().page;
+  const int32_t count = pages.GetPageCount();
+  ASSERT_GT(count, 1);
+  // Every page is one group, each below the one before, and the outer
+  // element spans them all.
+  EXPECT_EQ(Count(svg, "<g "), static_cast<size_t>(count) + Count(svg, "clip-path="));
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(svg, m,
+                                std::regex("<svg xmlns=\"[^\"]+\" width=\"(\\d+)px\" height=\"(\\d+)px\" "
+                                           "viewBox=\"0 0 (\\d+) (\\d+)\">")));
+  EXPECT_EQ(m[1], m[3]);
+  EXPECT_EQ(m[2], m[4]);
+  int32_t total = 0;
+  for (int32_t p = 1; p <= count; ++p) {
+    lm::FixedRect rect{};
+    pages.GetPageRect(pages.GetPageByIndex(p), &rect);
+    EXPECT_NE(svg.find("transform=\"translate(0," + std::to_string(total) + ")\""), std::string::npos) << p;
+    total += (rect.bottom >> 16) - (rect.top >> 16);
+  }
+  EXPECT_EQ(std::stoi(m[2]), total);
+  // The shapes page: rectangles and ovals come out as their own elements.
+  EXPECT_NE(svg.find("<rect "), std::string::npos);
+  EXPECT_TRUE(svg.find("<ellipse ") != std::string::npos || svg.find("<circle ") != std::string::npos);
+  EXPECT_NE(svg.find("<path "), std::string::npos);
+  EXPECT_EQ(svg.find("&nbsp;"), std::string::npos);
+  EXPECT_EQ(svg.substr(svg.size() - 8), "</svg>\r\n");
+}
+
+TEST_F(SvgExportTest, SeparatePagesWriteOneFilePerNamedPageAndNotTheChosenOne) {
+  LoadSample();
+  const fs::path out = folder.path() / "sample.svg";
+  // Separate pages are the built-in choice.
+  ASSERT_EQ(Export(out, "lineEnding=1").status, 0);
+  EXPECT_FALSE(fs::exists(out));
+  const lm::PageService& pages = *host().services().page;
+  for (int32_t p = 1; p <= pages.GetPageCount(); ++p) {
+    char name[128];
+    pages.GetPageName(pages.GetPageByIndex(p), name, sizeof name);
+    const fs::path file = folder.path() / (std::string(name) + ".svg");
+    ASSERT_TRUE(fs::exists(file)) << file;
+    const std::string svg = Read(file);
+    EXPECT_EQ(svg.find('\r'), std::string::npos);
+    EXPECT_NE(svg.find("<svg width=\""), std::string::npos);
+    EXPECT_NE(svg.find("xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
+    EXPECT_NE(svg.find("<rect x=\"0px\" y=\"0px\""), std::string::npos);
+    EXPECT_NE(svg.find(" />"), std::string::npos);
+  }
+}
+
+}  // namespace
