@@ -6,6 +6,7 @@
 #include "exportkit/errors.h"
 #include "exportkit/gate.h"
 #include "exportkit/host_access.h"
+#include "flash_options_dialog.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/page_service.h"
@@ -57,21 +58,6 @@ bool HasExportablePageIn(int32_t first, int32_t last) {
   for (int32_t p = first; p <= last; ++p)
     if (PageHasExportableLayer(p) != 0) return true;
   return false;
-}
-
-const uint8_t* StoredSettings(int32_t* size) {
-  lm::HostProcs& procs = Procs();
-  if (lm::DocBlock block = procs.FindDocBlock(kCode, kSettingsBlockId); block != 0) {
-    *size = procs.GetDocBlockSize(block);
-    const auto* data = static_cast<const uint8_t*>(procs.GetDocBlockData(block));
-    if (SettingsUsable(data, *size)) return data;
-  }
-  if (lm::PrefBlock block = procs.FindPrefBlock(kCode, kSettingsBlockId, lm::kAnyPrefBlockSize); block != 0) {
-    *size = procs.GetPrefBlockSize(block);
-    const auto* data = static_cast<const uint8_t*>(procs.GetPrefBlockData(block));
-    if (SettingsUsable(data, *size)) return data;
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -163,16 +149,22 @@ void FlashFilter::StartRun() {
 void FlashFilter::AbortRun() { StartRun(); }
 
 int32_t FlashFilter::RunOptionsDialog(const void* optionData) {
-  // A recorded export replays its own settings; otherwise the document's,
-  // the preferences' or the built-in ones.
-  const auto* given = static_cast<const uint8_t*>(optionData);
-  int32_t size = 0;
-  const uint8_t* source = SettingsUsable(given, kSettingsSize) ? given : StoredSettings(&size);
-  options_.settings = DefaultSettings();
-  if (source != nullptr) std::memcpy(options_.settings.data(), source, kSettingsSize);
+  // A recorded export replays its own settings without a window; otherwise
+  // the user chooses, starting from the document's, the preferences' or the
+  // built-in settings.
+  FlashSettings chosen = DefaultSettings();
+  if (optionData != nullptr) {
+    if (!ResolveReplayedSettings(static_cast<const uint8_t*>(optionData), chosen)) return 0;
+  } else {
+    FlashOptionsDialog dialog(chosen);
+    if (dialog.Run() == 0) return 0;
+  }
+  options_.settings = chosen;
   options_.header.resolution = 72;
   options_.header.textOption = 1;
-  if (GetPageCount() == 1) options_.settings[kPageExport] = 2;
+  // Animated objects need a file of their own per page; a single page has
+  // nothing to put frames between.
+  if (GetPageCount() == 1 || DocumentHasAnimatedObjects()) options_.settings[kPageExport] = 2;
   shapes_.playerMode = options_.settings[kExportMode] == 1;
   approximateStrokes_ = !(shapes_.playerMode && options_.settings[kAccurateStrokes] != 0);
   return 1;

@@ -1,0 +1,293 @@
+// The Flash module through the host's export dispatch: the bundled sample
+// becomes one movie or one file per page, existing files are replaced only
+// when the user says so, a failed run leaves none of its files, and the
+// options dialog's choices are stored with the document.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/alerts.h"
+#include "host/document_file.h"
+#include "host/files.h"
+#include "host/ui.h"
+#include "host_testing/module_host.h"
+#include "sdk/fourcc.h"
+#include "sdk/services/page_service.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using lm::testing::ModuleHost;
+using lm::testing::TempFolder;
+
+constexpr uint32_t kCode = lm::FourCC("FLSH");
+constexpr int32_t kBlockId = 16385 * 65536 + 1;
+
+// The options dialog and its items, as the user meets them.
+constexpr int16_t kOptionsDialogId = 16385;
+enum Item : int16_t {
+  kItemExportMode = 2049,
+  kItemPageExport = 2050,
+  kItemImageFormat = 2051,
+  kItemJpegQuality = 2052,
+  kItemPageExportLabel = 16389,
+  kItemAccurateStrokes = 16397,
+  kItemOk = 24577,
+  kItemCancel = 24578,
+  kItemDefault = 24585,
+  kItemSaveAsDefault = 24833,
+  kItemJpegQualityLabel = 24835,
+};
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// What the file's own framing says: header fields and the tag codes in order.
+struct Movie {
+  bool framed = false;  // "FWS", the stated length is the file's, the tags end with End at the end
+  uint32_t frames = 0;
+  uint32_t width = 0, height = 0;  // twips
+  std::vector<uint16_t> tags;
+  size_t Count(uint16_t code) const { return size_t(std::count(tags.begin(), tags.end(), code)); }
+};
+
+Movie ReadMovie(const fs::path& path) {
+  Movie movie;
+  const std::vector<uint8_t> b = ReadBytes(path);
+  if (b.size() < 21 || b[0] != 'F' || b[1] != 'W' || b[2] != 'S') return movie;
+  const uint32_t length = b[4] | b[5] << 8 | b[6] << 16 | uint32_t(b[7]) << 24;
+  // The rectangle: 5 bits of field size, then four fields.
+  size_t bit = 64;
+  auto bits = [&](int n) {
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i, ++bit) v = v << 1 | (b[bit / 8] >> (7 - bit % 8) & 1);
+    return v;
+  };
+  const int size = int(bits(5));
+  bits(size);
+  movie.width = bits(size);
+  bits(size);
+  movie.height = bits(size);
+  size_t at = (bit + 7) / 8 + 2;
+  movie.frames = b[at] | b[at + 1] << 8;
+  at += 2;
+  bool ended = false;
+  while (at + 2 <= b.size() && !ended) {
+    const uint16_t word = uint16_t(b[at] | b[at + 1] << 8);
+    at += 2;
+    uint32_t tagLength = word & 0x3F;
+    if (tagLength == 0x3F) {
+      if (at + 4 > b.size()) return movie;
+      tagLength = b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
+      at += 4;
+    }
+    movie.tags.push_back(word >> 6);
+    ended = word >> 6 == 0;
+    at += tagLength;
+  }
+  movie.framed = length == b.size() && ended && at == b.size();
+  return movie;
+}
+
+enum Tag : uint16_t { kEnd = 0, kShowFrame = 1, kDefineShape = 2, kPlaceObject2 = 26 };
+
+class FlashExportTest : public ::testing::Test {
+ protected:
+  FlashExportTest() {
+    modules.Start({"Flash"});
+    lm::host::LoadDocumentFile(modules.host(), FLASH_SAMPLE);
+  }
+
+  lm::host::Files& files() { return modules.host().files(); }
+  lm::host::Ui& ui() { return modules.host().ui(); }
+  lm::host::UserScript& script() { return ui().script(); }
+  lm::PageService& pages() { return *modules.host().services().page; }
+  fs::path Path(const std::string& name) const { return folder.path() / name; }
+
+  lm::host::FileOperationResult Export(const std::string& name) {
+    const std::vector<uint32_t> types = files().ExportersFor("swf");
+    EXPECT_EQ(types.size(), 1u);
+    if (types.empty()) return {};
+    return files().ExportFile(Path(name).string(), types.front());
+  }
+
+  std::vector<std::string> Written() const {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // The settings the document keeps, or an empty record.
+  std::vector<uint8_t> DocumentSettings() {
+    lm::HostProcs& procs = modules.host().procs();
+    const lm::DocBlock block = procs.FindDocBlock(kCode, kBlockId);
+    if (block == 0) return {};
+    const auto* data = static_cast<const uint8_t*>(procs.GetDocBlockData(block));
+    return {data, data + procs.GetDocBlockSize(block)};
+  }
+
+  const lm::host::ShownDialog& LastDialog() { return ui().shownDialogs().back(); }
+
+  TempFolder folder;
+  ModuleHost modules;
+};
+
+TEST_F(FlashExportTest, TheDocumentBecomesOneMovieWithAFramePerPage) {
+  const lm::host::FileOperationResult result = Export("out.swf");
+  ASSERT_EQ(result.status, 0) << "error " << result.error;
+  EXPECT_EQ(Written(), std::vector<std::string>{"out.swf"});
+  const Movie movie = ReadMovie(Path("out.swf"));
+  ASSERT_TRUE(movie.framed);
+  EXPECT_EQ(movie.frames, 3u);
+  EXPECT_EQ(movie.Count(kShowFrame), 3u);
+  // A US Letter page at 72 dpi, in twips.
+  EXPECT_EQ(movie.width, 612u * 20);
+  EXPECT_EQ(movie.height, 792u * 20);
+  EXPECT_GT(movie.Count(kDefineShape), 0u);
+  EXPECT_EQ(movie.Count(kDefineShape), movie.Count(kPlaceObject2));
+  // The dialog was shown once and accepted with the built-in choices.
+  ASSERT_EQ(ui().shownDialogs().size(), 1u);
+  EXPECT_EQ(LastDialog().id, kOptionsDialogId);
+  EXPECT_EQ(LastDialog().title, "Flash Options");
+  EXPECT_EQ(LastDialog().result, 1);
+}
+
+TEST_F(FlashExportTest, IndividualFilesGetSafeUniqueNamesFromTheirPages) {
+  // Two pages that sanitise to the same name, one of them with every kind
+  // of unsafe character the file system might choke on.
+  pages().SetPageName(pages().GetPageByIndex(1), "Plan: A/B");
+  pages().SetPageName(pages().GetPageByIndex(2), "Plan__A_B");
+  script().SetValue(kItemPageExport, 2).PressItem(kItemOk);
+  const lm::host::FileOperationResult result = Export("poster.swf");
+  ASSERT_EQ(result.status, 0) << "error " << result.error;
+  const std::vector<std::string> expected{"poster-Plan__A_B.swf", "poster-Plan__A_B_1.swf", "poster-Text.swf"};
+  EXPECT_EQ(Written(), expected);
+  for (const std::string& name : expected) {
+    SCOPED_TRACE(name);
+    const Movie movie = ReadMovie(Path(name));
+    ASSERT_TRUE(movie.framed);
+    EXPECT_EQ(movie.frames, 1u);
+    EXPECT_EQ(movie.Count(kShowFrame), 1u);
+    // Nothing of another page is removed from a movie of its own.
+    EXPECT_EQ(movie.Count(28), 0u);
+  }
+}
+
+TEST_F(FlashExportTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
+  std::ofstream(Path("out.swf")) << "an older picture";
+  struct Case {
+    int answer;
+    bool replaced;
+  } cases[] = {{2, false}, {1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const size_t alertsBefore = modules.host().alerts().shown().size();
+    modules.host().alerts().Answer({c.answer});
+    const lm::host::FileOperationResult result = Export("out.swf");
+    const std::vector<lm::host::ShownAlert>& alerts = modules.host().alerts().shown();
+    ASSERT_EQ(alerts.size(), alertsBefore + 1);
+    EXPECT_NE(alerts.back().message.find("out.swf"), std::string::npos) << alerts.back().message;
+    EXPECT_EQ(result.status == 0, c.replaced) << "error " << result.error;
+    EXPECT_EQ(ReadMovie(Path("out.swf")).framed, c.replaced);
+    if (!c.replaced) {
+      const std::vector<uint8_t> kept = ReadBytes(Path("out.swf"));
+      EXPECT_EQ(std::string(kept.begin(), kept.end()), "an older picture");
+    }
+    EXPECT_EQ(Written(), std::vector<std::string>{"out.swf"});
+  }
+}
+
+TEST_F(FlashExportTest, AFailedRunLeavesNoneOfItsFilesBehind) {
+  // The second page's file cannot be made: a folder that is not ours stands
+  // where it would go. The first page's finished file must not stay as if
+  // the export had been done.
+  fs::create_directories(Path("out-Groups.swf"));
+  std::ofstream(Path("out-Groups.swf") / "keep") << "x";
+  script().SetValue(kItemPageExport, 2).PressItem(kItemOk);
+  const lm::host::FileOperationResult result = Export("out.swf");
+  EXPECT_NE(result.status, 0);
+  EXPECT_EQ(Written(), std::vector<std::string>{"out-Groups.swf"});
+  EXPECT_TRUE(fs::exists(Path("out-Groups.swf") / "keep"));
+}
+
+TEST_F(FlashExportTest, CancelWritesNothing) {
+  script().PressItem(kItemCancel);
+  const lm::host::FileOperationResult result = Export("out.swf");
+  EXPECT_NE(result.status, 0);
+  EXPECT_TRUE(Written().empty());
+  EXPECT_TRUE(DocumentSettings().empty());
+}
+
+TEST_F(FlashExportTest, TheDialogsChoicesAreStoredAndComeBack) {
+  script()
+      .SetValue(kItemImageFormat, 2)
+      .SetValue(kItemJpegQuality, 3)  // refused: the menu is disabled by LossLess
+      .SetValue(kItemExportMode, 2)
+      .PressItem(kItemOk);
+  ASSERT_EQ(Export("a.swf").status, 0);
+  EXPECT_EQ(ui().missingTemplates().size(), 1u);
+  const std::vector<uint8_t> stored = DocumentSettings();
+  ASSERT_EQ(stored.size(), 20u);
+  EXPECT_EQ(stored[8], 2);   // LossLess
+  EXPECT_EQ(stored[9], 2);   // quality untouched
+  EXPECT_EQ(stored[10], 2);  // SWF Editors
+  EXPECT_EQ(stored[11], 1);  // one file with frames
+  const lm::host::ShownDialog& first = LastDialog();
+  auto closed = [&first](int16_t id) {
+    for (const lm::host::ItemSnapshot& item : first.closed)
+      if (item.id == id) return item;
+    return lm::host::ItemSnapshot{};
+  };
+  EXPECT_FALSE(closed(kItemJpegQuality).enabled);
+  EXPECT_FALSE(closed(kItemJpegQualityLabel).enabled);
+  EXPECT_FALSE(closed(kItemAccurateStrokes).enabled);
+  EXPECT_TRUE(closed(kItemPageExport).enabled);
+
+  // The next export opens with the stored choices; "Default" finds no saved
+  // preferences and goes back to the document's.
+  script().PressItem(kItemDefault).PressItem(kItemOk);
+  ASSERT_EQ(Export("b.swf").status, 0);
+  const lm::host::ShownDialog& second = LastDialog();
+  EXPECT_EQ(second.OpenedItem(kItemImageFormat)->value, 2.0);
+  EXPECT_EQ(second.OpenedItem(kItemExportMode)->value, 2.0);
+  EXPECT_FALSE(second.OpenedItem(kItemJpegQuality)->enabled);
+
+  // Saved as default, the choices reach the preferences too; a document
+  // record that fails its check byte is then passed over.
+  script().SetValue(kItemExportMode, 1).PressItem(kItemSaveAsDefault).PressItem(kItemOk);
+  ASSERT_EQ(Export("c.swf").status, 0);
+  lm::HostProcs& procs = modules.host().procs();
+  const lm::PrefBlock pref = procs.FindPrefBlock(kCode, kBlockId, lm::kAnyPrefBlockSize);
+  ASSERT_NE(pref, 0);
+  EXPECT_EQ(static_cast<const uint8_t*>(procs.GetPrefBlockData(pref))[10], 1);
+  auto* doc = static_cast<uint8_t*>(procs.GetDocBlockData(procs.FindDocBlock(kCode, kBlockId)));
+  doc[10] = 2;  // changed behind the check byte's back
+  ASSERT_EQ(Export("d.swf").status, 0);
+  EXPECT_EQ(LastDialog().OpenedItem(kItemExportMode)->value, 1.0);
+  EXPECT_TRUE(LastDialog().OpenedItem(kItemAccurateStrokes)->enabled);
+}
+
+TEST_F(FlashExportTest, ASinglePageDocumentOffersOnlyIndividualFiles) {
+  pages().DeletePages(2, 2);
+  ASSERT_EQ(pages().GetPageCount(), 1);
+  ASSERT_EQ(Export("one.swf").status, 0);
+  const lm::host::ItemSnapshot* pageExport = LastDialog().OpenedItem(kItemPageExport);
+  EXPECT_FALSE(pageExport->enabled);
+  EXPECT_EQ(pageExport->value, 2.0);
+  EXPECT_FALSE(LastDialog().OpenedItem(kItemPageExportLabel)->enabled);
+  // The one page keeps the chosen name.
+  EXPECT_EQ(Written(), std::vector<std::string>{"one.swf"});
+  EXPECT_EQ(ReadMovie(Path("one.swf")).frames, 1u);
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+#!/usr/bin/python3
+"""Draws the first frame of an exported movie from its parsed shape records
+and compares it with the host's own picture of page 1.
+
+The movie is read by an SWF parser that is not ours (yaswfp); the picture is
+drawn here from what it parsed, with Pillow: quadratic edges are flattened,
+each fill style's edges are filled (even-odd scanlines, which equals the
+movie's two-sided fill for shapes whose edges carry one fill per side), and
+each line style's edges are stroked at the style's width with round joints.
+The shapes are placed by their PlaceObject2 matrices in depth order, on
+white: the host draws every page on white paper, while the movie's
+background is the document's paper colour (black in the sample), so the
+background is reported but not compared.
+
+Compared: the inked pixels of the two 72-dpi pictures (not paper white in
+one of them), except those on or next to an edge of the host's picture
+(its anti-aliased rims, where one pixel of placement already changes the
+colour). A pixel differs when any channel differs by more than 48; the
+check passes when fewer than 3 % of the compared pixels differ. Measured
+against the ink rather than the whole page, a shape shifted by four pixels
+or one left out already fails.
+
+usage: swf_render_check.py LUMARO MODULE_DIR SAMPLE WORK_DIR
+Exit 0 on a match, 1 on a mismatch, 77 when yaswfp or Pillow is missing.
+"""
+import os
+import subprocess
+import sys
+
+try:
+    from PIL import Image, ImageChops, ImageDraw, ImageFilter
+    from yaswfp import swfparser
+except ImportError as missing:
+    print("skipped: %s" % missing)
+    sys.exit(77)
+
+TOLERANCE = 0.03
+CHANNEL_STEP = 48
+
+
+def signed(value, bits):
+    """yaswfp reads every matrix field unsigned; the fields are signed."""
+    if bits and value >= 1 << (bits - 1):
+        return value - (1 << bits)
+    return value
+
+
+def matrix_of(place):
+    """(a, b, c, d, tx, ty) in twips: x' = a x + c y + tx, y' = b x + d y + ty."""
+    m = getattr(place, "Matrix", None)
+    if m is None:
+        return (1.0, 0.0, 0.0, 1.0, 0.0, 0.0)
+    a = d = 1.0
+    b = c = 0.0
+    if m.HasScale:
+        a = signed(m.ScaleX, m.NScaleBits) / 65536.0
+        d = signed(m.ScaleY, m.NScaleBits) / 65536.0
+    if m.HasRotate:
+        b = signed(m.RotateSkew0, m.NRotateBits) / 65536.0
+        c = signed(m.RotateSkew1, m.NRotateBits) / 65536.0
+    tx = signed(m.TranslateX, m.NTranslateBits)
+    ty = signed(m.TranslateY, m.NTranslateBits)
+    return (a, b, c, d, tx, ty)
+
+
+def colour(style_colour):
+    return tuple(style_colour[:3])
+
+
+def shape_edges(shape):
+    """Flattened edges per fill style and per line style, in shape twips."""
+    fills, lines = shape.FillStyles.FillStyles, shape.LineStyles.LineStyles
+    fill_edges, line_edges = {}, {}
+    x = y = 0
+    fill0 = fill1 = line = 0
+    for record in shape.ShapeRecords:
+        name = type(record).__name__
+        if name == "StyleChangeRecord":
+            if record.StateNewStyles:
+                fills = record.FillStyles.FillStyles
+                lines = record.LineStyles.LineStyles
+            if record.StateMoveTo:
+                x, y = record.MoveDeltaX, record.MoveDeltaY
+            if record.StateFillStyle0:
+                fill0 = record.FillStyle0
+            if record.StateFillStyle1:
+                fill1 = record.FillStyle1
+            if record.StateLineStyle:
+                line = record.LineStyle
+            continue
+        points = [(x, y)]
+        if name == "StraightEdgeRecord":
+            x += getattr(record, "DeltaX", 0) or 0
+            y += getattr(record, "DeltaY", 0) or 0
+            points.append((x, y))
+        else:
+            cx, cy = x + record.ControlDeltaX, y + record.ControlDeltaY
+            ax, ay = cx + record.AnchorDeltaX, cy + record.AnchorDeltaY
+            steps = 12
+            for i in range(1, steps + 1):
+                t = i / steps
+                points.append(((1 - t) ** 2 * x + 2 * t * (1 - t) * cx + t * t * ax,
+                               (1 - t) ** 2 * y + 2 * t * (1 - t) * cy + t * t * ay))
+            x, y = ax, ay
+        segments = list(zip(points, points[1:]))
+        for style in (fill0, fill1):
+            if style:
+                key = ("fill", colour(fills[style - 1].Color))
+                fill_edges.setdefault(key, []).extend(segments)
+        if line:
+            key = (lines[line - 1].Width, colour(lines[line - 1].Color))
+            line_edges.setdefault(key, []).append(points)
+    return fill_edges, line_edges
+
+
+def fill_even_odd(pixels, width, height, segments, rgb):
+    """Scanline fill through pixel centres."""
+    for row in range(height):
+        yc = row + 0.5
+        crossings = []
+        for (x0, y0), (x1, y1) in segments:
+            if (y0 <= yc < y1) or (y1 <= yc < y0):
+                crossings.append(x0 + (yc - y0) * (x1 - x0) / (y1 - y0))
+        crossings.sort()
+        for i in range(0, len(crossings) - 1, 2):
+            start = max(0, int(crossings[i] + 0.5))
+            end = min(width, int(crossings[i + 1] + 0.5))
+            for col in range(start, end):
+                pixels[col, row] = rgb
+
+
+def draw_frame(movie, scale):
+    header = movie.header
+    width = round(header.FrameSize[1] / 20 * scale)
+    height = round(header.FrameSize[3] / 20 * scale)
+    shapes, placed = {}, {}
+    for tag in movie.tags:
+        name = tag.name
+        if name == "SetBackgroundColor":
+            print("the movie's background: #%02X%02X%02X" % tuple(tag.BackgroundColor))
+        elif name.startswith("DefineShape"):
+            shapes[tag.ShapeId] = tag.Shapes
+        elif name == "PlaceObject2":
+            if getattr(tag, "PlaceFlagHasClipDepth", 0):
+                continue  # a mask shows nothing itself
+            if tag.PlaceFlagHasCharacter:
+                placed[tag.Depth] = (tag.CharacterId, matrix_of(tag))
+        elif name == "RemoveObject2":
+            placed.pop(tag.Depth, None)
+        elif name == "ShowFrame":
+            break
+    picture = Image.new("RGB", (width, height), (255, 255, 255))
+    pixels = picture.load()
+    draw = ImageDraw.Draw(picture)
+    k = scale / 20.0
+    for depth in sorted(placed):
+        character, (a, b, c, d, tx, ty) = placed[depth]
+        if character not in shapes:
+            continue
+
+        def to_pixels(p):
+            return ((a * p[0] + c * p[1] + tx) * k, (b * p[0] + d * p[1] + ty) * k)
+
+        fill_edges, line_edges = shape_edges(shapes[character])
+        for (_, rgb), segments in fill_edges.items():
+            fill_even_odd(pixels, width, height, [(to_pixels(p), to_pixels(q)) for p, q in segments], rgb)
+        for (line_width, rgb), paths in line_edges.items():
+            w = max(1, round(line_width * k * abs(a * d - b * c) ** 0.5))
+            for path in paths:
+                points = [to_pixels(p) for p in path]
+                draw.line(points, fill=rgb, width=w)
+                if w > 2:
+                    r = w / 2
+                    for px, py in (points[0], points[-1]):
+                        draw.ellipse((px - r, py - r, px + r, py + r), fill=rgb)
+    return picture
+
+
+def compare(reference, drawn):
+    grey = reference.convert("L")
+    rims = ImageChops.difference(grey.filter(ImageFilter.MaxFilter(3)), grey.filter(ImageFilter.MinFilter(3)))
+    rims = rims.point(lambda v: 255 if v > 8 else 0).filter(ImageFilter.MaxFilter(3))
+    reference = reference.convert("RGB")
+    difference = ImageChops.difference(reference, drawn)
+    paper = 255 - CHANNEL_STEP
+    compared = differing = 0
+    for rim, (dr, dg, db), ours, theirs in zip(rims.getdata(), difference.getdata(), drawn.getdata(),
+                                              reference.getdata()):
+        if rim or (min(ours) > paper and min(theirs) > paper):
+            continue
+        compared += 1
+        if max(dr, dg, db) > CHANNEL_STEP:
+            differing += 1
+    return compared, differing
+
+
+def main():
+    lumaro, modules, sample, work = sys.argv[1:5]
+    os.makedirs(work, exist_ok=True)
+    movie_path = os.path.join(work, "movie.swf")
+    page_path = os.path.join(work, "page1.png")
+    for command in ([lumaro, "--modules", modules, "convert", sample, movie_path],
+                    [lumaro, "--modules", modules, "render", sample, page_path, "--page", "1"]):
+        done = subprocess.run(command, capture_output=True, text=True)
+        if done.returncode != 0:
+            print("FAIL: %s: %s" % (" ".join(command), done.stderr.strip()))
+            return 1
+    movie = swfparser.parsefile(movie_path)
+    reference = Image.open(page_path)
+    scale = reference.size[0] / (movie.header.FrameSize[1] / 20)
+    drawn = draw_frame(movie, scale)
+    if drawn.size != reference.size:
+        print("FAIL: the movie's stage is %s, the page's picture %s" % (drawn.size, reference.size))
+        return 1
+    compared, differing = compare(reference, drawn)
+    share = differing / compared if compared else 1.0
+    drawn.save(os.path.join(work, "frame1.png"))
+    print("%d of %d compared pixels differ (%.2f %%, allowed %.0f %%)" % (differing, compared, share * 100,
+                                                                       TOLERANCE * 100))
+    return 0 if compared > 0 and share < TOLERANCE else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
