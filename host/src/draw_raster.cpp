@@ -94,6 +94,10 @@ RasterTarget::RasterTarget(const FixedRect& area, double dpi) : area_(area), dpi
   SetDeviceMatrix();
 }
 
+void RasterTarget::SetAntialias(bool on) {
+  cairo_set_antialias(cr_, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+}
+
 RasterTarget::~RasterTarget() {
   cairo_destroy(cr_);
   cairo_surface_destroy(surface_);

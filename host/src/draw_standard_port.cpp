@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "draw_plugin_inks.h"
 #include "host/draw_raster.h"
 #include "host/drawing.h"
 #include "host/host.h"
@@ -260,12 +261,15 @@ int32_t DrawPolygonPaths(int32_t flags, const DoublePoint* points, const int32_t
 int32_t DrawBezierPaths(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t n) {
   return SplitShape(flags, points, counts, n, &DrawPortProcs::DrawCurvePath);
 }
+// Fills in inks and strokes that modules own go to their owners first.
 int32_t DrawPolyPath(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t n) {
-  if (RasterTarget* raster = D().raster()) raster->PaintPath(S(), points, counts, n, false, flags);
+  flags = DrawOwnedPaint(flags, points, counts, n, false);
+  if (RasterTarget* raster = D().raster(); raster && flags) raster->PaintPath(S(), points, counts, n, false, flags);
   return 0;
 }
 int32_t DrawCurvePath(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t n) {
-  if (RasterTarget* raster = D().raster()) raster->PaintPath(S(), points, counts, n, true, flags);
+  flags = DrawOwnedPaint(flags, points, counts, n, true);
+  if (RasterTarget* raster = D().raster(); raster && flags) raster->PaintPath(S(), points, counts, n, true, flags);
   return 0;
 }
 
@@ -330,8 +334,8 @@ int32_t ApplyTextColors(const ColorRecord* pen, const ColorRecord* fill) {
   return 0;
 }
 
-// Inks that are not solid colours are drawn as their first colour word when
-// they carry one; plug-in inks are the owner's.
+// Inks that are not solid colours need nothing here: the path procedures
+// hand plug-in fills to their owners.
 int32_t ApplyFillInk(InkRef) { return 0; }
 int32_t ApplyPenInk(InkRef) { return 0; }
 

@@ -104,24 +104,29 @@ int32_t SetViewDrawProc(View* view, ViewDrawFilter filter, void* data) {
 }
 
 // Draws through the live port; the standard port paints into the view's
-// raster, which is made for the area at the view's resolution.
+// raster, which is made for the area at the view's resolution. While a
+// render session or a device context takes the drawing (BeginDrawToDC,
+// RenderSessionDraw), the view draws there at that destination's resolution.
 template <typename Body>
 int32_t DrawInView(View* view, const FixedRect& area, Body body) {
   if (!Find(view)) return -50;
   Drawing& drawing = D();
-  try {
-    view->raster = std::make_unique<RasterTarget>(area, view->dpi);
-  } catch (const std::bad_alloc&) {
-    return -108;
-  }
   RasterTarget* savedRaster = drawing.raster();
-  drawing.SetRaster(view->raster.get());
+  const int32_t savedResolution = drawing.context().resolution;
+  const bool joined = drawing.state().drawTarget != nullptr && savedRaster != nullptr;
+  if (!joined) {
+    try {
+      view->raster = std::make_unique<RasterTarget>(area, view->dpi);
+    } catch (const std::bad_alloc&) {
+      return -108;
+    }
+    drawing.SetRaster(view->raster.get());
+    drawing.context().resolution = view->dpi;
+  }
   drawing.SetObjectFilter(view->filter, view->filterData);
   HostGlobals& globals = CurrentHost().globals();
   const uint32_t savedFlags = globals.renderFlags;
   if (view->antialias) globals.renderFlags |= 0x1;
-  const int32_t savedResolution = drawing.context().resolution;
-  drawing.context().resolution = view->dpi;
   const int32_t result = body();
   drawing.context().resolution = savedResolution;
   globals.renderFlags = savedFlags;

@@ -10,6 +10,7 @@
 #include "host/fonts.h"
 #include "host/host.h"
 #include "host/images.h"
+#include "host/render.h"
 #include "sdk/fixed.h"
 #include "sdk/host_services.h"
 
@@ -79,7 +80,9 @@ Drawing::Drawing(Host& host) : host_(host) {
   FillStandardDrawPort(standard_);
   FillStandardViewProcs(standardView_);
   FillViewDrawService(viewDraw_);
+  FillRenderService(render_);
   InstallDrawingProcs(host.procs());
+  InstallRenderProcs(host.procs());
   live_ = standard_;
   liveView_ = standardView_;
   context_.drawState = &state_;
@@ -90,6 +93,7 @@ Drawing::Drawing(Host& host) : host_(host) {
   host.globals().hostContext = &context_;
   host.globals().standardDrawPort = &standard_;
   host.services().viewDraw = &viewDraw_;
+  host.services().render = &render_;
   host.broker().PublishHostSuite("QZX LM View Draw Suite", 1, &viewDraw_, sizeof(viewDraw_) / sizeof(void*));
   // Text objects are laid out and drawn in the host's fonts.
   textRuns_ = [&host](const DrawingObject& object) { return LayOutTextObject(host.fonts(), object); };

@@ -53,6 +53,9 @@ class RasterTarget {
   // Writes the picture over white as an RGB PNG; false when it cannot.
   bool WritePng(const std::filesystem::path& path) const;
 
+  // false paints hard edges (whole pixels), true smooth ones (the default).
+  void SetAntialias(bool on);
+
   // Port state the standard port keeps here.
   Fixed scaleX = 0x10000, scaleY = 0x10000;
   FixedPoint origin{};

@@ -23,12 +23,14 @@
 #include "sdk/draw_port.h"
 #include "sdk/host_procs.h"
 #include "sdk/image_records.h"
+#include "sdk/services/render_service.h"
 #include "sdk/services/view_draw_service.h"
 
 namespace lm::host {
 
 class Host;
 class RasterTarget;
+struct DcDrawing;
 
 // One glyph outline: subpaths of cubic segments (4 points each), in points
 // relative to the run's pen position, y growing downwards.
@@ -102,6 +104,18 @@ class Drawing {
   const TextRun* currentRun() const { return currentRun_; }
 
   ViewDrawService& viewDrawService() { return viewDraw_; }
+  RenderService& renderService() { return render_; }
+
+  // What the drawing in progress is for: GetOutputMode, IsDraftDrawing and
+  // IsHighQualityDrawing answer these (screen drawing by default).
+  struct Quality {
+    int32_t outputMode = 0;
+    bool draft = false;
+    bool highQuality = false;
+  };
+  Quality& quality() { return quality_; }
+  // The drawings of BeginDrawToDC, innermost last (render.h).
+  std::vector<std::unique_ptr<DcDrawing>>& dcDrawings() { return dcDrawings_; }
 
   // --- redirection by modules (draw_hooks.cpp): each begin keeps the live
   // record; the matching end copies it back whole.
@@ -126,6 +140,9 @@ class Drawing {
   ViewProcs liveView_{};
   ViewProcs standardView_{};
   ViewDrawService viewDraw_{};
+  RenderService render_{};
+  Quality quality_;
+  std::vector<std::unique_ptr<DcDrawing>> dcDrawings_;
   RasterTarget* raster_ = nullptr;
   ViewDrawFilter filter_ = nullptr;
   void* filterData_ = nullptr;

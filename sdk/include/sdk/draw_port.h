@@ -40,6 +40,7 @@
 namespace lm {
 
 struct ImageDoc;
+struct RenderSession;
 
 // A point of the port's path procedures: horizontal first.
 struct DoublePoint {
@@ -158,6 +159,10 @@ struct DrawState {
   InkRef penInk;           // the inks of the current object
   InkRef fillInk;
   StrokeRef stroke;
+  // Where the drawing goes: the device context of BeginDrawToDC or the
+  // render session drawing; null for the host's own views.
+  void* drawTarget;
+  RenderSession* renderSession;  // the session drawing, or null
 };
 
 enum DrawStateFlag : uint32_t {

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "probe_messages.h"
+#include "sdk/draw_port.h"
+#include "sdk/host_globals.h"
+#include "sdk/procs/drawing_types.h"
 #include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
 #include "shell/action.h"
@@ -437,6 +440,45 @@ int32_t PluginRead(lm::ObjectReadRecord& record) {
   return lm::ModuleHostProcs->SetObjectData(record.object, bytes.data(), record.size) == 0 ? 1 : 0;
 }
 
+// --- paint owned by the probe
+
+probe::PaintLog gPaintLog{};
+bool gDeclineStrokes = false;
+
+lm::ColorRecord ProbeColor(const uint16_t (&rgb)[3]) {
+  return lm::ColorRecord{0, {}, 65535, {rgb[0], rgb[1], rgb[2], 0}, lm::FourCC("rgb ")};
+}
+
+int32_t DrawFill(const lm::DrawFillRecord& record) {
+  ++gPaintLog.fills;
+  gPaintLog.lastInk = record.ink;
+  gPaintLog.lastArea = record.area;
+  gPaintLog.lastSubpaths = record.subpaths;
+  gPaintLog.lastPoints = 0;
+  for (int16_t s = 0; s < record.subpaths; ++s) gPaintLog.lastPoints += record.counts[s];
+  lm::DrawPortProcs& port = *lm::ModuleHostGlobals->hostContext->drawPort;
+  const lm::ColorRecord green = ProbeColor(probe::kPaintFill);
+  port.SetPortFill(lm::kInkSolid, &green, "probe");
+  return port.DrawPolygonPaths(lm::kPathFill, record.points, record.counts, record.subpaths);
+}
+
+int32_t DrawStroke(const lm::StrokeEffectRecord& record, bool curves) {
+  ++gPaintLog.strokes;
+  ++(curves ? gPaintLog.curveStrokes : gPaintLog.polygonStrokes);
+  gPaintLog.lastStroke = record.stroke;
+  gPaintLog.lastCount = record.count;
+  lm::HostContext& context = *lm::ModuleHostGlobals->hostContext;
+  gPaintLog.effectByteSeen = context.drawState->effectByte;
+  if (gDeclineStrokes) return 0;
+  lm::DrawPortProcs& port = *context.drawPort;
+  const lm::ColorRecord pen = ProbeColor(probe::kPaintPen);
+  port.SetPortPen(lm::kInkSolid, &pen, "probe");
+  port.SetPenSize(probe::kEffectWidth, probe::kEffectWidth);
+  // Back through the path procedures: the host must not hand this to the probe again.
+  (curves ? port.DrawCurvePath : port.DrawPolyPath)(lm::kPathStroke, record.points, &record.count, 1);
+  return 1;
+}
+
 int32_t ToolDispatch() {
   lm::ToolParams& params = *lm::CurrentToolParams;
   switch (params.messageCode) {
@@ -507,6 +549,13 @@ int32_t ToolDispatch() {
     case lm::TM_OBJECT_WRITE: return PluginWrite(*static_cast<lm::ObjectWriteRecord*>(params.messageData));
     case lm::TM_OBJECT_READ: return PluginRead(*static_cast<lm::ObjectReadRecord*>(params.messageData));
     case probe::kPluginRefuseRead: gRefuseRead = params.messageData2 != 0; return 0;
+    case probe::kPaintLog: *static_cast<probe::PaintLog**>(params.messageData) = &gPaintLog; return 0;
+    case probe::kDeclineStrokes: gDeclineStrokes = params.messageData2 != 0; return 0;
+    case lm::TM_DRAW_FILL: return DrawFill(*static_cast<const lm::DrawFillRecord*>(params.messageData));
+    case lm::TM_STROKE_EFFECT_DRAW:
+    case lm::TM_STROKE_EFFECT_DRAW_ALT:
+      return DrawStroke(*static_cast<const lm::StrokeEffectRecord*>(params.messageData),
+                        params.messageCode == lm::TM_STROKE_EFFECT_DRAW_ALT);
     case lm::TM_OBJECT_GET_BOUNDS: return PluginBounds(*static_cast<lm::ObjectBoundsRecord*>(params.messageData));
     case lm::TM_OBJECT_COPIED: {
       const auto& copied = *static_cast<lm::ObjectCopiedRecord*>(params.messageData);

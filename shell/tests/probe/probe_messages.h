@@ -40,6 +40,8 @@ enum Message : uint32_t {
   kMakePluginObject = 0x7E000040,   // PluginRequest: a probe-owned plug-in object on the current layer
   kPluginLog = 0x7E000041,          // PluginLog**: out, the owner messages the probe's objects got
   kPluginRefuseRead = 0x7E000060,   // messageData2 nonzero: TM_OBJECT_READ answers 0 from now on
+  kPaintLog = 0x7E000070,           // PaintLog**: out, the fills and strokes the probe drew as an owner
+  kDeclineStrokes = 0x7E000071,     // messageData2 nonzero: stroke effects answer 0 (not drawn) from now on
 };
 
 // File types the probe registers: it imports and exports kFileTypeExtension
@@ -184,6 +186,23 @@ struct PluginLog {
   int32_t lastSource, lastCopy;  // of TM_OBJECT_COPIED
   int32_t mapCount;              // pairs of the last TM_OBJECTS_DUPLICATED
   int32_t writes, reads;         // TM_OBJECT_WRITE and TM_OBJECT_READ (the data word over the pipe)
+};
+
+// The probe owns an ink type (kCode) and a stroke type (kCode). As the
+// owner it fills the outline of TM_DRAW_FILL in kPaintFill, and strokes an
+// effect's path kEffectWidth wide in kPaintPen, through the port.
+inline constexpr uint16_t kPaintFill[3] = {0, 65535, 0};  // green
+inline constexpr uint16_t kPaintPen[3] = {65535, 0, 65535};
+inline constexpr lm::Fixed kEffectWidth = 6 << 16;
+
+struct PaintLog {
+  int32_t fills;
+  int32_t lastInk;
+  lm::FixedRect lastArea;
+  int32_t lastSubpaths, lastPoints;
+  int32_t strokes, polygonStrokes, curveStrokes;
+  int32_t lastStroke, lastCount;
+  int32_t effectByteSeen;  // the drawing state's effect byte during the last stroke
 };
 
 }  // namespace probe

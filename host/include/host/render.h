@@ -1,0 +1,64 @@
+// Rendering the host's drawing into pixels that modules own: render sessions
+// (RenderService), RenderToPixelMap and the device-context drawing of
+// BeginDrawToDC. All of them paint with the standard port's raster
+// (draw_raster.h) and lay the result over the pixels they were given.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "host/draw_raster.h"
+#include "sdk/host_procs.h"
+#include "sdk/services/render_service.h"
+
+namespace lm::host {
+
+class Drawing;
+
+// Pixels of a destination: pixel (r, c), channel p at base + (r - top) x
+// rowBytes + (c - left) x colBytes + p x planeBytes. Mode 1 is one grey
+// channel, mode 3 red, green and blue.
+struct PixelPlanes {
+  int32_t mode = 0;
+  int32_t top = 0, left = 0, bottom = 0, right = 0;
+  uint8_t* base = nullptr;
+  int32_t rowBytes = 0, colBytes = 0, planeBytes = 0;
+  int32_t width() const { return right - left; }
+  int32_t height() const { return bottom - top; }
+};
+
+// Lays what the raster holds over the planes, pixel (x0, y0) of the raster
+// on the planes' top left: a covered pixel takes the drawn colour, a partly
+// covered one the blend with what the planes held. With `coverage` the
+// planes (one channel) receive the coverage instead, joined with theirs.
+void ComposeRaster(const RasterTarget& raster, const PixelPlanes& planes, bool coverage, int32_t x0 = 0,
+                   int32_t y0 = 0);
+
+// Where the drawing went before a session or a device context took it.
+struct DrawDestination {
+  RasterTarget* raster = nullptr;
+  void* target = nullptr;
+  RenderSession* session = nullptr;
+  int32_t resolution = 72;
+};
+
+// One BeginDrawToDC until its EndDrawToDC.
+struct DcDrawing {
+  std::unique_ptr<RasterTarget> raster;  // null: the drawing stayed where it went
+  void* dc = nullptr;
+  DrawDestination saved;
+};
+
+// Points the drawing at `raster` for `target` and answers what it replaced.
+DrawDestination RedirectDrawing(Drawing& drawing, RasterTarget* raster, void* target, RenderSession* session,
+                                int32_t resolution);
+void RestoreDestination(Drawing& drawing, const DrawDestination& saved);
+
+void FillRenderService(RenderService& service);
+void InstallDcProcs(HostProcs& procs);
+// RenderToPixelMap, the device-context and quality operations, the object
+// drawing operations.
+void InstallRenderProcs(HostProcs& procs);
+
+}  // namespace lm::host

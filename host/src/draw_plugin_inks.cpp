@@ -1,0 +1,166 @@
+// Fills and strokes drawn by the modules that own their ink or stroke type.
+#include "draw_plugin_inks.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "host/documents.h"
+#include "host/draw_raster.h"
+#include "host/drawing.h"
+#include "host/host.h"
+#include "host/path_geometry.h"
+#include "host/tools.h"
+#include "sdk/fixed.h"
+#include "sdk/procs/drawing_types.h"
+
+namespace lm::host {
+namespace {
+
+// How far a flattened outline may stray from the curve, in points.
+constexpr double kFlatness = 0.1;
+
+bool IsOwnerCode(uint32_t type) { return type > 0xFFFF; }
+
+// The inks and pen a module sets while it paints are the port's again afterwards.
+struct PaintStateSave {
+  explicit PaintStateSave(DrawState& s)
+      : state(s),
+        penOn(s.penInkOn),
+        fillOn(s.fillInkOn),
+        penKind(s.penInkKind),
+        fillKind(s.fillInkKind),
+        penColor(s.penColor),
+        fillColor(s.fillColor),
+        penWidth(s.penWidth),
+        penHeight(s.penHeight),
+        join(s.penJoin),
+        cap(s.penCap) {}
+  ~PaintStateSave() {
+    state.penInkOn = penOn, state.fillInkOn = fillOn;
+    state.penInkKind = penKind, state.fillInkKind = fillKind;
+    state.penColor = penColor, state.fillColor = fillColor;
+    state.penWidth = penWidth, state.penHeight = penHeight;
+    state.penJoin = join, state.penCap = cap;
+  }
+  DrawState& state;
+  int16_t penOn, fillOn;
+  int32_t penKind, fillKind;
+  ColorRecord penColor, fillColor;
+  Fixed penWidth, penHeight;
+  int32_t join, cap;
+};
+
+// Owners drawing now: a module that fills with its own ink while it draws
+// one would otherwise be asked again without end.
+std::vector<int16_t>& Busy() {
+  static std::vector<int16_t> busy;
+  return busy;
+}
+bool IsBusy(int16_t tool) { return std::find(Busy().begin(), Busy().end(), tool) != Busy().end(); }
+
+// The outline as polygons: curve paths are flattened.
+void Outline(const DoublePoint* points, const int32_t* counts, int16_t subpaths, bool curves,
+             std::vector<DoublePoint>& out, std::vector<int32_t>& outCounts) {
+  size_t q = 0;
+  for (int16_t s = 0; s < subpaths; ++s) {
+    const int32_t count = std::max(counts[s], 0);
+    if (!curves) {
+      out.insert(out.end(), points + q, points + q + count);
+      outCounts.push_back(count);
+    } else {
+      Subpath path;
+      for (int32_t k = 0; k < count; ++k) path.push_back({points[q + k].h, points[q + k].v});
+      const Polyline line = FlattenSubpath(path, kFlatness);
+      for (const PathPoint& p : line) out.push_back({p.h, p.v});
+      outCounts.push_back(static_cast<int32_t>(line.size()));
+    }
+    q += static_cast<size_t>(count);
+  }
+}
+
+// Where a fill lies in its area unless the owner places it otherwise: the
+// linear fill runs left to right through the middle, the radial one from
+// the centre to the farther side.
+FillGeometry DefaultGeometry(const FixedRect& a) {
+  const Fixed height = a.bottom - a.top, width = a.right - a.left;
+  const Fixed midV = a.top + height / 2, midH = a.left + width / 2;
+  return {{midV, midH, height, width, 0, std::max(height, width) / 2, midV, a.left, 0, width}};
+}
+
+void DrawOwnedFill(int16_t tool, const DoublePoint* points, const int32_t* counts, int16_t subpaths, bool curves) {
+  Drawing& drawing = CurrentHost().drawing();
+  std::vector<DoublePoint> outline;
+  std::vector<int32_t> outlineCounts;
+  Outline(points, counts, subpaths, curves, outline, outlineCounts);
+  if (outline.empty()) return;
+  double top = outline[0].v, left = outline[0].h, bottom = top, right = left;
+  for (const DoublePoint& p : outline) {
+    top = std::min(top, p.v), bottom = std::max(bottom, p.v);
+    left = std::min(left, p.h), right = std::max(right, p.h);
+  }
+  DrawFillRecord record{};
+  record.ink = drawing.context().currentFillInk;
+  record.area = {DoubleToFixed(top), DoubleToFixed(left), DoubleToFixed(bottom), DoubleToFixed(right)};
+  record.outlineMode = 1;
+  record.points = outline.data();
+  record.counts = outlineCounts.data();
+  record.subpaths = subpaths;
+  record.stepPercent = 100;
+  record.geometry = DefaultGeometry(record.area);
+  PaintStateSave saved(drawing.state());
+  Busy().push_back(tool);
+  CurrentHost().tools().Send(tool, TM_DRAW_FILL, &record);
+  Busy().pop_back();
+}
+
+// Each subpath goes to the owner on its own; one it declines (answer 0) is
+// stroked plainly here.
+void DrawStrokeEffect(int16_t tool, StrokeRef stroke, const DoublePoint* points, const int32_t* counts,
+                      int16_t subpaths, bool curves) {
+  Drawing& drawing = CurrentHost().drawing();
+  DrawState& state = drawing.state();
+  size_t q = 0;
+  for (int16_t s = 0; s < subpaths; ++s) {
+    const int32_t count = std::max(counts[s], 0);
+    StrokeEffectRecord record{points + q, count, stroke};
+    int32_t drawn = 0;
+    {
+      PaintStateSave saved(state);
+      const uint8_t effect = state.effectByte;
+      state.effectByte = 1;
+      Busy().push_back(tool);
+      drawn = CurrentHost().tools().Send(tool, curves ? TM_STROKE_EFFECT_DRAW_ALT : TM_STROKE_EFFECT_DRAW, &record);
+      Busy().pop_back();
+      state.effectByte = effect;
+    }
+    if (drawn <= 0 && drawing.raster() != nullptr)
+      drawing.raster()->PaintPath(state, points + q, &count, 1, curves, kPathStroke);
+    q += static_cast<size_t>(count);
+  }
+}
+
+}  // namespace
+
+int32_t DrawOwnedPaint(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t subpaths, bool curves) {
+  if ((flags & kPathClip) || points == nullptr || counts == nullptr || subpaths <= 0) return flags;
+  Host& host = CurrentHost();
+  DrawState& state = host.drawing().state();
+  if ((flags & kPathFill) && state.fillInkOn && IsOwnerCode(static_cast<uint32_t>(state.fillInkKind))) {
+    flags &= ~kPathFill;
+    const int16_t tool = host.tools().Find(static_cast<uint32_t>(state.fillInkKind));
+    if (tool >= 0 && !IsBusy(tool)) DrawOwnedFill(tool, points, counts, subpaths, curves);
+  }
+  if ((flags & kPathStroke) && state.effectByte == 0) {
+    const Stroke* stroke = host.documents().FindStroke(state.stroke);
+    if (stroke != nullptr && IsOwnerCode(static_cast<uint32_t>(stroke->record.type))) {
+      const int16_t tool = host.tools().Find(static_cast<uint32_t>(stroke->record.type));
+      if (tool >= 0 && !IsBusy(tool)) {
+        flags &= ~kPathStroke;
+        DrawStrokeEffect(tool, stroke->ref, points, counts, subpaths, curves);
+      }
+    }
+  }
+  return flags;
+}
+
+}  // namespace lm::host

@@ -1,0 +1,125 @@
+// Paint owned by modules: fills in a module's ink reach it as TM_DRAW_FILL,
+// strokes of a module's stroke type as stroke effects; the probe module is
+// the owner and paints through the port.
+#include <gtest/gtest.h>
+
+#include "host/documents.h"
+#include "host/draw_raster.h"
+#include "host/drawing.h"
+#include "host/host.h"
+#include "host_testing/module_host.h"
+#include "probe_messages.h"
+#include "sdk/sdk.h"
+#include "sdk/services/page_service.h"
+
+namespace {
+
+using lm::FixedRect;
+using lm::ObjectRef;
+using lm::host::RgbPixel;
+constexpr lm::Fixed F(int v) { return v << 16; }
+
+class PluginPaintTest : public ::testing::Test {
+ protected:
+  PluginPaintTest() {
+    modules.Start({"shellprobe"});
+    probe = modules.tools().Find(probe::kCode);
+    procs().NewDocumentOfKind(lm::kDocumentIllustration);
+    page = host().services().page->GetCurrentPage();
+    host().documents().FindPage(page)->rect = {0, 0, F(100), F(100)};
+    modules.Send(probe, probe::kPaintLog, &log);
+    *log = {};
+    const lm::ColorRecord black{0, {}, 65535, {0, 0, 0, 0}, lm::FourCC("rgb ")};
+    blackInk = procs().AddInk(lm::kInkSolid, &black, sizeof black, "black");
+    const int32_t data = 42;
+    probeInk = procs().AddInk(probe::kCode, &data, sizeof data, "probe ink");
+    const lm::StrokeRecord effect{F(2), 2, 2, F(10), static_cast<int32_t>(probe::kCode), 0, {}};
+    effectStroke = procs().AddStroke(&effect);
+    const lm::StrokeRecord plain{F(4), 2, 2, F(10), 1, 0, {}};
+    plainStroke = procs().AddStroke(&plain);
+  }
+  ~PluginPaintTest() override { modules.Send(probe, probe::kDeclineStrokes, nullptr, 0); }
+
+  lm::host::Host& host() { return modules.host(); }
+  lm::HostProcs& procs() { return host().procs(); }
+
+  ObjectRef Shape(int kind, FixedRect frame, lm::InkRef fill, lm::InkRef pen, lm::StrokeRef stroke) {
+    const ObjectRef object = procs().NewObject();
+    EXPECT_EQ(procs().MakeObjectOfKind(kind, object), 0);
+    EXPECT_EQ(procs().SetObjectFrame(object, &frame), 0);
+    if (fill) procs().SetObjectFillInk(object, fill);
+    if (pen) procs().SetObjectPenInk(object, pen);
+    if (stroke) procs().SetObjectStroke(object, stroke);
+    EXPECT_EQ(host().services().page->PlaceObjectAt(nullptr, object), 0);
+    return object;
+  }
+
+  std::unique_ptr<lm::host::RasterTarget> Draw() {
+    auto raster = std::make_unique<lm::host::RasterTarget>(FixedRect{0, 0, F(100), F(100)}, 72);
+    host().drawing().SetRaster(raster.get());
+    EXPECT_EQ(host().drawing().DrawPage(page, nullptr), 0);
+    host().drawing().SetRaster(nullptr);
+    return raster;
+  }
+
+  lm::testing::ModuleHost modules;
+  int16_t probe = -1;
+  probe::PaintLog* log = nullptr;
+  lm::PageRef page = -1;
+  lm::InkRef blackInk = 0, probeInk = 0;
+  lm::StrokeRef effectStroke = 0, plainStroke = 0;
+};
+
+constexpr RgbPixel kGreen{0, 255, 0}, kMagenta{255, 0, 255}, kBlack{0, 0, 0}, kWhite{255, 255, 255};
+
+TEST_F(PluginPaintTest, TheInksOwnerFillsTheOutline) {
+  Shape(lm::kObjectRect, {F(10), F(10), F(30), F(50)}, probeInk, 0, 0);
+  Shape(lm::kObjectOval, {F(50), F(50), F(90), F(90)}, probeInk, blackInk, plainStroke);
+  const auto raster = Draw();
+  ASSERT_EQ(log->fills, 2);
+  EXPECT_EQ(log->lastInk, probeInk);
+  // The oval went as one flattened polygon inside its frame.
+  EXPECT_EQ(log->lastSubpaths, 1);
+  EXPECT_GT(log->lastPoints, 16);
+  EXPECT_NEAR(log->lastArea.top, F(50), 0x100);
+  EXPECT_NEAR(log->lastArea.right, F(90), 0x100);
+  EXPECT_EQ(raster->Rgb(30, 20), kGreen);
+  EXPECT_EQ(raster->Rgb(70, 70), kGreen);
+  EXPECT_EQ(raster->Rgb(52, 52), kWhite);  // outside the oval, inside its frame
+  EXPECT_EQ(raster->Rgb(49, 70), kBlack);  // the host framed it with the object's pen after the owner's fill
+}
+
+TEST_F(PluginPaintTest, AFillWhoseOwnerIsMissingIsLeftOut) {
+  const int32_t data = 1;
+  const lm::InkRef orphan = procs().AddInk(lm::FourCC("NONE"), &data, sizeof data, "orphan");
+  Shape(lm::kObjectRect, {F(10), F(10), F(30), F(50)}, orphan, blackInk, plainStroke);
+  const auto raster = Draw();
+  EXPECT_EQ(log->fills, 0);
+  EXPECT_EQ(raster->Mask(30, 20), 0);
+  EXPECT_EQ(raster->Rgb(30, 10), kBlack);  // the frame is still the host's
+}
+
+TEST_F(PluginPaintTest, StrokeEffectsDrawThePathOrHandItBack) {
+  const ObjectRef line = Shape(lm::kObjectLine, {F(20), F(10), F(20), F(90)}, 0, blackInk, effectStroke);
+  const lm::FixedPoint ends[2] = {{F(20), F(10)}, {F(20), F(90)}};
+  procs().SetObjectPoints(line, ends, 2);
+  Shape(lm::kObjectOval, {F(50), F(50), F(90), F(90)}, 0, blackInk, effectStroke);
+  auto raster = Draw();
+  EXPECT_EQ(log->polygonStrokes, 1);
+  EXPECT_EQ(log->curveStrokes, 1);
+  EXPECT_EQ(log->lastStroke, effectStroke);
+  EXPECT_EQ(log->effectByteSeen, 1);
+  EXPECT_EQ(host().drawing().state().effectByte, 0);
+  // The effect's own 6-point pen, not the stroke's 2-point one.
+  EXPECT_EQ(raster->Rgb(50, 22), kMagenta);
+  EXPECT_EQ(raster->Rgb(70, 52), kMagenta);
+
+  // Declined: the host strokes the path plainly.
+  modules.Send(probe, probe::kDeclineStrokes, nullptr, 1);
+  raster = Draw();
+  EXPECT_EQ(log->strokes, 4);
+  EXPECT_EQ(raster->Rgb(50, 20), kBlack);
+  EXPECT_EQ(raster->Rgb(50, 22), kWhite);
+}
+
+}  // namespace

@@ -1,0 +1,296 @@
+// Off-screen rendering: render sessions over a module's pixels, pages into
+// pixel maps, the drawing into device contexts and objects fitted to a
+// rectangle.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "host/documents.h"
+#include "host/draw_raster.h"
+#include "host/drawing.h"
+#include "host/host.h"
+#include "platform/gdi.h"
+#include "platform/windows.h"
+#include "sdk/sdk.h"
+#include "sdk/services/page_service.h"
+#include "sdk/services/render_service.h"
+#include "sdk/services/view_draw_service.h"
+
+namespace {
+
+using namespace platform;
+using lm::FixedRect;
+using lm::ObjectRef;
+constexpr lm::Fixed F(int v) { return v << 16; }
+
+lm::ColorRecord Rgb(uint16_t r, uint16_t g, uint16_t b) {
+  return lm::ColorRecord{0, {}, 65535, {r, g, b, 0}, lm::FourCC("rgb ")};
+}
+
+// A 100 x 60 page holding a red rectangle (20, 10)-(40, 30) and a blue oval
+// (0, 60)-(40, 100), both without a frame.
+class RenderTest : public ::testing::Test {
+ protected:
+  RenderTest() {
+    procs().NewDocumentOfKind(lm::kDocumentIllustration);
+    page = host.services().page->GetCurrentPage();
+    host.documents().FindPage(page)->rect = {0, 0, F(60), F(100)};
+    const lm::ColorRecord red = Rgb(65535, 0, 0), blue = Rgb(0, 0, 65535);
+    rect = Shape(lm::kObjectRect, {F(20), F(10), F(40), F(30)}, procs().AddInk(lm::kInkSolid, &red, sizeof red, "r"));
+    oval = Shape(lm::kObjectOval, {F(0), F(60), F(40), F(100)}, procs().AddInk(lm::kInkSolid, &blue, sizeof blue, "b"));
+  }
+
+  lm::HostProcs& procs() { return host.procs(); }
+  lm::RenderService& render() { return *host.services().render; }
+  lm::ViewDrawService& views() { return *host.services().viewDraw; }
+  lm::host::Drawing& drawing() { return host.drawing(); }
+
+  ObjectRef Shape(int kind, FixedRect frame, lm::InkRef fill) {
+    const ObjectRef object = procs().NewObject();
+    EXPECT_EQ(procs().MakeObjectOfKind(kind, object), 0);
+    EXPECT_EQ(procs().SetObjectFrame(object, &frame), 0);
+    procs().SetObjectFillInk(object, fill);
+    EXPECT_EQ(host.services().page->PlaceObjectAt(nullptr, object), 0);
+    return object;
+  }
+
+  // The way modules render an area of a page: a session over planar RGB
+  // pixels, a view, the port's origin on the area's top left.
+  int32_t RenderArea(const FixedRect& area, std::vector<uint8_t>& pixels, int32_t w, int32_t h, int16_t option = 1,
+                     int32_t endStatus = 0) {
+    lm::RenderSession* session = nullptr;
+    EXPECT_EQ(render().NewRenderSession(&session, nullptr), 0);
+    lm::View* view = nullptr;
+    EXPECT_EQ(views().NewView(&view, 3, 72), 0);
+    render().SetRenderOption(session, option, 3);
+    EXPECT_EQ(procs().SaveDrawingState(), 0);
+    const lm::RenderRequest request{lm::kRenderRgb, 0, 0, 0, h, w, pixels.data(), w, 1, w * h, {}};
+    int32_t status = render().RenderSessionDraw(session, &request);
+    if (status == 0) {
+      EXPECT_EQ(render().GetRenderMode(session), lm::kRenderRgb);
+      EXPECT_EQ(drawing().state().renderSession, session);
+      lm::FixedPoint origin{}, topLeft{area.top, area.left};
+      drawing().port().GetPortOrigin(&origin);
+      drawing().port().SetPortOrigin(&topLeft);
+      status = views().DrawView(view, page, &area, 1, 1);
+      drawing().port().SetPortOrigin(&origin);
+      EXPECT_EQ(render().EndRenderSession(session, status == 0 ? endStatus : status), 0);
+    }
+    procs().RestoreDrawingState(0);
+    EXPECT_EQ(render().GetRenderMode(session), 0);
+    views().DisposeView(view);
+    render().DisposeRenderSession(session);
+    return status;
+  }
+
+  static std::array<int, 3> At(const std::vector<uint8_t>& planar, int32_t w, int32_t h, int x, int y) {
+    const size_t i = static_cast<size_t>(y) * w + x, n = static_cast<size_t>(w) * h;
+    return {planar[i], planar[n + i], planar[2 * n + i]};
+  }
+
+  lm::host::Host host;
+  lm::PageRef page = -1;
+  ObjectRef rect = -1, oval = -1;
+};
+
+using Px = std::array<int, 3>;
+
+TEST_F(RenderTest, ASessionLaysTheAreaOverTheBufferAndLeavesTheRestAsItWas) {
+  // The area (10, 0)-(40, 40): the rectangle lies at (10, 10)-(30, 30) in it.
+  const int32_t w = 40, h = 30;
+  std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 3, 0);
+  for (size_t i = 0; i < pixels.size() / 3; ++i) pixels[2 * pixels.size() / 3 + i] = 200;  // blue background
+  ASSERT_EQ(RenderArea({F(10), F(0), F(40), F(40)}, pixels, w, h), 0);
+  EXPECT_EQ(At(pixels, w, h, 15, 15), (Px{255, 0, 0}));
+  EXPECT_EQ(At(pixels, w, h, 29, 19), (Px{255, 0, 0}));
+  EXPECT_EQ(At(pixels, w, h, 5, 5), (Px{0, 0, 200}));    // nothing drawn: the background stays
+  EXPECT_EQ(At(pixels, w, h, 35, 25), (Px{0, 0, 200}));  // the paper is not painted either
+  // The drawing is back where it was and the views paint their own rasters again.
+  EXPECT_EQ(drawing().raster(), nullptr);
+  EXPECT_EQ(drawing().state().drawTarget, nullptr);
+}
+
+TEST_F(RenderTest, AFailedDrawingLeavesTheBufferAndHardEdgesFollowTheOption) {
+  const int32_t w = 40, h = 40;
+  const FixedRect area{0, F(60), F(40), F(100)};  // the oval's frame
+  std::vector<uint8_t> kept(static_cast<size_t>(w) * h * 3, 7);
+  ASSERT_EQ(RenderArea(area, kept, w, h, 1, -1), 0);
+  EXPECT_EQ(kept, std::vector<uint8_t>(kept.size(), 7));
+
+  auto partial = [&](const std::vector<uint8_t>& px) {
+    int n = 0;
+    for (size_t i = 0; i < px.size() / 3; ++i) n += px[i] != 0 && px[i] != 255;  // the red plane on an edge
+    return n;
+  };
+  std::vector<uint8_t> smooth(kept.size(), 255), hard(kept.size(), 255);
+  ASSERT_EQ(RenderArea(area, smooth, w, h, 1), 0);
+  ASSERT_EQ(RenderArea(area, hard, w, h, 0), 0);
+  EXPECT_GT(partial(smooth), 20);
+  EXPECT_EQ(partial(hard), 0);
+  EXPECT_EQ(At(hard, w, h, 20, 20), (Px{0, 0, 255}));
+}
+
+TEST_F(RenderTest, SessionsRefuseWhatTheyCannotDraw) {
+  lm::RenderSession* session = nullptr;
+  ASSERT_EQ(render().NewRenderSession(&session, nullptr), 0);
+  std::vector<uint8_t> pixels(16 * 16 * 3);
+  const lm::RenderRequest cmyk{4, 0, 0, 0, 16, 16, pixels.data(), 16, 1, 256, {}};
+  const lm::RenderRequest empty{lm::kRenderRgb, 0, 0, 0, 0, 16, pixels.data(), 16, 1, 256, {}};
+  const lm::RenderRequest noPixels{lm::kRenderRgb, 0, 0, 0, 16, 16, nullptr, 16, 1, 256, {}};
+  const lm::RenderRequest good{lm::kRenderRgb, 0, 0, 0, 16, 16, pixels.data(), 16, 1, 256, {}};
+  EXPECT_EQ(render().RenderSessionDraw(session, &cmyk), -50);
+  EXPECT_EQ(render().RenderSessionDraw(session, &empty), -50);
+  EXPECT_EQ(render().RenderSessionDraw(session, &noPixels), -50);
+  EXPECT_EQ(render().RenderSessionDraw(session, nullptr), -50);
+  EXPECT_EQ(render().EndRenderSession(session, 0), -50);  // not drawing
+  lm::RenderSession* unknown = reinterpret_cast<lm::RenderSession*>(&pixels);
+  EXPECT_EQ(render().RenderSessionDraw(unknown, &good), -50);
+  EXPECT_EQ(render().SetRenderOption(unknown, 1, 1), -50);
+
+  // Options keep the pair they were given.
+  ASSERT_EQ(render().SetRenderOption(session, 1, 4), 0);
+  int32_t option = 0;
+  int16_t level = 0;
+  ASSERT_EQ(render().GetRenderOption(session, &option, &level), 0);
+  EXPECT_EQ(option, 1);
+  EXPECT_EQ(level, 4);
+
+  // Disposing of a session that still draws ends it without touching the pixels.
+  ASSERT_EQ(render().RenderSessionDraw(session, &good), 0);
+  EXPECT_EQ(render().RenderSessionDraw(session, &good), -50);
+  EXPECT_NE(drawing().raster(), nullptr);
+  EXPECT_EQ(drawing().state().drawTarget, session);
+  render().DisposeRenderSession(session);
+  EXPECT_EQ(drawing().raster(), nullptr);
+  EXPECT_EQ(drawing().state().renderSession, nullptr);
+}
+
+TEST_F(RenderTest, GreySessionsTakeTheLightnessOfWhatIsDrawn) {
+  lm::RenderSession* session = nullptr;
+  ASSERT_EQ(render().NewRenderSession(&session, nullptr), 0);
+  std::vector<uint8_t> grey(30 * 30, 255);
+  const lm::RenderRequest request{lm::kRenderGray, 0, 10, 10, 40, 40, grey.data(), 30, 1, 900, {}};
+  ASSERT_EQ(render().RenderSessionDraw(session, &request), 0);
+  EXPECT_EQ(procs().DrawObjectInPort(3, rect), 0);
+  ASSERT_EQ(render().EndRenderSession(session, 0), 0);
+  render().DisposeRenderSession(session);
+  // Bounds (10, 10)-(40, 40) are device pixels: the rectangle covers the
+  // buffer's columns 0..20 and rows 10..30.
+  EXPECT_EQ(grey[15 * 30 + 5], 76);  // pure red: 0.299 x 255
+  EXPECT_EQ(grey[5 * 30 + 5], 255);
+  EXPECT_EQ(grey[15 * 30 + 25], 255);
+}
+
+TEST_F(RenderTest, PagesRenderIntoPixelMapsWithTheirCoverage) {
+  const int32_t w = 200, h = 120;  // the page at scale 2
+  std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3, 255), mask(static_cast<size_t>(w) * h, 0);
+  lm::PixelMap image{1, {0, 0, h, w}, lm::kModeRGB, w, 1, w * h, rgb.data(), {}};
+  lm::PixelMap coverage{1, {0, 0, h, w}, lm::kModeGray, w, 1, w * h, mask.data(), {}};
+  ASSERT_EQ(procs().RenderToPixelMap(page, &image, &coverage, 1, F(2)), 0);
+  EXPECT_EQ(At(rgb, w, h, 40, 50), (Px{255, 0, 0}));   // in the rectangle: (h 20, v 25)
+  EXPECT_EQ(At(rgb, w, h, 160, 40), (Px{0, 0, 255}));  // the oval's centre
+  EXPECT_EQ(At(rgb, w, h, 100, 100), (Px{255, 255, 255}));
+  EXPECT_EQ(mask[50 * w + 40], 255);
+  EXPECT_EQ(mask[100 * w + 100], 0);
+  EXPECT_EQ(mask[2 * w + 122], 0);  // outside the oval, inside its frame
+
+  lm::PixelMap wrongMode = image;
+  wrongMode.imageMode = lm::kModeCMYK;
+  EXPECT_EQ(procs().RenderToPixelMap(page, &wrongMode, nullptr, 1, F(1)), -50);
+  EXPECT_EQ(procs().RenderToPixelMap(page, &image, &image, 1, F(1)), -50);  // the mask must be grey
+  EXPECT_EQ(procs().RenderToPixelMap(-5, &image, nullptr, 1, F(1)), -50);
+  EXPECT_EQ(procs().RenderToPixelMap(page, &image, nullptr, 1, 0), -50);
+}
+
+// A 64 x 48 memory context over a 32-bit DIB, cleared white.
+class DcTest : public RenderTest {
+ protected:
+  DcTest() {
+    dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 64, -48, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    old = SelectObject(dc, bitmap);
+    const RECT all{0, 0, 64, 48};
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    FillRect(dc, &all, white);
+    DeleteObject(white);
+  }
+  ~DcTest() override {
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+  HDC dc = nullptr;
+  HBITMAP bitmap = nullptr;
+  HGDIOBJ old = nullptr;
+};
+
+TEST_F(DcTest, DrawingToAContextLandsThereWhenItEnds) {
+  ASSERT_EQ(procs().BeginDrawToDC(dc, 1, 1), 0);
+  EXPECT_EQ(drawing().state().drawTarget, dc);
+  // A nested begin on the current target keeps the drawing where it goes.
+  ASSERT_EQ(procs().BeginDrawToDC(&drawing().state(), 1, 0), 0);
+  EXPECT_EQ(procs().DrawObjectInPort(3, rect), 0);
+  procs().EndDrawToDC(1);
+  EXPECT_EQ(GetPixel(dc, 20, 30), RGB(255, 255, 255));  // nothing lands before the outer end
+  procs().EndDrawToDC(0);
+  EXPECT_EQ(GetPixel(dc, 20, 30), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 5, 30), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(dc, 20, 45), RGB(255, 255, 255));
+  EXPECT_EQ(drawing().state().drawTarget, nullptr);
+  EXPECT_EQ(drawing().raster(), nullptr);
+
+  // A view drawn meanwhile goes to the context too.
+  lm::View* view = nullptr;
+  ASSERT_EQ(views().NewView(&view, 3, 72), 0);
+  ASSERT_EQ(procs().BeginDrawToDC(dc, 1, 1), 0);
+  EXPECT_EQ(views().DrawView(view, page, nullptr, 1, 1), 0);
+  procs().EndDrawToDC(0);
+  views().DisposeView(view);
+  EXPECT_EQ(GetPixel(dc, 62, 20), RGB(0, 0, 255));
+
+  // A begin that cannot be honoured still pairs with its end.
+  EXPECT_EQ(procs().BeginDrawToDC(nullptr, 1, 1), -50);
+  procs().EndDrawToDC(0);
+  EXPECT_TRUE(drawing().dcDrawings().empty());
+}
+
+TEST_F(DcTest, FillsAndFramesTakeTheGivenOrTheStandardColour) {
+  const lm::Rect16 r{2, 4, 10, 20};
+  const uint8_t green[3] = {0, 200, 0};
+  ASSERT_EQ(procs().FillRectWithColor(dc, &r, green, 0), 0);
+  EXPECT_EQ(GetPixel(dc, 4, 2), RGB(0, 200, 0));
+  EXPECT_EQ(GetPixel(dc, 19, 9), RGB(0, 200, 0));
+  EXPECT_EQ(GetPixel(dc, 20, 9), RGB(255, 255, 255));  // right and bottom are outside
+
+  const lm::Rect16 frame{20, 20, 30, 40};
+  ASSERT_EQ(procs().FrameRectWithColor(dc, &frame, nullptr, lm::kStandardFace), 0);
+  EXPECT_EQ(GetPixel(dc, 20, 20), GetSysColor(COLOR_BTNFACE) & 0xFFFFFF);
+  EXPECT_EQ(GetPixel(dc, 30, 25), RGB(255, 255, 255));  // the inside stays
+
+  EXPECT_EQ(procs().FillRectWithColor(dc, &r, nullptr, 99), -50);
+  EXPECT_EQ(procs().FillRectWithColor(nullptr, &r, green, 0), -50);
+  EXPECT_EQ(procs().FillRectWithColor(dc, nullptr, green, 0), -50);
+}
+
+TEST_F(RenderTest, ObjectsFitTheirBoundsIntoARectangle) {
+  lm::host::RasterTarget raster({0, 0, F(60), F(100)}, 72);
+  drawing().SetRaster(&raster);
+  const FixedRect target{F(0), F(50), F(10), F(90)};  // 20 x 20 into 40 wide, 10 high
+  EXPECT_EQ(procs().DrawObjectInRect(rect, &target), 0);
+  EXPECT_EQ(procs().DrawObjectInRect(999, &target), -1);
+  drawing().SetRaster(nullptr);
+  EXPECT_EQ(raster.Rgb(51, 1), (lm::host::RgbPixel{255, 0, 0}));
+  EXPECT_EQ(raster.Rgb(88, 8), (lm::host::RgbPixel{255, 0, 0}));
+  EXPECT_EQ(raster.Mask(70, 12), 0);
+  EXPECT_EQ(raster.Mask(45, 5), 0);
+  EXPECT_EQ(raster.Mask(20, 30), 0);  // not at its own place
+  // The matrix the object was drawn with is gone afterwards.
+  EXPECT_EQ(drawing().state().transformed, 0);
+}
+
+}  // namespace
