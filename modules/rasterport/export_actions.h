@@ -66,7 +66,7 @@ class ExportActionBase : public Action {
   ExportActionBase(const ExportActionBase&) = delete;
   ExportActionBase& operator=(const ExportActionBase&) = delete;
 
-  // Takes a copy of `record` with its own file specification and data block.
+  // Takes a copy of `record` with its own file spec and data block.
   void SetFileRecord(const FileRecord& record);
   const FileRecord& record() const { return record_; }
 
