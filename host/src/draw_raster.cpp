@@ -9,13 +9,11 @@
 #include <cmath>
 #include <new>
 
+#include "sdk/color_rgb.h"
 #include "sdk/fixed.h"
 
 namespace lm::host {
 namespace {
-
-constexpr uint32_t kModelCmyk = FourCC("cmyk");
-constexpr uint32_t kModelGray = FourCC("gray");
 
 void SetSource(cairo_t* cr, const ColorRecord& color) {
   const RgbPixel p = ColorRecordToRgb(color);
@@ -52,24 +50,8 @@ void AppendPath(cairo_t* cr, const DrawState& state, const DoublePoint* points, 
 }  // namespace
 
 RgbPixel ColorRecordToRgb(const ColorRecord& color) {
-  double r = 0, g = 0, b = 0;
-  const double c0 = color.components[0] / 65535.0, c1 = color.components[1] / 65535.0,
-               c2 = color.components[2] / 65535.0, c3 = color.components[3] / 65535.0;
-  if (color.model == kModelCmyk) {
-    r = (1 - c0) * (1 - c3);
-    g = (1 - c1) * (1 - c3);
-    b = (1 - c2) * (1 - c3);
-  } else if (color.model == kModelGray) {
-    r = g = b = c0;
-  } else {
-    r = c0;
-    g = c1;
-    b = c2;
-  }
-  // A tint below full strength lies between the colour and white paper.
-  const double t = color.tint / 65535.0;
-  auto byte = [t](double v) { return static_cast<uint8_t>(std::lround((1 - t + t * v) * 255)); };
-  return {byte(r), byte(g), byte(b)};
+  const uint32_t rgb = PackedRgbOf(color);
+  return {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)};
 }
 
 DoublePoint TransformByState(const DrawState& state, DoublePoint p) {

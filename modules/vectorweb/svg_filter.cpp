@@ -7,6 +7,7 @@
 #include "exportkit/gate.h"
 #include "exportkit/host_access.h"
 #include "exportkit/image_cache.h"
+#include "sdk/color_rgb.h"
 #include "sdk/services/file_system_service.h"
 #include "shell/module_globals.h"
 #include "svg_document.h"
@@ -22,24 +23,6 @@ lm::DrawState& State() { return *lm::ModuleHostGlobals->hostContext->drawState; 
 
 // Positions are whole pixels, rounded half up, and may be 0 or negative.
 int32_t Whole(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
-
-// A host colour record as 0xRRGGBB; a tint below full strength lies
-// between the colour and white paper, as the host paints it.
-uint32_t RgbOf(const lm::ColorRecord& color) {
-  const double c0 = color.components[0] / 65535.0, c1 = color.components[1] / 65535.0,
-               c2 = color.components[2] / 65535.0, c3 = color.components[3] / 65535.0;
-  double r = c0, g = c1, b = c2;
-  if (color.model == lm::FourCC("cmyk")) {
-    r = (1 - c0) * (1 - c3);
-    g = (1 - c1) * (1 - c3);
-    b = (1 - c2) * (1 - c3);
-  } else if (color.model == lm::FourCC("gray")) {
-    r = g = b = c0;
-  }
-  const double t = color.tint / 65535.0;
-  auto byte = [t](double v) { return static_cast<uint32_t>(std::lround((1 - t + t * v) * 255)); };
-  return byte(r) << 16 | byte(g) << 8 | byte(b);
-}
 
 }  // namespace
 
@@ -104,7 +87,7 @@ int32_t CSvgFilt::DrawPath(int32_t curved, int32_t flags, const lm::DoublePoint*
 }
 
 int32_t CSvgFilt::SetColor(int16_t /*kind*/, const lm::ColorRecord& color, int32_t stroke) {
-  (stroke != 0 ? paint_.strokeColor : paint_.fillColor) = ColorText(RgbOf(color));
+  (stroke != 0 ? paint_.strokeColor : paint_.fillColor) = ColorText(lm::PackedRgbOf(color));
   return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "exportkit/gate.h"
 #include "exportkit/host_access.h"
 #include "flash_options_dialog.h"
+#include "sdk/color_rgb.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/page_service.h"
@@ -26,23 +27,6 @@ constexpr uint32_t kCreator = lm::FourCC("SWF2");
 constexpr uint32_t kFileType = lm::FourCC("SWFL");
 
 lm::PageService& Pages() { return *Services().page; }
-
-uint32_t ToRgb(const lm::ColorRecord& color) {
-  const double c0 = color.components[0] / 65535.0, c1 = color.components[1] / 65535.0,
-               c2 = color.components[2] / 65535.0, c3 = color.components[3] / 65535.0;
-  double r = c0, g = c1, b = c2;
-  if (color.model == lm::FourCC("cmyk")) {
-    r = (1 - c0) * (1 - c3);
-    g = (1 - c1) * (1 - c3);
-    b = (1 - c2) * (1 - c3);
-  } else if (color.model == lm::FourCC("gray")) {
-    r = g = b = c0;
-  }
-  // A tint below full strength lies between the colour and white paper.
-  const double t = color.tint / 65535.0;
-  auto byte = [t](double v) { return static_cast<uint32_t>(std::lround((1 - t + t * v) * 255)); };
-  return byte(r) << 16 | byte(g) << 8 | byte(b);
-}
 
 // The page's size in points.
 void PageSize(int32_t page, double* width, double* height) {
@@ -213,7 +197,7 @@ int32_t FlashFilter::BeginPage(int32_t page) {
     movie_ = std::make_unique<SwfMovie>();
     lm::DocumentSetup setup{};
     if (Services().document->GetDocumentSetup(&setup) == 0) {
-      const uint32_t rgb = ToRgb(setup.color);
+      const uint32_t rgb = lm::PackedRgbOf(setup.color);
       movie_->AddTag(
           new lm::swf::SwfSetBackgroundColor(new lm::swf::SwfRgb(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF)));
     }
@@ -318,7 +302,7 @@ int32_t FlashFilter::SetPen(const PenRecord* pen) {
 }
 
 int32_t FlashFilter::SetColor(int16_t /*kind*/, const lm::ColorRecord& color, int32_t stroke) {
-  const uint32_t rgb = ToRgb(color);
+  const uint32_t rgb = lm::PackedRgbOf(color);
   if (stroke != 0)
     collector_.SetLineColour(rgb);
   else
