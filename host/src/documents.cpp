@@ -23,7 +23,8 @@ auto* Lookup(Map& map, int32_t ref) {
 
 DocumentSetup DefaultSetup(int32_t kind) {
   DocumentSetup setup{};
-  setup.color = ColorRecord{0, {}, 65535, {0, 0, 0, 0}, FourCC("rgb ")};
+  // Paper is white unless the document says otherwise.
+  setup.color = ColorRecord{0, {}, 65535, {65535, 65535, 65535, 0}, FourCC("rgb ")};
   setup.units = kUnitsPoints;
   setup.pageWidth = kDefaultPageWidth;
   setup.pageHeight = kDefaultPageHeight;

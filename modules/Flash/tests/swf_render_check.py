@@ -8,9 +8,8 @@ each fill style's edges are filled (even-odd scanlines, which equals the
 movie's two-sided fill for shapes whose edges carry one fill per side), and
 each line style's edges are stroked at the style's width with round joints.
 The shapes are placed by their PlaceObject2 matrices in depth order, on
-white: the host draws every page on white paper, while the movie's
-background is the document's paper colour (black in the sample), so the
-background is reported but not compared.
+the movie's background colour, which is the document's paper colour; the
+host draws the sample's white paper, so a wrong background fails the check.
 
 Compared: the inked pixels of the two 72-dpi pictures (not paper white in
 one of them), except those on or next to an edge of the host's picture
@@ -134,10 +133,12 @@ def draw_frame(movie, scale):
     width = round(header.FrameSize[1] / 20 * scale)
     height = round(header.FrameSize[3] / 20 * scale)
     shapes, placed = {}, {}
+    background = (255, 255, 255)
     for tag in movie.tags:
         name = tag.name
         if name == "SetBackgroundColor":
-            print("the movie's background: #%02X%02X%02X" % tuple(tag.BackgroundColor))
+            background = tuple(tag.BackgroundColor)[:3]
+            print("the movie's background: #%02X%02X%02X" % background)
         elif name.startswith("DefineShape"):
             shapes[tag.ShapeId] = tag.Shapes
         elif name == "PlaceObject2":
@@ -149,7 +150,7 @@ def draw_frame(movie, scale):
             placed.pop(tag.Depth, None)
         elif name == "ShowFrame":
             break
-    picture = Image.new("RGB", (width, height), (255, 255, 255))
+    picture = Image.new("RGB", (width, height), background)
     pixels = picture.load()
     draw = ImageDraw.Draw(picture)
     k = scale / 20.0
