@@ -21,6 +21,7 @@ int32_t SendObjectMessage(uint32_t object, uint32_t code, void* record) {
   return M().SendToObject(object, code, record);
 }
 int32_t BroadcastMessage(uint32_t code, void* record) { return M().Broadcast(code, record); }
+uint32_t GetTickCount() { return uint32_t(M().Now()); }
 
 }  // namespace
 
@@ -31,6 +32,7 @@ Messages::Messages(Host& host) : host_(host) {
   procs.SendToolboxMessage = &SendToolboxMessage;
   procs.SendObjectMessage = &SendObjectMessage;
   procs.BroadcastMessage = &BroadcastMessage;
+  procs.GetTickCount = &GetTickCount;
   InstallListenerOperations(procs);
   InstallTaskOperations(procs);
   SetClock({});

@@ -47,6 +47,9 @@ inline constexpr int32_t kStrInitUrlTool = 2007;
 inline constexpr int32_t kStrPlay = 2038;
 inline constexpr int32_t kStrSoundOff = 2039;
 inline constexpr int32_t kStrSoundOn = 2040;
+inline constexpr int32_t kStrUndoSetComment = 2052;
+inline constexpr int32_t kStrUndoRemoveComment = 2054;
+inline constexpr int32_t kStrUndoModifyComment = 2058;
 
 // Host menus of the URL Tag items and their host value.
 inline constexpr int32_t kUrlTagMenu1 = 1117;

@@ -13,6 +13,12 @@ constexpr lm::StringResource kStrings[] = {
     {2038, "Play:"},
     {2039, "Sound Off:"},
     {2040, "Sound On:"},
+    {2052, "Undo Set Comment"},
+    {2053, "Redo Set Comment"},
+    {2054, "Undo Remove Comment"},
+    {2055, "Redo Remove Comment"},
+    {2058, "Undo Modify Comment"},
+    {2059, "Redo Modify Comment"},
 };
 
 }  // namespace

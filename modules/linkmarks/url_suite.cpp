@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "link_records.h"
 #include "linkmarks_ids.h"
+#include "object_comments.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "sdk/services/undo_service.h"
@@ -29,49 +31,23 @@ int32_t UndoableStep(UndoServiceProc proc, uint32_t size, Change change) {
   return undo.EndUndoGroup(status);
 }
 
-// Entries 8 to 29 work on link records, inline pictures and comments, which
-// this build of the module does not keep: they answer as for no record.
+// Entries that change the extension records of text runs (inline pictures,
+// text comments, link styles) and those that turn a link style into host
+// inks or port state are not part of this build: they refuse.
 int32_t NoPicture(void*, void*, void*, void*, void*) { return kResultRefused; }
 int32_t NoTextComment(void*, const char*, const char*, const void*, uint32_t, int32_t, int16_t) {
   return kResultRefused;
 }
 int32_t NoLinkStyle(void*, void*, void*, void*, const void*) { return kResultRefused; }
-int32_t NoModify(const void*, const char*, const char*, const void*, uint32_t, int32_t) { return kResultRefused; }
-int32_t NoRemove(const void*) { return kResultRefused; }
-int32_t NoObjectComment(ObjectRef, const char*, const char*, const void*, uint32_t, int32_t, int16_t) {
-  return kResultRefused;
-}
-int32_t NoLinkComment(int32_t, int32_t, const char**, const char**, const void**, uint32_t*, int32_t*, uint32_t*) {
-  return kResultRefused;
-}
-int32_t NoCount(int32_t) { return 0; }
 int32_t Reserved() { return 0; }
-int16_t NoPenSize(int32_t, Fixed*, Fixed*) { return 0; }
-int32_t NoCollect(const char*, int32_t* count, MemBlock*, MemBlock*) {
-  if (count != nullptr) *count = 0;
-  return kResultRefused;
-}
-int32_t NoObjectCount(ObjectRef) { return 0; }
-int32_t NoObjectCommentAt(ObjectRef, int32_t, const char**, const char**, const void**, uint32_t*, int32_t*,
-                          uint32_t*) {
-  return kResultRefused;
-}
-int16_t NoCommentAt(ObjectRef*, const void*, int32_t* link) {
-  if (link != nullptr) *link = 0;
-  return 0;
-}
 int32_t NoApply(int32_t) { return kResultRefused; }
-int16_t NoLock() { return 0; }
-void NoUnlock() {}
-int32_t NoMembership(ObjectRef, uint32_t) { return kResultRefused; }
-void NoRefresh() {}
-int32_t NoCopy(ObjectRef, ObjectRef) { return 0; }
 int32_t NoInks(int32_t, void** ink1, void** ink2) {
   if (ink1 != nullptr) *ink1 = nullptr;
   if (ink2 != nullptr) *ink2 = nullptr;
   return 0;
 }
-int32_t NoLinkRecord(int32_t, void*, uint32_t, void*, void*) { return kResultRefused; }
+// The comments panel is not part of this build: there is nothing to refresh.
+void RefreshComments() {}
 
 }  // namespace
 
@@ -174,25 +150,25 @@ void FillUrlEngineSuiteTable(PictUrlEngSuite& table) {
       &NoPicture,
       &NoTextComment,
       &NoLinkStyle,
-      &NoModify,
-      &NoRemove,
-      &NoObjectComment,
-      &NoLinkComment,
-      &NoCount,
+      &ModifyComment,
+      &RemoveComment,
+      &AddObjectComment,
+      &GetLinkComment,
+      &CountLinkComments,
       &Reserved,
-      &NoPenSize,
-      &NoCollect,
-      &NoObjectCount,
-      &NoObjectCommentAt,
-      &NoCommentAt,
+      &GetLinkPenSize,
+      &CollectComments,
+      &CountObjectComments,
+      &GetObjectComment,
+      &FindCommentAt,
       &NoApply,
-      &NoLock,
-      &NoUnlock,
-      &NoMembership,
-      &NoRefresh,
-      &NoCopy,
+      &LockLinkRecords,
+      &UnlockLinkRecords,
+      &SetCommentMembership,
+      &RefreshComments,
+      &CopyObjectComments,
       &NoInks,
-      &NoLinkRecord,
+      &GetLinkRecord,
   };
 }
 

@@ -42,6 +42,28 @@ struct ObjectUrlRequest {
   int32_t areaMode;     // in
 };
 
+// One comment as CollectComments lists it and ModifyComment and RemoveComment
+// take it: kind 0 is an object's own comment, kind 1 a comment on text runs.
+// The offsets are into the text block CollectComments gives with the list.
+struct CommentRef {
+  ObjectRef object;
+  int16_t kind;
+  int16_t n;  // the comment's number in its list, from 1
+  int32_t link;
+  int32_t first;
+  int32_t end;
+  int32_t commentKind;
+  uint32_t reviewerOffset;
+  uint32_t commentOffset;
+  uint32_t dataOffset;
+};
+static_assert(sizeof(CommentRef) == 36);
+
+// The text flag that says some run of a text object has comments.
+inline constexpr uint32_t kTextHasComments = 0x800;
+// Object flag of objects whose comments are not copied with them.
+inline constexpr uint32_t kObjectNoCommentCopy = 0x20;
+
 inline constexpr char kUrlEngineSuiteName[] = "QZXLMPict Url Eng Suite";
 inline constexpr int32_t kUrlEngineSuiteVersion = 1;
 inline constexpr uint32_t kUrlEngineSlotCount = 30;
