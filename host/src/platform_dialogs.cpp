@@ -55,6 +55,10 @@ platform::DialogItemTemplate PlatformItem(DialogItemKind kind, int16_t id, const
     case DialogItemKind::kPopup:
     case DialogItemKind::kCombo: out.className = "ComboBox"; break;
     case DialogItemKind::kList: out.className = "SysListView32"; break;
+    case DialogItemKind::kDrawnList:
+      out.className = kListBoxClass;
+      out.style |= LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_MULTICOLUMN;
+      break;
     case DialogItemKind::kTab: out.className = kTabControlClass; break;
     case DialogItemKind::kToolbar: out.className = kToolbarClass; break;
     case DialogItemKind::kSlider:

@@ -10,6 +10,10 @@
 #include "host/messages.h"
 #include "host/tools.h"
 #include "host/ui.h"
+#include "platform/controls.h"
+#include "platform/messages.h"
+#include "platform/windows.h"
+#include "sdk/host_procs.h"
 #include "ui_internal.h"
 #include "ui_windows.h"
 
@@ -131,6 +135,8 @@ int8_t Ui::RunModal(const DialogRecord& record) {
   while (!window->closed) {
     if (!script_.empty()) {
       Perform(*window, script_.Take());
+      // Between the user's actions the dialog shows what changed, as a message loop would paint it.
+      if (Live(window) && !window->closed) PaintDialog(*window);
       continue;
     }
     switch (unscripted++) {
@@ -174,15 +180,20 @@ void Ui::Dispose(DialogWindow* window) {
   dialogs_.erase(window);
 }
 
-int32_t Ui::CallProc(DialogWindow& window, int32_t item, uint32_t code, void* extra) {
+int32_t Ui::CallProc(DialogWindow& window, int32_t item, uint32_t code, void* extra, DialogProc proc) {
   int32_t answer = 0;
-  if (window.proc != nullptr) {
+  if (proc == nullptr) proc = window.proc;
+  if (proc != nullptr) {
     Tools::CallerScope scope(host_.tools(), window.ownerTool);
-    answer = window.proc(&window, item, code, extra);
+    answer = proc(&window, item, code, extra);
   }
   if (Live(&window)) PushDialog(window);
   events_.push_back({window.id, item, code, answer});
   return answer;
+}
+
+int32_t Ui::ListEvent(DialogWindow& window, DialogItem& item, uint32_t code, void* extra) {
+  return CallProc(window, item.id, code, extra, item.list.rowProc);
 }
 
 int32_t Ui::Event(DialogWindow& window, int32_t item, uint32_t code, void* extra) {
@@ -272,7 +283,36 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
       Event(window, item->id, TM_DIALOG_CHANGED);
       if (Live(&window) && !window.closed) Event(window, item->id, TM_DIALOG_ITEM_HIT);
       return;
+    case Kind::kScrollList:
+    case Kind::kClickRow:
+    case Kind::kOpenRow: RowAction(window, *item, action); return;
     default: return;
+  }
+}
+
+// The user scrolls a drawn list, or clicks a row through the list's window
+// as a mouse would, after scrolling it into view.
+void Ui::RowAction(DialogWindow& window, DialogItem& item, const UserAction& action) {
+  using namespace platform;
+  const int32_t row = int32_t(action.value);
+  if (item.kind != DialogItemKind::kDrawnList || item.window == nullptr || row < 1 || row > item.list.count) {
+    missing_.push_back("row " + std::to_string(row) + " of item " + std::to_string(item.id));
+    return;
+  }
+  if (action.kind == UserAction::Kind::kScrollList) {
+    SendToList(window, item, LB_SETTOPINDEX, WPARAM(row - 1), 0);
+    return;
+  }
+  host_.procs().ScrollToListRow(&window, item.id, row);
+  RECT cell{};
+  SendToList(window, item, LB_GETITEMRECT, WPARAM(row - 1), LPARAM(&cell));
+  const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+  const HWND control = item.window;
+  SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  if (IsWindow(control)) SendMessageA(control, WM_LBUTTONUP, 0, at);
+  if (action.kind == UserAction::Kind::kOpenRow && Live(&window) && !window.closed && IsWindow(control)) {
+    SendMessageA(control, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    if (IsWindow(control)) SendMessageA(control, WM_LBUTTONUP, 0, at);
   }
 }
 

@@ -12,6 +12,8 @@
 #include "host/messages.h"
 #include "host/tools.h"
 #include "host/ui.h"
+#include "platform/controls.h"
+#include "platform/windows.h"
 #include "sdk/fixed.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/status_service.h"
@@ -20,6 +22,19 @@
 
 namespace lm::host {
 namespace {
+
+using platform::HIWORD;
+using platform::LB_GETITEMRECT;
+using platform::LB_GETTOPINDEX;
+using platform::LB_ITEMFROMPOINT;
+using platform::LB_SETTOPINDEX;
+using platform::LOWORD;
+using platform::LPARAM;
+using platform::LRESULT;
+using platform::MAKELPARAM;
+using platform::RECT;
+using platform::TRUE;
+using platform::WPARAM;
 
 Ui& State() { return CurrentHost().ui(); }
 Status& StatusState() { return CurrentHost().ui().status(); }
@@ -203,7 +218,128 @@ uint8_t InitRadioButtonItem(DialogWindow* w, int32_t item) { return Convert(w, i
 uint8_t InitGroupBoxItem(DialogWindow* w, int32_t item) { return Convert(w, item, DialogItemKind::kGroupBox); }
 uint8_t InitTextItem(DialogWindow* w, int32_t item) { return Convert(w, item, DialogItemKind::kText); }
 uint8_t InitUserDrawnItem(DialogWindow* w, int32_t item) { return Convert(w, item, DialogItemKind::kUserDrawn); }
-uint8_t InitListItem(DialogWindow* w, int32_t item) { return Convert(w, item, DialogItemKind::kList); }
+uint8_t MakeDrawnList(DialogWindow* window, int32_t item, DialogProc rowProc, uint32_t style, int16_t cellWidth,
+                      int16_t cellHeight, int32_t rowCount) {
+  DialogItem* target = ItemOf(window, item);
+  if (target == nullptr) return 0;
+  SetKind(window, *target, DialogItemKind::kDrawnList);
+  ListRows& list = target->list;
+  list.rowProc = rowProc;
+  list.style = style;
+  list.cellWidth = std::max<int16_t>(cellWidth, 0);
+  if (cellHeight > 0) list.cellHeight = cellHeight;
+  list.count = std::max(rowCount, 0);
+  list.data.assign(size_t(list.count), 0);
+  if (target->value < 0 || target->value > list.count) target->value = 0;
+  Changed(window, target);
+  return 1;
+}
+
+uint8_t InitListItem(DialogWindow* window, const ListItemSetup* setup) {
+  if (setup == nullptr) return 0;
+  return MakeDrawnList(window, setup->itemId, setup->rowProc, setup->style, setup->cellWidth, setup->cellHeight,
+                       setup->rowCount);
+}
+
+uint8_t InitDrawnListItem(DialogWindow* window, int32_t item, DialogProc rowProc, int32_t style, int16_t cellWidth,
+                          int16_t cellHeight, int32_t rowCount) {
+  return MakeDrawnList(window, item, rowProc, uint32_t(style), cellWidth, cellHeight, rowCount);
+}
+
+// List items.
+
+DialogItem* ListOf(DialogWindow* window, int32_t item) {
+  DialogItem* target = ItemOf(window, item);
+  return target != nullptr && target->kind == DialogItemKind::kDrawnList ? target : nullptr;
+}
+
+void SetListRowCount(DialogWindow* window, int32_t item, int32_t count) {
+  DialogItem* list = ListOf(window, item);
+  if (list == nullptr) return;
+  list->list.count = std::max(count, 0);
+  list->list.data.resize(size_t(list->list.count), 0);
+  // A selection past the end is gone with its row.
+  if (list->value > list->list.count) list->value = 0;
+  Changed(window, list);
+}
+
+int32_t GetListRowCount(DialogWindow* window, int32_t item) {
+  DialogItem* list = ListOf(window, item);
+  return list ? list->list.count : 0;
+}
+
+void InvalidateListRow(DialogWindow* window, int32_t item, int32_t row) {
+  DialogItem* list = ListOf(window, item);
+  if (list == nullptr || list->window == nullptr || row < 1 || row > list->list.count) return;
+  PushItem(*window, *list);
+  RECT cell{};
+  SendToList(*window, *list, LB_GETITEMRECT, WPARAM(row - 1), LPARAM(&cell));
+  platform::InvalidateRect(list->window, &cell, TRUE);
+}
+
+void GetListRowRect(DialogWindow* window, int32_t item, int32_t row, Rect16* rect) {
+  if (rect == nullptr) return;
+  DialogItem* list = ListOf(window, item);
+  *rect = list ? (PushItem(*window, *list), ListRowRect(*list, row)) : Rect16{};
+}
+
+int32_t GetListTopRow(DialogWindow* window, int32_t item) {
+  DialogItem* list = ListOf(window, item);
+  if (list == nullptr || list->list.count == 0) return 0;
+  return int32_t(SendToList(*window, *list, LB_GETTOPINDEX, 0, 0)) + 1;
+}
+
+void SetListTopRow(DialogWindow* window, int32_t item, int32_t row) {
+  DialogItem* list = ListOf(window, item);
+  if (list == nullptr || row < 1 || row > list->list.count) return;
+  SendToList(*window, *list, LB_SETTOPINDEX, WPARAM(row - 1), 0);
+}
+
+// Rows fully shown below the top row: the list's height in whole rows.
+int32_t VisibleRows(const DialogItem& list) {
+  const int32_t lines = std::max(1, (list.rect.bottom - list.rect.top) / std::max<int16_t>(list.list.cellHeight, 1));
+  const int32_t width = list.rect.right - list.rect.left;
+  const int32_t columns = list.list.cellWidth > 0 ? std::max(1, width / list.list.cellWidth) : 1;
+  return lines * columns;
+}
+
+void ScrollToListRow(DialogWindow* window, int32_t item, int32_t row) {
+  DialogItem* list = ListOf(window, item);
+  if (list == nullptr || row < 1 || row > list->list.count) return;
+  const int32_t top = GetListTopRow(window, item);
+  const int32_t shown = VisibleRows(*list);
+  if (row < top) {
+    SetListTopRow(window, item, row);
+  } else if (row >= top + shown) {
+    SetListTopRow(window, item, row - shown + 1);
+  }
+}
+
+void SetListCellSize(DialogWindow* window, int32_t item, int16_t height, int16_t width) {
+  DialogItem* list = ListOf(window, item);
+  if (list == nullptr) return;
+  if (height > 0) list->list.cellHeight = height;
+  list->list.cellWidth = std::max<int16_t>(width, 0);
+  Changed(window, list);
+}
+
+int32_t GetListCellAtPoint(DialogWindow* window, int32_t item, int16_t h, int16_t v) {
+  DialogItem* list = ListOf(window, item);
+  if (list == nullptr) return 0;
+  const LRESULT found =
+      SendToList(*window, *list, LB_ITEMFROMPOINT, 0, MAKELPARAM(h - list->rect.left, v - list->rect.top));
+  return HIWORD(found) != 0 ? 0 : int32_t(LOWORD(found)) + 1;
+}
+
+void SetListRowData(DialogWindow* window, int32_t item, int32_t row, uintptr_t data) {
+  DialogItem* list = ListOf(window, item);
+  if (list != nullptr && row >= 1 && row <= list->list.count) list->list.data[size_t(row - 1)] = data;
+}
+
+uintptr_t GetListRowData(DialogWindow* window, int32_t item, int32_t row) {
+  DialogItem* list = ListOf(window, item);
+  return list != nullptr && row >= 1 && row <= list->list.count ? list->list.data[size_t(row - 1)] : 0;
+}
 
 // Item values and texts.
 
@@ -321,10 +457,21 @@ void MoveDialogItem(DialogWindow* window, int32_t item, const Rect16* rect) {
 }
 
 void InvalidateDialogItem(DialogWindow* window, int32_t item) {
-  if (DialogItem* target = ItemOf(window, item)) ++target->invalidations;
+  DialogItem* target = ItemOf(window, item);
+  if (target == nullptr) return;
+  ++target->invalidations;
+  if (target->window != nullptr) platform::InvalidateRect(target->window, nullptr, TRUE);
 }
 
-void UpdateDialogItem(DialogWindow* window, int32_t item) { InvalidateDialogItem(window, item); }
+// What is marked for drawing is drawn now.
+void UpdateDialogItem(DialogWindow* window, int32_t item) {
+  DialogItem* target = ItemOf(window, item);
+  if (target == nullptr) return;
+  ++target->invalidations;
+  if (target->window == nullptr) return;
+  PushItem(*window, *target);
+  platform::UpdateWindow(target->window);
+}
 
 void SetDialogItemFocus(DialogWindow* window, int32_t item) {
   DialogWindow* live = State().Live(window);

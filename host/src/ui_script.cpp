@@ -49,6 +49,24 @@ UserScript& UserScript::AdvanceClock(uint64_t milliseconds) {
   return Add(std::move(action));
 }
 
+UserScript& UserScript::ClickRow(int32_t item, int32_t row) {
+  UserAction action{UserAction::Kind::kClickRow, item};
+  action.value = row;
+  return Add(std::move(action));
+}
+
+UserScript& UserScript::OpenRow(int32_t item, int32_t row) {
+  UserAction action{UserAction::Kind::kOpenRow, item};
+  action.value = row;
+  return Add(std::move(action));
+}
+
+UserScript& UserScript::ScrollList(int32_t item, int32_t topRow) {
+  UserAction action{UserAction::Kind::kScrollList, item};
+  action.value = topRow;
+  return Add(std::move(action));
+}
+
 UserScript& UserScript::AnswerAlert(std::initializer_list<int> buttons) {
   CurrentHost().alerts().Answer(buttons);
   return *this;

@@ -80,6 +80,11 @@ void Pull(DialogItem& item, UINT message, WPARAM wParam) {
         if (selected >= 0) item.value = double(selected + 1);
       }
       break;
+    case LB_SETCURSEL:
+      if (item.kind == DialogItemKind::kDrawnList) {
+        item.value = double(CallWindowProcA(item.controlProc, item.window, LB_GETCURSEL, 0, 0) + 1);
+      }
+      break;
     case WM_ENABLE: item.enabled = wParam != 0; break;
     case WM_SHOWWINDOW: item.visible = wParam != 0; break;
     default: break;
@@ -118,7 +123,46 @@ void PullTab(DialogItem& item) {
   if (selected >= 0) item.value = double(selected + 1);
 }
 
+// A drawn list's row, drawn by the module into the list's paint context.
+LONG_PTR DrawListRow(DialogWindow& window, const DRAWITEMSTRUCT& draw) {
+  DialogItem* item = window.Item(int32_t(draw.CtlID));
+  if (item == nullptr || item->window != draw.hwndItem || item->kind != DialogItemKind::kDrawnList) return FALSE;
+  ListRowDrawRecord record{};
+  record.target = draw.hDC;
+  record.rect = Rect16{int16_t(draw.rcItem.top), int16_t(draw.rcItem.left), int16_t(draw.rcItem.bottom),
+                       int16_t(draw.rcItem.right)};
+  record.row = int32_t(draw.itemID) + 1;
+  Host::Current()->ui().ListEvent(window, *item, TM_DIALOG_DRAW_LIST_ROW, &record);
+  return TRUE;
+}
+
+// The user picked or opened a row of a drawn list.
+LONG_PTR ListNotification(DialogWindow& window, DialogItem& item, UINT code) {
+  int32_t row = 0;
+  {
+    PushScope reading;
+    row = int32_t(CallWindowProcA(item.controlProc, item.window, LB_GETCURSEL, 0, 0)) + 1;
+  }
+  if (row <= 0) return TRUE;
+  ListRowRecord record{};
+  record.row = row;
+  record.rect = ListRowRect(item, row);
+  Ui& ui = Host::Current()->ui();
+  if (code == LBN_SELCHANGE) {
+    item.value = row;
+    ui.ListEvent(window, item, TM_DIALOG_LIST_SELECT, &record);
+  } else if (code == LBN_DBLCLK) {
+    ui.ListEvent(window, item, TM_DIALOG_LIST_DOUBLE_CLICK, &record);
+  }
+  return TRUE;
+}
+
 LONG_PTR HostDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DRAWITEM) {
+    DialogWindow* window = DialogOf(dialog);
+    const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    return window != nullptr && draw != nullptr && draw->CtlType == ODT_LISTBOX ? DrawListRow(*window, *draw) : FALSE;
+  }
   if ((message != WM_COMMAND && message != WM_NOTIFY) || gPushing) return FALSE;
   DialogWindow* window = DialogOf(dialog);
   if (window == nullptr) return FALSE;
@@ -148,6 +192,7 @@ LONG_PTR HostDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     Host::Current()->ui().Event(*window, item->id, TM_DIALOG_CHANGED);
     return TRUE;
   }
+  if (item->kind == DialogItemKind::kDrawnList) return ListNotification(*window, *item, HIWORD(wParam));
   if (HIWORD(wParam) != BN_CLICKED) return FALSE;
   if (IsCheck(item->kind)) {
     item->value = CallWindowProcA(item->controlProc, item->window, BM_GETCHECK, 0, 0) != 0;
@@ -181,6 +226,19 @@ void PushTabs(DialogItem& item) {
   }
   const double shown = std::round(item.value);
   if (shown >= 1 && shown <= double(names.size())) SendMessageA(control, TCM_SETCURSEL, WPARAM(shown - 1), 0);
+}
+
+// The list's rows, cell and selection; the control keeps its top row. Each
+// message changes only what differs, so unchanged rows keep their pixels.
+void PushList(DialogItem& item) {
+  const HWND control = item.window;
+  const ListRows& list = item.list;
+  SendMessageA(control, LB_SETITEMHEIGHT, 0, std::max<int16_t>(list.cellHeight, 1));
+  SendMessageA(control, LB_SETCOLUMNWIDTH, WPARAM(std::max<int16_t>(list.cellWidth, 0)), 0);
+  if (SendMessageA(control, LB_GETCOUNT, 0, 0) != list.count) SendMessageA(control, LB_SETCOUNT, WPARAM(list.count), 0);
+  const double row = std::round(item.value);
+  const LRESULT selected = row >= 1 && row <= list.count ? LRESULT(row - 1) : LB_ERR;
+  if (SendMessageA(control, LB_GETCURSEL, 0, 0) != selected) SendMessageA(control, LB_SETCURSEL, WPARAM(selected), 0);
 }
 
 void MakeControl(DialogWindow& window, DialogItem& item) {
@@ -257,8 +315,9 @@ void PushItem(DialogWindow& /*window*/, DialogItem& item) {
     }
   }
   if (item.kind == DialogItemKind::kTab) PushTabs(item);
+  if (item.kind == DialogItemKind::kDrawnList) PushList(item);
   if (item.kind != DialogItemKind::kPopup && item.kind != DialogItemKind::kTab &&
-      item.kind != DialogItemKind::kToolbar) {
+      item.kind != DialogItemKind::kToolbar && item.kind != DialogItemKind::kDrawnList) {
     if (WindowText(control) != item.text) SetWindowTextA(control, item.text.c_str());
   }
   if (IsCheck(item.kind)) SendMessageA(control, BM_SETCHECK, item.value != 0.0 ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -280,6 +339,30 @@ void PushDialog(DialogWindow& window) {
     if (WindowText(window.window) != window.title) SetWindowTextA(window.window, window.title.c_str());
   }
   for (DialogItem& item : window.items) PushItem(window, item);
+}
+
+void PaintDialog(DialogWindow& window) {
+  if (window.window == nullptr) return;
+  PushDialog(window);
+  UpdateWindow(window.window);
+}
+
+Rect16 ListRowRect(DialogItem& item, int32_t row) {
+  if (item.window == nullptr || row < 1 || row > item.list.count) return Rect16{};
+  RECT cell{};
+  {
+    PushScope reading;
+    CallWindowProcA(item.controlProc, item.window, LB_GETITEMRECT, WPARAM(row - 1), LPARAM(&cell));
+  }
+  return Rect16{int16_t(item.rect.top + cell.top), int16_t(item.rect.left + cell.left),
+                int16_t(item.rect.top + cell.bottom), int16_t(item.rect.left + cell.right)};
+}
+
+LRESULT SendToList(DialogWindow& window, DialogItem& item, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (item.window == nullptr) return LB_ERR;
+  PushItem(window, item);
+  PushScope pushing;
+  return CallWindowProcA(item.controlProc, item.window, message, wParam, lParam);
 }
 
 bool SaveDialogPng(DialogWindow& window, const std::string& path) {

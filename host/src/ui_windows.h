@@ -20,6 +20,13 @@ void PushItem(DialogWindow& window, DialogItem& item);
 void PushDialog(DialogWindow& window);
 // The item's control to the item's rect.
 void MoveItemWindow(DialogItem& item);
+// Model to controls, then what needs painting is painted.
+void PaintDialog(DialogWindow& window);
+// A drawn list's row cell in dialog coordinates; empty for no such row.
+Rect16 ListRowRect(DialogItem& item, int32_t row);
+// A message to a drawn list's control once it shows the model.
+platform::LRESULT SendToList(DialogWindow& window, DialogItem& item, platform::UINT message, platform::WPARAM wParam,
+                             platform::LPARAM lParam);
 // What the dialog shows now, as a PNG.
 bool SaveDialogPng(DialogWindow& window, const std::string& path);
 

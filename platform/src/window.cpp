@@ -72,6 +72,7 @@ void EnsureBuiltIns() {
   AddBuiltIn(kStaticClass, detail::StaticProc, 0);
   AddBuiltIn(kComboBoxClass, detail::ComboBoxProc, 0);
   AddBuiltIn(kListViewClass, detail::ListViewProc, 0);
+  AddBuiltIn(kListBoxClass, detail::ListBoxProc, 0);
   AddBuiltIn(kToolbarClass, detail::ToolbarProc, 0);
   AddBuiltIn(kTabControlClass, detail::TabControlProc, 0);
 }

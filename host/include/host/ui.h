@@ -97,6 +97,8 @@ class Ui {
   // Sends one event to the dialog's procedure, then the host's own handling
   // when the procedure leaves it; answers what the procedure answered.
   int32_t Event(DialogWindow& window, int32_t item, uint32_t code, void* extra = nullptr);
+  // An event of a drawn list, to its row procedure (the dialog's when it has none).
+  int32_t ListEvent(DialogWindow& window, DialogItem& item, uint32_t code, void* extra);
   // The innermost running modal dialog, or null.
   DialogWindow* ModalTop() const { return modal_.empty() ? nullptr : modal_.back(); }
   const std::vector<ShownDialog>& shownDialogs() const { return shown_; }
@@ -145,9 +147,10 @@ class Ui {
 
  private:
   friend class UserScript;
-  int32_t CallProc(DialogWindow& window, int32_t item, uint32_t code, void* extra);
+  int32_t CallProc(DialogWindow& window, int32_t item, uint32_t code, void* extra, DialogProc proc = nullptr);
   int32_t DefaultHandling(DialogWindow& window, int32_t item, uint32_t code, void* extra);
   void Perform(DialogWindow& window, const UserAction& action);
+  void RowAction(DialogWindow& window, DialogItem& item, const UserAction& action);
   void Snapshot(const DialogWindow& window, std::vector<ItemSnapshot>& into) const;
   // The command line's answers for this dialog's items, as the user would give them.
   void GiveCommandLineAnswers(DialogWindow& window);

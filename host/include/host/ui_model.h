@@ -15,6 +15,17 @@
 
 namespace lm {
 
+// The rows of a drawn list: how many, their cell, who draws them and what
+// the module keeps with each.
+struct ListRows {
+  int32_t count = 0;
+  int16_t cellHeight = 16;
+  int16_t cellWidth = 0;  // 0: as wide as the list
+  DialogProc rowProc = nullptr;
+  uint32_t style = 0;
+  std::vector<uintptr_t> data;
+};
+
 struct DialogItem {
   int16_t id = 0;
   DialogItemKind kind = DialogItemKind::kText;
@@ -33,6 +44,7 @@ struct DialogItem {
   bool ownsSource = false;
   uintptr_t userData = 0;
   int32_t invalidations = 0;
+  ListRows list;  // drawn lists
   // The platform control that shows the item; module code may send it messages.
   platform::HWND window = nullptr;
   platform::WNDPROC controlProc = nullptr;  // the control's own procedure, under the host's

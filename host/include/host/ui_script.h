@@ -22,6 +22,9 @@ struct UserAction {
     kPressKey,      // key (kKeyReturn, kKeyEscape ...), modifiers
     kSetModifiers,  // modifiers held from now on
     kAdvanceClock,  // milliseconds: the host's clock moves on, the dialog idles
+    kClickRow,      // item, value = row: a drawn list's row, scrolled into view first
+    kOpenRow,       // item, value = row: the same, clicked twice
+    kScrollList,    // item, value = the row to show first
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;
@@ -45,6 +48,9 @@ class UserScript {
   UserScript& PressKey(uint16_t key, uint32_t modifiers = 0);
   UserScript& HoldModifiers(uint32_t modifiers);
   UserScript& AdvanceClock(uint64_t milliseconds);
+  UserScript& ClickRow(int32_t item, int32_t row);
+  UserScript& OpenRow(int32_t item, int32_t row);
+  UserScript& ScrollList(int32_t item, int32_t topRow);
   // Alerts keep their own queue; this is a shortcut to it.
   UserScript& AnswerAlert(std::initializer_list<int> buttons);
   // The n-th progress update from now (1 = the next) reports that the user

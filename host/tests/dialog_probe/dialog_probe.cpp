@@ -4,6 +4,7 @@
 
 #include "dialog_probe_messages.h"
 #include "platform/controls.h"
+#include "platform/gdi.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
 #include "sdk/dialog_template.h"
@@ -34,7 +35,14 @@ constexpr lm::DialogItemTemplate kPanelItems[] = {
 };
 constexpr lm::DialogTemplate kPanels = {dialogprobe::kPanelsDialog, "Probe Panels", 200, 180,
                                         lm::ResourceList(kPanelItems)};
-constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kOptions), lm::DialogBlob(kPanels)};
+constexpr lm::DialogItemTemplate kListItems[] = {
+    {Kind::kButton, dialogprobe::kOk, {150, 100, 170, 160}, "OK"},
+    {Kind::kButton, dialogprobe::kCancel, {150, 20, 170, 80}, "Cancel"},
+    {Kind::kUserDrawn, dialogprobe::kList, {10, 10, 90, 170}, ""},
+};
+constexpr lm::DialogTemplate kListDialog = {dialogprobe::kListDialog, "Probe List", 180, 180,
+                                            lm::ResourceList(kListItems)};
+constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kOptions), lm::DialogBlob(kPanels), lm::DialogBlob(kListDialog)};
 
 Settings gSettings;
 dialogprobe::EventLog gEvents;
@@ -182,6 +190,59 @@ int32_t PanelsProc(lm::DialogWindow* window, int32_t item, uint32_t code, void* 
   }
 }
 
+int32_t ListProc(lm::DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  switch (code) {
+    case lm::TM_DIALOG_INIT: {
+      lm::ListItemSetup setup{};
+      setup.itemId = dialogprobe::kList;
+      setup.rowProc = ListProc;
+      setup.style = 0x400;
+      setup.cellHeight = dialogprobe::kListRowHeight;
+      setup.cellWidth = 150;
+      setup.rowCount = int16_t(dialogprobe::kListRows);
+      Host().InitListItem(window, &setup);
+      return 1;
+    }
+    case lm::TM_DIALOG_OPENED:
+      Host().InvalidateListRow(window, dialogprobe::kList, 3);
+      Host().UpdateDialogItem(window, dialogprobe::kList);
+      return 1;
+    case lm::TM_DIALOG_DRAW_LIST_ROW: {
+      const auto& draw = *static_cast<const lm::ListRowDrawRecord*>(extra);
+      gEvents.items.push_back(draw.row);
+      const bool selected = Host().GetDialogItemValue(window, dialogprobe::kList) == draw.row;
+      const uint8_t red[3] = {255, 0, 0};
+      const uint8_t blue[3] = {0, 0, 255};
+      Host().FillRectWithColor(draw.target, &draw.rect, selected ? red : blue, 0);
+      return 1;
+    }
+    case lm::TM_DIALOG_LIST_SELECT:
+    case lm::TM_DIALOG_LIST_DOUBLE_CLICK: {
+      gEvents.codes.push_back(code);
+      const int32_t row = static_cast<const lm::ListRowRecord*>(extra)->row;
+      gEvents.changedValues.push_back(row);
+      if (code == lm::TM_DIALOG_LIST_DOUBLE_CLICK) {
+        using namespace platform;
+        const HWND list = ItemWindow(window, dialogprobe::kList);
+        HDC dc = GetDC(list);
+        for (int32_t shown = Host().GetListTopRow(window, item); shown < Host().GetListTopRow(window, item) + 4;
+             ++shown) {
+          lm::Rect16 cell{};
+          Host().GetListRowRect(window, item, shown, &cell);
+          lm::Rect16 whole{};
+          Host().GetDialogItemRect(window, item, &whole);
+          gEvents.pixels.push_back(
+              GetPixel(dc, (cell.left + cell.right) / 2 - whole.left, (cell.top + cell.bottom) / 2 - whole.top));
+        }
+        ReleaseDC(list, dc);
+        Host().SetListRowCount(window, item, Host().GetListRowCount(window, item) - 1);
+      }
+      return 1;
+    }
+    default: return 0;
+  }
+}
+
 int32_t RunOptions(lm::DialogProc proc = OptionsProc, int16_t id = dialogprobe::kOptionsDialog) {
   lm::DialogRecord record{};
   record.instance = lm::ModuleInstance;
@@ -235,6 +296,7 @@ int32_t ToolDispatch() {
       gReadings = static_cast<dialogprobe::WindowReadings*>(params.messageData);
       return RunOptions(WindowsProc);
     case dialogprobe::kRunPanels: return RunOptions(PanelsProc, dialogprobe::kPanelsDialog);
+    case dialogprobe::kRunList: return RunOptions(ListProc, dialogprobe::kListDialog);
     case dialogprobe::kGetSettings: *static_cast<Settings*>(params.messageData) = gSettings; return 0;
     case dialogprobe::kTakeEvents:
       *static_cast<dialogprobe::EventLog*>(params.messageData) = gEvents;

@@ -47,7 +47,17 @@ enum Message : uint32_t {
   // the second tab through their windows. changedValues logs each TAB_CHANGED's
   // tab and each toolbar hit's command id.
   kRunPanels = 0x7E100009,
+  // The list dialog: rows = kListRows, drawn blue, the selected one red.
+  // items logs the rows drawn, changedValues the rows selected, and codes
+  // the list events. On OPENED the procedure marks row 3 changed and updates
+  // the list; a double click on a row reads the pixels of the list's window
+  // and drops the last row.
+  kRunList = 0x7E10000A,
 };
+inline constexpr int16_t kListDialog = 3000;
+inline constexpr int16_t kList = 401;
+inline constexpr int32_t kListRows = 6;
+inline constexpr int16_t kListRowHeight = 20;
 
 // What the module's procedure read from the item windows as the user pressed OK.
 struct WindowReadings {
@@ -62,6 +72,7 @@ struct EventLog {
   std::vector<uint32_t> codes;
   std::vector<int32_t> items;
   std::vector<double> changedValues;  // the item's value as each TM_DIALOG_CHANGED arrived
+  std::vector<uint32_t> pixels;       // the list: the centre of each shown row as a double click arrived
 };
 
 struct LongWork {

@@ -11,6 +11,7 @@ inline constexpr const char* kEditClass = "Edit";
 inline constexpr const char* kStaticClass = "Static";
 inline constexpr const char* kComboBoxClass = "ComboBox";
 inline constexpr const char* kListViewClass = "SysListView32";
+inline constexpr const char* kListBoxClass = "ListBox";
 
 // Buttons.
 inline constexpr DWORD BS_PUSHBUTTON = 0x0;
@@ -137,7 +138,49 @@ struct NMLISTVIEW {
   LPARAM lParam;
 };
 
+// List boxes: rows of text, or of nothing but data (LBS_NODATA) when the
+// parent draws them (LBS_OWNERDRAWFIXED: WM_MEASUREITEM once, WM_DRAWITEM per
+// row painted). With LBS_MULTICOLUMN and a column width the rows are cells
+// laid left to right, then top to bottom, as many across as the width holds.
+inline constexpr DWORD LBS_NOTIFY = 0x0001;
+inline constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
+inline constexpr DWORD LBS_HASSTRINGS = 0x0040;
+inline constexpr DWORD LBS_MULTICOLUMN = 0x0200;
+inline constexpr DWORD LBS_NODATA = 0x2000;
+inline constexpr UINT LB_ADDSTRING = 0x0180;
+inline constexpr UINT LB_INSERTSTRING = 0x0181;
+inline constexpr UINT LB_DELETESTRING = 0x0182;
+inline constexpr UINT LB_RESETCONTENT = 0x0184;
+inline constexpr UINT LB_SETCURSEL = 0x0186;
+inline constexpr UINT LB_GETCURSEL = 0x0188;
+inline constexpr UINT LB_GETTEXT = 0x0189;
+inline constexpr UINT LB_GETTEXTLEN = 0x018A;
+inline constexpr UINT LB_GETCOUNT = 0x018B;
+inline constexpr UINT LB_GETTOPINDEX = 0x018E;
+inline constexpr UINT LB_SETCOLUMNWIDTH = 0x0195;
+inline constexpr UINT LB_SETTOPINDEX = 0x0197;
+inline constexpr UINT LB_GETITEMRECT = 0x0198;
+inline constexpr UINT LB_GETITEMDATA = 0x0199;
+inline constexpr UINT LB_SETITEMDATA = 0x019A;
+inline constexpr UINT LB_SETITEMHEIGHT = 0x01A0;
+inline constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
+inline constexpr UINT LB_SETCOUNT = 0x01A7;
+inline constexpr UINT LB_ITEMFROMPOINT = 0x01A9;  // HIWORD 1: the point is on no row
+inline constexpr LRESULT LB_ERR = -1;
+inline constexpr UINT LBN_SELCHANGE = 1;
+inline constexpr UINT LBN_DBLCLK = 2;
+
 // Owner-drawn items.
+inline constexpr UINT ODT_LISTBOX = 2;
+inline constexpr UINT ODA_SELECT = 2;
+struct MEASUREITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  UINT itemWidth;
+  UINT itemHeight;
+  UINT_PTR itemData;
+};
 inline constexpr UINT ODT_BUTTON = 4;
 inline constexpr UINT ODA_DRAWENTIRE = 1;
 inline constexpr UINT ODS_SELECTED = 0x0001;

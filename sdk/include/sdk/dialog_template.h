@@ -35,6 +35,7 @@ enum class DialogItemKind : uint16_t {
   kList,       // rows
   kTab,        // a row of tabs; value = 1-based tab, names from the item's source menu
   kToolbar,    // buttons the module adds through the item's window; a click is an ITEM_HIT
+  kDrawnList,  // rows or cells the module draws (InitListItem); value = the selected row, 0 none
 };
 
 struct DialogItemTemplate {

@@ -39,6 +39,48 @@ inline constexpr uint32_t TM_DIALOG_KEY_DOWN = 0x0A000035;
 inline constexpr uint32_t TM_DIALOG_KEY_UP = 0x0A000036;
 // A tab item's value changed (item = the tab item).
 inline constexpr uint32_t TM_DIALOG_TAB_CHANGED = 0x0A00005C;
+// List items: the user selected a row (ListRowRecord), opened one with a
+// double click (ListRowRecord); the host asks for a row to be drawn
+// (ListRowDrawRecord). They go to the list's row procedure.
+inline constexpr uint32_t TM_DIALOG_LIST_SELECT = 0x0A000015;
+inline constexpr uint32_t TM_DIALOG_LIST_DOUBLE_CLICK = 0x0A000016;
+inline constexpr uint32_t TM_DIALOG_DRAW_LIST_ROW = 0x0A000024;
+
+// How InitListItem makes an item a list of rows the module draws (64 bytes
+// in the original view, zeroed by the caller). A cell narrower than the
+// item makes the list a grid: cells left to right, then top to bottom.
+struct ListItemSetup {
+  uint32_t reserved0[2];
+  int16_t itemId;      // +8
+  DialogProc rowProc;  // +12: gets the list's events; null: the dialog's procedure
+  uint32_t style;      // +16: 0x400 and 0x401 are what callers give; kept, no effect
+  int16_t cellHeight;  // +20
+  int16_t cellWidth;   // +22
+  int16_t rowCount;    // +24
+  uint8_t reserved26[6];
+  int32_t flags[6];  // +32 ... +52: kept, no effect
+  uint8_t reserved56[8];
+  void* frame;  // +64
+};
+
+// TM_DIALOG_DRAW_LIST_ROW: draw `row` (from 1) into `target`, a device
+// context of the list whose origin is the list's top left; `rect` is the
+// row's cell in it.
+struct ListRowDrawRecord {
+  void* target;  // +0
+  Rect16 rect;   // +4
+  int32_t reserved[2];
+  int32_t row;  // +20
+};
+
+// TM_DIALOG_LIST_SELECT and TM_DIALOG_LIST_DOUBLE_CLICK: the row (from 1)
+// and its cell in dialog coordinates.
+struct ListRowRecord {
+  int32_t row;  // +0
+  int32_t reserved[3];
+  Rect16 rect;  // +16
+};
+static_assert(sizeof(ListRowRecord) == 24);
 
 // Palettes.
 inline constexpr uint32_t TM_GET_PALETTE_INFO = 0x31000001;
