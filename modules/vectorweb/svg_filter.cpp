@@ -11,7 +11,6 @@
 #include "sdk/services/file_system_service.h"
 #include "shell/module_globals.h"
 #include "svg_document.h"
-#include "svg_gate.h"
 #include "svg_markup.h"
 
 namespace vectorweb {
@@ -37,18 +36,37 @@ int32_t CSvgFilt::BeginExport() {
   savedResolution_ = context.resolution;
   context.resolution = 72;
   options_.header.resolution = 72;
-  SvgGate::Enable(true);
+  LmGate::Enable(1);
   return SvgExFilter::BeginExport();
 }
 
 int32_t CSvgFilt::EndExport() {
   lm::ModuleHostGlobals->hostContext->resolution = savedResolution_;
-  SvgGate::Enable(false);
+  LmGate::Enable(0);
   return SvgExFilter::EndExport();
 }
 
 int32_t CSvgFilt::InstallHooks(RestoreList& list) {
-  SvgGate::InstallHooks(list);
+  lm::DrawPortProcs& port = LmGate::HostPort();
+  lm::ViewProcs& view = LmGate::HostViewProcs();
+  list.Set(&port.DrawPixmap, &LmGate::Pixmap);
+  list.Set(&port.DrawTextLine, &LmGate::TextLine);
+  list.Set(&port.DrawTextRun, &LmGate::TextRun);
+  list.Set(&port.TextSetup, &LmGate::TextSetup);
+  // The shape procedures hold a fill for the stroke of the same path, so
+  // that one element carries both (LmGate::Enable in BeginExport).
+  list.Set(&port.DrawCurveShape, &LmGate::CurveShapePassOn);
+  list.Set(&port.DrawPolyShape, &LmGate::PolyShapePassOn);
+  list.Set(&port.DrawCurvePath, &LmGate::CurvePath);
+  list.Set(&port.DrawPolyPath, &LmGate::PolyPath);
+  list.Set(&port.StateQuery, &LmGate::StateQuery);
+  list.Set(&port.StrokeQuery, &LmGate::StrokeQuery);
+  list.Set(&port.SavePortState, &LmGate::SaveState);
+  list.Set(&port.ClipPortState, &LmGate::ClipState);
+  list.Set(&port.RestorePortState, &LmGate::RestoreState);
+  list.Set(&port.DrawExtra, &LmGate::Spare);
+  list.Set(&view.BeginObjectDraw, &LmGate::BeginObject);
+  list.Set(&view.EndObjectDraw, &LmGate::EndObject);
   return 1;
 }
 

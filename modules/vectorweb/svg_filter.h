@@ -35,6 +35,8 @@ class CSvgFilt : public SvgExFilter {
   int32_t AnswerTextQuery(uintptr_t, int32_t) override { return 1; }
   int32_t AnswerStateQuery() override;
   int32_t AnswerStrokeQuery(int32_t closeFlag) override;
+  // The port's extra drawing call has no SVG form: taken, nothing drawn.
+  int32_t SpareDrawHook(int32_t, int32_t, int32_t, int32_t, int32_t) override { return 1; }
   int32_t DrawPath(int32_t curved, int32_t flags, const lm::DoublePoint* points, const int32_t* counts,
                    int16_t subpaths) override;
   int32_t SupportsShapes() override { return 1; }
