@@ -180,6 +180,8 @@ int32_t SvgDocFile::BeginPage(int32_t pageIndex, lm::FileRecord& /*record*/, uin
   } else if (ok) {
     ok = root->AddAttribute(kNameXmlns, kSvgNamespace, 0);
   }
+  // The links of linked objects are "xlink:href" attributes inside the page.
+  ok = ok && root->AddAttribute(kNameXmlnsXlink, kXlinkNamespace, 0);
   if (ok && root->AddChild(kNameRect, kMarkupEmpty, 1)) {
     AddIntAttribute(*root, kNameX, 0, "px");
     AddIntAttribute(*root, kNameY, 0, "px");

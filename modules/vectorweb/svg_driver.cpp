@@ -20,43 +20,14 @@ int32_t FillBits() { return State().fillRule == 0 ? kPaintBitFillEvenOdd : kPain
 
 }  // namespace
 
-int32_t SvgExFilter::DrawPath(int32_t curved, int32_t flags, const lm::DoublePoint* points, const int32_t* counts,
-                              int16_t subpaths) {
-  const int32_t mode = PaintModeFromFlags(flags, clipActive_);
-  if (mode == kPaintNone || subpaths <= 0 || points == nullptr || counts == nullptr) return 1;
-  SetPaintForMode(mode);
-  SetPenForMode(mode, 0);
-  lm::TransformRecord t{};
-  const lm::Matrix* m = GetCurrentTransform(&t) != 0 ? &t.matrix : nullptr;
-  if (outputScale_ != 1.0) {
-    for (double& v : t.matrix.m) v *= outputScale_;
-    m = &t.matrix;
-  }
-  const int32_t close = strokeClose_;
+int32_t SvgExFilter::TakeSinglePath(int32_t mode, int32_t curved, int32_t flags, const lm::DoublePoint* points,
+                                    int32_t count, const lm::Matrix* matrix) {
   // A clip outline is collected for the clip group, never taken as a shape.
-  if (subpaths == 1 && counts[0] > 0 && mode != kPaintClip && mode != kPaintClipCollect &&
-      RecognizeShape(points, counts[0], m, curved, close, flags) != 0)
-    return 1;
-  int32_t total = 0;
-  int32_t q = 0;
-  for (int16_t i = 0; i < subpaths; ++i) {
-    const int32_t count = counts[i];
-    if (count <= 0) continue;
-    MoveTo(Apply(points[q], m));
-    if (curved != 0) {
-      for (int32_t k = 1; k + 2 < count; k += 4)
-        total += CurveTo(Apply(points[q + k], m), Apply(points[q + k + 1], m), Apply(points[q + k + 2], m));
-    } else {
-      for (int32_t k = 1; k < count; ++k) total += LineTo(Apply(points[q + k], m));
-    }
-    q += count;
-  }
-  if (total < 1) {
-    PaintPath(kPaintBitNoPaint);
-    return 1;
-  }
-  return PaintForMode(mode, close);
+  if (mode == kPaintClip || mode == kPaintClipCollect) return 0;
+  return RecognizeShape(points, count, matrix, curved, strokeClose_, flags);
 }
+
+int32_t SvgExFilter::PaintWalkedPath(int32_t mode, int32_t closeFlag) { return PaintForMode(mode, closeFlag); }
 
 int32_t SvgExFilter::RecognizeShape(const Point* points, int32_t count, const lm::Matrix* matrix, int32_t curved,
                                     int32_t close, int32_t flags) {

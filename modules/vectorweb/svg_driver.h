@@ -1,8 +1,8 @@
-// The export driver as the SVG writer builds it: paths of one subpath are
-// first offered to the shape recognition, which hands rectangles, circles,
-// ellipses, lines, polygons and polylines to shape operations; the rest are
-// written as path data. Clip paths collected while clipping stay open for
-// the writer's clip group.
+// The export driver as the SVG writer builds it: paths of one subpath that
+// the framework's driver offers whole go to the shape recognition, which
+// hands rectangles, circles, ellipses, lines, polygons and polylines to shape
+// operations; the driver walks the rest into path data. Clip paths collected
+// while clipping stay open for the writer's clip group.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,9 @@ namespace vectorweb {
 
 class SvgExFilter : public lm::exportkit::ExFilter {
  public:
-  int32_t DrawPath(int32_t curved, int32_t flags, const lm::DoublePoint* points, const int32_t* counts,
-                   int16_t subpaths) override;
+  int32_t TakeSinglePath(int32_t mode, int32_t curved, int32_t flags, const lm::DoublePoint* points, int32_t count,
+                         const lm::Matrix* matrix) override;
+  int32_t PaintWalkedPath(int32_t mode, int32_t closeFlag) override;
   int32_t BeginClip(int32_t* state) override;
 
   // Nonzero when a shape operation took the path. `matrix` null: the points are final.

@@ -11,7 +11,7 @@
 #include "sdk/services/file_system_service.h"
 #include "shell/module_globals.h"
 #include "svg_document.h"
-#include "svg_gate.h"
+#include "svg_links.h"
 #include "svg_markup.h"
 
 namespace vectorweb {
@@ -37,18 +37,37 @@ int32_t CSvgFilt::BeginExport() {
   savedResolution_ = context.resolution;
   context.resolution = 72;
   options_.header.resolution = 72;
-  SvgGate::Enable(true);
+  LmGate::Enable(1);
   return SvgExFilter::BeginExport();
 }
 
 int32_t CSvgFilt::EndExport() {
   lm::ModuleHostGlobals->hostContext->resolution = savedResolution_;
-  SvgGate::Enable(false);
+  LmGate::Enable(0);
   return SvgExFilter::EndExport();
 }
 
 int32_t CSvgFilt::InstallHooks(RestoreList& list) {
-  SvgGate::InstallHooks(list);
+  lm::DrawPortProcs& port = LmGate::HostPort();
+  lm::ViewProcs& view = LmGate::HostViewProcs();
+  list.Set(&port.DrawPixmap, &LmGate::Pixmap);
+  list.Set(&port.DrawTextLine, &LmGate::TextLine);
+  list.Set(&port.DrawTextRun, &LmGate::TextRun);
+  list.Set(&port.TextSetup, &LmGate::TextSetup);
+  // The shape procedures hold a fill for the stroke of the same path, so
+  // that one element carries both (LmGate::Enable in BeginExport).
+  list.Set(&port.DrawCurveShape, &LmGate::CurveShapePassOn);
+  list.Set(&port.DrawPolyShape, &LmGate::PolyShapePassOn);
+  list.Set(&port.DrawCurvePath, &LmGate::CurvePath);
+  list.Set(&port.DrawPolyPath, &LmGate::PolyPath);
+  list.Set(&port.StateQuery, &LmGate::StateQuery);
+  list.Set(&port.StrokeQuery, &LmGate::StrokeQuery);
+  list.Set(&port.SavePortState, &LmGate::SaveState);
+  list.Set(&port.ClipPortState, &LmGate::ClipState);
+  list.Set(&port.RestorePortState, &LmGate::RestoreState);
+  list.Set(&port.DrawExtra, &LmGate::Spare);
+  list.Set(&view.BeginObjectDraw, &LmGate::BeginObject);
+  list.Set(&view.EndObjectDraw, &LmGate::EndObject);
   return 1;
 }
 
@@ -229,6 +248,30 @@ int32_t CSvgFilt::WritePointList(const Point* points, int32_t count, int32_t fla
   }
   const int32_t ok = root_->AddAttribute(kNamePoints, list.c_str(), 0);
   return ok && PaintWithFlags(flags, 0) ? 1 : 0;
+}
+
+int32_t CSvgFilt::BeginPageObjects(lm::PageRef page) {
+  linkDepths_.clear();
+  return SvgExFilter::BeginPageObjects(page);
+}
+
+int32_t CSvgFilt::OnObjectBegin(const ObjectMarkRecord& record, uintptr_t /*word*/) {
+  if (record.kind == lm::kObjectText || root_ == nullptr) return 0;
+  char link[320];
+  if (GetAnchorText(record.object, link, sizeof link) == 1 && root_->AddChild(kNameA, kMarkupOpen, 1) != 0) {
+    linkDepths_.push_back(record.depth);
+    WriteLinkAttributes(*root_, link);
+  }
+  return 0;  // the host draws the object
+}
+
+int32_t CSvgFilt::OnObjectEnd(const ObjectMarkRecord& record, int32_t /*word*/) {
+  // The end report carries the depth outside the object that ends.
+  if (!linkDepths_.empty() && linkDepths_.back() == record.depth + 1) {
+    if (root_ != nullptr) root_->AddChild(kNameA, kMarkupClose, 1);
+    linkDepths_.pop_back();
+  }
+  return 0;
 }
 
 int32_t CSvgFilt::BeginClip(int32_t* state) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "exportkit/markup.h"
 #include "svg_driver.h"
@@ -35,6 +36,8 @@ class CSvgFilt : public SvgExFilter {
   int32_t AnswerTextQuery(uintptr_t, int32_t) override { return 1; }
   int32_t AnswerStateQuery() override;
   int32_t AnswerStrokeQuery(int32_t closeFlag) override;
+  // The port's extra drawing call has no SVG form: taken, nothing drawn.
+  int32_t SpareDrawHook(int32_t, int32_t, int32_t, int32_t, int32_t) override { return 1; }
   int32_t DrawPath(int32_t curved, int32_t flags, const lm::DoublePoint* points, const int32_t* counts,
                    int16_t subpaths) override;
   int32_t SupportsShapes() override { return 1; }
@@ -50,6 +53,11 @@ class CSvgFilt : public SvgExFilter {
   int32_t PaintPath(int32_t bits) override;
   int32_t SetPen(const lm::exportkit::PenRecord* pen) override;
   int32_t SetColor(int16_t kind, const lm::ColorRecord& color, int32_t stroke) override;
+  // An object with a link is drawn inside an "a" element; text objects'
+  // links belong to their runs.
+  int32_t BeginPageObjects(lm::PageRef page) override;
+  int32_t OnObjectBegin(const lm::exportkit::ObjectMarkRecord& record, uintptr_t word) override;
+  int32_t OnObjectEnd(const lm::exportkit::ObjectMarkRecord& record, int32_t word) override;
   int32_t BeginClip(int32_t* state) override;
   int32_t FlushClip() override;
   int32_t EndClip(int32_t state) override;
@@ -72,6 +80,9 @@ class CSvgFilt : public SvgExFilter {
   std::string pathData_;
   lm::exportkit::MarkupNode* root_ = nullptr;
   int32_t savedResolution_ = 0;
+  // The depths of the objects whose "a" is open, innermost last: an object
+  // without a link inside a linked group does not close the group's link.
+  std::vector<int32_t> linkDepths_;
 };
 
 }  // namespace vectorweb

@@ -53,9 +53,14 @@ enum SvgName : uint32_t {
   kNamePoints = 1246,
   kNameClipPath = 1247,
   kNameClipPathRef = 1248,
+  kNameA = 1052,
+  kNameTarget = 1079,
+  kNameXlinkHref = 1206,
+  kNameXmlnsXlink = 1253,
 };
 
 inline constexpr const char* kSvgNamespace = "http://www.w3.org/2000/svg";
+inline constexpr const char* kXlinkNamespace = "http://www.w3.org/1999/xlink";
 
 // "%f" without trailing zeros and a trailing point: 12.5, 3, 0.
 std::string FormatReal(double value);

@@ -380,6 +380,7 @@ int32_t ExFilter::DrawPath(int32_t curved, int32_t flags, const DoublePoint* poi
     for (double& v : t.inverse.m) v /= outputScale_;
     m = &t.matrix;
   }
+  if (subpaths == 1 && counts[0] > 0 && TakeSinglePath(mode, curved, flags, points, counts[0], m) != 0) return 1;
   int32_t total = 0;
   int32_t q = 0;
   for (int16_t i = 0; i < subpaths; ++i) {
@@ -399,7 +400,11 @@ int32_t ExFilter::DrawPath(int32_t curved, int32_t flags, const DoublePoint* poi
     PaintPath(kPaintBitNoPaint);
     return 1;
   }
-  const int32_t close = strokeClose_ != 0 ? kPaintBitClose : 0;
+  return PaintWalkedPath(mode, strokeClose_);
+}
+
+int32_t ExFilter::PaintWalkedPath(int32_t mode, int32_t closeFlag) {
+  const int32_t close = closeFlag != 0 ? kPaintBitClose : 0;
   switch (mode) {
     case kPaintClip: PathClip(); break;
     case kPaintFill:

@@ -231,6 +231,7 @@ MarkupName gNames[] = {
     {1250, "false"},
     {1251, "fill-opacity"},
     {1252, "stroke-opacity"},
+    {1253, "xmlns:xlink"},
     {1278, "externalResourcesRequired"},
 };
 bool gNamesSorted = false;

@@ -155,13 +155,14 @@ TEST(MarkupTest, NameTableLooksUpEveryIdOnce) {
   EXPECT_STREQ(FindMarkupName(1184), "xmlns");
   EXPECT_STREQ(FindMarkupName(2125), "outset");
   EXPECT_STREQ(FindMarkupName(1206), "xlink:href");
+  EXPECT_STREQ(FindMarkupName(1253), "xmlns:xlink");
   EXPECT_STREQ(FindMarkupName(1028), FindMarkupName(2051));
   EXPECT_STREQ(FindMarkupName(1221), FindMarkupName(2106));
   EXPECT_STREQ(FindMarkupName(0xFFFFFFFFu), "???");
   // Every id of the ranges in use names something or is a known gap.
   int named = 0;
   for (uint32_t id = 1024; id <= 2125; ++id) named += std::string(FindMarkupName(id)) != "???";
-  EXPECT_EQ(named, 78 + 53 + 77 + 1);
+  EXPECT_EQ(named, 78 + 53 + 77 + 1 + 1);  // + the xlink namespace declaration
 }
 
 }  // namespace

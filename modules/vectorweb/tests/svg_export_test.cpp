@@ -2,6 +2,7 @@
 // one shape each, exported through the host's export dispatch.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -12,6 +13,8 @@
 #include "host/files.h"
 #include "host_testing/module_host.h"
 #include "sdk/services/page_service.h"
+#include "sdk/suite_broker.h"
+#include "sdk/suites/url_engine.h"
 
 namespace {
 
@@ -82,6 +85,8 @@ TEST_F(SvgExportTest, SampleAsOneFileStacksThePagesInsideTheViewport) {
   EXPECT_TRUE(svg.find("<ellipse ") != std::string::npos || svg.find("<circle ") != std::string::npos);
   EXPECT_NE(svg.find("<path "), std::string::npos);
   EXPECT_EQ(svg.find("&nbsp;"), std::string::npos);
+  // Without the URL engine module no object has a link.
+  EXPECT_EQ(svg.find("<a "), std::string::npos);
   EXPECT_EQ(svg.substr(svg.size() - 8), "</svg>\r\n");
 }
 
@@ -104,6 +109,80 @@ TEST_F(SvgExportTest, SeparatePagesWriteOneFilePerNamedPageAndNotTheChosenOne) {
     EXPECT_NE(svg.find("<rect x=\"0px\" y=\"0px\""), std::string::npos);
     EXPECT_NE(svg.find(" />"), std::string::npos);
   }
+}
+
+constexpr lm::Fixed F(double v) { return lm::Fixed(v * 65536.0); }
+
+// A drawing whose objects carry links assigned through the URL engine's suite.
+class SvgLinkTest : public ::testing::Test {
+ protected:
+  SvgLinkTest() {
+    modules.Start({"vectorweb", "linkmarks"});
+    typeId = host().files().LookUp(lm::kFileTypeExport, "svg");
+    procs().NewDocumentOfKind(lm::kDocumentIllustration);
+    lm::SuiteBroker* broker = nullptr;
+    procs().GetSuiteBroker(&broker);
+    void* table = nullptr;
+    EXPECT_EQ(broker->AcquireSuite(lm::kUrlEngineSuiteName, 1, &table), 0);
+    suite = static_cast<lm::PictUrlEngSuite*>(table);
+  }
+  lm::host::Host& host() { return modules.host(); }
+  const lm::HostProcs& procs() { return host().procs(); }
+  lm::ObjectRef Rectangle(lm::FixedRect frame, bool placed = true) {
+    const lm::ObjectRef object = procs().NewObject();
+    EXPECT_EQ(procs().MakeObjectOfKind(lm::kObjectRect, object), 0);
+    EXPECT_EQ(procs().SetObjectFrame(object, &frame), 0);
+    const lm::ColorRecord red{0, {}, 65535, {65535, 0, 0, 0}, lm::FourCC("rgb ")};
+    EXPECT_EQ(procs().SetObjectFillInkData(object, lm::kInkSolid, &red, sizeof red), 0);
+    procs().RecalcObjectBounds(object, 0);
+    if (placed) Place(object);
+    return object;
+  }
+  void Place(lm::ObjectRef object) {
+    const lm::ObjectPosition top{0, 0, 0};
+    EXPECT_EQ(host().services().page->PlaceObjectAt(&top, object), 0);
+  }
+  void Assign(lm::ObjectRef object, const char* url) {
+    int32_t number = 0;
+    ASSERT_EQ(suite->NewUrlEntry(&number, url), 0);
+    ASSERT_EQ(suite->SetObjectUrlIndex(object, number), 0);
+  }
+
+  lm::testing::ModuleHost modules;
+  lm::testing::TempFolder folder;
+  uint32_t typeId = 0;
+  lm::PictUrlEngSuite* suite = nullptr;
+};
+
+TEST_F(SvgLinkTest, LinkedObjectsAreDrawnInsideAnEscapedLink) {
+  ASSERT_NE(typeId, 0u);
+  Rectangle(lm::FixedRect{F(10), F(10), F(40), F(60)});  // no link
+  Assign(Rectangle(lm::FixedRect{F(50), F(10), F(80), F(60)}), "http://x.example/a b?c=1&d=\"2\"");
+  // A linked group with an unlinked member: the group's link spans both members.
+  const lm::ObjectRef group = procs().NewObject();
+  ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectGroup, group), 0);
+  ASSERT_EQ(procs().AppendChildObject(group, Rectangle(lm::FixedRect{F(90), F(10), F(100), F(20)}, false)), 0);
+  ASSERT_EQ(procs().AppendChildObject(group, Rectangle(lm::FixedRect{F(110), F(10), F(120), F(20)}, false)), 0);
+  procs().RecalcObjectBounds(group, 0);
+  Place(group);
+  Assign(group, "http://group.example/");
+
+  const fs::path out = folder.path() / "links.svg";
+  host().files().SetOptionText(lm::kFileTypeExport, typeId, "separatePages=0");
+  const auto result = host().files().ExportFile(out.string(), typeId);
+  ASSERT_EQ(result.status, 0) << result.refusal;
+  const std::string svg = Read(out);
+  EXPECT_EQ(Count(svg, "<a "), 2u);
+  EXPECT_EQ(Count(svg, "</a>"), 2u);
+  EXPECT_NE(svg.find("xmlns:xlink=\"http://www.w3.org/1999/xlink\""), std::string::npos);
+  EXPECT_NE(svg.find("<a xlink:href=\"http://x.example/a%20b?c=1&amp;d=%222%22\" target=\"_top\">"), std::string::npos);
+  // Both members' rectangles lie between the group's link and its end.
+  const size_t groupLink = svg.find("<a xlink:href=\"http://group.example/\" target=\"_top\">");
+  ASSERT_NE(groupLink, std::string::npos);
+  const size_t end = svg.find("</a>", groupLink);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(Count(svg.substr(groupLink, end - groupLink), "<rect "), 2u);
+  EXPECT_EQ(std::system(("xmllint --noout " + out.string()).c_str()), 0);
 }
 
 }  // namespace

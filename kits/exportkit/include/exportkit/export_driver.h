@@ -116,6 +116,16 @@ class ExFilter : public LmFilter {
   virtual int32_t AnswerModeQuery(int32_t /*word*/) { return 1; }
   virtual int32_t DrawPath(int32_t curved, int32_t flags, const DoublePoint* points, const int32_t* counts,
                            int16_t subpaths);
+  // DrawPath offers a path of one subpath whole before it walks it (the
+  // host's points; `matrix` null when no transformation applies), after the
+  // paint and pen are set. Nonzero: the writer wrote it, and DrawPath answers 1.
+  virtual int32_t TakeSinglePath(int32_t /*mode*/, int32_t /*curved*/, int32_t /*flags*/, const DoublePoint* /*points*/,
+                                 int32_t /*count*/, const Matrix* /*matrix*/) {
+    return 0;
+  }
+  // Paints the path DrawPath walked, in a mode of PaintModeFromFlags, with
+  // the kept close flag; DrawPath answers what this answers.
+  virtual int32_t PaintWalkedPath(int32_t mode, int32_t closeFlag);
   virtual int32_t RectPath(const FixedRect& rect, int32_t paintBits);
   virtual int32_t MoveTo(const DoublePoint& /*point*/) { return 1; }
   virtual int32_t LineTo(const DoublePoint& /*point*/) { return 1; }
