@@ -150,12 +150,30 @@ const FileTypeOptions* GetFileTypeOptions(int32_t direction, uint32_t id) {
 int32_t GetFileOperationMode() { return TheFiles().fileOperationMode(); }
 int32_t SkipImportDialogs() { return TheFiles().skipImportDialogs() ? 1 : 0; }
 
-// "key=value, key=value": keys in any letter case, blanks around both
-// trimmed; the value ends at the next comma.
+// Blank-separated "key=value key=value" reads as the comma-separated form:
+// a blank before a word that holds '=' starts a new entry.
+std::string CommaSeparated(const std::string& text) {
+  std::string out = text;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] != ' ' && out[i] != '\t') continue;
+    size_t word = out.find_first_not_of(" \t", i);
+    if (word == std::string::npos || out[word] == '=' || out[word] == ',') continue;
+    const size_t end = out.find_first_of(" \t,", word);
+    const size_t equals = out.find('=', word);
+    const size_t before = i == 0 ? std::string::npos : out.find_last_not_of(" \t", i - 1);
+    if (equals != std::string::npos && equals < end && before != std::string::npos && out[before] != '=' &&
+        out[before] != ',')
+      out[i] = ',';
+  }
+  return out;
+}
+
+// "key=value, key=value" (or blank-separated entries): keys in any letter
+// case, blanks around both trimmed; the value ends at the next entry.
 const char* FindOptionValue(const char* key, const char* text) {
   if (key == nullptr || text == nullptr || *key == '\0') return nullptr;
   const std::string wanted = Lower(key);
-  const std::string all(text);
+  const std::string all = CommaSeparated(text);
   auto trim = [](std::string part) {
     const size_t first = part.find_first_not_of(" \t");
     const size_t last = part.find_last_not_of(" \t");

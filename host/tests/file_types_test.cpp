@@ -102,6 +102,12 @@ TEST_F(FileTypesTest, OptionTextsAndTheirValues) {
       EXPECT_STREQ(value, c.value) << c.key;
     }
   }
+  // Blank-separated entries; a value of several words stays whole.
+  const char* blanks = "bCreateFolder=1 iExportMode=2 font=bold 18px, last=x";
+  EXPECT_STREQ(procs().FindOptionValue("bCreateFolder", blanks), "1");
+  EXPECT_STREQ(procs().FindOptionValue("iexportmode", blanks), "2");
+  EXPECT_STREQ(procs().FindOptionValue("font", blanks), "bold 18px");
+  EXPECT_STREQ(procs().FindOptionValue("last", blanks), "x");
   EXPECT_EQ(procs().FindOptionValue("", text), nullptr);
   EXPECT_EQ(procs().FindOptionValue("reso", nullptr), nullptr);
   EXPECT_FALSE(files().SetOptionText(lm::kFileTypeExport, 5, "x=1"));
