@@ -229,5 +229,46 @@ done
 [ "$index" -gt 1 ] && [ "$page" = "$index" ] || { echo "FAIL svg-page-count: $page files for $index pages"; failures=$((failures + 1)); }
 passes=$((passes + 1))
 
+# HTML: the sample as a page set (its export folder, resource folder and main
+# file) and as one XHTML file with options from the option text. Every file
+# passes tidy without errors; the pictures, laid on a white page where the
+# markup puts them, match the host's rendering of the page (text boxes, which
+# are text in the markup, are the allowed difference: 1/25 of the page).
+htmldir="$work/html"
+mkdir -p "$htmldir"
+check html-pages 0 '^$' -- run convert "$sample" "$htmldir/sample.htm"
+check html-main 0 '' -- test -f "$htmldir/sample/sample.htm" -a -f "$htmldir/sample/sample_n.htm"
+check html-resources 0 '' -- test -n "$(ls "$htmldir/sample/_res"/*.gif)"
+check html-single 0 '^$' -- run convert "$sample" "$htmldir/single.htm" --set bSeparatePages=0 --set iFileFormat=2
+check html-single-xml 0 '' -- xmllint --noout "$htmldir/single/single.htm"
+passes=$((passes + 5))
+index=0
+for file in "$htmldir"/sample/*.htm "$htmldir/single/single.htm"; do
+  check "html-tidy-$(basename "$file")" 0 '' -- tidy -q -e "$file"
+  passes=$((passes + 1))
+done
+# The page files are named after the pages; the host renders by number, in the page order of the main file.
+order=$(grep -o 'href="[^"]*\.htm"' "$htmldir/sample/sample_n.htm" | sed -E 's/href="([^"]*)"/\1/')
+index=0
+for name in $order; do
+  index=$((index + 1))
+  file="$htmldir/sample/$name"
+  [ -f "$file" ] || continue
+  check "html-page-$index-host" 0 '' -- run render "$sample" "$htmldir/host$index.png" --page "$index"
+  layers=()
+  while read -r left top src; do
+    layers+=("$htmldir/sample/$src" -geometry "+$left+$top" -composite)
+  done < <(tr -d '\n\r' < "$file" | grep -o 'left: [0-9]*px; top: [0-9]*px;[^>]*> *<img src="[^"]*"' |
+           sed -E 's/left: ([0-9]+)px; top: ([0-9]+)px;.*src="([^"]*)"/\1 \2 \3/')
+  size=$(identify -format '%wx%h' "$htmldir/host$index.png")
+  convert -size "$size" xc:white "${layers[@]}" "$htmldir/laid$index.png"
+  differing=$(compare -metric AE -fuzz 25% "$htmldir/laid$index.png" "$htmldir/host$index.png" null: 2>&1 || true)
+  limit=$(( $(identify -format '%w*%h' "$htmldir/host$index.png") / 25 ))
+  check "html-page-$index-matches" 0 '' -- test "${differing%%[^0-9]*}" -le "$limit"
+  passes=$((passes + 2))
+done
+[ "$index" -gt 1 ] || { echo "FAIL html-page-count: $index pages in the navigation"; failures=$((failures + 1)); }
+passes=$((passes + 1))
+
 echo "$((passes - failures)) passed, $failures failed"
 [ "$failures" = 0 ]

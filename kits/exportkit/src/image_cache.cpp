@@ -7,7 +7,9 @@
 #include "exportkit/record_array.h"
 #include "exportkit/suites.h"
 #include "sdk/image_records.h"
+#include "sdk/services/channel_service.h"
 #include "sdk/services/file_system_service.h"
+#include "sdk/services/image_doc_service.h"
 
 namespace lm::exportkit {
 namespace {
@@ -324,30 +326,70 @@ int32_t LmImage::FitsIn256Colors() {
   return count <= 256;
 }
 
+namespace {
+
+// The suite writes image documents: the pixels (grey or interleaved RGB)
+// become the channels of a new one, which the caller disposes of.
+ImageDoc* MakeImageDoc(const PixelMapRecord& map, const uint8_t* pixels, int32_t width, int32_t height) {
+  ImageDocService& images = *Services().imageDoc;
+  ChannelService& channels = *Services().channel;
+  const int16_t mode = map.mode == 1 ? 1 : 3;
+  ImageDoc* image = nullptr;
+  if (pixels == nullptr || images.NewImageDoc(mode, height, width, &image) != 0 || image == nullptr) return nullptr;
+  const Rect32 rect{0, 0, height, width};
+  const int32_t step = std::max(map.pixelStep, 1);
+  const int32_t plane = map.planeStep > 1 ? map.planeStep : 1;
+  for (int16_t c = 0; c < (mode == 1 ? 1 : 3); ++c) {
+    Channel* channel = nullptr;
+    if (images.GetImageChannel(image, c, &channel) != 0 || channel == nullptr ||
+        channels.WriteChannelRect(channel, &rect, pixels + static_cast<size_t>(c) * plane, map.rowBytes, step) != 0) {
+      images.DisposeImageDoc(image);
+      return nullptr;
+    }
+  }
+  return image;
+}
+
+ImageInOutSuite* ImageSuite() {
+  auto* suite = static_cast<ImageInOutSuite*>(GetSuite(kSuiteImageIO));
+  if (suite == nullptr || suite->ExportImage == nullptr) {
+    PushError(kErrorNoSuite, "LMRasterPortSuite");
+    return nullptr;
+  }
+  return suite;
+}
+
+}  // namespace
+
+int32_t LmImage::ExportWithSuite(FileSpec file, lm::MemBlock* memory, WebImageOptions& options, uint32_t* length) {
+  ImageInOutSuite* suite = ImageSuite();
+  if (suite == nullptr) return -1;
+  if (descriptor_.mode != 1 && ConvertMode(3) == 0) return -1;
+  const uint8_t* pixels = LockPixels();
+  ImageDoc* image = MakeImageDoc(descriptor_, pixels, width_, height_);
+  UnlockPixels();
+  if (image == nullptr) {
+    PushError(kErrorNoMemory);
+    return -1;
+  }
+  int32_t recognized = 0;
+  const uint32_t flags = memory != nullptr ? kImageIoWriteMemory : kImageIoWriteFile;
+  const int32_t status = suite->ExportImage(&image, &options, file, memory, flags, &recognized, length);
+  Services().imageDoc->DisposeImageDoc(image);
+  return status;
+}
+
 int32_t LmImage::ExportToFile(FileSpec file, int32_t* options) {
   FileSystemService& fs = *Services().fileSystem;
   if (fs.CreateFile(file, kCreateFileReplace) != 0) {
     PushError(kErrorFileCannotOpen);
     return 0;
   }
-  auto* suite = static_cast<ImageInOutSuite*>(GetSuite(kSuiteImageIO));
-  if (suite == nullptr || suite->ExportImage == nullptr) {
-    PushError(kErrorNoSuite, "LMRasterPortSuite");
-    fs.DeleteFile(file);
-    return 0;
-  }
-  if (descriptor_.mode != 1 && ConvertMode(3) == 0) {
-    fs.DeleteFile(file);
-    return 0;
-  }
-  const uint8_t* saved = descriptor_.baseAddr;
-  descriptor_.baseAddr = LockPixels();
-  int32_t recognized = 0;
-  int32_t length = 0;
-  const int32_t status =
-      suite->ExportImage(&descriptor_, options, &file, nullptr, kImageExportToFile, &recognized, &length);
-  UnlockPixels();
-  descriptor_.baseAddr = saved;
+  WebImageOptions record{};
+  for (int i = 0; i < 31; ++i) record.words[i] = static_cast<uint32_t>(options[i]);
+  uint32_t length = 0;
+  const int32_t status = ExportWithSuite(file, nullptr, record, &length);
+  for (int i = 0; i < 31; ++i) options[i] = static_cast<int32_t>(record.words[i]);
   if (status != 0) {
     fs.DeleteFile(file);
     return 0;
@@ -377,36 +419,23 @@ int32_t LmImage::ExportFormat2(FileSpec file, const int32_t* settings) {
 
 int32_t LmImage::EncodeToMemory(const int32_t* settings) {
   if (GetCachedImage(*this) != nullptr) return 1;
-  auto* suite = static_cast<ImageInOutSuite*>(GetSuite(kSuiteImageIO));
-  if (suite == nullptr || suite->ExportImage == nullptr) {
-    PushError(kErrorNoSuite, "LMRasterPortSuite");
-    return 0;
-  }
-  if (descriptor_.mode != 1 && ConvertMode(3) == 0) return 0;
-  int32_t options[31];
-  FillOptions(options, kImageFormatJpeg, settings);
-  const uint8_t* saved = descriptor_.baseAddr;
-  descriptor_.baseAddr = LockPixels();
-  void* block = nullptr;
-  int32_t recognized = 0;
-  int32_t length = 0;
-  const int32_t status =
-      suite->ExportImage(&descriptor_, options, nullptr, &block, kImageExportToMemory, &recognized, &length);
-  UnlockPixels();
-  descriptor_.baseAddr = saved;
+  int32_t words[31];
+  FillOptions(words, kImageFormatJpeg, settings);
+  WebImageOptions options{};
+  for (int i = 0; i < 31; ++i) options.words[i] = static_cast<uint32_t>(words[i]);
+  lm::MemBlock block = nullptr;
+  uint32_t length = 0;
+  const int32_t status = ExportWithSuite(0, &block, options, &length);
   int32_t result = 0;
   if (status == 0 && block != nullptr && length > 0) {
     // The suite hands out a host memory block, whose value is its data address.
-    const void* bytes = block;
-    {
-      own_.Free();
-      if (own_.Resize(static_cast<size_t>(length), false) != nullptr) {
-        std::memcpy(own_.Data(), bytes, static_cast<size_t>(length));
-        descriptor_.baseAddr = nullptr;
-        byteSize_ = static_cast<uint32_t>(length);
-        encoded_ = 1;
-        result = 1;
-      }
+    own_.Free();
+    if (own_.Resize(length, false) != nullptr) {
+      std::memcpy(own_.Data(), block, length);
+      descriptor_.baseAddr = nullptr;
+      byteSize_ = length;
+      encoded_ = 1;
+      result = 1;
     }
   }
   if (block != nullptr) Procs().FreeMemBlock(block);

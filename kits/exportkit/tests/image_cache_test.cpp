@@ -17,7 +17,9 @@
 #include "host/broker.h"
 #include "host/host.h"
 #include "host_testing/module_host.h"
+#include "sdk/services/channel_service.h"
 #include "sdk/services/file_system_service.h"
+#include "sdk/services/image_doc_service.h"
 #include "shell/module_globals.h"
 
 // The kit runs here outside a module: no message reaches a dispatcher.
@@ -39,27 +41,39 @@ struct SuiteCalls {
 };
 SuiteCalls gCalls;
 
-int32_t FakeExportImage(const void* source, int32_t* options, const FileSpec* file, void** memory, int32_t flags,
-                        int32_t* recognized, int32_t* length) {
-  const auto* map = static_cast<const PixelMapRecord*>(source);
+// Records what the suite receives: the image document made of the pixels.
+int32_t FakeExportImage(void* source, WebImageOptions* options, FileSpec file, lm::MemBlock* memory, uint32_t flags,
+                        int32_t* recognized, uint32_t* length) {
+  ImageDoc* image = *static_cast<ImageDoc**>(source);
   ++gCalls.count;
-  gCalls.format = options[0];
-  gCalls.tag = options[1];
-  gCalls.settingWord4 = options[4];
-  gCalls.flags = flags;
-  gCalls.mode = map->mode;
-  gCalls.firstPixels.assign(map->baseAddr, map->baseAddr + 3);
+  gCalls.format = static_cast<int32_t>(options->words[0]);
+  gCalls.tag = static_cast<int32_t>(options->words[1]);
+  gCalls.settingWord4 = static_cast<int32_t>(options->words[4]);
+  gCalls.flags = static_cast<int32_t>(flags);
+  int16_t mode = -1, count = 0;
+  Services().imageDoc->GetImageMode(image, &mode);
+  Services().imageDoc->GetChannelCount(image, &count);
+  gCalls.mode = mode;
+  gCalls.firstPixels.clear();
+  const Rect32 first{0, 0, 1, 1};
+  for (int16_t c = 0; c < count; ++c) {
+    Channel* channel = nullptr;
+    uint8_t value = 0;
+    Services().imageDoc->GetImageChannel(image, c, &channel);
+    Services().channel->ReadChannelRect(channel, &first, &value, 1, 1);
+    gCalls.firstPixels.push_back(value);
+  }
   *recognized = 1;
   if (gCalls.status != 0) return gCalls.status;
-  if (file != nullptr) {
+  if ((flags & kImageIoWriteFile) != 0) {
     FileSystemService& fs = *Services().fileSystem;
     FileRef ref = 0;
     int32_t n = 3;
-    fs.OpenFile(*file, 2178, &ref);
+    fs.OpenFile(file, 2178, &ref);
     fs.WriteFile(ref, &n, "GIF");
     fs.CloseFile(ref);
   }
-  if (memory != nullptr) {
+  if ((flags & kImageIoWriteMemory) != 0) {
     *memory = Procs().AllocMemBlock(4, 0);
     std::memcpy(*memory, "JPEG", 4);
     *length = 4;
@@ -236,7 +250,7 @@ TEST_F(ImageCacheTest, ImagesAreWrittenThroughTheSuiteInRgbOrGrey) {
   EXPECT_EQ(gCalls.format, kImageFormatGif);
   EXPECT_EQ(gCalls.tag, kImageOptionsTag);
   EXPECT_EQ(gCalls.settingWord4, 90);
-  EXPECT_EQ(gCalls.flags, kImageExportToFile);
+  EXPECT_EQ(gCalls.flags, static_cast<int32_t>(kImageIoWriteFile));
   EXPECT_EQ(gCalls.mode, 3);
   EXPECT_EQ(gCalls.firstPixels, (std::vector<uint8_t>{250, 0, 0}));
   EXPECT_EQ(ReadFile(folder.path() / "a.gif"), "GIF");
@@ -249,7 +263,7 @@ TEST_F(ImageCacheTest, ImagesAreWrittenThroughTheSuiteInRgbOrGrey) {
   EXPECT_EQ(gCalls.mode, 1);
 
   ASSERT_EQ(g.EncodeToMemory(settings), 1);
-  EXPECT_EQ(gCalls.flags, kImageExportToMemory);
+  EXPECT_EQ(gCalls.flags, static_cast<int32_t>(kImageIoWriteMemory));
   EXPECT_EQ(g.encoded(), 1);
   EXPECT_EQ(g.byteSize(), 4u);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(g.LockPixels()), 4), "JPEG");

@@ -10,26 +10,17 @@
 #include "exportkit/errors.h"
 #include "sdk/draw_port.h"
 #include "sdk/procs/files_types.h"
+#include "sdk/suites/image_io.h"
 
 namespace lm::exportkit {
 
-// The raster module's image suite, acquired as suite index 2.
-struct ImageInOutSuite {
-  // (pixel-map descriptor, 31-word options record, file or null, memory block
-  // out or null, flags, recognised out, length out) -> 0 on success.
-  int32_t (*ExportImage)(const void* source, int32_t* options, const FileSpec* file, void** memory, int32_t flags,
-                         int32_t* recognized, int32_t* length);
-  void* RenderObjects;
-  void* ExportObjectList;
-};
-
-inline constexpr int32_t kImageFormatJpeg = 1;
-inline constexpr int32_t kImageFormatGif = 2;
-inline constexpr int32_t kImageOptionsTag = 0x05191999;
+// The raster module's image suite (sdk/suites/image_io.h) is acquired as
+// suite index 2. An image is handed to it as an image document made from
+// its pixels, the source the suite writes.
+inline constexpr int32_t kImageFormatJpeg = static_cast<int32_t>(kWebImageJpeg);
+inline constexpr int32_t kImageFormatGif = static_cast<int32_t>(kWebImageGif);
+inline constexpr int32_t kImageOptionsTag = static_cast<int32_t>(kWebImageOptionsTag);
 inline constexpr int32_t kImageSettingWords = 29;
-// ExportImage flags: a pixel-map source written to a file / into memory.
-inline constexpr int32_t kImageExportToFile = 9;
-inline constexpr int32_t kImageExportToMemory = 10;
 
 // The CRC-32 of ISO/IEC 3309 over `data` and then `second` (when given),
 // without the final inversion; 0xFFFFFFFF for null data.
@@ -110,6 +101,8 @@ class LmImage {
  protected:
   // Leaves the cache when the image is to become something its twin is not.
   bool KeepsCachedFile(int32_t mode);
+  // The suite's status: the image written to `file`, or into *memory when given.
+  int32_t ExportWithSuite(FileSpec file, lm::MemBlock* memory, WebImageOptions& options, uint32_t* length);
   int32_t ExpandToRgb();
 
   PixelMapRecord descriptor_{};
