@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "animated_gif.h"
 #include "export_driver.h"
 #include "export_options.h"
 #include "format_registration.h"
@@ -206,8 +207,12 @@ int32_t HandleFileExport(FileRecord& record, ImageDoc* given, int32_t /*fromActi
   const int32_t row = int32_t(record.formatRow);
   int32_t error = row < 0 || row >= kExportRowCount ? kStatusNoRow : 0;
   ImageDoc* image = given;
-  if (error == 0 && image == nullptr) error = MakeExportImage(record.kind, row, &image);
-  if (error == 0 && IsWebCode(ExportFormatTable[row].formatCode)) {
+  // The animation renders every page itself and needs no image.
+  const bool animation = error == 0 && ExportFormatTable[row].formatCode == kCodeGifAnimation;
+  if (error == 0 && image == nullptr && !animation) error = MakeExportImage(record.kind, row, &image);
+  if (animation) {
+    error = ExportAnimatedGif(record.fileSpec);
+  } else if (error == 0 && IsWebCode(ExportFormatTable[row].formatCode)) {
     error = WriteWebRow(row, image, record.fileSpec);
   } else if (error == 0) {
     error = WriteDriverRow(kExportHost, row, image, record.fileSpec, record.keepContents);
@@ -268,8 +273,11 @@ int32_t ExportByPath(const char* path, int32_t row) {
   if (int32_t e = files.NewFileSpec(&file)) return e;
   int32_t error = files.SetFileSpecPath(file, path);
   ImageDoc* image = nullptr;
-  if (error == 0) error = MakeExportImage(kFileExportOrdinary, row, &image);
-  if (error == 0 && ExportFormatTable[row].formatCode == kCodeWebImage) {
+  const bool animation = ExportFormatTable[row].formatCode == kCodeGifAnimation;
+  if (error == 0 && !animation) error = MakeExportImage(kFileExportOrdinary, row, &image);
+  if (error == 0 && animation) {
+    error = ExportAnimatedGif(file);
+  } else if (error == 0 && ExportFormatTable[row].formatCode == kCodeWebImage) {
     // No dialog and no file name to choose by: a GIF with the defaults.
     WebSettings* settings = new (std::nothrow) GifSettings;
     error = settings != nullptr ? ExportWebImage(image, &settings, file, nullptr, kImageIoWriteFile, 1, nullptr) : -108;
