@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "animated_gif.h"
 #include "export_driver.h"
 #include "export_options.h"
 #include "format_registration.h"
@@ -187,6 +188,18 @@ int32_t WriteWebRow(int32_t row, ImageDoc* image, FileSpec file) {
   return error;
 }
 
+// A row of the general writer: the image through the export driver.
+int32_t WriteDriverRow(uint32_t mode, int32_t row, ImageDoc* image, FileSpec file, uint32_t keepContents) {
+  ExportRequest request;
+  request.mode = mode;
+  request.formatIndex = uint32_t(row);
+  request.file = file;
+  request.keepContents = keepContents;
+  return WriteImageThroughHandler(request, image);
+}
+
+bool ValidRow(int32_t row) { return row >= 0 && row < kExportRowCount; }
+
 }  // namespace
 
 int32_t HandleFileExport(FileRecord& record, ImageDoc* given, int32_t /*fromAction*/) {
@@ -194,16 +207,15 @@ int32_t HandleFileExport(FileRecord& record, ImageDoc* given, int32_t /*fromActi
   const int32_t row = int32_t(record.formatRow);
   int32_t error = row < 0 || row >= kExportRowCount ? kStatusNoRow : 0;
   ImageDoc* image = given;
-  if (error == 0 && image == nullptr) error = MakeExportImage(record.kind, row, &image);
-  if (error == 0 && IsWebCode(ExportFormatTable[row].formatCode)) {
+  // The animation renders every page itself and needs no image.
+  const bool animation = error == 0 && ExportFormatTable[row].formatCode == kCodeGifAnimation;
+  if (error == 0 && image == nullptr && !animation) error = MakeExportImage(record.kind, row, &image);
+  if (animation) {
+    error = ExportAnimatedGif(record.fileSpec);
+  } else if (error == 0 && IsWebCode(ExportFormatTable[row].formatCode)) {
     error = WriteWebRow(row, image, record.fileSpec);
   } else if (error == 0) {
-    ExportRequest request;
-    request.mode = kExportHost;
-    request.formatIndex = uint32_t(row);
-    request.file = record.fileSpec;
-    request.keepContents = record.keepContents;
-    error = WriteImageThroughHandler(request, image);
+    error = WriteDriverRow(kExportHost, row, image, record.fileSpec, record.keepContents);
   }
   record.errorWord = int16_t(error);
   if (error == 0) {
@@ -242,11 +254,7 @@ int32_t ExportSelectionCommand(int32_t row) {
   if (error == 0 && IsWebCode(ExportFormatTable[row].formatCode)) {
     error = WriteWebRow(row, image, file);
   } else if (error == 0) {
-    ExportRequest request;
-    request.mode = kExportCommand;
-    request.formatIndex = uint32_t(row);
-    request.file = file;
-    error = WriteImageThroughHandler(request, image);
+    error = WriteDriverRow(kExportCommand, row, image, file, 0);
   }
   // A recorded command replays to the file it wrote.
   ExportFormatOptions* current = GetCurrentExportOptions();
@@ -256,6 +264,45 @@ int32_t ExportSelectionCommand(int32_t row) {
     files.DisposeFileSpec(file);
   }
   return error;
+}
+
+int32_t ExportByPath(const char* path, int32_t row) {
+  if (!ValidRow(row)) return kStatusNoRow;
+  FileSystemService& files = *Services().fileSystem;
+  FileSpec file = 0;
+  if (int32_t e = files.NewFileSpec(&file)) return e;
+  int32_t error = files.SetFileSpecPath(file, path);
+  ImageDoc* image = nullptr;
+  const bool animation = ExportFormatTable[row].formatCode == kCodeGifAnimation;
+  if (error == 0 && !animation) error = MakeExportImage(kFileExportOrdinary, row, &image);
+  if (error == 0 && animation) {
+    error = ExportAnimatedGif(file);
+  } else if (error == 0 && ExportFormatTable[row].formatCode == kCodeWebImage) {
+    // No dialog and no file name to choose by: a GIF with the defaults.
+    WebSettings* settings = new (std::nothrow) GifSettings;
+    error = settings != nullptr ? ExportWebImage(image, &settings, file, nullptr, kImageIoWriteFile, 1, nullptr) : -108;
+    delete settings;
+  } else if (error == 0 && IsWebCode(ExportFormatTable[row].formatCode)) {
+    error = WriteWebRow(row, image, file);
+  } else if (error == 0) {
+    error = WriteDriverRow(kExportHost, row, image, file, 0);
+  }
+  files.DisposeFileSpec(file);
+  return error;
+}
+
+int16_t WriteImageForTool(int32_t row, FileSpec file, ImageDoc* image, uint32_t keepContents) {
+  if (!ValidRow(row)) return int16_t(kStatusNoRow);
+  if (image == nullptr || file == 0) return -50;
+  if (ExportFormatTable[row].formatCode == kCodeHiddenJpeg) {
+    WebSettings* settings = new (std::nothrow) JpegSettings;
+    if (settings == nullptr) return -108;
+    const int32_t error =
+        ExportWebImage(image, &settings, file, nullptr, kImageIoWriteFile | kImageIoShowProgress, 1, nullptr);
+    delete settings;
+    return int16_t(error);
+  }
+  return int16_t(WriteDriverRow(kExportForTool, row, image, file, keepContents));
 }
 
 }  // namespace lm::rasterport

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "sdk/image_records.h"
+#include "sdk/procs/files_types.h"
 #include "sdk/records.h"
 
 namespace lm::rasterport {
@@ -18,6 +19,15 @@ int32_t HandleFileExport(FileRecord& record, ImageDoc* image = nullptr, int32_t 
 
 // The export command of `row`: asks for a file and writes the selection.
 int32_t ExportSelectionCommand(int32_t row);
+
+// TM_FILE_BY_PATH: writes the current page's objects to `path` through `row`,
+// without dialogs; the GIF/JPEG row writes a GIF with default settings.
+int32_t ExportByPath(const char* path, int32_t row);
+
+// TM_ACQUIRE_IMAGE: writes another module's image to `file` through `row`.
+// The hidden JPEG row uses the default JPEG settings (-108 when they cannot
+// be made); the other rows go through the export driver.
+int16_t WriteImageForTool(int32_t row, FileSpec file, ImageDoc* image, uint32_t keepContents);
 
 inline constexpr int32_t kStrNoExportableObjects = 10011;
 inline constexpr int32_t kStrUntitled = 8009;

@@ -145,21 +145,6 @@ int32_t MakeJpegEncoder(const ImageDoc& image, const JpegSettings& settings, Web
   return *encoder != nullptr ? 0 : kNoMemory;
 }
 
-// Rows in the order an interlaced GIF stores them: every 8th from 0, every
-// 8th from 4, every 4th from 2, every 2nd from 1.
-std::vector<uint8_t> InterlacedRows(const std::vector<uint8_t>& indices, uint32_t width, uint32_t height) {
-  std::vector<uint8_t> out;
-  out.reserve(indices.size());
-  static constexpr uint32_t kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
-  for (int pass = 0; pass < 4; ++pass) {
-    for (uint32_t y = kStart[pass]; y < height; y += kStep[pass]) {
-      out.insert(out.end(), indices.begin() + ptrdiff_t(size_t(y) * width),
-                 indices.begin() + ptrdiff_t(size_t(y + 1) * width));
-    }
-  }
-  return out;
-}
-
 int32_t MakeGifEncoder(const ImageDoc& image, const GifSettings& settings, WebImageEncoder** encoder,
                        uint32_t* sizeEstimate) {
   if (image.mode != kModeGray && image.mode != kModeRGB && image.mode != kModeIndexed) return kStatusModeNotWritable;
@@ -305,6 +290,19 @@ int32_t SuiteExportObjectList(MemBlock images, MemBlock values, const void*, Out
 }
 
 }  // namespace
+
+std::vector<uint8_t> InterlacedRows(const std::vector<uint8_t>& indices, uint32_t width, uint32_t height) {
+  std::vector<uint8_t> out;
+  out.reserve(indices.size());
+  static constexpr uint32_t kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
+  for (int pass = 0; pass < 4; ++pass) {
+    for (uint32_t y = kStart[pass]; y < height; y += kStep[pass]) {
+      out.insert(out.end(), indices.begin() + ptrdiff_t(size_t(y) * width),
+                 indices.begin() + ptrdiff_t(size_t(y + 1) * width));
+    }
+  }
+  return out;
+}
 
 void ExportProgressBegin(int32_t enter, int32_t reset) {
   gProgress.nesting += enter != 0 ? 1 : -1;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "sdk/suites/image_io.h"
 #include "web_settings.h"
@@ -32,6 +33,11 @@ int32_t ExportWebImage(ImageDoc* image, WebSettings** settings, FileSpec file, M
 // `extension`, letter by letter in the old extension's letter case; a name
 // without extension stays as it is.
 std::string ReplaceExtension(const std::string& path, const char* extension);
+
+// Palette indices (width x height, rows top first) in the row order of an
+// interlaced GIF: every 8th row from 0, every 8th from 4, every 4th from 2,
+// every 2nd from 1.
+std::vector<uint8_t> InterlacedRows(const std::vector<uint8_t>& indices, uint32_t width, uint32_t height);
 
 void FillImageInOutSuiteTable(ImageInOutSuite* table);
 int32_t PublishImageInOutSuite();

@@ -1,7 +1,9 @@
 // The raster module's dispatcher: every host message it answers, handed to
 // the start-up, command and import code.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "export_actions.h"
 #include "export_commands.h"
@@ -26,6 +28,8 @@ constexpr uint32_t TM_QUERY_IMPORT_FILTER = 269;
 constexpr uint32_t TM_FILE_FORMAT_LEVEL = 0x29000001;
 constexpr uint32_t TM_PLACE_RASTER_FILE = 0x2900000B;
 constexpr uint32_t TM_ACQUIRE_TIFF_PROXY = 0x2900000E;
+constexpr uint32_t TM_FILE_BY_PATH = 266;
+constexpr uint32_t TM_ACQUIRE_IMAGE = 0x32000001;
 constexpr uint32_t TM_EXPORT_IMAGE = 0x32000002;
 constexpr uint32_t kTiffFormat = 40;
 
@@ -51,6 +55,30 @@ struct PlaceRasterFile {
 struct ReadImageRequest {
   FileSpec file;
   ImageDoc* image;  // out
+  int32_t row;
+};
+
+// The export by path: the path text at the start, the export row at 268.
+struct ExportByPathRequest {
+  char path[268];
+  int16_t row;
+  int16_t pad;
+};
+static_assert(offsetof(ExportByPathRequest, row) == 268);
+
+struct FileByPathRequest {
+  uint32_t word0;
+  uint32_t kind;
+  int32_t done;    // out
+  int32_t result;  // out
+  ExportByPathRequest* request;
+};
+
+// Another module's image to write; in-memory order with native pointers.
+struct WriteImageRequest {
+  FileSpec file;
+  ImageDoc* image;
+  uint32_t keepContents;
   int32_t row;
 };
 
@@ -100,6 +128,21 @@ int32_t PlaceRaster(PlaceRasterFile& request) {
   request.error = int16_t(error);
   request.status = error != 0 ? -1 : 0;
   return error;
+}
+
+int32_t FileByPath(FileByPathRequest& request) {
+  ExportingByPath = 1;
+  int32_t result = 0;
+  if (request.kind == 2 && request.request != nullptr) {
+    ExportByPathRequest& byPath = *request.request;
+    // The path is used only up to the end of its field.
+    const std::string path(byPath.path, strnlen(byPath.path, sizeof byPath.path));
+    result = ExportByPath(path.c_str(), byPath.row);
+    request.result = result;
+    if (result == 0) request.done = 1;
+  }
+  ExportingByPath = 0;
+  return result;
 }
 
 bool Recording() { return ModuleHostGlobals->hostServices->action->IsRecording() != 0; }
@@ -154,6 +197,12 @@ int32_t RasterPortDispatch() {
       auto& request = *static_cast<AcquireTiffProxyRequest*>(data);
       request.result = AcquireTiffProxy(request.source, request.offset, request.length, &request.image);
       return 0;
+    }
+    case TM_FILE_BY_PATH: return FileByPath(*static_cast<FileByPathRequest*>(data));
+    case TM_ACQUIRE_IMAGE: {
+      NoCancelPolling noPolling;
+      auto& request = *static_cast<WriteImageRequest*>(data);
+      return WriteImageForTool(request.row, request.file, request.image, request.keepContents);
     }
     case TM_EXPORT_IMAGE: {
       NoCancelPolling noPolling;

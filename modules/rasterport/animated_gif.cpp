@@ -1,0 +1,285 @@
+#include "animated_gif.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "coders/colour_reduction.h"
+#include "coders/gif_file.h"
+#include "coders/lzw.h"
+#include "image_io_suite.h"
+#include "sdk/fixed.h"
+#include "sdk/host_globals.h"
+#include "sdk/host_services.h"
+#include "sdk/services/action_service.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/page_service.h"
+#include "shell/module_globals.h"
+
+namespace lm::rasterport {
+namespace {
+
+constexpr uint32_t kRenderingForExport = 0x40000000;
+constexpr uint16_t kFrameDelay = 100;  // hundredths of a second
+constexpr uint8_t kControlTransparent = 0x01;
+constexpr uint8_t kControlRestoreBackground = 0x08;
+
+HostServices& Services() { return *ModuleHostGlobals->hostServices; }
+
+// One rendered page: interleaved RGB over the whole animation, its coverage,
+// and the part of it that the frame stores.
+struct RenderedFrame {
+  std::vector<uint8_t> rgb;
+  std::vector<uint8_t> mask;
+  Rect32 box{};
+};
+
+// Puts the export's rendering markers in place and back on every way out.
+class ExportRenderingScope {
+ public:
+  ExportRenderingScope() : globals_(*ModuleHostGlobals) {
+    savedRendering_ = globals_.exportRendering;
+    savedFlags_ = globals_.renderFlags;
+    globals_.exportRendering = 1;
+    globals_.renderFlags |= kRenderingForExport;
+  }
+  ~ExportRenderingScope() {
+    globals_.exportRendering = savedRendering_;
+    globals_.renderFlags = savedFlags_;
+  }
+  ExportRenderingScope(const ExportRenderingScope&) = delete;
+  ExportRenderingScope& operator=(const ExportRenderingScope&) = delete;
+
+ private:
+  HostGlobals& globals_;
+  int32_t savedRendering_;
+  uint32_t savedFlags_;
+};
+
+GifAnimationOptions CurrentOptions() {
+  const ExportFormatOptions* current = GetCurrentExportOptions();
+  if (current != nullptr && current->state() == -1 && current->formatCode() == kCodeGifAnimation &&
+      current->block() != nullptr) {
+    return *static_cast<const GifAnimationOptions*>(current->block());
+  }
+  return kDefaultAnimationOptions;
+}
+
+// Renders `page` on white into the animation's size.
+int32_t RenderPage(PageRef page, int32_t width, int32_t height, bool antialias, RenderedFrame* frame) {
+  const size_t plane = size_t(width) * size_t(height);
+  std::vector<uint8_t> planes;
+  try {
+    planes.assign(plane * 3, 255);
+    frame->mask.assign(plane, 0);
+    frame->rgb.resize(plane * 3);
+  } catch (const std::bad_alloc&) {
+    return -108;
+  }
+  PixelMap image{1, {0, 0, height, width}, kModeRGB, width, 1, int32_t(plane), planes.data(), {}};
+  PixelMap mask{1, {0, 0, height, width}, kModeGray, width, 1, int32_t(plane), frame->mask.data(), {}};
+  if (int32_t e = ModuleHostProcs->RenderToPixelMap(page, &image, &mask, antialias ? 1 : 0, kFixedOne)) return e;
+  for (size_t i = 0; i < plane; ++i) {
+    for (size_t p = 0; p < 3; ++p) frame->rgb[i * 3 + p] = planes[p * plane + i];
+  }
+  frame->box = {0, 0, height, width};
+  return 0;
+}
+
+// The box's interleaved pixels and coverage.
+void CropFrame(const RenderedFrame& frame, int32_t width, std::vector<uint8_t>* rgb, std::vector<uint8_t>* mask) {
+  const Rect32& b = frame.box;
+  for (int32_t r = b.top; r < b.bottom; ++r) {
+    const size_t start = size_t(r) * size_t(width) + size_t(b.left), count = size_t(b.right - b.left);
+    rgb->insert(rgb->end(), frame.rgb.begin() + ptrdiff_t(start * 3),
+                frame.rgb.begin() + ptrdiff_t((start + count) * 3));
+    mask->insert(mask->end(), frame.mask.begin() + ptrdiff_t(start), frame.mask.begin() + ptrdiff_t(start + count));
+  }
+}
+
+// Pixels reduced to a palette; with `transparent` one more entry after the
+// colours stands for the uncovered pixels.
+struct FramePixels {
+  IndexedImage indexed;
+  int32_t transparentIndex = 256;  // none
+};
+
+int32_t Reduce(const std::vector<uint8_t>& rgb, const std::vector<uint8_t>& mask, bool transparent, FramePixels* out) {
+  const uint32_t count = uint32_t(rgb.size() / 3);
+  if (int32_t e =
+          ReduceImageColours(rgb.data(), count, 1, rgb.size(), kPaletteExact, transparent ? 255 : 256, &out->indexed)) {
+    return e;
+  }
+  if (transparent) {
+    out->transparentIndex = int32_t(out->indexed.palette.size());
+    out->indexed.palette.push_back({255, 255, 255});
+    for (uint32_t i = 0; i < count; ++i) {
+      if (mask[i] == 0) out->indexed.indices[i] = uint8_t(out->transparentIndex);
+    }
+  }
+  return 0;
+}
+
+std::vector<uint8_t> PlanarTable(const std::vector<Rgb8>& palette) {
+  std::vector<uint8_t> triples;
+  for (const Rgb8& c : palette) triples.insert(triples.end(), {c.r, c.g, c.b});
+  return GifPlanarTable(triples);
+}
+
+// One frame record from its palette indices.
+int32_t MakeFrame(const Rect32& box, const uint8_t* indices, uint32_t colours, const std::vector<uint8_t>* ownTable,
+                  const GifAnimationOptions& options, int32_t transparentIndex, std::unique_ptr<GifFrameRecord>* out) {
+  const uint32_t w = uint32_t(box.right - box.left), h = uint32_t(box.bottom - box.top);
+  std::vector<uint8_t> rows(indices, indices + size_t(w) * h);
+  if (options.flags[kAnimInterlaced] != 0) rows = InterlacedRows(rows, w, h);
+  const uint8_t codeSize = GifMinimumCodeSize(colours);
+  std::vector<uint8_t> data(LzwGifWorstCaseBytes(uint32_t(rows.size())));
+  uint32_t length = 0;
+  if (int32_t e = LzwEncodeGif(rows.data(), int32_t(rows.size()), data.data(), uint32_t(data.size()), &length, codeSize,
+                               1, kLzwLsbFirst)) {
+    return e;
+  }
+  uint8_t packed = options.flags[kAnimInterlaced] != 0 ? kGifInterlace : 0;
+  if (ownTable != nullptr) packed |= uint8_t(kGifTablePresent | GifTableSizeCode(colours));
+  auto frame =
+      std::make_unique<GifFrameRecord>(uint16_t(box.left), uint16_t(box.top), uint16_t(w), uint16_t(h), packed, length,
+                                       codeSize, data.data(), ownTable != nullptr ? ownTable->data() : nullptr);
+  uint8_t control = transparentIndex != 256 ? kControlTransparent : 0;
+  if (options.flags[kAnimErasePrevious] != 0) control |= kControlRestoreBackground;
+  frame->SetControlRecord(std::make_unique<GifControlRecord>(kFrameDelay, control,
+                                                             uint8_t(transparentIndex != 256 ? transparentIndex : 0)));
+  *out = std::move(frame);
+  return 0;
+}
+
+int32_t WriteGif(const GifScreenRecord& screen, FileSpec file) {
+  GifMemoryOutput bytes;
+  if (int32_t e = screen.Write(&bytes)) return e;
+  const HostProcs& host = *ModuleHostProcs;
+  OutputPipe* pipe = nullptr;
+  if (int32_t e = host.OpenFileOutputPipe(file, &pipe, 0)) return e;
+  int32_t error = host.WritePipeBytes(pipe, bytes.bytes.data(), uint32_t(bytes.bytes.size()));
+  error = host.FinishOutputPipe(pipe, int16_t(error));
+  host.CloseOutputPipe(pipe);
+  return error;
+}
+
+int32_t BuildAndWrite(const GifAnimationOptions& options, FileSpec file) {
+  FixedRect extent{};
+  if (int32_t e = Services().document->GetDocumentExtent(&extent)) return e;
+  const int32_t width = (extent.right - extent.left) >> 16, height = (extent.bottom - extent.top) >> 16;
+  if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return -50;
+  const bool transparent = options.flags[kAnimTransparent] != 0;
+  const bool differential = options.flags[kAnimDifferential] != 0 && options.flags[kAnimErasePrevious] == 0;
+  const int32_t pages = Services().page->GetPageCount();
+  if (pages <= 0) return -50;
+
+  std::vector<RenderedFrame> frames(static_cast<size_t>(pages));
+  std::vector<uint8_t> previous;
+  {
+    ExportRenderingScope rendering;
+    for (int32_t i = 0; i < pages; ++i) {
+      RenderedFrame& frame = frames[size_t(i)];
+      const PageRef page = Services().page->GetPageByIndex(i + 1);
+      if (int32_t e = RenderPage(page, width, height, options.flags[kAnimAntialias] != 0, &frame)) return e;
+      if (differential) {
+        if (previous.empty()) previous = frame.rgb;
+        frame.box = FindChangedRect(frame.rgb.data(), previous.data(), transparent ? frame.mask.data() : nullptr, width,
+                                    height);
+      }
+    }
+  }
+
+  std::vector<std::vector<uint8_t>> rgb(frames.size()), mask(frames.size());
+  for (size_t i = 0; i < frames.size(); ++i) CropFrame(frames[i], width, &rgb[i], &mask[i]);
+
+  const bool ownPalettes = options.flags[kAnimOwnPalettes] != 0;
+  std::unique_ptr<GifScreenRecord> screen;
+  std::vector<FramePixels> reduced(frames.size());
+  std::vector<uint8_t> sharedTable;
+  uint32_t sharedColours = 0;
+  if (!ownPalettes) {
+    // One palette for all frames: every frame's pixels reduced together.
+    std::vector<uint8_t> allRgb, allMask;
+    for (size_t i = 0; i < frames.size(); ++i) {
+      allRgb.insert(allRgb.end(), rgb[i].begin(), rgb[i].end());
+      allMask.insert(allMask.end(), mask[i].begin(), mask[i].end());
+    }
+    FramePixels all;
+    if (int32_t e = Reduce(allRgb, allMask, transparent, &all)) return e;
+    sharedColours = uint32_t(all.indexed.palette.size());
+    sharedTable = PlanarTable(all.indexed.palette);
+    size_t offset = 0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+      const size_t count = mask[i].size();
+      reduced[i].indexed.indices.assign(all.indexed.indices.begin() + ptrdiff_t(offset),
+                                        all.indexed.indices.begin() + ptrdiff_t(offset + count));
+      reduced[i].transparentIndex = all.transparentIndex;
+      offset += count;
+    }
+    screen = std::make_unique<GifScreenRecord>(
+        uint16_t(width), uint16_t(height), uint8_t(0xF0 | GifTableSizeCode(sharedColours)), 0, 0, sharedTable.data());
+  } else {
+    for (size_t i = 0; i < frames.size(); ++i) {
+      if (int32_t e = Reduce(rgb[i], mask[i], transparent, &reduced[i])) return e;
+    }
+    screen = std::make_unique<GifScreenRecord>(uint16_t(width), uint16_t(height), 0x70, 0, 0, nullptr);
+  }
+  if (options.loopCount != 1) {
+    screen->SetLoopRecord(
+        std::make_unique<GifLoopRecord>(uint16_t(options.loopCount == 0 ? 0 : options.loopCount - 1)));
+  }
+  for (size_t i = 0; i < frames.size(); ++i) {
+    std::vector<uint8_t> ownTable;
+    uint32_t colours = sharedColours;
+    if (ownPalettes) {
+      colours = uint32_t(reduced[i].indexed.palette.size());
+      ownTable = PlanarTable(reduced[i].indexed.palette);
+    }
+    std::unique_ptr<GifFrameRecord> frame;
+    if (int32_t e = MakeFrame(frames[i].box, reduced[i].indexed.indices.data(), colours,
+                              ownPalettes ? &ownTable : nullptr, options, reduced[i].transparentIndex, &frame)) {
+      return e;
+    }
+    screen->AddFrame(std::move(frame), 0);
+  }
+  return WriteGif(*screen, file);
+}
+
+}  // namespace
+
+Rect32 FindChangedRect(const uint8_t* current, uint8_t* previous, const uint8_t* mask, int32_t width, int32_t height) {
+  Rect32 box{height, width, 0, 0};
+  for (int32_t r = 0; r < height; ++r) {
+    for (int32_t c = 0; c < width; ++c) {
+      const size_t i = size_t(r) * size_t(width) + size_t(c);
+      if (std::memcmp(current + i * 3, previous + i * 3, 3) == 0) continue;
+      if (mask != nullptr && mask[i] == 0) continue;
+      box = {std::min(box.top, r), std::min(box.left, c), std::max(box.bottom, r + 1), std::max(box.right, c + 1)};
+    }
+  }
+  std::memcpy(previous, current, size_t(width) * size_t(height) * 3);
+  // Nothing changed: the frame keeps the full bounds.
+  if (box.top > box.bottom || box.left > box.right) box = {0, 0, height, width};
+  return box;
+}
+
+int32_t ExportAnimatedGif(FileSpec file) {
+  const GifAnimationOptions options = CurrentOptions();
+  int32_t error = 0;
+  try {
+    error = BuildAndWrite(options, file);
+  } catch (const std::bad_alloc&) {
+    error = -108;
+  }
+  ExportFormatOptions* current = GetCurrentExportOptions();
+  if (error == 0 && current != nullptr && Services().action->IsRecording() != 0) {
+    current->SetFormat(kCodeGifAnimation);
+    if (void* block = current->Options(kCodeGifAnimation)) *static_cast<GifAnimationOptions*>(block) = options;
+  }
+  return error;
+}
+
+}  // namespace lm::rasterport

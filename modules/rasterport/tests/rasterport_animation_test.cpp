@@ -1,0 +1,178 @@
+// The animated GIF row: every page of the document becomes a frame, with the
+// loop, disposal and differential frames the options ask for; the files are
+// read back with gifsicle and ImageMagick.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/actions.h"
+#include "host/documents.h"
+#include "host_testing/module_host.h"
+#include "sdk/fourcc.h"
+#include "sdk/services/action_service.h"
+#include "sdk/services/file_system_service.h"
+#include "sdk/services/page_service.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr uint32_t kRowAnimation = 12;
+constexpr uint32_t kAnimationStep = 26930;
+constexpr lm::Fixed F(int v) { return v << 16; }
+
+struct AnimationOptions {
+  uint8_t flags[8];  // transparent, crop, interlaced, antialias, own palettes, erase, optimized, differential
+  int16_t loopCount;
+};
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[512];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  ::pclose(pipe);
+  return out;
+}
+
+// Three 40 x 30 pages: a red square at the left, then at the right twice.
+class AnimationTest : public ::testing::Test {
+ public:
+  AnimationTest() {
+    modules.Start({"rasterport"});
+    modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+    tool = modules.host().tools().Find(lm::FourCC("gear"));
+    lm::PageService& pages = *modules.host().services().page;
+    lm::PageRef first = lm::kNoRef;
+    EXPECT_EQ(pages.InsertPages(1, 1, 2, 0, &first), 0);
+    const lm::ColorRecord red{0, {}, 65535, {65535, 0, 0, 0}, lm::FourCC("rgb ")};
+    const lm::InkRef ink = modules.host().procs().AddInk(lm::kInkSolid, &red, sizeof red, "red");
+    for (int32_t i = 1; i <= 3; ++i) {
+      const lm::PageRef page = pages.GetPageByIndex(i);
+      modules.host().documents().FindPage(page)->rect = {0, 0, F(30), F(40)};
+      pages.SetCurrentPage(page);
+      const int left = i == 1 ? 5 : 20;
+      const lm::FixedRect frame{F(5), F(left), F(15), F(left + 10)};
+      const lm::ObjectRef object = modules.host().procs().NewObject();
+      EXPECT_EQ(modules.host().procs().MakeObjectOfKind(lm::kObjectRect, object), 0);
+      EXPECT_EQ(modules.host().procs().SetObjectFrame(object, &frame), 0);
+      modules.host().procs().SetObjectFillInk(object, ink);
+      EXPECT_EQ(pages.PlaceObjectAt(nullptr, object), 0);
+    }
+  }
+
+  lm::FileRecord Record(const fs::path& path) {
+    lm::FileRecord record{};
+    modules.host().services().fileSystem->NewFileSpecFromPath(path.string().c_str(), &record.fileSpec);
+    record.formatRow = kRowAnimation;
+    record.kind = lm::kFileExportOrdinary;
+    return record;
+  }
+
+  // The host's save through the animation row.
+  int32_t FileExport(const fs::path& path) {
+    lm::FileRecord record = Record(path);
+    modules.Send(tool, lm::TM_FILE_EXPORT, &record);
+    modules.host().services().fileSystem->DisposeFileSpec(record.fileSpec);
+    return record.status;
+  }
+
+  // A stored animation step performed with its options.
+  void Perform(const fs::path& path, const AnimationOptions& options) {
+    std::vector<uint8_t> data(312);
+    lm::FileRecord record = Record(path);
+    std::memcpy(data.data(), &record, sizeof record);
+    std::memcpy(data.data() + sizeof record, &options, sizeof options);
+    lm::ActionPerformRecord request{kAnimationStep, data.data(), uint32_t(data.size()), lm::kActionContextPlayback};
+    modules.Send(tool, lm::TM_ACTION_PERFORM, &request);
+    modules.host().services().fileSystem->DisposeFileSpec(record.fileSpec);
+  }
+
+  // One pixel "r,g,b" of the picture shown at frame n (frames composed as
+  // a viewer does).
+  std::string Pixel(const fs::path& gif, size_t frame, int x, int y) {
+    const std::string all = Shell("/usr/bin/convert " + gif.string() + " -coalesce -format '%[pixel:p{" +
+                                  std::to_string(x) + "," + std::to_string(y) + "}]\\n' info:");
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1)
+      lines.push_back(all.substr(start, end - start));
+    if (frame >= lines.size()) return all;
+    // "srgb(r,g,b)" or "srgba(r,g,b,a)": the three colour values.
+    const std::string& line = lines[frame];
+    const size_t open = line.find('('), close = line.find(')');
+    if (open == std::string::npos || close == std::string::npos) return line;
+    std::string values = line.substr(open + 1, close - open - 1);
+    const size_t third = values.find(',', values.find(',', values.find(',') + 1) + 1);
+    return third == std::string::npos ? values : values.substr(0, third);
+  }
+
+  lm::testing::ModuleHost modules;
+  lm::testing::TempFolder folder;
+  int16_t tool = 0;
+};
+
+TEST_F(AnimationTest, EveryPageBecomesAFrameOfTheScreen) {
+  const fs::path gif = folder.path() / "pages.gif";
+  ASSERT_EQ(FileExport(gif), 0);
+  const std::string info = Shell("gifsicle --info " + gif.string());
+  EXPECT_NE(info.find("3 images"), std::string::npos) << info;
+  EXPECT_NE(info.find("logical screen 40x30"), std::string::npos) << info;
+  EXPECT_NE(info.find("delay 1.00s"), std::string::npos) << info;
+  // The options of an untouched dialog: loop count 1, so no loop record.
+  EXPECT_EQ(info.find("loop"), std::string::npos) << info;
+  EXPECT_EQ(Pixel(gif, 0, 10, 10), "255,0,0");
+  EXPECT_EQ(Pixel(gif, 0, 25, 10), "255,255,255");
+  EXPECT_EQ(Pixel(gif, 1, 10, 10), "255,255,255");
+  EXPECT_EQ(Pixel(gif, 1, 25, 10), "255,0,0");
+}
+
+TEST_F(AnimationTest, OptionsShapeLoopDisposalAndFrames) {
+  struct Case {
+    const char* name;
+    AnimationOptions options;
+    std::vector<std::string> present, absent;
+  };
+  const Case cases[] = {
+      // Differential: the second frame is the changed box; the unchanged
+      // third keeps the full bounds.
+      {"differential",
+       {{0, 0, 0, 0, 0, 0, 0, 1}, 0},
+       {"loop forever", "image #1 25x10 at 5,5", "image #2 40x30"},
+       {"image #1 40x30"}},
+      // With erasing the frames stay whole.
+      {"erase", {{0, 0, 0, 0, 0, 1, 0, 1}, 5}, {"loop count 4", "image #1 40x30", "disposal background"}, {}},
+      {"interlaced-palettes", {{0, 0, 1, 0, 1, 0, 0, 0}, 1}, {"interlaced", "local color table"}, {"loop"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path gif = folder.path() / (std::string(c.name) + ".gif");
+    Perform(gif, c.options);
+    ASSERT_TRUE(fs::exists(gif));
+    const std::string info = Shell("gifsicle --info " + gif.string());
+    EXPECT_NE(info.find("3 images"), std::string::npos) << info;
+    for (const std::string& text : c.present) EXPECT_NE(info.find(text), std::string::npos) << text << "\n" << info;
+    for (const std::string& text : c.absent) EXPECT_EQ(info.find(text), std::string::npos) << text << "\n" << info;
+    // Whatever the frames hold, the animation shows the same pictures.
+    EXPECT_EQ(Pixel(gif, 2, 25, 10), "255,0,0");
+    EXPECT_EQ(Pixel(gif, 2, 10, 10), "255,255,255");
+  }
+}
+
+TEST_F(AnimationTest, ARecordedAnimationReplaysWithItsOptions) {
+  const fs::path gif = folder.path() / "recorded.gif";
+  modules.host().actions().StartRecording();
+  Perform(gif, {{0, 0, 1, 0, 0, 0, 0, 1}, 0});
+  modules.host().actions().StopRecording();
+  ASSERT_EQ(modules.host().actions().steps().size(), 1u);
+  const std::string written = Shell("gifsicle --info " + gif.string());
+  fs::remove(gif);
+  EXPECT_EQ(modules.host().actions().Play(), 0);
+  EXPECT_EQ(Shell("gifsicle --info " + gif.string()), written);
+  EXPECT_NE(written.find("interlaced"), std::string::npos) << written;
+}
+
+}  // namespace

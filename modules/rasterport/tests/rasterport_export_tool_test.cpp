@@ -1,0 +1,184 @@
+// The exports that other modules drive by message: the export by path of
+// the current page and the write of a handed-in host image. Every file is
+// checked with an independent reader.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/files.h"
+#include "host/ui.h"
+#include "host_testing/module_host.h"
+#include "sdk/fourcc.h"
+#include "sdk/services/channel_service.h"
+#include "sdk/services/file_system_service.h"
+#include "sdk/services/image_doc_service.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kFileByPath = 266;
+constexpr uint32_t kAcquireImage = 0x32000001;
+constexpr int16_t kRowGifJpeg = 3, kRowTiff = 9, kRowHiddenJpeg = 13;
+
+struct ByPath {
+  char path[268];
+  int16_t row;
+  int16_t pad;
+};
+struct FileByPath {
+  uint32_t word0;
+  uint32_t kind;
+  int32_t done;
+  int32_t result;
+  ByPath* request;
+};
+struct WriteImage {
+  lm::FileSpec file;
+  lm::ImageDoc* image;
+  uint32_t keepContents;
+  int32_t row;
+};
+
+std::pair<int, std::string> Shell(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return {-1, out};
+  char buffer[512];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  return {::pclose(pipe), out};
+}
+
+// Interleaved RGB bytes of a file as ImageMagick decodes it.
+std::string DecodedRgb(const fs::path& path) {
+  return Shell("/usr/bin/convert " + path.string() + " -depth 8 rgb:-").second;
+}
+
+class ExportToolTest : public ::testing::Test {
+ public:
+  ExportToolTest() {
+    modules.Start({"rasterport"});
+    modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+    tool = modules.host().tools().Find(lm::FourCC("gear"));
+  }
+  ~ExportToolTest() override {
+    for (lm::ImageDoc* image : images) modules.host().services().imageDoc->DisposeImageDoc(image);
+  }
+
+  // A 23 x 17 RGB image of flat colour bands, its interleaved pixels kept.
+  lm::ImageDoc* MakeImage(std::string* rgb) {
+    const int32_t width = 23, height = 17;
+    lm::ImageDoc* image = nullptr;
+    EXPECT_EQ(modules.host().services().imageDoc->NewImageDoc(lm::kModeRGB, height, width, &image), 0);
+    images.push_back(image);
+    static const uint8_t kColours[][3] = {{255, 0, 0}, {0, 128, 0}, {0, 0, 255}, {240, 240, 10}};
+    rgb->assign(size_t(width) * height * 3, '\0');
+    for (int32_t i = 0; i < width * height; ++i) std::memcpy(&(*rgb)[size_t(i) * 3], kColours[(i % width) / 6], 3);
+    const lm::Rect32 all{0, 0, height, width};
+    for (int p = 0; p < 3; ++p) {
+      EXPECT_EQ(modules.host().services().channel->WriteChannelRect(
+                    image->channels[p].channel, &all, reinterpret_cast<uint8_t*>(rgb->data()) + p, width * 3, 3),
+                0);
+    }
+    return image;
+  }
+
+  int32_t SendByPath(uint32_t kind, const fs::path& path, int16_t row, FileByPath* out) {
+    static ByPath request;
+    request = {};
+    std::snprintf(request.path, sizeof request.path, "%s", path.string().c_str());
+    request.row = row;
+    *out = {0, kind, 0, -1, &request};
+    return modules.Send(tool, kFileByPath, out);
+  }
+
+  int32_t SendWrite(lm::ImageDoc* image, const fs::path& path, int32_t row) {
+    WriteImage request{0, image, 0, row};
+    modules.host().services().fileSystem->NewFileSpecFromPath(path.string().c_str(), &request.file);
+    const int32_t answer = modules.Send(tool, kAcquireImage, &request);
+    modules.host().services().fileSystem->DisposeFileSpec(request.file);
+    return answer;
+  }
+
+  lm::testing::ModuleHost modules;
+  lm::testing::TempFolder folder;
+  int16_t tool = 0;
+  std::vector<lm::ImageDoc*> images;
+};
+
+TEST_F(ExportToolTest, ExportByPathWritesThePageWithoutDialogs) {
+  const lm::host::FileOperationResult placed = modules.host().files().ImportFile(
+      std::string(RASTERPORT_IMPORT_DATA) + "/rgb.png", lm::kFileImportAddToDocument << 16);
+  ASSERT_EQ(placed.status, 0);
+  const std::string expected = DecodedRgb(std::string(RASTERPORT_IMPORT_DATA) + "/rgb.png");
+  ASSERT_FALSE(expected.empty());
+
+  FileByPath request{};
+  const fs::path tif = folder.path() / "page.tif";
+  EXPECT_EQ(SendByPath(2, tif, kRowTiff, &request), 0);
+  EXPECT_EQ(request.result, 0);
+  EXPECT_EQ(request.done, 1);
+  EXPECT_EQ(Shell("tiffinfo " + tif.string()).first, 0);
+  EXPECT_EQ(DecodedRgb(tif), expected);
+
+  // The GIF/JPEG row writes a GIF with the default settings, under the GIF
+  // extension whatever the name said; no dialog is run.
+  EXPECT_EQ(SendByPath(2, folder.path() / "page.jpg", kRowGifJpeg, &request), 0);
+  EXPECT_EQ(request.done, 1);
+  const fs::path gif = folder.path() / "page.gif";
+  const auto [status, info] = Shell("gifsicle --info " + gif.string());
+  EXPECT_EQ(status, 0) << info;
+  EXPECT_NE(info.find("1 image"), std::string::npos) << info;
+  EXPECT_EQ(Shell("/usr/bin/identify -format '%w %h' " + gif.string()).second,
+            Shell("/usr/bin/identify -format '%w %h' " + tif.string()).second);
+  EXPECT_TRUE(modules.host().ui().shownDialogs().empty());
+
+  // Other kinds are not this module's: nothing is written or answered.
+  const fs::path other = folder.path() / "other.tif";
+  EXPECT_EQ(SendByPath(1, other, kRowTiff, &request), 0);
+  EXPECT_EQ(request.result, -1);
+  EXPECT_EQ(request.done, 0);
+  EXPECT_FALSE(fs::exists(other));
+}
+
+TEST_F(ExportToolTest, ExportByPathOfAnEmptyPageIsCancelledWithoutAFile) {
+  FileByPath request{};
+  const fs::path tif = folder.path() / "empty.tif";
+  EXPECT_EQ(SendByPath(2, tif, kRowTiff, &request), -128);
+  EXPECT_EQ(request.result, -128);
+  EXPECT_EQ(request.done, 0);
+  EXPECT_FALSE(fs::exists(tif));
+  EXPECT_EQ(SendByPath(2, tif, 40, &request), -32268);
+}
+
+TEST_F(ExportToolTest, AnotherModulesImageIsWrittenThroughTheRow) {
+  std::string rgb;
+  lm::ImageDoc* image = MakeImage(&rgb);
+
+  const fs::path tif = folder.path() / "tool.tif";
+  EXPECT_EQ(SendWrite(image, tif, kRowTiff), 0);
+  EXPECT_EQ(Shell("tiffinfo " + tif.string()).first, 0);
+  EXPECT_EQ(Shell("/usr/bin/identify -format '%w %h' " + tif.string()).second, "23 17");
+  EXPECT_EQ(DecodedRgb(tif), rgb);
+
+  // The hidden JPEG row: the default JPEG settings.
+  const fs::path jpg = folder.path() / "tool.jpg";
+  EXPECT_EQ(SendWrite(image, jpg, kRowHiddenJpeg), 0);
+  const auto [status, text] = Shell("jpeginfo -c " + jpg.string());
+  EXPECT_EQ(status, 0) << text;
+  EXPECT_EQ(Shell("/usr/bin/identify -format '%w %h' " + jpg.string()).second, "23 17");
+
+  // Failures come back as the sign-extended 16-bit status.
+  EXPECT_EQ(SendWrite(image, folder.path() / "none.tif", 40), -32268);
+  EXPECT_EQ(SendWrite(nullptr, folder.path() / "none.tif", kRowTiff), -50);
+  EXPECT_FALSE(fs::exists(folder.path() / "none.tif"));
+}
+
+}  // namespace
