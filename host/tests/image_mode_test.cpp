@@ -19,6 +19,7 @@
 
 #include "host/host.h"
 #include "host_testing/module_host.h"
+#include "host_testing/run_command.h"
 #include "sdk/sdk.h"
 #include "sdk/services/image_mode_service.h"
 
@@ -47,15 +48,10 @@ class ImageModeTest : public ::testing::Test {
   // Runs convert with `arguments` ending in a text image; each pixel's
   // numbers, from the part after `key` when given.
   std::vector<std::vector<double>> Magick(const std::string& arguments, const char* key = nullptr) {
-    const std::string command = std::string(kConvert) + " " + arguments + " txt:- 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    std::string text;
-    char buffer[4096];
-    while (pipe && fgets(buffer, sizeof buffer, pipe)) text += buffer;
-    if (pipe) {
-      EXPECT_EQ(pclose(pipe), 0) << command << "\n" << text;
-    }
+    const std::string command = std::string(kConvert) + " " + arguments + " txt:-";
+    int status = -1;
+    const std::string text = lm::testing::RunCommand(command, &status);
+    EXPECT_EQ(status, 0) << command << "\n" << text;
     std::vector<std::vector<double>> pixels;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {

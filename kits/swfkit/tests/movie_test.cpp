@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "host_testing/run_command.h"
 #include "swf_bytes.h"
 #include "swfkit/actions.h"
 #include "swfkit/display_tags.h"
@@ -16,6 +17,8 @@
 
 namespace lm::swf {
 namespace {
+
+using lm::testing::RunCommand;
 
 using testing::Bytes;
 
@@ -26,17 +29,6 @@ Bytes ReadFile(const std::filesystem::path& path) {
 
 uint32_t Le32(const Bytes& b, size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-}
-
-std::string RunCommand(const std::string& command, int* status) {
-  std::string out;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  *status = pclose(pipe);
-  return out;
 }
 
 class SwfMovieTest : public ::testing::Test {
@@ -183,7 +175,7 @@ TEST_F(SwfMovieTest, AnIndependentReaderParsesTheMovie) {
 
   int status = -1;
   const std::string listing =
-      RunCommand(std::string(SWFKIT_PYTHON) + " " + SWFKIT_LISTER + " " + path.string() + " 2>&1", &status);
+      RunCommand(std::string(SWFKIT_PYTHON) + " " + SWFKIT_LISTER + " " + path.string(), &status);
   EXPECT_EQ(status, 0) << listing;
   EXPECT_EQ(listing, "FWS v4 length=" + std::to_string(file.size()) +
                          " frames=2 size=(0, 11000, 0, 8000) rate=3072\n"
@@ -228,7 +220,7 @@ TEST_F(SwfMovieTest, CompressedMovieInflatesToTheSameBody) {
 
   int status = -1;
   const std::string listing =
-      RunCommand(std::string(SWFKIT_PYTHON) + " " + SWFKIT_LISTER + " " + path.string() + " 2>&1", &status);
+      RunCommand(std::string(SWFKIT_PYTHON) + " " + SWFKIT_LISTER + " " + path.string(), &status);
   EXPECT_EQ(status, 0) << listing;
   EXPECT_EQ(listing.substr(0, listing.find('\n')),
             "CWS v6 length=" + std::to_string(fws.size()) + " frames=2 size=(0, 11000, 0, 8000) rate=3072");

@@ -12,21 +12,13 @@
 #include "host/document_file.h"
 #include "host/files.h"
 #include "host_testing/module_host.h"
+#include "host_testing/run_command.h"
 
 namespace {
 
-constexpr uint32_t kCode = lm::FourCC(" PDF");
+using lm::testing::RunCommand;
 
-std::string RunCommand(const std::string& command, int* status) {
-  std::string output;
-  std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  char buffer[4096];
-  size_t n = 0;
-  while (pipe != nullptr && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  const int raw = pipe != nullptr ? pclose(pipe) : -1;
-  *status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return output;
-}
+constexpr uint32_t kCode = lm::FourCC(" PDF");
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

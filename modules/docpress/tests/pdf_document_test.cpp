@@ -14,12 +14,15 @@
 
 #include "exportkit/errors.h"
 #include "host_testing/module_host.h"
+#include "host_testing/run_command.h"
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_names.h"
 #include "pdf/pdf_operation.h"
 
 namespace lm::docpress {
 namespace {
+
+using lm::testing::RunCommand;
 
 enum Op : uint32_t {
   kOpCurveTo = 507,
@@ -57,22 +60,6 @@ std::string ReadFile(const std::string& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-// Runs a command; its standard output, and the exit status in *status.
-std::string RunCommand(const std::string& command, int* status) {
-  std::string output;
-  std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) {
-    *status = -1;
-    return output;
-  }
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  const int raw = pclose(pipe);
-  *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return output;
 }
 
 // The text with every run of blanks made one blank.

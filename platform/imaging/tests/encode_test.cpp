@@ -193,12 +193,7 @@ TEST(Encode, AppendingAtThePositionAndReadingFromThere) {
 }
 
 std::string TiffInfo(const std::string& path) {
-  std::string out;
-  FILE* pipe = ::popen(("/usr/bin/tiffinfo '" + path + "' 2>/dev/null").c_str(), "r");
-  char buffer[512];
-  while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-  if (pipe != nullptr) ::pclose(pipe);
-  return out;
+  return lm::testing::RunCommand("/usr/bin/tiffinfo '" + path + "' 2>/dev/null", nullptr, false);
 }
 
 TEST(Encode, TiffStripsFollowTheSaveOptions) {

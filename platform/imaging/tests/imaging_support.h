@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host_testing/run_command.h"
 #include "imaging/imaging.h"
 
 namespace imaging::testing {
@@ -95,33 +96,23 @@ inline int32_t FirstError() {
   return code;
 }
 
+// The bytes a reader printed.
+inline std::vector<uint8_t> ReaderBytes(const std::string& command) {
+  const std::string out = lm::testing::RunCommand(command + " 2>/dev/null", nullptr, false);
+  return std::vector<uint8_t>(out.begin(), out.end());
+}
+
 // ImageMagick's reading of a file as 8-bit R, G, B.
 inline std::vector<uint8_t> MagickRgb(const std::string& path) {
-  const std::string command = "/usr/bin/convert '" + path + "[0]' -alpha off -depth 8 rgb:- 2>/dev/null";
-  std::vector<uint8_t> out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  uint8_t buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.insert(out.end(), buffer, buffer + n);
-  ::pclose(pipe);
-  return out;
+  return ReaderBytes("/usr/bin/convert '" + path + "[0]' -alpha off -depth 8 rgb:-");
 }
 
 // Pillow's reading of a file as 8-bit R, G, B.
 inline std::vector<uint8_t> PillowRgb(const std::string& path) {
-  const std::string command =
+  return ReaderBytes(
       "/usr/bin/python3 -c \"import sys; from PIL import Image; "
       "sys.stdout.buffer.write(Image.open(sys.argv[1]).convert('RGB').tobytes())\" '" +
-      path + "' 2>/dev/null";
-  std::vector<uint8_t> out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  uint8_t buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.insert(out.end(), buffer, buffer + n);
-  ::pclose(pipe);
-  return out;
+      path + "'");
 }
 
 inline double MeanDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
