@@ -64,6 +64,21 @@ inline constexpr uint32_t kTextHasComments = 0x800;
 // Object flag of objects whose comments are not copied with them.
 inline constexpr uint32_t kObjectNoCommentCopy = 0x20;
 
+// SetTextLinkStyle's optional pen record: edits the stroke of a run's link
+// style without a host stroke. `action` 2 sets (dataA: 64 bytes) or clears
+// (dataA null) the pen block; 3 replaces the second (which & 1, dataA) and/or
+// third (which & 2, dataB) stroke data; any other action sets the stroke kind
+// and the first stroke data (dataA; none when sizeA is 0).
+struct LinkPenRecord {
+  int32_t action;
+  int32_t which;
+  uint32_t strokeKind;
+  const void* dataA;
+  uint32_t sizeA;
+  const void* dataB;
+  uint32_t sizeB;
+};
+
 inline constexpr char kUrlEngineSuiteName[] = "QZXLMPict Url Eng Suite";
 inline constexpr int32_t kUrlEngineSuiteVersion = 1;
 inline constexpr uint32_t kUrlEngineSlotCount = 30;
