@@ -95,6 +95,8 @@ struct PictUrlEngSuite {
   int32_t (*GetObjectUrlIndex)(ObjectRef object, int32_t* number);  // 6
   int32_t (*SetObjectUrlIndex)(ObjectRef object, int32_t number);   // 7
   // 8 to 29 work on inline pictures, comments and link styles of text runs.
+  // 8: the picture's bytes, then their size, height and width (16.16) as
+  // word values; -1 without a picture.
   int32_t (*InsertPicture)(void* textRecord, void* a, void* b, void* c, void* d);  // 8
   int32_t (*AddTextComment)(void* textRecord, const char* reviewer, const char* comment, const void* data,
                             uint32_t size, int32_t kind, int16_t append);                                // 9
