@@ -27,6 +27,25 @@ InkRef Documents::AddInk(Document& document, uint32_t type, const void* data, ui
   return ref;
 }
 
+InkRef Documents::FindEqualInk(const Document& document, uint32_t type, const void* data, uint32_t size,
+                               const char* name) const {
+  if (size > 0 && data == nullptr) return kNoInk;
+  // Stored ink records keep names in 30-byte fields: names compare within 29 characters.
+  constexpr size_t kStoredName = 29;
+  const std::string wanted = BoundedText(name, kInkNameSize).substr(0, kStoredName);
+  // The oldest equal ink, so that the answer does not depend on the map's order.
+  InkRef found = kNoInk;
+  for (const auto& [ref, ink] : inks_) {
+    if (ink->document != document.ref || ink->type != type || ink->data.size() != size ||
+        ink->name.substr(0, kStoredName) != wanted) {
+      continue;
+    }
+    if (size > 0 && std::memcmp(ink->data.data(), data, size) != 0) continue;
+    if (found == kNoInk || ref < found) found = ref;
+  }
+  return found;
+}
+
 void Documents::RefInk(InkRef ref) {
   if (Ink* ink = FindInk(ref)) ++ink->refs;
 }
@@ -93,6 +112,10 @@ namespace {
 InkRef AddInkOp(uint32_t type, const void* data, uint32_t size, const char* name) {
   Document* document = Docs().current();
   return document ? Docs().AddInk(*document, type, data, size, name) : kNoInk;
+}
+InkRef FindEqualInkOp(uint32_t type, const void* data, uint32_t size, const char* name, int32_t /*word*/) {
+  const Document* document = Docs().current();
+  return document ? Docs().FindEqualInk(*document, type, data, size, name) : kNoInk;
 }
 void UnrefInkOp(InkRef ink) { Docs().UnrefInk(ink); }
 void AddInkReference(InkRef ink) { Docs().RefInk(ink); }
@@ -187,6 +210,7 @@ int32_t SetObjectFillInkData(ObjectRef object, uint32_t type, const void* data, 
 void InstallInkProcs(HostProcs& procs) {
   procs.AddInk = &AddInkOp;
   procs.UnrefInk = &UnrefInkOp;
+  procs.FindEqualInk = &FindEqualInkOp;
   procs.AddInkReference = &AddInkReference;
   procs.DropInkReference = &UnrefInkOp;
   procs.GetInkType = &GetInkType;

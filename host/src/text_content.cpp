@@ -186,7 +186,14 @@ void CopyParagraphFields(ParagraphFormat& to, const ParagraphFormat& from, uint3
 }
 
 void ApplyStyleFields(TextStyle& target, uint32_t mode, const TextStyle& given) {
+  const int32_t previous = target.extension;
   CopyStyleFields(target, given, mode & ~uint32_t(kSelectFlags));
+  // A pending reference marks the styles this change touched for the owner
+  // of the extension records, which re-points them after the change and
+  // needs the reference each had before (0 when none).
+  if ((mode & kSelectExtension) && IsPendingExtension(given.extension)) {
+    target.extension = int32_t(kPendingExtension | (uint32_t(previous) & ~kPendingExtension));
+  }
   if (mode & kSelectFlags) {
     if (mode & kSelectOr) {
       target.flags |= given.flags;

@@ -439,6 +439,17 @@ TEST_F(DocumentsTest, InksAreCountedAndLiveAsLongAsTheirUsers) {
   const char hatch[3] = {1, 2, 3};
   const lm::InkRef other = procs().AddInk(lm::kInkHatch, hatch, 3, "");
   EXPECT_EQ(procs().GetInkDataSize(other), 3u);
+  // Equal inks are found by type, bytes and name (names within 29 characters).
+  const std::string longName(40, 'n');
+  const lm::InkRef named = procs().AddInk(lm::kInkHatch, hatch, 3, longName.c_str());
+  EXPECT_EQ(procs().FindEqualInk(lm::kInkSolid, &red, sizeof red, "Red", 0), ink);
+  EXPECT_EQ(procs().FindEqualInk(lm::kInkHatch, hatch, 3, "", 0), other);
+  EXPECT_EQ(procs().FindEqualInk(lm::kInkHatch, hatch, 3, longName.substr(0, 29).c_str(), 0), named);
+  const char changed[3] = {1, 2, 4};
+  EXPECT_EQ(procs().FindEqualInk(lm::kInkHatch, changed, 3, "", 0), lm::kNoInk);
+  EXPECT_EQ(procs().FindEqualInk(lm::kInkSolid, &red, sizeof red, "Blue", 0), lm::kNoInk);
+  EXPECT_EQ(procs().FindEqualInk(lm::kInkHatch, nullptr, 3, "", 0), lm::kNoInk);
+  procs().UnrefInk(named);
   procs().UnrefInk(other);
   EXPECT_EQ(procs().GetInkData(other), nullptr);
 

@@ -154,6 +154,9 @@ TEST_F(TextTest, SelectorModesCombineFlagsAndReplaceTheReference) {
       {0x81000000, 0xFFFF, 9, 0x60000, 9},       // the reference only
       {0x92000000, 0x100000, 4, 0x160000, 4},    // reference and OR together
       {lm::kSelectFace, 0xFFFF, 9, 0x60000, 3},  // other fields leave both alone
+      // a pending reference keeps the previous one under bit 31
+      {0x92000000, 0x200000, int32_t(0x80000000), 0x260000, int32_t(0x80000003)},
+      {0x81000000, 0, int32_t(0x80000007), 0x60000, int32_t(0x80000003)},
   };
   Type("ab");
   for (const Case& c : cases) {
@@ -171,6 +174,14 @@ TEST_F(TextTest, SelectorModesCombineFlagsAndReplaceTheReference) {
     EXPECT_EQ(got.extension, c.wantExtension) << std::hex << c.mode;
     EXPECT_EQ(StyleOf(1).flags, 0u) << "outside the selection";
   }
+  // A style without a reference becomes pending over 0; the rest stay as they were.
+  Select(1, 2);
+  TextStyle pending{};
+  pending.flags = 0x400000;
+  pending.extension = int32_t(0x80000000);
+  procs().SetTextStyle(0x92000000, &pending, 0, &record);
+  EXPECT_EQ(StyleOf(1).extension, int32_t(0x80000000));
+  EXPECT_EQ(StyleOf(0).extension, int32_t(0x80000003));
   // Size, shift and font together; a caret changes only what is typed next.
   TextStyle given{};
   given.font = 2;

@@ -1,11 +1,17 @@
 #include "link_records.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "linkmarks_ids.h"
 #include "object_comments.h"
+#include "sdk/draw_port.h"
+#include "sdk/fourcc.h"
 #include "sdk/messages.h"
+#include "sdk/records.h"
 #include "sdk/sdk.h"
 #include "shell/module_globals.h"
 
@@ -216,6 +222,45 @@ uint8_t* ExtensionRecord(int32_t number) {
   }
 }
 
+std::vector<uint8_t> CopyOfLinkRecord(int32_t link) {
+  const LinkRecord record(link);
+  if (record.header() == nullptr) return {};
+  // Reading the parts brings them to this machine's order first.
+  CommentList(record);
+  LinkStyle(record);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(record.header());
+  return std::vector<uint8_t>(bytes, bytes + LinkRecord::Length(bytes));
+}
+
+int32_t StoreExtensionRecord(const std::vector<uint8_t>& record) {
+  constexpr size_t kUseCountAt = offsetof(ExtensionRecordHeader, useCount);
+  if (record.size() < sizeof(ExtensionRecordHeader)) return 0;
+  const DocBlock block = ExtensionTableBlock();
+  uint32_t usable = 0;
+  uint8_t* bytes = block ? TableBytes(&usable) : nullptr;
+  if (bytes == nullptr) return 0;
+  const uint32_t count = reinterpret_cast<ExtensionTableHeader*>(bytes)->count;
+  uint32_t at = sizeof(ExtensionTableHeader);
+  for (uint32_t n = 1; n <= count; ++n) {
+    // A table whose records do not fit takes nothing more.
+    if (at > usable || !LinkRecord::Check(bytes + at, usable - at)) return 0;
+    const uint32_t length = LinkRecord::Length(bytes + at);
+    if (length == record.size() && std::memcmp(bytes + at, record.data(), kUseCountAt) == 0 &&
+        std::memcmp(bytes + at + kUseCountAt + 2, record.data() + kUseCountAt + 2, length - kUseCountAt - 2) == 0) {
+      return int32_t(n);
+    }
+    at += length;
+  }
+  const uint64_t size = uint64_t(at) + record.size();
+  if (size > uint64_t(INT32_MAX) || Host().SetDocBlockSize(block, int32_t(size)) == 0) return 0;
+  bytes = static_cast<uint8_t*>(Host().GetDocBlockData(block));
+  std::memcpy(bytes + at, record.data(), record.size());
+  auto* header = reinterpret_cast<ExtensionTableHeader*>(bytes);
+  header->count = count + 1;
+  header->totalSize = uint32_t(size);
+  return int32_t(count + 1);
+}
+
 int32_t CountLinkComments(int32_t link) {
   const LinkRecord record(link);
   const uint8_t* list = CommentList(record);
@@ -271,6 +316,85 @@ int32_t GetLinkRecord(int32_t link, void* out, uint32_t size, void* colour1, voi
       const auto* data = reinterpret_cast<const uint8_t*>(style + 1);
       if (colour1 && style->ink1Size >= 24 && style->ink1Kind == 1) std::memcpy(colour1, data, 24);
       if (colour2 && style->ink2Size >= 24 && style->ink2Kind == 1) std::memcpy(colour2, data + style->ink1Size, 24);
+      status = 0;
+    }
+  }
+  if (wasLocked == 0) UnlockLinkRecords();
+  return status;
+}
+
+namespace {
+// A 30-byte stored ink name as a NUL-terminated text.
+std::string InkName(const char (&field)[30]) { return std::string(field, strnlen(field, sizeof field)); }
+void* InkPointer(InkRef ink) { return reinterpret_cast<void*>(intptr_t(ink)); }
+}  // namespace
+
+int32_t GetLinkInks(int32_t link, void** ink1, void** ink2) {
+  if (ink1) *ink1 = nullptr;
+  if (ink2) *ink2 = nullptr;
+  const int16_t wasLocked = LockLinkRecords();
+  int32_t status = 0;
+  {
+    const LinkRecord record(link);
+    if (record.header() != nullptr) {
+      const LinkStyleHeader* style = LinkStyle(record);
+      if (style == nullptr) {
+        status = kResultRefused;
+      } else {
+        const auto* data = reinterpret_cast<const uint8_t*>(style + 1);
+        if (ink1 && style->ink1Size > 0) {
+          *ink1 = InkPointer(
+              Host().FindEqualInk(style->ink1Kind, data, style->ink1Size, InkName(style->ink1Name).c_str(), 0));
+        }
+        if (ink2 && style->ink2Size > 0) {
+          *ink2 = InkPointer(Host().FindEqualInk(style->ink2Kind, data + style->ink1Size, style->ink2Size,
+                                                 InkName(style->ink2Name).c_str(), 0));
+        }
+      }
+    }
+  }
+  if (wasLocked == 0) UnlockLinkRecords();
+  return status;
+}
+
+int32_t ApplyLinkStyle(int32_t link) {
+  const int16_t wasLocked = LockLinkRecords();
+  int32_t status = kResultRefused;
+  {
+    const LinkRecord record(link);
+    const LinkStyleHeader* style = LinkStyle(record);
+    const HostContext* context = ModuleHostGlobals->hostContext;
+    DrawPortProcs* port = style != nullptr && context != nullptr ? context->drawPort : nullptr;
+    if (port != nullptr) {
+      const auto* data = reinterpret_cast<const uint8_t*>(style + 1);
+      const std::string name1 = InkName(style->ink1Name);
+      const std::string name2 = InkName(style->ink2Name);
+      if (style->ink1Size == 0) {
+        port->SetPortFill(0, nullptr, nullptr);
+      } else {
+        port->SetPortFill(style->ink1Kind, data, name1.c_str());
+      }
+      const uint8_t* stroke = data + style->ink1Size + style->ink2Size;
+      if (style->ink2Size > 0) {
+        port->SetPortPen(style->ink2Kind, data + style->ink1Size, name2.c_str());
+      } else if (style->strokeSize > 0) {
+        // A stroke without its own ink draws in the default colour.
+        const ColorRecord black{0, {}, 65535, {0, 0, 0, 0}, FourCC("rgb ")};
+        port->SetPortPen(1, &black, "");
+      } else {
+        port->SetPortPen(0, nullptr, nullptr);
+      }
+      if (style->strokeSize >= sizeof(StrokeRecord) && style->strokeKind == 1) {
+        StrokeRecord pen;
+        std::memcpy(&pen, stroke, sizeof pen);
+        port->SetPenSize(pen.width, pen.width);
+        port->SetPenJoin(pen.join);
+        port->SetPenCap(pen.cap);
+        if (pen.miterLimit > 0 && context->drawState != nullptr) context->drawState->miterLimit = pen.miterLimit;
+      } else if (style->strokeSize == 0 && style->ink2Size > 0) {
+        port->ResetPen();
+      }
+      // Strokes of other owners have no port procedure here: the port keeps its pen.
       status = 0;
     }
   }

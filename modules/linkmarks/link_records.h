@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "sdk/geometry.h"
 #include "sdk/host_types.h"
@@ -67,12 +68,22 @@ int32_t CountExtensionRecords();
 // Record `number` (from 1), checked and in this machine's order; null when
 // there is none or it does not fit in the table.
 uint8_t* ExtensionRecord(int32_t number);
+// A copy of the record a link reference names, header and parts in this
+// machine's order; empty when the reference names none.
+std::vector<uint8_t> CopyOfLinkRecord(int32_t link);
+// The number of a stored record equal to `record` (use counts aside), else
+// of `record` appended to the table; 0 when the table does not take it.
+int32_t StoreExtensionRecord(const std::vector<uint8_t>& record);
 // Readers of the record a link reference names.
 int32_t CountLinkComments(int32_t link);
 int32_t GetLinkComment(int32_t link, int32_t n, const char** reviewer, const char** comment, const void** data,
                        uint32_t* size, int32_t* kind, uint32_t* ticks);
 int16_t GetLinkPenSize(int32_t link, Fixed* width, Fixed* height);
 int32_t GetLinkRecord(int32_t link, void* record, uint32_t size, void* colour1, void* colour2);
+// The current document's inks equal to a link style's two inks (null when none).
+int32_t GetLinkInks(int32_t link, void** ink1, void** ink2);
+// Loads a link style's inks and plain pen into the current drawing port.
+int32_t ApplyLinkStyle(int32_t link);
 int16_t LockLinkRecords();
 void UnlockLinkRecords();
 

@@ -10,6 +10,7 @@
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "url_carrier.h"
+#include "url_palette.h"
 #include "url_requests.h"
 #include "url_suite.h"
 #include "url_tool.h"
@@ -55,7 +56,19 @@ int32_t Dispatch() {
     case TM_INIT: return Start(params.toolId);
     case TM_QUIT: QuitUrlTool(); return 1;
     case TM_SWAP_OBJECT_DATA: SwapCarrierData(ObjectRef(reinterpret_cast<intptr_t>(data))); return 1;
-    case TM_MENU_COMMAND: return 1;
+    case TM_MENU_COMMAND: {
+      const auto& record = *static_cast<MenuCommandRecord*>(data);
+      if (record.command == kUrlTagCommand || record.command == kUrlTagCommand2) OpenUrlPalette(40, 40);
+      return 1;
+    }
+    case TM_CREATE_PALETTE: {
+      auto& record = *static_cast<CreatePaletteRecord*>(data);
+      if (record.paletteId != kUrlPaletteId) return 0;
+      // Opened out of sight; the host places it from its saved state.
+      record.window = OpenUrlPalette(-1000, -1000);
+      return 1;
+    }
+    case TM_SELECTION_CHANGED: RefreshUrlField(); return 1;
     case TM_MENU_ENABLE: MenuEnable(*static_cast<MenuCommandRecord*>(data)); return 1;
     case TM_MENU_HELP: MenuHelp(*static_cast<MenuCommandRecord*>(data)); return 1;
     case TM_GET_OBJECT_URL: {

@@ -40,6 +40,7 @@ inline constexpr int32_t kUrlTagCommand = 1500;
 inline constexpr int32_t kUrlTagCommand2 = 1501;
 
 // Strings.
+inline constexpr int32_t kStrUrlPaletteTitle = 2001;
 inline constexpr int32_t kStrUrlTag = 2002;
 inline constexpr int32_t kStrUrlToolHelp = 2004;
 inline constexpr int32_t kStrHttp = 2005;
@@ -47,9 +48,12 @@ inline constexpr int32_t kStrInitUrlTool = 2007;
 inline constexpr int32_t kStrPlay = 2038;
 inline constexpr int32_t kStrSoundOff = 2039;
 inline constexpr int32_t kStrSoundOn = 2040;
+inline constexpr int32_t kStrUndoInsertPicture = 2041;
 inline constexpr int32_t kStrUndoSetComment = 2052;
 inline constexpr int32_t kStrUndoRemoveComment = 2054;
+inline constexpr int32_t kStrUndoSetTextAttribute = 2056;
 inline constexpr int32_t kStrUndoModifyComment = 2058;
+inline constexpr int32_t kStrUndoAssignUrl = 2060;
 
 // Host menus of the URL Tag items and their host value.
 inline constexpr int32_t kUrlTagMenu1 = 1117;

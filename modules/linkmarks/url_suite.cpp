@@ -10,6 +10,7 @@
 #include "sdk/services/undo_service.h"
 #include "sdk/suite_broker.h"
 #include "shell/module_globals.h"
+#include "text_runs.h"
 #include "url_carrier.h"
 #include "url_table.h"
 
@@ -31,21 +32,7 @@ int32_t UndoableStep(UndoServiceProc proc, uint32_t size, Change change) {
   return undo.EndUndoGroup(status);
 }
 
-// Entries that change the extension records of text runs (inline pictures,
-// text comments, link styles) and those that turn a link style into host
-// inks or port state are not part of this build: they refuse.
-int32_t NoPicture(void*, void*, void*, void*, void*) { return kResultRefused; }
-int32_t NoTextComment(void*, const char*, const char*, const void*, uint32_t, int32_t, int16_t) {
-  return kResultRefused;
-}
-int32_t NoLinkStyle(void*, void*, void*, void*, const void*) { return kResultRefused; }
 int32_t Reserved() { return 0; }
-int32_t NoApply(int32_t) { return kResultRefused; }
-int32_t NoInks(int32_t, void** ink1, void** ink2) {
-  if (ink1 != nullptr) *ink1 = nullptr;
-  if (ink2 != nullptr) *ink2 = nullptr;
-  return 0;
-}
 // The comments panel is not part of this build: there is nothing to refresh.
 void RefreshComments() {}
 
@@ -147,9 +134,9 @@ void FillUrlEngineSuiteTable(PictUrlEngSuite& table) {
       &SuiteGetUrlSize,
       &SuiteGetObjectUrlIndex,
       &SuiteSetObjectUrlIndex,
-      &NoPicture,
-      &NoTextComment,
-      &NoLinkStyle,
+      &InsertPicture,
+      &AddTextComment,
+      &SetTextLinkStyle,
       &ModifyComment,
       &RemoveComment,
       &AddObjectComment,
@@ -161,13 +148,13 @@ void FillUrlEngineSuiteTable(PictUrlEngSuite& table) {
       &CountObjectComments,
       &GetObjectComment,
       &FindCommentAt,
-      &NoApply,
+      &ApplyLinkStyle,
       &LockLinkRecords,
       &UnlockLinkRecords,
       &SetCommentMembership,
       &RefreshComments,
       &CopyObjectComments,
-      &NoInks,
+      &GetLinkInks,
       &GetLinkRecord,
   };
 }

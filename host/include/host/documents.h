@@ -123,6 +123,7 @@ class Documents {
 
   // --- inks and strokes (refs count users: objects, modules, undo steps)
   InkRef AddInk(Document& document, uint32_t type, const void* data, uint32_t size, const char* name);
+  InkRef FindEqualInk(const Document& document, uint32_t type, const void* data, uint32_t size, const char* name) const;
   void RefInk(InkRef ink);
   void UnrefInk(InkRef ink);
   StrokeRef AddStroke(Document& document, const StrokeRecord& record);

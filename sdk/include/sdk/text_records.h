@@ -90,6 +90,12 @@ enum TextStyleSelector : uint32_t {
   kSelectExtension = 0x80000000,
 };
 
+// A style reference whose top four bits are 1000 is pending: given to
+// SetTextStyle with kSelectExtension, it marks each touched style with bit
+// 31 over the reference the style had before; it names no record.
+inline constexpr uint32_t kPendingExtension = 0x80000000u;
+inline constexpr bool IsPendingExtension(int32_t extension) { return (uint32_t(extension) >> 28) == 0x8; }
+
 // --- runs
 
 struct TextRun {

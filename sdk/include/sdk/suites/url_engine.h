@@ -64,6 +64,21 @@ inline constexpr uint32_t kTextHasComments = 0x800;
 // Object flag of objects whose comments are not copied with them.
 inline constexpr uint32_t kObjectNoCommentCopy = 0x20;
 
+// SetTextLinkStyle's optional pen record: edits the stroke of a run's link
+// style without a host stroke. `action` 2 sets (dataA: 64 bytes) or clears
+// (dataA null) the pen block; 3 replaces the second (which & 1, dataA) and/or
+// third (which & 2, dataB) stroke data; any other action sets the stroke kind
+// and the first stroke data (dataA; none when sizeA is 0).
+struct LinkPenRecord {
+  int32_t action;
+  int32_t which;
+  uint32_t strokeKind;
+  const void* dataA;
+  uint32_t sizeA;
+  const void* dataB;
+  uint32_t sizeB;
+};
+
 inline constexpr char kUrlEngineSuiteName[] = "QZXLMPict Url Eng Suite";
 inline constexpr int32_t kUrlEngineSuiteVersion = 1;
 inline constexpr uint32_t kUrlEngineSlotCount = 30;
@@ -80,6 +95,8 @@ struct PictUrlEngSuite {
   int32_t (*GetObjectUrlIndex)(ObjectRef object, int32_t* number);  // 6
   int32_t (*SetObjectUrlIndex)(ObjectRef object, int32_t number);   // 7
   // 8 to 29 work on inline pictures, comments and link styles of text runs.
+  // 8: the picture's bytes, then their size, height and width (16.16) as
+  // word values; -1 without a picture.
   int32_t (*InsertPicture)(void* textRecord, void* a, void* b, void* c, void* d);  // 8
   int32_t (*AddTextComment)(void* textRecord, const char* reviewer, const char* comment, const void* data,
                             uint32_t size, int32_t kind, int16_t append);                                // 9

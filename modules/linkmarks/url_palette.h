@@ -1,0 +1,23 @@
+// The URL Attachment palette: a floating window that shows the URL the
+// selection carries and assigns the URL typed into its field to every
+// selected object (one undoable step).
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/procs/ui_types.h"
+
+namespace lm::linkmarks {
+
+inline constexpr int16_t kUrlPaletteId = 100;
+inline constexpr int32_t kUrlFieldItem = 1000;
+inline constexpr int32_t kAssignItem = 167;
+
+// Opens the palette (or finds the open one) at (left, top); null on failure.
+DialogWindow* OpenUrlPalette(int16_t left, int16_t top);
+// The palette's dialog procedure.
+int32_t UrlPaletteProc(DialogWindow* window, int32_t item, uint32_t code, void* extra);
+// Shows the selection's URL in the open palette's field.
+void RefreshUrlField();
+
+}  // namespace lm::linkmarks
