@@ -241,7 +241,10 @@ check html-main 0 '' -- test -f "$htmldir/sample/sample.htm" -a -f "$htmldir/sam
 check html-resources 0 '' -- test -n "$(ls "$htmldir/sample/_res"/*.gif)"
 check html-single 0 '^$' -- run convert "$sample" "$htmldir/single.htm" --set bSeparatePages=0 --set iFileFormat=2
 check html-single-xml 0 '' -- xmllint --noout "$htmldir/single/single.htm"
-passes=$((passes + 5))
+# .html is one of the type's patterns, not its default extension, and keeps its name.
+check html-long-extension 0 '^$' -- run convert "$sample" "$htmldir/long.html" --set bSeparatePages=0
+check html-long-extension-file 0 '' -- tidy -q -e "$htmldir/long/long.html"
+passes=$((passes + 7))
 index=0
 for file in "$htmldir"/sample/*.htm "$htmldir/single/single.htm"; do
   check "html-tidy-$(basename "$file")" 0 '' -- tidy -q -e "$file"
