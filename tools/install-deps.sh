@@ -14,6 +14,7 @@ packages=(
   imagemagick gifsicle libjpeg-turbo-progs jpeginfo libimage-exiftool-perl
   libtiff-tools liblcms2-utils python3 python3-pil pngcheck
   tidy libxml2-utils librsvg2-bin qpdf poppler-utils python3-yaswfp
+  chromium
 )
 SUDO=""
 [ "$(id -u)" = 0 ] || SUDO=sudo

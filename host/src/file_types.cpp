@@ -50,6 +50,22 @@ FileTypeOptions OptionsOf(const FileTypeRecord& record) {
   return options;
 }
 
+// The type's patterns ("*.TIF;*.TIFF") matched against a file name in any
+// letter case; the catch-all patterns match nothing here.
+bool MatchesPatterns(const FileTypeRecord& record, const std::string& name) {
+  const std::string patterns = FieldText(record.pattern);
+  size_t start = 0;
+  while (start <= patterns.size()) {
+    const size_t end = std::min(patterns.find(';', start), patterns.size());
+    const std::string pattern = patterns.substr(start, end - start);
+    if (!pattern.empty() && pattern != "*" && pattern != "*.*" &&
+        ::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
+      return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool Files::RegisterType(int32_t direction, int16_t toolId, const FileTypeRecord& record) {
@@ -90,8 +106,18 @@ const RegisteredFileType* Files::Type(int32_t direction, uint32_t id) const {
 std::vector<uint32_t> Files::ExportersFor(const std::string& extension) const {
   std::vector<uint32_t> ids;
   const std::string wanted = WithoutDot(extension);
+  if (wanted.empty()) return ids;
+  // The default extension first; then the types whose patterns name the
+  // extension among their others (an exporter writing "*.html;*.htm" by
+  // default as .htm also writes .html).
   for (size_t i = 0; i < exportTypes_.size(); ++i)
-    if (!wanted.empty() && Lower(FieldText(exportTypes_[i].record.extension)) == wanted) ids.push_back(uint32_t(i + 1));
+    if (Lower(FieldText(exportTypes_[i].record.extension)) == wanted) ids.push_back(uint32_t(i + 1));
+  const std::string name = "file." + wanted;
+  for (size_t i = 0; i < exportTypes_.size(); ++i) {
+    const uint32_t id = uint32_t(i + 1);
+    if (std::find(ids.begin(), ids.end(), id) == ids.end() && MatchesPatterns(exportTypes_[i].record, name))
+      ids.push_back(id);
+  }
   return ids;
 }
 
@@ -99,19 +125,8 @@ uint32_t Files::ImporterFor(const std::string& path) const {
   const std::string name = std::filesystem::path(path).filename().string();
   const std::string extension = WithoutDot(std::filesystem::path(path).extension().string());
   if (const uint32_t id = LookUp(kFileTypeImport, extension)) return id;
-  // The patterns: "*.TIF;*.TIFF", matched in any letter case.
-  for (size_t i = 0; i < importTypes_.size(); ++i) {
-    std::string patterns = FieldText(importTypes_[i].record.pattern);
-    size_t start = 0;
-    while (start <= patterns.size()) {
-      const size_t end = std::min(patterns.find(';', start), patterns.size());
-      const std::string pattern = patterns.substr(start, end - start);
-      if (!pattern.empty() && pattern != "*" && pattern != "*.*" &&
-          ::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
-        return uint32_t(i + 1);
-      start = end + 1;
-    }
-  }
+  for (size_t i = 0; i < importTypes_.size(); ++i)
+    if (MatchesPatterns(importTypes_[i].record, name)) return uint32_t(i + 1);
   return 0;
 }
 

@@ -80,6 +80,28 @@ TEST_F(FileTypesTest, RegisteredTypesAreFoundByExtension) {
   EXPECT_EQ(procs().RegisterExportFileType(nullptr), 0);
 }
 
+TEST_F(FileTypesTest, ExportersAreFoundByTheirPatternsToo) {
+  auto Record = [](uint32_t owner, const char* pattern, const char* extension) {
+    lm::FileTypeRecord record{};
+    record.owner = owner;
+    record.formatId = 1;
+    std::snprintf(record.pattern, sizeof record.pattern, "%s", pattern);
+    std::snprintf(record.extension, sizeof record.extension, "%s", extension);
+    return record;
+  };
+  ASSERT_TRUE(files().RegisterType(lm::kFileTypeExport, id_, Record(lm::FourCC("WEB1"), "*.html;*.htm", "htm")));
+  ASSERT_TRUE(files().RegisterType(lm::kFileTypeExport, id_, Record(lm::FourCC("WEB2"), "*.*", "html")));
+  ASSERT_TRUE(files().RegisterType(lm::kFileTypeExport, id_, Record(lm::FourCC("WEB3"), "*.xht?", "xht")));
+  // Types 1 and 2 are the probe's. The default extension comes first, then
+  // the pattern's; a catch-all pattern names no extension.
+  EXPECT_EQ(files().ExportersFor("htm"), std::vector<uint32_t>{3});
+  EXPECT_EQ(files().ExportersFor(".HTML"), (std::vector<uint32_t>{4, 3}));
+  EXPECT_EQ(files().ExportersFor("xhtm"), std::vector<uint32_t>{5});
+  EXPECT_EQ(files().ExportersFor("xhtml"), std::vector<uint32_t>{});
+  EXPECT_EQ(files().ExportersFor("ht"), std::vector<uint32_t>{});
+  EXPECT_EQ(files().ExportersFor(""), std::vector<uint32_t>{});
+}
+
 TEST_F(FileTypesTest, OptionTextsAndTheirValues) {
   EXPECT_EQ(procs().GetOptionTextState(), 0);
   files().SetFileOperationMode(lm::kFileOperationBatch);

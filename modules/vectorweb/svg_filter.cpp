@@ -7,6 +7,7 @@
 #include "exportkit/gate.h"
 #include "exportkit/host_access.h"
 #include "exportkit/image_cache.h"
+#include "exportkit/url_request.h"
 #include "sdk/color_rgb.h"
 #include "sdk/services/file_system_service.h"
 #include "shell/module_globals.h"
@@ -258,7 +259,8 @@ int32_t CSvgFilt::BeginPageObjects(lm::PageRef page) {
 int32_t CSvgFilt::OnObjectBegin(const ObjectMarkRecord& record, uintptr_t /*word*/) {
   if (record.kind == lm::kObjectText || root_ == nullptr) return 0;
   char link[320];
-  if (GetAnchorText(record.object, link, sizeof link) == 1 && root_->AddChild(kNameA, kMarkupOpen, 1) != 0) {
+  if (lm::exportkit::GetAnchorText(record.object, link, sizeof link) == 1 &&
+      root_->AddChild(kNameA, kMarkupOpen, 1) != 0) {
     linkDepths_.push_back(record.depth);
     WriteLinkAttributes(*root_, link);
   }

@@ -1,73 +1,11 @@
 #include "svg_links.h"
 
-#include <cstring>
+#include <string>
 
-#include "exportkit/host_access.h"
 #include "exportkit/text_encoding.h"
 #include "svg_markup.h"
 
 namespace vectorweb {
-namespace {
-
-using lm::exportkit::Procs;
-
-void FreeBlock(lm::MemBlock& block) {
-  if (block != nullptr) Procs().FreeMemBlock(block);
-  block = nullptr;
-}
-
-void FreeAll(lm::ObjectUrlRequest& record) {
-  FreeBlock(record.text);
-  FreeBlock(record.areas);
-  FreeBlock(record.runData);
-}
-
-}  // namespace
-
-int32_t GetObjectUrlRecord(lm::ObjectRef object, int32_t areaMode, lm::ObjectUrlRequest* record) {
-  const int16_t tool = Procs().FindToolByCode(lm::kUrlEngineToolCode);
-  if (tool <= 0 || record == nullptr) return -1;
-  *record = lm::ObjectUrlRequest{};
-  record->object = object;
-  record->areaMode = areaMode;
-  if (Procs().SendToolMessage(tool, 0, lm::TM_GET_OBJECT_URL, record) == -1) {
-    FreeAll(*record);
-    *record = lm::ObjectUrlRequest{};
-    return -1;
-  }
-  int32_t error = record->error;
-  if (error == 0) {
-    if (record->kindOrCount == 0) {
-      FreeAll(*record);  // no link
-    } else if (record->text == nullptr || (areaMode != lm::kUrlAreasNone && record->areas == nullptr)) {
-      error = -1;
-    }
-  }
-  if (error != 0) {
-    FreeAll(*record);
-    *record = lm::ObjectUrlRequest{};
-  }
-  return error;
-}
-
-int32_t GetAnchorText(lm::ObjectRef object, char* buffer, size_t size) {
-  if (buffer == nullptr || size == 0) return -1;
-  buffer[0] = '\0';
-  lm::ObjectUrlRequest record{};
-  if (GetObjectUrlRecord(object, lm::kUrlAreasNone, &record) != 0) return -1;
-  if (record.kindOrCount == 0) return 0;
-  int32_t result = -1;
-  const uint32_t blockSize = Procs().GetBlockSize(record.text);
-  const auto* text = static_cast<const char*>(Procs().LockHandleTracked(record.text, 1, 0, 0, __LINE__, __FILE__));
-  // The engine's text is read only up to its block's end, whatever it holds.
-  const size_t length = text != nullptr ? strnlen(text, blockSize) : blockSize;
-  if (text != nullptr && length < blockSize && length < size) {
-    std::memcpy(buffer, text, length + 1);
-    result = 1;
-  }
-  FreeAll(record);
-  return result;
-}
 
 int32_t WriteLinkAttributes(lm::exportkit::MarkupNode& node, const char* link) {
   if (link == nullptr || *link == '\0') return node.AddAttribute(kNameXlinkHref, "#", 0);

@@ -241,13 +241,18 @@ check html-main 0 '' -- test -f "$htmldir/sample/sample.htm" -a -f "$htmldir/sam
 check html-resources 0 '' -- test -n "$(ls "$htmldir/sample/_res"/*.gif)"
 check html-single 0 '^$' -- run convert "$sample" "$htmldir/single.htm" --set bSeparatePages=0 --set iFileFormat=2
 check html-single-xml 0 '' -- xmllint --noout "$htmldir/single/single.htm"
-passes=$((passes + 5))
+# .html is one of the type's patterns, not its default extension, and keeps its name.
+check html-long-extension 0 '^$' -- run convert "$sample" "$htmldir/long.html" --set bSeparatePages=0
+check html-long-extension-file 0 '' -- tidy -q -e "$htmldir/long/long.html"
+passes=$((passes + 7))
 index=0
 for file in "$htmldir"/sample/*.htm "$htmldir/single/single.htm"; do
   check "html-tidy-$(basename "$file")" 0 '' -- tidy -q -e "$file"
   passes=$((passes + 1))
 done
 # The page files are named after the pages; the host renders by number, in the page order of the main file.
+chromium=$(command -v chromium || true)
+[ -n "$chromium" ] || echo "skip html-page-*-browser: chromium is not installed (tools/install-deps.sh lists it)"
 order=$(grep -o 'href="[^"]*\.htm"' "$htmldir/sample/sample_n.htm" | sed -E 's/href="([^"]*)"/\1/')
 index=0
 for name in $order; do
@@ -266,6 +271,18 @@ for name in $order; do
   limit=$(( $(identify -format '%w*%h' "$htmldir/host$index.png") / 25 ))
   check "html-page-$index-matches" 0 '' -- test "${differing%%[^0-9]*}" -le "$limit"
   passes=$((passes + 2))
+  # The page as a browser shows it, at one pixel per point like the host's
+  # rendering: shapes and pictures where the host has them, within the same
+  # tolerance (colours within 25%, at most 1/25 of the page differing: text
+  # is set by the browser's own fonts).
+  if [ -n "$chromium" ]; then
+    rm -f "$htmldir/browser$index.png"
+    timeout 120 "$chromium" --headless --no-sandbox --disable-gpu --hide-scrollbars --force-device-scale-factor=1 \
+      --window-size="${size/x/,}" --screenshot="$htmldir/browser$index.png" "file://$(realpath "$file")" >/dev/null 2>&1
+    shown=$(compare -metric AE -fuzz 25% "$htmldir/browser$index.png" "$htmldir/host$index.png" null: 2>&1 || true)
+    check "html-page-$index-browser" 0 '' -- test "${shown%%[^0-9]*}" -le "$limit"
+    passes=$((passes + 1))
+  fi
 done
 [ "$index" -gt 1 ] || { echo "FAIL html-page-count: $index pages in the navigation"; failures=$((failures + 1)); }
 passes=$((passes + 1))

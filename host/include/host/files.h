@@ -131,7 +131,8 @@ class Files {
   // By extension (without the dot, any letter case); 0 when none.
   uint32_t LookUp(int32_t direction, const std::string& extension) const;
   const RegisteredFileType* Type(int32_t direction, uint32_t id) const;
-  // Every export type that writes this extension.
+  // Every export type that writes this extension: those whose default it is
+  // first, then those whose patterns name it.
   std::vector<uint32_t> ExportersFor(const std::string& extension) const;
   // The import type whose extension or pattern matches the file's name.
   uint32_t ImporterFor(const std::string& path) const;

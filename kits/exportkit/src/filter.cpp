@@ -87,7 +87,11 @@ int32_t LmFilter::HandleMessage(uint32_t code, void* data) {
     case TM_FILE_BY_PATH: return OnFileByPath(static_cast<FileByPathRequest*>(data));
     case TM_EXPORT_DOCUMENT: return OnExportDocument(static_cast<const ExportDocumentRequest*>(data));
     case TM_ACTION_PLAY:
-    case TM_ACTION_PERFORM: return 1;
+      if (data != nullptr) OnActionPlay(*static_cast<ActionPlayRecord*>(data));
+      return 1;
+    case TM_ACTION_PERFORM:
+      if (data != nullptr) OnActionPerform(*static_cast<const ActionPerformRecord*>(data));
+      return 1;
     case TM_FILE_IMPORT: return OnFileImport(static_cast<FileRecord*>(data));
     case TM_FILE_EXPORT: return data != nullptr ? RunExport(*static_cast<FileRecord*>(data), nullptr) : kResultRefused;
     case TM_FILE_PREVIEW: return 1;
@@ -224,6 +228,11 @@ LmFilter* AcquireFilter() {
   filter = CreateModuleFilter();
   CurrentToolParams->toolData = reinterpret_cast<uintptr_t>(filter);
   return filter;
+}
+
+int32_t RunExportFromAction(FileRecord& record, const void* optionData) {
+  LmFilter* filter = AcquireFilter();
+  return filter != nullptr ? filter->RunExport(record, optionData) : -1;
 }
 
 int32_t DestroyFilter() {

@@ -11,11 +11,14 @@
 #include "exportkit/image_cache.h"
 #include "exportkit/message_text.h"
 #include "exportkit/text_encoding.h"
+#include "exportkit/url_request.h"
+#include "html_export_action.h"
 #include "html_images.h"
+#include "html_options_dialog.h"
 #include "htmlkit/markup_ids.h"
 #include "sdk/color_rgb.h"
+#include "sdk/services/action_service.h"
 #include "sdk/services/file_system_service.h"
-#include "sdk/suites/url_engine.h"
 #include "sdk/text_records.h"
 #include "shell/module_globals.h"
 
@@ -47,20 +50,13 @@ std::string PathOf(lm::FileSpec spec) {
   return path;
 }
 
-// The object's link text from the URL engine, or empty.
-std::string ObjectUrl(lm::ObjectRef object) {
-  const int16_t tool = Procs().FindToolByCode(lm::kUrlEngineToolCode);
-  if (tool < 0) return {};
-  lm::ObjectUrlRequest request{};
-  request.object = object;
-  request.areaMode = lm::kUrlAreasPolygons;
-  std::string url;
-  if (Procs().SendToolMessage(tool, 0, lm::TM_GET_OBJECT_URL, &request) != 0 && request.error == 0 &&
-      request.text != nullptr)
-    url = static_cast<const char*>(request.text);
-  for (lm::MemBlock block : {request.text, request.areas, request.runData})
-    if (block != nullptr) Procs().FreeMemBlock(block);
-  return url;
+// The object's link, URL-escaped and fit for an attribute, or empty when it
+// has none.
+std::string ObjectHref(lm::ObjectRef object) {
+  char link[1024];
+  if (GetAnchorText(object, link, sizeof link) != 1 || link[0] == '\0') return {};
+  const char* escaped = EscapeUrl(link);
+  return escaped != nullptr ? escaped : std::string();
 }
 
 std::string ColorOfInk(uint32_t ink) {
@@ -109,21 +105,42 @@ std::string CHtmFilt::NormalisedTarget(const std::string& path) {
 }
 
 int32_t CHtmFilt::Export(lm::FileRecord& record, const void* optionData) {
+  // A recorded export names the file as the user chose it, before the name
+  // rules changed it.
+  lm::FileSystemService& fs = *Services().fileSystem;
+  lm::FileSpec chosen = 0;
+  if (Services().action->IsRecording() != 0 && record.fileSpec != 0) fs.CopyFileSpec(record.fileSpec, &chosen);
   const int32_t result = ExFilter::Export(record, optionData);
+  if (result != 0 && chosen != 0) {
+    lm::FileRecord asChosen = record;
+    asChosen.fileSpec = chosen;
+    PerformExportAction(asChosen, nullptr, lm::kActionContextRecordOnly);
+  }
+  if (chosen != 0) fs.DisposeFileSpec(chosen);
   // Every export writes its images anew.
   imageUrls_.clear();
   FreeImageCache();
   return result;
 }
 
-int32_t CHtmFilt::RunOptionsDialog(const void* /*optionData*/) {
-  // The option text of the HTML type when the host runs with one, else the
-  // record the filter holds.
-  HtmlOptionsRecord record = options_.keys;
-  if (ParseHtmlOptionString(record) != 0) options_.keys = record;
-  ApplyHtmlOptions(options_);
-  return 1;
+void CHtmFilt::GetDefaultOptionString(lm::FileTypeRecord& record) {
+  record.hasOptionText = 1;
+  std::snprintf(record.optionText, sizeof record.optionText, "%s", kDefaultHtmlOptionText);
 }
+
+int32_t CHtmFilt::RunOptionsDialog(const void* optionData) {
+  // The option text when the host runs in batch, else a record the caller
+  // handed over, else the user's choice in the dialog.
+  const int32_t accepted = RunHtmlOptionsDialog(options_, static_cast<const uint8_t*>(optionData));
+  if (accepted != 0) SetActionDefaults(options_.keys);
+  return accepted;
+}
+
+void CHtmFilt::OnActionPlay(lm::ActionPlayRecord& request) {
+  if (request.actionId == kHtmlExportActionId) request.result = ReplayExportAction(request.descriptor, request.context);
+}
+
+void CHtmFilt::OnActionPerform(const lm::ActionPerformRecord& request) { PerformStoredExportAction(request); }
 
 lm::exportkit::ExportDocument* CHtmFilt::CreateOutput(lm::FileRecord& record) {
   lm::FileSystemService& fs = *Services().fileSystem;
@@ -242,11 +259,13 @@ int32_t CHtmFilt::WriteObject(const PageObject& item, size_t index, MarkupNode& 
   if (Procs().GetObjectBounds(item.object, &bounds) != 0) return 1;
   const lm::Rect32 area = PixelArea(bounds);
   if (area.bottom <= area.top || area.right <= area.left) return 1;
-  const std::string url = ObjectUrl(item.object);
-  if (!url.empty()) {
-    const char* escaped = EscapeUrl(url.c_str());
-    if (root.AddChild(kTagA, kMarkupOpen, 1) == 0 || root.AddAttribute(kAttrHref, escaped, 0) == 0) return 0;
-  }
+  // A link goes inside the object's box, around its content: a box is no
+  // content an "a" element may hold.
+  const std::string url = ObjectHref(item.object);
+  auto openLink = [&]() {
+    return url.empty() ||
+           (root.AddChild(kTagA, kMarkupOpen, 1) != 0 && root.AddAttribute(kAttrHref, url.c_str(), 0) != 0);
+  };
   int32_t ok = root.AddChild(kTagDiv, kMarkupOpen, 1) && root.AddAttribute(kAttrClass, "LmObject", 0) &&
                root.AddStyleKeyword(kCssPosition, kCssAbsolute, 0) &&
                root.AddStyleNumber(kCssLeft, area.left, "px", 0) && root.AddStyleNumber(kCssTop, area.top, "px", 0) &&
@@ -266,7 +285,7 @@ int32_t CHtmFilt::WriteObject(const PageObject& item, size_t index, MarkupNode& 
            ((style.face & lm::kFaceBold) == 0 || root.AddStyleKeyword(kCssFontWeight, kCssBold, 0)) &&
            ((style.face & lm::kFaceItalic) == 0 || root.AddStyleKeyword(kCssFontStyle, kCssItalic, 0));
     }
-    ok = ok && root.AddStyle(kCssWhiteSpace, "nowrap", 0) && root.AddStyleNumber(kCssMargin, 0, "px", 0);
+    ok = ok && root.AddStyle(kCssWhiteSpace, "nowrap", 0) && root.AddStyleNumber(kCssMargin, 0, "px", 0) && openLink();
     std::string text(info.chars, static_cast<size_t>(std::max(info.length, 0)));
     size_t start = 0;
     bool first = true;
@@ -296,12 +315,12 @@ int32_t CHtmFilt::WriteObject(const PageObject& item, size_t index, MarkupNode& 
     std::string src;
     if (RenderObjects(stack, area, rgb) != 0 || WritePageImage(rgb, area, options_, file, &src) == 0) return 0;
     imageUrls_.push_back(src);
-    ok = root.AddChild(kTagImg, kMarkupEmpty, 1) && root.AddAttribute(kAttrSrc, src.c_str(), 0) &&
+    ok = openLink() && root.AddChild(kTagImg, kMarkupEmpty, 1) && root.AddAttribute(kAttrSrc, src.c_str(), 0) &&
          root.AddAttribute(kAttrAlt, "", 0) && root.AddIntAttribute(kAttrWidth, area.right - area.left, 0) &&
          root.AddIntAttribute(kAttrHeight, area.bottom - area.top, 0);
   }
-  if (ok) root.CloseChild(1);
   if (ok && !url.empty()) root.CloseChild(1);
+  if (ok) root.CloseChild(1);
   return ok;
 }
 

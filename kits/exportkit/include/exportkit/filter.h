@@ -9,6 +9,7 @@
 #include "sdk/host_types.h"
 #include "sdk/procs/files_types.h"
 #include "sdk/records.h"
+#include "sdk/services/action_service.h"
 
 namespace lm::exportkit {
 
@@ -73,6 +74,11 @@ class LmFilter {
   virtual int32_t PathExportData(const char* path, lm::MemBlock* block);
   // The module's file type; every module names its own.
   virtual ExportTypeInfo TypeInfo() const = 0;
+  // A recorded export step to replay from its descriptor (the result goes
+  // into request.result) or to perform from its stored data; a filter
+  // without recordable exports does nothing.
+  virtual void OnActionPlay(ActionPlayRecord& /*request*/) {}
+  virtual void OnActionPerform(const ActionPerformRecord& /*request*/) {}
 
   int32_t HandleMessage(uint32_t code, void* data);
   int32_t RunExport(FileRecord& record, const void* optionData);
@@ -99,6 +105,11 @@ void ProgressSet(double percent);
 void ProgressSetText(const char* text);
 // Nonzero once the user asked the host's progress display to stop.
 int32_t ProgressCancelled();
+
+// The export run of a recorded step, on the module's filter (made when
+// needed) and past the dispatcher, which is busy with the step's message;
+// -1 without a filter.
+int32_t RunExportFromAction(FileRecord& record, const void* optionData);
 
 // The module's factory; defined by each module built on the framework.
 LmFilter* CreateModuleFilter();
