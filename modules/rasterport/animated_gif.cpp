@@ -6,9 +6,11 @@
 #include <new>
 #include <vector>
 
+#include "animated_gif_dialog.h"
 #include "coders/colour_reduction.h"
 #include "coders/gif_file.h"
 #include "coders/lzw.h"
+#include "image_errors.h"
 #include "image_io_suite.h"
 #include "sdk/fixed.h"
 #include "sdk/host_globals.h"
@@ -58,13 +60,14 @@ class ExportRenderingScope {
   uint32_t savedFlags_;
 };
 
-GifAnimationOptions CurrentOptions() {
+// The options a replayed or performed step put into the current export options.
+bool ReplayedOptions(GifAnimationOptions* options) {
   const ExportFormatOptions* current = GetCurrentExportOptions();
-  if (current != nullptr && current->state() == -1 && current->formatCode() == kCodeGifAnimation &&
-      current->block() != nullptr) {
-    return *static_cast<const GifAnimationOptions*>(current->block());
-  }
-  return kDefaultAnimationOptions;
+  if (current == nullptr || current->state() != -1 || current->formatCode() != kCodeGifAnimation ||
+      current->block() == nullptr)
+    return false;
+  *options = *static_cast<const GifAnimationOptions*>(current->block());
+  return true;
 }
 
 // Renders `page` on white into the animation's size.
@@ -266,8 +269,9 @@ Rect32 FindChangedRect(const uint8_t* current, uint8_t* previous, const uint8_t*
   return box;
 }
 
-int32_t ExportAnimatedGif(FileSpec file) {
-  const GifAnimationOptions options = CurrentOptions();
+int32_t ExportAnimatedGif(FileSpec file, bool askOptions) {
+  GifAnimationOptions options = kDefaultAnimationOptions;
+  if (!ReplayedOptions(&options) && askOptions && !AskAnimationOptions(options)) return kStatusCancelled;
   int32_t error = 0;
   try {
     error = BuildAndWrite(options, file);

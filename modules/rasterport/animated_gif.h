@@ -22,15 +22,16 @@ enum AnimationFlag : int32_t {
   kAnimDifferential = 7,  // later frames cut to the changed rectangle
 };
 
-// Options when neither a replayed step nor a dialog gives them: what the
+// Options when neither a replayed step nor the dialog gives them: what the
 // options dialog answers when confirmed untouched (no flag, loop count 1).
 inline constexpr GifAnimationOptions kDefaultAnimationOptions{{0, 0, 0, 0, 0, 0, 0, 0}, 1};
 
 // Writes the animation to `file`. Options come from a replayed step (the
-// current export options with state -1 and format 61), else the defaults.
-// While the host records, the options used go into the current export
-// options. 0, -108 when memory runs out, or the host's error.
-int32_t ExportAnimatedGif(FileSpec file);
+// current export options with state -1 and format 61), else from the options
+// dialog when `askOptions`, else the defaults. While the host records, the
+// options used go into the current export options. 0, -128 when the dialog
+// was cancelled, -108 when memory runs out, or the host's error.
+int32_t ExportAnimatedGif(FileSpec file, bool askOptions = true);
 
 // The rectangle {top, left, bottom, right} of the pixels of `current` that
 // differ from `previous` (both interleaved RGB, width x height) and are

@@ -276,7 +276,8 @@ int32_t ExportByPath(const char* path, int32_t row) {
   const bool animation = ExportFormatTable[row].formatCode == kCodeGifAnimation;
   if (error == 0 && !animation) error = MakeExportImage(kFileExportOrdinary, row, &image);
   if (error == 0 && animation) {
-    error = ExportAnimatedGif(file);
+    // A write by path shows no options dialog.
+    error = ExportAnimatedGif(file, false);
   } else if (error == 0 && ExportFormatTable[row].formatCode == kCodeWebImage) {
     // No dialog and no file name to choose by: a GIF with the defaults.
     WebSettings* settings = new (std::nothrow) GifSettings;

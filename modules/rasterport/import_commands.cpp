@@ -10,10 +10,12 @@
 #include "imaging/imaging.h"
 #include "import_driver.h"
 #include "import_placement.h"
+#include "import_step.h"
 #include "rasterport_ids.h"
 #include "sdk/host_services.h"
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
+#include "sdk/services/action_service.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/object_service.h"
@@ -92,7 +94,7 @@ int32_t ImageRangeDialogProc(DialogWindow* window, int32_t item, uint32_t code, 
 }
 
 // One image of the request read and made into a paint object.
-int32_t ReadAndPlace(ImportRequest& request, ImagePlacement placement, ObjectRef* object) {
+int32_t ReadAndPlace(ImportRequest& request, ImagePlacement& placement, ObjectRef* object) {
   int32_t format = 0;
   if (int32_t e = ReadRequestedImage(request, &format)) return e;
   placement.request = &request;
@@ -196,15 +198,32 @@ int32_t HandleFileImport(FileRecord& record) {
   return error;
 }
 
-int32_t AcquireImagesCommand(int32_t row) {
-  const HostProcs& host = Host();
+int32_t AcquireImagesCommand(int32_t row, ImportStepParams* step) {
   FileSystemService& files = *Services().fileSystem;
   SelectionService& selection = *Services().selection;
   UndoService& undo = *Services().undo;
+  ActionService& actions = *Services().action;
+  const bool interactive = step == nullptr || step->files == nullptr || step->mode == kImportModeAsk;
   if (int32_t e = undo.BeginUndoGroup()) return e;
+  uint32_t proxyWord = interactive ? 64 : step->proxyWord;
+  const uint8_t asProxy = interactive ? 0 : step->proxyFlag;
+  // The files the user chose are this call's; a step's list stays its owner's.
+  FileList* chosen = nullptr;
   FileList* list = nullptr;
-  int32_t error = ChooseAcquireFiles(&list, row, 0);
-  const uint32_t proxyWord = 64;
+  int32_t error = 0;
+  if (interactive) {
+    error = ChooseAcquireFiles(&chosen, row, 0);
+    list = chosen;
+    if (error == 0 && step != nullptr && actions.IsCollectingParameters() != 0) {
+      if (step->target != nullptr && *step->target != nullptr) {
+        actions.DisposeDescriptor(*step->target);
+        *step->target = nullptr;
+      }
+      step->collecting = 1;
+    }
+  } else {
+    list = step->files;
+  }
   if (error == 0) {
     ObjectList* placed = selection.NewObjectList();
     const int32_t fileCount = files.GetFileListCount(list);
@@ -219,13 +238,15 @@ int32_t AcquireImagesCommand(int32_t row) {
         request.currentImage = n;
         ImagePlacement placement;
         placement.file = request.file;
-        placement.fileIndex = uint32_t(i);
+        placement.fileIndex = interactive ? uint32_t(i) : 0;
         placement.fileCount = uint32_t(fileCount);
         placement.proxyWord = proxyWord;
         placement.fileType = AcquireFormatTable[row].fileType;
+        placement.asProxy = asProxy;
         placement.fromImage = 1;
         ObjectRef object = kNoObject;
         error = ReadAndPlace(request, placement, &object);
+        proxyWord = placement.proxyWord;
         if (error == 0 && selection.AddToSelectionList(placed, object) != 0) {
           ObjectPosition position{};
           if (Services().page->GetObjectPosition(object, &position) != 0) Services().object->DeleteObject(object);
@@ -235,14 +256,26 @@ int32_t AcquireImagesCommand(int32_t row) {
     if (error == kStatusCancelled) error = 0;
     ArrangePlacedObjects(placed);
     selection.DisposeObjectList(placed);
+    if (error == 0) {
+      // The row's own command: a step recorded from a menu command replays
+      // through the same row.
+      ImportStepParams recorded;
+      recorded.files = list;
+      recorded.commandId = AcquireFormatTable[row].commandId;
+      recorded.proxyFlag = asProxy;
+      recorded.proxyWord = proxyWord;
+      recorded.mode = kImportModeSilent;
+      recorded.collecting = step != nullptr ? step->collecting : 0;
+      recorded.target = recorded.collecting != 0 ? step->target : nullptr;
+      RecordImportStep(recorded);
+    }
   } else if (error == kStatusCancelled) {
     error = 0;
   }
-  if (list != nullptr) {
-    while (files.GetFileListCount(list) != 0) files.RemoveFromFileList(list, 1);
-    files.DisposeFileList(list);
+  if (chosen != nullptr) {
+    while (files.GetFileListCount(chosen) != 0) files.RemoveFromFileList(chosen, 1);
+    files.DisposeFileList(chosen);
   }
-  (void)host;
   return undo.EndUndoGroup(error);
 }
 

@@ -11,7 +11,10 @@
 namespace lm::rasterport {
 
 int32_t HandleFileImport(FileRecord& record);
-int32_t AcquireImagesCommand(int32_t row);
+struct ImportStepParams;
+// The acquire command of a row; a step's parameters (or null) name the files
+// and the placement word of a replay.
+int32_t AcquireImagesCommand(int32_t row, ImportStepParams* step = nullptr);
 // Image 1 of the file, no range question; the caller owns the image.
 int32_t ReadFirstImage(ImageDoc** out, FileSpec file, int32_t row);
 // 1 when the library could describe the file; size = {height, width}.

@@ -9,6 +9,7 @@
 #include "export_commands.h"
 #include "format_tables.h"
 #include "import_commands.h"
+#include "import_step.h"
 #include "module_state.h"
 #include "rasterport_startup.h"
 #include "sdk/host_services.h"
@@ -183,7 +184,11 @@ int32_t RasterPortDispatch() {
     case TM_ACTION_PLAY: {
       auto& request = *static_cast<ActionPlayRecord*>(data);
       ExportFormatOptions options(ExportActionFormatCode(request.actionId));
-      PlayExportStep(request);
+      if (request.actionId == kImportStep) {
+        request.result = ReplayImportStep(request.descriptor, request.context);
+      } else {
+        PlayExportStep(request);
+      }
       return 1;
     }
     case TM_ACTION_PERFORM: {

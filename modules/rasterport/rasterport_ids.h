@@ -15,6 +15,14 @@ inline constexpr int16_t kRangeToItem = 16331;
 inline constexpr int16_t kResolutionDialogId = 17110;
 inline constexpr int16_t kResolutionField = 17210;
 inline constexpr int16_t kResolutionMessageItem = 16340;
+// The animated GIF options: one check box per flag, in flag order, and the
+// loop count with its "Infinite Loop" box.
+inline constexpr int16_t kAnimationDialogId = 10000;
+inline constexpr int16_t kAnimationFlagItems[8] = {100, 110, 120, 130, 140, 180, 190, 200};
+inline constexpr int16_t kAnimationLoopCountItem = 150;
+inline constexpr int16_t kAnimationInfiniteItem = 160;
+inline constexpr int16_t kAnimationEraseItem = 180;
+inline constexpr int16_t kAnimationDifferentialItem = 200;
 
 // Texts.
 inline constexpr int32_t kStrProxyFailure = 233;
@@ -27,6 +35,7 @@ inline constexpr int32_t kStrRangePlace = 6005;
 inline constexpr int32_t kStrRangeOpen = 6006;
 inline constexpr int32_t kStrChooseResolution = 7001;
 inline constexpr int32_t kStrCurrentResolution = 7002;
+inline constexpr int32_t kStrAnimationOptions = 9001;
 inline constexpr int32_t kStrReading = 8005;
 inline constexpr int32_t kStrReadingImage = 8006;
 inline constexpr int32_t kStrSelectFiles = 8010;

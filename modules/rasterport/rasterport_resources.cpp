@@ -35,6 +35,7 @@ constexpr lm::StringResource kStrings[] = {
     {8015, "of unknown error"},
     {8016, "the file is already open"},
     {8017, "of unknown error"},
+    {9001, "Animated GIF Options"},
     {10011, "Cannot save because there are no exportable objects."},
     {14013, "DSC information (EXIF)"},
     {14014, "Show data stored by a digital camera in the image"},
@@ -206,7 +207,26 @@ constexpr lm::DialogItemTemplate kResolutionItems[] = {
 constexpr lm::DialogTemplate kResolutionDialog = {kResolutionDialogId, "", 260, 100,
                                                   lm::ResourceList(kResolutionItems)};
 
-constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kRangeDialog), lm::DialogBlob(kResolutionDialog)};
+// The options of the animated GIF export.
+constexpr lm::DialogItemTemplate kAnimationItems[] = {
+    {Kind::kCheckBox, 100, {10, 10, 26, 220}, "Transparent Background"},
+    {Kind::kCheckBox, 110, {30, 10, 46, 220}, "Auto Crop"},
+    {Kind::kCheckBox, 120, {50, 10, 66, 220}, "Interlaced"},
+    {Kind::kCheckBox, 130, {70, 10, 86, 220}, "Antialiasing"},
+    {Kind::kCheckBox, 140, {90, 10, 106, 220}, "Individual Palette Per Frame"},
+    {Kind::kCheckBox, 180, {110, 10, 126, 220}, "Erase Previous Frame"},
+    {Kind::kCheckBox, 190, {130, 10, 146, 220}, "Optimize frames"},
+    {Kind::kCheckBox, 200, {150, 10, 166, 220}, "Differential frames"},
+    {Kind::kCheckBox, 160, {175, 10, 191, 120}, "Infinite Loop"},
+    {Kind::kEdit, 150, {175, 130, 191, 180}, "1", 1.0},
+    {Kind::kText, 170, {177, 184, 191, 240}, "time(s)"},
+    {Kind::kButton, 1, {205, 90, 225, 160}, "OK"},
+    {Kind::kButton, 2, {205, 170, 225, 240}, "Cancel"},
+};
+constexpr lm::DialogTemplate kAnimationDialog = {kAnimationDialogId, "", 250, 235, lm::ResourceList(kAnimationItems)};
+
+constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kRangeDialog), lm::DialogBlob(kResolutionDialog),
+                                       lm::DialogBlob(kAnimationDialog)};
 
 }  // namespace
 

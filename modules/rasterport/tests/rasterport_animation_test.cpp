@@ -11,6 +11,8 @@
 
 #include "host/actions.h"
 #include "host/documents.h"
+#include "host/ui.h"
+#include "host/ui_script.h"
 #include "host_testing/module_host.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/action_service.h"
@@ -173,6 +175,36 @@ TEST_F(AnimationTest, ARecordedAnimationReplaysWithItsOptions) {
   EXPECT_EQ(modules.host().actions().Play(), 0);
   EXPECT_EQ(Shell("gifsicle --info " + gif.string()), written);
   EXPECT_NE(written.find("interlaced"), std::string::npos) << written;
+}
+
+TEST_F(AnimationTest, TheOptionsDialogGivesTheFlagsAndTheLoopCount) {
+  lm::host::UserScript& user = modules.host().ui().script();
+  // Erasing disables differential frames and clears them; an infinite loop
+  // disables the count, so the count typed after it is not reached.
+  user.PressItem(200).PressItem(180).PressItem(200).PressItem(120).SetValue(150, 7).PressItem(160).SetValue(150, 9);
+  user.PressItem(1);
+  const fs::path gif = folder.path() / "asked.gif";
+  ASSERT_EQ(FileExport(gif), 0);
+  const std::string info = Shell("gifsicle --info " + gif.string());
+  EXPECT_NE(info.find("loop forever"), std::string::npos) << info;
+  EXPECT_NE(info.find("interlaced"), std::string::npos) << info;
+  EXPECT_NE(info.find("disposal background"), std::string::npos) << info;
+  EXPECT_NE(info.find("image #1 40x30"), std::string::npos) << info;  // not differential
+  const std::vector<std::string>& refused = modules.host().ui().missingTemplates();
+  EXPECT_EQ(refused, (std::vector<std::string>{"item 200 of dialog 10000", "item 150 of dialog 10000"}));
+
+  // A count without the infinite loop.
+  user.SetValue(150, 3).PressItem(1);
+  const fs::path counted = folder.path() / "counted.gif";
+  ASSERT_EQ(FileExport(counted), 0);
+  const std::string countedInfo = Shell("gifsicle --info " + counted.string());
+  EXPECT_NE(countedInfo.find("loop count 2"), std::string::npos) << countedInfo;
+
+  // Cancel: nothing is written and the host hears of a cancel.
+  user.PressItem(2);
+  const fs::path cancelled = folder.path() / "cancelled.gif";
+  EXPECT_EQ(FileExport(cancelled), 2);
+  EXPECT_FALSE(fs::exists(cancelled));
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+// Bitmap resources of a module: device bitmaps made from the DIBs a module
+// keeps among its blob resources (type "BITMAP": a BITMAPINFOHEADER, the
+// palette of a depth up to 8 bits, then the pixel rows), and their greyed
+// form for disabled buttons.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gdi.h"
+#include "sdk/module_resources.h"
+
+namespace lm::palettekit {
+
+inline constexpr const char* kBitmapResourceType = "BITMAP";
+
+// A bitmap owned by the caller; null when the module has no such resource or
+// it is not a whole DIB. With `disabled` the greyed form: the pixels that are
+// not the button-face colour stay, and every such pixel also shows in the
+// highlight colour one pixel down and right where the face colour was.
+platform::HBITMAP LoadBitmapResource(InstanceHandle module, uint32_t bitmapId, bool disabled);
+
+}  // namespace lm::palettekit

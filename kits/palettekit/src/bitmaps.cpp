@@ -1,0 +1,83 @@
+#include "palettekit/bitmaps.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/resources.h"
+#include "platform/windows.h"
+
+namespace lm::palettekit {
+namespace {
+
+using namespace platform;
+
+// 32-bit top-down pixels of a bitmap: 0x00RRGGBB.
+BITMAPINFO TopDown32(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+uint32_t Pixel(COLORREF colour) {
+  return uint32_t(GetRValue(colour)) << 16 | uint32_t(GetGValue(colour)) << 8 | GetBValue(colour);
+}
+
+// The greyed form, made on the pixels: the face colour is the mask.
+void Grey(HDC dc, HBITMAP bitmap, int width, int height) {
+  BITMAPINFO info = TopDown32(width, height);
+  std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+  if (GetDIBits(dc, bitmap, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS) == 0) return;
+  const uint32_t face = Pixel(GetSysColor(COLOR_BTNFACE)), highlight = Pixel(GetSysColor(COLOR_BTNHIGHLIGHT));
+  std::vector<uint32_t> greyed(pixels.size(), face);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint32_t p = pixels[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFF;
+      if (p == face) continue;
+      if (x + 1 < width && y + 1 < height) greyed[size_t(y + 1) * size_t(width) + size_t(x + 1)] = highlight;
+    }
+  }
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    if ((pixels[i] & 0xFFFFFF) != face) greyed[i] = pixels[i];
+  }
+  SetDIBits(dc, bitmap, 0, UINT(height), greyed.data(), &info, DIB_RGB_COLORS);
+}
+
+}  // namespace
+
+HBITMAP LoadBitmapResource(InstanceHandle module, uint32_t bitmapId, bool disabled) {
+  HRSRC resource = FindResourceA(module, bitmapId, kBitmapResourceType);
+  const uint32_t size = SizeofResource(module, resource);
+  const auto* bytes = static_cast<const uint8_t*>(LockResource(LoadResource(module, resource)));
+  if (bytes == nullptr || size < sizeof(BITMAPINFOHEADER)) return nullptr;
+  BITMAPINFOHEADER header;
+  std::memcpy(&header, bytes, sizeof header);
+  const uint32_t colours = header.biBitCount < 9 ? 1u << header.biBitCount : 0;
+  const int width = header.biWidth, height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+  const size_t paletteEnd = sizeof header + colours * sizeof(RGBQUAD);
+  if (width <= 0 || height <= 0 || header.biBitCount == 0 ||
+      size < paletteEnd + size_t(DibStride(width, header.biBitCount)) * size_t(height))
+    return nullptr;
+  // The header and palette as one aligned block.
+  std::vector<uint8_t> info(paletteEnd);
+  std::memcpy(info.data(), bytes, paletteEnd);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  ReleaseDC(nullptr, screen);
+  if (bitmap != nullptr) {
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    StretchDIBits(dc, 0, 0, width, height, 0, 0, width, height, bytes + paletteEnd,
+                  reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY);
+    SelectObject(dc, previous);
+    if (disabled) Grey(dc, bitmap, width, height);
+  }
+  DeleteDC(dc);
+  return bitmap;
+}
+
+}  // namespace lm::palettekit
