@@ -124,10 +124,17 @@ DialogWindow* Ui::Open(const DialogRecord& record, DialogWindow* parent, bool pa
   return made;
 }
 
-int8_t Ui::RunModal(const DialogRecord& record) {
+int8_t Ui::RunModal(const DialogRecord& record, const PopupPlace* popup) {
   DialogWindow* window = Open(record, nullptr, false);
   if (window == nullptr) return 0;  // no dialog: nothing was accepted
   window->modal = true;
+  if (popup != nullptr) {
+    if (popup->width > 0) window->width = popup->width;
+    if (popup->height > 0) window->height = popup->height;
+    if (window->window != nullptr) {
+      platform::MoveWindow(window->window, popup->left, popup->top, window->width, window->height, platform::TRUE);
+    }
+  }
   modal_.push_back(window);
   // Each turn the user does the next scripted thing; with nothing queued the
   // user presses OK, and Cancel if the module kept the dialog open.
@@ -138,6 +145,10 @@ int8_t Ui::RunModal(const DialogRecord& record) {
       // Between the user's actions the dialog shows what changed, as a message loop would paint it.
       if (Live(window) && !window->closed) PaintDialog(*window);
       continue;
+    }
+    if (popup != nullptr) {
+      Close(window, 0);  // the user clicks outside the pop-up
+      break;
     }
     switch (unscripted++) {
       case 0:
@@ -227,8 +238,54 @@ int32_t Ui::DefaultHandling(DialogWindow& window, int32_t item, uint32_t code, v
   return 0;
 }
 
+void Ui::PerformAnywhere(const UserAction& action) {
+  using Kind = UserAction::Kind;
+  if (PanelAction(action)) return;
+  if (DialogWindow* top = ModalTop()) {
+    Perform(*top, action);
+    return;
+  }
+  switch (action.kind) {
+    case Kind::kChooseMenu: ChooseMenuItem(action.menu, action.text); return;
+    case Kind::kSetModifiers: modifiers_ = action.modifiers; return;
+    case Kind::kAdvanceClock:
+      script_.now_ += action.milliseconds;
+      host_.messages().Idle();
+      return;
+    default: missing_.push_back("item " + std::to_string(action.item) + " outside any dialog"); return;
+  }
+}
+
+bool Ui::PanelAction(const UserAction& action) {
+  using Kind = UserAction::Kind;
+  const std::string what = "panel " + std::to_string(action.item);
+  switch (action.kind) {
+    case Kind::kClickCell:
+    case Kind::kOpenCell:
+      if (!panels_.ClickCell(action.item, int32_t(action.value), action.kind == Kind::kOpenCell)) {
+        missing_.push_back("cell " + std::to_string(int32_t(action.value)) + " of grid " + std::to_string(action.item));
+      }
+      return true;
+    case Kind::kClosePanel: {
+      Panel* panel = action.item != 0         ? panels_.FindById(uint32_t(action.item))
+                     : panels_.open().empty() ? nullptr
+                                              : panels_.open().back();
+      panel != nullptr ? panels_.Close(panel, int32_t(action.value)) : missing_.push_back(what);
+      return true;
+    }
+    case Kind::kDockPanel:
+      if (!panels_.Dock(panels_.FindById(uint32_t(action.item)))) missing_.push_back(what);
+      return true;
+    case Kind::kUndockPanel:
+      if (!panels_.Undock(panels_.FindById(uint32_t(action.item)))) missing_.push_back(what);
+      return true;
+    default: return false;
+  }
+}
+
 void Ui::Perform(DialogWindow& window, const UserAction& action) {
   using Kind = UserAction::Kind;
+  if (PanelAction(action)) return;
   switch (action.kind) {
     case Kind::kChooseMenu: ChooseMenuItem(action.menu, action.text); return;
     case Kind::kSetModifiers: modifiers_ = action.modifiers; return;

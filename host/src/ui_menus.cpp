@@ -40,7 +40,7 @@ constexpr struct {
 
 }  // namespace
 
-Ui::Ui(Host& host) : host_(host), script_(*this) {
+Ui::Ui(Host& host) : host_(host), script_(*this), panels_(host) {
   for (const auto& menu : kHostMenus) hostMenus_.push_back({menu.id, menu.name, {}});
   InstallUiProcs(host);
 }

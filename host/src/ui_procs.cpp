@@ -18,6 +18,7 @@
 #include "sdk/services/page_service.h"
 #include "sdk/services/status_service.h"
 #include "ui_internal.h"
+#include "ui_panel_procs.h"
 #include "ui_windows.h"
 
 namespace lm::host {

@@ -67,6 +67,26 @@ UserScript& UserScript::ScrollList(int32_t item, int32_t topRow) {
   return Add(std::move(action));
 }
 
+namespace {
+UserAction Valued(UserAction::Kind kind, int32_t item, double value) {
+  UserAction action{kind, item};
+  action.value = value;
+  return action;
+}
+}  // namespace
+
+UserScript& UserScript::ClickCell(int32_t grid, int32_t cell) {
+  return Add(Valued(UserAction::Kind::kClickCell, grid, cell));
+}
+UserScript& UserScript::OpenCell(int32_t grid, int32_t cell) {
+  return Add(Valued(UserAction::Kind::kOpenCell, grid, cell));
+}
+UserScript& UserScript::ClosePanel(int32_t panel, int32_t result) {
+  return Add(Valued(UserAction::Kind::kClosePanel, panel, result));
+}
+UserScript& UserScript::DockPanel(int32_t panel) { return Add(UserAction(UserAction::Kind::kDockPanel, panel)); }
+UserScript& UserScript::UndockPanel(int32_t panel) { return Add(UserAction(UserAction::Kind::kUndockPanel, panel)); }
+
 UserScript& UserScript::AnswerAlert(std::initializer_list<int> buttons) {
   CurrentHost().alerts().Answer(buttons);
   return *this;
@@ -88,18 +108,18 @@ UserAction UserScript::Take() {
 }
 
 void UserScript::RunPending() {
+  using Kind = UserAction::Kind;
   while (!actions_.empty()) {
-    const UserAction::Kind kind = actions_.front().kind;
-    if (kind == UserAction::Kind::kChooseMenu) {
-      UserAction action = Take();
-      ui_.ChooseMenuItem(action.menu, action.text);
-    } else if (kind == UserAction::Kind::kSetModifiers) {
-      ui_.SetModifiers(Take().modifiers);
-    } else if (kind == UserAction::Kind::kAdvanceClock) {
-      now_ += Take().milliseconds;
-      CurrentHost().messages().Idle();
-    } else {
-      return;  // a dialog action waits for its dialog
+    switch (actions_.front().kind) {
+      case Kind::kChooseMenu:
+      case Kind::kSetModifiers:
+      case Kind::kAdvanceClock:
+      case Kind::kClickCell:
+      case Kind::kOpenCell:
+      case Kind::kClosePanel:
+      case Kind::kDockPanel:
+      case Kind::kUndockPanel: ui_.PerformAnywhere(Take()); break;
+      default: return;  // a dialog action waits for its dialog
     }
   }
 }

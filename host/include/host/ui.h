@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/ui_model.h"
+#include "host/ui_panels.h"
 #include "host/ui_script.h"
 #include "host/ui_status.h"
 
@@ -76,6 +77,14 @@ struct CommandLineDialogs {
 };
 CommandLineDialogs& CommandLineDialogSettings();
 
+// Where a pop-up panel stands and how big it is, in place of its template's size.
+struct PopupPlace {
+  int16_t left;
+  int16_t top;
+  int16_t width;
+  int16_t height;
+};
+
 class Ui {
  public:
   explicit Ui(Host& host);
@@ -88,7 +97,9 @@ class Ui {
   Status& status() { return status_; }
 
   // Dialogs.
-  int8_t RunModal(const DialogRecord& record);
+  // A pop-up (`popup` given) takes that place and size; with nothing scripted
+  // its user clicks outside it, which closes it with 0.
+  int8_t RunModal(const DialogRecord& record, const PopupPlace* popup = nullptr);
   DialogWindow* Open(const DialogRecord& record, DialogWindow* parent, bool palette);
   void Close(DialogWindow* window, int32_t result);
   void Dispose(DialogWindow* window);
@@ -121,6 +132,12 @@ class Ui {
   // The texts of a host menu's items, after TM_MENU_ENABLE to their owners.
   std::vector<std::string> MenuTexts(int32_t menuId);
 
+  // Panels, palette panels and their grids.
+  Panels& panels() { return panels_; }
+  // Carries out one scripted action wherever it applies: a panel or grid
+  // action on its panel, a dialog action in the innermost modal dialog.
+  void PerformAnywhere(const UserAction& action);
+
   // Palettes.
   DialogWindow* FindPalette(uint32_t owner, int32_t stateId) const;
   const std::vector<DialogWindow*>& palettes() const { return palettes_; }
@@ -150,6 +167,8 @@ class Ui {
   int32_t CallProc(DialogWindow& window, int32_t item, uint32_t code, void* extra, DialogProc proc = nullptr);
   int32_t DefaultHandling(DialogWindow& window, int32_t item, uint32_t code, void* extra);
   void Perform(DialogWindow& window, const UserAction& action);
+  // Grid and panel actions; false for any other kind.
+  bool PanelAction(const UserAction& action);
   void RowAction(DialogWindow& window, DialogItem& item, const UserAction& action);
   void Snapshot(const DialogWindow& window, std::vector<ItemSnapshot>& into) const;
   // The command line's answers for this dialog's items, as the user would give them.
@@ -173,6 +192,8 @@ class Ui {
   std::vector<ToolEventHook> hooks_;
   uint32_t modifiers_ = 0;
   bool unattended_ = false;
+  // Last, so that panels go before the dialogs and menus their modules use.
+  Panels panels_;
 };
 
 }  // namespace lm::host

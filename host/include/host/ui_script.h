@@ -25,6 +25,11 @@ struct UserAction {
     kClickRow,      // item, value = row: a drawn list's row, scrolled into view first
     kOpenRow,       // item, value = row: the same, clicked twice
     kScrollList,    // item, value = the row to show first
+    kClickCell,     // item = a grid's control id, value = cell: the newest such grid
+    kOpenCell,      // the same, clicked twice
+    kClosePanel,    // item = the panel's id (0: the newest panel), value = the result
+    kDockPanel,     // item = the panel's id
+    kUndockPanel,   // item = the panel's id
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;
@@ -51,6 +56,11 @@ class UserScript {
   UserScript& ClickRow(int32_t item, int32_t row);
   UserScript& OpenRow(int32_t item, int32_t row);
   UserScript& ScrollList(int32_t item, int32_t topRow);
+  UserScript& ClickCell(int32_t grid, int32_t cell);
+  UserScript& OpenCell(int32_t grid, int32_t cell);
+  UserScript& ClosePanel(int32_t panel, int32_t result);
+  UserScript& DockPanel(int32_t panel);
+  UserScript& UndockPanel(int32_t panel);
   // Alerts keep their own queue; this is a shortcut to it.
   UserScript& AnswerAlert(std::initializer_list<int> buttons);
   // The n-th progress update from now (1 = the next) reports that the user
@@ -61,8 +71,9 @@ class UserScript {
   size_t size() const { return actions_.size(); }
   const UserAction& front() const { return actions_.front(); }
   UserAction Take();
-  // Carries out the menu choices, modifier changes and clock steps at the
-  // head of the queue, outside any dialog; stops at a dialog action.
+  // Carries out the menu choices, modifier changes, clock steps and panel
+  // and grid actions at the head of the queue, outside any dialog; stops at
+  // a dialog action.
   void RunPending();
 
   // Makes the script's clock the host's (milliseconds from 0), so that

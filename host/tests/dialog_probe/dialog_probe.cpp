@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dialog_probe_messages.h"
+#include "dialog_probe_panels.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/messages.h"
@@ -42,7 +43,13 @@ constexpr lm::DialogItemTemplate kListItems[] = {
 };
 constexpr lm::DialogTemplate kListDialog = {dialogprobe::kListDialog, "Probe List", 180, 180,
                                             lm::ResourceList(kListItems)};
-constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kOptions), lm::DialogBlob(kPanels), lm::DialogBlob(kListDialog)};
+constexpr lm::DialogItemTemplate kPopupItems[] = {
+    {Kind::kButton, dialogprobe::kPopupLeft, {5, 5, 25, 40}, "Left"},
+    {Kind::kButton, dialogprobe::kPopupRight, {5, 45, 25, 85}, "Right"},
+};
+constexpr lm::DialogTemplate kPopup = {dialogprobe::kPopupDialog, "", 90, 30, lm::ResourceList(kPopupItems)};
+constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kOptions), lm::DialogBlob(kPanels), lm::DialogBlob(kListDialog),
+                                       lm::DialogBlob(kPopup)};
 
 Settings gSettings;
 dialogprobe::EventLog gEvents;
@@ -290,6 +297,7 @@ void LongWork(dialogprobe::LongWork& work) {
 
 int32_t ToolDispatch() {
   lm::ToolParams& params = *lm::CurrentToolParams;
+  if (int32_t answer = 0; PanelMessage(params, &answer)) return answer;
   switch (params.messageCode) {
     case dialogprobe::kRunOptions: return RunOptions();
     case dialogprobe::kRunThroughWindows:

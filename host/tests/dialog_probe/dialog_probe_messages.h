@@ -53,6 +53,48 @@ enum Message : uint32_t {
   // the list; a double click on a row reads the pixels of the list's window
   // and drops the last row.
   kRunList = 0x7E10000A,
+  // Panels (dialog_probe_panels.cpp). A palette panel: PaletteOrder* in, its
+  // window out. With `swatches` it holds the swatch grid (kSwatchGrid): 12
+  // cells of 24 x 24 in the panel's top left, cell n filled with
+  // SwatchColour(n) inside a 1-pixel white margin; highlights are the host's.
+  kOpenPalette = 0x7E10000B,
+  // The panel dialog: a grid pane (kPanelGrid, 5 cells of 24 x 24, drawn as
+  // the swatches are) whose chosen cell closes the panel with the cell's
+  // number. Answers RunPanelDialog's result.
+  kRunPanelDialog = 0x7E10000C,
+  // The pop-up panel kPopupDialog at messageData2's point: PopupOrder* in/out.
+  kShowPopup = 0x7E10000D,
+  // EventLog*: the grids' and panels' messages (codes) with their wParam (items).
+  kTakePanelEvents = 0x7E10000E,
+};
+inline constexpr int32_t kSwatchGrid = 80;
+inline constexpr int32_t kSwatchCells = 12;
+inline constexpr int32_t kPanelGrid = 96;
+inline constexpr uint32_t kPanelDialogId = lm::FourCC("gear");
+inline constexpr int16_t kPopupDialog = 4000;
+inline constexpr int16_t kPopupLeft = 11;  // buttons of the pop-up: each closes it with its id
+inline constexpr int16_t kPopupRight = 12;
+
+inline constexpr uint32_t SwatchColour(int32_t cell) {
+  return uint32_t(cell * 20) | uint32_t(255 - cell * 20) << 8 | 0x80u << 16;  // 0x00BBGGRR
+}
+
+struct PaletteOrder {
+  uint32_t id = 0;
+  int16_t left = 0;
+  int16_t top = 0;
+  int16_t width = 0;
+  int16_t height = 0;
+  bool swatches = false;
+  void* window = nullptr;  // out
+};
+
+struct PopupOrder {
+  int16_t left = 0;
+  int16_t top = 0;
+  int32_t result = -1;    // out
+  uint8_t cancelled = 1;  // the host clears it when the pop-up closed with a choice
+  void* data = nullptr;   // out: the user data the procedure saw
 };
 inline constexpr int16_t kListDialog = 3000;
 inline constexpr int16_t kList = 401;

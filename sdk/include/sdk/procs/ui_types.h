@@ -241,6 +241,87 @@ struct ProgressRecord {
   uint32_t reserved36;
 };
 
+// Panels and grid panes are platform windows: a module gives them window
+// procedures and sends them window messages.
+}  // namespace lm
+namespace platform {
+struct HWND__;
+struct RECT;
+}  // namespace platform
+namespace lm {
+using PanelWindow = platform::HWND__*;
+using PanelProc = intptr_t (*)(PanelWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// Messages of a panel's procedure: describe the panel (lParam = PanelDescription*,
+// answer 1 when filled) and build its content (the panel window is the
+// parent of the window that gets the message).
+inline constexpr uint32_t PM_PANEL_DESCRIBE = 0x408;
+inline constexpr uint32_t PM_PANEL_BUILD = 0x40A;
+
+// What a panel's procedure fills in on PM_PANEL_DESCRIBE. The host zeroes it
+// and points `title` at a buffer of kPanelTitleSize bytes first.
+struct PanelDescription {
+  uint16_t style;  // +0
+  uint16_t reserved2;
+  uint16_t reserved4;
+  int16_t width;   // +6
+  int16_t height;  // +8
+  int16_t minimumWidth;
+  int16_t minimumHeight;
+  int16_t maximumWidth;
+  int16_t maximumHeight;
+  uint16_t reserved18;
+  char* title;  // +20 in the original view
+  uint32_t reserved24;
+  uint32_t reserved28;
+  uint32_t id;  // +32: the palette id or owner code FindPaletteWindow looks for
+};
+inline constexpr int32_t kPanelTitleSize = 256;
+
+// Messages of the host's grid class "PALETTEWIN" to the grid's procedure;
+// wParam is a 1-based cell number (0: none). What the procedure leaves goes
+// to DefaultGridProc.
+inline constexpr uint32_t GM_GRID_DESCRIBE = 0x414;   // lParam = GridDescription*
+inline constexpr uint32_t GM_GRID_PAINT = 0x415;      // lParam = the PAINTSTRUCT, or 0: every shown cell
+inline constexpr uint32_t GM_GRID_DRAW_CELL = 0x416;  // lParam = GridCellDrawRecord*
+inline constexpr uint32_t GM_GRID_CHOSEN = 0x419;     // the user chose the cell
+inline constexpr uint32_t GM_GRID_HIGHLIGHT = 0x41D;
+inline constexpr uint32_t GM_GRID_UNHIGHLIGHT = 0x41E;
+inline constexpr const char* kGridClassName = "PALETTEWIN";
+
+// The grid's layout as its procedure gives it on GM_GRID_DESCRIBE (zeroed by
+// the host). Cells run left to right, then top to bottom.
+struct GridDescription {
+  uint16_t flags;     // +0: kept, no effect
+  int16_t cellCount;  // +2
+  int16_t reserved4;
+  int16_t columns;     // +6: 0 = as many as fit the grid's width
+  int16_t cellWidth;   // +8
+  int16_t cellHeight;  // +10
+  int16_t selected;    // +12: the cell shown chosen at first, 0 none
+  int16_t reserved14;
+  int32_t reserved16;
+};
+static_assert(sizeof(GridDescription) == 20);
+
+// GM_GRID_DRAW_CELL: the cell's rectangle in the grid's client coordinates
+// and the device context to draw it into.
+struct GridCellDrawRecord {
+  int32_t left;
+  int32_t top;
+  int32_t right;
+  int32_t bottom;
+  void* target;  // +16: an HDC
+};
+
+// What CreateGridPane is given: the class name, the pane's control id.
+struct GridPaneSetup {
+  char className[10];
+  int16_t id;
+  uint8_t reserved[20];
+};
+static_assert(sizeof(GridPaneSetup) == 32);
+
 // SetStandardCursor ids.
 inline constexpr int32_t kCursorArrow = 1;
 inline constexpr int32_t kCursorCross = 2;

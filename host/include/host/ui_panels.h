@@ -1,0 +1,116 @@
+// Panels and grid panes: host windows whose content a module's window
+// procedure describes, builds and draws. Palette panels stay open while the
+// user goes on and can be docked into the host's dock area; a panel dialog
+// runs until it is closed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/windows.h"
+#include "sdk/procs/ui_types.h"
+
+namespace lm::host {
+
+class Host;
+
+struct GridPane {
+  platform::HWND window = nullptr;
+  PanelProc proc = nullptr;
+  int16_t ownerTool = -1;
+  int32_t id = 0;
+  GridDescription layout{};
+  int32_t selected = 0;  // the highlighted cell, 0 none
+  int32_t topRow = 0;    // the first row shown, from 0
+};
+
+struct Panel {
+  platform::HWND window = nullptr;   // the host's panel window
+  platform::HWND content = nullptr;  // the child whose procedure is the module's
+  PanelProc proc = nullptr;
+  int16_t ownerTool = -1;
+  PanelDescription description{};
+  std::string title;
+  bool modal = false;
+  bool closed = false;
+  int32_t result = 0;
+  bool docked = false;
+  platform::POINT floating{};  // where it stands when not docked
+};
+
+// A panel as the user saw it once it was built.
+struct ShownPanel {
+  uint32_t id = 0;
+  std::string title;
+  int16_t width = 0;
+  int16_t height = 0;
+  bool modal = false;
+};
+
+class Panels {
+ public:
+  explicit Panels(Host& host);
+  ~Panels();
+  Panels(const Panels&) = delete;
+  Panels& operator=(const Panels&) = delete;
+
+  // Describes and builds a panel; null when the procedure did not describe it.
+  Panel* Open(PanelProc proc, int16_t left, int16_t top, bool modal);
+  // Runs a modal panel against the user script; answers the closing result.
+  int32_t RunModal(PanelProc proc);
+  void Close(Panel* panel, int32_t result);
+  // The live panel that is or holds `window`.
+  Panel* Find(platform::HWND window) const;
+  Panel* FindById(uint32_t id) const;
+  const std::vector<Panel*>& open() const { return order_; }
+  const std::vector<ShownPanel>& shown() const { return shown_; }
+
+  // Grids.
+  GridPane* MakeGrid(platform::HWND parent, PanelProc proc, int32_t id, const platform::RECT& rect);
+  GridPane* Grid(platform::HWND window) const;
+  // The newest live grid with this control id.
+  GridPane* FindGrid(int32_t id) const;
+  // Asks the grid's procedure for its layout again and repaints it.
+  void Describe(GridPane& grid);
+  // The cell's rectangle in the grid's client coordinates; empty for no cell.
+  platform::RECT CellRect(const GridPane& grid, int32_t cell) const;
+  int32_t CellAt(const GridPane& grid, int32_t x, int32_t y) const;
+  // Calls the grid's procedure as the tool that made it.
+  platform::LRESULT CallGrid(GridPane& grid, platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam);
+  platform::LRESULT CallPanel(Panel& panel, platform::HWND window, platform::UINT message, platform::WPARAM wParam,
+                              platform::LPARAM lParam);
+  // The user clicks (twice when `open`) a grid's cell, scrolled into view first.
+  bool ClickCell(int32_t gridId, int32_t cell, bool open);
+
+  // Docking: docked panels stand one under the other in the dock area, in
+  // the order they were docked; undocked, a panel goes back where it stood.
+  bool Dock(Panel* panel);
+  bool Undock(Panel* panel);
+  std::vector<Panel*> docked() const;
+  platform::HWND dockArea() const { return dock_; }
+
+  // The live Panels that made this window (a panel, a window in one, or a
+  // grid); the windows' own procedures find their state through it, also
+  // while the host is being taken down.
+  static Panels* Owning(platform::HWND window);
+
+  // Forgets a grid whose window went away.
+  void GridDestroyed(platform::HWND window);
+
+ private:
+  void Forget(Panel* panel);
+  void LayOutDock();
+  void SavePicture(const Panel& panel);
+
+  Host& host_;
+  std::vector<std::unique_ptr<Panel>> panels_;
+  std::vector<Panel*> order_;  // open panels, oldest first
+  std::vector<Panel*> dockOrder_;
+  std::vector<std::unique_ptr<GridPane>> grids_;
+  std::vector<ShownPanel> shown_;
+  platform::HWND dock_ = nullptr;
+};
+
+}  // namespace lm::host

@@ -1,0 +1,282 @@
+// Grid panes: the host's "PALETTEWIN" class. The module's procedure gets
+// every message of the grid; what it leaves, DefaultGridProc handles: the
+// layout comes from GM_GRID_DESCRIBE, painting asks for each shown cell with
+// GM_GRID_DRAW_CELL, and a click moves the highlight and reports the cell.
+#include <algorithm>
+#include <cstring>
+
+#include "host/host.h"
+#include "host/tools.h"
+#include "host/ui.h"
+#include "host/ui_panels.h"
+#include "platform/gdi.h"
+#include "platform/messages.h"
+#include "platform/windows.h"
+#include "ui_panel_procs.h"
+
+namespace lm::host {
+namespace {
+
+using namespace platform;
+
+// The grid being created: its first messages arrive before CreateWindowExA
+// has answered its handle.
+GridPane* gBinding = nullptr;
+
+Panels* gBindingOwner = nullptr;
+
+LRESULT GridClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Panels* panels = Panels::Owning(window);
+  GridPane* grid = panels != nullptr ? panels->Grid(window) : nullptr;
+  if (grid == nullptr && gBinding != nullptr) {
+    grid = gBinding;
+    panels = gBindingOwner;
+    grid->window = window;
+    gBinding = nullptr;
+  }
+  if (grid == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  const LRESULT answer = panels->CallGrid(*grid, message, wParam, lParam);
+  if (message == WM_DESTROY) panels->GridDestroyed(window);
+  return answer;
+}
+
+void RegisterGridClass() {
+  WNDCLASSA known{};
+  if (GetClassInfoA(nullptr, kGridClassName, &known)) return;
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = &GridClassProc;
+  windowClass.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
+  windowClass.lpszClassName = kGridClassName;
+  RegisterClassA(&windowClass);
+}
+
+void Frame(HWND window, const RECT& rect, int stockBrush) {
+  HDC dc = GetDC(window);
+  FrameRect(dc, &rect, HBRUSH(GetStockObject(stockBrush)));
+  ReleaseDC(window, dc);
+}
+
+// Cells in the order they are numbered, each that shows at least in part
+// where the window needs painting.
+void PaintCells(Panels& panels, HWND window, HDC dc, const RECT* update) {
+  GridPane* grid = panels.Grid(window);
+  if (grid == nullptr) return;
+  RECT client{};
+  GetClientRect(window, &client);
+  if (update != nullptr) client = *update;
+  const int32_t count = grid->layout.cellCount;
+  for (int32_t cell = 1; cell <= count; ++cell) {
+    grid = panels.Grid(window);  // a cell's drawing may take the grid away
+    if (grid == nullptr) return;
+    const RECT rect = panels.CellRect(*grid, cell);
+    if (rect.bottom <= client.top || rect.top >= client.bottom || rect.right <= client.left ||
+        rect.left >= client.right) {
+      continue;
+    }
+    GridCellDrawRecord record{rect.left, rect.top, rect.right, rect.bottom, dc};
+    SendMessageA(window, GM_GRID_DRAW_CELL, WPARAM(cell), LPARAM(&record));
+  }
+}
+
+// The user clicked `cell`: the highlight moves to it, then the procedure hears of the choice.
+void Choose(Panels& panels, HWND window, int32_t cell) {
+  GridPane* grid = panels.Grid(window);
+  if (grid == nullptr || cell < 1) return;
+  if (grid->selected != cell) {
+    const int32_t old = grid->selected;
+    grid->selected = cell;
+    if (old != 0) SendMessageA(window, GM_GRID_UNHIGHLIGHT, WPARAM(old), 0);
+    if (panels.Grid(window) == nullptr) return;
+    SendMessageA(window, GM_GRID_HIGHLIGHT, WPARAM(cell), 0);
+    if (panels.Grid(window) == nullptr) return;
+  }
+  SendMessageA(window, GM_GRID_CHOSEN, WPARAM(cell), 0);
+}
+
+}  // namespace
+
+GridPane* Panels::MakeGrid(HWND parent, PanelProc proc, int32_t id, const RECT& rect) {
+  if (proc == nullptr || (parent != nullptr && !IsWindow(parent))) return nullptr;
+  RegisterGridClass();
+  auto made = std::make_unique<GridPane>();
+  made->proc = proc;
+  made->id = id;
+  made->ownerTool = host_.tools().caller();
+  GridPane* grid = made.get();
+  grids_.push_back(std::move(made));
+  gBinding = grid;
+  gBindingOwner = this;
+  const DWORD style = (parent != nullptr ? WS_CHILD : WS_POPUP) | WS_VISIBLE;
+  const HWND window =
+      CreateWindowExA(0, kGridClassName, "", style, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                      parent, reinterpret_cast<HMENU>(uintptr_t(uint16_t(id))), nullptr, nullptr);
+  gBinding = nullptr;
+  if (window == nullptr || Grid(window) != grid) {
+    std::erase_if(grids_, [grid](const auto& candidate) { return candidate.get() == grid; });
+    return nullptr;
+  }
+  Describe(*grid);
+  return Grid(window);
+}
+
+GridPane* Panels::Grid(HWND window) const {
+  if (window == nullptr) return nullptr;
+  for (const auto& grid : grids_) {
+    if (grid->window == window) return grid.get();
+  }
+  return nullptr;
+}
+
+GridPane* Panels::FindGrid(int32_t id) const {
+  for (auto at = grids_.rbegin(); at != grids_.rend(); ++at) {
+    if ((*at)->id == id && (*at)->window != nullptr) return at->get();
+  }
+  return nullptr;
+}
+
+void Panels::GridDestroyed(HWND window) {
+  std::erase_if(grids_, [window](const auto& grid) { return grid->window == window; });
+}
+
+void Panels::Describe(GridPane& grid) {
+  const HWND window = grid.window;
+  GridDescription layout{};
+  SendMessageA(window, GM_GRID_DESCRIBE, 0, LPARAM(&layout));
+  GridPane* live = Grid(window);
+  if (live == nullptr) return;
+  // A layout without a cell size has no cells to show.
+  if (layout.cellCount < 0 || layout.cellWidth <= 0 || layout.cellHeight <= 0) layout.cellCount = 0;
+  if (layout.columns < 0) layout.columns = 0;
+  live->layout = layout;
+  live->selected = layout.selected >= 1 && layout.selected <= layout.cellCount ? layout.selected : 0;
+  live->topRow = 0;
+  InvalidateRect(window, nullptr, TRUE);
+}
+
+namespace {
+int32_t Columns(const GridPane& grid) {
+  if (grid.layout.columns > 0) return grid.layout.columns;
+  RECT client{};
+  GetClientRect(grid.window, &client);
+  return std::max<int32_t>(1, (client.right - client.left) / std::max<int16_t>(grid.layout.cellWidth, 1));
+}
+}  // namespace
+
+RECT Panels::CellRect(const GridPane& grid, int32_t cell) const {
+  if (cell < 1 || cell > grid.layout.cellCount) return RECT{};
+  const int32_t columns = Columns(grid);
+  const int32_t w = grid.layout.cellWidth;
+  const int32_t h = grid.layout.cellHeight;
+  const int32_t column = (cell - 1) % columns;
+  const int32_t row = (cell - 1) / columns - grid.topRow;
+  return RECT{column * w, row * h, column * w + w, row * h + h};
+}
+
+int32_t Panels::CellAt(const GridPane& grid, int32_t x, int32_t y) const {
+  if (x < 0 || y < 0 || grid.layout.cellCount == 0) return 0;
+  const int32_t columns = Columns(grid);
+  const int32_t column = x / grid.layout.cellWidth;
+  if (column >= columns) return 0;
+  const int32_t cell = (y / grid.layout.cellHeight + grid.topRow) * columns + column + 1;
+  return cell <= grid.layout.cellCount ? cell : 0;
+}
+
+LRESULT Panels::CallGrid(GridPane& grid, UINT message, WPARAM wParam, LPARAM lParam) {
+  Tools::CallerScope scope(host_.tools(), grid.ownerTool);
+  return grid.proc(grid.window, message, wParam, lParam);
+}
+
+bool Panels::ClickCell(int32_t gridId, int32_t cell, bool open) {
+  GridPane* grid = FindGrid(gridId);
+  if (grid == nullptr || cell < 1 || cell > grid->layout.cellCount || !IsWindowVisible(grid->window)) return false;
+  const HWND window = grid->window;
+  // A cell out of sight is scrolled to first, as the user would.
+  RECT client{};
+  GetClientRect(window, &client);
+  const int32_t shownRows = std::max<int32_t>(1, (client.bottom - client.top) / grid->layout.cellHeight);
+  const int32_t row = (cell - 1) / Columns(*grid);
+  const int32_t top = std::clamp(grid->topRow, row - shownRows + 1, row);
+  if (top != grid->topRow) {
+    grid->topRow = top;
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+  }
+  const RECT rect = CellRect(*grid, cell);
+  const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  if (IsWindow(window)) SendMessageA(window, WM_LBUTTONUP, 0, at);
+  if (open && IsWindow(window)) {
+    SendMessageA(window, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    if (IsWindow(window)) SendMessageA(window, WM_LBUTTONUP, 0, at);
+  }
+  return true;
+}
+
+// HostProcs.
+
+PanelWindow CreateGridWindow(PanelWindow parent, PanelProc proc, const char* className, int32_t id, int32_t left,
+                             int32_t top, int32_t width, int32_t height) {
+  // Only the host's grid class draws cells.
+  if (className == nullptr || std::strncmp(className, kGridClassName, std::strlen(kGridClassName) + 1) != 0) {
+    return nullptr;
+  }
+  GridPane* grid = CurrentHost().ui().panels().MakeGrid(parent, proc, id, RECT{left, top, left + width, top + height});
+  return grid != nullptr ? grid->window : nullptr;
+}
+
+PanelWindow CreateGridPane(PanelWindow frame, PanelProc proc, const GridPaneSetup* setup, int32_t width,
+                           int32_t height) {
+  if (setup == nullptr || frame == nullptr) return nullptr;
+  const std::string name(setup->className, strnlen(setup->className, sizeof setup->className));
+  return CreateGridWindow(frame, proc, name.c_str(), setup->id, 0, 0, width, height);
+}
+
+intptr_t DefaultGridProc(PanelWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  Panels& panels = CurrentHost().ui().panels();
+  GridPane* grid = panels.Grid(window);
+  if (grid == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  switch (message) {
+    case GM_GRID_DESCRIBE: return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      BeginPaint(window, &paint);
+      SendMessageA(window, GM_GRID_PAINT, 0, LPARAM(&paint));
+      grid = panels.Grid(window);
+      if (grid != nullptr && grid->selected != 0) SendMessageA(window, GM_GRID_HIGHLIGHT, WPARAM(grid->selected), 0);
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case GM_GRID_PAINT: {
+      const auto* paint = reinterpret_cast<const PAINTSTRUCT*>(lParam);
+      HDC dc = paint != nullptr ? paint->hdc : GetDC(window);
+      PaintCells(panels, window, dc, paint != nullptr ? &paint->rcPaint : nullptr);
+      if (paint == nullptr) ReleaseDC(window, dc);
+      return 0;
+    }
+    case GM_GRID_HIGHLIGHT:
+    case GM_GRID_UNHIGHLIGHT: {
+      const RECT rect = panels.CellRect(*grid, int32_t(wParam));
+      if (rect.right > rect.left) Frame(window, rect, message == GM_GRID_HIGHLIGHT ? BLACK_BRUSH : WHITE_BRUSH);
+      return 1;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      Choose(panels, window, panels.CellAt(*grid, int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam))));
+      return 0;
+    case GM_GRID_DRAW_CELL:
+    case GM_GRID_CHOSEN: return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+uint8_t GetDialogItemClientRect(PanelWindow window, int32_t cell, RECT* rect) {
+  if (rect == nullptr) return 0;
+  *rect = RECT{};
+  Panels& panels = CurrentHost().ui().panels();
+  const GridPane* grid = panels.Grid(window);
+  if (grid == nullptr || cell < 1 || cell > grid->layout.cellCount) return 0;
+  *rect = panels.CellRect(*grid, cell);
+  return 1;
+}
+
+}  // namespace lm::host

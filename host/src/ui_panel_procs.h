@@ -1,0 +1,24 @@
+// The panel and grid operations of HostProcs, for the table's installer.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/windows.h"
+#include "sdk/procs/ui_types.h"
+
+namespace lm::host {
+
+int32_t RunPanelDialog(int32_t reserved1, int32_t reserved2, PanelProc proc, int32_t reserved3, int32_t reserved4);
+PanelWindow CreatePaletteWindow(int16_t left, int16_t top, PanelProc proc);
+PanelWindow FindPaletteWindow(uint32_t id);
+void ClosePanel(PanelWindow panel, int32_t result);
+int32_t ShowPopupPanel(int16_t dialogId, int16_t width, int16_t height, DialogProc proc, int16_t left, int16_t top,
+                       int16_t toolId, int32_t reserved, void* data, uint8_t* cancelled);
+PanelWindow CreateGridWindow(PanelWindow parent, PanelProc proc, const char* className, int32_t id, int32_t left,
+                             int32_t top, int32_t width, int32_t height);
+PanelWindow CreateGridPane(PanelWindow frame, PanelProc proc, const GridPaneSetup* setup, int32_t width,
+                           int32_t height);
+intptr_t DefaultGridProc(PanelWindow grid, uint32_t message, uintptr_t wParam, intptr_t lParam);
+uint8_t GetDialogItemClientRect(PanelWindow grid, int32_t cell, platform::RECT* rect);
+
+}  // namespace lm::host

@@ -1,0 +1,249 @@
+// Panels and grid panes: a palette the module describes and fills with a
+// grid of cells it draws, the user clicking cells, a panel dialog, a pop-up
+// panel, docking, and the pictures the command line saves.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "dialog_probe_messages.h"
+#include "host/ui.h"
+#include "host_testing/module_host.h"
+#include "platform/gdi.h"
+#include "platform/messages.h"
+#include "platform/windows.h"
+#include "sdk/procs/ui_types.h"
+
+namespace {
+
+using platform::HWND;
+using platform::RECT;
+
+constexpr uint32_t kSwatchPalette = 300;
+constexpr int32_t kGrid = dialogprobe::kSwatchGrid;
+
+class UiPanelsTest : public ::testing::Test {
+ protected:
+  UiPanelsTest() {
+    fixture_.Start({"dialogprobe"});
+    probe_ = fixture_.tools().Find(dialogprobe::kCode);
+  }
+  lm::host::Ui& ui() { return fixture_.host().ui(); }
+  const lm::HostProcs& procs() { return fixture_.host().procs(); }
+  dialogprobe::EventLog TakeEvents() {
+    dialogprobe::EventLog log;
+    fixture_.Send(probe_, dialogprobe::kTakePanelEvents, &log);
+    return log;
+  }
+  HWND OpenPalette(uint32_t id, int16_t left, int16_t top, int16_t width, int16_t height, bool swatches) {
+    dialogprobe::PaletteOrder order{id, left, top, width, height, swatches};
+    fixture_.Send(probe_, dialogprobe::kOpenPalette, &order);
+    return static_cast<HWND>(order.window);
+  }
+  HWND Grid(HWND palette) { return platform::GetDlgItem(palette, kGrid); }
+  // The colour at a point of the grid's window.
+  uint32_t Pixel(HWND grid, int x, int y) {
+    platform::HDC dc = platform::GetDC(grid);
+    const uint32_t colour = platform::GetPixel(dc, x, y);
+    platform::ReleaseDC(grid, dc);
+    return colour;
+  }
+  RECT Cell(HWND grid, int32_t cell) {
+    RECT rect{};
+    procs().GetDialogItemClientRect(grid, cell, &rect);
+    return rect;
+  }
+  RECT WindowRect(HWND window) {
+    RECT rect{};
+    platform::GetWindowRect(window, &rect);
+    return rect;
+  }
+
+  lm::testing::ModuleHost fixture_;
+  int16_t probe_ = -1;
+};
+
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+TEST_F(UiPanelsTest, APaletteGridIsDescribedDrawnAndClickedCellByCell) {
+  // 152 x 52 holds six 24-unit columns and two rows: all twelve cells show.
+  const HWND palette = OpenPalette(kSwatchPalette, 50, 60, 160, 60, true);
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(procs().FindPaletteWindow(kSwatchPalette), palette);
+  EXPECT_EQ(procs().FindPaletteWindow(kSwatchPalette + 1), nullptr);
+  const HWND grid = Grid(palette);
+  ASSERT_NE(grid, nullptr);
+
+  dialogprobe::EventLog log = TakeEvents();
+  std::vector<uint32_t> expected = {lm::PM_PANEL_DESCRIBE, lm::PM_PANEL_BUILD, lm::GM_GRID_DESCRIBE};
+  std::vector<int32_t> cells = {0, 0, 0};
+  for (int32_t cell = 1; cell <= dialogprobe::kSwatchCells; ++cell) {
+    expected.push_back(lm::GM_GRID_DRAW_CELL);
+    cells.push_back(cell);
+  }
+  EXPECT_EQ(log.codes, expected);
+  EXPECT_EQ(log.items, cells);
+
+  // Cells run left to right, then down; there is no thirteenth.
+  const RECT eighth = Cell(grid, 8);
+  EXPECT_EQ((std::vector<int>{eighth.left, eighth.top, eighth.right, eighth.bottom}),
+            (std::vector<int>{24, 24, 48, 48}));
+  RECT none{1, 2, 3, 4};
+  EXPECT_EQ(procs().GetDialogItemClientRect(grid, 13, &none), 0);
+  EXPECT_EQ(none.right, 0);
+  for (int32_t cell : {1, 6, 8, 12}) {
+    const RECT rect = Cell(grid, cell);
+    EXPECT_EQ(Pixel(grid, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2), dialogprobe::SwatchColour(cell))
+        << cell;
+    EXPECT_EQ(Pixel(grid, rect.left, rect.top), kWhite) << cell;
+  }
+
+  // The palette stays open while the user goes on: clicks reach the grid
+  // outside any dialog and during one.
+  ui().script().ClickCell(kGrid, 8);
+  ui().script().RunPending();
+  EXPECT_EQ(Pixel(grid, eighth.left, eighth.top), kBlack);
+  ui().script().ClickCell(kGrid, 3).PressItem(dialogprobe::kOk);
+  EXPECT_EQ(fixture_.Send(probe_, dialogprobe::kRunOptions, nullptr), 1);
+  log = TakeEvents();
+  EXPECT_EQ(log.codes, (std::vector<uint32_t>{lm::GM_GRID_HIGHLIGHT, lm::GM_GRID_CHOSEN, lm::GM_GRID_UNHIGHLIGHT,
+                                              lm::GM_GRID_HIGHLIGHT, lm::GM_GRID_CHOSEN}));
+  EXPECT_EQ(log.items, (std::vector<int32_t>{8, 8, 8, 3, 3}));
+  const RECT third = Cell(grid, 3);
+  EXPECT_EQ(Pixel(grid, eighth.left, eighth.top), kWhite);
+  EXPECT_EQ(Pixel(grid, third.left, third.top), kBlack);
+  EXPECT_EQ(Pixel(grid, (third.left + third.right) / 2, (third.top + third.bottom) / 2), dialogprobe::SwatchColour(3));
+
+  // A cell that is not there is no click.
+  ui().script().ClickCell(kGrid, 13).ClickCell(kGrid + 1, 1);
+  ui().script().RunPending();
+  EXPECT_TRUE(TakeEvents().codes.empty());
+  EXPECT_EQ(ui().missingTemplates(), (std::vector<std::string>{"cell 13 of grid 80", "cell 1 of grid 81"}));
+}
+
+TEST_F(UiPanelsTest, TheCommandLineSavesWhatAPaletteShows) {
+  lm::testing::TempFolder folder;
+  lm::host::CommandLineDialogs& settings = lm::host::CommandLineDialogSettings();
+  settings = {};
+  settings.snapshotFolder = folder.path();
+  const HWND palette = OpenPalette(kSwatchPalette, 0, 0, 160, 60, true);
+  const lm::host::CommandLineDialogs saved = settings;
+  settings = {};
+  ASSERT_NE(palette, nullptr);
+  ASSERT_EQ(saved.snapshots.size(), 1u);
+  EXPECT_EQ(saved.snapshots[0].filename(), "01-dialogprobe-panel-300.png");
+
+  cairo_surface_t* png = cairo_image_surface_create_from_png(saved.snapshots[0].c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(png), 160);
+  EXPECT_EQ(cairo_image_surface_get_height(png), 60);
+  const auto at = [&](int x, int y) {
+    cairo_surface_flush(png);
+    const unsigned char* row = cairo_image_surface_get_data(png) + y * cairo_image_surface_get_stride(png);
+    const uint32_t argb = reinterpret_cast<const uint32_t*>(row)[x];
+    // ARGB to 0x00BBGGRR.
+    return (argb >> 16 & 0xFF) | (argb & 0xFF00) | (argb & 0xFF) << 16;
+  };
+  // The grid stands 4 units into the panel; the panel's own ground shows around it.
+  const RECT eighth = Cell(Grid(palette), 8);
+  EXPECT_EQ(at(4 + (eighth.left + eighth.right) / 2, 4 + (eighth.top + eighth.bottom) / 2),
+            dialogprobe::SwatchColour(8));
+  EXPECT_EQ(at(4 + 12, 4 + 12), dialogprobe::SwatchColour(1));
+  EXPECT_NE(at(1, 1), dialogprobe::SwatchColour(1));
+  cairo_surface_destroy(png);
+}
+
+TEST_F(UiPanelsTest, APanelDialogRunsUntilItIsClosed) {
+  using lm::host::UserScript;
+  struct Case {
+    const char* what;
+    void (*script)(UserScript&);
+    int32_t result;
+  };
+  const Case cases[] = {
+      {"a chosen cell closes it", [](UserScript& s) { s.ClickCell(dialogprobe::kPanelGrid, 4); }, 4},
+      {"the user closes it", [](UserScript& s) { s.ClosePanel(int32_t(dialogprobe::kPanelDialogId), 0); }, 0},
+      {"nothing scripted accepts it", [](UserScript&) {}, 1},
+  };
+  for (const Case& c : cases) {
+    c.script(ui().script());
+    EXPECT_EQ(fixture_.Send(probe_, dialogprobe::kRunPanelDialog, nullptr), c.result) << c.what;
+    EXPECT_TRUE(ui().panels().open().empty()) << c.what;
+    EXPECT_TRUE(ui().script().empty()) << c.what;
+  }
+  ASSERT_EQ(ui().panels().shown().size(), 3u);
+  EXPECT_EQ(ui().panels().shown()[0].title, "Probe Panel");
+  EXPECT_EQ(ui().panels().shown()[0].width, 160);
+  EXPECT_TRUE(ui().panels().shown()[0].modal);
+  const dialogprobe::EventLog log = TakeEvents();
+  // The chosen cell was drawn, highlighted and reported before the panel went.
+  const std::vector<uint32_t> first(log.codes.begin(), log.codes.begin() + 11);
+  EXPECT_EQ(first, (std::vector<uint32_t>{lm::PM_PANEL_DESCRIBE, lm::PM_PANEL_BUILD, lm::GM_GRID_DESCRIBE,
+                                          lm::GM_GRID_DRAW_CELL, lm::GM_GRID_DRAW_CELL, lm::GM_GRID_DRAW_CELL,
+                                          lm::GM_GRID_DRAW_CELL, lm::GM_GRID_DRAW_CELL, lm::GM_GRID_HIGHLIGHT,
+                                          lm::GM_GRID_CHOSEN, lm::PM_PANEL_DESCRIBE}));
+  EXPECT_TRUE(ui().missingTemplates().empty());
+}
+
+TEST_F(UiPanelsTest, APopupPanelAnswersTheChoiceOrThatItWasDismissed) {
+  dialogprobe::PopupOrder chosen{20, 30};
+  ui().script().PressItem(dialogprobe::kPopupRight);
+  EXPECT_EQ(fixture_.Send(probe_, dialogprobe::kShowPopup, &chosen), dialogprobe::kPopupRight);
+  EXPECT_EQ(chosen.cancelled, 0);
+  EXPECT_EQ(chosen.data, &chosen);
+
+  dialogprobe::PopupOrder dismissed{20, 30};
+  EXPECT_EQ(fixture_.Send(probe_, dialogprobe::kShowPopup, &dismissed), 0);
+  EXPECT_EQ(dismissed.cancelled, 1);
+  ASSERT_EQ(ui().shownDialogs().size(), 2u);
+  EXPECT_EQ(ui().shownDialogs()[1].id, dialogprobe::kPopupDialog);
+  EXPECT_TRUE(ui().missingTemplates().empty());
+}
+
+TEST_F(UiPanelsTest, DockedPanelsStandInAColumnAndGoBackWhereTheyStoodWhenUndocked) {
+  const HWND swatches = OpenPalette(kSwatchPalette, 50, 60, 160, 60, true);
+  const HWND other = OpenPalette(301, 400, 10, 100, 40, false);
+  ASSERT_NE(swatches, nullptr);
+  ASSERT_NE(other, nullptr);
+  ui().script().DockPanel(kSwatchPalette).DockPanel(301).DockPanel(999);
+  ui().script().RunPending();
+  const HWND dock = ui().panels().dockArea();
+  ASSERT_NE(dock, nullptr);
+  EXPECT_EQ(platform::GetParent(swatches), dock);
+  const RECT area = WindowRect(dock);
+  const auto relative = [&](HWND window) {
+    const RECT r = WindowRect(window);
+    return std::vector<int>{r.left - area.left, r.top - area.top, r.right - area.left, r.bottom - area.top};
+  };
+  EXPECT_EQ(relative(swatches), (std::vector<int>{0, 0, 160, 60}));
+  EXPECT_EQ(relative(other), (std::vector<int>{0, 60, 100, 100}));
+  EXPECT_EQ(area.right - area.left, 160);
+  EXPECT_EQ(area.bottom - area.top, 100);
+
+  // Docked, the grid still takes clicks.
+  TakeEvents();
+  ui().script().ClickCell(kGrid, 2).UndockPanel(kSwatchPalette);
+  ui().script().RunPending();
+  dialogprobe::EventLog log = TakeEvents();
+  std::vector<uint32_t> choices;
+  for (size_t i = 0; i < log.codes.size(); ++i) {
+    if (log.codes[i] != lm::GM_GRID_DRAW_CELL) choices.push_back(log.codes[i] << 8 | uint32_t(log.items[i]));
+  }
+  EXPECT_EQ(choices, (std::vector<uint32_t>{lm::GM_GRID_HIGHLIGHT << 8 | 2, lm::GM_GRID_CHOSEN << 8 | 2}));
+  EXPECT_EQ(relative(other), (std::vector<int>{0, 0, 100, 40}));
+  EXPECT_EQ(platform::GetParent(swatches), nullptr);
+  const RECT back = WindowRect(swatches);
+  EXPECT_EQ((std::vector<int>{back.left, back.top, back.right, back.bottom}), (std::vector<int>{50, 60, 210, 120}));
+
+  // Closing a docked panel takes it out of the dock and tells its procedure.
+  ui().script().ClosePanel(301, 0);
+  ui().script().RunPending();
+  EXPECT_EQ(procs().FindPaletteWindow(301), nullptr);
+  EXPECT_FALSE(platform::IsWindow(other));
+  EXPECT_TRUE(ui().panels().docked().empty());
+  EXPECT_EQ(TakeEvents().codes, (std::vector<uint32_t>{platform::WM_DESTROY}));
+  EXPECT_EQ(ui().missingTemplates(), (std::vector<std::string>{"panel 999"}));
+}
+
+}  // namespace
