@@ -270,17 +270,9 @@ int32_t CountLinkComments(int32_t link) {
 int32_t GetLinkComment(int32_t link, int32_t n, const char** reviewer, const char** comment, const void** data,
                        uint32_t* size, int32_t* kind, uint32_t* ticks) {
   const LinkRecord record(link);
-  const uint8_t* list = CommentList(record);
-  CommentView view{};
   // A comment read from a stream copy would not outlive the call.
-  if (list == nullptr || link < 0 || !CommentAt(list, n, view)) return kResultRefused;
-  if (reviewer) *reviewer = view.reviewer;
-  if (comment) *comment = view.comment;
-  if (data) *data = view.data;
-  if (size) *size = view.dataSize;
-  if (kind) *kind = view.kind;
-  if (ticks) *ticks = view.ticks;
-  return 0;
+  if (link < 0) return kResultRefused;
+  return ReadComment(CommentList(record), n, reviewer, comment, data, size, kind, ticks);
 }
 
 int16_t GetLinkPenSize(int32_t link, Fixed* width, Fixed* height) {

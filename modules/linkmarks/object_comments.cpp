@@ -362,7 +362,11 @@ int32_t CountObjectComments(ObjectRef object) {
 
 int32_t GetObjectComment(ObjectRef object, int32_t n, const char** reviewer, const char** comment, const void** data,
                          uint32_t* size, int32_t* kind, uint32_t* ticks) {
-  const uint8_t* list = OwnList(object);
+  return ReadComment(OwnList(object), n, reviewer, comment, data, size, kind, ticks);
+}
+
+int32_t ReadComment(const uint8_t* list, int32_t n, const char** reviewer, const char** comment, const void** data,
+                    uint32_t* size, int32_t* kind, uint32_t* ticks) {
   CommentView view{};
   if (list == nullptr || !CommentAt(list, n, view)) return kResultRefused;
   if (reviewer) *reviewer = view.reviewer;

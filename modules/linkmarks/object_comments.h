@@ -53,6 +53,10 @@ struct CommentView {
 bool NormaliseCommentList(uint8_t* bytes, uint32_t size);
 // Comment `n` (from 1; 0 or less is the first) of a sound list.
 bool CommentAt(const uint8_t* list, int32_t n, CommentView& view, uint32_t* offset = nullptr);
+// Comment `n` of a sound list (or none) handed out through the pointers that
+// are given; kResultRefused when there is no such comment.
+int32_t ReadComment(const uint8_t* list, int32_t n, const char** reviewer, const char** comment, const void** data,
+                    uint32_t* size, int32_t* kind, uint32_t* ticks);
 // A new list with the comment appended (to `old`, when given).
 std::vector<uint8_t> ListWithComment(const std::vector<uint8_t>* old, const char* reviewer, const char* comment,
                                      const void* data, uint32_t size, int32_t kind, uint32_t ticks);

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "host_testing/run_command.h"
 
 namespace lm::rasterport::testing {
 
@@ -41,19 +42,9 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
-// Runs a shell command and answers its standard output (empty on failure).
+// A reader's standard output (empty on failure).
 inline std::string RunCommand(const std::string& command, int* status = nullptr) {
-  std::string output;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) output.append(buffer, n);
-    const int rc = pclose(p);
-    if (status) *status = rc;
-  } else if (status) {
-    *status = -1;
-  }
-  return output;
+  return lm::testing::RunCommand(command, status, false);
 }
 
 }  // namespace lm::rasterport::testing

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "coders/jpeg_coder.h"
+#include "host_testing/run_command.h"
 
 namespace rasterport::jpeg::jpegtest {
 
@@ -61,12 +62,7 @@ struct RunResult {
 
 inline RunResult RunTool(const std::string& command) {
   RunResult result;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  result.status = pclose(pipe);
+  result.output = lm::testing::RunCommand(command, &result.status);
   return result;
 }
 

@@ -21,6 +21,7 @@
 #include "host/tools.h"
 #include "host/ui.h"
 #include "host_testing/module_host.h"
+#include "host_testing/run_command.h"
 #include "sdk/byte_order.h"
 #include "sdk/fourcc.h"
 #include "sdk/messages.h"
@@ -45,12 +46,9 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
 
 // Runs a command line; its exit status and standard output.
 std::pair<int, std::string> Shell(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return {-1, out};
-  char buffer[512];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  return {::pclose(pipe), out};
+  int status = -1;
+  std::string out = lm::testing::RunCommand(command, &status);
+  return {status, std::move(out)};
 }
 
 // The option blocks in their stored layout.

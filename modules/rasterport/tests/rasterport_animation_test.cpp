@@ -14,6 +14,7 @@
 #include "host/ui.h"
 #include "host/ui_script.h"
 #include "host_testing/module_host.h"
+#include "host_testing/run_command.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/file_system_service.h"
@@ -31,15 +32,7 @@ struct AnimationOptions {
   int16_t loopCount;
 };
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[512];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
-}
+std::string Shell(const std::string& command) { return lm::testing::RunCommand(command); }
 
 // Three 40 x 30 pages: a red square at the left, then at the right twice.
 class AnimationTest : public ::testing::Test {

@@ -15,6 +15,7 @@
 #include "host/files.h"
 #include "host/ui.h"
 #include "host_testing/module_host.h"
+#include "host_testing/run_command.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/channel_service.h"
 #include "sdk/services/file_system_service.h"
@@ -48,12 +49,9 @@ struct WriteImage {
 };
 
 std::pair<int, std::string> Shell(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return {-1, out};
-  char buffer[512];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  return {::pclose(pipe), out};
+  int status = -1;
+  std::string out = lm::testing::RunCommand(command, &status);
+  return {status, std::move(out)};
 }
 
 // Interleaved RGB bytes of a file as ImageMagick decodes it.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host_testing/module_host.h"
+#include "host_testing/run_command.h"
 #include "imageio_probe.h"
 #include "sdk/host_services.h"
 #include "sdk/services/channel_service.h"
@@ -22,18 +23,7 @@ namespace fs = std::filesystem;
 using lm::testing::ModuleHost;
 using lm::testing::TempFolder;
 
-std::string RunTool(const std::string& command, int* status) {
-  std::string output;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) output.append(buffer, n);
-    *status = pclose(p);
-  } else {
-    *status = -1;
-  }
-  return output;
-}
+std::string RunTool(const std::string& command, int* status) { return lm::testing::RunCommand(command, status, false); }
 
 // A binary PNM (P5 or P6) as interleaved samples.
 struct Pnm {
