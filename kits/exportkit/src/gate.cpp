@@ -70,6 +70,20 @@ void Close() {
 DrawPortProcs& HostPort() { return *ModuleHostGlobals->hostContext->drawPort; }
 ViewProcs& HostViewProcs() { return *ModuleHostGlobals->hostContext->viewProcs; }
 
+void InstallStructureAndPathHooks(RestoreList& list) {
+  DrawPortProcs& port = HostPort();
+  ViewProcs& view = HostViewProcs();
+  list.Set(&view.EnterContainer, &EnterContainer);
+  list.Set(&view.LeaveContainer, &LeaveContainer);
+  list.Set(&view.BeginObjectDraw, &BeginObject);
+  list.Set(&view.EndObjectDraw, &EndObject);
+  list.Set(&port.DrawPolyPath, &PolyPath);
+  list.Set(&port.DrawCurvePath, &CurvePath);
+  list.Set(&port.SavePortState, &SaveState);
+  list.Set(&port.ClipPortState, &ClipState);
+  list.Set(&port.RestorePortState, &RestoreState);
+}
+
 int16_t EnterContainer(PageRef page, LayerRef layer) {
   FlushPending(0);
   if (filter != nullptr) filter->EnterContainer(page, layer);

@@ -166,17 +166,7 @@ double FlashFilter::OutputScale() {
 }
 
 int32_t FlashFilter::InstallHooks(RestoreList& list) {
-  lm::DrawPortProcs& port = LmGate::HostPort();
-  lm::ViewProcs& view = LmGate::HostViewProcs();
-  list.Set(&view.EnterContainer, &LmGate::EnterContainer);
-  list.Set(&view.LeaveContainer, &LmGate::LeaveContainer);
-  list.Set(&view.BeginObjectDraw, &LmGate::BeginObject);
-  list.Set(&view.EndObjectDraw, &LmGate::EndObject);
-  list.Set(&port.DrawPolyPath, &LmGate::PolyPath);
-  list.Set(&port.DrawCurvePath, &LmGate::CurvePath);
-  list.Set(&port.SavePortState, &LmGate::SaveState);
-  list.Set(&port.ClipPortState, &LmGate::ClipState);
-  list.Set(&port.RestorePortState, &LmGate::RestoreState);
+  LmGate::InstallStructureAndPathHooks(list);
   return 1;
 }
 

@@ -225,16 +225,7 @@ class PdfFilter : public ExFilter {
 
   int32_t InstallHooks(RestoreList& list) override {
     DrawPortProcs& port = LmGate::HostPort();
-    ViewProcs& view = LmGate::HostViewProcs();
-    list.Set(&view.EnterContainer, &LmGate::EnterContainer);
-    list.Set(&view.LeaveContainer, &LmGate::LeaveContainer);
-    list.Set(&view.BeginObjectDraw, &LmGate::BeginObject);
-    list.Set(&view.EndObjectDraw, &LmGate::EndObject);
-    list.Set(&port.DrawPolyPath, &LmGate::PolyPath);
-    list.Set(&port.DrawCurvePath, &LmGate::CurvePath);
-    list.Set(&port.SavePortState, &LmGate::SaveState);
-    list.Set(&port.ClipPortState, &LmGate::ClipState);
-    list.Set(&port.RestorePortState, &LmGate::RestoreState);
+    LmGate::InstallStructureAndPathHooks(list);
     list.Set(&port.DrawPixmap, &LmGate::Pixmap);
     list.Set(&port.DrawTextRun, &LmGate::TextRun);
     list.Set(&port.StateQuery, &LmGate::StateQuery);

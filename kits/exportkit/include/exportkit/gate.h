@@ -28,6 +28,11 @@ void Close();
 DrawPortProcs& HostPort();
 ViewProcs& HostViewProcs();
 
+// The hooks every page pass that follows the page's structure needs: the
+// containers and objects of the view, the two path procedures and the port's
+// state (save, clip, restore). A writer adds the ones of its own.
+void InstallStructureAndPathHooks(RestoreList& list);
+
 int16_t EnterContainer(PageRef page, LayerRef layer);
 int16_t LeaveContainer(PageRef page, LayerRef layer);
 int32_t BeginObject(ObjectRef object, void* word);

@@ -75,16 +75,7 @@ class ProbeFilter : public ExFilter {
   }
   int32_t InstallHooks(RestoreList& list) override {
     lm::DrawPortProcs& port = LmGate::HostPort();
-    lm::ViewProcs& view = LmGate::HostViewProcs();
-    list.Set(&view.EnterContainer, &LmGate::EnterContainer);
-    list.Set(&view.LeaveContainer, &LmGate::LeaveContainer);
-    list.Set(&view.BeginObjectDraw, &LmGate::BeginObject);
-    list.Set(&view.EndObjectDraw, &LmGate::EndObject);
-    list.Set(&port.DrawPolyPath, &LmGate::PolyPath);
-    list.Set(&port.DrawCurvePath, &LmGate::CurvePath);
-    list.Set(&port.SavePortState, &LmGate::SaveState);
-    list.Set(&port.ClipPortState, &LmGate::ClipState);
-    list.Set(&port.RestorePortState, &LmGate::RestoreState);
+    LmGate::InstallStructureAndPathHooks(list);
     list.Set(&port.DrawPixmap, &LmGate::Pixmap);
     list.Set(&port.DrawTextRun, &LmGate::TextRun);
     list.Set(&port.TextSetup, &LmGate::TextSetup);
@@ -95,7 +86,7 @@ class ProbeFilter : public ExFilter {
       list.Set(&port.DrawCurveShape, &LmGate::CurveShapePassOn);
     }
     gScript->hookedPolyPath = reinterpret_cast<uintptr_t>(port.DrawPolyPath);
-    gScript->hookedBeginObject = reinterpret_cast<uintptr_t>(view.BeginObjectDraw);
+    gScript->hookedBeginObject = reinterpret_cast<uintptr_t>(LmGate::HostViewProcs().BeginObjectDraw);
     return 1;
   }
   int32_t BeginExport() override {
