@@ -239,20 +239,26 @@ int32_t Ui::DefaultHandling(DialogWindow& window, int32_t item, uint32_t code, v
 }
 
 void Ui::PerformAnywhere(const UserAction& action) {
-  using Kind = UserAction::Kind;
-  if (PanelAction(action)) return;
   if (DialogWindow* top = ModalTop()) {
     Perform(*top, action);
     return;
   }
+  if (AnywhereAction(action, nullptr)) return;
+  missing_.push_back("item " + std::to_string(action.item) + " outside any dialog");
+}
+
+bool Ui::AnywhereAction(const UserAction& action, DialogWindow* window) {
+  using Kind = UserAction::Kind;
+  if (PanelAction(action)) return true;
   switch (action.kind) {
-    case Kind::kChooseMenu: ChooseMenuItem(action.menu, action.text); return;
-    case Kind::kSetModifiers: modifiers_ = action.modifiers; return;
+    case Kind::kChooseMenu: ChooseMenuItem(action.menu, action.text); return true;
+    case Kind::kSetModifiers: modifiers_ = action.modifiers; return true;
     case Kind::kAdvanceClock:
       script_.now_ += action.milliseconds;
       host_.messages().Idle();
-      return;
-    default: missing_.push_back("item " + std::to_string(action.item) + " outside any dialog"); return;
+      if (window != nullptr && Live(window)) Event(*window, 0, TM_DIALOG_IDLE);
+      return true;
+    default: return false;
   }
 }
 
@@ -285,15 +291,8 @@ bool Ui::PanelAction(const UserAction& action) {
 
 void Ui::Perform(DialogWindow& window, const UserAction& action) {
   using Kind = UserAction::Kind;
-  if (PanelAction(action)) return;
+  if (AnywhereAction(action, &window)) return;
   switch (action.kind) {
-    case Kind::kChooseMenu: ChooseMenuItem(action.menu, action.text); return;
-    case Kind::kSetModifiers: modifiers_ = action.modifiers; return;
-    case Kind::kAdvanceClock:
-      script_.now_ += action.milliseconds;
-      host_.messages().Idle();
-      if (Live(&window)) Event(window, 0, TM_DIALOG_IDLE);
-      return;
     case Kind::kPressKey: {
       DialogKeyRecord key{0, action.key, action.modifiers ? action.modifiers : modifiers_};
       Event(window, window.focus, TM_DIALOG_KEY_DOWN, &key);

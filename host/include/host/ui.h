@@ -169,6 +169,9 @@ class Ui {
   void Perform(DialogWindow& window, const UserAction& action);
   // Grid and panel actions; false for any other kind.
   bool PanelAction(const UserAction& action);
+  // The actions that need no dialog item: panels, menus, modifiers and the
+  // clock (whose idle event goes to `window` when one is given).
+  bool AnywhereAction(const UserAction& action, DialogWindow* window);
   void RowAction(DialogWindow& window, DialogItem& item, const UserAction& action);
   void Snapshot(const DialogWindow& window, std::vector<ItemSnapshot>& into) const;
   // The command line's answers for this dialog's items, as the user would give them.

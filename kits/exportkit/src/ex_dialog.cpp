@@ -124,16 +124,21 @@ int32_t ExDialog::HandleEvent(int32_t item, uint32_t code, void* data) {
   }
 }
 
-int32_t ExDialog::RunModal() {
+DialogRecord OptionsDialogRecord(int16_t id, DialogProc proc, void* data) {
   DialogRecord record{};
   record.instance = ModuleInstance;
-  record.id = GetDialogId();
-  record.proc = &ExDialog::DialogProc;
-  record.data = this;
+  record.id = id;
+  record.proc = proc;
+  record.data = data;
   record.placement1 = 1;
   record.sizes[0] = record.sizes[2] = 3000;
   record.sizes[1] = record.sizes[3] = 180;
   record.flags[2] = 1;
+  return record;
+}
+
+int32_t ExDialog::RunModal() {
+  DialogRecord record = OptionsDialogRecord(int16_t(GetDialogId()), &ExDialog::DialogProc, this);
   return Procs().RunModalDialog(&record) == 1 ? 1 : 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "exportkit/ex_dialog.h"
 #include "exportkit/export_driver.h"
 #include "exportkit/host_access.h"
 #include "exportkit/iterators.h"
@@ -172,15 +173,7 @@ FlashOptionsDialog::FlashOptionsDialog(FlashSettings& buffer) : buffer_(buffer) 
 }
 
 int32_t FlashOptionsDialog::Run() {
-  lm::DialogRecord record{};
-  record.instance = lm::ModuleInstance;
-  record.id = kOptionsDialogId;
-  record.proc = &FlashOptionsDialog::Procedure;
-  record.data = this;
-  record.placement1 = 1;
-  record.sizes[0] = record.sizes[2] = 3000;
-  record.sizes[1] = record.sizes[3] = 180;
-  record.flags[2] = 1;
+  lm::DialogRecord record = lm::exportkit::OptionsDialogRecord(kOptionsDialogId, &FlashOptionsDialog::Procedure, this);
   return Host().RunModalDialog(&record) != 0 ? 1 : 0;
 }
 

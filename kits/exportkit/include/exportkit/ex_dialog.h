@@ -24,6 +24,10 @@ inline constexpr int32_t kItemSaveAsDefault = 24833;
 
 class ExDialog;
 
+// The modal run of an options dialog of this module: placed by the host, in
+// its standard size, with `data` handed to `proc`.
+DialogRecord OptionsDialogRecord(int16_t id, DialogProc proc, void* data);
+
 // A handler of an item, called with the item's new value.
 struct ItemHandlerEntry {
   int32_t item;
