@@ -1,1 +1,1 @@
-target_link_libraries(${name} PRIVATE rasterport_coders gif)
+target_link_libraries(${name} PRIVATE rasterport_engine GIF::GIF)

@@ -1,1 +1,1 @@
-target_link_libraries(${name} PRIVATE rasterport_coders jpeg)
+target_link_libraries(${name} PRIVATE rasterport_engine JPEG::JPEG)

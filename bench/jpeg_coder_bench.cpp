@@ -14,8 +14,8 @@
 
 namespace {
 
-using rasterport::jpeg::JpegImage;
-using rasterport::jpeg::JpegImageMode;
+using lm::rasterport::jpeg::JpegImage;
+using lm::rasterport::jpeg::JpegImageMode;
 
 constexpr uint32_t kWidth = 1024, kHeight = 768;
 
@@ -42,17 +42,17 @@ const JpegImage& Picture() {
 constexpr int kLevel = 19;
 
 void Ours(benchmark::State& state) {
-  rasterport::jpeg::JpegSettings settings;
+  lm::rasterport::jpeg::JpegSettings settings;
   settings.quality = 0.8f;
   size_t bytes = 0;
   for (auto _ : state) {
-    std::unique_ptr<rasterport::jpeg::JpegPreviewCoder> coder;
+    std::unique_ptr<lm::rasterport::jpeg::JpegPreviewCoder> coder;
     uint32_t size = 0;
-    if (rasterport::jpeg::BuildJpegPreview(Picture(), nullptr, settings, &coder, &size, 0) != 0) {
+    if (lm::rasterport::jpeg::BuildJpegPreview(Picture(), nullptr, settings, &coder, &size, 0) != 0) {
       state.SkipWithError("coder failed");
       return;
     }
-    rasterport::jpeg::JpegVectorSink sink;
+    lm::rasterport::jpeg::JpegVectorSink sink;
     coder->Write(sink, nullptr);
     bytes = sink.bytes().size();
     benchmark::DoNotOptimize(bytes);

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the host and every module and runs the main job on the bundled
-# sample: lists the modules, writes the sample drawing again, draws its first
-# page and exports it as PDF, SVG, SWF and HTML, into demo-output/.
+# Builds the host and every module (optimized) and runs the main job on the
+# bundled sample: lists the modules, writes the sample drawing again, draws
+# its first page and exports it as PDF, SVG, SWF and HTML, into demo-output/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMARO_TESTS=OFF
-cmake --build build -j "$(nproc)"
+cmake --preset release -DLUMARO_WERROR="${LUMARO_WERROR:-OFF}"
+cmake --build --preset release
+rm -rf demo-output
 mkdir -p demo-output
 build/bin/lumaro modules
 build/bin/lumaro convert samples/sample.json demo-output/sample.json

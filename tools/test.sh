@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Configures, builds under AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test.
+# Builds under AddressSanitizer and UndefinedBehaviorSanitizer and runs every
+# test. LUMARO_BUILD_TYPE=release runs the same tests on the optimized build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMARO_SANITIZE=ON
-cmake --build build-test -j "$(nproc)"
-ctest --test-dir build-test --output-on-failure -j "$(nproc)"
+preset=test
+[ "${LUMARO_BUILD_TYPE:-}" = release ] && preset=release-test
+cmake --preset "$preset" -DLUMARO_WERROR="${LUMARO_WERROR:-ON}"
+cmake --build --preset "$preset"
+ctest --preset "$preset" -j "$(nproc)"

@@ -1,7 +1,6 @@
 #include "host_testing/module_host.h"
 
 #include <cstdlib>
-#include <random>
 
 namespace lm::testing {
 
@@ -15,11 +14,6 @@ std::filesystem::path ModuleFolder() {
 }
 
 namespace {
-std::filesystem::path NewTempPath(const char* prefix) {
-  std::random_device random;
-  return std::filesystem::temp_directory_path() / (prefix + std::to_string(random()) + std::to_string(random()));
-}
-
 host::HostOptions WithSettings(host::HostOptions options, std::filesystem::path& chosen, bool& owned) {
   owned = options.settingsDir.empty();
   if (owned) options.settingsDir = NewTempPath("lumaro-settings-");
@@ -27,16 +21,6 @@ host::HostOptions WithSettings(host::HostOptions options, std::filesystem::path&
   return options;
 }
 }  // namespace
-
-TempFolder::TempFolder() {
-  path_ = NewTempPath("lumaro-test-");
-  std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
 
 ModuleHost::OwnSettings::~OwnSettings() {
   std::error_code ignored;

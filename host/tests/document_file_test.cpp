@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "document_file_format.h"
 #include "host/document_file.h"
 #include "host/document_file_codecs.h"
+#include "host/document_file_format.h"
 #include "host/documents.h"
 #include "host/host.h"
 #include "host_testing/module_host.h"

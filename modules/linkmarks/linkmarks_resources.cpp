@@ -40,8 +40,8 @@ constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kUrlPalette)};
 }  // namespace
 
 LM_MODULE_RESOURCES({
-    .name = "linkmarks",
-    .toolList = {lm::FourCC("pceg"), {0, 0, 0, 0, 0, 0}},
+    .name = LUMARO_MODULE_NAME,
+    .toolList = {lm::FourCC(LUMARO_MODULE_CODE), {0, 0, 0, 0, 0, 0}},
     .requiredHostVersion = {0x00, 0x08, 0x00, 0x00, 0x20},
     .strings = lm::ResourceList(kStrings),
     .blobs = lm::ResourceList(kBlobs),

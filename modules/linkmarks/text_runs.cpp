@@ -75,10 +75,10 @@ Bytes Join(ExtensionRecordHeader header, Bytes partA, Bytes partB) {
   header.byteOrder = kNativeOrder;
   header.mark = kRecordMark;
   header.useCount = 0;
-  Bytes record(kHeaderSize);
+  Bytes record(kHeaderSize + partA.size() + partB.size());
   std::memcpy(record.data(), &header, kHeaderSize);
-  record.insert(record.end(), partA.begin(), partA.end());
-  record.insert(record.end(), partB.begin(), partB.end());
+  std::copy(partA.begin(), partA.end(), record.begin() + kHeaderSize);
+  std::copy(partB.begin(), partB.end(), record.begin() + kHeaderSize + partA.size());
   return record;
 }
 

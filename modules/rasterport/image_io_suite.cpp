@@ -71,7 +71,7 @@ int32_t ReadPixels(const ImageDoc& image, bool grey, std::vector<uint8_t>* out) 
   return 0;
 }
 
-class PipeSink final : public ::rasterport::jpeg::JpegSink {
+class PipeSink final : public jpeg::JpegSink {
  public:
   explicit PipeSink(OutputPipe* pipe) : pipe_(pipe) {}
   int16_t Put(const uint8_t* bytes, size_t count) override {
@@ -84,7 +84,7 @@ class PipeSink final : public ::rasterport::jpeg::JpegSink {
 
 class JpegEncoder final : public WebImageEncoder {
  public:
-  explicit JpegEncoder(std::unique_ptr<::rasterport::jpeg::JpegPreviewCoder> coder) : coder_(std::move(coder)) {}
+  explicit JpegEncoder(std::unique_ptr<jpeg::JpegPreviewCoder> coder) : coder_(std::move(coder)) {}
   // The camera block is the image's packed camera record; its tags are not
   // unpacked here, so the file keeps its JFIF header.
   int32_t Write(OutputPipe* pipe, MemBlock) override {
@@ -93,7 +93,7 @@ class JpegEncoder final : public WebImageEncoder {
   }
 
  private:
-  std::unique_ptr<::rasterport::jpeg::JpegPreviewCoder> coder_;
+  std::unique_ptr<jpeg::JpegPreviewCoder> coder_;
 };
 
 class GifEncoder final : public WebImageEncoder {
@@ -110,8 +110,8 @@ class GifEncoder final : public WebImageEncoder {
 
 int32_t MakeJpegEncoder(const ImageDoc& image, const JpegSettings& settings, WebImageEncoder** encoder,
                         uint32_t* sizeEstimate) {
-  using ::rasterport::jpeg::JpegImage;
-  using ::rasterport::jpeg::JpegImageMode;
+  using jpeg::JpegImage;
+  using jpeg::JpegImageMode;
   if (image.mode != kModeGray && image.mode != kModeRGB && image.mode != kModeIndexed) return kStatusModeNotWritable;
   const bool grey = image.mode == kModeGray;
   std::vector<uint8_t> pixels;
@@ -128,16 +128,16 @@ int32_t MakeJpegEncoder(const ImageDoc& image, const JpegSettings& settings, Web
       for (size_t i = 0; i < count; ++i) source.channels[p][i] = pixels[i * 3 + p];
     }
   }
-  ::rasterport::jpeg::JpegSettings coding;
+  jpeg::JpegSettings coding;
   coding.quality = settings.quality;
   coding.progressive = settings.progressive != 0;
   coding.optimized = settings.optimized != 0;
   coding.downsampling = settings.downsampling != 0;
   coding.smoothing = settings.smoothing;
   coding.includeExif = settings.includeExif != 0;
-  std::unique_ptr<::rasterport::jpeg::JpegPreviewCoder> coder;
+  std::unique_ptr<jpeg::JpegPreviewCoder> coder;
   uint32_t size = 0;
-  const int32_t status = ::rasterport::jpeg::BuildJpegPreview(source, nullptr, coding, &coder, &size, 0);
+  const int32_t status = jpeg::BuildJpegPreview(source, nullptr, coding, &coder, &size, 0);
   if (status != 0) return status;
   if (coder == nullptr) return kStatusModeNotWritable;
   if (sizeEstimate != nullptr) *sizeEstimate = size;

@@ -231,8 +231,8 @@ constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kRangeDialog), lm::DialogB
 }  // namespace
 
 LM_MODULE_RESOURCES({
-    .name = "rasterport",
-    .toolList = {lm::FourCC("gear"), {0, 0, 0, 0, 0, 0}},
+    .name = LUMARO_MODULE_NAME,
+    .toolList = {lm::FourCC(LUMARO_MODULE_CODE), {0, 0, 0, 0, 0, 0}},
     .requiredHostVersion = {0x00, 0x08, 0x00, 0x00, 0x20},
     .strings = lm::ResourceList(kStrings),
     .blobs = lm::ResourceList(kBlobs),

@@ -10,7 +10,7 @@
 #include "svg_filter.h"
 #include "svg_markup.h"
 
-namespace vectorweb {
+namespace lm::vectorweb {
 namespace {
 
 using namespace lm::exportkit;
@@ -242,4 +242,4 @@ void SvgDocFile::ReleasePageData(uintptr_t* pageContext) {
   *pageContext = 0;
 }
 
-}  // namespace vectorweb
+}  // namespace lm::vectorweb

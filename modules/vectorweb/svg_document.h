@@ -10,7 +10,7 @@
 #include "exportkit/filter_file.h"
 #include "exportkit/markup.h"
 
-namespace vectorweb {
+namespace lm::vectorweb {
 
 class CSvgFilt;
 
@@ -65,4 +65,4 @@ class SvgDocFile : public lm::exportkit::ExportDocument,
   std::string lastTag_;
 };
 
-}  // namespace vectorweb
+}  // namespace lm::vectorweb

@@ -4,7 +4,7 @@
 
 #include "shell/module_globals.h"
 
-namespace vectorweb {
+namespace lm::vectorweb {
 namespace {
 
 using namespace lm::exportkit;
@@ -97,4 +97,4 @@ int32_t SvgExFilter::BeginClip(int32_t* state) {
   return 1;
 }
 
-}  // namespace vectorweb
+}  // namespace lm::vectorweb

@@ -10,7 +10,7 @@
 #include "exportkit/export_driver.h"
 #include "svg_recognize.h"
 
-namespace vectorweb {
+namespace lm::vectorweb {
 
 class SvgExFilter : public lm::exportkit::ExFilter {
  public:
@@ -48,4 +48,4 @@ class SvgExFilter : public lm::exportkit::ExFilter {
   int32_t pathClose_ = 0;
 };
 
-}  // namespace vectorweb
+}  // namespace lm::vectorweb

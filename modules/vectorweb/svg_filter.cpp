@@ -15,7 +15,7 @@
 #include "svg_links.h"
 #include "svg_markup.h"
 
-namespace vectorweb {
+namespace lm::vectorweb {
 namespace {
 
 using namespace lm::exportkit;
@@ -303,4 +303,4 @@ int32_t CSvgFilt::EndClip(int32_t state) {
   return 1;
 }
 
-}  // namespace vectorweb
+}  // namespace lm::vectorweb

@@ -10,7 +10,7 @@
 #include "svg_driver.h"
 #include "svg_options.h"
 
-namespace vectorweb {
+namespace lm::vectorweb {
 
 struct PaintRecord {
   std::string strokeColor;
@@ -85,4 +85,4 @@ class CSvgFilt : public SvgExFilter {
   std::vector<int32_t> linkDepths_;
 };
 
-}  // namespace vectorweb
+}  // namespace lm::vectorweb

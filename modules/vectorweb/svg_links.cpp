@@ -5,7 +5,7 @@
 #include "exportkit/text_encoding.h"
 #include "svg_markup.h"
 
-namespace vectorweb {
+namespace lm::vectorweb {
 
 int32_t WriteLinkAttributes(lm::exportkit::MarkupNode& node, const char* link) {
   if (link == nullptr || *link == '\0') return node.AddAttribute(kNameXlinkHref, "#", 0);
@@ -14,4 +14,4 @@ int32_t WriteLinkAttributes(lm::exportkit::MarkupNode& node, const char* link) {
   return node.AddAttribute(kNameXlinkHref, href.c_str(), 0) && node.AddAttribute(kNameTarget, "_top", 0) ? 1 : 0;
 }
 
-}  // namespace vectorweb
+}  // namespace lm::vectorweb

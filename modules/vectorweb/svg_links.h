@@ -5,10 +5,10 @@
 
 #include "exportkit/markup.h"
 
-namespace vectorweb {
+namespace lm::vectorweb {
 
 // "xlink:href" (the link URL-escaped and fit for XML, or "#" for an empty
 // link) and "target" on the element added last to `node`.
 int32_t WriteLinkAttributes(lm::exportkit::MarkupNode& node, const char* link);
 
-}  // namespace vectorweb
+}  // namespace lm::vectorweb

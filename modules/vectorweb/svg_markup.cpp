@@ -6,7 +6,7 @@
 
 #include "exportkit/text_encoding.h"
 
-namespace vectorweb {
+namespace lm::vectorweb {
 
 std::string FormatReal(double value) {
   char text[64];
@@ -90,4 +90,4 @@ std::string XmlText(const char* text) {
   return out;
 }
 
-}  // namespace vectorweb
+}  // namespace lm::vectorweb

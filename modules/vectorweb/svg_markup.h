@@ -8,7 +8,7 @@
 
 #include "exportkit/markup.h"
 
-namespace vectorweb {
+namespace lm::vectorweb {
 
 // Name ids of the markup table that the SVG writers use.
 enum SvgName : uint32_t {
@@ -82,4 +82,4 @@ int32_t AddKeywordAttribute(lm::exportkit::MarkupNode& node, uint32_t id, uint32
 // control characters XML does not allow are dropped.
 std::string XmlText(const char* text);
 
-}  // namespace vectorweb
+}  // namespace lm::vectorweb

@@ -5,7 +5,7 @@
 #include "exportkit/host_access.h"
 #include "exportkit/options_dialog.h"
 
-namespace vectorweb {
+namespace lm::vectorweb {
 
 SvgRecord DefaultSvgRecord() {
   return {0, kSvgRecordSize, kSvgRecordVersion, 1, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 0, lm::exportkit::kOptionsNoCheckByte};
@@ -46,4 +46,4 @@ const char* LineEndText(uint8_t choice) {
   }
 }
 
-}  // namespace vectorweb
+}  // namespace lm::vectorweb

@@ -7,7 +7,7 @@
 
 #include "exportkit/export_driver.h"
 
-namespace vectorweb {
+namespace lm::vectorweb {
 
 inline constexpr uint32_t kSvgCode = 0x53564731;  // 'SVG1'
 inline constexpr uint32_t kSvgOptionsBlockId = (16385u << 16) + 1;
@@ -42,4 +42,4 @@ struct SvgOptions {
 // The line end that `iLineEnding` chooses.
 const char* LineEndText(uint8_t choice);
 
-}  // namespace vectorweb
+}  // namespace lm::vectorweb

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace vectorweb {
+namespace lm::vectorweb {
 namespace {
 
 bool Near(double a, double b, double tolerance) { return std::fabs(a - b) < tolerance; }
@@ -116,4 +116,4 @@ EllipseShape EllipseParameters(const Point* p) {
   return e;
 }
 
-}  // namespace vectorweb
+}  // namespace lm::vectorweb

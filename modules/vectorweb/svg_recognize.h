@@ -8,7 +8,7 @@
 #include "sdk/draw_port.h"
 #include "sdk/matrix.h"
 
-namespace vectorweb {
+namespace lm::vectorweb {
 
 using Point = lm::DoublePoint;  // h is x, v is y (y grows downwards)
 
@@ -43,4 +43,4 @@ struct EllipseShape {
 };
 EllipseShape EllipseParameters(const Point* points);
 
-}  // namespace vectorweb
+}  // namespace lm::vectorweb

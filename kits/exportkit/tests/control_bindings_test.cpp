@@ -180,6 +180,3 @@ TEST(ControlBindingTest, SwappingReversesNumbersOfTwoFourAndEightBytes) {
 }
 
 }  // namespace
-
-// The framework brings the plug-in shell, whose entry wants a dispatcher.
-int32_t ToolDispatch() { return 0; }

@@ -22,9 +22,6 @@
 #include "sdk/services/image_doc_service.h"
 #include "shell/module_globals.h"
 
-// The kit runs here outside a module: no message reaches a dispatcher.
-int32_t ToolDispatch() { return 0; }
-
 namespace lm::exportkit {
 namespace {
 

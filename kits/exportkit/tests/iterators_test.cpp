@@ -238,6 +238,3 @@ TEST_F(IteratorsTest, TheLayerListWalkPassesOverEmptyLayersAndEntersEachLayerOnc
 }
 
 }  // namespace
-
-// The framework brings the plug-in shell, whose entry wants a dispatcher.
-int32_t ToolDispatch() { return 0; }

@@ -172,8 +172,3 @@ TEST_F(ShapeMergeTest, AHeldFillKeepsTheTransformationItWasHeldUnder) {
 }
 
 }  // namespace
-
-// The framework brings the plug-in shell, whose entry wants a dispatcher, and
-// the filter entry, which wants the module's filter; the test makes its own.
-int32_t ToolDispatch() { return 0; }
-lm::exportkit::LmFilter* lm::exportkit::CreateModuleFilter() { return nullptr; }

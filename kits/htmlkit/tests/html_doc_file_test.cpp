@@ -23,10 +23,6 @@
 #include "sdk/services/page_service.h"
 #include "shell/module_globals.h"
 
-// The kit runs here outside a module: no message reaches a dispatcher.
-int32_t ToolDispatch() { return 0; }
-lm::exportkit::LmFilter* lm::exportkit::CreateModuleFilter() { return nullptr; }
-
 namespace lm::htmlkit {
 namespace {
 

@@ -52,7 +52,3 @@ TEST_F(TrackerTest, ALongFileNameKeepsItsFirst127Characters) {
 
 }  // namespace
 }  // namespace lm::palettekit
-
-// The library is linked straight into this test, which is no module: nothing
-// dispatches messages to it.
-int32_t ToolDispatch() { return 0; }

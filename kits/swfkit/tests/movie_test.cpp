@@ -175,7 +175,7 @@ TEST_F(SwfMovieTest, AnIndependentReaderParsesTheMovie) {
 
   int status = -1;
   const std::string listing =
-      RunCommand(std::string(SWFKIT_PYTHON) + " " + SWFKIT_LISTER + " " + path.string(), &status);
+      RunCommand(std::string(LUMARO_PYTHON) + " " + LUMARO_TEST_DIR "/list_swf.py" + " " + path.string(), &status);
   EXPECT_EQ(status, 0) << listing;
   EXPECT_EQ(listing, "FWS v4 length=" + std::to_string(file.size()) +
                          " frames=2 size=(0, 11000, 0, 8000) rate=3072\n"
@@ -220,7 +220,7 @@ TEST_F(SwfMovieTest, CompressedMovieInflatesToTheSameBody) {
 
   int status = -1;
   const std::string listing =
-      RunCommand(std::string(SWFKIT_PYTHON) + " " + SWFKIT_LISTER + " " + path.string(), &status);
+      RunCommand(std::string(LUMARO_PYTHON) + " " + LUMARO_TEST_DIR "/list_swf.py" + " " + path.string(), &status);
   EXPECT_EQ(status, 0) << listing;
   EXPECT_EQ(listing.substr(0, listing.find('\n')),
             "CWS v6 length=" + std::to_string(fws.size()) + " frames=2 size=(0, 11000, 0, 8000) rate=3072");

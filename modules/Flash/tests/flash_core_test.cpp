@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace flash;
+using namespace lm::flash;
 
 TEST(FlashCurves, CubicsBecomeLinesQuadraticsOrNothing) {
   // Control points on the chord: one straight edge.

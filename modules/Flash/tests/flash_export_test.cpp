@@ -103,7 +103,7 @@ class FlashExportTest : public ::testing::Test {
  protected:
   FlashExportTest() {
     modules.Start({"Flash"});
-    lm::host::LoadDocumentFile(modules.host(), FLASH_SAMPLE);
+    lm::host::LoadDocumentFile(modules.host(), LUMARO_SOURCE_DIR "/samples/sample.json");
   }
 
   lm::host::Files& files() { return modules.host().files(); }

@@ -4,7 +4,7 @@
 
 #include "sdk/byte_order.h"
 
-namespace rasterport::jpeg {
+namespace lm::rasterport::jpeg {
 
 namespace {
 
@@ -157,4 +157,4 @@ ExifSegment BuildExifSegment(const ExifTags& tags, uint16_t width, uint16_t heig
   return segment;
 }
 
-}  // namespace rasterport::jpeg
+}  // namespace lm::rasterport::jpeg

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace rasterport::jpeg {
+namespace lm::rasterport::jpeg {
 
 struct ExifRational {
   uint32_t numerator = 0;
@@ -65,4 +65,4 @@ std::vector<ExifEntry> ExifEntries(const ExifTags& tags, uint16_t width, uint16_
 // largest first, until it fits.
 ExifSegment BuildExifSegment(const ExifTags& tags, uint16_t width, uint16_t height);
 
-}  // namespace rasterport::jpeg
+}  // namespace lm::rasterport::jpeg

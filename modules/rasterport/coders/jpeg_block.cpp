@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace rasterport::jpeg {
+namespace lm::rasterport::jpeg {
 
 const std::array<uint8_t, 64> kZigzagToNatural = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
                                                   12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
@@ -170,4 +170,4 @@ void DecodeBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, const Jpeg
       cursor.plane[PlaneIndex(cursor, x + c, y + r)] = block[r * 8 + c] + 128.0f;
 }
 
-}  // namespace rasterport::jpeg
+}  // namespace lm::rasterport::jpeg

@@ -9,7 +9,7 @@
 
 #include "coders/jpeg_samples.h"
 
-namespace rasterport::jpeg {
+namespace lm::rasterport::jpeg {
 
 // Natural (row * 8 + column) index of zig-zag position k.
 extern const std::array<uint8_t, 64> kZigzagToNatural;
@@ -68,4 +68,4 @@ void CodeBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQu
 void DecodeBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table,
                  const int16_t* zigzag);
 
-}  // namespace rasterport::jpeg
+}  // namespace lm::rasterport::jpeg

@@ -10,7 +10,7 @@
 
 #include "sdk/byte_order.h"
 
-namespace rasterport::jpeg {
+namespace lm::rasterport::jpeg {
 
 namespace {
 
@@ -442,4 +442,4 @@ int32_t BuildJpegPreview(const JpegImage& source, std::optional<JpegImage>* prev
   return result;
 }
 
-}  // namespace rasterport::jpeg
+}  // namespace lm::rasterport::jpeg

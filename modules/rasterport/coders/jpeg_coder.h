@@ -19,7 +19,7 @@
 #include "coders/jpeg_samples.h"
 #include "coders/jpeg_scan.h"
 
-namespace rasterport::jpeg {
+namespace lm::rasterport::jpeg {
 
 struct JpegSettings {
   float quality = 0.8f;  // 0..1
@@ -161,4 +161,4 @@ int32_t BuildJpegPreview(const JpegImage& source, std::optional<JpegImage>* prev
                          std::unique_ptr<JpegPreviewCoder>* coderOut, uint32_t* sizeOut, uint32_t flags,
                          const JpegProgress* progress = nullptr);
 
-}  // namespace rasterport::jpeg
+}  // namespace lm::rasterport::jpeg

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-namespace rasterport::jpeg {
+namespace lm::rasterport::jpeg {
 
 int32_t CoefficientStore::Init(uint32_t blocksPerRow, uint32_t unitCount, uint32_t unitsPerRow, uint8_t vBlocks,
                                uint8_t hBlocks) {
@@ -38,4 +38,4 @@ int32_t CoefficientStore::BlockAddress(int16_t** out, uint32_t block) {
   return 0;
 }
 
-}  // namespace rasterport::jpeg
+}  // namespace lm::rasterport::jpeg

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace rasterport::jpeg {
+namespace lm::rasterport::jpeg {
 
 inline constexpr int kBlockCoefficients = 64;
 
@@ -40,4 +40,4 @@ class CoefficientStore {
   uint8_t hBlocks_ = 1;
 };
 
-}  // namespace rasterport::jpeg
+}  // namespace lm::rasterport::jpeg

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace rasterport::jpeg {
+namespace lm::rasterport::jpeg {
 
 JpegBitWriter::JpegBitWriter(size_t initialBytes) { bytes_.reserve(std::max<size_t>(initialBytes, 10)); }
 
@@ -133,4 +133,4 @@ void JpegHuffmanTable::WriteDht(JpegBitWriter& out) const {
   }
 }
 
-}  // namespace rasterport::jpeg
+}  // namespace lm::rasterport::jpeg

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace rasterport::jpeg {
+namespace lm::rasterport::jpeg {
 
 // Bits most significant first; a 0xFF byte of entropy-coded data is followed
 // by a 0x00 byte. Header bits are written at byte boundaries and never stuffed.
@@ -71,4 +71,4 @@ class JpegHuffmanTable {
   std::vector<uint8_t> order_;
 };
 
-}  // namespace rasterport::jpeg
+}  // namespace lm::rasterport::jpeg

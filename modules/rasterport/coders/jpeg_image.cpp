@@ -1,6 +1,6 @@
 #include "coders/jpeg_image.h"
 
-namespace rasterport::jpeg {
+namespace lm::rasterport::jpeg {
 
 size_t JpegImage::ChannelCount(JpegImageMode mode) {
   switch (mode) {
@@ -29,4 +29,4 @@ JpegChannel JpegImage::WritableChannel(size_t index) {
   return JpegChannel{channels[index].data(), channels[index].data(), width, height, width};
 }
 
-}  // namespace rasterport::jpeg
+}  // namespace lm::rasterport::jpeg

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace rasterport::jpeg {
+namespace lm::rasterport::jpeg {
 
 enum class JpegImageMode : int32_t { kGrey = 1, kIndexed = 2, kRgb = 3, kFourChannel = 4, kMultichannel = 9 };
 
@@ -43,4 +43,4 @@ struct JpegImage {
   JpegChannel WritableChannel(size_t index);
 };
 
-}  // namespace rasterport::jpeg
+}  // namespace lm::rasterport::jpeg

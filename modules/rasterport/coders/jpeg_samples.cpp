@@ -4,7 +4,7 @@
 #include <new>
 #include <utility>
 
-namespace rasterport::jpeg {
+namespace lm::rasterport::jpeg {
 
 JpegSampleBuffer::JpegSampleBuffer(std::vector<JpegChannel> channels, size_t planeCount, uint16_t mcuHeight,
                                    float smoothing)
@@ -297,4 +297,4 @@ void CmykSampleBuffer::WriteBand(uint32_t r0, uint32_t r1) {
   }
 }
 
-}  // namespace rasterport::jpeg
+}  // namespace lm::rasterport::jpeg

@@ -11,7 +11,7 @@
 #include "coders/jpeg_image.h"
 #include "coders/jpeg_smoothing.h"
 
-namespace rasterport::jpeg {
+namespace lm::rasterport::jpeg {
 
 // One plane holds the current tile's samples of one component: 128 rows of
 // 128 floats; a component subsampled by (hDiv, vDiv) uses the top-left part.
@@ -137,4 +137,4 @@ inline uint8_t ClampSample(float v) {
   return uint8_t(v);
 }
 
-}  // namespace rasterport::jpeg
+}  // namespace lm::rasterport::jpeg

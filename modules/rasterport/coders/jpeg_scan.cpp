@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace rasterport::jpeg {
+namespace lm::rasterport::jpeg {
 
 std::vector<uint8_t> ChooseBandBoundaries(const uint32_t counts[64], uint32_t blockCount) {
   static constexpr float kThresholds[] = {0.0f, 0.1f, 0.5f, 0.8f, 1.0f};
@@ -45,4 +45,4 @@ std::vector<JpegScan> PlanProgressiveScans(const std::vector<std::vector<uint8_t
   return scans;
 }
 
-}  // namespace rasterport::jpeg
+}  // namespace lm::rasterport::jpeg

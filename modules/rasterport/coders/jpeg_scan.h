@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace rasterport::jpeg {
+namespace lm::rasterport::jpeg {
 
 struct JpegScan {
   uint8_t spectralStart = 0;
@@ -25,4 +25,4 @@ std::vector<uint8_t> ChooseBandBoundaries(const uint32_t nonzeroCounts[64], uint
 // bands cycle by cycle, each component's lowest band first.
 std::vector<JpegScan> PlanProgressiveScans(const std::vector<std::vector<uint8_t>>& boundaries);
 
-}  // namespace rasterport::jpeg
+}  // namespace lm::rasterport::jpeg

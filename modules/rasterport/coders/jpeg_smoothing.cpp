@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace rasterport::jpeg {
+namespace lm::rasterport::jpeg {
 
 TileRect TileRectAt(const JpegChannel& channel, uint32_t x, uint32_t y) {
   TileRect rect;
@@ -45,4 +45,4 @@ void BuildBorderedTile(const JpegChannel& channel, const TileRect& tile, uint8_t
   }
 }
 
-}  // namespace rasterport::jpeg
+}  // namespace lm::rasterport::jpeg

@@ -6,7 +6,7 @@
 
 #include "coders/jpeg_image.h"
 
-namespace rasterport::jpeg {
+namespace lm::rasterport::jpeg {
 
 // Top, left, bottom, right; bottom and right exclusive.
 struct TileRect {
@@ -46,4 +46,4 @@ inline float SmoothedValue(const uint8_t* bordered, uint32_t tileWidth, uint32_t
   return float(*p) * w.centre + w.neighbour * float(sum);
 }
 
-}  // namespace rasterport::jpeg
+}  // namespace lm::rasterport::jpeg

@@ -6,7 +6,7 @@
 #include "jpeg_test_support.h"
 #include "sdk/byte_order.h"
 
-namespace rasterport::jpeg::jpegtest {
+namespace lm::rasterport::jpeg::jpegtest {
 namespace {
 
 // Length field, entry count and the entries' tags of a built segment.
@@ -149,4 +149,4 @@ TEST(ExifSegment, TooLongSegmentsDropTheMakerNoteFirst) {
 }
 
 }  // namespace
-}  // namespace rasterport::jpeg::jpegtest
+}  // namespace lm::rasterport::jpeg::jpegtest

@@ -25,7 +25,7 @@ inline void WriteFileBytes(const std::filesystem::path& path, const std::vector<
 }
 
 inline std::filesystem::path FixturePath(const std::string& name) {
-  return std::filesystem::path(RASTERPORT_TEST_DATA) / name;
+  return std::filesystem::path(LUMARO_TEST_DIR "/data") / name;
 }
 
 // A scratch folder removed at the end of the test.

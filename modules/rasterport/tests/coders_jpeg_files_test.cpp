@@ -5,7 +5,7 @@
 #include "host_testing/module_host.h"
 #include "jpeg_test_support.h"
 
-namespace rasterport::jpeg::jpegtest {
+namespace lm::rasterport::jpeg::jpegtest {
 namespace {
 
 // Indexed: the grey picture as indices into a colourful palette.
@@ -165,4 +165,4 @@ TEST(JpegPreview, MatchesWhatDjpegDecodesFromTheFile) {
 }
 
 }  // namespace
-}  // namespace rasterport::jpeg::jpegtest
+}  // namespace lm::rasterport::jpeg::jpegtest

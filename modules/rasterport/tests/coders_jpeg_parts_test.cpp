@@ -8,7 +8,7 @@
 
 #include "jpeg_test_support.h"
 
-namespace rasterport::jpeg::jpegtest {
+namespace lm::rasterport::jpeg::jpegtest {
 namespace {
 
 TEST(JpegQuantiser, DeadZoneAndRoundingCases) {
@@ -428,4 +428,4 @@ TEST(JpegDriver, ModesPreviewsAndCancel) {
 }
 
 }  // namespace
-}  // namespace rasterport::jpeg::jpegtest
+}  // namespace lm::rasterport::jpeg::jpegtest

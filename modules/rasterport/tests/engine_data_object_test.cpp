@@ -14,9 +14,6 @@
 
 extern "C" const lm::ModuleResources lumaro_module_resources;
 
-// The shell calls the module's dispatcher; nothing reaches it here.
-int32_t ToolDispatch() { return 0; }
-
 namespace {
 
 using namespace lm::rasterport;

@@ -14,10 +14,10 @@
 #include "coders/jpeg_coder.h"
 #include "host_testing/run_command.h"
 
-namespace rasterport::jpeg::jpegtest {
+namespace lm::rasterport::jpeg::jpegtest {
 
 inline std::filesystem::path Fixture(const std::string& name) {
-  return std::filesystem::path(RASTERPORT_TEST_DATA) / "jpeg" / name;
+  return std::filesystem::path(LUMARO_TEST_DIR "/data") / "jpeg" / name;
 }
 
 // Binary PGM (P5) or PPM (P6) with maxval 255.
@@ -91,4 +91,4 @@ inline std::vector<uint8_t> EncodeFile(const JpegImage& image, const JpegSetting
   return sink.bytes();
 }
 
-}  // namespace rasterport::jpeg::jpegtest
+}  // namespace lm::rasterport::jpeg::jpegtest

@@ -37,7 +37,7 @@ using lm::testing::ModuleHost;
 
 constexpr uint32_t kRowGifJpeg = 3, kRowPng = 7;
 
-std::string Fixture(const std::string& name) { return std::string(RASTERPORT_IMPORT_DATA) + "/" + name; }
+std::string Fixture(const std::string& name) { return std::string(LUMARO_TEST_DIR "/data/import") + "/" + name; }
 
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using lm::testing::ModuleHost;
 
-std::string Fixture(const std::string& name) { return std::string(RASTERPORT_IMPORT_DATA) + "/" + name; }
+std::string Fixture(const std::string& name) { return std::string(LUMARO_TEST_DIR "/data/import") + "/" + name; }
 
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

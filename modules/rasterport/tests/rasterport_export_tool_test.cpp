@@ -113,9 +113,9 @@ class ExportToolTest : public ::testing::Test {
 
 TEST_F(ExportToolTest, ExportByPathWritesThePageWithoutDialogs) {
   const lm::host::FileOperationResult placed = modules.host().files().ImportFile(
-      std::string(RASTERPORT_IMPORT_DATA) + "/rgb.png", lm::kFileImportAddToDocument << 16);
+      std::string(LUMARO_TEST_DIR "/data/import") + "/rgb.png", lm::kFileImportAddToDocument << 16);
   ASSERT_EQ(placed.status, 0);
-  const std::string expected = DecodedRgb(std::string(RASTERPORT_IMPORT_DATA) + "/rgb.png");
+  const std::string expected = DecodedRgb(std::string(LUMARO_TEST_DIR "/data/import") + "/rgb.png");
   ASSERT_FALSE(expected.empty());
 
   FileByPath request{};

@@ -27,7 +27,7 @@ using lm::testing::ModuleHost;
 constexpr uint32_t kImportStep = 26099;
 constexpr int32_t kPngCommand = 116;
 
-std::string Fixture(const std::string& name) { return std::string(RASTERPORT_IMPORT_DATA) + "/" + name; }
+std::string Fixture(const std::string& name) { return std::string(LUMARO_TEST_DIR "/data/import") + "/" + name; }
 
 // One item of a descriptor as the reader gives it.
 struct Item {

@@ -30,7 +30,7 @@ namespace {
 
 using lm::testing::ModuleHost;
 
-std::string Fixture(const std::string& name) { return std::string(RASTERPORT_IMPORT_DATA) + "/" + name; }
+std::string Fixture(const std::string& name) { return std::string(LUMARO_TEST_DIR "/data/import") + "/" + name; }
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

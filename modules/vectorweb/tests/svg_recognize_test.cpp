@@ -3,7 +3,7 @@
 #include "svg_markup.h"
 #include "svg_recognize.h"
 
-namespace vectorweb {
+namespace lm::vectorweb {
 namespace {
 
 TEST(SvgRecognize, RectanglesAxisParallelAndTurnedBothWays) {
@@ -121,4 +121,4 @@ TEST(SvgMarkup, NumberFormats) {
 }
 
 }  // namespace
-}  // namespace vectorweb
+}  // namespace lm::vectorweb

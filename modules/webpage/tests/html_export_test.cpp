@@ -28,7 +28,7 @@
 #include "sdk/suites/url_engine.h"
 #include "shell/module_globals.h"
 
-namespace webpage {
+namespace lm::webpage {
 namespace {
 
 namespace fs = std::filesystem;
@@ -384,4 +384,4 @@ TEST(HtmlActionOptionsTest, RecordsAndActionOptionsConvertBothWays) {
 }
 
 }  // namespace
-}  // namespace webpage
+}  // namespace lm::webpage

@@ -18,15 +18,15 @@ TEST(HtmlFilterNames, TargetsGetAnHtmlExtensionAndNoBlanks) {
       {"/my folder/p.htm", "/my folder/p.htm"},  // only the name changes
       {"page", "page.htm"},
   };
-  for (const Case& c : cases) EXPECT_EQ(webpage::CHtmFilt::NormalisedTarget(c.in), c.out) << c.in;
+  for (const Case& c : cases) EXPECT_EQ(lm::webpage::CHtmFilt::NormalisedTarget(c.in), c.out) << c.in;
 }
 
 TEST(HtmlFilterNames, ControlCharactersHighBytesAndDelAreNotAscii) {
-  EXPECT_EQ(webpage::CHtmFilt::HasNonAsciiChar("plain name-1.htm"), 0);
-  EXPECT_EQ(webpage::CHtmFilt::HasNonAsciiChar("caf\xe9.htm"), 1);
-  EXPECT_EQ(webpage::CHtmFilt::HasNonAsciiChar("tab\there"), 1);
-  EXPECT_EQ(webpage::CHtmFilt::HasNonAsciiChar("del\x7f"), 1);
-  EXPECT_EQ(webpage::CHtmFilt::HasNonAsciiChar(""), 0);
+  EXPECT_EQ(lm::webpage::CHtmFilt::HasNonAsciiChar("plain name-1.htm"), 0);
+  EXPECT_EQ(lm::webpage::CHtmFilt::HasNonAsciiChar("caf\xe9.htm"), 1);
+  EXPECT_EQ(lm::webpage::CHtmFilt::HasNonAsciiChar("tab\there"), 1);
+  EXPECT_EQ(lm::webpage::CHtmFilt::HasNonAsciiChar("del\x7f"), 1);
+  EXPECT_EQ(lm::webpage::CHtmFilt::HasNonAsciiChar(""), 0);
 }
 
 }  // namespace

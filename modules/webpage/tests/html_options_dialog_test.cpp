@@ -14,7 +14,7 @@
 #include "sdk/services/page_service.h"
 #include "shell/module_globals.h"
 
-namespace webpage {
+namespace lm::webpage {
 namespace {
 
 using lm::exportkit::kItemCancel;
@@ -156,4 +156,4 @@ TEST_F(HtmlOptionsDialogTest, HandedOverMarkersTakeSavedValuesAndBadRecordsCance
 }
 
 }  // namespace
-}  // namespace webpage
+}  // namespace lm::webpage

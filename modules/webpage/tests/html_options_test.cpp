@@ -4,7 +4,7 @@
 
 #include "exportkit/options_dialog.h"
 
-namespace webpage {
+namespace lm::webpage {
 namespace {
 
 TEST(HtmlOptionsRecordTest, DefaultsAreTheBuiltInBytes) {
@@ -23,4 +23,4 @@ TEST(HtmlOptionsRecordTest, DefaultsAreTheBuiltInBytes) {
 }
 
 }  // namespace
-}  // namespace webpage
+}  // namespace lm::webpage

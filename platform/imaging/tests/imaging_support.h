@@ -16,7 +16,7 @@
 
 namespace imaging::testing {
 
-inline std::string DataPath(const std::string& name) { return std::string(IMAGING_TEST_DATA) + "/" + name; }
+inline std::string DataPath(const std::string& name) { return std::string(LUMARO_TEST_DIR "/data") + "/" + name; }
 
 inline std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

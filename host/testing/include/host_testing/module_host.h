@@ -8,6 +8,7 @@
 
 #include "host/host.h"
 #include "host/tools.h"
+#include "host_testing/test_files.h"
 
 namespace lm::testing {
 
@@ -41,20 +42,6 @@ class ModuleHost {
   };
   OwnSettings settings_;
   host::Host host_;
-};
-
-// A fresh empty folder under the system's temporary folder, removed by the
-// destructor.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
 };
 
 }  // namespace lm::testing

@@ -1,0 +1,22 @@
+# The outside libraries, found once for the whole tree (Debian's -dev packages
+# that tools/install-deps.sh installs).
+find_package(PkgConfig REQUIRED)
+find_package(ZLIB REQUIRED GLOBAL)
+find_package(PNG REQUIRED GLOBAL)
+find_package(JPEG REQUIRED GLOBAL)
+find_package(TIFF REQUIRED GLOBAL)
+find_package(GIF REQUIRED GLOBAL)
+find_package(nlohmann_json 3 REQUIRED GLOBAL)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET GLOBAL cairo)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET GLOBAL freetype2)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET GLOBAL fontconfig)
+# Clipping of polygons for the path-combining host tool (libpolyclipping-dev).
+find_library(POLYCLIPPING_LIBRARY polyclipping REQUIRED)
+if(LUMARO_TESTS)
+  find_package(GTest REQUIRED GLOBAL)
+  # Test helpers run on Debian's interpreter, which sees Debian's python3-* packages.
+  find_program(LUMARO_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+endif()
+if(LUMARO_BENCH)
+  find_package(benchmark REQUIRED GLOBAL)
+endif()

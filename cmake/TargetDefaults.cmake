@@ -1,0 +1,57 @@
+# The build policy every target of the project gets: warnings, sanitizers and
+# symbol visibility. Targets are made through the functions below (or the
+# module and test functions in LumaroModule.cmake), never with a bare
+# add_library or add_executable, so the policy is stated once.
+
+option(LUMARO_WERROR "Treat warnings as errors (CI turns this on)" OFF)
+option(LUMARO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+add_library(lumaro_options INTERFACE)
+target_compile_options(lumaro_options INTERFACE -Wall -Wextra $<$<BOOL:${LUMARO_WERROR}>:-Werror>)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # g++ 12's flow-based overflow checks misfire inside inlined libstdc++ code
+  # at -O2 and above; the sanitizer build checks the same accesses at run time.
+  target_compile_options(lumaro_options INTERFACE
+    $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict>)
+endif()
+if(LUMARO_SANITIZE)
+  target_compile_options(lumaro_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(lumaro_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# lumaro_target_defaults(<target> [VISIBLE])
+#
+# The policy for one target. Code that ends up inside modules hides its
+# symbols, so that each module exports only its entry points; VISIBLE keeps
+# them for the shared libraries the host and modules link against.
+function(lumaro_target_defaults target)
+  cmake_parse_arguments(ARG "VISIBLE" "" "" ${ARGN})
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "INTERFACE_LIBRARY")
+    return()
+  endif()
+  target_link_libraries(${target} PRIVATE lumaro_options)
+  if(NOT ARG_VISIBLE)
+    set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  endif()
+endfunction()
+
+# lumaro_add_library(<name> STATIC|SHARED|OBJECT|INTERFACE [VISIBLE] <sources...>)
+#
+# A library of the project under the shared policy.
+function(lumaro_add_library name kind)
+  cmake_parse_arguments(ARG "VISIBLE" "" "" ${ARGN})
+  add_library(${name} ${kind} ${ARG_UNPARSED_ARGUMENTS})
+  if(ARG_VISIBLE)
+    lumaro_target_defaults(${name} VISIBLE)
+  else()
+    lumaro_target_defaults(${name})
+  endif()
+endfunction()
+
+# lumaro_add_executable(<name> <sources...>)
+function(lumaro_add_executable name)
+  add_executable(${name} ${ARGN})
+  lumaro_target_defaults(${name} VISIBLE)
+endfunction()

@@ -1,0 +1,746 @@
+// Reading the host's document file (host/document_file.h). The file is read
+// in two steps: the whole JSON is checked and turned into plain plans, so
+// that its first problem is found before anything exists; then the document
+// is built from the plans. What can only fail while building (an owner or a
+// codec refusing its data) closes the new document again.
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <span>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "host/document_file.h"
+#include "host/document_file_codecs.h"
+#include "host/document_file_format.h"
+#include "host/documents.h"
+#include "host/files.h"
+#include "host/host.h"
+#include "host/pipes.h"
+#include "host/tools.h"
+
+namespace lm::host {
+namespace {
+
+using nlohmann::json;
+using namespace docfile;
+
+struct InkPlan {
+  uint32_t type = 0;
+  std::vector<std::byte> data;
+  std::string name;
+};
+
+struct ObjectPlan {
+  std::string path;
+  int32_t kind = 0;
+  ObjectHeader header{};
+  int fill = -1, pen = -1, stroke = -1;  // table indexes
+  std::vector<FixedPoint> points;
+  bool hasPoints = false;
+  FixedPoint cornerRadii{};
+  std::map<uint32_t, int32_t> fields;
+  std::string name;
+  uint32_t owner = 0;
+  std::optional<Matrix> transform, fillMatrix, penMatrix;
+  int id = -1, link = -1;
+  std::vector<std::byte> record;
+  std::vector<TaggedBlock> tagged;
+  std::vector<ObjectPlan> members;
+  // An object on no layer that only this object's link reaches (0 or 1).
+  std::vector<ObjectPlan> linkedObject;
+  std::vector<std::byte> pluginData;
+  const json* content = nullptr;
+};
+
+struct LayerPlan {
+  std::string name, password;
+  uint32_t flags = 0;
+  ColorRecord color{};
+  std::vector<ObjectPlan> objects;
+};
+
+struct PagePlan {
+  std::string name;
+  int32_t master = 0, type = 0, value = 0;
+  FixedRect rect{};
+  std::vector<LayerPlan> layers;
+};
+
+struct DocumentPlan {
+  int32_t kind = kDocumentIllustration;
+  DocumentSetup setup{};
+  std::optional<Matrix> transform;
+  FixedRect extent{};
+  int currentPage = 0, currentLayer = -1;
+  std::vector<InkPlan> inks;
+  std::vector<StrokeRecord> strokes;
+  std::vector<PagePlan> pages;
+  DocumentBlocks blocks;
+  struct Stream {
+    uint32_t owner = 0;
+    int32_t id = 0;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Stream> streams;
+};
+
+[[noreturn]] void Fail(const std::string& path, std::string problem) {
+  throw DocumentFileError(path.empty() ? "/" : path, std::move(problem));
+}
+
+std::string TypeName(const json& value) { return value.type_name(); }
+
+// Every member of `object` must be one of `known`: a misspelt member would
+// otherwise be dropped without a word.
+const json& Object(const json& value, const std::string& path, std::initializer_list<const char*> known) {
+  if (!value.is_object()) Fail(path, "expected an object, found " + TypeName(value));
+  for (const auto& [key, member] : value.items()) {
+    bool found = false;
+    for (const char* name : known) found = found || key == name;
+    if (!found) Fail(path + "/" + key, "unknown member");
+  }
+  return value;
+}
+
+const json* Optional(const json& object, const char* key) {
+  auto it = object.find(key);
+  return it == object.end() ? nullptr : &*it;
+}
+
+const json& Required(const json& object, const std::string& path, const char* key) {
+  const json* member = Optional(object, key);
+  if (member == nullptr) Fail(path + "/" + key, "missing");
+  return *member;
+}
+
+int64_t Integer(const json& value, const std::string& path, int64_t minimum, int64_t maximum) {
+  if (!value.is_number_integer()) Fail(path, "expected an integer, found " + TypeName(value));
+  const int64_t number =
+      value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(INT64_MAX) ? INT64_MAX : value.get<int64_t>();
+  if (number < minimum || number > maximum) {
+    Fail(path, std::to_string(number) + " is outside " + std::to_string(minimum) + ".." + std::to_string(maximum));
+  }
+  return number;
+}
+int32_t Int32(const json& value, const std::string& path) {
+  return int32_t(Integer(value, path, INT32_MIN, INT32_MAX));
+}
+uint32_t Word(const json& value, const std::string& path) { return uint32_t(Integer(value, path, 0, UINT32_MAX)); }
+
+Fixed FixedValue(const json& value, const std::string& path) {
+  if (!value.is_number()) Fail(path, "expected a number, found " + TypeName(value));
+  const double scaled = value.get<double>() * 65536.0;
+  if (!std::isfinite(scaled) || scaled < double(INT32_MIN) || scaled > double(INT32_MAX)) {
+    Fail(path, "number out of range");
+  }
+  if (scaled != std::floor(scaled)) Fail(path, "not a multiple of 1/65536");
+  return Fixed(scaled);
+}
+
+const json& Array(const json& value, const std::string& path, size_t size = SIZE_MAX) {
+  if (!value.is_array()) Fail(path, "expected an array, found " + TypeName(value));
+  if (size != SIZE_MAX && value.size() != size) {
+    Fail(path, "expected " + std::to_string(size) + " items, found " + std::to_string(value.size()));
+  }
+  return value;
+}
+
+std::string Text(const json& value, const std::string& path, size_t maxBytes = SIZE_MAX) {
+  if (!value.is_string()) Fail(path, "expected a string, found " + TypeName(value));
+  std::string text = value.get<std::string>();
+  if (text.size() > maxBytes) Fail(path, "longer than " + std::to_string(maxBytes) + " bytes");
+  if (text.find('\0') != std::string::npos) Fail(path, "holds a zero byte");
+  return text;
+}
+
+bool Bool(const json& value, const std::string& path) {
+  if (!value.is_boolean()) Fail(path, "expected true or false, found " + TypeName(value));
+  return value.get<bool>();
+}
+
+std::vector<std::byte> Bytes(const json& value, const std::string& path) {
+  const std::string text = Text(value, path);
+  std::optional<std::vector<std::byte>> bytes = DecodeBase64(text);
+  if (!bytes) Fail(path, "not valid base64 (truncated or damaged)");
+  return std::move(*bytes);
+}
+
+uint32_t Code(const json& value, const std::string& path) {
+  if (value.is_string()) {
+    std::optional<uint32_t> code = CodeFromText(value.get<std::string>());
+    if (!code) Fail(path, "a code is four characters");
+    return *code;
+  }
+  return Word(value, path);
+}
+
+int32_t Named(const json& value, const std::string& path, const std::vector<NamedValue>& names) {
+  if (value.is_string()) {
+    std::optional<int32_t> found = ValueOf(names, value.get<std::string>());
+    if (!found) Fail(path, "unknown value '" + value.get<std::string>() + "'");
+    return *found;
+  }
+  return Int32(value, path);
+}
+
+FixedRect Rect(const json& value, const std::string& path) {
+  Array(value, path, 4);
+  return FixedRect{FixedValue(value[0], path + "/0"), FixedValue(value[1], path + "/1"),
+                   FixedValue(value[2], path + "/2"), FixedValue(value[3], path + "/3")};
+}
+
+FixedPoint Point(const json& value, const std::string& path) {
+  Array(value, path, 2);
+  return FixedPoint{FixedValue(value[1], path + "/1"), FixedValue(value[0], path + "/0")};
+}
+
+Matrix MatrixValue(const json& value, const std::string& path) {
+  Array(value, path, 9);
+  Matrix m{};
+  for (size_t i = 0; i < 9; ++i) {
+    const std::string at = path + "/" + std::to_string(i);
+    if (!value[i].is_number()) Fail(at, "expected a number, found " + TypeName(value[i]));
+    m.m[i] = value[i].get<double>();
+  }
+  return m;
+}
+
+ColorRecord Color(const json& value, const std::string& path) {
+  Object(value, path, {"model", "components", "tint", "flags", "library"});
+  ColorRecord color{};
+  color.model = Code(Required(value, path, "model"), path + "/model");
+  const json& components = Array(Required(value, path, "components"), path + "/components", 4);
+  for (size_t i = 0; i < 4; ++i) {
+    color.components[i] = uint16_t(Integer(components[i], path + "/components/" + std::to_string(i), 0, 65535));
+  }
+  color.tint = uint16_t(Integer(Required(value, path, "tint"), path + "/tint", 0, 65535));
+  if (const json* flags = Optional(value, "flags")) color.flags = Word(*flags, path + "/flags");
+  if (const json* library = Optional(value, "library")) {
+    const std::vector<std::byte> bytes = Bytes(*library, path + "/library");
+    if (bytes.size() != sizeof color.libraryData) Fail(path + "/library", "expected 6 bytes");
+    std::memcpy(color.libraryData, bytes.data(), bytes.size());
+  }
+  return color;
+}
+
+class Checker {
+ public:
+  explicit Checker(Host& host) : host_(host) {}
+
+  DocumentPlan Check(const json& root) {
+    Object(root, "", {"format", "version", "document", "inks", "strokes", "pages", "blocks", "streams"});
+    if (Text(Required(root, "", "format"), "/format") != kFormatName) {
+      Fail("/format", std::string("not a document file (expected \"") + kFormatName + "\")");
+    }
+    if (Integer(Required(root, "", "version"), "/version", 0, INT32_MAX) != kFormatVersion) {
+      Fail("/version", "this host reads version " + std::to_string(kFormatVersion));
+    }
+    DocumentPlan plan;
+    const json& inks = Array(Required(root, "", "inks"), "/inks");
+    for (size_t i = 0; i < inks.size(); ++i) plan.inks.push_back(InkValue(inks[i], "/inks/" + std::to_string(i)));
+    const json& strokes = Array(Required(root, "", "strokes"), "/strokes");
+    for (size_t i = 0; i < strokes.size(); ++i) {
+      plan.strokes.push_back(StrokeValue(strokes[i], "/strokes/" + std::to_string(i)));
+    }
+    inkCount_ = plan.inks.size();
+    strokeCount_ = plan.strokes.size();
+    const json& pages = Array(Required(root, "", "pages"), "/pages");
+    if (pages.empty()) Fail("/pages", "a document has at least one page");
+    for (size_t i = 0; i < pages.size(); ++i) plan.pages.push_back(PageValue(pages[i], "/pages/" + std::to_string(i)));
+    Settings(Required(root, "", "document"), "/document", plan);
+    if (const json* blocks = Optional(root, "blocks")) {
+      const std::vector<std::byte> bytes = Bytes(*blocks, "/blocks");
+      try {
+        plan.blocks = DocumentBlocks::Deserialize(
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+      } catch (const std::exception& e) {
+        Fail("/blocks", std::string("not document blocks: ") + e.what());
+      }
+    }
+    if (const json* streams = Optional(root, "streams")) {
+      Array(*streams, "/streams");
+      for (size_t i = 0; i < streams->size(); ++i) {
+        const std::string at = "/streams/" + std::to_string(i);
+        const json& stream = (*streams)[i];
+        Object(stream, at, {"owner", "id", "data"});
+        DocumentPlan::Stream plan_stream;
+        plan_stream.owner = Code(Required(stream, at, "owner"), at + "/owner");
+        plan_stream.id = Int32(Required(stream, at, "id"), at + "/id");
+        const std::vector<std::byte> bytes = Bytes(Required(stream, at, "data"), at + "/data");
+        const auto* first = reinterpret_cast<const uint8_t*>(bytes.data());
+        plan_stream.bytes.assign(first, first + bytes.size());
+        plan.streams.push_back(std::move(plan_stream));
+      }
+    }
+    for (const auto& [link, path] : links_) {
+      if (!ids_.count(link)) Fail(path, "no object has id " + std::to_string(link));
+    }
+    return plan;
+  }
+
+ private:
+  void Settings(const json& value, const std::string& path, DocumentPlan& plan) {
+    Object(value, path,
+           {"kind", "layout", "units", "pageSize", "facingPages", "margins", "animation", "color", "reserved",
+            "transform", "extent", "currentPage", "currentLayer"});
+    plan.kind = Named(Required(value, path, "kind"), path + "/kind", DocumentKindNames());
+    if (!NameOf(DocumentKindNames(), plan.kind)) Fail(path + "/kind", "unknown document kind");
+    DocumentSetup& setup = plan.setup;
+    setup.layoutType = Named(Required(value, path, "layout"), path + "/layout", LayoutNames());
+    setup.units = Named(Required(value, path, "units"), path + "/units", UnitNames());
+    const json& size = Array(Required(value, path, "pageSize"), path + "/pageSize", 2);
+    setup.pageWidth = FixedValue(size[0], path + "/pageSize/0");
+    setup.pageHeight = FixedValue(size[1], path + "/pageSize/1");
+    if (setup.pageWidth <= 0 || setup.pageHeight <= 0) Fail(path + "/pageSize", "a page has a positive size");
+    setup.facingPages = Int32(Required(value, path, "facingPages"), path + "/facingPages");
+    setup.margins = Rect(Required(value, path, "margins"), path + "/margins");
+    setup.animation = Int32(Required(value, path, "animation"), path + "/animation");
+    setup.color = Color(Required(value, path, "color"), path + "/color");
+    if (const json* reserved = Optional(value, "reserved")) {
+      Array(*reserved, path + "/reserved", 4);
+      for (size_t i = 0; i < 4; ++i) setup.reserved[i] = Int32((*reserved)[i], path + "/reserved/" + std::to_string(i));
+    }
+    if (const json* m = Optional(value, "transform")) plan.transform = MatrixValue(*m, path + "/transform");
+    if (const json* extent = Optional(value, "extent")) plan.extent = Rect(*extent, path + "/extent");
+    if (const json* page = Optional(value, "currentPage")) {
+      plan.currentPage = int(Integer(*page, path + "/currentPage", 0, int64_t(plan.pages.size()) - 1));
+    }
+    if (const json* layer = Optional(value, "currentLayer")) {
+      const int64_t count = int64_t(plan.pages[size_t(plan.currentPage)].layers.size());
+      if (count == 0) Fail(path + "/currentLayer", "the current page has no layers");
+      plan.currentLayer = int(Integer(*layer, path + "/currentLayer", 0, count - 1));
+    }
+  }
+
+  InkPlan InkValue(const json& value, const std::string& path) {
+    Object(value, path, {"type", "name", "color", "data"});
+    InkPlan ink;
+    ink.name = Text(Required(value, path, "name"), path + "/name", kInkNameSize - 1);
+    const json& type = Required(value, path, "type");
+    if (type == "solid") {
+      ink.type = kInkSolid;
+      if (Optional(value, "data")) Fail(path + "/data", "a solid ink has a colour, not data");
+      const ColorRecord color = Color(Required(value, path, "color"), path + "/color");
+      ink.data.resize(sizeof color);
+      std::memcpy(ink.data.data(), &color, sizeof color);
+    } else {
+      ink.type = Code(type, path + "/type");
+      if (ink.type == kInkSolid) Fail(path + "/type", "a solid ink is written \"solid\"");
+      if (Optional(value, "color")) Fail(path + "/color", "only a solid ink has a colour");
+      ink.data = Bytes(Required(value, path, "data"), path + "/data");
+    }
+    return ink;
+  }
+
+  StrokeRecord StrokeValue(const json& value, const std::string& path) {
+    Object(value, path, {"width", "cap", "join", "miterLimit", "type", "dash", "reserved"});
+    StrokeRecord stroke{};
+    stroke.width = FixedValue(Required(value, path, "width"), path + "/width");
+    const int32_t cap = Named(Required(value, path, "cap"), path + "/cap", CapNames());
+    const int32_t join = Named(Required(value, path, "join"), path + "/join", JoinNames());
+    if (cap < INT16_MIN || cap > INT16_MAX) Fail(path + "/cap", "out of range");
+    if (join < INT16_MIN || join > INT16_MAX) Fail(path + "/join", "out of range");
+    stroke.cap = int16_t(cap);
+    stroke.join = int16_t(join);
+    stroke.miterLimit = FixedValue(Required(value, path, "miterLimit"), path + "/miterLimit");
+    stroke.type = Int32(Required(value, path, "type"), path + "/type");
+    stroke.dash = Int32(Required(value, path, "dash"), path + "/dash");
+    if (const json* reserved = Optional(value, "reserved")) {
+      Array(*reserved, path + "/reserved", 3);
+      for (size_t i = 0; i < 3; ++i)
+        stroke.reserved[i] = Int32((*reserved)[i], path + "/reserved/" + std::to_string(i));
+    }
+    return stroke;
+  }
+
+  PagePlan PageValue(const json& value, const std::string& path) {
+    Object(value, path, {"name", "master", "type", "value", "rect", "layers"});
+    PagePlan page;
+    page.name = Text(Required(value, path, "name"), path + "/name", kPageNameSize - 1);
+    page.master = Int32(Required(value, path, "master"), path + "/master");
+    page.type = Int32(Required(value, path, "type"), path + "/type");
+    page.value = Int32(Required(value, path, "value"), path + "/value");
+    page.rect = Rect(Required(value, path, "rect"), path + "/rect");
+    const json& layers = Array(Required(value, path, "layers"), path + "/layers");
+    for (size_t i = 0; i < layers.size(); ++i) {
+      page.layers.push_back(LayerValue(layers[i], path + "/layers/" + std::to_string(i)));
+    }
+    return page;
+  }
+
+  LayerPlan LayerValue(const json& value, const std::string& path) {
+    if (!value.is_object()) Fail(path, "expected an object, found " + TypeName(value));
+    LayerPlan layer;
+    for (const auto& [key, member] : value.items()) {
+      const std::string at = path + "/" + key;
+      bool known = key == "name" || key == "password" || key == "color" || key == "objects" || key == "otherFlags";
+      for (const NamedBit& named : LayerFlagNames()) known = known || key == named.name;
+      if (!known) Fail(at, "unknown member");
+    }
+    layer.name = Text(Required(value, path, "name"), path + "/name", kLayerNameSize - 1);
+    for (const NamedBit& named : LayerFlagNames()) {
+      if (Bool(Required(value, path, named.name), path + "/" + named.name)) layer.flags |= named.bit;
+    }
+    if (const json* other = Optional(value, "otherFlags")) {
+      const uint32_t bits = Word(*other, path + "/otherFlags");
+      for (const NamedBit& named : LayerFlagNames()) {
+        if (bits & named.bit) Fail(path + "/otherFlags", std::string("bit of '") + named.name + "' given again");
+      }
+      layer.flags |= bits;
+    }
+    if (const json* password = Optional(value, "password")) layer.password = Text(*password, path + "/password");
+    if (const json* color = Optional(value, "color")) layer.color = Color(*color, path + "/color");
+    const json& objects = Array(Required(value, path, "objects"), path + "/objects");
+    for (size_t i = 0; i < objects.size(); ++i) {
+      layer.objects.push_back(ObjectValue(objects[i], path + "/objects/" + std::to_string(i)));
+    }
+    return layer;
+  }
+
+  uint32_t Flags(const json& value, const std::string& path) {
+    Array(value, path);
+    uint32_t flags = 0;
+    for (size_t i = 0; i < value.size(); ++i) {
+      const std::string at = path + "/" + std::to_string(i);
+      if (value[i].is_string()) {
+        bool found = false;
+        for (const NamedBit& named : ObjectFlagNames()) {
+          if (value[i] == named.name) flags |= named.bit, found = true;
+        }
+        if (!found) Fail(at, "unknown flag '" + value[i].get<std::string>() + "'");
+      } else {
+        const uint32_t bit = Word(value[i], at);
+        if (bit == 0 || (bit & (bit - 1)) != 0) Fail(at, "expected a flag name or one bit");
+        flags |= bit;
+      }
+    }
+    return flags;
+  }
+
+  int TableIndex(const json& value, const std::string& path, size_t count, const char* what) {
+    const int64_t index = Integer(value, path, INT32_MIN, INT32_MAX);
+    if (index < 0 || size_t(index) >= count) {
+      Fail(path,
+           "no " + std::string(what) + " " + std::to_string(index) + " (the file has " + std::to_string(count) + ")");
+    }
+    return int(index);
+  }
+
+  ObjectPlan ObjectValue(const json& value, const std::string& path) {
+    Object(value, path,
+           {"kind",   "bounds",      "frame",  "flags",  "word32",  "word44", "fill",      "pen",         "stroke",
+            "points", "cornerRadii", "arc",    "fields", "name",    "owner",  "transform", "fillMatrix",  "penMatrix",
+            "id",     "link",        "record", "tagged", "members", "plugin", "content",   "linkedObject"});
+    ObjectPlan plan;
+    plan.path = path;
+    const int32_t kind = Int32(Required(value, path, "kind"), path + "/kind");
+    if (!IsKnownKind(kind)) Fail(path + "/kind", "unknown object kind " + std::to_string(kind));
+    plan.kind = kind;
+    ObjectHeader& header = plan.header;
+    header.bounds = Rect(Required(value, path, "bounds"), path + "/bounds");
+    header.frame = Rect(Required(value, path, "frame"), path + "/frame");
+    if (const json* flags = Optional(value, "flags")) header.flags = Flags(*flags, path + "/flags");
+    if (const json* word = Optional(value, "word32")) header.word32 = Word(*word, path + "/word32");
+    if (const json* word = Optional(value, "word44")) header.word44 = Word(*word, path + "/word44");
+    if (const json* ink = Optional(value, "fill")) plan.fill = TableIndex(*ink, path + "/fill", inkCount_, "ink");
+    if (const json* ink = Optional(value, "pen")) plan.pen = TableIndex(*ink, path + "/pen", inkCount_, "ink");
+    if (const json* stroke = Optional(value, "stroke")) {
+      plan.stroke = TableIndex(*stroke, path + "/stroke", strokeCount_, "stroke");
+    }
+    if (const json* points = Optional(value, "points")) {
+      const std::string at = path + "/points";
+      if (kind != kObjectLine && kind != kObjectPolygon && kind != kObjectBezier) {
+        Fail(at, "only lines, polygons and Bezier paths have points");
+      }
+      Array(*points, at);
+      for (size_t i = 0; i < points->size(); ++i)
+        plan.points.push_back(Point((*points)[i], at + "/" + std::to_string(i)));
+      if (kind == kObjectLine && plan.points.size() != 2) Fail(at, "a line has 2 points");
+      if (kind == kObjectBezier && plan.points.size() % 4 != 0) Fail(at, "a Bezier path has 4 points a segment");
+      plan.hasPoints = true;
+    }
+    if (const json* radii = Optional(value, "cornerRadii")) plan.cornerRadii = Point(*radii, path + "/cornerRadii");
+    if (const json* fields = Optional(value, "fields")) Fields(*fields, path + "/fields", plan);
+    if (const json* arc = Optional(value, "arc")) {
+      const std::string at = path + "/arc";
+      if (kind != kObjectArc) Fail(at, "only arcs have an arc");
+      Object(*arc, at, {"start", "sweep"});
+      plan.fields[kFieldArcStart] = FixedValue(Required(*arc, at, "start"), at + "/start");
+      plan.fields[kFieldArcSweep] = FixedValue(Required(*arc, at, "sweep"), at + "/sweep");
+    }
+    if (const json* name = Optional(value, "name")) plan.name = Text(*name, path + "/name", kObjectNameSize - 1);
+    if (const json* owner = Optional(value, "owner")) plan.owner = Code(*owner, path + "/owner");
+    if (const json* m = Optional(value, "transform")) plan.transform = MatrixValue(*m, path + "/transform");
+    if (const json* m = Optional(value, "fillMatrix")) plan.fillMatrix = MatrixValue(*m, path + "/fillMatrix");
+    if (const json* m = Optional(value, "penMatrix")) plan.penMatrix = MatrixValue(*m, path + "/penMatrix");
+    if (const json* id = Optional(value, "id")) {
+      plan.id = int(Integer(*id, path + "/id", 0, INT32_MAX));
+      if (!ids_.insert(plan.id).second) Fail(path + "/id", "another object has id " + std::to_string(plan.id));
+    }
+    if (const json* link = Optional(value, "link")) {
+      plan.link = int(Integer(*link, path + "/link", 0, INT32_MAX));
+      links_.emplace_back(plan.link, path + "/link");
+    }
+    if (const json* linked = Optional(value, "linkedObject")) {
+      if (plan.link >= 0) Fail(path + "/linkedObject", "an object links to one object only");
+      plan.linkedObject.push_back(ObjectValue(*linked, path + "/linkedObject"));
+    }
+    if (const json* tagged = Optional(value, "tagged")) Tagged(*tagged, path + "/tagged", plan);
+    const json* record = Optional(value, "record");
+    const json* members = Optional(value, "members");
+    const json* plugin = Optional(value, "plugin");
+    if (members && !IsGroupKind(kind)) Fail(path + "/members", "only groups and composites have members");
+    if (plugin && kind != kObjectPlugin) Fail(path + "/plugin", "only plug-in objects have plug-in data");
+    if (record && (IsGroupKind(kind) || kind == kObjectPlugin)) {
+      Fail(path + "/record", "a group keeps its members and a plug-in object its owner's data, not a record");
+    }
+    if (record) plan.record = Bytes(*record, path + "/record");
+    if (IsGroupKind(kind)) {
+      if (members == nullptr) Fail(path + "/members", "missing");
+      Array(*members, path + "/members");
+      for (size_t i = 0; i < members->size(); ++i) {
+        plan.members.push_back(ObjectValue((*members)[i], path + "/members/" + std::to_string(i)));
+      }
+    }
+    if (kind == kObjectPlugin) {
+      if (plan.owner == 0) Fail(path + "/owner", "a plug-in object needs its owner");
+      if (host_.tools().Find(plan.owner) < 0) {
+        Fail(path + "/owner", "no loaded module owns '" + FourCCText(plan.owner) + "'");
+      }
+      if (plugin == nullptr) Fail(path + "/plugin", "missing");
+      plan.pluginData = Bytes(*plugin, path + "/plugin");
+    }
+    const json* content = Optional(value, "content");
+    if (content || KindNeedsCodec(kind)) {
+      if (FindObjectContentCodec(int16_t(kind)) == nullptr) {
+        Fail(path + (content ? "/content" : "/kind"), "no content codec for kind " + std::to_string(kind));
+      }
+      if (content == nullptr) Fail(path + "/content", "missing");
+      plan.content = content;
+    }
+    return plan;
+  }
+
+  void Fields(const json& value, const std::string& path, ObjectPlan& plan) {
+    if (!value.is_object()) Fail(path, "expected an object, found " + TypeName(value));
+    for (const auto& [key, member] : value.items()) {
+      const std::string at = path + "/" + key;
+      size_t used = 0;
+      unsigned long selector = 0;
+      try {
+        selector = std::stoul(key, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used == 0 || used != key.size() || selector > UINT32_MAX || key[0] == '-' || key[0] == '+') {
+        Fail(at, "a field's key is its selector as a decimal number");
+      }
+      switch (selector) {
+        case kFieldDataSize:
+        case kFieldTagAlt:
+        case kFieldOwner:
+        case kFieldLink:
+        case kFieldGroup: Fail(at, "this field is kept by a member of its own");
+        default: break;
+      }
+      if (plan.kind == kObjectArc && (selector == kFieldArcStart || selector == kFieldArcSweep)) {
+        Fail(at, "an arc keeps this field in \"arc\"");
+      }
+      plan.fields[uint32_t(selector)] = Int32(member, at);
+    }
+  }
+
+  void Tagged(const json& value, const std::string& path, ObjectPlan& plan) {
+    Array(value, path);
+    std::set<std::pair<uint32_t, int32_t>> keys;
+    for (size_t i = 0; i < value.size(); ++i) {
+      const std::string at = path + "/" + std::to_string(i);
+      Object(value[i], at, {"tag", "kind", "data"});
+      TaggedBlock block;
+      block.tag = Code(Required(value[i], at, "tag"), at + "/tag");
+      block.kind = Int32(Required(value[i], at, "kind"), at + "/kind");
+      block.bytes = Bytes(Required(value[i], at, "data"), at + "/data");
+      if (!keys.insert({block.tag, block.kind}).second) Fail(at, "another block has this tag and kind");
+      plan.tagged.push_back(std::move(block));
+    }
+  }
+
+  Host& host_;
+  size_t inkCount_ = 0, strokeCount_ = 0;
+  std::set<int> ids_;
+  std::vector<std::pair<int, std::string>> links_;
+};
+
+class Builder {
+ public:
+  Builder(Host& host, Document& document, DocumentPlan& plan)
+      : host_(host), docs_(host.documents()), document_(document), plan_(plan) {}
+
+  void Build() {
+    document_.setup = plan_.setup;
+    document_.transform = plan_.transform;
+    document_.extent = plan_.extent;
+    for (const InkPlan& ink : plan_.inks) {
+      inks_.push_back(docs_.AddInk(document_, ink.type, ink.data.data(), uint32_t(ink.data.size()), ink.name.c_str()));
+    }
+    for (const StrokeRecord& stroke : plan_.strokes) strokes_.push_back(docs_.AddStroke(document_, stroke));
+    // The blocks come first: owners reading their objects keep what they
+    // make in the document's blocks and slots.
+    document_.blocks = std::move(plan_.blocks);
+    for (size_t i = 0; i < plan_.pages.size(); ++i) BuildPage(plan_.pages[i], i);
+    for (const auto& [ref, link] : links_) docs_.FindObject(ref)->linked = objectsById_.at(link);
+    // The tables' own counts go: what no object uses is freed.
+    for (InkRef ink : inks_) docs_.UnrefInk(ink);
+    for (StrokeRef stroke : strokes_) docs_.UnrefStroke(stroke);
+    inks_.clear();
+    strokes_.clear();
+    const Page& page = *docs_.FindPage(document_.pages[size_t(plan_.currentPage)]);
+    document_.currentPage = page.ref;
+    document_.currentLayer = page.layers.empty()       ? kNoRef
+                             : plan_.currentLayer >= 0 ? page.layers[size_t(plan_.currentLayer)]
+                                                       : page.layers.back();
+    // The owners' settings streams, once every object is in place; an owner
+    // that is not loaded, or refuses its stream, keeps nothing of it.
+    for (const DocumentPlan::Stream& stream : plan_.streams) {
+      const int16_t tool = host_.tools().Find(stream.owner);
+      if (tool >= 0) host_.files().ReadStream(tool, StreamFamily::Settings, stream.id, stream.bytes);
+    }
+    document_.changed = false;
+  }
+
+ private:
+  void BuildPage(const PagePlan& plan, size_t index) {
+    const PageRef ref = index == 0 ? document_.pages.front() : docs_.InsertPage(document_, index);
+    Page& page = *docs_.FindPage(ref);
+    // A new page comes with a layer; the file says which layers it has.
+    while (!page.layers.empty()) docs_.RemoveLayer(ref, page.layers.back());
+    page.name = plan.name;
+    page.master = plan.master;
+    page.type = plan.type;
+    page.value = plan.value;
+    page.rect = plan.rect;
+    for (const LayerPlan& layerPlan : plan.layers) {
+      const LayerRef layerRef = docs_.NewLayer(document_, layerPlan.name);
+      docs_.AddLayerToPage(ref, layerRef, 0);
+      Layer& layer = *docs_.FindLayer(layerRef);
+      layer.flags = layerPlan.flags;
+      layer.password = layerPlan.password;
+      layer.color = layerPlan.color;
+      for (const ObjectPlan& objectPlan : layerPlan.objects) {
+        const ObjectRef object = BuildObject(objectPlan);
+        if (docs_.Place(object, layerRef, 0) != kResultOk) Fail(objectPlan.path, "could not be placed");
+      }
+    }
+  }
+
+  ObjectRef BuildObject(const ObjectPlan& plan) {
+    const ObjectRef ref = docs_.NewObject();
+    DrawingObject* made = docs_.FindObject(ref);
+    if (made == nullptr || docs_.MakeKind(*made, plan.kind) != kResultOk) Fail(plan.path, "could not be made");
+    DrawingObject& object = *made;
+    // Members first: adding them recomputes the group's bounds, which the
+    // file then sets as they were saved.
+    for (const ObjectPlan& member : plan.members) {
+      const ObjectRef memberRef = BuildObject(member);
+      if (docs_.InsertMember(ref, memberRef, SIZE_MAX) != kResultOk) Fail(member.path, "could not join its group");
+    }
+    ObjectHeader& header = object.header;
+    header.bounds = plan.header.bounds;
+    header.frame = plan.header.frame;
+    header.flags = plan.header.flags;
+    header.word32 = plan.header.word32;
+    header.word44 = plan.header.word44;
+    if (plan.fill >= 0) docs_.SetFillInk(object, inks_[size_t(plan.fill)]);
+    if (plan.pen >= 0) docs_.SetPenInk(object, inks_[size_t(plan.pen)]);
+    if (plan.stroke >= 0) docs_.SetStroke(object, strokes_[size_t(plan.stroke)]);
+    if (plan.hasPoints) object.points = plan.points;
+    object.cornerRadii = plan.cornerRadii;
+    for (const auto& [selector, value] : plan.fields) object.fields[selector] = value;
+    object.name = plan.name;
+    object.owner = plan.owner;
+    object.transform = plan.transform;
+    object.fillMatrix = plan.fillMatrix;
+    object.penMatrix = plan.penMatrix;
+    if (!IsGroupKind(plan.kind)) object.record = plan.record;
+    object.tagged = plan.tagged;
+    if (plan.id >= 0) objectsById_[plan.id] = ref;
+    for (const ObjectPlan& linked : plan.linkedObject) {
+      const ObjectRef linkedRef = BuildObject(linked);
+      docs_.FindObject(ref)->linked = linkedRef;
+    }
+    if (plan.link >= 0) links_.emplace_back(ref, plan.link);
+    if (plan.kind == kObjectPlugin) ReadOwnerData(object, plan);
+    if (plan.content != nullptr) {
+      std::string problem;
+      if (!FindObjectContentCodec(int16_t(plan.kind))->load(host_, *plan.content, object, problem)) {
+        Fail(plan.path + "/content", problem.empty() ? "not valid content" : problem);
+      }
+    }
+    return ref;
+  }
+
+  // The owner reads its stored form back into the object before the object is
+  // placed, so its changes make no undo steps.
+  void ReadOwnerData(DrawingObject& object, const ObjectPlan& plan) {
+    Files& files = host_.files();
+    const std::vector<std::byte>& bytes = plan.pluginData;
+    InputPipe* pipe = files.AdoptPipe(MakeMemoryInputPipe(bytes.data(), uint32_t(bytes.size())));
+    ObjectReadRecord record{object.ref, uint32_t(bytes.size()), bytes.data(), pipe, nullptr, 0};
+    const int32_t answer = docs_.SendToOwner(object, TM_OBJECT_READ, &record);
+    if (files.IsLive(pipe)) files.ClosePipe(pipe);
+    if (answer != 1 || record.status != 0) {
+      Fail(plan.path + "/plugin", "the owner '" + FourCCText(object.owner) + "' refused its data (answer " +
+                                      std::to_string(answer) + ", status " + std::to_string(record.status) + ")");
+    }
+  }
+
+  Host& host_;
+  Documents& docs_;
+  Document& document_;
+  DocumentPlan& plan_;
+  std::vector<InkRef> inks_;
+  std::vector<StrokeRef> strokes_;
+  std::map<int, ObjectRef> objectsById_;
+  std::vector<std::pair<ObjectRef, int>> links_;
+};
+
+}  // namespace
+
+DocumentRef LoadDocumentText(Host& host, const std::string& text) {
+  json root;
+  try {
+    root = json::parse(text);
+  } catch (const json::parse_error& e) {
+    throw DocumentFileError("", std::string("not JSON: ") + e.what());
+  }
+  DocumentPlan plan = Checker(host).Check(root);
+  Documents& docs = host.documents();
+  const DocumentRef previous = docs.currentRef();
+  const DocumentRef ref = docs.NewDocument(plan.kind);
+  if (ref == kNoRef) throw DocumentFileError("/document/kind", "could not make the document");
+  try {
+    Builder(host, *docs.FindDocument(ref), plan).Build();
+  } catch (...) {
+    docs.CloseDocument(ref);
+    if (docs.FindDocument(previous) != nullptr) docs.SetCurrent(previous);
+    throw;
+  }
+  return ref;
+}
+
+DocumentRef LoadDocumentFile(Host& host, const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw DocumentFileError("", std::string("cannot open: ") + std::strerror(errno));
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw DocumentFileError("", "cannot read");
+  return LoadDocumentText(host, text.str());
+}
+
+}  // namespace lm::host

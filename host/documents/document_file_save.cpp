@@ -1,0 +1,382 @@
+// Writing the host's document file (host/document_file.h). The whole text is
+// made in memory first, so a plug-in owner or a codec that fails leaves the
+// disk alone; the text then goes to a temporary file that replaces the target.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "host/document_file.h"
+#include "host/document_file_codecs.h"
+#include "host/document_file_format.h"
+#include "host/documents.h"
+#include "host/files.h"
+#include "host/host.h"
+#include "host/pipes.h"
+#include "host/tools.h"
+
+namespace lm::host {
+namespace {
+
+using nlohmann::json;
+using namespace docfile;
+
+json FixedJson(Fixed value) { return double(value) / 65536.0; }
+json RectJson(const FixedRect& r) {
+  return json::array({FixedJson(r.top), FixedJson(r.left), FixedJson(r.bottom), FixedJson(r.right)});
+}
+json PointJson(const FixedPoint& p) { return json::array({FixedJson(p.h), FixedJson(p.v)}); }
+json MatrixJson(const Matrix& m) {
+  json out = json::array();
+  for (double value : m.m) out.push_back(value);
+  return out;
+}
+json CodeJson(uint32_t code) {
+  const std::string text = CodeText(code);
+  return text.empty() ? json(code) : json(text);
+}
+bool AllZero(const void* data, size_t size) {
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < size; ++i) {
+    if (bytes[i] != 0) return false;
+  }
+  return true;
+}
+
+json ColorJson(const ColorRecord& color) {
+  json out{
+      {"model", CodeJson(color.model)},
+      {"components", json::array({color.components[0], color.components[1], color.components[2], color.components[3]})},
+      {"tint", color.tint}};
+  if (color.flags != 0) out["flags"] = color.flags;
+  if (!AllZero(color.libraryData, sizeof color.libraryData)) {
+    out["library"] = EncodeBase64(color.libraryData, sizeof color.libraryData);
+  }
+  return out;
+}
+
+json NamedOrNumber(const std::vector<NamedValue>& names, int32_t value) {
+  const char* name = NameOf(names, value);
+  return name ? json(name) : json(value);
+}
+
+json FlagsJson(uint32_t flags) {
+  json out = json::array();
+  for (const NamedBit& named : ObjectFlagNames()) {
+    if (flags & named.bit) out.push_back(named.name);
+    flags &= ~named.bit;
+  }
+  for (uint32_t bit = 1; bit != 0; bit <<= 1) {
+    if (flags & bit) out.push_back(bit);
+  }
+  return out;
+}
+
+class Writer {
+ public:
+  Writer(Host& host, Document& document) : host_(host), docs_(host.documents()), document_(document) {}
+
+  json Write() {
+    for (PageRef page : document_.pages) {
+      for (LayerRef layer : docs_.FindPage(page)->layers) {
+        for (ObjectRef object : docs_.FindLayer(layer)->objects) Collect(object);
+      }
+    }
+    NumberLinkTargets();
+    json out{{"format", kFormatName}, {"version", kFormatVersion}, {"document", Settings()}};
+    json pages = json::array();
+    for (size_t i = 0; i < document_.pages.size(); ++i) {
+      pages.push_back(PageJson(*docs_.FindPage(document_.pages[i]), "/pages/" + std::to_string(i)));
+    }
+    out["pages"] = std::move(pages);
+    out["inks"] = std::move(inks_);
+    out["strokes"] = std::move(strokes_);
+    if (document_.blocks.blocks().size() > 0) {
+      const std::vector<uint8_t> bytes = document_.blocks.Serialize();
+      out["blocks"] = EncodeBase64(bytes.data(), bytes.size());
+    }
+    if (json streams = Streams(); !streams.empty()) out["streams"] = std::move(streams);
+    return out;
+  }
+
+ private:
+  // The objects the file holds, and which of them links name, so that links
+  // to objects outside the file are left out rather than left dangling.
+  void Collect(ObjectRef ref) {
+    const DrawingObject* object = docs_.FindObject(ref);
+    if (object == nullptr) return;
+    walked_.insert(ref);
+    order_.push_back(ref);
+    for (ObjectRef member : object->members) Collect(member);
+    if (object->linked != kNoObject) linkTargets_.insert(object->linked);
+  }
+
+  void NumberLinkTargets() {
+    int next = 0;
+    for (ObjectRef walked : order_) {
+      if (linkTargets_.count(walked)) ids_[walked] = next++;
+    }
+  }
+
+  int LinkId(ObjectRef ref) {
+    auto it = ids_.find(ref);
+    return it == ids_.end() ? -1 : it->second;
+  }
+
+  json Settings() {
+    const DocumentSetup& setup = document_.setup;
+    json out{{"kind", NamedOrNumber(DocumentKindNames(), document_.kind)},
+             {"layout", NamedOrNumber(LayoutNames(), setup.layoutType)},
+             {"units", NamedOrNumber(UnitNames(), setup.units)},
+             {"pageSize", json::array({FixedJson(setup.pageWidth), FixedJson(setup.pageHeight)})},
+             {"facingPages", setup.facingPages},
+             {"margins", RectJson(setup.margins)},
+             {"animation", setup.animation},
+             {"color", ColorJson(setup.color)}};
+    if (!AllZero(setup.reserved, sizeof setup.reserved)) {
+      out["reserved"] = json::array({setup.reserved[0], setup.reserved[1], setup.reserved[2], setup.reserved[3]});
+    }
+    if (document_.transform) out["transform"] = MatrixJson(*document_.transform);
+    if (document_.extent != FixedRect{}) out["extent"] = RectJson(document_.extent);
+    const auto page = std::find(document_.pages.begin(), document_.pages.end(), document_.currentPage);
+    if (page != document_.pages.end()) {
+      out["currentPage"] = page - document_.pages.begin();
+      const auto& layers = docs_.FindPage(*page)->layers;
+      const auto layer = std::find(layers.begin(), layers.end(), document_.currentLayer);
+      if (layer != layers.end()) out["currentLayer"] = layer - layers.begin();
+    }
+    return out;
+  }
+
+  json PageJson(const Page& page, const std::string& path) {
+    json layers = json::array();
+    for (size_t i = 0; i < page.layers.size(); ++i) {
+      layers.push_back(LayerJson(*docs_.FindLayer(page.layers[i]), path + "/layers/" + std::to_string(i)));
+    }
+    return json{{"name", page.name},   {"master", page.master},       {"type", page.type},
+                {"value", page.value}, {"rect", RectJson(page.rect)}, {"layers", std::move(layers)}};
+  }
+
+  json LayerJson(const Layer& layer, const std::string& path) {
+    json out{{"name", layer.name}};
+    uint32_t flags = layer.flags;
+    for (const NamedBit& named : LayerFlagNames()) {
+      out[named.name] = (flags & named.bit) != 0;
+      flags &= ~named.bit;
+    }
+    if (flags != 0) out["otherFlags"] = flags;
+    if (!layer.password.empty()) out["password"] = layer.password;
+    if (!AllZero(&layer.color, sizeof layer.color)) out["color"] = ColorJson(layer.color);
+    json objects = json::array();
+    for (size_t i = 0; i < layer.objects.size(); ++i) {
+      objects.push_back(ObjectJson(*docs_.FindObject(layer.objects[i]), path + "/objects/" + std::to_string(i)));
+    }
+    out["objects"] = std::move(objects);
+    return out;
+  }
+
+  int InkIndex(InkRef ref) {
+    auto it = inkIndex_.find(ref);
+    if (it != inkIndex_.end()) return it->second;
+    const Ink& ink = *docs_.FindInk(ref);
+    json out{{"name", ink.name}};
+    if (ink.type == kInkSolid) {
+      out["type"] = "solid";
+      ColorRecord color{};
+      std::memcpy(&color, ink.data.data(), std::min(ink.data.size(), sizeof color));
+      out["color"] = ColorJson(color);
+    } else {
+      out["type"] = CodeJson(ink.type);
+      out["data"] = EncodeBase64(ink.data);
+    }
+    inks_.push_back(std::move(out));
+    return inkIndex_[ref] = int(inks_.size() - 1);
+  }
+
+  int StrokeIndex(StrokeRef ref) {
+    auto it = strokeIndex_.find(ref);
+    if (it != strokeIndex_.end()) return it->second;
+    const StrokeRecord& s = docs_.FindStroke(ref)->record;
+    json out{{"width", FixedJson(s.width)},
+             {"cap", NamedOrNumber(CapNames(), s.cap)},
+             {"join", NamedOrNumber(JoinNames(), s.join)},
+             {"miterLimit", FixedJson(s.miterLimit)},
+             {"type", s.type},
+             {"dash", s.dash}};
+    if (!AllZero(s.reserved, sizeof s.reserved)) {
+      out["reserved"] = json::array({s.reserved[0], s.reserved[1], s.reserved[2]});
+    }
+    strokes_.push_back(std::move(out));
+    return strokeIndex_[ref] = int(strokes_.size() - 1);
+  }
+
+  json ObjectJson(const DrawingObject& object, const std::string& path) {
+    const ObjectHeader& header = object.header;
+    const int32_t kind = object.kind();
+    json out{{"kind", kind}, {"bounds", RectJson(header.bounds)}, {"frame", RectJson(header.frame)}};
+    if (header.flags != 0) out["flags"] = FlagsJson(header.flags);
+    if (header.word32 != 0) out["word32"] = header.word32;
+    if (header.word44 != 0) out["word44"] = header.word44;
+    if (docs_.FindInk(header.fillInk)) out["fill"] = InkIndex(header.fillInk);
+    if (docs_.FindInk(header.penInk)) out["pen"] = InkIndex(header.penInk);
+    if (docs_.FindStroke(header.stroke)) out["stroke"] = StrokeIndex(header.stroke);
+    if (!object.points.empty()) {
+      json points = json::array();
+      for (const FixedPoint& point : object.points) points.push_back(PointJson(point));
+      out["points"] = std::move(points);
+    }
+    if (object.cornerRadii != FixedPoint{}) out["cornerRadii"] = PointJson(object.cornerRadii);
+    json fields = json::object();
+    for (const auto& [selector, value] : object.fields) {
+      if (kind == kObjectArc && (selector == kFieldArcStart || selector == kFieldArcSweep)) continue;
+      fields[std::to_string(selector)] = value;
+    }
+    if (kind == kObjectArc) {
+      auto field = [&object](uint32_t selector) {
+        auto it = object.fields.find(selector);
+        return it == object.fields.end() ? 0 : it->second;
+      };
+      out["arc"] = json{{"start", FixedJson(field(kFieldArcStart))}, {"sweep", FixedJson(field(kFieldArcSweep))}};
+    }
+    if (!fields.empty()) out["fields"] = std::move(fields);
+    if (!object.name.empty()) out["name"] = object.name;
+    if (object.owner != 0) out["owner"] = CodeJson(object.owner);
+    if (object.transform) out["transform"] = MatrixJson(*object.transform);
+    if (object.fillMatrix) out["fillMatrix"] = MatrixJson(*object.fillMatrix);
+    if (object.penMatrix) out["penMatrix"] = MatrixJson(*object.penMatrix);
+    if (const int id = LinkId(object.ref); id >= 0) out["id"] = id;
+    if (walked_.count(object.linked)) {
+      out["link"] = LinkId(object.linked);
+    } else if (const DrawingObject* linked = docs_.FindObject(object.linked);
+               linked != nullptr && !linked->placed() && nested_.insert(linked->ref).second) {
+      // An object on no layer that only this link reaches goes with it.
+      out["linkedObject"] = ObjectJson(*linked, path + "/linkedObject");
+    }
+    if (!object.tagged.empty()) {
+      json tagged = json::array();
+      for (const TaggedBlock& block : object.tagged) {
+        tagged.push_back(json{{"tag", CodeJson(block.tag)}, {"kind", block.kind}, {"data", EncodeBase64(block.bytes)}});
+      }
+      out["tagged"] = std::move(tagged);
+    }
+    if (IsGroupKind(kind)) {
+      json members = json::array();
+      for (size_t i = 0; i < object.members.size(); ++i) {
+        members.push_back(ObjectJson(*docs_.FindObject(object.members[i]), path + "/members/" + std::to_string(i)));
+      }
+      out["members"] = std::move(members);
+    } else if (kind == kObjectPlugin) {
+      out["plugin"] = OwnerData(object, path);
+    } else if (!object.record.empty()) {
+      out["record"] = EncodeBase64(object.record);
+    }
+    if (const ObjectContentCodec* codec = FindObjectContentCodec(int16_t(kind))) {
+      json content = json::object();
+      codec->save(host_, object, content);
+      out["content"] = std::move(content);
+    } else if (KindNeedsCodec(kind)) {
+      throw DocumentFileError(path, "no content codec for kind " + std::to_string(kind));
+    }
+    return out;
+  }
+
+  // The settings stream of each document block whose owner is loaded and
+  // answers for it; owners answer for the current document.
+  json Streams() {
+    json streams = json::array();
+    for (const auto& [key, block] : document_.blocks.blocks().blocks()) {
+      const int16_t tool = host_.tools().Find(key.first);
+      if (tool < 0) continue;
+      const StreamResult written = host_.files().WriteStream(tool, StreamFamily::Settings, key.second);
+      if (!written.ok) continue;
+      streams.push_back(json{{"owner", CodeJson(key.first)},
+                             {"id", key.second},
+                             {"data", EncodeBase64(written.bytes.data(), written.bytes.size())}});
+    }
+    return streams;
+  }
+
+  // The owner's stored form of a plug-in object, written by the owner itself.
+  std::string OwnerData(const DrawingObject& object, const std::string& path) {
+    const std::string owner = "'" + FourCCText(object.owner) + "'";
+    if (host_.tools().Find(object.owner) < 0) {
+      throw DocumentFileError(path + "/owner", "no loaded module owns " + owner + ", so its object cannot be written");
+    }
+    Files& files = host_.files();
+    std::vector<uint8_t> bytes;
+    OutputPipe* pipe = files.AdoptPipe(MakeVectorOutputPipe(bytes));
+    ObjectWriteRecord record{object.ref, 0, pipe, 0};
+    const int32_t answer = docs_.SendToOwner(object, TM_OBJECT_WRITE, &record);
+    const int16_t status = files.IsLive(pipe) ? pipe->Finish(0) : int16_t(kFileParamError);
+    if (files.IsLive(pipe)) files.ClosePipe(pipe);
+    if (answer != 1 || record.status != 0 || status != 0) {
+      throw DocumentFileError(path, "the owner " + owner + " could not write its object (answer " +
+                                        std::to_string(answer) + ", status " +
+                                        std::to_string(record.status != 0 ? record.status : status) + ")");
+    }
+    return EncodeBase64(bytes.data(), bytes.size());
+  }
+
+  Host& host_;
+  Documents& docs_;
+  Document& document_;
+  std::set<ObjectRef> walked_;
+  std::set<ObjectRef> nested_;
+  std::vector<ObjectRef> order_;
+  std::set<ObjectRef> linkTargets_;
+  std::map<ObjectRef, int> ids_;
+  std::map<InkRef, int> inkIndex_;
+  std::map<StrokeRef, int> strokeIndex_;
+  json inks_ = json::array();
+  json strokes_ = json::array();
+};
+
+std::string SystemError(const char* what) { return std::string("cannot ") + what + ": " + std::strerror(errno); }
+
+}  // namespace
+
+std::string SaveDocumentText(Host& host, DocumentRef ref) {
+  Document* document = host.documents().FindDocument(ref);
+  if (document == nullptr) throw DocumentFileError("", "no such document");
+  return Writer(host, *document).Write().dump(1) + "\n";
+}
+
+void SaveDocumentFile(Host& host, DocumentRef ref, const std::filesystem::path& path) {
+  const std::string text = SaveDocumentText(host, ref);
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) throw DocumentFileError("", SystemError("write"));
+  size_t done = 0;
+  bool ok = true;
+  while (ok && done < text.size()) {
+    const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    ok = wrote > 0;
+    if (ok) done += size_t(wrote);
+  }
+  std::string problem;
+  if (!ok) problem = SystemError("write");
+  if (ok && ::fsync(fd) != 0) ok = false, problem = SystemError("write");
+  if (::close(fd) != 0 && ok) ok = false, problem = SystemError("write");
+  // A new file gets the permissions a plain create would give it.
+  if (ok) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(temp.c_str(), 0666 & ~mask);
+  }
+  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false, problem = SystemError("replace");
+  if (!ok) {
+    ::unlink(temp.c_str());
+    throw DocumentFileError("", problem);
+  }
+}
+
+}  // namespace lm::host

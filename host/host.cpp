@@ -1,0 +1,93 @@
+// The host instance: builds the tables and lets every theme fill its part.
+// This is the one place that knows every theme; the themes know only the
+// ones they use.
+#include "host/host.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/actions.h"
+#include "host/alerts.h"
+#include "host/broker.h"
+#include "host/documents.h"
+#include "host/drawing.h"
+#include "host/files.h"
+#include "host/fonts.h"
+#include "host/images.h"
+#include "host/keyed_blocks.h"
+#include "host/maths.h"
+#include "host/memory.h"
+#include "host/messages.h"
+#include "host/not_offered.h"
+#include "host/paths.h"
+#include "host/platform_hooks.h"
+#include "host/strings.h"
+#include "host/text.h"
+#include "host/tools.h"
+#include "host/ui.h"
+#include "host/undo.h"
+
+namespace lm::host {
+
+Host::Host(HostOptions options)
+    : options_(std::move(options)),
+      procs_(std::make_unique<HostProcs>()),
+      globals_(std::make_unique<HostGlobals>()),
+      services_(std::make_unique<HostServices>()) {
+  FillNotOffered(*procs_);
+  InstallMathsProcs(*procs_);
+  InstallByteOrderProcs(*procs_);
+  InstallPathProcs(*procs_);
+  BecomeCurrentHost(this);
+  globals_->hostVersionOk = 1;
+  globals_->decimalSeparator = '.';
+  globals_->screenResolution = 72;
+  globals_->hostServices = services_.get();
+  globals_->defaultColor = ColorRecord{0, {}, 65535, {0, 0, 0, 0}, FourCC("rgb ")};
+  globals_->paperColor = ColorRecord{0, {}, 65535, {65535, 65535, 65535, 0}, FourCC("rgb ")};
+
+  strings_ = std::make_unique<Strings>(*this);
+  alerts_ = std::make_unique<Alerts>(*this);
+  InstallPlatformHooks(*this);
+  memory_ = std::make_unique<Memory>(*this);
+  keyedBlocks_ = std::make_unique<KeyedBlocks>(*this);
+  broker_ = std::make_unique<Broker>(*this);
+  undo_ = std::make_unique<Undo>(*this);
+  actions_ = std::make_unique<Actions>(*this);
+  files_ = std::make_unique<Files>(*this);
+  documents_ = std::make_unique<Documents>(*this);
+  images_ = std::make_unique<Images>(*this);
+  fonts_ = std::make_unique<Fonts>(*this);
+  ui_ = std::make_unique<Ui>(*this);
+  text_ = std::make_unique<Text>(*this);
+  drawing_ = std::make_unique<Drawing>(*this);
+  messages_ = std::make_unique<Messages>(*this);
+  tools_ = std::make_unique<Tools>(*this);
+  RegisterCombineTool(*tools_);
+}
+
+Host::~Host() {
+  // Modules go first: they free what they hold on TM_QUIT, and may still
+  // call host operations that reach the tool table while they do.
+  tools_->QuitAll();
+  tools_.reset();
+  messages_.reset();
+  drawing_.reset();
+  text_.reset();
+  ui_.reset();
+  fonts_.reset();
+  images_.reset();
+  documents_.reset();
+  files_.reset();
+  actions_.reset();
+  undo_.reset();
+  broker_.reset();
+  keyedBlocks_.reset();
+  memory_.reset();
+  RemovePlatformHooks();
+  alerts_.reset();
+  strings_.reset();
+  BecomeCurrentHost(nullptr);
+}
+
+}  // namespace lm::host

@@ -1,0 +1,254 @@
+// The document file's form of a paint object: its image (mode, size,
+// resolutions, colour table, every channel with its name, overlay and id)
+// and its transparency mask, each channel's pixels one byte per pixel, row
+// after row, deflated and in base64. Loading checks every size against the
+// data before a pixel is written, so a damaged file refuses by name.
+#include <zlib.h>
+
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "host/document_file_codecs.h"
+#include "host/document_file_format.h"
+#include "host/document_model.h"
+#include "host/host.h"
+#include "host/image_channel.h"
+#include "host/image_color.h"
+#include "host/images.h"
+
+namespace lm::host {
+namespace {
+
+using docfile::DecodeBase64;
+using docfile::EncodeBase64;
+using nlohmann::json;
+
+// Largest image side a file may ask for; keeps a bad size from allocating.
+constexpr int32_t kMaxSide = 1 << 16;
+
+std::vector<uint8_t> ChannelBytes(const Channel& channel) {
+  const int32_t rows = channel.rows(), columns = channel.columns();
+  std::vector<uint8_t> bytes(size_t(rows) * size_t(columns));
+  for (int32_t r = 0; r < rows; ++r) {
+    uint8_t* row = bytes.data() + size_t(r) * size_t(columns);
+    if (channel.depth() == 8) {
+      channel.ReadSegment(r, 0, columns, row, 1);
+    } else {
+      for (int32_t c = 0; c < columns; ++c) row[c] = channel.Get(r, c);
+    }
+  }
+  return bytes;
+}
+
+void SetChannelBytes(Channel& channel, const std::vector<uint8_t>& bytes) {
+  const int32_t rows = channel.rows(), columns = channel.columns();
+  for (int32_t r = 0; r < rows; ++r) {
+    const uint8_t* row = bytes.data() + size_t(r) * size_t(columns);
+    if (channel.depth() == 8) {
+      channel.WriteSegment(r, 0, columns, row, 1);
+    } else {
+      for (int32_t c = 0; c < columns; ++c) channel.Set(r, c, row[c] ? 1 : 0);
+    }
+  }
+}
+
+std::string Deflate(const std::vector<uint8_t>& bytes) {
+  uLongf size = compressBound(uLong(bytes.size()));
+  std::vector<uint8_t> out(size);
+  if (compress2(out.data(), &size, bytes.data(), uLong(bytes.size()), Z_BEST_SPEED) != Z_OK) {
+    throw std::bad_alloc();
+  }
+  return EncodeBase64(out.data(), size);
+}
+
+// The inflated bytes when they are exactly `expected` long.
+bool Inflate(const std::string& text, size_t expected, std::vector<uint8_t>& out) {
+  const auto packed = DecodeBase64(text);
+  if (!packed) return false;
+  out.assign(expected, 0);
+  uLongf size = uLongf(expected);
+  const int status =
+      uncompress(out.data(), &size, reinterpret_cast<const Bytef*>(packed->data()), uLong(packed->size()));
+  return status == Z_OK && size == expected;
+}
+
+json ImageJson(const ImageDoc& image) {
+  json out;
+  out["mode"] = image.mode;
+  out["width"] = image.width;
+  out["height"] = image.height;
+  out["resolution"] = {image.horizontalResolution, image.verticalResolution, image.resolution};
+  out["flags"] = image.imageFlags;
+  out["lastIsTransparency"] = image.lastIsTransparency != 0;
+  if (image.colorTable != nullptr) out["colorTable"] = EncodeBase64(image.colorTable, 768);
+  json channels = json::array();
+  for (int16_t i = 0; i < image.channelCount; ++i) {
+    const ChannelEntry& entry = image.channels[i];
+    json channel;
+    channel["depth"] = entry.channel->depth();
+    channel["id"] = entry.channelNumber;
+    channel["name"] = std::string(entry.name, strnlen(entry.name, sizeof entry.name));
+    channel["overlay"] = {entry.overlayRed, entry.overlayGreen, entry.overlayBlue, entry.overlayOpacity};
+    channel["showsMaskedAreas"] = entry.showsMaskedAreas;
+    channel["pixels"] = Deflate(ChannelBytes(*entry.channel));
+    channels.push_back(std::move(channel));
+  }
+  out["channels"] = std::move(channels);
+  out["nextChannelId"] = image.nextChannelNumber;
+  return out;
+}
+
+bool Fail(std::string& error, std::string text) {
+  error = std::move(text);
+  return false;
+}
+
+template <class T>
+bool ReadNumber(const json& value, const char* key, T& out, std::string& error, const std::string& where) {
+  const json* member = value.contains(key) ? &value.at(key) : nullptr;
+  if (member == nullptr || !member->is_number_integer())
+    return Fail(error, where + "." + key + ": expected an integer");
+  const auto v = member->get<int64_t>();
+  if (v < int64_t(std::numeric_limits<T>::min()) || v > int64_t(std::numeric_limits<T>::max())) {
+    return Fail(error, where + "." + key + ": out of range");
+  }
+  out = T(v);
+  return true;
+}
+
+// Disposes the half-made image when loading stops.
+struct ImageGuard {
+  Images& images;
+  ImageDoc* image = nullptr;
+  ~ImageGuard() {
+    if (image) images.DisposeImage(image);
+  }
+  ImageDoc* Release() { return std::exchange(image, nullptr); }
+};
+
+bool LoadImage(Host& host, const json& value, ImageDoc** out, std::string& error, const std::string& where) {
+  if (!value.is_object()) return Fail(error, where + ": expected an object");
+  int16_t mode = 0;
+  int32_t width = 0, height = 0;
+  if (!ReadNumber(value, "mode", mode, error, where) || !ReadNumber(value, "width", width, error, where) ||
+      !ReadNumber(value, "height", height, error, where)) {
+    return false;
+  }
+  if (ModeChannelCount(mode) == 0) return Fail(error, where + ".mode: not an image mode");
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+    return Fail(error, where + ": width and height must lie in 1.." + std::to_string(kMaxSide));
+  }
+  const json* channels = value.contains("channels") ? &value.at("channels") : nullptr;
+  const int16_t colours = ModeChannelCount(mode);
+  if (channels == nullptr || !channels->is_array() || channels->size() < size_t(colours) ||
+      channels->size() > size_t(kMaxImageChannels)) {
+    return Fail(error, where + ".channels: expected " + std::to_string(colours) + " to " +
+                           std::to_string(kMaxImageChannels) + " channels");
+  }
+  ImageGuard guard{host.images()};
+  if (host.services().imageDoc->NewImageDocEx(mode, height, width, 0, &guard.image) != 0) {
+    return Fail(error, where + ": the image cannot be made");
+  }
+  ImageDoc& image = *guard.image;
+  const size_t pixels = size_t(width) * size_t(height);
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i < channels->size(); ++i) {
+    const std::string at = where + ".channels[" + std::to_string(i) + "]";
+    const json& channel = (*channels)[i];
+    if (!channel.is_object()) return Fail(error, at + ": expected an object");
+    if (i >= size_t(colours)) {
+      Channel* added = nullptr;
+      if (host.services().imageDoc->AddChannel(&image, &added) != 0) return Fail(error, at + ": cannot be added");
+    }
+    ChannelEntry& entry = image.channels[i];
+    int32_t depth = 0;
+    if (!ReadNumber(channel, "depth", depth, error, at)) return false;
+    if (depth != entry.channel->depth())
+      return Fail(error, at + ".depth: the mode gives " + std::to_string(entry.channel->depth()));
+    if (!ReadNumber(channel, "id", entry.channelNumber, error, at)) return false;
+    if (channel.contains("name")) {
+      if (!channel["name"].is_string()) return Fail(error, at + ".name: expected a text");
+      const std::string name = channel["name"].get<std::string>();
+      if (name.size() >= sizeof entry.name) return Fail(error, at + ".name: longer than a channel name");
+      std::memset(entry.name, 0, sizeof entry.name);
+      std::memcpy(entry.name, name.data(), name.size());
+    }
+    if (channel.contains("overlay")) {
+      const json& overlay = channel["overlay"];
+      if (!overlay.is_array() || overlay.size() != 4) return Fail(error, at + ".overlay: expected four numbers");
+      uint8_t* targets[4] = {&entry.overlayRed, &entry.overlayGreen, &entry.overlayBlue, &entry.overlayOpacity};
+      for (size_t k = 0; k < 4; ++k) {
+        if (!overlay[k].is_number_integer() || overlay[k].get<int64_t>() < 0 || overlay[k].get<int64_t>() > 255) {
+          return Fail(error, at + ".overlay: components lie in 0..255");
+        }
+        *targets[k] = uint8_t(overlay[k].get<int64_t>());
+      }
+    }
+    if (channel.contains("showsMaskedAreas") &&
+        !ReadNumber(channel, "showsMaskedAreas", entry.showsMaskedAreas, error, at)) {
+      return false;
+    }
+    if (!channel.contains("pixels") || !channel["pixels"].is_string() ||
+        !Inflate(channel["pixels"].get<std::string>(), pixels, bytes)) {
+      return Fail(error, at + ".pixels: not " + std::to_string(pixels) + " deflated pixels in base64");
+    }
+    SetChannelBytes(*entry.channel, bytes);
+  }
+  if (value.contains("resolution")) {
+    const json& r = value["resolution"];
+    if (!r.is_array() || r.size() != 3 || !r[0].is_number_integer() || !r[1].is_number_integer() ||
+        !r[2].is_number_integer()) {
+      return Fail(error, where + ".resolution: expected three 16.16 numbers");
+    }
+    image.horizontalResolution = r[0].get<Fixed>();
+    image.verticalResolution = r[1].get<Fixed>();
+    image.resolution = r[2].get<Fixed>();
+  }
+  if (value.contains("flags") && !ReadNumber(value, "flags", image.imageFlags, error, where)) return false;
+  if (value.contains("lastIsTransparency")) {
+    if (!value["lastIsTransparency"].is_boolean())
+      return Fail(error, where + ".lastIsTransparency: expected true or false");
+    image.lastIsTransparency = value["lastIsTransparency"].get<bool>() ? -1 : 0;
+  }
+  if (value.contains("nextChannelId") && !ReadNumber(value, "nextChannelId", image.nextChannelNumber, error, where)) {
+    return false;
+  }
+  if (image.colorTable != nullptr) {
+    const auto table = value.contains("colorTable") && value["colorTable"].is_string()
+                           ? DecodeBase64(value["colorTable"].get<std::string>())
+                           : std::nullopt;
+    if (!table || table->size() != 768) return Fail(error, where + ".colorTable: expected 768 bytes in base64");
+    std::memcpy(image.colorTable, table->data(), 768);
+  } else if (value.contains("colorTable")) {
+    return Fail(error, where + ".colorTable: this mode has no colour table");
+  }
+  *out = guard.Release();
+  return true;
+}
+
+void Save(Host& host, const DrawingObject& object, json& content) {
+  if (const ImageDoc* image = host.images().PaintImage(object.ref)) content["image"] = ImageJson(*image);
+  if (const ImageDoc* mask = host.images().ObjectMask(object.ref)) content["mask"] = ImageJson(*mask);
+}
+
+bool Load(Host& host, const json& content, DrawingObject& object, std::string& error) {
+  if (!content.is_object()) return Fail(error, "expected an object");
+  ImageDoc* image = nullptr;
+  ImageDoc* mask = nullptr;
+  if (content.contains("image") && !LoadImage(host, content["image"], &image, error, "image")) return false;
+  if (content.contains("mask") && !LoadImage(host, content["mask"], &mask, error, "mask")) {
+    if (image) host.images().DisposeImage(image);
+    return false;
+  }
+  if (image) host.images().SetPaintImage(object.ref, image);
+  if (mask) host.images().SetObjectMask(object.ref, mask);
+  return true;
+}
+
+}  // namespace
+
+void RegisterPaintContentCodec() { RegisterObjectContentCodec(kObjectPaint, ObjectContentCodec{&Save, &Load}); }
+
+}  // namespace lm::host

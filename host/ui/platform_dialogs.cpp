@@ -1,0 +1,112 @@
+// Dialogs that modules create through the platform layer (CreateDialogParamA,
+// DialogBoxParamA) come from the same templates as the host's own dialogs: the
+// module's DLGT resources. Each template is turned once into the platform's
+// window-and-controls form and kept for the host's lifetime.
+#include "host/platform_dialogs.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/windows.h"
+#include "sdk/dialog_template.h"
+
+namespace lm::host {
+namespace {
+
+struct ConvertedDialog {
+  std::vector<platform::DialogItemTemplate> items;
+  platform::DialogTemplate dialog;
+};
+
+std::map<std::pair<InstanceHandle, uint32_t>, std::unique_ptr<ConvertedDialog>>& Converted() {
+  static std::map<std::pair<InstanceHandle, uint32_t>, std::unique_ptr<ConvertedDialog>> converted;
+  return converted;
+}
+
+}  // namespace
+
+platform::DialogItemTemplate PlatformItem(DialogItemKind kind, int16_t id, const Rect16& rect, const char* text) {
+  using namespace platform;
+  platform::DialogItemTemplate out{};
+  out.text = text;
+  out.id = id;
+  out.rect = RECT{rect.left, rect.top, rect.right, rect.bottom};
+  out.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+  switch (kind) {
+    case DialogItemKind::kButton:
+      out.className = "Button";
+      out.style |= BS_PUSHBUTTON;
+      break;
+    case DialogItemKind::kCheckBox:
+      out.className = "Button";
+      out.style |= BS_AUTOCHECKBOX;
+      break;
+    case DialogItemKind::kRadio:
+      out.className = "Button";
+      out.style |= BS_AUTORADIOBUTTON;
+      break;
+    case DialogItemKind::kGroupBox:
+      out.className = "Button";
+      out.style |= BS_GROUPBOX;
+      break;
+    case DialogItemKind::kEdit: out.className = "Edit"; break;
+    case DialogItemKind::kPopup:
+    case DialogItemKind::kCombo: out.className = "ComboBox"; break;
+    case DialogItemKind::kList: out.className = "SysListView32"; break;
+    case DialogItemKind::kDrawnList:
+      out.className = kListBoxClass;
+      out.style |= LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_MULTICOLUMN;
+      break;
+    case DialogItemKind::kTab: out.className = kTabControlClass; break;
+    case DialogItemKind::kToolbar: out.className = kToolbarClass; break;
+    case DialogItemKind::kSlider:
+    case DialogItemKind::kText:
+    case DialogItemKind::kUserDrawn: out.className = "Static"; break;
+  }
+  return out;
+}
+
+namespace {
+
+const DialogTemplate* FindTemplate(InstanceHandle instance, uint32_t id) {
+  if (instance == nullptr) return nullptr;
+  for (const BlobResource& blob : instance->blobs) {
+    if (blob.id == id && blob.size == sizeof(DialogTemplate) && std::string_view(blob.type) == kDialogTemplateType) {
+      return static_cast<const DialogTemplate*>(blob.data);
+    }
+  }
+  return nullptr;
+}
+
+const platform::DialogTemplate* Lookup(platform::HINSTANCE instance, platform::LPCSTR name) {
+  // Dialogs are named by number, as the modules' resources number them.
+  if (!platform::IS_INTRESOURCE(name)) return nullptr;
+  const uint32_t id = uint32_t(reinterpret_cast<uintptr_t>(name));
+  auto& converted = Converted();
+  const auto key = std::make_pair(instance, id);
+  if (auto found = converted.find(key); found != converted.end()) return &found->second->dialog;
+  const DialogTemplate* source = FindTemplate(instance, id);
+  if (source == nullptr) return nullptr;
+  auto result = std::make_unique<ConvertedDialog>();
+  for (const DialogItemTemplate& item : source->items)
+    result->items.push_back(PlatformItem(item.kind, item.id, item.rect, item.text));
+  result->dialog.title = source->title;
+  result->dialog.rect = platform::RECT{0, 0, source->width, source->height};
+  result->dialog.style = platform::WS_POPUP | platform::WS_CAPTION;
+  result->dialog.items = result->items.data();
+  result->dialog.itemCount = int(result->items.size());
+  return &converted.emplace(key, std::move(result)).first->second->dialog;
+}
+
+}  // namespace
+
+void InstallDialogTemplateSource() { platform::SetDialogTemplateSource(&Lookup); }
+
+void RemoveDialogTemplateSource() {
+  platform::SetDialogTemplateSource({});
+  Converted().clear();
+}
+
+}  // namespace lm::host

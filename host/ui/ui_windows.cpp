@@ -1,0 +1,374 @@
+// Item controls under a host procedure: before a control handles a message it
+// is brought up to the item model, and after it handled one that changes its
+// state the model takes the change. A click a control reports is the user
+// pressing the item.
+#include "ui_windows.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "host/host.h"
+#include "host/platform_dialogs.h"
+#include "host/ui.h"
+#include "platform/controls.h"
+#include "platform/messages.h"
+#include "platform/windows.h"
+#include "ui_internal.h"
+
+namespace lm::host {
+namespace {
+
+using namespace platform;
+
+// While the host itself writes to a control, the control's echoes are not news.
+bool gPushing = false;
+
+struct PushScope {
+  bool was = gPushing;
+  PushScope() { gPushing = true; }
+  ~PushScope() { gPushing = was; }
+};
+
+DialogWindow* DialogOf(HWND dialog) {
+  auto* window = reinterpret_cast<DialogWindow*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  Host* host = Host::Current();
+  return host != nullptr ? host->ui().Live(window) : nullptr;
+}
+
+DialogItem* ItemOf(HWND control, DialogWindow** owner) {
+  DialogWindow* window = DialogOf(GetParent(control));
+  if (window == nullptr) return nullptr;
+  DialogItem* item = window->Item(GetDlgCtrlID(control));
+  if (item == nullptr || item->window != control) return nullptr;
+  *owner = window;
+  return item;
+}
+
+bool IsChoice(DialogItemKind kind) { return kind == DialogItemKind::kPopup || kind == DialogItemKind::kCombo; }
+bool IsCheck(DialogItemKind kind) { return kind == DialogItemKind::kCheckBox || kind == DialogItemKind::kRadio; }
+
+std::string WindowText(HWND control) {
+  std::vector<char> text(size_t(GetWindowTextLengthA(control)) + 1);
+  GetWindowTextA(control, text.data(), int(text.size()));
+  return text.data();
+}
+
+// The control's state after it handled `message`, into the model. Reading the
+// control must not bring it back to the model first.
+void Pull(DialogItem& item, UINT message, WPARAM wParam) {
+  PushScope reading;
+  switch (message) {
+    case WM_SETTEXT:
+      if (item.kind != DialogItemKind::kPopup) TypeIntoItem(item, WindowText(item.window));
+      break;
+    case BM_SETCHECK:
+      if (IsCheck(item.kind)) item.value = CallWindowProcA(item.controlProc, item.window, BM_GETCHECK, 0, 0) != 0;
+      break;
+    case CB_SETCURSEL:
+    case CB_SELECTSTRING:
+      if (IsChoice(item.kind)) {
+        const LRESULT selected = CallWindowProcA(item.controlProc, item.window, CB_GETCURSEL, 0, 0);
+        if (selected == CB_ERR) break;
+        if (item.kind == DialogItemKind::kPopup) item.value = double(selected + 1);
+        if (item.kind == DialogItemKind::kCombo) item.text = WindowText(item.window);
+      }
+      break;
+    case TCM_SETCURSEL:
+      if (item.kind == DialogItemKind::kTab) {
+        const LRESULT selected = CallWindowProcA(item.controlProc, item.window, TCM_GETCURSEL, 0, 0);
+        if (selected >= 0) item.value = double(selected + 1);
+      }
+      break;
+    case LB_SETCURSEL:
+      if (item.kind == DialogItemKind::kDrawnList) {
+        item.value = double(CallWindowProcA(item.controlProc, item.window, LB_GETCURSEL, 0, 0) + 1);
+      }
+      break;
+    case WM_ENABLE: item.enabled = wParam != 0; break;
+    case WM_SHOWWINDOW: item.visible = wParam != 0; break;
+    default: break;
+  }
+}
+
+LRESULT ItemControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  DialogWindow* window = nullptr;
+  DialogItem* item = ItemOf(control, &window);
+  if (item == nullptr) return DefWindowProcA(control, message, wParam, lParam);
+  const WNDPROC base = item->controlProc;
+  if (gPushing) return CallWindowProcA(base, control, message, wParam, lParam);
+  // These report a change the caller has already made to the control.
+  if (message == WM_ENABLE || message == WM_SHOWWINDOW) {
+    Pull(*item, message, wParam);
+    return CallWindowProcA(base, control, message, wParam, lParam);
+  }
+  PushItem(*window, *item);
+  LRESULT answer = 0;
+  if (message == WM_SETTEXT) {
+    // Text the module sets is not the user typing: its EN_CHANGE is no event.
+    PushScope quiet;
+    answer = CallWindowProcA(base, control, message, wParam, lParam);
+  } else {
+    answer = CallWindowProcA(base, control, message, wParam, lParam);
+  }
+  // The control may be gone, or the item remade, by what it just did.
+  if (ItemOf(control, &window) == item) Pull(*item, message, wParam);
+  return answer;
+}
+
+// A tab control's selection, into the model.
+void PullTab(DialogItem& item) {
+  PushScope reading;
+  const LRESULT selected = CallWindowProcA(item.controlProc, item.window, TCM_GETCURSEL, 0, 0);
+  if (selected >= 0) item.value = double(selected + 1);
+}
+
+// A drawn list's row, drawn by the module into the list's paint context.
+LONG_PTR DrawListRow(DialogWindow& window, const DRAWITEMSTRUCT& draw) {
+  DialogItem* item = window.Item(int32_t(draw.CtlID));
+  if (item == nullptr || item->window != draw.hwndItem || item->kind != DialogItemKind::kDrawnList) return FALSE;
+  ListRowDrawRecord record{};
+  record.target = draw.hDC;
+  record.rect = Rect16{int16_t(draw.rcItem.top), int16_t(draw.rcItem.left), int16_t(draw.rcItem.bottom),
+                       int16_t(draw.rcItem.right)};
+  record.row = int32_t(draw.itemID) + 1;
+  Host::Current()->ui().ListEvent(window, *item, TM_DIALOG_DRAW_LIST_ROW, &record);
+  return TRUE;
+}
+
+// The user picked or opened a row of a drawn list.
+LONG_PTR ListNotification(DialogWindow& window, DialogItem& item, UINT code) {
+  int32_t row = 0;
+  {
+    PushScope reading;
+    row = int32_t(CallWindowProcA(item.controlProc, item.window, LB_GETCURSEL, 0, 0)) + 1;
+  }
+  if (row <= 0) return TRUE;
+  ListRowRecord record{};
+  record.row = row;
+  record.rect = ListRowRect(item, row);
+  Ui& ui = Host::Current()->ui();
+  if (code == LBN_SELCHANGE) {
+    item.value = row;
+    ui.ListEvent(window, item, TM_DIALOG_LIST_SELECT, &record);
+  } else if (code == LBN_DBLCLK) {
+    ui.ListEvent(window, item, TM_DIALOG_LIST_DOUBLE_CLICK, &record);
+  }
+  return TRUE;
+}
+
+LONG_PTR HostDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DRAWITEM) {
+    DialogWindow* window = DialogOf(dialog);
+    const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    return window != nullptr && draw != nullptr && draw->CtlType == ODT_LISTBOX ? DrawListRow(*window, *draw) : FALSE;
+  }
+  if ((message != WM_COMMAND && message != WM_NOTIFY) || gPushing) return FALSE;
+  DialogWindow* window = DialogOf(dialog);
+  if (window == nullptr) return FALSE;
+  if (message == WM_NOTIFY) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    DialogItem* item = header ? window->Item(int32_t(header->idFrom)) : nullptr;
+    if (item == nullptr || item->window != header->hwndFrom || item->kind != DialogItemKind::kTab) return FALSE;
+    if (header->code == TCN_SELCHANGE) {
+      PullTab(*item);
+      Host::Current()->ui().Event(*window, item->id, TM_DIALOG_TAB_CHANGED);
+    }
+    return TRUE;
+  }
+  // A toolbar reports the button's command id, not its own: the item is found by its window.
+  for (DialogItem& bar : window->items) {
+    if (bar.kind != DialogItemKind::kToolbar || bar.window == nullptr || LPARAM(bar.window) != lParam) continue;
+    int32_t command = LOWORD(wParam);
+    Host::Current()->ui().Event(*window, bar.id, TM_DIALOG_ITEM_HIT, &command);
+    return TRUE;
+  }
+  DialogItem* item = window->Item(LOWORD(wParam));
+  if (item == nullptr || item->window == nullptr) return FALSE;
+  if (HIWORD(wParam) == EN_CHANGE && item->kind == DialogItemKind::kEdit) {
+    // The user typed into the field's window.
+    if (item->readOnly) return TRUE;
+    TypeIntoItem(*item, WindowText(item->window));
+    Host::Current()->ui().Event(*window, item->id, TM_DIALOG_CHANGED);
+    return TRUE;
+  }
+  if (item->kind == DialogItemKind::kDrawnList) return ListNotification(*window, *item, HIWORD(wParam));
+  if (HIWORD(wParam) != BN_CLICKED) return FALSE;
+  if (IsCheck(item->kind)) {
+    item->value = CallWindowProcA(item->controlProc, item->window, BM_GETCHECK, 0, 0) != 0;
+  }
+  if (item->kind == DialogItemKind::kButton || IsCheck(item->kind)) {
+    Host::Current()->ui().Event(*window, item->id, TM_DIALOG_ITEM_HIT);
+  }
+  return TRUE;
+}
+
+// The tabs come from the item's source menu; the value picks the one shown.
+void PushTabs(DialogItem& item) {
+  const HWND control = item.window;
+  std::vector<std::string> names;
+  if (item.source != nullptr) {
+    for (const MenuNode* entry : item.source->items) names.push_back(entry->text);
+  }
+  bool same = LRESULT(names.size()) == SendMessageA(control, TCM_GETITEMCOUNT, 0, 0);
+  char text[256];
+  for (size_t i = 0; same && i < names.size(); ++i) {
+    TCITEMA tab{TCIF_TEXT, 0, 0, text, int(sizeof text), 0, 0};
+    SendMessageA(control, TCM_GETITEMA, i, LPARAM(&tab));
+    same = names[i] == text;
+  }
+  if (!same) {
+    SendMessageA(control, TCM_DELETEALLITEMS, 0, 0);
+    for (size_t i = 0; i < names.size(); ++i) {
+      TCITEMA tab{TCIF_TEXT, 0, 0, names[i].data(), 0, 0, 0};
+      SendMessageA(control, TCM_INSERTITEMA, i, LPARAM(&tab));
+    }
+  }
+  const double shown = std::round(item.value);
+  if (shown >= 1 && shown <= double(names.size())) SendMessageA(control, TCM_SETCURSEL, WPARAM(shown - 1), 0);
+}
+
+// The list's rows, cell and selection; the control keeps its top row. Each
+// message changes only what differs, so unchanged rows keep their pixels.
+void PushList(DialogItem& item) {
+  const HWND control = item.window;
+  const ListRows& list = item.list;
+  SendMessageA(control, LB_SETITEMHEIGHT, 0, std::max<int16_t>(list.cellHeight, 1));
+  SendMessageA(control, LB_SETCOLUMNWIDTH, WPARAM(std::max<int16_t>(list.cellWidth, 0)), 0);
+  if (SendMessageA(control, LB_GETCOUNT, 0, 0) != list.count) SendMessageA(control, LB_SETCOUNT, WPARAM(list.count), 0);
+  const double row = std::round(item.value);
+  const LRESULT selected = row >= 1 && row <= list.count ? LRESULT(row - 1) : LB_ERR;
+  if (SendMessageA(control, LB_GETCURSEL, 0, 0) != selected) SendMessageA(control, LB_SETCURSEL, WPARAM(selected), 0);
+}
+
+void MakeControl(DialogWindow& window, DialogItem& item) {
+  const platform::DialogItemTemplate shape = PlatformItem(item.kind, item.id, item.rect, item.text.c_str());
+  const RECT& r = shape.rect;
+  PushScope pushing;
+  item.window =
+      CreateWindowExA(0, shape.className, shape.text, shape.style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                      window.window, reinterpret_cast<HMENU>(uintptr_t(uint16_t(item.id))), nullptr, nullptr);
+  if (item.window == nullptr) return;
+  item.controlProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(item.window, GWLP_WNDPROC, LONG_PTR(reinterpret_cast<uintptr_t>(&ItemControlProc))));
+}
+
+}  // namespace
+
+void MakeDialogWindows(DialogWindow& window) {
+  platform::DialogTemplate shape;
+  shape.title = window.title.c_str();
+  shape.rect = RECT{0, 0, window.width, window.height};
+  shape.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
+  window.window = CreateDialogIndirectParamA(nullptr, &shape, nullptr, &HostDialogProc, 0);
+  if (window.window == nullptr) return;
+  SetWindowLongPtrA(window.window, DWLP_USER, LONG_PTR(reinterpret_cast<uintptr_t>(&window)));
+  for (DialogItem& item : window.items) MakeControl(window, item);
+  PushDialog(window);
+}
+
+void DestroyDialogWindows(DialogWindow& window) {
+  if (window.window == nullptr) return;
+  PushScope pushing;
+  SetWindowLongPtrA(window.window, DWLP_USER, 0);
+  DestroyWindow(window.window);
+  window.window = nullptr;
+  for (DialogItem& item : window.items) item.window = nullptr;
+}
+
+void RemakeItemWindow(DialogWindow& window, DialogItem& item) {
+  if (window.window == nullptr) return;
+  if (item.window != nullptr) {
+    PushScope pushing;
+    DestroyWindow(item.window);
+    item.window = nullptr;
+  }
+  MakeControl(window, item);
+  PushItem(window, item);
+}
+
+void PushItem(DialogWindow& /*window*/, DialogItem& item) {
+  if (item.window == nullptr || !IsWindow(item.window)) return;
+  PushScope pushing;
+  const HWND control = item.window;
+  if (IsChoice(item.kind)) {
+    // The entries come from the item's source menu.
+    std::vector<std::string> entries;
+    if (item.source != nullptr) {
+      for (const MenuNode* entry : item.source->items) entries.push_back(entry->text);
+    }
+    bool same = LRESULT(entries.size()) == SendMessageA(control, CB_GETCOUNT, 0, 0);
+    std::vector<char> text;
+    for (size_t i = 0; same && i < entries.size(); ++i) {
+      text.assign(size_t(std::max<LRESULT>(SendMessageA(control, CB_GETLBTEXTLEN, i, 0), 0)) + 1, '\0');
+      SendMessageA(control, CB_GETLBTEXT, i, LPARAM(text.data()));
+      same = entries[i] == text.data();
+    }
+    if (!same) {
+      SendMessageA(control, CB_RESETCONTENT, 0, 0);
+      for (const std::string& entry : entries) SendMessageA(control, CB_ADDSTRING, 0, LPARAM(entry.c_str()));
+    }
+    if (item.kind == DialogItemKind::kPopup) {
+      const double entry = std::round(item.value);
+      SendMessageA(control, CB_SETCURSEL,
+                   entry >= 1 && entry <= double(entries.size()) ? WPARAM(entry - 1) : WPARAM(-1), 0);
+    }
+  }
+  if (item.kind == DialogItemKind::kTab) PushTabs(item);
+  if (item.kind == DialogItemKind::kDrawnList) PushList(item);
+  if (item.kind != DialogItemKind::kPopup && item.kind != DialogItemKind::kTab &&
+      item.kind != DialogItemKind::kToolbar && item.kind != DialogItemKind::kDrawnList) {
+    if (WindowText(control) != item.text) SetWindowTextA(control, item.text.c_str());
+  }
+  if (IsCheck(item.kind)) SendMessageA(control, BM_SETCHECK, item.value != 0.0 ? BST_CHECKED : BST_UNCHECKED, 0);
+  EnableWindow(control, item.enabled);
+  ShowWindow(control, item.visible ? SW_SHOW : SW_HIDE);
+}
+
+void MoveItemWindow(DialogItem& item) {
+  if (item.window == nullptr) return;
+  PushScope pushing;
+  const Rect16& r = item.rect;
+  MoveWindow(item.window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
+
+void PushDialog(DialogWindow& window) {
+  if (window.window == nullptr) return;
+  {
+    PushScope pushing;
+    if (WindowText(window.window) != window.title) SetWindowTextA(window.window, window.title.c_str());
+  }
+  for (DialogItem& item : window.items) PushItem(window, item);
+}
+
+void PaintDialog(DialogWindow& window) {
+  if (window.window == nullptr) return;
+  PushDialog(window);
+  UpdateWindow(window.window);
+}
+
+Rect16 ListRowRect(DialogItem& item, int32_t row) {
+  if (item.window == nullptr || row < 1 || row > item.list.count) return Rect16{};
+  RECT cell{};
+  {
+    PushScope reading;
+    CallWindowProcA(item.controlProc, item.window, LB_GETITEMRECT, WPARAM(row - 1), LPARAM(&cell));
+  }
+  return Rect16{int16_t(item.rect.top + cell.top), int16_t(item.rect.left + cell.left),
+                int16_t(item.rect.top + cell.bottom), int16_t(item.rect.left + cell.right)};
+}
+
+LRESULT SendToList(DialogWindow& window, DialogItem& item, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (item.window == nullptr) return LB_ERR;
+  PushItem(window, item);
+  PushScope pushing;
+  return CallWindowProcA(item.controlProc, item.window, message, wParam, lParam);
+}
+
+bool SaveDialogPng(DialogWindow& window, const std::string& path) {
+  if (window.window == nullptr) return false;
+  PushDialog(window);
+  return SaveWindowPng(window.window, path.c_str());
+}
+
+}  // namespace lm::host

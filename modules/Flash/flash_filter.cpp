@@ -1,0 +1,312 @@
+#include "flash_filter.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "exportkit/errors.h"
+#include "exportkit/gate.h"
+#include "exportkit/host_access.h"
+#include "flash_options_dialog.h"
+#include "sdk/color_rgb.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/file_system_service.h"
+#include "sdk/services/page_service.h"
+#include "swfkit/basic_records.h"
+#include "swfkit/display_tags.h"
+#include "swfkit/tag.h"
+
+namespace lm::flash {
+
+using namespace lm::exportkit;
+using lm::swf::SwfMovie;
+
+namespace {
+
+constexpr uint32_t kCode = lm::FourCC("FLSH");
+constexpr uint32_t kCreator = lm::FourCC("SWF2");
+constexpr uint32_t kFileType = lm::FourCC("SWFL");
+
+lm::PageService& Pages() { return *Services().page; }
+
+// The page's size in points.
+void PageSize(int32_t page, double* width, double* height) {
+  lm::FixedRect rect{};
+  GetPageBounds(page, &rect);
+  *width = lm::FixedToDouble(rect.right - rect.left);
+  *height = lm::FixedToDouble(rect.bottom - rect.top);
+}
+
+int32_t PagesAcross() { return Services().document->GetFacingPages() != 0 ? 2 : 1; }
+
+bool HasExportablePageIn(int32_t first, int32_t last) {
+  for (int32_t p = first; p <= last; ++p)
+    if (PageHasExportableLayer(p) != 0) return true;
+  return false;
+}
+
+}  // namespace
+
+// --- output document
+
+SwfOutputDocument::SwfOutputDocument(FlashFilter& filter, const lm::FileRecord& record)
+    : filter_(filter), file_(record) {
+  char folder[FilterFile::kPathSize] = "", name[FilterFile::kPathSize] = "", extension[FilterFile::kPathSize] = "";
+  file_.GetPathParts(folder, name, extension);
+  base_ = name;
+}
+
+int32_t SwfOutputDocument::NameFile(int32_t pageIndex) {
+  std::string name = base_;
+  if (!filter_.FileWithFrames()) {
+    const bool single = filter_.options().header.singlePage != 0 || Pages().GetPageCount() == 1;
+    char pageName[128] = {};
+    const lm::PageRef page = Pages().GetPageByIndex(pageIndex);
+    if (page != lm::kNoRef) Pages().GetPageName(page, pageName, sizeof pageName - 1);
+    name = MakePageFileName(base_, pageName, single);
+  }
+  return file_.SetName(names_.Make(name).c_str(), false);
+}
+
+int32_t SwfOutputDocument::BeginPage(int32_t pageIndex, lm::FileRecord& /*record*/, uintptr_t* /*pageContext*/) {
+  if (filter_.StartsFile(pageIndex)) {
+    if (NameFile(pageIndex) == 0) {
+      PushError(kErrorFileCannotOpen, file_.Path());
+      return 0;
+    }
+    // An existing file is replaced only when the user says so.
+    if (file_.Open(1) == 0) return 0;
+    filter_.ResetPageDepth();
+  }
+  return filter_.BeginPage(pageIndex);
+}
+
+int32_t SwfOutputDocument::EndPage(int32_t pageIndex, uintptr_t /*pageContext*/) {
+  const bool ends = filter_.EndsFile(pageIndex);
+  int32_t result = filter_.EndPage(pageIndex, file_);
+  if (ends && file_.isOpen()) {
+    if (file_.Close() == 0) result = 0;
+    if (result != 0) {
+      written_.push_back(file_.Path());
+      Services().fileSystem->SetFileCreatorAndType(file_.fileSpec(), kCreator, kFileType);
+    } else {
+      file_.Delete();
+    }
+  }
+  return result;
+}
+
+int32_t SwfOutputDocument::EndDocument() {
+  names_.Clear();
+  return 1;
+}
+
+void SwfOutputDocument::AbortDocument() {
+  if (file_.isOpen()) {
+    file_.Close();
+    file_.Delete();
+  }
+  // The files of earlier pages belong to a run that failed: none is left
+  // behind as if the export had been done.
+  for (const std::string& path : written_) {
+    FilterFile earlier(path.c_str());
+    earlier.Delete();
+  }
+  written_.clear();
+  filter_.AbortRun();
+}
+
+// --- filter
+
+ExportTypeInfo FlashFilter::TypeInfo() const { return {kCode, "*.SWF", "Flash movie (*.SWF)", "swf"}; }
+
+ExportDocument* FlashFilter::CreateOutput(lm::FileRecord& record) {
+  StartRun();
+  return new (std::nothrow) SwfOutputDocument(*this, record);
+}
+
+void FlashFilter::StartRun() {
+  movie_.reset();
+  clipPlacements_.clear();
+  collector_.Reset();
+}
+
+void FlashFilter::AbortRun() { StartRun(); }
+
+int32_t FlashFilter::RunOptionsDialog(const void* optionData) {
+  // A recorded export replays its own settings without a window; otherwise
+  // the user chooses, starting from the document's, the preferences' or the
+  // built-in settings.
+  FlashSettings chosen = DefaultSettings();
+  if (optionData != nullptr) {
+    if (!ResolveReplayedSettings(static_cast<const uint8_t*>(optionData), chosen)) return 0;
+  } else {
+    FlashOptionsDialog dialog(chosen);
+    if (dialog.Run() == 0) return 0;
+  }
+  options_.settings = chosen;
+  options_.header.resolution = 72;
+  options_.header.textOption = 1;
+  // Animated objects need a file of their own per page; a single page has
+  // nothing to put frames between.
+  if (GetPageCount() == 1 || DocumentHasAnimatedObjects()) options_.settings[kPageExport] = 2;
+  shapes_.playerMode = options_.settings[kExportMode] == 1;
+  approximateStrokes_ = !(shapes_.playerMode && options_.settings[kAccurateStrokes] != 0);
+  return 1;
+}
+
+double FlashFilter::OutputScale() {
+  const double base = GetOptions()->resolution / 72.0;
+  double width = 0, height = 0;
+  PageSize(1, &width, &height);
+  if (base != 1.0) {
+    width *= base;
+    height *= base;
+  }
+  return base * FitScaleToSwfLimit(std::ceil(height), std::ceil(width), PagesAcross());
+}
+
+int32_t FlashFilter::InstallHooks(RestoreList& list) {
+  LmGate::InstallStructureAndPathHooks(list);
+  return 1;
+}
+
+bool FlashFilter::StartsFile(int32_t page) const {
+  return !FileWithFrames() || page == 1 || !HasExportablePageIn(1, page - 1);
+}
+
+bool FlashFilter::EndsFile(int32_t page) const {
+  return !FileWithFrames() || !HasExportablePageIn(page + 1, GetPageCount());
+}
+
+int32_t FlashFilter::BeginPage(int32_t page) {
+  if (StartsFile(page)) {
+    shapes_.nextDepth = 1;
+    clipPlacements_.clear();
+    collector_.Reset();
+    lm::swf::SetCharacterIdCounter(0);
+    movie_ = std::make_unique<SwfMovie>();
+    lm::DocumentSetup setup{};
+    if (Services().document->GetDocumentSetup(&setup) == 0) {
+      const uint32_t rgb = lm::PackedRgbOf(setup.color);
+      movie_->AddTag(
+          new lm::swf::SwfSetBackgroundColor(new lm::swf::SwfRgb(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF)));
+    }
+    double width = 0, height = 0;
+    PageSize(page, &width, &height);
+    shapes_.pageWidthTwips = static_cast<int32_t>(width * 20.0 * outputScale_);
+    shapes_.pageHeightTwips = static_cast<int32_t>(height * 20.0 * outputScale_);
+  }
+  if (FileWithFrames() && pageFirstDepth_ != 0) {
+    // The previous page's objects leave the stage before this page's come.
+    for (uint32_t d = pageFirstDepth_; d < shapes_.nextDepth; ++d) {
+      for (uint32_t i = 0, n = movie_->TagCount(); i < n; ++i)
+        if (movie_->TagAt(i)->GetDepth() == d) movie_->AddTag(new lm::swf::SwfRemoveObject2(static_cast<uint16_t>(d)));
+    }
+  }
+  pageFirstDepth_ = FileWithFrames() ? shapes_.nextDepth : 0;
+  shapes_.nextDepth += 1;
+  return ExportObjects(page);
+}
+
+int32_t FlashFilter::EndPage(int32_t page, FilterFile& file) {
+  if (movie_ == nullptr) return 0;
+  // Every page is one frame of its file.
+  movie_->AddTag(new lm::swf::SwfShowFrame);
+  if (!EndsFile(page)) return 1;
+  const bool written = WriteMovie(file, page);
+  movie_.reset();
+  return written ? 1 : 0;
+}
+
+bool FlashFilter::WriteMovie(FilterFile& file, int32_t page) {
+  double width = 0, height = 0;
+  PageSize(page, &width, &height);
+  const int32_t across = PagesAcross();
+  const int32_t stageWidth = static_cast<int32_t>(std::lround(width * outputScale_ * 20.0)) * across;
+  const int32_t stageHeight = static_cast<int32_t>(std::lround(height * outputScale_ * 20.0));
+  constexpr int32_t kFrameRate = 1;
+  // A page larger than the first, which set the scale, would not fit the
+  // header: the export stops instead of writing a cut stage.
+  if (!movie_->HeaderFits(stageWidth, stageHeight, kFrameRate)) {
+    PushError(kErrorCannotExportPage);
+    return false;
+  }
+  lm::swf::SwfBitWriter image;
+  if (!movie_->WriteMovie(image, stageWidth, stageHeight, kFrameRate)) {
+    PushError(kErrorNoMemory);
+    return false;
+  }
+  const uint32_t expected = image.TotalLength();
+  const uint32_t start = file.Position();
+  const bool drained = image.Drain([&file](const uint8_t* data, uint32_t length) {
+    uint32_t count = length;
+    return file.Write(data, &count, 0) != 0 && count == length;
+  });
+  if (!drained || file.Position() - start != expected) {
+    PushError(kErrorFileCannotWrite, file.Path());
+    return false;
+  }
+  return true;
+}
+
+int32_t FlashFilter::MoveTo(const lm::DoublePoint& p) {
+  collector_.MoveTo({p.h, p.v});
+  return 1;
+}
+
+int32_t FlashFilter::LineTo(const lm::DoublePoint& p) {
+  collector_.LineTo({p.h, p.v});
+  return 1;
+}
+
+int32_t FlashFilter::CurveTo(const lm::DoublePoint& a, const lm::DoublePoint& b, const lm::DoublePoint& e) {
+  collector_.CurveTo({a.h, a.v}, {b.h, b.v}, {e.h, e.v});
+  return 1;
+}
+
+int32_t FlashFilter::PaintPath(int32_t bits) {
+  const bool clip = clipPending_ != 0;
+  const int32_t paint = bits & ~kPaintBitClose;
+  PathCollector::Paint mode = PathCollector::kPaintStroke;
+  if (paint == kPaintBitFillWinding || paint == kPaintBitFillEvenOdd) mode = PathCollector::kPaintFill;
+  if (paint == (kPaintBitStroke | kPaintBitFillWinding) || paint == (kPaintBitStroke | kPaintBitFillEvenOdd))
+    mode = PathCollector::kPaintFillStroke;
+  // A path that paints nothing leaves no shape, unless it is a clip.
+  if (paint == kPaintBitNoPaint && !clip) {
+    collector_.Reset();
+    return 1;
+  }
+  if (movie_ == nullptr) {
+    collector_.Reset();
+    return 0;
+  }
+  collector_.SetPaint(mode);
+  lm::swf::SwfPlaceObject2* placement = collector_.EmitShape(*movie_, clip, shapes_);
+  if (clip && placement != nullptr) clipPlacements_.push_back(placement);
+  return 1;
+}
+
+int32_t FlashFilter::SetPen(const PenRecord* pen) {
+  if (pen != nullptr) collector_.SetLineWidth(pen->width);
+  return 1;
+}
+
+int32_t FlashFilter::SetColor(int16_t /*kind*/, const lm::ColorRecord& color, int32_t stroke) {
+  const uint32_t rgb = lm::PackedRgbOf(color);
+  if (stroke != 0)
+    collector_.SetLineColour(rgb);
+  else
+    collector_.SetFillColour(rgb);
+  return 1;
+}
+
+int32_t FlashFilter::EndClip(int32_t state) {
+  if (!clipPlacements_.empty()) {
+    // The clip covers every depth placed since it.
+    clipPlacements_.back()->SetClipDepth(static_cast<uint16_t>(shapes_.nextDepth - 1));
+    clipPlacements_.pop_back();
+  }
+  return ExFilter::EndClip(state);
+}
+
+}  // namespace lm::flash

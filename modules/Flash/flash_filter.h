@@ -1,0 +1,93 @@
+// The Flash export filter: the per-page course of a movie (which page opens
+// and which closes a file, frames and removals between pages), the stage
+// size, and the drawing calls that become shapes.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "exportkit/export_driver.h"
+#include "exportkit/filter_file.h"
+#include "flash_names.h"
+#include "flash_paths.h"
+#include "flash_settings.h"
+#include "swfkit/movie.h"
+
+namespace lm::flash {
+
+struct FlashOptions {
+  lm::exportkit::ExportOptionsHeader header{96, 0, 0, 0, 0, 0, 0, 0, 0};
+  FlashSettings settings = DefaultSettings();
+};
+
+class FlashFilter;
+
+// The SWF files of one run, opened and closed page by page. A failed run
+// removes every file it wrote, not only the one being written.
+class SwfOutputDocument : public lm::exportkit::ExportDocument {
+ public:
+  SwfOutputDocument(FlashFilter& filter, const lm::FileRecord& record);
+  int32_t BeginDocument() override { return 1; }
+  int32_t BeginPage(int32_t pageIndex, lm::FileRecord& record, uintptr_t* pageContext) override;
+  int32_t EndPage(int32_t pageIndex, uintptr_t pageContext) override;
+  int32_t EndDocument() override;
+  void AbortDocument() override;
+  lm::exportkit::FilterFile& file() { return file_; }
+
+ private:
+  int32_t NameFile(int32_t pageIndex);
+
+  FlashFilter& filter_;
+  lm::exportkit::FilterFile file_;
+  std::string base_;
+  UniqueNames names_;
+  std::vector<std::string> written_;
+};
+
+class FlashFilter : public lm::exportkit::ExFilter {
+ public:
+  lm::exportkit::ExportTypeInfo TypeInfo() const override;
+  lm::exportkit::ExportOptionsHeader* GetOptions() override { return &options_.header; }
+  lm::exportkit::ExportDocument* CreateOutput(lm::FileRecord& record) override;
+  int32_t ProgressFlag() override { return 1; }
+  int32_t RunOptionsDialog(const void* optionData) override;
+  void GetDefaultOptionString(lm::FileTypeRecord& /*record*/) override {}
+  double OutputScale() override;
+  int32_t InstallHooks(lm::exportkit::RestoreList& list) override;
+
+  int32_t MoveTo(const lm::DoublePoint& p) override;
+  int32_t LineTo(const lm::DoublePoint& p) override;
+  int32_t CurveTo(const lm::DoublePoint& a, const lm::DoublePoint& b, const lm::DoublePoint& e) override;
+  int32_t PaintPath(int32_t bits) override;
+  int32_t ClipPath(int32_t /*evenOdd*/) override { return 1; }
+  int32_t SetPen(const lm::exportkit::PenRecord* pen) override;
+  int32_t SetColor(int16_t kind, const lm::ColorRecord& color, int32_t stroke) override;
+  int32_t EndClip(int32_t state) override;
+
+  // Called by the output document around each page.
+  bool StartsFile(int32_t page) const;
+  bool EndsFile(int32_t page) const;
+  bool FileWithFrames() const { return options_.settings[kPageExport] == 1; }
+  int32_t BeginPage(int32_t page);
+  // Adds the page's frames; at the end of a file writes the movie into it.
+  int32_t EndPage(int32_t page, lm::exportkit::FilterFile& file);
+  void StartRun();
+  void AbortRun();
+  void ResetPageDepth() { pageFirstDepth_ = 0; }
+  const FlashOptions& options() const { return options_; }
+
+ private:
+  bool WriteMovie(lm::exportkit::FilterFile& file, int32_t page);
+
+  FlashOptions options_;
+  bool approximateStrokes_ = true;
+  PathCollector collector_;
+  ShapeContext shapes_;
+  std::vector<lm::swf::SwfPlaceObject2*> clipPlacements_;
+  std::unique_ptr<lm::swf::SwfMovie> movie_;
+  uint16_t pageFirstDepth_ = 0;
+  double fitScale_ = 1.0;
+};
+
+}  // namespace lm::flash

@@ -1,0 +1,225 @@
+#include "flash_paths.h"
+
+#include <cmath>
+
+#include "swfkit/basic_records.h"
+#include "swfkit/display_tags.h"
+#include "swfkit/movie.h"
+#include "swfkit/shapes.h"
+
+namespace lm::flash {
+
+using namespace lm::swf;
+
+namespace {
+
+constexpr double kTwipsPerPoint = 20.0;
+// Absolute, in the products of point coordinates.
+constexpr double kSideTolerance = 1e-5;
+// Largest distance in points between a cubic and the quadratic kept for it.
+constexpr double kCurveTolerance = 0.25;
+constexpr int kMaxSplitDepth = 10;
+
+Point Lerp(const Point& a, const Point& b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+
+Point Cubic(const Point& p0, const Point& c1, const Point& c2, const Point& p3, double t) {
+  const Point a = Lerp(p0, c1, t), b = Lerp(c1, c2, t), c = Lerp(c2, p3, t);
+  return Lerp(Lerp(a, b, t), Lerp(b, c, t), t);
+}
+
+Point Quadratic(const Point& p0, const Point& q, const Point& p2, double t) {
+  return Lerp(Lerp(p0, q, t), Lerp(q, p2, t), t);
+}
+
+int Side(const Point& c1, const Point& c2, const Point& p) {
+  const double v = ((c1.x - c2.x) * p.y + (c2.y - c1.y) * p.x) - (c1.x * c2.y - c2.x * c1.y);
+  return v > kSideTolerance ? 1 : v < -kSideTolerance ? -1 : 0;
+}
+
+void Approximate(const Point& p0, const Point& c1, const Point& c2, const Point& p3, int depth,
+                 std::vector<Segment>& out) {
+  if (p0 == c1 && c1 == c2 && c2 == p3) return;
+  if (p0 == c1 && c2 == p3) {
+    out.push_back({Segment::kLine, p3, {}, {}});
+    return;
+  }
+  Point q;
+  double split = 0.5;
+  bool mustSplit = false;
+  if (c1 == c2) {
+    q = c1;
+  } else {
+    const int s0 = Side(c1, c2, p0), s3 = Side(c1, c2, p3);
+    if (s0 != 0 && s3 != 0 && s0 != s3) {
+      // An inflection: no single quadratic follows it.
+      mustSplit = true;
+    } else if (s0 == 0 && s3 == 0) {
+      out.push_back({Segment::kLine, p3, {}, {}});
+      return;
+    } else if (p0 == c1) {
+      q = c2;
+    } else if (c2 == p3) {
+      q = c1;
+    } else {
+      const double d = (p0.x - c1.x) * (c2.y - p3.y) - (p0.y - c1.y) * (c2.x - p3.x);
+      if (d >= -kSideTolerance && d <= kSideTolerance) {
+        q = Lerp(c1, c2, 0.5);
+      } else {
+        const double a = p0.x * c1.y - p0.y * c1.x, b = c2.x * p3.y - c2.y * p3.x;
+        q = {((c2.x - p3.x) * a - (p0.x - c1.x) * b) / d, ((c2.y - p3.y) * a - (p0.y - c1.y) * b) / d};
+      }
+    }
+  }
+  if (!mustSplit) {
+    double worst = 0;
+    for (int k = 1; k < 32; ++k) {
+      const double t = k / 32.0;
+      const Point a = Cubic(p0, c1, c2, p3, t), b = Quadratic(p0, q, p3, t);
+      const double distance = std::hypot(a.x - b.x, a.y - b.y);
+      if (distance > worst) {
+        worst = distance;
+        split = t;
+      }
+    }
+    if (worst < kCurveTolerance || depth > kMaxSplitDepth) {
+      out.push_back({Segment::kQuadratic, q, p3, p3});
+      return;
+    }
+  }
+  const Point a = Lerp(p0, c1, split), b = Lerp(c1, c2, split), c = Lerp(c2, p3, split);
+  const Point ab = Lerp(a, b, split), bc = Lerp(b, c, split), m = Lerp(ab, bc, split);
+  Approximate(p0, a, ab, m, depth + 1, out);
+  Approximate(m, bc, c, p3, depth + 1, out);
+}
+
+// Sum of the cross products: the sign tells the turning direction in a y-down frame.
+bool IsReversedOrientation(const SubPath& path, bool curves) {
+  std::vector<Point> v;
+  for (size_t i = 0; i < path.points.size(); i += curves ? 3 : 1) v.push_back(path.points[i]);
+  if (v.empty()) return true;
+  double area = 0;
+  for (size_t i = 0; i < v.size(); ++i) {
+    const Point& a = v[i];
+    const Point& b = v[(i + 1) % v.size()];
+    area += a.x * b.y - b.x * a.y;
+  }
+  return area < 0;
+}
+
+SwfRgb* Rgb(uint32_t c) { return new SwfRgb((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+
+}  // namespace
+
+int32_t RoundTwips(double points) {
+  const double v = points * kTwipsPerPoint;
+  return static_cast<int32_t>(v >= 0 ? v + 0.5 : v - 0.5);
+}
+
+TwipPoint ToTwips(const Point& p) { return {RoundTwips(p.x), RoundTwips(p.y)}; }
+
+std::vector<Segment> ApproximateCubic(const Point& start, const Point& c1, const Point& c2, const Point& end) {
+  std::vector<Segment> out;
+  Approximate(start, c1, c2, end, 0, out);
+  return out;
+}
+
+void PathCollector::MoveTo(const Point& p) { subpaths_.push_back(SubPath{{p}}); }
+
+void PathCollector::LineTo(const Point& p) {
+  if (subpaths_.empty()) MoveTo(p);
+  curves_ = false;
+  subpaths_.back().points.push_back(p);
+}
+
+void PathCollector::CurveTo(const Point& c1, const Point& c2, const Point& end) {
+  if (subpaths_.empty()) MoveTo(c1);
+  curves_ = true;
+  auto& points = subpaths_.back().points;
+  points.insert(points.end(), {c1, c2, end});
+}
+
+void PathCollector::Reset() {
+  subpaths_.clear();
+  curves_ = false;
+  paint_ = kPaintNone;
+  fillColour_ = lineColour_ = 0;
+  lineWidth_ = 1.0;
+  fillElsewhere_ = false;
+}
+
+SwfPlaceObject2* PathCollector::EmitShape(SwfMovie& target, bool clip, ShapeContext& context) {
+  if ((paint_ == kPaintFill && fillElsewhere_) || subpaths_.empty()) {
+    Reset();
+    return nullptr;
+  }
+  auto* shape = new SwfDefineShape(new SwfRect(0, 0, context.pageWidthTwips, context.pageHeightTwips));
+  if (shape == nullptr) {
+    Reset();
+    return nullptr;
+  }
+  const bool fillOn = (paint_ == kPaintFill || paint_ == kPaintFillStroke || clip) && !fillElsewhere_;
+  const bool lineOn = (paint_ == kPaintStroke || paint_ == kPaintFillStroke) && !clip;
+  uint32_t fill = 0, line = 0;
+  if (fillOn) fill = shape->AddSolidFill(clip ? new SwfRgb(0, 0, 0, 255) : Rgb(fillColour_));
+  if (lineOn) {
+    const int32_t width = lineWidth_ > 0 ? RoundTwips(lineWidth_) : 1;
+    line = shape->AddLineStyle(static_cast<uint32_t>(width > 0 ? width : 1), Rgb(lineColour_));
+  }
+  shape->Finish();
+  // Players fill the inside from either side; editors read the side from the
+  // first subpath's turning direction.
+  const bool fillRight = context.playerMode || IsReversedOrientation(subpaths_[0], curves_);
+  shape->AddShapeRecord(new SwfStyleChangeRecord(0, lineOn ? 1 : 0, fillOn && fillRight ? 1 : 0,
+                                                 fillOn && !fillRight ? 1 : 0, 0, 0, 0, fillOn && !fillRight ? fill : 0,
+                                                 fillOn && fillRight ? fill : 0, lineOn ? line : 0, nullptr, nullptr));
+  auto straight = [&](TwipPoint& current, const TwipPoint& to) {
+    if (to == current) return;
+    shape->AddShapeRecord(new SwfStraightEdgeRecord(to.x - current.x, to.y - current.y));
+    current = to;
+  };
+  for (const SubPath& path : subpaths_) {
+    TwipPoint current = ToTwips(path.points[0]);
+    const TwipPoint start = current;
+    shape->AddShapeRecord(new SwfStyleChangeRecord(0, 0, 0, 0, 1, current.x, current.y, 0, 0, 0, nullptr, nullptr));
+    if (!curves_) {
+      for (size_t i = 1; i < path.points.size(); ++i) straight(current, ToTwips(path.points[i]));
+    } else {
+      Point from = path.points[0];
+      for (size_t i = 1; i + 2 < path.points.size(); i += 3) {
+        for (const Segment& s : ApproximateCubic(from, path.points[i], path.points[i + 1], path.points[i + 2])) {
+          if (s.kind == Segment::kLine) {
+            straight(current, ToTwips(s.p1));
+          } else if (s.kind == Segment::kQuadratic) {
+            const TwipPoint a = ToTwips(s.p1), b = ToTwips(s.p2);
+            if (a == current || a == b) {
+              straight(current, b);
+            } else {
+              shape->AddShapeRecord(new SwfCurvedEdgeRecord(a.x - current.x, a.y - current.y, b.x - a.x, b.y - a.y));
+              current = b;
+            }
+          }
+        }
+        from = path.points[i + 2];
+      }
+    }
+    // Every filled outline is closed, not only the last: an open outline
+    // leaves its fill undefined.
+    if (fillOn) straight(current, start);
+  }
+  shape->AddShapeRecord(new SwfEndShapeRecord);
+  const uint16_t id = shape->GetCharacterId();
+  target.AddTag(shape);
+  auto* place = new SwfPlaceObject2(0, 0, 1, 0, context.nextDepth++, id, nullptr, nullptr, 0, nullptr, 0);
+  target.AddTag(place);
+  Reset();
+  return place;
+}
+
+double FitScaleToSwfLimit(double heightPoints, double widthPoints, int32_t pagesAcross) {
+  const int64_t w = static_cast<int64_t>(std::llround(widthPoints * kTwipsPerPoint)) * pagesAcross;
+  const int64_t h = std::llround(heightPoints * kTwipsPerPoint);
+  if (w <= kSwfMaxFrameSize && h <= kSwfMaxFrameSize) return 1.0;
+  return static_cast<double>(kSwfMaxFrameSize) / static_cast<double>(h >= w ? h : w);
+}
+
+}  // namespace lm::flash

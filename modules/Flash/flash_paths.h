@@ -1,0 +1,92 @@
+// Paths drawn during a Flash export become SWF shapes: cubic segments are
+// replaced by quadratic ones within a fixed tolerance, coordinates are
+// rounded to whole twips, and each painted path is one DefineShape placed at
+// the next free depth.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "sdk/records.h"
+
+namespace lm::swf {
+class SwfMovie;
+class SwfPlaceObject2;
+}  // namespace lm::swf
+
+namespace lm::flash {
+
+struct Point {
+  double x = 0, y = 0;
+  bool operator==(const Point& o) const { return x == o.x && y == o.y; }
+};
+
+struct TwipPoint {
+  int32_t x = 0, y = 0;
+  bool operator==(const TwipPoint& o) const { return x == o.x && y == o.y; }
+};
+
+// Half away from zero.
+int32_t RoundTwips(double points);
+TwipPoint ToTwips(const Point& p);
+
+// What a curve subpath becomes.
+struct Segment {
+  enum Kind { kNone = 0, kLine = 1, kCubic = 2, kQuadratic = 3 };
+  Kind kind = kNone;
+  Point p1, p2, p3;  // line: p1 end; cubic: controls and end; quadratic: control, end
+  Point End() const { return kind == kCubic ? p3 : kind == kQuadratic ? p2 : p1; }
+};
+
+// Start at `start`, then the cubic's segments as lines and quadratics.
+std::vector<Segment> ApproximateCubic(const Point& start, const Point& c1, const Point& c2, const Point& end);
+
+struct SubPath {
+  // A line subpath: its first point, then one per LineTo. A curve subpath: its
+  // first point, then three per CurveTo.
+  std::vector<Point> points;
+};
+
+// The export state the shapes share: depths, the stage and the format mode.
+struct ShapeContext {
+  uint16_t nextDepth = 1;
+  int32_t pageWidthTwips = 0;
+  int32_t pageHeightTwips = 0;
+  bool playerMode = true;
+};
+
+class PathCollector {
+ public:
+  enum Paint { kPaintNone = 0, kPaintStroke = 1, kPaintFill = 2, kPaintFillStroke = 3 };
+
+  void MoveTo(const Point& p);
+  void LineTo(const Point& p);
+  void CurveTo(const Point& c1, const Point& c2, const Point& end);
+  void SetFillColour(uint32_t rgb) { fillColour_ = rgb; }
+  void SetLineColour(uint32_t rgb) { lineColour_ = rgb; }
+  // In points; 0 draws the thinnest line.
+  void SetLineWidth(double width) { lineWidth_ = width; }
+  void SetPaint(Paint paint) { paint_ = paint; }
+  void SetFillElsewhere(bool on) { fillElsewhere_ = on; }
+  bool Empty() const { return subpaths_.empty(); }
+
+  // Adds the shape and its placement to `target` and answers the placement;
+  // null when the path was dropped. Clipping paths become solid black fills
+  // without a line. Always leaves the collector empty.
+  lm::swf::SwfPlaceObject2* EmitShape(lm::swf::SwfMovie& target, bool clip, ShapeContext& context);
+  void Reset();
+
+ private:
+  bool curves_ = false;
+  Paint paint_ = kPaintNone;
+  uint32_t fillColour_ = 0, lineColour_ = 0;
+  double lineWidth_ = 1.0;
+  bool fillElsewhere_ = false;
+  std::vector<SubPath> subpaths_;
+};
+
+// The factor (at most 1) that keeps a stage of `pagesAcross` pages of
+// width × height points within the header's 15-bit twips fields.
+double FitScaleToSwfLimit(double heightPoints, double widthPoints, int32_t pagesAcross);
+
+}  // namespace lm::flash

@@ -1,0 +1,338 @@
+// The PDF export filter: registers the file type, takes the settings, makes
+// the document file and writes each page's drawing as content operations.
+#include <cstring>
+#include <memory>
+
+#include "pdf_filter.h"
+
+#include "exportkit/errors.h"
+#include "exportkit/export_driver.h"
+#include "exportkit/filter_file.h"
+#include "exportkit/gate.h"
+#include "exportkit/helpers.h"
+#include "exportkit/host_access.h"
+#include "pdf/pdf_content.h"
+#include "pdf/pdf_document.h"
+#include "pdf/pdf_errors.h"
+#include "pdf/pdf_names.h"
+#include "pdf/pdf_settings.h"
+#include "sdk/fixed.h"
+#include "sdk/services/file_system_service.h"
+#include "sdk/services/image_mode_service.h"
+#include "sdk/services/view_draw_service.h"
+#include "shell/module_globals.h"
+
+namespace lm::docpress {
+namespace {
+
+using namespace lm::exportkit;
+
+constexpr uint32_t kCode = FourCC(" PDF");
+
+// Bytes into a host file, through the framework's file.
+class HostFileSink : public PdfSink {
+ public:
+  explicit HostFileSink(const FileRecord& record) : file_(record) {}
+  ~HostFileSink() override { Close(); }
+  bool Open() { return file_.Open(1) != 0; }
+  bool Put(const void* data, size_t count) override {
+    const auto n = static_cast<uint32_t>(count);
+    return file_.Write(data, &n, 0) != 0;
+  }
+  bool Close() { return !file_.isOpen() || file_.Close() != 0; }
+  void Delete() {
+    Close();
+    file_.Delete();
+  }
+
+ private:
+  FilterFile file_;
+};
+
+uint8_t Byte(uint16_t v) { return static_cast<uint8_t>(v >> 8); }
+
+// One pixel through the host's image-mode service; CMYK bytes there are
+// 255 - ink.
+bool ConvertPacked(uint32_t value, int32_t from, int32_t to, uint32_t* out) {
+  ImageModeService* modes = Services().imageMode;
+  if (modes == nullptr || modes->ConvertToMode == nullptr) return false;
+  uint8_t in[4]{}, result[4]{};
+  if (from == kPdfModelRgb && to == kPdfModelCmyk) {
+    in[0] = uint8_t(value >> 16), in[1] = uint8_t(value >> 8), in[2] = uint8_t(value);
+    if (modes->ConvertToMode(1, 1, in, 3, 3, 4, result, 4) != 0) return false;
+    *out = uint32_t(255 - result[0]) << 24 | uint32_t(255 - result[1]) << 16 | uint32_t(255 - result[2]) << 8 |
+           uint32_t(255 - result[3]);
+    return true;
+  }
+  if (from == kPdfModelCmyk && to == kPdfModelRgb) {
+    for (int i = 0; i < 4; ++i) in[i] = uint8_t(255 - ((value >> (24 - 8 * i)) & 0xFF));
+    if (modes->ConvertToMode(1, 1, in, 4, 4, 3, result, 3) != 0) return false;
+    *out = uint32_t(result[0]) << 16 | uint32_t(result[1]) << 8 | result[2];
+    return true;
+  }
+  return false;
+}
+
+// A host colour as a packed PDF colour. Models the writer has no operators
+// for go to RGB through the host, never silently to the last colour.
+bool PackColor(const ColorRecord& c, int32_t* model, uint32_t* value) {
+  const double t = c.tint / 65535.0;
+  // Below full strength a colour lies between itself and white paper.
+  auto toward_white = [t](uint8_t v) { return static_cast<uint8_t>(255 - (255 - v) * t + 0.5); };
+  uint8_t rgb[3]{};
+  if (c.model == FourCC("cmyk")) {
+    *model = kPdfModelCmyk;
+    *value = 0;
+    for (int i = 0; i < 4; ++i) *value = *value << 8 | static_cast<uint8_t>(Byte(c.components[i]) * t + 0.5);
+    return true;
+  }
+  if (c.model == FourCC("gray")) {
+    *model = kPdfModelGray;
+    *value = toward_white(Byte(c.components[0]));
+    return true;
+  }
+  if (c.model == FourCC("rgb ")) {
+    for (int i = 0; i < 3; ++i) rgb[i] = Byte(c.components[i]);
+  } else if (c.model == FourCC("hsvc")) {
+    const HSVColor16 hsv{c.components[0], c.components[1], c.components[2]};
+    RGBColor16 out{};
+    Procs().HSVToRGB(&hsv, &out);
+    rgb[0] = Byte(out.red), rgb[1] = Byte(out.green), rgb[2] = Byte(out.blue);
+  } else if (c.model == FourCC("hsl ")) {
+    const HLSColor16 hls{c.components[0], c.components[1], c.components[2]};
+    RGBColor16 out{};
+    Procs().HLSToRGB(&hls, &out);
+    rgb[0] = Byte(out.red), rgb[1] = Byte(out.green), rgb[2] = Byte(out.blue);
+  } else if (c.model == FourCC("lab ") && Services().imageMode != nullptr) {
+    const uint8_t lab[3] = {Byte(c.components[0]), Byte(c.components[1]), Byte(c.components[2])};
+    if (Services().imageMode->ConvertPixels(1, 1, lab, 3, 3, 1, rgb, 3, 3, 1) != 0) return false;
+  } else {
+    PushError(kPdfErrBadOperands, "colour model");
+    return false;
+  }
+  *model = kPdfModelRgb;
+  *value = uint32_t(toward_white(rgb[0])) << 16 | uint32_t(toward_white(rgb[1])) << 8 | toward_white(rgb[2]);
+  return true;
+}
+
+class PdfFilter;
+
+class PdfExportDocument : public ExportDocument {
+ public:
+  PdfExportDocument(PdfFilter& filter, FileRecord& record);
+  int32_t BeginDocument() override;
+  int32_t BeginPage(int32_t pageIndex, FileRecord& record, uintptr_t* pageContext) override;
+  int32_t EndPage(int32_t /*pageIndex*/, uintptr_t /*pageContext*/) override { return 1; }
+  int32_t EndDocument() override { return document_.Finish() ? 1 : 0; }
+  void AbortDocument() override { sink_->Delete(); }
+
+ private:
+  PdfFilter& filter_;
+  HostFileSink* sink_;
+  PdfDocument document_;
+};
+
+class PdfFilter : public ExFilter {
+ public:
+  PdfFilter() { settings_.resolution = 72; }
+  ExportTypeInfo TypeInfo() const override { return {kCode, "*.PDF", "Acrobat (*.PDF)", "pdf"}; }
+
+  int32_t RegisterFileType() override {
+    FileTypeRecord record{};
+    record.owner = kCode;
+    record.version = 1;
+    CopyFixedText(record.pattern, 8, "*.PDF");
+    record.formatId = 1;
+    CopyFixedText(record.name, sizeof record.name, "Acrobat (*.PDF)");
+    CopyFixedText(record.extension, sizeof record.extension, "pdf");
+    record.count = 2;
+    record.flags = 0x8080;
+    if (RegisterExportType(record) == 0) return kRegisterFailed;
+    return FinishRegistration(record) != 0 ? 0 : kRegisterFailed;
+  }
+  void GetDefaultOptionString(FileTypeRecord& record) override {
+    record.hasOptionText = 1;
+    CopyFixedText(record.optionText, sizeof record.optionText, "reso=72");
+  }
+
+  int32_t Export(FileRecord& record, const void* optionData) override {
+    Services().fileSystem->SetFileCreatorAndType(record.fileSpec, FourCC("CARO"), FourCC("PDF "));
+    return ExFilter::Export(record, optionData);
+  }
+
+  // A by-path export hands two bytes: the resolution.
+  int32_t PathExportData(const char* /*path*/, lm::MemBlock* block) override {
+    *block = nullptr;
+    if (Procs().NewMemBlock(block, 2) != 0 || *block == nullptr) return -1;
+    auto* bytes = static_cast<uint8_t*>(Procs().LockHandleTracked(*block, 1, 0, 0, __LINE__, __FILE__));
+    const uint16_t resolution = PdfPathResolution(nullptr);
+    std::memcpy(bytes, &resolution, 2);
+    pathData_ = true;
+    return 0;
+  }
+
+  ExportOptionsHeader* GetOptions() override {
+    header_.resolution = static_cast<int16_t>(output_settings_.resolution);
+    header_.colourModel = static_cast<int16_t>(output_settings_.conversionTarget);
+    return &header_;
+  }
+
+  int32_t RunOptionsDialog(const void* data) override {
+    const bool byPath = pathData_;
+    pathData_ = false;
+    PdfDialogSettings chosen = settings_;
+    if (chosen.resolution < 72 || chosen.resolution > 1200) chosen.resolution = ScreenResolution();
+    if (byPath && data != nullptr) {
+      // The block holds the resolution and nothing else.
+      uint16_t resolution = 72;
+      std::memcpy(&resolution, data, 2);
+      chosen.resolution = resolution;
+    } else if (data != nullptr) {
+      if (!PdfLoadSettings(static_cast<const uint8_t*>(data), kPdfSettingsSize, ScreenResolution(), &chosen)) return 0;
+    }
+    ApplyOptionText(chosen);
+    settings_ = chosen;
+    output_settings_ = PdfDeriveOutput(settings_);
+    return 1;
+  }
+
+  ExportDocument* CreateOutput(FileRecord& record) override { return new PdfExportDocument(*this, record); }
+
+  int32_t CreateView() override {
+    View* view = nullptr;
+    if (Services().viewDraw->NewView(&view, output_settings_.renderMode, output_settings_.resolution) != 0 ||
+        view == nullptr)
+      return 0;
+    view_ = view;
+    Services().viewDraw->SetViewFlags(view, 0);
+    Services().viewDraw->SetViewMode(view, output_settings_.colorModel);
+    return 1;
+  }
+
+  void BeginPages() override {
+    writer_.BeginPages();
+    writer_.SetConversionTarget(output_settings_.conversionTarget, ConvertPacked);
+  }
+  void EndPages() override { writer_.SetStream(nullptr); }
+
+  void SetCurrentPage(PdfPageNode* page) {
+    PdfStream* contents = page != nullptr ? page->GetContents() : nullptr;
+    if (contents != nullptr) {
+      if (output_settings_.compress) contents->AddFilter(kNameFlateDecode);
+      if (output_settings_.ascii) contents->AddFilter(PdfNameToId("ASCII85Decode"));
+    }
+    writer_.SetStream(contents);
+  }
+
+  int32_t InstallHooks(RestoreList& list) override {
+    DrawPortProcs& port = LmGate::HostPort();
+    LmGate::InstallStructureAndPathHooks(list);
+    list.Set(&port.DrawPixmap, &LmGate::Pixmap);
+    list.Set(&port.DrawTextRun, &LmGate::TextRun);
+    list.Set(&port.StateQuery, &LmGate::StateQuery);
+    return 1;
+  }
+
+  // Text is drawn by the host for now.
+  int32_t AnswerTextQuery(uintptr_t /*text*/, int32_t /*length*/) override { return 1; }
+  int16_t OutputColorKind(int16_t kind) override { return kind; }
+
+  int32_t SetPageTransform(double a, double b, double c, double d, double e, double f) override {
+    return writer_.PushMatrix(a, b, c, d, e, f);
+  }
+  int32_t SaveGraphicsState() override { return writer_.SaveGraphicsState(); }
+  int32_t RestoreGraphicsState() override { return writer_.RestoreGraphicsState(); }
+  int32_t MoveTo(const DoublePoint& p) override { return writer_.MoveTo({p.h, p.v}); }
+  int32_t LineTo(const DoublePoint& p) override {
+    writer_.SetClipMark(clipPending_ != 0);
+    return writer_.LineTo({p.h, p.v});
+  }
+  int32_t CurveTo(const DoublePoint& a, const DoublePoint& b, const DoublePoint& e) override {
+    return writer_.CurveTo({a.h, a.v}, {b.h, b.v}, {e.h, e.v});
+  }
+  int32_t PaintPath(int32_t bits) override { return writer_.PaintPath(bits); }
+  int32_t ClipPath(int32_t evenOdd) override { return writer_.Clip(evenOdd != 0); }
+  int32_t SetColor(int16_t /*kind*/, const ColorRecord& color, int32_t stroke) override {
+    int32_t model = 0;
+    uint32_t value = 0;
+    if (!PackColor(color, &model, &value)) return 0;
+    return writer_.SetColor(model, value, stroke != 0);
+  }
+  int32_t SetPen(const PenRecord* pen) override {
+    if (pen == nullptr) return writer_.SetPen(nullptr);
+    // The host numbers joins round, bevel, miter and caps round, square, butt.
+    static constexpr int32_t kJoins[] = {1, 2, 0};
+    static constexpr int32_t kCaps[] = {1, 2, 0};
+    PdfPen p;
+    p.width = pen->width;
+    p.join = pen->join >= 0 && pen->join <= 2 ? kJoins[pen->join] : -1;
+    p.cap = pen->cap >= 0 && pen->cap <= 2 ? kCaps[pen->cap] : -1;
+    p.miterLimit = pen->miterLimit > 0 ? pen->miterLimit : 10;
+    return writer_.SetPen(&p);
+  }
+  int32_t EndPageContent() override {
+    if (writer_.PopMatrix() == 0) return 0;
+    const bool filtered = output_settings_.compress || output_settings_.ascii;
+    return writer_.Flush([filtered](PdfStream& s) { return !filtered || s.SpillItems(); }) ? 1 : 0;
+  }
+
+  const PdfOutputSettings& outputSettings() const { return output_settings_; }
+
+ private:
+  static uint16_t ScreenResolution() {
+    const int32_t screen = Procs().GetScreenResolution();
+    return static_cast<uint16_t>(screen >= 72 && screen <= 1200 ? screen : 72);
+  }
+  // A batch run hands option text; only its resolution is read.
+  static void ApplyOptionText(PdfDialogSettings& settings) {
+    if (Procs().GetOptionTextState() != kFileOperationBatch) return;
+    FileTypeKey key{};
+    key.kind = 8;
+    CopyFixedText(key.extension, sizeof key.extension, "pdf");
+    const uint32_t id = Procs().LookUpFileType(kFileTypeExport, &key);
+    const FileTypeOptions* options = id != 0 ? Procs().GetFileTypeOptions(kFileTypeExport, id) : nullptr;
+    if (options == nullptr || options->textFlag != 0) return;
+    const char* reso = Procs().FindOptionValue("reso", options->optionText);
+    if (reso != nullptr) settings.resolution = std::strcmp(reso, "300") == 0 ? 300 : 72;
+  }
+
+  PdfDialogSettings settings_;
+  PdfOutputSettings output_settings_;
+  ExportOptionsHeader header_{72, 0, 0, 0, 0, 0, 0, 0, 0};
+  PdfContentWriter writer_;
+  bool pathData_ = false;
+};
+
+PdfExportDocument::PdfExportDocument(PdfFilter& filter, FileRecord& record)
+    : filter_(filter), sink_(new HostFileSink(record)), document_(std::unique_ptr<PdfSink>(sink_)) {
+  document_.SetPageEvent([this](uint32_t, PdfPageNode* page) { filter_.SetCurrentPage(page); });
+}
+
+int32_t PdfExportDocument::BeginDocument() {
+  if (!sink_->Open()) return 0;
+  PdfDocInfo info;
+  return document_.Begin(info) ? 1 : 0;
+}
+
+int32_t PdfExportDocument::BeginPage(int32_t pageIndex, FileRecord& /*record*/, uintptr_t* /*pageContext*/) {
+  FixedRect rect{};
+  GetPageBounds(pageIndex, &rect);
+  PdfPageSetup setup;
+  setup.bounds.top = rect.top;
+  setup.bounds.left = rect.left;
+  setup.bounds.bottom = rect.bottom;
+  setup.bounds.right = rect.right;
+  PdfPageNode* node = nullptr;
+  const bool ok = document_.WritePage(
+      static_cast<uint32_t>(pageIndex), setup, [&](PdfPageNode&) { return filter_.ExportObjects(pageIndex) != 0; },
+      &node);
+  const bool written = ok && document_.WriteObject(node);
+  document_.DeleteObject(&node);
+  return written ? 1 : 0;
+}
+
+}  // namespace
+
+exportkit::LmFilter* NewPdfFilter() { return new PdfFilter; }
+
+}  // namespace lm::docpress

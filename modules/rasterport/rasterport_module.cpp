@@ -1,0 +1,219 @@
+// The raster module's dispatcher: every host message it answers, handed to
+// the start-up, command and import code.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "export_actions.h"
+#include "export_commands.h"
+#include "format_tables.h"
+#include "import_commands.h"
+#include "import_step.h"
+#include "module_state.h"
+#include "rasterport_startup.h"
+#include "sdk/host_services.h"
+#include "sdk/messages.h"
+#include "sdk/procs/ui_types.h"
+#include "sdk/records.h"
+#include "shell/module_globals.h"
+
+namespace lm::rasterport {
+namespace {
+
+constexpr uint32_t TM_QUERY_IMPORT_FILTER = 269;
+constexpr uint32_t TM_FILE_FORMAT_LEVEL = 0x29000001;
+constexpr uint32_t TM_PLACE_RASTER_FILE = 0x2900000B;
+constexpr uint32_t TM_ACQUIRE_TIFF_PROXY = 0x2900000E;
+constexpr uint32_t TM_FILE_BY_PATH = 266;
+constexpr uint32_t TM_ACQUIRE_IMAGE = 0x32000001;
+constexpr uint32_t TM_EXPORT_IMAGE = 0x32000002;
+constexpr uint32_t kTiffFormat = 40;
+
+struct QueryImportFilter {
+  uint32_t kind;
+  uint32_t direction;
+  int32_t row;
+};
+
+// In-memory records of the two requests by which other modules read a file's
+// first image: the image slot holds a native pointer.
+struct PlaceRasterFile {
+  FileSpec file;
+  uint32_t word4;
+  ImageDoc* image;  // out
+  int32_t status;   // out
+  uint8_t reserved[260];
+  int16_t error;  // out
+  int16_t pad;
+  const int16_t* maximumSize;  // height, width; or null
+};
+
+struct ReadImageRequest {
+  FileSpec file;
+  ImageDoc* image;  // out
+  int32_t row;
+};
+
+// The export by path: the path text at the start, the export row at 268.
+struct ExportByPathRequest {
+  char path[268];
+  int16_t row;
+  int16_t pad;
+};
+static_assert(offsetof(ExportByPathRequest, row) == 268);
+
+struct FileByPathRequest {
+  uint32_t word0;
+  uint32_t kind;
+  int32_t done;    // out
+  int32_t result;  // out
+  ExportByPathRequest* request;
+};
+
+// Another module's image to write; in-memory order with native pointers.
+struct WriteImageRequest {
+  FileSpec file;
+  ImageDoc* image;
+  uint32_t keepContents;
+  int32_t row;
+};
+
+// A TIFF inside an open file; the image slot holds a native pointer.
+struct AcquireTiffProxyRequest {
+  FileRef source;
+  int32_t offset;
+  int32_t length;
+  ImageDoc* image;  // out
+  int32_t result;   // out
+};
+
+int32_t QueryFilter(QueryImportFilter& query) {
+  query.row = 0;
+  if (query.kind == 2) {
+    if (query.direction == 1) query.row = FindAcquireRowByFormat(kTiffFormat);
+    if (query.direction == 2) query.row = FindExportRowByFormat(kTiffFormat);
+  }
+  return 0;
+}
+
+int32_t FileImport(FileRecord& record) {
+  const int32_t error = HandleFileImport(record);
+  if (error == -128) {
+    record.status = 2;
+  } else if (error == 0) {
+    record.status = 0;
+  } else {
+    const int16_t code = int16_t(error);
+    std::memcpy(record.text, &code, sizeof code);
+  }
+  return error;
+}
+
+int32_t PlaceRaster(PlaceRasterFile& request) {
+  NoCancelPolling noPolling;
+  const int32_t row = FindAcquireRowByCommand(118);
+  int32_t error = 0;
+  if (request.maximumSize != nullptr) {
+    int16_t size[2] = {};
+    if (ReadRasterFileSize(request.file, row, size) &&
+        (size[0] > request.maximumSize[0] || size[1] > request.maximumSize[1])) {
+      error = 1;
+    }
+  }
+  if (error == 0) error = ReadFirstImage(&request.image, request.file, row);
+  request.error = int16_t(error);
+  request.status = error != 0 ? -1 : 0;
+  return error;
+}
+
+int32_t FileByPath(FileByPathRequest& request) {
+  ExportingByPath = 1;
+  int32_t result = 0;
+  if (request.kind == 2 && request.request != nullptr) {
+    ExportByPathRequest& byPath = *request.request;
+    // The path is used only up to the end of its field.
+    const std::string path(byPath.path, strnlen(byPath.path, sizeof byPath.path));
+    result = ExportByPath(path.c_str(), byPath.row);
+    request.result = result;
+    if (result == 0) request.done = 1;
+  }
+  ExportingByPath = 0;
+  return result;
+}
+
+bool Recording() { return ModuleHostGlobals->hostServices->action->IsRecording() != 0; }
+
+// The host's save in a raster format; a successful one is recorded as a step
+// while the host records.
+int32_t FileExport(FileRecord& record) {
+  ExportFormatOptions options(-1);
+  const int32_t error = HandleFileExport(record);
+  if (error == 0 && Recording()) PerformExportForRecord(record);
+  return error;
+}
+
+}  // namespace
+
+int32_t RasterPortDispatch() {
+  ToolParams& params = *CurrentToolParams;
+  void* data = params.messageData;
+  switch (params.messageCode) {
+    case TM_INIT: return StartRasterModule(params.toolId);
+    case TM_QUIT: QuitRasterModule(); return 0;
+    case TM_PUBLISH_SUITES: return PublishRasterSuites();
+    case TM_RESTORE_SUITES: return RestoreRasterSuites();
+    case TM_QUERY_IMPORT_FILTER: return QueryFilter(*static_cast<QueryImportFilter*>(data));
+    case TM_MENU_COMMAND: {
+      ExportFormatOptions options(-1);
+      return HandleMenuCommand(static_cast<MenuCommandRecord*>(data)->command);
+    }
+    case TM_MENU_ENABLE: {
+      auto* record = static_cast<MenuCommandRecord*>(data);
+      HandleMenuEnable(record->item, record->command);
+      return 0;
+    }
+    case TM_MENU_HELP: HandleMenuHelp(static_cast<MenuCommandRecord*>(data)->command); return 0;
+    case TM_FILE_FORMAT_LEVEL: *static_cast<uint8_t*>(data) = 10; return 0;
+    case TM_FILE_IMPORT: return FileImport(*static_cast<FileRecord*>(data));
+    case TM_FILE_EXPORT: return FileExport(*static_cast<FileRecord*>(data));
+    case TM_ACTION_PLAY: {
+      auto& request = *static_cast<ActionPlayRecord*>(data);
+      ExportFormatOptions options(ExportActionFormatCode(request.actionId));
+      if (request.actionId == kImportStep) {
+        request.result = ReplayImportStep(request.descriptor, request.context);
+      } else {
+        PlayExportStep(request);
+      }
+      return 1;
+    }
+    case TM_ACTION_PERFORM: {
+      const auto& request = *static_cast<const ActionPerformRecord*>(data);
+      ExportFormatOptions options(ExportActionFormatCode(request.actionId));
+      PerformExportStep(request);
+      return 1;
+    }
+    case TM_PLACE_RASTER_FILE: return PlaceRaster(*static_cast<PlaceRasterFile*>(data));
+    case TM_ACQUIRE_TIFF_PROXY: {
+      auto& request = *static_cast<AcquireTiffProxyRequest*>(data);
+      request.result = AcquireTiffProxy(request.source, request.offset, request.length, &request.image);
+      return 0;
+    }
+    case TM_FILE_BY_PATH: return FileByPath(*static_cast<FileByPathRequest*>(data));
+    case TM_ACQUIRE_IMAGE: {
+      NoCancelPolling noPolling;
+      auto& request = *static_cast<WriteImageRequest*>(data);
+      return WriteImageForTool(request.row, request.file, request.image, request.keepContents);
+    }
+    case TM_EXPORT_IMAGE: {
+      NoCancelPolling noPolling;
+      auto& request = *static_cast<ReadImageRequest*>(data);
+      return ReadFirstImage(&request.image, request.file, request.row);
+    }
+    default: return 0;
+  }
+}
+
+}  // namespace lm::rasterport
+
+int32_t ToolDispatch() { return lm::rasterport::RasterPortDispatch(); }

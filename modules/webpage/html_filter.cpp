@@ -1,0 +1,327 @@
+#include "html_filter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "exportkit/errors.h"
+#include "exportkit/gate.h"
+#include "exportkit/host_access.h"
+#include "exportkit/image_cache.h"
+#include "exportkit/message_text.h"
+#include "exportkit/text_encoding.h"
+#include "exportkit/url_request.h"
+#include "html_export_action.h"
+#include "html_images.h"
+#include "html_options_dialog.h"
+#include "htmlkit/markup_ids.h"
+#include "sdk/color_rgb.h"
+#include "sdk/services/action_service.h"
+#include "sdk/services/file_system_service.h"
+#include "sdk/text_records.h"
+#include "shell/module_globals.h"
+
+namespace lm::webpage {
+namespace {
+
+using namespace lm::exportkit;
+using namespace lm::htmlkit;
+
+constexpr int32_t kObjectText = 2;
+constexpr uint32_t kTagBr = 1035;
+constexpr uint32_t kCssFontFamily = 2061;
+constexpr uint32_t kCssFontSize = 2063;
+constexpr uint32_t kCssFontWeight = 2065;
+constexpr uint32_t kCssFontStyle = 2062;
+constexpr uint32_t kCssWhiteSpace = 2077;
+constexpr uint32_t kCssColor = 2098;
+constexpr uint32_t kCssMargin = 2078;
+constexpr uint32_t kCssBold = 2084;
+constexpr uint32_t kCssItalic = 2085;
+constexpr uint32_t kCssLineHeight = 2068;
+constexpr int32_t kAskNonAscii = 131122;
+
+int32_t IgnoreDrawCall(int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
+
+std::string PathOf(lm::FileSpec spec) {
+  char path[1024] = {};
+  if (spec == 0 || Services().fileSystem->GetFileSpecPath(spec, path, sizeof path) != 0) return {};
+  return path;
+}
+
+// The object's link, URL-escaped and fit for an attribute, or empty when it
+// has none.
+std::string ObjectHref(lm::ObjectRef object) {
+  char link[1024];
+  if (GetAnchorText(object, link, sizeof link) != 1 || link[0] == '\0') return {};
+  const char* escaped = EscapeUrl(link);
+  return escaped != nullptr ? escaped : std::string();
+}
+
+std::string ColorOfInk(uint32_t ink) {
+  const auto ref = static_cast<lm::InkRef>(ink);
+  const auto* color = ink != 0 && Procs().GetInkType(ref) == lm::kInkSolid
+                          ? static_cast<const lm::ColorRecord*>(Procs().GetInkData(ref))
+                          : nullptr;
+  if (color == nullptr) return "#000000";
+  char text[8];
+  const uint32_t rgb = lm::PackedRgbOf(*color);
+  std::snprintf(text, sizeof text, "#%06X", rgb & 0xFFFFFF);
+  return text;
+}
+
+}  // namespace
+
+lm::exportkit::ExportTypeInfo CHtmFilt::TypeInfo() const {
+  return {kHtmlCode, "*.html;*.htm", "HTML (*.HTM;*.HTML)", "htm"};
+}
+
+int32_t CHtmFilt::HasNonAsciiChar(const char* name) {
+  for (const char* p = name; p != nullptr && *p != '\0'; ++p) {
+    const auto c = static_cast<signed char>(*p);
+    if (c < 32 || c == 127) return 1;
+  }
+  return 0;
+}
+
+std::string CHtmFilt::NormalisedTarget(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  std::string name = path.substr(folder.size());
+  std::string extension;
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) {
+    extension = name.substr(dot);
+    name.resize(dot);
+  }
+  // A one-letter extension stays part of the name; a lone dot goes.
+  if (extension.size() < 3) {
+    if (extension.size() == 2) name += extension;
+    extension = ".htm";
+  }
+  std::replace(name.begin(), name.end(), ' ', '_');
+  return folder + name + extension;
+}
+
+int32_t CHtmFilt::Export(lm::FileRecord& record, const void* optionData) {
+  // A recorded export names the file as the user chose it, before the name
+  // rules changed it.
+  lm::FileSystemService& fs = *Services().fileSystem;
+  lm::FileSpec chosen = 0;
+  if (Services().action->IsRecording() != 0 && record.fileSpec != 0) fs.CopyFileSpec(record.fileSpec, &chosen);
+  const int32_t result = ExFilter::Export(record, optionData);
+  if (result != 0 && chosen != 0) {
+    lm::FileRecord asChosen = record;
+    asChosen.fileSpec = chosen;
+    PerformExportAction(asChosen, nullptr, lm::kActionContextRecordOnly);
+  }
+  if (chosen != 0) fs.DisposeFileSpec(chosen);
+  // Every export writes its images anew.
+  imageUrls_.clear();
+  FreeImageCache();
+  return result;
+}
+
+void CHtmFilt::GetDefaultOptionString(lm::FileTypeRecord& record) {
+  record.hasOptionText = 1;
+  std::snprintf(record.optionText, sizeof record.optionText, "%s", kDefaultHtmlOptionText);
+}
+
+int32_t CHtmFilt::RunOptionsDialog(const void* optionData) {
+  // The option text when the host runs in batch, else a record the caller
+  // handed over, else the user's choice in the dialog.
+  const int32_t accepted = RunHtmlOptionsDialog(options_, static_cast<const uint8_t*>(optionData));
+  if (accepted != 0) SetActionDefaults(options_.keys);
+  return accepted;
+}
+
+void CHtmFilt::OnActionPlay(lm::ActionPlayRecord& request) {
+  if (request.actionId == kHtmlExportActionId) request.result = ReplayExportAction(request.descriptor, request.context);
+}
+
+void CHtmFilt::OnActionPerform(const lm::ActionPerformRecord& request) { PerformStoredExportAction(request); }
+
+lm::exportkit::ExportDocument* CHtmFilt::CreateOutput(lm::FileRecord& record) {
+  lm::FileSystemService& fs = *Services().fileSystem;
+  const std::string original = PathOf(record.fileSpec);
+  if (original.empty()) {
+    PushError(kErrorFileCannotOpen);
+    return nullptr;
+  }
+  const size_t slash = original.find_last_of('/');
+  const std::string name = slash == std::string::npos ? original : original.substr(slash + 1);
+  if (HasNonAsciiChar(name.c_str()) != 0) {
+    MessageText text;
+    if (text.AskYesNoId(kAskNonAscii, 0) != 1) {
+      PushError(kErrorCancelled);
+      return nullptr;
+    }
+  }
+  std::string target = NormalisedTarget(original);
+  docOptions_.createFolder = options_.bCreateFolder();
+  if (docOptions_.createFolder != 0) {
+    // The set goes into a folder of its own named after the file.
+    const size_t cut = target.find_last_of('/');
+    const std::string folder = target.substr(0, cut + 1);
+    const std::string file = target.substr(cut + 1);
+    const std::string stem = file.substr(0, file.find_last_of('.'));
+    lm::FileSpec spec = 0;
+    int32_t status = -1;
+    if (!folder.empty() && fs.NewFileSpecFromPath((folder + stem).c_str(), &spec) == 0) {
+      status = fs.CreateFolder(spec);
+      fs.DisposeFileSpec(spec);
+    }
+    if (status == 0 || status == -48)
+      target = folder + stem + "/" + file;
+    else
+      docOptions_.createFolder = 0;
+  }
+  if (target != original) fs.SetFileSpecPath(record.fileSpec, target.c_str());
+  return new (std::nothrow) HtmlDocFile(*this, target.c_str());
+}
+
+int32_t CHtmFilt::BeginExport() {
+  lm::HostContext& context = *lm::ModuleHostGlobals->hostContext;
+  savedResolution_ = context.resolution;
+  context.resolution = 72;
+  options_.header.resolution = 72;
+  return ExFilter::BeginExport();
+}
+
+int32_t CHtmFilt::EndExport() {
+  lm::ModuleHostGlobals->hostContext->resolution = savedResolution_;
+  return ExFilter::EndExport();
+}
+
+int32_t CHtmFilt::InstallHooks(RestoreList& list) {
+  lm::DrawPortProcs& port = LmGate::HostPort();
+  lm::ViewProcs& view = LmGate::HostViewProcs();
+  list.Set(&port.DrawExtra, &IgnoreDrawCall);
+  list.Set(&view.BeginObjectDraw, &LmGate::BeginObject);
+  list.Set(&view.EndObjectDraw, &LmGate::EndObject);
+  return 1;
+}
+
+int32_t CHtmFilt::OnObjectBegin(const ObjectMarkRecord& record, uintptr_t /*word*/) {
+  // Only the page's top-level objects are taken; what lies inside them is
+  // part of their picture. The host then leaves the object undrawn.
+  if (record.depth != 1) return 0;
+  objects_.push_back({record.object, record.kind});
+  return 1;
+}
+
+int32_t CHtmFilt::OnObjectEnd(const ObjectMarkRecord& record, int32_t /*word*/) {
+  return record.depth == 0 && !objects_.empty() && objects_.back().object == record.object ? 1 : 0;
+}
+
+lm::htmlkit::HtmlDocOptions* CHtmFilt::DocOptions() {
+  docOptions_.imageFolder = options_.bImageFolder();
+  docOptions_.separatePages = options_.bSeparatePages();
+  docOptions_.generateMainFile = options_.bGenerateMainFile();
+  // The positioned-box layout is what this writer produces.
+  docOptions_.exportMode = 2;
+  docOptions_.fileFormat = options_.iFileFormat();
+  docOptions_.lineEnding = options_.iLineEnding();
+  docOptions_.replaceForeignPageNames = options_.pageNameFlag;
+  docOptions_.framesAvailable = options_.framesAvailable;
+  return &docOptions_;
+}
+
+const char* CHtmFilt::DocumentTitle() {
+  // The output file's name; a document title property is not kept by the host.
+  title_.clear();
+  if (output_ != nullptr) {
+    const std::string path = static_cast<HtmlDocFile*>(output_)->targetPath();
+    const size_t slash = path.find_last_of('/');
+    title_ = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    title_ = title_.substr(0, title_.find_last_of('.'));
+  }
+  if (title_.empty()) title_ = "Untitled";
+  return title_.c_str();
+}
+
+bool CHtmFilt::TextAsText(const PageObject& item) const {
+  return item.kind == kObjectText && options_.iTextRendering() != 3;
+}
+
+int32_t CHtmFilt::ExportPageContent(int32_t pageIndex, MarkupNode& root, HtmlDocFile& file) {
+  objects_.clear();
+  int32_t ok = ExportObjects(pageIndex);
+  for (size_t i = 0; ok != 0 && i < objects_.size(); ++i) ok = WriteObject(objects_[i], i, root, file);
+  objects_.clear();
+  if (ok == 0) PushError(kErrorCannotExportPage);
+  return ok;
+}
+
+int32_t CHtmFilt::WriteObject(const PageObject& item, size_t index, MarkupNode& root, HtmlDocFile& file) {
+  lm::FixedRect bounds{};
+  if (Procs().GetObjectBounds(item.object, &bounds) != 0) return 1;
+  const lm::Rect32 area = PixelArea(bounds);
+  if (area.bottom <= area.top || area.right <= area.left) return 1;
+  // A link goes inside the object's box, around its content: a box is no
+  // content an "a" element may hold.
+  const std::string url = ObjectHref(item.object);
+  auto openLink = [&]() {
+    return url.empty() ||
+           (root.AddChild(kTagA, kMarkupOpen, 1) != 0 && root.AddAttribute(kAttrHref, url.c_str(), 0) != 0);
+  };
+  int32_t ok = root.AddChild(kTagDiv, kMarkupOpen, 1) && root.AddAttribute(kAttrClass, "LmObject", 0) &&
+               root.AddStyleKeyword(kCssPosition, kCssAbsolute, 0) &&
+               root.AddStyleNumber(kCssLeft, area.left, "px", 0) && root.AddStyleNumber(kCssTop, area.top, "px", 0) &&
+               root.AddStyleNumber(kCssWidth, area.right - area.left, "px", 0) &&
+               root.AddStyleNumber(kCssHeight, area.bottom - area.top, "px", 0);
+  lm::TextObjectInfo info{};
+  if (ok && TextAsText(item) && Procs().GetTextObjectInfo(item.object, &info) == 0 && info.chars != nullptr) {
+    // The first run's style sets the box's font; the text keeps its lines.
+    if (info.runs != nullptr && info.styles != nullptr && info.runs->runCount > 0) {
+      const auto* runs = reinterpret_cast<const lm::TextRun*>(info.runs + 1);
+      const lm::TextStyle& style = info.styles[runs[0].style];
+      const int32_t size = style.size > 0 ? style.size : 12;
+      ok = root.AddStyleNumber(kCssFontSize, size, "px", 0) &&
+           root.AddStyleNumber(kCssLineHeight, size + size / 5, "px", 0) &&
+           root.AddStyle(kCssColor, ColorOfInk(style.ink).c_str(), 0) &&
+           root.AddStyle(kCssFontFamily, "sans-serif", 0) &&
+           ((style.face & lm::kFaceBold) == 0 || root.AddStyleKeyword(kCssFontWeight, kCssBold, 0)) &&
+           ((style.face & lm::kFaceItalic) == 0 || root.AddStyleKeyword(kCssFontStyle, kCssItalic, 0));
+    }
+    ok = ok && root.AddStyle(kCssWhiteSpace, "nowrap", 0) && root.AddStyleNumber(kCssMargin, 0, "px", 0) && openLink();
+    std::string text(info.chars, static_cast<size_t>(std::max(info.length, 0)));
+    size_t start = 0;
+    bool first = true;
+    while (ok && start <= text.size()) {
+      size_t end = text.find('\r', start);
+      if (end == std::string::npos) end = text.size();
+      if (!first) ok = root.AddChild(kTagBr, kMarkupEmpty, 0);
+      first = false;
+      const std::string line = text.substr(start, end - start);
+      // Host text is in the ANSI code page; the file is UTF-8 and says so.
+      const char* escaped = line.empty() ? "" : EscapeUtf8(line.c_str(), GetAnsiCodePage(), nullptr);
+      if (ok && escaped != nullptr && *escaped != '\0') ok = root.AddText(escaped, 0);
+      start = end + 1;
+    }
+  } else if (ok) {
+    // The object over everything drawn before it, so that its box shows what
+    // the page shows there.
+    std::vector<lm::ObjectRef> stack;
+    for (size_t i = 0; i <= index; ++i) {
+      lm::FixedRect other{};
+      if (i < index && (Procs().GetObjectBounds(objects_[i].object, &other) != 0 || other.right <= bounds.left ||
+                        other.left >= bounds.right || other.bottom <= bounds.top || other.top >= bounds.bottom))
+        continue;
+      stack.push_back(objects_[i].object);
+    }
+    std::vector<uint8_t> rgb;
+    std::string src;
+    if (RenderObjects(stack, area, rgb) != 0 || WritePageImage(rgb, area, options_, file, &src) == 0) return 0;
+    imageUrls_.push_back(src);
+    ok = openLink() && root.AddChild(kTagImg, kMarkupEmpty, 1) && root.AddAttribute(kAttrSrc, src.c_str(), 0) &&
+         root.AddAttribute(kAttrAlt, "", 0) && root.AddIntAttribute(kAttrWidth, area.right - area.left, 0) &&
+         root.AddIntAttribute(kAttrHeight, area.bottom - area.top, 0);
+  }
+  if (ok && !url.empty()) root.CloseChild(1);
+  if (ok) root.CloseChild(1);
+  return ok;
+}
+
+}  // namespace lm::webpage

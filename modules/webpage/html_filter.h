@@ -1,0 +1,67 @@
+// The HTML export filter: the framework runs the export, the host draws each
+// page through the gate, and every top-level object the host begins becomes
+// an absolutely positioned element of the page: text as text, everything else
+// as a picture of the object written through the raster module.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "exportkit/export_driver.h"
+#include "html_options.h"
+#include "htmlkit/html_doc_file.h"
+
+namespace lm::webpage {
+
+// A top-level object of the page, in drawing order.
+struct PageObject {
+  lm::ObjectRef object;
+  int32_t kind;
+};
+
+class CHtmFilt : public lm::exportkit::ExFilter, public lm::htmlkit::HtmlDocClient {
+ public:
+  CHtmFilt() = default;
+
+  lm::exportkit::ExportTypeInfo TypeInfo() const override;
+  int32_t Export(lm::FileRecord& record, const void* optionData) override;
+  lm::exportkit::ExportOptionsHeader* GetOptions() override { return &options_.header; }
+  lm::exportkit::ExportDocument* CreateOutput(lm::FileRecord& record) override;
+  int32_t BeginExport() override;
+  int32_t EndExport() override;
+  int32_t InstallHooks(lm::exportkit::RestoreList& list) override;
+  void GetDefaultOptionString(lm::FileTypeRecord& record) override;
+  int32_t RunOptionsDialog(const void* optionData) override;
+  int32_t OnObjectBegin(const lm::exportkit::ObjectMarkRecord& record, uintptr_t word) override;
+  int32_t OnObjectEnd(const lm::exportkit::ObjectMarkRecord& record, int32_t word) override;
+  void OnActionPlay(lm::ActionPlayRecord& request) override;
+  void OnActionPerform(const lm::ActionPerformRecord& request) override;
+
+  // --- HtmlDocClient
+  lm::htmlkit::HtmlDocOptions* DocOptions() override;
+  const char* DocumentTitle() override;
+  int32_t ExportPageContent(int32_t pageIndex, lm::exportkit::MarkupNode& root,
+                            lm::htmlkit::HtmlDocFile& file) override;
+
+  HtmlOptions& options() { return options_; }
+  // The target path after the name rules (blanks, extension, export folder).
+  static std::string NormalisedTarget(const std::string& path);
+  // 1 for a name holding a control character, a byte from 0x80 or DEL.
+  static int32_t HasNonAsciiChar(const char* name);
+  const std::vector<std::string>& imageUrls() const { return imageUrls_; }
+
+ private:
+  int32_t WriteObject(const PageObject& item, size_t index, lm::exportkit::MarkupNode& root,
+                      lm::htmlkit::HtmlDocFile& file);
+  bool TextAsText(const PageObject& item) const;
+
+  HtmlOptions options_;
+  lm::htmlkit::HtmlDocOptions docOptions_;
+  std::vector<PageObject> objects_;
+  std::vector<std::string> imageUrls_;
+  std::string title_;
+  int32_t savedResolution_ = 0;
+};
+
+}  // namespace lm::webpage

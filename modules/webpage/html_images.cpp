@@ -1,0 +1,81 @@
+#include "html_images.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "exportkit/gate.h"
+#include "exportkit/host_access.h"
+#include "exportkit/image_cache.h"
+#include "sdk/services/file_system_service.h"
+#include "sdk/services/render_service.h"
+#include "sdk/services/view_draw_service.h"
+
+namespace lm::webpage {
+
+using namespace lm::exportkit;
+
+lm::Rect32 PixelArea(const lm::FixedRect& b) {
+  auto down = [](lm::Fixed v) { return static_cast<int32_t>(std::floor(v / 65536.0)); };
+  auto up = [](lm::Fixed v) { return static_cast<int32_t>(std::ceil(v / 65536.0)); };
+  return lm::Rect32{down(b.top), down(b.left), up(b.bottom), up(b.right)};
+}
+
+int32_t RenderObjects(const std::vector<lm::ObjectRef>& objects, const lm::Rect32& area, std::vector<uint8_t>& rgb) {
+  const int32_t w = area.right - area.left, h = area.bottom - area.top;
+  rgb.assign(static_cast<size_t>(w) * h * 3, 255);  // the paper
+  lm::RenderService& render = *Services().render;
+  lm::RenderSession* session = nullptr;
+  int32_t status = render.NewRenderSession(&session, nullptr);
+  if (status != 0) return status;
+  render.SetRenderOption(session, 1, 3);
+  Procs().SaveDrawingState();
+  const lm::RenderRequest request{lm::kRenderRgb, 0, 0, 0, h, w, rgb.data(), w * 3, 3, 1, {}};
+  status = render.RenderSessionDraw(session, &request);
+  if (status == 0) {
+    lm::DrawPortProcs& port = LmGate::HostPort();
+    lm::FixedPoint origin{}, topLeft{area.top * 65536, area.left * 65536};
+    port.GetPortOrigin(&origin);
+    port.SetPortOrigin(&topLeft);
+    for (lm::ObjectRef object : objects) {
+      if (status == 0) status = Procs().DrawObjectInPort(3, object);
+    }
+    port.SetPortOrigin(&origin);
+    render.EndRenderSession(session, status);
+  }
+  Procs().RestoreDrawingState(0);
+  render.DisposeRenderSession(session);
+  return status;
+}
+
+int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, HtmlOptions& options,
+                       lm::htmlkit::HtmlDocFile& file, std::string* url) {
+  lm::PixelMapRecord map{};
+  map.top = 0;
+  map.left = 0;
+  map.bottom = area.bottom - area.top;
+  map.right = area.right - area.left;
+  map.mode = 3;
+  map.rowBytes = map.right * 3;
+  map.pixelStep = 3;
+  map.planeStep = 1;
+  map.baseAddr = rgb.data();
+  LmImage image;
+  if (image.InitFromRecord(map, area.left, area.top, 1, nullptr, nullptr) == 0) return 0;
+  // Automatic: few colours (flat shapes) make a GIF, a photograph a JPEG.
+  const bool gif = options.iImageFormat() == 3 || (options.iImageFormat() == 1 && image.FitsIn256Colors() != 0);
+  char name[lm::htmlkit::HtmlDocFile::kPathSize] = {};
+  const char* path = file.ResourcePath(name, gif ? "gif" : "jpg");
+  if (path == nullptr) return 0;
+  lm::FileSpec spec = 0;
+  lm::FileSystemService& fs = *Services().fileSystem;
+  if (fs.NewFileSpecFromPath(path, &spec) != 0) return 0;
+  int32_t settings[kImageSettingWords];
+  const ImageBlock& block = gif ? options.gifBlock : options.jpegBlock;
+  for (size_t i = 0; i < kImageSettingWords; ++i) settings[i] = static_cast<int32_t>(block[i]);
+  const int32_t ok = gif ? image.ExportFormat2(spec, settings) : image.ExportFormat1(spec, settings);
+  fs.DisposeFileSpec(spec);
+  if (ok != 0) *url = name;
+  return ok;
+}
+
+}  // namespace lm::webpage

@@ -1,0 +1,213 @@
+#include "html_options_dialog.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "exportkit/errors.h"
+#include "exportkit/host_access.h"
+#include "exportkit/options_dialog.h"
+#include "sdk/services/page_service.h"
+
+namespace lm::webpage {
+
+using namespace lm::exportkit;
+using Kind = lm::DialogItemKind;
+
+namespace {
+
+const HtmlOptionsRecord kBuiltIn = DefaultHtmlRecord();
+
+// x, y, width, height in dialog units to the template's top, left, bottom, right.
+constexpr lm::Rect16 Place(int16_t x, int16_t y, int16_t w, int16_t h) {
+  return {y, x, int16_t(y + h), int16_t(x + w)};
+}
+
+constexpr lm::DialogItemTemplate kItems[] = {
+    {Kind::kGroupBox, 0x7100, Place(5, 5, 231, 146), " General options "},
+    {Kind::kCheckBox, kItemCreateFolder, Place(13, 25, 215, 16), "Create new folder"},
+    {Kind::kCheckBox, kItemImageFolder, Place(13, 45, 215, 16), "Put images in subfolder"},
+    {Kind::kCheckBox, kItemSeparatePages, Place(13, 65, 215, 16), "Separate pages"},
+    {Kind::kCheckBox, kItemGenerateMainFile, Place(13, 85, 215, 16), "Generate navigation file"},
+    {Kind::kCheckBox, kItemExternalStyles, Place(13, 105, 215, 16), "Use external style sheet"},
+    {Kind::kPopup, kItemFileFormat, Place(13, 125, 70, 36), ""},
+    {Kind::kPopup, kItemExportMode, Place(83, 125, 145, 36), ""},
+    {Kind::kGroupBox, 0x5006, Place(5, 156, 231, 46), " Text options "},
+    {Kind::kText, 0x4007, Place(13, 178, 92, 16), "Render text:"},
+    {Kind::kPopup, kItemTextRendering, Place(108, 176, 120, 54), ""},
+    {Kind::kGroupBox, 0x500B, Place(5, 207, 231, 90), " Image options "},
+    {Kind::kText, 0x610E, Place(13, 229, 92, 16), "Image format:"},
+    {Kind::kPopup, kItemImageFormat, Place(108, 227, 120, 54), ""},
+    {Kind::kText, kItemQualityLabel, Place(13, 251, 92, 16), "JPEG quality:"},
+    {Kind::kPopup, kItemImageQuality, Place(108, 249, 120, 72), ""},
+    {Kind::kText, 0x6108, Place(13, 273, 92, 16), "Anti-aliasing:"},
+    {Kind::kPopup, kItemAntialiasing, Place(108, 271, 120, 72), ""},
+    {Kind::kCheckBox, kItemSaveAsDefault, Place(5, 306, 231, 16), "Save these settings as default"},
+    {Kind::kButton, kItemDefault, Place(5, 330, 50, 18), "Default"},
+    {Kind::kButton, kItemCancel, Place(132, 330, 50, 18), "Cancel"},
+    {Kind::kButton, kItemOk, Place(186, 330, 50, 18), "OK"},
+};
+constexpr lm::DialogTemplate kTemplate = {
+    int16_t(kHtmlDialogId), "HTML Options", 241, 353, lm::ResourceList(kItems), int16_t(kItemOk), int16_t(kItemCancel)};
+
+const MessageRecord kMessages[] = {
+    {0x24001, "HTML Options"},
+    {0x24008, "Automatically"},
+    {0x2400A, "Never"},
+    {0x24009, "Always"},
+    {24847, "Automatic"},
+    {24848, "JPEG"},
+    {24849, "GIF"},
+    {24836, "Best"},
+    {24837, "Fine"},
+    {24838, "Good"},
+    {24839, "Draft"},
+    {24841, "Finest"},
+    {24842, "Fine"},
+    {24843, "Medium"},
+    {24844, "Coarse"},
+    {24845, "None"},
+    {0x2400E, "Table Layout"},
+    {0x2400D, "CSS2 Layout"},
+    {0x2400F, "Centered Table "},
+};
+
+ControlDescription Entry(uint32_t id, size_t byte, uint32_t flags) {
+  return {id, kValueUInt8, 1, const_cast<uint8_t*>(&kBuiltIn[byte]), flags};
+}
+
+const ControlDescription kControls[] = {
+    Entry(kItemCreateFolder, kHtmlCreateFolder, kBindCheckBox),
+    Entry(kItemImageFolder, kHtmlImageFolder, kBindCheckBox),
+    Entry(kItemSeparatePages, kHtmlSeparatePages, kBindCheckBox),
+    Entry(kItemGenerateMainFile, kHtmlGenerateMainFile, kBindCheckBox),
+    Entry(kItemExternalStyles, kHtmlExternalStyles, kBindCheckBox),
+    Entry(kItemTextRendering, kHtmlTextRendering, kBindPopUp | 3),
+    Entry(kItemImageFormat, kHtmlImageFormat, kBindPopUp | 3),
+    Entry(kItemImageQuality, kHtmlImageQuality, kBindPopUp | 4),
+    Entry(kItemAntialiasing, kHtmlAntialiasing, kBindPopUp | 5),
+    Entry(kItemExportMode, kHtmlExportMode, kBindPopUp | 3),
+    Entry(kItemFileFormat, kHtmlFileFormat, kBindPopUp | 2),
+    Entry(0, kHtmlLineEnding, 0),
+    {kNoControl, kValueNone, 0, nullptr, 0},
+};
+
+const ItemHandlerEntry kHandlers[] = {
+    {kItemSeparatePages, &HtmlOptionsDialog::OnSeparatePages},
+    {kItemImageFormat, &HtmlOptionsDialog::EnableItems},
+    {kItemExportMode, &HtmlOptionsDialog::OnExportMode},
+    {0, nullptr},
+};
+
+const MenuEntry kRendering[] = {{0x24008, "Automatically"}, {0x2400A, "Never"}, {0x24009, "Always"}};
+const MenuEntry kFormats[] = {{24847, "Automatic"}, {24848, "JPEG"}, {24849, "GIF"}};
+const MenuEntry kQualities[] = {{24836, "Best"}, {24837, "Fine"}, {24838, "Good"}, {24839, "Draft"}};
+const MenuEntry kAntialiasing[] = {
+    {24841, "Finest"}, {24842, "Fine"}, {24843, "Medium"}, {24844, "Coarse"}, {24845, "None"}};
+const MenuEntry kModes[] = {{0x2400E, "Table Layout"}, {0x2400D, "CSS2 Layout"}, {0x2400F, "Centered Table "}};
+const MenuEntry kFileFormats[] = {{0, "HTML 4"}, {0, "XHTML 1"}};
+const MenuDescription kMenus[] = {
+    {kItemTextRendering, kRendering, 3},
+    {kItemImageFormat, kFormats, 3},
+    {kItemImageQuality, kQualities, 4},
+    {kItemAntialiasing, kAntialiasing, 5},
+    {kItemExportMode, kModes, 3},
+    {kItemFileFormat, kFileFormats, 2},
+    {0, nullptr, 0},
+};
+
+}  // namespace
+
+const lm::DialogTemplate& HtmlOptionsDialogTemplate() { return kTemplate; }
+
+const MessageRecord* HtmlOptionsMessages(size_t* count) {
+  *count = std::size(kMessages);
+  return kMessages;
+}
+
+HtmlOptionsDialog::HtmlOptionsDialog(uint32_t flags, bool noFolder)
+    : ExOptionsDialog(kBuiltIn.data(), kHtmlRecordSize), noFolder_(noFolder) {
+  setFlags(flags);
+}
+
+const ControlDescription* HtmlOptionsDialog::GetControlDescription() const { return kControls; }
+const ItemHandlerEntry* HtmlOptionsDialog::GetItemHandlers() const { return kHandlers; }
+const MenuDescription* HtmlOptionsDialog::GetMenuDescription() const { return kMenus; }
+
+void HtmlOptionsDialog::UpdateControls() {
+  const int32_t pages = (flags() & kHtmlDialogCurrentPage) != 0 ? 1 : Services().page->GetPageCount();
+  EnableControl(kItemSeparatePages, pages > 1);
+  EnableControl(kItemGenerateMainFile, IsControlEnabled(kItemSeparatePages) && IsControlOn(kItemSeparatePages));
+  if (GetControlNumber(kItemExportMode) == 2.0) {
+    EnableControl(kItemExternalStyles, 1);
+  } else {
+    SetControlNumber(kItemExternalStyles, 0);
+    DisableControl(kItemExternalStyles);
+  }
+  EnableItems(*this, int32_t(GetControlNumber(kItemImageFormat)));
+  if (noFolder_) {
+    DisableControl(kItemCreateFolder);
+    DisableControl(kItemImageFolder);
+  }
+}
+
+void HtmlOptionsDialog::OnSeparatePages(ExDialog& dialog, int32_t value) {
+  dialog.EnableControl(kItemGenerateMainFile, value != 0);
+}
+
+void HtmlOptionsDialog::EnableItems(ExDialog& dialog, int32_t value) {
+  dialog.EnableControl(kItemImageQuality, value != 3);
+  dialog.EnableControl(kItemQualityLabel, value != 3);
+}
+
+void HtmlOptionsDialog::OnExportMode(ExDialog& dialog, int32_t value) {
+  if (value == 2) {
+    dialog.EnableControl(kItemExternalStyles, 1);
+    dialog.SetControlNumber(kItemExternalStyles, 1);
+  } else {
+    dialog.SetControlNumber(kItemExternalStyles, 0);
+    dialog.DisableControl(kItemExternalStyles);
+  }
+}
+
+int32_t HtmlOptionsDialog::ValidateRecord(uint8_t* record) {
+  if (ExOptionsDialog::ValidateRecord(record) == 0) return 0;
+  if ((flags() & kHtmlDialogCurrentPage) != 0) {
+    record[kHtmlSeparatePages] = 0;
+    record[kHtmlGenerateMainFile] = 0;
+  }
+  return 1;
+}
+
+int32_t RunHtmlOptionsDialog(HtmlOptions& options, const uint8_t* handedOver, bool noFolder) {
+  int32_t accepted = 1;
+  if (ParseHtmlOptionString(options.keys) == 0) {
+    uint32_t flags = 0;
+    if (handedOver != nullptr) {
+      std::memcpy(options.keys.data(), handedOver, kHtmlRecordSize);
+      flags |= kHtmlDialogHandedOver;
+    }
+    if (options.header.singlePage != 0) flags |= kHtmlDialogCurrentPage;
+    HtmlOptionsDialog dialog(flags, noFolder);
+    if (handedOver != nullptr) {
+      std::memcpy(dialog.record(), options.keys.data(), kHtmlRecordSize);
+      dialog.BuildBindings();
+      dialog.LoadSavedOptions();
+      accepted = dialog.ValidateRecord(dialog.record());
+    } else {
+      accepted = dialog.RunModal();
+    }
+    if (accepted != 0) {
+      std::memcpy(options.keys.data(), dialog.record(), kHtmlRecordSize);
+    } else {
+      PushError(3, nullptr);
+    }
+  }
+  if (accepted != 0) ApplyHtmlOptions(options);
+  if (noFolder) {
+    options.keys[kHtmlCreateFolder] = 0;
+    options.keys[kHtmlImageFolder] = 0;
+  }
+  return accepted;
+}
+
+}  // namespace lm::webpage

@@ -1,0 +1,16 @@
+// The HTML export module: one filter object answers the host's file messages.
+#include "exportkit/filter.h"
+#include "exportkit/message_text.h"
+#include "html_filter.h"
+#include "html_options_dialog.h"
+#include "shell/module_globals.h"
+
+lm::exportkit::LmFilter* lm::exportkit::CreateModuleFilter() {
+  // The dialog's texts join the framework's own before any message needs them.
+  size_t count = 0;
+  const lm::exportkit::MessageRecord* messages = lm::webpage::HtmlOptionsMessages(&count);
+  lm::exportkit::SetModuleMessages(messages, count);
+  return new lm::webpage::CHtmFilt;
+}
+
+int32_t ToolDispatch() { return lm::exportkit::PluginDispatch(); }
