@@ -17,8 +17,6 @@
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_names.h"
 
-int32_t ToolDispatch() { return 0; }
-
 namespace {
 
 using namespace lm::docpress;
