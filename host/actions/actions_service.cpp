@@ -9,8 +9,8 @@
 #include "host/strings.h"
 #include "host/tools.h"
 #include "platform/strings.h"
-#include "shell/action.h"
-#include "shell/action_replay.h"
+#include "sdk/action.h"
+#include "sdk/action_replay.h"
 
 namespace lm::host {
 namespace {

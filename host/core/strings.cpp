@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/host.h"
-#include "strings_format.h"
+#include "host/strings_format.h"
 
 namespace lm::host {
 namespace {

@@ -1,7 +1,7 @@
 // Number texts of the converters. std::from_chars / std::to_chars keep them
 // independent of the process's C locale; the host's separator is swapped in
 // and out by hand.
-#include "strings_format.h"
+#include "host/strings_format.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -92,6 +92,8 @@ void StoreLengthPrefixed(std::string_view text, uint8_t* out) {
   std::memcpy(out + 1, text.data(), length);
 }
 
-std::string_view LengthPrefixedView(const uint8_t* text) { return {reinterpret_cast<const char*>(text + 1), text[0]}; }
+std::string_view LengthPrefixedView(const uint8_t* text) {
+  return text == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(text + 1), text[0]);
+}
 
 }  // namespace lm::host

@@ -7,6 +7,7 @@
 
 #include "host/fonts.h"
 #include "host/host.h"
+#include "host/strings_format.h"
 #include "host/tools.h"
 #include "sdk/fixed.h"
 
@@ -15,19 +16,8 @@ namespace {
 
 Fonts& TheFonts() { return CurrentHost().fonts(); }
 
-std::string_view LengthPrefixed(const uint8_t* text) {
-  return text == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(text + 1), text[0]);
-}
-
-void StoreLengthPrefixed(uint8_t* out, std::string_view text) {
-  if (out == nullptr) return;
-  const size_t n = std::min(text.size(), size_t(kMaxLengthPrefixed));
-  out[0] = uint8_t(n);
-  std::memcpy(out + 1, text.data(), n);
-}
-
 int16_t GetFontNumber(const uint8_t* name, int16_t* number) {
-  const FontEntry* e = TheFonts().FindByName(LengthPrefixed(name));
+  const FontEntry* e = TheFonts().FindByName(LengthPrefixedView(name));
   const int16_t found = e != nullptr ? e->number : 0;
   if (number != nullptr) *number = found;
   return found;
@@ -35,12 +25,12 @@ int16_t GetFontNumber(const uint8_t* name, int16_t* number) {
 
 void GetFontName(int16_t number, uint8_t* name) {
   const FontEntry* e = TheFonts().Find(number);
-  StoreLengthPrefixed(name, e != nullptr ? e->name : std::string());
+  StoreLengthPrefixed(e != nullptr ? e->name : std::string(), name);
 }
 
 void GetFontDisplayName(int16_t number, uint8_t* name) {
   const FontEntry* e = TheFonts().Find(number);
-  StoreLengthPrefixed(name, e != nullptr ? e->displayName : std::string());
+  StoreLengthPrefixed(e != nullptr ? e->displayName : std::string(), name);
 }
 
 void ForEachFont(ForEachFontProc proc, void* data) {
@@ -50,7 +40,7 @@ void ForEachFont(ForEachFontProc proc, void* data) {
   for (const FontEntry& e : TheFonts().entries()) names.push_back(e.name);
   for (const std::string& n : names) {
     uint8_t buffer[kLengthPrefixedBufferSize];
-    StoreLengthPrefixed(buffer, n);
+    StoreLengthPrefixed(n, buffer);
     if (proc(buffer, data) != 0) return;
   }
 }
@@ -112,7 +102,7 @@ void GetPostScriptFontName(uint8_t* name, int16_t number, int16_t style) {
       if (auto opened = platform::FontFace::Open(*face)) text = opened->PostScriptName();
     }
   }
-  StoreLengthPrefixed(name, text);
+  StoreLengthPrefixed(text, name);
 }
 
 void CopyPath(char* out, const std::string& path) {
@@ -168,7 +158,7 @@ Fixed MeasureTextRun(const char* text, int32_t length, const TextRunStyle* run) 
 
 int16_t TextWidth(const uint8_t* text) {
   const Fonts::TextState& s = TheFonts().textState();
-  return int16_t(std::lround(TheFonts().Advance(s.font, s.style, CurrentSize(), LengthPrefixed(text))));
+  return int16_t(std::lround(TheFonts().Advance(s.font, s.style, CurrentSize(), LengthPrefixedView(text))));
 }
 
 int16_t TextHeight(const uint8_t* /*text*/) {

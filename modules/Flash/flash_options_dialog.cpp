@@ -10,6 +10,7 @@
 #include "sdk/fourcc.h"
 #include "sdk/services/page_service.h"
 #include "shell/module_globals.h"
+#include "shell/guard.h"
 
 namespace lm::flash {
 
@@ -173,7 +174,7 @@ FlashOptionsDialog::FlashOptionsDialog(FlashSettings& buffer) : buffer_(buffer) 
 }
 
 int32_t FlashOptionsDialog::Run() {
-  lm::DialogRecord record = lm::exportkit::OptionsDialogRecord(kOptionsDialogId, &FlashOptionsDialog::Procedure, this);
+  lm::DialogRecord record = lm::exportkit::OptionsDialogRecord(kOptionsDialogId, lm::Guarded<&FlashOptionsDialog::Procedure>, this);
   return Host().RunModalDialog(&record) != 0 ? 1 : 0;
 }
 

@@ -227,9 +227,9 @@ class PdfFilter : public ExFilter {
   int32_t InstallHooks(RestoreList& list) override {
     DrawPortProcs& port = LmGate::HostPort();
     LmGate::InstallStructureAndPathHooks(list);
-    list.Set(&port.DrawPixmap, &LmGate::Pixmap);
-    list.Set(&port.DrawTextRun, &LmGate::TextRun);
-    list.Set(&port.StateQuery, &LmGate::StateQuery);
+    list.Hook<&LmGate::Pixmap>(&port.DrawPixmap);
+    list.Hook<&LmGate::TextRun>(&port.DrawTextRun);
+    list.Hook<&LmGate::StateQuery>(&port.StateQuery);
     return 1;
   }
 

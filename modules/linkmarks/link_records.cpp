@@ -21,8 +21,6 @@ namespace {
 const HostProcs& Host() { return *ModuleHostProcs; }
 
 constexpr uint8_t kMark = 60;
-constexpr uint32_t TM_SWAP_FILL_DATA = 225;
-constexpr uint32_t TM_SWAP_EFFECT_DATA = 226;
 
 constexpr SwapTemplateEntry kTableHeaderTemplate[] = {
     {kSwapLong, 3, 0}, {kSwapBytes, 2, 0}, {kSwapShort, 1, 0}, {kSwapLong, 10, 0}, {kSwapEnd, 1, 0}};

@@ -18,15 +18,6 @@
 namespace lm::linkmarks {
 namespace {
 
-constexpr uint32_t TM_SWAP_OBJECT_DATA = 227;
-constexpr uint32_t TM_OBJECT_GET_FRAME = 0x1D000009;
-constexpr uint32_t TM_NOTIFY_FIRST_QUIET = 0x2C00000A;
-constexpr uint32_t TM_NOTIFY_LAST_QUIET = 0x2C00000C;
-
-struct ObjectFrameRecord {
-  ObjectRef object;
-  FixedRect frame;
-};
 
 int32_t Start(int16_t toolId) {
   PublishUrlEngineSuite();
@@ -82,9 +73,9 @@ int32_t Dispatch() {
     case TM_WITHDRAW_SUITES: WithdrawUrlEngineSuite(); return 1;
     case TM_OBJECT_WRITE: return WriteCarrierData(*static_cast<ObjectWriteRecord*>(data));
     case TM_OBJECT_READ: return ReadCarrierData(*static_cast<ObjectReadRecord*>(data));
-    case TM_OBJECT_GET_FRAME: {
-      auto& record = *static_cast<ObjectFrameRecord*>(data);
-      record.frame = FixedRect{0, 0, 0x20000, 0x20000};
+    case TM_OBJECT_GET_BOUNDS: {
+      auto& record = *static_cast<ObjectBoundsRecord*>(data);
+      record.bounds = FixedRect{0, 0, 0x20000, 0x20000};
       return 1;
     }
     case TM_SETTINGS_SIZE: return SettingsSize(*static_cast<SettingsStreamRecord*>(data));

@@ -12,6 +12,7 @@
 #include "shell/module_globals.h"
 #include "url_suite.h"
 #include "url_table.h"
+#include "shell/guard.h"
 
 namespace lm::linkmarks {
 namespace {
@@ -83,7 +84,7 @@ DialogWindow* OpenUrlPalette(int16_t left, int16_t top) {
   PaletteRecord record{};
   record.dialog.instance = ModuleInstance;
   record.dialog.id = kUrlPaletteId;
-  record.dialog.proc = &UrlPaletteProc;
+  record.dialog.proc = Guarded<&UrlPaletteProc>;
   const std::string title = ToolString().FromResource(kStrUrlPaletteTitle).Text();
   std::strncpy(record.dialog.title, title.c_str(), sizeof record.dialog.title - 1);
   record.owner = kOwner;

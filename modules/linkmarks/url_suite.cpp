@@ -13,6 +13,7 @@
 #include "text_runs.h"
 #include "url_carrier.h"
 #include "url_table.h"
+#include "shell/guard.h"
 
 namespace lm::linkmarks {
 namespace {
@@ -40,7 +41,7 @@ void RefreshComments() {}
 
 int32_t SuiteAddUrlReference(int32_t number) {
   AddReference(number);
-  return UndoableStep(&UndoAddUrlReference, sizeof(int32_t), [number](UndoRecord* record) {
+  return UndoableStep(Guarded<&UndoAddUrlReference>, sizeof(int32_t), [number](UndoRecord* record) {
     *static_cast<int32_t*>(Undo().GetUndoRecordData(record)) = number;
     return 0;
   });
@@ -48,7 +49,7 @@ int32_t SuiteAddUrlReference(int32_t number) {
 
 int32_t SuiteReleaseUrlReference(int32_t number) {
   DropReference(number);
-  return UndoableStep(&UndoReleaseUrlReference, sizeof(int32_t), [number](UndoRecord* record) {
+  return UndoableStep(Guarded<&UndoReleaseUrlReference>, sizeof(int32_t), [number](UndoRecord* record) {
     *static_cast<int32_t*>(Undo().GetUndoRecordData(record)) = number;
     return 0;
   });
@@ -56,7 +57,7 @@ int32_t SuiteReleaseUrlReference(int32_t number) {
 
 int32_t SuiteSetUrlText(int32_t number, const char* text) {
   if (text == nullptr) return kResultRefused;
-  return UndoableStep(&UndoSetUrlText, sizeof(UrlTextUndo), [number, text](UndoRecord* record) -> int32_t {
+  return UndoableStep(Guarded<&UndoSetUrlText>, sizeof(UrlTextUndo), [number, text](UndoRecord* record) -> int32_t {
     UrlTable table = CurrentUrlTable();
     UrlEntry* entry = UsedEntry(table, number);
     if (entry == nullptr) return kResultRefused;
@@ -77,7 +78,7 @@ int32_t SuiteSetUrlText(int32_t number, const char* text) {
 
 int32_t SuiteNewUrlEntry(int32_t* number, const char* text) {
   if (number == nullptr || text == nullptr) return kResultRefused;
-  return UndoableStep(&UndoNewUrlEntry, sizeof(int32_t), [number, text](UndoRecord* record) -> int32_t {
+  return UndoableStep(Guarded<&UndoNewUrlEntry>, sizeof(int32_t), [number, text](UndoRecord* record) -> int32_t {
     // A document's first URL makes its table.
     UrlTable table = EnsureUrlTable();
     if (table == nullptr) return kResultOutOfMemory;
@@ -115,7 +116,7 @@ int32_t SuiteGetObjectUrlIndex(ObjectRef object, int32_t* number) {
 int32_t SuiteSetObjectUrlIndex(ObjectRef object, int32_t number) {
   const int32_t current = GetCarrierUrlIndex(object);
   if (current == number) return 0;
-  return UndoableStep(&UndoSetObjectUrlIndex, sizeof(ObjectUrlUndo), [&](UndoRecord* record) -> int32_t {
+  return UndoableStep(Guarded<&UndoSetObjectUrlIndex>, sizeof(ObjectUrlUndo), [&](UndoRecord* record) -> int32_t {
     int32_t status = current != 0 ? SuiteReleaseUrlReference(current) : 0;
     if (status == 0) status = AttachUrlCarrier(object, number);
     if (status == 0 && number != 0) status = SuiteAddUrlReference(number);
@@ -126,36 +127,36 @@ int32_t SuiteSetObjectUrlIndex(ObjectRef object, int32_t number) {
 
 void FillUrlEngineSuiteTable(PictUrlEngSuite& table) {
   table = PictUrlEngSuite{
-      &SuiteAddUrlReference,
-      &SuiteReleaseUrlReference,
-      &SuiteSetUrlText,
-      &SuiteNewUrlEntry,
-      &SuiteGetUrlHandle,
-      &SuiteGetUrlSize,
-      &SuiteGetObjectUrlIndex,
-      &SuiteSetObjectUrlIndex,
-      &InsertPicture,
-      &AddTextComment,
-      &SetTextLinkStyle,
-      &ModifyComment,
-      &RemoveComment,
-      &AddObjectComment,
-      &GetLinkComment,
-      &CountLinkComments,
-      &Reserved,
-      &GetLinkPenSize,
-      &CollectComments,
-      &CountObjectComments,
-      &GetObjectComment,
-      &FindCommentAt,
-      &ApplyLinkStyle,
-      &LockLinkRecords,
-      &UnlockLinkRecords,
-      &SetCommentMembership,
-      &RefreshComments,
-      &CopyObjectComments,
-      &GetLinkInks,
-      &GetLinkRecord,
+      Guarded<&SuiteAddUrlReference>,
+      Guarded<&SuiteReleaseUrlReference>,
+      Guarded<&SuiteSetUrlText>,
+      Guarded<&SuiteNewUrlEntry>,
+      Guarded<&SuiteGetUrlHandle>,
+      Guarded<&SuiteGetUrlSize>,
+      Guarded<&SuiteGetObjectUrlIndex>,
+      Guarded<&SuiteSetObjectUrlIndex>,
+      Guarded<&InsertPicture>,
+      Guarded<&AddTextComment>,
+      Guarded<&SetTextLinkStyle>,
+      Guarded<&ModifyComment>,
+      Guarded<&RemoveComment>,
+      Guarded<&AddObjectComment>,
+      Guarded<&GetLinkComment>,
+      Guarded<&CountLinkComments>,
+      Guarded<&Reserved>,
+      Guarded<&GetLinkPenSize>,
+      Guarded<&CollectComments>,
+      Guarded<&CountObjectComments>,
+      Guarded<&GetObjectComment>,
+      Guarded<&FindCommentAt>,
+      Guarded<&ApplyLinkStyle>,
+      Guarded<&LockLinkRecords>,
+      Guarded<&UnlockLinkRecords>,
+      Guarded<&SetCommentMembership>,
+      Guarded<&RefreshComments>,
+      Guarded<&CopyObjectComments>,
+      Guarded<&GetLinkInks>,
+      Guarded<&GetLinkRecord>,
   };
 }
 

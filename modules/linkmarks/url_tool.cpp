@@ -14,6 +14,7 @@
 #include "url_carrier.h"
 #include "url_suite.h"
 #include "url_table.h"
+#include "shell/guard.h"
 
 namespace lm::linkmarks {
 namespace {
@@ -189,7 +190,7 @@ int16_t StartUrlTool(int16_t toolId) {
     if (data->urlTableSlot == 0 || data->serverAliasSlot == 0) status = int16_t(kResultOutOfMemory);
   }
   if (status == 0) {
-    gDocumentProc = Host().NewProcHandle(&DocumentListener);
+    gDocumentProc = Host().NewProcHandle(Guarded<&DocumentListener>);
     gDocumentListener = Host().NewListener();
     if (gDocumentProc == nullptr || gDocumentListener == nullptr ||
         Host().SetListenerProc(gDocumentListener, gDocumentProc) != 0 ||

@@ -6,6 +6,7 @@
 #include "sdk/messages.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
+#include "shell/guard.h"
 
 namespace lm::rasterport {
 namespace {
@@ -64,7 +65,7 @@ int32_t AnimationDialogProc(DialogWindow* window, int32_t item, uint32_t code, v
 
 bool AskAnimationOptions(GifAnimationOptions& options) {
   GifAnimationOptions asked = options;
-  const int32_t answer = palettekit::RunToolDialog(kOwner, kAnimationDialogId, &AnimationDialogProc, &asked,
+  const int32_t answer = palettekit::RunToolDialog(kOwner, kAnimationDialogId, Guarded<&AnimationDialogProc>, &asked,
                                                    ToolString().FromResource(kStrAnimationOptions).Text());
   if (answer == 0) return false;
   options = asked;

@@ -126,7 +126,7 @@ uint32_t ExportActionIdForRow(int32_t row) {
 
 // --- The common part ------------------------------------------------------
 
-ExportActionBase::ExportActionBase() : Action(kFileActionOwner, kFileExportStep, 1, 0) {
+ExportActionBase::ExportActionBase() : ModuleAction(kFileActionOwner, kFileExportStep, 1, 0) {
   firstStringId = kActionStringFirst;
   secondStringId = kActionStringSecond;
   record_.word4 = 0;
@@ -151,7 +151,7 @@ void ExportActionBase::SetFileRecord(const FileRecord& given) {
   SetRow(0);
 }
 
-void ExportActionBase::ResetParameters() {
+void ExportActionBase::OnResetParameters() {
   if (record_.fileSpec != 0) Files().SetFileSpecPath(record_.fileSpec, "");
   record_.status = 0;
   record_.formatRow = 0;
@@ -166,7 +166,7 @@ void ExportActionBase::ResetParameters() {
   ResetOptions();
 }
 
-int32_t ExportActionBase::WriteParameters(ActionDescriptor** holder) {
+int32_t ExportActionBase::OnWriteParameters(ActionDescriptor** holder) {
   ActionService& actions = Actions();
   ActionWriter* writer = actions.NewWriter();
   if (writer == nullptr) return -1;
@@ -177,7 +177,7 @@ int32_t ExportActionBase::WriteParameters(ActionDescriptor** holder) {
   return actions.CloseWriter(status, writer, holder);
 }
 
-int32_t ExportActionBase::ReadParameters(ActionDescriptor* descriptor) {
+int32_t ExportActionBase::OnReadParameters(ActionDescriptor* descriptor) {
   ActionService& actions = Actions();
   uint32_t keys[16] = {};
   const uint32_t* required = RequiredKeys();
@@ -271,7 +271,7 @@ void ExportAction::SetRow(int32_t status) {
 void ExportAction::ResetOptions() { options = kDefaultExportOptions; }
 
 // The export's own answer, so that a replay that wrote nothing fails.
-int32_t ExportAction::Run() {
+int32_t ExportAction::OnRun() {
   RememberExportSettings(options);
   GetExportSettings()->recording = 0;
   return RunExport();
@@ -333,7 +333,7 @@ int32_t RunFromAction(FileRecord& record) { return HandleFileExport(record, null
 
 }  // namespace
 
-int32_t TiffExportAction::Run() {
+int32_t TiffExportAction::OnRun() {
   RememberExportSettings({options.resolution, 0, options.imageMode, options.optionA, 0});
   GetExportSettings()->recording = 0;
   return RunWithOptions(kCodeTiff, &options, &RunFromAction, record_);
@@ -390,7 +390,7 @@ void GifExportAction::ResetOptions() {
   options.optionA = 0;
 }
 
-int32_t GifExportAction::Run() {
+int32_t GifExportAction::OnRun() {
   // A GIF holds palette images only.
   RememberExportSettings({options.resolution, 0, kModeIndexed, options.optionA, 0});
   GetExportSettings()->recording = 0;
@@ -449,7 +449,7 @@ void JpegExportAction::ResetOptions() {
   options.imageMode = 3;
 }
 
-int32_t JpegExportAction::Run() {
+int32_t JpegExportAction::OnRun() {
   RememberExportSettings({options.resolution, 0, options.imageMode, options.optionA, 0});
   GetExportSettings()->recording = 0;
   return RunWithOptions(kCodeJpeg, &options, &RunFromAction, record_);
@@ -493,6 +493,6 @@ int32_t GifAnimationExportAction::ReadItem(ActionService& a, ActionReader* r, ui
 
 void GifAnimationExportAction::SetRow(int32_t) { record_.formatRow = kGifAnimationRow; }
 
-int32_t GifAnimationExportAction::Run() { return RunWithOptions(kCodeGifAnimation, &options, &RunFromAction, record_); }
+int32_t GifAnimationExportAction::OnRun() { return RunWithOptions(kCodeGifAnimation, &options, &RunFromAction, record_); }
 
 }  // namespace lm::rasterport

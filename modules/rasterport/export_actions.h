@@ -8,7 +8,7 @@
 #include "export_options.h"
 #include "sdk/records.h"
 #include "sdk/services/action_service.h"
-#include "shell/action.h"
+#include "shell/module_action.h"
 
 namespace lm::rasterport {
 
@@ -60,7 +60,7 @@ uint32_t ExportActionIdForRow(int32_t row);
 
 // The common part of the five export actions: the step's file record, the
 // descriptor's head and the reading loop.
-class ExportActionBase : public Action {
+class ExportActionBase : public ModuleAction {
  public:
   ~ExportActionBase() override;
   ExportActionBase(const ExportActionBase&) = delete;
@@ -70,10 +70,10 @@ class ExportActionBase : public Action {
   void SetFileRecord(const FileRecord& record);
   const FileRecord& record() const { return record_; }
 
-  int32_t WriteParameters(ActionDescriptor** holder) override;
-  int32_t ReadParameters(ActionDescriptor* descriptor) override;
-  void ResetParameters() override;
-  int32_t RunDialog() override { return -1; }
+  int32_t OnWriteParameters(ActionDescriptor** holder) override;
+  int32_t OnReadParameters(ActionDescriptor* descriptor) override;
+  void OnResetParameters() override;
+  int32_t OnRunDialog() override { return -1; }
 
  protected:
   ExportActionBase();
@@ -100,7 +100,7 @@ class ExportAction : public ExportActionBase {
  public:
   ExportAction();
   ExportAction(const FileRecord& record, const ExportOptions& options, uint32_t actionId);
-  int32_t Run() override;
+  int32_t OnRun() override;
   ExportOptions options = kDefaultExportOptions;
   uint32_t exportActionId = 0;
 
@@ -118,7 +118,7 @@ class TiffExportAction : public ExportActionBase {
  public:
   TiffExportAction();
   TiffExportAction(const FileRecord& record, const TiffExportOptions& options);
-  int32_t Run() override;
+  int32_t OnRun() override;
   TiffExportOptions options = kDefaultTiffOptions;
 
  protected:
@@ -134,7 +134,7 @@ class GifExportAction : public ExportActionBase {
  public:
   GifExportAction();
   GifExportAction(const FileRecord& record, const GifExportOptions& options);
-  int32_t Run() override;
+  int32_t OnRun() override;
   GifExportOptions options = kDefaultGifOptions;
 
  protected:
@@ -150,7 +150,7 @@ class JpegExportAction : public ExportActionBase {
  public:
   JpegExportAction();
   JpegExportAction(const FileRecord& record, const JpegExportOptions& options);
-  int32_t Run() override;
+  int32_t OnRun() override;
   JpegExportOptions options = kDefaultJpegOptions;
 
  protected:
@@ -166,7 +166,7 @@ class GifAnimationExportAction : public ExportActionBase {
  public:
   GifAnimationExportAction();
   GifAnimationExportAction(const FileRecord& record, const GifAnimationOptions& options);
-  int32_t Run() override;
+  int32_t OnRun() override;
   GifAnimationOptions options{};
 
  protected:

@@ -10,6 +10,7 @@
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
 #include "shell/module_globals.h"
+#include "shell/guard.h"
 
 namespace lm::rasterport {
 
@@ -70,7 +71,7 @@ int32_t AskResolution(double x, double y, double* chosen) {
   DialogRecord record{};
   record.instance = ModuleInstance;
   record.id = kResolutionDialogId;
-  record.proc = &ChooseResolutionProc;
+  record.proc = Guarded<&ChooseResolutionProc>;
   record.data = &choice;
   std::snprintf(record.title, sizeof record.title, "%s", ToolString().FromResource(kStrChooseResolution).Text());
   if (host.RunModalDialog(&record) == 0) return imaging::kErrCancelled;

@@ -21,6 +21,7 @@
 #include "sdk/services/image_doc_service.h"
 #include "sdk/services/status_service.h"
 #include "shell/module_globals.h"
+#include "shell/guard.h"
 
 namespace lm::rasterport {
 namespace {
@@ -389,9 +390,9 @@ int32_t ExportWebImage(ImageDoc* image, WebSettings** settingsHolder, FileSpec f
 }
 
 void FillImageInOutSuiteTable(ImageInOutSuite* table) {
-  table->ExportImage = &SuiteExportImage;
-  table->RenderObjects = &SuiteRenderObjects;
-  table->ExportObjectList = &SuiteExportObjectList;
+  table->ExportImage = Guarded<&SuiteExportImage>;
+  table->RenderObjects = Guarded<&SuiteRenderObjects>;
+  table->ExportObjectList = Guarded<&SuiteExportObjectList>;
 }
 
 int32_t PublishImageInOutSuite() {

@@ -23,6 +23,7 @@
 #include "sdk/services/selection_service.h"
 #include "sdk/services/undo_service.h"
 #include "shell/module_globals.h"
+#include "shell/guard.h"
 
 namespace lm::rasterport {
 namespace {
@@ -161,7 +162,7 @@ int32_t AskImageRange(FileSpec file, int32_t row, uint32_t mode, uint32_t* count
   DialogRecord record{};
   record.instance = ModuleInstance;
   record.id = kRangeDialogId;
-  record.proc = &ImageRangeDialogProc;
+  record.proc = Guarded<&ImageRangeDialogProc>;
   record.data = &range;
   const int32_t title = mode == kImportOpen    ? kStrOpenImages
                         : mode == kImportPlace ? kStrPlaceImages

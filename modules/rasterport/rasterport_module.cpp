@@ -12,6 +12,7 @@
 #include "import_step.h"
 #include "module_state.h"
 #include "rasterport_startup.h"
+#include "sdk/file_messages.h"
 #include "sdk/host_services.h"
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
@@ -21,72 +22,7 @@
 namespace lm::rasterport {
 namespace {
 
-constexpr uint32_t TM_QUERY_IMPORT_FILTER = 269;
-constexpr uint32_t TM_FILE_FORMAT_LEVEL = 0x29000001;
-constexpr uint32_t TM_PLACE_RASTER_FILE = 0x2900000B;
-constexpr uint32_t TM_ACQUIRE_TIFF_PROXY = 0x2900000E;
-constexpr uint32_t TM_FILE_BY_PATH = 266;
-constexpr uint32_t TM_ACQUIRE_IMAGE = 0x32000001;
-constexpr uint32_t TM_EXPORT_IMAGE = 0x32000002;
 constexpr uint32_t kTiffFormat = 40;
-
-struct QueryImportFilter {
-  uint32_t kind;
-  uint32_t direction;
-  int32_t row;
-};
-
-// In-memory records of the two requests by which other modules read a file's
-// first image: the image slot holds a native pointer.
-struct PlaceRasterFile {
-  FileSpec file;
-  uint32_t word4;
-  ImageDoc* image;  // out
-  int32_t status;   // out
-  uint8_t reserved[260];
-  int16_t error;  // out
-  int16_t pad;
-  const int16_t* maximumSize;  // height, width; or null
-};
-
-struct ReadImageRequest {
-  FileSpec file;
-  ImageDoc* image;  // out
-  int32_t row;
-};
-
-// The export by path: the path text at the start, the export row at 268.
-struct ExportByPathRequest {
-  char path[268];
-  int16_t row;
-  int16_t pad;
-};
-static_assert(offsetof(ExportByPathRequest, row) == 268);
-
-struct FileByPathRequest {
-  uint32_t word0;
-  uint32_t kind;
-  int32_t done;    // out
-  int32_t result;  // out
-  ExportByPathRequest* request;
-};
-
-// Another module's image to write; in-memory order with native pointers.
-struct WriteImageRequest {
-  FileSpec file;
-  ImageDoc* image;
-  uint32_t keepContents;
-  int32_t row;
-};
-
-// A TIFF inside an open file; the image slot holds a native pointer.
-struct AcquireTiffProxyRequest {
-  FileRef source;
-  int32_t offset;
-  int32_t length;
-  ImageDoc* image;  // out
-  int32_t result;   // out
-};
 
 int32_t QueryFilter(QueryImportFilter& query) {
   query.row = 0;
@@ -130,11 +66,11 @@ int32_t PlaceRaster(PlaceRasterFile& request) {
 int32_t FileByPath(FileByPathRequest& request) {
   ExportingByPath = 1;
   int32_t result = 0;
-  if (request.kind == 2 && request.request != nullptr) {
-    ExportByPathRequest& byPath = *request.request;
+  if (request.kind == kFileByPathExport && request.path != nullptr) {
+    const PathExportRecord& byPath = *request.path;
     // The path is used only up to the end of its field.
     const std::string path(byPath.path, strnlen(byPath.path, sizeof byPath.path));
-    result = ExportByPath(path.c_str(), byPath.row);
+    result = ExportByPath(path.c_str(), byPath.exportRow);
     request.result = result;
     if (result == 0) request.done = 1;
   }

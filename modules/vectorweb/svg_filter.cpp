@@ -51,24 +51,24 @@ int32_t CSvgFilt::EndExport() {
 int32_t CSvgFilt::InstallHooks(RestoreList& list) {
   lm::DrawPortProcs& port = LmGate::HostPort();
   lm::ViewProcs& view = LmGate::HostViewProcs();
-  list.Set(&port.DrawPixmap, &LmGate::Pixmap);
-  list.Set(&port.DrawTextLine, &LmGate::TextLine);
-  list.Set(&port.DrawTextRun, &LmGate::TextRun);
-  list.Set(&port.TextSetup, &LmGate::TextSetup);
+  list.Hook<&LmGate::Pixmap>(&port.DrawPixmap);
+  list.Hook<&LmGate::TextLine>(&port.DrawTextLine);
+  list.Hook<&LmGate::TextRun>(&port.DrawTextRun);
+  list.Hook<&LmGate::TextSetup>(&port.TextSetup);
   // The shape procedures hold a fill for the stroke of the same path, so
   // that one element carries both (LmGate::Enable in BeginExport).
-  list.Set(&port.DrawCurveShape, &LmGate::CurveShapePassOn);
-  list.Set(&port.DrawPolyShape, &LmGate::PolyShapePassOn);
-  list.Set(&port.DrawCurvePath, &LmGate::CurvePath);
-  list.Set(&port.DrawPolyPath, &LmGate::PolyPath);
-  list.Set(&port.StateQuery, &LmGate::StateQuery);
-  list.Set(&port.StrokeQuery, &LmGate::StrokeQuery);
-  list.Set(&port.SavePortState, &LmGate::SaveState);
-  list.Set(&port.ClipPortState, &LmGate::ClipState);
-  list.Set(&port.RestorePortState, &LmGate::RestoreState);
-  list.Set(&port.DrawExtra, &LmGate::Spare);
-  list.Set(&view.BeginObjectDraw, &LmGate::BeginObject);
-  list.Set(&view.EndObjectDraw, &LmGate::EndObject);
+  list.Hook<&LmGate::CurveShapePassOn>(&port.DrawCurveShape);
+  list.Hook<&LmGate::PolyShapePassOn>(&port.DrawPolyShape);
+  list.Hook<&LmGate::CurvePath>(&port.DrawCurvePath);
+  list.Hook<&LmGate::PolyPath>(&port.DrawPolyPath);
+  list.Hook<&LmGate::StateQuery>(&port.StateQuery);
+  list.Hook<&LmGate::StrokeQuery>(&port.StrokeQuery);
+  list.Hook<&LmGate::SaveState>(&port.SavePortState);
+  list.Hook<&LmGate::ClipState>(&port.ClipPortState);
+  list.Hook<&LmGate::RestoreState>(&port.RestorePortState);
+  list.Hook<&LmGate::Spare>(&port.DrawExtra);
+  list.Hook<&LmGate::BeginObject>(&view.BeginObjectDraw);
+  list.Hook<&LmGate::EndObject>(&view.EndObjectDraw);
   return 1;
 }
 

@@ -135,7 +135,7 @@ const HtmlOptionsRecord& ActionDefaults() { return gSavedOptions; }
 
 // --- The action -----------------------------------------------------------
 
-ExportAction::ExportAction() : Action(kHtmlActionOwner, kHtmlActionStep, 1, 0) {
+ExportAction::ExportAction() : ModuleAction(kHtmlActionOwner, kHtmlActionStep, 1, 0) {
   firstStringId = kActionStringFirst;
   secondStringId = kActionStringSecond;
   Files().NewFileSpec(&record_.fileSpec);
@@ -162,7 +162,7 @@ void ExportAction::SetFileRecord(const lm::FileRecord& given) {
   if (held != 0) Files().DisposeFileSpec(held);
 }
 
-void ExportAction::ResetParameters() {
+void ExportAction::OnResetParameters() {
   if (record_.fileSpec != 0) Files().SetFileSpecPath(record_.fileSpec, "");
   record_.status = 0;
   record_.formatRow = 0;
@@ -177,7 +177,7 @@ void ExportAction::ResetParameters() {
   record_.keepContents = 0;
 }
 
-int32_t ExportAction::WriteParameters(lm::ActionDescriptor** holder) {
+int32_t ExportAction::OnWriteParameters(lm::ActionDescriptor** holder) {
   lm::ActionService& a = Actions();
   lm::ActionWriter* w = a.NewWriter();
   if (w == nullptr) return -1;
@@ -199,7 +199,7 @@ int32_t ExportAction::WriteParameters(lm::ActionDescriptor** holder) {
   return a.CloseWriter(s, w, holder);
 }
 
-int32_t ExportAction::ReadParameters(lm::ActionDescriptor* descriptor) {
+int32_t ExportAction::OnReadParameters(lm::ActionDescriptor* descriptor) {
   lm::ActionService& a = Actions();
   // Every key but the file record's must be delivered.
   uint32_t keys[] = {kKeyHead,           kKeyActionId,
@@ -255,7 +255,7 @@ int32_t ExportAction::ReadParameters(lm::ActionDescriptor* descriptor) {
   return s;
 }
 
-int32_t ExportAction::Run() {
+int32_t ExportAction::OnRun() {
   const HtmlOptionsRecord record = RecordFromActionOptions(options);
   return lm::exportkit::RunExportFromAction(record_, record.data());
 }

@@ -10,7 +10,7 @@
 #include "html_options.h"
 #include "sdk/records.h"
 #include "sdk/services/action_service.h"
-#include "shell/action.h"
+#include "shell/module_action.h"
 
 namespace lm::webpage {
 
@@ -56,7 +56,7 @@ bool LoadActionOptions(const uint8_t* bytes, size_t size, HtmlActionOptions* opt
 void SetActionDefaults(const HtmlOptionsRecord& record);
 const HtmlOptionsRecord& ActionDefaults();
 
-class ExportAction : public lm::Action {
+class ExportAction : public lm::ModuleAction {
  public:
   ExportAction();
   ExportAction(const lm::FileRecord& record, const HtmlActionOptions& options);
@@ -64,12 +64,12 @@ class ExportAction : public lm::Action {
   ExportAction(const ExportAction&) = delete;
   ExportAction& operator=(const ExportAction&) = delete;
 
-  int32_t WriteParameters(lm::ActionDescriptor** holder) override;
-  int32_t ReadParameters(lm::ActionDescriptor* descriptor) override;
-  void ResetParameters() override;
+  int32_t OnWriteParameters(lm::ActionDescriptor** holder) override;
+  int32_t OnReadParameters(lm::ActionDescriptor* descriptor) override;
+  void OnResetParameters() override;
   // The export with the action's record and options; the export's result.
-  int32_t Run() override;
-  int32_t RunDialog() override { return -1; }
+  int32_t OnRun() override;
+  int32_t OnRunDialog() override { return -1; }
 
   // Copies the record; the action gets its own copy of the file spec.
   void SetFileRecord(const lm::FileRecord& record);

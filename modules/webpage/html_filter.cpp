@@ -197,9 +197,9 @@ int32_t CHtmFilt::EndExport() {
 int32_t CHtmFilt::InstallHooks(RestoreList& list) {
   lm::DrawPortProcs& port = LmGate::HostPort();
   lm::ViewProcs& view = LmGate::HostViewProcs();
-  list.Set(&port.DrawExtra, &IgnoreDrawCall);
-  list.Set(&view.BeginObjectDraw, &LmGate::BeginObject);
-  list.Set(&view.EndObjectDraw, &LmGate::EndObject);
+  list.Hook<&IgnoreDrawCall>(&port.DrawExtra);
+  list.Hook<&LmGate::BeginObject>(&view.BeginObjectDraw);
+  list.Hook<&LmGate::EndObject>(&view.EndObjectDraw);
   return 1;
 }
 

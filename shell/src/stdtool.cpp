@@ -1,8 +1,7 @@
 // The module's one door to the host: stdtool, the module-wide records and the
 // refusal to start under a host that is too old.
-#include <new>
-
 #include "shell/entry.h"
+#include "shell/guard.h"
 #include "shell/module_globals.h"
 
 namespace lm {
@@ -57,14 +56,7 @@ extern "C" int32_t stdtool(lm::ToolParams* params) {
   if (params->messageCode == TM_INIT && ModuleHostGlobals && ModuleHostGlobals->hostVersionOk == 0) {
     return RefuseOldHost(*params);
   }
-  // No exception may cross into the host.
-  try {
-    return ToolDispatch();
-  } catch (const std::bad_alloc&) {
-    return kResultOutOfMemory;
-  } catch (...) {
-    return kResultRefused;
-  }
+  return Guard([] { return ToolDispatch(); });
 }
 
 extern "C" int32_t DllEntry(lm::InstanceHandle instance, uint32_t /*reason*/, void* /*reserved*/) {

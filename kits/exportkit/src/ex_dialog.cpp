@@ -6,6 +6,7 @@
 #include "exportkit/message_text.h"
 #include "exportkit/options_dialog.h"
 #include "shell/module_globals.h"
+#include "shell/guard.h"
 
 namespace lm::exportkit {
 
@@ -138,7 +139,7 @@ DialogRecord OptionsDialogRecord(int16_t id, DialogProc proc, void* data) {
 }
 
 int32_t ExDialog::RunModal() {
-  DialogRecord record = OptionsDialogRecord(int16_t(GetDialogId()), &ExDialog::DialogProc, this);
+  DialogRecord record = OptionsDialogRecord(int16_t(GetDialogId()), Guarded<&ExDialog::DialogProc>, this);
   return Procs().RunModalDialog(&record) == 1 ? 1 : 0;
 }
 

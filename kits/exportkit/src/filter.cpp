@@ -150,7 +150,7 @@ int32_t LmFilter::OnExportDocument(const ExportDocumentRequest* request) {
 
 int32_t LmFilter::OnFileByPath(FileByPathRequest* request) {
   if (request == nullptr) return -1;
-  if (request->mode == 2) {
+  if (request->kind == kFileByPathExport) {
     request->result = ExportByPath(*request);
   } else {
     request->done = 0;
@@ -160,16 +160,18 @@ int32_t LmFilter::OnFileByPath(FileByPathRequest* request) {
 }
 
 int32_t LmFilter::ExportByPath(FileByPathRequest& request) {
-  if (request.path == nullptr) {
+  if (request.path == nullptr || request.path->path[0] == '\0') {
     request.result = -1;
     request.done = 0;
     return -1;
   }
   lm::MemBlock block = nullptr;
-  int32_t r = PathExportData(request.path, &block);
+  // The path is used only up to the end of its field.
+  const std::string path(request.path->path, strnlen(request.path->path, sizeof request.path->path));
+  int32_t r = PathExportData(path.c_str(), &block);
   if (r == 0) {
     FileSpec spec = 0;
-    if (Fs().NewFileSpec(&spec) != 0 || Fs().SetFileSpecPath(spec, request.path) != 0) {
+    if (Fs().NewFileSpec(&spec) != 0 || Fs().SetFileSpecPath(spec, path.c_str()) != 0) {
       if (spec != 0) Fs().DisposeFileSpec(spec);
       spec = 0;
     }

@@ -47,10 +47,11 @@ lm::MemBlock CopyToBlock(const void* data, uint32_t size) {
   return block;
 }
 
-// The procedure that `hook` replaced, or null when the gate has none.
-template <typename Proc>
-Proc Host(Proc hook) {
-  return restoreList != nullptr ? restoreList->Previous(hook) : nullptr;
+// The host's procedure that the hook `Proc` replaced, or null when the gate
+// has none.
+template <auto Proc>
+decltype(Proc) Host() {
+  return restoreList != nullptr ? restoreList->Replaced<Proc>() : nullptr;
 }
 
 }  // namespace
@@ -73,28 +74,28 @@ ViewProcs& HostViewProcs() { return *ModuleHostGlobals->hostContext->viewProcs; 
 void InstallStructureAndPathHooks(RestoreList& list) {
   DrawPortProcs& port = HostPort();
   ViewProcs& view = HostViewProcs();
-  list.Set(&view.EnterContainer, &EnterContainer);
-  list.Set(&view.LeaveContainer, &LeaveContainer);
-  list.Set(&view.BeginObjectDraw, &BeginObject);
-  list.Set(&view.EndObjectDraw, &EndObject);
-  list.Set(&port.DrawPolyPath, &PolyPath);
-  list.Set(&port.DrawCurvePath, &CurvePath);
-  list.Set(&port.SavePortState, &SaveState);
-  list.Set(&port.ClipPortState, &ClipState);
-  list.Set(&port.RestorePortState, &RestoreState);
+  list.Hook<&EnterContainer>(&view.EnterContainer);
+  list.Hook<&LeaveContainer>(&view.LeaveContainer);
+  list.Hook<&BeginObject>(&view.BeginObjectDraw);
+  list.Hook<&EndObject>(&view.EndObjectDraw);
+  list.Hook<&PolyPath>(&port.DrawPolyPath);
+  list.Hook<&CurvePath>(&port.DrawCurvePath);
+  list.Hook<&SaveState>(&port.SavePortState);
+  list.Hook<&ClipState>(&port.ClipPortState);
+  list.Hook<&RestoreState>(&port.RestorePortState);
 }
 
 int16_t EnterContainer(PageRef page, LayerRef layer) {
   FlushPending(0);
   if (filter != nullptr) filter->EnterContainer(page, layer);
-  auto host = Host(&EnterContainer);
+  auto host = Host<&EnterContainer>();
   return host != nullptr ? host(page, layer) : int16_t{-1};
 }
 
 int16_t LeaveContainer(PageRef page, LayerRef layer) {
   FlushPending(0);
   if (filter != nullptr) filter->LeaveContainer(page, layer);
-  auto host = Host(&LeaveContainer);
+  auto host = Host<&LeaveContainer>();
   return host != nullptr ? host(page, layer) : int16_t{-1};
 }
 
@@ -102,7 +103,7 @@ int32_t BeginObject(ObjectRef object, void* word) {
   FlushPending(0);
   // A writer that took the object's beginning keeps the host's own from running.
   if (filter != nullptr && filter->BeginObject(object, reinterpret_cast<uintptr_t>(word)) == 0) return 0;
-  auto host = Host(&BeginObject);
+  auto host = Host<&BeginObject>();
   return host != nullptr ? host(object, word) : -1;
 }
 
@@ -112,7 +113,7 @@ int32_t EndObject(int32_t word1, ObjectRef object, int32_t word2) {
     const int32_t r = filter->EndObject(word1, object, word2);
     if (r != 0) return r;
   }
-  auto host = Host(&EndObject);
+  auto host = Host<&EndObject>();
   return host != nullptr ? host(word1, object, word2) : 0;
 }
 
@@ -160,7 +161,7 @@ int32_t TextRun(void* context, int16_t h, int16_t v, const char* text, int32_t l
   if (filter == nullptr) return -1;
   // The writer decides whether the host draws the run (as glyph paths) or it takes the characters.
   if ((filter->AnswerTextQuery(reinterpret_cast<uintptr_t>(text), length) & 0xFFFF) != 0) {
-    auto host = Host(&TextRun);
+    auto host = Host<&TextRun>();
     return host != nullptr ? host(context, h, v, text, length, advance, word, flags) : -1;
   }
   return filter->DrawTextRun(context, h, v, text, length, advance, word, flags) != 0 ? 0 : -1;
@@ -169,38 +170,38 @@ int32_t TextRun(void* context, int16_t h, int16_t v, const char* text, int32_t l
 int32_t TextSetup(int32_t font, int16_t size, uint8_t style, int32_t resolution) {
   FlushPending(0);
   if (filter != nullptr && filter->SaveResolution(font, size, style, resolution) != 0) return 0;
-  auto host = Host(&TextSetup);
+  auto host = Host<&TextSetup>();
   return host != nullptr ? host(font, size, style, resolution) : -1;
 }
 
 int32_t TextLine(int16_t word, int32_t a, int32_t b, const TextLineRecord* line, int32_t c) {
   FlushPending(0);
   if (filter != nullptr && filter->TextLine(word, a, b, line, c) != 0) return 0;
-  auto host = Host(&TextLine);
+  auto host = Host<&TextLine>();
   return host != nullptr ? host(word, a, b, line, c) : -1;
 }
 
 int32_t Spare(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
   FlushPending(0);
   if (filter != nullptr && filter->SpareDrawHook(a, b, c, d, e) != 0) return 0;
-  auto host = Host(&Spare);
+  auto host = Host<&Spare>();
   return host != nullptr ? host(a, b, c, d, e) : -1;
 }
 
 int32_t PassOnShort(int16_t a, int32_t b, int32_t c) {
   FlushPending(0);
-  auto host = Host(&PassOnShort);
+  auto host = Host<&PassOnShort>();
   return host != nullptr ? host(a, b, c) : -1;
 }
 
 int32_t PassOnLong(int32_t a, int32_t b, int16_t c, int32_t d, int32_t e, int32_t f) {
   FlushPending(0);
-  auto host = Host(&PassOnLong);
+  auto host = Host<&PassOnLong>();
   return host != nullptr ? host(a, b, c, d, e, f) : -1;
 }
 
 int32_t PolyShapePassOn(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t subpaths) {
-  auto host = Host(&PolyShapePassOn);
+  auto host = Host<&PolyShapePassOn>();
   inShape = 1;
   const int32_t r = host != nullptr ? host(flags, points, counts, subpaths) : -1;
   inShape = 0;
@@ -209,7 +210,7 @@ int32_t PolyShapePassOn(int32_t flags, const DoublePoint* points, const int32_t*
 }
 
 int32_t CurveShapePassOn(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t subpaths) {
-  auto host = Host(&CurveShapePassOn);
+  auto host = Host<&CurveShapePassOn>();
   inShape = 1;
   const int32_t r = host != nullptr ? host(flags, points, counts, subpaths) : -1;
   inShape = 0;

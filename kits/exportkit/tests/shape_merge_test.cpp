@@ -53,7 +53,7 @@ class ShapeMergeTest : public ::testing::Test {
     lm::ModuleHostProcs = &modules.host().procs();
     lm::ModuleHostGlobals = &modules.host().globals();
     port.DrawPolyShape = &ScriptedShape;
-    filter.restoreList().Set(&port.DrawPolyShape, &LmGate::PolyShapePassOn);
+    filter.restoreList().Hook<&LmGate::PolyShapePassOn>(&port.DrawPolyShape);
     LmGate::Open(filter);
     LmGate::Enable(1);
   }

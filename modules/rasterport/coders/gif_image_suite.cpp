@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "coders/gif_file.h"
+#include "shell/guard.h"
 
 namespace lm::rasterport {
 
@@ -155,9 +156,9 @@ uint16_t GifGetHeight(GifImage* image) { return image ? image->height : 0; }
 uint32_t GifGetFrameDataKind(GifImage* image) { return image ? image->frameDataKind : 0; }
 
 void FillGifImageSuite(GifImageSuite* suite) {
-  *suite = GifImageSuite{GifIsGifFile,   GifCountImages, GifGetFrameImage,   GifNotImplemented,  GifNewGifImage,
-                         GifInsertFrame, GifCountFrames, GifGetFrameInfo,    GifDetachFrameData, GifDisposeGifImage,
-                         GifGetWidth,    GifGetHeight,   GifGetFrameDataKind};
+  *suite = GifImageSuite{Guarded<&GifIsGifFile>,   Guarded<&GifCountImages>, Guarded<&GifGetFrameImage>,   Guarded<&GifNotImplemented>,  Guarded<&GifNewGifImage>,
+                         Guarded<&GifInsertFrame>, Guarded<&GifCountFrames>, Guarded<&GifGetFrameInfo>,    Guarded<&GifDetachFrameData>, Guarded<&GifDisposeGifImage>,
+                         Guarded<&GifGetWidth>,    Guarded<&GifGetHeight>,   Guarded<&GifGetFrameDataKind>};
 }
 
 namespace {

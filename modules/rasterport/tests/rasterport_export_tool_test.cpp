@@ -17,6 +17,7 @@
 #include "host_testing/module_host.h"
 #include "host_testing/run_command.h"
 #include "sdk/fourcc.h"
+#include "sdk/file_messages.h"
 #include "sdk/services/channel_service.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/image_doc_service.h"
@@ -25,28 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kFileByPath = 266;
-constexpr uint32_t kAcquireImage = 0x32000001;
 constexpr int16_t kRowGifJpeg = 3, kRowTiff = 9, kRowHiddenJpeg = 13;
-
-struct ByPath {
-  char path[268];
-  int16_t row;
-  int16_t pad;
-};
-struct FileByPath {
-  uint32_t word0;
-  uint32_t kind;
-  int32_t done;
-  int32_t result;
-  ByPath* request;
-};
-struct WriteImage {
-  lm::FileSpec file;
-  lm::ImageDoc* image;
-  uint32_t keepContents;
-  int32_t row;
-};
+using FileByPath = lm::FileByPathRequest;
+using WriteImage = lm::WriteImageRequest;
 
 std::pair<int, std::string> Shell(const std::string& command) {
   int status = -1;
@@ -88,19 +70,19 @@ class ExportToolTest : public ::testing::Test {
     return image;
   }
 
-  int32_t SendByPath(uint32_t kind, const fs::path& path, int16_t row, FileByPath* out) {
-    static ByPath request;
+  int32_t SendByPath(int32_t kind, const fs::path& path, int16_t row, FileByPath* out) {
+    static lm::PathExportRecord request;
     request = {};
     std::snprintf(request.path, sizeof request.path, "%s", path.string().c_str());
-    request.row = row;
+    request.exportRow = row;
     *out = {0, kind, 0, -1, &request};
-    return modules.Send(tool, kFileByPath, out);
+    return modules.Send(tool, lm::TM_FILE_BY_PATH, out);
   }
 
   int32_t SendWrite(lm::ImageDoc* image, const fs::path& path, int32_t row) {
     WriteImage request{0, image, 0, row};
     modules.host().services().fileSystem->NewFileSpecFromPath(path.string().c_str(), &request.file);
-    const int32_t answer = modules.Send(tool, kAcquireImage, &request);
+    const int32_t answer = modules.Send(tool, lm::TM_ACQUIRE_IMAGE, &request);
     modules.host().services().fileSystem->DisposeFileSpec(request.file);
     return answer;
   }

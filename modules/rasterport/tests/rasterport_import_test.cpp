@@ -15,6 +15,7 @@
 #include "host/images.h"
 #include "host/ui.h"
 #include "host_testing/module_host.h"
+#include "sdk/file_messages.h"
 #include "sdk/fixed.h"
 #include "sdk/fourcc.h"
 #include "sdk/messages.h"
@@ -257,14 +258,6 @@ TEST_F(ImportTest, AcquiredFilesAreCascadedAndSelected) {
   EXPECT_NEAR(middle, lm::FixedToDouble(page.left + page.right) / 2, 1.0);
 }
 
-struct ProxyRequest {
-  lm::FileRef source;
-  int32_t offset;
-  int32_t length;
-  lm::ImageDoc* image;
-  int32_t result;
-};
-
 TEST_F(ImportTest, AnEmbeddedTiffIsReadThroughATemporaryFileThatGoesAway) {
   // The TIFF sits 100 bytes into a larger file.
   const std::vector<uint8_t> tiff = ReadBytes(Fixture("rgb.tif"));
@@ -289,8 +282,8 @@ TEST_F(ImportTest, AnEmbeddedTiffIsReadThroughATemporaryFileThatGoesAway) {
   ASSERT_EQ(files.NewFileSpecFromPath(container.c_str(), &spec), 0);
   lm::FileRef source = 0;
   ASSERT_EQ(files.OpenFile(spec, lm::kOpenRead, &source), 0);
-  ProxyRequest request{source, 100, int32_t(tiff.size()), nullptr, -99};
-  modules.Send(tool, 0x2900000E, &request);
+  lm::AcquireTiffProxyRequest request{source, 100, int32_t(tiff.size()), nullptr, -99};
+  modules.Send(tool, lm::TM_ACQUIRE_TIFF_PROXY, &request);
   EXPECT_EQ(request.result, 0);
   ASSERT_NE(request.image, nullptr);
   EXPECT_EQ(request.image->width, 21);
@@ -298,7 +291,7 @@ TEST_F(ImportTest, AnEmbeddedTiffIsReadThroughATemporaryFileThatGoesAway) {
   services().imageDoc->DisposeImageDoc(request.image);
   // A length past the file's end fails and leaves nothing behind either.
   request = {source, 100, int32_t(tiff.size()) + 1000, nullptr, -99};
-  modules.Send(tool, 0x2900000E, &request);
+  modules.Send(tool, lm::TM_ACQUIRE_TIFF_PROXY, &request);
   EXPECT_NE(request.result, 0);
   EXPECT_EQ(request.image, nullptr);
   files.CloseFile(source);

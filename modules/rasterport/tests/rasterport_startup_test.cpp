@@ -10,6 +10,7 @@
 #include "host/images.h"
 #include "host/ui.h"
 #include "host_testing/module_host.h"
+#include "sdk/file_messages.h"
 #include "sdk/fourcc.h"
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
@@ -190,11 +191,6 @@ TEST(RasterPortStartup, AnotherImageToolTakesTheFormats) {
   EXPECT_EQ(Commands(host, 1238).size(), 1u);  // the camera command is there in either case
 }
 
-struct QueryFilter {
-  uint32_t kind, direction;
-  int32_t row;
-};
-
 TEST(RasterPortStartup, AnswersTheSmallQueries) {
   ModuleHost host;
   host.Start({"rasterport"});
@@ -204,12 +200,12 @@ TEST(RasterPortStartup, AnswersTheSmallQueries) {
     int32_t row;
   } cases[] = {{2, 1, 16}, {2, 2, 9}, {1, 1, 0}, {2, 3, 0}};
   for (const auto& c : cases) {
-    QueryFilter query{c.kind, c.direction, -5};
-    EXPECT_EQ(host.Send(tool, 269, &query), 0);
+    lm::QueryImportFilter query{c.kind, c.direction, -5};
+    EXPECT_EQ(host.Send(tool, lm::TM_QUERY_IMPORT_FILTER, &query), 0);
     EXPECT_EQ(query.row, c.row) << c.kind << "/" << c.direction;
   }
   uint8_t level = 0;
-  host.Send(tool, 0x29000001, &level);
+  host.Send(tool, lm::TM_FILE_FORMAT_LEVEL, &level);
   EXPECT_EQ(level, 10);
   // Menu help puts the row's help text in the status line.
   lm::MenuCommandRecord help{nullptr, 118};

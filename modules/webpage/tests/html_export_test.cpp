@@ -147,8 +147,8 @@ TEST_F(HtmlExportTest, TextRecordAndScriptedDialogGiveTheSameOutput) {
   fs::create_directories(folder.path() / "record");
   lm::FileSpec spec = 0;
   ASSERT_EQ(host().services().fileSystem->NewFileSpecFromPath((folder.path() / "record/page.htm").c_str(), &spec), 0);
-  lm::exportkit::ExportDocumentRequest request{spec, lm::kFileExportOrdinary, 0, 0, record.data()};
-  EXPECT_EQ(modules.Send(ToolId(), lm::exportkit::TM_EXPORT_DOCUMENT, &request), 0);
+  lm::ExportDocumentRequest request{spec, lm::kFileExportOrdinary, 0, 0, record.data()};
+  EXPECT_EQ(modules.Send(ToolId(), lm::TM_EXPORT_DOCUMENT, &request), 0);
   host().services().fileSystem->DisposeFileSpec(spec);
 
   host()

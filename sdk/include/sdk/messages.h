@@ -59,6 +59,10 @@ inline constexpr uint32_t TM_FILE_PREVIEW = 0x29000005;
 // 0x2C: notifications.
 inline constexpr uint32_t TM_NOTIFY_SELECTION_CHANGED = 0x2C000003;
 inline constexpr uint32_t TM_NOTIFY_DOCUMENT_OPENED = 0x2C000008;
+// Notifications 0x2C00000A to 0x2C00000C are answered 1 (nothing to do) by
+// modules that listen to none of them.
+inline constexpr uint32_t TM_NOTIFY_FIRST_QUIET = 0x2C00000A;
+inline constexpr uint32_t TM_NOTIFY_LAST_QUIET = 0x2C00000C;
 inline constexpr uint32_t TM_NOTIFY_DOCUMENT_CLOSING = 0x2C000011;
 inline constexpr uint32_t TM_NOTIFY_DOCUMENT_ACTIVATED = 0x2C00001A;
 

@@ -14,7 +14,7 @@
 #include "sdk/procs/drawing_types.h"
 #include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
-#include "shell/action.h"
+#include "shell/module_action.h"
 #include "shell/module_globals.h"
 
 namespace {
@@ -30,29 +30,29 @@ constexpr lm::StringResource kStrings[] = {
      "0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789"},
 };
 
-class BareAction : public lm::Action {
+class BareAction : public lm::ModuleAction {
  public:
-  BareAction() : Action(probe::kCode, 1234, 1, 0) {}
+  BareAction() : ModuleAction(probe::kCode, 1234, 1, 0) {}
   ~BareAction() override = default;
-  int32_t Run() override { return 0; }
+  int32_t OnRun() override { return 0; }
 };
 
-class ScriptedAction : public lm::Action {
+class ScriptedAction : public lm::ModuleAction {
  public:
-  explicit ScriptedAction(probe::ReplayRequest& request) : Action(probe::kCode, 1235, 1, 0), request_(request) {}
-  int32_t Replay(lm::ActionDescriptor** holder, int32_t mode) override { return ReplayInModule(holder, mode); }
-  int32_t CanRun() override { return request_.canRun; }
-  int32_t ReadParameters(lm::ActionDescriptor*) override { return request_.readResult; }
-  void ResetParameters() override { ++request_.calledReset; }
-  int32_t RunDialog() override {
+  explicit ScriptedAction(probe::ReplayRequest& request) : ModuleAction(probe::kCode, 1235, 1, 0), request_(request) {}
+  int32_t OnReplay(lm::ActionDescriptor** holder, int32_t mode) override { return ReplayInModule(holder, mode); }
+  int32_t OnCanRun() override { return request_.canRun; }
+  int32_t OnReadParameters(lm::ActionDescriptor*) override { return request_.readResult; }
+  void OnResetParameters() override { ++request_.calledReset; }
+  int32_t OnRunDialog() override {
     ++request_.calledDialog;
     return request_.dialogResult;
   }
-  int32_t Run() override {
+  int32_t OnRun() override {
     ++request_.calledRun;
     return request_.runResult;
   }
-  int32_t WriteParameters(lm::ActionDescriptor**) override {
+  int32_t OnWriteParameters(lm::ActionDescriptor**) override {
     ++request_.calledWrite;
     return 0;
   }
@@ -65,15 +65,15 @@ probe::ParamLog gParamLog{};
 
 lm::ActionService& Service() { return *lm::ModuleHostGlobals->hostServices->action; }
 
-class ParamAction : public lm::Action {
+class ParamAction : public lm::ModuleAction {
  public:
-  ParamAction(uint32_t ownerCode, int32_t value) : Action(ownerCode, probe::kParamActionId, 1, 0), value_(value) {}
-  int32_t WriteParameters(lm::ActionDescriptor** holder) override {
+  ParamAction(uint32_t ownerCode, int32_t value) : ModuleAction(ownerCode, probe::kParamActionId, 1, 0), value_(value) {}
+  int32_t OnWriteParameters(lm::ActionDescriptor** holder) override {
     lm::ActionWriter* writer = Service().NewWriter();
     if (writer == nullptr) return -1;
     return Service().CloseWriter(Service().PutInteger(writer, probe::kParamKey, value_), writer, holder);
   }
-  int32_t ReadParameters(lm::ActionDescriptor* descriptor) override {
+  int32_t OnReadParameters(lm::ActionDescriptor* descriptor) override {
     uint32_t required[] = {probe::kParamKey, 0};
     lm::ActionReader* reader = Service().OpenReader(descriptor, required);
     if (reader == nullptr) return -1;
@@ -84,16 +84,16 @@ class ParamAction : public lm::Action {
     }
     return Service().CloseReader(status, reader);
   }
-  void ResetParameters() override {
+  void OnResetParameters() override {
     ++gParamLog.resets;
     value_ = probe::kParamDefault;
   }
-  int32_t Run() override {
+  int32_t OnRun() override {
     ++gParamLog.runs;
     gParamLog.lastValue = value_;
     return 0;
   }
-  int32_t RunDialog() override {
+  int32_t OnRunDialog() override {
     ++gParamLog.dialogs;
     value_ = gParamLog.lastValue = gParamLog.dialogValue;
     return 0;

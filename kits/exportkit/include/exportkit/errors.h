@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "shell/guard.h"
+
 namespace lm::exportkit {
 
 enum ErrorCode : uint32_t {
@@ -87,6 +89,23 @@ class RestoreList {
   RestoreList(const RestoreList&) = delete;
   RestoreList& operator=(const RestoreList&) = delete;
 
+  // Stores the module's procedure `Proc` into the host's procedure slot
+  // `*field`, behind the module's guard; false when the list is full.
+  template <auto Proc, typename Slot>
+  bool Hook(Slot* field) {
+    return Set(field, static_cast<Slot>(Guarded<Proc>));
+  }
+  // The procedure that Hook<Proc> replaced; null when it replaced none.
+  template <auto Proc>
+  decltype(Proc) Replaced() const {
+    return Previous(Guarded<Proc>);
+  }
+  // Puts every patched word back, also those that held 0 before.
+  void RestoreAll();
+  void Clear();
+  size_t count() const { return count_; }
+
+ private:
   // Stores `value` into the pointer-sized `*field`; false when the list is full.
   template <typename T>
   bool Set(T* field, T value) {
@@ -107,12 +126,7 @@ class RestoreList {
     std::memcpy(&result, &raw, sizeof result);
     return result;
   }
-  // Puts every patched word back, also those that held 0 before.
-  void RestoreAll();
-  void Clear();
-  size_t count() const { return count_; }
 
- private:
   struct Entry {
     void* address;
     uintptr_t value;

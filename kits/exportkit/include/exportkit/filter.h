@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "sdk/file_messages.h"
 #include "sdk/host_types.h"
 #include "sdk/procs/files_types.h"
 #include "sdk/records.h"
@@ -24,34 +25,12 @@ inline constexpr int32_t kRunFailedSilently = -2;
 inline constexpr int32_t kRunFailedReported = -3;
 inline constexpr int32_t kRunCancelled = 2;
 
-// Messages only the export modules answer.
-inline constexpr uint32_t TM_FILE_BY_PATH = 266;
-inline constexpr uint32_t TM_EXPORT_DOCUMENT = 0x0B000038;
-
 // What a module's export file type looks like in the host's list.
 struct ExportTypeInfo {
   uint32_t code;
   const char* pattern;
   const char* description;
   const char* extension;
-};
-
-// Data of TM_EXPORT_DOCUMENT.
-struct ExportDocumentRequest {
-  FileSpec fileSpec;
-  uint32_t kindSelector;
-  uint32_t word8;
-  uint32_t word12;
-  const void* optionData;
-};
-
-// Data of TM_FILE_BY_PATH.
-struct FileByPathRequest {
-  uint32_t word0;
-  int32_t mode;
-  int32_t done;
-  int32_t result;
-  const char* path;
 };
 
 class LmFilter {

@@ -76,14 +76,14 @@ class ProbeFilter : public ExFilter {
   int32_t InstallHooks(RestoreList& list) override {
     lm::DrawPortProcs& port = LmGate::HostPort();
     LmGate::InstallStructureAndPathHooks(list);
-    list.Set(&port.DrawPixmap, &LmGate::Pixmap);
-    list.Set(&port.DrawTextRun, &LmGate::TextRun);
-    list.Set(&port.TextSetup, &LmGate::TextSetup);
-    list.Set(&port.DrawTextLine, &LmGate::TextLine);
-    list.Set(&port.StateQuery, &LmGate::StateQuery);
+    list.Hook<&LmGate::Pixmap>(&port.DrawPixmap);
+    list.Hook<&LmGate::TextRun>(&port.DrawTextRun);
+    list.Hook<&LmGate::TextSetup>(&port.TextSetup);
+    list.Hook<&LmGate::TextLine>(&port.DrawTextLine);
+    list.Hook<&LmGate::StateQuery>(&port.StateQuery);
     if (gScript->shapeMerge != 0) {
-      list.Set(&port.DrawPolyShape, &LmGate::PolyShapePassOn);
-      list.Set(&port.DrawCurveShape, &LmGate::CurveShapePassOn);
+      list.Hook<&LmGate::PolyShapePassOn>(&port.DrawPolyShape);
+      list.Hook<&LmGate::CurveShapePassOn>(&port.DrawCurveShape);
     }
     gScript->hookedPolyPath = reinterpret_cast<uintptr_t>(port.DrawPolyPath);
     gScript->hookedBeginObject = reinterpret_cast<uintptr_t>(LmGate::HostViewProcs().BeginObjectDraw);

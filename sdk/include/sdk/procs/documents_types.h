@@ -234,6 +234,12 @@ inline constexpr uint32_t TM_OBJECT_GET_BOUNDS = 0x1D000009;
 inline constexpr uint32_t TM_OBJECT_KIND_NAME = 0x1D00000B;
 inline constexpr uint32_t TM_OBJECT_SWAP_BLOCK = 0x1D000010;
 
+// Byte swapping of module-owned data read from a file of the other byte
+// order: the owner of an ink, a stroke effect or a plug-in object swaps it.
+inline constexpr uint32_t TM_SWAP_FILL_DATA = 225;
+inline constexpr uint32_t TM_SWAP_EFFECT_DATA = 226;
+inline constexpr uint32_t TM_SWAP_OBJECT_DATA = 227;
+
 // Selection messages: the module message and the listeners' notification
 // (TM_NOTIFY_SELECTION_CHANGED); the host sends both.
 inline constexpr uint32_t TM_SELECTION_CHANGED = 91;

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "shell/action.h"
+#include "sdk/action.h"
 
 namespace lm {
 

@@ -19,7 +19,7 @@ std::string FormatDecimals(double value, int decimals, char separator);
 
 // Writes `text` as a length-prefixed text into `out` (256 bytes), cut at 255.
 void StoreLengthPrefixed(std::string_view text, uint8_t* out);
-// The characters of a length-prefixed text.
+// The characters of a length-prefixed text; empty for none.
 std::string_view LengthPrefixedView(const uint8_t* text);
 
 }  // namespace lm::host

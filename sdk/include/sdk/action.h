@@ -1,5 +1,7 @@
-// Action: the base of the commands a module hands to the host's action
-// recording and playback. The host reads the base fields by name.
+// Action: a command a module hands to the host's action recording and
+// playback. The host reads the base fields by name and calls the slots, in
+// their fixed order; a module's actions derive from the plug-in shell's
+// ModuleAction, which runs every slot behind the module's guard.
 #pragma once
 
 #include <cstdint>
@@ -21,25 +23,25 @@ class Action {
   // Slot 0.
   virtual ~Action() = default;
   // Slot 1: ActionService::PerformAction of this object.
-  virtual int32_t Perform(int32_t context);
+  virtual int32_t Perform(int32_t context) = 0;
   // Slot 2: ActionService::ReplayAction of this object.
-  virtual int32_t Replay(ActionDescriptor** holder, int32_t mode);
+  virtual int32_t Replay(ActionDescriptor** holder, int32_t mode) = 0;
   // Slot 3: ActionService::ForwardActionCall; the object is not passed.
-  virtual int32_t WriteParameters(ActionDescriptor** holder);
+  virtual int32_t WriteParameters(ActionDescriptor** holder) = 0;
   // Slot 4.
-  virtual int32_t ReadParameters(ActionDescriptor* /*descriptor*/) { return 0; }
+  virtual int32_t ReadParameters(ActionDescriptor* descriptor) = 0;
   // Slot 5: no subclass overrides it and no module calls it.
-  virtual int32_t ReservedQuery() { return 1; }
+  virtual int32_t ReservedQuery() = 0;
   // Slot 6.
-  virtual void ResetParameters() {}
+  virtual void ResetParameters() = 0;
   // Slot 7.
-  virtual int32_t CanRun() { return 1; }
+  virtual int32_t CanRun() = 0;
   // Slot 8.
-  virtual int32_t Run() { return 0; }
+  virtual int32_t Run() = 0;
   // Slot 9.
-  virtual int32_t WantsDialog() { return 1; }
+  virtual int32_t WantsDialog() = 0;
   // Slot 10.
-  virtual int32_t RunDialog() { return 0; }
+  virtual int32_t RunDialog() = 0;
 
   uint32_t FirstStringId() const { return firstStringId; }
   uint32_t SecondStringId() const { return secondStringId; }
@@ -51,12 +53,6 @@ class Action {
   uint32_t reserved = 0;
   uint32_t firstStringId = kActionCannotRunText;
   uint32_t secondStringId = kActionUnreadableText;
-
- protected:
-  // Replay carried out in the module instead of the host, for subclasses that
-  // override Replay: alerts when the command cannot run or its parameters are
-  // unreadable, the dialog in mode 1, and -72 reported as 0.
-  int32_t ReplayInModule(ActionDescriptor** holder, int32_t mode);
 };
 
 }  // namespace lm

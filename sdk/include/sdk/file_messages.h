@@ -1,0 +1,112 @@
+// Messages by which the host and other modules ask a file module to export
+// without a dialog, to say what it reads and writes, and to read or write one
+// image for them; and their records (in-memory records: native pointers).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "sdk/procs/files_types.h"
+#include "sdk/records.h"
+
+namespace lm {
+
+struct ImageDoc;
+
+// 266: a save to a named path without a dialog. Only kind 2 (export) is
+// handled; other kinds are answered as not done with result -1.
+inline constexpr uint32_t TM_FILE_BY_PATH = 266;
+inline constexpr int32_t kFileByPathExport = 2;
+
+// The path record of TM_FILE_BY_PATH: the path as NUL-terminated text at its
+// start, then what each writer reads: the raster module its 16-bit export
+// row at +268, the DXF writer a count of option-text bytes at +272 and that
+// text from +276.
+struct PathExportRecord {
+  char path[268];
+  int16_t exportRow;
+  int16_t pad;
+  uint32_t optionTextSize;
+};
+static_assert(offsetof(PathExportRecord, exportRow) == 268);
+static_assert(offsetof(PathExportRecord, optionTextSize) == 272);
+static_assert(sizeof(PathExportRecord) == 276);
+
+// The option text that follows a path record.
+inline const char* PathExportOptionText(const PathExportRecord& record) {
+  return reinterpret_cast<const char*>(&record) + sizeof(PathExportRecord);
+}
+
+struct FileByPathRequest {
+  uint32_t word0;
+  int32_t kind;
+  int32_t done;    // out: 1 when written
+  int32_t result;  // out
+  PathExportRecord* path;
+};
+
+// 0x0B000038: export the document (or its current page) to a file spec.
+inline constexpr uint32_t TM_EXPORT_DOCUMENT = 0x0B000038;
+struct ExportDocumentRequest {
+  FileSpec fileSpec;
+  uint32_t kindSelector;
+  uint32_t word8;
+  uint32_t word12;
+  const void* optionData;
+};
+
+// 269: which row of the module's tables handles a format (kind 2: TIFF),
+// for reading (direction 1) or writing (direction 2); row 0 when none.
+inline constexpr uint32_t TM_QUERY_IMPORT_FILTER = 269;
+struct QueryImportFilter {
+  uint32_t kind;
+  uint32_t direction;
+  int32_t row;  // out
+};
+
+// 0x29000001: the file-format level a module speaks (one byte out).
+inline constexpr uint32_t TM_FILE_FORMAT_LEVEL = 0x29000001;
+
+// 0x2900000B: read a raster file's first image, refused when it is larger
+// than the maximum size given.
+inline constexpr uint32_t TM_PLACE_RASTER_FILE = 0x2900000B;
+struct PlaceRasterFile {
+  FileSpec file;
+  uint32_t word4;
+  ImageDoc* image;  // out
+  int32_t status;   // out
+  uint8_t reserved[260];
+  int16_t error;  // out
+  int16_t pad;
+  const int16_t* maximumSize;  // height, width; or null
+};
+
+// 0x2900000E: a TIFF stored inside an open file.
+inline constexpr uint32_t TM_ACQUIRE_TIFF_PROXY = 0x2900000E;
+struct AcquireTiffProxyRequest {
+  FileRef source;
+  int32_t offset;
+  int32_t length;
+  ImageDoc* image;  // out
+  int32_t result;   // out
+};
+
+// 0x32000001: write another module's image to a file through an export row
+// (the raster module; the message reads an image in other modules).
+inline constexpr uint32_t TM_ACQUIRE_IMAGE = 0x32000001;
+struct WriteImageRequest {
+  FileSpec file;
+  ImageDoc* image;
+  uint32_t keepContents;
+  int32_t row;
+};
+
+// 0x32000002: read a file's first image through an import row.
+inline constexpr uint32_t TM_EXPORT_IMAGE = 0x32000002;
+struct ReadImageRequest {
+  FileSpec file;
+  ImageDoc* image;  // out
+  int32_t row;
+};
+
+}  // namespace lm
