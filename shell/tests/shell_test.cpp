@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "host/alerts.h"
 #include "host_testing/module_host.h"
 #include "probe_messages.h"
+#include "sdk/fourcc.h"
 #include "sdk/services/action_service.h"
+#include "shell/guard.h"
+#include "shell/module_action.h"
 
 namespace {
 
@@ -233,6 +238,52 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplayCase{"CannotRunAndStopIsMinus70", 1, 0, 0, 0, 0, 0, {2}, -70, 0, 0, 0, 0, 1},
                       ReplayCase{"CannotRunAndContinueIsZero", 1, 0, 0, 0, 0, 0, {1}, 0, 0, 0, 0, 0, 1}),
     [](const ::testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.name); });
+
+TEST(GuardTest, AnExceptionBecomesTheEntrysFailureResult) {
+  EXPECT_EQ(lm::Guard([]() -> int32_t { throw std::runtime_error("x"); }), lm::kResultRefused);
+  EXPECT_EQ(lm::Guard([]() -> int32_t { throw std::bad_alloc(); }), lm::kResultOutOfMemory);
+  EXPECT_EQ(lm::Guard([]() -> int16_t { throw 7; }), int16_t(lm::kResultRefused));
+  EXPECT_EQ(lm::Guard([]() -> uint8_t { throw 7; }), 0);
+  EXPECT_EQ(lm::Guard([]() -> void* { throw 7; }), nullptr);
+  bool ran = false;
+  lm::Guard([&] {
+    ran = true;
+    throw 7;
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(lm::Guard([] { return 42; }), 42);
+}
+
+int32_t Halve(int32_t value) {
+  if (value % 2 != 0) throw std::invalid_argument("odd");
+  return value / 2;
+}
+
+TEST(GuardTest, AGuardedEntryPassesItsArgumentsAndCatches) {
+  int32_t (*entry)(int32_t) = lm::Guarded<&Halve>;
+  EXPECT_EQ(entry(10), 5);
+  EXPECT_EQ(entry(3), lm::kResultRefused);
+}
+
+// Every slot the host calls answers the failure result when its hook throws.
+class ThrowingAction : public lm::ModuleAction {
+ public:
+  ThrowingAction() : ModuleAction(lm::FourCC("test"), 1, 1, 0) {}
+  int32_t OnCanRun() override { throw std::bad_alloc(); }
+  int32_t OnRun() override { throw std::runtime_error("fails"); }
+  int32_t OnReadParameters(lm::ActionDescriptor*) override { throw 1; }
+  void OnResetParameters() override { throw 1; }
+};
+
+TEST(GuardTest, TheSlotsOfAModuleActionAreGuarded) {
+  ThrowingAction thrower;
+  lm::Action& action = thrower;
+  EXPECT_EQ(action.CanRun(), lm::kResultOutOfMemory);
+  EXPECT_EQ(action.Run(), lm::kResultRefused);
+  EXPECT_EQ(action.ReadParameters(nullptr), lm::kResultRefused);
+  action.ResetParameters();
+  EXPECT_EQ(action.WantsDialog(), 1);
+}
 
 TEST_F(ActionTest, CannotRunAlertUsesTheHostTexts) {
   probe::ReplayRequest r{};
