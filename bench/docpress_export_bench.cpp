@@ -80,7 +80,7 @@ bool WriteOurs(const std::vector<Shape>& shapes, const std::string& path) {
     PdfPageSetup setup;
     setup.bounds.right = 612 << 16;
     setup.bounds.bottom = 792 << 16;
-    PdfPageNode* node = nullptr;
+    std::unique_ptr<PdfPageNode> node;
     const bool ok = document.WritePage(
         p + 1, setup,
         [&](PdfPageNode& page) {
@@ -90,8 +90,7 @@ bool WriteOurs(const std::vector<Shape>& shapes, const std::string& path) {
           return page.GetContents()->SpillItems();
         },
         &node);
-    if (!ok || !document.WriteObject(node)) return false;
-    document.DeleteObject(&node);
+    if (!ok || !document.WriteObject(node.get())) return false;
   }
   return document.Finish();
 }

@@ -322,12 +322,11 @@ int32_t PdfExportDocument::BeginPage(int32_t pageIndex, FileRecord& /*record*/, 
   setup.bounds.left = rect.left;
   setup.bounds.bottom = rect.bottom;
   setup.bounds.right = rect.right;
-  PdfPageNode* node = nullptr;
+  std::unique_ptr<PdfPageNode> node;
   const bool ok = document_.WritePage(
       static_cast<uint32_t>(pageIndex), setup, [&](PdfPageNode&) { return filter_.ExportObjects(pageIndex) != 0; },
       &node);
-  const bool written = ok && document_.WriteObject(node);
-  document_.DeleteObject(&node);
+  const bool written = ok && document_.WriteObject(node.get());
   return written ? 1 : 0;
 }
 

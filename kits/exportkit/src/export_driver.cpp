@@ -1,6 +1,7 @@
 #include "exportkit/export_driver.h"
 
 #include <cstring>
+#include <memory>
 
 #include "exportkit/gate.h"
 #include "exportkit/helpers.h"
@@ -13,6 +14,7 @@
 #include "sdk/services/selection_service.h"
 #include "sdk/services/transform_service.h"
 #include "sdk/services/view_draw_service.h"
+#include "shell/scope_exit.h"
 
 namespace lm::exportkit {
 namespace {
@@ -165,7 +167,6 @@ double ExFilter::OutputScale() {
 }
 
 int32_t ExFilter::Export(FileRecord& record, const void* optionData) {
-  int32_t result = 0;
   ExportOptionsHeader* options = GetOptions();
   if (options == nullptr) return 0;
   options->selectionOnly = record.kind == kFileExportSelection ? 1 : 0;
@@ -176,68 +177,74 @@ int32_t ExFilter::Export(FileRecord& record, const void* optionData) {
   }
   BusyCursor cursor;
   cursor.SetWait();
+  std::unique_ptr<ExportDocument> output(CreateOutput(record));
+  if (output == nullptr) return 0;
+  output_ = output.get();
+  int32_t result = 0;
   bool begun = true;
-  output_ = CreateOutput(record);
-  if (output_ == nullptr) return 0;
-  if (BeginExport() == 0) {
-    EndExport();
-  } else {
-    BeginPages();
-    int32_t count = GetPageCount();
-    int32_t p = 1;
-    PageRef page = kNoRef;
-    if (output_->ExportsAllPages() == 0) {
-      count = 1;
-      page = Pages().GetPageByIndex(1);
-    } else if (options->singlePage != 0) {
-      page = Pages().GetCurrentPage();
-      if (count > 1) {
-        p = Pages().GetPageIndex(page);
-        if (p < 1) {
-          p = 1;
-          page = Pages().GetPageByIndex(1);
-        }
+  // However the run ends, a file that is not complete goes, unless it is an
+  // existing one the user did not let us replace: neither when replacing was
+  // not allowed nor when the user said No.
+  ScopeExit finish([&] {
+    const uint32_t latest = GetLatestError();
+    const bool declined = latest == kErrorFileExists || (!begun && latest == kErrorCancelled);
+    if (result == 0 && !declined) output->AbortDocument();
+    output_ = nullptr;
+  });
+  ScopeExit endExport([&] { EndExport(); });
+  if (BeginExport() == 0) return 0;
+  BeginPages();
+  int32_t count = GetPageCount();
+  int32_t p = 1;
+  PageRef page = kNoRef;
+  if (output->ExportsAllPages() == 0) {
+    count = 1;
+    page = Pages().GetPageByIndex(1);
+  } else if (options->singlePage != 0) {
+    page = Pages().GetCurrentPage();
+    if (count > 1) {
+      p = Pages().GetPageIndex(page);
+      if (p < 1) {
+        p = 1;
+        page = Pages().GetPageByIndex(1);
       }
-      count = 1;
     }
-    options->singlePage = count == 1 ? 1 : 0;
-    if (output_->BeginDocument() == 0) {
-      begun = false;
-      EndExport();
+    count = 1;
+  }
+  options->singlePage = count == 1 ? 1 : 0;
+  if (output->BeginDocument() == 0) {
+    begun = false;
+    return 0;
+  }
+  progressBase = 6.0;
+  progressSpan = 92.0 / (count > 0 ? count : 1);
+  int32_t ok = 1;
+  {
+    ScopeExit endPages([&] { EndPages(); });
+    if (count == 1) {
+      ValueArray mask(10, 10);
+      ScopeExit show([&] { ShowHiddenObjects(mask); });
+      if (options->selectionOnly != 0) HideUnselectedObjects(page, mask);
+      ok = ExportPage(record, *output, p);
     } else {
-      progressBase = 6.0;
-      progressSpan = 92.0 / (count > 0 ? count : 1);
-      int32_t ok = 1;
-      if (count == 1) {
-        ValueArray mask(10, 10);
-        if (options->selectionOnly != 0) HideUnselectedObjects(page, mask);
-        ok = ExportPage(record, *output_, p);
-        if (options->selectionOnly != 0 && mask.count() > 0) ShowHiddenObjects(mask);
-      } else {
-        const PageRef remembered = Pages().GetCurrentPage();
-        for (p = 1; p <= count; ++p) {
-          page = Pages().GetPageByIndex(p);
-          if (PageHasExportableLayer(p) == 0) continue;
-          if (page != kNoRef) Pages().SetCurrentPage(page);
-          if (ExportPage(record, *output_, p) == 0) {
-            ok = 0;
-            break;
-          }
-        }
+      const PageRef remembered = Pages().GetCurrentPage();
+      ScopeExit restore([&] {
         if (remembered != kNoRef) Pages().SetCurrentPage(remembered);
+      });
+      for (p = 1; p <= count; ++p) {
+        page = Pages().GetPageByIndex(p);
+        if (PageHasExportableLayer(p) == 0) continue;
+        if (page != kNoRef) Pages().SetCurrentPage(page);
+        if (ExportPage(record, *output, p) == 0) {
+          ok = 0;
+          break;
+        }
       }
-      EndPages();
-      EndExport();
-      if (ok == 1) result = output_->EndDocument();
     }
   }
-  // An existing file that the user did not let us replace is not ours to
-  // remove: neither when replacing was not allowed nor when the user said No.
-  const uint32_t latest = GetLatestError();
-  const bool declined = latest == kErrorFileExists || (!begun && latest == kErrorCancelled);
-  if (result == 0 && !declined) output_->AbortDocument();
-  delete output_;
-  output_ = nullptr;
+  endExport.Release();
+  EndExport();
+  if (ok == 1) result = output->EndDocument();
   return result;
 }
 

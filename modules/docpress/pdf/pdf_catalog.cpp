@@ -36,43 +36,38 @@ bool PdfWidenText(const char* text, std::u16string* wide) {
 }
 
 bool PdfCatalog::WriteBody(PdfOutput& out) {
-  if (!Set(kNameType, new PdfName(kNameCatalog))) return false;
+  if (!Set(kNameType, std::make_unique<PdfName>(kNameCatalog))) return false;
   return PdfDictionary::WriteBody(out);
 }
 
 bool PdfCatalog::EnsureDests() {
   if (dests_ != nullptr) return true;
-  auto* dests = new PdfDictionary;
-  if (!dests->MakeIndirect(this)) {
-    delete dests;
-    return false;
-  }
-  dests_ = dests;
-  return SetReference(kNameDests, dests);
+  // Numbered objects belong to the document's table.
+  auto dests = std::make_unique<PdfDictionary>();
+  if (!dests->MakeIndirect(this)) return false;
+  dests_ = dests.release();
+  return SetReference(kNameDests, dests_);
 }
 
 bool PdfCatalog::EnsureOutlines() {
   if (outlines_ != nullptr) return true;
-  auto* outlines = new PdfDictionary;
-  if (!outlines->MakeIndirect(this)) {
-    delete outlines;
-    return false;
-  }
-  outlines_ = outlines;
-  outlines->SetNameId(kNameType, kNameOutlines);
-  outlines->SetLong(kNameCount, 0);
-  return SetReference(kNameOutlines, outlines);
+  auto outlines = std::make_unique<PdfDictionary>();
+  if (!outlines->MakeIndirect(this)) return false;
+  outlines_ = outlines.release();
+  outlines_->SetNameId(kNameType, kNameOutlines);
+  outlines_->SetLong(kNameCount, 0);
+  return SetReference(kNameOutlines, outlines_);
 }
 
 bool PdfCatalog::AddNamedDestination(int32_t pageNumber, const PdfObject* page, int32_t bottom) {
   if (!EnsureDests()) return false;
-  auto* destination = new PdfArray;
-  destination->Add(new PdfReference(page->number(), 0));
+  auto destination = std::make_unique<PdfArray>();
+  destination->Add(std::make_unique<PdfReference>(page->number(), 0));
   destination->AddName(kNameXyz);
-  destination->Add(new PdfNull);
+  destination->Add(std::make_unique<PdfNull>());
   destination->AddInteger(bottom + 1);
-  destination->Add(new PdfNull);
-  return dests_->Set(DestinationName(pageNumber), destination);
+  destination->Add(std::make_unique<PdfNull>());
+  return dests_->Set(DestinationName(pageNumber), std::move(destination));
 }
 
 bool PdfCatalog::AddOutlineEntry(int32_t pageNumber, const char* title) {
@@ -81,11 +76,9 @@ bool PdfCatalog::AddOutlineEntry(int32_t pageNumber, const char* title) {
   const bool hasFirst = outlines_->Find(kNameFirst) != nullptr;
   auto* lastRef = static_cast<PdfReference*>(outlines_->Find(kNameLast));
   PdfDictionary* last = lastRef != nullptr ? static_cast<PdfDictionary*>(lastRef->Resolve(owner())) : nullptr;
-  auto* entry = new PdfDictionary;
-  if (!entry->MakeIndirect(this)) {
-    delete entry;
-    return false;
-  }
+  auto made = std::make_unique<PdfDictionary>();
+  if (!made->MakeIndirect(this)) return false;
+  PdfDictionary* entry = made.get();
   char fallback[32];
   if (title == nullptr || *title == 0) {
     std::snprintf(fallback, sizeof fallback, "Page %d", pageNumber);
@@ -95,11 +88,9 @@ bool PdfCatalog::AddOutlineEntry(int32_t pageNumber, const char* title) {
   const bool ok =
       (PdfWidenText(title, &wide) ? entry->SetString(kNameTitle, wide) : entry->SetString(kNameTitle, title)) &&
       entry->SetNameId(kNameDest, DestinationName(pageNumber)) && entry->SetReference(kNameParent, outlines_) &&
-      (lastRef == nullptr || entry->Set(kNamePrev, new PdfReference(lastRef->targetNumber(), 0)));
-  if (!ok) {
-    delete entry;
-    return false;
-  }
+      (lastRef == nullptr || entry->Set(kNamePrev, std::make_unique<PdfReference>(lastRef->targetNumber(), 0)));
+  if (!ok) return false;
+  made.release();  // the document's table has it now
   if (!hasFirst) outlines_->SetReference(kNameFirst, entry);
   outlines_->SetReference(kNameLast, entry);
   outlines_->SetLong(kNameCount, count + 1);
@@ -109,26 +100,22 @@ bool PdfCatalog::AddOutlineEntry(int32_t pageNumber, const char* title) {
 
 bool PdfCatalog::EnsureAcroForm(bool documentHasFields) {
   if (acroForm_ != nullptr || !documentHasFields) return true;
-  auto* form = new PdfDictionary;
-  if (!form->MakeIndirect(this)) {
-    delete form;
-    return false;
-  }
-  acroForm_ = form;
-  fields_ = new PdfArray;
-  form->Set(kNameFields, fields_);
+  auto made = std::make_unique<PdfDictionary>();
+  if (!made->MakeIndirect(this)) return false;
+  PdfDictionary* form = acroForm_ = made.release();
+  fields_ = SetOwned(*form, kNameFields, std::make_unique<PdfArray>());
   form->SetBoolean(kNameNeedAppearances, true);
   if (auto* pagesRef = static_cast<PdfReference*>(Find(kNamePages))) {
     if (auto* pages = static_cast<PdfDictionary*>(pagesRef->Resolve(owner())))
       if (auto* resourcesRef = static_cast<PdfReference*>(pages->Find(kNameResources)))
-        form->Set(kNameDr, new PdfReference(resourcesRef->targetNumber(), 0));
+        form->Set(kNameDr, std::make_unique<PdfReference>(resourcesRef->targetNumber(), 0));
   }
   return SetReference(kNameAcroForm, form);
 }
 
 bool PdfCatalog::AddFormField(uint32_t fieldNumber, const char* appearance) {
   if (fields_ == nullptr && !EnsureAcroForm(true)) return false;
-  if (!fields_->Add(new PdfReference(fieldNumber, 0))) return false;
+  if (!fields_->Add(std::make_unique<PdfReference>(fieldNumber, 0))) return false;
   if (appearance_.empty() && appearance != nullptr && *appearance != 0) {
     appearance_.assign(appearance, std::min<size_t>(std::strlen(appearance), 63));
     acroForm_->SetString(kNameDa, appearance_.c_str());

@@ -96,12 +96,10 @@ int32_t PdfContentWriter::Write(uint32_t op, const PdfOperandValues* values) {
     exportkit::PushError(kPdfErrCannotCreateObject, "no page content");
     return 0;
   }
-  PdfOperation* operation = PdfMakeOperation(op, values);
-  if (operation == nullptr) return 0;
-  if (!stream_->PushItem(operation)) {
-    delete operation;
-    return 0;
-  }
+  std::unique_ptr<PdfOperation> made = PdfMakeOperation(op, values);
+  if (made == nullptr) return 0;
+  PdfOperation* operation = made.get();
+  if (!stream_->PushItem(std::move(made))) return 0;
   if (op != kMp && op != kDp && op != kBdc && op != kBmc && op != kEmc) last_ = operation;
   return 1;
 }

@@ -7,28 +7,27 @@ namespace lm::docpress {
 
 using exportkit::PushError;
 
-bool PdfDictionary::Append(uint32_t key, PdfObject* value) {
+bool PdfDictionary::Append(uint32_t key, std::unique_ptr<PdfObject> value) {
   if (value == nullptr) return false;
-  pairs_.emplace_back(key, value);
+  pairs_.emplace_back(key, std::move(value));
   return true;
 }
 
-bool PdfDictionary::Set(uint32_t key, PdfObject* value) {
+bool PdfDictionary::Set(uint32_t key, std::unique_ptr<PdfObject> value) {
   if (value == nullptr) return false;
   size_t index = 0;
   if (Find(key, &index) != nullptr) {
-    delete pairs_[index].second;
-    pairs_[index].second = value;
+    pairs_[index].second = std::move(value);
     return true;
   }
-  return Append(key, value);
+  return Append(key, std::move(value));
 }
 
 PdfObject* PdfDictionary::Find(uint32_t key, size_t* index) const {
   for (size_t i = 0; i < pairs_.size(); ++i) {
     if (pairs_[i].first == key) {
       if (index != nullptr) *index = i;
-      return pairs_[i].second;
+      return pairs_[i].second.get();
     }
   }
   return nullptr;
@@ -126,7 +125,7 @@ bool PdfDictionary::SetNameId(uint32_t key, uint32_t id) {
     name->SetId(id);
     return true;
   }
-  return Append(key, new PdfName(id));
+  return Append(key, std::make_unique<PdfName>(id));
 }
 
 bool PdfDictionary::SetBoolean(uint32_t key, bool value) {
@@ -138,7 +137,7 @@ bool PdfDictionary::SetBoolean(uint32_t key, bool value) {
     boolean->set(value);
     return true;
   }
-  return Append(key, new PdfBoolean(value));
+  return Append(key, std::make_unique<PdfBoolean>(value));
 }
 
 bool PdfDictionary::SetString(uint32_t key, const char* text) {
@@ -149,7 +148,7 @@ bool PdfDictionary::SetString(uint32_t key, const char* text) {
     string->SetText(text);
     return true;
   }
-  return Append(key, new PdfString(text));
+  return Append(key, std::make_unique<PdfString>(text));
 }
 
 bool PdfDictionary::SetString(uint32_t key, const std::u16string& text) {
@@ -160,11 +159,10 @@ bool PdfDictionary::SetString(uint32_t key, const std::u16string& text) {
     string->SetWideText(text);
     return true;
   }
-  return Append(key, new PdfString(text));
+  return Append(key, std::make_unique<PdfString>(text));
 }
 
 void PdfDictionary::Clear() {
-  for (auto& pair : pairs_) delete pair.second;
   pairs_.clear();
 }
 
@@ -209,8 +207,8 @@ bool PdfResource::SetProcSetId(uint32_t id) {
   PdfArray* procSet = GetArray(kNameProcSet);
   exportkit::SuppressErrors(0);
   if (procSet == nullptr) {
-    procSet = new PdfArray;
-    if (!Set(kNameProcSet, procSet)) return false;
+    procSet = SetOwned(*this, kNameProcSet, std::make_unique<PdfArray>());
+    if (procSet == nullptr) return false;
   }
   if (HasProcSet(id)) return true;
   return procSet->AddName(id) != nullptr;

@@ -14,7 +14,7 @@ using exportkit::PushError;
 PdfDocument::PdfDocument(std::unique_ptr<PdfSink> sink) : PdfOutput(sink.get()), file_(std::move(sink)) {}
 
 PdfDocument::~PdfDocument() {
-  delete root_;
+  root_.reset();
   info_.Clear();
   catalog_.Clear();
   trailer_.Clear();
@@ -52,9 +52,9 @@ bool PdfDocument::Begin(const PdfDocInfo& info) {
   }
   if (!info_.SetIndirect(NextNumber(), *this, false) || !info_.Write(*this)) return false;
   if (!catalog_.SetIndirect(NextNumber(), *this, false)) return false;
-  root_ = new PdfPageNode;
+  root_ = std::make_unique<PdfPageNode>();
   if (!root_->SetIndirect(NextNumber(), *this, false) || !root_->Build(nullptr, false)) return false;
-  if (!catalog_.SetReference(kNamePages, root_)) return false;
+  if (!catalog_.SetReference(kNamePages, root_.get())) return false;
   singlePage_ = info.singlePage;
   if (!singlePage_ && (!catalog_.EnsureDests() || !catalog_.EnsureOutlines())) return false;
   if (!catalog_.EnsureAcroForm(info.hasFormFields)) return false;
@@ -62,9 +62,11 @@ bool PdfDocument::Begin(const PdfDocInfo& info) {
 }
 
 bool PdfDocument::WritePage(uint32_t pageIndex, const PdfPageSetup& setup,
-                            const std::function<bool(PdfPageNode&)>& exportObjects, PdfPageNode** node) {
-  PdfPageNode* page = root_ != nullptr ? root_->AddPage(pageEvent_) : nullptr;
-  if (node != nullptr) *node = page;
+                            const std::function<bool(PdfPageNode&)>& exportObjects,
+                            std::unique_ptr<PdfPageNode>* node) {
+  std::unique_ptr<PdfPageNode> made = root_ != nullptr ? root_->AddPage(pageEvent_) : nullptr;
+  PdfPageNode* page = made.get();
+  if (node != nullptr) *node = std::move(made);
   if (page == nullptr) {
     PushError(kPdfErrNewPage);
     return false;
@@ -85,12 +87,6 @@ bool PdfDocument::WritePage(uint32_t pageIndex, const PdfPageSetup& setup,
   }
   if (!ok) PushError(kPdfErrExportPage);
   return ok;
-}
-
-void PdfDocument::DeleteObject(PdfPageNode** node) {
-  if (node == nullptr) return;
-  delete *node;
-  *node = nullptr;
 }
 
 bool PdfDocument::WritePending() {

@@ -42,16 +42,15 @@ class PdfDocument : public PdfOutput {
 
   bool Begin(const PdfDocInfo& info);
   // Makes the next page, lets `exportObjects` fill its content stream, and
-  // finishes it; the caller then writes and deletes the node.
+  // finishes it; the caller then writes the node, which it owns.
   bool WritePage(uint32_t pageIndex, const PdfPageSetup& setup, const std::function<bool(PdfPageNode&)>& exportObjects,
-                 PdfPageNode** node);
+                 std::unique_ptr<PdfPageNode>* node);
   bool WriteObject(PdfObject* object) { return object != nullptr && object->Write(*this); }
-  void DeleteObject(PdfPageNode** node);
   bool Finish();
 
   void SetPageEvent(PdfPageNode::PageEvent event) { pageEvent_ = std::move(event); }
   PdfCatalog& catalog() { return catalog_; }
-  PdfPageNode* root() const { return root_; }
+  PdfPageNode* root() const { return root_.get(); }
   uint64_t xrefOffset() const { return xrefOffset_; }
 
  private:
@@ -62,7 +61,7 @@ class PdfDocument : public PdfOutput {
   PdfDictionary info_;
   PdfCatalog catalog_;
   PdfDictionary trailer_;
-  PdfPageNode* root_ = nullptr;
+  std::unique_ptr<PdfPageNode> root_;
   PdfPageNode::PageEvent pageEvent_;
   bool singlePage_ = false;
   uint64_t xrefOffset_ = 0;

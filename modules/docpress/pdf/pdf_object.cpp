@@ -87,14 +87,14 @@ bool PdfBoolean::WriteBody(PdfOutput& out) {
   return out.WriteText(value_ ? "true" : "false");
 }
 
-PdfNumber* PdfNumber::Integer(int32_t value) {
-  auto* number = new PdfNumber;
+std::unique_ptr<PdfNumber> PdfNumber::Integer(int32_t value) {
+  auto number = std::make_unique<PdfNumber>();
   number->SetInteger(value);
   return number;
 }
 
-PdfNumber* PdfNumber::Real(float value) {
-  auto* number = new PdfNumber;
+std::unique_ptr<PdfNumber> PdfNumber::Real(float value) {
+  auto number = std::make_unique<PdfNumber>();
   number->SetReal(value);
   return number;
 }
@@ -152,7 +152,7 @@ bool PdfArray::WriteBody(PdfOutput& out) {
   PdfProgressTick();
   if (!out.WriteText("[")) return false;
   bool first = true;
-  for (PdfObject* item : items_) {
+  for (const auto& item : items_) {
     if (item == nullptr) continue;
     if (!first && !out.WriteText(" ")) return false;
     first = false;
@@ -161,38 +161,24 @@ bool PdfArray::WriteBody(PdfOutput& out) {
   return out.WriteText("]");
 }
 
-bool PdfArray::Add(PdfObject* item, bool atEnd) {
+bool PdfArray::Add(std::unique_ptr<PdfObject> item, bool atEnd) {
   if (item == nullptr) return false;
   if (atEnd)
-    items_.push_back(item);
+    items_.push_back(std::move(item));
   else
-    items_.insert(items_.begin(), item);
+    items_.insert(items_.begin(), std::move(item));
   return true;
 }
 
-PdfName* PdfArray::AddName(uint32_t id, bool atEnd) {
-  auto* name = new PdfName(id);
-  Add(name, atEnd);
-  return name;
-}
+PdfName* PdfArray::AddName(uint32_t id, bool atEnd) { return AddOwned(*this, std::make_unique<PdfName>(id), atEnd); }
 
 PdfString* PdfArray::AddString(const char* text, bool atEnd) {
-  auto* string = new PdfString(text);
-  Add(string, atEnd);
-  return string;
+  return AddOwned(*this, std::make_unique<PdfString>(text), atEnd);
 }
 
-PdfNumber* PdfArray::AddInteger(int32_t value, bool atEnd) {
-  PdfNumber* number = PdfNumber::Integer(value);
-  Add(number, atEnd);
-  return number;
-}
+PdfNumber* PdfArray::AddInteger(int32_t value, bool atEnd) { return AddOwned(*this, PdfNumber::Integer(value), atEnd); }
 
-PdfNumber* PdfArray::AddReal(float value, bool atEnd) {
-  PdfNumber* number = PdfNumber::Real(value);
-  Add(number, atEnd);
-  return number;
-}
+PdfNumber* PdfArray::AddReal(float value, bool atEnd) { return AddOwned(*this, PdfNumber::Real(value), atEnd); }
 
 bool PdfArray::AddRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   AddInteger(x1);
@@ -203,7 +189,6 @@ bool PdfArray::AddRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 }
 
 void PdfArray::Clear() {
-  for (PdfObject* item : items_) delete item;
   items_.clear();
 }
 

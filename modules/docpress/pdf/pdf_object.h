@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,8 +83,8 @@ class PdfBoolean : public PdfObject {
 
 class PdfNumber : public PdfObject {
  public:
-  static PdfNumber* Integer(int32_t value);
-  static PdfNumber* Real(float value);
+  static std::unique_ptr<PdfNumber> Integer(int32_t value);
+  static std::unique_ptr<PdfNumber> Real(float value);
   PdfKind GetType() const override { return PdfKind::kNumber; }
   bool WriteBody(PdfOutput& out) override;
   bool isInteger() const { return isInteger_; }
@@ -162,18 +163,18 @@ class PdfArray : public PdfObject {
   PdfKind GetType() const override { return PdfKind::kArray; }
   bool WriteBody(PdfOutput& out) override;
   // Takes ownership; inserts at the front unless `atEnd`.
-  bool Add(PdfObject* item, bool atEnd = true);
+  bool Add(std::unique_ptr<PdfObject> item, bool atEnd = true);
   PdfName* AddName(uint32_t id, bool atEnd = true);
   PdfString* AddString(const char* text, bool atEnd = true);
   PdfNumber* AddInteger(int32_t value, bool atEnd = true);
   PdfNumber* AddReal(float value, bool atEnd = true);
   bool AddRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
   size_t size() const { return items_.size(); }
-  PdfObject* At(size_t index) const { return index < items_.size() ? items_[index] : nullptr; }
+  PdfObject* At(size_t index) const { return index < items_.size() ? items_[index].get() : nullptr; }
   void Clear();
 
  private:
-  std::vector<PdfObject*> items_;
+  std::vector<std::unique_ptr<PdfObject>> items_;
 };
 
 // How GetTyped treats references: kThroughReference only accepts a reference
@@ -188,9 +189,9 @@ class PdfDictionary : public PdfObject {
   bool WriteBody(PdfOutput& out) override;
 
   // Adds at the end without looking for the key; takes ownership.
-  bool Append(uint32_t key, PdfObject* value);
+  bool Append(uint32_t key, std::unique_ptr<PdfObject> value);
   // Replaces (destroying the old value) or appends.
-  bool Set(uint32_t key, PdfObject* value);
+  bool Set(uint32_t key, std::unique_ptr<PdfObject> value);
   PdfObject* Find(uint32_t key, size_t* index = nullptr) const;
   uint32_t KeyAt(size_t index) const { return index < pairs_.size() ? pairs_[index].first : 0; }
   size_t size() const { return pairs_.size(); }
@@ -210,7 +211,7 @@ class PdfDictionary : public PdfObject {
   bool SetBoolean(uint32_t key, bool value);
   bool SetString(uint32_t key, const char* text);
   bool SetString(uint32_t key, const std::u16string& text);
-  bool SetReference(uint32_t key, const PdfObject* target) { return Set(key, new PdfReference(target)); }
+  bool SetReference(uint32_t key, const PdfObject* target) { return Set(key, std::make_unique<PdfReference>(target)); }
   void Clear();
 
  protected:
@@ -219,7 +220,7 @@ class PdfDictionary : public PdfObject {
  private:
   PdfObject* ExistingForSet(uint32_t key, PdfKind kind, const char* setter, bool* failed) const;
 
-  std::vector<std::pair<uint32_t, PdfObject*>> pairs_;
+  std::vector<std::pair<uint32_t, std::unique_ptr<PdfObject>>> pairs_;
 };
 
 // A page's or the page tree root's resource set.
@@ -234,5 +235,18 @@ class PdfResource : public PdfDictionary {
  private:
   PdfObject* owner_ = nullptr;
 };
+
+// Hands `object` to `array` (or `dictionary` under `key`) and answers it, now
+// owned there; null when the container refused it (and it is gone).
+template <typename T>
+T* AddOwned(PdfArray& array, std::unique_ptr<T> object, bool atEnd = true) {
+  T* raw = object.get();
+  return array.Add(std::move(object), atEnd) ? raw : nullptr;
+}
+template <typename T>
+T* SetOwned(PdfDictionary& dictionary, uint32_t key, std::unique_ptr<T> object) {
+  T* raw = object.get();
+  return dictionary.Set(key, std::move(object)) ? raw : nullptr;
+}
 
 }  // namespace lm::docpress

@@ -49,7 +49,6 @@ float RealAt(const PdfOperandValues& v, size_t i) {
 }  // namespace
 
 void PdfOperation::Clear() {
-  for (PdfObject* operand : operands_) delete operand;
   operands_.clear();
   id_ = 0;
 }
@@ -71,26 +70,26 @@ bool PdfOperation::BuildOperands(const char* format, const PdfOperandValues* val
   }
   size_t i = 0;
   for (const char* letter = format; *letter != 0; ++letter) {
-    PdfObject* operand = nullptr;
+    std::unique_ptr<PdfObject> operand;
     switch (*letter) {
       case 'I': operand = PdfNumber::Integer(IntegerAt(*values, i++)); break;
       case 'F': operand = PdfNumber::Real(RealAt(*values, i++)); break;
-      case 'N': operand = new PdfName(static_cast<uint32_t>(IntegerAt(*values, i++))); break;
+      case 'N': operand = std::make_unique<PdfName>(static_cast<uint32_t>(IntegerAt(*values, i++))); break;
       case 'S':
         if (values->kind == 4)
-          operand = new PdfString(std::u16string(values->wideText != nullptr ? values->wideText : u""));
+          operand = std::make_unique<PdfString>(std::u16string(values->wideText != nullptr ? values->wideText : u""));
         else
-          operand = new PdfString(values->text);
+          operand = std::make_unique<PdfString>(values->text);
         break;
       case 'A':
-      case 'O': operand = values->object; break;
+      case 'O': operand.reset(values->object); break;
       default: break;
     }
     if (operand == nullptr) {
       exportkit::PushError(kPdfErrBadOperands);
       return false;
     }
-    operands_.push_back(operand);
+    operands_.push_back(std::move(operand));
   }
   return true;
 }
@@ -99,19 +98,16 @@ bool PdfOperation::WriteBody(PdfOutput& out) {
   PdfProgressTick();
   const PdfOperatorEntry* entry = PdfFindOperator(id_);
   if (entry == nullptr) return false;
-  for (PdfObject* operand : operands_) {
+  for (const auto& operand : operands_) {
     if (!operand->WriteBody(out)) return false;
     if (out.Column() != 0 && !out.WriteText(" ")) return false;
   }
   return out.WriteText(entry->text);
 }
 
-PdfOperation* PdfMakeOperation(uint32_t id, const PdfOperandValues* values) {
-  auto* operation = new PdfOperation;
-  if (!operation->SetOperation(id, values)) {
-    delete operation;
-    return nullptr;
-  }
+std::unique_ptr<PdfOperation> PdfMakeOperation(uint32_t id, const PdfOperandValues* values) {
+  auto operation = std::make_unique<PdfOperation>();
+  if (!operation->SetOperation(id, values)) return nullptr;
   return operation;
 }
 

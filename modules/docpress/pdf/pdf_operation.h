@@ -41,17 +41,17 @@ class PdfOperation : public PdfObject {
   bool SetOperation(uint32_t id, const PdfOperandValues* values);
   uint32_t id() const { return id_; }
   size_t operandCount() const { return operands_.size(); }
-  PdfObject* Operand(size_t index) const { return index < operands_.size() ? operands_[index] : nullptr; }
+  PdfObject* Operand(size_t index) const { return index < operands_.size() ? operands_[index].get() : nullptr; }
   void Clear();
 
  private:
   bool BuildOperands(const char* format, const PdfOperandValues* values);
 
   uint32_t id_ = 0;
-  std::vector<PdfObject*> operands_;
+  std::vector<std::unique_ptr<PdfObject>> operands_;
 };
 
 // Builds an operation; null when the id or the operands are refused.
-PdfOperation* PdfMakeOperation(uint32_t id, const PdfOperandValues* values = nullptr);
+std::unique_ptr<PdfOperation> PdfMakeOperation(uint32_t id, const PdfOperandValues* values = nullptr);
 
 }  // namespace lm::docpress

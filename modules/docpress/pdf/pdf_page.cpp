@@ -77,10 +77,7 @@ PdfPageTransition MapPageTransition(const PdfTransitionRecord& record) {
   return t;
 }
 
-PdfPageNode::~PdfPageNode() {
-  delete contents_;
-  if (isPage_) delete resources_;
-}
+PdfPageNode::~PdfPageNode() = default;
 
 bool PdfPageNode::Build(PdfPageNode* parent, bool isPage) {
   isPage_ = isPage;
@@ -90,78 +87,66 @@ bool PdfPageNode::Build(PdfPageNode* parent, bool isPage) {
   currentKidNode_ = nullptr;
   if (isPage) {
     if (!SetNameId(kNameType, kNamePage)) return false;
-    auto* resources = new PdfResource;
-    // A page deletes its own resources after writing them; the root's stay
-    // with the document's table.
-    if (!resources->MakeIndirect(this, false)) {
-      delete resources;
-      return false;
-    }
-    resources_ = resources;
-    if (!SetReference(kNameResources, resources)) return false;
-    resources->SetOwner(this);
-    resources->SetProcSetId(kNamePdf);
-    auto* contents = new PdfStream;
-    if (!contents->MakeIndirect(this, false) || !contents->MakeLengthIndirect()) {
-      delete contents;
-      return false;
-    }
-    contents_ = contents;
+    // A page deletes its own resources after writing them.
+    auto resources = std::make_unique<PdfResource>();
+    if (!resources->MakeIndirect(this, false)) return false;
+    ownResources_ = std::move(resources);
+    resources_ = ownResources_.get();
+    if (!SetReference(kNameResources, resources_)) return false;
+    resources_->SetOwner(this);
+    resources_->SetProcSetId(kNamePdf);
+    auto contents = std::make_unique<PdfStream>();
+    if (!contents->MakeIndirect(this, false) || !contents->MakeLengthIndirect()) return false;
+    contents_ = std::move(contents);
     if (!SetReference(kNameParent, parent)) return false;
-    return SetReference(kNameContents, contents);
+    return SetReference(kNameContents, contents_.get());
   }
   if (!SetNameId(kNameType, kNamePages)) return false;
-  kids_ = new PdfArray;
-  if (!Set(kNameKids, kids_) || !SetLong(kNameCount, 0)) return false;
-  auto* resources = new PdfResource;
-  if (!resources->MakeIndirect(this, true)) {
-    delete resources;
-    return false;
-  }
-  resources_ = resources;
-  if (!SetReference(kNameResources, resources)) return false;
-  resources->SetOwner(this);
+  kids_ = SetOwned(*this, kNameKids, std::make_unique<PdfArray>());
+  if (kids_ == nullptr || !SetLong(kNameCount, 0)) return false;
+  // The root's resources stay with the document's table.
+  auto resources = std::make_unique<PdfResource>();
+  if (!resources->MakeIndirect(this, true)) return false;
+  resources_ = resources.release();
+  if (!SetReference(kNameResources, resources_)) return false;
+  resources_->SetOwner(this);
   return parent == nullptr || SetReference(kNameParent, parent);
 }
 
-PdfPageNode* PdfPageNode::AddPage(const PageEvent& event) {
+std::unique_ptr<PdfPageNode> PdfPageNode::AddPage(const PageEvent& event) {
   if (kidCount_ == UINT32_MAX) {
     exportkit::PushError(kPdfErrNewPage);
     return nullptr;
   }
-  auto* page = new PdfPageNode;
-  if (!page->MakeIndirect(this, false)) {
-    delete page;
+  auto made = std::make_unique<PdfPageNode>();
+  if (!made->MakeIndirect(this, false) || !made->Build(this, true) ||
+      !kids_->Add(std::make_unique<PdfReference>(made->number(), 0)))
     return nullptr;
-  }
-  if (!page->Build(this, true) || !kids_->Add(new PdfReference(page->number(), 0))) {
-    delete page;
-    return nullptr;
-  }
+  PdfPageNode* page = made.get();
   if (event) event(currentKid_, page);
   ++kidCount_;
   currentKid_ = kidCount_;
   currentKidNode_ = page;
-  return page;
+  return made;
 }
 
 bool PdfPageNode::SetMediaBox(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  auto* box = new PdfArray;
+  auto box = std::make_unique<PdfArray>();
   box->AddRect(left, top, right, bottom);
-  return Set(kNameMediaBox, box);
+  return Set(kNameMediaBox, std::move(box));
 }
 
 void PdfPageNode::SetTransition(const PdfTransitionRecord* record) {
   if (record == nullptr) return;
   const PdfPageTransition t = MapPageTransition(*record);
-  auto* trans = new PdfDictionary;
+  auto trans = std::make_unique<PdfDictionary>();
   trans->SetNameId(kNameType, kNameTrans);
   trans->SetNameId(PdfNameToId("S"), t.style);
   if (t.duration != 0.0f) trans->SetReal(PdfNameToId("D"), t.duration);
   if (t.direction != 0) trans->SetLong(kNameDi, t.direction);
   if (t.dimension != 0) trans->SetNameId(kNameDm, t.dimension);
   if (t.motion != 0) trans->SetNameId(PdfNameToId("M"), t.motion);
-  if (Set(kNameTrans, trans)) SetLong(kNameDur, 15);
+  if (Set(kNameTrans, std::move(trans))) SetLong(kNameDur, 15);
 }
 
 bool PdfPageNode::FinishPage(const PageEvent& event) {

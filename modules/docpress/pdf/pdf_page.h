@@ -37,12 +37,12 @@ class PdfPageNode : public PdfDictionary {
   bool WriteAfter(PdfOutput& out) override;
 
   bool Build(PdfPageNode* parent, bool isPage);
-  PdfPageNode* AddPage(const PageEvent& event);
+  std::unique_ptr<PdfPageNode> AddPage(const PageEvent& event);
   bool SetMediaBox(int32_t left, int32_t top, int32_t right, int32_t bottom);
   void SetTransition(const PdfTransitionRecord* record);
   bool FinishPage(const PageEvent& event);
 
-  PdfStream* GetContents() const { return contents_; }
+  PdfStream* GetContents() const { return contents_.get(); }
   PdfResource* resources() const { return resources_; }
   uint32_t kidCount() const { return kidCount_; }
   bool isPage() const { return isPage_; }
@@ -55,7 +55,9 @@ class PdfPageNode : public PdfDictionary {
   PdfArray* kids_ = nullptr;
   PdfPageNode* currentKidNode_ = nullptr;
   PdfPageNode* parent_ = nullptr;
-  PdfStream* contents_ = nullptr;
+  std::unique_ptr<PdfStream> contents_;
+  // A page owns its resources; the root's stay with the document's table.
+  std::unique_ptr<PdfResource> ownResources_;
   PdfResource* resources_ = nullptr;
 };
 

@@ -129,10 +129,7 @@ struct PdfStream::Spill {
 
 PdfStream::PdfStream() = default;
 
-PdfStream::~PdfStream() {
-  for (PdfObject* item : items_) delete item;
-  delete length_;
-}
+PdfStream::~PdfStream() = default;
 
 bool PdfStream::AddFilter(uint32_t filterId) {
   for (uint32_t id : filters_)
@@ -141,8 +138,8 @@ bool PdfStream::AddFilter(uint32_t filterId) {
   PdfArray* list = GetArray(kNameFilter);
   exportkit::SuppressErrors(0);
   if (list == nullptr) {
-    list = new PdfArray;
-    if (!Set(kNameFilter, list)) return false;
+    list = SetOwned(*this, kNameFilter, std::make_unique<PdfArray>());
+    if (list == nullptr) return false;
   }
   list->AddName(filterId, false);
   filters_.push_back(filterId);
@@ -150,14 +147,10 @@ bool PdfStream::AddFilter(uint32_t filterId) {
 }
 
 bool PdfStream::MakeLengthIndirect() {
-  auto* length = PdfNumber::Integer(0);
-  if (!length->MakeIndirect(this, false)) {
-    delete length;
-    return false;
-  }
-  delete length_;
-  length_ = length;
-  return SetReference(kNameLength, length);
+  std::unique_ptr<PdfNumber> length = PdfNumber::Integer(0);
+  if (!length->MakeIndirect(this, false)) return false;
+  length_ = std::move(length);
+  return SetReference(kNameLength, length_.get());
 }
 
 bool PdfStream::AppendData(const void* data, size_t count, bool lineEnd) {
@@ -173,25 +166,23 @@ bool PdfStream::AppendData(const void* data, size_t count, bool lineEnd) {
   return true;
 }
 
-bool PdfStream::PushItem(PdfObject* item) {
+bool PdfStream::PushItem(std::unique_ptr<PdfObject> item) {
   if (item == nullptr) return false;
-  items_.push_back(item);
+  items_.push_back(std::move(item));
   return true;
 }
 
 PdfObject* PdfStream::PopItem() {
   if (items_.empty()) return nullptr;
-  delete items_.back();
   items_.pop_back();
-  return items_.empty() ? nullptr : items_.back();
+  return items_.empty() ? nullptr : items_.back().get();
 }
 
 bool PdfStream::WriteItems(PdfOutput& out) {
-  for (PdfObject* item : items_) {
+  for (const auto& item : items_) {
     if (item == nullptr) continue;
     if (!item->WriteBody(out) || !out.EndLine()) return false;
   }
-  for (PdfObject* item : items_) delete item;
   items_.clear();
   return true;
 }

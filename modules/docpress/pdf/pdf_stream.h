@@ -35,7 +35,7 @@ class PdfStream : public PdfDictionary {
   // object numbered right after it.
   bool MakeLengthIndirect();
   bool AppendData(const void* data, size_t count, bool lineEnd);
-  bool PushItem(PdfObject* item);
+  bool PushItem(std::unique_ptr<PdfObject> item);
   // Destroys the last item; answers the one now last.
   PdfObject* PopItem();
   // Writes the pending items into the stream's own data.
@@ -51,7 +51,7 @@ class PdfStream : public PdfDictionary {
   size_t itemCount() const { return items_.size(); }
   bool spilled() const { return spill_ != nullptr; }
   const std::vector<uint32_t>& filters() const { return filters_; }
-  PdfNumber* lengthObject() const { return length_; }
+  PdfNumber* lengthObject() const { return length_.get(); }
 
  private:
   struct Spill;
@@ -63,9 +63,9 @@ class PdfStream : public PdfDictionary {
   std::string data_;
   uint32_t column_ = 0;
   std::vector<uint32_t> filters_;
-  std::vector<PdfObject*> items_;
+  std::vector<std::unique_ptr<PdfObject>> items_;
   std::unique_ptr<Spill> spill_;
-  PdfNumber* length_ = nullptr;
+  std::unique_ptr<PdfNumber> length_;
 };
 
 }  // namespace lm::docpress

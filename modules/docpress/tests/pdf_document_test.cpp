@@ -43,9 +43,9 @@ enum Op : uint32_t {
 
 void Push(PdfStream& stream, uint32_t op, std::initializer_list<float> values = {}) {
   PdfOperandValues v = PdfReals(values);
-  PdfOperation* operation = PdfMakeOperation(op, values.size() != 0 ? &v : nullptr);
+  std::unique_ptr<PdfOperation> operation = PdfMakeOperation(op, values.size() != 0 ? &v : nullptr);
   ASSERT_NE(operation, nullptr);
-  stream.PushItem(operation);
+  stream.PushItem(std::move(operation));
 }
 
 PdfPageBounds Bounds(double width, double height) {
@@ -132,7 +132,7 @@ class PdfDocumentTest : public ::testing::Test {
       PdfPageSetup setup;
       setup.bounds = i == 2 ? Bounds(595.3, 841.9) : Bounds(612, 792);
       setup.name = i == 1 ? "Zweite Seite \xE4" : "";
-      PdfPageNode* node = nullptr;
+      std::unique_ptr<PdfPageNode> node;
       const bool ok = document.WritePage(
           i + 1, setup,
           [&](PdfPageNode& page) {
@@ -141,8 +141,7 @@ class PdfDocumentTest : public ::testing::Test {
             return compress ? page.GetContents()->SpillItems() : true;
           },
           &node);
-      if (!ok || !document.WriteObject(node)) return false;
-      document.DeleteObject(&node);
+      if (!ok || !document.WriteObject(node.get())) return false;
     }
     return document.Finish();
   }

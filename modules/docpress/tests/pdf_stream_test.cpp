@@ -152,10 +152,10 @@ TEST_F(StreamFixture, SpilledFlateAndAscii85AcrossChunks) {
   for (int round = 0; round < 40; ++round) {
     for (int i = 0; i < 500; ++i) {
       PdfOperandValues v = PdfReals({static_cast<float>(round * 1000 + i) / 7, static_cast<float>(i % 97)});
-      PdfOperation* op = PdfMakeOperation(527, &v);  // m
+      std::unique_ptr<PdfOperation> op = PdfMakeOperation(527, &v);  // m
       op->WriteBody(twin);
       twin.EndLine();
-      stream->PushItem(op);
+      stream->PushItem(std::move(op));
     }
     ASSERT_TRUE(stream->SpillItems());
   }

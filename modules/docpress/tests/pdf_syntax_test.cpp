@@ -33,7 +33,7 @@ class PdfSyntaxTest : public ::testing::Test {
 
 TEST_F(PdfSyntaxTest, NumbersTrimRealsAndBreakPastColumn70) {
   struct Case {
-    PdfNumber* number;
+    std::unique_ptr<PdfNumber> number;
     uint32_t column;
     const char* text;
   } cases[] = {
@@ -46,7 +46,6 @@ TEST_F(PdfSyntaxTest, NumbersTrimRealsAndBreakPastColumn70) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(BodyAt(*c.number, c.column), c.text) << c.text;
-    delete c.number;
   }
   PdfReference reference(12, 0);
   EXPECT_EQ(BodyAt(reference), "12 0 R");
@@ -155,15 +154,14 @@ TEST_F(PdfSyntaxTest, DictionarySettersKeepKindsAndLookupsReportMisses) {
 
   PdfStringSink sink;
   PdfOutput out(&sink);
-  auto* length = PdfNumber::Integer(1);
+  std::unique_ptr<PdfNumber> length = PdfNumber::Integer(1);
   length->SetIndirect(out.NextNumber(), out, false);
-  dictionary.SetReference(kNameLength, length);
+  dictionary.SetReference(kNameLength, length.get());
   EXPECT_TRUE(dictionary.SetLong(kNameLength, 42));  // sets the referenced number
   EXPECT_EQ(length->AsInteger(), 42);
   exportkit::ClearErrors();
   EXPECT_EQ(dictionary.GetDictionary(kNameLength, PdfLookup::kDirectOnly), nullptr);
   EXPECT_EQ(exportkit::GetLatestError(), 0x1000Fu);
-  delete length;
 
   PdfResource resources;
   resources.SetProcSetId(kNamePdf);
@@ -183,29 +181,25 @@ TEST_F(PdfSyntaxTest, OperatorTableAndOperations) {
   EXPECT_EQ(PdfFindOperator(0), nullptr);
 
   PdfOperandValues cm = PdfReals({1, 0, 0, 1, 10.5f, 20});
-  PdfOperation* matrix = PdfMakeOperation(508, &cm);
+  std::unique_ptr<PdfOperation> matrix = PdfMakeOperation(508, &cm);
   EXPECT_EQ(BodyAt(*matrix), "1 0 0 1 10.5 20 cm");
-  delete matrix;
-  PdfOperation* save = PdfMakeOperation(530);
+  std::unique_ptr<PdfOperation> save = PdfMakeOperation(530);
   EXPECT_EQ(BodyAt(*save), "q");
-  delete save;
   struct Rounding {
     float value;
     const char* text;
   } rounding[] = {{2.5f, "3 j"}, {-2.5f, "-2 j"}};
   for (const Rounding& r : rounding) {
     PdfOperandValues v = PdfReals({r.value});
-    PdfOperation* join = PdfMakeOperation(522, &v);
+    std::unique_ptr<PdfOperation> join = PdfMakeOperation(522, &v);
     EXPECT_EQ(BodyAt(*join), r.text);
-    delete join;
   }
   PdfOperandValues font;
   font.kind = 6;
   font.integers[0] = static_cast<int32_t>(PdfNewResourceName(nullptr));
   font.reals[1] = 12.0f;
-  PdfOperation* tf = PdfMakeOperation(540, &font);
+  std::unique_ptr<PdfOperation> tf = PdfMakeOperation(540, &font);
   EXPECT_EQ(BodyAt(*tf), "/Rx01 12 Tf");
-  delete tf;
   EXPECT_EQ(PdfMakeOperation(508, nullptr), nullptr);
   EXPECT_EQ(exportkit::GetLatestError(), 0x1005Du);
   EXPECT_EQ(PdfMakeOperation(503), nullptr);
