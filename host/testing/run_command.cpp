@@ -19,4 +19,10 @@ std::string RunCommand(const std::string& command, int* status, bool withErrors)
   return output;
 }
 
+bool HasCommand(const std::string& name) {
+  int status = -1;
+  RunCommand("command -v '" + name + "' >/dev/null 2>&1", &status);
+  return status == 0;
+}
+
 }  // namespace lm::testing

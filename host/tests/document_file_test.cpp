@@ -19,6 +19,7 @@
 #include "host/documents.h"
 #include "host/host.h"
 #include "host_testing/module_host.h"
+#include "host_testing/test_files.h"
 #include "probe_messages.h"
 #include "sdk/sdk.h"
 #include "sdk/services/page_service.h"
@@ -33,15 +34,7 @@ using nlohmann::json;
 
 constexpr lm::Fixed F(int v) { return v << 16; }
 
-const std::filesystem::path kSample =
-    std::filesystem::path(LUMARO_SOURCE_DIR) / "samples" / "sample.json";
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+const std::filesystem::path kSample = std::filesystem::path(LUMARO_SOURCE_DIR) / "samples" / "sample.json";
 
 // Until the text model registers its codec, text objects keep their content
 // as the file gave it, so that the file's own round trip can be checked.
@@ -133,7 +126,7 @@ TEST_F(DocumentFileTest, TheSampleLoadsAndSavesTheSameBytesAgain) {
   EXPECT_EQ(lm::host::SaveDocumentText(host(), docs().currentRef()), first);
   // The sample is written as this host writes it (the text as the file has it).
   if (gTestTextCodec) {
-    EXPECT_EQ(json::parse(first), json::parse(ReadText(kSample)));
+    EXPECT_EQ(json::parse(first), json::parse(lm::testing::ReadText(kSample)));
   }
 }
 
@@ -272,7 +265,7 @@ TEST_F(DocumentFileTest, DamagedFilesAreRefusedAtTheirFirstProblem) {
   modules.Send(probe, probe::kMakePluginObject, &request);
   const lm::DocBlock block = procs().NewDocBlock(lm::FourCC("PRBE"), 1);
   procs().SetDocBlockSize(block, 8);
-  const json good = json::parse(ReadText(kSample));
+  const json good = json::parse(lm::testing::ReadText(kSample));
   json withPlugin = good;
   withPlugin["pages"][0]["layers"][0]["objects"].push_back(
       json::parse(lm::host::SaveDocumentText(host(), docs().currentRef()))["pages"][0]["layers"][0]["objects"][0]);
@@ -381,7 +374,7 @@ TEST_F(DocumentFileTest, SavingReplacesTheFileOnlyWhenComplete) {
   const std::filesystem::path path = folder.path() / "drawing.json";
   lm::host::LoadDocumentFile(host(), kSample);
   lm::host::SaveDocumentFile(host(), docs().currentRef(), path);
-  const std::string before = ReadText(path);
+  const std::string before = lm::testing::ReadText(path);
   EXPECT_EQ(before, lm::host::SaveDocumentText(host(), docs().currentRef()));
 
   // A document this host cannot write whole: a plug-in object whose owner is not loaded.
@@ -393,7 +386,7 @@ TEST_F(DocumentFileTest, SavingReplacesTheFileOnlyWhenComplete) {
     EXPECT_EQ(e.where(), "/pages/0/layers/0/objects/7/owner");
     EXPECT_EQ(e.problem(), "no loaded module owns 'ZZZZ', so its object cannot be written");
   }
-  EXPECT_EQ(ReadText(path), before);
+  EXPECT_EQ(lm::testing::ReadText(path), before);
 
   // Into a folder that is not there: the error names the file.
   EXPECT_THROW(lm::host::SaveDocumentFile(host(), docs().currentRef(), folder.path() / "absent" / "x.json"),

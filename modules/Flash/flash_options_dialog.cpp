@@ -9,8 +9,8 @@
 #include "exportkit/options_dialog.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/page_service.h"
-#include "shell/module_globals.h"
 #include "shell/guard.h"
+#include "shell/module_globals.h"
 
 namespace lm::flash {
 
@@ -74,8 +74,6 @@ const Choices kChoices[] = {
     {kItemExportMode, {"SWF Players", "SWF Editors"}},
     {kItemPageExport, {"File with frames", "Individual files"}},
 };
-
-lm::HostProcs& Host() { return Procs(); }
 
 bool TakeIfUsable(const void* data, int32_t size, FlashSettings& out) {
   const auto* bytes = static_cast<const uint8_t*>(data);
@@ -174,7 +172,8 @@ FlashOptionsDialog::FlashOptionsDialog(FlashSettings& buffer) : buffer_(buffer) 
 }
 
 int32_t FlashOptionsDialog::Run() {
-  lm::DialogRecord record = lm::exportkit::OptionsDialogRecord(kOptionsDialogId, lm::Guarded<&FlashOptionsDialog::Procedure>, this);
+  lm::DialogRecord record =
+      lm::exportkit::OptionsDialogRecord(kOptionsDialogId, lm::Guarded<&FlashOptionsDialog::Procedure>, this);
   return Host().RunModalDialog(&record) != 0 ? 1 : 0;
 }
 

@@ -96,12 +96,12 @@ bool PackColor(const ColorRecord& c, int32_t* model, uint32_t* value) {
   } else if (c.model == FourCC("hsvc")) {
     const HSVColor16 hsv{c.components[0], c.components[1], c.components[2]};
     RGBColor16 out{};
-    Procs().HSVToRGB(&hsv, &out);
+    Host().HSVToRGB(&hsv, &out);
     rgb[0] = Byte(out.red), rgb[1] = Byte(out.green), rgb[2] = Byte(out.blue);
   } else if (c.model == FourCC("hsl ")) {
     const HLSColor16 hls{c.components[0], c.components[1], c.components[2]};
     RGBColor16 out{};
-    Procs().HLSToRGB(&hls, &out);
+    Host().HLSToRGB(&hls, &out);
     rgb[0] = Byte(out.red), rgb[1] = Byte(out.green), rgb[2] = Byte(out.blue);
   } else if (c.model == FourCC("lab ") && Services().imageMode != nullptr) {
     const uint8_t lab[3] = {Byte(c.components[0]), Byte(c.components[1]), Byte(c.components[2])};
@@ -163,8 +163,8 @@ class PdfFilter : public ExFilter {
   // A by-path export hands two bytes: the resolution.
   int32_t PathExportData(const char* /*path*/, lm::MemBlock* block) override {
     *block = nullptr;
-    if (Procs().NewMemBlock(block, 2) != 0 || *block == nullptr) return -1;
-    auto* bytes = static_cast<uint8_t*>(Procs().LockHandleTracked(*block, 1, 0, 0, __LINE__, __FILE__));
+    if (Host().NewMemBlock(block, 2) != 0 || *block == nullptr) return -1;
+    auto* bytes = static_cast<uint8_t*>(Host().LockHandleTracked(*block, 1, 0, 0, __LINE__, __FILE__));
     const uint16_t resolution = PdfPathResolution(nullptr);
     std::memcpy(bytes, &resolution, 2);
     pathData_ = true;
@@ -280,19 +280,19 @@ class PdfFilter : public ExFilter {
 
  private:
   static uint16_t ScreenResolution() {
-    const int32_t screen = Procs().GetScreenResolution();
+    const int32_t screen = Host().GetScreenResolution();
     return static_cast<uint16_t>(screen >= 72 && screen <= 1200 ? screen : 72);
   }
   // A batch run hands option text; only its resolution is read.
   static void ApplyOptionText(PdfDialogSettings& settings) {
-    if (Procs().GetOptionTextState() != kFileOperationBatch) return;
+    if (Host().GetOptionTextState() != kFileOperationBatch) return;
     FileTypeKey key{};
     key.kind = 8;
     CopyFixedText(key.extension, sizeof key.extension, "pdf");
-    const uint32_t id = Procs().LookUpFileType(kFileTypeExport, &key);
-    const FileTypeOptions* options = id != 0 ? Procs().GetFileTypeOptions(kFileTypeExport, id) : nullptr;
+    const uint32_t id = Host().LookUpFileType(kFileTypeExport, &key);
+    const FileTypeOptions* options = id != 0 ? Host().GetFileTypeOptions(kFileTypeExport, id) : nullptr;
     if (options == nullptr || options->textFlag != 0) return;
-    const char* reso = Procs().FindOptionValue("reso", options->optionText);
+    const char* reso = Host().FindOptionValue("reso", options->optionText);
     if (reso != nullptr) settings.resolution = std::strcmp(reso, "300") == 0 ? 300 : 72;
   }
 

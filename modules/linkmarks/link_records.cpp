@@ -18,8 +18,6 @@
 namespace lm::linkmarks {
 namespace {
 
-const HostProcs& Host() { return *ModuleHostProcs; }
-
 constexpr uint8_t kMark = 60;
 
 constexpr SwapTemplateEntry kTableHeaderTemplate[] = {

@@ -18,7 +18,6 @@
 namespace lm::linkmarks {
 namespace {
 
-
 int32_t Start(int16_t toolId) {
   PublishUrlEngineSuite();
   ModuleHostProcs->RegisterToolCode(kOwner);

@@ -13,13 +13,12 @@
 #include "sdk/services/undo_service.h"
 #include "sdk/suites/url_engine.h"
 #include "sdk/tool_string.h"
-#include "shell/module_globals.h"
 #include "shell/guard.h"
+#include "shell/module_globals.h"
 
 namespace lm::linkmarks {
 namespace {
 
-const HostProcs& Host() { return *ModuleHostProcs; }
 UndoService& Undo() { return *ModuleHostGlobals->hostServices->undo; }
 
 constexpr uint32_t kCommentTag = FourCC("TEXT");
@@ -151,7 +150,8 @@ int32_t UndoObjectList(UndoRecord* record, int32_t code, void*) {
 int32_t Snapshot(ObjectRef object) {
   const std::vector<uint8_t> old = CopyOfList(object);
   UndoRecord* record = nullptr;
-  int32_t e = Undo().NewUndoRecord(&record, Guarded<&UndoObjectList>, uint32_t(sizeof(ListUndoHeader) + old.size()), kOwner);
+  int32_t e =
+      Undo().NewUndoRecord(&record, Guarded<&UndoObjectList>, uint32_t(sizeof(ListUndoHeader) + old.size()), kOwner);
   if (e != 0) return e;
   auto* header = static_cast<ListUndoHeader*>(Undo().GetUndoRecordData(record));
   *header = ListUndoHeader{uint32_t(old.size()), object};

@@ -17,7 +17,6 @@
 namespace lm::linkmarks {
 namespace {
 
-const HostProcs& Host() { return *ModuleHostProcs; }
 UndoService& Undo() { return *ModuleHostGlobals->hostServices->undo; }
 
 using Bytes = std::vector<uint8_t>;

@@ -13,8 +13,6 @@
 namespace lm::linkmarks {
 namespace {
 
-const HostProcs& Host() { return *ModuleHostProcs; }
-
 bool IsCarrier(ObjectRef object) {
   return Host().GetObjectKind(object) == kObjectPlugin &&
          uint32_t(Host().GetObjectField(object, kFieldOwner)) == kOwner;

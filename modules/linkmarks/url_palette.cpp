@@ -9,15 +9,14 @@
 #include "sdk/services/selection_service.h"
 #include "sdk/services/undo_service.h"
 #include "sdk/tool_string.h"
+#include "shell/guard.h"
 #include "shell/module_globals.h"
 #include "url_suite.h"
 #include "url_table.h"
-#include "shell/guard.h"
 
 namespace lm::linkmarks {
 namespace {
 
-const HostProcs& Host() { return *ModuleHostProcs; }
 SelectionService& Selection() { return *ModuleHostGlobals->hostServices->selection; }
 UndoService& Undo() { return *ModuleHostGlobals->hostServices->undo; }
 UrlToolData* ToolData() { return static_cast<UrlToolData*>(Host().GetToolDataBlock(ModuleToolId)); }

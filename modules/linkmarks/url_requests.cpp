@@ -15,8 +15,6 @@
 namespace lm::linkmarks {
 namespace {
 
-const HostProcs& Host() { return *ModuleHostProcs; }
-
 int16_t NewEmptyBlock(MemBlock* block) { return Host().NewMemBlock(block, 0); }
 
 void FreeBlock(MemBlock& block) {

@@ -9,16 +9,15 @@
 #include "sdk/sdk.h"
 #include "sdk/services/undo_service.h"
 #include "sdk/suite_broker.h"
+#include "shell/guard.h"
 #include "shell/module_globals.h"
 #include "text_runs.h"
 #include "url_carrier.h"
 #include "url_table.h"
-#include "shell/guard.h"
 
 namespace lm::linkmarks {
 namespace {
 
-const HostProcs& Host() { return *ModuleHostProcs; }
 UndoService& Undo() { return *ModuleHostGlobals->hostServices->undo; }
 
 // One undoable step: the group, its record, the change, the post and the end.

@@ -10,8 +10,6 @@
 namespace lm::linkmarks {
 namespace {
 
-const HostProcs& Host() { return *ModuleHostProcs; }
-
 UrlEntry* Slots(UrlTable table) {
   return reinterpret_cast<UrlEntry*>(static_cast<std::byte*>(table) + sizeof(UrlTableHeader));
 }

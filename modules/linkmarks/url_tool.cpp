@@ -10,16 +10,15 @@
 #include "sdk/sdk.h"
 #include "sdk/services/page_service.h"
 #include "sdk/tool_string.h"
+#include "shell/guard.h"
 #include "shell/module_globals.h"
 #include "url_carrier.h"
 #include "url_suite.h"
 #include "url_table.h"
-#include "shell/guard.h"
 
 namespace lm::linkmarks {
 namespace {
 
-const HostProcs& Host() { return *ModuleHostProcs; }
 PageService& Pages() { return *ModuleHostGlobals->hostServices->page; }
 
 // The listeners live with the module: the tool data block keeps 32-bit words.

@@ -28,8 +28,6 @@ constexpr uint16_t kFrameDelay = 100;  // hundredths of a second
 constexpr uint8_t kControlTransparent = 0x01;
 constexpr uint8_t kControlRestoreBackground = 0x08;
 
-HostServices& Services() { return *ModuleHostGlobals->hostServices; }
-
 // One rendered page: interleaved RGB over the whole animation, its coverage,
 // and the part of it that the frame stores.
 struct RenderedFrame {

@@ -5,13 +5,11 @@
 #include "sdk/fixed.h"
 #include "sdk/messages.h"
 #include "sdk/tool_string.h"
-#include "shell/module_globals.h"
 #include "shell/guard.h"
+#include "shell/module_globals.h"
 
 namespace lm::rasterport {
 namespace {
-
-const HostProcs& Host() { return *ModuleHostProcs; }
 
 bool On(DialogWindow* window, int32_t item) { return Host().GetDialogItemValue(window, item) != 0.0; }
 

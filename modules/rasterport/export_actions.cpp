@@ -493,6 +493,8 @@ int32_t GifAnimationExportAction::ReadItem(ActionService& a, ActionReader* r, ui
 
 void GifAnimationExportAction::SetRow(int32_t) { record_.formatRow = kGifAnimationRow; }
 
-int32_t GifAnimationExportAction::OnRun() { return RunWithOptions(kCodeGifAnimation, &options, &RunFromAction, record_); }
+int32_t GifAnimationExportAction::OnRun() {
+  return RunWithOptions(kCodeGifAnimation, &options, &RunFromAction, record_);
+}
 
 }  // namespace lm::rasterport

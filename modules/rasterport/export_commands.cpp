@@ -33,8 +33,6 @@
 namespace lm::rasterport {
 namespace {
 
-HostServices& Services() { return *ModuleHostGlobals->hostServices; }
-
 // The objects an export of `kind` covers.
 std::vector<ObjectRef> ExportableObjects(uint32_t kind) {
   std::vector<ObjectRef> objects;

@@ -22,8 +22,6 @@ namespace {
 
 constexpr double kPixelsPerMeterAt72 = 2834.0;
 
-HostServices& Services() { return *ModuleHostGlobals->hostServices; }
-
 // The image as the library's rows: what the begin and row callbacks hand out.
 struct WriteContext {
   const ImageDoc* document = nullptr;

@@ -9,8 +9,8 @@
 #include "sdk/fixed.h"
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
-#include "shell/module_globals.h"
 #include "shell/guard.h"
+#include "shell/module_globals.h"
 
 namespace lm::rasterport {
 

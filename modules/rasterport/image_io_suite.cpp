@@ -20,8 +20,8 @@
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/image_doc_service.h"
 #include "sdk/services/status_service.h"
-#include "shell/module_globals.h"
 #include "shell/guard.h"
+#include "shell/module_globals.h"
 
 namespace lm::rasterport {
 namespace {
@@ -36,8 +36,6 @@ struct ProgressCounters {
   uint32_t total = 0;
   uint32_t step = 0;
 } gProgress;
-
-HostServices& Services() { return *ModuleHostGlobals->hostServices; }
 
 // The image's colour pixels, interleaved RGB (or one grey byte per pixel).
 int32_t ReadPixels(const ImageDoc& image, bool grey, std::vector<uint8_t>* out) {

@@ -22,17 +22,14 @@
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/services/undo_service.h"
-#include "shell/module_globals.h"
 #include "shell/guard.h"
+#include "shell/module_globals.h"
 
 namespace lm::rasterport {
 namespace {
 
 constexpr uint32_t kTiffFormat = 40;
 constexpr int32_t kOpenToCount = 5;
-
-const HostProcs& Host() { return *ModuleHostProcs; }
-HostServices& Services() { return *ModuleHostGlobals->hostServices; }
 
 struct ImageRangeRecord {
   uint32_t mode;

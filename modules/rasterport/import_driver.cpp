@@ -31,9 +31,6 @@ constexpr Fixed kMaxResolution = 2400 << 16;
 constexpr uint32_t kMacPaintMaxLength = 53073;
 constexpr int32_t kMacPaintRows = 720, kMacPaintColumns = 576, kMacPaintRowBytes = 72;
 
-const HostProcs& Host() { return *ModuleHostProcs; }
-HostServices& Services() { return *ModuleHostGlobals->hostServices; }
-
 // A suite held for one call.
 template <typename Suite>
 class HeldSuite {

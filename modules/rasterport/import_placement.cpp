@@ -16,8 +16,6 @@ namespace {
 
 constexpr Fixed kCascadeStep = 15 << 16;
 
-HostServices& Services() { return *ModuleHostGlobals->hostServices; }
-
 // Pixels as points at the image's resolution; pixels as points when it has none.
 Fixed PixelsToPoints(int32_t pixels, Fixed resolution, bool noResolution) {
   if (noResolution || resolution == 0) return IntToFixed(pixels);

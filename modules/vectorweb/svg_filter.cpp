@@ -79,9 +79,9 @@ int32_t CSvgFilt::RunOptionsDialog(const void* /*optionData*/) {
   lm::FileTypeKey key{};
   key.kind = lm::kFileTypeKeyByExtension;
   std::snprintf(key.extension, sizeof key.extension, "svg");
-  const uint32_t type = Procs().LookUpFileType(lm::kFileTypeExport, &key);
+  const uint32_t type = Host().LookUpFileType(lm::kFileTypeExport, &key);
   if (type != 0) {
-    const lm::FileTypeOptions* typeOptions = Procs().GetFileTypeOptions(lm::kFileTypeExport, type);
+    const lm::FileTypeOptions* typeOptions = Host().GetFileTypeOptions(lm::kFileTypeExport, type);
     if (typeOptions != nullptr) ApplySvgOptionText(options_.record, typeOptions->optionText);
   }
   if (options_.header.singlePage != 0) options_.record[kSeparatePages] = 0;

@@ -11,7 +11,7 @@
 namespace lm::webpage {
 namespace {
 
-using lm::exportkit::Services;
+using lm::Services;
 
 lm::ActionService& Actions() { return *Services().action; }
 lm::FileSystemService& Files() { return *Services().fileSystem; }

@@ -61,8 +61,8 @@ std::string ObjectHref(lm::ObjectRef object) {
 
 std::string ColorOfInk(uint32_t ink) {
   const auto ref = static_cast<lm::InkRef>(ink);
-  const auto* color = ink != 0 && Procs().GetInkType(ref) == lm::kInkSolid
-                          ? static_cast<const lm::ColorRecord*>(Procs().GetInkData(ref))
+  const auto* color = ink != 0 && Host().GetInkType(ref) == lm::kInkSolid
+                          ? static_cast<const lm::ColorRecord*>(Host().GetInkData(ref))
                           : nullptr;
   if (color == nullptr) return "#000000";
   char text[8];
@@ -256,7 +256,7 @@ int32_t CHtmFilt::ExportPageContent(int32_t pageIndex, MarkupNode& root, HtmlDoc
 
 int32_t CHtmFilt::WriteObject(const PageObject& item, size_t index, MarkupNode& root, HtmlDocFile& file) {
   lm::FixedRect bounds{};
-  if (Procs().GetObjectBounds(item.object, &bounds) != 0) return 1;
+  if (Host().GetObjectBounds(item.object, &bounds) != 0) return 1;
   const lm::Rect32 area = PixelArea(bounds);
   if (area.bottom <= area.top || area.right <= area.left) return 1;
   // A link goes inside the object's box, around its content: a box is no
@@ -272,7 +272,7 @@ int32_t CHtmFilt::WriteObject(const PageObject& item, size_t index, MarkupNode& 
                root.AddStyleNumber(kCssWidth, area.right - area.left, "px", 0) &&
                root.AddStyleNumber(kCssHeight, area.bottom - area.top, "px", 0);
   lm::TextObjectInfo info{};
-  if (ok && TextAsText(item) && Procs().GetTextObjectInfo(item.object, &info) == 0 && info.chars != nullptr) {
+  if (ok && TextAsText(item) && Host().GetTextObjectInfo(item.object, &info) == 0 && info.chars != nullptr) {
     // The first run's style sets the box's font; the text keeps its lines.
     if (info.runs != nullptr && info.styles != nullptr && info.runs->runCount > 0) {
       const auto* runs = reinterpret_cast<const lm::TextRun*>(info.runs + 1);
@@ -306,7 +306,7 @@ int32_t CHtmFilt::WriteObject(const PageObject& item, size_t index, MarkupNode& 
     std::vector<lm::ObjectRef> stack;
     for (size_t i = 0; i <= index; ++i) {
       lm::FixedRect other{};
-      if (i < index && (Procs().GetObjectBounds(objects_[i].object, &other) != 0 || other.right <= bounds.left ||
+      if (i < index && (Host().GetObjectBounds(objects_[i].object, &other) != 0 || other.right <= bounds.left ||
                         other.left >= bounds.right || other.bottom <= bounds.top || other.top >= bounds.bottom))
         continue;
       stack.push_back(objects_[i].object);

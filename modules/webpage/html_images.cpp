@@ -28,7 +28,7 @@ int32_t RenderObjects(const std::vector<lm::ObjectRef>& objects, const lm::Rect3
   int32_t status = render.NewRenderSession(&session, nullptr);
   if (status != 0) return status;
   render.SetRenderOption(session, 1, 3);
-  Procs().SaveDrawingState();
+  Host().SaveDrawingState();
   const lm::RenderRequest request{lm::kRenderRgb, 0, 0, 0, h, w, rgb.data(), w * 3, 3, 1, {}};
   status = render.RenderSessionDraw(session, &request);
   if (status == 0) {
@@ -37,12 +37,12 @@ int32_t RenderObjects(const std::vector<lm::ObjectRef>& objects, const lm::Rect3
     port.GetPortOrigin(&origin);
     port.SetPortOrigin(&topLeft);
     for (lm::ObjectRef object : objects) {
-      if (status == 0) status = Procs().DrawObjectInPort(3, object);
+      if (status == 0) status = Host().DrawObjectInPort(3, object);
     }
     port.SetPortOrigin(&origin);
     render.EndRenderSession(session, status);
   }
-  Procs().RestoreDrawingState(0);
+  Host().RestoreDrawingState(0);
   render.DisposeRenderSession(session);
   return status;
 }

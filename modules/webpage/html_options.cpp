@@ -78,7 +78,7 @@ HtmlOptions::HtmlOptions() {
 
 int32_t ReadOptionValue(const char* text, const char* key, int32_t low, int32_t high, int32_t fallback) {
   if (text == nullptr || key == nullptr) return fallback;
-  const char* value = lm::exportkit::Procs().FindOptionValue(key, text);
+  const char* value = lm::Host().FindOptionValue(key, text);
   if (value == nullptr) return fallback;
   char* end = nullptr;
   errno = 0;
@@ -95,7 +95,7 @@ void ReadHtmlOptionText(HtmlOptionsRecord& record, const char* text) {
 }
 
 int32_t ParseHtmlOptionString(HtmlOptionsRecord& record) {
-  lm::HostProcs& procs = lm::exportkit::Procs();
+  lm::HostProcs& procs = lm::Host();
   if (procs.GetHostRunMode() != lm::kFileOperationBatch) return 0;
   lm::FileTypeKey key{};
   key.kind = lm::kFileTypeKeyByExtension;
@@ -111,7 +111,7 @@ int32_t ParseHtmlOptionString(HtmlOptionsRecord& record) {
 
 void ApplyHtmlOptions(HtmlOptions& options) {
   lm::exportkit::ExportOptionsHeader& header = options.header;
-  const int32_t screen = lm::exportkit::Procs().GetScreenResolution();
+  const int32_t screen = lm::Host().GetScreenResolution();
   header.resolution = static_cast<int16_t>(screen > 60 && screen < 200 ? screen : 96);
   header.colourModel = 3;
   header.unused = 0;

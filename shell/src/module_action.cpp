@@ -3,8 +3,8 @@
 // use.
 #include "shell/module_action.h"
 
-#include "sdk/services/action_service.h"
 #include "sdk/action_replay.h"
+#include "sdk/services/action_service.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 
@@ -61,7 +61,9 @@ int32_t ModuleAction::RunDialog() {
 
 int32_t ModuleAction::OnPerform(int32_t context) { return Actions().PerformAction(this, context); }
 
-int32_t ModuleAction::OnReplay(ActionDescriptor** holder, int32_t mode) { return Actions().ReplayAction(this, holder, mode); }
+int32_t ModuleAction::OnReplay(ActionDescriptor** holder, int32_t mode) {
+  return Actions().ReplayAction(this, holder, mode);
+}
 
 int32_t ModuleAction::OnWriteParameters(ActionDescriptor** holder) { return Actions().ForwardActionCall(holder); }
 

@@ -187,24 +187,24 @@ void ControlBinding::Transfer(DialogWindow* window, bool toControls) {
   if (!HasControl()) return;
   const auto id = static_cast<int32_t>(controlId_);
   if (toControls) {
-    if (kind_ == kValueText) return Procs().SetDialogItemText(window, id, static_cast<const char*>(value_));
+    if (kind_ == kValueText) return Host().SetDialogItemText(window, id, static_cast<const char*>(value_));
     if (NumberAsText()) {
       char text[40];
       if (kind_ == kValueFloat || kind_ == kValueDouble)
         std::snprintf(text, sizeof text, "%.2f", GetDouble());
       else
         std::snprintf(text, sizeof text, "%d", GetInt());
-      return Procs().SetDialogItemText(window, id, text);
+      return Host().SetDialogItemText(window, id, text);
     }
-    return Procs().SetDialogItemValue(window, id, GetDouble());
+    return Host().SetDialogItemValue(window, id, GetDouble());
   }
-  if (kind_ == kValueText) return Procs().GetDialogItemText(window, id, static_cast<char*>(value_), size_);
+  if (kind_ == kValueText) return Host().GetDialogItemText(window, id, static_cast<char*>(value_), size_);
   if (NumberAsText()) {
     char text[40] = {};
-    Procs().GetDialogItemText(window, id, text, sizeof text);
+    Host().GetDialogItemText(window, id, text, sizeof text);
     return SetText(text);
   }
-  SetDouble(Procs().GetDialogItemValue(window, id));
+  SetDouble(Host().GetDialogItemValue(window, id));
 }
 
 }  // namespace lm::exportkit

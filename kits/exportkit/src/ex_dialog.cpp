@@ -5,8 +5,8 @@
 #include "exportkit/host_access.h"
 #include "exportkit/message_text.h"
 #include "exportkit/options_dialog.h"
-#include "shell/module_globals.h"
 #include "shell/guard.h"
+#include "shell/module_globals.h"
 
 namespace lm::exportkit {
 
@@ -36,14 +36,14 @@ void ExDialog::ConvertControls() {
   const ControlDescription* entry = GetControlDescription();
   for (; entry != nullptr && entry->controlId != kNoControl; ++entry) {
     if (entry->controlId != 0 && (entry->flags & kBindCheckBox) != 0)
-      Procs().InitCheckBoxItem(window_, int32_t(entry->controlId));
+      Host().InitCheckBoxItem(window_, int32_t(entry->controlId));
   }
-  Procs().InitCheckBoxItem(window_, kItemSaveAsDefault);
+  Host().InitCheckBoxItem(window_, kItemSaveAsDefault);
 }
 
 void ExDialog::SetTexts() {
   const auto id = uint32_t(uint16_t(GetDialogId()));
-  if (id != 0) Procs().SetDialogItemText(window_, 0, GetText(MessageIdOf(id), nullptr));
+  if (id != 0) Host().SetDialogItemText(window_, 0, GetText(MessageIdOf(id), nullptr));
 }
 
 int32_t ExDialog::BuildMenus() {
@@ -51,7 +51,7 @@ int32_t ExDialog::BuildMenus() {
   for (const MenuDescription* menu = GetMenuDescription(); menu != nullptr && menu->controlId != 0; ++menu) {
     char name[16];
     std::snprintf(name, sizeof name, "MNU%X", menu->controlId);
-    MenuHandle handle = Procs().NewMenu(name, 0, 0);
+    MenuHandle handle = Host().NewMenu(name, 0, 0);
     if (handle == nullptr) {
       result = 0;
       continue;
@@ -65,7 +65,7 @@ int32_t ExDialog::BuildMenus() {
     source.menu = handle;
     source.ownsMenu = 1;
     source.itemId = int32_t(menu->controlId);
-    Procs().InitPopupItem(window_, int32_t(menu->controlId), &source);
+    Host().InitPopupItem(window_, int32_t(menu->controlId), &source);
   }
   return result;
 }
@@ -81,20 +81,20 @@ void ExDialog::OnItem(int32_t item) {
     case kItemOk:
       if (Accept() != 0) {
         OnClose(1);
-        Procs().CloseDialog(window_, 1);
+        Host().CloseDialog(window_, 1);
       }
       return;
     case kItemCancel:
       if (Dismiss() != 0) {
         OnClose(0);
-        Procs().CloseDialog(window_, 0);
+        Host().CloseDialog(window_, 0);
       }
       return;
     case kItemDefault: ResetToDefaults(); return;
     default: break;
   }
   if (const ItemHandlerEntry* entry = FindItemHandler(item); entry != nullptr)
-    entry->handler(*this, int32_t(Procs().GetDialogItemValue(window_, item)));
+    entry->handler(*this, int32_t(Host().GetDialogItemValue(window_, item)));
 }
 
 int32_t ExDialog::Accept() {
@@ -140,11 +140,11 @@ DialogRecord OptionsDialogRecord(int16_t id, DialogProc proc, void* data) {
 
 int32_t ExDialog::RunModal() {
   DialogRecord record = OptionsDialogRecord(int16_t(GetDialogId()), Guarded<&ExDialog::DialogProc>, this);
-  return Procs().RunModalDialog(&record) == 1 ? 1 : 0;
+  return Host().RunModalDialog(&record) == 1 ? 1 : 0;
 }
 
 int32_t ExDialog::DialogProc(DialogWindow* window, int32_t item, uint32_t code, void* data) {
-  auto* dialog = static_cast<ExDialog*>(Procs().GetDialogUserData(window));
+  auto* dialog = static_cast<ExDialog*>(Host().GetDialogUserData(window));
   if (dialog == nullptr) return 0;
   if (dialog->window_ == nullptr) dialog->Attach(window);
   const int32_t answer = dialog->HandleEvent(item, code, data);
@@ -157,22 +157,22 @@ int32_t ExDialog::DialogProc(DialogWindow* window, int32_t item, uint32_t code, 
 bool ExDialog::HasItem(int32_t item) const {
   Rect16 rect{};
   rect.right = -1;
-  Procs().GetDialogItemRect(window_, item, &rect);
+  Host().GetDialogItemRect(window_, item, &rect);
   return rect.right != -1 || rect.left != 0 || rect.top != 0 || rect.bottom != 0;
 }
 
-void ExDialog::SetControlValue(int32_t item, double value) { Procs().SetDialogItemValue(window_, item, value); }
-double ExDialog::GetControlNumber(int32_t item) const { return Procs().GetDialogItemValue(window_, item); }
+void ExDialog::SetControlValue(int32_t item, double value) { Host().SetDialogItemValue(window_, item, value); }
+double ExDialog::GetControlNumber(int32_t item) const { return Host().GetDialogItemValue(window_, item); }
 void ExDialog::EnableControl(int32_t item, int32_t enable) {
-  enable != 0 ? Procs().EnableDialogItem(window_, item) : DisableControl(item);
+  enable != 0 ? Host().EnableDialogItem(window_, item) : DisableControl(item);
 }
-void ExDialog::DisableControl(int32_t item) { Procs().DisableDialogItem(window_, item); }
-int32_t ExDialog::IsControlEnabled(int32_t item) const { return Procs().IsDialogItemEnabled(window_, item) == 1; }
-int32_t ExDialog::IsControlOn(int32_t item) const { return Procs().GetDialogItemValue(window_, item) == 1.0; }
+void ExDialog::DisableControl(int32_t item) { Host().DisableDialogItem(window_, item); }
+int32_t ExDialog::IsControlEnabled(int32_t item) const { return Host().IsDialogItemEnabled(window_, item) == 1; }
+int32_t ExDialog::IsControlOn(int32_t item) const { return Host().GetDialogItemValue(window_, item) == 1.0; }
 
 int32_t ExDialog::AddMenuText(MenuHandle menu, const char* text) {
-  MenuHandle item = Procs().NewMenuItem(text, 0, 0);
-  return item != nullptr ? Procs().InsertItemIntoMenu(menu, item, 0) : 0;
+  MenuHandle item = Host().NewMenuItem(text, 0, 0);
+  return item != nullptr ? Host().InsertItemIntoMenu(menu, item, 0) : 0;
 }
 
 const ItemHandlerEntry* ExDialog::FindItemHandler(int32_t item) const {
@@ -246,28 +246,28 @@ int32_t ExOptionsDialog::ValidateRecord(uint8_t* record) {
 }
 
 int32_t ExOptionsDialog::TakeDocBlock(uint8_t* out) {
-  const DocBlock block = Procs().FindDocBlock(GetOwnerCode(), GetBlockId());
+  const DocBlock block = Host().FindDocBlock(GetOwnerCode(), GetBlockId());
   if (block == 0) return 0;
   int32_t taken = 0;
-  auto* bytes = static_cast<uint8_t*>(Procs().LockDocBlock(block));
-  if (bytes != nullptr && size_t(Procs().GetDocBlockSize(block)) == size_ && ValidateRecord(bytes) != 0) {
+  auto* bytes = static_cast<uint8_t*>(Host().LockDocBlock(block));
+  if (bytes != nullptr && size_t(Host().GetDocBlockSize(block)) == size_ && ValidateRecord(bytes) != 0) {
     std::memcpy(out, bytes, size_);
     taken = 1;
   }
-  Procs().UnlockDocBlock(block);
+  Host().UnlockDocBlock(block);
   return taken;
 }
 
 int32_t ExOptionsDialog::TakePrefBlock(uint8_t* out) {
-  const PrefBlock block = Procs().FindPrefBlock(GetOwnerCode(), GetBlockId(), kAnyPrefBlockSize);
+  const PrefBlock block = Host().FindPrefBlock(GetOwnerCode(), GetBlockId(), kAnyPrefBlockSize);
   if (block == 0) return 0;
   int32_t taken = 0;
-  auto* bytes = static_cast<uint8_t*>(Procs().LockPrefBlock(block));
-  if (bytes != nullptr && size_t(Procs().GetPrefBlockSize(block)) == size_ && ValidateRecord(bytes) != 0) {
+  auto* bytes = static_cast<uint8_t*>(Host().LockPrefBlock(block));
+  if (bytes != nullptr && size_t(Host().GetPrefBlockSize(block)) == size_ && ValidateRecord(bytes) != 0) {
     std::memcpy(out, bytes, size_);
     taken = 1;
   }
-  Procs().UnlockPrefBlock(block);
+  Host().UnlockPrefBlock(block);
   return taken;
 }
 
@@ -338,27 +338,26 @@ void ExOptionsDialog::TransferData(int32_t toControls) {
 void ExOptionsDialog::SaveOptions(int32_t asDefault) {
   if (KeepsSettings() == 0) return;
   const auto size = int32_t(size_);
-  DocBlock doc = Procs().FindDocBlock(GetOwnerCode(), GetBlockId());
-  if (doc != 0 && Procs().GetDocBlockSize(doc) != size) {
-    Procs().DeleteDocBlock(doc);
+  DocBlock doc = Host().FindDocBlock(GetOwnerCode(), GetBlockId());
+  if (doc != 0 && Host().GetDocBlockSize(doc) != size) {
+    Host().DeleteDocBlock(doc);
     doc = 0;
   }
-  if (doc == 0 && (doc = Procs().NewDocBlock(GetOwnerCode(), GetBlockId())) != 0) Procs().SetDocBlockSize(doc, size);
-  if (doc != 0 && Procs().GetDocBlockSize(doc) == size) {
-    if (void* bytes = Procs().LockDocBlock(doc); bytes != nullptr) std::memcpy(bytes, record_.get(), size_);
-    Procs().UnlockDocBlock(doc);
+  if (doc == 0 && (doc = Host().NewDocBlock(GetOwnerCode(), GetBlockId())) != 0) Host().SetDocBlockSize(doc, size);
+  if (doc != 0 && Host().GetDocBlockSize(doc) == size) {
+    if (void* bytes = Host().LockDocBlock(doc); bytes != nullptr) std::memcpy(bytes, record_.get(), size_);
+    Host().UnlockDocBlock(doc);
   }
   if (asDefault == 0) return;
-  PrefBlock pref = Procs().FindPrefBlock(GetOwnerCode(), GetBlockId(), kAnyPrefBlockSize);
-  if (pref != 0 && Procs().GetPrefBlockSize(pref) != size) {
-    Procs().DeletePrefBlock(pref);
+  PrefBlock pref = Host().FindPrefBlock(GetOwnerCode(), GetBlockId(), kAnyPrefBlockSize);
+  if (pref != 0 && Host().GetPrefBlockSize(pref) != size) {
+    Host().DeletePrefBlock(pref);
     pref = 0;
   }
-  if (pref == 0 && (pref = Procs().NewPrefBlock(GetOwnerCode(), GetBlockId())) != 0)
-    Procs().SetPrefBlockSize(pref, size);
-  if (pref != 0 && Procs().GetPrefBlockSize(pref) == size) {
-    if (void* bytes = Procs().LockPrefBlock(pref); bytes != nullptr) std::memcpy(bytes, record_.get(), size_);
-    Procs().UnlockPrefBlock(pref);
+  if (pref == 0 && (pref = Host().NewPrefBlock(GetOwnerCode(), GetBlockId())) != 0) Host().SetPrefBlockSize(pref, size);
+  if (pref != 0 && Host().GetPrefBlockSize(pref) == size) {
+    if (void* bytes = Host().LockPrefBlock(pref); bytes != nullptr) std::memcpy(bytes, record_.get(), size_);
+    Host().UnlockPrefBlock(pref);
   }
 }
 

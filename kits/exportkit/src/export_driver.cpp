@@ -148,7 +148,7 @@ ExFilter::~ExFilter() {
 
 int32_t ExFilter::RegisterExportType(FileTypeRecord& record) {
   GetDefaultOptionString(record);
-  return Procs().RegisterExportFileType(&record) != 0 ? 1 : 0;
+  return Host().RegisterExportFileType(&record) != 0 ? 1 : 0;
 }
 
 void ExFilter::GetDefaultOptionString(FileTypeRecord& record) {
@@ -319,7 +319,7 @@ int32_t ExFilter::ExportObjects(int32_t pageIndex) {
   GetPageBounds(0, &rect);
   pageHeight_ = (rect.bottom - rect.top) >> 16;
   double s = 1.0 / outputScale_;
-  const int32_t screen = Procs().GetScreenResolution();
+  const int32_t screen = Host().GetScreenResolution();
   if (screen != 0) s = (screen / 72.0) / outputScale_;
   SetPageTransform(s, 0, 0, -s, 0, pageHeight_);
   SetPenForMode(kPaintFillStroke, 1);
@@ -361,7 +361,7 @@ int32_t ExFilter::LeaveContainer(PageRef /*page*/, LayerRef /*layer*/) {
 int32_t ExFilter::BeginObject(ObjectRef object, uintptr_t word) {
   ++objectDepth_;
   insideObject_ = 1;
-  const ObjectMarkRecord record{object, Procs().GetObjectKind(object), objectDepth_};
+  const ObjectMarkRecord record{object, Host().GetObjectKind(object), objectDepth_};
   if (StructureMarks()) MarkObject(record, 0);
   return OnObjectBegin(record, word) != 0 ? 0 : 3;
 }
@@ -369,7 +369,7 @@ int32_t ExFilter::BeginObject(ObjectRef object, uintptr_t word) {
 int32_t ExFilter::EndObject(int32_t /*word1*/, ObjectRef object, int32_t word2) {
   if (objectDepth_ > 0) --objectDepth_;
   insideObject_ = 0;
-  const ObjectMarkRecord record{object, Procs().GetObjectKind(object), objectDepth_};
+  const ObjectMarkRecord record{object, Host().GetObjectKind(object), objectDepth_};
   if (StructureMarks()) MarkObject(record, 1);
   return OnObjectEnd(record, word2);
 }

@@ -179,11 +179,11 @@ int32_t LmFilter::ExportByPath(FileByPathRequest& request) {
       FileRecord record{};
       record.kind = kFileExportOrdinary;
       record.fileSpec = spec;
-      const void* data = block ? Procs().LockHandleTracked(block, 1, 0, 0, __LINE__, __FILE__) : nullptr;
+      const void* data = block ? Host().LockHandleTracked(block, 1, 0, 0, __LINE__, __FILE__) : nullptr;
       r = RunExport(record, data);
       Fs().DisposeFileSpec(spec);
     }
-    if (block) Procs().FreeMemBlock(block);
+    if (block) Host().FreeMemBlock(block);
   }
   request.done = r == 0 ? 1 : 0;
   return r;

@@ -41,16 +41,16 @@ int32_t PointCount(const int32_t* counts, int16_t n) {
 
 lm::MemBlock CopyToBlock(const void* data, uint32_t size) {
   lm::MemBlock block = nullptr;
-  const int16_t status = Procs().CheckAllocResult(Procs().NewMemBlock(&block, size), 0, &block, 1, __LINE__, __FILE__);
+  const int16_t status = Host().CheckAllocResult(Host().NewMemBlock(&block, size), 0, &block, 1, __LINE__, __FILE__);
   if (status != 0 || block == nullptr) return nullptr;
-  std::memcpy(Procs().LockHandleTracked(block, 1, 0, 0, __LINE__, __FILE__), data, size);
+  std::memcpy(Host().LockHandleTracked(block, 1, 0, 0, __LINE__, __FILE__), data, size);
   return block;
 }
 
 // The host's procedure that the hook `Proc` replaced, or null when the gate
 // has none.
 template <auto Proc>
-decltype(Proc) Host() {
+decltype(Proc) ReplacedProc() {
   return restoreList != nullptr ? restoreList->Replaced<Proc>() : nullptr;
 }
 
@@ -88,14 +88,14 @@ void InstallStructureAndPathHooks(RestoreList& list) {
 int16_t EnterContainer(PageRef page, LayerRef layer) {
   FlushPending(0);
   if (filter != nullptr) filter->EnterContainer(page, layer);
-  auto host = Host<&EnterContainer>();
+  auto host = ReplacedProc<&EnterContainer>();
   return host != nullptr ? host(page, layer) : int16_t{-1};
 }
 
 int16_t LeaveContainer(PageRef page, LayerRef layer) {
   FlushPending(0);
   if (filter != nullptr) filter->LeaveContainer(page, layer);
-  auto host = Host<&LeaveContainer>();
+  auto host = ReplacedProc<&LeaveContainer>();
   return host != nullptr ? host(page, layer) : int16_t{-1};
 }
 
@@ -103,7 +103,7 @@ int32_t BeginObject(ObjectRef object, void* word) {
   FlushPending(0);
   // A writer that took the object's beginning keeps the host's own from running.
   if (filter != nullptr && filter->BeginObject(object, reinterpret_cast<uintptr_t>(word)) == 0) return 0;
-  auto host = Host<&BeginObject>();
+  auto host = ReplacedProc<&BeginObject>();
   return host != nullptr ? host(object, word) : -1;
 }
 
@@ -113,7 +113,7 @@ int32_t EndObject(int32_t word1, ObjectRef object, int32_t word2) {
     const int32_t r = filter->EndObject(word1, object, word2);
     if (r != 0) return r;
   }
-  auto host = Host<&EndObject>();
+  auto host = ReplacedProc<&EndObject>();
   return host != nullptr ? host(word1, object, word2) : 0;
 }
 
@@ -161,7 +161,7 @@ int32_t TextRun(void* context, int16_t h, int16_t v, const char* text, int32_t l
   if (filter == nullptr) return -1;
   // The writer decides whether the host draws the run (as glyph paths) or it takes the characters.
   if ((filter->AnswerTextQuery(reinterpret_cast<uintptr_t>(text), length) & 0xFFFF) != 0) {
-    auto host = Host<&TextRun>();
+    auto host = ReplacedProc<&TextRun>();
     return host != nullptr ? host(context, h, v, text, length, advance, word, flags) : -1;
   }
   return filter->DrawTextRun(context, h, v, text, length, advance, word, flags) != 0 ? 0 : -1;
@@ -170,38 +170,38 @@ int32_t TextRun(void* context, int16_t h, int16_t v, const char* text, int32_t l
 int32_t TextSetup(int32_t font, int16_t size, uint8_t style, int32_t resolution) {
   FlushPending(0);
   if (filter != nullptr && filter->SaveResolution(font, size, style, resolution) != 0) return 0;
-  auto host = Host<&TextSetup>();
+  auto host = ReplacedProc<&TextSetup>();
   return host != nullptr ? host(font, size, style, resolution) : -1;
 }
 
 int32_t TextLine(int16_t word, int32_t a, int32_t b, const TextLineRecord* line, int32_t c) {
   FlushPending(0);
   if (filter != nullptr && filter->TextLine(word, a, b, line, c) != 0) return 0;
-  auto host = Host<&TextLine>();
+  auto host = ReplacedProc<&TextLine>();
   return host != nullptr ? host(word, a, b, line, c) : -1;
 }
 
 int32_t Spare(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
   FlushPending(0);
   if (filter != nullptr && filter->SpareDrawHook(a, b, c, d, e) != 0) return 0;
-  auto host = Host<&Spare>();
+  auto host = ReplacedProc<&Spare>();
   return host != nullptr ? host(a, b, c, d, e) : -1;
 }
 
 int32_t PassOnShort(int16_t a, int32_t b, int32_t c) {
   FlushPending(0);
-  auto host = Host<&PassOnShort>();
+  auto host = ReplacedProc<&PassOnShort>();
   return host != nullptr ? host(a, b, c) : -1;
 }
 
 int32_t PassOnLong(int32_t a, int32_t b, int16_t c, int32_t d, int32_t e, int32_t f) {
   FlushPending(0);
-  auto host = Host<&PassOnLong>();
+  auto host = ReplacedProc<&PassOnLong>();
   return host != nullptr ? host(a, b, c, d, e, f) : -1;
 }
 
 int32_t PolyShapePassOn(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t subpaths) {
-  auto host = Host<&PolyShapePassOn>();
+  auto host = ReplacedProc<&PolyShapePassOn>();
   inShape = 1;
   const int32_t r = host != nullptr ? host(flags, points, counts, subpaths) : -1;
   inShape = 0;
@@ -210,7 +210,7 @@ int32_t PolyShapePassOn(int32_t flags, const DoublePoint* points, const int32_t*
 }
 
 int32_t CurveShapePassOn(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t subpaths) {
-  auto host = Host<&CurveShapePassOn>();
+  auto host = ReplacedProc<&CurveShapePassOn>();
   inShape = 1;
   const int32_t r = host != nullptr ? host(flags, points, counts, subpaths) : -1;
   inShape = 0;
@@ -231,16 +231,16 @@ int32_t HasHeldPath() {
 void ClearHeldPath() { held = HeldPath{}; }
 
 void DropHeldPath() {
-  if (held.points != nullptr) Procs().FreeMemBlock(held.points);
-  if (held.counts != nullptr) Procs().FreeMemBlock(held.counts);
+  if (held.points != nullptr) Host().FreeMemBlock(held.points);
+  if (held.counts != nullptr) Host().FreeMemBlock(held.counts);
   ClearHeldPath();
 }
 
 int32_t FlushPending(int32_t flags) {
   if (HasHeldPath() == 0) return 0;
   const auto* points =
-      static_cast<const DoublePoint*>(Procs().LockHandleTracked(held.points, 1, 0, 0, __LINE__, __FILE__));
-  const auto* counts = static_cast<const int32_t*>(Procs().LockHandleTracked(held.counts, 1, 0, 0, __LINE__, __FILE__));
+      static_cast<const DoublePoint*>(Host().LockHandleTracked(held.points, 1, 0, 0, __LINE__, __FILE__));
+  const auto* counts = static_cast<const int32_t*>(Host().LockHandleTracked(held.counts, 1, 0, 0, __LINE__, __FILE__));
   if (flags == 0) flags = held.flags;
   DrawState& state = State();
   const uint8_t keptFlag = state.transformed;

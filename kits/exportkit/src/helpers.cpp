@@ -130,18 +130,18 @@ char* ConvertPathSeparators(char* path, char separator) {
 
 void BusyCursor::SetWait() {
   if (busy_) return;
-  token_ = Procs().BeginBusyCursor();
+  token_ = Host().BeginBusyCursor();
   busy_ = true;
 }
 
 void BusyCursor::SetArrow() {
-  Procs().SetStandardCursor(kArrowCursor);
+  Host().SetStandardCursor(kArrowCursor);
   arrow_ = true;
 }
 
 void BusyCursor::Restore() {
   if (busy_) {
-    Procs().EndBusyCursor(token_);
+    Host().EndBusyCursor(token_);
     busy_ = false;
   }
 }

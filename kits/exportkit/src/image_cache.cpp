@@ -279,7 +279,7 @@ int32_t LmImage::ConvertMode(int32_t target) {
     destination.colBytes = channels;
     destination.planeBytes = 1;
     destination.baseAddr = converted.Data();
-    auto convert = target == 3 ? Procs().ConvertPixelsToRGB : Procs().ConvertPixelsToCMYK;
+    auto convert = target == 3 ? Host().ConvertPixelsToRGB : Host().ConvertPixelsToCMYK;
     if (convert(&source, &destination, colorTable_, colorTable_) != 0) return 0;
     own_.Resize(size, false);
     std::memcpy(own_.Data(), converted.Data(), size);
@@ -438,7 +438,7 @@ int32_t LmImage::EncodeToMemory(const int32_t* settings) {
       result = 1;
     }
   }
-  if (block != nullptr) Procs().FreeMemBlock(block);
+  if (block != nullptr) Host().FreeMemBlock(block);
   return result;
 }
 

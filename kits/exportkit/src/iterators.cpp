@@ -10,20 +10,20 @@ namespace {
 PageService& Pages() { return *Services().page; }
 
 uint32_t HeaderFlags(ObjectRef object) {
-  const ObjectHeader* header = Procs().GetObjectHeader(object);
+  const ObjectHeader* header = Host().GetObjectHeader(object);
   return header ? header->flags : 0;
 }
 
 // The group's members, read from its record: a count, then the references.
 int32_t MemberCount(ObjectRef group) {
-  const auto* record = static_cast<const int32_t*>(Procs().GetObjectRecord(group));
+  const auto* record = static_cast<const int32_t*>(Host().GetObjectRecord(group));
   return record ? record[0] : 0;
 }
 ObjectRef Member(ObjectRef group, int32_t i) {
-  const auto* record = static_cast<const int32_t*>(Procs().GetObjectRecord(group));
+  const auto* record = static_cast<const int32_t*>(Host().GetObjectRecord(group));
   return record ? record[1 + i] : kNoObject;
 }
-bool IsGroup(ObjectRef object) { return Procs().GetObjectKind(object) == kObjectGroup; }
+bool IsGroup(ObjectRef object) { return Host().GetObjectKind(object) == kObjectGroup; }
 
 }  // namespace
 
@@ -97,7 +97,7 @@ void DocumentObjectIterator::Reset() {
 }
 
 bool DocumentObjectIterator::OffPage(ObjectRef object) const {
-  const ObjectHeader* header = Procs().GetObjectHeader(object);
+  const ObjectHeader* header = Host().GetObjectHeader(object);
   if (header == nullptr) return false;
   const FixedRect& r = header->bounds;
   return (r.left < pageRect_.left && r.right < pageRect_.left) ||
@@ -178,8 +178,8 @@ int32_t ObjectListIterator::Next(ObjectRef* object, ObjPosition* position) {
 
 ObjectRef FindLastLinkedObject(ObjectRef object) {
   ObjectRef outer = object;
-  for (ObjectRef up = Procs().GetLinkedObject(outer, kFieldGroup); up != kNoObject && up != 0;
-       up = Procs().GetLinkedObject(outer, kFieldGroup))
+  for (ObjectRef up = Host().GetLinkedObject(outer, kFieldGroup); up != kNoObject && up != 0;
+       up = Host().GetLinkedObject(outer, kFieldGroup))
     outer = up;
   return outer;
 }
@@ -206,8 +206,8 @@ int32_t CountObjectsBefore(ObjectRef group, ObjectRef object) {
 int32_t CountLinkedObjects(ObjectRef object) {
   int32_t ordinal = 0;
   ObjectRef below = object;
-  for (ObjectRef holder = Procs().GetLinkedObject(below, kFieldGroup); holder != kNoObject && holder != 0;
-       holder = Procs().GetLinkedObject(below, kFieldGroup)) {
+  for (ObjectRef holder = Host().GetLinkedObject(below, kFieldGroup); holder != kNoObject && holder != 0;
+       holder = Host().GetLinkedObject(below, kFieldGroup)) {
     ordinal += CountObjectsBefore(holder, below) + 1;
     below = holder;
   }

@@ -109,7 +109,7 @@ int32_t SelectionIterator::Next(ObjectRef* object, ObjPosition* position) {
   while (index_ < selectionCount_) {
     ++index_;
     const ObjectRef candidate = Services().selection->GetSelectedObject(index_);
-    const ObjectHeader* header = Procs().GetObjectHeader(candidate);
+    const ObjectHeader* header = Host().GetObjectHeader(candidate);
     if (header != nullptr && (header->flags & kObjectExcluded) != 0) continue;
     *object = candidate;
     *position = position_ = {0, index_, 0};

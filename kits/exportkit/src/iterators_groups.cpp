@@ -14,12 +14,12 @@ constexpr int32_t kBlockStep = 255;
 constexpr int32_t kNoMemory = -108;
 
 bool Accepts(GroupFilter filter, ObjectRef object) {
-  return Procs().GetObjectKind(object) == kObjectGroup && (filter == nullptr || filter(object) != 0);
+  return Host().GetObjectKind(object) == kObjectGroup && (filter == nullptr || filter(object) != 0);
 }
 
 int32_t NewTrackedBlock(lm::MemBlock* block, uint32_t size, int32_t line) {
-  const int16_t status = Procs().NewMemBlock(block, size);
-  return Procs().CheckAllocResult(status, 0, block, 1, line, __FILE__);
+  const int16_t status = Host().NewMemBlock(block, size);
+  return Host().CheckAllocResult(status, 0, block, 1, line, __FILE__);
 }
 
 }  // namespace
@@ -29,8 +29,8 @@ HandleListIterator::~HandleListIterator() { FreeBlocks(); }
 void HandleListIterator::FreeBlocks() {
   delete sub_;
   sub_ = nullptr;
-  if (references_ != nullptr) Procs().FreeMemBlock(references_);
-  if (ordinals_ != nullptr) Procs().FreeMemBlock(ordinals_);
+  if (references_ != nullptr) Host().FreeMemBlock(references_);
+  if (ordinals_ != nullptr) Host().FreeMemBlock(ordinals_);
   references_ = ordinals_ = nullptr;
   capacity_ = count_ = 0;
 }
@@ -49,7 +49,7 @@ int32_t HandleListIterator::Build(ObjectRef group, const ObjPosition* outer) {
   }
   if (status == 0) {
     const auto* references =
-        static_cast<const ObjectRef*>(Procs().LockHandleTracked(references_, 1, 0, 0, __LINE__, __FILE__));
+        static_cast<const ObjectRef*>(Host().LockHandleTracked(references_, 1, 0, 0, __LINE__, __FILE__));
     sub_ = new (std::nothrow) ObjectListIterator(references, count_);
     if (sub_ == nullptr) status = kNoMemory;
   }
@@ -73,15 +73,15 @@ int32_t HandleListIterator::CollectObject(ObjectRef object, int32_t* ordinal) {
     *ordinal = CountLinkedObjects(object);
   if (const int32_t status = Record(object, *ordinal)) return status;
   // The members of a refused group were not counted: the next ordinal is computed afresh.
-  if (Procs().GetObjectKind(object) == kObjectGroup) *ordinal = 0;
+  if (Host().GetObjectKind(object) == kObjectGroup) *ordinal = 0;
   return 0;
 }
 
 int32_t HandleListIterator::Record(ObjectRef object, int32_t ordinal) {
   if (count_ == capacity_) {
     const uint32_t size = static_cast<uint32_t>(capacity_ + kBlockStep) * sizeof(int32_t);
-    if (const int16_t status = Procs().ResizeMemBlock(&references_, size)) return status;
-    if (const int16_t status = Procs().ResizeMemBlock(&ordinals_, size)) return status;
+    if (const int16_t status = Host().ResizeMemBlock(&references_, size)) return status;
+    if (const int16_t status = Host().ResizeMemBlock(&ordinals_, size)) return status;
     capacity_ += kBlockStep;
   }
   static_cast<ObjectRef*>(references_)[count_] = object;

@@ -264,7 +264,7 @@ int32_t ShowMessageBox(const char* text, const char* /*caption*/, uint32_t style
   cursor.SetArrow();
   const BoxButtons buttons = ButtonsFor(style);
   const int16_t pressed =
-      Procs().ShowAlertOfKind(text, buttons.labels[0], buttons.labels[1], buttons.labels[2], AlertKindFor(style));
+      Host().ShowAlertOfKind(text, buttons.labels[0], buttons.labels[1], buttons.labels[2], AlertKindFor(style));
   if (pressed < 1 || pressed > 3) return 0;
   return buttons.answers[pressed - 1];
 }

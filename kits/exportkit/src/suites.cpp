@@ -22,7 +22,7 @@ void* gCache[6] = {};
 
 SuiteBroker* Broker() {
   SuiteBroker* broker = nullptr;
-  if (Procs().GetSuiteBroker(&broker) != 0) return nullptr;
+  if (Host().GetSuiteBroker(&broker) != 0) return nullptr;
   return broker;
 }
 

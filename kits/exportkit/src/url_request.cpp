@@ -8,7 +8,7 @@ namespace lm::exportkit {
 namespace {
 
 void FreeBlock(MemBlock& block) {
-  if (block != nullptr) Procs().FreeMemBlock(block);
+  if (block != nullptr) Host().FreeMemBlock(block);
   block = nullptr;
 }
 
@@ -21,12 +21,12 @@ void FreeAll(ObjectUrlRequest& record) {
 }  // namespace
 
 int32_t GetObjectUrlRecord(ObjectRef object, int32_t areaMode, ObjectUrlRequest* record) {
-  const int16_t tool = Procs().FindToolByCode(kUrlEngineToolCode);
+  const int16_t tool = Host().FindToolByCode(kUrlEngineToolCode);
   if (tool <= 0 || record == nullptr) return -1;
   *record = ObjectUrlRequest{};
   record->object = object;
   record->areaMode = areaMode;
-  if (Procs().SendToolMessage(tool, 0, TM_GET_OBJECT_URL, record) == -1) {
+  if (Host().SendToolMessage(tool, 0, TM_GET_OBJECT_URL, record) == -1) {
     FreeAll(*record);
     *record = ObjectUrlRequest{};
     return -1;
@@ -53,8 +53,8 @@ int32_t GetAnchorText(ObjectRef object, char* buffer, size_t size) {
   if (GetObjectUrlRecord(object, kUrlAreasNone, &record) != 0) return -1;
   if (record.kindOrCount == 0) return 0;
   int32_t result = -1;
-  const uint32_t blockSize = Procs().GetBlockSize(record.text);
-  const auto* text = static_cast<const char*>(Procs().LockHandleTracked(record.text, 1, 0, 0, __LINE__, __FILE__));
+  const uint32_t blockSize = Host().GetBlockSize(record.text);
+  const auto* text = static_cast<const char*>(Host().LockHandleTracked(record.text, 1, 0, 0, __LINE__, __FILE__));
   // The engine's text is read only up to its block's end, whatever it holds.
   const size_t length = text != nullptr ? strnlen(text, blockSize) : blockSize;
   if (text != nullptr && length < blockSize && length < size) {

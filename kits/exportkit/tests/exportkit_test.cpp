@@ -14,19 +14,13 @@
 #include "host/files.h"
 #include "host/ui.h"
 #include "host_testing/module_host.h"
+#include "host_testing/test_files.h"
 #include "sdk/services/page_service.h"
 
 namespace {
 
 using lm::ObjectRef;
 constexpr lm::Fixed F(int v) { return v << 16; }
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class ExportKitTest : public ::testing::Test {
  protected:
@@ -94,7 +88,7 @@ TEST_F(ExportKitTest, ExportsEveryPageWithItsObjectsAndProgress) {
                                   std::to_string(objects[1]) + ";end 1;page 2;end 2;page 3;object " +
                                   std::to_string(objects[2]) + ";end 3;";
   EXPECT_EQ(script.log, expectedLog);
-  const std::string text = ReadFile(out);
+  const std::string text = lm::testing::ReadText(out);
   EXPECT_NE(text.find("<page> "), std::string::npos);
   EXPECT_NE(text.find("object 4\r\nobject 4\r\n</layer> 0\r\n</page> 0\r\n"), std::string::npos);
   // The bar runs from 6 over three equal shares (page 2 included) to 98, then 100.
@@ -157,12 +151,12 @@ TEST_F(ExportKitTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
   EXPECT_NE(result.status, 0);
   ASSERT_EQ(host().alerts().shown().size(), 1u);  // the question only
   EXPECT_NE(host().alerts().shown()[0].message.find("already exists! Should it be replaced?"), std::string::npos);
-  EXPECT_EQ(ReadFile(out), "keep");
+  EXPECT_EQ(lm::testing::ReadText(out), "keep");
 
   host().alerts().Answer({1});  // Yes
   result = Export();
   EXPECT_EQ(result.status, 0);
-  EXPECT_NE(ReadFile(out).find("<page>"), std::string::npos);
+  EXPECT_NE(lm::testing::ReadText(out).find("<page>"), std::string::npos);
 }
 
 TEST_F(ExportKitTest, AnExistingFileWithoutPermissionIsLeftAndReported) {
@@ -173,7 +167,7 @@ TEST_F(ExportKitTest, AnExistingFileWithoutPermissionIsLeftAndReported) {
   ASSERT_EQ(host().alerts().shown().size(), 1u);
   EXPECT_NE(host().alerts().shown()[0].message.find("File already exists"), std::string::npos);
   EXPECT_NE(host().alerts().shown()[0].message.find(out.string()), std::string::npos);
-  EXPECT_EQ(ReadFile(out), "keep");  // not aborted: the file is not ours
+  EXPECT_EQ(lm::testing::ReadText(out), "keep");  // not aborted: the file is not ours
 }
 
 TEST_F(ExportKitTest, FilterFileCountsWritesReadsAndRecordsItsErrors) {
@@ -183,7 +177,7 @@ TEST_F(ExportKitTest, FilterFileCountsWritesReadsAndRecordsItsErrors) {
   modules.Send(probe, exportprobe::kFileChecks, &checks);
   EXPECT_EQ(checks.positionAfterWrites, 7u);
   EXPECT_EQ(checks.lineLengthAfterWrites, 0u);
-  EXPECT_EQ(ReadFile(path), "abcde\r\n1.5 2 \"1.500000\"");
+  EXPECT_EQ(lm::testing::ReadText(path), "abcde\r\n1.5 2 \"1.500000\"");
   EXPECT_EQ(checks.readResult, 1);
   EXPECT_EQ(checks.readCount, 23u);
   EXPECT_EQ(checks.errorAfterRead, 261u);

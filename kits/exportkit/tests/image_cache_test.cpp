@@ -17,6 +17,7 @@
 #include "host/broker.h"
 #include "host/host.h"
 #include "host_testing/module_host.h"
+#include "host_testing/test_files.h"
 #include "sdk/services/channel_service.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/image_doc_service.h"
@@ -71,7 +72,7 @@ int32_t FakeExportImage(void* source, WebImageOptions* options, FileSpec file, l
     fs.CloseFile(ref);
   }
   if ((flags & kImageIoWriteMemory) != 0) {
-    *memory = Procs().AllocMemBlock(4, 0);
+    *memory = Host().AllocMemBlock(4, 0);
     std::memcpy(*memory, "JPEG", 4);
     *length = 4;
   }
@@ -79,13 +80,6 @@ int32_t FakeExportImage(void* source, WebImageOptions* options, FileSpec file, l
 }
 
 ImageInOutSuite gFakeSuite{FakeExportImage, nullptr, nullptr};
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class ImageCacheTest : public ::testing::Test {
  protected:
@@ -250,7 +244,7 @@ TEST_F(ImageCacheTest, ImagesAreWrittenThroughTheSuiteInRgbOrGrey) {
   EXPECT_EQ(gCalls.flags, static_cast<int32_t>(kImageIoWriteFile));
   EXPECT_EQ(gCalls.mode, 3);
   EXPECT_EQ(gCalls.firstPixels, (std::vector<uint8_t>{250, 0, 0}));
-  EXPECT_EQ(ReadFile(folder.path() / "a.gif"), "GIF");
+  EXPECT_EQ(lm::testing::ReadText(folder.path() / "a.gif"), "GIF");
 
   const uint8_t grey[3] = {9, 9, 0};
   LmImage g;
@@ -290,7 +284,7 @@ TEST_F(ImageCacheTest, AStoredImageFileIsWrittenAsItIsAndMatchedByItsRecord) {
   EXPECT_EQ(fixed[0], 10 << 16);
   EXPECT_EQ(fixed[3], 84 << 16);
   ASSERT_EQ(image.WriteRawData(Spec("anim.gif")), 1);
-  EXPECT_EQ(ReadFile(folder.path() / "anim.gif"), gif);
+  EXPECT_EQ(lm::testing::ReadText(folder.path() / "anim.gif"), gif);
   image.CacheImage();
 
   ObjectImage again;

@@ -21,8 +21,8 @@ using exportkit::MarkupAttributeList;
 using exportkit::MarkupNode;
 using exportkit::PushError;
 
-FileSystemService& Fs() { return *exportkit::Services().fileSystem; }
-PageService& Pages() { return *exportkit::Services().page; }
+FileSystemService& Fs() { return *Services().fileSystem; }
+PageService& Pages() { return *Services().page; }
 
 // A host file spec for a path, disposed with the object.
 class PathSpec {

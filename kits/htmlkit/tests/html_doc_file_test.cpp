@@ -2,6 +2,8 @@
 // page file names, the resource folder, and re-exports that never lose or
 // silently replace an earlier export.
 #include "htmlkit/html_doc_file.h"
+#include "host_testing/run_command.h"
+#include "host_testing/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -28,23 +30,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// What the markup checkers say of a written file: "" when it passes or the
-// checker is not installed.
+// What the markup checkers say of a written file: "" when it passes.
 std::string CheckerComplaints(const fs::path& file, bool xml) {
-  const char* checker = xml ? "xmllint" : "tidy";
-  if (std::system((std::string("command -v ") + checker + " >/dev/null 2>&1").c_str()) != 0) return "";
   const fs::path report = file.string() + ".report";
   const std::string command = xml ? "xmllint --noout '" + file.string() + "' 2>'" + report.string() + "'"
                                   : "tidy -q -e '" + file.string() + "' 2>'" + report.string() + "'";
   const int status = std::system(command.c_str());
-  std::string text = ReadFile(report);
+  std::string text = lm::testing::ReadText(report);
   fs::remove(report);
   // tidy answers 1 for warnings only, 2 for errors.
   const bool failed = xml ? status != 0 : !WIFEXITED(status) || WEXITSTATUS(status) >= 2;
@@ -86,7 +78,7 @@ class HtmlDocFileTest : public ::testing::Test {
     ModuleHostProcs = nullptr;
     ModuleHostGlobals = nullptr;
   }
-  PageService& pages() { return *exportkit::Services().page; }
+  PageService& pages() { return *Services().page; }
 
   void AddPages(std::initializer_list<const char*> names) {
     PageRef first = -1;
@@ -137,7 +129,7 @@ TEST_F(HtmlDocFileTest, SeveralPagesInOneFileShareOneHeadAndStackTheirSheets) {
   client.options.separatePages = 0;
   client.options.lineEnding = 1;
   ASSERT_EQ(Export(folder.path() / "shop.htm"), 1);
-  const std::string html = ReadFile(folder.path() / "shop.htm");
+  const std::string html = lm::testing::ReadText(folder.path() / "shop.htm");
   EXPECT_EQ(FileCount(), 1u);
   EXPECT_EQ(Count(html, "<head>"), 1u);
   EXPECT_EQ(html.find('\r'), std::string::npos);
@@ -151,6 +143,7 @@ TEST_F(HtmlDocFileTest, SeveralPagesInOneFileShareOneHeadAndStackTheirSheets) {
   ASSERT_NE(first, std::string::npos);
   ASSERT_NE(second, std::string::npos);
   EXPECT_LT(first, second);
+  if (!lm::testing::HasCommand("tidy")) GTEST_SKIP() << "tidy is not installed";
   EXPECT_EQ(CheckerComplaints(folder.path() / "shop.htm", false), "");
   // The default page is 612 x 792: sheets lie one below the other.
   EXPECT_NE(html.find("top: 0px"), std::string::npos) << html;
@@ -165,20 +158,22 @@ TEST_F(HtmlDocFileTest, SeparatePagesMakeAPageSetWithMainFileAndNavigation) {
   for (const char* name : {"shop.html", "shop_n.html", "Seite_1_2.html", "_page_2.html", "_page_3.html"})
     EXPECT_TRUE(fs::exists(folder.path() / name)) << name;
   EXPECT_EQ(FileCount(), 5u);
+  if (!lm::testing::HasCommand("tidy") || !lm::testing::HasCommand("xmllint"))
+    GTEST_SKIP() << "tidy or xmllint is not installed";
   for (const char* name : {"shop.html", "shop_n.html", "Seite_1_2.html"}) {
     EXPECT_EQ(CheckerComplaints(folder.path() / name, true), "") << name;
     EXPECT_EQ(CheckerComplaints(folder.path() / name, false), "") << name;
   }
-  const std::string main = ReadFile(folder.path() / "shop.html");
+  const std::string main = lm::testing::ReadText(folder.path() / "shop.html");
   EXPECT_EQ(main.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
   EXPECT_NE(main.find("XHTML 1.0 Frameset"), std::string::npos);
   EXPECT_NE(main.find("src=\"Seite_1_2.html\" />"), std::string::npos) << main;
-  const std::string page = ReadFile(folder.path() / "Seite_1_2.html");
+  const std::string page = lm::testing::ReadText(folder.path() / "Seite_1_2.html");
   EXPECT_NE(page.find("xmlns=\"http://www.w3.org/1999/xhtml\""), std::string::npos);
   EXPECT_NE(page.find("<title>Shop &amp; more [Seite 1/2]</title>"), std::string::npos) << page;
   EXPECT_NE(page.find("Seite 1 \xC3\xA4"), std::string::npos);
   EXPECT_EQ(page.find("Seite 3"), std::string::npos);
-  const std::string navigation = ReadFile(folder.path() / "shop_n.html");
+  const std::string navigation = lm::testing::ReadText(folder.path() / "shop_n.html");
   EXPECT_NE(navigation.find("href=\"_page_3.html\""), std::string::npos) << navigation;
 }
 
@@ -186,14 +181,14 @@ TEST_F(HtmlDocFileTest, OnePageWithSeparatePagesIsASingleFile) {
   client.options.separatePages = 1;
   ASSERT_EQ(Export(folder.path() / "one.htm"), 1);
   EXPECT_EQ(FileCount(), 1u);
-  EXPECT_EQ(ReadFile(folder.path() / "one.htm").find("<frameset"), std::string::npos);
+  EXPECT_EQ(lm::testing::ReadText(folder.path() / "one.htm").find("<frameset"), std::string::npos);
 }
 
 TEST_F(HtmlDocFileTest, AReExportAsksAndAFailedOneLeavesThePreviousExportAsItWas) {
   AddPages({"A", "B"});
   const fs::path target = folder.path() / "site.htm";
   ASSERT_EQ(Export(target), 1);
-  const std::string before = ReadFile(folder.path() / "A.htm");
+  const std::string before = lm::testing::ReadText(folder.path() / "A.htm");
   std::ofstream(folder.path() / "photo.gif") << "user's own picture";
 
   // Declined: nothing is replaced, and no temporary file is left.
@@ -208,14 +203,14 @@ TEST_F(HtmlDocFileTest, AReExportAsksAndAFailedOneLeavesThePreviousExportAsItWas
   client.failAt = 2;
   host.alerts().Answer({1, 1, 1});
   EXPECT_EQ(Export(target), 0);
-  EXPECT_EQ(ReadFile(folder.path() / "A.htm"), before);
+  EXPECT_EQ(lm::testing::ReadText(folder.path() / "A.htm"), before);
   EXPECT_EQ(FileCount(), 5u);
 
   client.failAt = 0;
   host.alerts().Answer({1, 1, 1, 1, 1});
   ASSERT_EQ(Export(target), 1);
-  EXPECT_NE(ReadFile(folder.path() / "A.htm").find("New title"), std::string::npos);
-  EXPECT_EQ(ReadFile(folder.path() / "photo.gif"), "user's own picture");
+  EXPECT_NE(lm::testing::ReadText(folder.path() / "A.htm").find("New title"), std::string::npos);
+  EXPECT_EQ(lm::testing::ReadText(folder.path() / "photo.gif"), "user's own picture");
   EXPECT_EQ(FileCount(), 5u);
 }
 

@@ -17,8 +17,6 @@ struct TrackedBlock {
 
 MemBlock gTracker = nullptr;
 
-const HostProcs& Host() { return *ModuleHostProcs; }
-
 int32_t Count() { return gTracker ? int32_t(Host().GetBlockSize(gTracker) / sizeof(TrackedBlock)) : 0; }
 
 TrackedBlock Record(int32_t index) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host_testing/run_command.h"
+#include "host_testing/test_files.h"
 #include "swf_bytes.h"
 #include "swfkit/actions.h"
 #include "swfkit/display_tags.h"
@@ -21,11 +22,6 @@ namespace {
 using lm::testing::RunCommand;
 
 using testing::Bytes;
-
-Bytes ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 uint32_t Le32(const Bytes& b, size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
@@ -83,7 +79,7 @@ TEST_F(SwfMovieTest, RefusesAHeaderItsFieldsCannotHold) {
     const auto path = folder_ / "stage.swf";
     EXPECT_EQ(movie.SaveToFile(path.c_str(), s.width, s.height, s.rate), s.fits);
     if (s.fits) {
-      EXPECT_EQ(ReadFile(path).size(), 23u);
+      EXPECT_EQ(lm::testing::ReadBytes(path).size(), 23u);
     }
     std::filesystem::remove(path);
   }
@@ -168,7 +164,7 @@ TEST_F(SwfMovieTest, AnIndependentReaderParsesTheMovie) {
   EXPECT_EQ(movie.FrameCount(), 2u);
   const auto path = folder_ / "movie.swf";
   ASSERT_TRUE(movie.SaveToFile(path.c_str(), 11000, 8000, 12));
-  const Bytes file = ReadFile(path);
+  const Bytes file = lm::testing::ReadBytes(path);
   ASSERT_GT(file.size(), 21u);
   EXPECT_EQ(Le32(file, 4), file.size());
   EXPECT_EQ(GetCharacterIdCounter(), 0);  // writing a movie restarts the ids
@@ -206,8 +202,8 @@ TEST_F(SwfMovieTest, CompressedMovieInflatesToTheSameBody) {
   const auto path = folder_ / "compressed.swf";
   ASSERT_TRUE(compressed.SaveToFile(path.c_str(), 11000, 8000, 12, SwfCompression::kZlib));
 
-  const Bytes fws = ReadFile(folder_ / "plain.swf");
-  const Bytes cws = ReadFile(path);
+  const Bytes fws = lm::testing::ReadBytes(folder_ / "plain.swf");
+  const Bytes cws = lm::testing::ReadBytes(path);
   ASSERT_GT(cws.size(), 8u);
   EXPECT_EQ(Bytes(cws.begin(), cws.begin() + 4), (Bytes{'C', 'W', 'S', 6}));
   EXPECT_EQ(Le32(cws, 4), fws.size());  // the length of the uncompressed file

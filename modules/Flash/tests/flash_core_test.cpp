@@ -1,6 +1,10 @@
 // Path conversion, file names, frame timing and the settings record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "flash_names.h"
 #include "flash_paths.h"
 #include "flash_settings.h"
@@ -28,16 +32,34 @@ TEST(FlashCurves, CubicsBecomeLinesQuadraticsOrNothing) {
   EXPECT_EQ(s.back().End(), (Point{100, 50}));
 }
 
+// Every point of the cubic lies within a quarter point of the quadratics
+// that stand for it, and the quadratics end where the cubic does.
 TEST(FlashCurves, ArcStaysWithinAQuarterPoint) {
   const Point p0{0, 0}, c1{0, 55.2}, c2{44.8, 100}, p3{100, 100};
   const auto s = ApproximateCubic(p0, c1, c2, p3);
   ASSERT_GT(s.size(), 1u);
+  std::vector<Point> approximation;
   Point from = p0;
   for (const Segment& q : s) {
     ASSERT_EQ(q.kind, Segment::kQuadratic);
+    for (int i = 0; i <= 200; ++i) {
+      const double t = i / 200.0, u = 1 - t;
+      approximation.push_back(
+          {u * u * from.x + 2 * u * t * q.p1.x + t * t * q.p2.x, u * u * from.y + 2 * u * t * q.p1.y + t * t * q.p2.y});
+    }
     from = q.End();
   }
   EXPECT_EQ(from, p3);
+  double worst = 0;
+  for (int i = 0; i <= 500; ++i) {
+    const double t = i / 500.0, u = 1 - t;
+    const Point c{u * u * u * p0.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * p3.x,
+                  u * u * u * p0.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * p3.y};
+    double nearest = 1e9;
+    for (const Point& a : approximation) nearest = std::min(nearest, std::hypot(a.x - c.x, a.y - c.y));
+    worst = std::max(worst, nearest);
+  }
+  EXPECT_LE(worst, 0.25);
 }
 
 TEST(FlashShapes, FilledOutlinesCloseAndDepthsAdvance) {

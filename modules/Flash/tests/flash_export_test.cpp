@@ -17,6 +17,7 @@
 #include "host/files.h"
 #include "host/ui.h"
 #include "host_testing/module_host.h"
+#include "host_testing/test_files.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/page_service.h"
 
@@ -45,11 +46,6 @@ enum Item : int16_t {
   kItemJpegQualityLabel = 24835,
 };
 
-std::vector<uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // What the file's own framing says: header fields and the tag codes in order.
 struct Movie {
   bool framed = false;  // "FWS", the stated length is the file's, the tags end with End at the end
@@ -61,7 +57,7 @@ struct Movie {
 
 Movie ReadMovie(const fs::path& path) {
   Movie movie;
-  const std::vector<uint8_t> b = ReadBytes(path);
+  const std::vector<uint8_t> b = lm::testing::ReadBytes(path);
   if (b.size() < 21 || b[0] != 'F' || b[1] != 'W' || b[2] != 'S') return movie;
   const uint32_t length = b[4] | b[5] << 8 | b[6] << 16 | uint32_t(b[7]) << 24;
   // The rectangle: 5 bits of field size, then four fields.
@@ -200,7 +196,7 @@ TEST_F(FlashExportTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
     EXPECT_EQ(result.status == 0, c.replaced) << "error " << result.error;
     EXPECT_EQ(ReadMovie(Path("out.swf")).framed, c.replaced);
     if (!c.replaced) {
-      const std::vector<uint8_t> kept = ReadBytes(Path("out.swf"));
+      const std::vector<uint8_t> kept = lm::testing::ReadBytes(Path("out.swf"));
       EXPECT_EQ(std::string(kept.begin(), kept.end()), "an older picture");
     }
     EXPECT_EQ(Written(), std::vector<std::string>{"out.swf"});

@@ -162,9 +162,7 @@ bool PdfDictionary::SetString(uint32_t key, const std::u16string& text) {
   return Append(key, std::make_unique<PdfString>(text));
 }
 
-void PdfDictionary::Clear() {
-  pairs_.clear();
-}
+void PdfDictionary::Clear() { pairs_.clear(); }
 
 bool PdfDictionary::WriteBody(PdfOutput& out) {
   PdfProgressTick();

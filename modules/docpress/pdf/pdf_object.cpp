@@ -188,8 +188,6 @@ bool PdfArray::AddRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   return true;
 }
 
-void PdfArray::Clear() {
-  items_.clear();
-}
+void PdfArray::Clear() { items_.clear(); }
 
 }  // namespace lm::docpress

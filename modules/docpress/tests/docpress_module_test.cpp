@@ -13,19 +13,13 @@
 #include "host/files.h"
 #include "host_testing/module_host.h"
 #include "host_testing/run_command.h"
+#include "host_testing/test_files.h"
 
 namespace {
 
 using lm::testing::RunCommand;
 
 constexpr uint32_t kCode = lm::FourCC(" PDF");
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class DocpressTest : public ::testing::Test {
  protected:
@@ -60,7 +54,7 @@ TEST_F(DocpressTest, ExportsTheSampleToACheckedFile) {
   ASSERT_TRUE(type.has_value());
   EXPECT_EQ(type->first, lm::FourCC("CARO"));
   EXPECT_EQ(type->second, lm::FourCC("PDF "));
-  const std::string text = ReadFile(path);
+  const std::string text = lm::testing::ReadText(path);
   EXPECT_EQ(text.rfind("%PDF-1.2\r\n", 0), 0u);
   EXPECT_NE(text.find("/FlateDecode"), std::string::npos);
   int status = 0;
@@ -70,11 +64,14 @@ TEST_F(DocpressTest, ExportsTheSampleToACheckedFile) {
   // The uncompressed content: each page opens with its matrix and pen.
   const std::string plain = (folder.path() / "plain.pdf").string();
   RunCommand("qpdf --qdf --object-streams=disable '" + path + "' '" + plain + "'", &status);
-  const std::string qdf = ReadFile(plain);
+  const std::string qdf = lm::testing::ReadText(plain);
   EXPECT_NE(qdf.find("q\n1 0 0 -1 0 792 cm\n0 w\n"), std::string::npos);
   EXPECT_NE(qdf.find(" rg\n"), std::string::npos);
   EXPECT_NE(qdf.find(" c\n"), std::string::npos);
-  EXPECT_NE(qdf.find("W"), std::string::npos);
+  // One page object for each of the sample's three pages.
+  size_t pages = 0;
+  for (size_t at = qdf.find("/Type /Page\n"); at != std::string::npos; at = qdf.find("/Type /Page\n", at + 1)) ++pages;
+  EXPECT_EQ(pages, 3u);
 }
 
 }  // namespace

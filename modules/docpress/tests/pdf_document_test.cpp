@@ -15,6 +15,7 @@
 #include "exportkit/errors.h"
 #include "host_testing/module_host.h"
 #include "host_testing/run_command.h"
+#include "host_testing/test_files.h"
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_names.h"
 #include "pdf/pdf_operation.h"
@@ -53,13 +54,6 @@ PdfPageBounds Bounds(double width, double height) {
   b.right = static_cast<int32_t>(width * 65536);
   b.bottom = static_cast<int32_t>(height * 65536);
   return b;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // The text with every run of blanks made one blank.
@@ -152,7 +146,7 @@ class PdfDocumentTest : public ::testing::Test {
 TEST_F(PdfDocumentTest, LayoutOffsetsAndCrossReference) {
   const std::string path = Path("layout.pdf");
   ASSERT_TRUE(WriteSample(path, false, nullptr));
-  const std::string file = ReadFile(path);
+  const std::string file = lm::testing::ReadText(path);
   EXPECT_EQ(file.substr(0, 18), std::string("%PDF-1.2\r\n%\xA9\x9E\xED\x9D\xAE\r\n"));
   EXPECT_EQ(file.substr(18, 10), "1 0 obj\r\n<");
   const size_t startxref = file.rfind("startxref\r\n");
@@ -196,12 +190,12 @@ TEST_F(PdfDocumentTest, ExistingFileIsRefusedUnlessReplaced) {
   std::ofstream(path) << "old";
   EXPECT_EQ(PdfFileSink::Create(path.c_str(), false), nullptr);
   EXPECT_EQ(exportkit::GetLatestError(), exportkit::kErrorFileExists);
-  EXPECT_EQ(ReadFile(path), "old");
+  EXPECT_EQ(lm::testing::ReadText(path), "old");
   std::unique_ptr<PdfFileSink> replaced(PdfFileSink::Create(path.c_str(), true));
   ASSERT_NE(replaced, nullptr);
   replaced->Put("new", 3);
   replaced->Close();
-  EXPECT_EQ(ReadFile(path), "new");
+  EXPECT_EQ(lm::testing::ReadText(path), "new");
 }
 
 TEST_F(PdfDocumentTest, ObjectNumbersBeyondSixteenBitsAndTheirLimit) {
@@ -229,7 +223,7 @@ struct Ppm {
   int width = 0, height = 0;
   std::string pixels;
   bool Load(const std::string& path) {
-    const std::string file = ReadFile(path);
+    const std::string file = lm::testing::ReadText(path);
     std::istringstream in(file);
     std::string magic;
     int maxValue = 0;

@@ -156,9 +156,11 @@ uint16_t GifGetHeight(GifImage* image) { return image ? image->height : 0; }
 uint32_t GifGetFrameDataKind(GifImage* image) { return image ? image->frameDataKind : 0; }
 
 void FillGifImageSuite(GifImageSuite* suite) {
-  *suite = GifImageSuite{Guarded<&GifIsGifFile>,   Guarded<&GifCountImages>, Guarded<&GifGetFrameImage>,   Guarded<&GifNotImplemented>,  Guarded<&GifNewGifImage>,
-                         Guarded<&GifInsertFrame>, Guarded<&GifCountFrames>, Guarded<&GifGetFrameInfo>,    Guarded<&GifDetachFrameData>, Guarded<&GifDisposeGifImage>,
-                         Guarded<&GifGetWidth>,    Guarded<&GifGetHeight>,   Guarded<&GifGetFrameDataKind>};
+  *suite = GifImageSuite{Guarded<&GifIsGifFile>,       Guarded<&GifCountImages>,  Guarded<&GifGetFrameImage>,
+                         Guarded<&GifNotImplemented>,  Guarded<&GifNewGifImage>,  Guarded<&GifInsertFrame>,
+                         Guarded<&GifCountFrames>,     Guarded<&GifGetFrameInfo>, Guarded<&GifDetachFrameData>,
+                         Guarded<&GifDisposeGifImage>, Guarded<&GifGetWidth>,     Guarded<&GifGetHeight>,
+                         Guarded<&GifGetFrameDataKind>};
 }
 
 namespace {

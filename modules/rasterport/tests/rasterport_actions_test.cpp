@@ -22,6 +22,7 @@
 #include "host/ui.h"
 #include "host_testing/module_host.h"
 #include "host_testing/run_command.h"
+#include "host_testing/test_files.h"
 #include "sdk/byte_order.h"
 #include "sdk/fourcc.h"
 #include "sdk/messages.h"
@@ -38,11 +39,6 @@ using lm::testing::ModuleHost;
 constexpr uint32_t kRowGifJpeg = 3, kRowPng = 7;
 
 std::string Fixture(const std::string& name) { return std::string(LUMARO_TEST_DIR "/data/import") + "/" + name; }
-
-std::vector<uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // Runs a command line; its exit status and standard output.
 std::pair<int, std::string> Shell(const std::string& command) {
@@ -167,7 +163,7 @@ TEST_F(ActionsTest, ARecordedWebExportReplaysToTheSameFile) {
   EXPECT_EQ(Item(36501), 26918u);
   EXPECT_EQ(Item(36645), 256u);
   EXPECT_EQ(Item(36644), 1u);
-  const std::vector<uint8_t> written = ReadBytes(gif);
+  const std::vector<uint8_t> written = lm::testing::ReadBytes(gif);
   ASSERT_GT(written.size(), 6u);
   EXPECT_EQ(Shell("gifsicle --info " + gif.string()).first, 0);
 
@@ -182,14 +178,14 @@ TEST_F(ActionsTest, ARecordedWebExportReplaysToTheSameFile) {
   EXPECT_EQ(status, 0) << text;
   EXPECT_NE(text.find("24bit N JFIF"), std::string::npos) << text;
   EXPECT_NE(text.find(" OK"), std::string::npos) << text;
-  const std::vector<uint8_t> jpegBytes = ReadBytes(jpg);
+  const std::vector<uint8_t> jpegBytes = lm::testing::ReadBytes(jpg);
 
   actions().StopRecording();
   fs::remove(gif);
   fs::remove(jpg);
   EXPECT_EQ(actions().Play(), 0);
-  EXPECT_EQ(ReadBytes(gif), written);
-  EXPECT_EQ(ReadBytes(jpg), jpegBytes);
+  EXPECT_EQ(lm::testing::ReadBytes(gif), written);
+  EXPECT_EQ(lm::testing::ReadBytes(jpg), jpegBytes);
 }
 
 TEST_F(ActionsTest, PerformedStepsCarryTheirOptionsIntoTheReplay) {
@@ -227,13 +223,14 @@ TEST_F(ActionsTest, PerformedStepsCarryTheirOptionsIntoTheReplay) {
   EXPECT_NE(Shell("jpeginfo " + high.string()).second.find("24bit P "), std::string::npos);
   EXPECT_LT(fs::file_size(low), fs::file_size(high));
 
-  const std::vector<uint8_t> gifBytes = ReadBytes(gif), lowBytes = ReadBytes(low), highBytes = ReadBytes(high);
+  const std::vector<uint8_t> gifBytes = lm::testing::ReadBytes(gif), lowBytes = lm::testing::ReadBytes(low),
+                             highBytes = lm::testing::ReadBytes(high);
   actions().StopRecording();
   for (const fs::path& path : {gif, low, high}) fs::remove(path);
   EXPECT_EQ(actions().Play(), 0);
-  EXPECT_EQ(ReadBytes(gif), gifBytes);
-  EXPECT_EQ(ReadBytes(low), lowBytes);
-  EXPECT_EQ(ReadBytes(high), highBytes);
+  EXPECT_EQ(lm::testing::ReadBytes(gif), gifBytes);
+  EXPECT_EQ(lm::testing::ReadBytes(low), lowBytes);
+  EXPECT_EQ(lm::testing::ReadBytes(high), highBytes);
 }
 
 TEST_F(ActionsTest, StepsWithWrongDataAreIgnored) {

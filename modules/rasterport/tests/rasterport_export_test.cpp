@@ -15,6 +15,7 @@
 #include "host/files.h"
 #include "host/images.h"
 #include "host_testing/module_host.h"
+#include "host_testing/test_files.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/channel_service.h"
 #include "sdk/services/page_service.h"
@@ -25,11 +26,6 @@ namespace fs = std::filesystem;
 using lm::testing::ModuleHost;
 
 std::string Fixture(const std::string& name) { return std::string(LUMARO_TEST_DIR "/data/import") + "/" + name; }
-
-std::vector<uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class ExportTest : public ::testing::Test {
  public:
@@ -138,7 +134,7 @@ TEST_F(ExportTest, AFailedExportLeavesTheEarlierFileAndSaysWhy) {
   const lm::host::FileOperationResult result = Export(target, "tga");
   EXPECT_EQ(result.status, -3);
   EXPECT_NE(result.error, 0);
-  EXPECT_EQ(ReadBytes(target),
+  EXPECT_EQ(lm::testing::ReadBytes(target),
             std::vector<uint8_t>({'e', 'a', 'r', 'l', 'i', 'e', 'r', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', 's'}));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 
@@ -146,7 +142,7 @@ TEST_F(ExportTest, AFailedExportLeavesTheEarlierFileAndSaysWhy) {
   const fs::path png = folder / "keep.png";
   std::ofstream(png) << "earlier contents";
   EXPECT_EQ(Export(png, "png").status, 0);
-  const std::vector<uint8_t> bytes = ReadBytes(png);
+  const std::vector<uint8_t> bytes = lm::testing::ReadBytes(png);
   ASSERT_GT(bytes.size(), 8u);
   EXPECT_EQ(bytes[1], 'P');
 }

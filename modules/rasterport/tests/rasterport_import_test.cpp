@@ -15,6 +15,7 @@
 #include "host/images.h"
 #include "host/ui.h"
 #include "host_testing/module_host.h"
+#include "host_testing/test_files.h"
 #include "sdk/file_messages.h"
 #include "sdk/fixed.h"
 #include "sdk/fourcc.h"
@@ -32,11 +33,6 @@ namespace {
 using lm::testing::ModuleHost;
 
 std::string Fixture(const std::string& name) { return std::string(LUMARO_TEST_DIR "/data/import") + "/" + name; }
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class ImportTest : public ::testing::Test {
  public:
@@ -162,7 +158,7 @@ void CheckImport(ImportTest& test, const Case& c) {
   // The object is as large in points as the image at its resolution.
   const lm::FixedRect frame = test.Frame(object);
   EXPECT_NEAR(lm::FixedToDouble(frame.right - frame.left), c.width * 72.0 / c.resolution, 0.05);
-  const std::vector<uint8_t> expected = ReadBytes(Fixture(std::string(c.file) + ".rgb"));
+  const std::vector<uint8_t> expected = lm::testing::ReadBytes(Fixture(std::string(c.file) + ".rgb"));
   const std::vector<uint8_t> got = test.Pixels(*image);
   ASSERT_EQ(got.size(), expected.size());
   int worst = 0;
@@ -260,7 +256,7 @@ TEST_F(ImportTest, AcquiredFilesAreCascadedAndSelected) {
 
 TEST_F(ImportTest, AnEmbeddedTiffIsReadThroughATemporaryFileThatGoesAway) {
   // The TIFF sits 100 bytes into a larger file.
-  const std::vector<uint8_t> tiff = ReadBytes(Fixture("rgb.tif"));
+  const std::vector<uint8_t> tiff = lm::testing::ReadBytes(Fixture("rgb.tif"));
   lm::testing::TempFolder folder;
   const std::string container = (folder.path() / "container.bin").string();
   {

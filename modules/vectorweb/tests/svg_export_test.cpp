@@ -12,6 +12,7 @@
 #include "host/document_file.h"
 #include "host/files.h"
 #include "host_testing/module_host.h"
+#include "host_testing/test_files.h"
 #include "sdk/services/page_service.h"
 #include "sdk/suite_broker.h"
 #include "sdk/suites/url_engine.h"
@@ -19,13 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
@@ -57,7 +51,7 @@ TEST_F(SvgExportTest, SampleAsOneFileStacksThePagesInsideTheViewport) {
   const fs::path out = folder.path() / "sample.svg";
   const auto result = Export(out, "separatePages=0");
   ASSERT_EQ(result.status, 0) << result.refusal;
-  const std::string svg = Read(out);
+  const std::string svg = lm::testing::ReadText(out);
   ASSERT_FALSE(svg.empty()) << fs::exists(out);
   EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>", 0), 0u);
   const lm::PageService& pages = *host().services().page;
@@ -102,7 +96,7 @@ TEST_F(SvgExportTest, SeparatePagesWriteOneFilePerNamedPageAndNotTheChosenOne) {
     pages.GetPageName(pages.GetPageByIndex(p), name, sizeof name);
     const fs::path file = folder.path() / (std::string(name) + ".svg");
     ASSERT_TRUE(fs::exists(file)) << file;
-    const std::string svg = Read(file);
+    const std::string svg = lm::testing::ReadText(file);
     EXPECT_EQ(svg.find('\r'), std::string::npos);
     EXPECT_NE(svg.find("<svg width=\""), std::string::npos);
     EXPECT_NE(svg.find("xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
@@ -171,7 +165,7 @@ TEST_F(SvgLinkTest, LinkedObjectsAreDrawnInsideAnEscapedLink) {
   host().files().SetOptionText(lm::kFileTypeExport, typeId, "separatePages=0");
   const auto result = host().files().ExportFile(out.string(), typeId);
   ASSERT_EQ(result.status, 0) << result.refusal;
-  const std::string svg = Read(out);
+  const std::string svg = lm::testing::ReadText(out);
   EXPECT_EQ(Count(svg, "<a "), 2u);
   EXPECT_EQ(Count(svg, "</a>"), 2u);
   EXPECT_NE(svg.find("xmlns:xlink=\"http://www.w3.org/1999/xlink\""), std::string::npos);

@@ -19,6 +19,7 @@
 #include "host/files.h"
 #include "host/ui.h"
 #include "host_testing/module_host.h"
+#include "host_testing/test_files.h"
 #include "html_export_action.h"
 #include "html_options_dialog.h"
 #include "sdk/byte_order.h"
@@ -34,19 +35,12 @@ namespace {
 namespace fs = std::filesystem;
 using Tree = std::map<std::string, std::string>;
 
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Every file below `root` by its relative path, with its bytes.
 Tree ReadTree(const fs::path& root) {
   Tree tree;
   if (!fs::exists(root)) return tree;
   for (const auto& entry : fs::recursive_directory_iterator(root))
-    if (entry.is_regular_file()) tree[fs::relative(entry.path(), root).string()] = Read(entry.path());
+    if (entry.is_regular_file()) tree[fs::relative(entry.path(), root).string()] = lm::testing::ReadText(entry.path());
   return tree;
 }
 
@@ -244,7 +238,7 @@ TEST_F(HtmlLinkTest, LinkedObjectsAreWrappedInAnEscapedLink) {
 
   const fs::path out = folder.path() / "links.htm";
   ASSERT_EQ(ExportWithText(out, "bCreateFolder=0 bSeparatePages=0 iExportMode=2").status, 0);
-  const std::string html = Read(out);
+  const std::string html = lm::testing::ReadText(out);
   EXPECT_EQ(Count(html, "<a "), 1u) << html;
   EXPECT_EQ(Count(html, "</a>"), 1u);
   const size_t link = html.find("<a href=\"http://x.example/a%20b?c=1&amp;d=%222%22\">");
@@ -309,7 +303,7 @@ TEST_F(HtmlActionTest, AFailedReplayIsAFailure) {
   fs::remove_all(out.parent_path());
   std::ofstream(out.parent_path()) << "in the way";
   EXPECT_NE(host().actions().Play(), 0);
-  EXPECT_EQ(Read(out.parent_path()), "in the way");
+  EXPECT_EQ(lm::testing::ReadText(out.parent_path()), "in the way");
 }
 
 TEST_F(HtmlActionTest, StoredStepDataIsPerformed) {
@@ -334,7 +328,7 @@ TEST_F(HtmlActionTest, StoredStepDataIsPerformed) {
   EXPECT_EQ(host().actions().PlayStep(step), 0);
   host().services().fileSystem->DisposeFileSpec(record.fileSpec);
   ASSERT_TRUE(fs::exists(out));
-  EXPECT_NE(Read(out).find("<?xml"), std::string::npos);
+  EXPECT_NE(lm::testing::ReadText(out).find("<?xml"), std::string::npos);
 }
 
 TEST(HtmlActionOptionsTest, RecordsAndActionOptionsConvertBothWays) {

@@ -87,8 +87,8 @@ TEST_F(HtmlOptionsDialogTest, OptionTextsGiveRecords) {
 
 TEST_F(HtmlOptionsDialogTest, TextRecordAndScriptedDialogGiveTheSameOptions) {
   lm::PageRef first = lm::kNoRef;
-  lm::exportkit::Services().page->InsertPages(1, 1, 1, 1, &first);
-  ASSERT_EQ(lm::exportkit::Services().page->GetPageCount(), 2);
+  lm::Services().page->InsertPages(1, 1, 1, 1, &first);
+  ASSERT_EQ(lm::Services().page->GetPageCount(), 2);
   const HtmlOptionsRecord fromText = FromText(
       "bCreateFolder=0 bImageFolder=1 bSeparatePages=1 bGenerateMainFile=0 bExternalStyles=1 iTextRendering=2 "
       "iImageFormat=2 iImageQuality=4 iAntialiasing=3 iExportMode=2 iFileFormat=2");

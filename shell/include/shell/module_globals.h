@@ -17,6 +17,11 @@ extern HostProcs* ModuleHostProcs;
 // The module file's own instance, stored by DllEntry.
 extern InstanceHandle ModuleInstance;
 
+// The host's procedures and services, as the message being handled brings
+// them.
+inline HostProcs& Host() { return *ModuleHostProcs; }
+inline HostServices& Services() { return *ModuleHostGlobals->hostServices; }
+
 // The data word of the loaded tool with `code`, or null when no loaded tool
 // has that code.
 uintptr_t* GetToolDataByCode(uint32_t code);

@@ -13,6 +13,8 @@
 
 namespace {
 
+using lm::Host;
+
 using dialogprobe::Settings;
 using Kind = lm::DialogItemKind;
 
@@ -55,8 +57,6 @@ Settings gSettings;
 dialogprobe::EventLog gEvents;
 dialogprobe::EventLog gCommands;
 bool gDisableCommand = false;
-
-const lm::HostProcs& Host() { return *lm::ModuleHostProcs; }
 
 void InitItems(lm::DialogWindow* window, const Settings& settings) {
   lm::EditItemSetup radius{};

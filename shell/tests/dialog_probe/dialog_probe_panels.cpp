@@ -12,9 +12,9 @@
 
 namespace {
 
-using namespace platform;
+using lm::Host;
 
-const lm::HostProcs& Host() { return *lm::ModuleHostProcs; }
+using namespace platform;
 
 dialogprobe::EventLog gLog;
 // What the next palette describes itself as (one palette is opened at a time).

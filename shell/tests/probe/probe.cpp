@@ -67,7 +67,8 @@ lm::ActionService& Service() { return *lm::ModuleHostGlobals->hostServices->acti
 
 class ParamAction : public lm::ModuleAction {
  public:
-  ParamAction(uint32_t ownerCode, int32_t value) : ModuleAction(ownerCode, probe::kParamActionId, 1, 0), value_(value) {}
+  ParamAction(uint32_t ownerCode, int32_t value)
+      : ModuleAction(ownerCode, probe::kParamActionId, 1, 0), value_(value) {}
   int32_t OnWriteParameters(lm::ActionDescriptor** holder) override {
     lm::ActionWriter* writer = Service().NewWriter();
     if (writer == nullptr) return -1;

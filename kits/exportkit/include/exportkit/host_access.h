@@ -1,5 +1,6 @@
 // The host's tables as the framework reaches them: through the records the
-// plug-in shell keeps for the message being handled.
+// plug-in shell keeps for the message being handled (Host() and Services()
+// of shell/module_globals.h), and the host's current view procedures.
 #pragma once
 
 #include "sdk/draw_port.h"
@@ -8,8 +9,6 @@
 
 namespace lm::exportkit {
 
-inline HostProcs& Procs() { return *ModuleHostProcs; }
-inline HostServices& Services() { return *ModuleHostGlobals->hostServices; }
 // The host's current view procedures (the gate's hooks while it is open).
 inline ViewProcs& HostView() { return *ModuleHostGlobals->hostContext->viewProcs; }
 
