@@ -28,7 +28,6 @@ namespace {
 using namespace lm::exportkit;
 using namespace lm::htmlkit;
 
-constexpr int32_t kObjectText = 2;
 constexpr uint32_t kTagBr = 1035;
 constexpr uint32_t kCssFontFamily = 2061;
 constexpr uint32_t kCssFontSize = 2063;
