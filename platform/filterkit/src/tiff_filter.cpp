@@ -19,6 +19,7 @@
 #include <cstring>
 #include <memory>
 
+#include "catalogue.h"
 #include "filterkit/gdsf.h"
 #include "import_run.h"
 
@@ -399,7 +400,7 @@ bool TiffInfo(std::span<const uint8_t> bytes, FileInfo& info) {
   if (!tiff) return false;
   const Tags tags = ReadTags(tiff.get());
   info.kind = 2;
-  info.kitType = 0x6B;
+  info.kitType = kFilters[FilterNamed(kTiffFilterFile)].kitType;
   info.pictures = int32_t(TIFFNumberOfDirectories(tiff.get()));
   info.width = int32_t(tags.width);
   info.height = int32_t(tags.height);

@@ -24,6 +24,11 @@ $im "$tmp/src.png" -compress LZW -define tiff:rows-per-strip=5 rgb_strips.tif
 tiffcp -t -w 16 -l 16 -c none rgb_strips.tif rgb_tiles.tif
 tiffcp -p separate rgb_strips.tif rgb_planes.tif
 $im "$tmp/pal.png" -type Palette palette.tif
+$im "$tmp/src.png" -colorspace Gray -depth 2 grey2.tif
+$im "$tmp/src.png" -colors 12 -type Palette -depth 4 palette4.tif
+# Rows stored bottom up (the orientation tag set by tiffset).
+cp rgb_strips.tif rgb_bottom_up.tif
+tiffset -s 274 4 rgb_bottom_up.tif
 # Large enough to arrive in bands.
 $im -size 150x120 gradient:red-blue -depth 8 -compress LZW rgb_bands.tif
 # Two pages: the TIFF filter sends two pictures.
@@ -32,6 +37,7 @@ $im "$tmp/src.png" \( "$tmp/src.png" -colorspace Gray \) -depth 8 -compress LZW 
 $im "$tmp/src.png" -depth 16 -compress LZW rgb16.tif
 head -c 200 rgb_strips.tif > truncated.tif
 
-for f in bilevel_strips bilevel_tiles grey_strips grey_tiles rgb_strips rgb_tiles rgb_planes palette rgb_bands; do
+for f in bilevel_strips bilevel_tiles grey_strips grey_tiles grey2 rgb_strips rgb_tiles rgb_planes palette palette4 \
+  rgb_bands; do
   tiff2rgba -c lzw "$f.tif" "$f.rgba.tif"
 done

@@ -140,6 +140,19 @@ TEST(TiffTest, APictureHasItsFrameUnitsAndBandsInOrder) {
   for (const Recorder::Status& status : call.recorder.statuses) percents.push_back(status.a);
   EXPECT_EQ(percents, (std::vector<int32_t>{60, 100, 100}));
 
+  // Rows stored bottom up: the same cells, the first one at the bottom left.
+  ImportCall bottomUp{kit, "IBTIF2.FLT"};
+  ASSERT_EQ(bottomUp.Run(DataPath("rgb_bottom_up.tif")), kResultOk);
+  const Delivered flipped = Decode(bottomUp.recorder.records);
+  EXPECT_TRUE(flipped.picture.pixels == Reference("rgb_strips").pixels);
+  const std::vector<uint8_t>& cells = bottomUp.recorder.records[5];
+  ASSERT_EQ(ReadGdsfHeader(cells.data()).code, kCellArray);
+  const GdsfPoint p = ReadGdsfPoint(cells.data() + 16), q = ReadGdsfPoint(cells.data() + 40),
+                  r = ReadGdsfPoint(cells.data() + 64);
+  EXPECT_EQ(std::make_pair(p.x, p.y), std::make_pair(0.0, 0.0));
+  EXPECT_EQ(std::make_pair(q.x, q.y), std::make_pair(23.0, 17.0));
+  EXPECT_EQ(std::make_pair(r.x, r.y), std::make_pair(23.0, 0.0));
+
   ImportCall pages{kit, "IBTIF2.FLT"};
   ASSERT_EQ(pages.Run(DataPath("pages.tif")), kResultOk);
   EXPECT_EQ(pages.counts[1], 2) << "one picture a page";
