@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "filterkit/kit.h"
 #include "host/actions.h"
 #include "host/alerts.h"
 #include "host/broker.h"
@@ -49,6 +50,7 @@ Host::Host(HostOptions options)
   strings_ = std::make_unique<Strings>(*this);
   alerts_ = std::make_unique<Alerts>(*this);
   InstallPlatformHooks(*this);
+  filterkit::RegisterKit();  // its libraries load from the kit folder's files
   memory_ = std::make_unique<Memory>(*this);
   keyedBlocks_ = std::make_unique<KeyedBlocks>(*this);
   broker_ = std::make_unique<Broker>(*this);

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "filterkit/kit.h"
 #include "host/files.h"
 #include "host/host.h"
 #include "host_testing/module_host.h"
+#include "platform/library.h"
 #include "sdk/services/file_system_service.h"
 
 namespace {
@@ -262,6 +264,22 @@ TEST_F(FilesTest, FileDialogsFollowTheScriptAndCancelWithoutOne) {
   EXPECT_EQ(shown[0].defaultName, "curves.ACV");
   EXPECT_EQ(shown[3].kind, lm::host::FileDialogKind::Folder);
   EXPECT_EQ(shown[3].prompt, "Select a folder");
+}
+
+// The host holds the graphics filter kit: its libraries load from the kit
+// folder below the program folder, as a module names them.
+TEST_F(FilesTest, TheFilterKitLoadsFromTheApplicationFolder) {
+  files().SetFolders({folder_.path().string(), "", ""});
+  std::filesystem::create_directory(folder_.path() / filterkit::kKitFolderName);
+  ASSERT_TRUE(filterkit::InstallKitFiles((folder_.path() / filterkit::kKitFolderName).string(), {"ISGDI32.DLL"}));
+  char folder[512];
+  ASSERT_GT(host_.procs().GetApplicationFolder(folder, sizeof folder), 0);
+  const std::string kit = std::string(folder) + "\\Image Stream\\";
+  platform::HMODULE driver = platform::LoadLibraryA((kit + "ISGDI32.DLL").c_str());
+  ASSERT_NE(driver, nullptr);
+  EXPECT_NE(platform::GetProcAddress(driver, "C_OpenCGI"), nullptr);
+  EXPECT_TRUE(platform::FreeLibrary(driver));
+  EXPECT_EQ(platform::LoadLibraryA((kit + "IMDRW2.FLT").c_str()), nullptr) << "not in the folder";
 }
 
 TEST_F(FilesTest, FoldersAndFolderListing) {

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
 
+#include "platform/files.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -18,6 +20,7 @@ struct Library {
   std::unique_ptr<lm::ModuleResources> ownResources;
   HMODULE module;
   std::string fileName;
+  bool onDisk = false;
   int loads = 0;
 };
 
@@ -34,7 +37,8 @@ LibraryState& State() {
 
 // "C:\Kits\ISGDI32.DLL" -> "isgdi32.dll".
 std::string Key(const std::string& name) {
-  std::string key = name.substr(name.find_last_of("\\/") == std::string::npos ? 0 : name.find_last_of("\\/") + 1);
+  const size_t folder = name.find_last_of("\\/:");
+  std::string key = name.substr(folder == std::string::npos ? 0 : folder + 1);
   for (char& c : key)
     if (c >= 'A' && c <= 'Z') c = char(c + 32);
   if (!key.empty() && key.find('.') == std::string::npos) key += ".dll";
@@ -46,6 +50,19 @@ Library* FindByModule(LibraryState& state, HMODULE module) {
   for (auto& [key, library] : state.libraries)
     if (library.module == module) return &library;
   return nullptr;
+}
+
+// Whether the file at `path` stands for the on-disk fake `key`: ERROR_SUCCESS,
+// ERROR_MOD_NOT_FOUND (no folder in the path, no file) or ERROR_BAD_EXE_FORMAT.
+DWORD CheckLibraryFile(const char* path, const std::string& key) {
+  if (std::strpbrk(path, "\\/:") == nullptr) return ERROR_MOD_NOT_FOUND;  // never searched for
+  const std::string host = HostPathFor(path);
+  std::ifstream file(host, std::ios::binary);
+  if (host.empty() || !file) return ERROR_MOD_NOT_FOUND;
+  const std::string stamp = FakeLibraryStamp(key);
+  std::string head(stamp.size(), '\0');
+  file.read(head.data(), std::streamsize(head.size()));
+  return file.gcount() == std::streamsize(stamp.size()) && head == stamp ? ERROR_SUCCESS : ERROR_BAD_EXE_FORMAT;
 }
 
 std::string ApplicationFileName() {
@@ -73,6 +90,21 @@ void RegisterFakeLibrary(const std::string& name, std::vector<FakeSymbol> symbol
   library.fileName = fileName.empty() ? name : fileName;
 }
 
+void RegisterFakeLibraryOnDisk(const std::string& name, std::vector<FakeSymbol> symbols, HMODULE resources) {
+  RegisterFakeLibrary(name, std::move(symbols), resources);
+  LibraryState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.libraries[Key(name)].onDisk = true;
+}
+
+std::string FakeLibraryStamp(const std::string& name) { return "LUMARO FAKE LIBRARY " + Key(name) + "\n"; }
+
+bool WriteFakeLibraryFile(const std::string& path, const std::string& name) {
+  std::ofstream file(HostPathFor(path.c_str()), std::ios::binary | std::ios::trunc);
+  file << FakeLibraryStamp(name);
+  return bool(file.flush());
+}
+
 void UnregisterFakeLibrary(const std::string& name) {
   LibraryState& state = State();
   std::lock_guard lock(state.mutex);
@@ -94,8 +126,16 @@ HMODULE LoadLibraryA(LPCSTR name) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
-  ++found->second.loads;
-  return found->second.module;
+  Library& library = found->second;
+  if (library.onDisk) {
+    if (const DWORD error = CheckLibraryFile(name, found->first); error != ERROR_SUCCESS) {
+      SetLastError(error);
+      return nullptr;
+    }
+    library.fileName = name;
+  }
+  ++library.loads;
+  return library.module;
 }
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR name) {

@@ -113,6 +113,35 @@ TEST(LibraryTest, FakeLibrariesAreFoundByFileNameAndCounted) {
   EXPECT_GT(GetModuleFileNameA(nullptr, path, sizeof path), 0u);
 }
 
+TEST(LibraryTest, OnDiskFakesLoadOnlyFromTheirOwnFile) {
+  testing::TempFolder folder;
+  RegisterFakeLibraryOnDisk("IMDRW2.FLT", {{"ImportFile", &AnswerSeven}});
+  const std::string path = folder.path() + "\\Image Stream\\IMDRW2.FLT";
+  EXPECT_EQ(LoadLibraryA(path.c_str()), nullptr);  // no file yet
+  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+  std::filesystem::create_directory(folder / "Image Stream");
+  ASSERT_TRUE(WriteFakeLibraryFile(folder / "Image Stream/imdrw2.flt", "IMDRW2.FLT"));
+
+  HMODULE module = LoadLibraryA(path.c_str());  // letter case of the file does not count
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(GetProcAddress(module, "ImportFile")(), 7);
+  char name[512];
+  ASSERT_GT(GetModuleFileNameA(module, name, sizeof name), 0u);
+  EXPECT_EQ(std::string(name), path);
+  EXPECT_TRUE(FreeLibrary(module));
+
+  EXPECT_EQ(LoadLibraryA("IMDRW2.FLT"), nullptr) << "a bare name is never searched for";
+  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+  for (const std::string& content :
+       {std::string("LUMARO FAKE"), std::string("MZ\x90\x00 foreign"), FakeLibraryStamp("imdwg2.flt")}) {
+    std::ofstream(folder / "Image Stream/imdrw2.flt", std::ios::binary | std::ios::trunc) << content;
+    EXPECT_EQ(LoadLibraryA(path.c_str()), nullptr) << content;
+    EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT);
+  }
+  EXPECT_EQ(FakeLibraryLoadCount("imdrw2.flt"), 0);
+  UnregisterFakeLibrary("IMDRW2.FLT");
+}
+
 TEST(KeyboardTest, CapsLockIsToggledBySynthesizedKeyEvents) {
   ResetKeyboard();
   SetKeyToggled(VK_CAPITAL, true);

@@ -1,7 +1,9 @@
-// Libraries by name. Nothing is loaded from disk: a kit that a module loads
+// Libraries by name. No code is loaded from disk: a kit that a module loads
 // with LoadLibraryA is an in-process fake registered beforehand under its file
-// name. The folder part of the name a module asks for is ignored and letter
-// case does not count, so "C:\Filters\ISGDI32.DLL" finds "isgdi32.dll".
+// name. Letter case does not count, so "C:\Filters\ISGDI32.DLL" finds
+// "isgdi32.dll". For most fakes the folder part of the name is ignored; a fake
+// registered on disk is found only through the path of its file (see
+// RegisterFakeLibraryOnDisk), so that leaving the file out makes it missing.
 #pragma once
 
 #include <string>
@@ -22,16 +24,39 @@ struct FakeSymbol {
 // `fileName` is what GetModuleFileNameA answers for it (default: the name).
 void RegisterFakeLibrary(const std::string& name, std::vector<FakeSymbol> symbols, HMODULE resources = nullptr,
                          const std::string& fileName = {});
+// Registers (or replaces) a fake library that stands for a file on disk:
+// LoadLibraryA finds it only through a path with a folder ("\", "/" or ":")
+// naming an existing file that begins with FakeLibraryStamp(name). A bare name
+// or a missing file fails with ERROR_MOD_NOT_FOUND, a file without the stamp
+// (truncated or foreign) with ERROR_BAD_EXE_FORMAT. GetModuleFileNameA
+// answers the path it was loaded from last.
+void RegisterFakeLibraryOnDisk(const std::string& name, std::vector<FakeSymbol> symbols, HMODULE resources = nullptr);
+// The first line of the file that stands for an on-disk fake library.
+std::string FakeLibraryStamp(const std::string& name);
+// Writes that file at `path` (a Windows-shaped or host path); false when it
+// cannot be written.
+bool WriteFakeLibraryFile(const std::string& path, const std::string& name);
 void UnregisterFakeLibrary(const std::string& name);
 // How many LoadLibraryA calls on the library are not yet matched by FreeLibrary.
 int FakeLibraryLoadCount(const std::string& name);
 
-// Null with ERROR_MOD_NOT_FOUND when no library has the name.
+// Null with ERROR_MOD_NOT_FOUND when no library has the name (or, for an
+// on-disk fake, ERROR_BAD_EXE_FORMAT when its file is not the library's).
 HMODULE LoadLibraryA(LPCSTR name);
 // A symbol by name, or by ordinal when `name` is below 0x10000 (the ordinal is
 // the symbol's position in the table, from 1).
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 BOOL FreeLibrary(HMODULE module);
+
+// A procedure's address as FARPROC, and back as its real type.
+template <typename Procedure>
+FARPROC AsFarProc(Procedure procedure) {
+  return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(procedure));
+}
+template <typename Procedure>
+Procedure ProcedureAs(FARPROC procedure) {
+  return reinterpret_cast<Procedure>(reinterpret_cast<void (*)()>(procedure));
+}
 
 // The file names GetModuleFileNameA answers for module instances the host
 // loaded; a null module is the application (default: this process's

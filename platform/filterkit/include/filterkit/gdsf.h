@@ -1,0 +1,118 @@
+// GDSF records, the graphics stream a filter sends: a 16-byte header and a
+// payload, little-endian. Record codes follow the element numbering of the
+// Computer Graphics Metafile (the element class in bits 8 to 15, the element
+// id in bits 0 to 7) with the kit's own codes beside them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "sdk/byte_order.h"
+
+namespace filterkit {
+
+// +0 the record code, +4 the payload's length in bytes, +8 and +12 two words
+// that readers skip (written as 0), then the payload.
+struct GdsfRecordHeader {
+  int32_t code;
+  int32_t length;
+  uint32_t reserved[2];
+};
+static_assert(sizeof(GdsfRecordHeader) == 16);
+inline constexpr size_t kGdsfHeaderSize = 16;
+
+inline GdsfRecordHeader ReadGdsfHeader(const uint8_t* record) {
+  return {int32_t(lm::LoadLE32(record)),
+          int32_t(lm::LoadLE32(record + 4)),
+          {lm::LoadLE32(record + 8), lm::LoadLE32(record + 12)}};
+}
+inline void WriteGdsfHeader(uint8_t* record, int32_t code, int32_t length) {
+  lm::StoreLE32(record, uint32_t(code));
+  lm::StoreLE32(record + 4, uint32_t(length));
+  lm::StoreLE32(record + 8, 0);
+  lm::StoreLE32(record + 12, 0);
+}
+// The element class of a code, the group its handler is looked up in.
+inline int32_t GdsfGroup(int32_t code) { return (code >> 8) & 0xff; }
+
+// A point in a payload: x and y as doubles, then 8 bytes that readers skip.
+struct GdsfPoint {
+  double x;
+  double y;
+  uint8_t reserved[8];
+};
+static_assert(sizeof(GdsfPoint) == 24);
+
+inline void WriteGdsfPoint(uint8_t* out, double x, double y) {
+  uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  lm::StoreLE64(out, bits);
+  std::memcpy(&bits, &y, sizeof bits);
+  lm::StoreLE64(out + 8, bits);
+  lm::StoreLE64(out + 16, 0);
+}
+inline GdsfPoint ReadGdsfPoint(const uint8_t* in) {
+  GdsfPoint point{};
+  const uint64_t x = lm::LoadLE64(in), y = lm::LoadLE64(in + 8);
+  std::memcpy(&point.x, &x, sizeof x);
+  std::memcpy(&point.y, &y, sizeof y);
+  return point;
+}
+
+// A colour in a payload, 24 bytes: +0 the colour type, +4 16 bytes that
+// readers skip, +20 the components (red, green, blue; cyan, magenta,
+// yellow, black; or the grey level alone).
+inline constexpr size_t kGdsfColourSize = 24;
+inline constexpr int32_t kColourRgb = 1;
+inline constexpr int32_t kColourCmyk = 2;
+inline constexpr int32_t kColourGrey = 16;
+inline void WriteGdsfColour(uint8_t* out, int32_t type, uint8_t c0, uint8_t c1 = 0, uint8_t c2 = 0, uint8_t c3 = 0) {
+  std::memset(out, 0, kGdsfColourSize);
+  lm::StoreLE32(out, uint32_t(type));
+  out[20] = c0;
+  out[21] = c1;
+  out[22] = c2;
+  out[23] = c3;
+}
+
+// The codes the kit's own filters write.
+inline constexpr int32_t kBeginMetafile = 0x01;
+inline constexpr int32_t kEndMetafile = 0x02;
+inline constexpr int32_t kBeginPicture = 0x03;  // +0 the picture number, +4 the name, NUL-terminated
+inline constexpr int32_t kBeginPictureBody = 0x04;
+inline constexpr int32_t kEndPicture = 0x05;
+inline constexpr int32_t kVdcExtent = 0x206;                        // two points
+inline constexpr int32_t kDeviceViewportSpecificationMode = 0x209;  // +0 i16 unit kind (1 metric), +8 mm per unit
+inline constexpr int32_t kCellArray = 0x409;
+inline constexpr int32_t kGeneralizedDrawingPrimitive = 0x40a;
+inline constexpr int32_t kColourTable = 0x522;  // +0 u32 first index, +4 red, green, blue byte triples
+inline constexpr int32_t kGdpBeginImage = -5;
+inline constexpr int32_t kGdpEndImage = -6;
+
+// CELL ARRAY payload: corners P (first cell), Q (last cell) and R (end of the
+// first row) at +0, +24, +48; i32 columns +72, rows +76, depth +80; two bytes
+// that readers skip; the cells from +86, each row padded to 32 bits. The
+// kit's filters always send the cells inside the record (depth > 0).
+inline constexpr size_t kCellArrayCellsOffset = 86;
+// Bytes of one row of `columns` cells of `depth` bits, padded to 32 bits.
+inline size_t CellRowBytes(uint32_t columns, uint32_t depth) {
+  return size_t((uint64_t(columns) * depth + 31) / 32 * 4);
+}
+
+// The names of the record codes the kit knows: the elements and kit codes
+// that reach a reader's record maps. Defined in the kit library.
+struct RecordCodeName {
+  int32_t code;
+  const char* name;  // BEGIN_PICTURE; kit codes without a name of their own are KIT_xxx
+};
+std::span<const RecordCodeName> RecordCodeNames();
+// The name of a code ("BEGIN_PICTURE", "KIT_0FF"); empty when the kit does not know it.
+std::string RecordCodeToName(int32_t code);
+std::optional<int32_t> RecordCodeFromName(std::string_view name);
+
+}  // namespace filterkit

@@ -1,0 +1,319 @@
+// The export entries of primitives, cell arrays, attributes, fills and text.
+#include <cstring>
+
+#include "export_session.h"
+
+namespace filterkit::detail {
+namespace {
+
+constexpr int kMostPoints = 0x7fff;
+constexpr int kMostListEntries = 64;  // colours of an interpolated interior or a gradient
+
+template <const char* kName>
+int16_t PointList(DrawingHandle h, int16_t count, const KitPoint* points) {
+  return Entry(h, kName, Place::Picture, [&](Call& call) {
+    call.Int(count);
+    if (call.CountIn(count, 1, kMostPoints) && call.NotNull(points)) call.Points(points, count);
+  });
+}
+constexpr char kLine[] = "CLine";
+constexpr char kPolygon[] = "CPolygon";
+
+int16_t PolyBezier(DrawingHandle h, int16_t count, const KitPoint* points, int16_t kind) {
+  return Entry(h, "C_PolyBezier", Place::Picture, [&](Call& call) {
+    call.Int(count);
+    if (call.CountIn(count, 1, kMostPoints) && call.NotNull(points)) call.Points(points, count);
+    call.Word("kind").Int(kind);
+    call.Require((count - 1) % 3 == 0, kKitBadArgument, "not a start point and three points a segment");
+  });
+}
+
+int16_t Rectangle(DrawingHandle h, const KitPoint* corners) {
+  return Entry(h, "CRectangle", Place::Picture, [&](Call& call) {
+    if (call.NotNull(corners)) call.Points(corners, 2);
+  });
+}
+
+int16_t RoundRectangle(DrawingHandle h, const KitPoint* corners, const KitCell* radii) {
+  return Entry(h, "CRoundRectangle", Place::Picture, [&](Call& call) {
+    if (!call.NotNull(corners) || !call.NotNull(radii)) return;
+    call.Points(corners, 2).Word("corner").Cell(radii[0]).Cell(radii[1]);
+  });
+}
+
+int16_t Circle(DrawingHandle h, const KitPoint* centre, KitCell radius) {
+  return Entry(h, "CCircle", Place::Picture, [&](Call& call) {
+    if (call.NotNull(centre)) call.Point(*centre).Word("radius").Cell(radius);
+  });
+}
+
+int16_t Ellipse(DrawingHandle h, const KitPoint* points) {
+  return Entry(h, "CEllipse", Place::Picture, [&](Call& call) {
+    if (call.NotNull(points)) call.Point(points[0]).Word("ends").Points(points + 1, 2);
+  });
+}
+
+int16_t Text(DrawingHandle h, const KitPoint* at, int16_t final, const char* text) {
+  return Entry(h, "CText", Place::Picture, [&](Call& call) {
+    if (!call.NotNull(at) || !call.NotNull(text)) return;
+    call.Point(*at).Word("final").Int(final).Text(text);
+  });
+}
+
+// Cell arrays: P, Q, R and the counts.
+bool CellFrame(Call& call, const KitPoint* corners, const int32_t* counts) {
+  if (!call.NotNull(corners) || !call.NotNull(counts)) return false;
+  call.Word("P").Point(corners[0]).Word("Q").Point(corners[1]).Word("R").Point(corners[2]);
+  call.Word(std::to_string(counts[0]) + "x" + std::to_string(counts[1]));
+  return call.CountIn(counts[0], 1, kMostPoints) && call.CountIn(counts[1], 1, kMostPoints);
+}
+
+int16_t BeginCellArray(DrawingHandle h, const KitPoint* corners, const int32_t* counts, int16_t code, int16_t k,
+                       int16_t a, int16_t b, int16_t c) {
+  return Entry(h, "CBeginCellArray", Place::Picture, [&](Call& call) {
+    if (!CellFrame(call, corners, counts)) return;
+    call.Word("code").Int(code).Word("k").Int(k).Int(a).Int(b).Int(c);
+    call.Require(!call.drawing().cellArrayOpen, kKitOutOfOrder, "a cell array is open already");
+    call.drawing().cellArrayOpen = true;
+  });
+}
+
+int16_t CellArrayRows(DrawingHandle h, const KitPoint* corners, const int32_t* counts, int16_t code, int16_t mode,
+                      const uint8_t* cells) {
+  return Entry(h, "CCellArrayRows", Place::Picture, [&](Call& call) {
+    call.Require(call.drawing().cellArrayOpen, kKitOutOfOrder, "no cell array is open");
+    if (!CellFrame(call, corners, counts)) return;
+    call.Word("code").Int(code).Int(mode);
+    if (call.NotNull(cells)) call.Digest(cells, KitCellRowBytes(counts[0]) * size_t(counts[1]));
+  });
+}
+
+int16_t EndCellArray(DrawingHandle h) {
+  return Entry(h, "CEndCellArray", Place::Picture, [&](Call& call) {
+    call.Require(call.drawing().cellArrayOpen, kKitOutOfOrder, "no cell array is open");
+    call.drawing().cellArrayOpen = false;
+  });
+}
+
+// Attributes of one 16-bit value, one cell or one colour.
+template <const char* kName>
+int16_t Value(DrawingHandle h, int16_t value) {
+  return Entry(h, kName, Place::Picture, [&](Call& call) { call.Int(value); });
+}
+template <const char* kName>
+int16_t Width(DrawingHandle h, KitCell width) {
+  return Entry(h, kName, Place::Picture, [&](Call& call) { call.Cell(width); });
+}
+template <const char* kName>
+int16_t Colour(DrawingHandle h, const KitColour* colour) {
+  return Entry(h, kName, Place::Picture, [&](Call& call) {
+    if (call.NotNull(colour)) call.Colour(*colour);
+  });
+}
+constexpr char kLineType[] = "CLineType";
+constexpr char kLineWidth[] = "CLineWidth";
+constexpr char kLineColour[] = "CLineColour";
+constexpr char kLineCap[] = "CLineCap";
+constexpr char kLineJoin[] = "CLineJoin";
+constexpr char kEdgeVisibility[] = "CEdgeVisibility";
+constexpr char kEdgeType[] = "CEdgeType";
+constexpr char kEdgeWidth[] = "CEdgeWidth";
+constexpr char kEdgeColour[] = "CEdgeColour";
+constexpr char kEdgeJoin[] = "CEdgeJoin";
+constexpr char kFillColour[] = "CFillColour";
+constexpr char kAuxiliaryColour[] = "CAuxiliaryColour";
+constexpr char kTransparency[] = "CTransparency";
+constexpr char kHatchIndex[] = "CHatchIndex";
+constexpr char kPatternIndex[] = "CPatternIndex";
+constexpr char kEntry210[] = "CEntry210";
+constexpr char kTextPath[] = "CTextPath";
+constexpr char kTextColour[] = "CTextColour";
+
+int16_t InteriorStyle(DrawingHandle h, int32_t style) {
+  return Entry(h, "CInteriorStyle", Place::Picture, [&](Call& call) { call.Int(style); });
+}
+
+int16_t FillReferencePoint(DrawingHandle h, const KitPoint* point) {
+  return Entry(h, "CFillReferencePoint", Place::Picture, [&](Call& call) {
+    if (call.NotNull(point)) call.Point(*point);
+  });
+}
+
+int16_t HatchStyleDefinition(DrawingHandle h, int32_t index, int32_t count, const KitPoint* directions,
+                             const KitCell* periods, const int32_t* offsets, int32_t count2, const int32_t* flags,
+                             const uint8_t* layers) {
+  return Entry(h, "CHatchStyleDefinition", Place::Picture, [&](Call& call) {
+    call.Int(index).Int(count).Int(count2);
+    if (!call.CountIn(count, 0, 10) || !call.NotNull(directions) || !call.NotNull(periods) || !call.NotNull(offsets) ||
+        !call.NotNull(flags) || !call.NotNull(layers))
+      return;
+    call.Require(count2 == count, kKitBadArgument, "the two layer counts differ");
+    for (int i = 0; i < count; ++i) {
+      const uint8_t* layer = layers + 48 * i;
+      KitColour colour;
+      std::memcpy(colour.bytes, layer + 12, sizeof colour.bytes);
+      call.Word("| direction").Point(directions[i]).Word("period").Cell(periods[i]).Word("offset").Int(offsets[i]);
+      call.Word("flag").Int(flags[i]).Word("spacing").Int(int32_t(lm::LoadLE32(layer)));
+      call.Word("thickness").Int(int32_t(lm::LoadLE32(layer + 4))).Word("type").Int(int32_t(lm::LoadLE32(layer + 8)));
+      call.Colour(colour);
+    }
+  });
+}
+
+int16_t PatternRepresentation(DrawingHandle h, int16_t index, int32_t width, int32_t height, int16_t precision,
+                              const uint8_t* pixels) {
+  return Entry(h, "CPatternRepresentation", Place::Picture, [&](Call& call) {
+    call.Int(index).Word(std::to_string(width) + "x" + std::to_string(height)).Word("precision").Int(precision);
+    if (call.CountIn(width, 1, kMostPoints) && call.CountIn(height, 1, kMostPoints) && call.NotNull(pixels))
+      call.Digest(pixels, size_t(width) * size_t(height) * 3);
+  });
+}
+
+int16_t PatternSize(DrawingHandle h, const KitCell* cells) {
+  return Entry(h, "CPatternSize", Place::Picture, [&](Call& call) {
+    if (call.NotNull(cells))
+      for (int i = 0; i < 4; ++i) call.Cell(cells[i]);
+  });
+}
+
+void ColourList(Call& call, int count, const KitColour* colours) {
+  for (int i = 0; i < count; ++i) call.Colour(colours[i]);
+}
+
+int16_t InterpolatedInterior(DrawingHandle h, const KitPoint* direction, int16_t count, const KitColour* colours,
+                             int16_t gradientClass) {
+  return Entry(h, "CInterpolatedInterior", Place::Picture, [&](Call& call) {
+    if (!call.NotNull(direction)) return;
+    call.Points(direction, 2).Word("class").Int(gradientClass).Word("colours").Int(count);
+    if (call.CountIn(count, 1, kMostListEntries) && call.NotNull(colours)) ColourList(call, count, colours);
+  });
+}
+
+int16_t GradientType(DrawingHandle h, int32_t type, double ratio) {
+  return Entry(h, "CGradientType", Place::Picture, [&](Call& call) { call.Int(type).Real(ratio); });
+}
+
+int16_t GradientStages(DrawingHandle h, int16_t flags, int32_t count, const double* stages, const KitColour* colours) {
+  return Entry(h, "CGradientStages", Place::Picture, [&](Call& call) {
+    call.Int(flags).Int(count);
+    if (!call.CountIn(count, 0, kMostListEntries - 1) || (count > 0 && !call.NotNull(stages)) || !call.NotNull(colours))
+      return;
+    for (int i = 0; i < count; ++i) call.Real(stages[i]);
+    call.Word("colours");
+    ColourList(call, count + 1, colours);
+  });
+}
+
+int16_t GradientAngle(DrawingHandle h, int32_t angle) {
+  return Entry(h, "CGradientAngle", Place::Picture, [&](Call& call) { call.Int(angle); });
+}
+
+int16_t GradientCentre(DrawingHandle h, int32_t x, int32_t y, int32_t flag) {
+  return Entry(h, "CGradientCentre", Place::Picture, [&](Call& call) { call.Int(x).Int(y).Int(flag); });
+}
+
+int16_t FontName(DrawingHandle h, const uint8_t* record) {
+  return Entry(h, "CFontName", Place::Picture, [&](Call& call) {
+    if (!call.NotNull(record)) return;
+    const uint16_t length = lm::LoadLE16(record);
+    if (!call.CountIn(length, 0, 255)) return;
+    call.Text(std::string(reinterpret_cast<const char*>(record + 2), length).c_str());
+  });
+}
+
+template <const char* kName>
+int16_t Real(DrawingHandle h, double value) {
+  return Entry(h, kName, Place::Picture, [&](Call& call) { call.Real(value); });
+}
+constexpr char kCharacterHeight[] = "CCharacterHeight";
+constexpr char kCharacterExpansion[] = "CCharacterExpansion";
+constexpr char kCharacterSpacing[] = "CCharacterSpacing";
+
+int16_t CharacterOrientation(DrawingHandle h, const KitPoint* vectors) {
+  return Entry(h, "CCharacterOrientation", Place::Picture, [&](Call& call) {
+    if (call.NotNull(vectors)) call.Word("up").Point(vectors[0]).Word("base").Point(vectors[1]);
+  });
+}
+
+int16_t TextAlignment(DrawingHandle h, uint16_t horizontal, uint16_t vertical, double continuousHorizontal,
+                      double continuousVertical) {
+  return Entry(h, "CTextAlignment", Place::Picture, [&](Call& call) {
+    call.Int(horizontal).Int(vertical).Real(continuousHorizontal).Real(continuousVertical);
+  });
+}
+
+int16_t TextStyleBit2(DrawingHandle h, int16_t on, const KitColour* colour) {
+  return Entry(h, "CTextStyleBit2", Place::Picture, [&](Call& call) {
+    call.Int(on);
+    if (call.NotNull(colour)) call.Colour(*colour);
+  });
+}
+
+int16_t TextStyleBit3(DrawingHandle h, int16_t on, int16_t value, const KitColour* colour) {
+  return Entry(h, "CTextStyleBit3", Place::Picture, [&](Call& call) {
+    call.Int(on).Int(value);
+    if (call.NotNull(colour)) call.Colour(*colour);
+  });
+}
+
+int16_t TextStyleBit4(DrawingHandle h, int16_t on, const KitColour* colour, const KitPoint* offset) {
+  return Entry(h, "CTextStyleBit4", Place::Picture, [&](Call& call) {
+    call.Int(on);
+    if (call.NotNull(colour) && call.NotNull(offset)) call.Colour(*colour).Point(*offset);
+  });
+}
+
+}  // namespace
+
+void FillElementEntries(ExportTable& table) {
+  table.CLine = &PointList<kLine>;
+  table.CPolygon = &PointList<kPolygon>;
+  table.C_PolyBezier = &PolyBezier;
+  table.CRectangle = &Rectangle;
+  table.CRoundRectangle = &RoundRectangle;
+  table.CCircle = &Circle;
+  table.CEllipse = &Ellipse;
+  table.CText = &Text;
+  table.CBeginCellArray = &BeginCellArray;
+  table.CCellArrayRows = &CellArrayRows;
+  table.CEndCellArray = &EndCellArray;
+  table.CLineType = &Value<kLineType>;
+  table.CLineWidth = &Width<kLineWidth>;
+  table.CLineColour = &Colour<kLineColour>;
+  table.CLineCap = &Value<kLineCap>;
+  table.CLineJoin = &Value<kLineJoin>;
+  table.CEdgeVisibility = &Value<kEdgeVisibility>;
+  table.CEdgeType = &Value<kEdgeType>;
+  table.CEdgeWidth = &Width<kEdgeWidth>;
+  table.CEdgeColour = &Colour<kEdgeColour>;
+  table.CEdgeJoin = &Value<kEdgeJoin>;
+  table.CInteriorStyle = &InteriorStyle;
+  table.CFillColour = &Colour<kFillColour>;
+  table.CAuxiliaryColour = &Colour<kAuxiliaryColour>;
+  table.CTransparency = &Value<kTransparency>;
+  table.CFillReferencePoint = &FillReferencePoint;
+  table.CHatchIndex = &Value<kHatchIndex>;
+  table.CHatchStyleDefinition = &HatchStyleDefinition;
+  table.CPatternRepresentation = &PatternRepresentation;
+  table.CPatternSize = &PatternSize;
+  table.CPatternIndex = &Value<kPatternIndex>;
+  table.CInterpolatedInterior = &InterpolatedInterior;
+  table.CGradientType = &GradientType;
+  table.CGradientStages = &GradientStages;
+  table.CGradientAngle = &GradientAngle;
+  table.CGradientCentre = &GradientCentre;
+  table.CEntry210 = &Value<kEntry210>;
+  table.CFontName = &FontName;
+  table.CCharacterHeight = &Real<kCharacterHeight>;
+  table.CCharacterExpansion = &Real<kCharacterExpansion>;
+  table.CCharacterSpacing = &Real<kCharacterSpacing>;
+  table.CCharacterOrientation = &CharacterOrientation;
+  table.CTextPath = &Value<kTextPath>;
+  table.CTextAlignment = &TextAlignment;
+  table.CTextColour = &Colour<kTextColour>;
+  table.CTextStyleBit2 = &TextStyleBit2;
+  table.CTextStyleBit3 = &TextStyleBit3;
+  table.CTextStyleBit4 = &TextStyleBit4;
+}
+
+}  // namespace filterkit::detail

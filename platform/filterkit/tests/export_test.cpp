@@ -1,0 +1,248 @@
+// The export side: a writer's calls through the driver's table, recorded as
+// a trace that the output file receives.
+#include <gtest/gtest.h>
+
+#include "filterkit/export_table.h"
+#include "host_testing/test_files.h"
+#include "kit_harness.h"
+
+namespace filterkit::testing {
+namespace {
+
+// A writer's session: driver and filter from the kit folder, a setup, the
+// filter information record and an open drawing.
+struct Writer {
+  Library driver;
+  Library filter;
+  SetupHandle setup = 0;
+  FilterInfo info{};
+  KitInterface kit{};
+
+  Writer(const KitFolder& folder, const std::string& filterFile)
+      : driver(folder.KitPath(kDriverFile)), filter(folder.KitPath(filterFile)) {
+    if (filter.loaded()) {
+      setup = filter.Get<CreateSetupProc>(kCreateSetupEntry)(0, 0, 0, 0);
+      info.entry = filter.Get<FilterEntryProc>(kFilterEntry);
+    }
+    info.version = kFilterInfoVersion;
+    if (!driver.loaded()) return;
+    kit.handle = driver.Get<OpenCgiProc>(kOpenCgiEntry)(driver.module());
+    kit.table = driver.Get<GetGdsfAddrProc>(kGetGdsfAddrEntry)(kit.handle);
+  }
+  ~Writer() {
+    if (setup != 0) filter.Get<DestroySetupProc>(kDestroySetupEntry)(setup);
+  }
+  const ExportTable& t() const { return *kit.table; }
+  DrawingHandle h() const { return kit.handle; }
+  int16_t Open(const std::string& path) { return t().COpenOutput(h(), path.c_str(), "", 0, setup, &info); }
+};
+
+std::string WithoutPath(std::string text, const std::string& path) {
+  for (size_t at; (at = text.find(path)) != std::string::npos;) text.replace(at, path.size(), "OUT");
+  return text;
+}
+
+TEST(ExportTest, AWritersCallsBecomeAStableReadableTrace) {
+  KitFolder folder;
+  Writer w(folder, "EMPS_2.FLT");
+  ASSERT_NE(w.h(), 0);
+  ASSERT_NE(w.kit.table, nullptr);
+  const ExportTable& t = w.t();
+  const std::string path = folder.File("drawing.ai");
+  const KitColour white = DirectColour(255, 255, 255), black = DirectColour(0, 0, 0);
+  int16_t count = -1, code = -1;
+  uint16_t mode = 99;
+
+  EXPECT_EQ(t.CInitOutput(w.h(), "", "", ""), kKitOk);
+  ASSERT_EQ(w.Open(path), kKitOk);
+  EXPECT_EQ(t.CBeginMetafile(w.h(), path.c_str()), kKitOk);
+  EXPECT_EQ(t.CInquireError(w.h(), 1, &count, &code), kKitOk);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(code, 0);
+  t.CDeviceCoordinateType(w.h(), 0);
+  t.CIntegerPrecision(w.h(), 16);
+  const int16_t elements[] = {0xFF, 1};
+  t.CElementList(w.h(), 1, elements);
+  t.CMetafileDescription(w.h(), "Lumaro 8.0 by Quarro Software");
+  t.CHeaderItem(w.h(), 255, 2, "8");
+  t.CRealPrecision(w.h(), 0, 12, 52);
+  t.CColourValueExtent(w.h(), &white, &black);
+  t.CEntry65(w.h(), 1);
+  t.CBeginPicture(w.h(), "drawing.ai");
+  const int16_t request[] = {2, 2};
+  EXPECT_EQ(t.CInquireColourMode(w.h(), request, 0, &mode), kKitOk);
+  EXPECT_EQ(mode, kColourModeByModel);
+  t.CColourSelectionMode(w.h(), int16_t(mode));
+  t.CScalingMode(w.h(), 1, 0.352777777);
+  const KitPoint extent[] = {MakePoint(0, 792), MakePoint(612, 0)};
+  t.CDeviceExtent(w.h(), extent);
+  const KitColour modelWhite = ModelColour(kModelRgb, 255, 255, 255);
+  t.CBackgroundColour(w.h(), &modelWhite);
+  t.CBeginPictureBody(w.h());
+  t.CBeginLayer(w.h(), 1, "Base");
+  t.CEdgeVisibility(w.h(), 1);
+  t.CEdgeWidth(w.h(), MakeCell(2));
+  const KitColour ink = ModelColour(kModelCmyk, 0, 0, 0, 255), red = ModelColour(kModelRgb, 255, 0, 0);
+  t.CEdgeColour(w.h(), &ink);
+  t.CInteriorStyle(w.h(), 1);
+  t.CFillColour(w.h(), &red);
+  const KitPoint rect[] = {MakePoint(10, 20), MakePoint(110, 70)};
+  t.CRectangle(w.h(), rect);
+  const KitPoint zero[] = {MakePoint(0, 0), MakePoint(0, 0)};
+  t.CBeginSegment(w.h(), 0, zero);
+  const KitPoint curve[] = {MakePoint(0, 0), MakePoint(1, 2), MakePoint(3, 2), MakePoint(4, 0)};
+  t.C_PolyBezier(w.h(), 4, curve, 3);
+  t.CEndSegment(w.h());
+  const KitPoint frame[] = {MakePoint(144, 72), MakePoint(244, 122), MakePoint(244, 72)};
+  const int32_t cells[] = {2, 1};
+  const uint8_t pixels[8] = {255, 0, 0, 0, 0, 255};
+  t.CBeginCellArray(w.h(), frame, cells, -24, 1, 1, 3, 0);
+  t.CCellArrayRows(w.h(), frame, cells, -24, 1, pixels);
+  t.CEndCellArray(w.h());
+  const uint8_t font[] = {9, 0, 'H', 'e', 'l', 'v', 'e', 't', 'i', 'c', 'a'};
+  t.CFontName(w.h(), font);
+  t.CCharacterHeight(w.h(), 8.72);
+  const KitPoint at = MakePoint(10, 700);
+  t.CText(w.h(), &at, 1, "Hello \"you\"");
+  t.CEndLayer(w.h());
+  t.CEndPicture(w.h());
+  t.CEndMetafile(w.h());
+  EXPECT_EQ(t.CCloseOutput(w.h()), kKitOk);
+  EXPECT_EQ(t.CCloseCGI(w.h()), kKitOk);
+  EXPECT_EQ(t.CCloseCGI(w.h()), kKitBadHandle) << "the drawing is closed";
+
+  const std::string expected = R"(C_OpenCGI
+C_GetGDSFAddr
+CInitOutput "" "" ""
+COpenOutput "OUT" "" 0 filter EMPS_2.FLT
+CBeginMetafile "OUT"
+CInquireError 1 -> count 0 code 0
+CDeviceCoordinateType 0
+CIntegerPrecision 16
+CElementList 1 (255,1)
+CMetafileDescription "Lumaro 8.0 by Quarro Software"
+CHeaderItem 255 2 "8"
+CRealPrecision 0 12 52
+CColourValueExtent rgb 255 255 255 rgb 0 0 0
+CEntry65 1
+CBeginPicture "drawing.ai"
+CInquireColourMode 2 2 0 -> mode 3
+CColourSelectionMode 3
+CScalingMode 1 0.352777777
+CDeviceExtent (0,792) (612,0)
+CBackgroundColour model-rgb 255 255 255
+CBeginPictureBody
+CBeginLayer 1 "Base"
+CEdgeVisibility 1
+CEdgeWidth 2
+CEdgeColour cmyk 0 0 0 255
+CInteriorStyle 1
+CFillColour model-rgb 255 0 0
+CRectangle (10,20) (110,70)
+CBeginSegment 0 (0,0) (0,0)
+C_PolyBezier 4 (0,0) (1,2) (3,2) (4,0) kind 3
+CEndSegment
+CBeginCellArray P (144,72) Q (244,122) R (244,72) 2x1 code -24 k 1 1 3 0
+CCellArrayRows P (144,72) Q (244,122) R (244,72) 2x1 code -24 1 8 bytes fnv f4e6f33b
+CEndCellArray
+CFontName "Helvetica"
+CCharacterHeight 8.72
+CText (10,700) final 1 "Hello \"you\""
+CEndLayer
+CEndPicture
+CEndMetafile
+CCloseOutput
+)";
+  EXPECT_EQ(WithoutPath(lm::testing::ReadText(path), path), expected) << "the output file holds the trace";
+  EXPECT_EQ(WithoutPath(LastExportTrace(), path), expected + "CCloseCGI\n");
+}
+
+TEST(ExportTest, MisplacedCallsAreRecordedWithTheirErrors) {
+  KitFolder folder;
+  Writer w(folder, "EMHGL2.FLT");
+  const ExportTable& t = w.t();
+  const KitPoint points[] = {MakePoint(0, 0), MakePoint(1, 1)};
+  EXPECT_EQ(t.CLine(w.h(), 2, points), kKitNotOpen);
+  ASSERT_EQ(w.Open(folder.File("plot.hgl")), kKitOk);
+  EXPECT_EQ(w.Open(folder.File("plot.hgl")), kKitOutOfOrder);
+  EXPECT_EQ(t.CBeginPicture(w.h(), "p"), kKitOutOfOrder) << "outside the metafile";
+  t.CBeginMetafile(w.h(), "m");
+  EXPECT_EQ(t.CHeaderItem(w.h(), 259, 3, "Ann"), kKitBadArgument) << "the length counts the NUL";
+  t.CBeginPicture(w.h(), "p");
+  uint16_t mode = 9;
+  t.CInquireColourMode(w.h(), std::array<int16_t, 2>{2, 2}.data(), 0, &mode);
+  EXPECT_EQ(mode, kColourModeIndexed);
+  EXPECT_EQ(t.CColourSelectionMode(w.h(), 2), kKitBadArgument);
+  EXPECT_EQ(t.CEndSegment(w.h()), kKitOutOfOrder);
+  EXPECT_EQ(t.CEndLayer(w.h()), kKitOk) << "a final end of layer needs no layer";
+  EXPECT_EQ(t.CPolygon(w.h(), 0, points), kKitBadArgument);
+  EXPECT_EQ(t.CFillColour(w.h(), nullptr), kKitBadArgument);
+  EXPECT_EQ(t.C_PolyBezier(w.h(), 2, points, 3), kKitBadArgument);
+  const KitPoint corners[] = {MakePoint(0, 1), MakePoint(1, 0), MakePoint(1, 1)};
+  EXPECT_EQ(t.CCellArrayRows(w.h(), corners, std::array<int32_t, 2>{1, 1}.data(), -24, 1, nullptr), kKitOutOfOrder);
+  const KitColour index = IndexColour(4);
+  EXPECT_EQ(t.CFillColour(w.h(), &index), kKitOk);
+  int16_t count = 0, code = 0;
+  t.CInquireError(w.h(), 1, &count, &code);
+  EXPECT_EQ(count, 10);
+  EXPECT_EQ(code, kKitNotOpen);
+  t.CInquireError(w.h(), 3, &count, &code);
+  EXPECT_EQ(code, kKitOutOfOrder);
+  t.CCloseCGI(w.h());
+  const std::string trace = LastExportTrace();
+  EXPECT_NE(trace.find("CLine 2 (0,0) (1,1)  ! 0x303 the output is not open\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("CEndSegment  ! 0x304 no segment is open\n"), std::string::npos);
+  EXPECT_NE(trace.find("CFillColour index 4\n"), std::string::npos);
+  EXPECT_EQ(t.CLine(w.h(), 2, points), kKitBadHandle);
+}
+
+TEST(ExportTest, AMissingFilterOrDriverFailsAsTheWriterExpects) {
+  KitFolder folder;
+  folder.Remove("EMDRW2.FLT");
+  Writer w(folder, "EMDRW2.FLT");
+  EXPECT_FALSE(w.filter.loaded());
+  ASSERT_NE(w.h(), 0) << "the driver still opens a drawing";
+  const std::string path = folder.File("drawing.drw");
+  EXPECT_EQ(w.Open(path), kKitNoFilter);
+  EXPECT_EQ(w.t().CBeginMetafile(w.h(), path.c_str()), kKitNotOpen);
+  EXPECT_EQ(w.t().CCloseOutput(w.h()), kKitNotOpen);
+  w.t().CCloseCGI(w.h());
+  EXPECT_FALSE(std::filesystem::exists(path)) << "nothing is written";
+  EXPECT_NE(LastExportTrace().find("COpenOutput \"" + path + "\" \"\" 0 no filter  ! 0x301"), std::string::npos);
+
+  // Another filter's setup is no filter either; an output folder that does
+  // not exist cannot be written.
+  Writer other(folder, "EMWPG2.FLT");
+  FilterInfo info = other.info;
+  Library igs(folder.KitPath("EMIGS2.FLT"));
+  info.entry = igs.Get<FilterEntryProc>(kFilterEntry);
+  EXPECT_EQ(other.t().COpenOutput(other.h(), path.c_str(), "", 0, other.setup, &info), kKitNoFilter);
+  EXPECT_EQ(other.Open(folder.File("no-folder/x.wpg")), kKitCannotWrite);
+  other.t().CCloseCGI(other.h());
+
+  folder.Remove(kDriverFile);
+  EXPECT_FALSE(Library(folder.KitPath(kDriverFile)).loaded());
+  Library driver(folder.KitPath("EMIGS2.FLT"));
+  EXPECT_EQ(platform::GetProcAddress(driver.module(), kOpenCgiEntry), nullptr) << "a filter is no driver";
+}
+
+TEST(ExportTest, TheDriverOpensDrawingsOnlyForItself) {
+  KitFolder folder;
+  Library driver(folder.KitPath(kDriverFile)), filter(folder.KitPath("EMIGS2.FLT"));
+  const auto open = driver.Get<OpenCgiProc>(kOpenCgiEntry);
+  const auto table = driver.Get<GetGdsfAddrProc>(kGetGdsfAddrEntry);
+  EXPECT_EQ(open(filter.module()), 0);
+  EXPECT_EQ(open(nullptr), 0);
+  EXPECT_EQ(table(0), nullptr);
+  const DrawingHandle a = open(driver.module()), b = open(driver.module());
+  EXPECT_NE(a, b);
+  const ExportTable* t = table(a);
+  ASSERT_EQ(t, table(b));
+  for (size_t i = 0; i < kExportEntryCount; ++i)
+    EXPECT_NE(reinterpret_cast<void* const*>(t)[i], nullptr) << "entry " << i + 1;
+  t->CCloseCGI(a);
+  t->CCloseCGI(b);
+}
+
+}  // namespace
+}  // namespace filterkit::testing
