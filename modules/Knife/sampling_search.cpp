@@ -31,15 +31,17 @@ struct Sampler {
     return std::fabs(v) <= s.tol ? 0 : v;
   }
   // Where the piece first crosses the perpendicular to the axis through
-  // `at`, as a parameter of its interval; false when it does not.
+  // `at`, as a parameter of its interval; false when it does not. A piece
+  // lying on the perpendicular (a stretch clipped to one point, say) meets
+  // it at its start.
   bool Cross(const OrientedPiece& p, Vec2 at, double* t) const {
     Vec2 polygon[4];
     s.SubPolygon(p, polygon);
     double c[4];
     s.ProjectionCoefficients(polygon, at, axis, c);
     const BernsteinRoots r = FindBernsteinRoots(c);
-    if (r.count <= 0) return false;
-    *t = p.s + (p.e - p.s) * r.roots[0];
+    if (r.count == 0) return false;
+    *t = r.count == -1 ? p.s : p.s + (p.e - p.s) * r.roots[0];
     return true;
   }
   // Clips the start (or end) of `p` at the perpendicular through `at`.

@@ -109,8 +109,8 @@ TEST(Arrangement, IdenticalCurvesOfOnePathMakeOneEdgeCountedTwice) {
 TEST(Arrangement, ReversedCurveIsUnitedDifferentCurvesAreNot) {
   TestPath a(1), b(2), c(3);
   a.Raw({0, 0, 0, 1, 1, 1, 1, 0});
-  b.Raw({1, 0, 1, 1, 0, 1, 0, 0});      // a, the other way round
-  c.Raw({0, 0, 0, -1, 1, -1, 1, 0});    // the mirror image
+  b.Raw({1, 0, 1, 1, 0, 1, 0, 0});    // a, the other way round
+  c.Raw({0, 0, 0, -1, 1, -1, 1, 0});  // the mirror image
   StagedEngine s({&a, &b, &c});
   Engine& e = s.engine;
   // Each curve is two pieces (it turns in y); a and b share both edges.

@@ -2,6 +2,7 @@
 // a line against an arc, arcs against arcs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -189,6 +190,27 @@ TEST(PairIntersection, IdenticalCurvesReportTheirEnds) {
   const PairSegment part = Piece({{3, 0}, {3, 1}, {2, 2}, {1, 2}});
   const Pairs apart = Intersect(QuarterArc(0, 0, 10), part);
   EXPECT_TRUE(apart.empty());
+}
+
+// The cubic of `s` between t0 and t1, as a piece of its own.
+PairSegment Part(const PairSegment& s, double t0, double t1) {
+  const Bezier c = ToBezier(s);
+  const Vec2 p0 = BezierPoint(c, t0), p3 = BezierPoint(c, t1);
+  const double h = (t1 - t0) / 3;
+  return Piece({p0, p0 + h * BezierDerivative(c, t0), p3 - h * BezierDerivative(c, t1), p3});
+}
+
+TEST(PairIntersection, CurvesLyingOnEachOther) {
+  // The arc runs against x, so its pairs come from its right end first.
+  const auto sorted = [](Pairs p) {
+    std::sort(p.begin(), p.end());
+    return p;
+  };
+  const PairSegment arc = QuarterArc(0, 0, 10);
+  // The middle half of the arc lies on the arc: its two ends are reported.
+  ExpectPairs(sorted(Intersect(arc, Part(arc, 0.25, 0.75))), {{0.25, 0}, {0.75, 1}}, 1e-7);
+  // Two arcs that share a stretch from 0.5 on the first.
+  ExpectPairs(sorted(Intersect(Part(arc, 0, 0.75), Part(arc, 0.5, 1))), {{2.0 / 3, 0}, {1, 0.5}}, 1e-7);
 }
 
 TEST(PairIntersection, PointLikePieceGivesOnlyEnds) {
