@@ -19,6 +19,7 @@ constexpr double kNodeGap = 1e-10;
 constexpr double kRatioGap = 1e-10;
 constexpr double kShortSubEdge = 1e-10;
 constexpr double kAngleGap = 1e-10;
+constexpr uint64_t kMaxLabelCells = uint64_t(1) << 30;
 
 int32_t VertexOf(int32_t other) { return -1 - other; }
 
@@ -233,6 +234,12 @@ void BuildEdges(Engine& engine) {
   }
   const int32_t edges = engine.edgeCount();
   const int32_t paths = engine.pathCount;
+  // Two tables of a byte per edge and path: refused as out of memory beyond
+  // what a drawing could need, before the allocator is asked for it.
+  if (uint64_t(edges + 1) * uint64_t(paths + 1) > kMaxLabelCells) {
+    engine.SetError(kCombineOutOfMemory);
+    return;
+  }
   engine.labels.Reset(edges + 1, paths + 1);
   engine.closedCounts.Reset(edges + 1, paths + 1);
   engine.contributions.assign(size_t(paths + 1), 0);

@@ -92,6 +92,11 @@ void TraceFace(Engine& engine, int32_t first, int32_t component) {
     const int32_t head = HeadNode(engine, d);
     const auto& list = engine.nodes[size_t(head)].edges;
     const auto at = std::find(list.begin(), list.end(), Abs(d));
+    if (at == list.end()) {
+      engine.SetError(kErrorFaceSideTaken);
+      engine.faces.back().edges = std::move(walked);
+      return;
+    }
     const int32_t next = (at + 1 == list.end()) ? list.front() : *(at + 1);
     d = engine.edges[size_t(next)].startNode == head ? next : -next;
     if (d == first) break;

@@ -11,10 +11,12 @@
 namespace lm::knife {
 namespace {
 
-void BuildArrangement(Engine& engine) {
+// Answers false when a stage failed.
+bool BuildArrangement(Engine& engine) {
   BuildSubEdges(engine);
   MergeVertices(engine);
   BuildEdges(engine);
+  return !engine.failed();
 }
 
 // Sorting, components, faces and regions of the active edges.
@@ -126,7 +128,7 @@ void CountDegrees(Engine& engine) {
 }  // namespace
 
 void RunFacesPass(Engine& engine) {
-  BuildArrangement(engine);
+  if (!BuildArrangement(engine)) return;
   SelectPassEdges(engine, -1);
   TraceActiveEdges(engine);
   if (engine.failed()) return;
@@ -134,7 +136,7 @@ void RunFacesPass(Engine& engine) {
 }
 
 void RunBooleanPasses(Engine& engine, int32_t mode) {
-  BuildArrangement(engine);
+  if (!BuildArrangement(engine)) return;
   PathPasses(engine, false);
   if (engine.failed()) return;
   ClassifyEdges(engine);
@@ -144,7 +146,7 @@ void RunBooleanPasses(Engine& engine, int32_t mode) {
 }
 
 void RunKnifePasses(Engine& engine) {
-  BuildArrangement(engine);
+  if (!BuildArrangement(engine)) return;
   CountDegrees(engine);
   PathPasses(engine, true);
   if (engine.failed()) return;
@@ -155,7 +157,7 @@ void RunKnifePasses(Engine& engine) {
 }
 
 void RunExclusivePasses(Engine& engine) {
-  BuildArrangement(engine);
+  if (!BuildArrangement(engine)) return;
   for (int32_t k = 1; k <= engine.pathCount && !engine.failed(); ++k) {
     engine.labels.at(0, k) = 0;
     PathPass(engine, k, k);

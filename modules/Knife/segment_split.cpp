@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <unordered_map>
 #include <utility>
 
 #include "pair_intersect.h"
@@ -231,31 +233,69 @@ struct PieceBox {
 };
 
 // The pairs i < j whose end-point boxes come within `slack` of each other,
-// sorted by i, then j.
+// sorted by i, then j: the pieces are binned into a grid of cells about as
+// large as a piece, and only pieces sharing a cell are compared. Pieces that
+// span very many cells are compared with every piece instead.
 std::vector<std::pair<int32_t, int32_t>> CandidatePairs(const std::vector<CombineSegment>& pieces, double slack) {
-  const int32_t n = int32_t(pieces.size());
-  std::vector<PieceBox> boxes(pieces.size());
-  for (int32_t i = 0; i < n; ++i) {
-    const Bezier& c = pieces[size_t(i)].curve;
-    boxes[size_t(i)] = {std::min(c.p[0].x, c.p[3].x) - slack, std::max(c.p[0].x, c.p[3].x) + slack,
-                        std::min(c.p[0].y, c.p[3].y) - slack, std::max(c.p[0].y, c.p[3].y) + slack};
+  const size_t n = pieces.size();
+  std::vector<PieceBox> boxes(n);
+  double left = std::numeric_limits<double>::infinity(), right = -left, bottom = left, top = -left, sizes = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const Bezier& c = pieces[i].curve;
+    PieceBox& b = boxes[i];
+    b = {std::min(c.p[0].x, c.p[3].x) - slack, std::max(c.p[0].x, c.p[3].x) + slack,
+         std::min(c.p[0].y, c.p[3].y) - slack, std::max(c.p[0].y, c.p[3].y) + slack};
+    left = std::min(left, b.left);
+    right = std::max(right, b.right);
+    bottom = std::min(bottom, b.bottom);
+    top = std::max(top, b.top);
+    sizes += std::max(b.right - b.left, b.top - b.bottom);
   }
-  std::vector<int32_t> order(pieces.size());
-  for (int32_t i = 0; i < n; ++i) order[size_t(i)] = i;
-  std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-    return boxes[size_t(a)].left < boxes[size_t(b)].left || (boxes[size_t(a)].left == boxes[size_t(b)].left && a < b);
-  });
   std::vector<std::pair<int32_t, int32_t>> pairs;
-  for (size_t k = 0; k < order.size(); ++k) {
-    const PieceBox& a = boxes[size_t(order[k])];
-    for (size_t l = k + 1; l < order.size(); ++l) {
-      const PieceBox& b = boxes[size_t(order[l])];
-      if (b.left > a.right) break;
-      if (b.bottom > a.top || a.bottom > b.top) continue;
-      pairs.emplace_back(std::min(order[k], order[l]), std::max(order[k], order[l]));
+  auto meet = [&](size_t i, size_t j) {
+    const PieceBox &a = boxes[i], &b = boxes[j];
+    return !(b.left > a.right || a.left > b.right || b.bottom > a.top || a.bottom > b.top);
+  };
+  if (n < 2) return pairs;
+  const double width = right - left, height = top - bottom;
+  constexpr double kMaxCellsPerAxis = 1 << 20;
+  const double cell =
+      std::max({std::sqrt(width * height / double(n)), sizes / double(n), std::max(width, height) / kMaxCellsPerAxis});
+  constexpr int64_t kMaxCellsPerPiece = 256;
+  std::unordered_map<int64_t, std::vector<int32_t>> grid;
+  std::vector<int32_t> large;
+  if (!(cell > 0) || !std::isfinite(cell)) {
+    for (size_t i = 0; i < n; ++i) large.push_back(int32_t(i));
+  } else {
+    for (size_t i = 0; i < n; ++i) {
+      const PieceBox& b = boxes[i];
+      const int64_t x0 = int64_t((b.left - left) / cell), x1 = int64_t((b.right - left) / cell);
+      const int64_t y0 = int64_t((b.bottom - bottom) / cell), y1 = int64_t((b.top - bottom) / cell);
+      if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCellsPerPiece) {
+        large.push_back(int32_t(i));
+        continue;
+      }
+      for (int64_t x = x0; x <= x1; ++x) {
+        for (int64_t y = y0; y <= y1; ++y) grid[x * (int64_t(1) << 21) + y].push_back(int32_t(i));
+      }
+    }
+  }
+  for (const auto& [key, members] : grid) {
+    for (size_t k = 0; k < members.size(); ++k) {
+      for (size_t l = k + 1; l < members.size(); ++l) {
+        if (meet(size_t(members[k]), size_t(members[l]))) pairs.emplace_back(members[k], members[l]);
+      }
+    }
+  }
+  for (int32_t big : large) {
+    for (size_t j = 0; j < n; ++j) {
+      if (j != size_t(big) && meet(size_t(big), j)) {
+        pairs.emplace_back(std::min(big, int32_t(j)), std::max(big, int32_t(j)));
+      }
     }
   }
   std::sort(pairs.begin(), pairs.end());
+  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
   return pairs;
 }
 

@@ -187,5 +187,17 @@ TEST_F(StatusTest, OutOfHeapIsReported) {
   host.memory().SetLimit(host::Memory::kDefaultLimit);
 }
 
+TEST_F(StatusTest, TablesBeyondAnyDrawingAreOutOfMemory) {
+  // 20,000 paths of 4 edges each: two tables of 80,000 x 20,000 bytes.
+  std::vector<TestPath> squares;
+  for (int32_t i = 0; i < 20000; ++i) squares.push_back(Square(3.0 * (i % 200), 3.0 * (i / 200), 1, i));
+  std::vector<TestPath*> all;
+  for (TestPath& s : squares) all.push_back(&s);
+  Results r;
+  Run(CombineFaces, all, r);
+  EXPECT_EQ(r.status, kCombineOutOfMemory);
+  EXPECT_EQ(r.count, 0);
+}
+
 }  // namespace
 }  // namespace lm::knife::testing
