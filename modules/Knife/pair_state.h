@@ -71,6 +71,14 @@ struct OrientedPiece {
 
 enum class PairOutcome { kDone, kRestart };
 
+// Which crossing of a line a moving point takes, in ascending root order.
+enum class Pick { kFirst, kLast };
+// Lines as a point and a unit direction: the level x = c, the level y = c.
+inline Vec2 LevelX(double x) { return {x, 0}; }
+inline Vec2 LevelY(double y) { return {0, y}; }
+inline constexpr Vec2 kUp{0, 1};
+inline constexpr Vec2 kRight{1, 0};
+
 struct PairIntersection {
   PairIntersection(const PairSegment& a, const PairSegment& b, int32_t capacity, int32_t* count, double* tA,
                    double* tB);
