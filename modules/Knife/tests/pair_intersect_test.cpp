@@ -9,6 +9,7 @@
 
 #include "bezier_math.h"
 #include "pair_intersect.h"
+#include "pair_state.h"
 #include "segment_split.h"
 
 namespace lm::knife {
@@ -211,6 +212,46 @@ TEST(PairIntersection, CurvesLyingOnEachOther) {
   ExpectPairs(sorted(Intersect(arc, Part(arc, 0.25, 0.75))), {{0.25, 0}, {0.75, 1}}, 1e-7);
   // Two arcs that share a stretch from 0.5 on the first.
   ExpectPairs(sorted(Intersect(Part(arc, 0, 0.75), Part(arc, 0.5, 1))), {{2.0 / 3, 0}, {1, 0.5}}, 1e-7);
+}
+
+// The sampling search alone, as the curved stages hand a pair over to it.
+Pairs Sampled(const PairSegment& a, const PairSegment& b, int32_t entryFlag, int32_t* error) {
+  int32_t count = 0;
+  double tA[kPairCapacity], tB[kPairCapacity];
+  PairIntersection pair(a, b, kPairCapacity, &count, tA, tB);
+  pair.SamplingSearch(entryFlag);
+  *error = pair.error;
+  Pairs out;
+  for (int32_t i = 0; i < count; ++i) out.emplace_back(tA[i], tB[i]);
+  return out;
+}
+
+TEST(SamplingSearch, LocatesCrossingsAndCommonStretches) {
+  int32_t error = 0;
+  // Same-bend arcs crossing twice; the search brackets both.
+  const PairSegment a = QuarterArc(0, 0, 10), b = QuarterArc(-3, -3, 13.5);
+  const Pairs crossings = Sampled(a, b, 0, &error);
+  EXPECT_EQ(error, 0);
+  ASSERT_EQ(crossings.size(), 2u);
+  for (const auto& [s, t] : crossings) {
+    const auto want = Refined(a, b, s, t);
+    // Within the sample step halved steps + 1 times: far below 1e-9 here.
+    EXPECT_NEAR(s, want.first, 1e-9);
+    EXPECT_NEAR(t, want.second, 1e-9);
+  }
+  // A rising and a falling arc, on the x axis (entry of the other stages).
+  const PairSegment rising = Piece({{0, 0}, {5, 0}, {10, 5}, {10, 10}});
+  const Pairs once = Sampled(a, rising, 1, &error);
+  EXPECT_EQ(error, 0);
+  ASSERT_EQ(once.size(), 1u);
+  const auto want = Refined(a, rising, once[0].first, once[0].second);
+  EXPECT_NEAR(once[0].first, want.first, 1e-9);
+  // Pieces on each other: the clipped stretch's ends, without sampling.
+  const Pairs common = Sampled(a, Part(a, 0.2, 0.9), 0, &error);
+  EXPECT_EQ(error, 0);
+  ASSERT_EQ(common.size(), 2u);
+  EXPECT_NEAR(std::min(common[0].first, common[1].first), 0.2, 1e-7);
+  EXPECT_NEAR(std::max(common[0].first, common[1].first), 0.9, 1e-7);
 }
 
 TEST(PairIntersection, PointLikePieceGivesOnlyEnds) {
