@@ -1,0 +1,34 @@
+// The module's resources: its tool-list entry, the host version it needs and
+// its texts.
+#include "sdk/module_resources.h"
+
+namespace {
+
+constexpr lm::StringResource kStrings[] = {
+    {17501, "Knife tool"},
+    {17502, "knife object"},
+    {17503, "Knife"},
+    {17509, "Undo Knife Tool"},
+    {17510, "Redo Knife Tool"},
+    {17511, "Knife tool"},
+    {17512, "The Knife path intersects one or more smart line objects. The Knife tool does not cut smart lines."},
+    {17513, "The Knife path intersects one or more image objects. The Knife tool does not cut image objects."},
+    {17514,
+     "The Knife path intersects one or more text objects. The Knife tool does not cut text objects (convert text to "
+     "paths to use the Knife)."},
+    {17515, "The Knife path intersects one or more macros. The Knife tool does not cut macros."},
+    {17516, "The knife tool cannot be used in paint edit mode."},
+    {17517, "Only selected objects can be cut."},
+    {17518, "The Knife path intersects one or more dimension objects. The Knife tool does not cut dimension objects."},
+    {17519, "The knife tool cannot be used in edit sessions."},
+    {17520, "The Knife path intersects one or more locked objects. The Knife tool does not cut locked objects."},
+};
+
+}  // namespace
+
+LM_MODULE_RESOURCES({
+    .name = LUMARO_MODULE_NAME,
+    .toolList = {lm::FourCC(LUMARO_MODULE_CODE), {0, 0, 0, 0, 0, 0}},
+    .requiredHostVersion = {0x00, 0x08, 0x00, 0x00, 0x20},
+    .strings = lm::ResourceList(kStrings),
+});
