@@ -137,9 +137,10 @@ FilterRunResult FilterRun::Execute() {
   int16_t result = 0;
   if (options_.showDialog) result = Select(kFilterSelectorParameters);
   if (result == 0) result = Select(kFilterSelectorPrepare);
+  if (result == 0) result = Select(kFilterSelectorStart);
   if (result == 0) {
-    result = Select(kFilterSelectorStart);
-    if (result == 0) result = passEntry_ != nullptr ? FinishPasses() : ClassicLoop();
+    // Once Start has succeeded, Finish comes whatever the steps answer.
+    result = passEntry_ != nullptr ? FinishPasses() : ClassicLoop();
     const int16_t finished = Select(kFilterSelectorFinish);
     if (result == 0) result = finished;
   }
