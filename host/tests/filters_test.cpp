@@ -12,9 +12,12 @@
 #include "filter_probe_messages.h"
 #include "host/filters.h"
 #include "host/image_channel.h"
+#include "host/image_png.h"
 #include "host/images.h"
 #include "host/ui.h"
 #include "host_testing/module_host.h"
+#include "host_testing/run_command.h"
+#include "host_testing/test_files.h"
 #include "sdk/services/image_doc_service.h"
 
 namespace {
@@ -309,6 +312,62 @@ TEST_F(FiltersTest, TransparencyIsTheLastPlane) {
   ASSERT_EQ(run.result, 0);
   EXPECT_EQ(run.deliveries.size(), 4u);  // one rectangle, four planes
   EXPECT_EQ(Plane(image, 3), Blurred(alpha, 40, 40));
+}
+
+// The PNG road: a picture made by ImageMagick, filtered by (owner, id) and
+// written back, equals what ImageMagick's -fx makes of it.
+TEST_F(FiltersTest, PngThroughTheFilterEqualsTheExpectedPng) {
+  const std::filesystem::path data = std::filesystem::path(LUMARO_TEST_DIR) / "data" / "filters";
+  struct Case {
+    const char* expected;
+    bool dialog;
+  };
+  for (const Case& c : {Case{"plasma_plus10.png", false}, Case{"plasma_minus20.png", true}}) {
+    SCOPED_TRACE(c.expected);
+    std::string problem;
+    lm::ImageDoc* image = lm::host::LoadImageDocPng(data / "plasma.png", &problem);
+    ASSERT_NE(image, nullptr) << problem;
+    images_.push_back(image);
+    lm::ImageDoc* expected = lm::host::LoadImageDocPng(data / c.expected, &problem);
+    ASSERT_NE(expected, nullptr) << problem;
+    images_.push_back(expected);
+    FilterRunOptions options;
+    options.showDialog = c.dialog;
+    if (c.dialog) script().TypeText(filterprobe::kAmountItem, "-20").PressItem(1);
+    ASSERT_EQ(filters().Run(kPass, *image, options).result, 0);
+
+    lm::testing::TempFolder folder;
+    ASSERT_TRUE(lm::host::SaveImageDocPng(*image, folder / "out.png", &problem)) << problem;
+    lm::ImageDoc* written = lm::host::LoadImageDocPng(folder / "out.png", &problem);
+    ASSERT_NE(written, nullptr) << problem;
+    images_.push_back(written);
+    for (int p = 0; p < 3; ++p) EXPECT_EQ(Plane(*written, p), Plane(*expected, p)) << "plane " << p;
+  }
+}
+
+TEST_F(FiltersTest, PngTransparencyIsMattedOverWhiteAndBack) {
+  lm::testing::TempFolder folder;
+  int status = -1;
+  lm::testing::RunCommand("/usr/bin/convert -size 8x4 gradient:'rgba(200,100,0,1)-rgba(10,20,30,0.2)' PNG32:" +
+                              (folder / "in.png").string(),
+                          &status);
+  ASSERT_EQ(status, 0);
+  std::string problem;
+  lm::ImageDoc* image = lm::host::LoadImageDocPng(folder / "in.png", &problem);
+  ASSERT_NE(image, nullptr) << problem;
+  images_.push_back(image);
+  EXPECT_EQ(image->channelCount, 4);
+  EXPECT_TRUE(image->imageFlags & lm::kImageHasTransparency);
+  // The first row is opaque: the colour as it is; the last is matted.
+  EXPECT_EQ(Plane(*image, 0)[0], 200);
+  ASSERT_TRUE(lm::host::SaveImageDocPng(*image, folder / "out.png", &problem)) << problem;
+  // Matting truncates: at the lowest transparency (0.2) a colour may come back
+  // up to 255 / 51 = 5 levels darker, which is within 3 %.
+  const std::string compared = lm::testing::RunCommand("/usr/bin/compare -metric AE -fuzz 3% " +
+                                                           (folder / "in.png").string() + " " +
+                                                           (folder / "out.png").string() + " null:",
+                                                       &status);
+  EXPECT_EQ(compared, "0") << "pixels that differ by more than the matting loses";
 }
 
 }  // namespace
