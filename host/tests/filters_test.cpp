@@ -305,6 +305,29 @@ TEST_F(FiltersTest, RunsTheHostRefuses) {
   EXPECT_TRUE(unknown.selectors.empty());
 }
 
+TEST_F(FiltersTest, MoreThanSixteenBandsEndTheRun) {
+  lm::ImageDoc& image = NewImage(40, 40);
+  const std::vector<uint8_t> before = Plane(image, 0);
+  ASSERT_EQ(filters().Run(kPass, image).result, 0);
+  ASSERT_EQ(Plane(image, 0)[0], std::min(255, before[0] + filterprobe::kDefaultAmount));
+  for (int32_t bands : {16, 17}) {
+    SCOPED_TRACE(bands);
+    const int32_t block[2] = {1, bands};
+    ASSERT_EQ(filters().SetParameterBlock(kPass, block, sizeof block), 0);
+    const std::vector<uint8_t> now = Plane(image, 0);
+    const FilterRunResult run = filters().Run(kPass, image);
+    EXPECT_EQ(run.bandCounts[0], bands);
+    if (bands == 16) {
+      EXPECT_EQ(run.result, 0);
+      EXPECT_EQ(Plane(image, 0)[5], std::min(255, now[5] + 1));
+    } else {
+      EXPECT_EQ(run.result, lm::kFilterBadParameters);
+      EXPECT_THAT(run.problems, ElementsAre("the filter asked for 17 bands, more than 16"));
+      EXPECT_EQ(Plane(image, 0), now);
+    }
+  }
+}
+
 TEST_F(FiltersTest, TransparencyIsTheLastPlane) {
   lm::ImageDoc& image = NewImage(40, 40, true);
   const std::vector<uint8_t> alpha = Plane(image, 3);

@@ -223,7 +223,7 @@ int32_t PassDialog(lm::DialogWindow* window, int32_t item, uint32_t code, void*)
 int16_t PassParameters(lm::FilterRecord& r) {
   if (r.parameters == nullptr) {
     if (const int16_t status = Host().NewMemBlock(&r.parameters, sizeof(Settings)); status != 0) return status;
-    *SettingsOf(r) = {kDefaultAmount, 1, 0, 0, 0};
+    *SettingsOf(r) = {kDefaultAmount, 1, 0, 0, 0, 0};
   }
   SettingsOf(r)->showDialog = 1;
   return 0;
@@ -272,9 +272,11 @@ int16_t PassContinue(lm::FilterRecord& r) {
   r.inLoPlane = r.outLoPlane;
   r.inHiPlane = r.outHiPlane;
   if (const int16_t status = r.advanceState(); status != 0) return status;
-  // Rows cut into bandCount bands; the last ones may be empty.
-  const int16_t count = x.bandCount;
-  lm::Rect16 bands[lm::kFilterMaxBands];
+  // Rows cut into bandCount bands (or the count selector 28 asked for); the
+  // last ones may be empty.
+  const int16_t count = SettingsOf(r)->bands > 0 ? int16_t(SettingsOf(r)->bands) : x.bandCount;
+  lm::Rect16 bands[2 * lm::kFilterMaxBands];
+  if (count > 2 * lm::kFilterMaxBands) return lm::kFilterBadParameters;
   const int32_t height = r.outRect.bottom - r.outRect.top;
   const int32_t step = (height + count - 1) / count;
   for (int16_t i = 0; i < count; ++i) {
@@ -348,8 +350,10 @@ void PassEntry(int16_t selector, lm::FilterRecord* record, intptr_t* data, int16
     case lm::kFilterSelectorSetParameterBlock: {
       lm::MemBlock block = *reinterpret_cast<lm::MemBlock*>(data);
       *result = 0;
-      if (block == nullptr || Host().GetBlockSize(block) != 4 || record->parameters == nullptr) return;
+      const uint32_t size = block == nullptr ? 0 : Host().GetBlockSize(block);
+      if ((size != 4 && size != 8) || record->parameters == nullptr) return;
       std::memcpy(&SettingsOf(*record)->amount, block, 4);
+      if (size == 8) std::memcpy(&SettingsOf(*record)->bands, static_cast<const uint8_t*>(block) + 4, 4);
       return;
     }
     case lm::kFilterSelectorConvertDescriptor:

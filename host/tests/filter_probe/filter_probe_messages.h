@@ -8,7 +8,9 @@
 //                               cancel it answers -128 with every rectangle
 //                               emptied. No settings; answers selector 30.
 //   kPassId "Probe Offset..."   the pass form with settings: out = in + amount,
-//                               clamped, over bandCount bands; a dialog with
+//                               clamped, over bandCount bands (or as many as
+//                               an 8-byte selector 28 block {amount, bands}
+//                               asks for); a dialog with
 //                               the amount and the Preview box that renders
 //                               the preview in idle time; the descriptor key
 //                               kAmountKey; selector 28 takes a 4-byte amount;
@@ -46,6 +48,7 @@ struct Settings {
   int32_t progressDone;
   int32_t progressTotal;
   uint8_t showDialog;
+  int32_t bands;  // 0: the host's bandCount
 };
 
 // What the probe saw, for the tests (kTakeLog: Log* out).
