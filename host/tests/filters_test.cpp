@@ -223,7 +223,7 @@ TEST_F(FiltersTest, CancelInTheDialogLeavesTheImage) {
   const FilterRunResult run = filters().Run(kPass, image, options);
   EXPECT_EQ(run.result, lm::kResultCancelled);
   EXPECT_GT(run.previewSteps, 0);
-  EXPECT_EQ(Plane(image, 0), before);  // the preview is thrown away
+  EXPECT_EQ(Plane(image, 0), before);                                    // the preview is thrown away
   EXPECT_THAT(run.selectors, Not(Contains(lm::kFilterSelectorFinish)));  // no Finish after a failed Start
 }
 
@@ -386,10 +386,10 @@ TEST_F(FiltersTest, PngTransparencyIsMattedOverWhiteAndBack) {
   ASSERT_TRUE(lm::host::SaveImageDocPng(*image, folder / "out.png", &problem)) << problem;
   // Matting truncates: at the lowest transparency (0.2) a colour may come back
   // up to 255 / 51 = 5 levels darker, which is within 3 %.
-  const std::string compared = lm::testing::RunCommand("/usr/bin/compare -metric AE -fuzz 3% " +
-                                                           (folder / "in.png").string() + " " +
-                                                           (folder / "out.png").string() + " null:",
-                                                       &status);
+  const std::string compared =
+      lm::testing::RunCommand("/usr/bin/compare -metric AE -fuzz 3% " + (folder / "in.png").string() + " " +
+                                  (folder / "out.png").string() + " null:",
+                              &status);
   EXPECT_EQ(compared, "0") << "pixels that differ by more than the matting loses";
 }
 

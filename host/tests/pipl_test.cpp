@@ -94,7 +94,13 @@ TEST(PiplTest, RefusesListsThatRunPastTheResource) {
       {"a cut last property", cut, "'fici' (28 bytes) runs past"},
       {"cut padding", unpadded, "'name' (5 bytes) runs past"},
       {"two properties past the count", extra, "more than one property past its count"},
-      {"a name longer than its data", lm::PiplWriter().Raw(lm::kPiplVendorStandard, lm::kPiplName, "\x09" "ab", 3).Take(),
+      {"a name longer than its data",
+       lm::PiplWriter()
+           .Raw(lm::kPiplVendorStandard, lm::kPiplName,
+                "\x09"
+                "ab",
+                3)
+           .Take(),
        "text longer than its data"},
   };
   for (const Case& c : cases) {

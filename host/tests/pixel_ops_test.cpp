@@ -50,8 +50,8 @@ int Reference(Blend mode, int a, int b) {
 }
 int ReferenceMix(int p, int n, int w) { return p + int(std::trunc(w * (n - p) / 255.0)); }
 
-constexpr Blend kModes[] = {Blend::kNormal,    Blend::kMultiply,  Blend::kScreen,  Blend::kOverlay,   Blend::kSoftLight,
-                            Blend::kHardLight, Blend::kDarken,    Blend::kLighten, Blend::kDifference};
+constexpr Blend kModes[] = {Blend::kNormal,    Blend::kMultiply, Blend::kScreen,  Blend::kOverlay,   Blend::kSoftLight,
+                            Blend::kHardLight, Blend::kDarken,   Blend::kLighten, Blend::kDifference};
 
 TEST_F(PixelOpsTest, WorkedValues) {
   using lm::host::pixelops::BlendByte;
@@ -61,10 +61,10 @@ TEST_F(PixelOpsTest, WorkedValues) {
     uint8_t a, b, expected;
   };
   const Case cases[] = {
-      {Blend::kMultiply, 128, 128, 64},  {Blend::kMultiply, 255, 77, 77},   {Blend::kScreen, 128, 128, 192},
-      {Blend::kScreen, 0, 77, 77},       {Blend::kOverlay, 100, 200, 157},  {Blend::kOverlay, 200, 100, 188},
+      {Blend::kMultiply, 128, 128, 64},   {Blend::kMultiply, 255, 77, 77},  {Blend::kScreen, 128, 128, 192},
+      {Blend::kScreen, 0, 77, 77},        {Blend::kOverlay, 100, 200, 157}, {Blend::kOverlay, 200, 100, 188},
       {Blend::kHardLight, 100, 200, 188}, {Blend::kSoftLight, 128, 0, 64},  {Blend::kSoftLight, 128, 255, 192},
-      {Blend::kSoftLight, 40, 128, 40},  {Blend::kDarken, 30, 20, 20},      {Blend::kLighten, 30, 20, 30},
+      {Blend::kSoftLight, 40, 128, 40},   {Blend::kDarken, 30, 20, 20},     {Blend::kLighten, 30, 20, 30},
       {Blend::kDifference, 20, 30, 10},
   };
   for (const Case& c : cases) EXPECT_EQ(BlendByte(c.mode, c.a, c.b), c.expected) << int(c.mode) << " " << int(c.a);
@@ -158,11 +158,11 @@ TEST_F(PixelOpsTest, NeighbourhoodKernelsMatchScipy) {
   lm::testing::TempFolder folder;
   ASSERT_TRUE(lm::testing::WriteFile(folder / "in.raw", image));
   int status = -1;
-  const std::string output =
-      lm::testing::RunCommand(std::string(LUMARO_PYTHON) + " " + LUMARO_TEST_DIR + "/data/filters/convolve_reference.py " +
-                                  (folder / "in.raw").string() + " " + (folder / "out.raw").string() + " " +
-                                  std::to_string(rows) + " " + std::to_string(columns),
-                              &status);
+  const std::string output = lm::testing::RunCommand(
+      std::string(LUMARO_PYTHON) + " " + LUMARO_TEST_DIR + "/data/filters/convolve_reference.py " +
+          (folder / "in.raw").string() + " " + (folder / "out.raw").string() + " " + std::to_string(rows) + " " +
+          std::to_string(columns),
+      &status);
   ASSERT_EQ(status, 0) << output;
   const std::vector<uint8_t> expected = lm::testing::ReadBytes(folder / "out.raw");
   ASSERT_EQ(expected.size(), image.size() * 5);
@@ -197,8 +197,9 @@ TEST_F(PixelOpsTest, BlendsAtFullOpacityAgreeWithImageMagick) {
     const char* compose;
     Blend blend;
   };
-  const Mode modes[] = {{"Multiply", Blend::kMultiply}, {"Screen", Blend::kScreen},       {"Darken", Blend::kDarken},
-                        {"Lighten", Blend::kLighten},   {"Difference", Blend::kDifference}, {"Overlay", Blend::kOverlay}};
+  const Mode modes[] = {{"Multiply", Blend::kMultiply},     {"Screen", Blend::kScreen},
+                        {"Darken", Blend::kDarken},         {"Lighten", Blend::kLighten},
+                        {"Difference", Blend::kDifference}, {"Overlay", Blend::kOverlay}};
   for (int value : {0, 51, 128, 200, 255}) {
     const std::vector<uint8_t> colour(below.size(), uint8_t(value));
     ASSERT_TRUE(WritePgm(folder / "colour.pgm", colour, rows, columns));
@@ -206,10 +207,10 @@ TEST_F(PixelOpsTest, BlendsAtFullOpacityAgreeWithImageMagick) {
       SCOPED_TRACE(std::string(mode.compose) + " " + std::to_string(value));
       const auto out = folder / "out.pgm";
       int status = -1;
-      const std::string said = lm::testing::RunCommand("/usr/bin/composite -compose " + std::string(mode.compose) + " " +
-                                                           (folder / "colour.pgm").string() + " " +
-                                                           (folder / "below.pgm").string() + " -depth 8 " + out.string(),
-                                                       &status);
+      const std::string said = lm::testing::RunCommand(
+          "/usr/bin/composite -compose " + std::string(mode.compose) + " " + (folder / "colour.pgm").string() + " " +
+              (folder / "below.pgm").string() + " -depth 8 " + out.string(),
+          &status);
       ASSERT_EQ(status, 0) << said;
       const std::vector<uint8_t> file = lm::testing::ReadBytes(out);
       ASSERT_GE(file.size(), below.size());

@@ -21,19 +21,19 @@ const lm::HostProcs& Host() { return *lm::ModuleHostProcs; }
 const lm::HostServices& Services() { return *lm::ModuleHostGlobals->hostServices; }
 
 // The classic entry's list counts one property short, as most lists do.
-const std::vector<uint8_t> kClassicPipl = lm::PiplWriter(true)
-                                              .Kind(lm::kPiplKindFilter)
-                                              .Name("Probe Blur")
-                                              .Word(lm::kPiplVendorStandard, lm::kPiplIcon, 17030)
-                                              .Word(lm::kPiplVendorStandard, lm::kPiplFilterFlags, 0)
-                                              .Terminology(lm::FourCC("fqlt"), lm::FourCC(" pbl"), kClassicId)
-                                              .Category("Probe")
-                                              .Version()
-                                              .Help("Blur the image through the probe")
-                                              .Modes(0x5FC0)
-                                              .Raw(lm::kPiplVendorStandard, lm::kPiplFilterInfo,
-                                                   std::vector<uint8_t>(28, 1).data(), 28)
-                                              .Take();
+const std::vector<uint8_t> kClassicPipl =
+    lm::PiplWriter(true)
+        .Kind(lm::kPiplKindFilter)
+        .Name("Probe Blur")
+        .Word(lm::kPiplVendorStandard, lm::kPiplIcon, 17030)
+        .Word(lm::kPiplVendorStandard, lm::kPiplFilterFlags, 0)
+        .Terminology(lm::FourCC("fqlt"), lm::FourCC(" pbl"), kClassicId)
+        .Category("Probe")
+        .Version()
+        .Help("Blur the image through the probe")
+        .Modes(0x5FC0)
+        .Raw(lm::kPiplVendorStandard, lm::kPiplFilterInfo, std::vector<uint8_t>(28, 1).data(), 28)
+        .Take();
 const std::vector<uint8_t> kPassPipl = lm::PiplWriter()
                                            .Kind(lm::kPiplKindFilter)
                                            .Name("Probe Brighten...")
@@ -75,8 +75,9 @@ void AskFor(lm::FilterRecord& r, const lm::Rect16& out, int16_t plane) {
   r.outRect = out;
   r.outLoPlane = r.outHiPlane = plane;
   r.inLoPlane = r.inHiPlane = plane;
-  r.inRect = Empty(out) ? lm::Rect16{} : lm::Rect16{int16_t(out.top - 1), int16_t(out.left - 1),
-                                                     int16_t(out.bottom + 1), int16_t(out.right + 1)};
+  r.inRect = Empty(out) ? lm::Rect16{}
+                        : lm::Rect16{int16_t(out.top - 1), int16_t(out.left - 1), int16_t(out.bottom + 1),
+                                     int16_t(out.right + 1)};
   r.inputPadding = lm::kFilterPadReplicate;
 }
 
@@ -87,7 +88,8 @@ lm::Rect16 FirstRect(const lm::Rect16& area) {
 
 // The rectangle after `r` across the filter area, then down; empty at the end.
 lm::Rect16 NextRect(const lm::Rect16& area, lm::Rect16 r) {
-  if (r.right < area.right) return {r.top, r.right, r.bottom, std::min<int16_t>(int16_t(r.right + kClassicRect), area.right)};
+  if (r.right < area.right)
+    return {r.top, r.right, r.bottom, std::min<int16_t>(int16_t(r.right + kClassicRect), area.right)};
   if (r.bottom >= area.bottom) return {};
   return FirstRect({r.bottom, area.left, area.bottom, area.right});
 }

@@ -55,8 +55,8 @@ struct Settings {
 struct Log {
   int32_t finishes = 0;
   int32_t continues = 0;
-  int32_t cancels = 0;   // Continue steps that met the user's stop
-  int32_t idles = 0;     // idle events the dialog spent on the preview
+  int32_t cancels = 0;  // Continue steps that met the user's stop
+  int32_t idles = 0;    // idle events the dialog spent on the preview
   int32_t dialogResult = 1;
 };
 inline constexpr uint32_t kTakeLog = 0x7E200001;
