@@ -328,6 +328,33 @@ TEST_F(FiltersTest, MoreThanSixteenBandsEndTheRun) {
   }
 }
 
+TEST_F(FiltersTest, InputIsPaddedUpToTheLimitOrCutToTheImage) {
+  lm::ImageDoc& image = NewImage(40, 40);
+  ASSERT_EQ(filters().Run(kPass, image).result, 0);
+  struct Case {
+    int32_t grow;
+    int16_t result;
+    lm::Rect16 in;
+  };
+  for (const Case& c : {Case{lm::kFilterMaxPadding, 0, {-128, -128, 168, 168}}, Case{-5, 0, {0, 0, 40, 40}},
+                        Case{lm::kFilterMaxPadding + 1, lm::kFilterBadParameters, {}}}) {
+    SCOPED_TRACE(c.grow);
+    const int32_t block[3] = {1, 0, c.grow};
+    ASSERT_EQ(filters().SetParameterBlock(kPass, block, sizeof block), 0);
+    const std::vector<uint8_t> now = Plane(image, 0);
+    const FilterRunResult run = filters().Run(kPass, image);
+    EXPECT_EQ(run.result, c.result);
+    if (c.result == 0) {
+      ASSERT_FALSE(run.deliveries.empty());
+      EXPECT_EQ(run.deliveries[0].in, c.in);
+      EXPECT_EQ(Plane(image, 0)[41], std::min(255, now[41] + 1));
+    } else {
+      EXPECT_THAT(run.problems, ElementsAre(HasSubstr("more than 128 pixels past the image")));
+      EXPECT_EQ(Plane(image, 0), now);
+    }
+  }
+}
+
 TEST_F(FiltersTest, TransparencyIsTheLastPlane) {
   lm::ImageDoc& image = NewImage(40, 40, true);
   const std::vector<uint8_t> alpha = Plane(image, 3);

@@ -225,7 +225,7 @@ int32_t PassDialog(lm::DialogWindow* window, int32_t item, uint32_t code, void*)
 int16_t PassParameters(lm::FilterRecord& r) {
   if (r.parameters == nullptr) {
     if (const int16_t status = Host().NewMemBlock(&r.parameters, sizeof(Settings)); status != 0) return status;
-    *SettingsOf(r) = {kDefaultAmount, 1, 0, 0, 0, 0};
+    *SettingsOf(r) = {kDefaultAmount, 1, 0, 0, 0, 0, 0};
   }
   SettingsOf(r)->showDialog = 1;
   return 0;
@@ -270,7 +270,12 @@ void Band(const lm::Rect16* band, lm::FilterRecord* r, void*, void*) {
 int16_t PassContinue(lm::FilterRecord& r) {
   lm::FilterHostExtension& x = *r.hostProc;
   r.outRect = x.workRect;
-  r.inRect = r.outRect;
+  // Input grown by |grow| pixels: padded when grow is positive, cut to the
+  // image when it is negative. The band reads only the output's pixels.
+  const int32_t grow = SettingsOf(r)->grow < 0 ? -SettingsOf(r)->grow : SettingsOf(r)->grow;
+  r.inRect = {int16_t(r.outRect.top - grow), int16_t(r.outRect.left - grow), int16_t(r.outRect.bottom + grow),
+              int16_t(r.outRect.right + grow)};
+  r.inputPadding = SettingsOf(r)->grow > 0 ? lm::kFilterPadReplicate : lm::kFilterPadNone;
   r.inLoPlane = r.outLoPlane;
   r.inHiPlane = r.outHiPlane;
   if (const int16_t status = r.advanceState(); status != 0) return status;
@@ -353,9 +358,10 @@ void PassEntry(int16_t selector, lm::FilterRecord* record, intptr_t* data, int16
       lm::MemBlock block = *reinterpret_cast<lm::MemBlock*>(data);
       *result = 0;
       const uint32_t size = block == nullptr ? 0 : Host().GetBlockSize(block);
-      if ((size != 4 && size != 8) || record->parameters == nullptr) return;
+      if ((size != 4 && size != 8 && size != 12) || record->parameters == nullptr) return;
       std::memcpy(&SettingsOf(*record)->amount, block, 4);
-      if (size == 8) std::memcpy(&SettingsOf(*record)->bands, static_cast<const uint8_t*>(block) + 4, 4);
+      if (size >= 8) std::memcpy(&SettingsOf(*record)->bands, static_cast<const uint8_t*>(block) + 4, 4);
+      if (size >= 12) std::memcpy(&SettingsOf(*record)->grow, static_cast<const uint8_t*>(block) + 8, 4);
       return;
     }
     case lm::kFilterSelectorConvertDescriptor:

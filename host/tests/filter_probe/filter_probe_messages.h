@@ -9,8 +9,10 @@
 //                               emptied. No settings; answers selector 30.
 //   kPassId "Probe Offset..."   the pass form with settings: out = in + amount,
 //                               clamped, over bandCount bands (or as many as
-//                               an 8-byte selector 28 block {amount, bands}
-//                               asks for); a dialog with
+//                               a selector 28 block {amount, bands, grow}
+//                               of 4, 8 or 12 bytes asks for, its input
+//                               grown by |grow|: padded for grow > 0, cut
+//                               for grow < 0); a dialog with
 //                               the amount and the Preview box that renders
 //                               the preview in idle time; the descriptor key
 //                               kAmountKey; selector 28 takes a 4-byte amount;
@@ -49,6 +51,7 @@ struct Settings {
   int32_t progressTotal;
   uint8_t showDialog;
   int32_t bands;  // 0: the host's bandCount
+  int32_t grow;
 };
 
 // What the probe saw, for the tests (kTakeLog: Log* out).
