@@ -78,6 +78,33 @@ bool Decode(FILE* file, Decoded* out, std::string* error) {
   return true;
 }
 
+// Writes the interleaved rows; nothing here changes after the error jump is set.
+bool Encode(FILE* file, const std::vector<uint8_t>& pixels, int32_t width, int32_t height, int colours,
+            bool transparent, std::string* error) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, error, Fail, Warn);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    *error = "out of memory";
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  const int type = colours == 3 ? (transparent ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB)
+                                : (transparent ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY);
+  const size_t rowBytes = size_t(width) * size_t(colours + (transparent ? 1 : 0));
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, type, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int32_t y = 0; y < height; ++y) png_write_row(png, pixels.data() + size_t(y) * rowBytes);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
 }  // namespace
 
 ImageDoc* LoadImageDocPng(const std::filesystem::path& path, std::string* problem) {
@@ -159,25 +186,13 @@ bool SaveImageDocPng(const ImageDoc& image, const std::filesystem::path& path, s
     return false;
   }
   std::string error;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, Fail, Warn);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
+  if (!Encode(file.f, pixels, width, height, colours, transparent, &error)) {
     std::fclose(file.f);
     file.f = nullptr;
     std::remove(temporary.c_str());
-    *problem = path.string() + ": " + (error.empty() ? "out of memory" : error);
+    *problem = path.string() + ": " + error;
     return false;
   }
-  png_init_io(png, file.f);
-  const int type = colours == 3 ? (transparent ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB)
-                                : (transparent ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY);
-  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, type, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int32_t y = 0; y < height; ++y) png_write_row(png, pixels.data() + size_t(y) * size_t(width) * size_t(channels));
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
   const bool closed = std::fclose(file.f) == 0;
   file.f = nullptr;
   std::error_code renamed;
