@@ -58,9 +58,16 @@ struct Difference {
   static uint16_t Of(uint16_t a, uint16_t b) { return a > b ? uint16_t(a - b) : uint16_t(b - a); }
 };
 
+// The loops are built for AVX2 as well as the baseline, chosen at load: the
+// 16-bit arithmetic runs twice as wide.
+#define LM_PIXEL_CLONES __attribute__((target_clones("avx2", "default")))
+// g++ 12 takes the address of a cloned function for the address of a local
+// (its resolver's) and warns; the address is the dispatched function's.
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+
 template <typename Mode>
-void OpacityRows(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes, uint8_t* destination,
-                 int32_t destinationRowBytes, uint8_t opacity, uint8_t value) {
+LM_PIXEL_CLONES void OpacityRows(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
+                                 uint8_t* destination, int32_t destinationRowBytes, uint8_t opacity, uint8_t value) {
   for (int32_t r = 0; r < rows; ++r) {
     const uint8_t* s = source + intptr_t(r) * sourceRowBytes;
     uint8_t* d = destination + intptr_t(r) * destinationRowBytes;
@@ -69,8 +76,9 @@ void OpacityRows(int32_t rows, int32_t columns, const uint8_t* source, int32_t s
 }
 
 template <typename Mode>
-void MaskedRows(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes, const uint8_t* mask,
-                int32_t maskRowBytes, uint8_t* destination, int32_t destinationRowBytes, uint8_t value) {
+LM_PIXEL_CLONES void MaskedRows(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
+                                const uint8_t* mask, int32_t maskRowBytes, uint8_t* destination,
+                                int32_t destinationRowBytes, uint8_t value) {
   for (int32_t r = 0; r < rows; ++r) {
     const uint8_t* s = source + intptr_t(r) * sourceRowBytes;
     const uint8_t* m = mask + intptr_t(r) * maskRowBytes;
