@@ -118,11 +118,13 @@ TEST_F(FiltersTest, EntriesAreTheRegisteredIdsWithAList) {
 TEST_F(FiltersTest, ClassicFilterGetsEveryRectAndPlaneWithReplicatedEdges) {
   lm::ImageDoc& image = NewImage(100, 70);
   const std::vector<std::vector<uint8_t>> before = {Plane(image, 0), Plane(image, 1), Plane(image, 2)};
-  const FilterRunResult run = filters().Run(kClassic, image);
+  FilterRunOptions options;
+  options.showDialog = true;  // Parameters first; the probe has no dialog to show
+  const FilterRunResult run = filters().Run(kClassic, image, options);
   ASSERT_EQ(run.result, 0);
   EXPECT_TRUE(run.problems.empty());
   // 3 x 2 rectangles of 48 x 48 (cut to the image), three planes each.
-  std::vector<int16_t> expected = {lm::kFilterSelectorPrepare, lm::kFilterSelectorStart};
+  std::vector<int16_t> expected = {lm::kFilterSelectorParameters, lm::kFilterSelectorPrepare, lm::kFilterSelectorStart};
   expected.insert(expected.end(), 18, lm::kFilterSelectorContinue);
   expected.push_back(lm::kFilterSelectorFinish);
   EXPECT_EQ(run.selectors, expected);
