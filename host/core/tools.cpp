@@ -19,6 +19,21 @@
 namespace lm::host {
 namespace {
 
+// Every property list the module carries, or none and the first reason.
+void ReadModulePipls(LoadedTool& tool) {
+  for (const BlobResource& blob : tool.resources->blobs) {
+    if (blob.type == nullptr || std::strcmp(blob.type, kPiplResourceType) != 0) continue;
+    std::string problem;
+    auto pipl = ReadPipl({static_cast<const uint8_t*>(blob.data), blob.size}, blob.id, &problem);
+    if (!pipl) {
+      tool.pipls.clear();
+      tool.piplProblem = "PiPL " + std::to_string(blob.id) + ": " + problem;
+      return;
+    }
+    tool.pipls.push_back(std::move(*pipl));
+  }
+}
+
 int16_t FindToolByCode(uint32_t code) { return CurrentHost().tools().Find(code); }
 
 ToolRecord* GetToolRecord(int16_t toolId) {
@@ -58,6 +73,7 @@ LoadedTool& Tools::Load(const std::filesystem::path& path) {
   tool->record.toolId = int16_t(tools_.size());
   tool->record.flags = kToolFlagActive | kToolFlagPlugin;
   std::copy(std::begin(resources->toolList.flags), std::end(resources->toolList.flags), tool->record.listFlags);
+  ReadModulePipls(*tool);
   platform::SetModuleFileName(resources, path.string());
   dllEntry(resources, 1, nullptr);
   tools_.push_back(std::move(tool));

@@ -34,6 +34,10 @@ cp "$modules/shellprobe.LMT" "$work/bad/"
 echo "not a library" > "$work/bad/broken.LMT"
 check not-a-module 1 '^lumaro: .*broken\.LMT: not a module' -- "$lumaro" --modules "$work/bad" modules
 check good-beside-bad 1 "^'PRBE' +shellprobe" -- "$lumaro" --modules "$work/bad" modules
+if [ -e "$modules/badpiplprobe.LMT" ]; then
+  check says-why-no-filters 0 "^'BPPL' +badpiplprobe .* running; no filter entries: PiPL 16001: property 'name' \(200 bytes\) runs past the resource$" \
+    -- "$lumaro" --modules "$modules" modules
+fi
 
 # convert: host documents in and out, one-line errors, nothing half-written.
 passes=7

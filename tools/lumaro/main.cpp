@@ -83,6 +83,7 @@ int ListModules(const fs::path& folder, const fs::path& settings) {
     std::printf("%-6s  %-16s  %-8s  %s", ("'" + lm::FourCCText(tool->record.code) + "'").c_str(), tool->name().c_str(),
                 VersionText(tool->resources->requiredHostVersion).c_str(), StateText(tool->state));
     if (!tool->refusal.empty()) std::printf(": %s", tool->refusal.c_str());
+    if (!tool->piplProblem.empty()) std::printf("; no filter entries: %s", tool->piplProblem.c_str());
     std::printf("\n");
   }
   for (const std::string& problem : problems) std::fprintf(stderr, "lumaro: %s\n", problem.c_str());
