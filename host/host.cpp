@@ -62,6 +62,7 @@ Host::Host(HostOptions options)
   text_ = std::make_unique<Text>(*this);
   drawing_ = std::make_unique<Drawing>(*this);
   messages_ = std::make_unique<Messages>(*this);
+  text_->InstallMessageHandlers(*messages_);
   tools_ = std::make_unique<Tools>(*this);
   RegisterCombineTool(*tools_);
 }
