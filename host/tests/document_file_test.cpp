@@ -33,8 +33,7 @@ using nlohmann::json;
 
 constexpr lm::Fixed F(int v) { return v << 16; }
 
-const std::filesystem::path kSample =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "samples" / "sample.json";
+const std::filesystem::path kSample = std::filesystem::path(LUMARO_SOURCE_DIR) / "samples" / "sample.json";
 
 std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

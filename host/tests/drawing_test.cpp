@@ -248,7 +248,7 @@ TEST_F(DrawingTest, StandardPortRasterMatchesTheReferencePicture) {
   EXPECT_EQ(raster.Mask(120, 40), 0);
   EXPECT_EQ(raster.Mask(40, 30), 255);
 
-  const std::filesystem::path reference = std::filesystem::path(__FILE__).parent_path() / "data/drawing/page.png";
+  const std::filesystem::path reference = std::filesystem::path(LUMARO_TEST_DIR) / "data/drawing/page.png";
   if (std::getenv("LUMARO_UPDATE_REFERENCES")) {
     ASSERT_TRUE(raster.WritePng(reference));
   }

@@ -75,7 +75,11 @@ bool Save(Host& host, const Document& document, json& section, std::string& erro
     for (const auto& style : text.characterStyles.entries) {
       json entry;
       EntryJson(entry, *style);
-      entry["style"] = textjson::StyleJson(host, style->entry.style);
+      // An entry names inks only where its flags say it sets them.
+      TextStyle body = style->entry.style;
+      if (!(style->entry.flags & kStyleSetsFill)) body.ink = 0;
+      if (!(style->entry.flags & kStyleSetsFrame)) body.frameInk = body.frameStroke = 0;
+      entry["style"] = textjson::StyleJson(host, body);
       list.push_back(std::move(entry));
     }
     out["characterStyles"] = std::move(list);
@@ -165,56 +169,67 @@ bool ReadSheet(const json& section, const char* key, const char* kind, StyleShee
   return true;
 }
 
+// A character style's body: its style, with inks only where it sets them.
+bool ReadCharacterBody(Host& host, Document& document, const json& value, CharacterStyle& entry, textjson::Made& made,
+                       std::string& error, const std::string& where) {
+  if (!textjson::Members(value, {"id", "name", "basedOn", "hidden", "setsFill", "setsFrame", "otherFlags", "style"},
+                         error, where)) {
+    return false;
+  }
+  if (!value.contains("style")) return Fail(error, where + "/style", "missing");
+  const json& style = value["style"];
+  if (!textjson::ReadStyle(host, document, style, entry.entry.style, made, error, where + "/style")) return false;
+  if (style.contains("ink") && !(entry.entry.flags & kStyleSetsFill)) {
+    return Fail(error, where + "/style/ink", "only a style that sets its fill (setsFill) has an ink");
+  }
+  if ((style.contains("frameInk") || style.contains("frameStroke")) && !(entry.entry.flags & kStyleSetsFrame)) {
+    return Fail(error, where + "/style", "only a style that sets its frame (setsFrame) has a frame ink and stroke");
+  }
+  return true;
+}
+
+// A format with its ruler index as it is (a style's or a default's).
+bool ReadFormatWithRulerIndex(const json& value, ParagraphFormat& format, std::string& error,
+                              const std::string& where) {
+  return textjson::ReadFormat(value, format, {"rulerIndex"}, error, where) &&
+         textjson::ReadInt(value, "rulerIndex", format.rulerIndex, error, where);
+}
+
+// A paragraph style's body: its format and its data block, a ruler or bytes.
+bool ReadParagraphBody(const json& value, ParagraphStyle& entry, std::string& error, const std::string& where) {
+  if (!textjson::Members(
+          value, {"id", "name", "basedOn", "hidden", "setsFill", "setsFrame", "otherFlags", "format", "ruler", "data"},
+          error, where)) {
+    return false;
+  }
+  if (!value.contains("format")) return Fail(error, where + "/format", "missing");
+  if (!ReadFormatWithRulerIndex(value["format"], entry.entry.format, error, where + "/format")) return false;
+  if (value.contains("ruler")) return textjson::ReadRuler(value["ruler"], entry.data, error, where + "/ruler");
+  if (!value.contains("data")) return true;
+  const json& bytes = value["data"];
+  if (!bytes.is_array()) return Fail(error, where + "/data", "not a list of bytes");
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (!bytes[i].is_number_unsigned() || bytes[i].get<uint64_t>() > 255) {
+      return Fail(error, where + "/data/" + std::to_string(i), "not a byte");
+    }
+    entry.data.push_back(std::byte(bytes[i].get<uint64_t>()));
+  }
+  return true;
+}
+
 bool LoadSection(Host& host, const json& section, Document& document, textjson::Made& made, std::string& error) {
   if (!section.is_object()) return Fail(error, "", "not an object");
   if (!textjson::Members(section, {"defaults", "characterStyles", "paragraphStyles"}, error, "")) return false;
   DocumentText text;
-  const bool characters = ReadSheet(
-      section, "characterStyles", "character", text.characterStyles, error,
-      [&](const json& value, CharacterStyle& entry, const std::string& where) {
-        if (!textjson::Members(value,
-                               {"id", "name", "basedOn", "hidden", "setsFill", "setsFrame", "otherFlags", "style"},
-                               error, where)) {
-          return false;
-        }
-        if (!value.contains("style")) return Fail(error, where + "/style", "missing");
-        return textjson::ReadStyle(host, document, value["style"], entry.entry.style, made, error, where + "/style");
-      });
-  if (!characters) return false;
-  const bool paragraphs = ReadSheet(
-      section, "paragraphStyles", "paragraph", text.paragraphStyles, error,
-      [&](const json& value, ParagraphStyle& entry, const std::string& where) {
-        if (!textjson::Members(
-                value,
-                {"id", "name", "basedOn", "hidden", "setsFill", "setsFrame", "otherFlags", "format", "ruler", "data"},
-                error, where)) {
-          return false;
-        }
-        if (!value.contains("format")) return Fail(error, where + "/format", "missing");
-        if (!textjson::ReadFormat(value["format"], entry.entry.format, {"rulerIndex"}, error, where + "/format") ||
-            !textjson::ReadInt(value["format"], "rulerIndex", entry.entry.format.rulerIndex, error,
-                               where + "/format")) {
-          return false;
-        }
-        RulerBytes ruler;
-        if (value.contains("ruler") && !textjson::ReadRuler(value["ruler"], ruler, error, where + "/ruler")) {
-          return false;
-        }
-        entry.data = std::move(ruler);
-        if (value.contains("data")) {
-          const json& bytes = value["data"];
-          if (!bytes.is_array() || value.contains("ruler"))
-            return Fail(error, where + "/data", "a list of bytes, or a ruler");
-          for (size_t i = 0; i < bytes.size(); ++i) {
-            if (!bytes[i].is_number_unsigned() || bytes[i].get<uint64_t>() > 255) {
-              return Fail(error, where + "/data/" + std::to_string(i), "not a byte");
-            }
-            entry.data.push_back(std::byte(bytes[i].get<uint64_t>()));
-          }
-        }
-        return true;
-      });
-  if (!paragraphs) return false;
+  const bool sheets = ReadSheet(section, "characterStyles", "character", text.characterStyles, error,
+                                [&](const json& value, CharacterStyle& entry, const std::string& where) {
+                                  return ReadCharacterBody(host, document, value, entry, made, error, where);
+                                }) &&
+                      ReadSheet(section, "paragraphStyles", "paragraph", text.paragraphStyles, error,
+                                [&](const json& value, ParagraphStyle& entry, const std::string& where) {
+                                  return ReadParagraphBody(value, entry, error, where);
+                                });
+  if (!sheets) return false;
   if (section.contains("defaults")) {
     const json& defaults = section["defaults"];
     if (!defaults.is_object()) return Fail(error, "/defaults", "not an object");
@@ -224,9 +239,7 @@ bool LoadSection(Host& host, const json& section, Document& document, textjson::
       return false;
     }
     if (defaults.contains("format") &&
-        (!textjson::ReadFormat(defaults["format"], text.defaultFormat, {"rulerIndex"}, error, "/defaults/format") ||
-         !textjson::ReadInt(defaults["format"], "rulerIndex", text.defaultFormat.rulerIndex, error,
-                            "/defaults/format"))) {
+        !ReadFormatWithRulerIndex(defaults["format"], text.defaultFormat, error, "/defaults/format")) {
       return false;
     }
     if (defaults.contains("ruler") &&

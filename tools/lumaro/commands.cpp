@@ -18,7 +18,7 @@ constexpr const char* kSetOption =
 
 const Command kCommands[] = {
     {"convert", "INPUT OUTPUT [--to FORMAT] [--set KEY=VALUE]...",
-     "read a host document file or an importable file, write any exportable format (by OUTPUT's extension)",
+     "read a document or an importable file, write any exportable format (by OUTPUT)",
      "lumaro convert samples/sample.json sample.pdf",
      "  --to FORMAT       write FORMAT (an extension, as json or svg) whatever\n"
      "                    OUTPUT's extension is\n",
@@ -29,7 +29,7 @@ const Command kCommands[] = {
      "  --dpi D           dots per inch, up to 2400 (default 72)\n",
      &RunRender},
     {"play", "INPUT SCRIPT OUTPUT [--to FORMAT] [--set KEY=VALUE]...",
-     "open INPUT as convert does, play SCRIPT (a JSON list of user actions), write OUTPUT as convert does",
+     "play a JSON script of user actions on INPUT, write OUTPUT as convert does",
      "lumaro play samples/sample.json actions.json out.json",
      "  --to FORMAT       as for convert\n"
      "\n"
@@ -55,7 +55,7 @@ const Command kCommands[] = {
      "                                           before opens (a number, text, true or false;\n"
      "                                           no VALUE: press the item)\n",
      &RunPlay},
-    {"modules", "", "list the modules that loaded, with their tool codes, and those that refused to start and why",
+    {"modules", "", "list the modules that loaded, their tool codes, and those that refused and why",
      "lumaro --modules build/modules modules", "", &RunModules},
 };
 

@@ -39,37 +39,51 @@ std::string ExtensionOf(const fs::path& path) {
 // Null with a message on stderr when the words are not a convert command.
 std::optional<ConvertArgs> Parse(const std::vector<std::string>& args) {
   ConvertArgs parsed;
-  std::vector<std::string> files;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--to" || args[i] == "--set") {
-      if (i + 1 >= args.size()) {
-        UsageError("convert", args[i] + " needs a value");
-        return std::nullopt;
-      }
-      const std::string& value = args[++i];
-      if (args[i - 1] == "--to") {
-        parsed.format = Lower(value[0] == '.' ? value.substr(1) : value);
-      } else if (value.find('=') == std::string::npos || value.front() == '=') {
-        UsageError("convert", "--set wants KEY=VALUE, not '" + value + "'");
-        return std::nullopt;
-      } else {
-        parsed.sets.push_back(value);
-      }
-      continue;
-    }
-    files.push_back(args[i]);
-  }
-  if (files.size() != 2) {
-    UsageError("convert", files.size() < 2 ? "convert needs an INPUT and an OUTPUT" : "convert takes two files");
-    return std::nullopt;
-  }
-  parsed.input = files[0];
-  parsed.output = files[1];
-  if (parsed.format.empty()) parsed.format = ExtensionOf(parsed.output);
+  const std::optional<std::vector<fs::path>> files =
+      ParseWriteArguments("convert", args, {"an INPUT", "an OUTPUT"}, parsed);
+  if (!files) return std::nullopt;
+  parsed.input = (*files)[0];
+  parsed.output = (*files)[1];
   return parsed;
 }
 
 }  // namespace
+
+std::optional<std::vector<fs::path>> ParseWriteArguments(const char* command, const std::vector<std::string>& args,
+                                                         const std::vector<std::string>& files, OutputChoice& choice) {
+  std::vector<fs::path> given;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--to" || args[i] == "--set") {
+      if (i + 1 >= args.size()) {
+        UsageError(command, args[i] + " needs a value");
+        return std::nullopt;
+      }
+      const std::string& value = args[++i];
+      if (args[i - 1] == "--to") {
+        choice.format = Lower(value[0] == '.' ? value.substr(1) : value);
+      } else if (value.find('=') == std::string::npos || value.front() == '=') {
+        UsageError(command, "--set wants KEY=VALUE, not '" + value + "'");
+        return std::nullopt;
+      } else {
+        choice.sets.push_back(value);
+      }
+      continue;
+    }
+    given.push_back(args[i]);
+  }
+  if (given.size() != files.size()) {
+    std::string wanted;
+    for (size_t i = 0; i < files.size(); ++i)
+      wanted += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + files[i];
+    UsageError(command, given.size() < files.size()
+                            ? std::string(command) + " needs " + wanted
+                            : std::string(command) + " takes " + std::to_string(files.size()) + " files");
+    return std::nullopt;
+  }
+  choice.output = given.back();
+  if (choice.format.empty()) choice.format = ExtensionOf(choice.output);
+  return given;
+}
 
 void ReadInput(lm::host::Host& host, const fs::path& input) {
   if (ExtensionOf(input) == kDocumentFormat) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,14 @@ struct OutputChoice {
   std::string format;             // empty: the output's extension
   std::vector<std::string> sets;  // KEY=VALUE
 };
+
+// The words of a command that writes a document: `files` names the files it
+// takes (the last is the output), the rest are --to FORMAT and --set
+// KEY=VALUE. Null after a usage error on stderr.
+std::optional<std::vector<std::filesystem::path>> ParseWriteArguments(const char* command,
+                                                                      const std::vector<std::string>& args,
+                                                                      const std::vector<std::string>& files,
+                                                                      OutputChoice& choice);
 
 // Reads a host document file or an importable file into the host as its
 // current document; throws std::runtime_error with a one-line reason.

@@ -31,33 +31,11 @@ struct PlayArgs : OutputChoice {
 
 std::optional<PlayArgs> Parse(const std::vector<std::string>& args) {
   PlayArgs parsed;
-  std::vector<std::string> files;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--to" || args[i] == "--set") {
-      if (i + 1 >= args.size()) {
-        UsageError("play", args[i] + " needs a value");
-        return std::nullopt;
-      }
-      const std::string& value = args[++i];
-      if (args[i - 1] == "--to") {
-        parsed.format = value[0] == '.' ? value.substr(1) : value;
-      } else if (value.find('=') == std::string::npos || value.front() == '=') {
-        UsageError("play", "--set wants KEY=VALUE, not '" + value + "'");
-        return std::nullopt;
-      } else {
-        parsed.sets.push_back(value);
-      }
-      continue;
-    }
-    files.push_back(args[i]);
-  }
-  if (files.size() != 3) {
-    UsageError("play", files.size() < 3 ? "play needs an INPUT, a SCRIPT and an OUTPUT" : "play takes three files");
-    return std::nullopt;
-  }
-  parsed.input = files[0];
-  parsed.script = files[1];
-  parsed.output = files[2];
+  const std::optional<std::vector<fs::path>> files =
+      ParseWriteArguments("play", args, {"an INPUT", "a SCRIPT", "an OUTPUT"}, parsed);
+  if (!files) return std::nullopt;
+  parsed.input = (*files)[0];
+  parsed.script = (*files)[1];
   return parsed;
 }
 

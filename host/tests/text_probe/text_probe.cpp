@@ -29,18 +29,27 @@ lm::TextRecord** EditText() { return &Globals().hostContext->activeText; }
 
 // --- an import's framed text
 
+// The layout and the update, with the host flags the import sets around them.
+void RecalcTextLayout() {
+  Globals().textRecalcMode = 3;
+  Host().RecalcText(EditText());
+  Globals().textRecalcMode = 0;
+}
+
+void UpdateText() {
+  Globals().inTextUpdate = 1;
+  Host().UpdateTextObject();
+  Globals().inTextUpdate = 0;
+}
+
 void BeginFramedText(const lm::FixedRect& frame, lm::ObjectRef object) {
   Host().MakeObjectOfKind(lm::kObjectText, object);
   Host().SetObjectField(object, 0, 512);
   Host().SetObjectBounds(&frame, object);
   Host().SetEditObject(object);
   Host().BeginTextEditing(EditText());
-  Globals().textRecalcMode = 3;
-  Host().RecalcText(EditText());
-  Globals().textRecalcMode = 0;
-  Globals().inTextUpdate = 1;
-  Host().UpdateTextObject();
-  Globals().inTextUpdate = 0;
+  RecalcTextLayout();
+  UpdateText();
 }
 
 void InsertTextRun(int32_t start, const char* chars, int32_t length, const lm::TextStyle& style, uint32_t mode,
@@ -83,14 +92,10 @@ void FramedText(textprobe::FramedTextOrder& order) {
                   order.runScales[i], i == 1);
     at += length;
   }
-  // RecalcTextLayout and EndTextEdit.
+  // RecalcTextLayout and EndTextEdit, each leaving frame mode.
   Globals().textFrameMode = 0;
-  Globals().textRecalcMode = 3;
-  Host().RecalcText(EditText());
-  Globals().textRecalcMode = 0;
-  Globals().inTextUpdate = 1;
-  Host().UpdateTextObject();
-  Globals().inTextUpdate = 0;
+  RecalcTextLayout();
+  UpdateText();
 }
 
 // --- a DXF TEXT entity
