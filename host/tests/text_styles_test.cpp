@@ -16,6 +16,7 @@
 #include "host/text.h"
 #include "host/undo.h"
 #include "host_testing/module_host.h"
+#include "probe_messages.h"
 #include "sdk/fixed.h"
 #include "text_probe_messages.h"
 
@@ -378,6 +379,16 @@ TEST_F(TextStylesTest, TheStagedStyleGoesToTextAndToThePluginsOwner) {
     EXPECT_EQ(got.size, size) << position;
   }
   EXPECT_EQ(std::string((*edited())->chars, 5), "stage");
+  // A plug-in object's owner gets TM_APPLY_TEXT_STYLE for its text.
+  probe::PluginRequest request{{0, 0, 20 << 16, 20 << 16}, 7, -1};
+  const int16_t owner = modules.tools().Find(probe::kCode);
+  modules.Send(owner, probe::kMakePluginObject, &request);
+  ASSERT_GE(request.object, 0);
+  procs().ApplyPendingTextStyle(request.object, lm::kApplyPendingStyle);
+  bool told = false;
+  for (const auto& m : modules.tools().delivered())
+    told = told || (m.toolId == owner && m.code == lm::TM_APPLY_TEXT_STYLE);
+  EXPECT_TRUE(told);
   // Auto leading: a proportional paragraph's leading follows its largest size.
   format = ParagraphFormat{};
   format.leadingRatio = lm::DoubleToFixed(1.5);
