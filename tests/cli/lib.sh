@@ -11,6 +11,8 @@ root=$(cd "$here/../.." && pwd)
 sample=$root/samples/sample.json
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Each test keeps its preferences to itself: the tests run side by side.
+export XDG_CONFIG_HOME=$work/config
 passed=0
 failed=0
 
