@@ -66,6 +66,7 @@ Host::Host(HostOptions options)
   drawing_ = std::make_unique<Drawing>(*this);
   filters_ = std::make_unique<Filters>(*this);
   messages_ = std::make_unique<Messages>(*this);
+  text_->InstallMessageHandlers(*messages_);
   tools_ = std::make_unique<Tools>(*this);
   RegisterCombineTool(*tools_);
 }

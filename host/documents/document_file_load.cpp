@@ -88,7 +88,12 @@ struct DocumentPlan {
     std::vector<uint8_t> bytes;
   };
   std::vector<Stream> streams;
+  // The sections of the themes that keep them, read before the pages.
+  std::vector<std::pair<std::string, const json*>> sections;
 };
+
+// A codec's error, whose JSON pointer (when it gives one) is below `path`.
+[[noreturn]] void FailBelow(const std::string& path, const std::string& problem);
 
 [[noreturn]] void Fail(const std::string& path, std::string problem) {
   throw DocumentFileError(path.empty() ? "/" : path, std::move(problem));
@@ -229,12 +234,27 @@ ColorRecord Color(const json& value, const std::string& path) {
   return color;
 }
 
+void FailBelow(const std::string& path, const std::string& problem) {
+  if (problem.empty()) Fail(path, "not valid");
+  const size_t colon = problem.find(": ");
+  if (problem[0] == '/' && colon != std::string::npos) Fail(path + problem.substr(0, colon), problem.substr(colon + 2));
+  Fail(path, problem);
+}
+
 class Checker {
  public:
   explicit Checker(Host& host) : host_(host) {}
 
   DocumentPlan Check(const json& root) {
-    Object(root, "", {"format", "version", "document", "inks", "strokes", "pages", "blocks", "streams"});
+    if (!root.is_object()) Fail("", "expected an object, found " + TypeName(root));
+    for (const auto& [key, member] : root.items()) {
+      bool known = false;
+      for (const char* name : {"format", "version", "document", "inks", "strokes", "pages", "blocks", "streams"}) {
+        known = known || key == name;
+      }
+      for (const auto& [name, codec] : DocumentSections()) known = known || key == name;
+      if (!known) Fail("/" + key, "unknown member");
+    }
     if (Text(Required(root, "", "format"), "/format") != kFormatName) {
       Fail("/format", std::string("not a document file (expected \"") + kFormatName + "\")");
     }
@@ -280,6 +300,9 @@ class Checker {
     }
     for (const auto& [link, path] : links_) {
       if (!ids_.count(link)) Fail(path, "no object has id " + std::to_string(link));
+    }
+    for (const auto& [name, codec] : DocumentSections()) {
+      if (const json* section = Optional(root, name.c_str())) plan.sections.emplace_back(name, section);
     }
     return plan;
   }
@@ -593,6 +616,12 @@ class Builder {
     // The blocks come first: owners reading their objects keep what they
     // make in the document's blocks and slots.
     document_.blocks = std::move(plan_.blocks);
+    for (const auto& [name, section] : plan_.sections) {
+      for (const auto& [known, codec] : DocumentSections()) {
+        std::string problem;
+        if (known == name && !codec.load(host_, *section, document_, problem)) FailBelow("/" + name, problem);
+      }
+    }
     for (size_t i = 0; i < plan_.pages.size(); ++i) BuildPage(plan_.pages[i], i);
     for (const auto& [ref, link] : links_) docs_.FindObject(ref)->linked = objectsById_.at(link);
     // The tables' own counts go: what no object uses is freed.
@@ -679,7 +708,7 @@ class Builder {
     if (plan.content != nullptr) {
       std::string problem;
       if (!FindObjectContentCodec(int16_t(plan.kind))->load(host_, *plan.content, object, problem)) {
-        Fail(plan.path + "/content", problem.empty() ? "not valid content" : problem);
+        FailBelow(plan.path + "/content", problem);
       }
     }
     return ref;

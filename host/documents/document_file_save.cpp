@@ -91,6 +91,12 @@ class Writer {
     }
     NumberLinkTargets();
     json out{{"format", kFormatName}, {"version", kFormatVersion}, {"document", Settings()}};
+    for (const auto& [name, codec] : DocumentSections()) {
+      json section;
+      std::string problem;
+      if (!codec.save(host_, document_, section, problem)) throw DocumentFileError("/" + name, problem);
+      if (!section.is_null()) out[name] = std::move(section);
+    }
     json pages = json::array();
     for (size_t i = 0; i < document_.pages.size(); ++i) {
       pages.push_back(PageJson(*docs_.FindPage(document_.pages[i]), "/pages/" + std::to_string(i)));

@@ -116,6 +116,8 @@ struct Document {
   FixedRect extent{};  // set explicitly; empty: the pages' union
   // The document's keyed blocks; the active store while it is current.
   DocumentBlocks blocks;
+  // Its defaults for new text and its style sheets (the Text theme's).
+  DocumentText text;
 };
 
 }  // namespace lm::host
