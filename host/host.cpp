@@ -64,6 +64,7 @@ Host::Host(HostOptions options)
   messages_ = std::make_unique<Messages>(*this);
   tools_ = std::make_unique<Tools>(*this);
   RegisterCombineTool(*tools_);
+  RegisterPatternTool(*tools_);
 }
 
 Host::~Host() {

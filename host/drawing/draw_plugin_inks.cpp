@@ -34,13 +34,15 @@ struct PaintStateSave {
         penWidth(s.penWidth),
         penHeight(s.penHeight),
         join(s.penJoin),
-        cap(s.penCap) {}
+        cap(s.penCap),
+        patterns(CurrentHost().drawing().patterns()) {}
   ~PaintStateSave() {
     state.penInkOn = penOn, state.fillInkOn = fillOn;
     state.penInkKind = penKind, state.fillInkKind = fillKind;
     state.penColor = penColor, state.fillColor = fillColor;
     state.penWidth = penWidth, state.penHeight = penHeight;
     state.penJoin = join, state.penCap = cap;
+    CurrentHost().drawing().patterns() = patterns;
   }
   DrawState& state;
   int16_t penOn, fillOn;
@@ -48,6 +50,7 @@ struct PaintStateSave {
   ColorRecord penColor, fillColor;
   Fixed penWidth, penHeight;
   int32_t join, cap;
+  PortPatterns patterns;
 };
 
 // Owners drawing now: a module that fills with its own ink while it draws
@@ -78,13 +81,14 @@ void Outline(const DoublePoint* points, const int32_t* counts, int16_t subpaths,
   }
 }
 
-// Where a fill lies in its area unless the owner places it otherwise: the
-// linear fill runs left to right through the middle, the radial one from
-// the centre to the farther side.
-FillGeometry DefaultGeometry(const FixedRect& a) {
-  const Fixed height = a.bottom - a.top, width = a.right - a.left;
-  const Fixed midV = a.top + height / 2, midH = a.left + width / 2;
-  return {{midV, midH, height, width, 0, std::max(height, width) / 2, midV, a.left, 0, width}};
+// Where the fill lies: as the object's layout says (SetObjectFillGradient),
+// else spread over the area.
+FillGeometry GeometryOf(const DrawState& state, const FixedRect& area) {
+  const DrawingObject* object = CurrentHost().documents().FindObject(state.currentObject);
+  if (object != nullptr && object->fillLayout) return object->fillLayout->geometry;
+  FillGeometry geometry{};
+  CurrentHost().procs().DefaultFillGeometry(&area, &geometry);
+  return geometry;
 }
 
 void DrawOwnedFill(int16_t tool, const DoublePoint* points, const int32_t* counts, int16_t subpaths, bool curves) {
@@ -106,7 +110,7 @@ void DrawOwnedFill(int16_t tool, const DoublePoint* points, const int32_t* count
   record.counts = outlineCounts.data();
   record.subpaths = subpaths;
   record.stepPercent = 100;
-  record.geometry = DefaultGeometry(record.area);
+  record.geometry = GeometryOf(drawing.state(), record.area);
   PaintStateSave saved(drawing.state());
   Busy().push_back(tool);
   CurrentHost().tools().Send(tool, TM_DRAW_FILL, &record);
@@ -145,15 +149,17 @@ int32_t DrawOwnedPaint(int32_t flags, const DoublePoint* points, const int32_t* 
   if ((flags & kPathClip) || points == nullptr || counts == nullptr || subpaths <= 0) return flags;
   Host& host = CurrentHost();
   DrawState& state = host.drawing().state();
-  if ((flags & kPathFill) && state.fillInkOn && IsOwnerCode(static_cast<uint32_t>(state.fillInkKind))) {
+  // Patterns are the port's own paint.
+  const uint32_t fillKind = static_cast<uint32_t>(state.fillInkKind);
+  if ((flags & kPathFill) && state.fillInkOn && IsOwnerCode(fillKind) && fillKind != kInkPattern) {
     flags &= ~kPathFill;
     const int16_t tool = host.tools().Find(static_cast<uint32_t>(state.fillInkKind));
     if (tool >= 0 && !IsBusy(tool)) DrawOwnedFill(tool, points, counts, subpaths, curves);
   }
   if ((flags & kPathStroke) && state.effectByte == 0) {
     const Stroke* stroke = host.documents().FindStroke(state.stroke);
-    if (stroke != nullptr && IsOwnerCode(static_cast<uint32_t>(stroke->record.type))) {
-      const int16_t tool = host.tools().Find(static_cast<uint32_t>(stroke->record.type));
+    if (stroke != nullptr && IsOwnerCode(stroke->kind) && stroke->kind != kStrokeParallelLines) {
+      const int16_t tool = host.tools().Find(stroke->kind);
       if (tool >= 0 && !IsBusy(tool)) {
         flags &= ~kPathStroke;
         DrawStrokeEffect(tool, stroke->ref, points, counts, subpaths, curves);
