@@ -15,6 +15,7 @@
 #include "host/draw_raster.h"
 #include "host/drawing.h"
 #include "host/host.h"
+#include "host/text.h"
 #include "host/undo.h"
 #include "host_testing/module_host.h"
 #include "paint_probe_messages.h"
@@ -256,6 +257,138 @@ TEST_F(PaintTest, ApplyingAnInkToThePaletteTargetMakesItTheCurrentFillOrPen) {
   EXPECT_STREQ(name, "Dropped");
   drop.event = 0;
   EXPECT_EQ(procs().DropInkOnDocument(&drop), -1);
+}
+
+TEST_F(PaintTest, ColourRecordsConvertBetweenTheirModels) {
+  lm::ColorRecord color{};
+  const lm::RGBColor16 orange{65535, 32768, 0};
+  procs().SetColorRGB(&orange, &color);
+  EXPECT_EQ(color.model, lm::FourCC("rgb "));
+  EXPECT_EQ(procs().GetColorModel(&color), lm::kColorModelRGB);
+  lm::RGBColor16 rgb{};
+  procs().GetColorRGB(&color, &rgb);
+  EXPECT_EQ(rgb.green, 32768);
+  lm::CMYKColor16 cmyk{};
+  procs().GetColorCMYK(&color, &cmyk);
+  EXPECT_EQ(cmyk.cyan, 0);
+  EXPECT_EQ(cmyk.yellow, 65535);
+  EXPECT_EQ(cmyk.black, 0);
+
+  const lm::CMYKColor16 cyan{65535, 0, 0, 0};
+  procs().CmykToColorSpec(&cyan, &color);
+  EXPECT_EQ(procs().GetColorModel(&color), lm::kColorModelCMYK);
+  procs().GetColorRGB(&color, &rgb);
+  EXPECT_EQ(rgb.red, 0);
+  EXPECT_EQ(rgb.blue, 65535);
+  procs().SetSpotColor(&color, 32768);
+  EXPECT_EQ(color.flags & 0x1000u, 0x1000u);
+  procs().GetColorCMYK(&color, &cmyk);
+  EXPECT_EQ(cmyk.cyan, 32768) << "a tint takes ink away";
+
+  procs().ConvertColorRecord(16384, &color);
+  EXPECT_EQ(procs().GetColorModel(&color), lm::kColorModelGray);
+  EXPECT_EQ(procs().GetColorGray(&color), 16384);
+  procs().GetColorRGB(&color, &rgb);
+  EXPECT_EQ(rgb.red, 16384);
+  procs().SetColorRGB(&orange, &color);
+  lm::HLSColor16 hls{};
+  procs().ColorToHLS(&color, &hls);
+  procs().HLSToColor(&hls, &color);
+  procs().GetColorRGB(&color, &rgb);
+  EXPECT_NEAR(rgb.green, 32768, 4) << "within the rounding of 16-bit hue, lightness and saturation";
+}
+
+TEST_F(PaintTest, TheDocumentsColoursDashesAndScalesAreTablesOfItsOwn) {
+  const lm::ColorRecord red{0, {}, 65535, {65535, 0, 0, 0}, lm::FourCC("rgb ")};
+  const lm::ColorRecord white{0, {}, 65535, {65535, 65535, 65535, 0}, lm::FourCC("rgb ")};
+  const ObjectRef a = Placed(lm::kObjectRect, {F(10), F(10), F(30), F(30)});
+  const ObjectRef b = Placed(lm::kObjectRect, {F(40), F(10), F(60), F(30)});
+  ASSERT_EQ(procs().SetObjectFillInkData(a, lm::kInkSolid, &red, sizeof red, "Red"), 0);
+  ASSERT_EQ(procs().SetObjectFillInkData(b, lm::kInkSolid, &red, sizeof red, "Also red"), 0);
+  ASSERT_EQ(procs().SetObjectPenInkData(b, lm::kInkSolid, &white, sizeof white, ""), 0);
+  lm::MemBlock block = nullptr;
+  ASSERT_EQ(procs().GetDocumentColors(&block), 3) << "white, black, then red once";
+  const auto* colors = static_cast<const lm::ColorRecord*>(block);
+  EXPECT_EQ(colors[0].components[1], 65535);
+  EXPECT_EQ(colors[1].components[0], 0);
+  EXPECT_EQ(std::memcmp(&colors[2], &red, sizeof red), 0);
+  procs().FreeMemBlock(block);
+  int32_t count = 0;
+  block = procs().GetDocumentPalette(&count);
+  EXPECT_EQ(count, 3);
+  procs().FreeMemBlock(block);
+
+  // Equal dashes share one entry of the table; the strokes name it from 1.
+  const lm::DashRecord dotted{F(1), 2, {F(1), F(2)}}, dashed{F(1), 2, {F(4), F(2)}};
+  ASSERT_EQ(procs().SetObjectDash(a, &dotted), 0);
+  ASSERT_EQ(procs().SetObjectDash(b, &dashed), 0);
+  ASSERT_EQ(procs().SetObjectDash(b, &dotted), 0);
+  ASSERT_EQ(procs().GetDashPatternCount(), 2);
+  block = procs().GetDashPatterns();
+  EXPECT_EQ(static_cast<const lm::DashRecord*>(block)[1].lengths[0], F(4));
+  procs().FreeMemBlock(block);
+  EXPECT_EQ(docs().FindStroke(procs().GetObjectStroke(b))->dash, 1);
+  const lm::DashRecord solid{F(1), 0, {}};
+  ASSERT_EQ(procs().SetObjectDash(b, &solid), 0);
+  EXPECT_EQ(docs().FindStroke(procs().GetObjectStroke(b))->dash, 0);
+
+  // Scales arrive one by one and replace the document's set at the end.
+  lm::DrawingScale scale{"1:50", F(50), F(50), 0, 0};
+  lm::DrawingScale flat{"flat", 0, F(1), 0, 0};
+  lm::DrawingScale unterminated{};
+  std::memset(unterminated.name, 'x', sizeof unterminated.name);
+  unterminated.scaleA = unterminated.scaleB = F(1);
+  EXPECT_EQ(procs().AddDrawingScale(&flat), -1);
+  EXPECT_EQ(procs().AddDrawingScale(&unterminated), -1);
+  EXPECT_EQ(procs().EndDrawingScales(), 0);
+  EXPECT_EQ(procs().AddDrawingScale(&scale), 0);
+  EXPECT_EQ(docs().current()->scales.size(), 0u) << "not before the end";
+  EXPECT_EQ(procs().EndDrawingScales(), 1);
+  EXPECT_EQ(procs().EndDrawingScales(), 1) << "an empty list leaves the set";
+}
+
+TEST_F(PaintTest, AGradientsBoxFollowsItsObjectWhenTheOwnerAsks) {
+  const ObjectRef rect = Placed(lm::kObjectRect, {F(10), F(10), F(30), F(50)});
+  const lm::FillGeometry laid{{F(5), F(10), F(20), F(40), F(10), F(20), F(5), F(10), F(10), F(20)}};
+  ASSERT_EQ(procs().SetObjectFillGradient(rect, &laid), 0);
+  int32_t unchanged = -1;
+  FixedRect box{};
+  ASSERT_EQ(procs().GetFillInkBox(rect, &unchanged, &box, 1), 0);
+  EXPECT_EQ(unchanged, 1);
+  const FixedRect bigger{F(10), F(10), F(50), F(50)};
+  ASSERT_EQ(procs().SetObjectFrame(rect, &bigger), 0);
+  ASSERT_EQ(procs().GetFillInkBox(rect, &unchanged, &box, 1), 0);
+  EXPECT_EQ(unchanged, 0);
+  EXPECT_EQ(box, bigger);
+  ASSERT_EQ(procs().SetFillInkBox(rect, &box), 0);
+  ASSERT_EQ(procs().GetFillInkBox(rect, &unchanged, &box, 1), 0);
+  EXPECT_EQ(unchanged, 1);
+  const lm::host::InkLayout& layout = *docs().FindObject(rect)->fillLayout;
+  EXPECT_EQ(layout.geometry.g[0], F(10)) << "vertical values follow the height";
+  EXPECT_EQ(layout.geometry.g[1], F(10)) << "horizontal ones the width, which stayed";
+  EXPECT_EQ(procs().SetPenInkBox(rect, &box), -1) << "the pen has no layout";
+  ASSERT_EQ(procs().SetObjectFillGradient(rect, nullptr), 0);
+  EXPECT_FALSE(docs().FindObject(rect)->fillLayout.has_value());
+}
+
+TEST_F(PaintTest, PanelsAndTextFillsGoWhereTheyBelong) {
+  lm::InkPanelRecord panel{};
+  panel.owner = lm::FourCC("ObFl");
+  std::strcpy(panel.name, "Gradient");
+  std::strcpy(panel.title, "Gradient Fills");
+  ASSERT_EQ(procs().RegisterInkPanel(2, &panel), 0);
+  ASSERT_EQ(procs().RegisterInkPanel(2, &panel), 0);
+  ASSERT_EQ(docs().inkPalette().panels.size(), 1u) << "registering again replaces";
+  EXPECT_EQ(docs().inkPalette().panels[0].kind, 2);
+  EXPECT_STREQ(docs().inkPalette().panels[0].title, "Gradient Fills");
+
+  const ObjectRef text = Placed(lm::kObjectText, {F(10), F(10), F(30), F(80)});
+  docs().FindObject(text)->text = lm::host::text::Plain("Gradient", lm::host::text::DefaultStyle());
+  const lm::ColorRecord red{0, {}, 65535, {65535, 0, 0, 0}, lm::FourCC("rgb ")};
+  const lm::InkRef ink = procs().AddInk(lm::kInkSolid, &red, sizeof red, "");
+  ASSERT_EQ(procs().SetTextFillInk(text, ink), 0);
+  EXPECT_EQ(lm::host::text::StyleAt(docs().FindObject(text)->text, 5).ink, uint32_t(ink));
+  EXPECT_EQ(procs().SetTextFillInk(Placed(lm::kObjectRect, {F(0), F(0), F(5), F(5)}), ink), -1);
 }
 
 }  // namespace

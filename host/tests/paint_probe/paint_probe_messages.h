@@ -48,7 +48,7 @@ struct PaintLog {
   uint32_t lastSwapFirstWord;  // after the swap
   int32_t fills;
   lm::InkRef lastInk;
-  lm::FillGeometry lastGeometry;
+  lm::FillGeometry geometries[4];  // of the first fills
 };
 
 }  // namespace paintprobe
