@@ -57,26 +57,30 @@ std::vector<const Ink*> Documents::InksOf(const Document& document) const {
   return out;
 }
 
-void Documents::RefInk(InkRef ref) {
-  if (Ink* ink = FindInk(ref)) ++ink->refs;
-}
+namespace {
 
-void Documents::UnrefInk(InkRef ref) {
-  Ink* ink = FindInk(ref);
-  if (ink == nullptr) return;
-  if (ink->refs > 0) --ink->refs;
-  if (ink->refs == 0 && ink->moduleRefs == 0) inks_.erase(ref);
-}
-
-void Documents::ModuleRefInk(InkRef ref, int delta) {
-  Ink* ink = FindInk(ref);
-  if (ink == nullptr) return;
+// Takes (delta 1) or drops one of an entry's counts, never below zero; the
+// entry goes when neither the host's nor the modules' count is left.
+template <typename Table, typename Entry>
+void Count(Table& table, Entry* entry, int32_t Entry::*count, int delta) {
+  if (entry == nullptr) return;
   if (delta > 0) {
-    ++ink->moduleRefs;
+    ++(entry->*count);
     return;
   }
-  if (ink->moduleRefs > 0) --ink->moduleRefs;
-  if (ink->refs == 0 && ink->moduleRefs == 0) inks_.erase(ref);
+  if (entry->*count > 0) --(entry->*count);
+  if (entry->refs == 0 && entry->moduleRefs == 0) table.erase(entry->ref);
+}
+
+}  // namespace
+
+void Documents::RefInk(InkRef ref) { Count(inks_, FindInk(ref), &Ink::refs, 1); }
+void Documents::UnrefInk(InkRef ref) { Count(inks_, FindInk(ref), &Ink::refs, -1); }
+void Documents::ModuleRefInk(InkRef ref, int delta) { Count(inks_, FindInk(ref), &Ink::moduleRefs, delta); }
+void Documents::RefStroke(StrokeRef ref) { Count(strokes_, FindStroke(ref), &Stroke::refs, 1); }
+void Documents::UnrefStroke(StrokeRef ref) { Count(strokes_, FindStroke(ref), &Stroke::refs, -1); }
+void Documents::ModuleRefStroke(StrokeRef ref, int delta) {
+  Count(strokes_, FindStroke(ref), &Stroke::moduleRefs, delta);
 }
 
 StrokeRef Documents::AddStroke(Document& document, const StrokeRecord& record) {
@@ -98,28 +102,6 @@ StrokeRef Documents::AddStroke(Document& document, uint32_t kind, std::vector<st
   const StrokeRef ref = stroke->ref;
   strokes_[ref] = std::move(stroke);
   return ref;
-}
-
-void Documents::RefStroke(StrokeRef ref) {
-  if (Stroke* stroke = FindStroke(ref)) ++stroke->refs;
-}
-
-void Documents::UnrefStroke(StrokeRef ref) {
-  Stroke* stroke = FindStroke(ref);
-  if (stroke == nullptr) return;
-  if (stroke->refs > 0) --stroke->refs;
-  if (stroke->refs == 0 && stroke->moduleRefs == 0) strokes_.erase(ref);
-}
-
-void Documents::ModuleRefStroke(StrokeRef ref, int delta) {
-  Stroke* stroke = FindStroke(ref);
-  if (stroke == nullptr) return;
-  if (delta > 0) {
-    ++stroke->moduleRefs;
-    return;
-  }
-  if (stroke->moduleRefs > 0) --stroke->moduleRefs;
-  if (stroke->refs == 0 && stroke->moduleRefs == 0) strokes_.erase(ref);
 }
 
 int32_t Documents::DashIndex(Document& document, const DashRecord& dash) {

@@ -10,8 +10,7 @@
 #include "host/draw_raster.h"
 #include "host/drawing.h"
 #include "host/host.h"
-#include "host_testing/module_host.h"
-#include "paint_probe_messages.h"
+#include "paint_fixture.h"
 #include "sdk/sdk.h"
 #include "sdk/services/page_service.h"
 
@@ -21,30 +20,11 @@ using lm::FixedRect;
 using lm::ObjectRef;
 using lm::host::RgbPixel;
 
-constexpr lm::Fixed F(int v) { return v << 16; }
+using paintprobe::F;
 constexpr RgbPixel kRed{255, 0, 0}, kWhite{255, 255, 255}, kBlack{0, 0, 0}, kBlue{0, 0, 255};
 
-class PaintDrawTest : public ::testing::Test {
+class PaintDrawTest : public paintprobe::PaintFixture {
  protected:
-  PaintDrawTest() {
-    modules.Start({"paintprobe"});
-    probe = modules.tools().Find(paintprobe::kCode);
-    procs().NewDocumentOfKind(lm::kDocumentIllustration);
-    page = host().services().page->GetCurrentPage();
-    host().documents().FindPage(page)->rect = {0, 0, F(100), F(100)};
-  }
-
-  lm::host::Host& host() { return modules.host(); }
-  lm::HostProcs& procs() { return host().procs(); }
-
-  ObjectRef Placed(int kind, FixedRect frame) {
-    const ObjectRef object = procs().NewObject();
-    EXPECT_EQ(procs().MakeObjectOfKind(kind, object), 0);
-    EXPECT_EQ(procs().SetObjectFrame(object, &frame), 0);
-    EXPECT_EQ(host().services().page->PlaceObjectAt(nullptr, object), 0);
-    return object;
-  }
-
   // One pixel a point, hard edges: each pixel is what covers its centre.
   std::unique_ptr<lm::host::RasterTarget> Draw() {
     auto raster = std::make_unique<lm::host::RasterTarget>(FixedRect{0, 0, F(100), F(100)}, 72);
@@ -54,21 +34,11 @@ class PaintDrawTest : public ::testing::Test {
     host().drawing().SetRaster(nullptr);
     return raster;
   }
-
-  lm::testing::ModuleHost modules;
-  int16_t probe = -1;
-  lm::PageRef page = -1;
 };
 
 TEST_F(PaintDrawTest, PatternsDashesArrowheadsAndGradientPlacementAsTheProbeSetThem) {
   ASSERT_EQ(modules.Send(probe, paintprobe::kOwnGradients), 1);
-  paintprobe::PaintRequest request{};
-  request.patterned = Placed(lm::kObjectRect, {F(10), F(10), F(30), F(30)});
-  request.stroked = Placed(lm::kObjectLine, {});
-  const lm::FixedPoint ends[2] = {{F(50), F(10)}, {F(50), F(90)}};
-  ASSERT_EQ(procs().SetObjectPoints(request.stroked, ends, 2), 0);
-  request.filled = Placed(lm::kObjectRect, {F(60), F(10), F(90), F(50)});
-  ASSERT_EQ(modules.Send(probe, paintprobe::kPaint, &request), 0);
+  const paintprobe::PaintRequest request = PaintThree();
   const lm::StrokeRecord wide{F(3), F(3), 0, 0, F(4), lm::kCapButt, lm::kJoinMiter, 0};
   ASSERT_EQ(procs().SetObjectStrokeData(request.patterned, lm::kStrokePlain, &wide, sizeof wide), 0);
   // An 'ObFl' fill without a placement of its own.
@@ -104,8 +74,7 @@ TEST_F(PaintDrawTest, PatternsDashesArrowheadsAndGradientPlacementAsTheProbeSetT
 
   // The owner of 'ObFl' drew both fills: the placed one with its layout,
   // the other spread over its area.
-  paintprobe::PaintLog log{};
-  modules.Send(probe, paintprobe::kTakeLog, &log);
+  const paintprobe::PaintLog log = TakeLog();
   ASSERT_EQ(log.fills, 2);
   const lm::FillGeometry half{{0, 0, F(30), F(40), F(30), F(20), 0, 0, F(30), F(20)}};
   EXPECT_EQ(std::memcmp(&log.geometries[0], &half, sizeof half), 0);

@@ -12,8 +12,7 @@
 #include "host/document_file_format.h"
 #include "host/documents.h"
 #include "host/host.h"
-#include "host_testing/module_host.h"
-#include "paint_probe_messages.h"
+#include "paint_fixture.h"
 #include "sdk/byte_order.h"
 #include "sdk/sdk.h"
 #include "sdk/services/page_service.h"
@@ -25,37 +24,14 @@ using lm::ObjectRef;
 using lm::host::DocumentFileError;
 using nlohmann::json;
 
-constexpr lm::Fixed F(int v) { return v << 16; }
+using paintprobe::F;
 
-class PaintFileTest : public ::testing::Test {
+class PaintFileTest : public paintprobe::PaintFixture {
  protected:
-  PaintFileTest() {
-    modules.Start({"paintprobe"});
-    probe = modules.tools().Find(paintprobe::kCode);
-  }
-
-  lm::host::Host& host() { return modules.host(); }
-  lm::HostProcs& procs() { return host().procs(); }
-  lm::host::Documents& docs() { return host().documents(); }
-
-  ObjectRef Placed(int kind, FixedRect frame) {
-    const ObjectRef object = procs().NewObject();
-    EXPECT_EQ(procs().MakeObjectOfKind(kind, object), 0);
-    EXPECT_EQ(procs().SetObjectFrame(object, &frame), 0);
-    EXPECT_EQ(host().services().page->PlaceObjectAt(nullptr, object), 0);
-    return object;
-  }
-
   // A document with the probe's paint, two drawing scales and a current fill.
   lm::DocumentRef Painted() {
-    const lm::DocumentRef document = procs().NewDocumentOfKind(lm::kDocumentIllustration);
-    paintprobe::PaintRequest request{};
-    request.patterned = Placed(lm::kObjectRect, {F(10), F(10), F(30), F(30)});
-    request.stroked = Placed(lm::kObjectLine, {});
-    const lm::FixedPoint ends[2] = {{F(50), F(10)}, {F(50), F(90)}};
-    EXPECT_EQ(procs().SetObjectPoints(request.stroked, ends, 2), 0);
-    request.filled = Placed(lm::kObjectRect, {F(60), F(10), F(90), F(50)});
-    EXPECT_EQ(modules.Send(probe, paintprobe::kPaint, &request), 0);
+    const lm::DocumentRef document = NewDocument();
+    PaintThree();
     lm::DrawingScale metric{"1:100", F(100), F(100), F(5), F(7)};
     lm::DrawingScale feet{"1/4\" = 1'", F(48), F(48), 0, 0};
     EXPECT_EQ(procs().AddDrawingScale(&metric), 0);
@@ -76,9 +52,6 @@ class PaintFileTest : public ::testing::Test {
     }
     EXPECT_EQ(docs().currentRef(), before) << where << ": nothing is loaded";
   }
-
-  lm::testing::ModuleHost modules;
-  int16_t probe = -1;
 };
 
 TEST_F(PaintFileTest, PaintComesBackAsItWasSaved) {
@@ -110,7 +83,7 @@ TEST_F(PaintFileTest, PaintComesBackAsItWasSaved) {
 }
 
 TEST_F(PaintFileTest, BigEndianOwnerDataGoesToEachOwnerWithItsStoredSize) {
-  const lm::DocumentRef document = procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  const lm::DocumentRef document = NewDocument();
   const ObjectRef a = Placed(lm::kObjectRect, {F(10), F(10), F(20), F(20)});
   const ObjectRef b = Placed(lm::kObjectRect, {F(30), F(10), F(40), F(20)});
   const ObjectRef c = Placed(lm::kObjectRect, {F(50), F(10), F(60), F(20)});
@@ -135,11 +108,7 @@ TEST_F(PaintFileTest, BigEndianOwnerDataGoesToEachOwnerWithItsStoredSize) {
   file["byteOrder"] = "big";
 
   lm::host::LoadDocumentText(host(), file.dump());
-  const paintprobe::PaintLog log = [this] {
-    paintprobe::PaintLog out{};
-    modules.Send(probe, paintprobe::kTakeLog, &out);
-    return out;
-  }();
+  const paintprobe::PaintLog log = TakeLog();
   ASSERT_EQ(log.swaps, 2) << "one message for each ink the probe owns";
   EXPECT_EQ(log.swapSizes[0], sizeof first);
   EXPECT_EQ(log.swapSizes[1], sizeof second);

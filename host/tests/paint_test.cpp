@@ -17,8 +17,7 @@
 #include "host/host.h"
 #include "host/text.h"
 #include "host/undo.h"
-#include "host_testing/module_host.h"
-#include "paint_probe_messages.h"
+#include "paint_fixture.h"
 #include "sdk/sdk.h"
 #include "sdk/services/page_service.h"
 
@@ -28,40 +27,10 @@ using lm::FixedRect;
 using lm::ObjectRef;
 using nlohmann::json;
 
-constexpr lm::Fixed F(int v) { return v << 16; }
+using paintprobe::F;
 
-class PaintTest : public ::testing::Test {
+class PaintTest : public paintprobe::PaintFixture {
  protected:
-  PaintTest() {
-    modules.Start({"paintprobe"});
-    probe = modules.tools().Find(paintprobe::kCode);
-    procs().NewDocumentOfKind(lm::kDocumentIllustration);
-    page = host().services().page->GetCurrentPage();
-    docs().FindPage(page)->rect = {0, 0, F(100), F(100)};
-  }
-
-  lm::host::Host& host() { return modules.host(); }
-  lm::HostProcs& procs() { return host().procs(); }
-  lm::host::Documents& docs() { return host().documents(); }
-
-  ObjectRef Placed(int kind, FixedRect frame) {
-    const ObjectRef object = procs().NewObject();
-    EXPECT_EQ(procs().MakeObjectOfKind(kind, object), 0);
-    EXPECT_EQ(procs().SetObjectFrame(object, &frame), 0);
-    EXPECT_EQ(host().services().page->PlaceObjectAt(nullptr, object), 0);
-    return object;
-  }
-  ObjectRef Line(lm::FixedPoint a, lm::FixedPoint b) {
-    const ObjectRef line = Placed(lm::kObjectLine, {});
-    const lm::FixedPoint points[2] = {a, b};
-    EXPECT_EQ(procs().SetObjectPoints(line, points, 2), 0);
-    return line;
-  }
-  paintprobe::PaintLog TakeLog() {
-    paintprobe::PaintLog log{};
-    modules.Send(probe, paintprobe::kTakeLog, &log);
-    return log;
-  }
   // What an object's paint is, as one comparable value.
   std::string PaintOf(ObjectRef object) {
     const lm::host::DrawingObject* o = docs().FindObject(object);
@@ -77,10 +46,6 @@ class PaintTest : public ::testing::Test {
     if (o->fillLayout) out += "/laid";
     return out;
   }
-
-  lm::testing::ModuleHost modules;
-  int16_t probe = -1;
-  lm::PageRef page = -1;
 };
 
 TEST_F(PaintTest, AModuleSetsEachAttributeAndReadsItBackAndUndoTakesEachBack) {

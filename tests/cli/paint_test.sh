@@ -8,26 +8,10 @@ set -u
 lumaro=$1
 modules=$2
 here=$(dirname "$0")
-failures=0
-passes=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-check() {  # check NAME EXPECTED_RC PATTERN -- COMMAND...
-  local name=$1 expected=$2 pattern=$3
-  shift 4
-  local out rc
-  out=$("$@" 2>&1)
-  rc=$?
-  if [ "$rc" != "$expected" ] || ! grep -qE -- "$pattern" <<<"$out"; then
-    echo "FAIL $name: rc=$rc (wanted $expected), output:"
-    sed 's/^/  | /' <<<"$out"
-    failures=$((failures + 1))
-  else
-    echo "ok   $name"
-    passes=$((passes + 1))
-  fi
-}
+. "$(dirname "$0")/checks.sh"
 run() { "$lumaro" --modules "$modules" "$@"; }
 
 if ! /usr/bin/python3 -c 'import cairo' 2>/dev/null || ! command -v compare >/dev/null; then
@@ -66,5 +50,5 @@ damage scale-size 'f["document"]["drawingScales"][1]["scale"] = [20.0]' '/docume
 damage ink-index 'f["pages"][0]["layers"][0]["objects"][2]["pen"] = 17' '/pages/0/layers/0/objects/2/pen'
 damage byte-order 'f["byteOrder"] = "sideways"' '/byteOrder'
 
-echo "$passes passed, $failures failed"
+echo "$((checks - failures)) passed, $failures failed"
 [ "$failures" = 0 ]
