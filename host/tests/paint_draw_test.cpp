@@ -104,4 +104,22 @@ TEST_F(PaintDrawTest, TheTransferModeDecidesTheColoursOfThePattern) {
   }
 }
 
+TEST_F(PaintDrawTest, APenOfAModulesInkIsTheAreaThePenCoversFilledByItsOwner) {
+  ASSERT_EQ(modules.Send(probe, paintprobe::kOwnGradients), 1);
+  const ObjectRef line = Line({F(50), F(10)}, {F(50), F(90)});
+  const uint32_t words[paintprobe::kInkWords] = {223, 0, 0};
+  ASSERT_EQ(procs().SetObjectPenInkData(line, lm::kInkObjectFill, words, sizeof words, ""), 0);
+  const lm::StrokeRecord pen{F(4), F(4), 0, 0, F(4), lm::kCapButt, lm::kJoinMiter, 0};
+  ASSERT_EQ(procs().SetObjectStrokeData(line, lm::kStrokePlain, &pen, sizeof pen), 0);
+  const lm::FillGeometry laid{{0, 0, F(4), F(80), F(4), F(40), 0, 0, F(4), F(40)}};
+  ASSERT_EQ(procs().SetObjectPenGradient(line, &laid), 0);
+  const auto raster = Draw();
+  const paintprobe::PaintLog log = TakeLog();
+  ASSERT_EQ(log.fills, 1);
+  EXPECT_EQ(log.lastInk, procs().GetObjectPenInk(line));
+  EXPECT_EQ(std::memcmp(&log.geometries[0], &laid, sizeof laid), 0);
+  EXPECT_EQ(log.lastArea, (FixedRect{F(48), F(10), F(52), F(90)})) << "butt ends, two points each side";
+  EXPECT_EQ(raster->Rgb(50, 50), kWhite) << "the host paints nothing of it itself";
+}
+
 }  // namespace

@@ -115,6 +115,7 @@ int32_t ToolDispatch() {
       const auto& record = *static_cast<const lm::DrawFillRecord*>(params.messageData);
       ++gLog.fills;
       gLog.lastInk = record.ink;
+      gLog.lastArea = record.area;
       if (gLog.fills <= 4) gLog.geometries[gLog.fills - 1] = record.geometry;
       return 0;
     }

@@ -48,6 +48,7 @@ struct PaintLog {
   uint32_t lastSwapFirstWord;  // after the swap
   int32_t fills;
   lm::InkRef lastInk;
+  lm::FixedRect lastArea;
   lm::FillGeometry geometries[4];  // of the first fills
 };
 

@@ -25,6 +25,11 @@
 // "members" (groups and composites), "plugin" (the owner's stored form,
 // base64) and "content" (the kind's codec, host/document_file_codecs.h).
 //
+// The paint records beside the inks (the dash table, strokes' kinds, dashes
+// and arrowheads, drawing scales, fill placements, the current fill and pen,
+// and "byteOrder" for the data of inks that modules own) are described in
+// document_file_paint.h.
+//
 // Loading checks the whole file before it makes anything and reports the
 // first problem with its JSON path; a document is made current only when
 // everything was read. Saving replaces the file only once it is complete.
