@@ -168,7 +168,7 @@ TEST_F(DrawTextTest, FontNamesOfStoredTextAreTheHostFontList) {
 // The sample's text page at 72 dpi: a blue bold title and a black body line
 // with one red word, both set right (their paragraphs say -1).
 TEST_F(DrawTextTest, SampleTextPageShowsItsTextOnTheRaster) {
-  const std::filesystem::path sample = std::filesystem::path(__FILE__).parent_path() / "../../samples/sample.json";
+  const std::filesystem::path sample = std::filesystem::path(LUMARO_SOURCE_DIR) / "samples/sample.json";
   lm::host::LoadDocumentFile(host, sample);
   const lm::PageRef page = host.services().page->GetPageByIndex(3);
   const lm::host::Page* record = host.documents().FindPage(page);
