@@ -87,6 +87,15 @@ int32_t DropInkOnDocument(const InkDropRecord* drop) {
   return ApplyInkToTarget(payload->data, payload->size, payload->type, name.c_str(), Docs().inkPalette().target);
 }
 
+int32_t PickColorAtPoint(Point16 point, ColorRecord* color) {
+  InkPalette& palette = Docs().inkPalette();
+  palette.popupsShown.push_back(point);
+  if (color == nullptr || !ModuleBlockHolds(color, sizeof *color) || palette.colorPicks.empty()) return 0;
+  *color = palette.colorPicks.front();
+  palette.colorPicks.pop_front();
+  return 1;
+}
+
 // A panel of the same owner and kind replaces the one registered before.
 int32_t RegisterInkPanel(int16_t kind, const InkPanelRecord* panel) {
   if (panel == nullptr || !ModuleBlockHolds(panel, sizeof *panel)) return kResultRefused;
@@ -203,6 +212,7 @@ void InstallInkPaletteProcs(HostProcs& procs) {
   procs.LockPaletteInk = &LockPaletteInk;
   procs.UnlockPaletteInk = &UnlockPaletteInk;
   procs.DropInkOnDocument = &DropInkOnDocument;
+  procs.PickColorAtPoint = &PickColorAtPoint;
   procs.RegisterInkPanel = &RegisterInkPanel;
   procs.GetDocumentPalette = &GetDocumentPalette;
   procs.GetDocumentColors = &GetDocumentColors;

@@ -336,7 +336,7 @@ TEST_F(PaintTest, AGradientsBoxFollowsItsObjectWhenTheOwnerAsks) {
   EXPECT_FALSE(docs().FindObject(rect)->fillLayout.has_value());
 }
 
-TEST_F(PaintTest, PanelsAndTextFillsGoWhereTheyBelong) {
+TEST_F(PaintTest, PanelsColourPopUpsAndTextFillsGoWhereTheyBelong) {
   lm::InkPanelRecord panel{};
   panel.owner = lm::FourCC("ObFl");
   std::strcpy(panel.name, "Gradient");
@@ -346,6 +346,18 @@ TEST_F(PaintTest, PanelsAndTextFillsGoWhereTheyBelong) {
   ASSERT_EQ(docs().inkPalette().panels.size(), 1u) << "registering again replaces";
   EXPECT_EQ(docs().inkPalette().panels[0].kind, 2);
   EXPECT_STREQ(docs().inkPalette().panels[0].title, "Gradient Fills");
+
+  // The colour pop-up gives the colour the user picks, once.
+  const lm::ColorRecord teal{0, {}, 65535, {0, 32768, 32768, 0}, lm::FourCC("rgb ")};
+  docs().inkPalette().colorPicks.push_back(teal);
+  lm::ColorRecord picked{};
+  EXPECT_EQ(procs().PickColorAtPoint({120, 40}, &picked), 1);
+  EXPECT_EQ(std::memcmp(&picked, &teal, sizeof teal), 0);
+  picked = {};
+  EXPECT_EQ(procs().PickColorAtPoint({10, 10}, &picked), 0) << "closed without a choice";
+  EXPECT_EQ(picked.model, 0u);
+  ASSERT_EQ(docs().inkPalette().popupsShown.size(), 2u);
+  EXPECT_EQ(docs().inkPalette().popupsShown[0].v, 120);
 
   const ObjectRef text = Placed(lm::kObjectText, {F(10), F(10), F(30), F(80)});
   docs().FindObject(text)->text = lm::host::text::Plain("Gradient", lm::host::text::DefaultStyle());

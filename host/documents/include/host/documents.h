@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,10 +42,14 @@ class Tools;
 class ObjectSnapshot;
 class UndoState;
 
-// The ink palette: what it applies to and the panels modules added to it.
+// The ink palette: what it applies to, the panels modules added to it, and
+// its colour pop-up, headless: the user picks the colours queued here in
+// turn, and where the pop-up was shown is kept.
 struct InkPalette {
   int32_t target = kInkTargetFill;
   std::vector<InkPanelRecord> panels;
+  std::deque<ColorRecord> colorPicks;
+  std::vector<Point16> popupsShown;
 };
 
 // One undoable change of objects: construct it before the change with every
