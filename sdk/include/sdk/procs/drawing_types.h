@@ -16,6 +16,9 @@ namespace lm {
 // (the ink type is the owner's tool code); the message data is a
 // DrawFillRecord. The owner draws through the port; the answer is its error.
 inline constexpr uint32_t TM_DRAW_FILL = 214;
+// The ink's stored data came in the other byte order: the owner swaps it in
+// place. messageData is the data, messageData2 its size; the answer is 0.
+inline constexpr uint32_t TM_SWAP_FILL_DATA = 225;
 // A path stroked with a stroke whose type is a tool code goes to that tool:
 // 220 for polygon paths, 221 for curve paths (four points a segment); the
 // data is a StrokeEffectRecord. Nonzero: drawn; 0: the host strokes plainly.
@@ -24,7 +27,9 @@ inline constexpr uint32_t TM_STROKE_EFFECT_DRAW_ALT = 221;
 
 // Where a fill lies in its area: ten 16.16 words (v before h). G0, G1 radial
 // origin; G2, G3 reference height and width; G4, G5 radial vector; G6, G7
-// linear origin; G8, G9 linear vector.
+// linear origin; G8, G9 linear vector. Origins are measured from the area's
+// top left in the units of the reference box, which the owner scales to
+// the area it draws (DefaultFillGeometry: the box is the area).
 struct FillGeometry {
   Fixed g[10];
 };
