@@ -371,7 +371,9 @@ inline constexpr uint32_t TM_OBJECT_KIND_NAME = 0x1D00000B;
 inline constexpr uint32_t TM_OBJECT_SWAP_BLOCK = 0x1D000010;
 
 // Byte swapping of module-owned data read from a file of the other byte
-// order: the owner of an ink, a stroke effect or a plug-in object swaps it.
+// order: the owner of an ink, a stroke effect or a plug-in object swaps it in
+// place (for an ink: messageData is the data, messageData2 its size; the
+// answer is 0).
 inline constexpr uint32_t TM_SWAP_FILL_DATA = 225;
 inline constexpr uint32_t TM_SWAP_EFFECT_DATA = 226;
 inline constexpr uint32_t TM_SWAP_OBJECT_DATA = 227;

@@ -16,9 +16,6 @@ namespace lm {
 // (the ink type is the owner's tool code); the message data is a
 // DrawFillRecord. The owner draws through the port; the answer is its error.
 inline constexpr uint32_t TM_DRAW_FILL = 214;
-// The ink's stored data came in the other byte order: the owner swaps it in
-// place. messageData is the data, messageData2 its size; the answer is 0.
-inline constexpr uint32_t TM_SWAP_FILL_DATA = 225;
 // A path stroked with a stroke whose type is a tool code goes to that tool:
 // 220 for polygon paths, 221 for curve paths (four points a segment); the
 // data is a StrokeEffectRecord. Nonzero: drawn; 0: the host strokes plainly.
