@@ -84,7 +84,7 @@ json StrokeJson(Host& host, uint32_t ref) {
   const Stroke* stroke = host.documents().FindStroke(StrokeRef(ref));
   if (stroke == nullptr || stroke->plain() == nullptr) return nullptr;
   const StrokeRecord& s = *stroke->plain();
-  return json{{"width", FromFixed(s.width)},           {"cap", s.cap},          {"join", s.join},
+  return json{{"width", FromFixed(s.width)},           {"cap", s.cap},         {"join", s.join},
               {"miterLimit", FromFixed(s.miterLimit)}, {"type", stroke->kind}, {"dash", stroke->dash}};
 }
 
@@ -97,8 +97,8 @@ bool ReadStroke(Host& host, Document& document, const json& value, uint32_t& str
   int32_t type = kStrokePlain, dash = 0;
   if (!ReadFixed(value, "width", record.width, error, where) || !ReadInt(value, "cap", record.cap, error, where) ||
       !ReadInt(value, "join", record.join, error, where) ||
-      !ReadFixed(value, "miterLimit", record.miterLimit, error, where) ||
-      !ReadInt(value, "type", type, error, where) || !ReadInt(value, "dash", dash, error, where)) {
+      !ReadFixed(value, "miterLimit", record.miterLimit, error, where) || !ReadInt(value, "type", type, error, where) ||
+      !ReadInt(value, "dash", dash, error, where)) {
     return false;
   }
   if (type != int32_t(kStrokePlain)) return Fail(error, where + "/type", "a text frame's pen is a plain stroke");
