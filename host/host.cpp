@@ -69,6 +69,7 @@ Host::Host(HostOptions options)
   text_->InstallMessageHandlers(*messages_);
   tools_ = std::make_unique<Tools>(*this);
   RegisterCombineTool(*tools_);
+  RegisterPatternTool(*tools_);
 }
 
 Host::~Host() {

@@ -82,25 +82,31 @@ bool ReadInts(const json& value, const char* key, Int (&out)[N], std::string& er
 
 json StrokeJson(Host& host, uint32_t ref) {
   const Stroke* stroke = host.documents().FindStroke(StrokeRef(ref));
-  if (stroke == nullptr) return nullptr;
-  const StrokeRecord& s = stroke->record;
-  return json{{"width", FromFixed(s.width)},           {"cap", s.cap},   {"join", s.join},
-              {"miterLimit", FromFixed(s.miterLimit)}, {"type", s.type}, {"dash", s.dash}};
+  if (stroke == nullptr || stroke->plain() == nullptr) return nullptr;
+  const StrokeRecord& s = *stroke->plain();
+  return json{{"width", FromFixed(s.width)},           {"cap", s.cap},         {"join", s.join},
+              {"miterLimit", FromFixed(s.miterLimit)}, {"type", stroke->kind}, {"dash", stroke->dash}};
 }
 
+// A text frame's pen: a plain stroke, by its record and dash.
 bool ReadStroke(Host& host, Document& document, const json& value, uint32_t& stroke, Made& made, std::string& error,
                 const std::string& where) {
   if (!value.is_object()) return Fail(error, where, "not a stroke");
   if (!Members(value, {"width", "cap", "join", "miterLimit", "type", "dash"}, error, where)) return false;
   StrokeRecord record{};
-  record.type = 1;
+  int32_t type = kStrokePlain, dash = 0;
   if (!ReadFixed(value, "width", record.width, error, where) || !ReadInt(value, "cap", record.cap, error, where) ||
       !ReadInt(value, "join", record.join, error, where) ||
-      !ReadFixed(value, "miterLimit", record.miterLimit, error, where) ||
-      !ReadInt(value, "type", record.type, error, where) || !ReadInt(value, "dash", record.dash, error, where)) {
+      !ReadFixed(value, "miterLimit", record.miterLimit, error, where) || !ReadInt(value, "type", type, error, where) ||
+      !ReadInt(value, "dash", dash, error, where)) {
     return false;
   }
-  const StrokeRef ref = host.documents().AddStroke(document, record);
+  if (type != int32_t(kStrokePlain)) return Fail(error, where + "/type", "a text frame's pen is a plain stroke");
+  if (dash < 0 || size_t(dash) > document.dashes.size()) return Fail(error, where + "/dash", "no such dash");
+  record.height = record.width;
+  std::vector<std::byte> data(sizeof record);
+  std::memcpy(data.data(), &record, sizeof record);
+  const StrokeRef ref = host.documents().AddStroke(document, kStrokePlain, std::move(data), dash, {});
   if (ref == kNoStroke) return Fail(error, where, "the stroke cannot be made");
   made.strokes.push_back(ref);
   stroke = uint32_t(ref);

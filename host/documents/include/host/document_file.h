@@ -28,6 +28,11 @@
 // "text" is the text theme's section: the defaults for new text and the style
 // sheets (host/document_file_codecs.h).
 //
+// The paint records beside the inks (the dash table, strokes' kinds, dashes
+// and arrowheads, drawing scales, fill placements, the current fill and pen,
+// and "byteOrder" for the data of inks that modules own) are described in
+// document_file_paint.h.
+//
 // Loading checks the whole file before it makes anything and reports the
 // first problem with its JSON path; a document is made current only when
 // everything was read. Saving replaces the file only once it is complete.
