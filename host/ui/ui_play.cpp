@@ -107,6 +107,7 @@ std::string Ui::Play(const UserAction& action) {
     case Kind::kPointerUp: return Pointer(action);
     case Kind::kSetModifiers:
     case Kind::kAdvanceClock: AnywhereAction(action, nullptr); return "";
+    case Kind::kRunFilter: return filterRunner_ ? filterRunner_(action) : "this host runs no filters";
     default: return "only a dialog takes this action";
   }
 }

@@ -25,8 +25,8 @@ constexpr KeyName kKeyNames[] = {
     {"Down", kKeyDown},     {"Home", kKeyHome},           {"End", kKeyEnd},
 };
 
-constexpr const char* kActions[] = {"select", "edit", "type",    "key",   "menu",  "tool",
-                                    "press",  "move", "release", "clock", "dialog"};
+constexpr const char* kActions[] = {"select", "edit", "type",    "key",   "menu",   "tool",
+                                    "press",  "move", "release", "clock", "filter", "dialog"};
 
 class Reader {
  public:
@@ -98,7 +98,7 @@ std::string ActionName(const json& entry, size_t index) {
   for (const auto& [key, value] : entry.items()) {
     bool action = false;
     for (const char* known : kActions) action = action || key == known;
-    const bool extra = key == "range" || key == "modifiers";
+    const bool extra = key == "range" || key == "modifiers" || key == "descriptor";
     if (!action && !extra) throw PlayScriptError(index, "", "unknown action \"" + key + "\"");
     if (action) {
       if (!name.empty()) throw PlayScriptError(index, name, "one action an entry, not also \"" + key + "\"");
@@ -112,6 +112,8 @@ std::string ActionName(const json& entry, size_t index) {
     throw PlayScriptError(index, name,
                           "this action takes no " + std::string(entry.contains("range") ? "range" : "modifiers"));
   }
+  if (entry.contains("descriptor") && name != "filter")
+    throw PlayScriptError(index, name, "this action takes no descriptor");
   return name;
 }
 
@@ -191,6 +193,26 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     action.kind = name == "press" ? Kind::kPointerDown : name == "move" ? Kind::kPointerMove : Kind::kPointerUp;
     read.Point(value, action);
     action.modifiers = read.Modifiers(entry);
+  } else if (name == "filter") {
+    action.kind = Kind::kRunFilter;
+    if (!value.is_array() || value.size() != 2 || !value[0].is_string()) {
+      read.Fail("\"filter\" is [MODULE, PiPL id], the module by its name or tool code");
+    }
+    action.text = value[0].get<std::string>();
+    action.item = int32_t(read.Integer(value[1], 0, INT32_MAX, "the PiPL id"));
+    if (entry.contains("descriptor")) {
+      const json& items = entry["descriptor"];
+      if (!items.is_object()) read.Fail("a descriptor is an object of KEY: integer");
+      for (const auto& [key, number] : items.items()) {
+        uint32_t code = 0;
+        if (key.size() == 4) {
+          for (char c : key) code = (code << 8) | uint8_t(c);
+        } else {
+          code = uint32_t(read.Integer(json::parse(key, nullptr, false), 0, UINT32_MAX, "a numeric key"));
+        }
+        action.descriptor.emplace_back(code, int32_t(read.Integer(number, INT32_MIN, INT32_MAX, "a value")));
+      }
+    }
   } else if (name == "clock") {
     action.kind = Kind::kAdvanceClock;
     action.milliseconds = uint64_t(read.Integer(value, 0, INT32_MAX, "the milliseconds"));

@@ -145,6 +145,10 @@ class Ui {
   // it opens take their answers from the script's queue. "" when it was
   // done, else what stood in the way.
   std::string Play(const UserAction& action);
+  // What runs a filter action (the filter host installs it); answers the
+  // problem, empty when the filter ran.
+  using FilterRunner = std::function<std::string(const UserAction& action)>;
+  void SetFilterRunner(FilterRunner runner) { filterRunner_ = std::move(runner); }
 
   // Palettes.
   DialogWindow* FindPalette(uint32_t owner, int32_t stateId) const;
@@ -189,6 +193,7 @@ class Ui {
   std::string Pointer(const UserAction& action);
 
   Host& host_;
+  FilterRunner filterRunner_;
   UserScript script_;
   Status status_;
   std::unordered_map<const DialogWindow*, std::unique_ptr<DialogWindow>> dialogs_;

@@ -11,6 +11,7 @@
 #include <deque>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lm::host {
@@ -41,6 +42,7 @@ struct UserAction {
     kPointerDown,    // point (page points from the page's top left), modifiers
     kPointerMove,
     kPointerUp,
+    kRunFilter,  // text = the module's name or tool code, item = the filter's PiPL id, descriptor
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;
@@ -56,6 +58,8 @@ struct UserAction {
   int32_t end = -1;
   uint32_t code = 0;
   double point[2] = {0, 0};  // horizontal, vertical
+  // A filter's scripting values: (key, integer) in order.
+  std::vector<std::pair<uint32_t, int32_t>> descriptor;
 };
 
 // Keys pressed outside dialogs, into the text being edited; Return, Enter,

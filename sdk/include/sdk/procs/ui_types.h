@@ -37,6 +37,8 @@ inline constexpr uint32_t TM_DIALOG_MOUSE_DOWN = 0x0A00000D;
 inline constexpr uint32_t TM_DIALOG_CLOSING = 0x0A00001F;
 inline constexpr uint32_t TM_DIALOG_KEY_DOWN = 0x0A000035;
 inline constexpr uint32_t TM_DIALOG_KEY_UP = 0x0A000036;
+// The host asks a filter dialog for one step of its live preview.
+inline constexpr uint32_t TM_DIALOG_PREVIEW_STEP = 0x0A00002D;
 // A tab item's value changed (item = the tab item).
 inline constexpr uint32_t TM_DIALOG_TAB_CHANGED = 0x0A00005C;
 // List items: the user selected a row (ListRowRecord), opened one with a
