@@ -18,14 +18,21 @@ same_pixels() {
 }
 convert -size 150x140 plasma:fractal -seed 4 -colorspace gray -depth 8 -type Grayscale "$work/gray.png"
 convert -size 150x140 -seed 7 plasma:fractal -depth 8 -type TrueColor "$work/rgb.png"
-convert "$work/rgb.png" -alpha set -channel A -evaluate set 100% +channel -type TrueColorAlpha "$work/rgba.png"
+convert -size 150x140 -seed 9 plasma:fractal -colorspace gray "$work/alpha.png"
+convert "$work/rgb.png" "$work/alpha.png" -alpha off -compose CopyOpacity -composite -type TrueColorAlpha "$work/rgba.png"
+# same_colours A B: the colour samples only. The raster import keeps a PNG's
+# colours as they are stored and leaves its alpha out, so an RGBA picture is
+# filtered as its RGB planes.
+same_colours() {
+  convert "$1" -alpha off "$1.rgb.png" && convert "$2" -alpha off "$2.rgb.png" && same_pixels "$1.rgb.png" "$2.rgb.png"
+}
 
 for image in gray rgb rgba; do
   for pair in 16000:blur 16010:blurmore 16300:sharpen 16310:sharpenmore; do
     id=${pair%%:*} kernel=${pair##*:}
     check "filter-$kernel-$image" 0 '^$' -- run filter "$work/$image.png" "$work/$image-$kernel.png" --module pixelfx --id "$id"
     "$python" "$reference" "$kernel" "$work/$image.png" "$work/$image-$kernel-ref.png"
-    check "filter-$kernel-$image-matches-scipy" 0 '' -- same_pixels "$work/$image-$kernel.png" "$work/$image-$kernel-ref.png"
+    check "filter-$kernel-$image-matches-scipy" 0 '' -- same_colours "$work/$image-$kernel.png" "$work/$image-$kernel-ref.png"
   done
 done
 check filter-blur-edges-by-code 0 '^$' -- run filter "$work/rgb.png" "$work/rgb-edges.png" --module filt --id 16005
