@@ -89,8 +89,10 @@ std::string FailureSentence(const std::string& start, int16_t code) {
   char reason[512];
   ImageErrorText(code, reason);
   std::string sentence = start;
-  if (reason[0] != '\0') {
+  if (reason[0] == ' ') {
     sentence += reason;
+  } else if (reason[0] != '\0') {
+    sentence = reason;  // a reason of its own sentence stands alone
   } else {
     // No reason of its own: the sentence ends after "Could not ...".
     const size_t because = sentence.rfind(" because");

@@ -48,7 +48,8 @@ void ClearErrorDetail();
 
 // The sentence for a failed operation: `start` ("Could not export the image
 // because", or "Could not " + operation + " because"), the reason of `code`
-// with the detail, ending in a full stop. The detail is used up.
+// with the detail, ending in a full stop; a reason that is a sentence of its
+// own stands alone. The detail is used up.
 std::string FailureSentence(const std::string& start, int16_t code);
 
 }  // namespace lm::rasterport
