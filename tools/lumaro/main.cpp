@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -192,6 +193,9 @@ int main(int argc, char** argv) {
     if (rest[0] == "render") return ReportDialogs(lumaro::RunRender({rest.begin() + 1, rest.end()}, folder, settings));
     std::fprintf(stderr, "lumaro: unknown command '%s' (see lumaro --help)\n", rest[0].c_str());
     return 2;
+  } catch (const std::bad_alloc&) {
+    std::fputs("lumaro: not enough memory for the command\n", stderr);
+    return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lumaro: %s\n", e.what());
     return 1;
