@@ -29,8 +29,6 @@ constexpr uint32_t kRenderingForExport = 0x40000000;
 constexpr int64_t kBandPixels = int64_t(1) << 22;
 constexpr int32_t kExportResolution = 72;
 
-HostServices& Services() { return *ModuleHostGlobals->hostServices; }
-
 bool Accepts(int32_t row, int16_t mode) {
   return mode >= 0 && mode < 32 && ((ExportFormatTable[row].modeMask >> mode) & 1);
 }
