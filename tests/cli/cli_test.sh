@@ -123,8 +123,9 @@ if [ -e "$modules/rasterport.LMT" ] && command -v convert >/dev/null && command 
     check convert-png-to-doc-needs-codec 1 'no content codec for kind 55$' -- \
       run convert "$images/rgb.png" "$work/picture.json"
   fi
-  check convert-empty-doc-to-png 1 'the export failed' -- run convert "$work/small.json" "$work/empty.png"
-  check convert-empty-left-nothing 1 '' -- test -e "$work/empty.png"
+  # Objects that are no one picture are drawn into one, the page as the host draws it.
+  check convert-shapes-to-png 0 '^$' -- run convert "$work/small.json" "$work/shapes.png"
+  check convert-shapes-png-is-the-page 0 '^612x792$' -- identify -format '%wx%h' "$work/shapes.png"
   passes=$((passes + 8))
 fi
 # Flash: the sample as one movie and as a file per page, each read back by
