@@ -124,10 +124,11 @@ bool IndexGifFrames(ByteView d, GifFrameIndex* out) {
   };
   size_t begin = at;
   for (;;) {
-    // A file that stops between blocks lacks only its trailer.
+    // A file that stops between blocks lacks only its trailer; zeros there
+    // are padding after the last block.
     if (at >= d.size) return true;
     const uint8_t kind = d.data[at];
-    if (kind == 0x3B) return true;
+    if (kind == 0x3B || kind == 0) return true;
     if (kind == 0x21) {
       at += 2;
       if (at > d.size || !skipBlocks()) break;
