@@ -11,10 +11,10 @@
 #include "host/draw_raster.h"
 #include "host/drawing.h"
 #include "host/host.h"
+#include "host/image_color.h"
 #include "host/memory.h"
 #include "host/memory_families.h"
 #include "host/paint_records.h"
-#include "host/image_color.h"
 #include "sdk/fixed.h"
 
 namespace lm::host {

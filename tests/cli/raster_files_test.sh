@@ -150,7 +150,7 @@ done
 #    stay under 512 MB and end with one line. The sanitizer's pool of freed
 #    memory is not the program's: it is kept empty while these are measured.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0
-# measured NAME RC PATTERN SECONDS -- COMMAND...: as expect, within 512 MB and SECONDS.
+# measured NAME RC PATTERN SECONDS -- COMMAND...: as check, within 512 MB and SECONDS.
 measured() {
   local name=$1 rc=$2 pattern=$3 seconds=$4 out got kb start took
   shift 5
