@@ -1,6 +1,7 @@
 // The fixed mapping from PiPL id to filter entry: the 48 ids the module
 // answers (every registered filter, Blur Edges and Analyzer).
 #include <string>
+#include <utility>
 
 #include "filters.h"
 #include "pipl_table.h"
@@ -16,6 +17,29 @@ void ShowNotAvailable(int32_t piplId) {
                         ToolString((name + " is not available yet").c_str()));
 }
 
+namespace {
+
+// The filters of the module that are not here yet.
+using LaterFilters =
+    std::integer_sequence<int32_t,
+                          // Adjustments and views.
+                          16400, 16550, 16800, 16900, 16910, 16920, 17000, 17010, 17030, 17100, 17200, 18000,
+                          // Convolution and neighbourhood filters.
+                          16020, 16030, 16040, 16100, 16110, 16120, 16130, 16330, 16410, 16420, 16500, 16510, 16520,
+                          16530, 18248, 18249, 18250,
+                          // Distort, render and artistic filters.
+                          16200, 16210, 16430, 16440, 16600, 17247, 18247, 18252, 18253, 18255, 18256>;
+static_assert(LaterFilters::size() == 40);
+
+template <int32_t... kIds>
+FilterEntry LaterEntry(uint32_t piplId, std::integer_sequence<int32_t, kIds...>) {
+  FilterEntry entry = nullptr;
+  ((entry = piplId == uint32_t(kIds) ? &NotAvailableEntry<kIds> : entry), ...);
+  return entry;
+}
+
+}  // namespace
+
 FilterEntry FilterEntryFor(uint32_t piplId) {
   switch (piplId) {
     case 16000: return &BlurEntry;
@@ -26,21 +50,7 @@ FilterEntry FilterEntryFor(uint32_t piplId) {
     case 16320: return &SharpenEdgesEntry;
     case 16540: return &OffsetEntry;
     case 17020: return &BrightnessContrastEntry;
-#define LM_LATER(id) \
-  case id: return &NotAvailableEntry<id>;
-      // Adjustments and views.
-      LM_LATER(16400)
-      LM_LATER(16550) LM_LATER(16800) LM_LATER(16900) LM_LATER(16910) LM_LATER(16920) LM_LATER(17000) LM_LATER(17010)
-          LM_LATER(17030) LM_LATER(17100) LM_LATER(17200) LM_LATER(18000)
-          // Convolution and neighbourhood filters.
-          LM_LATER(16020) LM_LATER(16030) LM_LATER(16040) LM_LATER(16100) LM_LATER(16110) LM_LATER(16120)
-              LM_LATER(16130) LM_LATER(16330) LM_LATER(16410) LM_LATER(16420) LM_LATER(16500) LM_LATER(16510)
-                  LM_LATER(16520) LM_LATER(16530) LM_LATER(18248) LM_LATER(18249) LM_LATER(18250)
-          // Distort, render and artistic filters.
-          LM_LATER(16200) LM_LATER(16210) LM_LATER(16430) LM_LATER(16440) LM_LATER(16600) LM_LATER(17247)
-              LM_LATER(18247) LM_LATER(18252) LM_LATER(18253) LM_LATER(18255) LM_LATER(18256)
-#undef LM_LATER
-                  default : return nullptr;
+    default: return LaterEntry(piplId, LaterFilters{});
   }
 }
 
