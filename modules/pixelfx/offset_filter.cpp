@@ -14,6 +14,7 @@
 #include "filters.h"
 #include "pixel_rows.h"
 #include "sdk/fourcc.h"
+#include "sdk/services/action_service.h"
 #include "sdk/services/pixel_ops_service.h"
 #include "shell/module_globals.h"
 
@@ -351,6 +352,37 @@ int16_t SetParameterBlock(FilterRecord& record, const intptr_t* data) {
   return WriteDescriptor(record);
 }
 
+// Selector 29: the mode becomes an enumerated item, the distances stay integers.
+int16_t BuildActionDescriptor(const FilterConvertRequest& request) {
+  constexpr uint32_t kModeItem = 35598, kModeValues[] = {35599, 35600, 35601};
+  ActionService& actions = *Services().action;
+  *request.output = nullptr;
+  ActionReader* reader = actions.OpenReader(request.input, nullptr);
+  if (reader == nullptr) return kFilterDescriptorFailed;
+  ActionWriter* writer = actions.NewWriter();
+  int32_t status = 0;
+  uint32_t key = 0, type = 0;
+  while (status == 0 && actions.GetNextKey(reader, &key, &type)) {
+    int32_t value = 0;
+    if (type != kTypeInteger || (key != kKeys[0].key && key != kKeys[1].key && key != kKeys[2].key)) {
+      status = kFilterDescriptorFailed;
+      break;
+    }
+    status = actions.ReadInteger(reader, &value);
+    if (status != 0) break;
+    status = key == kKeys[0].key
+                 ? actions.PutEnumerated(writer, kModeItem, kModeValues[value == 1 || value == 2 ? value : 0])
+                 : actions.PutInteger(writer, key, value);
+  }
+  status = actions.CloseWriter(status, writer, request.output);
+  status = actions.CloseReader(status, reader);
+  if (status != 0 && *request.output != nullptr) {
+    actions.DisposeDescriptor(*request.output);
+    *request.output = nullptr;
+  }
+  return int16_t(status);
+}
+
 }  // namespace
 
 void OffsetEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result) {
@@ -371,6 +403,9 @@ void OffsetEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t
     case kFilterSelectorContinue: *result = Continue(*record); return;
     case kFilterSelectorFinish: *result = 0; return;
     case kFilterSelectorSetParameterBlock: *result = SetParameterBlock(*record, data); return;
+    case kFilterSelectorBuildActionDescriptor:
+      *result = BuildActionDescriptor(*reinterpret_cast<const FilterConvertRequest*>(record));
+      return;
     default: return;
   }
 }

@@ -58,6 +58,12 @@ check filter-offset-turn-identity 0 '' -- same_pixels "$work/turn.png" "$work/rg
 check filter-offset-roll 0 '^$' -- run filter "$work/rgb.png" "$work/roll.png" --module pixelfx --id 16540 --set unda=2 --set offh=-1 --set offv=0
 convert "$work/rgb.png" -roll -1+0 "$work/roll-ref.png"
 check filter-offset-roll-matches-imagemagick 0 '' -- same_pixels "$work/roll.png" "$work/roll-ref.png"
+# The same filter as a step of a played script.
+echo '[{"filter": ["pixelfx", 16540], "descriptor": {"unda": 2, "offh": -1, "offv": 0}}]' > "$work/roll.json"
+check play-filter-step 0 '^$' -- run play "$work/rgb.png" "$work/roll.json" "$work/played.png"
+check play-filter-step-matches 0 '' -- same_pixels "$work/played.png" "$work/roll-ref.png"
+echo '[{"filter": ["pixelfx"]}]' > "$work/bad.json"
+check play-filter-step-needs-id 1 'action 0 \(filter\): "filter" is \[MODULE, PiPL id\]' -- run play "$work/rgb.png" "$work/bad.json" "$work/bad.png"
 check filter-offset-to-document 0 '"kind": 55' -- sh -c "'$lumaro' --modules '$modules' filter '$work/rgb.png' '$work/rolled.json' --module pixelfx --id 16540 --set 101=3 && cat '$work/rolled.json'"
 
 # Errors: one line, exit 1, nothing written.

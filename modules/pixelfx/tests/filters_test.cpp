@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "brightness_contrast.h"
 #include "host/ui.h"
@@ -208,6 +209,36 @@ TEST_F(OffsetTest, DescriptorKeysInAnotherOrderChangeNothing) {
   ASSERT_EQ(Run(16540, image, options).result, 0);
   EXPECT_EQ(Plane(image, 0), original);
   actions.DisposeDescriptor(descriptor);
+}
+
+}  // namespace
+}  // namespace lm::pixelfx
+
+namespace lm::pixelfx {
+namespace {
+
+TEST_F(OffsetTest, ItsActionDescriptorNamesTheModeAndRefusesOtherKeys) {
+  ActionService& actions = *host().services().action;
+  auto descriptor = [&](std::initializer_list<std::pair<uint32_t, int32_t>> items) {
+    ActionWriter* writer = actions.NewWriter();
+    for (const auto& [key, value] : items) actions.PutInteger(writer, key, value);
+    ActionDescriptor* made = nullptr;
+    actions.CloseWriter(0, writer, &made);
+    return std::unique_ptr<ActionDescriptor, void (*)(ActionDescriptor*)>(made, actions.DisposeDescriptor);
+  };
+  std::unique_ptr<ActionDescriptor> out;
+  ASSERT_EQ(filters().ConvertDescriptor({kModuleCode, 16540}, *descriptor({{35513, 1}, {35514, -4}, {35515, 9}}), &out),
+            0);
+  ASSERT_NE(out, nullptr);
+  ActionReader* reader = actions.OpenReader(out.get(), nullptr);
+  uint32_t key = 0, type = 0, enumerated = 0;
+  ASSERT_TRUE(actions.GetNextKey(reader, &key, &type));
+  EXPECT_EQ(key, 35598u);
+  ASSERT_EQ(actions.ReadEnumerated(reader, &enumerated), 0);
+  EXPECT_EQ(enumerated, 35600u);  // Repeat Edge Pixels
+  actions.CloseReader(0, reader);
+  EXPECT_EQ(filters().ConvertDescriptor({kModuleCode, 16540}, *descriptor({{35513, 1}, {4242, 0}}), &out), -1);
+  EXPECT_EQ(out, nullptr);
 }
 
 }  // namespace
