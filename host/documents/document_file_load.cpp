@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "document_file_layout.h"
+#include "document_file_values.h"
 #include "host/document_file.h"
 #include "host/document_file_codecs.h"
 #include "host/document_file_format.h"
@@ -23,12 +25,14 @@
 #include "host/host.h"
 #include "host/pipes.h"
 #include "host/tools.h"
+#include "layer_passwords.h"
 
 namespace lm::host {
 namespace {
 
 using nlohmann::json;
 using namespace docfile;
+using docfile::Text;
 
 struct InkPlan {
   uint32_t type = 0;
@@ -59,16 +63,21 @@ struct ObjectPlan {
 };
 
 struct LayerPlan {
-  std::string name, password;
-  uint32_t flags = 0;
+  // A further page's instance of a layer defined earlier: that layer's id.
+  int instanceOf = -1;
+  int id = -1;  // for the instances on further pages
+  std::string name, passwordHash;
+  uint32_t flags = 0;  // with the instance's own bits
   ColorRecord color{};
   std::vector<ObjectPlan> objects;
 };
 
 struct PagePlan {
   std::string name;
-  int32_t master = 0, type = 0, value = 0;
+  int32_t master = 0, type = 0, value = 0, link = 0;
   FixedRect rect{};
+  PageTransition transition = kDefaultPageTransition;
+  int16_t frameDuration = kDefaultFrameDuration;
   std::vector<LayerPlan> layers;
 };
 
@@ -81,6 +90,7 @@ struct DocumentPlan {
   std::vector<InkPlan> inks;
   std::vector<StrokeRecord> strokes;
   std::vector<PagePlan> pages;
+  MacroSet macros;
   DocumentBlocks blocks;
   struct Stream {
     uint32_t owner = 0;
@@ -90,151 +100,17 @@ struct DocumentPlan {
   std::vector<Stream> streams;
 };
 
-[[noreturn]] void Fail(const std::string& path, std::string problem) {
-  throw DocumentFileError(path.empty() ? "/" : path, std::move(problem));
-}
-
-std::string TypeName(const json& value) { return value.type_name(); }
-
-// Every member of `object` must be one of `known`: a misspelt member would
-// otherwise be dropped without a word.
-const json& Object(const json& value, const std::string& path, std::initializer_list<const char*> known) {
-  if (!value.is_object()) Fail(path, "expected an object, found " + TypeName(value));
-  for (const auto& [key, member] : value.items()) {
-    bool found = false;
-    for (const char* name : known) found = found || key == name;
-    if (!found) Fail(path + "/" + key, "unknown member");
-  }
-  return value;
-}
-
-const json* Optional(const json& object, const char* key) {
-  auto it = object.find(key);
-  return it == object.end() ? nullptr : &*it;
-}
-
-const json& Required(const json& object, const std::string& path, const char* key) {
-  const json* member = Optional(object, key);
-  if (member == nullptr) Fail(path + "/" + key, "missing");
-  return *member;
-}
-
-int64_t Integer(const json& value, const std::string& path, int64_t minimum, int64_t maximum) {
-  if (!value.is_number_integer()) Fail(path, "expected an integer, found " + TypeName(value));
-  const int64_t number =
-      value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(INT64_MAX) ? INT64_MAX : value.get<int64_t>();
-  if (number < minimum || number > maximum) {
-    Fail(path, std::to_string(number) + " is outside " + std::to_string(minimum) + ".." + std::to_string(maximum));
-  }
-  return number;
-}
-int32_t Int32(const json& value, const std::string& path) {
-  return int32_t(Integer(value, path, INT32_MIN, INT32_MAX));
-}
-uint32_t Word(const json& value, const std::string& path) { return uint32_t(Integer(value, path, 0, UINT32_MAX)); }
-
-Fixed FixedValue(const json& value, const std::string& path) {
-  if (!value.is_number()) Fail(path, "expected a number, found " + TypeName(value));
-  const double scaled = value.get<double>() * 65536.0;
-  if (!std::isfinite(scaled) || scaled < double(INT32_MIN) || scaled > double(INT32_MAX)) {
-    Fail(path, "number out of range");
-  }
-  if (scaled != std::floor(scaled)) Fail(path, "not a multiple of 1/65536");
-  return Fixed(scaled);
-}
-
-const json& Array(const json& value, const std::string& path, size_t size = SIZE_MAX) {
-  if (!value.is_array()) Fail(path, "expected an array, found " + TypeName(value));
-  if (size != SIZE_MAX && value.size() != size) {
-    Fail(path, "expected " + std::to_string(size) + " items, found " + std::to_string(value.size()));
-  }
-  return value;
-}
-
-std::string Text(const json& value, const std::string& path, size_t maxBytes = SIZE_MAX) {
-  if (!value.is_string()) Fail(path, "expected a string, found " + TypeName(value));
-  std::string text = value.get<std::string>();
-  if (text.size() > maxBytes) Fail(path, "longer than " + std::to_string(maxBytes) + " bytes");
-  if (text.find('\0') != std::string::npos) Fail(path, "holds a zero byte");
-  return text;
-}
-
-bool Bool(const json& value, const std::string& path) {
-  if (!value.is_boolean()) Fail(path, "expected true or false, found " + TypeName(value));
-  return value.get<bool>();
-}
-
-std::vector<std::byte> Bytes(const json& value, const std::string& path) {
-  const std::string text = Text(value, path);
-  std::optional<std::vector<std::byte>> bytes = DecodeBase64(text);
-  if (!bytes) Fail(path, "not valid base64 (truncated or damaged)");
-  return std::move(*bytes);
-}
-
-uint32_t Code(const json& value, const std::string& path) {
-  if (value.is_string()) {
-    std::optional<uint32_t> code = CodeFromText(value.get<std::string>());
-    if (!code) Fail(path, "a code is four characters");
-    return *code;
-  }
-  return Word(value, path);
-}
-
-int32_t Named(const json& value, const std::string& path, const std::vector<NamedValue>& names) {
-  if (value.is_string()) {
-    std::optional<int32_t> found = ValueOf(names, value.get<std::string>());
-    if (!found) Fail(path, "unknown value '" + value.get<std::string>() + "'");
-    return *found;
-  }
-  return Int32(value, path);
-}
-
-FixedRect Rect(const json& value, const std::string& path) {
-  Array(value, path, 4);
-  return FixedRect{FixedValue(value[0], path + "/0"), FixedValue(value[1], path + "/1"),
-                   FixedValue(value[2], path + "/2"), FixedValue(value[3], path + "/3")};
-}
-
-FixedPoint Point(const json& value, const std::string& path) {
-  Array(value, path, 2);
-  return FixedPoint{FixedValue(value[1], path + "/1"), FixedValue(value[0], path + "/0")};
-}
-
-Matrix MatrixValue(const json& value, const std::string& path) {
-  Array(value, path, 9);
-  Matrix m{};
-  for (size_t i = 0; i < 9; ++i) {
-    const std::string at = path + "/" + std::to_string(i);
-    if (!value[i].is_number()) Fail(at, "expected a number, found " + TypeName(value[i]));
-    m.m[i] = value[i].get<double>();
-  }
-  return m;
-}
-
-ColorRecord Color(const json& value, const std::string& path) {
-  Object(value, path, {"model", "components", "tint", "flags", "library"});
-  ColorRecord color{};
-  color.model = Code(Required(value, path, "model"), path + "/model");
-  const json& components = Array(Required(value, path, "components"), path + "/components", 4);
-  for (size_t i = 0; i < 4; ++i) {
-    color.components[i] = uint16_t(Integer(components[i], path + "/components/" + std::to_string(i), 0, 65535));
-  }
-  color.tint = uint16_t(Integer(Required(value, path, "tint"), path + "/tint", 0, 65535));
-  if (const json* flags = Optional(value, "flags")) color.flags = Word(*flags, path + "/flags");
-  if (const json* library = Optional(value, "library")) {
-    const std::vector<std::byte> bytes = Bytes(*library, path + "/library");
-    if (bytes.size() != sizeof color.libraryData) Fail(path + "/library", "expected 6 bytes");
-    std::memcpy(color.libraryData, bytes.data(), bytes.size());
-  }
-  return color;
-}
-
 class Checker {
  public:
   explicit Checker(Host& host) : host_(host) {}
+  ~Checker() {
+    for (auto& [text, hash] : clearPasswords_) explicit_bzero(text.data(), text.size());
+  }
+  Checker(const Checker&) = delete;
+  Checker& operator=(const Checker&) = delete;
 
   DocumentPlan Check(const json& root) {
-    Object(root, "", {"format", "version", "document", "inks", "strokes", "pages", "blocks", "streams"});
+    Object(root, "", {"format", "version", "document", "inks", "strokes", "pages", "macros", "blocks", "streams"});
     if (Text(Required(root, "", "format"), "/format") != kFormatName) {
       Fail("/format", std::string("not a document file (expected \"") + kFormatName + "\")");
     }
@@ -254,6 +130,7 @@ class Checker {
     if (pages.empty()) Fail("/pages", "a document has at least one page");
     for (size_t i = 0; i < pages.size(); ++i) plan.pages.push_back(PageValue(pages[i], "/pages/" + std::to_string(i)));
     Settings(Required(root, "", "document"), "/document", plan);
+    if (const json* macros = Optional(root, "macros")) plan.macros = MacroSetValue(*macros, "/macros");
     if (const json* blocks = Optional(root, "blocks")) {
       const std::vector<std::byte> bytes = Bytes(*blocks, "/blocks");
       try {
@@ -360,28 +237,43 @@ class Checker {
   }
 
   PagePlan PageValue(const json& value, const std::string& path) {
-    Object(value, path, {"name", "master", "type", "value", "rect", "layers"});
+    Object(value, path, {"name", "master", "type", "value", "rect", "layers", "link", "transition", "frameDuration"});
     PagePlan page;
     page.name = Text(Required(value, path, "name"), path + "/name", kPageNameSize - 1);
     page.master = Int32(Required(value, path, "master"), path + "/master");
     page.type = Int32(Required(value, path, "type"), path + "/type");
     page.value = Int32(Required(value, path, "value"), path + "/value");
     page.rect = Rect(Required(value, path, "rect"), path + "/rect");
+    if (const json* link = Optional(value, "link")) page.link = Int32(*link, path + "/link");
+    if (const json* transition = Optional(value, "transition")) {
+      page.transition = TransitionValue(*transition, path + "/transition");
+    }
+    if (const json* duration = Optional(value, "frameDuration")) {
+      page.frameDuration = int16_t(Integer(*duration, path + "/frameDuration", 0, INT16_MAX));
+    }
     const json& layers = Array(Required(value, path, "layers"), path + "/layers");
+    std::set<int> held;  // the layer ids this page holds
     for (size_t i = 0; i < layers.size(); ++i) {
-      page.layers.push_back(LayerValue(layers[i], path + "/layers/" + std::to_string(i)));
+      page.layers.push_back(LayerValue(layers[i], path + "/layers/" + std::to_string(i), held));
     }
     return page;
   }
 
-  LayerPlan LayerValue(const json& value, const std::string& path) {
+  LayerPlan LayerValue(const json& value, const std::string& path, std::set<int>& held) {
     if (!value.is_object()) Fail(path, "expected an object, found " + TypeName(value));
+    if (Optional(value, "layer") != nullptr) return InstanceValue(value, path, held);
     LayerPlan layer;
     for (const auto& [key, member] : value.items()) {
       const std::string at = path + "/" + key;
-      bool known = key == "name" || key == "password" || key == "color" || key == "objects" || key == "otherFlags";
+      bool known = key == "name" || key == "password" || key == "passwordHash" || key == "color" || key == "objects" ||
+                   key == "otherFlags" || key == "id";
       for (const NamedBit& named : LayerFlagNames()) known = known || key == named.name;
       if (!known) Fail(at, "unknown member");
+    }
+    if (const json* id = Optional(value, "id")) {
+      layer.id = int(Integer(*id, path + "/id", 0, INT32_MAX));
+      if (!layerIds_.insert(layer.id).second) Fail(path + "/id", "another layer has id " + std::to_string(layer.id));
+      held.insert(layer.id);
     }
     layer.name = Text(Required(value, path, "name"), path + "/name", kLayerNameSize - 1);
     for (const NamedBit& named : LayerFlagNames()) {
@@ -394,13 +286,48 @@ class Checker {
       }
       layer.flags |= bits;
     }
-    if (const json* password = Optional(value, "password")) layer.password = Text(*password, path + "/password");
+    // An older file's password in clear is hashed at once and never kept;
+    // the same text gets the same hash, so layers that shared a password
+    // still do.
+    if (const json* hash = Optional(value, "passwordHash")) {
+      layer.passwordHash = PasswordHashValue(*hash, path + "/passwordHash");
+    } else if (const json* password = Optional(value, "password")) {
+      layer.passwordHash = HashOfClearPassword(Text(*password, path + "/password"), path + "/password");
+    }
     if (const json* color = Optional(value, "color")) layer.color = Color(*color, path + "/color");
     const json& objects = Array(Required(value, path, "objects"), path + "/objects");
     for (size_t i = 0; i < objects.size(); ++i) {
       layer.objects.push_back(ObjectValue(objects[i], path + "/objects/" + std::to_string(i)));
     }
     return layer;
+  }
+
+  LayerPlan InstanceValue(const json& value, const std::string& path, std::set<int>& held) {
+    Object(value, path, {"layer", "visible", "printable", "grayed"});
+    LayerPlan instance;
+    instance.instanceOf = int(Integer(Required(value, path, "layer"), path + "/layer", 0, INT32_MAX));
+    if (!layerIds_.count(instance.instanceOf)) {
+      Fail(path + "/layer", "no earlier layer has id " + std::to_string(instance.instanceOf));
+    }
+    if (!held.insert(instance.instanceOf).second) {
+      Fail(path + "/layer", "the page holds layer " + std::to_string(instance.instanceOf) + " already");
+    }
+    for (const NamedBit& named : LayerFlagNames()) {
+      if ((named.bit & kInstanceFlags) == 0) continue;
+      if (Bool(Required(value, path, named.name), path + "/" + named.name)) instance.flags |= named.bit;
+    }
+    return instance;
+  }
+
+  std::string HashOfClearPassword(std::string text, const std::string& path) {
+    if (text.empty()) return {};
+    auto it = std::find_if(clearPasswords_.begin(), clearPasswords_.end(),
+                           [&text](const auto& known) { return known.first == text; });
+    std::string hash = it != clearPasswords_.end() ? it->second : HashPassword(text);
+    if (it == clearPasswords_.end() && !hash.empty()) clearPasswords_.emplace_back(text, hash);
+    explicit_bzero(text.data(), text.size());
+    if (hash.empty()) Fail(path, "the password could not be hashed");
+    return hash;
   }
 
   uint32_t Flags(const json& value, const std::string& path) {
@@ -497,9 +424,12 @@ class Checker {
     const json* plugin = Optional(value, "plugin");
     if (members && !IsGroupKind(kind)) Fail(path + "/members", "only groups and composites have members");
     if (plugin && kind != kObjectPlugin) Fail(path + "/plugin", "only plug-in objects have plug-in data");
-    if (record && (IsGroupKind(kind) || kind == kObjectPlugin)) {
+    // The guide store's objects are the host's own: their data is their record.
+    const bool guideStore = kind == kObjectPlugin && IsGuideStoreOwner(plan.owner);
+    if (record && (IsGroupKind(kind) || (kind == kObjectPlugin && !guideStore))) {
       Fail(path + "/record", "a group keeps its members and a plug-in object its owner's data, not a record");
     }
+    if (plugin && guideStore) Fail(path + "/plugin", "the host keeps the guide store's data as a record");
     if (record) plan.record = Bytes(*record, path + "/record");
     if (IsGroupKind(kind)) {
       if (members == nullptr) Fail(path + "/members", "missing");
@@ -508,7 +438,7 @@ class Checker {
         plan.members.push_back(ObjectValue((*members)[i], path + "/members/" + std::to_string(i)));
       }
     }
-    if (kind == kObjectPlugin) {
+    if (kind == kObjectPlugin && !guideStore) {
       if (plan.owner == 0) Fail(path + "/owner", "a plug-in object needs its owner");
       if (host_.tools().Find(plan.owner) < 0) {
         Fail(path + "/owner", "no loaded module owns '" + FourCCText(plan.owner) + "'");
@@ -575,6 +505,9 @@ class Checker {
   size_t inkCount_ = 0, strokeCount_ = 0;
   std::set<int> ids_;
   std::vector<std::pair<int, std::string>> links_;
+  std::set<int> layerIds_;
+  // Old files' clear passwords met so far, with their hashes; wiped at the end.
+  std::vector<std::pair<std::string, std::string>> clearPasswords_;
 };
 
 class Builder {
@@ -593,6 +526,7 @@ class Builder {
     // The blocks come first: owners reading their objects keep what they
     // make in the document's blocks and slots.
     document_.blocks = std::move(plan_.blocks);
+    document_.macros = std::move(plan_.macros);
     for (size_t i = 0; i < plan_.pages.size(); ++i) BuildPage(plan_.pages[i], i);
     for (const auto& [ref, link] : links_) docs_.FindObject(ref)->linked = objectsById_.at(link);
     // The tables' own counts go: what no object uses is freed.
@@ -625,13 +559,29 @@ class Builder {
     page.type = plan.type;
     page.value = plan.value;
     page.rect = plan.rect;
+    page.masterLink = plan.link;
+    page.transition = plan.transition;
+    page.frameDuration = plan.frameDuration;
     for (const LayerPlan& layerPlan : plan.layers) {
+      if (layerPlan.instanceOf >= 0) {
+        // A further page of a layer built before: the layer keeps its own
+        // flags, the instance has the file's.
+        const LayerRef layerRef = layersById_.at(layerPlan.instanceOf);
+        Layer& layer = *docs_.FindLayer(layerRef);
+        const uint32_t flags = layer.flags;
+        docs_.AddLayerToPage(ref, layerRef, 0);
+        layer.flags = flags;
+        layer.InstanceOn(ref)->flags = layerPlan.flags & kInstanceFlags;
+        continue;
+      }
       const LayerRef layerRef = docs_.NewLayer(document_, layerPlan.name);
       docs_.AddLayerToPage(ref, layerRef, 0);
       Layer& layer = *docs_.FindLayer(layerRef);
       layer.flags = layerPlan.flags;
-      layer.password = layerPlan.password;
+      layer.InstanceOn(ref)->flags = layerPlan.flags & kInstanceFlags;
+      layer.passwordHash = layerPlan.passwordHash;
       layer.color = layerPlan.color;
+      if (layerPlan.id >= 0) layersById_[layerPlan.id] = layerRef;
       for (const ObjectPlan& objectPlan : layerPlan.objects) {
         const ObjectRef object = BuildObject(objectPlan);
         if (docs_.Place(object, layerRef, 0) != kResultOk) Fail(objectPlan.path, "could not be placed");
@@ -675,7 +625,7 @@ class Builder {
       docs_.FindObject(ref)->linked = linkedRef;
     }
     if (plan.link >= 0) links_.emplace_back(ref, plan.link);
-    if (plan.kind == kObjectPlugin) ReadOwnerData(object, plan);
+    if (plan.kind == kObjectPlugin && !IsGuideStoreOwner(plan.owner)) ReadOwnerData(object, plan);
     if (plan.content != nullptr) {
       std::string problem;
       if (!FindObjectContentCodec(int16_t(plan.kind))->load(host_, *plan.content, object, problem)) {
@@ -707,6 +657,7 @@ class Builder {
   std::vector<InkRef> inks_;
   std::vector<StrokeRef> strokes_;
   std::map<int, ObjectRef> objectsById_;
+  std::map<int, LayerRef> layersById_;
   std::vector<std::pair<ObjectRef, int>> links_;
 };
 

@@ -8,20 +8,7 @@ failures=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-check() {  # check NAME EXPECTED_RC PATTERN -- COMMAND...
-  local name=$1 expected=$2 pattern=$3
-  shift 4
-  local out rc
-  out=$("$@" 2>&1)
-  rc=$?
-  if [ "$rc" != "$expected" ] || ! grep -qE -- "$pattern" <<<"$out"; then
-    echo "FAIL $name: rc=$rc (wanted $expected), output:"
-    sed 's/^/  | /' <<<"$out"
-    failures=$((failures + 1))
-  else
-    echo "ok   $name"
-  fi
-}
+source "$(dirname "$0")/check.sh"
 
 check help 0 '^usage: lumaro' -- "$lumaro" --help
 check lists-probe 0 "^'PRBE' +shellprobe +8\.0\.0 +running$" -- "$lumaro" --modules "$modules" modules

@@ -11,6 +11,7 @@
 //                   "type": 1, "dash": 0}, ... ],
 //     "pages": [ {"name": "", "rect": [t, l, b, r], "layers": [
 //                 {"name": "Layer 1", "visible": true, ..., "objects": [ object, ... ]} ]} ],
+//     "macros": [ {macro}, ... ],
 //     "blocks": "<base64 of the document blocks>"
 //   }
 //
@@ -24,6 +25,13 @@
 // "penMatrix" (9 numbers), "id"/"link", "record" and "tagged" data (base64),
 // "members" (groups and composites), "plugin" (the owner's stored form,
 // base64) and "content" (the kind's codec, host/document_file_codecs.h).
+//
+// A page may add "link" (its master link), "transition" and "frameDuration";
+// a layer on several pages is written whole on the first ("id") and as
+// {"layer": id, "visible", "printable", "grayed"} on the others; a layer's
+// password is kept as "passwordHash", a crypt string (the reader still takes
+// an older file's clear "password" and hashes it at once). The macros are the
+// document's macro set. These parts are described in document_file_layout.h.
 //
 // Loading checks the whole file before it makes anything and reports the
 // first problem with its JSON path; a document is made current only when
