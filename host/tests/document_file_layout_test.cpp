@@ -69,16 +69,20 @@ TEST_F(DocumentFileLayoutTest, TheLayoutSampleComesBackAsItWas) {
             1);
 }
 
+// A password set through the suite is saved as its hash only, and a hash
+// given beside an old clear password is the one that counts.
 TEST_F(DocumentFileLayoutTest, AHashGivenBesideAnOldPasswordWins) {
   json file = ReadJson(kLayoutSample);
   Load(file);
   const lm::LayerRef layer = pages().GetLayerByIndex(pages().GetItem(lm::kItemListPages, 3), 3);
-  ASSERT_EQ(pages().ChangeLayerPassword(layer, "other"), 0);
-  const json saved = json::parse(Save());
+  ASSERT_EQ(pages().ChangeLayerPassword(layer, "Zq7pXw"), 0);
+  const std::string text = Save();
+  EXPECT_EQ(text.find("Zq7pXw"), std::string::npos);
+  const json saved = json::parse(text);
   file["pages"][3]["layers"][2]["passwordHash"] = saved["pages"][3]["layers"][2]["passwordHash"];
   Load(file);
   const lm::LayerRef loaded = pages().GetLayerByIndex(pages().GetItem(lm::kItemListPages, 3), 3);
-  EXPECT_EQ(pages().VerifyLayerPassword(loaded, "other"), 1);
+  EXPECT_EQ(pages().VerifyLayerPassword(loaded, "Zq7pXw"), 1);
   EXPECT_EQ(pages().VerifyLayerPassword(loaded, "secret"), 0);
 }
 
