@@ -15,8 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "document_file_paint.h"
 #include "document_file_layout.h"
+#include "document_file_paint.h"
 #include "document_file_values.h"
 #include "host/document_file.h"
 #include "host/document_file_codecs.h"
@@ -128,8 +128,8 @@ class Checker {
     if (!root.is_object()) Fail("", "expected an object, found " + TypeName(root));
     for (const auto& [key, member] : root.items()) {
       bool known = false;
-      for (const char* name :
-           {"format", "version", "byteOrder", "document", "inks", "dashes", "strokes", "pages", "macros", "blocks", "streams"}) {
+      for (const char* name : {"format", "version", "byteOrder", "document", "inks", "dashes", "strokes", "pages",
+                               "macros", "blocks", "streams"}) {
         known = known || key == name;
       }
       for (const auto& [name, codec] : DocumentSections()) known = known || key == name;

@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "document_file_layout.h"
 #include "document_file_paint.h"
 #include "document_file_values.h"
-#include "document_file_layout.h"
 #include "host/document_file.h"
 #include "host/document_file_codecs.h"
 #include "host/document_file_format.h"
