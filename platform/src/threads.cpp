@@ -111,6 +111,15 @@ bool Mutex::OwnedByCurrentThread() const {
 
 Thread::Thread(std::function<void()> body) {
   ++gRunningThreads;
+  try {
+    Start(std::move(body));
+  } catch (...) {
+    --gRunningThreads;
+    throw;
+  }
+}
+
+void Thread::Start(std::function<void()> body) {
   thread_ = std::thread([this, body = std::move(body)] {
     try {
       body();

@@ -81,7 +81,8 @@ class Mutex final : public Waitable {
 
 // A thread running `body`; ready (for the waits above) once the body has
 // returned. An exception that leaves the body is caught and reported on the
-// standard error stream, never passed on.
+// standard error stream, never passed on. The constructor throws
+// std::system_error when no thread can be made.
 class Thread final : public Waitable {
  public:
   explicit Thread(std::function<void()> body);
@@ -94,6 +95,7 @@ class Thread final : public Waitable {
 
  private:
   bool ReadyFor(std::thread::id) const override { return finished_; }
+  void Start(std::function<void()> body);
   bool finished_ = false;
   std::thread thread_;
 };

@@ -146,8 +146,8 @@ struct LoopbackShareClient::Impl {
   RpcStatus Call(Procedure procedure, const wire::Request& request, ServerStatus* status, uint32_t extraWaitMs,
                  Decode&& decode) {
     if (status) *status = kStatusNoAnswer;
-    if (!request.ok()) {
-      Log(procedure, "a text passed in has a length but no characters, or is too long");
+    if (!request.ok() || request.body().size() > wire::kMaxRecordBytes) {
+      Log(procedure, "a text passed in has a length but no characters, or the request is too long");
       return RpcStatus::kBadStubData;
     }
     CallEndpoint call;

@@ -13,7 +13,7 @@
 namespace sharelink::testing {
 namespace {
 
-class ShareEndpointTest : public ::testing::Test {
+class ShareEndpointTest : public StubServerTest {
  protected:
   std::string lumaro() const { return stub.runtimeFolder() + "/lumaro"; }
   std::string path() const { return EndpointPath(stub.runtimeFolder()); }
@@ -27,9 +27,6 @@ class ShareEndpointTest : public ::testing::Test {
   std::string Valid(pid_t pid = ::getpid(), int port = 40000) const {
     return "port=" + std::to_string(port) + "\npid=" + std::to_string(pid) + "\ntoken=" + std::string(64, 'a') + "\n";
   }
-
-  CaseTimeout timeout{15};
-  StubServer stub;
 };
 
 TEST_F(ShareEndpointTest, ServerRunsOnlyWithAPrivateFileOfThisUserAndALiveProcess) {

@@ -11,16 +11,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kCallTimeoutMs = 400;
 
-class ShareFaultsTest : public ::testing::Test {
- protected:
-  void TearDown() override {
-    for (const std::string& peer : stub.Peers()) EXPECT_EQ(peer, "127.0.0.1");
-    stub.Stop();
-    EXPECT_TRUE(LeftoverChildren().empty());
-  }
-  CaseTimeout timeout{20};
-  StubServer stub;
-};
+using ShareFaultsTest = StubServerTest;
 
 // Calls one procedure and answers the transport status; the out-records are
 // checked to hold nothing and freed either way.

@@ -12,15 +12,7 @@
 namespace sharelink::testing {
 namespace {
 
-class ShareProgramTest : public ::testing::Test {
- protected:
-  void TearDown() override {
-    stub.Stop();
-    EXPECT_TRUE(LeftoverChildren().empty());
-  }
-  CaseTimeout timeout{15};
-  StubServer stub;
-};
+using ShareProgramTest = StubServerTest;
 
 TEST_F(ShareProgramTest, OnlyAnAbsoluteExecutableThatOthersCannotChangeIsStarted) {
   stub.WriteScript({StubRun{}});

@@ -45,15 +45,11 @@ class LoopbackBackend final : public Backend {
  public:
   LoopbackBackend() : logged_(stub_.runtimeFolder()) {}
   ~LoopbackBackend() override {
-    for (const std::string& peer : stub_.Peers()) {
-      EXPECT_EQ(peer, "127.0.0.1");
-    }
     for (const nlohmann::json& event : stub_.Events())
       if (event.value("event", "") == "handshake") {
         EXPECT_TRUE(event.value("proved", false));
       }
-    stub_.Stop();
-    EXPECT_TRUE(LeftoverChildren().empty());
+    ExpectLoopbackOnlyAndStop(stub_);
   }
   void Start(const StubRun& run) override {
     stub_.WriteScript({run});
@@ -74,6 +70,16 @@ class LoopbackBackend final : public Backend {
 }  // namespace
 
 std::string Text(const ShareString& s) { return std::string(View(s)); }
+
+void ExpectLoopbackOnlyAndStop(StubServer& stub) {
+  for (const std::string& peer : stub.Peers()) {
+    EXPECT_EQ(peer, "127.0.0.1");
+  }
+  stub.Stop();
+  EXPECT_TRUE(LeftoverChildren().empty());
+}
+
+void StubServerTest::TearDown() { ExpectLoopbackOnlyAndStop(stub); }
 
 std::unique_ptr<Backend> MakeBackend(const std::string& name) {
   if (name == "fake") return std::make_unique<FakeBackend>();

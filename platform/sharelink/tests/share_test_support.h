@@ -37,6 +37,18 @@ class Backend {
 };
 std::unique_ptr<Backend> MakeBackend(const std::string& name);
 
+// A case with a stub server in a private runtime folder: afterwards every
+// connection the stub saw must have come from 127.0.0.1, and no server may be
+// left running.
+class StubServerTest : public ::testing::Test {
+ protected:
+  void TearDown() override;
+  CaseTimeout timeout{20};
+  StubServer stub;
+};
+// The same checks for a stub that a test holds itself.
+void ExpectLoopbackOnlyAndStop(StubServer& stub);
+
 // A loopback client on the stub's folder whose log lines are kept.
 struct LoggedClient {
   explicit LoggedClient(const std::string& runtimeFolder, uint32_t callTimeoutMs = 5000,
