@@ -83,11 +83,10 @@ int32_t SwfOutputDocument::BeginPage(int32_t pageIndex, lm::FileRecord& /*record
 int32_t SwfOutputDocument::EndPage(int32_t pageIndex, uintptr_t /*pageContext*/) {
   const bool ends = filter_.EndsFile(pageIndex);
   int32_t result = filter_.EndPage(pageIndex, file_);
-  if (ends && file_.isOpen()) {
-    if (file_.Close() == 0) result = 0;
+  if (ends && file_.HasPending()) {
     if (result != 0) {
-      written_.push_back(file_.Path());
       Services().fileSystem->SetFileCreatorAndType(file_.fileSpec(), kCreator, kFileType);
+      if (file_.Commit(&stage_) == 0) result = 0;
     } else {
       file_.Delete();
     }
@@ -97,21 +96,14 @@ int32_t SwfOutputDocument::EndPage(int32_t pageIndex, uintptr_t /*pageContext*/)
 
 int32_t SwfOutputDocument::EndDocument() {
   names_.Clear();
-  return 1;
+  return stage_.MoveIntoPlace();
 }
 
 void SwfOutputDocument::AbortDocument() {
-  if (file_.isOpen()) {
-    file_.Close();
-    file_.Delete();
-  }
-  // The files of earlier pages belong to a run that failed: none is left
-  // behind as if the export had been done.
-  for (const std::string& path : written_) {
-    FilterFile earlier(path.c_str());
-    earlier.Delete();
-  }
-  written_.clear();
+  // The files of earlier pages belong to a run that failed: none of them
+  // takes the place of a file that was there before.
+  if (file_.HasPending()) file_.Delete();
+  stage_.Discard();
   filter_.AbortRun();
 }
 

@@ -29,20 +29,19 @@ using namespace lm::exportkit;
 
 constexpr uint32_t kCode = FourCC(" PDF");
 
-// Bytes into a host file, through the framework's file.
+// Bytes into a host file, through the framework's file: written beside the
+// target and moved onto it by Commit, so an unfinished PDF never replaces one.
 class HostFileSink : public PdfSink {
  public:
   explicit HostFileSink(const FileRecord& record) : file_(record) {}
-  ~HostFileSink() override { Close(); }
-  bool Open() { return file_.Open(1) != 0; }
+  bool Open() { return file_.Open(kAskBeforeReplacing) != 0; }
   bool Put(const void* data, size_t count) override {
     const auto n = static_cast<uint32_t>(count);
     return file_.Write(data, &n, 0) != 0;
   }
-  bool Close() { return !file_.isOpen() || file_.Close() != 0; }
+  bool Commit() { return file_.Commit() != 0; }
   void Delete() {
-    Close();
-    file_.Delete();
+    if (file_.HasPending()) file_.Delete();
   }
 
  private:
@@ -123,7 +122,7 @@ class PdfExportDocument : public ExportDocument {
   int32_t BeginDocument() override;
   int32_t BeginPage(int32_t pageIndex, FileRecord& record, uintptr_t* pageContext) override;
   int32_t EndPage(int32_t /*pageIndex*/, uintptr_t /*pageContext*/) override { return 1; }
-  int32_t EndDocument() override { return document_.Finish() ? 1 : 0; }
+  int32_t EndDocument() override { return document_.Finish() && sink_->Commit() ? 1 : 0; }
   void AbortDocument() override { sink_->Delete(); }
 
  private:

@@ -51,7 +51,8 @@ cat > "$work/small.json" <<'JSON'
     "notEditable": false, "notExportable": false,
     "objects": [{"kind": 4, "bounds": [10, 10, 20, 20], "frame": [10, 10, 20, 20], "fill": 0}]}]}]}
 JSON
-run() { "$lumaro" --modules "$modules" "$@"; }
+# A settings folder of its own: other runs on the machine share the default one.
+run() { "$lumaro" --modules "$modules" --settings "$work/settings" "$@"; }
 check convert-small 0 '^$' -- run convert "$work/small.json" "$work/a.json"
 check convert-again 0 '^$' -- run convert "$work/a.json" "$work/b.json"
 check convert-same-bytes 0 '' -- cmp "$work/a.json" "$work/b.json"
@@ -216,7 +217,7 @@ done
 index=0
 for name in $(python3 -c 'import json,sys; print(" ".join(p["name"].replace(" ", "_") for p in json.load(open(sys.argv[1]))["pages"]))' "$sample"); do
   index=$((index + 1))
-  file="$svgdir/pages/$name.svg"
+  file="$svgdir/pages/sample-$name.svg"
   check "svg-page-$index-xml" 0 '' -- xmllint --noout "$file"
   check "svg-page-$index-renders" 0 '' -- rsvg-convert -o "$svgdir/page$index.png" "$file"
   check "svg-page-$index-host" 0 '' -- run render "$sample" "$svgdir/host$index.png" --page "$index"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 
 #include "exportkit/gate.h"
 #include "exportkit/helpers.h"
@@ -63,6 +64,27 @@ int32_t HideUnselectedObjects(PageRef page, ValueArray& mask) {
   for (uint32_t i = 0; i < mask.count(); ++i)
     Services().transform->SetObjectFlagBits(static_cast<ObjectRef>(mask.GetValueAt(i)), kObjectExcluded, 1);
   return selected;
+}
+
+// The page's top-level objects that the export leaves out: those on layers
+// marked not to be exported, and objects excluded from drawing. The host's
+// drawing of the page skips them too. Layers that do not print are still
+// exported, as the host's own picture of the page shows them.
+std::unordered_set<ObjectRef> ObjectsLeftOut(PageRef page) {
+  std::unordered_set<ObjectRef> out;
+  for (int32_t i = 1, n = Pages().GetLayerCount(page); i <= n; ++i) {
+    const LayerRef layer = Pages().GetLayerByIndex(page, i);
+    for (int32_t k = 1, m = Pages().GetObjectCount(layer); k <= m; ++k) out.insert(Pages().GetObjectByIndex(layer, k));
+  }
+  DocumentObjectIterator walk(page, 0, 1);
+  ObjectRef object = kNoObject;
+  ObjPosition position{};
+  while (walk.Next(&object, &position) != 0) out.erase(object);
+  return out;
+}
+
+int32_t DrawsObject(ObjectRef object, void* leftOut) {
+  return static_cast<const std::unordered_set<ObjectRef>*>(leftOut)->count(object) != 0 ? 0 : 1;
 }
 
 void ShowHiddenObjects(ValueArray& mask) {
@@ -347,7 +369,11 @@ int32_t ExFilter::RenderPage(View* view, PageRef page, const FixedRect& rect) {
   if (options == nullptr) return 0;
   ViewDrawService& views = Views();
   const auto draw = options->renderVariant != 0 ? views.DrawViewVariant : views.DrawView;
-  return draw(view, page, &rect, options->renderWord, 1) == 0 ? 1 : 0;
+  std::unordered_set<ObjectRef> leftOut = ObjectsLeftOut(page);
+  if (!leftOut.empty()) views.SetViewDrawProc(view, &DrawsObject, &leftOut);
+  const int32_t status = draw(view, page, &rect, options->renderWord, 1);
+  if (!leftOut.empty()) views.SetViewDrawProc(view, nullptr, nullptr);
+  return status == 0 ? 1 : 0;
 }
 
 int32_t ExFilter::EnterContainer(PageRef /*page*/, LayerRef layer) {
