@@ -1,5 +1,6 @@
 #include "flash_filter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -148,8 +149,14 @@ int32_t FlashFilter::RunOptionsDialog(const void* optionData) {
 
 double FlashFilter::OutputScale() {
   const double base = GetOptions()->resolution / 72.0;
+  // The scale that lets the largest page fit the stage's limit.
   double width = 0, height = 0;
-  PageSize(1, &width, &height);
+  for (int32_t p = 1; p <= std::max(GetPageCount(), 1); ++p) {
+    double w = 0, h = 0;
+    PageSize(p, &w, &h);
+    width = std::max(width, w);
+    height = std::max(height, h);
+  }
   if (base != 1.0) {
     width *= base;
     height *= base;
@@ -183,11 +190,15 @@ int32_t FlashFilter::BeginPage(int32_t page) {
       movie_->AddTag(
           new lm::swf::SwfSetBackgroundColor(new lm::swf::SwfRgb(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF)));
     }
-    double width = 0, height = 0;
-    PageSize(page, &width, &height);
-    shapes_.pageWidthTwips = static_cast<int32_t>(width * 20.0 * outputScale_);
-    shapes_.pageHeightTwips = static_cast<int32_t>(height * 20.0 * outputScale_);
+    stageWidth_ = stageHeight_ = 0;
   }
+  // The stage of a file shows the largest of its pages whole.
+  double width = 0, height = 0;
+  PageSize(page, &width, &height);
+  stageWidth_ = std::max(stageWidth_, width);
+  stageHeight_ = std::max(stageHeight_, height);
+  shapes_.pageWidthTwips = static_cast<int32_t>(width * 20.0 * outputScale_);
+  shapes_.pageHeightTwips = static_cast<int32_t>(height * 20.0 * outputScale_);
   if (FileWithFrames() && pageFirstDepth_ != 0) {
     // The previous page's objects leave the stage before this page's come.
     for (uint32_t d = pageFirstDepth_; d < shapes_.nextDepth; ++d) {
@@ -210,15 +221,13 @@ int32_t FlashFilter::EndPage(int32_t page, FilterFile& file) {
   return written ? 1 : 0;
 }
 
-bool FlashFilter::WriteMovie(FilterFile& file, int32_t page) {
-  double width = 0, height = 0;
-  PageSize(page, &width, &height);
+bool FlashFilter::WriteMovie(FilterFile& file, int32_t /*page*/) {
   const int32_t across = PagesAcross();
-  const int32_t stageWidth = static_cast<int32_t>(std::lround(width * outputScale_ * 20.0)) * across;
-  const int32_t stageHeight = static_cast<int32_t>(std::lround(height * outputScale_ * 20.0));
+  const int32_t stageWidth = static_cast<int32_t>(std::lround(stageWidth_ * outputScale_ * 20.0)) * across;
+  const int32_t stageHeight = static_cast<int32_t>(std::lround(stageHeight_ * outputScale_ * 20.0));
   constexpr int32_t kFrameRate = 1;
-  // A page larger than the first, which set the scale, would not fit the
-  // header: the export stops instead of writing a cut stage.
+  // The scale was chosen for the largest page; a stage that still does not
+  // fit the header stops the export instead of being written cut.
   if (!movie_->HeaderFits(stageWidth, stageHeight, kFrameRate)) {
     PushError(kErrorCannotExportPage);
     return false;

@@ -87,6 +87,9 @@ class FlashFilter : public lm::exportkit::ExFilter {
   std::vector<lm::swf::SwfPlaceObject2*> clipPlacements_;
   std::unique_ptr<lm::swf::SwfMovie> movie_;
   uint16_t pageFirstDepth_ = 0;
+  // In points: the largest width and height of the pages of the open file.
+  double stageWidth_ = 0;
+  double stageHeight_ = 0;
   double fitScale_ = 1.0;
 };
 

@@ -11,6 +11,7 @@
 #include "exportkit/gate.h"
 #include "exportkit/helpers.h"
 #include "exportkit/host_access.h"
+#include "exportkit/option_text.h"
 #include "pdf/pdf_content.h"
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_errors.h"
@@ -291,7 +292,7 @@ class PdfFilter : public ExFilter {
     const uint32_t id = Host().LookUpFileType(kFileTypeExport, &key);
     const FileTypeOptions* options = id != 0 ? Host().GetFileTypeOptions(kFileTypeExport, id) : nullptr;
     if (options == nullptr || options->textFlag != 0) return;
-    const char* reso = Host().FindOptionValue("reso", options->optionText);
+    const char* reso = exportkit::FindOptionValue("reso", options->optionText);
     if (reso != nullptr) settings.resolution = std::strcmp(reso, "300") == 0 ? 300 : 72;
   }
 

@@ -9,6 +9,7 @@
 #include "exportkit/host_access.h"
 #include "exportkit/iterators.h"
 #include "exportkit/message_text.h"
+#include "exportkit/option_text.h"
 #include "exportkit/record_array.h"
 #include "sdk/fixed.h"
 #include "sdk/services/page_service.h"
@@ -193,10 +194,14 @@ int32_t ExFilter::Export(FileRecord& record, const void* optionData) {
   if (options == nullptr) return 0;
   options->selectionOnly = record.kind == kFileExportSelection ? 1 : 0;
   options->singlePage = record.kind == kFileExportCurrentPage || options->selectionOnly != 0 ? 1 : 0;
+  ForgetAskedOptionKeys();
   if (RunOptionsDialog(optionData) == 0) {
     PushError(kErrorCancelled);
     return 0;
   }
+  // An option that no part of the writer reads is refused before anything
+  // is written: a misspelt key would otherwise be ignored without a word.
+  if (CheckOptionKeys(BatchOptionText(TypeInfo().extension)) == 0) return 0;
   BusyCursor cursor;
   cursor.SetWait();
   std::unique_ptr<ExportDocument> output(CreateOutput(record));
