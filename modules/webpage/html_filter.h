@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "exportkit/export_driver.h"
+#include "html_images.h"
 #include "html_options.h"
+#include "html_text.h"
 #include "htmlkit/html_doc_file.h"
 
 namespace lm::webpage {
@@ -52,7 +54,7 @@ class CHtmFilt : public lm::exportkit::ExFilter, public lm::htmlkit::HtmlDocClie
   const std::vector<std::string>& imageUrls() const { return imageUrls_; }
 
  private:
-  int32_t WriteObject(const PageObject& item, size_t index, lm::exportkit::MarkupNode& root,
+  int32_t WriteObject(const PageObject& item, PagePicture& picture, lm::exportkit::MarkupNode& root,
                       lm::htmlkit::HtmlDocFile& file);
   bool TextAsText(const PageObject& item) const;
 
@@ -60,6 +62,7 @@ class CHtmFilt : public lm::exportkit::ExFilter, public lm::htmlkit::HtmlDocClie
   lm::htmlkit::HtmlDocOptions docOptions_;
   std::vector<PageObject> objects_;
   std::vector<std::string> imageUrls_;
+  FontFamilies fonts_;
   std::string title_;
   int32_t savedResolution_ = 0;
 };
