@@ -166,6 +166,9 @@ double FlashFilter::OutputScale() {
 
 int32_t FlashFilter::InstallHooks(RestoreList& list) {
   LmGate::InstallStructureAndPathHooks(list);
+  // Text runs pass through the gate, which leaves out those off the page;
+  // the host draws the others as outlines.
+  list.Hook<&LmGate::TextRun>(&LmGate::HostPort().DrawTextRun);
   return 1;
 }
 

@@ -1,5 +1,7 @@
 #include "exportkit/export_driver.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <unordered_set>
@@ -344,6 +346,8 @@ int32_t ExFilter::ExportObjects(int32_t pageIndex) {
   page_ = Pages().GetPageByIndex(pageIndex);
   FixedRect rect{};
   GetPageBounds(0, &rect);
+  pageRect_ = rect;
+  glyphs_.clear();
   pageHeight_ = (rect.bottom - rect.top) >> 16;
   double s = 1.0 / outputScale_;
   const int32_t screen = Host().GetScreenResolution();
@@ -405,6 +409,34 @@ int32_t ExFilter::EndObject(int32_t /*word1*/, ObjectRef object, int32_t word2) 
   return OnObjectEnd(record, word2);
 }
 
+int32_t ExFilter::RunLiesOffPage(int16_t h, int16_t v, const char* text, int32_t length) {
+  const DrawState& s = State();
+  const double size = FixedToDouble(s.fontSize);
+  if (text == nullptr || length <= 0 || size <= 0 || pageRect_.bottom <= pageRect_.top) return 0;
+  const DoublePoint pen = h != 0 || v != 0
+                              ? DoublePoint{double(h), double(v)}
+                              : DoublePoint{FixedToDouble(s.penLocation.h), FixedToDouble(s.penLocation.v)};
+  const TextRunStyle style{s.font, static_cast<int16_t>(s.textStyle), s.fontSize};
+  const double advance = std::fabs(FixedToDouble(Host().MeasureTextRun(text, length, &style)));
+  // Generous room around the glyphs: accents above, descenders below.
+  const DoublePoint corners[4] = {{pen.h - size, pen.v - 2 * size},
+                                  {pen.h + advance + size, pen.v - 2 * size},
+                                  {pen.h - size, pen.v + size},
+                                  {pen.h + advance + size, pen.v + size}};
+  TransformRecord t{};
+  const Matrix* m = GetCurrentTransform(&t) != 0 ? &t.matrix : nullptr;
+  double top = 1e300, left = 1e300, bottom = -1e300, right = -1e300;
+  for (const DoublePoint& corner : corners) {
+    const DoublePoint p = Apply(corner, m);
+    top = std::min(top, p.v), bottom = std::max(bottom, p.v);
+    left = std::min(left, p.h), right = std::max(right, p.h);
+  }
+  return bottom < FixedToDouble(pageRect_.top) || top > FixedToDouble(pageRect_.bottom) ||
+                 right < FixedToDouble(pageRect_.left) || left > FixedToDouble(pageRect_.right)
+             ? 1
+             : 0;
+}
+
 int32_t ExFilter::DrawPath(int32_t curved, int32_t flags, const DoublePoint* points, const int32_t* counts,
                            int16_t subpaths) {
   const int32_t mode = PaintModeFromFlags(flags, clipActive_);
@@ -412,12 +444,7 @@ int32_t ExFilter::DrawPath(int32_t curved, int32_t flags, const DoublePoint* poi
   SetPaintForMode(mode);
   SetPenForMode(mode, 0);
   TransformRecord t{};
-  const Matrix* m = GetCurrentTransform(&t) != 0 ? &t.matrix : nullptr;
-  if (outputScale_ != 1.0) {
-    for (double& v : t.matrix.m) v *= outputScale_;
-    for (double& v : t.inverse.m) v /= outputScale_;
-    m = &t.matrix;
-  }
+  const Matrix* m = OutputMatrix(t);
   if (subpaths == 1 && counts[0] > 0 && TakeSinglePath(mode, curved, flags, points, counts[0], m) != 0) return 1;
   int32_t total = 0;
   int32_t q = 0;
@@ -439,6 +466,16 @@ int32_t ExFilter::DrawPath(int32_t curved, int32_t flags, const DoublePoint* poi
     return 1;
   }
   return PaintWalkedPath(mode, strokeClose_);
+}
+
+const Matrix* ExFilter::OutputMatrix(TransformRecord& t) {
+  const Matrix* m = GetCurrentTransform(&t) != 0 ? &t.matrix : nullptr;
+  if (outputScale_ != 1.0) {
+    for (double& v : t.matrix.m) v *= outputScale_;
+    for (double& v : t.inverse.m) v /= outputScale_;
+    m = &t.matrix;
+  }
+  return m;
 }
 
 int32_t ExFilter::PaintWalkedPath(int32_t mode, int32_t closeFlag) {
