@@ -63,7 +63,9 @@ int32_t SwfOutputDocument::NameFile(int32_t pageIndex) {
     char pageName[128] = {};
     const lm::PageRef page = Pages().GetPageByIndex(pageIndex);
     if (page != lm::kNoRef) Pages().GetPageName(page, pageName, sizeof pageName - 1);
-    name = MakePageFileName(base_, pageName, single);
+    // A page without a name is named by its number, as in the other writers.
+    const std::string own = pageName[0] != '\0' ? std::string(pageName) : std::to_string(pageIndex);
+    name = MakePageFileName(base_, own, single);
   }
   return file_.SetName(names_.Make(name).c_str(), false);
 }

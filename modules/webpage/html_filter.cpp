@@ -94,11 +94,35 @@ int32_t CHtmFilt::Export(lm::FileRecord& record, const void* optionData) {
     PerformExportAction(asChosen, nullptr, lm::kActionContextRecordOnly);
   }
   if (chosen != 0) fs.DisposeFileSpec(chosen);
+  if (result == 0) RemoveWhatTheRunMade();
+  writtenImages_.clear();
+  madeFolder_.clear();
   // Every export writes its images anew.
   imageUrls_.clear();
   fonts_.Clear();
   FreeImageCache();
   return result;
+}
+
+void CHtmFilt::RemoveWhatTheRunMade() {
+  // The pages of a failed run never took their places; its pictures and the
+  // folders it made go too. A folder still holding other files stays.
+  lm::FileSystemService& fs = *Services().fileSystem;
+  auto remove = [&fs](const std::string& path) {
+    lm::FileSpec spec = 0;
+    if (path.empty() || fs.NewFileSpecFromPath(path.c_str(), &spec) != 0) return;
+    fs.DeleteFile(spec);
+    fs.DisposeFileSpec(spec);
+  };
+  std::vector<std::string> folders;
+  for (const std::string& image : writtenImages_) {
+    remove(image);
+    const std::string folder = image.substr(0, image.find_last_of('/'));
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  for (const std::string& folder : folders)
+    if (folder.size() > 4 && folder.compare(folder.size() - 4, 4, "_res") == 0) remove(folder);
+  remove(madeFolder_);
 }
 
 void CHtmFilt::GetDefaultOptionString(lm::FileTypeRecord& record) {
@@ -154,6 +178,7 @@ lm::exportkit::ExportDocument* CHtmFilt::CreateOutput(lm::FileRecord& record) {
       target = folder + stem + "/" + file;
     else
       docOptions_.createFolder = 0;
+    if (status == 0) madeFolder_ = folder + stem;
   }
   if (target != original) fs.SetFileSpecPath(record.fileSpec, target.c_str());
   return new (std::nothrow) HtmlDocFile(*this, target.c_str());
@@ -248,10 +273,11 @@ int32_t CHtmFilt::WriteObject(const PageObject& item, PagePicture& picture, Mark
   const std::string url = ObjectHref(item.object);
   if (TextAsText(item)) return WriteTextBox(item.object, area, url, root, fonts_);
   std::vector<uint8_t> rgb;
-  std::string src;
+  std::string src, path;
   picture.Copy(shown, rgb);
-  if (WritePageImage(rgb, shown, options_, file, &src) == 0) return 0;
+  if (WritePageImage(rgb, shown, options_, file, &src, &path) == 0) return 0;
   imageUrls_.push_back(src);
+  writtenImages_.push_back(path);
   // A link goes inside the object's box, around its content: a box is no
   // content an "a" element may hold.
   int32_t ok = root.AddChild(kTagDiv, kMarkupOpen, 1) && root.AddAttribute(kAttrClass, "LmObject", 0) &&

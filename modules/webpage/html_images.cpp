@@ -71,7 +71,7 @@ void PagePicture::Copy(const lm::Rect32& area, std::vector<uint8_t>& rgb) const 
 }
 
 int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, HtmlOptions& options,
-                       lm::htmlkit::HtmlDocFile& file, std::string* url) {
+                       lm::htmlkit::HtmlDocFile& file, std::string* url, std::string* written) {
   lm::PixelMapRecord map{};
   map.top = 0;
   map.left = 0;
@@ -97,7 +97,10 @@ int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, 
   for (size_t i = 0; i < kImageSettingWords; ++i) settings[i] = static_cast<int32_t>(block[i]);
   const int32_t ok = gif ? image.ExportFormat2(spec, settings) : image.ExportFormat1(spec, settings);
   fs.DisposeFileSpec(spec);
-  if (ok != 0) *url = name;
+  if (ok != 0) {
+    *url = name;
+    *written = path;
+  }
   return ok;
 }
 

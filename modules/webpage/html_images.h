@@ -41,8 +41,8 @@ class PagePicture {
 };
 
 // Writes the pixels as an image file (format per the options) and gives its
-// reference for the markup in *url; 1 on success.
+// reference for the markup in *url and its path in *path; 1 on success.
 int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, HtmlOptions& options,
-                       lm::htmlkit::HtmlDocFile& file, std::string* url);
+                       lm::htmlkit::HtmlDocFile& file, std::string* url, std::string* path);
 
 }  // namespace lm::webpage

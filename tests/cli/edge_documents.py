@@ -118,6 +118,22 @@ EDGES = {
 }
 
 
+# The page files a writer with one file per page makes of each document with
+# several pages (the target's name and "-" before each): names made safe
+# ("_page_N" for names outside ASCII), an empty name replaced by the page's
+# number, a repeated one (letter case aside) numbered; pages without a
+# layer are not exported.
+PAGE_FILES = {
+    "mixed-sizes": ["Small", "Large", "Letter"],
+    "page-names": ["Plan", "Plan_2", "3", "_page_4", "_page_5", "plan_3"],
+    "empty-pages": ["One", "Two", None],
+}
+
+
+def expected_page_files(path):
+    return PAGE_FILES[os.path.splitext(os.path.basename(path))[0]]
+
+
 def main(argv):
     if len(argv) < 2:
         sys.stderr.write(__doc__)
