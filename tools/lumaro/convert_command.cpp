@@ -32,12 +32,6 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// A command that cannot run as given: exit status 2.
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // What the tool said about a failure: the alerts it showed from `first` on,
 // each on one line.
 std::string AlertsSince(lm::host::Host& host, size_t first) {
@@ -187,7 +181,7 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
   for (const std::string& set : args.sets) {
     const std::string key = Lower(set.substr(0, set.find('=')));
     if (files.askedOptionKeys().count(key) == 0)
-      throw UsageError("--set " + set + ": the ." + args.format + " exporter has no option '" + key + "'");
+      throw OptionMistake("--set " + set + ": the ." + args.format + " exporter has no option '" + key + "'");
   }
   if (!result.refusal.empty() || result.status != 0) {
     std::error_code ignored;
@@ -215,9 +209,8 @@ int RunConvert(const std::vector<std::string>& words, const fs::path& modules, c
   try {
     ReadInput(host, args->input);
     WriteOutput(host, *args);
-  } catch (const UsageError& e) {
-    std::fprintf(stderr, "lumaro: %s\n", e.what());
-    return 2;
+  } catch (const OptionMistake& e) {
+    return UsageError("convert", e.what());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lumaro: %s\n", e.what());
     return 1;
