@@ -58,7 +58,8 @@ def text(frame, chars, size=12.0, font="DejaVu Sans", alignment=0, ink=(0, 0, 0)
     box = [float(v) for v in frame]
     return {"kind": 2, "bounds": box, "frame": box,
             "content": {"chars": chars,
-                        "paragraphs": [{"alignment": alignment, "first": 0, "spaceAfter": 0.0, "spaceBefore": 0.0}],
+                        "formats": [{"alignment": alignment}],
+                        "paragraphs": [{"first": 0, "format": 0}],
                         "runs": [{"first": 0, "style": 0}],
                         "styles": [{"font": font, "ink": {**colour(*ink), "flags": 0}, "size": size, "style": 0}]}}
 

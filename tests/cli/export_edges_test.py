@@ -4,7 +4,8 @@ wrote and compared with the host's own picture of each page.
 
 usage: export_edges_test.py LUMARO MODULE_DIR
 
-Every export runs under /usr/bin/time and must stay below 500 MB. Checkers
+Every export runs under /usr/bin/time and must stay below 500 MB (on a build
+without the sanitizers). Checkers
 that are not installed are skipped by name; a case that fails prints what it
 ran and what it saw.
 """
@@ -26,6 +27,9 @@ import edge_documents  # noqa: E402
 LUMARO, MODULES = sys.argv[1], sys.argv[2]
 WORK = tempfile.mkdtemp(prefix="export-edges-")
 MEMORY_LIMIT_KB = 500 * 1024
+# The sanitizers' shadow memory and quarantine are no part of what an export
+# costs: the limit holds for a build without them (the release-test preset).
+SANITIZED = b"libasan" in subprocess.run(["ldd", LUMARO], capture_output=True).stdout
 failures = []
 passes = 0
 
@@ -114,7 +118,10 @@ def pages_of(doc):
 def export(name, doc, out, *extra):
     status, err, peak = run("convert", doc, out, *extra)
     check(name + "-exports", status == 0, err)
-    check(name + "-memory", peak < MEMORY_LIMIT_KB, "%d KB" % peak)
+    if SANITIZED:
+        print("skip %s-memory: %d KB under the sanitizers" % (name, peak))
+    else:
+        check(name + "-memory", peak < MEMORY_LIMIT_KB, "%d KB" % peak)
     return status == 0
 
 
@@ -248,8 +255,8 @@ def main():
     for fmt, limit in (("pdf", 2_000_000), ("svg", 2_000_000)):
         path = os.path.join(WORK, "long-text." + fmt) if fmt == "pdf" else \
             os.path.join(WORK, "svg-long-text", "long-text.svg")
-        check("long-text-%s-follows-the-visible-text" % fmt, os.path.getsize(path) < limit,
-              "%d bytes" % os.path.getsize(path))
+        size = os.path.getsize(path) if os.path.exists(path) else -1
+        check("long-text-%s-follows-the-visible-text" % fmt, 0 <= size < limit, "%d bytes" % size)
 
     # A second document beside the first keeps the first one's page files.
     before = svg("page-names", names[0])
