@@ -5,9 +5,8 @@ wrote and compared with the host's own picture of each page.
 usage: export_edges_test.py LUMARO MODULE_DIR
 
 Every export runs under /usr/bin/time and must stay below 500 MB (on a build
-without the sanitizers). Checkers
-that are not installed are skipped by name; a case that fails prints what it
-ran and what it saw.
+without the sanitizers). Checkers that are not installed are skipped by name;
+a case that fails prints what it ran and what it saw.
 """
 import glob
 import json
