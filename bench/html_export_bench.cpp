@@ -2,13 +2,13 @@
 // through the stand-in host with the built modules, as `lumaro convert` runs
 // it. Prints how the time of 10,000 objects compares with that of 1,000: a
 // writer linear in the objects stays near 10.
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 #include "bench_ratio.h"
 #include "host/document_file.h"
@@ -101,7 +101,6 @@ BENCHMARK(HtmlExport)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Ite
 int main(int argc, char** argv) {
   lm::bench::TimesReporter times;
   lm::bench::RunBenchmarks(&argc, argv, times);
-  lm::bench::PrintRatio(times, "HtmlExport/10000", "HtmlExport/1000", "HTML export, 10,000 objects against 1,000",
-                        10);
+  lm::bench::PrintRatio(times, "HtmlExport/10000", "HtmlExport/1000", "HTML export, 10,000 objects against 1,000", 10);
   return 0;
 }
