@@ -3,12 +3,12 @@
 // it. Prints how the time of 10,000 objects compares with that of 1,000: a
 // writer linear in the objects stays near 10.
 #include <unistd.h>
-#include <chrono>
-#include <cstdio>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bench_ratio.h"
 #include "host/document_file.h"
