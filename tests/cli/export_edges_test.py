@@ -23,7 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import edge_documents  # noqa: E402
 
-LUMARO, MODULES = sys.argv[1], sys.argv[2]
+LUMARO, MODULES = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 WORK = tempfile.mkdtemp(prefix="export-edges-")
 MEMORY_LIMIT_KB = 500 * 1024
 # The sanitizers' shadow memory and quarantine are no part of what an export
