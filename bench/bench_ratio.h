@@ -20,8 +20,8 @@ class TimesReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
       const int rank = run.run_type == Run::RT_Iteration         ? 1
-                       : run.run_name.aggregate_name == "mean"   ? 2
-                       : run.run_name.aggregate_name == "median" ? 3
+                       : run.aggregate_name == "mean"   ? 2
+                       : run.aggregate_name == "median" ? 3
                                                                  : 0;
       if (rank == 0) continue;
       std::string key = run.run_name.function_name;
