@@ -90,6 +90,10 @@ void HtmlExport(benchmark::State& state) {
       state.SkipWithError("the export failed");
       return;
     }
+    // Each run starts from an empty folder, as a user's export does.
+    state.PauseTiming();
+    fs::remove_all(output.parent_path());
+    state.ResumeTiming();
   }
   state.counters["objects"] = count;
 }
