@@ -74,6 +74,7 @@ class LM_EXPORT CDualStorage : public CVariableStorage {
   int16_t Read(CInputPipe* pipe);
   int16_t Write(COutputPipe* pipe);
   int32_t Size() { return fixed_.Size() + data_.Size(); }
+  int32_t GetElementSize() const { return fixed_.GetElementSize(); }
   void* Lock() { return fixed_.Lock(); }
   void Unlock() { fixed_.Unlock(); }
   void* LockData(int32_t n) { return data_.Lock(n); }
