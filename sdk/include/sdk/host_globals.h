@@ -33,6 +33,9 @@ struct HostGlobals {
   // on the host's behalf.
   int16_t undoRecordingOff;
   uint32_t renderFlags;  // +4844: 0x1 while the drawing in progress is antialiased
+  // Nonzero when the host runs a double-byte script (Japanese, Chinese,
+  // Korean): formats and names that need a single-byte one are left out.
+  uint8_t doubleByteText;
 };
 
 }  // namespace lm
