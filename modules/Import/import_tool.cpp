@@ -68,6 +68,12 @@ int32_t CLMIOFilterTool::OnInit(int32_t, uint32_t, void*) {
   return 0;
 }
 
+int32_t CLMIOFilterTool::OnQuit(int32_t, uint32_t, void*) {
+  Suites().ReleaseSuites(kAllSuites);
+  Suites().broker = nullptr;
+  return 1;
+}
+
 int32_t CLMIOFilterTool::OnFileExport(int32_t, uint32_t, void*) { return 0; }
 
 int32_t CLMIOFilterTool::OnQueryImportFilter(int32_t, uint32_t, void* data) {

@@ -49,6 +49,8 @@ class CLMIOFilterTool : public CLMIOToolBase {
 
   // Registers the import file types of the installed filters.
   int32_t OnInit(int32_t toolId, uint32_t code, void* data) override;
+  // Hands the suites back: the host that gave them goes with the module.
+  int32_t OnQuit(int32_t toolId, uint32_t code, void* data) override;
   int32_t HandleMessage() override;
   // The module exports nothing.
   int32_t OnFileExport(int32_t toolId, uint32_t code, void* data) override;

@@ -288,26 +288,26 @@ std::string PropertyKey(LPCSTR name) {
 
 }  // namespace
 
-BOOL SetPropA(HWND window, LPCSTR name, HANDLE value) {
+BOOL SetPropA(HWND window, LPCSTR name, void* value) {
   Window* w = Find(window);
   if (w == nullptr || name == nullptr) return FALSE;
   w->properties[PropertyKey(name)] = value;
   return TRUE;
 }
 
-HANDLE GetPropA(HWND window, LPCSTR name) {
+void* GetPropA(HWND window, LPCSTR name) {
   Window* w = Find(window);
   if (w == nullptr) return nullptr;
   auto found = w->properties.find(PropertyKey(name));
   return found == w->properties.end() ? nullptr : found->second;
 }
 
-HANDLE RemovePropA(HWND window, LPCSTR name) {
+void* RemovePropA(HWND window, LPCSTR name) {
   Window* w = Find(window);
   if (w == nullptr) return nullptr;
   auto found = w->properties.find(PropertyKey(name));
   if (found == w->properties.end()) return nullptr;
-  const HANDLE value = found->second;
+  void* const value = found->second;
   w->properties.erase(found);
   return value;
 }

@@ -34,9 +34,21 @@ cp "$modules/shellprobe.LMT" "$work/bad/"
 echo "not a library" > "$work/bad/broken.LMT"
 check not-a-module 1 '^lumaro: .*broken\.LMT: not a module' -- "$lumaro" --modules "$work/bad" modules
 check good-beside-bad 1 "^'PRBE' +shellprobe" -- "$lumaro" --modules "$work/bad" modules
+passes=7
+
+# The import module and the file types it offers from the kit folder beside
+# the program.
+if [ -e "$modules/Import.LMT" ]; then
+  listing=$("$lumaro" --modules "$modules" modules 2>&1)
+  check lists-import 0 "^'ioft' +Import +8\.0\.0 +running$" -- echo "$listing"
+  check import-types 0 '^ +import +35  Micrografx Draw \(\*\.DRW\)  \*\.DRW$' -- echo "$listing"
+  check import-hpgl 0 '^ +import +45  HPGL \(\*\.HGL;\*\.HPGL\)  \*\.HGL;\*\.HPGL$' -- echo "$listing"
+  count=$(awk "/^'ioft'/ {on = 1; next} /^'/ {on = 0} on && /^ +import/" <<<"$listing" | wc -l)
+  check import-type-count 0 '^32$' -- echo "$count"
+  passes=$((passes + 4))
+fi
 
 # convert: host documents in and out, one-line errors, nothing half-written.
-passes=7
 sample=$(dirname "$0")/../../samples/sample.json
 cat > "$work/small.json" <<'JSON'
 {"format": "lumaro-document", "version": 1,

@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "convert_command.h"
+#include "host/files.h"
 #include "host/host.h"
 #include "host/tools.h"
 #include "host/ui.h"
@@ -22,8 +24,9 @@ constexpr const char* kUsage =
     "usage: lumaro [--modules DIR] COMMAND\n"
     "\n"
     "commands:\n"
-    "  modules    list the modules that loaded, with their tool codes, and those\n"
-    "             that refused to start and why\n"
+    "  modules    list the modules that loaded, with their tool codes and the\n"
+    "             file types they import and export, and those that refused\n"
+    "             to start and why\n"
     "  render DOC OUT.png [--page N] [--dpi D]\n"
     "             draw a page of a document (default page 1 at 72 dpi) to PNG\n"
     "\n"
@@ -84,6 +87,12 @@ int ListModules(const fs::path& folder, const fs::path& settings) {
                 VersionText(tool->resources->requiredHostVersion).c_str(), StateText(tool->state));
     if (!tool->refusal.empty()) std::printf(": %s", tool->refusal.c_str());
     std::printf("\n");
+    for (const auto& [direction, label] : {std::pair{lm::kFileTypeImport, "import"}, {lm::kFileTypeExport, "export"}}) {
+      for (const lm::host::RegisteredFileType& type : host.files().Types(direction)) {
+        if (type.toolId != tool->record.toolId) continue;
+        std::printf("        %s %3u  %s  %s\n", label, type.record.formatId, type.record.name, type.record.pattern);
+      }
+    }
   }
   for (const std::string& problem : problems) std::fprintf(stderr, "lumaro: %s\n", problem.c_str());
   return problems.empty() ? 0 : 1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/alerts.h"
+#include "host/broker.h"
 #include "host/files.h"
 #include "import_test_support.h"
 #include "sdk/file_messages.h"
@@ -52,6 +53,20 @@ TEST_F(ImportDispatchTest, UnknownCodesAndTheExportAnswerZeroAndTouchNothing) {
   for (uint32_t code : {lm::TM_QUIT, lm::TM_PUBLISH_SUITES, lm::TM_WITHDRAW_SUITES, lm::TM_RESTORE_SUITES})
     EXPECT_EQ(host.Send(tool, code, nullptr), 0);
   EXPECT_TRUE(alerts().empty());
+}
+
+TEST_F(ImportDispatchTest, TheSuitesAreHeldFromTheFirstMessageToTheLast) {
+  ProgramFolder folder;
+  Start(folder);
+  const lm::host::Broker& broker = host.host().broker();
+  // Every suite the stand-in host offers, once, whatever the messages.
+  const int32_t held = broker.HeldBy(kImportCode);
+  EXPECT_EQ(held, 14);
+  EXPECT_EQ(broker.HeldCount("QZX LM Page Suite", 1, kImportCode), 1);
+  host.Send(tool, 0x12345678u, nullptr);
+  EXPECT_EQ(broker.HeldBy(kImportCode), held);
+  host.Send(tool, lm::TM_QUIT, nullptr);
+  EXPECT_EQ(broker.HeldBy(kImportCode), 0);
 }
 
 TEST_F(ImportDispatchTest, MissingDriverAtStartUpIsOneAlertAndNoTypes) {

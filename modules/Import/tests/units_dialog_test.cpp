@@ -3,8 +3,10 @@
 
 #include "host/ui.h"
 #include "host/ui_script.h"
+#include "import_errors.h"
 #include "import_ids.h"
 #include "import_test_support.h"
+#include "platform/keyboard.h"
 #include "units_dialog.h"
 
 namespace {
@@ -57,6 +59,13 @@ TEST_F(UnitsDialogTest, EachUnitGivesItsMillimetresAndAutoScaleWritesNothing) {
     EXPECT_EQ(millimetres, c.millimetres);
     EXPECT_EQ(RadiosOnAtClose(), std::vector<int32_t>{c.item}) << "exactly the clicked button is on";
   }
+}
+
+TEST_F(UnitsDialogTest, TheControlKeyIsAskedOfTheKeyboard) {
+  EXPECT_EQ(IsControlKeyDown(), 0);
+  platform::SetKeyDown(platform::VK_CONTROL, true);
+  EXPECT_NE(IsControlKeyDown(), 0);
+  platform::SetKeyDown(platform::VK_CONTROL, false);
 }
 
 TEST_F(UnitsDialogTest, CancelLeavesBothValues) {

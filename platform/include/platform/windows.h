@@ -4,7 +4,6 @@
 
 #include <functional>
 
-#include "platform/system_types.h"
 #include "platform/windows_types.h"
 
 namespace platform {
@@ -99,9 +98,9 @@ LONG SetWindowLongA(HWND window, int index, LONG value);
 // Named properties of a window (names in any letter case). SetPropA is
 // false for a bad window; GetPropA and RemovePropA answer null when the
 // window has no such property, RemovePropA the removed value otherwise.
-BOOL SetPropA(HWND window, LPCSTR name, HANDLE value);
-HANDLE GetPropA(HWND window, LPCSTR name);
-HANDLE RemovePropA(HWND window, LPCSTR name);
+BOOL SetPropA(HWND window, LPCSTR name, void* value);
+void* GetPropA(HWND window, LPCSTR name);
+void* RemovePropA(HWND window, LPCSTR name);
 
 // The tree.
 HWND GetParent(HWND window);
