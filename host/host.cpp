@@ -13,6 +13,7 @@
 #include "host/documents.h"
 #include "host/drawing.h"
 #include "host/files.h"
+#include "host/filters.h"
 #include "host/fonts.h"
 #include "host/images.h"
 #include "host/keyed_blocks.h"
@@ -63,9 +64,12 @@ Host::Host(HostOptions options)
   ui_ = std::make_unique<Ui>(*this);
   text_ = std::make_unique<Text>(*this);
   drawing_ = std::make_unique<Drawing>(*this);
+  filters_ = std::make_unique<Filters>(*this);
   messages_ = std::make_unique<Messages>(*this);
+  text_->InstallMessageHandlers(*messages_);
   tools_ = std::make_unique<Tools>(*this);
   RegisterCombineTool(*tools_);
+  RegisterPatternTool(*tools_);
 }
 
 Host::~Host() {
@@ -73,6 +77,7 @@ Host::~Host() {
   // call host operations that reach the tool table while they do.
   tools_->QuitAll();
   tools_.reset();
+  filters_.reset();
   messages_.reset();
   drawing_.reset();
   text_.reset();

@@ -30,7 +30,8 @@ void InstallTaskOperations(HostProcs& procs) {
   procs.AppendTaskData = &AppendTaskData;
 }
 
-void Messages::SetClock(Clock clock) {
+void Messages::SetClock(Clock clock, Advance advance) {
+  advance_ = std::move(advance);
   if (clock) {
     clock_ = std::move(clock);
     return;

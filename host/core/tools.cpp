@@ -19,6 +19,21 @@
 namespace lm::host {
 namespace {
 
+// Every property list the module carries, or none and the first reason.
+void ReadModulePipls(LoadedTool& tool) {
+  for (const BlobResource& blob : tool.resources->blobs) {
+    if (blob.type == nullptr || std::strcmp(blob.type, kPiplResourceType) != 0) continue;
+    std::string problem;
+    auto pipl = ReadPipl({static_cast<const uint8_t*>(blob.data), blob.size}, blob.id, &problem);
+    if (!pipl) {
+      tool.pipls.clear();
+      tool.piplProblem = "PiPL " + std::to_string(blob.id) + ": " + problem;
+      return;
+    }
+    tool.pipls.push_back(std::move(*pipl));
+  }
+}
+
 int16_t FindToolByCode(uint32_t code) { return CurrentHost().tools().Find(code); }
 
 ToolRecord* GetToolRecord(int16_t toolId) {
@@ -58,6 +73,7 @@ LoadedTool& Tools::Load(const std::filesystem::path& path) {
   tool->record.toolId = int16_t(tools_.size());
   tool->record.flags = kToolFlagActive | kToolFlagPlugin;
   std::copy(std::begin(resources->toolList.flags), std::end(resources->toolList.flags), tool->record.listFlags);
+  ReadModulePipls(*tool);
   platform::SetModuleFileName(resources, path.string());
   dllEntry(resources, 1, nullptr);
   tools_.push_back(std::move(tool));
@@ -130,8 +146,10 @@ void Tools::QuitAll() {
 
 int32_t Tools::Send(int16_t toolId, uint32_t code, void* data, uintptr_t data2) {
   if (IsHostTool(toolId)) {
+    const HostToolHandler& handler = hostTools_[size_t(toolId - kFirstHostToolId)].handler;
+    if (!handler) return kResultRefused;
     delivered_.push_back({toolId, code});
-    return hostTools_[size_t(toolId - kFirstHostToolId)].handler(code, data, data2);
+    return handler(code, data, data2);
   }
   LoadedTool* tool = Get(toolId);
   if (tool == nullptr || tool->state != ToolState::Running) return kResultRefused;
@@ -166,6 +184,16 @@ int16_t Tools::RegisterHostTool(uint32_t code, HostToolHandler handler) {
   }
   hostTools_.push_back({code, std::move(handler)});
   return int16_t(kFirstHostToolId + int16_t(hostTools_.size() - 1));
+}
+
+bool Tools::RemoveHostTool(uint32_t code) {
+  for (HostTool& tool : hostTools_) {
+    if (tool.code != code || code == 0) continue;
+    tool.code = 0;
+    tool.handler = nullptr;
+    return true;
+  }
+  return false;
 }
 
 bool Tools::IsHostTool(int16_t toolId) const {

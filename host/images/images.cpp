@@ -10,6 +10,7 @@
 #include "host/image_offscreen.h"
 #include "host/image_tagged_data.h"
 #include "host/memory.h"
+#include "host/pixel_ops.h"
 
 namespace lm::host {
 
@@ -18,10 +19,12 @@ Images::Images(Host& host) : host_(host) {
   FillChannelService(channel_);
   FillImageModeService(imageMode_);
   FillAcceleratorService(accelerator_);
+  FillPixelOpsService(pixelOps_);
   host.services().imageDoc = &imageDoc_;
   host.services().channel = &channel_;
   host.services().imageMode = &imageMode_;
   host.services().accelerator = &accelerator_;
+  host.services().pixelOps = &pixelOps_;
   InstallTaggedDataProcs(host.procs());
   InstallOffscreenProcs(host.procs());
   InstallImageModeProcs(host.procs());
@@ -36,6 +39,7 @@ Images::~Images() {
   if (services.channel == &channel_) services.channel = nullptr;
   if (services.imageMode == &imageMode_) services.imageMode = nullptr;
   if (services.accelerator == &accelerator_) services.accelerator = nullptr;
+  if (services.pixelOps == &pixelOps_) services.pixelOps = nullptr;
 }
 
 uint32_t Images::CurrentOwner() const { return host_.memory().CurrentOwner(); }

@@ -111,10 +111,12 @@ TEST_F(MemoryTest, FreeingWhatIsNotALiveBlockIsReportedAndHarmless) {
   EXPECT_EQ(Reports(), 0u);
 
   uint8_t onStack[32] = {};
-  lm::MemBlock freed = procs.AllocMemBlock(16, 2);
-  procs.FreeMemBlock(freed);
+  // The live blocks are made before the freed one goes, so that none of them
+  // can be given the freed block's address.
   lm::MemBlock live = procs.AllocMemBlock(16, 2);
   void* heap = procs.AllocHeapBlock(16);
+  lm::MemBlock freed = procs.AllocMemBlock(16, 2);
+  procs.FreeMemBlock(freed);
   const struct {
     const char* what;
     void (*free)(lm::HostProcs&, void*);

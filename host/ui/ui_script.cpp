@@ -98,7 +98,7 @@ UserScript& UserScript::CancelProgressAt(int32_t update) {
 }
 
 void UserScript::UseScriptedClock() {
-  CurrentHost().messages().SetClock([this] { return now_; });
+  CurrentHost().messages().SetClock([this] { return now_; }, [this](uint64_t ms) { now_ += ms; });
 }
 
 UserAction UserScript::Take() {

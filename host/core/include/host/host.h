@@ -29,6 +29,7 @@ class Fonts;
 class Ui;
 class Text;
 class Drawing;
+class Filters;
 
 using HostVersion = std::array<uint8_t, 5>;
 inline constexpr HostVersion kHostVersion = {0x00, 0x09, 0x00, 0x00, 0x20};
@@ -70,6 +71,7 @@ class Host {
   Ui& ui() { return *ui_; }
   Text& text() { return *text_; }
   Drawing& drawing() { return *drawing_; }
+  Filters& filters() { return *filters_; }
 
  private:
   HostOptions options_;
@@ -90,6 +92,7 @@ class Host {
   std::unique_ptr<Ui> ui_;
   std::unique_ptr<Text> text_;
   std::unique_ptr<Drawing> drawing_;
+  std::unique_ptr<Filters> filters_;
   std::unique_ptr<Messages> messages_;
   std::unique_ptr<Tools> tools_;
 };

@@ -116,8 +116,15 @@ class Messages {
   // Deferred tasks and the event loop. The clock gives milliseconds; tests
   // set their own and advance it.
   using Clock = std::function<uint64_t()>;
-  void SetClock(Clock clock);
+  // `advance` moves a clock that does not run by itself (a test's) when the
+  // host spends time on work; the system clock needs none.
+  using Advance = std::function<void(uint64_t milliseconds)>;
+  void SetClock(Clock clock, Advance advance = {});
   uint64_t Now() const { return clock_(); }
+  // Work that takes `milliseconds` in the world: a standing clock moves on.
+  void Spend(uint64_t milliseconds) {
+    if (advance_) advance_(milliseconds);
+  }
   ProcRecord* NewTask(ProcHandle proc, const void* data, uint32_t size, uint32_t delay);
   int16_t AppendTaskData(ProcRecord* task, const void* data, uint32_t size);
   // Runs every task due now that existed before the call, in due order;
@@ -168,6 +175,7 @@ class Messages {
   std::function<int16_t(uint32_t)> objectOwner_;
   WindowSink windowSink_;
   Clock clock_;
+  Advance advance_;
   int64_t idleTicks_ = 0;
   std::map<uint32_t, OwnerCensus> reclaimed_;
   std::vector<SentMessage> sent_;

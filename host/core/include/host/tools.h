@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/memory.h"
+#include "host/pipl.h"
 #include "sdk/sdk.h"
 
 namespace lm::host {
@@ -35,6 +36,10 @@ struct LoadedTool {
   std::string refusal;               // what the user was shown when it refused or failed
   std::vector<uint32_t> extraCodes;  // further codes the tool registered for itself
   std::vector<std::byte> dataBlock;  // the host-kept tool data (SetToolDataSize)
+  // The property lists the module carries; empty, with the reason, when one
+  // of them could not be read (the module then offers no filter entry).
+  std::vector<Pipl> pipls;
+  std::string piplProblem;
   std::string name() const { return resources ? resources->name : ""; }
 };
 
@@ -92,6 +97,8 @@ class Tools {
   // Adds a host tool (or replaces the handler of one with that code) and
   // answers its id.
   int16_t RegisterHostTool(uint32_t code, HostToolHandler handler);
+  // Takes a host tool away (its id is not given again); false when none has the code.
+  bool RemoveHostTool(uint32_t code);
   bool IsHostTool(int16_t toolId) const;
   // The tool whose stdtool is running (the innermost when messages nest),
   // -1 when the host itself is running.

@@ -22,6 +22,7 @@
 #include "sdk/services/image_doc_service.h"
 #include "sdk/services/image_mode_service.h"
 #include "sdk/services/paint_suites.h"
+#include "sdk/services/pixel_ops_service.h"
 
 namespace lm::host {
 
@@ -89,6 +90,7 @@ class Images {
   ChannelService& channelService() { return channel_; }
   ImageModeService& imageModeService() { return imageMode_; }
   AcceleratorService& acceleratorService() { return accelerator_; }
+  PixelOpsService& pixelOpsService() { return pixelOps_; }
 
  private:
   Host& host_;
@@ -103,6 +105,7 @@ class Images {
   ChannelService channel_{};
   ImageModeService imageMode_{};
   AcceleratorService accelerator_{};
+  PixelOpsService pixelOps_{};
 };
 
 // Fill the theme's tables (one per source file).

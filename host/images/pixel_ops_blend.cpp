@@ -1,0 +1,208 @@
+// The blend families of PixelOpsService. Each mode is one small function of
+// two bytes; the loops are written once, over 16-bit arithmetic that the
+// compiler turns into vector code.
+#include <cstdlib>
+
+#include "host/pixel_ops.h"
+
+namespace lm::host::pixelops {
+namespace {
+
+// a x b / 255 rounded to nearest, exact for bytes.
+inline uint16_t Mul(uint16_t a, uint16_t b) {
+  const uint16_t t = uint16_t(a * b + 128);
+  return uint16_t((t + (t >> 8)) >> 8);
+}
+
+// trunc(m / 255) for 0 <= m <= 65025.
+inline uint16_t Div255(uint16_t m) { return uint16_t((m + 1 + (m >> 8)) >> 8); }
+
+// p + trunc(w x (n - p) / 255).
+inline uint8_t Mix(uint16_t p, uint16_t n, uint16_t w) {
+  const bool up = n >= p;
+  const uint16_t q = Div255(uint16_t(w * uint16_t(up ? n - p : p - n)));
+  return uint8_t(up ? p + q : p - q);
+}
+
+struct Normal {
+  static uint16_t Of(uint16_t, uint16_t b) { return b; }
+};
+struct Multiply {
+  static uint16_t Of(uint16_t a, uint16_t b) { return Mul(a, b); }
+};
+struct Screen {
+  static uint16_t Of(uint16_t a, uint16_t b) { return uint16_t(255 - Mul(uint16_t(255 - a), uint16_t(255 - b))); }
+};
+struct Overlay {
+  static uint16_t Of(uint16_t a, uint16_t b) {
+    return a < 128 ? Mul(uint16_t(2 * a), b) : uint16_t(255 - Mul(uint16_t(2 * (255 - a)), uint16_t(255 - b)));
+  }
+};
+struct HardLight {
+  static uint16_t Of(uint16_t a, uint16_t b) { return Overlay::Of(b, a); }
+};
+struct SoftLight {
+  static uint16_t Of(uint16_t a, uint16_t b) {
+    // a x (255 - 2b) + 510 b = 255 a + 2 b (255 - a) is never negative.
+    const int32_t n = int32_t(a) * (int32_t(a) * (255 - 2 * int32_t(b)) + 510 * int32_t(b));
+    return uint16_t((n + 32512) / 65025);
+  }
+};
+struct Darken {
+  static uint16_t Of(uint16_t a, uint16_t b) { return a < b ? a : b; }
+};
+struct Lighten {
+  static uint16_t Of(uint16_t a, uint16_t b) { return a > b ? a : b; }
+};
+struct Difference {
+  static uint16_t Of(uint16_t a, uint16_t b) { return a > b ? uint16_t(a - b) : uint16_t(b - a); }
+};
+
+// The loops are built for AVX2 as well as the baseline, chosen at load: the
+// 16-bit arithmetic runs twice as wide.
+#define LM_PIXEL_CLONES __attribute__((target_clones("avx2", "default")))
+// g++ 12 takes the address of a cloned function for the address of a local
+// (its resolver's) and warns; the address is the dispatched function's.
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+
+template <typename Mode>
+LM_PIXEL_CLONES void OpacityRows(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
+                                 uint8_t* destination, int32_t destinationRowBytes, uint8_t opacity, uint8_t value) {
+  for (int32_t r = 0; r < rows; ++r) {
+    const uint8_t* s = source + intptr_t(r) * sourceRowBytes;
+    uint8_t* d = destination + intptr_t(r) * destinationRowBytes;
+    for (int32_t c = 0; c < columns; ++c) d[c] = Mix(s[c], Mode::Of(s[c], value), opacity);
+  }
+}
+
+template <typename Mode>
+LM_PIXEL_CLONES void MaskedRows(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
+                                const uint8_t* mask, int32_t maskRowBytes, uint8_t* destination,
+                                int32_t destinationRowBytes, uint8_t value) {
+  for (int32_t r = 0; r < rows; ++r) {
+    const uint8_t* s = source + intptr_t(r) * sourceRowBytes;
+    const uint8_t* m = mask + intptr_t(r) * maskRowBytes;
+    uint8_t* d = destination + intptr_t(r) * destinationRowBytes;
+    for (int32_t c = 0; c < columns; ++c) d[c] = Mix(s[c], Mode::Of(s[c], value), m[c]);
+  }
+}
+
+// A 32-bit mix of the seed, the image word and the position (a
+// multiply-xorshift hash), reduced to 0..254.
+inline uint8_t Noise(uint32_t key, int32_t x, int32_t y) {
+  uint32_t h = key ^ (uint32_t(x) * 0x9E3779B1u) ^ (uint32_t(y) * 0x85EBCA77u);
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  h *= 0x297A2D39u;
+  h ^= h >> 15;
+  return uint8_t(h % 255);
+}
+
+inline uint32_t NoiseKey(uint32_t seed, uint32_t imageWord) { return seed * 0x27D4EB2Fu ^ imageWord; }
+
+void DissolveOpacity(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes, uint8_t* destination,
+                     int32_t destinationRowBytes, uint8_t opacity, uint8_t value, uint32_t seed, int32_t left,
+                     int32_t top, uint32_t imageWord) {
+  const uint32_t key = NoiseKey(seed, imageWord);
+  for (int32_t r = 0; r < rows; ++r) {
+    const uint8_t* s = source + intptr_t(r) * sourceRowBytes;
+    uint8_t* d = destination + intptr_t(r) * destinationRowBytes;
+    for (int32_t c = 0; c < columns; ++c) d[c] = Noise(key, left + c, top + r) < opacity ? value : s[c];
+  }
+}
+
+void DissolveMasked(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes, const uint8_t* mask,
+                    int32_t maskRowBytes, uint8_t* destination, int32_t destinationRowBytes, uint8_t value,
+                    uint32_t seed, int32_t left, int32_t top, uint32_t imageWord) {
+  const uint32_t key = NoiseKey(seed, imageWord);
+  for (int32_t r = 0; r < rows; ++r) {
+    const uint8_t* s = source + intptr_t(r) * sourceRowBytes;
+    const uint8_t* m = mask + intptr_t(r) * maskRowBytes;
+    uint8_t* d = destination + intptr_t(r) * destinationRowBytes;
+    for (int32_t c = 0; c < columns; ++c) d[c] = Noise(key, left + c, top + r) < m[c] ? value : s[c];
+  }
+}
+
+template <typename Mode>
+constexpr PixelBlendOpacity kOpacity = &OpacityRows<Mode>;
+template <typename Mode>
+constexpr PixelBlendMasked kMasked = &MaskedRows<Mode>;
+
+}  // namespace
+
+uint8_t BlendByte(Blend mode, uint8_t a, uint8_t b) {
+  switch (mode) {
+    case Blend::kNormal: return uint8_t(Normal::Of(a, b));
+    case Blend::kMultiply: return uint8_t(Multiply::Of(a, b));
+    case Blend::kScreen: return uint8_t(Screen::Of(a, b));
+    case Blend::kOverlay: return uint8_t(Overlay::Of(a, b));
+    case Blend::kSoftLight: return uint8_t(SoftLight::Of(a, b));
+    case Blend::kHardLight: return uint8_t(HardLight::Of(a, b));
+    case Blend::kDarken: return uint8_t(Darken::Of(a, b));
+    case Blend::kLighten: return uint8_t(Lighten::Of(a, b));
+    case Blend::kDifference: return uint8_t(Difference::Of(a, b));
+  }
+  return a;
+}
+
+uint8_t MixByte(uint8_t p, uint8_t n, uint8_t w) { return Mix(p, n, w); }
+
+uint8_t DissolveNoise(uint32_t seed, uint32_t imageWord, int32_t x, int32_t y) {
+  return Noise(NoiseKey(seed, imageWord), x, y);
+}
+
+PixelBlendOpacity OpacityKernel(Blend mode) {
+  switch (mode) {
+    case Blend::kNormal: return kOpacity<Normal>;
+    case Blend::kMultiply: return kOpacity<Multiply>;
+    case Blend::kScreen: return kOpacity<Screen>;
+    case Blend::kOverlay: return kOpacity<Overlay>;
+    case Blend::kSoftLight: return kOpacity<SoftLight>;
+    case Blend::kHardLight: return kOpacity<HardLight>;
+    case Blend::kDarken: return kOpacity<Darken>;
+    case Blend::kLighten: return kOpacity<Lighten>;
+    case Blend::kDifference: return kOpacity<Difference>;
+  }
+  return nullptr;
+}
+
+PixelBlendMasked MaskedKernel(Blend mode) {
+  switch (mode) {
+    case Blend::kNormal: return kMasked<Normal>;
+    case Blend::kMultiply: return kMasked<Multiply>;
+    case Blend::kScreen: return kMasked<Screen>;
+    case Blend::kOverlay: return kMasked<Overlay>;
+    case Blend::kSoftLight: return kMasked<SoftLight>;
+    case Blend::kHardLight: return kMasked<HardLight>;
+    case Blend::kDarken: return kMasked<Darken>;
+    case Blend::kLighten: return kMasked<Lighten>;
+    case Blend::kDifference: return kMasked<Difference>;
+  }
+  return nullptr;
+}
+
+void FillBlendMembers(PixelOpsService& s) {
+  s.NormalOpacity = kOpacity<Normal>;
+  s.NormalMasked = kMasked<Normal>;
+  s.DissolveOpacity = &DissolveOpacity;
+  s.DissolveMasked = &DissolveMasked;
+  s.MultiplyOpacity = kOpacity<Multiply>;
+  s.MultiplyMasked = kMasked<Multiply>;
+  s.ScreenOpacity = kOpacity<Screen>;
+  s.ScreenMasked = kMasked<Screen>;
+  s.OverlayOpacity = kOpacity<Overlay>;
+  s.OverlayMasked = kMasked<Overlay>;
+  s.SoftLightOpacity = kOpacity<SoftLight>;
+  s.SoftLightMasked = kMasked<SoftLight>;
+  s.HardLightOpacity = kOpacity<HardLight>;
+  s.HardLightMasked = kMasked<HardLight>;
+  s.DarkenOpacity = kOpacity<Darken>;
+  s.DarkenMasked = kMasked<Darken>;
+  s.LightenOpacity = kOpacity<Lighten>;
+  s.LightenMasked = kMasked<Lighten>;
+  s.DifferenceOpacity = kOpacity<Difference>;
+  s.DifferenceMasked = kMasked<Difference>;
+}
+
+}  // namespace lm::host::pixelops
