@@ -1,4 +1,4 @@
-#!/ usr / bin / python3
+#!/usr/bin/python3
 """Writes a document whose objects carry gradient inks ('ObFl'), and a copy
 of it whose ink data is big-endian and says so ("byteOrder": "big").
 
@@ -71,7 +71,7 @@ def document(inks):
         return {"kind": 4, "frame": [top, left, top + 100.0, left + 150.0],
                 "bounds": [top - 0.5, left - 0.5, top + 100.5, left + 150.5],
                 "flags": ["closed"], "fill": fill, "pen": 0, "stroke": 0}
-#The document, page and layer settings of the bundled sample.
+    # The document, page and layer settings of the bundled sample.
     sample = json.load(open(SAMPLE))
     page = {k: v for k, v in sample["pages"][0].items() if k != "layers"}
     layer = {k: v for k, v in sample["pages"][0]["layers"][0].items() if k != "objects"}
@@ -81,29 +81,29 @@ def document(inks):
         "format": "lumaro-document", "version": 1, "document": sample["document"],
         "inks": [{"type": "solid", "name": "Black",
                   "color": {"model": "rgb ", "components": [0, 0, 0, 0], "tint": 65535}}] +
-                [{
-    "type" : "ObFl", "name" : "", "data" : base64.b64encode(d).decode()} for d in inks],
+                [{"type": "ObFl", "name": "", "data": base64.b64encode(d).decode()} for d in inks],
         "strokes": sample["strokes"][:1],
         "pages": [page],
-}
+    }
 
-def main()
-    : global SAMPLE out,
-      SAMPLE = sys.argv[1],
-      sys.argv[2] red,
-      green,
-      blue = colour(65535, 0, 0),
-      colour(0, 65535, 0),
-      colour(0, 0, 65535) inks =
-          [
-            current(1, [ (0, red, ""), (100, blue, "") ]),
-            current(4, [ (0, red, "Start"), (40, colour(0, 0, 0, 0x100), "Clear"), (100, green, "End") ]),
-            old(2, [ (0, blue, "One"), (100, red, "Two") ]),
-          ] swapped = [ swap_current(inks[0]), swap_current(inks[1]),
-                        swap_old(inks[2]) ] json.dump(document(inks), open(f "{out}/doc.json", "w"), indent = 1) big =
-              document(swapped) big["byteOrder"] =
-                  "big" json.dump(big, open(f "{out}/doc-big.json", "w"), indent = 1) bad =
-                      bytearray(inks[0]) struct.pack_into('<i', bad, 32, 1000) json.dump(
-                          document([bytes(bad)]), open(f "{out}/bad.json", "w"), indent = 1)
 
-                          main()
+def main():
+    global SAMPLE
+    out, SAMPLE = sys.argv[1], sys.argv[2]
+    red, green, blue = colour(65535, 0, 0), colour(0, 65535, 0), colour(0, 0, 65535)
+    inks = [
+        current(1, [(0, red, ""), (100, blue, "")]),
+        current(4, [(0, red, "Start"), (40, colour(0, 0, 0, 0x100), "Clear"), (100, green, "End")]),
+        old(2, [(0, blue, "One"), (100, red, "Two")]),
+    ]
+    swapped = [swap_current(inks[0]), swap_current(inks[1]), swap_old(inks[2])]
+    json.dump(document(inks), open(f"{out}/doc.json", "w"), indent=1)
+    big = document(swapped)
+    big["byteOrder"] = "big"
+    json.dump(big, open(f"{out}/doc-big.json", "w"), indent=1)
+    bad = bytearray(inks[0])
+    struct.pack_into('<i', bad, 32, 1000)
+    json.dump(document([bytes(bad)]), open(f"{out}/bad.json", "w"), indent=1)
+
+
+main()
