@@ -142,6 +142,14 @@ PaletteTool* Ui::RegisterTool(const PaletteToolData& data, int32_t icon, Palette
   return tools_.back().get();
 }
 
+bool Ui::AddToolGroup(uint32_t group, uint32_t parent, const std::string& title) {
+  for (const ToolGroup& known : toolGroups_) {
+    if (known.group == group) return false;
+  }
+  toolGroups_.push_back({group, parent, title});
+  return true;
+}
+
 PaletteTool* Ui::FindTool(uint32_t code) const {
   for (const auto& tool : tools_) {
     if (tool->data.code == code) return tool.get();

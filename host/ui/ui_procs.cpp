@@ -618,6 +618,15 @@ void SelectPaletteTool(PaletteTool* tool) {
   if (tool != nullptr) ui.SendToolEvent(TM_TOOL_SELECT, nullptr);
 }
 
+int32_t AddPaletteToolGroup(uint32_t group, uint32_t parent, const char* title) {
+  return State().AddToolGroup(group, parent, title ? title : "") ? kResultOk : kResultRefused;
+}
+
+void BeginToolChange() { ++State().toolChangeDepth(); }
+void EndToolChange() {
+  if (State().toolChangeDepth() > 0) --State().toolChangeDepth();
+}
+
 PaletteTool* GetCurrentPaletteTool() { return State().currentTool(); }
 
 const PaletteToolData* GetPaletteToolData(PaletteTool* tool) { return State().LiveTool(tool) ? &tool->data : nullptr; }
@@ -681,6 +690,20 @@ void ViewRectToDocRect(const Rect16* view, FixedRect* document) {
   document->left = page.left + DoubleToFixed(view->left / scale);
   document->bottom = page.top + DoubleToFixed(view->bottom / scale);
   document->right = page.left + DoubleToFixed(view->right / scale);
+}
+
+void DocRectToViewRect(const FixedRect* document, Rect16* view) {
+  if (view == nullptr || document == nullptr) return;
+  const FixedRect page = ViewedPage();
+  const double scale = ViewScale();
+  auto pixels = [scale](Fixed value, Fixed origin, bool up) {
+    const double p = FixedToDouble(value - origin) * scale;
+    return int16_t(std::clamp(up ? std::ceil(p) : std::floor(p), -32768.0, 32767.0));
+  };
+  view->top = pixels(document->top, page.top, false);
+  view->left = pixels(document->left, page.left, false);
+  view->bottom = pixels(document->bottom, page.top, true);
+  view->right = pixels(document->right, page.left, true);
 }
 
 // The status service and the progress suite: one display behind both.

@@ -39,6 +39,7 @@
 
 namespace lm {
 
+struct FillGeometry;
 struct ImageDoc;
 struct RenderSession;
 
@@ -163,6 +164,15 @@ struct DrawState {
   // render session drawing; null for the host's own views.
   void* drawTarget;
   RenderSession* renderSession;  // the session drawing, or null
+  // Placement of box-placed fills (gradients) that the drawing holds for
+  // their owners: a nonzero selector makes one of the two stored geometries
+  // current (2 and 4 the second, others the first; a null one is the
+  // default placement), and a non-empty gradient rectangle, laid out in the
+  // coordinates of `gradientObject` (-1 none), is where the fill spans.
+  uint8_t geometrySelector;
+  const FillGeometry* storedGeometries[2];
+  FixedRect gradientRect;
+  ObjectRef gradientObject;
 };
 
 enum DrawStateFlag : uint32_t {

@@ -157,6 +157,17 @@ class Ui {
   void SelectTool(PaletteTool* tool) { currentTool_ = tool; }
   PaletteTool* currentTool() const { return currentTool_; }
   size_t toolCount() const { return tools_.size(); }
+  const std::vector<std::unique_ptr<PaletteTool>>& tools() const { return tools_; }
+  // Tool groups: a group code shown as one button of its parent group.
+  struct ToolGroup {
+    uint32_t group;
+    uint32_t parent;
+    std::string title;
+  };
+  bool AddToolGroup(uint32_t group, uint32_t parent, const std::string& title);
+  const std::vector<ToolGroup>& toolGroups() const { return toolGroups_; }
+  // Depth of the modules' tool-change brackets (BeginToolChange).
+  int32_t& toolChangeDepth() { return toolChangeDepth_; }
   bool InstallHook(ToolEventHook hook);
   void RemoveHook(ToolEventHook hook);
   // A tool event as the host sends it: every hook first (nonzero swallows
@@ -201,6 +212,8 @@ class Ui {
   std::vector<HostMenu> hostMenus_;
   std::vector<std::unique_ptr<PaletteTool>> tools_;
   PaletteTool* currentTool_ = nullptr;
+  std::vector<ToolGroup> toolGroups_;
+  int32_t toolChangeDepth_ = 0;
   std::vector<ToolEventHook> hooks_;
   uint32_t modifiers_ = 0;
   bool unattended_ = false;
