@@ -47,6 +47,15 @@ Ui::Ui(Host& host) : host_(host), script_(*this), panels_(host) {
 
 Ui::~Ui() = default;
 
+bool Ui::TestDoubleClick(uint32_t time, int32_t x, int32_t y, int32_t left, int32_t top, int32_t right,
+                         int32_t bottom) {
+  constexpr uint32_t kDoubleClickMs = 500;
+  const bool doubled = lastPress_ && time - lastPress_->time <= kDoubleClickMs && lastPress_->x >= left &&
+                       lastPress_->x <= right && lastPress_->y >= top && lastPress_->y <= bottom;
+  lastPress_ = Press{time, x, y};
+  return doubled;
+}
+
 MenuNode* Ui::NewNode(std::string text, bool isMenu) {
   auto node = std::make_unique<MenuNode>();
   node->text = std::move(text);

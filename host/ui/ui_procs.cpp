@@ -659,6 +659,11 @@ uint32_t GetModifierKeys() { return State().modifiers(); }
 double GetTimeSeconds() { return double(CurrentHost().messages().Now()) / 1000.0; }
 int32_t GetScreenResolution() { return CurrentHost().globals().screenResolution; }
 int32_t GetUnattendedMode() { return State().unattended() ? 1 : 0; }
+int32_t TestClickRect(uint32_t time, const platform::POINT* point, const platform::RECT* rect) {
+  if (point == nullptr || rect == nullptr) return 0;
+  return State().TestDoubleClick(time, point->x, point->y, rect->left, rect->top, rect->right, rect->bottom) ? 1 : 0;
+}
+int32_t IsToolPressBlocked() { return 0; }
 
 // The current page's rectangle in points; empty without a document.
 FixedRect ViewedPage() {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <variant>
@@ -179,6 +180,10 @@ class Ui {
   // What GetUnattendedMode answers.
   bool unattended() const { return unattended_; }
   void SetUnattended(bool unattended) { unattended_ = unattended; }
+  // The double-click test: true when the last press it saw lies in the
+  // rectangle (left, top, right, bottom) and within 500 ms before `time`;
+  // the press given becomes the last one.
+  bool TestDoubleClick(uint32_t time, int32_t x, int32_t y, int32_t left, int32_t top, int32_t right, int32_t bottom);
   void SetModifiers(uint32_t modifiers) { modifiers_ = modifiers; }
 
  private:
@@ -217,6 +222,11 @@ class Ui {
   std::vector<ToolEventHook> hooks_;
   uint32_t modifiers_ = 0;
   bool unattended_ = false;
+  struct Press {
+    uint32_t time;
+    int32_t x, y;
+  };
+  std::optional<Press> lastPress_;
   // The host's pointer while its button is down: the point it was last at.
   struct Drag {
     bool down = false;
