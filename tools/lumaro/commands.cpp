@@ -76,7 +76,9 @@ const Command kCommands[] = {
      "dialog answered by the --set values or its defaults. A filter that fails, is\n"
      "cancelled, is not available or refuses the image's mode writes nothing.\n",
      &RunFilter},
-    {"modules", "", "list the modules that loaded, their tool codes, and those that refused and why",
+    {"modules", "",
+     "list the modules that loaded, their tool codes and the file types they import and export, "
+     "and those that refused and why",
      "lumaro --modules build/modules modules", "", &RunModules},
 };
 

@@ -131,6 +131,8 @@ int RunFilter(const std::vector<std::string>& words, const fs::path& modules, co
     action.descriptor = args->descriptor;
     if (const std::string problem = host.ui().Play(action); !problem.empty()) throw std::runtime_error(problem);
     WriteOutput(host, *args);
+  } catch (const OptionMistake& e) {
+    return UsageError("filter", e.what());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lumaro: %s\n", e.what());
     return 1;
