@@ -1,4 +1,5 @@
 // PageService: pages, layers and the objects of each layer.
+#include "document_layer_ops.h"
 #include "document_ops.h"
 #include "document_services.h"
 #include "sdk/services/page_service.h"
@@ -385,6 +386,14 @@ PageService* PageServiceTable() {
       .RemoveObjectAt = &RemoveObjectAt,
       .DeleteObjectAt = &DeleteObjectAt,
       .GetDocumentId = &GetDocumentId,
+      // document_layer_ops.cpp
+      .AddMasterLayer = &AddMasterLayer,
+      .DisposeLayer = &DisposeLayer,
+      .SetLayerInfo = &SetLayerInfo,
+      .SetLayerProtected = &SetLayerProtected,
+      .ChangeLayerLocked = &ChangeLayerLocked,
+      .ChangeLayerPrintable = &ChangeLayerPrintable,
+      .InsertObjectsAt = &InsertObjectsAt,
   };
   return &table;
 }

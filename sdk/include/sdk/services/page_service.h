@@ -94,6 +94,25 @@ struct PageService {
   int32_t (*DeleteObjectAt)(const ObjectPosition* position);
   // The document of a page, layer or object.
   DocumentRef (*GetDocumentId)(int32_t reference);
+
+  // --- layers made by a tool for objects of its own, and z-order of several
+  // Puts a new layer on the document's master page (the current page when it
+  // is one, else the first) at `position` (from 1; 0 or past the end: on top).
+  int32_t (*AddMasterLayer)(LayerRef layer, int32_t position);
+  // Frees a layer on no page; a layer on a page is removed from it first.
+  int32_t (*DisposeLayer)(LayerRef layer);
+  // The layer's name (its information line).
+  int32_t (*SetLayerInfo)(LayerRef layer, const char* name);
+  // A protected layer belongs to the tool that protected it: other tools can
+  // neither change its objects nor put objects on it.
+  int32_t (*SetLayerProtected)(LayerRef layer, int32_t on);
+  // Undoable changes of the lock and print states; the lock change is
+  // broadcast (TM_NOTIFY_LAYER_LOCK_CHANGED).
+  int32_t (*ChangeLayerLocked)(LayerRef layer, int32_t on);
+  int32_t (*ChangeLayerPrintable)(PageRef page, LayerRef layer, int32_t on);
+  // Puts `count` unplaced objects at the position in one undoable step, the
+  // first at the index and each next above it; 0 when all were placed.
+  int32_t (*InsertObjectsAt)(const ObjectPosition* position, const ObjectRef* objects, int32_t count);
 };
 
 }  // namespace lm
