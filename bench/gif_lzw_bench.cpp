@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "coders/gif_file.h"
 #include "coders/lzw.h"
 
@@ -98,29 +99,11 @@ void GiflibEncoder(benchmark::State& state) {
 BENCHMARK(OurEncoder)->Unit(benchmark::kMillisecond);
 BENCHMARK(GiflibEncoder)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  if (reporter.times.count("OurEncoder") && reporter.times.count("GiflibEncoder")) {
-    const double ratio = reporter.times["OurEncoder"] / reporter.times["GiflibEncoder"];
-    std::printf("GIF LZW: ours / giflib = %.3f (target at most 1.2)\n", ratio);
-  }
+  lm::bench::TimesReporter times;
+  lm::bench::RunBenchmarks(&argc, argv, times);
+  lm::bench::PrintRatio(times, "OurEncoder", "GiflibEncoder", "GIF LZW, giflib", 1.2);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "bench_ratio.h"
 #include "coders/jpeg_coder.h"
 
 namespace {
@@ -98,29 +99,12 @@ BENCHMARK(Ours)->Name("ours")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Turbo, baseline, false)->Name("turbo_baseline")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Turbo, optimized, true)->Name("turbo_optimized")->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto& t = reporter.times;
-  if (t.count("ours") && t.count("turbo_baseline") && t.count("turbo_optimized")) {
-    std::printf("ratio ours / libjpeg-turbo baseline:  %.2fx (target at most 1.5x)\n",
-                t.at("ours") / t.at("turbo_baseline"));
-    std::printf("ratio ours / libjpeg-turbo optimized: %.2fx (target at most 1.5x)\n",
-                t.at("ours") / t.at("turbo_optimized"));
-  }
-  benchmark::Shutdown();
+  lm::bench::TimesReporter times;
+  lm::bench::RunBenchmarks(&argc, argv, times);
+  lm::bench::PrintRatio(times, "ours", "turbo_baseline", "JPEG coder, libjpeg-turbo baseline", 1.0);
+  lm::bench::PrintRatio(times, "ours", "turbo_optimized", "JPEG coder, libjpeg-turbo optimized", 1.0);
   return 0;
 }

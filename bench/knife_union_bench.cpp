@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "combine.h"
 #include "host/host.h"
 #include "shell/module_globals.h"
@@ -119,29 +120,13 @@ void ClipperUnion(benchmark::State& state) {
 BENCHMARK(CombineEngineUnion)->Unit(benchmark::kMillisecond);
 BENCHMARK(ClipperUnion)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  if (reporter.times.count("CombineEngineUnion") && reporter.times.count("ClipperUnion")) {
-    std::printf("Union of two %d-segment outlines: engine / Clipper (%d chords per segment) = %.2f\n", kSegments,
-                kChords, reporter.times["CombineEngineUnion"] / reporter.times["ClipperUnion"]);
-  }
+  lm::bench::TimesReporter times;
+  lm::bench::RunBenchmarks(&argc, argv, times);
+  const std::string label = "Union of two " + std::to_string(kSegments) + "-segment outlines, Clipper on " +
+                            std::to_string(kChords) + " chords per segment";
+  lm::bench::PrintRatio(times, "CombineEngineUnion", "ClipperUnion", label.c_str());
   return 0;
 }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "host/pixel_ops.h"
 
 namespace {
@@ -131,30 +132,6 @@ void OpenCvKernel(benchmark::State& state, const KernelCase& kernel) {
   CountBytes(state);
 }
 
-// Collects each run's time per iteration and prints ours / theirs.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nratio ours / reference (below 1: ours is faster)\n");
-    for (const auto& [name, time] : times_) {
-      const auto at = name.find("/ours");
-      if (at == std::string::npos) continue;
-      for (const char* other : {"/pixman", "/opencv"}) {
-        auto it = times_.find(name.substr(0, at) + other);
-        if (it != times_.end()) std::printf("  %-22s %.2f\n", name.substr(0, at).c_str(), time / it->second);
-      }
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,9 +149,16 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((std::string(kernel.name) + "/opencv").c_str(), OpenCvKernel, kernel)
         ->Unit(benchmark::kMillisecond);
   }
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  lm::bench::TimesReporter times;
+  lm::bench::RunBenchmarks(&argc, argv, times);
+  std::printf("\nratio ours / reference (below 1: ours is faster)\n");
+  for (const std::string& name : times.Names()) {
+    const auto at = name.find("/ours");
+    if (at == std::string::npos) continue;
+    for (const char* other : {"/pixman", "/opencv"}) {
+      const double theirs = times.Time(name.substr(0, at) + other);
+      if (theirs > 0) std::printf("  %-22s %.2f\n", name.substr(0, at).c_str(), times.Time(name) / theirs);
+    }
+  }
   return 0;
 }

@@ -14,6 +14,12 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(lumaro_options INTERFACE
     $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict>)
 endif()
+# mold links the large test programs several times faster than the default
+# linker; it is used when installed.
+find_program(LUMARO_MOLD mold)
+if(LUMARO_MOLD)
+  target_link_options(lumaro_options INTERFACE -fuse-ld=mold)
+endif()
 if(LUMARO_SANITIZE)
   target_compile_options(lumaro_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -66,8 +66,10 @@ Host::Host(HostOptions options)
   drawing_ = std::make_unique<Drawing>(*this);
   filters_ = std::make_unique<Filters>(*this);
   messages_ = std::make_unique<Messages>(*this);
+  text_->InstallMessageHandlers(*messages_);
   tools_ = std::make_unique<Tools>(*this);
   RegisterCombineTool(*tools_);
+  RegisterPatternTool(*tools_);
   ui_->SetDefaultToolProc(ArrowToolProc());
   // What a tool that quits had tied to objects goes with it.
   tools_->SetQuitHook([this](uint32_t code) { documents_->ReleaseOwner(code); });

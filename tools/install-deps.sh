@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   # build
-  build-essential cmake ninja-build ccache pkg-config clang-format
+  build-essential cmake ninja-build ccache mold pkg-config clang-format
   libgtest-dev libgmock-dev
   # libraries the host and the modules use
   zlib1g-dev libjpeg-dev libpng-dev libgif-dev libtiff-dev libcairo2-dev
@@ -12,8 +12,8 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35 fonts-ipafont-gothic
   # independent tools the tests check outputs with
   imagemagick gifsicle libjpeg-turbo-progs jpeginfo libimage-exiftool-perl
-  libtiff-tools liblcms2-utils python3 python3-pil python3-scipy python3-shapely pngcheck
-  tidy libxml2-utils librsvg2-bin qpdf poppler-utils python3-yaswfp
+  libtiff-tools liblcms2-utils python3 python3-pil python3-cairo python3-scipy python3-shapely pngcheck
+  tidy libxml2-utils librsvg2-bin qpdf poppler-utils python3-yaswfp jq
   chromium
 )
 SUDO=""

@@ -95,6 +95,7 @@ void InstallColorProcs(HostProcs& procs) {
   procs.RGBToHLS = HostRGBToHLS;
   procs.HLSToRGB = HostHLSToRGB;
   procs.RGBToCMYK = HostRGBToCMYK;
+  InstallColorRecordProcs(procs);
 }
 
 }  // namespace lm::host

@@ -9,5 +9,6 @@ void InstallFixedProcs(HostProcs& procs);
 void InstallRectProcs(HostProcs& procs);
 void InstallMatrixProcs(HostProcs& procs);
 void InstallColorProcs(HostProcs& procs);
+void InstallColorRecordProcs(HostProcs& procs);
 
 }  // namespace lm::host

@@ -164,8 +164,10 @@ void Tools::Quit(int16_t toolId) {
 
 int32_t Tools::Send(int16_t toolId, uint32_t code, void* data, uintptr_t data2) {
   if (IsHostTool(toolId)) {
+    const HostToolHandler& handler = hostTools_[size_t(toolId - kFirstHostToolId)].handler;
+    if (!handler) return kResultRefused;
     delivered_.push_back({toolId, code});
-    return hostTools_[size_t(toolId - kFirstHostToolId)].handler(code, data, data2);
+    return handler(code, data, data2);
   }
   LoadedTool* tool = Get(toolId);
   if (tool == nullptr || tool->state != ToolState::Running) return kResultRefused;
@@ -200,6 +202,16 @@ int16_t Tools::RegisterHostTool(uint32_t code, HostToolHandler handler) {
   }
   hostTools_.push_back({code, std::move(handler)});
   return int16_t(kFirstHostToolId + int16_t(hostTools_.size() - 1));
+}
+
+bool Tools::RemoveHostTool(uint32_t code) {
+  for (HostTool& tool : hostTools_) {
+    if (tool.code != code || code == 0) continue;
+    tool.code = 0;
+    tool.handler = nullptr;
+    return true;
+  }
+  return false;
 }
 
 bool Tools::IsHostTool(int16_t toolId) const {

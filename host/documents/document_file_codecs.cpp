@@ -11,7 +11,24 @@ std::map<int16_t, ObjectContentCodec>& Codecs() {
   return codecs;
 }
 
+std::vector<std::pair<std::string, DocumentSectionCodec>>& Sections() {
+  static std::vector<std::pair<std::string, DocumentSectionCodec>> sections;
+  return sections;
+}
+
 }  // namespace
+
+void RegisterDocumentSection(const std::string& name, DocumentSectionCodec codec) {
+  for (auto& [known, existing] : Sections()) {
+    if (known == name) {
+      existing = codec;
+      return;
+    }
+  }
+  Sections().emplace_back(name, codec);
+}
+
+const std::vector<std::pair<std::string, DocumentSectionCodec>>& DocumentSections() { return Sections(); }
 
 void RegisterObjectContentCodec(int16_t kind, ObjectContentCodec codec) { Codecs()[kind] = codec; }
 

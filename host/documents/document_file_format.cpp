@@ -123,12 +123,12 @@ const std::vector<NamedValue>& UnitNames() {
 }
 
 const std::vector<NamedValue>& CapNames() {
-  static const std::vector<NamedValue> names{{0, "round"}, {1, "square"}, {2, "butt"}};
+  static const std::vector<NamedValue> names{{kCapButt, "butt"}, {kCapRound, "round"}, {kCapSquare, "square"}};
   return names;
 }
 
 const std::vector<NamedValue>& JoinNames() {
-  static const std::vector<NamedValue> names{{0, "round"}, {1, "bevel"}, {2, "miter"}};
+  static const std::vector<NamedValue> names{{kJoinMiter, "miter"}, {kJoinRound, "round"}, {kJoinBevel, "bevel"}};
   return names;
 }
 

@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "document_file_paint.h"
+#include "document_file_values.h"
 #include "host/document_file.h"
 #include "host/document_file_codecs.h"
 #include "host/document_file_format.h"
@@ -58,6 +60,7 @@ struct ObjectPlan {
   std::vector<std::byte> pluginData;
   std::optional<bool> bigEndian;  // the byte order of its owner's data, when the object says
   const json* content = nullptr;
+  std::optional<InkLayout> fillLayout, penLayout;
 };
 
 struct AttachmentPlan {
@@ -93,11 +96,14 @@ struct DocumentPlan {
   std::optional<Matrix> transform;
   FixedRect extent{};
   int currentPage = 0, currentLayer = -1;
+  bool bigEndian = false;
   std::vector<InkPlan> inks;
-  std::vector<StrokeRecord> strokes;
+  std::vector<DashRecord> dashes;
+  std::vector<StrokePlan> strokes;
+  std::vector<DrawingScale> scales;
+  int currentFill = -1, currentPen = -1;
   std::vector<PagePlan> pages;
   DocumentBlocks blocks;
-  bool bigEndian = false;  // the byte order of the owners' data the file holds
   std::vector<AttachmentPlan> attachments;
   struct Stream {
     uint32_t owner = 0;
@@ -105,145 +111,16 @@ struct DocumentPlan {
     std::vector<uint8_t> bytes;
   };
   std::vector<Stream> streams;
+  // The sections of the themes that keep them, read before the pages.
+  std::vector<std::pair<std::string, const json*>> sections;
 };
 
-[[noreturn]] void Fail(const std::string& path, std::string problem) {
-  throw DocumentFileError(path.empty() ? "/" : path, std::move(problem));
-}
-
-std::string TypeName(const json& value) { return value.type_name(); }
-
-// Every member of `object` must be one of `known`: a misspelt member would
-// otherwise be dropped without a word.
-const json& Object(const json& value, const std::string& path, std::initializer_list<const char*> known) {
-  if (!value.is_object()) Fail(path, "expected an object, found " + TypeName(value));
-  for (const auto& [key, member] : value.items()) {
-    bool found = false;
-    for (const char* name : known) found = found || key == name;
-    if (!found) Fail(path + "/" + key, "unknown member");
-  }
-  return value;
-}
-
-const json* Optional(const json& object, const char* key) {
-  auto it = object.find(key);
-  return it == object.end() ? nullptr : &*it;
-}
-
-const json& Required(const json& object, const std::string& path, const char* key) {
-  const json* member = Optional(object, key);
-  if (member == nullptr) Fail(path + "/" + key, "missing");
-  return *member;
-}
-
-int64_t Integer(const json& value, const std::string& path, int64_t minimum, int64_t maximum) {
-  if (!value.is_number_integer()) Fail(path, "expected an integer, found " + TypeName(value));
-  const int64_t number =
-      value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(INT64_MAX) ? INT64_MAX : value.get<int64_t>();
-  if (number < minimum || number > maximum) {
-    Fail(path, std::to_string(number) + " is outside " + std::to_string(minimum) + ".." + std::to_string(maximum));
-  }
-  return number;
-}
-int32_t Int32(const json& value, const std::string& path) {
-  return int32_t(Integer(value, path, INT32_MIN, INT32_MAX));
-}
-uint32_t Word(const json& value, const std::string& path) { return uint32_t(Integer(value, path, 0, UINT32_MAX)); }
-
-Fixed FixedValue(const json& value, const std::string& path) {
-  if (!value.is_number()) Fail(path, "expected a number, found " + TypeName(value));
-  const double scaled = value.get<double>() * 65536.0;
-  if (!std::isfinite(scaled) || scaled < double(INT32_MIN) || scaled > double(INT32_MAX)) {
-    Fail(path, "number out of range");
-  }
-  if (scaled != std::floor(scaled)) Fail(path, "not a multiple of 1/65536");
-  return Fixed(scaled);
-}
-
-const json& Array(const json& value, const std::string& path, size_t size = SIZE_MAX) {
-  if (!value.is_array()) Fail(path, "expected an array, found " + TypeName(value));
-  if (size != SIZE_MAX && value.size() != size) {
-    Fail(path, "expected " + std::to_string(size) + " items, found " + std::to_string(value.size()));
-  }
-  return value;
-}
-
-std::string Text(const json& value, const std::string& path, size_t maxBytes = SIZE_MAX) {
-  if (!value.is_string()) Fail(path, "expected a string, found " + TypeName(value));
-  std::string text = value.get<std::string>();
-  if (text.size() > maxBytes) Fail(path, "longer than " + std::to_string(maxBytes) + " bytes");
-  if (text.find('\0') != std::string::npos) Fail(path, "holds a zero byte");
-  return text;
-}
-
-bool Bool(const json& value, const std::string& path) {
-  if (!value.is_boolean()) Fail(path, "expected true or false, found " + TypeName(value));
-  return value.get<bool>();
-}
-
-std::vector<std::byte> Bytes(const json& value, const std::string& path) {
-  const std::string text = Text(value, path);
-  std::optional<std::vector<std::byte>> bytes = DecodeBase64(text);
-  if (!bytes) Fail(path, "not valid base64 (truncated or damaged)");
-  return std::move(*bytes);
-}
-
-uint32_t Code(const json& value, const std::string& path) {
-  if (value.is_string()) {
-    std::optional<uint32_t> code = CodeFromText(value.get<std::string>());
-    if (!code) Fail(path, "a code is four characters");
-    return *code;
-  }
-  return Word(value, path);
-}
-
-int32_t Named(const json& value, const std::string& path, const std::vector<NamedValue>& names) {
-  if (value.is_string()) {
-    std::optional<int32_t> found = ValueOf(names, value.get<std::string>());
-    if (!found) Fail(path, "unknown value '" + value.get<std::string>() + "'");
-    return *found;
-  }
-  return Int32(value, path);
-}
-
-FixedRect Rect(const json& value, const std::string& path) {
-  Array(value, path, 4);
-  return FixedRect{FixedValue(value[0], path + "/0"), FixedValue(value[1], path + "/1"),
-                   FixedValue(value[2], path + "/2"), FixedValue(value[3], path + "/3")};
-}
-
-FixedPoint Point(const json& value, const std::string& path) {
-  Array(value, path, 2);
-  return FixedPoint{FixedValue(value[1], path + "/1"), FixedValue(value[0], path + "/0")};
-}
-
-Matrix MatrixValue(const json& value, const std::string& path) {
-  Array(value, path, 9);
-  Matrix m{};
-  for (size_t i = 0; i < 9; ++i) {
-    const std::string at = path + "/" + std::to_string(i);
-    if (!value[i].is_number()) Fail(at, "expected a number, found " + TypeName(value[i]));
-    m.m[i] = value[i].get<double>();
-  }
-  return m;
-}
-
-ColorRecord Color(const json& value, const std::string& path) {
-  Object(value, path, {"model", "components", "tint", "flags", "library"});
-  ColorRecord color{};
-  color.model = Code(Required(value, path, "model"), path + "/model");
-  const json& components = Array(Required(value, path, "components"), path + "/components", 4);
-  for (size_t i = 0; i < 4; ++i) {
-    color.components[i] = uint16_t(Integer(components[i], path + "/components/" + std::to_string(i), 0, 65535));
-  }
-  color.tint = uint16_t(Integer(Required(value, path, "tint"), path + "/tint", 0, 65535));
-  if (const json* flags = Optional(value, "flags")) color.flags = Word(*flags, path + "/flags");
-  if (const json* library = Optional(value, "library")) {
-    const std::vector<std::byte> bytes = Bytes(*library, path + "/library");
-    if (bytes.size() != sizeof color.libraryData) Fail(path + "/library", "expected 6 bytes");
-    std::memcpy(color.libraryData, bytes.data(), bytes.size());
-  }
-  return color;
+// A codec's error, whose JSON pointer (when it gives one) is below `path`.
+[[noreturn]] void FailBelow(const std::string& path, const std::string& problem) {
+  if (problem.empty()) Fail(path, "not valid");
+  const size_t colon = problem.find(": ");
+  if (problem[0] == '/' && colon != std::string::npos) Fail(path + problem.substr(0, colon), problem.substr(colon + 2));
+  Fail(path, problem);
 }
 
 class Checker {
@@ -251,22 +128,30 @@ class Checker {
   explicit Checker(Host& host) : host_(host) {}
 
   DocumentPlan Check(const json& root) {
-    Object(root, "",
-           {"format", "version", "byteOrder", "document", "inks", "strokes", "pages", "blocks", "streams",
-            "attachments"});
-    if (Text(Required(root, "", "format"), "/format") != kFormatName) {
+    if (!root.is_object()) Fail("", "expected an object, found " + TypeName(root));
+    for (const auto& [key, member] : root.items()) {
+      bool known = false;
+      for (const char* name :
+           {"format", "version", "byteOrder", "document", "inks", "dashes", "strokes", "pages", "blocks", "streams", "attachments"}) {
+        known = known || key == name;
+      }
+      for (const auto& [name, codec] : DocumentSections()) known = known || key == name;
+      if (!known) Fail("/" + key, "unknown member");
+    }
+    if (TextValue(Required(root, "", "format"), "/format") != kFormatName) {
       Fail("/format", std::string("not a document file (expected \"") + kFormatName + "\")");
     }
     if (Integer(Required(root, "", "version"), "/version", 0, INT32_MAX) != kFormatVersion) {
       Fail("/version", "this host reads version " + std::to_string(kFormatVersion));
     }
     DocumentPlan plan;
-    if (const json* order = Optional(root, "byteOrder")) plan.bigEndian = BigEndian(*order, "/byteOrder");
+    plan.bigEndian = bigEndian_ = ReadBigEndian(root);
     const json& inks = Array(Required(root, "", "inks"), "/inks");
     for (size_t i = 0; i < inks.size(); ++i) plan.inks.push_back(InkValue(inks[i], "/inks/" + std::to_string(i)));
+    if (const json* dashes = Optional(root, "dashes")) plan.dashes = ReadDashes(*dashes, "/dashes");
     const json& strokes = Array(Required(root, "", "strokes"), "/strokes");
     for (size_t i = 0; i < strokes.size(); ++i) {
-      plan.strokes.push_back(StrokeValue(strokes[i], "/strokes/" + std::to_string(i)));
+      plan.strokes.push_back(ReadStroke(strokes[i], "/strokes/" + std::to_string(i), plan.dashes.size()));
     }
     inkCount_ = plan.inks.size();
     strokeCount_ = plan.strokes.size();
@@ -300,6 +185,9 @@ class Checker {
     }
     for (const auto& [link, path] : links_) {
       if (!objectIds_.count(link)) Fail(path, "no object has id " + std::to_string(link));
+    }
+    for (const auto& [name, codec] : DocumentSections()) {
+      if (const json* section = Optional(root, name.c_str())) plan.sections.emplace_back(name, section);
     }
     if (const json* attachments = Optional(root, "attachments")) AttachmentList(*attachments, plan);
     return plan;
@@ -379,7 +267,7 @@ class Checker {
   void Settings(const json& value, const std::string& path, DocumentPlan& plan) {
     Object(value, path,
            {"kind", "layout", "units", "pageSize", "facingPages", "margins", "animation", "color", "reserved",
-            "transform", "extent", "currentPage", "currentLayer"});
+            "transform", "extent", "currentPage", "currentLayer", "drawingScales", "currentFill", "currentPen"});
     plan.kind = Named(Required(value, path, "kind"), path + "/kind", DocumentKindNames());
     if (!NameOf(DocumentKindNames(), plan.kind)) Fail(path + "/kind", "unknown document kind");
     DocumentSetup& setup = plan.setup;
@@ -402,6 +290,14 @@ class Checker {
     if (const json* page = Optional(value, "currentPage")) {
       plan.currentPage = int(Integer(*page, path + "/currentPage", 0, int64_t(plan.pages.size()) - 1));
     }
+    if (const json* scales = Optional(value, "drawingScales"))
+      plan.scales = ReadScales(*scales, path + "/drawingScales");
+    if (const json* ink = Optional(value, "currentFill")) {
+      plan.currentFill = TableIndex(*ink, path + "/currentFill", inkCount_, "ink");
+    }
+    if (const json* ink = Optional(value, "currentPen")) {
+      plan.currentPen = TableIndex(*ink, path + "/currentPen", inkCount_, "ink");
+    }
     if (const json* layer = Optional(value, "currentLayer")) {
       const int64_t count = int64_t(plan.pages[size_t(plan.currentPage)].layers.size());
       if (count == 0) Fail(path + "/currentLayer", "the current page has no layers");
@@ -412,7 +308,7 @@ class Checker {
   InkPlan InkValue(const json& value, const std::string& path) {
     Object(value, path, {"type", "name", "color", "data"});
     InkPlan ink;
-    ink.name = Text(Required(value, path, "name"), path + "/name", kInkNameSize - 1);
+    ink.name = TextValue(Required(value, path, "name"), path + "/name", kInkNameSize - 1);
     const json& type = Required(value, path, "type");
     if (type == "solid") {
       ink.type = kInkSolid;
@@ -425,35 +321,19 @@ class Checker {
       if (ink.type == kInkSolid) Fail(path + "/type", "a solid ink is written \"solid\"");
       if (Optional(value, "color")) Fail(path + "/color", "only a solid ink has a colour");
       ink.data = Bytes(Required(value, path, "data"), path + "/data");
+      CheckInkData(ink.type, ink.data, bigEndian_, path + "/data");
+      // Owners put their data in this host's byte order; none can be missing.
+      if (bigEndian_ && ink.type > 0xFFFF && host_.tools().Find(ink.type) < 0) {
+        Fail(path + "/type", "no loaded module owns '" + FourCCText(ink.type) + "' to read its big-endian data");
+      }
     }
     return ink;
-  }
-
-  StrokeRecord StrokeValue(const json& value, const std::string& path) {
-    Object(value, path, {"width", "cap", "join", "miterLimit", "type", "dash", "reserved"});
-    StrokeRecord stroke{};
-    stroke.width = FixedValue(Required(value, path, "width"), path + "/width");
-    const int32_t cap = Named(Required(value, path, "cap"), path + "/cap", CapNames());
-    const int32_t join = Named(Required(value, path, "join"), path + "/join", JoinNames());
-    if (cap < INT16_MIN || cap > INT16_MAX) Fail(path + "/cap", "out of range");
-    if (join < INT16_MIN || join > INT16_MAX) Fail(path + "/join", "out of range");
-    stroke.cap = int16_t(cap);
-    stroke.join = int16_t(join);
-    stroke.miterLimit = FixedValue(Required(value, path, "miterLimit"), path + "/miterLimit");
-    stroke.type = Int32(Required(value, path, "type"), path + "/type");
-    stroke.dash = Int32(Required(value, path, "dash"), path + "/dash");
-    if (const json* reserved = Optional(value, "reserved")) {
-      Array(*reserved, path + "/reserved", 3);
-      for (size_t i = 0; i < 3; ++i)
-        stroke.reserved[i] = Int32((*reserved)[i], path + "/reserved/" + std::to_string(i));
-    }
-    return stroke;
   }
 
   PagePlan PageValue(const json& value, const std::string& path) {
     Object(value, path, {"name", "master", "type", "value", "rect", "layers"});
     PagePlan page;
-    page.name = Text(Required(value, path, "name"), path + "/name", kPageNameSize - 1);
+    page.name = TextValue(Required(value, path, "name"), path + "/name", kPageNameSize - 1);
     page.master = Int32(Required(value, path, "master"), path + "/master");
     page.type = Int32(Required(value, path, "type"), path + "/type");
     page.value = Int32(Required(value, path, "value"), path + "/value");
@@ -475,7 +355,7 @@ class Checker {
       for (const NamedBit& named : LayerFlagNames()) known = known || key == named.name;
       if (!known) Fail(at, "unknown member");
     }
-    layer.name = Text(Required(value, path, "name"), path + "/name", kLayerNameSize - 1);
+    layer.name = TextValue(Required(value, path, "name"), path + "/name", kLayerNameSize - 1);
     for (const NamedBit& named : LayerFlagNames()) {
       if (Bool(Required(value, path, named.name), path + "/" + named.name)) layer.flags |= named.bit;
     }
@@ -486,7 +366,7 @@ class Checker {
       }
       layer.flags |= bits;
     }
-    if (const json* password = Optional(value, "password")) layer.password = Text(*password, path + "/password");
+    if (const json* password = Optional(value, "password")) layer.password = TextValue(*password, path + "/password");
     if (const json* protector = Optional(value, "protectedBy")) {
       if (!(layer.flags & kLayerProtected)) Fail(path + "/protectedBy", "only a protected layer has a protector");
       layer.protector = Code(*protector, path + "/protectedBy");
@@ -530,10 +410,10 @@ class Checker {
 
   ObjectPlan ObjectValue(const json& value, const std::string& path) {
     Object(value, path,
-           {"kind",   "bounds",      "frame",  "flags",  "word32",  "word44", "fill",      "pen",         "stroke",
-            "points", "cornerRadii", "arc",    "fields", "name",    "owner",  "transform", "fillMatrix",  "penMatrix",
-            "id",     "link",        "record", "tagged", "members", "plugin", "content",   "linkedObject",
-            "pluginSize", "byteOrder"});
+           {"kind",       "bounds",       "frame",        "flags",   "word32",      "word44", "fill",    "pen",
+            "stroke",     "points",       "cornerRadii",  "arc",     "fields",      "name",   "owner",   "transform",
+            "fillMatrix", "penMatrix",    "id",           "link",    "record",      "tagged", "members", "plugin",
+            "content",    "linkedObject", "fillGeometry", "fillBox", "penGeometry", "penBox", "pluginSize", "byteOrder"});
     ObjectPlan plan;
     plan.path = path;
     const int32_t kind = Int32(Required(value, path, "kind"), path + "/kind");
@@ -563,6 +443,8 @@ class Checker {
       plan.hasPoints = true;
     }
     if (const json* radii = Optional(value, "cornerRadii")) plan.cornerRadii = Point(*radii, path + "/cornerRadii");
+    plan.fillLayout = ReadLayout(value, path, "fill");
+    plan.penLayout = ReadLayout(value, path, "pen");
     if (const json* fields = Optional(value, "fields")) Fields(*fields, path + "/fields", plan);
     if (const json* arc = Optional(value, "arc")) {
       const std::string at = path + "/arc";
@@ -571,7 +453,7 @@ class Checker {
       plan.fields[kFieldArcStart] = FixedValue(Required(*arc, at, "start"), at + "/start");
       plan.fields[kFieldArcSweep] = FixedValue(Required(*arc, at, "sweep"), at + "/sweep");
     }
-    if (const json* name = Optional(value, "name")) plan.name = Text(*name, path + "/name", kObjectNameSize - 1);
+    if (const json* name = Optional(value, "name")) plan.name = TextValue(*name, path + "/name", kObjectNameSize - 1);
     if (const json* owner = Optional(value, "owner")) plan.owner = Code(*owner, path + "/owner");
     if (const json* m = Optional(value, "transform")) plan.transform = MatrixValue(*m, path + "/transform");
     if (const json* m = Optional(value, "fillMatrix")) plan.fillMatrix = MatrixValue(*m, path + "/fillMatrix");
@@ -680,6 +562,7 @@ class Checker {
   }
 
   Host& host_;
+  bool bigEndian_ = false;
   size_t inkCount_ = 0, strokeCount_ = 0;
   std::set<int> ids_;        // of objects and attachments
   std::set<int> objectIds_;  // of objects, which links name
@@ -695,13 +578,28 @@ class Builder {
     document_.setup = plan_.setup;
     document_.transform = plan_.transform;
     document_.extent = plan_.extent;
-    for (const InkPlan& ink : plan_.inks) {
+    for (InkPlan& ink : plan_.inks) {
+      if (plan_.bigEndian && ink.type > 0xFFFF) SwapToNative(ink, inks_.size());
       inks_.push_back(docs_.AddInk(document_, ink.type, ink.data.data(), uint32_t(ink.data.size()), ink.name.c_str()));
+      if (inks_.back() == kNoInk) Fail("/inks/" + std::to_string(inks_.size() - 1), "the ink could not be made");
     }
-    for (const StrokeRecord& stroke : plan_.strokes) strokes_.push_back(docs_.AddStroke(document_, stroke));
+    document_.dashes = plan_.dashes;
+    document_.scales = plan_.scales;
+    for (StrokePlan& stroke : plan_.strokes) {
+      strokes_.push_back(
+          docs_.AddStroke(document_, stroke.kind, std::move(stroke.data), stroke.dash, std::move(stroke.arrowheads)));
+    }
+    if (plan_.currentFill >= 0) docs_.SetCurrentInk(document_, kInkTargetFill, inks_[size_t(plan_.currentFill)]);
+    if (plan_.currentPen >= 0) docs_.SetCurrentInk(document_, kInkTargetPen, inks_[size_t(plan_.currentPen)]);
     // The blocks come first: owners reading their objects keep what they
     // make in the document's blocks and slots.
     document_.blocks = std::move(plan_.blocks);
+    for (const auto& [name, section] : plan_.sections) {
+      for (const auto& [known, codec] : DocumentSections()) {
+        std::string problem;
+        if (known == name && !codec.load(host_, *section, document_, problem)) FailBelow("/" + name, problem);
+      }
+    }
     for (size_t i = 0; i < plan_.pages.size(); ++i) BuildPage(plan_.pages[i], i);
     for (const auto& [ref, link] : links_) docs_.FindObject(ref)->linked = objectsById_.at(link);
     BuildAttachments();
@@ -725,6 +623,15 @@ class Builder {
   }
 
  private:
+  // The owner turns its data around in place, told the stored size.
+  void SwapToNative(InkPlan& ink, size_t index) {
+    const int16_t tool = host_.tools().Find(ink.type);
+    if (tool < 0 || host_.tools().Send(tool, TM_SWAP_FILL_DATA, ink.data.data(), ink.data.size()) == kResultRefused) {
+      Fail("/inks/" + std::to_string(index) + "/type",
+           "the owner '" + FourCCText(ink.type) + "' could not read its big-endian data");
+    }
+  }
+
   void BuildPage(const PagePlan& plan, size_t index) {
     const PageRef ref = index == 0 ? document_.pages.front() : docs_.InsertPage(document_, index);
     Page& page = *docs_.FindPage(ref);
@@ -777,6 +684,8 @@ class Builder {
     object.transform = plan.transform;
     object.fillMatrix = plan.fillMatrix;
     object.penMatrix = plan.penMatrix;
+    object.fillLayout = plan.fillLayout;
+    object.penLayout = plan.penLayout;
     if (!IsGroupKind(plan.kind)) object.record = plan.record;
     object.tagged = plan.tagged;
     if (plan.id >= 0) objectsById_[plan.id] = ref;
@@ -789,7 +698,7 @@ class Builder {
     if (plan.content != nullptr) {
       std::string problem;
       if (!FindObjectContentCodec(int16_t(plan.kind))->load(host_, *plan.content, object, problem)) {
-        Fail(plan.path + "/content", problem.empty() ? "not valid content" : problem);
+        FailBelow(plan.path + "/content", problem);
       }
     }
     return ref;

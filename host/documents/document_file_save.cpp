@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "document_file_paint.h"
+#include "document_file_values.h"
 #include "host/document_file.h"
 #include "host/document_file_codecs.h"
 #include "host/document_file_format.h"
@@ -28,45 +30,6 @@ namespace {
 
 using nlohmann::json;
 using namespace docfile;
-
-json FixedJson(Fixed value) { return double(value) / 65536.0; }
-json RectJson(const FixedRect& r) {
-  return json::array({FixedJson(r.top), FixedJson(r.left), FixedJson(r.bottom), FixedJson(r.right)});
-}
-json PointJson(const FixedPoint& p) { return json::array({FixedJson(p.h), FixedJson(p.v)}); }
-json MatrixJson(const Matrix& m) {
-  json out = json::array();
-  for (double value : m.m) out.push_back(value);
-  return out;
-}
-json CodeJson(uint32_t code) {
-  const std::string text = CodeText(code);
-  return text.empty() ? json(code) : json(text);
-}
-bool AllZero(const void* data, size_t size) {
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  for (size_t i = 0; i < size; ++i) {
-    if (bytes[i] != 0) return false;
-  }
-  return true;
-}
-
-json ColorJson(const ColorRecord& color) {
-  json out{
-      {"model", CodeJson(color.model)},
-      {"components", json::array({color.components[0], color.components[1], color.components[2], color.components[3]})},
-      {"tint", color.tint}};
-  if (color.flags != 0) out["flags"] = color.flags;
-  if (!AllZero(color.libraryData, sizeof color.libraryData)) {
-    out["library"] = EncodeBase64(color.libraryData, sizeof color.libraryData);
-  }
-  return out;
-}
-
-json NamedOrNumber(const std::vector<NamedValue>& names, int32_t value) {
-  const char* name = NameOf(names, value);
-  return name ? json(name) : json(value);
-}
 
 json FlagsJson(uint32_t flags) {
   json out = json::array();
@@ -93,12 +56,22 @@ class Writer {
     CollectAttachments();
     NumberLinkTargets();
     json out{{"format", kFormatName}, {"version", kFormatVersion}, {"document", Settings()}};
+    for (const auto& [name, codec] : DocumentSections()) {
+      json section;
+      std::string problem;
+      if (!codec.save(host_, document_, section, problem)) throw DocumentFileError("/" + name, problem);
+      if (!section.is_null()) out[name] = std::move(section);
+    }
     json pages = json::array();
     for (size_t i = 0; i < document_.pages.size(); ++i) {
       pages.push_back(PageJson(*docs_.FindPage(document_.pages[i]), "/pages/" + std::to_string(i)));
     }
     out["pages"] = std::move(pages);
+    // The current attributes are inks like the objects'.
+    if (docs_.FindInk(document_.currentFill)) out["document"]["currentFill"] = InkIndex(document_.currentFill);
+    if (docs_.FindInk(document_.currentPen)) out["document"]["currentPen"] = InkIndex(document_.currentPen);
     out["inks"] = std::move(inks_);
+    if (!document_.dashes.empty()) out["dashes"] = DashesJson(document_.dashes);
     out["strokes"] = std::move(strokes_);
     if (document_.blocks.blocks().size() > 0) {
       const std::vector<uint8_t> bytes = document_.blocks.Serialize();
@@ -209,6 +182,7 @@ class Writer {
     }
     if (document_.transform) out["transform"] = MatrixJson(*document_.transform);
     if (document_.extent != FixedRect{}) out["extent"] = RectJson(document_.extent);
+    if (!document_.scales.empty()) out["drawingScales"] = ScalesJson(document_.scales);
     const auto page = std::find(document_.pages.begin(), document_.pages.end(), document_.currentPage);
     if (page != document_.pages.end()) {
       out["currentPage"] = page - document_.pages.begin();
@@ -268,16 +242,7 @@ class Writer {
   int StrokeIndex(StrokeRef ref) {
     auto it = strokeIndex_.find(ref);
     if (it != strokeIndex_.end()) return it->second;
-    const StrokeRecord& s = docs_.FindStroke(ref)->record;
-    json out{{"width", FixedJson(s.width)},
-             {"cap", NamedOrNumber(CapNames(), s.cap)},
-             {"join", NamedOrNumber(JoinNames(), s.join)},
-             {"miterLimit", FixedJson(s.miterLimit)},
-             {"type", s.type},
-             {"dash", s.dash}};
-    if (!AllZero(s.reserved, sizeof s.reserved)) {
-      out["reserved"] = json::array({s.reserved[0], s.reserved[1], s.reserved[2]});
-    }
+    json out = StrokeJson(*docs_.FindStroke(ref));
     strokes_.push_back(std::move(out));
     return strokeIndex_[ref] = int(strokes_.size() - 1);
   }
@@ -316,6 +281,8 @@ class Writer {
     if (object.transform) out["transform"] = MatrixJson(*object.transform);
     if (object.fillMatrix) out["fillMatrix"] = MatrixJson(*object.fillMatrix);
     if (object.penMatrix) out["penMatrix"] = MatrixJson(*object.penMatrix);
+    WriteLayout(object.fillLayout, "fill", out);
+    WriteLayout(object.penLayout, "pen", out);
     if (const int id = LinkId(object.ref); id >= 0) out["id"] = id;
     if (walked_.count(object.linked)) {
       out["link"] = LinkId(object.linked);

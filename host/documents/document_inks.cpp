@@ -7,6 +7,7 @@
 #include "document_ops.h"
 #include "host/documents.h"
 #include "host/host.h"
+#include "host/paint_records.h"
 
 namespace lm::host {
 
@@ -14,6 +15,7 @@ InkRef Documents::AddInk(Document& document, uint32_t type, const void* data, ui
   if (type == kInkSolid && size != sizeof(ColorRecord)) return kNoInk;
   if (size > 0 && data == nullptr) return kNoInk;
   if (!ModuleBlockHolds(data, size)) return kNoInk;
+  if (type == kInkPattern && !ReadPatternInk(data, size)) return kNoInk;
   auto ink = std::make_unique<Ink>();
   ink->ref = NextRef();
   ink->document = document.ref;
@@ -46,35 +48,84 @@ InkRef Documents::FindEqualInk(const Document& document, uint32_t type, const vo
   return found;
 }
 
-void Documents::RefInk(InkRef ref) {
-  if (Ink* ink = FindInk(ref)) ++ink->refs;
+std::vector<const Ink*> Documents::InksOf(const Document& document) const {
+  std::vector<const Ink*> out;
+  for (const auto& [ref, ink] : inks_) {
+    if (ink->document == document.ref) out.push_back(ink.get());
+  }
+  std::sort(out.begin(), out.end(), [](const Ink* a, const Ink* b) { return a->ref < b->ref; });
+  return out;
 }
 
-void Documents::UnrefInk(InkRef ref) {
-  Ink* ink = FindInk(ref);
-  if (ink == nullptr) return;
-  if (--ink->refs <= 0) inks_.erase(ref);
+namespace {
+
+// Takes (delta 1) or drops one of an entry's counts, never below zero; the
+// entry goes when neither the host's nor the modules' count is left.
+template <typename Table, typename Entry>
+void Count(Table& table, Entry* entry, int32_t Entry::*count, int delta) {
+  if (entry == nullptr) return;
+  if (delta > 0) {
+    ++(entry->*count);
+    return;
+  }
+  if (entry->*count > 0) --(entry->*count);
+  if (entry->refs == 0 && entry->moduleRefs == 0) table.erase(entry->ref);
+}
+
+}  // namespace
+
+void Documents::RefInk(InkRef ref) { Count(inks_, FindInk(ref), &Ink::refs, 1); }
+void Documents::UnrefInk(InkRef ref) { Count(inks_, FindInk(ref), &Ink::refs, -1); }
+void Documents::ModuleRefInk(InkRef ref, int delta) { Count(inks_, FindInk(ref), &Ink::moduleRefs, delta); }
+void Documents::RefStroke(StrokeRef ref) { Count(strokes_, FindStroke(ref), &Stroke::refs, 1); }
+void Documents::UnrefStroke(StrokeRef ref) { Count(strokes_, FindStroke(ref), &Stroke::refs, -1); }
+void Documents::ModuleRefStroke(StrokeRef ref, int delta) {
+  Count(strokes_, FindStroke(ref), &Stroke::moduleRefs, delta);
 }
 
 StrokeRef Documents::AddStroke(Document& document, const StrokeRecord& record) {
+  std::vector<std::byte> data(sizeof record);
+  std::memcpy(data.data(), &record, sizeof record);
+  return AddStroke(document, kStrokePlain, std::move(data), 0, {});
+}
+
+StrokeRef Documents::AddStroke(Document& document, uint32_t kind, std::vector<std::byte> data, int32_t dash,
+                               Arrowheads arrowheads) {
   auto stroke = std::make_unique<Stroke>();
   stroke->ref = NextRef();
   stroke->document = document.ref;
-  stroke->record = record;
+  stroke->kind = kind;
+  stroke->data = std::move(data);
+  stroke->dash = dash >= 0 && size_t(dash) <= document.dashes.size() ? dash : 0;
+  stroke->arrowheads = std::move(arrowheads);
   stroke->refs = 1;
   const StrokeRef ref = stroke->ref;
   strokes_[ref] = std::move(stroke);
   return ref;
 }
 
-void Documents::RefStroke(StrokeRef ref) {
-  if (Stroke* stroke = FindStroke(ref)) ++stroke->refs;
+int32_t Documents::DashIndex(Document& document, const DashRecord& dash) {
+  if (dash.count <= 0) return 0;
+  auto same = [&dash](const DashRecord& d) {
+    return d.scale == dash.scale && d.count == dash.count && std::equal(d.lengths, d.lengths + d.count, dash.lengths);
+  };
+  const auto it = std::find_if(document.dashes.begin(), document.dashes.end(), same);
+  if (it != document.dashes.end()) return int32_t(it - document.dashes.begin()) + 1;
+  DashRecord kept{};
+  kept.scale = dash.scale;
+  kept.count = dash.count;
+  std::copy(dash.lengths, dash.lengths + dash.count, kept.lengths);
+  document.dashes.push_back(kept);
+  return int32_t(document.dashes.size());
 }
 
-void Documents::UnrefStroke(StrokeRef ref) {
-  Stroke* stroke = FindStroke(ref);
-  if (stroke == nullptr) return;
-  if (--stroke->refs <= 0) strokes_.erase(ref);
+void Documents::SetCurrentInk(Document& document, int32_t target, InkRef ink) {
+  InkRef& slot = target == kInkTargetPen ? document.currentPen : document.currentFill;
+  RefInk(ink);
+  UnrefInk(slot);
+  slot = FindInk(ink) ? ink : kNoInk;
+  int32_t which = target == kInkTargetPen ? kInkTargetPen : kInkTargetFill;
+  Broadcast(TM_NOTIFY_CURRENT_INK_CHANGED, &which);
 }
 
 void Documents::CountHeaderRefs(const ObjectHeader& header, int delta) {
@@ -109,16 +160,19 @@ void Documents::SetStroke(DrawingObject& object, StrokeRef stroke) {
 
 namespace {
 
+// A new ink that the calling module holds one reference of.
 InkRef AddInkOp(uint32_t type, const void* data, uint32_t size, const char* name) {
   Document* document = Docs().current();
-  return document ? Docs().AddInk(*document, type, data, size, name) : kNoInk;
+  const InkRef ink = document ? Docs().AddInk(*document, type, data, size, name) : kNoInk;
+  if (Ink* made = Docs().FindInk(ink)) made->refs = 0, made->moduleRefs = 1;
+  return ink;
 }
 InkRef FindEqualInkOp(uint32_t type, const void* data, uint32_t size, const char* name, int32_t /*word*/) {
   const Document* document = Docs().current();
   return document ? Docs().FindEqualInk(*document, type, data, size, name) : kNoInk;
 }
-void UnrefInkOp(InkRef ink) { Docs().UnrefInk(ink); }
-void AddInkReference(InkRef ink) { Docs().RefInk(ink); }
+void UnrefInkOp(InkRef ink) { Docs().ModuleRefInk(ink, -1); }
+void AddInkReference(InkRef ink) { Docs().ModuleRefInk(ink, 1); }
 uint32_t GetInkType(InkRef ref) {
   Ink* ink = Docs().FindInk(ref);
   return ink ? ink->type : 0;
@@ -149,17 +203,25 @@ int32_t GetInkLabel(InkRef ref, char* name, int32_t size) {
 
 StrokeRef AddStrokeOp(const StrokeRecord* record) {
   Document* document = Docs().current();
-  return document && record ? Docs().AddStroke(*document, *record) : kNoStroke;
+  if (document == nullptr || record == nullptr || !ModuleBlockHolds(record, sizeof *record)) return kNoStroke;
+  if (record->width < 0 || record->height < 0) return kNoStroke;
+  const StrokeRef stroke = Docs().AddStroke(*document, *record);
+  if (Stroke* made = Docs().FindStroke(stroke)) made->refs = 0, made->moduleRefs = 1;
+  return stroke;
 }
-void AddStrokeReference(StrokeRef stroke) { Docs().RefStroke(stroke); }
-void DropStrokeReference(StrokeRef stroke) { Docs().UnrefStroke(stroke); }
-const StrokeRecord* GetStrokeData(StrokeRef ref) {
+void AddStrokeReference(StrokeRef stroke) { Docs().ModuleRefStroke(stroke, 1); }
+void DropStrokeReference(StrokeRef stroke) { Docs().ModuleRefStroke(stroke, -1); }
+const void* GetStrokeData(StrokeRef ref) {
   Stroke* stroke = Docs().FindStroke(ref);
-  return stroke ? &stroke->record : nullptr;
+  return stroke && !stroke->data.empty() ? stroke->data.data() : nullptr;
+}
+uint32_t GetStrokeDataSize(StrokeRef ref) {
+  Stroke* stroke = Docs().FindStroke(ref);
+  return stroke ? uint32_t(stroke->data.size()) : 0;
 }
 int32_t GetStrokeType(StrokeRef ref) {
   Stroke* stroke = Docs().FindStroke(ref);
-  return stroke ? stroke->record.type : 0;
+  return stroke ? int32_t(stroke->kind) : 0;
 }
 
 InkRef GetObjectFillInk(ObjectRef object) {
@@ -196,13 +258,8 @@ int32_t SetObjectStroke(ObjectRef object, StrokeRef stroke) {
     return kResultOk;
   });
 }
-int32_t SetObjectFillInkData(ObjectRef object, uint32_t type, const void* data, uint32_t size) {
-  if (type == 0) return SetObjectFillInk(object, kNoInk);
-  const InkRef ink = AddInkOp(type, data, size, "");
-  if (ink == kNoInk) return kResultRefused;
-  const int32_t status = SetObjectFillInk(object, ink);
-  Docs().UnrefInk(ink);
-  return status;
+int32_t SetObjectFillInkData(ObjectRef object, uint32_t type, const void* data, uint32_t size, const char* name) {
+  return SetObjectInkByData(object, kInkTargetFill, type, data, size, name);
 }
 
 }  // namespace
@@ -223,6 +280,7 @@ void InstallInkProcs(HostProcs& procs) {
   procs.AddStrokeReference = &AddStrokeReference;
   procs.DropStrokeReference = &DropStrokeReference;
   procs.GetStrokeData = &GetStrokeData;
+  procs.GetStrokeDataSize = &GetStrokeDataSize;
   procs.GetStrokeType = &GetStrokeType;
   procs.GetObjectFillInk = &GetObjectFillInk;
   procs.GetObjectPenInk = &GetObjectPenInk;
@@ -231,6 +289,20 @@ void InstallInkProcs(HostProcs& procs) {
   procs.SetObjectPenInk = &SetObjectPenInk;
   procs.SetObjectStroke = &SetObjectStroke;
   procs.SetObjectFillInkData = &SetObjectFillInkData;
+  InstallPaintProcs(procs);
+  InstallInkPaletteProcs(procs);
+}
+
+int32_t SetObjectInkByData(ObjectRef object, int32_t target, uint32_t type, const void* data, uint32_t size,
+                           const char* name) {
+  if (type == 0) return target == kInkTargetPen ? SetObjectPenInk(object, kNoInk) : SetObjectFillInk(object, kNoInk);
+  Document* document = Docs().current();
+  if (document == nullptr) return kResultRefused;
+  const InkRef ink = Docs().AddInk(*document, type, data, size, name);
+  if (ink == kNoInk) return kResultRefused;
+  const int32_t status = target == kInkTargetPen ? SetObjectPenInk(object, ink) : SetObjectFillInk(object, ink);
+  Docs().UnrefInk(ink);
+  return status;
 }
 
 }  // namespace lm::host

@@ -16,6 +16,11 @@ namespace lm::host {
 
 inline Documents& Docs() { return CurrentHost().documents(); }
 
+// A new ink of the data as the object's fill (kInkTargetFill) or pen; type 0
+// takes the fill or pen away. 0 when done (document_inks.cpp).
+int32_t SetObjectInkByData(ObjectRef object, int32_t target, uint32_t type, const void* data, uint32_t size,
+                           const char* name);
+
 // False when `data` is one of the host's memory blocks and shorter than
 // `size`: a module's length never reaches past the block it hands over.
 inline bool ModuleBlockHolds(const void* data, uint64_t size) {

@@ -1,23 +1,21 @@
-// Fills and strokes drawn by the modules that own their ink or stroke type.
+// Fills, pens and strokes drawn by the modules that own their ink or stroke
+// type.
 #include "draw_plugin_inks.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "draw_stroke_outline.h"
 #include "host/documents.h"
 #include "host/draw_raster.h"
 #include "host/drawing.h"
 #include "host/host.h"
-#include "host/path_geometry.h"
 #include "host/tools.h"
 #include "sdk/fixed.h"
 #include "sdk/procs/drawing_types.h"
 
 namespace lm::host {
 namespace {
-
-// How far a flattened outline may stray from the curve, in points.
-constexpr double kFlatness = 0.1;
 
 bool IsOwnerCode(uint32_t type) { return type > 0xFFFF; }
 
@@ -34,13 +32,15 @@ struct PaintStateSave {
         penWidth(s.penWidth),
         penHeight(s.penHeight),
         join(s.penJoin),
-        cap(s.penCap) {}
+        cap(s.penCap),
+        patterns(CurrentHost().drawing().patterns()) {}
   ~PaintStateSave() {
     state.penInkOn = penOn, state.fillInkOn = fillOn;
     state.penInkKind = penKind, state.fillInkKind = fillKind;
     state.penColor = penColor, state.fillColor = fillColor;
     state.penWidth = penWidth, state.penHeight = penHeight;
     state.penJoin = join, state.penCap = cap;
+    CurrentHost().drawing().patterns() = patterns;
   }
   DrawState& state;
   int16_t penOn, fillOn;
@@ -48,6 +48,7 @@ struct PaintStateSave {
   ColorRecord penColor, fillColor;
   Fixed penWidth, penHeight;
   int32_t join, cap;
+  PortPatterns patterns;
 };
 
 // Owners drawing now: a module that fills with its own ink while it draws
@@ -58,59 +59,55 @@ std::vector<int16_t>& Busy() {
 }
 bool IsBusy(int16_t tool) { return std::find(Busy().begin(), Busy().end(), tool) != Busy().end(); }
 
-// The outline as polygons: curve paths are flattened.
-void Outline(const DoublePoint* points, const int32_t* counts, int16_t subpaths, bool curves,
-             std::vector<DoublePoint>& out, std::vector<int32_t>& outCounts) {
-  size_t q = 0;
-  for (int16_t s = 0; s < subpaths; ++s) {
-    const int32_t count = std::max(counts[s], 0);
-    if (!curves) {
-      out.insert(out.end(), points + q, points + q + count);
-      outCounts.push_back(count);
-    } else {
-      Subpath path;
-      for (int32_t k = 0; k < count; ++k) path.push_back({points[q + k].h, points[q + k].v});
-      const Polyline line = FlattenSubpath(path, kFlatness);
-      for (const PathPoint& p : line) out.push_back({p.h, p.v});
-      outCounts.push_back(static_cast<int32_t>(line.size()));
-    }
-    q += static_cast<size_t>(count);
-  }
+// Where the fill (or pen) lies: as the object's layout says
+// (SetObjectFillGradient), else spread over the area.
+FillGeometry GeometryOf(const DrawState& state, const FixedRect& area, bool pen) {
+  const DrawingObject* object = CurrentHost().documents().FindObject(state.currentObject);
+  const std::optional<InkLayout>* layout = object ? (pen ? &object->penLayout : &object->fillLayout) : nullptr;
+  if (layout != nullptr && layout->has_value()) return (*layout)->geometry;
+  FillGeometry geometry{};
+  CurrentHost().procs().DefaultFillGeometry(&area, &geometry);
+  return geometry;
 }
 
-// Where a fill lies in its area unless the owner places it otherwise: the
-// linear fill runs left to right through the middle, the radial one from
-// the centre to the farther side.
-FillGeometry DefaultGeometry(const FixedRect& a) {
-  const Fixed height = a.bottom - a.top, width = a.right - a.left;
-  const Fixed midV = a.top + height / 2, midH = a.left + width / 2;
-  return {{midV, midH, height, width, 0, std::max(height, width) / 2, midV, a.left, 0, width}};
-}
-
-void DrawOwnedFill(int16_t tool, const DoublePoint* points, const int32_t* counts, int16_t subpaths, bool curves) {
+// The owner of `ink` fills the outline (polygons) through the port.
+void SendFill(int16_t tool, InkRef ink, bool pen, std::vector<DoublePoint>& outline, std::vector<int32_t>& counts) {
+  if (outline.empty() || counts.size() > size_t(INT16_MAX)) return;
   Drawing& drawing = CurrentHost().drawing();
-  std::vector<DoublePoint> outline;
-  std::vector<int32_t> outlineCounts;
-  Outline(points, counts, subpaths, curves, outline, outlineCounts);
-  if (outline.empty()) return;
   double top = outline[0].v, left = outline[0].h, bottom = top, right = left;
   for (const DoublePoint& p : outline) {
     top = std::min(top, p.v), bottom = std::max(bottom, p.v);
     left = std::min(left, p.h), right = std::max(right, p.h);
   }
   DrawFillRecord record{};
-  record.ink = drawing.context().currentFillInk;
+  record.ink = ink;
   record.area = {DoubleToFixed(top), DoubleToFixed(left), DoubleToFixed(bottom), DoubleToFixed(right)};
   record.outlineMode = 1;
   record.points = outline.data();
-  record.counts = outlineCounts.data();
-  record.subpaths = subpaths;
+  record.counts = counts.data();
+  record.subpaths = static_cast<int16_t>(counts.size());
   record.stepPercent = 100;
-  record.geometry = DefaultGeometry(record.area);
+  record.geometry = GeometryOf(drawing.state(), record.area, pen);
   PaintStateSave saved(drawing.state());
   Busy().push_back(tool);
   CurrentHost().tools().Send(tool, TM_DRAW_FILL, &record);
   Busy().pop_back();
+}
+
+void DrawOwnedFill(int16_t tool, const DoublePoint* points, const int32_t* counts, int16_t subpaths, bool curves) {
+  std::vector<DoublePoint> outline;
+  std::vector<int32_t> outlineCounts;
+  FlattenOutline(points, counts, subpaths, curves, outline, outlineCounts);
+  SendFill(tool, CurrentHost().drawing().context().currentFillInk, false, outline, outlineCounts);
+}
+
+// A pen whose ink a module owns: the owner fills the area the pen covers.
+void DrawOwnedPen(int16_t tool, const DoublePoint* points, const int32_t* counts, int16_t subpaths, bool curves) {
+  Drawing& drawing = CurrentHost().drawing();
+  std::vector<DoublePoint> outline;
+  std::vector<int32_t> outlineCounts;
+  if (!StrokeOutline(drawing.state(), points, counts, subpaths, curves, outline, outlineCounts)) return;
+  SendFill(tool, drawing.context().currentPenInk, true, outline, outlineCounts);
 }
 
 // Each subpath goes to the owner on its own; one it declines (answer 0) is
@@ -145,20 +142,28 @@ int32_t DrawOwnedPaint(int32_t flags, const DoublePoint* points, const int32_t* 
   if ((flags & kPathClip) || points == nullptr || counts == nullptr || subpaths <= 0) return flags;
   Host& host = CurrentHost();
   DrawState& state = host.drawing().state();
-  if ((flags & kPathFill) && state.fillInkOn && IsOwnerCode(static_cast<uint32_t>(state.fillInkKind))) {
+  // Patterns are the port's own paint.
+  const uint32_t fillKind = static_cast<uint32_t>(state.fillInkKind);
+  if ((flags & kPathFill) && state.fillInkOn && IsOwnerCode(fillKind) && fillKind != kInkPattern) {
     flags &= ~kPathFill;
     const int16_t tool = host.tools().Find(static_cast<uint32_t>(state.fillInkKind));
     if (tool >= 0 && !IsBusy(tool)) DrawOwnedFill(tool, points, counts, subpaths, curves);
   }
   if ((flags & kPathStroke) && state.effectByte == 0) {
     const Stroke* stroke = host.documents().FindStroke(state.stroke);
-    if (stroke != nullptr && IsOwnerCode(static_cast<uint32_t>(stroke->record.type))) {
-      const int16_t tool = host.tools().Find(static_cast<uint32_t>(stroke->record.type));
+    if (stroke != nullptr && IsOwnerCode(stroke->kind) && stroke->kind != kStrokeParallelLines) {
+      const int16_t tool = host.tools().Find(stroke->kind);
       if (tool >= 0 && !IsBusy(tool)) {
         flags &= ~kPathStroke;
         DrawStrokeEffect(tool, stroke->ref, points, counts, subpaths, curves);
       }
     }
+  }
+  const uint32_t penKind = static_cast<uint32_t>(state.penInkKind);
+  if ((flags & kPathStroke) && state.penInkOn && IsOwnerCode(penKind) && penKind != kInkPattern) {
+    flags &= ~kPathStroke;
+    const int16_t tool = host.tools().Find(penKind);
+    if (tool >= 0 && !IsBusy(tool)) DrawOwnedPen(tool, points, counts, subpaths, curves);
   }
   return flags;
 }

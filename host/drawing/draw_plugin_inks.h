@@ -1,7 +1,8 @@
 // Paint that modules own: fills whose ink type is a tool code go to that tool
-// as TM_DRAW_FILL, strokes whose type is a tool code as a stroke effect
-// (220 for polygon paths, 221 for curve paths). The standard path procedures
-// ask here before they paint.
+// as TM_DRAW_FILL, and so do pens of such an ink (the area the pen covers);
+// strokes whose type is a tool code go as a stroke effect (220 for polygon
+// paths, 221 for curve paths). Patterns ('PATS') are the port's own paint.
+// The standard path procedures ask here before they paint.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,8 @@
 namespace lm::host {
 
 // Hands the owned parts of a paint to their owners and answers the flags
-// (PathFlag) the host still paints itself. A fill whose owner is not loaded
-// is left out rather than painted in whatever colour the port last had.
+// (PathFlag) the host still paints itself. A fill whose owner is not loaded is left out rather than painted in
+// whatever colour the port last had.
 int32_t DrawOwnedPaint(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t subpaths, bool curves);
 
 }  // namespace lm::host

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <new>
 
+#include "draw_patterns.h"
 #include "sdk/color_rgb.h"
 #include "sdk/fixed.h"
 
@@ -93,8 +94,21 @@ void RasterTarget::SetDeviceMatrix() {
                   -FixedToDouble(area_.top) - FixedToDouble(origin.v));
 }
 
+void RasterTarget::SetPaintSource(int32_t inkKind, const ColorRecord& color, const std::optional<PatternInk>& pattern) {
+  if (static_cast<uint32_t>(inkKind) == kInkPattern && pattern) {
+    if (cairo_pattern_t* source = MakePatternSource(*pattern)) {
+      cairo_set_source(cr_, source);
+      cairo_pattern_destroy(source);
+      return;
+    }
+  }
+  SetSource(cr_, color);
+}
+
 void RasterTarget::PaintPath(const DrawState& state, const DoublePoint* points, const int32_t* counts, int16_t subpaths,
-                             bool curves, int32_t flags) {
+                             bool curves, int32_t flags, const PortPatterns* patterns) {
+  static const PortPatterns kNone;
+  if (patterns == nullptr) patterns = &kNone;
   if (subpaths <= 0 || points == nullptr || counts == nullptr) return;
   SetDeviceMatrix();
   if (flags & kPathClip) {
@@ -111,12 +125,16 @@ void RasterTarget::PaintPath(const DrawState& state, const DoublePoint* points, 
   cairo_new_path(cr_);
   AppendPath(cr_, state, points, counts, subpaths, curves);
   if (flags & (kPathFill | kPathPenFill)) {
-    SetSource(cr_, (flags & kPathPenFill) ? state.penColor : state.fillColor);
+    if (flags & kPathPenFill) {
+      SetPaintSource(state.penInkKind, state.penColor, patterns->pen);
+    } else {
+      SetPaintSource(state.fillInkKind, state.fillColor, patterns->fill);
+    }
     cairo_set_fill_rule(cr_, state.fillRule == 0 ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     cairo_fill_preserve(cr_);
   }
   if (flags & kPathStroke) {
-    SetSource(cr_, state.penColor);
+    SetPaintSource(state.penInkKind, state.penColor, patterns->pen);
     const double width = FixedToDouble(std::max(state.penWidth, state.penHeight));
     if (width > 0) {
       cairo_set_line_width(cr_, width);
@@ -130,12 +148,17 @@ void RasterTarget::PaintPath(const DrawState& state, const DoublePoint* points, 
     static constexpr cairo_line_cap_t kCaps[] = {CAIRO_LINE_CAP_ROUND, CAIRO_LINE_CAP_SQUARE, CAIRO_LINE_CAP_BUTT};
     cairo_set_line_join(cr_, kJoins[std::clamp(state.penJoin, 0, 2)]);
     cairo_set_line_cap(cr_, kCaps[std::clamp(state.penCap, 0, 2)]);
-    cairo_set_miter_limit(cr_, state.miterLimit > 0 ? FixedToDouble(state.miterLimit) : 10.0);
-    if (state.dashOn && state.dash.count > 0) {
+    // A limit below 1.0 is the smallest angle still mitred, in radians.
+    const double limit = FixedToDouble(state.miterLimit);
+    cairo_set_miter_limit(cr_, limit >= 1 ? limit : limit > 0 ? 1 / std::sin(limit / 2) : 10.0);
+    if (state.dashOn && state.dash.count > 0 && state.dash.count <= 14) {
+      // Lengths are in pen widths (at least one point), times the dash's scale.
       double lengths[14];
-      const int n = std::min(state.dash.count, 14);
-      for (int i = 0; i < n; ++i) lengths[i] = FixedToDouble(state.dash.lengths[i]) * std::max(width, 1.0);
-      cairo_set_dash(cr_, lengths, n, 0);
+      double total = 0;
+      const int n = state.dash.count;
+      const double unit = std::max(width, 1.0) * (state.dash.scale > 0 ? FixedToDouble(state.dash.scale) : 1.0);
+      for (int i = 0; i < n; ++i) total += lengths[i] = std::max(FixedToDouble(state.dash.lengths[i]), 0.0) * unit;
+      cairo_set_dash(cr_, lengths, total > 0 ? n : 0, 0);
     } else {
       cairo_set_dash(cr_, nullptr, 0, 0);
     }

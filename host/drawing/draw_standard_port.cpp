@@ -11,6 +11,9 @@
 #include "host/draw_raster.h"
 #include "host/drawing.h"
 #include "host/host.h"
+#include "host/memory.h"
+#include "host/memory_families.h"
+#include "host/paint_records.h"
 #include "sdk/fixed.h"
 
 namespace lm::host {
@@ -107,10 +110,20 @@ int32_t SetPortInk(uint32_t type, const void* data, int16_t& on, int32_t& kind, 
   if (type == kInkSolid && data != nullptr) color = *static_cast<const ColorRecord*>(data);
   return 0;
 }
+// A pattern ink's data is a PatternInk; the port keeps a copy to paint with.
+void KeepPattern(uint32_t type, const void* data, std::optional<PatternInk>& kept) {
+  kept.reset();
+  if (type != kInkPattern || data == nullptr) return;
+  const BlockHeader* block = CurrentHost().memory().blocks().Find(data, MemKind::Block);
+  if (block != nullptr && block->size < sizeof(PatternInk)) return;
+  kept = ReadPatternInk(data, sizeof(PatternInk));
+}
 int32_t SetPortPen(uint32_t type, const void* data, const char*) {
+  KeepPattern(type, data, D().patterns().pen);
   return SetPortInk(type, data, S().penInkOn, S().penInkKind, S().penColor);
 }
 int32_t SetPortFill(uint32_t type, const void* data, const char*) {
+  KeepPattern(type, data, D().patterns().fill);
   return SetPortInk(type, data, S().fillInkOn, S().fillInkKind, S().fillColor);
 }
 void SetForeColor(const ColorRecord* color) {
@@ -264,12 +277,14 @@ int32_t DrawBezierPaths(int32_t flags, const DoublePoint* points, const int32_t*
 // Fills in inks and strokes that modules own go to their owners first.
 int32_t DrawPolyPath(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t n) {
   flags = DrawOwnedPaint(flags, points, counts, n, false);
-  if (RasterTarget* raster = D().raster(); raster && flags) raster->PaintPath(S(), points, counts, n, false, flags);
+  if (RasterTarget* raster = D().raster(); raster && flags)
+    raster->PaintPath(S(), points, counts, n, false, flags, &D().patterns());
   return 0;
 }
 int32_t DrawCurvePath(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t n) {
   flags = DrawOwnedPaint(flags, points, counts, n, true);
-  if (RasterTarget* raster = D().raster(); raster && flags) raster->PaintPath(S(), points, counts, n, true, flags);
+  if (RasterTarget* raster = D().raster(); raster && flags)
+    raster->PaintPath(S(), points, counts, n, true, flags, &D().patterns());
   return 0;
 }
 

@@ -71,7 +71,7 @@ int32_t ObjectPaintFlags(const DrawingObject& object) {
   int32_t flags = 0;
   if (object.header.fillInk != kNoInk && documents.FindInk(object.header.fillInk) != nullptr) flags |= kPathFill;
   const Stroke* stroke = documents.FindStroke(object.header.stroke);
-  const bool noStroke = stroke != nullptr && stroke->record.type == 0;
+  const bool noStroke = stroke != nullptr && stroke->kind == kStrokeNone;
   if (object.header.penInk != kNoInk && documents.FindInk(object.header.penInk) != nullptr && !noStroke)
     flags |= kPathStroke;
   return flags;
@@ -189,12 +189,16 @@ void Drawing::ApplyObjectStyle(const DrawingObject& object) {
   } else {
     state_.penInkOn = 0;
   }
-  if (const Stroke* stroke = documents.FindStroke(object.header.stroke)) {
-    p.SetPenSize(stroke->record.width, stroke->record.width);
-    p.SetPenJoin(stroke->record.join);
-    p.SetPenCap(stroke->record.cap);
-    state_.miterLimit = stroke->record.miterLimit;
-  }
+  // An object without a plain pen of its own draws with the default one.
+  const Stroke* stroke = documents.FindStroke(object.header.stroke);
+  const StrokeRecord* pen = stroke ? stroke->plain() : nullptr;
+  p.SetPenSize(pen ? pen->width : 0x10000, pen ? pen->height : 0x10000);
+  p.SetPenJoin(PortJoinOf(pen ? pen->join : kJoinMiter));
+  p.SetPenCap(PortCapOf(pen ? pen->cap : kCapButt));
+  state_.miterLimit = pen ? pen->miterLimit : 10 << 16;
+  const Document* document = stroke ? documents.FindDocument(stroke->document) : nullptr;
+  const bool dashed = document && stroke->dash > 0 && size_t(stroke->dash) <= document->dashes.size();
+  p.SetPenDash(dashed ? &document->dashes[size_t(stroke->dash) - 1] : nullptr);
 }
 
 int32_t Drawing::DrawObject(ObjectRef ref) {
@@ -246,23 +250,25 @@ int32_t Drawing::DrawObjectContent(DrawingObject& object) {
     case kObjectArc: {
       const auto start = object.fields.find(kFieldArcStart);
       const auto sweep = object.fields.find(kFieldArcSweep);
-      return flags ? p.DrawArc(flags, &frame, start == object.fields.end() ? 0 : start->second,
-                               sweep == object.fields.end() ? 90 << 16 : sweep->second)
-                   : 0;
+      const Fixed from = start == object.fields.end() ? 0 : start->second;
+      const Fixed angle = sweep == object.fields.end() ? 90 << 16 : sweep->second;
+      if (flags == 0) return 0;
+      const int32_t result = p.DrawArc(flags, &frame, from, angle);
+      DrawArcArrowheads(object, flags, from, angle);
+      return result;
     }
     case kObjectLine:
       if (object.points.size() < 2 || !(flags & kPathStroke)) return 0;
-      return p.DrawLine(&object.points[0], &object.points[1]);
+      return DrawOpenPath(object, flags);
     case kObjectPolygon:
     case kObjectBezier: {
       if (object.points.empty() || flags == 0) return 0;
+      // An open path is not filled.
+      if (!(object.header.flags & kObjectClosed)) return (flags & kPathStroke) ? DrawOpenPath(object, flags) : 0;
       const std::vector<DoublePoint> points = ToDoubles(object.points);
       const int32_t count = static_cast<int32_t>(points.size());
-      // An open path is not filled.
-      const int32_t shapeFlags = (object.header.flags & kObjectClosed) ? flags : (flags & kPathStroke);
-      if (shapeFlags == 0) return 0;
-      return object.kind() == kObjectPolygon ? p.DrawPolygonPaths(shapeFlags, points.data(), &count, 1)
-                                             : p.DrawBezierPaths(shapeFlags, points.data(), &count, 1);
+      return object.kind() == kObjectPolygon ? p.DrawPolygonPaths(flags, points.data(), &count, 1)
+                                             : p.DrawBezierPaths(flags, points.data(), &count, 1);
     }
     case kObjectText: return DrawTextObject(object, flags == 0 ? kPathFill : flags);
     case kObjectPaint: return DrawPaintObject(object);

@@ -116,7 +116,7 @@ TEST_F(DocumentFileTest, TheSampleLoadsAndSavesTheSameBytesAgain) {
   ASSERT_NE(red, nullptr);
   EXPECT_EQ(red->model, lm::FourCC("rgb "));
   EXPECT_EQ(red->components[0], 220 * 257);
-  EXPECT_EQ(procs().GetStrokeData(procs().GetObjectStroke(rect))->width, F(1));
+  EXPECT_EQ(static_cast<const lm::StrokeRecord*>(procs().GetStrokeData(procs().GetObjectStroke(rect)))->width, F(1));
   const ObjectRef arc = docs().FindLayer(docs().FindPage(document.pages[0])->layers[0])->objects[3];
   EXPECT_EQ(procs().GetObjectKind(arc), lm::kObjectArc);
   EXPECT_EQ(procs().GetObjectField(arc, lm::kFieldArcSweep), F(90));
@@ -136,7 +136,7 @@ TEST_F(DocumentFileTest, ADocumentBuiltThroughTheHostComesBackAsItWas) {
   const lm::InkRef solid = procs().AddInk(lm::kInkSolid, &green, sizeof green, "Green");
   const uint8_t hatch[5] = {9, 8, 7, 6, 5};
   const lm::InkRef hatched = procs().AddInk(lm::kInkHatch, hatch, sizeof hatch, "Hatch");
-  const lm::StrokeRecord pen{F(3) / 2, 1, 2, F(4), 1, 0, {0, 7, 0}};
+  const lm::StrokeRecord pen{F(3) / 2, F(3) / 2, 0, 7, F(4), lm::kCapSquare, lm::kJoinMiter, 0};
   const lm::StrokeRef stroke = procs().AddStroke(&pen);
 
   const ObjectRef rect = Placed(lm::kObjectRoundRect, {F(10), F(20), F(30), F(40)});

@@ -453,11 +453,11 @@ TEST_F(DocumentsTest, InksAreCountedAndLiveAsLongAsTheirUsers) {
   procs().UnrefInk(other);
   EXPECT_EQ(procs().GetInkData(other), nullptr);
 
-  const lm::StrokeRecord record{F(2), 0, 2, F(4), 1, 0, {}};
+  const lm::StrokeRecord record{F(2), F(2), 0, 0, F(4), lm::kCapButt, lm::kJoinMiter, 0};
   const lm::StrokeRef stroke = procs().AddStroke(&record);
   ASSERT_EQ(procs().SetObjectStroke(a, stroke), 0);
   procs().DropStrokeReference(stroke);
-  EXPECT_EQ(procs().GetStrokeData(procs().GetObjectStroke(a))->width, F(2));
+  EXPECT_EQ(static_cast<const lm::StrokeRecord*>(procs().GetStrokeData(procs().GetObjectStroke(a)))->width, F(2));
 
   // Deleting the object keeps the ink for undo; dropping the history frees it.
   ASSERT_EQ(services().object->DeleteObject(a), 0);

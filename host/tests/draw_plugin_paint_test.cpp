@@ -33,9 +33,9 @@ class PluginPaintTest : public ::testing::Test {
     blackInk = procs().AddInk(lm::kInkSolid, &black, sizeof black, "black");
     const int32_t data = 42;
     probeInk = procs().AddInk(probe::kCode, &data, sizeof data, "probe ink");
-    const lm::StrokeRecord effect{F(2), 2, 2, F(10), static_cast<int32_t>(probe::kCode), 0, {}};
-    effectStroke = procs().AddStroke(&effect);
-    const lm::StrokeRecord plain{F(4), 2, 2, F(10), 1, 0, {}};
+    const lm::StrokeRecord effect{F(2), F(2), 0, 0, F(10), lm::kCapButt, lm::kJoinMiter, 0};
+    effectStroke = procs().AddPen(probe::kCode, &effect, sizeof effect, nullptr, 0, 0, 0, 0);
+    const lm::StrokeRecord plain{F(4), F(4), 0, 0, F(10), lm::kCapButt, lm::kJoinMiter, 0};
     plainStroke = procs().AddStroke(&plain);
   }
   ~PluginPaintTest() override { modules.Send(probe, probe::kDeclineStrokes, nullptr, 0); }
@@ -114,11 +114,13 @@ TEST_F(PluginPaintTest, StrokeEffectsDrawThePathOrHandItBack) {
   EXPECT_EQ(raster->Rgb(50, 22), kMagenta);
   EXPECT_EQ(raster->Rgb(70, 52), kMagenta);
 
-  // Declined: the host strokes the path plainly.
+  // Declined: the host strokes the path plainly, with its default pen of
+  // one point (the owner's data says nothing the host reads).
   modules.Send(probe, probe::kDeclineStrokes, nullptr, 1);
   raster = Draw();
   EXPECT_EQ(log->strokes, 4);
-  EXPECT_EQ(raster->Rgb(50, 20), kBlack);
+  EXPECT_NE(raster->Rgb(50, 20), kWhite);
+  EXPECT_NE(raster->Rgb(50, 19), kWhite);
   EXPECT_EQ(raster->Rgb(50, 22), kWhite);
 }
 

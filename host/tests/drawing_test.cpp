@@ -45,7 +45,7 @@ class DrawingTest : public ::testing::Test {
     redInk = procs().AddInk(lm::kInkSolid, &red, sizeof red, "red");
     blueInk = procs().AddInk(lm::kInkSolid, &blue, sizeof blue, "blue");
     blackInk = procs().AddInk(lm::kInkSolid, &black, sizeof black, "black");
-    const lm::StrokeRecord thick{F(4), 2, 2, F(10), 1, 0, {}};
+    const lm::StrokeRecord thick{F(4), F(4), 0, 0, F(10), lm::kCapButt, lm::kJoinMiter, 0};
     stroke = procs().AddStroke(&thick);
 
     rect = Shape(lm::kObjectRect, {F(10), F(10), F(50), F(70)}, redInk, blackInk);

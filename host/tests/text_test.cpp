@@ -401,14 +401,29 @@ TEST_F(TextHookTest, StreamsCarryTheExtensionRecords) {
 }
 
 TEST_F(TextTest, StyleChangesGoToTheTextExtensionsOnly) {
-  EXPECT_EQ(lm::host::TextMessageTarget(lm::TM_TEXT_STYLE_CHANGED), lm::FourCC("pceg"));
+  // 271 is two messages, each for one receiver; the typed keys go to the speller.
+  using lm::host::TextMessage;
+  using lm::host::TextMessageRouteOf;
+  EXPECT_EQ(TextMessageRouteOf(TextMessage::kStyleChanged).toolCode, lm::FourCC("pceg"));
+  EXPECT_EQ(TextMessageRouteOf(TextMessage::kPaneState).toolCode, lm::FourCC("type"));
+  EXPECT_EQ(TextMessageRouteOf(TextMessage::kPaneState).code, TextMessageRouteOf(TextMessage::kStyleChanged).code);
+  EXPECT_EQ(TextMessageRouteOf(TextMessage::kKey).toolCode, lm::FourCC("SPEL"));
+  lm::PaneStateRecord pane{};
+  EXPECT_FALSE(host().text().AskPaneState(pane)) << "no type module is loaded";
+  EXPECT_EQ(host().text().SendTextKey(lm::kTextKeyTyped, 'a'), 0);
   const int16_t probe = modules.tools().Find(probe::kCode);
   ASSERT_GE(probe, 0);
   Type("abc");
   Select(0, 2);
   Face(lm::kFaceBold);
-  for (const auto& m : modules.tools().delivered()) EXPECT_NE(m.code, lm::TM_TEXT_STYLE_CHANGED);
-  for (const auto& m : host().messages().sent()) EXPECT_NE(m.code, lm::TM_TEXT_STYLE_CHANGED);
+  for (const auto& m : modules.tools().delivered()) {
+    EXPECT_NE(m.code, lm::TM_TEXT_STYLE_CHANGED);
+    EXPECT_NE(m.code, lm::TM_TEXT_KEY);
+  }
+  for (const auto& m : host().messages().sent()) {
+    EXPECT_NE(m.code, lm::TM_TEXT_STYLE_CHANGED);
+    EXPECT_NE(m.code, lm::TM_TEXT_KEY);
+  }
 }
 
 TEST_F(TextTest, ObjectsKeepTheirTextAndItsInks) {
@@ -451,7 +466,7 @@ TEST_F(TextTest, ObjectsKeepTheirTextAndItsInks) {
   codec->save(host(), *host().documents().FindObject(object), saved);
   EXPECT_EQ(saved["chars"], "Red\rtext");
   EXPECT_EQ(saved["styles"][0]["font"], "DejaVu Serif");
-  EXPECT_EQ(saved["paragraphs"][1]["alignment"], 4);
+  EXPECT_EQ(saved["formats"][saved["paragraphs"][1]["format"].get<int>()]["alignment"], 4);
   const lm::ObjectRef copy = procs().NewObject();
   ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectText, copy), 0);
   lm::host::DrawingObject& loaded = *host().documents().FindObject(copy);
@@ -469,12 +484,15 @@ TEST_F(TextTest, ObjectsKeepTheirTextAndItsInks) {
     nlohmann::json value;
     const char* error;
   } damaged[] = {
-      {"/runs/1/style", 7, "content.runs[1].style"},
-      {"/runs/1/first", 0, "content.runs[1].first"},
-      {"/styles/0/font", "No Such Face", "content.styles[0].font"},
-      {"/styles/0/ink/components", nlohmann::json::array({1, 2}), "content.styles[0].ink"},
-      {"/paragraphs/1/first", 2, "content.paragraphs[1].first"},
-      {"/chars", "\xE2\x82", "content.chars"},
+      {"/runs/1/style", 7, "/runs/1/style: no such style"},
+      {"/runs/1/first", 0, "/runs/1/first: "},
+      {"/styles/0/font", "No Such Face", "/styles/0/font: unknown font"},
+      {"/styles/0/ink/components", nlohmann::json::array({1, 2}), "/styles/0/ink: "},
+      {"/paragraphs/1/first", 2, "/paragraphs/1/first: "},
+      {"/paragraphs/1/format", 9, "/paragraphs/1/format: no such format"},
+      {"/formats/0/ruler", 0, "/formats/0/ruler: no such ruler"},
+      {"/styles/0/charStyle", 70000, "/styles/0/charStyle: no character style has id 70000"},
+      {"/chars", "\xE2\x82", "/chars: "},
   };
   for (const auto& d : damaged) {
     nlohmann::json bad = saved;

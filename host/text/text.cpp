@@ -8,16 +8,19 @@
 #include "host/documents.h"
 #include "host/host.h"
 #include "host/memory.h"
+#include "host/memory_families.h"
+#include "host/messages.h"
 #include "host/tools.h"
 #include "host/undo.h"
+#include "sdk/fixed.h"
 
 namespace lm::host {
 
-uint32_t TextMessageTarget(uint32_t code) {
+const TextMessageRoute& TextMessageRouteOf(TextMessage message) {
   for (const TextMessageRoute& route : kTextMessageRoutes) {
-    if (route.code == code) return route.toolCode;
+    if (route.message == message) return route;
   }
-  return 0;
+  return kTextMessageRoutes[0];
 }
 
 // The tables an information record points into.
@@ -32,8 +35,10 @@ namespace {
 
 std::weak_ptr<int> gTextAlive;
 
+// The size of a live memory block; 0 for anything else (without complaint).
 uint32_t BlockSize(Host& host, const void* block) {
-  return block == nullptr ? 0 : host.procs().GetBlockSize(const_cast<void*>(block));
+  const BlockHeader* header = block == nullptr ? nullptr : host.memory().blocks().Find(block, MemKind::Block);
+  return header != nullptr ? uint32_t(header->size) : 0;
 }
 
 // Sizes a record's block, making it when the record has none.
@@ -61,12 +66,43 @@ std::vector<std::byte> RunTableBytes(const TextContent& content) {
   return bytes;
 }
 
+// The paragraph table: the formats, then one entry per ruler.
 std::vector<std::byte> ParagraphBytes(const TextContent& content) {
-  std::vector<std::byte> bytes(sizeof(TextStyleBlock) + content.paragraphs.size() * sizeof(ParagraphFormat));
+  size_t size = sizeof(TextStyleBlock) + content.paragraphs.size() * sizeof(ParagraphFormat);
+  for (const RulerBytes& ruler : content.rulers) size += sizeof(RulerEntryHeader) + ruler.size();
+  std::vector<std::byte> bytes(size);
   auto* block = reinterpret_cast<TextStyleBlock*>(bytes.data());
   block->formatCount = int32_t(content.paragraphs.size());
+  block->rulerCount = int32_t(content.rulers.size());
   std::copy(content.paragraphs.begin(), content.paragraphs.end(), FormatsOf(block));
+  size_t at = sizeof(TextStyleBlock) + content.paragraphs.size() * sizeof(ParagraphFormat);
+  for (const RulerBytes& ruler : content.rulers) {
+    RulerEntryHeader header{};
+    header.length = uint32_t(ruler.size());
+    std::memcpy(bytes.data() + at, &header, sizeof header);
+    std::memcpy(bytes.data() + at + sizeof header, ruler.data(), ruler.size());
+    at += sizeof header + ruler.size();
+  }
   return bytes;
+}
+
+// The rulers of a paragraph table of `size` bytes, as far as they are whole.
+std::vector<RulerBytes> ReadRulers(const TextStyleBlock* block, size_t size, size_t formats) {
+  std::vector<RulerBytes> rulers;
+  const auto* bytes = reinterpret_cast<const std::byte*>(block);
+  size_t at = sizeof(TextStyleBlock) + formats * sizeof(ParagraphFormat);
+  for (int32_t i = 0; i < block->rulerCount; ++i) {
+    if (at > size || size - at < sizeof(RulerEntryHeader)) break;
+    RulerEntryHeader header;
+    std::memcpy(&header, bytes + at, sizeof header);
+    const size_t room = size - at - sizeof header;
+    if (header.length > room) break;
+    std::optional<RulerBytes> ruler = text::ReadRuler(bytes + at + sizeof header, header.length);
+    if (!ruler) break;
+    rulers.push_back(std::move(*ruler));
+    at += sizeof header + header.length;
+  }
+  return rulers;
 }
 
 int32_t TextUndoProc(UndoRecord* record, int32_t code, void* /*data*/) {
@@ -76,13 +112,21 @@ int32_t TextUndoProc(UndoRecord* record, int32_t code, void* /*data*/) {
 
 }  // namespace
 
-Text::Text(Host& host) : host_(host) {
+Text::Text(Host& host) : host_(host), typing_(kTypingBufferSize, '\0') {
   gTextAlive = alive_;
   InstallTextProcs(host.procs());
   RegisterTextContentCodec();
+  RegisterDocumentTextCodec();
+  host.globals().typingBuffer = typing_.data();
+  host.globals().typingCount = 0;
+  host.globals().faceKeepMask = 0;
+  host.globals().runFlagKeepMask = 0;
 }
 
 Text::~Text() {
+  host_.globals().typingBuffer = nullptr;
+  host_.globals().typingCount = 0;
+  edit_ = EditSession{};
   snapshots_.clear();
   views_.clear();
   holds_.clear();
@@ -107,15 +151,21 @@ TextRecord* Text::NewRecord(const Rect16* destination) {
 void Text::Release(TextRecord* record) {
   auto it = records_.find(record);
   if (it == records_.end()) return;
-  for (void* block : {static_cast<void*>(record->chars), static_cast<void*>(record->runs),
-                      static_cast<void*>(record->styles), static_cast<void*>(record->paragraphs),
-                      static_cast<void*>(record->insertionStyle), static_cast<void*>(record->lineStarts)}) {
+  for (void* block :
+       {static_cast<void*>(record->chars), static_cast<void*>(record->runs), static_cast<void*>(record->styles),
+        static_cast<void*>(record->paragraphs), static_cast<void*>(record->insertionStyle),
+        static_cast<void*>(record->lineStarts), static_cast<void*>(record->ruler)}) {
     if (BlockSize(host_, block) > 0) host_.procs().FreeMemBlock(block);
   }
   objects_.erase(record);
   views_.erase(record);
   holds_.erase(record);
   if (active_ == record) active_ = nullptr;
+  if (edit_.record == record) {
+    edit_ = EditSession{};
+    PublishEdit();
+  }
+  if (lastDelete_.first == record) lastDelete_ = {nullptr, nullptr};
   records_.erase(it);
 }
 
@@ -131,14 +181,38 @@ ObjectRef Text::ObjectOf(const TextRecord* record) const {
 TextRecord* Text::OpenObject(ObjectRef ref) {
   DrawingObject* object = host_.documents().FindObject(ref);
   if (object == nullptr || object->kind() != kObjectText) return nullptr;
-  TextRecord* record = NewRecord(nullptr);
+  const FixedRect& frame = object->header.frame;
+  const Rect16 rect{int16_t(FixedRound(frame.top)), int16_t(FixedRound(frame.left)), int16_t(FixedRound(frame.bottom)),
+                    int16_t(FixedRound(frame.right))};
+  TextRecord* record = NewRecord(&rect);
   if (record == nullptr) return nullptr;
-  if (!Store(object->text, *record)) {
+  // A text object that was never given text takes the defaults for new text.
+  const bool fresh = object->text.chars.empty() && object->text.runs.empty();
+  const DocumentText* defaults = nullptr;
+  if (Document* document = host_.documents().FindDocument(object->document)) defaults = &document->text;
+  TextContent content =
+      fresh ? text::Plain("", defaults ? defaults->defaultStyle : text::DefaultStyle()) : object->text;
+  if (fresh) {
+    content.data = object->text.data;
+    if (defaults != nullptr) {
+      text::ApplyParagraph(content, 0, 0, ~0u & ~uint32_t(kParaRuler), defaults->defaultFormat);
+      content.ownRuler = defaults->defaultRuler;
+    }
+  }
+  if (!Store(content, *record)) {
     Release(record);
     return nullptr;
   }
   objects_[record] = ref;
   return record;
+}
+
+TextRecord* Text::OpenRecordOf(ObjectRef object) const {
+  if (edit_.object == object && edit_.record != nullptr) return edit_.record;
+  for (const auto& [record, ref] : objects_) {
+    if (ref == object) return const_cast<TextRecord*>(record);
+  }
+  return nullptr;
 }
 
 bool Text::Load(const TextRecord& record, TextContent& content, TextStyle* typing) {
@@ -169,11 +243,17 @@ bool Text::Load(const TextRecord& record, TextContent& content, TextStyle* typin
 
   const uint32_t paragraphBytes = BlockSize(host_, record.paragraphs);
   content.paragraphs.clear();
+  content.rulers.clear();
   if (paragraphBytes >= sizeof(TextStyleBlock)) {
-    const size_t count = std::min<size_t>(size_t(std::max(record.paragraphs->formatCount, 0)),
-                                          (paragraphBytes - sizeof(TextStyleBlock)) / sizeof(ParagraphFormat));
+    const size_t stated = size_t(std::max(record.paragraphs->formatCount, 0));
+    const size_t count = std::min(stated, (paragraphBytes - sizeof(TextStyleBlock)) / sizeof(ParagraphFormat));
     const ParagraphFormat* formats = FormatsOf(record.paragraphs);
     content.paragraphs.assign(formats, formats + count);
+    if (count == stated) content.rulers = ReadRulers(record.paragraphs, paragraphBytes, count);
+  }
+  content.ownRuler.clear();
+  if (std::optional<RulerBytes> own = text::ReadRuler(record.ruler, BlockSize(host_, record.ruler))) {
+    content.ownRuler = std::move(*own);
   }
   content.data.flags = record.flags;
   if (auto it = objects_.find(&record); it != objects_.end()) {
@@ -215,6 +295,14 @@ bool Text::Store(const TextContent& content, TextRecord& record, const TextStyle
   std::memset(record.styles, 0, styleCount * sizeof(TextStyle));
   std::copy(content.styles.begin(), content.styles.end(), record.styles);
   std::memcpy(record.paragraphs, paragraphs.data(), paragraphs.size());
+  if (content.ownRuler.empty()) {
+    if (BlockSize(host_, record.ruler) > 0) host_.procs().FreeMemBlock(record.ruler);
+    record.ruler = nullptr;
+  } else if (SizeBlock(host_, record.ruler, uint32_t(content.ownRuler.size()))) {
+    std::memcpy(record.ruler, content.ownRuler.data(), content.ownRuler.size());
+  } else {
+    return false;
+  }
   record.length = length;
   record.selStart = std::clamp(record.selStart, 0, length);
   record.selEnd = std::clamp(record.selEnd, record.selStart, length);
@@ -257,8 +345,26 @@ void Text::FillInfo(const void* key, const TextContent& content, TextObjectInfo&
   info.length = int32_t(content.chars.size());
   info.paragraphs = reinterpret_cast<const TextStyleBlock*>(view->paragraphs.data());
   info.flags = content.data.flags;
+  info.ownRuler = view->content.ownRuler.empty() ? nullptr : view->content.ownRuler.data();
   info.paragraphAtStart = content.runs.empty() ? 0 : text::StyleAt(content, 0).paragraph;
   views_[key] = std::move(view);
+}
+
+const TextContent* Text::ContentOfInfo(const TextObjectInfo* info) const {
+  if (info == nullptr) return nullptr;
+  for (const auto& [key, view] : views_) {
+    if (info->runs == reinterpret_cast<const TextRunTable*>(view->runs.data())) return &view->content;
+  }
+  return nullptr;
+}
+
+uint32_t Text::ParagraphTableSize(const TextStyleBlock* block) const {
+  if (block == nullptr) return 0;
+  for (const auto& [key, view] : views_) {
+    if (block == reinterpret_cast<const TextStyleBlock*>(view->paragraphs.data()))
+      return uint32_t(view->paragraphs.size());
+  }
+  return BlockSize(host_, block);
 }
 
 // --- the hook and routed messages
@@ -276,12 +382,40 @@ int32_t Text::CallHook(int32_t event, void* record) {
 }
 
 void Text::SendStyleChanged(TextRecord* record, uint32_t mask, const TextStyle& style) {
-  const uint32_t target = TextMessageTarget(TM_TEXT_STYLE_CHANGED);
-  const int16_t tool = host_.tools().Find(target);
+  const TextMessageRoute& route = TextMessageRouteOf(TextMessage::kStyleChanged);
+  const int16_t tool = host_.tools().Find(route.toolCode);
   if (tool < 0) return;
   TextStyleChanged message{record, mask, &style};
-  host_.tools().Send(tool, TM_TEXT_STYLE_CHANGED, &message);
+  host_.tools().Send(tool, route.code, &message);
 }
+
+bool Text::AskPaneState(PaneStateRecord& state) {
+  const TextMessageRoute& route = TextMessageRouteOf(TextMessage::kPaneState);
+  const int16_t tool = host_.tools().Find(route.toolCode);
+  if (tool < 0) return false;
+  PaneStateRecord answer{-1, -1, -1, -1};
+  host_.tools().Send(tool, route.code, &answer);
+  if (answer.paletteShown == -1) return false;  // not written: the document has no pane state
+  state = answer;
+  return true;
+}
+
+uint8_t Text::SendTextKey(int32_t kind, uint8_t character) {
+  const TextMessageRoute& route = TextMessageRouteOf(TextMessage::kKey);
+  const int16_t tool = host_.tools().Find(route.toolCode);
+  if (tool < 0) return 0;
+  TextKeyMessage message{kind, 0, {}};
+  TextKeyCharacter key{0, character, {}};
+  host_.tools().Send(tool, route.code, &message, reinterpret_cast<uintptr_t>(&key));
+  return message.result;
+}
+
+DocumentText& Text::documentText() {
+  Document* document = host_.documents().current();
+  return document != nullptr ? document->text : ownText_;
+}
+
+void Text::NotifyAttributesChanged() { host_.messages().Broadcast(TM_NOTIFY_ATTRIBUTES_CHANGED, nullptr); }
 
 // --- undo snapshots
 
@@ -308,17 +442,30 @@ int32_t Text::RunUndoSnapshot(UndoRecord* record, int32_t code) {
     snapshots_.erase(it);
     return kResultOk;
   }
-  // Undo and redo both swap the saved text with the live one.
-  if (IsRecord(snapshot.record) && ObjectOf(snapshot.record) == snapshot.object) {
+  // Undo and redo both swap the saved text with the live one: the record it
+  // was made for while that is open, else the record open for its object
+  // now, else the object.
+  TextRecord* target = IsRecord(snapshot.record) && ObjectOf(snapshot.record) == snapshot.object ? snapshot.record
+                       : snapshot.object != kNoObject ? OpenRecordOf(snapshot.object)
+                                                      : nullptr;
+  DrawingObject* object = host_.documents().FindObject(snapshot.object);
+  if (object != nullptr && object->kind() != kObjectText) object = nullptr;
+  if (target != nullptr) {
+    if (target == edit_.record) FlushTyped(*target);
     TextContent live;
-    Load(*snapshot.record, live);
-    if (!Store(snapshot.saved, *snapshot.record)) return kResultOutOfMemory;
+    Load(*target, live);
+    if (!Store(snapshot.saved, *target)) return kResultOutOfMemory;
+    if (object != nullptr) object->text = snapshot.saved;
     snapshot.saved = std::move(live);
-  } else if (DrawingObject* object = host_.documents().FindObject(snapshot.object);
-             object != nullptr && object->kind() == kObjectText) {
+  } else if (object != nullptr) {
     std::swap(object->text, snapshot.saved);
   }
   return kResultOk;
+}
+
+bool Text::FollowsDeleteRecord(TextRecord* record) const {
+  return lastDelete_.first == record && lastDelete_.second != nullptr && host_.undo().InGroup() &&
+         host_.undo().IsLive(lastDelete_.second);
 }
 
 }  // namespace lm::host

@@ -36,8 +36,11 @@ bool TextContent::operator==(const TextContent& other) const {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
   };
   return chars == other.chars && sameBytes(runs, other.runs) && sameBytes(styles, other.styles) &&
-         sameBytes(paragraphs, other.paragraphs) && std::memcmp(&data, &other.data, sizeof(data)) == 0;
+         sameBytes(paragraphs, other.paragraphs) && rulers == other.rulers && ownRuler == other.ownRuler &&
+         std::memcmp(&data, &other.data, sizeof(data)) == 0;
 }
+
+DocumentText::DocumentText() : defaultStyle(text::DefaultStyle()), defaultRuler(text::DefaultRuler()) {}
 
 namespace text {
 namespace {
@@ -56,12 +59,30 @@ constexpr Field kStyleFields[] = {
 };
 
 constexpr Field kParagraphFields[] = {
-    {kParaLeading, 12, 8},   {kParaAlignment, 8, 2}, {kParaLeftMargin, 32, 4},  {kParaRightMargin, 36, 4},
-    {kParaFirstLine, 28, 4}, {kParaDropCap, 56, 8},  {kParaSpaceBefore, 40, 4}, {kParaSpaceAfter, 44, 4},
-    {kParaLastLine, 64, 4},  {0x800, 68, 4},         {0x1000, 72, 4},           {0x2000, 76, 4},
-    {0x4000, 80, 4},         {0x8000, 84, 4},        {0x10000, 88, 4},          {0x80000, 92, 2},
-    {0x100000, 94, 2},       {0x200000, 96, 2},      {0x400000, 98, 2},         {kParaMinLineWidth, 112, 4},
-    {kParaWidows, 116, 2},   {kParaOrphans, 118, 2}, {kParaRuler, 4, 4},        {kParaWrapMargin, 52, 4},
+    {kParaLeading, 12, 8},
+    {kParaAlignment, 8, 2},
+    {kParaLeftMargin, 32, 4},
+    {kParaRightMargin, 36, 4},
+    {kParaFirstLine, 28, 4},
+    {kParaDropCap, 56, 8},
+    {kParaSpaceBefore, 40, 4},
+    {kParaSpaceAfter, 44, 4},
+    {kParaLastLine, 64, 4},
+    {kParaWordSpacingMin, 68, 4},
+    {kParaWordSpacingDesired, 72, 4},
+    {kParaWordSpacingMax, 76, 4},
+    {kParaLetterSpacingMin, 80, 4},
+    {kParaLetterSpacingDesired, 84, 4},
+    {kParaLetterSpacingMax, 88, 4},
+    {kParaHyphenAfterStart, 92, 2},
+    {kParaHyphenBeforeEnd, 94, 2},
+    {kParaHyphenMinWord, 96, 2},
+    {kParaHyphenMaxLines, 98, 2},
+    {kParaMinLineWidth, 112, 4},
+    {kParaWidows, 116, 2},
+    {kParaOrphans, 118, 2},
+    {kParaRuler, 4, 4},
+    {kParaWrapMargin, 52, 4},
     {kParaStyleId, 100, 4},
 };
 
@@ -185,17 +206,31 @@ void CopyParagraphFields(ParagraphFormat& to, const ParagraphFormat& from, uint3
   }
 }
 
-void ApplyStyleFields(TextStyle& target, uint32_t mode, const TextStyle& given) {
-  const int32_t previous = target.extension;
+void ApplyStyleFields(TextStyle& target, uint32_t mode, const TextStyle& given, const StyleKeep& keep) {
+  const TextStyle before = target;
+  const bool keepMode = (mode & (kSelectOr | kSelectAnd)) == (kSelectOr | kSelectAnd);
   CopyStyleFields(target, given, mode & ~uint32_t(kSelectFlags));
+  // Size 0 is no size: a raise that leaves the size alone passes it.
+  if ((mode & kSelectSize) && given.size == 0 && given.sizeFraction == 0) {
+    target.size = before.size;
+    target.sizeFraction = before.sizeFraction;
+  }
+  if ((mode & kSelectFace) && keepMode) {
+    target.face = uint8_t((before.face & keep.face) | (given.face & ~keep.face));
+    target.ownStyle = before.ownStyle;
+  }
+  // A raise toggles the characters between the baseline and one point above it.
+  if (mode & kSelectRaise) target.shift = before.shift == 0 ? Fixed(1 << 16) : 0;
   // A pending reference marks the styles this change touched for the owner
   // of the extension records, which re-points them after the change and
   // needs the reference each had before (0 when none).
   if ((mode & kSelectExtension) && IsPendingExtension(given.extension)) {
-    target.extension = int32_t(kPendingExtension | (uint32_t(previous) & ~kPendingExtension));
+    target.extension = int32_t(kPendingExtension | (uint32_t(before.extension) & ~kPendingExtension));
   }
   if (mode & kSelectFlags) {
-    if (mode & kSelectOr) {
+    if (keepMode) {
+      target.flags = (before.flags & keep.flags) | (given.flags & ~keep.flags);
+    } else if (mode & kSelectOr) {
       target.flags |= given.flags;
     } else if (mode & kSelectAnd) {
       target.flags &= given.flags;
@@ -298,6 +333,10 @@ void Rebuild(TextContent& content, std::vector<TextStyle> perChar, TextStyle emp
 }
 
 void Normalize(TextContent& content) {
+  // A format that names a ruler the text lacks has none.
+  for (ParagraphFormat& format : content.paragraphs) {
+    if (format.rulerIndex > content.rulers.size()) format.rulerIndex = 0;
+  }
   const TextStyle empty = StyleAt(content, 0);
   Rebuild(content, Expand(content), empty);
 }
@@ -339,14 +378,15 @@ void Erase(TextContent& content, int32_t from, int32_t to) {
   Rebuild(content, std::move(perChar), empty);
 }
 
-void ApplyStyle(TextContent& content, int32_t from, int32_t to, uint32_t mode, const TextStyle& given) {
+void ApplyStyle(TextContent& content, int32_t from, int32_t to, uint32_t mode, const TextStyle& given,
+                const StyleKeep& keep) {
   const int32_t length = int32_t(content.chars.size());
   from = Clamp(from, 0, length);
   to = Clamp(to, from, length);
   std::vector<TextStyle> perChar = Expand(content);
   TextStyle empty = StyleAt(content, 0);
-  for (int32_t i = from; i < to; ++i) ApplyStyleFields(perChar[size_t(i)], mode, given);
-  if (length == 0) ApplyStyleFields(empty, mode, given);
+  for (int32_t i = from; i < to; ++i) ApplyStyleFields(perChar[size_t(i)], mode, given, keep);
+  if (length == 0) ApplyStyleFields(empty, mode, given, keep);
   Rebuild(content, std::move(perChar), empty);
 }
 

@@ -4,13 +4,14 @@
 
 #include "host/documents.h"
 #include "host/host.h"
+#include "host/memory.h"
+#include "host/memory_families.h"
 #include "host/text.h"
 #include "host/tools.h"
+#include "text_procs_internal.h"
 
 namespace lm::host {
-namespace {
-
-Text& T() { return CurrentHost().text(); }
+namespace textprocs {
 
 TextRecord* RecordOf(TextRecord** handle) {
   if (handle == nullptr || !T().IsRecord(*handle)) return nullptr;
@@ -22,16 +23,27 @@ DrawingObject* TextObject(ObjectRef ref) {
   return object != nullptr && object->kind() == kObjectText ? object : nullptr;
 }
 
-// Reads the record, lets `change` edit its text, and writes it back.
+bool Fits(const void* data, size_t size) {
+  if (data == nullptr) return false;
+  const BlockHeader* block = CurrentHost().memory().blocks().Find(data, MemKind::Block);
+  return block == nullptr || block->size >= size;
+}
+
+bool IsBlock(const void* data) {
+  return data != nullptr && CurrentHost().memory().blocks().Find(data, MemKind::Block) != nullptr;
+}
+
+text::StyleKeep KeepOf(const HostGlobals& globals) { return {globals.faceKeepMask, globals.runFlagKeepMask}; }
+
+}  // namespace textprocs
+
+namespace {
+
+using namespace textprocs;
+
 template <typename Change>
 int32_t Edit(TextRecord** handle, Change change) {
-  TextRecord* record = RecordOf(handle);
-  if (record == nullptr) return kResultRefused;
-  TextContent content;
-  TextStyle typing{};
-  if (!T().Load(*record, content, &typing)) return kResultRefused;
-  const TextStyle* keep = change(*record, content, typing);
-  return T().Store(content, *record, keep) ? kResultOk : kResultOutOfMemory;
+  return T().Edit(RecordOf(handle), change);
 }
 
 // --- records
@@ -95,15 +107,15 @@ int32_t GetTextRun(TextRecord** handle, int32_t index, TextRun* run, TextStyle* 
   if (record == nullptr || !T().Load(*record, content)) return kResultRefused;
   if (index < 0 || size_t(index) >= content.runs.size()) return kResultRefused;
   const TextRun& found = content.runs[size_t(index)];
-  if (run != nullptr) *run = found;
-  if (style != nullptr) *style = content.styles[size_t(found.style)];
+  if (Fits(run)) *run = found;
+  if (Fits(style)) *style = content.styles[size_t(found.style)];
   return kResultOk;
 }
 
 int16_t GetCharStyle(int32_t position, TextStyle* style) {
   TextRecord* record = T().active();
   TextContent content;
-  if (record == nullptr || style == nullptr || !T().Load(*record, content)) return int16_t(kResultRefused);
+  if (record == nullptr || !Fits(style) || !T().Load(*record, content)) return int16_t(kResultRefused);
   *style = text::StyleAt(content, std::max(0, position - 1));
   return 0;
 }
@@ -112,32 +124,41 @@ int32_t GetParagraphFormatAt(TextRecord** handle, int32_t offset, ParagraphForma
   TextRecord* record = RecordOf(handle);
   TextContent content;
   if (record == nullptr || !T().Load(*record, content)) return 0;
-  const int16_t index = text::StyleAt(content, offset).paragraph;
-  if (format != nullptr) *format = text::FormatOf(content, index);
+  const int16_t index = int16_t(text::FormatIndexAt(content, offset));
+  if (Fits(format)) *format = text::FormatOf(content, index);
   return index;
 }
 
 // --- styles and paragraphs
 
-void SetTextStyle(uint32_t mode, const TextStyle* style, int32_t /*redraw*/, TextRecord** handle) {
-  if (style == nullptr) return;
-  const TextStyle given = *style;
+}  // namespace
+
+// Shared with ApplyTextStyleAttributes: the fields `mode` selects, applied
+// to the selection or, at a caret, to the typing style.
+int32_t textprocs::ApplyStyleToSelection(TextRecord** handle, uint32_t mode, const TextStyle& given) {
+  const text::StyleKeep keep = KeepOf(CurrentHost().globals());
   TextStyle caret{};
-  const int32_t status =
-      Edit(handle, [&](TextRecord& record, TextContent& content, TextStyle& typing) -> const TextStyle* {
-        if (record.selStart == record.selEnd) {
-          text::ApplyStyleFields(typing, mode, given);
-          caret = typing;
-          return &caret;
-        }
-        text::ApplyStyle(content, record.selStart, record.selEnd, mode, given);
-        return nullptr;
-      });
-  if (status == kResultOk) T().SendStyleChanged(*handle, mode, given);
+  return Edit(handle, [&](TextRecord& record, TextContent& content, TextStyle& typing) -> const TextStyle* {
+    if (record.selStart == record.selEnd) {
+      text::ApplyStyleFields(typing, mode, given, keep);
+      caret = typing;
+      return &caret;
+    }
+    text::ApplyStyle(content, record.selStart, record.selEnd, mode, given, keep);
+    return nullptr;
+  });
+}
+
+namespace {
+
+void SetTextStyle(uint32_t mode, const TextStyle* style, int32_t /*redraw*/, TextRecord** handle) {
+  if (!Fits(style)) return;
+  const TextStyle given = *style;
+  if (ApplyStyleToSelection(handle, mode, given) == kResultOk) T().SendStyleChanged(*handle, mode, given);
 }
 
 int32_t SetParagraphFormat(TextRecord** handle, uint32_t mask, const ParagraphFormat* format) {
-  if (format == nullptr) return kResultRefused;
+  if (!Fits(format)) return kResultRefused;
   const ParagraphFormat given = *format;
   return Edit(handle, [&](TextRecord& record, TextContent& content, TextStyle&) -> const TextStyle* {
     text::ApplyParagraph(content, record.selStart, record.selEnd, mask, given);
@@ -146,44 +167,44 @@ int32_t SetParagraphFormat(TextRecord** handle, uint32_t mask, const ParagraphFo
 }
 
 void CopyRunFields(TextStyle* destination, const TextStyle* source, uint32_t mask) {
-  if (destination != nullptr && source != nullptr) text::CopyStyleFields(*destination, *source, mask);
+  if (Fits(destination) && Fits(source)) text::CopyStyleFields(*destination, *source, mask);
 }
 
 void CopyParagraphFields(ParagraphFormat* destination, const ParagraphFormat* source, uint32_t mask) {
-  if (destination != nullptr && source != nullptr) text::CopyParagraphFields(*destination, *source, mask);
+  if (Fits(destination) && Fits(source)) text::CopyParagraphFields(*destination, *source, mask);
 }
 
 uint32_t CompareTextStyleFields(const TextStyle* a, const TextStyle* b, uint32_t mask) {
-  return a != nullptr && b != nullptr ? text::CompareStyleFields(*a, *b, mask) : mask;
+  return Fits(a) && Fits(b) ? text::CompareStyleFields(*a, *b, mask) : mask;
 }
 
 uint32_t CompareParagraphFields(const ParagraphFormat* a, const ParagraphFormat* b, uint32_t mask) {
-  return a != nullptr && b != nullptr ? text::CompareParagraphFields(*a, *b, mask) : mask;
+  return Fits(a) && Fits(b) ? text::CompareParagraphFields(*a, *b, mask) : mask;
 }
 
 void MergeRunStyle(TextStyle* accumulated, uint32_t* mask, const TextStyle* other) {
-  if (accumulated == nullptr || mask == nullptr || other == nullptr) return;
+  if (!Fits(accumulated) || !Fits(mask) || !Fits(other)) return;
   *mask &= ~text::CompareStyleFields(*accumulated, *other, *mask);
 }
 
 uint32_t MergeParagraphFormat(ParagraphFormat* accumulated, uint32_t* mask, const ParagraphFormat* other) {
-  if (accumulated == nullptr || mask == nullptr || other == nullptr) return mask != nullptr ? *mask : 0;
+  if (!Fits(mask)) return 0;
+  if (!Fits(accumulated) || !Fits(other)) return *mask;
   *mask &= ~text::CompareParagraphFields(*accumulated, *other, *mask);
   return *mask;
+}
+
+uint32_t MergeTextStyle(uint32_t mask, ParagraphFormat* accumulated, const ParagraphFormat* other) {
+  return MergeParagraphFormat(accumulated, &mask, other);
 }
 
 // --- edits
 
 int32_t InsertText(const char* chars, int32_t count, TextRecord** handle) {
-  if (count < 0 || (chars == nullptr && count > 0)) return kResultRefused;
-  const std::string inserted(chars != nullptr ? chars : "", size_t(count));
-  return Edit(handle, [&](TextRecord& record, TextContent& content, TextStyle& typing) -> const TextStyle* {
-    const TextStyle style = record.selStart < record.selEnd ? text::StyleAt(content, record.selStart) : typing;
-    text::Erase(content, record.selStart, record.selEnd);
-    text::Insert(content, record.selStart, inserted, style);
-    record.selStart = record.selEnd = record.selStart + count;
-    return nullptr;
-  });
+  if (count < 0 || (chars == nullptr && count > 0) || (count > 0 && !Fits(chars, size_t(count)))) {
+    return kResultRefused;
+  }
+  return T().Insert(RecordOf(handle), std::string_view(chars != nullptr ? chars : "", size_t(count)));
 }
 
 int32_t InsertControlChar(int32_t character, TextRecord** handle) {
@@ -199,19 +220,6 @@ int32_t DeleteTextSelection(TextRecord** handle) {
   });
 }
 
-void SetTextSelectionRange(TextRecord** handle, int32_t start, int32_t end, const Rect16* /*rect*/, int32_t /*mode*/) {
-  Edit(handle, [&](TextRecord& record, TextContent& content, TextStyle&) -> const TextStyle* {
-    const int32_t length = int32_t(content.chars.size());
-    if (start == -1) start = record.selEnd;
-    if (end == -1) end = start;
-    start = std::clamp(start, 0, length);
-    end = std::clamp(end, 0, length);
-    record.selStart = std::min(start, end);
-    record.selEnd = std::max(start, end);
-    return nullptr;
-  });
-}
-
 // --- undo
 
 // The record data of the plain forms: what callers read and mark.
@@ -220,24 +228,37 @@ struct TextUndoData {
   int16_t reserved;
   int32_t form;
 };
-constexpr uint32_t kTextChangeRecordSize = 124;
 constexpr int32_t kFormChangeRecord = 4;
 
+// The kind a range record takes after a delete record of the same text in
+// one undo step: the pair is one replacement.
+constexpr int16_t kKindReplacement = 6;
+
 UndoRecord* NewTextRangeUndoRecord(int32_t kind, int32_t form, const void* change) {
-  TextRecord* record = T().active();
+  Text& text = T();
+  TextRecord* record = text.active();
   if (record == nullptr) return nullptr;
+  const bool replacement = text.FollowsDeleteRecord(record);
+  text.NoteDeleteRecord(nullptr, nullptr);
   if (form == kFormChangeRecord && change != nullptr) {
-    return T().NewUndoSnapshot(record, change, kTextChangeRecordSize);
+    if (!Fits(change, sizeof(TextChangeRecord))) return nullptr;
+    TextChangeRecord data;
+    std::memcpy(&data, change, sizeof data);
+    if (replacement) data.reserved0 = (data.reserved0 & ~0xFFFF) | kKindReplacement;
+    return text.NewUndoSnapshot(record, &data, sizeof data);
   }
-  const TextUndoData data{int16_t(kind), 0, form};
-  return T().NewUndoSnapshot(record, &data, sizeof(data));
+  const TextUndoData data{replacement ? kKindReplacement : int16_t(kind), 0, form};
+  return text.NewUndoSnapshot(record, &data, sizeof(data));
 }
 
 UndoRecord* NewTextDeleteUndoRecord(int32_t kind) {
-  TextRecord* record = T().active();
+  Text& text = T();
+  TextRecord* record = text.active();
   if (record == nullptr) return nullptr;
   const TextUndoData data{int16_t(kind), 0, 0};
-  return T().NewUndoSnapshot(record, &data, sizeof(data));
+  UndoRecord* made = text.NewUndoSnapshot(record, &data, sizeof(data));
+  text.NoteDeleteRecord(record, made);
+  return made;
 }
 
 // --- streams and the hook
@@ -269,6 +290,12 @@ TextHookRecord* GetTextHookRecord(TextHookRecord* /*scratch*/) {
 }  // namespace
 
 void InstallTextProcs(HostProcs& procs) {
+  InstallEditProcs(procs);
+  InstallStyleProcs(procs);
+  InstallRulerProcs(procs);
+  InstallDefaultProcs(procs);
+  InstallStyleSheetProcs(procs);
+  InstallDoubleByteProcs(procs);
   procs.NewTextRecord = &NewTextRecord;
   procs.ReleaseTextRecord = &ReleaseTextRecord;
   procs.OpenObjectText = &OpenObjectText;
@@ -288,11 +315,12 @@ void InstallTextProcs(HostProcs& procs) {
   procs.CompareTextStyleFields = &CompareTextStyleFields;
   procs.CompareParagraphFields = &CompareParagraphFields;
   procs.MergeRunStyle = &MergeRunStyle;
+  procs.MergeTextStyleDifferences = &MergeRunStyle;
   procs.MergeParagraphFormat = &MergeParagraphFormat;
+  procs.MergeTextStyle = &MergeTextStyle;
   procs.InsertText = &InsertText;
   procs.InsertControlChar = &InsertControlChar;
   procs.DeleteTextSelection = &DeleteTextSelection;
-  procs.SetTextSelectionRange = &SetTextSelectionRange;
   procs.NewTextRangeUndoRecord = &NewTextRangeUndoRecord;
   procs.NewTextDeleteUndoRecord = &NewTextDeleteUndoRecord;
   procs.AddStreamRecord = &AddStreamRecord;

@@ -91,7 +91,8 @@ const HostMenu* Ui::FindHostMenu(int32_t menuId) const {
   return nullptr;
 }
 
-int32_t Ui::Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& match) {
+int32_t Ui::Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& match, bool* chosen) {
+  if (chosen != nullptr) *chosen = false;
   const HostMenu* menu = FindHostMenu(menuId);
   if (menu == nullptr) return -1;
   for (MenuNode* item : menu->items) {
@@ -104,6 +105,7 @@ int32_t Ui::Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& m
     host_.tools().Send(owner, TM_MENU_ENABLE, &record);
     if (!Live(item) || !item->enabled) return -1;
     record = {item, item->number};
+    if (chosen != nullptr) *chosen = true;
     return host_.tools().Send(owner, TM_MENU_COMMAND, &record);
   }
   return -1;
@@ -111,6 +113,11 @@ int32_t Ui::Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& m
 
 int32_t Ui::ChooseMenuItem(int32_t menuId, const std::string& text) {
   return Choose(menuId, [&](const MenuNode& item) { return item.text == text; });
+}
+
+int32_t Ui::ChooseMenuItem(int32_t menuId, const std::string& text, bool* chosen) {
+  return Choose(
+      menuId, [&](const MenuNode& item) { return item.text == text; }, chosen);
 }
 
 int32_t Ui::ChooseMenuItem(int32_t menuId, int32_t number) {

@@ -375,9 +375,9 @@ int32_t ApplyLinkStyle(int32_t link) {
       if (style->strokeSize >= sizeof(StrokeRecord) && style->strokeKind == 1) {
         StrokeRecord pen;
         std::memcpy(&pen, stroke, sizeof pen);
-        port->SetPenSize(pen.width, pen.width);
-        port->SetPenJoin(pen.join);
-        port->SetPenCap(pen.cap);
+        port->SetPenSize(pen.width, pen.height);
+        port->SetPenJoin(PortJoinOf(pen.join));
+        port->SetPenCap(PortCapOf(pen.cap));
         if (pen.miterLimit > 0 && context->drawState != nullptr) context->drawState->miterLimit = pen.miterLimit;
       } else if (style->strokeSize == 0 && style->ink2Size > 0) {
         port->ResetPen();

@@ -203,7 +203,7 @@ Bytes LinkStylePart(const Parts& old, void* ink1, void* ink2, void* stroke, cons
     const StrokeRef ref = InkOf(stroke);
     header.strokeKind = uint32_t(Host().GetStrokeType(ref));
     header.hasPenBlock = 0;
-    data.stroke = header.strokeKind != 0 ? Copy(Host().GetStrokeData(ref), sizeof(StrokeRecord)) : Bytes{};
+    data.stroke = header.strokeKind != 0 ? Copy(Host().GetStrokeData(ref), Host().GetStrokeDataSize(ref)) : Bytes{};
     data.stroke2.clear();
     data.stroke3.clear();
   } else if (pen != nullptr) {

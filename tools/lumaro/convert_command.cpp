@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "commands.h"
 #include "host/document_file.h"
 #include "host/documents.h"
 #include "host/files.h"
@@ -21,10 +22,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kDocumentFormat = "json";
 
-struct ConvertArgs {
-  fs::path input, output;
-  std::string format;             // empty: the output's extension
-  std::vector<std::string> sets;  // KEY=VALUE
+struct ConvertArgs : OutputChoice {
+  fs::path input;
 };
 
 std::string Lower(std::string text) {
@@ -40,34 +39,50 @@ std::string ExtensionOf(const fs::path& path) {
 // Null with a message on stderr when the words are not a convert command.
 std::optional<ConvertArgs> Parse(const std::vector<std::string>& args) {
   ConvertArgs parsed;
-  std::vector<std::string> files;
+  const std::optional<std::vector<fs::path>> files =
+      ParseWriteArguments("convert", args, {"an INPUT", "an OUTPUT"}, parsed);
+  if (!files) return std::nullopt;
+  parsed.input = (*files)[0];
+  parsed.output = (*files)[1];
+  return parsed;
+}
+
+}  // namespace
+
+std::optional<std::vector<fs::path>> ParseWriteArguments(const char* command, const std::vector<std::string>& args,
+                                                         const std::vector<std::string>& files, OutputChoice& choice) {
+  std::vector<fs::path> given;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--to" || args[i] == "--set") {
       if (i + 1 >= args.size()) {
-        std::fprintf(stderr, "lumaro: %s needs a value\n", args[i].c_str());
+        UsageError(command, args[i] + " needs a value");
         return std::nullopt;
       }
       const std::string& value = args[++i];
       if (args[i - 1] == "--to") {
-        parsed.format = Lower(value[0] == '.' ? value.substr(1) : value);
+        choice.format = Lower(value[0] == '.' ? value.substr(1) : value);
       } else if (value.find('=') == std::string::npos || value.front() == '=') {
-        std::fprintf(stderr, "lumaro: --set wants KEY=VALUE, not '%s'\n", value.c_str());
+        UsageError(command, "--set wants KEY=VALUE, not '" + value + "'");
         return std::nullopt;
       } else {
-        parsed.sets.push_back(value);
+        choice.sets.push_back(value);
       }
       continue;
     }
-    files.push_back(args[i]);
+    given.push_back(args[i]);
   }
-  if (files.size() != 2) {
-    std::fputs("lumaro: usage: lumaro convert INPUT OUTPUT [--to FORMAT] [--set KEY=VALUE]...\n", stderr);
+  if (given.size() != files.size()) {
+    std::string wanted;
+    for (size_t i = 0; i < files.size(); ++i)
+      wanted += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + files[i];
+    UsageError(command, given.size() < files.size()
+                            ? std::string(command) + " needs " + wanted
+                            : std::string(command) + " takes " + std::to_string(files.size()) + " files");
     return std::nullopt;
   }
-  parsed.input = files[0];
-  parsed.output = files[1];
-  if (parsed.format.empty()) parsed.format = ExtensionOf(parsed.output);
-  return parsed;
+  choice.output = given.back();
+  if (choice.format.empty()) choice.format = ExtensionOf(choice.output);
+  return given;
 }
 
 void ReadInput(lm::host::Host& host, const fs::path& input) {
@@ -94,7 +109,13 @@ void ReadInput(lm::host::Host& host, const fs::path& input) {
   if (host.documents().current() == nullptr) throw std::runtime_error(input.string() + ": the import made no document");
 }
 
-void WriteOutput(lm::host::Host& host, const ConvertArgs& args) {
+void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
+  if (args.format.empty()) {
+    OutputChoice byExtension = args;
+    byExtension.format = ExtensionOf(args.output);
+    WriteOutput(host, byExtension);
+    return;
+  }
   const lm::DocumentRef document = host.documents().currentRef();
   if (args.format == kDocumentFormat) {
     if (!args.sets.empty()) throw std::runtime_error("--set is for exporters; a host document has no options");
@@ -143,7 +164,12 @@ void WriteOutput(lm::host::Host& host, const ConvertArgs& args) {
   }
 }
 
-}  // namespace
+void StartModules(lm::host::Host& host, const fs::path& modules) {
+  // Modules own plug-in objects and the other formats; without a folder the
+  // host still reads and writes its own documents.
+  if (fs::is_directory(modules)) host.tools().LoadFolder(modules);
+  host.tools().StartAll();
+}
 
 int RunConvert(const std::vector<std::string>& words, const fs::path& modules, const fs::path& settings) {
   const std::optional<ConvertArgs> args = Parse(words);
@@ -151,10 +177,7 @@ int RunConvert(const std::vector<std::string>& words, const fs::path& modules, c
   lm::host::HostOptions options;
   options.settingsDir = settings;
   lm::host::Host host(options);
-  // Modules own plug-in objects and the other formats; without a folder the
-  // host still reads and writes its own documents.
-  if (fs::is_directory(modules)) host.tools().LoadFolder(modules);
-  host.tools().StartAll();
+  StartModules(host, modules);
   try {
     ReadInput(host, args->input);
     WriteOutput(host, *args);

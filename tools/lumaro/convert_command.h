@@ -3,10 +3,40 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+namespace lm::host {
+class Host;
+}
+
 namespace lumaro {
+
+// Where and how a command writes its document: by the output's extension
+// (or `format`), with the exporter's options as KEY=VALUE.
+struct OutputChoice {
+  std::filesystem::path output;
+  std::string format;             // empty: the output's extension
+  std::vector<std::string> sets;  // KEY=VALUE
+};
+
+// The words of a command that writes a document: `files` names the files it
+// takes (the last is the output), the rest are --to FORMAT and --set
+// KEY=VALUE. Null after a usage error on stderr.
+std::optional<std::vector<std::filesystem::path>> ParseWriteArguments(const char* command,
+                                                                      const std::vector<std::string>& args,
+                                                                      const std::vector<std::string>& files,
+                                                                      OutputChoice& choice);
+
+// Reads a host document file or an importable file into the host as its
+// current document; throws std::runtime_error with a one-line reason.
+void ReadInput(lm::host::Host& host, const std::filesystem::path& input);
+// Writes the current document as `choice` says, through a temporary file;
+// throws std::runtime_error with a one-line reason and leaves no output.
+void WriteOutput(lm::host::Host& host, const OutputChoice& choice);
+// A host with the modules of `modules` (when that folder exists) started.
+void StartModules(lm::host::Host& host, const std::filesystem::path& modules);
 
 // `args` are the words after "convert". Answers the exit status; failures
 // are reported as one line on stderr.

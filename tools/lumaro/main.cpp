@@ -8,38 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "convert_command.h"
-#include "host/host.h"
-#include "host/tools.h"
+#include "commands.h"
 #include "host/ui.h"
-#include "render_command.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kUsage =
-    "usage: lumaro [--modules DIR] COMMAND\n"
-    "\n"
-    "commands:\n"
-    "  modules    list the modules that loaded, with their tool codes, and those\n"
-    "             that refused to start and why\n"
-    "  render DOC OUT.png [--page N] [--dpi D]\n"
-    "             draw a page of a document (default page 1 at 72 dpi) to PNG\n"
-    "\n"
-    "options:\n"
-    "  --modules DIR   load the modules of DIR (default: the modules folder\n"
-    "                  beside the folder of this program)\n"
-    "  --settings DIR  keep preferences in DIR (default: $XDG_CONFIG_HOME/lumaro,\n"
-    "                  or ~/.config/lumaro)\n"
-    "  --snapshot DIR  save a PNG of every dialog and panel the run shows\n"
-    "                  into DIR\n"
-    "  --set [DIALOG:]ITEM=VALUE\n"
-    "                  answer dialog item ITEM (a number; of dialog DIALOG only\n"
-    "                  when given) with VALUE before the dialog's defaults are\n"
-    "                  accepted; a --set whose key is a name is an option of\n"
-    "                  the exporter that convert writes with\n"
-    "  --help          show this text\n";
 
 fs::path DefaultModuleFolder() {
   std::error_code error;
@@ -48,46 +22,10 @@ fs::path DefaultModuleFolder() {
   return self.parent_path().parent_path() / "modules";
 }
 
-std::string VersionText(const uint8_t (&v)[5]) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%u.%u.%u", v[1], v[2] >> 4, v[2] & 0xF);
-  return text;
-}
-
-const char* StateText(lm::host::ToolState state) {
-  switch (state) {
-    case lm::host::ToolState::Running: return "running";
-    case lm::host::ToolState::Refused: return "refused";
-    case lm::host::ToolState::Failed: return "failed";
-    case lm::host::ToolState::Loaded: return "loaded";
-    case lm::host::ToolState::Stopped: return "stopped";
-  }
-  return "?";
-}
-
 fs::path DefaultSettingsFolder() {
   if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) return fs::path(config) / "lumaro";
   if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".config" / "lumaro";
   return {};
-}
-
-int ListModules(const fs::path& folder, const fs::path& settings) {
-  if (!fs::is_directory(folder)) throw std::runtime_error(folder.string() + ": no such module folder");
-  lm::host::HostOptions options;
-  options.settingsDir = settings;
-  lm::host::Host host(options);
-  const std::vector<std::string> problems = host.tools().LoadFolder(folder);
-  host.tools().StartAll();
-  std::printf("%-6s  %-16s  %-8s  %s\n", "code", "name", "needs", "state");
-  for (const auto& tool : host.tools().all()) {
-    std::printf("%-6s  %-16s  %-8s  %s", ("'" + lm::FourCCText(tool->record.code) + "'").c_str(), tool->name().c_str(),
-                VersionText(tool->resources->requiredHostVersion).c_str(), StateText(tool->state));
-    if (!tool->refusal.empty()) std::printf(": %s", tool->refusal.c_str());
-    if (!tool->piplProblem.empty()) std::printf("; no filter entries: %s", tool->piplProblem.c_str());
-    std::printf("\n");
-  }
-  for (const std::string& problem : problems) std::fprintf(stderr, "lumaro: %s\n", problem.c_str());
-  return problems.empty() ? 0 : 1;
 }
 
 // "ITEM" or "DIALOG:ITEM", each a number: a dialog answer. Anything else is
@@ -137,40 +75,28 @@ int main(int argc, char** argv) {
   fs::path folder = DefaultModuleFolder();
   fs::path settings = DefaultSettingsFolder();
   std::vector<std::string> rest;
+  bool help = false;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (args[i] == "--modules") {
-      if (i + 1 >= args.size()) {
-        std::fputs("lumaro: --modules needs a folder\n", stderr);
-        return 2;
-      }
-      folder = args[++i];
+      help = true;
       continue;
     }
-    if (args[i] == "--settings") {
-      if (i + 1 >= args.size()) {
-        std::fputs("lumaro: --settings needs a folder\n", stderr);
-        return 2;
+    if (args[i] == "--modules" || args[i] == "--settings" || args[i] == "--snapshot") {
+      if (i + 1 >= args.size()) return lumaro::UsageError("", args[i] + " needs a folder");
+      const fs::path value = args[++i];
+      if (args[i - 1] == "--modules") {
+        folder = value;
+      } else if (args[i - 1] == "--settings") {
+        settings = value;
+      } else {
+        std::error_code error;
+        fs::create_directories(value, error);
+        if (!fs::is_directory(value)) {
+          std::fprintf(stderr, "lumaro: %s: cannot make the snapshot folder\n", value.c_str());
+          return 1;
+        }
+        lm::host::CommandLineDialogSettings().snapshotFolder = value;
       }
-      settings = args[++i];
-      continue;
-    }
-    if (args[i] == "--snapshot") {
-      if (i + 1 >= args.size()) {
-        std::fputs("lumaro: --snapshot needs a folder\n", stderr);
-        return 2;
-      }
-      std::error_code error;
-      const fs::path snapshots = args[++i];
-      fs::create_directories(snapshots, error);
-      if (!fs::is_directory(snapshots)) {
-        std::fprintf(stderr, "lumaro: %s: cannot make the snapshot folder\n", snapshots.c_str());
-        return 1;
-      }
-      lm::host::CommandLineDialogSettings().snapshotFolder = snapshots;
       continue;
     }
     lm::host::DialogAnswer answer;
@@ -182,16 +108,18 @@ int main(int argc, char** argv) {
     rest.push_back(args[i]);
   }
   if (rest.empty()) {
-    std::fputs(kUsage, stderr);
-    return 2;
+    if (!help) return lumaro::UsageError("");
+    std::fputs(lumaro::GeneralHelp().c_str(), stdout);
+    return 0;
+  }
+  const lumaro::Command* command = lumaro::FindCommand(rest[0]);
+  if (command == nullptr) return lumaro::UsageError("", "unknown command '" + rest[0] + "'");
+  if (help) {
+    std::fputs(lumaro::CommandHelp(*command).c_str(), stdout);
+    return 0;
   }
   try {
-    if (rest[0] == "modules" && rest.size() == 1) return ReportDialogs(ListModules(folder, settings));
-    if (rest[0] == "convert")
-      return ReportDialogs(lumaro::RunConvert({rest.begin() + 1, rest.end()}, folder, settings));
-    if (rest[0] == "render") return ReportDialogs(lumaro::RunRender({rest.begin() + 1, rest.end()}, folder, settings));
-    std::fprintf(stderr, "lumaro: unknown command '%s' (see lumaro --help)\n", rest[0].c_str());
-    return 2;
+    return ReportDialogs(command->run({rest.begin() + 1, rest.end()}, folder, settings));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lumaro: %s\n", e.what());
     return 1;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "commands.h"
 #include "host/document_file.h"
 #include "host/documents.h"
 #include "host/draw_raster.h"
@@ -49,9 +50,7 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
       const double number = std::strtod(value, &end);
       if (*value == '\0' || *end != '\0' || !(number > 0) || (args[i] == "--dpi" && number > 2400) ||
           (args[i] == "--page" && number != static_cast<int>(number))) {
-        std::fprintf(stderr, "lumaro: %s needs a positive number%s\n", args[i].c_str(),
-                     args[i] == "--dpi" ? " up to 2400" : "");
-        return 2;
+        return UsageError("render", args[i] + " needs a positive number" + (args[i] == "--dpi" ? " up to 2400" : ""));
       }
       (args[i] == "--page" ? void(page = static_cast<int>(number)) : void(dpi = number));
       ++i;
@@ -59,10 +58,8 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
     }
     files.push_back(args[i]);
   }
-  if (files.size() != 2) {
-    std::fputs("usage: lumaro render DOC OUT.png [--page N] [--dpi D]\n", stderr);
-    return 2;
-  }
+  if (files.size() != 2)
+    return UsageError("render", files.size() < 2 ? "render needs a DOC and an OUT.png" : "render takes two files");
   if (!fs::is_regular_file(files[0])) {
     std::fprintf(stderr, "lumaro: %s: no such file\n", files[0].c_str());
     return 1;

@@ -58,7 +58,7 @@ class GateTest : public ::testing::Test {
     red_ = procs().AddInk(lm::kInkSolid, &red, sizeof red, "red");
     blue_ = procs().AddInk(lm::kInkSolid, &blue, sizeof blue, "blue");
     black_ = procs().AddInk(lm::kInkSolid, &black, sizeof black, "black");
-    const lm::StrokeRecord thick{F(4), 1, 0, F(10), 1, 0, {}};
+    const lm::StrokeRecord thick{F(4), F(4), 0, 0, F(10), lm::kCapSquare, lm::kJoinRound, 0};
     stroke_ = procs().AddStroke(&thick);
 
     Shape(lm::kObjectRect, {F(10), F(10), F(50), F(70)}, red_, black_);

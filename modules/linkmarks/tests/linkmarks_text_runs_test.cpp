@@ -177,7 +177,7 @@ TEST_F(TextRuns, LinkStylesKeepTheCommentsAndTheRecordsText) {
 
   const lm::ColorRecord red{0, {}, 65535, {65535, 0, 0, 0}, lm::FourCC("rgb ")};
   const lm::InkRef ink = procs().AddInk(1, &red, sizeof red, "Red");
-  const lm::StrokeRecord pen{0x20000, 0, 0, 0x40000, 1, 0, {}};
+  const lm::StrokeRecord pen{0x20000, 0x20000, 0, 0, 0x40000, lm::kCapButt, lm::kJoinMiter, 0};
   const lm::StrokeRef stroke = procs().AddStroke(&pen);
   ASSERT_EQ(suite_->SetTextLinkStyle(&record_, reinterpret_cast<void*>(intptr_t(ink)), nullptr,
                                      reinterpret_cast<void*>(intptr_t(stroke)), nullptr),
@@ -219,7 +219,7 @@ TEST_F(TextRuns, LinkStylesKeepTheCommentsAndTheRecordsText) {
   EXPECT_STREQ(reinterpret_cast<const char*>(record.data() + Get32(record.data(), 24)), "http://");
 
   // A pen record replaces the stroke of the existing link style.
-  const lm::StrokeRecord wide{0x50000, 0, 0, 0x40000, 1, 0, {}};
+  const lm::StrokeRecord wide{0x50000, 0x50000, 0, 0, 0x40000, lm::kCapButt, lm::kJoinMiter, 0};
   const lm::LinkPenRecord edit{1, 0, 1, &wide, sizeof wide, nullptr, 0};
   ASSERT_EQ(suite_->SetTextLinkStyle(&record_, nullptr, nullptr, nullptr, &edit), 0);
   EXPECT_EQ(suite_->GetLinkPenSize(StyleOf(0).extension, &width, nullptr), 1);

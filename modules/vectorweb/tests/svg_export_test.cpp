@@ -127,7 +127,7 @@ class SvgLinkTest : public ::testing::Test {
     EXPECT_EQ(procs().MakeObjectOfKind(lm::kObjectRect, object), 0);
     EXPECT_EQ(procs().SetObjectFrame(object, &frame), 0);
     const lm::ColorRecord red{0, {}, 65535, {65535, 0, 0, 0}, lm::FourCC("rgb ")};
-    EXPECT_EQ(procs().SetObjectFillInkData(object, lm::kInkSolid, &red, sizeof red), 0);
+    EXPECT_EQ(procs().SetObjectFillInkData(object, lm::kInkSolid, &red, sizeof red, ""), 0);
     procs().RecalcObjectBounds(object, 0);
     if (placed) Place(object);
     return object;

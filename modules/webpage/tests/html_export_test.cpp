@@ -104,7 +104,7 @@ class HtmlExportTest : public ::testing::Test {
     const lm::ObjectRef object = procs().NewObject();
     EXPECT_EQ(procs().MakeObjectOfKind(lm::kObjectRect, object), 0);
     EXPECT_EQ(procs().SetObjectFrame(object, &frame), 0);
-    EXPECT_EQ(procs().SetObjectFillInkData(object, lm::kInkSolid, &colour, sizeof colour), 0);
+    EXPECT_EQ(procs().SetObjectFillInkData(object, lm::kInkSolid, &colour, sizeof colour, ""), 0);
     procs().RecalcObjectBounds(object, 0);
     const lm::ObjectPosition top{0, 0, 0};
     EXPECT_EQ(host().services().page->PlaceObjectAt(&top, object), 0);

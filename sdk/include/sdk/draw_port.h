@@ -306,9 +306,14 @@ inline constexpr ProcTableSlot kViewProcSlots[] = {
 };
 
 // The host's context record (HostGlobals::hostContext).
+struct TextRecord;
+
 struct HostContext {
-  void* activeText;  // +576: the text record being edited, or null
-  void* fontList;    // +704
+  // +576: the text record of the object in edit, or null; its address is the
+  // handle the text operations take for it.
+  TextRecord* activeText;
+  ObjectRef editObject = -1;  // +640: the object in edit, -1 when none
+  void* fontList;             // +704
   // +720 and +724: the inks the port's ink procedures take for inks that are
   // not solid colours; one field each under both names.
   union {

@@ -5,6 +5,7 @@
 
 #include "sdk/module_resources.h"
 #include "sdk/records.h"
+#include "sdk/text_records.h"
 
 namespace lm {
 
@@ -24,6 +25,43 @@ struct HostGlobals {
   int32_t hostFeatureLevel;
   int32_t screenResolution;  // dots per inch of the screen, 72 unless set
   int32_t exportRendering;   // +2216: nonzero while a page is drawn for an export
+
+  // --- the text engine. The flags callers set around host calls are kept
+  // where they set them; the host acts on those whose effect is given here.
+  uint8_t lineMatchActive;  // +2660: 1 while an old document's line breaks are matched
+  uint8_t lineMatchMoved;   // +2662: set when that matching had to move text
+  uint8_t inTextUpdate;     // +2884: 1 around UpdateTextObject
+  int16_t textRecalcMode;   // 3 around RecalcText of imported text
+  int16_t textFrameMode;    // 1 while framed text (object field 512 = 0) is edited
+  int16_t objectBuildFlag;  // 1 while objects or link styles are built
+  int16_t textEditMode;     // 1 while a module fills text
+  uint8_t doubleByteText;   // nonzero: text may hold double-byte (code page 932) characters
+  // The characters typed into the text being edited and not yet inserted;
+  // FlushTypedText (and every text operation on that record) inserts them.
+  char* typingBuffer;
+  int16_t typingCount;
+  // What the continuous and accumulating style reads met: the OR of the face
+  // bytes and of the run flags (the style they answer holds the AND).
+  union {
+    uint8_t faceUnion;
+    uint8_t styleQueryFlag;
+  };
+  union {
+    uint32_t runFlagUnion;
+    uint32_t styleQueryWord;
+  };
+  // The face bits and run flags SetTextStyle keeps when its mode has both
+  // kSelectOr and kSelectAnd.
+  uint8_t faceKeepMask;
+  uint32_t runFlagKeepMask;
+  // A staged style and its run mask, for ApplyPendingTextStyle,
+  // RetypeSelection and TM_APPLY_TEXT_STYLE.
+  TextStyle pendingTextStyle;
+  uint32_t pendingStyleMask;
+  uint16_t styleApplyBusy;      // bit 0x2 while a module's SetTextStyle or RetypeSelection runs
+  int16_t stylingNested;        // 1 while objects or linked frames are styled
+  int16_t linkedRefreshNeeded;  // set when linked frames changed while styling
+
   // +3692: the host's own port procedures, never patched; hooks hand calls
   // back through it and restore patched fields from it.
   const DrawPortProcs* standardDrawPort;

@@ -64,6 +64,8 @@ inline constexpr uint32_t TM_NOTIFY_DOCUMENT_OPENED = 0x2C000008;
 inline constexpr uint32_t TM_NOTIFY_FIRST_QUIET = 0x2C00000A;
 inline constexpr uint32_t TM_NOTIFY_LAST_QUIET = 0x2C00000C;
 inline constexpr uint32_t TM_NOTIFY_DOCUMENT_CLOSING = 0x2C000011;
+// Text attributes changed (the defaults, the selection's styles): palettes read them again.
+inline constexpr uint32_t TM_NOTIFY_ATTRIBUTES_CHANGED = 0x2C000014;
 inline constexpr uint32_t TM_NOTIFY_DOCUMENT_ACTIVATED = 0x2C00001A;
 
 // The class of a message code.

@@ -71,7 +71,10 @@ enum TextRunFlag : uint32_t {
 };
 
 // SetTextStyle's mode: which fields of the given style are applied, and how
-// the extension flags combine with the run's own.
+// the extension flags combine with the run's own. With both kSelectOr and
+// kSelectAnd the face byte (under kSelectFace) and the flags (under
+// kSelectFlags) keep the bits that HostGlobals::faceKeepMask and
+// runFlagKeepMask name and take the others from the given style.
 enum TextStyleSelector : uint32_t {
   kSelectFont = 0x1,
   kSelectFace = 0x2,  // the face byte and the byte after it
@@ -79,6 +82,7 @@ enum TextStyleSelector : uint32_t {
   kSelectInk = 0x8,
   kSelectCharStyleId = 0x8000,
   kSelectShift = 0x10000,
+  kSelectRaise = 0x40000,  // the baseline shift is raised by the size's share
   kSelectKerning = 0x100000,
   kSelectScaling = 0x400000,
   kSelectReplace = 0x01000000,  // the flags are replaced (also when no combiner is given)
@@ -171,8 +175,18 @@ enum ParagraphSelector : uint32_t {
   kParaSpaceBefore = 0x80,
   kParaSpaceAfter = 0x100,
   kParaLastLine = 0x400,
+  kParaWordSpacingMin = 0x800,  // +68, +72, +76
+  kParaWordSpacingDesired = 0x1000,
+  kParaWordSpacingMax = 0x2000,
+  kParaLetterSpacingMin = 0x4000,  // +80, +84, +88
+  kParaLetterSpacingDesired = 0x8000,
+  kParaLetterSpacingMax = 0x10000,
   kParaHyphenate = 0x20000,
   kParaSkipCaps = 0x40000,
+  kParaHyphenAfterStart = 0x80000,  // +92 ... +98, one bit each
+  kParaHyphenBeforeEnd = 0x100000,
+  kParaHyphenMinWord = 0x200000,
+  kParaHyphenMaxLines = 0x400000,
   kParaMinLineWidth = 0x800000,
   kParaWidows = 0x1000000,
   kParaOrphans = 0x2000000,
@@ -196,12 +210,112 @@ inline ParagraphFormat* FormatsOf(TextStyleBlock* block) {
   return reinterpret_cast<ParagraphFormat*>(reinterpret_cast<std::byte*>(block) + sizeof(TextStyleBlock));
 }
 
+// --- rulers: the tab settings of paragraphs
+
+// One tab stop: its position from the text's start edge, its kind
+// (TabKind), its leader character (0 none; a byte, or the two bytes of a
+// double-byte character) and a mark word that the host keeps 0.
+struct TabStop {
+  Fixed position;   // +0
+  int16_t kind;     // +4
+  uint16_t leader;  // +6
+  uint32_t mark;    // +8
+};
+static_assert(sizeof(TabStop) == 12);
+
+enum TabKind : int16_t {
+  kTabLeft = 0,
+  kTabCenter = 1,
+  kTabRight = 2,
+  kTabDecimal = 3,
+  kTabComma = 4,
+};
+
+// A ruler: this header and tabCount TabStops, 12 + 12n bytes. The reserved
+// bytes are kept as they are given.
+struct RulerRecord {
+  Fixed tabInterval;    // +0 default tabs follow the last tab stop at this interval
+  int16_t tabCount;     // +4
+  uint8_t reserved[6];  // +6
+};
+static_assert(sizeof(RulerRecord) == 12);
+
+inline constexpr Fixed kDefaultTabInterval = 36 << 16;
+// The size of a ruler with `tabCount` tab stops.
+constexpr uint32_t RulerSize(int32_t tabCount) { return uint32_t(sizeof(RulerRecord) + tabCount * sizeof(TabStop)); }
+inline const TabStop* TabsOf(const RulerRecord* ruler) { return reinterpret_cast<const TabStop*>(ruler + 1); }
+inline TabStop* TabsOf(RulerRecord* ruler) { return reinterpret_cast<TabStop*>(ruler + 1); }
+
+// The ruler entries of a TextStyleBlock follow its formats: each is this
+// header and a RulerRecord of `length` bytes; the next entry starts 16 +
+// length bytes further. Ruler indexes count from 1.
+struct RulerEntryHeader {
+  uint32_t reserved0;    // +0
+  uint32_t length;       // +4 bytes of the RulerRecord that follows
+  uint32_t reserved[2];  // +8
+};
+static_assert(sizeof(RulerEntryHeader) == 16);
+
+// --- style sheets: named character and paragraph styles of a document, each
+// possibly based on another of its kind (ids from 1; 0 is none; 32-bit).
+
+enum StyleEntryFlag : uint32_t {
+  kStyleHidden = 0x1,     // deleted, kept until the deletion cannot be undone
+  kStyleSetsFill = 0x2,   // character styles: the entry sets a fill ink
+  kStyleSetsFrame = 0x4,  // character styles: the entry sets a frame ink and stroke
+};
+
+inline constexpr size_t kStyleNameSize = 32;  // 31 characters and the terminating zero
+
+struct CharacterStyleEntry {
+  TextStyle style;            // +0
+  int32_t basedOn;            // +60
+  uint32_t flags;             // +64 StyleEntryFlag
+  char name[kStyleNameSize];  // +68
+};
+static_assert(sizeof(CharacterStyleEntry) == 100);
+
+// A paragraph style's ruler, when it has one (format.rulerIndex not 0), is
+// its data block (LockTypeStyleData ...).
+struct ParagraphStyleEntry {
+  ParagraphFormat format;     // +0
+  int32_t basedOn;            // +128
+  uint32_t flags;             // +132 StyleEntryFlag
+  char name[kStyleNameSize];  // +136
+};
+static_assert(sizeof(ParagraphStyleEntry) == 168);
+
+// --- records of the text undo operations
+
+// The change record of a style change (NewTextRangeUndoRecord form 4, and
+// what callers append to the record ApplyParagraphStyle makes).
+struct TextChangeRecord {
+  int32_t reserved0;       // +0
+  TextStyle style;         // +4
+  uint32_t reserved64[3];  // +64
+  uint32_t mask;           // +76 the run mask applied
+  int32_t kind;            // +80 64
+  uint8_t document[40];    // +84 bytes of the current document's record, passed through
+};
+static_assert(sizeof(TextChangeRecord) == 124);
+
+// The data of the undo record ApplyParagraphStyle makes. Callers may grow it
+// and append a TextChangeRecord, noting the old size at +28.
+struct ParagraphUndoData {
+  int16_t kind;            // +0
+  int16_t reserved2;       // +2
+  uint32_t mask;           // +4 the paragraph mask applied
+  uint32_t reserved8[5];   // +8
+  int32_t appendixOffset;  // +28 0, or where an appended change record starts
+};
+static_assert(sizeof(ParagraphUndoData) == 32);
+
 // --- the stored text data of a text object (GetTextObjectData)
 struct TextObjectData {
   uint32_t reserved0;
-  uint32_t reserved4;
-  uint32_t flags;  // +8 TextFlag
-  uint32_t reserved12;
+  uint32_t option;      // +4 SetTextObjectOption
+  uint32_t flags;       // +8 TextFlag
+  uint32_t state;       // +12 SetTextObjectState
   uint32_t lengths[5];  // +16 the lengths of the stored parts
 };
 
@@ -241,7 +355,7 @@ struct TextRecord {
   uint32_t reserved104[4];     // +104
   std::byte* insertionStyle;   // +120 block: 16-bit count (1), then one TextStyle (62 bytes)
   uint32_t reserved124;        // +124
-  void* ruler;                 // +128
+  RulerRecord* ruler;          // +128 block: the text's own ruler
   TextStyleBlock* paragraphs;  // +132 block
   void* shapeBlock;            // +136
   void* savedLineHeights;      // +140
@@ -276,7 +390,8 @@ struct TextObjectInfo {
   int32_t reserved36[3];             // +36
   const void* shapeBlock;            // +48
   const TextStyleBlock* paragraphs;  // +52
-  int32_t reserved56[8];             // +56
+  const void* ownRuler;              // +56 the text's own RulerRecord (used where no paragraph names one)
+  int32_t reserved60[7];             // +60
   uint32_t flags;                    // +88 TextFlag
   int32_t reserved92[14];            // +92
   int16_t reserved148;               // +148
@@ -364,13 +479,81 @@ struct TextHookStreamEvent {
   TextStream* stream;
 };
 
-// Sent to the text extensions ('pceg') only, after styles were applied to the
-// selection of a text record.
+// --- copies of a text's runs (GetTextObjectRuns, GetEditTextRuns): a memory
+// block holding a TextRunTable, its runCount + 1 runs, then styleCount
+// styles. FreeTextRuns gives it back.
+inline const TextStyle* RunStylesOf(const TextRunTable* table) {
+  return reinterpret_cast<const TextStyle*>(RunsOf(table) + table->runCount + 1);
+}
+
+// --- messages of the text engine
+
+// 271 is two messages told apart by their receiver, and never broadcast:
+// TM_TEXT_STYLE_CHANGED goes to the text extensions ('pceg') only, after
+// styles were applied to the selection of a text record; TM_GET_PANE_STATE
+// goes to the type module ('type') only.
 inline constexpr uint32_t TM_TEXT_STYLE_CHANGED = 271;
 struct TextStyleChanged {
   TextRecord* record;
   uint32_t mask;
   const TextStyle* style;
 };
+inline constexpr uint32_t TM_GET_PANE_STATE = 271;
+struct PaneStateRecord {
+  int32_t paletteShown;
+  int32_t verticalRulerShown;
+  int32_t savedPaletteShown;
+  int32_t savedVerticalRulerShown;
+};
+
+// 71: apply a staged style to a plug-in object's text (sent to its owner) or
+// to the host's text (0 as the object). Kind 64 applies
+// HostGlobals::pendingTextStyle under pendingStyleMask; kind 11 the
+// justification at +24. The receiver answers nonzero when it took the change.
+inline constexpr uint32_t TM_APPLY_TEXT_STYLE = 71;
+inline constexpr int16_t kApplyPendingStyle = 64;
+inline constexpr int16_t kApplyJustification = 11;
+struct ApplyTextStyleMessage {
+  ObjectRef object;      // +0
+  int16_t kind;          // +4
+  int16_t reserved6;     // +6
+  uint8_t document[40];  // +8 bytes of the current document's record, passed through
+};
+static_assert(sizeof(ApplyTextStyleMessage) == 48);
+inline constexpr size_t kApplyJustificationOffset = 24;  // 16-bit, over the document bytes
+
+// 244: a character typed into the text being edited, sent to the speller
+// ('SPEL') before the host takes it. The message data is a TextKeyMessage,
+// the second message word points to a TextKeyCharacter.
+inline constexpr uint32_t TM_TEXT_KEY = 244;
+inline constexpr int32_t kTextKeyTyped = 7;
+inline constexpr int32_t kTextKeyChanged = 11;
+struct TextKeyMessage {
+  int32_t kind;
+  uint8_t result;  // set by the receiver's rules
+  uint8_t reserved[3];
+};
+struct TextKeyCharacter {
+  int32_t reserved;
+  uint8_t character;  // 8 backspace, 13 return, 27 escape, 28-31 arrows, 127 delete
+  uint8_t reserved5[3];
+};
+static_assert(sizeof(TextKeyMessage) == 8 && sizeof(TextKeyCharacter) == 8);
+
+// 0x1D00001D: the text attributes of a plug-in object, asked of its owner
+// (or of the host, with object 0). The asker clears the masks and
+// `answered`; an owner that answers sets `answered` and the masks of what it
+// filled.
+inline constexpr uint32_t TM_OBJECT_GET_TEXT_STYLE = 0x1D00001D;
+struct TextStyleQuery {
+  ObjectRef object;        // +0
+  uint32_t runMask;        // +4
+  uint32_t paragraphMask;  // +8
+  uint16_t answered;       // +12
+  uint16_t reserved14;     // +14
+  TextStyle style;         // +16
+  ParagraphFormat format;  // +76
+};
+static_assert(sizeof(TextStyleQuery) == 204);
 
 }  // namespace lm

@@ -104,6 +104,8 @@ class Tools {
   // Adds a host tool (or replaces the handler of one with that code) and
   // answers its id.
   int16_t RegisterHostTool(uint32_t code, HostToolHandler handler);
+  // Takes a host tool away (its id is not given again); false when none has the code.
+  bool RemoveHostTool(uint32_t code);
   bool IsHostTool(int16_t toolId) const;
   // The tool whose stdtool is running (the innermost when messages nest),
   // -1 when the host itself is running.

@@ -11,7 +11,8 @@
 //                   "type": 1, "dash": 0}, ... ],
 //     "pages": [ {"name": "", "rect": [t, l, b, r], "layers": [
 //                 {"name": "Layer 1", "visible": true, ..., "objects": [ object, ... ]} ]} ],
-//     "blocks": "<base64 of the document blocks>"
+//     "blocks": "<base64 of the document blocks>",
+//     "text": {"defaults": {...}, "characterStyles": [...], "paragraphStyles": [...]}
 //   }
 //
 // A colour is {"model": "rgb ", "components": [c0, c1, c2, c3], "tint": 65535}
@@ -24,6 +25,13 @@
 // "penMatrix" (9 numbers), "id"/"link", "record" and "tagged" data (base64),
 // "members" (groups and composites), "plugin" (the owner's stored form,
 // base64) and "content" (the kind's codec, host/document_file_codecs.h).
+// "text" is the text theme's section: the defaults for new text and the style
+// sheets (host/document_file_codecs.h).
+//
+// The paint records beside the inks (the dash table, strokes' kinds, dashes
+// and arrowheads, drawing scales, fill placements, the current fill and pen,
+// and "byteOrder" for the data of inks that modules own) are described in
+// document_file_paint.h.
 //
 // Loading checks the whole file before it makes anything and reports the
 // first problem with its JSON path; a document is made current only when

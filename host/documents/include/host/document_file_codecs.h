@@ -12,17 +12,26 @@
 //     "chars": "text, UTF-8 of the host's characters",
 //     "styles": [ {"font": "DejaVu Sans", "size": 12.0, "style": 0, "ink": {...colour...}}, ... ],
 //     "runs": [ {"first": 0, "style": 0}, ... ],          // style = index into "styles"
-//     "paragraphs": [ {"first": 0, "alignment": -1, "spaceBefore": 0, "spaceAfter": 0}, ... ]
+//     "formats": [ {"alignment": -1, "spaceBefore": 6, "ruler": 0}, ... ],   // ruler = index into "rulers"
+//     "paragraphs": [ {"first": 0, "format": 0}, ... ],   // format = index into "formats"
+//     "rulers": [ {"interval": 36, "tabs": [{"position": 72, "kind": 0}]}, ... ]
 //   }
+//
+// A document may keep a section of its own beside its pages, written and
+// read by the theme that owns it (the text theme's "text": the defaults for
+// new text and the style sheets).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 namespace lm::host {
 
+struct Document;
 struct DrawingObject;
 class Host;
 
@@ -38,5 +47,20 @@ struct ObjectContentCodec {
 void RegisterObjectContentCodec(int16_t kind, ObjectContentCodec codec);
 // The codec of `kind`, or null when the kind has no content of its own.
 const ObjectContentCodec* FindObjectContentCodec(int16_t kind);
+
+// Errors of codecs may start with a JSON pointer below their value
+// ("/runs/1/style: no such style"): the file puts the value's path before it.
+
+struct DocumentSectionCodec {
+  // Writes the document's section; leaves it null when there is nothing to
+  // keep. False with a one-line `error` when the document cannot be written.
+  bool (*save)(Host& host, const Document& document, nlohmann::json& section, std::string& error);
+  // Reads the section into the new document before its pages are built.
+  bool (*load)(Host& host, const nlohmann::json& section, Document& document, std::string& error);
+};
+
+// Registers the section under its member name in the file.
+void RegisterDocumentSection(const std::string& name, DocumentSectionCodec codec);
+const std::vector<std::pair<std::string, DocumentSectionCodec>>& DocumentSections();
 
 }  // namespace lm::host

@@ -22,9 +22,11 @@
 
 #include "host/keyed_blocks_store.h"
 #include "host/text_content.h"
+#include "sdk/draw_port.h"
 #include "sdk/matrix.h"
 #include "sdk/procs/attachments_types.h"
 #include "sdk/procs/documents_types.h"
+#include "sdk/procs/drawing_types.h"
 
 namespace lm::host {
 
@@ -33,6 +35,12 @@ struct TaggedBlock {
   uint32_t tag = 0;
   int32_t kind = 0;
   std::vector<std::byte> bytes;
+};
+
+// Where a box-placed fill or pen lies: its geometry and the box it was laid in.
+struct InkLayout {
+  FillGeometry geometry{};
+  FixedRect box{};
 };
 
 struct DrawingObject {
@@ -57,6 +65,8 @@ struct DrawingObject {
   std::optional<Matrix> transform;
   std::optional<Matrix> fillMatrix;
   std::optional<Matrix> penMatrix;
+  std::optional<InkLayout> fillLayout;  // SetObjectFillGradient
+  std::optional<InkLayout> penLayout;
   int32_t locks = 0;
   // The stored form of a plug-in object whose owner was not loaded when the
   // document was read: kept as it came, drawn as the frame, written back as
@@ -119,15 +129,37 @@ struct Ink {
   uint32_t type = 0;
   std::vector<std::byte> data;
   std::string name;
-  int32_t refs = 0;
+  int32_t refs = 0;        // the host's users
+  int32_t moduleRefs = 0;  // modules' references
   int32_t locks = 0;
 };
 
+// The arrowheads of a stroke: an ArrowheadPicture block for each end that
+// has one (empty: none).
+struct Arrowheads {
+  std::vector<std::byte> start, end;
+  int32_t mode = 0;
+  bool empty() const { return start.empty() && end.empty(); }
+  bool operator==(const Arrowheads&) const = default;
+};
+
+// A counted stroke: its kind, its data (a StrokeRecord for plain strokes),
+// the document dash it names and its arrowheads.
 struct Stroke {
   StrokeRef ref = kNoStroke;
   DocumentRef document = kNoRef;
-  StrokeRecord record{};
+  uint32_t kind = kStrokePlain;
+  std::vector<std::byte> data;
+  int32_t dash = 0;  // index from 1 into the document's dashes; 0 solid
+  Arrowheads arrowheads;
   int32_t refs = 0;
+  int32_t moduleRefs = 0;
+  // The record of a plain stroke, null for other kinds.
+  const StrokeRecord* plain() const {
+    return kind == kStrokePlain && data.size() == sizeof(StrokeRecord)
+               ? reinterpret_cast<const StrokeRecord*>(data.data())
+               : nullptr;
+  }
 };
 
 struct Document {
@@ -145,6 +177,14 @@ struct Document {
   FixedRect extent{};  // set explicitly; empty: the pages' union
   // The document's keyed blocks; the active store while it is current.
   DocumentBlocks blocks;
+  // Its defaults for new text and its style sheets (the Text theme's).
+  DocumentText text;
+  // The dash table strokes name, and the drawing scales (those that
+  // AddDrawingScale sent since the last EndDrawingScales wait in `newScales`).
+  std::vector<DashRecord> dashes;
+  std::vector<DrawingScale> scales, newScales;
+  // The current fill and pen of the ink palette (counted; 0 none).
+  InkRef currentFill = kNoInk, currentPen = kNoInk;
 };
 
 }  // namespace lm::host

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,8 +39,19 @@ struct ObjectList {
 namespace lm::host {
 
 class Host;
+class Tools;
 class ObjectSnapshot;
 class UndoState;
+
+// The ink palette: what it applies to, the panels modules added to it, and
+// its colour pop-up, headless: the user picks the colours queued here in
+// turn, and where the pop-up was shown is kept.
+struct InkPalette {
+  int32_t target = kInkTargetFill;
+  std::vector<InkPanelRecord> panels;
+  std::deque<ColorRecord> colorPicks;
+  std::vector<Point16> popupsShown;
+};
 
 // One undoable change of objects: construct it before the change with every
 // object it touches, then Commit() after. Objects made by the change are
@@ -124,14 +136,32 @@ class Documents {
   // Recomputes bounds from the shape (members for groups; the owner for plug-ins).
   void RecalcBounds(DrawingObject& object);
 
-  // --- inks and strokes (refs count users: objects, modules, undo steps)
+  // --- inks and strokes. Two counts keep one alive: the host's users
+  // (objects, undo steps, texts, the current attributes) and the modules'
+  // references. Neither goes below zero, so a module releasing too often
+  // never frees what an object still uses. Make* answers one host count.
   InkRef AddInk(Document& document, uint32_t type, const void* data, uint32_t size, const char* name);
   InkRef FindEqualInk(const Document& document, uint32_t type, const void* data, uint32_t size, const char* name) const;
   void RefInk(InkRef ink);
   void UnrefInk(InkRef ink);
+  // A module's reference: taken, and dropped.
+  void ModuleRefInk(InkRef ink, int delta);
+  // The document's inks in the order they were made.
+  std::vector<const Ink*> InksOf(const Document& document) const;
+  // A plain stroke of the record, or a stroke of any kind with its data.
   StrokeRef AddStroke(Document& document, const StrokeRecord& record);
+  StrokeRef AddStroke(Document& document, uint32_t kind, std::vector<std::byte> data, int32_t dash,
+                      Arrowheads arrowheads);
   void RefStroke(StrokeRef stroke);
   void UnrefStroke(StrokeRef stroke);
+  void ModuleRefStroke(StrokeRef stroke, int delta);
+  // The index (from 1) of the dash in the document's table, added when new;
+  // 0 for a dash of no lengths.
+  int32_t DashIndex(Document& document, const DashRecord& dash);
+  // Makes `ink` the current fill (kInkTargetFill) or pen of the document and
+  // tells the listeners.
+  void SetCurrentInk(Document& document, int32_t target, InkRef ink);
+  InkPalette& inkPalette() { return inkPalette_; }
   // Sets one of the header's counted references, taking and dropping counts.
   void SetFillInk(DrawingObject& object, InkRef ink);
   void SetPenInk(DrawingObject& object, InkRef ink);
@@ -208,6 +238,7 @@ class Documents {
   std::unordered_map<StrokeRef, std::unique_ptr<Stroke>> strokes_;
   std::unordered_map<ObjectList*, std::unique_ptr<ObjectList>> lists_;
   DocumentRef current_ = kNoRef;
+  InkPalette inkPalette_;
   int32_t selectionHidden_ = 0;
   bool ownerHookInstalled_ = false;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
@@ -225,6 +256,12 @@ std::unique_ptr<UndoState> MakeObjectUndoState(Host& host, const std::vector<Obj
 void InstallDocumentProcs(HostProcs& procs);
 void InstallObjectProcs(HostProcs& procs);
 void InstallInkProcs(HostProcs& procs);
+// Pens, fills and patterns by data, strokes, gradient placement (document_paint*.cpp).
+void InstallPaintProcs(HostProcs& procs);
+// The current attributes, the ink palette, the document's colours, dashes and scales.
+void InstallInkPaletteProcs(HostProcs& procs);
+// The host tool 'PATS': it owns the pattern inks the raster port paints.
+void RegisterPatternTool(Tools& tools);
 void InstallDocumentServices(HostServices& services);
 void InstallAttachmentProcs(HostProcs& procs);
 void InstallHitProcs(HostProcs& procs);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "sdk/draw_port.h"
@@ -17,6 +18,12 @@ namespace lm::host {
 struct RgbPixel {
   uint8_t r, g, b;
   friend bool operator==(const RgbPixel&, const RgbPixel&) = default;
+};
+
+// The patterns the port paints with while its fill or pen ink is of type
+// 'PATS' (SetPortFill, SetPortPen keep them).
+struct PortPatterns {
+  std::optional<PatternInk> fill, pen;
 };
 
 class RasterTarget {
@@ -34,7 +41,7 @@ class RasterTarget {
   // Paints a path given in document points (before the state's matrices)
   // with the state's pen and fill; flags are PathFlag bits.
   void PaintPath(const DrawState& state, const DoublePoint* points, const int32_t* counts, int16_t subpaths,
-                 bool curves, int32_t flags);
+                 bool curves, int32_t flags, const PortPatterns* patterns = nullptr);
   // Places an 8-bit RGB(A) image with its top left at (v, h) document points,
   // one pixel per point scaled by `scale` (document points per pixel).
   void PaintImage(const DrawState& state, const std::vector<uint8_t>& rgba, int32_t columns, int32_t rows, Fixed v,
@@ -62,6 +69,8 @@ class RasterTarget {
 
  private:
   void SetDeviceMatrix();
+  // The source for a fill or a stroke: the pattern when the ink is one, else the colour.
+  void SetPaintSource(int32_t inkKind, const ColorRecord& color, const std::optional<PatternInk>& pattern);
   FixedRect area_;
   double dpi_;
   int32_t width_ = 0, height_ = 0;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "host/document_model.h"
+#include "host/draw_raster.h"
 #include "sdk/draw_port.h"
 #include "sdk/host_procs.h"
 #include "sdk/image_records.h"
@@ -83,6 +84,8 @@ class Drawing {
   // --- what the standard port paints into (null: nothing is painted)
   RasterTarget* raster() const { return raster_; }
   void SetRaster(RasterTarget* raster) { raster_ = raster; }
+  // The patterns of the port's pattern inks.
+  PortPatterns& patterns() { return patterns_; }
 
   // --- hooks to the themes that own text and glyphs
   // The runs of a text object. By default the object's text laid out in its
@@ -130,6 +133,9 @@ class Drawing {
   int32_t DrawObjectContent(DrawingObject& object);
   int32_t DrawTextObject(const DrawingObject& object, int32_t flags);
   int32_t DrawPaintObject(const DrawingObject& object);
+  // Open paths and arcs with their arrowheads (draw_arrowheads.cpp).
+  int32_t DrawOpenPath(const DrawingObject& object, int32_t flags);
+  void DrawArcArrowheads(const DrawingObject& object, int32_t flags, Fixed startAngle, Fixed arcAngle);
   void ApplyObjectStyle(const DrawingObject& object);
 
   Host& host_;
@@ -144,6 +150,7 @@ class Drawing {
   Quality quality_;
   std::vector<std::unique_ptr<DcDrawing>> dcDrawings_;
   RasterTarget* raster_ = nullptr;
+  PortPatterns patterns_;
   ViewDrawFilter filter_ = nullptr;
   void* filterData_ = nullptr;
   TextRunSource textRuns_;

@@ -12,12 +12,14 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/text_content.h"
 #include "sdk/host_procs.h"
+#include "sdk/messages.h"
 
 namespace lm {
 // A text stream: a text written out of a document together with the records
@@ -36,6 +38,8 @@ struct TextStream {
 namespace lm::host {
 
 class Host;
+class Messages;
+class Fonts;
 
 // Font numbers <-> names for text that leaves the document (the document
 // file, scraps). Unknown numbers give ""; unknown names give 0.
@@ -43,15 +47,24 @@ std::string FontNameOfNumber(int16_t font);
 int16_t FontNumberOfName(std::string_view name);
 
 // Messages of the text engine that go to one tool only, never broadcast.
+// 271 is two of them, told apart by their receiver.
+enum class TextMessage { kStyleChanged, kPaneState, kKey };
 struct TextMessageRoute {
+  TextMessage message;
   uint32_t code;
   uint32_t toolCode;
 };
 inline constexpr TextMessageRoute kTextMessageRoutes[] = {
-    {TM_TEXT_STYLE_CHANGED, 0x70636567},  // 'pceg', the text extensions
+    {TextMessage::kStyleChanged, TM_TEXT_STYLE_CHANGED, 0x70636567},  // 'pceg', the text extensions
+    {TextMessage::kPaneState, TM_GET_PANE_STATE, 0x74797065},         // 'type', the type module
+    {TextMessage::kKey, TM_TEXT_KEY, 0x5350454C},                     // 'SPEL', the speller
 };
-// The tool code `code` goes to, or 0 when the text engine does not send it.
-uint32_t TextMessageTarget(uint32_t code);
+// The route of a message of the text engine.
+const TextMessageRoute& TextMessageRouteOf(TextMessage message);
+
+// The keys the user presses in the text being edited, as the user script
+// names them (host/ui_script.h gives the key codes).
+enum class TextKey { kCharacter, kReturn, kTab, kBackspace, kDelete, kLeft, kRight, kUp, kDown, kHome, kEnd, kEscape };
 
 // A scrap of copied text with its style table (TextScrapStyleTable).
 struct TextScrap {
@@ -65,6 +78,9 @@ class Text {
   ~Text();
   Text(const Text&) = delete;
   Text& operator=(const Text&) = delete;
+
+  // Once the messages exist: the host's answers to TM_APPLY_TEXT_STYLE.
+  void InstallMessageHandlers(Messages& messages);
 
   // --- records
   TextRecord* NewRecord(const Rect16* destination);
@@ -84,8 +100,54 @@ class Text {
   // Writes a content into a text object, as one undoable change.
   int32_t StoreIntoObject(ObjectRef object, const TextContent& content);
 
+  // Replaces the selection with `chars` in its style (a caret: the typing
+  // style); the caret ends after them.
+  int32_t Insert(TextRecord* record, std::string_view chars);
+  // Reads the record, lets `change` edit its text and writes it back; the
+  // characters typed into the record go in first. `change` answers the
+  // typing style to keep, or null for the style before the caret.
+  template <typename Change>
+  int32_t Edit(TextRecord* record, Change change);
+
   // --- information (views that stay valid until the same text is read again)
   void FillInfo(const void* key, const TextContent& content, TextObjectInfo& info);
+  // The content an info record or a paragraph table of one describes, or null.
+  const TextContent* ContentOfInfo(const TextObjectInfo* info) const;
+  // The bytes a paragraph table handed out (a record's block or a view) spans; 0 when unknown.
+  uint32_t ParagraphTableSize(const TextStyleBlock* block) const;
+
+  // --- the object in edit (text_edit.cpp): one at a time, its record in
+  // HostContext::activeText and its reference in HostContext::editObject.
+  int32_t SetEditObject(ObjectRef object);
+  ObjectRef editObject() const { return edit_.object; }
+  TextRecord* editRecord() const { return edit_.record; }
+  // The object in edit gets its text (and its frame when the record sized
+  // itself); then nothing is in edit.
+  void EndEdit();
+  int16_t UpdateEditObject();
+  bool BeginEditing(TextRecord* record);
+  void SaveContext();
+  void RestoreContext();
+  // Inserts the characters typed into the object in edit's record.
+  int32_t FlushTyped(TextRecord& record);
+  // Lays the record out: its lines, and its rectangle when it sizes itself.
+  void Recalc(TextRecord& record);
+  // The record open for `object`: the one in edit, else one OpenObject made.
+  TextRecord* OpenRecordOf(ObjectRef object) const;
+
+  // --- the user at the keyboard (text_typing.cpp); "" or what went wrong.
+  std::string UserEdit(ObjectRef object, int32_t start, int32_t end);
+  std::string UserType(std::string_view text);
+  std::string UserKey(TextKey key, char character, uint32_t modifiers);
+  std::string SelectForUser(int32_t start, int32_t end);
+
+  // --- the current document's defaults and style sheets (the host's own
+  // when no document is current).
+  DocumentText& documentText();
+  // Broadcasts TM_NOTIFY_ATTRIBUTES_CHANGED.
+  void NotifyAttributesChanged();
+  // How many BeginTextStyleChange brackets are open.
+  int32_t& styleChangeDepth() { return styleChangeDepth_; }
 
   // --- the hook and routed messages
   TextHookRecord& hookRecord() { return hook_; }
@@ -93,6 +155,10 @@ class Text {
   void SetHookOwner(int16_t toolId);
   int32_t CallHook(int32_t event, void* record);
   void SendStyleChanged(TextRecord* record, uint32_t mask, const TextStyle& style);
+  // TM_GET_PANE_STATE to the type module; false when it is not there or did not answer.
+  bool AskPaneState(PaneStateRecord& state);
+  // TM_TEXT_KEY to the speller, before `character` is taken; its result byte.
+  uint8_t SendTextKey(int32_t kind, uint8_t character);
 
   // --- copy and paste of the selection through a scrap (hook events 5 and 6)
   // The scrap belongs to the caller (FreeScrap).
@@ -110,8 +176,25 @@ class Text {
   // --- undo snapshots of text records (NewTextRangeUndoRecord ...)
   UndoRecord* NewUndoSnapshot(TextRecord* record, const void* data, uint32_t size);
   int32_t RunUndoSnapshot(UndoRecord* record, int32_t code);
+  // The delete record a range record made next in the same undo step pairs with.
+  void NoteDeleteRecord(TextRecord* record, UndoRecord* made) { lastDelete_ = {record, made}; }
+  bool FollowsDeleteRecord(TextRecord* record) const;
 
  private:
+  struct EditSession {
+    ObjectRef object = kNoObject;
+    TextRecord* record = nullptr;
+    Rect16 openedRect{};  // the rectangle the object had when it was opened
+    bool editing = false;
+    int32_t anchor = 0;  // the end of the selection that stays while it is extended
+  };
+  struct SavedContext {
+    ObjectRef object = kNoObject;
+    int32_t selStart = 0;
+    int32_t selEnd = 0;
+  };
+  void PublishEdit();
+
   struct Blocks;
   struct View;
   struct Snapshot {
@@ -130,11 +213,47 @@ class Text {
   TextHookRecord hook_{};
   int16_t hookOwner_ = -1;
   TextStream* current_ = nullptr;
+  EditSession edit_;
+  std::vector<SavedContext> contexts_;
+  std::vector<char> typing_;  // HostGlobals::typingBuffer
+  std::pair<TextRecord*, UndoRecord*> lastDelete_{nullptr, nullptr};
+  DocumentText ownText_;  // used while no document is current
+  int32_t styleChangeDepth_ = 0;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
-// Operations on a text's content (text_content.cpp); positions from 0.
+template <typename Change>
+int32_t Text::Edit(TextRecord* record, Change change) {
+  if (!IsRecord(record)) return kResultRefused;
+  if (record == edit_.record) FlushTyped(*record);
+  TextContent content;
+  TextStyle typing{};
+  if (!Load(*record, content, &typing)) return kResultRefused;
+  const TextStyle* keep = change(*record, content, typing);
+  return Store(content, *record, keep) ? kResultOk : kResultOutOfMemory;
+}
+
+// Operations on a text's content (text_content.cpp, text_paragraphs.cpp);
+// positions from 0.
 namespace text {
+// What SetTextStyle keeps of the face byte and the flags when its mode has
+// both kSelectOr and kSelectAnd (HostGlobals::faceKeepMask, runFlagKeepMask).
+struct StyleKeep {
+  uint8_t face = 0;
+  uint32_t flags = 0;
+};
+// What continuous reads met: the OR of the face bytes and the run flags.
+struct StyleUnions {
+  uint8_t face = 0;
+  uint32_t flags = 0;
+};
+// One paragraph: [from, to), its return included.
+struct Span {
+  int32_t from;
+  int32_t to;
+};
+inline constexpr int16_t kMaxTabStops = 1000;
+
 // The style of character `position` (clamped; the empty text's own style).
 TextStyle StyleAt(const TextContent& content, int32_t position);
 // The style typed text takes at `position`: that of the character before it.
@@ -143,8 +262,9 @@ void Insert(TextContent& content, int32_t at, std::string_view chars, const std:
 void Insert(TextContent& content, int32_t at, std::string_view chars, const TextStyle& style);
 void Erase(TextContent& content, int32_t from, int32_t to);
 // Applies the fields `mode` selects to [from, to).
-void ApplyStyle(TextContent& content, int32_t from, int32_t to, uint32_t mode, const TextStyle& given);
-void ApplyStyleFields(TextStyle& target, uint32_t mode, const TextStyle& given);
+void ApplyStyle(TextContent& content, int32_t from, int32_t to, uint32_t mode, const TextStyle& given,
+                const StyleKeep& keep = {});
+void ApplyStyleFields(TextStyle& target, uint32_t mode, const TextStyle& given, const StyleKeep& keep = {});
 // Applies the fields to every paragraph [from, to] touches.
 void ApplyParagraph(TextContent& content, int32_t from, int32_t to, uint32_t mask, const ParagraphFormat& given);
 // The format of paragraph index `index` (from 1; 0 and unknown: the default).
@@ -163,10 +283,56 @@ void CopyParagraphFields(ParagraphFormat& to, const ParagraphFormat& from, uint3
 bool SameStyle(const TextStyle& a, const TextStyle& b);
 bool SameFormat(const ParagraphFormat& a, const ParagraphFormat& b);
 TextStyle DefaultStyle();
+
+// Paragraphs (text_paragraphs.cpp).
+int32_t ParagraphStart(const TextContent& content, int32_t offset);
+// The offset of the return that ends the paragraph holding `offset`, or the length.
+int32_t ParagraphEnd(const TextContent& content, int32_t offset);
+// Every paragraph [from, to] touches (a caret: its paragraph).
+std::vector<Span> ParagraphsOf(const TextContent& content, int32_t from, int32_t to);
+// The format index of the paragraph holding `offset`.
+int32_t FormatIndexAt(const TextContent& content, int32_t offset);
+// The index of the run holding `offset`.
+int32_t RunAt(const TextContent& content, int32_t offset);
+RulerBytes DefaultRuler();
+// A copy of the ruler at `data` when its tab count is sane and it fits in `available` bytes.
+std::optional<RulerBytes> ReadRuler(const void* data, size_t available);
+uint32_t FindOrAddRuler(TextContent& content, const RulerBytes& ruler);
+// The style of [from, to) (a caret: `caret`) and the bits of `mask` the same throughout.
+uint32_t ContinuousStyle(const TextContent& content, int32_t from, int32_t to, const TextStyle& caret, uint32_t mask,
+                         TextStyle& out, StyleUnions& unions);
+uint32_t ContinuousFormat(const TextContent& content, int32_t from, int32_t to, uint32_t mask, ParagraphFormat& out);
+
+// Double-byte text (text_double_byte.cpp): the type of the byte at `offset`.
+inline constexpr int32_t kByteSingle = 0;
+inline constexpr int32_t kByteLead = 1;
+inline constexpr int32_t kByteTrail = 2;
+// `whole`: `chars` is the whole text, not only its bytes up to `offset`.
+int32_t ByteType(std::string_view chars, int32_t offset, bool whole);
+// The same where the run's font is double-byte; single elsewhere.
+int32_t ByteTypeInContent(const TextContent& content, int32_t offset, const Fonts& fonts);
+
+// Style sheets and defaults (text_style_sheets.cpp, text_defaults.cpp).
+// The id of an entry whose based-on chain comes back round, or 0.
+int32_t FindBasedOnCycle(const StyleSheet<CharacterStyleEntry>& sheet);
+int32_t FindBasedOnCycle(const StyleSheet<ParagraphStyleEntry>& sheet);
+// Takes (delta 1) or drops (-1) the counts of the inks and stroke an entry sets.
+void HoldEntryInks(const CharacterStyleEntry& entry, int delta);
+// The defaults hold the inks and the stroke they name.
+void HoldDefaultInks(DocumentText& defaults);
 }  // namespace text
 
-// Registers the content codec of text objects (text_codec.cpp).
+// Registers the content codec of text objects (text_codec.cpp) and the
+// document file's section of a document's text state (text_document_codec.cpp).
 void RegisterTextContentCodec();
+void RegisterDocumentTextCodec();
+// The host's characters (code page 1252) of UTF-8 text; false when it holds a
+// character they cannot hold.
+bool HostCharsFromUtf8(std::string_view utf8, std::string& chars);
+std::string HostCharsToUtf8(std::string_view chars);
+
+// How many typed characters HostGlobals::typingBuffer holds before they go in.
+inline constexpr size_t kTypingBufferSize = 256;
 void InstallTextProcs(HostProcs& procs);
 
 }  // namespace lm::host

@@ -1,7 +1,11 @@
 // The text of a text object (kind 2) as the document model keeps it: the
-// characters, the runs and the style table with use counts, and the
-// paragraph formats the styles name. A value type: the model copies objects
-// for undo, and every copy keeps the inks its styles name alive.
+// characters, the runs and the style table with use counts, the paragraph
+// formats the styles name and the rulers the formats name. A value type: the
+// model copies objects for undo, and every copy keeps the inks its styles
+// name alive.
+//
+// A document's own text state (DocumentText) sits beside its objects: the
+// defaults for new text and the character and paragraph style sheets.
 #pragma once
 
 #include <cstdint>
@@ -30,17 +34,63 @@ class TextRefHold {
   std::weak_ptr<int> alive_;
 };
 
+using TextRefHolds = std::vector<std::shared_ptr<const TextRefHold>>;
+
+// A ruler as its bytes: a RulerRecord and its tab stops.
+using RulerBytes = std::vector<std::byte>;
+
 struct TextContent {
   std::string chars;
   // In text order, the first at 0; an empty text keeps one run for its style.
   std::vector<TextRun> runs;
   std::vector<TextStyle> styles;            // free slots have use count 0
   std::vector<ParagraphFormat> paragraphs;  // numbered from 1; free slots inUse 0
+  std::vector<RulerBytes> rulers;           // numbered from 1 (ParagraphFormat::rulerIndex)
+  RulerBytes ownRuler;                      // the text's own ruler; empty: none
   TextObjectData data{};
   // The inks and strokes the styles in use name.
-  std::vector<std::shared_ptr<const TextRefHold>> holds;
+  TextRefHolds holds;
 
   bool operator==(const TextContent& other) const;
+};
+
+// A style sheet entry of either kind, with a paragraph style's data block.
+template <typename Entry>
+struct StyleSheetEntry {
+  int32_t id = 0;
+  Entry entry{};
+  std::vector<std::byte> data;  // paragraph styles: the ruler
+  int32_t dataLocks = 0;
+};
+using CharacterStyle = StyleSheetEntry<CharacterStyleEntry>;
+using ParagraphStyle = StyleSheetEntry<ParagraphStyleEntry>;
+
+template <typename Entry>
+struct StyleSheet {
+  // In the order made (or read); pointers stay put while an entry lives.
+  std::vector<std::unique_ptr<StyleSheetEntry<Entry>>> entries;
+  int32_t locks = 0;
+  int32_t nextId = 1;
+
+  StyleSheetEntry<Entry>* Find(int32_t id) const {
+    for (const auto& entry : entries) {
+      if (entry->id == id) return entry.get();
+    }
+    return nullptr;
+  }
+};
+
+struct DocumentText {
+  DocumentText();
+  // The defaults for new text.
+  TextStyle defaultStyle;
+  ParagraphFormat defaultFormat{};
+  RulerBytes defaultRuler;
+  uint32_t textBoxInk = 0;
+  int32_t rulerLocks = 0;
+  TextRefHolds defaultHolds;  // the inks the defaults name
+  StyleSheet<CharacterStyleEntry> characterStyles;
+  StyleSheet<ParagraphStyleEntry> paragraphStyles;
 };
 
 }  // namespace lm::host

@@ -127,11 +127,14 @@ class Ui {
   void DisposeNode(MenuNode* node);
   bool PlaceInHostMenu(int32_t menuId, MenuNode* item);
   const HostMenu* FindHostMenu(int32_t menuId) const;
+  const std::vector<HostMenu>& hostMenus() const { return hostMenus_; }
   // The user chooses a command item of a host menu, by its text or its
   // number: TM_MENU_ENABLE to the owner, then TM_MENU_COMMAND when the item
   // stayed enabled. Answers the owner's answer to the command, -1 when no
   // item matched or it was disabled.
   int32_t ChooseMenuItem(int32_t menuId, const std::string& text);
+  // The same; *chosen says whether an enabled item took the command.
+  int32_t ChooseMenuItem(int32_t menuId, const std::string& text, bool* chosen);
   int32_t ChooseMenuItem(int32_t menuId, int32_t number);
   // The texts of a host menu's items, after TM_MENU_ENABLE to their owners.
   std::vector<std::string> MenuTexts(int32_t menuId);
@@ -141,6 +144,11 @@ class Ui {
   // Carries out one scripted action wherever it applies: a panel or grid
   // action on its panel, a dialog action in the innermost modal dialog.
   void PerformAnywhere(const UserAction& action);
+  // Plays one action of the user outside dialogs (ui_play.cpp): on the
+  // document, its text, the menus, the toolbox and the pointer. The dialogs
+  // it opens take their answers from the script's queue. "" when it was
+  // done, else what stood in the way.
+  std::string Play(const UserAction& action);
 
   // Palettes.
   DialogWindow* FindPalette(uint32_t owner, int32_t stateId) const;
@@ -183,7 +191,8 @@ class Ui {
   // The command line's answers for this dialog's items, as the user would give them.
   void GiveCommandLineAnswers(DialogWindow& window);
   void SavePicture(DialogWindow& window);
-  int32_t Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& match);
+  int32_t Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& match, bool* chosen = nullptr);
+  std::string Pointer(const UserAction& action);
 
   Host& host_;
   UserScript script_;
@@ -204,6 +213,12 @@ class Ui {
   bool unattended_ = false;
   Mouse mouse_;
   Clipboards clipboards_;
+  // The host's pointer while its button is down: the point it was last at.
+  struct Drag {
+    bool down = false;
+    bool moving = false;  // it pressed on a selected object: a drag moves the selection
+    double h = 0, v = 0;
+  } drag_;
   // Last, so that panels go before the dialogs and menus their modules use.
   Panels panels_;
 };

@@ -1,13 +1,17 @@
 // The user, scripted: a queue of actions the host carries out while a modal
 // dialog runs (or, for menu choices and the clock, whenever it is asked to).
 // With nothing queued the user presses the dialog's OK item, as the command
-// line does.
+// line does. Outside dialogs the same actions (and those on the document:
+// selecting, editing text, the toolbox and the pointer) are played one by
+// one with Ui::Play; `lumaro play` reads them from a JSON script
+// (host/ui_play.h).
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace lm::host {
 
@@ -30,6 +34,13 @@ struct UserAction {
     kClosePanel,    // item = the panel's id (0: the newest panel), value = the result
     kDockPanel,     // item = the panel's id
     kUndockPanel,   // item = the panel's id
+    // Outside dialogs, on the current document:
+    kSelectObjects,  // objects: they become the selection (none: nothing selected)
+    kEditText,       // objects[0] is edited with the selection [start, end] (end -1: a caret)
+    kChooseTool,     // code: the toolbox tool of that code
+    kPointerDown,    // point (page points from the page's top left), modifiers
+    kPointerMove,
+    kPointerUp,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;
@@ -40,7 +51,24 @@ struct UserAction {
   uint16_t key = 0;
   uint32_t modifiers = 0;
   uint64_t milliseconds = 0;
+  std::vector<int32_t> objects;
+  int32_t start = 0;
+  int32_t end = -1;
+  uint32_t code = 0;
+  double point[2] = {0, 0};  // horizontal, vertical
 };
+
+// Keys pressed outside dialogs, into the text being edited; Return, Enter,
+// Tab and Escape are the dialog keys (sdk/procs/ui_types.h). A key 0 with
+// one character of `text` types that character.
+inline constexpr uint16_t kKeyBackspace = 0x0908;
+inline constexpr uint16_t kKeyDelete = 0x097F;
+inline constexpr uint16_t kKeyLeft = 0x091C;
+inline constexpr uint16_t kKeyRight = 0x091D;
+inline constexpr uint16_t kKeyUp = 0x091E;
+inline constexpr uint16_t kKeyDown = 0x091F;
+inline constexpr uint16_t kKeyHome = 0x0924;
+inline constexpr uint16_t kKeyEnd = 0x0923;
 
 class UserScript {
  public:

@@ -203,17 +203,153 @@ enum InkType : uint32_t {
 
 inline constexpr int32_t kInkNameSize = 64;
 
-// The 32-byte stroke record.
+// The kinds of a stroke (GetStrokeType): none, a plain pen whose data is a
+// StrokeRecord, parallel lines ('plin', data kept as the owner gives it), or
+// the tool code of a module that draws the stroke as an effect.
+enum StrokeKind : uint32_t {
+  kStrokeNone = 0,
+  kStrokePlain = 1,
+  kStrokeParallelLines = FourCC("plin"),
+};
+
+// The 32-byte data of a plain stroke.
 struct StrokeRecord {
-  Fixed width;       // 16.16 points
-  int16_t cap;       // 0 round, 1 square, 2 butt
-  int16_t join;      // 0 round, 1 bevel, 2 miter
-  Fixed miterLimit;  // 16.16
-  int32_t type;      // 0 none, 1 plain, 2 dashed, or an owner's code
-  int32_t dash;      // index of the document's dash, 0 solid
-  int32_t reserved[3];
+  Fixed width;       // +0: horizontal pen size, 16.16 points
+  Fixed height;      // +4: vertical pen size
+  int32_t word8;     // +8
+  int32_t word12;    // +12
+  Fixed miterLimit;  // +16: a ratio; below 1.0 the smallest angle (radians) still mitred
+  int32_t cap;       // +20: StrokeCap
+  int32_t join;      // +24: StrokeJoin
+  int32_t word28;    // +28
 };
 static_assert(sizeof(StrokeRecord) == 32);
+
+enum StrokeCap : int32_t { kCapButt = 0, kCapRound = 1, kCapSquare = 2 };
+enum StrokeJoin : int32_t { kJoinMiter = 0, kJoinRound = 1, kJoinBevel = 2 };
+
+// The drawing port numbers caps and joins its own way (DrawState::penCap,
+// penJoin: 0 round, 1 square or bevel, 2 butt or miter).
+inline int32_t PortCapOf(int32_t cap) { return cap == kCapRound ? 0 : cap == kCapSquare ? 1 : 2; }
+inline int32_t PortJoinOf(int32_t join) { return join == kJoinRound ? 0 : join == kJoinBevel ? 1 : 2; }
+
+// --- paint attributes of objects
+
+// An 8 x 8 pattern as an ink of type 'PATS' keeps it: one byte a row (top
+// row first, the high bit leftmost), the colours of the 1 and the 0 bits, the
+// transfer mode (8 copy, 9 or, 10 xor, 11 bic; 12 to 15 the same with the
+// pattern inverted) and the size of one bit in points.
+struct PatternInk {
+  uint8_t rows[8];   // +0
+  RGBColor16 fore;   // +8
+  RGBColor16 back;   // +14
+  int16_t mode;      // +20
+  int16_t columns;   // +22: 8
+  int16_t rowCount;  // +24: 8
+  int16_t scaleH;    // +26: points a bit is wide
+  int16_t scaleV;    // +28: points a bit is high
+  int16_t reserved;  // +30
+};
+static_assert(sizeof(PatternInk) == 32);
+
+// SetObject{Fill,Pen}Pattern answer this when the tool 'PATS' is missing.
+inline constexpr int32_t kPatternToolMissing = 1;
+
+// How an ink of a type lies on its object (GetInkGeometryKind).
+enum InkGeometryKind : int32_t {
+  kInkGeometryNone = 0,       // solid colours
+  kInkGeometryPage = 1,       // patterns, fixed to the page
+  kInkGeometryPlacement = 2,  // textures and other owners' inks, placed by their owner
+  kInkGeometryBox = 3,        // gradients: a FillGeometry in the object's box
+};
+
+// The arrowheads of a stroke: for each end that is on, a block that holds
+// an ArrowheadPicture. One block may serve both ends; the caller keeps it.
+struct ArrowheadAttributes {
+  uint8_t startOn;
+  MemBlock start;
+  uint32_t startSize;
+  uint8_t endOn;
+  MemBlock end;
+  uint32_t endSize;
+  int32_t mode;
+};
+
+// An arrowhead block: this header, then `pictureSize` bytes of a recorded
+// drawing (PictureShape records) in a frame whose +h axis points out of the
+// path's end. The host draws the picture with its bounds' top left at
+// (vOffset, hOffset) from the end and shortens the path by `length`.
+struct ArrowheadPicture {
+  uint32_t pictureSize;  // +0
+  Fixed vOffset;         // +4
+  Fixed hOffset;         // +8
+  Fixed length;          // +12
+  uint8_t zero;          // +16
+  uint8_t filled;        // +17: 1 filled, 0 outlined
+  uint16_t pad;          // +18
+  int32_t mode;          // +20
+};
+static_assert(sizeof(ArrowheadPicture) == 24);
+
+// One shape of a recorded drawing: paint flags (PathFlag: 1 stroke, 2 fill,
+// 0x10 curves of four points a segment), the point count, then the points
+// (v, h, 16.16), little-endian.
+struct PictureShape {
+  int32_t flags;
+  int32_t count;
+};
+static_assert(sizeof(PictureShape) == 8);
+inline constexpr int32_t kPictureCurves = 0x10;
+
+// A drawing scale of a document (AddDrawingScale).
+struct DrawingScale {
+  char name[128];  // +0: terminated
+  Fixed scaleA;    // +128
+  Fixed scaleB;    // +132
+  Fixed originH;   // +136
+  Fixed originV;   // +140
+};
+static_assert(sizeof(DrawingScale) == 144);
+
+// --- the ink palette
+
+// Targets of the ink palette (GetInkPaletteTarget, ApplyInkToTarget).
+enum InkTarget : int32_t { kInkTargetFill = 0, kInkTargetPen = 1 };
+
+// A panel a module adds to the ink palette (RegisterInkPanel).
+struct InkPanelRecord {
+  uint32_t owner;  // +0
+  int16_t kind;    // +4
+  int16_t pad6;
+  int32_t word8;   // +8
+  int32_t word12;  // +12
+  int32_t word16;  // +16
+  int16_t toolId;  // +20
+  char name[20];   // +22
+  char title[22];  // +42
+  void* instance;  // +64
+};
+
+// An ink dropped from a palette onto the document (DropInkOnDocument).
+struct InkDropPayload {
+  uint32_t type;
+  const void* data;
+  uint32_t size;
+  char name[32];
+};
+struct InkDropRecord {
+  uint32_t event;  // 0x06000001
+  uint32_t word4;
+  void* window;
+  uint32_t word12, word16;
+  const InkDropPayload* payload;
+  uint32_t word24, word28, word32, word36, word40;
+};
+inline constexpr uint32_t kInkDropEvent = 0x06000001;
+
+// Sent to the listeners when the current fill (target 0) or pen changed;
+// the data is the 32-bit target.
+inline constexpr uint32_t TM_NOTIFY_CURRENT_INK_CHANGED = 0x2A000002;
 
 // --- messages of plug-in objects (sent to the owner tool)
 
@@ -235,7 +371,9 @@ inline constexpr uint32_t TM_OBJECT_KIND_NAME = 0x1D00000B;
 inline constexpr uint32_t TM_OBJECT_SWAP_BLOCK = 0x1D000010;
 
 // Byte swapping of module-owned data read from a file of the other byte
-// order: the owner of an ink, a stroke effect or a plug-in object swaps it.
+// order: the owner of an ink, a stroke effect or a plug-in object swaps it in
+// place (for an ink: messageData is the data, messageData2 its size; the
+// answer is 0).
 inline constexpr uint32_t TM_SWAP_FILL_DATA = 225;
 inline constexpr uint32_t TM_SWAP_EFFECT_DATA = 226;
 inline constexpr uint32_t TM_SWAP_OBJECT_DATA = 227;

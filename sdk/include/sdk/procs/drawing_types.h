@@ -24,7 +24,9 @@ inline constexpr uint32_t TM_STROKE_EFFECT_DRAW_ALT = 221;
 
 // Where a fill lies in its area: ten 16.16 words (v before h). G0, G1 radial
 // origin; G2, G3 reference height and width; G4, G5 radial vector; G6, G7
-// linear origin; G8, G9 linear vector.
+// linear origin; G8, G9 linear vector. Origins are measured from the area's
+// top left in the units of the reference box, which the owner scales to
+// the area it draws (DefaultFillGeometry: the box is the area).
 struct FillGeometry {
   Fixed g[10];
 };

@@ -42,4 +42,12 @@ struct CMYKColor16 {
 };
 static_assert(sizeof(CMYKColor16) == 8);
 
+// What GetColorModel answers for a colour record's model.
+enum ColorModel : int32_t {
+  kColorModelRGB = 1,
+  kColorModelCMYK = 2,
+  kColorModelLab = 3,
+  kColorModelGray = 4,
+};
+
 }  // namespace lm

@@ -1,0 +1,70 @@
+// Runs the registered benchmarks and keeps each one's real time per
+// iteration, so that a benchmark can print how ours compares with the
+// reference beside it. With repetitions the median is kept (the mean when
+// only that is reported), else the single run's time.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace lm::bench {
+
+class TimesReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const int rank = run.run_type == Run::RT_Iteration         ? 1
+                       : run.run_name.aggregate_name == "mean"   ? 2
+                       : run.run_name.aggregate_name == "median" ? 3
+                                                                 : 0;
+      if (rank == 0) continue;
+      std::string key = run.run_name.function_name;
+      if (!run.run_name.args.empty()) key += "/" + run.run_name.args;
+      Kept& kept = times_[key];
+      if (rank >= kept.rank) kept = {run.GetAdjustedRealTime(), rank};
+    }
+  }
+  // The kept time of the benchmark named `name`; negative when it did not run.
+  double Time(const std::string& name) const {
+    const auto it = times_.find(name);
+    return it != times_.end() ? it->second.time : -1;
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, kept] : times_) names.push_back(name);
+    return names;
+  }
+
+ private:
+  struct Kept {
+    double time = 0;
+    int rank = 0;
+  };
+  std::map<std::string, Kept> times_;
+};
+
+// Runs what the command line selects and answers the kept times.
+inline void RunBenchmarks(int* argc, char** argv, TimesReporter& reporter) {
+  benchmark::Initialize(argc, argv);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+}
+
+// "<label>: ours / theirs = R (target ...)" when both ran.
+inline void PrintRatio(const TimesReporter& times, const std::string& ours, const std::string& theirs,
+                       const char* label, double target = 0) {
+  const double a = times.Time(ours), b = times.Time(theirs);
+  if (a < 0 || b <= 0) return;
+  if (target > 0)
+    std::printf("%s: ours / theirs = %.2f (target at most %.2f)\n", label, a / b, target);
+  else
+    std::printf("%s: ours / theirs = %.2f\n", label, a / b);
+}
+
+}  // namespace lm::bench

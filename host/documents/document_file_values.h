@@ -1,0 +1,56 @@
+// Readers and writers of the document file's JSON values. Each reader
+// checks the value's type and range and throws DocumentFileError naming its
+// JSON path.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/document_file.h"
+#include "host/document_file_format.h"
+#include "sdk/matrix.h"
+#include "sdk/records.h"
+
+namespace lm::host::docfile {
+
+using nlohmann::json;
+
+[[noreturn]] void Fail(const std::string& path, std::string problem);
+std::string TypeName(const json& value);
+// Every member of `value` must be one of `known`.
+const json& Object(const json& value, const std::string& path, std::initializer_list<const char*> known);
+const json* Optional(const json& object, const char* key);
+const json& Required(const json& object, const std::string& path, const char* key);
+int64_t Integer(const json& value, const std::string& path, int64_t minimum, int64_t maximum);
+int32_t Int32(const json& value, const std::string& path);
+uint32_t Word(const json& value, const std::string& path);
+// A number that is a whole multiple of 1/65536.
+Fixed FixedValue(const json& value, const std::string& path);
+const json& Array(const json& value, const std::string& path, size_t size = SIZE_MAX);
+std::string TextValue(const json& value, const std::string& path, size_t maxBytes = SIZE_MAX);
+bool Bool(const json& value, const std::string& path);
+std::vector<std::byte> Bytes(const json& value, const std::string& path);
+uint32_t Code(const json& value, const std::string& path);
+int32_t Named(const json& value, const std::string& path, const std::vector<NamedValue>& names);
+FixedRect Rect(const json& value, const std::string& path);
+FixedPoint Point(const json& value, const std::string& path);
+Matrix MatrixValue(const json& value, const std::string& path);
+ColorRecord Color(const json& value, const std::string& path);
+
+// The writers of the same forms: 16.16 values exactly, codes as their text
+// when printable.
+json FixedJson(Fixed value);
+json RectJson(const FixedRect& r);
+json PointJson(const FixedPoint& p);
+json MatrixJson(const Matrix& m);
+json CodeJson(uint32_t code);
+bool AllZero(const void* data, size_t size);
+json ColorJson(const ColorRecord& color);
+json NamedOrNumber(const std::vector<NamedValue>& names, int32_t value);
+
+}  // namespace lm::host::docfile

@@ -1,0 +1,128 @@
+// Reading the host's pattern and arrowhead records field by field.
+#include "host/paint_records.h"
+
+#include <cstring>
+
+#include "sdk/byte_order.h"
+
+namespace lm::host {
+namespace {
+
+bool Fail(std::string* problem, const char* text) {
+  if (problem) *problem = text;
+  return false;
+}
+
+}  // namespace
+
+std::optional<PatternInk> ReadPatternInk(const void* data, size_t size, std::string* problem) {
+  if (data == nullptr || size != sizeof(PatternInk)) {
+    Fail(problem, "a pattern is 32 bytes");
+    return std::nullopt;
+  }
+  const auto* p = static_cast<const uint8_t*>(data);
+  PatternInk pattern{};
+  std::memcpy(pattern.rows, p, 8);
+  pattern.fore = {LoadLE16(p + 8), LoadLE16(p + 10), LoadLE16(p + 12)};
+  pattern.back = {LoadLE16(p + 14), LoadLE16(p + 16), LoadLE16(p + 18)};
+  pattern.mode = int16_t(LoadLE16(p + 20));
+  pattern.columns = int16_t(LoadLE16(p + 22));
+  pattern.rowCount = int16_t(LoadLE16(p + 24));
+  pattern.scaleH = int16_t(LoadLE16(p + 26));
+  pattern.scaleV = int16_t(LoadLE16(p + 28));
+  pattern.reserved = int16_t(LoadLE16(p + 30));
+  if (pattern.columns != 8 || pattern.rowCount != 8) {
+    Fail(problem, "a pattern is 8 by 8 bits");
+    return std::nullopt;
+  }
+  if (pattern.scaleH < 1 || pattern.scaleV < 1) {
+    Fail(problem, "a pattern's bits are at least one point wide and high");
+    return std::nullopt;
+  }
+  return pattern;
+}
+
+ResolvedPattern ResolvePattern(const PatternInk& pattern) {
+  constexpr RGBColor16 kWhite{65535, 65535, 65535}, kBlack{0, 0, 0};
+  ResolvedPattern out{};
+  std::memcpy(out.rows, pattern.rows, 8);
+  out.fore = pattern.fore;
+  out.back = pattern.back;
+  out.cellH = pattern.scaleH;
+  out.cellV = pattern.scaleV;
+  int mode = pattern.mode;
+  if (mode >= 12 && mode <= 15) {
+    for (uint8_t& row : out.rows) row = uint8_t(~row);
+    mode -= 4;
+  }
+  switch (mode) {
+    case 9: out.back = kWhite; break;
+    case 10:
+      out.fore = kBlack;
+      out.back = kWhite;
+      break;
+    case 11:
+      out.fore = out.back;
+      out.back = kWhite;
+      break;
+    default: break;
+  }
+  return out;
+}
+
+void SwapPatternInk(void* data, size_t size) {
+  if (data == nullptr || size != sizeof(PatternInk)) return;
+  auto* p = static_cast<uint8_t*>(data);
+  for (size_t at = 8; at < sizeof(PatternInk); at += 2) StoreLE16(p + at, LoadBE16(p + at));
+}
+
+std::optional<std::vector<PictureShapeData>> ReadArrowheadPicture(const void* block, size_t size,
+                                                                  ArrowheadPicture* header, std::string* problem) {
+  if (block == nullptr || size < sizeof(ArrowheadPicture)) {
+    Fail(problem, "an arrowhead block holds at least its 24-byte header");
+    return std::nullopt;
+  }
+  const auto* p = static_cast<const uint8_t*>(block);
+  ArrowheadPicture head{};
+  head.pictureSize = LoadLE32(p);
+  head.vOffset = Fixed(LoadLE32(p + 4));
+  head.hOffset = Fixed(LoadLE32(p + 8));
+  head.length = Fixed(LoadLE32(p + 12));
+  head.zero = p[16];
+  head.filled = p[17];
+  head.pad = LoadLE16(p + 18);
+  head.mode = int32_t(LoadLE32(p + 20));
+  if (head.pictureSize != size - sizeof(ArrowheadPicture)) {
+    Fail(problem, "an arrowhead's picture size is not the rest of its block");
+    return std::nullopt;
+  }
+  if (head.length < 0) {
+    Fail(problem, "an arrowhead's length is below 0");
+    return std::nullopt;
+  }
+  std::vector<PictureShapeData> shapes;
+  size_t at = sizeof(ArrowheadPicture);
+  while (at < size) {
+    if (size - at < sizeof(PictureShape)) {
+      Fail(problem, "an arrowhead's picture ends inside a shape");
+      return std::nullopt;
+    }
+    PictureShapeData shape;
+    shape.flags = int32_t(LoadLE32(p + at));
+    const int32_t count = int32_t(LoadLE32(p + at + 4));
+    at += sizeof(PictureShape);
+    const bool curves = (shape.flags & kPictureCurves) != 0;
+    if (count < 2 || (curves && count % 4 != 0) || uint64_t(count) * 8 > size - at) {
+      Fail(problem, "an arrowhead's picture has a shape of a bad point count");
+      return std::nullopt;
+    }
+    for (int32_t i = 0; i < count; ++i, at += 8) {
+      shape.points.push_back({Fixed(LoadLE32(p + at)), Fixed(LoadLE32(p + at + 4))});
+    }
+    shapes.push_back(std::move(shape));
+  }
+  if (header) *header = head;
+  return shapes;
+}
+
+}  // namespace lm::host

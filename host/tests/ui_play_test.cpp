@@ -1,0 +1,134 @@
+// Tests of the played user script: reading a JSON script, its errors by the
+// action's place, and playing it on a document through the host's routes
+// (selection, text at the keyboard, a menu command whose dialog takes the
+// answers that follow it, the pointer).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/documents.h"
+#include "host/host.h"
+#include "host/text.h"
+#include "host/ui.h"
+#include "host/ui_play.h"
+#include "host/undo.h"
+#include "host_testing/module_host.h"
+
+namespace {
+
+using nlohmann::json;
+
+class UiPlayTest : public ::testing::Test {
+ protected:
+  UiPlayTest() {
+    modules.Start({"textprobe"});
+    lm::HostProcs& procs = host().procs();
+    procs.NewDocumentOfKind(lm::kDocumentIllustration);
+    // Page 0, layer 0: a rectangle at (10, 10)-(50, 50), then a text object over (100, 100)-(140, 300).
+    rectangle = Place(lm::kObjectRect, {10 << 16, 10 << 16, 50 << 16, 50 << 16});
+    text = Place(lm::kObjectText, {100 << 16, 100 << 16, 140 << 16, 300 << 16});
+    procs.SetEditObject(text);
+    procs.InsertText("hello", 5, &host().globals().hostContext->activeText);
+    procs.EndTextEdit();
+  }
+
+  lm::host::Host& host() { return modules.host(); }
+  lm::ObjectRef Place(int32_t kind, lm::FixedRect bounds) {
+    lm::HostProcs& procs = host().procs();
+    const lm::ObjectRef object = procs.NewObject();
+    procs.MakeObjectOfKind(kind, object);
+    procs.SetObjectBounds(&bounds, object);
+    lm::host::Documents& documents = host().documents();
+    documents.Place(object, documents.TargetLayer()->ref, 0);
+    return object;
+  }
+  // Plays `script`; "" or the error.
+  std::string Play(const char* script) {
+    try {
+      lm::host::PlayScript(host(), lm::host::ParsePlayScript(json::parse(script)));
+      return "";
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+  }
+  std::string Chars() { return host().documents().FindObject(text)->text.chars; }
+
+  lm::testing::ModuleHost modules;
+  lm::ObjectRef rectangle = -1;
+  lm::ObjectRef text = -1;
+};
+
+TEST_F(UiPlayTest, ABadScriptNamesTheActionByItsPlace) {
+  const struct {
+    const char* script;
+    const char* error;
+  } cases[] = {
+      {R"({"type": "x"})", "a script is a list of actions"},
+      {R"([{"frobnicate": 1}])", "action 0: unknown action \"frobnicate\""},
+      {R"([{"type": "a"}, {"type": "b", "key": "Tab"}])", "action 1 (key): one action an entry, not also \"type\""},
+      {R"([{"type": "a", "range": [1, 2]}])", "action 0 (type): this action takes no range"},
+      {R"([{"dialog": [1]}])", "action 0 (dialog): a dialog answer follows the action that opens the dialog"},
+      {R"([{"key": "Hyper"}])", "action 0 (key): unknown key \"Hyper\""},
+      {R"([{"press": [1]}])", "action 0 (press): a point is [X, Y] in page points"},
+      {R"([{"tool": "ab"}])", "action 0 (tool): a tool is its four-character code"},
+      {R"([{"select": ["pages/0"]}])", "action 0 (select): an object is named by its path in the document file"},
+      {R"([{"edit": "/pages/0/layers/0/objects/1", "range": [0, -2]}])",
+       "action 0 (edit): the range's end must be a whole number from -1"},
+      // Errors of playing name the action too.
+      {R"([{"select": []}, {"type": "x"}])", "action 1 (type): no text is being edited"},
+      {R"([{"select": ["/pages/0/layers/0/objects/7"]}])",
+       "action 0 (select): /pages/0/layers/0/objects/7: not an object"},
+      {R"([{"edit": "/pages/0/layers/0/objects/0"}])", "action 0 (edit): not a text object"},
+      {R"([{"menu": ["Nowhere", "x"]}])", "action 0 (menu): no host menu \"Nowhere\""},
+      {R"([{"menu": ["Text", "Insert Word..."]}])", "action 0 (menu): the menu has no enabled item \"Insert Word...\""},
+      {R"([{"tool": "none"}])", "action 0 (tool): no tool 'none' in the toolbox"},
+      {R"([{"release": [0, 0]}])", "action 0 (release): the pointer is not down"},
+  };
+  for (const auto& c : cases) {
+    const std::string error = Play(c.script);
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.script << "\n  gave: " << error;
+  }
+  EXPECT_EQ(Chars(), "hello") << "nothing was typed";
+}
+
+TEST_F(UiPlayTest, TheScriptEditsTextAndAnswersTheDialogOfAMenuCommand) {
+  EXPECT_EQ(Play(R"([
+    {"edit": "/pages/0/layers/0/objects/1", "range": [0, 5]},
+    {"type": "Hi"},
+    {"key": "Home"},
+    {"menu": ["Text", "Insert Word..."]},
+    {"dialog": [101, "Oh, "]},
+    {"dialog": [1]},
+    {"key": "End", "modifiers": ["shift"]},
+    {"key": "Backspace"},
+    {"key": "!"}
+  ])"),
+            "");
+  host().text().EndEdit();
+  EXPECT_EQ(Chars(), "Oh, !");
+  // Answers no dialog takes are an error of the action they follow.
+  EXPECT_EQ(Play(R"([{"edit": "/pages/0/layers/0/objects/1"}, {"type": "x"}, {"dialog": [101, "lost"]}])"),
+            "action 1 (type): no dialog took the answers that follow it");
+}
+
+TEST_F(UiPlayTest, ThePointerSelectsAndDragsAndEndsTheEditing) {
+  lm::host::Documents& documents = host().documents();
+  ASSERT_EQ(Play(R"([{"edit": "/pages/0/layers/0/objects/1"}, {"press": [20, 20]}])"), "");
+  EXPECT_EQ(host().text().editObject(), -1) << "a press elsewhere ends the editing";
+  EXPECT_TRUE(documents.IsSelected(rectangle));
+  ASSERT_EQ(Play(R"([{"move": [30, 25]}, {"release": [35, 30]}])"), "");
+  const lm::FixedRect& moved = documents.FindObject(rectangle)->header.bounds;
+  EXPECT_EQ(moved.left, 25 << 16);
+  EXPECT_EQ(moved.top, 20 << 16);
+  ASSERT_EQ(Play(R"([{"press": [150, 120], "modifiers": ["shift"]}, {"release": [150, 120]}])"), "");
+  EXPECT_TRUE(documents.IsSelected(rectangle));
+  EXPECT_TRUE(documents.IsSelected(text)) << "shift adds to the selection";
+  ASSERT_EQ(Play(R"([{"press": [500, 500]}, {"release": [500, 500]}])"), "");
+  EXPECT_FALSE(documents.IsSelected(rectangle)) << "a press on nothing clears it";
+  ASSERT_EQ(Play(R"([{"select": ["/pages/0/layers/0/objects/1", "/pages/0/layers/0/objects/0"]}])"), "");
+  EXPECT_TRUE(documents.IsSelected(rectangle) && documents.IsSelected(text));
+  // The drag was one undo step.
+  EXPECT_EQ(host().undo().UndoText(), "Undo Move");
+}
+
+}  // namespace

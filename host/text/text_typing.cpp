@@ -1,0 +1,182 @@
+// The user at the keyboard of the text being edited: opening a text object
+// at a selection, typing (each character told to the speller first, then
+// kept in the typing buffer until it goes in), and the editing keys. Each
+// change the user makes is one undo step.
+#include <algorithm>
+
+#include "host/documents.h"
+#include "host/fonts.h"
+#include "host/host.h"
+#include "host/text.h"
+#include "host/undo.h"
+#include "sdk/procs/ui_types.h"
+
+namespace lm::host {
+namespace {
+
+constexpr const char* kNothingInEdit = "no text is being edited";
+
+// The characters TM_TEXT_KEY tells the speller for the editing keys.
+uint8_t KeyCharacter(TextKey key) {
+  switch (key) {
+    case TextKey::kBackspace: return 8;
+    case TextKey::kDelete: return 127;
+    case TextKey::kEscape: return 27;
+    case TextKey::kLeft: return 28;
+    case TextKey::kRight: return 29;
+    case TextKey::kUp: return 30;
+    case TextKey::kDown: return 31;
+    default: return 0;
+  }
+}
+
+// One undo step around a change the user makes to the text in edit.
+class UserStep {
+ public:
+  UserStep(Host& host, TextRecord* record, const char* what) : undo_(host.undo()) {
+    undo_.BeginGroup();
+    undo_.SetTexts((std::string("Undo ") + what).c_str(), (std::string("Redo ") + what).c_str());
+    struct {
+      int16_t kind = 8;  // a text range record, as the plain forms keep it
+      int16_t reserved = 0;
+      int32_t form = 1;
+    } data;
+    host.text().NewUndoSnapshot(record, &data, sizeof data);
+  }
+  ~UserStep() { undo_.EndGroup(kResultOk); }
+  UserStep(const UserStep&) = delete;
+  UserStep& operator=(const UserStep&) = delete;
+
+ private:
+  Undo& undo_;
+};
+
+}  // namespace
+
+std::string Text::UserEdit(ObjectRef object, int32_t start, int32_t end) {
+  if (SetEditObject(object) != kResultOk) return "not a text object";
+  TextRecord& record = *edit_.record;
+  BeginEditing(&record);
+  const int32_t length = record.length;
+  if (start < 0 || start > length || (end != -1 && (end < 0 || end > length))) {
+    return "the range [" + std::to_string(start) + ", " + std::to_string(end) + "] is outside the text's " +
+           std::to_string(length) + " characters";
+  }
+  if (end == -1) end = start;  // a caret
+  edit_.anchor = start;
+  return SelectForUser(std::min(start, end), std::max(start, end));
+}
+
+std::string Text::UserType(std::string_view typed) {
+  if (edit_.record == nullptr) return kNothingInEdit;
+  HostGlobals& globals = host_.globals();
+  UserStep step(host_, edit_.record, "Typing");
+  for (char c : typed) {
+    SendTextKey(kTextKeyTyped, uint8_t(c));
+    // The speller may have ended the editing while it corrected the text.
+    if (edit_.record == nullptr) return "the editing ended while typing";
+    if (size_t(std::max<int16_t>(globals.typingCount, 0)) >= typing_.size()) FlushTyped(*edit_.record);
+    const int16_t count = std::max<int16_t>(globals.typingCount, 0);
+    typing_[size_t(count)] = c;
+    globals.typingCount = int16_t(count + 1);
+  }
+  FlushTyped(*edit_.record);
+  edit_.anchor = edit_.record->selStart;
+  return "";
+}
+
+std::string Text::UserKey(TextKey key, char character, uint32_t modifiers) {
+  if (edit_.record == nullptr) return kNothingInEdit;
+  switch (key) {
+    case TextKey::kCharacter:
+      if (modifiers & (kModifierControl | kModifierAlt)) return "the host has no command on that key";
+      return UserType(std::string(1, character));
+    case TextKey::kReturn: return UserType("\r");
+    case TextKey::kTab: return UserType("\t");
+    default: break;
+  }
+  if (const uint8_t told = KeyCharacter(key)) {
+    SendTextKey(kTextKeyTyped, told);
+    if (edit_.record == nullptr) return "";
+  }
+  TextRecord& record = *edit_.record;
+  FlushTyped(record);
+  TextContent content;
+  if (!Load(record, content)) return kNothingInEdit;
+  const int32_t length = int32_t(content.chars.size());
+  const bool doubleByte = host_.globals().doubleByteText != 0;
+  auto byteType = [&](int32_t at) {
+    return doubleByte ? text::ByteTypeInContent(content, at, host_.fonts()) : text::kByteSingle;
+  };
+  // One character back or on: two bytes over a double-byte character.
+  auto back = [&](int32_t at) { return std::max(0, at - (at >= 2 && byteType(at - 1) == text::kByteTrail ? 2 : 1)); };
+  auto on = [&](int32_t at) { return std::min(length, at + (byteType(at) == text::kByteLead ? 2 : 1)); };
+
+  if (key == TextKey::kEscape) {
+    EndEdit();
+    return "";
+  }
+  if (key == TextKey::kBackspace || key == TextKey::kDelete) {
+    int32_t from = record.selStart, to = record.selEnd;
+    if (from == to) {
+      if (key == TextKey::kBackspace)
+        from = back(from);
+      else
+        to = on(to);
+    }
+    if (from == to) return "";
+    UserStep step(host_, &record, key == TextKey::kBackspace ? "Backspace" : "Delete");
+    Edit(&record, [&](TextRecord& r, TextContent& c, TextStyle&) -> const TextStyle* {
+      text::Erase(c, from, to);
+      r.selStart = r.selEnd = from;
+      return nullptr;
+    });
+    edit_.anchor = from;
+    return "";
+  }
+  // A caret move; with shift the end away from the anchor moves.
+  const bool extend = (modifiers & kModifierShift) != 0;
+  int32_t& anchor = edit_.anchor;
+  if (record.selStart == record.selEnd || (anchor != record.selStart && anchor != record.selEnd)) {
+    anchor = record.selStart;
+  }
+  int32_t active = anchor == record.selStart ? record.selEnd : record.selStart;
+  if (!extend && record.selStart != record.selEnd && (key == TextKey::kLeft || key == TextKey::kRight)) {
+    active = key == TextKey::kLeft ? record.selStart : record.selEnd;  // the selection collapses
+  } else {
+    // Lines are paragraphs until text is laid out in frames.
+    switch (key) {
+      case TextKey::kLeft: active = back(active); break;
+      case TextKey::kRight: active = on(active); break;
+      case TextKey::kHome: active = text::ParagraphStart(content, active); break;
+      case TextKey::kEnd: active = text::ParagraphEnd(content, active); break;
+      case TextKey::kUp: {
+        const int32_t start = text::ParagraphStart(content, active);
+        active = active > start || start == 0 ? start : text::ParagraphStart(content, start - 1);
+        break;
+      }
+      case TextKey::kDown: {
+        const int32_t end = text::ParagraphEnd(content, active);
+        active = end < length ? end + 1 : length;
+        break;
+      }
+      default: break;
+    }
+  }
+  if (!extend) anchor = active;
+  const std::string problem = SelectForUser(std::min(anchor, active), std::max(anchor, active));
+  NotifyAttributesChanged();
+  return problem;
+}
+
+std::string Text::SelectForUser(int32_t start, int32_t end) {
+  // Through the record, so that typing takes the style at the new caret.
+  const int32_t status = Edit(edit_.record, [&](TextRecord& r, TextContent&, TextStyle&) -> const TextStyle* {
+    r.selStart = start;
+    r.selEnd = end;
+    return nullptr;
+  });
+  return status == kResultOk ? "" : "the selection could not be set";
+}
+
+}  // namespace lm::host

@@ -1,0 +1,60 @@
+// A script of user actions, as `lumaro play` reads it: a JSON array of
+// objects of one action each (a few take a second member), played in order
+// through the user script (host/ui_script.h):
+//
+//   {"select": ["/pages/0/layers/1/objects/2", ...]}   objects by their path in the document file
+//   {"edit": PATH, "range": [A, B]}                     a text object edited with that selection
+//   {"type": "text"}                                    typed into the text being edited
+//   {"key": "Return", "modifiers": ["shift"]}           Return Enter Tab Escape Backspace Delete
+//                                                       Left Right Up Down Home End, or one character
+//   {"menu": ["Text", "item text"]}                     a host menu by name or number
+//   {"tool": "CODE"}                                    a toolbox tool
+//   {"press": [X, Y]} {"move": [X, Y]} {"release": [X, Y]}   the pointer, page points
+//   {"clock": MS}                                       the host's clock moves on
+//   {"dialog": [ITEM, VALUE]}                           an answer for the dialog the action
+//                                                       before it opens (no VALUE: presses ITEM)
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/ui_script.h"
+#include "sdk/procs/documents_types.h"
+
+namespace lm::host {
+
+class Host;
+
+// A script that cannot be played; `index` is the action's place in the array.
+class PlayScriptError : public std::runtime_error {
+ public:
+  PlayScriptError(size_t index, const std::string& name, const std::string& problem);
+  size_t index() const { return index_; }
+
+ private:
+  size_t index_;
+};
+
+struct PlayStep {
+  size_t index = 0;
+  std::string name;  // the action's member ("type", "menu", ...)
+  UserAction action{UserAction::Kind::kPressItem};
+  std::vector<std::string> paths;   // the objects, found when the step is played
+  std::vector<UserAction> answers;  // the "dialog" actions right after it
+};
+
+// Reads the whole script before anything is played; throws PlayScriptError.
+std::vector<PlayStep> ParsePlayScript(const nlohmann::json& script);
+
+// The object at a document file path ("/pages/P/layers/L/objects/O", then
+// "/members/M" into groups) of the current document, or -1.
+ObjectRef ObjectAtPath(Host& host, const std::string& path);
+
+// Plays the steps in order; throws PlayScriptError naming the first that fails.
+void PlayScript(Host& host, const std::vector<PlayStep>& steps);
+
+}  // namespace lm::host

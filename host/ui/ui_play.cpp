@@ -1,0 +1,161 @@
+// The user's actions outside dialogs: selecting objects, editing their text
+// at the keyboard, choosing menu commands and toolbox tools, and the host's
+// own pointer, which selects what it presses on and drags the selection.
+#include <cmath>
+
+#include "host/documents.h"
+#include "host/host.h"
+#include "host/text.h"
+#include "host/tools.h"
+#include "host/ui.h"
+#include "host/undo.h"
+#include "sdk/fixed.h"
+
+namespace lm::host {
+namespace {
+
+std::string CodeText(uint32_t code) {
+  std::string text;
+  for (int shift = 24; shift >= 0; shift -= 8) text += char((code >> shift) & 0xFF);
+  return text;
+}
+
+// The text key a key code of the script stands for.
+bool TextKeyOf(uint16_t key, TextKey& out) {
+  struct Pair {
+    uint16_t key;
+    TextKey text;
+  };
+  constexpr Pair kKeys[] = {
+      {kKeyReturn, TextKey::kReturn}, {kKeyEnter, TextKey::kReturn},        {kKeyTab, TextKey::kTab},
+      {kKeyEscape, TextKey::kEscape}, {kKeyBackspace, TextKey::kBackspace}, {kKeyDelete, TextKey::kDelete},
+      {kKeyLeft, TextKey::kLeft},     {kKeyRight, TextKey::kRight},         {kKeyUp, TextKey::kUp},
+      {kKeyDown, TextKey::kDown},     {kKeyHome, TextKey::kHome},           {kKeyEnd, TextKey::kEnd},
+  };
+  for (const Pair& pair : kKeys) {
+    if (pair.key == key) {
+      out = pair.text;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Contains(const FixedRect& r, Fixed h, Fixed v) {
+  return h >= r.left && h <= r.right && v >= r.top && v <= r.bottom;
+}
+
+// The topmost object of the current page under a point: layers from the top,
+// objects from the front, on visible layers that are not locked.
+ObjectRef ObjectAt(Documents& documents, Fixed h, Fixed v) {
+  Document* document = documents.current();
+  Page* page = document != nullptr ? documents.FindPage(document->currentPage) : nullptr;
+  if (page == nullptr) return kNoObject;
+  for (auto layer = page->layers.rbegin(); layer != page->layers.rend(); ++layer) {
+    const Layer* record = documents.FindLayer(*layer);
+    if (record == nullptr || !(record->flags & kLayerVisible) || (record->flags & kLayerLocked)) continue;
+    for (auto object = record->objects.rbegin(); object != record->objects.rend(); ++object) {
+      const DrawingObject* found = documents.FindObject(*object);
+      if (found != nullptr && Contains(found->header.bounds, h, v)) return found->ref;
+    }
+  }
+  return kNoObject;
+}
+
+}  // namespace
+
+std::string Ui::Play(const UserAction& action) {
+  using Kind = UserAction::Kind;
+  Text& text = host_.text();
+  Documents& documents = host_.documents();
+  switch (action.kind) {
+    case Kind::kSelectObjects: {
+      // Choosing objects ends the editing of text.
+      text.EndEdit();
+      documents.ClearSelection();
+      for (ObjectRef object : action.objects) {
+        if (documents.Select(object) != kResultOk) return "the object cannot be selected";
+      }
+      return "";
+    }
+    case Kind::kEditText:
+      if (action.objects.size() != 1) return "one text object is edited at a time";
+      return text.UserEdit(action.objects[0], action.start, action.end);
+    case Kind::kTypeText: return text.UserType(action.text);
+    case Kind::kPressKey: {
+      const uint32_t modifiers = action.modifiers | modifiers_;
+      if (action.key == 0 && action.text.size() == 1)
+        return text.UserKey(TextKey::kCharacter, action.text[0], modifiers);
+      TextKey key;
+      if (!TextKeyOf(action.key, key)) return "not a key the host knows";
+      return text.UserKey(key, 0, modifiers);
+    }
+    case Kind::kChooseMenu: {
+      bool chosen = false;
+      ChooseMenuItem(action.menu, action.text, &chosen);
+      return chosen ? "" : "the menu has no enabled item \"" + action.text + "\"";
+    }
+    case Kind::kChooseTool: {
+      PaletteTool* tool = FindTool(action.code);
+      if (tool == nullptr) return "no tool '" + CodeText(action.code) + "' in the toolbox";
+      SelectTool(tool);
+      SendToolEvent(TM_TOOL_SELECT, nullptr);
+      return "";
+    }
+    case Kind::kPointerDown:
+    case Kind::kPointerMove:
+    case Kind::kPointerUp: return Pointer(action);
+    case Kind::kSetModifiers:
+    case Kind::kAdvanceClock: AnywhereAction(action, nullptr); return "";
+    default: return "only a dialog takes this action";
+  }
+}
+
+std::string Ui::Pointer(const UserAction& action) {
+  using Kind = UserAction::Kind;
+  if (currentTool_ != nullptr) {
+    return "the tool '" + CodeText(currentTool_->data.code) + "' takes no pointer from a script yet";
+  }
+  Documents& documents = host_.documents();
+  Document* document = documents.current();
+  Page* page = document != nullptr ? documents.FindPage(document->currentPage) : nullptr;
+  if (page == nullptr) return "no page to point at";
+  // Page points from the page's top left; the document's coordinates are Fixed.
+  const double h = FixedToDouble(page->rect.left) + action.point[0];
+  const double v = FixedToDouble(page->rect.top) + action.point[1];
+  if (!(std::abs(h) < 32000 && std::abs(v) < 32000)) return "the point is outside the drawing";
+  const uint32_t modifiers = action.modifiers | modifiers_;
+  Undo& undo = host_.undo();
+  if (action.kind == Kind::kPointerDown) {
+    if (drag_.down) return "the pointer is down already";
+    const ObjectRef hit = ObjectAt(documents, DoubleToFixed(h), DoubleToFixed(v));
+    // A press outside the text being edited ends its editing.
+    if (hit != host_.text().editObject()) host_.text().EndEdit();
+    if (modifiers & kModifierShift) {
+      if (hit != kNoObject) documents.IsSelected(hit) ? documents.Deselect(hit) : documents.Select(hit);
+    } else if (hit == kNoObject) {
+      documents.ClearSelection();
+    } else if (!documents.IsSelected(hit)) {
+      documents.SelectOnly(hit);
+    }
+    drag_ = {true, hit != kNoObject && documents.IsSelected(hit), h, v};
+    // What the drag moves is one step.
+    if (drag_.moving) {
+      undo.BeginGroup();
+      undo.SetTexts("Undo Move", "Redo Move");
+    }
+    return "";
+  }
+  if (!drag_.down) return "the pointer is not down";
+  if (drag_.moving && (h != drag_.h || v != drag_.v)) {
+    host_.procs().MoveObjectBy(1, DoubleToFixed(h - drag_.h), DoubleToFixed(v - drag_.v));
+  }
+  drag_.h = h, drag_.v = v;
+  if (action.kind == Kind::kPointerUp) {
+    if (drag_.moving) undo.EndGroup(kResultOk);
+    drag_ = Drag{};
+  }
+  return "";
+}
+
+}  // namespace lm::host

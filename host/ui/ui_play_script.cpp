@@ -1,0 +1,310 @@
+// Reading a JSON script of user actions and playing it (host/ui_play.h).
+#include "host/ui_play.h"
+
+#include <cmath>
+#include <limits>
+
+#include "host/documents.h"
+#include "host/host.h"
+#include "host/text.h"
+#include "host/ui.h"
+
+namespace lm::host {
+namespace {
+
+using nlohmann::json;
+
+struct KeyName {
+  const char* name;
+  uint16_t key;
+};
+constexpr KeyName kKeyNames[] = {
+    {"Return", kKeyReturn}, {"Enter", kKeyEnter},         {"Tab", kKeyTab},
+    {"Escape", kKeyEscape}, {"Backspace", kKeyBackspace}, {"Delete", kKeyDelete},
+    {"Left", kKeyLeft},     {"Right", kKeyRight},         {"Up", kKeyUp},
+    {"Down", kKeyDown},     {"Home", kKeyHome},           {"End", kKeyEnd},
+};
+
+constexpr const char* kActions[] = {"select", "edit", "type",    "key",   "menu",  "tool",
+                                    "press",  "move", "release", "clock", "dialog"};
+
+class Reader {
+ public:
+  Reader(size_t index, const std::string& name) : index_(index), name_(name) {}
+
+  [[noreturn]] void Fail(const std::string& problem) const { throw PlayScriptError(index_, name_, problem); }
+
+  std::string HostText(const json& value, const char* what) const {
+    std::string chars;
+    if (!value.is_string() || !HostCharsFromUtf8(value.get<std::string>(), chars)) {
+      Fail(std::string(what) + " must be text the host's characters can hold");
+    }
+    return chars;
+  }
+
+  int64_t Integer(const json& value, int64_t low, int64_t high, const char* what) const {
+    if (!value.is_number_integer() || (value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(high)) ||
+        value.get<int64_t>() < low || value.get<int64_t>() > high) {
+      Fail(std::string(what) + " must be a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+    }
+    return value.get<int64_t>();
+  }
+
+  std::string Path(const json& value) const {
+    if (!value.is_string() || value.get<std::string>().empty() || value.get<std::string>()[0] != '/') {
+      Fail("an object is named by its path in the document file, as \"/pages/0/layers/0/objects/0\"");
+    }
+    return value.get<std::string>();
+  }
+
+  void Point(const json& value, UserAction& action) const {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number() ||
+        !std::isfinite(value[0].get<double>()) || !std::isfinite(value[1].get<double>())) {
+      Fail("a point is [X, Y] in page points");
+    }
+    action.point[0] = value[0].get<double>();
+    action.point[1] = value[1].get<double>();
+  }
+
+  uint32_t Modifiers(const json& object) const {
+    if (!object.contains("modifiers")) return 0;
+    const json& list = object["modifiers"];
+    if (!list.is_array()) Fail("\"modifiers\" is a list of \"shift\", \"control\" and \"alt\"");
+    uint32_t modifiers = 0;
+    for (const json& name : list) {
+      const std::string text = name.is_string() ? name.get<std::string>() : "";
+      if (text == "shift") {
+        modifiers |= kModifierShift;
+      } else if (text == "control" || text == "ctrl") {
+        modifiers |= kModifierControl;
+      } else if (text == "alt") {
+        modifiers |= kModifierAlt;
+      } else {
+        Fail("\"modifiers\" is a list of \"shift\", \"control\" and \"alt\"");
+      }
+    }
+    return modifiers;
+  }
+
+ private:
+  size_t index_;
+  std::string name_;
+};
+
+// The one action member of an entry, and the extra members it may have.
+std::string ActionName(const json& entry, size_t index) {
+  if (!entry.is_object()) throw PlayScriptError(index, "", "an action is an object with one member");
+  std::string name;
+  for (const auto& [key, value] : entry.items()) {
+    bool action = false;
+    for (const char* known : kActions) action = action || key == known;
+    const bool extra = key == "range" || key == "modifiers";
+    if (!action && !extra) throw PlayScriptError(index, "", "unknown action \"" + key + "\"");
+    if (action) {
+      if (!name.empty()) throw PlayScriptError(index, name, "one action an entry, not also \"" + key + "\"");
+      name = key;
+    }
+  }
+  if (name.empty()) throw PlayScriptError(index, "", "an action is an object with one member");
+  const bool rangeOk = name == "edit";
+  const bool modifiersOk = name == "key" || name == "press" || name == "move" || name == "release";
+  if ((entry.contains("range") && !rangeOk) || (entry.contains("modifiers") && !modifiersOk)) {
+    throw PlayScriptError(index, name,
+                          "this action takes no " + std::string(entry.contains("range") ? "range" : "modifiers"));
+  }
+  return name;
+}
+
+UserAction ReadAnswer(const json& value, const Reader& read) {
+  if (!value.is_array() || value.empty() || value.size() > 2) read.Fail("a dialog answer is [ITEM] or [ITEM, VALUE]");
+  const int32_t item = int32_t(read.Integer(value[0], 1, 32767, "the item"));
+  if (value.size() == 1 || value[1].is_null()) return UserAction(UserAction::Kind::kPressItem, item);
+  const json& answer = value[1];
+  if (answer.is_string()) {
+    UserAction action(UserAction::Kind::kTypeText, item);
+    action.text = read.HostText(answer, "the answer");
+    return action;
+  }
+  UserAction action(UserAction::Kind::kSetValue, item);
+  if (answer.is_boolean()) {
+    action.value = answer.get<bool>() ? 1.0 : 0.0;
+  } else if (answer.is_number() && std::isfinite(answer.get<double>())) {
+    action.value = answer.get<double>();
+  } else {
+    read.Fail("an answer is a number, a text, true or false");
+  }
+  return action;
+}
+
+PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
+  const Reader read(index, name);
+  const json& value = entry[name];
+  PlayStep step;
+  step.index = index;
+  step.name = name;
+  using Kind = UserAction::Kind;
+  UserAction& action = step.action;
+  if (name == "select") {
+    action.kind = Kind::kSelectObjects;
+    if (!value.is_array()) read.Fail("\"select\" is a list of object paths");
+    for (const json& path : value) step.paths.push_back(read.Path(path));
+  } else if (name == "edit") {
+    action.kind = Kind::kEditText;
+    step.paths.push_back(read.Path(value));
+    action.start = std::numeric_limits<int32_t>::max();  // the end of the text, unless a range is given
+    if (entry.contains("range")) {
+      const json& range = entry["range"];
+      if (!range.is_array() || range.size() != 2) read.Fail("a range is [A, B] (B -1: a caret at A)");
+      action.start = int32_t(read.Integer(range[0], 0, INT32_MAX, "the range's start"));
+      action.end = int32_t(read.Integer(range[1], -1, INT32_MAX, "the range's end"));
+    }
+  } else if (name == "type") {
+    action.kind = Kind::kTypeText;
+    action.text = read.HostText(value, "what is typed");
+    if (action.text.empty()) read.Fail("nothing to type");
+  } else if (name == "key") {
+    action.kind = Kind::kPressKey;
+    action.modifiers = read.Modifiers(entry);
+    const std::string key = value.is_string() ? value.get<std::string>() : "";
+    for (const KeyName& known : kKeyNames) {
+      if (key == known.name) action.key = known.key;
+    }
+    if (action.key == 0) {
+      action.text = read.HostText(value, "a key");
+      if (action.text.size() != 1) read.Fail("unknown key \"" + key + "\"");
+    }
+  } else if (name == "menu") {
+    action.kind = Kind::kChooseMenu;
+    if (!value.is_array() || value.size() != 2) read.Fail("\"menu\" is [MENU, \"item text\"]");
+    action.text = read.HostText(value[1], "the item");
+    if (value[0].is_string()) {
+      step.paths.push_back(value[0].get<std::string>());  // the menu's name, found when played
+    } else {
+      action.menu = int32_t(read.Integer(value[0], 1, INT32_MAX, "the menu"));
+    }
+  } else if (name == "tool") {
+    action.kind = Kind::kChooseTool;
+    const std::string code = value.is_string() ? value.get<std::string>() : "";
+    if (code.size() != 4) read.Fail("a tool is its four-character code");
+    for (char c : code) action.code = (action.code << 8) | uint8_t(c);
+  } else if (name == "press" || name == "move" || name == "release") {
+    action.kind = name == "press" ? Kind::kPointerDown : name == "move" ? Kind::kPointerMove : Kind::kPointerUp;
+    read.Point(value, action);
+    action.modifiers = read.Modifiers(entry);
+  } else if (name == "clock") {
+    action.kind = Kind::kAdvanceClock;
+    action.milliseconds = uint64_t(read.Integer(value, 0, INT32_MAX, "the milliseconds"));
+  }
+  return step;
+}
+
+}  // namespace
+
+PlayScriptError::PlayScriptError(size_t index, const std::string& name, const std::string& problem)
+    : std::runtime_error("action " + std::to_string(index) + (name.empty() ? "" : " (" + name + ")") + ": " + problem),
+      index_(index) {}
+
+std::vector<PlayStep> ParsePlayScript(const json& script) {
+  if (!script.is_array()) throw std::runtime_error("a script is a list of actions");
+  std::vector<PlayStep> steps;
+  for (size_t i = 0; i < script.size(); ++i) {
+    const std::string name = ActionName(script[i], i);
+    if (name == "dialog") {
+      if (steps.empty()) throw PlayScriptError(i, name, "a dialog answer follows the action that opens the dialog");
+      steps.back().answers.push_back(ReadAnswer(script[i][name], Reader(i, name)));
+      continue;
+    }
+    steps.push_back(ReadStep(script[i], i, name));
+  }
+  return steps;
+}
+
+ObjectRef ObjectAtPath(Host& host, const std::string& path) {
+  Documents& documents = host.documents();
+  Document* document = documents.current();
+  if (document == nullptr) return kNoObject;
+  std::vector<std::string> parts;
+  for (size_t at = 1; at <= path.size();) {
+    const size_t next = std::min(path.find('/', at), path.size());
+    parts.push_back(path.substr(at, next - at));
+    at = next + 1;
+  }
+  auto index = [](const std::string& text, size_t size) -> std::optional<size_t> {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+      return std::nullopt;
+    const size_t value = std::stoul(text);
+    return value < size ? std::optional<size_t>(value) : std::nullopt;
+  };
+  if (path.empty() || path[0] != '/' || parts.size() < 6 || parts.size() % 2 != 0 || parts[0] != "pages" ||
+      parts[2] != "layers" || parts[4] != "objects") {
+    return kNoObject;
+  }
+  const auto page = index(parts[1], document->pages.size());
+  if (!page) return kNoObject;
+  const Page* pageRecord = documents.FindPage(document->pages[*page]);
+  const auto layer = index(parts[3], pageRecord->layers.size());
+  if (!layer) return kNoObject;
+  const Layer* layerRecord = documents.FindLayer(pageRecord->layers[*layer]);
+  const auto object = index(parts[5], layerRecord->objects.size());
+  if (!object) return kNoObject;
+  ObjectRef ref = layerRecord->objects[*object];
+  for (size_t i = 6; i < parts.size(); i += 2) {
+    const DrawingObject* group = documents.FindObject(ref);
+    const auto member =
+        parts[i] == "members" && group != nullptr ? index(parts[i + 1], group->members.size()) : std::nullopt;
+    if (!member) return kNoObject;
+    ref = group->members[*member];
+  }
+  return ref;
+}
+
+void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
+  Ui& ui = host.ui();
+  UserScript& script = ui.script();
+  for (const PlayStep& step : steps) {
+    if (step.action.kind == UserAction::Kind::kAdvanceClock) {
+      script.UseScriptedClock();
+      break;
+    }
+  }
+  for (const PlayStep& step : steps) {
+    UserAction action = step.action;
+    if (action.kind == UserAction::Kind::kChooseMenu && !step.paths.empty()) {
+      for (const HostMenu& menu : ui.hostMenus()) {
+        if (step.paths[0] == menu.name) action.menu = menu.id;
+      }
+      if (action.menu == 0) throw PlayScriptError(step.index, step.name, "no host menu \"" + step.paths[0] + "\"");
+    } else {
+      for (const std::string& path : step.paths) {
+        const ObjectRef object = ObjectAtPath(host, path);
+        if (object == kNoObject) throw PlayScriptError(step.index, step.name, path + ": not an object");
+        action.objects.push_back(object);
+      }
+    }
+    if (action.kind == UserAction::Kind::kEditText && action.start == std::numeric_limits<int32_t>::max()) {
+      const DrawingObject* object = host.documents().FindObject(action.objects[0]);
+      action.start = object != nullptr ? int32_t(object->text.chars.size()) : 0;
+    }
+    // The answers wait for the dialogs this action opens.
+    while (!script.empty()) script.Take();
+    for (const UserAction& answer : step.answers) {
+      switch (answer.kind) {
+        case UserAction::Kind::kPressItem: script.PressItem(answer.item); break;
+        case UserAction::Kind::kTypeText: script.TypeText(answer.item, answer.text); break;
+        default: script.SetValue(answer.item, answer.value); break;
+      }
+    }
+    const size_t missing = ui.missingTemplates().size();
+    const std::string problem = ui.Play(action);
+    if (!problem.empty()) throw PlayScriptError(step.index, step.name, problem);
+    if (!script.empty()) {
+      while (!script.empty()) script.Take();
+      throw PlayScriptError(step.index, step.name, "no dialog took the answers that follow it");
+    }
+    if (ui.missingTemplates().size() > missing) {
+      throw PlayScriptError(step.index, step.name, "the user could not do " + ui.missingTemplates().back());
+    }
+  }
+}
+
+}  // namespace lm::host

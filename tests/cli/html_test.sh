@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# HTML: the sample as a page set (its export folder, resource folder and main
+# file) and as one XHTML file with options from the option text. Every file
+# passes tidy without errors; the pictures, laid on a white page where the
+# markup puts them, match the host's rendering of the page (text boxes, which
+# are text in the markup, are the allowed difference: 1/25 of the page).
+# usage: html_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+
+# The page pictures are written through the raster module.
+use_modules webpage rasterport linkmarks
+htmldir="$work/html"
+mkdir -p "$htmldir"
+check html-pages 0 '^$' -- run convert "$sample" "$htmldir/sample.htm"
+check html-main 0 '' -- test -f "$htmldir/sample/sample.htm" -a -f "$htmldir/sample/sample_n.htm"
+check html-resources 0 '' -- test -n "$(ls "$htmldir/sample/_res"/*.gif)"
+check html-single 0 '^$' -- run convert "$sample" "$htmldir/single.htm" --set bSeparatePages=0 --set iFileFormat=2
+check html-single-xml 0 '' -- xmllint --noout "$htmldir/single/single.htm"
+# .html is one of the type's patterns, not its default extension, and keeps its name.
+check html-long-extension 0 '^$' -- run convert "$sample" "$htmldir/long.html" --set bSeparatePages=0
+check html-long-extension-file 0 '' -- tidy -q -e "$htmldir/long/long.html"
+for file in "$htmldir"/sample/*.htm "$htmldir/single/single.htm"; do
+  check "html-tidy-$(basename "$file")" 0 '' -- tidy -q -e "$file"
+done
+# The page files are named after the pages; the host renders by number, in the page order of the main file.
+chromium=$(command -v chromium || true)
+[ -n "$chromium" ] || skip html-page-browser "chromium is not installed (tools/install-deps.sh lists it)"
+order=$(grep -o 'href="[^"]*\.htm"' "$htmldir/sample/sample_n.htm" | sed -E 's/href="([^"]*)"/\1/')
+index=0
+for name in $order; do
+  index=$((index + 1))
+  file="$htmldir/sample/$name"
+  [ -f "$file" ] || continue
+  check "html-page-$index-host" 0 '' -- run render "$sample" "$htmldir/host$index.png" --page "$index"
+  layers=()
+  while read -r left top src; do
+    layers+=("$htmldir/sample/$src" -geometry "+$left+$top" -composite)
+  done < <(tr -d '\n\r' < "$file" | grep -o 'left: [0-9]*px; top: [0-9]*px;[^>]*> *<img src="[^"]*"' |
+           sed -E 's/left: ([0-9]+)px; top: ([0-9]+)px;.*src="([^"]*)"/\1 \2 \3/')
+  size=$(identify -format '%wx%h' "$htmldir/host$index.png")
+  convert -size "$size" xc:white "${layers[@]}" "$htmldir/laid$index.png"
+  differing=$(compare -metric AE -fuzz 25% "$htmldir/laid$index.png" "$htmldir/host$index.png" null: 2>&1 || true)
+  limit=$(($(identify -format '%w*%h' "$htmldir/host$index.png") / 25))
+  check "html-page-$index-matches" 0 '' -- test "${differing%%[^0-9]*}" -le "$limit"
+  # The page as a browser shows it, at one pixel per point like the host's
+  # rendering: shapes and pictures where the host has them, within the same
+  # tolerance (colours within 25%, at most 1/25 of the page differing: text
+  # is set by the browser's own fonts).
+  if [ -n "$chromium" ]; then
+    rm -f "$htmldir/browser$index.png"
+    timeout 120 "$chromium" --headless --no-sandbox --disable-gpu --hide-scrollbars --force-device-scale-factor=1 \
+      --window-size="${size/x/,}" --screenshot="$htmldir/browser$index.png" "file://$(realpath "$file")" >/dev/null 2>&1
+    shown=$(compare -metric AE -fuzz 25% "$htmldir/browser$index.png" "$htmldir/host$index.png" null: 2>&1 || true)
+    check "html-page-$index-browser" 0 '' -- test "${shown%%[^0-9]*}" -le "$limit"
+  fi
+done
+check html-page-count 0 '' -- test "$index" -gt 1
+
+finish

@@ -1,0 +1,66 @@
+# What the command-line tests share: the program, the module folder, a work
+# folder that goes at the end, and checks that count what ran.
+# usage (in a test): source lib.sh LUMARO MODULE_DIR; check ...; finish
+set -u
+lumaro=$1
+# The build's module folder, as an absolute path (use_modules links into it).
+all_modules=$(cd "$2" 2>/dev/null && pwd || echo "$2")
+modules=$all_modules
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../.." && pwd)
+sample=$root/samples/sample.json
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Each test keeps its preferences to itself: the tests run side by side.
+export XDG_CONFIG_HOME=$work/config
+passed=0
+failed=0
+
+# check NAME EXPECTED_RC PATTERN -- COMMAND...: the command exits with
+# EXPECTED_RC and its output (stdout and stderr) matches PATTERN.
+check() {
+  local name=$1 expected=$2 pattern=$3
+  shift 4
+  local out rc
+  out=$("$@" 2>&1)
+  rc=$?
+  if [ "$rc" != "$expected" ] || ! grep -qE -- "$pattern" <<<"$out"; then
+    fail "$name" "rc=$rc (wanted $expected), output:"
+    sed 's/^/  | /' <<<"$out"
+  else
+    echo "ok   $name"
+    passed=$((passed + 1))
+  fi
+}
+
+# fail NAME WHY: a check that failed without a command of its own.
+fail() {
+  echo "FAIL $1: $2"
+  failed=$((failed + 1))
+}
+
+# skip NAME WHY: what could not run here, and why.
+skip() { echo "skip $1: $2"; }
+
+run() { "$lumaro" --modules "$modules" "$@"; }
+
+# use_modules NAME...: the runs after it load only these modules of the
+# build (none: the host alone). Loading every module costs each run seconds
+# under the sanitizers.
+use_modules() {
+  modules="$work/modules${*:+-$*}"
+  modules=${modules// /-}
+  mkdir -p "$modules"
+  local name
+  for name in "$@"; do
+    ln -sf "$all_modules/$name.LMT" "$modules/"
+    # A module's folder of its own files goes with it.
+    [ -d "$all_modules/$name" ] && ln -sfn "$all_modules/$name" "$modules/$name"
+  done
+}
+
+# The summary; the test fails when a check failed or none ran.
+finish() {
+  echo "$passed passed, $failed failed"
+  [ "$failed" = 0 ] && [ "$passed" -gt 0 ]
+}

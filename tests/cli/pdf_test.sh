@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# PDF through the PDF module: checked, measured and rendered by readers no one
+# here wrote, each page within 1% of the host's own rendering (pixels that
+# differ by more than a quarter of the range; edges are smoothed differently).
+# usage: pdf_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+
+if [ ! -e "$modules/docpress.LMT" ] || ! command -v qpdf >/dev/null || ! command -v pdftoppm >/dev/null ||
+  ! command -v compare >/dev/null; then
+  skip pdf "the PDF module, qpdf, poppler or ImageMagick is missing"
+  exit 0
+fi
+use_modules docpress
+check convert-sample-to-pdf 0 '^$' -- run convert "$sample" "$work/sample.pdf"
+check pdf-qpdf-check 0 'No syntax or stream encoding errors' -- qpdf --check "$work/sample.pdf"
+check pdf-pages 0 '^Pages: +3$' -- pdfinfo "$work/sample.pdf"
+check pdf-page-size 0 '^Page size: +612 x 792 pts' -- pdfinfo "$work/sample.pdf"
+close_to_host() {  # close_to_host PAGE
+  local differ
+  run render "$sample" "$work/host-$1.png" --page "$1" || return 1
+  pdftoppm -r 72 -f "$1" -l "$1" -singlefile -png "$work/sample.pdf" "$work/pdf-$1" || return 1
+  differ=$(compare -metric AE -fuzz 25% "$work/host-$1.png" "$work/pdf-$1.png" /dev/null 2>&1)
+  echo "$differ pixels differ"
+  [ "${differ%%.*}" -le $((612 * 792 / 100)) ]
+}
+for page in 1 2 3; do
+  check "pdf-page-$page-pixels" 0 'pixels differ' -- close_to_host "$page"
+done
+if command -v script >/dev/null; then
+  check pdf-progress-bar 0 '100%' -- script -qec "'$lumaro' --modules '$modules' convert '$sample' '$work/bar.pdf'" /dev/null
+else
+  skip pdf-progress-bar "script is not installed"
+fi
+
+finish

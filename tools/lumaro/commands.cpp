@@ -1,0 +1,123 @@
+// The table of lumaro's commands and the help texts made from it.
+#include "commands.h"
+
+#include <cstdio>
+
+#include "convert_command.h"
+#include "modules_command.h"
+#include "play_command.h"
+#include "render_command.h"
+
+namespace lumaro {
+namespace {
+
+constexpr const char* kSetOption =
+    "  --set KEY=VALUE   an option of the exporter OUTPUT is written with (as its\n"
+    "                    option text names it); --set ITEM=VALUE with a number\n"
+    "                    answers a dialog item (see lumaro --help)\n";
+
+const Command kCommands[] = {
+    {"convert", "INPUT OUTPUT [--to FORMAT] [--set KEY=VALUE]...",
+     "read a document or an importable file, write any exportable format (by OUTPUT)",
+     "lumaro convert samples/sample.json sample.pdf",
+     "  --to FORMAT       write FORMAT (an extension, as json or svg) whatever\n"
+     "                    OUTPUT's extension is\n",
+     &RunConvert},
+    {"render", "DOC OUT.png [--page N] [--dpi D]", "draw a page of a document to PNG as the host shows it",
+     "lumaro render samples/sample.json page.png --page 2 --dpi 144",
+     "  --page N          the page, from 1 (default 1)\n"
+     "  --dpi D           dots per inch, up to 2400 (default 72)\n",
+     &RunRender},
+    {"play", "INPUT SCRIPT OUTPUT [--to FORMAT] [--set KEY=VALUE]...",
+     "play a JSON script of user actions on INPUT, write OUTPUT as convert does",
+     "lumaro play samples/sample.json actions.json out.json",
+     "  --to FORMAT       as for convert\n"
+     "\n"
+     "SCRIPT is a JSON list of actions, played in order, each an object of one\n"
+     "action (errors name the action by its place in the list, from 0):\n"
+     "  {\"select\": [PATH, ...]}                  objects by their path in the document\n"
+     "                                           file, as \"/pages/0/layers/1/objects/2\"\n"
+     "  {\"edit\": PATH, \"range\": [A, B]}          edit a text object with characters A to B\n"
+     "                                           selected (B -1: a caret at A; no range:\n"
+     "                                           a caret at the end)\n"
+     "  {\"type\": \"text\"}                         type into the text being edited\n"
+     "  {\"key\": \"Return\", \"modifiers\": [\"shift\"]}\n"
+     "                                           Return Enter Tab Escape Backspace Delete\n"
+     "                                           Left Right Up Down Home End, or a character\n"
+     "  {\"menu\": [MENU, \"item text\"]}            a command of a host menu (its name or number)\n"
+     "  {\"tool\": \"CODE\"}                         choose a toolbox tool\n"
+     "  {\"press\": [X, Y]} {\"move\": [X, Y]} {\"release\": [X, Y]}\n"
+     "                                           the pointer, in points from the page's top\n"
+     "                                           left: it selects what it presses on and drags\n"
+     "                                           the selection\n"
+     "  {\"clock\": MS}                            the host's clock moves on MS milliseconds\n"
+     "  {\"dialog\": [ITEM, VALUE]}                answer item ITEM of the dialog the action\n"
+     "                                           before opens (a number, text, true or false;\n"
+     "                                           no VALUE: press the item)\n",
+     &RunPlay},
+    {"modules", "", "list the modules that loaded, their tool codes, and those that refused and why",
+     "lumaro --modules build/modules modules", "", &RunModules},
+};
+
+constexpr const char* kGlobalOptions =
+    "options (before or after the command):\n"
+    "  --modules DIR     load the modules of DIR (default: the modules folder\n"
+    "                    beside the folder of this program)\n"
+    "  --settings DIR    keep preferences in DIR (default: $XDG_CONFIG_HOME/lumaro,\n"
+    "                    or ~/.config/lumaro)\n"
+    "  --snapshot DIR    save a PNG of every dialog and panel the run shows into DIR\n"
+    "  --set [DIALOG:]ITEM=VALUE\n"
+    "                    answer dialog item ITEM (a number; of dialog DIALOG only\n"
+    "                    when given) with VALUE before the dialog's defaults are\n"
+    "                    accepted\n"
+    "  --help            show this text; lumaro COMMAND --help shows a command's\n"
+    "                    options\n";
+
+std::string UsageLine(const Command& command) {
+  std::string line = std::string("usage: lumaro ") + command.name;
+  if (*command.arguments != '\0') line += std::string(" ") + command.arguments;
+  return line + "\n";
+}
+
+bool TakesSet(const Command& command) { return std::string(command.arguments).find("--set") != std::string::npos; }
+
+}  // namespace
+
+std::span<const Command> Commands() { return kCommands; }
+
+const Command* FindCommand(const std::string& name) {
+  for (const Command& command : kCommands) {
+    if (name == command.name) return &command;
+  }
+  return nullptr;
+}
+
+std::string GeneralHelp() {
+  std::string text = "usage: lumaro [OPTIONS] COMMAND [ARGS]...\n\ncommands:\n";
+  for (const Command& command : kCommands) {
+    text += std::string("  ") + command.name;
+    if (*command.arguments != '\0') text += std::string(" ") + command.arguments;
+    text += std::string("\n      ") + command.summary + "\n      e.g. " + command.example + "\n";
+  }
+  return text + "\n" + kGlobalOptions;
+}
+
+std::string CommandHelp(const Command& command) {
+  std::string text = UsageLine(command) + "\n" + command.summary + "\n";
+  const std::string options = std::string(command.options) + (TakesSet(command) ? kSetOption : "");
+  if (!options.empty()) text += "\noptions:\n" + options;
+  return text + "\nexample:\n  " + command.example + "\n";
+}
+
+int UsageError(const char* name, const std::string& problem) {
+  if (!problem.empty()) std::fprintf(stderr, "lumaro: %s\n", problem.c_str());
+  const Command* command = FindCommand(name);
+  if (command == nullptr) {
+    std::fputs("usage: lumaro [OPTIONS] COMMAND [ARGS]... (lumaro --help lists the commands)\n", stderr);
+  } else {
+    std::fputs(UsageLine(*command).c_str(), stderr);
+  }
+  return 2;
+}
+
+}  // namespace lumaro

@@ -1,0 +1,92 @@
+// lumaro play INPUT SCRIPT OUTPUT [--to FORMAT] [--set KEY=VALUE]...: reads
+// INPUT as convert does, plays SCRIPT (host/ui_play.h) through the host's
+// user script, ends the editing of text, and writes OUTPUT as convert does.
+// A script that cannot be read or played stops the command before anything
+// is written.
+#include "play_command.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "commands.h"
+#include "convert_command.h"
+#include "host/host.h"
+#include "host/text.h"
+#include "host/ui_play.h"
+
+namespace lumaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PlayArgs : OutputChoice {
+  fs::path input, script;
+};
+
+std::optional<PlayArgs> Parse(const std::vector<std::string>& args) {
+  PlayArgs parsed;
+  const std::optional<std::vector<fs::path>> files =
+      ParseWriteArguments("play", args, {"an INPUT", "a SCRIPT", "an OUTPUT"}, parsed);
+  if (!files) return std::nullopt;
+  parsed.input = (*files)[0];
+  parsed.script = (*files)[1];
+  return parsed;
+}
+
+// The script's actions, read whole before the document is touched.
+std::vector<lm::host::PlayStep> ReadScript(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error(path.string() + ": cannot open: " + std::strerror(errno));
+  std::ostringstream text;
+  text << in.rdbuf();
+  nlohmann::json script;
+  try {
+    script = nlohmann::json::parse(text.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    std::string why = e.what();
+    if (const size_t at = why.find("] "); why.rfind("[json.exception", 0) == 0 && at != std::string::npos) {
+      why = why.substr(at + 2);
+    }
+    throw std::runtime_error(path.string() + ": not JSON: " + why);
+  }
+  try {
+    return lm::host::ParsePlayScript(script);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(path.string() + ": " + e.what());
+  }
+}
+
+}  // namespace
+
+int RunPlay(const std::vector<std::string>& words, const fs::path& modules, const fs::path& settings) {
+  const std::optional<PlayArgs> args = Parse(words);
+  if (!args) return 2;
+  try {
+    const std::vector<lm::host::PlayStep> steps = ReadScript(args->script);
+    lm::host::HostOptions options;
+    options.settingsDir = settings;
+    lm::host::Host host(options);
+    StartModules(host, modules);
+    ReadInput(host, args->input);
+    try {
+      lm::host::PlayScript(host, steps);
+    } catch (const lm::host::PlayScriptError& e) {
+      throw std::runtime_error(args->script.string() + ": " + e.what());
+    }
+    // What is typed belongs to the document once the editing ends.
+    host.text().EndEdit();
+    WriteOutput(host, *args);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lumaro: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace lumaro
