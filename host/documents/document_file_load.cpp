@@ -648,6 +648,7 @@ class Builder {
       Layer& layer = *docs_.FindLayer(layerRef);
       layer.flags = layerPlan.flags;
       layer.password = layerPlan.password;
+      layer.protector = layerPlan.protector;
       layer.color = layerPlan.color;
       for (const ObjectPlan& objectPlan : layerPlan.objects) {
         const ObjectRef object = BuildObject(objectPlan);

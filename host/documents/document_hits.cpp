@@ -16,14 +16,18 @@ bool Documents::HitsObject(const DrawingObject& object, const FixedPoint& point,
       return m != nullptr && HitsObject(*m, point, slop);
     });
   }
+  // The owner is asked only about points its object's bounds hold.
+  const FixedRect& b = object.header.bounds;
+  if (point.v < b.top - slop || point.v > b.bottom + slop || point.h < b.left - slop || point.h > b.right + slop) {
+    return false;
+  }
   if (object.kind() == kObjectPlugin) {
     ObjectHitRecord record{point, object.ref, 0, 0};
     if (SendToOwner(object, TM_OBJECT_HIT_TEST, &record) != kResultRefused && record.answered != 0) {
       return record.hit != 0;
     }
   }
-  const FixedRect& b = object.header.bounds;
-  return point.v >= b.top - slop && point.v <= b.bottom + slop && point.h >= b.left - slop && point.h <= b.right + slop;
+  return true;
 }
 
 void Documents::ShowSelectionHandles() {

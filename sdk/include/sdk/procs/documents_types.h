@@ -387,17 +387,13 @@ inline constexpr uint32_t TM_NOTIFY_DOCUMENT_SETUP = 0x2C000016;
 // The current page changed, or the pages were laid out again (no data).
 inline constexpr uint32_t TM_NOTIFY_PAGE_CHANGED = 0x2C00000D;
 inline constexpr uint32_t TM_NOTIFY_LAYOUT_SETTLED = TM_NOTIFY_PAGE_CHANGED;
-// The inks or stroke of objects changed (no data).
-inline constexpr uint32_t TM_NOTIFY_ATTRIBUTES_CHANGED = 0x2C000014;
 // A layer's (or a page's) lock changed: LayerLockRecord.
 inline constexpr uint32_t TM_NOTIFY_LAYER_LOCK_CHANGED = 0x2C000031;
 inline constexpr uint32_t TM_NOTIFY_PAGE_LOCK_CHANGED = TM_NOTIFY_LAYER_LOCK_CHANGED;
 inline constexpr uint32_t TM_NOTIFY_LAYER_STATE_CHANGED = TM_NOTIFY_LAYER_LOCK_CHANGED;
 // The document's margins changed: MarginsChangedRecord.
 inline constexpr uint32_t TM_NOTIFY_MARGINS_CHANGED = 0x2C000038;
-// The ink palette: the current fill (target 0) or pen changed; an ink was
-// picked from the drawing.
-inline constexpr uint32_t TM_NOTIFY_CURRENT_INK_CHANGED = 0x2A000002;
+// The ink palette: an ink was picked from the drawing.
 inline constexpr uint32_t TM_NOTIFY_INK_PICKED = 0x2A000003;
 
 // {0, layer, locked} for one layer, {page, 0, locked} for a page.
