@@ -54,20 +54,6 @@ void Documents::ShowSelectionHandles() {
   }
 }
 
-int32_t Documents::ApplyTextStyle(uint16_t change, const uint32_t (&words)[10]) {
-  Document* document = current();
-  if (document == nullptr) return 0;
-  int32_t taken = 0;
-  for (ObjectRef ref : std::vector<ObjectRef>(document->selection)) {
-    const DrawingObject* object = FindObject(ref);
-    if (object == nullptr || object->kind() != kObjectPlugin || !MayEdit(*object)) continue;
-    ObjectTextStyleRecord record{ref, change, {}};
-    std::copy(std::begin(words), std::end(words), record.words);
-    if (SendToOwner(*object, TM_OBJECT_APPLY_TEXT_STYLE, &record) == kResultOk) ++taken;
-  }
-  return taken;
-}
-
 MenuHandle Documents::ObjectMenu(ObjectRef ref) {
   const DrawingObject* object = FindObject(ref);
   if (object == nullptr) return nullptr;

@@ -20,6 +20,7 @@
 #include "sdk/sdk.h"
 #include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
+#include "sdk/text_records.h"
 
 namespace {
 
@@ -226,6 +227,47 @@ TEST_F(ObjectAttachmentsTest, HitTestsAtWindowPointsAskTheOwner) {
 
   EXPECT_EQ(procs().IsPointOnHandle({10, 10}, {13, 7}), 1);
   EXPECT_EQ(procs().IsPointOnHandle({10, 10}, {14, 10}), 0);
+}
+
+// The pointer over a plug-in object: its owner sets the cursor, may take a
+// click on its mark, adds to the object's menu and runs its command, and
+// hears a text style applied to it.
+TEST_F(ObjectAttachmentsTest, TheOwnerAnswersForItsObjectUnderThePointer) {
+  auto codes = [this] {
+    std::vector<uint32_t> out;
+    for (const Heard& heard : TakeLog()) {
+      if (heard.code != lm::TM_OBJECT_HIT_TEST) out.push_back(heard.code);
+    }
+    return out;
+  };
+  host().ui().mouse().MoveTo({F(20), F(20)}).Play();
+  EXPECT_EQ(codes(), std::vector<uint32_t>{lm::TM_OBJECT_SET_CURSOR});
+
+  modules.Send(probe, objectprobe::kTakeClicks, nullptr, 1);
+  host().ui().mouse().Click({F(20), F(20)}).Play();
+  EXPECT_EQ(codes(), std::vector<uint32_t>{lm::TM_OBJECT_CLICK_MARK});
+  EXPECT_TRUE(docs().current()->selection.empty()) << "the owner took the click";
+  modules.Send(probe, objectprobe::kTakeClicks, nullptr, 0);
+  host().ui().mouse().Click({F(20), F(20)}).Play();
+  EXPECT_EQ(docs().current()->selection, std::vector<ObjectRef>{first});
+  TakeLog();
+
+  lm::MenuHandle menu = docs().ObjectMenu(first);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(procs().CountMenuItems(menu), 1);
+  EXPECT_TRUE(docs().ChooseObjectMenuItem(first, menu, 1));
+  procs().DisposeMenu(menu);
+  const std::vector<Heard> log = TakeLog();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].code, lm::TM_OBJECT_MENU);
+  EXPECT_EQ(log[1].code, lm::TM_OBJECT_COMMAND);
+  EXPECT_EQ(log[1].value, objectprobe::kMenuCommand);
+
+  ASSERT_EQ(procs().ApplyPendingTextStyle(first, lm::kApplyPendingStyle), 0);
+  const std::vector<Heard> styled = TakeLog();
+  ASSERT_EQ(styled.size(), 1u);
+  EXPECT_EQ(styled[0].code, lm::TM_APPLY_TEXT_STYLE);
+  EXPECT_EQ(styled[0].value, lm::kApplyPendingStyle);
 }
 
 TEST_F(ObjectAttachmentsTest, AHandleDragGoesToTheOwnerAndIsOneStep) {

@@ -12,6 +12,7 @@
 #include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
+#include "sdk/text_records.h"
 #include "shell/module_globals.h"
 
 namespace {
@@ -228,9 +229,9 @@ int32_t ToolDispatch() {
     case lm::TM_OBJECT_DRAG_HANDLE: return DragHandle(*static_cast<lm::ObjectHandleDragRecord*>(data));
     case lm::TM_OBJECT_DRAW_HANDLES: DrawHandles(*static_cast<lm::ObjectHandlesRecord*>(data)); return 0;
     case lm::TM_OBJECT_SET_CURSOR: Log(code, static_cast<lm::ObjectPointRecord*>(data)->object); return 1;
-    case lm::TM_OBJECT_APPLY_TEXT_STYLE: {
-      const auto& style = *static_cast<lm::ObjectTextStyleRecord*>(data);
-      Log(code, style.object, 0, style.change, {}, int32_t(style.words[1]));
+    case lm::TM_APPLY_TEXT_STYLE: {
+      const auto& style = *static_cast<lm::ApplyTextStyleMessage*>(data);
+      Log(code, style.object, 0, style.kind);
       return 0;
     }
     case lm::TM_OBJECT_CLICK_MARK:

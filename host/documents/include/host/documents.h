@@ -203,9 +203,6 @@ class Documents {
   // Sends TM_OBJECT_DRAW_HANDLES to the owners of the plug-in objects that
   // joined (shown) or left the selection since the last call.
   void ShowSelectionHandles();
-  // The user chose a font, style or size: each selected plug-in object's
-  // owner hears it (TM_OBJECT_APPLY_TEXT_STYLE). Answers how many took it.
-  int32_t ApplyTextStyle(uint16_t change, const uint32_t (&words)[10]);
   // The context menu of an object: the owner of a plug-in object adds its
   // items (TM_OBJECT_MENU); the caller disposes of it.
   MenuHandle ObjectMenu(ObjectRef object);

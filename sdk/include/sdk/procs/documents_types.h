@@ -489,8 +489,6 @@ inline constexpr uint32_t TM_OBJECT_SET_CURSOR = 5;  // ObjectPointRecord; the o
 inline constexpr uint32_t TM_OBJECT_HANDLE_AT = 56;  // ObjectPointRecord; answers the handle code, -1 none
 inline constexpr uint32_t TM_OBJECT_DRAG_HANDLE = 57;    // ObjectHandleDragRecord; the owner tracks the drag
 inline constexpr uint32_t TM_OBJECT_DRAW_HANDLES = 76;   // ObjectHandlesRecord; drawn in mode 10
-inline constexpr uint32_t TM_OBJECT_APPLY_TEXT_STYLE = 71;  // ObjectTextStyleRecord
-inline constexpr uint32_t TM_APPLY_TEXT_ATTRIBUTES = TM_OBJECT_APPLY_TEXT_STYLE;
 // ToolParams: messageData the object itself, messageData2 a Rect16* of the
 // click in window points; 1 when the owner took the click.
 inline constexpr uint32_t TM_OBJECT_CLICK_MARK = 153;
@@ -531,14 +529,6 @@ struct ObjectHandlesRecord {
   ObjectRef object;  // +0
   ObjectRef target;  // +4: the same object
   int32_t shown;     // +8
-};
-
-// TM_OBJECT_APPLY_TEXT_STYLE: the change (font, style, size) the user chose
-// while the object was selected; the answer is 0 when applied.
-struct ObjectTextStyleRecord {
-  ObjectRef object;     // +0
-  uint16_t change;      // +4
-  uint32_t words[10];   // +8: font in the low half of word 0, style bits in its third byte; size in word 1
 };
 
 struct ObjectQueryFlagRecord {
