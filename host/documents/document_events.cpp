@@ -160,7 +160,8 @@ InkSetter gStrokeSetter = nullptr;
 
 int32_t FollowSetter(InkSetter setter, int32_t what, ObjectRef object, int32_t value) {
   if (setter == nullptr) return kResultRefused;
-  const int32_t status = ChangeWithEvent(object, TM_ATTACHMENT_INKS_CHANGED, what, [&] { return setter(object, value); });
+  const int32_t status =
+      ChangeWithEvent(object, TM_ATTACHMENT_INKS_CHANGED, what, [&] { return setter(object, value); });
   if (status == kResultOk) CurrentHost().messages().Broadcast(TM_NOTIFY_ATTRIBUTES_CHANGED, nullptr);
   return status;
 }

@@ -131,8 +131,8 @@ class Checker {
     if (!root.is_object()) Fail("", "expected an object, found " + TypeName(root));
     for (const auto& [key, member] : root.items()) {
       bool known = false;
-      for (const char* name :
-           {"format", "version", "byteOrder", "document", "inks", "dashes", "strokes", "pages", "blocks", "streams", "attachments"}) {
+      for (const char* name : {"format", "version", "byteOrder", "document", "inks", "dashes", "strokes", "pages",
+                               "blocks", "streams", "attachments"}) {
         known = known || key == name;
       }
       for (const auto& [name, codec] : DocumentSections()) known = known || key == name;
@@ -409,11 +409,12 @@ class Checker {
   }
 
   ObjectPlan ObjectValue(const json& value, const std::string& path) {
-    Object(value, path,
-           {"kind",       "bounds",       "frame",        "flags",   "word32",      "word44", "fill",    "pen",
-            "stroke",     "points",       "cornerRadii",  "arc",     "fields",      "name",   "owner",   "transform",
-            "fillMatrix", "penMatrix",    "id",           "link",    "record",      "tagged", "members", "plugin",
-            "content",    "linkedObject", "fillGeometry", "fillBox", "penGeometry", "penBox", "pluginSize", "byteOrder"});
+    Object(
+        value, path,
+        {"kind",       "bounds",       "frame",        "flags",   "word32",      "word44", "fill",       "pen",
+         "stroke",     "points",       "cornerRadii",  "arc",     "fields",      "name",   "owner",      "transform",
+         "fillMatrix", "penMatrix",    "id",           "link",    "record",      "tagged", "members",    "plugin",
+         "content",    "linkedObject", "fillGeometry", "fillBox", "penGeometry", "penBox", "pluginSize", "byteOrder"});
     ObjectPlan plan;
     plan.path = path;
     const int32_t kind = Int32(Required(value, path, "kind"), path + "/kind");
@@ -500,8 +501,8 @@ class Checker {
       if (pluginSize) {
         const int64_t size = Integer(*pluginSize, path + "/pluginSize", 0, INT32_MAX);
         if (uint64_t(size) != plan.pluginData.size()) {
-          Fail(path + "/pluginSize", "the data holds " + std::to_string(plan.pluginData.size()) + " bytes, not " +
-                                         std::to_string(size));
+          Fail(path + "/pluginSize",
+               "the data holds " + std::to_string(plan.pluginData.size()) + " bytes, not " + std::to_string(size));
         }
       }
       if (byteOrder) plan.bigEndian = BigEndian(*byteOrder, path + "/byteOrder");

@@ -316,17 +316,19 @@ void TurnShape(DrawingObject& o, const Matrix& m) {
 int32_t SetObjectFrame(ObjectRef object, const FixedRect* frame) {
   if (frame == nullptr || frame->bottom < frame->top || frame->right < frame->left) return kResultRefused;
   const FixedRect target = *frame;
-  return TransformWithEvents(object, kTransformFrame, [&] { return ChangeObjects(object, [target](DrawingObject& o) {
-    const FixedRect& f = o.header.frame;
-    const double w = FixedToDouble(f.right - f.left), h = FixedToDouble(f.bottom - f.top);
-    const double sx = w > 0 ? FixedToDouble(target.right - target.left) / w : 1;
-    const double sy = h > 0 ? FixedToDouble(target.bottom - target.top) / h : 1;
-    const Matrix m = Concat(ScalingAbout(sx, sy, FixedToDouble(f.left), FixedToDouble(f.top)),
-                            Translation(FixedToDouble(target.left - f.left), FixedToDouble(target.top - f.top)));
-    MapShape(o, m);
-    if (o.points.empty() && o.members.empty()) o.header.frame = target;
-    return kResultOk;
-  }); });
+  return TransformWithEvents(object, kTransformFrame, [&] {
+    return ChangeObjects(object, [target](DrawingObject& o) {
+      const FixedRect& f = o.header.frame;
+      const double w = FixedToDouble(f.right - f.left), h = FixedToDouble(f.bottom - f.top);
+      const double sx = w > 0 ? FixedToDouble(target.right - target.left) / w : 1;
+      const double sy = h > 0 ? FixedToDouble(target.bottom - target.top) / h : 1;
+      const Matrix m = Concat(ScalingAbout(sx, sy, FixedToDouble(f.left), FixedToDouble(f.top)),
+                              Translation(FixedToDouble(target.left - f.left), FixedToDouble(target.top - f.top)));
+      MapShape(o, m);
+      if (o.points.empty() && o.members.empty()) o.header.frame = target;
+      return kResultOk;
+    });
+  });
 }
 
 int32_t SetObjectBounds(const FixedRect* bounds, ObjectRef object) { return SetObjectFrame(object, bounds); }

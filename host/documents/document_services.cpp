@@ -105,7 +105,7 @@ int32_t SetMargins(const FixedRect* margins) {
   const FixedRect old = document->setup.margins;
   document->setup.margins = *margins;
   if (old != *margins) {
-    MarginsChangedRecord changed{old.top,      old.bottom,   old.left,     old.right,
+    MarginsChangedRecord changed{old.top,      old.bottom,      old.left,      old.right,
                                  margins->top, margins->bottom, margins->left, margins->right};
     Docs().Broadcast(TM_NOTIFY_MARGINS_CHANGED, &changed);
   }

@@ -172,8 +172,7 @@ TEST_F(ObjectAttachmentsTest, EachOperationIsHeardInOrderAndUndoneAndRedone) {
        },
        // Two moves and the release, each a step.
        {"move-begin selection 0", "move-step selection 0", "move-step selection 0", "move-step selection 0",
-        "move-end selection 0",
-        "settled selection 0", "copied second 1"}},
+        "move-end selection 0", "settled selection 0", "copied second 1"}},
       {"group",
        [&] {
          group = procs().NewObject();
@@ -294,8 +293,8 @@ TEST_F(ObjectAttachmentsTest, AHandleDragGoesToTheOwnerAndIsOneStep) {
   }
   const std::string handle = std::to_string(objectprobe::kHandle);
   EXPECT_EQ(heard, (std::vector<std::string>{"handle-at " + handle, "reshape-begin first", "drag-handle " + handle,
-                                             "edit-begin first", "transformed first", "settled first",
-                                             "edit-end first", "edited first", "reshape-end first", "edited first"}));
+                                             "edit-begin first", "transformed first", "settled first", "edit-end first",
+                                             "edited first", "reshape-end first", "edited first"}));
   EXPECT_EQ(host().undo().UndoStepCount(), steps + 1);
   ASSERT_EQ(host().undo().UndoStep(), 0);
   EXPECT_EQ(Frame(first).bottom, F(30));

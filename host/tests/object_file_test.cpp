@@ -49,8 +49,8 @@ json ProbeDocument(lm::host::Host& host) {
   layer["protectedBy"] = "OPRB";
   layer["objects"] = {ProbeObject(0, "QlJQTwAAAAA=", 10), ProbeObject(1, "QlJQTwEAAAA=", 40)};
   file["pages"][0]["layers"].push_back(layer);
-  file["attachments"] = {{{"id", 2}, {"owner", "OPRB"}, {"mask", 0x06FFFFFF}, {"key", 0}, {"members", {0, 1}},
-                          {"data", "AAAAAAEAAAA="}}};
+  file["attachments"] = {
+      {{"id", 2}, {"owner", "OPRB"}, {"mask", 0x06FFFFFF}, {"key", 0}, {"members", {0, 1}}, {"data", "AAAAAAEAAAA="}}};
   return file;
 }
 

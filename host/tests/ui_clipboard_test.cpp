@@ -54,7 +54,8 @@ class UiClipboardTest : public ::testing::Test {
     gProcs = &procs_;
     gClipboard = &clipboard_;
     gPasted.clear();
-    gFormat = {0, lm::FourCC("SLCR"), clipboard_.RegisterClipboardFormat("LmImageSlicerClipFormat", 0), lm::kClipItemBlock};
+    gFormat = {0, lm::FourCC("SLCR"), clipboard_.RegisterClipboardFormat("LmImageSlicerClipFormat", 0),
+               lm::kClipItemBlock};
   }
 
   lm::host::Host host_;

@@ -204,9 +204,17 @@ int32_t GetScrap(Clipboard** scrap) {
 }
 
 ClipboardService gService = {
-    &HasClipboardData, &RegisterClipboardFormat, &GetCurrentClipboard, &GetClipboard,
-    &SetClipboard,     &BeginClipboardWrite,     &EndClipboardWrite,   &PutClipboardData,
-    &GetClipboardItem, &IsClipboardFilled,       &GetScrap,
+    &HasClipboardData,
+    &RegisterClipboardFormat,
+    &GetCurrentClipboard,
+    &GetClipboard,
+    &SetClipboard,
+    &BeginClipboardWrite,
+    &EndClipboardWrite,
+    &PutClipboardData,
+    &GetClipboardItem,
+    &IsClipboardFilled,
+    &GetScrap,
 };
 
 }  // namespace

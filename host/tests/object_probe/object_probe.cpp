@@ -209,7 +209,10 @@ int32_t ToolDispatch() {
       gListener = nullptr;
       return 0;
     case kSetUp: Setup(*static_cast<SetUp*>(data)); return 0;
-    case kTakeLog: static_cast<std::vector<Heard>*>(data)->swap(gLog); gLog.clear(); return 0;
+    case kTakeLog:
+      static_cast<std::vector<Heard>*>(data)->swap(gLog);
+      gLog.clear();
+      return 0;
     case kFollowMoves: gFollow = params.messageData2 != 0; return 0;
     case kTakeClicks: gTakeClicks = params.messageData2 != 0; return 0;
     case kEditOwn: return Host().OffsetObject(lm::ObjectRef(params.messageData2), 1 << 16, 0);
@@ -234,9 +237,7 @@ int32_t ToolDispatch() {
       Log(code, style.object, 0, style.kind);
       return 0;
     }
-    case lm::TM_OBJECT_CLICK_MARK:
-      Log(code, int32_t(reinterpret_cast<intptr_t>(data)));
-      return gTakeClicks ? 1 : 0;
+    case lm::TM_OBJECT_CLICK_MARK: Log(code, int32_t(reinterpret_cast<intptr_t>(data))); return gTakeClicks ? 1 : 0;
     case lm::TM_OBJECT_MENU: {
       const auto& menu = *static_cast<lm::ObjectMenuRecord*>(data);
       Log(code, menu.object);

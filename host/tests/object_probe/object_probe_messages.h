@@ -26,16 +26,16 @@ inline constexpr int16_t kHandle = 7;
 inline constexpr int32_t kMenuCommand = 9;
 
 enum Message : uint32_t {
-  kSetUp = 0x7E000101,    // SetUp: the layer, the two objects and their attachment
-  kTakeLog = 0x7E000102,  // std::vector<Heard>*: what came since the last take
+  kSetUp = 0x7E000101,        // SetUp: the layer, the two objects and their attachment
+  kTakeLog = 0x7E000102,      // std::vector<Heard>*: what came since the last take
   kFollowMoves = 0x7E000103,  // messageData2 nonzero: a member's move moves the other one
   kTakeClicks = 0x7E000104,   // messageData2 nonzero: TM_OBJECT_CLICK_MARK is taken
   kEditOwn = 0x7E000105,      // messageData2 an object: moves it by one point as its owner; answers the status
 };
 
 struct SetUp {
-  lm::FixedRect frames[2];  // in
-  lm::LayerRef layer;       // out
+  lm::FixedRect frames[2];   // in
+  lm::LayerRef layer;        // out
   lm::ObjectRef objects[2];  // out
   int32_t attachment;        // out
 };
@@ -43,9 +43,9 @@ struct SetUp {
 // One message the probe heard, with what it carried.
 struct Heard {
   uint32_t code;
-  int32_t target;     // the object or attachment of the message
-  int32_t object;     // attachment events: the object concerned
-  int32_t value;      // the event's value; the handle; the shown word; the size handed over
+  int32_t target;      // the object or attachment of the message
+  int32_t object;      // attachment events: the object concerned
+  int32_t value;       // the event's value; the handle; the shown word; the size handed over
   lm::FixedRect rect;  // the event's rectangle when it has one
   int32_t count;       // copies: the pairs; remaps: the phase
 };

@@ -170,7 +170,7 @@ struct Document {
   std::vector<PageRef> pages;
   PageRef currentPage = kNoRef;
   LayerRef currentLayer = kNoRef;
-  std::vector<ObjectRef> selection;  // in the order selected
+  std::vector<ObjectRef> selection;        // in the order selected
   std::vector<AttachmentRef> attachments;  // oldest first
   int32_t redrawEnabled = 1;
   bool changed = false;

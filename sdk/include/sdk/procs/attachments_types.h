@@ -23,17 +23,17 @@ using AttachmentRef = int32_t;
 // its owner (it moves when members come and go). Members are object
 // references; a member that no longer exists reads as -1.
 struct AttachmentRecord {
-  uint32_t owner;      // +0
-  uint32_t eventMask;  // +4: the event bits the owner hears, class byte 0x06
-  int16_t key;         // +8: the owner's key (FindRelatedObject)
-  uint8_t suspended;   // +10: nonzero while SuspendAttachment holds
-  uint8_t detached;    // +11: nonzero between DetachAttachment and ReattachAttachment
-  uint8_t reserved12;  // +12
-  uint8_t chainMarker;  // +13: 1 when the attachment carries the owner's data
-  uint16_t reserved14;  // +14
-  int32_t memberCount;  // +16
-  uint32_t dataSize;    // +20: bytes of the owner's data (GetPluginObjectData)
-  uint32_t reserved24;  // +24
+  uint32_t owner;        // +0
+  uint32_t eventMask;    // +4: the event bits the owner hears, class byte 0x06
+  int16_t key;           // +8: the owner's key (FindRelatedObject)
+  uint8_t suspended;     // +10: nonzero while SuspendAttachment holds
+  uint8_t detached;      // +11: nonzero between DetachAttachment and ReattachAttachment
+  uint8_t reserved12;    // +12
+  uint8_t chainMarker;   // +13: 1 when the attachment carries the owner's data
+  uint16_t reserved14;   // +14
+  int32_t memberCount;   // +16
+  uint32_t dataSize;     // +20: bytes of the owner's data (GetPluginObjectData)
+  uint32_t reserved24;   // +24
   ObjectRef members[1];  // +28: memberCount references
 };
 inline constexpr uint32_t kAttachmentRecordHeader = 28;
@@ -121,9 +121,9 @@ struct AttachmentEvent {
 };
 
 struct AttachmentCopyEvent {
-  AttachmentRef attachment;  // +0
-  int16_t kind;              // +4: 1, a copy of objects
-  int32_t count;             // +8
+  AttachmentRef attachment;    // +0
+  int16_t kind;                // +4: 1, a copy of objects
+  int32_t count;               // +8
   const ObjectRefPair* pairs;  // {source, copy} of every object copied
 };
 

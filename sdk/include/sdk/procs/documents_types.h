@@ -485,10 +485,10 @@ struct ObjectSwapBlockRecord {
 
 // Owner messages the host sends while the user points at, clicks and drags
 // plug-in objects (with the host's selection tool) and edits them.
-inline constexpr uint32_t TM_OBJECT_SET_CURSOR = 5;  // ObjectPointRecord; the owner sets the cursor, answers 1
-inline constexpr uint32_t TM_OBJECT_HANDLE_AT = 56;  // ObjectPointRecord; answers the handle code, -1 none
-inline constexpr uint32_t TM_OBJECT_DRAG_HANDLE = 57;    // ObjectHandleDragRecord; the owner tracks the drag
-inline constexpr uint32_t TM_OBJECT_DRAW_HANDLES = 76;   // ObjectHandlesRecord; drawn in mode 10
+inline constexpr uint32_t TM_OBJECT_SET_CURSOR = 5;     // ObjectPointRecord; the owner sets the cursor, answers 1
+inline constexpr uint32_t TM_OBJECT_HANDLE_AT = 56;     // ObjectPointRecord; answers the handle code, -1 none
+inline constexpr uint32_t TM_OBJECT_DRAG_HANDLE = 57;   // ObjectHandleDragRecord; the owner tracks the drag
+inline constexpr uint32_t TM_OBJECT_DRAW_HANDLES = 76;  // ObjectHandlesRecord; drawn in mode 10
 // ToolParams: messageData the object itself, messageData2 a Rect16* of the
 // click in window points; 1 when the owner took the click.
 inline constexpr uint32_t TM_OBJECT_CLICK_MARK = 153;
@@ -544,16 +544,16 @@ struct ObjectMenuRecord {
 
 // TM_OBJECT_COMMAND: `handled` is set by the listener that ran the command.
 struct ObjectCommandRecord {
-  uint32_t owner;    // +0
-  int32_t command;   // +4
-  int32_t handled;   // +8
+  uint32_t owner;   // +0
+  int32_t command;  // +4
+  int32_t handled;  // +8
 };
 
 struct ObjectIconRequest {
   ObjectRef object;
   int32_t size;  // 32
   FixedRect frame;
-  int32_t mode;  // out
+  int32_t mode;        // out
   uint8_t shape[256];  // out
 };
 

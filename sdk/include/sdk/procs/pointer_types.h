@@ -26,9 +26,9 @@ static_assert(sizeof(MouseState) == 12);
 
 // Modifier bits of the tool events' 16-bit modifier word.
 enum EventModifier : uint16_t {
-  kEventCommandKey = 0x20,   // the control key
-  kEventAddKey = 0x200,      // the shift key: add to or take from the selection
-  kEventCopyKey = 0x1000,    // the alt key: copy instead of move
+  kEventCommandKey = 0x20,  // the control key
+  kEventAddKey = 0x200,     // the shift key: add to or take from the selection
+  kEventCopyKey = 0x1000,   // the alt key: copy instead of move
 };
 
 // TM_TOOL_MOUSE_DOWN, TM_TOOL_SET_CURSOR and TM_TOOL_DOUBLE_CLICK.
