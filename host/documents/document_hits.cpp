@@ -110,7 +110,7 @@ ObjectRef ObjectAtWindowPoint(WindowPoint window) {
   const Fixed slop = HitSlop();
   for (auto it = page->layers.rbegin(); it != page->layers.rend(); ++it) {
     const Layer* layer = Docs().FindLayer(*it);
-    if (layer == nullptr || !(layer->flags & kLayerVisible)) continue;
+    if (layer == nullptr || !(layer->FlagsOn(page->ref) & kLayerVisible)) continue;
     const ObjectRef hit = Innermost(layer->objects, point, slop);
     if (hit != kNoObject) return hit;
   }

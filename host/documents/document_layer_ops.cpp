@@ -1,68 +1,45 @@
-// Layers a tool makes for its own objects (the image slicer's slice layer is
-// one): master layers, disposal, names, protection, undoable lock and print
-// states; and the placing of several objects at one position.
-#include "document_layer_ops.h"
-
-#include "document_ops.h"
+// PageService: layers that a tool makes for its own objects (the image
+// slicer's slice layer is one): master layers, disposal and protection; and
+// the placing of several objects at one position.
 #include "document_services.h"
+#include "layout_change.h"
+#include "page_service_parts.h"
 
 namespace lm::host {
 namespace {
 
-Document* Current() { return Docs().current(); }
-
-// The state of one layer's flags, swapped on undo and redo.
-class LayerFlagsState : public UndoState {
- public:
-  LayerFlagsState(LayerRef layer, uint32_t flags) : layer_(layer), flags_(flags) {}
-  void Undo() override { Swap(); }
-  void Redo() override { Swap(); }
-  void Discard(bool) override {}
-
- private:
-  void Swap() {
-    if (Layer* layer = Docs().FindLayer(layer_)) std::swap(layer->flags, flags_);
+// The document's master page: the current page when it is one, else the first.
+PageRef MasterPage(const Document& document) {
+  if (const Page* current = Docs().FindPage(document.currentPage); current && current->master != 0) {
+    return current->ref;
   }
-  LayerRef layer_;
-  uint32_t flags_;
-};
-
-int32_t ChangeFlag(Layer& layer, uint32_t flag, bool on) {
-  if (!Docs().MayEditLayer(layer)) return kResultRefused;
-  const uint32_t flags = on ? (layer.flags | flag) : (layer.flags & ~flag);
-  if (flags == layer.flags) return kResultOk;
-  CurrentHost().undo().AddState(std::make_unique<LayerFlagsState>(layer.ref, layer.flags));
-  layer.flags = flags;
-  return kResultOk;
+  for (PageRef ref : document.pages) {
+    if (Docs().FindPage(ref)->master != 0) return ref;
+  }
+  return kNoRef;
 }
-
-}  // namespace
 
 int32_t AddMasterLayer(LayerRef layer, int32_t position) {
-  Document* document = Current();
-  if (document == nullptr) return kResultRefused;
-  PageRef master = kNoRef;
-  if (const Page* current = Docs().FindPage(document->currentPage); current && current->master != 0) {
-    master = current->ref;
-  }
-  for (size_t i = 0; master == kNoRef && i < document->pages.size(); ++i) {
-    if (Docs().FindPage(document->pages[i])->master != 0) master = document->pages[i];
-  }
+  Document* document = Docs().current();
+  const PageRef master = document ? MasterPage(*document) : kNoRef;
   if (master == kNoRef) return kResultRefused;
-  return Docs().AddLayerToPage(master, layer, position);
+  LayoutChange change(CurrentHost(), {master}, {layer});
+  const int32_t status = Docs().AddLayerToPage(master, layer, position);
+  if (status == kResultOk) change.Commit();
+  return status;
 }
 
+// Takes it off every page that holds it; the last takes it and its objects away.
 int32_t DisposeLayer(LayerRef ref) {
   Layer* layer = Docs().FindLayer(ref);
   if (layer == nullptr || !Docs().MayEditLayer(*layer)) return kResultRefused;
-  if (layer->page != kNoRef) return Docs().RemoveLayer(layer->page, ref);
-  return Docs().DisposeUnplacedLayer(ref);
-}
-
-int32_t SetLayerInfo(LayerRef ref, const char* name) {
-  Layer* layer = Docs().FindLayer(ref);
-  if (layer == nullptr || !Docs().MayEditLayer(*layer)) return kResultRefused;
-  layer->name = BoundedText(name, kLayerNameSize);
+  if (layer->instances.empty()) {
+    Docs().FreeLayer(ref);
+    return kResultOk;
+  }
+  std::vector<PageRef> pages;
+  for (const LayerInstance& instance : layer->instances) pages.push_back(instance.page);
+  for (PageRef page : pages) Docs().RemoveLayer(page, ref);
   return kResultOk;
 }
 
@@ -77,24 +54,6 @@ int32_t SetLayerProtected(LayerRef ref, int32_t on) {
     layer->protector = 0;
   }
   return kResultOk;
-}
-
-int32_t ChangeLayerLocked(LayerRef ref, int32_t on) {
-  Layer* layer = Docs().FindLayer(ref);
-  if (layer == nullptr) return kResultRefused;
-  const bool was = (layer->flags & kLayerLocked) != 0;
-  const int32_t status = ChangeFlag(*layer, kLayerLocked, on != 0);
-  if (status == kResultOk && was != (on != 0)) {
-    LayerLockRecord record{0, ref, on != 0 ? 1 : 0};
-    Docs().Broadcast(TM_NOTIFY_LAYER_LOCK_CHANGED, &record);
-  }
-  return status;
-}
-
-int32_t ChangeLayerPrintable(PageRef page, LayerRef ref, int32_t on) {
-  Layer* layer = Docs().FindLayer(ref);
-  if (layer == nullptr || (page != 0 && page != kNoRef && layer->page != page)) return kResultRefused;
-  return ChangeFlag(*layer, kLayerPrintable, on != 0);
 }
 
 int32_t InsertObjectsAt(const ObjectPosition* position, const ObjectRef* objects, int32_t count) {
@@ -126,6 +85,15 @@ int32_t InsertObjectsAt(const ObjectPosition* position, const ObjectRef* objects
   }
   step.Commit();
   return kResultOk;
+}
+
+}  // namespace
+
+void FillToolLayerOperations(PageService& table) {
+  table.AddMasterLayer = &AddMasterLayer;
+  table.DisposeLayer = &DisposeLayer;
+  table.SetLayerProtected = &SetLayerProtected;
+  table.InsertObjectsAt = &InsertObjectsAt;
 }
 
 }  // namespace lm::host

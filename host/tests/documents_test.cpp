@@ -133,24 +133,30 @@ TEST_F(DocumentsTest, PagesAndLayersInsertMoveAndKeepTheirStates) {
   EXPECT_NE(pages().AddLayerToPage(page1, bottom, 1), 0);  // already on a page
 
   struct Case {
-    int32_t (*set)(lm::LayerRef, int32_t);
+    int32_t (*set)(lm::PageService&, lm::PageRef, lm::LayerRef, int32_t);
     bool initially;
     bool (*get)(lm::PageService&, lm::PageRef, lm::LayerRef);
   };
   const Case cases[] = {
-      {pages().SetLayerVisible, true, [](auto& s, auto p, auto l) { return s.GetLayerVisible(p, l) != 0; }},
-      {pages().SetLayerPrintable, true, [](auto& s, auto p, auto l) { return s.GetLayerPrintable(p, l) != 0; }},
-      {pages().SetLayerLocked, false, [](auto& s, auto, auto l) { return s.GetLayerLocked(l) != 0; }},
-      {pages().SetLayerGrayed, false, [](auto& s, auto p, auto l) { return s.GetLayerGrayed(p, l) != 0; }},
-      {pages().SetLayerEditable, true, [](auto& s, auto, auto l) { return s.IsLayerEditable(l) != 0; }},
-      {pages().SetLayerExportable, true, [](auto& s, auto, auto l) { return s.IsLayerExportable(l) != 0; }},
+      {[](auto& s, auto p, auto l, auto on) { return s.SetLayerVisible(p, l, on); }, true,
+       [](auto& s, auto p, auto l) { return s.GetLayerVisible(p, l) != 0; }},
+      {[](auto& s, auto p, auto l, auto on) { return s.SetLayerPrintable(p, l, on); }, true,
+       [](auto& s, auto p, auto l) { return s.GetLayerPrintable(p, l) != 0; }},
+      {[](auto& s, auto, auto l, auto on) { return s.SetLayerLocked(l, on); }, false,
+       [](auto& s, auto, auto l) { return s.GetLayerLocked(l) != 0; }},
+      {[](auto& s, auto p, auto l, auto on) { return s.SetLayerGrayed(p, l, on); }, false,
+       [](auto& s, auto p, auto l) { return s.GetLayerGrayed(p, l) != 0; }},
+      {[](auto& s, auto, auto l, auto on) { return s.SetLayerEditable(l, on); }, true,
+       [](auto& s, auto, auto l) { return s.IsLayerEditable(l) != 0; }},
+      {[](auto& s, auto, auto l, auto on) { return s.SetLayerExportable(l, on); }, true,
+       [](auto& s, auto, auto l) { return s.IsLayerExportable(l) != 0; }},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.get(pages(), page1, top), c.initially);
-    ASSERT_EQ(c.set(top, !c.initially), 0);
+    ASSERT_EQ(c.set(pages(), page1, top, !c.initially), 0);
     EXPECT_EQ(c.get(pages(), page1, top), !c.initially);
     EXPECT_EQ(c.get(pages(), page1, bottom), c.initially);  // one layer's state only
-    c.set(top, c.initially);
+    c.set(pages(), page1, top, c.initially);
   }
   pages().SetLayerLocked(top, 1);
   EXPECT_EQ(pages().IsLayerEditable(top), 0);  // a locked layer is not editable

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,7 +49,7 @@ struct RegisteredFileType {
 struct FileOperationResult {
   int32_t status = -1;  // the record's status: 0 done, 2 cancelled, negative failed
   int16_t error = 0;    // the tool's error code
-  std::string message;  // the tool's error text (imports)
+  std::string message;  // the tool's error text: of a failed import or export
   int32_t answer = 0;   // what the tool's stdtool answered
   std::string refusal;  // set when the host could not hand the file to a tool
 };
@@ -146,6 +147,11 @@ class Files {
   bool skipImportDialogs() const { return skipImportDialogs_; }
   // FindOptionValue's buffer.
   std::string& optionValue() { return optionValue_; }
+  // The keys (in lower case) that tools looked up with FindOptionValue, so
+  // that the command line can tell an option no exporter reads.
+  const std::set<std::string>& askedOptionKeys() const { return askedOptionKeys_; }
+  void RememberAskedOptionKey(const std::string& key) { askedOptionKeys_.insert(key); }
+  void ForgetAskedOptionKeys() { askedOptionKeys_.clear(); }
 
   // --- import, export and preview through the registering tool
   FileOperationResult ImportFile(const std::string& path, uint32_t kind = kFileImportNewDocument << 16);
@@ -176,6 +182,7 @@ class Files {
   int32_t operationMode_ = 0;
   bool skipImportDialogs_ = false;
   std::string optionValue_;
+  std::set<std::string> askedOptionKeys_;
 };
 
 void FillFileSystemService(Host& host);

@@ -384,25 +384,12 @@ inline constexpr uint32_t TM_SELECTION_CHANGED = 91;
 // Document notifications beside those of sdk/messages.h.
 inline constexpr uint32_t TM_NOTIFY_DOCUMENT_CHANGED = 0x2C000007;
 inline constexpr uint32_t TM_NOTIFY_DOCUMENT_SETUP = 0x2C000016;
-// The current page changed, or the pages were laid out again (no data).
-inline constexpr uint32_t TM_NOTIFY_PAGE_CHANGED = 0x2C00000D;
-inline constexpr uint32_t TM_NOTIFY_LAYOUT_SETTLED = TM_NOTIFY_PAGE_CHANGED;
-// A layer's (or a page's) lock changed: LayerLockRecord.
-inline constexpr uint32_t TM_NOTIFY_LAYER_LOCK_CHANGED = 0x2C000031;
-inline constexpr uint32_t TM_NOTIFY_PAGE_LOCK_CHANGED = TM_NOTIFY_LAYER_LOCK_CHANGED;
-inline constexpr uint32_t TM_NOTIFY_LAYER_STATE_CHANGED = TM_NOTIFY_LAYER_LOCK_CHANGED;
+// The layout (0x2C00000D) and layer state (0x2C000031) notifications are
+// in sdk/procs/layout_types.h.
 // The document's margins changed: MarginsChangedRecord.
 inline constexpr uint32_t TM_NOTIFY_MARGINS_CHANGED = 0x2C000038;
 // The ink palette: an ink was picked from the drawing.
 inline constexpr uint32_t TM_NOTIFY_INK_PICKED = 0x2A000003;
-
-// {0, layer, locked} for one layer, {page, 0, locked} for a page.
-struct LayerLockRecord {
-  PageRef page;
-  LayerRef layer;
-  int32_t locked;
-};
-static_assert(sizeof(LayerLockRecord) == 12);
 
 // The insets before and after, each as top, bottom, left, right.
 struct MarginsChangedRecord {
