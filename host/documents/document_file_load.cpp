@@ -832,15 +832,22 @@ class Builder {
   // The owner reads its stored form back into the object before the object is
   // placed, so its changes make no undo steps. An owner that is not loaded
   // leaves it as it is stored; one that is swaps data of the other byte
-  // order once it has read it (TM_SWAP_OBJECT_DATA with the stored size).
+  // order, as a block before it reads it (TM_OBJECT_SWAP_BLOCK) or, when it
+  // does not take the block, once it has read it (TM_SWAP_OBJECT_DATA).
   void ReadOwnerData(DrawingObject& object, const ObjectPlan& plan) {
     Files& files = host_.files();
-    const std::vector<std::byte>& bytes = plan.pluginData;
-    const bool foreign = Foreign(plan.bigEndian);
+    std::vector<std::byte> bytes = plan.pluginData;
+    bool foreign = Foreign(plan.bigEndian);
     const int16_t owner = host_.tools().Find(object.owner);
     if (owner < 0) {
       object.opaque = DrawingObject::Opaque{bytes, plan.bigEndian.value_or(plan_.bigEndian)};
       return;
+    }
+    // An owner that checks its record as it reads it turns the stored block
+    // around first; the others swap the object they have read.
+    if (foreign) {
+      ObjectSwapBlockRecord swap{bytes.data(), uint32_t(bytes.size())};
+      if (docs_.SendToOwner(object, TM_OBJECT_SWAP_BLOCK, &swap) == 1) foreign = false;
     }
     InputPipe* pipe = files.AdoptPipe(MakeMemoryInputPipe(bytes.data(), uint32_t(bytes.size())));
     ObjectReadRecord record{object.ref, uint32_t(bytes.size()), bytes.data(), pipe, nullptr, 0};

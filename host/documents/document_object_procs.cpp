@@ -6,6 +6,7 @@
 #include "document_events.h"
 #include "document_geometry.h"
 #include "document_ops.h"
+#include "sdk/services/page_service.h"
 
 namespace lm::host {
 namespace {
@@ -58,6 +59,16 @@ ObjectHeader* GetObjectHeader(ObjectRef object) {
 uint32_t GetObjectFlags(ObjectRef object) {
   DrawingObject* found = Docs().Single(object);
   return found ? found->header.flags : 0;
+}
+
+int32_t IsObjectProtected(ObjectRef object) {
+  DrawingObject* found = Docs().Single(object);
+  if (found == nullptr) return 0;
+  if (found->header.flags & kObjectLocked) return 1;
+  PageService& pages = *CurrentHost().services().page;
+  ObjectPosition position{};
+  if (pages.GetObjectPosition(found->ref, &position) != kResultOk || position.layer == kNoRef) return 0;
+  return pages.GetLayerLocked(position.layer) != 0 || pages.IsLayerProtected(position.layer) != 0 ? 1 : 0;
 }
 
 void SetObjectFlags(ObjectRef object, uint32_t mask, int32_t on) {
@@ -416,6 +427,19 @@ int32_t SetObjectCornerRadii(ObjectRef object, const FixedPoint* radii) {
   });
 }
 
+int32_t SetShapeParameters(ObjectRef object, Fixed a, Fixed b) {
+  return ChangeObjects(object, [a, b](DrawingObject& o) {
+    if (o.kind() == kObjectArc) {
+      o.fields[kFieldArcStart] = a;
+      o.fields[kFieldArcSweep] = b;
+      return kResultOk;
+    }
+    if (o.kind() != kObjectRoundRect || a < 0 || b < 0) return kResultRefused;
+    o.cornerRadii = {b, a};
+    return kResultOk;
+  });
+}
+
 int32_t GetObjectName(ObjectRef object, char* name, int32_t size) {
   DrawingObject* found = Docs().Single(object);
   if (found == nullptr || name == nullptr || size <= 0) return kResultRefused;
@@ -484,6 +508,7 @@ void InstallObjectProcs(HostProcs& procs) {
   procs.DuplicateObject = &DuplicateObject;
   procs.GetObjectHeader = &GetObjectHeader;
   procs.GetObjectFlags = &GetObjectFlags;
+  procs.IsObjectProtected = &IsObjectProtected;
   procs.SetObjectFlags = &SetObjectFlags;
   procs.GetObjectField = &GetObjectField;
   procs.SetObjectField = &SetObjectField;
@@ -517,6 +542,7 @@ void InstallObjectProcs(HostProcs& procs) {
   procs.SetObjectPoints = &SetObjectPoints;
   procs.GetObjectCornerRadii = &GetObjectCornerRadii;
   procs.SetObjectCornerRadii = &SetObjectCornerRadii;
+  procs.SetShapeParameters = &SetShapeParameters;
   procs.GetObjectName = &GetObjectName;
   procs.SetObjectName = &SetObjectName;
   procs.GetObjectStackPosition = &GetObjectStackPosition;

@@ -421,6 +421,18 @@ TEST_F(DocumentsTest, PathsArcsAndCornersKeepTheirShapeData) {
   procs().GetObjectCornerRadii(round, &back);
   EXPECT_EQ(back, radii);
   EXPECT_NE(procs().SetObjectCornerRadii(arc, &radii), 0);  // not a round rectangle
+
+  // The two numbers of a shape: an arc's angles, a round rectangle's radii.
+  ASSERT_EQ(procs().SetShapeParameters(arc, 30 << 16, -(120 << 16)), 0);
+  EXPECT_EQ(procs().GetObjectField(arc, lm::kFieldArcStart), 30 << 16);
+  EXPECT_EQ(procs().GetObjectField(arc, lm::kFieldArcSweep), -(120 << 16));
+  ASSERT_EQ(procs().SetShapeParameters(round, F(4), F(1)), 0);
+  procs().GetObjectCornerRadii(round, &back);
+  EXPECT_EQ(back, (lm::FixedPoint{F(1), F(4)}));
+  EXPECT_NE(procs().SetShapeParameters(round, -F(4), F(1)), 0);
+  EXPECT_NE(procs().SetShapeParameters(path, F(1), F(1)), 0) << "disposed";
+  const ObjectRef plain = Rect({0, 0, F(10), F(10)}, lm::kObjectRect);
+  EXPECT_NE(procs().SetShapeParameters(plain, F(1), F(1)), 0);
 }
 
 TEST_F(DocumentsTest, InksAreCountedAndLiveAsLongAsTheirUsers) {
