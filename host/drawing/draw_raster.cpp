@@ -64,10 +64,19 @@ DoublePoint TransformByState(const DrawState& state, DoublePoint p) {
   return p;
 }
 
-RasterTarget::RasterTarget(const FixedRect& area, double dpi) : area_(area), dpi_(dpi) {
+PixelSize PictureSize(const FixedRect& area, double dpi) {
   const double scale = dpi / 72.0;
-  width_ = std::max(1, static_cast<int32_t>(std::lround(FixedToDouble(area.right - area.left) * scale)));
-  height_ = std::max(1, static_cast<int32_t>(std::lround(FixedToDouble(area.bottom - area.top) * scale)));
+  return {std::max(1, static_cast<int32_t>(std::lround(FixedToDouble(area.right - area.left) * scale))),
+          std::max(1, static_cast<int32_t>(std::lround(FixedToDouble(area.bottom - area.top) * scale)))};
+}
+
+RasterTarget::RasterTarget(const FixedRect& area, double dpi)
+    : RasterTarget(area, dpi, 0, PictureSize(area, dpi).height) {}
+
+RasterTarget::RasterTarget(const FixedRect& area, double dpi, int32_t firstRow, int32_t rows)
+    : area_(area), dpi_(dpi), firstRow_(firstRow) {
+  width_ = PictureSize(area, dpi).width;
+  height_ = std::max(1, rows);
   surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface_);
@@ -89,6 +98,9 @@ RasterTarget::~RasterTarget() {
 void RasterTarget::SetDeviceMatrix() {
   const double s = dpi_ / 72.0;
   cairo_identity_matrix(cr_);
+  // A band's first row is the surface's top (whole device pixels, so that a
+  // band holds exactly the pixels of the whole picture).
+  cairo_translate(cr_, 0, -firstRow_);
   cairo_scale(cr_, s * FixedToDouble(scaleX), s * FixedToDouble(scaleY));
   cairo_translate(cr_, -FixedToDouble(area_.left) - FixedToDouble(origin.h),
                   -FixedToDouble(area_.top) - FixedToDouble(origin.v));
@@ -253,6 +265,19 @@ std::vector<RgbPixel> RasterTarget::RgbPlane() const {
   for (int32_t y = 0; y < height_; ++y)
     for (int32_t x = 0; x < width_; ++x) plane.push_back(Rgb(x, y));
   return plane;
+}
+
+void RasterTarget::RgbRow(int32_t y, uint8_t* out) const {
+  cairo_surface_flush(surface_);
+  const auto* row = reinterpret_cast<const uint32_t*>(
+      cairo_image_surface_get_data(surface_) + static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_));
+  for (int32_t x = 0; x < width_; ++x) {
+    const uint32_t p = row[x], a = p >> 24;
+    // Premultiplied colour over white: c + (255 - a), as Rgb gives it.
+    out[3 * x] = static_cast<uint8_t>(std::min<uint32_t>(255, ((p >> 16) & 0xFF) + (255 - a)));
+    out[3 * x + 1] = static_cast<uint8_t>(std::min<uint32_t>(255, ((p >> 8) & 0xFF) + (255 - a)));
+    out[3 * x + 2] = static_cast<uint8_t>(std::min<uint32_t>(255, (p & 0xFF) + (255 - a)));
+  }
 }
 
 std::vector<uint8_t> RasterTarget::MaskPlane() const {

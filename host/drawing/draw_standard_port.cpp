@@ -11,6 +11,7 @@
 #include "host/draw_raster.h"
 #include "host/drawing.h"
 #include "host/host.h"
+#include "host/image_color.h"
 #include "host/memory.h"
 #include "host/memory_families.h"
 #include "host/paint_records.h"
@@ -383,9 +384,9 @@ int32_t DrawPixmap(const PixelMapRecord* image, int32_t, int32_t v, int32_t h, c
           out[1] = p[image->planeStep];
           out[2] = p[2 * image->planeStep];
           break;
-        case kModeCMYK: {  // channel bytes are 255 - ink
-          const int k = p[3 * image->planeStep];
-          for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>(p[c * image->planeStep] * k / 255);
+        case kModeCMYK: {  // the host's one conversion of inks to colours
+          const uint8_t inks[4] = {p[0], p[image->planeStep], p[2 * image->planeStep], p[3 * image->planeStep]};
+          CmykToRgb(inks, out);
           break;
         }
         case kModeIndexed:

@@ -3,6 +3,7 @@
 #include "host/drawing.h"
 
 #include <cstring>
+#include <new>
 
 #include "host/broker.h"
 #include "host/documents.h"
@@ -98,12 +99,14 @@ Drawing::Drawing(Host& host) : host_(host) {
   // Text objects are laid out and drawn in the host's fonts.
   textRuns_ = [&host](const DrawingObject& object) { return LayOutTextObject(host.fonts(), object); };
   glyphs_ = [&host](const TextRun& run, GlyphOutlines& out) { return OutlineTextRun(host.fonts(), run, out); };
-  // A paint object's record holds its image; only live images are drawn.
-  paintImages_ = [](const DrawingObject& object) -> const ImageDoc* {
+  // A paint object's image is the one the host keeps for it; an object whose
+  // record holds an image pointer instead draws that image while it lives.
+  paintImages_ = [&host](const DrawingObject& object) -> const ImageDoc* {
+    if (const ImageDoc* image = host.images().PaintImage(object.ref)) return image;
     if (object.record.size() != sizeof(ImageDoc*)) return nullptr;
     ImageDoc* image = nullptr;
     std::memcpy(&image, object.record.data(), sizeof image);
-    Images::Document* document = CurrentHost().images().FindImage(image);
+    Images::Document* document = host.images().FindImage(image);
     return document ? &document->record : nullptr;
   };
 }
@@ -333,30 +336,55 @@ int32_t Drawing::DrawTextObject(const DrawingObject& object, int32_t flags) {
 int32_t Drawing::DrawPaintObject(const DrawingObject& object) {
   const ImageDoc* image = paintImages_ ? paintImages_(object) : nullptr;
   if (image == nullptr || image->width <= 0 || image->height <= 0) return -1;
+  const bool bits = image->mode == kModeBitmap;
   const int32_t planes = image->mode == kModeRGB ? 3 : image->mode == kModeCMYK ? 4 : 1;
-  if (image->mode == kModeBitmap || image->channelCount < planes) return -1;
-  // Planar pixels of the colour channels, and the transparency when there is one.
-  const size_t plane = static_cast<size_t>(image->width) * image->height;
-  std::vector<uint8_t> pixels(plane * planes);
+  if (image->channelCount < planes) return -1;
+  // Planar pixels of the colour channels (a bitmap's rows packed, a set bit
+  // black), and the transparency when there is one.
+  const size_t rowBytes = bits ? size_t(image->width + 7) / 8 : size_t(image->width);
+  const size_t plane = rowBytes * size_t(image->height);
+  std::vector<uint8_t> pixels;
+  try {
+    pixels.assign(plane * size_t(planes), 0);
+  } catch (const std::bad_alloc&) {
+    return -108;
+  }
   ChannelService& channels = host_.images().channelService();
   const Rect32 all{0, 0, image->height, image->width};
   for (int32_t c = 0; c < planes; ++c) {
-    if (channels.ReadChannelRect(image->channels[c].channel, &all, pixels.data() + c * plane, image->width, 1) != 0)
-      return -1;
+    Channel* channel = image->channels[c].channel;
+    uint8_t* target = pixels.data() + size_t(c) * plane;
+    const int32_t status = bits ? channels.GetChannelArea(channel, &all, target, int32_t(rowBytes), 0)
+                                : channels.ReadChannelRect(channel, &all, target, image->width, 1);
+    if (status != 0) return -1;
   }
+  // The object's transparency mask (a grey image of its size), else the
+  // image's own transparency channel.
   std::vector<uint8_t> alpha;
+  const ImageDoc* mask = host_.images().ObjectMask(object.ref);
+  Channel* maskChannel = nullptr;
+  if (mask != nullptr && mask->width == image->width && mask->height == image->height && mask->channelCount > 0) {
+    maskChannel = mask->channels[0].channel;
+  } else if (!bits && image->lastIsTransparency != 0 && image->channelCount > planes) {
+    maskChannel = image->channels[image->channelCount - 1].channel;
+  }
   PixelMapRecord maskRecord{};
-  const bool hasMask = image->lastIsTransparency != 0 && image->channelCount > planes;
-  if (hasMask) {
-    alpha.resize(plane);
-    if (channels.ReadChannelRect(image->channels[image->channelCount - 1].channel, &all, alpha.data(), image->width,
-                                 1) != 0)
-      return -1;
+  if (maskChannel != nullptr) {
+    alpha.resize(size_t(image->width) * size_t(image->height));
+    if (channels.ReadChannelRect(maskChannel, &all, alpha.data(), image->width, 1) != 0) return -1;
     maskRecord = {0, 0, 0, image->height, image->width, kModeGray, image->width, 1, 1, alpha.data(), {}};
   }
-  const PixelMapRecord record{
-      0, 0, 0, image->height, image->width, image->mode, image->width, 1, static_cast<int32_t>(plane), pixels.data(),
-      {}};
+  const PixelMapRecord record{0,
+                              0,
+                              0,
+                              image->height,
+                              image->width,
+                              image->mode,
+                              int32_t(rowBytes),
+                              1,
+                              static_cast<int32_t>(plane),
+                              pixels.data(),
+                              {}};
   // The pixels fill the object's frame.
   const FixedRect& frame = object.header.frame;
   Matrix place = kIdentityMatrix;
@@ -366,7 +394,7 @@ int32_t Drawing::DrawPaintObject(const DrawingObject& object) {
   place.m[7] = FixedToDouble(frame.top);
   DrawPortProcs& p = port();
   p.PushPortMatrix(&place);
-  const int32_t result = p.DrawPixmap(&record, 0, 0, 0, image->colorTable, hasMask ? &maskRecord : nullptr, 1);
+  const int32_t result = p.DrawPixmap(&record, 0, 0, 0, image->colorTable, maskChannel ? &maskRecord : nullptr, 1);
   p.PopPortMatrix();
   return result;
 }

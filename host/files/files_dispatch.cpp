@@ -69,6 +69,10 @@ FileOperationResult Files::ExportFile(const std::string& path, uint32_t typeId, 
   result.answer = host_.tools().Send(type->toolId, TM_FILE_EXPORT, &record);
   result.status = record.status;
   result.error = record.errorWord;
+  // A failed export may leave its message in the text (whose first bytes
+  // other exporters use as flags).
+  if (record.status != 0 && static_cast<unsigned char>(record.text[0]) >= ' ')
+    result.message = TextAt(record.text, sizeof record.text);
   return result;
 }
 

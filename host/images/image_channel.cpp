@@ -45,11 +45,15 @@ const Channel::Tile& Channel::TileFor(int32_t row, int32_t column, int32_t* tile
   return const_cast<Channel*>(this)->TileFor(row, column, tileTop, tileLeft);
 }
 
-void Channel::Materialise(Tile& tile) {
-  if (tile.data) return;
-  tile.data = std::make_unique<uint8_t[]>(TileBytes());
-  std::memset(tile.data.get(), tile.value < 0 ? 0 : tile.value, TileBytes());
-  tile.written = false;
+void Channel::Materialise(Tile& tile, int32_t rows) {
+  if (tile.data && tile.rows >= rows) return;
+  auto data = std::make_unique_for_overwrite<uint8_t[]>(Bytes(rows));
+  const size_t kept = tile.data ? Bytes(tile.rows) : 0;
+  if (kept != 0) std::memcpy(data.get(), tile.data.get(), kept);
+  std::memset(data.get() + kept, tile.data || tile.value < 0 ? 0 : tile.value, Bytes(rows) - kept);
+  if (!tile.data) tile.written = false;
+  tile.data = std::move(data);
+  tile.rows = rows;
 }
 
 uint8_t Channel::Get(int32_t row, int32_t column) const {
@@ -68,7 +72,7 @@ uint8_t Channel::Get(int32_t row, int32_t column) const {
 void Channel::Set(int32_t row, int32_t column, uint8_t value) {
   int32_t top, left;
   Tile& tile = TileFor(row, column, &top, &left);
-  Materialise(tile);
+  Materialise(tile, RowsFrom(top));
   tile.written = true;
   const int32_t y = row - top, x = column - left;
   if (depth_ == 8) {
@@ -99,7 +103,7 @@ void Channel::WriteSegment(int32_t row, int32_t left, int32_t right, const uint8
   for (int32_t c = left; c < right;) {
     int32_t tileTop, tileLeft;
     Tile& tile = TileFor(row, c, &tileTop, &tileLeft);
-    Materialise(tile);
+    Materialise(tile, RowsFrom(tileTop));
     tile.written = true;
     const int32_t end = std::min(right, tileLeft + kTileSize);
     uint8_t* dst = tile.data.get() + size_t(row - tileTop) * kTileSize + size_t(c - tileLeft);
@@ -122,11 +126,12 @@ void Channel::FillTile(int32_t t, int32_t value) {
   Tile& tile = tiles_[size_t(t - 1)];
   if (tile.locks > 0) {
     // The holder of the lock keeps its buffer.
-    std::memset(tile.data.get(), value < 0 ? 0 : value, TileBytes());
+    std::memset(tile.data.get(), value < 0 ? 0 : value, Bytes(tile.rows));
     tile.written = true;
     return;
   }
   tile.data.reset();
+  tile.rows = 0;
   tile.value = int16_t(value < 0 ? kTileEmpty : value);
   tile.written = false;
 }
@@ -138,14 +143,18 @@ void Channel::CopyTileFrom(const Channel& source, int32_t t) {
     FillTile(t, from.value);
     return;
   }
-  if (!to.data) to.data = std::make_unique<uint8_t[]>(TileBytes());
-  std::memcpy(to.data.get(), from.data.get(), TileBytes());
+  if (!to.data || to.rows < from.rows) {
+    to.data = std::make_unique_for_overwrite<uint8_t[]>(Bytes(from.rows));
+    to.rows = from.rows;
+  }
+  std::memcpy(to.data.get(), from.data.get(), Bytes(from.rows));
   to.written = true;
 }
 
 TileData Channel::Lock(int32_t t, int32_t mode) {
   Tile& tile = tiles_[size_t(t - 1)];
-  Materialise(tile);
+  // A lock hands out the whole tile, rows past the channel's edge included.
+  Materialise(tile, kTileSize);
   ++tile.locks;
   if (mode & kTileWrite) tile.written = true;
   return {tile.data.get(), tileRowBytes()};
@@ -156,7 +165,10 @@ bool Channel::Unlock(int32_t t) {
   if (tile.locks <= 0) return false;
   // A tile that was only read goes back to what it was, so reading never
   // turns an empty or uniform tile into storage.
-  if (--tile.locks == 0 && !tile.written) tile.data.reset();
+  if (--tile.locks == 0 && !tile.written) {
+    tile.data.reset();
+    tile.rows = 0;
+  }
   return true;
 }
 

@@ -2,11 +2,15 @@
 // resolutions, colour table, every channel with its name, overlay and id)
 // and its transparency mask, each channel's pixels one byte per pixel, row
 // after row, deflated and in base64. Loading checks every size against the
-// data before a pixel is written, so a damaged file refuses by name.
+// data before the image is made (the pixels are inflated once to be counted,
+// then again into the channels), so a damaged file refuses by name and a size
+// the data do not fill allocates nothing.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,18 +46,6 @@ std::vector<uint8_t> ChannelBytes(const Channel& channel) {
   return bytes;
 }
 
-void SetChannelBytes(Channel& channel, const std::vector<uint8_t>& bytes) {
-  const int32_t rows = channel.rows(), columns = channel.columns();
-  for (int32_t r = 0; r < rows; ++r) {
-    const uint8_t* row = bytes.data() + size_t(r) * size_t(columns);
-    if (channel.depth() == 8) {
-      channel.WriteSegment(r, 0, columns, row, 1);
-    } else {
-      for (int32_t c = 0; c < columns; ++c) channel.Set(r, c, row[c] ? 1 : 0);
-    }
-  }
-}
-
 std::string Deflate(const std::vector<uint8_t>& bytes) {
   uLongf size = compressBound(uLong(bytes.size()));
   std::vector<uint8_t> out(size);
@@ -63,15 +55,65 @@ std::string Deflate(const std::vector<uint8_t>& bytes) {
   return EncodeBase64(out.data(), size);
 }
 
-// The inflated bytes when they are exactly `expected` long.
-bool Inflate(const std::string& text, size_t expected, std::vector<uint8_t>& out) {
-  const auto packed = DecodeBase64(text);
-  if (!packed) return false;
-  out.assign(expected, 0);
-  uLongf size = uLongf(expected);
-  const int status =
-      uncompress(out.data(), &size, reinterpret_cast<const Bytef*>(packed->data()), uLong(packed->size()));
-  return status == Z_OK && size == expected;
+// Inflates `packed` piece by piece into `sink` (bytes, count); true when the
+// stream is whole and gives exactly `expected` bytes. Stops as soon as it
+// gives more.
+template <typename Sink>
+bool InflatePieces(const std::vector<std::byte>& packed, size_t expected, Sink sink) {
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) return false;
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<std::byte*>(packed.data()));
+  size_t given = 0;
+  uint8_t piece[16384];
+  int status = Z_OK;
+  size_t left = packed.size();
+  while (status == Z_OK) {
+    if (stream.avail_in == 0 && left > 0) {
+      stream.avail_in = uInt(std::min<size_t>(left, 1u << 30));
+      left -= stream.avail_in;
+    }
+    stream.next_out = piece;
+    stream.avail_out = sizeof piece;
+    status = inflate(&stream, Z_NO_FLUSH);
+    const size_t produced = sizeof piece - stream.avail_out;
+    if (status != Z_OK && status != Z_STREAM_END) break;
+    if (produced > expected - given) {
+      status = Z_DATA_ERROR;
+      break;
+    }
+    if (produced > 0) sink(piece, produced);
+    given += produced;
+    if (status == Z_OK && produced == 0 && stream.avail_in == 0 && left == 0) status = Z_BUF_ERROR;
+  }
+  inflateEnd(&stream);
+  return status == Z_STREAM_END && given == expected;
+}
+
+// The channel's pixels from their text: counted first, then written row by row.
+bool FitsPixels(const std::vector<std::byte>& packed, size_t expected) {
+  return InflatePieces(packed, expected, [](const uint8_t*, size_t) {});
+}
+
+void InflateIntoChannel(const std::vector<std::byte>& packed, Channel& channel) {
+  const size_t columns = size_t(channel.columns());
+  std::vector<uint8_t> row(columns);
+  size_t filled = 0;
+  int32_t r = 0;
+  InflatePieces(packed, columns * size_t(channel.rows()), [&](const uint8_t* bytes, size_t count) {
+    while (count > 0) {
+      const size_t n = std::min(count, columns - filled);
+      std::memcpy(row.data() + filled, bytes, n);
+      filled += n, bytes += n, count -= n;
+      if (filled < columns) continue;
+      if (channel.depth() == 8) {
+        channel.WriteSegment(r, 0, int32_t(columns), row.data(), 1);
+      } else {
+        for (size_t c = 0; c < columns; ++c) channel.Set(r, int32_t(c), row[c] ? 1 : 0);
+      }
+      filled = 0;
+      ++r;
+    }
+  });
 }
 
 json ImageJson(const ImageDoc& image) {
@@ -147,13 +189,26 @@ bool LoadImage(Host& host, const json& value, ImageDoc** out, std::string& error
     return Fail(error, where + ".channels: expected " + std::to_string(colours) + " to " +
                            std::to_string(kMaxImageChannels) + " channels");
   }
+  // Every channel's pixels must fill the size before the image is made.
+  const size_t pixels = size_t(width) * size_t(height);
+  std::vector<std::vector<std::byte>> packed(channels->size());
+  for (size_t i = 0; i < channels->size(); ++i) {
+    const std::string at = where + ".channels[" + std::to_string(i) + "]";
+    const json& channel = (*channels)[i];
+    if (!channel.is_object()) return Fail(error, at + ": expected an object");
+    std::optional<std::vector<std::byte>> bytes;
+    if (channel.contains("pixels") && channel["pixels"].is_string())
+      bytes = DecodeBase64(channel["pixels"].get<std::string>());
+    if (!bytes || !FitsPixels(*bytes, pixels)) {
+      return Fail(error, at + ".pixels: not " + std::to_string(pixels) + " deflated pixels in base64");
+    }
+    packed[i] = std::move(*bytes);
+  }
   ImageGuard guard{host.images()};
   if (host.services().imageDoc->NewImageDocEx(mode, height, width, 0, &guard.image) != 0) {
     return Fail(error, where + ": the image cannot be made");
   }
   ImageDoc& image = *guard.image;
-  const size_t pixels = size_t(width) * size_t(height);
-  std::vector<uint8_t> bytes;
   for (size_t i = 0; i < channels->size(); ++i) {
     const std::string at = where + ".channels[" + std::to_string(i) + "]";
     const json& channel = (*channels)[i];
@@ -190,11 +245,8 @@ bool LoadImage(Host& host, const json& value, ImageDoc** out, std::string& error
         !ReadNumber(channel, "showsMaskedAreas", entry.showsMaskedAreas, error, at)) {
       return false;
     }
-    if (!channel.contains("pixels") || !channel["pixels"].is_string() ||
-        !Inflate(channel["pixels"].get<std::string>(), pixels, bytes)) {
-      return Fail(error, at + ".pixels: not " + std::to_string(pixels) + " deflated pixels in base64");
-    }
-    SetChannelBytes(*entry.channel, bytes);
+    InflateIntoChannel(packed[i], *entry.channel);
+    packed[i] = {};
   }
   if (value.contains("resolution")) {
     const json& r = value["resolution"];

@@ -3,6 +3,7 @@
 // rectangle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -11,9 +12,13 @@
 #include "host/draw_raster.h"
 #include "host/drawing.h"
 #include "host/host.h"
+#include "host/images.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
 #include "sdk/sdk.h"
+#include "sdk/services/channel_service.h"
+#include "sdk/services/image_doc_service.h"
+#include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/render_service.h"
 #include "sdk/services/view_draw_service.h"
@@ -291,6 +296,105 @@ TEST_F(RenderTest, ObjectsFitTheirBoundsIntoARectangle) {
   EXPECT_EQ(raster.Mask(20, 30), 0);  // not at its own place
   // The matrix the object was drawn with is gone afterwards.
   EXPECT_EQ(drawing().state().transformed, 0);
+}
+
+// A picture drawn band by band holds the pixels of the whole picture, smooth
+// edges included: bands are whole rows of the same device grid.
+TEST_F(RenderTest, BandsHoldThePixelsOfTheWholePicture) {
+  const FixedRect area{0, 0, F(60), F(100)};
+  const double dpi = 300;
+  lm::host::RasterTarget whole(area, dpi);
+  drawing().SetRaster(&whole);
+  ASSERT_EQ(drawing().DrawPage(page, nullptr), 0);
+  const lm::host::PixelSize size = lm::host::PictureSize(area, dpi);
+  EXPECT_EQ(size.width, whole.width());
+  EXPECT_EQ(size.height, whole.height());
+  std::vector<uint8_t> expected(size_t(size.width) * 3), got(size_t(size.width) * 3);
+  int differing = 0;
+  for (int32_t top = 0; top < size.height; top += 37) {
+    const int32_t rows = std::min(37, size.height - top);
+    lm::host::RasterTarget band(area, dpi, top, rows);
+    drawing().SetRaster(&band);
+    ASSERT_EQ(drawing().DrawPage(page, nullptr), 0);
+    for (int32_t y = 0; y < rows; ++y) {
+      whole.RgbRow(top + y, expected.data());
+      band.RgbRow(y, got.data());
+      differing += expected != got;
+    }
+  }
+  drawing().SetRaster(nullptr);
+  EXPECT_EQ(differing, 0);
+  // The oval's edge is smooth: some pixel there is neither blue nor white.
+  whole.RgbRow(size.height / 3, expected.data());
+  EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [](uint8_t v) { return v != 0 && v != 255; }));
+}
+
+// A paint object draws the image the host keeps for it, in every mode, over
+// its frame, and its transparency mask lets the page show through.
+TEST_F(RenderTest, PaintObjectsDrawTheirImagesThroughTheirMasks) {
+  lm::ImageDocService& images = *host.services().imageDoc;
+  lm::ChannelService& channels = *host.services().channel;
+  struct Case {
+    int16_t mode;
+    lm::host::RgbPixel left, right;  // pixels (0, 0) and (1, 0) of a 2 x 1 image
+  };
+  const Case cases[] = {
+      {lm::kModeRGB, {10, 20, 30}, {200, 100, 50}},
+      {lm::kModeGray, {40, 40, 40}, {250, 250, 250}},
+      {lm::kModeIndexed, {1, 2, 3}, {7, 8, 9}},
+      {lm::kModeBitmap, {0, 0, 0}, {255, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    lm::ImageDoc* image = nullptr;
+    ASSERT_EQ(images.NewImageDoc(c.mode, 1, 2, &image), 0);
+    const lm::Rect32 all{0, 0, 1, 2};
+    if (c.mode == lm::kModeRGB) {
+      for (int p = 0; p < 3; ++p) {
+        const uint8_t bytes[2] = {(&c.left.r)[p], (&c.right.r)[p]};
+        ASSERT_EQ(channels.WriteChannelRect(image->channels[p].channel, &all, bytes, 2, 1), 0);
+      }
+    } else if (c.mode == lm::kModeBitmap) {
+      const uint8_t bits = 0x80;  // a set bit is black
+      ASSERT_EQ(channels.WriteBitmapRect(image->channels[0].channel, &all, &bits, 1, 0), 0);
+    } else {
+      const uint8_t bytes[2] = {c.left.r, c.mode == lm::kModeIndexed ? uint8_t(1) : c.right.r};
+      const uint8_t zero[2] = {0, 1};
+      ASSERT_EQ(
+          channels.WriteChannelRect(image->channels[0].channel, &all, c.mode == lm::kModeIndexed ? zero : bytes, 2, 1),
+          0);
+      if (c.mode == lm::kModeIndexed) {
+        uint8_t table[768] = {};
+        for (int p = 0; p < 3; ++p) table[256 * p] = (&c.left.r)[p], table[256 * p + 1] = (&c.right.r)[p];
+        ASSERT_EQ(images.SetColorTable(image, table), 0);
+      }
+    }
+    // The image fills a frame of 20 x 10 points at (30, 40).
+    const lm::ObjectRef object = procs().NewObject();
+    ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectPaint, object), 0);
+    const FixedRect frame{F(30), F(40), F(40), F(60)};
+    ASSERT_EQ(procs().SetObjectFrame(object, &frame), 0);
+    ASSERT_EQ(host.services().page->PlaceObjectAt(nullptr, object), 0);
+    host.images().SetPaintImage(object, image);
+    lm::host::RasterTarget raster({0, 0, F(60), F(100)}, 72);
+    drawing().SetRaster(&raster);
+    ASSERT_EQ(drawing().DrawPage(page, nullptr), 0);
+    drawing().SetRaster(nullptr);
+    EXPECT_EQ(raster.Rgb(45, 35), c.left) << c.mode;
+    EXPECT_EQ(raster.Rgb(55, 35), c.right) << c.mode;
+    // A mask that hides the right half shows the page there.
+    lm::ImageDoc* mask = nullptr;
+    ASSERT_EQ(images.NewImageDoc(lm::kModeGray, 1, 2, &mask), 0);
+    const uint8_t coverage[2] = {255, 0};
+    ASSERT_EQ(channels.WriteChannelRect(mask->channels[0].channel, &all, coverage, 2, 1), 0);
+    host.images().SetObjectMask(object, mask);
+    lm::host::RasterTarget masked({0, 0, F(60), F(100)}, 72);
+    drawing().SetRaster(&masked);
+    ASSERT_EQ(drawing().DrawPage(page, nullptr), 0);
+    drawing().SetRaster(nullptr);
+    EXPECT_EQ(masked.Rgb(45, 35), c.left) << c.mode;
+    EXPECT_EQ(masked.Rgb(55, 35), (lm::host::RgbPixel{255, 255, 255})) << c.mode;
+    host.services().object->DeleteObject(object);
+  }
 }
 
 }  // namespace

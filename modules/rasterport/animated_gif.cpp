@@ -10,6 +10,7 @@
 #include "coders/colour_reduction.h"
 #include "coders/gif_file.h"
 #include "coders/lzw.h"
+#include "export_image.h"
 #include "image_errors.h"
 #include "image_io_suite.h"
 #include "sdk/fixed.h"
@@ -23,7 +24,6 @@
 namespace lm::rasterport {
 namespace {
 
-constexpr uint32_t kRenderingForExport = 0x40000000;
 constexpr uint16_t kFrameDelay = 100;  // hundredths of a second
 constexpr uint8_t kControlTransparent = 0x01;
 constexpr uint8_t kControlRestoreBackground = 0x08;
@@ -34,28 +34,6 @@ struct RenderedFrame {
   std::vector<uint8_t> rgb;
   std::vector<uint8_t> mask;
   Rect32 box{};
-};
-
-// Puts the export's rendering markers in place and back on every way out.
-class ExportRenderingScope {
- public:
-  ExportRenderingScope() : globals_(*ModuleHostGlobals) {
-    savedRendering_ = globals_.exportRendering;
-    savedFlags_ = globals_.renderFlags;
-    globals_.exportRendering = 1;
-    globals_.renderFlags |= kRenderingForExport;
-  }
-  ~ExportRenderingScope() {
-    globals_.exportRendering = savedRendering_;
-    globals_.renderFlags = savedFlags_;
-  }
-  ExportRenderingScope(const ExportRenderingScope&) = delete;
-  ExportRenderingScope& operator=(const ExportRenderingScope&) = delete;
-
- private:
-  HostGlobals& globals_;
-  int32_t savedRendering_;
-  uint32_t savedFlags_;
 };
 
 // The options a replayed or performed step put into the current export options.

@@ -11,6 +11,7 @@
 
 #include "animated_gif.h"
 #include "export_driver.h"
+#include "export_image.h"
 #include "export_options.h"
 #include "format_registration.h"
 #include "format_tables.h"
@@ -32,65 +33,6 @@
 
 namespace lm::rasterport {
 namespace {
-
-// The objects an export of `kind` covers.
-std::vector<ObjectRef> ExportableObjects(uint32_t kind) {
-  std::vector<ObjectRef> objects;
-  if (kind == kFileExportSelection) {
-    SelectionService& selection = *Services().selection;
-    const int32_t count = selection.GetSelectionCount();
-    for (int32_t i = 1; i <= count; ++i) objects.push_back(selection.GetSelectedObject(i));
-  } else {
-    PageService& pages = *Services().page;
-    const PageRef page = pages.GetCurrentPage();
-    const int32_t layers = page != kNoRef ? pages.GetLayerCount(page) : 0;
-    for (int32_t l = 1; l <= layers; ++l) {
-      const LayerRef layer = pages.GetLayerByIndex(page, l);
-      if (pages.GetLayerVisible(page, layer) == 0 || pages.IsLayerRestricted(layer) != 0 ||
-          pages.IsLayerSpecial(layer) != 0)
-        continue;
-      const int32_t count = pages.GetObjectCount(layer);
-      for (int32_t i = 1; i <= count; ++i) objects.push_back(pages.GetObjectByIndex(layer, i));
-    }
-  }
-  return objects;
-}
-
-// The image to write: the single paint object's own image when the row takes
-// its mode. Anything else would need the host to draw the objects into an
-// image, which this host does not offer; that is refused, not written empty.
-int32_t MakeExportImage(uint32_t kind, int32_t row, ImageDoc** out) {
-  *out = nullptr;
-  // The record's 32-bit data block cannot name host objects here.
-  if (kind == kFileExportObjectList) return -1;
-  const std::vector<ObjectRef> objects = ExportableObjects(kind);
-  if (objects.empty()) {
-    const HostProcs& host = *ModuleHostProcs;
-    host.ShowAlertOfKind(ToolString().FromResource(kStrNoExportableObjects), ToolString().FromResource(kStrOk),
-                         ToolString(""), ToolString(""), 474);
-    return kStatusCancelled;
-  }
-  if (objects.size() != 1) return kStatusModeNotWritable;
-  SuiteBroker* broker = nullptr;
-  ModuleHostProcs->GetSuiteBroker(&broker);
-  void* table = nullptr;
-  if (broker == nullptr || broker->AcquireSuite(kPaintObjectSuiteName, 1, &table) != 0) return -1;
-  auto* paint = static_cast<PaintObjectSuite*>(table);
-  int32_t isPaint = 0;
-  const ImageDoc* image = nullptr;
-  int32_t status = kStatusModeNotWritable;
-  if (paint->IsPaintObject(objects.front(), &isPaint) == 0 && isPaint == 1 &&
-      paint->GetImageInfo(objects.front(), &image) == 0 && image != nullptr) {
-    int16_t mode = 0;
-    Services().imageDoc->GetImageMode(image, &mode);
-    if ((ExportFormatTable[row].modeMask >> mode) & 1) {
-      *out = const_cast<ImageDoc*>(image);
-      status = 0;
-    }
-  }
-  broker->ReleaseSuite(kPaintObjectSuiteName, 1);
-  return status;
-}
 
 // True when the file's name ends in a JPEG extension.
 bool NamesJpeg(FileSpec file) {
@@ -198,22 +140,41 @@ int32_t WriteDriverRow(uint32_t mode, int32_t row, ImageDoc* image, FileSpec fil
 
 bool ValidRow(int32_t row) { return row >= 0 && row < kExportRowCount; }
 
+// A made image is disposed on every way out.
+class ExportImage {
+ public:
+  ExportImage() = default;
+  explicit ExportImage(ImageDoc* given) : image_(given) {}
+  ~ExportImage() {
+    if (made_ && image_ != nullptr) Services().imageDoc->DisposeImageDoc(image_);
+  }
+  ExportImage(const ExportImage&) = delete;
+  ExportImage& operator=(const ExportImage&) = delete;
+  int32_t Make(uint32_t kind, int32_t row) { return MakeExportImage(kind, row, &image_, &made_); }
+  ImageDoc* get() const { return image_; }
+
+ private:
+  ImageDoc* image_ = nullptr;
+  bool made_ = false;
+};
+
 }  // namespace
 
 int32_t HandleFileExport(FileRecord& record, ImageDoc* given, int32_t /*fromAction*/) {
   record.status = -1;
+  ClearErrorDetail();
   const int32_t row = int32_t(record.formatRow);
   int32_t error = row < 0 || row >= kExportRowCount ? kStatusNoRow : 0;
-  ImageDoc* image = given;
+  ExportImage image(given);
   // The animation renders every page itself and needs no image.
   const bool animation = error == 0 && ExportFormatTable[row].formatCode == kCodeGifAnimation;
-  if (error == 0 && image == nullptr && !animation) error = MakeExportImage(record.kind, row, &image);
+  if (error == 0 && given == nullptr && !animation) error = image.Make(record.kind, row);
   if (animation) {
     error = ExportAnimatedGif(record.fileSpec);
   } else if (error == 0 && IsWebCode(ExportFormatTable[row].formatCode)) {
-    error = WriteWebRow(row, image, record.fileSpec);
+    error = WriteWebRow(row, image.get(), record.fileSpec);
   } else if (error == 0) {
-    error = WriteDriverRow(kExportHost, row, image, record.fileSpec, record.keepContents);
+    error = WriteDriverRow(kExportHost, row, image.get(), record.fileSpec, record.keepContents);
   }
   record.errorWord = int16_t(error);
   if (error == 0) {
@@ -221,14 +182,13 @@ int32_t HandleFileExport(FileRecord& record, ImageDoc* given, int32_t /*fromActi
   } else if (error == kStatusCancelled) {
     record.status = 2;
   } else {
-    char reason[512] = {};
-    ImageErrorText(int16_t(error), reason);
-    const std::string message = std::string(ToolString().FromResource(230).Text()) + reason;
+    const std::string message = FailureSentence(ToolString().FromResource(230).Text(), int16_t(error));
     const size_t length = std::min(message.size(), sizeof record.text - 1);
     std::memcpy(record.text, message.data(), length);
     record.text[length] = '\0';
     record.status = -3;
   }
+  ClearErrorDetail();
   return error;
 }
 
@@ -247,12 +207,12 @@ int32_t ExportSelectionCommand(int32_t row) {
   dialog.prompt = ToolString().FromResource(kStrExportImage).Text();
   FileSpec file = 0;
   if (int32_t e = files.SaveFileDialog(&dialog, &file)) return e == -129 ? kStatusCancelled : e;
-  ImageDoc* image = nullptr;
-  int32_t error = MakeExportImage(kFileExportSelection, row, &image);
+  ExportImage image;
+  int32_t error = image.Make(kFileExportSelection, row);
   if (error == 0 && IsWebCode(ExportFormatTable[row].formatCode)) {
-    error = WriteWebRow(row, image, file);
+    error = WriteWebRow(row, image.get(), file);
   } else if (error == 0) {
-    error = WriteDriverRow(kExportCommand, row, image, file, 0);
+    error = WriteDriverRow(kExportCommand, row, image.get(), file, 0);
   }
   // A recorded command replays to the file it wrote.
   ExportFormatOptions* current = GetCurrentExportOptions();
@@ -270,21 +230,22 @@ int32_t ExportByPath(const char* path, int32_t row) {
   FileSpec file = 0;
   if (int32_t e = files.NewFileSpec(&file)) return e;
   int32_t error = files.SetFileSpecPath(file, path);
-  ImageDoc* image = nullptr;
+  ExportImage image;
   const bool animation = ExportFormatTable[row].formatCode == kCodeGifAnimation;
-  if (error == 0 && !animation) error = MakeExportImage(kFileExportOrdinary, row, &image);
+  if (error == 0 && !animation) error = image.Make(kFileExportOrdinary, row);
   if (error == 0 && animation) {
     // A write by path shows no options dialog.
     error = ExportAnimatedGif(file, false);
   } else if (error == 0 && ExportFormatTable[row].formatCode == kCodeWebImage) {
     // No dialog and no file name to choose by: a GIF with the defaults.
     WebSettings* settings = new (std::nothrow) GifSettings;
-    error = settings != nullptr ? ExportWebImage(image, &settings, file, nullptr, kImageIoWriteFile, 1, nullptr) : -108;
+    error = settings != nullptr ? ExportWebImage(image.get(), &settings, file, nullptr, kImageIoWriteFile, 1, nullptr)
+                                : -108;
     delete settings;
   } else if (error == 0 && IsWebCode(ExportFormatTable[row].formatCode)) {
-    error = WriteWebRow(row, image, file);
+    error = WriteWebRow(row, image.get(), file);
   } else if (error == 0) {
-    error = WriteDriverRow(kExportHost, row, image, file, 0);
+    error = WriteDriverRow(kExportHost, row, image.get(), file, 0);
   }
   files.DisposeFileSpec(file);
   return error;

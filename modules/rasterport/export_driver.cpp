@@ -4,14 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "cmyk_tiff_writer.h"
 #include "format_tables.h"
 #include "image_errors.h"
 #include "imaging/imaging.h"
+#include "rasterport_ids.h"
 #include "sdk/fixed.h"
 #include "sdk/host_services.h"
 #include "sdk/services/file_system_service.h"
@@ -26,7 +29,7 @@ constexpr double kPixelsPerMeterAt72 = 2834.0;
 struct WriteContext {
   const ImageDoc* document = nullptr;
   int32_t bitCount = 0;
-  std::vector<uint8_t> samples;  // one row of every channel, interleaved
+  std::vector<uint8_t> samples;  // one row of every channel, planar (images converted to RGB)
 };
 
 // The formats the imaging library writes; the other rows need their own writers.
@@ -52,7 +55,9 @@ int32_t BitCountFor(int16_t mode, int32_t format) {
     case kModeBitmap: return format == imaging::kFormatJpeg ? 0 : 1;
     case kModeGray:
     case kModeIndexed: return 8;
-    case kModeRGB: return format == imaging::kFormatGif ? 0 : 24;
+    case kModeRGB:
+    case kModeCMYK:
+    case kModeLab: return format == imaging::kFormatGif ? 0 : 24;
     default: return 0;
   }
 }
@@ -96,12 +101,44 @@ int32_t WriteRow(void* opaque, uint8_t* row, int32_t rowNumber, int32_t) {
   if (context.bitCount == 8) {
     return channels.ReadChannelRect(image.channels[0].channel, &rect, row, image.width, 1) != 0 ? kStatusBadImage : 0;
   }
-  // Library rows are blue, green, red.
-  for (int32_t plane = 0; plane < 3; ++plane) {
-    if (channels.ReadChannelRect(image.channels[2 - plane].channel, &rect, row + plane, image.width * 3, 3) != 0)
+  if (image.mode == kModeRGB) {
+    // Library rows are blue, green, red.
+    for (int32_t plane = 0; plane < 3; ++plane) {
+      if (channels.ReadChannelRect(image.channels[2 - plane].channel, &rect, row + plane, image.width * 3, 3) != 0)
+        return kStatusBadImage;
+    }
+    return 0;
+  }
+  // CMYK and Lab rows leave as RGB, converted by the host.
+  const int16_t planes = ModuleHostProcs->GetModeChannelCount(image.mode);
+  context.samples.resize(size_t(image.width) * size_t(planes));
+  for (int16_t p = 0; p < planes; ++p) {
+    if (channels.ReadChannelRect(image.channels[p].channel, &rect, context.samples.data() + size_t(p) * image.width,
+                                 image.width, 1) != 0)
       return kStatusBadImage;
   }
-  return 0;
+  PixelMap from{1, {0, 0, 1, image.width}, image.mode, image.width, 1, image.width, context.samples.data(), {}};
+  PixelMap to{1, {0, 0, 1, image.width}, kModeRGB, image.width * 3, 3, -1, row + 2, {}};
+  return ModuleHostProcs->ConvertPixelsToRGB(&from, &to, nullptr, nullptr) != 0 ? kStatusBadImage : 0;
+}
+
+// "This image will be exported as an RGB image!" with OK and Cancel: 0 or a cancel.
+int32_t ConfirmRgb() {
+  const int16_t answer =
+      ModuleHostProcs->ShowAlertOfKind(ToolString().FromResource(kStrExportedAsRgb), ToolString().FromResource(kStrOk),
+                                       ToolString().FromResource(kStrCancel), ToolString(""), 475);
+  return answer == 1 ? 0 : kStatusCancelled;
+}
+
+// All of the bytes at the descriptor's position.
+bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n, size -= size_t(n);
+  }
+  return true;
 }
 
 // A new file beside `target` that no one else has.
@@ -127,13 +164,24 @@ int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
   request.document = document;
   const FormatRow& row = ExportFormatTable[request.formatIndex];
   const int32_t format = int32_t(row.formatCode);
-  if (!LibraryWrites(format)) return -1;
+  if (!LibraryWrites(format)) {
+    SetErrorDetail(FormatName(row));
+    return kStatusFormatNotSupported;
+  }
+  // A CMYK TIFF keeps its inks; the library writes everything else.
+  const bool cmykTiff = document->mode == kModeCMYK && format == imaging::kFormatTiff;
   WriteContext context;
   context.document = document;
   context.bitCount = BitCountFor(document->mode, format);
-  if (context.bitCount == 0 || (document->mode != kModeBitmap && document->depth != 8)) return kStatusModeNotWritable;
-  const int16_t needed = context.bitCount == 24 ? 3 : 1;
+  if (!cmykTiff && (context.bitCount == 0 || (document->mode != kModeBitmap && document->depth != 8)))
+    return kStatusModeNotWritable;
+  const int16_t needed = cmykTiff                 ? 4
+                         : context.bitCount == 24 ? ModuleHostProcs->GetModeChannelCount(document->mode)
+                                                  : 1;
   if (document->channelCount < needed) return kStatusBadImage;
+  if (!cmykTiff && (document->mode == kModeCMYK || document->mode == kModeLab)) {
+    if (int32_t e = ConfirmRgb()) return e;
+  }
 
   char target[1024] = {};
   if (Services().fileSystem->GetFileSpecPath(request.file, target, sizeof target) != 0 || target[0] == '\0')
@@ -141,10 +189,15 @@ int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
   std::string temporary;
   const int fd = OpenTemporaryBeside(target, &temporary);
   if (fd < 0) return kStatusLibraryFailure;
-  imaging::ErrorClear();
-  const int32_t errors =
-      imaging::SaveWithCallbacks(fd, 1, 0, imaging::FormatWord(format, 0), &WriteRow, &BeginWrite, &context);
-  int32_t status = LibraryErrorToStatus(errors);
+  int32_t status = 0;
+  if (cmykTiff) {
+    status = WriteCmykTiff(*document, [fd](const uint8_t* bytes, size_t size) { return WriteAll(fd, bytes, size); });
+  } else {
+    imaging::ErrorClear();
+    const int32_t errors =
+        imaging::SaveWithCallbacks(fd, 1, 0, imaging::FormatWord(format, 0), &WriteRow, &BeginWrite, &context);
+    status = LibraryErrorToStatus(errors);
+  }
   if (::fsync(fd) != 0 && status == 0) status = kStatusLibraryFailure;
   if (::close(fd) != 0 && status == 0) status = kStatusLibraryFailure;
   // The written file takes the name in one step, so a reader sees the old

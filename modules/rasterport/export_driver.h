@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "image_errors.h"
 #include "sdk/image_records.h"
 #include "sdk/procs/files_types.h"
 #include "sdk/services/channel_service.h"
@@ -31,7 +32,7 @@ struct ExportRequest {
 int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document);
 
 // The export status for an image mode that the imaging library cannot write
-// in the row's format.
-inline constexpr int32_t kStatusModeNotWritable = -8013;
+// in the row's format: its reason says the format cannot take those bits a pixel.
+inline constexpr int32_t kStatusModeNotWritable = kStatusDepthNotSupported;
 
 }  // namespace lm::rasterport

@@ -2,6 +2,7 @@
 
 #include "import_driver.h"
 #include "sdk/fourcc.h"
+#include "sdk/tool_string.h"
 
 namespace lm::rasterport {
 namespace {
@@ -43,8 +44,9 @@ constexpr FormatRow Export(int32_t row, uint32_t code, uint32_t modes, int32_t c
 
 }  // namespace
 
-// The ICON and TWAIN rows get their own handlers with their issues; until then
-// they have none and their reads answer -1.
+// Icons are read by the imaging library, which knows every kind of entry
+// (palette, true-colour and 32-bit DIBs, PNGs). The TWAIN rows get their own
+// handlers with their issue; until then they have none and answer -1.
 const FormatRow AcquireFormatTable[kAcquireRowCount] = {
     Acquire(0, 2, 15, 101, true, 0, &GenericImportHandler, 0, 17090),
     Acquire(1, 3, 1, 102, true, 0, &GenericImportHandler, 0, 25005),
@@ -53,7 +55,7 @@ const FormatRow AcquireFormatTable[kAcquireRowCount] = {
     Acquire(4, 13, 1, 107, true, 0, &GenericImportHandler, 0, 25008),
     Acquire(5, 14, 7, 108, true, 1, &GenericImportHandler, 0, 17092),
     Acquire(6, 16, 1, 109, true, 16, &GenericImportHandler, 0, 25009),
-    Acquire(7, 17, 15, 110, true, 1, nullptr, 0, 25010),
+    Acquire(7, 17, 15, 110, true, 1, &GenericImportHandler, 0, 25010),
     Acquire(8, 18, 8, 111, true, 0, &GenericImportHandler, 0, 25011),
     Acquire(9, 21, 14, 112, true, 0, &GenericImportHandler, kJpeg, 25012),
     Acquire(10, 24, 1, 113, true, 0, &GenericImportHandler, 0, 25013),
@@ -86,6 +88,13 @@ int32_t FindRow(const FormatRow (&table)[N], bool byCommand, int64_t value) {
   return -1;
 }
 }  // namespace
+
+std::string FormatName(const FormatRow& row) {
+  if (row.menuTextId == 0) return {};
+  std::string name = ToolString().FromResource(row.menuTextId).Text();
+  while (!name.empty() && name.back() == '.') name.pop_back();
+  return name;
+}
 
 int32_t FindAcquireRowByCommand(int32_t command) { return FindRow(AcquireFormatTable, true, command); }
 int32_t FindExportRowByCommand(int32_t command) { return FindRow(ExportFormatTable, true, command); }

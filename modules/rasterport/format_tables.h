@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "import_records.h"
 
@@ -43,6 +44,10 @@ int32_t FindAcquireRowByCommand(int32_t command);
 int32_t FindExportRowByCommand(int32_t command);
 int32_t FindAcquireRowByFormat(uint32_t formatCode);
 int32_t FindExportRowByFormat(uint32_t formatCode);
+
+// The format's name as its menu command gives it ("CALS..." names CALS);
+// empty for a row without a menu text.
+std::string FormatName(const FormatRow& row);
 
 inline constexpr int32_t kTwainSelectCommand = 120;
 inline constexpr int32_t kTwainAcquireCommand = 121;

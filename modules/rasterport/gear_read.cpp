@@ -1,6 +1,7 @@
 #include "gear_read.h"
 
 #include <cstdio>
+#include <string>
 
 #include "image_errors.h"
 #include "imaging/errors.h"
@@ -133,10 +134,16 @@ int32_t BeginImportImage(void* opaque, platform::BITMAPINFOHEADER* header, platf
   context.expandBits = context.invertBits = 0;
   ResolutionDialogCancelled = 0;
   // Sizes come from the file: the record holds 16-bit sizes, and the driver
-  // refuses anything above 30000 before it makes a document.
-  if (header->biWidth <= 0 || header->biHeight <= 0 || header->biWidth > 30000 || header->biHeight > 30000) {
+  // refuses anything above kMostImageSide before it makes a document.
+  if (header->biWidth <= 0 || header->biHeight <= 0) {
     RecordLibraryError(__LINE__, kStatusBadImage);
     return kStatusBadImage;
+  }
+  if (header->biWidth > kMostImageSide || header->biHeight > kMostImageSide) {
+    SetErrorDetail(std::to_string(header->biWidth) + " x " + std::to_string(header->biHeight) + " pixels; at most " +
+                   std::to_string(kMostImageSide) + " a side");
+    RecordLibraryError(__LINE__, kStatusTooLarge);
+    return kStatusTooLarge;
   }
   record.width = int16_t(header->biWidth);
   record.height = int16_t(header->biHeight);

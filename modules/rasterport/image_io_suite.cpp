@@ -1,10 +1,14 @@
 #include "image_io_suite.h"
 
+#include <strings.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "coders/colour_reduction.h"
@@ -184,6 +188,19 @@ int32_t MakeGifEncoder(const ImageDoc& image, const GifSettings& settings, WebIm
 
 const char* WebExtensionOfKind(uint32_t kind) { return kind == kWebImageJpeg ? "jpg" : "gif"; }
 
+// True when the path already ends in an extension of the kind's format
+// (".jpe" and ".jpeg" are JPEG files as much as ".jpg"), in any letter case.
+bool HasExtensionOfKind(const std::string& path, uint32_t kind) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  const char* const jpeg[] = {"jpg", "jpe", "jpeg"};
+  const char* const gif[] = {"gif"};
+  for (const char* extension : kind == kWebImageJpeg ? std::span<const char* const>(jpeg) : std::span(gif))
+    if (strcasecmp(path.c_str() + dot + 1, extension) == 0) return true;
+  return false;
+}
+
 bool PathExists(FileSpec file) {
   int32_t status = 0;
   return Services().fileSystem->FileExists(file, &status) == 1;
@@ -361,7 +378,9 @@ int32_t ExportWebImage(ImageDoc* image, WebSettings** settingsHolder, FileSpec f
     if (file != 0 && (flags & kImageIoWriteFile) != 0) {
       char path[256] = {};
       files.GetFileSpecPath(file, path, sizeof path);
-      const std::string replaced = ReplaceExtension(path, extension);
+      // The file keeps the name the user gave when that names the format.
+      const std::string replaced =
+          HasExtensionOfKind(path, kind) ? std::string(path) : ReplaceExtension(path, extension);
       if (replaced != path) {
         files.SetFileSpecPath(file, replaced.c_str());
         if (PathExists(file)) {

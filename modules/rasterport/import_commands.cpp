@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "format_registration.h"
 #include "format_tables.h"
@@ -91,6 +92,15 @@ int32_t ImageRangeDialogProc(DialogWindow* window, int32_t item, uint32_t code, 
   return 0;
 }
 
+// Which images of a multi-image file were read before a failure, as the
+// failure's detail (with the reading's own detail after it).
+void NoteImagesRead(uint32_t first, uint32_t last) {
+  std::string read = first == last
+                         ? "only image " + std::to_string(first) + " could be read"
+                         : "only images " + std::to_string(first) + " to " + std::to_string(last) + " could be read";
+  AddErrorDetail(std::move(read));
+}
+
 // One image of the request read and made into a paint object.
 int32_t ReadAndPlace(ImportRequest& request, ImagePlacement& placement, ObjectRef* object) {
   int32_t format = 0;
@@ -135,14 +145,21 @@ class TemporaryFile {
 
 }  // namespace
 
-int32_t AskImageRange(FileSpec file, int32_t row, uint32_t mode, uint32_t* count, uint32_t* first, uint32_t* last) {
+int32_t AskImageRange(FileSpec file, int32_t row, uint32_t mode, uint32_t* count, uint32_t* first, uint32_t* last,
+                      bool* endsEarly) {
   *count = *first = *last = 1;
+  if (endsEarly != nullptr) *endsEarly = false;
   if (!(AcquireFormatTable[row].flags & kRowMultiImage) || mode == kImportForTool) return 0;
   FileSystemService& files = *Services().fileSystem;
   FileRef ref = 0;
   if (files.OpenFile(file, kOpenToCount, &ref) == 0) {
     uint32_t images = 0;
-    if (imaging::CountImages(files.GetNativeFileHandle(ref), 0, &images) == 0 && images > 0) *count = images;
+    const int32_t errors = imaging::CountImages(files.GetNativeFileHandle(ref), 0, &images);
+    int32_t code = 0;
+    imaging::ErrorGet(0, nullptr, 0, nullptr, &code, nullptr, nullptr);
+    // Any other failure to count is the reading's to report: one image is read.
+    if ((errors == 0 || code == imaging::kErrTruncated) && images > 0) *count = images;
+    if (errors != 0 && code == imaging::kErrTruncated && images > 0 && endsEarly != nullptr) *endsEarly = true;
     files.CloseFile(ref);
   }
   if (*count <= 1) return 0;
@@ -184,14 +201,22 @@ int32_t HandleFileImport(FileRecord& record) {
   request.mode = (record.kind >> 16) == kFileImportAddToDocument ? kImportPlace : kImportOpen;
   request.formatIndex = uint32_t(row);
   request.file = record.fileSpec;
-  int32_t error =
-      AskImageRange(request.file, row, request.mode, &request.imageCount, &request.firstImage, &request.lastImage);
-  for (uint32_t n = request.firstImage; error == 0 && n <= request.lastImage; ++n) {
+  bool endsEarly = false;
+  int32_t error = AskImageRange(request.file, row, request.mode, &request.imageCount, &request.firstImage,
+                                &request.lastImage, &endsEarly);
+  uint32_t n = request.firstImage;
+  for (; error == 0 && n <= request.lastImage; ++n) {
     request.currentImage = n;
     ImagePlacement placement;
     placement.keepOnLayer = 1;
     ObjectRef object = kNoObject;
     error = ReadAndPlace(request, placement, &object);
+  }
+  if (error == 0 && endsEarly) {
+    error = kStatusTruncated;
+    NoteImagesRead(request.firstImage, request.lastImage);
+  } else if (error != 0 && error != kStatusCancelled && n - 1 > request.firstImage) {
+    NoteImagesRead(request.firstImage, n - 2);
   }
   return error;
 }
@@ -230,8 +255,9 @@ int32_t AcquireImagesCommand(int32_t row, ImportStepParams* step) {
       request.mode = kImportAcquire;
       request.formatIndex = uint32_t(row);
       request.file = files.GetFileListItem(list, i);
+      bool endsEarly = false;
       error = AskImageRange(request.file, row, kImportAcquire, &request.imageCount, &request.firstImage,
-                            &request.lastImage);
+                            &request.lastImage, &endsEarly);
       for (uint32_t n = request.firstImage; error == 0 && n <= request.lastImage; ++n) {
         request.currentImage = n;
         ImagePlacement placement;
@@ -249,6 +275,11 @@ int32_t AcquireImagesCommand(int32_t row, ImportStepParams* step) {
           ObjectPosition position{};
           if (Services().page->GetObjectPosition(object, &position) != 0) Services().object->DeleteObject(object);
         }
+      }
+      // The images before the end stay placed; the file's end is reported.
+      if (error == 0 && endsEarly) {
+        error = kStatusTruncated;
+        NoteImagesRead(request.firstImage, request.lastImage);
       }
     }
     if (error == kStatusCancelled) error = 0;

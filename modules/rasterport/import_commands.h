@@ -22,6 +22,10 @@ uint8_t ReadRasterFileSize(FileSpec file, int32_t row, int16_t size[2]);
 // Reads the first image of the TIFF that lies `length` bytes from `offset`
 // inside an open file, through a temporary copy.
 int32_t AcquireTiffProxy(FileRef source, int32_t offset, int32_t length, ImageDoc** out);
-int32_t AskImageRange(FileSpec file, int32_t row, uint32_t mode, uint32_t* count, uint32_t* first, uint32_t* last);
+// The range of images to read from a multi-image file; *endsEarly (when
+// given) becomes true when the file ends before its last image, whose count
+// then holds the images before the end.
+int32_t AskImageRange(FileSpec file, int32_t row, uint32_t mode, uint32_t* count, uint32_t* first, uint32_t* last,
+                      bool* endsEarly = nullptr);
 
 }  // namespace lm::rasterport

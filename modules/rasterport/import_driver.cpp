@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "coders/gif_image_suite.h"
 #include "format_tables.h"
@@ -26,7 +27,6 @@ constexpr uint32_t kMacPaintFormat = 24;
 constexpr uint32_t kTargaFormat = 39;
 constexpr uint32_t kTiffFormat = 40;
 constexpr int32_t kOpenForImport = 133;
-constexpr int32_t kMaxImageSide = 30000;
 constexpr Fixed kMaxResolution = 2400 << 16;
 constexpr uint32_t kMacPaintMaxLength = 53073;
 constexpr int32_t kMacPaintRows = 720, kMacPaintColumns = 576, kMacPaintRowBytes = 72;
@@ -72,6 +72,14 @@ void BuildReadingText(const ImportRequest& request, char* text, size_t size) {
     std::snprintf(text, size, ToolString().FromResource(kStrReadingImage).Text(), name, int(request.currentImage),
                   int(request.imageCount));
   }
+}
+
+// The format that nothing here reads, by its name, as the failure's detail.
+void NameFormat(int32_t format) {
+  const int32_t row = FindAcquireRowByFormat(uint32_t(format & 0xFF));
+  if (row < 0) return;
+  const std::string name = FormatName(AcquireFormatTable[row]);
+  if (!name.empty()) SetErrorDetail(name);
 }
 
 // The GEM header must be version 1 with 8 or 9 words, and one plane.
@@ -276,14 +284,14 @@ int32_t MakeImportDocument(ImportImageRecord& record, ImportRequest& request) {
                         (record.depth == 8 && (mode == kModeGray || mode == kModeIndexed || mode == kModeRGB ||
                                                mode == kModeCMYK || mode == kModeMultichannel || mode == kModeLab));
   if (!accepted) return kStatusBadImage;
-  if (record.height < 1 || record.height > kMaxImageSide || record.width < 1 || record.width > kMaxImageSide)
+  if (record.height < 1 || record.height > kMostImageSide || record.width < 1 || record.width > kMostImageSide)
     return kStatusBadImage;
   auto resolutionOk = [](Fixed r) { return r >= kFixedOne && r <= kMaxResolution; };
   if (!resolutionOk(record.horizontalResolution) || !resolutionOk(record.verticalResolution)) return kStatusBadImage;
   const bool tiled = request.tiled != 0;
   const uint32_t rows = tiled ? request.fullHeight : uint32_t(record.height);
   const uint32_t columns = tiled ? request.fullWidth : uint32_t(record.width);
-  if (rows < 1 || rows > kMaxImageSide || columns < 1 || columns > kMaxImageSide) return kStatusBadImage;
+  if (rows < 1 || rows > kMostImageSide || columns < 1 || columns > kMostImageSide) return kStatusBadImage;
   ImageDoc* document = nullptr;
   if (int32_t e = request.imageDocService->NewImageDoc(mode, int32_t(rows), int32_t(columns), &document)) return e;
   int32_t status = 0;
@@ -429,6 +437,8 @@ int32_t ReadRequestedImage(ImportRequest& request, int32_t* format) {
       }
     }
   }
+  // A file nothing here recognises is named by the format it was opened as.
+  if (status == kStatusFormatNotSupported) NameFormat((*format & 0xFF) != 0 ? *format : int32_t(row.formatCode));
   if (status == 0 && row.formatCode != kMacPaintFormat && uint32_t(*format & 0xFF) != row.formatCode)
     status = kStatusFormatMismatch;
   if (status == 0) {

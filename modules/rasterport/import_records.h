@@ -92,6 +92,8 @@ enum ImportSelector : int16_t {
   kSelectEnd = 5,
 };
 inline constexpr int16_t kUnknownImportSelector = -30000;
+// The largest side of an image the import makes, in pixels.
+inline constexpr int32_t kMostImageSide = 30000;
 
 using ImportHandler = int16_t (*)(int16_t selector, ImportImageRecord* record, ImportRequest* request);
 

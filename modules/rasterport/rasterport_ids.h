@@ -27,6 +27,8 @@ inline constexpr int16_t kAnimationDifferentialItem = 200;
 // Texts.
 inline constexpr int32_t kStrProxyFailure = 233;
 inline constexpr int32_t kStrOk = 5010;
+inline constexpr int32_t kStrCancel = 5011;
+inline constexpr int32_t kStrExportedAsRgb = 231;
 inline constexpr int32_t kStrAcquireImages = 6001;
 inline constexpr int32_t kStrPlaceImages = 6002;
 inline constexpr int32_t kStrOpenImages = 6003;

@@ -1,5 +1,6 @@
 // The raster module's dispatcher: every host message it answers, handed to
 // the start-up, command and import code.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -8,9 +9,11 @@
 #include "export_actions.h"
 #include "export_commands.h"
 #include "format_tables.h"
+#include "image_errors.h"
 #include "import_commands.h"
 #include "import_step.h"
 #include "module_state.h"
+#include "rasterport_ids.h"
 #include "rasterport_startup.h"
 #include "sdk/file_messages.h"
 #include "sdk/host_services.h"
@@ -33,7 +36,10 @@ int32_t QueryFilter(QueryImportFilter& query) {
   return 0;
 }
 
+// The record's text takes the error code and, after it, the sentence that
+// tells the user why the file could not be opened.
 int32_t FileImport(FileRecord& record) {
+  ClearErrorDetail();
   const int32_t error = HandleFileImport(record);
   if (error == -128) {
     record.status = 2;
@@ -42,7 +48,14 @@ int32_t FileImport(FileRecord& record) {
   } else {
     const int16_t code = int16_t(error);
     std::memcpy(record.text, &code, sizeof code);
+    const std::string start =
+        std::string("Could not ") + ToolString().FromResource(kStrOpenTheFile).Text() + " because";
+    const std::string sentence = FailureSentence(start, code);
+    const size_t length = std::min(sentence.size(), sizeof record.text - 3);
+    std::memcpy(record.text + 2, sentence.data(), length);
+    record.text[2 + length] = '\0';
   }
+  ClearErrorDetail();
   return error;
 }
 

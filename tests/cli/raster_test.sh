@@ -31,8 +31,8 @@ check convert-tif-checks 0 'Image Width: 21 Image Length: 13' -- tiffinfo "$work
 check convert-doc-has-paint 0 '"kind": 55' -- sh -c "'$lumaro' --modules '$modules' convert '$images/rgb.png' '$work/picture.json' && cat '$work/picture.json'"
 check convert-doc-to-tif 0 '^$' -- run convert "$work/picture.json" "$work/doc.tif"
 check convert-doc-to-tif-pixels 0 '' -- same_pixels "$images/rgb.png" "$work/doc.tif"
-# A drawing with no picture in it has nothing to export as one.
-cat > "$work/empty.json" <<'JSON'
+# Objects that are no one picture are drawn into one, the page as the host draws it.
+cat > "$work/shapes.json" <<'JSON'
 {"format": "lumaro-document", "version": 1,
  "document": {"kind": "illustration", "layout": "sheets", "units": "points", "pageSize": [612, 792],
               "facingPages": 0, "margins": [0, 0, 0, 0], "animation": 0,
@@ -44,7 +44,7 @@ cat > "$work/empty.json" <<'JSON'
     "notEditable": false, "notExportable": false,
     "objects": [{"kind": 4, "bounds": [10, 10, 20, 20], "frame": [10, 10, 20, 20]}]}]}]}
 JSON
-check convert-empty-doc-to-png 1 'the export failed' -- run convert "$work/empty.json" "$work/empty.png"
-check convert-empty-left-nothing 1 '' -- test -e "$work/empty.png"
+check convert-shapes-to-png 0 '^$' -- run convert "$work/shapes.json" "$work/shapes.png"
+check convert-shapes-png-is-the-page 0 '^612x792$' -- identify -format '%wx%h' "$work/shapes.png"
 
 finish

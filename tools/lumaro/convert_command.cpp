@@ -103,8 +103,9 @@ void ReadInput(lm::host::Host& host, const fs::path& input) {
   const lm::host::FileOperationResult result = files.ImportFile(input.string());
   if (!result.refusal.empty()) throw std::runtime_error(input.string() + ": " + result.refusal);
   if (result.status != 0) {
-    std::string why = result.message.empty() ? "error " + std::to_string(result.error) : result.message;
-    throw std::runtime_error(input.string() + ": the import failed: " + why);
+    // The importer's own sentence says why; without one the code is all there is.
+    if (!result.message.empty()) throw std::runtime_error(input.string() + ": " + result.message);
+    throw std::runtime_error(input.string() + ": the import failed: error " + std::to_string(result.error));
   }
   if (host.documents().current() == nullptr) throw std::runtime_error(input.string() + ": the import made no document");
 }
@@ -159,6 +160,8 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
   if (!result.refusal.empty() || result.status != 0) {
     std::error_code ignored;
     if (!existed) fs::remove(args.output, ignored);
+    if (result.refusal.empty() && !result.message.empty())
+      throw std::runtime_error(args.output.string() + ": " + result.message);
     const std::string why = !result.refusal.empty() ? result.refusal : "error " + std::to_string(result.error);
     throw std::runtime_error(args.output.string() + ": the export failed: " + why);
   }

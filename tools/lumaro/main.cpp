@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -120,6 +121,9 @@ int main(int argc, char** argv) {
   }
   try {
     return ReportDialogs(command->run({rest.begin() + 1, rest.end()}, folder, settings));
+  } catch (const std::bad_alloc&) {
+    std::fputs("lumaro: not enough memory for the command\n", stderr);
+    return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lumaro: %s\n", e.what());
     return 1;

@@ -1,7 +1,11 @@
 #include "render_command.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <new>
 #include <system_error>
 
 #include "commands.h"
@@ -11,28 +15,75 @@
 #include "host/drawing.h"
 #include "host/host.h"
 #include "host/tools.h"
+#include "png_rows.h"
 #include "sdk/services/page_service.h"
 
 namespace lumaro {
 namespace fs = std::filesystem;
+namespace {
+
+// The largest page picture drawn: beyond it the drawing and the file take
+// longer than anyone waits for a page.
+constexpr int64_t kMostPagePixels = int64_t(1) << 28;
+// The page is drawn in bands of about this many pixels, so that memory does
+// not grow with the picture.
+constexpr int64_t kBandPixels = int64_t(1) << 22;
+constexpr const char* kNoMemory = "not enough memory";
+
+std::string DpiText(double dpi) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", dpi);
+  return text;
+}
+
+// Draws the page band by band into a PNG file; empty on success.
+std::string DrawInBands(lm::host::Host& host, lm::PageRef page, const lm::FixedRect& area, double dpi,
+                        lm::host::PixelSize size, const fs::path& path) {
+  PngRowWriter png;
+  if (!png.Open(path, size.width, size.height)) return "cannot write the picture";
+  const int32_t band = int32_t(std::max<int64_t>(1, std::min<int64_t>(size.height, kBandPixels / size.width)));
+  std::vector<uint8_t> row(size_t(size.width) * 3);
+  lm::host::Drawing& drawing = host.drawing();
+  for (int32_t top = 0; top < size.height; top += band) {
+    const int32_t rows = std::min(band, size.height - top);
+    std::unique_ptr<lm::host::RasterTarget> raster;
+    try {
+      raster = std::make_unique<lm::host::RasterTarget>(area, dpi, top, rows);
+    } catch (const std::bad_alloc&) {
+      return kNoMemory;
+    }
+    lm::host::RasterTarget* saved = drawing.raster();
+    drawing.SetRaster(raster.get());
+    const int32_t result = drawing.DrawPage(page, nullptr);
+    drawing.SetRaster(saved);
+    if (result != 0) return "the page could not be drawn";
+    for (int32_t y = 0; y < rows; ++y) {
+      raster->RgbRow(y, row.data());
+      if (!png.WriteRow(row.data())) return "cannot write the picture";
+    }
+  }
+  return png.Finish() ? std::string() : "cannot write the picture";
+}
+
+}  // namespace
 
 std::string RenderPageToPng(lm::host::Host& host, int index, double dpi, const fs::path& out) {
   const lm::PageRef page = host.services().page->GetPageByIndex(index);
   const lm::host::Page* record = host.documents().FindPage(page);
   if (record == nullptr) return "the document has no page " + std::to_string(index);
-  lm::host::RasterTarget raster(record->rect, dpi);
-  lm::host::Drawing& drawing = host.drawing();
-  lm::host::RasterTarget* saved = drawing.raster();
-  drawing.SetRaster(&raster);
-  const int32_t result = drawing.DrawPage(page, nullptr);
-  drawing.SetRaster(saved);
-  if (result != 0) return "page " + std::to_string(index) + " could not be drawn";
+  const lm::host::PixelSize size = lm::host::PictureSize(record->rect, dpi);
+  const std::string picture = "page " + std::to_string(index) + " at " + DpiText(dpi) + " dpi (" +
+                              std::to_string(size.width) + " x " + std::to_string(size.height) + " pixels)";
+  if (int64_t(size.width) * size.height > kMostPagePixels) {
+    return "cannot draw " + picture + ": a picture has at most " + std::to_string(kMostPagePixels) + " pixels";
+  }
   // Written beside the target and renamed, so no half-written picture is left.
   const fs::path partial = out.string() + ".part";
-  if (!raster.WritePng(partial)) {
+  const std::string problem = DrawInBands(host, page, record->rect, dpi, size, partial);
+  if (!problem.empty()) {
     std::error_code ignored;
     fs::remove(partial, ignored);
-    return out.string() + ": cannot write the picture";
+    return problem == kNoMemory ? "not enough memory to draw " + picture : out.string() + ": " + problem;
   }
   std::error_code error;
   fs::rename(partial, out, error);

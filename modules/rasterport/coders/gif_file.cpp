@@ -314,6 +314,7 @@ int32_t SkipImageData(GifInput* in, GifReadState* state) {
   int32_t e = SkipGifSubBlocks(in);
   if (!e) {
     ++state->imagesSeen;
+    if (state->frameEnds != nullptr) state->frameEnds->push_back(in->position());
     const bool inRange =
         state->firstFrame == 0 || (state->firstFrame <= state->imagesSeen && state->imagesSeen <= state->lastFrame);
     if (!state->countOnly && inRange) e = AddGifFrameInfo(state);
@@ -349,6 +350,8 @@ int32_t ReadGifBlocks(GifInput* in, GifReadState* state) {
       e = kGifBadStructure;
     }
     if (e) return e;
+    // Nothing after the range is needed.
+    if (state->lastFrame != 0 && state->imagesSeen >= state->lastFrame && state->frameEnds == nullptr) return kGifOk;
   }
 }
 

@@ -35,6 +35,7 @@ class GifInput {
   int32_t ReadByte(uint8_t* out) { return Read(out, 1); }
   int32_t ReadShort(uint16_t* out);
   int32_t Skip(size_t size);
+  size_t position() const { return position_; }
 
  private:
   std::span<const uint8_t> bytes_;
@@ -142,13 +143,16 @@ struct GifReadState {
   std::vector<uint8_t> localTable;
   uint32_t firstFrame = 0, lastFrame = 0;
   uint32_t imagesSeen = 0;
+  // When set, the input's position after each image's data is appended.
+  std::vector<size_t>* frameEnds = nullptr;
 };
 
 int32_t ReadGifSignature(GifInput* in);
 int32_t ReadGifVersion(GifInput* in, GifReadState* state);
 int32_t ReadGifScreenDescriptor(GifInput* in, GifReadState* state);
-// Up to the trailer; image data is skipped, one frame description recorded
-// per image in range.
+// Up to the trailer, or past the last frame of the range when one is given
+// (lastFrame above 0, frame ends not asked for); image data is skipped, one
+// frame description recorded per image in range.
 int32_t ReadGifBlocks(GifInput* in, GifReadState* state);
 
 // An 8-bit mask of a decoded frame (width x height indices, rowBytes apart):

@@ -282,8 +282,9 @@ TEST(GifReader, RecordsFramesInRangeWithTheirControlExtension) {
   EXPECT_EQ(f.transparentGreen, 2 * 257);  // from the local table
   GifDisposeGifImage(image, 0);
 
+  // The reader stops after the range: frame 4 is not walked.
   ASSERT_EQ(ReadFrames(file, 2, 3, &image, &seen), 0);
-  EXPECT_EQ(seen, 4u);
+  EXPECT_EQ(seen, 3u);
   EXPECT_EQ(GifCountFrames(image), 2u);
   GifDisposeGifImage(image, 0);
 }

@@ -181,11 +181,29 @@ TEST_F(EngineTest, ErrorCodesHaveTheirReasons) {
       {-8023, "Images saved in the ICON format must have a fixed size of 32 by 32 pixels!"},
       {-45, " the file is locked!"},
       {-12004, "Failed to install RasterPort tool's extension"},
+      {-8012, " the file format was truncated and tried to read past end of file."},
+      {kStatusFormatNotSupported, " the file format is not supported."},
+      {kStatusTooLarge, " the image is too large."},
   };
   for (const auto& c : cases) {
     ImageErrorText(c.code, text);
     EXPECT_STREQ(text, c.text) << c.code;
   }
+}
+
+TEST_F(EngineTest, FailureSentencesCarryTheirDetailOnce) {
+  const std::string open = "Could not open the file because";
+  SetErrorDetail("CALS");
+  EXPECT_EQ(FailureSentence(open, kStatusFormatNotSupported),
+            "Could not open the file because the file format is not supported (CALS).");
+  // The detail is used up; a code without a reason ends the sentence early.
+  EXPECT_EQ(FailureSentence("Could not export the image because", -1), "Could not export the image (error -1).");
+  SetErrorDetail("40000 x 10 pixels");
+  AddErrorDetail("only image 1 could be read");
+  EXPECT_EQ(FailureSentence(open, kStatusTooLarge),
+            "Could not open the file because the image is too large (only image 1 could be read; 40000 x 10 pixels).");
+  EXPECT_EQ(FailureSentence("Could not export the image because", -8023),
+            "Images saved in the ICON format must have a fixed size of 32 by 32 pixels!");
 }
 
 }  // namespace

@@ -12,13 +12,16 @@
 #include <vector>
 
 #include "host/alerts.h"
+#include "host/broker.h"
 #include "host/files.h"
 #include "host/images.h"
 #include "host_testing/module_host.h"
 #include "host_testing/test_files.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/channel_service.h"
+#include "sdk/services/image_doc_service.h"
 #include "sdk/services/page_service.h"
+#include "sdk/services/paint_suites.h"
 
 namespace {
 
@@ -126,14 +129,14 @@ TEST_F(ExportTest, EveryLosslessRowWritesTheImageBackExactly) {
 }
 
 TEST_F(ExportTest, AFailedExportLeavesTheEarlierFileAndSaysWhy) {
-  // A bitmap image cannot be a TARGA file: the export fails and the file
-  // that was there keeps its bytes, with no temporary file left beside it.
+  // Nothing here writes ICON files: the export fails with its reason and the
+  // file that was there keeps its bytes, with no temporary file left beside it.
   ASSERT_NE(Place(Fixture("mono.bmp")), nullptr);
-  const fs::path target = folder / "keep.tga";
+  const fs::path target = folder / "keep.ico";
   std::ofstream(target) << "earlier contents";
-  const lm::host::FileOperationResult result = Export(target, "tga");
+  const lm::host::FileOperationResult result = Export(target, "ico");
   EXPECT_EQ(result.status, -3);
-  EXPECT_NE(result.error, 0);
+  EXPECT_EQ(result.message, "Could not export the image because the file format is not supported (ICON).");
   EXPECT_EQ(lm::testing::ReadBytes(target),
             std::vector<uint8_t>({'e', 'a', 'r', 'l', 'i', 'e', 'r', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', 's'}));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
@@ -145,6 +148,93 @@ TEST_F(ExportTest, AFailedExportLeavesTheEarlierFileAndSaysWhy) {
   const std::vector<uint8_t> bytes = lm::testing::ReadBytes(png);
   ASSERT_GT(bytes.size(), 8u);
   EXPECT_EQ(bytes[1], 'P');
+}
+
+// A CMYK image keeps its inks as TIFF: big-endian, one strip of the full
+// size, the ink values (the host's channels hold 255 - ink) and its
+// resolution as a ratio of 10000.
+TEST_F(ExportTest, CmykImagesAreWrittenAsCmykTiff) {
+  lm::ImageDocService& images = *modules.host().services().imageDoc;
+  lm::ChannelService& channels = *modules.host().services().channel;
+  lm::ImageDoc* image = nullptr;
+  ASSERT_EQ(images.NewImageDoc(lm::kModeCMYK, 2, 3, &image), 0);
+  const lm::Rect32 all{0, 0, 2, 3};
+  // Pixel (0, 0): cyan 0, magenta 64, yellow 128, black 255 (as channel bytes 255 - ink).
+  const uint8_t inks[4] = {0, 64, 128, 255};
+  for (int c = 0; c < 4; ++c) {
+    std::vector<uint8_t> plane(6, uint8_t(255 - inks[c]));
+    ASSERT_EQ(channels.WriteChannelRect(image->channels[c].channel, &all, plane.data(), 3, 1), 0);
+  }
+  lm::ObjectRef object = lm::kNoObject;
+  const lm::FixedRect bounds{0, 0, 2 << 16, 3 << 16};
+  lm::PaintObjectSuite* paint = nullptr;
+  ASSERT_EQ(modules.host().broker().Acquire(lm::kPaintObjectSuiteName, 1, reinterpret_cast<void**>(&paint)), 0);
+  ASSERT_EQ(paint->NewPaintObjectFromImage(&object, &bounds, image), 0);
+  modules.host().broker().Release(lm::kPaintObjectSuiteName, 1);
+
+  const fs::path target = folder / "inks.tif";
+  ASSERT_EQ(Export(target, "tif").status, 0);
+  const std::vector<uint8_t> bytes = lm::testing::ReadBytes(target);
+  constexpr size_t kPixels = 218;  // header, 15 entries, bits per sample and two ratios
+  ASSERT_EQ(bytes.size(), kPixels + 3 * 2 * 4);
+  auto be16 = [&](size_t at) { return uint32_t(bytes[at] << 8 | bytes[at + 1]); };
+  auto be32 = [&](size_t at) { return be16(at) << 16 | be16(at + 2); };
+  EXPECT_EQ(be16(0), 0x4D4Du);
+  EXPECT_EQ(be16(2), 42u);
+  EXPECT_EQ(be16(8), 15u);
+  auto entry = [&](uint32_t tag) {
+    for (size_t i = 0; i < 15; ++i)
+      if (be16(10 + 12 * i) == tag) return 10 + 12 * i;
+    return size_t(0);
+  };
+  ASSERT_NE(entry(262), 0u);
+  EXPECT_EQ(be16(entry(262) + 8), 5u);          // separated
+  EXPECT_EQ(be32(entry(273) + 8), kPixels);     // StripOffsets
+  EXPECT_EQ(be32(entry(279) + 8), 3u * 2 * 4);  // StripByteCounts: the strip's real size
+  EXPECT_EQ(be32(be32(entry(282) + 8)), 720000u);
+  EXPECT_EQ(be32(be32(entry(282) + 8) + 4), 10000u);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + kPixels, bytes.begin() + kPixels + 4),
+            std::vector<uint8_t>(inks, inks + 4));
+}
+
+// Objects that are no one image are drawn into one: the page as the host
+// draws it, in the row's mode.
+TEST_F(ExportTest, DrawnObjectsBecomeTheImageOfThePage) {
+  lm::HostProcs& procs = modules.host().procs();
+  lm::PageService& pages = *modules.host().services().page;
+  const lm::PageRef page = pages.GetCurrentPage();
+  lm::FixedRect rect{};
+  ASSERT_EQ(pages.GetPageRect(page, &rect), 0);
+  const lm::ColorRecord red{0, {}, 65535, {65535, 0, 0, 0}, lm::FourCC("rgb ")};
+  for (int i = 0; i < 2; ++i) {
+    const lm::ObjectRef object = procs.NewObject();
+    ASSERT_EQ(procs.MakeObjectOfKind(lm::kObjectRect, object), 0);
+    const lm::FixedRect frame{(10 + 30 * i) << 16, 10 << 16, (20 + 30 * i) << 16, 30 << 16};
+    ASSERT_EQ(procs.SetObjectFrame(object, &frame), 0);
+    procs.SetObjectFillInk(object, procs.AddInk(lm::kInkSolid, &red, sizeof red, "red"));
+    ASSERT_EQ(pages.PlaceObjectAt(nullptr, object), 0);
+  }
+  const fs::path target = folder / "page.png";
+  ASSERT_EQ(Export(target, "png").status, 0);
+  const lm::ImageDoc* back = Place(target.string());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->mode, lm::kModeRGB);
+  EXPECT_EQ(back->width, (rect.right - rect.left) >> 16);
+  EXPECT_EQ(back->height, (rect.bottom - rect.top) >> 16);
+  lm::ChannelService& channels = *modules.host().services().channel;
+  auto pixel = [&](int32_t row, int32_t column) {
+    std::vector<uint8_t> rgb;
+    for (int c = 0; c < 3; ++c) {
+      uint8_t v = 0;
+      const lm::Rect32 one{row, column, row + 1, column + 1};
+      channels.ReadChannelRect(back->channels[c].channel, &one, &v, 1, 1);
+      rgb.push_back(v);
+    }
+    return rgb;
+  };
+  EXPECT_EQ(pixel(15, 20), std::vector<uint8_t>({255, 0, 0}));
+  EXPECT_EQ(pixel(45, 20), std::vector<uint8_t>({255, 0, 0}));
+  EXPECT_EQ(pixel(30, 20), std::vector<uint8_t>({255, 255, 255}));  // the paper between them
 }
 
 TEST_F(ExportTest, AnEmptyPageIsRefusedWithTheMessageAndNoFile) {

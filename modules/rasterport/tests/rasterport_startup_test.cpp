@@ -73,7 +73,7 @@ const std::vector<TypeRow> kImportTypes = {
     {13, "PCX (*.PCX)", "*.PCX", "pcx"},
     {14, "DCX (*.DCX)", "*.DCX", "dcx"},
     {15, "Microsoft Paint (*.MSP)", "*.MSP", "msp"},
-    {16, "TIFF (*.TIF)", "*.TIF", "tif"},
+    {16, "TIFF (*.TIF;*.TIFF)", "*.TIF;*.TIFF", "tif"},
 };
 
 const std::vector<Command> kAcquireCommands = {
@@ -107,7 +107,7 @@ const std::vector<TypeRow> kExportTypes = {
     {6, "PCX (*.PCX)", "*.PCX", "pcx"},
     {7, "PNG (*.PNG)", "*.PNG", "png"},
     {8, "TARGA (*.TGA;*.VDA;*.ICB;*.VST)", "*.TGA;*.VDA;*.ICB;*.VST", "tga"},
-    {9, "TIFF (*.TIF)", "*.TIF", "tif"},
+    {9, "TIFF (*.TIF;*.TIFF)", "*.TIF;*.TIFF", "tif"},
     {12, "GIF Animated (*.GIF)", "*.GIF", "gif"},
 };
 
@@ -153,8 +153,8 @@ TEST(RasterPortStartup, RegistersTheFormatTablesRows) {
   }
   const std::vector<Proxy> expected = {
       {1, 9, 14, lm::FourCC("JPEG"), "JPEG (*.JPG;*.JPE;*.JPEG)", "jpg"},
-      {1, 16, 31, lm::FourCC("TIFF"), "TIFF (*.TIF)", "tif"},
-      {2, 9, 31, lm::FourCC("TIFF"), "TIFF (*.TIF)", "tif"},
+      {1, 16, 31, lm::FourCC("TIFF"), "TIFF (*.TIF;*.TIFF)", "tif"},
+      {2, 9, 31, lm::FourCC("TIFF"), "TIFF (*.TIF;*.TIFF)", "tif"},
       {2, 13, 8, lm::FourCC("JPEG"), "JPEG (*.JPG;*.JPE;*.JPEG)", "jpg"},
   };
   EXPECT_TRUE(proxies == expected);

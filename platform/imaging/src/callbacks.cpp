@@ -1,9 +1,11 @@
 // Inspection, and decoding and encoding through the caller's callbacks.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <new>
 
 #include "error_list_internal.h"
 #include "raster.h"
@@ -13,15 +15,96 @@ namespace {
 
 using detail::ByteView;
 
-int32_t Describe(FileHandle file, uint32_t offset, uint32_t image, int32_t* format, detail::Description* out) {
+// The frames of the last GIF read, known by the file's identity: reading the
+// frames of a long animation one after another then reads each frame alone.
+struct KnownGif {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  uint32_t offset = 0;
+  detail::GifFrameIndex index;
+  bool valid = false;
+  bool Is(const struct stat& info, uint32_t at) const {
+    return valid && device == info.st_dev && inode == info.st_ino && size == info.st_size && offset == at &&
+           modified.tv_sec == info.st_mtim.tv_sec && modified.tv_nsec == info.st_mtim.tv_nsec;
+  }
+};
+
+KnownGif& LastGif() {
+  thread_local KnownGif gif;
+  return gif;
+}
+
+int32_t ReadRange(FileHandle file, uint64_t from, size_t size, uint8_t* out) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(int(file), out + done, size - done, off_t(from + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return IMAGING_FAIL(kErrFileRead);
+    done += size_t(n);
+  }
+  return 0;
+}
+
+// What an operation on image `*image` of a file reads: the whole file, or a
+// GIF of the header and that one frame when the file's frames are known
+// (*image then becomes 1 and *whole tells what the file holds).
+struct FileBytes {
   std::vector<uint8_t> bytes;
-  if (detail::ReadFileFrom(file, offset, &bytes) != 0) return 1;
-  const ByteView data{bytes.data(), bytes.size()};
+  bool oneFrame = false;
+  uint32_t count = 0;
+  bool endsEarly = false;
+};
+
+int32_t ReadForImage(FileHandle file, uint32_t offset, uint32_t* image, FileBytes* out) {
+  struct stat info {};
+  KnownGif& known = LastGif();
+  if (file >= 0 && ::fstat(int(file), &info) == 0 && known.Is(info, offset)) {
+    const detail::GifFrameIndex& index = known.index;
+    const uint32_t wanted = *image == 0 ? 1 : *image;
+    if (wanted <= index.begin.size()) {
+      const size_t begin = index.begin[wanted - 1], end = index.end[wanted - 1];
+      try {
+        out->bytes.resize(index.headerEnd + (end - begin) + 1);
+      } catch (const std::bad_alloc&) {
+        return IMAGING_FAIL(kErrNoMemory);
+      }
+      if (const int32_t e = ReadRange(file, offset, index.headerEnd, out->bytes.data())) return e;
+      if (const int32_t e = ReadRange(file, uint64_t(offset) + begin, end - begin, out->bytes.data() + index.headerEnd))
+        return e;
+      out->bytes.back() = 0x3B;
+      out->oneFrame = true;
+      out->count = uint32_t(index.begin.size());
+      out->endsEarly = !index.complete;
+      *image = 1;
+      return 0;
+    }
+  }
+  if (const int32_t e = detail::ReadFileFrom(file, offset, &out->bytes)) return e;
+  const ByteView data{out->bytes.data(), out->bytes.size()};
+  if (detail::DetectFormat(data) == kFormatGif && detail::IndexGifFrames(data, &known.index)) {
+    known.device = info.st_dev, known.inode = info.st_ino, known.size = info.st_size;
+    known.modified = info.st_mtim, known.offset = offset;
+    known.valid = true;
+  }
+  return 0;
+}
+
+int32_t Describe(FileHandle file, uint32_t offset, uint32_t image, int32_t* format, detail::Description* out) {
+  FileBytes read;
+  if (ReadForImage(file, offset, &image, &read) != 0) return 1;
+  const ByteView data{read.bytes.data(), read.bytes.size()};
   const int32_t code = detail::DetectFormat(data);
   if (format != nullptr) *format = code;
   const detail::Codec* codec = detail::FindCodec(code);
   if (codec == nullptr || codec->describe == nullptr) return IMAGING_FAIL(kErrFormatNotSupported);
-  return codec->describe(data, image == 0 ? 1 : image, out);
+  const int32_t e = codec->describe(data, image == 0 ? 1 : image, out);
+  if (e == 0 && read.oneFrame) {
+    out->imageCount = read.count;
+    out->endsEarly = read.endsEarly;
+  }
+  return e;
 }
 
 // Writes all of `bytes` at the handle's position.
@@ -61,6 +144,8 @@ int32_t CountImages(FileHandle file, uint32_t fileOffset, uint32_t* count) {
   d.imageCount = 0;
   Describe(file, fileOffset, 1, nullptr, &d);
   if (count != nullptr) *count = ErrorCount() == 0 ? d.imageCount : 0;
+  // The images before the end are there to read; the caller learns the rest is not.
+  if (ErrorCount() == 0 && d.endsEarly) ErrorRecord("imaging count", 0, kErrTruncated, intptr_t(d.imageCount), 0);
   return detail::Finish();
 }
 
@@ -77,12 +162,12 @@ int32_t LoadWithCallbacks(FileHandle file, uint32_t fileOffset, uint32_t imageNu
                           RowCallback row, BeginCallback begin, void* context) {
   ErrorClear();
   if (row == nullptr || begin == nullptr) return IMAGING_FAIL(kErrBadArgument), detail::Finish();
-  std::vector<uint8_t> bytes;
-  if (detail::ReadFileFrom(file, fileOffset, &bytes) != 0) return detail::Finish();
+  FileBytes read;
+  if (ReadForImage(file, fileOffset, &imageNumber, &read) != 0) return detail::Finish();
   detail::Raster raster;
-  if (detail::DecodeAny(ByteView{bytes.data(), bytes.size()}, imageNumber, tileNumber, &raster, nullptr) != 0)
+  if (detail::DecodeAny(ByteView{read.bytes.data(), read.bytes.size()}, imageNumber, tileNumber, &raster, nullptr) != 0)
     return detail::Finish();
-  bytes.clear();
+  read.bytes = {};
   BITMAPINFOHEADER header{};
   header.biSize = sizeof(BITMAPINFOHEADER);
   header.biWidth = raster.width;

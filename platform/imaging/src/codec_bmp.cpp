@@ -1,6 +1,7 @@
 // BMP files and the DIBs inside them and inside icons: 1, 2, 4, 8, 16, 24 and
 // 32 bits, bit fields, RLE8 and RLE4. 16 and 32 bits are delivered as 24.
 #include <algorithm>
+#include <cstring>
 
 #include "error_list_internal.h"
 #include "raster.h"
@@ -260,7 +261,10 @@ int32_t EncodeBmp(const Raster& r, uint32_t compression, std::vector<uint8_t>* o
   return 0;
 }
 
-// Icons: a directory of entries, each a PNG or a DIB with a mask.
+// Icons: a directory of entries, each a PNG or a DIB with a mask. The PNG
+// signature's first byte is above 127, so bytes are compared as bytes.
+bool IsPngEntry(ByteView entry) { return entry.size >= 8 && std::memcmp(entry.data, "\x89PNG\r\n\x1a\n", 8) == 0; }
+
 int32_t DescribeIcon(ByteView data, uint32_t image, Description* out) {
   const uint16_t count = lm::LoadLE16(data.data + 4);
   if (data.size < 6 + 16 * size_t(count)) return IMAGING_FAIL(kErrTruncated);
@@ -269,9 +273,7 @@ int32_t DescribeIcon(ByteView data, uint32_t image, Description* out) {
   const uint32_t size = lm::LoadLE32(e + 8), offset = lm::LoadLE32(e + 12);
   if (offset > data.size || size > data.size - offset) return IMAGING_FAIL(kErrTruncated);
   const ByteView entry{data.data + offset, size};
-  const int32_t e2 = entry.size >= 8 && std::equal(entry.data, entry.data + 8, "\x89PNG\r\n\x1a\n")
-                         ? DescribePng(entry, 1, out)
-                         : DescribeDib(entry, true, out);
+  const int32_t e2 = IsPngEntry(entry) ? DescribePng(entry, 1, out) : DescribeDib(entry, true, out);
   out->imageCount = count;
   return e2;
 }
@@ -285,8 +287,7 @@ int32_t DecodeIcon(ByteView data, uint32_t image, uint32_t tile, Raster* out) {
   const uint32_t size = lm::LoadLE32(e + 8), offset = lm::LoadLE32(e + 12);
   if (offset > data.size || size > data.size - offset) return IMAGING_FAIL(kErrTruncated);
   const ByteView entry{data.data + offset, size};
-  if (entry.size >= 8 && std::equal(entry.data, entry.data + 8, "\x89PNG\r\n\x1a\n"))
-    return DecodePng(entry, 1, 0, out);
+  if (IsPngEntry(entry)) return DecodePng(entry, 1, 0, out);
   return DecodeDib(entry, entry, 0, true, out);
 }
 

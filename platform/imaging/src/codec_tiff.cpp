@@ -1,6 +1,9 @@
 // TIFF through libtiff. Bilevel, grey and palette images keep their depth (16
 // bits become 8), RGB and CMYK samples are delivered directly and extra
-// samples are left out; every other layout goes through libtiff's RGBA reading.
+// samples are left out (a colour premultiplied by its alpha is divided back);
+// every other layout goes through libtiff's RGBA reading. Whatever libtiff or
+// its JPEG codec reports while a page decodes fails the page: damaged data
+// would otherwise come out as wrong pixels without a word.
 #include <tiffio.h>
 
 #include <algorithm>
@@ -54,21 +57,53 @@ int CloseProc(thandle_t) { return 0; }
 toff_t SizeProc(thandle_t h) { return static_cast<MemoryFile*>(h)->Size(); }
 int MapProc(thandle_t, void**, toff_t*) { return 0; }
 void UnmapProc(thandle_t, void*, toff_t) {}
-int QuietHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+// What libtiff reported: messages while the directories are read are kept
+// quiet (unknown tags and the like); those while pixels decode are counted.
+struct Reports {
+  bool decoding = false;
+  int problems = 0;
+};
+
+int ReportHandler(TIFF*, void* data, const char*, const char*, va_list) {
+  auto* reports = static_cast<Reports*>(data);
+  if (reports != nullptr && reports->decoding) ++reports->problems;
+  return 1;
+}
 
 struct TiffCloser {
   void operator()(TIFF* t) const { TIFFClose(t); }
 };
 using TiffPtr = std::unique_ptr<TIFF, TiffCloser>;
 
-TiffPtr Open(MemoryFile* file, const char* mode) {
+TiffPtr Open(MemoryFile* file, const char* mode, Reports* reports = nullptr) {
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-  TIFFOpenOptionsSetErrorHandlerExtR(options, QuietHandler, nullptr);
-  TIFFOpenOptionsSetWarningHandlerExtR(options, QuietHandler, nullptr);
+  TIFFOpenOptionsSetErrorHandlerExtR(options, ReportHandler, reports);
+  TIFFOpenOptionsSetWarningHandlerExtR(options, ReportHandler, reports);
   TIFF* t = TIFFClientOpenExt("memory", mode, file, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc,
                               UnmapProc, options);
   TIFFOpenOptionsFree(options);
   return TiffPtr(t);
+}
+
+// Why libtiff could not open the file or read a directory: a directory that
+// lies past the file's end means the file was cut short.
+int32_t UnreadableFile(ByteView d) {
+  if (d.size < 8) return IMAGING_FAIL(kErrTruncated);
+  const bool little = d.data[0] == 'I';
+  const auto word = [&](size_t at, int bytes) {
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= uint64_t(d.data[at + size_t(little ? i : bytes - 1 - i)]) << (8 * i);
+    return v;
+  };
+  const bool big = word(2, 2) == 43;
+  if (big && d.size < 16) return IMAGING_FAIL(kErrTruncated);
+  const uint64_t first = big ? word(8, 8) : word(4, 4);
+  const uint64_t countBytes = big ? 8 : 2;
+  if (first > d.size || d.size - first < countBytes) return IMAGING_FAIL(kErrTruncated);
+  const uint64_t entries = word(size_t(first), int(countBytes));
+  const uint64_t entryBytes = big ? 20 : 12;
+  if (entries > (d.size - first - countBytes) / entryBytes) return IMAGING_FAIL(kErrTruncated);
+  return IMAGING_FAIL(kErrCorrupt);
 }
 
 enum class Kind { kGrey, kPalette, kRgb, kCmyk, kRgba };
@@ -80,6 +115,7 @@ struct Page {
   uint32_t tileWidth = 0, tileHeight = 0;
   Kind kind = Kind::kRgba;
   int outBits = 24;
+  bool premultiplied = false;  // the first extra sample is an associated alpha
 };
 
 int32_t ReadPage(TIFF* t, uint32_t image, Page* p) {
@@ -120,6 +156,12 @@ int32_t ReadPage(TIFF* t, uint32_t image, Page* p) {
       p->kind = Kind::kRgb;
     }
   }
+  uint16_t extras = 0;
+  uint16_t* kinds = nullptr;
+  const uint16_t colours = p->kind == Kind::kGrey ? 1 : p->kind == Kind::kRgb ? 3 : 0;
+  if (colours != 0 && p->samples > colours && b >= 8 && TIFFGetField(t, TIFFTAG_EXTRASAMPLES, &extras, &kinds) &&
+      extras > 0 && kinds != nullptr)
+    p->premultiplied = kinds[0] == EXTRASAMPLE_ASSOCALPHA;
   p->outBits = p->kind == Kind::kGrey || p->kind == Kind::kPalette ? std::min<int>(b, 8)
                : p->kind == Kind::kCmyk                            ? 32
                                                                    : 24;
@@ -135,8 +177,19 @@ uint32_t Sample(const uint8_t* row, size_t index, int bits) {
   return row[index];
 }
 
+// A colour sample stored multiplied by its alpha, divided back (truncated,
+// as other readers do); where nothing shows (alpha 0) the colour is black.
+uint32_t Unpremultiply(uint32_t v, uint32_t alpha) {
+  if (alpha == 0) return 0;
+  return std::min<uint32_t>(255, v * 255 / alpha);
+}
+
 // One row of stored samples to a delivered row.
 void ConvertRow(const Page& p, const uint8_t* s, uint32_t width, uint8_t* d) {
+  const auto colour = [&](uint32_t x, int c, int colours) {
+    const uint32_t v = Sample(s, size_t(x) * p.samples + size_t(c), p.bits);
+    return p.premultiplied ? Unpremultiply(v, Sample(s, size_t(x) * p.samples + size_t(colours), p.bits)) : v;
+  };
   switch (p.kind) {
     case Kind::kGrey:
       if (p.bits < 8) {
@@ -144,15 +197,14 @@ void ConvertRow(const Page& p, const uint8_t* s, uint32_t width, uint8_t* d) {
         return;
       }
       for (uint32_t x = 0; x < width; ++x) {
-        const uint32_t v = Sample(s, size_t(x) * p.samples, p.bits);
+        const uint32_t v = colour(x, 0, 1);
         d[x] = uint8_t(p.photometric == PHOTOMETRIC_MINISWHITE ? 255 - v : v);
       }
       return;
     case Kind::kPalette: std::copy_n(s, (size_t(width) * p.bits + 7) / 8, d); return;
     case Kind::kRgb:
       for (uint32_t x = 0; x < width; ++x)
-        for (int c = 0; c < 3; ++c)
-          d[3 * x + 2 - uint32_t(c)] = uint8_t(Sample(s, size_t(x) * p.samples + size_t(c), p.bits));
+        for (int c = 0; c < 3; ++c) d[3 * x + 2 - uint32_t(c)] = uint8_t(colour(x, c, 3));
       return;
     case Kind::kCmyk:
       for (uint32_t x = 0; x < width; ++x)
@@ -221,38 +273,41 @@ int32_t DecodeRgba(TIFF* t, const Page& p, uint32_t tile, Raster* out) {
   return 0;
 }
 
-int32_t Decode(ByteView data, uint32_t image, uint32_t tile, Raster* out) {
-  MemoryFile file{data};
-  TiffPtr t = Open(&file, "rm");
-  if (!t) return IMAGING_FAIL(kErrCorrupt);
-  Page p;
-  if (const int32_t e = ReadPage(t.get(), image, &p)) return e;
-  const uint32_t across = p.tiled ? (p.width + p.tileWidth - 1) / p.tileWidth : 0;
-  const uint32_t down = p.tiled ? (p.height + p.tileHeight - 1) / p.tileHeight : 0;
-  if (tile != 0 && (!p.tiled || tile > across * down)) return IMAGING_FAIL(kErrImageNotFound);
-  if (p.kind == Kind::kRgba) {
-    if (const int32_t e = DecodeRgba(t.get(), p, tile, out)) return e;
-    SetResolution(t.get(), out);
-    return 0;
+// Every strip or tile of the page lies inside the file; a file cut short
+// answers kErrTruncated before anything is decoded.
+int32_t CheckStrips(TIFF* t, uint64_t fileSize) {
+  const uint32_t count = TIFFNumberOfStrips(t);
+  for (uint32_t i = 0; i < count; ++i) {
+    int error = 0;
+    const uint64_t offset = TIFFGetStrileOffsetWithErr(t, i, &error);
+    const uint64_t bytes = error == 0 ? TIFFGetStrileByteCountWithErr(t, i, &error) : 0;
+    if (error != 0) return IMAGING_FAIL(kErrCorrupt);
+    if (offset > fileSize || bytes > fileSize - offset) return IMAGING_FAIL(kErrTruncated);
   }
+  return 0;
+}
+
+int32_t DecodePixels(TIFF* t, const Page& p, uint32_t tile, Raster* out) {
+  const uint32_t across = p.tiled ? (p.width + p.tileWidth - 1) / p.tileWidth : 0;
+  if (p.kind == Kind::kRgba) return DecodeRgba(t, p, tile, out);
   const uint32_t w = tile != 0 ? p.tileWidth : p.width, h = tile != 0 ? p.tileHeight : p.height;
   if (const int32_t e = Allocate(out, w, h, p.outBits)) return e;
-  SetPalette(t.get(), p, out);
-  SetResolution(t.get(), out);
+  SetPalette(t, p, out);
   if (!p.tiled) {
-    std::vector<uint8_t> line(size_t(TIFFScanlineSize64(t.get())));
+    std::vector<uint8_t> line(size_t(TIFFScanlineSize64(t)));
     for (uint32_t y = 0; y < h; ++y) {
-      if (TIFFReadScanline(t.get(), line.data(), y, 0) < 0) return IMAGING_FAIL(kErrCorrupt);
+      if (TIFFReadScanline(t, line.data(), y, 0) < 0) return IMAGING_FAIL(kErrCorrupt);
       ConvertRow(p, line.data(), w, out->Row(int32_t(y)));
     }
     return 0;
   }
-  const auto tileRow = size_t(TIFFTileRowSize64(t.get()));
-  std::vector<uint8_t> buffer(size_t(TIFFTileSize64(t.get())));
+  const uint32_t down = (p.height + p.tileHeight - 1) / p.tileHeight;
+  const auto tileRow = size_t(TIFFTileRowSize64(t));
+  std::vector<uint8_t> buffer(size_t(TIFFTileSize64(t)));
   const uint32_t first = tile != 0 ? tile - 1 : 0, last = tile != 0 ? tile : across * down;
   for (uint32_t k = first; k < last; ++k) {
     const uint32_t tx = k % across * p.tileWidth, ty = k / across * p.tileHeight;
-    if (TIFFReadTile(t.get(), buffer.data(), tx, ty, 0, 0) < 0) return IMAGING_FAIL(kErrCorrupt);
+    if (TIFFReadTile(t, buffer.data(), tx, ty, 0, 0) < 0) return IMAGING_FAIL(kErrCorrupt);
     const uint32_t left = tile != 0 ? 0 : tx, top = tile != 0 ? 0 : ty;
     const uint32_t cols = std::min(p.tileWidth, w - left);
     std::vector<uint8_t> piece(size_t(platform::DibStride(int(p.tileWidth), p.outBits)));
@@ -271,16 +326,43 @@ int32_t Decode(ByteView data, uint32_t image, uint32_t tile, Raster* out) {
   return 0;
 }
 
+int32_t Decode(ByteView data, uint32_t image, uint32_t tile, Raster* out) {
+  MemoryFile file{data};
+  Reports reports;
+  TiffPtr t = Open(&file, "rm", &reports);
+  if (!t) return UnreadableFile(data);
+  Page p;
+  if (const int32_t e = ReadPage(t.get(), image, &p)) return e;
+  const uint32_t across = p.tiled ? (p.width + p.tileWidth - 1) / p.tileWidth : 0;
+  const uint32_t down = p.tiled ? (p.height + p.tileHeight - 1) / p.tileHeight : 0;
+  if (tile != 0 && (!p.tiled || tile > across * down)) return IMAGING_FAIL(kErrImageNotFound);
+  if (const int32_t e = CheckStrips(t.get(), data.size)) return e;
+  reports.decoding = true;
+  if (const int32_t e = DecodePixels(t.get(), p, tile, out)) return e;
+  // libtiff and libjpeg report damage they decode past; the pixels are then wrong.
+  if (reports.problems != 0) return IMAGING_FAIL(kErrCorrupt);
+  SetResolution(t.get(), out);
+  return 0;
+}
+
+// Nonzero when the directory chain goes on past the last directory libtiff
+// could read: the file ends early (or the link is damaged).
+bool ChainEndsEarly(TIFF* t, uint32_t count) {
+  return count > 0 && TIFFSetDirectory(t, tdir_t(count - 1)) && !TIFFLastDirectory(t);
+}
+
 }  // namespace
 
 int32_t DescribeTiff(ByteView data, uint32_t image, Description* out) {
   MemoryFile file{data};
   TiffPtr t = Open(&file, "rm");
-  if (!t) return IMAGING_FAIL(kErrCorrupt);
+  if (!t) return UnreadableFile(data);
   const uint32_t count = TIFFNumberOfDirectories(t.get());
+  const bool endsEarly = ChainEndsEarly(t.get(), count);
   Page p;
   if (const int32_t e = ReadPage(t.get(), image, &p)) return e;
   *out = Description{int32_t(p.width), int32_t(p.height), p.outBits, p.compression, count};
+  out->endsEarly = endsEarly;
   if (p.tiled) {
     out->tilesAcross = (p.width + p.tileWidth - 1) / p.tileWidth;
     out->tilesDown = (p.height + p.tileHeight - 1) / p.tileHeight;

@@ -9,9 +9,11 @@ namespace imaging::detail {
 
 int32_t CheckSize(int64_t width, int64_t height, int32_t bitCount) {
   if (width <= 0 || height <= 0) return IMAGING_FAIL(kErrCorrupt);
-  if (width > kMostSide || height > kMostSide) return IMAGING_FAIL(kErrTooLarge);
   const uint64_t stride = (uint64_t(width) * uint64_t(bitCount) + 31) / 32 * 4;
-  if (stride * uint64_t(height) > kMostPixelBytes) return IMAGING_FAIL(kErrTooLarge);
+  if (width > kMostSide || height > kMostSide || stride * uint64_t(height) > kMostPixelBytes) {
+    ErrorRecord(__FILE_NAME__, __LINE__, kErrTooLarge, intptr_t(width), intptr_t(height));
+    return kErrTooLarge;
+  }
   return 0;
 }
 

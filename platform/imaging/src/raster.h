@@ -60,6 +60,7 @@ struct Description {
   uint32_t imageCount = 1;
   uint32_t tilesAcross = 0;
   uint32_t tilesDown = 0;
+  bool endsEarly = false;  // the file ends before its last image
 };
 
 // One format. Functions answer 0 or a recorded error code. `describe` and
@@ -107,6 +108,17 @@ int32_t EncodePng(const Raster&, uint32_t, std::vector<uint8_t>*);
 int32_t DescribeJpeg(ByteView, uint32_t, Description*);
 int32_t DecodeJpeg(ByteView, uint32_t, uint32_t, Raster*);
 int32_t EncodeJpeg(const Raster&, uint32_t, std::vector<uint8_t>*);
+// Where a GIF's header ends and where each frame's blocks (its extensions
+// and its image) begin and end; `complete` is false when the blocks break off
+// before the trailer (the frames before are whole). False when `d` is no GIF.
+struct GifFrameIndex {
+  size_t headerEnd = 0;
+  std::vector<size_t> begin, end;
+  bool complete = true;
+};
+bool IndexGifFrames(ByteView d, GifFrameIndex* out);
+// A GIF of the header (up to `headerEnd`) and the blocks [begin, end) of one frame.
+std::vector<uint8_t> GifOfOneFrame(ByteView d, size_t headerEnd, size_t begin, size_t end);
 int32_t DescribeGif(ByteView, uint32_t, Description*);
 int32_t DecodeGif(ByteView, uint32_t, uint32_t, Raster*);
 int32_t EncodeGif(const Raster&, uint32_t, std::vector<uint8_t>*);

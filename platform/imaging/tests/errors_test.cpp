@@ -87,6 +87,30 @@ TEST(Errors, TruncatedFilesFailCleanly) {
   }
 }
 
+TEST(Errors, FilesCutAfterAnImageCountTheImagesBeforeTheCut) {
+  // The second page's directory, the third frame's data: cut off. The images
+  // before the cut still read; the count says the file ends early.
+  const struct {
+    const char* name;
+    size_t keep;
+    uint32_t images;
+  } files[] = {{"tiff_pages.tif", 1990, 1}, {"gif_frames.gif", 115, 2}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    std::vector<uint8_t> bytes = ReadBytes(DataPath(f.name));
+    ASSERT_GT(bytes.size(), f.keep);
+    bytes.resize(f.keep);
+    TempFile file(bytes);
+    OpenFile open(file.path());
+    uint32_t count = 0;
+    EXPECT_EQ(CountImages(open.fd(), 0, &count), 1);
+    EXPECT_EQ(FirstError(), kErrTruncated);
+    EXPECT_EQ(count, f.images);
+    EXPECT_EQ(Load(file.path(), f.images).count, 0);
+    EXPECT_EQ(Load(file.path(), f.images + 1).count, 1);
+  }
+}
+
 TEST(Errors, HugeSizesInHeadersAreRefusedBeforeAllocating) {
   lm::ByteWriter bmp(lm::ByteOrder::Little);
   bmp.Bytes("BM", 2).U32(0).U32(0).U32(54).U32(40).U32(60000).U32(60000).U16(1).U16(24).Zeros(24);

@@ -26,10 +26,19 @@ struct PortPatterns {
   std::optional<PatternInk> fill, pen;
 };
 
+// The size in pixels of the picture of an area at a resolution.
+struct PixelSize {
+  int32_t width = 0, height = 0;
+};
+PixelSize PictureSize(const FixedRect& area, double dpi);
+
 class RasterTarget {
  public:
   // Throws std::bad_alloc when the surface cannot be made.
   RasterTarget(const FixedRect& area, double dpi);
+  // A band of that picture: its rows firstRow to firstRow + rows - 1, drawn
+  // exactly as the whole picture draws them.
+  RasterTarget(const FixedRect& area, double dpi, int32_t firstRow, int32_t rows);
   ~RasterTarget();
   RasterTarget(const RasterTarget&) = delete;
   RasterTarget& operator=(const RasterTarget&) = delete;
@@ -56,6 +65,8 @@ class RasterTarget {
   RgbPixel Rgb(int32_t x, int32_t y) const;
   uint8_t Mask(int32_t x, int32_t y) const;
   std::vector<RgbPixel> RgbPlane() const;
+  // Row y over white paper as red, green and blue bytes (width x 3).
+  void RgbRow(int32_t y, uint8_t* out) const;
   std::vector<uint8_t> MaskPlane() const;
   // Writes the picture over white as an RGB PNG; false when it cannot.
   bool WritePng(const std::filesystem::path& path) const;
@@ -73,6 +84,7 @@ class RasterTarget {
   void SetPaintSource(int32_t inkKind, const ColorRecord& color, const std::optional<PatternInk>& pattern);
   FixedRect area_;
   double dpi_;
+  int32_t firstRow_ = 0;
   int32_t width_ = 0, height_ = 0;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;

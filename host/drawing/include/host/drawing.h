@@ -98,8 +98,9 @@ class Drawing {
   using GlyphOutlineSource = std::function<bool(const TextRun&, GlyphOutlines&)>;
   void SetGlyphOutlineSource(GlyphOutlineSource source) { glyphs_ = std::move(source); }
   const GlyphOutlineSource& glyphOutlineSource() const { return glyphs_; }
-  // The image of a paint object (kind 55). By default the object's record
-  // holds the ImageDoc pointer, which must be a live image of the host.
+  // The image of a paint object (kind 55). By default the image the host
+  // keeps for the object (Images::PaintImage), else an ImageDoc pointer held
+  // in the object's record, which must be a live image of the host.
   using PaintImageSource = std::function<const ImageDoc*(const DrawingObject&)>;
   void SetPaintImageSource(PaintImageSource source) { paintImages_ = std::move(source); }
 

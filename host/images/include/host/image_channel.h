@@ -2,9 +2,11 @@
 //
 // Tiles are kTileSize square from the channel's top-left, numbered from 1
 // across each row of tiles. A tile is empty (never written, reads as 0),
-// uniform (every pixel one value, no storage) or held in a buffer of
-// kTileSize rows; edge tiles keep full-size buffers so that every tile has
-// one row stride. A locked tile keeps its buffer until its last unlock.
+// uniform (every pixel one value, no storage) or held in a buffer; every
+// buffer has the one row stride of a full tile. A buffer holds the tile's rows
+// that lie in the channel (so a picture of a few pixels costs a few rows, not
+// a tile); a locked tile's buffer holds all kTileSize rows, and the tile keeps
+// it until its last unlock.
 #pragma once
 
 #include <cstdint>
@@ -56,15 +58,18 @@ struct Channel {
  private:
   struct Tile {
     std::unique_ptr<uint8_t[]> data;  // null: empty or uniform
+    int32_t rows = 0;                 // rows the buffer holds
     int16_t value = kTileEmpty;       // without data: -1 empty, else the uniform value
     int32_t locks = 0;
     bool written = false;  // a write lock or a write since the buffer was made
   };
   Tile& TileFor(int32_t row, int32_t column, int32_t* tileTop, int32_t* tileLeft);
   const Tile& TileFor(int32_t row, int32_t column, int32_t* tileTop, int32_t* tileLeft) const;
-  // Gives the tile a buffer holding its pixels.
-  void Materialise(Tile& tile);
-  size_t TileBytes() const { return size_t(tileRowBytes()) * kTileSize; }
+  // Gives the tile a buffer of at least `rows` rows holding its pixels.
+  void Materialise(Tile& tile, int32_t rows);
+  // The rows of the channel in the tile whose top row is `top`.
+  int32_t RowsFrom(int32_t top) const { return rows_ - top < kTileSize ? rows_ - top : kTileSize; }
+  size_t Bytes(int32_t rows) const { return size_t(tileRowBytes()) * size_t(rows); }
 
   int32_t rows_;
   int32_t columns_;

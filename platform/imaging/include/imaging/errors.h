@@ -18,10 +18,12 @@ inline constexpr int32_t kErrFileRead = -2102;
 inline constexpr int32_t kErrFileWrite = -2103;
 // The format is recognised (or not) but nothing here can read or write it.
 inline constexpr int32_t kErrFormatNotSupported = -2104;
-inline constexpr int32_t kErrCorrupt = -2105;            // damaged, or not of that format
-inline constexpr int32_t kErrTruncated = -2106;          // the data ends early
-inline constexpr int32_t kErrImageNotFound = -2107;      // image or tile number beyond the file's
-inline constexpr int32_t kErrTooLarge = -2108;           // a size in the file exceeds what is decoded
+inline constexpr int32_t kErrCorrupt = -2105;        // damaged, or not of that format
+inline constexpr int32_t kErrTruncated = -2106;      // the data ends early
+inline constexpr int32_t kErrImageNotFound = -2107;  // image or tile number beyond the file's
+// A size in the file exceeds what is decoded; the error's values are the
+// width and height the file gives.
+inline constexpr int32_t kErrTooLarge = -2108;
 inline constexpr int32_t kErrDepthNotSupported = -2109;  // the format cannot hold this depth
 inline constexpr int32_t kErrCompressionNotSupported = -2110;
 inline constexpr int32_t kErrNoTwainSource = -2111;

@@ -36,6 +36,8 @@ static_assert(sizeof(FileInfo) == 16);
 int32_t InspectFile(FileHandle file, uint32_t fileOffset, uint32_t imageNumber, int32_t* format, int32_t* compression,
                     FileInfo* info);
 // Images in the file (frames of a GIF, pages of a TIFF or DCX, entries of an icon).
+// A file that ends before its last image answers the images found before the
+// end with kErrTruncated recorded (its first value is that count).
 int32_t CountImages(FileHandle file, uint32_t fileOffset, uint32_t* count);
 // Tiles across and down of a tiled image; both 0 for an image in strips or rows.
 int32_t CountTiles(FileHandle file, uint32_t fileOffset, uint32_t imageNumber, uint32_t* across, uint32_t* down);

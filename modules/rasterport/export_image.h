@@ -1,0 +1,38 @@
+// The image an export writes: a single paint object's own image, or the
+// objects of the page, the selection or a list drawn into a new image through
+// the host's render service.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/host_globals.h"
+#include "sdk/image_records.h"
+
+namespace lm::rasterport {
+
+// Marks the host's drawing as an export's while it lives.
+class ExportRenderingScope {
+ public:
+  ExportRenderingScope();
+  ~ExportRenderingScope();
+  ExportRenderingScope(const ExportRenderingScope&) = delete;
+  ExportRenderingScope& operator=(const ExportRenderingScope&) = delete;
+
+ private:
+  HostGlobals& globals_;
+  int32_t savedRendering_;
+  uint32_t savedFlags_;
+};
+
+// The most pixels an export draws into one image: the image, the library's
+// copy and the encoded file must fit in memory together.
+inline constexpr int64_t kMostExportPixels = int64_t(1) << 25;
+
+// The image to write for a FileRecordKind (12 the current page's objects, 13
+// the selection) through export row `row`. *made is true when the image is
+// new and the caller disposes of it; false when it is a paint object's own.
+// 0; -128 after telling the user that nothing is exportable; -108; or
+// kStatusTooLarge (with the size as the error's detail).
+int32_t MakeExportImage(uint32_t kind, int32_t row, ImageDoc** image, bool* made);
+
+}  // namespace lm::rasterport
