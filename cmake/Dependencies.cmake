@@ -7,9 +7,13 @@ find_package(JPEG REQUIRED GLOBAL)
 find_package(TIFF REQUIRED GLOBAL)
 find_package(GIF REQUIRED GLOBAL)
 find_package(nlohmann_json 3 REQUIRED GLOBAL)
+# HMAC and random bytes for the sharing server link's token proof (libssl-dev).
+find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto GLOBAL)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET GLOBAL cairo)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET GLOBAL freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET GLOBAL fontconfig)
+# libxcrypt: the salted hashes of layer passwords.
+pkg_check_modules(LIBCRYPT REQUIRED IMPORTED_TARGET GLOBAL libcrypt)
 # Clipping of polygons for the path-combining host tool (libpolyclipping-dev).
 find_library(POLYCLIPPING_LIBRARY polyclipping REQUIRED)
 if(LUMARO_TESTS)

@@ -7,14 +7,14 @@ packages=(
   libgtest-dev libgmock-dev
   # libraries the host and the modules use
   zlib1g-dev libjpeg-dev libpng-dev libgif-dev libtiff-dev libcairo2-dev
-  libfreetype-dev libfontconfig-dev nlohmann-json3-dev libpolyclipping-dev
+  libfreetype-dev libfontconfig-dev nlohmann-json3-dev libpolyclipping-dev libcrypt-dev libssl-dev
   # sample fonts
   fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35 fonts-ipafont-gothic
   # independent tools the tests check outputs with
   imagemagick gifsicle libjpeg-turbo-progs jpeginfo libimage-exiftool-perl
   libtiff-tools liblcms2-utils python3 python3-pil python3-cairo python3-scipy python3-shapely pngcheck
-  tidy libxml2-utils librsvg2-bin qpdf poppler-utils python3-yaswfp jq
-  chromium
+  tidy libxml2-utils librsvg2-bin qpdf poppler-utils python3-yaswfp jq time
+  chromium whois
 )
 SUDO=""
 [ "$(id -u)" = 0 ] || SUDO=sudo

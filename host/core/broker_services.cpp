@@ -14,6 +14,7 @@
 #include "sdk/services/document_service.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/group_service.h"
+#include "sdk/services/guide_service.h"
 #include "sdk/services/image_doc_service.h"
 #include "sdk/services/image_mode_service.h"
 #include "sdk/services/object_service.h"
@@ -49,6 +50,7 @@ const std::vector<ServiceSuite>& ServiceSuites() {
       Service<&HostServices::imageDoc>("ImageDoc Suite", 1),
       Service<&HostServices::channel>("QZX Channel Suite", 1),
       Service<&HostServices::imageMode>("Image Mode Suite", 2),
+      Service<&HostServices::guide>("QZX LM Guide Suite", 1),
   };
   return suites;
 }

@@ -7,6 +7,7 @@
 
 #include "host/host.h"
 #include "host/memory_families.h"
+#include "platform/memory.h"
 
 namespace lm::host {
 namespace {
@@ -95,6 +96,24 @@ void FreeHeapBlock(void* block) {
   if (Expect(block, MemKind::HeapBlock, "FreeHeapBlock")) CurrentMemory().blocks().Free(block);
 }
 
+// Private heaps belong to the platform layer; the host only hands their blocks
+// out, so that a module's heap allocations fail where its other ones would.
+void* AllocOnHeap(void* heap, uint32_t flags, uint32_t size) {
+  Memory& memory = CurrentMemory();
+  if (memory.liveBytes() + size > memory.limit()) {
+    memory.SetLastError(kMemErrorOutOfMemory);
+    return nullptr;
+  }
+  void* block = platform::HeapAlloc(heap, flags, size);
+  if (block == nullptr) memory.SetLastError(kMemErrorOutOfMemory);
+  return block;
+}
+
+int32_t FreeOnHeap(void* heap, uint32_t flags, void* block) { return platform::HeapFree(heap, flags, block) ? 1 : 0; }
+
+// Nothing is cached that could be given back: blocks are freed when freed.
+uint32_t CompactMemory() { return 0; }
+
 }  // namespace
 
 void InstallBlockProcs(HostProcs& procs) {
@@ -108,6 +127,9 @@ void InstallBlockProcs(HostProcs& procs) {
   procs.AllocHeapBlock = &AllocHeapBlock;
   procs.AllocZeroedHeapBlock = &AllocZeroedHeapBlock;
   procs.FreeHeapBlock = &FreeHeapBlock;
+  procs.AllocOnHeap = &AllocOnHeap;
+  procs.FreeOnHeap = &FreeOnHeap;
+  procs.CompactMemory = &CompactMemory;
 }
 
 MemBlocks::~MemBlocks() {

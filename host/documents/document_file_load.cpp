@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "document_file_layout.h"
 #include "document_file_paint.h"
 #include "document_file_values.h"
 #include "host/document_file.h"
@@ -25,6 +26,7 @@
 #include "host/host.h"
 #include "host/pipes.h"
 #include "host/tools.h"
+#include "layer_passwords.h"
 
 namespace lm::host {
 namespace {
@@ -62,16 +64,21 @@ struct ObjectPlan {
 };
 
 struct LayerPlan {
-  std::string name, password;
-  uint32_t flags = 0;
+  // A further page's instance of a layer defined earlier: that layer's id.
+  int instanceOf = -1;
+  int id = -1;  // for the instances on further pages
+  std::string name, passwordHash;
+  uint32_t flags = 0;  // with the instance's own bits
   ColorRecord color{};
   std::vector<ObjectPlan> objects;
 };
 
 struct PagePlan {
   std::string name;
-  int32_t master = 0, type = 0, value = 0;
+  int32_t master = 0, type = 0, value = 0, link = 0;
   FixedRect rect{};
+  PageTransition transition = kDefaultPageTransition;
+  int16_t frameDuration = kDefaultFrameDuration;
   std::vector<LayerPlan> layers;
 };
 
@@ -88,6 +95,7 @@ struct DocumentPlan {
   std::vector<DrawingScale> scales;
   int currentFill = -1, currentPen = -1;
   std::vector<PagePlan> pages;
+  MacroSet macros;
   DocumentBlocks blocks;
   struct Stream {
     uint32_t owner = 0;
@@ -110,13 +118,18 @@ struct DocumentPlan {
 class Checker {
  public:
   explicit Checker(Host& host) : host_(host) {}
+  ~Checker() {
+    for (auto& [text, hash] : clearPasswords_) explicit_bzero(text.data(), text.size());
+  }
+  Checker(const Checker&) = delete;
+  Checker& operator=(const Checker&) = delete;
 
   DocumentPlan Check(const json& root) {
     if (!root.is_object()) Fail("", "expected an object, found " + TypeName(root));
     for (const auto& [key, member] : root.items()) {
       bool known = false;
-      for (const char* name :
-           {"format", "version", "byteOrder", "document", "inks", "dashes", "strokes", "pages", "blocks", "streams"}) {
+      for (const char* name : {"format", "version", "byteOrder", "document", "inks", "dashes", "strokes", "pages",
+                               "macros", "blocks", "streams"}) {
         known = known || key == name;
       }
       for (const auto& [name, codec] : DocumentSections()) known = known || key == name;
@@ -143,6 +156,7 @@ class Checker {
     if (pages.empty()) Fail("/pages", "a document has at least one page");
     for (size_t i = 0; i < pages.size(); ++i) plan.pages.push_back(PageValue(pages[i], "/pages/" + std::to_string(i)));
     Settings(Required(root, "", "document"), "/document", plan);
+    if (const json* macros = Optional(root, "macros")) plan.macros = MacroSetValue(*macros, "/macros");
     if (const json* blocks = Optional(root, "blocks")) {
       const std::vector<std::byte> bytes = Bytes(*blocks, "/blocks");
       try {
@@ -244,28 +258,43 @@ class Checker {
   }
 
   PagePlan PageValue(const json& value, const std::string& path) {
-    Object(value, path, {"name", "master", "type", "value", "rect", "layers"});
+    Object(value, path, {"name", "master", "type", "value", "rect", "layers", "link", "transition", "frameDuration"});
     PagePlan page;
     page.name = TextValue(Required(value, path, "name"), path + "/name", kPageNameSize - 1);
     page.master = Int32(Required(value, path, "master"), path + "/master");
     page.type = Int32(Required(value, path, "type"), path + "/type");
     page.value = Int32(Required(value, path, "value"), path + "/value");
     page.rect = Rect(Required(value, path, "rect"), path + "/rect");
+    if (const json* link = Optional(value, "link")) page.link = Int32(*link, path + "/link");
+    if (const json* transition = Optional(value, "transition")) {
+      page.transition = TransitionValue(*transition, path + "/transition");
+    }
+    if (const json* duration = Optional(value, "frameDuration")) {
+      page.frameDuration = int16_t(Integer(*duration, path + "/frameDuration", 0, INT16_MAX));
+    }
     const json& layers = Array(Required(value, path, "layers"), path + "/layers");
+    std::set<int> held;  // the layer ids this page holds
     for (size_t i = 0; i < layers.size(); ++i) {
-      page.layers.push_back(LayerValue(layers[i], path + "/layers/" + std::to_string(i)));
+      page.layers.push_back(LayerValue(layers[i], path + "/layers/" + std::to_string(i), held));
     }
     return page;
   }
 
-  LayerPlan LayerValue(const json& value, const std::string& path) {
+  LayerPlan LayerValue(const json& value, const std::string& path, std::set<int>& held) {
     if (!value.is_object()) Fail(path, "expected an object, found " + TypeName(value));
+    if (Optional(value, "layer") != nullptr) return InstanceValue(value, path, held);
     LayerPlan layer;
     for (const auto& [key, member] : value.items()) {
       const std::string at = path + "/" + key;
-      bool known = key == "name" || key == "password" || key == "color" || key == "objects" || key == "otherFlags";
+      bool known = key == "name" || key == "password" || key == "passwordHash" || key == "color" || key == "objects" ||
+                   key == "otherFlags" || key == "id";
       for (const NamedBit& named : LayerFlagNames()) known = known || key == named.name;
       if (!known) Fail(at, "unknown member");
+    }
+    if (const json* id = Optional(value, "id")) {
+      layer.id = int(Integer(*id, path + "/id", 0, INT32_MAX));
+      if (!layerIds_.insert(layer.id).second) Fail(path + "/id", "another layer has id " + std::to_string(layer.id));
+      held.insert(layer.id);
     }
     layer.name = TextValue(Required(value, path, "name"), path + "/name", kLayerNameSize - 1);
     for (const NamedBit& named : LayerFlagNames()) {
@@ -278,13 +307,48 @@ class Checker {
       }
       layer.flags |= bits;
     }
-    if (const json* password = Optional(value, "password")) layer.password = TextValue(*password, path + "/password");
+    // An older file's password in clear is hashed at once and never kept;
+    // the same text gets the same hash, so layers that shared a password
+    // still do.
+    if (const json* hash = Optional(value, "passwordHash")) {
+      layer.passwordHash = PasswordHashValue(*hash, path + "/passwordHash");
+    } else if (const json* password = Optional(value, "password")) {
+      layer.passwordHash = HashOfClearPassword(TextValue(*password, path + "/password"), path + "/password");
+    }
     if (const json* color = Optional(value, "color")) layer.color = Color(*color, path + "/color");
     const json& objects = Array(Required(value, path, "objects"), path + "/objects");
     for (size_t i = 0; i < objects.size(); ++i) {
       layer.objects.push_back(ObjectValue(objects[i], path + "/objects/" + std::to_string(i)));
     }
     return layer;
+  }
+
+  LayerPlan InstanceValue(const json& value, const std::string& path, std::set<int>& held) {
+    Object(value, path, {"layer", "visible", "printable", "grayed"});
+    LayerPlan instance;
+    instance.instanceOf = int(Integer(Required(value, path, "layer"), path + "/layer", 0, INT32_MAX));
+    if (!layerIds_.count(instance.instanceOf)) {
+      Fail(path + "/layer", "no earlier layer has id " + std::to_string(instance.instanceOf));
+    }
+    if (!held.insert(instance.instanceOf).second) {
+      Fail(path + "/layer", "the page holds layer " + std::to_string(instance.instanceOf) + " already");
+    }
+    for (const NamedBit& named : LayerFlagNames()) {
+      if ((named.bit & kInstanceFlags) == 0) continue;
+      if (Bool(Required(value, path, named.name), path + "/" + named.name)) instance.flags |= named.bit;
+    }
+    return instance;
+  }
+
+  std::string HashOfClearPassword(std::string text, const std::string& path) {
+    if (text.empty()) return {};
+    auto it = std::find_if(clearPasswords_.begin(), clearPasswords_.end(),
+                           [&text](const auto& known) { return known.first == text; });
+    std::string hash = it != clearPasswords_.end() ? it->second : HashPassword(text);
+    if (it == clearPasswords_.end() && !hash.empty()) clearPasswords_.emplace_back(text, hash);
+    explicit_bzero(text.data(), text.size());
+    if (hash.empty()) Fail(path, "the password could not be hashed");
+    return hash;
   }
 
   uint32_t Flags(const json& value, const std::string& path) {
@@ -384,9 +448,12 @@ class Checker {
     const json* plugin = Optional(value, "plugin");
     if (members && !IsGroupKind(kind)) Fail(path + "/members", "only groups and composites have members");
     if (plugin && kind != kObjectPlugin) Fail(path + "/plugin", "only plug-in objects have plug-in data");
-    if (record && (IsGroupKind(kind) || kind == kObjectPlugin)) {
+    // The guide store's objects are the host's own: their data is their record.
+    const bool guideStore = kind == kObjectPlugin && IsGuideStoreOwner(plan.owner);
+    if (record && (IsGroupKind(kind) || (kind == kObjectPlugin && !guideStore))) {
       Fail(path + "/record", "a group keeps its members and a plug-in object its owner's data, not a record");
     }
+    if (plugin && guideStore) Fail(path + "/plugin", "the host keeps the guide store's data as a record");
     if (record) plan.record = Bytes(*record, path + "/record");
     if (IsGroupKind(kind)) {
       if (members == nullptr) Fail(path + "/members", "missing");
@@ -395,7 +462,7 @@ class Checker {
         plan.members.push_back(ObjectValue((*members)[i], path + "/members/" + std::to_string(i)));
       }
     }
-    if (kind == kObjectPlugin) {
+    if (kind == kObjectPlugin && !guideStore) {
       if (plan.owner == 0) Fail(path + "/owner", "a plug-in object needs its owner");
       if (host_.tools().Find(plan.owner) < 0) {
         Fail(path + "/owner", "no loaded module owns '" + FourCCText(plan.owner) + "'");
@@ -463,6 +530,9 @@ class Checker {
   size_t inkCount_ = 0, strokeCount_ = 0;
   std::set<int> ids_;
   std::vector<std::pair<int, std::string>> links_;
+  std::set<int> layerIds_;
+  // Old files' clear passwords met so far, with their hashes; wiped at the end.
+  std::vector<std::pair<std::string, std::string>> clearPasswords_;
 };
 
 class Builder {
@@ -496,6 +566,7 @@ class Builder {
         if (known == name && !codec.load(host_, *section, document_, problem)) FailBelow("/" + name, problem);
       }
     }
+    document_.macros = std::move(plan_.macros);
     for (size_t i = 0; i < plan_.pages.size(); ++i) BuildPage(plan_.pages[i], i);
     for (const auto& [ref, link] : links_) docs_.FindObject(ref)->linked = objectsById_.at(link);
     // The tables' own counts go: what no object uses is freed.
@@ -537,13 +608,29 @@ class Builder {
     page.type = plan.type;
     page.value = plan.value;
     page.rect = plan.rect;
+    page.masterLink = plan.link;
+    page.transition = plan.transition;
+    page.frameDuration = plan.frameDuration;
     for (const LayerPlan& layerPlan : plan.layers) {
+      if (layerPlan.instanceOf >= 0) {
+        // A further page of a layer built before: the layer keeps its own
+        // flags, the instance has the file's.
+        const LayerRef layerRef = layersById_.at(layerPlan.instanceOf);
+        Layer& layer = *docs_.FindLayer(layerRef);
+        const uint32_t flags = layer.flags;
+        docs_.AddLayerToPage(ref, layerRef, 0);
+        layer.flags = flags;
+        layer.InstanceOn(ref)->flags = layerPlan.flags & kInstanceFlags;
+        continue;
+      }
       const LayerRef layerRef = docs_.NewLayer(document_, layerPlan.name);
       docs_.AddLayerToPage(ref, layerRef, 0);
       Layer& layer = *docs_.FindLayer(layerRef);
       layer.flags = layerPlan.flags;
-      layer.password = layerPlan.password;
+      layer.InstanceOn(ref)->flags = layerPlan.flags & kInstanceFlags;
+      layer.passwordHash = layerPlan.passwordHash;
       layer.color = layerPlan.color;
+      if (layerPlan.id >= 0) layersById_[layerPlan.id] = layerRef;
       for (const ObjectPlan& objectPlan : layerPlan.objects) {
         const ObjectRef object = BuildObject(objectPlan);
         if (docs_.Place(object, layerRef, 0) != kResultOk) Fail(objectPlan.path, "could not be placed");
@@ -589,7 +676,7 @@ class Builder {
       docs_.FindObject(ref)->linked = linkedRef;
     }
     if (plan.link >= 0) links_.emplace_back(ref, plan.link);
-    if (plan.kind == kObjectPlugin) ReadOwnerData(object, plan);
+    if (plan.kind == kObjectPlugin && !IsGuideStoreOwner(plan.owner)) ReadOwnerData(object, plan);
     if (plan.content != nullptr) {
       std::string problem;
       if (!FindObjectContentCodec(int16_t(plan.kind))->load(host_, *plan.content, object, problem)) {
@@ -621,6 +708,7 @@ class Builder {
   std::vector<InkRef> inks_;
   std::vector<StrokeRef> strokes_;
   std::map<int, ObjectRef> objectsById_;
+  std::map<int, LayerRef> layersById_;
   std::vector<std::pair<ObjectRef, int>> links_;
 };
 

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "document_file_layout.h"
 #include "document_file_paint.h"
 #include "document_file_values.h"
 #include "host/document_file.h"
@@ -47,8 +48,10 @@ class Writer {
   Writer(Host& host, Document& document) : host_(host), docs_(host.documents()), document_(document) {}
 
   json Write() {
+    std::set<LayerRef> collected;
     for (PageRef page : document_.pages) {
       for (LayerRef layer : docs_.FindPage(page)->layers) {
+        if (!collected.insert(layer).second) continue;
         for (ObjectRef object : docs_.FindLayer(layer)->objects) Collect(object);
       }
     }
@@ -68,6 +71,7 @@ class Writer {
     // The current attributes are inks like the objects'.
     if (docs_.FindInk(document_.currentFill)) out["document"]["currentFill"] = InkIndex(document_.currentFill);
     if (docs_.FindInk(document_.currentPen)) out["document"]["currentPen"] = InkIndex(document_.currentPen);
+    if (json macros = MacroSetJson(document_.macros); !macros.empty()) out["macros"] = std::move(macros);
     out["inks"] = std::move(inks_);
     if (!document_.dashes.empty()) out["dashes"] = DashesJson(document_.dashes);
     out["strokes"] = std::move(strokes_);
@@ -132,21 +136,42 @@ class Writer {
   json PageJson(const Page& page, const std::string& path) {
     json layers = json::array();
     for (size_t i = 0; i < page.layers.size(); ++i) {
-      layers.push_back(LayerJson(*docs_.FindLayer(page.layers[i]), path + "/layers/" + std::to_string(i)));
+      const Layer& layer = *docs_.FindLayer(page.layers[i]);
+      // A layer on several pages is written whole on the first of them.
+      auto written = layerIds_.find(layer.ref);
+      if (written != layerIds_.end()) {
+        json instance{{"layer", written->second}};
+        for (const NamedBit& named : LayerFlagNames()) {
+          if (named.bit & kInstanceFlags) instance[named.name] = (layer.FlagsOn(page.ref) & named.bit) != 0;
+        }
+        layers.push_back(std::move(instance));
+        continue;
+      }
+      json out = LayerJson(layer, page.ref, path + "/layers/" + std::to_string(i));
+      if (layer.instances.size() > 1) {
+        const int id = int(layerIds_.size());
+        layerIds_[layer.ref] = id;
+        out["id"] = id;
+      }
+      layers.push_back(std::move(out));
     }
-    return json{{"name", page.name},   {"master", page.master},       {"type", page.type},
-                {"value", page.value}, {"rect", RectJson(page.rect)}, {"layers", std::move(layers)}};
+    json out{{"name", page.name},   {"master", page.master},       {"type", page.type},
+             {"value", page.value}, {"rect", RectJson(page.rect)}, {"layers", std::move(layers)}};
+    if (page.masterLink != 0) out["link"] = page.masterLink;
+    if (!IsDefaultTransition(page.transition)) out["transition"] = TransitionJson(page.transition);
+    if (page.frameDuration != kDefaultFrameDuration) out["frameDuration"] = page.frameDuration;
+    return out;
   }
 
-  json LayerJson(const Layer& layer, const std::string& path) {
+  json LayerJson(const Layer& layer, PageRef page, const std::string& path) {
     json out{{"name", layer.name}};
-    uint32_t flags = layer.flags;
+    uint32_t flags = layer.FlagsOn(page);
     for (const NamedBit& named : LayerFlagNames()) {
       out[named.name] = (flags & named.bit) != 0;
       flags &= ~named.bit;
     }
     if (flags != 0) out["otherFlags"] = flags;
-    if (!layer.password.empty()) out["password"] = layer.password;
+    if (!layer.passwordHash.empty()) out["passwordHash"] = layer.passwordHash;
     if (!AllZero(&layer.color, sizeof layer.color)) out["color"] = ColorJson(layer.color);
     json objects = json::array();
     for (size_t i = 0; i < layer.objects.size(); ++i) {
@@ -239,7 +264,7 @@ class Writer {
         members.push_back(ObjectJson(*docs_.FindObject(object.members[i]), path + "/members/" + std::to_string(i)));
       }
       out["members"] = std::move(members);
-    } else if (kind == kObjectPlugin) {
+    } else if (kind == kObjectPlugin && !IsGuideStoreObject(object)) {
       out["plugin"] = OwnerData(object, path);
     } else if (!object.record.empty()) {
       out["record"] = EncodeBase64(object.record);
@@ -299,6 +324,7 @@ class Writer {
   std::vector<ObjectRef> order_;
   std::set<ObjectRef> linkTargets_;
   std::map<ObjectRef, int> ids_;
+  std::map<LayerRef, int> layerIds_;
   std::map<InkRef, int> inkIndex_;
   std::map<StrokeRef, int> strokeIndex_;
   json inks_ = json::array();

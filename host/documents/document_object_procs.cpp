@@ -387,6 +387,19 @@ int32_t SetObjectCornerRadii(ObjectRef object, const FixedPoint* radii) {
   });
 }
 
+int32_t SetShapeParameters(ObjectRef object, Fixed a, Fixed b) {
+  return ChangeObjects(object, [a, b](DrawingObject& o) {
+    if (o.kind() == kObjectArc) {
+      o.fields[kFieldArcStart] = a;
+      o.fields[kFieldArcSweep] = b;
+      return kResultOk;
+    }
+    if (o.kind() != kObjectRoundRect || a < 0 || b < 0) return kResultRefused;
+    o.cornerRadii = {b, a};
+    return kResultOk;
+  });
+}
+
 int32_t GetObjectName(ObjectRef object, char* name, int32_t size) {
   DrawingObject* found = Docs().Single(object);
   if (found == nullptr || name == nullptr || size <= 0) return kResultRefused;
@@ -487,6 +500,7 @@ void InstallObjectProcs(HostProcs& procs) {
   procs.SetObjectPoints = &SetObjectPoints;
   procs.GetObjectCornerRadii = &GetObjectCornerRadii;
   procs.SetObjectCornerRadii = &SetObjectCornerRadii;
+  procs.SetShapeParameters = &SetShapeParameters;
   procs.GetObjectName = &GetObjectName;
   procs.SetObjectName = &SetObjectName;
   procs.GetObjectStackPosition = &GetObjectStackPosition;

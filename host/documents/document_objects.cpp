@@ -66,7 +66,7 @@ std::vector<ObjectRef>* Documents::Container(const DrawingObject& object, size_t
 int32_t Documents::Place(ObjectRef ref, LayerRef layerRef, int32_t index) {
   DrawingObject* object = FindObject(ref);
   Layer* layer = FindLayer(layerRef);
-  if (object == nullptr || layer == nullptr || object->placed() || layer->page == kNoRef ||
+  if (object == nullptr || layer == nullptr || object->placed() || layer->instances.empty() ||
       layer->document != object->document || object->kind() == kObjectNone) {
     return kResultRefused;
   }

@@ -1,12 +1,37 @@
-// PageService: pages, layers and the objects of each layer.
-#include "document_ops.h"
+// PageService: the pages of the current document, the page-level item lists,
+// master links, spreads, transitions and frame durations. The layers and the
+// objects of a layer are filled in by their own files (page_service_parts.h).
 #include "document_services.h"
-#include "sdk/services/page_service.h"
+#include "layout_change.h"
+#include "page_service_parts.h"
 
 namespace lm::host {
+
+std::vector<PageRef> ItemListPages(const Document& document, int32_t list) {
+  std::vector<PageRef> masters, others;
+  for (PageRef ref : document.pages) {
+    const Page* page = Docs().FindPage(ref);
+    (page->master != 0 ? masters : others).push_back(ref);
+  }
+  switch (list) {
+    case kItemListPages:
+    case kItemListFollowers: return others;
+    case kItemListMasterFirst:
+    case kItemListPalette: masters.insert(masters.end(), others.begin(), others.end()); return masters;
+    default: return {};
+  }
+}
+
 namespace {
 
 Document* Current() { return Docs().current(); }
+
+// A page of the current document, or null.
+Page* CurrentPage(PageRef ref) {
+  Page* page = Docs().FindPage(ref);
+  Document* document = Current();
+  return page != nullptr && document != nullptr && page->document == document->ref ? page : nullptr;
+}
 
 PageRef GetCurrentPage() {
   Document* document = Current();
@@ -14,9 +39,9 @@ PageRef GetCurrentPage() {
 }
 
 int32_t SetCurrentPage(PageRef ref) {
-  Page* page = Docs().FindPage(ref);
+  Page* page = CurrentPage(ref);
+  if (page == nullptr) return kResultRefused;
   Document* document = Current();
-  if (page == nullptr || document == nullptr || page->document != document->ref) return kResultRefused;
   document->currentPage = ref;
   document->currentLayer = page->layers.empty() ? kNoRef : page->layers.back();
   return kResultOk;
@@ -97,224 +122,167 @@ int32_t DeletePages(int32_t index, int32_t count) {
   return kResultOk;
 }
 
-int32_t GetPageSide(PageRef ref) {
-  Page* page = Docs().FindPage(ref);
-  if (page == nullptr) return 0;
-  Document* document = Docs().FindDocument(page->document);
-  return document->setup.facingPages != 0 && Docs().PageIndex(ref) % 2 == 0 ? 1 : 0;
-}
+// --- item lists, links and spreads
 
-// --- layers
-
-int32_t GetLayerCount(PageRef ref) {
-  Page* page = Docs().FindPage(ref);
-  return page ? int32_t(page->layers.size()) : 0;
-}
-
-LayerRef GetLayerByIndex(PageRef ref, int32_t index) {
-  Page* page = Docs().FindPage(ref);
-  if (page == nullptr || index < 1 || size_t(index) > page->layers.size()) return kNoRef;
-  return page->layers[size_t(index - 1)];
-}
-
-LayerRef GetCurrentLayer() {
-  Layer* layer = Docs().TargetLayer();
-  return layer ? layer->ref : kNoRef;
-}
-
-int32_t SetCurrentLayer(LayerRef ref) {
-  Layer* layer = Docs().FindLayer(ref);
+int32_t CountItems(int32_t list) {
   Document* document = Current();
-  if (layer == nullptr || document == nullptr || layer->document != document->ref || layer->page == kNoRef) {
-    return kResultRefused;
-  }
-  document->currentLayer = ref;
-  document->currentPage = layer->page;
-  return kResultOk;
+  return document ? int32_t(ItemListPages(*document, list).size()) : 0;
 }
 
-LayerRef NewLayer(const char* name) {
-  Document* document = Current();
-  return document ? Docs().NewLayer(*document, BoundedText(name, kLayerNameSize)) : kNoRef;
-}
-
-int32_t AddLayerToPage(PageRef page, LayerRef layer, int32_t position) {
-  return Docs().AddLayerToPage(page, layer, position);
-}
-
-LayerRef InsertLayer(const char* name, int32_t position) {
+PageRef GetItem(int32_t list, int32_t index) {
   Document* document = Current();
   if (document == nullptr) return kNoRef;
-  const LayerRef layer = Docs().NewLayer(*document, BoundedText(name, kLayerNameSize));
-  Docs().AddLayerToPage(document->currentPage, layer, position);
-  return layer;
+  const std::vector<PageRef> pages = ItemListPages(*document, list);
+  return index >= 1 && size_t(index) <= pages.size() ? pages[size_t(index - 1)] : kNoRef;
 }
 
-int32_t RemoveLayer(PageRef page, LayerRef layer) { return Docs().RemoveLayer(page, layer); }
-int32_t MoveLayer(PageRef page, LayerRef layer, PageRef target, int32_t index) {
-  return Docs().MoveLayer(page, layer, target, index);
-}
-
-int32_t GetLayerName(LayerRef ref, char* name, int32_t size) {
-  Layer* layer = Docs().FindLayer(ref);
-  if (layer == nullptr || name == nullptr || size <= 0) return kResultRefused;
-  CopyBounded(layer->name, name, std::min(size, kLayerNameSize));
-  return kResultOk;
-}
-
-int32_t SetLayerName(LayerRef ref, const char* name) {
-  Layer* layer = Docs().FindLayer(ref);
-  if (layer == nullptr) return kResultRefused;
-  layer->name = BoundedText(name, kLayerNameSize);
-  return kResultOk;
-}
-
-uint32_t GetLayerFlags(LayerRef ref) {
-  Layer* layer = Docs().FindLayer(ref);
-  return layer ? layer->flags : 0;
-}
-
-int32_t HasFlag(LayerRef ref, uint32_t flag) { return (GetLayerFlags(ref) & flag) ? 1 : 0; }
-int32_t SetFlag(LayerRef ref, uint32_t flag, bool on) {
-  Layer* layer = Docs().FindLayer(ref);
-  if (layer == nullptr) return kResultRefused;
-  layer->flags = on ? (layer->flags | flag) : (layer->flags & ~flag);
-  return kResultOk;
-}
-
-int32_t GetLayerVisible(PageRef, LayerRef layer) { return HasFlag(layer, kLayerVisible); }
-int32_t SetLayerVisible(LayerRef layer, int32_t on) { return SetFlag(layer, kLayerVisible, on != 0); }
-int32_t GetLayerPrintable(PageRef, LayerRef layer) { return HasFlag(layer, kLayerPrintable); }
-int32_t SetLayerPrintable(LayerRef layer, int32_t on) { return SetFlag(layer, kLayerPrintable, on != 0); }
-int32_t GetLayerLocked(LayerRef layer) { return HasFlag(layer, kLayerLocked); }
-int32_t SetLayerLocked(LayerRef layer, int32_t on) { return SetFlag(layer, kLayerLocked, on != 0); }
-int32_t GetLayerGrayed(PageRef, LayerRef layer) { return HasFlag(layer, kLayerGrayed); }
-int32_t SetLayerGrayed(LayerRef layer, int32_t on) { return SetFlag(layer, kLayerGrayed, on != 0); }
-int32_t IsLayerEditable(LayerRef layer) {
-  return Docs().FindLayer(layer) && !HasFlag(layer, kLayerNotEditable) && !HasFlag(layer, kLayerLocked) ? 1 : 0;
-}
-int32_t SetLayerEditable(LayerRef layer, int32_t on) { return SetFlag(layer, kLayerNotEditable, on == 0); }
-int32_t IsLayerExportable(LayerRef layer) {
-  return Docs().FindLayer(layer) && !HasFlag(layer, kLayerNotExportable) ? 1 : 0;
-}
-int32_t SetLayerExportable(LayerRef layer, int32_t on) { return SetFlag(layer, kLayerNotExportable, on == 0); }
-int32_t IsLayerShared(LayerRef layer) { return HasFlag(layer, kLayerShared); }
-int32_t IsLayerRestricted(LayerRef layer) { return HasFlag(layer, kLayerRestricted); }
-int32_t IsLayerProtected(LayerRef layer) { return HasFlag(layer, kLayerProtected); }
-int32_t IsLayerSpecial(LayerRef layer) { return HasFlag(layer, kLayerSpecial); }
-
-int32_t GetLayerColor(LayerRef ref, int32_t* present, ColorRecord* color) {
-  Layer* layer = Docs().FindLayer(ref);
-  if (layer == nullptr) return kResultRefused;
-  const bool has = (layer->flags & kLayerHasColor) != 0;
-  if (present) *present = has ? 1 : 0;
-  if (color && has) *color = layer->color;
-  return kResultOk;
-}
-
-int32_t SetLayerColor(LayerRef ref, const ColorRecord* color) {
-  Layer* layer = Docs().FindLayer(ref);
-  if (layer == nullptr) return kResultRefused;
-  if (color == nullptr) {
-    layer->flags &= ~kLayerHasColor;
-  } else {
-    layer->color = *color;
-    layer->flags |= kLayerHasColor;
-  }
-  return kResultOk;
-}
-
-int32_t GetLayerPassword(LayerRef ref, char* text, int32_t size) {
-  Layer* layer = Docs().FindLayer(ref);
-  if (layer == nullptr || text == nullptr || size <= 0) return kResultRefused;
-  CopyBounded(layer->password, text, size);
-  return kResultOk;
-}
-
-// --- objects of a layer
-
-int32_t GetObjectCount(LayerRef ref) {
-  Layer* layer = Docs().FindLayer(ref);
-  return layer ? int32_t(layer->objects.size()) : 0;
-}
-
-ObjectRef GetObjectByIndex(LayerRef ref, int32_t index) {
-  Layer* layer = Docs().FindLayer(ref);
-  if (layer == nullptr || index < 1 || size_t(index) > layer->objects.size()) return 0;
-  return layer->objects[size_t(index - 1)];
-}
-
-int32_t FindObjectIndex(LayerRef ref, ObjectRef object, int32_t* index) {
-  Layer* layer = Docs().FindLayer(ref);
+int32_t GetItemIndex(int32_t list, PageRef page, int32_t* index) {
   if (index) *index = 0;
-  if (layer == nullptr) return 0;
-  auto it = std::find(layer->objects.begin(), layer->objects.end(), object);
-  if (it == layer->objects.end()) return 0;
-  if (index) *index = int32_t(it - layer->objects.begin()) + 1;
+  Document* document = Current();
+  if (document == nullptr) return 0;
+  const std::vector<PageRef> pages = ItemListPages(*document, list);
+  auto it = std::find(pages.begin(), pages.end(), page);
+  if (it == pages.end()) return 0;
+  if (index) *index = int32_t(it - pages.begin()) + 1;
   return 1;
 }
 
-int32_t FindObjectLayer(PageRef page, ObjectRef object, ObjectPosition* position) {
-  if (position) *position = ObjectPosition{kNoRef, 0, 0};
-  DrawingObject* found = Docs().Single(object);
-  if (found == nullptr) return 0;
-  DrawingObject& top = Docs().Outermost(*found);
-  Layer* layer = Docs().FindLayer(top.layer);
-  if (layer == nullptr || (page != 0 && layer->page != page)) return 0;
-  int32_t index = 0;
-  FindObjectIndex(layer->ref, top.ref, &index);
-  if (position) *position = ObjectPosition{layer->ref, index, 0};
+int32_t GetLinkedItem(PageRef ref, int32_t kind, int32_t* value) {
+  if (value) *value = 0;
+  Page* page = Docs().FindPage(ref);
+  if (page == nullptr || kind != kLinkMaster || value == nullptr) return kResultRefused;
+  *value = page->masterLink;
+  return kResultOk;
+}
+
+int32_t SetLinkedItem(PageRef ref, int32_t kind, int32_t value) {
+  Page* page = Docs().FindPage(ref);
+  if (page == nullptr || kind != kLinkMaster) return kResultRefused;
+  page->masterLink = value;
+  return kResultOk;
+}
+
+// The page's place among the pages of list 1 (from 1), 0 for a master page.
+int32_t PagePosition(const Page& page) {
+  const Document* document = Docs().FindDocument(page.document);
+  if (page.master != 0) return 0;
+  const std::vector<PageRef> pages = ItemListPages(*document, kItemListPages);
+  auto it = std::find(pages.begin(), pages.end(), page.ref);
+  return it == pages.end() ? 0 : int32_t(it - pages.begin()) + 1;
+}
+
+int32_t GetNextPage(PageRef ref, PageRef* next, int32_t step) {
+  if (next) *next = kNoRef;
+  Page* page = Docs().FindPage(ref);
+  if (page == nullptr || step == 0) return 0;
+  const std::vector<PageRef> pages = ItemListPages(*Docs().FindDocument(page->document), kItemListPalette);
+  const auto at = std::find(pages.begin(), pages.end(), ref) - pages.begin();
+  const int64_t to = int64_t(at) + step;
+  if (to < 0 || to >= int64_t(pages.size())) return 0;
+  if (next) *next = pages[size_t(to)];
   return 1;
 }
 
-int32_t GetObjectPosition(ObjectRef object, ObjectPosition* position) {
-  return FindObjectLayer(0, object, position) ? kResultOk : kResultRefused;
+// Facing pages pair the pages of list 1 as (1, 2), (3, 4) ...
+struct Spread {
+  PageRef first = kNoRef;
+  PageRef second = kNoRef;
+};
+std::optional<Spread> SpreadOf(const Page& page) {
+  const Document* document = Docs().FindDocument(page.document);
+  const int32_t position = PagePosition(page);
+  if (document->setup.facingPages == 0 || position == 0) return std::nullopt;
+  const std::vector<PageRef> pages = ItemListPages(*document, kItemListPages);
+  const size_t firstAt = size_t(position - 1) & ~size_t(1);
+  if (firstAt + 1 >= pages.size()) return std::nullopt;
+  return Spread{pages[firstAt], pages[firstAt + 1]};
 }
 
-int32_t InsertObjectAt(const ObjectPosition* position, ObjectRef object) {
-  if (position == nullptr) return kResultRefused;
-  ObjectChange step(CurrentHost(), {object});
-  const int32_t status = Docs().Place(object, position->layer, position->index);
-  if (status != kResultOk) return status;
-  if (DrawingObject* placed = Docs().FindObject(object)) Docs().RecalcBounds(*placed);
-  step.Commit();
+int32_t IsFirstSpreadPage(PageRef ref) {
+  Page* page = Docs().FindPage(ref);
+  if (page == nullptr) return 0;
+  const std::optional<Spread> spread = SpreadOf(*page);
+  return !spread || spread->first == ref ? 1 : 0;
+}
+
+int32_t IsOtherSidePage(PageRef ref) {
+  Page* page = Docs().FindPage(ref);
+  if (page == nullptr) return 0;
+  const std::optional<Spread> spread = SpreadOf(*page);
+  return spread && spread->second == ref ? 1 : 0;
+}
+
+int32_t IsLoneSpreadPage(PageRef ref) {
+  Page* page = Docs().FindPage(ref);
+  return page != nullptr && !SpreadOf(*page) ? 1 : 0;
+}
+
+int32_t GetSpreadPages(PageRef ref, PageRef* first, PageRef* second) {
+  if (first) *first = kNoRef;
+  if (second) *second = kNoRef;
+  Page* page = Docs().FindPage(ref);
+  if (page == nullptr) return kResultRefused;
+  const std::optional<Spread> spread = SpreadOf(*page);
+  if (!spread) return kResultRefused;
+  if (first) *first = spread->first;
+  if (second) *second = spread->second;
   return kResultOk;
 }
 
-int32_t PlaceObjectAt(const ObjectPosition* position, ObjectRef object) {
-  ObjectPosition where = position ? *position : ObjectPosition{0, 0, 0};
-  if (where.layer == 0) {
-    Layer* layer = Docs().TargetLayer();
-    if (layer == nullptr) return kResultRefused;
-    where.layer = layer->ref;
-  }
-  return InsertObjectAt(&where, object);
-}
+// 1 for the right-hand page of a spread.
+int32_t GetPageSide(PageRef ref) { return IsOtherSidePage(ref); }
 
-ObjectRef ObjectAt(const ObjectPosition* position) {
-  if (position == nullptr) return kNoObject;
-  const ObjectRef object = GetObjectByIndex(position->layer, position->index);
-  return object == 0 ? kNoObject : object;
-}
+// --- transitions and frame durations
 
-int32_t RemoveObjectAt(const ObjectPosition* position) {
-  const ObjectRef object = ObjectAt(position);
-  DrawingObject* found = Docs().FindObject(object);
-  if (found == nullptr) return kResultRefused;
-  ObjectChange step(CurrentHost(), {object});
-  Docs().Unplace(*found);
-  if (Docs().IsSelected(object)) Docs().Deselect(object);
-  step.Commit();
+int32_t GetPageTransition(PageRef ref, PageTransition* transition) {
+  Page* page = Docs().FindPage(ref);
+  if (page == nullptr || transition == nullptr) return kResultRefused;
+  *transition = page->transition;
   return kResultOk;
 }
 
-int32_t DeleteObjectAt(const ObjectPosition* position) {
-  const ObjectRef object = ObjectAt(position);
-  if (Docs().FindObject(object) == nullptr) return kResultRefused;
-  return DeleteObjectUndoably(object);
+int32_t SetPageTransition(PageRef ref, const PageTransition* transition) {
+  Page* page = Docs().FindPage(ref);
+  if (page == nullptr || transition == nullptr) return kResultRefused;
+  page->transition = *transition;
+  return kResultOk;
+}
+
+int32_t ChangePageTransition(PageRef ref, const PageTransition* transition) {
+  if (Docs().FindPage(ref) == nullptr || transition == nullptr) return kResultRefused;
+  LayoutChange change(CurrentHost(), {ref}, {});
+  SetPageTransition(ref, transition);
+  change.Commit();
+  return kResultOk;
+}
+
+int16_t GetFrameDuration(PageRef ref) {
+  Page* page = Docs().FindPage(ref);
+  return page ? page->frameDuration : int16_t(-1);
+}
+
+int32_t SetFrameDuration(PageRef ref, int16_t duration) {
+  Page* page = Docs().FindPage(ref);
+  if (page == nullptr || duration < 0) return kResultRefused;
+  page->frameDuration = duration;
+  return kResultOk;
+}
+
+int32_t ChangeFrameDuration(PageRef ref, int16_t duration) {
+  if (Docs().FindPage(ref) == nullptr || duration < 0) return kResultRefused;
+  LayoutChange change(CurrentHost(), {ref}, {});
+  SetFrameDuration(ref, duration);
+  change.Commit();
+  return kResultOk;
+}
+
+void NotifyLayoutChanged() {
+  DocumentRef document = Docs().currentRef();
+  Docs().Broadcast(TM_NOTIFY_LAYOUT_SETTLED, &document);
 }
 
 DocumentRef GetDocumentId(int32_t reference) {
+  if (reference == 0) return Docs().currentRef();
   if (Page* page = Docs().FindPage(reference)) return page->document;
   if (Layer* layer = Docs().FindLayer(reference)) return layer->document;
   if (DrawingObject* object = Docs().FindObject(reference)) return object->document;
@@ -322,70 +290,53 @@ DocumentRef GetDocumentId(int32_t reference) {
   return kNoRef;
 }
 
+PageService MakeTable() {
+  PageService table{};
+  table.GetCurrentPage = &GetCurrentPage;
+  table.SetCurrentPage = &SetCurrentPage;
+  table.GoToPage = &SetCurrentPage;
+  table.GetPageCount = &GetPageCount;
+  table.GetPageByIndex = &GetPageByIndex;
+  table.GetPageIndex = &GetPageIndex;
+  table.GetPageName = &GetPageName;
+  table.SetPageName = &SetPageName;
+  table.GetPageRect = &GetPageRect;
+  table.GetPageFlag = &GetPageFlag;
+  table.SetPageFlag = &SetPageFlag;
+  table.GetPageType = &GetPageType;
+  table.SetPageType = &SetPageType;
+  table.GetPageValue = &GetPageValue;
+  table.SetPageValue = &SetPageValue;
+  table.InsertPages = &InsertPages;
+  table.DeletePages = &DeletePages;
+  table.GetPageSide = &GetPageSide;
+  table.GetDocumentId = &GetDocumentId;
+  table.CountItems = &CountItems;
+  table.GetItem = &GetItem;
+  table.GetItemIndex = &GetItemIndex;
+  table.GetLinkedItem = &GetLinkedItem;
+  table.SetLinkedItem = &SetLinkedItem;
+  table.GetNextPage = &GetNextPage;
+  table.IsFirstSpreadPage = &IsFirstSpreadPage;
+  table.IsOtherSidePage = &IsOtherSidePage;
+  table.IsLoneSpreadPage = &IsLoneSpreadPage;
+  table.GetSpreadPages = &GetSpreadPages;
+  table.GetPageTransition = &GetPageTransition;
+  table.SetPageTransition = &SetPageTransition;
+  table.ChangePageTransition = &ChangePageTransition;
+  table.GetFrameDuration = &GetFrameDuration;
+  table.SetFrameDuration = &SetFrameDuration;
+  table.ChangeFrameDuration = &ChangeFrameDuration;
+  table.NotifyLayoutChanged = &NotifyLayoutChanged;
+  FillLayerOperations(table);
+  FillLayerObjectOperations(table);
+  return table;
+}
+
 }  // namespace
 
 PageService* PageServiceTable() {
-  static PageService table = {
-      .GetCurrentPage = &GetCurrentPage,
-      .SetCurrentPage = &SetCurrentPage,
-      .GoToPage = &SetCurrentPage,
-      .GetPageCount = &GetPageCount,
-      .GetPageByIndex = &GetPageByIndex,
-      .GetPageIndex = &GetPageIndex,
-      .GetPageName = &GetPageName,
-      .SetPageName = &SetPageName,
-      .GetPageRect = &GetPageRect,
-      .GetPageFlag = &GetPageFlag,
-      .SetPageFlag = &SetPageFlag,
-      .GetPageType = &GetPageType,
-      .SetPageType = &SetPageType,
-      .GetPageValue = &GetPageValue,
-      .SetPageValue = &SetPageValue,
-      .InsertPages = &InsertPages,
-      .DeletePages = &DeletePages,
-      .GetPageSide = &GetPageSide,
-      .GetLayerCount = &GetLayerCount,
-      .GetLayerByIndex = &GetLayerByIndex,
-      .GetCurrentLayer = &GetCurrentLayer,
-      .SetCurrentLayer = &SetCurrentLayer,
-      .NewLayer = &NewLayer,
-      .AddLayerToPage = &AddLayerToPage,
-      .InsertLayer = &InsertLayer,
-      .RemoveLayer = &RemoveLayer,
-      .MoveLayer = &MoveLayer,
-      .GetLayerName = &GetLayerName,
-      .SetLayerName = &SetLayerName,
-      .GetLayerFlags = &GetLayerFlags,
-      .GetLayerVisible = &GetLayerVisible,
-      .SetLayerVisible = &SetLayerVisible,
-      .GetLayerPrintable = &GetLayerPrintable,
-      .SetLayerPrintable = &SetLayerPrintable,
-      .GetLayerLocked = &GetLayerLocked,
-      .SetLayerLocked = &SetLayerLocked,
-      .GetLayerGrayed = &GetLayerGrayed,
-      .SetLayerGrayed = &SetLayerGrayed,
-      .IsLayerEditable = &IsLayerEditable,
-      .SetLayerEditable = &SetLayerEditable,
-      .IsLayerExportable = &IsLayerExportable,
-      .SetLayerExportable = &SetLayerExportable,
-      .IsLayerShared = &IsLayerShared,
-      .IsLayerRestricted = &IsLayerRestricted,
-      .IsLayerProtected = &IsLayerProtected,
-      .IsLayerSpecial = &IsLayerSpecial,
-      .GetLayerColor = &GetLayerColor,
-      .SetLayerColor = &SetLayerColor,
-      .GetLayerPassword = &GetLayerPassword,
-      .GetObjectCount = &GetObjectCount,
-      .GetObjectByIndex = &GetObjectByIndex,
-      .FindObjectIndex = &FindObjectIndex,
-      .FindObjectLayer = &FindObjectLayer,
-      .GetObjectPosition = &GetObjectPosition,
-      .InsertObjectAt = &InsertObjectAt,
-      .PlaceObjectAt = &PlaceObjectAt,
-      .RemoveObjectAt = &RemoveObjectAt,
-      .DeleteObjectAt = &DeleteObjectAt,
-      .GetDocumentId = &GetDocumentId,
-  };
+  static PageService table = MakeTable();
   return &table;
 }
 

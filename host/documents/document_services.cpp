@@ -530,6 +530,7 @@ void InstallDocumentServices(HostServices& services) {
   services.group = GroupServiceTable();
   services.selection = SelectionServiceTable();
   services.transform = TransformServiceTable();
+  services.guide = GuideServiceTable();
 }
 
 }  // namespace lm::host

@@ -10,6 +10,7 @@ struct ObjectService;
 struct GroupService;
 struct SelectionService;
 struct TransformService;
+struct GuideService;
 }  // namespace lm
 
 namespace lm::host {
@@ -20,6 +21,7 @@ ObjectService* ObjectServiceTable();
 GroupService* GroupServiceTable();
 SelectionService* SelectionServiceTable();
 TransformService* TransformServiceTable();
+GuideService* GuideServiceTable();
 
 // Takes the object (or each selected one) out of its place and frees it, as
 // one undoable step; the owner of a plug-in object keeps nothing to free.

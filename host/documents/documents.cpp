@@ -38,6 +38,7 @@ Documents::Documents(Host& host) : host_(host) {
   InstallDocumentProcs(host.procs());
   InstallObjectProcs(host.procs());
   InstallInkProcs(host.procs());
+  InstallMacroProcs(host.procs());
   InstallDocumentServices(host.services());
   host.undo().SetStateSaver([this](int16_t /*kind*/, ObjectList* list) -> std::unique_ptr<UndoState> {
     std::vector<ObjectRef> refs;
@@ -52,6 +53,8 @@ Documents::Documents(Host& host) : host_(host) {
 }
 
 Documents::~Documents() {
+  // Modules change macro records in place; the set is stored once more.
+  if (applicationMacros_) StoreApplicationMacros();
   host_.keyedBlocks().SetActiveDocument(nullptr);
   host_.undo().SetStateSaver(nullptr);
   alive_.reset();
@@ -61,7 +64,14 @@ int32_t Documents::NextRef() { return nextRef_++; }
 
 Document* Documents::FindDocument(DocumentRef ref) { return Lookup(documents_, ref); }
 Page* Documents::FindPage(PageRef ref) { return Lookup(pages_, ref); }
-Layer* Documents::FindLayer(LayerRef ref) { return Lookup(layers_, ref); }
+Layer* Documents::FindLayer(LayerRef ref) {
+  Layer* layer = Lookup(layers_, ref);
+  return layer && !layer->removed ? layer : nullptr;
+}
+Layer* Documents::FindRemovedLayer(LayerRef ref) {
+  Layer* layer = Lookup(layers_, ref);
+  return layer && layer->removed ? layer : nullptr;
+}
 DrawingObject* Documents::FindObject(ObjectRef ref) { return Lookup(objects_, ref); }
 Ink* Documents::FindInk(InkRef ref) { return Lookup(inks_, ref); }
 Stroke* Documents::FindStroke(StrokeRef ref) { return Lookup(strokes_, ref); }
@@ -204,42 +214,75 @@ LayerRef Documents::NewLayer(Document& document, std::string name) {
 int32_t Documents::AddLayerToPage(PageRef pageRef, LayerRef layerRef, int32_t position) {
   Page* page = FindPage(pageRef);
   Layer* layer = FindLayer(layerRef);
-  if (page == nullptr || layer == nullptr || layer->page != kNoRef || layer->document != page->document) {
+  if (page == nullptr || layer == nullptr || layer->InstanceOn(pageRef) != nullptr ||
+      layer->document != page->document) {
     return kResultRefused;
   }
   const size_t at = position <= 0 ? page->layers.size() : std::min(size_t(position - 1), page->layers.size());
   page->layers.insert(page->layers.begin() + ptrdiff_t(at), layerRef);
-  layer->page = pageRef;
+  // A further instance starts as the first one is; a first one as the layer says.
+  const uint32_t state = layer->instances.empty() ? layer->flags : layer->FlagsOn(kNoRef);
+  layer->instances.push_back(LayerInstance{pageRef, state & kInstanceFlags});
+  if (page->master != 0) layer->flags |= kLayerShared;
+  return kResultOk;
+}
+
+int32_t Documents::TakeLayerOff(PageRef pageRef, LayerRef layerRef) {
+  Page* page = FindPage(pageRef);
+  Layer* layer = FindLayer(layerRef);
+  if (page == nullptr || layer == nullptr || layer->InstanceOn(pageRef) == nullptr) return kResultRefused;
+  // The layer keeps the state of the instance it leaves for the next one.
+  if (layer->instances.size() == 1) layer->flags = layer->FlagsOn(pageRef);
+  std::erase_if(layer->instances, [pageRef](const LayerInstance& instance) { return instance.page == pageRef; });
+  std::erase(page->layers, layerRef);
+  Document* document = FindDocument(page->document);
+  if (document->currentLayer == layerRef && document->currentPage == pageRef) {
+    document->currentLayer = page->layers.empty() ? kNoRef : page->layers.back();
+  }
   return kResultOk;
 }
 
 int32_t Documents::RemoveLayer(PageRef pageRef, LayerRef layerRef) {
-  Page* page = FindPage(pageRef);
+  const int32_t status = TakeLayerOff(pageRef, layerRef);
+  if (status != kResultOk) return status;
   Layer* layer = FindLayer(layerRef);
-  if (page == nullptr || layer == nullptr || layer->page != pageRef) return kResultRefused;
-  Document* document = FindDocument(page->document);
-  // The objects go with the layer; the history may hold them.
-  if (!layer->objects.empty()) host_.undo().Clear();
-  while (!layer->objects.empty()) Dispose(layer->objects.back());
-  std::erase(page->layers, layerRef);
-  if (document->currentLayer == layerRef) {
-    document->currentLayer = page->layers.empty() ? kNoRef : page->layers.back();
+  if (layer->instances.empty()) FreeLayer(layerRef);
+  return kResultOk;
+}
+
+void Documents::FreeLayer(LayerRef layerRef, bool clearHistory) {
+  auto it = layers_.find(layerRef);
+  if (it == layers_.end()) return;
+  Layer& layer = *it->second;
+  if (clearHistory && !layer.objects.empty()) host_.undo().Clear();
+  // Its objects leave it one by one, which needs it found.
+  layer.removed = false;
+  while (!layer.objects.empty()) Dispose(layer.objects.back());
+  if (Document* document = FindDocument(layer.document); document && document->currentLayer == layerRef) {
+    document->currentLayer = kNoRef;
   }
   layers_.erase(layerRef);
-  return kResultOk;
 }
 
 int32_t Documents::MoveLayer(PageRef pageRef, LayerRef layerRef, PageRef targetRef, int32_t index) {
   Page* page = FindPage(pageRef);
   Page* target = FindPage(targetRef == 0 ? pageRef : targetRef);
   Layer* layer = FindLayer(layerRef);
-  if (page == nullptr || target == nullptr || layer == nullptr || layer->page != pageRef ||
-      target->document != page->document) {
+  if (page == nullptr || target == nullptr || layer == nullptr || layer->InstanceOn(pageRef) == nullptr ||
+      target->document != page->document || (target != page && layer->InstanceOn(target->ref) != nullptr)) {
     return kResultRefused;
   }
+  LayerInstance* instance = layer->InstanceOn(pageRef);
+  instance->page = target->ref;
   std::erase(page->layers, layerRef);
-  layer->page = kNoRef;
-  return AddLayerToPage(target->ref, layerRef, index);
+  const size_t at = index <= 0 ? target->layers.size() : std::min(size_t(index - 1), target->layers.size());
+  target->layers.insert(target->layers.begin() + ptrdiff_t(at), layerRef);
+  if (target->master != 0) layer->flags |= kLayerShared;
+  Document* document = FindDocument(page->document);
+  if (document->currentLayer == layerRef && document->currentPage == pageRef && target != page) {
+    document->currentLayer = page->layers.empty() ? kNoRef : page->layers.back();
+  }
+  return kResultOk;
 }
 
 Layer* Documents::TargetLayer() {
@@ -248,6 +291,17 @@ Layer* Documents::TargetLayer() {
   if (Layer* layer = FindLayer(document->currentLayer)) return layer;
   Page* page = FindPage(document->currentPage);
   return page && !page->layers.empty() ? FindLayer(page->layers.back()) : nullptr;
+}
+
+void Documents::DeselectObjectsOf(const Layer& layer) {
+  Document* document = FindDocument(layer.document);
+  if (document == nullptr) return;
+  const size_t before = document->selection.size();
+  std::erase_if(document->selection, [&](ObjectRef ref) {
+    const DrawingObject* object = FindObject(ref);
+    return object == nullptr || LayerOf(*object) == &layer;
+  });
+  if (document->selection.size() != before && document == current()) NotifySelectionChanged();
 }
 
 // --- notifications and owner messages

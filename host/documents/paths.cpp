@@ -88,6 +88,35 @@ int32_t GetPathWinding(const FixedPoint* points, int32_t count) {
   return area > 0 ? 1 : -1;
 }
 
+void GetArcBounds(int32_t start, int32_t sweep, FixedRect* rect, int32_t) {
+  if (rect == nullptr) return;
+  const double top = FixedToDouble(rect->top), left = FixedToDouble(rect->left);
+  const double bottom = FixedToDouble(rect->bottom), right = FixedToDouble(rect->right);
+  if (sweep >= 360 || sweep <= -360) return;  // the whole oval: its rectangle
+  const double ch = (left + right) / 2, cv = (top + bottom) / 2, rh = (right - left) / 2, rv = (bottom - top) / 2;
+  // Clockwise from 12 o'clock: 0 is the top, 90 the right side. Quarter
+  // angles are exact, so that an arc ending on a side lies on it.
+  auto at = [&](int32_t degrees) {
+    const int32_t d = ((degrees % 360) + 360) % 360;
+    static constexpr double kQuarterSin[] = {0, 1, 0, -1};
+    const double a = d * M_PI / 180.0;
+    const double sin = d % 90 == 0 ? kQuarterSin[d / 90] : std::sin(a);
+    const double cos = d % 90 == 0 ? kQuarterSin[(d / 90 + 1) % 4] : std::cos(a);
+    return PathPoint{ch + rh * sin, cv - rv * cos};
+  };
+  const int32_t from = sweep < 0 ? start + sweep : start;
+  const int32_t to = sweep < 0 ? start : start + sweep;
+  PathBox box{at(from).v, at(from).h, at(from).v, at(from).h};
+  auto grow = [&box](const PathPoint& p) {
+    box = {std::min(box.top, p.v), std::min(box.left, p.h), std::max(box.bottom, p.v), std::max(box.right, p.h)};
+  };
+  grow(at(to));
+  // The quarter points the arc passes: extremes of the oval.
+  for (int32_t q = int32_t(std::floor(from / 90.0)) + 1; q * 90 < to; ++q) grow(at(q * 90));
+  *rect = {Fixed(std::floor(box.top * 65536.0)), Fixed(std::floor(box.left * 65536.0)),
+           Fixed(std::ceil(box.bottom * 65536.0)), Fixed(std::ceil(box.right * 65536.0))};
+}
+
 int32_t PointAt(const FixedPoint* points, int32_t count, Fixed distance, PathDistanceCache* cache, FixedPoint* point,
                 bool fromEnd) {
   if (points == nullptr || count <= 0) return -1;
@@ -155,6 +184,7 @@ void InstallPathProcs(HostProcs& procs) {
   procs.PointAtPathDistanceFromEnd = &PointAtPathDistanceFromEnd;
   procs.FindPathSegmentAt = &FindPathSegmentAt;
   procs.SegmentAngle = &SegmentAngle;
+  procs.GetArcBounds = &GetArcBounds;
 }
 
 }  // namespace lm::host

@@ -157,7 +157,7 @@ int32_t Drawing::DrawPage(PageRef pageRef, const FixedRect* /*area*/) {
 int32_t Drawing::DrawLayer(PageRef page, LayerRef layerRef) {
   Layer* layer = host_.documents().FindLayer(layerRef);
   if (layer == nullptr) return -1;
-  if (!(layer->flags & kLayerVisible)) return 0;
+  if (!(layer->FlagsOn(page) & kLayerVisible)) return 0;
   viewProcs().EnterContainer(page, layerRef);
   const std::vector<ObjectRef> objects = layer->objects;
   DrawObjects(objects);
@@ -275,6 +275,8 @@ int32_t Drawing::DrawObjectContent(DrawingObject& object) {
     case kObjectText: return DrawTextObject(object, flags == 0 ? kPathFill : flags);
     case kObjectPaint: return DrawPaintObject(object);
     case kObjectPlugin: {
+      // The guide store's objects are aids on screen, not part of the page.
+      if (IsGuideStoreObject(object)) return 0;
       // The owner draws its object through the port.
       ObjectDrawRecord record{};
       record.area = object.header.bounds;

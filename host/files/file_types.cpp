@@ -188,6 +188,7 @@ std::string CommaSeparated(const std::string& text) {
 const char* FindOptionValue(const char* key, const char* text) {
   if (key == nullptr || text == nullptr || *key == '\0') return nullptr;
   const std::string wanted = Lower(key);
+  TheFiles().RememberAskedOptionKey(wanted);
   const std::string all = CommaSeparated(text);
   auto trim = [](std::string part) {
     const size_t first = part.find_first_not_of(" \t");

@@ -133,24 +133,30 @@ TEST_F(DocumentsTest, PagesAndLayersInsertMoveAndKeepTheirStates) {
   EXPECT_NE(pages().AddLayerToPage(page1, bottom, 1), 0);  // already on a page
 
   struct Case {
-    int32_t (*set)(lm::LayerRef, int32_t);
+    int32_t (*set)(lm::PageService&, lm::PageRef, lm::LayerRef, int32_t);
     bool initially;
     bool (*get)(lm::PageService&, lm::PageRef, lm::LayerRef);
   };
   const Case cases[] = {
-      {pages().SetLayerVisible, true, [](auto& s, auto p, auto l) { return s.GetLayerVisible(p, l) != 0; }},
-      {pages().SetLayerPrintable, true, [](auto& s, auto p, auto l) { return s.GetLayerPrintable(p, l) != 0; }},
-      {pages().SetLayerLocked, false, [](auto& s, auto, auto l) { return s.GetLayerLocked(l) != 0; }},
-      {pages().SetLayerGrayed, false, [](auto& s, auto p, auto l) { return s.GetLayerGrayed(p, l) != 0; }},
-      {pages().SetLayerEditable, true, [](auto& s, auto, auto l) { return s.IsLayerEditable(l) != 0; }},
-      {pages().SetLayerExportable, true, [](auto& s, auto, auto l) { return s.IsLayerExportable(l) != 0; }},
+      {[](auto& s, auto p, auto l, auto on) { return s.SetLayerVisible(p, l, on); }, true,
+       [](auto& s, auto p, auto l) { return s.GetLayerVisible(p, l) != 0; }},
+      {[](auto& s, auto p, auto l, auto on) { return s.SetLayerPrintable(p, l, on); }, true,
+       [](auto& s, auto p, auto l) { return s.GetLayerPrintable(p, l) != 0; }},
+      {[](auto& s, auto, auto l, auto on) { return s.SetLayerLocked(l, on); }, false,
+       [](auto& s, auto, auto l) { return s.GetLayerLocked(l) != 0; }},
+      {[](auto& s, auto p, auto l, auto on) { return s.SetLayerGrayed(p, l, on); }, false,
+       [](auto& s, auto p, auto l) { return s.GetLayerGrayed(p, l) != 0; }},
+      {[](auto& s, auto, auto l, auto on) { return s.SetLayerEditable(l, on); }, true,
+       [](auto& s, auto, auto l) { return s.IsLayerEditable(l) != 0; }},
+      {[](auto& s, auto, auto l, auto on) { return s.SetLayerExportable(l, on); }, true,
+       [](auto& s, auto, auto l) { return s.IsLayerExportable(l) != 0; }},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.get(pages(), page1, top), c.initially);
-    ASSERT_EQ(c.set(top, !c.initially), 0);
+    ASSERT_EQ(c.set(pages(), page1, top, !c.initially), 0);
     EXPECT_EQ(c.get(pages(), page1, top), !c.initially);
     EXPECT_EQ(c.get(pages(), page1, bottom), c.initially);  // one layer's state only
-    c.set(top, c.initially);
+    c.set(pages(), page1, top, c.initially);
   }
   pages().SetLayerLocked(top, 1);
   EXPECT_EQ(pages().IsLayerEditable(top), 0);  // a locked layer is not editable
@@ -415,6 +421,18 @@ TEST_F(DocumentsTest, PathsArcsAndCornersKeepTheirShapeData) {
   procs().GetObjectCornerRadii(round, &back);
   EXPECT_EQ(back, radii);
   EXPECT_NE(procs().SetObjectCornerRadii(arc, &radii), 0);  // not a round rectangle
+
+  // The two numbers of a shape: an arc's angles, a round rectangle's radii.
+  ASSERT_EQ(procs().SetShapeParameters(arc, 30 << 16, -(120 << 16)), 0);
+  EXPECT_EQ(procs().GetObjectField(arc, lm::kFieldArcStart), 30 << 16);
+  EXPECT_EQ(procs().GetObjectField(arc, lm::kFieldArcSweep), -(120 << 16));
+  ASSERT_EQ(procs().SetShapeParameters(round, F(4), F(1)), 0);
+  procs().GetObjectCornerRadii(round, &back);
+  EXPECT_EQ(back, (lm::FixedPoint{F(1), F(4)}));
+  EXPECT_NE(procs().SetShapeParameters(round, -F(4), F(1)), 0);
+  EXPECT_NE(procs().SetShapeParameters(path, F(1), F(1)), 0) << "disposed";
+  const ObjectRef plain = Rect({0, 0, F(10), F(10)}, lm::kObjectRect);
+  EXPECT_NE(procs().SetShapeParameters(plain, F(1), F(1)), 0);
 }
 
 TEST_F(DocumentsTest, InksAreCountedAndLiveAsLongAsTheirUsers) {

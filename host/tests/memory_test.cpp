@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "platform/memory.h"
 #include "sdk/fourcc.h"
 #include "sdk/host_procs.h"
 
@@ -391,3 +392,19 @@ TEST(MemoryShutdownTest, WhatModulesLeaveIsFreedWithTheHost) {
 }
 
 }  // namespace
+
+TEST_F(MemoryTest, HeapBlocksComeFromThePlatformHeapAndRespectTheLimit) {
+  void* heap = platform::HeapCreate(platform::HEAP_NO_SERIALIZE, 0, 0);
+  ASSERT_NE(heap, nullptr);
+  void* block = procs.AllocOnHeap(heap, 0, 40);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(platform::HeapSize(heap, 0, block), 40u);
+  EXPECT_EQ(procs.FreeOnHeap(heap, 0, block), 1);
+  EXPECT_EQ(procs.FreeOnHeap(heap, 0, block), 0);  // no longer the heap's
+  memory.SetLimit(16);
+  EXPECT_EQ(procs.AllocOnHeap(heap, 0, 40), nullptr);
+  EXPECT_EQ(procs.GetMemError(), lm::kMemErrorOutOfMemory);
+  EXPECT_EQ(procs.CompactMemory(), 0u);
+  EXPECT_TRUE(platform::HeapDestroy(heap));
+  EXPECT_EQ(procs.AllocOnHeap(heap, 0, 8), nullptr);  // the heap is gone
+}

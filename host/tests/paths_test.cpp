@@ -255,6 +255,38 @@ TEST_F(PathsTest, BezierBoundsFindExtremesInsideSegments) {
   procs.FreeMemBlock(shortBlock);
 }
 
+// The bounds of an arc of the oval in a 100 x 60 frame centred at (70, 40):
+// its ends and the extremes of the oval it passes, in either direction.
+TEST_F(PathsTest, ArcBoundsHoldTheEndsAndTheSidesPassed) {
+  struct Case {
+    int32_t start, sweep;
+    double top, left, bottom, right;
+  };
+  const double s45 = std::sqrt(0.5);
+  const Case cases[] = {
+      {0, 90, 10, 70, 40, 120},   // top to the right side
+      {90, 90, 40, 70, 70, 120},  // right side to the bottom
+      {45, 90, 40 - 30 * s45, 70 + 50 * s45, 40 + 30 * s45, 120},
+      {300, -100, 25, 20, 40 - 30 * std::cos(200 * M_PI / 180), 70 + 50 * std::sin(200 * M_PI / 180)},
+      {350, 20, 10, 70 - 50 * std::sin(10 * M_PI / 180), 40 - 30 * std::cos(10 * M_PI / 180),
+       70 + 50 * std::sin(10 * M_PI / 180)},  // passes 12 o'clock
+      {120, 360, 10, 20, 70, 120},            // the whole oval
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start << " " << c.sweep);
+    FixedRect rect{F(10), F(20), F(70), F(120)};
+    procs.GetArcBounds(c.start, c.sweep, &rect, 1);
+    const double unit = 1.0 / 65536.0;
+    EXPECT_NEAR(FixedToDouble(rect.top), c.top, unit);
+    EXPECT_NEAR(FixedToDouble(rect.left), c.left, unit);
+    EXPECT_NEAR(FixedToDouble(rect.bottom), c.bottom, unit);
+    EXPECT_NEAR(FixedToDouble(rect.right), c.right, unit);
+  }
+  FixedRect exact{F(10), F(20), F(70), F(120)};
+  procs.GetArcBounds(90, 90, &exact, 1);
+  EXPECT_EQ(exact, (FixedRect{F(40), F(70), F(70), F(120)})) << "quarter points are exact";
+}
+
 TEST_F(PathsTest, ReverseSplitAndWinding) {
   std::vector<FixedPoint> rect = PathOf(Shape(lm::kObjectRect, {F(0), F(0), F(10), F(20)}));
   EXPECT_EQ(procs.GetPathWinding(rect.data(), int32_t(rect.size())), 1);

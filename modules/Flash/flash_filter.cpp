@@ -1,5 +1,6 @@
 #include "flash_filter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -62,7 +63,9 @@ int32_t SwfOutputDocument::NameFile(int32_t pageIndex) {
     char pageName[128] = {};
     const lm::PageRef page = Pages().GetPageByIndex(pageIndex);
     if (page != lm::kNoRef) Pages().GetPageName(page, pageName, sizeof pageName - 1);
-    name = MakePageFileName(base_, pageName, single);
+    // A page without a name is named by its number, as in the other writers.
+    const std::string own = pageName[0] != '\0' ? std::string(pageName) : std::to_string(pageIndex);
+    name = MakePageFileName(base_, own, single);
   }
   return file_.SetName(names_.Make(name).c_str(), false);
 }
@@ -83,11 +86,10 @@ int32_t SwfOutputDocument::BeginPage(int32_t pageIndex, lm::FileRecord& /*record
 int32_t SwfOutputDocument::EndPage(int32_t pageIndex, uintptr_t /*pageContext*/) {
   const bool ends = filter_.EndsFile(pageIndex);
   int32_t result = filter_.EndPage(pageIndex, file_);
-  if (ends && file_.isOpen()) {
-    if (file_.Close() == 0) result = 0;
+  if (ends && file_.HasPending()) {
     if (result != 0) {
-      written_.push_back(file_.Path());
       Services().fileSystem->SetFileCreatorAndType(file_.fileSpec(), kCreator, kFileType);
+      if (file_.Commit(&stage_) == 0) result = 0;
     } else {
       file_.Delete();
     }
@@ -97,21 +99,14 @@ int32_t SwfOutputDocument::EndPage(int32_t pageIndex, uintptr_t /*pageContext*/)
 
 int32_t SwfOutputDocument::EndDocument() {
   names_.Clear();
-  return 1;
+  return stage_.MoveIntoPlace();
 }
 
 void SwfOutputDocument::AbortDocument() {
-  if (file_.isOpen()) {
-    file_.Close();
-    file_.Delete();
-  }
-  // The files of earlier pages belong to a run that failed: none is left
-  // behind as if the export had been done.
-  for (const std::string& path : written_) {
-    FilterFile earlier(path.c_str());
-    earlier.Delete();
-  }
-  written_.clear();
+  // The files of earlier pages belong to a run that failed: none of them
+  // takes the place of a file that was there before.
+  if (file_.HasPending()) file_.Delete();
+  stage_.Discard();
   filter_.AbortRun();
 }
 
@@ -156,8 +151,14 @@ int32_t FlashFilter::RunOptionsDialog(const void* optionData) {
 
 double FlashFilter::OutputScale() {
   const double base = GetOptions()->resolution / 72.0;
+  // The scale that lets the largest page fit the stage's limit.
   double width = 0, height = 0;
-  PageSize(1, &width, &height);
+  for (int32_t p = 1; p <= std::max(GetPageCount(), 1); ++p) {
+    double w = 0, h = 0;
+    PageSize(p, &w, &h);
+    width = std::max(width, w);
+    height = std::max(height, h);
+  }
   if (base != 1.0) {
     width *= base;
     height *= base;
@@ -167,6 +168,9 @@ double FlashFilter::OutputScale() {
 
 int32_t FlashFilter::InstallHooks(RestoreList& list) {
   LmGate::InstallStructureAndPathHooks(list);
+  // Text runs pass through the gate, which leaves out those off the page;
+  // the host draws the others as outlines.
+  list.Hook<&LmGate::TextRun>(&LmGate::HostPort().DrawTextRun);
   return 1;
 }
 
@@ -191,11 +195,15 @@ int32_t FlashFilter::BeginPage(int32_t page) {
       movie_->AddTag(
           new lm::swf::SwfSetBackgroundColor(new lm::swf::SwfRgb(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF)));
     }
-    double width = 0, height = 0;
-    PageSize(page, &width, &height);
-    shapes_.pageWidthTwips = static_cast<int32_t>(width * 20.0 * outputScale_);
-    shapes_.pageHeightTwips = static_cast<int32_t>(height * 20.0 * outputScale_);
+    stageWidth_ = stageHeight_ = 0;
   }
+  // The stage of a file shows the largest of its pages whole.
+  double width = 0, height = 0;
+  PageSize(page, &width, &height);
+  stageWidth_ = std::max(stageWidth_, width);
+  stageHeight_ = std::max(stageHeight_, height);
+  shapes_.pageWidthTwips = static_cast<int32_t>(width * 20.0 * outputScale_);
+  shapes_.pageHeightTwips = static_cast<int32_t>(height * 20.0 * outputScale_);
   if (FileWithFrames() && pageFirstDepth_ != 0) {
     // The previous page's objects leave the stage before this page's come.
     for (uint32_t d = pageFirstDepth_; d < shapes_.nextDepth; ++d) {
@@ -218,15 +226,13 @@ int32_t FlashFilter::EndPage(int32_t page, FilterFile& file) {
   return written ? 1 : 0;
 }
 
-bool FlashFilter::WriteMovie(FilterFile& file, int32_t page) {
-  double width = 0, height = 0;
-  PageSize(page, &width, &height);
+bool FlashFilter::WriteMovie(FilterFile& file, int32_t /*page*/) {
   const int32_t across = PagesAcross();
-  const int32_t stageWidth = static_cast<int32_t>(std::lround(width * outputScale_ * 20.0)) * across;
-  const int32_t stageHeight = static_cast<int32_t>(std::lround(height * outputScale_ * 20.0));
+  const int32_t stageWidth = static_cast<int32_t>(std::lround(stageWidth_ * outputScale_ * 20.0)) * across;
+  const int32_t stageHeight = static_cast<int32_t>(std::lround(stageHeight_ * outputScale_ * 20.0));
   constexpr int32_t kFrameRate = 1;
-  // A page larger than the first, which set the scale, would not fit the
-  // header: the export stops instead of writing a cut stage.
+  // The scale was chosen for the largest page; a stage that still does not
+  // fit the header stops the export instead of being written cut.
   if (!movie_->HeaderFits(stageWidth, stageHeight, kFrameRate)) {
     PushError(kErrorCannotExportPage);
     return false;

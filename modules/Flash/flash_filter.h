@@ -23,8 +23,8 @@ struct FlashOptions {
 
 class FlashFilter;
 
-// The SWF files of one run, opened and closed page by page. A failed run
-// removes every file it wrote, not only the one being written.
+// The SWF files of one run, opened and closed page by page and moved into
+// place together when the run succeeded: a failed run leaves none of them.
 class SwfOutputDocument : public lm::exportkit::ExportDocument {
  public:
   SwfOutputDocument(FlashFilter& filter, const lm::FileRecord& record);
@@ -42,7 +42,7 @@ class SwfOutputDocument : public lm::exportkit::ExportDocument {
   lm::exportkit::FilterFile file_;
   std::string base_;
   UniqueNames names_;
-  std::vector<std::string> written_;
+  lm::exportkit::FileStage stage_;
 };
 
 class FlashFilter : public lm::exportkit::ExFilter {
@@ -87,6 +87,9 @@ class FlashFilter : public lm::exportkit::ExFilter {
   std::vector<lm::swf::SwfPlaceObject2*> clipPlacements_;
   std::unique_ptr<lm::swf::SwfMovie> movie_;
   uint16_t pageFirstDepth_ = 0;
+  // In points: the largest width and height of the pages of the open file.
+  double stageWidth_ = 0;
+  double stageHeight_ = 0;
   double fitScale_ = 1.0;
 };
 

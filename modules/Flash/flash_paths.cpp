@@ -1,5 +1,6 @@
 #include "flash_paths.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "swfkit/basic_records.h"
@@ -108,6 +109,46 @@ bool IsReversedOrientation(const SubPath& path, bool curves) {
 
 SwfRgb* Rgb(uint32_t c) { return new SwfRgb((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
+// An edge record's count field holds at most 17 bits per delta, sign
+// included: longer edges are cut into pieces that fit.
+constexpr int64_t kMaxEdgeDelta = 65535;
+
+int64_t Magnitude(int64_t v) { return v < 0 ? -v : v; }
+
+void AddStraightEdges(SwfDefineShape& shape, const TwipPoint& from, const TwipPoint& to) {
+  const int64_t dx = int64_t(to.x) - from.x, dy = int64_t(to.y) - from.y;
+  const int64_t longest = std::max(Magnitude(dx), Magnitude(dy));
+  const int64_t pieces = (longest + kMaxEdgeDelta - 1) / kMaxEdgeDelta;
+  TwipPoint at = from;
+  for (int64_t i = 1; i <= pieces; ++i) {
+    // Rounded from the whole edge, so the pieces end exactly at `to`.
+    const TwipPoint next{static_cast<int32_t>(from.x + std::llround(double(dx) * i / pieces)),
+                         static_cast<int32_t>(from.y + std::llround(double(dy) * i / pieces))};
+    shape.AddShapeRecord(new SwfStraightEdgeRecord(next.x - at.x, next.y - at.y));
+    at = next;
+  }
+}
+
+TwipPoint Middle(const TwipPoint& a, const TwipPoint& b) {
+  return {static_cast<int32_t>(std::llround((double(a.x) + b.x) / 2)),
+          static_cast<int32_t>(std::llround((double(a.y) + b.y) / 2))};
+}
+
+// A quadratic edge from `from` over `control` to `to`, halved until each
+// half's deltas fit a record.
+void AddCurvedEdges(SwfDefineShape& shape, const TwipPoint& from, const TwipPoint& control, const TwipPoint& to) {
+  const int64_t deltas[] = {int64_t(control.x) - from.x, int64_t(control.y) - from.y, int64_t(to.x) - control.x,
+                            int64_t(to.y) - control.y};
+  if (std::all_of(std::begin(deltas), std::end(deltas), [](int64_t d) { return Magnitude(d) <= kMaxEdgeDelta; })) {
+    shape.AddShapeRecord(new SwfCurvedEdgeRecord(static_cast<int32_t>(deltas[0]), static_cast<int32_t>(deltas[1]),
+                                                 static_cast<int32_t>(deltas[2]), static_cast<int32_t>(deltas[3])));
+    return;
+  }
+  const TwipPoint left = Middle(from, control), right = Middle(control, to), middle = Middle(left, right);
+  AddCurvedEdges(shape, from, left, middle);
+  AddCurvedEdges(shape, middle, right, to);
+}
+
 }  // namespace
 
 int32_t RoundTwips(double points) {
@@ -174,7 +215,7 @@ SwfPlaceObject2* PathCollector::EmitShape(SwfMovie& target, bool clip, ShapeCont
                                                  fillOn && fillRight ? fill : 0, lineOn ? line : 0, nullptr, nullptr));
   auto straight = [&](TwipPoint& current, const TwipPoint& to) {
     if (to == current) return;
-    shape->AddShapeRecord(new SwfStraightEdgeRecord(to.x - current.x, to.y - current.y));
+    AddStraightEdges(*shape, current, to);
     current = to;
   };
   for (const SubPath& path : subpaths_) {
@@ -194,7 +235,7 @@ SwfPlaceObject2* PathCollector::EmitShape(SwfMovie& target, bool clip, ShapeCont
             if (a == current || a == b) {
               straight(current, b);
             } else {
-              shape->AddShapeRecord(new SwfCurvedEdgeRecord(a.x - current.x, a.y - current.y, b.x - a.x, b.y - a.y));
+              AddCurvedEdges(*shape, current, a, b);
               current = b;
             }
           }

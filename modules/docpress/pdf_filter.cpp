@@ -1,7 +1,9 @@
 // The PDF export filter: registers the file type, takes the settings, makes
 // the document file and writes each page's drawing as content operations.
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "pdf_filter.h"
 
@@ -11,6 +13,7 @@
 #include "exportkit/gate.h"
 #include "exportkit/helpers.h"
 #include "exportkit/host_access.h"
+#include "exportkit/option_text.h"
 #include "pdf/pdf_content.h"
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_errors.h"
@@ -29,20 +32,19 @@ using namespace lm::exportkit;
 
 constexpr uint32_t kCode = FourCC(" PDF");
 
-// Bytes into a host file, through the framework's file.
+// Bytes into a host file, through the framework's file: written beside the
+// target and moved onto it by Commit, so an unfinished PDF never replaces one.
 class HostFileSink : public PdfSink {
  public:
   explicit HostFileSink(const FileRecord& record) : file_(record) {}
-  ~HostFileSink() override { Close(); }
-  bool Open() { return file_.Open(1) != 0; }
+  bool Open() { return file_.Open(kAskBeforeReplacing) != 0; }
   bool Put(const void* data, size_t count) override {
     const auto n = static_cast<uint32_t>(count);
     return file_.Write(data, &n, 0) != 0;
   }
-  bool Close() { return !file_.isOpen() || file_.Close() != 0; }
+  bool Commit() { return file_.Commit() != 0; }
   void Delete() {
-    Close();
-    file_.Delete();
+    if (file_.HasPending()) file_.Delete();
   }
 
  private:
@@ -123,7 +125,7 @@ class PdfExportDocument : public ExportDocument {
   int32_t BeginDocument() override;
   int32_t BeginPage(int32_t pageIndex, FileRecord& record, uintptr_t* pageContext) override;
   int32_t EndPage(int32_t /*pageIndex*/, uintptr_t /*pageContext*/) override { return 1; }
-  int32_t EndDocument() override { return document_.Finish() ? 1 : 0; }
+  int32_t EndDocument() override { return document_.Finish() && sink_->Commit() ? 1 : 0; }
   void AbortDocument() override { sink_->Delete(); }
 
  private:
@@ -217,11 +219,43 @@ class PdfFilter : public ExFilter {
 
   void SetCurrentPage(PdfPageNode* page) {
     PdfStream* contents = page != nullptr ? page->GetContents() : nullptr;
-    if (contents != nullptr) {
-      if (output_settings_.compress) contents->AddFilter(kNameFlateDecode);
-      if (output_settings_.ascii) contents->AddFilter(PdfNameToId("ASCII85Decode"));
-    }
+    if (contents != nullptr) AddStreamFilters(*contents);
     writer_.SetStream(contents);
+    pageNode_ = page;
+    glyphsEmpty_.clear();
+    glyphNames_.clear();
+  }
+
+  // --- glyphs: each distinct glyph of a page is a form XObject of the page,
+  // drawn with "Do" wherever the glyph shows.
+  int32_t ReusesGlyphs() override { return pageNode_ != nullptr ? 1 : 0; }
+  int32_t BeginGlyph(const GlyphKey& /*key*/) override {
+    const auto glyph = static_cast<int32_t>(glyphsEmpty_.size() + 1);
+    char name[24];
+    std::snprintf(name, sizeof name, "Gl%d", glyph);
+    glyphName_ = PdfNameToId(name);
+    PdfStream* form = pageNode_ != nullptr ? pageNode_->AddForm(glyphName_) : nullptr;
+    if (form != nullptr) AddStreamFilters(*form);
+    glyphWriter_.SetStream(form);
+    glyphNames_.push_back(glyphName_);
+    glyphsEmpty_.push_back(true);
+    capturing_ = true;
+    return glyph;
+  }
+  void EndGlyph() override {
+    glyphWriter_.SetStream(nullptr);
+    capturing_ = false;
+  }
+  int32_t PlaceGlyph(int32_t glyph, double dx, double dy) override {
+    if (glyph < 1 || static_cast<size_t>(glyph) > glyphsEmpty_.size() || glyphsEmpty_[glyph - 1]) return 1;
+    const PdfOperandValues move = PdfReals({1, 0, 0, 1, float(dx), float(dy)});
+    PdfOperandValues name;
+    name.kind = 1;
+    name.integers[0] = static_cast<int32_t>(glyphNames_[glyph - 1]);
+    return writer_.Write(kOpSave) && writer_.Write(kOpConcat, &move) && writer_.Write(kOpDrawXObject, &name) &&
+                   writer_.Write(kOpRestore)
+               ? 1
+               : 0;
   }
 
   int32_t InstallHooks(RestoreList& list) override {
@@ -242,23 +276,29 @@ class PdfFilter : public ExFilter {
   }
   int32_t SaveGraphicsState() override { return writer_.SaveGraphicsState(); }
   int32_t RestoreGraphicsState() override { return writer_.RestoreGraphicsState(); }
-  int32_t MoveTo(const DoublePoint& p) override { return writer_.MoveTo({p.h, p.v}); }
+  int32_t MoveTo(const DoublePoint& p) override { return Paths().MoveTo({p.h, p.v}); }
   int32_t LineTo(const DoublePoint& p) override {
-    writer_.SetClipMark(clipPending_ != 0);
-    return writer_.LineTo({p.h, p.v});
+    Paths().SetClipMark(!capturing_ && clipPending_ != 0);
+    return Paths().LineTo({p.h, p.v});
   }
   int32_t CurveTo(const DoublePoint& a, const DoublePoint& b, const DoublePoint& e) override {
-    return writer_.CurveTo({a.h, a.v}, {b.h, b.v}, {e.h, e.v});
+    return Paths().CurveTo({a.h, a.v}, {b.h, b.v}, {e.h, e.v});
   }
-  int32_t PaintPath(int32_t bits) override { return writer_.PaintPath(bits); }
+  int32_t PaintPath(int32_t bits) override {
+    if (capturing_ && (bits & kPdfPaintNone) == 0) glyphsEmpty_.back() = false;
+    return Paths().PaintPath(bits);
+  }
   int32_t ClipPath(int32_t evenOdd) override { return writer_.Clip(evenOdd != 0); }
   int32_t SetColor(int16_t /*kind*/, const ColorRecord& color, int32_t stroke) override {
+    // A glyph's outline takes the colour of each place it is drawn at.
+    if (capturing_) return 1;
     int32_t model = 0;
     uint32_t value = 0;
     if (!PackColor(color, &model, &value)) return 0;
     return writer_.SetColor(model, value, stroke != 0);
   }
   int32_t SetPen(const PenRecord* pen) override {
+    if (capturing_) return 1;
     if (pen == nullptr) return writer_.SetPen(nullptr);
     // The host numbers joins round, bevel, miter and caps round, square, butt.
     static constexpr int32_t kJoins[] = {1, 2, 0};
@@ -292,14 +332,30 @@ class PdfFilter : public ExFilter {
     const uint32_t id = Host().LookUpFileType(kFileTypeExport, &key);
     const FileTypeOptions* options = id != 0 ? Host().GetFileTypeOptions(kFileTypeExport, id) : nullptr;
     if (options == nullptr || options->textFlag != 0) return;
-    const char* reso = Host().FindOptionValue("reso", options->optionText);
+    const char* reso = exportkit::FindOptionValue("reso", options->optionText);
     if (reso != nullptr) settings.resolution = std::strcmp(reso, "300") == 0 ? 300 : 72;
   }
+
+  // Where the paths go: a glyph's form while one is drawn, else the page.
+  PdfContentWriter& Paths() { return capturing_ ? glyphWriter_ : writer_; }
+  void AddStreamFilters(PdfStream& stream) const {
+    if (output_settings_.compress) stream.AddFilter(kNameFlateDecode);
+    if (output_settings_.ascii) stream.AddFilter(PdfNameToId("ASCII85Decode"));
+  }
+
+  static constexpr uint32_t kOpConcat = 508, kOpDrawXObject = 512, kOpSave = 530, kOpRestore = 531;
 
   PdfDialogSettings settings_;
   PdfOutputSettings output_settings_;
   ExportOptionsHeader header_{72, 0, 0, 0, 0, 0, 0, 0, 0};
   PdfContentWriter writer_;
+  PdfContentWriter glyphWriter_;
+  PdfPageNode* pageNode_ = nullptr;
+  bool capturing_ = false;
+  uint32_t glyphName_ = 0;
+  // By glyph number from 1: the form's resource name, and whether it is empty (a blank).
+  std::vector<uint32_t> glyphNames_;
+  std::vector<bool> glyphsEmpty_;
   bool pathData_ = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "exportkit/errors.h"
 #include "exportkit/host_access.h"
+#include "exportkit/page_names.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/page_service.h"
 #include "svg_filter.h"
@@ -47,13 +48,7 @@ SvgDocFile::SvgDocFile(const SvgDocFile& main, const char* pageName)
 const char* SvgDocFile::LineEnd() const { return LineEndText(filter_.options().record[kLineEnding]); }
 uint32_t SvgDocFile::LineEndLength() const { return static_cast<uint32_t>(std::strlen(LineEnd())); }
 
-int32_t SvgDocFile::Open(int32_t ask) {
-  if (ask == 0 && fileSpec() != 0) {
-    lm::FileSystemService& fs = *Services().fileSystem;
-    if (fs.TestFileSpec(fileSpec()) > 0 && fs.IsExistingFile(fileSpec(), 0, 0) != 0) Delete();
-  }
-  return FilterFile::Open(ask);
-}
+int32_t SvgDocFile::Open(int32_t ask) { return FilterFile::Open(ask == kRefuseExisting ? kReplaceExisting : ask); }
 
 int32_t SvgDocFile::WriteRaw(const char* text, int32_t lineEnd) {
   if (tagNameNext_ && text != nullptr) lastTag_ = text;
@@ -118,15 +113,6 @@ int32_t SvgDocFile::WriteRootStart() {
   return 1;
 }
 
-int32_t SvgDocFile::PageName(int32_t pageIndex, char* name, size_t size) const {
-  name[0] = '\0';
-  const lm::PageRef page = Pages().GetPageByIndex(pageIndex);
-  if (page == lm::kNoRef) return 0;
-  Pages().GetPageName(page, name, static_cast<int32_t>(size));
-  name[size - 1] = '\0';
-  return name[0] != '\0' ? 1 : 0;
-}
-
 std::string SvgDocFile::MakePageFileName(const char* name, int32_t pageIndex) const {
   std::string out(name != nullptr ? name : "");
   static const char kUnsafe[] = ":*!?@#$%^&+-=< >(){}[]|/\\~`\t\n\r\b\"'.;,";
@@ -142,17 +128,33 @@ std::string SvgDocFile::MakePageFileName(const char* name, int32_t pageIndex) co
   return out;
 }
 
+void SvgDocFile::NamePages() {
+  auto safe = [this](int32_t page) {
+    const std::string name = GetPageName(page);
+    return name.empty() ? name : MakePageFileName(name.c_str(), page);
+  };
+  // Page files carry the chosen file's name, so that a set exported beside
+  // another document's never takes its files.
+  char stem[kPathSize] = "";
+  GetPathParts(nullptr, stem, nullptr);
+  pageFiles_ = UniquePageNames(GetPageCount(), safe);
+  for (std::string& name : pageFiles_) name = std::string(stem) + "-" + name;
+  pageIds_ = UniquePageNames(GetPageCount(), safe);
+  for (std::string& id : pageIds_) id = XmlText(id.c_str());
+}
+
 int32_t SvgDocFile::BeginDocument() {
   const SvgRecord& record = filter_.options().record;
   ExportOptionsHeader* options = filter_.GetOptions();
   if (options == nullptr) return 0;
+  NamePages();
   separatePages_ = record[kSeparatePages] == 1 && options->singlePage == 0 && GetPageCount() > 1;
   if (separatePages_) {
     kind_ = kPageSet;
     return 1;
   }
   kind_ = kSingleFile;
-  if (Open(record[kCreateFolder] != 0 ? 0 : 0) == 0) return 0;
+  if (Open(kRefuseExisting) == 0) return 0;
   return WritePrologue() != 0 && WriteRootStart() != 0 ? 1 : 0;
 }
 
@@ -165,11 +167,9 @@ int32_t SvgDocFile::BeginPage(int32_t pageIndex, lm::FileRecord& /*record*/, uin
   }
   const bool single = !separatePages_;
   int32_t ok = root->AddChild(single ? kNameG : kNameSvg, kMarkupOpen, 1);
-  char name[128];
-  if (ok && single && GetPageCount() > 1 && PageName(pageIndex, name, sizeof name) != 0) {
-    const std::string id = XmlText(MakePageFileName(name, pageIndex).c_str());
-    ok = root->AddAttribute(kNameId, id.c_str(), 0);
-  }
+  if (ok && single && GetPageCount() > 1 && !GetPageName(pageIndex).empty() && pageIndex >= 1 &&
+      static_cast<size_t>(pageIndex) <= pageIds_.size())
+    ok = root->AddAttribute(kNameId, pageIds_[pageIndex - 1].c_str(), 0);
   int32_t width = 0, height = 0;
   PageSize(0, &width, &height);
   ok = ok && AddIntAttribute(*root, kNameWidth, width, "px") && AddIntAttribute(*root, kNameHeight, height, "px");
@@ -191,13 +191,6 @@ int32_t SvgDocFile::BeginPage(int32_t pageIndex, lm::FileRecord& /*record*/, uin
     root->AddAttribute(kNameFill, "#FFFFFF", 0);
     root->AddAttribute(kNameStroke, "none", 0);
   }
-  if (separatePages_ && PageName(pageIndex, name, sizeof name) != 0) {
-    SvgDocFile stale(*this, MakePageFileName(name, pageIndex).c_str());
-    lm::FileSystemService& fs = *Services().fileSystem;
-    if (stale.fileSpec() != 0 && fs.TestFileSpec(stale.fileSpec()) > 0 &&
-        fs.IsExistingFile(stale.fileSpec(), 0, 0) != 0)
-      stale.Delete();
-  }
   if (!ok) {
     PushError(kErrorCannotExportPage);
     return 0;
@@ -214,27 +207,28 @@ int32_t SvgDocFile::EndPage(int32_t pageIndex, uintptr_t pageContext) {
   if (root == nullptr) return 1;
   while (root->openChild() != nullptr) root->CloseChild(1);
   if (!separatePages_) return root->Write(*this, 1);
-  char name[128];
-  if (PageName(pageIndex, name, sizeof name) == 0) return 1;
-  SvgDocFile page(*this, MakePageFileName(name, pageIndex).c_str());
+  // Every page gets a file, also one without a name or with another's name.
+  if (pageIndex < 1 || static_cast<size_t>(pageIndex) > pageFiles_.size()) return 1;
+  SvgDocFile page(*this, pageFiles_[pageIndex - 1].c_str());
   const bool ok = page.Open(0) != 0 && page.WritePrologue() != 0 && root->Write(page, 1) != 0 &&
                   page.FilterFile::WriteText("", 1) != 0;
-  const bool closed = page.isOpen() ? page.Close() != 0 : false;
-  if (ok && closed) return 1;
-  page.Delete();
-  return 0;
+  // The page file joins the run's other files; a failed one is removed.
+  return ok && page.Commit(&stage_) != 0 ? 1 : 0;
 }
 
 int32_t SvgDocFile::EndDocument() {
-  if (separatePages_) return 1;
+  if (separatePages_) return stage_.MoveIntoPlace();
   indentation_ = 0;
   indented_.clear();
   const bool ok = WriteBreak() != 0 && FilterFile::WriteText("</svg>", 1) != 0;
-  return Close() != 0 && ok ? 1 : 0;
+  if (!ok) return 0;
+  return Commit(&stage_) != 0 && stage_.MoveIntoPlace() != 0 ? 1 : 0;
 }
 
 void SvgDocFile::AbortDocument() {
-  if (isOpen()) Delete();
+  // Only what this run wrote goes; a file of an earlier export stays.
+  if (HasPending()) Delete();
+  stage_.Discard();
 }
 
 void SvgDocFile::ReleasePageData(uintptr_t* pageContext) {

@@ -31,7 +31,7 @@ class SvgDocFile : public lm::exportkit::ExportDocument,
   void AbortDocument() override;
   void ReleasePageData(uintptr_t* pageContext) override;
 
-  // FilterFile: an existing file is removed before it is written.
+  // FilterFile: an existing file is replaced without a question.
   int32_t Open(int32_t ask) override;
   const char* LineEnd() const override;
   uint32_t LineEndLength() const override;
@@ -52,7 +52,9 @@ class SvgDocFile : public lm::exportkit::ExportDocument,
  private:
   int32_t WritePrologue();
   int32_t WriteRootStart();
-  int32_t PageName(int32_t pageIndex, char* name, size_t size) const;
+  // The page files' names (without folder and extension) and the page
+  // groups' ids, by page index from 1.
+  void NamePages();
 
   CSvgFilt& filter_;
   int32_t kind_ = kSingleFile;
@@ -63,6 +65,10 @@ class SvgDocFile : public lm::exportkit::ExportDocument,
   std::vector<bool> indented_;
   bool tagNameNext_ = false;
   std::string lastTag_;
+  std::vector<std::string> pageFiles_;
+  std::vector<std::string> pageIds_;
+  // The written files of the run, moved into place when it succeeded.
+  lm::exportkit::FileStage stage_;
 };
 
 }  // namespace lm::vectorweb

@@ -1,5 +1,6 @@
 #include "svg_filter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -28,6 +29,7 @@ int32_t Whole(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
 }  // namespace
 
 uint32_t CSvgFilt::clipCounter = 0x07071963;
+uint32_t CSvgFilt::glyphCounter = 0;
 
 ExportTypeInfo CSvgFilt::TypeInfo() const { return {kSvgCode, "*.svg", "SVG (*.SVG)", "svg"}; }
 
@@ -170,6 +172,13 @@ int32_t CSvgFilt::CurveTo(const lm::DoublePoint& a, const lm::DoublePoint& b, co
 }
 
 int32_t CSvgFilt::PaintPath(int32_t bits) {
+  if (capturing_) {
+    // The glyph's outline; its paint is the one of each place it is used at.
+    if ((bits & kPaintBitNoPaint) == 0 && pathData_.size() > 1)
+      glyphPath_ += pathData_ + ((bits & kPaintBitClose) ? "Z " : "");
+    pathData_.clear();
+    return 1;
+  }
   int32_t ok = root_ != nullptr ? 1 : 0;
   if (ok && pathData_.size() > 1) {
     if (bits & kPaintBitClose) pathData_ += "Z";
@@ -251,8 +260,52 @@ int32_t CSvgFilt::WritePointList(const Point* points, int32_t count, int32_t fla
   return ok && PaintWithFlags(flags, 0) ? 1 : 0;
 }
 
+int32_t CSvgFilt::TakeSinglePath(int32_t mode, int32_t curved, int32_t flags, const lm::DoublePoint* points,
+                                 int32_t count, const lm::Matrix* matrix) {
+  // A glyph's outline stays a path, whatever shape it has.
+  return capturing_ ? 0 : SvgExFilter::TakeSinglePath(mode, curved, flags, points, count, matrix);
+}
+
+int32_t CSvgFilt::BeginGlyph(const GlyphKey& /*key*/) {
+  capturing_ = true;
+  glyphPath_.clear();
+  pathData_.clear();
+  return static_cast<int32_t>(++glyphCounter & 0x7FFFFFFF);
+}
+
+void CSvgFilt::EndGlyph() {
+  capturing_ = false;
+  const auto glyph = static_cast<uint32_t>(glyphCounter & 0x7FFFFFFF);
+  if (glyphPath_.empty() || root_ == nullptr) {
+    emptyGlyphs_.push_back(glyph);
+    return;
+  }
+  char id[16];
+  std::snprintf(id, sizeof id, "gl%X", glyph);
+  if (root_->AddChild(kNameDefs, kMarkupOpen, 1) != 0) {
+    root_->AddChild(kNamePath, kMarkupEmpty, 1) && root_->AddAttribute(kNameId, id, 0) &&
+        root_->AddAttribute(kNameD, glyphPath_.c_str(), 0);
+    root_->AddChild(kNameDefs, kMarkupClose, 1);
+  }
+  glyphPath_.clear();
+}
+
+int32_t CSvgFilt::PlaceGlyph(int32_t glyph, double dx, double dy) {
+  if (root_ == nullptr) return 0;
+  if (std::find(emptyGlyphs_.begin(), emptyGlyphs_.end(), static_cast<uint32_t>(glyph)) != emptyGlyphs_.end()) return 1;
+  char href[16], x[32], y[32];
+  std::snprintf(href, sizeof href, "#gl%X", static_cast<uint32_t>(glyph));
+  std::snprintf(x, sizeof x, "%.3f", dx);
+  std::snprintf(y, sizeof y, "%.3f", dy);
+  return root_->AddChild(kNameUse, kMarkupEmpty, 1) && root_->AddAttribute(kNameXlinkHref, href, 0) &&
+                 root_->AddAttribute(kNameX, x, 0) && root_->AddAttribute(kNameY, y, 0) && WritePaintAttribute(false)
+             ? 1
+             : 0;
+}
+
 int32_t CSvgFilt::BeginPageObjects(lm::PageRef page) {
   linkDepths_.clear();
+  emptyGlyphs_.clear();
   return SvgExFilter::BeginPageObjects(page);
 }
 

@@ -58,6 +58,14 @@ class CSvgFilt : public SvgExFilter {
   int32_t BeginPageObjects(lm::PageRef page) override;
   int32_t OnObjectBegin(const lm::exportkit::ObjectMarkRecord& record, uintptr_t word) override;
   int32_t OnObjectEnd(const lm::exportkit::ObjectMarkRecord& record, int32_t word) override;
+  // Each distinct glyph of a page is one "path" in "defs", drawn with "use"
+  // wherever it shows.
+  int32_t ReusesGlyphs() override { return root_ != nullptr ? 1 : 0; }
+  int32_t BeginGlyph(const lm::exportkit::GlyphKey& key) override;
+  void EndGlyph() override;
+  int32_t PlaceGlyph(int32_t glyph, double dx, double dy) override;
+  int32_t TakeSinglePath(int32_t mode, int32_t curved, int32_t flags, const lm::DoublePoint* points, int32_t count,
+                         const lm::Matrix* matrix) override;
   int32_t BeginClip(int32_t* state) override;
   int32_t FlushClip() override;
   int32_t EndClip(int32_t state) override;
@@ -68,6 +76,8 @@ class CSvgFilt : public SvgExFilter {
   const PaintRecord& paint() const { return paint_; }
   // The running clip-group number; never reset while the module is loaded.
   static uint32_t clipCounter;
+  // The running glyph number, unique within every file the module writes.
+  static uint32_t glyphCounter;
 
  private:
   int32_t WritePointList(const Point* points, int32_t count, int32_t flags, uint32_t tag);
@@ -83,6 +93,10 @@ class CSvgFilt : public SvgExFilter {
   // The depths of the objects whose "a" is open, innermost last: an object
   // without a link inside a linked group does not close the group's link.
   std::vector<int32_t> linkDepths_;
+  bool capturing_ = false;
+  std::string glyphPath_;
+  // The glyphs without an outline (blanks), by number.
+  std::vector<uint32_t> emptyGlyphs_;
 };
 
 }  // namespace lm::vectorweb

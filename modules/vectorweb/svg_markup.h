@@ -57,6 +57,8 @@ enum SvgName : uint32_t {
   kNameTarget = 1079,
   kNameXlinkHref = 1206,
   kNameXmlnsXlink = 1253,
+  kNameDefs = 1254,
+  kNameUse = 1255,
 };
 
 inline constexpr const char* kSvgNamespace = "http://www.w3.org/2000/svg";

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "exportkit/host_access.h"
+#include "exportkit/option_text.h"
 #include "exportkit/options_dialog.h"
 
 namespace lm::vectorweb {
@@ -28,7 +29,7 @@ void ApplySvgOptionText(SvgRecord& record, const char* text) {
                {"imageQuality", kImageQuality, 1, 4},   {"antialiasing", kAntialiasing, 1, 5},
                {"lineEnding", kLineEnding, 0, 3}};
   for (const auto& key : kKeys) {
-    const char* value = lm::Host().FindOptionValue(key.key, text);
+    const char* value = lm::exportkit::FindOptionValue(key.key, text);
     if (value == nullptr || *value == '\0') continue;
     char* end = nullptr;
     const long number = std::strtol(value, &end, 10);

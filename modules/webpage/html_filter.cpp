@@ -15,6 +15,7 @@
 #include "html_export_action.h"
 #include "html_images.h"
 #include "html_options_dialog.h"
+#include "html_text.h"
 #include "htmlkit/markup_ids.h"
 #include "sdk/color_rgb.h"
 #include "sdk/services/action_service.h"
@@ -28,17 +29,6 @@ namespace {
 using namespace lm::exportkit;
 using namespace lm::htmlkit;
 
-constexpr uint32_t kTagBr = 1035;
-constexpr uint32_t kCssFontFamily = 2061;
-constexpr uint32_t kCssFontSize = 2063;
-constexpr uint32_t kCssFontWeight = 2065;
-constexpr uint32_t kCssFontStyle = 2062;
-constexpr uint32_t kCssWhiteSpace = 2077;
-constexpr uint32_t kCssColor = 2098;
-constexpr uint32_t kCssMargin = 2078;
-constexpr uint32_t kCssBold = 2084;
-constexpr uint32_t kCssItalic = 2085;
-constexpr uint32_t kCssLineHeight = 2068;
 constexpr int32_t kAskNonAscii = 131122;
 
 int32_t IgnoreDrawCall(int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
@@ -56,18 +46,6 @@ std::string ObjectHref(lm::ObjectRef object) {
   if (GetAnchorText(object, link, sizeof link) != 1 || link[0] == '\0') return {};
   const char* escaped = EscapeUrl(link);
   return escaped != nullptr ? escaped : std::string();
-}
-
-std::string ColorOfInk(uint32_t ink) {
-  const auto ref = static_cast<lm::InkRef>(ink);
-  const auto* color = ink != 0 && Host().GetInkType(ref) == lm::kInkSolid
-                          ? static_cast<const lm::ColorRecord*>(Host().GetInkData(ref))
-                          : nullptr;
-  if (color == nullptr) return "#000000";
-  char text[8];
-  const uint32_t rgb = lm::PackedRgbOf(*color);
-  std::snprintf(text, sizeof text, "#%06X", rgb & 0xFFFFFF);
-  return text;
 }
 
 }  // namespace
@@ -116,10 +94,35 @@ int32_t CHtmFilt::Export(lm::FileRecord& record, const void* optionData) {
     PerformExportAction(asChosen, nullptr, lm::kActionContextRecordOnly);
   }
   if (chosen != 0) fs.DisposeFileSpec(chosen);
+  if (result == 0) RemoveWhatTheRunMade();
+  writtenImages_.clear();
+  madeFolder_.clear();
   // Every export writes its images anew.
   imageUrls_.clear();
+  fonts_.Clear();
   FreeImageCache();
   return result;
+}
+
+void CHtmFilt::RemoveWhatTheRunMade() {
+  // The pages of a failed run never took their places; its pictures and the
+  // folders it made go too. A folder still holding other files stays.
+  lm::FileSystemService& fs = *Services().fileSystem;
+  auto remove = [&fs](const std::string& path) {
+    lm::FileSpec spec = 0;
+    if (path.empty() || fs.NewFileSpecFromPath(path.c_str(), &spec) != 0) return;
+    fs.DeleteFile(spec);
+    fs.DisposeFileSpec(spec);
+  };
+  std::vector<std::string> folders;
+  for (const std::string& image : writtenImages_) {
+    remove(image);
+    const std::string folder = image.substr(0, image.find_last_of('/'));
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  for (const std::string& folder : folders)
+    if (folder.size() > 4 && folder.compare(folder.size() - 4, 4, "_res") == 0) remove(folder);
+  remove(madeFolder_);
 }
 
 void CHtmFilt::GetDefaultOptionString(lm::FileTypeRecord& record) {
@@ -175,6 +178,7 @@ lm::exportkit::ExportDocument* CHtmFilt::CreateOutput(lm::FileRecord& record) {
       target = folder + stem + "/" + file;
     else
       docOptions_.createFolder = 0;
+    if (status == 0) madeFolder_ = folder + stem;
   }
   if (target != original) fs.SetFileSpecPath(record.fileSpec, target.c_str());
   return new (std::nothrow) HtmlDocFile(*this, target.c_str());
@@ -247,77 +251,45 @@ bool CHtmFilt::TextAsText(const PageObject& item) const {
 int32_t CHtmFilt::ExportPageContent(int32_t pageIndex, MarkupNode& root, HtmlDocFile& file) {
   objects_.clear();
   int32_t ok = ExportObjects(pageIndex);
-  for (size_t i = 0; ok != 0 && i < objects_.size(); ++i) ok = WriteObject(objects_[i], i, root, file);
+  lm::FixedRect page{};
+  GetPageBounds(pageIndex, &page);
+  // The objects are drawn into one picture of the page in their order, so each
+  // picture shows what lies beneath its object; pictures stop at the page.
+  PagePicture picture(PixelArea(page));
+  for (size_t i = 0; ok != 0 && i < objects_.size(); ++i) ok = WriteObject(objects_[i], picture, root, file);
   objects_.clear();
   if (ok == 0) PushError(kErrorCannotExportPage);
   return ok;
 }
 
-int32_t CHtmFilt::WriteObject(const PageObject& item, size_t index, MarkupNode& root, HtmlDocFile& file) {
+int32_t CHtmFilt::WriteObject(const PageObject& item, PagePicture& picture, MarkupNode& root, HtmlDocFile& file) {
   lm::FixedRect bounds{};
   if (Host().GetObjectBounds(item.object, &bounds) != 0) return 1;
   const lm::Rect32 area = PixelArea(bounds);
-  if (area.bottom <= area.top || area.right <= area.left) return 1;
+  const lm::Rect32 shown = picture.Clip(area);
+  // An object wholly off the page shows nothing.
+  if (shown.bottom <= shown.top || shown.right <= shown.left) return 1;
+  if (picture.Draw(item.object, shown) != 0) return 0;
+  const std::string url = ObjectHref(item.object);
+  if (TextAsText(item)) return WriteTextBox(item.object, area, url, root, fonts_);
+  std::vector<uint8_t> rgb;
+  std::string src, path;
+  picture.Copy(shown, rgb);
+  if (WritePageImage(rgb, shown, options_, file, &src, &path) == 0) return 0;
+  imageUrls_.push_back(src);
+  writtenImages_.push_back(path);
   // A link goes inside the object's box, around its content: a box is no
   // content an "a" element may hold.
-  const std::string url = ObjectHref(item.object);
-  auto openLink = [&]() {
-    return url.empty() ||
-           (root.AddChild(kTagA, kMarkupOpen, 1) != 0 && root.AddAttribute(kAttrHref, url.c_str(), 0) != 0);
-  };
   int32_t ok = root.AddChild(kTagDiv, kMarkupOpen, 1) && root.AddAttribute(kAttrClass, "LmObject", 0) &&
                root.AddStyleKeyword(kCssPosition, kCssAbsolute, 0) &&
-               root.AddStyleNumber(kCssLeft, area.left, "px", 0) && root.AddStyleNumber(kCssTop, area.top, "px", 0) &&
-               root.AddStyleNumber(kCssWidth, area.right - area.left, "px", 0) &&
-               root.AddStyleNumber(kCssHeight, area.bottom - area.top, "px", 0);
-  lm::TextObjectInfo info{};
-  if (ok && TextAsText(item) && Host().GetTextObjectInfo(item.object, &info) == 0 && info.chars != nullptr) {
-    // The first run's style sets the box's font; the text keeps its lines.
-    if (info.runs != nullptr && info.styles != nullptr && info.runs->runCount > 0) {
-      const auto* runs = reinterpret_cast<const lm::TextRun*>(info.runs + 1);
-      const lm::TextStyle& style = info.styles[runs[0].style];
-      const int32_t size = style.size > 0 ? style.size : 12;
-      ok = root.AddStyleNumber(kCssFontSize, size, "px", 0) &&
-           root.AddStyleNumber(kCssLineHeight, size + size / 5, "px", 0) &&
-           root.AddStyle(kCssColor, ColorOfInk(style.ink).c_str(), 0) &&
-           root.AddStyle(kCssFontFamily, "sans-serif", 0) &&
-           ((style.face & lm::kFaceBold) == 0 || root.AddStyleKeyword(kCssFontWeight, kCssBold, 0)) &&
-           ((style.face & lm::kFaceItalic) == 0 || root.AddStyleKeyword(kCssFontStyle, kCssItalic, 0));
-    }
-    ok = ok && root.AddStyle(kCssWhiteSpace, "nowrap", 0) && root.AddStyleNumber(kCssMargin, 0, "px", 0) && openLink();
-    std::string text(info.chars, static_cast<size_t>(std::max(info.length, 0)));
-    size_t start = 0;
-    bool first = true;
-    while (ok && start <= text.size()) {
-      size_t end = text.find('\r', start);
-      if (end == std::string::npos) end = text.size();
-      if (!first) ok = root.AddChild(kTagBr, kMarkupEmpty, 0);
-      first = false;
-      const std::string line = text.substr(start, end - start);
-      // Host text is in the ANSI code page; the file is UTF-8 and says so.
-      const char* escaped = line.empty() ? "" : EscapeUtf8(line.c_str(), GetAnsiCodePage(), nullptr);
-      if (ok && escaped != nullptr && *escaped != '\0') ok = root.AddText(escaped, 0);
-      start = end + 1;
-    }
-  } else if (ok) {
-    // The object over everything drawn before it, so that its box shows what
-    // the page shows there.
-    std::vector<lm::ObjectRef> stack;
-    for (size_t i = 0; i <= index; ++i) {
-      lm::FixedRect other{};
-      if (i < index && (Host().GetObjectBounds(objects_[i].object, &other) != 0 || other.right <= bounds.left ||
-                        other.left >= bounds.right || other.bottom <= bounds.top || other.top >= bounds.bottom))
-        continue;
-      stack.push_back(objects_[i].object);
-    }
-    std::vector<uint8_t> rgb;
-    std::string src;
-    if (RenderObjects(stack, area, rgb) != 0 || WritePageImage(rgb, area, options_, file, &src) == 0) return 0;
-    imageUrls_.push_back(src);
-    ok = openLink() && root.AddChild(kTagImg, kMarkupEmpty, 1) && root.AddAttribute(kAttrSrc, src.c_str(), 0) &&
-         root.AddAttribute(kAttrAlt, "", 0) && root.AddIntAttribute(kAttrWidth, area.right - area.left, 0) &&
-         root.AddIntAttribute(kAttrHeight, area.bottom - area.top, 0);
-  }
+               root.AddStyleNumber(kCssLeft, shown.left, "px", 0) && root.AddStyleNumber(kCssTop, shown.top, "px", 0) &&
+               root.AddStyleNumber(kCssWidth, shown.right - shown.left, "px", 0) &&
+               root.AddStyleNumber(kCssHeight, shown.bottom - shown.top, "px", 0);
+  ok = ok && (url.empty() ||
+              (root.AddChild(kTagA, kMarkupOpen, 1) != 0 && root.AddAttribute(kAttrHref, url.c_str(), 0) != 0));
+  ok = ok && root.AddChild(kTagImg, kMarkupEmpty, 1) && root.AddAttribute(kAttrSrc, src.c_str(), 0) &&
+       root.AddAttribute(kAttrAlt, "", 0) && root.AddIntAttribute(kAttrWidth, shown.right - shown.left, 0) &&
+       root.AddIntAttribute(kAttrHeight, shown.bottom - shown.top, 0);
   if (ok && !url.empty()) root.CloseChild(1);
   if (ok) root.CloseChild(1);
   return ok;

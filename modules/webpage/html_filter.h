@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "exportkit/export_driver.h"
+#include "html_images.h"
 #include "html_options.h"
+#include "html_text.h"
 #include "htmlkit/html_doc_file.h"
 
 namespace lm::webpage {
@@ -52,14 +54,20 @@ class CHtmFilt : public lm::exportkit::ExFilter, public lm::htmlkit::HtmlDocClie
   const std::vector<std::string>& imageUrls() const { return imageUrls_; }
 
  private:
-  int32_t WriteObject(const PageObject& item, size_t index, lm::exportkit::MarkupNode& root,
+  int32_t WriteObject(const PageObject& item, PagePicture& picture, lm::exportkit::MarkupNode& root,
                       lm::htmlkit::HtmlDocFile& file);
   bool TextAsText(const PageObject& item) const;
+  void RemoveWhatTheRunMade();
 
   HtmlOptions options_;
   lm::htmlkit::HtmlDocOptions docOptions_;
   std::vector<PageObject> objects_;
   std::vector<std::string> imageUrls_;
+  FontFamilies fonts_;
+  // What this run wrote and made outside its staged files: the pictures and
+  // the export folder, removed when the run fails.
+  std::vector<std::string> writtenImages_;
+  std::string madeFolder_;
   std::string title_;
   int32_t savedResolution_ = 0;
 };

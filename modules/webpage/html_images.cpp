@@ -1,5 +1,6 @@
 #include "html_images.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -20,25 +21,37 @@ lm::Rect32 PixelArea(const lm::FixedRect& b) {
   return lm::Rect32{down(b.top), down(b.left), up(b.bottom), up(b.right)};
 }
 
-int32_t RenderObjects(const std::vector<lm::ObjectRef>& objects, const lm::Rect32& area, std::vector<uint8_t>& rgb) {
+PagePicture::PagePicture(const lm::Rect32& page)
+    : page_(page),
+      width_(std::max(page.right - page.left, 0)),
+      rgb_(static_cast<size_t>(width_) * std::max(page.bottom - page.top, 0) * 3, 255) {}
+
+lm::Rect32 PagePicture::Clip(const lm::Rect32& area) const {
+  lm::Rect32 out{std::max(area.top, page_.top), std::max(area.left, page_.left), std::min(area.bottom, page_.bottom),
+                 std::min(area.right, page_.right)};
+  if (out.bottom <= out.top || out.right <= out.left) out = {};
+  return out;
+}
+
+int32_t PagePicture::Draw(lm::ObjectRef object, const lm::Rect32& area) {
   const int32_t w = area.right - area.left, h = area.bottom - area.top;
-  rgb.assign(static_cast<size_t>(w) * h * 3, 255);  // the paper
+  if (w <= 0 || h <= 0) return 0;
+  uint8_t* corner = rgb_.data() + (static_cast<size_t>(area.top - page_.top) * width_ + (area.left - page_.left)) * 3;
   lm::RenderService& render = *Services().render;
   lm::RenderSession* session = nullptr;
   int32_t status = render.NewRenderSession(&session, nullptr);
   if (status != 0) return status;
   render.SetRenderOption(session, 1, 3);
   Host().SaveDrawingState();
-  const lm::RenderRequest request{lm::kRenderRgb, 0, 0, 0, h, w, rgb.data(), w * 3, 3, 1, {}};
+  // The session covers the area only and lays its drawing over the page's pixels there.
+  const lm::RenderRequest request{lm::kRenderRgb, 0, 0, 0, h, w, corner, width_ * 3, 3, 1, {}};
   status = render.RenderSessionDraw(session, &request);
   if (status == 0) {
     lm::DrawPortProcs& port = LmGate::HostPort();
     lm::FixedPoint origin{}, topLeft{area.top * 65536, area.left * 65536};
     port.GetPortOrigin(&origin);
     port.SetPortOrigin(&topLeft);
-    for (lm::ObjectRef object : objects) {
-      if (status == 0) status = Host().DrawObjectInPort(3, object);
-    }
+    status = Host().DrawObjectInPort(3, object);
     port.SetPortOrigin(&origin);
     render.EndRenderSession(session, status);
   }
@@ -47,8 +60,18 @@ int32_t RenderObjects(const std::vector<lm::ObjectRef>& objects, const lm::Rect3
   return status;
 }
 
+void PagePicture::Copy(const lm::Rect32& area, std::vector<uint8_t>& rgb) const {
+  const int32_t w = area.right - area.left, h = area.bottom - area.top;
+  rgb.resize(static_cast<size_t>(w) * h * 3);
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* row =
+        rgb_.data() + (static_cast<size_t>(area.top - page_.top + y) * width_ + (area.left - page_.left)) * 3;
+    std::copy(row, row + static_cast<size_t>(w) * 3, rgb.data() + static_cast<size_t>(y) * w * 3);
+  }
+}
+
 int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, HtmlOptions& options,
-                       lm::htmlkit::HtmlDocFile& file, std::string* url) {
+                       lm::htmlkit::HtmlDocFile& file, std::string* url, std::string* written) {
   lm::PixelMapRecord map{};
   map.top = 0;
   map.left = 0;
@@ -74,7 +97,10 @@ int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, 
   for (size_t i = 0; i < kImageSettingWords; ++i) settings[i] = static_cast<int32_t>(block[i]);
   const int32_t ok = gif ? image.ExportFormat2(spec, settings) : image.ExportFormat1(spec, settings);
   fs.DisposeFileSpec(spec);
-  if (ok != 0) *url = name;
+  if (ok != 0) {
+    *url = name;
+    *written = path;
+  }
   return ok;
 }
 

@@ -1,6 +1,9 @@
-// Pictures of a page's objects: an object (over what lies beneath it) drawn
-// by the host into pixels and written as a GIF or JPEG file of the export's
-// resource folder through the framework's image cache.
+// Pictures of a page's objects: the page drawn by the host one object after
+// the other into one picture, from which each object's box is cut (so it
+// shows the object over what lies beneath it), written as a GIF or JPEG file
+// of the export's resource folder through the framework's image cache. Each
+// object is drawn once, over the part of the page it covers: the work grows
+// with the objects' area, not with their number squared.
 #pragma once
 
 #include <cstdint>
@@ -17,13 +20,29 @@ namespace lm::webpage {
 // Whole pixels (one per point) that cover `bounds`.
 lm::Rect32 PixelArea(const lm::FixedRect& bounds);
 
-// Draws `objects` in order into white interleaved RGB pixels of `area`.
-// 0 on success; the host's status otherwise.
-int32_t RenderObjects(const std::vector<lm::ObjectRef>& objects, const lm::Rect32& area, std::vector<uint8_t>& rgb);
+// The page's pixels, one per point, white where nothing was drawn yet.
+class PagePicture {
+ public:
+  // `page`: the page rectangle in whole points.
+  explicit PagePicture(const lm::Rect32& page);
+
+  // `area` cut to the page; empty when they do not meet.
+  lm::Rect32 Clip(const lm::Rect32& area) const;
+  // Draws the object over the picture, within `area` (inside the page).
+  // 0 on success; the host's status otherwise.
+  int32_t Draw(lm::ObjectRef object, const lm::Rect32& area);
+  // The interleaved RGB pixels of `area` (inside the page).
+  void Copy(const lm::Rect32& area, std::vector<uint8_t>& rgb) const;
+
+ private:
+  lm::Rect32 page_;
+  int32_t width_;
+  std::vector<uint8_t> rgb_;
+};
 
 // Writes the pixels as an image file (format per the options) and gives its
-// reference for the markup in *url; 1 on success.
+// reference for the markup in *url and its path in *path; 1 on success.
 int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, HtmlOptions& options,
-                       lm::htmlkit::HtmlDocFile& file, std::string* url);
+                       lm::htmlkit::HtmlDocFile& file, std::string* url, std::string* path);
 
 }  // namespace lm::webpage

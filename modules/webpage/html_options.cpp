@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "exportkit/host_access.h"
+#include "exportkit/option_text.h"
 #include "exportkit/options_dialog.h"
 #include "exportkit/text_encoding.h"
 
@@ -78,7 +79,7 @@ HtmlOptions::HtmlOptions() {
 
 int32_t ReadOptionValue(const char* text, const char* key, int32_t low, int32_t high, int32_t fallback) {
   if (text == nullptr || key == nullptr) return fallback;
-  const char* value = lm::Host().FindOptionValue(key, text);
+  const char* value = lm::exportkit::FindOptionValue(key, text);
   if (value == nullptr) return fallback;
   char* end = nullptr;
   errno = 0;

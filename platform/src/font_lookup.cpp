@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <mutex>
+#include <tuple>
+#include <unordered_map>
 
 #include "platform/fonts.h"
 
@@ -38,6 +41,8 @@ FontTechnology TechnologyOf(const std::string& path, const std::string& format) 
 
 struct Installed {
   std::vector<FaceLocation> faces;  // every usable face, sorted by path
+  // The faces of each family (by its name in lower case), in that order.
+  std::unordered_map<std::string, std::vector<size_t>> byFamily;
 };
 
 const Installed& All() {
@@ -87,17 +92,32 @@ const Installed& All() {
     std::sort(installed.faces.begin(), installed.faces.end(), [](const FaceLocation& a, const FaceLocation& b) {
       return a.path != b.path ? a.path < b.path : a.index < b.index;
     });
+    for (size_t i = 0; i < installed.faces.size(); ++i)
+      installed.byFamily[Lower(installed.faces[i].family)].push_back(i);
   });
   return installed;
 }
 
+// What LocateFace answered for a family, style and technology: text is set
+// glyph by glyph, and each glyph asks for its face again.
+struct FaceRequest {
+  std::string family;  // lower case
+  bool bold, italic;
+  FontTechnology technology;
+  bool operator<(const FaceRequest& o) const {
+    return std::tie(family, bold, italic, technology) < std::tie(o.family, o.bold, o.italic, o.technology);
+  }
+};
+
 }  // namespace
 
 std::vector<FaceLocation> FacesOfFamily(std::string_view family, FontTechnology technology) {
-  const std::string wanted = Lower(family);
+  const Installed& all = All();
   std::vector<FaceLocation> out;
-  for (const FaceLocation& face : All().faces) {
-    if (Lower(face.family) != wanted) continue;
+  const auto members = all.byFamily.find(Lower(family));
+  if (members == all.byFamily.end()) return out;
+  for (const size_t index : members->second) {
+    const FaceLocation& face = all.faces[index];
     if (technology != FontTechnology::kNone && face.technology != technology) continue;
     // One face per style and technology: the .t1 and .pfb copies of a Type 1
     // face are the same face.
@@ -115,7 +135,9 @@ std::vector<FaceLocation> FacesOfFamily(std::string_view family, FontTechnology 
   return out;
 }
 
-std::optional<FaceLocation> LocateFace(std::string_view family, bool bold, bool italic, FontTechnology technology) {
+namespace {
+
+std::optional<FaceLocation> FindFace(std::string_view family, bool bold, bool italic, FontTechnology technology) {
   std::vector<FaceLocation> faces = FacesOfFamily(family, technology);
   if (faces.empty() && technology == FontTechnology::kNone) return std::nullopt;
   // Prefer the face whose style name is the family's regular one among faces
@@ -134,6 +156,18 @@ std::optional<FaceLocation> LocateFace(std::string_view family, bool bold, bool 
   }
   if (best == nullptr) return std::nullopt;
   return *best;
+}
+
+}  // namespace
+
+std::optional<FaceLocation> LocateFace(std::string_view family, bool bold, bool italic, FontTechnology technology) {
+  static std::map<FaceRequest, std::optional<FaceLocation>> answers;
+  static std::mutex mutex;
+  const FaceRequest request{Lower(family), bold, italic, technology};
+  std::lock_guard<std::mutex> lock(mutex);
+  auto found = answers.find(request);
+  if (found == answers.end()) found = answers.emplace(request, FindFace(family, bold, italic, technology)).first;
+  return found->second;
 }
 
 std::vector<std::string> InstalledFamilies() {

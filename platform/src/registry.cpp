@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/system.h"
+#include "platform/text_codec.h"
 #include "system_state.h"
 
 namespace platform {
@@ -62,68 +63,6 @@ const char* RootName(HKEY key) {
   }
 }
 
-// Percent-escapes everything but printable ASCII so that a line splits at blanks.
-std::string Escape(const std::string& text) {
-  static const char* digits = "0123456789ABCDEF";
-  std::string out;
-  for (const unsigned char c : text) {
-    if (c > 0x20 && c < 0x7F && c != '%') {
-      out += char(c);
-    } else {
-      out += '%';
-      out += digits[c >> 4];
-      out += digits[c & 15];
-    }
-  }
-  return out;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-bool Unescape(const std::string& text, std::string& out) {
-  out.clear();
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      out += text[i];
-      continue;
-    }
-    const int high = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
-    const int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
-    if (high < 0 || low < 0) return false;
-    out += char(high * 16 + low);
-    i += 2;
-  }
-  return true;
-}
-
-// Data is written as hex whatever its type, so binary values need no escapes.
-std::string ToHex(const std::string& data) {
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  for (const unsigned char c : data) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
-
-bool FromHex(const std::string& text, std::string& out) {
-  out.clear();
-  if (text.size() % 2 != 0) return false;
-  for (size_t i = 0; i < text.size(); i += 2) {
-    const int high = HexDigit(text[i]);
-    const int low = HexDigit(text[i + 1]);
-    if (high < 0 || low < 0) return false;
-    out += char(high * 16 + low);
-  }
-  return true;
-}
-
 std::string FilePath() {
   const std::string folder = StateFolder();
   return folder.empty() ? std::string() : folder + "/" + kFileName;
@@ -157,13 +96,13 @@ void LoadLocked(Registry& registry) {
     fields >> kind >> first;
     if (kind == "key") {
       std::string keyPath;
-      current = Unescape(first, keyPath) ? &AddKey(registry, keyPath) : nullptr;
+      current = PercentUnescape(first, keyPath) ? &AddKey(registry, keyPath) : nullptr;
     } else if (kind == "value" && current != nullptr) {
       fields >> second >> third;
       Value value;
       value.type = DWORD(std::strtoul(first.c_str(), nullptr, 10));
       if (third == "-") third.clear();
-      if (!Unescape(second, value.name) || !FromHex(third, value.data)) continue;
+      if (!PercentUnescape(second, value.name) || !FromHex(third, value.data)) continue;
       current->values[Lower(value.name)] = value;
     }
   }
@@ -174,11 +113,11 @@ bool SaveLocked(Registry& registry) {
   if (path.empty()) return true;
   std::string text = std::string(kHeader) + "\n";
   for (const auto& [lower, key] : registry.keys) {
-    text += "key " + Escape(key.path) + "\n";
+    text += "key " + PercentEscape(key.path) + "\n";
     for (const auto& [name, value] : key.values) {
       const std::string data = ToHex(value.data);
-      text +=
-          "value " + std::to_string(value.type) + " " + Escape(value.name) + " " + (data.empty() ? "-" : data) + "\n";
+      text += "value " + std::to_string(value.type) + " " + PercentEscape(value.name) + " " +
+              (data.empty() ? "-" : data) + "\n";
     }
   }
   ::mkdir(StateFolder().c_str(), 0700);

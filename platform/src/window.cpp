@@ -2,7 +2,9 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
 
 #include "platform/controls.h"
 #include "window_internal.h"
@@ -274,6 +276,40 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
   if (!ExtraIndexValid(*w, index)) return 0;
   w->extra[index] = value;
   return old;
+}
+
+namespace {
+
+std::string PropertyKey(LPCSTR name) {
+  std::string key = name != nullptr ? name : "";
+  for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
+
+}  // namespace
+
+BOOL SetPropA(HWND window, LPCSTR name, void* value) {
+  Window* w = Find(window);
+  if (w == nullptr || name == nullptr) return FALSE;
+  w->properties[PropertyKey(name)] = value;
+  return TRUE;
+}
+
+void* GetPropA(HWND window, LPCSTR name) {
+  Window* w = Find(window);
+  if (w == nullptr) return nullptr;
+  auto found = w->properties.find(PropertyKey(name));
+  return found == w->properties.end() ? nullptr : found->second;
+}
+
+void* RemovePropA(HWND window, LPCSTR name) {
+  Window* w = Find(window);
+  if (w == nullptr) return nullptr;
+  auto found = w->properties.find(PropertyKey(name));
+  if (found == w->properties.end()) return nullptr;
+  void* const value = found->second;
+  w->properties.erase(found);
+  return value;
 }
 
 LONG GetWindowLongA(HWND window, int index) { return LONG(GetWindowLongPtrA(window, index)); }

@@ -39,6 +39,7 @@ struct Window {
   HINSTANCE instance = nullptr;
   LONG_PTR userData = 0;
   std::map<int, LONG_PTR> extra;
+  std::map<std::string, void*> properties;  // by lower-case name
   // Dialog state.
   bool isDialog = false;
   bool dialogEnded = false;

@@ -230,6 +230,15 @@ TEST_F(WindowsTest, SubclassingAndWindowData) {
   EXPECT_EQ(SetWindowLongA(parent, 28, 1), 0);  // past the class's bytes
   EXPECT_EQ(GetWindowLongA(parent, 28), 0);
 
+  // Named properties: any letter case finds one; removing answers its value.
+  EXPECT_TRUE(SetPropA(parent, "StatusInfoHandle", &a));
+  EXPECT_EQ(GetPropA(parent, "statusinfohandle"), &a);
+  EXPECT_EQ(GetPropA(parent, "Other"), nullptr);
+  EXPECT_EQ(RemovePropA(parent, "STATUSINFOHANDLE"), &a);
+  EXPECT_EQ(GetPropA(parent, "StatusInfoHandle"), nullptr);
+  EXPECT_EQ(RemovePropA(parent, "StatusInfoHandle"), nullptr);
+  EXPECT_FALSE(SetPropA(nullptr, "StatusInfoHandle", &a));
+
   const HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, parent,
                                     reinterpret_cast<HMENU>(7), nullptr, nullptr);
   EXPECT_EQ(GetDlgItem(parent, 7), edit);

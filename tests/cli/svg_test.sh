@@ -22,7 +22,7 @@ done
 index=0
 for name in $(/usr/bin/python3 -c 'import json,sys; print(" ".join(p["name"].replace(" ", "_") for p in json.load(open(sys.argv[1]))["pages"]))' "$sample"); do
   index=$((index + 1))
-  file="$svgdir/pages/$name.svg"
+  file="$svgdir/pages/sample-$name.svg"
   check "svg-page-$index-xml" 0 '' -- xmllint --noout "$file"
   check "svg-page-$index-renders" 0 '' -- rsvg-convert -o "$svgdir/page$index.png" "$file"
   check "svg-page-$index-host" 0 '' -- run render "$sample" "$svgdir/host$index.png" --page "$index"

@@ -55,7 +55,9 @@ const Command kCommands[] = {
      "                                           before opens (a number, text, true or false;\n"
      "                                           no VALUE: press the item)\n",
      &RunPlay},
-    {"modules", "", "list the modules that loaded, their tool codes, and those that refused and why",
+    {"modules", "",
+     "list the modules that loaded, their tool codes and the file types they import and export, "
+     "and those that refused and why",
      "lumaro --modules build/modules modules", "", &RunModules},
 };
 

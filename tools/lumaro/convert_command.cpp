@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "commands.h"
+#include "host/alerts.h"
 #include "host/document_file.h"
 #include "host/documents.h"
 #include "host/files.h"
@@ -28,6 +29,23 @@ struct ConvertArgs : OutputChoice {
 
 std::string Lower(std::string text) {
   for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// What the tool said about a failure: the alerts it showed from `first` on,
+// each on one line.
+std::string AlertsSince(lm::host::Host& host, size_t first) {
+  std::string text;
+  const std::vector<lm::host::ShownAlert>& shown = host.alerts().shown();
+  for (size_t i = first; i < shown.size(); ++i) {
+    std::string message = shown[i].message;
+    for (size_t at = message.find("\n\n"); at != std::string::npos; at = message.find("\n\n", at))
+      message.replace(at, 2, ": ");
+    for (char& c : message)
+      if (c == '\n') c = ' ';
+    if (!text.empty()) text += "; ";
+    text += message;
+  }
   return text;
 }
 
@@ -151,18 +169,29 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
     });
   }
   files.SetFileOperationMode(lm::kFileOperationBatch);
+  files.ForgetAskedOptionKeys();
+  const size_t alerts = host.alerts().shown().size();
   const lm::host::FileOperationResult result = files.ExportFile(args.output.string(), type);
   files.SetFileOperationMode(0);
   if (bar) {
     host.ui().status().SetProgressCallback(nullptr);
     std::fputc('\n', stderr);
   }
+  // An option that the exporter never looked up is a mistake in the command
+  // (the exporter refuses to run with it).
+  for (const std::string& set : args.sets) {
+    const std::string key = Lower(set.substr(0, set.find('=')));
+    if (files.askedOptionKeys().count(key) == 0)
+      throw OptionMistake("--set " + set + ": the ." + args.format + " exporter has no option '" + key + "'");
+  }
   if (!result.refusal.empty() || result.status != 0) {
     std::error_code ignored;
     if (!existed) fs::remove(args.output, ignored);
+    // The exporter's own sentence when it left one, else what it showed.
     if (result.refusal.empty() && !result.message.empty())
       throw std::runtime_error(args.output.string() + ": " + result.message);
-    const std::string why = !result.refusal.empty() ? result.refusal : "error " + std::to_string(result.error);
+    std::string why = !result.refusal.empty() ? result.refusal : AlertsSince(host, alerts);
+    if (why.empty()) why = "error " + std::to_string(result.error);
     throw std::runtime_error(args.output.string() + ": the export failed: " + why);
   }
 }
@@ -184,6 +213,8 @@ int RunConvert(const std::vector<std::string>& words, const fs::path& modules, c
   try {
     ReadInput(host, args->input);
     WriteOutput(host, *args);
+  } catch (const OptionMistake& e) {
+    return UsageError("convert", e.what());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lumaro: %s\n", e.what());
     return 1;

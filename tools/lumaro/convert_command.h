@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,19 @@ std::optional<std::vector<std::filesystem::path>> ParseWriteArguments(const char
                                                                       const std::vector<std::string>& files,
                                                                       OutputChoice& choice);
 
+// An option of the command line that the exporter never read: a usage error
+// of the command, not a failed export.
+class OptionMistake : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Reads a host document file or an importable file into the host as its
 // current document; throws std::runtime_error with a one-line reason.
 void ReadInput(lm::host::Host& host, const std::filesystem::path& input);
 // Writes the current document as `choice` says, through a temporary file;
-// throws std::runtime_error with a one-line reason and leaves no output.
+// throws std::runtime_error with a one-line reason (OptionMistake for an
+// option no exporter reads) and leaves no output.
 void WriteOutput(lm::host::Host& host, const OutputChoice& choice);
 // A host with the modules of `modules` (when that folder exists) started.
 void StartModules(lm::host::Host& host, const std::filesystem::path& modules);

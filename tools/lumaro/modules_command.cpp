@@ -1,11 +1,14 @@
-// lumaro modules: one line per loaded tool, and one line on stderr for each
-// file of the folder that is not a module.
+// lumaro modules: one line per loaded tool followed by the file types it
+// registered, and one line on stderr for each file of the folder that is not
+// a module.
 #include "modules_command.h"
 
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 #include "commands.h"
+#include "host/files.h"
 #include "host/host.h"
 #include "host/tools.h"
 
@@ -48,6 +51,12 @@ int RunModules(const std::vector<std::string>& args, const fs::path& folder, con
     if (!tool->refusal.empty()) std::printf(": %s", tool->refusal.c_str());
     if (!tool->piplProblem.empty()) std::printf("; no filter entries: %s", tool->piplProblem.c_str());
     std::printf("\n");
+    for (const auto& [direction, label] : {std::pair{lm::kFileTypeImport, "import"}, {lm::kFileTypeExport, "export"}}) {
+      for (const lm::host::RegisteredFileType& type : host.files().Types(direction)) {
+        if (type.toolId != tool->record.toolId) continue;
+        std::printf("        %s %3u  %s  %s\n", label, type.record.formatId, type.record.name, type.record.pattern);
+      }
+    }
   }
   for (const std::string& problem : problems) std::fprintf(stderr, "lumaro: %s\n", problem.c_str());
   return problems.empty() ? 0 : 1;

@@ -82,6 +82,8 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
     // What is typed belongs to the document once the editing ends.
     host.text().EndEdit();
     WriteOutput(host, *args);
+  } catch (const OptionMistake& e) {
+    return UsageError("play", e.what());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lumaro: %s\n", e.what());
     return 1;

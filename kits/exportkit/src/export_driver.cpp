@@ -1,13 +1,17 @@
 #include "exportkit/export_driver.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 
 #include "exportkit/gate.h"
 #include "exportkit/helpers.h"
 #include "exportkit/host_access.h"
 #include "exportkit/iterators.h"
 #include "exportkit/message_text.h"
+#include "exportkit/option_text.h"
 #include "exportkit/record_array.h"
 #include "sdk/fixed.h"
 #include "sdk/services/page_service.h"
@@ -63,6 +67,27 @@ int32_t HideUnselectedObjects(PageRef page, ValueArray& mask) {
   for (uint32_t i = 0; i < mask.count(); ++i)
     Services().transform->SetObjectFlagBits(static_cast<ObjectRef>(mask.GetValueAt(i)), kObjectExcluded, 1);
   return selected;
+}
+
+// The page's top-level objects that the export leaves out: those on layers
+// marked not to be exported, and objects excluded from drawing. The host's
+// drawing of the page skips them too. Layers that do not print are still
+// exported, as the host's own picture of the page shows them.
+std::unordered_set<ObjectRef> ObjectsLeftOut(PageRef page) {
+  std::unordered_set<ObjectRef> out;
+  for (int32_t i = 1, n = Pages().GetLayerCount(page); i <= n; ++i) {
+    const LayerRef layer = Pages().GetLayerByIndex(page, i);
+    for (int32_t k = 1, m = Pages().GetObjectCount(layer); k <= m; ++k) out.insert(Pages().GetObjectByIndex(layer, k));
+  }
+  DocumentObjectIterator walk(page, 0, 1);
+  ObjectRef object = kNoObject;
+  ObjPosition position{};
+  while (walk.Next(&object, &position) != 0) out.erase(object);
+  return out;
+}
+
+int32_t DrawsObject(ObjectRef object, void* leftOut) {
+  return static_cast<const std::unordered_set<ObjectRef>*>(leftOut)->count(object) != 0 ? 0 : 1;
 }
 
 void ShowHiddenObjects(ValueArray& mask) {
@@ -171,10 +196,14 @@ int32_t ExFilter::Export(FileRecord& record, const void* optionData) {
   if (options == nullptr) return 0;
   options->selectionOnly = record.kind == kFileExportSelection ? 1 : 0;
   options->singlePage = record.kind == kFileExportCurrentPage || options->selectionOnly != 0 ? 1 : 0;
+  ForgetAskedOptionKeys();
   if (RunOptionsDialog(optionData) == 0) {
     PushError(kErrorCancelled);
     return 0;
   }
+  // An option that no part of the writer reads is refused before anything
+  // is written: a misspelt key would otherwise be ignored without a word.
+  if (CheckOptionKeys(BatchOptionText(TypeInfo().extension)) == 0) return 0;
   BusyCursor cursor;
   cursor.SetWait();
   std::unique_ptr<ExportDocument> output(CreateOutput(record));
@@ -317,6 +346,8 @@ int32_t ExFilter::ExportObjects(int32_t pageIndex) {
   page_ = Pages().GetPageByIndex(pageIndex);
   FixedRect rect{};
   GetPageBounds(0, &rect);
+  pageRect_ = rect;
+  glyphs_.clear();
   pageHeight_ = (rect.bottom - rect.top) >> 16;
   double s = 1.0 / outputScale_;
   const int32_t screen = Host().GetScreenResolution();
@@ -347,7 +378,11 @@ int32_t ExFilter::RenderPage(View* view, PageRef page, const FixedRect& rect) {
   if (options == nullptr) return 0;
   ViewDrawService& views = Views();
   const auto draw = options->renderVariant != 0 ? views.DrawViewVariant : views.DrawView;
-  return draw(view, page, &rect, options->renderWord, 1) == 0 ? 1 : 0;
+  std::unordered_set<ObjectRef> leftOut = ObjectsLeftOut(page);
+  if (!leftOut.empty()) views.SetViewDrawProc(view, &DrawsObject, &leftOut);
+  const int32_t status = draw(view, page, &rect, options->renderWord, 1);
+  if (!leftOut.empty()) views.SetViewDrawProc(view, nullptr, nullptr);
+  return status == 0 ? 1 : 0;
 }
 
 int32_t ExFilter::EnterContainer(PageRef /*page*/, LayerRef layer) {
@@ -374,6 +409,34 @@ int32_t ExFilter::EndObject(int32_t /*word1*/, ObjectRef object, int32_t word2) 
   return OnObjectEnd(record, word2);
 }
 
+int32_t ExFilter::RunLiesOffPage(int16_t h, int16_t v, const char* text, int32_t length) {
+  const DrawState& s = State();
+  const double size = FixedToDouble(s.fontSize);
+  if (text == nullptr || length <= 0 || size <= 0 || pageRect_.bottom <= pageRect_.top) return 0;
+  const DoublePoint pen = h != 0 || v != 0
+                              ? DoublePoint{double(h), double(v)}
+                              : DoublePoint{FixedToDouble(s.penLocation.h), FixedToDouble(s.penLocation.v)};
+  const TextRunStyle style{s.font, static_cast<int16_t>(s.textStyle), s.fontSize};
+  const double advance = std::fabs(FixedToDouble(Host().MeasureTextRun(text, length, &style)));
+  // Generous room around the glyphs: accents above, descenders below.
+  const DoublePoint corners[4] = {{pen.h - size, pen.v - 2 * size},
+                                  {pen.h + advance + size, pen.v - 2 * size},
+                                  {pen.h - size, pen.v + size},
+                                  {pen.h + advance + size, pen.v + size}};
+  TransformRecord t{};
+  const Matrix* m = GetCurrentTransform(&t) != 0 ? &t.matrix : nullptr;
+  double top = 1e300, left = 1e300, bottom = -1e300, right = -1e300;
+  for (const DoublePoint& corner : corners) {
+    const DoublePoint p = Apply(corner, m);
+    top = std::min(top, p.v), bottom = std::max(bottom, p.v);
+    left = std::min(left, p.h), right = std::max(right, p.h);
+  }
+  return bottom < FixedToDouble(pageRect_.top) || top > FixedToDouble(pageRect_.bottom) ||
+                 right < FixedToDouble(pageRect_.left) || left > FixedToDouble(pageRect_.right)
+             ? 1
+             : 0;
+}
+
 int32_t ExFilter::DrawPath(int32_t curved, int32_t flags, const DoublePoint* points, const int32_t* counts,
                            int16_t subpaths) {
   const int32_t mode = PaintModeFromFlags(flags, clipActive_);
@@ -381,12 +444,7 @@ int32_t ExFilter::DrawPath(int32_t curved, int32_t flags, const DoublePoint* poi
   SetPaintForMode(mode);
   SetPenForMode(mode, 0);
   TransformRecord t{};
-  const Matrix* m = GetCurrentTransform(&t) != 0 ? &t.matrix : nullptr;
-  if (outputScale_ != 1.0) {
-    for (double& v : t.matrix.m) v *= outputScale_;
-    for (double& v : t.inverse.m) v /= outputScale_;
-    m = &t.matrix;
-  }
+  const Matrix* m = OutputMatrix(t);
   if (subpaths == 1 && counts[0] > 0 && TakeSinglePath(mode, curved, flags, points, counts[0], m) != 0) return 1;
   int32_t total = 0;
   int32_t q = 0;
@@ -408,6 +466,16 @@ int32_t ExFilter::DrawPath(int32_t curved, int32_t flags, const DoublePoint* poi
     return 1;
   }
   return PaintWalkedPath(mode, strokeClose_);
+}
+
+const Matrix* ExFilter::OutputMatrix(TransformRecord& t) {
+  const Matrix* m = GetCurrentTransform(&t) != 0 ? &t.matrix : nullptr;
+  if (outputScale_ != 1.0) {
+    for (double& v : t.matrix.m) v *= outputScale_;
+    for (double& v : t.inverse.m) v /= outputScale_;
+    m = &t.matrix;
+  }
+  return m;
 }
 
 int32_t ExFilter::PaintWalkedPath(int32_t mode, int32_t closeFlag) {

@@ -55,6 +55,7 @@ FilterFile::FilterFile(const FilterFile& other) {
 }
 
 FilterFile::~FilterFile() {
+  DiscardPending();
   if (ownedSpec_ != 0) Fs().DisposeFileSpec(ownedSpec_);
 }
 
@@ -68,59 +69,114 @@ int32_t FilterFile::OpenForReading() {
   const int32_t status = Fs().OpenFile(fileSpec_, kOpenForReading, &fileRef_);
   if (status != 0 || fileRef_ == 0) {
     fileRef_ = 0;
-    PushError(kErrorFileCannotOpen, path_);
+    PushError(kErrorFileCannotOpen, DescribeFileProblem(path_, status).c_str());
     return 0;
   }
   return 1;
 }
 
-int32_t FilterFile::Create(int32_t flags) { return Fs().CreateFile(fileSpec_, flags); }
+namespace {
+
+// 1 when `path` names a folder: a name inside it has an existing folder.
+bool IsFolderPath(const char* path) {
+  FileSpec inside = 0;
+  if (path == nullptr || Fs().NewFileSpecFromPath((std::string(path) + "/x").c_str(), &inside) != 0) return false;
+  const bool folder = Fs().TestFileSpec(inside) != 0;
+  Fs().DisposeFileSpec(inside);
+  return folder;
+}
+
+}  // namespace
 
 int32_t FilterFile::Open(int32_t ask) {
   if (fileSpec_ == 0) return 0;
-  // The first creation never replaces: an existing file is either refused
-  // or replaced only after the user said so.
-  int32_t status = Create(kCreateFileKeepExisting);
-  if (status == kFileExistsStatus) {
-    if (ask == 0) {
+  Close();
+  DiscardPending();
+  if (Fs().TestFileSpec(fileSpec_) == 0) {
+    PushError(kErrorFileCannotOpen, DescribeFileProblem(path_, kFileFolderNotFound).c_str());
+    return 0;
+  }
+  if (IsFolderPath(path_)) {
+    PushError(kErrorFileCannotOpen, DescribeFileProblem(path_, kFileDuplicate).c_str());
+    return 0;
+  }
+  if (Fs().IsExistingFile(fileSpec_, 0, 0) != 0) {
+    if (ask == kRefuseExisting) {
       PushError(kErrorFileExists, path_);
       return 0;
     }
-    MessageText question;
-    if (question.AskYesNoId(kMsgReplaceFile, 1, path_ ? path_ : "") == 0) {
-      PushError(kErrorCancelled);
-      return 0;
+    if (ask == kAskBeforeReplacing) {
+      MessageText question;
+      if (question.AskYesNoId(kMsgReplaceFile, 1, path_ ? path_ : "") == 0) {
+        PushError(kErrorCancelled);
+        return 0;
+      }
     }
-    Delete();
-    status = Create(kCreateFileReplace);
-    if (status != 0) {
-      PushError(kErrorFileCannotOpen, path_);
-      return 0;
+  }
+  // The target is replaced only by Commit, once the new file is complete.
+  FileSpec temporary = 0;
+  int32_t status = Fs().MakeTempFileSpec(fileSpec_, &temporary);
+  if (status == 0 && temporary != 0) status = Fs().CreateFile(temporary, kCreateFileKeepExisting);
+  if (status == 0) status = Fs().OpenFile(temporary, kOpenForWriting, &fileRef_);
+  if (status != 0 || temporary == 0) {
+    fileRef_ = 0;
+    if (temporary != 0) {
+      Fs().DeleteFile(temporary);
+      Fs().DisposeFileSpec(temporary);
     }
-  } else if (status != 0) {
-    PushError(kErrorFileCannotOpen, path_);
+    PushError(kErrorFileCannotOpen, DescribeFileProblem(path_, status).c_str());
     return 0;
   }
+  pending_ = temporary;
   position_ = lineLength_ = 0;
-  status = Fs().OpenFile(fileSpec_, kOpenForWriting, &fileRef_);
-  if (status != 0) {
-    fileRef_ = 0;
-    PushError(kErrorFileCannotOpen, path_);
-  }
-  return status == 0 ? 1 : 0;
+  return 1;
 }
 
 int32_t FilterFile::Close() {
   if (fileRef_ == 0) return 1;
   const int32_t status = Fs().CloseFile(fileRef_);
   fileRef_ = 0;
+  if (status != 0) PushError(kErrorFileCannotWrite, DescribeFileProblem(path_, status).c_str());
   return status == 0 ? 1 : 0;
+}
+
+void FilterFile::DiscardPending() {
+  if (fileRef_ != 0 && pending_ != 0) {
+    Fs().CloseFile(fileRef_);
+    fileRef_ = 0;
+  }
+  if (pending_ == 0) return;
+  Fs().DeleteFile(pending_);
+  Fs().DisposeFileSpec(pending_);
+  pending_ = 0;
 }
 
 int32_t FilterFile::Delete() {
   Close();
+  if (pending_ != 0) {
+    DiscardPending();
+    return 1;
+  }
   if (fileSpec_ == 0) return 1;
   return Fs().DeleteFile(fileSpec_) == 0 ? 1 : 0;
+}
+
+int32_t FilterFile::Commit(FileStage* stage) {
+  if (Close() == 0) {
+    DiscardPending();
+    return 0;
+  }
+  if (pending_ == 0) return 1;
+  const FileSpec temporary = pending_;
+  pending_ = 0;
+  if (stage != nullptr) {
+    stage->Keep(temporary, path_ != nullptr ? path_ : "");
+    return 1;
+  }
+  const int32_t moved = MoveOntoTarget(temporary, path_);
+  if (moved == 0) Fs().DeleteFile(temporary);
+  Fs().DisposeFileSpec(temporary);
+  return moved;
 }
 
 int32_t FilterFile::Read(void* buffer, uint32_t* count) {
@@ -134,7 +190,7 @@ int32_t FilterFile::Read(void* buffer, uint32_t* count) {
   if (status == 10038 || status == kFileEndOfFile) {
     PushError(kErrorFileEnd);
   } else if (status != 0) {
-    PushError(kErrorFileCannotRead, path_);
+    PushError(kErrorFileCannotRead, DescribeFileProblem(path_, status).c_str());
     return 0;
   } else if (static_cast<uint32_t>(got) < wanted) {
     PushError(kErrorFileEnd);
@@ -152,8 +208,9 @@ int32_t FilterFile::Write(const void* data, const uint32_t* count, int32_t lineE
   }
   if (data != nullptr && count != nullptr) {
     int32_t n = static_cast<int32_t>(*count);
-    if (Fs().WriteFile(fileRef_, &n, data) != 0 || static_cast<uint32_t>(n) != *count) {
-      PushError(kErrorFileCannotWrite, path_);
+    const int32_t status = Fs().WriteFile(fileRef_, &n, data);
+    if (status != 0 || static_cast<uint32_t>(n) != *count) {
+      PushError(kErrorFileCannotWrite, DescribeFileProblem(path_, status).c_str());
       return 0;
     }
     position_ += *count;
@@ -162,8 +219,9 @@ int32_t FilterFile::Write(const void* data, const uint32_t* count, int32_t lineE
   if (lineEnd != 0) {
     const uint32_t length = LineEndLength();
     int32_t n = static_cast<int32_t>(length);
-    if (Fs().WriteFile(fileRef_, &n, LineEnd()) != 0 || static_cast<uint32_t>(n) != length) {
-      PushError(kErrorFileCannotWrite, path_);
+    const int32_t status = Fs().WriteFile(fileRef_, &n, LineEnd());
+    if (status != 0 || static_cast<uint32_t>(n) != length) {
+      PushError(kErrorFileCannotWrite, DescribeFileProblem(path_, status).c_str());
       return 0;
     }
     position_ += length;
@@ -251,12 +309,110 @@ int32_t FilterFile::HasNoFolder() const { return Fs().TestFileSpec(fileSpec_) ==
 int32_t FilterFile::SetName(const char* newName, bool dropExtension) {
   char folder[kPathSize] = "", extension[kPathSize] = "";
   SplitPathChecked(path_, folder, nullptr, extension);
-  std::string path = HasNoFolder() ? "" : folder;
+  // The folder stays even when it does not exist: the file is then refused
+  // by Open, never written somewhere else.
+  std::string path = folder;
   path += newName;
   if (!dropExtension) path += extension;
   CopyPath(pathBuffer_, path.c_str());
   path_ = pathBuffer_;
   return fileSpec_ != 0 && Fs().SetFileSpecPath(fileSpec_, pathBuffer_) == 0 ? 1 : 0;
+}
+
+void FileStage::Keep(FileSpec temporary, std::string target) { entries_.push_back({temporary, std::move(target)}); }
+
+int32_t FileStage::MoveIntoPlace() {
+  int32_t result = 1;
+  for (Entry& entry : entries_) {
+    if (MoveOntoTarget(entry.temporary, entry.target.c_str()) == 0) {
+      Fs().DeleteFile(entry.temporary);
+      result = 0;
+    }
+    Fs().DisposeFileSpec(entry.temporary);
+  }
+  entries_.clear();
+  return result;
+}
+
+void FileStage::Discard() {
+  for (Entry& entry : entries_) {
+    Fs().DeleteFile(entry.temporary);
+    Fs().DisposeFileSpec(entry.temporary);
+  }
+  entries_.clear();
+}
+
+namespace {
+
+// A file spec of a path, disposed with the object.
+class ScopedSpec {
+ public:
+  explicit ScopedSpec(const char* path) {
+    if (path == nullptr || Fs().NewFileSpecFromPath(path, &spec_) != 0) spec_ = 0;
+  }
+  ~ScopedSpec() {
+    if (spec_ != 0) Fs().DisposeFileSpec(spec_);
+  }
+  ScopedSpec(const ScopedSpec&) = delete;
+  ScopedSpec& operator=(const ScopedSpec&) = delete;
+  FileSpec get() const { return spec_; }
+  FileSpec* out() { return &spec_; }
+
+ private:
+  FileSpec spec_ = 0;
+};
+
+}  // namespace
+
+int32_t MoveOntoTarget(FileSpec temporary, const char* target) {
+  ScopedSpec old(target);
+  if (old.get() == 0 || temporary == 0) {
+    PushError(kErrorFileCannotWrite, target);
+    return 0;
+  }
+  uint32_t creator = 0, type = 0;
+  const bool typed = Fs().GetFileCreatorAndType(old.get(), &creator, &type) == 0;
+  ScopedSpec aside(nullptr);
+  if (Fs().IsExistingFile(old.get(), 0, 0) != 0) {
+    // The old file keeps its place until the new one can take it.
+    char path[1024] = "";
+    int32_t status = Fs().MakeTempFileSpec(old.get(), aside.out());
+    if (status == 0) status = Fs().GetFileSpecPath(aside.get(), path, sizeof path);
+    if (status == 0) status = Fs().RenameFile(old.get(), path);
+    if (status != 0) {
+      PushError(kErrorFileCannotWrite, DescribeFileProblem(target, status).c_str());
+      return 0;
+    }
+  }
+  const int32_t status = Fs().RenameFile(temporary, target);
+  if (status != 0) {
+    if (aside.get() != 0) Fs().RenameFile(old.get(), target);
+    PushError(kErrorFileCannotWrite, DescribeFileProblem(target, status).c_str());
+    return 0;
+  }
+  if (aside.get() != 0) Fs().DeleteFile(old.get());
+  uint32_t newCreator = 0, newType = 0;
+  if (typed && Fs().GetFileCreatorAndType(temporary, &newCreator, &newType) != 0)
+    Fs().SetFileCreatorAndType(temporary, creator, type);
+  return 1;
+}
+
+std::string DescribeFileProblem(const char* path, int32_t status) {
+  std::string text = path != nullptr ? path : "";
+  const char* reason = nullptr;
+  switch (status) {
+    case kFileFolderNotFound: reason = "the folder does not exist"; break;
+    case kFileNotFound: reason = "no such file"; break;
+    case kFileDuplicate: reason = "a folder of that name is in the way"; break;
+    case kFilePermission: reason = "permission denied"; break;
+    case kFileDiskFull: reason = "the disk is full"; break;
+    case kFileBadName: reason = "the name is too long or not valid"; break;
+    case kFileBusy: reason = "the file is in use"; break;
+    case kFileIoError: reason = "input/output error"; break;
+    default: break;
+  }
+  if (reason != nullptr) text += std::string(": ") + reason;
+  return text;
 }
 
 FileSpec NewTempFileSpec() {

@@ -159,9 +159,15 @@ int32_t TextRun(void* context, int16_t h, int16_t v, const char* text, int32_t l
                 int32_t flags) {
   FlushPending(0);
   if (filter == nullptr) return -1;
+  // A run that lies wholly off the page is left out: its cost would not
+  // follow what the page shows (a long text flows far below its page).
+  if (filter->RunLiesOffPage(h, v, text, length) != 0) return 0;
   // The writer decides whether the host draws the run (as glyph paths) or it takes the characters.
   if ((filter->AnswerTextQuery(reinterpret_cast<uintptr_t>(text), length) & 0xFFFF) != 0) {
     auto host = ReplacedProc<&TextRun>();
+    if (filter->ReusesGlyphs() != 0 &&
+        filter->DrawRunByGlyphs(host, context, h, v, text, length, advance, word, flags) != 0)
+      return 0;
     return host != nullptr ? host(context, h, v, text, length, advance, word, flags) : -1;
   }
   return filter->DrawTextRun(context, h, v, text, length, advance, word, flags) != 0 ? 0 : -1;

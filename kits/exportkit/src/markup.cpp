@@ -232,6 +232,8 @@ MarkupName gNames[] = {
     {1251, "fill-opacity"},
     {1252, "stroke-opacity"},
     {1253, "xmlns:xlink"},
+    {1254, "defs"},
+    {1255, "use"},
     {1278, "externalResourcesRequired"},
 };
 bool gNamesSorted = false;

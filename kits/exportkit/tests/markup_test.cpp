@@ -162,7 +162,10 @@ TEST(MarkupTest, NameTableLooksUpEveryIdOnce) {
   // Every id of the ranges in use names something or is a known gap.
   int named = 0;
   for (uint32_t id = 1024; id <= 2125; ++id) named += std::string(FindMarkupName(id)) != "???";
-  EXPECT_EQ(named, 78 + 53 + 77 + 1 + 1);  // + the xlink namespace declaration
+  // + the xlink namespace declaration, and "defs" and "use" of reused glyphs
+  EXPECT_EQ(named, 78 + 53 + 77 + 1 + 1 + 2);
+  EXPECT_STREQ(FindMarkupName(1254), "defs");
+  EXPECT_STREQ(FindMarkupName(1255), "use");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "exportkit/helpers.h"
 #include "exportkit/host_access.h"
 #include "exportkit/message_text.h"
+#include "exportkit/page_names.h"
 #include "exportkit/text_encoding.h"
 #include "htmlkit/markup_ids.h"
 #include "sdk/services/file_system_service.h"
@@ -22,7 +23,6 @@ using exportkit::MarkupNode;
 using exportkit::PushError;
 
 FileSystemService& Fs() { return *Services().fileSystem; }
-PageService& Pages() { return *Services().page; }
 
 // A host file spec for a path, disposed with the object.
 class PathSpec {
@@ -64,13 +64,7 @@ void SplitName(const std::string& path, std::string* stem, std::string* extensio
   if (extension != nullptr) *extension = hasExtension ? name.substr(dot) : std::string(".htm");
 }
 
-std::string PageName(int32_t pageIndex) {
-  char name[HtmlDocFile::kPageNameSize] = {};
-  const PageRef page = Pages().GetPageByIndex(pageIndex);
-  if (page != kNoRef) Pages().GetPageName(page, name, sizeof name);
-  name[sizeof name - 1] = '\0';
-  return name;
-}
+std::string PageName(int32_t pageIndex) { return exportkit::GetPageName(pageIndex); }
 
 int32_t FormatTodayDate(char* buffer, size_t size) {
   const std::time_t now = std::time(nullptr);
@@ -126,10 +120,8 @@ HtmlDocFile::HtmlDocFile(HtmlDocFile& main, const std::string& targetPath, HtmlF
       kind_(kind),
       separatePages_(main.separatePages_) {}
 
-HtmlDocFile::~HtmlDocFile() {
-  Close();
-  DiscardStaged();
-}
+// An unfinished file and the files of an unfinished set are removed.
+HtmlDocFile::~HtmlDocFile() = default;
 
 int32_t HtmlDocFile::UsesXmlSyntax() const { return options_ != nullptr && options_->fileFormat == 2 ? 1 : 0; }
 
@@ -145,63 +137,16 @@ const char* HtmlDocFile::LineEnd() const {
 // --- staging: every file is written beside its target and moved into place at the end
 
 int32_t HtmlDocFile::Open() {
-  PathSpec target(targetPath_);
-  if (target.get() == 0) {
-    PushError(exportkit::kErrorFileCannotOpen, targetPath_.c_str());
-    return 0;
-  }
-  if (target.Exists()) {
-    exportkit::MessageText question;
-    if (question.AskYesNoId(exportkit::kMsgReplaceFile, 1, targetPath_.c_str()) == 0) {
-      PushError(exportkit::kErrorCancelled);
-      return 0;
-    }
-  }
-  FileSpec temporary = 0;
-  if (Fs().MakeTempFileSpec(target.get(), &temporary) != 0 || temporary == 0) {
-    PushError(exportkit::kErrorFileCannotOpen, targetPath_.c_str());
-    return 0;
-  }
-  main_->staged_.push_back({temporary, targetPath_});
-  file_ = std::make_unique<exportkit::FilterFile>(temporary, false);
+  file_ = std::make_unique<exportkit::FilterFile>(targetPath_.c_str());
   indentation_ = 0;
-  return file_->Open(0);
+  return file_->Open(exportkit::kAskBeforeReplacing);
 }
 
 int32_t HtmlDocFile::Close() {
   if (file_ == nullptr) return 1;
-  const int32_t result = file_->Close();
+  const int32_t result = file_->Commit(&main_->stage_);
   file_.reset();
   return result;
-}
-
-int32_t HtmlDocFile::CommitStaged() {
-  int32_t result = 1;
-  for (const StagedFile& staged : staged_) {
-    PathSpec target(staged.target);
-    if (target.Exists() && Fs().DeleteFile(target.get()) != 0) {
-      PushError(exportkit::kErrorFileCannotWrite, staged.target.c_str());
-      result = 0;
-      continue;
-    }
-    if (Fs().RenameFile(staged.temporary, staged.target.c_str()) != 0) {
-      PushError(exportkit::kErrorFileCannotWrite, staged.target.c_str());
-      Fs().DeleteFile(staged.temporary);
-      result = 0;
-    }
-  }
-  for (const StagedFile& staged : staged_) Fs().DisposeFileSpec(staged.temporary);
-  staged_.clear();
-  return result;
-}
-
-void HtmlDocFile::DiscardStaged() {
-  for (const StagedFile& staged : staged_) {
-    int32_t status = 0;
-    if (Fs().FileExists(staged.temporary, &status) == 1) Fs().DeleteFile(staged.temporary);
-    Fs().DisposeFileSpec(staged.temporary);
-  }
-  staged_.clear();
 }
 
 // --- the document
@@ -213,6 +158,19 @@ void HtmlDocFile::CollectPages() {
     const std::string name = PageName(i);
     if (!name.empty()) pageNames_.push_back(name);
   }
+  const int32_t replace = options_ != nullptr ? options_->replaceForeignPageNames : 1;
+  auto safe = [replace](int32_t page) {
+    char name[kPageNameSize];
+    std::snprintf(name, sizeof name, "%s", PageName(page).c_str());
+    return name[0] == '\0' ? std::string() : std::string(MakePageFileName(name, page, replace));
+  };
+  // The files carry the main file's name, so a set exported beside another
+  // document's never takes its files; ids are unique within the one file.
+  std::string stem;
+  SplitName(targetPath_, &stem, nullptr);
+  pageFiles_ = exportkit::UniquePageNames(count, safe);
+  for (std::string& name : pageFiles_) name = stem + "-" + name;
+  pageIds_ = exportkit::UniquePageNames(count, safe);
 }
 
 int32_t HtmlDocFile::BeginDocument() {
@@ -246,12 +204,9 @@ MarkupNode* HtmlDocFile::NewPageRoot(int32_t pageIndex) {
   const int32_t height = std::abs(static_cast<uint16_t>(bounds.top >> 16) - static_cast<uint16_t>(bounds.bottom >> 16));
   bool ok =
       root->AddChild(kTagDiv, exportkit::kMarkupOpen, 1) != 0 && root->AddAttribute(kAttrClass, "LmSheet", 0) != 0;
-  if (ok && separatePages_ == 0 && exportkit::GetPageCount() > 1) {
-    char name[kPageNameSize];
-    std::snprintf(name, sizeof name, "%s", PageName(pageIndex).c_str());
-    MakePageFileName(name, pageIndex, options_->replaceForeignPageNames);
-    ok = root->AddAttribute(kAttrId, name, 0) != 0;
-  }
+  if (ok && separatePages_ == 0 && exportkit::GetPageCount() > 1 && !PageName(pageIndex).empty() && pageIndex >= 1 &&
+      static_cast<size_t>(pageIndex) <= main_->pageIds_.size())
+    ok = root->AddAttribute(kAttrId, main_->pageIds_[pageIndex - 1].c_str(), 0) != 0;
   ok = ok && root->AddStyleKeyword(kCssPosition, kCssAbsolute, 0) && root->AddStyleNumber(kCssLeft, 0, "px", 0) &&
        root->AddStyleNumber(kCssTop, sheetTop_, "px", 0) && root->AddStyleNumber(kCssWidth, width, "px", 0) &&
        root->AddStyleNumber(kCssHeight, height, "px", 0);
@@ -285,14 +240,14 @@ std::string HtmlDocFile::SiblingPath(const char* suffix) const {
 }
 
 std::string HtmlDocFile::PageFilePath(int32_t pageIndex) const {
-  char name[kPageNameSize];
-  std::snprintf(name, sizeof name, "%s", PageName(pageIndex).c_str());
-  // A page without a name still gets a file of its own.
-  if (name[0] == '\0') std::snprintf(name, sizeof name, "_page_%d", pageIndex);
-  MakePageFileName(name, pageIndex, options_ != nullptr ? options_->replaceForeignPageNames : 1);
+  // Every page gets a file of its own, also one without a name or with the
+  // name of another page.
+  const std::vector<std::string>& files = main_->pageFiles_;
+  const std::string name = pageIndex >= 1 && static_cast<size_t>(pageIndex) <= files.size() ? files[pageIndex - 1]
+                                                                                            : std::to_string(pageIndex);
   std::string extension;
-  SplitName(targetPath_, nullptr, &extension);
-  return FolderOf(targetPath_) + name + extension;
+  SplitName(main_->targetPath_, nullptr, &extension);
+  return FolderOf(main_->targetPath_) + name + extension;
 }
 
 int32_t HtmlDocFile::WriteSibling(HtmlFileKind kind, const std::string& path, MarkupNode* root, const char* pageName) {
@@ -330,15 +285,15 @@ int32_t HtmlDocFile::EndDocument() {
     ok = WriteSibling(kHtmlNavigationPage, SiblingPath("_n"), nullptr, nullptr);
   pageNames_.clear();
   if (!ok) {
-    DiscardStaged();
+    stage_.Discard();
     return 0;
   }
-  return CommitStaged();
+  return stage_.MoveIntoPlace();
 }
 
 void HtmlDocFile::AbortDocument() {
-  Close();
-  DiscardStaged();
+  file_.reset();
+  stage_.Discard();
 }
 
 void HtmlDocFile::ReleasePageData(uintptr_t* pageContext) {
@@ -388,7 +343,8 @@ int32_t HtmlDocFile::WriteHead(const char* pageName) {
   if (FormatTodayDate(date, sizeof date)) WriteMeta(kAttrName, "date", date);
   char title[255];
   if (PageTitle(pageName, title, sizeof title)) {
-    const char* text = ToOutputText(title, exportkit::GetAnsiCodePage());
+    // The title is made of file and page names, which are mostly UTF-8.
+    const char* text = ToOutputText(title, exportkit::NameCodePage(title));
     WriteTag(kTagTitle, exportkit::kTagStart, 1, nullptr);
     WriteText(text != nullptr ? text : title, 0);
     WriteTag(kTagTitle, exportkit::kTagEnd, 0, nullptr);
@@ -460,7 +416,7 @@ int32_t HtmlDocFile::WriteNavigationPage() {
     if (label.empty()) label = "Page " + std::to_string(i);
     const std::string href = exportkit::EscapeUrl(FileNameOf(PageFilePath(i)).c_str());
     MarkupAttributeList link;
-    const char* text = ToOutputText(label.c_str(), exportkit::GetAnsiCodePage());
+    const char* text = ToOutputText(label.c_str(), exportkit::NameCodePage(label.c_str()));
     if (!(link.AddText(kAttrHref, href.c_str()) && link.AddText(kAttrTarget, "LmPage") &&
           WriteTag(kTagLi, exportkit::kTagStart, 1, nullptr) && WriteTag(kTagA, exportkit::kTagStart, 0, &link) &&
           WriteText(text != nullptr ? text : label.c_str(), 0) && WriteTag(kTagA, exportkit::kTagEnd, 0, nullptr) &&

@@ -155,26 +155,27 @@ TEST_F(HtmlDocFileTest, SeparatePagesMakeAPageSetWithMainFileAndNavigation) {
   AddPages({"Seite 1/2", "", "Gr\xFC\xDF"});
   client.options.fileFormat = 2;
   ASSERT_EQ(Export(folder.path() / "shop.html"), 1);
-  for (const char* name : {"shop.html", "shop_n.html", "Seite_1_2.html", "_page_2.html", "_page_3.html"})
+  // Page files carry the main file's name; a page without a name gets its number.
+  for (const char* name : {"shop.html", "shop_n.html", "shop-Seite_1_2.html", "shop-2.html", "shop-_page_3.html"})
     EXPECT_TRUE(fs::exists(folder.path() / name)) << name;
   EXPECT_EQ(FileCount(), 5u);
   if (!lm::testing::HasCommand("tidy") || !lm::testing::HasCommand("xmllint"))
     GTEST_SKIP() << "tidy or xmllint is not installed";
-  for (const char* name : {"shop.html", "shop_n.html", "Seite_1_2.html"}) {
+  for (const char* name : {"shop.html", "shop_n.html", "shop-Seite_1_2.html"}) {
     EXPECT_EQ(CheckerComplaints(folder.path() / name, true), "") << name;
     EXPECT_EQ(CheckerComplaints(folder.path() / name, false), "") << name;
   }
   const std::string main = lm::testing::ReadText(folder.path() / "shop.html");
   EXPECT_EQ(main.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
   EXPECT_NE(main.find("XHTML 1.0 Frameset"), std::string::npos);
-  EXPECT_NE(main.find("src=\"Seite_1_2.html\" />"), std::string::npos) << main;
-  const std::string page = lm::testing::ReadText(folder.path() / "Seite_1_2.html");
+  EXPECT_NE(main.find("src=\"shop-Seite_1_2.html\" />"), std::string::npos) << main;
+  const std::string page = lm::testing::ReadText(folder.path() / "shop-Seite_1_2.html");
   EXPECT_NE(page.find("xmlns=\"http://www.w3.org/1999/xhtml\""), std::string::npos);
   EXPECT_NE(page.find("<title>Shop &amp; more [Seite 1/2]</title>"), std::string::npos) << page;
   EXPECT_NE(page.find("Seite 1 \xC3\xA4"), std::string::npos);
   EXPECT_EQ(page.find("Seite 3"), std::string::npos);
   const std::string navigation = lm::testing::ReadText(folder.path() / "shop_n.html");
-  EXPECT_NE(navigation.find("href=\"_page_3.html\""), std::string::npos) << navigation;
+  EXPECT_NE(navigation.find("href=\"shop-_page_3.html\""), std::string::npos) << navigation;
 }
 
 TEST_F(HtmlDocFileTest, OnePageWithSeparatePagesIsASingleFile) {
@@ -188,7 +189,7 @@ TEST_F(HtmlDocFileTest, AReExportAsksAndAFailedOneLeavesThePreviousExportAsItWas
   AddPages({"A", "B"});
   const fs::path target = folder.path() / "site.htm";
   ASSERT_EQ(Export(target), 1);
-  const std::string before = lm::testing::ReadText(folder.path() / "A.htm");
+  const std::string before = lm::testing::ReadText(folder.path() / "site-A.htm");
   std::ofstream(folder.path() / "photo.gif") << "user's own picture";
 
   // Declined: nothing is replaced, and no temporary file is left.
@@ -203,13 +204,13 @@ TEST_F(HtmlDocFileTest, AReExportAsksAndAFailedOneLeavesThePreviousExportAsItWas
   client.failAt = 2;
   host.alerts().Answer({1, 1, 1});
   EXPECT_EQ(Export(target), 0);
-  EXPECT_EQ(lm::testing::ReadText(folder.path() / "A.htm"), before);
+  EXPECT_EQ(lm::testing::ReadText(folder.path() / "site-A.htm"), before);
   EXPECT_EQ(FileCount(), 5u);
 
   client.failAt = 0;
   host.alerts().Answer({1, 1, 1, 1, 1});
   ASSERT_EQ(Export(target), 1);
-  EXPECT_NE(lm::testing::ReadText(folder.path() / "A.htm").find("New title"), std::string::npos);
+  EXPECT_NE(lm::testing::ReadText(folder.path() / "site-A.htm").find("New title"), std::string::npos);
   EXPECT_EQ(lm::testing::ReadText(folder.path() / "photo.gif"), "user's own picture");
   EXPECT_EQ(FileCount(), 5u);
 }

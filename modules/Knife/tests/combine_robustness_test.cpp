@@ -1,6 +1,6 @@
 // Random curved paths that loop, cross themselves and each other: every
 // operation answers one of its statuses, quickly, and leaves nothing behind.
-#include <chrono>
+#include <ctime>
 #include <random>
 
 #include "combine_fixture.h"
@@ -37,7 +37,8 @@ TEST_F(RobustnessTest, RandomCurvesGiveStatusesNotFaults) {
   std::mt19937 random(53);
   const CombineOperation operations[] = {CombineFaces, CombineOutline,   CombineIntersect,
                                          CombineUnion, CombineExclusive, CombineKnifeCut};
-  const auto start = std::chrono::steady_clock::now();
+  // Processor time, not wall time: a loaded machine must not fail the test.
+  const std::clock_t start = std::clock();
   int32_t succeeded = 0;
   for (int32_t round = 0; round < 300; ++round) {
     const bool grid = round % 2 == 1;
@@ -58,7 +59,7 @@ TEST_F(RobustnessTest, RandomCurvesGiveStatusesNotFaults) {
   }
   // Failures are for the odd case, not the rule.
   EXPECT_GT(succeeded, 300 * 6 * 9 / 10);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+  EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, 60.0);
 }
 
 }  // namespace

@@ -164,9 +164,30 @@ bool PdfPageNode::WriteBody(PdfOutput& out) {
   return true;
 }
 
+PdfStream* PdfPageNode::AddForm(uint32_t name) {
+  if (!isPage_ || resources_ == nullptr) return nullptr;
+  if (xobjects_ == nullptr)
+    xobjects_ = SetOwned(*resources_, PdfNameToId("XObject"), std::make_unique<PdfDictionary>());
+  auto form = std::make_unique<PdfStream>();
+  auto box = std::make_unique<PdfArray>();
+  // A form clips to its box; a glyph's outline may lie anywhere on the page.
+  box->AddRect(-100000, -100000, 100000, 100000);
+  if (xobjects_ == nullptr || !form->MakeIndirect(this, false) || !form->MakeLengthIndirect() ||
+      !form->SetNameId(kNameType, PdfNameToId("XObject")) ||
+      !form->SetNameId(PdfNameToId("Subtype"), PdfNameToId("Form")) ||
+      !form->Set(PdfNameToId("BBox"), std::move(box)) ||
+      !xobjects_->Set(name, std::make_unique<PdfReference>(form.get())))
+    return nullptr;
+  forms_.push_back(std::move(form));
+  return forms_.back().get();
+}
+
 bool PdfPageNode::WriteAfter(PdfOutput& out) {
   if (isPage_ && resources_ != nullptr) resources_->Write(out);
-  return contents_ == nullptr || contents_->Write(out);
+  if (contents_ != nullptr && !contents_->Write(out)) return false;
+  for (const std::unique_ptr<PdfStream>& form : forms_)
+    if (!form->Write(out)) return false;
+  return true;
 }
 
 }  // namespace lm::docpress

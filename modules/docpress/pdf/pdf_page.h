@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "pdf/pdf_object.h"
 #include "pdf/pdf_stream.h"
@@ -43,6 +45,9 @@ class PdfPageNode : public PdfDictionary {
   bool FinishPage(const PageEvent& event);
 
   PdfStream* GetContents() const { return contents_.get(); }
+  // A form XObject of the page, written after its contents; named `name` in
+  // the page's /XObject resources. Null when it cannot be made.
+  PdfStream* AddForm(uint32_t name);
   PdfResource* resources() const { return resources_; }
   uint32_t kidCount() const { return kidCount_; }
   bool isPage() const { return isPage_; }
@@ -56,6 +61,8 @@ class PdfPageNode : public PdfDictionary {
   PdfPageNode* currentKidNode_ = nullptr;
   PdfPageNode* parent_ = nullptr;
   std::unique_ptr<PdfStream> contents_;
+  std::vector<std::unique_ptr<PdfStream>> forms_;
+  PdfDictionary* xobjects_ = nullptr;
   // A page owns its resources; the root's stay with the document's table.
   std::unique_ptr<PdfResource> ownResources_;
   PdfResource* resources_ = nullptr;

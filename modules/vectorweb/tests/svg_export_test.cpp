@@ -94,7 +94,7 @@ TEST_F(SvgExportTest, SeparatePagesWriteOneFilePerNamedPageAndNotTheChosenOne) {
   for (int32_t p = 1; p <= pages.GetPageCount(); ++p) {
     char name[128];
     pages.GetPageName(pages.GetPageByIndex(p), name, sizeof name);
-    const fs::path file = folder.path() / (std::string(name) + ".svg");
+    const fs::path file = folder.path() / ("sample-" + std::string(name) + ".svg");
     ASSERT_TRUE(fs::exists(file)) << file;
     const std::string svg = lm::testing::ReadText(file);
     EXPECT_EQ(svg.find('\r'), std::string::npos);

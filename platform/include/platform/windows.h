@@ -95,6 +95,13 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
 LONG GetWindowLongA(HWND window, int index);
 LONG SetWindowLongA(HWND window, int index, LONG value);
 
+// Named properties of a window (names in any letter case). SetPropA is
+// false for a bad window; GetPropA and RemovePropA answer null when the
+// window has no such property, RemovePropA the removed value otherwise.
+BOOL SetPropA(HWND window, LPCSTR name, void* value);
+void* GetPropA(HWND window, LPCSTR name);
+void* RemovePropA(HWND window, LPCSTR name);
+
 // The tree.
 HWND GetParent(HWND window);
 HWND SetParent(HWND window, HWND parent);

@@ -64,6 +64,10 @@ struct QueryImportFilter {
   int32_t row;  // out
 };
 
+// 0x2900000F: convert a placed EPS file into drawing objects in place of its
+// EPS object (asked of the import module).
+inline constexpr uint32_t TM_IMPORT_EPS_FLAT = 0x2900000F;
+
 // 0x29000001: the file-format level a module speaks (one byte out).
 inline constexpr uint32_t TM_FILE_FORMAT_LEVEL = 0x29000001;
 
@@ -89,6 +93,36 @@ struct AcquireTiffProxyRequest {
   int32_t length;
   ImageDoc* image;  // out
   int32_t result;   // out
+};
+
+// 0x29000010: read one TIFF file of a run of files as an image or proxy
+// object (the raster module). The answer is the result: 0, or -1089 for a
+// TIFF of 16-bit samples, or another failure.
+inline constexpr uint32_t TM_READ_TIFF_FILE = 0x29000010;
+inline constexpr uint32_t TM_ACQUIRE_TIFF_FILE = TM_READ_TIFF_FILE;
+inline constexpr int32_t kReadTiffSixteenBit = -1089;
+struct ReadTiffFileRequest {
+  FileSpec file;
+  uint8_t asProxy;  // nonzero: place a proxy object
+  uint8_t pad[3];
+  const void* optionValue;
+  int32_t fileNumber;  // in the run, from 1
+  int32_t fileCount;
+  uint32_t fileType;  // 'TIFF'
+  int32_t status;     // out: the raster module's own status
+};
+
+// 0x0B00004D: read the extra samples of one TIFF directory into the alpha
+// channels of an image (the raster module finishes an image it placed).
+inline constexpr uint32_t TM_READ_TIFF_CHANNELS = 0x0B00004D;
+inline constexpr uint32_t TM_FINISH_TIFF_IMAGE = TM_READ_TIFF_CHANNELS;
+struct ReadTiffChannelsRequest {
+  ImageDoc* image;
+  int32_t dataOffset;  // of the TIFF data in the file; 0 for a TIFF file
+  FileSpec file;
+  int16_t directory;  // from 1
+  int16_t pad;
+  int32_t result;  // out
 };
 
 // 0x32000001: write another module's image to a file through an export row

@@ -24,6 +24,7 @@
 #include "sdk/procs/fonts_types.h"
 #include "sdk/procs/images_types.h"
 #include "sdk/procs/keyed_blocks_types.h"
+#include "sdk/procs/macros_types.h"
 #include "sdk/procs/maths_types.h"
 #include "sdk/procs/memory_types.h"
 #include "sdk/procs/messages_types.h"

@@ -11,6 +11,7 @@
 //                   "type": 1, "dash": 0}, ... ],
 //     "pages": [ {"name": "", "rect": [t, l, b, r], "layers": [
 //                 {"name": "Layer 1", "visible": true, ..., "objects": [ object, ... ]} ]} ],
+//     "macros": [ {macro}, ... ],
 //     "blocks": "<base64 of the document blocks>",
 //     "text": {"defaults": {...}, "characterStyles": [...], "paragraphStyles": [...]}
 //   }
@@ -32,6 +33,13 @@
 // and arrowheads, drawing scales, fill placements, the current fill and pen,
 // and "byteOrder" for the data of inks that modules own) are described in
 // document_file_paint.h.
+//
+// A page may add "link" (its master link), "transition" and "frameDuration";
+// a layer on several pages is written whole on the first ("id") and as
+// {"layer": id, "visible", "printable", "grayed"} on the others; a layer's
+// password is kept as "passwordHash", a crypt string (the reader still takes
+// an older file's clear "password" and hashes it at once). The macros are the
+// document's macro set. These parts are described in document_file_layout.h.
 //
 // Loading checks the whole file before it makes anything and reports the
 // first problem with its JSON path; a document is made current only when

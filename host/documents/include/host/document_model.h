@@ -2,7 +2,11 @@
 // Documents theme (host/documents.h) owns and every later theme reads.
 //
 //   Document ── pages (in order) ── layers (bottom first) ── objects (back first)
-//            └─ inks, strokes (counted), the selection
+//            └─ inks, strokes (counted), the selection, the macro set
+//
+// A layer may sit on several pages (a master page's layers sit on every page
+// linked to it): it is one layer with one instance per page, and its
+// visibility, printing and graying are kept per instance.
 //
 // Objects are owned by the Documents registry, not by their layer: an object
 // exists from NewObject until it is disposed, whether it sits on a layer, in
@@ -21,11 +25,13 @@
 #include <vector>
 
 #include "host/keyed_blocks_store.h"
+#include "host/macro_set.h"
 #include "host/text_content.h"
 #include "sdk/draw_port.h"
 #include "sdk/matrix.h"
 #include "sdk/procs/documents_types.h"
 #include "sdk/procs/drawing_types.h"
+#include "sdk/procs/layout_types.h"
 
 namespace lm::host {
 
@@ -72,15 +78,47 @@ struct DrawingObject {
   bool placed() const { return layer != kNoRef || parent != kNoObject; }
 };
 
+// The LayerFlag bits that belong to a layer's instance on one page.
+inline constexpr uint32_t kInstanceFlags = kLayerVisible | kLayerPrintable | kLayerGrayed;
+
+struct LayerInstance {
+  PageRef page = kNoRef;
+  uint32_t flags = kNewLayerFlags & kInstanceFlags;  // kInstanceFlags bits
+};
+
 struct Layer {
   LayerRef ref = kNoRef;
   DocumentRef document = kNoRef;
-  PageRef page = kNoRef;  // -1 while not on a page
+  // The pages that hold it, the first placed first; none while on no page.
+  std::vector<LayerInstance> instances;
   std::string name;
-  std::string password;
-  uint32_t flags = kNewLayerFlags;  // LayerFlag bits
-  ColorRecord color{};              // meaningful with kLayerHasColor
-  std::vector<ObjectRef> objects;   // back to front
+  // The crypt string (salted hash) of its password; empty: none.
+  std::string passwordHash;
+  // LayerFlag bits; the kInstanceFlags bits are what a new instance starts with.
+  uint32_t flags = kNewLayerFlags;
+  ColorRecord color{};             // meaningful with kLayerHasColor
+  std::vector<ObjectRef> objects;  // back to front
+  // Taken off its last page by an undoable change: kept, with its objects,
+  // for the undo step only; lookups do not find it.
+  bool removed = false;
+
+  PageRef home() const { return instances.empty() ? kNoRef : instances.front().page; }
+  const LayerInstance* InstanceOn(PageRef page) const {
+    for (const LayerInstance& instance : instances) {
+      if (instance.page == page) return &instance;
+    }
+    return nullptr;
+  }
+  LayerInstance* InstanceOn(PageRef page) {
+    return const_cast<LayerInstance*>(static_cast<const Layer*>(this)->InstanceOn(page));
+  }
+  // The flags as they are on `page` (page 0 or one that does not hold it:
+  // the first instance, or the layer's own when it has none).
+  uint32_t FlagsOn(PageRef page) const {
+    const LayerInstance* instance = InstanceOn(page);
+    if (instance == nullptr && !instances.empty()) instance = &instances.front();
+    return instance ? (flags & ~kInstanceFlags) | instance->flags : flags;
+  }
 };
 
 struct Page {
@@ -90,8 +128,11 @@ struct Page {
   int32_t master = 0;  // the page flag
   int32_t type = 0;
   int32_t value = 0;
+  int32_t masterLink = 0;  // GetLinkedItem (page, kLinkMaster)
   FixedRect rect{};
-  std::vector<LayerRef> layers;  // bottom to top
+  PageTransition transition = kDefaultPageTransition;
+  int16_t frameDuration = kDefaultFrameDuration;  // hundredths of a second
+  std::vector<LayerRef> layers;                   // bottom to top
 };
 
 // A counted ink: its type, data bytes (a ColorRecord for type 1) and name.
@@ -156,6 +197,7 @@ struct Document {
   std::vector<DrawingScale> scales, newScales;
   // The current fill and pen of the ink palette (counted; 0 none).
   InkRef currentFill = kNoInk, currentPen = kNoInk;
+  MacroSet macros;
 };
 
 }  // namespace lm::host

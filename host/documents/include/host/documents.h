@@ -18,6 +18,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -80,7 +81,9 @@ class Documents {
   // --- lookup
   Document* FindDocument(DocumentRef ref);
   Page* FindPage(PageRef ref);
+  // Layers taken off their last page by an undoable change are not found.
   Layer* FindLayer(LayerRef ref);
+  Layer* FindRemovedLayer(LayerRef ref);
   DrawingObject* FindObject(ObjectRef ref);
   Ink* FindInk(InkRef ref);
   Stroke* FindStroke(StrokeRef ref);
@@ -102,9 +105,20 @@ class Documents {
   int32_t DeletePage(PageRef ref);
   int32_t PageIndex(PageRef ref);  // from 1, 0 when absent
   LayerRef NewLayer(Document& document, std::string name);
-  // position from 1; 0 or past the end: on top.
+  // Another instance of the layer, on a page that does not hold it yet;
+  // position from 1; 0 or past the end: on top. On a master page the layer
+  // becomes shared.
   int32_t AddLayerToPage(PageRef page, LayerRef layer, int32_t position);
+  // Takes the page's instance away; the layer stays, on no page when it was the last.
+  int32_t TakeLayerOff(PageRef page, LayerRef layer);
+  // Takes the instance away and frees the layer with its objects when no
+  // page holds it any more; undo is the caller's.
   int32_t RemoveLayer(PageRef page, LayerRef layer);
+  // Frees a layer and its objects. Objects may be held by the history,
+  // which is then cleared, unless the caller knows that nothing older can
+  // reach them.
+  void FreeLayer(LayerRef layer, bool clearHistory = true);
+  // Moves the page's instance to `index` of `target` (0: the same page).
   int32_t MoveLayer(PageRef page, LayerRef layer, PageRef target, int32_t index);
   // The layer new objects go to: the current one, else the current page's top.
   Layer* TargetLayer();
@@ -172,10 +186,18 @@ class Documents {
   int32_t ClearSelection();
   int32_t SelectOnly(ObjectRef object);
   bool IsSelected(ObjectRef object);
+  // Takes the layer's objects out of its document's selection.
+  void DeselectObjectsOf(const Layer& layer);
   int32_t hiddenSelection() const { return selectionHidden_; }
   void SetSelectionHidden(bool hidden) { selectionHidden_ += hidden ? 1 : -1; }
   ObjectList* NewList();
   void DisposeList(ObjectList* list);
+
+  // --- the application's macro set, kept in the settings folder (a
+  // preference block of the host's own); read when first asked for.
+  MacroSet& applicationMacros();
+  // Stores the set after a change; false when the block could not be made.
+  bool StoreApplicationMacros();
 
   // --- messages
   // Sends `code` to the owner tool of a plug-in object; -1 when it has none.
@@ -208,8 +230,14 @@ class Documents {
   InkPalette inkPalette_;
   int32_t selectionHidden_ = 0;
   bool ownerHookInstalled_ = false;
+  std::optional<MacroSet> applicationMacros_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
+
+// One of the objects of a page's guide store (sdk/services/guide_service.h),
+// owned by the host rather than by a module.
+bool IsGuideStoreObject(const DrawingObject& object);
+bool IsGuideStoreOwner(uint32_t owner);
 
 // The undo state of SaveUndoState: the objects as they are now, swapped
 // with the live ones on undo and redo.
@@ -225,6 +253,7 @@ void InstallPaintProcs(HostProcs& procs);
 void InstallInkPaletteProcs(HostProcs& procs);
 // The host tool 'PATS': it owns the pattern inks the raster port paints.
 void RegisterPatternTool(Tools& tools);
+void InstallMacroProcs(HostProcs& procs);
 void InstallDocumentServices(HostServices& services);
 
 }  // namespace lm::host

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,6 +147,11 @@ class Files {
   bool skipImportDialogs() const { return skipImportDialogs_; }
   // FindOptionValue's buffer.
   std::string& optionValue() { return optionValue_; }
+  // The keys (in lower case) that tools looked up with FindOptionValue, so
+  // that the command line can tell an option no exporter reads.
+  const std::set<std::string>& askedOptionKeys() const { return askedOptionKeys_; }
+  void RememberAskedOptionKey(const std::string& key) { askedOptionKeys_.insert(key); }
+  void ForgetAskedOptionKeys() { askedOptionKeys_.clear(); }
 
   // --- import, export and preview through the registering tool
   FileOperationResult ImportFile(const std::string& path, uint32_t kind = kFileImportNewDocument << 16);
@@ -176,6 +182,7 @@ class Files {
   int32_t operationMode_ = 0;
   bool skipImportDialogs_ = false;
   std::string optionValue_;
+  std::set<std::string> askedOptionKeys_;
 };
 
 void FillFileSystemService(Host& host);

@@ -18,6 +18,7 @@ enum ErrorCode : uint32_t {
   kErrorCancelled = 3,
   kErrorUnknownMessage = 4,
   kErrorSystem = 5,
+  kErrorUnknownOption = 6,
   kErrorFileGeneral = 256,
   kErrorFileNotOpen = 257,
   kErrorFileCannotOpen = 258,

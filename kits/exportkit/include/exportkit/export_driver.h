@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "exportkit/errors.h"
 #include "exportkit/filter.h"
@@ -52,6 +53,21 @@ int32_t PaintModeFromFlags(int32_t flags, int32_t clipActive);
 // identities when none applies.
 int32_t GetCurrentTransform(TransformRecord* out);
 void GetPenAttributes(PenRecord* record, double outputScale);
+
+// A glyph as a writer keeps its outline for reuse: one character of one
+// font, style and size, drawn under one transformation (in output units).
+struct GlyphKey {
+  int16_t font;
+  uint8_t style;
+  uint8_t code;
+  Fixed size;
+  double matrix[6];  // a, b, c, d, e, f
+  bool operator<(const GlyphKey& other) const;
+};
+
+// The host's procedure that draws a text run as glyph outlines.
+using TextRunProc = int32_t (*)(void* context, int16_t h, int16_t v, const char* text, int32_t length, Fixed advance,
+                                int32_t word, int32_t flags);
 
 // The first fields of every writer's options record.
 struct ExportOptionsHeader {
@@ -159,6 +175,25 @@ class ExFilter : public LmFilter {
     return 0;
   }
   virtual int32_t SpareDrawHook(int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
+  // Nonzero when the run the host is about to draw (at the pen, or at
+  // (h, v) when either is nonzero) lies wholly outside the page being drawn.
+  int32_t RunLiesOffPage(int16_t h, int16_t v, const char* text, int32_t length);
+  // --- glyph reuse: a writer that answers ReusesGlyphs with nonzero gets
+  // each distinct glyph of a page's filled text once, as the paths between
+  // BeginGlyph and EndGlyph (the glyph at the origin, under the run's
+  // transformation), and then PlaceGlyph, in the run's paint, every time it
+  // shows. The cost of text then follows its distinct glyphs.
+  virtual int32_t ReusesGlyphs() { return 0; }
+  // The writer's number for the glyph whose outline follows.
+  virtual int32_t BeginGlyph(const GlyphKey& /*key*/) { return 0; }
+  virtual void EndGlyph() {}
+  // The glyph moved by (dx, dy) output units.
+  virtual int32_t PlaceGlyph(int32_t /*glyph*/, double /*dx*/, double /*dy*/) { return 1; }
+  // Draws the run glyph by glyph as above; 0 when the run is not one to
+  // draw that way (stroked or clipping text, double-byte text, a run that
+  // gives its own advance) and the host is to draw it whole.
+  int32_t DrawRunByGlyphs(TextRunProc host, void* context, int16_t h, int16_t v, const char* text, int32_t length,
+                          Fixed advance, int32_t word, int32_t flags);
   virtual int16_t OutputColorKind(int16_t kind);
   // Take the hooks out for a drawing of the writer's own, and put them back.
   void RestoreValues() { restoreList_.RestoreAll(); }
@@ -191,6 +226,9 @@ class ExFilter : public LmFilter {
   uintptr_t pageContext_ = 0;
   ExportDocument* output_ = nullptr;
   PageRef page_ = kNoRef;
+  FixedRect pageRect_{};  // of the page being drawn, in points
+  // The glyphs the writer has for the page being drawn.
+  std::map<GlyphKey, int32_t> glyphs_;
   double outputScale_ = 1.0;
   int32_t pageHeight_ = 0;
   int32_t insideObject_ = 0;
@@ -203,6 +241,8 @@ class ExFilter : public LmFilter {
 
  private:
   bool StructureMarks();
+  // The drawing's transformation in output units, or null for none.
+  const Matrix* OutputMatrix(TransformRecord& t);
   void PathClip();
   void PathFill();
 

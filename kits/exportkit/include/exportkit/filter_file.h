@@ -1,15 +1,33 @@
 // The output (and input) file of an export: one host file spec and
 // one open host file, with byte and line counters. Every failure is recorded
-// on the error stack.
+// on the error stack with the path and, where the host says, the reason.
+//
+// Every writer's bytes go through FilterFile::Write. A file opened for
+// writing is written under a temporary name beside its target and moved onto
+// the target only by Commit, so an interrupted or failed export never leaves
+// a half-written file and an existing file stays as it was until its
+// replacement is complete. The files of a run that writes several are kept
+// in a FileStage and moved into place together when the run succeeded.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "sdk/procs/files_types.h"
 #include "sdk/records.h"
 
 namespace lm::exportkit {
+
+class FileStage;
+
+// What FilterFile::Open does with a target that exists.
+enum OpenMode : int32_t {
+  kRefuseExisting = 0,      // fails with kErrorFileExists
+  kAskBeforeReplacing = 1,  // asks the user; No fails with kErrorCancelled
+  kReplaceExisting = 2,     // replaced on Commit without a question
+};
 
 class FilterFile {
  public:
@@ -20,14 +38,23 @@ class FilterFile {
   explicit FilterFile(const FileRecord& record);
   FilterFile(const FilterFile& other);
   FilterFile& operator=(const FilterFile&) = delete;
-  // Does not close the file: owners close it first.
+  // Closes an open file; a written file that was not committed is removed,
+  // its target left as it was.
   virtual ~FilterFile();
 
   virtual int32_t OpenForReading();
-  // With `ask` the user is asked before an existing file is replaced.
+  // Opens for writing (`ask` one of OpenMode). The folder of the target must
+  // exist; the target must not be a folder.
   virtual int32_t Open(int32_t ask);
+  // Closes the file; what was written stays pending until Commit or Delete.
   virtual int32_t Close();
+  // Closes and removes the pending written file, or, when none is pending,
+  // the target itself.
   virtual int32_t Delete();
+  // Closes the file and moves what was written onto the target; with a
+  // stage, the stage moves it later with the run's other files. 1 ok.
+  int32_t Commit(FileStage* stage = nullptr);
+  bool HasPending() const { return pending_ != 0; }
   virtual int32_t Read(void* buffer, uint32_t* count);
   virtual int32_t Write(const void* data, const uint32_t* count, int32_t lineEnd);
   virtual const char* LineEnd() const { return "\r\n"; }
@@ -45,6 +72,7 @@ class FilterFile {
   int32_t GetPathParts(char* folder, char* name, char* extension) const;
   char* GetFolder(char* buffer, bool keepSeparator) const;
   int32_t HasNoFolder() const;
+  // The new name (without folder) in the same folder as the current path.
   int32_t SetName(const char* newName, bool dropExtension);
   int32_t Rewind() { return Seek(0, 0); }
   int32_t SeekToEnd() { return Seek(0, 2); }
@@ -55,7 +83,7 @@ class FilterFile {
 
  private:
   void TakeNameFromSpec();
-  int32_t Create(int32_t flags);
+  void DiscardPending();
 
   const char* path_ = nullptr;
   uint32_t position_ = 0;
@@ -64,7 +92,41 @@ class FilterFile {
   FileSpec ownedSpec_ = 0;
   char pathBuffer_[kPathSize]{};
   FileRef fileRef_ = 0;
+  FileSpec pending_ = 0;  // the temporary file being written, owned
 };
+
+// The written files of one run that wait for it to succeed.
+class FileStage {
+ public:
+  FileStage() = default;
+  // Removes every file that was not moved into place.
+  ~FileStage() { Discard(); }
+  FileStage(const FileStage&) = delete;
+  FileStage& operator=(const FileStage&) = delete;
+
+  // Takes the temporary file spec that is to become `target`.
+  void Keep(FileSpec temporary, std::string target);
+  // Moves every kept file onto its target, in the order kept; 1 when all
+  // moved (the failures recorded).
+  int32_t MoveIntoPlace();
+  void Discard();
+  bool empty() const { return entries_.empty(); }
+
+ private:
+  struct Entry {
+    FileSpec temporary;
+    std::string target;
+  };
+  std::vector<Entry> entries_;
+};
+
+// Moves the file of `temporary` onto `target`. An existing target is moved
+// aside first and removed only once the new file is in place; its creator
+// and type stay with the name. 1 ok; a failure is recorded with the path.
+int32_t MoveOntoTarget(FileSpec temporary, const char* target);
+
+// "PATH: reason" for a host file status, for error details.
+std::string DescribeFileProblem(const char* path, int32_t status);
 
 // A temporary file spec without a target; 0 on failure.
 FileSpec NewTempFileSpec();

@@ -48,7 +48,7 @@ class ProbeDocument : public ExportDocument {
     Log("end %d;", pageIndex);
     return 1;
   }
-  int32_t EndDocument() override { return file_.Close(); }
+  int32_t EndDocument() override { return file_.Commit(); }
   void AbortDocument() override {
     Log("abort%c;", ' ');
     file_.Delete();
@@ -182,7 +182,7 @@ void RunFileChecks(exportprobe::FileChecks& c) {
   file.WriteDouble(2.0, "%f", 0);
   file.WriteText(" ", 0);
   file.WriteDouble(1.5, "\"%f\"", 0);
-  file.Close();
+  file.Commit();
   file.OpenForReading();
   char buffer[100];
   uint32_t count = 100;

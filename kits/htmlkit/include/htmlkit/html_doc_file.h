@@ -117,7 +117,8 @@ class HtmlDocFile : public exportkit::ExportDocument, public exportkit::MarkupOu
   // A sibling file of the same set, in the main file's folder.
   HtmlDocFile(HtmlDocFile& main, const std::string& targetPath, HtmlFileKind kind);
   // Opens the file under its temporary name (asking before an existing
-  // target is to be replaced) and closes it again.
+  // target is to be replaced); Close hands it to the set, which moves every
+  // file into place when the whole export succeeded.
   int32_t Open();
   int32_t Close();
   // Writes the page's content into this file.
@@ -126,13 +127,7 @@ class HtmlDocFile : public exportkit::ExportDocument, public exportkit::MarkupOu
   virtual int32_t WriteNavigationPage();
 
  private:
-  struct StagedFile {
-    FileSpec temporary;
-    std::string target;
-  };
   void CollectPages();
-  int32_t CommitStaged();
-  void DiscardStaged();
   int32_t WriteSibling(HtmlFileKind kind, const std::string& path, exportkit::MarkupNode* root, const char* pageName);
 
   HtmlDocClient& client_;
@@ -146,7 +141,11 @@ class HtmlDocFile : public exportkit::ExportDocument, public exportkit::MarkupOu
   int32_t separatePages_ = 1;
   int32_t headWritten_ = 0;
   std::vector<std::string> pageNames_;
-  std::vector<StagedFile> staged_;
+  // Of the main object, by page index from 1: the page files' names without
+  // folder and extension, and the sheets' ids in a single file.
+  std::vector<std::string> pageFiles_;
+  std::vector<std::string> pageIds_;
+  exportkit::FileStage stage_;  // of the main object: every file of the set
   std::string resourceFolder_;  // with its closing separator
   std::string resourcePrefix_;  // the reference of the folder, "./x_res/" or ""
   bool resourceReady_ = false;

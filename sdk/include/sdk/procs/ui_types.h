@@ -33,6 +33,7 @@ inline constexpr uint32_t TM_DIALOG_OPENED = 0x0A000002;
 inline constexpr uint32_t TM_DIALOG_IDLE = 0x0A000004;
 inline constexpr uint32_t TM_DIALOG_DRAW_ITEM = 0x0A000009;
 inline constexpr uint32_t TM_DIALOG_CHANGED = 0x0A00000C;
+inline constexpr uint32_t TM_DIALOG_ITEM_CHANGED = TM_DIALOG_CHANGED;
 inline constexpr uint32_t TM_DIALOG_MOUSE_DOWN = 0x0A00000D;
 inline constexpr uint32_t TM_DIALOG_CLOSING = 0x0A00001F;
 inline constexpr uint32_t TM_DIALOG_KEY_DOWN = 0x0A000035;

@@ -12,6 +12,7 @@
 #include "sdk/fourcc.h"
 #include "sdk/geometry.h"
 #include "sdk/host_types.h"
+#include "sdk/procs/layout_types.h"
 #include "sdk/records.h"
 
 namespace lm {
@@ -73,14 +74,6 @@ inline constexpr uint32_t kTypePageTransition = FourCC("ptrn");
 
 // Inline settings of an effect or stroke item.
 inline constexpr uint32_t kEffectInlineSize = 64;
-
-// A slide's transition to the next slide.
-struct PageTransition {
-  int32_t kind;  // 0 none
-  int16_t settings[3];
-  uint8_t fill[2];
-};
-static_assert(sizeof(PageTransition) == 12);
 
 // TM_ACTION_PLAY: replay a recorded step from its descriptor.
 struct ActionPlayRecord {

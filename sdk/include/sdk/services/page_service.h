@@ -1,10 +1,19 @@
 // PageService ("QZX LM Page Suite"): pages, their layers and the objects on
-// each layer. Pages, layers and objects are counted from 1.
+// each layer. Pages, layers and objects are counted from 1; the page-level
+// item lists, master links, spreads, transitions and layer instances are
+// those of sdk/procs/layout_types.h.
+//
+// A layer or page attribute comes as Get, Set (no undo step) and Change (one
+// undo step, and TM_NOTIFY_LAYER_STATE_CHANGED for a layer's state; undo and
+// redo give the old value back and notify again). Where a state belongs to a
+// layer's instance, page 0 means every instance (Set, Change) or the first
+// one (Get).
 #pragma once
 
 #include <cstdint>
 
 #include "sdk/procs/documents_types.h"
+#include "sdk/procs/layout_types.h"
 
 namespace lm {
 
@@ -43,24 +52,29 @@ struct PageService {
   int32_t (*SetCurrentLayer)(LayerRef layer);
   // A new layer, not yet on any page; -1 on failure.
   LayerRef (*NewLayer)(const char* name);
-  // Puts the layer on the page at `position` (from 1; 0 or past the end: on top).
+  // Puts the layer on the page at `position` (from 1; 0 or past the end: on
+  // top): a layer on no page yet, or another instance of one on other pages.
+  // On a master page it becomes a shared layer. Undoable.
   int32_t (*AddLayerToPage)(PageRef page, LayerRef layer, int32_t position);
   // A new layer on the current page at `position`.
   LayerRef (*InsertLayer)(const char* name, int32_t position);
-  // Takes the layer off the page and frees it with its objects.
+  // Takes the layer off the page; off its last page it goes with its objects
+  // (kept by the undo step until the history lets it go). Undoable.
   int32_t (*RemoveLayer)(PageRef page, LayerRef layer);
+  // Moves the page's instance to `targetIndex` of `targetPage` (0: the same
+  // page). Undoable.
   int32_t (*MoveLayer)(PageRef page, LayerRef layer, PageRef targetPage, int32_t targetIndex);
   int32_t (*GetLayerName)(LayerRef layer, char* name, int32_t size);
   int32_t (*SetLayerName)(LayerRef layer, const char* name);
   uint32_t (*GetLayerFlags)(LayerRef layer);
   int32_t (*GetLayerVisible)(PageRef page, LayerRef layer);
-  int32_t (*SetLayerVisible)(LayerRef layer, int32_t on);
+  int32_t (*SetLayerVisible)(PageRef page, LayerRef layer, int32_t on);
   int32_t (*GetLayerPrintable)(PageRef page, LayerRef layer);
-  int32_t (*SetLayerPrintable)(LayerRef layer, int32_t on);
+  int32_t (*SetLayerPrintable)(PageRef page, LayerRef layer, int32_t on);
   int32_t (*GetLayerLocked)(LayerRef layer);
   int32_t (*SetLayerLocked)(LayerRef layer, int32_t on);
   int32_t (*GetLayerGrayed)(PageRef page, LayerRef layer);
-  int32_t (*SetLayerGrayed)(LayerRef layer, int32_t on);
+  int32_t (*SetLayerGrayed)(PageRef page, LayerRef layer, int32_t on);
   int32_t (*IsLayerEditable)(LayerRef layer);
   int32_t (*SetLayerEditable)(LayerRef layer, int32_t on);
   int32_t (*IsLayerExportable)(LayerRef layer);
@@ -71,8 +85,12 @@ struct PageService {
   int32_t (*IsLayerSpecial)(LayerRef layer);
   // Nonzero in `*present` with the colour when the layer has a colour override.
   int32_t (*GetLayerColor)(LayerRef layer, int32_t* present, ColorRecord* color);
+  // Null removes the override.
   int32_t (*SetLayerColor)(LayerRef layer, const ColorRecord* color);
-  int32_t (*GetLayerPassword)(LayerRef layer, char* text, int32_t size);
+  // A password is never handed out: `*hasPassword` says whether the layer has
+  // one and `text` (of `size` bytes) is made empty. Compare with
+  // VerifyLayerPassword.
+  int32_t (*GetLayerPassword)(LayerRef layer, int32_t* hasPassword, char* text, int32_t size);
 
   // --- objects of a layer
   int32_t (*GetObjectCount)(LayerRef layer);
@@ -92,8 +110,76 @@ struct PageService {
   int32_t (*RemoveObjectAt)(const ObjectPosition* position);
   // Takes it off and frees it.
   int32_t (*DeleteObjectAt)(const ObjectPosition* position);
-  // The document of a page, layer or object.
+  // The document of a page, layer or object; 0: the current document.
   DocumentRef (*GetDocumentId)(int32_t reference);
+
+  // --- page-level item lists (PageItemList), links and spreads
+  int32_t (*CountItems)(int32_t list);
+  // -1 when out of range.
+  PageRef (*GetItem)(int32_t list, int32_t index);
+  // Nonzero with the item's index (from 1) when the list holds it.
+  int32_t (*GetItemIndex)(int32_t list, PageRef page, int32_t* index);
+  // kLinkMaster: nonzero when the page is linked to its master page. 0 when done.
+  int32_t (*GetLinkedItem)(PageRef page, int32_t kind, int32_t* value);
+  int32_t (*SetLinkedItem)(PageRef page, int32_t kind, int32_t value);
+  // The page `step` places away in document order (1 the next, -1 the one
+  // before); nonzero when there is one.
+  int32_t (*GetNextPage)(PageRef page, PageRef* next, int32_t step);
+  // In a facing-pages document the pages of list 1 pair into spreads (1, 2),
+  // (3, 4) ...; a page without a partner, a master page and every page of
+  // other documents stand alone and count as first pages.
+  int32_t (*IsFirstSpreadPage)(PageRef page);
+  int32_t (*IsOtherSidePage)(PageRef page);
+  int32_t (*IsLoneSpreadPage)(PageRef page);
+  // 0 with both pages when the page is one of a two-page spread.
+  int32_t (*GetSpreadPages)(PageRef page, PageRef* first, PageRef* second);
+
+  // --- transitions and frame durations
+  int32_t (*GetPageTransition)(PageRef page, PageTransition* transition);
+  int32_t (*SetPageTransition)(PageRef page, const PageTransition* transition);
+  int32_t (*ChangePageTransition)(PageRef page, const PageTransition* transition);
+  // Hundredths of a second; -1 for no page.
+  int16_t (*GetFrameDuration)(PageRef page);
+  int32_t (*SetFrameDuration)(PageRef page, int16_t duration);
+  int32_t (*ChangeFrameDuration)(PageRef page, int16_t duration);
+
+  // --- layers on several pages
+  // How many pages hold the layer.
+  int32_t (*GetLayerInstanceCount)(LayerRef layer);
+  // The page's shared layers; `*ownCount` the others.
+  int32_t (*GetLayerCounts)(PageRef page, int32_t* ownCount);
+  int32_t (*SetLayerShared)(LayerRef layer, int32_t on);
+  // Makes the layer current, on the current page when that holds it.
+  int32_t (*ActivateLayer)(LayerRef layer);
+  // Tells the layout's observers (TM_NOTIFY_LAYOUT_SETTLED).
+  void (*NotifyLayoutChanged)();
+  int32_t (*GetLayerWhiteFill)(LayerRef layer);
+  int32_t (*SetLayerWhiteFill)(LayerRef layer, int32_t on);
+
+  // --- undoable changes
+  int32_t (*ChangeLayerVisible)(PageRef page, LayerRef layer, int32_t on);
+  int32_t (*ChangeLayerPrintable)(PageRef page, LayerRef layer, int32_t on);
+  int32_t (*ChangeLayerLocked)(LayerRef layer, int32_t on);
+  int32_t (*ChangeLayerGrayed)(PageRef page, LayerRef layer, int32_t on);
+  // Null removes the override.
+  int32_t (*ChangeLayerColor)(LayerRef layer, const ColorRecord* color);
+  int32_t (*ChangeLayerWhiteFill)(LayerRef layer, int32_t on);
+  // Renames the layer.
+  int32_t (*SetLayerInfo)(LayerRef layer, const char* name);
+
+  // --- passwords: the host keeps a salted hash, never the text
+  // Null or "" removes the password; otherwise 1 to kLayerPasswordMax bytes.
+  int32_t (*ChangeLayerPassword)(LayerRef layer, const char* password);
+  // 1 when the layer has a password and `password` is it, else 0.
+  int32_t (*VerifyLayerPassword)(LayerRef layer, const char* password);
+  // The page's own layers (on a master page its shared ones): 1 when they all
+  // have no password, or all one password set together, with `*hasPassword`;
+  // 0 when they differ (then `*hasPassword` is 0). `text` is made empty.
+  int32_t (*GetPagePassword)(PageRef page, int32_t* hasPassword, char* text, int32_t size);
+  // Gives every one of those layers the password (null or "": none), as one step.
+  int32_t (*ChangePagePassword)(PageRef page, const char* password);
+  // 1 when the page's password (as GetPagePassword finds it) is `password`.
+  int32_t (*VerifyPagePassword)(PageRef page, const char* password);
 };
 
 }  // namespace lm

@@ -1,0 +1,21 @@
+// The PageService table is filled by three files: pages and their lists
+// (document_page_service.cpp), layers (document_layer_service.cpp) and the
+// objects of a layer (document_layer_objects.cpp).
+#pragma once
+
+#include "document_ops.h"
+#include "sdk/services/page_service.h"
+
+namespace lm::host {
+
+void FillLayerOperations(PageService& table);
+void FillLayerObjectOperations(PageService& table);
+
+// The pages of the current document's list `list` (ItemList), in order.
+std::vector<PageRef> ItemListPages(const Document& document, int32_t list);
+
+// The layers of the page that a page password covers: on a master page its
+// shared layers, on other pages the layers that are not shared.
+std::vector<LayerRef> PagePasswordLayers(const Page& page);
+
+}  // namespace lm::host

@@ -1,0 +1,74 @@
+// The import tool's class chain. One tool object is made on the stack for
+// each message; its message switch hands the message to a virtual handler,
+// and a level without a case for the code (or whose handler answered 0)
+// hands it on to the level below: filter tool, then I/O tool, then root.
+// Every handler takes the tool id, the message code and the message's data
+// and answers through the data; the dispatcher itself always answers 0.
+#pragma once
+
+#include <cstdint>
+
+namespace lm::import {
+
+class CLMToolBase {
+ public:
+  explicit CLMToolBase(uint32_t toolCode) : toolCode_(toolCode) {}
+  CLMToolBase(const CLMToolBase&) = delete;
+  CLMToolBase& operator=(const CLMToolBase&) = delete;
+
+  virtual int32_t OnPublishSuites(int32_t toolId, uint32_t code, void* data);   // 0
+  virtual int32_t OnInit(int32_t toolId, uint32_t code, void* data);            // 1
+  virtual int32_t OnQuit(int32_t toolId, uint32_t code, void* data);            // 2
+  virtual int32_t OnWithdrawSuites(int32_t toolId, uint32_t code, void* data);  // 3
+  virtual int32_t OnRestoreSuites(int32_t toolId, uint32_t code, void* data);   // 4
+  // The message of the current ToolParams through this level's switch.
+  virtual int32_t HandleMessage();  // 5
+  virtual ~CLMToolBase() = default;
+
+  uint32_t toolCode() const { return toolCode_; }
+
+ private:
+  uint32_t toolCode_;
+};
+
+class CLMIOToolBase : public CLMToolBase {
+ public:
+  using CLMToolBase::CLMToolBase;
+
+  int32_t HandleMessage() override;
+  virtual int32_t OnFileImport(int32_t toolId, uint32_t code, void* data);   // 7
+  virtual int32_t OnFileExport(int32_t toolId, uint32_t code, void* data);   // 8
+  virtual int32_t OnFilePreview(int32_t toolId, uint32_t code, void* data);  // 9
+};
+
+// The import module's tool. Making one acquires the host suites the module
+// does not hold yet.
+class CLMIOFilterTool : public CLMIOToolBase {
+ public:
+  explicit CLMIOFilterTool(uint32_t toolCode);
+
+  // Registers the import file types of the installed filters.
+  int32_t OnInit(int32_t toolId, uint32_t code, void* data) override;
+  // Hands the suites back: the host that gave them goes with the module.
+  int32_t OnQuit(int32_t toolId, uint32_t code, void* data) override;
+  int32_t HandleMessage() override;
+  // The module exports nothing.
+  int32_t OnFileExport(int32_t toolId, uint32_t code, void* data) override;
+
+  // The EPS row's format number when its filter is installed (kind 1, flag
+  // bit 0), else 0, in the query record's answer.
+  virtual int32_t OnQueryImportFilter(int32_t toolId, uint32_t code, void* data);  // 10
+  // The Acquire TIFF command, image requests of other tools, the EPS flat
+  // import and the recorded Acquire step (slots 11 to 18) are handled with
+  // the import request; until then they answer 0 and change nothing.
+  virtual int32_t OnMenuHelp(int32_t toolId, uint32_t code, void* data);          // 11
+  virtual int32_t OnMenuCommand(int32_t toolId, uint32_t code, void* data);       // 12
+  virtual int32_t OnMenuEnable(int32_t toolId, uint32_t code, void* data);        // 13
+  virtual int32_t OnExportImage(int32_t toolId, uint32_t code, void* data);       // 14
+  virtual int32_t OnAcquireImage(int32_t toolId, uint32_t code, void* data);      // 15
+  virtual int32_t OnImportEpsFlat(int32_t toolId, uint32_t code, void* data);     // 16
+  virtual int32_t OnAcquireTiffProxy(int32_t toolId, uint32_t code, void* data);  // 17
+  virtual int32_t OnActionPlay(int32_t toolId, uint32_t code, void* data);        // 18
+};
+
+}  // namespace lm::import

@@ -1,0 +1,84 @@
+#include "units_dialog.h"
+
+#include "import_ids.h"
+#include "platform/strings.h"
+#include "sdk/messages.h"
+#include "sdk/procs/ui_types.h"
+#include "shell/guard.h"
+#include "shell/module_globals.h"
+
+namespace lm::import {
+namespace {
+
+enum UnitChoice : int32_t { kInches = 1, kMeters = 2, kCentimeters = 3, kMillimeters = 4, kAutoScale = 5 };
+
+constexpr int32_t kRadioItems[] = {kItemInches, kItemMeters, kItemCentimeters, kItemMillimeters, kItemAutoScale};
+constexpr int32_t kOkItem = 1;
+constexpr int32_t kCancelItem = 2;
+
+int32_t CadOptionsProc(DialogWindow* window, int32_t item, uint32_t code, void*) {
+  HostProcs& host = Host();
+  auto* choice = static_cast<int32_t*>(host.GetDialogUserData(window));
+  switch (code) {
+    case TM_DIALOG_INIT: {
+      for (int32_t radio : kRadioItems) host.InitRadioButtonItem(window, radio);
+      host.InitGroupBoxItem(window, kItemUnitsGroup);
+      host.InitPushButtonItem(window, kCancelItem);
+      host.InitPushButtonItem(window, kOkItem);
+      const int32_t on = *choice >= kInches && *choice <= kMillimeters ? kRadioItems[*choice - 1] : kItemAutoScale;
+      host.SetDialogItemValue(window, on, 1.0);
+      host.SetDialogItemFocus(window, kOkItem);
+      return 1;
+    }
+    case TM_DIALOG_CLOSING: return 1;
+    case TM_DIALOG_ITEM_HIT:
+    case TM_DIALOG_ITEM_CHANGED:
+      if (item == kOkItem) {
+        *choice = kAutoScale;
+        for (int32_t i = 0; i < 4; ++i) {
+          if (host.GetDialogItemValue(window, kRadioItems[i]) != 0) {
+            *choice = i + 1;
+            break;
+          }
+        }
+        return 0;  // the host ends the dialog as confirmed
+      }
+      if (item == kCancelItem) return 0;
+      for (int32_t radio : kRadioItems) {
+        if (radio == item) {
+          for (int32_t other : kRadioItems) host.SetDialogItemValue(window, other, other == item ? 1.0 : 0.0);
+          break;
+        }
+      }
+      return 1;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void RunCadOptionsDialog(int32_t* unitMode, double* millimetresPerUnit) {
+  int32_t choice = kInches;
+  DialogRecord record{};
+  record.instance = ModuleInstance;
+  record.id = kCadOptionsDialog;
+  record.proc = Guarded<&CadOptionsProc>;
+  record.data = &choice;
+  platform::LoadStringA(ModuleInstance, kTitleCadOptions, record.title, 51);  // 50 characters
+  record.placement0 = 0;
+  record.placement1 = 1;
+  record.sizes[0] = 3000;
+  record.sizes[1] = 180;
+  record.sizes[2] = 3000;
+  record.sizes[3] = 180;
+  record.reserved = 0;
+  record.flags[0] = 1;
+  if (Host().RunModalDialog(&record) == 0) return;
+  static constexpr double kMillimetres[] = {25.4, 1000.0, 10.0, 1.0};
+  if (choice >= kInches && choice <= kMillimeters) {
+    *unitMode = 1;
+    *millimetresPerUnit = kMillimetres[choice - 1];
+  }
+}
+
+}  // namespace lm::import

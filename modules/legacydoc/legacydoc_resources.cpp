@@ -1,0 +1,29 @@
+// The module's resources: its tool-list entry and its texts.
+#include "sdk/module_resources.h"
+#include "v3/reader_texts.h"
+
+namespace {
+
+using namespace lm::legacydoc;
+
+constexpr lm::StringResource kStrings[] = {
+    {1, "Old Documents"},
+    {kTextUnsupportedWindowsVersion, "This Lumaro for Windows file version is unsupported."},
+    {kTextMacCompressionType1, "Macintosh files with type 1 compression are unsupported."},
+    {kTextReadingObjects, "Reading Objects"},
+    {kTextReadingObjectData, "Reading Object Data"},
+    {kTextReadingLayers, "Reading Layers"},
+    {kTextReadingPatterns, "Reading Patterns"},
+    {kTextReadingColors, "Reading Colors"},
+    {kTextReadingClusters, "Reading Clusters"},
+    {kTextEarlierThanVersion3, "Lumaro file formats earlier than version 3.0 are unsupported."},
+};
+
+}  // namespace
+
+LM_MODULE_RESOURCES({
+    .name = LUMARO_MODULE_NAME,
+    .toolList = {lm::FourCC(LUMARO_MODULE_CODE), {0, 0, 0, 0, 0, 0}},
+    .requiredHostVersion = {0x00, 0x08, 0x00, 0x00, 0x20},
+    .strings = lm::ResourceList(kStrings),
+});

@@ -1,0 +1,18 @@
+// The module's string-table numbers of the version 3 reader's texts.
+#pragma once
+
+#include <cstdint>
+
+namespace lm::legacydoc {
+
+inline constexpr int16_t kTextUnsupportedWindowsVersion = 3;
+inline constexpr int16_t kTextMacCompressionType1 = 4;
+inline constexpr int16_t kTextReadingObjects = 6;
+inline constexpr int16_t kTextReadingObjectData = 7;
+inline constexpr int16_t kTextReadingLayers = 12;
+inline constexpr int16_t kTextReadingPatterns = 13;
+inline constexpr int16_t kTextReadingColors = 14;
+inline constexpr int16_t kTextReadingClusters = 15;
+inline constexpr int16_t kTextEarlierThanVersion3 = 19;
+
+}  // namespace lm::legacydoc

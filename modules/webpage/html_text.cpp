@@ -1,0 +1,202 @@
+#include "html_text.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "exportkit/host_access.h"
+#include "exportkit/text_encoding.h"
+#include "htmlkit/markup_ids.h"
+#include "platform/fonts.h"
+#include "platform/gdi.h"
+#include "sdk/color_rgb.h"
+#include "sdk/text_records.h"
+
+namespace lm::webpage {
+namespace {
+
+using namespace lm::exportkit;
+using namespace lm::htmlkit;
+
+constexpr uint32_t kTagBr = 1035;
+constexpr uint32_t kCssFontFamily = 2061;
+constexpr uint32_t kCssFontStyle = 2062;
+constexpr uint32_t kCssFontSize = 2063;
+constexpr uint32_t kCssFontWeight = 2065;
+constexpr uint32_t kCssLineHeight = 2068;
+constexpr uint32_t kCssTextAlign = 2071;
+constexpr uint32_t kCssMargin = 2078;
+constexpr uint32_t kCssBold = 2084;
+constexpr uint32_t kCssItalic = 2085;
+constexpr uint32_t kCssColor = 2098;
+constexpr uint32_t kCssRight = 2099;
+constexpr uint32_t kCssCenter = 2100;
+constexpr uint32_t kCssJustify = 2101;
+constexpr int16_t kTrueType = 2;
+
+std::string ColorOfInk(uint32_t ink) {
+  const auto ref = static_cast<lm::InkRef>(ink);
+  const auto* color = ink != 0 && Host().GetInkType(ref) == lm::kInkSolid
+                          ? static_cast<const lm::ColorRecord*>(Host().GetInkData(ref))
+                          : nullptr;
+  if (color == nullptr) return "#000000";
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06X", lm::PackedRgbOf(*color) & 0xFFFFFF);
+  return text;
+}
+
+std::string HostFontName(int16_t number) {
+  uint8_t name[256] = {};
+  Host().GetFontName(number, name);
+  return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+}
+
+// The generic family of a font from its metrics: the PANOSE numbers of a
+// TrueType face, the pitch and family of any other.
+const char* GenericFamily(const std::string& face, int16_t technology) {
+  platform::HDC dc = platform::CreateCompatibleDC(nullptr);
+  if (dc == nullptr) return nullptr;
+  platform::LOGFONTA request{};
+  request.lfHeight = -12;
+  std::snprintf(request.lfFaceName, sizeof request.lfFaceName, "%s", face.c_str());
+  platform::HFONT font = platform::CreateFontIndirectA(&request);
+  platform::HGDIOBJ before = font != nullptr ? platform::SelectObject(dc, font) : nullptr;
+  const char* generic = nullptr;
+  if (technology == kTrueType) {
+    platform::OUTLINETEXTMETRICA metrics{};
+    if (platform::GetOutlineTextMetricsA(dc, sizeof metrics, &metrics) != 0) {
+      const platform::PANOSE& p = metrics.otmPanoseNumber;
+      if (p.bFamilyType == 5)
+        generic = "fantasy";
+      else if (p.bFamilyType == 3)
+        generic = "cursive";
+      else if (p.bSerifStyle >= 11 && p.bSerifStyle <= 13)
+        generic = "sans-serif";
+      else if (p.bArmStyle == 5 || p.bArmStyle == 6 || p.bArmStyle == 10 || p.bArmStyle == 11)
+        generic = "serif";
+      else
+        generic = "sans-serif";
+    }
+  } else {
+    platform::TEXTMETRICA metrics{};
+    if (platform::GetTextMetricsA(dc, &metrics) != 0) {
+      switch (metrics.tmPitchAndFamily & 0xF0) {
+        case 0x10: generic = "serif"; break;
+        case 0x20: generic = "sans-serif"; break;
+        case 0x40: generic = "cursive"; break;
+        case 0x50: generic = "fantasy"; break;
+        default: generic = (metrics.tmPitchAndFamily & 1) == 0 ? "monospace" : nullptr; break;
+      }
+    }
+  }
+  if (before != nullptr) platform::SelectObject(dc, before);
+  if (font != nullptr) platform::DeleteObject(font);
+  platform::DeleteDC(dc);
+  return generic;
+}
+
+// A paragraph's alignment as a CSS keyword; 0 for left.
+uint32_t AlignKeyword(int16_t alignment) {
+  switch (alignment) {
+    case -1: return kCssRight;
+    case 1: return kCssCenter;
+    case 4: return kCssJustify;
+    default: return 0;
+  }
+}
+
+struct Paragraph {
+  size_t first, end;  // characters [first, end)
+  uint32_t align;
+};
+
+std::vector<Paragraph> Paragraphs(const lm::TextObjectInfo& info, const std::string& text) {
+  const auto* runs = info.runs != nullptr ? lm::RunsOf(info.runs) : nullptr;
+  const int32_t runCount = info.runs != nullptr ? info.runs->runCount : 0;
+  const int32_t formats = info.paragraphs != nullptr ? info.paragraphs->formatCount : 0;
+  auto formatAt = [&](size_t index) -> const lm::ParagraphFormat* {
+    if (runs == nullptr || info.styles == nullptr || formats <= 0) return nullptr;
+    int32_t r = 0;
+    while (r + 1 < runCount && runs[r + 1].first <= static_cast<int32_t>(index)) ++r;
+    const int16_t number = info.styles[runs[r].style].paragraph;
+    if (number < 1 || number > formats) return nullptr;
+    return &lm::FormatsOf(const_cast<lm::TextStyleBlock*>(info.paragraphs))[number - 1];
+  };
+  std::vector<Paragraph> out;
+  for (size_t start = 0; start <= text.size();) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    const lm::ParagraphFormat* format = formatAt(start);
+    out.push_back({start, end, AlignKeyword(format != nullptr ? format->alignment : 0)});
+    if (end == text.size()) break;
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+const std::string& FontFamilies::ValueOf(int16_t fontNumber) {
+  auto found = values_.find(fontNumber);
+  if (found != values_.end()) return found->second;
+  const std::string name = HostFontName(fontNumber);
+  std::string value = name.find(' ') != std::string::npos ? "'" + name + "'" : name;
+  if (const char* generic = name.empty() ? nullptr : GenericFamily(name, Host().GetFontTechnology(fontNumber)))
+    value += value.empty() ? std::string(generic) : std::string(", ") + generic;
+  return values_.emplace(fontNumber, std::move(value)).first->second;
+}
+
+int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const std::string& link, MarkupNode& root,
+                     FontFamilies& fonts) {
+  lm::TextObjectInfo info{};
+  if (Host().GetTextObjectInfo(object, &info) != 0 || info.chars == nullptr) return 0;
+  const std::string text(info.chars, static_cast<size_t>(std::max(info.length, 0)));
+  const std::vector<Paragraph> paragraphs = Paragraphs(info, text);
+  // One alignment for the whole text (not justified): the box is an eighth
+  // wider, and stays where the text is, so that the browser's own font has
+  // room before it wraps a line the host kept whole.
+  int32_t left = area.left, width = area.right - area.left;
+  const uint32_t shared = paragraphs.front().align;
+  const bool single =
+      std::all_of(paragraphs.begin(), paragraphs.end(), [shared](const Paragraph& p) { return p.align == shared; });
+  if (single && shared != kCssJustify) {
+    const int32_t e = width / 16;
+    left -= shared == kCssRight ? 2 * e : shared == kCssCenter ? e : 0;
+    width += 2 * e;
+  }
+  int32_t ok = root.AddChild(kTagDiv, kMarkupOpen, 1) && root.AddAttribute(kAttrClass, "LmObject", 0) &&
+               root.AddStyleKeyword(kCssPosition, kCssAbsolute, 0) && root.AddStyleNumber(kCssLeft, left, "px", 0) &&
+               root.AddStyleNumber(kCssTop, area.top, "px", 0) && root.AddStyleNumber(kCssWidth, width, "px", 0) &&
+               root.AddStyleNumber(kCssHeight, area.bottom - area.top, "px", 0);
+  // The first run's style sets the box's font.
+  if (ok && info.runs != nullptr && info.styles != nullptr && info.runs->runCount > 0) {
+    const lm::TextStyle& style = info.styles[lm::RunsOf(info.runs)[0].style];
+    const int32_t size = style.size > 0 ? style.size : 12;
+    const std::string& family = fonts.ValueOf(style.font);
+    ok = root.AddStyleNumber(kCssFontSize, size, "px", 0) &&
+         root.AddStyleNumber(kCssLineHeight, size + size / 5, "px", 0) &&
+         root.AddStyle(kCssColor, ColorOfInk(style.ink).c_str(), 0) &&
+         (family.empty() || root.AddStyle(kCssFontFamily, family.c_str(), 0)) &&
+         ((style.face & lm::kFaceBold) == 0 || root.AddStyleKeyword(kCssFontWeight, kCssBold, 0)) &&
+         ((style.face & lm::kFaceItalic) == 0 || root.AddStyleKeyword(kCssFontStyle, kCssItalic, 0));
+  }
+  ok = ok && root.AddStyleNumber(kCssMargin, 0, "px", 0);
+  if (ok && !link.empty()) ok = root.AddChild(kTagA, kMarkupOpen, 1) && root.AddAttribute(kAttrHref, link.c_str(), 0);
+  for (size_t i = 0; ok && i < paragraphs.size(); ++i) {
+    const Paragraph& p = paragraphs[i];
+    ok = root.AddChild(kTagDiv, kMarkupOpen, 1) && root.AddAttribute(kAttrClass, "LmParagraph", 0) &&
+         (p.align == 0 || root.AddStyleKeyword(kCssTextAlign, p.align, 0));
+    const std::string line = text.substr(p.first, p.end - p.first);
+    // Host text is in the ANSI code page; the file is UTF-8 and says so. An
+    // empty paragraph keeps its height.
+    const char* escaped = line.empty() ? "&nbsp;" : EscapeUtf8(line.c_str(), GetAnsiCodePage(), nullptr);
+    if (ok && escaped != nullptr && *escaped != '\0') ok = root.AddText(escaped, 0);
+    if (ok) root.CloseChild(0);
+  }
+  if (ok && !link.empty()) root.CloseChild(0);
+  if (ok) root.CloseChild(1);
+  return ok;
+}
+
+}  // namespace lm::webpage

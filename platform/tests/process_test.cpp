@@ -1,0 +1,119 @@
+#include "platform/process.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/threads.h"
+#include "system_temp_folder.h"
+
+namespace platform {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool IsChild(pid_t pid) {
+  const std::vector<pid_t> children = ChildProcesses();
+  return std::find(children.begin(), children.end(), pid) != children.end();
+}
+
+TEST(ProcessTest, ArgumentsReachTheProgramAsTheyAreWithTheEnvironment) {
+  testing::TempFolder folder;
+  const std::string out = folder / "argv.txt";
+  const std::string marker = folder / "touched";
+  ::setenv("LUMARO_PROCESS_TEST", "passed on", 1);
+  const std::string code =
+      "import os, sys\n"
+      "open(sys.argv[1], 'w').write('|'.join(sys.argv[2:]) + '#' + os.environ.get('LUMARO_PROCESS_TEST', ''))\n";
+  // Shell characters stay text: nothing runs "touch".
+  const std::string tricky = "$(touch " + marker + "); `touch " + marker + "` && echo 'quoted \"x\"'";
+  std::string error;
+  Process child = Process::Spawn(LUMARO_PYTHON, {"python3", "-c", code, out, tricky, ""}, &error);
+  ASSERT_TRUE(child.valid()) << error;
+  EXPECT_TRUE(child.startedHere());
+  ASSERT_TRUE(child.WaitForExit(10000));
+  EXPECT_TRUE(WIFEXITED(child.exitStatus()) && WEXITSTATUS(child.exitStatus()) == 0);
+  EXPECT_EQ(ReadFile(out), tricky + "|#passed on");
+  EXPECT_FALSE(std::filesystem::exists(marker));
+  EXPECT_FALSE(IsChild(child.id()));  // reaped
+  ::unsetenv("LUMARO_PROCESS_TEST");
+}
+
+TEST(ProcessTest, AProgramThatCannotStartStartsNothing) {
+  const size_t before = ChildProcesses().size();
+  std::string error;
+  Process missing = Process::Spawn("/nonexistent/lumaro-server", {}, &error);
+  EXPECT_FALSE(missing.valid());
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(Process::Spawn("", {}, &error).valid());
+  EXPECT_EQ(ChildProcesses().size(), before);
+}
+
+TEST(ProcessTest, WaitsAreBoundedAndOnlyAChildIsEndedByForce) {
+  std::string error;
+  // A program that ignores SIGTERM outlives the grace time and is killed.
+  testing::TempFolder folder;
+  const std::string ready = folder / "ignoring";
+  Process stubborn = Process::Spawn(LUMARO_PYTHON,
+                                    {"python3", "-c",
+                                     "import signal, sys, time\n"
+                                     "signal.signal(signal.SIGTERM, signal.SIG_IGN)\n"
+                                     "open(sys.argv[1], 'w').close()\n"
+                                     "time.sleep(30)\n",
+                                     ready},
+                                    &error);
+  ASSERT_TRUE(stubborn.valid()) << error;
+  ASSERT_TRUE(PollUntil(10000, [&] { return std::filesystem::exists(ready); }));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(stubborn.WaitForExit(100));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_TRUE(stubborn.Running());
+
+  // The same process watched by id, as a server found running is: never ended from here.
+  Process watched = Process::Open(stubborn.id());
+  ASSERT_TRUE(watched.valid());
+  EXPECT_FALSE(watched.startedHere());
+  EXPECT_TRUE(watched.Running());
+  EXPECT_FALSE(watched.Terminate(10, 10));
+  EXPECT_TRUE(stubborn.Running());
+
+  EXPECT_TRUE(stubborn.Terminate(300, 3000));
+  EXPECT_TRUE(WIFSIGNALED(stubborn.exitStatus()));
+  EXPECT_EQ(WTERMSIG(stubborn.exitStatus()), SIGKILL);
+  EXPECT_TRUE(watched.WaitForExit(2000));
+  EXPECT_FALSE(IsChild(stubborn.id()));
+}
+
+TEST(ProcessTest, ProcessRunsIsFalseForEndedZombieAndGroupIds) {
+  EXPECT_TRUE(ProcessRuns(::getpid()));
+  EXPECT_FALSE(ProcessRuns(0));
+  EXPECT_FALSE(ProcessRuns(1));  // ids below 2 name no single process
+  EXPECT_FALSE(ProcessRuns(-::getpid()));
+  std::string error;
+  Process quick = Process::Spawn("/bin/true", {}, &error);
+  ASSERT_TRUE(quick.valid()) << error;
+  const pid_t pid = quick.id();
+  // Ended but not yet reaped: a zombie does not run.
+  ASSERT_TRUE(PollUntil(5000, [&] { return !ProcessRuns(pid); }));
+  EXPECT_TRUE(IsChild(pid));
+  EXPECT_FALSE(Process::Open(pid).valid());
+  EXPECT_FALSE(quick.Running());  // reaps it
+  EXPECT_FALSE(IsChild(pid));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,35 @@
+// Messages that the text tools answer for other modules: binding a text to a
+// path (the text-on-a-path module, 'LmTe') and taking a new framed text into
+// the text flow (the text-flow module, 'TexU').
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/fourcc.h"
+#include "sdk/procs/documents_types.h"
+
+namespace lm {
+
+inline constexpr uint32_t kTextOnPathTool = FourCC("LmTe");
+inline constexpr uint32_t kTextFlowTool = FourCC("TexU");
+
+// 0x0300001C to 'LmTe': make a text-on-a-path object of a text object and a
+// path object. The receiver may convert the path first (`path` then names
+// the converted object) and stores the new object in `result`; when the path
+// cannot take the text, `result` keeps the value the sender gave it.
+inline constexpr uint32_t TM_BIND_TEXT_TO_PATH = 0x0300001C;
+inline constexpr uint32_t TM_MAKE_CURVE_TEXT = TM_BIND_TEXT_TO_PATH;
+struct BindTextToPathRequest {
+  ObjectRef text;
+  ObjectRef path;
+  ObjectRef result;
+};
+static_assert(sizeof(BindTextToPathRequest) == 12);
+
+// 236 to 'TexU', sent with the selector kFlowTextNewFrame and a text object
+// reference as the message data: the text-flow module takes the object as
+// it takes its own flow request of that selector, without undo records.
+inline constexpr uint32_t TM_NEW_TEXT_FRAME = 236;
+inline constexpr int32_t kFlowTextNewFrame = 7;
+
+}  // namespace lm
