@@ -690,7 +690,14 @@ class Builder {
   // placed, so its changes make no undo steps.
   void ReadOwnerData(DrawingObject& object, const ObjectPlan& plan) {
     Files& files = host_.files();
-    const std::vector<std::byte>& bytes = plan.pluginData;
+    std::vector<std::byte> bytes = plan.pluginData;
+    // The owner turns data of the other byte order around before it reads it.
+    if (plan_.bigEndian) {
+      ObjectSwapBlockRecord swap{bytes.data(), uint32_t(bytes.size())};
+      if (docs_.SendToOwner(object, TM_OBJECT_SWAP_BLOCK, &swap) != 1) {
+        Fail(plan.path + "/plugin", "the owner '" + FourCCText(object.owner) + "' could not read its big-endian data");
+      }
+    }
     InputPipe* pipe = files.AdoptPipe(MakeMemoryInputPipe(bytes.data(), uint32_t(bytes.size())));
     ObjectReadRecord record{object.ref, uint32_t(bytes.size()), bytes.data(), pipe, nullptr, 0};
     const int32_t answer = docs_.SendToOwner(object, TM_OBJECT_READ, &record);

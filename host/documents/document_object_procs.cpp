@@ -5,6 +5,7 @@
 
 #include "document_geometry.h"
 #include "document_ops.h"
+#include "sdk/services/page_service.h"
 
 namespace lm::host {
 namespace {
@@ -51,6 +52,16 @@ ObjectHeader* GetObjectHeader(ObjectRef object) {
 uint32_t GetObjectFlags(ObjectRef object) {
   DrawingObject* found = Docs().Single(object);
   return found ? found->header.flags : 0;
+}
+
+int32_t IsObjectProtected(ObjectRef object) {
+  DrawingObject* found = Docs().Single(object);
+  if (found == nullptr) return 0;
+  if (found->header.flags & kObjectLocked) return 1;
+  PageService& pages = *CurrentHost().services().page;
+  ObjectPosition position{};
+  if (pages.GetObjectPosition(found->ref, &position) != kResultOk || position.layer == kNoRef) return 0;
+  return pages.GetLayerLocked(position.layer) != 0 || pages.IsLayerProtected(position.layer) != 0 ? 1 : 0;
 }
 
 void SetObjectFlags(ObjectRef object, uint32_t mask, int32_t on) {
@@ -470,6 +481,7 @@ void InstallObjectProcs(HostProcs& procs) {
   procs.DuplicateObject = &DuplicateObject;
   procs.GetObjectHeader = &GetObjectHeader;
   procs.GetObjectFlags = &GetObjectFlags;
+  procs.IsObjectProtected = &IsObjectProtected;
   procs.SetObjectFlags = &SetObjectFlags;
   procs.GetObjectField = &GetObjectField;
   procs.SetObjectField = &SetObjectField;

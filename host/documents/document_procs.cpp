@@ -8,6 +8,25 @@ DocumentRef NewDocumentOfKind(int32_t kind) { return Docs().NewDocument(kind); }
 int32_t CloseDocumentOp(DocumentRef document) { return Docs().CloseDocument(document); }
 int32_t HasActiveDocument() { return Docs().current() != nullptr ? 1 : 0; }
 
+// Points per ruler unit of each DocumentUnits value.
+Fixed UnitLengthOf(int32_t units) {
+  switch (units) {
+    case kUnitsInches: return IntToFixed(72);
+    case kUnitsMillimetres: return DoubleToFixed(72.0 / 25.4);
+    case kUnitsCentimetres: return DoubleToFixed(72.0 / 2.54);
+    case kUnitsPicas: return IntToFixed(12);
+    default: return kFixedOne;  // points and pixels
+  }
+}
+
+int32_t GetDocumentUnitScale(Fixed* unitLength, int16_t* scaleFactor) {
+  const Document* document = Docs().current();
+  if (document == nullptr) return kResultRefused;
+  if (unitLength != nullptr) *unitLength = UnitLengthOf(document->setup.units);
+  if (scaleFactor != nullptr) *scaleFactor = 1;
+  return kResultOk;
+}
+
 int32_t CountSelectedObjects() { return int32_t(Docs().Targets(kSelectionObject).size()); }
 int32_t AddToSelection(ObjectRef object) { return Docs().Select(object); }
 int32_t SelectOnly(ObjectRef object) { return Docs().SelectOnly(object); }
@@ -20,6 +39,7 @@ void InstallDocumentProcs(HostProcs& procs) {
   procs.NewDocumentOfKind = &NewDocumentOfKind;
   procs.CloseDocument = &CloseDocumentOp;
   procs.HasActiveDocument = &HasActiveDocument;
+  procs.GetDocumentUnitScale = &GetDocumentUnitScale;
   procs.CountSelectedObjects = &CountSelectedObjects;
   procs.AddToSelection = &AddToSelection;
   procs.SelectOnly = &SelectOnly;

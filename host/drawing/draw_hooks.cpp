@@ -1,6 +1,9 @@
 // Redirection of the host's drawing by modules, and saving the drawing state
 // around drawings a module makes in between.
+#include <cmath>
+
 #include "host/drawing.h"
+#include "host/fonts.h"
 #include "host/host.h"
 
 namespace lm::host {
@@ -57,6 +60,20 @@ ViewProcs* BeginViewHooks() { return D().BeginViewHooks(); }
 void EndViewHooks() { D().EndViewHooks(); }
 int32_t SaveDrawingState() { return D().SaveDrawingState(); }
 void RestoreDrawingState(int32_t) { D().RestoreDrawingState(); }
+
+void GetFontMetrics(FontMetrics* metrics) {
+  if (metrics == nullptr) return;
+  *metrics = FontMetrics{};
+  const DrawState& s = D().state();
+  const Fonts& fonts = CurrentHost().fonts();
+  if (s.font == 0 || fonts.Find(s.font) == nullptr) return;
+  const double size = FixedToDouble(s.fontSize);
+  const int16_t style = int16_t(s.textStyle);
+  const double ascent = fonts.Ascent(s.font, style, size);
+  metrics->ascent = int16_t(std::lround(ascent));
+  metrics->descent = int16_t(std::lround(fonts.LineHeight(s.font, style, size) - ascent));
+  metrics->widMax = int16_t(std::lround(size));
+}
 }  // namespace
 
 void InstallDrawingProcs(HostProcs& procs) {
@@ -66,6 +83,7 @@ void InstallDrawingProcs(HostProcs& procs) {
   procs.EndViewHooks = &EndViewHooks;
   procs.SaveDrawingState = &SaveDrawingState;
   procs.RestoreDrawingState = &RestoreDrawingState;
+  procs.GetFontMetrics = &GetFontMetrics;
 }
 
 }  // namespace lm::host

@@ -139,6 +139,7 @@ void Drawing::ResetState() {
   state_.fontSize = 12 << 16;
   state_.penMode = kPenCopy;
   state_.currentObject = kNoObject;
+  state_.gradientObject = kNoObject;
 }
 
 int32_t Drawing::DrawPage(PageRef pageRef, const FixedRect* /*area*/) {

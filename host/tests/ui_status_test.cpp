@@ -2,6 +2,7 @@
 // cursors, scripted input and the toolbox.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "host/broker.h"
 #include "host/host.h"
@@ -153,3 +154,33 @@ TEST_F(UiStatusTest, MenusHoldTheirItemsInOrder) {
 }
 
 }  // namespace
+
+TEST_F(UiStatusTest, ToolGroupsAndToolChangeBrackets) {
+  EXPECT_EQ(procs_.AddPaletteToolGroup(lm::FourCC("grpA"), lm::FourCC("utl2"), "Group A"), 0);
+  EXPECT_EQ(procs_.AddPaletteToolGroup(lm::FourCC("grpA"), lm::FourCC("utl2"), "Again"), -1);
+  ASSERT_EQ(host_.ui().toolGroups().size(), 1u);
+  EXPECT_EQ(host_.ui().toolGroups()[0].title, "Group A");
+  procs_.BeginToolChange();
+  procs_.BeginToolChange();
+  EXPECT_EQ(host_.ui().toolChangeDepth(), 2);
+  procs_.EndToolChange();
+  procs_.EndToolChange();
+  procs_.EndToolChange();  // an unmatched end changes nothing
+  EXPECT_EQ(host_.ui().toolChangeDepth(), 0);
+}
+
+// View pixels and document points convert both ways; pixels round outward.
+TEST_F(UiStatusTest, DocumentRectanglesInViewPixels) {
+  procs_.NewDocumentOfKind(lm::kDocumentIllustration);
+  const int32_t resolution = host_.globals().screenResolution;
+  const lm::FixedRect document{72 << 16, 36 << 16, (144 << 16) + 1, 108 << 16};
+  lm::Rect16 view{};
+  procs_.DocRectToViewRect(&document, &view);
+  const double scale = resolution / 72.0;
+  EXPECT_EQ(view.top, int16_t(72 * scale));
+  EXPECT_EQ(view.left, int16_t(36 * scale));
+  EXPECT_EQ(view.bottom, int16_t(std::ceil((144 + 1 / 65536.0) * scale)));
+  lm::FixedRect back{};
+  procs_.ViewRectToDocRect(&view, &back);
+  EXPECT_NEAR(lm::FixedToDouble(back.left), 36.0, 1 / scale);
+}

@@ -47,6 +47,15 @@ Ui::Ui(Host& host) : host_(host), script_(*this), panels_(host) {
 
 Ui::~Ui() = default;
 
+bool Ui::TestDoubleClick(uint32_t time, int32_t x, int32_t y, int32_t left, int32_t top, int32_t right,
+                         int32_t bottom) {
+  constexpr uint32_t kDoubleClickMs = 500;
+  const bool doubled = lastPress_ && time - lastPress_->time <= kDoubleClickMs && lastPress_->x >= left &&
+                       lastPress_->x <= right && lastPress_->y >= top && lastPress_->y <= bottom;
+  lastPress_ = Press{time, x, y};
+  return doubled;
+}
+
 MenuNode* Ui::NewNode(std::string text, bool isMenu) {
   auto node = std::make_unique<MenuNode>();
   node->text = std::move(text);
@@ -140,6 +149,14 @@ PaletteTool* Ui::RegisterTool(const PaletteToolData& data, int32_t icon, Palette
   tool->proc = proc;
   tools_.push_back(std::move(tool));
   return tools_.back().get();
+}
+
+bool Ui::AddToolGroup(uint32_t group, uint32_t parent, const std::string& title) {
+  for (const ToolGroup& known : toolGroups_) {
+    if (known.group == group) return false;
+  }
+  toolGroups_.push_back({group, parent, title});
+  return true;
 }
 
 PaletteTool* Ui::FindTool(uint32_t code) const {

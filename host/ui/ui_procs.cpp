@@ -618,6 +618,15 @@ void SelectPaletteTool(PaletteTool* tool) {
   if (tool != nullptr) ui.SendToolEvent(TM_TOOL_SELECT, nullptr);
 }
 
+int32_t AddPaletteToolGroup(uint32_t group, uint32_t parent, const char* title) {
+  return State().AddToolGroup(group, parent, title ? title : "") ? kResultOk : kResultRefused;
+}
+
+void BeginToolChange() { ++State().toolChangeDepth(); }
+void EndToolChange() {
+  if (State().toolChangeDepth() > 0) --State().toolChangeDepth();
+}
+
 PaletteTool* GetCurrentPaletteTool() { return State().currentTool(); }
 
 const PaletteToolData* GetPaletteToolData(PaletteTool* tool) { return State().LiveTool(tool) ? &tool->data : nullptr; }
@@ -650,6 +659,11 @@ uint32_t GetModifierKeys() { return State().modifiers(); }
 double GetTimeSeconds() { return double(CurrentHost().messages().Now()) / 1000.0; }
 int32_t GetScreenResolution() { return CurrentHost().globals().screenResolution; }
 int32_t GetUnattendedMode() { return State().unattended() ? 1 : 0; }
+int32_t TestClickRect(uint32_t time, const platform::POINT* point, const platform::RECT* rect) {
+  if (point == nullptr || rect == nullptr) return 0;
+  return State().TestDoubleClick(time, point->x, point->y, rect->left, rect->top, rect->right, rect->bottom) ? 1 : 0;
+}
+int32_t IsToolPressBlocked() { return 0; }
 
 // The current page's rectangle in points; empty without a document.
 FixedRect ViewedPage() {
@@ -681,6 +695,20 @@ void ViewRectToDocRect(const Rect16* view, FixedRect* document) {
   document->left = page.left + DoubleToFixed(view->left / scale);
   document->bottom = page.top + DoubleToFixed(view->bottom / scale);
   document->right = page.left + DoubleToFixed(view->right / scale);
+}
+
+void DocRectToViewRect(const FixedRect* document, Rect16* view) {
+  if (view == nullptr || document == nullptr) return;
+  const FixedRect page = ViewedPage();
+  const double scale = ViewScale();
+  auto pixels = [scale](Fixed value, Fixed origin, bool up) {
+    const double p = FixedToDouble(value - origin) * scale;
+    return int16_t(std::clamp(up ? std::ceil(p) : std::floor(p), -32768.0, 32767.0));
+  };
+  view->top = pixels(document->top, page.top, false);
+  view->left = pixels(document->left, page.left, false);
+  view->bottom = pixels(document->bottom, page.top, true);
+  view->right = pixels(document->right, page.left, true);
 }
 
 // The status service and the progress suite: one display behind both.

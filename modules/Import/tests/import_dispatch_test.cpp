@@ -59,9 +59,11 @@ TEST_F(ImportDispatchTest, TheSuitesAreHeldFromTheFirstMessageToTheLast) {
   ProgramFolder folder;
   Start(folder);
   const lm::host::Broker& broker = host.host().broker();
-  // Every suite the stand-in host offers, once, whatever the messages.
+  // Every suite the stand-in host offers (the guide suite among them), once,
+  // whatever the messages.
   const int32_t held = broker.HeldBy(kImportCode);
-  EXPECT_EQ(held, 14);
+  EXPECT_EQ(held, 15);
+  EXPECT_EQ(broker.HeldCount("QZX LM Guide Suite", 1, kImportCode), 1);
   EXPECT_EQ(broker.HeldCount("QZX LM Page Suite", 1, kImportCode), 1);
   host.Send(tool, 0x12345678u, nullptr);
   EXPECT_EQ(broker.HeldBy(kImportCode), held);

@@ -39,6 +39,7 @@
 
 namespace lm {
 
+struct FillGeometry;
 struct ImageDoc;
 struct RenderSession;
 
@@ -124,18 +125,18 @@ struct DrawState {
   Fixed miterLimit;  // +352
   int16_t font;      // +360: the font number
   int16_t pad362;
-  int32_t textStyle;  // +368: style bits
-  int32_t mode;       // +380: drawing mode; 1 plain, above 25 handed back to the host
-  int32_t fillRule;   // +440: 0 even-odd, other values nonzero winding
-  int16_t penInkOn;   // +444
-  int16_t pad446;
-  int32_t penInkKind;    // +460: the pen ink's type, 1 solid
-  ColorRecord penColor;  // +468
-  int16_t fillInkOn;     // +600
-  int16_t pad602;
-  int32_t fillInkKind;    // +616: the fill ink's type, 1 solid
-  ColorRecord fillColor;  // +624
-  uint8_t answerByte;     // +900: nonzero answers the query procedures "draw it yourself"
+  int32_t textStyle;        // +368: style bits
+  int32_t mode;             // +380: drawing mode; 1 plain, above 25 handed back to the host
+  int32_t fillRule;         // +440: 0 even-odd, other values nonzero winding
+  int16_t penInkOn;         // +444
+  uint16_t penStateFlags;   // +446: DrawStateChange bits
+  int32_t penInkKind;       // +460: the pen ink's type, 1 solid
+  ColorRecord penColor;     // +468
+  int16_t fillInkOn;        // +600
+  uint16_t fillStateFlags;  // +602: DrawStateChange bits
+  int32_t fillInkKind;      // +616: the fill ink's type, 1 solid
+  ColorRecord fillColor;    // +624
+  uint8_t answerByte;       // +900: nonzero answers the query procedures "draw it yourself"
   uint8_t pad901[3];
   Fixed textScaleH;         // +968: 16.16, 0 or 0x10000 = 1
   Fixed textScaleV;         // +972
@@ -163,6 +164,21 @@ struct DrawState {
   // render session drawing; null for the host's own views.
   void* drawTarget;
   RenderSession* renderSession;  // the session drawing, or null
+  // Placement of box-placed fills (gradients) that the drawing holds for
+  // their owners: a nonzero selector makes one of the two stored geometries
+  // current (2 and 4 the second, others the first; a null one is the
+  // default placement), and a non-empty gradient rectangle, laid out in the
+  // coordinates of `gradientObject` (-1 none), is where the fill spans.
+  uint8_t geometrySelector;
+  const FillGeometry* storedGeometries[2];
+  FixedRect gradientRect;
+  ObjectRef gradientObject;
+};
+
+// Bits of penStateFlags and fillStateFlags, set by modules that change the
+// state behind the port's back.
+enum DrawStateChange : uint16_t {
+  kDrawStatePenModeChanged = 0x10,
 };
 
 enum DrawStateFlag : uint32_t {

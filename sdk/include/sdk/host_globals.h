@@ -25,6 +25,9 @@ struct HostGlobals {
   int32_t hostFeatureLevel;
   int32_t screenResolution;  // dots per inch of the screen, 72 unless set
   int32_t exportRendering;   // +2216: nonzero while a page is drawn for an export
+  // The measurement convention of the host's edition: 0 inches; other values
+  // metric (1 and 2 also choose the byte the degree sign takes).
+  int16_t hostModeValue;
 
   // --- the text engine. The flags callers set around host calls are kept
   // where they set them; the host acts on those whose effect is given here.

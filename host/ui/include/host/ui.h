@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <variant>
@@ -157,6 +158,17 @@ class Ui {
   void SelectTool(PaletteTool* tool) { currentTool_ = tool; }
   PaletteTool* currentTool() const { return currentTool_; }
   size_t toolCount() const { return tools_.size(); }
+  const std::vector<std::unique_ptr<PaletteTool>>& tools() const { return tools_; }
+  // Tool groups: a group code shown as one button of its parent group.
+  struct ToolGroup {
+    uint32_t group;
+    uint32_t parent;
+    std::string title;
+  };
+  bool AddToolGroup(uint32_t group, uint32_t parent, const std::string& title);
+  const std::vector<ToolGroup>& toolGroups() const { return toolGroups_; }
+  // Depth of the modules' tool-change brackets (BeginToolChange).
+  int32_t& toolChangeDepth() { return toolChangeDepth_; }
   bool InstallHook(ToolEventHook hook);
   void RemoveHook(ToolEventHook hook);
   // A tool event as the host sends it: every hook first (nonzero swallows
@@ -168,6 +180,10 @@ class Ui {
   // What GetUnattendedMode answers.
   bool unattended() const { return unattended_; }
   void SetUnattended(bool unattended) { unattended_ = unattended; }
+  // The double-click test: true when the last press it saw lies in the
+  // rectangle (left, top, right, bottom) and within 500 ms before `time`;
+  // the press given becomes the last one.
+  bool TestDoubleClick(uint32_t time, int32_t x, int32_t y, int32_t left, int32_t top, int32_t right, int32_t bottom);
   void SetModifiers(uint32_t modifiers) { modifiers_ = modifiers; }
 
  private:
@@ -201,9 +217,16 @@ class Ui {
   std::vector<HostMenu> hostMenus_;
   std::vector<std::unique_ptr<PaletteTool>> tools_;
   PaletteTool* currentTool_ = nullptr;
+  std::vector<ToolGroup> toolGroups_;
+  int32_t toolChangeDepth_ = 0;
   std::vector<ToolEventHook> hooks_;
   uint32_t modifiers_ = 0;
   bool unattended_ = false;
+  struct Press {
+    uint32_t time;
+    int32_t x, y;
+  };
+  std::optional<Press> lastPress_;
   // The host's pointer while its button is down: the point it was last at.
   struct Drag {
     bool down = false;

@@ -373,6 +373,9 @@ inline constexpr uint32_t TM_OBJECT_SWAP_BLOCK = 0x1D000010;
 // follows), so the owner can keep the bounds it had; the record is an
 // ObjectRefRecord.
 inline constexpr uint32_t TM_OBJECT_FRAME_WILL_CHANGE = 0x1D000020;
+inline constexpr uint32_t TM_OBJECT_INIT_DATA = 0x1D000024;
+// The host asks the owner to edit the object's settings (its edit command).
+inline constexpr uint32_t TM_EDIT_OBJECT = 0x0300000B;
 
 // Byte swapping of module-owned data read from a file of the other byte
 // order: the owner of an ink, a stroke effect or a plug-in object swaps it in
@@ -473,6 +476,28 @@ struct ObjectKindNameRecord {
   ObjectRef object;
   char name[255];
   uint8_t given;
+};
+
+// TM_OBJECT_DRAW_FROM_STREAM: the owner reads `size` bytes of stored data
+// from the input stream and draws them into `area` without a live object;
+// it answers 1 when the data was read.
+struct ObjectStreamDrawRecord {
+  uint32_t size;
+  FixedRect area;
+  const void* storedData;  // the bytes, when the host has them at hand
+  void* input;
+};
+
+// TM_OBJECT_INIT_DATA: the owner gives a new object its default data.
+struct ObjectInitDataRecord {
+  ObjectRef object;
+  int16_t result;
+};
+
+// TM_EDIT_OBJECT: the object whose settings the user asked to edit.
+struct EditObjectRecord {
+  uint32_t reserved[3];
+  ObjectRef object;  // +12
 };
 
 // TM_OBJECT_SWAP_BLOCK: the owner converts the byte order of a stored block.

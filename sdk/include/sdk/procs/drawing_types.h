@@ -52,6 +52,15 @@ struct StrokeEffectRecord {
   StrokeRef stroke;           // the stroke whose type names the owner
 };
 
+// GetFontMetrics: whole points at the drawing state's text size.
+struct FontMetrics {
+  int16_t ascent;
+  int16_t descent;
+  int16_t leading;
+  int16_t widMax;
+};
+static_assert(sizeof(FontMetrics) == 8);
+
 // GetOutputMode: what the drawing in progress is for.
 enum OutputMode : int32_t {
   kOutputScreen = 0,

@@ -249,6 +249,7 @@ struct ProgressRecord {
 namespace platform {
 struct HWND__;
 struct RECT;
+struct POINT;
 }  // namespace platform
 namespace lm {
 using PanelWindow = platform::HWND__*;

@@ -1,0 +1,34 @@
+// The module's state: the current gradient and its name, the tool id, and
+// the words the fill drawing, the suite and the tools share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "sdk/host_types.h"
+#include "sdk/procs/documents_types.h"
+#include "sdk/procs/messages_types.h"
+
+namespace lm::gradient {
+
+struct ModuleState {
+  MemBlock currentGradient = nullptr;  // GradientInkData of two stops, null when it could not be had
+  std::string currentGradientName;
+  int16_t toolId = -1;
+  ProcHandle collectCallback = nullptr;  // the Vector Gradient tool's collect procedure
+  Listener* toolListener = nullptr;      // the Vector Gradient tool's collect subscriptions
+  Listener* notifyListener = nullptr;    // selection and current-ink notifications
+  bool editSessionOpen = false;
+  ObjectRef editSessionObject = -1;
+  // Nonzero while a suite call draws a gradient for an object.
+  int32_t suiteDrawRequest[8]{};
+  int32_t stepCount = 256;  // of the last fill drawn
+  bool flipHorizontal = false, flipVertical = false;
+  int32_t currentStopIndex = 0;
+};
+
+ModuleState& State();
+
+inline bool SuiteDrawRequestActive() { return State().suiteDrawRequest[0] != 0; }
+
+}  // namespace lm::gradient

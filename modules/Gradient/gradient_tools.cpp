@@ -1,0 +1,136 @@
+// Start-up and quit of the gradient module. The tools' own behaviour (the
+// Vector Gradient tool, the transparency tools, the panel) comes with later
+// changes; their handlers answer "not handled" until then.
+#include "gradient_tools.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "gradient_state.h"
+#include "ink_data.h"
+#include "platform/strings.h"
+#include "sdk/gradient_records.h"
+#include "sdk/messages.h"
+#include "sdk/sdk.h"
+#include "sdk/tool_string.h"
+#include "shell/module_globals.h"
+
+namespace lm::gradient {
+namespace {
+
+constexpr int16_t kPanelKind = 2;
+constexpr uint32_t kStrPanelName = 2;
+constexpr int32_t kStrPaletteTitle = 19001;
+constexpr int32_t kStrUntitled = 19003;
+constexpr int32_t kStrTransparencyGroup = 19102;
+constexpr int32_t kToolObjectKind = 4;
+constexpr uint32_t kVectorGradientCode = FourCC("ObVg");
+constexpr uint32_t kTransparencyGroup = FourCC("ObTs");
+constexpr uint32_t kUtilityGroup = FourCC("utl2");
+
+int32_t VectorGradientTool(PaletteTool*, uint32_t, void*) { return 0; }
+
+int32_t TransparencyToolProc(PaletteTool*, uint32_t, void*, int32_t) { return 0; }
+
+template <int32_t Kind>
+int32_t TransparencyEntry(PaletteTool* tool, uint32_t code, void* data) {
+  return TransparencyToolProc(tool, code, data, Kind);
+}
+
+int32_t VectorGradientListener(ProcRecord*, int32_t, uint32_t code, void* data) {
+  return VectorGradientTool(Host().FindPaletteTool(kVectorGradientCode), code, data);
+}
+
+struct ToolRow {
+  int32_t icon;
+  uint32_t code;
+  uint32_t group;
+  int32_t position;
+  PaletteToolProc proc;
+};
+
+constexpr ToolRow kTransparencyTools[] = {
+    {25001, FourCC("OBRd"), kTransparencyGroup, 1, &TransparencyEntry<kGradientRadial>},
+    {25000, FourCC("OBDc"), kTransparencyGroup, 2, &TransparencyEntry<kGradientDirectional>},
+    {25002, FourCC("OBRc"), kTransparencyGroup, 4, &TransparencyEntry<kGradientRectangular>},
+    {25003, FourCC("OBEl"), kTransparencyGroup, 5, &TransparencyEntry<kGradientElliptical>},
+};
+
+void Register(const ToolRow& row, int16_t toolId) {
+  Host().RegisterPaletteTool(0, 0, row.icon, kToolObjectKind, toolId, row.code, row.group, row.position, row.proc);
+}
+
+void RegisterInkPanel(int16_t toolId) {
+  char name[20]{};
+  platform::LoadStringA(ModuleInstance, kStrPanelName, name, sizeof name);
+  InkPanelRecord panel{};
+  panel.owner = kGradientToolCode;
+  panel.kind = kPanelKind;
+  panel.word8 = 3;
+  panel.word12 = 0;
+  panel.word16 = 3;
+  panel.toolId = toolId;
+  Host().MoveBytes(name, panel.name, sizeof panel.name);
+  ToolString title;
+  CopyFixedText(panel.title, sizeof panel.title, title.FromResource(kStrPaletteTitle).Text());
+  panel.instance = const_cast<ModuleResources*>(ModuleInstance);  // the host only hands it back
+  Host().RegisterInkPanel(kPanelKind, &panel);
+}
+
+}  // namespace
+
+void StartGradientModule(int16_t toolId) {
+  ModuleState& state = State();
+  state = ModuleState{};
+  RegisterInkPanel(toolId);
+  if (NewBlockWith(InitGradientData(2), &state.currentGradient) != 0) state.currentGradient = nullptr;
+  ToolString untitled;
+  state.currentGradientName = untitled.FromResource(kStrUntitled).Text();
+  state.toolId = toolId;
+  Register({1495, kVectorGradientCode, kUtilityGroup, 1, &VectorGradientTool}, toolId);
+  // The host's subscriptions are listeners; the tool's listener hands the
+  // collect notifications to the tool.
+  if (Host().FindPaletteTool(kVectorGradientCode) != nullptr) {
+    state.toolListener = Host().NewListenerWithHandler(&VectorGradientListener, 0);
+    if (state.toolListener != nullptr) {
+      Host().ListenForMessage(TM_NOTIFY_COLLECT_BEGIN, state.toolListener);
+      Host().ListenForMessage(TM_NOTIFY_COLLECT_END, state.toolListener);
+    }
+  }
+  ToolString group;
+  Host().AddPaletteToolGroup(kTransparencyGroup, kUtilityGroup, group.FromResource(kStrTransparencyGroup).Text());
+  for (const ToolRow& row : kTransparencyTools) Register(row, toolId);
+}
+
+void QuitGradientModule() {
+  ModuleState& state = State();
+  if (state.toolListener != nullptr) {
+    Host().StopListeningForMessage(TM_NOTIFY_COLLECT_BEGIN, state.toolListener);
+    Host().StopListeningForMessage(TM_NOTIFY_COLLECT_END, state.toolListener);
+    Host().DisposeProcRecord(state.toolListener);
+    state.toolListener = nullptr;
+  }
+  // The notification listener goes too: its handler leaves with the module.
+  if (state.notifyListener != nullptr) {
+    Host().StopListeningForMessage(TM_NOTIFY_SELECTION_CHANGED, state.notifyListener);
+    Host().StopListeningForMessage(TM_NOTIFY_CURRENT_INK_CHANGED, state.notifyListener);
+    Host().DisposeProcRecord(state.notifyListener);
+    state.notifyListener = nullptr;
+  }
+  state.editSessionOpen = false;
+  if (state.collectCallback != nullptr) {
+    Host().DisposeProcHandle(state.collectCallback);
+    state.collectCallback = nullptr;
+  }
+  if (state.currentGradient != nullptr) {
+    Host().FreeMemBlock(state.currentGradient);
+    state.currentGradient = nullptr;
+  }
+}
+
+ModuleState& State() {
+  static ModuleState state;
+  return state;
+}
+
+}  // namespace lm::gradient

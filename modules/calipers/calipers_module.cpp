@@ -1,0 +1,115 @@
+// The dimensioning module's dispatcher: start-up and shutdown, the document
+// and rebuild listeners, and the messages of dimension objects.
+#include <cstdint>
+#include <cstring>
+
+#include "calipers_ids.h"
+#include "click_state.h"
+#include "dim_settings.h"
+#include "dim_standards.h"
+#include "dimension_object.h"
+#include "sdk/messages.h"
+#include "sdk/sdk.h"
+#include "shell/guard.h"
+#include "shell/module_globals.h"
+#include "tool_state.h"
+
+namespace lm::calipers {
+namespace {
+
+Listener* gDocumentListener = nullptr;
+Listener* gRebuildListener = nullptr;
+
+// A document that becomes available gets a reset tool state and an idle click state.
+int32_t DocumentHandler(ProcRecord*, int32_t, uint32_t code, void*) {
+  if (code == TM_NOTIFY_DOCUMENT_OPENED) {
+    InitDimToolState(nullptr);
+    DimClickState fresh{};
+    if (DimClickState* old = GetDimClickState(); old != nullptr && old->promptText != nullptr) {
+      Host().FreeMemBlock(old->promptText);
+      old->promptText = nullptr;
+    }
+    if (SetDimClickState(fresh)) ResetDimClickState(nullptr);
+    return 1;
+  }
+  if (code == TM_NOTIFY_DOCUMENT_CLOSING) {
+    FreeDimClickState();
+    FreeDimToolState();
+    return 1;
+  }
+  return 0;
+}
+
+int32_t RebuildHandler(ProcRecord* record, int32_t, uint32_t code, void* data) {
+  if (code == TM_DIMENSION_REBUILD && data != nullptr) {
+    auto& request = *static_cast<DimensionRebuildRequest*>(data);
+    const int16_t result = RebuildDimensionRequest(request);
+    uint32_t word = uint32_t(request.result);
+    word = (word & 0xFFFF0000u) | uint16_t(result);
+    request.result = int32_t(word);
+    return 1;
+  }
+  if (code == TM_TOOL_DISPOSE) Host().StopListeningForMessage(TM_DIMENSION_REBUILD, record);
+  return 0;
+}
+
+int32_t Start(int16_t toolId) {
+  CreateStandardsBlock();
+  if (Host().SetToolDataSize(toolId, sizeof(DimToolData)) == 0) return kResultOutOfMemory;
+  auto* data = static_cast<DimToolData*>(Host().GetToolDataBlock(toolId));
+  if (data == nullptr) return kResultOutOfMemory;
+  std::memset(data, 0, sizeof *data);
+  InitDimToolData(data);
+  for (int32_t slot = kSlotToolHooks; slot <= kSlotTracking; ++slot) Host().NewSharedSlot(kDimensionOwner, slot, 0);
+  gDocumentListener = Host().NewListenerWithHandler(Guarded<&DocumentHandler>, 0);
+  if (gDocumentListener != nullptr) {
+    Host().ListenForMessage(TM_NOTIFY_DOCUMENT_CLOSING, gDocumentListener);
+    Host().ListenForMessage(TM_NOTIFY_DOCUMENT_OPENED, gDocumentListener);
+  }
+  if (!ReadUserStandardCount(*data)) return 0;
+  gRebuildListener = Host().NewListenerWithHandler(Guarded<&RebuildHandler>, 0);
+  if (gRebuildListener != nullptr && Host().ListenForMessage(TM_DIMENSION_REBUILD, gRebuildListener) == 0) {
+    Host().DisposeProcRecord(gRebuildListener);
+    gRebuildListener = nullptr;
+  }
+  return 0;
+}
+
+void Quit() {
+  for (Listener** listener : {&gRebuildListener, &gDocumentListener}) {
+    if (*listener == nullptr) continue;
+    Host().DisposeProcRecord(*listener);
+    *listener = nullptr;
+  }
+}
+
+int32_t Dispatch() {
+  ToolParams& params = *CurrentToolParams;
+  void* data = params.messageData;
+  switch (params.messageCode) {
+    case TM_INIT: return Start(params.toolId);
+    case TM_QUIT: Quit(); return 0;
+    case TM_OBJECT_DRAW: return DrawDimensionObject(*static_cast<ObjectDrawRecord*>(data));
+    case TM_OBJECT_WRITE: return WriteDimensionObject(*static_cast<ObjectWriteRecord*>(data));
+    case TM_OBJECT_READ: return ReadDimensionObject(*static_cast<ObjectReadRecord*>(data));
+    case TM_OBJECT_DRAW_FROM_STREAM: return DrawDimensionStream(*static_cast<ObjectStreamDrawRecord*>(data));
+    case TM_OBJECT_KIND_NAME: return NameDimensionKind(*static_cast<ObjectKindNameRecord*>(data));
+    case TM_OBJECT_SWAP_BLOCK: return SwapDimensionBlock(*static_cast<ObjectSwapBlockRecord*>(data));
+    case TM_SWAP_OBJECT_DATA: SwapDimensionObject(ObjectRef(reinterpret_cast<intptr_t>(data))); return 1;
+    case TM_OBJECT_INIT_DATA: return InitDimensionData(*static_cast<ObjectInitDataRecord*>(data));
+    case TM_EDIT_OBJECT: EditDimensionObject(static_cast<EditObjectRecord*>(data)->object); return 1;
+    default: return params.messageCode >= TM_NOTIFY_FIRST_QUIET && params.messageCode <= TM_NOTIFY_LAST_QUIET ? 1 : 0;
+  }
+}
+
+}  // namespace
+}  // namespace lm::calipers
+
+int32_t ToolDispatch() {
+  const int32_t result = lm::calipers::Dispatch();
+  // The host's record keeps the tool's data word; the block hands it back.
+  if (const lm::ToolRecord* record = lm::ModuleHostProcs->GetToolRecord(lm::ModuleToolId)) {
+    lm::CurrentToolParams->toolData = record->toolData;
+  }
+  return result;
+}

@@ -1,0 +1,145 @@
+#include "click_state.h"
+
+#include <cstring>
+
+#include "calipers_ids.h"
+#include "dim_settings.h"
+#include "host_routines.h"
+#include "platform/messages.h"
+#include "platform/strings.h"
+#include "sdk/matrix.h"
+#include "sdk/sdk.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/transform_service.h"
+#include "shell/module_globals.h"
+
+namespace lm::calipers {
+namespace {
+
+SharedSlot ClickSlot() { return Host().FindSharedSlot(kDimensionOwner, kSlotClickState); }
+
+constexpr int kPromptBuffer = 50;
+
+}  // namespace
+
+bool SetDimClickState(const DimClickState& source) {
+  if (Host().HasActiveDocument() == 0) return false;
+  const SharedSlot slot = ClickSlot();
+  if (slot == 0) return false;
+  auto* state = static_cast<DimClickState*>(Host().GetSharedSlotValue(slot));
+  const bool made = state == nullptr;
+  if (made) {
+    state = static_cast<DimClickState*>(Host().AllocMemBlock(sizeof(DimClickState), kBlockFlags));
+    if (state == nullptr) return false;
+  }
+  std::memcpy(state, &source, sizeof *state);
+  if (made && Host().SetSharedSlotValue(slot, state) == 0) {
+    Host().FreeMemBlock(state);
+    return false;
+  }
+  return true;
+}
+
+DimClickState* GetDimClickState() {
+  if (Host().HasActiveDocument() == 0) return nullptr;
+  const SharedSlot slot = ClickSlot();
+  auto* state = slot != 0 ? static_cast<DimClickState*>(Host().GetSharedSlotValue(slot)) : nullptr;
+  if (state != nullptr) {
+    DocumentRef current = kNoRef;
+    Services().document->GetCurrentDocument(&current);
+    state->document = uint32_t(current);
+  }
+  return state;
+}
+
+void ResetDimClickState(DimToolData* data) {
+  if (data == nullptr) data = GetDimToolData();
+  if (data != nullptr) {
+    data->currentTool = 1;
+    data->secondWord = 0;
+  }
+  if (DimClickState* state = GetDimClickState()) {
+    state->noDraw = 0;
+    state->clickStep = -1;
+    state->promptEnabled = 1;
+    state->resetWord = 0;
+    state->clickValue = 0;
+    state->promptText = LoadClickPromptText(kStrClickFirstPoint);
+  }
+}
+
+char* LoadClickPromptText(int16_t id) {
+  char text[kPromptBuffer] = {};
+  if (platform::LoadStringA(ModuleInstance, uint32_t(id), text, kPromptBuffer) == 0) {
+    FreeClickPromptText();
+    return nullptr;
+  }
+  DimClickState* state = GetDimClickState();
+  if (state == nullptr) return nullptr;
+  FreeClickPromptText();
+  const uint32_t size = uint32_t(std::strlen(text)) + 1;
+  state->promptText = static_cast<char*>(Host().AllocMemBlock(size, 2));
+  if (state->promptText != nullptr) Host().MoveBytes(text, state->promptText, size);
+  return state->promptText;
+}
+
+void FreeClickPromptText() {
+  DimClickState* state = GetDimClickState();
+  if (state == nullptr || state->promptText == nullptr) return;
+  Host().FreeMemBlock(state->promptText);
+  state->promptText = nullptr;
+}
+
+void SetClickPrompt(int16_t id) {
+  DimClickState* state = GetDimClickState();
+  if (state == nullptr) return;
+  FreeClickPromptText();
+  state->promptText = LoadClickPromptText(id);
+  state->promptShown = 1;
+}
+
+void ShowStatusPrompt(int16_t id, const uint8_t* field) {
+  char text[256] = {};
+  platform::LoadStringA(ModuleInstance, uint32_t(id), text, sizeof text);
+  Host().SetStatusText(text, field != nullptr ? *field : 3, 1);
+}
+
+void FreeDimClickState() {
+  const SharedSlot slot = ClickSlot();
+  if (slot == 0) return;
+  if (auto* state = static_cast<DimClickState*>(Host().GetSharedSlotValue(slot))) {
+    if (state->promptText != nullptr) Host().FreeMemBlock(state->promptText);
+    Host().FreeMemBlock(state);
+    Host().SetSharedSlotValue(slot, nullptr);
+  }
+}
+
+DimensionRecord* GetDimRecord(ObjectRef object) {
+  int32_t kind = int8_t(Host().GetObjectKind(object));
+  if (kind > 100) kind -= 100;
+  if (kind != kObjectPlugin || uint32_t(Host().GetObjectField(object, kFieldOwner)) != kDimensionOwner) return nullptr;
+  // A record of another size is not one to read 420 bytes of.
+  if (uint32_t(Host().GetObjectField(object, kFieldDataSize)) != kDimensionRecordSize) return nullptr;
+  return static_cast<DimensionRecord*>(Host().GetObjectRecord(object));
+}
+
+void TransformGeometryPoint(FixedPoint& point, ObjectRef object) {
+  Matrix matrix{};
+  if (Services().transform->GetEffectiveTransform(object, &matrix) != 0) Host().TransformFixedPoint(&point, &matrix);
+}
+
+void UntransformGeometryPoint(FixedPoint& point, ObjectRef object) {
+  Matrix matrix{};
+  if (Services().transform->GetEffectiveTransform(object, &matrix) != 0) Host().UntransformFixedPoint(&point, &matrix);
+}
+
+int16_t WaitForFinishingClick() {
+  platform::MSG message{};
+  while (platform::PeekMessageA(&message, nullptr, platform::WM_MOUSEFIRST, platform::WM_MOUSELAST, 3)) {
+    if (message.message != platform::WM_LBUTTONDOWN) continue;
+    return TestClickInSquare(int32_t(message.time), message.pt) != 0 ? 2 : 0;
+  }
+  return 1;
+}
+
+}  // namespace lm::calipers

@@ -1,0 +1,59 @@
+// The click state of the dimension tools (shared slot 'DIMN' 1): the progress
+// of a tool's clicks between presses and the prompt shown beside the cursor;
+// and the small routines every tool shares: the record of a dimension
+// object, points through an object's transformation, and waiting for the
+// click that ends tracking.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/dimension_records.h"
+#include "sdk/procs/documents_types.h"
+
+namespace lm::calipers {
+
+struct DimToolData;
+
+struct DimClickState {
+  int16_t promptShown;  // 1 after SetClickPrompt
+  int16_t pad2;
+  uint32_t promptPoint;  // packed window point, vertical in the low half
+  char* promptText;      // host memory block, NUL-terminated, or null
+  int32_t clickStep;     // -1 after a reset
+  int32_t clickValue;
+  FixedPoint points[5];  // what the linear and angular tools keep between clicks
+  int16_t promptEnabled;
+  int16_t resetWord;
+  uint32_t document;  // the document current at the last GetDimClickState
+  int32_t noDraw;     // 1 while dimension pieces only grow bounds
+};
+
+bool SetDimClickState(const DimClickState& source);
+DimClickState* GetDimClickState();
+// currentTool 1, the second word 0 (`data` null: the tool data of 'DIMN');
+// an existing click state goes back to idle with "Click 1st Point".
+void ResetDimClickState(DimToolData* data);
+// The module string `id` as the new prompt text (the old one freed); null
+// when there is no such string, no click state or no memory.
+char* LoadClickPromptText(int16_t id);
+void FreeClickPromptText();
+void SetClickPrompt(int16_t id);
+// The string in the host's status line, field 3 unless `field` is given.
+void ShowStatusPrompt(int16_t id, const uint8_t* field);
+void FreeDimClickState();
+
+// The object's DimensionRecord in host memory: a plug-in object (its kind,
+// a signed byte, less 100 when above 100) owned by 'DIMN'; null otherwise.
+DimensionRecord* GetDimRecord(ObjectRef object);
+
+// Through the object's effective transformation, forward or back; points of
+// untransformed objects stay as they are.
+void TransformGeometryPoint(FixedPoint& point, ObjectRef object);
+void UntransformGeometryPoint(FixedPoint& point, ObjectRef object);
+
+// Drops the waiting mouse messages: 1 when none but moves, releases and
+// other buttons were waiting (go on), 2 for a left press the double-click
+// test accepts and 0 for another left press (both end the tracking).
+int16_t WaitForFinishingClick();
+
+}  // namespace lm::calipers

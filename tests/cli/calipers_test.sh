@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# calipers: a document holding a dimension object, written by an independent
+# writer, goes through convert unchanged and renders nothing of it yet;
+# damaged records are refused with one message.
+# usage: calipers_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+
+if [ ! -e "$modules/calipers.LMT" ]; then
+  skip calipers "the calipers module is not built"
+  exit 0
+fi
+use_modules calipers
+writer=$root/modules/calipers/tests/data/dimension_record.py
+same_plugin() {  # same_plugin A B: the first objects of both files hold the same data
+  /usr/bin/python3 -c '
+import json, sys
+data = [json.load(open(p))["pages"][0]["layers"][0]["objects"][0]["plugin"] for p in sys.argv[1:]]
+print("same" if data[0] == data[1] else "differ")' "$1" "$2"
+}
+
+/usr/bin/python3 "$writer" doc "$work/doc.json"
+check convert-dimension 0 '^$' -- run convert "$work/doc.json" "$work/copy.json"
+check record-unchanged 0 '^same$' -- same_plugin "$work/doc.json" "$work/copy.json"
+check convert-again 0 '^$' -- run convert "$work/copy.json" "$work/copy2.json"
+check byte-for-byte 0 '^$' -- cmp "$work/copy.json" "$work/copy2.json"
+check render-dimension 0 '^$' -- run render "$work/copy.json" "$work/page.png"
+if [ -x /usr/bin/convert ]; then
+  check renders-nothing-yet 0 '^1$' -- /usr/bin/convert "$work/page.png" -format '%[fx:minima]' info:
+fi
+
+/usr/bin/python3 "$writer" doc "$work/big.json" --big
+check big-endian-loads 0 '^$' -- run convert "$work/big.json" "$work/big-copy.json"
+check big-endian-swapped 0 '^same$' -- same_plugin "$work/doc.json" "$work/big-copy.json"
+for damage in "--size 419" "--size 421" "--kind 0" "--kind 18" "--big --kind 1792"; do
+  # shellcheck disable=SC2086
+  /usr/bin/python3 "$writer" doc "$work/bad.json" $damage
+  check "refused ${damage// /}" 1 "plugin: the owner 'DIMN' refused its data|could not read" -- \
+    run convert "$work/bad.json" "$work/bad-copy.json"
+  [ -e "$work/bad-copy.json" ] && fail "nothing-written ${damage// /}" "a copy was left"
+done
+finish
