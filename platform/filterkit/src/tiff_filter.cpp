@@ -5,7 +5,7 @@
 // layouts go through libtiff's RGBA reading. Samples of 16 bits or more are
 // not delivered (kResultTiffUnsupported), so the caller can hand the file on.
 //
-// Per image: BEGIN PICTURE, DEVICE VIEWPORT SPECIFICATION MODE (metric, the
+// Per image: BEGIN PICTURE, the device viewport mode element (metric, the
 // file's resolution), VDC EXTENT (one unit per column), BEGIN PICTURE BODY,
 // COLOUR TABLE, then one CELL ARRAY, or a Begin Image primitive, CELL ARRAY
 // bands and an End Image primitive when the cells exceed kBandBytes; END

@@ -6,8 +6,7 @@
 //   constexpr lm::StringResource kStrings[] = {{100, "Hello"}};
 //   LM_MODULE_RESOURCES({
 //       .name = "mymodule",
-//       .toolList = {lm::FourCC("abcd"), {0, 0, 0, 0, 0, 0}},
-//       .requiredHostVersion = {0x00, 0x08, 0x00, 0x00, 0x20},
+//       .toolList = lm::ModuleTool(lm::FourCC("abcd")),
 //       .strings = lm::ResourceList(kStrings),
 //   });
 #pragma once
@@ -39,6 +38,9 @@ struct ToolListEntry {
 };
 static_assert(sizeof(ToolListEntry) == 28);
 
+// A module's one tool, with no flags set.
+constexpr ToolListEntry ModuleTool(uint32_t code) { return {code, {0, 0, 0, 0, 0, 0}}; }
+
 struct StringResource {
   uint32_t id;
   const char* text;
@@ -60,7 +62,8 @@ struct ModuleResources {
   uint32_t version = kModuleResourcesVersion;
   const char* name = "";  // the module's name, as the host lists it
   ToolListEntry toolList{};
-  uint8_t requiredHostVersion[5]{};  // LMER, e.g. 00 08 00 00 20
+  // LMER: the host version the modules are built for, 8.0.0 release 0x20.
+  uint8_t requiredHostVersion[5]{0x00, 0x08, 0x00, 0x00, 0x20};
   ResourceSpan<StringResource> strings{};
   ResourceSpan<BlobResource> blobs{};
 };

@@ -331,8 +331,7 @@ int32_t ToolDispatch() {
 
 LM_MODULE_RESOURCES({
     .name = "dialogprobe",
-    .toolList = {dialogprobe::kCode, {0, 0, 0, 0, 0, 0}},
-    .requiredHostVersion = {0x00, 0x08, 0x00, 0x00, 0x20},
+    .toolList = lm::ModuleTool(dialogprobe::kCode),
     .strings = {},
     .blobs = lm::ResourceList(kBlobs),
 });

@@ -580,8 +580,7 @@ extern "C" LM_EXPORT const lm::ToolParams* ProbeCurrentParams() { return lm::Cur
 
 LM_MODULE_RESOURCES({
     .name = "shellprobe",
-    .toolList = {probe::kCode, {0, 0, 0, 0, 0, 0}},
-    .requiredHostVersion = {0x00, 0x08, 0x00, 0x00, 0x20},
+    .toolList = lm::ModuleTool(probe::kCode),
     .strings = lm::ResourceList(kStrings),
     .blobs = {},
 });

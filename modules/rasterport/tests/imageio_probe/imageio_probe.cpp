@@ -45,8 +45,7 @@ constexpr lm::StringResource kStrings[] = {{100, "Image IO probe"}};
 
 LM_MODULE_RESOURCES({
     .name = "imageioprobe",
-    .toolList = {imageio_probe::kCode, {0, 0, 0, 0, 0, 0}},
-    .requiredHostVersion = {0x00, 0x08, 0x00, 0x00, 0x20},
+    .toolList = lm::ModuleTool(imageio_probe::kCode),
     .strings = lm::ResourceList(kStrings),
     .blobs = {},
 });
