@@ -221,6 +221,7 @@ struct PaletteRecord {
 struct CreatePaletteRecord {
   int32_t paletteId;
   DialogWindow* window;  // out: the palette the module opened
+  int32_t opened;        // out: 1 when `window` is a palette
 };
 
 // A toolbox tool's handler: (tool, event code, event data) -> nonzero when
