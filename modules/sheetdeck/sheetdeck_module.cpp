@@ -9,6 +9,7 @@
 #include "layout_palette.h"
 #include "layout_suites.h"
 #include "layout_tool_data.h"
+#include "palettekit/tracker.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "sdk/services/document_service.h"
@@ -44,6 +45,7 @@ void Quit() {
   StopDocumentListener();
   ReleaseLayoutSuites();
   if (LayoutToolData* data = ToolData()) data->stateSlot = 0;
+  palettekit::ReportLeaks();
 }
 
 int32_t Dispatch() {
