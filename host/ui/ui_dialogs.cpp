@@ -386,6 +386,13 @@ DialogWindow* Ui::FindPalette(uint32_t owner, int32_t stateId) const {
   return nullptr;
 }
 
+void Ui::RaisePalette(DialogWindow* palette) {
+  const auto at = std::find(palettes_.begin(), palettes_.end(), palette);
+  if (at == palettes_.end()) return;
+  palettes_.erase(at);
+  palettes_.push_back(palette);
+}
+
 CommandLineDialogs& CommandLineDialogSettings() {
   static CommandLineDialogs settings;
   return settings;

@@ -157,7 +157,9 @@ class Ui {
 
   // Palettes.
   DialogWindow* FindPalette(uint32_t owner, int32_t stateId) const;
+  // Back to front.
   const std::vector<DialogWindow*>& palettes() const { return palettes_; }
+  void RaisePalette(DialogWindow* palette);
 
   // The toolbox.
   PaletteTool* RegisterTool(const PaletteToolData& data, int32_t icon, PaletteToolProc proc);
