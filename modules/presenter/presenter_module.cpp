@@ -40,6 +40,13 @@ int32_t Dispatch() {
     case TM_MENU_ENABLE:
       if (menu != nullptr) Host().SetMenuItemEnabled(menu->item, IsSlideDocument() ? 1 : 0);
       return 0;
+    case TM_RESTORE_PALETTES: RestoreShowPanel(); return 0;
+    case TM_CREATE_PALETTE: {
+      auto* record = static_cast<CreatePaletteRecord*>(params.messageData);
+      if (record == nullptr) return 0;
+      record->window = ShowPanel();
+      return record->window != nullptr ? 1 : 0;
+    }
     case TM_MENU_HELP: Host().SetStatusText(ToolString().FromResource(kStrShowTitle).Text(), 1, 0); return 0;
     default: return 0;
   }

@@ -93,6 +93,7 @@ int32_t PanelProc(DialogWindow* panel, int32_t item, uint32_t code, void*) {
   switch (code) {
     case TM_DIALOG_INIT: SetUp(panel); return 1;
     case TM_DIALOG_CLOSING: {
+      Host().SaveWindowState(panel, kOwner, kPanelStateId, 0, 0, 0, 0, 0);
       ShowSettings settings = LoadShowSettings();
       settings.panelOpen = 0;
       StoreShowSettings(settings);
@@ -135,11 +136,11 @@ bool IsSlideDocument() {
   return Services().document->GetLayoutType() == kSlidesLayout;
 }
 
-void OpenShowPanel() {
-  if (DialogWindow* open = OpenPanel()) {
-    Host().ShowDialogItem(open, 0);
-    return;
-  }
+DialogWindow* ShowPanel() {
+  if (DialogWindow* open = OpenPanel()) return open;
+  WindowState state{};
+  state.left = state.top = 40;
+  Host().GetWindowState(kOwner, kPanelStateId, &state);
   PaletteRecord record{};
   record.dialog.instance = ModuleInstance;
   record.dialog.id = kPanelDialog;
@@ -147,7 +148,22 @@ void OpenShowPanel() {
   std::strncpy(record.dialog.title, ToolString().FromResource(kStrShowTitle).Text(), sizeof record.dialog.title - 1);
   record.owner = kOwner;
   record.stateId = kPanelStateId;
-  Host().OpenPaletteDialog(&record, 40, 40);
+  DialogWindow* panel = Host().OpenPaletteDialog(&record, int16_t(state.left), int16_t(state.top));
+  if (panel != nullptr && state.activate != 0) Host().ActivateWindowState(panel);
+  return panel;
+}
+
+void OpenShowPanel() {
+  if (DialogWindow* open = OpenPanel()) {
+    Host().ShowDialogItem(open, 0);
+    return;
+  }
+  ShowPanel();
+}
+
+void RestoreShowPanel() {
+  WindowState state{};
+  if (Host().GetWindowState(kOwner, kPanelStateId, &state) != 0 && state.open != 0 && IsSlideDocument()) ShowPanel();
 }
 
 void RefreshShowPanel() {

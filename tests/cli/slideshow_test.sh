@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # lumaro play with the slide show: F12 opens the Slide Show panel, the panel's
 # answers start the show, and the keys and clock steps after them move it on.
-# Every frame the player shows is a snapshot; each matches `lumaro render` of
-# its slide, centred on black on a 1024 x 768 screen, within 0.1 % of the
-# pixels differing by more than 1 %. The document is written unchanged.
+# Every frame the player shows is a snapshot; played with Anti-Aliased Play
+# Quality (as `lumaro render` draws), each matches `lumaro render` of its
+# slide, centred on black on a 1024 x 768 screen, within 0.1 % of the pixels
+# differing by more than 1 %. The document is written unchanged.
 # usage: slideshow_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -18,6 +19,7 @@ cat >"$work/show.json" <<'SCRIPT'
 [
  {"key": "F12"},
  {"dialog": [206]},
+ {"dialog": [223]},
  {"dialog": [208]},
  {"clock": 500},
  {"key": "Right"},
