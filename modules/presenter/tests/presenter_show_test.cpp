@@ -10,6 +10,7 @@
 #include "host/document_file.h"
 #include "host/documents.h"
 #include "host/ui.h"
+#include "host/ui_play.h"
 #include "host_testing/module_host.h"
 #include "host_testing/test_files.h"
 #include "platform/windows.h"
@@ -118,6 +119,21 @@ TEST_F(SlideShow, KeysMoveThroughTheSlidesAndOtherKeysDoNothing) {
   EXPECT_EQ(frames[3], frames[1]);
   EXPECT_EQ(host_.host().procs().FindPalette(kOwner, 55) != nullptr, true);
   // The document is as it was, its current page included.
+  EXPECT_TRUE(DocumentText() == saved_) << "the show changed the document";
+}
+
+TEST_F(SlideShow, APlayedScriptDrivesTheShowAndAClickAdvances) {
+  // The road of `lumaro play`: F12, the panel's Play, then the steps after it.
+  const auto steps = lm::host::ParsePlayScript(nlohmann::json::parse(R"([
+    {"key": "F12"}, {"dialog": [208]},
+    {"press": [20, 20]}, {"release": [20, 20]},
+    {"key": "Down"}, {"key": "Escape"}
+  ])"));
+  lm::host::PlayScript(host_.host(), steps);
+  const std::vector<std::string> frames = Frames();
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_NE(frames[1], frames[0]);
+  EXPECT_NE(frames[2], frames[1]);
   EXPECT_TRUE(DocumentText() == saved_) << "the show changed the document";
 }
 
