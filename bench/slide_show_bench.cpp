@@ -5,7 +5,6 @@
 // each and the ratio.
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_ratio.h"
 #include "host/document_file.h"
 #include "host/files.h"
 #include "host/host.h"
@@ -35,13 +35,6 @@ std::string HundredSlides() {
   document["pages"] = nlohmann::json::array();
   for (int i = 0; i < kSlides; ++i) document["pages"].push_back(four[size_t(i) % four.size()]);
   return document.dump();
-}
-
-template <typename F>
-double Seconds(F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
@@ -71,7 +64,7 @@ int main() {
   script.PressItem(206).PressItem(208);
   for (int i = 0; i < kSlides; ++i) script.AdvanceClock(10);
   script.UseScriptedClock();
-  const double show = Seconds([&] { ui.AnswerInPalette(panel); });
+  const double show = lm::bench::Seconds([&] { ui.AnswerInPalette(panel); });
 
   // The reference: the same pages to PDF, then rasterised at 72 dpi.
   const fs::path pdf = folder / "slides.pdf";
@@ -84,7 +77,7 @@ int main() {
   }
   const std::string command = "pdftoppm -r 72 '" + pdf.string() + "' '" + (folder / "page").string() + "'";
   int status = 0;
-  const double reference = Seconds([&] { status = std::system(command.c_str()); });
+  const double reference = lm::bench::Seconds([&] { status = std::system(command.c_str()); });
   fs::remove_all(folder);
   if (status != 0) {
     std::fprintf(stderr, "pdftoppm failed (poppler-utils)\n");
