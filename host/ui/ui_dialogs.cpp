@@ -238,6 +238,10 @@ int32_t Ui::DefaultHandling(DialogWindow& window, int32_t item, uint32_t code, v
   return 0;
 }
 
+void Ui::AnswerInPalette(DialogWindow* palette) {
+  while (!script_.empty() && Live(palette) != nullptr) Perform(*palette, script_.Take());
+}
+
 void Ui::PerformAnywhere(const UserAction& action) {
   if (DialogWindow* top = ModalTop()) {
     Perform(*top, action);

@@ -23,6 +23,11 @@ constexpr KeyName kKeyNames[] = {
     {"Escape", kKeyEscape}, {"Backspace", kKeyBackspace}, {"Delete", kKeyDelete},
     {"Left", kKeyLeft},     {"Right", kKeyRight},         {"Up", kKeyUp},
     {"Down", kKeyDown},     {"Home", kKeyHome},           {"End", kKeyEnd},
+    {"PageUp", kKeyPageUp}, {"PageDown", kKeyPageDown},   {"Space", kKeySpace},
+    {"F1", kKeyF1},         {"F2", kKeyF1 + 1},           {"F3", kKeyF1 + 2},
+    {"F4", kKeyF1 + 3},     {"F5", kKeyF1 + 4},           {"F6", kKeyF1 + 5},
+    {"F7", kKeyF1 + 6},     {"F8", kKeyF1 + 7},           {"F9", kKeyF1 + 8},
+    {"F10", kKeyF1 + 9},    {"F11", kKeyF1 + 10},         {"F12", kKeyF1 + 11},
 };
 
 constexpr const char* kActions[] = {"select", "edit", "type",    "key",   "menu",   "tool",
@@ -289,7 +294,26 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
       break;
     }
   }
-  for (const PlayStep& step : steps) {
+  // A modal window that opens takes the steps that follow as its user's
+  // keys, clicks and clock; they are not played again here.
+  size_t next = 0;
+  ui.SetModalActionSource([&]() -> std::optional<UserAction> {
+    using Kind = UserAction::Kind;
+    if (next >= steps.size()) return std::nullopt;
+    const PlayStep& step = steps[next];
+    const Kind kind = step.action.kind;
+    const bool windowInput = kind == Kind::kPressKey || kind == Kind::kAdvanceClock || kind == Kind::kPointerDown ||
+                             kind == Kind::kPointerMove || kind == Kind::kPointerUp;
+    if (!windowInput || !step.answers.empty()) return std::nullopt;
+    ++next;
+    return step.action;
+  });
+  struct SourceReset {
+    Ui& ui;
+    ~SourceReset() { ui.SetModalActionSource({}); }
+  } reset{ui};
+  while (next < steps.size()) {
+    const PlayStep& step = steps[next++];
     UserAction action = step.action;
     if (action.kind == UserAction::Kind::kChooseMenu && !step.paths.empty()) {
       for (const HostMenu& menu : ui.hostMenus()) {
@@ -319,6 +343,8 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
     const size_t missing = ui.missingTemplates().size();
     const std::string problem = ui.Play(action);
     if (!problem.empty()) throw PlayScriptError(step.index, step.name, problem);
+    // Answers that no modal dialog took go to the palette the step brought up.
+    if (!script.empty() && !ui.palettes().empty()) ui.AnswerInPalette(ui.palettes().back());
     if (!script.empty()) {
       while (!script.empty()) script.Take();
       throw PlayScriptError(step.index, step.name, "no dialog took the answers that follow it");

@@ -199,6 +199,9 @@ inline constexpr int SM_CYSMICON = 50;
 inline constexpr int SM_CXDRAG = 68;
 inline constexpr int SM_CYDRAG = 69;
 int GetSystemMetrics(int index);
+// The stand-in screen's size in pixels (1280 x 1024 until set; a size that
+// is not positive sets that default back).
+void SetScreenSize(int width, int height);
 
 inline constexpr int COLOR_SCROLLBAR = 0;
 inline constexpr int COLOR_BACKGROUND = 1;

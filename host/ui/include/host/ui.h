@@ -157,6 +157,9 @@ class Ui {
 
   // Palettes.
   DialogWindow* FindPalette(uint32_t owner, int32_t stateId) const;
+  // The queued actions, done in the palette (the answers of a played step
+  // that opened or showed it).
+  void AnswerInPalette(DialogWindow* palette);
   // Back to front.
   const std::vector<DialogWindow*>& palettes() const { return palettes_; }
   void RaisePalette(DialogWindow* palette);
@@ -197,6 +200,18 @@ class Ui {
   // the press given becomes the last one.
   bool TestDoubleClick(uint32_t time, int32_t x, int32_t y, int32_t left, int32_t top, int32_t right, int32_t bottom);
   void SetModifiers(uint32_t modifiers) { modifiers_ = modifiers; }
+
+  // Accelerator tables: keys pressed outside dialogs that choose the owner's
+  // command item of the entry's number. False when the table is missing.
+  bool AddAccelerators(InstanceHandle instance, int32_t tableId, uint32_t owner);
+  // Chooses the command item of the accelerator for the key; false when no
+  // accelerator takes it.
+  bool ChooseAccelerator(uint16_t virtualKey, uint32_t modifiers);
+  // What the user does next in a modal window: the queued action, else the
+  // next one the source gives (a played script's following steps).
+  std::optional<UserAction> NextModalAction();
+  using ModalActionSource = std::function<std::optional<UserAction>()>;
+  void SetModalActionSource(ModalActionSource source) { modalActions_ = std::move(source); }
 
  private:
   friend class UserScript;
@@ -243,6 +258,12 @@ class Ui {
     int32_t x, y;
   };
   std::optional<Press> lastPress_;
+  struct Accelerator {
+    uint32_t owner;
+    AcceleratorEntry entry;
+  };
+  std::vector<Accelerator> accelerators_;
+  ModalActionSource modalActions_;
   // The host's pointer while its button is down: the point it was last at.
   struct Drag {
     bool down = false;

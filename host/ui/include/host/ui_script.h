@@ -73,6 +73,15 @@ inline constexpr uint16_t kKeyUp = 0x091E;
 inline constexpr uint16_t kKeyDown = 0x091F;
 inline constexpr uint16_t kKeyHome = 0x0924;
 inline constexpr uint16_t kKeyEnd = 0x0923;
+inline constexpr uint16_t kKeyPageUp = 0x0925;
+inline constexpr uint16_t kKeyPageDown = 0x0926;
+inline constexpr uint16_t kKeySpace = 0x0927;
+// F1 to F12: kKeyF1 + 0 to 11.
+inline constexpr uint16_t kKeyF1 = 0x0A01;
+
+// The platform's virtual key of a scripted key (a key code, or one character
+// of `text`); 0 for none.
+uint32_t VirtualKeyOf(uint16_t key, const std::string& text);
 
 class UserScript {
  public:

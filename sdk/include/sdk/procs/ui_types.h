@@ -118,6 +118,15 @@ inline constexpr uint32_t kModifierShift = 0x1;
 inline constexpr uint32_t kModifierControl = 0x2;
 inline constexpr uint32_t kModifierAlt = 0x4;
 
+// An accelerator table: typed blobs of kAcceleratorTableType whose entries
+// map a key (a virtual key code) with modifiers to a command number.
+inline constexpr const char* kAcceleratorTableType = "ACCL";
+struct AcceleratorEntry {
+  uint16_t virtualKey;
+  uint16_t modifiers;  // kModifier bits
+  int32_t command;
+};
+
 // The key record of TM_DIALOG_KEY_DOWN/UP: the key code is the upper half of
 // the first word.
 struct DialogKeyRecord {
