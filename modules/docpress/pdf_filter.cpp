@@ -264,7 +264,19 @@ class PdfFilter : public ExFilter {
     list.Hook<&LmGate::Pixmap>(&port.DrawPixmap);
     list.Hook<&LmGate::TextRun>(&port.DrawTextRun);
     list.Hook<&LmGate::StateQuery>(&port.StateQuery);
+    list.Hook<&LmGate::PolyShapePassOn>(&port.DrawPolyShape);
+    list.Hook<&LmGate::CurveShapePassOn>(&port.DrawCurveShape);
     return 1;
+  }
+  // The host fills a shape and then strokes the same path; held together,
+  // the two go out as one path painted with one fill-and-stroke operator.
+  int32_t BeginExport() override {
+    LmGate::Enable(1);
+    return ExFilter::BeginExport();
+  }
+  int32_t EndExport() override {
+    LmGate::Enable(0);
+    return ExFilter::EndExport();
   }
 
   // Text is drawn by the host for now.
