@@ -731,6 +731,14 @@ int32_t TestClickRect(uint32_t time, const platform::POINT* point, const platfor
 }
 int32_t IsToolPressBlocked() { return 0; }
 
+int32_t RegisterColorPicker(int32_t slot, const ColorPickerRegistration* registration) {
+  if (registration == nullptr) return 0;
+  ColorPickerRegistration kept = *registration;
+  kept.name[sizeof kept.name - 1] = '\0';
+  State().colorPickers()[slot] = kept;
+  return 1;
+}
+
 void GetViewRect(Rect16* rect) {
   if (rect == nullptr) return;
   const FixedRect page = ViewedPage();

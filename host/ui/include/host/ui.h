@@ -180,6 +180,9 @@ class Ui {
   };
   bool AddToolGroup(uint32_t group, uint32_t parent, const std::string& title);
   const std::vector<ToolGroup>& toolGroups() const { return toolGroups_; }
+  // The colour pickers modules registered, by slot; a later one of a slot
+  // takes its place.
+  std::map<int32_t, ColorPickerRegistration>& colorPickers() { return colorPickers_; }
   // Depth of the modules' tool-change brackets (BeginToolChange).
   int32_t& toolChangeDepth() { return toolChangeDepth_; }
   bool InstallHook(ToolEventHook hook);
@@ -246,6 +249,7 @@ class Ui {
   std::vector<std::unique_ptr<PaletteTool>> tools_;
   PaletteTool* currentTool_ = nullptr;
   std::vector<ToolGroup> toolGroups_;
+  std::map<int32_t, ColorPickerRegistration> colorPickers_;
   int32_t toolChangeDepth_ = 0;
   std::vector<ToolEventHook> hooks_;
   PaletteToolProc defaultTool_ = nullptr;

@@ -2,6 +2,7 @@
 // items, menus and command items, palettes, the toolbox, progress and input.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "sdk/geometry.h"
@@ -343,6 +344,23 @@ struct GridPaneSetup {
   uint8_t reserved[20];
 };
 static_assert(sizeof(GridPaneSetup) == 32);
+
+// A colour picker a module offers the host (RegisterColorPicker): its owner,
+// the kind of picker, the owner's tool id, the name the host lists it under
+// and the owner's module instance.
+struct ColorPickerRegistration {
+  uint32_t owner;    // +0
+  uint16_t version;  // +4
+  uint8_t reserved6[10];
+  uint32_t kind;   // +16
+  int16_t toolId;  // +20
+  char name[21];   // +22: at most 20 characters
+  uint8_t reserved43[21];
+  InstanceHandle instance;  // +64
+};
+static_assert(offsetof(ColorPickerRegistration, kind) == 16);
+static_assert(offsetof(ColorPickerRegistration, name) == 22);
+static_assert(offsetof(ColorPickerRegistration, instance) == 64);
 
 // SetStandardCursor ids.
 inline constexpr int32_t kCursorArrow = 1;
