@@ -21,7 +21,6 @@ constexpr lm::StringResource kStrings[] = {
 
 LM_MODULE_RESOURCES({
     .name = LUMARO_MODULE_NAME,
-    .toolList = {lm::FourCC(LUMARO_MODULE_CODE), {0, 0, 0, 0, 0, 0}},
-    .requiredHostVersion = {0x00, 0x08, 0x00, 0x00, 0x20},
+    .toolList = lm::ModuleTool(lm::FourCC(LUMARO_MODULE_CODE)),
     .strings = lm::ResourceList(kStrings),
 });

@@ -12,7 +12,6 @@
 
 namespace lm::extrude {
 
-inline constexpr uint32_t kExtrudeOwner = FourCC("Extr");
 inline constexpr uint32_t kSettingsSize = 376;
 inline constexpr int32_t kSettingsPrefId = 1;
 

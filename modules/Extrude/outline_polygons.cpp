@@ -36,11 +36,6 @@ Fixed ToDegrees(Fixed radians) {
   return degrees;
 }
 
-void FreeBlock(void*& block) {
-  if (block != nullptr) Host().FreeMemBlock(block);
-  block = nullptr;
-}
-
 // The closed outline's points in the orientation the test passes (or fails
 // when `against`).
 void Orient(void* buffer, bool against) {
@@ -177,10 +172,7 @@ int16_t CompositeToContours(ObjectRef composite, ContourPoints* result) {
   const int32_t members = Host().CountMemberObjects(composite);
   for (int32_t i = 0; i < members; ++i) {
     const ObjectRef member = Host().GetMemberObject(composite, i);
-    if (Host().GetObjectKind(member) == kObjectGroup) return -108;
-    void* path = Host().ConvertObjectToPath(member, 0);
-    if (path == nullptr) return -108;
-    Host().FreeMemBlock(path);
+    if (Host().GetObjectKind(member) == kObjectGroup || !CanFlattenObject(member)) return -108;
   }
   if (members < 1) return -1;
   result->contourCount = members;

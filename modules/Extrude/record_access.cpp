@@ -10,8 +10,6 @@
 namespace lm::extrude {
 namespace {
 
-constexpr uint32_t kOwner = FourCC("Extr");
-
 // The edit states of records in edit mode, by the number a record keeps in
 // its `editDatabase` word: the bounds the record is edited in.
 struct EditStates {
@@ -43,7 +41,7 @@ void ChangeHeader(Record record, F f) {
 
 bool IsExtrudedObject(ObjectRef object) {
   return object != kNoObject && Host().GetObjectKind(object) == kObjectPlugin &&
-         uint32_t(Host().GetObjectField(object, kFieldOwner)) == kOwner;
+         uint32_t(Host().GetObjectField(object, kFieldOwner)) == kExtrudeOwner;
 }
 
 Record RecordOf(ObjectRef object) {

@@ -11,6 +11,9 @@
 
 namespace lm::extrude {
 
+// The owner of extruded objects and of the module's settings.
+inline constexpr uint32_t kExtrudeOwner = FourCC("Extr");
+
 // A record block and its size.
 struct Record {
   uint8_t* bytes = nullptr;

@@ -11,7 +11,6 @@
 namespace lm::extrude {
 namespace {
 
-constexpr uint32_t kOwner = FourCC("Extr");
 constexpr uint32_t kBlockFlags = 2;
 
 uint32_t SizeOf(void* block) { return block ? Host().GetBlockSize(block) : 0; }
@@ -19,12 +18,12 @@ uint32_t SizeOf(void* block) { return block ? Host().GetBlockSize(block) : 0; }
 PartHeader PartOf(void* part) { return LoadPart(static_cast<uint8_t*>(part)); }
 void StorePartOf(void* part, const PartHeader& p) { StorePart(static_cast<uint8_t*>(part), p); }
 
+}  // namespace
+
 void FreeBlock(void*& block) {
   if (block != nullptr) Host().FreeMemBlock(block);
   block = nullptr;
 }
-
-}  // namespace
 
 int16_t AllocZeroedBlock(void** out, uint32_t size) {
   *out = Host().AllocMemBlock(size, kBlockFlags);
@@ -264,7 +263,7 @@ int16_t MakeExtrudedObject(ObjectRef* out, ObjectRef source, const FixedRect* fr
   if (*out == kNoObject) return -108;
   // The kind first, so that making it keeps the attributes given after.
   Host().MakeObjectOfKind(kObjectPlugin, *out);
-  Host().SetObjectField(*out, int32_t(kOwner), kFieldOwner);
+  Host().SetObjectField(*out, int32_t(kExtrudeOwner), kFieldOwner);
   Host().SetObjectFillInk(*out, fill);
   Host().SetObjectPenInk(*out, pen);
   Host().SetObjectStroke(*out, stroke);
@@ -282,7 +281,7 @@ int16_t MakeObjectFromRecord(ObjectRef* out, const FixedRect* frame, void* recor
   *out = Host().NewObject();
   if (*out == kNoObject) return -1;
   Host().MakeObjectOfKind(kObjectPlugin, *out);
-  Host().SetObjectField(*out, int32_t(kOwner), kFieldOwner);
+  Host().SetObjectField(*out, int32_t(kExtrudeOwner), kFieldOwner);
   Host().SetObjectStroke(*out, 0);
   Host().SetObjectFrame(*out, frame);
   if (Host().SetObjectData(*out, record, SizeOf(record)) != 0) {

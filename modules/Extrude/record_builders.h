@@ -25,6 +25,8 @@ struct SweepParams {
 int16_t AllocZeroedBlock(void** out, uint32_t size);
 int16_t ResizeBlock(void** block, uint32_t size);
 int16_t EnsureBlockSize(void** block, uint32_t size);
+// Frees the block, if any, and clears the pointer.
+void FreeBlock(void*& block);
 
 int16_t NewExtrusionRecord(void** out);
 void* NewPartHeader();

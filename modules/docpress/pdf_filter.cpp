@@ -337,14 +337,9 @@ class PdfFilter : public ExFilter {
   }
   // A batch run hands option text; only its resolution is read.
   static void ApplyOptionText(PdfDialogSettings& settings) {
-    if (Host().GetOptionTextState() != kFileOperationBatch) return;
-    FileTypeKey key{};
-    key.kind = 8;
-    CopyFixedText(key.extension, sizeof key.extension, "pdf");
-    const uint32_t id = Host().LookUpFileType(kFileTypeExport, &key);
-    const FileTypeOptions* options = id != 0 ? Host().GetFileTypeOptions(kFileTypeExport, id) : nullptr;
-    if (options == nullptr || options->textFlag != 0) return;
-    const char* reso = exportkit::FindOptionValue("reso", options->optionText);
+    const std::string text = exportkit::BatchOptionText("pdf");
+    if (text.empty()) return;
+    const char* reso = exportkit::FindOptionValue("reso", text.c_str());
     if (reso != nullptr) settings.resolution = std::strcmp(reso, "300") == 0 ? 300 : 72;
   }
 
