@@ -42,18 +42,25 @@ std::unique_ptr<Bitmap> MakeBitmap(int width, int height, int bpp, bool bottomUp
 std::optional<Bitmap> ViewDib(const BITMAPINFO* info, UINT usage, const void* bits);
 std::vector<RGBQUAD> DefaultPalette(int bpp);
 
-// A set of pixels over a bounding box. Regions are masks.
+// A set of pixels over a bounding box. Regions are masks. A rectangle is
+// held without its pixels (`full`): clipping every paint to a rectangle the
+// size of the window would otherwise make and fill a screenful of bytes.
 struct Mask {
   RECT box{};
   std::vector<uint8_t> bits;
+  bool full = false;  // every pixel of the box is set; `bits` is unused
   int Width() const { return box.right - box.left; }
   bool Has(int x, int y) const {
     return x >= box.left && y >= box.top && x < box.right && y < box.bottom &&
-           bits[size_t(y - box.top) * size_t(Width()) + size_t(x - box.left)] != 0;
+           (full || bits[size_t(y - box.top) * size_t(Width()) + size_t(x - box.left)] != 0);
   }
   void Put(int x, int y, bool on) {
-    if (x >= box.left && y >= box.top && x < box.right && y < box.bottom)
-      bits[size_t(y - box.top) * size_t(Width()) + size_t(x - box.left)] = on ? 1 : 0;
+    if (x < box.left || y < box.top || x >= box.right || y >= box.bottom) return;
+    if (full) {
+      bits.assign(size_t(Width()) * size_t(box.bottom - box.top), 1);
+      full = false;
+    }
+    bits[size_t(y - box.top) * size_t(Width()) + size_t(x - box.left)] = on ? 1 : 0;
   }
   bool Empty() const;
   RECT Bounds() const;  // the tight box of the set pixels

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #include "gdi_internal.h"
 
@@ -64,31 +66,39 @@ RECT BoxOf(const std::vector<POINT>& points, int pad) {
 }  // namespace
 
 bool Mask::Empty() const {
+  if (full) return Width() <= 0 || box.bottom <= box.top;
   return std::none_of(bits.begin(), bits.end(), [](uint8_t b) { return b != 0; });
 }
 
 RECT Mask::Bounds() const {
+  if (full) return Empty() ? RECT{0, 0, 0, 0} : box;
   RECT out{0, 0, 0, 0};
   bool any = false;
+  const int w = Width();
   for (int y = box.top; y < box.bottom; ++y) {
-    for (int x = box.left; x < box.right; ++x) {
-      if (!Has(x, y)) continue;
-      if (!any) {
-        out = {x, y, x + 1, y + 1};
-        any = true;
-      }
-      out.left = std::min(out.left, LONG(x));
-      out.top = std::min(out.top, LONG(y));
-      out.right = std::max(out.right, LONG(x + 1));
-      out.bottom = std::max(out.bottom, LONG(y + 1));
+    const uint8_t* row = bits.data() + size_t(y - box.top) * size_t(w);
+    const uint8_t* first = std::find_if(row, row + w, [](uint8_t b) { return b != 0; });
+    if (first == row + w) continue;
+    const uint8_t* last =
+        std::find_if(std::make_reverse_iterator(row + w), std::make_reverse_iterator(row), [](uint8_t b) {
+          return b != 0;
+        }).base();
+    const LONG left = LONG(box.left + (first - row)), right = LONG(box.left + (last - row));
+    if (!any) {
+      out = {left, y, right, y + 1};
+      any = true;
     }
+    out.left = std::min(out.left, left);
+    out.right = std::max(out.right, right);
+    out.bottom = y + 1;
   }
   return out;
 }
 
 Mask RectMask(RECT r) {
-  Mask m = Blank(r);
-  std::fill(m.bits.begin(), m.bits.end(), 1);
+  Mask m;
+  m.box = Normalized(r);
+  m.full = true;
   return m;
 }
 
@@ -175,25 +185,58 @@ Mask LineMask(const std::vector<POINT>& points, bool closed, int width) {
   return m;
 }
 
+namespace {
+
+// Row y of `m` over columns [left, right) as 0 and 1; 0 outside its box.
+void ReadRow(const Mask& m, int y, int left, int right, uint8_t* out) {
+  std::fill(out, out + (right - left), uint8_t(0));
+  if (y < m.box.top || y >= m.box.bottom) return;
+  const int a = std::max(left, int(m.box.left)), b = std::min(right, int(m.box.right));
+  if (a >= b) return;
+  if (m.full) {
+    std::fill(out + (a - left), out + (b - left), uint8_t(1));
+    return;
+  }
+  const uint8_t* row = m.bits.data() + size_t(y - m.box.top) * size_t(m.Width());
+  for (int x = a; x < b; ++x) out[x - left] = row[x - m.box.left] != 0;
+}
+
+}  // namespace
+
 Mask CombineMasks(const Mask& a, const Mask& b, int mode) {
   if (mode == RGN_COPY) return a;
+  if (mode == RGN_AND && a.full && b.full) {
+    const RECT r{std::max(a.box.left, b.box.left), std::max(a.box.top, b.box.top), std::min(a.box.right, b.box.right),
+                 std::min(a.box.bottom, b.box.bottom)};
+    return r.left < r.right && r.top < r.bottom ? RectMask(r) : Blank({0, 0, 0, 0});
+  }
   RECT box{std::min(a.box.left, b.box.left), std::min(a.box.top, b.box.top), std::max(a.box.right, b.box.right),
            std::max(a.box.bottom, b.box.bottom)};
   if (a.Width() <= 0 || a.box.bottom <= a.box.top) box = b.box;
   if (b.Width() <= 0 || b.box.bottom <= b.box.top) box = a.box;
   Mask m = Blank(box);
-  for (int y = box.top; y < box.bottom; ++y) {
-    for (int x = box.left; x < box.right; ++x) {
-      const bool inA = a.Has(x, y), inB = b.Has(x, y);
-      bool on = false;
-      switch (mode) {
-        case RGN_AND: on = inA && inB; break;
-        case RGN_OR: on = inA || inB; break;
-        case RGN_XOR: on = inA != inB; break;
-        case RGN_DIFF: on = inA && !inB; break;
-        default: break;
-      }
-      m.Put(x, y, on);
+  const int w = m.Width();
+  if (w <= 0) return m;
+  // Row by row: clipping a window's paint combines masks the size of the screen.
+  std::vector<uint8_t> inA(static_cast<size_t>(w)), inB(static_cast<size_t>(w));
+  for (int y = m.box.top; y < m.box.bottom; ++y) {
+    ReadRow(a, y, m.box.left, m.box.right, inA.data());
+    ReadRow(b, y, m.box.left, m.box.right, inB.data());
+    uint8_t* out = m.bits.data() + size_t(y - m.box.top) * size_t(w);
+    switch (mode) {
+      case RGN_AND:
+        for (int i = 0; i < w; ++i) out[i] = inA[size_t(i)] & inB[size_t(i)];
+        break;
+      case RGN_OR:
+        for (int i = 0; i < w; ++i) out[i] = inA[size_t(i)] | inB[size_t(i)];
+        break;
+      case RGN_XOR:
+        for (int i = 0; i < w; ++i) out[i] = inA[size_t(i)] ^ inB[size_t(i)];
+        break;
+      case RGN_DIFF:
+        for (int i = 0; i < w; ++i) out[i] = inA[size_t(i)] & (inB[size_t(i)] ^ 1);
+        break;
+      default: break;
     }
   }
   return m;
@@ -209,11 +252,11 @@ Mask Offset(Mask m, int dx, int dy) {
 
 int RegionKind(const Mask& m) {
   if (m.Empty()) return NULLREGION;
+  if (m.full) return SIMPLEREGION;
   const RECT b = m.Bounds();
   for (int y = b.top; y < b.bottom; ++y) {
-    for (int x = b.left; x < b.right; ++x) {
-      if (!m.Has(x, y)) return COMPLEXREGION;
-    }
+    const uint8_t* row = m.bits.data() + size_t(y - m.box.top) * size_t(m.Width()) + size_t(b.left - m.box.left);
+    if (std::find(row, row + (b.right - b.left), uint8_t(0)) != row + (b.right - b.left)) return COMPLEXREGION;
   }
   return SIMPLEREGION;
 }

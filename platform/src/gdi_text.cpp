@@ -113,15 +113,16 @@ int DrawRun(DC& d, const ResolvedFont& font, int x, int y, const std::string& te
   const int thickness = std::max(1, int(std::lround(font.face->UnderlineThickness() * s)));
   auto line = [&](int top) {
     const detail::Mask bar = detail::RectMask({origin.x, top, origin.x + run.width, top + thickness});
-    mask = mask.bits.empty() ? bar : detail::CombineMasks(mask, bar, RGN_OR);
+    mask = any ? detail::CombineMasks(mask, bar, RGN_OR) : bar;
+    any = true;
   };
   if (font.logical.lfUnderline != 0) line(origin.y - int(std::lround(font.face->UnderlinePosition() * s)));
   if (font.logical.lfStrikeOut != 0) line(origin.y - int(std::lround(font.face->XHeight() * s / 2)));
-  if (clip != nullptr && !mask.bits.empty()) {
+  if (clip != nullptr && any) {
     const POINT a = detail::ToDevice(d, clip->left, clip->top), b = detail::ToDevice(d, clip->right, clip->bottom);
     mask = detail::CombineMasks(mask, detail::RectMask({a.x, a.y, b.x, b.y}), RGN_AND);
   }
-  if (!mask.bits.empty()) {
+  if (any) {
     const HBRUSH ink = CreateSolidBrush(d.s.text);
     detail::PaintMaskWith(d, mask, ink, R2_COPYPEN);
     DeleteObject(ink);
