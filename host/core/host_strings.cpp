@@ -131,6 +131,10 @@ constexpr StringResource kHostStrings[] = {
     {14446, "Show the Brushes palette"},
     {14447, "Hide the Brushes palette"},
     {14448, "Show Brushes"},
+    // Image files: the name of an image that has none, and progress texts.
+    {14385, "Untitled"},
+    {14386, "Reading %s"},
+    {14394, "Writing %s"},
     {14449, "Hide Brushes"},
     {14554, "Load Brushes"},
     {14555, "Save Brushes"},
