@@ -65,17 +65,19 @@ int16_t ReadResolutionInfo(InputPipe* pipe, PsdReadState& state, uint32_t size) 
   // Too short to hold the fields: passed over by its stated size.
   if (size < 16) return Skip(pipe, padded);
   HostProcs& host = Host();
-  int32_t h = 0, v = 0;
+  uint32_t h = 0, v = 0;
   int16_t unit = 0;
-  int16_t status = host.ReadPipeLongInRange(pipe, &h, kLeastResolution, kMostResolution);
+  int16_t status = host.ReadPipeLong(pipe, &h);
   if (status == 0) status = host.ReadPipeShortInRange(pipe, &unit, 1, 2);
   if (status == 0) status = host.ReadPipeShortInRange(pipe, &unit, 1, 5);
-  if (status == 0) status = host.ReadPipeLongInRange(pipe, &v, kLeastResolution, kMostResolution);
+  if (status == 0) status = host.ReadPipeLong(pipe, &v);
   if (status == 0) status = host.ReadPipeShortInRange(pipe, &unit, 1, 2);
   if (status == 0) status = host.ReadPipeShortInRange(pipe, &unit, 1, 5);
   if (status != 0) return status;
-  state.hRes = h;
-  state.vRes = v;
+  // Writers that know no resolution store 0 (or 1/65536): such a value
+  // leaves 72 dpi instead of refusing the file.
+  state.hRes = ResolutionInRange(Fixed(h)) ? Fixed(h) : 0x480000;
+  state.vRes = ResolutionInRange(Fixed(v)) ? Fixed(v) : 0x480000;
   return Skip(pipe, padded - 16);
 }
 

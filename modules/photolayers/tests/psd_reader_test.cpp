@@ -154,6 +154,12 @@ std::vector<uint8_t> Resolutions(uint32_t h, uint32_t v) {
   return b.data;
 }
 
+std::vector<uint8_t> ResolutionInfo(uint32_t h, uint32_t v, uint16_t unit) {
+  Bytes b;
+  b.U32(h).U16(unit).U16(1).U32(v).U16(1).U16(1);
+  return b.data;
+}
+
 TEST_F(PsdReaderTest, ResourcesSetTheResolutionAndAreWalkedByTheirNames) {
   struct Case {
     const char* what;
@@ -165,7 +171,8 @@ TEST_F(PsdReaderTest, ResourcesSetTheResolutionAndAreWalkedByTheirNames) {
       // One value out of range is kept, and the document cannot hold it.
       {"1001 with 300 and 5000", Resource(1001, "", Resolutions(300 << 16, 5000u << 16)), -30000, 0, 0},
       {"1001 with 300 and 150", Resource(1001, "", Resolutions(300 << 16, 150 << 16)), 0, 300 << 16, 150 << 16},
-      {"1005 at 0 dpi", Resource(1005, "", Resolutions(0, 72 << 16)), -1, 0, 0},
+      {"1005 at 0 dpi", Resource(1005, "", ResolutionInfo(0, 300 << 16, 1)), 0, 72 << 16, 300 << 16},
+      {"1005 with a unit of 3", Resource(1005, "", ResolutionInfo(96 << 16, 96 << 16, 3)), -1, 0, 0},
       {"names of 0, 1 and 2 bytes",
        [] {
          auto r = Resource(1006, "", {1, 2, 3});
