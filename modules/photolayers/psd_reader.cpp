@@ -291,6 +291,9 @@ int16_t PsdReadMergedImage(InputPipe* pipe, PsdReadState& state, uint8_t* buffer
   HostProcs& host = Host();
   uint16_t compression = 0;
   if (int16_t e = host.ReadPipeShort(pipe, &compression)) return e;
+  // The document is made (and its size judged) before any row is read.
+  state.rowRect = {};
+  if (int16_t e = PsdWriteRowsToImageDoc(state)) return e;
   const int32_t rows = state.rows, channels = state.channels;
   const int32_t rowBytes = int32_t((int64_t(state.cols) * state.depth + 7) / 8);
   std::vector<uint16_t> counts;

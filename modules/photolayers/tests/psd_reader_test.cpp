@@ -34,6 +34,12 @@ TEST_F(PsdReaderTest, HeadersAndKindsThatCannotBeReadAreRefused) {
       {"HSB", [](PsdFile& f) { f.mode = 6; }, -30998},
       {"mode 10", [](PsdFile& f) { f.mode = 10; }, -30998},
       {"16-bit", [](PsdFile& f) { f.depth = 16; }, -30000},
+      {"30000 x 30000 x 24, refused before it is held",
+       [](PsdFile& f) {
+         f.rows = f.cols = 30000;
+         f.channels = 24;
+       },
+       -30000},
       {"bitmap at depth 8",
        [](PsdFile& f) {
          f.mode = 0;
