@@ -43,7 +43,7 @@ int32_t Dispatch() {
     case TM_FILE_FORMAT_LEVEL: *static_cast<uint8_t*>(data) = 0; return 0;
     case TM_FILE_IMPORT: ImportPhotoshopFile(*static_cast<FileRecord*>(data)); return 0;
     case TM_FILE_EXPORT: HandleFileExport(*static_cast<FileRecord*>(data)); return 0;
-    case TM_FILE_NOTHING_TO_EXPORT: *static_cast<uint8_t*>(data) = HasExportableObjects() == 0 ? 1 : 0; return 0;
+    case TM_FILE_HAS_EXPORTABLE: *static_cast<uint8_t*>(data) = HasExportableObjects() == 0 ? 1 : 0; return 0;
     case TM_FILE_PREVIEW: ForwardFilePreview(*static_cast<FilePreviewRecord*>(data)); return 0;
     case TM_FILE_BY_PATH: HandleFileByPath(*static_cast<FileByPathRequest*>(data)); return 0;
     case TM_RUN_EXPORT_MODULE: {

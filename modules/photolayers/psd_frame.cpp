@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "psd_export.h"
@@ -75,7 +76,6 @@ void InitPhotoshopModule() {
   host.AddExportMenuCommand(ToolString().FromResource(kStringCommand).Text(), kModuleCode, kCommandExport, kHelpExport);
   FileTypeRecord record;
   FillFileType(record, kFileTypeImportValue, kImportTypeFlags, "");
-  record.hasOptionText = 0;
   if (host.RegisterImportFileType(&record) == 0) return;
   FillFileType(record, kFileTypeExportValue, kExportTypeFlags, "reso=72, anti=yes, imgm=rgb");
   if (host.RegisterExportFileType(&record) == 0) return;

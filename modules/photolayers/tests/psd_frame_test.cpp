@@ -66,6 +66,10 @@ TEST_F(PsdFrameTest, CommandsAreEnabledForOneSelectedPaintObjectAndAnUnlockedLay
   selection.SelectObject(second, nullptr, 0, 0);
   EXPECT_FALSE(Enabled(101));
 
+  uint8_t exportable = 9;
+  modules.Send(tool, lm::TM_FILE_HAS_EXPORTABLE, &exportable);
+  EXPECT_EQ(exportable, 1);
+
   lm::PageService& pages = *services().page;
   EXPECT_TRUE(Enabled(100));
   pages.SetLayerLocked(pages.GetCurrentLayer(), 1);

@@ -71,9 +71,9 @@ inline constexpr uint32_t TM_IMPORT_EPS_FLAT = 0x2900000F;
 // 0x29000001: the file-format level a module speaks (one byte out).
 inline constexpr uint32_t TM_FILE_FORMAT_LEVEL = 0x29000001;
 
-// 0x29000004: whether the document has nothing a module could export (one
-// byte out: 1 nothing, 0 something).
-inline constexpr uint32_t TM_FILE_NOTHING_TO_EXPORT = 0x29000004;
+// 0x29000004: whether the current document holds objects a module could
+// export (one byte out: 1 when it does).
+inline constexpr uint32_t TM_FILE_HAS_EXPORTABLE = 0x29000004;
 
 // 0x2900000B: read a raster file's first image, refused when it is larger
 // than the maximum size given.
