@@ -114,6 +114,10 @@ constexpr StringResource kHostStrings[] = {
     {18310, "Lens Flare"},
     {18051, "Feather"},
     {18059, "Histogram\r\n"},
+    // Image files: the name of an image that has none, and progress texts.
+    {14385, "Untitled"},
+    {14386, "Reading %s"},
+    {14394, "Writing %s"},
     // Brushes palette.
     {14301, "Brush Options"},
     {14302, "New Brush"},

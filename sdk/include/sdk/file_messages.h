@@ -71,6 +71,10 @@ inline constexpr uint32_t TM_IMPORT_EPS_FLAT = 0x2900000F;
 // 0x29000001: the file-format level a module speaks (one byte out).
 inline constexpr uint32_t TM_FILE_FORMAT_LEVEL = 0x29000001;
 
+// 0x29000004: whether the current document holds objects a module could
+// export (one byte out: 1 when it does).
+inline constexpr uint32_t TM_FILE_HAS_EXPORTABLE = 0x29000004;
+
 // 0x2900000B: read a raster file's first image, refused when it is larger
 // than the maximum size given.
 inline constexpr uint32_t TM_PLACE_RASTER_FILE = 0x2900000B;
@@ -128,6 +132,8 @@ struct ReadTiffChannelsRequest {
 // 0x32000001: write another module's image to a file through an export row
 // (the raster module; the message reads an image in other modules).
 inline constexpr uint32_t TM_ACQUIRE_IMAGE = 0x32000001;
+// The host's name for it: the export module call.
+inline constexpr uint32_t TM_RUN_EXPORT_MODULE = TM_ACQUIRE_IMAGE;
 struct WriteImageRequest {
   FileSpec file;
   ImageDoc* image;
@@ -137,6 +143,8 @@ struct WriteImageRequest {
 
 // 0x32000002: read a file's first image through an import row.
 inline constexpr uint32_t TM_EXPORT_IMAGE = 0x32000002;
+// The host's name for it: the acquire module call.
+inline constexpr uint32_t TM_RUN_ACQUIRE_MODULE = TM_EXPORT_IMAGE;
 struct ReadImageRequest {
   FileSpec file;
   ImageDoc* image;  // out

@@ -1,0 +1,107 @@
+#include "psd_import.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "mattekit/matte.h"
+#include "psd_reader.h"
+#include "psd_state.h"
+#include "sdk/fixed.h"
+#include "sdk/host_services.h"
+#include "sdk/services/channel_service.h"
+#include "sdk/services/image_doc_service.h"
+#include "sdk/services/paint_suites.h"
+#include "sdk/suite_broker.h"
+#include "shell/module_globals.h"
+
+namespace lm::photolayers {
+namespace {
+
+Fixed PixelsToPoints(int32_t pixels, Fixed resolution) {
+  return Fixed(double(pixels) / (double(resolution) / 65536.0) * 72.0 * 65536.0);
+}
+
+// The first extra channel is the transparency; the colours the file holds
+// are matted over white, as paint objects keep them.
+int16_t ApplyTransparency(ImageDoc& image) {
+  const int16_t colours = Host().GetModeChannelCount(image.mode);
+  if (image.mode == kModeBitmap || image.channelCount <= colours) return 0;
+  image.imageFlags |= kImageHasTransparency;
+  image.lastIsTransparency = -1;
+  ChannelService& channels = *Services().channel;
+  const int32_t width = image.width;
+  std::vector<uint8_t> row(static_cast<size_t>(width)), alpha(static_cast<size_t>(width));
+  for (int32_t r = 0; r < image.height; ++r) {
+    const Rect32 rect{r, 0, r + 1, width};
+    if (int32_t e = channels.ReadChannelRect(image.channels[colours].channel, &rect, alpha.data(), width, 1))
+      return int16_t(e);
+    for (int16_t c = 0; c < colours; ++c) {
+      Channel* channel = image.channels[c].channel;
+      if (int32_t e = channels.ReadChannelRect(channel, &rect, row.data(), width, 1)) return int16_t(e);
+      mattekit::MatteInterleaved(1, width, 1, row.data(), width, alpha.data(), width, row.data(), width);
+      if (int32_t e = channels.WriteChannelRect(channel, &rect, row.data(), width, 1)) return int16_t(e);
+    }
+  }
+  return 0;
+}
+
+const char* Reason(int16_t status) {
+  switch (status) {
+    case kPsdNotReadable: return "not a readable Photoshop document";
+    case kPsdCannotHold:
+      return "an image kind the host cannot hold (16-bit samples, or a size or resolution out of range)";
+    case -1: return "a header or resolution field is out of range";
+    case -39: return "the file ends early";
+    case -108: return "out of memory";
+    default: return "the file could not be read";
+  }
+}
+
+}  // namespace
+
+void ImportPhotoshopFile(FileRecord& record) {
+  ModuleState& state = State();
+  PsdReadState read;
+  InitPsdReadState(read);
+  int16_t status = 0;
+  {
+    ProgressScope progress(TextWithName(14386, "Photoshop...").c_str());
+    status = progress.status();
+    if (status == 0)
+      status = PsdOpenAndRead(read, state.cancelTestEnabled != 0 ? progress.suite() : nullptr, record.fileSpec);
+  }
+  ImageDoc* image = read.image;
+  ImageDocService& images = *Services().imageDoc;
+  if (status == 0 && read.mode == kModeIndexed) status = int16_t(images.SetColorTable(image, read.palette));
+  if (status == 0) {
+    images.SetHorizontalResolution(image, read.hRes);
+    images.SetVerticalResolution(image, read.vRes);
+    images.SetThirdResolution(image, read.hRes);
+    if (read.mergedHasTransparency != 0) status = ApplyTransparency(*image);
+  }
+  PaintObjectSuite* paint = nullptr;
+  SuiteBroker* broker = nullptr;
+  Host().GetSuiteBroker(&broker);
+  void* table = nullptr;
+  if (status == 0 && broker != nullptr && broker->AcquireSuite(kPaintObjectSuiteName, 1, &table) == 0)
+    paint = static_cast<PaintObjectSuite*>(table);
+  if (status == 0 && paint == nullptr) status = -1;
+  if (status == 0) {
+    const FixedRect bounds{0, 0, PixelsToPoints(image->height, read.vRes), PixelsToPoints(image->width, read.hRes)};
+    ObjectRef object = kNoObject;
+    status = int16_t(paint->NewPaintObjectFromImage(&object, &bounds, image));
+    if (status == 0) image = nullptr;  // the object owns it
+  }
+  if (paint != nullptr) broker->ReleaseSuite(kPaintObjectSuiteName, 1);
+  if (image != nullptr) images.DisposeImageDoc(image);
+  if (status == 0) {
+    record.status = 0;
+    return;
+  }
+  record.status = status == kStatusCancelled ? 2 : -1;
+  std::memcpy(record.text, &status, sizeof status);
+  std::snprintf(record.text + 2, sizeof record.text - 2, "%s (error %d)", Reason(status), status);
+}
+
+}  // namespace lm::photolayers

@@ -1,0 +1,80 @@
+// The document reader: header, colour mode data, image resources, the layer
+// section (skipped by its length) and the merged image, raw or PackBits,
+// into a new host image document.
+#pragma once
+
+#include <cstdint>
+
+#include "psd_paths.h"
+#include "sdk/fixed.h"
+#include "sdk/image_records.h"
+#include "sdk/procs/files_types.h"
+#include "sdk/records.h"
+#include "sdk/services/status_service.h"
+
+namespace lm::photolayers {
+
+inline constexpr int32_t kMaxPsdChannels = 24;
+inline constexpr int32_t kMaxPsdSide = 30000;
+// The most pixel bytes (width x height x channels) the reader will hold.
+inline constexpr int64_t kMostPsdImageBytes = int64_t(1) << 31;
+inline constexpr uint32_t kReadBufferSize = 0x20000;
+
+struct PsdReadState {
+  int16_t mode = 0;
+  int16_t rows = 0;
+  int16_t cols = 0;
+  int32_t layerIndex = 0;
+  int16_t depth = 0;
+  int16_t channels = 0;
+  Fixed hRes = 0x480000;
+  Fixed vRes = 0x480000;
+  uint8_t palette[kColorTableSize] = {};
+  const uint8_t* rowData = nullptr;
+  Rect32 rowRect{};
+  int16_t firstChannel = 0;
+  int16_t lastChannel = 0;
+  int16_t columnStep = 1;
+  int32_t rowBytes = 0;
+  int32_t planeStep = 1;
+  char filePath[256] = {};
+  // Image channel of each file channel; as long as the header allows.
+  int16_t channelMap[kMaxPsdChannels] = {};
+  uint8_t mergedHasTransparency = 0;
+  PsdPathList* paths = nullptr;
+  int32_t layerChoice = 0;
+  int32_t pathChoice = 0;
+  // The document the rows go into, made at the first row.
+  ImageDoc* image = nullptr;
+};
+
+void InitPsdReadState(PsdReadState& state);
+
+// Reads the file into state.image (made even when no row was read). The
+// caller owns state.image on success and failure alike.
+int16_t PsdOpenAndRead(PsdReadState& state, ProgressSuite* progress, FileSpec file);
+
+int16_t PsdReadHeader(InputPipe* pipe, PsdReadState& state);
+int16_t PsdReadColorModeData(InputPipe* pipe, PsdReadState& state);
+int16_t PsdReadImageResources(InputPipe* pipe, PsdReadState& state);
+int16_t PsdSkipLayerSection(InputPipe* pipe, PsdReadState& state);
+int16_t PsdReadMergedImage(InputPipe* pipe, PsdReadState& state, uint8_t* buffer, uint32_t bufferSize,
+                           ProgressSuite* progress);
+// One resource block's data, by its id.
+int16_t PsdApplyResource(PsdReadState& state, uint16_t id, const uint8_t* name, const uint8_t* data, uint32_t size);
+
+// Decodes one PackBits row of `sourceLength` bytes into `decodedLength`
+// bytes; false when a run would read past the source or write past the row,
+// or the row comes out short.
+bool DecodePackBitsRow(const uint8_t* source, int32_t sourceLength, uint8_t* destination, int32_t decodedLength);
+
+// Makes state.image for the header's kind: -30000 for a kind the host cannot hold.
+int16_t NewImageDocForPsd(PsdReadState& state);
+// Hands the current row window to state.image, making it first.
+int16_t PsdWriteRowsToImageDoc(PsdReadState& state);
+
+// The host's acquire module call: the flat image of `file` with its palette,
+// depth, resolutions and name; null on failure.
+int16_t AcquirePhotoshopImage(ImageDoc** out, FileSpec file);
+
+}  // namespace lm::photolayers

@@ -1,0 +1,135 @@
+// The module on the stand-in host, and documents of the format built byte
+// by byte for the cases an outside writer does not make.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "host_testing/module_host.h"
+#include "host_testing/test_files.h"
+#include "sdk/file_messages.h"
+#include "sdk/fourcc.h"
+#include "sdk/host_services.h"
+#include "sdk/image_records.h"
+#include "sdk/services/channel_service.h"
+#include "sdk/services/file_system_service.h"
+#include "sdk/services/image_doc_service.h"
+#include "sdk/services/paint_suites.h"
+
+namespace psdtest {
+
+struct Bytes {
+  std::vector<uint8_t> data;
+  Bytes& U8(uint8_t v) {
+    data.push_back(v);
+    return *this;
+  }
+  Bytes& U16(uint16_t v) { return U8(uint8_t(v >> 8)).U8(uint8_t(v)); }
+  Bytes& U32(uint32_t v) { return U16(uint16_t(v >> 16)).U16(uint16_t(v)); }
+  Bytes& Raw(const std::vector<uint8_t>& more) {
+    data.insert(data.end(), more.begin(), more.end());
+    return *this;
+  }
+  Bytes& Text(const std::string& text) {
+    data.insert(data.end(), text.begin(), text.end());
+    return *this;
+  }
+};
+
+// An image resource block with a counted name and even padding.
+inline std::vector<uint8_t> Resource(uint16_t id, const std::string& name, const std::vector<uint8_t>& data) {
+  Bytes b;
+  b.Text("8BIM").U16(id).U8(uint8_t(name.size())).Text(name);
+  if (name.size() % 2 == 0) b.U8(0);
+  b.U32(uint32_t(data.size())).Raw(data);
+  if (data.size() % 2 == 1) b.U8(0);
+  return b.data;
+}
+
+struct PsdFile {
+  uint16_t version = 1;
+  uint16_t channels = 3;
+  uint32_t rows = 2, cols = 3;
+  uint16_t depth = 8, mode = 3;
+  std::vector<uint8_t> colourData;
+  std::vector<uint8_t> resources;
+  uint16_t compression = 0;
+  // Raw: every channel's rows; PackBits: the count table and the rows.
+  std::vector<uint8_t> image;
+
+  // Raw rows in which channel c, row r, column x holds c * 50 + r * 10 + x.
+  void FillRaw() {
+    image.clear();
+    const uint32_t rowBytes = (cols * depth + 7) / 8;
+    for (uint32_t c = 0; c < channels; ++c)
+      for (uint32_t r = 0; r < rows; ++r)
+        for (uint32_t x = 0; x < rowBytes; ++x) image.push_back(uint8_t(c * 50 + r * 10 + x));
+  }
+  std::vector<uint8_t> Build() const {
+    Bytes b;
+    b.Text("8BPS").U16(version).U32(0).U16(0).U16(channels).U32(rows).U32(cols).U16(depth).U16(mode);
+    b.U32(uint32_t(colourData.size())).Raw(colourData);
+    b.U32(uint32_t(resources.size())).Raw(resources);
+    b.U32(0);
+    b.U16(compression).Raw(image);
+    return b.data;
+  }
+};
+
+class PhotolayersTest : public ::testing::Test {
+ protected:
+  PhotolayersTest() {
+    modules.Start({"photolayers"});
+    tool = modules.host().tools().Find(lm::FourCC("phly"));
+  }
+  lm::HostServices& services() { return *modules.host().globals().hostServices; }
+  lm::ImageDocService& images() { return *services().imageDoc; }
+  lm::ChannelService& channels() { return *services().channel; }
+
+  std::filesystem::path Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::filesystem::path path = folder / name;
+    lm::testing::WriteFile(path, bytes);
+    return path;
+  }
+
+  // The acquire module call on `bytes`: its status and the image (owned by the caller).
+  int32_t Acquire(const std::vector<uint8_t>& bytes, lm::ImageDoc** image) {
+    const std::filesystem::path path = Write("in.psd", bytes);
+    lm::FileSpec spec = 0;
+    services().fileSystem->NewFileSpecFromPath(path.c_str(), &spec);
+    lm::ReadImageRequest request{spec, nullptr, 0};
+    const int32_t status = modules.Send(tool, lm::TM_RUN_ACQUIRE_MODULE, &request);
+    services().fileSystem->DisposeFileSpec(spec);
+    *image = request.image;
+    return status;
+  }
+
+  // The export module call of `image` to `name`; the file's bytes.
+  std::vector<uint8_t> Export(lm::ImageDoc* image, const std::string& name, int32_t* status) {
+    const std::filesystem::path path = folder / name;
+    lm::FileSpec spec = 0;
+    services().fileSystem->NewFileSpecFromPath(path.c_str(), &spec);
+    lm::WriteImageRequest request{spec, image, 0, 0};
+    *status = modules.Send(tool, lm::TM_RUN_EXPORT_MODULE, &request);
+    services().fileSystem->DisposeFileSpec(spec);
+    return lm::testing::ReadBytes(path);
+  }
+
+  std::vector<uint8_t> Row(const lm::ImageDoc* image, int16_t channel, int32_t row) {
+    std::vector<uint8_t> out(size_t(image->width));
+    const lm::Rect32 rect{row, 0, row + 1, image->width};
+    EXPECT_EQ(channels().ReadChannelRect(image->channels[channel].channel, &rect, out.data(), image->width, 1), 0);
+    return out;
+  }
+
+  lm::testing::ModuleHost modules;
+  lm::testing::TempFolder folder;
+  int16_t tool = -1;
+};
+
+}  // namespace psdtest

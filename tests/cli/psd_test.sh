@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Layered raster documents through convert: files of an independent writer
+# read pixel-exact as flat images, written back and read by two independent
+# readers, and bad files refused with one line and nothing written.
+# usage: psd_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+
+if [ ! -e "$modules/photolayers.LMT" ] || [ ! -e "$modules/rasterport.LMT" ]; then
+  skip psd "the photolayers and rasterport modules are not built"
+  exit 0
+fi
+im=/usr/bin/convert
+if [ ! -x "$im" ] || [ ! -x /usr/bin/compare ]; then
+  skip psd "ImageMagick is not installed"
+  exit 0
+fi
+use_modules photolayers rasterport
+cd "$work" || exit 1
+ae() { /usr/bin/compare -metric AE "$1" "$2" null: 2>&1; }
+
+# The independent writer's files: one source picture in each kind.
+$im -size 37x23 xc: -channel R -fx 'i/w' -channel G -fx 'j/h' -channel B -fx '((i*3+j*5)%11)/10' +channel \
+  -depth 8 rgb.png
+$im rgb.png -compress RLE -depth 8 rle.psd
+$im rgb.png -compress None -depth 8 raw.psd
+$im rgb.png -colorspace Gray -depth 8 grey.psd
+$im rgb.png -colorspace CMYK -depth 8 cmyk.psd
+$im rgb.png -colors 16 -type Palette -depth 8 indexed.psd
+$im rgb.png -colors 16 -type Palette png24:indexed_source.png
+$im rgb.png -monochrome -depth 1 bits.psd
+$im rgb.png -alpha set -channel A -fx 'i/w' +channel -depth 8 alpha.psd
+$im rgb.png -depth 16 deep.psd
+
+for kind in rle raw grey bits; do
+  check "read-$kind" 0 '^$' -- run convert $kind.psd $kind.png
+  check "read-$kind-pixels" 0 '^0$' -- ae $kind.png "$kind.psd[0]"
+done
+# The writer's own reader takes no indexed file (its own neither): the source's colours stand in.
+check read-indexed 0 '^$' -- run convert indexed.psd indexed.png
+check read-indexed-pixels 0 '^0$' -- ae indexed.png indexed_source.png
+# Its alpha channel is a layer this reader passes over; the merged colours are the source's.
+check read-alpha 0 '^$' -- run convert alpha.psd alpha.png
+check read-alpha-colours 0 '^0$' -- ae alpha.png rgb.png
+# CMYK: the host's own conversion of the file's inks, within 1.
+check read-cmyk 0 '^$' -- run convert cmyk.psd cmyk.png
+cmyk_close() {
+  $im "cmyk.psd[0]" -depth 8 cmyk:inks.raw && $im cmyk.png -depth 8 rgb:ours.raw &&
+    /usr/bin/python3 -c '
+inks = open("inks.raw", "rb").read(); ours = open("ours.raw", "rb").read()
+worst = 0
+for p in range(len(ours) // 3):
+    b = [255 - v for v in inks[4 * p:4 * p + 4]]  # the channel bytes: 255 - ink
+    for i in range(3):
+        want = round(b[i] / 255 * (b[3] / 255) * 255)
+        worst = max(worst, abs(want - ours[3 * p + i]))
+print(worst)'
+}
+check read-cmyk-pixels 0 '^[01]$' -- cmyk_close
+
+# Read into a host document and written back: the same pixels.
+for kind in rle grey cmyk bits; do
+  check "keep-$kind" 0 '^$' -- run convert $kind.psd $kind.json
+  check "write-$kind" 0 '^$' -- run convert $kind.json ${kind}_copy.psd
+  check "write-$kind-pixels" 0 '^0$' -- ae "$kind.psd[0]" "${kind}_copy.psd[0]"
+done
+check keep-indexed 0 '^$' -- run convert indexed.psd indexed.json
+check write-indexed 0 '^$' -- run convert indexed.json indexed_copy.psd
+check keep-alpha 0 '^$' -- run convert alpha.psd alpha.json
+check write-alpha 0 '^$' -- run convert alpha.json alpha_copy.psd
+check write-alpha-colours 0 '^0$' -- ae rgb.png "alpha_copy.psd[0]" -alpha off
+
+# A document whose transparency the file marks (resource 1024): written as one
+# layer over un-matted colours, a clear pixel white.
+/usr/bin/python3 - <<'PY'
+import struct
+rows, cols = 2, 3
+colours = [[10, 20, 30, 40, 50, 60]] * 3
+alpha = [0, 255, 128, 255, 64, 255]
+resources = b"8BIM" + struct.pack(">HHI", 1024, 0, 2) + b"\0\0"
+data = b"".join(bytes(c) for c in colours) + bytes(alpha)
+head = b"8BPS" + struct.pack(">H6xHIIHH", 1, 4, rows, cols, 8, 3)
+open("clear.psd", "wb").write(head + struct.pack(">I", 0) + struct.pack(">I", len(resources)) + resources +
+                              struct.pack(">I", 0) + struct.pack(">H", 0) + data)
+PY
+check keep-clear 0 '^$' -- run convert clear.psd clear.json
+check write-clear 0 '^$' -- run convert clear.json clear_copy.psd
+if /usr/bin/python3 -c 'import psd_tools' 2>/dev/null; then
+  tools() {
+    /usr/bin/python3 -c '
+import sys
+from psd_tools import PSDImage
+p = PSDImage.open(sys.argv[1])
+layers = [(l.name, sorted(int(c.id) for c in l._record.channel_info)) for l in p]
+print(p.channels, int(p.color_mode), p.depth, sorted(int(k) for k in p.image_resources.keys()), layers)' "$1"
+  }
+  check tools-rgb 0 '^3 3 8 \[1005\] \[\]$' -- tools rle_copy.psd
+  check tools-grey 0 '^1 1 8 \[1005\] \[\]$' -- tools grey_copy.psd
+  check tools-cmyk 0 '^4 4 8 \[1005\] \[\]$' -- tools cmyk_copy.psd
+  check tools-indexed 0 '^1 2 8 \[1005\] \[\]$' -- tools indexed_copy.psd
+  check tools-bitmap 0 '^1 0 1 \[1005\] \[\]$' -- tools bits_copy.psd
+  check tools-alpha-channel 0 '^4 3 8 \[1005, 1006, 1007\] \[\]$' -- tools alpha_copy.psd
+  check tools-clear-layer 0 "^3 3 8 \[1005\] \[\('Layer 1', \[-1, 0, 1, 2\]\)\]$" -- tools clear_copy.psd
+  merged() {
+    /usr/bin/python3 -c '
+import sys
+from psd_tools import PSDImage
+p = PSDImage.open(sys.argv[1])
+print(p.topil().convert("RGB").tobytes()[:6].hex())' "$1"
+  }
+  # A clear pixel is white; an opaque one keeps its colour.
+  check tools-clear-merged 0 '^ffffff141414$' -- merged clear_copy.psd
+else
+  skip tools "python3-psd-tools is not installed"
+fi
+identify_channels() { /usr/bin/identify -verbose "$1" | grep -E '^  (Colorspace|Type|Geometry):' | tr '\n' ' ' | tr -s ' '; }
+check identify-rgb 0 'Geometry: 37x23\+0\+0 Colorspace: sRGB Type: TrueColor' -- identify_channels rle_copy.psd
+check identify-cmyk 0 'Colorspace: CMYK' -- identify_channels cmyk_copy.psd
+check identify-bitmap 0 'Type: Bilevel' -- identify_channels bits_copy.psd
+
+# Bad files: one line, exit 1, nothing written.
+refused() {  # refused NAME FILE PATTERN
+  check "$1" 1 "^lumaro: .*$3" -- run convert "$2" "$1.json"
+  [ -e "$1.json" ] && fail "$1-nothing-written" "a document was left"
+  local lines
+  lines=$(run convert "$2" "$1.json" 2>&1 | wc -l)
+  [ "$lines" = 1 ] || fail "$1-one-line" "$lines lines"
+}
+refused deep deep.psd 'error -30000'
+head -c 40 rle.psd >short.psd
+refused short short.psd 'error'
+printf '8BPS\0\2' | cat - <(tail -c +7 rle.psd) >version2.psd
+refused version2 version2.psd 'error -1'
+printf '7BPS' | cat - <(tail -c +5 rle.psd) >signature.psd
+refused signature signature.psd 'error -30998'
+# Every cut and a flipped byte at each place: refused or read, never a crash.
+crashes=0
+size=$(stat -c %s rle.psd)
+for ((n = 0; n < size; n += 331)); do
+  head -c $n rle.psd >cut.psd
+  run convert cut.psd cut.json >/dev/null 2>&1
+  [ $? -gt 1 ] && crashes=$((crashes + 1))
+  /usr/bin/python3 -c 'import sys; d = bytearray(open("rle.psd", "rb").read()); d[int(sys.argv[1])] ^= 0xFF; open("flip.psd", "wb").write(d)' $n
+  run convert flip.psd flip.json >/dev/null 2>&1
+  [ $? -gt 1 ] && crashes=$((crashes + 1))
+done
+check no-crash 0 '^0$' -- echo $crashes
+finish
