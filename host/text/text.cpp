@@ -160,6 +160,7 @@ void Text::Release(TextRecord* record) {
   }
   objects_.erase(record);
   layouts_.erase(record);
+  handles_.erase(record);
   views_.erase(record);
   holds_.erase(record);
   if (active_ == record) active_ = nullptr;

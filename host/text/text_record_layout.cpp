@@ -15,6 +15,7 @@
 #include "host/text_layout.h"
 #include "host/tools.h"
 #include "sdk/fixed.h"
+#include "sdk/text_tool_messages.h"
 
 namespace lm::host {
 namespace {
@@ -149,11 +150,37 @@ TextLayout Text::LayOutObject(DrawingObject& object, LayoutRequest* used) {
   return layout;
 }
 
+TextRecord** Text::HandleOf(TextRecord* record) {
+  if (!IsRecord(record)) return nullptr;
+  std::unique_ptr<TextRecord*>& handle = handles_[record];
+  if (!handle) handle = std::make_unique<TextRecord*>(record);
+  return handle.get();
+}
+
 size_t Text::ShapeBlockSize(const void* block) const {
   if (block == nullptr) return 0;
   if (const uint32_t size = LiveBlockSize(host_, block); size > 0) return size;
   auto it = shapeViews_.find(block);
   return it == shapeViews_.end() ? 0 : it->second;
+}
+
+void Text::NotifyReflow(TextRecord& record) {
+  if (reflowing_ || ObjectOf(&record) == kNoObject || (record.flags & kTextLinked) == 0) return;
+  const uint32_t size = LiveBlockSize(host_, record.shapeBlock);
+  if (ReadShapeBlock({static_cast<const std::byte*>(record.shapeBlock), size}).linkOffset == 0) return;
+  // With no text-flow tool loaded the frame keeps its text.
+  const int16_t tool = host_.tools().Find(kTextFlowTool);
+  if (tool < 0) return;
+  const TextLayout* layout = LayoutOf(&record);
+  ReflowEditState state{};
+  const int32_t lines = layout != nullptr ? int32_t(layout->lines.size()) : record.lineCount;
+  const int32_t caret = layout != nullptr ? layout->LineOf(record.selStart) : 0;
+  state.caretLine = int16_t(std::clamp(caret, 0, std::max(lines - 1, 0)));
+  ReflowRequest request{HandleOf(&record), lines, &state,
+                        uint16_t(layout != nullptr && layout->overflow >= record.length ? kReflowFillFromNext : 0), 0};
+  reflowing_ = true;
+  host_.tools().Send(tool, TM_TEXT_REFLOW, &request, reinterpret_cast<uintptr_t>(record.shapeBlock));
+  reflowing_ = false;
 }
 
 const TextLayout* Text::LayoutOf(const TextRecord* record) const {

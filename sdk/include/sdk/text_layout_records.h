@@ -102,11 +102,20 @@ enum ReflowFlag : uint16_t {
   kReflowFillFromNext = 1,
   kReflowGiveBack = 2,
 };
+// The view's edit state a reflow request points to.
+struct ReflowEditState {
+  uint8_t reserved[64];
+  int16_t caretLine;  // +64 the caret's line, clamped to the last; -1 when the caret is not in this frame
+  int16_t reserved66[3];
+  uint32_t rect[2];  // +72 receives the first 8 bytes of the frame's TextRecord
+};
+static_assert(sizeof(ReflowEditState) == 80 && offsetof(ReflowEditState, rect) == 72);
+
 struct ReflowRequest {
-  TextRecord** record;  // +0
-  int32_t lineCount;    // +4 the wanted number of lines, or kReflowPullAll
-  void* editState;      // +8
-  uint16_t flags;       // +12 ReflowFlag
+  TextRecord** record;         // +0
+  int32_t lineCount;           // +4 the wanted number of lines, or kReflowPullAll
+  ReflowEditState* editState;  // +8
+  uint16_t flags;              // +12 ReflowFlag
   uint16_t reserved;
 };
 

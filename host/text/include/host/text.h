@@ -160,6 +160,11 @@ class Text {
   // Writes the content's shape block into the record, lays it out and
   // writes its line starts and line table.
   bool StoreLayout(const TextContent& content, TextRecord& record, TextLayout* laidOut = nullptr);
+  // Tells the text-flow tool that a linked frame's text was edited or laid
+  // out again (TM_TEXT_REFLOW); not while it is being told.
+  void NotifyReflow(TextRecord& record);
+  // A stable handle (the address of a pointer to the record) for a record.
+  TextRecord** HandleOf(TextRecord* record);
   // The layout the record was last given, or null.
   const TextLayout* LayoutOf(const TextRecord* record) const;
   // A text object laid out in its frame, and what it was laid out in.
@@ -245,6 +250,8 @@ class Text {
   std::map<const TextRecord*, TextLayout> layouts_;
   std::set<const void*> reportedShapes_;
   std::map<const void*, size_t> shapeViews_;
+  std::map<const TextRecord*, std::unique_ptr<TextRecord*>> handles_;
+  bool reflowing_ = false;
   std::vector<std::string> reportedProblems_;
   TextRecord* active_ = nullptr;
   TextHookRecord hook_{};
@@ -266,8 +273,11 @@ int32_t Text::Edit(TextRecord* record, Change change) {
   TextContent content;
   TextStyle typing{};
   if (!Load(*record, content, &typing)) return kResultRefused;
+  const TextContent before = content;
   const TextStyle* keep = change(*record, content, typing);
-  return Store(content, *record, keep) ? kResultOk : kResultOutOfMemory;
+  if (!Store(content, *record, keep)) return kResultOutOfMemory;
+  if (!(content == before)) NotifyReflow(*record);  // not for a selection alone
+  return kResultOk;
 }
 
 // Operations on a text's content (text_content.cpp, text_paragraphs.cpp);
