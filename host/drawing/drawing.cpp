@@ -12,6 +12,7 @@
 #include "host/host.h"
 #include "host/images.h"
 #include "host/render.h"
+#include "host/text.h"
 #include "host/tools.h"
 #include "sdk/fixed.h"
 #include "sdk/host_services.h"
@@ -98,7 +99,15 @@ Drawing::Drawing(Host& host) : host_(host) {
   host.services().render = &render_;
   host.broker().PublishHostSuite("QZX LM View Draw Suite", 1, &viewDraw_, sizeof(viewDraw_) / sizeof(void*));
   // Text objects are laid out and drawn in the host's fonts.
-  textRuns_ = [&host](const DrawingObject& object) { return LayOutTextObject(host.fonts(), object); };
+  textRuns_ = [&host](const DrawingObject& object) {
+    const FixedRect& f = object.header.frame;
+    const Rect16 rect{int16_t(FixedRound(f.top)), int16_t(FixedRound(f.left)), int16_t(FixedRound(f.bottom)),
+                      int16_t(FixedRound(f.right))};
+    const std::span<const std::byte> block = object.text.shapeBlock;
+    return LayOutTextObject(host.fonts(), object,
+                            host.text().SlantOf(block, block.empty() ? nullptr : block.data(), rect,
+                                                (object.text.data.flags & kTextVertical) != 0));
+  };
   glyphs_ = [&host](const TextRun& run, GlyphOutlines& out) { return OutlineTextRun(host.fonts(), run, out); };
   // A paint object's image is the one the host keeps for it; an object whose
   // record holds an image pointer instead draws that image while it lives.

@@ -84,14 +84,25 @@ TEST_F(DrawTextTest, LinesBreakBetweenWordsAndFollowTheirAlignment) {
     }
     EXPECT_EQ(joined, words) << "no character is lost or doubled";
   }
-  // A word wider than the frame keeps a line of its own; a carriage return
-  // starts a new line; an empty paragraph still takes a line.
+  // A word wider than the frame (40 points) is broken where each line is
+  // full; a carriage return starts a new line; an empty paragraph still
+  // takes a line.
   const auto wide = TextObject("a\r\rsupercalifragilistic b", {F(0), F(0), F(100), F(40)});
   const std::vector<lm::host::TextRun> runs = lm::host::LayOutTextObject(fonts(), wide);
-  ASSERT_EQ(runs.size(), 3u);
-  EXPECT_EQ(runs[0].text, "a");
-  EXPECT_EQ(runs[1].text, "supercalifragilistic");
-  EXPECT_EQ(runs[2].text, "b");
+  ASSERT_GE(runs.size(), 4u);
+  EXPECT_EQ(runs.front().text, "a");
+  EXPECT_EQ(runs.back().text, "b");
+  std::string word;
+  for (size_t i = 1; i + 1 < runs.size(); ++i) {
+    word += runs[i].text;
+    EXPECT_LE(Width(runs[i]), 40.0 + 1e-6) << runs[i].text;
+    EXPECT_NEAR(FixedToDouble(runs[i + 1].pen.v - runs[i].pen.v), lineHeight, 0.01);
+    if (i + 2 < runs.size()) {
+      EXPECT_GT(Width(runs[i]) + fonts().Advance(runs[i].font, 0, 12, runs[i + 1].text.substr(0, 1)), 40.0)
+          << "a line is full before the word is broken";
+    }
+  }
+  EXPECT_EQ(word, "supercalifragilistic");
   EXPECT_NEAR(FixedToDouble(runs[1].pen.v - runs[0].pen.v), 2 * lineHeight, 0.01);
 }
 

@@ -29,6 +29,7 @@ struct Text::View {
   std::vector<std::byte> runs;
   std::vector<std::byte> paragraphs;
   std::vector<int32_t> lineStarts;
+  std::vector<TextLineEntry> lineTable;
 };
 
 namespace {
@@ -151,13 +152,15 @@ TextRecord* Text::NewRecord(const Rect16* destination) {
 void Text::Release(TextRecord* record) {
   auto it = records_.find(record);
   if (it == records_.end()) return;
-  for (void* block :
-       {static_cast<void*>(record->chars), static_cast<void*>(record->runs), static_cast<void*>(record->styles),
-        static_cast<void*>(record->paragraphs), static_cast<void*>(record->insertionStyle),
-        static_cast<void*>(record->lineStarts), static_cast<void*>(record->ruler)}) {
+  for (void* block : {static_cast<void*>(record->chars), static_cast<void*>(record->runs),
+                      static_cast<void*>(record->styles), static_cast<void*>(record->paragraphs),
+                      static_cast<void*>(record->insertionStyle), static_cast<void*>(record->lineStarts),
+                      static_cast<void*>(record->ruler), record->lineHeights, record->shapeBlock}) {
     if (BlockSize(host_, block) > 0) host_.procs().FreeMemBlock(block);
   }
   objects_.erase(record);
+  layouts_.erase(record);
+  handles_.erase(record);
   views_.erase(record);
   holds_.erase(record);
   if (active_ == record) active_ = nullptr;
@@ -255,6 +258,7 @@ bool Text::Load(const TextRecord& record, TextContent& content, TextStyle* typin
   if (std::optional<RulerBytes> own = text::ReadRuler(record.ruler, BlockSize(host_, record.ruler))) {
     content.ownRuler = std::move(*own);
   }
+  LoadLayoutParts(record, content);
   content.data.flags = record.flags;
   if (auto it = objects_.find(&record); it != objects_.end()) {
     if (DrawingObject* object = host_.documents().FindObject(it->second)) {
@@ -285,8 +289,7 @@ bool Text::Store(const TextContent& content, TextRecord& record, const TextStyle
   if (!SizeBlock(host_, record.chars, uint32_t(length + 1)) || !SizeBlock(host_, record.runs, uint32_t(runs.size())) ||
       !SizeBlock(host_, record.styles, uint32_t(styleCount * sizeof(TextStyle))) ||
       !SizeBlock(host_, record.paragraphs, uint32_t(paragraphs.size())) ||
-      !SizeBlock(host_, record.insertionStyle, uint32_t(2 + sizeof(TextStyle))) ||
-      !SizeBlock(host_, record.lineStarts, uint32_t(2 * sizeof(int32_t)))) {
+      !SizeBlock(host_, record.insertionStyle, uint32_t(2 + sizeof(TextStyle)))) {
     return false;
   }
   std::memcpy(record.chars, content.chars.data(), size_t(length));
@@ -311,10 +314,7 @@ bool Text::Store(const TextContent& content, TextRecord& record, const TextStyle
   std::memcpy(record.insertionStyle, &one, 2);
   std::memcpy(record.insertionStyle + 2, &insertion, sizeof(TextStyle));
   record.flags = content.data.flags;
-  // One line until the text is laid out.
-  record.lineCount = 1;
-  record.lineStarts[0] = 0;
-  record.lineStarts[1] = length;
+  if (!StoreLayout(content, record)) return false;
   holds_[&record] = content.holds;  // the inks the record's styles name stay alive
   return true;
 }
@@ -331,17 +331,22 @@ int32_t Text::StoreIntoObject(ObjectRef ref, const TextContent& content) {
 
 // --- information
 
-void Text::FillInfo(const void* key, const TextContent& content, TextObjectInfo& info) {
+void Text::FillInfo(const void* key, const TextContent& content, TextObjectInfo& info, const TextLayout& layout,
+                    const LayoutFrame& frame, const void* shapeBlock) {
   auto view = std::make_unique<View>();
   view->content = content;
   view->runs = RunTableBytes(content);
   view->paragraphs = ParagraphBytes(content);
-  view->lineStarts = {0, int32_t(content.chars.size())};
+  view->lineStarts = layout.LineStarts();
+  view->lineTable = layout.LineTable(frame);
   info.chars = view->content.chars.c_str();
   info.runs = reinterpret_cast<const TextRunTable*>(view->runs.data());
   info.styles = view->content.styles.data();
   info.lineStarts = view->lineStarts.data();
-  info.lineCount = 1;
+  info.lineHeights = view->lineTable.data();
+  info.lineCount = int16_t(std::min<size_t>(layout.lines.size(), 32767));
+  info.shapeBlock = shapeBlock;
+  if (shapeBlock != nullptr) shapeViews_[shapeBlock] = content.shapeBlock.size();
   info.length = int32_t(content.chars.size());
   info.paragraphs = reinterpret_cast<const TextStyleBlock*>(view->paragraphs.data());
   info.flags = content.data.flags;

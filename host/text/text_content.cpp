@@ -37,7 +37,8 @@ bool TextContent::operator==(const TextContent& other) const {
   };
   return chars == other.chars && sameBytes(runs, other.runs) && sameBytes(styles, other.styles) &&
          sameBytes(paragraphs, other.paragraphs) && rulers == other.rulers && ownRuler == other.ownRuler &&
-         std::memcmp(&data, &other.data, sizeof(data)) == 0;
+         std::memcmp(&data, &other.data, sizeof(data)) == 0 && shapeBlock == other.shapeBlock &&
+         lineSpacing == other.lineSpacing;
 }
 
 DocumentText::DocumentText() : defaultStyle(text::DefaultStyle()), defaultRuler(text::DefaultRuler()) {}

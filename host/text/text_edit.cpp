@@ -17,9 +17,6 @@ bool SameRect(const Rect16& a, const Rect16& b) {
   return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
 }
 
-double SizeOf(const TextStyle& style) { return style.size + style.sizeFraction / 65536.0; }
-int16_t FaceOf(const TextStyle& style) { return int16_t(style.face & (kFaceBold | kFaceItalic)); }
-
 }  // namespace
 
 void Text::PublishEdit() {
@@ -124,33 +121,24 @@ int32_t Text::FlushTyped(TextRecord& record) {
 }
 
 void Text::Recalc(TextRecord& record) {
-  if (record.autoWidth == 0) return;
   TextContent content;
   if (!Load(record, content)) return;
-  // The widest paragraph, each laid out as one line.
-  const Fonts& fonts = host_.fonts();
-  const std::vector<TextStyle> perChar = text::Expand(content);
+  TextLayout layout;
+  if (!StoreLayout(content, record, &layout) || record.autoWidth == 0) return;
+  // An auto-sized box is as wide as its widest line, the paragraph's
+  // margins and indent included, and grows away from the side its text is
+  // aligned to.
   double widest = 0;
   int16_t alignment = 0;
-  for (const text::Span& span : text::ParagraphsOf(content, 0, int32_t(content.chars.size()))) {
-    const ParagraphFormat format = text::FormatOf(content, text::FormatIndexAt(content, span.from));
-    double width = FixedToDouble(format.leftMargin) + FixedToDouble(format.rightMargin) +
-                   std::max(0.0, FixedToDouble(format.firstLine));
-    for (int32_t i = span.from; i < span.to;) {
-      int32_t j = i + 1;
-      while (j < span.to && text::SameStyle(perChar[size_t(j)], perChar[size_t(i)])) ++j;
-      std::string_view run(content.chars.data() + i, size_t(j - i));
-      if (!run.empty() && run.back() == '\r') run.remove_suffix(1);
-      const TextStyle& style = perChar[size_t(i)];
-      width += fonts.Advance(style.font, FaceOf(style), SizeOf(style), run);
-      i = j;
-    }
+  for (const LaidLine& line : layout.lines) {
+    const ParagraphFormat format = text::FormatOf(content, text::FormatIndexAt(content, line.start));
+    const double width =
+        line.carets[size_t(line.visibleEnd - line.start)] - FrameOf(record).left + FixedToDouble(format.rightMargin);
     if (width > widest) {
       widest = width;
       alignment = format.alignment;
     }
   }
-  // The box grows away from the side its text is aligned to.
   const int32_t width = int32_t(std::ceil(widest));
   Rect16& rect = record.rect;
   if (alignment == -1) {
@@ -162,6 +150,7 @@ void Text::Recalc(TextRecord& record) {
   } else {
     rect.right = int16_t(std::min(32767, rect.left + width));
   }
+  StoreLayout(content, record);
 }
 
 }  // namespace lm::host

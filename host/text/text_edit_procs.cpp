@@ -32,6 +32,7 @@ int32_t RecalcText(TextRecord** handle) {
   if (record == nullptr) return kResultRefused;
   T().FlushTyped(*record);
   T().Recalc(*record);
+  T().NotifyReflow(*record);
   return kResultOk;
 }
 

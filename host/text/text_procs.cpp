@@ -73,7 +73,10 @@ void ActivateText(TextRecord** handle) { T().SetActive(RecordOf(handle)); }
 int16_t GetTextObjectInfo(ObjectRef ref, TextObjectInfo* info) {
   DrawingObject* object = TextObject(ref);
   if (object == nullptr || info == nullptr) return int16_t(kResultRefused);
-  T().FillInfo(object, object->text, *info);
+  LayoutRequest request;
+  const TextLayout layout = T().LayOutObject(*object, &request);
+  T().FillInfo(object, object->text, *info, layout, request.frame,
+               object->text.shapeBlock.empty() ? nullptr : object->text.shapeBlock.data());
   return 0;
 }
 
@@ -81,7 +84,13 @@ int16_t GetTextEditInfo(TextRecord** handle, TextObjectInfo* info) {
   TextRecord* record = RecordOf(handle);
   TextContent content;
   if (record == nullptr || info == nullptr || !T().Load(*record, content)) return int16_t(kResultRefused);
-  T().FillInfo(record, content, *info);
+  TextLayout layout;
+  if (const TextLayout* kept = T().LayoutOf(record)) {
+    layout = *kept;
+  } else if (!T().StoreLayout(content, *record, &layout)) {
+    return int16_t(kResultRefused);
+  }
+  T().FillInfo(record, content, *info, layout, T().FrameOf(*record), record->shapeBlock);
   info->left = record->rect.left;
   info->right = record->rect.right;
   return 0;

@@ -6,18 +6,18 @@
 #include <vector>
 
 #include "host/drawing.h"
+#include "host/text_layout.h"
 
 namespace lm::host {
 
 class Fonts;
 
-// The runs of a text object, one per line and style, with their pens on the
-// baselines (document points, before the object's matrix). Lines break at
-// carriage returns and, between words, where the next word would pass the
-// frame's right edge less the paragraph's margins; each line is aligned as
-// its paragraph says. A text object without characters of its own gives its
-// record's bytes as one run at the frame's top left.
-std::vector<TextRun> LayOutTextObject(const Fonts& fonts, const DrawingObject& object);
+// The runs of a text object as the host's text layout places them, with
+// their pens on the baselines (document points, before the object's
+// matrix). A text object without characters of its own gives its record's
+// bytes as one run at the frame's top left. `slant` answers for the owner
+// of a slant block.
+std::vector<TextRun> LayOutTextObject(const Fonts& fonts, const DrawingObject& object, SlantOffsetProc slant = {});
 
 // The outlines of `run` at its size, relative to its pen (y down), and its
 // advance. False when neither the run's font nor a substitute is installed.

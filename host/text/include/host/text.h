@@ -13,11 +13,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/text_content.h"
+#include "host/text_layout.h"
 #include "sdk/host_procs.h"
 #include "sdk/messages.h"
 
@@ -72,6 +75,12 @@ struct TextScrap {
   MemBlock scrap = nullptr;
 };
 
+struct DrawingObject;
+
+// What a text object is laid out in: its frame, shape block and kept line
+// spacing (no slant owner is asked).
+LayoutRequest ObjectLayoutRequest(const DrawingObject& object);
+
 class Text {
  public:
   explicit Text(Host& host);
@@ -110,7 +119,12 @@ class Text {
   int32_t Edit(TextRecord* record, Change change);
 
   // --- information (views that stay valid until the same text is read again)
-  void FillInfo(const void* key, const TextContent& content, TextObjectInfo& info);
+  // `shapeBlock` is where the text's shape block lies (the record's block,
+  // or the object's own bytes), handed out at +48.
+  void FillInfo(const void* key, const TextContent& content, TextObjectInfo& info, const TextLayout& layout,
+                const LayoutFrame& frame, const void* shapeBlock);
+  // The size of a shape block a record or an information record handed out; 0 when unknown.
+  size_t ShapeBlockSize(const void* block) const;
   // The content an info record or a paragraph table of one describes, or null.
   const TextContent* ContentOfInfo(const TextObjectInfo* info) const;
   // The bytes a paragraph table handed out (a record's block or a view) spans; 0 when unknown.
@@ -134,6 +148,30 @@ class Text {
   void Recalc(TextRecord& record);
   // The record open for `object`: the one in edit, else one OpenObject made.
   TextRecord* OpenRecordOf(ObjectRef object) const;
+
+  // --- layout (text_record_layout.cpp)
+  // The record's frame: its rectangle with the fractions of its edges.
+  LayoutFrame FrameOf(const TextRecord& record) const;
+  // What asks the owner of a slant block (message 78) for each line's shift;
+  // empty for any other block. `address` is the block handed to the owner.
+  SlantOffsetProc SlantOf(std::span<const std::byte> block, const void* address, Rect16 frame, bool vertical);
+  // The record's shape block and the extra spacing of its line table.
+  void LoadLayoutParts(const TextRecord& record, TextContent& content);
+  // Writes the content's shape block into the record, lays it out and
+  // writes its line starts and line table.
+  bool StoreLayout(const TextContent& content, TextRecord& record, TextLayout* laidOut = nullptr);
+  // Tells the text-flow tool that a linked frame's text was edited or laid
+  // out again (TM_TEXT_REFLOW); not while it is being told.
+  void NotifyReflow(TextRecord& record);
+  // A stable handle (the address of a pointer to the record) for a record.
+  TextRecord** HandleOf(TextRecord* record);
+  // The layout the record was last given, or null.
+  const TextLayout* LayoutOf(const TextRecord* record) const;
+  // A text object laid out in its frame, and what it was laid out in.
+  TextLayout LayOutObject(DrawingObject& object, LayoutRequest* request = nullptr);
+  // Reports a wrong shape block once per block.
+  void ReportShapeProblem(const void* block, const std::string& problem);
+  const std::vector<std::string>& reportedProblems() const { return reportedProblems_; }
 
   // --- the user at the keyboard (text_typing.cpp); "" or what went wrong.
   std::string UserEdit(ObjectRef object, int32_t start, int32_t end);
@@ -209,6 +247,12 @@ class Text {
   std::map<const void*, std::unique_ptr<View>> views_;
   std::map<const TextRecord*, std::vector<std::shared_ptr<const TextRefHold>>> holds_;
   std::map<UndoRecord*, Snapshot> snapshots_;
+  std::map<const TextRecord*, TextLayout> layouts_;
+  std::set<const void*> reportedShapes_;
+  std::map<const void*, size_t> shapeViews_;
+  std::map<const TextRecord*, std::unique_ptr<TextRecord*>> handles_;
+  bool reflowing_ = false;
+  std::vector<std::string> reportedProblems_;
   TextRecord* active_ = nullptr;
   TextHookRecord hook_{};
   int16_t hookOwner_ = -1;
@@ -229,8 +273,11 @@ int32_t Text::Edit(TextRecord* record, Change change) {
   TextContent content;
   TextStyle typing{};
   if (!Load(*record, content, &typing)) return kResultRefused;
+  const TextContent before = content;
   const TextStyle* keep = change(*record, content, typing);
-  return Store(content, *record, keep) ? kResultOk : kResultOutOfMemory;
+  if (!Store(content, *record, keep)) return kResultOutOfMemory;
+  if (!(content == before)) NotifyReflow(*record);  // not for a selection alone
+  return kResultOk;
 }
 
 // Operations on a text's content (text_content.cpp, text_paragraphs.cpp);

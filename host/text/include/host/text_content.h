@@ -48,6 +48,10 @@ struct TextContent {
   std::vector<RulerBytes> rulers;           // numbered from 1 (ParagraphFormat::rulerIndex)
   RulerBytes ownRuler;                      // the text's own ruler; empty: none
   TextObjectData data{};
+  // The frame's shape block (wrap bands, slant, link data); empty: none.
+  std::vector<std::byte> shapeBlock;
+  // The extra spacing callers gave each line, kept for the next layout.
+  std::vector<Fixed> lineSpacing;
   // The inks and strokes the styles in use name.
   TextRefHolds holds;
 

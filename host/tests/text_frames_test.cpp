@@ -1,0 +1,228 @@
+// Frames, lines, hit tests and linked stories: the
+// record's line table and its kept spacing, the character under a point,
+// the link data of two linked frames, the reflow message a linked frame's
+// edit sends to the text-flow tool, and the slant its owner answers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/documents.h"
+#include "host/host.h"
+#include "host/text.h"
+#include "host/text_frames.h"
+#include "host/tools.h"
+#include "host_testing/module_host.h"
+#include "sdk/fixed.h"
+#include "sdk/text_tool_messages.h"
+
+namespace {
+
+using lm::FixedToDouble;
+using lm::TextRecord;
+namespace tf = lm::host::textframes;
+
+constexpr lm::Fixed F(double v) { return lm::Fixed(v * 65536); }
+
+const std::string kWords = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu";
+
+class TextFramesTest : public ::testing::Test {
+ protected:
+  TextFramesTest() {
+    modules.Start({"shellprobe"});
+    procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  }
+
+  lm::host::Host& host() { return modules.host(); }
+  lm::HostProcs& procs() { return host().procs(); }
+  TextRecord** edited() { return &host().globals().hostContext->activeText; }
+
+  lm::ObjectRef TextObject(const std::string& chars, lm::FixedRect frame) {
+    const lm::ObjectRef object = procs().NewObject();
+    EXPECT_EQ(procs().MakeObjectOfKind(lm::kObjectText, object), 0);
+    procs().SetObjectBounds(&frame, object);
+    EXPECT_EQ(procs().SetEditObject(object), 0);
+    procs().InsertText(chars.data(), int32_t(chars.size()), edited());
+    procs().EndTextEdit();
+    return object;
+  }
+  // Gives the object a link-only shape block naming its neighbours.
+  void Link(lm::ObjectRef object, lm::ObjectRef previous, lm::ObjectRef next, int16_t capacity) {
+    lm::host::DrawingObject* o = host().documents().FindObject(object);
+    std::vector<std::byte> block(lm::kLinkOnlyShapeBlockSize);
+    lm::TextShapeHeader header{};
+    header.kind = lm::kShapeLinked;
+    header.owner = lm::kTextFlowTool;
+    header.endRow = lm::kLinkOnlyEndRow;
+    std::memcpy(block.data(), &header, sizeof header);
+    const lm::TextLinkData link{capacity, 0, previous, next, 0, 0, 0, 0, object};
+    std::memcpy(block.data() + lm::host::LinkDataOffset(header, block.size()), &link, sizeof link);
+    o->text.shapeBlock = block;
+    o->text.data.flags |= lm::kTextLinked;
+  }
+  std::vector<lm::TextLineEntry> LineTable(const TextRecord& record) {
+    const auto* entries = static_cast<const lm::TextLineEntry*>(record.lineHeights);
+    return {entries, entries + record.lineCount + 1};
+  }
+
+  lm::testing::ModuleHost modules;
+};
+
+TEST_F(TextFramesTest, ARecordsLinesAndHitTestsComeFromItsLayout) {
+  const lm::ObjectRef object = TextObject(kWords, {F(10), F(10), F(200), F(110)});
+  ASSERT_EQ(procs().SetEditObject(object), 0);
+  TextRecord* record = *edited();
+  ASSERT_EQ(procs().RecalcText(edited()), 0);
+  ASSERT_GT(record->lineCount, 2);
+  const lm::host::TextLayout* layout = host().text().LayoutOf(record);
+  ASSERT_NE(layout, nullptr);
+  const std::vector<int32_t> starts = layout->LineStarts();
+  ASSERT_EQ(starts.size(), size_t(record->lineCount) + 1);
+  EXPECT_EQ(0, std::memcmp(record->lineStarts, starts.data(), starts.size() * sizeof(int32_t)));
+  EXPECT_EQ(record->lineStarts[record->lineCount], record->length);
+  const std::vector<lm::TextLineEntry> table = LineTable(*record);
+  for (int32_t i = 0; i < record->lineCount; ++i) {
+    EXPECT_GT(table[size_t(i)].height, 0);
+    EXPECT_LE(FixedToDouble(table[size_t(i)].width), 100 + 1e-3);
+  }
+  EXPECT_EQ(table.back().height, 0) << "a zeroed entry ends the table";
+
+  // The information record says the same.
+  lm::TextObjectInfo info{};
+  ASSERT_EQ(procs().GetTextEditInfo(edited(), &info), 0);
+  EXPECT_EQ(info.lineCount, record->lineCount);
+  EXPECT_EQ(0, std::memcmp(info.lineStarts, starts.data(), starts.size() * sizeof(int32_t)));
+
+  // Hit tests and line numbers.
+  const lm::host::LaidLine& second = layout->lines[1];
+  const double mid = second.top + second.height / 2;
+  int32_t state = -1, line = -1;
+  ASSERT_EQ(tf::BeginTextHitTest(edited(), &state), 0);
+  EXPECT_EQ(state, 0) << "the record was laid out already";
+  struct Case {
+    double h, v;
+    int32_t offset;
+  };
+  for (const Case c :
+       {Case{0, mid, second.start}, Case{400, mid, second.visibleEnd},
+        Case{(second.carets[1] + second.carets[2]) / 2 + 0.3, mid, second.start + 2}, Case{20, 1000, record->length}}) {
+    const lm::FixedPoint point{lm::DoubleToFixed(c.v), lm::DoubleToFixed(c.h)};
+    EXPECT_EQ(tf::TextOffsetAtPoint(edited(), &point, &line), c.offset) << c.h << "," << c.v;
+  }
+  tf::EndTextHitTest(edited(), state);
+  EXPECT_EQ(tf::GetTextLineIndex(edited(), second.start, 0), 1);
+  EXPECT_EQ(tf::GetTextLineIndex(edited(), record->length, 0), record->lineCount - 1);
+  procs().EndTextEdit();
+}
+
+TEST_F(TextFramesTest, ExtraLineSpacingIsKeptByTheNextLayoutAndTheObject) {
+  const lm::ObjectRef object = TextObject(kWords, {F(10), F(10), F(200), F(110)});
+  ASSERT_EQ(procs().SetEditObject(object), 0);
+  TextRecord* record = *edited();
+  const double secondTop = FixedToDouble(LineTable(*record)[1].top);
+  auto* entries = static_cast<lm::TextLineEntry*>(record->lineHeights);
+  entries[0].extraSpacing = F(5);
+  ASSERT_EQ(procs().RecalcText(edited()), 0);
+  entries = static_cast<lm::TextLineEntry*>(record->lineHeights);
+  EXPECT_EQ(entries[0].extraSpacing, F(5));
+  EXPECT_NEAR(FixedToDouble(entries[1].top), secondTop + 5, 1e-3);
+  procs().EndTextEdit();
+  ASSERT_EQ(host().documents().FindObject(object)->text.lineSpacing, (std::vector<lm::Fixed>{F(5)}));
+  lm::FixedRect bounds{};
+  ASSERT_EQ(tf::GetTextObjectBounds(object, &bounds), 0);
+  EXPECT_EQ(bounds.left, F(10));
+  EXPECT_GE(bounds.bottom, F(200));
+}
+
+TEST_F(TextFramesTest, TwoLinkedFramesReportEachOtherAndReflowOnEdit) {
+  const lm::ObjectRef first = TextObject(kWords, {F(10), F(10), F(40), F(110)});
+  const lm::ObjectRef second = TextObject("", {F(60), F(10), F(200), F(110)});
+  Link(first, 0, second, 30);
+  Link(second, first, 0, 140);
+  EXPECT_TRUE(tf::IsTextLinked(first));
+  EXPECT_TRUE(tf::IsTextLinked(second));
+  EXPECT_EQ(tf::GetLinkedTextOffset(second), int32_t(kWords.size()));
+  lm::TextObjectInfo info{};
+  ASSERT_EQ(procs().GetTextObjectInfo(second, &info), 0);
+  const lm::TextLinkData* link = tf::GetTextLinkData(const_cast<void*>(info.shapeBlock));
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->previous, first);
+  EXPECT_EQ(link->next, 0);
+  int32_t previousAt4 = 0;
+  std::memcpy(&previousAt4, reinterpret_cast<const std::byte*>(link) + 4, 4);
+  EXPECT_EQ(previousAt4, first);
+
+  // A text-flow tool that counts what it is told.
+  struct Told {
+    TextRecord** record;
+    int32_t lineCount;
+    uintptr_t block;
+  };
+  std::vector<Told> told;
+  host().tools().RegisterHostTool(lm::kTextFlowTool, [&](uint32_t code, void* data, uintptr_t data2) {
+    if (code == lm::TM_TEXT_REFLOW) {
+      const auto* request = static_cast<const lm::ReflowRequest*>(data);
+      told.push_back({request->record, request->lineCount, data2});
+    }
+    return 0;
+  });
+  ASSERT_EQ(procs().SetEditObject(first), 0);
+  TextRecord* record = *edited();
+  EXPECT_TRUE(tf::IsTextRecordLinked(edited()));
+  EXPECT_EQ(record->lineCount, 2) << "the capacity holds two lines";
+  const lm::TextLinkData* own = tf::GetTextLinkData(record->shapeBlock);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->next, second);
+  EXPECT_GT(own->usedHeight, 20);
+  EXPECT_LE(own->usedHeight, 30);
+  told.clear();
+  procs().SetTextSelection(0, 0, nullptr);
+  procs().InsertText("x", 1, edited());
+  ASSERT_EQ(told.size(), 1u) << "one reflow for one edit";
+  EXPECT_EQ(*told[0].record, record);
+  EXPECT_EQ(told[0].lineCount, 2);
+  EXPECT_EQ(told[0].block, reinterpret_cast<uintptr_t>(record->shapeBlock));
+  EXPECT_EQ(tf::RelayoutLinkedText(0, 1), 0);
+  EXPECT_EQ(tf::FindOpenTextRecord(first), tf::FindOpenTextRecord(first));
+  EXPECT_EQ(*tf::FindOpenTextRecord(first), record);
+  EXPECT_EQ(tf::FindOpenTextRecord(second), nullptr);
+  procs().EndTextEdit();
+  host().tools().RemoveHostTool(lm::kTextFlowTool);
+
+  // Without the tool the frame keeps its text.
+  ASSERT_EQ(procs().SetEditObject(first), 0);
+  told.clear();
+  procs().InsertText("y", 1, edited());
+  EXPECT_TRUE(told.empty());
+  procs().EndTextEdit();
+  EXPECT_EQ(host().documents().FindObject(first)->text.chars, "yx" + kWords);
+}
+
+TEST_F(TextFramesTest, ASlantBlocksOwnerIsAskedForEachLine) {
+  const lm::ObjectRef object = TextObject(kWords, {F(10), F(10), F(200), F(110)});
+  lm::host::DrawingObject* o = host().documents().FindObject(object);
+  std::vector<std::byte> block(sizeof(lm::TextShapeHeader));
+  lm::TextShapeHeader header{};
+  header.kind = lm::kShapeSlant;
+  header.owner = lm::kTextFlowTool;
+  std::memcpy(block.data(), &header, sizeof header);
+  o->text.shapeBlock = block;
+  int asked = 0;
+  host().tools().RegisterHostTool(lm::kTextFlowTool, [&](uint32_t code, void* data, uintptr_t) -> int32_t {
+    if (code != lm::TM_TEXT_SLANT_OFFSET) return 0;
+    auto* line = static_cast<lm::SlantLineRecord*>(data);
+    ++asked;
+    if (line->answered != nullptr) *line->answered = 1;
+    return F(3);
+  });
+  ASSERT_EQ(procs().SetEditObject(object), 0);
+  TextRecord* record = *edited();
+  const std::vector<lm::TextLineEntry> table = LineTable(*record);
+  EXPECT_GE(asked, record->lineCount);
+  for (int32_t i = 0; i < record->lineCount; ++i) EXPECT_EQ(table[size_t(i)].left, F(3)) << i;
+  procs().EndTextEdit();
+  host().tools().RemoveHostTool(lm::kTextFlowTool);
+}
+
+}  // namespace

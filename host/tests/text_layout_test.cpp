@@ -1,0 +1,326 @@
+// The one line layout: line starts and heights, wrap bands, slant, the
+// capacity of a linked frame, frames too narrow for a character, tracking,
+// justification, frame shapes, shape blocks that are wrong, and the
+// character under a point.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host/fonts.h"
+#include "host/host.h"
+#include "host/text.h"
+#include "host/text_layout.h"
+#include "sdk/fixed.h"
+
+namespace {
+
+using lm::host::LaidLine;
+using lm::host::LayoutRequest;
+using lm::host::TextLayout;
+
+constexpr lm::Fixed F(double v) { return lm::Fixed(v * 65536); }
+
+// Three paragraphs of the fixed sample text.
+const std::string kSample =
+    "The quick brown fox jumps over the lazy dog while five boxing wizards jump quickly.\r"
+    "Pack my box with five dozen liquor jugs.\r"
+    "Sphinx of black quartz, judge my vow; how vexingly quick daft zebras jump!";
+
+class TextLayoutTest : public ::testing::Test {
+ protected:
+  lm::host::TextContent Content(const std::string& chars, lm::Fixed tracking = 0, int16_t alignment = 0) {
+    lm::TextStyle style = lm::host::text::DefaultStyle();
+    style.font = lm::host::kFontDejaVuSans;
+    style.size = 12;
+    style.kerning = tracking;
+    lm::host::TextContent content = lm::host::text::Plain(chars, style);
+    if (alignment != 0) {
+      lm::ParagraphFormat format = lm::host::text::FormatOf(content, 0);
+      format.alignment = alignment;
+      format.inUse = 1;
+      content.paragraphs.assign(1, format);
+      for (lm::TextStyle& s : content.styles) s.paragraph = 1;
+    }
+    return content;
+  }
+  // A frame whose top left is at (10, 20).
+  static LayoutRequest Frame(double width, double height) {
+    LayoutRequest request;
+    request.frame = {10, 20, 10 + width, 20 + height};
+    return request;
+  }
+  // Lays out twice; the line tables must be the same.
+  TextLayout LayOut(const lm::host::TextContent& content, const LayoutRequest& request) {
+    TextLayout once = lm::host::LayOutText(host.fonts(), content, request);
+    const TextLayout twice = lm::host::LayOutText(host.fonts(), content, request);
+    const auto a = once.LineTable(request.frame), b = twice.LineTable(request.frame);
+    EXPECT_EQ(a.size(), b.size());
+    EXPECT_EQ(0, std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()) * sizeof(a[0])));
+    EXPECT_EQ(once.LineStarts(), twice.LineStarts());
+    return once;
+  }
+  static std::vector<std::byte> WrapBlock(double firstRow, const std::vector<lm::WrapBand>& bands,
+                                          int16_t bandHeight = 5) {
+    std::vector<std::byte> block(sizeof(lm::TextShapeHeader) + bands.size() * sizeof(lm::WrapBand) + 36);
+    lm::TextShapeHeader header{};
+    header.kind = lm::kShapeWrap;
+    header.owner = 0x54657855;
+    header.bandHeight = bandHeight;
+    header.firstRow = F(firstRow);
+    header.endRow = F(firstRow + double(bandHeight) * double(bands.size()));
+    header.bandCount = int16_t(bands.size());
+    std::memcpy(block.data(), &header, sizeof header);
+    if (!bands.empty()) std::memcpy(block.data() + sizeof header, bands.data(), bands.size() * sizeof(lm::WrapBand));
+    return block;
+  }
+  static std::vector<std::byte> LinkBlock(int16_t capacity) {
+    std::vector<std::byte> block(lm::kLinkOnlyShapeBlockSize);
+    lm::TextShapeHeader header{};
+    header.kind = lm::kShapeLinked;
+    header.owner = 0x54657855;
+    header.endRow = lm::kLinkOnlyEndRow;
+    std::memcpy(block.data(), &header, sizeof header);
+    lm::TextLinkData link{};
+    link.capacity = capacity;
+    std::memcpy(block.data() + lm::host::LinkDataOffset(header, block.size()), &link, sizeof link);
+    return block;
+  }
+
+  lm::host::Host host;
+};
+
+std::string TableOf(const TextLayout& layout) {
+  std::string table;
+  for (const LaidLine& line : layout.lines) {
+    table += std::to_string(line.start) + ":" + std::to_string(int(line.height * 100 + 0.5)) + " ";
+  }
+  return table;
+}
+
+TEST_F(TextLayoutTest, ThreeParagraphsGiveTheGoldenLineTable) {
+  const lm::host::TextContent content = Content(kSample);
+  const TextLayout layout = LayOut(content, Frame(100, 200));
+  // Line starts and heights (hundredths of a point): DejaVu Sans 12 pt.
+  EXPECT_EQ(TableOf(layout),
+            "0:1397 16:1397 31:1397 44:1397 55:1397 70:1397 84:1397 96:1397 112:1397 125:1397 141:1397 155:1397 "
+            "167:1397 182:1397 194:1397 ");
+  EXPECT_EQ(layout.overflow, int32_t(kSample.size()));
+  EXPECT_EQ(layout.LineStarts().back(), int32_t(kSample.size()));
+  for (const LaidLine& line : layout.lines) {
+    EXPECT_LE(line.Width(), 100 + 1e-6);
+    EXPECT_DOUBLE_EQ(line.left, 10);
+  }
+  // The table that records and exports read says the same.
+  const auto table = layout.LineTable(Frame(100, 200).frame);
+  ASSERT_EQ(table.size(), layout.lines.size() + 1);
+  EXPECT_EQ(table[1].top, lm::DoubleToFixed(layout.lines[1].top - 20));
+  EXPECT_EQ(table.back().height, 0);
+}
+
+TEST_F(TextLayoutTest, WrapBandsNarrowTheRowsTheyCover) {
+  const lm::host::TextContent content = Content(kSample);
+  LayoutRequest request = Frame(100, 200);
+  // Rows 24 to 60 points below the frame's top: 68 points, 10 in.
+  const std::vector<std::byte> block = WrapBlock(24, std::vector<lm::WrapBand>(9, {F(10), F(68)}), 4);
+  request.shapeBlock = block;
+  const TextLayout layout = LayOut(content, request);
+  EXPECT_TRUE(layout.shapeProblem.empty()) << layout.shapeProblem;
+  int inBands = 0, wider = 0;
+  for (const LaidLine& line : layout.lines) {
+    const double top = line.top - 20, bottom = top + line.height;
+    if (bottom > 24 && top < 60) {
+      ++inBands;
+      EXPECT_LE(line.Width(), 68 + 1e-6) << line.start;
+      EXPECT_GE(line.left, 20 - 1e-6) << line.start;
+    } else if (line.Width() > 68) {
+      ++wider;
+    }
+  }
+  EXPECT_GE(inBands, 3);
+  EXPECT_GT(wider, 0) << "rows outside the bands keep the frame's width";
+  EXPECT_GT(layout.lines.size(), LayOut(content, Frame(100, 200)).lines.size());
+}
+
+TEST_F(TextLayoutTest, SlantShiftsEachLineAsItsOwnerAnswers) {
+  const lm::host::TextContent content = Content(kSample);
+  LayoutRequest request = Frame(100, 200);
+  std::vector<std::byte> block(sizeof(lm::TextShapeHeader));
+  const uint16_t kind = lm::kShapeSlant;
+  std::memcpy(block.data(), &kind, 2);
+  request.shapeBlock = block;
+  const double height = LayOut(content, Frame(100, 200)).lines[0].height;
+  request.slant = [height](double, double top) -> std::optional<double> { return 2 * std::round(top / height); };
+  const TextLayout layout = LayOut(content, request);
+  ASSERT_GT(layout.lines.size(), 5u);
+  for (size_t i = 0; i < layout.lines.size(); ++i) {
+    EXPECT_NEAR(layout.lines[i].left, 10 + 2.0 * double(i), 1e-6) << i;
+    EXPECT_LE(layout.lines[i].Width(), 100 - 2.0 * double(i) + 1e-6) << i;
+  }
+}
+
+TEST_F(TextLayoutTest, ALinkedFrameKeepsTheWholeLinesItsCapacityHolds) {
+  const lm::host::TextContent content = Content(kSample);
+  LayoutRequest request = Frame(100, 30);
+  const std::vector<std::byte> block = LinkBlock(30);
+  request.shapeBlock = block;
+  const TextLayout layout = LayOut(content, request);
+  ASSERT_EQ(layout.lines.size(), 2u);
+  EXPECT_EQ(layout.overflow, 31) << "the first character of the third line";
+  EXPECT_EQ(layout.LineStarts(), (std::vector<int32_t>{0, 16, 31}));
+  EXPECT_NEAR(layout.usedHeight, 2 * layout.lines[0].height, 1e-9);
+  // Unlimited and below-the-first-line capacities.
+  const std::vector<std::byte> unlimited = LinkBlock(lm::kUnlimitedCapacity), none = LinkBlock(5);
+  request.shapeBlock = unlimited;
+  EXPECT_EQ(LayOut(content, request).overflow, int32_t(kSample.size()));
+  request.shapeBlock = none;
+  const TextLayout empty = LayOut(content, request);
+  EXPECT_TRUE(empty.lines.empty());
+  EXPECT_EQ(empty.overflow, 0);
+}
+
+// Each of these once could not place a character; every one ends, and every
+// character is on a line or overflow.
+TEST_F(TextLayoutTest, HopelessFramesEndWithEveryCharacterPlacedOrOverflow) {
+  const std::vector<std::byte> zeroBands = WrapBlock(0, std::vector<lm::WrapBand>(40, {F(0), F(0)}));
+  const std::vector<std::byte> slant = [] {
+    std::vector<std::byte> b(sizeof(lm::TextShapeHeader));
+    const uint16_t kind = lm::kShapeSlant;
+    std::memcpy(b.data(), &kind, 2);
+    return b;
+  }();
+  struct Case {
+    const char* name;
+    double width, height;
+    std::span<const std::byte> block;
+    bool wideSlant;
+    lm::Fixed tracking;
+    bool oneCharacterLines;
+  };
+  const Case cases[] = {
+      {"narrower than a character", 3, 200, {}, false, 0, true},
+      {"zero-width bands over the frame", 100, 200, zeroBands, false, 0, false},
+      {"a slant wider than the frame", 100, 200, slant, true, 0, false},
+      {"tracking below the advances", 100, 200, {}, false, F(-40), false},
+      {"a word longer than the line", 20, 100, {}, false, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LayoutRequest request = Frame(c.width, c.height);
+    request.shapeBlock = c.block;
+    if (c.wideSlant) request.slant = [](double, double) -> std::optional<double> { return 500; };
+    const lm::host::TextContent content = Content(kSample, c.tracking);
+    const TextLayout layout = LayOut(content, request);
+    int32_t next = 0;
+    for (const LaidLine& line : layout.lines) {
+      EXPECT_EQ(line.start, next) << "lines follow each other";
+      EXPECT_GT(line.end, line.start);
+      next = line.end;
+      if (c.oneCharacterLines) {
+        EXPECT_LE(line.visibleEnd - line.start, 1);
+      }
+      for (size_t k = 1; k < line.carets.size(); ++k) EXPECT_GE(line.carets[k], line.carets[k - 1]);
+    }
+    EXPECT_EQ(std::min(next, int32_t(kSample.size())), layout.overflow) << "overflow starts where the lines stop";
+  }
+}
+
+TEST_F(TextLayoutTest, GrowingTrackingMovesTheFirstBreakEarlierWithinSixtySteps) {
+  const int32_t plain = LayOut(Content(kSample), Frame(100, 200)).lines[0].end;
+  int32_t moved = -1, step = 0;
+  for (; step <= 60 && moved < 0; ++step) {
+    const TextLayout layout = LayOut(Content(kSample, step * (12 << 16) / 256), Frame(100, 200));
+    if (layout.lines[0].end < plain) moved = layout.lines[0].end;
+  }
+  ASSERT_GE(moved, 0) << "tracking did not move the break";
+  // The break went back by one word: to the break opportunity before it.
+  EXPECT_EQ(kSample.substr(size_t(moved), size_t(plain - moved)), "brown ");
+  EXPECT_LE(step, 60);
+}
+
+TEST_F(TextLayoutTest, FullJustificationFillsEveryLineButAParagraphsLast) {
+  const lm::host::TextContent content = Content(kSample, 0, 4);
+  const TextLayout layout = LayOut(content, Frame(100, 300));
+  ASSERT_GT(layout.lines.size(), 4u);
+  for (const LaidLine& line : layout.lines) {
+    const bool last = line.end > int32_t(kSample.size()) - 1 || kSample[size_t(line.end - 1)] == '\r';
+    if (last) {
+      EXPECT_LT(line.Width(), 100 - 1) << line.start;
+    } else {
+      EXPECT_NEAR(line.Width(), 100, 1e-6) << line.start;
+    }
+  }
+}
+
+TEST_F(TextLayoutTest, FrameShapesKeepLinesInsideTheirOutline) {
+  const lm::host::TextContent content = Content(kSample);
+  for (lm::host::FrameShape shape :
+       {lm::host::FrameShape::kOval, lm::host::FrameShape::kDiamond, lm::host::FrameShape::kRoundedRectangle}) {
+    SCOPED_TRACE(int(shape));
+    LayoutRequest request = Frame(160, 160);
+    request.frame.shape = shape;
+    const TextLayout layout = LayOut(content, request);
+    ASSERT_FALSE(layout.lines.empty());
+    const double cx = 90, cy = 100, a = 80;
+    for (const LaidLine& line : layout.lines) {
+      // The half-width at the row's edge farthest from the centre.
+      const double d = std::max(std::abs(line.top - cy), std::abs(line.top + line.height - cy)) / a;
+      ASSERT_LE(d, 1 + 1e-9) << "a line leaves the outline vertically";
+      const double half = shape == lm::host::FrameShape::kOval      ? a * std::sqrt(1 - d * d)
+                          : shape == lm::host::FrameShape::kDiamond ? a * (1 - d)
+                                                                    : a;
+      EXPECT_GE(line.left, cx - half - 1e-6);
+      EXPECT_LE(line.left + line.Width(), cx + half + 1e-6);
+    }
+  }
+}
+
+TEST_F(TextLayoutTest, WrongShapeBlocksAreIgnoredAndSaySo) {
+  const lm::host::TextContent content = Content(kSample);
+  const std::string plain = TableOf(LayOut(content, Frame(100, 200)));
+  std::vector<std::byte> tooManyBands = WrapBlock(0, {{F(0), F(10)}});
+  const int16_t count = 500;
+  std::memcpy(tooManyBands.data() + 20, &count, 2);
+  std::vector<std::byte> unknownKind = LinkBlock(10);
+  const uint16_t kind = 5;
+  std::memcpy(unknownKind.data(), &kind, 2);
+  std::vector<std::byte> shortLink = LinkBlock(10);
+  shortLink.resize(40);
+  std::vector<std::byte> shortHeader(10);
+  for (const auto* block : {&tooManyBands, &unknownKind, &shortLink, &shortHeader}) {
+    LayoutRequest request = Frame(100, 200);
+    request.shapeBlock = *block;
+    const TextLayout layout = LayOut(content, request);
+    EXPECT_FALSE(layout.shapeProblem.empty());
+    EXPECT_EQ(TableOf(layout), plain);
+  }
+}
+
+TEST_F(TextLayoutTest, OffsetAtPointFindsTheNearestBoundary) {
+  const lm::host::TextContent content = Content(kSample);
+  const TextLayout layout = LayOut(content, Frame(100, 200));
+  const LaidLine& second = layout.lines[1];
+  const LaidLine& first = layout.lines[0];
+  const double mid = second.top + second.height / 2;
+  const double between = (second.carets[2] + second.carets[3]) / 2;
+  struct Case {
+    const char* name;
+    double h, v;
+    int32_t offset;
+  };
+  const Case cases[] = {
+      {"left of a line", 0, mid, second.start},
+      {"right of a line", 500, mid, second.visibleEnd},
+      {"just before a middle", between - 0.5, mid, second.start + 2},
+      {"just after a middle", between + 0.5, mid, second.start + 3},
+      {"above the first line: its characters", (first.carets[2] + first.carets[3]) / 2 - 0.5, 0, 2},
+      {"below the last line", 25, 1000, int32_t(kSample.size())},
+  };
+  for (const Case& c : cases) EXPECT_EQ(layout.OffsetAt(c.h, c.v, int32_t(kSample.size())), c.offset) << c.name;
+}
+
+}  // namespace

@@ -1,0 +1,424 @@
+// The greedy line breaker and the placement of each line's characters.
+#include "host/text_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "host/fonts.h"
+#include "host/text.h"
+#include "platform/codepage.h"
+#include "sdk/fixed.h"
+#include "text_layout_internal.h"
+
+namespace lm::host {
+
+double StyleSize(const TextStyle& style) { return style.size + style.sizeFraction / 65536.0; }
+int16_t StyleFace(const TextStyle& style) { return int16_t(style.face & (kTextBold | kTextItalic)); }
+
+double StyledAdvance(const Fonts& fonts, const TextStyle& style, std::string_view chars) {
+  const double tracking = FixedToDouble(style.kerning);
+  double width = 0;
+  for (const ShapedGlyph& g : fonts.Shape(style.font, StyleFace(style), StyleSize(style), chars)) {
+    width += std::max(0.0, g.advance + tracking);
+  }
+  return width;
+}
+
+namespace {
+
+using layout::Room;
+
+bool IsReturn(char c) { return c == '\r' || c == '\n'; }
+
+bool SameFace(const TextStyle& a, const TextStyle& b) {
+  return a.font == b.font && StyleFace(a) == StyleFace(b) && a.size == b.size && a.sizeFraction == b.sizeFraction &&
+         a.kerning == b.kerning;
+}
+
+// A percentage field of a paragraph format; 0 means `otherwise`.
+double Percent(Fixed value, double otherwise) { return value > 0 ? FixedToDouble(value) / 100 : otherwise; }
+
+class Breaker {
+ public:
+  Breaker(const Fonts& fonts, const TextContent& content, const LayoutRequest& request)
+      : fonts_(fonts), content_(content), request_(request), chars_(content.chars), styles_(text::Expand(content)) {
+    Measure();
+  }
+
+  TextLayout Run() {
+    shape_ = ReadShapeBlock(request_.shapeBlock);
+    out_.shapeProblem = shape_.problem;
+    if (shape_.linkOffset != 0) {
+      TextLinkData link;
+      std::memcpy(&link, request_.shapeBlock.data() + shape_.linkOffset, sizeof link);
+      if (link.capacity != kUnlimitedCapacity) capacity_ = std::max<int16_t>(link.capacity, 0);
+    }
+    slant_ = shape_.kind >= kShapeSlant && request_.slant;
+    y_ = request_.frame.top + request_.frame.inset;
+    const int32_t length = int32_t(chars_.size());
+    out_.overflow = length;
+    int32_t start = 0;
+    while (!stopped_) {
+      int32_t end = start;
+      while (end < length && !IsReturn(chars_[size_t(end)])) ++end;
+      Paragraph(start, end);
+      if (end >= length) break;
+      start = end + 1;
+    }
+    for (const LaidLine& line : out_.lines) out_.widest = std::max(out_.widest, line.Width());
+    if (!out_.lines.empty()) {
+      const LaidLine& last = out_.lines.back();
+      out_.usedHeight = last.top + last.height - request_.frame.top;
+    }
+    return std::move(out_);
+  }
+
+ private:
+  const TextStyle& StyleOf(int32_t i) const {
+    static const TextStyle kNone = text::DefaultStyle();
+    if (styles_.empty()) return content_.styles.empty() ? kNone : content_.styles.front();
+    return styles_[size_t(std::clamp<int32_t>(i, 0, int32_t(styles_.size()) - 1))];
+  }
+
+  // The natural advance of every character, tracking included: one shaping
+  // call per run of one face. A double-byte character's advance is on its
+  // lead byte.
+  void Measure() {
+    advance_.assign(chars_.size(), 0);
+    plain_.assign(chars_.size(), 0);
+    trail_.assign(chars_.size(), false);
+    for (size_t i = 0; i < chars_.size();) {
+      size_t j = i + 1;
+      while (j < chars_.size() && SameFace(styles_[j], styles_[i]) && !IsReturn(chars_[j]) && chars_[j] != '\t') ++j;
+      if (IsReturn(chars_[i]) || chars_[i] == '\t') j = i + 1;
+      const TextStyle& s = styles_[i];
+      const FontEntry* font = fonts_.Find(s.font);
+      const bool doubleByte = font != nullptr && font->doubleByte;
+      const double tracking = FixedToDouble(s.kerning);
+      std::vector<size_t> units;  // the first byte of each character
+      for (size_t k = i; k < j; ++k) {
+        units.push_back(k);
+        if (doubleByte && k + 1 < j && platform::IsDBCSLeadByteEx(932, uint8_t(chars_[k]))) trail_[++k] = true;
+      }
+      if (!IsReturn(chars_[i]) && chars_[i] != '\t') {
+        const std::vector<ShapedGlyph> glyphs =
+            fonts_.Shape(s.font, StyleFace(s), StyleSize(s), std::string_view(chars_).substr(i, j - i));
+        for (size_t k = 0; k < units.size() && k < glyphs.size(); ++k) {
+          plain_[units[k]] = glyphs[k].advance;
+          advance_[units[k]] = std::max(0.0, glyphs[k].advance + tracking);
+        }
+      }
+      i = j;
+    }
+  }
+
+  struct Metrics {
+    double ascent = 0;
+    double fontHeight = 0;
+  };
+  Metrics MetricsOf(int32_t from, int32_t to) const {
+    Metrics m;
+    for (int32_t i = from; i < std::max(to, from + 1); ++i) {
+      const TextStyle& s = StyleOf(i);
+      if (i > from && i < int32_t(styles_.size()) && SameFace(s, StyleOf(i - 1))) continue;
+      m.ascent = std::max(m.ascent, fonts_.Ascent(s.font, StyleFace(s), StyleSize(s)));
+      m.fontHeight = std::max(m.fontHeight, fonts_.LineHeight(s.font, StyleFace(s), StyleSize(s)));
+    }
+    if (m.fontHeight <= 0) m.fontHeight = m.ascent = StyleSize(StyleOf(from));
+    return m;
+  }
+  double HeightOf(const Metrics& m, const ParagraphFormat& format, size_t lineIndex) const {
+    double height = format.leading > 0 ? FixedToDouble(format.leading) : m.fontHeight;
+    if (lineIndex < request_.lineSpacing.size()) height += request_.lineSpacing[lineIndex];
+    return std::max(height, 1.0);  // every row moves down: the layout ends
+  }
+
+  const RulerBytes* RulerOf(const ParagraphFormat& format) const {
+    if (format.rulerIndex > 0 && format.rulerIndex <= content_.rulers.size()) {
+      return &content_.rulers[format.rulerIndex - 1];
+    }
+    return content_.ownRuler.empty() ? nullptr : &content_.ownRuler;
+  }
+  // The stop a tab at `x` (from the text's start edge) goes to.
+  TabStop NextTab(const RulerBytes* ruler, double x) const {
+    double interval = 36;
+    if (ruler != nullptr && ruler->size() >= sizeof(RulerRecord)) {
+      RulerRecord head;
+      std::memcpy(&head, ruler->data(), sizeof head);
+      const size_t count = std::min<size_t>(size_t(std::max<int16_t>(head.tabCount, 0)),
+                                            (ruler->size() - sizeof head) / sizeof(TabStop));
+      double last = 0;
+      for (size_t k = 0; k < count; ++k) {
+        TabStop stop;
+        std::memcpy(&stop, ruler->data() + sizeof head + k * sizeof stop, sizeof stop);
+        const double at = FixedToDouble(stop.position);
+        if (at > x + 1e-9) return stop;
+        last = std::max(last, at);
+      }
+      if (head.tabInterval > 0) interval = FixedToDouble(head.tabInterval);
+      const double next = last + interval * (std::floor((x - last) / interval) + 1);
+      return TabStop{DoubleToFixed(next), kTabLeft, 0, 0};
+    }
+    return TabStop{DoubleToFixed(interval * (std::floor(x / interval) + 1)), kTabLeft, 0, 0};
+  }
+
+  // The caret positions of [from, to) from 0, tabs set from `edge` (the
+  // line's start from the text's start edge).
+  std::vector<double> Carets(int32_t from, int32_t to, const ParagraphFormat& format, double edge) const {
+    const RulerBytes* ruler = RulerOf(format);
+    const double wordScale = Percent(format.wordSpacing[1], 1);
+    const double letterScale = Percent(format.letterSpacing[1], 1);
+    std::vector<double> carets(size_t(to - from) + 1, 0);
+    double x = 0;
+    for (int32_t i = from; i < to; ++i) {
+      carets[size_t(i - from)] = x;
+      const char c = chars_[size_t(i)];
+      if (c == '\t') {
+        const TabStop stop = NextTab(ruler, edge + x);
+        double target = FixedToDouble(stop.position) - edge;
+        if (stop.kind != kTabLeft) {
+          // The text up to the next tab (or to a decimal mark) ends at, or
+          // is centred on, the stop.
+          int32_t j = i + 1;
+          const char mark = stop.kind == kTabDecimal ? '.' : stop.kind == kTabComma ? ',' : '\0';
+          double w = 0;
+          for (; j < to && chars_[size_t(j)] != '\t' && (mark == '\0' || chars_[size_t(j)] != mark); ++j) {
+            w += advance_[size_t(j)];
+          }
+          target -= stop.kind == kTabCenter ? w / 2 : w;
+        }
+        x = std::max(x, target);
+      } else if (c == ' ') {
+        x += advance_[size_t(i)] * wordScale;
+      } else {
+        x += advance_[size_t(i)] * letterScale;
+      }
+    }
+    carets[size_t(to - from)] = x;
+    return carets;
+  }
+
+  // Where a line from `from` in `width` ends: after the last word that fits
+  // (its spaces hang past the edge), else inside a word too long for the
+  // line; one character at least.
+  int32_t Fill(int32_t from, int32_t to, double width, const ParagraphFormat& format, double edge) const {
+    const std::vector<double> carets = Carets(from, to, format, edge);
+    int32_t lastBreak = -1;
+    for (int32_t i = from; i < to; ++i) {
+      const char c = chars_[size_t(i)];
+      if (c == ' ' || c == '\t') {
+        lastBreak = i + 1;
+        continue;
+      }
+      if (trail_[size_t(i)]) continue;
+      int32_t next = i + 1;
+      while (next < to && trail_[size_t(next)]) ++next;
+      if (carets[size_t(next - from)] > width + 1e-6 && i > from) {
+        return lastBreak > from ? lastBreak : i;
+      }
+    }
+    return to;
+  }
+
+  // The room of the row at the current top, for a line of `height`.
+  std::optional<Room> RoomAt(double height, size_t lineIndex) const {
+    std::optional<Room> room = layout::RowRoom(request_.frame, shape_, y_, height);
+    if (room && slant_) {
+      const std::optional<double> shift = request_.slant(height, y_ - request_.frame.top);
+      (void)lineIndex;
+      if (shift) {
+        if (*shift >= 0) {
+          room->left += *shift;
+        } else {
+          room->right += *shift;
+        }
+      }
+    }
+    return room;
+  }
+
+  bool InsideFrame(double height) const { return y_ + height <= request_.frame.bottom - request_.frame.inset + 1e-6; }
+  bool FitsCapacity(double height) const {
+    return !capacity_ || y_ + height - request_.frame.top <= double(*capacity_) + 1e-6;
+  }
+
+  void Stop(int32_t at) {
+    stopped_ = true;
+    out_.overflow = at;
+  }
+
+  void Paragraph(int32_t from, int32_t to) {
+    const ParagraphFormat format = text::FormatOf(content_, StyleOf(from).paragraph);
+    const double frameStart = request_.frame.left + request_.frame.inset;
+    y_ += FixedToDouble(format.spaceBefore);
+    const bool hasReturn = size_t(to) < chars_.size();
+    int32_t at = from;
+    bool first = true;
+    while (!stopped_) {
+      const Metrics estimate = MetricsOf(at, at + 1);
+      const double height = HeightOf(estimate, format, out_.lines.size());
+      if (!FitsCapacity(height)) return Stop(at);
+      const std::optional<Room> room = RoomAt(height, out_.lines.size());
+      const double indent = FixedToDouble(format.leftMargin) + (first ? FixedToDouble(format.firstLine) : 0);
+      const double left = room ? room->left + std::max(0.0, indent) : 0;
+      const double right = room ? room->right - FixedToDouble(format.rightMargin) : 0;
+      if (!room || right - left <= 1e-6) {
+        // No room in this row: try the next one while inside the frame.
+        if (!InsideFrame(height) || request_.frame.autoSize) return Stop(at);
+        y_ += height;
+        continue;
+      }
+      const double edge = left - frameStart;
+      int32_t end = at < to ? Fill(at, to, right - left, format, edge) : to;
+      const bool last = end >= to;
+      PlaceLine(at, end, last && hasReturn ? to + 1 : end, format, left, right, last, edge);
+      if (stopped_) return;
+      at = end;
+      first = false;
+      if (last) break;
+    }
+    y_ += FixedToDouble(format.spaceAfter);
+  }
+
+  void PlaceLine(int32_t from, int32_t end, int32_t stored, const ParagraphFormat& format, double left, double right,
+                 bool lastOfParagraph, double edge) {
+    int32_t visible = end;
+    while (visible > from && (chars_[size_t(visible - 1)] == ' ')) --visible;
+    const Metrics m = MetricsOf(from, visible);
+    LaidLine line;
+    line.height = HeightOf(m, format, out_.lines.size());
+    if (!FitsCapacity(line.height)) return Stop(from);
+    line.start = from;
+    line.end = stored;
+    line.visibleEnd = visible;
+    line.top = y_;
+    line.ascent = m.ascent;
+    line.fontHeight = m.fontHeight;
+    if (out_.lines.size() < request_.lineSpacing.size()) line.extraSpacing = request_.lineSpacing[out_.lines.size()];
+    line.carets = Carets(from, stored, format, edge);
+    const double width = line.carets[size_t(visible - from)];
+    double spare = request_.frame.autoSize ? 0 : std::max(0.0, right - left - width);
+    double shift = 0;
+    if (format.alignment == 1) {
+      shift = spare / 2;
+    } else if (format.alignment == -1) {
+      shift = spare;
+    } else if (format.alignment == 4 && !lastOfParagraph) {
+      Justify(line, visible, spare, format);
+    }
+    for (double& c : line.carets) c += left + shift;
+    for (int32_t i = from + 1; i < visible; ++i) {
+      const double placed = line.carets[size_t(i - from)] - line.carets[size_t(i - 1 - from)];
+      if (std::abs(placed - plain_[size_t(i - 1)]) > 1e-4) line.moved.push_back(i);
+    }
+    line.left = line.carets.front();
+    out_.lines.push_back(std::move(line));
+    y_ += out_.lines.back().height;
+  }
+
+  // Spreads the spare width over the gaps between words, as far as the
+  // word spacing's maximum lets it, and the rest over the letters, as far as
+  // the letter spacing's maximum does.
+  void Justify(LaidLine& line, int32_t visible, double spare, const ParagraphFormat& format) const {
+    int32_t gaps = 0, letters = 0;
+    double spaceWidth = 0, letterWidth = 0;
+    for (int32_t i = line.start; i < visible; ++i) {
+      if (chars_[size_t(i)] == ' ') {
+        ++gaps;
+        spaceWidth += advance_[size_t(i)];
+      } else if (!trail_[size_t(i)] && i + 1 < visible) {
+        ++letters;
+        letterWidth += advance_[size_t(i)];
+      }
+    }
+    const double wordMax =
+        format.wordSpacing[2] > 0 ? Percent(format.wordSpacing[2], 1) - Percent(format.wordSpacing[1], 1) : 1e9;
+    const double letterMax =
+        format.letterSpacing[2] > 0 ? Percent(format.letterSpacing[2], 1) - Percent(format.letterSpacing[1], 1) : 0;
+    const double perGap = gaps > 0 ? std::min(spare / gaps, wordMax * spaceWidth / gaps) : 0;
+    spare -= perGap * gaps;
+    const double perLetter =
+        letters > 0 ? std::min(spare / letters, std::max(0.0, letterMax) * letterWidth / letters) : 0;
+    double add = 0;
+    for (int32_t i = line.start; i < int32_t(line.end); ++i) {
+      line.carets[size_t(i - line.start)] += add;
+      if (i >= visible) continue;
+      if (chars_[size_t(i)] == ' ') {
+        add += perGap;
+      } else if (!trail_[size_t(i)] && i + 1 < visible) {
+        add += perLetter;
+      }
+    }
+    line.carets.back() += add;
+  }
+
+  const Fonts& fonts_;
+  const TextContent& content_;
+  const LayoutRequest& request_;
+  const std::string& chars_;
+  std::vector<TextStyle> styles_;
+  std::vector<double> advance_;
+  std::vector<double> plain_;  // without tracking
+  std::vector<bool> trail_;
+  ShapeBlockView shape_;
+  std::optional<int16_t> capacity_;
+  bool slant_ = false;
+  bool stopped_ = false;
+  double y_ = 0;
+  TextLayout out_;
+};
+
+}  // namespace
+
+TextLayout LayOutText(const Fonts& fonts, const TextContent& content, const LayoutRequest& request) {
+  return Breaker(fonts, content, request).Run();
+}
+
+std::vector<int32_t> TextLayout::LineStarts() const {
+  std::vector<int32_t> starts;
+  for (const LaidLine& line : lines) starts.push_back(line.start);
+  starts.push_back(lines.empty() ? 0 : lines.back().end);
+  return starts;
+}
+
+std::vector<TextLineEntry> TextLayout::LineTable(const LayoutFrame& frame) const {
+  std::vector<TextLineEntry> table(lines.size() + 1, TextLineEntry{});
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const LaidLine& line = lines[i];
+    TextLineEntry& e = table[i];
+    e.height = DoubleToFixed(line.height);
+    e.fontHeight = DoubleToFixed(line.fontHeight);
+    e.ascent = DoubleToFixed(line.ascent);
+    e.extraSpacing = DoubleToFixed(line.extraSpacing);
+    e.width = DoubleToFixed(line.Width());
+    e.left = DoubleToFixed(line.left - frame.left);
+    e.top = DoubleToFixed(line.top - frame.top);
+  }
+  return table;
+}
+
+int32_t TextLayout::LineOf(int32_t offset) const {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (offset < lines[i].end || (offset == lines[i].end && i + 1 == lines.size())) return int32_t(i);
+  }
+  return lines.empty() ? 0 : int32_t(lines.size()) - 1;
+}
+
+int32_t TextLayout::OffsetAt(double h, double v, int32_t length) const {
+  if (lines.empty()) return 0;
+  if (v >= lines.back().top + lines.back().height) return std::min(length, overflow);
+  size_t n = 0;
+  while (n + 1 < lines.size() && v >= lines[n].top + lines[n].height) ++n;
+  const LaidLine& line = lines[n];
+  const size_t last = size_t(line.visibleEnd - line.start);
+  if (h <= line.carets.front()) return line.start;
+  if (h >= line.carets[last]) return line.visibleEnd;
+  size_t best = 0;
+  for (size_t k = 1; k <= last; ++k) {
+    if (std::abs(line.carets[k] - h) < std::abs(line.carets[best] - h)) best = k;
+  }
+  return line.start + int32_t(best);
+}
+
+}  // namespace lm::host
