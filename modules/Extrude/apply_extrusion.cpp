@@ -216,7 +216,7 @@ int16_t ReplaceWithExtrusion(ObjectRef source, ObjectRef result, ExtrusionSettin
   ObjectPosition position{};
   PageService& pages = *Services().page;
   if (status == 0 && Host().SaveUndoStateForObject(kUndoStateObjectMade, result) != 1) status = -1;
-  if (status == 0 && pages.GetObjectPosition(source, &position) == 0) status = -1;
+  if (status == 0) status = pages.GetObjectPosition(source, &position);
   if (status == 0) status = pages.InsertObjectAt(&position, result);
   if (status == 0 && Host().SaveUndoStateForObject(kUndoStateObjectRemoved, source) != 1) status = -1;
   if (status == 0) {
@@ -289,6 +289,13 @@ void ExtrudeSelection() {
   const SelectionService* selection = Services().selection;
   palette.currentObject =
       selection != nullptr && selection->GetSelectionCount() == 1 ? selection->GetSelectedObject(1) : kNoObject;
+  // Settings that no palette has turned yet carry no rotation; the object
+  // is then shown in the view's starting orientation.
+  bool unturned = true;
+  for (const auto& row : palette.working.matrix.m) {
+    for (double v : row) unturned = unturned && v == 0;
+  }
+  if (unturned) palette.working.matrix = ViewTransforms::Initial().orientation;
   const int16_t error = ApplyExtrusion(&palette.working, false, nullptr);
   if (error == 0) return;
   ToolString operation, detail;
