@@ -3,6 +3,7 @@
 // extruded objects in one undo step.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -13,7 +14,10 @@
 #include "eligibility.h"
 #include "engine_fixture.h"
 #include "host/alerts.h"
+#include "host/draw_recording.h"
 #include "host/undo.h"
+#include "host_testing/run_command.h"
+#include "host_testing/test_files.h"
 #include "module_state.h"
 #include "record_access.h"
 #include "sdk/services/page_service.h"
@@ -154,6 +158,35 @@ TEST_F(Apply, AWholeTurnSweptIsCircular) {
   EXPECT_EQ(part.fullTurn, 0);
   EXPECT_EQ(part.sweepAngle, 90.0);
   EXPECT_EQ(settings.type, kExtrudeSweep);
+}
+
+TEST_F(Apply, APaintedSquareMatchesAnIndependentPaintersModel) {
+  RotationMatrixFromDegrees(30, 20, 0, Module().palette.working.matrix);
+  ASSERT_EQ(ApplyTo(Square(100, 100)), 0);
+  const ObjectRef extruded = Layer().at(0);
+  lm::host::RecordingPort port(false);
+  RefreshExtrudedObject(extruded);
+  std::string painted = "[";
+  for (const auto& call : port.calls()) {
+    if (call.proc != "DrawPolygon" && call.proc != "DrawPolyPolygon") continue;
+    painted += painted.size() > 1 ? ",[" : "[";
+    for (size_t i = 0; i < call.points.size(); ++i)
+      painted += (i ? ",[" : "[") + std::to_string(call.points[i].h) + "," + std::to_string(call.points[i].v) + "]";
+    painted += "]";
+  }
+  painted += "]";
+  ASSERT_NE(painted, "[]");
+  lm::testing::TempFolder dir;
+  const Record record = RecordOf(extruded);
+  std::ofstream(dir / "record.bin", std::ios::binary).write(reinterpret_cast<const char*>(record.bytes), record.size);
+  std::ofstream(dir / "painted.json") << painted;
+  int status = 0;
+  const std::string out =
+      lm::testing::RunCommand(std::string(LUMARO_PYTHON) + " " LUMARO_TEST_DIR "/data/painter_model.py " +
+                                  (dir / "record.bin").string() + " " + (dir / "painted.json").string() + " 0.01",
+                              &status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("facets match"), std::string::npos) << out;
 }
 
 class Eligibility : public Apply {
