@@ -21,6 +21,7 @@
 #include "module_state.h"
 #include "record_access.h"
 #include "sdk/services/page_service.h"
+#include "text_capture.h"
 
 namespace {
 
@@ -187,6 +188,43 @@ TEST_F(Apply, APaintedSquareMatchesAnIndependentPaintersModel) {
                               &status);
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("facets match"), std::string::npos) << out;
+}
+
+TEST_F(Apply, TextIsCapturedFromItsGlyphsAndDoubleByteRunsAreReported) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool parts;
+    size_t alerts;
+  };
+  const Case cases[] = {{"letters", "Ab", true, 0}, {"double-byte first", "\x82\xA0", false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ObjectRef text = Unplaced(lm::kObjectText);
+    const lm::FixedRect frame{F(100), F(100), F(140), F(200)};
+    procs().SetObjectFrame(text, &frame);
+    ASSERT_EQ(procs().SetObjectData(text, c.text.data(), uint32_t(c.text.size())), 0);
+    procs().RecalcObjectBounds(text, 0);
+    const size_t before = host.alerts().shown().size();
+    ObjectRef result = lm::kNoObject;
+    ASSERT_EQ(ExtrudeText(text, &result), 0);
+    ASSERT_TRUE(IsExtrudedObject(result));
+    EXPECT_EQ(GetPartCount(RecordOf(result)) > 0, c.parts);
+    EXPECT_EQ(host.alerts().shown().size() - before, c.alerts);
+  }
+}
+
+int32_t NoBroker(lm::SuiteBroker**) { return -1; }
+
+TEST_F(Apply, WithoutThePaintSuiteNothingIsLetThrough) {
+  const ObjectRef square = Square(0, 40);
+  const auto broker = host.procs().GetSuiteBroker;
+  host.procs().GetSuiteBroker = &NoBroker;
+  const size_t before = host.alerts().shown().size();
+  EXPECT_EQ(CanExtrude(square, kExtrudeParallel, true), 0);
+  host.procs().GetSuiteBroker = broker;
+  ASSERT_EQ(host.alerts().shown().size(), before + 1);
+  EXPECT_EQ(host.alerts().shown().back().message, "Extrusions cannot be applied to this object.");
 }
 
 class Eligibility : public Apply {
