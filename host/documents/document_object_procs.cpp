@@ -500,7 +500,21 @@ int32_t TranslateObjects(ObjectRef object, Fixed h, Fixed v) {
   });
 }
 
+int32_t SaveUndoStateForObject(int16_t kind, ObjectRef object) {
+  if (kind < kFirstUndoStateKind || kind > kLastUndoStateKind || Docs().FindObject(object) == nullptr) return 0;
+  if (kind == kUndoStateObjectMade) {
+    ObjectChange change(CurrentHost(), {});
+    change.AddCreated(object);
+    change.Commit();
+  } else {
+    ObjectChange change(CurrentHost(), {object});
+    change.Commit();
+  }
+  return 1;
+}
+
 void InstallObjectProcs(HostProcs& procs) {
+  procs.SaveUndoStateForObject = &SaveUndoStateForObject;
   procs.NewObject = &NewObject;
   procs.MakeObjectOfKind = &MakeObjectOfKind;
   procs.SetObjectKind = &SetObjectKind;

@@ -17,7 +17,21 @@ template <typename... A>
 void Describe(DrawCall&, A...) {}
 void Describe(DrawCall& c, int32_t verb, const FixedRect*) { c.flags = verb; }
 void Describe(DrawCall& c, int32_t verb, const FixedRect*, Fixed, Fixed) { c.flags = verb; }
-void Describe(DrawCall& c, int32_t verb, const FixedPoint*, int32_t) { c.flags = verb; }
+void Describe(DrawCall& c, int32_t verb, const FixedPoint* points, int32_t count) {
+  c.flags = verb;
+  for (int32_t i = 0; points && i < count; ++i)
+    c.points.push_back({FixedToDouble(points[i].h), FixedToDouble(points[i].v)});
+}
+void Describe(DrawCall& c, int32_t verb, const FixedPoint* points, const int32_t* counts, int32_t contours) {
+  c.flags = verb;
+  int32_t total = 0;
+  for (int32_t i = 0; counts && i < contours; ++i) {
+    c.counts.push_back(counts[i]);
+    total += std::max(counts[i], 0);
+  }
+  Describe(c, verb, points, total);
+  c.flags = verb;
+}
 void Describe(DrawCall& c, const FixedPoint* from, const FixedPoint* to) {
   c.flags = kPathStroke;
   if (from && to)

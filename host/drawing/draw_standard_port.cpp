@@ -178,6 +178,15 @@ int32_t DrawPolygon(int32_t verb, const FixedPoint* points, int32_t count) {
   for (int32_t i = 0; i < count; ++i) path.push_back(ToDouble(points[i]));
   return P().DrawPolygonPaths(VerbFlags(verb), path.data(), &count, 1);
 }
+int32_t DrawPolyPolygon(int32_t verb, const FixedPoint* points, const int32_t* counts, int32_t contours) {
+  if (points == nullptr || counts == nullptr || contours <= 0 || contours > 32767) return -1;
+  std::vector<DoublePoint> path;
+  for (int32_t c = 0; c < contours; ++c) {
+    if (counts[c] < 0) return -1;
+    for (int32_t i = 0; i < counts[c]; ++i) path.push_back(ToDouble(points[path.size()]));
+  }
+  return P().DrawPolygonPaths(VerbFlags(verb), path.data(), counts, static_cast<int16_t>(contours));
+}
 
 // Cubic segments of an elliptic arc from `start` to `start + sweep` radians
 // (y down), four points a segment, appended to `out`.

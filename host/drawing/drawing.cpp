@@ -301,7 +301,9 @@ int32_t Drawing::DrawObjectContent(DrawingObject& object) {
       ObjectDrawRecord record{};
       record.area = object.header.bounds;
       record.object = object.ref;
-      return host_.documents().SendToOwner(object, TM_OBJECT_DRAW, &record) == -1 ? -1 : 0;
+      // The frame first, then the content: an owner answers the one it draws.
+      if (host_.documents().SendToOwner(object, TM_OBJECT_DRAW, &record) == -1) return -1;
+      return host_.documents().SendToOwner(object, TM_OBJECT_DRAW_CONTENT, &record) == -1 ? -1 : 0;
     }
     default: return 0;
   }

@@ -296,9 +296,46 @@ TextHookRecord* GetTextHookRecord(TextHookRecord* /*scratch*/) {
   return &T().hookRecord();
 }
 
+// --- linked text frames
+
+DrawingObject* TextFrame(ObjectRef ref) {
+  DrawingObject* object = CurrentHost().documents().FindObject(ref);
+  return object != nullptr && object->kind() == kObjectText ? object : nullptr;
+}
+
+// The neighbours of a frame: the text frame its link names, and the text
+// frame whose link names it.
+bool FrameNeighbours(ObjectRef ref, ObjectRef& previous, ObjectRef& next) {
+  const DrawingObject* frame = TextFrame(ref);
+  if (frame == nullptr) return false;
+  next = (frame->linked != ref && TextFrame(frame->linked) != nullptr) ? frame->linked : 0;
+  previous = 0;
+  for (const auto& [other, object] : CurrentHost().documents().objects()) {
+    if (other != ref && object->kind() == kObjectText && object->linked == ref) {
+      previous = other;
+      break;
+    }
+  }
+  return true;
+}
+
+int32_t IsTextLinked(ObjectRef text) {
+  ObjectRef previous = 0, next = 0;
+  return FrameNeighbours(text, previous, next) && (previous != 0 || next != 0) ? 1 : 0;
+}
+
+int16_t GetTextLinkData(ObjectRef text, TextLinkData* link) {
+  ObjectRef previous = 0, next = 0;
+  if (link == nullptr || !FrameNeighbours(text, previous, next)) return -1;
+  *link = {0, previous, next};
+  return 0;
+}
+
 }  // namespace
 
 void InstallTextProcs(HostProcs& procs) {
+  procs.IsTextLinked = &IsTextLinked;
+  procs.GetTextLinkData = &GetTextLinkData;
   InstallEditProcs(procs);
   InstallStyleProcs(procs);
   InstallRulerProcs(procs);

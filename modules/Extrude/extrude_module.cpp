@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "apply_extrusion.h"
 #include "extrude_ids.h"
 #include "module_state.h"
 #include "object_messages.h"
@@ -57,6 +58,7 @@ int32_t Dispatch() {
     case TM_INIT: return DoInitTool(params.toolId);
     case TM_QUIT: QuitExtrudeTool(); return 0;
     case TM_SWAP_OBJECT_DATA: SwapObjectData(ObjectRef(reinterpret_cast<intptr_t>(data))); return 0;
+    case TM_MENU_COMMAND: ExtrudeSelection(); return 0;
     case TM_MENU_ENABLE: MenuEnable(*static_cast<MenuCommandRecord*>(data)); return 0;
     case TM_MENU_HELP: Host().SetStatusText(ToolString().FromResource(kStrToolHelp).Text(), 1, 1); return 0;
     case TM_ACTION_PLAY: ActionPlay(*static_cast<ActionPlayRecord*>(data)); return 1;

@@ -31,6 +31,9 @@ struct ExtrudeModule {
   // Set while the module gives an object the frame its record projects, so
   // the host's resize messages for that change leave the record alone.
   bool settingOwnFrame = false;
+  // Set around a drawing that asks for framed facets: every facet is then
+  // drawn as an outline in a reset pen.
+  uint8_t frameFacets = 0;
 };
 
 ExtrudeModule& Module();

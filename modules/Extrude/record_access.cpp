@@ -3,6 +3,8 @@
 #include <cmath>
 #include <map>
 
+#include "render_record.h"
+#include "sdk/draw_port.h"
 #include "sdk/matrix.h"
 #include "sdk/services/transform_service.h"
 #include "shell/module_globals.h"
@@ -324,6 +326,7 @@ void SetExtrusionOrientation(ObjectRef object, const Matrix4* orientation) {
 
 void RefreshExtrudedObject(ObjectRef object, bool setCentre) {
   if (!IsExtrudedObject(object)) return;
+  ModuleHostGlobals->hostContext->drawPort->SetPenSize(0, 0);
   const InkRef fill = Host().GetObjectFillInk(object);
   if (fill != kNoInk && Host().GetInkType(fill) == kInkSolid) {
     SurfaceMaterial material;
@@ -334,6 +337,9 @@ void RefreshExtrudedObject(ObjectRef object, bool setCentre) {
   FixedRect bounds{};
   Host().GetObjectBounds(object, &bounds);
   ResetExtrusionView(object, &bounds, setCentre);
+  Host().LockObject(object);
+  RenderExtrudedObject(RecordOf(object));
+  Host().UnlockObject(object);
 }
 
 void MoveExtrusionCentre(ObjectRef object, Fixed dh, Fixed dv) {

@@ -32,23 +32,6 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// What the tool said about a failure: the alerts it showed from `first` on,
-// each on one line.
-std::string AlertsSince(lm::host::Host& host, size_t first) {
-  std::string text;
-  const std::vector<lm::host::ShownAlert>& shown = host.alerts().shown();
-  for (size_t i = first; i < shown.size(); ++i) {
-    std::string message = shown[i].message;
-    for (size_t at = message.find("\n\n"); at != std::string::npos; at = message.find("\n\n", at))
-      message.replace(at, 2, ": ");
-    for (char& c : message)
-      if (c == '\n') c = ' ';
-    if (!text.empty()) text += "; ";
-    text += message;
-  }
-  return text;
-}
-
 std::string ExtensionOf(const fs::path& path) {
   const std::string extension = path.extension().string();
   return Lower(extension.empty() ? std::string() : extension.substr(1));
@@ -66,6 +49,23 @@ std::optional<ConvertArgs> Parse(const std::vector<std::string>& args) {
 }
 
 }  // namespace
+
+// What the tool said about a failure: the alerts it showed from `first` on,
+// each on one line.
+std::string AlertsSince(lm::host::Host& host, size_t first) {
+  std::string text;
+  const std::vector<lm::host::ShownAlert>& shown = host.alerts().shown();
+  for (size_t i = first; i < shown.size(); ++i) {
+    std::string message = shown[i].message;
+    for (size_t at = message.find("\n\n"); at != std::string::npos; at = message.find("\n\n", at))
+      message.replace(at, 2, ": ");
+    for (char& c : message)
+      if (c == '\n') c = ' ';
+    if (!text.empty()) text += "; ";
+    text += message;
+  }
+  return text;
+}
 
 std::optional<std::vector<fs::path>> ParseWriteArguments(const char* command, const std::vector<std::string>& args,
                                                          const std::vector<std::string>& files, OutputChoice& choice) {

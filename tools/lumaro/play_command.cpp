@@ -5,6 +5,8 @@
 // is written.
 #include "play_command.h"
 
+#include "host/alerts.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -74,6 +76,7 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
     lm::host::Host host(options);
     StartModules(host, modules);
     ReadInput(host, args->input);
+    const size_t alerts = host.alerts().shown().size();
     try {
       lm::host::PlayScript(host, steps);
     } catch (const lm::host::PlayScriptError& e) {
@@ -81,6 +84,9 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
     }
     // What is typed belongs to the document once the editing ends.
     host.text().EndEdit();
+    // What the modules told the user while the script played.
+    if (const std::string said = AlertsSince(host, alerts); !said.empty())
+      std::fprintf(stderr, "lumaro: %s: %s\n", args->script.string().c_str(), said.c_str());
     WriteOutput(host, *args);
   } catch (const OptionMistake& e) {
     return UsageError("play", e.what());

@@ -221,6 +221,8 @@ struct ViewProcs;
   X(SetTextSize, 88, void, (Fixed size)) \
   X(SetTextStyle, 92, void, (int32_t style)) \
   X(MeasureText, 96, Fixed, (const char* text, int32_t length)) \
+  /* Polygons of several contours, `counts` points each, filled as one figure. */ \
+  X(DrawPolyPolygon, 108, int32_t, (int32_t verb, const FixedPoint* points, const int32_t* counts, int32_t contours)) \
   /* Primitives (verbs: ShapeVerb). */ \
   X(LineTo, 112, int32_t, (const FixedPoint* to)) \
   X(DrawLine, 116, int32_t, (const FixedPoint* from, const FixedPoint* to)) \
@@ -348,6 +350,9 @@ struct HostContext {
   DrawPortProcs* drawPort;  // +744: the current port; its fields may be patched
   ViewProcs* viewProcs;     // +768
   int32_t resolution;       // +780: dots per inch of the current drawing
+  // Nonzero asks modules that paint facets of their own to draw them as
+  // outlines; the host's own drawing leaves it 0.
+  int16_t facetFramingRequest = 0;
 };
 
 }  // namespace lm

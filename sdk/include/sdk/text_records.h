@@ -377,6 +377,15 @@ struct TextRecord {
 
 // --- the information record of a text object (GetTextObjectInfo). The
 // caller zeroes it; the pointers stay valid until the text changes.
+// A text frame's place in its chain of linked frames: the frame before it
+// and the one after it, 0 when none.
+struct TextLinkData {
+  int32_t reserved;
+  ObjectRef previous;
+  ObjectRef next;
+};
+static_assert(sizeof(TextLinkData) == 12);
+
 struct TextObjectInfo {
   const char* chars;          // +0
   const TextRunTable* runs;   // +4

@@ -40,5 +40,9 @@ static_assert(sizeof(UndoQuery) == 8);
 // Kinds of object state that SaveUndoState keeps.
 inline constexpr int16_t kFirstUndoStateKind = 2;
 inline constexpr int16_t kLastUndoStateKind = 57;
+// SaveUndoStateForObject: the object changes / goes away / was made.
+inline constexpr int16_t kUndoStateObjectChanged = 2;
+inline constexpr int16_t kUndoStateObjectRemoved = 4;
+inline constexpr int16_t kUndoStateObjectMade = 5;
 
 }  // namespace lm

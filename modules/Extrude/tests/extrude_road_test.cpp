@@ -1,0 +1,87 @@
+// The command line's road: a played script extrudes a square, the written
+// document renders it shaded, and an object that cannot be extruded is
+// refused with its message and left as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "host_testing/run_command.h"
+#include "host_testing/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Python() { return LUMARO_PYTHON; }
+std::string Data(const char* script) { return Python() + " " LUMARO_TEST_DIR "/data/" + script + " "; }
+
+class ExtrudeRoad : public testing::Test {
+ protected:
+  ExtrudeRoad() {
+    // Only this module is loaded: the command is the module's own.
+    fs::create_symlink(LUMARO_MODULE_DIR "/Extrude.LMT", modules_ / "Extrude.LMT");
+    int status = 0;
+    lm::testing::RunCommand(Data("shapes_doc.py") + Path("shapes.json"), &status);
+    EXPECT_EQ(status, 0);
+  }
+  std::string Path(const char* name) { return (dir_ / name).string(); }
+  std::string Lumaro() {
+    return std::string(LUMARO_MODULE_DIR "/../bin/lumaro --modules ") + modules_.path().string() + " --settings " +
+           settings_.path().string();
+  }
+  std::string Play(int object, int* status) {
+    std::ofstream(Path("extrude.json")) << "[{\"select\": [\"/pages/0/layers/0/objects/" << object
+                                        << "\"]}, {\"menu\": [1250, \"Extrude...\"]}]";
+    return lm::testing::RunCommand(
+        Lumaro() + " play " + Path("shapes.json") + " " + Path("extrude.json") + " " + Path("out.json"), status);
+  }
+  // The first object's kind and owner in a written document, "kind/owner".
+  std::string FirstObject(const std::string& doc, int index) {
+    std::ostringstream code;
+    code << Python() << " -c \"import json; o=json.load(open('" << doc << "'))['pages'][0]['layers'][0]['objects']["
+         << index << "]; print(str(o['kind']) + '/' + o.get('owner', ''))\"";
+    std::string out = lm::testing::RunCommand(code.str());
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+  }
+  lm::testing::TempFolder dir_, settings_, modules_;
+};
+
+TEST_F(ExtrudeRoad, ASquareBecomesAnExtrusionThatRendersShaded) {
+  int status = 0;
+  const std::string said = Play(0, &status);
+  ASSERT_EQ(status, 0) << said;
+  EXPECT_EQ(FirstObject(Path("out.json"), 0), "52/Extr");
+  // The square that is left alone is still there, second.
+  EXPECT_EQ(FirstObject(Path("out.json"), 1), "4/");
+
+  const std::string rendered =
+      lm::testing::RunCommand(Lumaro() + " render " + Path("out.json") + " " + Path("out.png"), &status);
+  ASSERT_EQ(status, 0) << rendered;
+  // The middle of the square is painted in a shade of its red; far outside
+  // it the page stays white.
+  const std::string pixels =
+      lm::testing::RunCommand(Data("png_pixels.py") + Path("out.png") + " 150,150 20,20", &status);
+  ASSERT_EQ(status, 0) << pixels;
+  std::istringstream in(pixels);
+  int x = 0, y = 0, r = 0, g = 0, b = 0;
+  in >> x >> y >> r >> g >> b;
+  EXPECT_GT(r, g + 40) << pixels;
+  EXPECT_GT(r, 40) << pixels;
+  in >> x >> y >> r >> g >> b;
+  EXPECT_EQ(r + g + b, 3 * 255) << pixels;
+}
+
+TEST_F(ExtrudeRoad, AnObjectLeftAloneIsRefusedWithItsMessage) {
+  int status = 0;
+  const std::string said = Play(1, &status);
+  ASSERT_EQ(status, 0) << said;
+  EXPECT_NE(said.find("Extrusions cannot be applied to this object."), std::string::npos) << said;
+  EXPECT_EQ(FirstObject(Path("out.json"), 0), "4/");
+  EXPECT_EQ(FirstObject(Path("out.json"), 1), "4/");
+}
+
+}  // namespace
