@@ -1,12 +1,14 @@
 // The text operations of HostProcs.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "host/documents.h"
 #include "host/host.h"
 #include "host/memory.h"
 #include "host/memory_families.h"
 #include "host/text.h"
+#include "host/text_frames.h"
 #include "host/tools.h"
 #include "text_procs_internal.h"
 
@@ -319,15 +321,28 @@ bool FrameNeighbours(ObjectRef ref, ObjectRef& previous, ObjectRef& next) {
   return true;
 }
 
+// A frame is linked when its shape block carries link data, as the text
+// utilities and old documents write it, or when its link field names the
+// next frame of a chain.
 int32_t IsTextLinked(ObjectRef text) {
+  if (textframes::IsTextLinked(text)) return 1;
   ObjectRef previous = 0, next = 0;
   return FrameNeighbours(text, previous, next) && (previous != 0 || next != 0) ? 1 : 0;
 }
 
 int16_t GetTextLinkData(ObjectRef text, TextLinkData* link) {
+  if (link == nullptr) return -1;
+  if (std::optional<TextLinkData> data = textframes::LinkOf(text)) {
+    *link = *data;
+    return 0;
+  }
   ObjectRef previous = 0, next = 0;
-  if (link == nullptr || !FrameNeighbours(text, previous, next)) return -1;
-  *link = {0, previous, next};
+  if (!FrameNeighbours(text, previous, next)) return -1;
+  *link = TextLinkData{};
+  link->capacity = kUnlimitedCapacity;
+  link->previous = previous;
+  link->next = next;
+  link->self = text;
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "sdk/geometry.h"
 #include "sdk/host_types.h"
 #include "sdk/procs/documents_types.h"
+#include "sdk/text_layout_records.h"
 
 namespace lm {
 
@@ -377,14 +378,6 @@ struct TextRecord {
 
 // --- the information record of a text object (GetTextObjectInfo). The
 // caller zeroes it; the pointers stay valid until the text changes.
-// A text frame's place in its chain of linked frames: the frame before it
-// and the one after it, 0 when none.
-struct TextLinkData {
-  int32_t reserved;
-  ObjectRef previous;
-  ObjectRef next;
-};
-static_assert(sizeof(TextLinkData) == 12);
 
 struct TextObjectInfo {
   const char* chars;          // +0
