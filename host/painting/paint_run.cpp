@@ -35,6 +35,8 @@ class PaintRun {
 
   int16_t Execute();
   int16_t AdvanceState();
+  // Whether the entry wrote any pixels of the image.
+  bool wrote() const { return wrote_; }
   static PaintRun* active;
 
  private:
@@ -63,6 +65,7 @@ class PaintRun {
   std::vector<Channel*> coveragePlane_;
   Channel* coverage_ = nullptr;
   bool bitmap_ = false;
+  bool wrote_ = false;
   Delivered in_, out_, mask_, tile_;
 };
 
@@ -108,6 +111,7 @@ void PaintRun::Read(const std::vector<Channel*>& planes, Delivered& d) const {
 void PaintRun::WriteBack(const std::vector<Channel*>& planes, Delivered& d) {
   if (!d.pending) return;
   d.pending = false;
+  if (&planes == &planes_) wrote_ = true;
   const int32_t n = d.hi - d.lo + 1;
   const bool bits = bitmap_ && &planes == &planes_;
   for (int32_t k = 0; k < n; ++k) {
@@ -309,8 +313,12 @@ int16_t Painting::Run(ImageDoc* image, PaintPlugIn* plugIn, void* data) {
   PaintRun run(*this, *image, *info, data);
   const int16_t status = run.Execute();
   // Tiles already written stay written, and stay undoable.
-  PostStep(std::move(before), Take(true));
-  NoteRefresh();
+  if (run.wrote()) {
+    PostStep(std::move(before), Take(true));
+    NoteRefresh();
+  } else {
+    Free(before);
+  }
   return status;
 }
 

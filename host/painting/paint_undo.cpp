@@ -2,7 +2,8 @@
 // as one step when its first item joins it; undoing the step takes its
 // items back in reverse order, dropping it frees them. An item or list that
 // is disposed before is freed at once, and with a list go its items, so no
-// path leaves one behind.
+// path leaves one behind. Also the channels palette's suite, which only
+// keeps what modules tell it.
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -134,7 +135,31 @@ uint8_t GetMouseEvent(PaintMouseEvent* event) {
   return 1;
 }
 
+// The channels palette: one model, the session's.
+ChannelPalette* GetPalette() { return reinterpret_cast<ChannelPalette*>(&State()); }
+bool IsPalette(ChannelPalette* palette) { return palette == GetPalette(); }
+void Refresh(ChannelPalette* palette) {
+  if (IsPalette(palette)) State().NotePalette("refresh");
+}
+void ChannelAdded(ChannelPalette* palette, int32_t index) {
+  if (IsPalette(palette)) State().NotePalette("added " + std::to_string(index));
+}
+void ChannelRemoved(ChannelPalette* palette, int32_t index) {
+  if (IsPalette(palette)) State().NotePalette("removed " + std::to_string(index));
+}
+void ShowChannel(ChannelPalette* palette, int32_t index) {
+  if (IsPalette(palette)) State().NotePalette("shown " + std::to_string(index));
+}
+
 }  // namespace
+
+void FillChanPalSuite(ChanPalSuite& suite) {
+  suite.GetPalette = &GetPalette;
+  suite.Refresh = &Refresh;
+  suite.ChannelAdded = &ChannelAdded;
+  suite.ChannelRemoved = &ChannelRemoved;
+  suite.ShowChannel = &ShowChannel;
+}
 
 void FillUtilsSuite(PaintUtilsSuite& suite) {
   suite.NewUndoList = &NewUndoList;
@@ -248,17 +273,6 @@ void Painting::CallItem(Item& item, uint32_t code) {
   }
   Tools::CallerScope scope(host_.tools(), item.toolId);
   item.proc(item.data.get(), nullptr, code);
-}
-
-void Painting::ReleaseOwner(int16_t toolId) {
-  for (auto it = items_.begin(); it != items_.end();) {
-    if (it->second->toolId == toolId) {
-      for (auto& [key, list] : lists_) std::erase(list->items, it->second.get());
-      it = items_.erase(it);
-    } else {
-      ++it;
-    }
-  }
 }
 
 void Painting::PostStep(PaintSnapshot before, PaintSnapshot after) {

@@ -34,13 +34,17 @@ PaintBrush PaintBrush::Round(int16_t diameter) {
 Painting::Painting(Host& host) : host_(host) {
   FillSessionSuite(session_);
   FillUtilsSuite(utils_);
+  FillChanPalSuite(channelPalette_);
   InstallPaintProcs(host.procs());
   host.broker().PublishHostSuite(kPESessionSuiteName, 1, &session_, sizeof(session_) / sizeof(void*));
   host.broker().PublishHostSuite(kPaintUtilsSuiteName, 1, &utils_, sizeof(utils_) / sizeof(void*));
+  host.broker().PublishHostSuite(kChanPalSuiteName, 1, &channelPalette_, sizeof(channelPalette_) / sizeof(void*));
+  PublishBrushSuite(host);
 }
 
 Painting::~Painting() {
   Leave();
+  DisposeBrushes();
   // What is left was never handed to the history: free it without calling
   // modules, which are gone by now.
   lists_.clear();

@@ -202,6 +202,17 @@ TEST_F(PaintEditTest, BadRequestsAreRefused) {
   host().services().channel->DisposeChannel(small);
 }
 
+TEST_F(PaintEditTest, ChannelPaletteHearsOnlyOfItself) {
+  void* table = nullptr;
+  ASSERT_EQ(host().broker().Acquire(lm::kChanPalSuiteName, 1, &table), 0);
+  auto* palette = static_cast<lm::ChanPalSuite*>(table);
+  palette->ChannelAdded(palette->GetPalette(), 3);
+  palette->ShowChannel(reinterpret_cast<lm::ChannelPalette*>(image), 1);  // not the palette
+  palette->Refresh(palette->GetPalette());
+  EXPECT_EQ(painting().channelPaletteEvents(), (std::vector<std::string>{"added 3", "refresh"}));
+  host().broker().Release(lm::kChanPalSuiteName, 1);
+}
+
 TEST_F(PaintEditTest, QuitLeavesNothingBehind) {
   ASSERT_EQ(Select(lm::kSelectionReplace, {10, 10, 100, 100}), 0);
   painting().Press({{50, 50}}, 0);

@@ -146,8 +146,6 @@ class Painting {
   void CallItem(Item& item, uint32_t code);
   size_t liveItems() const { return items_.size(); }
   size_t liveLists() const { return lists_.size(); }
-  // Frees the items and lists of `toolId`'s module without calling them.
-  void ReleaseOwner(int16_t toolId);
 
   // --- paint entries (paint_run.cpp)
   struct PlugIn {
@@ -161,6 +159,11 @@ class Painting {
   // The selectors of the last run in order, and its coverage deliveries.
   const std::vector<int16_t>& lastSelectors() const { return lastSelectors_; }
   std::vector<int16_t>& lastSelectors() { return lastSelectors_; }
+
+  // The channels palette as modules told it (ChanPalSuite): a line per
+  // call, "refresh", "added N", "removed N", "shown N".
+  const std::vector<std::string>& channelPaletteEvents() const { return paletteEvents_; }
+  void NotePalette(std::string event) { paletteEvents_.push_back(std::move(event)); }
 
   Host& host() { return host_; }
   PESessionSuite& sessionSuite() { return session_; }
@@ -185,13 +188,21 @@ class Painting {
   std::map<const void*, std::unique_ptr<List>> lists_;
   std::vector<std::unique_ptr<PlugIn>> plugIns_;
   std::vector<int16_t> lastSelectors_;
+  std::vector<std::string> paletteEvents_;
   PESessionSuite session_{};
   PaintUtilsSuite utils_{};
+  ChanPalSuite channelPalette_{};
 };
 
 // The suites' tables (paint_session_suite.cpp, paint_utils_suite.cpp).
 void FillSessionSuite(PESessionSuite& suite);
 void FillUtilsSuite(PaintUtilsSuite& suite);
+void FillChanPalSuite(ChanPalSuite& suite);
+// "LM Brush Suite" (paint_brushes.cpp): publishing it, and the brushes
+// that live (disposed with the host).
+void PublishBrushSuite(Host& host);
+void DisposeBrushes();
+size_t LiveBrushCount();
 // The HostProcs of paint editing (paint_procs.cpp).
 void InstallPaintProcs(HostProcs& procs);
 

@@ -30,6 +30,7 @@ struct PaletteTool;
 
 inline constexpr char kPESessionSuiteName[] = "QZX LM PESession Suite";
 inline constexpr char kPaintUtilsSuiteName[] = "LM Paint Utils Suite";
+inline constexpr char kChanPalSuiteName[] = "QZX ChanPal Suite";
 
 // An undo item is the address of its data block (zeroed, of the size it was
 // made with); a list is opaque.
@@ -183,6 +184,18 @@ struct PaintUtilsSuite {
   int32_t (*AddToolShortcut)(PaletteTool* tool, char key);
   // The next pointer sample of the held button: nonzero while it is held.
   uint8_t (*GetMouseEvent)(PaintMouseEvent* event);
+};
+
+// "QZX ChanPal Suite" version 1: the host's channels palette, told when a
+// module changes the channel table of the edited image.
+struct ChannelPalette;
+struct ChanPalSuite {
+  // The palette (always there; it shows the edited image's channels).
+  ChannelPalette* (*GetPalette)();
+  void (*Refresh)(ChannelPalette* palette);
+  void (*ChannelAdded)(ChannelPalette* palette, int32_t index);
+  void (*ChannelRemoved)(ChannelPalette* palette, int32_t index);
+  void (*ShowChannel)(ChannelPalette* palette, int32_t index);
 };
 
 }  // namespace lm
