@@ -40,7 +40,7 @@ constexpr struct {
 
 }  // namespace
 
-Ui::Ui(Host& host) : host_(host), script_(*this), panels_(host) {
+Ui::Ui(Host& host) : host_(host), script_(*this), mouse_(*this), clipboards_(host), panels_(host) {
   for (const auto& menu : kHostMenus) hostMenus_.push_back({menu.id, menu.name, {}});
   InstallUiProcs(host);
 }
@@ -188,7 +188,8 @@ int32_t Ui::SendToolEvent(uint32_t code, void* data) {
     if (answer != 0) return answer;
   }
   PaletteTool* tool = currentTool_;
-  if (tool == nullptr || tool->proc == nullptr) return 0;
+  if (tool == nullptr) return defaultTool_ ? defaultTool_(nullptr, code, data) : 0;
+  if (tool->proc == nullptr) return 0;
   Tools::CallerScope scope(host_.tools(), tool->data.ownerTool);
   return tool->proc(tool, code, data);
 }

@@ -99,7 +99,7 @@ std::string Ui::Play(const UserAction& action) {
       PaletteTool* tool = FindTool(action.code);
       if (tool == nullptr) return "no tool '" + CodeText(action.code) + "' in the toolbox";
       SelectTool(tool);
-      SendToolEvent(TM_TOOL_SELECT, nullptr);
+      SendToolEvent(TM_TOOL_SELECTED, nullptr);
       return "";
     }
     case Kind::kPointerDown:

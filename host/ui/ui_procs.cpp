@@ -502,7 +502,13 @@ void* GetDialogItemWindow(DialogWindow* window, int32_t item) {
 // Menus.
 
 MenuHandle NewMenu(const char* name, int32_t, int32_t) { return State().NewNode(name ? name : "", true); }
-MenuHandle NewMenuItem(const char* text, int32_t, int32_t) { return State().NewNode(text ? text : "", false); }
+// An item of an object's menu names its owner and command (0 for others).
+MenuHandle NewMenuItem(const char* text, int32_t owner, int32_t command) {
+  MenuHandle item = State().NewNode(text ? text : "", false);
+  item->owner = uint32_t(owner);
+  item->number = command;
+  return item;
+}
 
 uint8_t InsertItemIntoMenu(MenuHandle menu, MenuHandle item, int32_t position) {
   Ui& ui = State();
@@ -614,8 +620,10 @@ PaletteTool* FindPaletteTool(uint32_t code) { return State().FindTool(code); }
 void SelectPaletteTool(PaletteTool* tool) {
   Ui& ui = State();
   if (tool != nullptr && ui.LiveTool(tool) == nullptr) return;
+  // The tool put down hears it first.
+  if (ui.currentTool() != nullptr && ui.currentTool() != tool) ui.SendToolEvent(TM_TOOL_DESELECT, nullptr);
   ui.SelectTool(tool);
-  if (tool != nullptr) ui.SendToolEvent(TM_TOOL_SELECT, nullptr);
+  if (tool != nullptr) ui.SendToolEvent(TM_TOOL_SELECTED, nullptr);
 }
 
 int32_t AddPaletteToolGroup(uint32_t group, uint32_t parent, const char* title) {
@@ -664,19 +672,6 @@ int32_t TestClickRect(uint32_t time, const platform::POINT* point, const platfor
   return State().TestDoubleClick(time, point->x, point->y, rect->left, rect->top, rect->right, rect->bottom) ? 1 : 0;
 }
 int32_t IsToolPressBlocked() { return 0; }
-
-// The current page's rectangle in points; empty without a document.
-FixedRect ViewedPage() {
-  FixedRect page{};
-  PageService* pages = CurrentHost().services().page;
-  if (pages != nullptr) pages->GetPageRect(pages->GetCurrentPage(), &page);
-  return page;
-}
-
-double ViewScale() {
-  const int32_t resolution = CurrentHost().globals().screenResolution;
-  return resolution > 0 ? resolution / 72.0 : 1.0;
-}
 
 void GetViewRect(Rect16* rect) {
   if (rect == nullptr) return;
@@ -755,6 +750,8 @@ void InstallUiProcs(Host& host) {
 #include "sdk/procs/ui.def"
 #undef LM_PROC
 #undef LM_PROC_ALIAS
+  InstallPointerProcs(host);
+  InstallClipboardService(host);
   host.services().status = &gStatusService;
   host.broker().PublishHostSuite("QZ Progress Suite", 1, &gProgressSuite, sizeof(ProgressSuite) / sizeof(SuiteProc));
 }

@@ -16,8 +16,10 @@
 #include <variant>
 #include <vector>
 
+#include "host/ui_clipboard.h"
 #include "host/ui_model.h"
 #include "host/ui_panels.h"
+#include "host/ui_pointer.h"
 #include "host/ui_script.h"
 #include "host/ui_status.h"
 
@@ -95,6 +97,8 @@ class Ui {
 
   // The user.
   UserScript& script() { return script_; }
+  Mouse& mouse() { return mouse_; }
+  Clipboards& clipboards() { return clipboards_; }
   Status& status() { return status_; }
 
   // Dialogs.
@@ -172,8 +176,10 @@ class Ui {
   bool InstallHook(ToolEventHook hook);
   void RemoveHook(ToolEventHook hook);
   // A tool event as the host sends it: every hook first (nonzero swallows
-  // it), then the current tool's procedure. Answers the last answer.
+  // it), then the current tool's procedure, or the host's own selection
+  // tool while none is current. Answers the last answer.
   int32_t SendToolEvent(uint32_t code, void* data);
+  void SetDefaultToolProc(PaletteToolProc proc) { defaultTool_ = proc; }
 
   // Input state, as the script sets it.
   uint32_t modifiers() const { return modifiers_; }
@@ -220,8 +226,11 @@ class Ui {
   std::vector<ToolGroup> toolGroups_;
   int32_t toolChangeDepth_ = 0;
   std::vector<ToolEventHook> hooks_;
+  PaletteToolProc defaultTool_ = nullptr;
   uint32_t modifiers_ = 0;
   bool unattended_ = false;
+  Mouse mouse_;
+  Clipboards clipboards_;
   struct Press {
     uint32_t time;
     int32_t x, y;

@@ -88,14 +88,22 @@ inline constexpr uint32_t TM_GET_PALETTE_INFO = 0x31000001;
 inline constexpr uint32_t TM_CREATE_PALETTE = 0x31000002;
 
 // Tool events of the toolbox (sent to the current tool's procedure and to
-// the installed tool-event hooks first).
+// the installed tool-event hooks first). The pointer events carry a
+// ToolMouseEvent (sdk/procs/pointer_types.h).
 inline constexpr uint32_t TM_TOOL_OPTIONS = 0x03000002;
-inline constexpr uint32_t TM_TOOL_SET_CURSOR = 0x03000003;
-inline constexpr uint32_t TM_TOOL_MOUSE_DOWN = 0x03000004;
-inline constexpr uint32_t TM_TOOL_SELECT = 0x03000005;
-inline constexpr uint32_t TM_TOOL_KEY = 0x03000006;
-inline constexpr uint32_t TM_TOOL_DOUBLE_CLICK = 0x03000007;
-inline constexpr uint32_t TM_TOOL_LAST_EVENT = 0x03000016;
+inline constexpr uint32_t TM_TOOL_SHOW_POPUP = 0x03000003;
+inline constexpr uint32_t TM_TOOL_SET_CURSOR = 0x03000004;
+inline constexpr uint32_t TM_TOOL_MOUSE_DOWN = 0x03000005;
+inline constexpr uint32_t TM_TOOL_SELECTED = 0x03000006;
+inline constexpr uint32_t TM_TOOL_DESELECT = 0x03000007;
+inline constexpr uint32_t TM_TOOL_KEY_DOWN = 0x03000008;
+inline constexpr uint32_t TM_TOOL_DOUBLE_CLICK = 0x03000009;
+inline constexpr uint32_t TM_TOOL_CONTEXT_MENU = 0x0300000A;
+inline constexpr uint32_t TM_TOOL_SHOW_TIP = 0x0300000D;
+inline constexpr uint32_t TM_TOOL_REFRESH_CURSOR = 0x0300000F;
+inline constexpr uint32_t TM_TOOL_STATUS = 0x03000015;
+inline constexpr uint32_t TM_TOOL_GET_NAME = 0x03000016;
+inline constexpr uint32_t TM_TOOL_LAST_EVENT = TM_TOOL_GET_NAME;
 
 // Key codes of TM_DIALOG_KEY_DOWN.
 inline constexpr uint16_t kKeyReturn = 0x0940;
