@@ -128,13 +128,15 @@ void Attachments::Collect(ObjectRef object, std::vector<ObjectRef>& out) {
 
 std::vector<std::pair<AttachmentRef, std::vector<ObjectRef>>> Attachments::Hearers(
     uint32_t code, const std::vector<ObjectRef>& objects) {
+  std::vector<std::pair<AttachmentRef, std::vector<ObjectRef>>> out;
+  // Every object edit asks: a document without attachments answers at once.
+  Document* document = host_.documents().current();
+  if (document == nullptr || document->attachments.empty()) return out;
   std::vector<ObjectRef> all;
   for (ObjectRef object : objects) {
     for (ObjectRef target : host_.documents().Targets(object)) Collect(target, all);
   }
-  std::vector<std::pair<AttachmentRef, std::vector<ObjectRef>>> out;
-  Document* document = host_.documents().current();
-  if (document == nullptr || all.empty()) return out;
+  if (all.empty()) return out;
   for (Attachment* attachment : OfDocument(document->ref)) {
     if ((attachment->eventMask & code & kAttachmentEventBits) == 0) continue;
     std::vector<ObjectRef> concerned;

@@ -663,6 +663,16 @@ class Builder {
     if (plan_.currentPen >= 0) docs_.SetCurrentInk(document_, kInkTargetPen, inks_[size_t(plan_.currentPen)]);
     // The blocks come first: owners reading their objects keep what they
     // make in the document's blocks and slots.
+    // Blocks the modules made when they heard of the new document stay,
+    // unless the file brings its own under the same key.
+    for (const auto& [key, made] : document_.blocks.blocks().blocks()) {
+      BlockStore& loaded = plan_.blocks.blocks();
+      if (loaded.Find(key.first, key.second) != 0) continue;
+      const int32_t handle = loaded.Create(key.first, key.second);
+      if (handle != 0 && loaded.Resize(handle, int32_t(made.bytes.size())) && !made.bytes.empty()) {
+        loaded.Get(handle)->bytes = made.bytes;
+      }
+    }
     document_.blocks = std::move(plan_.blocks);
     for (const auto& [name, section] : plan_.sections) {
       for (const auto& [known, codec] : DocumentSections()) {

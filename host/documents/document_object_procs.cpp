@@ -281,6 +281,10 @@ int32_t GetObjectFrame(ObjectRef object, FixedRect* frame) {
 // Maps the object's shape through `m`: points and the frame move; members
 // follow; a plug-in object's owner is told the new frame.
 void MapShape(DrawingObject& o, const Matrix& m) {
+  if (o.kind() == kObjectPlugin) {
+    ObjectRefRecord before{o.ref};
+    Docs().SendToOwner(o, TM_OBJECT_FRAME_WILL_CHANGE, &before);
+  }
   for (FixedPoint& p : o.points) p = Apply(m, p);
   o.header.frame = o.points.empty() ? ApplyToRect(m, o.header.frame) : PointsBox(o.points);
   if (o.transform) {
@@ -296,10 +300,7 @@ void MapShape(DrawingObject& o, const Matrix& m) {
   }
   if (o.kind() == kObjectPlugin) {
     FixedRect frame = o.header.frame;
-    struct {
-      ObjectRef object;
-      FixedRect* rect;
-    } record{o.ref, &frame};
+    ObjectNewFrameRecord record{o.ref, &frame};
     if (Docs().SendToOwner(o, TM_OBJECT_SET_FRAME, &record) > 0) o.header.frame = frame;
   }
 }

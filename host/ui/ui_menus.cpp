@@ -83,7 +83,7 @@ void Ui::DisposeNode(MenuNode* node) {
 }
 
 bool Ui::PlaceInHostMenu(int32_t menuId, MenuNode* item) {
-  if (!Live(item) || !item->command || item->hostMenu != 0) return false;
+  if (!Live(item) || !(item->command || item->isMenu) || item->parent != nullptr || item->hostMenu != 0) return false;
   for (HostMenu& menu : hostMenus_) {
     if (menu.id != menuId) continue;
     menu.items.push_back(item);
@@ -104,8 +104,20 @@ int32_t Ui::Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& m
   if (chosen != nullptr) *chosen = false;
   const HostMenu* menu = FindHostMenu(menuId);
   if (menu == nullptr) return -1;
-  for (MenuNode* item : menu->items) {
-    if (!match(*item)) continue;
+  // The command items of the host menu, those of its submenus among them.
+  std::vector<MenuNode*> commands;
+  std::function<void(const std::vector<MenuNode*>&)> collect = [&](const std::vector<MenuNode*>& items) {
+    for (MenuNode* item : items) {
+      if (item->isMenu) {
+        collect(item->items);
+      } else {
+        commands.push_back(item);
+      }
+    }
+  };
+  collect(menu->items);
+  for (MenuNode* item : commands) {
+    if (!item->command || !match(*item)) continue;
     const int16_t owner = host_.tools().Find(item->owner);
     if (owner < 0) return -1;
     MenuCommandRecord record{item, item->number};

@@ -84,6 +84,7 @@ std::string Ui::Play(const UserAction& action) {
     case Kind::kTypeText: return text.UserType(action.text);
     case Kind::kPressKey: {
       const uint32_t modifiers = action.modifiers | modifiers_;
+      if (ChooseAccelerator(uint16_t(VirtualKeyOf(action.key, action.text)), modifiers)) return "";
       if (action.key == 0 && action.text.size() == 1)
         return text.UserKey(TextKey::kCharacter, action.text[0], modifiers);
       TextKey key;
@@ -107,6 +108,7 @@ std::string Ui::Play(const UserAction& action) {
     case Kind::kPointerUp: return Pointer(action);
     case Kind::kSetModifiers:
     case Kind::kAdvanceClock: AnywhereAction(action, nullptr); return "";
+    case Kind::kRunFilter: return filterRunner_ ? filterRunner_(action) : "this host runs no filters";
     default: return "only a dialog takes this action";
   }
 }

@@ -264,8 +264,7 @@ int32_t ToolDispatch() {
 
 LM_MODULE_RESOURCES({
     .name = "objectprobe",
-    .toolList = {kCode, {0, 0, 0, 0, 0, 0}},
-    .requiredHostVersion = {0x00, 0x08, 0x00, 0x00, 0x20},
+    .toolList = lm::ModuleTool(kCode),
     .strings = {},
     .blobs = {},
 });

@@ -369,6 +369,10 @@ inline constexpr uint32_t TM_REMAP_OBJECT_REFS = TM_OBJECTS_DUPLICATED;
 inline constexpr uint32_t TM_OBJECT_GET_BOUNDS = 0x1D000009;
 inline constexpr uint32_t TM_OBJECT_KIND_NAME = 0x1D00000B;
 inline constexpr uint32_t TM_OBJECT_SWAP_BLOCK = 0x1D000010;
+// Sent before the host changes a plug-in object's frame (TM_OBJECT_SET_FRAME
+// follows), so the owner can keep the bounds it had; the record is an
+// ObjectRefRecord.
+inline constexpr uint32_t TM_OBJECT_FRAME_WILL_CHANGE = 0x1D000020;
 inline constexpr uint32_t TM_OBJECT_INIT_DATA = 0x1D000024;
 // The host asks the owner to edit the object's settings (its edit command).
 inline constexpr uint32_t TM_EDIT_OBJECT = 0x0300000B;
@@ -407,6 +411,28 @@ struct ObjectDrawRecord {
   FixedRect area;
   uint32_t reserved[15];
   ObjectRef object;  // word 19
+};
+
+// TM_OBJECT_FRAME_WILL_CHANGE: the object, or -1 to forget.
+struct ObjectRefRecord {
+  ObjectRef object;
+};
+
+// TM_OBJECT_SET_FRAME: the object and its new frame; an owner that answers
+// more than 0 may have changed the frame it was given.
+struct ObjectNewFrameRecord {
+  ObjectRef object;
+  FixedRect* frame;
+};
+
+// TM_OBJECT_HIT_TEST: a document point (the owner may map it in place
+// through the object's own transformation), the object, and the two bytes
+// the owner sets to 1 on a hit; a miss leaves them as they are.
+struct ObjectHitTestRecord {
+  FixedPoint point;
+  ObjectRef object;
+  uint8_t hit;
+  uint8_t hitAlso;
 };
 
 // TM_OBJECT_GET_BOUNDS: the owner writes the object's bounds and answers 1.

@@ -2,6 +2,7 @@
 // items, menus and command items, palettes, the toolbox, progress and input.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "sdk/geometry.h"
@@ -38,6 +39,8 @@ inline constexpr uint32_t TM_DIALOG_MOUSE_DOWN = 0x0A00000D;
 inline constexpr uint32_t TM_DIALOG_CLOSING = 0x0A00001F;
 inline constexpr uint32_t TM_DIALOG_KEY_DOWN = 0x0A000035;
 inline constexpr uint32_t TM_DIALOG_KEY_UP = 0x0A000036;
+// The host asks a filter dialog for one step of its live preview.
+inline constexpr uint32_t TM_DIALOG_PREVIEW_STEP = 0x0A00002D;
 // A tab item's value changed (item = the tab item).
 inline constexpr uint32_t TM_DIALOG_TAB_CHANGED = 0x0A00005C;
 // List items: the user selected a row (ListRowRecord), opened one with a
@@ -115,6 +118,15 @@ inline constexpr uint16_t kKeyEscape = 0x0901;
 inline constexpr uint32_t kModifierShift = 0x1;
 inline constexpr uint32_t kModifierControl = 0x2;
 inline constexpr uint32_t kModifierAlt = 0x4;
+
+// An accelerator table: typed blobs of kAcceleratorTableType whose entries
+// map a key (a virtual key code) with modifiers to a command number.
+inline constexpr const char* kAcceleratorTableType = "ACCL";
+struct AcceleratorEntry {
+  uint16_t virtualKey;
+  uint16_t modifiers;  // kModifier bits
+  int32_t command;
+};
 
 // The key record of TM_DIALOG_KEY_DOWN/UP: the key code is the upper half of
 // the first word.
@@ -219,6 +231,7 @@ struct PaletteRecord {
 struct CreatePaletteRecord {
   int32_t paletteId;
   DialogWindow* window;  // out: the palette the module opened
+  int32_t opened;        // out: 1 when `window` is a palette
 };
 
 // A toolbox tool's handler: (tool, event code, event data) -> nonzero when
@@ -331,6 +344,23 @@ struct GridPaneSetup {
   uint8_t reserved[20];
 };
 static_assert(sizeof(GridPaneSetup) == 32);
+
+// A colour picker a module offers the host (RegisterColorPicker): its owner,
+// the kind of picker, the owner's tool id, the name the host lists it under
+// and the owner's module instance.
+struct ColorPickerRegistration {
+  uint32_t owner;    // +0
+  uint16_t version;  // +4
+  uint8_t reserved6[10];
+  uint32_t kind;   // +16
+  int16_t toolId;  // +20
+  char name[21];   // +22: at most 20 characters
+  uint8_t reserved43[21];
+  InstanceHandle instance;  // +64
+};
+static_assert(offsetof(ColorPickerRegistration, kind) == 16);
+static_assert(offsetof(ColorPickerRegistration, name) == 22);
+static_assert(offsetof(ColorPickerRegistration, instance) == 64);
 
 // SetStandardCursor ids.
 inline constexpr int32_t kCursorArrow = 1;
