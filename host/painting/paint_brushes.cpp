@@ -12,6 +12,7 @@
 #include "host/images.h"
 #include "host/memory.h"
 #include "host/painting.h"
+#include "host/render.h"
 #include "sdk/services/brush_suite.h"
 
 namespace lm {
@@ -161,6 +162,49 @@ Channel* GetBrushMask(Brush* brush) {
   return live->mask;
 }
 
+// Draws `mask` in black at `level`, centred in `rect`; a mask larger than the
+// rectangle is scaled down to fit, each target pixel the mean of the mask
+// pixels it covers.
+int16_t DrawCoverage(void* target, const Channel& mask, const Rect16& rect, int32_t level) {
+  const int32_t height = rect.bottom - rect.top, width = rect.right - rect.left;
+  if (height <= 0 || width <= 0) return kBrushBadArgument;
+  const int32_t rows = mask.rows(), columns = mask.columns();
+  const double scale = std::min({1.0, double(height) / rows, double(width) / columns});
+  const int32_t outRows = std::clamp<int32_t>(int32_t(std::lround(rows * scale)), 1, height);
+  const int32_t outColumns = std::clamp<int32_t>(int32_t(std::lround(columns * scale)), 1, width);
+  const int32_t opacity = std::clamp<int32_t>(level, 0, 255);
+  std::vector<uint8_t> rgba(size_t(outRows) * size_t(outColumns) * 4, 0);
+  for (int32_t y = 0; y < outRows; ++y) {
+    const int32_t y0 = y * rows / outRows, y1 = std::max(y0 + 1, (y + 1) * rows / outRows);
+    for (int32_t x = 0; x < outColumns; ++x) {
+      const int32_t x0 = x * columns / outColumns, x1 = std::max(x0 + 1, (x + 1) * columns / outColumns);
+      int64_t sum = 0;
+      for (int32_t sy = y0; sy < y1; ++sy) {
+        for (int32_t sx = x0; sx < x1; ++sx) sum += mask.Get(sy, sx);
+      }
+      const int64_t mean = sum / (int64_t(y1 - y0) * (x1 - x0));
+      rgba[(size_t(y) * size_t(outColumns) + size_t(x)) * 4 + 3] = uint8_t((mean * opacity + 127) / 255);
+    }
+  }
+  const int32_t top = rect.top + (height - outRows) / 2, left = rect.left + (width - outColumns) / 2;
+  return int16_t(BlendPixelsOntoDC(target, top, left, outRows, outColumns, rgba.data()));
+}
+
+int16_t DrawBrush(void* target, Brush* brush, const Rect16* rect, int32_t level, int32_t) {
+  Channel* mask = GetBrushMask(brush);
+  if (mask == nullptr || rect == nullptr) return kBrushBadArgument;
+  return DrawCoverage(target, *mask, *rect, level);
+}
+
+int16_t DrawComputedBrush(void* target, const BrushInfo* info, const Rect16* rect, int32_t level) {
+  if (info == nullptr || rect == nullptr || !ValidComputed(*info)) return kBrushBadArgument;
+  Channel* mask = RenderComputed(*info);
+  if (mask == nullptr) return int16_t(kResultOutOfMemory);
+  const int16_t status = DrawCoverage(target, *mask, *rect, level);
+  CurrentHost().images().DisposeChannel(mask);
+  return status;
+}
+
 int32_t GetBrushDataSize(const Brush* brush) {
   const Brush* live = Live().Find(brush);
   if (live == nullptr) return 0;
@@ -279,8 +323,8 @@ int16_t ReadBrush(InputPipe* pipe, Brush** out) {
   return 0;
 }
 
-BrushSuite gSuite{&NewComputedBrush, &NewSampledBrush, &DisposeBrush, &GetBrushInfo,    &SetBrushInfo,
-                  &GetBrushMask,     &WriteBrush,      &ReadBrush,    &GetBrushDataSize};
+BrushSuite gSuite{&NewComputedBrush,  &NewSampledBrush, &DisposeBrush, &GetBrushInfo, &SetBrushInfo,    &DrawBrush,
+                  &DrawComputedBrush, &GetBrushMask,    &WriteBrush,   &ReadBrush,    &GetBrushDataSize};
 
 }  // namespace
 

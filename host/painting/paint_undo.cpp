@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "host/host.h"
 #include "host/image_channel.h"
 #include "host/images.h"
 #include "host/memory.h"
 #include "host/painting.h"
+#include "host/render.h"
 #include "host/tools.h"
 #include "host/undo.h"
 
@@ -135,6 +137,36 @@ uint8_t GetMouseEvent(PaintMouseEvent* event) {
   return 1;
 }
 
+int32_t DrawPixelMap(void* target, const PixelMap* map, const Point16* where, const uint8_t* colorTable) {
+  if (map == nullptr || where == nullptr || map->baseAddr == nullptr || map->imageMode < kModeBitmap ||
+      map->imageMode > kModeCMYK) {
+    return kImageBadArgument;
+  }
+  const int64_t rows = int64_t(map->bounds.bottom) - map->bounds.top;
+  const int64_t columns = int64_t(map->bounds.right) - map->bounds.left;
+  if (rows <= 0 || columns <= 0 || rows > 32767 || columns > 32767) return kImageBadArgument;
+  // Rows and pixels must not overlap their neighbours.
+  const int64_t planes = map->imageMode == kModeCMYK ? 4 : map->imageMode == kModeRGB ? 3 : 1;
+  const int64_t rowNeeded = map->imageMode == kModeBitmap ? (columns + 7) / 8 : columns * map->colBytes;
+  if (map->rowBytes < rowNeeded || (map->imageMode != kModeBitmap && map->colBytes < 1) ||
+      (planes > 1 && map->planeBytes < 1)) {
+    return kImageBadArgument;
+  }
+  const PixelMapRecord record{0,
+                              0,
+                              0,
+                              int32_t(rows),
+                              int32_t(columns),
+                              map->imageMode,
+                              map->rowBytes,
+                              map->colBytes,
+                              map->planeBytes,
+                              static_cast<const uint8_t*>(map->baseAddr),
+                              {}};
+  const std::vector<uint8_t> rgba = PixelMapToRgba(record, colorTable, nullptr);
+  return BlendPixelsOntoDC(target, where->v, where->h, int32_t(rows), int32_t(columns), rgba.data());
+}
+
 // The channels palette: one model, the session's.
 ChannelPalette* GetPalette() { return reinterpret_cast<ChannelPalette*>(&State()); }
 bool IsPalette(ChannelPalette* palette) { return palette == GetPalette(); }
@@ -172,6 +204,7 @@ void FillUtilsSuite(PaintUtilsSuite& suite) {
   suite.SetTracking = &SetTracking;
   suite.AddToolShortcut = &AddToolShortcut;
   suite.GetMouseEvent = &GetMouseEvent;
+  suite.DrawPixelMap = &DrawPixelMap;
 }
 
 // Items hold at most this much of a module's data.

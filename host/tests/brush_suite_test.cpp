@@ -1,17 +1,27 @@
 // "LM Brush Suite": the records brushes write and read (computed and
-// sampled, big-endian as brush files keep them), the masks they give, and
-// the records they refuse.
+// sampled, big-endian as brush files keep them), the masks they give, the
+// records they refuse, and brushes and pixel maps drawn into a device
+// context.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "host/broker.h"
 #include "host/host.h"
 #include "host/image_channel.h"
 #include "host/painting.h"
+#include "host_testing/memory_dc.h"
+#include "host_testing/run_command.h"
+#include "host_testing/test_files.h"
+#include "platform/gdi.h"
+#include "platform/windows.h"
 #include "sdk/sdk.h"
 #include "sdk/services/brush_suite.h"
 #include "sdk/services/channel_service.h"
+#include "sdk/services/paint_session.h"
 
 namespace {
 
@@ -113,6 +123,78 @@ TEST_F(BrushSuiteTest, DamagedRecordsAreRefused) {
   EXPECT_EQ(Read(sampled, &back), lm::kBrushBadRecord);
   suite->DisposeBrush(brush);
   EXPECT_EQ(lm::host::LiveBrushCount(), 0u);
+}
+
+using namespace platform;
+
+// A white 40 x 30 device context.
+class BrushDrawTest : public BrushSuiteTest {
+ protected:
+  int Grey(int x, int y) { return GetRValue(GetPixel(dc, x, y)); }
+  lm::testing::MemoryDC context{40, 30};
+  HDC dc = context.get();
+  const lm::Rect16 cell{0, 0, 20, 20};
+};
+
+TEST_F(BrushDrawTest, BrushesAreCentredAndFittedIntoTheRectangle) {
+  lm::BrushInfo info{};
+  info.diameter = 9, info.hardness = 100, info.roundness = 100;
+  lm::Brush* small = nullptr;
+  ASSERT_EQ(suite->NewComputedBrush(&small, &info), 0);
+  // A 9-pixel tip in a 20 x 20 cell keeps its size, centred: columns 5 to
+  // 13 of the middle row are black, the rest of the cell white.
+  ASSERT_EQ(suite->DrawBrush(dc, small, &cell, 255, 1), 0);
+  EXPECT_EQ(Grey(9, 9), 0);
+  EXPECT_EQ(Grey(13, 9), 0);
+  EXPECT_EQ(Grey(15, 9), 255);
+  EXPECT_EQ(Grey(2, 2), 255);
+  // A 100-pixel tip drawn in a 10 x 10 rectangle at (20, 20) is scaled down
+  // into it; half opacity gives mid grey.
+  info.diameter = 100;
+  const lm::Rect16 corner{20, 25, 30, 35};
+  ASSERT_EQ(suite->DrawComputedBrush(dc, &info, &corner, 128), 0);
+  EXPECT_NEAR(Grey(30, 25), 127, 2);
+  EXPECT_EQ(Grey(30, 19), 255);               // above the rectangle
+  EXPECT_EQ(Grey(24, 25), 255);               // left of it
+  EXPECT_EQ(lm::host::LiveBrushCount(), 1u);  // the computed one was not kept
+
+  EXPECT_EQ(suite->DrawBrush(nullptr, small, &cell, 255, 1), lm::kBrushBadArgument);
+  EXPECT_EQ(suite->DrawBrush(dc, reinterpret_cast<lm::Brush*>(&info), &cell, 255, 1), lm::kBrushBadArgument);
+  const lm::Rect16 empty{5, 5, 5, 9};
+  EXPECT_EQ(suite->DrawBrush(dc, small, &empty, 255, 1), lm::kBrushBadArgument);
+  info.diameter = 1200;
+  EXPECT_EQ(suite->DrawComputedBrush(dc, &info, &cell, 255), lm::kBrushBadArgument);
+  suite->DisposeBrush(small);
+}
+
+TEST_F(BrushDrawTest, PixelMapsDrawInTheirModeAndAreCutToTheTarget) {
+  auto& utils = host.painting().utilsSuite();
+  // Grey 2 x 3 and an indexed 1 x 2 map through a table.
+  uint8_t grey[6] = {0, 50, 100, 150, 200, 250};
+  lm::PixelMap map{1, {0, 0, 2, 3}, lm::kModeGray, 3, 1, 0, grey, {}};
+  const lm::Point16 at{4, 6};
+  ASSERT_EQ(utils.DrawPixelMap(dc, &map, &at, nullptr), 0);
+  EXPECT_EQ(Grey(6, 4), 0);
+  EXPECT_EQ(Grey(8, 5), 250);
+  EXPECT_EQ(Grey(9, 5), 255);  // beyond the map
+  std::vector<uint8_t> table(768, 0);
+  table[1] = 255, table[256 + 1] = 0, table[512 + 1] = 0;  // index 1 red
+  uint8_t indices[2] = {0, 1};
+  lm::PixelMap indexed{1, {0, 0, 1, 2}, lm::kModeIndexed, 2, 1, 0, indices, {}};
+  const lm::Point16 edge{29, 39};  // its second pixel falls outside
+  ASSERT_EQ(utils.DrawPixelMap(dc, &indexed, &edge, table.data()), 0);
+  EXPECT_EQ(GetPixel(dc, 39, 29), RGB(0, 0, 0));
+  const lm::Point16 inside{10, 10};
+  ASSERT_EQ(utils.DrawPixelMap(dc, &indexed, &inside, table.data()), 0);
+  EXPECT_EQ(GetPixel(dc, 11, 10), RGB(255, 0, 0));
+
+  lm::PixelMap bad = map;
+  bad.rowBytes = 2;  // rows would overlap
+  EXPECT_EQ(utils.DrawPixelMap(dc, &bad, &at, nullptr), lm::kImageBadArgument);
+  bad = map;
+  bad.imageMode = 9;
+  EXPECT_EQ(utils.DrawPixelMap(dc, &bad, &at, nullptr), lm::kImageBadArgument);
+  EXPECT_EQ(utils.DrawPixelMap(nullptr, &map, &at, nullptr), lm::kImageBadArgument);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "sdk/geometry.h"
 #include "sdk/image_records.h"
 #include "sdk/procs/files_types.h"
 
@@ -51,6 +52,13 @@ struct BrushSuite {
   void (*GetBrushInfo)(const Brush* brush, BrushInfo* info);
   // Kind and size stay the brush's own.
   void (*SetBrushInfo)(Brush* brush, BrushInfo info);
+  // Draws the brush's coverage in black onto the drawing target (a device
+  // context) at `level` (255 opaque), centred in `rect` and scaled down to
+  // fit it when larger; `reserved` is the host's word (1). 0, or -50 for a
+  // bad target, brush or rectangle.
+  int16_t (*DrawBrush)(void* target, Brush* brush, const Rect16* rect, int32_t level, int32_t reserved);
+  // The same for the computed brush `info` describes, without making one.
+  int16_t (*DrawComputedBrush)(void* target, const BrushInfo* info, const Rect16* rect, int32_t level);
   // The brush's coverage, kept by the brush (computed brushes render it on
   // first request); null for a bad brush.
   Channel* (*GetBrushMask)(Brush* brush);

@@ -53,7 +53,8 @@ inline constexpr int32_t kPaintNoSelection = -30200;  // the operation needs a s
 inline constexpr int32_t kPaintBadRequest = -30201;   // a mask, item or rectangle that does not fit the image
 
 struct PESessionSuite {
-  // The image's channel count (colour channels and the others).
+  // The image's channel count (colour channels and the others), for any
+  // live image whether it is edited or not; 0 for anything else.
   int32_t (*GetChannelCount)(const ImageDoc* image);
 
   // --- progress, abort and errors
@@ -184,6 +185,11 @@ struct PaintUtilsSuite {
   int32_t (*AddToolShortcut)(PaletteTool* tool, char key);
   // The next pointer sample of the held button: nonzero while it is held.
   uint8_t (*GetMouseEvent)(PaintMouseEvent* event);
+  // Draws `map` (bitmap, grey, indexed through the 768-byte `colorTable`,
+  // RGB or CMYK) onto the drawing target (a device context) with the map's
+  // first pixel at `where`, cut to the target; 0, or -50 for a bad target
+  // or map.
+  int32_t (*DrawPixelMap)(void* target, const PixelMap* map, const Point16* where, const uint8_t* colorTable);
 };
 
 // "QZX ChanPal Suite" version 1: the host's channels palette, told when a
