@@ -10,6 +10,12 @@
 //   - output and coverage written by the entry reach their planes at the
 //     next advanceState and when the run ends.
 // The pixels changed by the run become one step of the host's history.
+//
+// A gradient entry previews through renderGradient: the host runs its plane
+// selector (26) and render selector (27) over the image one paint rectangle
+// (a tile of the image grid) after another, the render selector again until
+// it leaves outRect empty; revertGradient puts back the pixels the run
+// found before its first preview.
 #include <algorithm>
 #include <cmath>
 
@@ -31,10 +37,13 @@ class PaintRun {
       : painting_(painting), image_(image), info_(info), data_(reinterpret_cast<intptr_t>(data)) {}
   ~PaintRun() {
     if (coverage_) painting_.host().images().DisposeChannel(coverage_);
+    painting_.Free(preview_);
   }
 
   int16_t Execute();
   int16_t AdvanceState();
+  int16_t RenderGradient(FilterEntry entry);
+  void RevertGradient();
   // Whether the entry wrote any pixels of the image.
   bool wrote() const { return wrote_; }
   static PaintRun* active;
@@ -67,14 +76,72 @@ class PaintRun {
   bool bitmap_ = false;
   bool wrote_ = false;
   Delivered in_, out_, mask_, tile_;
+  // The image's planes before the first preview, and whether the run had
+  // written any pixels by then.
+  PaintSnapshot preview_;
+  bool previewed_ = false;
+  bool wroteBeforePreview_ = false;
 };
 
 PaintRun* PaintRun::active = nullptr;
 
 int16_t AdvanceStateProc() { return PaintRun::active ? PaintRun::active->AdvanceState() : kFilterBadParameters; }
 void SetStrokeActive(uint8_t) {}
-int16_t RenderGradient(FilterEntry) { return kFilterBadParameters; }
-void RevertGradient() {}
+int16_t RenderGradientProc(FilterEntry entry) {
+  return PaintRun::active ? PaintRun::active->RenderGradient(entry) : kFilterBadParameters;
+}
+void RevertGradientProc() {
+  if (PaintRun::active) PaintRun::active->RevertGradient();
+}
+
+// A render selector that never finishes its rectangle gets this many calls:
+// one a plane and a few more.
+constexpr int32_t kMaxRenderCalls = kMaxImageChannels + 4;
+
+int16_t PaintRun::RenderGradient(FilterEntry entry) {
+  if (entry == nullptr || entry != painting_.host().filters().EntryFor(info_)) return kFilterBadParameters;
+  WriteBack(planes_, out_);
+  WriteBack(coveragePlane_, tile_);
+  if (!previewed_) {
+    preview_ = painting_.Take(true);
+    if (preview_.planes.size() != size_t(image_.channelCount) ||
+        std::find(preview_.planes.begin(), preview_.planes.end(), nullptr) != preview_.planes.end()) {
+      painting_.Free(preview_);
+      return int16_t(kResultOutOfMemory);
+    }
+    previewed_ = true;
+    wroteBeforePreview_ = wrote_;
+  }
+  int16_t status = 0;
+  for (int32_t top = 0; top < image_.height && status == 0; top += kTileSize) {
+    for (int32_t left = 0; left < image_.width && status == 0; left += kTileSize) {
+      params_.paintRect = {int16_t(top), int16_t(left), int16_t(std::min<int32_t>(top + kTileSize, image_.height)),
+                           int16_t(std::min<int32_t>(left + kTileSize, image_.width))};
+      status = Select(26);
+      int32_t calls = 0;
+      do {
+        if (status == 0) status = Select(27);
+      } while (status == 0 && !Empty(record_.outRect) && ++calls < kMaxRenderCalls);
+      if (status == 0 && !Empty(record_.outRect)) status = kFilterBadParameters;
+    }
+  }
+  WriteBack(planes_, out_);
+  WriteBack(coveragePlane_, tile_);
+  params_.paintRect = {};
+  painting_.NoteRefresh();
+  return status;
+}
+
+void PaintRun::RevertGradient() {
+  if (!previewed_) return;
+  out_.pending = tile_.pending = false;
+  for (size_t c = 0; c < preview_.planes.size(); ++c) {
+    Channel* plane = image_.channels[c].channel;
+    for (int32_t t = 1; t <= plane->TileCount(); ++t) plane->CopyTileFrom(*preview_.planes[c], t);
+  }
+  wrote_ = wroteBeforePreview_;
+  painting_.NoteRefresh();
+}
 
 Rect16 PaintRun::Clip(const Rect16& asked) const {
   if (Empty(asked)) return {};
@@ -229,8 +296,8 @@ int16_t PaintRun::Execute() {
   params_.brushMask = brush.mask.data();
   params_.brushMaskRowBytes = brush.columns;
   params_.spacing = brush.spacing;
-  params_.renderGradient = &RenderGradient;
-  params_.revertGradient = &RevertGradient;
+  params_.renderGradient = &RenderGradientProc;
+  params_.revertGradient = &RevertGradientProc;
   params_.paintImage = &image_;
 
   PaintRun* outer = active;

@@ -3,6 +3,8 @@
 // undone and redone, driven through the paint editing probe as a tool would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/broker.h"
 #include "host/host.h"
 #include "host/image_channel.h"
@@ -164,6 +166,45 @@ TEST_F(PaintEditTest, PaintRunKeepsToTheSelection) {
   painting().Press({{127.5, 127.5}}, 0);
   EXPECT_EQ(Plane(0).Get(126, 126), 0);
   EXPECT_EQ(Plane(0).Get(129, 129), 200);
+}
+
+TEST_F(PaintEditTest, GradientPreviewsRenderTileByTileAndRevert) {
+  modules.Send(probe, kUseGradient, nullptr);
+  // Moved, rested (a preview), moved back to the start (taken back), released:
+  // nothing is left and no step is made.
+  const size_t steps = undo().UndoStepCount();
+  painting().Press({{10, 20}, {60, 20}, {60, 20}, {10, 20}}, 0);
+  PaintLog log;
+  modules.Send(probe, kTakeLog, &log);
+  EXPECT_EQ(log.runResult, 0);
+  EXPECT_EQ(log.renders, 1);
+  EXPECT_EQ(log.reverts, 2);  // the first comes before any preview
+  EXPECT_EQ(Plane(0).Get(20, 100), 200);
+  EXPECT_EQ(Plane(2).Get(20, 5), 200);
+  EXPECT_EQ(undo().UndoStepCount(), steps);
+
+  // Moved, rested, moved on and released: the release renders the ramp from
+  // column 10 to 120 over the whole image, one 128 x 128 rectangle after
+  // another, three planes each.
+  painting().Press({{10, 20}, {60, 20}, {60, 20}, {120, 20}}, 0);
+  modules.Send(probe, kTakeLog, &log);
+  EXPECT_EQ(log.runResult, 0);
+  EXPECT_EQ(log.renderResult, 0);
+  EXPECT_EQ(log.renders, 2);
+  EXPECT_EQ(log.renderCalls, 2 * 6 * 3);
+  EXPECT_EQ(log.widestPaintRect, 128);
+  EXPECT_EQ(log.tallestPaintRect, 128);
+  EXPECT_EQ(log.outsideImage, 0);
+  const std::vector<int16_t>& selectors = painting().lastSelectors();
+  EXPECT_EQ(std::count(selectors.begin(), selectors.end(), 26), 2 * 6);
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(Plane(c).Get(199, 5), 0) << c;
+    EXPECT_EQ(Plane(c).Get(0, 65), 128) << c;
+    EXPECT_EQ(Plane(c).Get(100, 299), 255) << c;
+  }
+  ASSERT_EQ(undo().UndoStepCount(), steps + 1);
+  ASSERT_EQ(undo().UndoStep(), 0);
+  EXPECT_EQ(Plane(1).Get(100, 299), 200);
 }
 
 TEST_F(PaintEditTest, BadRequestsAreRefused) {

@@ -1,5 +1,6 @@
 // The paint editing probe (paint_edit_probe_messages.h).
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -21,12 +22,17 @@ lm::ChannelService& Channels() { return *lm::ModuleHostGlobals->hostServices->ch
 
 const std::vector<uint8_t> kPaintPipl =
     lm::PiplWriter().Kind(lm::kPiplKindPaintTool).Name("Probe brush tool[Q]").Version().Modes(0xFFC0).Take();
+const std::vector<uint8_t> kGradientPipl =
+    lm::PiplWriter().Kind(lm::kPiplKindPaintTool).Name("Probe ramp tool[Q]").Version().Modes(0xFFC0).Take();
 const lm::BlobResource kBlobs[] = {
     {lm::kPiplResourceType, uint32_t(kPaintId), kPaintPipl.data(), kPaintPipl.size()},
+    {lm::kPiplResourceType, uint32_t(kGradientId), kGradientPipl.data(), kGradientPipl.size()},
 };
 
 PaintLog gLog;
 lm::PaintPlugIn* gPlugIn = nullptr;
+lm::PaintPlugIn* gGradientPlugIn = nullptr;
+bool gUseGradient = false;
 lm::PaletteTool* gTool = nullptr;
 
 lm::SuiteBroker* Broker() {
@@ -208,10 +214,91 @@ void PaintEntry(int16_t selector, lm::FilterRecord* record, intptr_t*, int16_t* 
   }
 }
 
+// --- the ramp entry: black at the press's start column to white at its end
+// column, previewed when the pointer rests and at release, taken back when
+// it moves on.
+
+struct Ramp {
+  int32_t start = 0, end = 0;  // columns
+  bool begun = false, pending = false;
+  int16_t plane = 0;
+  bool firstPass = false;
+} gRamp;
+
+void GradientEntry(int16_t selector, lm::FilterRecord* record, intptr_t* data, int16_t* result);
+
+int16_t Render(lm::PaintParams& p) {
+  ++gLog.renders;
+  const int16_t status = p.renderGradient(&GradientEntry);
+  if (gLog.renderResult == 0) gLog.renderResult = status;
+  gRamp.pending = false;
+  return status;
+}
+
+int16_t RampStep(lm::FilterRecord& r) {
+  lm::PaintParams& p = *r.paintParams;
+  const int32_t column = p.pointerH >> 16;
+  if (!gRamp.begun) {
+    gRamp = {column, column, true, false};
+    return 0;
+  }
+  if (column == gRamp.end) return gRamp.pending && gRamp.end != gRamp.start ? Render(p) : 0;
+  if (!gRamp.pending) {
+    ++gLog.reverts;
+    p.revertGradient();
+  }
+  gRamp.pending = true;
+  gRamp.end = column;
+  return 0;
+}
+
+int16_t RampRender(lm::FilterRecord& r) {
+  lm::PaintParams& p = *r.paintParams;
+  ++gLog.renderCalls;
+  gLog.widestPaintRect = std::max(gLog.widestPaintRect, p.paintRect.right - p.paintRect.left);
+  gLog.tallestPaintRect = std::max(gLog.tallestPaintRect, p.paintRect.bottom - p.paintRect.top);
+  r.inRect = r.outRect = p.paintRect;
+  r.inLoPlane = r.inHiPlane = r.outLoPlane = r.outHiPlane = gRamp.plane;
+  if (const int16_t status = r.advanceState(); status != 0) return status;
+  Note(r, r.outRect);
+  const double span = std::max(1, gRamp.end - gRamp.start);
+  for (int32_t y = 0; y < r.outRect.bottom - r.outRect.top; ++y) {
+    for (int32_t x = 0; x < r.outRect.right - r.outRect.left; ++x) {
+      const double t = std::clamp((r.outRect.left + x - gRamp.start) / span, 0.0, 1.0);
+      static_cast<uint8_t*>(r.outData)[y * r.outRowBytes + x] = uint8_t(std::lround(255 * t));
+    }
+  }
+  // One plane a call; the rectangle is done after the last.
+  if (++gRamp.plane == r.planes) {
+    r.outRect = {};
+    gRamp.plane = 0;
+    gRamp.firstPass = true;
+  }
+  r.inRect = r.outRect;
+  return 0;
+}
+
+void GradientEntry(int16_t selector, lm::FilterRecord* record, intptr_t*, int16_t* result) {
+  *result = 0;
+  switch (selector) {
+    case 24: gRamp = {}; return;
+    case 25: *result = RampStep(*record); return;
+    case 26:
+      gRamp.plane = 0;
+      gRamp.firstPass = true;
+      return;
+    case 27: *result = RampRender(*record); return;
+    case 28:
+      if (gRamp.pending && gRamp.end != gRamp.start) *result = Render(*record->paintParams);
+      return;
+    default: return;
+  }
+}
+
 int32_t ToolProc(lm::PaletteTool*, uint32_t code, void* data) {
   if (code != lm::TM_PAINT_MOUSE_DOWN) return 0;
   auto& event = *static_cast<lm::PaintMouseEvent*>(data);
-  gLog.runResult = event.session->RunPaintFilter(event.image, gPlugIn, nullptr, 1, 0);
+  gLog.runResult = event.session->RunPaintFilter(event.image, gUseGradient ? gGradientPlugIn : gPlugIn, nullptr, 1, 0);
   if (gLog.runResult != 0) event.session->ReportPaintError(event.image, gLog.runResult, "use the probe brush");
   return 1;
 }
@@ -223,12 +310,15 @@ int32_t ToolDispatch() {
   lm::ImageDoc* image = Host().IsPaintEditMode();
   switch (params.messageCode) {
     case lm::TM_INIT:
+      gUseGradient = false;
       gPlugIn = Host().NewPaintToolPlugIn(params.toolId, int16_t(kPaintId), kPaintId, 1);
+      gGradientPlugIn = Host().NewPaintToolPlugIn(params.toolId, int16_t(kGradientId), kGradientId, 1);
       gTool = Host().RegisterPaletteTool(0, 0, 0, 0, params.toolId, kToolCode, lm::FourCC("bitm"), 0, &ToolProc);
       return 0;
     case lm::TM_GET_PIPL_ENTRY: {
       auto& request = *static_cast<lm::PiplEntryRequest*>(params.messageData);
       if (request.id == uint32_t(kPaintId)) request.entry = &PaintEntry;
+      if (request.id == uint32_t(kGradientId)) request.entry = &GradientEntry;
       return 0;
     }
     case kSelect: {
@@ -250,6 +340,7 @@ int32_t ToolDispatch() {
       if (session) Release(lm::kPESessionSuiteName);
       return status;
     }
+    case kUseGradient: gUseGradient = true; return 0;
     case kTakeLog:
       *static_cast<PaintLog*>(params.messageData) = gLog;
       gLog = {};

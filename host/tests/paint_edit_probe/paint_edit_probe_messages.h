@@ -2,7 +2,9 @@
 // palette tool in 'bitm' and a paint entry, which changes the selection of
 // the edited image the way selection tools do (a new mask combined tile by
 // tile and installed with an undo item) and paints dabs through the host's
-// paint run when the tool gets a press.
+// paint run when the tool gets a press; or, after kUseGradient, previews a
+// horizontal ramp through the host's gradient render while the press moves
+// and rests, the way a gradient tool does.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@ namespace painteditprobe {
 inline constexpr uint32_t kCode = lm::FourCC("PEDP");
 inline constexpr uint32_t kToolCode = lm::FourCC("pedt");
 inline constexpr int32_t kPaintId = 16500;
+inline constexpr int32_t kGradientId = 16501;
 
 enum Message : uint32_t {
   kSelect = 0x7E000301,   // SelectRequest: a rectangle in a selection mode
@@ -22,6 +25,7 @@ enum Message : uint32_t {
   kDefloat = 0x7E000303,  // answers the status
   kFill = 0x7E000304,     // answers the status
   kTakeLog = 0x7E000305,  // PaintLog: out
+  kUseGradient = 0x7E000306,
 };
 
 struct SelectRequest {
@@ -38,6 +42,12 @@ struct PaintLog {
   int32_t tallestTile = 0;
   int32_t outsideImage = 0;  // deliveries that reached past the image
   int16_t runResult = 0;     // RunPaintFilter's answer to the last press
+  int32_t renders = 0;       // renderGradient calls and their first nonzero answer
+  int16_t renderResult = 0;
+  int32_t reverts = 0;
+  int32_t renderCalls = 0;      // render selector calls
+  int32_t widestPaintRect = 0;  // the largest paint rectangle
+  int32_t tallestPaintRect = 0;
 };
 
 }  // namespace painteditprobe
