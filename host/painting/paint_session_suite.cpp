@@ -224,27 +224,18 @@ Channel* GetChannel(const ImageDoc* image, int32_t index) {
 void ChannelListChanged(ImageDoc* image) { RefreshView(image); }
 void ChannelDisplayChanged(ImageDoc* image) { RefreshView(image); }
 
-// Row vectors: (h, v, 1) x m.
-void Apply(const double m[3][3], double h, double v, double* outH, double* outV) {
-  const double x = m[0][0] * h + m[1][0] * v + m[2][0];
-  const double y = m[0][1] * h + m[1][1] * v + m[2][1];
-  const double w = m[0][2] * h + m[1][2] * v + m[2][2];
-  *outH = w != 0.0 ? x / w : x;
-  *outV = w != 0.0 ? y / w : y;
-}
-
 void WindowPointToImage(const ImageDoc* image, const Point16* window, FixedPoint* out) {
   const ImageRecord* record = Record(image);
   if (record == nullptr || window == nullptr || out == nullptr) return;
   double h = 0, v = 0;
-  Apply(record->windowToImage, window->h, window->v, &h, &v);
+  ApplyViewMatrix(record->windowToImage, window->h, window->v, &h, &v);
   *out = {DoubleToFixed(v), DoubleToFixed(h)};
 }
 void ImageToWindowPoint(const ImageDoc* image, const FixedPoint* point, Point16* out) {
   const ImageRecord* record = Record(image);
   if (record == nullptr || point == nullptr || out == nullptr) return;
   double h = 0, v = 0;
-  Apply(record->viewMatrix, FixedToDouble(point->h), FixedToDouble(point->v), &h, &v);
+  ApplyViewMatrix(record->viewMatrix, FixedToDouble(point->h), FixedToDouble(point->v), &h, &v);
   *out = {int16_t(std::clamp(std::floor(v), -32768.0, 32767.0)), int16_t(std::clamp(std::floor(h), -32768.0, 32767.0))};
 }
 

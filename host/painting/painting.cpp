@@ -40,9 +40,11 @@ Painting::Painting(Host& host) : host_(host) {
   host.broker().PublishHostSuite(kPaintUtilsSuiteName, 1, &utils_, sizeof(utils_) / sizeof(void*));
   host.broker().PublishHostSuite(kChanPalSuiteName, 1, &channelPalette_, sizeof(channelPalette_) / sizeof(void*));
   PublishBrushSuite(host);
+  host.ui().SetPaintPlayer([this](const UserAction& action) { return Play(action); });
 }
 
 Painting::~Painting() {
+  host_.ui().SetPaintPlayer(nullptr);
   Leave();
   DisposeBrushes();
   // What is left was never handed to the history: free it without calling
@@ -85,6 +87,7 @@ void Painting::Leave() {
     record->selectionBounds = {};
   }
   current_.reset();
+  scriptPress_.reset();
   pending_.clear();
   nextSample_ = 0;
 }
@@ -141,6 +144,50 @@ int32_t Painting::Press(const std::vector<PointerSample>& samples, uint16_t keys
   pending_.clear();
   nextSample_ = 0;
   return answer;
+}
+
+void ApplyViewMatrix(const double m[3][3], double h, double v, double* outH, double* outV) {
+  const double x = m[0][0] * h + m[1][0] * v + m[2][0];
+  const double y = m[0][1] * h + m[1][1] * v + m[2][1];
+  const double w = m[0][2] * h + m[1][2] * v + m[2][2];
+  *outH = w != 0.0 ? x / w : x;
+  *outV = w != 0.0 ? y / w : y;
+}
+
+std::optional<std::string> Painting::Play(const UserAction& action) {
+  using Kind = UserAction::Kind;
+  if (action.kind == Kind::kEditText) {
+    const ObjectRef object = action.objects.size() == 1 ? action.objects[0] : kNoObject;
+    if (object == kNoObject || host_.images().PaintImage(object) == nullptr) {
+      Leave();
+      return std::nullopt;
+    }
+    if (Enter(object) == nullptr) return "the paint object's image cannot be edited";
+    return "";
+  }
+  const bool pointer =
+      action.kind == Kind::kPointerDown || action.kind == Kind::kPointerMove || action.kind == Kind::kPointerUp;
+  if (!pointer || !current_ || host_.ui().currentTool() == nullptr) return std::nullopt;
+  const ImageRecord* record = Record(current_->image);
+  PointerSample sample;
+  ApplyViewMatrix(record->windowToImage, action.point[0], action.point[1], &sample.h, &sample.v);
+  if (action.kind == Kind::kPointerDown) {
+    if (scriptPress_) return "the pointer is down already";
+    scriptPress_.emplace(1, sample);
+    const uint32_t modifiers = action.modifiers | host_.ui().modifiers();
+    scriptKeys_ = uint16_t(((modifiers & kModifierShift) ? kPaintKeyShift : 0) |
+                           ((modifiers & kModifierControl) ? kPaintKeyControl : 0) |
+                           ((modifiers & kModifierAlt) ? kPaintKeyAlt : 0));
+    return "";
+  }
+  if (!scriptPress_) return "the pointer is not down";
+  scriptPress_->push_back(sample);
+  if (action.kind == Kind::kPointerMove) return "";
+  const std::vector<PointerSample> samples = std::move(*scriptPress_);
+  scriptPress_.reset();
+  const size_t reported = reports_.size();
+  Press(samples, scriptKeys_);
+  return reports_.size() > reported ? reports_[reported] : "";
 }
 
 std::optional<PointerSample> Painting::NextSample() {

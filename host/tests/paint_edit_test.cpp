@@ -6,11 +6,13 @@
 #include <algorithm>
 
 #include "host/broker.h"
+#include "host/documents.h"
 #include "host/host.h"
 #include "host/image_channel.h"
 #include "host/images.h"
 #include "host/painting.h"
 #include "host/ui.h"
+#include "host/ui_play.h"
 #include "host/undo.h"
 #include "host_testing/module_host.h"
 #include "paint_edit_probe_messages.h"
@@ -205,6 +207,43 @@ TEST_F(PaintEditTest, GradientPreviewsRenderTileByTileAndRevert) {
   ASSERT_EQ(undo().UndoStepCount(), steps + 1);
   ASSERT_EQ(undo().UndoStep(), 0);
   EXPECT_EQ(Plane(1).Get(100, 299), 200);
+}
+
+TEST_F(PaintEditTest, PlayedPressPaintsThroughTheTool) {
+  painting().Leave();
+  host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  // A grey image's object on the first layer of a new document.
+  lm::host::Documents& documents = host().documents();
+  const lm::ObjectRef placed = host().procs().NewObject();
+  host().procs().MakeObjectOfKind(lm::kObjectPaint, placed);
+  const lm::FixedRect bounds{0, 0, 50 << 16, 80 << 16};
+  host().procs().SetObjectBounds(&bounds, placed);
+  ASSERT_EQ(documents.Place(placed, documents.TargetLayer()->ref, 0), 0);
+  lm::ImageDoc* grey = nullptr;
+  ASSERT_EQ(host().services().imageDoc->NewImageDoc(lm::kModeGray, 50, 80, &grey), 0);
+  lm::Channel& plane = *grey->channels[0].channel;
+  for (int32_t t = 1; t <= plane.TileCount(); ++t) plane.FillTile(t, 200);
+  host().images().SetPaintImage(placed, grey);
+  auto play = [&](const char* script) -> std::string {
+    try {
+      lm::host::PlayScript(host(), lm::host::ParsePlayScript(nlohmann::json::parse(script)));
+      return "";
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+  };
+  const size_t steps = undo().UndoStepCount();
+  ASSERT_EQ(play(R"([{"edit": "/pages/0/layers/0/objects/0"}, {"tool": "pedt"},
+                     {"press": [20, 30]}, {"move": [40, 30]}, {"release": [60, 30]}])"),
+            "");
+  EXPECT_EQ(host().procs().IsPaintEditMode(), grey);
+  PaintLog log;
+  modules.Send(probe, kTakeLog, &log);
+  EXPECT_EQ(log.strokeSteps, 3);
+  for (int32_t x : {20, 40, 60}) EXPECT_EQ(plane.Get(30, x), 0) << x;  // (h, v): column x, row 30
+  EXPECT_EQ(plane.Get(10, 20), 200);
+  EXPECT_EQ(undo().UndoStepCount(), steps + 1);
+  EXPECT_NE(play(R"([{"release": [60, 30]}])").find("the pointer is not down"), std::string::npos);
 }
 
 TEST_F(PaintEditTest, BadRequestsAreRefused) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/filters.h"
+#include "host/ui_script.h"
 #include "sdk/host_procs.h"
 #include "sdk/paint_records.h"
 #include "sdk/services/paint_session.h"
@@ -90,6 +91,13 @@ class Painting {
   std::optional<PointerSample> FirstSample();
   bool tracking() const { return tracking_; }
   void SetTracking(bool on) { tracking_ = on; }
+  // The played script (Ui::SetPaintPlayer): "edit" on a paint object enters
+  // its session (on anything else, leaves it); with a session and a tool
+  // chosen, a press, its moves and its release, in window pixels of the
+  // image's view, become one Press with the keys held at the press. nullopt
+  // for what it does not take; else "" or the first error the tool
+  // reported.
+  std::optional<std::string> Play(const UserAction& action);
   // Keys recorded by AddToolShortcut; null when none.
   PaletteTool* ToolForKey(char key) const;
   void AddShortcut(PaletteTool* tool, char key) { shortcuts_[key] = tool; }
@@ -179,6 +187,8 @@ class Painting {
   PaintBrush brush_ = PaintBrush::Round(9);
   std::optional<PaintSnapshot::Float> float_;  // the live floating selection
   std::vector<PointerSample> pending_;
+  std::optional<std::vector<PointerSample>> scriptPress_;  // the played press until its release
+  uint16_t scriptKeys_ = 0;
   size_t nextSample_ = 0;
   bool tracking_ = false;
   std::map<char, PaletteTool*> shortcuts_;
@@ -193,6 +203,10 @@ class Painting {
   PaintUtilsSuite utils_{};
   ChanPalSuite channelPalette_{};
 };
+
+// A point through one of the image record's view matrices (row vectors,
+// horizontal first).
+void ApplyViewMatrix(const double m[3][3], double h, double v, double* outH, double* outV);
 
 // The suites' tables (paint_session_suite.cpp, paint_utils_suite.cpp).
 void FillSessionSuite(PESessionSuite& suite);
