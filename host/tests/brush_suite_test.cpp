@@ -125,6 +125,57 @@ TEST_F(BrushSuiteTest, DamagedRecordsAreRefused) {
   EXPECT_EQ(lm::host::LiveBrushCount(), 0u);
 }
 
+// A brush file as the brush commands write it: version 1, the count, then
+// each brush's record, read back by a reader of our own written from the
+// file layout alone (host/tests/data/painting/abr_v1_reader.py).
+TEST_F(BrushSuiteTest, BrushFileOpensInAnIndependentReader) {
+  lm::BrushInfo info{};
+  info.spacing = 25, info.diameter = 45, info.hardness = 80, info.roundness = 60, info.angle = -30;
+  lm::Brush* computed = nullptr;
+  ASSERT_EQ(suite->NewComputedBrush(&computed, &info), 0);
+  lm::Channel* channel = nullptr;
+  ASSERT_EQ(host.services().channel->NewChannel(3, 4, 8, &channel), 0);
+  for (int i = 0; i < 12; ++i) channel->Set(i / 4, i % 4, uint8_t(20 * i + 15));
+  lm::Brush* sampled = nullptr;
+  ASSERT_EQ(suite->NewSampledBrush(&sampled, channel), 0);
+  info = {};
+  suite->GetBrushInfo(sampled, &info);
+  info.spacing = 150;
+  suite->SetBrushInfo(sampled, info);
+
+  std::vector<uint8_t> bytes(4096);
+  lm::OutputPipe* pipe = nullptr;
+  ASSERT_EQ(host.procs().NewOutputPipe(&pipe, bytes.data(), uint32_t(bytes.size())), 0);
+  host.procs().SetOutputPipeByteOrder(pipe, lm::kPipeBigEndian);
+  uint16_t version = 1, count = 2;
+  ASSERT_EQ(host.procs().WritePipeShort(pipe, &version), 0);
+  ASSERT_EQ(host.procs().WritePipeShort(pipe, &count), 0);
+  ASSERT_EQ(suite->WriteBrush(pipe, computed), 0);
+  ASSERT_EQ(suite->WriteBrush(pipe, sampled), 0);
+  bytes.resize(host.procs().GetOutputPipePosition(pipe));
+  host.procs().DisposeOutputPipe(pipe);
+  EXPECT_EQ(bytes.size(), 4u + size_t(suite->GetBrushDataSize(computed) + suite->GetBrushDataSize(sampled)));
+
+  lm::testing::TempFolder folder;
+  const std::filesystem::path file = folder.path() / "brushes.abr";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  const std::string reader = std::string(LUMARO_TEST_DIR) + "/data/painting/abr_v1_reader.py";
+  int status = 0;
+  const std::string answer =
+      lm::testing::RunCommand(std::string(LUMARO_PYTHON) + " " + reader + " " + file.string(), &status);
+  ASSERT_EQ(status, 0) << answer;
+  EXPECT_EQ(answer,
+            "{\"type\": \"computed\", \"spacing\": 25, \"diameter\": 45, \"roundness\": 60, \"angle\": -30, "
+            "\"hardness\": 80}\n"
+            "{\"type\": \"sampled\", \"spacing\": 150, \"antialias\": 1, \"rows\": 3, \"columns\": 4, "
+            "\"pixels\": \"0f23374b5f73879bafc3d7eb\"}\n");
+  suite->DisposeBrush(computed);
+  suite->DisposeBrush(sampled);
+}
+
 using namespace platform;
 
 // A white 40 x 30 device context.
