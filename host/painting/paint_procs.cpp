@@ -17,7 +17,7 @@ PaintPlugIn* FindFillPlugIn(int32_t id) { return CurrentHost().painting().FindBy
 
 }  // namespace
 
-void InstallPaintProcs(HostProcs& procs) {
+void InstallPaintEditProcs(HostProcs& procs) {
   procs.IsPaintEditMode = &IsPaintEditMode;
   procs.NewPaintToolPlugIn = &NewPaintToolPlugIn;
   procs.FindFillPlugIn = &FindFillPlugIn;

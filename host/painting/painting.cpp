@@ -35,7 +35,7 @@ Painting::Painting(Host& host) : host_(host) {
   FillSessionSuite(session_);
   FillUtilsSuite(utils_);
   FillChanPalSuite(channelPalette_);
-  InstallPaintProcs(host.procs());
+  InstallPaintEditProcs(host.procs());
   host.broker().PublishHostSuite(kPESessionSuiteName, 1, &session_, sizeof(session_) / sizeof(void*));
   host.broker().PublishHostSuite(kPaintUtilsSuiteName, 1, &utils_, sizeof(utils_) / sizeof(void*));
   host.broker().PublishHostSuite(kChanPalSuiteName, 1, &channelPalette_, sizeof(channelPalette_) / sizeof(void*));

@@ -218,6 +218,6 @@ void PublishBrushSuite(Host& host);
 void DisposeBrushes();
 size_t LiveBrushCount();
 // The HostProcs of paint editing (paint_procs.cpp).
-void InstallPaintProcs(HostProcs& procs);
+void InstallPaintEditProcs(HostProcs& procs);
 
 }  // namespace lm::host
