@@ -21,6 +21,7 @@
 #include "host/memory.h"
 #include "host/messages.h"
 #include "host/not_offered.h"
+#include "host/painting.h"
 #include "host/paths.h"
 #include "host/platform_hooks.h"
 #include "host/strings.h"
@@ -65,6 +66,7 @@ Host::Host(HostOptions options)
   text_ = std::make_unique<Text>(*this);
   drawing_ = std::make_unique<Drawing>(*this);
   filters_ = std::make_unique<Filters>(*this);
+  painting_ = std::make_unique<Painting>(*this);
   messages_ = std::make_unique<Messages>(*this);
   text_->InstallMessageHandlers(*messages_);
   tools_ = std::make_unique<Tools>(*this);
@@ -80,6 +82,7 @@ Host::~Host() {
   // call host operations that reach the tool table while they do.
   tools_->QuitAll();
   tools_.reset();
+  painting_.reset();
   filters_.reset();
   messages_.reset();
   drawing_.reset();

@@ -48,6 +48,32 @@ int32_t BeginDrawToDC(void* target, int32_t, int32_t) {
   return result;
 }
 
+// The context's pixels of a box as RGB rows (white where it has none), and
+// back in one transfer.
+std::vector<uint8_t> ReadDC(HDC dc, int left, int top, int width, int height) {
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      COLORREF d = GetPixel(dc, left + x, top + y);
+      if (d == CLR_INVALID) d = RGB(255, 255, 255);
+      uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+      p[0] = GetRValue(d), p[1] = GetGValue(d), p[2] = GetBValue(d);
+    }
+  }
+  return rgb;
+}
+
+void WriteDC(HDC dc, int left, int top, int width, int height, const std::vector<uint8_t>& rgb) {
+  std::vector<uint8_t> bgra(static_cast<size_t>(width) * height * 4, 0);
+  for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+    bgra[i * 4] = rgb[i * 3 + 2], bgra[i * 4 + 1] = rgb[i * 3 + 1], bgra[i * 4 + 2] = rgb[i * 3];
+  }
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  SetDIBitsToDevice(dc, left, top, DWORD(width), DWORD(height), 0, 0, 0, UINT(height), bgra.data(), &info,
+                    DIB_RGB_COLORS);
+}
+
 // Lays the raster over the context: the covered pixels' box is read, blended
 // and written back in one transfer.
 void ComposeOntoDC(const RasterTarget& raster, HDC dc) {
@@ -61,25 +87,10 @@ void ComposeOntoDC(const RasterTarget& raster, HDC dc) {
   }
   if (bottom <= top || right <= left) return;
   const int width = right - left, height = bottom - top;
-  std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      COLORREF d = GetPixel(dc, left + x, top + y);
-      if (d == CLR_INVALID) d = RGB(255, 255, 255);
-      uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-      p[0] = GetRValue(d), p[1] = GetGValue(d), p[2] = GetBValue(d);
-    }
-  }
+  std::vector<uint8_t> rgb = ReadDC(dc, left, top, width, height);
   const PixelPlanes planes{3, 0, 0, height, width, rgb.data(), width * 3, 3, 1};
   ComposeRaster(raster, planes, false, left, top);
-  std::vector<uint8_t> bgra(static_cast<size_t>(width) * height * 4, 0);
-  for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
-    bgra[i * 4] = rgb[i * 3 + 2], bgra[i * 4 + 1] = rgb[i * 3 + 1], bgra[i * 4 + 2] = rgb[i * 3];
-  }
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  SetDIBitsToDevice(dc, left, top, DWORD(width), DWORD(height), 0, 0, 0, UINT(height), bgra.data(), &info,
-                    DIB_RGB_COLORS);
+  WriteDC(dc, left, top, width, height, rgb);
 }
 
 void EndDrawToDC(int32_t) {
@@ -130,6 +141,26 @@ int32_t FrameRectWithColor(void* dc, const Rect16* rect, const uint8_t* rgb, int
 }
 
 }  // namespace
+
+int32_t BlendPixelsOntoDC(void* target, int32_t top, int32_t left, int32_t rows, int32_t columns, const uint8_t* rgba) {
+  if (!IsDC(target) || rows < 0 || columns < 0 || (rgba == nullptr && rows * columns != 0)) return -50;
+  HDC dc = static_cast<HDC>(target);
+  const int32_t x0 = std::max(0, left), y0 = std::max(0, top);
+  const int32_t x1 = std::min(left + columns, GetDeviceCaps(dc, HORZRES));
+  const int32_t y1 = std::min(top + rows, GetDeviceCaps(dc, VERTRES));
+  if (x1 <= x0 || y1 <= y0) return 0;
+  const int width = x1 - x0, height = y1 - y0;
+  std::vector<uint8_t> rgb = ReadDC(dc, x0, y0, width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* p = rgba + (static_cast<size_t>(y0 - top + y) * columns + size_t(x0 - left + x)) * 4;
+      uint8_t* d = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+      for (int c = 0; c < 3; ++c) d[c] = uint8_t((p[c] * p[3] + d[c] * (255 - p[3]) + 127) / 255);
+    }
+  }
+  WriteDC(dc, x0, y0, width, height, rgb);
+  return 0;
+}
 
 void InstallDcProcs(HostProcs& procs) {
   procs.BeginDrawToDC = &BeginDrawToDC;

@@ -15,6 +15,7 @@
 #include "host/memory.h"
 #include "host/memory_families.h"
 #include "host/paint_records.h"
+#include "host/render.h"
 #include "sdk/fixed.h"
 
 namespace lm::host {
@@ -381,20 +382,30 @@ int32_t DrawPixmap(const PixelMapRecord* image, int32_t, int32_t v, int32_t h, c
   if (raster == nullptr) return 0;
   const int32_t rows = image->bottom - image->top, columns = image->right - image->left;
   if (rows <= 0 || columns <= 0) return -1;
+  const std::vector<uint8_t> rgba = PixelMapToRgba(*image, table, mask);
+  raster->PaintImage(S(), rgba, columns, rows, static_cast<Fixed>(v) << 16, static_cast<Fixed>(h) << 16, 1.0);
+  return 0;
+}
+
+}  // namespace
+
+std::vector<uint8_t> PixelMapToRgba(const PixelMapRecord& image, const uint8_t* table, const PixelMapRecord* mask) {
+  const int32_t rows = image.bottom - image.top, columns = image.right - image.left;
+  if (rows <= 0 || columns <= 0 || image.baseAddr == nullptr) return {};
   std::vector<uint8_t> rgba(static_cast<size_t>(rows) * columns * 4, 255);
   for (int32_t y = 0; y < rows; ++y) {
     for (int32_t x = 0; x < columns; ++x) {
       const uint8_t* p =
-          image->baseAddr + static_cast<ptrdiff_t>(y) * image->rowBytes + static_cast<ptrdiff_t>(x) * image->pixelStep;
+          image.baseAddr + static_cast<ptrdiff_t>(y) * image.rowBytes + static_cast<ptrdiff_t>(x) * image.pixelStep;
       uint8_t* out = &rgba[(static_cast<size_t>(y) * columns + x) * 4];
-      switch (image->mode) {
+      switch (image.mode) {
         case kModeRGB:
           out[0] = p[0];
-          out[1] = p[image->planeStep];
-          out[2] = p[2 * image->planeStep];
+          out[1] = p[image.planeStep];
+          out[2] = p[2 * image.planeStep];
           break;
         case kModeCMYK: {  // the host's one conversion of inks to colours
-          const uint8_t inks[4] = {p[0], p[image->planeStep], p[2 * image->planeStep], p[3 * image->planeStep]};
+          const uint8_t inks[4] = {p[0], p[image.planeStep], p[2 * image.planeStep], p[3 * image.planeStep]};
           CmykToRgb(inks, out);
           break;
         }
@@ -402,7 +413,7 @@ int32_t DrawPixmap(const PixelMapRecord* image, int32_t, int32_t v, int32_t h, c
           for (int c = 0; c < 3; ++c) out[c] = table ? table[c * 256 + p[0]] : p[0];
           break;
         case kModeBitmap: {
-          const uint8_t* row = image->baseAddr + static_cast<ptrdiff_t>(y) * image->rowBytes;
+          const uint8_t* row = image.baseAddr + static_cast<ptrdiff_t>(y) * image.rowBytes;
           const bool black = (row[x / 8] >> (7 - x % 8)) & 1;
           out[0] = out[1] = out[2] = black ? 0 : 255;
           break;
@@ -415,11 +426,8 @@ int32_t DrawPixmap(const PixelMapRecord* image, int32_t, int32_t v, int32_t h, c
       }
     }
   }
-  raster->PaintImage(S(), rgba, columns, rows, static_cast<Fixed>(v) << 16, static_cast<Fixed>(h) << 16, 1.0);
-  return 0;
+  return rgba;
 }
-
-}  // namespace
 
 void FillStandardDrawPort(DrawPortProcs& port) {
 #define LM_FILL(name, offset, result, args) port.name = &name;

@@ -1,10 +1,8 @@
-// What the host edits of an image: the editing record filters read (the
-// mode and colour channels they see, each channel's target and shown flags)
-// and the paint editing session suite.
-#include "host/broker.h"
+// What the host edits of an image: the editing record (the mode and colour
+// channels filters see, each channel's target and shown flags, and the paint
+// editing state, host/painting).
 #include "host/host.h"
 #include "host/images.h"
-#include "sdk/services/paint_suites.h"
 
 namespace lm::host {
 namespace {
@@ -21,21 +19,13 @@ ImageRecord* GetImageRecord(const ImageDoc* image) {
   record.mode = document->record.mode;
   record.colorChannels = CurrentHost().procs().GetModeChannelCount(document->record.mode);
   record.document = &document->record;
+  record.rows = document->record.height;
+  record.columns = document->record.width;
   return &record;
 }
 
-int32_t GetChannelCount(const ImageDoc* image) {
-  const Images::Document* document = CurrentHost().images().FindImage(image);
-  return document == nullptr ? 0 : document->record.channelCount;
-}
-
-PESessionSuite gSession{&GetChannelCount};
-
 }  // namespace
 
-void InstallImageEditing(Host& host) {
-  host.procs().GetImageRecord = &GetImageRecord;
-  host.broker().PublishHostSuite(kPESessionSuiteName, 1, &gSession, sizeof(gSession) / sizeof(SuiteProc));
-}
+void InstallImageEditing(Host& host) { host.procs().GetImageRecord = &GetImageRecord; }
 
 }  // namespace lm::host

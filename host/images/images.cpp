@@ -11,6 +11,7 @@
 #include "host/image_tagged_data.h"
 #include "host/memory.h"
 #include "host/pixel_ops.h"
+#include "host/polygon_render.h"
 
 namespace lm::host {
 
@@ -30,6 +31,7 @@ Images::Images(Host& host) : host_(host) {
   InstallImageModeProcs(host.procs());
   PublishPaintSuites(host);
   InstallImageEditing(host);
+  PublishImageMapSuites(host);
   RegisterPaintContentCodec();
 }
 

@@ -11,7 +11,7 @@
 #include "host/images.h"
 #include "host/memory.h"
 #include "sdk/sdk.h"
-#include "sdk/services/paint_suites.h"
+#include "sdk/services/paint_session.h"
 
 namespace {
 

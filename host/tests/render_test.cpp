@@ -13,6 +13,7 @@
 #include "host/drawing.h"
 #include "host/host.h"
 #include "host/images.h"
+#include "host_testing/memory_dc.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
 #include "sdk/sdk.h"
@@ -212,26 +213,8 @@ TEST_F(RenderTest, PagesRenderIntoPixelMapsWithTheirCoverage) {
 // A 64 x 48 memory context over a 32-bit DIB, cleared white.
 class DcTest : public RenderTest {
  protected:
-  DcTest() {
-    dc = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 64, -48, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    old = SelectObject(dc, bitmap);
-    const RECT all{0, 0, 64, 48};
-    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
-    FillRect(dc, &all, white);
-    DeleteObject(white);
-  }
-  ~DcTest() override {
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-  }
-  HDC dc = nullptr;
-  HBITMAP bitmap = nullptr;
-  HGDIOBJ old = nullptr;
+  lm::testing::MemoryDC context{64, 48};
+  HDC dc = context.get();
 };
 
 TEST_F(DcTest, DrawingToAContextLandsThereWhenItEnds) {

@@ -68,6 +68,9 @@ std::string Ui::Play(const UserAction& action) {
   using Kind = UserAction::Kind;
   Text& text = host_.text();
   Documents& documents = host_.documents();
+  if (paintPlayer_) {
+    if (std::optional<std::string> answer = paintPlayer_(action)) return *answer;
+  }
   switch (action.kind) {
     case Kind::kSelectObjects: {
       // Choosing objects ends the editing of text.

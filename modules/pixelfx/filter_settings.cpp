@@ -2,7 +2,7 @@
 
 #include "sdk/fourcc.h"
 #include "sdk/services/image_doc_service.h"
-#include "sdk/services/paint_suites.h"
+#include "sdk/services/paint_session.h"
 #include "sdk/suite_broker.h"
 #include "shell/module_globals.h"
 

@@ -56,6 +56,7 @@
 namespace lm {
 
 struct FilterRecord;
+struct PaintParams;  // sdk/paint_records.h
 
 // Selectors. Two names for one value are aliases kept from two families of
 // filters.
@@ -240,30 +241,38 @@ struct FilterRecord {
   uint8_t backColor[4];                               // +112: one byte a plane
   uint8_t foreColor[4];                               // +116
   uint32_t hostSignature;                             // +120
-  FilterHostExtension* hostProc;                      // +124
-  int16_t imageMode;                                  // +128
-  Fixed imageHRes;                                    // +130
-  Fixed imageVRes;                                    // +134
-  Point16 floatCoord;                                 // +138
-  Point16 wholeSize;                                  // +142
-  int32_t inColumnBytes;                              // +190: bytes from one pixel to the next of inData
-  int32_t inPlaneBytes;                               // +194
-  int32_t outColumnBytes;                             // +198
-  int32_t outPlaneBytes;                              // +202
-  FilterHandleProcs* handleProcs;                     // +208
-  int16_t (*advanceState)();                          // +224
+  // +124: a filter's run gives the host's extension; a paint entry's run
+  // (RunPaintFilter) gives the paint-parameter block instead.
+  union {
+    FilterHostExtension* hostProc;
+    PaintParams* paintParams;
+  };
+  int16_t imageMode;               // +128
+  Fixed imageHRes;                 // +130
+  Fixed imageVRes;                 // +134
+  Point16 floatCoord;              // +138
+  Point16 wholeSize;               // +142
+  int32_t inColumnBytes;           // +190: bytes from one pixel to the next of inData
+  int32_t inPlaneBytes;            // +194
+  int32_t outColumnBytes;          // +198
+  int32_t outPlaneBytes;           // +202
+  FilterHandleProcs* handleProcs;  // +208
+  int16_t (*advanceState)();       // +224
   // +232: the 'mode' (simple: the image mode) and 'nmch' (complex: a block
   // with the name of plane `index`) properties of signature '8BIM'.
   int16_t (*getPropertyObsolete)(uint32_t signature, uint32_t key, int32_t index, intptr_t* simple, MemBlock* complex);
-  int16_t inputPadding;                              // +238: kFilterPad... or a value 0..255
-  int16_t outputPadding;                             // +240
-  int16_t maskPadding;                               // +242
-  int16_t inLayerPlanes;                             // +256
-  int16_t inTransparencyMask;                        // +258
-  int16_t inNonLayerPlanes;                          // +264
-  int16_t outLayerPlanes;                            // +270: index of the transparency plane
-  int16_t outTransparencyMask;                       // +272: nonzero when the image has one
-  int16_t outNonLayerPlanes;                         // +278
+  int16_t inputPadding;         // +238: kFilterPad... or a value 0..255
+  int16_t outputPadding;        // +240
+  int16_t maskPadding;          // +242
+  int16_t inLayerPlanes;        // +256
+  int16_t inTransparencyMask;   // +258
+  int16_t inNonLayerPlanes;     // +264
+  int16_t outLayerPlanes;       // +270: index of the transparency plane
+  int16_t outTransparencyMask;  // +272: nonzero when the image has one
+  int16_t outNonLayerPlanes;    // +278
+  // Nonzero when the image's colour planes are stored matted over white by
+  // its transparency (paint entries unmatte before they blend).
+  int16_t mattedTransparency;
   FilterDescriptorParameters* descriptorParameters;  // +356: null when none is offered
 };
 

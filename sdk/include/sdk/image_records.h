@@ -87,10 +87,11 @@ struct ImageDoc {
 };
 
 // The host's editing state of an image, as GetImageRecord gives it: the mode
-// and the colour channel count filters see, the flags of each channel (in
-// the document's order: the colour channels, then the others) and the
-// document. The host makes every channel a target and shown; modules change
-// the flags in place and put them back when their work is done.
+// and the colour channel count, the flags of each channel (in the
+// document's order: the colour channels, then the others), the document,
+// and while the image is edited with the paint tools, the session's state.
+// The host makes every channel a target and shown; modules change the flags
+// in place and put them back when their work is done.
 struct ImageChannelState {
   uint8_t target;  // nonzero: the channel is edited (filters work on it)
   uint8_t shown;   // nonzero: the channel is displayed
@@ -102,6 +103,31 @@ struct ImageRecord {
   int16_t colorChannels;
   ImageDoc* document;
   ImageChannelState channels[kMaxImageChannels];
+  // --- paint editing (zero outside a session)
+  int32_t rows;
+  int32_t columns;
+  Channel* selectionMask;  // 255 selected; null: no selection
+  Rect16 selectionBounds;  // the mask's nonzero pixels; empty without a selection
+  uint8_t edgesShown;      // the selection's edges are displayed
+  uint8_t selectionChanged;
+  uint8_t floating;             // the selection floats
+  uint8_t floatLevel;           // the floating selection's opacity level
+  int16_t floatMode;            // its blend mode
+  Point16 floatOffset;          // its position (pixels): where its bounds' top left lies
+  int32_t fatBits;              // 1 while fat bits are shown
+  uint32_t flags;               // bit 0: the next copy makes a new image (New Image from Selection)
+  int32_t transparencyPreview;  // 1 while the transparency preview is shown
+  int32_t dissolveSeed;
+  // The view: image pixels into window pixels (row vectors, horizontal
+  // first) and back.
+  double viewMatrix[3][3];
+  double windowToImage[3][3];
+  // The fill (foreground) and pen (background) colours, model 1 grey, 2 RGB,
+  // 3 CMYK, 4 Lab, components 0..255, and the bytes a paint entry sees.
+  int16_t fillModel;
+  uint8_t fillColor[4];
+  int16_t penModel;
+  uint8_t penColor[4];
 };
 
 // What LockTile hands out: the tile's first pixel and its row stride.

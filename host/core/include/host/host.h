@@ -30,6 +30,7 @@ class Ui;
 class Text;
 class Drawing;
 class Filters;
+class Painting;
 
 using HostVersion = std::array<uint8_t, 5>;
 inline constexpr HostVersion kHostVersion = {0x00, 0x09, 0x00, 0x00, 0x20};
@@ -72,6 +73,7 @@ class Host {
   Text& text() { return *text_; }
   Drawing& drawing() { return *drawing_; }
   Filters& filters() { return *filters_; }
+  Painting& painting() { return *painting_; }
 
  private:
   HostOptions options_;
@@ -93,6 +95,7 @@ class Host {
   std::unique_ptr<Text> text_;
   std::unique_ptr<Drawing> drawing_;
   std::unique_ptr<Filters> filters_;
+  std::unique_ptr<Painting> painting_;
   std::unique_ptr<Messages> messages_;
   std::unique_ptr<Tools> tools_;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/draw_raster.h"
+#include "sdk/draw_port.h"
 #include "sdk/host_procs.h"
 #include "sdk/services/render_service.h"
 
@@ -54,6 +55,16 @@ struct DcDrawing {
 DrawDestination RedirectDrawing(Drawing& drawing, RasterTarget* raster, void* target, RenderSession* session,
                                 int32_t resolution);
 void RestoreDestination(Drawing& drawing, const DrawDestination& saved);
+
+// A pixel map's pixels as RGBA rows (columns x 4 bytes): grey, indexed
+// through `table` (768 bytes, or the index as grey), RGB, CMYK and 1-bit
+// maps; alpha from `mask` (one 8-bit plane) or 255. Empty for an empty map.
+std::vector<uint8_t> PixelMapToRgba(const PixelMapRecord& image, const uint8_t* table, const PixelMapRecord* mask);
+
+// Lays `rows` x `columns` RGBA pixels (alpha: their coverage) over the device
+// context with their top left at (top, left), cut to the context; -50 for
+// anything that is not a context or for a negative size.
+int32_t BlendPixelsOntoDC(void* dc, int32_t top, int32_t left, int32_t rows, int32_t columns, const uint8_t* rgba);
 
 void FillRenderService(RenderService& service);
 void InstallDcProcs(HostProcs& procs);

@@ -124,6 +124,11 @@ class Filters {
   // The run in progress (the record's procedures reach it), or null.
   FilterRun* active() const { return active_.empty() ? nullptr : active_.back(); }
 
+  // The module's entry for the key, asked for once; null when it gives none.
+  FilterEntry EntryFor(const FilterEntryInfo& info);
+  // Calls the entry as the module's own code.
+  void Call(const FilterEntryInfo& info, int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
+
  private:
   friend class FilterRun;
   // Makes the user interface's filter actions run here.
@@ -133,11 +138,6 @@ class Filters {
     MemBlock parameters = nullptr;
     intptr_t data = 0;
   };
-  // The module's entry for the key, asked for once; null when it gives none.
-  FilterEntry EntryFor(const FilterEntryInfo& info);
-  // Calls the entry as the module's own code.
-  void Call(const FilterEntryInfo& info, int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
-
   Host& host_;
   std::map<FilterKey, Kept> kept_;
   std::vector<FilterRun*> active_;

@@ -119,7 +119,7 @@ void InstallTaggedDataProcs(HostProcs& procs);
 void InstallOffscreenProcs(HostProcs& procs);
 void InstallImageModeProcs(HostProcs& procs);
 void PublishPaintSuites(Host& host);
-// GetImageRecord and the paint editing session suite (image_editing.cpp).
+// GetImageRecord (image_editing.cpp).
 void InstallImageEditing(Host& host);
 // The document file form of paint objects (image_paint_codec.cpp).
 void RegisterPaintContentCodec();

@@ -154,6 +154,11 @@ class Ui {
   // problem, empty when the filter ran.
   using FilterRunner = std::function<std::string(const UserAction& action)>;
   void SetFilterRunner(FilterRunner runner) { filterRunner_ = std::move(runner); }
+  // What takes the actions of paint editing (the paint host installs it):
+  // "edit" on a paint object and the pointer while its image is edited.
+  // Answers nullopt for an action it does not take, else as Play does.
+  using PaintPlayer = std::function<std::optional<std::string>(const UserAction& action)>;
+  void SetPaintPlayer(PaintPlayer player) { paintPlayer_ = std::move(player); }
 
   // Palettes.
   DialogWindow* FindPalette(uint32_t owner, int32_t stateId) const;
@@ -236,6 +241,7 @@ class Ui {
 
   Host& host_;
   FilterRunner filterRunner_;
+  PaintPlayer paintPlayer_;
   UserScript script_;
   Status status_;
   std::unordered_map<const DialogWindow*, std::unique_ptr<DialogWindow>> dialogs_;

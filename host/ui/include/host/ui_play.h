@@ -3,13 +3,18 @@
 // through the user script (host/ui_script.h):
 //
 //   {"select": ["/pages/0/layers/1/objects/2", ...]}   objects by their path in the document file
-//   {"edit": PATH, "range": [A, B]}                     a text object edited with that selection
+//   {"edit": PATH, "range": [A, B]}                     a text object edited with that selection, or
+//                                                       a paint object's image edited with the paint tools
 //   {"type": "text"}                                    typed into the text being edited
 //   {"key": "Return", "modifiers": ["shift"]}           Return Enter Tab Escape Backspace Delete
 //                                                       Left Right Up Down Home End, or one character
 //   {"menu": ["Text", "item text"]}                     a host menu by name or number
 //   {"tool": "CODE"}                                    a toolbox tool
 //   {"press": [X, Y]} {"move": [X, Y]} {"release": [X, Y]}   the pointer, page points
+//                                                       (while a paint object is edited, "edit" on it,
+//                                                       and a tool is chosen: pixels of the image's
+//                                                       view, the whole press handed to the tool at
+//                                                       its release)
 //   {"clock": MS}                                       the host's clock moves on
 //   {"filter": [MODULE, ID], "descriptor": {KEY: N}}    the filter of PiPL id ID of the module (its name
 //                                                       or tool code) on the selected paint object (or

@@ -6,4 +6,9 @@
 #include "sdk/host_types.h"
 #include "sdk/image_records.h"
 
-namespace lm {}  // namespace lm
+namespace lm {
+
+// A registered paint entry (sdk/paint_records.h); opaque.
+struct PaintPlugIn;
+
+}  // namespace lm

@@ -1,0 +1,143 @@
+// Polygon coverage by scanlines. For every sub-row of a pixel row the edges
+// crossing its centre give spans by the non-zero rule; a span adds its
+// exact sub-column count to the cells it covers: the partial cells at its
+// ends directly, the whole cells between through a difference array, so a
+// pixel row costs its spans and one pass over its width.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "host/polygon_render.h"
+
+namespace lm::host {
+namespace {
+
+struct Edge {
+  double x0, y0, y1;  // y0 < y1; x at y0
+  double dxdy;
+  int32_t winding;  // +1 downwards, -1 upwards
+};
+
+struct Active {
+  double x;  // at the current sample row
+  double dxdy;
+  double y1;
+  int32_t winding;
+};
+
+// The nearest integer (ties to even) without a library call: adding 1.5 x
+// 2^52 leaves the integer in the low bits of the double. Good for values of
+// 32 bits, which sub-pixel coordinates of 32-bit points are.
+int64_t NearestInteger(double value) {
+  const double shifted = value + 6755399441055744.0;
+  int64_t bits = 0;
+  std::memcpy(&bits, &shifted, sizeof bits);
+  return int64_t(int32_t(uint32_t(bits)));
+}
+
+}  // namespace
+
+int32_t RenderPolygonCoverage(const Rect32& clip, std::span<const int32_t> pointCounts, const PolygonPoint* points,
+                              int32_t subPixelBits, uint8_t value, uint8_t* pixels, int32_t rowBytes, int32_t step) {
+  if (clip.top >= clip.bottom || clip.left >= clip.right || pixels == nullptr || subPixelBits < 0 || subPixelBits > 8 ||
+      step < 1) {
+    return kPolygonBadArguments;
+  }
+  const int32_t scale = 1 << subPixelBits;
+  const double unit = 1.0 / scale;
+  std::vector<Edge> edges;
+  double top = INFINITY, bottom = -INFINITY;
+  const PolygonPoint* polygon = points;
+  for (int32_t count : pointCounts) {
+    if (count < 0) return kPolygonBadArguments;
+    for (int32_t i = 0; i < count; ++i) {
+      const PolygonPoint& a = polygon[i];
+      const PolygonPoint& b = polygon[(i + 1) % count];
+      if (a.v == b.v) continue;
+      const bool down = a.v < b.v;
+      const PolygonPoint& p = down ? a : b;
+      const PolygonPoint& q = down ? b : a;
+      const double y0 = p.v * unit, y1 = q.v * unit;
+      edges.push_back({p.h * unit, y0, y1, double(q.h - p.h) / double(q.v - p.v), down ? 1 : -1});
+      top = std::min(top, y0), bottom = std::max(bottom, y1);
+    }
+    polygon += count;
+  }
+  if (edges.empty()) return 0;
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+
+  const int32_t width = clip.right - clip.left;
+  const int32_t firstRow = std::max<int32_t>(clip.top, int32_t(std::floor(top)));
+  const int32_t endRow = std::min<int32_t>(clip.bottom, int32_t(std::ceil(bottom)));
+  const int64_t left = int64_t(clip.left) * scale, right = int64_t(clip.right) * scale;
+  const int32_t full = scale * scale;
+  std::vector<int32_t> runs(size_t(width) + 1), partial(size_t(width) + 1);
+  // Edges crossing the current sample row, kept in the order of their
+  // crossings: from one sample row to the next that order barely changes,
+  // so an insertion sort keeps it in about one pass.
+  std::vector<Active> active;
+  size_t next = 0;
+  double lastY = 0;
+  for (int32_t row = firstRow; row < endRow; ++row) {
+    // Cells [lowCell, highCell] took spans in this row; only they are cleared and read.
+    int64_t lowCell = width, highCell = -1;
+    for (int32_t s = 0; s < scale; ++s) {
+      const double y = row + (s + 0.5) * unit;
+      const double dy = y - lastY;
+      lastY = y;
+      size_t kept = 0;
+      for (size_t i = 0; i < active.size(); ++i) {
+        Active& a = active[i];
+        if (a.y1 <= y) continue;
+        a.x += a.dxdy * dy;
+        if (kept != i) active[kept] = a;
+        ++kept;
+      }
+      active.resize(kept);
+      for (; next < edges.size() && edges[next].y0 <= y; ++next) {
+        const Edge& e = edges[next];
+        if (e.y1 > y) active.push_back({e.x0 + (y - e.y0) * e.dxdy, e.dxdy, e.y1, e.winding});
+      }
+      for (size_t i = 1; i < active.size(); ++i) {
+        const Active moving = active[i];
+        size_t j = i;
+        for (; j > 0 && active[j - 1].x > moving.x; --j) active[j] = active[j - 1];
+        active[j] = moving;
+      }
+      int32_t winding = 0;
+      for (size_t i = 0; i + 1 < active.size(); ++i) {
+        winding += active[i].winding;
+        if (winding == 0) continue;
+        // The span in sub-columns of the clip, from its left edge.
+        const int64_t a = std::clamp<int64_t>(NearestInteger(active[i].x * scale), left, right) - left;
+        const int64_t b = std::clamp<int64_t>(NearestInteger(active[i + 1].x * scale), left, right) - left;
+        if (a >= b) continue;
+        const int64_t ca = a >> subPixelBits, cb = b >> subPixelBits;
+        lowCell = std::min(lowCell, ca);
+        highCell = std::max(highCell, cb);
+        if (ca == cb) {
+          partial[size_t(ca)] += int32_t(b - a);
+          continue;
+        }
+        partial[size_t(ca)] += int32_t((ca + 1) * scale - a);
+        runs[size_t(ca + 1)] += scale;
+        runs[size_t(cb)] -= scale;
+        partial[size_t(cb)] += int32_t(b - cb * scale);
+      }
+    }
+    if (highCell < lowCell) continue;
+    uint8_t* line = pixels + intptr_t(row - clip.top) * rowBytes;
+    const int32_t shift = 2 * subPixelBits;
+    int32_t run = 0;
+    for (int64_t c = lowCell; c <= highCell; ++c) {
+      run += runs[size_t(c)];
+      const int32_t covered = std::min(full, run + partial[size_t(c)]);
+      runs[size_t(c)] = partial[size_t(c)] = 0;
+      if (covered > 0 && c < width) line[intptr_t(c) * step] = uint8_t((value * covered + full / 2) >> shift);
+    }
+  }
+  return 0;
+}
+
+}  // namespace lm::host

@@ -1,0 +1,223 @@
+// Paint editing: the session the host keeps while a paint object's image is
+// edited with the paint tools (its selection, floating selection and
+// display state in the image record), the undo lists and items of the
+// paint suites, the paint entries modules register, and the scripted press
+// that drives a paint tool (sdk/services/paint_session.h says what modules
+// may rely on).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/filters.h"
+#include "host/ui_script.h"
+#include "sdk/host_procs.h"
+#include "sdk/paint_records.h"
+#include "sdk/services/paint_session.h"
+
+namespace lm::host {
+
+class Host;
+
+// One pointer sample of a scripted press: image pixels.
+struct PointerSample {
+  double h = 0;
+  double v = 0;
+  double pressure = 0;  // 0: unknown
+};
+
+// The brush the host hands paint entries: an 8-bit mask, its hot spot and
+// the spacing of dabs in pointer positions.
+struct PaintBrush {
+  int16_t rows = 0;
+  int16_t columns = 0;
+  std::vector<uint8_t> mask;
+  Point16 hotspot{};
+  int32_t spacing = 1;
+  // A hard round brush of that diameter.
+  static PaintBrush Round(int16_t diameter);
+};
+
+// Everything a session's change can take back: the image's planes, the
+// selection and the floating selection. Channels held here are the
+// snapshot's own.
+struct PaintSnapshot {
+  std::vector<Channel*> planes;  // empty when the pixels are not kept
+  Channel* selection = nullptr;
+  Rect16 selectionBounds{};
+  struct Float {
+    std::vector<Channel*> planes;
+    Channel* mask = nullptr;
+    Rect16 bounds{};  // where it was lifted from
+    Point16 offset{};
+    uint8_t level = 255;
+    int16_t mode = 1;
+  };
+  std::optional<Float> floating;
+};
+
+class Painting {
+ public:
+  explicit Painting(Host& host);
+  ~Painting();
+  Painting(const Painting&) = delete;
+  Painting& operator=(const Painting&) = delete;
+
+  // --- sessions
+  // Starts editing the paint object's image; the image (the session), null
+  // when the object shows none. A session already running ends first.
+  ImageDoc* Enter(ObjectRef object);
+  // Ends the session: a floating selection is put down, the selection kept
+  // with the image for the next session is dropped.
+  void Leave();
+  ImageDoc* current() const { return current_ ? current_->image : nullptr; }
+  bool Live(const ImageDoc* image) const { return current_ && current_->image == image && image != nullptr; }
+  size_t sessionCount() const { return current_ ? 1 : 0; }
+  ImageRecord* Record(const ImageDoc* image) const;
+  // The fill and pen colours: model 1 grey, 2 RGB, 3 CMYK, 4 Lab.
+  void SetColors(int16_t fillModel, const uint8_t fill[4], int16_t penModel, const uint8_t pen[4]);
+  PaintBrush& brush() { return brush_; }
+
+  // --- the scripted user: a press along `samples` with `keys`, sent as
+  // TM_PAINT_MOUSE_DOWN to the current palette tool; answers its answer.
+  int32_t Press(const std::vector<PointerSample>& samples, uint16_t keys);
+  // The samples of the press under way after the first; each is taken once.
+  std::optional<PointerSample> NextSample();
+  // The press's first sample, and the others from there.
+  std::optional<PointerSample> FirstSample();
+  bool tracking() const { return tracking_; }
+  void SetTracking(bool on) { tracking_ = on; }
+  // The played script (Ui::SetPaintPlayer): "edit" on a paint object enters
+  // its session (on anything else, leaves it); with a session and a tool
+  // chosen, a press, its moves and its release, in window pixels of the
+  // image's view, become one Press with the keys held at the press. nullopt
+  // for what it does not take; else "" or the first error the tool
+  // reported.
+  std::optional<std::string> Play(const UserAction& action);
+  // Keys recorded by AddToolShortcut; null when none.
+  PaletteTool* ToolForKey(char key) const;
+  void AddShortcut(PaletteTool* tool, char key) { shortcuts_[key] = tool; }
+  // Errors reported to the user, one line each ("could not <action>: <status>").
+  const std::vector<std::string>& reports() const { return reports_; }
+  void Report(std::string line) { reports_.push_back(std::move(line)); }
+  // Refreshes asked for (RefreshView, InvalidateImageRect), for tests.
+  int32_t refreshes() const { return refreshes_; }
+  void NoteRefresh() { ++refreshes_; }
+
+  // --- the selection and the floating selection (paint_selection.cpp)
+  int32_t InstallSelection(Channel* mask, PaintUndoItem* item);
+  int32_t Float(bool copy, PaintUndoItem** item);
+  int32_t Defloat(PaintUndoItem** item);
+  int32_t MoveFloat(int32_t dv, int32_t dh);
+  int32_t FillSelection(PaintUndoItem** item);
+  // A copy of the session's state (pixels only when asked) and back.
+  PaintSnapshot Take(bool pixels) const;
+  void Restore(const PaintSnapshot& snapshot);
+  void Free(PaintSnapshot& snapshot);
+  // The bounds of a mask's nonzero pixels; empty when there are none.
+  static Rect16 MaskBounds(const Channel& mask);
+  // A host-owned copy of a channel; null when memory runs out.
+  Channel* Copy(const Channel& channel) const;
+  // Puts a host step into the history that restores `before` and `after`.
+  void PostStep(PaintSnapshot before, PaintSnapshot after);
+
+  // --- undo items and lists (paint_undo.cpp)
+  struct Item {
+    PaintUndoProc proc = nullptr;
+    std::unique_ptr<uint8_t[]> data;
+    uint32_t size = 0;
+    uint32_t owner = 0;
+    int16_t toolId = -1;  // the module whose procedure it calls
+    // Host items: the session's state before and after the change.
+    PaintSnapshot before, after;
+    bool filled = false;
+    bool inList = false;
+  };
+  struct List {
+    std::vector<Item*> items;
+    bool posted = false;
+  };
+  int32_t NewItem(PaintUndoProc proc, uint32_t size, PaintUndoItem** out);
+  Item* FindItem(const void* data) const;
+  List* FindList(const void* list) const;
+  // A host item made by the session itself, with before and after kept.
+  PaintUndoItem* NewHostItem();
+  void FillItem(PaintUndoItem* item, PaintSnapshot before, PaintSnapshot after);
+  int32_t NewList(PaintUndoList** out);
+  int32_t AddToList(PaintUndoList* list, PaintUndoItem* item);
+  void Dispose(void* itemOrList);
+  // Calls the item's procedure as its module.
+  void CallItem(Item& item, uint32_t code);
+  size_t liveItems() const { return items_.size(); }
+  size_t liveLists() const { return lists_.size(); }
+
+  // --- paint entries (paint_run.cpp)
+  struct PlugIn {
+    FilterKey key;
+    int16_t toolId = -1;
+  };
+  PaintPlugIn* Register(int16_t toolId, int32_t piplId);
+  const PlugIn* FindPlugIn(const PaintPlugIn* plugIn) const;
+  PaintPlugIn* FindById(int32_t piplId) const;
+  int16_t Run(ImageDoc* image, PaintPlugIn* plugIn, void* data);
+  // The selectors of the last run in order, and its coverage deliveries.
+  const std::vector<int16_t>& lastSelectors() const { return lastSelectors_; }
+  std::vector<int16_t>& lastSelectors() { return lastSelectors_; }
+
+  // The channels palette as modules told it (ChanPalSuite): a line per
+  // call, "refresh", "added N", "removed N", "shown N".
+  const std::vector<std::string>& channelPaletteEvents() const { return paletteEvents_; }
+  void NotePalette(std::string event) { paletteEvents_.push_back(std::move(event)); }
+
+  Host& host() { return host_; }
+  PESessionSuite& sessionSuite() { return session_; }
+  PaintUtilsSuite& utilsSuite() { return utils_; }
+
+ private:
+  struct Session {
+    ImageDoc* image = nullptr;
+    ObjectRef object = 0;
+  };
+  Host& host_;
+  std::optional<Session> current_;
+  PaintBrush brush_ = PaintBrush::Round(9);
+  std::optional<PaintSnapshot::Float> float_;  // the live floating selection
+  std::vector<PointerSample> pending_;
+  std::optional<std::vector<PointerSample>> scriptPress_;  // the played press until its release
+  uint16_t scriptKeys_ = 0;
+  size_t nextSample_ = 0;
+  bool tracking_ = false;
+  std::map<char, PaletteTool*> shortcuts_;
+  std::vector<std::string> reports_;
+  int32_t refreshes_ = 0;
+  std::map<const void*, std::unique_ptr<Item>> items_;
+  std::map<const void*, std::unique_ptr<List>> lists_;
+  std::vector<std::unique_ptr<PlugIn>> plugIns_;
+  std::vector<int16_t> lastSelectors_;
+  std::vector<std::string> paletteEvents_;
+  PESessionSuite session_{};
+  PaintUtilsSuite utils_{};
+  ChanPalSuite channelPalette_{};
+};
+
+// A point through one of the image record's view matrices (row vectors,
+// horizontal first).
+void ApplyViewMatrix(const double m[3][3], double h, double v, double* outH, double* outV);
+
+// The suites' tables (paint_session_suite.cpp, paint_utils_suite.cpp).
+void FillSessionSuite(PESessionSuite& suite);
+void FillUtilsSuite(PaintUtilsSuite& suite);
+void FillChanPalSuite(ChanPalSuite& suite);
+// "LM Brush Suite" (paint_brushes.cpp): publishing it, and the brushes
+// that live (disposed with the host).
+void PublishBrushSuite(Host& host);
+void DisposeBrushes();
+size_t LiveBrushCount();
+// The HostProcs of paint editing (paint_procs.cpp).
+void InstallPaintEditProcs(HostProcs& procs);
+
+}  // namespace lm::host

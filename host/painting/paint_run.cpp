@@ -1,0 +1,392 @@
+// RunPaintFilter: the host drives a paint entry over the session's image.
+// Prepare, Start, stroke begin, one stroke step per pointer sample of the
+// press, stroke end and Finish; advanceState delivers what the record and
+// the paint-parameter block ask for, one tile at a time:
+//   - inRect / outRect with their planes (interleaved), maskRect from the
+//     selection, and PaintParams::tileRect from the stroke's coverage;
+//   - every rectangle is cut to the image and to the 128 x 128 tile of the
+//     image grid that holds its top left, whatever the entry asked for, and
+//     the record is rewritten to what was delivered;
+//   - output and coverage written by the entry reach their planes at the
+//     next advanceState and when the run ends.
+// The pixels changed by the run become one step of the host's history.
+//
+// A gradient entry previews through renderGradient: the host runs its plane
+// selector (26) and render selector (27) over the image one paint rectangle
+// (a tile of the image grid) after another, the render selector again until
+// it leaves outRect empty; revertGradient puts back the pixels the run
+// found before its first preview.
+#include <algorithm>
+#include <cmath>
+
+#include "host/host.h"
+#include "host/image_channel.h"
+#include "host/images.h"
+#include "host/memory.h"
+#include "host/painting.h"
+#include "host/tools.h"
+
+namespace lm::host {
+namespace {
+
+bool Empty(const Rect16& r) { return r.top >= r.bottom || r.left >= r.right; }
+
+class PaintRun {
+ public:
+  PaintRun(Painting& painting, ImageDoc& image, const FilterEntryInfo& info, void* data)
+      : painting_(painting), image_(image), info_(info), data_(reinterpret_cast<intptr_t>(data)) {}
+  ~PaintRun() {
+    if (coverage_) painting_.host().images().DisposeChannel(coverage_);
+    painting_.Free(preview_);
+  }
+
+  int16_t Execute();
+  int16_t AdvanceState();
+  int16_t RenderGradient(FilterEntry entry);
+  void RevertGradient();
+  // Whether the entry wrote any pixels of the image.
+  bool wrote() const { return wrote_; }
+  static PaintRun* active;
+
+ private:
+  struct Delivered {
+    Rect16 rect{};
+    int16_t lo = 0, hi = -1;
+    std::vector<uint8_t> bytes;
+    int32_t rowBytes = 0;
+    bool pending = false;
+  };
+  int16_t Select(int16_t selector);
+  Rect16 Clip(const Rect16& asked) const;
+  void Read(const std::vector<Channel*>& planes, Delivered& d) const;
+  void WriteBack(const std::vector<Channel*>& planes, Delivered& d);
+  bool Deliver(Rect16& rect, int16_t& lo, int16_t& hi, const std::vector<Channel*>& planes, Delivered& d, void*& data,
+               int32_t& rowBytes);
+
+  Painting& painting_;
+  ImageDoc& image_;
+  FilterEntryInfo info_;
+  intptr_t data_;
+  FilterRecord record_{};
+  PaintParams params_{};
+  std::vector<Channel*> planes_;
+  std::vector<Channel*> maskPlane_;
+  std::vector<Channel*> coveragePlane_;
+  Channel* coverage_ = nullptr;
+  bool bitmap_ = false;
+  bool wrote_ = false;
+  Delivered in_, out_, mask_, tile_;
+  // The image's planes before the first preview, and whether the run had
+  // written any pixels by then.
+  PaintSnapshot preview_;
+  bool previewed_ = false;
+  bool wroteBeforePreview_ = false;
+};
+
+PaintRun* PaintRun::active = nullptr;
+
+int16_t AdvanceStateProc() { return PaintRun::active ? PaintRun::active->AdvanceState() : kFilterBadParameters; }
+void SetStrokeActive(uint8_t) {}
+int16_t RenderGradientProc(FilterEntry entry) {
+  return PaintRun::active ? PaintRun::active->RenderGradient(entry) : kFilterBadParameters;
+}
+void RevertGradientProc() {
+  if (PaintRun::active) PaintRun::active->RevertGradient();
+}
+
+// A render selector that never finishes its rectangle gets this many calls:
+// one a plane and a few more.
+constexpr int32_t kMaxRenderCalls = kMaxImageChannels + 4;
+
+int16_t PaintRun::RenderGradient(FilterEntry entry) {
+  if (entry == nullptr || entry != painting_.host().filters().EntryFor(info_)) return kFilterBadParameters;
+  WriteBack(planes_, out_);
+  WriteBack(coveragePlane_, tile_);
+  if (!previewed_) {
+    preview_ = painting_.Take(true);
+    if (preview_.planes.size() != size_t(image_.channelCount) ||
+        std::find(preview_.planes.begin(), preview_.planes.end(), nullptr) != preview_.planes.end()) {
+      painting_.Free(preview_);
+      return int16_t(kResultOutOfMemory);
+    }
+    previewed_ = true;
+    wroteBeforePreview_ = wrote_;
+  }
+  int16_t status = 0;
+  for (int32_t top = 0; top < image_.height && status == 0; top += kTileSize) {
+    for (int32_t left = 0; left < image_.width && status == 0; left += kTileSize) {
+      params_.paintRect = {int16_t(top), int16_t(left), int16_t(std::min<int32_t>(top + kTileSize, image_.height)),
+                           int16_t(std::min<int32_t>(left + kTileSize, image_.width))};
+      status = Select(26);
+      int32_t calls = 0;
+      do {
+        if (status == 0) status = Select(27);
+      } while (status == 0 && !Empty(record_.outRect) && ++calls < kMaxRenderCalls);
+      if (status == 0 && !Empty(record_.outRect)) status = kFilterBadParameters;
+    }
+  }
+  WriteBack(planes_, out_);
+  WriteBack(coveragePlane_, tile_);
+  params_.paintRect = {};
+  painting_.NoteRefresh();
+  return status;
+}
+
+void PaintRun::RevertGradient() {
+  if (!previewed_) return;
+  out_.pending = tile_.pending = false;
+  for (size_t c = 0; c < preview_.planes.size(); ++c) {
+    Channel* plane = image_.channels[c].channel;
+    for (int32_t t = 1; t <= plane->TileCount(); ++t) plane->CopyTileFrom(*preview_.planes[c], t);
+  }
+  wrote_ = wroteBeforePreview_;
+  painting_.NoteRefresh();
+}
+
+Rect16 PaintRun::Clip(const Rect16& asked) const {
+  if (Empty(asked)) return {};
+  const int32_t top = std::clamp<int32_t>(asked.top, 0, image_.height);
+  const int32_t left = std::clamp<int32_t>(asked.left, 0, image_.width);
+  const int32_t tileTop = top / kTileSize * kTileSize, tileLeft = left / kTileSize * kTileSize;
+  const int32_t bottom = std::min<int32_t>({asked.bottom, image_.height, tileTop + kTileSize});
+  const int32_t right = std::min<int32_t>({asked.right, image_.width, tileLeft + kTileSize});
+  if (top >= bottom || left >= right) return {};
+  return {int16_t(top), int16_t(left), int16_t(bottom), int16_t(right)};
+}
+
+void PaintRun::Read(const std::vector<Channel*>& planes, Delivered& d) const {
+  const int32_t n = d.hi - d.lo + 1, width = d.rect.right - d.rect.left;
+  const bool bits = bitmap_ && &planes == &planes_;
+  d.rowBytes = bits ? (d.rect.left % 8 + width + 7) / 8 : width * n;
+  d.bytes.assign(size_t(d.rowBytes) * size_t(d.rect.bottom - d.rect.top), 0);
+  for (int32_t k = 0; k < n; ++k) {
+    const Channel& channel = *planes[size_t(d.lo + k)];
+    for (int32_t r = d.rect.top; r < d.rect.bottom; ++r) {
+      uint8_t* line = d.bytes.data() + size_t(r - d.rect.top) * size_t(d.rowBytes);
+      if (!bits) {
+        channel.ReadSegment(r, d.rect.left, d.rect.right, line + k, n);
+        continue;
+      }
+      for (int32_t c = d.rect.left; c < d.rect.right; ++c) {
+        const int32_t at = d.rect.left % 8 + (c - d.rect.left);
+        if (channel.Get(r, c)) line[at / 8] = uint8_t(line[at / 8] | (0x80 >> (at % 8)));
+      }
+    }
+  }
+}
+
+void PaintRun::WriteBack(const std::vector<Channel*>& planes, Delivered& d) {
+  if (!d.pending) return;
+  d.pending = false;
+  if (&planes == &planes_) wrote_ = true;
+  const int32_t n = d.hi - d.lo + 1;
+  const bool bits = bitmap_ && &planes == &planes_;
+  for (int32_t k = 0; k < n; ++k) {
+    Channel& channel = *planes[size_t(d.lo + k)];
+    for (int32_t r = d.rect.top; r < d.rect.bottom; ++r) {
+      const uint8_t* line = d.bytes.data() + size_t(r - d.rect.top) * size_t(d.rowBytes);
+      if (!bits) {
+        channel.WriteSegment(r, d.rect.left, d.rect.right, line + k, n);
+        continue;
+      }
+      for (int32_t c = d.rect.left; c < d.rect.right; ++c) {
+        const int32_t at = d.rect.left % 8 + (c - d.rect.left);
+        channel.Set(r, c, (line[at / 8] >> (7 - at % 8)) & 1);
+      }
+    }
+  }
+}
+
+bool PaintRun::Deliver(Rect16& rect, int16_t& lo, int16_t& hi, const std::vector<Channel*>& planes, Delivered& d,
+                       void*& data, int32_t& rowBytes) {
+  d.bytes.clear();
+  d.rect = Clip(rect);
+  const int16_t count = int16_t(planes.size());
+  if (!Empty(d.rect) && (lo < 0 || hi < lo)) return false;
+  if (!Empty(d.rect) && lo >= count) d.rect = {};
+  rect = d.rect;
+  if (Empty(d.rect) || planes.empty()) {
+    rect = d.rect = {};
+    data = nullptr;
+    rowBytes = 0;
+    return true;
+  }
+  d.lo = lo;
+  d.hi = std::min<int16_t>(hi, int16_t(count - 1));
+  lo = d.lo;
+  hi = d.hi;
+  Read(planes, d);
+  data = d.bytes.data();
+  rowBytes = d.rowBytes;
+  return true;
+}
+
+int16_t PaintRun::AdvanceState() {
+  WriteBack(planes_, out_);
+  WriteBack(coveragePlane_, tile_);
+  int16_t maskLo = 0, maskHi = 0, tileLo = 0, tileHi = 0;
+  void* tileData = nullptr;
+  const bool ok =
+      Deliver(record_.inRect, record_.inLoPlane, record_.inHiPlane, planes_, in_, record_.inData, record_.inRowBytes) &&
+      Deliver(record_.outRect, record_.outLoPlane, record_.outHiPlane, planes_, out_, record_.outData,
+              record_.outRowBytes) &&
+      Deliver(record_.maskRect, maskLo, maskHi, maskPlane_, mask_, record_.maskData, record_.maskRowBytes) &&
+      Deliver(params_.tileRect, tileLo, tileHi, coveragePlane_, tile_, tileData, params_.tileRowBytes);
+  if (!ok) return kFilterBadParameters;
+  params_.tileData = static_cast<uint8_t*>(tileData);
+  out_.pending = !Empty(record_.outRect);
+  tile_.pending = !Empty(params_.tileRect);
+  const int32_t n = record_.outHiPlane - record_.outLoPlane + 1;
+  record_.inColumnBytes = record_.outColumnBytes = n > 0 ? n : 1;
+  record_.inPlaneBytes = record_.outPlaneBytes = 1;
+  return 0;
+}
+
+int16_t PaintRun::Select(int16_t selector) {
+  painting_.lastSelectors().push_back(selector);
+  int16_t result = 0;
+  painting_.host().filters().Call(info_, selector, &record_, &data_, &result);
+  return result;
+}
+
+int16_t PaintRun::Execute() {
+  Host& host = painting_.host();
+  ImageRecord& image = *host.procs().GetImageRecord(&image_);
+  bitmap_ = image_.mode == kModeBitmap;
+  const bool transparency = (image_.imageFlags & kImageHasTransparency) != 0;
+  const int16_t colours = std::min<int16_t>(image.colorChannels, image_.channelCount);
+  for (int16_t c = 0; c < colours; ++c) planes_.push_back(image_.channels[c].channel);
+  if (transparency && image_.channelCount > colours)
+    planes_.push_back(image_.channels[image_.channelCount - 1].channel);
+  if (image.selectionMask) maskPlane_.push_back(image.selectionMask);
+  {
+    Memory::OwnerScope owner(host.memory(), Memory::kHostOwner);
+    coverage_ = host.images().NewChannel(image_.height, image_.width, 8);
+  }
+  if (coverage_ == nullptr) return int16_t(kResultOutOfMemory);
+  coveragePlane_.push_back(coverage_);
+
+  record_.imageSize = {int16_t(image_.height), int16_t(image_.width)};
+  record_.planes = int16_t(planes_.size());
+  record_.filterRect = {0, 0, int16_t(image_.height), int16_t(image_.width)};
+  for (int i = 0; i < 4; ++i) {
+    record_.foreColor[i] = image.fillColor[i];
+    record_.backColor[i] = image.penColor[i];
+  }
+  record_.haveMask = image.selectionMask != nullptr ? 1 : 0;
+  record_.autoMask = record_.haveMask;
+  record_.imageMode = image_.mode;
+  record_.imageHRes = image_.horizontalResolution;
+  record_.imageVRes = image_.verticalResolution;
+  record_.wholeSize = record_.imageSize;
+  record_.advanceState = &AdvanceStateProc;
+  record_.inputPadding = kFilterPadNone;
+  record_.outLayerPlanes = colours;
+  record_.outTransparencyMask = transparency ? 1 : 0;
+  record_.inLayerPlanes = colours;
+  record_.inTransparencyMask = record_.outTransparencyMask;
+  record_.paintParams = &params_;
+  record_.hostSignature = FourCC("LMPH");
+
+  const PaintBrush& brush = painting_.brush();
+  params_.setStrokeActive = &SetStrokeActive;
+  params_.hostRequest2 = 1;
+  params_.brushBounds = {0, 0, brush.rows, brush.columns};
+  params_.brushHotspot = brush.hotspot;
+  params_.brushMask = brush.mask.data();
+  params_.brushMaskRowBytes = brush.columns;
+  params_.spacing = brush.spacing;
+  params_.renderGradient = &RenderGradientProc;
+  params_.revertGradient = &RevertGradientProc;
+  params_.paintImage = &image_;
+
+  PaintRun* outer = active;
+  active = this;
+  int16_t status = Select(kFilterSelectorPrepare);
+  if (status == 0) status = Select(kFilterSelectorStart);
+  if (status == 0) {
+    status = Select(24);  // stroke begin
+    if (status == 0) {
+      for (std::optional<PointerSample> sample = painting_.FirstSample(); sample && status == 0;
+           sample = painting_.NextSample()) {
+        params_.pointerH = DoubleToFixed(sample->h);
+        params_.pointerV = DoubleToFixed(sample->v);
+        params_.pressure = DoubleToFixed(sample->pressure);
+        status = Select(25);  // stroke step
+      }
+      const int16_t end = Select(28);  // stroke end
+      if (status == 0) status = end;
+    }
+    const int16_t finish = Select(kFilterSelectorFinish);
+    if (status == 0) status = finish;
+  }
+  WriteBack(planes_, out_);
+  WriteBack(coveragePlane_, tile_);
+  active = outer;
+  return status;
+}
+
+}  // namespace
+
+PaintPlugIn* Painting::Register(int16_t toolId, int32_t piplId) {
+  LoadedTool* tool = host_.tools().Get(toolId);
+  if (tool == nullptr) return nullptr;
+  const FilterKey key{tool->record.code, piplId};
+  for (const auto& plugIn : plugIns_) {
+    if (plugIn->key == key) return reinterpret_cast<PaintPlugIn*>(plugIn.get());
+  }
+  const bool carried = std::any_of(tool->pipls.begin(), tool->pipls.end(), [&](const Pipl& pipl) {
+    return pipl.resourceId == uint32_t(piplId) && pipl.kind == kPiplKindPaintTool;
+  });
+  if (!carried || !host_.tools().RegisterPluginEntry({toolId, 0, int16_t(piplId), piplId, 1, 0})) return nullptr;
+  plugIns_.push_back(std::make_unique<PlugIn>(PlugIn{key, toolId}));
+  return reinterpret_cast<PaintPlugIn*>(plugIns_.back().get());
+}
+
+const Painting::PlugIn* Painting::FindPlugIn(const PaintPlugIn* plugIn) const {
+  for (const auto& p : plugIns_) {
+    if (reinterpret_cast<const PaintPlugIn*>(p.get()) == plugIn) return p.get();
+  }
+  return nullptr;
+}
+
+PaintPlugIn* Painting::FindById(int32_t piplId) const {
+  for (const auto& p : plugIns_) {
+    if (p->key.id == piplId) return reinterpret_cast<PaintPlugIn*>(p.get());
+  }
+  return nullptr;
+}
+
+std::optional<PointerSample> Painting::FirstSample() {
+  if (pending_.empty()) return std::nullopt;
+  nextSample_ = 1;
+  return pending_[0];
+}
+
+int16_t Painting::Run(ImageDoc* image, PaintPlugIn* plugIn, void* data) {
+  if (!Live(image)) return int16_t(kImageBadArgument);
+  const PlugIn* registered = FindPlugIn(plugIn);
+  if (registered == nullptr) return int16_t(kPaintBadRequest);
+  const std::optional<FilterEntryInfo> info = host_.filters().Find(registered->key);
+  if (!info || info->pipl->kind != kPiplKindPaintTool) return int16_t(kPaintBadRequest);
+  if (!info->pipl->TakesMode(image->mode)) return kFilterBadMode;
+  if (host_.filters().EntryFor(*info) == nullptr) return int16_t(kPaintBadRequest);
+  if (float_) {
+    const int32_t status = Defloat(nullptr);
+    if (status != 0) return int16_t(status);
+  }
+  lastSelectors_.clear();
+  PaintSnapshot before = Take(true);
+  PaintRun run(*this, *image, *info, data);
+  const int16_t status = run.Execute();
+  // Tiles already written stay written, and stay undoable.
+  if (run.wrote()) {
+    PostStep(std::move(before), Take(true));
+    NoteRefresh();
+  } else {
+    Free(before);
+  }
+  return status;
+}
+
+}  // namespace lm::host

@@ -1,0 +1,314 @@
+// "QZX LM PESession Suite": the members modules call on the session of the
+// image being edited. Each checks that it is given the live session's image.
+#include <algorithm>
+#include <cmath>
+
+#include "host/host.h"
+#include "host/image_channel.h"
+#include "host/images.h"
+#include "host/memory.h"
+#include "host/painting.h"
+#include "host/ui.h"
+#include "host/ui_status.h"
+
+namespace lm::host {
+namespace {
+
+Painting& State() { return CurrentHost().painting(); }
+ImageRecord* Record(const ImageDoc* image) { return State().Record(image); }
+
+int32_t GetChannelCount(const ImageDoc* image) {
+  const Images::Document* document = CurrentHost().images().FindImage(image);
+  return document == nullptr ? 0 : document->record.channelCount;
+}
+
+void BeginProgress(ImageDoc* image, const char* text) {
+  if (Record(image)) CurrentHost().ui().status().Begin(text ? text : "", 0.0);
+}
+void UpdateProgress(ImageDoc* image, int32_t done, int32_t total) {
+  if (Record(image)) CurrentHost().ui().status().Set(done, total);
+}
+int32_t TestAbort(ImageDoc* image) {
+  if (!Record(image)) return kImageBadArgument;
+  return CurrentHost().ui().status().cancelled() ? kResultCancelled : 0;
+}
+void EndProgress(ImageDoc* image) {
+  if (Record(image)) CurrentHost().ui().status().End();
+}
+void ReportError(ImageDoc* image, int16_t status, const char* action) {
+  if (!Record(image) || status == 0 || status == kResultCancelled) return;
+  State().Report("could not " + std::string(action ? action : "do that") + ": " + std::to_string(status));
+}
+
+int32_t FloatSelection(ImageDoc* image, int32_t copy) {
+  return Record(image) ? State().Float(copy != 0, nullptr) : kImageBadArgument;
+}
+int32_t DefloatSelection(ImageDoc* image, PaintUndoItem** item) {
+  return Record(image) ? State().Defloat(item) : kImageBadArgument;
+}
+int32_t MoveFloatingSelection(ImageDoc* image, int32_t dv, int32_t dh) {
+  return Record(image) ? State().MoveFloat(dv, dh) : kImageBadArgument;
+}
+void NoteFloatForTransform(ImageDoc*) {}
+
+int32_t CopySelectionToImageDoc(ImageDoc* image, ImageDoc** out) {
+  ImageRecord* record = Record(image);
+  if (out) *out = nullptr;
+  if (record == nullptr || out == nullptr) return kImageBadArgument;
+  const Rect16 b =
+      record->selectionMask ? record->selectionBounds : Rect16{0, 0, int16_t(image->height), int16_t(image->width)};
+  ImageDocService& docs = *CurrentHost().services().imageDoc;
+  ImageDoc* copy = nullptr;
+  const int32_t status = docs.NewImageDoc(image->mode, b.bottom - b.top, b.right - b.left, &copy);
+  if (status != 0) return status;
+  for (int16_t c = 0; c < record->colorChannels; ++c) {
+    Channel& to = *copy->channels[c].channel;
+    const Channel& from = *image->channels[c].channel;
+    for (int32_t y = b.top; y < b.bottom; ++y) {
+      for (int32_t x = b.left; x < b.right; ++x) {
+        const uint8_t m = record->selectionMask ? record->selectionMask->Get(y, x) : 255;
+        to.Set(y - b.top, x - b.left, uint8_t((from.Get(y, x) * m + 255 * (255 - m) + 127) / 255));
+      }
+    }
+  }
+  *out = copy;
+  return 0;
+}
+
+int32_t SettleFloatingSelection(ImageDoc* image, PaintUndoItem** item) {
+  ImageRecord* record = Record(image);
+  if (item) *item = nullptr;
+  if (record == nullptr) return kImageBadArgument;
+  return record->floating ? State().Defloat(item) : 0;
+}
+
+uint8_t IsSelectionAvailable(const ImageDoc* image) {
+  const ImageRecord* record = Record(image);
+  return record && (record->selectionMask != nullptr || record->floating) ? 1 : 0;
+}
+uint8_t IsSelectionFloating(const ImageDoc* image) {
+  const ImageRecord* record = Record(image);
+  return record && record->floating ? 1 : 0;
+}
+Channel* GetSelectionMask(const ImageDoc* image) {
+  const ImageRecord* record = Record(image);
+  return record ? record->selectionMask : nullptr;
+}
+int32_t GetSelectionBounds(const ImageDoc* image, Rect16* bounds) {
+  const ImageRecord* record = Record(image);
+  if (record == nullptr || bounds == nullptr) return kImageBadArgument;
+  *bounds = record->selectionBounds;
+  return 0;
+}
+
+int32_t SetSelectionMask(ImageDoc* image, PaintUndoItem* item, Channel* mask, const Rect16*, int32_t, int32_t) {
+  return Record(image) ? State().InstallSelection(mask, item) : kImageBadArgument;
+}
+
+// A new host-owned mask of the image's size filled by `value(row, column)`.
+template <typename Value>
+Channel* NewMask(const ImageDoc* image, Value value) {
+  Memory::OwnerScope host(CurrentHost().memory(), Memory::kHostOwner);
+  Channel* mask = CurrentHost().images().NewChannel(image->height, image->width, 8);
+  if (mask == nullptr) return nullptr;
+  for (int32_t y = 0; y < image->height; ++y) {
+    for (int32_t x = 0; x < image->width; ++x) {
+      if (const uint8_t v = value(y, x); v != 0) mask->Set(y, x, v);
+    }
+  }
+  return mask;
+}
+
+int32_t Install(Channel* mask, PaintUndoItem* item) {
+  if (mask == nullptr) return kResultOutOfMemory;
+  const int32_t status = State().InstallSelection(mask, item);
+  if (status != 0) CurrentHost().images().DisposeChannel(mask);
+  return status;
+}
+
+// A change that makes its own item: the item is the caller's on success and
+// gone on failure.
+template <typename Value>
+int32_t ChangeWithItem(ImageDoc* image, PaintUndoItem** out, Value value) {
+  if (out) *out = nullptr;
+  if (!Record(image)) return kImageBadArgument;
+  PaintUndoItem* item = out ? State().NewHostItem() : nullptr;
+  if (out && item == nullptr) return kResultOutOfMemory;
+  const int32_t status = Install(NewMask(image, value), item);
+  if (status != 0) {
+    State().Dispose(item);
+    return status;
+  }
+  if (out) *out = item;
+  return 0;
+}
+
+int32_t SelectRect(ImageDoc* image, PaintUndoItem* item, const Rect16* rect) {
+  if (!Record(image) || rect == nullptr) return kImageBadArgument;
+  const Rect16 r = *rect;
+  return Install(NewMask(image,
+                         [&](int32_t y, int32_t x) -> uint8_t {
+                           return y >= r.top && y < r.bottom && x >= r.left && x < r.right ? 255 : 0;
+                         }),
+                 item);
+}
+int32_t SelectAll(ImageDoc* image, PaintUndoItem** item) {
+  return ChangeWithItem(image, item, [](int32_t, int32_t) -> uint8_t { return 255; });
+}
+int32_t SelectNone(ImageDoc* image, PaintUndoItem** item) {
+  return ChangeWithItem(image, item, [](int32_t, int32_t) -> uint8_t { return 0; });
+}
+int32_t InvertSelection(ImageDoc* image, PaintUndoItem** item) {
+  const ImageRecord* record = Record(image);
+  if (record == nullptr) return kImageBadArgument;
+  const Channel* old = record->selectionMask;
+  return ChangeWithItem(image, item,
+                        [&](int32_t y, int32_t x) -> uint8_t { return uint8_t(255 - (old ? old->Get(y, x) : 0)); });
+}
+
+int32_t FillSelection(ImageDoc* image, PaintPlugIn* fill, int32_t, int32_t, int32_t) {
+  if (!Record(image)) return kImageBadArgument;
+  if (fill != nullptr) return State().Run(image, fill, nullptr);
+  return State().FillSelection(nullptr);
+}
+
+// The host's commands on the current session: the selection into a new
+// channel, and the last extra channel back into the selection.
+void SaveSelection() {
+  ImageDoc* image = State().current();
+  const ImageRecord* record = Record(image);
+  if (record == nullptr || record->selectionMask == nullptr) return;
+  Channel* copy = nullptr;
+  if (CurrentHost().services().imageDoc->AddChannel(image, &copy) != 0 || copy == nullptr) return;
+  for (int32_t t = 1; t <= copy->TileCount(); ++t) copy->CopyTileFrom(*record->selectionMask, t);
+}
+void LoadSelection() {
+  ImageDoc* image = State().current();
+  const ImageRecord* record = Record(image);
+  if (record == nullptr || image->channelCount <= record->colorChannels) return;
+  const Channel* saved = image->channels[image->channelCount - 1].channel;
+  Channel* mask = State().Copy(*saved);
+  if (mask == nullptr) return;
+  PaintUndoItem* item = State().NewHostItem();
+  PaintUndoList* list = nullptr;
+  State().NewList(&list);
+  if (Install(mask, item) == 0) {
+    State().AddToList(list, item);
+  } else {
+    State().Dispose(list);
+    State().Dispose(item);
+  }
+}
+
+void UpdateSelectionDisplay(ImageDoc* image) {
+  if (Record(image)) State().NoteRefresh();
+}
+void HideSelectionEdges(ImageDoc* image) {
+  if (ImageRecord* record = Record(image)) record->edgesShown = 0;
+}
+void ToggleSelectionEdges(ImageDoc* image) {
+  if (ImageRecord* record = Record(image)) record->edgesShown = record->edgesShown ? 0 : 1;
+}
+void RefreshView(ImageDoc* image) {
+  if (Record(image)) State().NoteRefresh();
+}
+void InvalidateImageRect(ImageDoc* image, const Rect16*) {
+  if (Record(image)) State().NoteRefresh();
+}
+
+int32_t CountChannels(const ImageDoc* image) { return Record(image) ? image->channelCount : 0; }
+Channel* GetChannel(const ImageDoc* image, int32_t index) {
+  if (!Record(image) || index < 0 || index >= image->channelCount) return nullptr;
+  return image->channels[index].channel;
+}
+void ChannelListChanged(ImageDoc* image) { RefreshView(image); }
+void ChannelDisplayChanged(ImageDoc* image) { RefreshView(image); }
+
+void WindowPointToImage(const ImageDoc* image, const Point16* window, FixedPoint* out) {
+  const ImageRecord* record = Record(image);
+  if (record == nullptr || window == nullptr || out == nullptr) return;
+  double h = 0, v = 0;
+  ApplyViewMatrix(record->windowToImage, window->h, window->v, &h, &v);
+  *out = {DoubleToFixed(v), DoubleToFixed(h)};
+}
+void ImageToWindowPoint(const ImageDoc* image, const FixedPoint* point, Point16* out) {
+  const ImageRecord* record = Record(image);
+  if (record == nullptr || point == nullptr || out == nullptr) return;
+  double h = 0, v = 0;
+  ApplyViewMatrix(record->viewMatrix, FixedToDouble(point->h), FixedToDouble(point->v), &h, &v);
+  *out = {int16_t(std::clamp(std::floor(v), -32768.0, 32767.0)), int16_t(std::clamp(std::floor(h), -32768.0, 32767.0))};
+}
+
+uint8_t TrackPoint(ImageDoc* image, Point16* window, int32_t*) {
+  if (!Record(image) || window == nullptr) return 0;
+  const std::optional<PointerSample> sample = State().NextSample();
+  if (!sample) return 0;
+  const FixedPoint point{DoubleToFixed(sample->v), DoubleToFixed(sample->h)};
+  ImageToWindowPoint(image, &point, window);
+  return 1;
+}
+uint8_t GetAutoScroll(ImageDoc* image, const Point16* window, int32_t* dv, int32_t* dh) {
+  const ImageRecord* record = Record(image);
+  if (record == nullptr || window == nullptr || dv == nullptr || dh == nullptr) return 0;
+  *dv = window->v < 0 ? window->v : window->v >= record->rows ? window->v - record->rows + 1 : 0;
+  *dh = window->h < 0 ? window->h : window->h >= record->columns ? window->h - record->columns + 1 : 0;
+  return *dv != 0 || *dh != 0 ? 1 : 0;
+}
+void ScrollView(ImageDoc* image, int32_t dv, int32_t dh) {
+  ImageRecord* record = Record(image);
+  if (record == nullptr) return;
+  record->viewMatrix[2][0] -= dh;
+  record->viewMatrix[2][1] -= dv;
+  record->windowToImage[2][0] += dh;
+  record->windowToImage[2][1] += dv;
+}
+
+int16_t RunPaintFilter(ImageDoc* image, PaintPlugIn* plugIn, void* data, int32_t, int32_t) {
+  return State().Run(image, plugIn, data);
+}
+
+}  // namespace
+
+void FillSessionSuite(PESessionSuite& s) {
+  s.GetChannelCount = &GetChannelCount;
+  s.BeginProgress = &BeginProgress;
+  s.UpdateProgress = &UpdateProgress;
+  s.TestAbort = &TestAbort;
+  s.EndProgress = &EndProgress;
+  s.ReportError = &ReportError;
+  s.FloatSelection = &FloatSelection;
+  s.DefloatSelection = &DefloatSelection;
+  s.SettleFloatingSelection = &SettleFloatingSelection;
+  s.MoveFloatingSelection = &MoveFloatingSelection;
+  s.NoteFloatForTransform = &NoteFloatForTransform;
+  s.CopySelectionToImageDoc = &CopySelectionToImageDoc;
+  s.IsSelectionAvailable = &IsSelectionAvailable;
+  s.IsSelectionFloating = &IsSelectionFloating;
+  s.GetSelectionMask = &GetSelectionMask;
+  s.GetSelectionBounds = &GetSelectionBounds;
+  s.SetSelectionMask = &SetSelectionMask;
+  s.SelectRect = &SelectRect;
+  s.SelectAll = &SelectAll;
+  s.SelectNone = &SelectNone;
+  s.InvertSelection = &InvertSelection;
+  s.FillSelection = &FillSelection;
+  s.LoadSelection = &LoadSelection;
+  s.SaveSelection = &SaveSelection;
+  s.UpdateSelectionDisplay = &UpdateSelectionDisplay;
+  s.HideSelectionEdges = &HideSelectionEdges;
+  s.ToggleSelectionEdges = &ToggleSelectionEdges;
+  s.RefreshView = &RefreshView;
+  s.InvalidateImageRect = &InvalidateImageRect;
+  s.CountChannels = &CountChannels;
+  s.GetChannel = &GetChannel;
+  s.ChannelListChanged = &ChannelListChanged;
+  s.ChannelDisplayChanged = &ChannelDisplayChanged;
+  s.WindowPointToImage = &WindowPointToImage;
+  s.ImageToWindowPoint = &ImageToWindowPoint;
+  s.TrackPoint = &TrackPoint;
+  s.GetAutoScroll = &GetAutoScroll;
+  s.ScrollView = &ScrollView;
+  s.RunPaintFilter = &RunPaintFilter;
+}
+
+}  // namespace lm::host

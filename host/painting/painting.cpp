@@ -1,0 +1,203 @@
+// The paint editing session: entering and leaving it on a paint object, the
+// colours and brush it hands paint entries, the scripted press, and the
+// installation of the suites and operations.
+#include "host/painting.h"
+
+#include <cmath>
+
+#include "host/broker.h"
+#include "host/host.h"
+#include "host/image_channel.h"
+#include "host/images.h"
+#include "host/memory.h"
+#include "host/tools.h"
+#include "host/ui.h"
+
+namespace lm::host {
+
+PaintBrush PaintBrush::Round(int16_t diameter) {
+  PaintBrush brush;
+  brush.rows = brush.columns = diameter;
+  brush.mask.assign(size_t(diameter) * size_t(diameter), 0);
+  const double r = diameter / 2.0;
+  for (int16_t y = 0; y < diameter; ++y) {
+    for (int16_t x = 0; x < diameter; ++x) {
+      const double dy = y + 0.5 - r, dx = x + 0.5 - r;
+      if (dx * dx + dy * dy <= r * r) brush.mask[size_t(y) * size_t(diameter) + size_t(x)] = 255;
+    }
+  }
+  brush.hotspot = {int16_t(diameter / 2), int16_t(diameter / 2)};
+  brush.spacing = std::max(1, diameter / 4);
+  return brush;
+}
+
+Painting::Painting(Host& host) : host_(host) {
+  FillSessionSuite(session_);
+  FillUtilsSuite(utils_);
+  FillChanPalSuite(channelPalette_);
+  InstallPaintEditProcs(host.procs());
+  host.broker().PublishHostSuite(kPESessionSuiteName, 1, &session_, sizeof(session_) / sizeof(void*));
+  host.broker().PublishHostSuite(kPaintUtilsSuiteName, 1, &utils_, sizeof(utils_) / sizeof(void*));
+  host.broker().PublishHostSuite(kChanPalSuiteName, 1, &channelPalette_, sizeof(channelPalette_) / sizeof(void*));
+  PublishBrushSuite(host);
+  host.ui().SetPaintPlayer([this](const UserAction& action) { return Play(action); });
+}
+
+Painting::~Painting() {
+  host_.ui().SetPaintPlayer(nullptr);
+  Leave();
+  DisposeBrushes();
+  // What is left was never handed to the history: free it without calling
+  // modules, which are gone by now.
+  lists_.clear();
+  for (auto& [data, item] : items_) {
+    Free(item->before);
+    Free(item->after);
+  }
+  items_.clear();
+}
+
+ImageDoc* Painting::Enter(ObjectRef object) {
+  Leave();
+  ImageDoc* image = host_.images().PaintImage(object);
+  if (image == nullptr) return nullptr;
+  ImageRecord* record = host_.procs().GetImageRecord(image);
+  if (record == nullptr) return nullptr;
+  current_ = Session{image, object};
+  record->rows = image->height;
+  record->columns = image->width;
+  record->edgesShown = record->selectionMask != nullptr ? 1 : 0;
+  // The view shows the image at its size from the window's origin.
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) record->viewMatrix[i][j] = record->windowToImage[i][j] = i == j ? 1.0 : 0.0;
+  }
+  if (record->fillModel == 0) {
+    const uint8_t black[4] = {0, 0, 0, 0}, white[4] = {255, 255, 255, 255};
+    SetColors(2, black, 2, white);
+  }
+  return image;
+}
+
+void Painting::Leave() {
+  if (!current_) return;
+  if (ImageRecord* record = Record(current_->image); record && record->floating) Defloat(nullptr);
+  if (ImageRecord* record = Record(current_->image); record && record->selectionMask) {
+    host_.images().DisposeChannel(record->selectionMask);
+    record->selectionMask = nullptr;
+    record->selectionBounds = {};
+  }
+  current_.reset();
+  scriptPress_.reset();
+  pending_.clear();
+  nextSample_ = 0;
+}
+
+ImageRecord* Painting::Record(const ImageDoc* image) const {
+  return Live(image) ? host_.procs().GetImageRecord(image) : nullptr;
+}
+
+namespace {
+
+// The bytes of a colour as an image of `mode` holds it: CMYK bytes are
+// 255 - ink, grey from RGB by luminance.
+void ColorBytes(int16_t model, const uint8_t in[4], int16_t imageMode, uint8_t out[4]) {
+  for (int i = 0; i < 4; ++i) out[i] = in[i];
+  if (imageMode == kModeCMYK && model == 3) {
+    for (int i = 0; i < 4; ++i) out[i] = uint8_t(255 - in[i]);
+  } else if (imageMode == kModeGray || imageMode == kModeBitmap) {
+    const uint8_t grey = model == 2 ? uint8_t((77 * in[0] + 150 * in[1] + 29 * in[2]) >> 8) : in[0];
+    out[0] = imageMode == kModeBitmap ? uint8_t(grey < 128 ? 255 : 0) : grey;
+  }
+}
+
+}  // namespace
+
+void Painting::SetColors(int16_t fillModel, const uint8_t fill[4], int16_t penModel, const uint8_t pen[4]) {
+  if (!current_) return;
+  ImageRecord* record = Record(current_->image);
+  record->fillModel = fillModel;
+  record->penModel = penModel;
+  ColorBytes(fillModel, fill, current_->image->mode, record->fillColor);
+  ColorBytes(penModel, pen, current_->image->mode, record->penColor);
+}
+
+int32_t Painting::Press(const std::vector<PointerSample>& samples, uint16_t keys) {
+  if (!current_ || samples.empty()) return 0;
+  ImageRecord* record = Record(current_->image);
+  pending_ = samples;
+  nextSample_ = 1;
+  PaintMouseEvent event{};
+  event.v = DoubleToFixed(samples[0].v);
+  event.h = DoubleToFixed(samples[0].h);
+  event.windowPoint = {int16_t(std::floor(samples[0].v)), int16_t(std::floor(samples[0].h))};
+  event.clickPoint = event.windowPoint;
+  event.image = current_->image;
+  event.keys = keys;
+  event.hasSelection = record->selectionMask != nullptr ? 1 : 0;
+  const int32_t row = int32_t(std::floor(samples[0].v)), column = int32_t(std::floor(samples[0].h));
+  event.inSelection = record->selectionMask != nullptr && row >= 0 && column >= 0 && row < record->rows &&
+                      column < record->columns && record->selectionMask->Get(row, column) >= 128;
+  event.imageMode = current_->image->mode;
+  event.utils = &utils_;
+  event.session = &session_;
+  const int32_t answer = host_.ui().SendToolEvent(TM_PAINT_MOUSE_DOWN, &event);
+  pending_.clear();
+  nextSample_ = 0;
+  return answer;
+}
+
+void ApplyViewMatrix(const double m[3][3], double h, double v, double* outH, double* outV) {
+  const double x = m[0][0] * h + m[1][0] * v + m[2][0];
+  const double y = m[0][1] * h + m[1][1] * v + m[2][1];
+  const double w = m[0][2] * h + m[1][2] * v + m[2][2];
+  *outH = w != 0.0 ? x / w : x;
+  *outV = w != 0.0 ? y / w : y;
+}
+
+std::optional<std::string> Painting::Play(const UserAction& action) {
+  using Kind = UserAction::Kind;
+  if (action.kind == Kind::kEditText) {
+    const ObjectRef object = action.objects.size() == 1 ? action.objects[0] : kNoObject;
+    if (object == kNoObject || host_.images().PaintImage(object) == nullptr) {
+      Leave();
+      return std::nullopt;
+    }
+    if (Enter(object) == nullptr) return "the paint object's image cannot be edited";
+    return "";
+  }
+  const bool pointer =
+      action.kind == Kind::kPointerDown || action.kind == Kind::kPointerMove || action.kind == Kind::kPointerUp;
+  if (!pointer || !current_ || host_.ui().currentTool() == nullptr) return std::nullopt;
+  const ImageRecord* record = Record(current_->image);
+  PointerSample sample;
+  ApplyViewMatrix(record->windowToImage, action.point[0], action.point[1], &sample.h, &sample.v);
+  if (action.kind == Kind::kPointerDown) {
+    if (scriptPress_) return "the pointer is down already";
+    scriptPress_.emplace(1, sample);
+    const uint32_t modifiers = action.modifiers | host_.ui().modifiers();
+    scriptKeys_ = uint16_t(((modifiers & kModifierShift) ? kPaintKeyShift : 0) |
+                           ((modifiers & kModifierControl) ? kPaintKeyControl : 0) |
+                           ((modifiers & kModifierAlt) ? kPaintKeyAlt : 0));
+    return "";
+  }
+  if (!scriptPress_) return "the pointer is not down";
+  scriptPress_->push_back(sample);
+  if (action.kind == Kind::kPointerMove) return "";
+  const std::vector<PointerSample> samples = std::move(*scriptPress_);
+  scriptPress_.reset();
+  const size_t reported = reports_.size();
+  Press(samples, scriptKeys_);
+  return reports_.size() > reported ? reports_[reported] : "";
+}
+
+std::optional<PointerSample> Painting::NextSample() {
+  if (nextSample_ >= pending_.size()) return std::nullopt;
+  return pending_[nextSample_++];
+}
+
+PaletteTool* Painting::ToolForKey(char key) const {
+  auto it = shortcuts_.find(key);
+  return it == shortcuts_.end() ? nullptr : it->second;
+}
+
+}  // namespace lm::host

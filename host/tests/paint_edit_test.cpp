@@ -1,0 +1,307 @@
+// Paint editing: the session on a paint object, the selection in its four
+// combination modes, the floating selection, fills and a paint run, each
+// undone and redone, driven through the paint editing probe as a tool would.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "host/broker.h"
+#include "host/documents.h"
+#include "host/host.h"
+#include "host/image_channel.h"
+#include "host/images.h"
+#include "host/painting.h"
+#include "host/ui.h"
+#include "host/ui_play.h"
+#include "host/undo.h"
+#include "host_testing/module_host.h"
+#include "paint_edit_probe_messages.h"
+#include "sdk/sdk.h"
+#include "sdk/services/image_doc_service.h"
+
+namespace {
+
+using namespace painteditprobe;
+using lm::host::Painting;
+
+constexpr int32_t kRows = 200, kColumns = 300;
+
+class PaintEditTest : public ::testing::Test {
+ protected:
+  PaintEditTest() {
+    modules.Start({"painteditprobe"});
+    probe = modules.tools().Find(kCode);
+    EXPECT_EQ(host().services().imageDoc->NewImageDoc(lm::kModeRGB, kRows, kColumns, &image), 0);
+    for (int c = 0; c < 3; ++c) {
+      for (int32_t t = 1; t <= Plane(c).TileCount(); ++t) Plane(c).FillTile(t, 200);
+    }
+    object = host().procs().NewObject();
+    host().images().SetPaintImage(object, image);
+    EXPECT_EQ(painting().Enter(object), image);
+    host().procs().SelectPaletteTool(host().procs().FindPaletteTool(kToolCode));
+  }
+
+  lm::host::Host& host() { return modules.host(); }
+  Painting& painting() { return host().painting(); }
+  lm::host::Undo& undo() { return host().undo(); }
+  lm::Channel& Plane(int c) { return *image->channels[c].channel; }
+  lm::ImageRecord& record() { return *host().procs().GetImageRecord(image); }
+  uint8_t Selected(int32_t y, int32_t x) { return record().selectionMask ? record().selectionMask->Get(y, x) : 0; }
+
+  int32_t Select(int16_t mode, lm::Rect16 rect) {
+    SelectRequest request{mode, rect, 1};
+    modules.Send(probe, kSelect, &request);
+    return request.status;
+  }
+
+  lm::testing::ModuleHost modules;
+  int16_t probe = -1;
+  lm::ImageDoc* image = nullptr;
+  lm::ObjectRef object = 0;
+};
+
+TEST_F(PaintEditTest, EditModeGivesTheImageAndItsRecord) {
+  EXPECT_EQ(host().procs().IsPaintEditMode(), image);
+  EXPECT_EQ(record().mode, lm::kModeRGB);
+  EXPECT_EQ(record().rows, kRows);
+  EXPECT_EQ(record().columns, kColumns);
+  EXPECT_EQ(record().selectionMask, nullptr);
+  painting().Leave();
+  EXPECT_EQ(host().procs().IsPaintEditMode(), nullptr);
+}
+
+TEST_F(PaintEditTest, SelectionModesCombineAndUndoStepByStep) {
+  // Four points: inside A only, inside A and B, inside B only, outside.
+  struct Step {
+    int16_t mode;
+    lm::Rect16 rect;
+    uint8_t expected[4];
+  };
+  const Step steps[] = {
+      {lm::kSelectionReplace, {10, 10, 100, 100}, {255, 255, 0, 0}},
+      {lm::kSelectionAdd, {50, 50, 150, 150}, {255, 255, 255, 0}},
+      {lm::kSelectionSubtract, {0, 0, 60, 60}, {0, 255, 255, 0}},  // takes (20, 20) away
+      {lm::kSelectionIntersect, {55, 55, 199, 299}, {0, 255, 255, 0}},
+  };
+  const int32_t at[4][2] = {{20, 20}, {70, 70}, {120, 120}, {190, 290}};
+  std::vector<std::array<uint8_t, 4>> states{{0, 0, 0, 0}};
+  for (const Step& step : steps) {
+    ASSERT_EQ(Select(step.mode, step.rect), 0) << step.mode;
+    std::array<uint8_t, 4> seen{};
+    for (int i = 0; i < 4; ++i) seen[i] = Selected(at[i][0], at[i][1]);
+    EXPECT_EQ(seen, (std::array<uint8_t, 4>{step.expected[0], step.expected[1], step.expected[2], step.expected[3]}))
+        << "mode " << step.mode;
+    states.push_back(seen);
+  }
+  EXPECT_EQ(record().selectionBounds, (lm::Rect16{55, 55, 150, 150}));
+  for (size_t back = states.size() - 1; back > 0; --back) {
+    ASSERT_EQ(undo().UndoStep(), 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Selected(at[i][0], at[i][1]), states[back - 1][i]) << back;
+  }
+  EXPECT_EQ(record().selectionMask, nullptr);
+  for (size_t forward = 1; forward < states.size(); ++forward) {
+    ASSERT_EQ(undo().RedoStep(), 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Selected(at[i][0], at[i][1]), states[forward][i]) << forward;
+  }
+}
+
+TEST_F(PaintEditTest, FloatMoveDefloatAndFillAreEachUndoable) {
+  for (int32_t y = 10; y < 20; ++y) Plane(0).Set(y, 10, 7);  // a mark to follow
+  ASSERT_EQ(Select(lm::kSelectionReplace, {10, 10, 20, 20}), 0);
+  ASSERT_EQ(modules.Send(probe, kFloat, nullptr), 0);  // lifts the pixels, white underneath
+  EXPECT_EQ(record().floating, 1);
+  EXPECT_EQ(Plane(0).Get(15, 10), 255);
+  ASSERT_EQ(painting().MoveFloat(30, 40), 0);
+  ASSERT_EQ(modules.Send(probe, kDefloat, nullptr), 0);
+  EXPECT_EQ(record().floating, 0);
+  EXPECT_EQ(Plane(0).Get(45, 50), 7);
+  EXPECT_EQ(Selected(45, 50), 255);
+  EXPECT_EQ(Selected(15, 15), 0);
+
+  ASSERT_EQ(modules.Send(probe, kFill, nullptr), 0);  // black fill of the moved selection
+  EXPECT_EQ(Plane(1).Get(45, 55), 0);
+  EXPECT_EQ(Plane(1).Get(100, 100), 200);
+
+  ASSERT_EQ(undo().UndoStep(), 0);  // the fill
+  EXPECT_EQ(Plane(1).Get(45, 55), 200);
+  ASSERT_EQ(undo().UndoStep(), 0);  // the defloat: floating again at its moved place
+  EXPECT_EQ(record().floating, 1);
+  EXPECT_EQ(record().floatOffset, (lm::Point16{40, 50}));
+  EXPECT_EQ(Plane(0).Get(45, 50), 200);
+  ASSERT_EQ(undo().UndoStep(), 0);  // the float
+  EXPECT_EQ(record().floating, 0);
+  EXPECT_EQ(Plane(0).Get(15, 10), 7);
+  EXPECT_EQ(Selected(15, 15), 255);
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(undo().RedoStep(), 0);
+  EXPECT_EQ(record().floating, 0);
+  EXPECT_EQ(Plane(0).Get(45, 50), 7);
+  ASSERT_EQ(undo().RedoStep(), 0);
+  EXPECT_EQ(Plane(1).Get(45, 55), 0);
+}
+
+TEST_F(PaintEditTest, PaintRunDeliversTileByTileInsideTheImage) {
+  // Dabs across a tile corner and past the image's top-left corner.
+  const std::vector<lm::host::PointerSample> samples{{127.5, 127.5}, {2, 2}, {299, 199}};
+  EXPECT_EQ(painting().Press(samples, 0), 1);
+  PaintLog log;
+  modules.Send(probe, kTakeLog, &log);
+  EXPECT_EQ(log.runResult, 0);
+  EXPECT_EQ(log.strokeSteps, 3);
+  EXPECT_EQ(log.tilesComposited, 4 + 1 + 1);
+  EXPECT_LE(log.widestTile, 128);
+  EXPECT_LE(log.tallestTile, 128);
+  EXPECT_EQ(log.outsideImage, 0);
+  EXPECT_EQ((std::vector<int16_t>{2, 3, 24, 25, 25, 25, 28, 5}), painting().lastSelectors());
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(Plane(c).Get(127, 127), 0) << c;  // black at the dab's centre
+    EXPECT_EQ(Plane(c).Get(0, 0), 0) << c;
+    EXPECT_EQ(Plane(c).Get(60, 60), 200) << c;
+  }
+  ASSERT_EQ(undo().UndoStep(), 0);
+  EXPECT_EQ(Plane(0).Get(127, 127), 200);
+  ASSERT_EQ(undo().RedoStep(), 0);
+  EXPECT_EQ(Plane(0).Get(127, 127), 0);
+}
+
+TEST_F(PaintEditTest, PaintRunKeepsToTheSelection) {
+  ASSERT_EQ(Select(lm::kSelectionReplace, {0, 0, 128, 128}), 0);
+  painting().Press({{127.5, 127.5}}, 0);
+  EXPECT_EQ(Plane(0).Get(126, 126), 0);
+  EXPECT_EQ(Plane(0).Get(129, 129), 200);
+}
+
+TEST_F(PaintEditTest, GradientPreviewsRenderTileByTileAndRevert) {
+  modules.Send(probe, kUseGradient, nullptr);
+  // Moved, rested (a preview), moved back to the start (taken back), released:
+  // nothing is left and no step is made.
+  const size_t steps = undo().UndoStepCount();
+  painting().Press({{10, 20}, {60, 20}, {60, 20}, {10, 20}}, 0);
+  PaintLog log;
+  modules.Send(probe, kTakeLog, &log);
+  EXPECT_EQ(log.runResult, 0);
+  EXPECT_EQ(log.renders, 1);
+  EXPECT_EQ(log.reverts, 2);  // the first comes before any preview
+  EXPECT_EQ(Plane(0).Get(20, 100), 200);
+  EXPECT_EQ(Plane(2).Get(20, 5), 200);
+  EXPECT_EQ(undo().UndoStepCount(), steps);
+
+  // Moved, rested, moved on and released: the release renders the ramp from
+  // column 10 to 120 over the whole image, one 128 x 128 rectangle after
+  // another, three planes each.
+  painting().Press({{10, 20}, {60, 20}, {60, 20}, {120, 20}}, 0);
+  modules.Send(probe, kTakeLog, &log);
+  EXPECT_EQ(log.runResult, 0);
+  EXPECT_EQ(log.renderResult, 0);
+  EXPECT_EQ(log.renders, 2);
+  EXPECT_EQ(log.renderCalls, 2 * 6 * 3);
+  EXPECT_EQ(log.widestPaintRect, 128);
+  EXPECT_EQ(log.tallestPaintRect, 128);
+  EXPECT_EQ(log.outsideImage, 0);
+  const std::vector<int16_t>& selectors = painting().lastSelectors();
+  EXPECT_EQ(std::count(selectors.begin(), selectors.end(), 26), 2 * 6);
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(Plane(c).Get(199, 5), 0) << c;
+    EXPECT_EQ(Plane(c).Get(0, 65), 128) << c;
+    EXPECT_EQ(Plane(c).Get(100, 299), 255) << c;
+  }
+  ASSERT_EQ(undo().UndoStepCount(), steps + 1);
+  ASSERT_EQ(undo().UndoStep(), 0);
+  EXPECT_EQ(Plane(1).Get(100, 299), 200);
+}
+
+TEST_F(PaintEditTest, PlayedPressPaintsThroughTheTool) {
+  painting().Leave();
+  host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  // A grey image's object on the first layer of a new document.
+  lm::host::Documents& documents = host().documents();
+  const lm::ObjectRef placed = host().procs().NewObject();
+  host().procs().MakeObjectOfKind(lm::kObjectPaint, placed);
+  const lm::FixedRect bounds{0, 0, 50 << 16, 80 << 16};
+  host().procs().SetObjectBounds(&bounds, placed);
+  ASSERT_EQ(documents.Place(placed, documents.TargetLayer()->ref, 0), 0);
+  lm::ImageDoc* grey = nullptr;
+  ASSERT_EQ(host().services().imageDoc->NewImageDoc(lm::kModeGray, 50, 80, &grey), 0);
+  lm::Channel& plane = *grey->channels[0].channel;
+  for (int32_t t = 1; t <= plane.TileCount(); ++t) plane.FillTile(t, 200);
+  host().images().SetPaintImage(placed, grey);
+  auto play = [&](const char* script) -> std::string {
+    try {
+      lm::host::PlayScript(host(), lm::host::ParsePlayScript(nlohmann::json::parse(script)));
+      return "";
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+  };
+  const size_t steps = undo().UndoStepCount();
+  ASSERT_EQ(play(R"([{"edit": "/pages/0/layers/0/objects/0"}, {"tool": "pedt"},
+                     {"press": [20, 30]}, {"move": [40, 30]}, {"release": [60, 30]}])"),
+            "");
+  EXPECT_EQ(host().procs().IsPaintEditMode(), grey);
+  PaintLog log;
+  modules.Send(probe, kTakeLog, &log);
+  EXPECT_EQ(log.strokeSteps, 3);
+  for (int32_t x : {20, 40, 60}) EXPECT_EQ(plane.Get(30, x), 0) << x;  // (h, v): column x, row 30
+  EXPECT_EQ(plane.Get(10, 20), 200);
+  EXPECT_EQ(undo().UndoStepCount(), steps + 1);
+  EXPECT_NE(play(R"([{"release": [60, 30]}])").find("the pointer is not down"), std::string::npos);
+}
+
+TEST_F(PaintEditTest, BadRequestsAreRefused) {
+  auto* utils = &painting().utilsSuite();
+  auto* session = &painting().sessionSuite();
+  lm::PaintUndoItem* item = nullptr;
+  EXPECT_EQ(utils->NewUndoItem(utils->selectionUndoProc, 96, &item), lm::kPaintBadRequest);
+  EXPECT_EQ(item, nullptr);
+  ASSERT_EQ(utils->NewUndoItem(utils->selectionUndoProc, lm::kSelectionUndoItemSize, &item), 0);
+  lm::Channel* small = nullptr;
+  ASSERT_EQ(host().services().channel->NewChannel(10, 10, 8, &small), 0);
+  EXPECT_EQ(session->SetSelectionMask(image, item, small, nullptr, 1, 0), lm::kPaintBadRequest);
+  lm::SelectionCombineRecord combine{};
+  combine.operation = 1;
+  combine.source = combine.result = small;
+  EXPECT_EQ(utils->CombineSelectionTile(&combine, 2), lm::kPaintBadRequest);  // a 10 x 10 mask has one tile
+  combine.operation = 9;
+  EXPECT_EQ(utils->CombineSelectionTile(&combine, 1), lm::kPaintBadRequest);
+  lm::ImageDoc* other = nullptr;
+  ASSERT_EQ(host().services().imageDoc->NewImageDoc(lm::kModeGray, 5, 5, &other), 0);
+  lm::PaintUndoItem* none = nullptr;
+  EXPECT_EQ(session->SelectAll(other, &none), lm::kImageBadArgument);
+  EXPECT_EQ(session->RunPaintFilter(image, reinterpret_cast<lm::PaintPlugIn*>(item), nullptr, 1, 0),
+            lm::kPaintBadRequest);
+  // A list disposed with its items: none is left.
+  lm::PaintUndoList* list = nullptr;
+  ASSERT_EQ(utils->NewUndoList(&list), 0);
+  ASSERT_EQ(session->SelectAll(image, &none), 0);
+  ASSERT_EQ(utils->AddUndoItem(list, none), 0);
+  EXPECT_EQ(utils->AddUndoItem(list, none), lm::kPaintBadRequest);  // once only
+  utils->DisposeUndoItem(item);
+  const size_t live = painting().liveItems();
+  undo().Clear();
+  EXPECT_EQ(painting().liveItems(), live - 1);
+  EXPECT_EQ(painting().liveLists(), 0u);
+  host().services().channel->DisposeChannel(small);
+}
+
+TEST_F(PaintEditTest, ChannelPaletteHearsOnlyOfItself) {
+  void* table = nullptr;
+  ASSERT_EQ(host().broker().Acquire(lm::kChanPalSuiteName, 1, &table), 0);
+  auto* palette = static_cast<lm::ChanPalSuite*>(table);
+  palette->ChannelAdded(palette->GetPalette(), 3);
+  palette->ShowChannel(reinterpret_cast<lm::ChannelPalette*>(image), 1);  // not the palette
+  palette->Refresh(palette->GetPalette());
+  EXPECT_EQ(painting().channelPaletteEvents(), (std::vector<std::string>{"added 3", "refresh"}));
+  host().broker().Release(lm::kChanPalSuiteName, 1);
+}
+
+TEST_F(PaintEditTest, QuitLeavesNothingBehind) {
+  ASSERT_EQ(Select(lm::kSelectionReplace, {10, 10, 100, 100}), 0);
+  painting().Press({{50, 50}}, 0);
+  EXPECT_GT(painting().liveItems(), 0u);
+  modules.tools().QuitAll();
+  EXPECT_EQ(painting().liveItems(), 0u);
+  EXPECT_EQ(painting().liveLists(), 0u);
+  EXPECT_EQ(host().broker().HeldBy(kCode), 0);
+  EXPECT_EQ(undo().LiveRecords(), 0u);
+}
+
+}  // namespace
