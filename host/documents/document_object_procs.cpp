@@ -270,10 +270,7 @@ void MapShape(DrawingObject& o, const Matrix& m) {
   }
   if (o.kind() == kObjectPlugin) {
     FixedRect frame = o.header.frame;
-    struct {
-      ObjectRef object;
-      FixedRect* rect;
-    } record{o.ref, &frame};
+    ObjectFrameRecord record{o.ref, &frame};
     if (Docs().SendToOwner(o, TM_OBJECT_SET_FRAME, &record) > 0) o.header.frame = frame;
   }
 }

@@ -282,7 +282,18 @@ int32_t Drawing::DrawObjectContent(DrawingObject& object) {
       ObjectDrawRecord record{};
       record.area = object.header.bounds;
       record.object = object.ref;
-      return host_.documents().SendToOwner(object, TM_OBJECT_DRAW, &record) == -1 ? -1 : 0;
+      // The lines it draws take the arrowheads of its stroke.
+      const void* const startHead = state_.startArrowhead;
+      const void* const endHead = state_.endArrowhead;
+      const Stroke* stroke = host_.documents().FindStroke(object.header.stroke);
+      state_.startArrowhead =
+          stroke != nullptr && !stroke->arrowheads.start.empty() ? stroke->arrowheads.start.data() : nullptr;
+      state_.endArrowhead =
+          stroke != nullptr && !stroke->arrowheads.end.empty() ? stroke->arrowheads.end.data() : nullptr;
+      const int32_t sent = host_.documents().SendToOwner(object, TM_OBJECT_DRAW, &record);
+      state_.startArrowhead = startHead;
+      state_.endArrowhead = endHead;
+      return sent == -1 ? -1 : 0;
     }
     default: return 0;
   }

@@ -183,7 +183,9 @@ void Ui::RemoveHook(ToolEventHook hook) { std::erase(hooks_, hook); }
 
 int32_t Ui::SendToolEvent(uint32_t code, void* data) {
   // A hook may remove itself while it runs: walk a copy.
-  for (ToolEventHook hook : std::vector<ToolEventHook>(hooks_)) {
+  // The hook installed last sees the event first.
+  const std::vector<ToolEventHook> hooks(hooks_.rbegin(), hooks_.rend());
+  for (ToolEventHook hook : hooks) {
     const int32_t answer = hook(code, data);
     if (answer != 0) return answer;
   }

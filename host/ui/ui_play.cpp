@@ -113,9 +113,6 @@ std::string Ui::Play(const UserAction& action) {
 
 std::string Ui::Pointer(const UserAction& action) {
   using Kind = UserAction::Kind;
-  if (currentTool_ != nullptr) {
-    return "the tool '" + CodeText(currentTool_->data.code) + "' takes no pointer from a script yet";
-  }
   Documents& documents = host_.documents();
   Document* document = documents.current();
   Page* page = document != nullptr ? documents.FindPage(document->currentPage) : nullptr;
@@ -124,6 +121,18 @@ std::string Ui::Pointer(const UserAction& action) {
   const double h = FixedToDouble(page->rect.left) + action.point[0];
   const double v = FixedToDouble(page->rect.top) + action.point[1];
   if (!(std::abs(h) < 32000 && std::abs(v) < 32000)) return "the point is outside the drawing";
+  if (currentTool_ != nullptr) {
+    // A chosen tool takes the pointer: a press goes to the tool, then to
+    // the hooks as theirs; a move is a cursor event of the hooks.
+    FixedPoint point{DoubleToFixed(v), DoubleToFixed(h)};
+    if (action.kind == Kind::kPointerDown) {
+      SendToolEvent(TM_TOOL_MOUSE_DOWN, &point);
+      SendToolEvent(TM_HOOK_MOUSE_DOWN, &point);
+    } else if (action.kind == Kind::kPointerMove) {
+      SendToolEvent(TM_HOOK_SET_CURSOR, &point);
+    }
+    return "";
+  }
   const uint32_t modifiers = action.modifiers | modifiers_;
   Undo& undo = host_.undo();
   if (action.kind == Kind::kPointerDown) {

@@ -5,8 +5,10 @@
 #include "calipers_ids.h"
 #include "dim_settings.h"
 #include "host_routines.h"
+#include "platform/gdi.h"
 #include "platform/messages.h"
 #include "platform/strings.h"
+#include "sdk/draw_port.h"
 #include "sdk/matrix.h"
 #include "sdk/sdk.h"
 #include "sdk/services/document_service.h"
@@ -93,9 +95,26 @@ void FreeClickPromptText() {
 void SetClickPrompt(int16_t id) {
   DimClickState* state = GetDimClickState();
   if (state == nullptr) return;
+  if (state->promptShown != 0) DrawClickPrompt(state->promptPoint, kPromptRasterOp);
   FreeClickPromptText();
   state->promptText = LoadClickPromptText(id);
   state->promptShown = 1;
+}
+
+void DrawClickPrompt(uint32_t point, uint32_t) {
+  const DimClickState* state = GetDimClickState();
+  if (state == nullptr || state->promptText == nullptr) return;
+  HostContext& context = *ModuleHostGlobals->hostContext;
+  context.viewProcs->BeginViewDrawing();
+  // The view's device context, when the host draws into one; the headless
+  // views have none and show no prompt.
+  if (auto* dc = static_cast<platform::HDC>(context.drawState->drawTarget)) {
+    platform::SetBkColor(dc, 0xFFFFFF);
+    platform::SetTextColor(dc, 0);
+    const int x = int16_t(point >> 16) + 5, y = int16_t(point & 0xFFFF) + 5;
+    platform::TextOutA(dc, x, y, state->promptText, int(std::strlen(state->promptText)));
+  }
+  context.viewProcs->EndViewDrawing();
 }
 
 void ShowStatusPrompt(int16_t id, const uint8_t* field) {

@@ -38,6 +38,11 @@ void ResetDimClickState(DimToolData* data);
 char* LoadClickPromptText(int16_t id);
 void FreeClickPromptText();
 void SetClickPrompt(int16_t id);
+// Draws the prompt text 5 pixels right of and below the packed window
+// point, combined with the screen by `rasterOp`: drawn twice with
+// kPromptRasterOp at one place it is gone again. Nothing without a text.
+inline constexpr uint32_t kPromptRasterOp = 0x990066;
+void DrawClickPrompt(uint32_t point, uint32_t rasterOp);
 // The string in the host's status line, field 3 unless `field` is given.
 void ShowStatusPrompt(int16_t id, const uint8_t* field);
 void FreeDimClickState();

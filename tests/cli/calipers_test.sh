@@ -19,6 +19,8 @@ print("same" if data[0] == data[1] else "differ")' "$1" "$2"
 }
 
 /usr/bin/python3 "$writer" doc "$work/doc.json"
+count_tools() { run modules | grep -c "tool 'Dm[01][0-9]' in 'DIMN'"; }
+check seventeen-tools 0 '^17$' -- count_tools
 check convert-dimension 0 '^$' -- run convert "$work/doc.json" "$work/copy.json"
 check record-unchanged 0 '^same$' -- same_plugin "$work/doc.json" "$work/copy.json"
 check convert-again 0 '^$' -- run convert "$work/copy.json" "$work/copy2.json"
@@ -31,7 +33,8 @@ fi
 /usr/bin/python3 "$writer" doc "$work/big.json" --big
 check big-endian-loads 0 '^$' -- run convert "$work/big.json" "$work/big-copy.json"
 check big-endian-swapped 0 '^same$' -- same_plugin "$work/doc.json" "$work/big-copy.json"
-for damage in "--size 419" "--size 421" "--kind 0" "--kind 18" "--big --kind 1792"; do
+for damage in "--size 419" "--size 421" "--kind 0" "--kind 18" "--big --kind 1792" "--patch 62=8" \
+  "--patch 67=5" "--big --patch 107=0" "--patch 129=64"; do
   # shellcheck disable=SC2086
   /usr/bin/python3 "$writer" doc "$work/bad.json" $damage
   check "refused ${damage// /}" 1 "plugin: the owner 'DIMN' refused its data|could not read" -- \

@@ -171,8 +171,9 @@ class Ui {
   int32_t& toolChangeDepth() { return toolChangeDepth_; }
   bool InstallHook(ToolEventHook hook);
   void RemoveHook(ToolEventHook hook);
-  // A tool event as the host sends it: every hook first (nonzero swallows
-  // it), then the current tool's procedure. Answers the last answer.
+  // A tool event as the host sends it: every hook first, the one installed
+  // last first (nonzero swallows it), then the current tool's procedure.
+  // Answers the last answer.
   int32_t SendToolEvent(uint32_t code, void* data);
 
   // Input state, as the script sets it.

@@ -356,6 +356,11 @@ inline constexpr uint32_t TM_NOTIFY_CURRENT_INK_CHANGED = 0x2A000002;
 inline constexpr uint32_t TM_OBJECT_DRAW = 0;
 inline constexpr uint32_t TM_OBJECT_DRAW_CONTENT = 1;
 inline constexpr uint32_t TM_OBJECT_SET_FRAME = 3;
+// TM_OBJECT_SET_FRAME: the object and its new frame (the owner may change it).
+struct ObjectFrameRecord {
+  ObjectRef object;
+  FixedRect* frame;
+};
 inline constexpr uint32_t TM_OBJECT_GET_OUTLINE = 64;
 inline constexpr uint32_t TM_OBJECT_HIT_TEST = 0x1D000001;
 inline constexpr uint32_t TM_OBJECT_WRITE = 0x1D000002;

@@ -90,12 +90,43 @@ inline constexpr uint32_t TM_CREATE_PALETTE = 0x31000002;
 // Tool events of the toolbox (sent to the current tool's procedure and to
 // the installed tool-event hooks first).
 inline constexpr uint32_t TM_TOOL_OPTIONS = 0x03000002;
-inline constexpr uint32_t TM_TOOL_SET_CURSOR = 0x03000003;
-inline constexpr uint32_t TM_TOOL_MOUSE_DOWN = 0x03000004;
-inline constexpr uint32_t TM_TOOL_SELECT = 0x03000005;
-inline constexpr uint32_t TM_TOOL_KEY = 0x03000006;
-inline constexpr uint32_t TM_TOOL_DOUBLE_CLICK = 0x03000007;
+inline constexpr uint32_t TM_TOOL_SET_CURSOR = 0x03000004;
+// The data of a press is its document point (FixedPoint).
+inline constexpr uint32_t TM_TOOL_MOUSE_DOWN = 0x03000005;
+inline constexpr uint32_t TM_TOOL_SELECT = 0x03000006;
+inline constexpr uint32_t TM_TOOL_SELECTED = TM_TOOL_SELECT;
+inline constexpr uint32_t TM_TOOL_DESELECT = 0x03000007;
+inline constexpr uint32_t TM_TOOL_KEY = 0x03000008;
+inline constexpr uint32_t TM_TOOL_KEY_DOWN = TM_TOOL_KEY;
+inline constexpr uint32_t TM_TOOL_DOUBLE_CLICK = 0x03000009;
+inline constexpr uint32_t TM_TOOL_SHOW_TIP = 0x0300000D;
+inline constexpr uint32_t TM_TOOL_STATUS = 0x03000015;
+// The record is a ToolNameRecord.
+inline constexpr uint32_t TM_TOOL_GET_NAME = 0x03000016;
 inline constexpr uint32_t TM_TOOL_LAST_EVENT = 0x03000016;
+// A tool's or hook's record is about to be used.
+inline constexpr uint32_t TM_TOOL_PREPARE = 0x02001386;
+
+// Events of the tool-event hooks (InstallToolEventHook). A press and a
+// cursor move carry the document point (FixedPoint); a key a ToolKeyRecord.
+inline constexpr uint32_t TM_HOOK_MOUSE_DOWN = 0x03000032;
+inline constexpr uint32_t TM_HOOK_SET_CURSOR = 0x03000036;
+inline constexpr uint32_t TM_HOOK_END = 0x03000038;
+inline constexpr uint32_t TM_HOOK_KEY_DOWN = 0x03000039;
+inline constexpr uint32_t TM_HOOK_FINISH = 0x0300003A;
+inline constexpr uint32_t TM_HOOK_REDRAW = 0x0300003B;
+inline constexpr uint32_t TM_HOOK_TOGGLE = 0x03000060;
+
+struct ToolNameRecord {
+  char* buffer;
+  int32_t size;
+  uint8_t given;  // set to 1 when the name was copied
+};
+
+struct ToolKeyRecord {
+  int16_t reserved;
+  int16_t key;  // +2: 8 backspace, 27 escape, 127 delete, other characters
+};
 
 // Key codes of TM_DIALOG_KEY_DOWN.
 inline constexpr uint16_t kKeyReturn = 0x0940;
