@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -65,6 +66,14 @@ inline void PrintRatio(const TimesReporter& times, const std::string& ours, cons
     std::printf("%s: ours / theirs = %.2f (target at most %.2f)\n", label, a / b, target);
   else
     std::printf("%s: ours / theirs = %.2f\n", label, a / b);
+}
+
+// The wall-clock seconds `f` takes, for benchmarks timed in one run.
+template <typename F>
+double Seconds(F&& f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace lm::bench

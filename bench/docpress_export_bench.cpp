@@ -4,7 +4,6 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "pdf/pdf_content.h"
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_names.h"
@@ -127,13 +127,6 @@ void WriteCairo(const std::vector<Shape>& shapes, const std::string& path) {
   cairo_surface_destroy(surface);
 }
 
-template <typename F>
-double Seconds(F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 }  // namespace
 
 int main() {
@@ -141,8 +134,8 @@ int main() {
   const auto folder = std::filesystem::temp_directory_path();
   const std::string ours = (folder / "docpress_bench.pdf").string(), theirs = (folder / "cairo_bench.pdf").string();
   bool ok = true;
-  const double a = Seconds([&] { ok = WriteOurs(shapes, ours); });
-  const double b = Seconds([&] { WriteCairo(shapes, theirs); });
+  const double a = lm::bench::Seconds([&] { ok = WriteOurs(shapes, ours); });
+  const double b = lm::bench::Seconds([&] { WriteCairo(shapes, theirs); });
   std::printf("%d pages of %d paths: docpress %.3f s (%ju bytes), cairo %.3f s (%ju bytes), ratio %.2f\n", kPages,
               kPaths, a, std::uintmax_t(std::filesystem::file_size(ours)), b,
               std::uintmax_t(std::filesystem::file_size(theirs)), a / b);

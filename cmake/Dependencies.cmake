@@ -16,10 +16,11 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET GLOBAL fontconfig)
 pkg_check_modules(LIBCRYPT REQUIRED IMPORTED_TARGET GLOBAL libcrypt)
 # Clipping of polygons for the path-combining host tool (libpolyclipping-dev).
 find_library(POLYCLIPPING_LIBRARY polyclipping REQUIRED)
+# Build-time generators and test helpers run on Debian's interpreter, which
+# sees Debian's python3-* packages.
+find_program(LUMARO_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 if(LUMARO_TESTS)
   find_package(GTest REQUIRED GLOBAL)
-  # Test helpers run on Debian's interpreter, which sees Debian's python3-* packages.
-  find_program(LUMARO_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 endif()
 if(LUMARO_BENCH)
   find_package(benchmark REQUIRED GLOBAL)

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   libbenchmark-dev
   libpixman-1-dev libopencv-imgproc-dev
-  hyperfine
+  hyperfine python3-cairo
 )
 SUDO=""
 [ "$(id -u)" = 0 ] || SUDO=sudo

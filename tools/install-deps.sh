@@ -13,7 +13,7 @@ packages=(
   # independent tools the tests check outputs with
   imagemagick gifsicle libjpeg-turbo-progs jpeginfo libimage-exiftool-perl
   libtiff-tools liblcms2-utils python3 python3-pil python3-cairo python3-scipy python3-shapely pngcheck
-  tidy libxml2-utils librsvg2-bin qpdf poppler-utils python3-yaswfp jq time
+  tidy libxml2-utils librsvg2-bin qpdf poppler-utils python3-yaswfp python3-ezdxf jq time
   chromium whois
 )
 SUDO=""

@@ -4,6 +4,8 @@
 // host paints it.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "host/host.h"
 #include "maths_internal.h"
@@ -21,7 +23,6 @@ int32_t ModelOf(uint32_t model) {
   switch (model) {
     case FourCC("cmyk"):
     case FourCC("cmy "):
-    case FourCC("pton"):
     case FourCC("toyo"):
     case FourCC("trum"):
     case FourCC("sepp"): return kColorModelCMYK;
@@ -98,7 +99,7 @@ void GetColorCMYK(const ColorRecord* color, CMYKColor16* out) {
   CurrentHost().procs().RGBToCMYK(&rgb, out);
 }
 
-// The level of a grey record; of any other its luminance.
+// The level of a grey record; of any other its luma (the NTSC weights).
 uint16_t GetColorGray(const ColorRecord* color) {
   if (color == nullptr) return 0;
   if (color->model == FourCC("gray")) {
@@ -107,7 +108,7 @@ uint16_t GetColorGray(const ColorRecord* color) {
   }
   RGBColor16 rgb{};
   GetColorRGB(color, &rgb);
-  return Component(0.299 * Unit(rgb.red) + 0.587 * Unit(rgb.green) + 0.114 * Unit(rgb.blue));
+  return Component(0.30 * Unit(rgb.red) + 0.59 * Unit(rgb.green) + 0.11 * Unit(rgb.blue));
 }
 
 void ConvertColorRecord(uint16_t gray, ColorRecord* out) {
@@ -130,6 +131,35 @@ void HLSToColor(const HLSColor16* hls, ColorRecord* out) {
 
 int32_t GetColorModel(const ColorRecord* color) { return color ? ModelOf(color->model) : 0; }
 
+int Percent(uint16_t c) { return int(std::lround(c * 100.0 / 65535.0)); }
+
+void GetColorName(const ColorRecord* color, char* buffer, int32_t size) {
+  if (buffer == nullptr || size <= 0) return;
+  buffer[0] = '\0';
+  if (color == nullptr) return;
+  const uint16_t* c = color->components;
+  char text[96];
+  if (color->model == FourCC("gray")) {
+    std::snprintf(text, sizeof text, "Gray %d%%", 100 - Percent(c[0]));
+  } else if (color->model == FourCC("hsl ")) {
+    std::snprintf(text, sizeof text, "H %d S %d%% L %d%%", int(std::lround(c[0] * 360.0 / 65536.0)) % 360,
+                  Percent(c[1]), Percent(c[2]));
+  } else if (ModelOf(color->model) == kColorModelRGB) {
+    RGBColor16 rgb{};
+    const ColorRecord full{0, {}, 65535, {c[0], c[1], c[2], c[3]}, color->model};
+    GetColorRGB(&full, &rgb);
+    std::snprintf(text, sizeof text, "R %d G %d B %d", rgb.red >> 8, rgb.green >> 8, rgb.blue >> 8);
+  } else if (ModelOf(color->model) == kColorModelCMYK) {
+    std::snprintf(text, sizeof text, "C %d%% M %d%% Y %d%% K %d%%", Percent(c[0]), Percent(c[1]), Percent(c[2]),
+                  Percent(c[3]));
+  } else {
+    std::snprintf(text, sizeof text, "Color");
+  }
+  std::string name = text;
+  if (color->tint != 65535) name += " " + std::to_string(Percent(color->tint)) + "%";
+  std::snprintf(buffer, size_t(size), "%s", name.c_str());
+}
+
 void SetSpotColor(ColorRecord* color, uint16_t tint) {
   if (color == nullptr) return;
   color->flags |= kSpotColor;
@@ -149,6 +179,7 @@ void InstallColorRecordProcs(HostProcs& procs) {
   procs.HLSToColor = &HLSToColor;
   procs.GetColorModel = &GetColorModel;
   procs.SetSpotColor = &SetSpotColor;
+  procs.GetColorName = &GetColorName;
 }
 
 }  // namespace lm::host

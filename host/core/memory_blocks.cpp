@@ -62,6 +62,13 @@ int16_t ResizeMemBlock(MemBlock* block, uint32_t size) {
   return memory.lastError();
 }
 
+void KeepBlock(MemBlock block, int32_t keep) {
+  Memory& memory = CurrentMemory();
+  if (Expect(block, MemKind::Block, "KeepBlock")) {
+    memory.blocks().Reassign(block, keep != 0 ? Memory::kHostOwner : memory.CurrentOwner());
+  }
+}
+
 uint32_t GetBlockSize(MemBlock block) {
   const BlockHeader* header = Expect(block, MemKind::Block, "GetBlockSize");
   return header ? uint32_t(header->size) : 0;
@@ -122,6 +129,7 @@ void InstallBlockProcs(HostProcs& procs) {
   procs.FreeMemBlock = &FreeMemBlock;
   procs.ResizeMemBlock = &ResizeMemBlock;
   procs.GetBlockSize = &GetBlockSize;
+  procs.KeepBlock = &KeepBlock;
   procs.CheckAllocResult = &CheckAllocResult;
   procs.LockHandleTracked = &LockHandleTracked;
   procs.AllocHeapBlock = &AllocHeapBlock;
@@ -178,6 +186,15 @@ void MemBlocks::Free(void* data) {
   live_.erase(it);
   memory_.Release(header->owner, header->kind, header->size);
   std::free(header);
+}
+
+void MemBlocks::Reassign(void* data, uint32_t owner) {
+  BlockHeader* header = live_.at(data);
+  if (header->owner == owner) return;
+  // Released first, the charge cannot pass the limit.
+  memory_.Release(header->owner, header->kind, header->size);
+  memory_.Charge(owner, header->kind, header->size);
+  header->owner = owner;
 }
 
 BlockHeader* MemBlocks::Find(const void* data, MemKind kind) const {

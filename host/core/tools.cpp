@@ -136,12 +136,30 @@ void Tools::QuitAll() {
     if (tool->state == ToolState::Running) tool->state = ToolState::Stopped;
   }
   // What a tool still holds now would call into unloaded code later.
-  for (auto& tool : tools_) host_.messages().ReleaseOwner(tool->record.code);
+  for (auto& tool : tools_) {
+    host_.messages().ReleaseOwner(tool->record.code);
+    if (quitHook_) quitHook_(tool->record.code);
+  }
   for (auto& tool : tools_) {
     if (tool->library) dlclose(tool->library);
     tool->library = nullptr;
   }
   tools_.clear();
+}
+
+void Tools::Quit(int16_t toolId) {
+  LoadedTool* tool = Get(toolId);
+  if (tool == nullptr || tool->state != ToolState::Running) return;
+  // Undo records may call into the module when they go.
+  host_.undo().Clear();
+  Deliver(*tool, TM_RELEASE, nullptr, 0);
+  Deliver(*tool, TM_QUIT, nullptr, 0);
+  tool->state = ToolState::Stopped;
+  host_.messages().ReleaseOwner(tool->record.code);
+  if (quitHook_) quitHook_(tool->record.code);
+  if (tool->library) dlclose(tool->library);
+  tool->library = nullptr;
+  tool->entry = nullptr;
 }
 
 int32_t Tools::Send(int16_t toolId, uint32_t code, void* data, uintptr_t data2) {
@@ -164,7 +182,7 @@ void Tools::SendToAll(uint32_t code, void* data) {
 
 int16_t Tools::Find(uint32_t code) const {
   for (const auto& tool : tools_) {
-    if (tool->state == ToolState::Refused) continue;
+    if (tool->state == ToolState::Refused || (tool->state == ToolState::Stopped && tool->library == nullptr)) continue;
     if (tool->record.code == code) return tool->record.toolId;
     for (uint32_t extra : tool->extraCodes) {
       if (extra == code) return tool->record.toolId;

@@ -3,6 +3,7 @@
 // that its first problem is found before anything exists; then the document
 // is built from the plans. What can only fail while building (an owner or a
 // codec refusing its data) closes the new document again.
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -59,8 +60,21 @@ struct ObjectPlan {
   // An object on no layer that only this object's link reaches (0 or 1).
   std::vector<ObjectPlan> linkedObject;
   std::vector<std::byte> pluginData;
+  std::optional<bool> bigEndian;  // the byte order of its owner's data, when the object says
   const json* content = nullptr;
   std::optional<InkLayout> fillLayout, penLayout;
+};
+
+struct AttachmentPlan {
+  std::string path;
+  int id = -1;
+  uint32_t owner = 0;
+  uint32_t mask = 0;
+  int16_t key = 0;
+  std::vector<int> members;  // ids of objects and attachments
+  std::vector<std::byte> data;
+  int32_t suspended = 0;
+  bool detached = false;
 };
 
 struct LayerPlan {
@@ -69,6 +83,7 @@ struct LayerPlan {
   int id = -1;  // for the instances on further pages
   std::string name, passwordHash;
   uint32_t flags = 0;  // with the instance's own bits
+  uint32_t protector = 0;
   ColorRecord color{};
   std::vector<ObjectPlan> objects;
 };
@@ -97,6 +112,7 @@ struct DocumentPlan {
   std::vector<PagePlan> pages;
   MacroSet macros;
   DocumentBlocks blocks;
+  std::vector<AttachmentPlan> attachments;
   struct Stream {
     uint32_t owner = 0;
     int32_t id = 0;
@@ -129,7 +145,7 @@ class Checker {
     for (const auto& [key, member] : root.items()) {
       bool known = false;
       for (const char* name : {"format", "version", "byteOrder", "document", "inks", "dashes", "strokes", "pages",
-                               "macros", "blocks", "streams"}) {
+                               "macros", "blocks", "streams", "attachments"}) {
         known = known || key == name;
       }
       for (const auto& [name, codec] : DocumentSections()) known = known || key == name;
@@ -182,15 +198,86 @@ class Checker {
       }
     }
     for (const auto& [link, path] : links_) {
-      if (!ids_.count(link)) Fail(path, "no object has id " + std::to_string(link));
+      if (!objectIds_.count(link)) Fail(path, "no object has id " + std::to_string(link));
     }
     for (const auto& [name, codec] : DocumentSections()) {
       if (const json* section = Optional(root, name.c_str())) plan.sections.emplace_back(name, section);
     }
+    if (const json* attachments = Optional(root, "attachments")) AttachmentList(*attachments, plan);
     return plan;
   }
 
  private:
+  static bool BigEndian(const json& value, const std::string& path) {
+    if (value == "big") return true;
+    if (value == "little") return false;
+    Fail(path, "a byte order is \"big\" or \"little\"");
+  }
+
+  // Attachments come last: their members name the objects' ids and each
+  // other's. An attachment may not hold itself, also not through others.
+  void AttachmentList(const json& value, DocumentPlan& plan) {
+    Array(value, "/attachments");
+    std::map<int, size_t> byId;
+    for (size_t i = 0; i < value.size(); ++i) {
+      const std::string at = "/attachments/" + std::to_string(i);
+      const json& item = value[i];
+      Object(item, at, {"id", "owner", "mask", "key", "members", "data", "suspended", "detached"});
+      AttachmentPlan attachment;
+      attachment.path = at;
+      attachment.owner = Code(Required(item, at, "owner"), at + "/owner");
+      if (attachment.owner == 0) Fail(at + "/owner", "an attachment needs its owner");
+      attachment.mask = Word(Required(item, at, "mask"), at + "/mask");
+      attachment.key = int16_t(Integer(Required(item, at, "key"), at + "/key", INT16_MIN, INT16_MAX));
+      if (const json* id = Optional(item, "id")) {
+        attachment.id = int(Integer(*id, at + "/id", 0, INT32_MAX));
+        if (!ids_.insert(attachment.id).second) {
+          Fail(at + "/id", "another object or attachment has id " + std::to_string(attachment.id));
+        }
+        byId[attachment.id] = i;
+      }
+      if (const json* data = Optional(item, "data")) attachment.data = Bytes(*data, at + "/data");
+      if (const json* suspended = Optional(item, "suspended")) {
+        attachment.suspended = int32_t(Integer(*suspended, at + "/suspended", 0, INT32_MAX));
+      }
+      if (const json* detached = Optional(item, "detached")) attachment.detached = Bool(*detached, at + "/detached");
+      const json& members = Array(Required(item, at, "members"), at + "/members");
+      for (size_t j = 0; j < members.size(); ++j) {
+        attachment.members.push_back(int(Integer(members[j], at + "/members/" + std::to_string(j), 0, INT32_MAX)));
+      }
+      plan.attachments.push_back(std::move(attachment));
+    }
+    for (size_t i = 0; i < plan.attachments.size(); ++i) {
+      const AttachmentPlan& attachment = plan.attachments[i];
+      for (size_t j = 0; j < attachment.members.size(); ++j) {
+        const int member = attachment.members[j];
+        const std::string at = attachment.path + "/members/" + std::to_string(j);
+        if (!ids_.count(member)) Fail(at, "no object or attachment has id " + std::to_string(member));
+        if (byId.count(member) && HoldsThroughOthers(plan, byId, byId.at(member), i)) {
+          Fail(at, "attachments that hold each other in a cycle");
+        }
+      }
+    }
+  }
+
+  // Whether attachment `from` holds attachment `target`, directly or through
+  // the attachments it holds.
+  static bool HoldsThroughOthers(const DocumentPlan& plan, const std::map<int, size_t>& byId, size_t from,
+                                 size_t target) {
+    std::vector<size_t> open{from};
+    std::set<size_t> seen;
+    while (!open.empty()) {
+      const size_t next = open.back();
+      open.pop_back();
+      if (next == target) return true;
+      if (!seen.insert(next).second) continue;
+      for (int member : plan.attachments[next].members) {
+        if (auto it = byId.find(member); it != byId.end()) open.push_back(it->second);
+      }
+    }
+    return false;
+  }
+
   void Settings(const json& value, const std::string& path, DocumentPlan& plan) {
     Object(value, path,
            {"kind", "layout", "units", "pageSize", "facingPages", "margins", "animation", "color", "reserved",
@@ -287,7 +374,7 @@ class Checker {
     for (const auto& [key, member] : value.items()) {
       const std::string at = path + "/" + key;
       bool known = key == "name" || key == "password" || key == "passwordHash" || key == "color" || key == "objects" ||
-                   key == "otherFlags" || key == "id";
+                   key == "otherFlags" || key == "id" || key == "protectedBy";
       for (const NamedBit& named : LayerFlagNames()) known = known || key == named.name;
       if (!known) Fail(at, "unknown member");
     }
@@ -314,6 +401,10 @@ class Checker {
       layer.passwordHash = PasswordHashValue(*hash, path + "/passwordHash");
     } else if (const json* password = Optional(value, "password")) {
       layer.passwordHash = HashOfClearPassword(TextValue(*password, path + "/password"), path + "/password");
+    }
+    if (const json* protector = Optional(value, "protectedBy")) {
+      if (!(layer.flags & kLayerProtected)) Fail(path + "/protectedBy", "only a protected layer has a protector");
+      layer.protector = Code(*protector, path + "/protectedBy");
     }
     if (const json* color = Optional(value, "color")) layer.color = Color(*color, path + "/color");
     const json& objects = Array(Required(value, path, "objects"), path + "/objects");
@@ -381,11 +472,12 @@ class Checker {
   }
 
   ObjectPlan ObjectValue(const json& value, const std::string& path) {
-    Object(value, path,
-           {"kind",       "bounds",       "frame",        "flags",   "word32",      "word44", "fill",    "pen",
-            "stroke",     "points",       "cornerRadii",  "arc",     "fields",      "name",   "owner",   "transform",
-            "fillMatrix", "penMatrix",    "id",           "link",    "record",      "tagged", "members", "plugin",
-            "content",    "linkedObject", "fillGeometry", "fillBox", "penGeometry", "penBox"});
+    Object(
+        value, path,
+        {"kind",       "bounds",       "frame",        "flags",   "word32",      "word44", "fill",       "pen",
+         "stroke",     "points",       "cornerRadii",  "arc",     "fields",      "name",   "owner",      "transform",
+         "fillMatrix", "penMatrix",    "id",           "link",    "record",      "tagged", "members",    "plugin",
+         "content",    "linkedObject", "fillGeometry", "fillBox", "penGeometry", "penBox", "pluginSize", "byteOrder"});
     ObjectPlan plan;
     plan.path = path;
     const int32_t kind = Int32(Required(value, path, "kind"), path + "/kind");
@@ -433,6 +525,7 @@ class Checker {
     if (const json* id = Optional(value, "id")) {
       plan.id = int(Integer(*id, path + "/id", 0, INT32_MAX));
       if (!ids_.insert(plan.id).second) Fail(path + "/id", "another object has id " + std::to_string(plan.id));
+      objectIds_.insert(plan.id);
     }
     if (const json* link = Optional(value, "link")) {
       plan.link = int(Integer(*link, path + "/link", 0, INT32_MAX));
@@ -462,13 +555,23 @@ class Checker {
         plan.members.push_back(ObjectValue((*members)[i], path + "/members/" + std::to_string(i)));
       }
     }
+    const json* pluginSize = Optional(value, "pluginSize");
+    const json* byteOrder = Optional(value, "byteOrder");
+    if (pluginSize && kind != kObjectPlugin) Fail(path + "/pluginSize", "only plug-in objects have plug-in data");
+    if (byteOrder && kind != kObjectPlugin) Fail(path + "/byteOrder", "only a plug-in object's data has a byte order");
     if (kind == kObjectPlugin && !guideStore) {
+      // An owner that is not loaded leaves its object as it is stored.
       if (plan.owner == 0) Fail(path + "/owner", "a plug-in object needs its owner");
-      if (host_.tools().Find(plan.owner) < 0) {
-        Fail(path + "/owner", "no loaded module owns '" + FourCCText(plan.owner) + "'");
-      }
       if (plugin == nullptr) Fail(path + "/plugin", "missing");
       plan.pluginData = Bytes(*plugin, path + "/plugin");
+      if (pluginSize) {
+        const int64_t size = Integer(*pluginSize, path + "/pluginSize", 0, INT32_MAX);
+        if (uint64_t(size) != plan.pluginData.size()) {
+          Fail(path + "/pluginSize",
+               "the data holds " + std::to_string(plan.pluginData.size()) + " bytes, not " + std::to_string(size));
+        }
+      }
+      if (byteOrder) plan.bigEndian = BigEndian(*byteOrder, path + "/byteOrder");
     }
     const json* content = Optional(value, "content");
     if (content || KindNeedsCodec(kind)) {
@@ -528,7 +631,8 @@ class Checker {
   Host& host_;
   bool bigEndian_ = false;
   size_t inkCount_ = 0, strokeCount_ = 0;
-  std::set<int> ids_;
+  std::set<int> ids_;        // of objects and attachments
+  std::set<int> objectIds_;  // of objects, which links name
   std::vector<std::pair<int, std::string>> links_;
   std::set<int> layerIds_;
   // Old files' clear passwords met so far, with their hashes; wiped at the end.
@@ -559,6 +663,16 @@ class Builder {
     if (plan_.currentPen >= 0) docs_.SetCurrentInk(document_, kInkTargetPen, inks_[size_t(plan_.currentPen)]);
     // The blocks come first: owners reading their objects keep what they
     // make in the document's blocks and slots.
+    // Blocks the modules made when they heard of the new document stay,
+    // unless the file brings its own under the same key.
+    for (const auto& [key, made] : document_.blocks.blocks().blocks()) {
+      BlockStore& loaded = plan_.blocks.blocks();
+      if (loaded.Find(key.first, key.second) != 0) continue;
+      const int32_t handle = loaded.Create(key.first, key.second);
+      if (handle != 0 && loaded.Resize(handle, int32_t(made.bytes.size())) && !made.bytes.empty()) {
+        loaded.Get(handle)->bytes = made.bytes;
+      }
+    }
     document_.blocks = std::move(plan_.blocks);
     for (const auto& [name, section] : plan_.sections) {
       for (const auto& [known, codec] : DocumentSections()) {
@@ -569,6 +683,7 @@ class Builder {
     document_.macros = std::move(plan_.macros);
     for (size_t i = 0; i < plan_.pages.size(); ++i) BuildPage(plan_.pages[i], i);
     for (const auto& [ref, link] : links_) docs_.FindObject(ref)->linked = objectsById_.at(link);
+    BuildAttachments();
     // The tables' own counts go: what no object uses is freed.
     for (InkRef ink : inks_) docs_.UnrefInk(ink);
     for (StrokeRef stroke : strokes_) docs_.UnrefStroke(stroke);
@@ -635,6 +750,9 @@ class Builder {
         const ObjectRef object = BuildObject(objectPlan);
         if (docs_.Place(object, layerRef, 0) != kResultOk) Fail(objectPlan.path, "could not be placed");
       }
+      // Protected once its objects are on it: the tool reading the file may
+      // not be the one that protected it.
+      docs_.FindLayer(layerRef)->protector = layerPlan.protector;
     }
   }
 
@@ -686,17 +804,60 @@ class Builder {
     return ref;
   }
 
+  bool Foreign(const std::optional<bool>& bigEndian) const {
+    return bigEndian.value_or(plan_.bigEndian) != (std::endian::native == std::endian::big);
+  }
+
+  // Made empty first, so that attachments can hold each other; their owners
+  // then map the references their data holds from the file's to the new ones
+  // (after swapping it into this machine's byte order when it is foreign).
+  void BuildAttachments() {
+    Attachments& registry = docs_.attachments();
+    std::map<int, int32_t> refsById(objectsById_.begin(), objectsById_.end());
+    std::vector<AttachmentRef> made;
+    for (const AttachmentPlan& plan : plan_.attachments) {
+      const AttachmentRef ref = registry.New({}, plan.owner, plan.mask, plan.key, plan.data);
+      if (ref == kNoRef) Fail(plan.path, "could not be made");
+      Attachment& attachment = *registry.Find(ref);
+      attachment.suspended = plan.suspended;
+      attachment.detached = plan.detached;
+      if (plan.id >= 0) refsById[plan.id] = ref;
+      made.push_back(ref);
+    }
+    std::vector<ObjectRefPair> pairs;
+    for (const auto& [id, ref] : refsById) pairs.push_back({id, ref});
+    const ObjectRefMap map{int32_t(pairs.size()), pairs.data()};
+    for (size_t i = 0; i < made.size(); ++i) {
+      Attachment& attachment = *registry.Find(made[i]);
+      for (int member : plan_.attachments[i].members) attachment.members.push_back(refsById.at(member));
+      if (attachment.data.empty() || host_.tools().Find(attachment.owner) < 0) continue;
+      if (Foreign(std::nullopt)) {
+        registry.Deliver(attachment, TM_SWAP_TOOL_DATA, attachment.data.data(), uintptr_t(attachment.data.size()));
+      }
+      ObjectsDuplicatedRecord remap{attachment.ref, kRemapAfterRead, &map};
+      registry.Deliver(*registry.Find(made[i]), TM_OBJECTS_DUPLICATED, &remap);
+    }
+  }
+
   // The owner reads its stored form back into the object before the object is
-  // placed, so its changes make no undo steps.
+  // placed, so its changes make no undo steps. An owner that is not loaded
+  // leaves it as it is stored; one that is swaps data of the other byte
+  // order, as a block before it reads it (TM_OBJECT_SWAP_BLOCK) or, when it
+  // does not take the block, once it has read it (TM_SWAP_OBJECT_DATA).
   void ReadOwnerData(DrawingObject& object, const ObjectPlan& plan) {
     Files& files = host_.files();
     std::vector<std::byte> bytes = plan.pluginData;
-    // The owner turns data of the other byte order around before it reads it.
-    if (plan_.bigEndian) {
+    bool foreign = Foreign(plan.bigEndian);
+    const int16_t owner = host_.tools().Find(object.owner);
+    if (owner < 0) {
+      object.opaque = DrawingObject::Opaque{bytes, plan.bigEndian.value_or(plan_.bigEndian)};
+      return;
+    }
+    // An owner that checks its record as it reads it turns the stored block
+    // around first; the others swap the object they have read.
+    if (foreign) {
       ObjectSwapBlockRecord swap{bytes.data(), uint32_t(bytes.size())};
-      if (docs_.SendToOwner(object, TM_OBJECT_SWAP_BLOCK, &swap) != 1) {
-        Fail(plan.path + "/plugin", "the owner '" + FourCCText(object.owner) + "' could not read its big-endian data");
-      }
+      if (docs_.SendToOwner(object, TM_OBJECT_SWAP_BLOCK, &swap) == 1) foreign = false;
     }
     InputPipe* pipe = files.AdoptPipe(MakeMemoryInputPipe(bytes.data(), uint32_t(bytes.size())));
     ObjectReadRecord record{object.ref, uint32_t(bytes.size()), bytes.data(), pipe, nullptr, 0};
@@ -705,6 +866,9 @@ class Builder {
     if (answer != 1 || record.status != 0) {
       Fail(plan.path + "/plugin", "the owner '" + FourCCText(object.owner) + "' refused its data (answer " +
                                       std::to_string(answer) + ", status " + std::to_string(record.status) + ")");
+    }
+    if (foreign) {
+      host_.tools().Send(owner, TM_SWAP_OBJECT_DATA, reinterpret_cast<void*>(intptr_t(object.ref)), bytes.size());
     }
   }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -55,6 +56,7 @@ class Writer {
         for (ObjectRef object : docs_.FindLayer(layer)->objects) Collect(object);
       }
     }
+    CollectAttachments();
     NumberLinkTargets();
     json out{{"format", kFormatName}, {"version", kFormatVersion}, {"document", Settings()}};
     for (const auto& [name, codec] : DocumentSections()) {
@@ -80,6 +82,7 @@ class Writer {
       out["blocks"] = EncodeBase64(bytes.data(), bytes.size());
     }
     if (json streams = Streams(); !streams.empty()) out["streams"] = std::move(streams);
+    if (!attachments_.empty()) out["attachments"] = AttachmentsJson();
     return out;
   }
 
@@ -95,11 +98,72 @@ class Writer {
     if (object->linked != kNoObject) linkTargets_.insert(object->linked);
   }
 
+  // The attachments whose members are in the file; their members get ids.
+  void CollectAttachments() {
+    for (Attachment* attachment : docs_.attachments().OfDocument(document_.ref)) {
+      attachments_.push_back(attachment);
+      inFile_.insert(attachment->ref);
+    }
+    for (const Attachment* attachment : attachments_) {
+      for (ObjectRef member : MembersInFile(*attachment)) {
+        if (walked_.count(member)) linkTargets_.insert(member);
+      }
+    }
+  }
+
+  std::vector<ObjectRef> MembersInFile(const Attachment& attachment) const {
+    std::vector<ObjectRef> out;
+    for (ObjectRef member : attachment.members) {
+      if (walked_.count(member) || inFile_.count(member)) out.push_back(member);
+    }
+    return out;
+  }
+
   void NumberLinkTargets() {
     int next = 0;
     for (ObjectRef walked : order_) {
       if (linkTargets_.count(walked)) ids_[walked] = next++;
     }
+    for (const Attachment* attachment : attachments_) ids_[attachment->ref] = next++;
+  }
+
+  json AttachmentsJson() {
+    json out = json::array();
+    for (size_t i = 0; i < attachments_.size(); ++i) {
+      const Attachment& attachment = *attachments_[i];
+      json item{{"id", LinkId(attachment.ref)},
+                {"owner", CodeJson(attachment.owner)},
+                {"mask", attachment.eventMask},
+                {"key", attachment.key}};
+      json members = json::array();
+      for (ObjectRef member : MembersInFile(attachment)) members.push_back(LinkId(member));
+      item["members"] = std::move(members);
+      const std::vector<std::byte> data = DataForFile(attachment);
+      if (!data.empty()) item["data"] = EncodeBase64(data);
+      if (attachment.suspended > 0) item["suspended"] = attachment.suspended;
+      if (attachment.detached) item["detached"] = true;
+      out.push_back(std::move(item));
+    }
+    return out;
+  }
+
+  // The owner maps the references its data holds to the file's ids, on a
+  // copy that the attachment holds while it does; an owner that is not
+  // loaded left the data as the file gave it.
+  std::vector<std::byte> DataForFile(const Attachment& attachment) {
+    Attachment* live = docs_.attachments().Find(attachment.ref);
+    if (live == nullptr || live->data.empty() || host_.tools().Find(live->owner) < 0) return attachment.data;
+    std::vector<ObjectRefPair> pairs;
+    for (const auto& [ref, id] : ids_) pairs.push_back({ref, id});
+    const ObjectRefMap map{int32_t(pairs.size()), pairs.data()};
+    const std::vector<std::byte> original = live->data;
+    ObjectsDuplicatedRecord remap{live->ref, kRemapForWrite, &map};
+    docs_.attachments().Deliver(*live, TM_OBJECTS_DUPLICATED, &remap);
+    Attachment* after = docs_.attachments().Find(attachment.ref);
+    if (after == nullptr) return original;
+    std::vector<std::byte> mapped = std::move(after->data);
+    after->data = original;
+    return mapped;
   }
 
   int LinkId(ObjectRef ref) {
@@ -171,6 +235,7 @@ class Writer {
       flags &= ~named.bit;
     }
     if (flags != 0) out["otherFlags"] = flags;
+    if ((layer.flags & kLayerProtected) && layer.protector != 0) out["protectedBy"] = CodeJson(layer.protector);
     if (!layer.passwordHash.empty()) out["passwordHash"] = layer.passwordHash;
     if (!AllZero(&layer.color, sizeof layer.color)) out["color"] = ColorJson(layer.color);
     json objects = json::array();
@@ -265,7 +330,12 @@ class Writer {
       }
       out["members"] = std::move(members);
     } else if (kind == kObjectPlugin && !IsGuideStoreObject(object)) {
-      out["plugin"] = OwnerData(object, path);
+      const std::vector<uint8_t> data = OwnerData(object, path);
+      out["plugin"] = EncodeBase64(data.data(), data.size());
+      out["pluginSize"] = data.size();
+      if (object.opaque && object.opaque->bigEndian != (std::endian::native == std::endian::big)) {
+        out["byteOrder"] = object.opaque->bigEndian ? "big" : "little";
+      }
     } else if (!object.record.empty()) {
       out["record"] = EncodeBase64(object.record);
     }
@@ -295,8 +365,13 @@ class Writer {
     return streams;
   }
 
-  // The owner's stored form of a plug-in object, written by the owner itself.
-  std::string OwnerData(const DrawingObject& object, const std::string& path) {
+  // The owner's stored form of a plug-in object, written by the owner itself;
+  // the stored form as it was read when the owner was not loaded.
+  std::vector<uint8_t> OwnerData(const DrawingObject& object, const std::string& path) {
+    if (object.opaque) {
+      const auto* first = reinterpret_cast<const uint8_t*>(object.opaque->bytes.data());
+      return std::vector<uint8_t>(first, first + object.opaque->bytes.size());
+    }
     const std::string owner = "'" + FourCCText(object.owner) + "'";
     if (host_.tools().Find(object.owner) < 0) {
       throw DocumentFileError(path + "/owner", "no loaded module owns " + owner + ", so its object cannot be written");
@@ -313,7 +388,7 @@ class Writer {
                                         std::to_string(answer) + ", status " +
                                         std::to_string(record.status != 0 ? record.status : status) + ")");
     }
-    return EncodeBase64(bytes.data(), bytes.size());
+    return bytes;
   }
 
   Host& host_;
@@ -323,6 +398,8 @@ class Writer {
   std::set<ObjectRef> nested_;
   std::vector<ObjectRef> order_;
   std::set<ObjectRef> linkTargets_;
+  std::vector<Attachment*> attachments_;
+  std::set<int32_t> inFile_;  // the attachments the file holds
   std::map<ObjectRef, int> ids_;
   std::map<LayerRef, int> layerIds_;
   std::map<InkRef, int> inkIndex_;

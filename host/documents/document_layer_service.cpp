@@ -71,7 +71,7 @@ LayerRef InsertLayer(const char* name, int32_t position) {
 
 int32_t RemoveLayer(PageRef page, LayerRef ref) {
   Layer* layer = Docs().FindLayer(ref);
-  if (layer == nullptr || layer->InstanceOn(page) == nullptr) return kResultRefused;
+  if (layer == nullptr || layer->InstanceOn(page) == nullptr || !Docs().MayEditLayer(*layer)) return kResultRefused;
   LayoutChange change(CurrentHost(), {page}, {ref});
   Docs().TakeLayerOff(page, ref);
   if (layer->instances.empty()) {
@@ -105,7 +105,8 @@ int32_t SetLayerName(LayerRef ref, const char* name) {
 }
 
 int32_t SetLayerInfo(LayerRef ref, const char* name) {
-  if (Docs().FindLayer(ref) == nullptr) return kResultRefused;
+  const Layer* layer = Docs().FindLayer(ref);
+  if (layer == nullptr || !Docs().MayEditLayer(*layer)) return kResultRefused;
   LayoutChange change(CurrentHost(), {}, {ref});
   SetLayerName(ref, name);
   change.Commit();
@@ -219,7 +220,9 @@ int32_t ActivateLayer(LayerRef layer) { return SetCurrentLayer(layer); }
 template <typename Set>
 int32_t ChangeLayer(LayerRef ref, PageRef page, uint32_t bit, Set&& set) {
   Layer* layer = Docs().FindLayer(ref);
-  if (layer == nullptr || (page != 0 && layer->InstanceOn(page) == nullptr)) return kResultRefused;
+  if (layer == nullptr || (page != 0 && layer->InstanceOn(page) == nullptr) || !Docs().MayEditLayer(*layer)) {
+    return kResultRefused;
+  }
   LayoutChange change(CurrentHost(), {}, {ref});
   const int32_t status = set();
   if (status != kResultOk) return status;

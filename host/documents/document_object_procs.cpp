@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "document_events.h"
 #include "document_geometry.h"
 #include "document_ops.h"
 #include "sdk/services/page_service.h"
@@ -36,7 +37,13 @@ int32_t GetObjectKind(ObjectRef object) {
 }
 
 void DisposeObject(ObjectRef object) {
-  for (ObjectRef ref : Docs().Targets(object)) Docs().Dispose(ref);
+  const std::vector<ObjectRef> targets = Docs().Targets(object);
+  for (ObjectRef ref : targets) {
+    DrawingObject* found = Docs().FindObject(ref);
+    if (found && !Docs().MayEdit(*found)) return;
+  }
+  SendDeleted(targets);
+  for (ObjectRef ref : targets) Docs().Dispose(ref);
 }
 
 ObjectRef DuplicateObject(ObjectRef object) {
@@ -118,12 +125,22 @@ int32_t SetLinkedObject(ObjectRef object, ObjectRef linked, uint32_t selector) {
   if (selector & kFieldGroup) {
     // Moving into a group: the object leaves its place for the group's end.
     DrawingObject* found = Docs().FindObject(object);
-    if (found == nullptr) return kResultRefused;
+    if (found == nullptr || !Docs().MayEdit(*found)) return kResultRefused;
+    AttachmentStep events(CurrentHost(), {object});
+    const bool wasInGroup = found->parent != kNoObject;
     ObjectChange step(CurrentHost(), {object});
     if (found->placed()) Docs().Unplace(*found);
-    if (linked == kNoObject) return kResultOk;
+    if (wasInGroup) SendLeftGroup({object});
+    if (linked == kNoObject) {
+      step.Commit();
+      events.Succeeded();
+      return kResultOk;
+    }
     const int32_t status = Docs().InsertMember(linked, object, SIZE_MAX);
-    if (status == kResultOk) step.Commit();
+    if (status != kResultOk) return status;
+    step.Commit();
+    SendJoinedGroup(linked, {object});
+    events.Succeeded();
     return status;
   }
   return SetObjectField(object, linked, kFieldLink);
@@ -138,7 +155,11 @@ int32_t FindObjectTypeByCode(uint32_t ownerCode) {
 
 // --- the record and tagged blocks
 
+// An attachment's record, as its owner reads it, is the data it keeps in it.
 void* GetObjectRecord(ObjectRef object) {
+  if (Attachment* attachment = Docs().attachments().Find(object)) {
+    return attachment->data.empty() ? nullptr : attachment->data.data();
+  }
   DrawingObject* found = Docs().Single(object);
   return found && !found->record.empty() ? found->record.data() : nullptr;
 }
@@ -157,14 +178,19 @@ int32_t SetObjectData(ObjectRef object, const void* data, uint32_t size) {
 }
 
 int32_t SetObjectRecordSize(ObjectRef object, uint32_t size) {
+  if (Attachment* attachment = Docs().attachments().Find(object)) {
+    attachment->data.resize(size);
+    return kResultOk;
+  }
   DrawingObject* found = Docs().Single(object);
-  if (found == nullptr) return kResultRefused;
+  if (found == nullptr || !Docs().MayEdit(*found)) return kResultRefused;
   if (found->locks > 0 && size > found->record.capacity()) return kResultRefused;  // a locked record stays put
   found->record.resize(size);
   return kResultOk;
 }
 
 uint32_t GetPluginObjectDataSize(ObjectRef object) {
+  if (Attachment* attachment = Docs().attachments().Find(object)) return uint32_t(attachment->data.size());
   DrawingObject* found = Docs().Single(object);
   return found ? uint32_t(found->record.size()) : 0;
 }
@@ -255,6 +281,10 @@ int32_t GetObjectFrame(ObjectRef object, FixedRect* frame) {
 // Maps the object's shape through `m`: points and the frame move; members
 // follow; a plug-in object's owner is told the new frame.
 void MapShape(DrawingObject& o, const Matrix& m) {
+  if (o.kind() == kObjectPlugin) {
+    ObjectRefRecord before{o.ref};
+    Docs().SendToOwner(o, TM_OBJECT_FRAME_WILL_CHANGE, &before);
+  }
   for (FixedPoint& p : o.points) p = Apply(m, p);
   o.header.frame = o.points.empty() ? ApplyToRect(m, o.header.frame) : PointsBox(o.points);
   if (o.transform) {
@@ -270,7 +300,7 @@ void MapShape(DrawingObject& o, const Matrix& m) {
   }
   if (o.kind() == kObjectPlugin) {
     FixedRect frame = o.header.frame;
-    ObjectFrameRecord record{o.ref, &frame};
+    ObjectNewFrameRecord record{o.ref, &frame};
     if (Docs().SendToOwner(o, TM_OBJECT_SET_FRAME, &record) > 0) o.header.frame = frame;
   }
 }
@@ -298,49 +328,51 @@ void TurnShape(DrawingObject& o, const Matrix& m) {
 int32_t SetObjectFrame(ObjectRef object, const FixedRect* frame) {
   if (frame == nullptr || frame->bottom < frame->top || frame->right < frame->left) return kResultRefused;
   const FixedRect target = *frame;
-  return ChangeObjects(object, [target](DrawingObject& o) {
-    const FixedRect& f = o.header.frame;
-    const double w = FixedToDouble(f.right - f.left), h = FixedToDouble(f.bottom - f.top);
-    const double sx = w > 0 ? FixedToDouble(target.right - target.left) / w : 1;
-    const double sy = h > 0 ? FixedToDouble(target.bottom - target.top) / h : 1;
-    const Matrix m = Concat(ScalingAbout(sx, sy, FixedToDouble(f.left), FixedToDouble(f.top)),
-                            Translation(FixedToDouble(target.left - f.left), FixedToDouble(target.top - f.top)));
-    MapShape(o, m);
-    if (o.points.empty() && o.members.empty()) o.header.frame = target;
-    return kResultOk;
+  return TransformWithEvents(object, kTransformFrame, [&] {
+    return ChangeObjects(object, [target](DrawingObject& o) {
+      const FixedRect& f = o.header.frame;
+      const double w = FixedToDouble(f.right - f.left), h = FixedToDouble(f.bottom - f.top);
+      const double sx = w > 0 ? FixedToDouble(target.right - target.left) / w : 1;
+      const double sy = h > 0 ? FixedToDouble(target.bottom - target.top) / h : 1;
+      const Matrix m = Concat(ScalingAbout(sx, sy, FixedToDouble(f.left), FixedToDouble(f.top)),
+                              Translation(FixedToDouble(target.left - f.left), FixedToDouble(target.top - f.top)));
+      MapShape(o, m);
+      if (o.points.empty() && o.members.empty()) o.header.frame = target;
+      return kResultOk;
+    });
   });
 }
 
 int32_t SetObjectBounds(const FixedRect* bounds, ObjectRef object) { return SetObjectFrame(object, bounds); }
 
 int32_t OffsetObject(ObjectRef object, Fixed h, Fixed v) {
-  const Matrix m = Translation(FixedToDouble(h), FixedToDouble(v));
-  return ChangeObjects(object, [&m](DrawingObject& o) {
-    MapShape(o, m);
-    return kResultOk;
-  });
+  return MoveWithEvents(object, h, v, [object](Fixed dh, Fixed dv) { return TranslateObjects(object, dh, dv); });
 }
 
 int32_t ScaleObject(ObjectRef object, Fixed sh, Fixed sv, const FixedPoint* origin) {
   if (sh <= 0 || sv <= 0) return kResultRefused;
   std::optional<FixedPoint> about;
   if (origin != nullptr) about = *origin;
-  return ChangeObjects(object, [&](DrawingObject& o) {
-    const FixedPoint at = about.value_or(FixedPoint{o.header.frame.top, o.header.frame.left});
-    MapShape(o, ScalingAbout(FixedToDouble(sh), FixedToDouble(sv), FixedToDouble(at.h), FixedToDouble(at.v)));
-    return kResultOk;
+  return TransformWithEvents(object, kTransformScale, [&] {
+    return ChangeObjects(object, [&](DrawingObject& o) {
+      const FixedPoint at = about.value_or(FixedPoint{o.header.frame.top, o.header.frame.left});
+      MapShape(o, ScalingAbout(FixedToDouble(sh), FixedToDouble(sv), FixedToDouble(at.h), FixedToDouble(at.v)));
+      return kResultOk;
+    });
   });
 }
 
 int32_t RotateObject(ObjectRef object, Fixed degrees, const FixedPoint* pivot) {
   std::optional<FixedPoint> about;
   if (pivot != nullptr) about = *pivot;
-  return ChangeObjects(object, [&](DrawingObject& o) {
-    const FixedRect& b = o.header.bounds;
-    const FixedPoint centre{b.top + (b.bottom - b.top) / 2, b.left + (b.right - b.left) / 2};
-    const FixedPoint at = about.value_or(centre);
-    TurnShape(o, RotationAbout(FixedToDouble(degrees), FixedToDouble(at.h), FixedToDouble(at.v)));
-    return kResultOk;
+  return TransformWithEvents(object, kTransformRotate, [&] {
+    return ChangeObjects(object, [&](DrawingObject& o) {
+      const FixedRect& b = o.header.bounds;
+      const FixedPoint centre{b.top + (b.bottom - b.top) / 2, b.left + (b.right - b.left) / 2};
+      const FixedPoint at = about.value_or(centre);
+      TurnShape(o, RotationAbout(FixedToDouble(degrees), FixedToDouble(at.h), FixedToDouble(at.v)));
+      return kResultOk;
+    });
   });
 }
 
@@ -367,13 +399,15 @@ int32_t SetObjectPoints(ObjectRef object, const FixedPoint* points, int32_t coun
   if (count < 0 || (count > 0 && points == nullptr)) return kResultRefused;
   if (!ModuleBlockHolds(points, uint64_t(count) * sizeof(FixedPoint))) return kResultRefused;
   std::vector<FixedPoint> copy(points, points + count);
-  return ChangeObjects(object, [&copy](DrawingObject& o) {
-    const int8_t k = o.kind();
-    if (k != kObjectLine && k != kObjectPolygon && k != kObjectBezier) return kResultRefused;
-    if (k == kObjectLine && copy.size() != 2) return kResultRefused;
-    if (k == kObjectBezier && copy.size() % 4 != 0) return kResultRefused;
-    o.points = copy;
-    return kResultOk;
+  return ChangeWithEvent(object, TM_ATTACHMENT_POINTS_CHANGED, 0, [&] {
+    return ChangeObjects(object, [&copy](DrawingObject& o) {
+      const int8_t k = o.kind();
+      if (k != kObjectLine && k != kObjectPolygon && k != kObjectBezier) return kResultRefused;
+      if (k == kObjectLine && copy.size() != 2) return kResultRefused;
+      if (k == kObjectBezier && copy.size() % 4 != 0) return kResultRefused;
+      o.points = copy;
+      return kResultOk;
+    });
   });
 }
 
@@ -452,21 +486,19 @@ ObjectRef GetMemberObject(ObjectRef group, int32_t index) {
   return size_t(index) < members.size() ? members[size_t(index)] : kNoObject;
 }
 
-int32_t AppendChildObject(ObjectRef group, ObjectRef object) {
-  ObjectChange step(CurrentHost(), {group, object});
-  const int32_t status = Docs().InsertMember(group, object, SIZE_MAX);
-  if (status == kResultOk) step.Commit();
-  return status;
-}
+int32_t AppendChildObject(ObjectRef group, ObjectRef object) { return JoinGroup(group, object, SIZE_MAX); }
 
-int32_t RemoveGroupMember(ObjectRef group, ObjectRef object) {
-  ObjectChange step(CurrentHost(), {group, object});
-  const int32_t status = Docs().RemoveMember(group, object);
-  if (status == kResultOk) step.Commit();
-  return status;
-}
+int32_t RemoveGroupMember(ObjectRef group, ObjectRef object) { return LeaveGroup(group, object); }
 
 }  // namespace
+
+int32_t TranslateObjects(ObjectRef object, Fixed h, Fixed v) {
+  const Matrix m = Translation(FixedToDouble(h), FixedToDouble(v));
+  return ChangeObjects(object, [&m](DrawingObject& o) {
+    MapShape(o, m);
+    return kResultOk;
+  });
+}
 
 void InstallObjectProcs(HostProcs& procs) {
   procs.NewObject = &NewObject;
@@ -487,6 +519,9 @@ void InstallObjectProcs(HostProcs& procs) {
   procs.GetObjectRecord = &GetObjectRecord;
   procs.SetObjectData = &SetObjectData;
   procs.SetObjectRecordSize = &SetObjectRecordSize;
+  procs.ResizeObjectRecord = &SetObjectRecordSize;
+  procs.SetObjectDataSize = &SetObjectRecordSize;
+  procs.SizeObjectData = &SetObjectRecordSize;
   procs.GetPluginObjectDataSize = &GetPluginObjectDataSize;
   procs.GetPluginObjectData = &GetObjectRecord;
   procs.LockObject = &LockObject;

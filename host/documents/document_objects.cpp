@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "document_events.h"
 #include "document_geometry.h"
 #include "host/documents.h"
 #include "host/host.h"
@@ -67,7 +68,7 @@ int32_t Documents::Place(ObjectRef ref, LayerRef layerRef, int32_t index) {
   DrawingObject* object = FindObject(ref);
   Layer* layer = FindLayer(layerRef);
   if (object == nullptr || layer == nullptr || object->placed() || layer->instances.empty() ||
-      layer->document != object->document || object->kind() == kObjectNone) {
+      layer->document != object->document || object->kind() == kObjectNone || !MayEditLayer(*layer)) {
     return kResultRefused;
   }
   const size_t at = index <= 0 ? layer->objects.size() : std::min(size_t(index - 1), layer->objects.size());
@@ -107,6 +108,14 @@ void Documents::Dispose(ObjectRef ref) {
 }
 
 ObjectRef Documents::Duplicate(ObjectRef ref) {
+  std::vector<ObjectRefPair> pairs;
+  const ObjectRef copy = DuplicateTree(ref, pairs);
+  // The attachments of the originals hear of the whole copy at once.
+  if (copy != kNoObject) attachments_->SendCopied(pairs);
+  return copy;
+}
+
+ObjectRef Documents::DuplicateTree(ObjectRef ref, std::vector<ObjectRefPair>& pairs) {
   DrawingObject* source = FindObject(ref);
   if (source == nullptr) return kNoObject;
   auto copy = std::make_unique<DrawingObject>(*source);
@@ -118,9 +127,10 @@ ObjectRef Documents::Duplicate(ObjectRef ref) {
   CountHeaderRefs(copy->header, 1);
   const ObjectRef copyRef = copy->ref;
   objects_[copyRef] = std::move(copy);
+  pairs.push_back({ref, copyRef});
   const std::vector<ObjectRef> members = source->members;
   for (ObjectRef member : members) {
-    const ObjectRef memberCopy = Duplicate(member);
+    const ObjectRef memberCopy = DuplicateTree(member, pairs);
     if (memberCopy != kNoObject) InsertMember(copyRef, memberCopy, SIZE_MAX);
   }
   DrawingObject& made = *objects_[copyRef];
@@ -276,6 +286,7 @@ int32_t Documents::Select(ObjectRef ref) {
   if (IsSelected(ref)) return kResultOk;
   document->selection.push_back(ref);
   NotifySelectionChanged();
+  attachments_->Send(TM_ATTACHMENT_SELECTED, {ref}, EventAbout(ref, 0, 1));
   return kResultOk;
 }
 
@@ -303,8 +314,10 @@ int32_t Documents::SelectOnly(ObjectRef ref) {
     return kResultRefused;
   }
   if (document->selection == std::vector<ObjectRef>{ref}) return kResultOk;
+  const bool wasSelected = IsSelected(ref);
   document->selection = {ref};
   NotifySelectionChanged();
+  if (!wasSelected) attachments_->Send(TM_ATTACHMENT_SELECTED, {ref}, EventAbout(ref, 0, 1));
   return kResultOk;
 }
 

@@ -46,12 +46,16 @@ inline void CopyBounded(const std::string& text, char* out, int32_t size) {
 // Applies `change` to each object `object` stands for (1: the selection) as
 // one undoable step, then recomputes their bounds. Objects not yet placed are
 // a module's work in progress and make no step. Answers the first error,
-// or -1 when there is no such object.
+// or -1 when there is no such object or one the caller may not change.
 template <typename Change>
 int32_t ChangeObjects(ObjectRef object, Change&& change, bool recalc = true) {
   Documents& documents = Docs();
   const std::vector<ObjectRef> targets = documents.Targets(object);
   if (targets.empty()) return kResultRefused;
+  // Objects on a layer another tool protected are that tool's.
+  for (ObjectRef ref : targets) {
+    if (!documents.MayEdit(*documents.FindObject(ref))) return kResultRefused;
+  }
   const bool anyPlaced = std::any_of(targets.begin(), targets.end(),
                                      [&documents](ObjectRef ref) { return documents.FindObject(ref)->placed(); });
   ObjectChange step(CurrentHost(), anyPlaced ? targets : std::vector<ObjectRef>{});
@@ -68,5 +72,9 @@ int32_t ChangeObjects(ObjectRef object, Change&& change, bool recalc = true) {
   if (status == kResultOk && anyPlaced) step.Commit();
   return status;
 }
+
+// Moves what `object` stands for by (h, v) as one undoable step, without
+// the attachment events (the operation that calls it sends them).
+int32_t TranslateObjects(ObjectRef object, Fixed h, Fixed v);
 
 }  // namespace lm::host

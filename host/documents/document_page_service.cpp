@@ -330,6 +330,7 @@ PageService MakeTable() {
   table.NotifyLayoutChanged = &NotifyLayoutChanged;
   FillLayerOperations(table);
   FillLayerObjectOperations(table);
+  FillToolLayerOperations(table);
   return table;
 }
 

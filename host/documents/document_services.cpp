@@ -2,12 +2,14 @@
 // TransformService, and the filling of HostServices.
 #include "document_services.h"
 
+#include "document_events.h"
 #include "document_geometry.h"
 #include "document_ops.h"
 #include "sdk/host_services.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/group_service.h"
 #include "sdk/services/object_service.h"
+#include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/services/transform_service.h"
 
@@ -16,9 +18,16 @@ namespace lm::host {
 int32_t DeleteObjectUndoably(ObjectRef object) {
   const std::vector<ObjectRef> targets = Docs().Targets(object);
   if (targets.empty()) return kResultRefused;
+  for (ObjectRef ref : targets) {
+    if (!Docs().MayEdit(*Docs().FindObject(ref))) return kResultRefused;
+  }
+  AttachmentStep events(CurrentHost(), targets);
+  // The owners hear it while the objects are still there to look at.
+  SendDeleted(targets);
   ObjectChange step(CurrentHost(), targets);
   for (ObjectRef ref : targets) Docs().Dispose(ref);
   step.Commit();
+  events.Succeeded();
   return kResultOk;
 }
 
@@ -93,7 +102,13 @@ int32_t GetMargins(FixedRect* margins) {
 int32_t SetMargins(const FixedRect* margins) {
   Document* document = Current();
   if (document == nullptr || margins == nullptr) return kResultRefused;
+  const FixedRect old = document->setup.margins;
   document->setup.margins = *margins;
+  if (old != *margins) {
+    MarginsChangedRecord changed{old.top,      old.bottom,      old.left,      old.right,
+                                 margins->top, margins->bottom, margins->left, margins->right};
+    Docs().Broadcast(TM_NOTIFY_MARGINS_CHANGED, &changed);
+  }
   return kResultOk;
 }
 int32_t GetDocumentExtent(FixedRect* extent) {
@@ -200,9 +215,11 @@ int32_t MoveObject(ObjectRef object, Fixed h, Fixed v) { return CurrentHost().pr
 int32_t TransformObject(ObjectRef object, const Matrix* matrix) {
   if (matrix == nullptr) return kResultRefused;
   const Matrix m = *matrix;
-  return ChangeObjects(object, [&m](DrawingObject& o) {
-    o.transform = o.transform ? Concat(*o.transform, m) : m;
-    return kResultOk;
+  return TransformWithEvents(object, kTransformMatrix, [&] {
+    return ChangeObjects(object, [&m](DrawingObject& o) {
+      o.transform = o.transform ? Concat(*o.transform, m) : m;
+      return kResultOk;
+    });
   });
 }
 uint32_t GetObjectDataSize(ObjectRef object) { return CurrentHost().procs().GetPluginObjectDataSize(object); }
@@ -218,14 +235,31 @@ int32_t RecordObjectState(ObjectRef object) {
 int32_t BeginObjectEdit(ObjectRef object) {
   const int32_t status = CurrentHost().undo().BeginGroup();
   if (status != kResultOk) return status;
-  return RecordObjectState(object) == kResultOk ? kResultOk
-                                                : (CurrentHost().undo().EndGroup(kResultOk), kResultRefused);
+  if (RecordObjectState(object) != kResultOk) {
+    CurrentHost().undo().EndGroup(kResultOk);
+    return kResultRefused;
+  }
+  Docs().attachments().Send(TM_ATTACHMENT_EDIT_BEGIN, {object}, EventAbout(object));
+  return kResultOk;
 }
 int32_t EndObjectEdit(ObjectRef object, int32_t status) {
   if (status == kResultOk) {
     for (ObjectRef ref : Docs().Targets(object)) Docs().RecalcBounds(*Docs().FindObject(ref));
+    Docs().attachments().Send(TM_ATTACHMENT_EDIT_END, {object}, EventAbout(object));
   }
-  return CurrentHost().undo().EndGroup(status);
+  const int32_t ended = CurrentHost().undo().EndGroup(status);
+  if (status == kResultOk) {
+    ObjectRef edited = object;
+    Docs().Broadcast(TM_OBJECT_EDITED, &edited);
+  }
+  return ended;
+}
+int32_t ReadObjectData(ObjectRef object, void* buffer, uint32_t size) {
+  DrawingObject* found = Docs().Single(object);
+  if (found == nullptr || (buffer == nullptr && size > 0) || !ModuleBlockHolds(buffer, size)) return kResultRefused;
+  const size_t n = std::min<size_t>(size, found->record.size());
+  if (n > 0) std::memcpy(buffer, found->record.data(), n);
+  return kResultOk;
 }
 int32_t ExchangeObjects(ObjectRef a, ObjectRef b) {
   DrawingObject* first = Docs().FindObject(a);
@@ -260,24 +294,13 @@ ObjectRef NewGroup() {
 int32_t GetChildCount(ObjectRef group) { return CurrentHost().procs().CountMemberObjects(group); }
 ObjectRef GetChild(ObjectRef group, int32_t index) { return CurrentHost().procs().GetMemberObject(group, index - 1); }
 int32_t InsertChildAt(ObjectRef group, ObjectRef object, int32_t index) {
-  ObjectChange step(CurrentHost(), {group, object});
-  const size_t at = index < 1 ? SIZE_MAX : size_t(index - 1);
-  const int32_t status = Docs().InsertMember(group, object, at);
-  if (status == kResultOk) step.Commit();
-  return status;
+  return JoinGroup(group, object, index < 1 ? SIZE_MAX : size_t(index - 1));
 }
 int32_t InsertChild(ObjectRef group, ObjectRef object, int32_t index) { return InsertChildAt(group, object, index); }
 int32_t RemoveChild(ObjectRef group, ObjectRef object) {
   return CurrentHost().procs().RemoveGroupMember(group, object);
 }
-int32_t DissolveGroup(ObjectRef group) {
-  DrawingObject* found = Docs().FindObject(group);
-  if (found == nullptr) return kResultRefused;
-  ObjectChange step(CurrentHost(), {group});
-  const int32_t status = Docs().Dissolve(group);
-  if (status == kResultOk) step.Commit();
-  return status;
-}
+int32_t DissolveGroup(ObjectRef group) { return DissolveGroupWithEvents(group); }
 
 // --- SelectionService
 
@@ -286,9 +309,29 @@ ObjectRef GetSelectedObject(int32_t index) {
   const std::vector<ObjectRef> selected = Docs().Targets(kSelectionObject);
   return index >= 1 && size_t(index) <= selected.size() ? selected[size_t(index - 1)] : kNoObject;
 }
-// The position or layer only says where the caller found the object; the
-// host knows, and the flag's meaning is not defined beyond "select".
-int32_t SelectObject(ObjectRef object, const void* /*where*/, int32_t /*flag*/, int32_t /*reserved*/) {
+// `where` is where the caller found the object: its 12-byte position, its
+// layer (the reference as the pointer's value), or null. A place the object
+// is not at is refused. The flag is kept for the one who asks.
+int32_t SelectObject(ObjectRef object, const void* where, int32_t flag, int32_t /*reserved*/) {
+  DrawingObject* found = Docs().FindObject(object);
+  if (found == nullptr) return kResultRefused;
+  if (where != nullptr) {
+    const Layer* layer = Docs().LayerOf(*found);
+    const auto asLayer = int32_t(reinterpret_cast<intptr_t>(where));
+    if (reinterpret_cast<intptr_t>(where) == intptr_t(asLayer) && Docs().FindLayer(asLayer) != nullptr) {
+      if (layer == nullptr || layer->ref != asLayer) return kResultRefused;
+    } else {
+      if (!ModuleBlockHolds(where, sizeof(ObjectPosition))) return kResultRefused;
+      ObjectPosition position{};
+      std::memcpy(&position, where, sizeof position);
+      ObjectPosition actual{};
+      if (!CurrentHost().services().page->FindObjectLayer(0, object, &actual) || actual.layer != position.layer ||
+          (position.index != 0 && actual.index != position.index)) {
+        return kResultRefused;
+      }
+    }
+  }
+  Docs().SetLastSelectFlag(flag);
   return Docs().Select(object);
 }
 int32_t DeselectObjectOp(ObjectRef object) { return Docs().Deselect(object); }
@@ -356,9 +399,11 @@ int32_t GetObjectTransform(ObjectRef object, Matrix* matrix) {
 int32_t SetObjectTransform(ObjectRef object, const Matrix* matrix) {
   std::optional<Matrix> value;
   if (matrix) value = *matrix;
-  return ChangeObjects(object, [&value](DrawingObject& o) {
-    o.transform = value;
-    return kResultOk;
+  return TransformWithEvents(object, kTransformMatrix, [&] {
+    return ChangeObjects(object, [&value](DrawingObject& o) {
+      o.transform = value;
+      return kResultOk;
+    });
   });
 }
 int32_t HasObjectTransform(ObjectRef object) { return GetObjectTransform(object, nullptr); }
@@ -465,6 +510,7 @@ ObjectService* ObjectServiceTable() {
       .EndObjectEdit = &EndObjectEdit,
       .ExchangeObjects = &ExchangeObjects,
       .RecalcObject = &RecalcObject,
+      .ReadObjectData = &ReadObjectData,
   };
   return &table;
 }

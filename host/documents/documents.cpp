@@ -2,6 +2,8 @@
 // document operation starts from.
 #include "host/documents.h"
 
+#include "document_events.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -34,12 +36,16 @@ DocumentSetup DefaultSetup(int32_t kind) {
 
 }  // namespace
 
-Documents::Documents(Host& host) : host_(host) {
+Documents::Documents(Host& host) : host_(host), attachments_(std::make_unique<Attachments>(host)) {
   InstallDocumentProcs(host.procs());
+  InstallAttachmentProcs(host.procs());
+  InstallHitProcs(host.procs());
   InstallObjectProcs(host.procs());
   InstallInkProcs(host.procs());
   InstallMacroProcs(host.procs());
   InstallDocumentServices(host.services());
+  // Last: it follows the ink setters the other tables put in.
+  FollowInkSetters(host.procs());
   host.undo().SetStateSaver([this](int16_t /*kind*/, ObjectList* list) -> std::unique_ptr<UndoState> {
     std::vector<ObjectRef> refs;
     if (list == nullptr) {
@@ -61,6 +67,17 @@ Documents::~Documents() {
 }
 
 int32_t Documents::NextRef() { return nextRef_++; }
+
+bool Documents::MayEditLayer(const Layer& layer) {
+  if (!(layer.flags & kLayerProtected) || layer.protector == 0) return true;
+  const uint32_t caller = host_.tools().callerCode();
+  return caller == 0 || caller == layer.protector;
+}
+
+bool Documents::MayEdit(const DrawingObject& object) {
+  const Layer* layer = LayerOf(object);
+  return layer == nullptr || MayEditLayer(*layer);
+}
 
 Document* Documents::FindDocument(DocumentRef ref) { return Lookup(documents_, ref); }
 Page* Documents::FindPage(PageRef ref) { return Lookup(pages_, ref); }
@@ -137,6 +154,7 @@ int32_t Documents::CloseDocument(DocumentRef ref) {
     for (LayerRef layer : FindPage(page)->layers) layers_.erase(layer);
     pages_.erase(page);
   }
+  attachments_->CloseDocument(ref);
   std::erase_if(layers_, [ref](const auto& entry) { return entry.second->document == ref; });
   std::erase_if(inks_, [ref](const auto& entry) { return entry.second->document == ref; });
   std::erase_if(strokes_, [ref](const auto& entry) { return entry.second->document == ref; });
@@ -309,6 +327,7 @@ void Documents::DeselectObjectsOf(const Layer& layer) {
 void Documents::Broadcast(uint32_t code, void* record) { host_.messages().Broadcast(code, record); }
 
 void Documents::NotifySelectionChanged() {
+  ShowSelectionHandles();
   host_.tools().SendToAll(TM_SELECTION_CHANGED, nullptr);
   Broadcast(TM_NOTIFY_SELECTION_CHANGED, nullptr);
 }

@@ -1,6 +1,7 @@
-// The PageService table is filled by three files: pages and their lists
-// (document_page_service.cpp), layers (document_layer_service.cpp) and the
-// objects of a layer (document_layer_objects.cpp).
+// The PageService table is filled by four files: pages and their lists
+// (document_page_service.cpp), layers (document_layer_service.cpp), the
+// objects of a layer (document_layer_objects.cpp) and the layers a tool
+// makes for its own objects (document_layer_ops.cpp).
 #pragma once
 
 #include "document_ops.h"
@@ -10,6 +11,7 @@ namespace lm::host {
 
 void FillLayerOperations(PageService& table);
 void FillLayerObjectOperations(PageService& table);
+void FillToolLayerOperations(PageService& table);
 
 // The pages of the current document's list `list` (ItemList), in order.
 std::vector<PageRef> ItemListPages(const Document& document, int32_t list);

@@ -154,6 +154,17 @@ int32_t FlattenObjectToAreas(MemBlock* areas, ObjectRef object, int32_t transfor
   return kResultOk;
 }
 
+MemBlock FlattenObjectToPoints(ObjectRef object, int32_t transformed, double flatness) {
+  const DrawingObject* found = Docs().Single(object);
+  if (found == nullptr) return nullptr;
+  std::vector<FixedPoint> points;
+  for (const Subpath& path : ObjectSubpaths(*found, transformed != 0)) {
+    for (const PathPoint& p : FlattenSubpath(path, flatness > 0 ? flatness : 0.5)) points.push_back(ToFixedPoint(p));
+  }
+  if (points.empty()) return nullptr;
+  return NewPointBlock(points);
+}
+
 int32_t ConvertUrlArea(MemBlock* area) {
   std::vector<FixedPoint> polygon;
   if (area == nullptr || !ReadPointBlock(*area, polygon) || polygon.size() < 2) return 0;
@@ -214,6 +225,7 @@ void InstallObjectPathProcs(HostProcs& procs) {
   procs.GetObjectBezierPath = &GetObjectBezierPath;
   procs.ConvertObjectToPath = &ConvertObjectToPath;
   procs.FlattenObjectToAreas = &FlattenObjectToAreas;
+  procs.FlattenObjectToPoints = &FlattenObjectToPoints;
   procs.ConvertUrlArea = &ConvertUrlArea;
 }
 

@@ -12,6 +12,7 @@
 #include "host/host.h"
 #include "host/images.h"
 #include "host/render.h"
+#include "host/tools.h"
 #include "sdk/fixed.h"
 #include "sdk/host_services.h"
 
@@ -278,7 +279,16 @@ int32_t Drawing::DrawObjectContent(DrawingObject& object) {
     case kObjectPlugin: {
       // The guide store's objects are aids on screen, not part of the page.
       if (IsGuideStoreObject(object)) return 0;
-      // The owner draws its object through the port.
+      // The owner draws its object through the port; without an owner the
+      // object is its frame, outlined in the pen (black when it has none).
+      if (host_.tools().Find(object.owner) < 0) {
+        if (!(flags & kPathStroke)) {
+          const ColorRecord black{0, {}, 65535, {0, 0, 0, 0}, FourCC("rgb ")};
+          p.SetPortPen(kInkSolid, &black, "");
+          p.SetPenSize(1 << 16, 1 << 16);
+        }
+        return p.DrawRect(kPathStroke, &frame);
+      }
       ObjectDrawRecord record{};
       record.area = object.header.bounds;
       record.object = object.ref;

@@ -83,6 +83,8 @@ int32_t DrawObjectInRect(ObjectRef ref, const FixedRect* rect) {
   return result;
 }
 
+Fixed PixelsToDocumentUnits(int32_t pixels) { return IntToFixed(pixels); }
+
 }  // namespace
 
 void InstallRenderProcs(HostProcs& procs) {
@@ -92,6 +94,7 @@ void InstallRenderProcs(HostProcs& procs) {
   procs.GetOutputMode = &GetOutputMode;
   procs.DrawObjectInPort = &DrawObjectInPort;
   procs.DrawObjectInRect = &DrawObjectInRect;
+  procs.PixelsToDocumentUnits = &PixelsToDocumentUnits;
   InstallDcProcs(procs);
 }
 

@@ -12,6 +12,7 @@
 #include "host/files.h"
 #include "host/host.h"
 #include "host/tools.h"
+#include "sdk/import_messages.h"
 
 namespace lm::host {
 namespace {
@@ -128,6 +129,17 @@ uint32_t Files::ImporterFor(const std::string& path) const {
   for (size_t i = 0; i < importTypes_.size(); ++i)
     if (MatchesPatterns(importTypes_[i].record, name)) return uint32_t(i + 1);
   return 0;
+}
+
+const RegisteredFileType* Files::OpeningType(uint32_t importId, const std::string& path) const {
+  if (const RegisteredFileType* type = Type(kFileTypeImport, importId)) return type;
+  // An export type whose tool reads it too.
+  const std::string extension = WithoutDot(std::filesystem::path(path).extension().string());
+  for (const RegisteredFileType& type : exportTypes_)
+    if ((type.record.flags & kFileTypeAlsoOpens) != 0 && !extension.empty() &&
+        Lower(FieldText(type.record.extension)) == extension)
+      return &type;
+  return nullptr;
 }
 
 bool Files::SetOptionText(int32_t direction, uint32_t id, const std::string& text) {

@@ -31,8 +31,7 @@ std::string TextAt(const char* text, size_t size) { return std::string(text, str
 
 FileOperationResult Files::ImportFile(const std::string& path, uint32_t kind) {
   FileOperationResult result;
-  const uint32_t id = ImporterFor(path);
-  const RegisteredFileType* type = Type(kFileTypeImport, id);
+  const RegisteredFileType* type = OpeningType(ImporterFor(path), path);
   if (type == nullptr) {
     result.refusal = "no tool imports " + std::filesystem::path(path).filename().string();
     return result;

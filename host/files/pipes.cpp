@@ -78,6 +78,7 @@ class MemoryInputPipe final : public InputPipe {
     return 0;
   }
   uint32_t Position() const override { return position_; }
+  uint64_t Remaining() const override { return size_ - position_; }
 
  private:
   const uint8_t* data_;
@@ -119,6 +120,7 @@ class FileInputPipe final : public InputPipe {
     return 0;
   }
   uint32_t Position() const override { return uint32_t(position_); }
+  uint64_t Remaining() const override { return size_ - position_; }
 
  private:
   int fd_;

@@ -2,6 +2,7 @@
 // the settings streams, and packing with zlib.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -105,6 +106,9 @@ int16_t SetPipeByteOrder(void* pipe, int16_t order) {
 
 uint32_t GetOutputPipePosition(OutputPipe* pipe) { return Out(pipe) != nullptr ? pipe->Position() : 0; }
 uint32_t GetInputPipePosition(InputPipe* pipe) { return In(pipe) != nullptr ? pipe->Position() : 0; }
+uint32_t GetInputPipeRemaining(InputPipe* pipe) {
+  return In(pipe) != nullptr ? uint32_t(std::min<uint64_t>(pipe->Remaining(), UINT32_MAX)) : 0;
+}
 
 // --- numbers and bytes
 
@@ -245,6 +249,7 @@ void FillPipeOperations(Host& host) {
   procs.SetPipeByteOrder = &SetPipeByteOrder;
   procs.GetOutputPipePosition = &GetOutputPipePosition;
   procs.GetInputPipePosition = &GetInputPipePosition;
+  procs.GetInputPipeRemaining = &GetInputPipeRemaining;
   procs.ReadPipeLong = &ReadPipeLong;
   procs.ReadPipeShort = &ReadPipeShort;
   procs.ReadPipeFloat = &ReadPipeFloat;

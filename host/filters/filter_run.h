@@ -41,7 +41,10 @@ class FilterRun {
   bool Aborted() const;
   void Progress(int32_t done, int32_t total);
   int16_t GetProperty(uint32_t signature, uint32_t key, int32_t index, intptr_t* simple, MemBlock* complex);
-  void ShowPreview(bool on) { previewShown_ = on; }
+  void ShowPreview(bool on) {
+    previewShown_ = on;
+    result_.previewShown.push_back(on ? 1 : 0);
+  }
   int16_t StartPass(FilterEntry entry);
   int16_t PreviewStep();
   void RestartPass();

@@ -8,12 +8,13 @@
 #include "filter_run.h"
 #include "host/host.h"
 #include "host/tools.h"
+#include "host/ui.h"
 
 namespace lm::host {
 
-Filters::Filters(Host& host) : host_(host) {}
+Filters::Filters(Host& host) : host_(host) { InstallUserAction(); }
 
-Filters::~Filters() = default;
+Filters::~Filters() { host_.ui().SetFilterRunner(nullptr); }
 
 std::vector<FilterEntryInfo> Filters::Entries() const {
   std::vector<FilterEntryInfo> entries;
@@ -83,7 +84,7 @@ MemBlock Filters::Parameters(FilterKey key) const {
 }
 
 FilterRunResult Filters::Run(FilterKey key, ImageDoc& image, const FilterRunOptions& options) {
-  const std::optional<FilterEntryInfo> info = Find(key);
+  const std::optional<FilterEntryInfo> info = FindOffered(key);
   FilterRunResult refused;
   refused.result = kFilterBadParameters;
   if (!info) {

@@ -8,6 +8,7 @@
 #include "host/documents.h"
 #include "host/host.h"
 #include "host/images.h"
+#include "sdk/services/color_calibration_suite.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/paint_suites.h"
 #include "sdk/suite_broker.h"
@@ -116,6 +117,8 @@ PaintObjectSuite gPaintObjects{&NewPaintObject, &NewPaintObjectFromImage, &IsPai
                                &GetImageInfo,   &SetObjectImage,          &GetObjectImage};
 PaintProxySuite gPaintProxy{&GetProxyHandler, &NewProxyImage, &RegisterProxyFormat, &ConvertToProxyImage, &AttachProxy};
 ObjectTransparencySuite gTransparency{&SetTransparencyMask, &GetTransparencyMask};
+int32_t IsCalibrationOn() { return 0; }
+ColorCalibrationSuite gCalibration{&IsCalibrationOn};
 
 template <typename Suite>
 void Publish(Host& host, const char* name, Suite& suite) {
@@ -128,6 +131,7 @@ void PublishPaintSuites(Host& host) {
   Publish(host, kPaintObjectSuiteName, gPaintObjects);
   Publish(host, kPaintProxySuiteName, gPaintProxy);
   Publish(host, kObjectTransparencySuiteName, gTransparency);
+  Publish(host, kColorCalibrationSuiteName, gCalibration);
 }
 
 void Images::SetPaintImage(ObjectRef object, ImageDoc* image) {

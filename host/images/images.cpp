@@ -29,6 +29,7 @@ Images::Images(Host& host) : host_(host) {
   InstallOffscreenProcs(host.procs());
   InstallImageModeProcs(host.procs());
   PublishPaintSuites(host);
+  InstallImageEditing(host);
   RegisterPaintContentCodec();
 }
 

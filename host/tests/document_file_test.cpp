@@ -312,8 +312,9 @@ TEST_F(DocumentFileTest, DamagedFilesAreRefusedAtTheirFirstProblem) {
        "/pages/0/layers/0/objects/7/plugin", "not valid base64"},
       {"damaged blocks", [&](json& f) { f["blocks"] = "AAAA"; }, "/blocks", "not document blocks"},
       {"blocks with a stray character", [&](json& f) { f["blocks"] = "AA*A"; }, "/blocks", "not valid base64"},
-      {"no owner module", [&](json& f) { object(f, 7)["owner"] = "ZZZZ"; }, "/pages/0/layers/0/objects/7/owner",
-       "no loaded module owns 'ZZZZ'"},
+      // An owner that is not loaded keeps its objects as stored; one is needed.
+      {"no owner", [&](json& f) { object(f, 7).erase("owner"); }, "/pages/0/layers/0/objects/7/owner",
+       "a plug-in object needs its owner"},
       {"a line of three points",
        [&](json& f) {
          object(f, 4)["points"].push_back(json::array({1.0, 2.0}));

@@ -11,6 +11,7 @@
 #include "host/images.h"
 #include "host/memory.h"
 #include "sdk/sdk.h"
+#include "sdk/services/paint_suites.h"
 
 namespace {
 
@@ -340,6 +341,34 @@ TEST_F(ImagesTest, OffscreensAndTheHostPalette) {
     EXPECT_NE(quads[i * 4] % 51, 0) << "not already in the cube";
   }
   EXPECT_EQ(procs().GetHostPalette(quads, 3), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImagesTest, TheEditingRecordFollowsTheImageAndKeepsItsFlags) {
+  ImageDoc* image = New(lm::kModeRGB, 4, 4);
+  lm::ImageRecord* record = procs().GetImageRecord(image);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->mode, lm::kModeRGB);
+  EXPECT_EQ(record->colorChannels, 3);
+  EXPECT_EQ(record->document, image);
+  EXPECT_EQ(record->channels[0].target, 1);
+  EXPECT_EQ(record->channels[2].shown, 1);
+  record->channels[1].target = 0;
+  EXPECT_EQ(procs().GetImageRecord(image)->channels[1].target, 0);  // kept for the image's life
+  int stack = 0;
+  EXPECT_EQ(procs().GetImageRecord(reinterpret_cast<ImageDoc*>(&stack)), nullptr);
+  // The paint editing session counts the image's channels.
+  lm::SuiteBroker* broker = nullptr;
+  ASSERT_EQ(procs().GetSuiteBroker(&broker), 0);
+  void* table = nullptr;
+  ASSERT_EQ(broker->AcquireSuite(lm::kPESessionSuiteName, 1, &table), 0);
+  EXPECT_EQ(static_cast<lm::PESessionSuite*>(table)->GetChannelCount(image), 3);
+  EXPECT_EQ(static_cast<lm::PESessionSuite*>(table)->GetChannelCount(nullptr), 0);
+  broker->ReleaseSuite(lm::kPESessionSuiteName, 1);
+  ids().DisposeImageDoc(image);
 }
 
 }  // namespace

@@ -414,6 +414,33 @@ TEST_F(LayoutTest, PasswordsAreKeptAsSaltedHashesAndVerified) {
   EXPECT_EQ(host().documents().FindLayer(old)->passwordHash.find("secret"), std::string::npos);
 }
 
+TEST_F(LayoutTest, AToolsLayerGoesOnTheMasterAndIsDisposedFromEveryPage) {
+  // A tool's own layer goes on the master page, shared, as one undo step.
+  const LayerRef slices = pages().NewLayer("Slices");
+  const int32_t count = pages().GetLayerCount(master);
+  ASSERT_EQ(pages().AddMasterLayer(slices, 0), 0);
+  EXPECT_EQ(pages().GetLayerByIndex(master, count + 1), slices);
+  EXPECT_EQ(pages().IsLayerShared(slices), 1);
+  ASSERT_EQ(host().undo().UndoStep(), 0);
+  EXPECT_EQ(pages().GetLayerInstanceCount(slices), 0);
+  EXPECT_EQ(pages().GetLayerCount(master), count);
+  // On no page it is freed at once.
+  ASSERT_EQ(pages().DisposeLayer(slices), 0);
+  EXPECT_EQ(host().documents().FindLayer(slices), nullptr);
+
+  // A layer on two pages leaves both, and its objects go with it.
+  const LayerRef notes = Layer(page[2], "Shared notes");
+  const ObjectRef note = pages().GetObjectByIndex(notes, 1);
+  ASSERT_EQ(pages().GetLayerInstanceCount(notes), 2);
+  ASSERT_EQ(pages().DisposeLayer(notes), 0);
+  EXPECT_EQ(Layer(page[2], "Shared notes"), lm::kNoRef);
+  EXPECT_EQ(Layer(page[3], "Shared notes"), lm::kNoRef);
+  EXPECT_EQ(host().documents().FindLayer(notes), nullptr);
+  EXPECT_EQ(host().documents().FindRemovedLayer(notes), nullptr);
+  EXPECT_EQ(host().documents().FindObject(note), nullptr);
+  EXPECT_NE(pages().DisposeLayer(notes), 0);
+}
+
 TEST_F(LayoutTest, EveryPageAndGuideSlotIsFilled) {
   // Each slot is a function pointer; none is left for "not offered".
   const auto* slots = reinterpret_cast<void* const*>(&pages());

@@ -360,6 +360,27 @@ TEST_F(MemoryTest, AllocationsAreAccountedToTheCurrentOwner) {
   EXPECT_EQ(Reports(), 0u);
 }
 
+TEST_F(MemoryTest, AKeptBlockIsTheHostsUntilGivenBack) {
+  lm::MemBlock block = nullptr;
+  {
+    Memory::OwnerScope delivering(memory, kOwner);
+    ASSERT_EQ(procs.NewMemBlock(&block, 40), 0);
+    procs.KeepBlock(block, 1);
+    EXPECT_EQ(memory.Usage(kOwner), OwnerUsage{});
+    EXPECT_EQ(memory.Usage(Memory::kHostOwner), (OwnerUsage{1, 0, 0, 0, 40}));
+    EXPECT_EQ(memory.liveBytes(), 40u);
+    procs.KeepBlock(block, 0);  // the caller's again
+    EXPECT_EQ(memory.Usage(kOwner), (OwnerUsage{1, 0, 0, 0, 40}));
+    procs.KeepBlock(block, 1);
+  }
+  // A block that is not one is reported, as every other operation does.
+  int stack = 0;
+  procs.KeepBlock(&stack, 1);
+  EXPECT_EQ(LastReport(), "KeepBlock: not a live block");
+  procs.FreeMemBlock(block);
+  EXPECT_TRUE(memory.UsageByOwner().empty());
+}
+
 TEST_F(MemoryTest, UnbalancedOwnersAreReportedAndClosedWithTheMessage) {
   procs.EndMemoryOwner(5);
   EXPECT_EQ(LastReport(), "EndMemoryOwner: the owner is not the innermost one begun");

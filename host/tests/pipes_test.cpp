@@ -97,6 +97,7 @@ TEST_F(PipesTest, ReadsNeverPassTheData) {
   InputPipe* in = nullptr;
   ASSERT_EQ(procs().OpenFileInputPipe(Spec("short.bin"), &in), 0);
   procs().SetInputPipeByteOrder(in, lm::kPipeBigEndian);
+  EXPECT_EQ(procs().GetInputPipeRemaining(in), 5u);
   int16_t value = 99;
   EXPECT_EQ(procs().ReadPipeShortInRange(in, &value, 1, 4), lm::kResultRefused) << "5 is outside 1..4";
   EXPECT_EQ(value, 99) << "an out-of-range value is not stored";
@@ -107,6 +108,7 @@ TEST_F(PipesTest, ReadsNeverPassTheData) {
   uint32_t word = 0xDEADBEEF;
   EXPECT_EQ(procs().ReadPipeLong(in, &word), lm::kFileEndOfFile) << "the short read used the rest";
   EXPECT_EQ(word, 0xDEADBEEFu);
+  EXPECT_EQ(procs().GetInputPipeRemaining(in), 0u);
   procs().CloseInputPipe(in);
 
   const uint8_t data[6] = {1, 0, 0, 0, 2, 0};
@@ -114,12 +116,14 @@ TEST_F(PipesTest, ReadsNeverPassTheData) {
   int32_t ranged = 0;
   EXPECT_EQ(procs().ReadPipeLongInRange(in, &ranged, 0, 1), 0);
   EXPECT_EQ(ranged, 1);
+  EXPECT_EQ(procs().GetInputPipeRemaining(in), 2u);
   EXPECT_EQ(procs().ReadPipeLongInRange(in, &ranged, 0, 10), lm::kFileEndOfFile);
   procs().DisposeInputPipe(in);
 
   EXPECT_EQ(procs().OpenFileInputPipe(Spec("missing.bin"), &in), lm::kFileNotFound);
   EXPECT_EQ(in, nullptr);
   EXPECT_EQ(procs().SetInputPipeByteOrder(in, 1), lm::kFileParamError) << "no pipe";
+  EXPECT_EQ(procs().GetInputPipeRemaining(in), 0u);
 }
 
 TEST_F(PipesTest, AFailedOrAbandonedOutputLeavesNoFile) {

@@ -109,7 +109,7 @@ int32_t gHookEvents = 0;
 int32_t CountingTool(lm::PaletteTool*, uint32_t, void*) { return ++gToolEvents; }
 int32_t SwallowingHook(uint32_t code, void*) {
   ++gHookEvents;
-  return code == lm::TM_TOOL_KEY ? 1 : 0;
+  return code == lm::TM_TOOL_KEY_DOWN ? 1 : 0;
 }
 
 TEST_F(UiStatusTest, ToolEventsGoThroughTheHooksToTheCurrentTool) {
@@ -127,12 +127,12 @@ TEST_F(UiStatusTest, ToolEventsGoThroughTheHooksToTheCurrentTool) {
   EXPECT_EQ(gToolEvents, 1);
   ASSERT_EQ(procs_.InstallToolEventHook(SwallowingHook), 1);
   EXPECT_EQ(procs_.InstallToolEventHook(SwallowingHook), 0);
-  ui_.SendToolEvent(lm::TM_TOOL_KEY, nullptr);
+  ui_.SendToolEvent(lm::TM_TOOL_KEY_DOWN, nullptr);
   EXPECT_EQ(gToolEvents, 1);
   ui_.SendToolEvent(lm::TM_TOOL_MOUSE_DOWN, nullptr);
   EXPECT_EQ(gToolEvents, 2);
   procs_.RemoveToolEventHook(SwallowingHook);
-  ui_.SendToolEvent(lm::TM_TOOL_KEY, nullptr);
+  ui_.SendToolEvent(lm::TM_TOOL_KEY_DOWN, nullptr);
   EXPECT_EQ(gToolEvents, 3);
   EXPECT_EQ(gHookEvents, 2);
 }

@@ -238,6 +238,10 @@ int32_t Ui::DefaultHandling(DialogWindow& window, int32_t item, uint32_t code, v
   return 0;
 }
 
+void Ui::AnswerInPalette(DialogWindow* palette) {
+  while (!script_.empty() && Live(palette) != nullptr) Perform(*palette, script_.Take());
+}
+
 void Ui::PerformAnywhere(const UserAction& action) {
   if (DialogWindow* top = ModalTop()) {
     Perform(*top, action);
@@ -384,6 +388,13 @@ DialogWindow* Ui::FindPalette(uint32_t owner, int32_t stateId) const {
     if (palette->paletteOwner == owner && palette->paletteStateId == stateId) return palette;
   }
   return nullptr;
+}
+
+void Ui::RaisePalette(DialogWindow* palette) {
+  const auto at = std::find(palettes_.begin(), palettes_.end(), palette);
+  if (at == palettes_.end()) return;
+  palettes_.erase(at);
+  palettes_.push_back(palette);
 }
 
 CommandLineDialogs& CommandLineDialogSettings() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/ui_model.h"
+#include "sdk/geometry.h"
 
 namespace lm::host {
 class Host;
@@ -12,4 +13,10 @@ void InstallUiProcs(Host& host);
 // text whenever it reads as a number, so that a procedure reading the value
 // while the user types sees what is typed (clamped to the range).
 void TypeIntoItem(DialogItem& item, std::string text);
+// The view (ui_pointer.cpp): the current page's rectangle in points (empty
+// without a document) and the pixels a point takes.
+FixedRect ViewedPage();
+double ViewScale();
+void InstallPointerProcs(Host& host);
+void InstallClipboardService(Host& host);
 }  // namespace lm::host

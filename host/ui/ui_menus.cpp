@@ -40,7 +40,7 @@ constexpr struct {
 
 }  // namespace
 
-Ui::Ui(Host& host) : host_(host), script_(*this), panels_(host) {
+Ui::Ui(Host& host) : host_(host), script_(*this), mouse_(*this), clipboards_(host), panels_(host) {
   for (const auto& menu : kHostMenus) hostMenus_.push_back({menu.id, menu.name, {}});
   InstallUiProcs(host);
 }
@@ -83,7 +83,7 @@ void Ui::DisposeNode(MenuNode* node) {
 }
 
 bool Ui::PlaceInHostMenu(int32_t menuId, MenuNode* item) {
-  if (!Live(item) || !item->command || item->hostMenu != 0) return false;
+  if (!Live(item) || !(item->command || item->isMenu) || item->parent != nullptr || item->hostMenu != 0) return false;
   for (HostMenu& menu : hostMenus_) {
     if (menu.id != menuId) continue;
     menu.items.push_back(item);
@@ -104,8 +104,20 @@ int32_t Ui::Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& m
   if (chosen != nullptr) *chosen = false;
   const HostMenu* menu = FindHostMenu(menuId);
   if (menu == nullptr) return -1;
-  for (MenuNode* item : menu->items) {
-    if (!match(*item)) continue;
+  // The command items of the host menu, those of its submenus among them.
+  std::vector<MenuNode*> commands;
+  std::function<void(const std::vector<MenuNode*>&)> collect = [&](const std::vector<MenuNode*>& items) {
+    for (MenuNode* item : items) {
+      if (item->isMenu) {
+        collect(item->items);
+      } else {
+        commands.push_back(item);
+      }
+    }
+  };
+  collect(menu->items);
+  for (MenuNode* item : commands) {
+    if (!item->command || !match(*item)) continue;
     const int16_t owner = host_.tools().Find(item->owner);
     if (owner < 0) return -1;
     MenuCommandRecord record{item, item->number};
@@ -181,16 +193,23 @@ bool Ui::InstallHook(ToolEventHook hook) {
 
 void Ui::RemoveHook(ToolEventHook hook) { std::erase(hooks_, hook); }
 
-int32_t Ui::SendToolEvent(uint32_t code, void* data) {
-  // A hook may remove itself while it runs: walk a copy.
-  // The hook installed last sees the event first.
+int32_t Ui::SendHookEvent(uint32_t code, void* data) {
+  // A hook may remove itself (or install another) while it runs: walk a
+  // copy, the hook installed last first.
   const std::vector<ToolEventHook> hooks(hooks_.rbegin(), hooks_.rend());
   for (ToolEventHook hook : hooks) {
+    if (std::find(hooks_.begin(), hooks_.end(), hook) == hooks_.end()) continue;
     const int32_t answer = hook(code, data);
     if (answer != 0) return answer;
   }
+  return 0;
+}
+
+int32_t Ui::SendToolEvent(uint32_t code, void* data) {
+  if (const int32_t answer = SendHookEvent(code, data); answer != 0) return answer;
   PaletteTool* tool = currentTool_;
-  if (tool == nullptr || tool->proc == nullptr) return 0;
+  if (tool == nullptr) return defaultTool_ ? defaultTool_(nullptr, code, data) : 0;
+  if (tool->proc == nullptr) return 0;
   Tools::CallerScope scope(host_.tools(), tool->data.ownerTool);
   return tool->proc(tool, code, data);
 }

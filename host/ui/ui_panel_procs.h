@@ -20,5 +20,8 @@ PanelWindow CreateGridPane(PanelWindow frame, PanelProc proc, const GridPaneSetu
                            int32_t height);
 intptr_t DefaultGridProc(PanelWindow grid, uint32_t message, uintptr_t wParam, intptr_t lParam);
 uint8_t GetDialogItemClientRect(PanelWindow grid, int32_t cell, platform::RECT* rect);
+int32_t RunModalWindow(PanelProc proc);
+uint8_t RegisterAccelerators(InstanceHandle instance, int32_t tableId, uint32_t owner);
+uint8_t IsBackModifierDown();
 
 }  // namespace lm::host

@@ -87,7 +87,7 @@ Panels::~Panels() {
   std::erase(Registry(), this);
 }
 
-Panel* Panels::Open(PanelProc proc, int16_t left, int16_t top, bool modal) {
+Panel* Panels::Open(PanelProc proc, int16_t left, int16_t top, bool modal, bool fullScreen) {
   if (proc == nullptr) return nullptr;
   RegisterPanelClasses();
   auto made = std::make_unique<Panel>();
@@ -140,7 +140,7 @@ Panel* Panels::Open(PanelProc proc, int16_t left, int16_t top, bool modal) {
   shown_.push_back({description.id, panel->title, int16_t(shownRect.right - shownRect.left),
                     int16_t(shownRect.bottom - shownRect.top), modal});
   UpdateWindow(panel->window);
-  SavePicture(*panel);
+  if (!fullScreen) SavePicture(*panel);
   return panel;
 }
 

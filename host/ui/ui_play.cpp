@@ -66,6 +66,10 @@ ObjectRef ObjectAt(Documents& documents, Fixed h, Fixed v) {
 
 std::string Ui::Play(const UserAction& action) {
   using Kind = UserAction::Kind;
+  // A press still waiting for its release is let go before anything else.
+  const bool pointer =
+      action.kind == Kind::kPointerDown || action.kind == Kind::kPointerMove || action.kind == Kind::kPointerUp;
+  if (!pointer && !mouse_.empty()) mouse_.Play();
   Text& text = host_.text();
   Documents& documents = host_.documents();
   switch (action.kind) {
@@ -84,6 +88,7 @@ std::string Ui::Play(const UserAction& action) {
     case Kind::kTypeText: return text.UserType(action.text);
     case Kind::kPressKey: {
       const uint32_t modifiers = action.modifiers | modifiers_;
+      if (ChooseAccelerator(uint16_t(VirtualKeyOf(action.key, action.text)), modifiers)) return "";
       if (action.key == 0 && action.text.size() == 1)
         return text.UserKey(TextKey::kCharacter, action.text[0], modifiers);
       TextKey key;
@@ -99,7 +104,7 @@ std::string Ui::Play(const UserAction& action) {
       PaletteTool* tool = FindTool(action.code);
       if (tool == nullptr) return "no tool '" + CodeText(action.code) + "' in the toolbox";
       SelectTool(tool);
-      SendToolEvent(TM_TOOL_SELECT, nullptr);
+      SendToolEvent(TM_TOOL_SELECTED, nullptr);
       return "";
     }
     case Kind::kPointerDown:
@@ -107,6 +112,7 @@ std::string Ui::Play(const UserAction& action) {
     case Kind::kPointerUp: return Pointer(action);
     case Kind::kSetModifiers:
     case Kind::kAdvanceClock: AnywhereAction(action, nullptr); return "";
+    case Kind::kRunFilter: return filterRunner_ ? filterRunner_(action) : "this host runs no filters";
     default: return "only a dialog takes this action";
   }
 }
@@ -121,18 +127,7 @@ std::string Ui::Pointer(const UserAction& action) {
   const double h = FixedToDouble(page->rect.left) + action.point[0];
   const double v = FixedToDouble(page->rect.top) + action.point[1];
   if (!(std::abs(h) < 32000 && std::abs(v) < 32000)) return "the point is outside the drawing";
-  if (currentTool_ != nullptr) {
-    // A chosen tool takes the pointer: a press goes to the tool, then to
-    // the hooks as theirs; a move is a cursor event of the hooks.
-    FixedPoint point{DoubleToFixed(v), DoubleToFixed(h)};
-    if (action.kind == Kind::kPointerDown) {
-      SendToolEvent(TM_TOOL_MOUSE_DOWN, &point);
-      SendToolEvent(TM_HOOK_MOUSE_DOWN, &point);
-    } else if (action.kind == Kind::kPointerMove) {
-      SendToolEvent(TM_HOOK_SET_CURSOR, &point);
-    }
-    return "";
-  }
+  if (currentTool_ != nullptr) return ToolPointer(action, FixedPoint{DoubleToFixed(v), DoubleToFixed(h)});
   const uint32_t modifiers = action.modifiers | modifiers_;
   Undo& undo = host_.undo();
   if (action.kind == Kind::kPointerDown) {
@@ -165,6 +160,30 @@ std::string Ui::Pointer(const UserAction& action) {
     drag_ = Drag{};
   }
   return "";
+}
+
+// A chosen tool takes the pointer through the scripted mouse. A press waits
+// for its release, so that the tool tracking the drag sees the moves between;
+// a move without the button is a cursor event at once.
+std::string Ui::ToolPointer(const UserAction& action, FixedPoint point) {
+  using Kind = UserAction::Kind;
+  const uint32_t modifiers = action.modifiers | modifiers_;
+  const bool pressed = !mouse_.empty();
+  switch (action.kind) {
+    case Kind::kPointerDown:
+      if (pressed) return "the pointer is down already";
+      mouse_.Press(point, modifiers);
+      return "";
+    case Kind::kPointerMove:
+      mouse_.MoveTo(point, modifiers);
+      if (!pressed) mouse_.Play();
+      return "";
+    default:
+      if (!pressed) return "the pointer is not down";
+      mouse_.Release(point, modifiers);
+      mouse_.Play();
+      return "";
+  }
 }
 
 }  // namespace lm::host

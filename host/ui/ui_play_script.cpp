@@ -23,10 +23,15 @@ constexpr KeyName kKeyNames[] = {
     {"Escape", kKeyEscape}, {"Backspace", kKeyBackspace}, {"Delete", kKeyDelete},
     {"Left", kKeyLeft},     {"Right", kKeyRight},         {"Up", kKeyUp},
     {"Down", kKeyDown},     {"Home", kKeyHome},           {"End", kKeyEnd},
+    {"PageUp", kKeyPageUp}, {"PageDown", kKeyPageDown},   {"Space", kKeySpace},
+    {"F1", kKeyF1},         {"F2", kKeyF1 + 1},           {"F3", kKeyF1 + 2},
+    {"F4", kKeyF1 + 3},     {"F5", kKeyF1 + 4},           {"F6", kKeyF1 + 5},
+    {"F7", kKeyF1 + 6},     {"F8", kKeyF1 + 7},           {"F9", kKeyF1 + 8},
+    {"F10", kKeyF1 + 9},    {"F11", kKeyF1 + 10},         {"F12", kKeyF1 + 11},
 };
 
-constexpr const char* kActions[] = {"select", "edit", "type",    "key",   "menu",  "tool",
-                                    "press",  "move", "release", "clock", "dialog"};
+constexpr const char* kActions[] = {"select", "edit", "type",    "key",   "menu",   "tool",
+                                    "press",  "move", "release", "clock", "filter", "dialog"};
 
 class Reader {
  public:
@@ -98,7 +103,7 @@ std::string ActionName(const json& entry, size_t index) {
   for (const auto& [key, value] : entry.items()) {
     bool action = false;
     for (const char* known : kActions) action = action || key == known;
-    const bool extra = key == "range" || key == "modifiers";
+    const bool extra = key == "range" || key == "modifiers" || key == "descriptor";
     if (!action && !extra) throw PlayScriptError(index, "", "unknown action \"" + key + "\"");
     if (action) {
       if (!name.empty()) throw PlayScriptError(index, name, "one action an entry, not also \"" + key + "\"");
@@ -112,6 +117,8 @@ std::string ActionName(const json& entry, size_t index) {
     throw PlayScriptError(index, name,
                           "this action takes no " + std::string(entry.contains("range") ? "range" : "modifiers"));
   }
+  if (entry.contains("descriptor") && name != "filter")
+    throw PlayScriptError(index, name, "this action takes no descriptor");
   return name;
 }
 
@@ -191,6 +198,26 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     action.kind = name == "press" ? Kind::kPointerDown : name == "move" ? Kind::kPointerMove : Kind::kPointerUp;
     read.Point(value, action);
     action.modifiers = read.Modifiers(entry);
+  } else if (name == "filter") {
+    action.kind = Kind::kRunFilter;
+    if (!value.is_array() || value.size() != 2 || !value[0].is_string()) {
+      read.Fail("\"filter\" is [MODULE, PiPL id], the module by its name or tool code");
+    }
+    action.text = value[0].get<std::string>();
+    action.item = int32_t(read.Integer(value[1], 0, INT32_MAX, "the PiPL id"));
+    if (entry.contains("descriptor")) {
+      const json& items = entry["descriptor"];
+      if (!items.is_object()) read.Fail("a descriptor is an object of KEY: integer");
+      for (const auto& [key, number] : items.items()) {
+        uint32_t code = 0;
+        if (key.size() == 4) {
+          for (char c : key) code = (code << 8) | uint8_t(c);
+        } else {
+          code = uint32_t(read.Integer(json::parse(key, nullptr, false), 0, UINT32_MAX, "a numeric key"));
+        }
+        action.descriptor.emplace_back(code, int32_t(read.Integer(number, INT32_MIN, INT32_MAX, "a value")));
+      }
+    }
   } else if (name == "clock") {
     action.kind = Kind::kAdvanceClock;
     action.milliseconds = uint64_t(read.Integer(value, 0, INT32_MAX, "the milliseconds"));
@@ -267,7 +294,30 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
       break;
     }
   }
-  for (const PlayStep& step : steps) {
+  // A modal window that opens takes the steps that follow as its user's
+  // keys, clicks and clock; they are not played again here.
+  size_t next = 0;
+  ui.SetModalActionSource([&]() -> std::optional<UserAction> {
+    using Kind = UserAction::Kind;
+    if (next >= steps.size()) return std::nullopt;
+    const PlayStep& step = steps[next];
+    const Kind kind = step.action.kind;
+    const bool windowInput = kind == Kind::kPressKey || kind == Kind::kAdvanceClock || kind == Kind::kPointerDown ||
+                             kind == Kind::kPointerMove || kind == Kind::kPointerUp;
+    if (!windowInput || !step.answers.empty()) return std::nullopt;
+    ++next;
+    return step.action;
+  });
+  struct SourceReset {
+    Ui& ui;
+    ~SourceReset() {
+      ui.SetModalActionSource({});
+      // A script that stopped leaves no press behind for the next one.
+      ui.mouse().Clear();
+    }
+  } reset{ui};
+  while (next < steps.size()) {
+    const PlayStep& step = steps[next++];
     UserAction action = step.action;
     if (action.kind == UserAction::Kind::kChooseMenu && !step.paths.empty()) {
       for (const HostMenu& menu : ui.hostMenus()) {
@@ -297,6 +347,8 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
     const size_t missing = ui.missingTemplates().size();
     const std::string problem = ui.Play(action);
     if (!problem.empty()) throw PlayScriptError(step.index, step.name, problem);
+    // Answers that no modal dialog took go to the palette the step brought up.
+    if (!script.empty() && !ui.palettes().empty()) ui.AnswerInPalette(ui.palettes().back());
     if (!script.empty()) {
       while (!script.empty()) script.Take();
       throw PlayScriptError(step.index, step.name, "no dialog took the answers that follow it");
@@ -305,6 +357,8 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
       throw PlayScriptError(step.index, step.name, "the user could not do " + ui.missingTemplates().back());
     }
   }
+  // A press the script never released is let go where it was.
+  if (!ui.mouse().empty()) ui.mouse().Play();
 }
 
 }  // namespace lm::host

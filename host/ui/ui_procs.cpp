@@ -15,6 +15,7 @@
 #include "platform/controls.h"
 #include "platform/windows.h"
 #include "sdk/fixed.h"
+#include "sdk/menu_template.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/status_service.h"
 #include "ui_internal.h"
@@ -431,6 +432,10 @@ uint8_t IsDialogItemEnabled(DialogWindow* window, int32_t item) {
 }
 
 void ShowDialogItem(DialogWindow* window, int32_t item) {
+  if (item == 0) {
+    if (DialogWindow* live = State().Live(window)) live->visible = true;
+    return;
+  }
   DialogItem* target = ItemOf(window, item);
   if (target == nullptr) return;
   target->visible = true;
@@ -438,6 +443,10 @@ void ShowDialogItem(DialogWindow* window, int32_t item) {
 }
 
 void HideDialogItem(DialogWindow* window, int32_t item) {
+  if (item == 0) {
+    if (DialogWindow* live = State().Live(window)) live->visible = false;
+    return;
+  }
   DialogItem* target = ItemOf(window, item);
   if (target == nullptr) return;
   target->visible = false;
@@ -446,11 +455,26 @@ void HideDialogItem(DialogWindow* window, int32_t item) {
 
 void GetDialogItemRect(DialogWindow* window, int32_t item, Rect16* rect) {
   if (rect == nullptr) return;
+  if (item == 0) {
+    const DialogWindow* live = State().Live(window);
+    *rect = live ? Rect16{live->top, live->left, int16_t(live->top + live->height), int16_t(live->left + live->width)}
+                 : Rect16{};
+    return;
+  }
   const DialogItem* target = ItemOf(window, item);
   *rect = target ? target->rect : Rect16{};
 }
 
 void MoveDialogItem(DialogWindow* window, int32_t item, const Rect16* rect) {
+  if (item == 0) {
+    DialogWindow* live = State().Live(window);
+    if (live == nullptr || rect == nullptr) return;
+    live->top = rect->top;
+    live->left = rect->left;
+    live->height = int16_t(rect->bottom - rect->top);
+    live->width = int16_t(rect->right - rect->left);
+    return;
+  }
   DialogItem* target = ItemOf(window, item);
   if (target == nullptr || rect == nullptr) return;
   target->rect = *rect;
@@ -502,7 +526,13 @@ void* GetDialogItemWindow(DialogWindow* window, int32_t item) {
 // Menus.
 
 MenuHandle NewMenu(const char* name, int32_t, int32_t) { return State().NewNode(name ? name : "", true); }
-MenuHandle NewMenuItem(const char* text, int32_t, int32_t) { return State().NewNode(text ? text : "", false); }
+// An item of an object's menu names its owner and command (0 for others).
+MenuHandle NewMenuItem(const char* text, int32_t owner, int32_t command) {
+  MenuHandle item = State().NewNode(text ? text : "", false);
+  item->owner = uint32_t(owner);
+  item->number = command;
+  return item;
+}
 
 uint8_t InsertItemIntoMenu(MenuHandle menu, MenuHandle item, int32_t position) {
   Ui& ui = State();
@@ -551,6 +581,31 @@ void SetCommandItemText(MenuHandle item, const char* text) {
   if (State().Live(item)) item->text = text ? text : "";
 }
 
+void SetMenuItemText(MenuHandle item, const char* text) { SetCommandItemText(item, text); }
+
+MenuHandle LoadMenuResource(InstanceHandle instance, int32_t id, uint32_t owner) {
+  if (instance == nullptr) return nullptr;
+  for (const BlobResource& blob : instance->blobs) {
+    if (blob.type == nullptr || std::strcmp(blob.type, kMenuTemplateType) != 0 || blob.id != uint32_t(uint16_t(id)) ||
+        blob.size != sizeof(MenuTemplate)) {
+      continue;
+    }
+    const auto& menuTemplate = *static_cast<const MenuTemplate*>(blob.data);
+    Ui& ui = State();
+    MenuNode* menu = ui.NewNode(menuTemplate.title ? menuTemplate.title : "", true);
+    for (const MenuItemTemplate& entry : menuTemplate.items) {
+      MenuNode* item = ui.NewNode(entry.text ? entry.text : "", false);
+      item->command = true;
+      item->owner = owner;
+      item->number = entry.number;
+      item->parent = menu;
+      menu->items.push_back(item);
+    }
+    return menu;
+  }
+  return nullptr;
+}
+
 uint8_t AddToHostMenu(int32_t menuId, MenuHandle item) { return State().PlaceInHostMenu(menuId, item) ? 1 : 0; }
 
 uint8_t AddFormatCommand(int32_t menuId, const char* text, uint32_t owner, int32_t command, int32_t helpId) {
@@ -576,7 +631,7 @@ uint8_t AddExportMenuCommand(const char* text, uint32_t owner, int32_t command, 
 
 // Palettes.
 
-DialogWindow* OpenPaletteDialog(const PaletteRecord* record, int16_t, int16_t) {
+DialogWindow* OpenPaletteDialog(const PaletteRecord* record, int16_t left, int16_t top) {
   if (record == nullptr) return nullptr;
   Ui& ui = State();
   // One palette per owner and state id: opening it again brings back the one there is.
@@ -585,10 +640,19 @@ DialogWindow* OpenPaletteDialog(const PaletteRecord* record, int16_t, int16_t) {
   if (palette == nullptr) return nullptr;
   palette->paletteOwner = record->owner;
   palette->paletteStateId = record->stateId;
+  palette->left = left;
+  palette->top = top;
   return palette;
 }
 
 DialogWindow* FindPalette(uint32_t owner, int32_t stateId) { return State().FindPalette(owner, stateId); }
+
+void BringWindowToFront(DialogWindow* window) {
+  if (DialogWindow* live = State().Live(window)) {
+    live->visible = true;
+    State().RaisePalette(live);
+  }
+}
 
 void ClosePalette(DialogWindow* palette) {
   DialogWindow* live = State().Live(palette);
@@ -614,8 +678,10 @@ PaletteTool* FindPaletteTool(uint32_t code) { return State().FindTool(code); }
 void SelectPaletteTool(PaletteTool* tool) {
   Ui& ui = State();
   if (tool != nullptr && ui.LiveTool(tool) == nullptr) return;
+  // The tool put down hears it first.
+  if (ui.currentTool() != nullptr && ui.currentTool() != tool) ui.SendToolEvent(TM_TOOL_DESELECT, nullptr);
   ui.SelectTool(tool);
-  if (tool != nullptr) ui.SendToolEvent(TM_TOOL_SELECT, nullptr);
+  if (tool != nullptr) ui.SendToolEvent(TM_TOOL_SELECTED, nullptr);
 }
 
 int32_t AddPaletteToolGroup(uint32_t group, uint32_t parent, const char* title) {
@@ -665,17 +731,12 @@ int32_t TestClickRect(uint32_t time, const platform::POINT* point, const platfor
 }
 int32_t IsToolPressBlocked() { return 0; }
 
-// The current page's rectangle in points; empty without a document.
-FixedRect ViewedPage() {
-  FixedRect page{};
-  PageService* pages = CurrentHost().services().page;
-  if (pages != nullptr) pages->GetPageRect(pages->GetCurrentPage(), &page);
-  return page;
-}
-
-double ViewScale() {
-  const int32_t resolution = CurrentHost().globals().screenResolution;
-  return resolution > 0 ? resolution / 72.0 : 1.0;
+int32_t RegisterColorPicker(int32_t slot, const ColorPickerRegistration* registration) {
+  if (registration == nullptr) return 0;
+  ColorPickerRegistration kept = *registration;
+  kept.name[sizeof kept.name - 1] = '\0';
+  State().colorPickers()[slot] = kept;
+  return 1;
 }
 
 void GetViewRect(Rect16* rect) {
@@ -755,6 +816,8 @@ void InstallUiProcs(Host& host) {
 #include "sdk/procs/ui.def"
 #undef LM_PROC
 #undef LM_PROC_ALIAS
+  InstallPointerProcs(host);
+  InstallClipboardService(host);
   host.services().status = &gStatusService;
   host.broker().PublishHostSuite("QZ Progress Suite", 1, &gProgressSuite, sizeof(ProgressSuite) / sizeof(SuiteProc));
 }

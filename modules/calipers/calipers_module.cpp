@@ -107,7 +107,7 @@ int32_t Dispatch() {
     case TM_SWAP_OBJECT_DATA: SwapDimensionObject(ObjectRef(reinterpret_cast<intptr_t>(data))); return 1;
     case TM_OBJECT_INIT_DATA: return InitDimensionData(*static_cast<ObjectInitDataRecord*>(data));
     case TM_EDIT_OBJECT: EditDimensionObject(static_cast<EditObjectRecord*>(data)->object); return 1;
-    case TM_OBJECT_SET_FRAME: ScaleDimensionText(*static_cast<ObjectFrameRecord*>(data)); return 0;
+    case TM_OBJECT_SET_FRAME: ScaleDimensionText(*static_cast<ObjectNewFrameRecord*>(data)); return 0;
     case TM_OBJECT_GET_TEXT_STYLE: return GetDimensionTextStyle(*static_cast<TextStyleQuery*>(data));
     case kMessageSetCursor:
     case kMessageQuiet65:

@@ -226,7 +226,9 @@ void ToolHookMouseDown(DimPaletteToolData& hook) {
 }
 
 void ToolHookSetCursor(DimPaletteToolData& hook, const FixedPoint& point) {
-  hook.cursorPoint = uint32_t(uint16_t(FixedRound(point.v))) | uint32_t(uint16_t(FixedRound(point.h))) << 16;
+  WindowPoint window{};
+  Host().DocToWindowPoint(&point, &window);
+  hook.cursorPoint = uint32_t(uint16_t(window.v)) | uint32_t(uint16_t(window.h)) << 16;
   if (hook.promptPending != 0) {
     hook.promptPending = 0;
     ShowToolPrompt();
@@ -242,7 +244,7 @@ void ToolHookSetCursor(DimPaletteToolData& hook, const FixedPoint& point) {
   if (enabled) DrawPromptAt(hook.promptPoint);
 }
 
-void TrackingHookMouseDown(const FixedPoint* point) {
+void TrackingHookMouseDown(const ToolMouseEvent* event) {
   if (!CurrentLayerEditable()) {
     Host().ShowAlert(ToolString().FromResource(kStrObjectLocked), ToolString().FromResource(kStrHostOk), ToolString(""),
                      ToolString(""));
@@ -250,7 +252,7 @@ void TrackingHookMouseDown(const FixedPoint* point) {
     return;
   }
   DimToolHookProc(TM_HOOK_MOUSE_DOWN, nullptr);
-  if (point != nullptr) StartDimension(*point);
+  if (event != nullptr) StartDimension(event->point);
 }
 
 }  // namespace
@@ -301,7 +303,7 @@ int32_t DimPaletteToolProc(PaletteTool* tool, uint32_t code, void* data) {
         MakeTrackingHook();
       }
       return 0;
-    case TM_TOOL_SELECT:
+    case TM_TOOL_SELECTED:
       if (GetToolHook() == nullptr) ToolSelected(tool);
       return 1;
     case TM_TOOL_DESELECT: FinishDimension(false, own->toolNumber, false); return 1;
@@ -331,7 +333,7 @@ int32_t DimToolHookProc(uint32_t code, void* data) {
   switch (code) {
     case TM_HOOK_MOUSE_DOWN: ToolHookMouseDown(*hook); return 1;
     case TM_HOOK_SET_CURSOR:
-      if (data != nullptr) ToolHookSetCursor(*hook, *static_cast<const FixedPoint*>(data));
+      if (data != nullptr) ToolHookSetCursor(*hook, static_cast<const ToolMouseEvent*>(data)->point);
       return 1;
     case TM_HOOK_KEY_DOWN: return DimKeyDown(data);
     case TM_HOOK_FINISH: return 1;
@@ -357,7 +359,7 @@ int32_t DimToolHookProc(uint32_t code, void* data) {
 int32_t DimTrackingHookProc(uint32_t code, void* data) {
   if (GetTrackingHook() == nullptr) return 0;
   switch (code) {
-    case TM_HOOK_MOUSE_DOWN: TrackingHookMouseDown(static_cast<const FixedPoint*>(data)); return 1;
+    case TM_HOOK_MOUSE_DOWN: TrackingHookMouseDown(static_cast<const ToolMouseEvent*>(data)); return 1;
     case TM_HOOK_END:
     case TM_HOOK_FINISH: FinishDimension(true, -1, false); return 1;
     case TM_HOOK_KEY_DOWN: return DimKeyDown(data);

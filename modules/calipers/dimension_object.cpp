@@ -208,7 +208,7 @@ void EditDimensionObject(ObjectRef object) {
   UpdateDisplay(object, 1);
 }
 
-void ScaleDimensionText(const ObjectFrameRecord& record) {
+void ScaleDimensionText(const ObjectNewFrameRecord& record) {
   DimensionRecord* dimension = GetDimRecord(record.object);
   if (dimension == nullptr || record.frame == nullptr || Host().IsScalingAttributes() == 0) return;
   FixedRect old{};

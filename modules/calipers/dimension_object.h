@@ -26,7 +26,7 @@ int32_t InitDimensionData(ObjectInitDataRecord& record);
 void EditDimensionObject(ObjectRef object);
 // A new frame of another width scales the value text's size with it (one
 // undoable step) when the host scales attributes.
-void ScaleDimensionText(const ObjectFrameRecord& record);
+void ScaleDimensionText(const ObjectNewFrameRecord& record);
 // Fills the host's query with the value text's font, style and size; 1.
 int32_t GetDimensionTextStyle(TextStyleQuery& query);
 

@@ -264,7 +264,19 @@ class PdfFilter : public ExFilter {
     list.Hook<&LmGate::Pixmap>(&port.DrawPixmap);
     list.Hook<&LmGate::TextRun>(&port.DrawTextRun);
     list.Hook<&LmGate::StateQuery>(&port.StateQuery);
+    list.Hook<&LmGate::PolyShapePassOn>(&port.DrawPolyShape);
+    list.Hook<&LmGate::CurveShapePassOn>(&port.DrawCurveShape);
     return 1;
+  }
+  // The host fills a shape and then strokes the same path; held together,
+  // the two go out as one path painted with one fill-and-stroke operator.
+  int32_t BeginExport() override {
+    LmGate::Enable(1);
+    return ExFilter::BeginExport();
+  }
+  int32_t EndExport() override {
+    LmGate::Enable(0);
+    return ExFilter::EndExport();
   }
 
   // Text is drawn by the host for now.
@@ -325,14 +337,9 @@ class PdfFilter : public ExFilter {
   }
   // A batch run hands option text; only its resolution is read.
   static void ApplyOptionText(PdfDialogSettings& settings) {
-    if (Host().GetOptionTextState() != kFileOperationBatch) return;
-    FileTypeKey key{};
-    key.kind = 8;
-    CopyFixedText(key.extension, sizeof key.extension, "pdf");
-    const uint32_t id = Host().LookUpFileType(kFileTypeExport, &key);
-    const FileTypeOptions* options = id != 0 ? Host().GetFileTypeOptions(kFileTypeExport, id) : nullptr;
-    if (options == nullptr || options->textFlag != 0) return;
-    const char* reso = exportkit::FindOptionValue("reso", options->optionText);
+    const std::string text = exportkit::BatchOptionText("pdf");
+    if (text.empty()) return;
+    const char* reso = exportkit::FindOptionValue("reso", text.c_str());
     if (reso != nullptr) settings.resolution = std::strcmp(reso, "300") == 0 ? 300 : 72;
   }
 

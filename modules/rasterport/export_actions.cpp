@@ -11,14 +11,9 @@
 namespace lm::rasterport {
 namespace {
 
-constexpr uint32_t kActionStringFirst = 8419, kActionStringSecond = 8420;
 constexpr uint32_t kGifRow = 3;  // the GIF/JPEG web row records both GIF and JPEG steps
 constexpr uint32_t kTiffRow = 9;
 constexpr uint32_t kGifAnimationRow = 12;
-constexpr uint32_t kScopePage = 12;
-
-ActionService& Actions() { return *ModuleHostGlobals->hostServices->action; }
-FileSystemService& Files() { return *ModuleHostGlobals->hostServices->fileSystem; }
 
 // Puts one item after another while every earlier one answered 0.
 class Puts {
@@ -125,102 +120,6 @@ uint32_t ExportActionIdForRow(int32_t row) {
 }
 
 // --- The common part ------------------------------------------------------
-
-ExportActionBase::ExportActionBase() : ModuleAction(kFileActionOwner, kFileExportStep, 1, 0) {
-  firstStringId = kActionStringFirst;
-  secondStringId = kActionStringSecond;
-  record_.word4 = 0;
-  Files().NewFileSpec(&record_.fileSpec);
-  // The options are the members' defaults; the record gets its reset form.
-  record_.kind = kScopePage;
-}
-
-ExportActionBase::~ExportActionBase() {
-  if (record_.fileSpec != 0) Files().DisposeFileSpec(record_.fileSpec);
-}
-
-void ExportActionBase::SetFileRecord(const FileRecord& given) {
-  const FileSpec empty = record_.fileSpec;
-  record_ = given;
-  record_.fileSpec = 0;
-  // An object list's block has no 32-bit handle in this host (the export
-  // refuses that scope), so the action never holds one it would have to free.
-  record_.dataBlock = 0;
-  if (given.fileSpec != 0) Files().CopyFileSpec(given.fileSpec, &record_.fileSpec);
-  if (empty != 0) Files().DisposeFileSpec(empty);
-  SetRow(0);
-}
-
-void ExportActionBase::OnResetParameters() {
-  if (record_.fileSpec != 0) Files().SetFileSpecPath(record_.fileSpec, "");
-  record_.status = 0;
-  record_.formatRow = 0;
-  record_.kind = kScopePage;
-  record_.dataBlock = 0;
-  record_.flag28 = record_.flag29 = 0;
-  record_.errorWord = 0;
-  record_.text[0] = '\0';
-  record_.word288 = 0;
-  record_.keepContents = 0;
-  record_.flag292 = 0;
-  ResetOptions();
-}
-
-int32_t ExportActionBase::OnWriteParameters(ActionDescriptor** holder) {
-  ActionService& actions = Actions();
-  ActionWriter* writer = actions.NewWriter();
-  if (writer == nullptr) return -1;
-  int32_t status = actions.PutInteger(writer, kKeyHead, kHeadValue);
-  if (status == 0) status = actions.PutEnumerated(writer, kKeyActionId, StepId());
-  if (status == 0) status = actions.PutFileSpec(writer, kKeyFile, &record_, 1);
-  if (status == 0) status = WriteItems(actions, writer);
-  return actions.CloseWriter(status, writer, holder);
-}
-
-int32_t ExportActionBase::OnReadParameters(ActionDescriptor* descriptor) {
-  ActionService& actions = Actions();
-  uint32_t keys[16] = {};
-  const uint32_t* required = RequiredKeys();
-  size_t count = 0;
-  if (required != nullptr) {
-    while (required[count] != 0 && count + 1 < std::size(keys)) {
-      keys[count] = required[count];
-      ++count;
-    }
-  }
-  ActionReader* reader = actions.OpenReader(descriptor, required != nullptr ? keys : nullptr);
-  int32_t status = 0;
-  if (reader != nullptr) {
-    uint32_t key = 0, type = 0;
-    int32_t head = 0;
-    status = actions.GetNextKey(reader, &key, &type) != 0 && key == kKeyHead ? actions.ReadInteger(reader, &head) : -1;
-    if (status == 0) {
-      uint32_t id = 0;
-      status = actions.GetNextKey(reader, &key, &type) != 0 && key == kKeyActionId ? actions.ReadEnumerated(reader, &id)
-                                                                                   : -1;
-      if (status == 0) TakeActionId(id);
-    }
-    while (status == 0 && actions.GetNextKey(reader, &key, &type) != 0) {
-      if (key == kKeyFile) {
-        const FileSpec before = record_.fileSpec;
-        status = actions.ReadFileSpec(reader, &record_);
-        if (status == 0) {
-          record_.dataBlock = 0;
-          if (before != 0 && before != record_.fileSpec) Files().DisposeFileSpec(before);
-        }
-      } else {
-        status = ReadItem(actions, reader, key);
-      }
-    }
-    status = actions.CloseReader(status, reader);
-    if (status == 0 && required != nullptr) {
-      for (size_t i = 0; i < count; ++i)
-        if (keys[i] != kTypeNull) status = -1;
-    }
-  }
-  SetRow(status);
-  return status;
-}
 
 int32_t ExportActionBase::RunExport() { return HandleFileExport(record_, nullptr, 1); }
 

@@ -6,16 +6,16 @@
 #include <cstdint>
 
 #include "export_options.h"
+#include "fileactionkit/file_export_action.h"
 #include "sdk/records.h"
 #include "sdk/services/action_service.h"
-#include "shell/module_action.h"
 
 namespace lm::rasterport {
 
 // The host's file-export step that every export action is recorded as; the
 // descriptor names the format by the action ids below.
-inline constexpr uint32_t kFileActionOwner = 0x6d66696c;  // 'mfil'
-inline constexpr uint32_t kFileExportStep = 26054;
+using fileaction::kFileActionOwner;
+using fileaction::kFileExportStep;
 inline constexpr uint32_t kImportStep = 26099;
 inline constexpr uint32_t kFirstGenericExport = 26909;  // ... 26916
 inline constexpr uint32_t kLastGenericExport = 26916;
@@ -25,8 +25,10 @@ inline constexpr uint32_t kJpegExportStep = 26919;
 inline constexpr uint32_t kGifAnimationStep = 26930;
 
 // Descriptor keys.
-inline constexpr uint32_t kKeyHead = 25116, kKeyActionId = 36501, kKeyFile = 25307;
-inline constexpr int32_t kHeadValue = 8000010;
+using fileaction::kHeadValue;
+using fileaction::kKeyActionId;
+using fileaction::kKeyFile;
+using fileaction::kKeyHead;
 inline constexpr uint32_t kKeyResolution = 36511, kKeyImageMode = 36512;
 inline constexpr uint32_t kKeyOptionA = 36513, kKeyOptionANone = 36514;
 inline constexpr uint32_t kKeyOptionB = 36515, kKeyOptionBNone = 36516;
@@ -58,42 +60,13 @@ int32_t ExportActionFormatCode(uint32_t actionId);
 // The generic action id of a row's format; 0 for a format with its own action.
 uint32_t ExportActionIdForRow(int32_t row);
 
-// The common part of the five export actions: the step's file record, the
-// descriptor's head and the reading loop.
-class ExportActionBase : public ModuleAction {
- public:
-  ~ExportActionBase() override;
-  ExportActionBase(const ExportActionBase&) = delete;
-  ExportActionBase& operator=(const ExportActionBase&) = delete;
-
-  // Takes a copy of `record` with its own file spec and data block.
-  void SetFileRecord(const FileRecord& record);
-  const FileRecord& record() const { return record_; }
-
-  int32_t OnWriteParameters(ActionDescriptor** holder) override;
-  int32_t OnReadParameters(ActionDescriptor* descriptor) override;
-  void OnResetParameters() override;
-  int32_t OnRunDialog() override { return -1; }
-
+// The common part of the five export actions: the file step of the kit,
+// run through the raster export.
+class ExportActionBase : public fileaction::FileExportAction {
  protected:
-  ExportActionBase();
-  // The action id the descriptor carries.
-  virtual uint32_t StepId() const = 0;
-  // The action id read from the descriptor; only the generic action keeps it.
-  virtual void TakeActionId(uint32_t) {}
-  // The items after the head; each only while the previous ones answered 0.
-  virtual int32_t WriteItems(ActionService& actions, ActionWriter* writer) = 0;
-  // One item after the head: -1 for a key the class does not write.
-  virtual int32_t ReadItem(ActionService& actions, ActionReader* reader, uint32_t key) = 0;
-  // The 0-ended list of keys that must be present, or null.
-  virtual const uint32_t* RequiredKeys() const = 0;
-  // The record's row after reading (status is ReadParameters' result).
-  virtual void SetRow(int32_t status) = 0;
-  virtual void ResetOptions() = 0;
+  ExportActionBase() = default;
   // The export of the stored record, run from an action.
   int32_t RunExport();
-
-  FileRecord record_{};
 };
 
 class ExportAction : public ExportActionBase {

@@ -17,34 +17,29 @@ namespace {
 
 const HtmlOptionsRecord kBuiltIn = DefaultHtmlRecord();
 
-// x, y, width, height in dialog units to the template's top, left, bottom, right.
-constexpr lm::Rect16 Place(int16_t x, int16_t y, int16_t w, int16_t h) {
-  return {y, x, int16_t(y + h), int16_t(x + w)};
-}
-
 constexpr lm::DialogItemTemplate kItems[] = {
-    {Kind::kGroupBox, 0x7100, Place(5, 5, 231, 146), " General options "},
-    {Kind::kCheckBox, kItemCreateFolder, Place(13, 25, 215, 16), "Create new folder"},
-    {Kind::kCheckBox, kItemImageFolder, Place(13, 45, 215, 16), "Put images in subfolder"},
-    {Kind::kCheckBox, kItemSeparatePages, Place(13, 65, 215, 16), "Separate pages"},
-    {Kind::kCheckBox, kItemGenerateMainFile, Place(13, 85, 215, 16), "Generate navigation file"},
-    {Kind::kCheckBox, kItemExternalStyles, Place(13, 105, 215, 16), "Use external style sheet"},
-    {Kind::kPopup, kItemFileFormat, Place(13, 125, 70, 36), ""},
-    {Kind::kPopup, kItemExportMode, Place(83, 125, 145, 36), ""},
-    {Kind::kGroupBox, 0x5006, Place(5, 156, 231, 46), " Text options "},
-    {Kind::kText, 0x4007, Place(13, 178, 92, 16), "Render text:"},
-    {Kind::kPopup, kItemTextRendering, Place(108, 176, 120, 54), ""},
-    {Kind::kGroupBox, 0x500B, Place(5, 207, 231, 90), " Image options "},
-    {Kind::kText, 0x610E, Place(13, 229, 92, 16), "Image format:"},
-    {Kind::kPopup, kItemImageFormat, Place(108, 227, 120, 54), ""},
-    {Kind::kText, kItemQualityLabel, Place(13, 251, 92, 16), "JPEG quality:"},
-    {Kind::kPopup, kItemImageQuality, Place(108, 249, 120, 72), ""},
-    {Kind::kText, 0x6108, Place(13, 273, 92, 16), "Anti-aliasing:"},
-    {Kind::kPopup, kItemAntialiasing, Place(108, 271, 120, 72), ""},
-    {Kind::kCheckBox, kItemSaveAsDefault, Place(5, 306, 231, 16), "Save these settings as default"},
-    {Kind::kButton, kItemDefault, Place(5, 330, 50, 18), "Default"},
-    {Kind::kButton, kItemCancel, Place(132, 330, 50, 18), "Cancel"},
-    {Kind::kButton, kItemOk, Place(186, 330, 50, 18), "OK"},
+    {Kind::kGroupBox, 0x7100, lm::ItemPlace(5, 5, 231, 146), " General options "},
+    {Kind::kCheckBox, kItemCreateFolder, lm::ItemPlace(13, 25, 215, 16), "Create new folder"},
+    {Kind::kCheckBox, kItemImageFolder, lm::ItemPlace(13, 45, 215, 16), "Put images in subfolder"},
+    {Kind::kCheckBox, kItemSeparatePages, lm::ItemPlace(13, 65, 215, 16), "Separate pages"},
+    {Kind::kCheckBox, kItemGenerateMainFile, lm::ItemPlace(13, 85, 215, 16), "Generate navigation file"},
+    {Kind::kCheckBox, kItemExternalStyles, lm::ItemPlace(13, 105, 215, 16), "Use external style sheet"},
+    {Kind::kPopup, kItemFileFormat, lm::ItemPlace(13, 125, 70, 36), ""},
+    {Kind::kPopup, kItemExportMode, lm::ItemPlace(83, 125, 145, 36), ""},
+    {Kind::kGroupBox, 0x5006, lm::ItemPlace(5, 156, 231, 46), " Text options "},
+    {Kind::kText, 0x4007, lm::ItemPlace(13, 178, 92, 16), "Render text:"},
+    {Kind::kPopup, kItemTextRendering, lm::ItemPlace(108, 176, 120, 54), ""},
+    {Kind::kGroupBox, 0x500B, lm::ItemPlace(5, 207, 231, 90), " Image options "},
+    {Kind::kText, 0x610E, lm::ItemPlace(13, 229, 92, 16), "Image format:"},
+    {Kind::kPopup, kItemImageFormat, lm::ItemPlace(108, 227, 120, 54), ""},
+    {Kind::kText, kItemQualityLabel, lm::ItemPlace(13, 251, 92, 16), "JPEG quality:"},
+    {Kind::kPopup, kItemImageQuality, lm::ItemPlace(108, 249, 120, 72), ""},
+    {Kind::kText, 0x6108, lm::ItemPlace(13, 273, 92, 16), "Anti-aliasing:"},
+    {Kind::kPopup, kItemAntialiasing, lm::ItemPlace(108, 271, 120, 72), ""},
+    {Kind::kCheckBox, kItemSaveAsDefault, lm::ItemPlace(5, 306, 231, 16), "Save these settings as default"},
+    {Kind::kButton, kItemDefault, lm::ItemPlace(5, 330, 50, 18), "Default"},
+    {Kind::kButton, kItemCancel, lm::ItemPlace(132, 330, 50, 18), "Cancel"},
+    {Kind::kButton, kItemOk, lm::ItemPlace(186, 330, 50, 18), "OK"},
 };
 constexpr lm::DialogTemplate kTemplate = {
     int16_t(kHtmlDialogId), "HTML Options", 241, 353, lm::ResourceList(kItems), int16_t(kItemOk), int16_t(kItemCancel)};

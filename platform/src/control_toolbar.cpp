@@ -26,6 +26,7 @@ struct ToolbarData : detail::ControlData {
   SIZE buttonSize{23, 22};
   DWORD extendedStyle = 0;
   HIMAGELIST images = nullptr;
+  HIMAGELIST hotImages = nullptr;
   HIMAGELIST ownImages = nullptr;  // made for TB_ADDBITMAP
   int pressed = -1;                // the button under a held mouse button
   ~ToolbarData() override { ImageList_Destroy(ownImages); }
@@ -250,6 +251,12 @@ LRESULT ToolbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return LRESULT(reinterpret_cast<uintptr_t>(old));
     }
     case TB_GETIMAGELIST: return LRESULT(reinterpret_cast<uintptr_t>(d.images));
+    case TB_SETHOTIMAGELIST: {
+      HIMAGELIST old = d.hotImages;
+      d.hotImages = reinterpret_cast<HIMAGELIST>(lParam);
+      return LRESULT(reinterpret_cast<uintptr_t>(old));
+    }
+    case TB_GETHOTIMAGELIST: return LRESULT(reinterpret_cast<uintptr_t>(d.hotImages));
     case TB_ADDBITMAP: {
       const auto* add = reinterpret_cast<const TBADDBITMAP*>(lParam);
       // Only bitmaps handed over as handles: resources are loaded by the caller.

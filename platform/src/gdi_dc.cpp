@@ -280,6 +280,12 @@ BOOL DeleteDC(HDC dc) {
   return TRUE;
 }
 
+namespace {
+int gDisplayBits = 32;
+}  // namespace
+
+void SetDisplayBitsPerPixel(int bits) { gDisplayBits = bits > 0 ? bits : 32; }
+
 HDC CreateICA(LPCSTR driver, LPCSTR, LPCSTR, const void*) {
   if (driver == nullptr || std::strcmp(driver, "DISPLAY") != 0) return nullptr;
   return NewDC(nullptr, true, true, false);
@@ -297,7 +303,7 @@ int GetDeviceCaps(HDC dc, int index) {
   switch (index) {
     case HORZRES: return target != nullptr && !d->screen ? target->width : GetSystemMetrics(SM_CXSCREEN);
     case VERTRES: return target != nullptr && !d->screen ? target->height : GetSystemMetrics(SM_CYSCREEN);
-    case BITSPIXEL: return target != nullptr ? target->bpp : 32;
+    case BITSPIXEL: return target != nullptr ? target->bpp : gDisplayBits;
     case PLANES: return 1;
     case NUMCOLORS: return target != nullptr && target->bpp <= 8 ? 1 << target->bpp : -1;
     case RASTERCAPS: return 0x0001 | 0x0008 | 0x0800;  // blits, bitmaps > 64K, stretch DIBs

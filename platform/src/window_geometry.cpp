@@ -281,10 +281,21 @@ BOOL SetCursorPos(int x, int y) {
   return TRUE;
 }
 
+namespace {
+int gScreenWidth = 1280;
+int gScreenHeight = 1024;
+}  // namespace
+
+void SetScreenSize(int width, int height) {
+  if (width <= 0 || height <= 0) width = 1280, height = 1024;
+  gScreenWidth = width;
+  gScreenHeight = height;
+}
+
 int GetSystemMetrics(int index) {
   switch (index) {
-    case SM_CXSCREEN: return 1280;
-    case SM_CYSCREEN: return 1024;
+    case SM_CXSCREEN: return gScreenWidth;
+    case SM_CYSCREEN: return gScreenHeight;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL: return 16;
     case SM_CYCAPTION: return 19;

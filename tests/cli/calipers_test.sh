@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # calipers: a document holding a dimension object, written by an independent
-# writer, goes through convert unchanged and renders nothing of it yet;
-# damaged records are refused with one message.
+# writer, goes through convert unchanged and renders nothing of it yet; its
+# tools take a play script's pointer; damaged records are refused with one
+# message.
 # usage: calipers_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -29,6 +30,20 @@ check render-dimension 0 '^$' -- run render "$work/copy.json" "$work/page.png"
 if [ -x /usr/bin/convert ]; then
   check renders-nothing-yet 0 '^1$' -- /usr/bin/convert "$work/page.png" -format '%[fx:minima]' info:
 fi
+
+# A play script drives a dimension tool: the drag over the dimension goes to
+# the tool (whose linear family makes nothing yet), not to the host's own
+# pointer, which would move the object; the document comes out unchanged.
+drag='{"press": [60, 40]}, {"move": [80, 50]}, {"release": [100, 60]}'
+printf '[{"tool": "Dm01"}, %s]' "$drag" > "$work/tool-drag.json"
+printf '[%s]' "$drag" > "$work/host-drag.json"
+check play-tool-drag 0 '^$' -- run play "$work/copy.json" "$work/tool-drag.json" "$work/tool-dragged.json"
+check play-tool-left-it 0 '' -- cmp "$work/copy.json" "$work/tool-dragged.json"
+check play-host-drag 0 '^$' -- run play "$work/copy.json" "$work/host-drag.json" "$work/host-dragged.json"
+check play-host-moved-it 1 '' -- cmp -s "$work/copy.json" "$work/host-dragged.json"
+printf '[{"tool": "Dm01"}, {"release": [60, 40]}]' > "$work/tool-release.json"
+check play-tool-release-first 1 'the pointer is not down' -- \
+  run play "$work/copy.json" "$work/tool-release.json" "$work/released.json"
 
 /usr/bin/python3 "$writer" doc "$work/big.json" --big
 check big-endian-loads 0 '^$' -- run convert "$work/big.json" "$work/big-copy.json"

@@ -8,10 +8,10 @@ check help 0 '^usage: lumaro \[OPTIONS\] COMMAND' -- "$lumaro" --help
 "$lumaro" --help > "$work/help.txt" 2>&1
 # Every command is listed with its arguments and an example, convert first.
 check help-convert-first 0 '^  convert INPUT OUTPUT' -- sh -c "grep -E '^  [a-z]+( |$)' '$work/help.txt' | head -1"
-for command in convert render play modules; do
+for command in convert render play filter modules; do
   check "help-lists-$command" 0 "^  $command( |$)" -- cat "$work/help.txt"
 done
-check help-examples 0 '^4$' -- grep -c '^      e\.g\. lumaro ' "$work/help.txt"
+check help-examples 0 '^5$' -- grep -c '^      e\.g\. lumaro ' "$work/help.txt"
 "$lumaro" convert --help > "$work/convert-help.txt" 2>&1
 check help-convert 0 '^  --to FORMAT' -- cat "$work/convert-help.txt"
 check help-convert-set 0 '^  --set KEY=VALUE' -- cat "$work/convert-help.txt"

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "convert_command.h"
+#include "filter_command.h"
 #include "modules_command.h"
 #include "play_command.h"
 #include "render_command.h"
@@ -53,8 +54,28 @@ const Command kCommands[] = {
      "  {\"clock\": MS}                            the host's clock moves on MS milliseconds\n"
      "  {\"dialog\": [ITEM, VALUE]}                answer item ITEM of the dialog the action\n"
      "                                           before opens (a number, text, true or false;\n"
-     "                                           no VALUE: press the item)\n",
+     "                                           no VALUE: press the item)\n"
+     "  {\"filter\": [MODULE, ID], \"descriptor\": {KEY: N}}\n"
+     "                                           run filter ID of MODULE (its name or tool\n"
+     "                                           code) on the selected paint object, or the\n"
+     "                                           first one, with scripted values KEY\n",
      &RunPlay},
+    {"filter", "IN OUT --module NAME --id N [--page N] [--to FORMAT] [--set KEY=VALUE]...",
+     "run a raster filter of a module on IN's image, write OUT as convert does",
+     "lumaro filter photo.png blurred.png --module pixelfx --id 16000",
+     "  --module NAME     the module, by its name or its tool code (pixelfx or filt)\n"
+     "  --id N            the PiPL id of the filter (lumaro modules lists the modules)\n"
+     "  --page N          the page, from 1, whose only paint object is filtered\n"
+     "                    (default: the first paint object of the document)\n"
+     "  --to FORMAT       as for convert\n"
+     "  --set ITEM=VALUE  answer item ITEM of the filter's dialog (a number)\n"
+     "  --set KEY=VALUE   a scripting value of the filter: KEY its four-character\n"
+     "                    or numeric key, VALUE a whole number\n"
+     "\n"
+     "IN is a host document or any file a module imports; the filter runs with its\n"
+     "dialog answered by the --set values or its defaults. A filter that fails, is\n"
+     "cancelled, is not available or refuses the image's mode writes nothing.\n",
+     &RunFilter},
     {"modules", "",
      "list the modules that loaded, their tool codes and the file types they import and export, "
      "and those that refused and why",
@@ -67,7 +88,9 @@ constexpr const char* kGlobalOptions =
     "                    beside the folder of this program)\n"
     "  --settings DIR    keep preferences in DIR (default: $XDG_CONFIG_HOME/lumaro,\n"
     "                    or ~/.config/lumaro)\n"
-    "  --snapshot DIR    save a PNG of every dialog and panel the run shows into DIR\n"
+    "  --snapshot DIR    save a PNG of every dialog and panel the run shows into DIR,\n"
+    "                    and of every frame a full-screen window shows\n"
+    "  --screen WxH      the screen's size in pixels (default 1280x1024)\n"
     "  --set [DIALOG:]ITEM=VALUE\n"
     "                    answer dialog item ITEM (a number; of dialog DIALOG only\n"
     "                    when given) with VALUE before the dialog's defaults are\n"

@@ -114,12 +114,15 @@ void ReadInput(lm::host::Host& host, const fs::path& input) {
   }
   if (!fs::exists(input)) throw std::runtime_error(input.string() + ": no such file");
   lm::host::Files& files = host.files();
-  if (files.ImporterFor(input.string()) == 0) throw std::runtime_error("no module imports ." + ExtensionOf(input));
+  if (files.OpeningType(files.ImporterFor(input.string()), input.string()) == nullptr)
+    throw std::runtime_error("no module imports ." + ExtensionOf(input));
   // Opening a foreign file fills a new document: an importer places what it
   // reads on the current document's layer and has nowhere to put it otherwise.
   if (host.documents().current() == nullptr) host.procs().NewDocumentOfKind(lm::kDocumentIllustration);
   const lm::host::FileOperationResult result = files.ImportFile(input.string());
   if (!result.refusal.empty()) throw std::runtime_error(input.string() + ": " + result.refusal);
+  if (result.status == 1) throw std::runtime_error(input.string() + ": not recognised by its importer");
+  if (result.status == 2) throw std::runtime_error(input.string() + ": the import was cancelled");
   if (result.status != 0) {
     // The importer's own sentence says why; without one the code is all there is.
     if (!result.message.empty()) throw std::runtime_error(input.string() + ": " + result.message);

@@ -11,6 +11,7 @@
 
 #include "commands.h"
 #include "host/ui.h"
+#include "platform/windows.h"
 
 namespace {
 
@@ -98,6 +99,17 @@ int main(int argc, char** argv) {
         }
         lm::host::CommandLineDialogSettings().snapshotFolder = value;
       }
+      continue;
+    }
+    if (args[i] == "--screen") {
+      int width = 0, height = 0;
+      char rest = 0;
+      if (i + 1 >= args.size() || std::sscanf(args[i + 1].c_str(), "%dx%d%c", &width, &height, &rest) != 2 ||
+          width < 16 || height < 16 || width > 16384 || height > 16384) {
+        return lumaro::UsageError("", "--screen needs a size WxH from 16x16 to 16384x16384");
+      }
+      platform::SetScreenSize(width, height);
+      ++i;
       continue;
     }
     lm::host::DialogAnswer answer;

@@ -134,13 +134,42 @@ int32_t FilterFile::Open(int32_t ask) {
 
 int32_t FilterFile::Close() {
   if (fileRef_ == 0) return 1;
+  const int32_t flushed = Flush();
   const int32_t status = Fs().CloseFile(fileRef_);
   fileRef_ = 0;
   if (status != 0) PushError(kErrorFileCannotWrite, DescribeFileProblem(path_, status).c_str());
-  return status == 0 ? 1 : 0;
+  return status == 0 && flushed != 0 ? 1 : 0;
+}
+
+int32_t FilterFile::Flush() {
+  if (buffered_ == 0) return 1;
+  const uint32_t count = buffered_;
+  buffered_ = 0;
+  return WriteThrough(buffer_.get(), count);
+}
+
+int32_t FilterFile::WriteThrough(const void* data, uint32_t count) {
+  int32_t n = static_cast<int32_t>(count);
+  const int32_t status = Fs().WriteFile(fileRef_, &n, data);
+  if (status != 0 || static_cast<uint32_t>(n) != count) {
+    PushError(kErrorFileCannotWrite, DescribeFileProblem(path_, status).c_str());
+    return 0;
+  }
+  return 1;
+}
+
+int32_t FilterFile::Buffer(const void* data, uint32_t count) {
+  if (count > kBufferSize - buffered_ && Flush() == 0) return 0;
+  // A block as large as the buffer gains nothing from a copy.
+  if (count >= kBufferSize) return WriteThrough(data, count);
+  if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
+  std::memcpy(buffer_.get() + buffered_, data, count);
+  buffered_ += count;
+  return 1;
 }
 
 void FilterFile::DiscardPending() {
+  if (pending_ != 0) buffered_ = 0;
   if (fileRef_ != 0 && pending_ != 0) {
     Fs().CloseFile(fileRef_);
     fileRef_ = 0;
@@ -152,6 +181,7 @@ void FilterFile::DiscardPending() {
 }
 
 int32_t FilterFile::Delete() {
+  if (pending_ != 0) buffered_ = 0;  // bytes of a file about to go
   Close();
   if (pending_ != 0) {
     DiscardPending();
@@ -184,6 +214,7 @@ int32_t FilterFile::Read(void* buffer, uint32_t* count) {
     PushError(kErrorFileNotOpen);
     return 0;
   }
+  if (Flush() == 0) return 0;
   const uint32_t wanted = *count;
   int32_t got = static_cast<int32_t>(wanted);
   const int32_t status = Fs().ReadFile(fileRef_, &got, buffer);
@@ -207,23 +238,13 @@ int32_t FilterFile::Write(const void* data, const uint32_t* count, int32_t lineE
     return 0;
   }
   if (data != nullptr && count != nullptr) {
-    int32_t n = static_cast<int32_t>(*count);
-    const int32_t status = Fs().WriteFile(fileRef_, &n, data);
-    if (status != 0 || static_cast<uint32_t>(n) != *count) {
-      PushError(kErrorFileCannotWrite, DescribeFileProblem(path_, status).c_str());
-      return 0;
-    }
+    if (Buffer(data, *count) == 0) return 0;
     position_ += *count;
     lineLength_ += *count;
   }
   if (lineEnd != 0) {
     const uint32_t length = LineEndLength();
-    int32_t n = static_cast<int32_t>(length);
-    const int32_t status = Fs().WriteFile(fileRef_, &n, LineEnd());
-    if (status != 0 || static_cast<uint32_t>(n) != length) {
-      PushError(kErrorFileCannotWrite, DescribeFileProblem(path_, status).c_str());
-      return 0;
-    }
+    if (Buffer(LineEnd(), length) == 0) return 0;
     position_ += length;
     lineLength_ = 0;
   }
@@ -235,6 +256,7 @@ int32_t FilterFile::Seek(int32_t offset, int32_t mode) {
     PushError(kErrorFileNotOpen);
     return 0;
   }
+  if (Flush() == 0) return 0;
   const int32_t hostMode = mode == 0 ? kFileFromStart : mode == 1 ? kFileFromCurrent : kFileFromEnd;
   int32_t newPosition = -1;
   if (mode < 0 || mode > 2 || Fs().SetFilePosition(fileRef_, hostMode, offset, &newPosition) != 0 ||

@@ -2,6 +2,9 @@
 // over the pages of a document, its progress, its failures and cancel, the
 // refusal of nested messages, and the filter file.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -189,6 +192,42 @@ TEST_F(ExportKitTest, FilterFileCountsWritesReadsAndRecordsItsErrors) {
   EXPECT_EQ(checks.errorAfterOpenNoAsk, 263u);
   EXPECT_EQ(checks.folder, folder.path().string());
   EXPECT_EQ(checks.folderWithSeparator, folder.path().string() + "/");
+}
+
+TEST_F(ExportKitTest, FilterFileKeepsTheOrderOfManySmallWritesAndSeeks) {
+  exportprobe::BufferedWrites writes;
+  const std::string path = (folder.path() / "many.txt").string();
+  std::snprintf(writes.path, sizeof writes.path, "%s", path.c_str());
+  writes.pieces = 40000;  // about 200 KB: several buffers' worth
+  modules.Send(probe, exportprobe::kBufferedWrites, &writes);
+  std::string expected;
+  for (uint32_t i = 0; i < writes.pieces; ++i) expected += std::to_string(i) + ",";
+  expected.replace(0, 2, "<<");
+  expected += "end\r\n";
+  EXPECT_EQ(writes.writesResult, 1);
+  EXPECT_EQ(writes.commitResult, 1);
+  EXPECT_EQ(writes.positionAtEnd, expected.size());
+  EXPECT_EQ(lm::testing::ReadText(path), expected);
+}
+
+// A write refused by the system while bytes wait in the buffer still fails
+// the commit, and neither the target nor a temporary file is left.
+TEST_F(ExportKitTest, AWriteFailureFoundByTheLastFlushFailsTheCommit) {
+  exportprobe::BufferedWrites writes;
+  const std::string path = (folder.path() / "limited.txt").string();
+  std::snprintf(writes.path, sizeof writes.path, "%s", path.c_str());
+  writes.pieces = 40000;
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = 100000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  modules.Send(probe, exportprobe::kBufferedWrites, &writes);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(writes.commitResult, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 TEST_F(ExportKitTest, QuitDestroysTheFilterAndALaterMessageMakesANewOne) {

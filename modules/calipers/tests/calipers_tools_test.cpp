@@ -73,7 +73,7 @@ TEST_F(ToolsTest, HalfTheWidthHalvesTheTextSize) {
     auto& record = *static_cast<DimensionRecord*>(procs().GetObjectRecord(object));
     record.fontSize = size;
     FixedRect frame{F(0), F(0), F(50), F(100)};
-    ObjectFrameRecord message{object, &frame};
+    ObjectNewFrameRecord message{object, &frame};
     EXPECT_EQ(host_.Send(tool_, TM_OBJECT_SET_FRAME, &message), 0);
     EXPECT_EQ(record.fontSize, half) << size;
   }
@@ -81,7 +81,7 @@ TEST_F(ToolsTest, HalfTheWidthHalvesTheTextSize) {
   const ObjectRef other = procs().NewObject();
   procs().MakeObjectOfKind(kObjectPlugin, other);
   FixedRect frame{F(0), F(0), F(50), F(100)};
-  ObjectFrameRecord message{other, &frame};
+  ObjectNewFrameRecord message{other, &frame};
   EXPECT_EQ(host_.Send(tool_, TM_OBJECT_SET_FRAME, &message), 0);
 }
 
@@ -128,9 +128,11 @@ TEST_F(ToolsTest, ChoosingEachToolInstallsItsHookAndDeselectingRemovesIt) {
     EXPECT_EQ(hook->toolNumber, n);
     // The press installs the tracking hook; no family code is installed, so
     // nothing is made and both hooks stay until the tool goes.
-    host::UserAction press(host::UserAction::Kind::kPointerDown);
-    press.point[0] = 10, press.point[1] = 10;
-    ASSERT_EQ(ui().Play(press), "");
+    for (const auto kind : {host::UserAction::Kind::kPointerDown, host::UserAction::Kind::kPointerUp}) {
+      host::UserAction step(kind);
+      step.point[0] = 10, step.point[1] = 10;
+      ASSERT_EQ(ui().Play(step), "");
+    }
     EXPECT_NE(Slot(kSlotTracking), nullptr) << n;
     Data().currentTool = n;
     ui().SendToolEvent(TM_TOOL_DESELECT, nullptr);
@@ -173,9 +175,12 @@ class RoutingTest : public ToolsTest {
     host::UserAction choose(host::UserAction::Kind::kChooseTool);
     choose.code = DimToolCode(tool);
     ASSERT_EQ(ui().Play(choose), "");
-    host::UserAction press(host::UserAction::Kind::kPointerDown);
-    press.point[0] = h, press.point[1] = v;
-    ASSERT_EQ(ui().Play(press), "");
+    // A click: the press reaches the tool when the script lets go.
+    for (const auto kind : {host::UserAction::Kind::kPointerDown, host::UserAction::Kind::kPointerUp}) {
+      host::UserAction step(kind);
+      step.point[0] = h, step.point[1] = v;
+      ASSERT_EQ(ui().Play(step), "");
+    }
   }
   FixedPoint PagePoint(double h, double v) {
     const host::Page* page = docs().FindPage(docs().current()->currentPage);

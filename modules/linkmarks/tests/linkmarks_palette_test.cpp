@@ -40,7 +40,7 @@ class UrlPalette : public testing::Test {
   lm::SelectionService& selection() { return *host_.host().services().selection; }
 
   lm::DialogWindow* Open() {
-    lm::CreatePaletteRecord record{100, nullptr};
+    lm::CreatePaletteRecord record{100, nullptr, 0};
     EXPECT_EQ(
         procs().SendToolMessage(procs().FindToolByCode(lm::kUrlEngineToolCode), 0, lm::TM_CREATE_PALETTE, &record), 1);
     EXPECT_EQ(procs().FindPalette(lm::kUrlEngineToolCode, 100), record.window);

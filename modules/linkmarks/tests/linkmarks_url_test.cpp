@@ -333,6 +333,11 @@ TEST_F(UrlEngine, CarrierDataIsCheckedWhenADocumentIsRead) {
   const size_t at = saved.find(stored);
   ASSERT_NE(at, std::string::npos);
   saved.replace(at, stored.size(), "aHR0cDovL2ZpcnN0LmV4YW1wbGUv");
+  // The size stored beside it says so too, so that the data reaches its owner.
+  const std::string storedSize = "\"pluginSize\": 22";
+  const size_t size = saved.find(storedSize);
+  ASSERT_NE(size, std::string::npos);
+  saved.replace(size, storedSize.size(), "\"pluginSize\": 21");
   lm::host::LoadDocumentText(host_.host(), saved);
   const lm::ObjectRef loaded = pages().GetObjectByIndex(pages().GetCurrentLayer(), 1);
   EXPECT_EQ(UrlOf(loaded), 0);

@@ -51,7 +51,9 @@ int32_t ReadRange(FileHandle file, uint64_t from, size_t size, uint8_t* out) {
 // GIF of the header and that one frame when the file's frames are known
 // (*image then becomes 1 and *whole tells what the file holds).
 struct FileBytes {
-  std::vector<uint8_t> bytes;
+  std::vector<uint8_t> frame;  // a GIF of one frame
+  detail::FileView file;       // or the whole file
+  ByteView data;
   bool oneFrame = false;
   uint32_t count = 0;
   bool endsEarly = false;
@@ -66,14 +68,15 @@ int32_t ReadForImage(FileHandle file, uint32_t offset, uint32_t* image, FileByte
     if (wanted <= index.begin.size()) {
       const size_t begin = index.begin[wanted - 1], end = index.end[wanted - 1];
       try {
-        out->bytes.resize(index.headerEnd + (end - begin) + 1);
+        out->frame.resize(index.headerEnd + (end - begin) + 1);
       } catch (const std::bad_alloc&) {
         return IMAGING_FAIL(kErrNoMemory);
       }
-      if (const int32_t e = ReadRange(file, offset, index.headerEnd, out->bytes.data())) return e;
-      if (const int32_t e = ReadRange(file, uint64_t(offset) + begin, end - begin, out->bytes.data() + index.headerEnd))
+      if (const int32_t e = ReadRange(file, offset, index.headerEnd, out->frame.data())) return e;
+      if (const int32_t e = ReadRange(file, uint64_t(offset) + begin, end - begin, out->frame.data() + index.headerEnd))
         return e;
-      out->bytes.back() = 0x3B;
+      out->frame.back() = 0x3B;
+      out->data = ByteView{out->frame.data(), out->frame.size()};
       out->oneFrame = true;
       out->count = uint32_t(index.begin.size());
       out->endsEarly = !index.complete;
@@ -81,8 +84,8 @@ int32_t ReadForImage(FileHandle file, uint32_t offset, uint32_t* image, FileByte
       return 0;
     }
   }
-  if (const int32_t e = detail::ReadFileFrom(file, offset, &out->bytes)) return e;
-  const ByteView data{out->bytes.data(), out->bytes.size()};
+  if (const int32_t e = out->file.Open(file, offset)) return e;
+  const ByteView data = out->data = out->file.bytes();
   if (detail::DetectFormat(data) == kFormatGif && detail::IndexGifFrames(data, &known.index)) {
     known.device = info.st_dev, known.inode = info.st_ino, known.size = info.st_size;
     known.modified = info.st_mtim, known.offset = offset;
@@ -94,7 +97,7 @@ int32_t ReadForImage(FileHandle file, uint32_t offset, uint32_t* image, FileByte
 int32_t Describe(FileHandle file, uint32_t offset, uint32_t image, int32_t* format, detail::Description* out) {
   FileBytes read;
   if (ReadForImage(file, offset, &image, &read) != 0) return 1;
-  const ByteView data{read.bytes.data(), read.bytes.size()};
+  const ByteView data = read.data;
   const int32_t code = detail::DetectFormat(data);
   if (format != nullptr) *format = code;
   const detail::Codec* codec = detail::FindCodec(code);
@@ -108,15 +111,15 @@ int32_t Describe(FileHandle file, uint32_t offset, uint32_t image, int32_t* form
 }
 
 // Writes all of `bytes` at the handle's position.
-int32_t WriteAll(FileHandle file, const std::vector<uint8_t>& bytes) {
+bool WriteAll(FileHandle file, const uint8_t* bytes, size_t size) {
   size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(int(file), bytes.data() + done, bytes.size() - done);
+  while (done < size) {
+    const ssize_t n = ::write(int(file), bytes + done, size - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return IMAGING_FAIL(kErrFileWrite);
+    if (n <= 0) return false;
     done += size_t(n);
   }
-  return 0;
+  return true;
 }
 
 std::map<int32_t, int32_t>& Options() {
@@ -165,9 +168,9 @@ int32_t LoadWithCallbacks(FileHandle file, uint32_t fileOffset, uint32_t imageNu
   FileBytes read;
   if (ReadForImage(file, fileOffset, &imageNumber, &read) != 0) return detail::Finish();
   detail::Raster raster;
-  if (detail::DecodeAny(ByteView{read.bytes.data(), read.bytes.size()}, imageNumber, tileNumber, &raster, nullptr) != 0)
-    return detail::Finish();
-  read.bytes = {};
+  if (detail::DecodeAny(read.data, imageNumber, tileNumber, &raster, nullptr) != 0) return detail::Finish();
+  read.file.Release();
+  read.frame = {};
   BITMAPINFOHEADER header{};
   header.biSize = sizeof(BITMAPINFOHEADER);
   header.biWidth = raster.width;
@@ -221,13 +224,30 @@ int32_t SaveWithCallbacks(FileHandle file, int32_t fromStart, int32_t, uint32_t 
     before = ErrorCount();
     if (const int32_t e = row(context, raster.Row(y), y, 0)) return detail::CallbackFailed(e, before), detail::Finish();
   }
+  const auto startFile = [&] {
+    return fromStart == 0 || (::lseek(int(file), 0, SEEK_SET) == 0 && ::ftruncate(int(file), 0) == 0);
+  };
+  if (codec->write != nullptr) {
+    // The file is emptied only when the first bytes are ready, so a raster
+    // the format refuses leaves it as it was.
+    struct FileSink : detail::ByteSink {
+      FileHandle file;
+      decltype(startFile)& start;
+      bool started = false;
+      FileSink(FileHandle f, decltype(startFile)& s) : file(f), start(s) {}
+      bool Put(const uint8_t* data, size_t size) override {
+        if (!started && !start()) return false;
+        started = true;
+        return WriteAll(file, data, size);
+      }
+    } sink(file, startFile);
+    codec->write(raster, compression, sink);
+    return detail::Finish();
+  }
   std::vector<uint8_t> encoded;
   if (codec->encode(raster, compression, &encoded) != 0) return detail::Finish();
-  if (fromStart != 0) {
-    if (::lseek(int(file), 0, SEEK_SET) != 0 || ::ftruncate(int(file), 0) != 0)
-      return IMAGING_FAIL(kErrFileWrite), detail::Finish();
-  }
-  WriteAll(file, encoded);
+  if (!startFile()) return IMAGING_FAIL(kErrFileWrite), detail::Finish();
+  if (!WriteAll(file, encoded.data(), encoded.size())) IMAGING_FAIL(kErrFileWrite);
   return detail::Finish();
 }
 

@@ -225,20 +225,19 @@ void EncodeRle8Row(const uint8_t* row, int32_t width, std::vector<uint8_t>* out)
 
 }  // namespace
 
-int32_t EncodeBmp(const Raster& r, uint32_t compression, std::vector<uint8_t>* out) {
+int32_t WriteBmp(const Raster& r, uint32_t compression, ByteSink& sink) {
   if (compression != 0 && (compression != kBmpRle || r.bitCount != 8)) return IMAGING_FAIL(kErrCompressionNotSupported);
   const size_t colours = r.bitCount <= 8 ? size_t(1) << r.bitCount : 0;
   const uint32_t offBits = uint32_t(14 + 40 + 4 * colours);
-  std::vector<uint8_t> pixels;
+  std::vector<uint8_t> packed;  // RLE rows, whose size the header needs first
   if (compression == kBmpRle) {
-    for (int32_t y = r.height - 1; y >= 0; --y) EncodeRle8Row(r.Row(y), r.width, &pixels);
-    pixels.back() = 1;  // the last end of line becomes the end of the bitmap
-  } else {
-    for (int32_t y = r.height - 1; y >= 0; --y) pixels.insert(pixels.end(), r.Row(y), r.Row(y) + r.Stride());
+    for (int32_t y = r.height - 1; y >= 0; --y) EncodeRle8Row(r.Row(y), r.width, &packed);
+    packed.back() = 1;  // the last end of line becomes the end of the bitmap
   }
+  const size_t pixelBytes = compression == kBmpRle ? packed.size() : r.Stride() * size_t(r.height);
   lm::ByteWriter w(lm::ByteOrder::Little);
   w.Bytes("BM", 2);
-  w.U32(uint32_t(offBits + pixels.size()));
+  w.U32(uint32_t(offBits + pixelBytes));
   w.U32(0);
   w.U32(offBits);
   w.U32(40);
@@ -247,7 +246,7 @@ int32_t EncodeBmp(const Raster& r, uint32_t compression, std::vector<uint8_t>* o
   w.U16(1);
   w.U16(uint16_t(r.bitCount));
   w.U32(compression == kBmpRle ? kRle8 : kRgb);
-  w.U32(uint32_t(pixels.size()));
+  w.U32(uint32_t(pixelBytes));
   w.U32(uint32_t(r.xPelsPerMeter));
   w.U32(uint32_t(r.yPelsPerMeter));
   w.U32(uint32_t(colours));
@@ -256,8 +255,33 @@ int32_t EncodeBmp(const Raster& r, uint32_t compression, std::vector<uint8_t>* o
     const RGBQUAD& q = r.palette[i];
     w.U8(q.rgbBlue), w.U8(q.rgbGreen), w.U8(q.rgbRed), w.U8(0);
   }
-  w.Bytes(pixels.data(), pixels.size());
-  *out = w.Take();
+  const std::vector<uint8_t> head = w.Take();
+  if (!sink.Put(head.data(), head.size())) return IMAGING_FAIL(kErrFileWrite);
+  if (compression == kBmpRle) return sink.Put(packed.data(), packed.size()) ? 0 : IMAGING_FAIL(kErrFileWrite);
+  // Rows go out bottom first, gathered into blocks of about 1 MiB.
+  const size_t stride = r.Stride();
+  const size_t perBlock = std::max<size_t>(1, (size_t(1) << 20) / std::max<size_t>(stride, 1));
+  std::vector<uint8_t> block;
+  block.reserve(perBlock * stride);
+  for (int32_t y = r.height - 1; y >= 0;) {
+    block.clear();
+    for (size_t n = 0; n < perBlock && y >= 0; ++n, --y) block.insert(block.end(), r.Row(y), r.Row(y) + stride);
+    if (!sink.Put(block.data(), block.size())) return IMAGING_FAIL(kErrFileWrite);
+  }
+  return 0;
+}
+
+int32_t EncodeBmp(const Raster& r, uint32_t compression, std::vector<uint8_t>* out) {
+  struct Gather : ByteSink {
+    std::vector<uint8_t> bytes;
+    bool Put(const uint8_t* data, size_t size) override {
+      bytes.insert(bytes.end(), data, data + size);
+      return true;
+    }
+  } gather;
+  gather.bytes.reserve(54 + 1024 + r.Stride() * size_t(r.height));
+  if (const int32_t e = WriteBmp(r, compression, gather)) return e;
+  *out = std::move(gather.bytes);
   return 0;
 }
 

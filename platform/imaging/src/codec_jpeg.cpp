@@ -45,7 +45,11 @@ struct Decompressor {
 int32_t Read(ByteView d, Raster* out, Description* description) {
   Decompressor j;
   volatile bool started = false;
-  if (setjmp(j.error.jump)) return IMAGING_FAIL(started ? kErrTruncated : kErrCorrupt);
+  if (setjmp(j.error.jump)) {
+    if (!started) return IMAGING_FAIL(kErrCorrupt);
+    out->ZeroRowsFrom(int32_t(j.info.output_scanline));
+    return IMAGING_FAIL(kErrTruncated);
+  }
   jpeg_create_decompress(&j.info);
   jpeg_mem_src(&j.info, d.data, static_cast<unsigned long>(d.size));
   jpeg_read_header(&j.info, TRUE);
@@ -56,7 +60,7 @@ int32_t Read(ByteView d, Raster* out, Description* description) {
     *description = Description{int32_t(j.info.image_width), int32_t(j.info.image_height), bits, 0};
     return CheckSize(j.info.image_width, j.info.image_height, bits);
   }
-  if (const int32_t e = Allocate(out, j.info.image_width, j.info.image_height, bits)) return e;
+  if (const int32_t e = Allocate(out, j.info.image_width, j.info.image_height, bits, Fill::kByDecoder)) return e;
   if (grey) out->palette = GreyRamp(8);
   if (j.info.saw_JFIF_marker && j.info.X_density > 0 && j.info.Y_density > 0) {
     if (j.info.density_unit == 1) {

@@ -41,7 +41,12 @@ int32_t Read(ByteView d, Raster* out, Description* description) {
   if (s.info == nullptr) return IMAGING_FAIL(kErrNoMemory);
   // Locals changed after setjmp are volatile or set before it.
   volatile bool allocated = false;
-  if (setjmp(png_jmpbuf(s.png))) return IMAGING_FAIL(allocated ? kErrTruncated : kErrCorrupt);
+  volatile png_uint_32 rowsDone = 0;  // of a plain (not interlaced) image
+  if (setjmp(png_jmpbuf(s.png))) {
+    if (!allocated) return IMAGING_FAIL(kErrCorrupt);
+    out->ZeroRowsFrom(int32_t(rowsDone));
+    return IMAGING_FAIL(kErrTruncated);
+  }
   png_set_user_limits(s.png, kMostSide, kMostSide);
   png_set_read_fn(s.png, &reader, ReadBytes);
   png_read_info(s.png, s.info);
@@ -55,7 +60,9 @@ int32_t Read(ByteView d, Raster* out, Description* description) {
     *description = Description{int32_t(width), int32_t(height), bits, 0};
     return CheckSize(width, height, bits);
   }
-  if (const int32_t e = Allocate(out, width, height, bits)) return e;
+  // Passes after the first of an interlaced image add to what is there.
+  const bool interlaced = png_get_interlace_type(s.png, s.info) != PNG_INTERLACE_NONE;
+  if (const int32_t e = Allocate(out, width, height, bits, interlaced ? Fill::kZeroed : Fill::kByDecoder)) return e;
   allocated = true;
   png_uint_32 xppm = 0, yppm = 0;
   int unit = 0;
@@ -78,8 +85,12 @@ int32_t Read(ByteView d, Raster* out, Description* description) {
   if (colour == PNG_COLOR_TYPE_RGB || colour == PNG_COLOR_TYPE_RGB_ALPHA) png_set_bgr(s.png);
   const int passes = png_set_interlace_handling(s.png);
   png_read_update_info(s.png, s.info);
-  for (int pass = 0; pass < passes; ++pass)
-    for (png_uint_32 y = 0; y < height; ++y) png_read_row(s.png, out->Row(int32_t(y)), nullptr);
+  for (int pass = 0; pass < passes; ++pass) {
+    for (png_uint_32 y = 0; y < height; ++y) {
+      png_read_row(s.png, out->Row(int32_t(y)), nullptr);
+      if (!interlaced) rowsDone = y + 1;
+    }
+  }
   return 0;
 }
 

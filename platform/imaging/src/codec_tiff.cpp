@@ -203,6 +203,10 @@ void ConvertRow(const Page& p, const uint8_t* s, uint32_t width, uint8_t* d) {
       return;
     case Kind::kPalette: std::copy_n(s, (size_t(width) * p.bits + 7) / 8, d); return;
     case Kind::kRgb:
+      if (p.bits == 8 && !p.premultiplied) {
+        for (uint32_t x = 0; x < width; ++x, s += p.samples, d += 3) d[0] = s[2], d[1] = s[1], d[2] = s[0];
+        return;
+      }
       for (uint32_t x = 0; x < width; ++x)
         for (int c = 0; c < 3; ++c) d[3 * x + 2 - uint32_t(c)] = uint8_t(colour(x, c, 3));
       return;
@@ -263,7 +267,7 @@ int32_t DecodeRgba(TIFF* t, const Page& p, uint32_t tile, Raster* out) {
   } else if (!TIFFReadRGBAImageOriented(t, w, h, pixels.data(), ORIENTATION_TOPLEFT, 0)) {
     return IMAGING_FAIL(kErrCorrupt);
   }
-  if (const int32_t e = Allocate(out, w, h, 24)) return e;
+  if (const int32_t e = Allocate(out, w, h, 24, Fill::kByDecoder)) return e;
   for (uint32_t y = 0; y < h; ++y) {
     uint8_t* d = out->Row(int32_t(y));
     const uint32_t* s = pixels.data() + size_t(flip ? h - 1 - y : y) * w;
@@ -291,12 +295,13 @@ int32_t DecodePixels(TIFF* t, const Page& p, uint32_t tile, Raster* out) {
   const uint32_t across = p.tiled ? (p.width + p.tileWidth - 1) / p.tileWidth : 0;
   if (p.kind == Kind::kRgba) return DecodeRgba(t, p, tile, out);
   const uint32_t w = tile != 0 ? p.tileWidth : p.width, h = tile != 0 ? p.tileHeight : p.height;
-  if (const int32_t e = Allocate(out, w, h, p.outBits)) return e;
+  // Strips fill every row; tiles at the edges may not.
+  if (const int32_t e = Allocate(out, w, h, p.outBits, p.tiled ? Fill::kZeroed : Fill::kByDecoder)) return e;
   SetPalette(t, p, out);
   if (!p.tiled) {
     std::vector<uint8_t> line(size_t(TIFFScanlineSize64(t)));
     for (uint32_t y = 0; y < h; ++y) {
-      if (TIFFReadScanline(t, line.data(), y, 0) < 0) return IMAGING_FAIL(kErrCorrupt);
+      if (TIFFReadScanline(t, line.data(), y, 0) < 0) return out->ZeroRowsFrom(int32_t(y)), IMAGING_FAIL(kErrCorrupt);
       ConvertRow(p, line.data(), w, out->Row(int32_t(y)));
     }
     return 0;

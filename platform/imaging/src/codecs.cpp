@@ -1,4 +1,5 @@
 // Recognising a format from its first bytes, and the table of codecs.
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,19 +19,19 @@ uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 // Formats that are recognised but that nothing here decodes have no functions.
 const Codec kCodecs[] = {
-    {kFormatBmp, DescribeBmp, DecodeBmp, EncodeBmp},
-    {kFormatPcx, DescribePcx, DecodePcx, EncodePcx},
-    {kFormatDcx, DescribeDcx, DecodeDcx, EncodeDcx},
-    {kFormatTga, DescribeTga, DecodeTga, EncodeTga},
-    {kFormatIcon, DescribeIcon, DecodeIcon, nullptr},
-    {kFormatPng, DescribePng, DecodePng, EncodePng},
-    {kFormatJpeg, DescribeJpeg, DecodeJpeg, EncodeJpeg},
-    {kFormatGif, DescribeGif, DecodeGif, EncodeGif},
-    {kFormatTiff, DescribeTiff, DecodeTiff, EncodeTiff},
-    {kFormatCals, nullptr, nullptr, nullptr},
-    {kFormatGem, nullptr, nullptr, nullptr},
-    {kFormatIff, nullptr, nullptr, nullptr},
-    {kFormatMsp, nullptr, nullptr, nullptr},
+    {kFormatBmp, DescribeBmp, DecodeBmp, EncodeBmp, WriteBmp},
+    {kFormatPcx, DescribePcx, DecodePcx, EncodePcx, nullptr},
+    {kFormatDcx, DescribeDcx, DecodeDcx, EncodeDcx, nullptr},
+    {kFormatTga, DescribeTga, DecodeTga, EncodeTga, nullptr},
+    {kFormatIcon, DescribeIcon, DecodeIcon, nullptr, nullptr},
+    {kFormatPng, DescribePng, DecodePng, EncodePng, nullptr},
+    {kFormatJpeg, DescribeJpeg, DecodeJpeg, EncodeJpeg, nullptr},
+    {kFormatGif, DescribeGif, DecodeGif, EncodeGif, nullptr},
+    {kFormatTiff, DescribeTiff, DecodeTiff, EncodeTiff, nullptr},
+    {kFormatCals, nullptr, nullptr, nullptr, nullptr},
+    {kFormatGem, nullptr, nullptr, nullptr, nullptr},
+    {kFormatIff, nullptr, nullptr, nullptr, nullptr},
+    {kFormatMsp, nullptr, nullptr, nullptr, nullptr},
 };
 
 }  // namespace
@@ -65,24 +66,44 @@ const Codec* FindCodec(int32_t format) {
   return nullptr;
 }
 
-int32_t ReadFileFrom(FileHandle file, uint32_t offset, std::vector<uint8_t>* out) {
+FileView::~FileView() { Release(); }
+
+void FileView::Release() {
+  if (map_ != nullptr) ::munmap(map_, mapSize_);
+  map_ = nullptr;
+  mapSize_ = 0;
+  copy_ = {};
+  view_ = {};
+}
+
+int32_t FileView::Open(FileHandle file, uint32_t offset) {
+  Release();
   struct stat info {};
   if (file < 0 || ::fstat(int(file), &info) != 0 || !S_ISREG(info.st_mode)) return IMAGING_FAIL(kErrFileRead);
   if (uint64_t(info.st_size) < offset) return IMAGING_FAIL(kErrTruncated);
   const uint64_t size = uint64_t(info.st_size) - offset;
   if (size > kMostFileBytes) return IMAGING_FAIL(kErrTooLarge);
+  if (size == 0) return 0;
+  void* map = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, int(file), 0);
+  if (map != MAP_FAILED) {
+    map_ = map;
+    mapSize_ = size_t(info.st_size);
+    view_ = ByteView{static_cast<const uint8_t*>(map) + offset, size_t(size)};
+    return 0;
+  }
   try {
-    out->resize(size_t(size));
+    copy_.resize(size_t(size));
   } catch (const std::bad_alloc&) {
     return IMAGING_FAIL(kErrNoMemory);
   }
   size_t done = 0;
   while (done < size) {
-    const ssize_t n = ::pread(int(file), out->data() + done, size - done, off_t(offset + done));
+    const ssize_t n = ::pread(int(file), copy_.data() + done, size - done, off_t(offset + done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return IMAGING_FAIL(kErrFileRead);
+    if (n <= 0) return Release(), IMAGING_FAIL(kErrFileRead);
     done += size_t(n);
   }
+  view_ = ByteView{copy_.data(), copy_.size()};
   return 0;
 }
 

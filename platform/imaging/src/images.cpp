@@ -122,11 +122,11 @@ int32_t LoadFile(const char* path, ImageHandle* image) {
   if (host.empty()) host = path;
   const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return IMAGING_FAIL(kErrFileRead), detail::Finish();
-  std::vector<uint8_t> bytes;
-  const int32_t e = detail::ReadFileFrom(fd, 0, &bytes);
-  ::close(fd);
+  detail::FileView bytes;
+  const int32_t e = bytes.Open(fd, 0);
+  ::close(fd);  // a mapping outlives its descriptor
   if (e != 0) return detail::Finish();
-  return LoadBytes(detail::ByteView{bytes.data(), bytes.size()}, 1, image);
+  return LoadBytes(bytes.bytes(), 1, image);
 }
 
 int32_t LoadFromMemory(const void* data, uint32_t size, uint32_t imageNumber, uint32_t reserved, ImageHandle* image) {

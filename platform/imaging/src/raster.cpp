@@ -1,6 +1,7 @@
 #include "raster.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "error_list_internal.h"
@@ -17,17 +18,32 @@ int32_t CheckSize(int64_t width, int64_t height, int32_t bitCount) {
   return 0;
 }
 
-int32_t Allocate(Raster* raster, int64_t width, int64_t height, int32_t bitCount) {
+int32_t Allocate(Raster* raster, int64_t width, int64_t height, int32_t bitCount, Fill fill) {
   if (const int32_t e = CheckSize(width, height, bitCount)) return e;
   raster->width = int32_t(width);
   raster->height = int32_t(height);
   raster->bitCount = bitCount;
+  const size_t stride = raster->Stride();
   try {
-    raster->pixels.assign(raster->Stride() * size_t(height), 0);
+    if (fill == Fill::kZeroed) {
+      raster->pixels.assign(stride * size_t(height), 0);
+      return 0;
+    }
+    raster->pixels.clear();
+    raster->pixels.resize(stride * size_t(height));
   } catch (const std::bad_alloc&) {
     return IMAGING_FAIL(kErrNoMemory);
   }
+  const size_t used = (size_t(width) * size_t(bitCount) + 7) / 8;
+  if (used < stride)
+    for (int32_t y = 0; y < raster->height; ++y) std::memset(raster->Row(y) + used, 0, stride - used);
   return 0;
+}
+
+void Raster::ZeroRowsFrom(int32_t y) {
+  if (y < 0) y = 0;
+  if (y >= height) return;
+  std::memset(Row(y), 0, Stride() * size_t(height - y));
 }
 
 std::vector<RGBQUAD> GreyRamp(int bits) {

@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "imaging/imaging.h"
@@ -22,23 +25,49 @@ inline constexpr uint64_t kMostPixelBytes = uint64_t(512) << 20;
 // Files (or the part from an offset) larger than this are not read.
 inline constexpr uint64_t kMostFileBytes = uint64_t(1) << 30;
 
+// Bytes that a resize leaves as they are: decoders fill pixels by decoding
+// into them, and a zero fill first would only cost a pass over the image.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  using std::allocator<T>::allocator;
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... A>
+  void construct(U* p, A&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+  }
+};
+using PixelBytes = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
+
 struct Raster {
   int32_t width = 0;
   int32_t height = 0;
   int32_t bitCount = 0;  // 1, 2, 4, 8, 24 (B, G, R) or 32 (C, M, Y, K)
   std::vector<RGBQUAD> palette;
-  std::vector<uint8_t> pixels;
+  PixelBytes pixels;
   int32_t xPelsPerMeter = 0;
   int32_t yPelsPerMeter = 0;
 
   size_t Stride() const { return size_t(platform::DibStride(width, bitCount)); }
   uint8_t* Row(int32_t y) { return pixels.data() + size_t(y) * Stride(); }
   const uint8_t* Row(int32_t y) const { return pixels.data() + size_t(y) * Stride(); }
+  // Zeroes rows `y` to the last: what a decoder stopped before reaching.
+  void ZeroRowsFrom(int32_t y);
 };
 
-// Checks a size taken from a file and allocates the pixels (zeroed). Answers
-// 0 or a recorded error (kErrCorrupt, kErrTooLarge, kErrNoMemory).
-int32_t Allocate(Raster* raster, int64_t width, int64_t height, int32_t bitCount);
+enum class Fill { kZeroed, kByDecoder };
+
+// Checks a size taken from a file and allocates the pixels. Answers 0 or a
+// recorded error (kErrCorrupt, kErrTooLarge, kErrNoMemory). kByDecoder zeroes
+// only the padding at the end of each row: the decoder writes every pixel of
+// every row, or zeroes the rows it did not reach (ZeroRowsFrom).
+int32_t Allocate(Raster* raster, int64_t width, int64_t height, int32_t bitCount, Fill fill = Fill::kZeroed);
 // A size check without allocating, for inspection and strip buffers.
 int32_t CheckSize(int64_t width, int64_t height, int32_t bitCount);
 // Palette of `1 << bits` evenly spaced greys (bits 1 to 8).
@@ -63,6 +92,14 @@ struct Description {
   bool endsEarly = false;  // the file ends before its last image
 };
 
+// Where an encoder that writes as it goes puts its bytes.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  // False when the bytes could not be taken (the encoder then stops).
+  virtual bool Put(const uint8_t* data, size_t size) = 0;
+};
+
 // One format. Functions answer 0 or a recorded error code. `describe` and
 // `decode` take the image number from 1; `decode` takes the tile from 1, 0 for
 // the whole image. A null `decode` or `encode` means the format cannot be read
@@ -72,13 +109,35 @@ struct Codec {
   int32_t (*describe)(ByteView data, uint32_t image, Description* out);
   int32_t (*decode)(ByteView data, uint32_t image, uint32_t tile, Raster* out);
   int32_t (*encode)(const Raster& raster, uint32_t compression, std::vector<uint8_t>* out);
+  // Writes the file as it encodes, without holding all of it; null where
+  // only `encode` is offered. Checks the raster before the first byte.
+  int32_t (*write)(const Raster& raster, uint32_t compression, ByteSink& sink);
 };
 
 int32_t DetectFormat(ByteView data);
 const Codec* FindCodec(int32_t format);
 
-// Reads the file from `offset` to its end without moving the handle.
-int32_t ReadFileFrom(FileHandle file, uint32_t offset, std::vector<uint8_t>* out);
+// The bytes of a file from `offset` to its end, without moving the handle:
+// mapped read-only, so that a question about the header touches only the
+// header, or read into memory where the file cannot be mapped.
+class FileView {
+ public:
+  FileView() = default;
+  ~FileView();
+  FileView(const FileView&) = delete;
+  FileView& operator=(const FileView&) = delete;
+  // 0 or a recorded error (kErrFileRead, kErrTruncated, kErrTooLarge, kErrNoMemory).
+  int32_t Open(FileHandle file, uint32_t offset);
+  ByteView bytes() const { return view_; }
+  // Drops the bytes (the view becomes empty).
+  void Release();
+
+ private:
+  void* map_ = nullptr;
+  size_t mapSize_ = 0;
+  std::vector<uint8_t> copy_;
+  ByteView view_;
+};
 // Decodes image `image` (tile `tile`) of whatever format `data` holds.
 int32_t DecodeAny(ByteView data, uint32_t image, uint32_t tile, Raster* out, int32_t* format);
 
@@ -86,6 +145,7 @@ int32_t DecodeAny(ByteView data, uint32_t image, uint32_t tile, Raster* out, int
 int32_t DescribeBmp(ByteView, uint32_t, Description*);
 int32_t DecodeBmp(ByteView, uint32_t, uint32_t, Raster*);
 int32_t EncodeBmp(const Raster&, uint32_t, std::vector<uint8_t>*);
+int32_t WriteBmp(const Raster&, uint32_t, ByteSink&);
 // A DIB (header, palette, pixels) as found inside BMP and icon files; an icon's
 // DIB has twice its height (the mask rows follow) and answers the upper half.
 int32_t DecodeDib(ByteView dib, ByteView file, size_t pixelOffset, bool icon, Raster* out);

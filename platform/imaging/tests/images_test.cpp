@@ -85,6 +85,24 @@ TEST(Images, LoadByPathAndRefusals) {
   EXPECT_EQ(bitmap, nullptr);
 }
 
+// Rows are decoded into unzeroed memory: the bytes after each row's pixels
+// must still be zero, or they would show up in every file written from it.
+TEST(Images, RowPaddingOfDecodedImagesIsZero) {
+  for (const char* name : {"png_rgb.png", "png_grey.png", "jpeg_rgb.jpg", "jpeg_grey.jpg", "tiff_none.tif"}) {
+    ImageHandle image = 0;
+    ASSERT_EQ(LoadFile(DataPath(name).c_str(), &image), 0) << name;
+    const BITMAPINFOHEADER* dib = nullptr;
+    ASSERT_EQ(GetImageDib(image, &dib), 0);
+    const size_t used = (size_t(dib->biWidth) * dib->biBitCount + 7) / 8;
+    const auto stride = size_t(platform::DibStride(dib->biWidth, dib->biBitCount));
+    ASSERT_LT(used, stride) << name << ": the fixture needs a width with padding";
+    const auto* rows = reinterpret_cast<const uint8_t*>(dib) + dib->biSize + 4 * size_t(dib->biClrUsed);
+    for (int32_t y = 0; y < dib->biHeight; ++y)
+      for (size_t x = used; x < stride; ++x) ASSERT_EQ(rows[size_t(y) * stride + x], 0) << name << " row " << y;
+    EXPECT_EQ(DeleteImage(image), 0);
+  }
+}
+
 std::vector<uint8_t> Dib3x2() {
   std::vector<uint8_t> dib(40 + 2 * 12, 0);
   BITMAPINFOHEADER h{};

@@ -269,6 +269,9 @@ inline constexpr UINT TB_SETBITMAPSIZE = 0x0420;
 inline constexpr UINT TB_AUTOSIZE = 0x0421;
 inline constexpr UINT TB_SETIMAGELIST = 0x0430;
 inline constexpr UINT TB_GETIMAGELIST = 0x0431;
+// The images shown under the mouse; kept, drawn as the normal ones here.
+inline constexpr UINT TB_SETHOTIMAGELIST = 0x0434;
+inline constexpr UINT TB_GETHOTIMAGELIST = 0x0435;
 inline constexpr UINT TB_GETRECT = 0x0433;
 inline constexpr UINT TB_GETBUTTONINFOA = 0x0441;
 inline constexpr UINT TB_SETBUTTONINFOA = 0x0442;
@@ -286,6 +289,7 @@ inline constexpr BYTE BTNS_CHECK = 0x02;
 inline constexpr BYTE BTNS_GROUP = 0x04;
 inline constexpr BYTE BTNS_CHECKGROUP = BTNS_GROUP | BTNS_CHECK;
 inline constexpr BYTE BTNS_DROPDOWN = 0x08;
+inline constexpr BYTE BTNS_AUTOSIZE = 0x10;
 inline constexpr BYTE BTNS_WHOLEDROPDOWN = 0x80;
 inline constexpr DWORD TBSTYLE_EX_DRAWDDARROWS = 0x0001;
 inline constexpr UINT TBIF_IMAGE = 0x0001;

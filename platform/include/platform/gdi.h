@@ -119,6 +119,9 @@ int ReleaseDC(HWND window, HDC dc);
 HDC CreateCompatibleDC(HDC dc);  // a memory DC holding a 1x1 monochrome bitmap
 BOOL DeleteDC(HDC dc);
 HDC CreateICA(LPCSTR driver, LPCSTR device, LPCSTR output, const void* mode);  // "DISPLAY": information only
+// The colour depth the display reports (BITSPIXEL of a display context): 32
+// unless set, as tests of smaller displays do.
+void SetDisplayBitsPerPixel(int bits);
 HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const void* mode);
 inline constexpr int HORZSIZE = 4;
 inline constexpr int VERTSIZE = 6;

@@ -12,12 +12,15 @@ namespace platform {
 inline constexpr DWORD CS_HREDRAW = 0x0002;
 inline constexpr DWORD CS_VREDRAW = 0x0001;
 inline constexpr DWORD CS_DBLCLKS = 0x0008;
+inline constexpr DWORD CS_OWNDC = 0x0020;  // accepted; every window keeps its own surface here
 inline constexpr DWORD WS_CHILD = 0x40000000;
 inline constexpr DWORD WS_VISIBLE = 0x10000000;
 inline constexpr DWORD WS_DISABLED = 0x08000000;
 inline constexpr DWORD WS_POPUP = 0x80000000;
 inline constexpr DWORD WS_TABSTOP = 0x00010000;
 inline constexpr DWORD WS_BORDER = 0x00800000;
+// Extended styles (GWL_EXSTYLE): kept, not acted on.
+inline constexpr DWORD WS_EX_NOPARENTNOTIFY = 0x00000004;
 inline constexpr DWORD WS_CAPTION = 0x00C00000;
 inline constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
 
@@ -199,6 +202,9 @@ inline constexpr int SM_CYSMICON = 50;
 inline constexpr int SM_CXDRAG = 68;
 inline constexpr int SM_CYDRAG = 69;
 int GetSystemMetrics(int index);
+// The stand-in screen's size in pixels (1280 x 1024 until set; a size that
+// is not positive sets that default back).
+void SetScreenSize(int width, int height);
 
 inline constexpr int COLOR_SCROLLBAR = 0;
 inline constexpr int COLOR_BACKGROUND = 1;

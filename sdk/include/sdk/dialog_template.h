@@ -46,6 +46,12 @@ struct DialogItemTemplate {
   double value = 0.0;
 };
 
+// An item's place given as x, y, width and height in dialog units, as
+// resource editors write it.
+constexpr Rect16 ItemPlace(int16_t x, int16_t y, int16_t width, int16_t height) {
+  return {y, x, int16_t(y + height), int16_t(x + width)};
+}
+
 struct DialogTemplate {
   int16_t id;
   const char* title;

@@ -330,11 +330,15 @@ inline constexpr ProcTableSlot kViewProcSlots[] = {
 struct TextRecord;
 
 struct HostContext {
+  // +50 and +712: the document's change mark and its anchor, which the host
+  // reads to learn that a module changed the document outside an edit.
+  int16_t changeMark = 0;
   // +576: the text record of the object in edit, or null; its address is the
   // handle the text operations take for it.
   TextRecord* activeText;
-  ObjectRef editObject = -1;  // +640: the object in edit, -1 when none
-  void* fontList;             // +704
+  ObjectRef editObject = -1;     // +640: the object in edit, -1 when none
+  void* fontList;                // +704
+  int16_t changeMarkAnchor = 0;  // +712
   // +720 and +724: the inks the port's ink procedures take for inks that are
   // not solid colours; one field each under both names.
   union {

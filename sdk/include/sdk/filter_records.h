@@ -79,6 +79,7 @@ inline constexpr int16_t kFilterSelectorQueryParameters = 30;
 inline constexpr int16_t kFilterDescriptorFailed = -1;   // a scripting descriptor could not be read or made
 inline constexpr int16_t kFilterBadParameters = -30100;  // a request the image cannot serve
 inline constexpr int16_t kFilterBadMode = -30101;        // the filter does not take the image's mode
+inline constexpr int16_t kFilterNotAvailable = -30102;   // the module does not carry this filter yet
 
 // The host's bounds on what it hands a filter (see above).
 inline constexpr int16_t kFilterMaxWorkSide = 128;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sdk/byte_order.h"
+#include "sdk/color_records.h"
 #include "sdk/fourcc.h"
 #include "sdk/geometry.h"
 #include "sdk/host_types.h"
@@ -96,20 +97,6 @@ struct GradientInk {
   GradientInkHeader header;
   std::vector<GradientStop> stops;
 };
-
-inline void ReadColorRecord(ByteReader& in, ColorRecord& color) {
-  color.flags = in.U32();
-  in.Bytes(color.libraryData, sizeof color.libraryData);
-  color.tint = in.U16();
-  for (uint16_t& c : color.components) c = in.U16();
-  color.model = in.U32();
-}
-
-inline void WriteColorRecord(ByteWriter& out, const ColorRecord& color) {
-  out.U32(color.flags).Bytes(color.libraryData, sizeof color.libraryData).U16(color.tint);
-  for (uint16_t c : color.components) out.U16(c);
-  out.U32(color.model);
-}
 
 inline void ReadFixedPoint(ByteReader& in, FixedPoint& point) {
   point.v = in.I32();

@@ -86,6 +86,24 @@ struct ImageDoc {
   uint32_t nextChannelNumber;  // the id the next added channel takes
 };
 
+// The host's editing state of an image, as GetImageRecord gives it: the mode
+// and the colour channel count filters see, the flags of each channel (in
+// the document's order: the colour channels, then the others) and the
+// document. The host makes every channel a target and shown; modules change
+// the flags in place and put them back when their work is done.
+struct ImageChannelState {
+  uint8_t target;  // nonzero: the channel is edited (filters work on it)
+  uint8_t shown;   // nonzero: the channel is displayed
+  uint8_t reserved[2];
+  int32_t word;
+};
+struct ImageRecord {
+  int16_t mode;
+  int16_t colorChannels;
+  ImageDoc* document;
+  ImageChannelState channels[kMaxImageChannels];
+};
+
 // What LockTile hands out: the tile's first pixel and its row stride.
 struct TileData {
   uint8_t* data;

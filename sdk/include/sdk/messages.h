@@ -44,6 +44,9 @@ inline constexpr uint32_t TM_MENU_HELP = 0x0A00002A;
 // 0x0B: requests between tools, suites and action replay.
 inline constexpr uint32_t TM_RESTORE_SUITES = 0x0B000024;
 inline constexpr uint32_t TM_WITHDRAW_SUITES = 0x0B000025;
+// The paint tools ask the filter module to run Color Range / Feather with their dialogs.
+inline constexpr uint32_t TM_COLOR_RANGE_RUN = 0x0B00000D;
+inline constexpr uint32_t TM_FEATHER_RUN = 0x0B00000E;
 inline constexpr uint32_t TM_ACTION_PLAY = 0x0B00003C;
 inline constexpr uint32_t TM_STEP_RECORDED = 0x0B00003D;
 inline constexpr uint32_t TM_ACTION_RECORD = 0x0B000041;

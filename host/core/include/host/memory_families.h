@@ -66,6 +66,8 @@ class MemBlocks {
   // when the limit is reached.
   bool Resize(void*& data, uint64_t size);
   void Free(void* data);
+  // The block counts as `owner`'s from now on.
+  void Reassign(void* data, uint32_t owner);
   // The header of a live block of that kind; null for anything else.
   BlockHeader* Find(const void* data, MemKind kind) const;
   void AppendLive(uint32_t owner, std::vector<LiveAllocation>& out) const;

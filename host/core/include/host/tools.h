@@ -85,6 +85,12 @@ class Tools {
   void StartAll();
   // TM_RELEASE then TM_QUIT to every running tool, then unload all.
   void QuitAll();
+  // TM_RELEASE then TM_QUIT to one running tool, which is then unloaded; its
+  // id stays taken, and nothing reaches it any more.
+  void Quit(int16_t toolId);
+  // Told the code of each tool that quits, after its TM_QUIT (the documents
+  // drop what the tool tied to objects).
+  void SetQuitHook(std::function<void(uint32_t code)> hook) { quitHook_ = std::move(hook); }
 
   // Delivers a message through the tool's stdtool; -1 when the tool is absent
   // or not running.
@@ -92,7 +98,8 @@ class Tools {
   // The same message to every running tool, in load order.
   void SendToAll(uint32_t code, void* data);
 
-  // Module tools first, then host tools; -1 when no tool has the code.
+  // Module tools first (not those that refused or quit), then host tools;
+  // -1 when no tool has the code.
   int16_t Find(uint32_t code) const;
   // Adds a host tool (or replaces the handler of one with that code) and
   // answers its id.
@@ -145,6 +152,7 @@ class Tools {
     HostToolHandler handler;
   };
   std::vector<HostTool> hostTools_;
+  std::function<void(uint32_t)> quitHook_;
 };
 
 }  // namespace lm::host

@@ -29,6 +29,7 @@
 #include "host/text_content.h"
 #include "sdk/draw_port.h"
 #include "sdk/matrix.h"
+#include "sdk/procs/attachments_types.h"
 #include "sdk/procs/documents_types.h"
 #include "sdk/procs/drawing_types.h"
 #include "sdk/procs/layout_types.h"
@@ -73,6 +74,14 @@ struct DrawingObject {
   std::optional<InkLayout> fillLayout;  // SetObjectFillGradient
   std::optional<InkLayout> penLayout;
   int32_t locks = 0;
+  // The stored form of a plug-in object whose owner was not loaded when the
+  // document was read: kept as it came, drawn as the frame, written back as
+  // it is.
+  struct Opaque {
+    std::vector<std::byte> bytes;
+    bool bigEndian = false;
+  };
+  std::optional<Opaque> opaque;
 
   int8_t kind() const { return header.kind; }
   bool placed() const { return layer != kNoRef || parent != kNoObject; }
@@ -96,6 +105,7 @@ struct Layer {
   std::string passwordHash;
   // LayerFlag bits; the kInstanceFlags bits are what a new instance starts with.
   uint32_t flags = kNewLayerFlags;
+  uint32_t protector = 0;          // the tool that protected it (kLayerProtected)
   ColorRecord color{};             // meaningful with kLayerHasColor
   std::vector<ObjectRef> objects;  // back to front
   // Taken off its last page by an undoable change: kept, with its objects,
@@ -119,6 +129,24 @@ struct Layer {
     if (instance == nullptr && !instances.empty()) instance = &instances.front();
     return instance ? (flags & ~kInstanceFlags) | instance->flags : flags;
   }
+};
+
+// Objects tied together for the tool that owns the attachment
+// (sdk/procs/attachments_types.h). Members are references; one that is
+// deleted stays listed, so that undo finds it in its attachments again.
+struct Attachment {
+  AttachmentRef ref = kNoRef;
+  DocumentRef document = kNoRef;
+  uint32_t owner = 0;
+  uint32_t eventMask = 0;
+  int16_t key = 0;
+  std::vector<ObjectRef> members;
+  std::vector<std::byte> data;
+  int32_t suspended = 0;
+  bool detached = false;
+  bool delivering = false;  // an event of it is with its owner
+  // The record GetAttachmentRecord hands out, made again on each call.
+  std::vector<std::byte> record;
 };
 
 struct Page {
@@ -183,7 +211,8 @@ struct Document {
   std::vector<PageRef> pages;
   PageRef currentPage = kNoRef;
   LayerRef currentLayer = kNoRef;
-  std::vector<ObjectRef> selection;  // in the order selected
+  std::vector<ObjectRef> selection;        // in the order selected
+  std::vector<AttachmentRef> attachments;  // oldest first
   int32_t redrawEnabled = 1;
   bool changed = false;
   FixedRect extent{};  // set explicitly; empty: the pages' union

@@ -24,6 +24,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "host/attachments.h"
 #include "host/document_model.h"
 #include "sdk/host_procs.h"
 #include "sdk/host_services.h"
@@ -206,6 +207,32 @@ class Documents {
   void NotifySelectionChanged();
   void Broadcast(uint32_t code, void* record);
 
+  // --- attachments and the pointer over objects
+  Attachments& attachments() { return *attachments_; }
+  // A tool quits: its attachments go.
+  void ReleaseOwner(uint32_t owner) { attachments_->ReleaseOwner(owner); }
+  // Whether the tool running now may change the object: objects on a layer
+  // that another tool protected are that tool's (the host may change them).
+  bool MayEdit(const DrawingObject& object);
+  bool MayEditLayer(const Layer& layer);
+  // What SelectObject was last told (the position or layer it gave is checked).
+  int32_t lastSelectFlag() const { return lastSelectFlag_; }
+  void SetLastSelectFlag(int32_t flag) { lastSelectFlag_ = flag; }
+  // The handles the view was asked to draw again (InvalidateHandleAt), in order.
+  std::vector<FixedPoint>& invalidatedHandles() { return invalidatedHandles_; }
+  // Sends TM_OBJECT_DRAW_HANDLES to the owners of the plug-in objects that
+  // joined (shown) or left the selection since the last call.
+  void ShowSelectionHandles();
+  // The context menu of an object: the owner of a plug-in object adds its
+  // items (TM_OBJECT_MENU); the caller disposes of it.
+  MenuHandle ObjectMenu(ObjectRef object);
+  // The user chose the menu's item `index` (from 1): its owner's listeners
+  // hear TM_OBJECT_COMMAND; true when one ran it.
+  bool ChooseObjectMenuItem(ObjectRef object, MenuHandle menu, int32_t index);
+  // Answers the object's owner TM_OBJECT_HIT_TEST at the document point; an
+  // owner that does not answer leaves it to the bounds (grown by `slop`).
+  bool HitsObject(const DrawingObject& object, const FixedPoint& point, Fixed slop);
+
   // --- for the undo snapshots (document_undo.cpp)
   std::unordered_map<ObjectRef, std::unique_ptr<DrawingObject>>& objects() { return objects_; }
   int32_t NextRef();
@@ -214,6 +241,7 @@ class Documents {
 
  private:
   void FreeObjectTree(ObjectRef ref);
+  ObjectRef DuplicateTree(ObjectRef ref, std::vector<ObjectRefPair>& pairs);
   void InstallOwnerHook();
 
   Host& host_;
@@ -232,6 +260,10 @@ class Documents {
   bool ownerHookInstalled_ = false;
   std::optional<MacroSet> applicationMacros_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  std::unique_ptr<Attachments> attachments_;
+  int32_t lastSelectFlag_ = 0;
+  std::vector<FixedPoint> invalidatedHandles_;
+  std::vector<ObjectRef> handlesShown_;
 };
 
 // One of the objects of a page's guide store (sdk/services/guide_service.h),
@@ -255,5 +287,11 @@ void InstallInkPaletteProcs(HostProcs& procs);
 void RegisterPatternTool(Tools& tools);
 void InstallMacroProcs(HostProcs& procs);
 void InstallDocumentServices(HostServices& services);
+void InstallAttachmentProcs(HostProcs& procs);
+void InstallHitProcs(HostProcs& procs);
+// The host's own selection tool: hit tests, handles and moves of the
+// selection with the pointer. The toolbox sends it the tool events while no
+// palette tool is current.
+PaletteToolProc ArrowToolProc();
 
 }  // namespace lm::host

@@ -137,6 +137,9 @@ class Files {
   std::vector<uint32_t> ExportersFor(const std::string& extension) const;
   // The import type whose extension or pattern matches the file's name.
   uint32_t ImporterFor(const std::string& path) const;
+  // The type that opens `path`: the import type `importId`, else an export
+  // type of the path's extension whose tool also opens it (kFileTypeAlsoOpens).
+  const RegisteredFileType* OpeningType(uint32_t importId, const std::string& path) const;
   // Replaces a type's option text (the command line's settings).
   bool SetOptionText(int32_t direction, uint32_t id, const std::string& text);
   // 2 (kFileOperationBatch) while a batch hands option text to exporters.

@@ -20,6 +20,8 @@ struct InputPipe {
   // fewer are left: those are passed over and the destination is untouched.
   virtual int16_t Read(void* destination, uint32_t count) = 0;
   virtual uint32_t Position() const = 0;
+  // The bytes a read can still take.
+  virtual uint64_t Remaining() const = 0;
   ByteOrder order = ByteOrder::Little;
 };
 

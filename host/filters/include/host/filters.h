@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/actions.h"
@@ -75,8 +76,9 @@ struct FilterRunResult {
     int16_t inLo, inHi, outLo, outHi;
   };
   std::vector<Delivery> deliveries;
-  std::vector<int16_t> bandCounts;  // the count of each RunBands
-  int32_t previewSteps = 0;         // steps the live preview rendered
+  std::vector<int16_t> bandCounts;    // the count of each RunBands
+  int32_t previewSteps = 0;           // steps the live preview rendered
+  std::vector<int32_t> previewShown;  // what the filter asked of RefreshPreview, in order
 };
 
 class Filters {
@@ -90,6 +92,9 @@ class Filters {
   std::vector<FilterEntryInfo> Entries() const;
   // Nothing when no module offers the entry.
   std::optional<FilterEntryInfo> Find(FilterKey key) const;
+  // The same, and also an entry the module answers for without registering
+  // it (a filter it lists in no menu); Run takes either.
+  std::optional<FilterEntryInfo> FindOffered(FilterKey key);
   // The entries of host menu `group` (1232 selection, 1242 to 1245 adjustments).
   std::vector<FilterMenuItem> MenuGroup(int32_t group) const;
   // The categories of the Filter menu (entries without a menu group), by name.
@@ -106,6 +111,13 @@ class Filters {
   // Selector 30: true when the filter answered, with the word it stored.
   bool QueryParameters(FilterKey key, uint32_t* word);
 
+  // The user's filter action: the filter `id` of the module named `module`
+  // (its name or tool code) on the selected paint object's image (or the
+  // document's first), with its dialog and the scripted descriptor items.
+  // The problem in one line; empty when the filter ran.
+  std::string RunUserAction(const std::string& module, int32_t id,
+                            const std::vector<std::pair<uint32_t, int32_t>>& descriptor);
+
   // The settings block a filter keeps in `parameters` (null before its first run).
   MemBlock Parameters(FilterKey key) const;
 
@@ -114,6 +126,8 @@ class Filters {
 
  private:
   friend class FilterRun;
+  // Makes the user interface's filter actions run here.
+  void InstallUserAction();
   struct Kept {
     FilterEntry entry = nullptr;
     MemBlock parameters = nullptr;

@@ -55,6 +55,8 @@ class Images {
     ImageDoc record{};
     std::string name;
     uint32_t owner = 0;
+    // The editing state GetImageRecord gives out; made at the first request.
+    std::unique_ptr<ImageRecord> editing;
   };
   // Null for an unknown pointer.
   Document* FindImage(const ImageDoc* image) const;
@@ -117,6 +119,8 @@ void InstallTaggedDataProcs(HostProcs& procs);
 void InstallOffscreenProcs(HostProcs& procs);
 void InstallImageModeProcs(HostProcs& procs);
 void PublishPaintSuites(Host& host);
+// GetImageRecord and the paint editing session suite (image_editing.cpp).
+void InstallImageEditing(Host& host);
 // The document file form of paint objects (image_paint_codec.cpp).
 void RegisterPaintContentCodec();
 

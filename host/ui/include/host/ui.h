@@ -16,8 +16,10 @@
 #include <variant>
 #include <vector>
 
+#include "host/ui_clipboard.h"
 #include "host/ui_model.h"
 #include "host/ui_panels.h"
+#include "host/ui_pointer.h"
 #include "host/ui_script.h"
 #include "host/ui_status.h"
 
@@ -95,6 +97,8 @@ class Ui {
 
   // The user.
   UserScript& script() { return script_; }
+  Mouse& mouse() { return mouse_; }
+  Clipboards& clipboards() { return clipboards_; }
   Status& status() { return status_; }
 
   // Dialogs.
@@ -146,10 +150,19 @@ class Ui {
   // it opens take their answers from the script's queue. "" when it was
   // done, else what stood in the way.
   std::string Play(const UserAction& action);
+  // What runs a filter action (the filter host installs it); answers the
+  // problem, empty when the filter ran.
+  using FilterRunner = std::function<std::string(const UserAction& action)>;
+  void SetFilterRunner(FilterRunner runner) { filterRunner_ = std::move(runner); }
 
   // Palettes.
   DialogWindow* FindPalette(uint32_t owner, int32_t stateId) const;
+  // The queued actions, done in the palette (the answers of a played step
+  // that opened or showed it).
+  void AnswerInPalette(DialogWindow* palette);
+  // Back to front.
   const std::vector<DialogWindow*>& palettes() const { return palettes_; }
+  void RaisePalette(DialogWindow* palette);
 
   // The toolbox.
   PaletteTool* RegisterTool(const PaletteToolData& data, int32_t icon, PaletteToolProc proc);
@@ -167,14 +180,22 @@ class Ui {
   };
   bool AddToolGroup(uint32_t group, uint32_t parent, const std::string& title);
   const std::vector<ToolGroup>& toolGroups() const { return toolGroups_; }
+  // The colour pickers modules registered, by slot; a later one of a slot
+  // takes its place.
+  std::map<int32_t, ColorPickerRegistration>& colorPickers() { return colorPickers_; }
   // Depth of the modules' tool-change brackets (BeginToolChange).
   int32_t& toolChangeDepth() { return toolChangeDepth_; }
   bool InstallHook(ToolEventHook hook);
   void RemoveHook(ToolEventHook hook);
   // A tool event as the host sends it: every hook first, the one installed
-  // last first (nonzero swallows it), then the current tool's procedure.
-  // Answers the last answer.
+  // last first (nonzero swallows it), then the current tool's procedure, or
+  // the host's own selection tool while none is current. Answers the last
+  // answer.
   int32_t SendToolEvent(uint32_t code, void* data);
+  // A hook event (TM_HOOK_...): to the hooks alone, in the same order; a
+  // hook removed by an earlier one while the event goes round is skipped.
+  int32_t SendHookEvent(uint32_t code, void* data);
+  void SetDefaultToolProc(PaletteToolProc proc) { defaultTool_ = proc; }
 
   // Input state, as the script sets it.
   uint32_t modifiers() const { return modifiers_; }
@@ -186,6 +207,18 @@ class Ui {
   // the press given becomes the last one.
   bool TestDoubleClick(uint32_t time, int32_t x, int32_t y, int32_t left, int32_t top, int32_t right, int32_t bottom);
   void SetModifiers(uint32_t modifiers) { modifiers_ = modifiers; }
+
+  // Accelerator tables: keys pressed outside dialogs that choose the owner's
+  // command item of the entry's number. False when the table is missing.
+  bool AddAccelerators(InstanceHandle instance, int32_t tableId, uint32_t owner);
+  // Chooses the command item of the accelerator for the key; false when no
+  // accelerator takes it.
+  bool ChooseAccelerator(uint16_t virtualKey, uint32_t modifiers);
+  // What the user does next in a modal window: the queued action, else the
+  // next one the source gives (a played script's following steps).
+  std::optional<UserAction> NextModalAction();
+  using ModalActionSource = std::function<std::optional<UserAction>()>;
+  void SetModalActionSource(ModalActionSource source) { modalActions_ = std::move(source); }
 
  private:
   friend class UserScript;
@@ -204,8 +237,10 @@ class Ui {
   void SavePicture(DialogWindow& window);
   int32_t Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& match, bool* chosen = nullptr);
   std::string Pointer(const UserAction& action);
+  std::string ToolPointer(const UserAction& action, FixedPoint point);
 
   Host& host_;
+  FilterRunner filterRunner_;
   UserScript script_;
   Status status_;
   std::unordered_map<const DialogWindow*, std::unique_ptr<DialogWindow>> dialogs_;
@@ -219,15 +254,25 @@ class Ui {
   std::vector<std::unique_ptr<PaletteTool>> tools_;
   PaletteTool* currentTool_ = nullptr;
   std::vector<ToolGroup> toolGroups_;
+  std::map<int32_t, ColorPickerRegistration> colorPickers_;
   int32_t toolChangeDepth_ = 0;
   std::vector<ToolEventHook> hooks_;
+  PaletteToolProc defaultTool_ = nullptr;
   uint32_t modifiers_ = 0;
   bool unattended_ = false;
+  Mouse mouse_;
+  Clipboards clipboards_;
   struct Press {
     uint32_t time;
     int32_t x, y;
   };
   std::optional<Press> lastPress_;
+  struct Accelerator {
+    uint32_t owner;
+    AcceleratorEntry entry;
+  };
+  std::vector<Accelerator> accelerators_;
+  ModalActionSource modalActions_;
   // The host's pointer while its button is down: the point it was last at.
   struct Drag {
     bool down = false;

@@ -73,6 +73,10 @@ struct DialogWindow {
   int32_t result = 0;
   int32_t shown = -1;               // index of its record among the shown dialogs
   platform::HWND window = nullptr;  // the platform window that holds the item controls
+  // Item 0 is the window itself: its place on the screen and whether it shows.
+  int16_t left = 0;
+  int16_t top = 0;
+  bool visible = true;
 
   DialogItem* Item(int32_t item);
 };

@@ -57,9 +57,14 @@ class Panels {
   Panels& operator=(const Panels&) = delete;
 
   // Describes and builds a panel; null when the procedure did not describe it.
-  Panel* Open(PanelProc proc, int16_t left, int16_t top, bool modal);
+  // A full-screen panel's pictures are saved as its frames, not on opening.
+  Panel* Open(PanelProc proc, int16_t left, int16_t top, bool modal, bool fullScreen = false);
   // Runs a modal panel against the user script; answers the closing result.
   int32_t RunModal(PanelProc proc);
+  // Runs a modal panel of the screen's size whose windows take the user's
+  // keys, clicks and clock steps (ui_full_screen.cpp); -1 when it could not
+  // be made.
+  int32_t RunFullScreen(PanelProc proc);
   void Close(Panel* panel, int32_t result);
   // The live panel that is or holds `window`.
   Panel* Find(platform::HWND window) const;
@@ -103,6 +108,8 @@ class Panels {
   void Forget(Panel* panel);
   void LayOutDock();
   void SavePicture(const Panel& panel);
+  // Saves the window's picture when it differs from `last` (which it becomes).
+  void SaveFrame(const Panel& panel, std::vector<uint8_t>& last);
 
   Host& host_;
   std::vector<std::unique_ptr<Panel>> panels_;

@@ -11,6 +11,10 @@
 //   {"tool": "CODE"}                                    a toolbox tool
 //   {"press": [X, Y]} {"move": [X, Y]} {"release": [X, Y]}   the pointer, page points
 //   {"clock": MS}                                       the host's clock moves on
+//   {"filter": [MODULE, ID], "descriptor": {KEY: N}}    the filter of PiPL id ID of the module (its name
+//                                                       or tool code) on the selected paint object (or
+//                                                       the first one), its dialog shown; KEY a
+//                                                       four-character or numeric scripting key
 //   {"dialog": [ITEM, VALUE]}                           an answer for the dialog the action
 //                                                       before it opens (no VALUE: presses ITEM)
 #pragma once

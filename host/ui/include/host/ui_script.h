@@ -11,6 +11,7 @@
 #include <deque>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lm::host {
@@ -41,6 +42,7 @@ struct UserAction {
     kPointerDown,    // point (page points from the page's top left), modifiers
     kPointerMove,
     kPointerUp,
+    kRunFilter,  // text = the module's name or tool code, item = the filter's PiPL id, descriptor
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;
@@ -56,6 +58,8 @@ struct UserAction {
   int32_t end = -1;
   uint32_t code = 0;
   double point[2] = {0, 0};  // horizontal, vertical
+  // A filter's scripting values: (key, integer) in order.
+  std::vector<std::pair<uint32_t, int32_t>> descriptor;
 };
 
 // Keys pressed outside dialogs, into the text being edited; Return, Enter,
@@ -69,6 +73,15 @@ inline constexpr uint16_t kKeyUp = 0x091E;
 inline constexpr uint16_t kKeyDown = 0x091F;
 inline constexpr uint16_t kKeyHome = 0x0924;
 inline constexpr uint16_t kKeyEnd = 0x0923;
+inline constexpr uint16_t kKeyPageUp = 0x0925;
+inline constexpr uint16_t kKeyPageDown = 0x0926;
+inline constexpr uint16_t kKeySpace = 0x0927;
+// F1 to F12: kKeyF1 + 0 to 11.
+inline constexpr uint16_t kKeyF1 = 0x0A01;
+
+// The platform's virtual key of a scripted key (a key code, or one character
+// of `text`); 0 for none.
+uint32_t VirtualKeyOf(uint16_t key, const std::string& text);
 
 class UserScript {
  public:

@@ -2,7 +2,11 @@
 // one open host file, with byte and line counters. Every failure is recorded
 // on the error stack with the path and, where the host says, the reason.
 //
-// Every writer's bytes go through FilterFile::Write. A file opened for
+// Every writer's bytes go through FilterFile::Write, which gathers them in
+// a buffer and hands the host whole blocks: writers emit many short pieces
+// (a number, a separator, a tag) and one host write each would dominate
+// their run. The buffer is flushed before any seek or read and by Close;
+// a write failure found then fails the Close and so the Commit. A file opened for
 // writing is written under a temporary name beside its target and moved onto
 // the target only by Commit, so an interrupted or failed export never leaves
 // a half-written file and an existing file stays as it was until its
@@ -12,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +53,8 @@ class FilterFile {
   virtual int32_t Open(int32_t ask);
   // Closes the file; what was written stays pending until Commit or Delete.
   virtual int32_t Close();
+  // Hands the buffered bytes to the host; 1 ok (a failure is recorded).
+  int32_t Flush();
   // Closes and removes the pending written file, or, when none is pending,
   // the target itself.
   virtual int32_t Delete();
@@ -84,6 +91,10 @@ class FilterFile {
  private:
   void TakeNameFromSpec();
   void DiscardPending();
+  int32_t WriteThrough(const void* data, uint32_t count);
+  int32_t Buffer(const void* data, uint32_t count);
+
+  static constexpr uint32_t kBufferSize = 64 * 1024;
 
   const char* path_ = nullptr;
   uint32_t position_ = 0;
@@ -92,7 +103,9 @@ class FilterFile {
   FileSpec ownedSpec_ = 0;
   char pathBuffer_[kPathSize]{};
   FileRef fileRef_ = 0;
-  FileSpec pending_ = 0;  // the temporary file being written, owned
+  FileSpec pending_ = 0;            // the temporary file being written, owned
+  std::unique_ptr<char[]> buffer_;  // allocated by the first buffered write
+  uint32_t buffered_ = 0;
 };
 
 // The written files of one run that wait for it to succeed.

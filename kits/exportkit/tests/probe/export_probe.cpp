@@ -201,6 +201,19 @@ void RunFileChecks(exportprobe::FileChecks& c) {
   file.GetFolder(c.folderWithSeparator, true);
 }
 
+void RunBufferedWrites(exportprobe::BufferedWrites& c) {
+  FilterFile file(c.path);
+  int32_t ok = file.Open(kReplaceExisting);
+  for (uint32_t i = 0; i < c.pieces; ++i) ok &= file.WriteFormat(static_cast<int32_t>(i), "%d,", 0);
+  ok &= file.Rewind();
+  ok &= file.WriteText("<<", 0);
+  ok &= file.SeekToEnd();
+  ok &= file.WriteText("end", 1);
+  c.writesResult = ok;
+  c.positionAtEnd = file.Position();
+  c.commitResult = file.Commit();
+}
+
 }  // namespace
 
 lm::exportkit::LmFilter* lm::exportkit::CreateModuleFilter() { return new ProbeFilter; }
@@ -213,6 +226,9 @@ int32_t ToolDispatch() {
       return 0;
     case exportprobe::kFileChecks:
       RunFileChecks(*static_cast<exportprobe::FileChecks*>(lm::CurrentToolParams->messageData));
+      return 0;
+    case exportprobe::kBufferedWrites:
+      RunBufferedWrites(*static_cast<exportprobe::BufferedWrites*>(lm::CurrentToolParams->messageData));
       return 0;
     case exportprobe::kOpenGate: {
       auto* filter = static_cast<ProbeFilter*>(AcquireFilter());

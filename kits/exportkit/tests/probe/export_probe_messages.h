@@ -14,6 +14,8 @@ inline constexpr uint32_t kScript = 0x7E000001;
 inline constexpr uint32_t kFileChecks = 0x7E000002;
 // The module opens its gate with its hooks in the host's port and returns.
 inline constexpr uint32_t kOpenGate = 0x7E000003;
+// Data: a BufferedWrites; the module writes its numbered pieces and fills it.
+inline constexpr uint32_t kBufferedWrites = 0x7E000004;
 
 struct Script {
   int32_t askBeforeReplacing = 1;
@@ -51,6 +53,17 @@ struct FileChecks {
   char doubles[64] = {};
   char folder[260] = {};
   char folderWithSeparator[260] = {};
+};
+
+// Pieces "0," "1," ... written one by one, then "<<" over the first bytes
+// and a last line "end" at the end, and committed.
+struct BufferedWrites {
+  char path[260] = {};
+  uint32_t pieces = 0;
+  // Filled by the module.
+  int32_t writesResult = 0;  // 1 when every write answered 1
+  uint32_t positionAtEnd = 0;
+  int32_t commitResult = 0;
 };
 
 }  // namespace exportprobe

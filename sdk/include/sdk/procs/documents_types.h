@@ -356,11 +356,6 @@ inline constexpr uint32_t TM_NOTIFY_CURRENT_INK_CHANGED = 0x2A000002;
 inline constexpr uint32_t TM_OBJECT_DRAW = 0;
 inline constexpr uint32_t TM_OBJECT_DRAW_CONTENT = 1;
 inline constexpr uint32_t TM_OBJECT_SET_FRAME = 3;
-// TM_OBJECT_SET_FRAME: the object and its new frame (the owner may change it).
-struct ObjectFrameRecord {
-  ObjectRef object;
-  FixedRect* frame;
-};
 inline constexpr uint32_t TM_OBJECT_GET_OUTLINE = 64;
 inline constexpr uint32_t TM_OBJECT_HIT_TEST = 0x1D000001;
 inline constexpr uint32_t TM_OBJECT_WRITE = 0x1D000002;
@@ -374,6 +369,10 @@ inline constexpr uint32_t TM_REMAP_OBJECT_REFS = TM_OBJECTS_DUPLICATED;
 inline constexpr uint32_t TM_OBJECT_GET_BOUNDS = 0x1D000009;
 inline constexpr uint32_t TM_OBJECT_KIND_NAME = 0x1D00000B;
 inline constexpr uint32_t TM_OBJECT_SWAP_BLOCK = 0x1D000010;
+// Sent before the host changes a plug-in object's frame (TM_OBJECT_SET_FRAME
+// follows), so the owner can keep the bounds it had; the record is an
+// ObjectRefRecord.
+inline constexpr uint32_t TM_OBJECT_FRAME_WILL_CHANGE = 0x1D000020;
 inline constexpr uint32_t TM_OBJECT_INIT_DATA = 0x1D000024;
 // The host asks the owner to edit the object's settings (its edit command).
 inline constexpr uint32_t TM_EDIT_OBJECT = 0x0300000B;
@@ -392,6 +391,19 @@ inline constexpr uint32_t TM_SELECTION_CHANGED = 91;
 // Document notifications beside those of sdk/messages.h.
 inline constexpr uint32_t TM_NOTIFY_DOCUMENT_CHANGED = 0x2C000007;
 inline constexpr uint32_t TM_NOTIFY_DOCUMENT_SETUP = 0x2C000016;
+// The layout (0x2C00000D) and layer state (0x2C000031) notifications are
+// in sdk/procs/layout_types.h.
+// The document's margins changed: MarginsChangedRecord.
+inline constexpr uint32_t TM_NOTIFY_MARGINS_CHANGED = 0x2C000038;
+// The ink palette: an ink was picked from the drawing.
+inline constexpr uint32_t TM_NOTIFY_INK_PICKED = 0x2A000003;
+
+// The insets before and after, each as top, bottom, left, right.
+struct MarginsChangedRecord {
+  Fixed oldTop, oldBottom, oldLeft, oldRight;
+  Fixed newTop, newBottom, newLeft, newRight;
+};
+static_assert(sizeof(MarginsChangedRecord) == 32);
 
 // TM_OBJECT_DRAW and TM_OBJECT_DRAW_CONTENT: the area being drawn and the
 // object (the drawing theme adds its context in the reserved words).
@@ -399,6 +411,28 @@ struct ObjectDrawRecord {
   FixedRect area;
   uint32_t reserved[15];
   ObjectRef object;  // word 19
+};
+
+// TM_OBJECT_FRAME_WILL_CHANGE: the object, or -1 to forget.
+struct ObjectRefRecord {
+  ObjectRef object;
+};
+
+// TM_OBJECT_SET_FRAME: the object and its new frame; an owner that answers
+// more than 0 may have changed the frame it was given.
+struct ObjectNewFrameRecord {
+  ObjectRef object;
+  FixedRect* frame;
+};
+
+// TM_OBJECT_HIT_TEST: a document point (the owner may map it in place
+// through the object's own transformation), the object, and the two bytes
+// the owner sets to 1 on a hit; a miss leaves them as they are.
+struct ObjectHitTestRecord {
+  FixedPoint point;
+  ObjectRef object;
+  uint8_t hit;
+  uint8_t hitAlso;
 };
 
 // TM_OBJECT_GET_BOUNDS: the owner writes the object's bounds and answers 1.
@@ -483,6 +517,82 @@ struct EditObjectRecord {
 struct ObjectSwapBlockRecord {
   void* block;
   uint32_t size;
+};
+
+// --- the pointer over plug-in objects: hits, handles, cursors, menus
+
+// Owner messages the host sends while the user points at, clicks and drags
+// plug-in objects (with the host's selection tool) and edits them.
+inline constexpr uint32_t TM_OBJECT_SET_CURSOR = 5;     // ObjectPointRecord; the owner sets the cursor, answers 1
+inline constexpr uint32_t TM_OBJECT_HANDLE_AT = 56;     // ObjectPointRecord; answers the handle code, -1 none
+inline constexpr uint32_t TM_OBJECT_DRAG_HANDLE = 57;   // ObjectHandleDragRecord; the owner tracks the drag
+inline constexpr uint32_t TM_OBJECT_DRAW_HANDLES = 76;  // ObjectHandlesRecord; drawn in mode 10
+// ToolParams: messageData the object itself, messageData2 a Rect16* of the
+// click in window points; 1 when the owner took the click.
+inline constexpr uint32_t TM_OBJECT_CLICK_MARK = 153;
+// Listeners hear it after an edit of an object ended; the data points to it.
+inline constexpr uint32_t TM_OBJECT_EDITED = 0x1D00000E;
+// ObjectQueryFlagRecord: the owner sets the byte when it handles the
+// object's selection itself (the host's selection tool leaves it alone).
+inline constexpr uint32_t TM_OBJECT_QUERY_FLAG = 0x1D00001C;
+// ObjectMenuRecord: the owner adds its items to the object's context menu.
+inline constexpr uint32_t TM_OBJECT_MENU = 0x1D000023;
+// ObjectIconRequest, sent by modules (SendObjectMessage) for a row icon.
+inline constexpr uint32_t TM_OBJECT_GET_ROW_ICON = 0x1D000027;
+// Broadcast when the user chose an owner's item of an object menu.
+inline constexpr uint32_t TM_OBJECT_COMMAND = 0x0B00002E;
+
+// TM_OBJECT_HIT_TEST: the document point and the object; the owner sets
+// `answered` when it tested the point and `hit` when the point hits.
+struct ObjectHitRecord {
+  FixedPoint point;  // +0
+  ObjectRef object;  // +8
+  uint8_t answered;  // +12
+  uint8_t hit;       // +13
+};
+
+// TM_OBJECT_SET_CURSOR and TM_OBJECT_HANDLE_AT.
+struct ObjectPointRecord {
+  ObjectRef object;  // +0
+  FixedPoint point;  // +4
+};
+
+struct ObjectHandleDragRecord {
+  int16_t handle;    // +0: what TM_OBJECT_HANDLE_AT answered
+  ObjectRef object;  // +4
+};
+
+// TM_OBJECT_DRAW_HANDLES: the handles go on (`shown` 1) or off (0).
+struct ObjectHandlesRecord {
+  ObjectRef object;  // +0
+  ObjectRef target;  // +4: the same object
+  int32_t shown;     // +8
+};
+
+struct ObjectQueryFlagRecord {
+  uint8_t flag;
+};
+
+struct MenuNode;
+using MenuHandle = MenuNode*;
+struct ObjectMenuRecord {
+  MenuHandle menu;   // +0
+  ObjectRef object;  // +4
+};
+
+// TM_OBJECT_COMMAND: `handled` is set by the listener that ran the command.
+struct ObjectCommandRecord {
+  uint32_t owner;   // +0
+  int32_t command;  // +4
+  int32_t handled;  // +8
+};
+
+struct ObjectIconRequest {
+  ObjectRef object;
+  int32_t size;  // 32
+  FixedRect frame;
+  int32_t mode;        // out
+  uint8_t shape[256];  // out
 };
 
 }  // namespace lm

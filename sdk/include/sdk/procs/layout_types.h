@@ -59,6 +59,31 @@ static_assert(sizeof(LayerStateNotice) == 12);
 // document they changed.
 inline constexpr uint32_t TM_NOTIFY_LAYOUT_SETTLED = 0x2C00000D;
 
+// Requests to the layout palette's module ('LayD'), which it also sends to
+// itself.
+// A modal chooser of layout items (LayoutChooseItemRecord).
+inline constexpr uint32_t TM_LAYOUT_CHOOSE_ITEM = 0x0B000029;
+// Places and shows the palette (LayoutPlacePaletteRecord); a coordinate of
+// kLayoutPlaceKeep or more keeps the palette where it is.
+inline constexpr uint32_t TM_LAYOUT_PLACE_PALETTE = 0x0B00002A;
+inline constexpr uint32_t TM_LAYOUT_CHECK_PAGE_SIZE = 0x0B00002C;
+// Answered 1, nothing done.
+inline constexpr uint32_t TM_LAYOUT_ACKNOWLEDGE = 0x0B000031;
+
+struct LayoutPlacePaletteRecord {
+  int16_t vertical;
+  int16_t horizontal;
+};
+static_assert(sizeof(LayoutPlacePaletteRecord) == 4);
+inline constexpr int16_t kLayoutPlaceKeep = 30000;
+
+struct LayoutChooseItemRecord {
+  int32_t status;     // out
+  uint32_t kindMask;  // in: 1 page-level items, 2 layers, 4 objects
+  MemBlock chosen;    // out: the chosen items (16 bytes each), the sender's to free
+  int32_t confirmed;  // out: 1 when the user confirmed
+};
+
 // The longest layer password, without its terminator.
 inline constexpr int32_t kLayerPasswordMax = 19;
 

@@ -2,6 +2,7 @@
 // items, menus and command items, palettes, the toolbox, progress and input.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "sdk/geometry.h"
@@ -38,6 +39,8 @@ inline constexpr uint32_t TM_DIALOG_MOUSE_DOWN = 0x0A00000D;
 inline constexpr uint32_t TM_DIALOG_CLOSING = 0x0A00001F;
 inline constexpr uint32_t TM_DIALOG_KEY_DOWN = 0x0A000035;
 inline constexpr uint32_t TM_DIALOG_KEY_UP = 0x0A000036;
+// The host asks a filter dialog for one step of its live preview.
+inline constexpr uint32_t TM_DIALOG_PREVIEW_STEP = 0x0A00002D;
 // A tab item's value changed (item = the tab item).
 inline constexpr uint32_t TM_DIALOG_TAB_CHANGED = 0x0A00005C;
 // List items: the user selected a row (ListRowRecord), opened one with a
@@ -88,27 +91,28 @@ inline constexpr uint32_t TM_GET_PALETTE_INFO = 0x31000001;
 inline constexpr uint32_t TM_CREATE_PALETTE = 0x31000002;
 
 // Tool events of the toolbox (sent to the current tool's procedure and to
-// the installed tool-event hooks first).
+// the installed tool-event hooks first). The pointer events carry a
+// ToolMouseEvent (sdk/procs/pointer_types.h).
 inline constexpr uint32_t TM_TOOL_OPTIONS = 0x03000002;
+inline constexpr uint32_t TM_TOOL_SHOW_POPUP = 0x03000003;
 inline constexpr uint32_t TM_TOOL_SET_CURSOR = 0x03000004;
-// The data of a press is its document point (FixedPoint).
 inline constexpr uint32_t TM_TOOL_MOUSE_DOWN = 0x03000005;
-inline constexpr uint32_t TM_TOOL_SELECT = 0x03000006;
-inline constexpr uint32_t TM_TOOL_SELECTED = TM_TOOL_SELECT;
+inline constexpr uint32_t TM_TOOL_SELECTED = 0x03000006;
 inline constexpr uint32_t TM_TOOL_DESELECT = 0x03000007;
-inline constexpr uint32_t TM_TOOL_KEY = 0x03000008;
-inline constexpr uint32_t TM_TOOL_KEY_DOWN = TM_TOOL_KEY;
+inline constexpr uint32_t TM_TOOL_KEY_DOWN = 0x03000008;
 inline constexpr uint32_t TM_TOOL_DOUBLE_CLICK = 0x03000009;
+inline constexpr uint32_t TM_TOOL_CONTEXT_MENU = 0x0300000A;
 inline constexpr uint32_t TM_TOOL_SHOW_TIP = 0x0300000D;
+inline constexpr uint32_t TM_TOOL_REFRESH_CURSOR = 0x0300000F;
 inline constexpr uint32_t TM_TOOL_STATUS = 0x03000015;
-// The record is a ToolNameRecord.
 inline constexpr uint32_t TM_TOOL_GET_NAME = 0x03000016;
-inline constexpr uint32_t TM_TOOL_LAST_EVENT = 0x03000016;
+inline constexpr uint32_t TM_TOOL_LAST_EVENT = TM_TOOL_GET_NAME;
 // A tool's or hook's record is about to be used.
 inline constexpr uint32_t TM_TOOL_PREPARE = 0x02001386;
 
-// Events of the tool-event hooks (InstallToolEventHook). A press and a
-// cursor move carry the document point (FixedPoint); a key a ToolKeyRecord.
+// Events of the tool-event hooks (InstallToolEventHook), sent after the
+// current tool's event. A press and a cursor move carry a ToolMouseEvent;
+// a key a ToolKeyRecord.
 inline constexpr uint32_t TM_HOOK_MOUSE_DOWN = 0x03000032;
 inline constexpr uint32_t TM_HOOK_SET_CURSOR = 0x03000036;
 inline constexpr uint32_t TM_HOOK_END = 0x03000038;
@@ -117,6 +121,7 @@ inline constexpr uint32_t TM_HOOK_FINISH = 0x0300003A;
 inline constexpr uint32_t TM_HOOK_REDRAW = 0x0300003B;
 inline constexpr uint32_t TM_HOOK_TOGGLE = 0x03000060;
 
+// TM_TOOL_GET_NAME.
 struct ToolNameRecord {
   char* buffer;
   int32_t size;
@@ -127,6 +132,7 @@ struct ToolKeyRecord {
   int16_t reserved;
   int16_t key;  // +2: 8 backspace, 27 escape, 127 delete, other characters
 };
+static_assert(sizeof(ToolKeyRecord) == 4);
 
 // Key codes of TM_DIALOG_KEY_DOWN.
 inline constexpr uint16_t kKeyReturn = 0x0940;
@@ -138,6 +144,15 @@ inline constexpr uint16_t kKeyEscape = 0x0901;
 inline constexpr uint32_t kModifierShift = 0x1;
 inline constexpr uint32_t kModifierControl = 0x2;
 inline constexpr uint32_t kModifierAlt = 0x4;
+
+// An accelerator table: typed blobs of kAcceleratorTableType whose entries
+// map a key (a virtual key code) with modifiers to a command number.
+inline constexpr const char* kAcceleratorTableType = "ACCL";
+struct AcceleratorEntry {
+  uint16_t virtualKey;
+  uint16_t modifiers;  // kModifier bits
+  int32_t command;
+};
 
 // The key record of TM_DIALOG_KEY_DOWN/UP: the key code is the upper half of
 // the first word.
@@ -242,6 +257,7 @@ struct PaletteRecord {
 struct CreatePaletteRecord {
   int32_t paletteId;
   DialogWindow* window;  // out: the palette the module opened
+  int32_t opened;        // out: 1 when `window` is a palette
 };
 
 // A toolbox tool's handler: (tool, event code, event data) -> nonzero when
@@ -354,6 +370,23 @@ struct GridPaneSetup {
   uint8_t reserved[20];
 };
 static_assert(sizeof(GridPaneSetup) == 32);
+
+// A colour picker a module offers the host (RegisterColorPicker): its owner,
+// the kind of picker, the owner's tool id, the name the host lists it under
+// and the owner's module instance.
+struct ColorPickerRegistration {
+  uint32_t owner;    // +0
+  uint16_t version;  // +4
+  uint8_t reserved6[10];
+  uint32_t kind;   // +16
+  int16_t toolId;  // +20
+  char name[21];   // +22: at most 20 characters
+  uint8_t reserved43[21];
+  InstanceHandle instance;  // +64
+};
+static_assert(offsetof(ColorPickerRegistration, kind) == 16);
+static_assert(offsetof(ColorPickerRegistration, name) == 22);
+static_assert(offsetof(ColorPickerRegistration, instance) == 64);
 
 // SetStandardCursor ids.
 inline constexpr int32_t kCursorArrow = 1;

@@ -40,6 +40,9 @@ struct ObjectService {
   int32_t (*ExchangeObjects)(ObjectRef a, ObjectRef b);
   // Recomputes the bounds (asking a plug-in object's owner).
   int32_t (*RecalcObject)(ObjectRef object);
+  // Copies the first `size` bytes of the data (at most all of it); 0 when
+  // done.
+  int32_t (*ReadObjectData)(ObjectRef object, void* buffer, uint32_t size);
 };
 
 }  // namespace lm

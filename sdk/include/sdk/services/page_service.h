@@ -180,6 +180,19 @@ struct PageService {
   int32_t (*ChangePagePassword)(PageRef page, const char* password);
   // 1 when the page's password (as GetPagePassword finds it) is `password`.
   int32_t (*VerifyPagePassword)(PageRef page, const char* password);
+
+  // --- layers made by a tool for objects of its own, and z-order of several
+  // Puts a new layer on the document's master page (the current page when it
+  // is one, else the first) at `position` (from 1; 0 or past the end: on top).
+  int32_t (*AddMasterLayer)(LayerRef layer, int32_t position);
+  // Frees a layer on no page; a layer on pages is taken off them first.
+  int32_t (*DisposeLayer)(LayerRef layer);
+  // A protected layer belongs to the tool that protected it: other tools can
+  // neither change its objects nor put objects on it.
+  int32_t (*SetLayerProtected)(LayerRef layer, int32_t on);
+  // Puts `count` unplaced objects at the position in one undoable step, the
+  // first at the index and each next above it; 0 when all were placed.
+  int32_t (*InsertObjectsAt)(const ObjectPosition* position, const ObjectRef* objects, int32_t count);
 };
 
 }  // namespace lm

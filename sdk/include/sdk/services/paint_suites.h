@@ -4,6 +4,7 @@
 //   "QZX LM Paint Object Suite" version 1     PaintObjectSuite
 //   "QZX LM Paint Proxy Suite" version 1      PaintProxySuite
 //   "QZX LM Object Transparency Suite" v. 1   ObjectTransparencySuite
+//   "QZX LM PESession Suite" version 1        PESessionSuite
 //
 // Every member answers 0 or a nonzero error unless it says otherwise.
 #pragma once
@@ -19,6 +20,14 @@ namespace lm {
 inline constexpr char kPaintObjectSuiteName[] = "QZX LM Paint Object Suite";
 inline constexpr char kPaintProxySuiteName[] = "QZX LM Paint Proxy Suite";
 inline constexpr char kObjectTransparencySuiteName[] = "QZX LM Object Transparency Suite";
+inline constexpr char kPESessionSuiteName[] = "QZX LM PESession Suite";
+
+// The paint editing session: what the host edits of an image.
+struct PESessionSuite {
+  // The image's channel count (colour channels and the others); 0 for
+  // anything that is not a live image.
+  int32_t (*GetChannelCount)(const ImageDoc* image);
+};
 
 struct PaintObjectSuite {
   // A paint object with no image yet, placed on the current layer with

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# End-to-end timings of `lumaro convert` against the tools users would pick
+# instead, on inputs generated here, with hyperfine (paired: each case runs
+# both commands in alternation rounds). Prints one ratio line per case
+# (median of ours / median of theirs) and the peak memory of the raster imports.
+#
+# usage: bench/e2e.sh [BUILD_DIR] [WORK_DIR]   (defaults build-release, a fresh /tmp folder)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../build-release}
+work=${2:-$(mktemp -d /tmp/lumaro-e2e.XXXXXX)}
+lumaro=$build/bin/lumaro
+magick=/usr/bin/convert
+python=/usr/bin/python3
+rounds=${ROUNDS:-5}
+[ -x "$lumaro" ] || { echo "no $lumaro: build the release preset first" >&2; exit 2; }
+command -v hyperfine > /dev/null || { echo "hyperfine is missing: tools/install-bench-deps.sh" >&2; exit 2; }
+mkdir -p "$work"
+trap 'rm -rf "$work"' EXIT
+
+echo "inputs in $work"
+$magick -size 4000x3000 -seed 7 plasma:fractal -depth 8 "$work/in.png"
+$magick "$work/in.png" -compress none "$work/in.tif"
+$magick "$work/in.png" -quality 90 "$work/in.jpg"
+$python "$here/make_shapes_doc.py" "$work/shapes.json" 20 1000
+
+median() { $python -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][int(sys.argv[2])]["median"])' "$@"; }
+
+# case LABEL TARGET OURS THEIRS: both commands, alternated, `rounds` runs each.
+case_() {
+  local label=$1 target=$2 ours=$3 theirs=$4
+  hyperfine --style basic --warmup 1 --runs "$rounds" --export-json "$work/t.json" \
+    -n ours "$ours" -n theirs "$theirs" > "$work/hyperfine.log" 2>&1 || { cat "$work/hyperfine.log"; return 1; }
+  local a b
+  a=$(median "$work/t.json" 0)
+  b=$(median "$work/t.json" 1)
+  $python -c 'import sys; a,b=map(float,sys.argv[1:3]); print("%-34s ours %7.3f s  theirs %7.3f s  ratio %.2f (target <= %s)" % (sys.argv[3],a,b,a/b,sys.argv[4]))' \
+    "$a" "$b" "$label" "$target"
+}
+
+out=$work/out
+case_ "PNG -> BMP" 1.0 "$lumaro convert $work/in.png $out-a.bmp" "$magick $work/in.png $out-b.bmp"
+case_ "TIFF -> BMP" 1.0 "$lumaro convert $work/in.tif $out-a.bmp" "$magick $work/in.tif $out-b.bmp"
+for ext in tif png jpg; do
+  case_ "${ext^^} -> doc.json (vs BMP)" 1.2 "$lumaro convert $work/in.$ext $out-a.json" "$magick $work/in.$ext $out-b.bmp"
+done
+case_ "shapes -> SVG (vs cairo SVG)" 1.0 "$lumaro convert $work/shapes.json $out-a.svg" \
+  "$python $here/cairo_shapes.py $work/shapes.json $out-b.svg"
+case_ "shapes -> PDF (vs cairo PDF)" 1.0 "$lumaro convert $work/shapes.json $out-a.pdf" \
+  "$python $here/cairo_shapes.py $work/shapes.json $out-b.pdf"
+echo "PDF size ours / cairo: $(stat -c %s "$out-a.pdf") / $(stat -c %s "$out-b.pdf")"
+
+# Peak resident memory of an import against the decoded image (4000 x 3000 RGB).
+image=$((4000 * 3000 * 3))
+for ext in tif png jpg; do
+  peak=$(/usr/bin/time -f %M "$lumaro" convert "$work/in.$ext" "$out-m.json" 2>&1 > /dev/null | tail -1)
+  $python -c 'import sys; p=int(sys.argv[1])*1024; print("peak memory of a %s import: %.1f MiB = %.2f x the image (target <= 2)" % (sys.argv[3], p/2**20, p/int(sys.argv[2])))' \
+    "$peak" "$image" "${ext^^}"
+done

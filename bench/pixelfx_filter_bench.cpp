@@ -1,0 +1,96 @@
+// Blur, Blur More and Sharpen of the filter module on a 4000 x 3000 RGB
+// image, run as `lumaro filter` runs them (the filter host's record, its
+// 128 x 128 work rectangles, bands and commit included), beside OpenCV's
+// cv::filter2D with the same weights on the same three planes, edges
+// replicated, one thread. The ratios (ours / OpenCV) are printed at the end.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench_ratio.h"
+#include "host/filters.h"
+#include "host/host.h"
+#include "host/image_channel.h"
+#include "host/images.h"
+#include "host/tools.h"
+#include "sdk/fourcc.h"
+#include "sdk/services/image_doc_service.h"
+
+namespace {
+
+constexpr int kRows = 3000, kColumns = 4000;
+
+struct Case {
+  const char* name;
+  int32_t id;
+  float weights[9];
+  float divisor;
+};
+const Case kCases[] = {
+    {"Blur", 16000, {1, 2, 1, 2, 4, 2, 1, 2, 1}, 16},
+    {"BlurMore", 16010, {1, 1, 1, 1, 1, 1, 1, 1, 1}, 9},
+    {"Sharpen", 16300, {-1, -1, -1, -1, 12, -1, -1, -1, -1}, 4},
+};
+
+std::vector<uint8_t> Noise(uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<uint8_t> bytes(size_t(kRows) * kColumns);
+  for (uint8_t& b : bytes) b = uint8_t(random());
+  return bytes;
+}
+
+void Ours(benchmark::State& state, const Case& c) {
+  lm::host::Host host;
+  host.tools().Load(std::string(LUMARO_MODULE_DIR) + "/pixelfx.LMT");
+  host.tools().StartAll();
+  lm::ImageDoc* image = nullptr;
+  host.services().imageDoc->NewImageDoc(lm::kModeRGB, kRows, kColumns, &image);
+  for (int p = 0; p < 3; ++p) {
+    const std::vector<uint8_t> plane = Noise(uint32_t(p + 1));
+    for (int r = 0; r < kRows; ++r)
+      image->channels[p].channel->WriteSegment(r, 0, kColumns, &plane[size_t(r) * kColumns], 1);
+  }
+  for (auto _ : state) {
+    const lm::host::FilterRunResult run = host.filters().Run({lm::FourCC("filt"), c.id}, *image);
+    if (run.result != 0) state.SkipWithError("the filter failed");
+  }
+  host.images().DisposeImage(image);
+}
+
+void OpenCv(benchmark::State& state, const Case& c) {
+  cv::setNumThreads(1);
+  std::vector<cv::Mat> planes;
+  for (int p = 0; p < 3; ++p)
+    planes.push_back(cv::Mat(kRows, kColumns, CV_8UC1, Noise(uint32_t(p + 1)).data()).clone());
+  cv::Mat weights(3, 3, CV_32F, const_cast<float*>(c.weights));
+  weights = weights / c.divisor;
+  cv::Mat out;
+  for (auto _ : state) {
+    for (const cv::Mat& plane : planes) {
+      cv::filter2D(plane, out, -1, weights, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+      benchmark::DoNotOptimize(out.data);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (const Case& c : kCases) {
+    benchmark::RegisterBenchmark((std::string(c.name) + "/ours").c_str(), Ours, c)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string(c.name) + "/opencv").c_str(), OpenCv, c)->Unit(benchmark::kMillisecond);
+  }
+  lm::bench::TimesReporter times;
+  lm::bench::RunBenchmarks(&argc, argv, times);
+  std::printf("\nratio ours / OpenCV (below 1: ours is faster)\n");
+  for (const Case& c : kCases) {
+    const double theirs = times.Time(std::string(c.name) + "/opencv");
+    if (theirs > 0) std::printf("  %-10s %.2f\n", c.name, times.Time(std::string(c.name) + "/ours") / theirs);
+  }
+  return 0;
+}

@@ -1,0 +1,174 @@
+// The host's own selection tool: the tool events reach it whenever no palette
+// tool is current. A press over a selected plug-in object's handle hands the
+// drag to the object's owner; a press on an object selects it and a drag
+// moves the selection (copies it with the copy key held), which the
+// attachments of the objects hear; a press beside every object empties the
+// selection. Plug-in objects whose owner keeps their selection to itself
+// (TM_OBJECT_QUERY_FLAG) are left to it.
+#include "document_events.h"
+#include "document_services.h"
+#include "sdk/services/page_service.h"
+
+namespace lm::host {
+namespace {
+
+HostProcs& Procs() { return CurrentHost().procs(); }
+
+bool OwnerKeepsSelection(const DrawingObject& object) {
+  if (object.kind() != kObjectPlugin) return false;
+  ObjectQueryFlagRecord record{0};
+  Docs().SendToOwner(object, TM_OBJECT_QUERY_FLAG, &record);
+  return record.flag != 0;
+}
+
+// The click on a plug-in object's mark (ToolParams: the object itself, and
+// the click's rectangle in window points); true when the owner took it.
+bool OwnerTakesClick(const DrawingObject& object, const ToolMouseEvent& event) {
+  if (object.kind() != kObjectPlugin) return false;
+  const int16_t tool = CurrentHost().tools().Find(object.owner);
+  if (tool < 0) return false;
+  Rect16 click{int16_t(event.window.v - 2), int16_t(event.window.h - 2), int16_t(event.window.v + 2),
+               int16_t(event.window.h + 2)};
+  void* itself = reinterpret_cast<void*>(intptr_t(object.ref));
+  return CurrentHost().tools().Send(tool, TM_OBJECT_CLICK_MARK, itself, reinterpret_cast<uintptr_t>(&click)) == 1;
+}
+
+// A handle of a selected plug-in object under the point: the owner drags it.
+bool DragOwnerHandle(const FixedPoint& point) {
+  Document* document = Docs().current();
+  if (document == nullptr) return false;
+  const std::vector<ObjectRef> selected = document->selection;
+  for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+    const DrawingObject* object = Docs().FindObject(*it);
+    if (object == nullptr || object->kind() != kObjectPlugin) continue;
+    ObjectPointRecord asked{object->ref, point};
+    const int16_t handle = int16_t(Docs().SendToOwner(*object, TM_OBJECT_HANDLE_AT, &asked));
+    if (handle == -1) continue;
+    const ObjectRef ref = object->ref;
+    AttachmentStep step(CurrentHost(), {ref});
+    FixedRect bounds = object->header.bounds;
+    AttachmentEvent event = EventAbout(ref);
+    event.rect = &bounds;
+    Docs().attachments().Send(TM_ATTACHMENT_RESHAPE_BEGIN, {ref}, event);
+    ObjectHandleDragRecord drag{handle, ref};
+    Docs().SendToOwner(*object, TM_OBJECT_DRAG_HANDLE, &drag);
+    if (const DrawingObject* after = Docs().FindObject(ref)) {
+      bounds = after->header.bounds;
+      Docs().attachments().Send(TM_ATTACHMENT_RESHAPE_END, {ref}, event);
+      ObjectRef edited = ref;
+      Docs().Broadcast(TM_OBJECT_EDITED, &edited);
+    }
+    step.Succeeded();
+    return true;
+  }
+  return false;
+}
+
+struct DragState {
+  FixedPoint start;
+  MoveEvents* events;
+  bool moved = false;
+};
+
+int32_t FollowDrag(MouseState*, const FixedPoint* pointer, void* data) {
+  auto& drag = *static_cast<DragState*>(data);
+  if (!drag.moved) drag.events->Begin();
+  drag.moved = true;
+  drag.events->Step(pointer->h - drag.start.h, pointer->v - drag.start.v);
+  return 1;
+}
+
+// Copies of the selection above the originals, moved by (h, v) and selected.
+int32_t CopySelection(Fixed h, Fixed v) {
+  Document* document = Docs().current();
+  PageService& pages = *CurrentHost().services().page;
+  const std::vector<ObjectRef> originals = document->selection;
+  Undo& undo = CurrentHost().undo();
+  undo.BeginGroup();
+  std::vector<ObjectRef> copies;
+  int32_t status = kResultOk;
+  for (ObjectRef original : originals) {
+    ObjectPosition position{};
+    if (!pages.FindObjectLayer(0, original, &position)) continue;
+    const ObjectRef copy = Docs().Duplicate(original);
+    position.index += 1;
+    if (copy == kNoObject || pages.InsertObjectAt(&position, copy) != kResultOk) {
+      status = kResultRefused;
+      break;
+    }
+    copies.push_back(copy);
+  }
+  for (ObjectRef copy : copies) {
+    if (status == kResultOk) status = TranslateObjects(copy, h, v);
+  }
+  undo.EndGroup(status);
+  if (status == kResultOk && !copies.empty()) {
+    Docs().ClearSelection();
+    for (ObjectRef copy : copies) Docs().Select(copy);
+  }
+  return status;
+}
+
+int32_t MouseDown(const ToolMouseEvent& event) {
+  const ObjectRef hit = Procs().ObjectAtWindowPoint(event.window);
+  DrawingObject* under = Docs().FindObject(hit);
+  if (under != nullptr && OwnerTakesClick(*under, event)) return 1;
+  if (DragOwnerHandle(event.point)) return 1;
+  const bool adding = (event.modifiers & kEventAddKey) != 0;
+  if (under == nullptr) {
+    if (!adding) Docs().ClearSelection();
+    return 1;
+  }
+  DrawingObject& target = Docs().Outermost(*under);
+  if (OwnerKeepsSelection(target)) return 0;
+  if (adding && Docs().IsSelected(target.ref)) {
+    Docs().Deselect(target.ref);
+    return 1;
+  }
+  if (adding) {
+    Docs().Select(target.ref);
+  } else if (!Docs().IsSelected(target.ref)) {
+    Docs().SelectOnly(target.ref);
+  }
+  MoveEvents events(kSelectionObject);
+  DragState drag{event.point, &events};
+  MouseState state{};
+  Procs().GetMouseState(&state);
+  Procs().TrackMouseDrag(&state, &FollowDrag, &drag);
+  if (!drag.moved) return 1;
+  FixedPoint end{};
+  Procs().GetMousePosition(&end, 0);
+  const Fixed h = end.h - event.point.h, v = end.v - event.point.v;
+  if (Procs().IsCopyKeyDown()) {
+    events.End(0, 0, [](Fixed, Fixed) { return kResultOk; });
+    return CopySelection(h, v) == kResultOk ? 1 : 0;
+  }
+  return events.End(h, v, [](Fixed dh, Fixed dv) { return TranslateObjects(kSelectionObject, dh, dv); }) == kResultOk
+             ? 1
+             : 0;
+}
+
+void SetCursor(const ToolMouseEvent& event) {
+  const DrawingObject* under = Docs().FindObject(Procs().ObjectAtWindowPoint(event.window));
+  if (under != nullptr && under->kind() == kObjectPlugin) {
+    ObjectPointRecord record{under->ref, event.point};
+    if (Docs().SendToOwner(*under, TM_OBJECT_SET_CURSOR, &record) == 1) return;
+  }
+  Procs().SetStandardCursor(0);
+}
+
+int32_t ArrowToolEvent(PaletteTool*, uint32_t code, void* data) {
+  if (data == nullptr || Docs().current() == nullptr) return 0;
+  const auto& event = *static_cast<const ToolMouseEvent*>(data);
+  switch (code) {
+    case TM_TOOL_MOUSE_DOWN: return MouseDown(event);
+    case TM_TOOL_SET_CURSOR: SetCursor(event); return 1;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+PaletteToolProc ArrowToolProc() { return &ArrowToolEvent; }
+
+}  // namespace lm::host

@@ -1,0 +1,186 @@
+// The attachment events of the object operations (document_events.h).
+#include "document_events.h"
+
+#include "document_geometry.h"
+#include "host/messages.h"
+
+namespace lm::host {
+namespace {
+
+Attachments& Registry() { return Docs().attachments(); }
+
+// The union of the bounds `object` stands for; false when there is none.
+bool BoundsOf(ObjectRef object, FixedRect& out) {
+  bool any = false;
+  for (ObjectRef ref : Docs().Targets(object)) {
+    const FixedRect& r = Docs().FindObject(ref)->header.bounds;
+    out = any ? UnionRect(out, r) : r;
+    any = true;
+  }
+  return any;
+}
+
+FixedRect Offset(FixedRect r, Fixed h, Fixed v) { return FixedRect{r.top + v, r.left + h, r.bottom + v, r.right + h}; }
+
+}  // namespace
+
+MoveEvents::MoveEvents(ObjectRef object) : object_(object), step_(CurrentHost(), {object}) {
+  heard_ = step_.any() && BoundsOf(object, before_);
+}
+
+void MoveEvents::Begin() {
+  if (!heard_) return;
+  AttachmentEvent event = EventAbout(object_);
+  event.rect = &before_;
+  Registry().Send(TM_ATTACHMENT_MOVE_BEGIN, {object_}, event);
+}
+
+void MoveEvents::Step(Fixed h, Fixed v) {
+  if (!heard_) return;
+  FixedRect reached = Offset(before_, h, v);
+  AttachmentEvent event = EventAbout(object_);
+  event.rect = &reached;
+  Registry().Send(TM_ATTACHMENT_MOVE_STEP, {object_}, event);
+}
+
+int32_t MoveEvents::End(Fixed h, Fixed v, const std::function<int32_t(Fixed, Fixed)>& move) {
+  if (heard_) {
+    FixedRect after = Offset(before_, h, v);
+    AttachmentEvent event = EventAbout(object_);
+    event.rect = &after;
+    Registry().Send(TM_ATTACHMENT_MOVE_END, {object_}, event);
+    // An owner may have snapped the bounds the objects are to reach.
+    h = after.left - before_.left;
+    v = after.top - before_.top;
+  }
+  const int32_t status = move(h, v);
+  if (status != kResultOk) return status;
+  if (heard_) Registry().Send(TM_ATTACHMENT_SETTLED, {object_}, EventAbout(object_));
+  step_.Succeeded();
+  return status;
+}
+
+int32_t MoveWithEvents(ObjectRef object, Fixed h, Fixed v, const std::function<int32_t(Fixed, Fixed)>& move) {
+  MoveEvents events(object);
+  events.Begin();
+  return events.End(h, v, move);
+}
+
+int32_t TransformWithEvents(ObjectRef object, int32_t kind, const std::function<int32_t()>& change) {
+  AttachmentStep step(CurrentHost(), {object});
+  const int32_t status = change();
+  if (status != kResultOk) return status;
+  if (step.any()) {
+    Registry().Send(TM_ATTACHMENT_TRANSFORMED, {object}, EventAbout(object, kind));
+    Registry().Send(TM_ATTACHMENT_SETTLED, {object}, EventAbout(object));
+  }
+  step.Succeeded();
+  return status;
+}
+
+int32_t ChangeWithEvent(ObjectRef object, uint32_t code, int32_t value, const std::function<int32_t()>& change) {
+  AttachmentStep step(CurrentHost(), {object});
+  const int32_t status = change();
+  if (status != kResultOk) return status;
+  if (step.any()) Registry().Send(code, {object}, EventAbout(object, value));
+  step.Succeeded();
+  return status;
+}
+
+void SendJoinedGroup(ObjectRef group, const std::vector<ObjectRef>& members) {
+  Registry().Send(TM_ATTACHMENT_GROUPED, members, EventAbout(group, 1));
+}
+
+void SendLeftGroup(const std::vector<ObjectRef>& members) {
+  for (ObjectRef member : members) Registry().Send(TM_ATTACHMENT_GROUPED, {member}, EventAbout(member, 0));
+}
+
+void SendDeleted(const std::vector<ObjectRef>& objects) {
+  std::vector<ObjectRef> inGroups;
+  for (ObjectRef ref : objects) {
+    for (ObjectRef target : Docs().Targets(ref)) {
+      if (Docs().FindObject(target)->parent != kNoObject) inGroups.push_back(target);
+    }
+  }
+  SendLeftGroup(inGroups);
+  Registry().SendPerMember(TM_ATTACHMENT_DELETED, objects, EventAbout(kNoObject, 1));
+}
+
+int32_t JoinGroup(ObjectRef group, ObjectRef object, size_t index) {
+  const DrawingObject* groupObject = Docs().FindObject(group);
+  const DrawingObject* member = Docs().FindObject(object);
+  if (groupObject == nullptr || member == nullptr || !Docs().MayEdit(*groupObject) || !Docs().MayEdit(*member)) {
+    return kResultRefused;
+  }
+  AttachmentStep events(CurrentHost(), {object});
+  ObjectChange step(CurrentHost(), {group, object});
+  const int32_t status = Docs().InsertMember(group, object, index);
+  if (status != kResultOk) return status;
+  step.Commit();
+  SendJoinedGroup(group, {object});
+  events.Succeeded();
+  return status;
+}
+
+int32_t LeaveGroup(ObjectRef group, ObjectRef object) {
+  const DrawingObject* member = Docs().FindObject(object);
+  if (member == nullptr || !Docs().MayEdit(*member)) return kResultRefused;
+  AttachmentStep events(CurrentHost(), {object});
+  ObjectChange step(CurrentHost(), {group, object});
+  const int32_t status = Docs().RemoveMember(group, object);
+  if (status != kResultOk) return status;
+  step.Commit();
+  SendLeftGroup({object});
+  events.Succeeded();
+  return status;
+}
+
+int32_t DissolveGroupWithEvents(ObjectRef group) {
+  DrawingObject* found = Docs().FindObject(group);
+  if (found == nullptr || !Docs().MayEdit(*found)) return kResultRefused;
+  const std::vector<ObjectRef> members = found->members;
+  AttachmentStep events(CurrentHost(), {group});
+  // The group's own attachments hear it go before it is gone.
+  Registry().Send(TM_ATTACHMENT_SELECTED, {group}, EventAbout(group, 1, 0));
+  ObjectChange step(CurrentHost(), {group});
+  const int32_t status = Docs().Dissolve(group);
+  if (status != kResultOk) return status;
+  step.Commit();
+  SendLeftGroup(members);
+  events.Succeeded();
+  return status;
+}
+
+namespace {
+
+using InkSetter = int32_t (*)(ObjectRef, int32_t);
+InkSetter gFillSetter = nullptr;
+InkSetter gPenSetter = nullptr;
+InkSetter gStrokeSetter = nullptr;
+
+int32_t FollowSetter(InkSetter setter, int32_t what, ObjectRef object, int32_t value) {
+  if (setter == nullptr) return kResultRefused;
+  const int32_t status =
+      ChangeWithEvent(object, TM_ATTACHMENT_INKS_CHANGED, what, [&] { return setter(object, value); });
+  if (status == kResultOk) CurrentHost().messages().Broadcast(TM_NOTIFY_ATTRIBUTES_CHANGED, nullptr);
+  return status;
+}
+
+int32_t FollowFill(ObjectRef object, InkRef ink) { return FollowSetter(gFillSetter, kInkChangeFill, object, ink); }
+int32_t FollowPen(ObjectRef object, InkRef ink) { return FollowSetter(gPenSetter, kInkChangePen, object, ink); }
+int32_t FollowStroke(ObjectRef object, StrokeRef stroke) {
+  return FollowSetter(gStrokeSetter, kInkChangeStroke, object, stroke);
+}
+
+}  // namespace
+
+void FollowInkSetters(HostProcs& procs) {
+  if (procs.SetObjectFillInk != &FollowFill) gFillSetter = procs.SetObjectFillInk;
+  if (procs.SetObjectPenInk != &FollowPen) gPenSetter = procs.SetObjectPenInk;
+  if (procs.SetObjectStroke != &FollowStroke) gStrokeSetter = procs.SetObjectStroke;
+  procs.SetObjectFillInk = &FollowFill;
+  procs.SetObjectPenInk = &FollowPen;
+  procs.SetObjectStroke = &FollowStroke;
+}
+
+}  // namespace lm::host

@@ -1,0 +1,374 @@
+// Plug-in objects edited like the host's own: attachments and their events
+// through moves, copies, groups, deletions and transformations (each undone
+// and redone), hit tests at window points through the owner, a handle drag
+// under the scripted mouse, protected layers, and what is left once the
+// owner quits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/documents.h"
+#include "host/host.h"
+#include "host/ui.h"
+#include "host/undo.h"
+#include "host_testing/module_host.h"
+#include "object_probe_messages.h"
+#include "sdk/procs/attachments_types.h"
+#include "sdk/sdk.h"
+#include "sdk/services/object_service.h"
+#include "sdk/services/page_service.h"
+#include "sdk/text_records.h"
+
+namespace {
+
+using lm::FixedPoint;
+using lm::FixedRect;
+using lm::ObjectRef;
+using objectprobe::Heard;
+
+constexpr lm::Fixed F(int v) { return v << 16; }
+
+class ObjectAttachmentsTest : public ::testing::Test {
+ protected:
+  ObjectAttachmentsTest() {
+    modules.Start({"objectprobe"});
+    probe = modules.tools().Find(objectprobe::kCode);
+    procs().NewDocumentOfKind(lm::kDocumentIllustration);
+    docs().FindPage(pages().GetCurrentPage())->rect = {0, 0, F(100), F(100)};
+    objectprobe::SetUp request{};
+    request.frames[0] = {F(10), F(10), F(30), F(30)};
+    request.frames[1] = {F(40), F(40), F(60), F(70)};
+    modules.Send(probe, objectprobe::kSetUp, &request);
+    layer = request.layer;
+    first = request.objects[0];
+    second = request.objects[1];
+    attachment = request.attachment;
+    TakeLog();
+  }
+
+  lm::host::Host& host() { return modules.host(); }
+  lm::HostProcs& procs() { return host().procs(); }
+  lm::PageService& pages() { return *host().services().page; }
+  lm::host::Documents& docs() { return host().documents(); }
+
+  std::vector<Heard> TakeLog() {
+    std::vector<Heard> log;
+    modules.Send(probe, objectprobe::kTakeLog, &log);
+    return log;
+  }
+  // Only the attachment events, as "code object value" lines.
+  std::vector<std::string> Events() {
+    std::vector<std::string> out;
+    for (const Heard& heard : TakeLog()) {
+      if (!lm::IsAttachmentEvent(heard.code)) continue;
+      EXPECT_EQ(heard.target, attachment);
+      out.push_back(Name(heard.code) + " " + Who(heard.object) + " " + std::to_string(heard.value));
+    }
+    return out;
+  }
+  std::string Who(ObjectRef object) const {
+    if (object == first) return "first";
+    if (object == second) return "second";
+    if (object == lm::kSelectionObject) return "selection";
+    return object == group ? "group" : std::to_string(object);
+  }
+  static std::string Name(uint32_t code) {
+    switch (code) {
+      case lm::TM_ATTACHMENT_MOVE_BEGIN: return "move-begin";
+      case lm::TM_ATTACHMENT_MOVE_STEP: return "move-step";
+      case lm::TM_ATTACHMENT_MOVE_END: return "move-end";
+      case lm::TM_ATTACHMENT_COPIED: return "copied";
+      case lm::TM_ATTACHMENT_RESHAPE_BEGIN: return "reshape-begin";
+      case lm::TM_ATTACHMENT_RESHAPE_END: return "reshape-end";
+      case lm::TM_ATTACHMENT_SETTLED: return "settled";
+      case lm::TM_ATTACHMENT_GROUPED: return "grouped";
+      case lm::TM_ATTACHMENT_DELETED: return "deleted";
+      case lm::TM_ATTACHMENT_TRANSFORMED: return "transformed";
+      case lm::TM_ATTACHMENT_EDIT_BEGIN: return "edit-begin";
+      case lm::TM_ATTACHMENT_EDIT_END: return "edit-end";
+      case lm::TM_ATTACHMENT_SELECTED: return "selected";
+      default: return std::to_string(code);
+    }
+  }
+
+  FixedRect Frame(ObjectRef object) {
+    FixedRect frame{};
+    EXPECT_EQ(procs().GetObjectFrame(object, &frame), 0);
+    return frame;
+  }
+  lm::WindowPoint Window(lm::Fixed v, lm::Fixed h) {
+    const FixedPoint point{v, h};
+    lm::WindowPoint window{};
+    procs().DocToWindowPoint(&point, &window);
+    return window;
+  }
+  // What undo and redo must bring back: every frame and every layer's objects.
+  std::string State() {
+    std::string out;
+    const lm::host::Page& page = *docs().FindPage(pages().GetCurrentPage());
+    for (lm::LayerRef ref : page.layers) {
+      for (ObjectRef object : docs().FindLayer(ref)->objects) {
+        const FixedRect f = docs().FindObject(object)->header.frame;
+        out += std::to_string(object) + ":" + std::to_string(f.top) + "," + std::to_string(f.left) + "," +
+               std::to_string(f.bottom) + "," + std::to_string(f.right) + "/" +
+               std::to_string(docs().FindObject(object)->members.size()) + " ";
+      }
+      out += "| ";
+    }
+    return out;
+  }
+
+  lm::testing::ModuleHost modules;
+  int16_t probe = -1;
+  lm::LayerRef layer = -1;
+  ObjectRef first = -1, second = -1, group = -1;
+  int32_t attachment = -1;
+};
+
+TEST_F(ObjectAttachmentsTest, TheProbeTiesTwoObjectsOnItsProtectedLayer) {
+  ASSERT_NE(attachment, -1);
+  EXPECT_EQ(pages().IsLayerProtected(layer), 1);
+  EXPECT_EQ(procs().CountAttachmentMembers(attachment), 2);
+  EXPECT_EQ(procs().IsAttachmentMember(second, attachment), 1);
+  EXPECT_EQ(procs().FindRelatedObject(first, objectprobe::kCode, 0), attachment);
+  EXPECT_EQ(procs().FindRelatedObject(first, objectprobe::kCode, 1), -1);
+  const lm::AttachmentRecord* record = procs().GetAttachmentRecord(attachment);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->owner, objectprobe::kCode);
+  EXPECT_EQ(record->memberCount, 2);
+  EXPECT_EQ(record->dataSize, 8u);
+  EXPECT_EQ(record->members[1], second);
+}
+
+// One table: the operation, the events the owner hears in order, and that
+// undo brings back what was and redo what the operation made.
+TEST_F(ObjectAttachmentsTest, EachOperationIsHeardInOrderAndUndoneAndRedone) {
+  lm::ObjectService& objects = *host().services().object;
+  modules.Send(probe, objectprobe::kFollowMoves, nullptr, 1);
+  struct Row {
+    const char* name;
+    std::function<int32_t()> run;
+    std::vector<std::string> events;
+  };
+  const std::vector<Row> rows = {
+      {"move",
+       [&] { return procs().OffsetObject(first, F(5), F(2)); },
+       {"move-begin first 0", "move-end first 0", "settled first 0"}},
+      {"scale",
+       [&] {
+         const FixedPoint origin{F(10), F(10)};
+         return procs().ScaleObject(first, F(2), F(1), &origin);
+       },
+       {"transformed first " + std::to_string(lm::kTransformScale), "settled first 0"}},
+      {"copy by an alt-drag",
+       [&] {
+         docs().SelectOnly(second);
+         TakeLog();
+         host().ui().mouse().Drag({F(50), F(55)}, {F(50), F(85)}, 2, lm::kModifierAlt).Play();
+         return docs().current()->selection.size() == 1 && docs().current()->selection[0] != second ? 0 : -1;
+       },
+       // Two moves and the release, each a step.
+       {"move-begin selection 0", "move-step selection 0", "move-step selection 0", "move-step selection 0",
+        "move-end selection 0", "settled selection 0", "copied second 1"}},
+      {"group",
+       [&] {
+         group = procs().NewObject();
+         EXPECT_EQ(procs().MakeObjectOfKind(lm::kObjectGroup, group), 0);
+         const lm::ObjectPosition top{layer, 0, 0};
+         EXPECT_EQ(pages().InsertObjectAt(&top, group), 0);
+         TakeLog();
+         return procs().SetLinkedObject(first, group, lm::kFieldGroup);
+       },
+       {"grouped group 1"}},
+      {"delete", [&] { return objects.DeleteObject(second); }, {"deleted second 1"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string before = State();
+    const size_t steps = host().undo().UndoStepCount();
+    ASSERT_EQ(row.run(), 0);
+    EXPECT_EQ(Events(), row.events);
+    const std::string after = State();
+    EXPECT_NE(after, before);
+    if (std::string(row.name) == "move") {
+      // The probe moved the other member as far: one step with the move.
+      EXPECT_EQ(Frame(second).left, F(45));
+    }
+    ASSERT_GT(host().undo().UndoStepCount(), steps);
+    // A group row made its group in a step of its own first.
+    while (host().undo().UndoStepCount() > steps + 1) ASSERT_EQ(host().undo().UndoStep(), 0);
+    const std::string made = State();
+    ASSERT_EQ(host().undo().UndoStep(), 0);
+    EXPECT_EQ(State(), before);
+    ASSERT_EQ(host().undo().RedoStep(), 0);
+    EXPECT_EQ(State(), made);
+    while (host().undo().CanRedo()) ASSERT_EQ(host().undo().RedoStep(), 0);
+    EXPECT_EQ(State(), after);
+    EXPECT_TRUE(Events().empty()) << "undo and redo are not heard as operations";
+  }
+}
+
+TEST_F(ObjectAttachmentsTest, HitTestsAtWindowPointsAskTheOwner) {
+  // The centre of the first object's ellipse hits it; a corner of its frame,
+  // inside the bounds but outside the ellipse, does not.
+  EXPECT_EQ(procs().ObjectAtWindowPoint(Window(F(20), F(20))), first);
+  EXPECT_EQ(procs().ObjectAtWindowPoint(Window(F(11), F(11))), -1);
+  EXPECT_EQ(procs().IsObjectAtWindowPoint(Window(F(50), F(55)), second), 1);
+  EXPECT_EQ(procs().IsObjectAtWindowPoint(Window(F(50), F(55)), first), 0);
+  std::vector<uint32_t> codes;
+  for (const Heard& heard : TakeLog()) codes.push_back(heard.code);
+  // The owner is asked only about points inside its object's bounds.
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), lm::TM_OBJECT_HIT_TEST), 3);
+  EXPECT_EQ(procs().ObjectAtWindowPoint(Window(F(90), F(90))), -1);
+
+  EXPECT_EQ(procs().IsPointOnHandle({10, 10}, {13, 7}), 1);
+  EXPECT_EQ(procs().IsPointOnHandle({10, 10}, {14, 10}), 0);
+}
+
+// The pointer over a plug-in object: its owner sets the cursor, may take a
+// click on its mark, adds to the object's menu and runs its command, and
+// hears a text style applied to it.
+TEST_F(ObjectAttachmentsTest, TheOwnerAnswersForItsObjectUnderThePointer) {
+  auto codes = [this] {
+    std::vector<uint32_t> out;
+    for (const Heard& heard : TakeLog()) {
+      if (heard.code != lm::TM_OBJECT_HIT_TEST) out.push_back(heard.code);
+    }
+    return out;
+  };
+  host().ui().mouse().MoveTo({F(20), F(20)}).Play();
+  EXPECT_EQ(codes(), std::vector<uint32_t>{lm::TM_OBJECT_SET_CURSOR});
+
+  modules.Send(probe, objectprobe::kTakeClicks, nullptr, 1);
+  host().ui().mouse().Click({F(20), F(20)}).Play();
+  EXPECT_EQ(codes(), std::vector<uint32_t>{lm::TM_OBJECT_CLICK_MARK});
+  EXPECT_TRUE(docs().current()->selection.empty()) << "the owner took the click";
+  modules.Send(probe, objectprobe::kTakeClicks, nullptr, 0);
+  host().ui().mouse().Click({F(20), F(20)}).Play();
+  EXPECT_EQ(docs().current()->selection, std::vector<ObjectRef>{first});
+  TakeLog();
+
+  lm::MenuHandle menu = docs().ObjectMenu(first);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(procs().CountMenuItems(menu), 1);
+  EXPECT_TRUE(docs().ChooseObjectMenuItem(first, menu, 1));
+  procs().DisposeMenu(menu);
+  const std::vector<Heard> log = TakeLog();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].code, lm::TM_OBJECT_MENU);
+  EXPECT_EQ(log[1].code, lm::TM_OBJECT_COMMAND);
+  EXPECT_EQ(log[1].value, objectprobe::kMenuCommand);
+
+  ASSERT_EQ(procs().ApplyPendingTextStyle(first, lm::kApplyPendingStyle), 0);
+  const std::vector<Heard> styled = TakeLog();
+  ASSERT_EQ(styled.size(), 1u);
+  EXPECT_EQ(styled[0].code, lm::TM_APPLY_TEXT_STYLE);
+  EXPECT_EQ(styled[0].value, lm::kApplyPendingStyle);
+}
+
+TEST_F(ObjectAttachmentsTest, AHandleDragGoesToTheOwnerAndIsOneStep) {
+  ASSERT_EQ(docs().SelectOnly(first), 0);
+  std::vector<Heard> log = TakeLog();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front().code, lm::TM_OBJECT_DRAW_HANDLES);
+  EXPECT_EQ(log.front().value, 1) << "the handles go on";
+  const size_t invalidated = docs().invalidatedHandles().size();
+  EXPECT_GE(invalidated, 1u);
+
+  // From the bottom right corner, its handle, to (40, 50).
+  const size_t steps = host().undo().UndoStepCount();
+  host().ui().mouse().Drag({F(30), F(30)}, {F(40), F(50)}, 3).Play();
+  const FixedRect grown = Frame(first);
+  EXPECT_EQ(grown.bottom, F(40));
+  EXPECT_EQ(grown.right, F(50));
+  std::vector<std::string> heard;
+  for (const Heard& h : TakeLog()) {
+    if (h.code == lm::TM_OBJECT_HANDLE_AT) heard.push_back("handle-at " + std::to_string(h.value));
+    if (h.code == lm::TM_OBJECT_DRAG_HANDLE) heard.push_back("drag-handle " + std::to_string(h.value));
+    if (lm::IsAttachmentEvent(h.code)) heard.push_back(Name(h.code) + " " + Who(h.object));
+    if (h.code == lm::TM_OBJECT_EDITED) heard.push_back("edited " + Who(h.target));
+  }
+  const std::string handle = std::to_string(objectprobe::kHandle);
+  EXPECT_EQ(heard, (std::vector<std::string>{"handle-at " + handle, "reshape-begin first", "drag-handle " + handle,
+                                             "edit-begin first", "transformed first", "settled first", "edit-end first",
+                                             "edited first", "reshape-end first", "edited first"}));
+  EXPECT_EQ(host().undo().UndoStepCount(), steps + 1);
+  ASSERT_EQ(host().undo().UndoStep(), 0);
+  EXPECT_EQ(Frame(first).bottom, F(30));
+  ASSERT_EQ(host().undo().RedoStep(), 0);
+  EXPECT_EQ(Frame(first).right, F(50));
+
+  docs().ClearSelection();
+  log = TakeLog();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front().code, lm::TM_OBJECT_DRAW_HANDLES);
+  EXPECT_EQ(log.front().value, 0) << "the handles go off";
+}
+
+TEST_F(ObjectAttachmentsTest, AnotherToolCannotEditTheProtectedLayer) {
+  const int16_t other = modules.Load("paintprobe");
+  ASSERT_GE(other, 0);
+  lm::PageService& page = pages();
+  {
+    lm::host::Tools::CallerScope scope(modules.tools(), other);
+    EXPECT_EQ(procs().OffsetObject(first, F(1), 0), -1);
+    EXPECT_EQ(host().services().object->DeleteObject(second), -1);
+    EXPECT_EQ(page.SetLayerInfo(layer, "Mine"), -1);
+    EXPECT_EQ(page.SetLayerProtected(layer, 0), -1);
+    EXPECT_EQ(page.DisposeLayer(layer), -1);
+    const ObjectRef rect = procs().NewObject();
+    ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectRect, rect), 0);
+    const lm::ObjectPosition top{layer, 0, 0};
+    EXPECT_EQ(page.InsertObjectAt(&top, rect), -1);
+    procs().DisposeObject(rect);
+  }
+  EXPECT_EQ(Frame(first).left, F(10));
+  // The owner itself may, and so may the host.
+  EXPECT_EQ(modules.Send(probe, objectprobe::kEditOwn, nullptr, uintptr_t(first)), 0);
+  EXPECT_EQ(Frame(first).left, F(11));
+  EXPECT_EQ(page.SetLayerInfo(layer, "Slices"), 0);
+}
+
+TEST_F(ObjectAttachmentsTest, TheToolsLayerOperationsAreUndoable) {
+  lm::PageService& page = pages();
+  ASSERT_EQ(page.ChangeLayerLocked(layer, 1), 0);
+  EXPECT_EQ(page.GetLayerLocked(layer), 1);
+  ASSERT_EQ(page.ChangeLayerPrintable(0, layer, 0), 0);
+  EXPECT_EQ(page.GetLayerPrintable(0, layer), 0);
+  ASSERT_EQ(host().undo().UndoStep(), 0);
+  EXPECT_EQ(page.GetLayerPrintable(0, layer), 1);
+  ASSERT_EQ(host().undo().UndoStep(), 0);
+  EXPECT_EQ(page.GetLayerLocked(layer), 0);
+
+  ObjectRef made[2];
+  for (ObjectRef& object : made) {
+    object = procs().NewObject();
+    ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectRect, object), 0);
+  }
+  const lm::ObjectPosition bottom{layer, 1, 0};
+  ASSERT_EQ(page.InsertObjectsAt(&bottom, made, 2), 0);
+  const std::vector<ObjectRef>& order = docs().FindLayer(layer)->objects;
+  EXPECT_EQ(order, (std::vector<ObjectRef>{made[0], made[1], first, second}));
+  EXPECT_EQ(page.InsertObjectsAt(&bottom, made, 2), -1) << "placed objects are not placed again";
+  ASSERT_EQ(host().undo().UndoStep(), 0);
+  EXPECT_EQ(docs().FindLayer(layer)->objects, (std::vector<ObjectRef>{first, second}));
+}
+
+TEST_F(ObjectAttachmentsTest, NothingReachesTheOwnerOnceItQuit) {
+  ASSERT_EQ(docs().SelectOnly(first), 0);
+  modules.tools().Quit(probe);
+  EXPECT_LT(modules.tools().Find(objectprobe::kCode), 0);
+  EXPECT_EQ(procs().IsAttachmentRecord(attachment), 0) << "its attachments went with it";
+  // Each of these would call into the unloaded module (ASan sees it).
+  EXPECT_EQ(procs().OffsetObject(first, F(1), F(1)), 0);
+  EXPECT_EQ(procs().ObjectAtWindowPoint(Window(F(20), F(20))), first) << "the bounds answer for the owner";
+  docs().ClearSelection();
+  host().ui().mouse().Drag({F(50), F(55)}, {F(50), F(65)}).Play();
+  EXPECT_EQ(Frame(second).left, F(50));
+  EXPECT_EQ(host().services().object->DeleteObject(second), 0);
+}
+
+}  // namespace

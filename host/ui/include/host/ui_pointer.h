@@ -1,0 +1,68 @@
+// The user's mouse over the document view, scripted: a queue of presses,
+// moves and releases in document points. Playing the queue sends each press
+// to the current palette tool as TM_TOOL_MOUSE_DOWN (and each move without
+// the button as TM_TOOL_SET_CURSOR); while the tool tracks the drag
+// (TrackMouseDrag, IsMouseButtonDown) the pointer moves on through the
+// queue, and a drag the tool does not follow to the end is let go at its
+// release.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+#include "sdk/geometry.h"
+
+namespace lm::host {
+
+class Ui;
+
+struct PointerAction {
+  enum class Kind { kPress, kMove, kRelease };
+  Kind kind;
+  FixedPoint point;
+  uint32_t modifiers;  // the host's modifier keys (kModifierShift ...) held from then on
+};
+
+class Mouse {
+ public:
+  explicit Mouse(Ui& ui) : ui_(ui) {}
+
+  Mouse& Press(FixedPoint at, uint32_t modifiers = 0);
+  Mouse& MoveTo(FixedPoint at, uint32_t modifiers = 0);
+  Mouse& Release(FixedPoint at, uint32_t modifiers = 0);
+  // A press, `steps` moves on the straight way, and the release at `to`.
+  Mouse& Drag(FixedPoint from, FixedPoint to, int32_t steps = 4, uint32_t modifiers = 0);
+  Mouse& Click(FixedPoint at, uint32_t modifiers = 0);
+  bool empty() const { return queue_.empty(); }
+  // Forgets what is queued and not played yet.
+  void Clear() { queue_.clear(); }
+
+  // Carries out the queue.
+  void Play();
+
+  // The pointer as the host's operations see it.
+  FixedPoint position() const { return position_; }
+  bool buttonDown() const { return down_; }
+  // One step of a held button: the pointer takes the next move (true), or
+  // the user lets go (true once more when the release moved the pointer);
+  // false when the button is up.
+  bool Step();
+  // A drag made outside the document (from a palette): the pointer follows
+  // the queue to its release. False when nothing was queued.
+  bool FinishDrag();
+  // What a tool gave as the start of its drag (SetDragStartPosition).
+  std::optional<FixedPoint> dragStart;
+
+ private:
+  Mouse& Add(PointerAction::Kind kind, FixedPoint at, uint32_t modifiers);
+  // Drops what is left of the drag that a tool did not follow to the end.
+  void LetGo();
+
+  Ui& ui_;
+  std::deque<PointerAction> queue_;
+  FixedPoint position_{};
+  bool down_ = false;
+};
+
+}  // namespace lm::host

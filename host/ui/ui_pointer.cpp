@@ -1,0 +1,234 @@
+// The scripted mouse (host/ui_pointer.h) and the pointer operations of
+// HostProcs (sdk/procs/pointer.def): the view's window points, the mouse
+// state, drags tracked for a tool.
+#include "host/ui_pointer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/host.h"
+#include "host/messages.h"
+#include "host/ui.h"
+#include "sdk/fixed.h"
+#include "sdk/services/page_service.h"
+#include "ui_internal.h"
+
+namespace lm::host {
+
+FixedRect ViewedPage() {
+  FixedRect page{};
+  PageService* pages = CurrentHost().services().page;
+  if (pages != nullptr) pages->GetPageRect(pages->GetCurrentPage(), &page);
+  return page;
+}
+
+double ViewScale() {
+  const int32_t resolution = CurrentHost().globals().screenResolution;
+  return resolution > 0 ? resolution / 72.0 : 1.0;
+}
+
+namespace {
+
+Ui& State() { return CurrentHost().ui(); }
+
+int16_t ToPixel(double value) { return int16_t(std::clamp(std::lround(value), -32768L, 32767L)); }
+
+WindowPoint ToWindow(const FixedPoint& point) {
+  const FixedRect page = ViewedPage();
+  const double scale = ViewScale();
+  return WindowPoint{ToPixel(FixedToDouble(point.v - page.top) * scale),
+                     ToPixel(FixedToDouble(point.h - page.left) * scale)};
+}
+
+// The event modifier word of the host's modifier keys.
+uint16_t EventModifiers(uint32_t keys) {
+  uint16_t bits = 0;
+  if (keys & kModifierShift) bits |= kEventAddKey;
+  if (keys & kModifierAlt) bits |= kEventCopyKey;
+  if (keys & kModifierControl) bits |= kEventCommandKey;
+  return bits;
+}
+
+ToolMouseEvent MouseEvent(const FixedPoint& point, uint16_t clicks) {
+  ToolMouseEvent event{};
+  event.window = ToWindow(point);
+  event.time = uint32_t(CurrentHost().messages().Now());
+  event.modifiers = EventModifiers(State().modifiers());
+  event.clicks = clicks;
+  event.point = point;
+  return event;
+}
+
+void FillState(MouseState& state) {
+  const Mouse& mouse = State().mouse();
+  state.point = ToWindow(mouse.position());
+  state.modifiers = EventModifiers(State().modifiers());
+  state.buttonDown = mouse.buttonDown() ? 1 : 0;
+  state.clicks = 0;
+  state.time = uint32_t(CurrentHost().messages().Now());
+}
+
+}  // namespace
+
+// --- the scripted mouse
+
+Mouse& Mouse::Add(PointerAction::Kind kind, FixedPoint at, uint32_t modifiers) {
+  queue_.push_back({kind, at, modifiers});
+  return *this;
+}
+
+Mouse& Mouse::Press(FixedPoint at, uint32_t modifiers) { return Add(PointerAction::Kind::kPress, at, modifiers); }
+Mouse& Mouse::MoveTo(FixedPoint at, uint32_t modifiers) { return Add(PointerAction::Kind::kMove, at, modifiers); }
+Mouse& Mouse::Release(FixedPoint at, uint32_t modifiers) { return Add(PointerAction::Kind::kRelease, at, modifiers); }
+
+Mouse& Mouse::Drag(FixedPoint from, FixedPoint to, int32_t steps, uint32_t modifiers) {
+  Press(from, modifiers);
+  for (int32_t i = 1; i <= steps; ++i) {
+    const double t = double(i) / (steps + 1);
+    MoveTo(FixedPoint{Fixed(from.v + (to.v - from.v) * t), Fixed(from.h + (to.h - from.h) * t)}, modifiers);
+  }
+  return Release(to, modifiers);
+}
+
+Mouse& Mouse::Click(FixedPoint at, uint32_t modifiers) { return Press(at, modifiers).Release(at, modifiers); }
+
+bool Mouse::Step() {
+  if (!down_) return false;
+  if (queue_.empty() || queue_.front().kind == PointerAction::Kind::kPress) {
+    down_ = false;  // the script lets go where the pointer is
+    return false;
+  }
+  const PointerAction action = queue_.front();
+  queue_.pop_front();
+  ui_.SetModifiers(action.modifiers);
+  const bool moved = action.point != position_;
+  position_ = action.point;
+  if (action.kind == PointerAction::Kind::kMove) return true;
+  down_ = false;
+  return moved;
+}
+
+bool Mouse::FinishDrag() {
+  bool any = false;
+  while (!queue_.empty() && queue_.front().kind != PointerAction::Kind::kPress) {
+    const PointerAction action = queue_.front();
+    queue_.pop_front();
+    ui_.SetModifiers(action.modifiers);
+    position_ = action.point;
+    any = true;
+    if (action.kind == PointerAction::Kind::kRelease) break;
+  }
+  down_ = false;
+  return any;
+}
+
+void Mouse::LetGo() {
+  while (down_) Step();
+}
+
+void Mouse::Play() {
+  while (!queue_.empty()) {
+    const PointerAction action = queue_.front();
+    queue_.pop_front();
+    ui_.SetModifiers(action.modifiers);
+    position_ = action.point;
+    switch (action.kind) {
+      case PointerAction::Kind::kPress: {
+        down_ = true;
+        dragStart.reset();
+        // The tool sees the press first (a tool may install a hook for
+        // it), then the hooks as theirs, before the drag is let go.
+        ToolMouseEvent event = MouseEvent(action.point, 1);
+        ui_.SendToolEvent(TM_TOOL_MOUSE_DOWN, &event);
+        event = MouseEvent(action.point, 1);
+        ui_.SendHookEvent(TM_HOOK_MOUSE_DOWN, &event);
+        LetGo();
+        break;
+      }
+      case PointerAction::Kind::kMove: {
+        ToolMouseEvent event = MouseEvent(action.point, 0);
+        ui_.SendToolEvent(TM_TOOL_SET_CURSOR, &event);
+        event = MouseEvent(action.point, 0);
+        ui_.SendHookEvent(TM_HOOK_SET_CURSOR, &event);
+        break;
+      }
+      case PointerAction::Kind::kRelease: down_ = false; break;
+    }
+  }
+}
+
+namespace {
+
+// --- the pointer operations
+
+void DocToWindowPoint(const FixedPoint* point, WindowPoint* window) {
+  if (point != nullptr && window != nullptr) *window = ToWindow(*point);
+}
+
+void WindowToDocPoint(const WindowPoint* window, FixedPoint* point) {
+  if (window == nullptr || point == nullptr) return;
+  const FixedRect page = ViewedPage();
+  const double scale = ViewScale();
+  *point = FixedPoint{page.top + DoubleToFixed(window->v / scale), page.left + DoubleToFixed(window->h / scale)};
+}
+
+void GetMouseState(MouseState* state) {
+  if (state != nullptr) FillState(*state);
+}
+
+// The host has no grid of its own to snap to yet: a given point stays.
+void GetMousePosition(FixedPoint* point, int32_t mode) {
+  if (point == nullptr) return;
+  if (!(mode & kMouseGivenPoint)) *point = State().mouse().position();
+}
+
+uint8_t IsMouseButtonDown() {
+  Mouse& mouse = State().mouse();
+  mouse.Step();
+  return mouse.buttonDown() ? 1 : 0;
+}
+
+int32_t TrackMouseDrag(MouseState* state, DragTrackProc proc, void* data) {
+  Mouse& mouse = State().mouse();
+  MouseState local{};
+  MouseState& tracked = state != nullptr ? *state : local;
+  while (mouse.Step()) {
+    FillState(tracked);
+    const FixedPoint at = mouse.position();
+    if (proc != nullptr && proc(&tracked, &at, data) == 0) break;
+  }
+  FillState(tracked);
+  return kResultOk;
+}
+
+void SetDragStartPosition(const FixedPoint* point) {
+  if (point != nullptr) State().mouse().dragStart = *point;
+}
+
+uint8_t IsCopyKeyDown() { return (State().modifiers() & kModifierAlt) ? 1 : 0; }
+uint8_t IsConstrainKeyDown() { return (State().modifiers() & kModifierShift) ? 1 : 0; }
+
+// The view's window sits at the screen's origin. A drag of the user's ends
+// first; where it was let go is the point that counts.
+int32_t IsScreenPointOverDocument(int32_t x, int32_t y, int32_t /*timeout*/) {
+  Mouse& mouse = State().mouse();
+  WindowPoint at{int16_t(std::clamp(y, -32768, 32767)), int16_t(std::clamp(x, -32768, 32767))};
+  if (mouse.FinishDrag()) at = ToWindow(mouse.position());
+  Rect16 view{};
+  CurrentHost().procs().GetViewRect(&view);
+  if (CurrentHost().services().page == nullptr || CurrentHost().services().page->GetCurrentPage() == kNoRef) return 0;
+  return at.v >= view.top && at.v < view.bottom && at.h >= view.left && at.h < view.right ? 1 : 0;
+}
+
+}  // namespace
+
+void InstallPointerProcs(Host& host) {
+  HostProcs& procs = host.procs();
+#define LM_PROC(name, offset, result, args) procs.name = name;
+#define LM_PROC_ALIAS(name, alias, offset, result, args) procs.name = name;
+#include "sdk/procs/pointer.def"
+#undef LM_PROC
+#undef LM_PROC_ALIAS
+}
+
+}  // namespace lm::host

@@ -1,0 +1,15 @@
+// The colour manager's start and end: the picker registration, the
+// preference block, the module-wide state and the check of its libraries.
+#pragma once
+
+#include <cstdint>
+
+namespace lm::colors {
+
+void StartColorManager(int16_t toolId);
+void QuitColorManager();
+
+// The current colour and pane written back into the preference block.
+void SaveColorPrefs();
+
+}  // namespace lm::colors

@@ -1,0 +1,183 @@
+#include "dxf_page_fitting.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dxf_state.h"
+#include "sdk/host_services.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/page_service.h"
+#include "shell/module_globals.h"
+
+namespace lm::cadbridge {
+namespace {
+
+constexpr Fixed kSixteenthInch = 0x1000;
+
+Fixed ToFixed(double d) { return Host().DoubleToFixed(d); }
+double ToDouble(Fixed f) { return Host().FixedToDouble(f); }
+
+// Page size in inches, cut towards zero to a 16.16 value.
+double PageInches(Fixed points) {
+  const double inches = double(points) / 65536.0 / ToDouble(Import().pointsPerUnit);
+  return std::trunc(inches * 65536.0) / 65536.0;
+}
+
+void FitScale(double pageW, double pageH) {
+  DxfImportState& s = Import();
+  const double rw = pageW / s.drawingWidth;
+  double rh = pageH / s.drawingHeight;
+  if (rh > 1.0) rh = s.drawingHeight / pageH;
+  s.documentWidth = pageW;
+  s.documentHeight = pageH;
+  s.importScale = rw > rh ? 1.0 / rh : 1.0 / rw;
+}
+
+void SetExtent(double width, double height) {
+  const FixedRect extent{0, 0, Host().FixedMul(ToFixed(height), Import().pointsPerUnit),
+                         Host().FixedMul(ToFixed(width), Import().pointsPerUnit)};
+  Services().document->SetDocumentExtent(&extent);
+}
+
+void SizesStep() {
+  DxfImportState& s = Import();
+  const DxfHeaderValues& h = s.header;
+  const double pageW = PageInches(s.pageWidth), pageH = PageInches(s.pageHeight);
+  s.drawingWidth = std::fabs(h.limMax.x - h.limMin.x);
+  s.drawingHeight = std::fabs(h.limMax.y - h.limMin.y);
+  const double extW = std::fabs(h.extMax.x - h.extMin.x), extH = std::fabs(h.extMax.y - h.extMin.y);
+  if (extW < 32000 && extH < 32000) {
+    s.drawingWidth = std::max(s.drawingWidth, extW);
+    s.drawingHeight = std::max(s.drawingHeight, extH);
+  } else if (s.drawingWidth == 0 || s.drawingHeight == 0) {
+    s.drawingWidth = pageW;
+    s.drawingHeight = pageH;
+  }
+  bool fits = s.drawingWidth <= pageW && s.drawingHeight <= pageH;
+  if (!fits && h.extMax.x != 0 && h.extMax.y != 0 && extW < pageW && extH < pageH) {
+    fits = true;
+    s.fitToPage = 1;
+  }
+  if (fits) {
+    s.documentWidth = s.drawingWidth = pageW;
+    s.documentHeight = s.drawingHeight = pageH;
+    return;
+  }
+  s.customScale = 1;
+  if (s.fitToPage == 1) {
+    FitScale(pageW, pageH);
+  } else if (s.drawingWidth > 430 || s.drawingHeight > 430) {
+    FitScale(pageW, pageH);
+    s.fitToPage = 1;
+  } else {
+    s.documentWidth = s.drawingWidth;
+    s.documentHeight = s.drawingHeight;
+  }
+  if (s.fitToPage != 1) SetExtent(s.documentWidth, s.documentHeight);
+}
+
+void OriginStep() {
+  DxfImportState& s = Import();
+  const DxfHeaderValues& h = s.header;
+  const double scale = s.importScale;
+  if (h.extMin.x < 0 && s.centreOrigin == 0) {
+    s.originH -= ToFixed(h.extMin.x / scale);
+  } else if (h.extMin.x > 0 && h.extMax.x > s.documentWidth && s.centreOrigin == 0) {
+    s.originH = ToFixed(-h.extMin.x / scale) + kSixteenthInch;
+  }
+  const double minY = h.extMin.y, maxY = h.extMax.y;
+  Fixed v = 0;
+  if (s.fitToPage == 1 && s.customScale == 0) {
+    v = ToFixed(s.documentHeight);
+    if (minY < 0)
+      v += ToFixed(minY);
+    else if (minY > 0 && maxY > s.documentHeight)
+      v += ToFixed(minY / scale) - kSixteenthInch;
+  } else if (s.customScale == 1 && maxY >= s.documentHeight) {
+    v = ToFixed(maxY / scale);
+  } else if (s.customScale == 1 && s.fitToPage == 1) {
+    v = ToFixed(s.documentHeight);
+    if (minY > 0) v += ToFixed(minY / scale) - kSixteenthInch;
+  } else if (s.customScale == 1) {
+    v = ToFixed(s.documentHeight / scale);
+    if (minY < 0) {
+      v += ToFixed(minY / scale);
+      if (-minY == maxY && s.centreOrigin == 0) v += ToFixed(minY / scale);
+    }
+  } else {
+    if (h.limMax.y > 0 && h.limMax.y > s.documentHeight)
+      v = ToFixed(h.limMax.y);
+    else if (minY > 0)
+      v = ToFixed(s.documentHeight) + ToFixed(minY / scale) - kSixteenthInch;
+    else
+      v = ToFixed(s.documentHeight);
+    if (minY < 0) v += ToFixed(minY);
+  }
+  s.originV = v == 0 ? ToFixed(s.documentHeight) : v;
+  s.placementDone = 1;
+}
+
+// Every object of every layer of the current page moves by (h, v).
+int16_t MoveEverything(Fixed h, Fixed v) {
+  PageService& pages = *Services().page;
+  const PageRef page = pages.GetCurrentPage();
+  const LayerRef current = pages.GetCurrentLayer();
+  const int32_t layers = pages.GetLayerCount(page);
+  for (int32_t i = 1; i <= layers; ++i) {
+    const LayerRef layer = pages.GetLayerByIndex(page, i);
+    const int32_t count = pages.GetObjectCount(layer);
+    for (int32_t j = 1; j <= count; ++j) Host().MoveObjectBy(pages.GetObjectByIndex(layer, j), h, v);
+  }
+  pages.SetCurrentLayer(current);
+  return kStatusOk;
+}
+
+}  // namespace
+
+bool UsableScale(double scale) { return std::isfinite(scale) && scale > 0.0; }
+
+Fixed DxfLengthToFixed(double length) {
+  return Host().FixedMul(ToFixed(length / Import().importScale), Import().pointsPerUnit);
+}
+
+void DxfPointToFixedPoint(const double point[2], FixedPoint* out) {
+  const DxfImportState& s = Import();
+  out->h = Host().FixedMul(ToFixed(point[0] / s.importScale) + s.originH, s.pointsPerUnit);
+  out->v = Host().FixedMul(s.originV - ToFixed(point[1] / s.importScale), s.pointsPerUnit);
+}
+
+void PageFitting() {
+  SizesStep();
+  OriginStep();
+}
+
+int16_t CentreOrigin() {
+  const DxfImportState& s = Import();
+  // Half the drawing in points, kept whole in 32 bits (a large drawing in
+  // drawing units does not fit 16 bits).
+  const double perUnit = ToDouble(s.pointsPerUnit);
+  const double h = std::clamp(std::trunc(perUnit * s.drawingWidth / 2.0), -32767.0, 32767.0);
+  const double v = std::clamp(std::trunc(perUnit * s.drawingHeight / 2.0), -32767.0, 32767.0);
+  return MoveEverything(Fixed(int32_t(h)) << 16, Fixed(-int32_t(v)) << 16);
+}
+
+int16_t FitDocumentToBounds() {
+  const FixedRect& b = Import().drawingBounds;
+  if (b.top < 0 || b.left < 0) {
+    const int32_t top = b.top >> 16;
+    const Fixed dv = Fixed(-(b.top < 0 ? top - 1 : top)) << 16;
+    const Fixed dh = b.left < 0 ? Fixed(1 - (b.left >> 16)) << 16 : 0;
+    MoveEverything(dh, dv);
+  }
+  FixedRect extent{};
+  Services().document->GetDocumentExtent(&extent);
+  Fixed width = extent.right - extent.left, height = extent.bottom - extent.top;
+  const int64_t boundsW = std::llabs(int64_t(b.right) - b.left), boundsH = std::llabs(int64_t(b.bottom) - b.top);
+  constexpr int64_t kLimit = int64_t(32500) << 16;
+  if (boundsW > width && boundsW < kLimit) width = Fixed(boundsW) + (1 << 16);
+  if (boundsH > height && boundsH < kLimit) height = Fixed(boundsH) + (1 << 16);
+  const FixedRect grown{extent.top, extent.left, extent.top + height, extent.left + width};
+  return int16_t(Services().document->SetDocumentExtent(&grown));
+}
+
+}  // namespace lm::cadbridge

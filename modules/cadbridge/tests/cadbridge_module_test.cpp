@@ -1,0 +1,306 @@
+// The module as the host sees it: its file type, imports of files that an
+// independent writer made, bad input, exports with their three option
+// roads, and the recorded save.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "host/actions.h"
+#include "host/document_file.h"
+#include "host/files.h"
+#include "host/host.h"
+#include "host/ui.h"
+#include "host_testing/module_host.h"
+#include "host_testing/run_command.h"
+#include "host_testing/test_files.h"
+#include "sdk/byte_order.h"
+#include "sdk/file_messages.h"
+#include "sdk/fourcc.h"
+#include "sdk/services/action_service.h"
+#include "sdk/services/page_service.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using lm::testing::RunCommand;
+
+const fs::path kData = fs::path(LUMARO_TEST_DIR) / "data";
+
+std::string Frame(const char* br) {
+  std::string text;
+  for (const char* section : {"HEADER", "TABLES", "BLOCKS", "ENTITIES"})
+    text += std::string("  0") + br + "SECTION" + br + "  2" + br + section + br + "  0" + br + "ENDSEC" + br;
+  return text + "  0" + br + "EOF" + br;
+}
+
+class CadbridgeTest : public ::testing::Test {
+ protected:
+  CadbridgeTest() {
+    modules.Start({"cadbridge"});
+    tool = modules.host().tools().Find(lm::FourCC("DXFF"));
+    modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  }
+  lm::host::Files& files() { return modules.host().files(); }
+  lm::PageService& pages() { return *modules.host().globals().hostServices->page; }
+  uint32_t DxfType() { return files().LookUp(lm::kFileTypeExport, "dxf"); }
+
+  std::vector<std::string> LayerNames() {
+    std::vector<std::string> names;
+    const lm::PageRef page = pages().GetCurrentPage();
+    for (int32_t i = 1; i <= pages().GetLayerCount(page); ++i) {
+      char name[256] = {};
+      pages().GetLayerName(pages().GetLayerByIndex(page, i), name, sizeof name);
+      names.push_back(name);
+    }
+    return names;
+  }
+
+  fs::path WriteFile(const std::string& name, const std::string& bytes) {
+    const fs::path path = folder / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  void LoadSample() { lm::host::LoadDocumentFile(modules.host(), fs::path(LUMARO_SOURCE_DIR) / "samples/sample.json"); }
+
+  // An export in the command line's batch mode, with `text` as the stored option text.
+  lm::host::FileOperationResult ExportWithText(const fs::path& path, const std::string& text) {
+    files().SetOptionText(lm::kFileTypeExport, DxfType(), text);
+    files().SetFileOperationMode(lm::kFileOperationBatch);
+    const lm::host::FileOperationResult result = files().ExportFile(path.string(), DxfType());
+    files().SetFileOperationMode(0);
+    return result;
+  }
+
+  lm::testing::ModuleHost modules;
+  lm::testing::TempFolder folder;
+  int16_t tool = 0;
+};
+
+TEST_F(CadbridgeTest, RegistersItsFileTypeWithTheDefaultOptionText) {
+  ASSERT_NE(DxfType(), 0u);
+  const lm::FileTypeRecord& r = files().Type(lm::kFileTypeExport, DxfType())->record;
+  EXPECT_EQ(r.owner, lm::FourCC("DXFF"));
+  EXPECT_EQ(r.version, 1);
+  EXPECT_STREQ(r.pattern, "*.DXF");
+  EXPECT_STREQ(r.name, "DXF (*.DXF)");
+  EXPECT_STREQ(r.extension, "dxf");
+  EXPECT_EQ(r.count, 1);
+  EXPECT_EQ(r.flags, 0x408u);
+  EXPECT_EQ(r.hasOptionText, 1);
+  EXPECT_STREQ(r.optionText, "OS=DOS, lines=asPoly, circles=asPoly");
+  // Offered for opening as well.
+  EXPECT_NE(files().OpeningType(0, "drawing.DXF"), nullptr);
+}
+
+TEST_F(CadbridgeTest, ImportsFilesOfAnIndependentWriterWithTheirLayers) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> layers;
+  } const cases[] = {
+      {"layers_r12.dxf", {"Walls", "Doors", "lower"}},
+      {"with_objects.dxf", {"Edges"}},
+      {"entities_only.dxf", {"Only"}},
+  };
+  for (const Case& c : cases) {
+    modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+    const lm::host::FileOperationResult result = files().ImportFile((kData / c.file).string());
+    EXPECT_EQ(result.status, 0) << c.file << ": " << result.message << " " << result.error;
+    EXPECT_EQ(LayerNames(), c.layers) << c.file;
+  }
+}
+
+TEST_F(CadbridgeTest, BadInputAnswersAndLeavesTheLayersAsTheyWere) {
+  const std::vector<std::string> before = LayerNames();
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int32_t status;
+  } const cases[] = {
+      {"a text file", "hello, this is not a drawing\n", 1},
+      {"an empty file", "", 1},
+      {"a first group that is no section", "  0\nLINE\n", 1},
+      {"a code line that is no number",
+       "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nA\n  8\nB\nxx\n1\n  0\nENDSEC\n  0\nEOF\n", -1},
+      {"a value line missing at the end", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nA\n  8\n", -1},
+      {"a section without ENDSEC", "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n", -1},
+      {"a layer name longer than its field",
+       "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nNEW\n  0\nLINE\n  8\n" + std::string(40, 'L') +
+           "\n  0\nENDSEC\n  0\nEOF\n",
+       -1},
+  };
+  for (const Case& c : cases) {
+    const fs::path path = WriteFile("bad.dxf", c.bytes);
+    const lm::host::FileOperationResult result = files().ImportFile(path.string());
+    EXPECT_EQ(result.status, c.status) << c.what;
+    if (c.status == -1) {
+      EXPECT_EQ(result.message, "Bad data in DXF file") << c.what;
+    }
+    EXPECT_EQ(LayerNames(), before) << c.what;
+  }
+}
+
+TEST_F(CadbridgeTest, TruncationsAndRandomBytesNeverCrash) {
+  const std::string whole = lm::testing::ReadText(kData / "layers_r12.dxf");
+  for (size_t size = 0; size < whole.size(); size += 97) {
+    const fs::path path = WriteFile("cut.dxf", whole.substr(0, size));
+    const int32_t status = files().ImportFile(path.string()).status;
+    EXPECT_TRUE(status == 0 || status == 1 || status == -1) << size << ": " << status;
+  }
+  std::mt19937 random(37);
+  for (int run = 0; run < 20; ++run) {
+    std::string bytes(size_t(random() % 3000), '\0');
+    for (char& b : bytes) b = char(random() % 256);
+    if (run % 2 == 0) bytes = "  0\nSECTION\n" + bytes;
+    const fs::path path = WriteFile("random.dxf", bytes);
+    const int32_t status = files().ImportFile(path.string()).status;
+    EXPECT_TRUE(status == 0 || status == 1 || status == -1) << run << ": " << status;
+  }
+}
+
+TEST_F(CadbridgeTest, StoredOptionTextsChooseTheLineEnding) {
+  LoadSample();
+  struct Case {
+    const char* text;
+    const char* br;
+  } const cases[] = {
+      {"OS=DOS, lines=asPoly, circles=asPoly", "\r\n"},
+      {"OS=unix, lines=ASLINES, circles=asCircles", "\n"},
+      {"OS=Mac", "\r"},
+      {"lines=asLines", "\r\n"},
+  };
+  for (const Case& c : cases) {
+    const fs::path out = folder / "out.dxf";
+    const lm::host::FileOperationResult result = ExportWithText(out, c.text);
+    ASSERT_EQ(result.status, 0) << c.text << " " << result.error;
+    EXPECT_EQ(lm::testing::ReadText(out), Frame(c.br)) << c.text;
+  }
+}
+
+TEST_F(CadbridgeTest, TheWrittenFrameReadsInAnIndependentReader) {
+  LoadSample();
+  const fs::path out = folder / "out.dxf";
+  ASSERT_EQ(ExportWithText(out, "OS=UNIX").status, 0);
+  int status = 0;
+  const std::string script =
+      "import sys, ezdxf\nfrom ezdxf import recover\n"
+      "doc, auditor = recover.readfile(sys.argv[1])\n"
+      "print('unrecoverable' if auditor.has_errors else 'ok')\n";
+  const fs::path check = WriteFile("check.py", script);
+  const std::string answer =
+      RunCommand(std::string(LUMARO_PYTHON) + " '" + check.string() + "' '" + out.string() + "' 2>&1", &status);
+  if (answer.find("No module named") != std::string::npos) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(status, 0) << answer;
+  EXPECT_NE(answer.find("ok"), std::string::npos) << answer;
+}
+
+TEST_F(CadbridgeTest, TheScriptedDialogAndThePathTextGiveTheirOptions) {
+  LoadSample();
+  const fs::path out = folder / "dialog.dxf";
+  // Outside a batch the export asks: Unix, then OK.
+  modules.host().ui().script().PressItem(12).PressItem(1);
+  ASSERT_EQ(files().ExportFile(out.string(), DxfType()).status, 0);
+  EXPECT_EQ(lm::testing::ReadText(out), Frame("\n"));
+  // Nothing changed in the dialog: DOS.
+  ASSERT_EQ(files().ExportFile(out.string(), DxfType()).status, 0);
+  EXPECT_EQ(lm::testing::ReadText(out), Frame("\r\n"));
+
+  struct Case {
+    const char* text;
+    const char* br;
+  } const cases[] = {{"OS,2,lines,0,circles,0", "\n"},
+                     {"OS,1,lines,1,circles,1", "\r\n"},
+                     {"OS,3,lines,1,circles,1", "\r"},
+                     {"2", "\r\n"}};
+  for (const Case& c : cases) {
+    struct {
+      lm::PathExportRecord record;
+      char text[64];
+    } path{};
+    const fs::path target = folder / "path.dxf";
+    std::snprintf(path.record.path, sizeof path.record.path, "%s", target.c_str());
+    path.record.optionTextSize = uint32_t(std::strlen(c.text));
+    std::memcpy(path.text, c.text, path.record.optionTextSize);
+    lm::FileByPathRequest request{};
+    request.kind = lm::kFileByPathExport;
+    request.result = -1;
+    request.path = &path.record;
+    modules.Send(tool, lm::TM_FILE_BY_PATH, &request);
+    EXPECT_EQ(request.result, 0) << c.text;
+    EXPECT_EQ(request.done, 1) << c.text;
+    EXPECT_EQ(lm::testing::ReadText(target), Frame(c.br)) << c.text;
+  }
+}
+
+TEST_F(CadbridgeTest, AnExistingFileIsReplacedOnlyBySuccess) {
+  LoadSample();
+  const fs::path out = WriteFile("existing.dxf", "the user's file");
+  // Cancel in the options dialog: the file stays as it was.
+  modules.host().ui().script().PressItem(2);
+  EXPECT_EQ(files().ExportFile(out.string(), DxfType()).status, 2);
+  EXPECT_EQ(lm::testing::ReadText(out), "the user's file");
+  ASSERT_EQ(ExportWithText(out, "OS=UNIX").status, 0);
+  EXPECT_EQ(lm::testing::ReadText(out), Frame("\n"));
+  // Nothing else is left in the folder.
+  size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path())) ++count;
+  EXPECT_EQ(count, 1u);
+}
+
+TEST_F(CadbridgeTest, RecordedExportsReplayWithTheirLineEnding) {
+  LoadSample();
+  lm::host::Actions& actions = modules.host().actions();
+  actions.StartRecording();
+  const fs::path out = folder / "recorded.dxf";
+  ASSERT_EQ(ExportWithText(out, "OS=DOS").status, 0);
+  actions.StopRecording();
+  ASSERT_EQ(actions.steps().size(), 1u);
+  lm::host::RecordedStep& step = actions.steps().front();
+  EXPECT_EQ(step.ownerCode, lm::FourCC("mfil"));
+  EXPECT_EQ(step.actionId, 26054u);
+  lm::DescriptorItem* ending = nullptr;
+  for (lm::DescriptorItem& item : step.descriptor->items)
+    if (item.key == 36594) ending = &item;
+  ASSERT_NE(ending, nullptr);
+  EXPECT_EQ(lm::LoadLE32(ending->value.data()), 36598u);
+
+  struct Case {
+    uint32_t code;
+    int32_t result;
+    const char* br;
+  } const cases[] = {{36598, 0, "\r\n"}, {36597, 0, "\n"}, {36599, -1, nullptr}};
+  for (const Case& c : cases) {
+    fs::remove(out);
+    lm::StoreLE32(ending->value.data(), c.code);
+    EXPECT_EQ(actions.Play() == 0, c.result == 0) << c.code;
+    if (c.br != nullptr) {
+      EXPECT_EQ(lm::testing::ReadText(out), Frame(c.br)) << c.code;
+    } else {
+      // A line ending the writer has none for writes no file.
+      EXPECT_FALSE(fs::exists(out)) << c.code;
+    }
+  }
+}
+
+TEST_F(CadbridgeTest, APerformWithTheWrongSizeDoesNothing) {
+  LoadSample();
+  lm::host::Actions& actions = modules.host().actions();
+  actions.StartRecording();
+  uint8_t data[304] = {};
+  lm::ActionPerformRecord request{26921, data, 303, 0};
+  EXPECT_EQ(modules.Send(tool, lm::TM_ACTION_PERFORM, &request), 1);
+  EXPECT_TRUE(actions.steps().empty());
+  request.size = 304;
+  EXPECT_EQ(modules.Send(tool, lm::TM_ACTION_PERFORM, &request), 1);
+  EXPECT_EQ(actions.steps().size(), 1u);
+  actions.StopRecording();
+  lm::ActionPlayRecord play{4, 12345, nullptr, 77};
+  EXPECT_EQ(modules.Send(tool, lm::TM_ACTION_PLAY, &play), 1);
+  EXPECT_EQ(play.result, 77);
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+// Colours, layer names, the arbitrary axis, angles, units and the page
+// fitting, on the stand-in host's maths.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "dxf_colors.h"
+#include "dxf_geometry.h"
+#include "dxf_page_fitting.h"
+#include "dxf_state.h"
+#include "engine_host.h"
+#include "sdk/services/document_service.h"
+
+namespace lm::cadbridge {
+namespace {
+
+constexpr Fixed kOne = 0x10000;
+
+class DxfGeometryTest : public ::testing::Test {
+ protected:
+  DxfGeometryTest() { ResetDxfState(); }
+  testing::EngineHost engine;
+};
+
+TEST_F(DxfGeometryTest, HostColoursToDxfNumbers) {
+  struct Case {
+    RGBColor16 rgb;
+    int16_t number;
+  } const cases[] = {
+      {{0, 0, 0}, 7},     {{65535, 65535, 65535}, 0}, {{65535, 0, 0}, 1}, {{32768, 32768, 32768}, 252},
+      {{0, 0, 65535}, 5}, {{5461, 5461, 5461}, 250},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ColorToDxfColor(c.rgb), c.number) << c.rgb.red << "," << c.rgb.green << "," << c.rgb.blue;
+  // Every colour of the table's HLS rows maps back to its own number.
+  for (int16_t number : {10, 11, 12, 13, 14, 15, 16, 50, 121, 240}) {
+    RGBColor16 rgb{};
+    DxfColorToRGB(number, &rgb);
+    EXPECT_EQ(ColorToDxfColor(rgb), number) << number;
+  }
+}
+
+TEST_F(DxfGeometryTest, DxfNumbersToColours) {
+  struct Case {
+    int16_t number;
+    RGBColor16 rgb;
+  } const cases[] = {
+      {7, {0, 0, 0}},  {8, {32768, 32768, 32768}}, {1, {65535, 0, 0}},           {256, {0, 0, 0}},    {257, {0, 0, 0}},
+      {-5, {0, 0, 0}}, {250, {5461, 5461, 5461}},  {255, {60076, 60076, 60076}}, {10, {65535, 0, 0}}, {0, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    RGBColor16 rgb{1, 1, 1};
+    DxfColorToRGB(c.number, &rgb);
+    EXPECT_NEAR(rgb.red, c.rgb.red, 2) << c.number;
+    EXPECT_NEAR(rgb.green, c.rgb.green, 2) << c.number;
+    EXPECT_NEAR(rgb.blue, c.rgb.blue, 2) << c.number;
+  }
+  HLSColor16 a{}, b{}, c{};
+  ASSERT_EQ(DxfColorToHLS(10, &a), 1);
+  ASSERT_EQ(DxfColorToHLS(11, &b), 1);
+  ASSERT_EQ(DxfColorToHLS(12, &c), 1);
+  EXPECT_EQ(a.hue, b.hue);
+  EXPECT_EQ(b.hue, c.hue);
+  EXPECT_EQ(b.saturation, 65534);
+  EXPECT_EQ(b.lightness, 49149);
+  EXPECT_EQ(c.saturation, 49149);
+  EXPECT_EQ(c.lightness, 20480);
+  HLSColor16 none{};
+  for (int16_t number : {17, 18, 19}) EXPECT_EQ(DxfColorToHLS(number, &none), 0) << number;
+  RGBColor16 first{}, second{};
+  DxfColorToRGB(17, &first);
+  DxfColorToRGB(18, &second);
+  EXPECT_FALSE(first.red == second.red && first.green == second.green && first.blue == second.blue);
+  // Colour 0 is the block colour that the latest expansion set.
+  Import().blockColor = {100, 200, 300};
+  RGBColor16 byBlock{};
+  DxfColorToRGB(0, &byBlock);
+  EXPECT_EQ(byBlock.blue, 300);
+}
+
+TEST_F(DxfGeometryTest, LayerNames) {
+  EXPECT_EQ(DxfLayerName("Wall plan #2", 1), "WALLPLAN2");
+  EXPECT_EQ(DxfLayerName("", 3), "LAYER3");
+  EXPECT_EQ(DxfLayerName("a-b_c.d", 1), "A-B_CD");
+}
+
+TEST_F(DxfGeometryTest, ArbitraryAxisAndBlockMatrices) {
+  double p[3] = {1, 2, 0};
+  OcsToWcs(p, 0, 0, -1);
+  EXPECT_DOUBLE_EQ(p[0], -1);
+  EXPECT_DOUBLE_EQ(p[1], 2);
+  EXPECT_DOUBLE_EQ(p[2], 0);
+  // nx of at least 1/64: the x axis is (-ny, nx, 0) = (0, -0.5, 0), normalised.
+  double q[3] = {1, 0, 0};
+  OcsToWcs(q, -0.5, 0, 0.866);
+  EXPECT_NEAR(q[0], 0, 1e-12);
+  EXPECT_NEAR(q[1], -1, 1e-12);
+  // Below 1/64 in both: the x axis is (nz, 0, -nx).
+  double r[3] = {1, 0, 0};
+  OcsToWcs(r, 0.01, 0.01, 1);
+  EXPECT_GT(r[0], 0.99);
+  EXPECT_LT(r[2], 0);
+  double unchanged[3] = {3, 4, 5};
+  OcsToWcs(unchanged, 0, 0, 1);
+  EXPECT_DOUBLE_EQ(unchanged[0], 3);
+
+  BlockMatrix m{{1, 0, 0, 0, 1, 0, -2, -3, 1}};
+  const BlockMatrix identity{{1, 0, 0, 0, 1, 0, 0, 0, 1}};
+  MultiplyMatrix(&m, m, identity);
+  for (int i = 0; i < 9; ++i) EXPECT_DOUBLE_EQ(m.m[i], (BlockMatrix{{1, 0, 0, 0, 1, 0, -2, -3, 1}}).m[i]) << i;
+  double point[3] = {5, 5, 7};
+  ApplyBlockMatrix(m, point);
+  EXPECT_DOUBLE_EQ(point[0], 3);
+  EXPECT_DOUBLE_EQ(point[1], 2);
+  EXPECT_DOUBLE_EQ(point[2], 7);
+}
+
+TEST_F(DxfGeometryTest, Angles) {
+  EXPECT_DOUBLE_EQ(AngleOfFixedVector(0, -kOne), 270);
+  EXPECT_NEAR(AngleOfFixedVector(kOne, kOne), 45, 1e-9);
+  EXPECT_DOUBLE_EQ(AngleOfFixedVector(-kOne, 0), 180);
+  EXPECT_NEAR(AngleOfFixedVector(-kOne, -kOne), 225, 1e-9);
+  EXPECT_EQ(DirectionAngle({2 * kOne, kOne}, {kOne, kOne}), 180 * kOne);
+  EXPECT_EQ(DirectionAngle({kOne, kOne}, {kOne, kOne}), 90 * kOne);
+  FixedPoint offset{};
+  PolarOffset(&offset, 90, 2 * kOne);
+  EXPECT_NEAR(offset.h, 0, 2);
+  EXPECT_NEAR(offset.v, 2 * kOne, 2);
+}
+
+TEST_F(DxfGeometryTest, UnitsAndDocumentPoints) {
+  EXPECT_EQ(UnitScale(3), 0x1C58B1);
+  EXPECT_EQ(UnitScale(1), 72 * kOne);
+  EXPECT_EQ(UnitScale(4), 12 * kOne);
+  State().exportPageHeight = 11 * kOne;
+  FixedPoint out{};
+  DocToDxfPoint({72 * kOne, 144 * kOne}, &out);
+  EXPECT_EQ(out.v, 10 * kOne);
+  EXPECT_EQ(out.h, 2 * kOne);
+}
+
+// Letter page: 8.5 x 11 inches.
+struct FitCase {
+  const char* what;
+  DxfPoint2 limMax;
+  DxfPoint2 extMin, extMax;
+  int16_t fitToPage;
+  double scale;      // importScale after the fitting
+  int16_t fitAfter;  // fitToPage after the fitting
+  double documentW, documentH;
+};
+
+TEST_F(DxfGeometryTest, PageFitting) {
+  const FitCase cases[] = {
+      {"12 x 9 at 1:1", {12, 9}, {}, {}, 0, 1.0, 0, 12, 9},
+      {"12 x 9 fitted", {12, 9}, {}, {}, 1, 12 / 8.5, 1, 8.5, 11},
+      {"20 x 2 fitted", {20, 2}, {}, {}, 1, 5.5, 1, 8.5, 11},
+      {"1000 x 800 at 1:1", {1000, 800}, {}, {}, 0, 1000 / 8.5, 1, 8.5, 11},
+      {"no header", {0, 0}, {}, {}, 0, 1.0, 0, 8.5, 11},
+  };
+  for (const FitCase& c : cases) {
+    ResetDxfState();
+    DxfImportState& s = Import();
+    s.pageWidth = Fixed(8.5 * 72 * kOne);
+    s.pageHeight = 11 * 72 * kOne;
+    s.header.limMax = c.limMax;
+    s.header.extMin = c.extMin;
+    s.header.extMax = c.extMax;
+    s.fitToPage = c.fitToPage;
+    PageFitting();
+    EXPECT_NEAR(s.importScale, c.scale, 1e-4) << c.what;
+    EXPECT_EQ(s.fitToPage, c.fitAfter) << c.what;
+    EXPECT_NEAR(s.documentWidth, c.documentW, 1e-4) << c.what;
+    EXPECT_NEAR(s.documentHeight, c.documentH, 1e-4) << c.what;
+    EXPECT_EQ(s.placementDone, 1) << c.what;
+  }
+  // 12 x 9 at 1:1 makes the document 864 x 648 points.
+  ResetDxfState();
+  Import().pageWidth = Fixed(8.5 * 72 * kOne);
+  Import().pageHeight = 11 * 72 * kOne;
+  Import().header.limMax = {12, 9};
+  PageFitting();
+  FixedRect extent{};
+  engine.host.globals().hostServices->document->GetDocumentExtent(&extent);
+  EXPECT_EQ(extent.right - extent.left, 864 * kOne);
+  EXPECT_EQ(extent.bottom - extent.top, 648 * kOne);
+}
+
+TEST_F(DxfGeometryTest, NegativeExtentsLandAtTheBottomLeftCorner) {
+  DxfImportState& s = Import();
+  s.pageWidth = Fixed(8.5 * 72 * kOne);
+  s.pageHeight = 11 * 72 * kOne;
+  s.header.extMin = {-10, -5};
+  s.header.extMax = {-6, -2};
+  PageFitting();
+  EXPECT_EQ(s.originH, 10 * kOne);
+  const double corner[2] = {-10, -5};
+  FixedPoint p{};
+  DxfPointToFixedPoint(corner, &p);
+  EXPECT_EQ(p.h, 0);
+  EXPECT_EQ(p.v, 11 * 72 * kOne);
+}
+
+TEST_F(DxfGeometryTest, ACustomScaleInCentimetresDividesEveryLength) {
+  DxfImportState& s = Import();
+  s.customScale = 1;
+  s.importScale = 10;
+  s.scaleUnit = 51;
+  EXPECT_EQ(DxfLengthToFixed(10), 72 * kOne);
+  EXPECT_FALSE(UsableScale(0));
+  EXPECT_FALSE(UsableScale(-1));
+  EXPECT_TRUE(UsableScale(10));
+}
+
+}  // namespace
+}  // namespace lm::cadbridge

@@ -1,0 +1,134 @@
+// Dialog 2030 driven by the user script, the modifier key that skips it,
+// and the steps after the sections: centring and fitting to the bounds.
+#include <gtest/gtest.h>
+
+#include "dxf_dialogs.h"
+#include "dxf_entities.h"
+#include "dxf_ids.h"
+#include "dxf_page_fitting.h"
+#include "dxf_state.h"
+#include "engine_host.h"
+#include "host/alerts.h"
+#include "host/ui.h"
+#include "sdk/module_resources.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/page_service.h"
+
+namespace lm::cadbridge {
+namespace {
+
+constexpr Fixed kOne = 0x10000;
+const BlobResource kBlobs[] = {DialogBlob(ImportOptionsTemplate())};
+constexpr StringResource kStrings[] = {{50, "in."}, {51, "cm."}, {1141, "The import scale must be above 0."}};
+
+class ImportOptionsTest : public ::testing::Test {
+ protected:
+  ImportOptionsTest() {
+    resources.name = "cadbridge";
+    resources.blobs = ResourceList(kBlobs);
+    resources.strings = ResourceList(kStrings);
+    ModuleInstance = &resources;
+    ResetDxfState();
+  }
+  ~ImportOptionsTest() override { ModuleInstance = nullptr; }
+  host::UserScript& script() { return engine.host.ui().script(); }
+  PageService& pages() { return *engine.host.globals().hostServices->page; }
+
+  testing::EngineHost engine;
+  ModuleResources resources;
+};
+
+TEST_F(ImportOptionsTest, TheDialogSetsTheScaleUnitAndChoices) {
+  script().PressItem(kItemSetScale).SetValue(kItemUnit, 2).SetValue(kItemScale, 10).PressItem(kItemCentre);
+  script().PressItem(kItemArcs).PressItem(1);
+  ASSERT_EQ(RunImportOptionsDialog(), 1);
+  const DxfImportState& s = Import();
+  EXPECT_EQ(s.customScale, 1);
+  EXPECT_EQ(s.fitToPage, 0);
+  EXPECT_DOUBLE_EQ(s.importScale, 10);
+  EXPECT_EQ(s.scaleUnit, kStringCentimetre);
+  EXPECT_EQ(s.centreOrigin, 1);
+  EXPECT_EQ(s.arcsToBeziers, 0);
+
+  // Fitting to the page puts the scale back to 1.
+  script().PressItem(kItemSetScale).SetValue(kItemScale, 4).PressItem(kItemFitToPage).PressItem(1);
+  ASSERT_EQ(RunImportOptionsDialog(), 1);
+  EXPECT_EQ(s.fitToPage, 1);
+  EXPECT_EQ(s.customScale, 0);
+  EXPECT_DOUBLE_EQ(s.importScale, 1);
+}
+
+TEST_F(ImportOptionsTest, AScaleOfZeroIsRefusedAndCancelIsTheEnd) {
+  script().SetValue(kItemScale, 0).PressItem(1);
+  EXPECT_EQ(RunImportOptionsDialog(), 0);
+  EXPECT_EQ(Stream().lastError, 2);
+  ASSERT_FALSE(engine.host.alerts().shown().empty());
+  EXPECT_NE(engine.host.alerts().shown().back().message.find("must be above 0"), std::string::npos);
+}
+
+TEST_F(ImportOptionsTest, TheModifierKeySkipsTheDialog) {
+  script().HoldModifiers(kModifierShift);
+  script().RunPending();
+  const size_t before = engine.host.ui().shownDialogs().size();
+  EXPECT_EQ(RunImportOptionsDialog(), 1);
+  EXPECT_EQ(engine.host.ui().shownDialogs().size(), before);
+  EXPECT_DOUBLE_EQ(Import().importScale, 1);
+  EXPECT_EQ(Import().arcsToBeziers, 1);
+}
+
+TEST_F(ImportOptionsTest, CentringAndFittingMoveWhatWasImported) {
+  const ObjectRef object = engine.host.procs().NewObject();
+  ASSERT_EQ(engine.host.procs().MakeObjectOfKind(3, object), 0);
+  const FixedRect box{10 * kOne, 10 * kOne, 20 * kOne, 30 * kOne};
+  engine.host.procs().SetObjectBounds(&box, object);
+  engine.host.procs().RecalcObjectBounds(object, 0);
+  const ObjectPosition onCurrentLayer{};
+  ASSERT_EQ(pages().PlaceObjectAt(&onCurrentLayer, object), 0);
+  auto bounds = [&] {
+    FixedRect r{};
+    engine.host.procs().GetObjectBoundsRect(&r, object);
+    return r;
+  };
+  const FixedRect start = bounds();
+  // Half of a 2 x 1 inch drawing: 72 points right and 36 up.
+  Import().drawingWidth = 2;
+  Import().drawingHeight = 1;
+  CentreOrigin();
+  EXPECT_EQ(bounds().left - start.left, 72 * kOne);
+  EXPECT_EQ(bounds().top - start.top, -36 * kOne);
+
+  // A drawing 3.5 points above and 2.5 to the left of the page comes 1.5
+  // points inside it, and the document grows to bounds that pass its size.
+  const FixedRect moved = bounds();
+  Import().drawingBounds = {-7 * kOne / 2, -5 * kOne / 2, 2000 * kOne, 1000 * kOne};
+  FitDocumentToBounds();
+  EXPECT_EQ(bounds().top - moved.top, 5 * kOne);
+  EXPECT_EQ(bounds().left - moved.left, 4 * kOne);
+  FixedRect extent{};
+  engine.host.globals().hostServices->document->GetDocumentExtent(&extent);
+  EXPECT_EQ(extent.bottom - extent.top, Fixed(2003.5 * kOne) + kOne);
+}
+
+TEST_F(ImportOptionsTest, EntityLayersTakeTheirTableColours) {
+  ASSERT_EQ(SelectLayer("Walls"), 0);
+  ASSERT_EQ(SelectLayer("Doors"), 0);
+  Import().layers[1].colour = 1;
+  ASSERT_EQ(SelectLayer("Walls"), 0);
+  ASSERT_EQ(SelectLayer("Doors"), 0);
+  EXPECT_EQ(Import().currentColor, 1);
+  // Layer 0 keeps the colour before it; an empty name stays where it is.
+  ASSERT_EQ(SelectLayer("0"), 0);
+  EXPECT_EQ(Import().currentColor, 1);
+  ASSERT_EQ(SelectLayer(""), 0);
+  EXPECT_EQ(Import().currentLayerName, "0");
+  const PageRef page = pages().GetCurrentPage();
+  EXPECT_EQ(pages().GetLayerCount(page), 3);
+  char name[64] = {};
+  pages().GetLayerName(pages().GetLayerByIndex(page, 1), name, sizeof name);
+  EXPECT_STREQ(name, "Walls");
+  EXPECT_EQ(SelectLayer(std::string(32, 'x')), kStatusBadData);
+  EXPECT_EQ(SelectLayer(std::string(31, 'x')), 0);
+}
+
+}  // namespace
+}  // namespace lm::cadbridge

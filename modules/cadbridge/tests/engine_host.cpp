@@ -1,0 +1,44 @@
+#include "engine_host.h"
+
+#include <fstream>
+
+#include "dxf_stream.h"
+#include "host_testing/test_files.h"
+
+namespace lm::cadbridge::testing {
+
+void EngineHost::OpenForReading(const std::string& bytes, uint32_t size) {
+  const std::filesystem::path path = folder / "in.dxf";
+  std::ofstream(path, std::ios::binary) << bytes;
+  ResetDxfState();
+  files().NewFileSpecFromPath(path.c_str(), &spec_);
+  files().OpenFile(spec_, 5, &Stream().file);
+  DxfAllocBuffer(size);
+  Stream().bufferPos = Stream().bufferCount = 0;
+}
+
+void EngineHost::OpenForWriting(uint32_t size, int16_t lineEnding) {
+  const std::filesystem::path path = folder / "out.dxf";
+  std::ofstream(path, std::ios::binary).flush();
+  ResetDxfState();
+  Stream().lineEnding = lineEnding;
+  files().NewFileSpecFromPath(path.c_str(), &spec_);
+  files().OpenFile(spec_, 10, &Stream().file);
+  DxfAllocBuffer(size);
+}
+
+std::string EngineHost::Written() {
+  DxfFlushPending();
+  DxfFreeOpenFile();
+  return lm::testing::ReadText(folder / "out.dxf");
+}
+
+void EngineHost::DxfFreeOpenFile() {
+  if (Stream().file != 0) files().CloseFile(Stream().file);
+  Stream().file = 0;
+  DxfFreeBuffer();
+  if (spec_ != 0) files().DisposeFileSpec(spec_);
+  spec_ = 0;
+}
+
+}  // namespace lm::cadbridge::testing

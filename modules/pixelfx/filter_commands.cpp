@@ -1,0 +1,49 @@
+#include "filter_commands.h"
+
+#include "filters.h"
+#include "sdk/fourcc.h"
+#include "sdk/tool_string.h"
+#include "shell/module_globals.h"
+
+namespace lm::pixelfx {
+namespace {
+
+constexpr int32_t kSelectionMenu = 1232;
+constexpr int32_t kColorRangePipl = 16700;
+constexpr int32_t kFeatherPipl = 16710;
+
+void RegisterCommand(int32_t textId, int32_t number, uint32_t commandId) {
+  CommandItemRecord record{};
+  record.appInstance = ModuleHostGlobals->appInstance;
+  record.text = ToolString().FromResource(textId).Text();
+  record.owner = FourCC("filt");
+  record.number = uint32_t(number);
+  record.one = 1;
+  record.command = commandId;
+  if (MenuHandle item = Host().NewCommandItem(&record); item != nullptr) Host().AddToHostMenu(kSelectionMenu, item);
+}
+
+}  // namespace
+
+void RegisterColorRangeCommand(int16_t) { RegisterCommand(18040, kColorRangeCommand, 17017); }
+void RegisterFeatherCommand(int16_t) { RegisterCommand(18053, kFeatherCommand, 17018); }
+
+// Neither command can run here yet: their items stay disabled.
+void EnableCommand(MenuHandle item, int32_t) { Host().DisableMenuItem(item); }
+
+int32_t RunColorRange() {
+  ShowNotAvailable(kColorRangePipl);
+  return kFilterNotAvailable;
+}
+
+int32_t RunFeather() {
+  ShowNotAvailable(kFeatherPipl);
+  return kFilterNotAvailable;
+}
+
+int32_t ReplayColorRange(ActionDescriptor*, int32_t) { return RunColorRange(); }
+int32_t ReplayFeather(ActionDescriptor*, int32_t) { return RunFeather(); }
+void PerformColorRange(const uint8_t (&)[528], int32_t) { RunColorRange(); }
+void PerformFeather(int16_t, int32_t) { RunFeather(); }
+
+}  // namespace lm::pixelfx

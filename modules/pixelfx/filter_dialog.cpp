@@ -1,0 +1,103 @@
+#include "filter_dialog.h"
+
+#include <cstring>
+
+#include "sdk/fixed.h"
+#include "sdk/tool_string.h"
+#include "shell/module_globals.h"
+
+namespace lm::pixelfx {
+namespace {
+
+constexpr double kIdleSeconds = 0.25;
+
+// The error that ended the dialog: the dialog's own code is one signed
+// byte, too narrow for most of the host's errors.
+int16_t gEndingError = 0;
+
+void EndWithError(DialogWindow* window, int16_t status) {
+  gEndingError = status;
+  Host().CloseDialog(window, status);
+}
+
+}  // namespace
+
+int16_t RunFilterDialog(int16_t dialogId, int32_t titleId, DialogProc proc, void* context) {
+  DialogRecord dialog{};
+  dialog.instance = ModuleInstance;
+  dialog.id = dialogId;
+  dialog.proc = proc;
+  dialog.data = context;
+  std::strncpy(dialog.title, ToolString().FromResource(titleId).Text(), sizeof dialog.title - 1);
+  dialog.placement0 = 0;
+  dialog.placement1 = 1;
+  dialog.sizes[0] = dialog.sizes[2] = 3000;
+  dialog.sizes[1] = dialog.sizes[3] = 180;
+  dialog.flags[2] = 1;  // the byte 90 bytes in
+  const int16_t outer = gEndingError;
+  gEndingError = 0;
+  const int16_t code = int16_t(Host().RunModalDialog(&dialog));
+  const int16_t error = gEndingError;
+  gEndingError = outer;
+  return code != 0 && error != 0 ? error : code;
+}
+
+void InitUnitSlider(DialogWindow* window, int32_t item, int16_t style22, int16_t style24) {
+  SliderItemSetup setup{};
+  setup.style22 = style22;
+  setup.style24 = style24;
+  setup.reserved26[14] = 1;  // the word 40 bytes in
+  setup.minimum = DoubleToFixed(0.0);
+  setup.maximum = DoubleToFixed(1.0);
+  Host().InitSliderItem(window, item, &setup);
+}
+
+void InitNumberField(DialogWindow* window, int32_t item, double minimum, double maximum, double step) {
+  EditItemSetup setup{};
+  setup.minimum = DoubleToFixed(minimum);
+  setup.maximum = DoubleToFixed(maximum);
+  setup.step = DoubleToFixed(step);
+  setup.word32 = setup.word36 = 1;
+  setup.kind = 2;
+  setup.decimals = 0;
+  setup.itemId = int16_t(item);
+  setup.word84 = 1;
+  Host().InitEditItem(window, &setup);
+  Host().SetDialogItemRange(window, item, minimum, maximum);
+}
+
+void EndFilterDialog(DialogWindow* window, int16_t status) { EndWithError(window, status); }
+
+bool HandleCommonDialogEvent(DialogWindow* window, int32_t item, uint32_t code, FilterRecord& record,
+                             uint32_t* previewOn) {
+  FilterHostExtension& host = *record.hostProc;
+  if (code == TM_DIALOG_ITEM_HIT) {
+    switch (item) {
+      case 1:
+        if (Host().CommitDialogEdits(window, 1)) Host().CloseDialog(window, 0);
+        return true;
+      case 2: Host().CloseDialog(window, kResultCancelled); return true;
+      case kPreviewItem:
+        *previewOn = uint32_t(int32_t(Host().GetDialogItemValue(window, kPreviewItem)));
+        host.RefreshPreview(*previewOn != 0 ? 1 : 0);
+        return true;
+      default: return false;
+    }
+  }
+  if (code == TM_DIALOG_IDLE) {
+    const double deadline = Host().GetTimeSeconds() + kIdleSeconds;
+    int16_t status = 0;
+    do {
+      status = host.PreviewIdle();
+    } while (status == 0 && Host().GetTimeSeconds() < deadline);
+    if (status != 0) EndWithError(window, status);
+    return true;
+  }
+  if (code == TM_DIALOG_PREVIEW_STEP) {
+    if (const int16_t status = host.PreviewIdle(); status != 0) EndWithError(window, status);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace lm::pixelfx

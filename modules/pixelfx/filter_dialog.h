@@ -1,0 +1,33 @@
+// The filter dialogs' shared machinery: the dialog record, the set-up of
+// sliders and number fields, and the events every filter dialog answers
+// alike (OK, Cancel, Preview, idle time and preview steps).
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/filter_records.h"
+#include "sdk/procs/ui_types.h"
+
+namespace lm::pixelfx {
+
+// Runs the module's dialog `dialogId` with `proc`, the title string
+// `titleId` and `context` as user data; the code the procedure closed it
+// with (0 OK, -128 Cancel, or the error that ended it).
+int16_t RunFilterDialog(int16_t dialogId, int32_t titleId, DialogProc proc, void* context);
+
+// Ends the dialog with an error (of any width): RunFilterDialog answers it.
+void EndFilterDialog(DialogWindow* window, int16_t status);
+
+// Sliders of these dialogs run from 0.0 to 1.0.
+void InitUnitSlider(DialogWindow* window, int32_t item, int16_t style22, int16_t style24);
+// A number field of [minimum, maximum] with that step and no decimals.
+void InitNumberField(DialogWindow* window, int32_t item, double minimum, double maximum, double step);
+
+inline constexpr int32_t kPreviewItem = 1000;
+
+// OK, Cancel, the Preview box (into *previewOn), idle time and preview
+// steps. True when the event was one of them (it is then handled).
+bool HandleCommonDialogEvent(DialogWindow* window, int32_t item, uint32_t code, FilterRecord& record,
+                             uint32_t* previewOn);
+
+}  // namespace lm::pixelfx

@@ -1,0 +1,189 @@
+#include "filter_protocol.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "filter_settings.h"
+#include "mattekit/matte.h"
+#include "pixel_rows.h"
+#include "sdk/services/action_service.h"
+#include "sdk/tool_string.h"
+#include "shell/module_globals.h"
+
+namespace lm::pixelfx {
+namespace {
+
+constexpr int32_t kCreditString = 18016;
+constexpr int32_t kHostOkString = 10004;
+
+}  // namespace
+
+int16_t PlaneLimit(const FilterRecord& record, PlaneRule rule) {
+  const int16_t extra = record.outTransparencyMask != 0 ? 1 : 0;
+  switch (rule) {
+    case PlaneRule::kWithTransparency: return int16_t(record.planes + extra);
+    case PlaneRule::kColourOnly: return int16_t(record.planes - extra);
+    case PlaneRule::kAllPlanes: break;
+  }
+  return record.planes;
+}
+
+int32_t SplitRectIntoBands(int32_t alongRows, int32_t count, const Rect16* rect, Rect16* out) {
+  const int32_t first = alongRows ? rect->top : rect->left;
+  const int32_t end = alongRows ? rect->bottom : rect->right;
+  const int32_t extent = end - first;
+  auto piece = [&](int32_t from, int32_t to) {
+    return alongRows ? Rect16{int16_t(from), rect->left, int16_t(to), rect->right}
+                     : Rect16{rect->top, int16_t(from), rect->bottom, int16_t(to)};
+  };
+  if (extent < count) {
+    for (int32_t i = 0; i < extent; ++i) out[i] = piece(first + i, first + i + 1);
+    return std::max(extent, 0);
+  }
+  const int32_t step = extent / count + (extent % count != 0 ? 1 : 0);
+  int32_t from = first;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t to = std::min(from + step, end);
+    out[i] = piece(from, to);
+    from = to;
+  }
+  return count;
+}
+
+void ShowAbout(int32_t titleId) {
+  char message[256];
+  std::snprintf(message, sizeof message, "%s%s", ToolString().FromResource(titleId).Text(),
+                ToolString().FromResource(kCreditString).Text());
+  Host().ShowAlert(message, ToolString().FromResource(kHostOkString), "", "");
+}
+
+int16_t EnsureSettingsBlock(FilterRecord& record, uint32_t size, bool* made) {
+  *made = false;
+  if (record.parameters != nullptr) return 0;
+  MemBlock block = nullptr;
+  if (const int16_t status = Host().NewMemBlock(&block, size); status != 0) return status;
+  Host().KeepBlock(block, 1);
+  std::memset(block, 0, size);
+  record.parameters = block;
+  *made = true;
+  return 0;
+}
+
+const uint8_t* BandInput(const FilterRecord& record, const Rect16& band) {
+  return static_cast<const uint8_t*>(record.inData) + (band.top - record.inRect.top) * record.inRowBytes +
+         (band.left - record.inRect.left);
+}
+
+uint8_t* BandOutput(const FilterRecord& record, const Rect16& band) {
+  return static_cast<uint8_t*>(record.outData) + (band.top - record.outRect.top) * record.outRowBytes +
+         (band.left - record.outRect.left);
+}
+
+int16_t PassContinue(FilterRecord& record, const PassShape& shape, Progress& progress) {
+  FilterHostExtension& host = *record.hostProc;
+  record.outRect = host.workRect;
+  record.inLoPlane = record.outLoPlane;
+  record.inHiPlane = record.outHiPlane;
+  const int16_t reach = shape.reach;
+  record.inRect = record.outRect;
+  if (reach > 0) {
+    record.inRect = {int16_t(record.outRect.top - reach), int16_t(record.outRect.left - reach),
+                     int16_t(record.outRect.bottom + reach), int16_t(record.outRect.right + reach)};
+    record.inputPadding = kFilterPadReplicate;
+  }
+  if (const int16_t status = record.advanceState(); status != 0) return status;
+  // The band array holds at most kFilterMaxBands pieces: a larger count is refused before it is used.
+  if (host.bandCount < 1 || host.bandCount > kFilterMaxBands) return kFilterBadParameters;
+  // A plane the image does not have comes back empty, with no pixels.
+  if (!IsEmpty(record.outRect) && record.outData != nullptr && record.inData != nullptr) {
+    Rect16 bands[kFilterMaxBands];
+    const int32_t count = SplitRectIntoBands(1, host.bandCount, &record.outRect, bands);
+    host.RunBands(int16_t(count), bands, shape.band, shape.context);
+  }
+  record.outLoPlane = int16_t(record.outLoPlane + 1);
+  record.outHiPlane = record.outLoPlane;
+  int16_t result = 0;
+  progress.done += Area(record.outRect);
+  if (progress.total != 0) {
+    record.progressProc(progress.done, progress.total);
+    if (record.abortProc()) result = kResultCancelled;
+  }
+  if (record.outLoPlane >= PlaneLimit(record, shape.rule) || (shape.labLightnessOnly && record.imageMode == kModeLab)) {
+    record.outRect = {};
+    record.outLoPlane = record.outHiPlane = 0;
+  }
+  record.inRect = record.outRect;
+  record.inLoPlane = record.outLoPlane;
+  record.inHiPlane = record.outHiPlane;
+  return result;
+}
+
+void PointOperationBand(const Rect16& band, FilterRecord& record, InPlaceOperation operation, const void* data) {
+  const int32_t rows = band.bottom - band.top, columns = band.right - band.left;
+  if (rows <= 0 || columns <= 0) return;
+  const uint8_t* in = BandInput(record, band);
+  uint8_t* out = BandOutput(record, band);
+  Channel* transparency = TransparencyForColourWork(record.hostProc->image);
+  if (transparency != nullptr &&
+      mattekit::UnmatteFromWhite(transparency, band, 1, in, record.inRowBytes, out, record.outRowBytes) == 0) {
+    operation(rows, columns, out, record.outRowBytes, data);
+    mattekit::MatteOverWhite(transparency, band, 1, out, record.outRowBytes, out, record.outRowBytes);
+    return;
+  }
+  CopyPixelRows(rows, columns, in, record.inRowBytes, 1, out, record.outRowBytes, 1);
+  operation(rows, columns, out, record.outRowBytes, data);
+}
+
+int16_t ReadDescriptorIntegers(FilterRecord& record, std::span<const DescriptorKey> keys, int32_t* values) {
+  FilterDescriptorParameters* d = record.descriptorParameters;
+  if (d == nullptr || d->descriptor == nullptr) return 0;
+  FilterDescriptorToken* token = d->readProcs->Open(d->descriptor, nullptr);
+  if (token == nullptr) return 0;
+  int32_t read[8] = {};
+  size_t next = 0;
+  int16_t status = 0;
+  uint32_t key = 0, type = 0;
+  int32_t flags = 0;
+  while (status == 0 && next < keys.size() && next < std::size(read) &&
+         d->readProcs->GetKey(token, &key, &type, &flags)) {
+    if ((key != keys[next].key && key != keys[next].alias) || type != kTypeInteger) continue;
+    status = d->readProcs->GetInteger(token, &read[next]);
+    if (status == 0) ++next;
+  }
+  const int16_t closed = d->readProcs->Close(token);
+  if (status == 0 && next == keys.size()) std::copy(read, read + next, values);
+  return status != 0 ? status : closed;
+}
+
+int16_t WriteDescriptorIntegers(FilterRecord& record, std::span<const DescriptorKey> keys, const int32_t* values) {
+  FilterDescriptorParameters* d = record.descriptorParameters;
+  if (d == nullptr) return 0;
+  FilterDescriptorToken* token = d->writeProcs->Open();
+  if (token == nullptr) return 0;
+  int16_t status = 0;
+  for (size_t i = 0; i < keys.size() && status == 0; ++i)
+    status = d->writeProcs->PutInteger(token, keys[i].key, values[i]);
+  if (status != 0) {
+    MemBlock unused = nullptr;
+    d->writeProcs->Close(token, &unused);
+    if (unused != nullptr) record.handleProcs->Dispose(unused);
+    return status;
+  }
+  if (d->descriptor != nullptr) {
+    record.handleProcs->Dispose(d->descriptor);
+    d->descriptor = nullptr;
+  }
+  return d->writeProcs->Close(token, &d->descriptor);
+}
+
+const uint8_t* ParameterBlock(const intptr_t* data, uint32_t* size) {
+  *size = 0;
+  if (data == nullptr) return nullptr;
+  MemBlock block = reinterpret_cast<MemBlock>(*data);
+  if (block == nullptr) return nullptr;
+  *size = Host().GetBlockSize(block);
+  return static_cast<const uint8_t*>(block);
+}
+
+}  // namespace lm::pixelfx

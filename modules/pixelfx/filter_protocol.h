@@ -1,0 +1,90 @@
+// What the filters share of the host's filter entry protocol: the About box,
+// the settings block's life (Parameters, Prepare), bands and plane rules, the
+// PassContinue skeleton, the band addresses, the unmatting around point
+// operations, and the scripting descriptor's integers.
+//
+// A filter's entry is (selector, record, data word, result); the handlers
+// below answer the result of one selector each.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "sdk/filter_records.h"
+
+namespace lm::pixelfx {
+
+// Which planes a pass steps through (its limit, from `planes`).
+enum class PlaneRule : uint8_t {
+  kWithTransparency,  // planes + 1 when the image has a transparency plane
+  kColourOnly,        // planes - 1 when it has one
+  kAllPlanes,         // planes
+};
+int16_t PlaneLimit(const FilterRecord& record, PlaneRule rule);
+
+inline bool IsEmpty(const Rect16& r) { return r.top >= r.bottom || r.left >= r.right; }
+inline int32_t Area(const Rect16& r) { return IsEmpty(r) ? 0 : (r.bottom - r.top) * (r.right - r.left); }
+
+// Cuts `rect` across its rows (alongRows nonzero) or columns into `count`
+// pieces of ceil(extent / count), or into one-row pieces when it is smaller
+// than count; the last pieces may be empty. Answers the pieces written.
+int32_t SplitRectIntoBands(int32_t alongRows, int32_t count, const Rect16* rect, Rect16* out);
+
+// The About box: the title string `titleId` followed by the credit line.
+void ShowAbout(int32_t titleId);
+
+// The two progress counters of one filter.
+struct Progress {
+  int32_t done = 0;
+  int32_t total = 0;
+};
+
+// The settings block: made (and handed to the host to keep) when the record
+// has none. The host's error, or 0.
+int16_t EnsureSettingsBlock(FilterRecord& record, uint32_t size, bool* made);
+
+// One PassContinue: the work rectangle of one plane (or of the planes the
+// pass set), grown by `reach` with replicated edges, cut into the host's
+// bands for `band`.
+struct PassShape {
+  int16_t reach = 0;
+  PlaneRule rule = PlaneRule::kAllPlanes;
+  FilterBandProc band = nullptr;
+  void* context = nullptr;
+  bool labLightnessOnly = false;  // in a Lab image the pass ends after plane 0
+};
+int16_t PassContinue(FilterRecord& record, const PassShape& shape, Progress& progress);
+// PassStart of the one-plane filters.
+inline int16_t PassStartFirstPlane(FilterRecord& record) {
+  record.outLoPlane = record.outHiPlane = 0;
+  return 0;
+}
+
+// The band's first input and output bytes, against the delivered rectangles.
+const uint8_t* BandInput(const FilterRecord& record, const Rect16& band);
+uint8_t* BandOutput(const FilterRecord& record, const Rect16& band);
+
+// A point operation on one band of one plane: `map` works in place on the
+// output, which holds the true colours (unmatted from white against the
+// image's transparency when it has one, matted again afterwards) or a copy
+// of the input.
+using InPlaceOperation = void (*)(int32_t rows, int32_t columns, uint8_t* pixels, int32_t rowBytes, const void* data);
+void PointOperationBand(const Rect16& band, FilterRecord& record, InPlaceOperation operation, const void* data);
+
+// Scripting descriptors of integers. Reading takes the items in `keys`' order,
+// each under its number or its four-character alias with type 'long'; the
+// values are stored only when all were read. The reader's status (0 when
+// there is no descriptor).
+struct DescriptorKey {
+  uint32_t key;
+  uint32_t alias;
+};
+int16_t ReadDescriptorIntegers(FilterRecord& record, std::span<const DescriptorKey> keys, int32_t* values);
+// Writes the values under the keys' numbers into the record's descriptor,
+// the old one disposed.
+int16_t WriteDescriptorIntegers(FilterRecord& record, std::span<const DescriptorKey> keys, const int32_t* values);
+
+// The block behind selector 28's handle, with its size; null when there is none.
+const uint8_t* ParameterBlock(const intptr_t* data, uint32_t* size);
+
+}  // namespace lm::pixelfx

@@ -1,0 +1,68 @@
+#include "pixel_rows.h"
+
+#include <cstring>
+
+#include "sdk/services/accelerator_service.h"
+#include "shell/module_globals.h"
+
+namespace lm::pixelfx {
+namespace {
+
+bool BitAt(const uint8_t* row, int32_t bit) { return (row[bit >> 3] >> (7 - (bit & 7))) & 1; }
+
+void SetBit(uint8_t* row, int32_t bit, bool on) {
+  const uint8_t mask = uint8_t(0x80u >> (bit & 7));
+  row[bit >> 3] = on ? uint8_t(row[bit >> 3] | mask) : uint8_t(row[bit >> 3] & ~mask);
+}
+
+}  // namespace
+
+void CopyPixelRows(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes, int32_t sourceStep,
+                   uint8_t* destination, int32_t destinationRowBytes, int32_t destinationStep) {
+  if (ModuleHostGlobals->useHostAccelerator != 0 &&
+      Services().accelerator->CopyPixelRows(rows, columns, source, sourceRowBytes, sourceStep, destination,
+                                            destinationRowBytes, destinationStep) != 0) {
+    return;
+  }
+  for (int32_t row = 0; row < rows; ++row) {
+    const uint8_t* in = source + row * sourceRowBytes;
+    uint8_t* out = destination + row * destinationRowBytes;
+    if (sourceStep == 1 && destinationStep == 1) {
+      std::memmove(out, in, size_t(columns));
+      continue;
+    }
+    for (int32_t column = 0; column < columns; ++column) out[column * destinationStep] = in[column * sourceStep];
+  }
+}
+
+void MapBytesThroughTable(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
+                          uint8_t* destination, int32_t destinationRowBytes, const uint8_t* table) {
+  for (int32_t row = 0; row < rows; ++row) {
+    const uint8_t* in = source + row * sourceRowBytes;
+    uint8_t* out = destination + row * destinationRowBytes;
+    for (int32_t column = 0; column < columns; ++column) out[column] = table[in[column]];
+  }
+}
+
+void CopyMaskBits(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes, int32_t sourceBit,
+                  uint8_t* destination, int32_t destinationRowBytes, int32_t destinationBit) {
+  sourceBit &= 7;
+  destinationBit &= 7;
+  for (int32_t row = 0; row < rows; ++row) {
+    const uint8_t* in = source + row * sourceRowBytes;
+    uint8_t* out = destination + row * destinationRowBytes;
+    for (int32_t column = 0; column < columns; ++column) {
+      SetBit(out, destinationBit + column, BitAt(in, sourceBit + column));
+    }
+  }
+}
+
+void FillMaskBits(int32_t rows, int32_t columns, uint8_t* bits, int32_t rowBytes, int32_t bitOffset, int8_t value) {
+  bitOffset &= 7;
+  for (int32_t row = 0; row < rows; ++row) {
+    uint8_t* out = bits + row * rowBytes;
+    for (int32_t column = 0; column < columns; ++column) SetBit(out, bitOffset + column, value >= 0);
+  }
+}
+
+}  // namespace lm::pixelfx

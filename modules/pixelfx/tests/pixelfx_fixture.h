@@ -1,0 +1,78 @@
+// The filter module on the stand-in host: images made and read by plane,
+// runs of its filters by PiPL id.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "host/alerts.h"
+#include "host/filters.h"
+#include "host/image_channel.h"
+#include "host/images.h"
+#include "host/ui.h"
+#include "host_testing/module_host.h"
+#include "sdk/fourcc.h"
+#include "sdk/services/image_doc_service.h"
+
+namespace lm::pixelfx {
+
+inline constexpr uint32_t kModuleCode = FourCC("filt");
+
+class PixelfxTest : public ::testing::Test {
+ protected:
+  PixelfxTest() {
+    fixture_.Start({"pixelfx"});
+    toolId_ = fixture_.tools().Find(kModuleCode);
+  }
+  ~PixelfxTest() override {
+    for (ImageDoc* image : images_) host().images().DisposeImage(image);
+  }
+  host::Host& host() { return fixture_.host(); }
+  host::Filters& filters() { return host().filters(); }
+  int32_t Send(uint32_t code, void* data) { return fixture_.Send(toolId_, code, data); }
+
+  // An image of `mode` whose plane p holds value(p, row, column).
+  ImageDoc& NewImage(int16_t mode, int32_t rows, int32_t columns, bool transparent,
+                     const std::function<uint8_t(int, int, int)>& value) {
+    ImageDoc* image = nullptr;
+    EXPECT_EQ(host().services().imageDoc->NewImageDocEx(mode, rows, columns, transparent, &image), 0);
+    images_.push_back(image);
+    std::vector<uint8_t> row(static_cast<size_t>(columns));
+    for (int16_t p = 0; p < image->channelCount; ++p) {
+      Channel& channel = *image->channels[p].channel;
+      for (int32_t r = 0; r < rows; ++r) {
+        for (int32_t c = 0; c < columns; ++c) row[size_t(c)] = value(p, r, c);
+        if (mode != kModeBitmap) channel.WriteSegment(r, 0, columns, row.data(), 1);
+        for (int32_t c = 0; mode == kModeBitmap && c < columns; ++c) channel.Set(r, c, row[size_t(c)]);
+      }
+    }
+    return *image;
+  }
+  // One byte a pixel; a bitmap's pixels are 0 or 1.
+  static std::vector<uint8_t> Plane(const ImageDoc& image, int p) {
+    std::vector<uint8_t> out(size_t(image.width) * size_t(image.height));
+    const Channel& channel = *image.channels[p].channel;
+    for (int32_t r = 0; r < image.height; ++r) {
+      uint8_t* row = out.data() + size_t(r) * size_t(image.width);
+      if (image.mode != kModeBitmap) channel.ReadSegment(r, 0, image.width, row, 1);
+      for (int32_t c = 0; image.mode == kModeBitmap && c < image.width; ++c) row[c] = channel.Get(r, c);
+    }
+    return out;
+  }
+  host::FilterRunResult Run(int32_t id, ImageDoc& image, host::FilterRunOptions options = {}) {
+    return filters().Run({kModuleCode, id}, image, options);
+  }
+  static int32_t Count(const host::FilterRunResult& run, int16_t selector) {
+    int32_t n = 0;
+    for (int16_t s : run.selectors) n += s == selector ? 1 : 0;
+    return n;
+  }
+
+  testing::ModuleHost fixture_;
+  int16_t toolId_ = -1;
+  std::vector<ImageDoc*> images_;
+};
+
+}  // namespace lm::pixelfx

@@ -1,0 +1,41 @@
+// The presenter's resource ids, command numbers and host menu.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/fourcc.h"
+
+namespace lm::presenter {
+
+inline constexpr uint32_t kOwner = FourCC("SlSh");
+
+inline constexpr int32_t kSlidesMenu = 1142;
+inline constexpr int32_t kShowCommand = 1;
+inline constexpr int32_t kShowCommandId = 11406;
+inline constexpr int32_t kAcceleratorTable = 101;
+inline constexpr int32_t kSettingsBlockId = 0;
+inline constexpr int32_t kPanelStateId = 55;
+inline constexpr int16_t kPanelDialog = 100;
+inline constexpr int32_t kSlidesLayout = 3;
+
+// Strings.
+inline constexpr int32_t kStrShowCommand = 19002;
+inline constexpr int32_t kStrCreateDepth = 19003;
+inline constexpr int32_t kStrCreate = 19004;
+inline constexpr int32_t kStrShowTitle = 19005;
+
+// Panel items.
+inline constexpr int32_t kItemFit = 201;
+inline constexpr int32_t kItemPointer = 202;
+inline constexpr int32_t kItemLoop = 203;
+inline constexpr int32_t kItemMovie = 205;
+inline constexpr int32_t kItemAdvance = 206;
+inline constexpr int32_t kItemSeconds = 207;
+inline constexpr int32_t kItemPlay = 208;
+inline constexpr int32_t kItemPrev = 209;
+inline constexpr int32_t kItemNext = 210;
+inline constexpr int32_t kItemBuild = 221;
+inline constexpr int32_t kItemAntiAlias = 223;
+inline constexpr int32_t kItemFromSelected = 226;
+
+}  // namespace lm::presenter

@@ -1,0 +1,101 @@
+#include "layout_documents.h"
+
+#include "layout_ids.h"
+#include "layout_tool_data.h"
+#include "sdk/byte_order.h"
+#include "shell/guard.h"
+#include "shell/module_globals.h"
+
+namespace lm::sheetdeck {
+namespace {
+
+constexpr uint32_t kListenedCodes[] = {TM_NOTIFY_DOCUMENT_CLOSING, TM_NOTIFY_DOCUMENT_OPENED,
+                                       TM_NOTIFY_DOCUMENT_ACTIVATED};
+
+// The active document's ('LayD', 1000) block, made when it has none.
+void EnsureDocumentStateBlock() {
+  if (Host().FindDocBlock(kLayoutOwner, kDocumentStateId) != 0) return;
+  DocBlock block = 0;
+  if (Host().NewDocBlockWithKey(kLayoutOwner, kDocumentStateId, &block) != 0) return;
+  Host().SetDocBlockWithKeySize(block, kDocumentStateSize);
+}
+
+// The document's settings block ('LayD', 101): {1, unit code}.
+void EnsureDocumentSettingsBlock() {
+  if (Host().FindDocBlock(kLayoutOwner, kDocumentSettingsId) != 0) return;
+  DocBlock block = 0;
+  if (Host().NewDocBlockWithKey(kLayoutOwner, kDocumentSettingsId, &block) != 0) return;
+  if (Host().SetDocBlockWithKeySize(block, kDocumentSettingsSize) != 0) return;
+  if (auto* bytes = static_cast<uint8_t*>(Host().LockDocBlock(block))) {
+    StoreLE32(bytes, 1);
+    StoreLE32(bytes + 4, ModuleHostGlobals->hostModeValue != 0 ? 3 : 1);
+    Host().UnlockDocBlock(block);
+  }
+}
+
+int32_t LayoutNotificationProc(ProcRecord*, int32_t, uint32_t code, void*) {
+  switch (code) {
+    case TM_NOTIFY_DOCUMENT_OPENED:
+      EnsureDocumentSettingsBlock();
+      EnsureDocumentStateBlock();
+      return 1;
+    case TM_NOTIFY_DOCUMENT_ACTIVATED: EnsureDocumentStateBlock(); return 1;
+    case TM_NOTIFY_DOCUMENT_CLOSING: return 1;
+    default: return 0;
+  }
+}
+
+void SwapDocumentSettings(SettingsStreamRecord& record) {
+  record.ok = 0;
+  // Only a block of the one size whose words are known is swapped.
+  if (record.block == nullptr || Host().GetBlockSize(record.block) != kDocumentSettingsSize) return;
+  auto* words = static_cast<uint32_t*>(record.block);
+  Host().SwapLong(&words[0]);
+  Host().SwapLong(&words[1]);
+  record.ok = 1;
+}
+
+}  // namespace
+
+int32_t StartDocumentListener() {
+  LayoutToolData* data = ToolData();
+  ProcHandle handle = Host().NewProcHandle(Guarded<&LayoutNotificationProc>);
+  if (handle == nullptr) return kResultOutOfMemory;
+  Listener* listener = Host().NewListener();
+  if (listener == nullptr) return kResultOutOfMemory;
+  Host().SetListenerProc(listener, handle);
+  for (uint32_t code : kListenedCodes) Host().ListenForMessage(code, listener);
+  data->listener = listener;
+  return 0;
+}
+
+void StopDocumentListener() {
+  LayoutToolData* data = ToolData();
+  if (data == nullptr || data->listener == nullptr) return;
+  for (uint32_t code : kListenedCodes) Host().StopListeningForMessage(code, data->listener);
+  Host().DisposeProcRecord(data->listener);
+  data->listener = nullptr;
+}
+
+void AnswerSettingsStream(uint32_t code, SettingsStreamRecord& record) {
+  const bool known = record.id == kDocumentSettingsId || record.id == kDocumentStateId;
+  switch (code) {
+    case TM_SETTINGS_SIZE: record.size = 0; break;
+    case TM_SETTINGS_WRITE:
+      // The settings block goes with the document's blocks; the expansion
+      // state has nothing to write until the palette's rows keep one.
+      record.handled = record.id == kDocumentStateId ? 1 : 0;
+      record.ok = 1;
+      break;
+    case TM_SETTINGS_READ: record.handled = 0; break;  // no stored expansion state is taken yet
+    case TM_SETTINGS_SWAP:
+      record.handled = known ? 1 : 0;
+      record.ok = 0;
+      if (record.id == kDocumentSettingsId) SwapDocumentSettings(record);
+      if (record.id == kDocumentStateId) record.ok = 1;
+      break;
+    default: break;
+  }
+}
+
+}  // namespace lm::sheetdeck

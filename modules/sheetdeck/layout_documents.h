@@ -1,0 +1,21 @@
+// What the module keeps with each document: its two document blocks, the
+// settings streams the host asks for, and the document notifications.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/sdk.h"
+
+namespace lm::sheetdeck {
+
+// Subscribes the module's listener; -108 when it cannot be made.
+int32_t StartDocumentListener();
+void StopDocumentListener();
+
+// TM_SETTINGS_SIZE / WRITE / READ / SWAP.
+void AnswerSettingsStream(uint32_t code, SettingsStreamRecord& record);
+
+inline constexpr int32_t kDocumentSettingsSize = 8;
+inline constexpr int32_t kDocumentStateSize = 4;
+
+}  // namespace lm::sheetdeck

@@ -1,0 +1,96 @@
+// The numbers the layout module shares with the host: its code, commands,
+// menus, dialogs, blocks and strings.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/fourcc.h"
+
+namespace lm::sheetdeck {
+
+inline constexpr uint32_t kLayoutOwner = FourCC("LayD");
+inline constexpr uint32_t kSlideShowOwner = FourCC("SlSh");
+
+// Command numbers of the module's menu items.
+enum LayoutCommand : int32_t {
+  kCommandShowPalette = 1,
+  kCommandDelete = 3,
+  kCommandInsert = 4,
+  kCommandDocumentSetup = 5,
+  kCommandGoTo = 6,
+  kCommandNextPage = 8,
+  kCommandPreviousPage = 9,
+  kCommandHideOtherLayers = 11,
+  kCommandShowOtherLayers = 12,
+  kCommandNextLayer = 14,
+  kCommandPreviousLayer = 15,
+  kCommandShowPaletteFromPalettes = 16,
+};
+
+// Host menus and host command ids the items go with.
+inline constexpr int32_t kHostMenuLayout = 1141;
+inline constexpr int32_t kHostMenuGrids = 1142;
+inline constexpr int32_t kHostMenuPalettes = 1250;
+inline constexpr uint32_t kHostCommandDocumentSetup = 11403;
+inline constexpr uint32_t kHostCommandDocumentLayout = 11411;
+
+// The module's menu and dialog resources.
+inline constexpr int32_t kPageMenuId = 5017;
+inline constexpr int32_t kLayerMenuId = 5114;
+inline constexpr int16_t kPaletteDialogId = 4999;
+inline constexpr int16_t kPaletteListItem = 100;
+
+// Preference and document blocks, the shared slot, and the palette's window state.
+inline constexpr int32_t kLayoutPrefsId = 1;
+inline constexpr int32_t kColumnPrefsId = 100;
+inline constexpr int32_t kDocumentSettingsId = 101;
+inline constexpr int32_t kDocumentStateId = 1000;
+inline constexpr int32_t kStateSlotNumber = 1000;
+inline constexpr int32_t kPaletteStateId = 1;
+
+// Strings of the module's table.
+enum LayoutString : int32_t {
+  kStrDocumentSetupItem = 1,
+  kStrDocumentLayoutItem,
+  kStrDocumentLayoutTitle,
+  kStrSheets,
+  kStrPages,
+  kStrSlides,
+  kStrFrames,
+  kStrLayers,
+  kStrDeleteItem,
+  kStrInsertItem,
+  kStrGoToItem,
+  kStrNextItem,
+  kStrPreviousItem,
+  kStrHideOtherLayersItem,
+  kStrShowOtherLayersItem,
+  kStrNextLayerItem,
+  kStrPreviousLayerItem,
+  kStrDisplayPalette,
+  kStrSetDocumentSize,
+  kStrHideAllButCurrent,
+  kStrShowAllHidden,
+  kStrNextVisibleLayer,
+  kStrPreviousVisibleLayer,
+  kStrDisplayDocumentInformation,
+  kStrUndoNext,
+  kStrRedoNext,
+  kStrUndoPrevious,
+  kStrRedoPrevious,
+  kStrGoToNext,
+  kStrGoToPrevious,
+  kStrWordSheet,
+  kStrWordPage,
+  kStrWordSlide,
+  kStrWordFrame,
+  kStrBadPreferences,
+  // Help texts by kind of page-level item: sheet, page, slide, frame.
+  kStrHelpDelete = 100,
+  kStrHelpInsert = 110,
+  kStrHelpGoTo = 120,
+  kStrHelpNext = 130,
+  kStrHelpPrevious = 140,
+};
+
+}  // namespace lm::sheetdeck

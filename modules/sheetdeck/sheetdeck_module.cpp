@@ -1,0 +1,88 @@
+// The layout module's dispatcher: start-up and shutdown, its menu commands
+// with their enabling and help, the palette's creation and placing, and the
+// settings streams of the active document.
+#include <cstring>
+
+#include "layout_documents.h"
+#include "layout_ids.h"
+#include "layout_menus.h"
+#include "layout_palette.h"
+#include "layout_suites.h"
+#include "layout_tool_data.h"
+#include "palettekit/tracker.h"
+#include "sdk/messages.h"
+#include "sdk/sdk.h"
+#include "sdk/services/document_service.h"
+#include "shell/module_globals.h"
+
+namespace lm::sheetdeck {
+namespace {
+
+constexpr uint32_t kToolRecordLayoutFlag = 0x10000000;
+
+int32_t Start(int16_t toolId) {
+  if (Host().SetToolDataSize(toolId, sizeof(LayoutToolData)) == 0) return kResultRefused;
+  Host().RegisterToolCode(kLayoutOwner);
+  LayoutToolData* data = ToolData();
+  if (data == nullptr) return kResultRefused;
+  std::memset(data, 0, sizeof *data);
+  const int32_t type = Host().HasActiveDocument() != 0 ? Services().document->GetLayoutType() : 0;
+  data->defaultUnits = type == kLayoutSlides ? 2 : ModuleHostGlobals->hostModeValue == 0 ? 1 : 3;
+  for (int32_t k = 0; k < kColumnCount; ++k)
+    data->columns[k] = {kDefaultColumns[k].itemId, kDefaultColumns[k].width, 0};
+  data->stateSlot = Host().NewSharedSlot(kLayoutOwner, kStateSlotNumber, 0);
+
+  if (const int32_t status = LoadLayoutPrefs(); status != 0) return status;
+  if (const int32_t status = RegisterLayoutMenus(*data); status != 0) return status;
+  if (ToolRecord* record = Host().GetToolRecord(toolId)) record->flags |= kToolRecordLayoutFlag;
+  data->showToolLoaded = Host().FindToolByCode(kSlideShowOwner) != -1 ? 1 : 0;
+  if (const int32_t status = StartDocumentListener(); status != 0) return status;
+  AcquireLayoutSuites();
+  return LoadColumnPrefs(*data);
+}
+
+void Quit() {
+  StopDocumentListener();
+  ReleaseLayoutSuites();
+  if (LayoutToolData* data = ToolData()) data->stateSlot = 0;
+  palettekit::ReportLeaks();
+}
+
+int32_t Dispatch() {
+  ToolParams& params = *CurrentToolParams;
+  void* data = params.messageData;
+  switch (params.messageCode) {
+    case TM_INIT: return Start(params.toolId);
+    case TM_QUIT: Quit(); return 1;
+    case TM_RESTORE_PALETTES: RestoreLayoutPalette(); return 1;
+    case TM_MENU_COMMAND: RunLayoutCommand(static_cast<MenuCommandRecord*>(data)->command); return 1;
+    case TM_MENU_ENABLE: EnableLayoutItem(*static_cast<MenuCommandRecord*>(data)); return 1;
+    case TM_MENU_HELP: ShowLayoutHelp(static_cast<MenuCommandRecord*>(data)->command); return 1;
+    case TM_LAYOUT_PLACE_PALETTE: PlaceLayoutPalette(*static_cast<LayoutPlacePaletteRecord*>(data)); return 1;
+    case TM_LAYOUT_ACKNOWLEDGE: return 1;
+    case TM_SETTINGS_SIZE:
+    case TM_SETTINGS_WRITE:
+    case TM_SETTINGS_READ:
+    case TM_SETTINGS_SWAP:
+      AnswerSettingsStream(params.messageCode, *static_cast<SettingsStreamRecord*>(data));
+      return 1;
+    case TM_CREATE_PALETTE: {
+      auto& record = *static_cast<CreatePaletteRecord*>(data);
+      record.window = EnsureLayoutPalette();
+      return 1;
+    }
+    default: return 0;
+  }
+}
+
+}  // namespace
+}  // namespace lm::sheetdeck
+
+int32_t ToolDispatch() {
+  const int32_t result = lm::sheetdeck::Dispatch();
+  // The host's record keeps the tool's data word; the block hands it back.
+  if (const lm::ToolRecord* record = lm::ModuleHostProcs->GetToolRecord(lm::ModuleToolId)) {
+    lm::CurrentToolParams->toolData = record->toolData;
+  }
+  return result;
+}

@@ -1,0 +1,150 @@
+// Attachments: host records that tie drawing objects together for the tool
+// that owns them. An attachment has an owner code, an event mask, a key the
+// owner chooses, a data block the owner keeps in it, and its members. When
+// the host moves, copies, groups, deletes or transforms a member it sends
+// the owner one attachment event per attachment whose mask has the event's
+// bit; nobody else hears it.
+//
+// Attachments are references in the object number space (so -1 is none and
+// a reference is never mistaken for an object's); the object operations
+// GetPluginObjectData and SetObjectRecordSize reach an attachment's data.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/geometry.h"
+#include "sdk/procs/documents_types.h"
+
+namespace lm {
+
+using AttachmentRef = int32_t;
+
+// The host's record of an attachment (GetAttachmentRecord), read in place by
+// its owner (it moves when members come and go). Members are object
+// references; a member that no longer exists reads as -1.
+struct AttachmentRecord {
+  uint32_t owner;        // +0
+  uint32_t eventMask;    // +4: the event bits the owner hears, class byte 0x06
+  int16_t key;           // +8: the owner's key (FindRelatedObject)
+  uint8_t suspended;     // +10: nonzero while SuspendAttachment holds
+  uint8_t detached;      // +11: nonzero between DetachAttachment and ReattachAttachment
+  uint8_t reserved12;    // +12
+  uint8_t chainMarker;   // +13: 1 when the attachment carries the owner's data
+  uint16_t reserved14;   // +14
+  int32_t memberCount;   // +16
+  uint32_t dataSize;     // +20: bytes of the owner's data (GetPluginObjectData)
+  uint32_t reserved24;   // +24
+  ObjectRef members[1];  // +28: memberCount references
+};
+inline constexpr uint32_t kAttachmentRecordHeader = 28;
+static_assert(sizeof(AttachmentRecord) == kAttachmentRecordHeader + 4);
+
+// --- events (TM_ATTACHMENT_EVENT: class 0x06, one bit each)
+inline constexpr uint32_t kAttachmentEventClass = 0x06000000;
+inline constexpr uint32_t TM_ATTACHMENT_EVENT = kAttachmentEventClass;
+inline constexpr uint32_t kAttachmentEventBits = 0x00FFFFFF;
+constexpr bool IsAttachmentEvent(uint32_t code) {
+  return (code & ~kAttachmentEventBits) == kAttachmentEventClass && (code & kAttachmentEventBits) != 0;
+}
+
+// A member starts to move: `rect` is its bounds before the move.
+inline constexpr uint32_t TM_ATTACHMENT_MOVE_BEGIN = 0x06000001;
+// The move goes on (interactive drags): `rect` the bounds reached.
+inline constexpr uint32_t TM_ATTACHMENT_MOVE_STEP = 0x06000002;
+// The move ends: `rect` the bounds after it (its top left is the new place).
+inline constexpr uint32_t TM_ATTACHMENT_MOVE_END = 0x06000004;
+// Members were copied: AttachmentCopyEvent with every pair of the copy.
+inline constexpr uint32_t TM_ATTACHMENT_COPIED = 0x06000008;
+// A handle drag of a member starts, goes on, ends: `rect` its bounds.
+inline constexpr uint32_t TM_ATTACHMENT_RESHAPE_BEGIN = 0x06000010;
+inline constexpr uint32_t TM_ATTACHMENT_RESHAPE_STEP = 0x06000020;
+inline constexpr uint32_t TM_ATTACHMENT_RESHAPE_END = 0x06000040;
+// A move or transformation of members is complete.
+inline constexpr uint32_t TM_ATTACHMENT_SETTLED = 0x06000080;
+// A member joined a group (`object` the group, `value` 1) or left its group
+// (`object` the member, `value` 0; also when it is deleted from a group).
+inline constexpr uint32_t TM_ATTACHMENT_GROUPED = 0x06000100;
+// A member was taken out of the document; `value` comes in as 1 and the
+// owner may set it to 0 when it keeps the object for itself.
+inline constexpr uint32_t TM_ATTACHMENT_DELETED = 0x06000200;
+// A member was transformed: `value` the TransformKind.
+inline constexpr uint32_t TM_ATTACHMENT_TRANSFORMED = 0x06000400;
+// A member's inks changed: `value` the InkChange bits.
+inline constexpr uint32_t TM_ATTACHMENT_INKS_CHANGED = 0x06000800;
+// ObjectService::BeginObjectEdit / EndObjectEdit of a member.
+inline constexpr uint32_t TM_ATTACHMENT_EDIT_BEGIN = 0x06001000;
+inline constexpr uint32_t TM_ATTACHMENT_EDIT_END = 0x06002000;
+// A member was selected (`value` 0, `value2` 1), or a group member was
+// dissolved (`value` 1, `value2` 0).
+inline constexpr uint32_t TM_ATTACHMENT_SELECTED = 0x06010000;
+// Notifications to listeners (not to owners): members moved with a group,
+// and the moves are over.
+inline constexpr uint32_t TM_NOTIFY_MEMBERS_MOVED = 0x06040000;
+inline constexpr uint32_t TM_NOTIFY_MEMBERS_SETTLED = 0x06080000;
+// A member's points changed (SetObjectPoints).
+inline constexpr uint32_t TM_ATTACHMENT_POINTS_CHANGED = 0x06100000;
+// An object replaced a member: AttachmentReplaceEvent.
+inline constexpr uint32_t TM_ATTACHMENT_REPLACED = 0x06400000;
+
+// `value` of TM_ATTACHMENT_TRANSFORMED.
+enum TransformKind : int32_t {
+  kTransformMatrix = 1,  // TransformObject, SetObjectTransform
+  kTransformScale = 2,
+  kTransformRotate = 3,
+  kTransformFrame = 6,   // SetObjectFrame
+  kTransformPoints = 7,  // SetObjectPoints
+};
+
+// `value` of TM_ATTACHMENT_INKS_CHANGED.
+enum InkChange : int32_t {
+  kInkChangeFill = 1,
+  kInkChangePen = 2,
+  kInkChangeStroke = 4,
+};
+
+// The record of every event but the copy and the replacement. `phase` is 0
+// when the host sends the event; the owner acts only then. `object` is the
+// member concerned, or 1 when the selection moved as one.
+struct AttachmentEvent {
+  AttachmentRef attachment;  // +0
+  int16_t phase;             // +4
+  uint8_t extra;             // +6: nonzero asks for an undo record of a split
+  uint8_t pad7;
+  ObjectRef object;  // +8
+  // +12: the event's word: the bounds of the move and reshape events, the
+  // value of the others (see each event).
+  union {
+    const FixedRect* rect;
+    int32_t value;
+  };
+  int32_t value2;  // +16
+};
+
+struct AttachmentCopyEvent {
+  AttachmentRef attachment;    // +0
+  int16_t kind;                // +4: 1, a copy of objects
+  int32_t count;               // +8
+  const ObjectRefPair* pairs;  // {source, copy} of every object copied
+};
+
+struct AttachmentReplaceEvent {
+  AttachmentRef attachment;  // +0
+  int32_t kind;              // +4
+  ObjectRef replacement;     // +8
+  ObjectRef replaced;        // +12
+};
+
+// TM_OBJECTS_DUPLICATED (TM_REMAP_OBJECT_REFS) sent to an attachment's owner
+// by the document file: `object` is the attachment, and the owner maps the
+// references its data holds through the map. Phase 0 maps the file's
+// references to the live ones after reading; phase 2 maps live references to
+// the file's on a copy of the data that is written; phase 1 is not used by
+// the host.
+inline constexpr uint32_t kRemapAfterRead = 0;
+inline constexpr uint32_t kRemapForWrite = 2;
+
+// Byte swapping of an attachment's data read from a file of the other byte
+// order: TM_SWAP_TOOL_DATA with the data, messageData2 its size.
+inline constexpr uint32_t TM_SWAP_TOOL_DATA = 228;
+
+}  // namespace lm

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# DXF through convert: a drawing written by an independent writer imports
+# with its layers, a text file is not recognised, bad data is refused with
+# the module's sentence, and the sample exports as a DXF file that the
+# independent reader takes, with the line ending its options choose.
+# usage: dxf_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+
+if [ ! -e "$modules/cadbridge.LMT" ]; then
+  skip dxf "the cadbridge module is not built"
+  exit 0
+fi
+use_modules cadbridge
+data=$root/modules/cadbridge/tests/data
+layers() {  # the layer names of a host document's first page, one line
+  /usr/bin/python3 -c '
+import json, sys
+print(" ".join(l["name"] for l in json.load(open(sys.argv[1]))["pages"][0]["layers"]))' "$1"
+}
+
+check import-layers 0 '^$' -- run convert "$data/layers_r12.dxf" "$work/doc.json"
+check layers-named 0 '^Walls Doors lower$' -- layers "$work/doc.json"
+echo "hello, no drawing" >"$work/text.dxf"
+check not-recognised 1 'not recognised' -- run convert "$work/text.dxf" "$work/text.json"
+printf '  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nA\nxx\n' >"$work/bad.dxf"
+check bad-data 1 'Bad data in DXF file' -- run convert "$work/bad.dxf" "$work/bad.json"
+[ -e "$work/bad.json" ] && fail bad-data-nothing-written "a document was left"
+
+check export-default 0 '^$' -- run convert "$sample" "$work/out.dxf"
+endings() {  # endings FILE: the CRs of the file and its lines ending "EOF" and LF
+  /usr/bin/python3 -c 'import sys; d = open(sys.argv[1], "rb").read(); print(d.count(b"\r"), d.count(b"EOF\n"))' "$1"
+}
+# The default option text: CR LF after each of the frame's 26 lines.
+check export-crlf 0 '^26 0$' -- endings "$work/out.dxf"
+check export-unix 0 '^$' -- run convert "$sample" "$work/unix.dxf" --set os=unix
+check unix-lf 0 '^0 1$' -- endings "$work/unix.dxf"
+if /usr/bin/python3 -c 'import ezdxf' 2>/dev/null; then
+  check independent-reader 0 '^ok$' -- /usr/bin/python3 -c '
+import sys
+from ezdxf import recover
+doc, auditor = recover.readfile(sys.argv[1])
+print("unrecoverable" if auditor.has_errors else "ok")' "$work/unix.dxf"
+else
+  skip independent-reader "python3-ezdxf is not installed"
+fi
+finish

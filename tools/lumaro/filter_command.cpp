@@ -1,0 +1,143 @@
+// lumaro filter IN OUT --module NAME --id N [--page N] [--set KEY=VALUE]...:
+// reads IN as convert does, plays the one user action of running the
+// filter (the road of play's {"filter": ...}), and writes OUT as convert
+// does. Dialog answers (--set ITEM=VALUE) are the command line's; the
+// other --set values are the filter's scripting values.
+#include "filter_command.h"
+
+#include <cstdlib>
+#include <optional>
+
+#include "commands.h"
+#include "convert_command.h"
+#include "host/documents.h"
+#include "host/host.h"
+#include "host/images.h"
+#include "host/ui.h"
+
+namespace lumaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FilterArgs : OutputChoice {
+  fs::path input;
+  std::string module;
+  int32_t id = -1;
+  int32_t page = 0;  // 0: the document's first paint object
+  std::vector<std::pair<uint32_t, int32_t>> descriptor;
+};
+
+std::optional<int64_t> WholeNumber(const std::string& text, int64_t low, int64_t high) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const long long value = std::strtoll(text.c_str(), &end, 10);
+  if (*end != '\0' || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+std::optional<FilterArgs> Parse(const std::vector<std::string>& words) {
+  FilterArgs parsed;
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (word != "--module" && word != "--id" && word != "--page") {
+      rest.push_back(word);
+      continue;
+    }
+    if (i + 1 >= words.size()) {
+      UsageError("filter", word + " needs a value");
+      return std::nullopt;
+    }
+    const std::string& value = words[++i];
+    if (word == "--module") {
+      parsed.module = value;
+      continue;
+    }
+    const std::optional<int64_t> number = WholeNumber(value, word == "--id" ? 0 : 1, INT32_MAX);
+    if (!number) {
+      UsageError("filter", word + " wants a whole number, not '" + value + "'");
+      return std::nullopt;
+    }
+    (word == "--id" ? parsed.id : parsed.page) = int32_t(*number);
+  }
+  const std::optional<std::vector<fs::path>> files = ParseWriteArguments("filter", rest, {"an IN", "an OUT"}, parsed);
+  if (!files) return std::nullopt;
+  if (parsed.module.empty() || parsed.id < 0) {
+    UsageError("filter", "filter needs --module NAME and --id N");
+    return std::nullopt;
+  }
+  parsed.input = (*files)[0];
+  // What is left of --set (dialog answers went to the dialogs) are scripting values.
+  for (const std::string& set : parsed.sets) {
+    const size_t equals = set.find('=');
+    const std::string key = set.substr(0, equals);
+    const std::optional<int64_t> number = WholeNumber(key, 0, UINT32_MAX);
+    const std::optional<int64_t> value = WholeNumber(set.substr(equals + 1), INT32_MIN, INT32_MAX);
+    if ((key.size() != 4 && !number) || !value) {
+      UsageError("filter", "--set " + set +
+                               ": a dialog item or a scripting key (four characters or a number) "
+                               "with a whole number");
+      return std::nullopt;
+    }
+    uint32_t code = 0;
+    if (number) {
+      code = uint32_t(*number);
+    } else {
+      for (char c : key) code = (code << 8) | uint8_t(c);
+    }
+    parsed.descriptor.emplace_back(code, int32_t(*value));
+  }
+  parsed.sets.clear();
+  return parsed;
+}
+
+// Selects the one paint object of page `page` (from 1).
+void SelectOnPage(lm::host::Host& host, int32_t page) {
+  lm::host::Documents& documents = host.documents();
+  lm::host::Document* document = documents.current();
+  if (document == nullptr || page > int32_t(document->pages.size())) {
+    throw std::runtime_error("the document has no page " + std::to_string(page));
+  }
+  std::vector<lm::ObjectRef> paint;
+  const lm::host::Page* found = documents.FindPage(document->pages[size_t(page - 1)]);
+  for (lm::LayerRef layerRef : found->layers) {
+    const lm::host::Layer* layer = documents.FindLayer(layerRef);
+    for (lm::ObjectRef object : layer != nullptr ? layer->objects : std::vector<lm::ObjectRef>{}) {
+      if (host.images().PaintImage(object) != nullptr) paint.push_back(object);
+    }
+  }
+  if (paint.size() != 1) {
+    throw std::runtime_error("page " + std::to_string(page) + " holds " + std::to_string(paint.size()) +
+                             " paint objects, not one");
+  }
+  documents.SelectOnly(paint[0]);
+}
+
+}  // namespace
+
+int RunFilter(const std::vector<std::string>& words, const fs::path& modules, const fs::path& settings) {
+  const std::optional<FilterArgs> args = Parse(words);
+  if (!args) return 2;
+  try {
+    lm::host::HostOptions options;
+    options.settingsDir = settings;
+    lm::host::Host host(options);
+    StartModules(host, modules);
+    ReadInput(host, args->input);
+    if (args->page > 0) SelectOnPage(host, args->page);
+    lm::host::UserAction action(lm::host::UserAction::Kind::kRunFilter, args->id);
+    action.text = args->module;
+    action.descriptor = args->descriptor;
+    if (const std::string problem = host.ui().Play(action); !problem.empty()) throw std::runtime_error(problem);
+    WriteOutput(host, *args);
+  } catch (const OptionMistake& e) {
+    return UsageError("filter", e.what());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lumaro: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace lumaro
