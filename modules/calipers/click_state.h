@@ -56,6 +56,11 @@ DimensionRecord* GetDimRecord(ObjectRef object);
 void TransformGeometryPoint(FixedPoint& point, ObjectRef object);
 void UntransformGeometryPoint(FixedPoint& point, ObjectRef object);
 
+// Gives a new dimension object arrowheads of its own at both line ends: a
+// filled triangle 8 points wide and 12 long whose tip sits on the end.
+// False, with nothing left allocated, when the host refuses a step.
+bool AddDimensionArrowheads(ObjectRef object);
+
 // Drops the waiting mouse messages: 1 when none but moves, releases and
 // other buttons were waiting (go on), 2 for a left press the double-click
 // test accepts and 0 for another left press (both end the tracking).

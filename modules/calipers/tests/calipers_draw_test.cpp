@@ -13,6 +13,7 @@
 #include "dim_settings.h"
 #include "dimension_object.h"
 #include "host/draw_recording.h"
+#include "host/paint_records.h"
 #include "sdk/draw_port.h"
 #include "sdk/procs/fonts_types.h"
 #include "text_block.h"
@@ -104,6 +105,36 @@ TEST_F(DrawTest, ArrowEndsDrawTheirHeadsOfTheGivenSize) {
   for (const host::DrawCall& call : port.Of("DrawPolygonPaths")) filled += (call.flags & kPathPenFill) != 0;
   EXPECT_EQ(filled, 1);
   state().startArrowhead = state().endArrowhead = nullptr;
+}
+
+// The arrowheads a new dimension gets are drawn into a picture through the
+// port (nothing is painted meanwhile) and read back by the host's reader.
+TEST_F(DrawTest, NewDimensionsGetTriangleHeadsAtBothEnds) {
+  const ObjectRef object = Dimension(1, FixedRect{F(10), F(10), F(50), F(200)});
+  ASSERT_TRUE(AddDimensionArrowheads(object));
+  EXPECT_TRUE(port_.Of("DrawPolygonPaths").empty());
+  const host::DrawingObject* made = docs().FindObject(object);
+  ASSERT_NE(made, nullptr);
+  const host::Stroke* stroke = docs().FindStroke(made->header.stroke);
+  ASSERT_NE(stroke, nullptr);
+  EXPECT_EQ(stroke->arrowheads.start, stroke->arrowheads.end);
+  ArrowheadPicture head{};
+  std::string problem;
+  const auto shapes =
+      host::ReadArrowheadPicture(stroke->arrowheads.end.data(), stroke->arrowheads.end.size(), &head, &problem);
+  ASSERT_TRUE(shapes) << problem;
+  EXPECT_EQ(head.pictureSize, stroke->arrowheads.end.size() - sizeof(ArrowheadPicture));
+  EXPECT_EQ(head.vOffset, F(-4));
+  EXPECT_EQ(head.hOffset, F(-12));
+  EXPECT_EQ(head.length, F(12));
+  EXPECT_EQ(head.zero, 1);
+  EXPECT_EQ(head.filled, 1);
+  EXPECT_EQ(head.mode, 4);
+  ASSERT_EQ(shapes->size(), 1u);
+  EXPECT_EQ((*shapes)[0].flags, kPathStroke | kPathFill);
+  EXPECT_EQ((*shapes)[0].points, (std::vector<FixedPoint>{{0, 0}, {F(4), F(12)}, {F(8), 0}, {0, 0}}));
+  // An object the host does not know gets none.
+  EXPECT_FALSE(AddDimensionArrowheads(object + 1000));
 }
 
 TEST_F(DrawTest, LinesBreakAroundTheTextBox) {
