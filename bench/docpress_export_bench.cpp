@@ -1,13 +1,20 @@
 // The PDF writer against cairo's PDF surface: the same generated drawing of
 // 100 pages of 1,000 filled and stroked paths (rectangles, Bezier ovals and
-// polygons), each written to a file, timed in one run; prints the ratio.
+// polygons), each written to a file. The first page of both files is rendered
+// by pdftoppm and compared pixel by pixel before timing, so both sides draw
+// the same thing; the two sides then run several times in alternation and the
+// ratio of the medians is printed.
+#include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <vector>
@@ -44,7 +51,10 @@ std::vector<Shape> Generate() {
 constexpr double kKappa = 0.5522847498;
 
 void PdfShape(PdfContentWriter& w, const Shape& s) {
-  w.SetColor(kPdfModelRgb, uint32_t(s.r * 255) << 16 | uint32_t(s.g * 255) << 8 | uint32_t(s.b * 255), false);
+  // cairo strokes with the fill's colour: so do we.
+  const uint32_t rgb = uint32_t(s.r * 255) << 16 | uint32_t(s.g * 255) << 8 | uint32_t(s.b * 255);
+  w.SetColor(kPdfModelRgb, rgb, false);
+  w.SetColor(kPdfModelRgb, rgb, true);
   PdfPen pen;
   pen.width = s.width;
   w.SetPen(&pen);
@@ -107,6 +117,7 @@ void WriteCairo(const std::vector<Shape>& shapes, const std::string& path) {
         cairo_scale(cr, s.w / 2, s.h / 2);
         cairo_new_path(cr);
         cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_close_path(cr);
         cairo_restore(cr);
       } else if (s.kind == 0) {
         cairo_rectangle(cr, s.x, s.y, s.w, s.h);
@@ -127,19 +138,99 @@ void WriteCairo(const std::vector<Shape>& shapes, const std::string& path) {
   cairo_surface_destroy(surface);
 }
 
+// The first page at 36 dpi in grey, as pdftoppm renders it; empty when it cannot.
+std::vector<uint8_t> FirstPage(const std::string& pdf, int* width, int* height) {
+  const std::string prefix = pdf + ".page";
+  const char* argv[] = {"pdftoppm", "-f",          "1",         "-l",           "1",    "-r", "36",
+                        "-gray",    "-singlefile", pdf.c_str(), prefix.c_str(), nullptr};
+  pid_t child = 0;
+  int status = 0;
+  if (posix_spawnp(&child, "pdftoppm", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0 ||
+      waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return {};
+  std::ifstream in(prefix + ".pgm", std::ios::binary);
+  std::string magic;
+  int maximum = 0;
+  in >> magic >> *width >> *height >> maximum;
+  in.get();
+  std::vector<uint8_t> pixels(size_t(*width) * size_t(*height));
+  in.read(reinterpret_cast<char*>(pixels.data()), std::streamsize(pixels.size()));
+  std::filesystem::remove(prefix + ".pgm");
+  return magic == "P5" && maximum == 255 && in ? pixels : std::vector<uint8_t>{};
+}
+
+// The share of pixels of the two first pages that differ by more than a
+// quarter of the range (edges may differ by anti-aliasing, shapes must not),
+// and the share of the first page that is not paper.
+double PageDifference(const std::string& a, const std::string& b, double* inked) {
+  int wa = 0, ha = 0, wb = 0, hb = 0;
+  const std::vector<uint8_t> pa = FirstPage(a, &wa, &ha), pb = FirstPage(b, &wb, &hb);
+  if (pa.empty() || pb.empty() || wa != wb || ha != hb) return 1;
+  size_t differing = 0, ink = 0;
+  for (size_t i = 0; i < pa.size(); ++i) {
+    differing += std::abs(int(pa[i]) - int(pb[i])) > 64;
+    ink += pa[i] < 250;
+  }
+  *inked = double(ink) / double(pa.size());
+  return double(differing) / double(pa.size());
+}
+
+const std::vector<Shape>& Shapes() {
+  static const std::vector<Shape> shapes = Generate();
+  return shapes;
+}
+
+std::string TempPath(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+
+void Ours(benchmark::State& state) {
+  const std::string path = TempPath("docpress_bench.pdf");
+  for (auto _ : state) {
+    if (!WriteOurs(Shapes(), path)) {
+      state.SkipWithError("the PDF writer failed");
+      break;
+    }
+  }
+  state.counters["bytes"] = double(std::filesystem::file_size(path));
+  std::filesystem::remove(path);
+}
+
+void Cairo(benchmark::State& state) {
+  const std::string path = TempPath("cairo_bench.pdf");
+  for (auto _ : state) WriteCairo(Shapes(), path);
+  state.counters["bytes"] = double(std::filesystem::file_size(path));
+  std::filesystem::remove(path);
+}
+
+BENCHMARK(Ours)->Name("docpress")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(Cairo)->Name("cairo")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
 }  // namespace
 
-int main() {
-  const std::vector<Shape> shapes = Generate();
-  const auto folder = std::filesystem::temp_directory_path();
-  const std::string ours = (folder / "docpress_bench.pdf").string(), theirs = (folder / "cairo_bench.pdf").string();
-  bool ok = true;
-  const double a = lm::bench::Seconds([&] { ok = WriteOurs(shapes, ours); });
-  const double b = lm::bench::Seconds([&] { WriteCairo(shapes, theirs); });
-  std::printf("%d pages of %d paths: docpress %.3f s (%ju bytes), cairo %.3f s (%ju bytes), ratio %.2f\n", kPages,
-              kPaths, a, std::uintmax_t(std::filesystem::file_size(ours)), b,
-              std::uintmax_t(std::filesystem::file_size(theirs)), a / b);
+int main(int argc, char** argv) {
+  const std::string ours = TempPath("docpress_check.pdf"), theirs = TempPath("cairo_check.pdf");
+  if (!WriteOurs(Shapes(), ours)) {
+    std::fprintf(stderr, "the PDF writer failed\n");
+    return 1;
+  }
+  WriteCairo(Shapes(), theirs);
+  double inked = 0;
+  const double difference = PageDifference(ours, theirs, &inked);
+  std::printf("first pages: %.1f %% inked, %.2f %% of pixels differ (docpress %ju bytes, cairo %ju bytes)\n",
+              100 * inked, 100 * difference, std::uintmax_t(std::filesystem::file_size(ours)),
+              std::uintmax_t(std::filesystem::file_size(theirs)));
   std::filesystem::remove(ours);
   std::filesystem::remove(theirs);
-  return ok ? 0 : 1;
+  if (difference > 0.01 || inked < 0.5) {
+    std::fprintf(stderr, "the two files do not draw the same page\n");
+    return 1;
+  }
+  // Repetitions of the two sides alternate unless the command line says otherwise.
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave.data());
+  int count = int(args.size());
+  lm::bench::TimesReporter times;
+  lm::bench::RunBenchmarks(&count, args.data(), times);
+  lm::bench::PrintRatio(times, "docpress", "cairo", "PDF writer, cairo", 1.0);
+  return 0;
 }

@@ -1,14 +1,20 @@
 // Times the web export's JPEG coder against libjpeg-turbo on the same image
-// at the same quantisation: sequential with standard Huffman tables
+// at the same quantisation: the tables and sampling factors our file carries
+// are handed to libjpeg, which then codes with standard Huffman tables
 // ("baseline") and with per-image tables ("optimized"; ours are always per
-// image), then prints our time over theirs.
+// image). Before timing, every file is decoded again and its size and PSNR
+// against the image are printed, so that speed is compared at equal quality.
+// A small and a large image are timed; the ratios come last.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bench_ratio.h"
 #include "coders/jpeg_coder.h"
@@ -18,93 +24,225 @@ namespace {
 using lm::rasterport::jpeg::JpegImage;
 using lm::rasterport::jpeg::JpegImageMode;
 
-constexpr uint32_t kWidth = 1024, kHeight = 768;
+struct Size {
+  uint32_t width, height;
+  std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+const Size kSizes[] = {{1024, 768}, {4000, 3000}};
+
+struct Picture {
+  JpegImage planes;
+  std::vector<uint8_t> rgb;  // the same pixels interleaved, as libjpeg takes them
+};
 
 // Photo-like: smooth colour fields with fine texture.
-const JpegImage& Picture() {
-  static const JpegImage image = [] {
-    JpegImage im = JpegImage::Make(JpegImageMode::kRgb, kWidth, kHeight);
-    uint32_t noise = 12345;
-    for (uint32_t y = 0; y < kHeight; ++y)
-      for (uint32_t x = 0; x < kWidth; ++x) {
-        noise = noise * 1103515245u + 12345u;
-        const int n = int((noise >> 16) & 15) - 8;
-        const size_t i = size_t(y) * kWidth + x;
-        im.channels[0][i] = uint8_t(std::clamp(128 + int(90 * std::sin(x / 57.0) * std::cos(y / 91.0)) + n, 0, 255));
-        im.channels[1][i] = uint8_t(std::clamp(int((x + y) * 255 / (kWidth + kHeight)) + n, 0, 255));
-        im.channels[2][i] = uint8_t(std::clamp(160 + int(60 * std::sin((x + 2 * y) / 33.0)) + n, 0, 255));
-      }
-    return im;
-  }();
-  return image;
+const Picture& PictureOf(const Size& size) {
+  static std::map<std::string, Picture> pictures;
+  auto [it, made] = pictures.try_emplace(size.Name());
+  if (!made) return it->second;
+  Picture& p = it->second;
+  p.planes = JpegImage::Make(JpegImageMode::kRgb, size.width, size.height);
+  p.rgb.resize(size_t(size.width) * size.height * 3);
+  uint32_t noise = 12345;
+  for (uint32_t y = 0; y < size.height; ++y)
+    for (uint32_t x = 0; x < size.width; ++x) {
+      noise = noise * 1103515245u + 12345u;
+      const int n = int((noise >> 16) & 15) - 8;
+      const size_t i = size_t(y) * size.width + x;
+      const uint8_t v[3] = {uint8_t(std::clamp(128 + int(90 * std::sin(x / 57.0) * std::cos(y / 91.0)) + n, 0, 255)),
+                            uint8_t(std::clamp(int((x + y) * 255 / (size.width + size.height)) + n, 0, 255)),
+                            uint8_t(std::clamp(160 + int(60 * std::sin((x + 2 * y) / 33.0)) + n, 0, 255))};
+      for (size_t k = 0; k < 3; ++k) p.planes.channels[k][i] = p.rgb[i * 3 + k] = v[k];
+    }
+  return p;
 }
 
-// Level 19 (our default quality 0.8): steps are the base tables at 19 %.
-constexpr int kLevel = 19;
-
-void Ours(benchmark::State& state) {
+std::vector<uint8_t> OurJpeg(const Picture& picture) {
   lm::rasterport::jpeg::JpegSettings settings;
   settings.quality = 0.8f;
+  std::unique_ptr<lm::rasterport::jpeg::JpegPreviewCoder> coder;
+  uint32_t size = 0;
+  if (lm::rasterport::jpeg::BuildJpegPreview(picture.planes, nullptr, settings, &coder, &size, 0) != 0) return {};
+  lm::rasterport::jpeg::JpegVectorSink sink;
+  if (coder->Write(sink, nullptr) != 0) return {};
+  return sink.bytes();
+}
+
+// Where each zig-zag position of a DQT table lies in the block, row by row.
+constexpr std::array<int, 64> kZigZag = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+                                         12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
+                                         35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+                                         58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
+// The quantisation tables (row order) and per-component sampling and table
+// choice of a baseline or progressive file.
+struct Coding {
+  std::array<std::array<unsigned int, 64>, 4> tables{};
+  std::array<bool, 4> present{};
+  struct Component {
+    int h = 1, v = 1, table = 0;
+  };
+  std::vector<Component> components;
+};
+
+bool ReadCoding(const std::vector<uint8_t>& file, Coding* coding) {
+  size_t at = 2;
+  while (at + 4 <= file.size() && file[at] == 0xFF) {
+    const uint8_t marker = file[at + 1];
+    const size_t length = size_t(file[at + 2]) << 8 | file[at + 3];
+    const uint8_t* body = file.data() + at + 4;
+    const size_t bodyLength = length - 2;
+    if (at + 2 + length > file.size()) return false;
+    if (marker == 0xDB) {
+      for (size_t i = 0; i < bodyLength;) {
+        const int precision = body[i] >> 4, id = body[i] & 3;
+        ++i;
+        for (int k = 0; k < 64; ++k, i += precision ? 2 : 1)
+          coding->tables[size_t(id)][size_t(kZigZag[size_t(k)])] =
+              precision ? unsigned(body[i]) << 8 | body[i + 1] : body[i];
+        coding->present[size_t(id)] = true;
+      }
+    } else if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) {
+      for (int c = 0; c < body[5]; ++c) {
+        const uint8_t* component = body + 6 + 3 * c;
+        coding->components.push_back({component[1] >> 4, component[1] & 15, component[2]});
+      }
+    } else if (marker == 0xDA) {
+      return !coding->components.empty();
+    }
+    at += 2 + length;
+  }
+  return false;
+}
+
+std::vector<uint8_t> TurboJpeg(const Picture& picture, const Size& size, const Coding& coding, bool optimize) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  unsigned char* out = nullptr;
+  unsigned long bytes = 0;
+  jpeg_mem_dest(&cinfo, &out, &bytes);
+  cinfo.image_width = size.width;
+  cinfo.image_height = size.height;
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  for (int t = 0; t < 4; ++t)
+    if (coding.present[size_t(t)]) jpeg_add_quant_table(&cinfo, t, coding.tables[size_t(t)].data(), 100, TRUE);
+  for (size_t c = 0; c < coding.components.size() && c < 3; ++c) {
+    cinfo.comp_info[c].h_samp_factor = coding.components[c].h;
+    cinfo.comp_info[c].v_samp_factor = coding.components[c].v;
+    cinfo.comp_info[c].quant_tbl_no = coding.components[c].table;
+  }
+  cinfo.optimize_coding = optimize ? TRUE : FALSE;
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(&picture.rgb[size_t(cinfo.next_scanline) * size.width * 3]);
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::vector<uint8_t> file(out, out + bytes);
+  free(out);
+  return file;
+}
+
+// The file decoded by libjpeg against the image; 0 when it does not decode to its size.
+double Psnr(const std::vector<uint8_t>& file, const Picture& picture, const Size& size) {
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, file.data(), file.size());
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  double squares = 0;
+  bool fits = cinfo.output_width == size.width && cinfo.output_height == size.height;
+  std::vector<uint8_t> row(size_t(cinfo.output_width) * 3);
+  while (fits && cinfo.output_scanline < cinfo.output_height) {
+    const size_t y = cinfo.output_scanline;
+    JSAMPROW line = row.data();
+    jpeg_read_scanlines(&cinfo, &line, 1);
+    const uint8_t* expected = &picture.rgb[y * size.width * 3];
+    for (size_t i = 0; i < row.size(); ++i) squares += std::pow(double(row[i]) - expected[i], 2);
+  }
+  jpeg_abort_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  if (!fits) return 0;
+  const double mse = squares / (double(size.width) * size.height * 3);
+  return mse == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+std::map<std::string, Coding> codings;  // per size, read from our file before timing
+
+void Ours(benchmark::State& state, Size size) {
+  const Picture& picture = PictureOf(size);
   size_t bytes = 0;
   for (auto _ : state) {
-    std::unique_ptr<lm::rasterport::jpeg::JpegPreviewCoder> coder;
-    uint32_t size = 0;
-    if (lm::rasterport::jpeg::BuildJpegPreview(Picture(), nullptr, settings, &coder, &size, 0) != 0) {
+    const std::vector<uint8_t> file = OurJpeg(picture);
+    if (file.empty()) {
       state.SkipWithError("coder failed");
       return;
     }
-    lm::rasterport::jpeg::JpegVectorSink sink;
-    coder->Write(sink, nullptr);
-    bytes = sink.bytes().size();
-    benchmark::DoNotOptimize(bytes);
+    bytes = file.size();
+    benchmark::DoNotOptimize(file.data());
   }
   state.counters["bytes"] = double(bytes);
 }
 
-void Turbo(benchmark::State& state, bool optimize) {
-  const JpegImage& image = Picture();
-  std::vector<uint8_t> interleaved(size_t(kWidth) * kHeight * 3);
-  for (size_t i = 0; i < size_t(kWidth) * kHeight; ++i)
-    for (size_t k = 0; k < 3; ++k) interleaved[i * 3 + k] = image.channels[k][i];
-  unsigned long bytes = 0;
+void Turbo(benchmark::State& state, Size size, bool optimize) {
+  const Picture& picture = PictureOf(size);
+  const Coding& coding = codings.at(size.Name());
+  size_t bytes = 0;
   for (auto _ : state) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = kWidth;
-    cinfo.image_height = kHeight;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_linear_quality(&cinfo, kLevel, TRUE);
-    cinfo.optimize_coding = optimize ? TRUE : FALSE;
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-      JSAMPROW row = &interleaved[size_t(cinfo.next_scanline) * kWidth * 3];
-      jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    bytes = size;
-    free(out);
+    const std::vector<uint8_t> file = TurboJpeg(picture, size, coding, optimize);
+    bytes = file.size();
+    benchmark::DoNotOptimize(file.data());
   }
   state.counters["bytes"] = double(bytes);
 }
-
-BENCHMARK(Ours)->Name("ours")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Turbo, baseline, false)->Name("turbo_baseline")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Turbo, optimized, true)->Name("turbo_optimized")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (const Size& size : kSizes) {
+    const Picture& picture = PictureOf(size);
+    const std::vector<uint8_t> ours = OurJpeg(picture);
+    Coding coding;
+    if (ours.empty() || !ReadCoding(ours, &coding)) {
+      std::fprintf(stderr, "our coder gave no readable file for %s\n", size.Name().c_str());
+      return 1;
+    }
+    codings[size.Name()] = coding;
+    std::printf("%s at equal quantisation:\n", size.Name().c_str());
+    const std::pair<const char*, std::vector<uint8_t>> files[] = {
+        {"ours", ours},
+        {"turbo_baseline", TurboJpeg(picture, size, coding, false)},
+        {"turbo_optimized", TurboJpeg(picture, size, coding, true)}};
+    for (const auto& [name, file] : files) {
+      const double psnr = Psnr(file, picture, size);
+      if (psnr == 0) {
+        std::fprintf(stderr, "the %s file does not decode to the image's size\n", name);
+        return 1;
+      }
+      std::printf("  %-16s %9zu bytes  PSNR %.2f dB\n", name, file.size(), psnr);
+    }
+    benchmark::RegisterBenchmark(("ours/" + size.Name()).c_str(), Ours, size)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("turbo_baseline/" + size.Name()).c_str(), Turbo, size, false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("turbo_optimized/" + size.Name()).c_str(), Turbo, size, true)
+        ->Unit(benchmark::kMillisecond);
+  }
   lm::bench::TimesReporter times;
   lm::bench::RunBenchmarks(&argc, argv, times);
-  lm::bench::PrintRatio(times, "ours", "turbo_baseline", "JPEG coder, libjpeg-turbo baseline", 1.0);
-  lm::bench::PrintRatio(times, "ours", "turbo_optimized", "JPEG coder, libjpeg-turbo optimized", 1.0);
+  for (const Size& size : kSizes) {
+    const std::string n = size.Name();
+    lm::bench::PrintRatio(times, "ours/" + n, "turbo_baseline/" + n,
+                          ("JPEG coder " + n + ", libjpeg-turbo baseline").c_str(), 1.0);
+    lm::bench::PrintRatio(times, "ours/" + n, "turbo_optimized/" + n,
+                          ("JPEG coder " + n + ", libjpeg-turbo optimized").c_str(), 1.0);
+  }
   return 0;
 }

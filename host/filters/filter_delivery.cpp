@@ -26,6 +26,66 @@ int32_t RowBytesFor(const Rect16& rect, int32_t planes, bool bitmap) {
   return bitmap ? (FirstBit(rect.left) + width + 7) / 8 : width * planes;
 }
 
+// Grows a delivery buffer without clearing it: every delivery writes each byte
+// it hands out, and a buffer kept across deliveries saves an allocation each.
+void Reserve(std::vector<uint8_t>& bytes, size_t size) {
+  if (bytes.size() < size) bytes.resize(size);
+}
+
+// Columns [left, right) of `row` of `n` planes, `n` bytes a pixel.
+void ReadInterleaved(Channel* const* planes, int32_t n, int32_t row, int32_t left, int32_t right, uint8_t* out) {
+  if (n == 1) {
+    planes[0]->ReadSegment(row, left, right, out, 1);
+    return;
+  }
+  for (int32_t c = left; c < right;) {
+    // Planes of one image share their tiling, so one tile edge ends every run.
+    const Channel::ConstRun r0 = planes[0]->RunAt(row, c);
+    const int32_t end = std::min(right, r0.end);
+    const int32_t count = end - c;
+    const Channel::ConstRun r1 = planes[1]->RunAt(row, c);
+    const Channel::ConstRun r2 = n == 3 ? planes[2]->RunAt(row, c) : Channel::ConstRun{};
+    if (n == 3 && r0.data && r1.data && r2.data) {
+      for (int32_t i = 0; i < count; ++i) {
+        out[3 * i] = r0.data[i];
+        out[3 * i + 1] = r1.data[i];
+        out[3 * i + 2] = r2.data[i];
+      }
+    } else {
+      for (int32_t k = 0; k < n; ++k) planes[k]->ReadSegment(row, c, end, out + k, n);
+    }
+    out += intptr_t(count) * n;
+    c = end;
+  }
+}
+
+void WriteInterleaved(Channel* const* planes, int32_t n, int32_t row, int32_t left, int32_t right, const uint8_t* in) {
+  if (n == 1) {
+    planes[0]->WriteSegment(row, left, right, in, 1);
+    return;
+  }
+  for (int32_t c = left; c < right;) {
+    int32_t end = right;
+    uint8_t* d0 = planes[0]->WritableRunAt(row, c, &end);
+    end = std::min(right, end);
+    const int32_t count = end - c;
+    if (n == 3) {
+      int32_t unused;
+      uint8_t* d1 = planes[1]->WritableRunAt(row, c, &unused);
+      uint8_t* d2 = planes[2]->WritableRunAt(row, c, &unused);
+      for (int32_t i = 0; i < count; ++i) {
+        d0[i] = in[3 * i];
+        d1[i] = in[3 * i + 1];
+        d2[i] = in[3 * i + 2];
+      }
+    } else {
+      for (int32_t k = 0; k < n; ++k) planes[k]->WriteSegment(row, c, end, in + k, n);
+    }
+    in += intptr_t(count) * n;
+    c = end;
+  }
+}
+
 std::string Text(const Rect16& r) {
   return "(" + std::to_string(r.top) + ", " + std::to_string(r.left) + ", " + std::to_string(r.bottom) + ", " +
          std::to_string(r.right) + ")";
@@ -39,43 +99,47 @@ bool FilterRun::ClipPlanes(int16_t& lo, int16_t& hi) const {
   return true;
 }
 
-void FilterRun::ReadRect(Channel* channel, const Rect16& rect, int16_t padding, uint8_t* out, int32_t rowBytes,
-                         int32_t step) const {
-  const int32_t rows = channel->rows(), columns = channel->columns();
+void FilterRun::ReadRect(Channel* const* channels, int32_t n, const Rect16& rect, int16_t padding, uint8_t* out,
+                         int32_t rowBytes) const {
+  const int32_t rows = channels[0]->rows(), columns = channels[0]->columns();
   const bool replicate = padding == kFilterPadReplicate;
   const uint8_t fill = uint8_t(padding < 0 ? 0 : padding);
+  const int32_t width = rect.right - rect.left;
+  const int32_t a = std::clamp<int32_t>(rect.left, 0, columns), b = std::clamp<int32_t>(rect.right, 0, columns);
   for (int32_t r = rect.top; r < rect.bottom; ++r) {
     uint8_t* line = out + intptr_t(r - rect.top) * rowBytes;
     const bool rowInside = r >= 0 && r < rows;
     const int32_t sourceRow = std::clamp(r, 0, rows - 1);
     if (bitmap_) {
       const int32_t first = FirstBit(rect.left);
+      std::memset(line, 0, size_t(rowBytes));
       for (int32_t c = rect.left; c < rect.right; ++c) {
         const bool inside = rowInside && c >= 0 && c < columns;
-        const uint8_t bit = inside || replicate ? channel->Get(sourceRow, std::clamp(c, 0, columns - 1)) : fill >= 128;
+        const uint8_t bit =
+            inside || replicate ? channels[0]->Get(sourceRow, std::clamp(c, 0, columns - 1)) : fill >= 128;
         const int32_t at = first + (c - rect.left);
         if (bit) line[at / 8] = uint8_t(line[at / 8] | (0x80 >> (at % 8)));
       }
       continue;
     }
     if (!rowInside && !replicate) {
-      for (int32_t c = 0; c < rect.right - rect.left; ++c) line[intptr_t(c) * step] = fill;
+      std::memset(line, fill, size_t(width) * size_t(n));
       continue;
     }
-    const int32_t a = std::clamp<int32_t>(rect.left, 0, columns), b = std::clamp<int32_t>(rect.right, 0, columns);
-    if (a < b) channel->ReadSegment(sourceRow, a, b, line + intptr_t(a - rect.left) * step, step);
-    const uint8_t leftValue = replicate ? channel->Get(sourceRow, 0) : fill;
-    const uint8_t rightValue = replicate ? channel->Get(sourceRow, columns - 1) : fill;
-    for (int32_t c = rect.left; c < std::min<int32_t>(0, rect.right); ++c)
-      line[intptr_t(c - rect.left) * step] = leftValue;
-    for (int32_t c = std::max<int32_t>(columns, rect.left); c < rect.right; ++c) {
-      line[intptr_t(c - rect.left) * step] = rightValue;
+    if (a < b) ReadInterleaved(channels, n, sourceRow, a, b, line + intptr_t(a - rect.left) * n);
+    // Columns past the image's sides take the edge pixel or the padding value.
+    for (int32_t k = 0; k < n; ++k) {
+      const uint8_t leftValue = replicate ? channels[k]->Get(sourceRow, 0) : fill;
+      const uint8_t rightValue = replicate ? channels[k]->Get(sourceRow, columns - 1) : fill;
+      for (int32_t c = rect.left; c < std::min<int32_t>(0, rect.right); ++c)
+        line[intptr_t(c - rect.left) * n + k] = leftValue;
+      for (int32_t c = std::max<int32_t>(columns, rect.left); c < rect.right; ++c)
+        line[intptr_t(c - rect.left) * n + k] = rightValue;
     }
   }
 }
 
 bool FilterRun::DeliverIn(Delivered& in) {
-  in.bytes.clear();
   Rect16 rect = record_.inRect;
   int16_t lo = record_.inLoPlane, hi = record_.inHiPlane;
   const Rect16 image{0, 0, int16_t(image_.height), int16_t(image_.width)};
@@ -108,8 +172,8 @@ bool FilterRun::DeliverIn(Delivered& in) {
   record_.inHiPlane = hi;
   const int32_t n = hi - lo + 1;
   const int32_t rowBytes = RowBytesFor(rect, n, bitmap_);
-  in.bytes.assign(size_t(rowBytes) * size_t(rect.bottom - rect.top), 0);
-  for (int32_t k = 0; k < n; ++k) ReadRect(source_[size_t(lo + k)], rect, padding, in.bytes.data() + k, rowBytes, n);
+  Reserve(in.bytes, size_t(rowBytes) * size_t(rect.bottom - rect.top));
+  ReadRect(source_.data() + lo, n, rect, padding, in.bytes.data(), rowBytes);
   record_.inData = in.bytes.data();
   record_.inRowBytes = rowBytes;
   record_.inColumnBytes = n;
@@ -118,7 +182,6 @@ bool FilterRun::DeliverIn(Delivered& in) {
 }
 
 bool FilterRun::DeliverOut(Delivered& out, Rect16& recordRect, Channel* const* channels, bool fromMask) {
-  out.bytes.clear();
   out.pending = false;
   const Rect16 image{0, 0, int16_t(image_.height), int16_t(image_.width)};
   Rect16 rect = Intersect(recordRect, image);
@@ -148,11 +211,15 @@ bool FilterRun::DeliverOut(Delivered& out, Rect16& recordRect, Channel* const* c
   const int32_t n = hi - lo + 1;
   const bool bits = bitmap_ && !fromMask;
   const int32_t rowBytes = RowBytesFor(rect, n, bits);
-  out.bytes.assign(size_t(rowBytes) * size_t(rect.bottom - rect.top), 0);
-  const bool wasBitmap = bitmap_;
-  bitmap_ = bits;
-  for (int32_t k = 0; k < n; ++k) ReadRect(channels[lo + k], rect, kFilterPadNone, out.bytes.data() + k, rowBytes, n);
-  bitmap_ = wasBitmap;
+  Reserve(out.bytes, size_t(rowBytes) * size_t(rect.bottom - rect.top));
+  if (fromMask) {
+    const bool wasBitmap = bitmap_;
+    bitmap_ = false;
+    ReadRect(channels, 1, rect, kFilterPadNone, out.bytes.data(), rowBytes);
+    bitmap_ = wasBitmap;
+  } else {
+    ReadDestination(lo, n, rect, out.bytes.data(), rowBytes);
+  }
   data = out.bytes.data();
   rowBytesField = rowBytes;
   if (!fromMask) {
@@ -165,25 +232,56 @@ bool FilterRun::DeliverOut(Delivered& out, Rect16& recordRect, Channel* const* c
   return true;
 }
 
+void FilterRun::ReadDestination(int16_t lo, int32_t n, const Rect16& rect, uint8_t* out, int32_t rowBytes) {
+  const Channel& shape = *source_[0];
+  if (bitmap_) {
+    // Packed rows do not split at tile edges; the tiles are copied first.
+    for (int32_t row = rect.top / kTileSize * kTileSize; row < rect.bottom; row += kTileSize)
+      for (int32_t column = rect.left / kTileSize * kTileSize; column < rect.right; column += kTileSize)
+        for (int32_t k = 0; k < n; ++k) ReachTile(size_t(lo + k), shape.TileAt(row, column), false);
+    ReadRect(destination_.data() + lo, n, rect, kFilterPadNone, out, rowBytes);
+    return;
+  }
+  std::vector<Channel*> from(static_cast<size_t>(n));
+  for (int32_t row = rect.top / kTileSize * kTileSize; row < rect.bottom; row += kTileSize) {
+    for (int32_t column = rect.left / kTileSize * kTileSize; column < rect.right; column += kTileSize) {
+      const int32_t tile = shape.TileAt(row, column);
+      const Rect32 whole = shape.TileRect(tile);
+      const Rect16 part =
+          Intersect(rect, Rect16{int16_t(whole.top), int16_t(whole.left), int16_t(whole.bottom), int16_t(whole.right)});
+      // A full tile the filter writes whole needs no copy: the filter gets the
+      // source's pixels and its output becomes the tile.
+      const bool overwritten = part.top == whole.top && part.left == whole.left && part.bottom == whole.bottom &&
+                               part.right == whole.right && whole.bottom - whole.top == kTileSize &&
+                               whole.right - whole.left == kTileSize;
+      for (int32_t k = 0; k < n; ++k) {
+        const size_t plane = size_t(lo + k);
+        from[size_t(k)] = reached_[plane][size_t(tile - 1)] ? destination_[plane] : source_[plane];
+        ReachTile(plane, tile, overwritten);
+      }
+      uint8_t* at = out + intptr_t(part.top - rect.top) * rowBytes + intptr_t(part.left - rect.left) * n;
+      ReadRect(from.data(), n, part, kFilterPadNone, at, rowBytes);
+    }
+  }
+}
+
 void FilterRun::WriteBack() {
   if (!out_.pending) return;
   out_.pending = false;
   const Rect16& rect = out_.rect;
   const int32_t n = out_.hi - out_.lo + 1;
   const int32_t rowBytes = RowBytesFor(rect, n, bitmap_);
-  for (int32_t k = 0; k < n; ++k) {
-    Channel* channel = destination_[size_t(out_.lo + k)];
-    for (int32_t r = rect.top; r < rect.bottom; ++r) {
-      const uint8_t* line = out_.bytes.data() + intptr_t(r - rect.top) * rowBytes;
-      if (!bitmap_) {
-        channel->WriteSegment(r, rect.left, rect.right, line + k, n);
-        continue;
-      }
-      const int32_t first = FirstBit(rect.left);
-      for (int32_t c = rect.left; c < rect.right; ++c) {
-        const int32_t at = first + (c - rect.left);
-        channel->Set(r, c, (line[at / 8] >> (7 - at % 8)) & 1);
-      }
+  Channel* const* channels = destination_.data() + out_.lo;
+  for (int32_t r = rect.top; r < rect.bottom; ++r) {
+    const uint8_t* line = out_.bytes.data() + intptr_t(r - rect.top) * rowBytes;
+    if (!bitmap_) {
+      WriteInterleaved(channels, n, r, rect.left, rect.right, line);
+      continue;
+    }
+    const int32_t first = FirstBit(rect.left);
+    for (int32_t c = rect.left; c < rect.right; ++c) {
+      const int32_t at = first + (c - rect.left);
+      channels[0]->Set(r, c, (line[at / 8] >> (7 - at % 8)) & 1);
     }
   }
 }

@@ -117,8 +117,27 @@ void FilterRun::SetUpRecord(const FilterRunOptions& options) {
 }
 
 void FilterRun::ResetDestination() {
+  // Tiles are copied from the source only as the filter reaches them, so a
+  // filter over part of the image copies only that part.
+  reached_.resize(destination_.size());
   for (size_t p = 0; p < destination_.size(); ++p) {
-    for (int32_t tile = 1; tile <= source_[p]->TileCount(); ++tile) destination_[p]->CopyTileFrom(*source_[p], tile);
+    for (int32_t tile = 1; tile <= destination_[p]->TileCount(); ++tile) destination_[p]->FillTile(tile, kTileEmpty);
+    reached_[p].assign(size_t(destination_[p]->TileCount()), false);
+  }
+}
+
+void FilterRun::ReachTile(size_t plane, int32_t tile, bool overwritten) {
+  if (reached_[plane][size_t(tile - 1)]) return;
+  reached_[plane][size_t(tile - 1)] = true;
+  if (overwritten)
+    destination_[plane]->ClaimTileForOverwrite(tile);
+  else
+    destination_[plane]->CopyTileFrom(*source_[plane], tile);
+}
+
+void FilterRun::ReachAll() {
+  for (size_t p = 0; p < destination_.size(); ++p) {
+    for (int32_t tile = 1; tile <= destination_[p]->TileCount(); ++tile) ReachTile(p, tile, false);
   }
 }
 
@@ -239,6 +258,7 @@ void FilterRun::Progress(int32_t done, int32_t total) { host_.ui().status().Set(
 void FilterRun::Commit() {
   // With the selection left to the host, the result shows through the mask.
   if (record_.haveMask && record_.autoMask && options_.mask != nullptr && !bitmap_) {
+    ReachAll();
     std::vector<uint8_t> before(size_t(image_.width)), after(size_t(image_.width)), mask(size_t(image_.width));
     for (size_t p = 0; p < destination_.size(); ++p) {
       for (int32_t row = 0; row < image_.height; ++row) {
@@ -250,7 +270,11 @@ void FilterRun::Commit() {
       }
     }
   }
-  for (size_t p = 0; p < destination_.size(); ++p) source_[p]->TakeTiles(*destination_[p]);
+  for (size_t p = 0; p < destination_.size(); ++p) {
+    for (int32_t tile = 1; tile <= destination_[p]->TileCount(); ++tile) {
+      if (reached_[p][size_t(tile - 1)]) source_[p]->TakeTile(*destination_[p], tile);
+    }
+  }
 }
 
 }  // namespace lm::host

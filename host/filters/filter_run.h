@@ -86,8 +86,14 @@ class FilterRun {
   bool DeliverOut(Delivered& out, Rect16& recordRect, Channel* const* channels, bool fromMask);
   void WriteBack();
   bool ClipPlanes(int16_t& lo, int16_t& hi) const;
-  void ReadRect(Channel* channel, const Rect16& rect, int16_t padding, uint8_t* out, int32_t rowBytes,
-                int32_t step) const;
+  // The destination's pixels of `rect` in planes lo..lo+n-1 into `out`; the
+  // tiles it covers become the filter's.
+  void ReadDestination(int16_t lo, int32_t n, const Rect16& rect, uint8_t* out, int32_t rowBytes);
+  void ReachTile(size_t plane, int32_t tile, bool overwritten);
+  void ReachAll();
+  // The rectangle of `n` planes, interleaved, `rowBytes` a row.
+  void ReadRect(Channel* const* channels, int32_t n, const Rect16& rect, int16_t padding, uint8_t* out,
+                int32_t rowBytes) const;
 
   Filters& filters_;
   Host& host_;
@@ -105,6 +111,9 @@ class FilterRun {
   bool bitmap_ = false;
   std::vector<Channel*> source_;       // the image's planes
   std::vector<Channel*> destination_;  // the run's copies, committed on success
+  // Per plane, the destination tiles the filter has reached; the others still
+  // read as the source's and are neither copied nor committed.
+  std::vector<std::vector<bool>> reached_;
 
   Delivered in_, out_, mask_;
   bool faulted_ = false;

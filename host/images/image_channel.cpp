@@ -84,30 +84,54 @@ void Channel::Set(int32_t row, int32_t column, uint8_t value) {
   byte = value ? uint8_t(byte | bit) : uint8_t(byte & ~bit);
 }
 
+Channel::ConstRun Channel::RunAt(int32_t row, int32_t column) const {
+  int32_t tileTop, tileLeft;
+  const Tile& tile = TileFor(row, column, &tileTop, &tileLeft);
+  const int32_t end = std::min(columns_, tileLeft + kTileSize);
+  if (!tile.data) return {nullptr, uint8_t(tile.value < 0 ? 0 : tile.value), end};
+  return {tile.data.get() + size_t(row - tileTop) * kTileSize + size_t(column - tileLeft), 0, end};
+}
+
+uint8_t* Channel::WritableRunAt(int32_t row, int32_t column, int32_t* end) {
+  int32_t tileTop, tileLeft;
+  Tile& tile = TileFor(row, column, &tileTop, &tileLeft);
+  Materialise(tile, RowsFrom(tileTop));
+  tile.written = true;
+  *end = std::min(columns_, tileLeft + kTileSize);
+  return tile.data.get() + size_t(row - tileTop) * kTileSize + size_t(column - tileLeft);
+}
+
 void Channel::ReadSegment(int32_t row, int32_t left, int32_t right, uint8_t* out, int32_t step) const {
   for (int32_t c = left; c < right;) {
-    int32_t tileTop, tileLeft;
-    const Tile& tile = TileFor(row, c, &tileTop, &tileLeft);
-    const int32_t end = std::min(right, tileLeft + kTileSize);
-    if (!tile.data) {
-      const uint8_t v = uint8_t(tile.value < 0 ? 0 : tile.value);
-      for (; c < end; ++c, out += step) *out = v;
-      continue;
+    const ConstRun run = RunAt(row, c);
+    const int32_t count = std::min(right, run.end) - c;
+    if (step == 1) {
+      if (run.data)
+        std::memcpy(out, run.data, size_t(count));
+      else
+        std::memset(out, run.value, size_t(count));
+      out += count;
+    } else if (run.data) {
+      for (int32_t i = 0; i < count; ++i, out += step) *out = run.data[i];
+    } else {
+      for (int32_t i = 0; i < count; ++i, out += step) *out = run.value;
     }
-    const uint8_t* src = tile.data.get() + size_t(row - tileTop) * kTileSize + size_t(c - tileLeft);
-    for (; c < end; ++c, out += step) *out = *src++;
+    c += count;
   }
 }
 
 void Channel::WriteSegment(int32_t row, int32_t left, int32_t right, const uint8_t* in, int32_t step) {
   for (int32_t c = left; c < right;) {
-    int32_t tileTop, tileLeft;
-    Tile& tile = TileFor(row, c, &tileTop, &tileLeft);
-    Materialise(tile, RowsFrom(tileTop));
-    tile.written = true;
-    const int32_t end = std::min(right, tileLeft + kTileSize);
-    uint8_t* dst = tile.data.get() + size_t(row - tileTop) * kTileSize + size_t(c - tileLeft);
-    for (; c < end; ++c, in += step) *dst++ = *in;
+    int32_t end;
+    uint8_t* dst = WritableRunAt(row, c, &end);
+    const int32_t count = std::min(right, end) - c;
+    if (step == 1) {
+      std::memcpy(dst, in, size_t(count));
+      in += count;
+    } else {
+      for (int32_t i = 0; i < count; ++i, in += step) dst[i] = *in;
+    }
+    c += count;
   }
 }
 
@@ -175,6 +199,21 @@ bool Channel::Unlock(int32_t t) {
 void Channel::TakeTiles(Channel& source) {
   tiles_.swap(source.tiles_);
   for (Tile& tile : source.tiles_) tile = Tile{};
+}
+
+void Channel::TakeTile(Channel& source, int32_t t) {
+  tiles_[size_t(t - 1)] = std::move(source.tiles_[size_t(t - 1)]);
+  source.tiles_[size_t(t - 1)] = Tile{};
+}
+
+void Channel::ClaimTileForOverwrite(int32_t t) {
+  Tile& tile = tiles_[size_t(t - 1)];
+  const int32_t rows = RowsFrom(TileRect(t).top);
+  if (!tile.data || tile.rows < rows) {
+    tile.data = std::make_unique_for_overwrite<uint8_t[]>(Bytes(rows));
+    tile.rows = rows;
+  }
+  tile.written = true;
 }
 
 }  // namespace lm

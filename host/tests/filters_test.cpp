@@ -181,6 +181,33 @@ TEST_F(FiltersTest, PassFilterRunsEveryWorkRectInBands) {
   EXPECT_EQ(run.descriptor->items[0].key, filterprobe::kAmountKey);
 }
 
+// The run's copy of the image holds only the tiles the filter reaches: whole
+// tiles written without a copy, cut tiles copied first, and the rest the
+// image's own. Every pixel outside the area must come through unchanged.
+TEST_F(FiltersTest, PassFilterOverPartOfTheImageChangesOnlyThatPart) {
+  constexpr int32_t kSide = 300;
+  lm::ImageDoc& image = NewImage(kSide, kSide);
+  const std::vector<std::vector<uint8_t>> before = {Plane(image, 0), Plane(image, 1), Plane(image, 2)};
+  FilterRunOptions options;
+  options.area = {0, 0, 256, 200};  // two whole tiles, two cut at column 200
+  for (int16_t bands : {1, 3}) {
+    options.bandCount = bands;
+    ASSERT_EQ(filters().Run(kPass, image, options).result, 0);
+  }
+  for (int p = 0; p < 3; ++p) {
+    const std::vector<uint8_t> after = Plane(image, p);
+    for (int32_t r = 0; r < kSide; ++r) {
+      for (int32_t c = 0; c < kSide; ++c) {
+        const size_t i = size_t(r) * kSide + size_t(c);
+        const bool inside = r < 256 && c < 200;
+        const int expected =
+            inside ? std::min(255, before[size_t(p)][i] + 2 * filterprobe::kDefaultAmount) : before[size_t(p)][i];
+        ASSERT_EQ(after[i], expected) << "plane " << p << " row " << r << " column " << c;
+      }
+    }
+  }
+}
+
 TEST_F(FiltersTest, DialogTakesTheScriptedValueAndThePreviewRunsOnIdle) {
   lm::ImageDoc& image = NewImage(200, 300);
   const std::vector<uint8_t> before = Plane(image, 0);

@@ -42,6 +42,19 @@ struct Channel {
   void ReadSegment(int32_t row, int32_t left, int32_t right, uint8_t* out, int32_t step) const;
   void WriteSegment(int32_t row, int32_t left, int32_t right, const uint8_t* in, int32_t step);
 
+  // The 8-bit pixels of `row` from `column` up to `end` (the tile's right edge
+  // or the channel's, whichever comes first), for callers that move many
+  // planes at once. A tile without storage has no pixels to point at: `data`
+  // is null and every pixel reads as `value`.
+  struct ConstRun {
+    const uint8_t* data;
+    uint8_t value;
+    int32_t end;
+  };
+  ConstRun RunAt(int32_t row, int32_t column) const;
+  // The same run for writing; the tile gets storage if it had none.
+  uint8_t* WritableRunAt(int32_t row, int32_t column, int32_t* end);
+
   // kTileEmpty, the uniform value or kTileVarying.
   int32_t TileState(int32_t tile) const;
   // Every pixel (packed byte for 1-bit channels) takes `value`; -1 empties.
@@ -54,6 +67,11 @@ struct Channel {
   bool Locked(int32_t tile) const { return tiles_[size_t(tile - 1)].locks > 0; }
   // Takes every tile of `source`, which is left empty.
   void TakeTiles(Channel& source);
+  // Takes one tile of `source`, whose tile is left empty.
+  void TakeTile(Channel& source, int32_t tile);
+  // Storage for a tile whose every pixel the caller is about to write: its
+  // bytes are left as the allocator gives them.
+  void ClaimTileForOverwrite(int32_t tile);
 
  private:
   struct Tile {
