@@ -162,6 +162,21 @@ int32_t SetObjectStrokeSize(ObjectRef object, const StrokeRecord* stroke, int32_
   });
 }
 
+uint8_t SetArrowheadEnd(ObjectRef object, const void* block, uint32_t size, bool start) {
+  if (block == nullptr || !ModuleBlockHolds(block, size) || !ReadArrowheadPicture(block, size)) return 0;
+  const std::vector<std::byte> bytes = Bytes(block, size);
+  const int32_t done =
+      ChangeStroke(object, [&](StrokeSpec& spec) { (start ? spec.arrowheads.start : spec.arrowheads.end) = bytes; });
+  return done == kResultOk ? 1 : 0;
+}
+
+uint8_t SetStartArrowhead(ObjectRef object, const void* block, uint32_t size) {
+  return SetArrowheadEnd(object, block, size, true);
+}
+uint8_t SetEndArrowhead(ObjectRef object, const void* block, uint32_t size) {
+  return SetArrowheadEnd(object, block, size, false);
+}
+
 // The dash a module hands over: {scale, count, lengths}, read only as far
 // as its count reaches.
 std::optional<DashRecord> DashOf(const DashRecord* given) {
@@ -365,6 +380,8 @@ void InstallPaintProcs(HostProcs& procs) {
   procs.SetObjectPenPattern = &SetObjectPenPattern;
   procs.SetObjectStrokeData = &SetObjectStrokeData;
   procs.SetObjectStrokeSize = &SetObjectStrokeSize;
+  procs.SetStartArrowhead = &SetStartArrowhead;
+  procs.SetEndArrowhead = &SetEndArrowhead;
   procs.SetObjectDash = &SetObjectDash;
   procs.GetObjectPenSize = &GetObjectPenSize;
   procs.AddPen = &AddPen;

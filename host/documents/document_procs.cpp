@@ -1,4 +1,6 @@
 // The plain document and selection operations of HostProcs.
+#include <cstring>
+
 #include "document_ops.h"
 
 namespace lm::host {
@@ -27,6 +29,28 @@ int32_t GetDocumentUnitScale(Fixed* unitLength, int16_t* scaleFactor) {
   return kResultOk;
 }
 
+int32_t GetDocumentUnitName(uint8_t* name) {
+  if (name == nullptr) return kResultRefused;
+  name[0] = 0;
+  const Document* document = Docs().current();
+  if (document == nullptr) return kResultRefused;
+  const char* text = "pt.";
+  switch (document->setup.units) {
+    case kUnitsInches: text = "in."; break;
+    case kUnitsMillimetres: text = "mm."; break;
+    case kUnitsCentimetres: text = "cm."; break;
+    case kUnitsPicas: text = "pica"; break;
+    case kUnitsPixels: text = "pixel"; break;
+    default: break;
+  }
+  const size_t length = std::strlen(text);
+  name[0] = uint8_t(length);
+  std::memcpy(name + 1, text, length);
+  return kResultOk;
+}
+
+int32_t IsScalingAttributes() { return 1; }
+
 int32_t CountSelectedObjects() { return int32_t(Docs().Targets(kSelectionObject).size()); }
 int32_t AddToSelection(ObjectRef object) { return Docs().Select(object); }
 int32_t SelectOnly(ObjectRef object) { return Docs().SelectOnly(object); }
@@ -40,6 +64,8 @@ void InstallDocumentProcs(HostProcs& procs) {
   procs.CloseDocument = &CloseDocumentOp;
   procs.HasActiveDocument = &HasActiveDocument;
   procs.GetDocumentUnitScale = &GetDocumentUnitScale;
+  procs.GetDocumentUnitName = &GetDocumentUnitName;
+  procs.IsScalingAttributes = &IsScalingAttributes;
   procs.CountSelectedObjects = &CountSelectedObjects;
   procs.AddToSelection = &AddToSelection;
   procs.SelectOnly = &SelectOnly;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "host/documents.h"
 #include "host/drawing.h"
@@ -15,10 +16,10 @@
 namespace lm::host {
 namespace {
 
-std::optional<ArrowheadShape> ReadEnd(const std::vector<std::byte>& block) {
-  if (block.empty()) return std::nullopt;
+std::optional<ArrowheadShape> ReadEnd(const void* block, size_t size) {
+  if (block == nullptr || size == 0) return std::nullopt;
   ArrowheadShape out;
-  std::optional<std::vector<PictureShapeData>> shapes = ReadArrowheadPicture(block.data(), block.size(), &out.header);
+  std::optional<std::vector<PictureShapeData>> shapes = ReadArrowheadPicture(block, size, &out.header);
   if (!shapes || shapes->empty()) return std::nullopt;
   out.shapes = std::move(*shapes);
   bool first = true;
@@ -84,8 +85,22 @@ void DrawOne(DrawPortProcs& port, const ArrowheadShape& head, DoublePoint at, do
 StrokeArrowheads ReadStrokeArrowheads(const Stroke* stroke) {
   StrokeArrowheads out;
   if (stroke == nullptr) return out;
-  out.start = ReadEnd(stroke->arrowheads.start);
-  out.end = ReadEnd(stroke->arrowheads.end);
+  out.start = ReadEnd(stroke->arrowheads.start.data(), stroke->arrowheads.start.size());
+  out.end = ReadEnd(stroke->arrowheads.end.data(), stroke->arrowheads.end.size());
+  return out;
+}
+
+StrokeArrowheads ReadArrowheadBlocks(const void* start, const void* end) {
+  // A block's size is its header and the picture the header counts.
+  auto size = [](const void* block) {
+    if (block == nullptr) return size_t(0);
+    ArrowheadPicture header{};
+    std::memcpy(&header, block, sizeof header);
+    return sizeof header + size_t(header.pictureSize);
+  };
+  StrokeArrowheads out;
+  out.start = ReadEnd(start, size(start));
+  out.end = ReadEnd(end, size(end));
   return out;
 }
 

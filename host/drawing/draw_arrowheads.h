@@ -24,6 +24,9 @@ struct StrokeArrowheads {
 
 // The arrowheads of a stroke; ends whose block does not read are left out.
 StrokeArrowheads ReadStrokeArrowheads(const Stroke* stroke);
+// The arrowheads of two blocks that each begin with an ArrowheadPicture
+// (null for none), as the drawing state's arrowhead fields hold them.
+StrokeArrowheads ReadArrowheadBlocks(const void* start, const void* end);
 
 // Shortens an open path (polygon points, or curves of four points a
 // segment) by each end's arrowhead length, so that the line ends under the

@@ -84,6 +84,7 @@ void InstallDrawingProcs(HostProcs& procs) {
   procs.SaveDrawingState = &SaveDrawingState;
   procs.RestoreDrawingState = &RestoreDrawingState;
   procs.GetFontMetrics = &GetFontMetrics;
+  InstallCaptureProcs(procs);
 }
 
 }  // namespace lm::host

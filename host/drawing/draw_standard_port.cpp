@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "draw_arrowheads.h"
 #include "draw_plugin_inks.h"
 #include "host/draw_raster.h"
 #include "host/drawing.h"
@@ -153,11 +154,18 @@ Fixed MeasureText(const char* text, int32_t length) {
 
 // --- primitives
 
+// A line gets the drawing state's arrowheads, when it has any: the line is
+// cut back under them and they are drawn at its ends.
 int32_t DrawLine(const FixedPoint* from, const FixedPoint* to) {
   if (from == nullptr || to == nullptr) return -1;
-  const DoublePoint points[2] = {ToDouble(*from), ToDouble(*to)};
+  std::vector<DoublePoint> points = {ToDouble(*from), ToDouble(*to)};
+  const StrokeArrowheads heads = ReadArrowheadBlocks(S().startArrowhead, S().endArrowhead);
+  const std::optional<PathEnds> ends = heads.any() ? EndsOfPath(points, false) : std::nullopt;
+  if (ends) TrimForArrowheads(heads, points, false);
   const int32_t count = 2;
-  return P().DrawPolygonPaths(kPathStroke, points, &count, 1);
+  const int32_t result = P().DrawPolygonPaths(kPathStroke, points.data(), &count, 1);
+  if (ends) DrawArrowheads(P(), heads, ends->start, ends->startAngle, ends->end, ends->endAngle);
+  return result;
 }
 int32_t LineTo(const FixedPoint* to) {
   if (to == nullptr) return -1;

@@ -301,9 +301,20 @@ int32_t Drawing::DrawObjectContent(DrawingObject& object) {
       ObjectDrawRecord record{};
       record.area = object.header.bounds;
       record.object = object.ref;
+      // The lines it draws take the arrowheads of its stroke.
+      const void* const startHead = state_.startArrowhead;
+      const void* const endHead = state_.endArrowhead;
+      const Stroke* stroke = host_.documents().FindStroke(object.header.stroke);
+      state_.startArrowhead =
+          stroke != nullptr && !stroke->arrowheads.start.empty() ? stroke->arrowheads.start.data() : nullptr;
+      state_.endArrowhead =
+          stroke != nullptr && !stroke->arrowheads.end.empty() ? stroke->arrowheads.end.data() : nullptr;
       // The frame first, then the content: an owner answers the one it draws.
-      if (host_.documents().SendToOwner(object, TM_OBJECT_DRAW, &record) == -1) return -1;
-      return host_.documents().SendToOwner(object, TM_OBJECT_DRAW_CONTENT, &record) == -1 ? -1 : 0;
+      int32_t sent = host_.documents().SendToOwner(object, TM_OBJECT_DRAW, &record);
+      if (sent != -1) sent = host_.documents().SendToOwner(object, TM_OBJECT_DRAW_CONTENT, &record);
+      state_.startArrowhead = startHead;
+      state_.endArrowhead = endHead;
+      return sent == -1 ? -1 : 0;
     }
     default: return 0;
   }

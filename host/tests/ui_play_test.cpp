@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "host/documents.h"
 #include "host/host.h"
@@ -13,6 +14,8 @@
 #include "host/ui_play.h"
 #include "host/undo.h"
 #include "host_testing/module_host.h"
+#include "sdk/fixed.h"
+#include "sdk/fourcc.h"
 
 namespace {
 
@@ -129,6 +132,61 @@ TEST_F(UiPlayTest, ThePointerSelectsAndDragsAndEndsTheEditing) {
   EXPECT_TRUE(documents.IsSelected(rectangle) && documents.IsSelected(text));
   // The drag was one undo step.
   EXPECT_EQ(host().undo().UndoText(), "Undo Move");
+}
+
+std::vector<std::string> gEvents;
+
+std::string At(const void* data) {
+  const lm::FixedPoint& p = static_cast<const lm::ToolMouseEvent*>(data)->point;
+  return " " + std::to_string(lm::FixedRound(p.h)) + "," + std::to_string(lm::FixedRound(p.v));
+}
+
+int32_t TrackingTool(lm::PaletteTool*, uint32_t code, void* data) {
+  if (code == lm::TM_TOOL_SET_CURSOR) gEvents.push_back("tool cursor" + At(data));
+  if (code != lm::TM_TOOL_MOUSE_DOWN) return 0;
+  gEvents.push_back("tool press" + At(data));
+  auto follow = [](lm::MouseState*, const lm::FixedPoint* at, void*) -> int32_t {
+    gEvents.push_back("drag " + std::to_string(lm::FixedRound(at->h)) + "," + std::to_string(lm::FixedRound(at->v)));
+    return 1;
+  };
+  lm::host::CurrentHost().procs().TrackMouseDrag(nullptr, follow, nullptr);
+  return 0;
+}
+
+template <char kName>
+int32_t HookEvents(uint32_t code, void* data) {
+  if (code == lm::TM_HOOK_MOUSE_DOWN) gEvents.push_back(std::string(1, kName) + " press" + At(data));
+  if (code == lm::TM_HOOK_SET_CURSOR) gEvents.push_back(std::string(1, kName) + " cursor" + At(data));
+  return 0;
+}
+
+// A chosen tool takes the script's pointer: a press reaches it with the
+// drag that follows, then the hooks as theirs, the one installed last first.
+TEST_F(UiPlayTest, AChosenToolTakesThePointerAndItsHooksHearIt) {
+  lm::HostProcs& procs = host().procs();
+  ASSERT_NE(procs.RegisterPaletteTool(0, 0, 5, 18, -1, lm::FourCC("TRAK"), 0, 0, TrackingTool), nullptr);
+  ASSERT_EQ(procs.InstallToolEventHook(HookEvents<'A'>), 1);
+  ASSERT_EQ(procs.InstallToolEventHook(HookEvents<'B'>), 1);
+  gEvents.clear();
+  ASSERT_EQ(Play(R"([{"tool": "TRAK"}, {"move": [5, 6]}, {"press": [10, 20]}, {"move": [15, 25]},
+                    {"release": [20, 30]}])"),
+            "");
+  lm::host::Documents& documents = host().documents();
+  const lm::FixedRect page = documents.FindPage(documents.current()->currentPage)->rect;
+  const int h = lm::FixedRound(page.left), v = lm::FixedRound(page.top);
+  auto at = [&](int x, int y) { return " " + std::to_string(h + x) + "," + std::to_string(v + y); };
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"tool cursor" + at(5, 6), "B cursor" + at(5, 6), "A cursor" + at(5, 6),
+                                               "tool press" + at(10, 20), "drag" + at(15, 25), "drag" + at(20, 30),
+                                               "B press" + at(10, 20), "A press" + at(10, 20)}));
+  EXPECT_FALSE(documents.IsSelected(rectangle)) << "the host's own pointer stays out";
+  // A press the script does not release is let go at its end.
+  gEvents.clear();
+  ASSERT_EQ(Play(R"([{"press": [10, 20]}])"), "");
+  EXPECT_EQ(gEvents.size(), 3u);
+  EXPECT_NE(Play(R"([{"release": [10, 20]}])").find("the pointer is not down"), std::string::npos);
+  EXPECT_NE(Play(R"([{"press": [1, 1]}, {"press": [2, 2]}])").find("the pointer is down already"), std::string::npos);
+  procs.RemoveToolEventHook(HookEvents<'A'>);
+  procs.RemoveToolEventHook(HookEvents<'B'>);
 }
 
 }  // namespace

@@ -193,12 +193,20 @@ bool Ui::InstallHook(ToolEventHook hook) {
 
 void Ui::RemoveHook(ToolEventHook hook) { std::erase(hooks_, hook); }
 
-int32_t Ui::SendToolEvent(uint32_t code, void* data) {
-  // A hook may remove itself while it runs: walk a copy.
-  for (ToolEventHook hook : std::vector<ToolEventHook>(hooks_)) {
+int32_t Ui::SendHookEvent(uint32_t code, void* data) {
+  // A hook may remove itself (or install another) while it runs: walk a
+  // copy, the hook installed last first.
+  const std::vector<ToolEventHook> hooks(hooks_.rbegin(), hooks_.rend());
+  for (ToolEventHook hook : hooks) {
+    if (std::find(hooks_.begin(), hooks_.end(), hook) == hooks_.end()) continue;
     const int32_t answer = hook(code, data);
     if (answer != 0) return answer;
   }
+  return 0;
+}
+
+int32_t Ui::SendToolEvent(uint32_t code, void* data) {
+  if (const int32_t answer = SendHookEvent(code, data); answer != 0) return answer;
   PaletteTool* tool = currentTool_;
   if (tool == nullptr) return defaultTool_ ? defaultTool_(nullptr, code, data) : 0;
   if (tool->proc == nullptr) return 0;

@@ -66,6 +66,10 @@ ObjectRef ObjectAt(Documents& documents, Fixed h, Fixed v) {
 
 std::string Ui::Play(const UserAction& action) {
   using Kind = UserAction::Kind;
+  // A press still waiting for its release is let go before anything else.
+  const bool pointer =
+      action.kind == Kind::kPointerDown || action.kind == Kind::kPointerMove || action.kind == Kind::kPointerUp;
+  if (!pointer && !mouse_.empty()) mouse_.Play();
   Text& text = host_.text();
   Documents& documents = host_.documents();
   if (paintPlayer_) {
@@ -118,9 +122,6 @@ std::string Ui::Play(const UserAction& action) {
 
 std::string Ui::Pointer(const UserAction& action) {
   using Kind = UserAction::Kind;
-  if (currentTool_ != nullptr) {
-    return "the tool '" + CodeText(currentTool_->data.code) + "' takes no pointer from a script yet";
-  }
   Documents& documents = host_.documents();
   Document* document = documents.current();
   Page* page = document != nullptr ? documents.FindPage(document->currentPage) : nullptr;
@@ -129,6 +130,7 @@ std::string Ui::Pointer(const UserAction& action) {
   const double h = FixedToDouble(page->rect.left) + action.point[0];
   const double v = FixedToDouble(page->rect.top) + action.point[1];
   if (!(std::abs(h) < 32000 && std::abs(v) < 32000)) return "the point is outside the drawing";
+  if (currentTool_ != nullptr) return ToolPointer(action, FixedPoint{DoubleToFixed(v), DoubleToFixed(h)});
   const uint32_t modifiers = action.modifiers | modifiers_;
   Undo& undo = host_.undo();
   if (action.kind == Kind::kPointerDown) {
@@ -161,6 +163,30 @@ std::string Ui::Pointer(const UserAction& action) {
     drag_ = Drag{};
   }
   return "";
+}
+
+// A chosen tool takes the pointer through the scripted mouse. A press waits
+// for its release, so that the tool tracking the drag sees the moves between;
+// a move without the button is a cursor event at once.
+std::string Ui::ToolPointer(const UserAction& action, FixedPoint point) {
+  using Kind = UserAction::Kind;
+  const uint32_t modifiers = action.modifiers | modifiers_;
+  const bool pressed = !mouse_.empty();
+  switch (action.kind) {
+    case Kind::kPointerDown:
+      if (pressed) return "the pointer is down already";
+      mouse_.Press(point, modifiers);
+      return "";
+    case Kind::kPointerMove:
+      mouse_.MoveTo(point, modifiers);
+      if (!pressed) mouse_.Play();
+      return "";
+    default:
+      if (!pressed) return "the pointer is not down";
+      mouse_.Release(point, modifiers);
+      mouse_.Play();
+      return "";
+  }
 }
 
 }  // namespace lm::host

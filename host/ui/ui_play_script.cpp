@@ -310,7 +310,11 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
   });
   struct SourceReset {
     Ui& ui;
-    ~SourceReset() { ui.SetModalActionSource({}); }
+    ~SourceReset() {
+      ui.SetModalActionSource({});
+      // A script that stopped leaves no press behind for the next one.
+      ui.mouse().Clear();
+    }
   } reset{ui};
   while (next < steps.size()) {
     const PlayStep& step = steps[next++];
@@ -353,6 +357,8 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
       throw PlayScriptError(step.index, step.name, "the user could not do " + ui.missingTemplates().back());
     }
   }
+  // A press the script never released is let go where it was.
+  if (!ui.mouse().empty()) ui.mouse().Play();
 }
 
 }  // namespace lm::host

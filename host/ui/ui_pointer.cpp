@@ -136,14 +136,20 @@ void Mouse::Play() {
       case PointerAction::Kind::kPress: {
         down_ = true;
         dragStart.reset();
+        // The tool sees the press first (a tool may install a hook for
+        // it), then the hooks as theirs, before the drag is let go.
         ToolMouseEvent event = MouseEvent(action.point, 1);
         ui_.SendToolEvent(TM_TOOL_MOUSE_DOWN, &event);
+        event = MouseEvent(action.point, 1);
+        ui_.SendHookEvent(TM_HOOK_MOUSE_DOWN, &event);
         LetGo();
         break;
       }
       case PointerAction::Kind::kMove: {
         ToolMouseEvent event = MouseEvent(action.point, 0);
         ui_.SendToolEvent(TM_TOOL_SET_CURSOR, &event);
+        event = MouseEvent(action.point, 0);
+        ui_.SendHookEvent(TM_HOOK_SET_CURSOR, &event);
         break;
       }
       case PointerAction::Kind::kRelease: down_ = false; break;

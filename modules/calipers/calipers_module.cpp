@@ -7,6 +7,7 @@
 #include "click_state.h"
 #include "dim_settings.h"
 #include "dim_standards.h"
+#include "dim_tools.h"
 #include "dimension_object.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
@@ -16,6 +17,12 @@
 
 namespace lm::calipers {
 namespace {
+
+// Object messages the module answers 1 without doing anything.
+constexpr uint32_t kMessageSetCursor = 5;
+constexpr uint32_t kMessageQuiet65 = 65;
+constexpr uint32_t kMessageQuiet68 = 68;
+constexpr uint32_t kMessageQuiet100 = 100;
 
 Listener* gDocumentListener = nullptr;
 Listener* gRebuildListener = nullptr;
@@ -60,6 +67,8 @@ int32_t Start(int16_t toolId) {
   if (data == nullptr) return kResultOutOfMemory;
   std::memset(data, 0, sizeof *data);
   InitDimToolData(data);
+  // Without its toolbox group the module has no tools, and starts no further.
+  if (!RegisterDimTools(toolId)) return 0;
   for (int32_t slot = kSlotToolHooks; slot <= kSlotTracking; ++slot) Host().NewSharedSlot(kDimensionOwner, slot, 0);
   gDocumentListener = Host().NewListenerWithHandler(Guarded<&DocumentHandler>, 0);
   if (gDocumentListener != nullptr) {
@@ -98,6 +107,12 @@ int32_t Dispatch() {
     case TM_SWAP_OBJECT_DATA: SwapDimensionObject(ObjectRef(reinterpret_cast<intptr_t>(data))); return 1;
     case TM_OBJECT_INIT_DATA: return InitDimensionData(*static_cast<ObjectInitDataRecord*>(data));
     case TM_EDIT_OBJECT: EditDimensionObject(static_cast<EditObjectRecord*>(data)->object); return 1;
+    case TM_OBJECT_SET_FRAME: ScaleDimensionText(*static_cast<ObjectNewFrameRecord*>(data)); return 0;
+    case TM_OBJECT_GET_TEXT_STYLE: return GetDimensionTextStyle(*static_cast<TextStyleQuery*>(data));
+    case kMessageSetCursor:
+    case kMessageQuiet65:
+    case kMessageQuiet68:
+    case kMessageQuiet100: return 1;
     default: return params.messageCode >= TM_NOTIFY_FIRST_QUIET && params.messageCode <= TM_NOTIFY_LAST_QUIET ? 1 : 0;
   }
 }

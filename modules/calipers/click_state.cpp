@@ -5,8 +5,12 @@
 #include "calipers_ids.h"
 #include "dim_settings.h"
 #include "host_routines.h"
+#include "platform/gdi.h"
 #include "platform/messages.h"
 #include "platform/strings.h"
+#include "sdk/byte_order.h"
+#include "sdk/draw_port.h"
+#include "sdk/fixed.h"
 #include "sdk/matrix.h"
 #include "sdk/sdk.h"
 #include "sdk/services/document_service.h"
@@ -93,9 +97,26 @@ void FreeClickPromptText() {
 void SetClickPrompt(int16_t id) {
   DimClickState* state = GetDimClickState();
   if (state == nullptr) return;
+  if (state->promptShown != 0) DrawClickPrompt(state->promptPoint, kPromptRasterOp);
   FreeClickPromptText();
   state->promptText = LoadClickPromptText(id);
   state->promptShown = 1;
+}
+
+void DrawClickPrompt(uint32_t point, uint32_t) {
+  const DimClickState* state = GetDimClickState();
+  if (state == nullptr || state->promptText == nullptr) return;
+  HostContext& context = *ModuleHostGlobals->hostContext;
+  context.viewProcs->BeginViewDrawing();
+  // The view's device context, when the host draws into one; the headless
+  // views have none and show no prompt.
+  if (auto* dc = static_cast<platform::HDC>(context.drawState->drawTarget)) {
+    platform::SetBkColor(dc, 0xFFFFFF);
+    platform::SetTextColor(dc, 0);
+    const int x = int16_t(point >> 16) + 5, y = int16_t(point & 0xFFFF) + 5;
+    platform::TextOutA(dc, x, y, state->promptText, int(std::strlen(state->promptText)));
+  }
+  context.viewProcs->EndViewDrawing();
 }
 
 void ShowStatusPrompt(int16_t id, const uint8_t* field) {
@@ -140,6 +161,58 @@ int16_t WaitForFinishingClick() {
     return TestClickInSquare(int32_t(message.time), message.pt) != 0 ? 2 : 0;
   }
   return 1;
+}
+
+namespace {
+
+// The triangle drawn into a picture; null when the host could not capture it.
+MemBlock CaptureArrowheadTriangle() {
+  const HostProcs& host = Host();
+  const DrawingCapture capture = host.NewDrawingCapture(0, 3);
+  if (capture == nullptr) return nullptr;
+  if (host.BeginDrawingCapture(capture, 2) != 0) {
+    if (MemBlock dropped = host.GetCapturedDrawing(capture)) host.FreeMemBlock(dropped);
+    return nullptr;
+  }
+  const FixedPoint triangle[4] = {{0, 0}, {IntToFixed(4), IntToFixed(12)}, {IntToFixed(8), 0}, {0, 0}};
+  ModuleHostGlobals->hostContext->drawPort->DrawPolygon(kVerbFillFrame, triangle, 4);
+  const int32_t status = host.EndDrawingCapture(1);
+  MemBlock picture = host.GetCapturedDrawing(capture);
+  if (status != 0 && picture != nullptr) {
+    host.FreeMemBlock(picture);
+    picture = nullptr;
+  }
+  return picture;
+}
+
+}  // namespace
+
+bool AddDimensionArrowheads(ObjectRef object) {
+  const HostProcs& host = Host();
+  MemBlock block = CaptureArrowheadTriangle();
+  if (block == nullptr) return false;
+  // The header goes in front of the picture; its first word counts the
+  // picture's bytes that follow it, as the host's arrowhead reader takes it.
+  const uint32_t length = host.GetBlockSize(block);
+  if (host.ResizeMemBlock(&block, length + sizeof(ArrowheadPicture)) != 0) {
+    host.FreeMemBlock(block);
+    return false;
+  }
+  auto* bytes = static_cast<uint8_t*>(block);
+  std::memmove(bytes + sizeof(ArrowheadPicture), bytes, length);
+  StoreLE32(bytes, length);
+  StoreLE32(bytes + 4, uint32_t(IntToFixed(-4)));
+  StoreLE32(bytes + 8, uint32_t(IntToFixed(-12)));
+  StoreLE32(bytes + 12, uint32_t(IntToFixed(12)));
+  bytes[16] = 1;
+  bytes[17] = 1;
+  StoreLE16(bytes + 18, 0);
+  StoreLE32(bytes + 20, 4);
+  const uint32_t size = host.GetBlockSize(block);
+  const bool start = host.SetStartArrowhead(object, block, size) != 0;
+  const bool end = host.SetEndArrowhead(object, block, size) != 0;
+  host.FreeMemBlock(block);
+  return start && end;
 }
 
 }  // namespace lm::calipers

@@ -38,6 +38,11 @@ void ResetDimClickState(DimToolData* data);
 char* LoadClickPromptText(int16_t id);
 void FreeClickPromptText();
 void SetClickPrompt(int16_t id);
+// Draws the prompt text 5 pixels right of and below the packed window
+// point, combined with the screen by `rasterOp`: drawn twice with
+// kPromptRasterOp at one place it is gone again. Nothing without a text.
+inline constexpr uint32_t kPromptRasterOp = 0x990066;
+void DrawClickPrompt(uint32_t point, uint32_t rasterOp);
 // The string in the host's status line, field 3 unless `field` is given.
 void ShowStatusPrompt(int16_t id, const uint8_t* field);
 void FreeDimClickState();
@@ -50,6 +55,11 @@ DimensionRecord* GetDimRecord(ObjectRef object);
 // untransformed objects stay as they are.
 void TransformGeometryPoint(FixedPoint& point, ObjectRef object);
 void UntransformGeometryPoint(FixedPoint& point, ObjectRef object);
+
+// Gives a new dimension object arrowheads of its own at both line ends: a
+// filled triangle 8 points wide and 12 long whose tip sits on the end.
+// False, with nothing left allocated, when the host refuses a step.
+bool AddDimensionArrowheads(ObjectRef object);
 
 // Drops the waiting mouse messages: 1 when none but moves, releases and
 // other buttons were waiting (go on), 2 for a left press the double-click

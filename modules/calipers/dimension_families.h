@@ -29,12 +29,32 @@ enum DimensionFamily : int {
   kDrawFamilyCount,
 };
 
+// A tool family's click code: the press's document point and the tool
+// number; the result tells the routing what became of the new object.
+using ToolClickRoutine = int32_t (*)(DimToolData* data, Fixed v, Fixed h, int16_t tool);
+
 struct DimensionRoutines {
   FamilyRoutines families[kDrawFamilyCount];
+  // Tools 1-11, 12, 13-14, 15 and 16-17; without one a press makes nothing
+  // (kClickNoDimension).
+  ToolClickRoutine linearClick;
+  ToolClickRoutine angularClick;
+  ToolClickRoutine radialClick;
+  ToolClickRoutine centerMarkClick;
+  ToolClickRoutine areaClick;
   // The modal settings dialog on the tool data; 1 only for OK.
   uint8_t (*runSettingsDialog)(DimToolData* data);
 };
 DimensionRoutines& Routines();
+
+// Results of a tool's click code.
+enum ToolClickResult : int32_t {
+  kClickNoDimension = -101,  // nothing made: the new object goes
+  kClickFailed = -1,         // the object goes and the tool's use ends
+  kClickKeep = -102,         // the object stays as it is
+  kClickKeepToo = -103,
+  kClickUnknownTool = -31416,
+};
 
 // The family that draws a kind; -1 for kinds 16, 17 and any other.
 int DrawFamilyOf(int16_t kind);

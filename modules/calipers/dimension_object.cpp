@@ -7,6 +7,7 @@
 #include "dim_settings.h"
 #include "dimension_families.h"
 #include "sdk/draw_port.h"
+#include "sdk/fixed.h"
 #include "sdk/sdk.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/undo_service.h"
@@ -29,13 +30,25 @@ DimToolState* ActiveToolState() {
 
 bool PlausibleKind(int16_t kind) { return kind >= kDimHorizontal && kind <= kDimPerimeter; }
 
+bool KnownUnit(uint16_t units) { return units >= 1 && units <= 4; }
+
+// What drawing and measuring rely on in a stored record: a known kind,
+// precision and units, and texts that end within their fields.
+bool PlausibleRecord(const DimensionRecord& record) {
+  const DimFormat& format = record.format;
+  const DimStandard& standard = record.standard;
+  return PlausibleKind(record.kind) && format.precision <= 7 && KnownUnit(format.units) && KnownUnit(standard.units) &&
+         format.unitSuffix[0] < sizeof format.unitSuffix && record.fontName[0] < sizeof record.fontName &&
+         std::memchr(standard.name, 0, sizeof standard.name) != nullptr;
+}
+
 // Reads a whole record of `size` stored bytes; a block of any other size, a
 // short read or a kind no tool makes is refused.
 bool ReadStoredRecord(void* input, uint32_t size, DimensionRecord& out) {
   if (size != kDimensionRecordSize || input == nullptr) return false;
   DimensionRecord read = DefaultDimensionRecord();
   if (Host().ReadPipeBytes(static_cast<InputPipe*>(input), &read, kDimensionRecordSize) != 0) return false;
-  if (!PlausibleKind(read.kind)) return false;
+  if (!PlausibleRecord(read)) return false;
   out = read;
   return true;
 }
@@ -193,6 +206,39 @@ void EditDimensionObject(ObjectRef object) {
   if (status == 0) ApplyToolSettingsToDimension(object);
   EndDimensionEdit(status == 0 ? undo : nullptr, status);
   UpdateDisplay(object, 1);
+}
+
+void ScaleDimensionText(const ObjectNewFrameRecord& record) {
+  DimensionRecord* dimension = GetDimRecord(record.object);
+  if (dimension == nullptr || record.frame == nullptr || Host().IsScalingAttributes() == 0) return;
+  FixedRect old{};
+  Host().GetObjectBounds(record.object, &old);
+  const double oldWidth = FixedToDouble(old.right - old.left);
+  // A frame without width gives no ratio: the size stays.
+  if (oldWidth == 0) return;
+  UndoRecord* undo = nullptr;
+  const int32_t status = BeginDimensionEdit(record.object, &undo);
+  if (status == 0) {
+    const double ratio = FixedToDouble(record.frame->right - record.frame->left) / oldWidth;
+    dimension->fontSize = int16_t(double(dimension->fontSize) * ratio);
+  }
+  EndDimensionEdit(status == 0 ? undo : nullptr, status);
+  UpdateDisplay(record.object, 1);
+}
+
+int32_t GetDimensionTextStyle(TextStyleQuery& query) {
+  const DimensionRecord* dimension = GetDimRecord(query.object);
+  if (dimension == nullptr) return 1;
+  query.runMask = 0x8007;
+  query.paragraphMask |= 0x40000000;
+  query.answered = 1;
+  query.style.font = dimension->fontNumber;
+  query.style.face = uint8_t(dimension->fontStyle);
+  query.style.size = dimension->fontSize;
+  query.style.sizeFraction = 0;
+  query.style.charStyleId = 0;
+  std::memset(reinterpret_cast<uint8_t*>(&query) + 176, 0, 4);
+  return 1;
 }
 
 int16_t RebuildDimensionRequest(const DimensionRebuildRequest& request) {

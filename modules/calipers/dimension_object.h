@@ -8,6 +8,7 @@
 #include "sdk/dimension_records.h"
 #include "sdk/procs/documents_types.h"
 #include "sdk/procs/undo_types.h"
+#include "sdk/text_records.h"
 
 namespace lm::calipers {
 
@@ -23,6 +24,11 @@ int32_t SwapDimensionBlock(ObjectSwapBlockRecord& record);
 void SwapDimensionObject(ObjectRef object);
 int32_t InitDimensionData(ObjectInitDataRecord& record);
 void EditDimensionObject(ObjectRef object);
+// A new frame of another width scales the value text's size with it (one
+// undoable step) when the host scales attributes.
+void ScaleDimensionText(const ObjectNewFrameRecord& record);
+// Fills the host's query with the value text's font, style and size; 1.
+int32_t GetDimensionTextStyle(TextStyleQuery& query);
 
 // The undo record's data: the object, its record and bounds before the edit.
 struct DimensionUndoData {

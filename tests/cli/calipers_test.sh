@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # calipers: a document holding a dimension object, written by an independent
-# writer, goes through convert unchanged and renders nothing of it yet;
-# damaged records are refused with one message.
+# writer, goes through convert unchanged and renders nothing of it yet; its
+# tools take a play script's pointer; damaged records are refused with one
+# message.
 # usage: calipers_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -19,6 +20,8 @@ print("same" if data[0] == data[1] else "differ")' "$1" "$2"
 }
 
 /usr/bin/python3 "$writer" doc "$work/doc.json"
+count_tools() { run modules | grep -c "tool 'Dm[01][0-9]' in 'DIMN'"; }
+check seventeen-tools 0 '^17$' -- count_tools
 check convert-dimension 0 '^$' -- run convert "$work/doc.json" "$work/copy.json"
 check record-unchanged 0 '^same$' -- same_plugin "$work/doc.json" "$work/copy.json"
 check convert-again 0 '^$' -- run convert "$work/copy.json" "$work/copy2.json"
@@ -28,10 +31,25 @@ if [ -x /usr/bin/convert ]; then
   check renders-nothing-yet 0 '^1$' -- /usr/bin/convert "$work/page.png" -format '%[fx:minima]' info:
 fi
 
+# A play script drives a dimension tool: the drag over the dimension goes to
+# the tool (whose linear family makes nothing yet), not to the host's own
+# pointer, which would move the object; the document comes out unchanged.
+drag='{"press": [60, 40]}, {"move": [80, 50]}, {"release": [100, 60]}'
+printf '[{"tool": "Dm01"}, %s]' "$drag" > "$work/tool-drag.json"
+printf '[%s]' "$drag" > "$work/host-drag.json"
+check play-tool-drag 0 '^$' -- run play "$work/copy.json" "$work/tool-drag.json" "$work/tool-dragged.json"
+check play-tool-left-it 0 '' -- cmp "$work/copy.json" "$work/tool-dragged.json"
+check play-host-drag 0 '^$' -- run play "$work/copy.json" "$work/host-drag.json" "$work/host-dragged.json"
+check play-host-moved-it 1 '' -- cmp -s "$work/copy.json" "$work/host-dragged.json"
+printf '[{"tool": "Dm01"}, {"release": [60, 40]}]' > "$work/tool-release.json"
+check play-tool-release-first 1 'the pointer is not down' -- \
+  run play "$work/copy.json" "$work/tool-release.json" "$work/released.json"
+
 /usr/bin/python3 "$writer" doc "$work/big.json" --big
 check big-endian-loads 0 '^$' -- run convert "$work/big.json" "$work/big-copy.json"
 check big-endian-swapped 0 '^same$' -- same_plugin "$work/doc.json" "$work/big-copy.json"
-for damage in "--size 419" "--size 421" "--kind 0" "--kind 18" "--big --kind 1792"; do
+for damage in "--size 419" "--size 421" "--kind 0" "--kind 18" "--big --kind 1792" "--patch 62=8" \
+  "--patch 67=5" "--big --patch 107=0" "--patch 129=64"; do
   # shellcheck disable=SC2086
   /usr/bin/python3 "$writer" doc "$work/bad.json" $damage
   check "refused ${damage// /}" 1 "plugin: the owner 'DIMN' refused its data|could not read" -- \

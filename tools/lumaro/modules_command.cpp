@@ -11,6 +11,7 @@
 #include "host/files.h"
 #include "host/host.h"
 #include "host/tools.h"
+#include "host/ui.h"
 
 namespace lumaro {
 namespace {
@@ -56,6 +57,11 @@ int RunModules(const std::vector<std::string>& args, const fs::path& folder, con
         if (type.toolId != tool->record.toolId) continue;
         std::printf("        %s %3u  %s  %s\n", label, type.record.formatId, type.record.name, type.record.pattern);
       }
+    }
+    for (const auto& palette : host.ui().tools()) {
+      if (palette->data.ownerTool != tool->record.toolId) continue;
+      std::printf("        tool '%s' in '%s' at %d\n", lm::FourCCText(palette->data.code).c_str(),
+                  lm::FourCCText(palette->data.group).c_str(), palette->data.position);
     }
   }
   for (const std::string& problem : problems) std::fprintf(stderr, "lumaro: %s\n", problem.c_str());

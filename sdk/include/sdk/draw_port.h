@@ -158,6 +158,11 @@ struct DrawState {
   int32_t targetKind;      // 0 screen, 1 raster, 2 export
   int32_t pattern;         // 0 none
   InkRef penInk;           // the inks of the current object
+  // The arrowheads lines drawn with DrawLine get: blocks holding an
+  // ArrowheadPicture and its picture, or null. While the host draws an
+  // object they are its stroke's; a module may take them off around a line.
+  const void* startArrowhead;
+  const void* endArrowhead;
   InkRef fillInk;
   StrokeRef stroke;
   // Where the drawing goes: the device context of BeginDrawToDC or the

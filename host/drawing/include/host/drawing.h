@@ -130,6 +130,17 @@ class Drawing {
   int32_t SaveDrawingState();
   void RestoreDrawingState();
 
+  // --- captures (draw_capture.cpp): while one is begun, the path shapes
+  // drawn through the live port are recorded into it as a picture of
+  // PictureShape records instead of being painted.
+  struct Capture {
+    std::vector<std::byte> picture;
+    bool begun = false;
+  };
+  std::vector<std::unique_ptr<Capture>>& captures() { return captures_; }
+  // The begun captures, innermost last.
+  std::vector<Capture*>& capturing() { return capturing_; }
+
  private:
   int32_t DrawObjectContent(DrawingObject& object);
   int32_t DrawTextObject(const DrawingObject& object, int32_t flags);
@@ -166,6 +177,8 @@ class Drawing {
     int32_t resolution;
   };
   std::vector<SavedState> savedStates_;
+  std::vector<std::unique_ptr<Capture>> captures_;
+  std::vector<Capture*> capturing_;
 };
 
 // The standard procedures (draw_standard_port.cpp, draw_view.cpp).
@@ -173,6 +186,7 @@ void FillStandardDrawPort(DrawPortProcs& port);
 void FillStandardViewProcs(ViewProcs& view);
 void FillViewDrawService(ViewDrawService& service);
 void InstallDrawingProcs(HostProcs& procs);
+void InstallCaptureProcs(HostProcs& procs);
 
 // The fill and pen flags an object is drawn with (PathFlag bits).
 int32_t ObjectPaintFlags(const DrawingObject& object);

@@ -192,10 +192,14 @@ class Ui {
   int32_t& toolChangeDepth() { return toolChangeDepth_; }
   bool InstallHook(ToolEventHook hook);
   void RemoveHook(ToolEventHook hook);
-  // A tool event as the host sends it: every hook first (nonzero swallows
-  // it), then the current tool's procedure, or the host's own selection
-  // tool while none is current. Answers the last answer.
+  // A tool event as the host sends it: every hook first, the one installed
+  // last first (nonzero swallows it), then the current tool's procedure, or
+  // the host's own selection tool while none is current. Answers the last
+  // answer.
   int32_t SendToolEvent(uint32_t code, void* data);
+  // A hook event (TM_HOOK_...): to the hooks alone, in the same order; a
+  // hook removed by an earlier one while the event goes round is skipped.
+  int32_t SendHookEvent(uint32_t code, void* data);
   void SetDefaultToolProc(PaletteToolProc proc) { defaultTool_ = proc; }
 
   // Input state, as the script sets it.
@@ -238,6 +242,7 @@ class Ui {
   void SavePicture(DialogWindow& window);
   int32_t Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& match, bool* chosen = nullptr);
   std::string Pointer(const UserAction& action);
+  std::string ToolPointer(const UserAction& action, FixedPoint point);
 
   Host& host_;
   FilterRunner filterRunner_;

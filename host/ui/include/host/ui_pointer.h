@@ -35,6 +35,8 @@ class Mouse {
   Mouse& Drag(FixedPoint from, FixedPoint to, int32_t steps = 4, uint32_t modifiers = 0);
   Mouse& Click(FixedPoint at, uint32_t modifiers = 0);
   bool empty() const { return queue_.empty(); }
+  // Forgets what is queued and not played yet.
+  void Clear() { queue_.clear(); }
 
   // Carries out the queue.
   void Play();

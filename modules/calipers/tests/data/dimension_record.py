@@ -2,8 +2,9 @@
 """An independent writer and reader of dimension records, built from the
 record's swap template alone (field widths in record order).
 
-  dimension_record.py doc OUT.json [--big] [--size N] [--kind K]
-      a document with one 'DIMN' object whose record is the golden one
+  dimension_record.py doc OUT.json [--big] [--size N] [--kind K] [--patch I=V ...]
+      a document with one 'DIMN' object whose record is the golden one, with
+      the field at flat template index I set to V
   dimension_record.py read FILE [--big]
       the golden fields of a 420-byte record as JSON
 """
@@ -49,8 +50,11 @@ def golden(kind):
     return values
 
 
-def pack(kind, big):
-    return struct.pack(layout(">" if big else "<"), *golden(kind))
+def pack(kind, big, patches=()):
+    values = golden(kind)
+    for index, value in patches:
+        values[index] = value
+    return struct.pack(layout(">" if big else "<"), *values)
 
 
 def read(data, big):
@@ -99,7 +103,8 @@ def main(argv):
     big = "--big" in argv
     if argv[1] == "doc":
         kind = int(argv[argv.index("--kind") + 1]) if "--kind" in argv else 7
-        record = pack(kind, big)
+        patches = [tuple(int(x) for x in argv[i + 1].split("=")) for i, a in enumerate(argv) if a == "--patch"]
+        record = pack(kind, big, patches)
         if "--size" in argv:
             size = int(argv[argv.index("--size") + 1])
             record = (record + b"\0" * size)[:size]

@@ -10,6 +10,10 @@
 
 namespace lm {
 
+// A drawing being recorded as a picture (NewDrawingCapture).
+struct DrawingCaptureRecord;
+using DrawingCapture = DrawingCaptureRecord*;
+
 // --- messages of the host's drawing to the owners of inks and strokes
 
 // The fill of an area is painted by the module that owns the fill's ink

@@ -107,6 +107,32 @@ inline constexpr uint32_t TM_TOOL_REFRESH_CURSOR = 0x0300000F;
 inline constexpr uint32_t TM_TOOL_STATUS = 0x03000015;
 inline constexpr uint32_t TM_TOOL_GET_NAME = 0x03000016;
 inline constexpr uint32_t TM_TOOL_LAST_EVENT = TM_TOOL_GET_NAME;
+// A tool's or hook's record is about to be used.
+inline constexpr uint32_t TM_TOOL_PREPARE = 0x02001386;
+
+// Events of the tool-event hooks (InstallToolEventHook), sent after the
+// current tool's event. A press and a cursor move carry a ToolMouseEvent;
+// a key a ToolKeyRecord.
+inline constexpr uint32_t TM_HOOK_MOUSE_DOWN = 0x03000032;
+inline constexpr uint32_t TM_HOOK_SET_CURSOR = 0x03000036;
+inline constexpr uint32_t TM_HOOK_END = 0x03000038;
+inline constexpr uint32_t TM_HOOK_KEY_DOWN = 0x03000039;
+inline constexpr uint32_t TM_HOOK_FINISH = 0x0300003A;
+inline constexpr uint32_t TM_HOOK_REDRAW = 0x0300003B;
+inline constexpr uint32_t TM_HOOK_TOGGLE = 0x03000060;
+
+// TM_TOOL_GET_NAME.
+struct ToolNameRecord {
+  char* buffer;
+  int32_t size;
+  uint8_t given;  // set to 1 when the name was copied
+};
+
+struct ToolKeyRecord {
+  int16_t reserved;
+  int16_t key;  // +2: 8 backspace, 27 escape, 127 delete, other characters
+};
+static_assert(sizeof(ToolKeyRecord) == 4);
 
 // Key codes of TM_DIALOG_KEY_DOWN.
 inline constexpr uint16_t kKeyReturn = 0x0940;
