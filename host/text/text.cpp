@@ -13,6 +13,7 @@
 #include "host/tools.h"
 #include "host/undo.h"
 #include "sdk/fixed.h"
+#include "text_record_blocks.h"
 
 namespace lm::host {
 
@@ -34,27 +35,10 @@ struct Text::View {
 
 namespace {
 
+using textblocks::BlockSize;
+using textblocks::SizeBlock;
+
 std::weak_ptr<int> gTextAlive;
-
-// The size of a live memory block; 0 for anything else (without complaint).
-uint32_t BlockSize(Host& host, const void* block) {
-  const BlockHeader* header = block == nullptr ? nullptr : host.memory().blocks().Find(block, MemKind::Block);
-  return header != nullptr ? uint32_t(header->size) : 0;
-}
-
-// Sizes a record's block, making it when the record has none.
-template <typename T>
-bool SizeBlock(Host& host, T*& field, uint32_t size) {
-  void* block = field;
-  if (block == nullptr || host.procs().GetBlockSize(block) == 0) {
-    block = host.procs().AllocMemBlock(size, 0x42);
-    if (block == nullptr) return false;
-  } else if (host.procs().ResizeMemBlock(&block, size) != 0) {
-    return false;
-  }
-  field = static_cast<T*>(block);
-  return true;
-}
 
 std::vector<std::byte> RunTableBytes(const TextContent& content) {
   std::vector<std::byte> bytes(sizeof(TextRunTable) + (content.runs.size() + 1) * sizeof(TextRun));

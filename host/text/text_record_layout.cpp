@@ -16,27 +16,13 @@
 #include "host/tools.h"
 #include "sdk/fixed.h"
 #include "sdk/text_tool_messages.h"
+#include "text_record_blocks.h"
 
 namespace lm::host {
 namespace {
 
-uint32_t LiveBlockSize(Host& host, const void* block) {
-  const BlockHeader* header = block == nullptr ? nullptr : host.memory().blocks().Find(block, MemKind::Block);
-  return header != nullptr ? uint32_t(header->size) : 0;
-}
-
-template <typename T>
-bool SizeRecordBlock(Host& host, T*& field, uint32_t size) {
-  void* block = field;
-  if (block == nullptr || host.procs().GetBlockSize(block) == 0) {
-    block = host.procs().AllocMemBlock(size, 0x42);
-    if (block == nullptr) return false;
-  } else if (host.procs().ResizeMemBlock(&block, size) != 0) {
-    return false;
-  }
-  field = static_cast<T*>(block);
-  return true;
-}
+using textblocks::BlockSize;
+using textblocks::SizeBlock;
 
 double Edge(int16_t whole, uint16_t fraction) { return whole + fraction / 65536.0; }
 
@@ -72,13 +58,13 @@ SlantOffsetProc Text::SlantOf(std::span<const std::byte> block, const void* addr
 
 void Text::LoadLayoutParts(const TextRecord& record, TextContent& content) {
   content.shapeBlock.clear();
-  if (const uint32_t size = LiveBlockSize(host_, record.shapeBlock); size > 0) {
+  if (const uint32_t size = BlockSize(host_, record.shapeBlock); size > 0) {
     const auto* bytes = static_cast<const std::byte*>(record.shapeBlock);
     content.shapeBlock.assign(bytes, bytes + size);
   }
   // The extra spacing callers put into the line table stays with the lines.
   content.lineSpacing.clear();
-  const uint32_t tableBytes = LiveBlockSize(host_, record.lineHeights);
+  const uint32_t tableBytes = BlockSize(host_, record.lineHeights);
   const size_t lines = std::min<size_t>(size_t(std::max(record.lineCount, 0)), tableBytes / sizeof(TextLineEntry));
   for (size_t i = 0; i < lines; ++i) {
     TextLineEntry entry;
@@ -90,11 +76,11 @@ void Text::LoadLayoutParts(const TextRecord& record, TextContent& content) {
 
 bool Text::StoreLayout(const TextContent& content, TextRecord& record, TextLayout* laidOut) {
   if (content.shapeBlock.empty()) {
-    if (LiveBlockSize(host_, record.shapeBlock) > 0) host_.procs().FreeMemBlock(record.shapeBlock);
+    if (BlockSize(host_, record.shapeBlock) > 0) host_.procs().FreeMemBlock(record.shapeBlock);
     record.shapeBlock = nullptr;
-  } else if (record.shapeBlock == nullptr || LiveBlockSize(host_, record.shapeBlock) != content.shapeBlock.size() ||
+  } else if (record.shapeBlock == nullptr || BlockSize(host_, record.shapeBlock) != content.shapeBlock.size() ||
              std::memcmp(record.shapeBlock, content.shapeBlock.data(), content.shapeBlock.size()) != 0) {
-    if (!SizeRecordBlock(host_, record.shapeBlock, uint32_t(content.shapeBlock.size()))) return false;
+    if (!SizeBlock(host_, record.shapeBlock, uint32_t(content.shapeBlock.size()))) return false;
     std::memcpy(record.shapeBlock, content.shapeBlock.data(), content.shapeBlock.size());
   }
   LayoutRequest request;
@@ -106,8 +92,8 @@ bool Text::StoreLayout(const TextContent& content, TextRecord& record, TextLayou
   if (!layout.shapeProblem.empty()) ReportShapeProblem(record.shapeBlock, layout.shapeProblem);
   const std::vector<int32_t> starts = layout.LineStarts();
   const std::vector<TextLineEntry> table = layout.LineTable(request.frame);
-  if (!SizeRecordBlock(host_, record.lineStarts, uint32_t(starts.size() * sizeof(int32_t))) ||
-      !SizeRecordBlock(host_, record.lineHeights, uint32_t(table.size() * sizeof(TextLineEntry)))) {
+  if (!SizeBlock(host_, record.lineStarts, uint32_t(starts.size() * sizeof(int32_t))) ||
+      !SizeBlock(host_, record.lineHeights, uint32_t(table.size() * sizeof(TextLineEntry)))) {
     return false;
   }
   std::memcpy(record.lineStarts, starts.data(), starts.size() * sizeof(int32_t));
@@ -159,14 +145,14 @@ TextRecord** Text::HandleOf(TextRecord* record) {
 
 size_t Text::ShapeBlockSize(const void* block) const {
   if (block == nullptr) return 0;
-  if (const uint32_t size = LiveBlockSize(host_, block); size > 0) return size;
+  if (const uint32_t size = BlockSize(host_, block); size > 0) return size;
   auto it = shapeViews_.find(block);
   return it == shapeViews_.end() ? 0 : it->second;
 }
 
 void Text::NotifyReflow(TextRecord& record) {
   if (reflowing_ || ObjectOf(&record) == kNoObject || (record.flags & kTextLinked) == 0) return;
-  const uint32_t size = LiveBlockSize(host_, record.shapeBlock);
+  const uint32_t size = BlockSize(host_, record.shapeBlock);
   if (ReadShapeBlock({static_cast<const std::byte*>(record.shapeBlock), size}).linkOffset == 0) return;
   // With no text-flow tool loaded the frame keeps its text.
   const int16_t tool = host_.tools().Find(kTextFlowTool);
