@@ -19,6 +19,8 @@ check help-render 0 '^  --dpi D' -- "$lumaro" render --help
 check help-play-actions 0 '"select": \[PATH' -- "$lumaro" --modules "$modules" play --help
 
 check lists-probe 0 "^'PRBE' +shellprobe +8\.0\.0 +running$" -- "$lumaro" --modules "$modules" modules
+# A module that only starts and stops so far still starts.
+check lists-legacydoc 0 "^'lm35' +legacydoc +8\.0\.0 +running$" -- "$lumaro" --modules "$modules" modules
 check missing-folder 1 '^lumaro: .*/absent: no such module folder$' -- "$lumaro" --modules "$work/absent" modules
 mkdir "$work/bad"
 cp "$modules/shellprobe.LMT" "$work/bad/"
