@@ -43,7 +43,7 @@ void ReadInterleaved(Channel* const* planes, int32_t n, int32_t row, int32_t lef
     const Channel::ConstRun r0 = planes[0]->RunAt(row, c);
     const int32_t end = std::min(right, r0.end);
     const int32_t count = end - c;
-    const Channel::ConstRun r1 = planes[1]->RunAt(row, c);
+    const Channel::ConstRun r1 = n == 3 ? planes[1]->RunAt(row, c) : Channel::ConstRun{};
     const Channel::ConstRun r2 = n == 3 ? planes[2]->RunAt(row, c) : Channel::ConstRun{};
     if (n == 3 && r0.data && r1.data && r2.data) {
       for (int32_t i = 0; i < count; ++i) {

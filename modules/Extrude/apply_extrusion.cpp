@@ -79,6 +79,22 @@ SweepParams RevolutionParamsFor(ExtrusionSettings* settings) {
   return params;
 }
 
+namespace {
+
+// The extruded object made from `record`, framed by the source's bounds,
+// unless an earlier step failed; the record is freed either way.
+int16_t FinishOutlineExtrusion(ObjectRef work, void* record, int16_t error, ObjectRef* result) {
+  if (error == 0) {
+    FixedRect bounds{};
+    Host().GetObjectBounds(work, &bounds);
+    error = MakeExtrudedObject(result, work, &bounds, record);
+  }
+  FreeBlock(record);
+  return error;
+}
+
+}  // namespace
+
 int16_t ExtrudeOutlineObject(ObjectRef work, ObjectRef* result) {
   if (Host().GetObjectKind(work) == kObjectGroup) return -1;
   void* buffer = nullptr;
@@ -91,13 +107,7 @@ int16_t ExtrudeOutlineObject(ObjectRef work, ObjectRef* result) {
     if (!AddOutlinePart(&record, BufferPoints(buffer), 1, &count)) error = -1;
   }
   FreeBlock(buffer);
-  if (error == 0) {
-    FixedRect bounds{};
-    Host().GetObjectBounds(work, &bounds);
-    error = MakeExtrudedObject(result, work, &bounds, record);
-  }
-  FreeBlock(record);
-  return error;
+  return FinishOutlineExtrusion(work, record, error, result);
 }
 
 int16_t ExtrudeComposite(ObjectRef work, ObjectRef* result) {
@@ -112,13 +122,7 @@ int16_t ExtrudeComposite(ObjectRef work, ObjectRef* result) {
     error = -108;
   }
   FreeContourPoints(contours);
-  if (error == 0) {
-    FixedRect bounds{};
-    Host().GetObjectBounds(work, &bounds);
-    error = MakeExtrudedObject(result, work, &bounds, record);
-  }
-  FreeBlock(record);
-  return error;
+  return FinishOutlineExtrusion(work, record, error, result);
 }
 
 int16_t ExtrudeGroup(ObjectRef group, ObjectRef* result) {

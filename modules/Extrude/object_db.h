@@ -100,7 +100,7 @@ class ObjectDB {
   virtual bool RenderTheObject() = 0;
   // The polygon table and its surfaces from the vertices.
   virtual bool SetupPolySurfaceInfo() = 0;
-  // By default the spec's points are the vertices.
+  // By default the request's points are the vertices.
   virtual bool SetupObjVertices(const ObjectDBSpec& spec);
   virtual void FreeObjVertices();
 
@@ -174,7 +174,7 @@ class SurfaceRevObjectDB : public ObjectDB {
   RevolutionParams ownRevolution;
 };
 
-// The database for the spec's kind, built and (with applyRenderSetup)
+// The database for the request's kind, built and (with applyRenderSetup)
 // transformed; null when the kind is unknown or the build failed.
 std::unique_ptr<ObjectDB> CreateObjectDB(const ObjectDBSpec& spec, bool applyRenderSetup);
 void DestroyObjectDB(std::unique_ptr<ObjectDB>& database);

@@ -15,6 +15,8 @@ import math
 import struct
 import sys
 
+from one_page_doc import one_page_document
+
 import numpy as np
 
 
@@ -100,19 +102,7 @@ def document(block):
     plugin = {"kind": 52, "owner": "Extr", "frame": [100.0, 100.0, 150.0, 200.0],
               "bounds": [100.0, 100.0, 150.0, 200.0], "fill": 0, "pen": 0,
               "plugin": base64.b64encode(block).decode("ascii")}
-    return {"format": "lumaro-document", "version": 1,
-            "document": {"kind": "illustration", "pageSize": [612.0, 792.0], "units": "points",
-                         "margins": [36.0, 36.0, 36.0, 36.0], "facingPages": 0, "layout": "pages",
-                         "animation": 0, "currentLayer": 0, "currentPage": 0,
-                         "color": {"components": [65535, 65535, 65535, 0], "model": "rgb ", "tint": 65535}},
-            "inks": [{"color": {"components": [56540, 10280, 10280, 0], "model": "rgb ", "tint": 65535},
-                      "name": "Red", "type": "solid"}],
-            "strokes": [],
-            "pages": [{"master": 0, "name": "Extruded", "rect": [0.0, 0.0, 792.0, 612.0], "type": 0, "value": 0,
-                       "layers": [{"grayed": False, "hasColor": False, "locked": False, "name": "Extruded",
-                                   "notEditable": False, "notExportable": False, "printable": True,
-                                   "protected": False, "restricted": False, "shared": False, "special": False,
-                                   "visible": True, "whiteFill": False, "objects": [plugin]}]}]}
+    return one_page_document("Extruded", [plugin])
 
 
 if __name__ == "__main__":

@@ -5,6 +5,8 @@ usage: shapes_doc.py OUT.json"""
 import json
 import sys
 
+from one_page_doc import one_page_document
+
 
 def rect(top, left, size, flags=None):
     r = [float(top), float(left), float(top + size), float(left + size)]
@@ -15,20 +17,7 @@ def rect(top, left, size, flags=None):
 
 
 def document():
-    return {"format": "lumaro-document", "version": 1,
-            "document": {"kind": "illustration", "pageSize": [612.0, 792.0], "units": "points",
-                         "margins": [36.0, 36.0, 36.0, 36.0], "facingPages": 0, "layout": "pages",
-                         "animation": 0, "currentLayer": 0, "currentPage": 0,
-                         "color": {"components": [65535, 65535, 65535, 0], "model": "rgb ", "tint": 65535}},
-            "inks": [{"color": {"components": [56540, 10280, 10280, 0], "model": "rgb ", "tint": 65535},
-                      "name": "Red", "type": "solid"}],
-            "strokes": [],
-            "pages": [{"master": 0, "name": "Shapes", "rect": [0.0, 0.0, 792.0, 612.0], "type": 0, "value": 0,
-                       "layers": [{"grayed": False, "hasColor": False, "locked": False, "name": "Shapes",
-                                   "notEditable": False, "notExportable": False, "printable": True,
-                                   "protected": False, "restricted": False, "shared": False, "special": False,
-                                   "visible": True, "whiteFill": False,
-                                   "objects": [rect(100, 100, 100), rect(300, 300, 50, [8192])]}]}]}
+    return one_page_document("Shapes", [rect(100, 100, 100), rect(300, 300, 50, [8192])])
 
 
 if __name__ == "__main__":
