@@ -73,16 +73,22 @@ struct Facets {
   std::vector<int32_t> counts;  // points per polygon (subpaths flattened)
 };
 
-Facets RecordFacets(const ObjectDBSpec& spec) {
-  Facets facets;
-  lm::host::RecordingPort port(false);
-  auto db = CreateObjectDB(spec, true);
-  if (db == nullptr || !db->RenderTheObject()) return facets;
-  for (const lm::host::DrawCall& call : port.calls()) {
-    if (call.proc != "DrawPolygon" && call.proc != "DrawPolyPolygon") continue;
-    facets.points.insert(facets.points.end(), call.points.begin(), call.points.end());
-    facets.counts.push_back(int32_t(call.points.size()));
-  }
+// Recorded once: the benchmark functions run several times while the
+// library settles their iteration counts.
+const Facets& VaseFacets() {
+  static const Facets facets = [] {
+    Engine engine;
+    Facets recorded;
+    lm::host::RecordingPort port(false);
+    auto db = CreateObjectDB(VaseSpec(), true);
+    if (db == nullptr || !db->RenderTheObject()) return recorded;
+    for (const lm::host::DrawCall& call : port.calls()) {
+      if (call.proc != "DrawPolygon" && call.proc != "DrawPolyPolygon") continue;
+      recorded.points.insert(recorded.points.end(), call.points.begin(), call.points.end());
+      recorded.counts.push_back(int32_t(call.points.size()));
+    }
+    return recorded;
+  }();
   return facets;
 }
 
@@ -91,9 +97,9 @@ void Report(benchmark::State& state, size_t facets) {
 }
 
 void OurPainter(benchmark::State& state) {
+  const size_t facets = VaseFacets().counts.size();
   Engine engine;
   const ObjectDBSpec spec = VaseSpec();
-  const size_t facets = RecordFacets(spec).counts.size();
   if (facets == 0) {
     state.SkipWithError("the painter drew no facet");
     return;
@@ -112,11 +118,7 @@ void OurPainter(benchmark::State& state) {
 }
 
 void CairoFacets(benchmark::State& state) {
-  Facets facets;
-  {
-    Engine engine;
-    facets = RecordFacets(VaseSpec());
-  }
+  const Facets& facets = VaseFacets();
   const lm::host::PixelSize size = lm::host::PictureSize(kArea, kDpi);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height);
   const double scale = kDpi / 72;
