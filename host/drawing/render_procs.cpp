@@ -96,6 +96,7 @@ void InstallRenderProcs(HostProcs& procs) {
   procs.DrawObjectInRect = &DrawObjectInRect;
   procs.PixelsToDocumentUnits = &PixelsToDocumentUnits;
   InstallDcProcs(procs);
+  InstallRenderImageProcs(procs);
 }
 
 }  // namespace lm::host

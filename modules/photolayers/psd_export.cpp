@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "psd_actions.h"
@@ -10,6 +12,7 @@
 #include "sdk/host_services.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/file_system_service.h"
+#include "sdk/services/image_doc_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/paint_suites.h"
 #include "sdk/services/selection_service.h"
@@ -71,6 +74,27 @@ void SetRecordMessage(FileRecord& record, const char* text) {
   std::snprintf(record.text, sizeof record.text, "%s", text);
 }
 
+// The page, the selection or the listed objects drawn into a new image with
+// the export settings; recording is held off meanwhile, and a replay draws
+// with hard edges as it was recorded.
+int16_t RenderDocument(const RenderImageSettings& render, bool replaying, ImageDoc** out) {
+  ActionService& actions = *Services().action;
+  ExportSettings& settings = Settings();
+  const bool recording = actions.IsRecording() != 0;
+  if (recording) {
+    actions.SuspendRecording();
+    settings.recordingFlag = 1;
+  }
+  const int32_t antiAlias = settings.antiAlias;
+  if (replaying) settings.antiAlias = 0;
+  const RenderImageFlags flags{1, 1, {1, 1}};
+  int32_t count = 0;
+  const int16_t status = Host().RenderToImageDoc(&render, out, 1, &flags, &count, &settings);
+  settings.antiAlias = antiAlias;
+  if (recording) actions.ResumeRecording();
+  return status;
+}
+
 }  // namespace
 
 int16_t ExportPhotoshopImage(FileSpec target, ImageDoc* image, uint32_t openFlag) {
@@ -103,44 +127,100 @@ int16_t ExportSelectedImage() {
   return status;
 }
 
-int32_t ExportPhotoshopFile(FileRecord& record, bool /*replaying*/) {
+int32_t ExportPhotoshopFile(FileRecord& record, bool replaying) {
   ModuleState& state = State();
   FlagScope given(state.exportToGivenFile, 1);
   state.exportTargetFile = record.fileSpec;
   state.exportTargetFlag = record.keepContents;
-  // One paint object in a mode the file takes is written as it is, on a
-  // replay too; drawing any other content into an image is not offered by
-  // this host.
+  const int16_t what = record.kind == kFileExportSelection    ? kRenderImageSelection
+                       : record.kind == kFileExportObjectList ? kRenderImageObjectList
+                                                              : kRenderImagePage;
+  const RenderImageSettings render{what, 0, record.dataBlock, 1, 0, kExportModes, kModeRGB, 0};
   const ObjectRef object =
       record.kind == kFileExportSelection
           ? (Services().selection->GetSelectionCount() == 1 ? Services().selection->GetSelectedObject(1) : kNoObject)
           : SingleObject();
-  ImageDoc* image = object != kNoObject ? PaintImageOf(object) : nullptr;
+  // One paint object in a mode the file takes is written as it is; anything
+  // else, and every replay, is drawn into a new image.
+  ImageDoc* image = object != kNoObject && !replaying ? PaintImageOf(object) : nullptr;
   if (image != nullptr && (image->mode < 0 || image->mode > 15 || ((kExportModes >> image->mode) & 1) == 0))
     image = nullptr;
-  if (image == nullptr) {
-    Services().fileSystem->DeleteFile(record.fileSpec);
-    SetRecordMessage(record,
-                     "only a single paint object of a bitmap, grey, indexed, RGB, CMYK or Lab image can be "
-                     "written; drawing other content into an image is not offered");
-    record.errorWord = -1;
-    state.exportTargetFile = 0;
-    return kExportFailedBefore;
+  ImageDoc* mask = nullptr;
+  ImageDoc* rendered = nullptr;
+  int16_t status = 0;
+  if (image != nullptr) {
+    state.selectedImageObject = object;
+    mask = MaskOf(object);
+    TakeImageSettings(*image);
+  } else {
+    status = RenderDocument(render, replaying, &rendered);
+    image = rendered;
   }
-  state.selectedImageObject = object;
-  TakeImageSettings(*image);
-  const int16_t status =
-      ExportImageDocAsPsd(*image, MaskOf(object), nullptr, TransparencyChannelOf(*image), 0, 0, nullptr);
+  if (status != 0) {
+    Services().fileSystem->DeleteFile(record.fileSpec);
+    SetRecordMessage(record, status == -1 ? "nothing here can be drawn into an image"
+                                          : "the drawing could not be made into an image");
+    record.errorWord = status;
+    state.exportTargetFile = 0;
+    return status == kStatusCancelled ? kExportCancelled : kExportFailedBefore;
+  }
+  status = ExportImageDocAsPsd(*image, mask, nullptr, TransparencyChannelOf(*image), 0, 0, nullptr);
+  if (rendered != nullptr) Services().imageDoc->DisposeImageDoc(rendered);
   state.selectedImageObject = kNoObject;
   state.exportTargetFile = 0;
   record.errorWord = status;
   return status == 0 ? kExportDone : status == kStatusCancelled ? kExportCancelled : kExportFailedWriting;
 }
 
-int16_t ExportFileByPath(const PathExportRecord&) {
-  // The export by path draws the document into a new image, which this host
-  // does not offer.
-  return -1;
+std::optional<RenderOptionsRecord> PathExportOptions(const char* text, size_t size) {
+  // Only digits and commas count, and of the commas every second one: a
+  // writer separates the numbers with two.
+  std::string kept;
+  bool dropComma = true;
+  for (size_t i = 0; i < size && text[i] != '\0'; ++i) {
+    const char c = text[i];
+    if (c == ',') {
+      if (!dropComma) kept += c;
+      dropComma = !dropComma;
+    } else if (c >= '0' && c <= '9') {
+      kept += c;
+    }
+  }
+  int v[6] = {};
+  if (std::sscanf(kept.c_str(), "%d,%d,%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6)
+    return std::nullopt;
+  return RenderOptionsRecord{double(v[1]), v[2], int16_t(v[0]), int16_t(v[4]), int16_t(v[5])};
+}
+
+int16_t ExportFileByPath(const PathExportRecord& path) {
+  FileSystemService& files = *Services().fileSystem;
+  FileSpec target = 0;
+  if (files.NewFileSpecFromPath(std::string(path.path, strnlen(path.path, sizeof path.path)).c_str(), &target) != 0)
+    return -1;
+  ModuleState& state = State();
+  FlagScope given(state.exportToGivenFile, 1);
+  state.exportTargetFile = target;
+  state.exportTargetFlag = 0;
+  void* options = nullptr;
+  if (path.optionTextSize > 0) {
+    if (const auto record = PathExportOptions(PathExportOptionText(path), path.optionTextSize))
+      Host().NewRenderProc(kRenderProcOptions, kRenderOptionsCode, &*record, int32_t(sizeof *record), &options);
+  }
+  const RenderImageSettings render{kRenderImagePage, 0, 0, 1, 0, kExportModes, kModeRGB, 0};
+  const RenderImageFlags none{};
+  ImageDoc* image = nullptr;
+  int32_t count = 0;
+  int16_t status = Host().RenderToImageDoc(&render, &image, 0, &none, &count, nullptr);
+  if (status == 0) {
+    state.exportImageDoc = image;
+    status = ExportImageDocAsPsd(*image, nullptr, nullptr, nullptr, 0, 0, nullptr);
+    state.exportImageDoc = nullptr;
+    Services().imageDoc->DisposeImageDoc(image);
+  }
+  if (options != nullptr) Host().DisposeRenderProc(options);
+  state.exportTargetFile = 0;
+  files.DisposeFileSpec(target);
+  return status;
 }
 
 }  // namespace lm::photolayers

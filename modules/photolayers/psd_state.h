@@ -7,6 +7,7 @@
 
 #include "sdk/image_records.h"
 #include "sdk/procs/documents_types.h"
+#include "sdk/procs/drawing_types.h"
 #include "sdk/procs/files_types.h"
 #include "sdk/records.h"
 #include "sdk/services/status_service.h"
@@ -36,14 +37,9 @@ struct ModuleState {
 ModuleState& State();
 
 // The settings a rendered export uses; the recorded step carries them.
-struct ExportSettings {
-  int16_t imageMode = kModeRGB;
-  double resolution = 72.0;
-  int32_t option1 = 3;
-  int32_t option2 = 0;
-  int32_t recordingFlag = 1;
-  int32_t antiAlias = 1;
-};
+// The record is the host's rendering settings: it is handed to the
+// rendering as it stands.
+using ExportSettings = RenderExportSettings;
 ExportSettings& Settings();
 
 // The four option words of a recorded export.

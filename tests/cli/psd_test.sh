@@ -112,6 +112,19 @@ print(p.topil().convert("RGB").tobytes()[:6].hex())' "$1"
 else
   skip tools "python3-psd-tools is not installed"
 fi
+# A drawing is drawn into the file's one layer, its coverage the layer's
+# transparency: laid over white, the layer is the host's own rendering (edge
+# colours, un-matted into the file and matted back, within 2 %).
+check write-drawing 0 '^$' -- run convert "$sample" drawing.psd
+check render-drawing 0 '^$' -- run render "$sample" drawing.png
+drawing_layer() {
+  $im "drawing.psd[1]" -background white -flatten drawing_layer.png &&
+    /usr/bin/compare -metric AE -fuzz 2% drawing_layer.png drawing.png null: 2>&1
+}
+check drawing-layer-pixels 0 '^0$' -- drawing_layer
+if /usr/bin/python3 -c 'import psd_tools' 2>/dev/null; then
+  check tools-drawing 0 "^3 3 8 \[1005\] \[\('Layer 1', \[-1, 0, 1, 2\]\)\]$" -- tools drawing.psd
+fi
 identify_channels() { /usr/bin/identify -verbose "$1" | grep -E '^  (Colorspace|Type|Geometry):' | tr '\n' ' ' | tr -s ' '; }
 check identify-rgb 0 'Geometry: 37x23\+0\+0 Colorspace: sRGB Type: TrueColor' -- identify_channels rle_copy.psd
 check identify-cmyk 0 'Colorspace: CMYK' -- identify_channels cmyk_copy.psd

@@ -1,5 +1,8 @@
 // The frame and the recorded export, through the module's messages.
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "host/actions.h"
 #include "host/broker.h"
@@ -7,6 +10,7 @@
 #include "host/ui.h"
 #include "host/ui_model.h"
 #include "psd_actions.h"
+#include "psd_export.h"
 #include "psd_fixture.h"
 #include "sdk/byte_order.h"
 #include "sdk/filter_records.h"
@@ -85,7 +89,8 @@ TEST_F(PsdFrameTest, PreviewsAndPathExportsWithoutWhatTheyNeed) {
   EXPECT_EQ(preview.drawn, 0);
   EXPECT_EQ(preview.formatId, 7u);
 
-  // The path export fails: done stays 0 and the failure is the result.
+  // The path export of an empty page fails: done stays 0 and the failure is
+  // the result.
   struct {
     lm::PathExportRecord record{};
     char options[8] = "1,2";
@@ -95,7 +100,7 @@ TEST_F(PsdFrameTest, PreviewsAndPathExportsWithoutWhatTheyNeed) {
   lm::FileByPathRequest request{0, lm::kFileByPathExport, 0, 0, &block.record};
   EXPECT_EQ(modules.Send(tool, lm::TM_FILE_BY_PATH, &request), 0);
   EXPECT_EQ(request.done, 0);
-  EXPECT_NE(request.result, 0);
+  EXPECT_EQ(request.result, -1) << "nothing on the page to draw";
   // Another kind is left alone.
   lm::FileByPathRequest other{0, 1, 5, 6, &block.record};
   modules.Send(tool, lm::TM_FILE_BY_PATH, &other);
@@ -107,6 +112,45 @@ TEST_F(PsdFrameTest, PreviewsAndPathExportsWithoutWhatTheyNeed) {
   EXPECT_EQ(modules.Send(tool, lm::TM_GET_PIPL_ENTRY, &pipl), 0);
   EXPECT_EQ(pipl.id, 2u);
   EXPECT_EQ(pipl.entry, nullptr);
+}
+
+TEST_F(PsdFrameTest, APathExportDrawsThePageWithTheOptionsItCarries) {
+  NewPaintObject(3, 4);
+  struct {
+    lm::PathExportRecord record{};
+    char options[32] = "1,,144,,1,,0,,0,,0";
+  } block;
+  const fs::path out = folder / "by-path.psd";
+  std::snprintf(block.record.path, sizeof block.record.path, "%s", out.c_str());
+  block.record.optionTextSize = uint32_t(std::strlen(block.options));
+  lm::FileByPathRequest request{0, lm::kFileByPathExport, 0, 0, &block.record};
+  EXPECT_EQ(modules.Send(tool, lm::TM_FILE_BY_PATH, &request), 0);
+  ASSERT_EQ(request.result, 0);
+  EXPECT_EQ(request.done, 1);
+  // The header: one grey channel, the page at twice its size in points.
+  std::ifstream file(out, std::ios::binary);
+  uint8_t header[26] = {};
+  file.read(reinterpret_cast<char*>(header), sizeof header);
+  lm::FixedRect page{};
+  services().page->GetPageRect(services().page->GetCurrentPage(), &page);
+  EXPECT_EQ(lm::LoadBE16(header + 12), 1);
+  EXPECT_EQ(lm::LoadBE32(header + 14), uint32_t((page.bottom - page.top) >> 16) * 2);
+  EXPECT_EQ(lm::LoadBE32(header + 18), uint32_t((page.right - page.left) >> 16) * 2);
+  EXPECT_EQ(lm::LoadBE16(header + 24), lm::kModeGray);
+}
+
+TEST(PathExportOptions, SixNumbersWithTwoCommasBetween) {
+  using lm::photolayers::PathExportOptions;
+  const std::string given = "a1,,150,,3,,9, ,1,,0";
+  const auto options = PathExportOptions(given.data(), given.size());
+  ASSERT_TRUE(options.has_value());
+  EXPECT_EQ(options->antialias, 1);
+  EXPECT_EQ(options->resolution, 150.0);
+  EXPECT_EQ(options->imageMode, 3);
+  EXPECT_EQ(options->transparency, 1);
+  EXPECT_EQ(options->reserved, 0);
+  for (const std::string text : {"1,2,3,4,5,6", "1,,2,,3", ""})
+    EXPECT_FALSE(PathExportOptions(text.data(), text.size()).has_value()) << text;
 }
 
 TEST_F(PsdFrameTest, AFileExportIsRecordedAndReplaysWithItsSettingsWithoutRecordingAgain) {

@@ -104,6 +104,10 @@ class Drawing {
   using PaintImageSource = std::function<const ImageDoc*(const DrawingObject&)>;
   void SetPaintImageSource(PaintImageSource source) { paintImages_ = std::move(source); }
 
+  // The options records modules hand over for the renderings into image
+  // documents (NewRenderProc), the last one in force.
+  std::vector<std::unique_ptr<RenderOptionsRecord>>& renderOptions() { return renderOptions_; }
+
   // The text run being drawn by DrawTextRun (its style and position).
   const TextRun* currentRun() const { return currentRun_; }
 
@@ -179,6 +183,7 @@ class Drawing {
   std::vector<SavedState> savedStates_;
   std::vector<std::unique_ptr<Capture>> captures_;
   std::vector<Capture*> capturing_;
+  std::vector<std::unique_ptr<RenderOptionsRecord>> renderOptions_;
 };
 
 // The standard procedures (draw_standard_port.cpp, draw_view.cpp).

@@ -71,5 +71,7 @@ void InstallDcProcs(HostProcs& procs);
 // RenderToPixelMap, the device-context and quality operations, the object
 // drawing operations.
 void InstallRenderProcs(HostProcs& procs);
+// RenderToImageDoc and the options records of NewRenderProc.
+void InstallRenderImageProcs(HostProcs& procs);
 
 }  // namespace lm::host

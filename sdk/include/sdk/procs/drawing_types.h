@@ -84,4 +84,58 @@ enum StandardColor : int32_t {
   kStandardSelectedRow = 41,
 };
 
+// --- RenderToImageDoc: the drawing made into a new image document
+
+// What is drawn.
+enum RenderImageSource : int16_t {
+  kRenderImageSelection = 1,   // the selected objects, over their bounds
+  kRenderImageObjectList = 3,  // the objects of an export record's data block
+  kRenderImagePage = 4,        // the current page, over the page
+};
+
+struct RenderImageSettings {
+  int16_t what;  // RenderImageSource
+  int16_t reserved2;
+  HostHandle32 objectList;  // kRenderImageObjectList: the export record's data block
+  int16_t one;              // 1
+  int16_t reserved10;
+  uint32_t acceptedModes;  // bit m set: the image may be made in image mode m
+  int16_t preferredMode;   // the mode made when the asked one is not accepted
+  int16_t reserved18;
+};
+static_assert(sizeof(RenderImageSettings) == 20);
+
+// The drawing's options when RenderToImageDoc is given them; without them
+// edges are smooth and the coverage becomes a transparency channel.
+struct RenderImageFlags {
+  int16_t antialias;     // nonzero: smooth edges (the export settings may still turn them off)
+  int16_t transparency;  // nonzero: the coverage is added as the transparency channel
+  int16_t reserved[2];
+};
+static_assert(sizeof(RenderImageFlags) == 8);
+
+// The settings of an image export, read as the exporting module keeps them.
+struct RenderExportSettings {
+  int16_t imageMode = kModeRGB;  // asked of the rendering
+  double resolution = 72.0;      // dots per inch, 1 to 2400
+  int32_t option1 = 3;
+  int32_t option2 = 0;
+  int32_t recordingFlag = 1;
+  int32_t antiAlias = 1;  // 0: hard edges
+};
+static_assert(sizeof(RenderExportSettings) == 32);
+
+// NewRenderProc kind 3, code 'CORP': the options a caller hands over for the
+// renderings that follow while it is held (and no export settings are given).
+inline constexpr int32_t kRenderProcOptions = 3;
+inline constexpr uint32_t kRenderOptionsCode = FourCC("CORP");
+struct RenderOptionsRecord {
+  double resolution;     // dots per inch; outside 1 to 2400: 72
+  int32_t imageMode;     // asked of the rendering
+  int16_t antialias;     // 0: hard edges
+  int16_t transparency;  // 0: no transparency channel
+  int16_t reserved;
+};
+static_assert(sizeof(RenderOptionsRecord) == 24);
+
 }  // namespace lm
