@@ -25,7 +25,20 @@ void PlayPaintAction(ActionPlayRecord& record) {
   record.result = IsKnownAction(record.actionId) ? kFilterNotAvailable : -1;
 }
 
+// The messages whose record the answer needs.
+bool NeedsRecord(uint32_t code) {
+  switch (code) {
+    case TM_GET_PIPL_ENTRY:
+    case TM_GET_BRUSH:
+    case TM_PREFS_SIZE:
+    case TM_PREFS_WRITE:
+    case TM_PREFS_READ: return true;
+    default: return false;
+  }
+}
+
 void Dispatch(int16_t toolId, uint32_t code, void* data) {
+  if (data == nullptr && NeedsRecord(code)) return;
   switch (code) {
     case TM_INIT:
       ForgetPaintToolId();

@@ -132,6 +132,34 @@ int16_t TakeCoverage(Tile& t, uint8_t* own) {
   return 0;
 }
 
+// A bitmap tile: each pixel the coverage holds at 128 or more is set (a
+// colour byte of 0 or more, read as signed) or cleared. Rows of the output
+// start `bitOffset` bits into their first byte.
+void MergeBytesIntoMaskBits(int32_t rows, int32_t columns, const uint8_t* coverage, int32_t coverageRowBytes,
+                            uint8_t* bits, int32_t rowBytes, int32_t bitOffset, int8_t colour) {
+  for (int32_t r = 0; r < rows; ++r) {
+    uint8_t* row = bits + r * rowBytes;
+    for (int32_t c = 0; c < columns; ++c) {
+      if ((coverage[r * coverageRowBytes + c] & 0x80) == 0) continue;
+      const int32_t at = bitOffset + c;
+      const uint8_t bit = uint8_t(0x80 >> (at % 8));
+      row[at / 8] = colour < 0 ? uint8_t(row[at / 8] & ~bit) : uint8_t(row[at / 8] | bit);
+    }
+  }
+}
+
+int16_t RenderBitmapTile(Tile& t) {
+  FilterRecord& r = t.record;
+  if (const int16_t error = Request(r, t.rect, 0, 0); error != 0) return error;
+  // Dissolving a bitmap takes the host's dithered fill, which it does not
+  // offer: the tile is written back as it was.
+  if (r.outData != nullptr && t.session.blendMode != kBlendDissolve) {
+    MergeBytesIntoMaskBits(t.rows, t.columns, t.coverage.data, t.coverage.rowBytes, static_cast<uint8_t*>(r.outData),
+                           r.outRowBytes, t.rect.left % 8, int8_t(t.fore[0]));
+  }
+  return WriteBack(t, false);
+}
+
 }  // namespace
 
 bool HasImageMapBlends() { return false; }
@@ -185,8 +213,7 @@ int16_t RenderStroke(FilterRecord* record, PaintSession* session, const Rect16* 
   uint8_t own[kStrokeBufferSize];
   if (const int16_t error = TakeCoverage(t, own); error != 0) return error;
   std::copy_n(r.foreColor, 4, t.fore);
-  // Bitmap images take no blend; they are written back unchanged.
-  if (r.imageMode == kModeBitmap) return WriteBack(t, false);
+  if (r.imageMode == kModeBitmap) return RenderBitmapTile(t);
 
   int16_t colourPlanes = r.planes;
   if (r.outTransparencyMask != 0) {

@@ -31,6 +31,7 @@ struct Canvas {
   std::vector<uint8_t> coverage, selection;
   std::vector<Rect16> tiles;  // the coverage tiles asked for
   int32_t advances = 0;
+  bool bits = false;  // a bitmap: the image's plane is delivered as packed rows
   Delivery in, out, mask, tile;
 
   uint8_t& At(int p, int r, int c) { return planes[size_t(p)][size_t(r * columns + c)]; }
@@ -39,6 +40,17 @@ struct Canvas {
     d.lo = lo;
     d.hi = hi;
     const int32_t n = hi - lo + 1, width = rect.right - rect.left;
+    if (bits && single == nullptr) {
+      const int32_t rowBytes = (rect.left % 8 + width + 7) / 8;
+      d.bytes.assign(size_t(rowBytes * (rect.bottom - rect.top)), 0);
+      for (int32_t r = rect.top; r < rect.bottom; ++r) {
+        for (int32_t c = rect.left; c < rect.right; ++c) {
+          const int32_t at = rect.left % 8 + c - rect.left;
+          if (At(0, r, c)) d.bytes[size_t((r - rect.top) * rowBytes + at / 8)] |= uint8_t(0x80 >> (at % 8));
+        }
+      }
+      return;
+    }
     d.bytes.assign(size_t(n * width * (rect.bottom - rect.top)), 0);
     for (int32_t r = rect.top; r < rect.bottom; ++r) {
       for (int32_t c = rect.left; c < rect.right; ++c) {
@@ -52,6 +64,17 @@ struct Canvas {
   void WriteOut() {
     if (Empty(out.rect)) return;
     const int32_t n = out.hi - out.lo + 1, width = out.rect.right - out.rect.left;
+    if (bits) {
+      const int32_t rowBytes = (out.rect.left % 8 + width + 7) / 8;
+      for (int32_t r = out.rect.top; r < out.rect.bottom; ++r) {
+        for (int32_t c = out.rect.left; c < out.rect.right; ++c) {
+          const int32_t at = out.rect.left % 8 + c - out.rect.left;
+          At(0, r, c) = (out.bytes[size_t((r - out.rect.top) * rowBytes + at / 8)] >> (7 - at % 8)) & 1;
+        }
+      }
+      out.rect = {};
+      return;
+    }
     for (int32_t r = out.rect.top; r < out.rect.bottom; ++r) {
       for (int32_t c = out.rect.left; c < out.rect.right; ++c) {
         for (int32_t k = 0; k < n; ++k)
@@ -76,12 +99,12 @@ int16_t Advance() {
   if (!Empty(r.inRect)) {
     k.Read(k.in, r.inRect, r.inLoPlane, r.inHiPlane, nullptr);
     r.inData = k.in.bytes.data();
-    r.inRowBytes = (r.inRect.right - r.inRect.left) * (r.inHiPlane - r.inLoPlane + 1);
+    r.inRowBytes = int32_t(k.in.bytes.size()) / (r.inRect.bottom - r.inRect.top);
   }
   if (!Empty(r.outRect)) {
     k.Read(k.out, r.outRect, r.outLoPlane, r.outHiPlane, nullptr);
     r.outData = k.out.bytes.data();
-    r.outRowBytes = (r.outRect.right - r.outRect.left) * (r.outHiPlane - r.outLoPlane + 1);
+    r.outRowBytes = int32_t(k.out.bytes.size()) / (r.outRect.bottom - r.outRect.top);
   }
   if (!Empty(r.maskRect) && !k.selection.empty()) {
     k.Read(k.mask, r.maskRect, 0, 0, &k.selection);
@@ -246,6 +269,26 @@ TEST_F(StrokeRendererTest, PlanesBeyondTheFourthTakeBlackOrWhileErasingWhite) {
     EXPECT_EQ(canvas_.At(4, 1, 1), erasing ? 255 : 0);
     EXPECT_EQ(canvas_.At(5, 0, 0), erasing ? 255 : 0);
   }
+}
+
+TEST_F(StrokeRendererTest, BitmapsTakeTheCoverageAsWholePixels) {
+  Make(kModeBitmap, 4, 20, 1, false, 0, [](int, int r, int) { return uint8_t(r == 3 ? 1 : 0); });
+  for (int c = 0; c < 20; ++c) {
+    canvas_.coverage[size_t(c)] = 200;       // row 0: set
+    canvas_.coverage[size_t(20 + c)] = 100;  // row 1: too little
+    canvas_.coverage[size_t(60 + c)] = 255;  // row 3: cleared by a negative colour
+  }
+  canvas_.bits = true;
+  Fore(0, 0, 0, 0);
+  ASSERT_EQ(Paint(kBlendNormal, {0, 3, 2, 20}), 0);  // starts inside a byte
+  EXPECT_EQ(canvas_.At(0, 0, 2), 0);
+  EXPECT_EQ(canvas_.At(0, 0, 3), 1);
+  EXPECT_EQ(canvas_.At(0, 0, 19), 1);
+  EXPECT_EQ(canvas_.At(0, 1, 10), 0);
+  Fore(0x80, 0, 0, 0);
+  ASSERT_EQ(Paint(kBlendNormal, {3, 0, 4, 10}), 0);
+  EXPECT_EQ(canvas_.At(0, 3, 9), 0);
+  EXPECT_EQ(canvas_.At(0, 3, 10), 1);
 }
 
 // A full-coverage dab over a fixture, against ImageMagick's compositing of
