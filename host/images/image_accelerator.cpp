@@ -19,6 +19,9 @@ void FillAcceleratorService(AcceleratorService& s) {
   s.TraceContourPixels = NotDone;
   s.MergeTransparencyPixels = NotDone;
   s.MattePixels = NotDone;
+  s.RaiseToLevel = NotDone;
+  s.RaiseTowardLevel = NotDone;
+  s.EraseCoverage = NotDone;
 }
 
 }  // namespace lm::host

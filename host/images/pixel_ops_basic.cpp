@@ -68,9 +68,31 @@ void UnmattePlane(int32_t rows, int32_t columns, const uint8_t* source, int32_t 
   }
 }
 
+void CombineMasks(int32_t rows, int32_t columns, const uint8_t* first, int32_t firstRowBytes, const uint8_t* second,
+                  int32_t secondRowBytes, uint8_t* destination, int32_t destinationRowBytes) {
+  for (int32_t r = 0; r < rows; ++r) {
+    const uint8_t* a = first + r * firstRowBytes;
+    const uint8_t* b = second + r * secondRowBytes;
+    uint8_t* d = destination + r * destinationRowBytes;
+    for (int32_t c = 0; c < columns; ++c) d[c] = BlendByte(Blend::kMultiply, a[c], b[c]);
+  }
+}
+
+void MergeCoverage(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes, const uint8_t* mask,
+                   int32_t maskRowBytes, uint8_t* destination, int32_t destinationRowBytes) {
+  for (int32_t r = 0; r < rows; ++r) {
+    const uint8_t* s = source + r * sourceRowBytes;
+    const uint8_t* m = mask + r * maskRowBytes;
+    uint8_t* d = destination + r * destinationRowBytes;
+    for (int32_t c = 0; c < columns; ++c) d[c] = MixByte(s[c], 255, m[c]);
+  }
+}
+
 }  // namespace
 
 void FillBasicMembers(PixelOpsService& s) {
+  s.CombineMasks = &CombineMasks;
+  s.MergeCoverage = &MergeCoverage;
   s.InvertPixels = &InvertPixels;
   s.FillPixels = &FillPixels;
   s.FillMasked = &FillMasked;

@@ -170,7 +170,13 @@ TEST_F(UiDialogTest, APaletteOpensOncePerOwnerAndId) {
   char text[16];
   procs.GetDialogItemText(palette, dialogprobe::kLabel, text, sizeof text);
   EXPECT_STREQ(text, "Depth:");
+  EXPECT_EQ(procs.IsDialogItemVisible(palette, 0), 1);
+  EXPECT_EQ(procs.IsDialogItemVisible(palette, dialogprobe::kLabel), 1);
+  procs.HideDialogItem(palette, dialogprobe::kLabel);
+  EXPECT_EQ(procs.IsDialogItemVisible(palette, dialogprobe::kLabel), 0);
+  EXPECT_EQ(procs.IsDialogItemVisible(palette, 9999), 0);
   procs.ClosePalette(palette);
+  EXPECT_EQ(procs.IsDialogItemVisible(palette, 0), 0);
   EXPECT_EQ(procs.FindPalette(dialogprobe::kCode, 5), nullptr);
   EXPECT_EQ(procs.GetDialogUserData(palette), nullptr);
 }

@@ -697,6 +697,22 @@ PaletteTool* GetCurrentPaletteTool() { return State().currentTool(); }
 
 const PaletteToolData* GetPaletteToolData(PaletteTool* tool) { return State().LiveTool(tool) ? &tool->data : nullptr; }
 
+int32_t DeliverMessage(PaletteTool* tool, uint32_t code, void* data) {
+  PaletteTool* live = State().LiveTool(tool);
+  return live != nullptr && live->proc != nullptr ? live->proc(live, code, data) : 0;
+}
+
+int16_t GetBrushPointerPreference() { return State().brushPointerPreference(); }
+void SetBrushPointerPreference(int16_t mode) { State().SetBrushPointerPreference(mode); }
+
+uint8_t IsDialogItemVisible(DialogWindow* window, int32_t item) {
+  DialogWindow* live = State().Live(window);
+  if (live == nullptr) return 0;
+  if (item == 0) return live->visible ? 1 : 0;
+  const DialogItem* found = live->Item(item);
+  return found != nullptr && found->visible ? 1 : 0;
+}
+
 uint8_t InstallToolEventHook(ToolEventHook hook) { return State().InstallHook(hook) ? 1 : 0; }
 void RemoveToolEventHook(ToolEventHook hook) { State().RemoveHook(hook); }
 

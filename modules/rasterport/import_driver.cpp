@@ -15,6 +15,7 @@
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/status_service.h"
 #include "sdk/suite_broker.h"
+#include "shell/held_suite.h"
 #include "shell/module_globals.h"
 
 namespace lm::rasterport {
@@ -30,34 +31,6 @@ constexpr int32_t kOpenForImport = 133;
 constexpr Fixed kMaxResolution = 2400 << 16;
 constexpr uint32_t kMacPaintMaxLength = 53073;
 constexpr int32_t kMacPaintRows = 720, kMacPaintColumns = 576, kMacPaintRowBytes = 72;
-
-// A suite held for one call.
-template <typename Suite>
-class HeldSuite {
- public:
-  HeldSuite(const char* name, int32_t version) : name_(name), version_(version) {
-    if (Host().GetSuiteBroker(&broker_) != 0 || broker_ == nullptr) {
-      status_ = -1;
-      return;
-    }
-    status_ = broker_->AcquireSuite(name, version, reinterpret_cast<void**>(&suite_));
-    if (status_ != 0) suite_ = nullptr;
-  }
-  ~HeldSuite() {
-    if (suite_ != nullptr) broker_->ReleaseSuite(name_, version_);
-  }
-  HeldSuite(const HeldSuite&) = delete;
-  HeldSuite& operator=(const HeldSuite&) = delete;
-  Suite* get() const { return suite_; }
-  int32_t status() const { return status_; }
-
- private:
-  const char* name_;
-  int32_t version_;
-  SuiteBroker* broker_ = nullptr;
-  Suite* suite_ = nullptr;
-  int32_t status_ = 0;
-};
 
 bool FilePath(FileSpec file, char* path, int32_t size) {
   return Services().fileSystem->GetFileSpecPath(file, path, size) == 0;

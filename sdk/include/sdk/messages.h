@@ -13,6 +13,7 @@ inline constexpr uint32_t TM_QUIT = 8;
 inline constexpr uint32_t TM_RELEASE = 55;
 inline constexpr uint32_t TM_DEFERRED_TASK = 198;
 inline constexpr uint32_t TM_RESTORE_PALETTES = 199;
+inline constexpr uint32_t TM_SAVE_PALETTES = 234;
 inline constexpr uint32_t TM_PUBLISH_SUITES = 232;
 
 // 0x02: tool bookkeeping.
@@ -48,6 +49,9 @@ inline constexpr uint32_t TM_WITHDRAW_SUITES = 0x0B000025;
 inline constexpr uint32_t TM_COLOR_RANGE_RUN = 0x0B00000D;
 inline constexpr uint32_t TM_FEATHER_RUN = 0x0B00000E;
 inline constexpr uint32_t TM_ACTION_PLAY = 0x0B00003C;
+// A tool asks another for the palette tool that takes the events it passes on
+// (ToolTargetRecord).
+inline constexpr uint32_t TM_GET_TOOL_TARGET = 0x0B000009;
 inline constexpr uint32_t TM_STEP_RECORDED = 0x0B00003D;
 inline constexpr uint32_t TM_ACTION_RECORD = 0x0B000041;
 inline constexpr uint32_t TM_ACTION_WRITE_PARAMS = 0x0B000045;

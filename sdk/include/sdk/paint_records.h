@@ -53,6 +53,52 @@ inline constexpr uint32_t TM_SELECT_BRUSH = 0x0500006A;
 inline constexpr uint32_t TM_SHOW_BRUSH_POPUP = 0x0500006B;
 // {32-bit signed index; out brush}: the brush of the Brushes palette's list.
 inline constexpr uint32_t TM_GET_BRUSH = 0x20000009;
+struct Brush;
+struct BrushRequest {
+  int32_t index;
+  Brush* brush;  // out
+};
+
+// Tool events a paint tool passes on to the 'DROP' tool's handler
+// (TM_GET_TOOL_TARGET) while the modifier state is exactly kDropModifiers;
+// points are document coordinates (16.16).
+inline constexpr uint32_t kDropToolCode = 0x44524F50;  // 'DROP'
+inline constexpr uint32_t kDropModifiers = 288;
+inline constexpr uint16_t kDropKeyCode = 2338;
+// TM_TOOL_SET_CURSOR and TM_TOOL_MOUSE_DOWN (the cursor leaves `modifiers`
+// 0); TM_TOOL_REFRESH_CURSOR carries the 16-bit modifier word alone.
+struct PaintToolPointEvent {
+  Fixed x;
+  Fixed y;
+  uint16_t modifiers;
+};
+// TM_TOOL_KEY_DOWN.
+struct PaintToolKeyEvent {
+  uint16_t modifiers;
+  uint8_t character;
+  uint16_t keyCode;
+  Fixed x;
+  Fixed y;
+};
+// TM_TOOL_CONTEXT_MENU.
+struct PaintToolContextEvent {
+  Fixed x;
+  Fixed y;
+  Point16 window;
+  uint16_t modifiers;
+};
+
+// TM_TOOL_GET_BRUSH_INDEX (both out) and TM_TOOL_SET_BRUSH_INDEX (`index`).
+struct ToolBrushIndexRecord {
+  int32_t index;
+  int16_t value;  // the tool's own word beside its brush
+};
+// TM_TOOL_SET_BLEND_MODE: the tool takes `mode` and answers the entry the
+// Brushes palette's mode pop-up shows for it.
+struct ToolBlendModeRecord {
+  int16_t mode;
+  int16_t shown;  // out
+};
 
 // Selection modes: how a new mask meets the selection.
 inline constexpr int16_t kSelectionReplace = 1;

@@ -212,6 +212,9 @@ class Ui {
   // the press given becomes the last one.
   bool TestDoubleClick(uint32_t time, int32_t x, int32_t y, int32_t left, int32_t top, int32_t right, int32_t bottom);
   void SetModifiers(uint32_t modifiers) { modifiers_ = modifiers; }
+  // What GetBrushPointerPreference answers.
+  int16_t brushPointerPreference() const { return brushPointerPreference_; }
+  void SetBrushPointerPreference(int16_t mode) { brushPointerPreference_ = mode; }
 
   // Accelerator tables: keys pressed outside dialogs that choose the owner's
   // command item of the entry's number. False when the table is missing.
@@ -265,6 +268,7 @@ class Ui {
   std::vector<ToolEventHook> hooks_;
   PaletteToolProc defaultTool_ = nullptr;
   uint32_t modifiers_ = 0;
+  int16_t brushPointerPreference_ = 0;
   bool unattended_ = false;
   Mouse mouse_;
   Clipboards clipboards_;

@@ -95,6 +95,7 @@ inline constexpr uint32_t TM_CREATE_PALETTE = 0x31000002;
 // ToolMouseEvent (sdk/procs/pointer_types.h).
 inline constexpr uint32_t TM_TOOL_OPTIONS = 0x03000002;
 inline constexpr uint32_t TM_TOOL_SHOW_POPUP = 0x03000003;
+inline constexpr uint32_t TM_OPEN_TOOL_PALETTE = TM_TOOL_SHOW_POPUP;
 inline constexpr uint32_t TM_TOOL_SET_CURSOR = 0x03000004;
 inline constexpr uint32_t TM_TOOL_MOUSE_DOWN = 0x03000005;
 inline constexpr uint32_t TM_TOOL_SELECTED = 0x03000006;
@@ -265,6 +266,13 @@ struct CreatePaletteRecord {
 using PaletteToolProc = int32_t (*)(PaletteTool* tool, uint32_t code, void* data);
 // A tool-event hook sees every tool event first: nonzero swallows it.
 using ToolEventHook = int32_t (*)(uint32_t code, void* data);
+
+// The record of TM_GET_TOOL_TARGET.
+struct ToolTargetRecord {
+  PaletteTool* handler;  // out: null before the call; the tool the events go to
+  int32_t one;           // 1
+  uint8_t reserved;      // 0
+};
 
 // What GetPaletteToolData answers.
 struct PaletteToolData {

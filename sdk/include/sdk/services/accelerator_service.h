@@ -26,6 +26,11 @@ struct AcceleratorService {
   AcceleratorProc TraceContourPixels;
   AcceleratorProc MergeTransparencyPixels;
   AcceleratorProc MattePixels;
+  // (rows, columns, mask, destination, mask row bytes, destination row bytes, level)
+  AcceleratorProc RaiseToLevel;      // +112
+  AcceleratorProc RaiseTowardLevel;  // +180
+  // (rows, columns, source, its row bytes, mask, its row bytes, destination, its row bytes)
+  AcceleratorProc EraseCoverage;  // +140
 };
 
 }  // namespace lm

@@ -120,6 +120,17 @@ struct PixelOpsService {
   PixelBlendMasked LightenMasked;
   PixelBlendOpacity DifferenceOpacity;
   PixelBlendMasked DifferenceMasked;
+
+  // (rows, columns, first mask, its row bytes, second mask, its row bytes,
+  //  destination, its row bytes): mul(first, second), the coverage of both.
+  void (*CombineMasks)(int32_t rows, int32_t columns, const uint8_t* first, int32_t firstRowBytes,
+                       const uint8_t* second, int32_t secondRowBytes, uint8_t* destination,
+                       int32_t destinationRowBytes);
+  // (rows, columns, transparency, its row bytes, coverage, its row bytes,
+  //  destination, its row bytes): mix(a, 255, coverage), paint laid into a
+  //  transparency plane.
+  void (*MergeCoverage)(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
+                        const uint8_t* mask, int32_t maskRowBytes, uint8_t* destination, int32_t destinationRowBytes);
 };
 
 }  // namespace lm

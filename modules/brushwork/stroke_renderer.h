@@ -1,0 +1,56 @@
+// The stroke renderer: a painting tool hands it the area one step of a
+// stroke touches, and it composites the tool's colour into the image tile
+// by tile with the tool's blend mode, through the stroke's coverage and the
+// selection.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/filter_records.h"
+#include "sdk/geometry.h"
+
+namespace lm::brushwork {
+
+inline constexpr int32_t kStrokeTile = 128;
+inline constexpr uint32_t kStrokeBufferSize = kStrokeTile * kStrokeTile;
+
+// Blend modes of a paint session.
+enum BlendMode : int16_t {
+  kBlendNormal = 1,
+  kBlendNormalBlock = 2,
+  kBlendDissolve = 3,
+  kBlendMultiply = 4,
+  kBlendScreen = 5,
+  kBlendOverlay = 6,
+  kBlendSoftLight = 7,
+  kBlendHardLight = 8,
+  kBlendDarken = 9,
+  kBlendLighten = 10,
+  kBlendDifference = 11,
+  kBlendHue = 12,
+  kBlendSaturation = 13,
+  kBlendColor = 14,
+  kBlendLuminosity = 15,
+};
+
+// The head of a tool's per-stroke data.
+struct PaintSession {
+  int16_t blendMode = kBlendNormal;
+  uint32_t dissolveState = 0;
+  uint8_t* strokeBuffer = nullptr;  // kStrokeBufferSize bytes while the record offers a mask
+};
+
+// Set by the Eraser around its calls.
+extern int32_t EraserActive;
+
+int16_t AllocStrokeBuffer(FilterRecord* record, PaintSession* session);
+int16_t FreeStrokeBuffer(FilterRecord* record, PaintSession* session);
+// The area, cut to the image, in tiles of the 128-pixel grid; the first error.
+int16_t ApplyDabInTiles(FilterRecord* record, PaintSession* session, const Rect16* area);
+int16_t RenderStroke(FilterRecord* record, PaintSession* session, const Rect16* tile);
+// Whether the blends of hue, saturation, colour and luminosity that the
+// image-map library computes are there yet (they are not: tiles in those
+// modes keep their colour planes, apart from the planes plain Normal paints).
+bool HasImageMapBlends();
+
+}  // namespace lm::brushwork

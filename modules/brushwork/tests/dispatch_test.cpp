@@ -1,0 +1,192 @@
+// The module's start-up and shutdown, its answers to the host and the
+// records and handlers every tool shares.
+#include <algorithm>
+#include <vector>
+
+#include "brushwork_fixture.h"
+#include "drop_probe/drop_probe_messages.h"
+#include "sdk/filter_records.h"
+#include "sdk/paint_records.h"
+#include "sdk/services/action_service.h"
+#include "tool_records.h"
+#include "tool_registration.h"
+
+namespace lm::brushwork {
+namespace {
+
+TEST_F(BrushworkTest, InitRegistersTheToolsInTheirOrderWithTheirKeys) {
+  Start();
+  std::vector<uint32_t> codes;
+  for (const auto& tool : host().ui().tools()) {
+    if (tool->data.ownerTool == toolId_) codes.push_back(tool->data.code);
+  }
+  const std::vector<uint32_t> expected = {
+      FourCC("wand"), FourCC("marq"), 16200,          16210,          16220,          FourCC("laso"),
+      FourCC("movr"), FourCC("penc"), FourCC("eras"), FourCC("pmrk"), FourCC("pbrs"), FourCC("pair"),
+      FourCC("neon"), FourCC("buck"), FourCC("blen"), FourCC("blur"), FourCC("shrp"), FourCC("stam"),
+      FourCC("smuj"), FourCC("dodj"), FourCC("burn"), FourCC("spng")};
+  EXPECT_EQ(codes, expected);
+  EXPECT_EQ(Record().toolCount, int32_t(expected.size()));
+  EXPECT_EQ(host().painting().ToolForKey('d'), Tool("spng"));
+  EXPECT_EQ(host().painting().ToolForKey('W'), Tool("wand"));
+  EXPECT_TRUE(host().alerts().shown().empty());
+  EXPECT_NE(host().procs().GetToolRecord(toolId_)->flags & kToolFlagPlugin, 0u);
+}
+
+TEST(BrushworkStart, StoredPointerModesOutsideOneToThreeStartAsStandard) {
+  for (const int16_t stored : {0, 4, 3}) {
+    testing::ModuleHost other;
+    other.host().ui().SetBrushPointerPreference(stored);
+    other.Start({"brushwork"});
+    const int16_t id = other.tools().Find(kPaintCode);
+    EXPECT_EQ(static_cast<PaintModuleRecord*>(other.host().procs().GetToolDataBlock(id))->pointerMode,
+              stored == 3 ? 3 : 1)
+        << stored;
+  }
+}
+
+TEST_F(BrushworkTest, PiplEntriesOnlyForThePaintingTools) {
+  Start();
+  const auto entryOf = [&](uint32_t id) {
+    PiplEntryRequest request{id, nullptr};
+    Send(TM_GET_PIPL_ENTRY, &request);
+    return request.entry;
+  };
+  for (const uint32_t id : {16030u, 16070u, 16090u, 16100u, 16180u, 15990u}) EXPECT_EQ(entryOf(id), nullptr) << id;
+  const FilterEntry stamp = entryOf(16170);
+  ASSERT_NE(stamp, nullptr);
+  EXPECT_NE(stamp, entryOf(16000));
+  int16_t result = 7;
+  stamp(25, nullptr, nullptr, &result);
+  EXPECT_EQ(result, kFilterNotAvailable);
+  result = 7;
+  stamp(29, nullptr, nullptr, &result);  // outside the selectors: left alone
+  EXPECT_EQ(result, 7);
+  entryOf(16000)(26, nullptr, nullptr, &result);  // only the Blend previews
+  EXPECT_EQ(result, 7);
+  entryOf(16010)(26, nullptr, nullptr, &result);
+  EXPECT_EQ(result, kFilterNotAvailable);
+}
+
+TEST_F(BrushworkTest, PointerMessagesAndActionPlay) {
+  Start();
+  int16_t value = 5;
+  Send(TM_SET_POINTER_OVERRIDE, &value);
+  EXPECT_EQ(value, 1);
+  int16_t mode = 7;
+  Send(TM_SET_PAINT_MODE, &mode);
+  EXPECT_EQ(Record().pointerMode, 7);
+  EXPECT_EQ(GetPaintToolMode(), 7);  // no override applies to 7
+
+  ActionPlayRecord play{1, 26810, nullptr, 0};
+  Record().dropHandler = nullptr;
+  EXPECT_EQ(Send(TM_ACTION_PLAY, &play), 1);
+  EXPECT_EQ(play.result, -1);
+}
+
+TEST_F(BrushworkTest, MenuHelpTexts) {
+  Start();
+  MenuCommandRecord help{nullptr, 1};
+  Send(TM_MENU_HELP, &help);
+  EXPECT_EQ(host().ui().status().field(3), "Show the Brushes palette");
+  help.command = 113;
+  Send(TM_MENU_HELP, &help);
+  EXPECT_EQ(host().ui().status().field(1), "Expand the current selection by a specified number of pixels");
+}
+
+std::vector<int32_t> gRegistered;
+int16_t Commands() { return 0; }
+int16_t FailSponge(int16_t, const ToolSpec& spec) {
+  gRegistered.push_back(spec.piplId);
+  return spec.piplId == 16160 ? int16_t(kResultOutOfMemory) : 0;
+}
+
+TEST_F(BrushworkTest, AFailingRegistrationIsShownOnceAndKeepsTheToolsBefore) {
+  Start();
+  gRegistered.clear();
+  const size_t alerts = host().alerts().shown().size();
+  EXPECT_EQ(LoadPaintTools(toolId_, {&Commands, &FailSponge}), kResultOutOfMemory);
+  ASSERT_EQ(gRegistered.size(), 19u);
+  EXPECT_EQ(gRegistered.front(), 16180);
+  EXPECT_EQ(gRegistered.back(), 16160);
+  ASSERT_EQ(host().alerts().shown().size(), alerts + 1);
+  EXPECT_NE(host().alerts().shown().back().message.find("load the paint tools"), std::string::npos);
+  host().procs().FreeMemBlock(Record().tools);
+  Record().tools = nullptr;
+}
+
+TEST_F(BrushworkTest, DropToolGetsEventsOnlyAtModifiersExactly288) {
+  Start();
+  Send(TM_RESTORE_PALETTES);
+  ASSERT_NE(Record().dropHandler, nullptr);
+  PaletteTool* airbrush = Tool("pair");
+  PaintToolPointEvent point{3 << 16, 4 << 16, 0};
+  for (const uint32_t modifiers : {287u, 289u, 288u | 0x1000u}) {
+    host().ui().SetModifiers(modifiers);
+    EXPECT_EQ(host().procs().DeliverMessage(airbrush, TM_TOOL_SET_CURSOR, &point), 0) << modifiers;
+  }
+  host().ui().SetModifiers(288);
+  EXPECT_EQ(host().procs().DeliverMessage(airbrush, TM_TOOL_SET_CURSOR, &point), 1);
+  PaintToolPointEvent press{5 << 16, 6 << 16, 0x20};
+  EXPECT_EQ(host().procs().DeliverMessage(airbrush, TM_TOOL_MOUSE_DOWN, &press), 1);
+  // A key passes on only with its own code; the Blur handles its own.
+  PaintToolKeyEvent key{288, 'x', 2337, 1 << 16, 2 << 16};
+  EXPECT_EQ(host().procs().DeliverMessage(airbrush, TM_TOOL_KEY_DOWN, &key), 0);
+  key.keyCode = kDropKeyCode;
+  EXPECT_EQ(host().procs().DeliverMessage(airbrush, TM_TOOL_KEY_DOWN, &key), 1);
+  EXPECT_EQ(host().procs().DeliverMessage(Tool("blur"), TM_TOOL_SET_CURSOR, &point), 0);
+
+  dropprobe::DropLog log{};
+  fixture_.Send(dropId_, dropprobe::kTakeLog, &log);
+  ASSERT_EQ(log.count, 3);
+  EXPECT_EQ(log.events[0].code, TM_TOOL_SET_CURSOR);
+  EXPECT_EQ(log.events[0].x, 3 << 16);
+  EXPECT_EQ(log.events[1].code, TM_TOOL_MOUSE_DOWN);
+  EXPECT_EQ(log.events[1].modifiers, 0x20);
+  EXPECT_EQ(log.events[2].code, TM_TOOL_SET_CURSOR);
+  EXPECT_EQ(log.events[2].y, 2 << 16);
+}
+
+TEST(BrushworkStart, WithoutTheDropToolTheHandlersPassNothing) {
+  testing::ModuleHost alone;
+  alone.Start({"brushwork"});
+  const int16_t id = alone.tools().Find(kPaintCode);
+  alone.Send(id, TM_RESTORE_PALETTES);
+  alone.host().ui().SetModifiers(288);
+  PaintToolPointEvent point{};
+  EXPECT_EQ(alone.host().procs().DeliverMessage(alone.host().procs().FindPaletteTool(FourCC("pair")),
+                                                TM_TOOL_SET_CURSOR, &point),
+            0);
+}
+
+TEST_F(BrushworkTest, SettingsOfAnotherVersionOrSizeAreNeverReadAsTheseOnes) {
+  Start();
+  const uint8_t old[4] = {1, 2, 3, 4};
+  ASSERT_EQ(SaveToolSettings(16070, 0x101, old, 4), 0);
+  uint8_t out[8] = {};
+  EXPECT_EQ(LoadToolSettings(16070, 0x102, out, 4), 0);
+  EXPECT_EQ(host().procs().FindPrefBlock(kPaintCode, 16070, kAnyPrefBlockSize), 0);
+
+  ASSERT_EQ(SaveToolSettings(16180, 0x100, old, 4), 0);
+  const uint8_t wider[6] = {9, 8, 7, 6, 5, 4};
+  ASSERT_EQ(SaveToolSettings(16180, 0x100, wider, 6), 0);
+  EXPECT_EQ(LoadToolSettings(16180, 0x100, out, 4), 0);  // the 4-byte block is gone
+  ASSERT_EQ(LoadToolSettings(16180, 0x100, out, 6), 1);
+  EXPECT_TRUE(std::equal(wider, wider + 6, out));
+}
+
+TEST_F(BrushworkTest, QuitSavesEveryToolsSettingsAndFreesTheList) {
+  Start();
+  Send(TM_QUIT);
+  EXPECT_EQ(Record().tools, nullptr);
+  const PrefBlock airbrush = host().procs().FindPrefBlock(kPaintCode, 16000, 44);
+  ASSERT_NE(airbrush, 0);
+  uint32_t version = 0;
+  std::memcpy(&version, host().procs().GetPrefBlockData(airbrush), 4);
+  EXPECT_EQ(version, 0x101u);
+  EXPECT_NE(host().procs().FindPrefBlock(kPaintCode, 16060, 36), 0);
+  EXPECT_EQ(host().procs().FindPrefBlock(kPaintCode, 16120, kAnyPrefBlockSize), 0);  // the Pencil keeps none
+}
+
+}  // namespace
+}  // namespace lm::brushwork

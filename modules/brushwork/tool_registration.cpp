@@ -1,0 +1,282 @@
+#include "tool_registration.h"
+
+#include <vector>
+
+#include "paint_module_record.h"
+#include "sdk/fourcc.h"
+#include "sdk/messages.h"
+#include "sdk/paint_records.h"
+#include "sdk/tool_string.h"
+#include "shell/module_globals.h"
+#include "tool_records.h"
+
+namespace lm::brushwork {
+namespace {
+
+constexpr uint32_t kBitmapToolGroup = FourCC("bitm");
+constexpr int32_t kModifyMenu = 8100;
+constexpr int16_t kNoModifyMenu = 10432;
+constexpr int32_t kHostSelectionMenu = 1232;
+constexpr int32_t kHostSelectMenu = 1251;
+
+// The painting tools are built on this framework by their own code; until a
+// tool's code is there its entry answers every stroke selector with
+// kFilterNotAvailable, so that the host tells the user the tool cannot be
+// used yet.
+template <int32_t PiplId>
+void NotAvailableEntry(int16_t selector, FilterRecord*, intptr_t*, int16_t* result) {
+  const bool stroke = (selector >= 1 && selector <= 5) || selector == 24 || selector == 25 || selector == 28;
+  const bool blendPass = PiplId == 16010 && (selector == 26 || selector == 27);
+  if ((stroke || blendPass) && result != nullptr) *result = kFilterNotAvailable;
+}
+
+struct EntryOfId {
+  int32_t piplId;
+  FilterEntry entry;
+};
+constexpr EntryOfId kEntries[] = {
+    {16000, &NotAvailableEntry<16000>}, {16010, &NotAvailableEntry<16010>}, {16020, &NotAvailableEntry<16020>},
+    {16040, &NotAvailableEntry<16040>}, {16050, &NotAvailableEntry<16050>}, {16060, &NotAvailableEntry<16060>},
+    {16080, &NotAvailableEntry<16080>}, {16110, &NotAvailableEntry<16110>}, {16120, &NotAvailableEntry<16120>},
+    {16130, &NotAvailableEntry<16130>}, {16140, &NotAvailableEntry<16140>}, {16150, &NotAvailableEntry<16150>},
+    {16160, &NotAvailableEntry<16160>}, {16170, &NotAvailableEntry<16170>},
+};
+
+// Which events a tool's callback hands to the shared handlers.
+bool UsesPointerHandlers(int32_t piplId) {
+  switch (piplId) {
+    case 16000:
+    case 16010:
+    case 16030:
+    case 16060:
+    case 16080:
+    case 16110:
+    case 16120:
+    case 16130:
+    case 16150: return true;
+    default: return false;
+  }
+}
+bool UsesDropKey(int32_t piplId) { return UsesPointerHandlers(piplId) || piplId == 16050; }
+
+int32_t PaintingToolCallback(PaletteTool* tool, uint32_t code, void* data) {
+  PaintToolInstance* instance = FindToolInstance(tool);
+  if (instance == nullptr) return 0;
+  const ToolSpec& spec = *instance->spec;
+  const int16_t moduleToolId = instance->moduleToolId;
+  switch (code) {
+    case TM_TOOL_SET_CURSOR:
+      if (!UsesPointerHandlers(spec.piplId) || data == nullptr) return 0;
+      return PaintToolSetCursor(tool, moduleToolId, static_cast<const PaintToolPointEvent*>(data));
+    case TM_TOOL_MOUSE_DOWN:
+      if (!UsesPointerHandlers(spec.piplId) || data == nullptr) return 0;
+      return PaintToolTrackMouse(tool, moduleToolId, static_cast<const PaintToolPointEvent*>(data), 0);
+    case TM_TOOL_KEY_DOWN:
+      if (!UsesDropKey(spec.piplId) || data == nullptr) return 0;
+      return PaintToolHandleDrop(tool, moduleToolId, static_cast<const PaintToolKeyEvent*>(data));
+    case TM_TOOL_REFRESH_CURSOR:
+      if (!UsesPointerHandlers(spec.piplId)) return 0;
+      return PaintToolRefreshCursor(tool, moduleToolId, static_cast<const uint16_t*>(data));
+    case TM_TOOL_SAVE_SETTINGS:
+      if (spec.settingsSize == 0) return 0;
+      return SaveToolSettings(spec.piplId, spec.settingsVersion, instance->settings.data(), spec.settingsSize) == 0;
+    case TM_TOOL_GET_BRUSH_INDEX: {
+      if (spec.family != ToolFamily::kPainting || data == nullptr) return 0;
+      auto& record = *static_cast<ToolBrushIndexRecord*>(data);
+      record.index = instance->brushIndex;
+      record.value = instance->brushValue;
+      return 1;
+    }
+    case TM_TOOL_SET_BRUSH_INDEX:
+      if (spec.family != ToolFamily::kPainting || data == nullptr) return 0;
+      instance->brushIndex = static_cast<const ToolBrushIndexRecord*>(data)->index;
+      return 1;
+    case TM_TOOL_SET_BLEND_MODE: {
+      if (spec.family != ToolFamily::kPainting || data == nullptr) return 0;
+      auto& record = *static_cast<ToolBlendModeRecord*>(data);
+      instance->blendMode = record.mode;
+      record.shown = record.mode;
+      return 1;
+    }
+    default: return 0;
+  }
+}
+
+// One palette tool of a toolbox tool; 0, or an error that stops the list.
+// A tool the host does not make is skipped.
+int16_t AddPaletteTool(int16_t moduleToolId, const ToolSpec& spec, uint32_t code, uint32_t group, int16_t menuId,
+                       uint8_t flag2, PaintPlugIn* plugIn, MenuHandle menu) {
+  const HostProcs& host = Host();
+  PaletteTool* tool = host.RegisterPaletteTool(0, 0, menuId, 0, moduleToolId, code, group, 0, &PaintingToolCallback);
+  if (tool == nullptr) return 0;
+  PaintToolInstance* instance = NewToolInstance(tool);
+  if (instance == nullptr) return int16_t(kResultOutOfMemory);
+  instance->spec = &spec;
+  instance->moduleToolId = moduleToolId;
+  instance->plugIn = plugIn;
+  instance->modesMenu = menu;
+  instance->paletteFlags[0] = 0;
+  instance->paletteFlags[1] = flag2;
+  instance->toolMenuId = menuId;
+  instance->toolDialogId = spec.toolDialogId;
+  instance->settings.assign(spec.settingsSize, 0);
+  if (spec.settingsSize != 0)
+    LoadToolSettings(spec.piplId, spec.settingsVersion, instance->settings.data(), spec.settingsSize);
+  const auto keys = [&] {
+    AddToolToPaintUtils(tool, spec.key);
+    AddToolToPaintUtils(tool, char(spec.key - 'a' + 'A'));
+  };
+  if (spec.keysBeforeLink) keys();
+  AddLinkedTool(moduleToolId, tool);  // a tool missing from the list only misses its settings at shutdown
+  if (!spec.keysBeforeLink) keys();
+  return 0;
+}
+
+}  // namespace
+
+int16_t RegisterToolboxTool(int16_t moduleToolId, const ToolSpec& spec) {
+  const HostProcs& host = Host();
+  MenuHandle menu = nullptr;
+  if (spec.modesMenu) {
+    menu = host.LoadMenuResource(ModuleInstance, spec.toolMenuId, 0);
+    if (menu == nullptr) return int16_t(kResultOutOfMemory);
+  }
+  const auto fail = [&](int16_t error) {
+    if (menu != nullptr) host.DisposeMenu(menu);
+    return error;
+  };
+  uint32_t group = kBitmapToolGroup;
+  if (spec.piplId == 16070 || spec.piplId == 16090) {
+    ToolString title;
+    title.FromResource(spec.piplId == 16070 ? 18018 : 18022);
+    if (host.AddPaletteToolGroup(spec.code, kBitmapToolGroup, title.Text()) != 0) return fail(-1);
+    group = spec.code;
+  }
+  PaintPlugIn* plugIn = nullptr;
+  if (spec.family == ToolFamily::kPainting || spec.piplId == 16180) {
+    plugIn = host.NewPaintToolPlugIn(moduleToolId, int16_t(spec.piplId), spec.piplId, 1);
+    if (plugIn == nullptr) return fail(0);
+  }
+  int16_t error =
+      AddPaletteTool(moduleToolId, spec, spec.code, group, spec.toolMenuId, spec.paletteFlag2, plugIn, menu);
+  // The Marquee's rectangle, oval, row and column tools.
+  for (int k = 0; error == 0 && spec.piplId == 16090 && k < 3; ++k) {
+    error = AddPaletteTool(moduleToolId, spec, kMarqueeExtraCodes[k], group, int16_t(kMarqueeExtraCodes[k]),
+                           k == 0 ? 1 : 0, nullptr, nullptr);
+  }
+  return error == 0 ? 0 : fail(error);
+}
+
+int16_t RegisterSelectionCommands() {
+  const HostProcs& host = Host();
+  MenuHandle modify = host.LoadMenuResource(ModuleInstance, kModifyMenu, kPaintCode);
+  if (modify == nullptr) return kNoModifyMenu;
+  if (host.AddToHostMenu(kHostSelectionMenu, modify) == 0) {
+    host.DisposeMenu(modify);
+    return 1;
+  }
+  const struct { int32_t text, command, value; } kCommands[] = {{5105, 115, 17104}, {5106, 116, 17105}};
+  for (const auto& command : kCommands) {
+    ToolString text;
+    text.FromResource(command.text);
+    CommandItemRecord record{};
+    record.appInstance = ModuleInstance;
+    record.text = text.Text();
+    record.owner = kPaintCode;
+    record.number = uint32_t(command.command);
+    record.one = 1;
+    record.command = uint32_t(command.value);
+    if (MenuHandle item = host.NewCommandItem(&record);
+        item != nullptr && host.AddToHostMenu(kHostSelectMenu, item) == 0)
+      host.DisposeMenu(item);
+  }
+  return 0;
+}
+
+LoadSteps StandardLoadSteps() { return {&RegisterSelectionCommands, &RegisterToolboxTool}; }
+
+int16_t LoadPaintTools(int16_t moduleToolId, const LoadSteps& steps) {
+  const HostProcs& host = Host();
+  int16_t error = steps.registerCommands();
+  if (error == 0) {
+    MemBlock tools = nullptr;
+    error = host.NewMemBlock(&tools, 0);
+    PaintModuleRecord* record = GetToolRecordByIndex(moduleToolId);
+    if (error == 0 && record == nullptr) {
+      host.FreeMemBlock(tools);
+      error = int16_t(kResultOutOfMemory);
+    }
+    if (error == 0) {
+      record->tools = tools;
+      record->toolCount = 0;
+      const int16_t stored = host.GetBrushPointerPreference();
+      record->pointerMode = stored >= 1 && stored <= 3 ? stored : kPointerStandard;
+      SetPointerOverride(0);
+      for (const int32_t id : RegistrationOrder()) {
+        error = steps.registerTool(moduleToolId, *FindToolSpec(id));
+        if (error != 0) break;
+      }
+    }
+    if (error != 0) host.ShowErrorAlert(error, "load the paint tools", "");
+  }
+  if (ToolRecord* own = host.GetToolRecord(moduleToolId); own != nullptr) own->flags |= kToolFlagPlugin;
+  return error;
+}
+
+void ReleasePaintTools(int16_t moduleToolId) {
+  const HostProcs& host = Host();
+  PaintModuleRecord* record = GetToolRecordByIndex(moduleToolId);
+  if (record == nullptr) return;
+  // Copied first: a tool's answer may reach the record.
+  std::vector<PaletteTool*> tools;
+  for (int32_t i = 0; record->tools != nullptr && i < record->toolCount; ++i)
+    tools.push_back(static_cast<PaletteTool**>(record->tools)[i]);
+  for (PaletteTool* tool : tools) host.DeliverMessage(tool, TM_TOOL_SAVE_SETTINGS, nullptr);
+  record = GetToolRecordByIndex(moduleToolId);
+  if (record != nullptr && record->tools != nullptr) {
+    host.FreeMemBlock(record->tools);
+    record->tools = nullptr;
+  }
+  DisposeToolInstances();
+}
+
+FilterEntry PaintToolEntry(int32_t piplId) {
+  for (const EntryOfId& e : kEntries) {
+    if (e.piplId == piplId) return e.entry;
+  }
+  return nullptr;
+}
+
+void ShowPaintMenuHelp(int16_t moduleToolId, int32_t command) {
+  const HostProcs& host = Host();
+  int32_t text = 0, field = 3;
+  switch (command) {
+    case 1: {
+      const PaintModuleRecord* record = GetToolRecordByIndex(moduleToolId);
+      const bool shown = record != nullptr && record->brushPalette != nullptr &&
+                         host.IsDialogItemVisible(record->brushPalette, 0) != 0;
+      text = shown ? 14447 : 14446;
+      break;
+    }
+    case 111:
+    case 112:
+    case 113:
+    case 114:
+    case 115:
+    case 116:
+      text = 5000 + command;
+      field = 1;
+      break;
+    case 7247: text = 5118; break;
+    case 8100:
+      text = 5117;
+      field = 1;
+      break;
+    default: break;
+  }
+  ToolString line("");
+  if (text != 0) line.FromResource(text);
+  host.SetStatusText(line.Text(), field, 1);
+}
+
+}  // namespace lm::brushwork
