@@ -1,5 +1,8 @@
 // The module's resources: its tool-list entry, the host version it needs and
 // its texts.
+#include "dim_standards_dialog.h"
+#include "sdk/dialog_template.h"
+#include "sdk/menu_template.h"
 #include "sdk/module_resources.h"
 
 namespace {
@@ -13,6 +16,10 @@ constexpr lm::StringResource kStrings[] = {
     {138, "D"},
     {168, "'"},
     {169, "\""},
+    {900, "Inch"},
+    {901, "Pixel"},
+    {902, "Centimeter"},
+    {903, "Pica"},
     {1001, "Dimensioning: Horizontal"},
     {1002, "Dimensioning: Horizontal Chain"},
     {1003, "Dimensioning: Horizontal Datum"},
@@ -35,6 +42,10 @@ constexpr lm::StringResource kStrings[] = {
     {1020, "Undo Dimension settings"},
     {1021, "Redo Dimension settings"},
     {1022, "the object is locked"},
+    {2015, "Dimensioning"},
+    {2016, "Dimension Standards"},
+    {2017, "New Standard"},
+    {2018, "Delete Standard"},
     {2100, "ANSI"},
     {2101, "BS-380"},
     {2102, "DIN"},
@@ -76,10 +87,18 @@ constexpr lm::StringResource kStrings[] = {
     {21517, "Perimeter Dimensioning tool"},
 };
 
+const lm::BlobResource kBlobs[] = {
+    lm::DialogBlob(lm::calipers::StandardsDialogTemplate()),
+    lm::DialogBlob(lm::calipers::StandardNameDialogTemplate()),
+    lm::DialogBlob(lm::calipers::StandardDeleteDialogTemplate()),
+    lm::MenuBlob(lm::calipers::StandardsMenuTemplate()),
+};
+
 }  // namespace
 
 LM_MODULE_RESOURCES({
     .name = LUMARO_MODULE_NAME,
     .toolList = lm::ModuleTool(lm::FourCC(LUMARO_MODULE_CODE)),
     .strings = lm::ResourceList(kStrings),
+    .blobs = lm::ResourceList(kBlobs),
 });
