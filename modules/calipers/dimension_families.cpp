@@ -1,12 +1,17 @@
 #include "dimension_families.h"
 
+#include "dim_settings_dialog.h"
 #include "sdk/sdk.h"
 #include "shell/module_globals.h"
 
 namespace lm::calipers {
 
 DimensionRoutines& Routines() {
-  static DimensionRoutines routines{};
+  static DimensionRoutines routines = [] {
+    DimensionRoutines installed{};
+    installed.runSettingsDialog = &EditDimSettings;
+    return installed;
+  }();
   return routines;
 }
 
