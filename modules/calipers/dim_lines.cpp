@@ -122,7 +122,14 @@ const void* TakeEndArrowhead() { return TakeArrowheads(2).end; }
 void PutStartArrowhead(const void* head) { State().startArrowhead = head; }
 void PutEndArrowhead(const void* head) { State().endArrowhead = head; }
 
+namespace {
+// Measuring works without a click state too: drawing an object in a
+// document no tool has been used in still measures its pieces.
+bool gMeasureOnly = false;
+}  // namespace
+
 int32_t SetNoDraw() {
+  gMeasureOnly = true;
   DimClickState* state = GetDimClickState();
   if (state == nullptr) return 0;
   state->noDraw = 1;
@@ -130,6 +137,7 @@ int32_t SetNoDraw() {
 }
 
 int32_t ClearNoDraw() {
+  gMeasureOnly = false;
   DimClickState* state = GetDimClickState();
   if (state == nullptr) return 0;
   state->noDraw = 0;
@@ -137,6 +145,7 @@ int32_t ClearNoDraw() {
 }
 
 bool IsNoDraw() {
+  if (gMeasureOnly) return true;
   const DimClickState* state = GetDimClickState();
   return state != nullptr && state->noDraw != 0;
 }
