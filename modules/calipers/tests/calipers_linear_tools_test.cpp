@@ -1,15 +1,18 @@
 // The linear dimension tools played with the scripted pointer: refused
 // presses, single dimensions, chains, datums, the edge tools and the undo
 // step of each finished dimension.
+#include <cmath>
 #include <vector>
 
 #include "calipers_fixture.h"
 #include "dim_linear_layout.h"
 #include "dim_tools.h"
 #include "host/alerts.h"
+#include "host/draw_recording.h"
 #include "host/ui.h"
 #include "host/ui_script.h"
 #include "host/undo.h"
+#include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
 #include "tool_state.h"
 
@@ -202,6 +205,40 @@ TEST_F(LinearToolsTest, EdgeToolsLinkTheirObject) {
     EXPECT_EQ(Objects(), before);
     EXPECT_GT(Beeps(), beeps);
   }
+}
+
+TEST_F(LinearToolsTest, TheDrawnLinesAreThoseOfTheLayout) {
+  Shape(kObjectRect, {Page(0, 100).v, Page(72, 0).h, Page(0, 200).v, Page(172, 0).h});
+  Shape(kObjectRect, {Page(0, 100).v, Page(316, 0).h, Page(0, 200).v, Page(416, 0).h});
+  Choose(kDimHorizontal);
+  Click(172, 150);
+  Place(316, 150, 244, 80);
+  const ObjectRef made = Top();
+  Fixed value = 0;
+  const DimGeometry g = Expanded(made, &value);
+  EXPECT_NEAR(FixedToDouble(value), 144, 0.01);
+  EXPECT_EQ(g.p[kD1].v, Page(0, 80).v);
+  EXPECT_EQ(g.p[kD1].h, Page(172, 0).h);
+
+  host::RecordingPort port;
+  ObjectDrawRecord draw{};
+  procs().GetObjectBoundsRect(&draw.area, made);
+  draw.object = made;
+  host_.Send(tool_, TM_OBJECT_DRAW, &draw);
+  std::vector<std::pair<FixedPoint, FixedPoint>> lines;
+  for (const host::DrawCall& call : port.Of("DrawLine"))
+    lines.push_back({{DoubleToFixed(call.points[0].v), DoubleToFixed(call.points[0].h)},
+                     {DoubleToFixed(call.points[1].v), DoubleToFixed(call.points[1].h)}});
+  // The extension lines, then the dimension line in two pieces around the value.
+  ASSERT_EQ(lines.size(), 4u);
+  auto near = [](const FixedPoint& a, const FixedPoint& b) {
+    return std::abs(FixedToDouble(a.v - b.v)) < 0.01 && std::abs(FixedToDouble(a.h - b.h)) < 0.01;
+  };
+  EXPECT_TRUE(near(lines[0].first, g.p[kE1s]) && near(lines[0].second, g.p[kE1e]));
+  EXPECT_TRUE(near(lines[1].first, g.p[kE2s]) && near(lines[1].second, g.p[kE2e]));
+  EXPECT_TRUE(near(lines[2].first, g.p[kD1]));
+  EXPECT_TRUE(near(lines[3].second, g.p[kD2]));
+  EXPECT_LT(lines[2].second.h, lines[3].first.h);
 }
 
 }  // namespace
