@@ -84,7 +84,6 @@ int32_t DrawObjectInRect(ObjectRef ref, const FixedRect* rect) {
 }
 
 Fixed PixelsToDocumentUnits(int32_t pixels) { return IntToFixed(pixels); }
-int32_t GetPointsPerInch() { return 72; }
 
 }  // namespace
 
@@ -96,7 +95,6 @@ void InstallRenderProcs(HostProcs& procs) {
   procs.DrawObjectInPort = &DrawObjectInPort;
   procs.DrawObjectInRect = &DrawObjectInRect;
   procs.PixelsToDocumentUnits = &PixelsToDocumentUnits;
-  procs.GetPointsPerInch = &GetPointsPerInch;
   InstallDcProcs(procs);
 }
 

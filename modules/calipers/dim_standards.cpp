@@ -138,7 +138,12 @@ std::vector<DimStandard> ReadUserStandards() {
   const PrefBlock block = FindStandardsBlock();
   const int32_t count = CheckedCount(block);
   std::vector<DimStandard> standards;
-  for (int32_t i = 0; i < count; ++i) standards.push_back(*Slot(block, uint32_t(i)));
+  for (int32_t i = 0; i < count; ++i) {
+    standards.push_back(*Slot(block, uint32_t(i)));
+    // A stored name that runs to the end of its field ends at its last byte.
+    char(&name)[20] = standards.back().name;
+    if (std::memchr(name, 0, sizeof name) == nullptr) name[sizeof name - 1] = '\0';
+  }
   return standards;
 }
 

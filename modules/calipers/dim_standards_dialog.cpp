@@ -29,6 +29,8 @@ constexpr int32_t kBuiltInCount = 5;
 constexpr int32_t kSeparatorEntry = 6;
 constexpr int32_t kFirstUserEntry = 7;
 constexpr Fixed kPointsPerCentimetre = 1857713;  // 28.34645669
+// The host measures an inch as 72 document points.
+constexpr int32_t kPointsPerInch = 72;
 
 // The ten values in the order of items 2070 to 2079.
 constexpr Fixed DimStandard::*kFields[10] = {
@@ -437,7 +439,7 @@ Fixed StandardPointsPerUnit(uint16_t units) {
     case 2: return kFixedOne;
     case 3: return kPointsPerCentimetre;
     case 4: return IntToFixed(12);
-    default: return IntToFixed(Host().GetPointsPerInch());
+    default: return IntToFixed(kPointsPerInch);
   }
 }
 

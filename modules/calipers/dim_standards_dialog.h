@@ -34,7 +34,7 @@ enum StandardsDialogItem : int16_t {
 bool EditDimStandards(DimToolData& data);
 
 // Points per unit of a standard's `units`: 1 pixel, 28.34645669 centimetre,
-// 12 pica, the host's points per inch for inch (and any other code).
+// 12 pica, the host's 72 points per inch for inch (and any other code).
 Fixed StandardPointsPerUnit(uint16_t units);
 
 const DialogTemplate& StandardsDialogTemplate();

@@ -2,6 +2,7 @@
 // overwriting one, converting units, deleting, and what Cancel keeps.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "calipers_fixture.h"
 #include "dim_settings.h"
@@ -116,6 +117,20 @@ TEST_F(StandardsDialogTest, CancelKeepsTheRecordAndTheBlock) {
   EXPECT_EQ(std::memcmp(&before, &data_, sizeof data_), 0);
   ASSERT_EQ(UserStandardCount(), 1);
   EXPECT_STREQ(ReadUserStandards().at(0).name, "Mine");
+}
+
+TEST_F(StandardsDialogTest, AStoredNameWithoutItsEndIsCutAtItsField) {
+  DimStandard odd{};
+  BuiltInStandard(odd, kStrStandardAnsi);
+  std::memset(odd.name, 'X', sizeof odd.name);
+  ASSERT_TRUE(WriteUserStandards({odd}));
+  const std::vector<DimStandard> read = ReadUserStandards();
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(std::string(read[0].name), std::string(19, 'X'));
+  // The manager lists it and keeps it through OK.
+  script().SetValue(kStdPopup, 7).PressItem(1);
+  ASSERT_TRUE(EditDimStandards(data_));
+  EXPECT_EQ(std::string(data_.standard.name), std::string(19, 'X'));
 }
 
 }  // namespace
