@@ -1,5 +1,9 @@
 // The module's resources: its tool-list entry, the host version it needs and
 // its texts.
+#include "dim_settings_dialog.h"
+#include "dim_standards_dialog.h"
+#include "sdk/dialog_template.h"
+#include "sdk/menu_template.h"
 #include "sdk/module_resources.h"
 
 namespace {
@@ -13,6 +17,54 @@ constexpr lm::StringResource kStrings[] = {
     {138, "D"},
     {168, "'"},
     {169, "\""},
+    {481, "Linear"},
+    {482, "Radial"},
+    {483, "Angular"},
+    {484, "Object Info"},
+    {600, "Horizontal"},
+    {601, "Horz/90\xB0"},
+    {602, "Aligned"},
+    {603, "Above"},
+    {604, "Below"},
+    {700, "None"},
+    {701, "Left"},
+    {702, "Right"},
+    {703, "Automatic"},
+    {750, "None"},
+    {751, "Leading"},
+    {752, "Trailing"},
+    {800, "x"},
+    {801, "x.x"},
+    {802, "x.xx"},
+    {803, "x.xxx"},
+    {804, "x.xxxx"},
+    {805, "x x/x"},
+    {850, "None"},
+    {851, "One"},
+    {852, "Two"},
+    {853, "Limit"},
+    {900, "Inch"},
+    {901, "Pixel"},
+    {902, "Centimeter"},
+    {903, "Pica"},
+    {904, "Degrees"},
+    {905, "Deg-'"},
+    {906, "Deg-Min-Sec"},
+    {907, "Radians"},
+    {950, "\""},
+    {951, "in."},
+    {952, "pt."},
+    {953, "cm."},
+    {954, "mm"},
+    {955, "m"},
+    {956, "pica"},
+    {957, "ft"},
+    {958, "'"},
+    {959, "yd"},
+    {960, "km"},
+    {961, "\xB0"},
+    {962, "deg"},
+    {963, "rad"},
     {1001, "Dimensioning: Horizontal"},
     {1002, "Dimensioning: Horizontal Chain"},
     {1003, "Dimensioning: Horizontal Datum"},
@@ -35,6 +87,10 @@ constexpr lm::StringResource kStrings[] = {
     {1020, "Undo Dimension settings"},
     {1021, "Redo Dimension settings"},
     {1022, "the object is locked"},
+    {2015, "Dimensioning"},
+    {2016, "Dimension Standards"},
+    {2017, "New Standard"},
+    {2018, "Delete Standard"},
     {2100, "ANSI"},
     {2101, "BS-380"},
     {2102, "DIN"},
@@ -42,6 +98,14 @@ constexpr lm::StringResource kStrings[] = {
     {2104, "JIS"},
     {2105, "SEPARATOR"},
     {2106, "Dimension Line"},
+    {2110, "in.="},
+    {2111, "pt.="},
+    {2112, "cm.="},
+    {2113, "pica="},
+    {2114, "deg.="},
+    {2115, "deg.="},
+    {2116, "deg.="},
+    {2117, "rad.="},
     {2118, "Undo add dimension"},
     {2119, "Redo add dimension"},
     {1023, "The saved dimension standards were damaged and have been reset."},
@@ -76,10 +140,21 @@ constexpr lm::StringResource kStrings[] = {
     {21517, "Perimeter Dimensioning tool"},
 };
 
+const lm::BlobResource kBlobs[] = {
+    lm::DialogBlob(lm::calipers::StandardsDialogTemplate()),
+    lm::DialogBlob(lm::calipers::StandardNameDialogTemplate()),
+    lm::DialogBlob(lm::calipers::StandardDeleteDialogTemplate()),
+    lm::MenuBlob(lm::calipers::StandardsMenuTemplate()),
+    lm::DialogBlob(lm::calipers::SettingsDialogTemplate()),
+    lm::MenuBlob(lm::calipers::UnitMenuTemplate()),
+    lm::MenuBlob(lm::calipers::SymbolMenuTemplate()),
+};
+
 }  // namespace
 
 LM_MODULE_RESOURCES({
     .name = LUMARO_MODULE_NAME,
     .toolList = lm::ModuleTool(lm::FourCC(LUMARO_MODULE_CODE)),
     .strings = lm::ResourceList(kStrings),
+    .blobs = lm::ResourceList(kBlobs),
 });

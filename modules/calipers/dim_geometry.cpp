@@ -108,17 +108,20 @@ void RectCornerPoints(const FixedRect& rect, Fixed degrees, FixedPoint corners[5
   for (int i = 0; i < 5; ++i) RotatePointAbout(corners[i], centre, degrees, 1);
 }
 
-bool IsEmptyBounds(const FixedRect& bounds) {
-  return bounds.top == 0 && bounds.left == 0 && bounds.bottom == 0 && bounds.right == 0;
-}
-
-void ExtendBoundsByPoint(const FixedPoint& point, FixedRect& bounds) {
-  if (IsEmptyBounds(bounds)) {
-    bounds = {point.v, point.h, point.v, point.h};
+void DimBounds::Add(const FixedPoint& point) {
+  if (empty) {
+    rect = {point.v, point.h, point.v, point.h};
+    empty = false;
     return;
   }
-  bounds = {std::min(bounds.top, point.v), std::min(bounds.left, point.h), std::max(bounds.bottom, point.v),
-            std::max(bounds.right, point.h)};
+  rect = {std::min(rect.top, point.v), std::min(rect.left, point.h), std::max(rect.bottom, point.v),
+          std::max(rect.right, point.h)};
+}
+
+void DimBounds::Add(const DimBounds& other) {
+  if (other.empty) return;
+  Add(FixedPoint{other.rect.top, other.rect.left});
+  Add(FixedPoint{other.rect.bottom, other.rect.right});
 }
 
 }  // namespace lm::calipers

@@ -33,8 +33,13 @@ void RotatedRectBounds(FixedRect& rect, Fixed degrees);
 // Top-left, top-right, bottom-right, bottom-left and top-left again, each
 // turned about the centre when the angle is not 0.
 void RectCornerPoints(const FixedRect& rect, Fixed degrees, FixedPoint corners[5]);
-// An all-zero rectangle becomes the point; otherwise it grows to hold it.
-void ExtendBoundsByPoint(const FixedPoint& point, FixedRect& bounds);
-bool IsEmptyBounds(const FixedRect& bounds);
+// The rectangle the drawn pieces cover, empty until the first point: a flag
+// marks it, so that a real rectangle at the origin is kept.
+struct DimBounds {
+  FixedRect rect{};
+  bool empty = true;
+  void Add(const FixedPoint& point);
+  void Add(const DimBounds& other);
+};
 
 }  // namespace lm::calipers

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "dim_geometry.h"
 #include "sdk/geometry.h"
 #include "sdk/procs/documents_types.h"
 
@@ -22,13 +23,18 @@ enum ArrowEnds : int16_t {
 // Draws one segment and grows `bounds` by what it drew (also in bounds-only
 // mode). `textBox` (or null) is the value text's rectangle the line breaks
 // around, turned by the tool state's text angle.
-void DrawDimSegment(const FixedPoint& from, const FixedPoint& to, int16_t ends, FixedRect& bounds,
+void DrawDimSegment(const FixedPoint& from, const FixedPoint& to, int16_t ends, DimBounds& bounds,
                     const FixedRect* textBox, int32_t penMode);
-// The segment drawer under DrawDimSegment, with the text angle given.
-void DrawClippedSegment(const FixedPoint& start, const FixedPoint& end, int16_t ends, FixedRect& bounds,
+// The segment drawer under DrawDimSegment, with the text angle given: the
+// pieces outside the text box, each keeping the arrowheads of the line's
+// ends it holds.
+void DrawClippedSegment(const FixedPoint& start, const FixedPoint& end, int16_t ends, DimBounds& bounds,
                         const FixedRect* textBox, Fixed textAngle, int32_t penMode);
+// One piece: grows the bounds by its ends and, unless only measuring, draws
+// it with the arrowheads `ends` names.
+void DrawDimLinePiece(int16_t ends, const FixedPoint& a, const FixedPoint& b, DimBounds& bounds, int32_t penMode);
 // The outline of the rectangle turned by `degrees` about its centre.
-void DrawDimRectFrame(const FixedRect& rect, Fixed degrees, FixedRect& bounds);
+void DrawDimRectFrame(const FixedRect& rect, Fixed degrees, DimBounds& bounds);
 
 // The drawing state's pen: v the height, h the width; and halved.
 FixedPoint GetPenSize();

@@ -134,6 +134,32 @@ bool RemoveUserStandard(uint32_t newCount, uint32_t k) {
   return true;
 }
 
+std::vector<DimStandard> ReadUserStandards() {
+  const PrefBlock block = FindStandardsBlock();
+  const int32_t count = CheckedCount(block);
+  std::vector<DimStandard> standards;
+  for (int32_t i = 0; i < count; ++i) {
+    standards.push_back(*Slot(block, uint32_t(i)));
+    // A stored name that runs to the end of its field ends at its last byte.
+    char(&name)[20] = standards.back().name;
+    if (std::memchr(name, 0, sizeof name) == nullptr) name[sizeof name - 1] = '\0';
+  }
+  return standards;
+}
+
+bool WriteUserStandards(const std::vector<DimStandard>& standards) {
+  const PrefBlock block = FindStandardsBlock();
+  const int32_t count = CheckedCount(block);
+  if (count < 0) return false;
+  const DimStandard spare = *Slot(block, uint32_t(count));
+  const auto newCount = uint32_t(standards.size());
+  if (Host().SetPrefBlockSize(block, BlockSizeFor(newCount)) == 0) return false;
+  WriteCount(block, newCount);
+  for (uint32_t i = 0; i < newCount; ++i) *Slot(block, i) = standards[i];
+  *Slot(block, newCount) = spare;
+  return true;
+}
+
 void SelectStandardByPosition(DimStandard& standard, int16_t position) {
   if (position >= 1 && position <= 5) {
     BuiltInStandard(standard, 2099 + position);

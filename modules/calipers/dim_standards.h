@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "dim_settings.h"
 
@@ -41,6 +42,13 @@ bool AppendUserStandard(uint32_t newCount, const DimStandard& standard);
 // slots first and, when that worked, moves slots k .. newCount down by one
 // and writes the count, so count and slots never disagree.
 bool RemoveUserStandard(uint32_t newCount, uint32_t k);
+
+// All user standards in block order; empty without a sound block.
+std::vector<DimStandard> ReadUserStandards();
+// Replaces the user standards by `standards`: the block is sized first and
+// written only when that worked, so a refused size changes nothing. False
+// without a block or when the size is refused.
+bool WriteUserStandards(const std::vector<DimStandard>& standards);
 
 // A standards-menu position into the record: 1-5 built-in, 7 onward user
 // standard position - 6; other positions leave it as it is.

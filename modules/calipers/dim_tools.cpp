@@ -160,6 +160,16 @@ void CollapseChainGroup(ObjectRef& object) {
     Host().DeselectAllObjects();
     return;
   }
+  if (members == 1) {
+    // A chain of one member is that member alone.
+    const ObjectRef member = Host().GetMemberObject(group, 0);
+    Host().RemoveGroupMember(group, member);
+    Host().DisposeObject(group);
+    state->chainGroup = 0;
+    state->penSource = member;
+    object = member;
+    return;
+  }
   state->penSource = group;
   object = group;
 }
@@ -176,6 +186,7 @@ int32_t CommitDimension(ObjectRef object, int32_t tool, bool place) {
     const ObjectPosition top{0, 0, 0};
     status = Services().page->PlaceObjectAt(&top, object) == 0 ? 0 : -1;
   }
+  if (status == 0) Host().SelectOnly(object);
   if (status == 0)
     undo.SetUndoText(ToolString().FromResource(kStrUndoAdd).Text(), ToolString().FromResource(kStrRedoAdd).Text());
   return undo.EndUndoGroup(status);

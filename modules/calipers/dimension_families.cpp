@@ -1,12 +1,21 @@
 #include "dimension_families.h"
 
+#include "dim_linear_layout.h"
+#include "dim_linear_tools.h"
+#include "dim_settings_dialog.h"
 #include "sdk/sdk.h"
 #include "shell/module_globals.h"
 
 namespace lm::calipers {
 
 DimensionRoutines& Routines() {
-  static DimensionRoutines routines{};
+  static DimensionRoutines routines = [] {
+    DimensionRoutines installed{};
+    installed.runSettingsDialog = &EditDimSettings;
+    installed.linearClick = &LinearDimensionClick;
+    installed.families[kDrawLinear] = {&DrawLinearDimension, &RebuildLinearDimension, &DrawLinearPreview};
+    return installed;
+  }();
   return routines;
 }
 

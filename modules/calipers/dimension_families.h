@@ -1,8 +1,7 @@
 // The drawing, rebuilding and settings routines that each family of
 // dimension tools brings. The linear, radial, angular and centre-mark tools
 // fill their entries when they are built; an entry left empty draws nothing,
-// and a rebuild without one stores the record back unchanged. The settings
-// dialog answers Cancel until it is installed.
+// and a rebuild without one stores the record back unchanged.
 #pragma once
 
 #include <cstdint>

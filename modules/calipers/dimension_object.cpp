@@ -94,6 +94,8 @@ int32_t DrawDimensionObject(ObjectDrawRecord& record) {
     return 0;
   }
   DimToolState* state = ActiveToolState();
+  // A document opened before the module listened has no state yet.
+  if (state == nullptr && InitDimToolState(nullptr)) state = ActiveToolState();
   if (state == nullptr) return 0;
   const int32_t penSource = state->penSource;
   state->penSource = object;

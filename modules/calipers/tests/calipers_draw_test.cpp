@@ -78,7 +78,7 @@ TEST_F(DrawTest, ArrowEndsDrawTheirHeadsOfTheGivenSize) {
   const std::vector<uint8_t> head = TriangleHead();
   state().startArrowhead = state().endArrowhead = head.data();
   host::RecordingPort& port = port_;  // hands on to the standard port, which draws the heads
-  FixedRect bounds{};
+  DimBounds bounds;
   DrawDimSegment({F(100), F(100)}, {F(100), F(300)}, kArrowBoth, bounds, nullptr, kPenCopy);
   std::vector<host::DrawCall> shafts, heads;
   for (const host::DrawCall& call : port.Of("DrawPolygonPaths"))
@@ -95,7 +95,7 @@ TEST_F(DrawTest, ArrowEndsDrawTheirHeadsOfTheGivenSize) {
     EXPECT_NEAR(maxH - minH, 12, 1e-6);
     EXPECT_NEAR(maxV - minV, 8, 1e-6);
   }
-  EXPECT_EQ(bounds, (FixedRect{F(100), F(100), F(100), F(300)}));
+  EXPECT_EQ(bounds.rect, (FixedRect{F(100), F(100), F(100), F(300)}));
   // The state's arrowheads are back after the line.
   EXPECT_EQ(state().startArrowhead, head.data());
 
@@ -141,7 +141,7 @@ TEST_F(DrawTest, LinesBreakAroundTheTextBox) {
   const std::vector<uint8_t> head = TriangleHead();
   state().startArrowhead = state().endArrowhead = head.data();
   const FixedRect box{F(90), F(180), F(110), F(220)};
-  FixedRect bounds{};
+  DimBounds bounds;
   // Through the box: two pieces, each with the head of its outer end.
   DrawDimSegment({F(100), F(100)}, {F(100), F(300)}, kArrowBoth, bounds, &box, kPenCopy);
   auto lines = Lines();
@@ -160,10 +160,10 @@ TEST_F(DrawTest, LinesBreakAroundTheTextBox) {
 
   // Wholly inside: nothing, and the bounds stay empty.
   port_.Clear();
-  FixedRect untouched{};
+  DimBounds untouched;
   DrawDimSegment({F(95), F(190)}, {F(95), F(210)}, kArrowBoth, untouched, &box, kPenCopy);
   EXPECT_TRUE(Lines().empty());
-  EXPECT_EQ(untouched, FixedRect{});
+  EXPECT_TRUE(untouched.empty);
 
   // Text above the line: never broken. A zero-length piece with a box draws nothing.
   Working().workingFormat.textDisplay = 4;
@@ -175,21 +175,53 @@ TEST_F(DrawTest, LinesBreakAroundTheTextBox) {
   DrawDimSegment({F(50), F(50)}, {F(50), F(50)}, kArrowNone, bounds, &box, kPenCopy);
   EXPECT_TRUE(Lines().empty());
 
-  // A turned box has no inside: a segment from within it keeps start to crossing.
+  // A turned box cuts as an upright one: from within it, crossing to end.
   ASSERT_NE(GetDimToolState(), nullptr);
   GetDimToolState()->textAngle = IntToFixed(30);
   port_.Clear();
   DrawDimSegment({F(100), F(200)}, {F(100), F(300)}, kArrowBoth, bounds, &box, kPenCopy);
   lines = Lines();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].first.h, F(200));
-  EXPECT_LT(lines[0].second.h, F(300));
+  EXPECT_GT(lines[0].first.h, F(200));
+  EXPECT_LT(lines[0].first.h, F(230));
+  EXPECT_EQ(lines[0].second.h, F(300));
   GetDimToolState()->textAngle = 0;
   state().startArrowhead = state().endArrowhead = nullptr;
 }
 
+TEST_F(DrawTest, CutPiecesKeepOnlyTheArrowheadsOfTheWholeLinesEnds) {
+  const std::vector<uint8_t> head = TriangleHead();
+  state().startArrowhead = state().endArrowhead = head.data();
+  const FixedRect box{F(90), F(180), F(110), F(220)};
+  struct Case {
+    int16_t ends;
+    double from, to;
+    std::vector<double> tips;  // where the heads sit
+  } const cases[] = {
+      {kArrowBoth, 100, 300, {100, 300}}, {kArrowAtStart, 100, 300, {100}}, {kArrowAtEnd, 100, 300, {300}},
+      {kArrowBoth, 200, 300, {300}},      {kArrowAtStart, 200, 300, {}},    {kArrowBoth, 100, 200, {100}},
+      {kArrowAtEnd, 100, 200, {}},
+  };
+  for (const Case& c : cases) {
+    port_.Clear();
+    DimBounds bounds;
+    DrawDimSegment({F(100), F(c.from)}, {F(100), F(c.to)}, c.ends, bounds, &box, kPenCopy);
+    std::vector<double> centres;
+    for (const host::DrawCall& call : port_.Of("DrawPolygonPaths")) {
+      if ((call.flags & kPathPenFill) == 0) continue;
+      double sum = 0;
+      const double* m = call.matrix.m;
+      for (const DoublePoint& p : call.points) sum += call.transformed ? m[0] * p.h + m[3] * p.v + m[6] : p.h;
+      centres.push_back(sum / double(call.points.size()));
+    }
+    ASSERT_EQ(centres.size(), c.tips.size()) << c.ends << " " << c.from;
+    for (size_t i = 0; i < centres.size(); ++i) EXPECT_NEAR(centres[i], c.tips[i], 12) << c.ends << " " << c.from;
+  }
+  state().startArrowhead = state().endArrowhead = nullptr;
+}
+
 TEST_F(DrawTest, NearlyLevelLinesSnapAndBoundsOnlyDrawsNothing) {
-  FixedRect bounds{};
+  DimBounds bounds;
   DrawDimSegment({F(100), F(100)}, {F(100) + 2047, F(300)}, kArrowNone, bounds, nullptr, kPenCopy);
   DrawDimSegment({F(100), F(100)}, {F(100) + 2048, F(300)}, kArrowNone, bounds, nullptr, kPenCopy);
   auto lines = Lines();
@@ -200,11 +232,11 @@ TEST_F(DrawTest, NearlyLevelLinesSnapAndBoundsOnlyDrawsNothing) {
 
   port_.Clear();
   ASSERT_EQ(SetNoDraw(), 1);
-  FixedRect extent{};
+  DimBounds extent;
   DrawDimSegment({F(10), F(20)}, {F(40), F(50)}, kArrowBoth, extent, nullptr, kPenCopy);
   DrawDimRectFrame({F(0), F(0), F(5), F(5)}, 0, extent);
   EXPECT_TRUE(Lines().empty());
-  EXPECT_EQ(extent, (FixedRect{F(0), F(0), F(40), F(50)}));
+  EXPECT_EQ(extent.rect, (FixedRect{F(0), F(0), F(40), F(50)}));
   ClearNoDraw();
 }
 
@@ -282,13 +314,13 @@ TEST_F(DrawTest, TextBlockMeasuresWithTheHostFontsAndTheGap) {
   PlaceRectAtAnchor(placed, {F(100), F(200)}, 1);
   EXPECT_EQ(placed.top + placed.bottom, 2 * F(100));
   EXPECT_EQ(placed.left + placed.right, 2 * F(200));
-  FixedRect bounds{};
+  DimBounds bounds;
   DrawDimRectFrame(placed, 0, bounds);
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0].first, (FixedPoint{placed.top, placed.left}));
   EXPECT_EQ(lines[2].first, (FixedPoint{placed.bottom, placed.right}));
-  EXPECT_EQ(bounds, placed);
+  EXPECT_EQ(bounds.rect, placed);
 
   // Alignment 0 starts at the anchor, any other ends there.
   PlaceRectAtAnchor(placed, {F(100), F(200)}, 0);

@@ -152,9 +152,11 @@ class RoutingTest : public ToolsTest {
       if (procs().GetPaletteToolData(tool.get())->group == kDimToolGroup) tool->proc = &DimPaletteToolProc;
     seen_.clear();
     answer_ = kClickNoDimension;
+    installed_ = Routines().linearClick;
     Routines().linearClick = &Linear;
   }
-  ~RoutingTest() override { Routines().linearClick = nullptr; }
+  ~RoutingTest() override { Routines().linearClick = installed_; }
+  ToolClickRoutine installed_ = nullptr;
 
   struct Click {
     FixedPoint point;

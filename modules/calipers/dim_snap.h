@@ -1,0 +1,36 @@
+// Finding the drawing object under a click and the geometry a dimension
+// tool measures on it: the ends of the straight edge picked, a diameter of
+// an oval or arc, or its centre and squared radii.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/geometry.h"
+#include "sdk/procs/documents_types.h"
+#include "sdk/procs/pointer_types.h"
+
+namespace lm::calipers {
+
+struct SnapResult {
+  FixedPoint first{};   // an edge's or diameter's first end, or a centre
+  FixedPoint second{};  // the other end
+  double horizontalRadiusSquared = 0;
+  double verticalRadiusSquared = 0;
+};
+
+// The topmost object of the current layer (a group's member when a group is
+// hit) that `tool` can measure at the document point; 0 when none, with
+// `out` all zero. The dimension being placed is passed over.
+ObjectRef FindSnapObject(const FixedPoint& point, WindowPoint window, int16_t tool, SnapResult& out);
+
+// Left end first; for a vertical pair the upper end first.
+void OrderPointPair(FixedPoint& a, FixedPoint& b);
+
+// Whether the point lies within `tolerance` points of segment a-b, its foot
+// between the ends.
+bool IsNearSegment(const FixedPoint& point, const FixedPoint& a, const FixedPoint& b, double tolerance);
+
+// Half the object's pen width plus two screen pixels in document points.
+double PickTolerance(ObjectRef object);
+
+}  // namespace lm::calipers
