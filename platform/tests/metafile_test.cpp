@@ -5,8 +5,6 @@
 // the buffer.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -15,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host_testing/test_pictures.h"
 #include "platform/metafile.h"
 #include "platform/system.h"
 #include "sdk/byte_order.h"
@@ -66,60 +65,20 @@ RECT FramePixels(HENHMETAFILE metafile) {
   return {px(h.rclFrame.left), px(h.rclFrame.top), px(h.rclFrame.right), px(h.rclFrame.bottom)};
 }
 
-struct Reference {
-  int width = 0, height = 0;
-  std::vector<COLORREF> pixels;  // over white
-};
-Reference LoadPng(const std::string& name) {
-  cairo_surface_t* s = cairo_image_surface_create_from_png((kDir / name).c_str());
-  Reference ref;
-  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-    cairo_surface_flush(s);
-    ref.width = cairo_image_surface_get_width(s);
-    ref.height = cairo_image_surface_get_height(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    for (int y = 0; y < ref.height; ++y) {
-      for (int x = 0; x < ref.width; ++x) {
-        uint32_t v;
-        std::memcpy(&v, data + y * stride + x * 4, 4);
-        const uint32_t white = 255 - (v >> 24);  // premultiplied: add the paper that shows through
-        ref.pixels.push_back(
-            RGB(int(((v >> 16) & 0xFF) + white), int(((v >> 8) & 0xFF) + white), int((v & 0xFF) + white)));
-      }
-    }
-  }
-  cairo_surface_destroy(s);
-  return ref;
-}
-
-// The share of pixels where a channel differs by more than 25 %.
-double DifferingShare(const Reference& ref, HDC dc) {
-  int differing = 0;
-  for (int y = 0; y < ref.height; ++y) {
-    for (int x = 0; x < ref.width; ++x) {
-      const COLORREF a = ref.pixels[size_t(y * ref.width + x)], b = GetPixel(dc, x, y);
-      const int d = std::max({std::abs(GetRValue(a) - GetRValue(b)), std::abs(GetGValue(a) - GetGValue(b)),
-                              std::abs(GetBValue(a) - GetBValue(b))});
-      if (d > 64) ++differing;
-    }
-  }
-  return double(differing) / (ref.width * ref.height);
-}
-
 class MetafilePlayback : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(MetafilePlayback, MatchesTheSvgRenderingInAMemoryDC) {
   const std::string name = GetParam();
   HENHMETAFILE metafile = Open(name);
   ASSERT_NE(metafile, nullptr) << name << ": error " << GetLastError();
-  const Reference ref = LoadPng(name.substr(0, name.size() - 4) + ".png");
-  ASSERT_GT(ref.width, 0);
+  const std::optional<lm::testing::RgbPicture> ref =
+      lm::testing::ReadPngOverWhite(kDir / (name.substr(0, name.size() - 4) + ".png"));
+  ASSERT_TRUE(ref.has_value());
 
   HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateCompatibleBitmap(GetDC(nullptr), ref.width, ref.height);
+  HBITMAP bitmap = CreateCompatibleBitmap(GetDC(nullptr), ref->width, ref->height);
   HGDIOBJ old = SelectObject(dc, bitmap);
-  const RECT all{0, 0, ref.width, ref.height};
+  const RECT all{0, 0, ref->width, ref->height};
   FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
   const RECT frame = FramePixels(metafile);
   ASSERT_TRUE(PlayEnhMetaFile(dc, metafile, &frame));
@@ -127,7 +86,11 @@ TEST_P(MetafilePlayback, MatchesTheSvgRenderingInAMemoryDC) {
   EXPECT_GT(counts.played, 10);
   EXPECT_EQ(counts.unknown, 0);
   EXPECT_EQ(counts.bad, 0);
-  EXPECT_LE(DifferingShare(ref, dc), 0.02) << name;
+  auto pixel = [dc](int x, int y) {
+    const COLORREF c = GetPixel(dc, x, y);
+    return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+  };
+  EXPECT_LE(lm::testing::DifferingShare(*ref, pixel, 0.25), 0.02) << name;
 
   SelectObject(dc, old);
   DeleteObject(bitmap);
