@@ -328,6 +328,78 @@ TEST(Metafile, BadRecordsAreSkippedAndCountedAndTheRestDraws) {
   EXPECT_EQ(counts.bad, 2);
 }
 
+// Text is drawn as paths by the fixtures' writer, so its records are made here.
+class TextSink : public CountingSink {
+ public:
+  void Text(const MetaText& text) override { texts.push_back(text); }
+  std::vector<MetaText> texts;
+};
+
+TEST(Metafile, TextRecordsGiveTheirStringFontAndColour) {
+  // 16-bit: a window of 200 x 100 units shown at 400 x 200, a bold italic
+  // font 20 units high, TEXTOUT and EXTTEXTOUT.
+  lm::ByteWriter wmf;
+  auto record = [&wmf](uint16_t function, const lm::ByteWriter& params) {
+    wmf.U32(uint32_t(3 + params.size() / 2)).U16(function).Bytes(params.bytes().data(), params.size());
+  };
+  wmf.U16(1).U16(9).U16(0x300).U32(0).U16(1).U32(0).U16(0);
+  record(0x020C, lm::ByteWriter().I16(100).I16(200));  // window extent: y, x
+  record(0x0103, lm::ByteWriter().I16(MM_ANISOTROPIC));
+  record(0x02FB, lm::ByteWriter().I16(-20).I16(0).I16(0).I16(0).I16(700).U8(1).Zeros(7).FixedText("Sans", 6));
+  record(0x012D, lm::ByteWriter().U16(0));
+  record(0x0209, lm::ByteWriter().U32(RGB(0, 0, 255)));
+  record(0x0521, lm::ByteWriter().I16(3).FixedText("Hey", 4).I16(50).I16(10));
+  record(0x0A32, lm::ByteWriter().I16(60).I16(30).I16(2).U16(0).Bytes("Yo", 2));
+  wmf.U32(3).U16(0);
+  std::vector<uint8_t> bits = wmf.Take();
+  lm::StoreLE32(&bits[6], uint32_t(bits.size() / 2));
+  const METAFILEPICT picture{MM_ANISOTROPIC, 0, 0, nullptr};
+  HENHMETAFILE metafile = SetWinMetaFileBits(UINT(bits.size()), bits.data(), nullptr, &picture);
+  ASSERT_NE(metafile, nullptr);
+  TextSink sink;
+  ASSERT_TRUE(PlayEnhMetaFileTo(metafile, {0, 0}, {400, 200}, sink));
+  DeleteEnhMetaFile(metafile);
+  ASSERT_EQ(sink.texts.size(), 2u);
+  EXPECT_EQ(sink.texts[0].text, "Hey");
+  EXPECT_DOUBLE_EQ(sink.texts[0].at.x, 20);
+  EXPECT_DOUBLE_EQ(sink.texts[0].at.y, 100);
+  EXPECT_DOUBLE_EQ(sink.texts[0].height, 40);
+  EXPECT_EQ(sink.texts[0].weight, 700);
+  EXPECT_TRUE(sink.texts[0].italic);
+  EXPECT_EQ(sink.texts[0].face, "Sans");
+  EXPECT_EQ(sink.texts[0].color, RGB(0, 0, 255));
+  EXPECT_EQ(sink.texts[1].text, "Yo");
+  EXPECT_DOUBLE_EQ(sink.texts[1].at.x, 60);
+
+  // Enhanced: a frame of one inch over 96 device pixels shown at 192, a
+  // UTF-16 string with a character beyond single bytes.
+  lm::ByteWriter emf;
+  emf.U32(1).U32(88).I32(0).I32(0).I32(96).I32(96).I32(0).I32(0).I32(2540).I32(2540).U32(ENHMETA_SIGNATURE);
+  emf.U32(0x10000).U32(0).U32(5).U16(2).U16(0).U32(0).U32(0).U32(0).I32(960).I32(960).I32(254).I32(254);
+  emf.U32(82).U32(104).U32(1).I32(-12).I32(0).I32(0).I32(0).I32(400).Zeros(8);
+  for (const char c : std::string("Mono")) emf.U16(uint16_t(c));
+  emf.Zeros(64 - 8);
+  emf.U32(37).U32(12).U32(1);
+  emf.U32(84).U32(80).Zeros(16).U32(1).U32(0).U32(0).I32(48).I32(24).U32(2).U32(76).U32(0).Zeros(16).U32(0);
+  emf.U16('A').U16(0x263A);
+  emf.U32(14).U32(20).U32(0).U32(0).U32(20);
+  std::vector<uint8_t> bytes = emf.Take();
+  lm::StoreLE32(&bytes[48], uint32_t(bytes.size()));
+  metafile = SetEnhMetaFileBits(UINT(bytes.size()), bytes.data());
+  ASSERT_NE(metafile, nullptr);
+  TextSink enhanced;
+  const std::optional<MetafilePlayCounts> counts = PlayEnhMetaFileTo(metafile, {0, 0}, {192, 192}, enhanced);
+  DeleteEnhMetaFile(metafile);
+  ASSERT_TRUE(counts);
+  EXPECT_EQ(counts->bad, 0);
+  ASSERT_EQ(enhanced.texts.size(), 1u);
+  EXPECT_EQ(enhanced.texts[0].text, "A?");
+  EXPECT_DOUBLE_EQ(enhanced.texts[0].at.x, 96);
+  EXPECT_DOUBLE_EQ(enhanced.texts[0].at.y, 48);
+  EXPECT_DOUBLE_EQ(enhanced.texts[0].height, 24);
+  EXPECT_EQ(enhanced.texts[0].face, "Mono");
+}
+
 TEST(Metafile, NoFlippedByteReadsOutsideTheBuffer) {
   // Every byte flipped in turn; what still opens must play without a fault
   // (the sanitizers watch the reads).
