@@ -328,6 +328,36 @@ TEST(Metafile, BadRecordsAreSkippedAndCountedAndTheRestDraws) {
   EXPECT_EQ(counts.bad, 2);
 }
 
+TEST(Metafile, FiguresFarOutsideTheDCAreCutToIt) {
+  // A world transform a million times too large: the figures leave the DC
+  // by far, and what is drawn is cut to the bitmap instead of making masks
+  // of their size.
+  std::vector<uint8_t> bytes = Read("shapes.emf");
+  const size_t transform = EmfRecordAt(bytes, 36);
+  const float huge = 1e6f;
+  uint32_t bits;
+  std::memcpy(&bits, &huge, 4);
+  lm::StoreLE32(&bytes[transform + 8], bits);
+  lm::StoreLE32(&bytes[transform + 20], bits);
+  const float back = -2e8f;  // so that the rectangle's inside covers the bitmap
+  std::memcpy(&bits, &back, 4);
+  lm::StoreLE32(&bytes[transform + 24], bits);
+  lm::StoreLE32(&bytes[transform + 28], bits);
+  HENHMETAFILE metafile = SetEnhMetaFileBits(UINT(bytes.size()), bytes.data());
+  ASSERT_NE(metafile, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(GetDC(nullptr), 64, 48);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  const RECT all{0, 0, 64, 48};
+  FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  EXPECT_TRUE(PlayEnhMetaFile(dc, metafile, &all));
+  EXPECT_EQ(GetPixel(dc, 32, 24), RGB(0x30, 0x60, 0xC0));
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  DeleteEnhMetaFile(metafile);
+}
+
 // Text is drawn as paths by the fixtures' writer, so its records are made here.
 class TextSink : public CountingSink {
  public:
