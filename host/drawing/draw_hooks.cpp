@@ -85,6 +85,7 @@ void InstallDrawingProcs(HostProcs& procs) {
   procs.RestoreDrawingState = &RestoreDrawingState;
   procs.GetFontMetrics = &GetFontMetrics;
   InstallCaptureProcs(procs);
+  InstallMetafileProcs(procs);
 }
 
 }  // namespace lm::host

@@ -192,6 +192,7 @@ void FillStandardViewProcs(ViewProcs& view);
 void FillViewDrawService(ViewDrawService& service);
 void InstallDrawingProcs(HostProcs& procs);
 void InstallCaptureProcs(HostProcs& procs);
+void InstallMetafileProcs(HostProcs& procs);  // draw_metafile.cpp
 
 // The fill and pen flags an object is drawn with (PathFlag bits).
 int32_t ObjectPaintFlags(const DrawingObject& object);

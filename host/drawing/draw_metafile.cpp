@@ -1,0 +1,145 @@
+// DrawEnhancedMetafile: the platform's metafile player drawing through the
+// live port, one port call per figure, text run and image, so that the
+// recording port, captures and every patched port see what the metafile
+// holds.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "host/drawing.h"
+#include "host/host.h"
+#include "platform/metafile.h"
+#include "sdk/fixed.h"
+#include "sdk/fourcc.h"
+
+namespace lm::host {
+namespace {
+
+Drawing& D() { return CurrentHost().drawing(); }
+
+ColorRecord ToColorRecord(platform::COLORREF c) {
+  auto channel = [](unsigned v) { return uint16_t(v * 257); };
+  return ColorRecord{
+      0, {}, 65535, {channel(c & 0xFF), channel((c >> 8) & 0xFF), channel((c >> 16) & 0xFF), 0}, FourCC("rgb ")};
+}
+
+class PortSink : public platform::MetafileSink {
+ public:
+  explicit PortSink(DrawPortProcs& port) : p_(port) {}
+
+  void Shape(const platform::MetaShape& shape) override {
+    using Kind = platform::MetaShapeKind;
+    if (shape.stroke) {
+      const ColorRecord pen = ToColorRecord(shape.penColor);
+      p_.SetPortPen(kInkSolid, &pen, "");
+      const Fixed width = DoubleToFixed(shape.penWidth);
+      p_.SetPenSize(width, width);
+    }
+    if (shape.fill) {
+      const ColorRecord fill = ToColorRecord(shape.fillColor);
+      p_.SetPortFill(kInkSolid, &fill, "");
+    }
+    D().state().fillRule = shape.winding ? 1 : 0;
+    const int32_t verb = (shape.fill ? kVerbFill : 0) | (shape.stroke ? kVerbFrame : 0);
+    // Figures are closed by coming back to their first point.
+    std::vector<DoublePoint> points;
+    std::vector<int32_t> counts;
+    size_t at = 0;
+    for (size_t f = 0; f < shape.counts.size(); ++f) {
+      const int count = std::max(shape.counts[f], 0);
+      for (int i = 0; i < count; ++i)
+        points.push_back({shape.points[at + size_t(i)].x, shape.points[at + size_t(i)].y});
+      if (count > 0 && shape.closed[f]) points.push_back({shape.points[at].x, shape.points[at].y});
+      counts.push_back(count > 0 && shape.closed[f] ? count + 1 : count);
+      at += size_t(count);
+    }
+    if (points.empty() || counts.size() > 32767) return;
+    std::vector<FixedPoint> fixed;
+    for (const DoublePoint& q : points) fixed.push_back({DoubleToFixed(q.v), DoubleToFixed(q.h)});
+    const FixedRect box{DoubleToFixed(shape.box[0].y), DoubleToFixed(shape.box[0].x), DoubleToFixed(shape.box[1].y),
+                        DoubleToFixed(shape.box[1].x)};
+    switch (shape.kind) {
+      case Kind::kRectangle: p_.DrawRect(verb, &box); break;
+      case Kind::kEllipse: p_.DrawOval(verb, &box); break;
+      case Kind::kPolygon: p_.DrawPolygon(verb, fixed.data(), int32_t(fixed.size())); break;
+      case Kind::kPolyPolygon: p_.DrawPolyPolygon(verb, fixed.data(), counts.data(), int32_t(counts.size())); break;
+      case Kind::kPolyline:
+      case Kind::kPath:
+        p_.DrawPolygonPaths(verb, points.data(), counts.data(), static_cast<int16_t>(counts.size()));
+        break;
+    }
+  }
+
+  void Text(const platform::MetaText& text) override {
+    const ColorRecord color = ToColorRecord(text.color);
+    p_.SetPortFill(kInkSolid, &color, "");
+    p_.SetForeColor(&color);
+    const double size = std::clamp(text.height, 1.0, 32767.0);
+    p_.TextSetup(D().state().font, static_cast<int16_t>(std::lround(size)), 0, 72);
+    p_.SetTextSize(DoubleToFixed(size));
+    // Runs start at the baseline; the metafile's point may be the top or the bottom.
+    double v = text.at.y;
+    const platform::UINT vertical = text.align & platform::TA_BASELINE;
+    if (vertical == platform::TA_TOP) v += size * 0.8;
+    if (vertical == platform::TA_BOTTOM) v -= size * 0.2;
+    p_.SetPenLocation(DoubleToFixed(text.at.x), DoubleToFixed(v));
+    p_.DrawTextRun(nullptr, 0, 0, text.text.data(), int32_t(text.text.size()), 0, 0, kPathFill);
+  }
+
+  // The port draws images one pixel a point: a port matrix stretches the
+  // pixels onto the image's box, so they keep their own count.
+  void Image(const platform::MetaImage& image) override {
+    if (image.columns <= 0 || image.rows <= 0) return;
+    std::vector<uint8_t> rgb(size_t(image.columns) * size_t(image.rows) * 3);
+    for (size_t i = 0; i < image.pixels.size() && i * 3 + 2 < rgb.size(); ++i) {
+      rgb[i * 3] = uint8_t(image.pixels[i] >> 16);
+      rgb[i * 3 + 1] = uint8_t(image.pixels[i] >> 8);
+      rgb[i * 3 + 2] = uint8_t(image.pixels[i]);
+    }
+    PixelMapRecord map{};
+    map.bottom = image.rows;
+    map.right = image.columns;
+    map.mode = kModeRGB;
+    map.rowBytes = image.columns * 3;
+    map.pixelStep = 3;
+    map.planeStep = 1;
+    map.baseAddr = rgb.data();
+    Matrix place = kIdentityMatrix;
+    place.m[0] = (image.bottomRight.x - image.topLeft.x) / image.columns;
+    place.m[4] = (image.bottomRight.y - image.topLeft.y) / image.rows;
+    place.m[6] = image.topLeft.x;
+    place.m[7] = image.topLeft.y;
+    p_.PushPortMatrix(&place);
+    p_.DrawPixmap(&map, 0, 0, 0, nullptr, nullptr, 0);
+    p_.PopPortMatrix();
+  }
+
+ private:
+  DrawPortProcs& p_;
+};
+
+int32_t DrawEnhancedMetafile(void* metafile, const void* header, int32_t /*foreign*/) {
+  auto* handle = static_cast<platform::HENHMETAFILE>(metafile);
+  platform::ENHMETAHEADER read{};
+  if (header == nullptr) {
+    if (platform::GetEnhMetaFileHeader(handle, sizeof read, &read) == 0) return -1;
+    header = &read;
+  }
+  const auto* h = static_cast<const platform::ENHMETAHEADER*>(header);
+  constexpr double kPointsPerHundredthMm = 72.0 / 2540.0;
+  const platform::MetaPoint topLeft{h->rclFrame.left * kPointsPerHundredthMm, h->rclFrame.top * kPointsPerHundredthMm};
+  const platform::MetaPoint bottomRight{h->rclFrame.right * kPointsPerHundredthMm,
+                                        h->rclFrame.bottom * kPointsPerHundredthMm};
+  Drawing& drawing = D();
+  drawing.SaveDrawingState();
+  PortSink sink(drawing.port());
+  const bool played = platform::PlayEnhMetaFileTo(handle, topLeft, bottomRight, sink).has_value();
+  drawing.RestoreDrawingState();
+  return played ? 0 : -1;
+}
+
+}  // namespace
+
+void InstallMetafileProcs(HostProcs& procs) { procs.DrawEnhancedMetafile = &DrawEnhancedMetafile; }
+
+}  // namespace lm::host
