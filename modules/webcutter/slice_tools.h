@@ -1,0 +1,27 @@
+// The slicer's two palette tools, the Slice Creator and the Slice Selector,
+// and the one event handler both share: each event goes to the Creator's or
+// the Selector's code by the creator flag of the tool's record.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/procs/ui_types.h"
+
+namespace lm::webcutter {
+
+// The owner words of the tool record: +32 the slicer's code, +36 the
+// module's tool id, +40 the creator flag (1 the Creator, 0 the Selector).
+inline constexpr int kWordOwner = 0;
+inline constexpr int kWordToolId = 1;
+inline constexpr int kWordCreatorFlag = 2;
+
+enum class SliceToolRole { kCreator, kSelector, kNone };
+// Which tool's code an event goes to: some events take the Creator only at
+// flag 1, the others the Selector only at flag 0; kNone for other codes.
+SliceToolRole RoleFor(uint32_t code, uint32_t creatorFlag);
+
+// Registers the group entry and both tools; false when one step failed.
+bool RegisterSliceTools(int16_t toolId);
+int32_t SliceToolEvent(PaletteTool* tool, uint32_t code, void* data);
+
+}  // namespace lm::webcutter
