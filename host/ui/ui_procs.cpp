@@ -695,7 +695,7 @@ void EndToolChange() {
 
 PaletteTool* GetCurrentPaletteTool() { return State().currentTool(); }
 
-PaletteToolData* GetPaletteToolData(PaletteTool* tool) { return State().LiveTool(tool) ? &tool->data : nullptr; }
+const PaletteToolData* GetPaletteToolData(PaletteTool* tool) { return State().LiveTool(tool) ? &tool->data : nullptr; }
 
 uint8_t InstallToolEventHook(ToolEventHook hook) { return State().InstallHook(hook) ? 1 : 0; }
 void RemoveToolEventHook(ToolEventHook hook) { State().RemoveHook(hook); }

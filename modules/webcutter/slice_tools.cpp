@@ -23,28 +23,26 @@ namespace {
 
 constexpr int32_t kObjectKindOfTools = kSliceObjectKind;
 
-// The two tools, Creator first, with the listeners that bring them the
-// host's notifications.
-PaletteTool* gTools[2] = {nullptr, nullptr};
+// The two tools, Creator first, each with its creator flag; listeners bring
+// them the host's notifications.
+struct SliceTool {
+  PaletteTool* tool = nullptr;
+  uint32_t creatorFlag = 0;
+};
+SliceTool gTools[2];
 
 template <int Index>
 int32_t NotificationHandler(ProcRecord*, int32_t, uint32_t code, void* data) {
-  return gTools[Index] != nullptr ? SliceToolEvent(gTools[Index], code, data) : 0;
+  return gTools[Index].tool != nullptr ? SliceToolEvent(gTools[Index].tool, code, data) : 0;
 }
 
 constexpr uint32_t kNotifications[] = {TM_NOTIFY_DOCUMENT_CHANGED, TM_NOTIFY_SELECTION_CHANGED,
                                        TM_NOTIFY_LAYOUT_SETTLED};
 
-PaletteTool* RegisterSliceTool(int16_t toolId, uint32_t code, uint32_t creatorFlag, int32_t bitmap, int position,
-                               HostProc listener) {
+PaletteTool* RegisterSliceTool(int16_t toolId, uint32_t code, int32_t bitmap, int position, HostProc listener) {
   PaletteTool* tool = Host().RegisterPaletteTool(0, 0, bitmap, kObjectKindOfTools, toolId, code, kObjectToolGroup,
                                                  position, Guarded<&SliceToolEvent>);
   if (tool == nullptr) return nullptr;
-  if (PaletteToolData* data = Host().GetPaletteToolData(tool)) {
-    data->ownerWords[kWordOwner] = kSlicerCode;
-    data->ownerWords[kWordToolId] = uint32_t(toolId);
-    data->ownerWords[kWordCreatorFlag] = creatorFlag;
-  }
   if (Listener* heard = Host().NewListenerWithHandler(listener, 0)) {
     for (uint32_t message : kNotifications) Host().ListenForMessage(message, heard);
   }
@@ -184,16 +182,22 @@ SliceToolRole RoleFor(uint32_t code, uint32_t creatorFlag) {
 }
 
 bool RegisterSliceTools(int16_t toolId) {
-  gTools[0] = RegisterSliceTool(toolId, kCreatorToolCode, 1, kCreatorBitmap, 1, Guarded<&NotificationHandler<0>>);
-  if (gTools[0] == nullptr) return false;
-  gTools[1] = RegisterSliceTool(toolId, kSelectorToolCode, 0, kSelectorBitmap, 2, Guarded<&NotificationHandler<1>>);
-  return gTools[1] != nullptr;
+  gTools[0] = {RegisterSliceTool(toolId, kCreatorToolCode, kCreatorBitmap, 1, Guarded<&NotificationHandler<0>>), 1};
+  if (gTools[0].tool == nullptr) return false;
+  gTools[1] = {RegisterSliceTool(toolId, kSelectorToolCode, kSelectorBitmap, 2, Guarded<&NotificationHandler<1>>), 0};
+  return gTools[1].tool != nullptr;
+}
+
+uint32_t CreatorFlagOf(PaletteTool* tool) {
+  for (const SliceTool& known : gTools) {
+    if (known.tool != nullptr && known.tool == tool) return known.creatorFlag;
+  }
+  return 0;
 }
 
 int32_t SliceToolEvent(PaletteTool* tool, uint32_t code, void* data) {
-  const PaletteToolData* record = Host().GetPaletteToolData(tool);
-  if (record == nullptr) return 0;
-  const SliceToolRole role = RoleFor(code, record->ownerWords[kWordCreatorFlag]);
+  if (Host().GetPaletteToolData(tool) == nullptr) return 0;
+  const SliceToolRole role = RoleFor(code, CreatorFlagOf(tool));
   if (role == SliceToolRole::kNone) return 0;
   switch (code) {
     case TM_TOOL_OPTIONS: return RunSlicerPreferences();

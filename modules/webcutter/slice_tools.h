@@ -9,12 +9,6 @@
 
 namespace lm::webcutter {
 
-// The owner words of the tool record: +32 the slicer's code, +36 the
-// module's tool id, +40 the creator flag (1 the Creator, 0 the Selector).
-inline constexpr int kWordOwner = 0;
-inline constexpr int kWordToolId = 1;
-inline constexpr int kWordCreatorFlag = 2;
-
 enum class SliceToolRole { kCreator, kSelector, kNone };
 // Which tool's code an event goes to: some events take the Creator only at
 // flag 1, the others the Selector only at flag 0; kNone for other codes.
@@ -22,6 +16,9 @@ SliceToolRole RoleFor(uint32_t code, uint32_t creatorFlag);
 
 // Registers the group entry and both tools; false when one step failed.
 bool RegisterSliceTools(int16_t toolId);
+// The creator flag of one of the slicer's tools (1 the Creator, 0 the
+// Selector), kept with the tool when it is registered; 0 for another tool.
+uint32_t CreatorFlagOf(PaletteTool* tool);
 int32_t SliceToolEvent(PaletteTool* tool, uint32_t code, void* data);
 
 }  // namespace lm::webcutter

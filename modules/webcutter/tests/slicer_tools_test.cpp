@@ -30,8 +30,6 @@ TEST_F(ToolsTest, StartRegistersTheCreatorThenTheSelectorInTheObjectGroup) {
     EXPECT_EQ(ours[i]->data.group, FourCC("xobj"));
     EXPECT_EQ(ours[i]->data.kind, 52);
     EXPECT_EQ(ours[i]->icon, icons[i]);
-    EXPECT_EQ(ours[i]->data.ownerWords[kWordOwner], kSlicerCode);
-    EXPECT_EQ(ours[i]->data.ownerWords[kWordCreatorFlag], i == 0 ? 1u : 0u);
   }
 }
 
@@ -68,16 +66,15 @@ TEST_F(ToolsTest, EachEventTakesTheCreatorOrTheSelectorByTheFlag) {
   EXPECT_EQ(RoleFor(TM_TOOL_REFRESH_CURSOR, 1), R::kNone);
   EXPECT_EQ(RoleFor(0x03000099, 0), R::kNone);
 
-  // Through the host: a flag of 2 is the Selector for the tip, the Creator
-  // for the context menu (which the Selector's unbuilt menu does not take).
-  procs().GetPaletteToolData(Creator())->ownerWords[kWordCreatorFlag] = 2;
-  procs().SelectPaletteTool(Creator());
+  // Through the host: each tool's events reach its own code.
+  procs().SelectPaletteTool(Selector());
   ui().SendToolEvent(TM_TOOL_SHOW_TIP, nullptr);
   EXPECT_EQ(ui().status().field(1), "Selects/Modifies Slices");
   EXPECT_EQ(ui().status().field(2), "Slice Selector");
-  uint8_t menuEvent[16] = {};
-  EXPECT_EQ(ui().SendToolEvent(TM_TOOL_SELECT_ALL, menuEvent), 1);
-  procs().GetPaletteToolData(Creator())->ownerWords[kWordCreatorFlag] = 1;
+  ui().SendToolEvent(TM_TOOL_STATUS, nullptr);
+  EXPECT_EQ(ui().status().cursor(), kSelectorCursor);
+  EXPECT_EQ(ui().status().field(1), "Specify an Area to Select Slices");
+  procs().SelectPaletteTool(Creator());
   ui().SendToolEvent(TM_TOOL_SHOW_TIP, nullptr);
   EXPECT_EQ(ui().status().field(1), "Creates a Rectangular Slice");
   EXPECT_EQ(ui().status().field(2), "Slice Creator");

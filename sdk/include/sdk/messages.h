@@ -53,10 +53,6 @@ inline constexpr uint32_t TM_ACTION_RECORD = 0x0B000041;
 inline constexpr uint32_t TM_ACTION_WRITE_PARAMS = 0x0B000045;
 inline constexpr uint32_t TM_ACTION_READ_PARAMS = 0x0B000046;
 inline constexpr uint32_t TM_ACTION_PERFORM = 0x0B000048;
-// The host asks the slicer to redraw the marks of its selected slices.
-inline constexpr uint32_t TM_SELECTION_MARKS = 0x0B00004B;
-// Other modules ask the slicer for a page's slices (sdk/slice_records.h).
-inline constexpr uint32_t TM_SLICE_REQUEST = 0x0B00004E;
 
 // 0x29: file import, export and preview.
 inline constexpr uint32_t TM_FILE_IMPORT = 0x29000002;

@@ -7,6 +7,11 @@
 
 namespace lm {
 
+// The host asks the slicer to redraw the marks of its selected slices.
+inline constexpr uint32_t TM_SELECTION_MARKS = 0x0B00004B;
+// Other modules ask the slicer for a page's slices (SliceRequestRecord).
+inline constexpr uint32_t TM_SLICE_REQUEST = 0x0B00004E;
+
 // The toolbox's Select All command sent to the current tool.
 inline constexpr uint32_t TM_TOOL_SELECT_ALL = FourCC("SALL");
 

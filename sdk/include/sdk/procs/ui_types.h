@@ -275,9 +275,6 @@ struct PaletteToolData {
   uint32_t group;
   int32_t position;
   int16_t ownerTool;
-  // +32: words the tool's module keeps with the tool; the host never reads
-  // them (GetPaletteToolData answers the record for the module to fill).
-  uint32_t ownerWords[4];
 };
 
 // Progress through the status service (40 bytes in the original view).
