@@ -32,15 +32,7 @@ FixedPoint SnapPoint(FixedPoint p) { return FixedPoint{SnapToPixel(p.v), SnapToP
 StatusService& Status() { return *Services().status; }
 
 void ForEachSlice(MemBlock list, const auto& visit) {
-  if (list == nullptr) return;
-  const auto* words = static_cast<const uint8_t*>(list);
-  uint32_t count = 0;
-  std::memcpy(&count, words, 4);
-  for (uint32_t i = 0; i < count; ++i) {
-    ObjectRef slice = 0;
-    std::memcpy(&slice, words + 4 + 4 * i, 4);
-    visit(slice);
-  }
+  for (uint32_t i = 0; i < SliceCount(list); ++i) visit(SliceAt(list, i));
 }
 
 void RedrawSlice(ObjectRef slice, int32_t flag, bool update) {

@@ -9,6 +9,7 @@
 #include "sdk/services/clipboard_service.h"
 #include "sdk/slice_records.h"
 #include "slice_edges.h"
+#include "slice_geometry.h"
 #include "slice_tools.h"
 #include "webcutter_fixture.h"
 
@@ -100,6 +101,24 @@ TEST_F(ToolsTest, ANotificationWhileAnotherToolIsCurrentChangesNothing) {
   procs().BroadcastMessage(TM_NOTIFY_DOCUMENT_CHANGED, nullptr);
   EXPECT_EQ(record->bytes[kFieldSelected], 0);
   EXPECT_EQ(pages().GetLayerVisible(pages().GetCurrentPage(), layer), 1);
+}
+
+TEST_F(ToolsTest, TheStatusLineShowsASliceOnlyWhileItIsShown) {
+  SliceRecord named = DefaultSliceRecord();
+  named.SetSliceName("hero");
+  const ObjectRef slice = CreateSlice(RectAt(10, 20, 60, 40), named, true);
+  ui().status().SetShown(false);
+  const size_t before = ui().status().texts().size();
+  ShowSliceInStatus(slice);
+  EXPECT_EQ(ui().status().texts().size(), before);
+  ui().status().SetShown(true);
+  ShowSliceInStatus(slice);
+  EXPECT_EQ(ui().status().field(5), "Slice #1");
+  EXPECT_EQ(ui().status().field(6), "Slice name: hero");
+  EXPECT_EQ(ui().status().field(3), "x 10.00 y 20.00 w 50.00 h 20.00");
+  ClearSliceStatus();
+  EXPECT_EQ(ui().status().field(5), "");
+  EXPECT_EQ(ui().status().field(3), "");
 }
 
 TEST_F(ToolsTest, TheDispatcherAnswersItsMessages) {

@@ -33,6 +33,8 @@ struct ProgressEvent {
   std::string text;
 };
 
+inline constexpr int32_t kStatusFieldCount = 6;
+
 class Status {
  public:
   void SetText(int32_t field, std::string text);
@@ -71,7 +73,7 @@ class Status {
 
  private:
   void Notify();
-  std::vector<std::string> fields_ = std::vector<std::string>(4);
+  std::vector<std::string> fields_ = std::vector<std::string>(kStatusFieldCount + 1);
   std::vector<StatusText> texts_;
   int32_t refreshes_ = 0;
   bool shown_ = true;

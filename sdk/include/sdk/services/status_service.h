@@ -21,7 +21,7 @@ struct StatusService {
   int32_t (*IsProgressCancelled)();
   void (*AcknowledgeCancel)();
   void (*EndProgress)();
-  // Fields 1-3 of the status line.
+  // Fields 1-6 of the status line.
   void (*SetStatusField)(int32_t field, const char* text);
   void (*RefreshStatus)();
   // Nonzero while the status line is shown; a hidden one takes no fields.
