@@ -16,7 +16,7 @@ void Status::SetText(int32_t field, std::string text) {
 
 const std::string& Status::field(int32_t field) const {
   static const std::string none;
-  return field >= 1 && field <= 3 ? fields_[size_t(field)] : none;
+  return field >= 1 && field <= kStatusFieldCount ? fields_[size_t(field)] : none;
 }
 
 void Status::Begin(std::string title, double total) {
