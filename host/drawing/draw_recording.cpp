@@ -15,7 +15,14 @@ RecordingPort* gCurrent = nullptr;
 
 template <typename... A>
 void Describe(DrawCall&, A...) {}
-void Describe(DrawCall& c, int32_t verb, const FixedRect*) { c.flags = verb; }
+// A rectangle is noted by its top left and bottom right corners.
+void Describe(DrawCall& c, int32_t verb, const FixedRect* r) {
+  c.flags = verb;
+  if (r)
+    c.points = {{FixedToDouble(r->left), FixedToDouble(r->top)}, {FixedToDouble(r->right), FixedToDouble(r->bottom)}};
+}
+// A single word (a pen mode, join, cap, port mode or state) is kept in flags.
+void Describe(DrawCall& c, int32_t value) { c.flags = value; }
 void Describe(DrawCall& c, int32_t verb, const FixedRect*, Fixed, Fixed) { c.flags = verb; }
 void Describe(DrawCall& c, int32_t verb, const FixedPoint* points, int32_t count) {
   c.flags = verb;

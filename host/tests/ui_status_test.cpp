@@ -7,6 +7,7 @@
 #include "host/broker.h"
 #include "host/host.h"
 #include "host/ui.h"
+#include "sdk/fixed.h"
 #include "sdk/services/status_service.h"
 
 namespace {
@@ -31,6 +32,23 @@ TEST_F(UiStatusTest, StatusTextsAreRecordedPerField) {
                                                 StatusText{3, "Reverting changes"}, StatusText{3, " "}));
   EXPECT_EQ(ui_.status().field(1), "Create macro object");
   EXPECT_EQ(ui_.status().field(3), " ");
+}
+
+TEST_F(UiStatusTest, RectanglesAndPointsShowInTheThirdFieldWhileTheLineIsShown) {
+  lm::StatusService& status = *host_.services().status;
+  EXPECT_EQ(status.HasStatusBar(), 1);
+  const lm::FixedRect rect{lm::DoubleToFixed(10), lm::DoubleToFixed(20.5), lm::DoubleToFixed(40),
+                           lm::DoubleToFixed(70)};
+  status.ShowStatusRect(&rect);
+  EXPECT_EQ(ui_.status().field(3), "x 20.50 y 10.00 w 49.50 h 30.00");
+  status.ShowStatusPoint(lm::DoubleToFixed(5), lm::DoubleToFixed(6.25));
+  EXPECT_EQ(ui_.status().field(3), "x 6.25 y 5.00");
+  status.SetStatusField(6, "Slice name: a");
+  EXPECT_EQ(ui_.status().field(6), "Slice name: a");
+  ui_.status().SetShown(false);
+  EXPECT_EQ(status.HasStatusBar(), 0);
+  status.ShowStatusPoint(0, 0);
+  EXPECT_EQ(ui_.status().field(3), "x 6.25 y 5.00") << "a hidden line takes nothing";
 }
 
 TEST_F(UiStatusTest, TheStatusServiceIsAlsoASuiteAndCancelsThroughTheScript) {

@@ -809,14 +809,31 @@ void ServiceAcknowledgeCancel() { StatusState().AcknowledgeCancel(); }
 void ServiceEndProgress() { StatusState().End(); }
 void ServiceSetStatusField(int32_t field, const char* text) { StatusState().SetText(field, text ? text : ""); }
 void ServiceRefreshStatus() { StatusState().Refresh(); }
+int32_t ServiceHasStatusBar() { return StatusState().shown() ? 1 : 0; }
+
+std::string StatusNumber(Fixed value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", FixedToDouble(value));
+  return text;
+}
+
+void ServiceShowStatusRect(const FixedRect* rect) {
+  if (rect == nullptr || !StatusState().shown()) return;
+  StatusState().SetText(3, "x " + StatusNumber(rect->left) + " y " + StatusNumber(rect->top) + " w " +
+                               StatusNumber(rect->right - rect->left) + " h " + StatusNumber(rect->bottom - rect->top));
+}
+
+void ServiceShowStatusPoint(Fixed v, Fixed h) {
+  if (StatusState().shown()) StatusState().SetText(3, "x " + StatusNumber(h) + " y " + StatusNumber(v));
+}
 
 int32_t SuiteBegin() { return ServiceBeginProgressText(""); }
 int32_t SuiteUpdate(double done, double total) { return StatusState().Set(done, total) ? 1 : 0; }
 
 StatusService gStatusService = {
-    ServiceBeginProgress,   ServiceBeginProgressText,   ServiceSetProgress,
-    ServiceSetProgressText, ServiceIsProgressCancelled, ServiceAcknowledgeCancel,
-    ServiceEndProgress,     ServiceSetStatusField,      ServiceRefreshStatus,
+    ServiceBeginProgress,       ServiceBeginProgressText, ServiceSetProgress,    ServiceSetProgressText,
+    ServiceIsProgressCancelled, ServiceAcknowledgeCancel, ServiceEndProgress,    ServiceSetStatusField,
+    ServiceRefreshStatus,       ServiceHasStatusBar,      ServiceShowStatusRect, ServiceShowStatusPoint,
 };
 
 ProgressSuite gProgressSuite = {

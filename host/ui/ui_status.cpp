@@ -6,15 +6,17 @@
 namespace lm::host {
 
 void Status::SetText(int32_t field, std::string text) {
-  // Fields outside 1-3 have nowhere to show; dropping them keeps the record honest.
-  if (field < 1 || field > 3) return;
+  // Fields outside 1-6 have nowhere to show; dropping them keeps the record
+  // honest. 1-3 are the tools' texts and positions, 5 and 6 an object's
+  // number and name.
+  if (field < 1 || field > kStatusFieldCount) return;
   fields_[size_t(field)] = text;
   texts_.push_back({field, std::move(text)});
 }
 
 const std::string& Status::field(int32_t field) const {
   static const std::string none;
-  return field >= 1 && field <= 3 ? fields_[size_t(field)] : none;
+  return field >= 1 && field <= kStatusFieldCount ? fields_[size_t(field)] : none;
 }
 
 void Status::Begin(std::string title, double total) {

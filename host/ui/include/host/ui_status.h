@@ -33,6 +33,8 @@ struct ProgressEvent {
   std::string text;
 };
 
+inline constexpr int32_t kStatusFieldCount = 6;
+
 class Status {
  public:
   void SetText(int32_t field, std::string text);
@@ -41,6 +43,9 @@ class Status {
   // The status line is redrawn from its fields; counted for tests.
   void Refresh() { ++refreshes_; }
   int32_t refreshes() const { return refreshes_; }
+  // Whether the status line is shown (it is unless a test hides it).
+  bool shown() const { return shown_; }
+  void SetShown(bool shown) { shown_ = shown; }
 
   // Progress. Nested begins share one display: the outermost end closes it.
   void Begin(std::string title, double total);
@@ -68,9 +73,10 @@ class Status {
 
  private:
   void Notify();
-  std::vector<std::string> fields_ = std::vector<std::string>(4);
+  std::vector<std::string> fields_ = std::vector<std::string>(kStatusFieldCount + 1);
   std::vector<StatusText> texts_;
   int32_t refreshes_ = 0;
+  bool shown_ = true;
   ProgressState progress_;
   double minimum_ = 0.0;
   int32_t depth_ = 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "sdk/geometry.h"
 #include "sdk/procs/ui_types.h"
 
 namespace lm {
@@ -20,9 +21,15 @@ struct StatusService {
   int32_t (*IsProgressCancelled)();
   void (*AcknowledgeCancel)();
   void (*EndProgress)();
-  // Fields 1-3 of the status line.
+  // Fields 1-6 of the status line.
   void (*SetStatusField)(int32_t field, const char* text);
   void (*RefreshStatus)();
+  // Nonzero while the status line is shown; a hidden one takes no fields.
+  int32_t (*HasStatusBar)();
+  // Field 3: a rectangle (top, left, bottom, right) or a point (v, h), in
+  // document points, written as the status line shows them.
+  void (*ShowStatusRect)(const FixedRect* rect);
+  void (*ShowStatusPoint)(Fixed v, Fixed h);
 };
 
 struct ProgressSuite {

@@ -1,0 +1,32 @@
+// The Slice Selector's answers and the slice commands, clipboard and
+// dialogs they lead to. Until those are built each seam answers "not
+// handled" (0) and changes nothing; the Creator and the shared events only
+// need the selection cleared, which the records' flags hold.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/procs/documents_types.h"
+#include "sdk/procs/pointer_types.h"
+
+namespace lm::webcutter {
+
+int32_t SelectorSetCursor(FixedPoint point, bool addKey, bool copyKey);
+int32_t SelectorMouseDown(const ToolMouseEvent& event);
+int32_t SelectorHooks(bool install);
+int32_t HandleSliceKey(void* event);
+int32_t OpenSlicePropertiesAt(FixedPoint point, uint16_t modifiers);
+int32_t ShowSliceContextMenu(FixedPoint point, uint32_t modifiers);
+int32_t SelectAllSlices();
+int32_t SliceClipboardEvent(uint32_t code, void* data);
+int32_t RunSlicerPreferences();
+int32_t AnswerSliceRequest(uint32_t request, void* record);
+int32_t ResetSliceMarks();
+
+// Deselects every slice of the current page and empties the slicer's
+// status fields.
+void ClearSliceSelection();
+// Shows the one selected slice in the status line.
+void PublishSliceSelection();
+
+}  // namespace lm::webcutter

@@ -1,0 +1,48 @@
+// Codes, ids and texts the slicer's files share.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/fourcc.h"
+
+namespace lm::webcutter {
+
+inline constexpr uint32_t kSlicerCode = FourCC("IMSL");
+// The toolbox tells tools apart by their codes; both carry the slicer's
+// code in their owner words.
+inline constexpr uint32_t kCreatorToolCode = FourCC("IMSC");
+inline constexpr uint32_t kSelectorToolCode = FourCC("IMSS");
+inline constexpr uint32_t kObjectToolGroup = FourCC("xobj");
+inline constexpr int32_t kCreatorBitmap = 1025;
+inline constexpr int32_t kSelectorBitmap = 1026;
+inline constexpr int32_t kSliceObjectKind = 52;
+inline constexpr int32_t kSliceActionId = 36901;
+
+// Message table ids (slicer_messages.cpp holds the texts).
+enum MessageId : uint32_t {
+  kMsgSliceLayer = 0x40001,
+  kMsgCreatorName = 0x40002,
+  kMsgSelectorName = 0x40003,
+  kMsgSlice = 0x40004,
+  kMsgDocumentPlaceholder = 0x40008,
+  kMsgPagePlaceholder = 0x40009,
+  kMsgCreatorTip = 0x40010,
+  kMsgSelectorTip = 0x40011,
+  kMsgCreatorStatus = 0x40012,
+  kMsgSelectorStatus = 0x40015,
+  kMsgDeleteSlices = 0x40026,
+  kMsgDeleteSlice = 0x40029,
+  kMsgUndoPrefix = 0x4003C,
+  kMsgRedoPrefix = 0x4003D,
+  kMsgCreateSlice = 0x4003E,
+  kMsgModifySlice = 0x4003F,
+  kMsgCreateSliceLayer = 0x40047,
+  kMsgMasterLayerRefused = 0x40062,
+  kMsgSliceNameLabel = 0x4400A,
+};
+
+// Host cursors the tools show.
+inline constexpr int32_t kCreatorCursor = 5;
+inline constexpr int32_t kSelectorCursor = 13;
+
+}  // namespace lm::webcutter

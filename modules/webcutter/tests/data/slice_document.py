@@ -1,0 +1,95 @@
+"""An independent writer of slicer documents, built from the slice record's
+layout alone (offsets and widths as stored).
+
+  slice_document.py doc OUT.json [--big] [--size N] [--check BYTE]
+      two pages, each with a drawing layer and a protected slice layer of
+      'IMSL' holding two slices; --big writes every record and the file in
+      the other byte order, --size cuts or pads the first record, --check
+      puts BYTE in the first record's check byte
+  slice_document.py records FILE
+      the records of every slice object of a document file, one hex line each
+"""
+import base64
+import json
+import struct
+import sys
+
+SIZE = 190
+
+
+def record(number, name, big=False):
+    order = ">" if big else "<"
+    head = struct.pack("4B", 0, SIZE, 1, 3)
+    mark = struct.pack(order + "I", 0x4F4B4159)
+    body = struct.pack(order + "II", number, 0)
+    options = struct.pack("3B", 1, 1, 2) + struct.pack(order + "I", 0x00010203) + struct.pack("2B", 2, 0)
+    pieces = struct.pack(order + "i", 0)
+    texts = name.encode().ljust(32, b"\0") + b"alt text".ljust(64, b"\0") + b"title".ljust(64, b"\0")
+    data = head + mark + body + options + pieces + texts + bytes([0xAA])
+    assert len(data) == SIZE
+    return data
+
+
+def slice_object(frame, data):
+    return {"kind": 52, "owner": "IMSL", "frame": frame, "bounds": frame,
+            "plugin": base64.b64encode(data).decode()}
+
+
+def layer(name, objects, protected):
+    out = {"name": name, "grayed": False, "hasColor": False, "locked": protected, "notEditable": protected,
+           "notExportable": False, "printable": not protected, "protected": protected, "restricted": False,
+           "shared": False, "special": False, "visible": True, "whiteFill": False, "objects": objects}
+    if protected:
+        out["protectedBy"] = "IMSL"
+    return out
+
+
+def document(argv):
+    big = "--big" in argv
+    records = [record(1, "", big), record(2, "logo", big), record(1, "side", big), record(2, "", big)]
+    if "--size" in argv:
+        size = int(argv[argv.index("--size") + 1])
+        records[0] = (records[0] + b"\0" * size)[:size]
+    if "--check" in argv:
+        records[0] = records[0][:SIZE - 1] + bytes([int(argv[argv.index("--check") + 1])])
+    frames = [[10.0, 10.0, 60.0, 110.0], [30.0, 50.0, 120.0, 200.0], [100.0, 100.0, 150.0, 300.0],
+              [0.0, 0.0, 50.0, 50.0]]
+    pages = []
+    for p in range(2):
+        objects = [slice_object(frames[2 * p + i], records[2 * p + i]) for i in range(2)]
+        pages.append({"master": 0, "name": "Page %d" % (p + 1), "rect": [0.0, 0.0, 792.0, 612.0], "type": 0,
+                      "value": 0, "layers": [layer("Layer", [], False), layer("Slice Layer", objects, True)]})
+    doc = {"format": "lumaro-document", "version": 1,
+           "document": {"animation": 0, "color": {"components": [65535, 65535, 65535, 0], "model": "rgb ",
+                                                   "tint": 65535},
+                        "currentLayer": 0, "currentPage": 0, "facingPages": 0, "kind": "illustration",
+                        "layout": "pages", "margins": [36.0, 36.0, 36.0, 36.0], "pageSize": [612.0, 792.0],
+                        "units": "points"},
+           "inks": [], "strokes": [], "pages": pages}
+    if big:
+        doc["byteOrder"] = "big"
+    return doc
+
+
+def records_of(path):
+    with open(path) as f:
+        doc = json.load(f)
+    for page in doc["pages"]:
+        for lay in page["layers"]:
+            for obj in lay["objects"]:
+                if obj.get("owner") == "IMSL":
+                    print(base64.b64decode(obj["plugin"]).hex())
+
+
+def main(argv):
+    if len(argv) >= 3 and argv[1] == "doc":
+        with open(argv[2], "w") as out:
+            json.dump(document(argv), out, indent=1)
+    elif len(argv) >= 3 and argv[1] == "records":
+        records_of(argv[2])
+    else:
+        raise SystemExit(__doc__)
+
+
+if __name__ == "__main__":
+    main(sys.argv)

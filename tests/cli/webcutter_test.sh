@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# webcutter: slices written by an independent writer go through convert
+# byte-exact on their protected layers (also from the other byte order and
+# with a record of the wrong size), render through the module, and the Slice
+# Creator takes a play script's drag.
+# usage: webcutter_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+
+if [ ! -e "$modules/webcutter.LMT" ]; then
+  skip webcutter "the webcutter module is not built"
+  exit 0
+fi
+use_modules webcutter
+writer=$root/modules/webcutter/tests/data/slice_document.py
+records() { /usr/bin/python3 "$writer" records "$1"; }
+protected_layers() {
+  /usr/bin/python3 -c '
+import json, sys
+doc = json.load(open(sys.argv[1]))
+print(sum(1 for p in doc["pages"] for l in p["layers"] if l.get("protected") and l.get("protectedBy") == "IMSL"))' "$1"
+}
+count_slices() { records "$1" | wc -l; }
+
+count_tools() { run modules | grep -cE "tool 'IMS[CS]' in 'xobj'"; }
+check two-tools 0 '^2$' -- count_tools
+
+/usr/bin/python3 "$writer" doc "$work/doc.json"
+check convert 0 '^$' -- run convert "$work/doc.json" "$work/copy.json"
+records "$work/doc.json" > "$work/written.txt"
+records "$work/copy.json" > "$work/kept.txt"
+check records-byte-exact 0 '' -- cmp "$work/written.txt" "$work/kept.txt"
+check layers-protected 0 '^2$' -- protected_layers "$work/copy.json"
+check convert-again 0 '^$' -- run convert "$work/copy.json" "$work/copy2.json"
+check byte-for-byte 0 '' -- cmp "$work/copy.json" "$work/copy2.json"
+
+# Written in the other byte order, the records come out in this one.
+/usr/bin/python3 "$writer" doc "$work/big.json" --big
+check big-endian-loads 0 '^$' -- run convert "$work/big.json" "$work/big-copy.json"
+records "$work/big-copy.json" > "$work/swapped.txt"
+check big-endian-swapped 0 '' -- cmp "$work/written.txt" "$work/swapped.txt"
+
+# A record of the wrong size or with a wrong check byte is kept as stored.
+for damage in "--size 100" "--size 250" "--check 7"; do
+  # shellcheck disable=SC2086
+  /usr/bin/python3 "$writer" doc "$work/bad.json" $damage
+  check "kept ${damage// /}" 0 '^$' -- run convert "$work/bad.json" "$work/bad-copy.json"
+  records "$work/bad.json" > "$work/bad-written.txt"
+  records "$work/bad-copy.json" > "$work/bad-kept.txt"
+  check "as-stored ${damage// /}" 0 '' -- cmp "$work/bad-written.txt" "$work/bad-kept.txt"
+done
+
+check render 0 '^$' -- run render "$work/doc.json" "$work/page.png"
+if [ -x /usr/bin/convert ]; then
+  # The slices' frames are drawn in red: the page holds pixels of it.
+  check render-draws-slices 0 '^1$' -- /usr/bin/convert "$work/page.png" -format '%[fx:minima.g<0.5 && maxima.r>0.5]' info:
+fi
+
+# The Slice Creator draws one more slice on the first page; a press without
+# a move draws none.
+printf '[{"tool": "IMSC"}, {"press": [200, 200]}, {"move": [250, 260]}, {"release": [300, 320]}]' \
+  > "$work/drag.json"
+check play-creator 0 '^$' -- run play "$work/copy.json" "$work/drag.json" "$work/dragged.json"
+check one-more-slice 0 '^5$' -- count_slices "$work/dragged.json"
+printf '[{"tool": "IMSC"}, {"press": [200, 200]}, {"release": [200, 200]}]' > "$work/click.json"
+check play-click 0 '^$' -- run play "$work/copy.json" "$work/click.json" "$work/clicked.json"
+check no-slice-from-a-click 0 '^4$' -- count_slices "$work/clicked.json"
+finish
