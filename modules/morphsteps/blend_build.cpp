@@ -342,10 +342,6 @@ uint8_t BuildBlend(const BlendSettings& settings, ObjectRef* path) {
       }
       RegroupMemberSteps(memberSteps, options.shapeCount - 2);
     }
-    if (!live) {
-      MoveToStackPosition(b.key, int16_t(high));
-      ++high;
-    }
   }
   if (state.error == kErrorNone && live) {
     if (bound && chosenPath != kNoObject && Host().GetLinkedObject(chosenPath, kFieldGroup) != group) {

@@ -180,6 +180,8 @@ ObjectRef MakeStepObject(MemBlock pathData) {
 int16_t AddToBlendContainer(ObjectRef object) {
   BlendEngineState& state = Engine();
   if (state.container == kSelectionContainer) {
+    // The key objects of a static blend are in the selection already.
+    if (Services().selection->IsObjectSelected(object) != 0) return 0;
     const int32_t before = Host().CountSelectedObjects();
     ObjectPosition position{};
     if (Pages().FindObjectLayer(0, object, &position) == 0) {

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "host/undo.h"
 #include "host_testing/module_host.h"
 #include "sdk/fixed.h"
 #include "sdk/fourcc.h"
@@ -46,6 +47,8 @@ class EngineTest : public testing::Test {
     lm::Host().NewDocumentOfKind(1);
   }
   ~EngineTest() override {
+    // The history's records call back into the engine as they go.
+    host_.host().undo().Clear();
     lm::ModuleHostProcs = nullptr;
     lm::ModuleHostGlobals = nullptr;
   }
