@@ -76,7 +76,7 @@ void RegisterBindToPathCommand() {
 }
 
 int32_t Start(int16_t toolId) {
-  if (ToolData() != nullptr) return 1;
+  if (ToolData() != nullptr) return 0;
   auto* data = static_cast<BlendToolData*>(Host().AllocMemBlock(sizeof(BlendToolData), 66));
   // Without its block the module cannot keep a palette or a command.
   if (data == nullptr) return kResultOutOfMemory;
@@ -90,7 +90,7 @@ int32_t Start(int16_t toolId) {
   SetBlendDefaults(data->command, toolId);
   data->listener = nullptr;
   data->selectionClass = 1;
-  return 1;
+  return 0;
 }
 
 void Quit() {
