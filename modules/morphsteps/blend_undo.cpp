@@ -286,16 +286,17 @@ void PostFreezeUndo(ObjectRef group, uint32_t* attachments, int32_t count) {
 uint8_t OnFreezeUndo(UndoRecord* record, void*, uint32_t message, void*) {
   auto* data = static_cast<FreezeUndo*>(Host().GetUndoRecordData(record));
   if (data == nullptr) return 0;
-  const int32_t kind = Host().GetObjectKind(ObjectRef(data->group));
+  // The host brings the group back before this record is undone, so the
+  // record goes by what it did itself, not by the group's kind.
   switch (message) {
     case TM_UNDO:
-      if (kind < kObjectGroup) {
+      if (data->resumed == 0) {
         for (int32_t i = 0; i < data->count; ++i) Host().ResumeAttachment(AttachmentRef(data->attachments[i]));
         data->resumed = 1;
       }
       return 1;
     case TM_REDO:
-      if (kind == kObjectGroup) {
+      if (data->resumed != 0) {
         for (int32_t i = 0; i < data->count; ++i) Host().SuspendAttachment(AttachmentRef(data->attachments[i]));
         data->resumed = 0;
       }
