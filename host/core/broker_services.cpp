@@ -17,6 +17,7 @@
 #include "sdk/services/guide_service.h"
 #include "sdk/services/image_doc_service.h"
 #include "sdk/services/image_mode_service.h"
+#include "sdk/services/object_attribute_service.h"
 #include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
@@ -51,6 +52,7 @@ const std::vector<ServiceSuite>& ServiceSuites() {
       Service<&HostServices::channel>("QZX Channel Suite", 1),
       Service<&HostServices::imageMode>("Image Mode Suite", 2),
       Service<&HostServices::guide>("QZX LM Guide Suite", 1),
+      Service<&HostServices::objectAttribute>("QZX LM ObjectAttribute Suite", 1),
   };
   return suites;
 }

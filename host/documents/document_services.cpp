@@ -577,6 +577,7 @@ void InstallDocumentServices(HostServices& services) {
   services.selection = SelectionServiceTable();
   services.transform = TransformServiceTable();
   services.guide = GuideServiceTable();
+  services.objectAttribute = ObjectAttributeServiceTable();
 }
 
 }  // namespace lm::host

@@ -11,6 +11,7 @@ struct GroupService;
 struct SelectionService;
 struct TransformService;
 struct GuideService;
+struct ObjectAttributeService;
 }  // namespace lm
 
 namespace lm::host {
@@ -22,6 +23,7 @@ GroupService* GroupServiceTable();
 SelectionService* SelectionServiceTable();
 TransformService* TransformServiceTable();
 GuideService* GuideServiceTable();
+ObjectAttributeService* ObjectAttributeServiceTable();
 
 // Takes the object (or each selected one) out of its place and frees it, as
 // one undoable step; the owner of a plug-in object keeps nothing to free.

@@ -84,6 +84,11 @@ enum LayerKindMask : uint32_t {
 int32_t PageHasLayerOfKind(PageRef page, uint32_t mask);
 bool OtherPageHasProtectedLayer(PageRef page);
 bool FindPageOfObject(ObjectRef object, PageRef* page, LayerRef* layer);
+// Whether a frame of the object's linked story, before its last one, lies on
+// a layer that takes no objects: locking such a chain is not offered.
+bool TextChainHasLockedLayer(ObjectRef object);
+// Whether the palette may change the object's lock: never inside a group.
+bool ObjectLockAllowed(ObjectRef object);
 bool CanExpandItem(const LayoutItem& item);
 
 // The module's copy of the object attribute suite's flag query; 0 while the

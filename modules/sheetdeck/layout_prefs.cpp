@@ -56,6 +56,22 @@ int32_t LoadColumnPrefs(LayoutToolData& data) {
   return 0;
 }
 
+void SavePaletteOptions(DialogWindow* dialog, int16_t owner) {
+  const LayoutToolData* data = palettekit::ToolDataOf<LayoutToolData>(owner);
+  // Only the shown words are the user's choice; ids and widths stay as stored.
+  if (const PrefBlock block = Host().FindPrefBlock(kLayoutOwner, kColumnPrefsId, kColumnPrefsSize);
+      block != 0 && data != nullptr) {
+    if (auto* bytes = static_cast<uint8_t*>(Host().LockPrefBlock(block))) {
+      for (int32_t k = 0; k < kColumnCount; ++k) StoreLE32(bytes + 12 * k + 8, uint32_t(data->columns[k].shown));
+      Host().UnlockPrefBlock(block);
+    }
+  }
+  if (dialog != nullptr) {
+    Host().InvalidateDialogItem(dialog, kPaletteListItem);
+    Host().UpdateDialogItem(dialog, kPaletteListItem);
+  }
+}
+
 void DefaultLayoutPrefs(int32_t hostMode, int32_t (&words)[kLayoutPrefsWords]) {
   const bool metric = hostMode != 0;
   words[kPrefDocumentType] = 1;

@@ -2,6 +2,7 @@
 
 #include "layout_items.h"
 #include "palettekit/suite_table.h"
+#include "sdk/services/object_attribute_service.h"
 
 namespace lm::sheetdeck {
 namespace {
@@ -25,8 +26,9 @@ void ReleaseLayoutSuites() { palettekit::ReleaseSuiteTable(kSuites); }
 
 GuideService* GuideSuite() { return static_cast<GuideService*>(gGuideSuite); }
 
-// The flag words of the attribute suite are not published by this host: no
-// object carries one.
-int32_t GetObjectAttributeFlag(ObjectRef, int32_t) { return 0; }
+int32_t GetObjectAttributeFlag(ObjectRef object, int32_t flag) {
+  auto* attributes = static_cast<ObjectAttributeService*>(gObjectAttributeSuite);
+  return attributes != nullptr ? attributes->GetObjectFlag(object, flag) : 0;
+}
 
 }  // namespace lm::sheetdeck

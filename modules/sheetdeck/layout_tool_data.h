@@ -45,6 +45,9 @@ inline constexpr int32_t kColumnPrefsSize = kColumnCount * 12;
 // replaced by the defaults and reported once. Copies the seven shown flags
 // into `data`. 0, or -108 when no block can be made.
 int32_t LoadColumnPrefs(LayoutToolData& data);
+// Stores the shown flags of the owner's columns into the block (nothing when
+// there is none) and redraws the palette's list.
+void SavePaletteOptions(DialogWindow* dialog, int16_t owner);
 
 // --- LayoutPrefs ('LayD', 1): nine 32-bit words, 36 bytes.
 inline constexpr int32_t kLayoutPrefsSize = 36;

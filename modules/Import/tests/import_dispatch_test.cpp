@@ -59,10 +59,11 @@ TEST_F(ImportDispatchTest, TheSuitesAreHeldFromTheFirstMessageToTheLast) {
   ProgramFolder folder;
   Start(folder);
   const lm::host::Broker& broker = host.host().broker();
-  // Every suite the stand-in host offers (the guide suite among them), once,
+  // Every suite the stand-in host offers (the guide and attribute suites among them), once,
   // whatever the messages.
   const int32_t held = broker.HeldBy(kImportCode);
-  EXPECT_EQ(held, 15);
+  EXPECT_EQ(held, 16);
+  EXPECT_EQ(broker.HeldCount("QZX LM ObjectAttribute Suite", 1, kImportCode), 1);
   EXPECT_EQ(broker.HeldCount("QZX LM Guide Suite", 1, kImportCode), 1);
   EXPECT_EQ(broker.HeldCount("QZX LM Page Suite", 1, kImportCode), 1);
   host.Send(tool, 0x12345678u, nullptr);

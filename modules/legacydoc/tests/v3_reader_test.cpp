@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine_host.h"
+#include "host/memory.h"
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
 #include "sdk/byte_order.h"
@@ -306,6 +307,34 @@ TEST_F(V3Test, TruncatedAndFlippedCopiesFailCleanly) {
       }
     }
   }
+}
+
+TEST_F(V3Test, MemoryRunningOutMidwayFailsCleanlyAndFreesWhatWasTaken) {
+  FixtureOptions options;
+  options.compressed = true;
+  options.objects = 40;
+  const Bytes bytes = BuildFixture(options);
+  lm::host::Memory& memory = engine.host.memory();
+  const auto baseline = memory.liveBytes();
+  uint64_t needed = 0;
+  {
+    DocumentReader reader;
+    ASSERT_EQ(ReadBytes(bytes, reader).status, 0);
+    needed = memory.liveBytes() - baseline;
+  }
+  ASSERT_GT(needed, 0u);
+  int failures = 0;
+  for (uint64_t allowed = 0; allowed < needed; allowed += std::max<uint64_t>(needed / 50, 1)) {
+    {
+      memory.SetLimit(baseline + allowed);
+      DocumentReader reader;
+      if (ReadBytes(bytes, reader).status != 0) ++failures;
+      memory.SetLimit(lm::host::Memory::kDefaultLimit);
+    }
+    EXPECT_EQ(memory.liveBytes(), baseline) << allowed << " of " << needed;
+    EXPECT_EQ(CObject::numAllocsInHeap, 0) << allowed;
+  }
+  EXPECT_GT(failures, 0) << "the limits never ran short";
 }
 
 TEST_F(V3Test, AFixtureFileReadsThroughTheFilePipe) {

@@ -210,5 +210,22 @@ TEST_F(PrefsTest, ShownColumnsComeFromTheStoredBlock) {
   EXPECT_EQ(Alerts(), 0u);
 }
 
+TEST_F(PrefsTest, SavedOptionsStoreOnlyTheShownWords) {
+  std::vector<int32_t> words;
+  for (int32_t k = 0; k < kColumnCount; ++k) words.insert(words.end(), {900 + k, 20 + k, 1});
+  Store(kColumnPrefsId, words);
+  StartModule();
+  ToolData()->columns[1].shown = 0;
+  ToolData()->columns[1].width = 99;
+  SavePaletteOptions(nullptr, tool_);
+  words[3 * 1 + 2] = 0;
+  EXPECT_THAT(Words(kColumnPrefsId), ElementsAreArray(words)) << "ids and widths are not written";
+
+  procs().SetPrefBlockSize(procs().FindPrefBlock(kLayoutOwner, kColumnPrefsId, kAnyPrefBlockSize), 80);
+  ToolData()->columns[0].shown = 0;
+  SavePaletteOptions(nullptr, tool_);
+  EXPECT_EQ(Words(kColumnPrefsId)[2], 1) << "a block of another size is not written";
+}
+
 }  // namespace
 }  // namespace lm::sheetdeck::testing

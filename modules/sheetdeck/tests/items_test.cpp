@@ -203,6 +203,9 @@ TEST_F(ItemsTest, WhatMayBeDoneWithAnItem) {
   EXPECT_EQ(ItemCapabilities({master, Layer(master, "Logo"), page[1], 0}), 0u) << "not the page's own";
   const ObjectRef object = pages().GetObjectByIndex(textA, 1);
   EXPECT_EQ(ItemCapabilities({page[1], textA, 0, object}), kCanMove | kCanCopy | kCanDelete);
+  procs().SetObjectFlags(object, kObjectLocked, 1);
+  EXPECT_EQ(ItemCapabilities({page[1], textA, 0, object}), uint32_t(kCanCopy)) << "a locked object stays put";
+  procs().SetObjectFlags(object, kObjectLocked, 0);
 
   // A page's only own layer may be neither moved nor deleted.
   ASSERT_TRUE(docs().SetCurrent(docs().NewDocument(kDocumentIllustration)));

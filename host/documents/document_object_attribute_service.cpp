@@ -1,0 +1,44 @@
+// ObjectAttributeService: the palettes' switches of an object, kept in its
+// header's flag word (sdk/services/object_attribute_service.h).
+#include "document_ops.h"
+#include "document_services.h"
+#include "sdk/host_services.h"
+#include "sdk/services/object_attribute_service.h"
+#include "sdk/services/transform_service.h"
+
+namespace lm::host {
+namespace {
+
+// The header bit each switch code stands for; 0 for a code that names none.
+uint32_t HeaderBitOf(int32_t flag) {
+  switch (flag) {
+    case kAttributeLocked: return kObjectLocked;
+    case kAttributeNotPrinted: return kObjectNoPrint;
+    case kAttributeHidden: return kObjectHidden;
+    default: return 0;
+  }
+}
+
+int32_t GetObjectFlag(ObjectRef object, int32_t flag) {
+  const uint32_t bit = HeaderBitOf(flag);
+  const DrawingObject* found = Docs().Single(object);
+  return bit != 0 && found != nullptr && (found->header.flags & bit) != 0 ? 1 : 0;
+}
+
+int32_t SetObjectFlag(ObjectRef object, int32_t flag, int32_t value) {
+  const uint32_t bit = HeaderBitOf(flag);
+  if (bit == 0) return kResultRefused;
+  return CurrentHost().services().transform->ChangeObjectFlagBits(object, bit, value != 0 ? bit : 0);
+}
+
+}  // namespace
+
+ObjectAttributeService* ObjectAttributeServiceTable() {
+  static ObjectAttributeService table = {
+      .GetObjectFlag = &GetObjectFlag,
+      .SetObjectFlag = &SetObjectFlag,
+  };
+  return &table;
+}
+
+}  // namespace lm::host
