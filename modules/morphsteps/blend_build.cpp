@@ -71,16 +71,6 @@ void GatherSelectionToLayer() {
   }
 }
 
-bool HasNonBlendableEffects(const std::vector<ObjectRef>& objects) {
-  // Transparency is a lens here: a fill ink of another owner that draws
-  // through what lies below.
-  for (ObjectRef object : objects) {
-    const InkRef fill = Host().GetObjectFillInk(object);
-    if (fill != 0 && Host().GetInkType(fill) == FourCC("lens")) return true;
-  }
-  return false;
-}
-
 MemBlock RecordBlock(const BlendRecord& record) {
   MemBlock block = Host().AllocMemBlock(kBlendRecordSize, 2);
   if (block != nullptr) {
@@ -198,10 +188,6 @@ uint8_t BuildBlend(const BlendSettings& settings, ObjectRef* path) {
   bool groupsInvolved = tool != nullptr && tool->selectionClass == 2;
   std::vector<ObjectRef> keys;
   for (int32_t i = 0; i < count; ++i) keys.push_back(Host().GetMemberObject(kSelectionContainer, i));
-  if (HasNonBlendableEffects(keys)) {
-    Host().ShowAlert(ToolString("Some effects like Auravex or transparency will not be blended"), ToolString("OK"),
-                     ToolString(""), ToolString(""));
-  }
   const bool live = (settings.flags & kBlendFlagDynamic) != 0;
   const bool bound = (settings.flags & kBlendFlagBindToPath) != 0;
   if (!live) {
