@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "blend_copies.h"
 #include "blend_palette.h"
 #include "blend_queries.h"
 #include "blend_records.h"
@@ -186,6 +187,11 @@ int32_t AttachmentEventMessage(uint32_t code, AttachmentEvent& event) {
   }
 }
 
+int32_t AttachmentMessage(uint32_t code, void* data) {
+  if (code == TM_ATTACHMENT_COPIED) return OnBlendGroupsCopied(*static_cast<AttachmentCopyEvent*>(data));
+  return AttachmentEventMessage(code, *static_cast<AttachmentEvent*>(data));
+}
+
 int32_t Dispatch() {
   ToolParams& params = *CurrentToolParams;
   void* data = params.messageData;
@@ -215,7 +221,7 @@ int32_t Dispatch() {
     }
     default:
       if (IsAttachmentEvent(params.messageCode) && data != nullptr) {
-        return AttachmentEventMessage(params.messageCode, *static_cast<AttachmentEvent*>(data));
+        return AttachmentMessage(params.messageCode, data);
       }
       return 0;
   }

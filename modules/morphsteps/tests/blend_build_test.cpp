@@ -172,3 +172,30 @@ TEST_F(BlendBuildTest, FewerThanTwoObjectsIsErrorFour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BlendBuildTest, ACopiedBlendGroupIsLiveWithItsOwnAttachments) {
+  const lm::ObjectRef p = Rect(0, 0, 20, 20);
+  const lm::ObjectRef q = Rect(0, 100, 20, 120);
+  const lm::ObjectRef r = Rect(0, 200, 20, 220);
+  Select({p, q, r});
+  ASSERT_EQ(Build(4, kBlendFlagDynamic), 0);
+  const lm::ObjectRef group = lm::Host().GetLinkedObject(p, lm::kFieldGroup);
+  // The module itself hears the copy and marks it.
+  const lm::ObjectRef copy = lm::Host().DuplicateObject(group);
+  ASSERT_NE(copy, lm::kNoObject);
+  EXPECT_EQ(IsBlendGroup(copy), 1);
+  const lm::ObjectRef qCopy = lm::Host().GetMemberObject(copy, 3);
+  const std::vector<lm::AttachmentRef> ofQ = BlendAttachmentsOf(qCopy);
+  ASSERT_EQ(ofQ.size(), 2u);
+  const auto first = RecordOf(ofQ[0]);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->keyA, lm::Host().GetMemberObject(copy, 0));
+  EXPECT_EQ(first->keyB, qCopy);
+  EXPECT_EQ(lm::Host().CountAttachmentMembers(ofQ[0]), 4);
+  // The original keeps its own.
+  EXPECT_EQ(RecordOf(BlendAttachmentsOf(q)[0])->keyA, p);
+}
+
+}  // namespace
