@@ -84,8 +84,8 @@ void InterpolateInk(InkRole role, ObjectRef keyA, ObjectRef keyB, ObjectRef step
       name = nameA;
       break;
     case kStepHsv: {
-      uint16_t ha[3];
-      uint16_t hb[3];
+      uint16_t ha[3] = {};
+      uint16_t hb[3] = {};
       ColorToHsv(a, ha);
       ColorToHsv(b, hb);
       const HSVColor16 hsv{wheelDirection != 0 ? LerpComponent(ha[0], hb[0], t) : LerpHueWrapped(ha[0], hb[0], t),
