@@ -835,7 +835,10 @@ class Builder {
         registry.Deliver(attachment, TM_SWAP_TOOL_DATA, attachment.data.data(), uintptr_t(attachment.data.size()));
       }
       ObjectsDuplicatedRecord remap{attachment.ref, kRemapAfterRead, &map};
-      registry.Deliver(*registry.Find(made[i]), TM_OBJECTS_DUPLICATED, &remap);
+      if (registry.Deliver(*registry.Find(made[i]), TM_OBJECTS_DUPLICATED, &remap) == kRemapDataRefused) {
+        Fail(plan_.attachments[i].path + "/data",
+             "the owner '" + FourCCText(plan_.attachments[i].owner) + "' refused its data");
+      }
     }
   }
 

@@ -99,10 +99,20 @@ class Writer {
   }
 
   // The attachments whose members are in the file; their members get ids.
+  // One that ties none of them together (its members all left the file, as
+  // when an undo took them out) is not written.
   void CollectAttachments() {
-    for (Attachment* attachment : docs_.attachments().OfDocument(document_.ref)) {
-      attachments_.push_back(attachment);
-      inFile_.insert(attachment->ref);
+    std::vector<Attachment*> all = docs_.attachments().OfDocument(document_.ref);
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (Attachment* attachment : all) {
+        if (inFile_.count(attachment->ref) || MembersInFile(*attachment).empty()) continue;
+        inFile_.insert(attachment->ref);
+        grew = true;
+      }
+    }
+    for (Attachment* attachment : all) {
+      if (inFile_.count(attachment->ref)) attachments_.push_back(attachment);
     }
     for (const Attachment* attachment : attachments_) {
       for (ObjectRef member : MembersInFile(*attachment)) {

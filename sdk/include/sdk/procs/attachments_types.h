@@ -142,6 +142,10 @@ struct AttachmentReplaceEvent {
 // the host.
 inline constexpr uint32_t kRemapAfterRead = 0;
 inline constexpr uint32_t kRemapForWrite = 2;
+// The owner's answer after a read when its data cannot be used (a record of
+// another size, a reference to no object of the file): the document does
+// not load.
+inline constexpr int32_t kRemapDataRefused = 2;
 
 // Byte swapping of an attachment's data read from a file of the other byte
 // order: TM_SWAP_TOOL_DATA with the data, messageData2 its size.

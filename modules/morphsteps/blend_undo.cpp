@@ -1,0 +1,321 @@
+#include "blend_undo.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "blend_build.h"
+#include "blend_queries.h"
+#include "blend_records.h"
+#include "blend_state.h"
+#include "blend_steps.h"
+#include "module_state.h"
+#include "sdk/messages.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/selection_service.h"
+#include "shell/guard.h"
+#include "shell/module_globals.h"
+
+namespace lm::morphsteps {
+namespace {
+
+constexpr uint32_t kHiddenGroup = 0x20;
+constexpr int32_t kStandInKind = kObjectRect;
+
+BlendCreationUndo*& LastCreation() {
+  static BlendCreationUndo* data = nullptr;
+  return data;
+}
+
+template <auto Proc>
+int16_t PostRecord(uint32_t kind, MemBlock data, UndoRecord** out = nullptr) {
+  const UndoProcHandle handle{Guarded<Proc>, nullptr};
+  UndoRecord* record = Host().NewUndoRecord(&handle, kind);
+  if (record == nullptr) return -1;
+  const int32_t status = Host().PostUndoRecord(record, kind);
+  if (status != 0) {
+    Host().DiscardUndoRecord(record, 0, 0);
+    return int16_t(status);
+  }
+  Host().SetUndoRecordPointer(record, data);
+  if (out != nullptr) *out = record;
+  return 0;
+}
+
+// The keys of a pair come back around its steps: keyA first, keyB after
+// them, the path (when bound) last.
+void ReattachKey(AttachmentRef attachment, ObjectRef object) {
+  const void* data = Host().GetPluginObjectData(attachment);
+  const AttachmentRecord* host = Host().GetAttachmentRecord(attachment);
+  if (data == nullptr || host == nullptr || host->dataSize != kBlendRecordSize) {
+    Host().AddAttachmentMembers(attachment, 1, &object);
+    return;
+  }
+  const auto record =
+      ReadBlendRecord(std::span<const std::byte>(static_cast<const std::byte*>(data), kBlendRecordSize));
+  std::vector<ObjectRef> members(host->members, host->members + host->memberCount);
+  if (std::find(members.begin(), members.end(), object) != members.end()) return;
+  if (record && object == record->keyA) {
+    members.insert(members.begin(), object);
+  } else if (record && object == record->keyB) {
+    auto at = members.end();
+    if (record->path > 1 && !members.empty() && members.back() == record->path) at = members.end() - 1;
+    members.insert(at, object);
+  } else {
+    members.push_back(object);
+  }
+  const std::vector<ObjectRef> before(host->members, host->members + host->memberCount);
+  Host().RemoveAttachmentMembers(attachment, int32_t(before.size()), before.data());
+  Host().AddAttachmentMembers(attachment, int32_t(members.size()), members.data());
+}
+
+void UndoCreation(BlendCreationUndo& data) {
+  const ObjectRef group = ObjectRef(data.group);
+  UpdateObjectNow(group, 1);
+  Host().BeginObjectChanges();
+  Host().SetObjectFlags(group, kHiddenGroup, 1);
+  data.groupPosition = Host().GetObjectStackPosition(group);
+  for (int32_t i = Host().CountMemberObjects(group) - 1; i >= 0; --i) {
+    Host().SetLinkedObject(Host().GetMemberObject(group, i), kNoObject, kFieldGroup);
+  }
+  for (int32_t i = 0; i < data.count; ++i) {
+    CreationEntry& entry = data.entries[i];
+    const ObjectRef object = ObjectRef(entry.object);
+    entry.attachment1 = 0;
+    entry.attachment2 = 0;
+    int found = 0;
+    for (AttachmentRef attachment : BlendAttachmentsOf(object)) {
+      const AttachmentRecord* record = Host().GetAttachmentRecord(attachment);
+      if (record == nullptr || record->chainMarker == 0) continue;
+      if (found == 2) break;
+      (found == 0 ? entry.attachment1 : entry.attachment2) = uint32_t(attachment);
+      ++found;
+      Host().RemoveAttachmentMembers(attachment, 1, &object);
+    }
+    if (GetObjectDrawingOrder(object) == -1 && entry.drawingOrder > 0) {
+      MoveToStackPosition(object, int16_t(entry.drawingOrder));
+    }
+    Host().AddToSelection(object);
+  }
+  Host().EndObjectChanges();
+  Host().SetObjectKind(group, kStandInKind);
+  data.undone = 1;
+}
+
+void RedoCreation(BlendCreationUndo& data) {
+  const ObjectRef group = ObjectRef(data.group);
+  Host().SetObjectKind(group, kObjectGroup);
+  data.undone = 0;
+  Host().BeginObjectChanges();
+  for (int32_t i = 0; i < data.count; ++i) {
+    const CreationEntry& entry = data.entries[i];
+    for (uint32_t attachment : {entry.attachment1, entry.attachment2}) {
+      if (attachment != 0) ReattachKey(AttachmentRef(attachment), ObjectRef(entry.object));
+    }
+  }
+  Host().SetObjectFlags(group, kHiddenGroup, 0);
+  Host().EndObjectChanges();
+  Host().AddToSelection(group);
+  UpdateObjectNow(kSelectionContainer, 1);
+}
+
+// A creation dropped from the history while undone takes its group and its
+// attachments with it.
+void DropUndoneCreation(BlendCreationUndo& data) {
+  const ObjectRef group = ObjectRef(data.group);
+  if (Host().GetObjectKind(group) < 0) return;
+  const ObjectHeader* header = Host().GetObjectHeader(group);
+  if (header == nullptr || (header->flags & kHiddenGroup) == 0 || data.undone == 0) return;
+  Host().SetObjectFlags(group, kHiddenGroup, 0);
+  std::vector<AttachmentRef> attachments;
+  for (int32_t i = 0; i < data.count; ++i) {
+    for (uint32_t a : {data.entries[i].attachment1, data.entries[i].attachment2}) {
+      if (a != 0 && std::find(attachments.begin(), attachments.end(), AttachmentRef(a)) == attachments.end()) {
+        attachments.push_back(AttachmentRef(a));
+      }
+    }
+  }
+  const AttachmentRef mark = GroupMarkOf(group);
+  if (mark != kNoObject) attachments.push_back(mark);
+  for (AttachmentRef attachment : attachments) Host().DisposeAttachment(attachment);
+  Host().SetObjectKind(group, kObjectGroup);
+  // Only an empty group that is on no layer goes: the host's own history
+  // may still bring back anything placed.
+  if (Host().CountMemberObjects(group) == 0 && GetObjectDrawingOrder(group) == -1) Host().DisposeObject(group);
+}
+
+}  // namespace
+
+void UpdateObjectNow(ObjectRef object, int32_t flag) {
+  DocumentService& document = *Services().document;
+  const int32_t previous = document.SetRedrawEnabled(1);
+  document.UpdateObject(object, flag);
+  document.SetRedrawEnabled(previous);
+}
+
+uint8_t SnapshotSelection(BlendCreationUndo** out) {
+  const int32_t n = Host().CountSelectedObjects();
+  auto* data = static_cast<BlendCreationUndo*>(
+      Host().AllocMemBlock(kCreationHeaderSize + uint32_t(sizeof(CreationEntry)) * uint32_t(std::max(n, 0)), 2));
+  *out = data;
+  if (data == nullptr) return 0;
+  std::memset(data, 0, kCreationHeaderSize);
+  data->group = uint32_t(kNoObject);
+  data->path = uint32_t(kNoObject);
+  data->pathOrder = -1;
+  data->count = n;
+  for (int32_t i = 0; i < n; ++i) {
+    const ObjectRef object = Host().GetMemberObject(kSelectionContainer, i);
+    data->entries[i] = CreationEntry{uint32_t(object), GetObjectDrawingOrder(object), 0, 0};
+  }
+  return 1;
+}
+
+void SetSnapshotPath(BlendCreationUndo* data, ObjectRef path, int32_t drawingOrder) {
+  data->path = uint32_t(path);
+  data->pathOrder = drawingOrder;
+}
+
+int16_t PostBlendUndo(BlendCreationUndo* data) {
+  const int16_t status = PostRecord<&OnBlendCreationUndo>(kUndoKindCreation, data);
+  LastCreation() = status == 0 ? data : nullptr;
+  return status;
+}
+
+BlendCreationUndo* PostedCreationData() { return LastCreation(); }
+
+uint8_t OnBlendCreationUndo(UndoRecord* record, void*, uint32_t message, void* query) {
+  auto* data = static_cast<BlendCreationUndo*>(Host().GetUndoRecordData(record));
+  if (data == nullptr) return 0;
+  const bool hasGroup = data->group != uint32_t(kNoObject);
+  switch (message) {
+    case TM_UNDO:
+      if (hasGroup) UndoCreation(*data);
+      return 1;
+    case TM_REDO:
+      if (hasGroup) RedoCreation(*data);
+      return 1;
+    case TM_UNDO_FREED_UNDONE:
+    case TM_UNDO_FREED_DONE:
+      if (hasGroup) DropUndoneCreation(*data);
+      if (LastCreation() == data) LastCreation() = nullptr;
+      return 1;
+    case TM_UNDO_QUERY: {
+      auto* ask = static_cast<UndoQuery*>(query);
+      if (ask == nullptr || !hasGroup) return 1;
+      const ObjectRef group = ObjectRef(data->group);
+      bool concerns = ObjectRef(ask->object) == group;
+      for (int32_t i = 0; !concerns && i < Host().CountMemberObjects(group); ++i) {
+        concerns = Host().GetMemberObject(group, i) == ObjectRef(ask->object);
+      }
+      if (concerns) ask->answer = 1;
+      return 1;
+    }
+    default: return 0;
+  }
+}
+
+int16_t PostSelectionUndo(ObjectList* list) {
+  SelectionService& selection = *Services().selection;
+  const int32_t n = selection.GetListCount(list);
+  auto* data = static_cast<int32_t*>(Host().AllocMemBlock(4 + 4 * uint32_t(std::max(n, 0)), 66));
+  if (data == nullptr) return kErrorNoMemory;
+  data[0] = 0;
+  if (PostRecord<&OnSelectionUndo>(kUndoKindSelection, data) != 0) {
+    Host().FreeMemBlock(data);
+    return -1;
+  }
+  data[0] = n;
+  for (int32_t i = 1; i <= n; ++i) data[i] = selection.GetListItem(list, i);
+  return 0;
+}
+
+uint8_t OnSelectionUndo(UndoRecord* record, void*, uint32_t message, void*) {
+  if (message != TM_UNDO && message != TM_REDO) return 0;
+  const auto* data = static_cast<const int32_t*>(Host().GetUndoRecordData(record));
+  if (data == nullptr) return 1;
+  for (int32_t i = 1; i <= data[0]; ++i) {
+    if (Host().GetObjectKind(data[i]) >= 0 && GetObjectDrawingOrder(data[i]) != -1) Host().AddToSelection(data[i]);
+  }
+  return 1;
+}
+
+namespace {
+
+struct FreezeUndo {
+  uint32_t group;
+  uint32_t* attachments;
+  int32_t count;
+  uint8_t resumed;
+};
+
+}  // namespace
+
+void FreezeBlendGroup(ObjectRef group) {
+  if (IsBlendGroup(group) == 0) return;
+  std::vector<uint32_t> collected;
+  for (int32_t i = 0; i < Host().CountMemberObjects(group); ++i) {
+    for (AttachmentRef attachment : BlendAttachmentsOf(Host().GetMemberObject(group, i))) {
+      if (Host().IsAttachmentRecord(attachment) == 0) continue;
+      if (std::find(collected.begin(), collected.end(), uint32_t(attachment)) != collected.end()) continue;
+      collected.push_back(uint32_t(attachment));
+      Host().SuspendAttachment(attachment);
+    }
+  }
+  uint32_t* block = nullptr;
+  if (!collected.empty()) {
+    block = static_cast<uint32_t*>(Host().AllocMemBlock(uint32_t(collected.size() * 4), 66));
+    if (block != nullptr) std::copy(collected.begin(), collected.end(), block);
+  }
+  PostFreezeUndo(group, block, block != nullptr ? int32_t(collected.size()) : 0);
+}
+
+void PostFreezeUndo(ObjectRef group, uint32_t* attachments, int32_t count) {
+  auto* data = static_cast<FreezeUndo*>(Host().AllocMemBlock(sizeof(FreezeUndo), 66));
+  if (data == nullptr) {
+    if (attachments != nullptr) Host().FreeMemBlock(attachments);
+    return;
+  }
+  *data = FreezeUndo{uint32_t(group), attachments, count, 0};
+  if (PostRecord<&OnFreezeUndo>(kUndoKindFreeze, data) != 0) {
+    if (attachments != nullptr) Host().FreeMemBlock(attachments);
+    Host().FreeMemBlock(data);
+  }
+}
+
+uint8_t OnFreezeUndo(UndoRecord* record, void*, uint32_t message, void*) {
+  auto* data = static_cast<FreezeUndo*>(Host().GetUndoRecordData(record));
+  if (data == nullptr) return 0;
+  // The host brings the group back before this record is undone, so the
+  // record goes by what it did itself, not by the group's kind.
+  switch (message) {
+    case TM_UNDO:
+      if (data->resumed == 0) {
+        for (int32_t i = 0; i < data->count; ++i) Host().ResumeAttachment(AttachmentRef(data->attachments[i]));
+        data->resumed = 1;
+      }
+      return 1;
+    case TM_REDO:
+      if (data->resumed != 0) {
+        for (int32_t i = 0; i < data->count; ++i) Host().SuspendAttachment(AttachmentRef(data->attachments[i]));
+        data->resumed = 0;
+      }
+      return 1;
+    case TM_UNDO_FREED_UNDONE:
+    case TM_UNDO_FREED_DONE:
+      if (data->attachments != nullptr && data->resumed == 0) {
+        for (int32_t i = 0; i < data->count; ++i) {
+          if (Host().IsAttachmentLive(AttachmentRef(data->attachments[i])) == 0) {
+            Host().DisposeAttachment(AttachmentRef(data->attachments[i]));
+          }
+        }
+      }
+      if (data->attachments != nullptr) Host().FreeMemBlock(data->attachments);
+      data->attachments = nullptr;
+      data->count = 0;
+      return 1;
+    default: return 0;
+  }
+}
+
+}  // namespace lm::morphsteps

@@ -1,0 +1,68 @@
+// The blend engine's own undo records: it changes objects and attachments
+// outside the host's object undo, so its handlers put the attachments of a
+// blend back together on undo and redo.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "sdk/procs/documents_types.h"
+#include "sdk/procs/undo_types.h"
+
+namespace lm::morphsteps {
+
+// Undo record kinds.
+inline constexpr uint32_t kUndoKindCreation = 0;
+inline constexpr uint32_t kUndoKindSettings = 1;
+inline constexpr uint32_t kUndoKindFreeze = 2;
+inline constexpr uint32_t kUndoKindSelection = 3;
+inline constexpr uint32_t kUndoKindSplit = 4;
+
+// One object selected when a live blend was made.
+struct CreationEntry {
+  uint32_t object;
+  int32_t drawingOrder;
+  uint32_t attachment1;
+  uint32_t attachment2;
+};
+static_assert(sizeof(CreationEntry) == 16);
+
+// The data of a live blend's creation record: 40 bytes, then the entries.
+struct BlendCreationUndo {
+  uint32_t group;
+  int32_t groupPosition;
+  uint32_t word8;
+  uint32_t word12;
+  int32_t count;
+  uint8_t pathDuplicated;
+  uint8_t undone;
+  uint8_t pad[2];
+  uint32_t path;
+  int32_t pathOrder;
+  uint32_t pathAttachment1;
+  uint32_t pathAttachment2;
+  CreationEntry entries[1];
+};
+inline constexpr uint32_t kCreationHeaderSize = 40;
+static_assert(offsetof(BlendCreationUndo, entries) == kCreationHeaderSize);
+
+// The selection as it is before the build; 0 when it cannot be kept.
+uint8_t SnapshotSelection(BlendCreationUndo** out);
+void SetSnapshotPath(BlendCreationUndo* data, ObjectRef path, int32_t drawingOrder);
+// Posts the creation record with `data` (the record keeps it); 0, -1 or the
+// host's error.
+int16_t PostBlendUndo(BlendCreationUndo* data);
+// The last creation record posted (its data is filled in after the build).
+BlendCreationUndo* PostedCreationData();
+uint8_t OnBlendCreationUndo(UndoRecord* record, void* word, uint32_t message, void* query);
+
+// A static blend re-selects its objects on undo and redo.
+int16_t PostSelectionUndo(ObjectList* list);
+uint8_t OnSelectionUndo(UndoRecord* record, void* word, uint32_t message, void* query);
+
+// Ungrouping a blend group suspends its attachments; undo resumes them.
+void FreezeBlendGroup(ObjectRef group);
+void PostFreezeUndo(ObjectRef group, uint32_t* attachments, int32_t count);
+uint8_t OnFreezeUndo(UndoRecord* record, void* word, uint32_t message, void* query);
+
+}  // namespace lm::morphsteps

@@ -1,0 +1,38 @@
+// The interactive choices and the live upkeep that the build and the
+// dispatcher call on: choosing start points and a path, placing steps on a
+// path, answering the attachment events of a live blend, and re-blending a
+// selected group with new settings. Until those are built they answer
+// kChoiceNotHandled and change nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "blend_records.h"
+#include "sdk/host_types.h"
+#include "sdk/procs/attachments_types.h"
+
+namespace lm::morphsteps {
+
+enum ChoiceResult : int16_t {
+  kChoiceDone = 0,
+  kChoiceCancelled = 1,
+  kChoiceNotHandled = 2,
+};
+
+// Lets the user pick corresponding points on the two outlines.
+ChoiceResult ChoosePoints(MemBlock outlineA, MemBlock outlineB);
+// Lets the user pick the path to bind the steps to; -1 when none was chosen.
+ObjectRef ChoosePath(int16_t toolId);
+// Spreads the listed steps along the record's path.
+ChoiceResult PlaceStepsOnPath(const StepList& members, ObjectRef path, const BlendRecord& record);
+// An attachment event of a live blend's pair.
+int32_t OnBlendAttachmentEvent(uint32_t code, AttachmentEvent& event);
+// Re-blends a selected blend group with new settings.
+ChoiceResult ReblendGroup(ObjectRef group, const BlendSettings& settings, BlendGroupInfo& info);
+// Takes the pairs bound to the path off it.
+ChoiceResult UnbindFromPath(ObjectRef path);
+// The path of a blend group; the pairs' records hold it, so the group itself
+// answers -1.
+ObjectRef GetBlendPath(ObjectRef group);
+
+}  // namespace lm::morphsteps

@@ -1,0 +1,240 @@
+// The blend module's dispatcher: its start and end, the Blend and Bind To
+// Path commands, the palette, and the attachments of live blends.
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+#include "blend_copies.h"
+#include "blend_palette.h"
+#include "blend_queries.h"
+#include "blend_records.h"
+#include "blend_undo.h"
+#include "choice_seams.h"
+#include "module_state.h"
+#include "platform/strings.h"
+#include "sdk/messages.h"
+#include "sdk/procs/attachments_types.h"
+#include "sdk/procs/ui_types.h"
+#include "sdk/sdk.h"
+#include "sdk/tool_string.h"
+#include "shell/module_globals.h"
+
+namespace lm::morphsteps {
+namespace {
+
+enum ModuleString : uint32_t {
+  kStrBlendItem = 13,
+  kStrBlendHelp = 14,
+  kStrPaletteItem = 15,
+  kStrBindItem = 1235,
+  kStrBindHelp = 1236,
+};
+
+constexpr uint32_t kBlendCommandId = 11507;
+constexpr uint32_t kBindCommandId = 11505;
+constexpr uint32_t kBlendNumber = 1;
+constexpr uint32_t kBindNumber = 2;
+constexpr uint32_t kPaletteNumber = 20;
+constexpr int32_t kModifyMenu = 1185;
+constexpr int32_t kPalettesMenu = 1250;
+constexpr int32_t kAcceleratorTable = 285;
+constexpr uint32_t kEventFreezeBit = TM_ATTACHMENT_SELECTED;
+
+MenuHandle NewItem(uint32_t stringId, uint32_t number, uint32_t command) {
+  char text[256] = {};
+  if (platform::LoadStringA(ModuleInstance, stringId, text, sizeof text) == 0) return nullptr;
+  CommandItemRecord record{};
+  record.appInstance = ModuleHostGlobals->appInstance;
+  record.text = text;
+  record.owner = kBlendOwner;
+  record.number = number;
+  record.one = 1;
+  record.command = command;
+  return Host().NewCommandItem(&record);
+}
+
+// The Blend item of the Modify menu, and the second one of the Palettes
+// menu, which is kept (disabled until the menu asks) when the first one
+// was placed.
+MenuHandle RegisterBlendCommands() {
+  MenuHandle first = NewItem(kStrBlendItem, kBlendNumber, kBlendCommandId);
+  const bool placed = first != nullptr && Host().AddToHostMenu(kModifyMenu, first) != 0;
+  MenuHandle second = NewItem(kStrPaletteItem, kPaletteNumber, kBlendCommandId);
+  if (second != nullptr && Host().AddToHostMenu(kPalettesMenu, second) == 0) second = nullptr;
+  if (!placed || second == nullptr) return nullptr;
+  Host().DisableMenuItem(second);
+  return second;
+}
+
+void RegisterBindToPathCommand() {
+  MenuHandle item = NewItem(kStrBindItem, kBindNumber, kBindCommandId);
+  if (item == nullptr) return;
+  if (Host().AddToHostMenu(kModifyMenu, item) != 0) {
+    Host().DisableMenuItem(item);
+  } else {
+    Host().DisposeMenu(item);
+  }
+}
+
+int32_t Start(int16_t toolId) {
+  if (ToolData() != nullptr) return 0;
+  auto* data = static_cast<BlendToolData*>(Host().AllocMemBlock(sizeof(BlendToolData), 66));
+  // Without its block the module cannot keep a palette or a command.
+  if (data == nullptr) return kResultOutOfMemory;
+  new (data) BlendToolData();
+  std::memset(&data->command, 0xFF, sizeof data->command);
+  SetToolData(data);
+  NewStepList(data->editList);
+  data->menuItem = RegisterBlendCommands();
+  RegisterBindToPathCommand();
+  Host().RegisterAccelerators(ModuleInstance, kAcceleratorTable, kBlendOwner);
+  SetBlendDefaults(data->command, toolId);
+  data->listener = nullptr;
+  data->selectionClass = 1;
+  return 0;
+}
+
+void Quit() {
+  BlendToolData* data = ToolData();
+  if (data == nullptr) return;
+  if (data->palette != nullptr) Host().ClosePalette(static_cast<DialogWindow*>(data->palette));
+  RemoveBlendListener(data->listener);
+  FreeStepList(data->editList);
+  if (data->command.groupInfo.entries != nullptr) Host().FreeMemBlock(data->command.groupInfo.entries);
+  if (data->menuItem != nullptr) Host().DisposeMenu(static_cast<MenuHandle>(data->menuItem));
+  Host().FreeMemBlock(data);
+  SetToolData(nullptr);
+}
+
+void MenuEnable(const MenuCommandRecord& record) {
+  // Bind To Path comes with the path choice; until then it stays disabled.
+  if (record.command == int32_t(kBindNumber)) {
+    Host().DisableMenuItem(record.item);
+  } else if (Host().HasActiveDocument() != 0) {
+    Host().SetMenuItemEnabled(record.item, 1);
+  } else {
+    Host().DisableMenuItem(record.item);
+  }
+}
+
+void MenuHelp(const MenuCommandRecord& record) {
+  const uint32_t id = record.command == int32_t(kBindNumber) ? kStrBindHelp : kStrBlendHelp;
+  char text[256] = {};
+  if (platform::LoadStringA(ModuleInstance, id, text, sizeof text) != 0) Host().SetStatusText(text, 1, 1);
+}
+
+// The references of a pair's record go through the map; after a read every
+// key must be one of the file's objects and a member of the pair.
+int32_t RemapBlendObjectRefs(const ObjectsDuplicatedRecord& remap) {
+  if (remap.word == 1) return 0;
+  const AttachmentRecord* host = Host().GetAttachmentRecord(remap.object);
+  void* data = Host().GetPluginObjectData(remap.object);
+  if (host == nullptr || data == nullptr || host->dataSize == 0) return 0;
+  const auto bytes = std::span<std::byte>(static_cast<std::byte*>(data), host->dataSize);
+  auto record = ReadBlendRecord(bytes);
+  const bool afterRead = remap.word == kRemapAfterRead;
+  if (!record) return afterRead ? kRemapDataRefused : 0;
+  bool foundA = false;
+  bool foundB = false;
+  bool foundPath = record->path <= 1;
+  if (remap.map != nullptr && remap.map->pairs != nullptr) {
+    for (int32_t i = 0; i < remap.map->count; ++i) {
+      const ObjectRefPair& pair = remap.map->pairs[i];
+      if (!foundA && pair.source == record->keyA) {
+        record->keyA = pair.copy;
+        foundA = true;
+      } else if (!foundB && pair.source == record->keyB) {
+        record->keyB = pair.copy;
+        foundB = true;
+      } else if (!foundPath && pair.source == record->path) {
+        record->path = pair.copy;
+        foundPath = true;
+      }
+    }
+  }
+  if (afterRead) {
+    auto member = [host](ObjectRef object) {
+      for (int32_t i = 0; i < host->memberCount; ++i) {
+        if (host->members[i] == object) return true;
+      }
+      return false;
+    };
+    if (!foundA || !foundB || !foundPath || !member(record->keyA) || !member(record->keyB)) return kRemapDataRefused;
+  }
+  WriteBlendRecord(*record, std::span<std::byte, kBlendRecordSize>(bytes.data(), kBlendRecordSize));
+  return 0;
+}
+
+int32_t AttachmentEventMessage(uint32_t code, AttachmentEvent& event) {
+  BlendToolData* data = ToolData();
+  switch (code) {
+    case TM_ATTACHMENT_EDIT_BEGIN:
+      if (data != nullptr) AppendStep(event.object, data->editList);
+      return 0;
+    case TM_ATTACHMENT_EDIT_END:
+      if (data != nullptr) RemoveStep(event.object, data->editList);
+      return 0;
+    case kEventFreezeBit:
+      if (event.value != 0) FreezeBlendGroup(event.object);
+      return 0;
+    case TM_ATTACHMENT_POINTS_CHANGED:
+      // A reshaped member reaches the engine as the end of a reshape.
+      if (event.phase == 0 && IsBlendMember(event.object) != 0) {
+        return OnBlendAttachmentEvent(TM_ATTACHMENT_RESHAPE_END, event);
+      }
+      return 0;
+    default: return OnBlendAttachmentEvent(code, event);
+  }
+}
+
+int32_t AttachmentMessage(uint32_t code, void* data) {
+  if (code == TM_ATTACHMENT_COPIED) return OnBlendGroupsCopied(*static_cast<AttachmentCopyEvent*>(data));
+  return AttachmentEventMessage(code, *static_cast<AttachmentEvent*>(data));
+}
+
+int32_t Dispatch() {
+  ToolParams& params = *CurrentToolParams;
+  void* data = params.messageData;
+  if (params.messageCode != TM_INIT && ToolData() == nullptr) return 0;
+  switch (params.messageCode) {
+    case TM_INIT: return Start(params.toolId);
+    case TM_QUIT: Quit(); return 1;
+    case TM_SWAP_TOOL_DATA: SwapBlendRecord(data, uint32_t(params.messageData2)); return 1;
+    case TM_MENU_COMMAND: {
+      const auto& record = *static_cast<MenuCommandRecord*>(data);
+      if (record.command != int32_t(kBindNumber)) ShowBlendPalette(params.toolId, 1);
+      return 1;
+    }
+    case TM_MENU_ENABLE: MenuEnable(*static_cast<MenuCommandRecord*>(data)); return 1;
+    case TM_MENU_HELP: MenuHelp(*static_cast<MenuCommandRecord*>(data)); return 1;
+    case TM_OBJECTS_DUPLICATED: return RemapBlendObjectRefs(*static_cast<ObjectsDuplicatedRecord*>(data));
+    case TM_CREATE_PALETTE: {
+      auto& record = *static_cast<CreatePaletteRecord*>(data);
+      if (record.paletteId != kPaletteStateId) return 0;
+      record.window = nullptr;
+      record.opened = 0;
+      if (ShowBlendPalette(params.toolId, 1) != 0) {
+        record.window = static_cast<DialogWindow*>(ToolData()->palette);
+        record.opened = record.window != nullptr ? 1 : 0;
+      }
+      return 1;
+    }
+    default:
+      if (IsAttachmentEvent(params.messageCode) && data != nullptr) {
+        return AttachmentMessage(params.messageCode, data);
+      }
+      return 0;
+  }
+}
+
+}  // namespace
+}  // namespace lm::morphsteps
+
+int32_t ToolDispatch() {
+  const int32_t result = lm::morphsteps::Dispatch();
+  // The host's record keeps the tool's data word; the block hands it back.
+  if (const lm::ToolRecord* record = lm::ModuleHostProcs->GetToolRecord(lm::ModuleToolId)) {
+    lm::CurrentToolParams->toolData = record->toolData;
+  }
+  return result;
+}

@@ -1,0 +1,201 @@
+// Building blends from the selection: live groups with their attachments,
+// static blends beside their keys, groups as key objects, and what the
+// build refuses or asks about.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "blend_build.h"
+#include "blend_queries.h"
+#include "blend_records.h"
+#include "blend_state.h"
+#include "host/alerts.h"
+#include "module_state.h"
+#include "morphsteps_fixture.h"
+#include "sdk/gradient_records.h"
+
+namespace {
+
+using namespace lm::morphsteps;
+
+BlendSettings Settings(int32_t shapeCount, uint32_t flags) {
+  BlendCommand command{};
+  SetBlendDefaults(command, 0);
+  lm::Host().FreeMemBlock(command.groupInfo.entries);
+  command.settings.shapeCount = shapeCount;
+  command.settings.flags = flags;
+  return command.settings;
+}
+
+class BlendBuildTest : public morphsteps_test::EngineTest {
+ protected:
+  int16_t Build(int32_t shapeCount, uint32_t flags) {
+    BlendSettings settings = Settings(shapeCount, flags);
+    BlendGroupInfo info{};
+    return BuildBlendFromSelection(settings, info, 0);
+  }
+  std::vector<lm::ObjectRef> Members(lm::ObjectRef group) {
+    std::vector<lm::ObjectRef> out;
+    for (int32_t i = 0; i < lm::Host().CountMemberObjects(group); ++i)
+      out.push_back(lm::Host().GetMemberObject(group, i));
+    return out;
+  }
+  std::optional<BlendRecord> RecordOf(lm::AttachmentRef attachment) {
+    const lm::AttachmentRecord* host = lm::Host().GetAttachmentRecord(attachment);
+    const void* data = lm::Host().GetPluginObjectData(attachment);
+    if (host == nullptr || data == nullptr) return std::nullopt;
+    return ReadBlendRecord(std::span<const std::byte>(static_cast<const std::byte*>(data), host->dataSize));
+  }
+};
+
+TEST_F(BlendBuildTest, ThreeKeysMakeALiveGroupOfTwoPairsWithTheirAttachments) {
+  const lm::ObjectRef p = Rect(0, 0, 20, 20);
+  const lm::ObjectRef q = Rect(0, 100, 20, 120);
+  const lm::ObjectRef r = Rect(0, 200, 20, 220);
+  Select({p, q, r});
+  EXPECT_EQ(Build(12, kBlendFlagDynamic), 0);
+  EXPECT_EQ(Engine().error, kErrorNone);
+  ASSERT_EQ(lm::Host().CountSelectedObjects(), 1);
+  const lm::ObjectRef group = lm::Host().GetMemberObject(1, 0);
+  EXPECT_EQ(IsBlendGroup(group), 1);
+  const std::vector<lm::ObjectRef> members = Members(group);
+  ASSERT_EQ(members.size(), 23u);
+  EXPECT_EQ(members[0], p);
+  EXPECT_EQ(members[11], q);
+  EXPECT_EQ(members[22], r);
+  for (lm::ObjectRef member : members) {
+    EXPECT_EQ(lm::Host().GetLinkedObject(member, lm::kFieldGroup), group);
+    EXPECT_EQ(IsBlendMember(member), 1);
+  }
+  // The steps of the first pair lie between P and Q, evenly.
+  lm::FixedRect bounds{};
+  lm::Host().GetObjectBounds(members[5], &bounds);
+  EXPECT_NEAR(lm::Host().FixedToDouble(bounds.left), 500.0 / 11.0, 0.01);
+  // Q belongs to both pairs; each pair's record names its keys.
+  const std::vector<lm::AttachmentRef> ofQ = BlendAttachmentsOf(q);
+  ASSERT_EQ(ofQ.size(), 2u);
+  const auto first = RecordOf(ofQ[0]);
+  const auto second = RecordOf(ofQ[1]);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->keyA, p);
+  EXPECT_EQ(first->keyB, q);
+  EXPECT_EQ(second->keyA, q);
+  EXPECT_EQ(second->keyB, r);
+  EXPECT_EQ(first->path, lm::kNoObject);
+  EXPECT_EQ(first->flags, kBlendFlagDynamic);
+  EXPECT_EQ(lm::Host().CountAttachmentMembers(ofQ[0]), 12);
+  EXPECT_EQ(lm::Host().GetAttachmentRecord(ofQ[0])->eventMask, kPairMask);
+  EXPECT_EQ(lm::Host().GetAttachmentRecord(ofQ[0])->dataSize, 28u);
+  EXPECT_EQ(lm::Host().GetAttachmentRecord(GroupMarkOf(group))->eventMask, kGroupMarkMask);
+}
+
+TEST_F(BlendBuildTest, StaticBlendStacksTheStepsBetweenItsKeys) {
+  const lm::ObjectRef below = Rect(50, 50, 60, 60);
+  const lm::ObjectRef a = Rect(0, 0, 20, 20);
+  const lm::ObjectRef b = Rect(0, 100, 20, 120);
+  const lm::ObjectRef above = Rect(70, 70, 80, 80);
+  Select({a, b});
+  EXPECT_EQ(Build(5, 0), 0);
+  const lm::LayerRef layer = lm::Services().page->GetCurrentLayer();
+  ASSERT_EQ(lm::Services().page->GetObjectCount(layer), 7);
+  auto at = [layer](int32_t i) { return lm::Services().page->GetObjectByIndex(layer, i); };
+  EXPECT_EQ(at(1), below);
+  EXPECT_EQ(at(2), a);
+  EXPECT_EQ(at(6), b);
+  EXPECT_EQ(at(7), above);
+  for (int32_t i = 3; i <= 5; ++i) EXPECT_EQ(lm::Host().GetObjectKind(at(i)), lm::kObjectBezier);
+  EXPECT_EQ(lm::Host().CountSelectedObjects(), 5);
+  EXPECT_TRUE(BlendAttachmentsOf(a).empty());
+}
+
+TEST_F(BlendBuildTest, OneObjectThatIsNotABlendGroupIsLeftAlone) {
+  const lm::ObjectRef a = Rect(0, 0, 20, 20);
+  Select({a});
+  EXPECT_EQ(Build(12, kBlendFlagDynamic), 0);
+  EXPECT_EQ(lm::Services().page->GetObjectCount(lm::Services().page->GetCurrentLayer()), 1);
+  EXPECT_EQ(lm::Host().GetLinkedObject(a, lm::kFieldGroup), lm::kNoObject);
+}
+
+TEST_F(BlendBuildTest, AGradientKeyAsksCancelOrIgnore) {
+  lm::GradientInk gradient;
+  gradient.header.version = lm::kGradientInkVersion;
+  gradient.header.revision = lm::kGradientInkRevision;
+  gradient.header.stopCount = 0;
+  const std::vector<uint8_t> bytes = lm::WriteGradientInk(gradient);
+  const lm::ObjectRef a = Rect(0, 0, 20, 20);
+  const lm::ObjectRef b = Rect(0, 100, 20, 120);
+  lm::Host().SetObjectFillInkData(a, lm::kInkObjectFill, bytes.data(), uint32_t(bytes.size()), "");
+  ASSERT_EQ(lm::Host().GetInkType(lm::Host().GetObjectFillInk(a)), lm::kInkObjectFill);
+  Select({a, b});
+  host_.host().alerts().Answer({1});
+  EXPECT_EQ(Build(5, kBlendFlagDynamic), 0);
+  ASSERT_EQ(host_.host().alerts().shown().size(), 1u);
+  EXPECT_EQ(host_.host().alerts().shown()[0].message, "Some objects do not have solid color inks.");
+  EXPECT_EQ(host_.host().alerts().shown()[0].buttons, (std::vector<std::string>{"Cancel", "Ignore", ""}));
+  EXPECT_EQ(Engine().error, kErrorCancelled);
+  EXPECT_EQ(lm::Services().page->GetObjectCount(lm::Services().page->GetCurrentLayer()), 2);
+  host_.host().alerts().Answer({2});
+  EXPECT_EQ(Build(5, kBlendFlagDynamic), 0);
+  EXPECT_EQ(Engine().error, kErrorNone);
+  EXPECT_EQ(lm::Services().page->GetObjectCount(lm::Services().page->GetCurrentLayer()), 1);
+}
+
+TEST_F(BlendBuildTest, GroupsBlendMemberByMemberAndClearTheLiveFlag) {
+  const lm::ObjectRef g1 = NewGroup({Rect(0, 0, 10, 10), Rect(20, 0, 30, 10), Rect(40, 0, 50, 10)});
+  const lm::ObjectRef g2 = NewGroup({Rect(0, 100, 10, 110), Rect(20, 100, 30, 110)});
+  BlendToolData* tool = ToolData();
+  ASSERT_NE(tool, nullptr);
+  tool->command.settings.flags = kBlendFlagDynamic;
+  Select({g1, g2});
+  EXPECT_EQ(Build(4, 0), 0);
+  EXPECT_EQ(Engine().error, kErrorNone);
+  EXPECT_EQ(tool->command.settings.flags & kBlendFlagDynamic, 0u);
+  EXPECT_EQ(tool->selectionClass, 2);
+  // Two step positions, each a group of the three member pairs' steps.
+  const lm::LayerRef layer = lm::Services().page->GetCurrentLayer();
+  int32_t stepGroups = 0;
+  for (int32_t i = 1; i <= lm::Services().page->GetObjectCount(layer); ++i) {
+    const lm::ObjectRef object = lm::Services().page->GetObjectByIndex(layer, i);
+    if (object == g1 || object == g2) continue;
+    EXPECT_EQ(lm::Host().GetObjectKind(object), lm::kObjectGroup);
+    EXPECT_EQ(lm::Host().CountMemberObjects(object), 3);
+    ++stepGroups;
+  }
+  EXPECT_EQ(stepGroups, 2);
+}
+
+TEST_F(BlendBuildTest, FewerThanTwoObjectsIsErrorFour) {
+  Select({Rect(0, 0, 10, 10)});
+  lm::ObjectRef path = lm::kNoObject;
+  EXPECT_EQ(BuildBlend(Settings(5, 0), &path), 0);
+  EXPECT_EQ(Engine().error, kErrorTooFewObjects);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BlendBuildTest, ACopiedBlendGroupIsLiveWithItsOwnAttachments) {
+  const lm::ObjectRef p = Rect(0, 0, 20, 20);
+  const lm::ObjectRef q = Rect(0, 100, 20, 120);
+  const lm::ObjectRef r = Rect(0, 200, 20, 220);
+  Select({p, q, r});
+  ASSERT_EQ(Build(4, kBlendFlagDynamic), 0);
+  const lm::ObjectRef group = lm::Host().GetLinkedObject(p, lm::kFieldGroup);
+  // The module itself hears the copy and marks it.
+  const lm::ObjectRef copy = lm::Host().DuplicateObject(group);
+  ASSERT_NE(copy, lm::kNoObject);
+  EXPECT_EQ(IsBlendGroup(copy), 1);
+  const lm::ObjectRef qCopy = lm::Host().GetMemberObject(copy, 3);
+  const std::vector<lm::AttachmentRef> ofQ = BlendAttachmentsOf(qCopy);
+  ASSERT_EQ(ofQ.size(), 2u);
+  const auto first = RecordOf(ofQ[0]);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->keyA, lm::Host().GetMemberObject(copy, 0));
+  EXPECT_EQ(first->keyB, qCopy);
+  EXPECT_EQ(lm::Host().CountAttachmentMembers(ofQ[0]), 4);
+  // The original keeps its own.
+  EXPECT_EQ(RecordOf(BlendAttachmentsOf(q)[0])->keyA, p);
+}
+
+}  // namespace

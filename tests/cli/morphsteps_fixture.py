@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""The blend module's command-line fixtures: a page with a red square and a
+blue circle, the scripts that blend them from the Blend palette (and undo
+the blend), and the damaged documents whose blend must be refused.
+
+usage: morphsteps_fixture.py WORK_DIR [damaged|big]
+The damaged and the big-endian documents are made from a blended document
+that the test saves first (WORK_DIR/live.json)."""
+import base64
+import copy
+import json
+import struct
+import sys
+
+RED = {"color": {"components": [65535, 0, 0, 0], "model": "rgb ", "tint": 65535}, "name": "Red", "type": "solid"}
+BLUE = {"color": {"components": [0, 0, 65535, 0], "model": "rgb ", "tint": 65535}, "name": "Blue", "type": "solid"}
+
+
+def shapes():
+    layer = {"grayed": False, "hasColor": False, "locked": False, "name": "Shapes", "notEditable": False,
+             "notExportable": False, "printable": True, "protected": False, "restricted": False, "shared": False,
+             "special": False, "visible": True, "whiteFill": False,
+             "objects": [
+                 {"bounds": [100.0, 100.0, 160.0, 160.0], "fill": 0, "flags": ["closed"],
+                  "frame": [100.0, 100.0, 160.0, 160.0], "kind": 4, "name": "square"},
+                 {"bounds": [100.0, 400.0, 160.0, 460.0], "fill": 1, "flags": ["closed"],
+                  "frame": [100.0, 400.0, 160.0, 460.0], "kind": 6, "name": "circle"}]}
+    return {"format": "lumaro-document", "version": 1,
+            "document": {"animation": 0, "color": {"components": [65535, 65535, 65535, 0], "model": "rgb ",
+                                                    "tint": 65535},
+                         "currentLayer": 0, "currentPage": 0, "facingPages": 0, "kind": "illustration",
+                         "layout": "pages", "margins": [36.0, 36.0, 36.0, 36.0], "pageSize": [612.0, 792.0],
+                         "units": "points"},
+            "inks": [RED, BLUE], "strokes": [],
+            "pages": [{"master": 0, "name": "Page", "rect": [0.0, 0.0, 792.0, 612.0], "type": 0, "value": 0,
+                       "layers": [layer]}]}
+
+
+def blend_script(steps, dynamic=True, undo=False):
+    script = [{"select": ["/pages/0/layers/0/objects/0", "/pages/0/layers/0/objects/1"]},
+              {"menu": ["Palettes", "Blend..."]},
+              {"dialog": [21, steps]}]
+    if not dynamic:
+        script.append({"dialog": [28]})  # Dynamic goes off
+    script.append({"dialog": [3]})
+    if undo:
+        script.append({"menu": ["Edit", "Undo Blend"]})
+    return script
+
+
+def damaged(work):
+    live = json.load(open(f"{work}/live.json"))
+    pair = next(i for i, a in enumerate(live["attachments"]) if "data" in a)
+    record = base64.b64decode(live["attachments"][pair]["data"])
+    cases = {
+        # A record of another size.
+        "long-record": base64.b64encode(record + b"\0\0\0\0").decode(),
+        # A key that is no object of the file.
+        "missing-key": base64.b64encode(struct.pack("<i", 9999) + record[4:]).decode(),
+    }
+    for name, data in cases.items():
+        doc = copy.deepcopy(live)
+        doc["attachments"][pair]["data"] = data
+        json.dump(doc, open(f"{work}/{name}.json", "w"), indent=1)
+    print(f"/attachments/{pair}/data")
+
+
+def big_endian(work):
+    """The blended document as a machine of the other byte order writes it."""
+    doc = json.load(open(f"{work}/live.json"))
+    doc["byteOrder"] = "big"
+    for item in doc["attachments"]:
+        if "data" not in item:
+            continue
+        raw = base64.b64decode(item["data"])
+        fields = struct.unpack("<iiihBBhhhhI", raw)
+        item["data"] = base64.b64encode(struct.pack(">iiihBBhhhhI", *fields)).decode()
+    json.dump(doc, open(f"{work}/live-big.json", "w"), indent=1)
+
+
+def main():
+    work = sys.argv[1]
+    if len(sys.argv) > 2 and sys.argv[2] == "damaged":
+        damaged(work)
+        return
+    if len(sys.argv) > 2 and sys.argv[2] == "big":
+        big_endian(work)
+        return
+    json.dump(shapes(), open(f"{work}/shapes.json", "w"), indent=1)
+    json.dump(blend_script(4), open(f"{work}/blend.json", "w"))
+    json.dump(blend_script(4, dynamic=False), open(f"{work}/blend-static.json", "w"))
+    json.dump(blend_script(4, undo=True), open(f"{work}/blend-undo.json", "w"))
+
+
+main()

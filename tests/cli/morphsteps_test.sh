@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Blends on the command line: a script that selects a red square and a blue
+# circle and applies the Blend palette with 4 steps writes a live blend group
+# whose rendered steps step evenly in colour; the blend survives save,
+# reload and the other byte order; a document whose blend data is damaged
+# is refused with the JSON path of the data.
+# usage: morphsteps_test.sh LUMARO MODULE_DIR
+. "$(dirname "$0")/lib.sh"
+use_modules morphsteps
+python=/usr/bin/python3
+
+members() {
+  "$python" -c 'import json, sys
+g = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]
+print(" ".join(str(o["kind"]) for o in g) + " | " + " ".join(str(m["kind"]) for m in g[0].get("members", [])))' "$1"
+}
+
+check modules-lists-blend 0 "'BLND' +morphsteps .*running" -- run modules
+check fixture 0 '' -- "$python" "$here/morphsteps_fixture.py" "$work"
+check convert-shapes 0 '^$' -- run convert "$work/shapes.json" "$work/canon.json"
+check play-blend 0 '^$' -- run play "$work/canon.json" "$work/blend.json" "$work/live.json"
+check live-group-holds-keys-and-steps 0 '' -- test "$(members "$work/live.json")" = "99 | 4 10 10 10 10 6"
+check render 0 '^$' -- run render "$work/live.json" "$work/live.png"
+if "$python" -c 'import PIL' 2>/dev/null; then
+  check rendered-colours-step-evenly 0 '' -- "$python" "$here/morphsteps_pixels.py" "$work/live.json" "$work/live.png" 6
+else
+  skip rendered-colours-step-evenly "python3-pil is not installed"
+fi
+check play-static-blend 0 '^$' -- run play "$work/canon.json" "$work/blend-static.json" "$work/static.json"
+check static-steps-beside-keys 0 '' -- test "$(members "$work/static.json")" = "4 10 10 10 10 6 | "
+check reload 0 '^$' -- run convert "$work/live.json" "$work/live-again.json"
+check reload-same-bytes 0 '' -- cmp "$work/live.json" "$work/live-again.json"
+check big-endian-fixture 0 '' -- "$python" "$here/morphsteps_fixture.py" "$work" big
+check big-endian-reads 0 '^$' -- run convert "$work/live-big.json" "$work/live-from-big.json"
+check big-endian-same-blend 0 '' -- cmp "$work/live.json" "$work/live-from-big.json"
+path=$("$python" "$here/morphsteps_fixture.py" "$work" damaged)
+for name in long-record missing-key; do
+  check "$name-refused" 1 "$path.*refused its data" -- run convert "$work/$name.json" "$work/$name-out.json"
+  check "$name-writes-nothing" 0 '' -- test ! -e "$work/$name-out.json"
+done
+
+finish
