@@ -71,5 +71,7 @@ void InstallDcProcs(HostProcs& procs);
 // RenderToPixelMap, the device-context and quality operations, the object
 // drawing operations.
 void InstallRenderProcs(HostProcs& procs);
+// WriteDocumentPreview (draw_preview.cpp).
+void InstallPreviewProcs(HostProcs& procs);
 
 }  // namespace lm::host

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The export module on the command line: each of its five formats written
+# through the stand-in graphics filter kit (its output is the kit's call
+# trace), the Illustrator TIFF preview read by independent tools, and the
+# failures that leave no output behind.
+# usage: kitexport_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+
+if [ ! -e "$all_modules/Export.LMT" ]; then
+  skip kitexport "the build has no Export module"
+  finish
+  exit
+fi
+use_modules Export
+sample="$(dirname "$0")/../../samples/sample.json"
+
+for ext in ai drw wpg hgl igs; do
+  check "convert-$ext" 0 '^$' -- run convert "$sample" "$work/out.$ext"
+  check "trace-$ext" 0 'CEndMetafile' -- cat "$work/out.$ext"
+done
+check ai-header 0 'CHeaderItem 258 11 "8.0.3 b591"' -- cat "$work/out.ai"
+check ai-title 0 'CHeaderItem 262 7 "out.ai"' -- cat "$work/out.ai"
+check drw-no-header 1 'CHeaderItem' -- cat "$work/out.drw"
+check layers 0 'CBeginLayer 1 ' -- cat "$work/out.drw"
+
+# The preview pop-up's second item is TIFF.
+check preview-convert 0 '^$' -- run convert "$sample" "$work/preview.ai" --set 129:317=2
+if command -v epstool >/dev/null; then
+  check preview-eps 0 'TIFF' -- epstool --dump "$work/preview.ai"
+  # The TIFF's place, from the DOS EPS header.
+  start=$(od -An -tu4 -j20 -N4 "$work/preview.ai" | tr -d ' ')
+  length=$(od -An -tu4 -j24 -N4 "$work/preview.ai" | tr -d ' ')
+  tail -c +"$((start + 1))" "$work/preview.ai" | head -c "$length" >"$work/preview.tif"
+  check preview-tiff 0 'Image Width: 612 Image Length: 792' -- tiffinfo "$work/preview.tif"
+else
+  skip preview-eps "epstool is not installed"
+fi
+
+# Failures: one line, status 1, nothing left behind.
+check no-folder 1 '^lumaro: .*: the export failed: Not enough disk space left to save the file$' -- \
+  run convert "$sample" "$work/missing/out.igs"
+check no-folder-file 1 '' -- test -e "$work/missing/out.igs"
+
+finish
