@@ -2,7 +2,9 @@
 // header's flag word (sdk/services/object_attribute_service.h).
 #include "document_ops.h"
 #include "document_services.h"
+#include "sdk/host_services.h"
 #include "sdk/services/object_attribute_service.h"
+#include "sdk/services/transform_service.h"
 
 namespace lm::host {
 namespace {
@@ -26,13 +28,7 @@ int32_t GetObjectFlag(ObjectRef object, int32_t flag) {
 int32_t SetObjectFlag(ObjectRef object, int32_t flag, int32_t value) {
   const uint32_t bit = HeaderBitOf(flag);
   if (bit == 0) return kResultRefused;
-  return ChangeObjects(
-      object,
-      [bit, value](DrawingObject& o) {
-        o.header.flags = value != 0 ? (o.header.flags | bit) : (o.header.flags & ~bit);
-        return kResultOk;
-      },
-      false);
+  return CurrentHost().services().transform->ChangeObjectFlagBits(object, bit, value != 0 ? bit : 0);
 }
 
 }  // namespace

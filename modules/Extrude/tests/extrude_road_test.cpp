@@ -3,6 +3,7 @@
 // refused with its message and left as it was.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,6 +24,8 @@ class ExtrudeRoad : public testing::Test {
   ExtrudeRoad() {
     // Only this module is loaded: the command is the module's own.
     fs::create_symlink(LUMARO_MODULE_DIR "/Extrude.LMT", modules_ / "Extrude.LMT");
+    // The PDF writer, for the road out to a file.
+    fs::create_symlink(LUMARO_MODULE_DIR "/docpress.LMT", modules_ / "docpress.LMT");
     int status = 0;
     lm::testing::RunCommand(Data("shapes_doc.py") + Path("shapes.json"), &status);
     EXPECT_EQ(status, 0);
@@ -46,6 +49,14 @@ class ExtrudeRoad : public testing::Test {
     std::string out = lm::testing::RunCommand(code.str());
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     return out;
+  }
+  // The pixels of two pictures that differ by more than `percent` of the range.
+  long DifferingPixels(const std::string& a, const std::string& b, int percent) {
+    int status = 0;
+    const std::string said = lm::testing::RunCommand(
+        "compare -metric AE -fuzz " + std::to_string(percent) + "% " + a + " " + b + " /dev/null 2>&1", &status);
+    EXPECT_LE(status, 1) << said;  // 1: the pictures differ, 2: they could not be compared
+    return std::strtol(said.c_str(), nullptr, 10);
   }
   lm::testing::TempFolder dir_, settings_, modules_;
 };
@@ -73,6 +84,22 @@ TEST_F(ExtrudeRoad, ASquareBecomesAnExtrusionThatRendersShaded) {
   EXPECT_GT(r, 40) << pixels;
   in >> x >> y >> r >> g >> b;
   EXPECT_EQ(r + g + b, 3 * 255) << pixels;
+
+  // The whole picture against the one kept with the tests: smoothing may
+  // move an edge pixel, nothing more (a tenth of the range, 0.2 % of pixels).
+  EXPECT_LE(DifferingPixels(Path("out.png"), LUMARO_TEST_DIR "/data/extruded_square.png", 10), 612 * 792 / 500);
+
+  // Written as PDF, the facets read back by a reader no one here wrote paint
+  // the same picture within 1 % (edges are smoothed differently).
+  const std::string converted =
+      lm::testing::RunCommand(Lumaro() + " convert " + Path("out.json") + " " + Path("out.pdf"), &status);
+  ASSERT_EQ(status, 0) << converted;
+  const std::string checked = lm::testing::RunCommand("qpdf --check " + Path("out.pdf"), &status);
+  EXPECT_EQ(status, 0) << checked;
+  const std::string read = lm::testing::RunCommand(
+      "pdftoppm -r 72 -singlefile -png " + Path("out.pdf") + " " + (dir_ / "from-pdf").string(), &status);
+  ASSERT_EQ(status, 0) << read;
+  EXPECT_LE(DifferingPixels(Path("out.png"), Path("from-pdf.png"), 25), 612 * 792 / 100);
 }
 
 TEST_F(ExtrudeRoad, AnObjectLeftAloneIsRefusedWithItsMessage) {

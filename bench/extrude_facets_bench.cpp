@@ -1,0 +1,157 @@
+// The extrusion painter against cairo: a 599-point profile turned full
+// circle in 36 steps, built and painted far to near into the host's raster
+// port, beside cairo filling the same facet polygons in the same order into
+// an image of the same size; facets per second of both and their ratio, in
+// one run.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "bench_ratio.h"
+#include "extrusion_record.h"
+#include "host/draw_raster.h"
+#include "host/draw_recording.h"
+#include "host/drawing.h"
+#include "host/host.h"
+#include "object_db.h"
+#include "sdk/module_resources.h"
+#include "shell/module_globals.h"
+
+extern "C" const lm::ModuleResources lumaro_module_resources;
+
+namespace {
+
+using namespace lm::extrude;
+
+constexpr int kProfilePoints = 599, kSteps = 36;
+const lm::FixedRect kArea{0, 0, 400 << 16, 400 << 16};  // top, left, bottom, right
+constexpr double kDpi = 150;
+
+// A vase: a wavy radius along the height, in the unit cube.
+ObjectDBSpec VaseSpec() {
+  ObjectDBSpec spec;
+  spec.kindFlags = kPartRevolved;
+  spec.surfaceCount = 1;
+  for (int i = 0; i < kProfilePoints; ++i) {
+    const double t = double(i) / (kProfilePoints - 1);
+    spec.points.push_back({0.35 + 0.25 * std::sin(6 * M_PI * t) * (1 - t) + 0.2 * t, 2 * t - 1, 0});
+  }
+  spec.revolution = {1.0, 0.0, 360.0, 1, kSteps, true};
+  spec.setup.recordPartCount = 1;
+  ViewTransforms& view = spec.setup.view;
+  MatrixIdentity(view.orientation);
+  PostRotate(view.orientation, 30, 20, 0);
+  view.size = {150, 150, 150};
+  view.referenceSize = view.currentSize = {150, 150};
+  view.centre = {200, 200};
+  view.BuildViewMatrix(4000, 270, 0, 2000);
+  return spec;
+}
+
+class Engine {
+ public:
+  Engine() {
+    lm::ModuleHostProcs = &host.procs();
+    lm::ModuleHostGlobals = &host.globals();
+    lm::ModuleInstance = &lumaro_module_resources;
+    host.procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  }
+  ~Engine() {
+    lm::ModuleHostProcs = nullptr;
+    lm::ModuleHostGlobals = nullptr;
+    lm::ModuleInstance = nullptr;
+  }
+  lm::host::Host host;
+};
+
+// The polygons the painter draws, in document points, in painting order.
+struct Facets {
+  std::vector<lm::DoublePoint> points;
+  std::vector<int32_t> counts;  // points per polygon (subpaths flattened)
+};
+
+// Recorded once: the benchmark functions run several times while the
+// library settles their iteration counts.
+const Facets& VaseFacets() {
+  static const Facets facets = [] {
+    Engine engine;
+    Facets recorded;
+    lm::host::RecordingPort port(false);
+    auto db = CreateObjectDB(VaseSpec(), true);
+    if (db == nullptr || !db->RenderTheObject()) return recorded;
+    for (const lm::host::DrawCall& call : port.calls()) {
+      if (call.proc != "DrawPolygon" && call.proc != "DrawPolyPolygon") continue;
+      recorded.points.insert(recorded.points.end(), call.points.begin(), call.points.end());
+      recorded.counts.push_back(int32_t(call.points.size()));
+    }
+    return recorded;
+  }();
+  return facets;
+}
+
+void Report(benchmark::State& state, size_t facets) {
+  state.counters["facets/s"] = benchmark::Counter(double(facets), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void OurPainter(benchmark::State& state) {
+  const size_t facets = VaseFacets().counts.size();
+  Engine engine;
+  const ObjectDBSpec spec = VaseSpec();
+  if (facets == 0) {
+    state.SkipWithError("the painter drew no facet");
+    return;
+  }
+  lm::host::RasterTarget raster(kArea, kDpi);
+  engine.host.drawing().SetRaster(&raster);
+  for (auto _ : state) {
+    auto db = CreateObjectDB(spec, true);
+    if (db == nullptr || !db->RenderTheObject()) {
+      state.SkipWithError("painting failed");
+      break;
+    }
+  }
+  engine.host.drawing().SetRaster(nullptr);
+  Report(state, facets);
+}
+
+void CairoFacets(benchmark::State& state) {
+  const Facets& facets = VaseFacets();
+  const lm::host::PixelSize size = lm::host::PictureSize(kArea, kDpi);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height);
+  const double scale = kDpi / 72;
+  for (auto _ : state) {
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    size_t at = 0;
+    for (size_t f = 0; f < facets.counts.size(); ++f) {
+      const int32_t n = facets.counts[f];
+      cairo_move_to(cr, facets.points[at].h, facets.points[at].v);
+      for (int32_t k = 1; k < n; ++k) cairo_line_to(cr, facets.points[at + k].h, facets.points[at + k].v);
+      cairo_close_path(cr);
+      const double shade = double(f % 200) / 200;
+      cairo_set_source_rgb(cr, 0.8 * shade, 0.2, 0.2 + 0.5 * shade);
+      cairo_fill(cr);
+      at += size_t(n);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+  }
+  cairo_surface_destroy(surface);
+  Report(state, facets.counts.size());
+}
+
+BENCHMARK(OurPainter)->Unit(benchmark::kMillisecond);
+BENCHMARK(CairoFacets)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  lm::bench::TimesReporter times;
+  lm::bench::RunBenchmarks(&argc, argv, times);
+  lm::bench::PrintRatio(times, "OurPainter", "CairoFacets", "Extruded facets, cairo fill");
+  return 0;
+}
