@@ -102,6 +102,18 @@ TEST_F(RunTest, TheDocumentsPropertiesNameTheDrawing) {
   broker->ReleaseSuite(kDocumentPropertiesSuiteName, kDocumentPropertiesSuiteVersion);
 }
 
+TEST_F(RunTest, AnIndexedFormatGetsAtMost256ColoursWithoutSeparationRecords) {
+  // The palette: white and black, ten separation records, then 300 colours.
+  for (int i = 0; i < 310; ++i) {
+    ColorRecord colour{0, {}, 65535, {uint16_t(i * 200), uint16_t(i), 7, 0}, FourCC(i < 10 ? "sepp" : "rgb ")};
+    procs().AddInk(1, &colour, sizeof colour, "");
+  }
+  EXPECT_EQ(Run(kFormatWordPerfect, "many.wpg"), 0);
+  const std::string trace = ReadText(out);
+  EXPECT_NE(trace.find("CColourSelectionMode 0"), std::string::npos) << trace.substr(0, 2000);
+  EXPECT_NE(trace.find("CColourTable 0 246 "), std::string::npos) << "256 records, ten of them left out";
+}
+
 TEST(RunTextTest, TitleAndDateItems) {
   EXPECT_STREQ(TitleFromPath("C:\\a\\b.ai"), "\\a\\b.ai") << "all after the drive's colon";
   EXPECT_STREQ(TitleFromPath("/tmp/out.ai"), "out.ai");
