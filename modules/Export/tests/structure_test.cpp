@@ -11,9 +11,9 @@
 #include "export_records.h"
 #include "export_test_support.h"
 #include "host/ui.h"
-#include "sdk/services/status_service.h"
 #include "insofilt.h"
 #include "lm_image.h"
+#include "sdk/services/status_service.h"
 
 namespace lm::exporter::testing {
 namespace {
@@ -166,9 +166,12 @@ TEST_F(StructureTest, OnlyTheOutermostClipReachesTheKit) {
 TEST_F(StructureTest, AnImageIsACellArrayPlacedInPoints) {
   EXPECT_EQ(Image(100, 50, 144, 72), 1);
   const std::string calls = Calls();
-  EXPECT_NE(calls.find("CBeginCellArray P (144,72) Q (244,122) R (244,72) 100x50 code -24 k 1 1 3 0\n"), std::string::npos)
+  EXPECT_NE(calls.find("CBeginCellArray P (144,72) Q (244,122) R (244,72) 100x50 code -24 k 1 1 3 0\n"),
+            std::string::npos)
       << calls;
-  EXPECT_NE(calls.find("CCellArrayRows P (144,72) Q (244,122) R (244,72) 100x50 code -24 1 15000 bytes"), std::string::npos) << calls;
+  EXPECT_NE(calls.find("CCellArrayRows P (144,72) Q (244,122) R (244,72) 100x50 code -24 1 15000 bytes"),
+            std::string::npos)
+      << calls;
   EXPECT_NE(calls.find("CEndCellArray\n"), std::string::npos);
   ASSERT_EQ(gBands.size(), 1u);
   // The first cell: the first byte of each plane.
