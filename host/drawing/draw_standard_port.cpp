@@ -383,8 +383,11 @@ int32_t StrokeQuery(int32_t) { return 0; }
 int32_t StateQuery() { return S().flatness != 0 ? 1 : 0; }
 int32_t PortQuery(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
 int32_t ModeQuery(int32_t) { return 0; }
-int32_t GetCaptureKind() { return D().captureKind(); }
-void SetCaptureKind(int32_t kind) { D().SetCaptureKind(kind); }
+int32_t SetCaptureKind(int32_t kind) {
+  const int32_t previous = D().captureKind();
+  D().SetCaptureKind(kind);
+  return previous;
+}
 
 // --- images
 

@@ -126,8 +126,7 @@ int32_t Begin(ExFilter* filter, InsoExportOptions* options) {
 
   gGate.portAccess = Services().document->BeginPortAccess();
   DrawPortProcs& port = Port();
-  gGate.captureKind = port.GetCaptureKind();
-  port.SetCaptureKind(kExportCaptureKind);
+  gGate.captureKind = port.SetCaptureKind(kExportCaptureKind);
   const int32_t dpi = ResolutionToDpi(options->resolution);
   EXPORT_CHECK(dpi != 0, "m_pExportOptions->OutputPrecisionDPI()");
   gGate.outputScale = double(dpi) * 0.013888888888888888;

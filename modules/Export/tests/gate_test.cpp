@@ -181,14 +181,14 @@ TEST_F(GateTest, TheHostsTablesAndCaptureKindComeBackAfterEveryRun) {
     writer.failView = failView;
     EXPECT_EQ(LumaroGate::Begin(&writer, &writer.options), failView ? 0 : 1);
     if (!failView) {
-      EXPECT_EQ(Port().GetCaptureKind(), 3);
+      EXPECT_EQ(Port().SetCaptureKind(3), 3);
       EXPECT_NE(std::memcmp(&port, &Port(), sizeof port), 0) << "the replacements stand in the port";
       EXPECT_EQ(LumaroGate::BypassTable().count(), 24u);
     }
     LumaroGate::End();
     EXPECT_EQ(std::memcmp(&port, &Port(), sizeof port), 0);
     EXPECT_EQ(std::memcmp(&views, &Views(), sizeof views), 0);
-    EXPECT_EQ(Port().GetCaptureKind(), 5) << "the kind in force before the run";
+    EXPECT_EQ(Port().SetCaptureKind(5), 5) << "the kind in force before the run";
     EXPECT_EQ(host().services().document->BeginPortAccess(), accessBefore) << "the port access was ended";
     host().services().document->EndPortAccess();
     EXPECT_EQ(LumaroGate::ViewBuffer(), nullptr);

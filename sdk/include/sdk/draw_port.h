@@ -274,8 +274,8 @@ struct ViewProcs;
   X(ModeQuery, 432, int32_t, (int32_t word)) \
   /* What the drawing is captured for: 0 the screen or a raster; 3 an export writer */ \
   /* takes the primitives (the standard procedures still paint into the raster). */ \
-  X(GetCaptureKind, 436, int32_t, ()) \
-  X(SetCaptureKind, 440, void, (int32_t kind))
+  /* Answers the kind that was in force. */ \
+  X(SetCaptureKind, 436, int32_t, (int32_t kind))
 // clang-format on
 
 struct DrawPortProcs {
