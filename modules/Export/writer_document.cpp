@@ -110,7 +110,7 @@ std::string CreationDateText(std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);
   const int year = local.tm_year > 99 ? local.tm_year - 100 : local.tm_year;
-  char text[32];
+  char text[64];  // room for any int the fields could hold
   std::snprintf(text, sizeof text, "%02d/%02d/%02d %02d:%02d ", local.tm_mday, local.tm_mon + 1, year, local.tm_hour,
                 local.tm_min);
   return text;
