@@ -146,6 +146,11 @@ int32_t SetRedrawEnabled(int32_t enabled) {
   return old;
 }
 int32_t IsRedrawInterrupted() { return 0; }
+int32_t gPortAccessDepth = 0;
+int32_t BeginPortAccess() { return ++gPortAccessDepth; }
+void EndPortAccess() {
+  if (gPortAccessDepth > 0) --gPortAccessDepth;
+}
 // Drawing belongs to the view theme; until it exists these only mark the
 // document changed.
 void MarkDocumentChanged() {
@@ -485,6 +490,8 @@ DocumentService* DocumentServiceTable() {
       .RefreshObject = &RefreshObject,
       .InvalidateDocumentRect = &InvalidateDocumentRect,
       .MarkDocumentChanged = &MarkDocumentChanged,
+      .BeginPortAccess = &BeginPortAccess,
+      .EndPortAccess = &EndPortAccess,
   };
   return &table;
 }

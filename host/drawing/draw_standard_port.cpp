@@ -322,6 +322,9 @@ int32_t DrawExtra(int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
 
 // --- text
 
+int32_t BeginTextObject() { return 0; }
+int32_t EndTextObject() { return 0; }
+int32_t SetTextRunStyle(const void*, const void*) { return 0; }
 int32_t TextSetup(int32_t font, int16_t size, uint8_t style, int32_t resolution) {
   S().font = static_cast<int16_t>(font);
   S().fontSize = static_cast<Fixed>(size) << 16;
@@ -380,6 +383,11 @@ int32_t StrokeQuery(int32_t) { return 0; }
 int32_t StateQuery() { return S().flatness != 0 ? 1 : 0; }
 int32_t PortQuery(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
 int32_t ModeQuery(int32_t) { return 0; }
+int32_t SetCaptureKind(int32_t kind) {
+  const int32_t previous = D().captureKind();
+  D().SetCaptureKind(kind);
+  return previous;
+}
 
 // --- images
 

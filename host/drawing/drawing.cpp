@@ -86,6 +86,7 @@ Drawing::Drawing(Host& host) : host_(host) {
   FillRenderService(render_);
   InstallDrawingProcs(host.procs());
   InstallRenderProcs(host.procs());
+  InstallPreviewProcs(host.procs());
   live_ = standard_;
   liveView_ = standardView_;
   context_.drawState = &state_;
@@ -205,6 +206,7 @@ void Drawing::ApplyObjectStyle(const DrawingObject& object) {
   // An object without a plain pen of its own draws with the default one.
   const Stroke* stroke = documents.FindStroke(object.header.stroke);
   const StrokeRecord* pen = stroke ? stroke->plain() : nullptr;
+  state_.lineStyleKind = stroke == nullptr ? 0 : pen != nullptr ? 1 : 2;
   p.SetPenSize(pen ? pen->width : 0x10000, pen ? pen->height : 0x10000);
   p.SetPenJoin(PortJoinOf(pen ? pen->join : kJoinMiter));
   p.SetPenCap(PortCapOf(pen ? pen->cap : kCapButt));
@@ -333,6 +335,7 @@ int32_t Drawing::DrawTextObject(const DrawingObject& object, int32_t flags) {
     runs.push_back(std::move(run));
   }
   DrawPortProcs& p = port();
+  p.BeginTextObject();
   // Text takes its colour from the fill (the pen colour when there is no
   // fill); a run with an ink of its own is filled with that.
   const int32_t textFlags = (flags & (kPathFill | kPathPenFill)) ? (flags & ~kPathStroke) : kPathPenFill;
@@ -354,6 +357,7 @@ int32_t Drawing::DrawTextObject(const DrawingObject& object, int32_t flags) {
       ownInk = false;
     }
     currentRun_ = &run;
+    p.SetTextRunStyle(&run, nullptr);
     p.TextSetup(run.font, static_cast<int16_t>(run.size >> 16), static_cast<uint8_t>(run.style), context_.resolution);
     // The size's fraction does not fit TextSetup's whole points.
     state_.fontSize = run.size;
@@ -365,6 +369,7 @@ int32_t Drawing::DrawTextObject(const DrawingObject& object, int32_t flags) {
   state_.fillInkOn = fillOn;
   state_.fillInkKind = fillKind;
   state_.fillColor = fillColor;
+  p.EndTextObject();
   return 0;
 }
 

@@ -191,6 +191,17 @@ TEST_F(DrawTextTest, SampleTextPageShowsItsTextOnTheRaster) {
     ASSERT_EQ(host.drawing().DrawPage(page, nullptr), 0);
     EXPECT_EQ(recorder.Of("DrawTextRun").size(), 4u);  // the title; body, the sans word, body
     EXPECT_EQ(recorder.Of("DrawCurvePath").size(), 4u);
+    // Each text object is bracketed, and each run's style comes before it.
+    EXPECT_EQ(recorder.Of("SetTextRunStyle").size(), 4u);
+    EXPECT_GE(recorder.Of("BeginTextObject").size(), 1u);
+    EXPECT_EQ(recorder.Of("BeginTextObject").size(), recorder.Of("EndTextObject").size());
+    std::vector<std::string> order;
+    for (const lm::host::DrawCall& call : recorder.calls())
+      if (call.proc.find("Text") != std::string::npos) order.push_back(call.proc);
+    ASSERT_GE(order.size(), 4u);
+    EXPECT_EQ(order.front(), "BeginTextObject");
+    EXPECT_EQ(order[1], "SetTextRunStyle");
+    EXPECT_EQ(order.back(), "EndTextObject");
   }
   host.drawing().SetRaster(nullptr);
   auto count = [&](int x0, int y0, int x1, int y1, auto&& near) {

@@ -144,12 +144,14 @@ TEST_F(DrawingTest, RecordingPortSeesEveryObjectBracketedWithTransformAndPaintFl
       "DrawPolyPath@" + p + "/2/2",
       "EndObjectDraw@" + p + "/1/0",
       "EndObjectDraw@" + g + "/0/0",
-      // text: the run, then its glyphs as one filled shape
+      // text: bracketed as a text object, the run, then its glyphs as one filled shape
       "BeginObjectDraw@" + t + "/0/0",
+      "BeginTextObject@" + t + "/1/0",
       "TextSetup@" + t + "/1/0",
       "DrawTextRun@" + t + "/1/2",
       "DrawBezierPaths@" + t + "/1/2",
       "DrawCurvePath@" + t + "/1/2",
+      "EndTextObject@" + t + "/1/0",
       "EndObjectDraw@" + t + "/0/0",
       "LeaveContainer@-1/0/0",
       "EndViewDrawing@-1/0/0",

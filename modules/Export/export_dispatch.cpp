@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "filter.h"
+#include "gate.h"
 #include "insofilt.h"
 #include "sdk/messages.h"
 #include "shell/module_globals.h"
@@ -59,6 +60,8 @@ void DestroyFilter() {
 
 int32_t ExportDispatch() {
   if (IsQuitMessage()) {
+    // Nothing of the module may stay in the host's tables once it is gone.
+    if (gBusy == 0) LumaroGate::RestoreAtUnload();
     if (gBusy == 0) DestroyFilter();
     return 0;
   }

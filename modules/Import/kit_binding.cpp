@@ -16,42 +16,15 @@ using namespace filterkit;
 // writes it.
 alignas(4) int32_t KitOptions[64];
 
-template <typename Procedure>
-Procedure Entry(KitLibrary library, const char* name) {
-  if (library == nullptr) return nullptr;
-  return platform::ProcedureAs<Procedure>(platform::GetProcAddress(library, name));
-}
-
-bool NamesAFolder(const char* path) { return std::strpbrk(path, "\\/:") != nullptr; }
+using kitloader::Entry;
 
 }  // namespace
-
-KitLibrary LoadLibraryChecked(const char* path) {
-  // A bare name would be searched for along the system's library path.
-  if (path == nullptr || !NamesAFolder(path)) return nullptr;
-  KitLibrary library = platform::LoadLibraryA(path);
-  // Results of 32 or less are the loader's error numbers.
-  if (reinterpret_cast<uintptr_t>(library) <= 32) return nullptr;
-  return library;
-}
-
-int32_t FreeKitLibrary(KitLibrary library) {
-  if (library == nullptr) return 1;
-  platform::FreeLibrary(library);
-  return 0;
-}
 
 int32_t FreeKitLibraryAlias(KitLibrary library) { return FreeKitLibrary(library); }
 
 KitLibrary LoadKitDriver(const char* filterPath) {
-  const std::string path = filterPath != nullptr ? filterPath : "";
-  size_t end = path.find_last_of('\\');
-  if (end == std::string::npos) end = path.find_last_of('/');
-  if (end == std::string::npos) end = path.find_last_of(':');
   // A filter named without a folder lies in the kit folder.
-  const std::string folder = end == std::string::npos ? KitFolder() : path.substr(0, end + 1);
-  const std::string driver = folder + ToolString().FromResource(kStringKitDriver).Text();
-  return LoadLibraryChecked(driver.c_str());
+  return kitloader::LoadKitDriver(filterPath, ToolString().FromResource(kStringKitDriver).Text(), KitFolder().c_str());
 }
 
 int32_t DetectFileType(KitLibrary library, const char* path, const uint8_t* table, int32_t tableSize) {
@@ -63,16 +36,6 @@ int32_t DetectInstalledFileType(KitLibrary library, const char* path, const uint
                                 int32_t d, int32_t e) {
   auto entry = Entry<GetFileTypeInstalledProc>(library, kGetFileTypeInstalledEntry);
   return entry != nullptr ? entry(0, path, table, tableSize, d, e) : 0;
-}
-
-SetupHandle CallCreateSetup(KitLibrary library, int32_t a, int32_t b, int32_t c) {
-  auto entry = Entry<CreateSetupProc>(library, kCreateSetupEntry);
-  return entry != nullptr ? entry(0, a, b, c) : 0;
-}
-
-int32_t CallDestroySetup(KitLibrary library, SetupHandle setup) {
-  auto entry = Entry<DestroySetupProc>(library, kDestroySetupEntry);
-  return entry != nullptr ? entry(setup) : 1;
 }
 
 int32_t CallEscapeSetup(KitLibrary library, SetupHandle setup, int32_t code, int32_t size, FileAccessProc procedure,

@@ -7,16 +7,17 @@
 #include <cstdint>
 
 #include "filterkit/import_records.h"
+#include "kitloader/kit_loader.h"
 #include "platform/library.h"
 
 namespace lm::import {
 
-using KitLibrary = platform::HMODULE;  // null: none
+using kitloader::KitLibrary;  // null: none
 
-// The library at `path`, or null. A path without a folder is refused.
-KitLibrary LoadLibraryChecked(const char* path);
-// 0 after unloading, 1 for a null library.
-int32_t FreeKitLibrary(KitLibrary library);
+using kitloader::CallCreateSetup;
+using kitloader::CallDestroySetup;
+using kitloader::FreeKitLibrary;
+using kitloader::LoadLibraryChecked;
 int32_t FreeKitLibraryAlias(KitLibrary library);
 // "ISGDI32.DLL" from the folder of `filterPath` (the kit folder when the
 // path names no folder), or null.
@@ -27,10 +28,6 @@ KitLibrary LoadKitDriver(const char* filterPath);
 int32_t DetectFileType(KitLibrary library, const char* path, const uint8_t* table, int32_t tableSize);
 int32_t DetectInstalledFileType(KitLibrary library, const char* path, const uint8_t* table, int32_t tableSize,
                                 int32_t d, int32_t e);
-// CreateSetup: the run's setup, 0 on failure or when missing.
-filterkit::SetupHandle CallCreateSetup(KitLibrary library, int32_t a, int32_t b, int32_t c);
-// DestroySetup; 1 when missing.
-int32_t CallDestroySetup(KitLibrary library, filterkit::SetupHandle setup);
 // EscapeSetup (the sixth argument is not passed on); 1 when missing.
 int32_t CallEscapeSetup(KitLibrary library, filterkit::SetupHandle setup, int32_t code, int32_t size,
                         filterkit::FileAccessProc procedure, int32_t unused, int32_t a, int32_t b);

@@ -7,15 +7,33 @@
 #include <string>
 #include <vector>
 
+#include "filterkit/kit.h"
 #include "host/host.h"
 #include "host/memory.h"
 #include "host_testing/module_host.h"
+#include "host_testing/test_files.h"
+#include "kit_interface.h"
+#include "platform/library.h"
+#include "sdk/fourcc.h"
 #include "sdk/services/page_service.h"
 #include "shell/module_globals.h"
 
 extern "C" const lm::ModuleResources lumaro_module_resources;
 
 namespace lm::exporter::testing {
+
+// A rectangle with a solid fill and pen on the current layer.
+inline ObjectRef PlaceFilledRect(HostProcs& procs, PageService& pages) {
+  const ObjectRef object = procs.NewObject();
+  procs.MakeObjectOfKind(kObjectRect, object);
+  const FixedRect frame{72 << 16, 72 << 16, 144 << 16, 216 << 16};
+  procs.SetObjectBounds(&frame, object);
+  const ColorRecord blue{0, {}, 65535, {0, 0, 65535, 0}, FourCC("rgb ")};
+  procs.SetObjectFillInk(object, procs.AddInk(1, &blue, sizeof blue, ""));
+  procs.SetObjectPenInk(object, procs.AddInk(1, &blue, sizeof blue, ""));
+  pages.PlaceObjectAt(nullptr, object);
+  return object;
+}
 
 class EngineTest : public ::testing::Test {
  protected:
@@ -44,6 +62,48 @@ class EngineTest : public ::testing::Test {
 
   lm::testing::ModuleHost modules;
   ToolParams params{};
+};
+
+// An open drawing of the kit's driver, writing to a file of a temporary folder.
+using namespace filterkit;
+
+class KitDrawingTest : public EngineTest {
+ protected:
+  KitDrawingTest() {
+    RegisterKit();
+    const std::string kit = (folder.path() / kKitFolderName).string();
+    std::filesystem::create_directory(kit);
+    EXPECT_TRUE(InstallKitFiles(kit));
+    driver = platform::LoadLibraryA((kit + "/" + kDriverFile).c_str());
+    filter = platform::LoadLibraryA((kit + "/EMDRW2.FLT").c_str());
+    gKitInterface = OpenKitInterface(driver);
+    EXPECT_NE(gKitInterface, nullptr);
+    setup = platform::ProcedureAs<CreateSetupProc>(platform::GetProcAddress(filter, kCreateSetupEntry))(0, 0, 0, 0);
+    FilterInfo info{};
+    info.version = kFilterInfoVersion;
+    info.entry = platform::ProcedureAs<FilterEntryProc>(platform::GetProcAddress(filter, kFilterEntry));
+    const std::string out = (folder.path() / "out.drw").string();
+    EXPECT_EQ(KitTable().COpenOutput(KitHandle(), out.c_str(), "", 0, setup, &info), kKitOk);
+    KitTable().CBeginMetafile(KitHandle(), "m");
+    KitTable().CBeginPicture(KitHandle(), "p");
+    KitTable().CBeginPictureBody(KitHandle());
+    mark = LastExportTrace().size();
+  }
+  ~KitDrawingTest() override {
+    CloseKitInterface(gKitInterface);
+    gKitInterface = nullptr;
+    platform::ProcedureAs<DestroySetupProc>(platform::GetProcAddress(filter, kDestroySetupEntry))(setup);
+    platform::FreeLibrary(filter);
+    platform::FreeLibrary(driver);
+  }
+  // The calls made since the picture body began.
+  std::string Calls() { return LastExportTrace().substr(mark); }
+
+  lm::testing::TempFolder folder;
+  HMODULE driver = nullptr;
+  HMODULE filter = nullptr;
+  SetupHandle setup = 0;
+  size_t mark = 0;
 };
 
 }  // namespace lm::exporter::testing

@@ -5,55 +5,14 @@
 #include <string>
 
 #include "export_test_support.h"
-#include "filterkit/kit.h"
-#include "host_testing/test_files.h"
 #include "kit_interface.h"
-#include "platform/library.h"
 
 namespace lm::exporter::testing {
 namespace {
 
 using namespace filterkit;
 
-// An open drawing of the kit's driver, writing to a file of a temporary folder.
-class KitSettersTest : public EngineTest {
- protected:
-  KitSettersTest() {
-    RegisterKit();
-    const std::string kit = (folder.path() / kKitFolderName).string();
-    std::filesystem::create_directory(kit);
-    EXPECT_TRUE(InstallKitFiles(kit));
-    driver = platform::LoadLibraryA((kit + "/" + kDriverFile).c_str());
-    filter = platform::LoadLibraryA((kit + "/EMDRW2.FLT").c_str());
-    gKitInterface = OpenKitInterface(driver);
-    EXPECT_NE(gKitInterface, nullptr);
-    setup = platform::ProcedureAs<CreateSetupProc>(platform::GetProcAddress(filter, kCreateSetupEntry))(0, 0, 0, 0);
-    FilterInfo info{};
-    info.version = kFilterInfoVersion;
-    info.entry = platform::ProcedureAs<FilterEntryProc>(platform::GetProcAddress(filter, kFilterEntry));
-    const std::string out = (folder.path() / "out.drw").string();
-    EXPECT_EQ(KitTable().COpenOutput(KitHandle(), out.c_str(), "", 0, setup, &info), kKitOk);
-    KitTable().CBeginMetafile(KitHandle(), "m");
-    KitTable().CBeginPicture(KitHandle(), "p");
-    KitTable().CBeginPictureBody(KitHandle());
-    mark = LastExportTrace().size();
-  }
-  ~KitSettersTest() override {
-    CloseKitInterface(gKitInterface);
-    gKitInterface = nullptr;
-    platform::ProcedureAs<DestroySetupProc>(platform::GetProcAddress(filter, kDestroySetupEntry))(setup);
-    platform::FreeLibrary(filter);
-    platform::FreeLibrary(driver);
-  }
-  // The calls made since the picture body began.
-  std::string Calls() { return LastExportTrace().substr(mark); }
-
-  lm::testing::TempFolder folder;
-  HMODULE driver = nullptr;
-  HMODULE filter = nullptr;
-  SetupHandle setup = 0;
-  size_t mark = 0;
-};
+using KitSettersTest = KitDrawingTest;
 
 TEST_F(KitSettersTest, LineAndEdgeSettersReachTheirOwnEntries) {
   gColorMode = kColourModeDirect;

@@ -152,6 +152,9 @@ struct DrawState {
   int32_t scriptWord;  // bit 4: vertical double-byte setting
   int32_t metrics[3];  // integer metrics of the current font
   int32_t penMode;     // PenMode
+  // The current object's stroke: 0 none, 1 a plain pen, 2 a stroke of
+  // another kind (drawn in parts by its owner or the host).
+  int32_t lineStyleKind;
   FixedPoint penOffset;
   FixedPoint penLocation;  // where LineTo and text runs start
   int32_t plate;           // separation plate, 0 composite
@@ -245,6 +248,11 @@ struct ViewProcs;
   X(ClipPortState, 180, int32_t, ()) \
   X(RestorePortState, 184, int32_t, (int32_t state)) \
   X(DrawExtra, 196, int32_t, (int32_t a, int32_t b, int32_t c, int32_t d, int32_t e)) \
+  /* Text objects: the host brackets the drawing of each text object, and hands each run's */ \
+  /* style record (TextRun) before the run's setup; the layout is null when it has none. */ \
+  X(BeginTextObject, 224, int32_t, ()) \
+  X(EndTextObject, 228, int32_t, ()) \
+  X(SetTextRunStyle, 232, int32_t, (const void* run, const void* layout)) \
   /* Text: setup before each run (font, size in points, style byte, dpi); runs at the pen. */ \
   X(TextSetup, 236, int32_t, (int32_t font, int16_t size, uint8_t style, int32_t resolution)) \
   X(DrawTextRun, 240, int32_t, (void* context, int16_t h, int16_t v, const char* text, int32_t length, Fixed advance, int32_t word, int32_t flags)) \
@@ -263,7 +271,11 @@ struct ViewProcs;
   X(PortQuery, 404, int32_t, (int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f)) \
   /* Images: descriptor, reserved, top and left on the page (points), colour table, mask, mode. */ \
   X(DrawPixmap, 408, int32_t, (const PixelMapRecord* image, int32_t reserved, int32_t v, int32_t h, const uint8_t* colorTable, const PixelMapRecord* mask, int16_t mode)) \
-  X(ModeQuery, 432, int32_t, (int32_t word))
+  X(ModeQuery, 432, int32_t, (int32_t word)) \
+  /* What the drawing is captured for: 0 the screen or a raster; 3 an export writer */ \
+  /* takes the primitives (the standard procedures still paint into the raster). */ \
+  /* Answers the kind that was in force. */ \
+  X(SetCaptureKind, 436, int32_t, (int32_t kind))
 // clang-format on
 
 struct DrawPortProcs {

@@ -223,6 +223,9 @@ struct Document {
   // The dash table strokes name, and the drawing scales (those that
   // AddDrawingScale sent since the last EndDrawingScales wait in `newScales`).
   std::vector<DashRecord> dashes;
+  // Summary properties as text, keyed by the property set's 16 bytes and
+  // the property's number (document_properties.cpp).
+  std::map<std::pair<std::string, uint32_t>, std::string> properties;
   std::vector<DrawingScale> scales, newScales;
   // The current fill and pen of the ink palette (counted; 0 none).
   InkRef currentFill = kNoInk, currentPen = kNoInk;

@@ -277,6 +277,8 @@ std::unique_ptr<UndoState> MakeObjectUndoState(Host& host, const std::vector<Obj
 
 // Fill the host's tables (one per file).
 void InstallDocumentProcs(HostProcs& procs);
+// The "QZX LM Document Properties Suite" over the current document's properties.
+void PublishDocumentPropertiesSuite(Host& host);
 void InstallObjectProcs(HostProcs& procs);
 void InstallInkProcs(HostProcs& procs);
 // Pens, fills and patterns by data, strokes, gradient placement (document_paint*.cpp).

@@ -142,6 +142,10 @@ class Drawing {
     bool begun = false;
   };
   std::vector<std::unique_ptr<Capture>>& captures() { return captures_; }
+  // The port's capture kind (SetCaptureKind): 3 while an export writer takes
+  // the drawing, else 0.
+  int32_t captureKind() const { return captureKind_; }
+  void SetCaptureKind(int32_t kind) { captureKind_ = kind; }
   // The begun captures, innermost last.
   std::vector<Capture*>& capturing() { return capturing_; }
 
@@ -182,6 +186,7 @@ class Drawing {
   };
   std::vector<SavedState> savedStates_;
   std::vector<std::unique_ptr<Capture>> captures_;
+  int32_t captureKind_ = 0;
   std::vector<Capture*> capturing_;
   std::vector<std::unique_ptr<RenderOptionsRecord>> renderOptions_;
 };

@@ -73,5 +73,7 @@ void InstallDcProcs(HostProcs& procs);
 void InstallRenderProcs(HostProcs& procs);
 // RenderToImageDoc and the options records of NewRenderProc.
 void InstallRenderImageProcs(HostProcs& procs);
+// WriteDocumentPreview (draw_preview.cpp).
+void InstallPreviewProcs(HostProcs& procs);
 
 }  // namespace lm::host

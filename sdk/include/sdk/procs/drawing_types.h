@@ -7,8 +7,21 @@
 #include "sdk/host_types.h"
 #include "sdk/image_records.h"
 #include "sdk/procs/documents_types.h"
+#include "sdk/procs/files_types.h"
 
 namespace lm {
+
+struct View;
+
+// The request of WriteDocumentPreview: +0 the preview's form (2), +256 a
+// word set to 1, and the view the host may leave for the caller to dispose.
+struct DocumentPreviewRecord {
+  int32_t form;
+  uint8_t reserved4[252];
+  int32_t word256;
+  uint8_t reserved260[92];
+  View* view;
+};
 
 // A drawing being recorded as a picture (NewDrawingCapture).
 struct DrawingCaptureRecord;

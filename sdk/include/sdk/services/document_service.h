@@ -41,6 +41,11 @@ struct DocumentService {
   void (*RefreshObject)(ObjectRef object);
   void (*InvalidateDocumentRect)(const FixedRect* rect);
   void (*MarkDocumentChanged)();
+  // Brackets a module's own use of the current drawing port outside the
+  // host's drawing (an off-screen page pass): Begin answers a nonzero token
+  // (the nesting depth), End closes the innermost bracket.
+  int32_t (*BeginPortAccess)();
+  void (*EndPortAccess)();
 };
 
 }  // namespace lm

@@ -1,0 +1,178 @@
+// The export run on the stand-in kit: the kit folder, the metafile around
+// the pages, the alerts and the status of a failed run.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "export_test_support.h"
+#include "format_table.h"
+#include "gate.h"
+#include "host/alerts.h"
+#include "host/files.h"
+#include "insofilt.h"
+#include "options.h"
+#include "sdk/services/document_properties_suite.h"
+#include "sdk/services/file_system_service.h"
+#include "sdk/suite_broker.h"
+
+namespace lm::exporter::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class RunTest : public EngineTest {
+ protected:
+  RunTest() {
+    filterkit::RegisterKit();
+    fs::create_directory(folder.path() / filterkit::kKitFolderName);
+    EXPECT_TRUE(filterkit::InstallKitFiles((folder.path() / filterkit::kKitFolderName).string()));
+    host().files().SetFolders({folder.path().string(), folder.path().string(), ""});
+    procs().NewDocumentOfKind(kDocumentIllustration);
+    PlaceFilledRect(procs(), pages());
+  }
+  // Runs an export of the format to `name` in the folder; the record's status.
+  int32_t Run(int32_t formatId, const std::string& name, const uint8_t* block = nullptr) {
+    out = folder.path() / name;
+    FileRecord record{};
+    record.formatRow = uint32_t(formatId);
+    record.kind = kFileExportOrdinary;
+    host().services().fileSystem->NewFileSpecFromPath(out.string().c_str(), &record.fileSpec);
+    writer = std::make_unique<CExInsoFilt>();
+    writer->RunExport(&record, block);
+    host().services().fileSystem->DisposeFileSpec(record.fileSpec);
+    return record.status;
+  }
+  std::vector<std::string> Alerts() {
+    std::vector<std::string> texts;
+    for (const auto& shown : host().alerts().shown()) texts.push_back(shown.message);
+    return texts;
+  }
+
+  lm::testing::TempFolder folder;
+  fs::path out;
+  std::unique_ptr<CExInsoFilt> writer;
+};
+
+TEST_F(RunTest, AnIllustratorRunWritesTheMetafileAroundThePages) {
+  uint8_t block[kOptionBlockSize] = {};
+  InsoExportOptions options;
+  options.version = 6;
+  BlockFromOptions(options, block);
+  const DrawPortProcs port = *host().globals().hostContext->drawPort;
+  EXPECT_EQ(Run(kFormatIllustrator, "out.ai", block), 0);
+  EXPECT_EQ(std::memcmp(&port, host().globals().hostContext->drawPort, sizeof port), 0);
+  const std::string trace = ReadText(out);
+  for (const char* expected :
+       {"COpenOutput \"" /* the path */, "CBeginMetafile", "CMetafileDescription \"Lumaro 8.0 by Quarro Software\"",
+        "CHeaderItem 255 2 \"6\"", "CHeaderItem 256 2 \"0\"", "CHeaderItem 258 11 \"8.0.3 b591\"",
+        "CHeaderItem 262 7 \"out.ai\"", "CHeaderItem 261 16 ", "CBeginPicture \"out.ai\"", "CScalingMode 1 0.352777777",
+        "CDeviceExtent (0,792) (612,0)", "CBeginPictureBody", "CBeginLayer 1 ", "CEndLayer", "CEndPicture",
+        "CEndMetafile", "CCloseOutput"})
+    EXPECT_NE(trace.find(expected), std::string::npos) << expected << "\n" << trace;
+  EXPECT_TRUE(Alerts().empty());
+  EXPECT_EQ(writer->primitives, (std::vector<std::string>{"rect 3"})) << "the page's rectangle reached the writer";
+}
+
+TEST_F(RunTest, TheDocumentsPropertiesNameTheDrawing) {
+  SuiteBroker* broker = nullptr;
+  ASSERT_EQ(procs().GetSuiteBroker(&broker), 0);
+  void* table = nullptr;
+  ASSERT_EQ(broker->AcquireSuite(kDocumentPropertiesSuiteName, kDocumentPropertiesSuiteVersion, &table), kSuiteOk);
+  auto* suite = static_cast<DocumentPropertiesSuite*>(table);
+  suite->SetDocumentProperty(&kSummaryInformation, kPropertyTitle, "Plan");
+  suite->SetDocumentProperty(&kSummaryInformation, kPropertyAuthor, "Ann");
+  suite->SetDocumentProperty(&kDocSummaryInformation, kPropertyCompany, "Works");
+  EXPECT_EQ(Run(kFormatIllustrator, "named.ai", std::array<uint8_t, 8>{}.data()), 0);
+  const std::string trace = ReadText(out);
+  for (const char* expected :
+       {"CHeaderItem 259 4 \"Ann\"", "CHeaderItem 260 6 \"Works\"", "CHeaderItem 262 5 \"Plan\""})
+    EXPECT_NE(trace.find(expected), std::string::npos) << expected << "\n" << trace;
+  broker->ReleaseSuite(kDocumentPropertiesSuiteName, kDocumentPropertiesSuiteVersion);
+}
+
+TEST_F(RunTest, AnIndexedFormatGetsAtMost256ColoursWithoutSeparationRecords) {
+  // The palette: white and black, ten separation records, then 300 colours.
+  for (int i = 0; i < 310; ++i) {
+    ColorRecord colour{0, {}, 65535, {uint16_t(i * 200), uint16_t(i), 7, 0}, FourCC(i < 10 ? "sepp" : "rgb ")};
+    procs().AddInk(1, &colour, sizeof colour, "");
+  }
+  EXPECT_EQ(Run(kFormatWordPerfect, "many.wpg"), 0);
+  const std::string trace = ReadText(out);
+  EXPECT_NE(trace.find("CColourSelectionMode 0"), std::string::npos) << trace.substr(0, 2000);
+  EXPECT_NE(trace.find("CColourTable 0 246 "), std::string::npos) << "256 records, ten of them left out";
+}
+
+TEST(RunTextTest, TitleAndDateItems) {
+  EXPECT_STREQ(TitleFromPath("C:\\a\\b.ai"), "\\a\\b.ai") << "all after the drive's colon";
+  EXPECT_STREQ(TitleFromPath("/tmp/out.ai"), "out.ai");
+  EXPECT_EQ(TitleFromPath("out.ai"), nullptr);
+  EXPECT_EQ(TitleFromPath(std::string(300, 'a').insert(0, "/").c_str()), nullptr);
+  std::tm when{};
+  when.tm_year = 103;
+  when.tm_mon = 0;
+  when.tm_mday = 5;
+  when.tm_hour = 9;
+  when.tm_min = 7;
+  when.tm_isdst = -1;
+  EXPECT_EQ(CreationDateText(std::mktime(&when)), "05/01/03 09:07 ");
+  EXPECT_STREQ(FileNamePart("C:\\a\\b.ai"), "b.ai");
+  EXPECT_STREQ(FileNamePart("dir\\"), "dir\\");
+}
+
+TEST_F(RunTest, FormatsWithoutBitmapsLeaveImagesOutAndSayItAtTheEnd) {
+  // An image the host draws: the HPGL filter takes none.
+  writer = std::make_unique<CExInsoFilt>();
+  writer->imageFlag = 1;
+  writer->DrawImage(nullptr);
+  EXPECT_EQ(writer->imageFlag, 2);
+}
+
+TEST_F(RunTest, AFailedRunIsAFailureWithItsAlert) {
+  struct Case {
+    const char* what;
+    const char* remove;
+    int32_t format;
+    const char* name;
+    bool alert;
+  };
+  for (const Case& c : {Case{"no filter file", "EMDRW2.FLT", kFormatDraw, "out.drw", true},
+                        Case{"no driver", "ISGDI32.DLL", kFormatWordPerfect, "out.wpg", false},
+                        Case{"an output that cannot be opened", nullptr, kFormatIges, "missing/out.igs", true}}) {
+    SCOPED_TRACE(c.what);
+    if (c.remove != nullptr) fs::remove(folder.path() / filterkit::kKitFolderName / c.remove);
+    const size_t alerts = Alerts().size();
+    const DrawPortProcs port = *host().globals().hostContext->drawPort;
+    const ViewProcs views = *host().globals().hostContext->viewProcs;
+    EXPECT_EQ(Run(c.format, c.name), -2);
+    EXPECT_FALSE(fs::exists(out));
+    if (c.format == kFormatDraw) {
+      EXPECT_NE(filterkit::LastExportTrace().find("COpenOutput"), std::string::npos) << "asked with no setup";
+    }
+    if (c.alert) {
+      ASSERT_EQ(Alerts().size(), alerts + 1);
+      EXPECT_EQ(Alerts().back(), "Not enough disk space left to save the file");
+    } else {
+      EXPECT_EQ(Alerts().size(), alerts) << "no driver: the framework reports it";
+    }
+    EXPECT_EQ(std::memcmp(&port, host().globals().hostContext->drawPort, sizeof port), 0);
+    EXPECT_EQ(std::memcmp(&views, host().globals().hostContext->viewProcs, sizeof views), 0);
+    if (c.remove != nullptr) {
+      EXPECT_TRUE(filterkit::InstallKitFiles((folder.path() / filterkit::kKitFolderName).string()));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lm::exporter::testing

@@ -1,0 +1,119 @@
+// The export run: the options, the kit filter of the format, the drawing
+// interface and the pages written through the gate, the alert at the end.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "checks.h"
+#include "export_ids.h"
+#include "exportkit/helpers.h"
+#include "framework.h"
+#include "gate.h"
+#include "insofilt.h"
+#include "kit_interface.h"
+#include "kitloader/kit_loader.h"
+#include "options.h"
+#include "sdk/services/file_system_service.h"
+#include "sdk/tool_string.h"
+#include "shell/module_globals.h"
+
+namespace lm::exporter {
+
+uint16_t gExportDialect = kDialectIllustrator;
+
+namespace {
+
+void ShowMessage(uint32_t message) {
+  Host().ShowAlert(ToolString().FromResource(message), ToolString().FromResource(kButtonOk), ToolString(""),
+                   ToolString(""));
+}
+
+}  // namespace
+
+int32_t CExInsoFilt::Export(FileRecord* record, const uint8_t* block) {
+  exportkit::BusyCursor cursor;
+  fileRecord = record;
+  const auto formatId = int32_t(record->formatRow);
+  gExportDialect = formatId == kFormatIllustrator ? kDialectIllustrator : kDialectBasic;
+
+  char path[1024] = {};
+  Services().fileSystem->GetFileSpecName(record->fileSpec, path, int32_t(sizeof path));
+  record->keepContents = 0;
+  record->flag292 = 0;
+  record->flag29 = 0;
+  record->flag28 = 0;
+
+  if (formatId == kFormatIllustrator) {
+    if (block != nullptr) {
+      OptionsFromBlock(block, options);
+    } else if (PromptForOptions() == 0) {
+      return 1;  // cancelled: nothing written, nothing failed
+    }
+  } else if (formatId == kFormatHpgl || formatId == kFormatIges) {
+    imageFlag = 1;
+  }
+
+  cursor.SetWait();
+  options.selectionOnly = record->kind == kFileExportSelection ? 1 : 0;
+  options.objectList = record->dataBlock;
+  if (LumaroGate::Begin(this, &options) == 0) return record->status == 0;
+  if (!LoadKitFilter(FindFormatRow(formatId))) {
+    LumaroGate::End();
+    return 0;
+  }
+  const int32_t result = RunDocument(path);
+  if (result == 0 && options.preview != 0) WriteTiffPreview(path, options.preview == 2);
+
+  // A failed run is a failure for the caller too, not only in the alert.
+  record->status = result == 0 ? 0 : -1;
+  if (result != 0)
+    ShowMessage(result == kKitOutOfMemoryResult ? kMessageNoMemory : kMessageNoDisk);
+  else if (imageFlag == 2)
+    ShowMessage(kMessageNoBitmaps);
+  UnloadKitFilter();
+  LumaroGate::End();
+  return record->status == 0;
+}
+
+bool CExInsoFilt::LoadKitFilter(int32_t index) {
+  const FormatRow* row = FilterRow(index);
+  if (row == nullptr) return false;
+  std::string kitFolder = ToolString().FromResource(kStringKitFolder).Text();
+  if (kitFolder.empty() || kitFolder.back() != '\\') kitFolder += '\\';
+  std::string folder;
+  char host[512] = {};
+  if (Host().GetHostFolderPath(host, int32_t(sizeof host)) == 0 && host[0] != '\0') {
+    folder = host;
+    if (folder.back() != '\\') folder += '\\';
+  }
+  std::snprintf(filterPath, sizeof filterPath, "%s%s%s", folder.c_str(), kitFolder.c_str(), row->filterFile);
+
+  const char* driverName = ToolString().FromResource(kStringKitDriver).Text();
+  driverModule = kitloader::LoadKitDriver(filterPath, driverName, "");
+  if (driverModule == nullptr) return false;
+  // A missing filter does not stop the run: the kit then refuses the output.
+  filterModule = kitloader::LoadLibraryChecked(filterPath);
+  if (filterModule != nullptr) setupHandle = kitloader::CallCreateSetup(filterModule, 0, 0, 0);
+  return true;
+}
+
+int32_t CExInsoFilt::UnloadKitFilter() {
+  if (filterModule != nullptr) {
+    kitloader::CallDestroySetup(filterModule, setupHandle);
+    kitloader::FreeKitLibrary(filterModule);
+  }
+  if (driverModule != nullptr) kitloader::FreeKitLibrary(driverModule);
+  filterModule = nullptr;
+  driverModule = nullptr;
+  setupHandle = 0;
+  return 1;
+}
+
+int32_t CExInsoFilt::RunDocument(const char* path) {
+  filterkit::FilterInfo info{};
+  info.version = filterkit::kFilterInfoVersion;
+  info.entry = kitloader::Entry<filterkit::FilterEntryProc>(filterModule, filterkit::kFilterEntry);
+  return WriteDocument(setupHandle, path, driverModule, &info);
+}
+
+}  // namespace lm::exporter
