@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "dim_dialog_fields.h"
 #include "dim_standards_dialog.h"
 #include "sdk/fixed.h"
 #include "sdk/messages.h"
@@ -92,27 +93,7 @@ void Popup(DialogWindow* window, int16_t item, int32_t firstString, int32_t last
     const std::string text = ToolString().FromResource(id).Text();
     H().InsertItemIntoMenu(menu, H().NewMenuItem(text.c_str(), 0, id - firstString + 1), 0);
   }
-  ItemSource source{};
-  source.menu = menu;
-  source.ownsMenu = 1;
-  source.itemId = item;
-  if (item == kSetSymbol) {
-    H().InitComboItem(window, item, &source);
-  } else {
-    H().InitPopupItem(window, item, &source);
-  }
-}
-
-void NumberField(DialogWindow* window, int16_t item, double minimum, double maximum, double step, int16_t decimals) {
-  EditItemSetup setup{};
-  setup.itemId = item;
-  setup.kind = 2;
-  setup.minimum = DoubleToFixed(minimum);
-  setup.maximum = DoubleToFixed(maximum);
-  setup.step = DoubleToFixed(step);
-  setup.decimals = decimals;
-  H().InitEditItem(window, &setup);
-  H().SetDialogItemRange(window, item, minimum, maximum);
+  InitMenuItem(window, item, menu, item == kSetSymbol);
 }
 
 void Enable(DialogWindow* window, int16_t item, bool on) {
@@ -223,12 +204,12 @@ void InitDialog(DialogWindow* window, Session& session) {
   Popup(window, kSetSymbols, 750, 752);
   Popup(window, kSetPrecision, 800, 805);
   Popup(window, kSetTolerance, 850, 853);
-  NumberField(window, kSetTolerancePlus, 0, 9999, 0.1, 4);
-  NumberField(window, kSetToleranceMinus, -9999, 0, 0.1, 4);
+  InitNumberField(window, kSetTolerancePlus, 0, 9999, 0.1, 4);
+  InitNumberField(window, kSetToleranceMinus, -9999, 0, 0.1, 4);
   H().InitGroupBoxItem(window, 2058);
   Popup(window, kSetUnit, 900, 907);
-  NumberField(window, kSetScaleFrom, 0.1, 1000, 1.0, 2);
-  NumberField(window, kSetScaleTo, 0.1, 1000, 1.0, 2);
+  InitNumberField(window, kSetScaleFrom, 0.1, 1000, 1.0, 2);
+  InitNumberField(window, kSetScaleTo, 0.1, 1000, 1.0, 2);
   H().InitTextItem(window, kSetUnitLabel);
   // The symbol list is strings 950 to 963 whatever the edition.
   Popup(window, kSetSymbol, 950, 963);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dim_dialog_fields.h"
 #include "dim_standards.h"
 #include "sdk/fixed.h"
 #include "sdk/messages.h"
@@ -135,37 +136,15 @@ void FillStandardsPopup(DialogWindow* window, int32_t item, const std::vector<Di
     if (!users.empty()) AddEntry(menu, StringOf(kStrSeparator), command++);
   }
   for (const DimStandard& user : users) AddEntry(menu, std::string(user.name, strnlen(user.name, 20)), command++);
-  ItemSource source{};
-  source.menu = menu;
-  source.ownsMenu = 1;
-  source.itemId = item;
-  Host().InitPopupItem(window, item, &source);
+  InitMenuItem(window, int16_t(item), menu);
 }
 
 void FillUnitsPopup(DialogWindow* window) {
   MenuHandle menu = Host().NewMenu("kDimStandardUnits", 0, 0);
   for (int32_t i = 0; i < 4; ++i) AddEntry(menu, StringOf(kStrFirstUnit + i), i + 1);
-  ItemSource source{};
-  source.menu = menu;
-  source.ownsMenu = 1;
-  source.itemId = kStdUnits;
-  Host().InitPopupItem(window, kStdUnits, &source);
+  InitMenuItem(window, kStdUnits, menu);
 }
 
-void NumberField(DialogWindow* window, int16_t item, double minimum, double maximum, double step, int16_t decimals) {
-  EditItemSetup setup{};
-  setup.itemId = item;
-  setup.kind = 2;
-  setup.minimum = DoubleToFixed(minimum);
-  setup.maximum = DoubleToFixed(maximum);
-  setup.step = DoubleToFixed(step);
-  setup.decimals = decimals;
-  Host().InitEditItem(window, &setup);
-  Host().SetDialogItemRange(window, item, minimum, maximum);
-}
-
-// The stored standard of a pop-up entry; false for the separator or an
-// entry past the user standards.
 bool LoadStandardForItem(const Session& session, int32_t entry, DimStandard& out) {
   if (entry >= 1 && entry <= kBuiltInCount) {
     BuiltInStandard(out, kStrFirstBuiltIn - 1 + entry);
@@ -338,17 +317,11 @@ void ConvertStandardUnits(DialogWindow* window, DimStandard& standard, uint16_t 
 void InitStandardsDialog(DialogWindow* window, Session& session) {
   FillUnitsPopup(window);
   for (int16_t item = kStdWitnessExtension; item < kStdWitnessExtension + kLengthFields; ++item)
-    NumberField(window, item, -32768, 32767, 0.01, 4);
-  NumberField(window, 2078, 1, 999, 1, 0);
-  NumberField(window, kStdToleranceSpace, 1, 999, 1, 0);
+    InitNumberField(window, item, -32768, 32767, 0.01, 4);
+  InitNumberField(window, 2078, 1, 999, 1, 0);
+  InitNumberField(window, kStdToleranceSpace, 1, 999, 1, 0);
   MenuHandle menu = Host().LoadMenuResource(ModuleInstance, kStdMenu, kDimensionOwner);
-  if (menu != nullptr) {
-    ItemSource source{};
-    source.menu = menu;
-    source.ownsMenu = 1;
-    source.itemId = kStdMenuButton;
-    Host().InitPopupItem(window, kStdMenuButton, &source);
-  }
+  if (menu != nullptr) InitMenuItem(window, kStdMenuButton, menu);
   Host().InitPushButtonItem(window, 1);
   Host().InitPushButtonItem(window, 2);
   ShowEntry(window, session, FindStandardItem(session.users, session.data.standard));

@@ -273,25 +273,25 @@ class WmfPlayer {
     UINT usage = DIB_RGB_COLORS;
     DibSource source;
     double destWidth = 0, destHeight = 0;
-    if (function == kSetDibToDev) {
-      usage = r.U16();
-      r.Skip(4);  // scan lines: the whole DIB is taken
+    // Copies without stretching: the source's y, x, height and width, the
+    // destination as large.
+    const auto unstretched = [&] {
       source.y = r.I16();
       source.x = r.I16();
       source.height = r.I16();
       source.width = r.I16();
       destWidth = source.width;
       destHeight = source.height;
+    };
+    if (function == kSetDibToDev) {
+      usage = r.U16();
+      r.Skip(4);  // scan lines: the whole DIB is taken
+      unstretched();
     } else {
       r.Skip(4);  // the raster operation: the player copies
       if (function == kStretchDib) usage = r.U16();
       if (function == kDibBitBlt) {
-        source.y = r.I16();
-        source.x = r.I16();
-        source.height = r.I16();
-        source.width = r.I16();
-        destWidth = source.width;
-        destHeight = source.height;
+        unstretched();
       } else {
         source.height = r.I16();
         source.width = r.I16();
