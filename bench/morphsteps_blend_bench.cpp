@@ -14,6 +14,7 @@
 #include "blend_records.h"
 #include "blend_state.h"
 #include "host/host.h"
+#include "host/undo.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "shell/module_globals.h"
