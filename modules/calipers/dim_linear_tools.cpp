@@ -31,7 +31,6 @@ constexpr int16_t kStrClickSecond = 20152;
 constexpr int16_t kStrClickNext = 20153;
 constexpr int16_t kStrClickPoint = 20155;
 constexpr int16_t kStrClickLine = 20156;
-constexpr int32_t kObjectGroup = 99;
 
 // What the click state keeps between presses.
 enum ClickPoint : int { kBase = 0, kFirst = 1, kSecond = 2, kChainLine = 3 };

@@ -24,8 +24,6 @@ using Kind = DialogItemKind;
 constexpr int32_t kStrTitle = 2015;
 constexpr int32_t kStrUnitLabelBase = 2109;
 constexpr int16_t kFractions = 6;
-constexpr uint16_t kToleranceNone = 1;
-constexpr uint16_t kToleranceOne = 2;
 // The angular family shows its notations after the four length units.
 constexpr int32_t kAngularUnitOffset = 4;
 
@@ -141,7 +139,7 @@ void ToleranceDisplay(DialogWindow* window, const DimFormat& format, bool locked
   H().SetDialogItemValue(window, kSetToleranceMinus, FixedToDouble(format.toleranceMinus));
   const bool fractions = int32_t(H().GetDialogItemValue(window, kSetPrecision)) == kFractions;
   if (fractions) H().SetDialogItemValue(window, kSetTolerance, kToleranceNone);
-  const uint16_t kind = fractions ? kToleranceNone : format.toleranceKind;
+  const uint16_t kind = fractions ? uint16_t(kToleranceNone) : format.toleranceKind;
   Enable(window, kSetTolerance, !fractions && !locked);
   Enable(window, kSetTolerancePlus, kind != kToleranceNone && !locked);
   Enable(window, kSetToleranceMinus, kind != kToleranceNone && kind != kToleranceOne && !locked);

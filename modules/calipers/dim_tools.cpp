@@ -27,7 +27,6 @@ constexpr int32_t kStrTipBase = 21500;
 constexpr int32_t kStrUndoAdd = 2118;
 constexpr int32_t kStrRedoAdd = 2119;
 constexpr int32_t kStrHostOk = 10004;
-constexpr int32_t kObjectGroup = 99;
 
 DimPaletteToolData gTools[kDimToolCount] = {};
 bool gFinishGuard = false;

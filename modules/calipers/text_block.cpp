@@ -20,9 +20,6 @@ namespace {
 
 constexpr uint16_t kSymbolLeading = 2;
 constexpr uint16_t kSymbolTrailing = 3;
-constexpr uint16_t kToleranceOne = 2;
-constexpr uint16_t kToleranceTwo = 3;
-constexpr uint16_t kToleranceLimit = 4;
 
 HostContext& Context() { return *ModuleHostGlobals->hostContext; }
 const DimFormat& Format() { return Working().workingFormat; }

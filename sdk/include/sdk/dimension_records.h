@@ -30,6 +30,14 @@ struct DimensionRebuildRequest {
   int32_t result;  // written back by the owner
 };
 
+// DimFormat::toleranceKind: how the tolerance follows the value.
+enum DimToleranceKind : uint16_t {
+  kToleranceNone = 1,
+  kToleranceOne = 2,    // one plus-or-minus value
+  kToleranceTwo = 3,    // an upper and a lower deviation
+  kToleranceLimit = 4,  // the two limits instead of the value
+};
+
 // How the measured value is written. 16-bit choice fields hold 1-based menu
 // positions. Several fields are known under a second name where the settings
 // dialogs read them.
