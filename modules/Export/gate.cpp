@@ -73,21 +73,6 @@ void RestorePort() {
   gGate.portHeld = false;
 }
 
-void TransformPoints(DoublePoint* points, const int32_t* counts, int16_t count) {
-  Matrix matrix;
-  if (!GetDrawingMatrix(&matrix)) return;
-  TransformRecord record{};
-  Host().BuildMatrixWithInverse(&matrix, &record);
-  const double* m = record.matrix.m;
-  size_t at = 0;
-  for (int16_t run = 0; run < count; ++run) {
-    for (int32_t i = 0; i < counts[run]; ++i, ++at) {
-      const DoublePoint p = points[at];
-      points[at] = {m[0] * p.h + m[3] * p.v + m[6], m[1] * p.h + m[4] * p.v + m[7]};
-    }
-  }
-}
-
 size_t PointTotal(const int32_t* counts, int16_t count) {
   size_t total = 0;
   for (int16_t run = 0; run < count; ++run) total += counts[run] > 0 ? size_t(counts[run]) : 0;
@@ -100,7 +85,7 @@ template <typename Write>
 int32_t LowDraw(int32_t verb, const DoublePoint* points, const int32_t* counts, int16_t count, Write write) {
   if (gGate.filter == nullptr || points == nullptr || counts == nullptr) return -1;
   std::vector<DoublePoint> copy(points, points + PointTotal(counts, count));
-  TransformPoints(copy.data(), counts, count);
+  TransformByDrawingMatrix(copy.data(), copy.size());
   write(verb, copy.data(), counts, count);
   return 0;
 }
@@ -296,6 +281,19 @@ bool GetDrawingMatrix(Matrix* out) {
     return false;
   }
   if (out != nullptr) *out = matrix;
+  return true;
+}
+
+bool TransformByDrawingMatrix(DoublePoint* points, size_t count) {
+  Matrix matrix;
+  if (!GetDrawingMatrix(&matrix)) return false;
+  TransformRecord record{};
+  Host().BuildMatrixWithInverse(&matrix, &record);
+  const double* m = record.matrix.m;
+  for (size_t i = 0; i < count; ++i) {
+    const DoublePoint p = points[i];
+    points[i] = {m[0] * p.h + m[3] * p.v + m[6], m[1] * p.h + m[4] * p.v + m[7]};
+  }
   return true;
 }
 

@@ -46,6 +46,9 @@ bool CanWriterDraw(const int32_t* verb, bool floatingPoint);
 int16_t NeedsHostRendering();
 // The object matrix within the view matrix; false with neither.
 bool GetDrawingMatrix(Matrix* out);
+// Maps the points through the drawing's matrices, as the writer gets paths;
+// false, and the points unchanged, when no matrix applies.
+bool TransformByDrawingMatrix(DoublePoint* points, size_t count);
 
 void FillPageRecord(PageRef page, PageRecord* record);
 void FillLayerInfo(PageRef page, LayerRef layer, LayerInfo* info);

@@ -92,7 +92,9 @@ class CExInsoFilt : public ExFilter {
   // The corners P (min x, min y), R (max x, min y) and Q (max x, max y).
   static void MakeCellFrame(const FixedRect& rect, Fixed out[6]);
   void BeginCellArray(const Fixed frame[6], int32_t height, int32_t width, int16_t code);
-  void WriteCellRows(const FixedRect& bounds, int32_t rows, int32_t width, const uint8_t* cells, int16_t code);
+  // The image's corners in points: first cell, end of the first row, last cell.
+  void ImageFrame(const LmImage& image, Fixed frame[6]) const;
+  void WriteCellRows(const Fixed frame[6], int32_t rows, int32_t width, const uint8_t* cells, int16_t code);
   void EndCellArray();
 };
 

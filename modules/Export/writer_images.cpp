@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "checks.h"
+#include "gate.h"
 #include "insofilt.h"
 #include "kit_interface.h"
 #include "lm_image.h"
@@ -44,17 +45,37 @@ void CExInsoFilt::MakeCellFrame(const FixedRect& rect, Fixed out[6]) {
   std::memcpy(out, values, sizeof values);
 }
 
+void CExInsoFilt::ImageFrame(const LmImage& image, Fixed frame[6]) const {
+  const int32_t x = image.m_xPosition, y = image.m_yPosition;
+  // The host may place the pixels under a matrix (as it does paint
+  // objects): their cells are then units of that matrix, which maps them into
+  // points as it maps paths, turned or flipped as it says.
+  DoublePoint corners[3] = {{double(x), double(y)},
+                            {double(x + image.m_nWidth), double(y)},
+                            {double(x + image.m_nWidth), double(y + image.m_nHeight)}};
+  if (LumaroGate::TransformByDrawingMatrix(corners, 3)) {
+    for (int i = 0; i < 3; ++i) {
+      frame[2 * i] = DoubleToFixed(corners[i].h);
+      frame[2 * i + 1] = DoubleToFixed(corners[i].v);
+    }
+    return;
+  }
+  // Otherwise the position and size are pixels of the export's resolution.
+  const Fixed scale = DoubleToFixed(ResolutionToDpi(options.resolution) * 0.013888888888888888);
+  const auto toPoints = [scale](int32_t pixels) { return Host().FixedDiv(Fixed(pixels * 65536), scale); };
+  const FixedRect bounds{toPoints(y), toPoints(x), toPoints(y + image.m_nHeight), toPoints(x + image.m_nWidth)};
+  MakeCellFrame(bounds, frame);
+}
+
 void CExInsoFilt::BeginCellArray(const Fixed frame[6], int32_t height, int32_t width, int16_t code) {
   const KitPoint corners[3] = {Point(frame[0], frame[1]), Point(frame[4], frame[5]), Point(frame[2], frame[3])};
   const int32_t counts[2] = {int16_t(width), int16_t(height)};
   KitTable().CBeginCellArray(KitHandle(), corners, counts, code, CellArrayK(code), 1, 3, 0);
 }
 
-void CExInsoFilt::WriteCellRows(const FixedRect& bounds, int32_t rows, int32_t width, const uint8_t* cells,
-                                int16_t code) {
+void CExInsoFilt::WriteCellRows(const Fixed frame[6], int32_t rows, int32_t width, const uint8_t* cells, int16_t code) {
   // Every band carries the corners of the whole image.
-  const KitPoint corners[3] = {Point(bounds.left, bounds.top), Point(bounds.right, bounds.bottom),
-                               Point(bounds.right, bounds.top)};
+  const KitPoint corners[3] = {Point(frame[0], frame[1]), Point(frame[4], frame[5]), Point(frame[2], frame[3])};
   const int32_t counts[2] = {int16_t(width), int16_t(rows)};
   KitTable().CCellArrayRows(KitHandle(), corners, counts, code, 1, cells);
 }
@@ -77,11 +98,8 @@ int32_t CExInsoFilt::DrawImage(LmImage* image) {
     }
     converted = true;
   }
-  const Fixed scale = DoubleToFixed(ResolutionToDpi(options.resolution) * 0.013888888888888888);
-  const auto toPoints = [scale](int32_t pixels) { return Host().FixedDiv(Fixed(pixels * 65536), scale); };
-  const FixedRect bounds{toPoints(image->m_yPosition), toPoints(image->m_xPosition),
-                         toPoints(image->m_yPosition + image->m_nHeight),
-                         toPoints(image->m_xPosition + image->m_nWidth)};
+  Fixed frame[6];
+  ImageFrame(*image, frame);
   const int32_t width = image->m_nWidth, height = image->m_nHeight;
   if (height > 32767 || width > 32767 || width <= 0 || height <= 0) {
     EXPORT_REPORT("0");
@@ -95,8 +113,6 @@ int32_t CExInsoFilt::DrawImage(LmImage* image) {
     const uint32_t bandSize = uint32_t(rowsPerBand) * uint32_t(bandRowBytes);
     if (auto* band = static_cast<uint8_t*>(Host().AllocMemBlock(bandSize, kBandBlockFlags))) {
       std::memset(band, 0, bandSize);
-      Fixed frame[6];
-      MakeCellFrame(bounds, frame);
       const PixelMap& info = image->m_zImageInfo;
       const auto* pixels = converted ? static_cast<const uint8_t*>(image->m_oImageData.Data())
                                      : static_cast<const uint8_t*>(info.baseAddr);
@@ -112,7 +128,7 @@ int32_t CExInsoFilt::DrawImage(LmImage* image) {
             out[2] = source[2 * info.planeBytes];
           }
         }
-        WriteCellRows(bounds, r + 1 - bandStart, width, band, kCellCodeRgb);
+        WriteCellRows(frame, r + 1 - bandStart, width, band, kCellCodeRgb);
         bandStart = r + 1;
       }
       EndCellArray();

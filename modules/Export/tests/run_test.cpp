@@ -13,11 +13,14 @@
 #include "format_table.h"
 #include "gate.h"
 #include "host/alerts.h"
+#include "host/broker.h"
 #include "host/files.h"
 #include "insofilt.h"
 #include "options.h"
 #include "sdk/services/document_properties_suite.h"
 #include "sdk/services/file_system_service.h"
+#include "sdk/services/image_doc_service.h"
+#include "sdk/services/paint_suites.h"
 #include "sdk/suite_broker.h"
 
 namespace lm::exporter::testing {
@@ -83,6 +86,24 @@ TEST_F(RunTest, AnIllustratorRunWritesTheMetafileAroundThePages) {
     EXPECT_NE(trace.find(expected), std::string::npos) << expected << "\n" << trace;
   EXPECT_TRUE(Alerts().empty());
   EXPECT_EQ(writer->primitives, (std::vector<std::string>{"rect 3"})) << "the page's rectangle reached the writer";
+}
+
+// The host draws a paint object's pixels under a matrix that spans its frame:
+// the kit's cell array lies on that frame, not at the page's corner.
+TEST_F(RunTest, APaintObjectsCellsLieOnItsFrame) {
+  ImageDoc* image = nullptr;
+  ASSERT_EQ(host().services().imageDoc->NewImageDoc(kModeRGB, 2, 4, &image), 0);
+  const FixedRect frame{100 << 16, 200 << 16, 150 << 16, 300 << 16};
+  PaintObjectSuite* paint = nullptr;
+  ASSERT_EQ(host().broker().Acquire(kPaintObjectSuiteName, 1, reinterpret_cast<void**>(&paint)), 0);
+  ObjectRef object = kNoObject;
+  ASSERT_EQ(paint->NewPaintObjectFromImage(&object, &frame, image), 0);
+  host().broker().Release(kPaintObjectSuiteName, 1);
+
+  EXPECT_EQ(Run(kFormatIllustrator, "painted.ai", std::array<uint8_t, 8>{}.data()), 0);
+  const std::string trace = ReadText(out);
+  EXPECT_NE(trace.find("CBeginCellArray P (200,100) Q (300,150) R (300,100) 4x2 code -24"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("CCellArrayRows P (200,100) Q (300,150) R (300,100) 4x2 code -24"), std::string::npos);
 }
 
 TEST_F(RunTest, TheDocumentsPropertiesNameTheDrawing) {
