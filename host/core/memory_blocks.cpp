@@ -153,7 +153,7 @@ void* MemBlocks::Allocate(MemKind kind, uint64_t size, uint32_t flags) {
     memory_.SetLastError(kMemErrorOutOfMemory);
     return nullptr;
   }
-  *header = BlockHeader{size, flags, owner, nullptr, 0, kind};
+  *header = BlockHeader{size, flags, owner, nullptr, 0, kind, 0};
   FillFresh(DataOf(header), size, flags);
   live_.emplace(DataOf(header), header);
   return DataOf(header);
@@ -177,6 +177,7 @@ bool MemBlocks::Resize(void*& data, uint64_t size) {
   std::free(old);
   data = DataOf(header);
   live_.emplace(data, header);
+  if (header->word != 0) worded_[header->word] = data;
   return true;
 }
 
@@ -184,6 +185,7 @@ void MemBlocks::Free(void* data) {
   auto it = live_.find(data);
   BlockHeader* header = it->second;
   live_.erase(it);
+  if (header->word != 0) worded_.erase(header->word);
   memory_.Release(header->owner, header->kind, header->size);
   std::free(header);
 }
@@ -200,6 +202,25 @@ void MemBlocks::Reassign(void* data, uint32_t owner) {
 BlockHeader* MemBlocks::Find(const void* data, MemKind kind) const {
   auto it = live_.find(data);
   return it != live_.end() && it->second->kind == kind ? it->second : nullptr;
+}
+
+uint32_t MemBlocks::WordOf(const void* data) {
+  BlockHeader* header = Find(data, MemKind::Block);
+  if (header == nullptr) return 0;
+  if (header->word == 0) {
+    // Words are not used again within a session, so a stale word names nothing.
+    do {
+      ++lastWord_;
+    } while (lastWord_ == 0 || worded_.contains(lastWord_));
+    header->word = lastWord_;
+    worded_.emplace(header->word, DataOf(header));
+  }
+  return header->word;
+}
+
+void* MemBlocks::BlockOfWord(uint32_t word) const {
+  auto it = worded_.find(word);
+  return it != worded_.end() ? it->second : nullptr;
 }
 
 void MemBlocks::AppendLive(uint32_t owner, std::vector<LiveAllocation>& out) const {

@@ -145,7 +145,11 @@ int32_t DrawView(View* view, PageRef page, const FixedRect* rect, int32_t, int32
   if (CurrentHost().documents().FindPage(page) == nullptr) return -50;
   return DrawInView(view, PageArea(page, rect), [&] { return D().DrawPage(page, rect); });
 }
-int32_t DrawLayers(View* view, PageRef page, const FixedRect* rect) { return DrawView(view, page, rect, 0, 1); }
+int32_t DrawLayers(View* view, PageRef page, const LayerRef* layers, int32_t count, const FixedRect* rect) {
+  if (CurrentHost().documents().FindPage(page) == nullptr || count < 0 || (layers == nullptr && count > 0)) return -50;
+  const std::vector<LayerRef> listed(layers, layers + count);
+  return DrawInView(view, PageArea(page, rect), [&] { return D().DrawPageLayers(page, listed); });
+}
 int32_t DrawObjectList(View* view, const ObjectList* list, const FixedRect* rect) {
   if (list == nullptr || rect == nullptr) return -50;
   return DrawInView(view, *rect, [&] { return D().DrawObjects(list->items); });

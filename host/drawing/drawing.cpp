@@ -2,6 +2,7 @@
 // standard port, and the drawing of pages, layers and objects through them.
 #include "host/drawing.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -154,13 +155,21 @@ void Drawing::ResetState() {
 }
 
 int32_t Drawing::DrawPage(PageRef pageRef, const FixedRect* /*area*/) {
-  Documents& documents = host_.documents();
-  Page* page = documents.FindPage(pageRef);
+  const Page* page = host_.documents().FindPage(pageRef);
   if (page == nullptr) return -1;
+  return DrawPageLayers(pageRef, page->layers);
+}
+
+int32_t Drawing::DrawPageLayers(PageRef pageRef, const std::vector<LayerRef>& listed) {
+  if (host_.documents().FindPage(pageRef) == nullptr) return -1;
+  const std::vector<LayerRef> layers = listed;  // a module may change the page while it draws
   page_ = pageRef;
   viewProcs().BeginViewDrawing();
-  const std::vector<LayerRef> layers = page->layers;  // a module may change the page while it draws
-  for (LayerRef layer : layers) DrawLayer(pageRef, layer);
+  for (LayerRef layer : layers) {
+    const Page* page = host_.documents().FindPage(pageRef);
+    if (page != nullptr && std::find(page->layers.begin(), page->layers.end(), layer) != page->layers.end())
+      DrawLayer(pageRef, layer);
+  }
   viewProcs().EndViewDrawing();
   page_ = kNoRef;
   return 0;

@@ -13,6 +13,7 @@
 #include "host/documents.h"
 #include "host/drawing.h"
 #include "host/host.h"
+#include "host/memory_families.h"
 #include "host/render.h"
 #include "sdk/fixed.h"
 #include "sdk/host_services.h"
@@ -20,6 +21,7 @@
 #include "sdk/services/image_doc_service.h"
 #include "sdk/services/image_mode_service.h"
 #include "sdk/services/page_service.h"
+#include "sdk/services/record_block_suite.h"
 #include "sdk/services/selection_service.h"
 
 namespace lm::host {
@@ -77,9 +79,11 @@ FixedRect Union(const FixedRect& a, const FixedRect& b) {
   return {std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom), std::max(a.right, b.right)};
 }
 
-// What is drawn: a page over its rectangle, or objects over their bounds.
+// What is drawn: a page (all its layers, or the listed ones) over its
+// rectangle, or objects over their bounds.
 struct Source {
   PageRef page = kNoRef;
+  std::optional<std::vector<LayerRef>> layers;
   std::vector<ObjectRef> objects;
   FixedRect area{};
   int32_t count = 0;
@@ -87,14 +91,25 @@ struct Source {
 
 int16_t SourceOf(const RenderImageSettings& settings, Source& source) {
   Documents& documents = CurrentHost().documents();
-  if (settings.what == kRenderImagePage) {
+  if (settings.what == kRenderImagePage || settings.what == kRenderImageObjectList) {
     PageService& pages = *Services().page;
     const Page* page = documents.FindPage(pages.GetCurrentPage());
     if (page == nullptr) return kNothingToDraw;
     source.page = page->ref;
     source.area = page->rect;
-    for (int32_t i = 1; i <= pages.GetLayerCount(page->ref); ++i)
-      source.count += pages.GetObjectCount(pages.GetLayerByIndex(page->ref, i));
+    if (settings.what == kRenderImageObjectList) {
+      // An export of listed layers: the record's data block names them.
+      MemBlocks& blocks = CurrentMemory().blocks();
+      const void* block = blocks.BlockOfWord(settings.objectList);
+      if (block == nullptr) return kBadArguments;
+      source.layers = LayersInBlock(block, uint32_t(blocks.Find(block, MemKind::Block)->size));
+      for (LayerRef layer : *source.layers)
+        if (std::find(page->layers.begin(), page->layers.end(), layer) != page->layers.end())
+          source.count += pages.GetObjectCount(layer);
+    } else {
+      for (int32_t i = 1; i <= pages.GetLayerCount(page->ref); ++i)
+        source.count += pages.GetObjectCount(pages.GetLayerByIndex(page->ref, i));
+    }
     return source.count > 0 ? 0 : kNothingToDraw;
   }
   if (settings.what == kRenderImageSelection) {
@@ -111,8 +126,6 @@ int16_t SourceOf(const RenderImageSettings& settings, Source& source) {
     source.count = int32_t(source.objects.size());
     return any ? 0 : kNothingToDraw;
   }
-  // An export record's data block is a handle of the session that made the
-  // record; this host has no such handles to name objects with.
   return kBadArguments;
 }
 
@@ -135,8 +148,9 @@ int16_t Draw(const Source& source, RasterTarget& raster, const Options& options)
   raster.SetAntialias(options.antialias);
   const DrawDestination saved =
       RedirectDrawing(drawing, &raster, nullptr, nullptr, static_cast<int32_t>(std::lround(options.dpi)));
-  const int32_t result =
-      source.page != kNoRef ? drawing.DrawPage(source.page, &source.area) : drawing.DrawObjects(source.objects);
+  const int32_t result = source.page == kNoRef ? drawing.DrawObjects(source.objects)
+                         : source.layers       ? drawing.DrawPageLayers(source.page, *source.layers)
+                                               : drawing.DrawPage(source.page, &source.area);
   RestoreDestination(drawing, saved);
   drawing.quality() = savedQuality;
   globals.renderFlags = savedFlags;

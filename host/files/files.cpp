@@ -29,6 +29,7 @@ Files::Files(Host& host) : host_(host) {
   FillPipeOperations(host);
   FillFileTypeOperations(host);
   FillFolderOperations(host);
+  PublishRecordBlockSuite(host);
   // Recorded steps keep file specifications as their paths.
   host.actions().SetFileSpecResolver({[this](HostHandle32 spec, std::string& path) {
                                         const std::string* known = SpecPath(spec);

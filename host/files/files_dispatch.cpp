@@ -5,6 +5,7 @@
 
 #include "host/files.h"
 #include "host/host.h"
+#include "host/memory_families.h"
 #include "host/pipes.h"
 #include "host/tools.h"
 
@@ -52,7 +53,7 @@ FileOperationResult Files::ImportFile(const std::string& path, uint32_t kind) {
   return result;
 }
 
-FileOperationResult Files::ExportFile(const std::string& path, uint32_t typeId, uint32_t kind) {
+FileOperationResult Files::ExportFile(const std::string& path, uint32_t typeId, uint32_t kind, HostHandle32 dataBlock) {
   FileOperationResult result;
   const RegisteredFileType* type = Type(kFileTypeExport, typeId);
   if (type == nullptr) {
@@ -65,6 +66,7 @@ FileOperationResult Files::ExportFile(const std::string& path, uint32_t typeId, 
   record.status = -1;
   record.formatRow = type->record.formatId;
   record.kind = kind;
+  record.dataBlock = dataBlock;
   result.answer = host_.tools().Send(type->toolId, TM_FILE_EXPORT, &record);
   result.status = record.status;
   result.error = record.errorWord;
@@ -72,6 +74,23 @@ FileOperationResult Files::ExportFile(const std::string& path, uint32_t typeId, 
   // other exporters use as flags).
   if (record.status != 0 && static_cast<unsigned char>(record.text[0]) >= ' ')
     result.message = TextAt(record.text, sizeof record.text);
+  return result;
+}
+
+FileOperationResult Files::ExportLayers(const std::string& path, uint32_t typeId, const std::vector<LayerRef>& layers) {
+  MemBlocks& blocks = host_.memory().blocks();
+  const int32_t count = int32_t(layers.size());
+  const size_t size = sizeof count + layers.size() * sizeof(LayerRef);
+  auto* block = static_cast<uint8_t*>(blocks.Allocate(MemKind::Block, size, kMemFlagPlain));
+  if (block == nullptr) {
+    FileOperationResult result;
+    result.refusal = "not enough memory for the list of layers";
+    return result;
+  }
+  std::memcpy(block, &count, sizeof count);
+  std::memcpy(block + sizeof count, layers.data(), layers.size() * sizeof(LayerRef));
+  FileOperationResult result = ExportFile(path, typeId, kFileExportObjectList, blocks.WordOf(block));
+  blocks.Free(block);
   return result;
 }
 

@@ -7,10 +7,12 @@
 #include <cstring>
 #include <vector>
 
+#include "host/broker.h"
 #include "host/host.h"
 #include "platform/memory.h"
 #include "sdk/fourcc.h"
 #include "sdk/host_procs.h"
+#include "sdk/services/record_block_suite.h"
 
 namespace {
 
@@ -176,6 +178,52 @@ TEST_F(MemoryTest, TrackingNotesTheCallersFileAndLine) {
   EXPECT_EQ(memory.assertFailures()[0].file, "table.cpp");
   EXPECT_EQ(memory.assertFailures()[0].line, 77);
   procs.FreeMemBlock(block);
+}
+
+// Records with 32-bit fields name blocks by words: one per block for its
+// life, following it when it moves, naming nothing once it is freed.
+TEST_F(MemoryTest, ABlocksWordNamesItForItsLife) {
+  lm::RecordBlockSuite* suite = nullptr;
+  ASSERT_EQ(
+      host.broker().Acquire(lm::kRecordBlockSuiteName, lm::kRecordBlockSuiteVersion, reinterpret_cast<void**>(&suite)),
+      0);
+  lm::MemBlock block = procs.AllocMemBlock(8, lm::kMemFlagPlain);
+  lm::MemBlock other = procs.AllocMemBlock(8, lm::kMemFlagPlain);
+  const lm::HostHandle32 word = suite->WordOfBlock(block);
+  EXPECT_NE(word, 0u);
+  EXPECT_EQ(suite->WordOfBlock(block), word) << "asked again, the same word";
+  EXPECT_NE(suite->WordOfBlock(other), word);
+  EXPECT_EQ(suite->BlockOfWord(word), block);
+
+  ASSERT_EQ(procs.ResizeMemBlock(&block, 4096), 0);
+  EXPECT_EQ(suite->BlockOfWord(word), block) << "the word follows the moved block";
+
+  procs.FreeMemBlock(block);
+  EXPECT_EQ(suite->BlockOfWord(word), nullptr);
+  lm::MemBlock next = procs.AllocMemBlock(8, lm::kMemFlagPlain);
+  EXPECT_NE(suite->WordOfBlock(next), word) << "a freed block's word is not given again";
+  EXPECT_EQ(suite->BlockOfWord(word), nullptr);
+
+  int32_t onTheStack = 0;
+  EXPECT_EQ(suite->WordOfBlock(&onTheStack), 0u) << "not a block";
+  EXPECT_EQ(suite->WordOfBlock(nullptr), 0u);
+  EXPECT_EQ(suite->BlockOfWord(0), nullptr);
+  procs.FreeMemBlock(other);
+  procs.FreeMemBlock(next);
+  host.broker().Release(lm::kRecordBlockSuiteName, lm::kRecordBlockSuiteVersion);
+}
+
+// The list of a record's block: a count, then that many layers, all inside the block.
+TEST(LayersInBlockTest, TheCountMustFitTheBlock) {
+  const int32_t block[4] = {3, 7, 8, 9};
+  EXPECT_EQ(lm::LayersInBlock(block, sizeof block), (std::vector<lm::LayerRef>{7, 8, 9}));
+  EXPECT_TRUE(lm::LayersInBlock(block, sizeof block - 1).empty()) << "the third reference is cut";
+  const int32_t negative[2] = {-1, 7};
+  EXPECT_TRUE(lm::LayersInBlock(negative, sizeof negative).empty());
+  const int32_t huge[2] = {0x7FFFFFFF, 7};
+  EXPECT_TRUE(lm::LayersInBlock(huge, sizeof huge).empty());
+  EXPECT_TRUE(lm::LayersInBlock(block, 2).empty()) << "no whole count";
+  EXPECT_TRUE(lm::LayersInBlock(nullptr, 16).empty());
 }
 
 TEST_F(MemoryTest, MoveBytesTakesTheSourceFirstAndMayOverlap) {

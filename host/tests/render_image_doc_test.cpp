@@ -3,14 +3,17 @@
 // as the transparency channel; and the options records modules hand over.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
+#include "host/broker.h"
 #include "host/documents.h"
 #include "host/host.h"
 #include "sdk/sdk.h"
 #include "sdk/services/channel_service.h"
 #include "sdk/services/image_doc_service.h"
 #include "sdk/services/page_service.h"
+#include "sdk/services/record_block_suite.h"
 #include "sdk/services/selection_service.h"
 
 namespace {
@@ -133,6 +136,52 @@ TEST_F(RenderImageDocTest, FlagsAndHeldOptionsSteerTheDrawing) {
   image = Render(lm::kRenderImagePage, lm::kModeRGB, 72, &status, nullptr, nullptr, false);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(image->width, 100) << "the defaults again";
+}
+
+// An export of listed layers: the record's data block names them by its word.
+TEST_F(RenderImageDocTest, ListedLayersAloneAreDrawnOverThePage) {
+  lm::PageService& pages = *host.services().page;
+  const lm::LayerRef first = pages.GetCurrentLayer();
+  const lm::LayerRef notes = pages.InsertLayer("Notes", 0);
+  ASSERT_GT(notes, 0);
+  pages.SetCurrentLayer(notes);
+  const lm::ColorRecord blue{0, {}, 65535, {0, 0, 65535, 0}, lm::FourCC("rgb ")};
+  const lm::ObjectRef square = procs().NewObject();
+  procs().MakeObjectOfKind(lm::kObjectRect, square);
+  const FixedRect frame{F(20), F(60), F(40), F(80)};
+  procs().SetObjectFrame(square, &frame);
+  procs().SetObjectFillInk(square, procs().AddInk(lm::kInkSolid, &blue, sizeof blue, "b"));
+  pages.PlaceObjectAt(nullptr, square);
+
+  lm::RecordBlockSuite* blocks = nullptr;
+  ASSERT_EQ(
+      host.broker().Acquire(lm::kRecordBlockSuiteName, lm::kRecordBlockSuiteVersion, reinterpret_cast<void**>(&blocks)),
+      0);
+  const int32_t list[2] = {1, notes};
+  lm::MemBlock block = procs().AllocMemBlock(sizeof list, lm::kMemFlagPlain);
+  std::memcpy(block, list, sizeof list);
+  const lm::RenderImageSettings settings{
+      lm::kRenderImageObjectList, 0, blocks->WordOfBlock(block), 1, 0, kGreyRgbCmyk, lm::kModeRGB, 0};
+  ImageDoc* image = nullptr;
+  int32_t count = 0;
+  ASSERT_EQ(procs().RenderToImageDoc(&settings, &image, 0, nullptr, &count, nullptr), 0);
+  made.push_back(image);
+  EXPECT_EQ(count, 1) << "the objects of the listed layer";
+  EXPECT_EQ(image->width, 100) << "over the page";
+  EXPECT_EQ(Pixel(*image, 2, 70, 30), 255) << "the listed layer's square";
+  EXPECT_EQ(Pixel(*image, 3, 20, 30), 0) << "the first layer's rectangle is left out";
+
+  // A list naming only a layer of no page, or a count past the block, draws nothing.
+  const int32_t others[2][2] = {{1, first + notes + 100}, {5, notes}};
+  for (const auto& other : others) {
+    std::memcpy(block, other, sizeof list);
+    int16_t status = procs().RenderToImageDoc(&settings, &image, 0, nullptr, &count, nullptr);
+    EXPECT_EQ(status, -1);
+  }
+  procs().FreeMemBlock(block);
+  EXPECT_EQ(procs().RenderToImageDoc(&settings, &image, 0, nullptr, &count, nullptr), -50)
+      << "the word of a freed block names nothing";
+  host.broker().Release(lm::kRecordBlockSuiteName, lm::kRecordBlockSuiteVersion);
 }
 
 TEST_F(RenderImageDocTest, WhatCannotBeDrawnIsRefused) {

@@ -13,6 +13,7 @@
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/services/view_draw_service.h"
+#include "shell/listed_layers.h"
 #include "shell/module_globals.h"
 
 namespace lm::exporter::LumaroGate {
@@ -228,10 +229,8 @@ int32_t ExportPage() {
     if (gGate.options->selectionOnly != 0) {
       drawn = DrawSelection(page, rect);
     } else if (gGate.options->objectList != 0) {
-      // The layer list lies in a block of the host's record that this host
-      // cannot hand over: nothing is drawn rather than the wrong layers.
-      EXPORT_REPORT("objectList");
-      drawn = false;
+      const std::vector<LayerRef> layers = ListedExportLayers(gGate.options->objectList);
+      drawn = gGate.draw->DrawLayers(gGate.view, page, layers.data(), int32_t(layers.size()), &rect) == 0;
     } else {
       drawn = gGate.draw->DrawView(gGate.view, page, &rect, 0, 0) == 0;
     }

@@ -17,6 +17,7 @@
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/tool_string.h"
+#include "shell/listed_layers.h"
 #include "shell/module_globals.h"
 
 namespace lm::exporter {
@@ -133,6 +134,13 @@ int32_t CExInsoFilt::CountExportObjects() {
       return total;
     }
     case kFileExportSelection: return Services().selection->GetSelectionCount();
+    case kFileExportObjectList: {
+      int32_t total = 0;
+      for (LayerRef layer : ListedExportLayers(fileRecord->dataBlock))
+        if (pages->IsLayerRestricted(layer) == 0 && pages->IsLayerSpecial(layer) == 0)
+          total += pages->GetObjectCount(layer);
+      return total;
+    }
     default: return 0;
   }
 }

@@ -13,6 +13,7 @@
 #include "sdk/host_services.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/page_service.h"
+#include "shell/listed_layers.h"
 #include "shell/module_globals.h"
 
 namespace lm::cadbridge {
@@ -175,12 +176,16 @@ bool OptionsFromPathText(std::string_view text, DxfExportOptions* out) {
 int32_t ExportLayerCount(const FileRecord& record) {
   if (record.kind == kFileExportOrdinary) return Pages().GetLayerCount(Pages().GetCurrentPage());
   if (record.kind == kFileExportSelection) return 1;
-  // A layer list's block has no 32-bit handle in this host: no layer is listed.
+  if (record.kind == kFileExportObjectList) return int32_t(ListedExportLayers(record.dataBlock).size());
   return 0;
 }
 
 LayerRef ExportLayerAt(const FileRecord& record, int32_t index) {
   if (record.kind == kFileExportSelection) return Pages().GetCurrentLayer();
+  if (record.kind == kFileExportObjectList) {
+    const std::vector<LayerRef> layers = ListedExportLayers(record.dataBlock);
+    return index >= 1 && size_t(index) <= layers.size() ? layers[size_t(index) - 1] : 0;
+  }
   return Pages().GetLayerByIndex(Pages().GetCurrentPage(), index);
 }
 

@@ -122,6 +122,30 @@ drawing_layer() {
     /usr/bin/compare -metric AE -fuzz 2% drawing_layer.png drawing.png null: 2>&1
 }
 check drawing-layer-pixels 0 '^0$' -- drawing_layer
+# Listed layers alone: the first page split into layers A and B, and a
+# document of A only to compare with.
+/usr/bin/python3 - "$sample" <<'PY'
+import copy, json, sys
+d = json.load(open(sys.argv[1]))
+d["pages"] = d["pages"][:1]
+layer = d["pages"][0]["layers"][0]
+a, b = copy.deepcopy(layer), copy.deepcopy(layer)
+a["name"], a["objects"] = "A", layer["objects"][:3]
+b["name"], b["objects"] = "B", layer["objects"][3:]
+d["pages"][0]["layers"] = [a, b]
+json.dump(d, open("two_layers.json", "w"))
+d["pages"][0]["layers"] = [a]
+json.dump(d, open("layer_a.json", "w"))
+PY
+check write-listed-layers 0 '^$' -- run convert two_layers.json listed.psd --layers A
+check render-layer-a 0 '^$' -- run render layer_a.json layer_a.png
+listed_layer() {
+  $im "listed.psd[1]" -background white -flatten listed_layer.png &&
+    /usr/bin/compare -metric AE -fuzz 2% listed_layer.png layer_a.png null: 2>&1
+}
+check listed-layer-pixels 0 '^0$' -- listed_layer
+check unknown-listed-layer 2 "^lumaro: --layers: the page has no layer 'C'" -- run convert two_layers.json none.psd --layers A,C
+[ -e none.psd ] && fail unknown-listed-layer-nothing-written "a file was left"
 if /usr/bin/python3 -c 'import psd_tools' 2>/dev/null; then
   check tools-drawing 0 "^3 3 8 \[1005\] \[\('Layer 1', \[-1, 0, 1, 2\]\)\]$" -- tools drawing.psd
 fi

@@ -15,10 +15,12 @@ namespace {
 constexpr const char* kSetOption =
     "  --set KEY=VALUE   an option of the exporter OUTPUT is written with (as its\n"
     "                    option text names it); --set ITEM=VALUE with a number\n"
-    "                    answers a dialog item (see lumaro --help)\n";
+    "                    answers a dialog item (see lumaro --help)\n"
+    "  --layers A,B,...  export only these layers of the current page, in this\n"
+    "                    order (by name; not for json)\n";
 
 const Command kCommands[] = {
-    {"convert", "INPUT OUTPUT [--to FORMAT] [--set KEY=VALUE]...",
+    {"convert", "INPUT OUTPUT [--to FORMAT] [--set KEY=VALUE]... [--layers A,B,...]",
      "read a document or an importable file, write any exportable format (by OUTPUT)",
      "lumaro convert samples/sample.json sample.pdf",
      "  --to FORMAT       write FORMAT (an extension, as json or svg) whatever\n"
@@ -29,7 +31,7 @@ const Command kCommands[] = {
      "  --page N          the page, from 1 (default 1)\n"
      "  --dpi D           dots per inch, up to 2400 (default 72)\n",
      &RunRender},
-    {"play", "INPUT SCRIPT OUTPUT [--to FORMAT] [--set KEY=VALUE]...",
+    {"play", "INPUT SCRIPT OUTPUT [--to FORMAT] [--set KEY=VALUE]... [--layers A,B,...]",
      "play a JSON script of user actions on INPUT, write OUTPUT as convert does",
      "lumaro play samples/sample.json actions.json out.json",
      "  --to FORMAT       as for convert\n"
@@ -60,7 +62,7 @@ const Command kCommands[] = {
      "                                           code) on the selected paint object, or the\n"
      "                                           first one, with scripted values KEY\n",
      &RunPlay},
-    {"filter", "IN OUT --module NAME --id N [--page N] [--to FORMAT] [--set KEY=VALUE]...",
+    {"filter", "IN OUT --module NAME --id N [--page N] [--to FORMAT] [--set KEY=VALUE]... [--layers A,B,...]",
      "run a raster filter of a module on IN's image, write OUT as convert does",
      "lumaro filter photo.png blurred.png --module pixelfx --id 16000",
      "  --module NAME     the module, by its name or its tool code (pixelfx or filt)\n"

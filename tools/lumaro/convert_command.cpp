@@ -1,8 +1,9 @@
-// lumaro convert INPUT OUTPUT [--to FORMAT] [--set KEY=VALUE]...
+// lumaro convert INPUT OUTPUT [--to FORMAT] [--set KEY=VALUE]... [--layers A,B,...]
 #include "convert_command.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -15,6 +16,8 @@
 #include "host/host.h"
 #include "host/tools.h"
 #include "host/ui.h"
+#include "sdk/host_services.h"
+#include "sdk/services/page_service.h"
 
 namespace lumaro {
 namespace {
@@ -48,6 +51,24 @@ std::optional<ConvertArgs> Parse(const std::vector<std::string>& args) {
   return parsed;
 }
 
+// The current page's layers of those names, in the order given.
+std::vector<lm::LayerRef> LayersNamed(lm::host::Host& host, const std::vector<std::string>& names) {
+  lm::PageService& pages = *host.services().page;
+  const lm::PageRef page = pages.GetCurrentPage();
+  std::vector<lm::LayerRef> layers;
+  for (const std::string& name : names) {
+    lm::LayerRef found = 0;
+    for (int32_t i = 1; found == 0 && i <= pages.GetLayerCount(page); ++i) {
+      const lm::LayerRef layer = pages.GetLayerByIndex(page, i);
+      char text[256] = {};
+      if (pages.GetLayerName(layer, text, int32_t(sizeof text)) == 0 && name == text) found = layer;
+    }
+    if (found == 0) throw OptionMistake("--layers: the page has no layer '" + name + "'");
+    layers.push_back(found);
+  }
+  return layers;
+}
+
 }  // namespace
 
 // What the tool said about a failure: the alerts it showed from `first` on,
@@ -71,7 +92,7 @@ std::optional<std::vector<fs::path>> ParseWriteArguments(const char* command, co
                                                          const std::vector<std::string>& files, OutputChoice& choice) {
   std::vector<fs::path> given;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--to" || args[i] == "--set") {
+    if (args[i] == "--to" || args[i] == "--set" || args[i] == "--layers") {
       if (i + 1 >= args.size()) {
         UsageError(command, args[i] + " needs a value");
         return std::nullopt;
@@ -79,6 +100,12 @@ std::optional<std::vector<fs::path>> ParseWriteArguments(const char* command, co
       const std::string& value = args[++i];
       if (args[i - 1] == "--to") {
         choice.format = Lower(value[0] == '.' ? value.substr(1) : value);
+      } else if (args[i - 1] == "--layers") {
+        for (size_t from = 0; from <= value.size();) {
+          const size_t comma = std::min(value.find(',', from), value.size());
+          choice.layers.push_back(value.substr(from, comma - from));
+          from = comma + 1;
+        }
       } else if (value.find('=') == std::string::npos || value.front() == '=') {
         UsageError(command, "--set wants KEY=VALUE, not '" + value + "'");
         return std::nullopt;
@@ -141,6 +168,7 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
   const lm::DocumentRef document = host.documents().currentRef();
   if (args.format == kDocumentFormat) {
     if (!args.sets.empty()) throw std::runtime_error("--set is for exporters; a host document has no options");
+    if (!args.layers.empty()) throw OptionMistake("--layers is for exporters; a host document keeps every layer");
     try {
       lm::host::SaveDocumentFile(host, document, args.output);
     } catch (const lm::host::DocumentFileError& e) {
@@ -160,6 +188,7 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
     if (!files.SetOptionText(lm::kFileTypeExport, type, text))
       throw std::runtime_error("the --set options are too long");
   }
+  const std::vector<lm::LayerRef> listed = LayersNamed(host, args.layers);
   const bool existed = fs::exists(args.output);
   // The host's progress display as a bar, on a terminal only.
   const bool bar = isatty(STDERR_FILENO) != 0;
@@ -174,7 +203,9 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
   files.SetFileOperationMode(lm::kFileOperationBatch);
   files.ForgetAskedOptionKeys();
   const size_t alerts = host.alerts().shown().size();
-  const lm::host::FileOperationResult result = files.ExportFile(args.output.string(), type);
+  const lm::host::FileOperationResult result = args.layers.empty()
+                                                   ? files.ExportFile(args.output.string(), type)
+                                                   : files.ExportLayers(args.output.string(), type, listed);
   files.SetFileOperationMode(0);
   if (bar) {
     host.ui().status().SetProgressCallback(nullptr);

@@ -18,13 +18,14 @@ namespace lumaro {
 // (or `format`), with the exporter's options as KEY=VALUE.
 struct OutputChoice {
   std::filesystem::path output;
-  std::string format;             // empty: the output's extension
-  std::vector<std::string> sets;  // KEY=VALUE
+  std::string format;               // empty: the output's extension
+  std::vector<std::string> sets;    // KEY=VALUE
+  std::vector<std::string> layers;  // names of the only layers to export; empty: the whole page
 };
 
 // The words of a command that writes a document: `files` names the files it
-// takes (the last is the output), the rest are --to FORMAT and --set
-// KEY=VALUE. Null after a usage error on stderr.
+// takes (the last is the output), the rest are --to FORMAT, --set
+// KEY=VALUE and --layers A,B,.... Null after a usage error on stderr.
 // The alerts the host showed from `first` on, each on one line, joined by "; ".
 std::string AlertsSince(lm::host::Host& host, size_t first);
 

@@ -3,7 +3,10 @@
 #include <iterator>
 
 #include "sdk/host_services.h"
+#include "sdk/procs/memory_types.h"
 #include "sdk/services/file_system_service.h"
+#include "sdk/services/record_block_suite.h"
+#include "shell/held_suite.h"
 #include "shell/module_globals.h"
 
 namespace lm::fileaction {
@@ -24,15 +27,37 @@ FileExportAction::FileExportAction() : ModuleAction(kFileActionOwner, kFileExpor
 
 FileExportAction::~FileExportAction() {
   if (record_.fileSpec != 0) Files().DisposeFileSpec(record_.fileSpec);
+  DropListCopy();
+}
+
+void FileExportAction::DropListCopy() {
+  if (listCopy_ != nullptr) Host().FreeMemBlock(listCopy_);
+  listCopy_ = nullptr;
+  record_.dataBlock = 0;
 }
 
 void FileExportAction::SetFileRecord(const FileRecord& given) {
   const FileSpec empty = record_.fileSpec;
+  DropListCopy();
   record_ = given;
   record_.fileSpec = 0;
   record_.dataBlock = 0;
   if (given.fileSpec != 0) Files().CopyFileSpec(given.fileSpec, &record_.fileSpec);
   if (empty != 0) Files().DisposeFileSpec(empty);
+  // The given list lives only as long as the export that handed it over; a
+  // replay later draws from the action's own copy.
+  if (given.kind == kFileExportObjectList && given.dataBlock != 0) {
+    HeldSuite<RecordBlockSuite> blocks(kRecordBlockSuiteName, kRecordBlockSuiteVersion);
+    const MemBlock list = blocks ? blocks->BlockOfWord(given.dataBlock) : nullptr;
+    if (list != nullptr) {
+      const uint32_t size = Host().GetBlockSize(list);
+      listCopy_ = Host().AllocMemBlock(size, kMemFlagPlain);
+      if (listCopy_ != nullptr) {
+        Host().MoveBytes(list, listCopy_, size);
+        record_.dataBlock = blocks->WordOfBlock(listCopy_);
+      }
+    }
+  }
   SetRow(0);
 }
 
@@ -41,7 +66,7 @@ void FileExportAction::OnResetParameters() {
   record_.status = 0;
   record_.formatRow = 0;
   record_.kind = kScopePage;
-  record_.dataBlock = 0;
+  DropListCopy();
   record_.flag28 = record_.flag29 = 0;
   record_.errorWord = 0;
   record_.text[0] = '\0';
@@ -90,7 +115,7 @@ int32_t FileExportAction::OnReadParameters(ActionDescriptor* descriptor) {
         const FileSpec before = record_.fileSpec;
         status = actions.ReadFileSpec(reader, &record_);
         if (status == 0) {
-          record_.dataBlock = 0;
+          DropListCopy();
           if (before != 0 && before != record_.fileSpec) Files().DisposeFileSpec(before);
         }
       } else {

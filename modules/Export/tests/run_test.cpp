@@ -21,6 +21,7 @@
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/image_doc_service.h"
 #include "sdk/services/paint_suites.h"
+#include "sdk/services/record_block_suite.h"
 #include "sdk/suite_broker.h"
 
 namespace lm::exporter::testing {
@@ -46,11 +47,13 @@ class RunTest : public EngineTest {
     PlaceFilledRect(procs(), pages());
   }
   // Runs an export of the format to `name` in the folder; the record's status.
-  int32_t Run(int32_t formatId, const std::string& name, const uint8_t* block = nullptr) {
+  int32_t Run(int32_t formatId, const std::string& name, const uint8_t* block = nullptr,
+              uint32_t kind = kFileExportOrdinary, HostHandle32 dataBlock = 0) {
     out = folder.path() / name;
     FileRecord record{};
     record.formatRow = uint32_t(formatId);
-    record.kind = kFileExportOrdinary;
+    record.kind = kind;
+    record.dataBlock = dataBlock;
     host().services().fileSystem->NewFileSpecFromPath(out.string().c_str(), &record.fileSpec);
     writer = std::make_unique<CExInsoFilt>();
     writer->RunExport(&record, block);
@@ -104,6 +107,32 @@ TEST_F(RunTest, APaintObjectsCellsLieOnItsFrame) {
   const std::string trace = ReadText(out);
   EXPECT_NE(trace.find("CBeginCellArray P (200,100) Q (300,150) R (300,100) 4x2 code -24"), std::string::npos) << trace;
   EXPECT_NE(trace.find("CCellArrayRows P (200,100) Q (300,150) R (300,100) 4x2 code -24"), std::string::npos);
+}
+
+// An export of listed layers draws those of the page and no other; the
+// record's data block names the list by its word.
+TEST_F(RunTest, AnExportOfListedLayersDrawsThoseAlone) {
+  const LayerRef base = pages().GetCurrentLayer();
+  const LayerRef notes = pages().InsertLayer("Notes", 0);
+  ASSERT_GT(notes, 0);
+  pages().SetCurrentLayer(notes);
+  PlaceFilledRect(procs(), pages());
+  PlaceFilledRect(procs(), pages());
+  RecordBlockSuite* blocks = nullptr;
+  ASSERT_EQ(host().broker().Acquire(kRecordBlockSuiteName, kRecordBlockSuiteVersion, reinterpret_cast<void**>(&blocks)),
+            0);
+  int32_t list[2] = {1, notes};
+  MemBlock block = procs().AllocMemBlock(sizeof list, kMemFlagPlain);
+  for (const auto& [layer, drawn] : {std::pair{notes, 2u}, std::pair{base, 1u}}) {
+    list[1] = layer;
+    std::memcpy(block, list, sizeof list);
+    const std::array<uint8_t, 8> options{};
+    EXPECT_EQ(Run(kFormatIllustrator, "listed.ai", options.data(), kFileExportObjectList, blocks->WordOfBlock(block)),
+              0);
+    EXPECT_EQ(writer->primitives, std::vector<std::string>(drawn, "rect 3")) << "layer " << layer;
+  }
+  procs().FreeMemBlock(block);
+  host().broker().Release(kRecordBlockSuiteName, kRecordBlockSuiteVersion);
 }
 
 TEST_F(RunTest, TheDocumentsPropertiesNameTheDrawing) {

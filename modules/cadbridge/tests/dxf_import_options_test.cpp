@@ -2,17 +2,24 @@
 // and the steps after the sections: centring and fitting to the bounds.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "dxf_action.h"
 #include "dxf_dialogs.h"
 #include "dxf_entities.h"
+#include "dxf_export.h"
 #include "dxf_ids.h"
 #include "dxf_page_fitting.h"
 #include "dxf_state.h"
 #include "engine_host.h"
 #include "host/alerts.h"
+#include "host/broker.h"
+#include "host/memory.h"
 #include "host/ui.h"
 #include "sdk/module_resources.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
+#include "sdk/services/record_block_suite.h"
 
 namespace lm::cadbridge {
 namespace {
@@ -131,4 +138,43 @@ TEST_F(ImportOptionsTest, EntityLayersTakeTheirTableColours) {
 }
 
 }  // namespace
+// The layer walk of an export: the page's layers, the current one for a
+// selection, or the layers a listing record's block names, in its order.
+TEST_F(ImportOptionsTest, TheExportWalksTheLayersTheRecordAsksFor) {
+  const LayerRef first = pages().GetCurrentLayer();
+  const LayerRef notes = pages().InsertLayer("Notes", 0);
+  FileRecord record{};
+  record.kind = kFileExportOrdinary;
+  EXPECT_EQ(ExportLayerCount(record), 2);
+  record.kind = kFileExportSelection;
+  EXPECT_EQ(ExportLayerCount(record), 1);
+
+  RecordBlockSuite* blocks = nullptr;
+  ASSERT_EQ(
+      engine.host.broker().Acquire(kRecordBlockSuiteName, kRecordBlockSuiteVersion, reinterpret_cast<void**>(&blocks)),
+      0);
+  const int32_t list[3] = {2, notes, first};
+  MemBlock block = engine.host.procs().AllocMemBlock(sizeof list, kMemFlagPlain);
+  std::memcpy(block, list, sizeof list);
+  record.kind = kFileExportObjectList;
+  record.dataBlock = blocks->WordOfBlock(block);
+  EXPECT_EQ(ExportLayerCount(record), 2);
+  EXPECT_EQ(ExportLayerAt(record, 1), notes);
+  EXPECT_EQ(ExportLayerAt(record, 2), first);
+  EXPECT_EQ(ExportLayerAt(record, 3), 0);
+  {
+    // A recorded export keeps a list of its own, to replay after the
+    // export that handed it over has freed its block.
+    const uint8_t options[4] = {1, 0, 1, 1};
+    const DxfExportAction action(record, options);
+    EXPECT_NE(action.record().dataBlock, record.dataBlock);
+    engine.host.procs().FreeMemBlock(block);
+    EXPECT_EQ(ExportLayerCount(record), 0) << "the list is gone with its block";
+    EXPECT_EQ(ExportLayerCount(action.record()), 2);
+    EXPECT_EQ(ExportLayerAt(action.record(), 1), notes);
+  }
+  EXPECT_TRUE(engine.host.memory().Live(host::Memory::kHostOwner).empty()) << "the action freed its copy";
+  engine.host.broker().Release(kRecordBlockSuiteName, kRecordBlockSuiteVersion);
+}
+
 }  // namespace lm::cadbridge

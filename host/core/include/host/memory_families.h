@@ -50,6 +50,7 @@ struct alignas(std::max_align_t) BlockHeader {
   const char* file;  // interned by Memory; null until the module names it
   int32_t line;
   MemKind kind;
+  uint32_t word;  // the 32-bit word records name the block by; 0 until asked
 };
 static_assert(sizeof(BlockHeader) % alignof(std::max_align_t) == 0);
 
@@ -70,11 +71,19 @@ class MemBlocks {
   void Reassign(void* data, uint32_t owner);
   // The header of a live block of that kind; null for anything else.
   BlockHeader* Find(const void* data, MemKind kind) const;
+  // The word that names a live memory block in records whose fields are 32
+  // bits wide (made on first asking; it follows the block when it moves);
+  // 0 for anything that is not a live memory block.
+  uint32_t WordOf(const void* data);
+  // The live memory block a word names; null for 0 and for a freed block's.
+  void* BlockOfWord(uint32_t word) const;
   void AppendLive(uint32_t owner, std::vector<LiveAllocation>& out) const;
 
  private:
   Memory& memory_;
   std::unordered_map<const void*, BlockHeader*> live_;
+  std::unordered_map<uint32_t, void*> worded_;
+  uint32_t lastWord_ = 0;
 };
 
 struct HandleRecord {

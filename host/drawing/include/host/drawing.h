@@ -72,6 +72,9 @@ class Drawing {
 
   // --- drawing through the port (0 on success, -1 for an unknown reference)
   int32_t DrawPage(PageRef page, const FixedRect* area);
+  // The listed layers of the page, in list order; layers not on the page are
+  // passed over.
+  int32_t DrawPageLayers(PageRef page, const std::vector<LayerRef>& layers);
   int32_t DrawLayer(PageRef page, LayerRef layer);
   int32_t DrawObjects(const std::vector<ObjectRef>& objects);
   int32_t DrawObject(ObjectRef object);

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "sdk/procs/documents_types.h"
 #include "sdk/procs/files_types.h"
 
 namespace lm::host {
@@ -158,7 +159,11 @@ class Files {
 
   // --- import, export and preview through the registering tool
   FileOperationResult ImportFile(const std::string& path, uint32_t kind = kFileImportNewDocument << 16);
-  FileOperationResult ExportFile(const std::string& path, uint32_t typeId, uint32_t kind = kFileExportOrdinary);
+  FileOperationResult ExportFile(const std::string& path, uint32_t typeId, uint32_t kind = kFileExportOrdinary,
+                                 HostHandle32 dataBlock = 0);
+  // An export of only the listed layers of the current page, in list order
+  // (a record of kind 14 whose data block lists them).
+  FileOperationResult ExportLayers(const std::string& path, uint32_t typeId, const std::vector<LayerRef>& layers);
   // The tool's answer; record.fileSpec and record.formatId are filled here.
   int32_t PreviewFile(const std::string& path, FilePreviewRecord& record);
 
@@ -192,5 +197,6 @@ void FillFileSystemService(Host& host);
 void FillPipeOperations(Host& host);
 void FillFileTypeOperations(Host& host);
 void FillFolderOperations(Host& host);
+void PublishRecordBlockSuite(Host& host);
 
 }  // namespace lm::host

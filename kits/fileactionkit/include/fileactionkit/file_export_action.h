@@ -28,9 +28,8 @@ class FileExportAction : public ModuleAction {
   FileExportAction(const FileExportAction&) = delete;
   FileExportAction& operator=(const FileExportAction&) = delete;
 
-  // Takes a copy of `record` with its own file spec. An object or layer
-  // list's block has no 32-bit handle in this host (the exports refuse that
-  // scope from an action), so the action never holds one it would have to free.
+  // Takes a copy of `record` with its own file spec and, for an export of
+  // listed layers, its own copy of the list's block, which it frees.
   void SetFileRecord(const FileRecord& record);
   const FileRecord& record() const { return record_; }
 
@@ -56,6 +55,10 @@ class FileExportAction : public ModuleAction {
   virtual void ResetOptions() = 0;
 
   FileRecord record_{};
+
+ private:
+  void DropListCopy();
+  MemBlock listCopy_ = nullptr;
 };
 
 }  // namespace lm::fileaction

@@ -31,7 +31,9 @@ struct ViewDrawService {
   // Draws the page's area `rect` (null: the whole page); 0 on success.
   int32_t (*DrawView)(View* view, PageRef page, const FixedRect* rect, int32_t word, int32_t flag);
   int32_t (*DrawViewVariant)(View* view, PageRef page, const FixedRect* rect, int32_t word, int32_t flag);
-  int32_t (*DrawLayers)(View* view, PageRef page, const FixedRect* rect);
+  // Only the listed layers of the page, in list order (an export of listed
+  // layers); layers that are not the page's are passed over.
+  int32_t (*DrawLayers)(View* view, PageRef page, const LayerRef* layers, int32_t count, const FixedRect* rect);
   int32_t (*DrawObjectList)(View* view, const ObjectList* list, const FixedRect* rect);
 };
 
