@@ -42,6 +42,7 @@ Documents::Documents(Host& host) : host_(host), attachments_(std::make_unique<At
   InstallAttachmentProcs(host.procs());
   InstallHitProcs(host.procs());
   InstallObjectProcs(host.procs());
+  InstallClippingPathProcs(host.procs());
   InstallInkProcs(host.procs());
   InstallMacroProcs(host.procs());
   InstallDocumentServices(host.services());

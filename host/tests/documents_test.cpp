@@ -648,3 +648,65 @@ TEST_F(DocumentsTest, PluginObjectsAskTheirOwnerForBoundsAndHearOfCopies) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clipping path set on a single object puts the two into a clip group where
+// the object stood; on a group it becomes the group's first member. Undo
+// takes either back.
+TEST_F(DocumentsTest, ClippingPathsAreClipGroups) {
+  const ObjectRef below = Rect({0, 0, F(5), F(5)});
+  const ObjectRef picture = Rect({0, 0, F(10), F(20)});
+  const ObjectRef above = Rect({0, 0, F(5), F(5)});
+  const auto unplacedPath = [this] {
+    const ObjectRef path = procs().NewObject();
+    procs().MakeObjectOfKind(lm::kObjectOval, path);
+    const FixedRect frame{0, 0, F(5), F(10)};
+    procs().SetObjectBounds(&frame, path);
+    return path;
+  };
+  const ObjectRef path = unplacedPath();
+  EXPECT_EQ(procs().HasClippingPath(picture), 0);
+  EXPECT_EQ(procs().GetClippingPath(picture), lm::kNoObject);
+  host().undo().Clear();
+  ASSERT_EQ(procs().SetClippingPath(path, picture), 0);
+  EXPECT_EQ(procs().HasClippingPath(picture), 1);
+  EXPECT_EQ(procs().GetClippingPath(picture), path);
+  const lm::LayerRef layer = pages().GetCurrentLayer();
+  ASSERT_EQ(pages().GetObjectCount(layer), 3);
+  const ObjectRef group = pages().GetObjectByIndex(layer, 2);
+  EXPECT_NE(procs().GetObjectFlags(group) & lm::kObjectClipGroup, 0u) << "in the picture's place";
+  EXPECT_EQ(procs().GetMemberObject(group, 0), path);
+  EXPECT_EQ(procs().GetMemberObject(group, 1), picture);
+  EXPECT_EQ(procs().GetClippingPath(group), path);
+  EXPECT_EQ(pages().GetObjectByIndex(layer, 1), below);
+  EXPECT_EQ(pages().GetObjectByIndex(layer, 3), above);
+
+  ASSERT_EQ(host().undo().UndoStep(), 0);
+  EXPECT_EQ(pages().GetObjectCount(layer), 3);
+  EXPECT_EQ(pages().GetObjectByIndex(layer, 2), picture);
+  EXPECT_EQ(procs().HasClippingPath(picture), 0);
+
+  // A group takes the path as its first member and clips the rest.
+  const ObjectRef second = unplacedPath();
+  const ObjectRef members = procs().NewObject();
+  ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectGroup, members), 0);
+  ASSERT_EQ(pages().PlaceObjectAt(nullptr, members), 0);
+  ASSERT_EQ(procs().AppendChildObject(members, procs().DuplicateObject(below)), 0);
+  ASSERT_EQ(procs().SetClippingPath(second, members), 0);
+  EXPECT_EQ(procs().GetMemberObject(members, 0), second);
+  EXPECT_EQ(procs().CountMemberObjects(members), 2);
+  EXPECT_EQ(procs().HasClippingPath(members), 1);
+
+  // Refused: a placed path, a path that is no shape, an unplaced target.
+  EXPECT_EQ(procs().SetClippingPath(above, picture), -1);
+  EXPECT_EQ(procs().SetClippingPath(members, picture), -1);
+  EXPECT_EQ(procs().SetClippingPath(unplacedPath(), unplacedPath()), -1);
+  // Copies are of shapes only.
+  const ObjectRef copy = procs().CopyPathObject(path);
+  EXPECT_NE(copy, lm::kNoObject);
+  EXPECT_NE(copy, path);
+  EXPECT_EQ(procs().CopyPathObject(members), lm::kNoObject);
+}
+
+}  // namespace

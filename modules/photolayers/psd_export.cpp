@@ -7,12 +7,14 @@
 #include <string>
 
 #include "psd_actions.h"
+#include "psd_paths.h"
 #include "psd_state.h"
 #include "psd_writer.h"
 #include "sdk/host_services.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/image_doc_service.h"
+#include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/paint_suites.h"
 #include "sdk/services/selection_service.h"
@@ -109,10 +111,20 @@ int16_t ExportSelectedImage() {
   if (image == nullptr) return -1;
   State().selectedImageObject = object;
   ImageDoc* mask = MaskOf(object);
+  // The object's clipping path, measured against its frame, from a copy that
+  // lives as long as the measuring.
+  std::vector<PsdSubpath> clip;
+  if (Host().HasClippingPath(object) != 0) {
+    const ObjectRef copy = Host().CopyPathObject(Host().GetClippingPath(object));
+    FixedRect frame{};
+    Services().object->GetObjectFrameRect(object, &frame);
+    clip = ObjectPathToSubpaths(copy, frame);
+    if (copy != kNoObject) Host().DisposeObject(copy);
+  }
   const bool recording = Services().action->IsRecording() != 0;
   std::string written;
   const int16_t status =
-      ExportImageDocAsPsd(*image, mask, nullptr, TransparencyChannelOf(*image), 0, 0, recording ? &written : nullptr);
+      ExportImageDocAsPsd(*image, mask, &clip, TransparencyChannelOf(*image), 0, 0, recording ? &written : nullptr);
   if (status == 0) TakeImageSettings(*image);
   if (status == 0 && recording) {
     FileSystemService& files = *Services().fileSystem;

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "sdk/byte_order.h"
+#include "sdk/fixed.h"
+#include "shell/module_globals.h"
 
 namespace lm::photolayers {
 namespace {
@@ -120,6 +122,19 @@ std::vector<PsdSubpath> SegmentsToSubpaths(const FixedPoint* points, const int32
     }
   }
   return result;
+}
+
+std::vector<PsdSubpath> ObjectPathToSubpaths(ObjectRef object, const FixedRect& bounds) {
+  if (object == kNoObject) return {};
+  KnifePath path{};
+  if (Host().GetObjectBezierPath(object, nullptr, 1, &path) != 0) return {};
+  std::vector<FixedPoint> points(size_t(std::max(path.totalPoints, 0)));
+  for (size_t i = 0; i < points.size(); ++i)
+    points[i] = {DoubleToFixed(path.points[2 * i + 1]), DoubleToFixed(path.points[2 * i])};
+  std::vector<PsdSubpath> subpaths = SegmentsToSubpaths(points.data(), path.counts, path.subpathCount, bounds);
+  Host().FreeMemBlock(path.counts);
+  Host().FreeMemBlock(path.points);
+  return subpaths;
 }
 
 int32_t PsdPathResourceSize(int32_t knots, int32_t subpaths) {

@@ -66,6 +66,10 @@ void PsdReadPathResource(const uint8_t* data, const uint8_t* pascalName, int32_t
 std::vector<PsdSubpath> SegmentsToSubpaths(const FixedPoint* points, const int32_t* subpathPoints, int32_t subpathCount,
                                            const FixedRect& bounds);
 
+// The outline of a host object (its transformation applied) as subpaths
+// measured against `bounds`; none for -1 or an object without an outline.
+std::vector<PsdSubpath> ObjectPathToSubpaths(ObjectRef object, const FixedRect& bounds);
+
 // The resource of `subpaths`: a fill-rule record, then per subpath its length
 // record and its knots. Empty when there is nothing to write.
 int32_t PsdPathResourceSize(int32_t knots, int32_t subpaths);

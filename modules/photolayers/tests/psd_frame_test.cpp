@@ -1,4 +1,5 @@
 // The frame and the recorded export, through the module's messages.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -214,6 +215,59 @@ TEST(PsdActionCodes, CodesAndTheirReadings) {
   for (int32_t v : {0, 1, 2, 3, 4}) EXPECT_EQ(Option1OfCode(Option1Code(v)), v);
   for (int32_t v : {0, 1, 2}) EXPECT_EQ(Option2OfCode(Option2Code(v)), v);
   EXPECT_EQ(Option2Code(7), 36528u);
+}
+
+// The export command writes the selected paint object's clipping path as
+// the path resource and names it the clipping path; the knots are fractions
+// of the object's frame.
+TEST_F(PsdFrameTest, TheExportCommandWritesTheObjectsClippingPath) {
+  lm::HostProcs& host = modules.host().procs();
+  const lm::ObjectRef picture = NewPaintObject(10, 20);
+  const lm::ObjectRef path = host.NewObject();
+  host.MakeObjectOfKind(lm::kObjectRect, path);
+  const lm::FixedRect quarter{0, 0, 5 << 16, 10 << 16};
+  host.SetObjectBounds(&quarter, path);
+  ASSERT_EQ(host.SetClippingPath(path, picture), 0);
+  lm::SelectionService& selection = *services().selection;
+  selection.DeselectAll();
+  ASSERT_EQ(selection.SelectObject(picture, nullptr, 0, 0), 0);
+  const fs::path out = folder / "clipped.psd";
+  modules.host().files().AnswerFileDialog(out.string());
+  lm::MenuCommandRecord command{nullptr, 101};
+  modules.Send(tool, lm::TM_MENU_COMMAND, &command);
+
+  const std::vector<uint8_t> bytes = lm::testing::ReadBytes(out);
+  ASSERT_GT(bytes.size(), 30u);
+  // The resources, each '8BIM', id, a counted name padded to even, a size and the data padded to even.
+  size_t at = 26 + 4 + lm::LoadBE32(&bytes[26]);
+  const size_t end = at + 4 + lm::LoadBE32(&bytes[at]);
+  at += 4;
+  std::vector<uint8_t> clip, clipName;
+  while (at + 12 <= end) {
+    const uint16_t id = lm::LoadBE16(&bytes[at + 4]);
+    const size_t name = bytes[at + 6];
+    const size_t data = at + 6 + ((name + 2) & ~size_t(1));
+    const uint32_t size = lm::LoadBE32(&bytes[data]);
+    const std::vector<uint8_t> block(bytes.begin() + long(data + 4), bytes.begin() + long(data + 4 + size));
+    if (id == 2000) clip = block;
+    if (id == 2999) clipName = block;
+    at = data + 4 + ((size + 1) & ~size_t(1));
+  }
+  EXPECT_EQ(std::string(clipName.begin(), clipName.end()), std::string("\rClipping Path"));
+  // The fill rule, one closed subpath of four knots.
+  ASSERT_EQ(clip.size(), 6u * 26);
+  EXPECT_EQ(lm::LoadBE16(&clip[0]), 6);
+  EXPECT_EQ(lm::LoadBE16(&clip[26]), 0);
+  EXPECT_EQ(lm::LoadBE16(&clip[28]), 4);
+  std::vector<std::pair<uint32_t, uint32_t>> anchors;
+  for (size_t k = 2; k < 6; ++k) {
+    EXPECT_EQ(lm::LoadBE16(&clip[26 * k]), 1) << "a closed, linked knot";
+    anchors.emplace_back(lm::LoadBE32(&clip[26 * k + 10]), lm::LoadBE32(&clip[26 * k + 14]));
+  }
+  std::sort(anchors.begin(), anchors.end());
+  const uint32_t half = 1u << 23;
+  EXPECT_EQ(anchors, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 0}, {0, half}, {half, 0}, {half, half}}))
+      << "the top-left quarter of the frame";
 }
 
 }  // namespace

@@ -280,6 +280,8 @@ void InstallDocumentProcs(HostProcs& procs);
 // The "QZX LM Document Properties Suite" over the current document's properties.
 void PublishDocumentPropertiesSuite(Host& host);
 void InstallObjectProcs(HostProcs& procs);
+// HasClippingPath, GetClippingPath, SetClippingPath, CopyPathObject over clip groups.
+void InstallClippingPathProcs(HostProcs& procs);
 void InstallInkProcs(HostProcs& procs);
 // Pens, fills and patterns by data, strokes, gradient placement (document_paint*.cpp).
 void InstallPaintProcs(HostProcs& procs);

@@ -1,0 +1,99 @@
+// Clipping paths. The host keeps them as clip groups, whose first member
+// clips the others: a clipped group is such a group itself, and a clipped
+// single object is the second member of a clip group of two.
+#include "host/documents.h"
+#include "host/host.h"
+#include "sdk/host_procs.h"
+
+namespace lm::host {
+namespace {
+
+Documents& Docs() { return CurrentHost().documents(); }
+
+bool IsClipGroup(const DrawingObject& object) {
+  return object.kind() == kObjectGroup && (object.header.flags & kObjectClipGroup) != 0 && !object.members.empty();
+}
+
+// The clip group that clips the object, or null.
+DrawingObject* ClipGroupOf(ObjectRef ref) {
+  DrawingObject* object = Docs().Single(ref);
+  if (object == nullptr) return nullptr;
+  if (IsClipGroup(*object)) return object;
+  DrawingObject* parent = object->parent != kNoObject ? Docs().FindObject(object->parent) : nullptr;
+  if (parent != nullptr && IsClipGroup(*parent) && parent->members.size() == 2 && parent->members[1] == ref)
+    return parent;
+  return nullptr;
+}
+
+bool IsShape(const DrawingObject& object) {
+  switch (object.kind()) {
+    case kObjectLine:
+    case kObjectRect:
+    case kObjectRoundRect:
+    case kObjectOval:
+    case kObjectArc:
+    case kObjectPolygon:
+    case kObjectBezier: return true;
+    default: return false;
+  }
+}
+
+int32_t HasClippingPath(ObjectRef object) { return ClipGroupOf(object) != nullptr ? 1 : 0; }
+
+ObjectRef GetClippingPath(ObjectRef object) {
+  const DrawingObject* group = ClipGroupOf(object);
+  return group != nullptr ? group->members.front() : kNoObject;
+}
+
+ObjectRef CopyPathObject(ObjectRef path) {
+  const DrawingObject* found = Docs().Single(path);
+  return found != nullptr && IsShape(*found) ? Docs().Duplicate(path) : kNoObject;
+}
+
+int32_t SetClippingPath(ObjectRef pathRef, ObjectRef targetRef) {
+  DrawingObject* path = Docs().Single(pathRef);
+  DrawingObject* target = Docs().Single(targetRef);
+  if (path == nullptr || target == nullptr || pathRef == targetRef || !IsShape(*path) || path->placed() ||
+      !target->placed() || !Docs().MayEdit(*target))
+    return kResultRefused;
+  if (target->kind() == kObjectGroup) {
+    ObjectChange step(CurrentHost(), {targetRef, pathRef});
+    if (Docs().InsertMember(targetRef, pathRef, 0) != kResultOk) return kResultRefused;
+    Docs().FindObject(targetRef)->header.flags |= kObjectClipGroup;
+    step.Commit();
+    return kResultOk;
+  }
+  // A single object: a new clip group of the path and the object takes the
+  // object's place in its layer or group.
+  const ObjectRef parent = target->parent;
+  const LayerRef layer = target->layer;
+  size_t index = 0;
+  if (Docs().Container(*target, &index) == nullptr) return kResultRefused;
+  std::vector<ObjectRef> touched{targetRef, pathRef};
+  if (parent != kNoObject) touched.push_back(parent);
+  ObjectChange step(CurrentHost(), touched);
+  const ObjectRef groupRef = Docs().NewObject();
+  DrawingObject* group = Docs().FindObject(groupRef);
+  if (group == nullptr || Docs().MakeKind(*group, kObjectGroup) != kResultOk) return kResultRefused;
+  step.AddCreated(groupRef);
+  Docs().Unplace(*Docs().FindObject(targetRef));
+  const int32_t placed = parent != kNoObject ? Docs().InsertMember(parent, groupRef, index)
+                                             : Docs().Place(groupRef, layer, int32_t(index) + 1);
+  if (placed != kResultOk || Docs().InsertMember(groupRef, pathRef, 0) != kResultOk ||
+      Docs().InsertMember(groupRef, targetRef, 1) != kResultOk)
+    return kResultRefused;
+  Docs().FindObject(groupRef)->header.flags |= kObjectClipGroup;
+  step.Commit();
+  return kResultOk;
+}
+
+}  // namespace
+
+void InstallClippingPathProcs(HostProcs& procs) {
+  procs.HasClippingPath = &HasClippingPath;
+  procs.GetClippingPath = &GetClippingPath;
+  procs.SetClippingPath = &SetClippingPath;
+  procs.CopyPathObject = &CopyPathObject;
+}
+
+}  // namespace lm::host
