@@ -178,3 +178,54 @@ TEST_F(ConverterSetsTest, AConverterThatDoesNotAnswerRefusesTheSetToo) {
 
 }  // namespace
 }  // namespace lm::macros::testing
+
+namespace lm::macros::testing {
+namespace {
+
+// Both sets outlive the host run: the document's in the document file, the
+// application's in the settings folder.
+TEST(SetsPersistenceTest, BothSetsComeBackInTheNextRun) {
+  lm::testing::TempFolder settings, files;
+  const std::filesystem::path saved = files / "macros.json";
+  const uint8_t picture[4] = {9, 8, 7, 6};
+  auto pointEngineAt = [](lm::testing::ModuleHost& host) {
+    ModuleHostProcs = &host.host().procs();
+    ModuleHostGlobals = &host.host().globals();
+    ModuleToolId = host.tools().Find(kMacrosOwner);
+  };
+  MacroRecord record{};
+  std::strcpy(record.name, "Kept");
+  record.entry = MacroEntry{2026, 12, 3, 16, 9, 30, 5, 250};
+  record.listed = 1;
+  {
+    lm::testing::ModuleHost first(host::HostOptions{.settingsDir = settings.path()});
+    first.Start({"Macros"});
+    pointEngineAt(first);
+    const DocumentRef document = host::LoadDocumentFile(first.host(), kSample);
+    ASSERT_NE(first.host().procs().AddMacro(&record, picture, sizeof picture), 0);
+    ASSERT_NE(first.host().procs().AddAppMacro(&record, picture, sizeof picture), 0);
+    host::SaveDocumentFile(first.host(), document, saved);
+  }
+  lm::testing::ModuleHost second(host::HostOptions{.settingsDir = settings.path()});
+  second.Start({"Macros"});
+  pointEngineAt(second);
+  PaletteGlobals* globals = ModuleGlobals();
+  ASSERT_NE(globals, nullptr);
+  ASSERT_EQ(globals->sets[1].count, 1);
+  EXPECT_TRUE(SameEntry(SetEntryAt(globals->sets[1], 0), record.entry));
+  host::LoadDocumentFile(second.host(), saved);
+  RebuildDocumentSet();
+  ASSERT_EQ(globals->sets[0].count, 1);
+  const MacroEntry entry = SetEntryAt(globals->sets[0], 0);
+  EXPECT_TRUE(SameEntry(entry, record.entry));
+  ASSERT_EQ(second.host().procs().GetMacroPictureSize(entry), sizeof picture);
+  EXPECT_EQ(std::memcmp(second.host().procs().GetMacroPicture(entry), picture, sizeof picture), 0);
+  char name[kMacroNameSize] = {};
+  second.host().procs().GetAppMacroName(entry, name);
+  EXPECT_STREQ(name, "Kept");
+  ModuleHostProcs = nullptr;
+  ModuleHostGlobals = nullptr;
+}
+
+}  // namespace
+}  // namespace lm::macros::testing
