@@ -19,6 +19,12 @@ using platform::LPARAM;
 constexpr uint16_t kPaletteStyle = 0x11;
 constexpr uint16_t kGridFlags = 0x8C35;
 constexpr platform::UINT kBeep = 0x10;
+// The cell the user chose last in a grid, kept with the grid's window.
+constexpr const char* kChosenCellProperty = "MacroChosenCell";
+
+int32_t ChosenCell(PanelWindow grid) {
+  return grid != nullptr ? int32_t(reinterpret_cast<intptr_t>(platform::GetPropA(grid, kChosenCellProperty))) : 0;
+}
 
 PaletteGlobals* RecordOf(PanelWindow window) {
   PanelWindow frame = window;
@@ -72,6 +78,7 @@ intptr_t GridProc(PanelWindow grid, uint32_t message, uintptr_t wParam, intptr_t
         platform::MessageBeep(kBeep);
         return 0;
       }
+      platform::SetPropA(grid, kChosenCellProperty, reinterpret_cast<void*>(intptr_t(cell)));
       record->pickedMacro = SetEntryAt(list, cell - 1);
       if (record->macroTool != nullptr) Host().SelectPaletteTool(record->macroTool);
       Host().SetStatusText(Text(kStrCreateMacroObject).Text(), 1, 1);
@@ -225,7 +232,10 @@ int32_t SearchMacroByName(PanelWindow page, const char* name) {
     return 0;
   }
   SetList* list = GetCurrentSetList(nullptr);
-  const int16_t current = 0;
+  // The search goes on after the chosen cell, so that asking again finds the
+  // next macro of that name.
+  PanelWindow grid = record->currentSet == kApplicationSet ? record->applicationPage : record->documentPage;
+  const int16_t current = int16_t(ChosenCell(grid));
   char text[256];
   CopyFixedText(text, sizeof text, name);
   const int16_t index = FindMacroByName(text, current);
@@ -234,6 +244,7 @@ int32_t SearchMacroByName(PanelWindow page, const char* name) {
   } else if (index != current && list != nullptr) {
     record->pickedMacro = SetEntryAt(*list, index - 1);
     record->placeMode = kPlaceMacro;
+    if (grid != nullptr) platform::SetPropA(grid, kChosenCellProperty, reinterpret_cast<void*>(intptr_t(index)));
   }
   return 0;
 }

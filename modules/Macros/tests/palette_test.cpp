@@ -120,6 +120,27 @@ TEST_F(PaletteTest, TheNameSearchAsksForANameAndPicksTheMatch) {
   EXPECT_EQ(AlertMessages().back(), "Item not found");
 }
 
+TEST_F(PaletteTest, SearchingTheChosenCellsNameChangesNothing) {
+  AddMacro("Cloud", 1);
+  AddMacro("Tree", 2);
+  AddMacro("Clover", 3);
+  ChooseMacros();
+  host::GridPane* grid = panels().FindGrid(kDocumentGridId);
+  ASSERT_NE(grid, nullptr);
+  platform::SendMessageA(grid->window, GM_GRID_CHOSEN, 3, 0);
+  globals().pickedMacro = MacroEntry{};
+  // From the chosen third cell the search wraps round to the first.
+  SearchMacroByName(grid->window, "clo");
+  EXPECT_EQ(globals().pickedMacro.second, 1);
+  // Then on to the third again; a search that finds only the chosen cell keeps all.
+  SearchMacroByName(grid->window, "clo");
+  EXPECT_EQ(globals().pickedMacro.second, 3);
+  globals().pickedMacro = MacroEntry{};
+  SearchMacroByName(grid->window, "clover");
+  EXPECT_TRUE(IsNoEntry(globals().pickedMacro));
+  EXPECT_TRUE(AlertMessages().empty());
+}
+
 TEST_F(PaletteTest, ACellBitmapIsDrawnWhereItsPlacementSays) {
   // A 2 x 1 bitmap of 32-bit pixels, red then blue, drawn into a 51 x 51 cell.
   struct {
