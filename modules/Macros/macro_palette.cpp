@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 #include "platform/recorded.h"
 #include "platform/windows.h"
+#include "sdk/grid_relayout.h"
 #include "shell/module_globals.h"
 
 namespace lm::macros {
@@ -216,13 +217,11 @@ intptr_t MacroPaletteFrameProc(PanelWindow window, uint32_t message, uintptr_t w
   }
 }
 
-void ShowSetInGrid(PanelWindow page, int32_t) {
-  if (page != nullptr) platform::InvalidateRect(page, nullptr, 1);
+void ShowSetInGrid(PanelWindow page) {
+  if (page != nullptr) platform::SendMessageA(page, GM_GRID_RELAYOUT, 0, 0);
 }
 
-void NotifyPageRowsChanged(PanelWindow page, int32_t count) { ShowSetInGrid(page, count); }
-
-void ShowPickedMacroName(PanelWindow) {}
+void NotifyPageRowsChanged(PanelWindow page) { ShowSetInGrid(page); }
 
 int32_t SearchMacroByName(PanelWindow page, const char* name) {
   PaletteGlobals* record = RecordOf(page);

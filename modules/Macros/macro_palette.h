@@ -39,10 +39,8 @@ PanelWindow CreateMacroPalette(int16_t left, int16_t top);
 void BringPaletteForward(PanelWindow frame);
 intptr_t MacroPaletteFrameProc(PanelWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
-// The grid of a page shows `count` cells from the first.
-void ShowSetInGrid(PanelWindow page, int32_t count);
-// The picked macro's name, where the palette shows it.
-void ShowPickedMacroName(PanelWindow window);
+// The grid of a page takes up its list's new count.
+void ShowSetInGrid(PanelWindow page);
 // The name search of the palette: 0 when done (also when nothing changed).
 int32_t SearchMacroByName(PanelWindow page, const char* name);
 // The Macro tool places nothing after a set change took its macro away.

@@ -94,8 +94,7 @@ void RebuildDocumentSet() {
   const uint8_t saved = globals->currentSet;
   RebuildList(kDocumentSet, DocumentAccess());
   if (globals->documentPage != nullptr && saved == kDocumentSet) {
-    ShowSetInGrid(globals->documentPage, globals->sets[0].count);
-    ShowPickedMacroName(globals->macroPalette);
+    ShowSetInGrid(globals->documentPage);
   }
   globals->pickedMacro = MacroEntry{};
   globals->currentSet = saved;
@@ -149,7 +148,7 @@ uint8_t DeleteAppMacro(const MacroEntry& entry) {
     std::memmove(entries + size_t(i) * sizeof entry, entries + size_t(i + 1) * sizeof entry,
                  size_t(list->count - i - 1) * sizeof entry);
     list->count -= 1;
-    if (globals->applicationPage != nullptr) ShowSetInGrid(globals->applicationPage, list->count);
+    if (globals->applicationPage != nullptr) ShowSetInGrid(globals->applicationPage);
     return 1;
   }
   return 0;
@@ -164,7 +163,7 @@ void ClearAppSet() {
   PaletteGlobals* globals = ModuleGlobals();
   if (globals != nullptr && globals->applicationPage != nullptr) {
     if (SetList* list = GetCurrentSetList(nullptr)) list->count = 0;
-    ShowSetInGrid(globals->applicationPage, 0);
+    ShowSetInGrid(globals->applicationPage);
   }
 }
 

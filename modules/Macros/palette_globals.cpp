@@ -142,7 +142,7 @@ int32_t AppendToCurrentSet(PanelWindow page, const MacroEntry& entry) {
   }
   std::memcpy(static_cast<uint8_t*>(list->entries) + size_t(list->count) * sizeof entry, &entry, sizeof entry);
   list->count += 1;
-  if (page != nullptr) NotifyPageRowsChanged(page, list->count);
+  if (page != nullptr) NotifyPageRowsChanged(page);
   return list->count;
 }
 

@@ -189,6 +189,6 @@ bool SetContainsEntry(const MacroEntry& entry);
 // count, or 0 when memory ran out (the list is then unchanged).
 int32_t AppendToCurrentSet(PanelWindow page, const MacroEntry& entry);
 // Shows a grown list in the page's grid (macro_palette.cpp).
-void NotifyPageRowsChanged(PanelWindow page, int32_t count);
+void NotifyPageRowsChanged(PanelWindow page);
 
 }  // namespace lm::macros

@@ -85,6 +85,25 @@ TEST_F(PaletteTest, ChoosingACellPicksItsMacroForTheTool) {
   EXPECT_EQ(Beeps(), 1);
 }
 
+TEST_F(PaletteTest, TheGridsFollowTheirSetsWhileThePaletteIsOpen) {
+  AddMacro("Tree", 1);
+  const MacroEntry sun = AddMacro("Sun", 1, true);
+  LoadApplicationMacroSet();
+  ChooseMacros();
+  host::GridPane* documents = panels().FindGrid(kDocumentGridId);
+  host::GridPane* applications = panels().FindGrid(kApplicationGridId);
+  ASSERT_NE(documents, nullptr);
+  ASSERT_NE(applications, nullptr);
+  EXPECT_EQ(documents->layout.cellCount, 1);
+  AddMacro("Cloud", 2);
+  RebuildDocumentSet();
+  EXPECT_EQ(documents->layout.cellCount, 2);
+  ASSERT_EQ(applications->layout.cellCount, 1);
+  globals().currentSet = kApplicationSet;
+  ASSERT_EQ(DeleteAppMacro(sun), 1);
+  EXPECT_EQ(applications->layout.cellCount, 0);
+}
+
 platform::HWND gPressedGrid = nullptr;
 int32_t PressOnGrid(uint32_t code, void*) {
   if (code == TM_HOOK_MOUSE_DOWN) platform::SendMessageA(gPressedGrid, platform::WM_LBUTTONDOWN, 0, 0);
