@@ -50,17 +50,6 @@ MenuHandle NewItem(int32_t number, int32_t textId, int32_t command) {
   return Host().NewCommandItem(&record);
 }
 
-void PlaceWithTool(const ToolMouseEvent& event) {
-  PageService& pages = *Services().page;
-  if (pages.GetLayerLocked(pages.GetCurrentLayer()) != 0) {
-    platform::MessageBeep(0);
-    return;
-  }
-  // Placing a picked item is the job of the placement code that comes with
-  // macro objects; until then the tool only keeps its state.
-  (void)event;
-}
-
 }  // namespace
 
 int32_t IsSharingServerInstalled() {
@@ -160,7 +149,8 @@ int32_t MacroToolProc(PaletteTool*, uint32_t code, void* data) {
         platform::MessageBeep(0);
         return 0;
       }
-      PlaceWithTool(*static_cast<ToolMouseEvent*>(data));
+      // What the palettes picked is placed by the placing code of macro
+      // objects, which is not part of the module yet: the press is taken.
       return 1;
     }
     case TM_TOOL_OPTIONS:
