@@ -12,6 +12,7 @@
 #include "platform/gdi.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
+#include "sdk/grid_relayout.h"
 #include "ui_panel_procs.h"
 
 namespace lm::host {
@@ -263,6 +264,7 @@ intptr_t DefaultGridProc(PanelWindow window, uint32_t message, uintptr_t wParam,
     case WM_LBUTTONDBLCLK:
       Choose(panels, window, panels.CellAt(*grid, int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam))));
       return 0;
+    case GM_GRID_RELAYOUT: panels.Describe(*grid); return 1;
     case GM_GRID_DRAW_CELL:
     case GM_GRID_CHOSEN: return 0;
     default: return DefWindowProcA(window, message, wParam, lParam);

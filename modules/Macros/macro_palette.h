@@ -1,0 +1,49 @@
+// The Macros palette: its frame (a palette panel), the document and
+// application grids of cells, the tool's picked macro, and the cell
+// drawing helpers.
+#pragma once
+
+#include <cstdint>
+
+#include "palette_globals.h"
+
+namespace lm::macros {
+
+// Control ids of the two grids.
+inline constexpr int32_t kDocumentGridId = 200;
+inline constexpr int32_t kApplicationGridId = 300;
+inline constexpr int16_t kSmallCell = 51;
+inline constexpr int16_t kLargeCell = 153;
+// A grid asks its procedure to snap a scroll position (lParam: two 32-bit values).
+inline constexpr uint32_t kSnapScrollMessage = 0x409;
+
+// The multiple of the cell size nearest to `value` (half-way away from 0).
+int32_t SnapScrollPosition(int32_t value, bool largeCells);
+
+struct CellPlacement {
+  int32_t x, y, width, height;
+};
+// Where a bw x bh bitmap goes in a cell: scaled to fit, centred.
+CellPlacement PlaceCellBitmap(int32_t bitmapWidth, int32_t bitmapHeight, int32_t left, int32_t top, int32_t height,
+                              int32_t width);
+// Draws a device-independent bitmap (header, colour table, pixels) into a
+// cell; 1 when drawn.
+int16_t DrawCellBitmap(PanelWindow window, void* dc, const void* header, int32_t left, int32_t top, int32_t height,
+                       int32_t width);
+
+// Opens the palette (or shows it when open); `force` opens it also when the
+// saved state says it was closed.
+void OpenMacroPalette(bool force);
+PanelWindow CreateMacroPalette(int16_t left, int16_t top);
+// Shows an open palette and makes it the active window.
+void BringPaletteForward(PanelWindow frame);
+intptr_t MacroPaletteFrameProc(PanelWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// The grid of a page takes up its list's new count.
+void ShowSetInGrid(PanelWindow page);
+// The name search of the palette: 0 when done (also when nothing changed).
+int32_t SearchMacroByName(PanelWindow page, const char* name);
+// The Macro tool places nothing after a set change took its macro away.
+void ResetMacroTool();
+
+}  // namespace lm::macros

@@ -1,0 +1,195 @@
+#include "macro_sets.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "macro_palette.h"
+#include "macros_ids.h"
+#include "sdk/services/undo_service.h"
+#include "shell/module_globals.h"
+
+namespace lm::macros {
+namespace {
+
+// The undo step of a delete: the macro, and the lists of the copies that
+// replaced its instances and of the instances (none while the set's
+// macros have no instances in the document).
+struct DeleteMacroUndo {
+  MacroEntry entry;
+  ObjectList* copies;
+  ObjectList* instances;
+};
+
+struct SetAccess {
+  int32_t (*count)();
+  int32_t (*entryAt)(int32_t, MacroEntry*);
+  MacroRecord* (*record)(MacroEntry);
+};
+
+SetAccess DocumentAccess() { return {Host().CountMacros, Host().GetMacroEntry, Host().GetMacroRecord}; }
+SetAccess ApplicationAccess() { return {Host().CountAppMacros, Host().GetAppMacroEntry, Host().GetAppMacroRecord}; }
+
+void RebuildList(uint8_t set, const SetAccess& access) {
+  PaletteGlobals* globals = ModuleGlobals();
+  if (globals == nullptr) return;
+  const int32_t count = access.count();
+  globals->currentSet = set;
+  FreeSetList(globals->sets[set - 1]);
+  for (int32_t i = 1; i <= count; ++i) {
+    MacroEntry entry{};
+    access.entryAt(i, &entry);
+    if (IsNoEntry(entry)) continue;
+    const MacroRecord* record = access.record(entry);
+    if (record != nullptr && record->listed != 0) AppendToCurrentSet(nullptr, entry);
+  }
+}
+
+int32_t DeleteMacroUndoProc(UndoRecord* record, int32_t code, void* data) {
+  auto* undo = static_cast<DeleteMacroUndo*>(data != nullptr ? data : Services().undo->GetUndoRecordData(record));
+  if (undo == nullptr) return 0;
+  switch (code) {
+    case kUndoCodeUndo:
+    case kUndoCodeRedo:
+      if (MacroRecord* macro = Host().GetMacroRecord(undo->entry)) {
+        macro->listed = ~macro->listed;
+        RebuildDocumentSet();
+      }
+      return 0;
+    case kUndoCodeDiscardedDone:
+      // The delete stays for good: the macro leaves the host's set.
+      Host().RemoveMacro(undo->entry);
+      return 0;
+    default: return 0;
+  }
+}
+
+bool PostDeleteMacroUndo(const MacroEntry& entry) {
+  UndoService& undo = *Services().undo;
+  UndoRecord* record = nullptr;
+  if (undo.NewUndoRecord(&record, &DeleteMacroUndoProc, sizeof(DeleteMacroUndo), kMacrosOwner) != 0 ||
+      record == nullptr) {
+    return false;
+  }
+  auto* data = static_cast<DeleteMacroUndo*>(undo.GetUndoRecordData(record));
+  *data = DeleteMacroUndo{entry, nullptr, nullptr};
+  if (undo.PostUndoRecord(record, 0) != 0) return false;
+  if (MacroRecord* macro = Host().GetMacroRecord(entry)) macro->listed = 0;
+  return true;
+}
+
+void ForgetPickedMacro() {
+  if (PaletteGlobals* globals = ModuleGlobals()) globals->pickedMacro = MacroEntry{};
+  ResetMacroTool();
+}
+
+void UpperCase(char* text, size_t length) {
+  for (size_t i = 0; i < length; ++i) text[i] = char(std::toupper(static_cast<unsigned char>(text[i])));
+}
+
+}  // namespace
+
+void RebuildDocumentSet() {
+  PaletteGlobals* globals = ModuleGlobals();
+  if (globals == nullptr) return;
+  const uint8_t saved = globals->currentSet;
+  RebuildList(kDocumentSet, DocumentAccess());
+  if (globals->documentPage != nullptr && saved == kDocumentSet) {
+    ShowSetInGrid(globals->documentPage);
+  }
+  globals->pickedMacro = MacroEntry{};
+  globals->currentSet = saved;
+}
+
+void LoadApplicationMacroSet() {
+  PaletteGlobals* globals = ModuleGlobals();
+  if (globals == nullptr) return;
+  const uint8_t saved = globals->currentSet;
+  RebuildList(kApplicationSet, ApplicationAccess());
+  globals->currentSet = saved;
+}
+
+uint8_t DeleteDocumentMacro(const MacroEntry& entry) {
+  Host().BeginObjectChanges();
+  UndoService& undo = *Services().undo;
+  if (undo.BeginUndoGroup() != 0) return 1;
+  undo.SetUndoText(Text(kStrUndoDeleteMacro).Text(), Text(kStrRedoDeleteMacro).Text());
+  const bool posted = PostDeleteMacroUndo(entry);
+  undo.EndUndoGroup(0);
+  return posted ? 1 : 0;
+}
+
+int32_t ClearDocumentSet() {
+  PaletteGlobals* globals = ModuleGlobals();
+  int32_t status = 0;
+  if (globals != nullptr && globals->sets[0].count > 0) {
+    UndoService& undo = *Services().undo;
+    status = undo.BeginUndoGroup();
+    if (status == 0) {
+      undo.SetUndoText(Text(kStrUndoDeleteMacro).Text(), Text(kStrRedoDeleteMacro).Text());
+      // The list is walked as it stands; it is rebuilt once afterwards.
+      const SetList list = globals->sets[0];
+      for (int32_t i = 0; i < list.count; ++i) DeleteDocumentMacro(SetEntryAt(list, i));
+      undo.EndUndoGroup(0);
+      RebuildDocumentSet();
+    }
+  }
+  ForgetPickedMacro();
+  return status;
+}
+
+uint8_t DeleteAppMacro(const MacroEntry& entry) {
+  if (Host().RemoveAppMacro(entry) == 0) return 0;
+  PaletteGlobals* globals = ModuleGlobals();
+  SetList* list = GetCurrentSetList(nullptr);
+  if (globals == nullptr || list == nullptr) return 0;
+  for (int32_t i = 0; i < list->count; ++i) {
+    if (!SameEntry(SetEntryAt(*list, i), entry)) continue;
+    auto* entries = static_cast<uint8_t*>(list->entries);
+    std::memmove(entries + size_t(i) * sizeof entry, entries + size_t(i + 1) * sizeof entry,
+                 size_t(list->count - i - 1) * sizeof entry);
+    list->count -= 1;
+    if (globals->applicationPage != nullptr) ShowSetInGrid(globals->applicationPage);
+    return 1;
+  }
+  return 0;
+}
+
+void ClearAppSet() {
+  while (Host().CountAppMacros() != 0) {
+    MacroEntry entry{};
+    Host().GetAppMacroEntry(1, &entry);
+    if (Host().RemoveAppMacro(entry) == 0) break;
+  }
+  PaletteGlobals* globals = ModuleGlobals();
+  if (globals != nullptr && globals->applicationPage != nullptr) {
+    if (SetList* list = GetCurrentSetList(nullptr)) list->count = 0;
+    ShowSetInGrid(globals->applicationPage);
+  }
+}
+
+int16_t FindMacroByName(char* text, int16_t start) {
+  const size_t length = std::strlen(text);
+  UpperCase(text, length);
+  PaletteGlobals* globals = ModuleGlobals();
+  const SetList* list = GetCurrentSetList(nullptr);
+  if (length == 0 || globals == nullptr || list == nullptr || list->count == 0) return 0;
+  const bool document = globals->currentSet == kDocumentSet;
+  auto matches = [&](int32_t index) {
+    char name[kMacroNameSize] = {};
+    const MacroEntry entry = SetEntryAt(*list, index);
+    (document ? Host().GetMacroName : Host().GetAppMacroName)(entry, name);
+    name[kMacroNameSize - 1] = '\0';
+    if (std::strlen(name) < length) return false;
+    UpperCase(name, length);
+    return std::memcmp(name, text, length) == 0;
+  };
+  for (int32_t i = start < 0 ? 0 : start; i < list->count; ++i)
+    if (matches(i)) return int16_t(i + 1);
+  if (start != 0) {
+    for (int32_t i = 0; i < list->count; ++i)
+      if (matches(i)) return int16_t(i + 1);
+  }
+  return 0;
+}
+
+}  // namespace lm::macros

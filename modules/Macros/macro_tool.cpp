@@ -1,0 +1,187 @@
+#include "macro_tool.h"
+
+#include <cstring>
+
+#include "macro_palette.h"
+#include "macro_paths.h"
+#include "macro_sets.h"
+#include "macros_ids.h"
+#include "palette_globals.h"
+#include "platform/library.h"
+#include "platform/recorded.h"
+#include "sdk/services/page_service.h"
+#include "sdk/services/transform_service.h"
+#include "sdk/services/undo_service.h"
+#include "shell/module_globals.h"
+
+namespace lm::macros {
+namespace {
+
+Listener* gDocumentListener = nullptr;
+
+struct ObjectFlagsUndo {
+  ObjectRef object;
+  uint32_t flags;
+};
+static_assert(sizeof(ObjectFlagsUndo) == 8);
+
+int32_t ObjectFlagsUndoProc(UndoRecord* record, int32_t code, void* data) {
+  auto* undo = static_cast<ObjectFlagsUndo*>(data != nullptr ? data : Services().undo->GetUndoRecordData(record));
+  if (undo == nullptr || (code != kUndoCodeUndo && code != kUndoCodeRedo)) return 0;
+  const uint32_t now = Host().GetObjectFlags(undo->object);
+  Host().SetObjectFlags(undo->object, now & ~undo->flags, 0);
+  Host().SetObjectFlags(undo->object, undo->flags, 1);
+  undo->flags = now;
+  return 0;
+}
+
+int32_t DocumentNotification(ProcRecord*, int32_t, uint32_t code, void*) {
+  return MacroToolProc(nullptr, code, nullptr);
+}
+
+MenuHandle NewItem(int32_t number, int32_t textId, int32_t command) {
+  CommandItemRecord record{};
+  record.appInstance = ModuleInstance;
+  record.text = Text(textId).Text();
+  record.owner = kMacrosOwner;
+  record.number = uint32_t(number);
+  record.one = 1;
+  record.command = uint32_t(command);
+  return Host().NewCommandItem(&record);
+}
+
+}  // namespace
+
+int32_t IsSharingServerInstalled() {
+  char path[2056] = {};
+  if (platform::GetModuleFileNameA(nullptr, path, sizeof path - 32) == 0) return 0;
+  TruncateToFolder(path);
+  std::strncat(path, kSharingServerProgram, sizeof path - std::strlen(path) - 1);
+  return PathExists(path);
+}
+
+bool EnsureDocumentMacroBlock() {
+  if (Host().FindDocBlock(kMacrosOwner, 1) != 0) return true;
+  return Host().NewDocBlock(kMacrosOwner, 1) != 0;
+}
+
+bool EnsureApplicationMacroBlock() {
+  if (Host().FindPrefBlock(kMacrosOwner, 1, -9876) != 0) return true;
+  return Host().NewPrefBlock(kMacrosOwner, 1) != 0;
+}
+
+int32_t StartMacros(int16_t toolId) {
+  if (const int32_t status = EnsureModuleGlobals(); status != 0) return status;
+  PaletteGlobals* globals = ModuleGlobals();
+  InitMacroSets();
+  PaletteTool* tool = Host().RegisterPaletteTool(1, 0, kToolIcon, kMacroObjectKind, toolId, kMacrosOwner, kToolGroup, 1,
+                                                 &MacroToolProc);
+  int32_t result = tool != nullptr ? 0 : 1;
+  if (MenuHandle item = NewItem(kItemMacros, kStrMacrosItem, kCommandPalettes)) {
+    if (Host().AddToHostMenu(kPaletteMenu, item) == 0) result = 1;
+  }
+  if (result == 0) {
+    if (MenuHandle item = NewItem(kItemClipArt, kStrClipArtItem, kCommandPalettes)) {
+      if (Host().AddToHostMenu(kPaletteMenu, item) == 0) result = 1;
+    }
+    if (IsSharingServerInstalled() != 0) {
+      if (MenuHandle item = NewItem(kItemSharing, kStrSharingItem, kCommandSharing)) {
+        if (Host().AddToHostMenu(kPaletteMenu, item) == 0) result = 1;
+      }
+      if (MenuHandle item = NewItem(kItemSharingMenu, kStrSharingItem, kCommandSharing))
+        Host().AddToHostMenu(kSharingMenu, item);
+    }
+  }
+  if (result == 0) {
+    globals->macroTool = Host().FindPaletteTool(kMacrosOwner);
+    gDocumentListener = Host().NewListenerWithHandler(&DocumentNotification, 0);
+    for (uint32_t code : {TM_NOTIFY_DOCUMENT_ACTIVATED, TM_NOTIFY_DOCUMENT_OPENED, TM_NOTIFY_DOCUMENT_CHANGED})
+      Host().ListenForMessage(code, gDocumentListener);
+  }
+  globals->options.searchType = 3;
+  EnsureApplicationMacroBlock();
+  LoadApplicationMacroSet();
+  globals->jdxIndex = ModuleHostGlobals->hostModeValue == 1 ? 1 : 0;
+  return result;
+}
+
+void QuitMacros() {
+  PaletteGlobals* globals = ModuleGlobals();
+  if (globals == nullptr) return;
+  if (gDocumentListener != nullptr) {
+    for (uint32_t code : {TM_NOTIFY_DOCUMENT_ACTIVATED, TM_NOTIFY_DOCUMENT_OPENED, TM_NOTIFY_DOCUMENT_CHANGED})
+      Host().StopListeningForMessage(code, gDocumentListener);
+    Host().DisposeProcRecord(reinterpret_cast<ProcRecord*>(gDocumentListener));
+    gDocumentListener = nullptr;
+  }
+  for (MemBlock block : {globals->documentExtensions, globals->lexiconHeader, globals->pictureBlock,
+                         globals->letterTable, globals->resultList, globals->packedPreview, globals->folderPasswords,
+                         globals->savedResults, globals->pickedResult, globals->banList}) {
+    if (block != nullptr) Host().FreeMemBlock(block);
+  }
+  if (globals->previewList != nullptr) Host().DisposeHostList(globals->previewList);
+  for (SetList& list : globals->sets) FreeSetList(list);
+  ForgetModuleGlobals();
+}
+
+int32_t MacroToolProc(PaletteTool*, uint32_t code, void* data) {
+  PaletteGlobals* globals = ModuleGlobals();
+  if (globals == nullptr) return 0;
+  switch (code) {
+    case TM_TOOL_SHOW_TIP: Host().SetStatusText(Text(kStrMacroTool).Text(), 3, 1); return 1;
+    case TM_TOOL_STATUS:
+      Host().SetStatusText(
+          Text(globals->placeMode == kPlaceMacro ? kStrCreateMacroObject : kStrCreateClipArtObject).Text(), 1, 1);
+      Host().SetStatusText(nullptr, 2, 1);
+      return 1;
+    case TM_TOOL_GET_NAME: {
+      auto& record = *static_cast<ToolNameRecord*>(data);
+      const char* name = Text(kStrGalleryTool).Text();
+      if (int32_t(std::strlen(name)) < record.size) {
+        std::strcpy(record.buffer, name);
+        record.given = 1;
+      }
+      return 1;
+    }
+    case TM_TOOL_MOUSE_DOWN: {
+      PageService& pages = *Services().page;
+      if (pages.GetLayerLocked(pages.GetCurrentLayer()) != 0) {
+        platform::MessageBeep(0);
+        return 0;
+      }
+      // What the palettes picked is placed by the placing code of macro
+      // objects, which is not part of the module yet: the press is taken.
+      return 1;
+    }
+    case TM_TOOL_OPTIONS:
+    case 0x03000006: return 1;
+    case TM_NOTIFY_DOCUMENT_ACTIVATED: EnsureDocumentMacroBlock(); [[fallthrough]];
+    case TM_NOTIFY_DOCUMENT_CHANGED:
+    case TM_NOTIFY_DOCUMENT_OPENED: RebuildDocumentSet(); return 1;
+    default: return 0;
+  }
+}
+
+void SetObjectFlagWithUndo(ObjectRef object, uint32_t bits) {
+  if (object == ObjectRef(-1)) return;
+  UndoService& undo = *Services().undo;
+  UndoRecord* record = nullptr;
+  if (undo.NewUndoRecord(&record, &ObjectFlagsUndoProc, sizeof(ObjectFlagsUndo), kMacrosOwner) != 0) return;
+  auto* data = static_cast<ObjectFlagsUndo*>(undo.GetUndoRecordData(record));
+  *data = ObjectFlagsUndo{object, Host().GetObjectFlags(object)};
+  if (undo.PostUndoRecord(record, 0) != 0) return;
+  Host().SetObjectFlags(object, bits, 1);
+}
+
+void HitTestMacroObject(ObjectHitRecord& record) {
+  FixedRect bounds{};
+  Host().GetObjectBounds(record.object, &bounds);
+  Matrix matrix{};
+  if (Services().transform != nullptr && Services().transform->GetEffectiveTransform(record.object, &matrix) != 0)
+    Host().TransformFixedPoint(&record.point, &matrix);
+  record.answered = 1;
+  const FixedPoint p = record.point;
+  if (bounds.top <= p.v && p.v <= bounds.bottom && bounds.left <= p.h && p.h <= bounds.right) record.hit = 1;
+}
+
+}  // namespace lm::macros

@@ -1,0 +1,89 @@
+// The Macros module loaded on a stand-in host, with the engine of the test
+// process pointed at the same host so that its routines can be called in
+// place on the module's own record.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/alerts.h"
+#include "host/document_file.h"
+#include "host_testing/module_host.h"
+#include "macros_ids.h"
+#include "palette_globals.h"
+#include "platform/recorded.h"
+#include "sdk/module_resources.h"
+#include "shell/module_globals.h"
+
+extern "C" const lm::ModuleResources lumaro_module_resources;
+
+namespace lm::macros::testing {
+
+inline const std::filesystem::path kSample = std::filesystem::path(LUMARO_SOURCE_DIR) / "samples" / "sample.json";
+inline const std::filesystem::path kData =
+    std::filesystem::path(LUMARO_SOURCE_DIR) / "modules" / "Macros" / "tests" / "data";
+
+class MacrosTest : public ::testing::Test {
+ protected:
+  explicit MacrosTest(std::initializer_list<std::string> modules = {"Macros"}) {
+    host_.Start(modules);
+    tool_ = host_.tools().Find(kMacrosOwner);
+    ModuleHostProcs = &host_.host().procs();
+    ModuleHostGlobals = &host_.host().globals();
+    ModuleInstance = &lumaro_module_resources;
+    ModuleToolId = tool_;
+    platform::ClearRecordedCalls();
+  }
+
+  void LoadSample() { host::LoadDocumentFile(host_.host(), kSample); }
+  HostProcs& procs() { return host_.host().procs(); }
+  PaletteGlobals& globals() {
+    PaletteGlobals* record = ModuleGlobals();
+    EXPECT_NE(record, nullptr);
+    return *record;
+  }
+  int32_t Send(uint32_t code, void* data = nullptr) { return host_.Send(tool_, code, data); }
+
+  // A macro of the document set (or the application's) named `name`,
+  // made at a time that tells it from the others.
+  MacroEntry AddMacro(const char* name, uint16_t second, bool application = false) {
+    MacroRecord record{};
+    CopyFixedText(record.name, sizeof record.name, name);
+    record.anchorAtPoint = 1;
+    record.entry = MacroEntry{2026, 12, 3, 16, 9, 0, second, 0};
+    record.listed = 1;
+    const uint8_t picture[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_NE((application ? procs().AddAppMacro : procs().AddMacro)(&record, picture, sizeof picture), 0);
+    return record.entry;
+  }
+
+  int Beeps() const {
+    int count = 0;
+    for (const platform::RecordedCall& call : platform::RecordedCalls())
+      if (call.kind == platform::CallKind::kMessageBeep) ++count;
+    return count;
+  }
+  std::vector<std::string> AlertMessages() {
+    std::vector<std::string> messages;
+    for (const auto& alert : host_.host().alerts().shown()) messages.push_back(alert.message);
+    return messages;
+  }
+
+  // Forgets the host after it is gone: undo steps the test's engine posted
+  // are discarded while the host goes down, and reach the engine then.
+  struct ForgetHost {
+    ~ForgetHost() {
+      ModuleHostProcs = nullptr;
+      ModuleHostGlobals = nullptr;
+      ModuleInstance = nullptr;
+    }
+  } forgetHost_;
+  lm::testing::ModuleHost host_;
+  int16_t tool_ = -1;
+};
+
+}  // namespace lm::macros::testing
