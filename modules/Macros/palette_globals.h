@@ -18,7 +18,7 @@ inline constexpr int32_t kLibraryFolderSize = 1024;
 inline constexpr int32_t kOptionsFolderSize = 1020;
 inline constexpr int32_t kIndexPathSize = 1024;
 
-// Part 1 of the preference stream (2050 bytes stored).
+// The first block of the preference stream (2050 bytes stored).
 struct PaletteOptions {
   char libraryFolder[kOptionsFolderSize];
   uint8_t largeCells;
@@ -31,7 +31,7 @@ struct PaletteOptions {
 };
 static_assert(sizeof(PaletteOptions) == 2050);
 
-// Part 3 of the preference stream (43 bytes stored).
+// The third block of the preference stream (43 bytes stored).
 struct Confirmations {
   uint8_t reserved0[2];
   uint8_t skipLoadWarning;
