@@ -39,6 +39,7 @@ DocumentSetup DefaultSetup(int32_t kind) {
 Documents::Documents(Host& host) : host_(host), attachments_(std::make_unique<Attachments>(host)) {
   InstallDocumentProcs(host.procs());
   PublishDocumentPropertiesSuite(host);
+  PublishLinkTableSuite(host);
   InstallAttachmentProcs(host.procs());
   InstallHitProcs(host.procs());
   InstallObjectProcs(host.procs());
