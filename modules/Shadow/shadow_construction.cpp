@@ -123,7 +123,13 @@ int32_t CopyObjectStructure(ObjectRef source, ObjectRef* copy, bool* skip) {
   if (status == 0) {
     status = Host().SetObjectPoints(path, reinterpret_cast<const FixedPoint*>(header + 1), header->count);
   }
-  if (status == 0) CopyPaintAttributes(source, path);
+  if (status == 0) {
+    CopyPaintAttributes(source, path);
+    // A shape's outline is closed, and so is its copy, so that it fills.
+    const ObjectHeader* from = Host().GetObjectHeader(source);
+    const bool closed = kind != kObjectBezier || (from != nullptr && (from->flags & kObjectClosed) != 0);
+    Host().SetObjectFlags(path, kObjectClosed, closed ? 1 : 0);
+  }
   Host().FreeMemBlock(points);
   if (status != 0) {
     if (path != -1) Host().DisposeObject(path);
