@@ -11,6 +11,7 @@
 #include "sdk/byte_order.h"
 #include "sdk/envelope_records.h"
 #include "sdk/services/effect_record_suite.h"
+#include "sdk/services/page_service.h"
 #include "sdk/suite_broker.h"
 
 namespace lm::host {
@@ -139,6 +140,25 @@ bool MapEffectPath(Host& host, const DrawingObject& object, std::vector<FixedPoi
   if (request.mapped == 0) return false;
   points = std::move(mapped);
   return true;
+}
+
+std::string DamagedEffectPath(Host& host) {
+  PageService& pages = *host.services().page;
+  for (int32_t p = 1; p <= pages.GetPageCount(); ++p) {
+    const PageRef page = pages.GetPageByIndex(p);
+    for (int32_t l = 1; l <= pages.GetLayerCount(page); ++l) {
+      const LayerRef layer = pages.GetLayerByIndex(page, l);
+      for (int32_t o = 1; o <= pages.GetObjectCount(layer); ++o) {
+        const DrawingObject* object = host.documents().FindObject(pages.GetObjectByIndex(layer, o));
+        if (object == nullptr || !IsEffectDrawn(*object)) continue;
+        std::vector<FixedPoint> points = object->points;
+        if (MapEffectPath(host, *object, points)) continue;
+        return "/pages/" + std::to_string(p - 1) + "/layers/" + std::to_string(l - 1) + "/objects/" +
+               std::to_string(o - 1);
+      }
+    }
+  }
+  return {};
 }
 
 }  // namespace lm::host

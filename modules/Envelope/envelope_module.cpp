@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "envelope_apply.h"
+#include "envelope_dialog.h"
 #include "platform/strings.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
@@ -78,10 +79,11 @@ void Quit() {
   CurrentToolParams->toolData = 0;
 }
 
-// The palette that offers the settings comes later; the command applies the
-// settings the module holds.
+// The command asks for the settings, keeps them and applies them.
 void MenuCommand() {
-  if (EnvelopeToolData* data = ToolData()) ApplyEnvelope(data->settings);
+  EnvelopeToolData* data = ToolData();
+  if (data == nullptr || !RunSettingsDialog(data->settings)) return;
+  ApplyEnvelope(data->settings);
 }
 
 void MenuEnable(const MenuCommandRecord& record) {

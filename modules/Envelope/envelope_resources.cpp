@@ -1,4 +1,6 @@
 // The envelope module's resources: its tool-list entry and its texts.
+#include "envelope_dialog.h"
+#include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
 
 namespace {
@@ -30,10 +32,13 @@ constexpr lm::StringResource kStrings[] = {
     {21033, "Envelope cannot be applied to an extruded object."},
 };
 
+const lm::BlobResource kBlobs[] = {lm::DialogBlob(lm::envelope::SettingsDialogTemplate())};
+
 }  // namespace
 
 LM_MODULE_RESOURCES({
     .name = LUMARO_MODULE_NAME,
     .toolList = lm::ModuleTool(lm::FourCC(LUMARO_MODULE_CODE)),
     .strings = lm::ResourceList(kStrings),
+    .blobs = lm::ResourceList(kBlobs),
 });

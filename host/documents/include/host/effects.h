@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "host/document_model.h"
@@ -19,5 +20,10 @@ void PublishEffectRecordSuite(Host& host);
 // would not map it (a damaged record); `points` then stays as it was.
 bool MapEffectPath(Host& host, const DrawingObject& object, std::vector<FixedPoint>& points);
 bool IsEffectDrawn(const DrawingObject& object);
+
+// The document path ("/pages/P/layers/L/objects/O", from 0) of the first
+// effect object of the current document whose owner refuses to map it, or
+// "" when every one maps.
+std::string DamagedEffectPath(Host& host);
 
 }  // namespace lm::host
