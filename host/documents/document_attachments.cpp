@@ -7,8 +7,10 @@
 
 #include "host/documents.h"
 #include "host/host.h"
+#include "host/messages.h"
 #include "host/tools.h"
 #include "host/undo.h"
+#include "sdk/smart_line_records.h"
 
 namespace lm::host {
 
@@ -47,6 +49,9 @@ Attachment* Attachments::Find(AttachmentRef ref) {
 }
 
 void Attachments::Dispose(AttachmentRef ref) {
+  if (Find(ref) == nullptr) return;
+  // Its owner's listeners let go of what they keep for it first.
+  host_.messages().Broadcast(TM_ATTACHMENT_DISPOSING, &ref);
   Attachment* attachment = Find(ref);
   if (attachment == nullptr) return;
   if (Document* document = host_.documents().FindDocument(attachment->document)) {

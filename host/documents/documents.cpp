@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/effects.h"
 #include "host/host.h"
 #include "host/keyed_blocks.h"
 #include "host/messages.h"
@@ -39,6 +40,8 @@ DocumentSetup DefaultSetup(int32_t kind) {
 Documents::Documents(Host& host) : host_(host), attachments_(std::make_unique<Attachments>(host)) {
   InstallDocumentProcs(host.procs());
   PublishDocumentPropertiesSuite(host);
+  PublishLinkTableSuite(host);
+  PublishEffectRecordSuite(host);
   InstallAttachmentProcs(host.procs());
   InstallHitProcs(host.procs());
   InstallObjectProcs(host.procs());

@@ -1,6 +1,7 @@
 // The Drawing theme: the host context, the drawing state, the live and the
 // standard port, and the drawing of pages, layers and objects through them.
 #include "host/drawing.h"
+#include "host/effects.h"
 
 #include <algorithm>
 #include <cstring>
@@ -289,7 +290,11 @@ int32_t Drawing::DrawObjectContent(DrawingObject& object) {
       if (object.points.empty() || flags == 0) return 0;
       // An open path is not filled.
       if (!(object.header.flags & kObjectClosed)) return (flags & kPathStroke) ? DrawOpenPath(object, flags) : 0;
-      const std::vector<DoublePoint> points = ToDoubles(object.points);
+      // An effect object is drawn along the path its effect's owner maps;
+      // one whose record the owner refuses is not drawn at all.
+      std::vector<FixedPoint> path = object.points;
+      if (IsEffectDrawn(object) && !MapEffectPath(host_, object, path)) return -1;
+      const std::vector<DoublePoint> points = ToDoubles(path);
       const int32_t count = static_cast<int32_t>(points.size());
       return object.kind() == kObjectPolygon ? p.DrawPolygonPaths(flags, points.data(), &count, 1)
                                              : p.DrawBezierPaths(flags, points.data(), &count, 1);

@@ -175,6 +175,7 @@ void FillRenderService(RenderService& service) {
   service.SetRenderOption = &SetRenderOption;
   service.GetRenderOption = &GetRenderOption;
   service.GetRenderMode = &GetRenderMode;
+  service.RenderObjectShadow = &RenderObjectShadow;
 }
 
 }  // namespace lm::host

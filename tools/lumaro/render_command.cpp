@@ -13,6 +13,7 @@
 #include "host/documents.h"
 #include "host/draw_raster.h"
 #include "host/drawing.h"
+#include "host/effects.h"
 #include "host/host.h"
 #include "host/tools.h"
 #include "png_rows.h"
@@ -125,6 +126,10 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
     lm::host::LoadDocumentFile(host, files[0]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lumaro: %s: %s\n", files[0].c_str(), e.what());
+    return 1;
+  }
+  if (const std::string damaged = lm::host::DamagedEffectPath(host); !damaged.empty()) {
+    std::fprintf(stderr, "lumaro: %s: %s: its effect record is damaged\n", files[0].c_str(), damaged.c_str());
     return 1;
   }
   const std::string problem = RenderPageToPng(host, page, dpi, files[1]);

@@ -279,6 +279,8 @@ std::unique_ptr<UndoState> MakeObjectUndoState(Host& host, const std::vector<Obj
 void InstallDocumentProcs(HostProcs& procs);
 // The "QZX LM Document Properties Suite" over the current document's properties.
 void PublishDocumentPropertiesSuite(Host& host);
+// The "QZX LM Link Table Suite" (document_link_tables.cpp).
+void PublishLinkTableSuite(Host& host);
 void InstallObjectProcs(HostProcs& procs);
 // HasClippingPath, GetClippingPath, SetClippingPath, CopyPathObject over clip groups.
 void InstallClippingPathProcs(HostProcs& procs);

@@ -76,4 +76,8 @@ void InstallRenderImageProcs(HostProcs& procs);
 // WriteDocumentPreview (draw_preview.cpp).
 void InstallPreviewProcs(HostProcs& procs);
 
+// RenderService::RenderObjectShadow (render_object_shadow.cpp).
+int32_t RenderObjectShadow(int32_t source, int32_t blurRadius, int32_t ppi, int32_t imageMode, int32_t antiAlias,
+                           int32_t* shadow, const ColorRecord* color);
+
 }  // namespace lm::host

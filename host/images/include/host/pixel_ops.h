@@ -37,6 +37,10 @@ void SharpenMore(int32_t rows, int32_t columns, const uint8_t* source, uint8_t* 
 void SharpenEdges(int32_t rows, int32_t columns, const uint8_t* source, uint8_t* destination, int32_t sourceRowBytes,
                   int32_t destinationRowBytes);
 
+// A Gaussian blur of standard deviation `radius` pixels of one channel, in
+// place, by three separable integer box passes each way (pixel_ops_blur.cpp).
+void GaussianBlur(uint8_t* pixels, int32_t rows, int32_t columns, int32_t rowBytes, int32_t radius);
+
 // The members of one source file each.
 void FillBasicMembers(PixelOpsService& service);
 void FillBlendMembers(PixelOpsService& service);

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "sdk/geometry.h"
+#include "sdk/records.h"
 
 namespace lm {
 
@@ -56,6 +57,13 @@ struct RenderService {
   int32_t (*GetRenderOption)(RenderSession* session, int32_t* option, int16_t* value);
   // The mode of the request being drawn; 0 when the session is not drawing.
   int16_t (*GetRenderMode)(RenderSession* session);
+  // A drop shadow of `source`: the object drawn at `ppi` into an image of
+  // the host image mode `imageMode` (1 grey, 3 RGB, 4 CMYK, 9 multichannel),
+  // its coverage blurred with the separable blur of `blurRadius` pixels and
+  // painted in `color`, placed as a new paint object over the source's
+  // bounds grown by the blur. 0 and *shadow, or an error and *shadow -1.
+  int32_t (*RenderObjectShadow)(int32_t source, int32_t blurRadius, int32_t ppi, int32_t imageMode, int32_t antiAlias,
+                                int32_t* shadow, const ColorRecord* color);
 };
 
 }  // namespace lm

@@ -1,0 +1,164 @@
+// The effect records of drawing objects, kept as tagged blocks so that they
+// are stored and copied with the object.
+#include <algorithm>
+#include <cstring>
+
+#include "document_ops.h"
+#include "host/broker.h"
+#include "host/effects.h"
+#include "host/messages.h"
+#include "host/tools.h"
+#include "sdk/byte_order.h"
+#include "sdk/envelope_records.h"
+#include "sdk/services/effect_record_suite.h"
+#include "sdk/services/page_service.h"
+#include "sdk/suite_broker.h"
+
+namespace lm::host {
+namespace {
+
+constexpr uint32_t kEffectTag = FourCC("Efct");
+constexpr uint32_t kEffectObjectTag = FourCC("EfOb");
+
+const TaggedBlock* Tagged(const DrawingObject& object, uint32_t tag) {
+  const auto found = std::ranges::find_if(object.tagged, [&](const TaggedBlock& b) { return b.tag == tag; });
+  return found != object.tagged.end() ? &*found : nullptr;
+}
+
+TaggedBlock* Record(int32_t object) {
+  DrawingObject* found = Docs().FindObject(object);
+  if (found == nullptr) return nullptr;
+  const auto at = std::ranges::find_if(found->tagged, [](const TaggedBlock& b) { return b.tag == kEffectTag; });
+  return at != found->tagged.end() && at->bytes.size() >= 4 ? &*at : nullptr;
+}
+
+int32_t IsEffectObject(int32_t object) {
+  const DrawingObject* found = Docs().FindObject(object);
+  return found != nullptr && Tagged(*found, kEffectObjectTag) != nullptr ? 1 : 0;
+}
+
+uint32_t GetEffectOwner(int32_t effect) {
+  const TaggedBlock* record = Record(effect);
+  return record != nullptr ? LoadLE32(record->bytes.data()) : 0;
+}
+
+int32_t GetObjectEffect(int32_t object) { return Record(object) != nullptr ? object : 0; }
+
+void* GetEffectRecordData(int32_t effect) {
+  TaggedBlock* record = Record(effect);
+  return record != nullptr ? record->bytes.data() + 4 : nullptr;
+}
+
+uint32_t GetEffectRecordSize(int32_t effect) {
+  const TaggedBlock* record = Record(effect);
+  return record != nullptr ? uint32_t(record->bytes.size() - 4) : 0;
+}
+
+int32_t AttachEffectData(int32_t object, uint32_t owner, const void* data, uint32_t size) {
+  DrawingObject* found = Docs().FindObject(object);
+  if (found == nullptr || (size > 0 && data == nullptr) || !ModuleBlockHolds(data, size)) return kResultRefused;
+  std::vector<std::byte> bytes(4 + size);
+  StoreLE32(bytes.data(), owner);
+  if (size > 0) std::memcpy(bytes.data() + 4, data, size);
+  std::erase_if(found->tagged, [](const TaggedBlock& b) { return b.tag == kEffectTag; });
+  found->tagged.push_back({kEffectTag, 0, std::move(bytes)});
+  return kResultOk;
+}
+
+int32_t MakeEffectObject(int32_t object) {
+  if (IsEffectObject(object)) return object;
+  HostProcs& procs = CurrentHost().procs();
+  const DrawingObject* found = Docs().FindObject(object);
+  if (found == nullptr || found->kind() == kObjectGroup || found->kind() == kObjectText) return -1;
+  const bool closed = found->kind() != kObjectBezier || (found->header.flags & kObjectClosed) != 0;
+  EffectPathBuiltRecord built{object, procs.ConvertObjectToPath(object, 0)};
+  if (built.path == nullptr) return -1;
+  CurrentHost().messages().Broadcast(TM_EFFECT_PATH_BUILT, &built);
+  const auto* header = static_cast<const PointBlockHeader*>(built.path);
+  int32_t status = header->count % 4 == 0 ? kResultOk : kResultRefused;
+  if (status == kResultOk) {
+    procs.SetObjectKind(object, kObjectBezier);
+    status = procs.SetObjectPoints(object, reinterpret_cast<const FixedPoint*>(header + 1), header->count);
+  }
+  procs.FreeMemBlock(built.path);
+  if (status != kResultOk) return -1;
+  procs.SetObjectFlags(object, kObjectClosed, closed ? 1 : 0);
+  if (DrawingObject* changed = Docs().FindObject(object)) changed->tagged.push_back({kEffectObjectTag, 0, {}});
+  procs.RecalcObjectBounds(object, 0);
+  return object;
+}
+
+void BeginEffectMapping(int32_t) {}
+void EndEffectMapping(int32_t) {}
+
+void GetPointsBounds(FixedRect* bounds, const FixedPoint* points, int32_t count) {
+  if (bounds == nullptr) return;
+  *bounds = {};
+  for (int32_t i = 0; i < count && points != nullptr; ++i) {
+    const FixedPoint& p = points[i];
+    if (i == 0) *bounds = {p.v, p.h, p.v, p.h};
+    bounds->top = std::min(bounds->top, p.v);
+    bounds->left = std::min(bounds->left, p.h);
+    bounds->bottom = std::max(bounds->bottom, p.v);
+    bounds->right = std::max(bounds->right, p.h);
+  }
+}
+
+int32_t GetEffectObjectBounds(int32_t object, FixedRect* bounds) {
+  const DrawingObject* found = Docs().FindObject(object);
+  if (found == nullptr || bounds == nullptr) return kResultRefused;
+  std::vector<FixedPoint> points = found->points;
+  MapEffectPath(CurrentHost(), *found, points);
+  GetPointsBounds(bounds, points.data(), int32_t(points.size()));
+  return kResultOk;
+}
+
+EffectRecordSuite gEffects{&IsEffectObject,      &GetEffectOwner,      &GetObjectEffect,       &GetEffectOwner,
+                           &GetEffectRecordData, &GetEffectRecordSize, &AttachEffectData,      &MakeEffectObject,
+                           &BeginEffectMapping,  &EndEffectMapping,    &GetEffectObjectBounds, &GetPointsBounds};
+
+}  // namespace
+
+void PublishEffectRecordSuite(Host& host) {
+  host.broker().PublishHostSuite(kEffectRecordSuiteName, kEffectRecordSuiteVersion, &gEffects,
+                                 sizeof gEffects / sizeof(SuiteProc));
+}
+
+bool IsEffectDrawn(const DrawingObject& object) {
+  return Tagged(object, kEffectObjectTag) != nullptr && Tagged(object, kEffectTag) != nullptr;
+}
+
+bool MapEffectPath(Host& host, const DrawingObject& object, std::vector<FixedPoint>& points) {
+  if (!IsEffectDrawn(object) || points.size() < 4) return false;
+  const TaggedBlock* record = Tagged(object, kEffectTag);
+  if (record->bytes.size() < 4) return false;
+  const int16_t owner = host.tools().Find(LoadLE32(record->bytes.data()));
+  if (owner < 0) return false;
+  std::vector<FixedPoint> mapped = points;
+  EffectMapPathRecord request{object.ref, mapped.data(), int32_t(mapped.size() / 4), 0};
+  host.tools().Send(owner, TM_EFFECT_MAP_PATH, &request);
+  if (request.mapped == 0) return false;
+  points = std::move(mapped);
+  return true;
+}
+
+std::string DamagedEffectPath(Host& host) {
+  PageService& pages = *host.services().page;
+  for (int32_t p = 1; p <= pages.GetPageCount(); ++p) {
+    const PageRef page = pages.GetPageByIndex(p);
+    for (int32_t l = 1; l <= pages.GetLayerCount(page); ++l) {
+      const LayerRef layer = pages.GetLayerByIndex(page, l);
+      for (int32_t o = 1; o <= pages.GetObjectCount(layer); ++o) {
+        const DrawingObject* object = host.documents().FindObject(pages.GetObjectByIndex(layer, o));
+        if (object == nullptr || !IsEffectDrawn(*object)) continue;
+        std::vector<FixedPoint> points = object->points;
+        if (MapEffectPath(host, *object, points)) continue;
+        return "/pages/" + std::to_string(p - 1) + "/layers/" + std::to_string(l - 1) + "/objects/" +
+               std::to_string(o - 1);
+      }
+    }
+  }
+  return {};
+}
+
+}  // namespace lm::host

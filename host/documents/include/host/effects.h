@@ -1,0 +1,29 @@
+// Effect records of drawing objects (the "QZX LM Effect Record Suite"): a
+// tagged block 'Efct' holding the owner's code and its data, and the mark
+// 'EfOb' of an effect object, whose path the owner maps when it is drawn.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/document_model.h"
+
+namespace lm::host {
+
+class Host;
+
+void PublishEffectRecordSuite(Host& host);
+
+// The path an effect object is drawn with: its points mapped by its
+// effect's owner. False when the object carries no effect or the owner
+// would not map it (a damaged record); `points` then stays as it was.
+bool MapEffectPath(Host& host, const DrawingObject& object, std::vector<FixedPoint>& points);
+bool IsEffectDrawn(const DrawingObject& object);
+
+// The document path ("/pages/P/layers/L/objects/O", from 0) of the first
+// effect object of the current document whose owner refuses to map it, or
+// "" when every one maps.
+std::string DamagedEffectPath(Host& host);
+
+}  // namespace lm::host

@@ -1,0 +1,242 @@
+#include "envelope_apply.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "envelope_data.h"
+#include "envelope_mapping.h"
+#include "envelope_mesh.h"
+#include "platform/strings.h"
+#include "sdk/sdk.h"
+#include "sdk/services/effect_record_suite.h"
+#include "sdk/services/paint_suites.h"
+#include "shell/guard.h"
+#include "shell/held_suite.h"
+#include "shell/module_globals.h"
+#include "template_store.h"
+
+namespace lm::envelope {
+namespace {
+
+constexpr int32_t kStrImageInGroup = 21011;
+constexpr int32_t kStrCannotEnvelope = 21012;
+constexpr int32_t kStrNeedsPaths = 21013;
+constexpr int32_t kStrNoTemplates = 21015;
+constexpr int32_t kStrNoTemplateSelected = 21016;
+constexpr int32_t kStrNotCreated = 21017;
+constexpr int32_t kStrNoSelection = 21018;
+constexpr int32_t kStrClippingPath = 21032;
+constexpr int32_t kStrExtruded = 21033;
+constexpr int32_t kHostStrLocked = 10040;
+constexpr int32_t kHostStrOk = 10004;
+constexpr uint32_t kFlagDrawsItself = 0x2000;
+constexpr int32_t kMaxGrid = 30;
+
+using EffectSuite = HeldSuite<EffectRecordSuite>;
+EffectSuite Effects() { return EffectSuite(kEffectRecordSuiteName, kEffectRecordSuiteVersion); }
+
+Listener* gPathListener = nullptr;
+// The kind of the object being enveloped: text subdivides less.
+int32_t gEnvelopedKind = 0;
+
+std::string ModuleString(int32_t id) {
+  char text[256] = {};
+  platform::LoadStringA(ModuleInstance, uint32_t(id), text, sizeof text);
+  return text;
+}
+
+void Alert(const std::string& text) {
+  ToolString ok;
+  ok.FromResource(kHostStrOk);
+  Host().ShowAlert(text.c_str(), ok, "", "");
+}
+
+enum class Finding { kNone, kImage, kLocked, kUnsupported, kNeedsPaths, kClipping, kExtruded };
+
+Finding Inspect(ObjectRef object, const PaintObjectSuite* paint) {
+  int32_t isPaint = 0;
+  if (paint != nullptr) paint->IsPaintObject(object, &isPaint);
+  if (isPaint != 0) return Finding::kImage;
+  const ObjectHeader* header = Host().GetObjectHeader(object);
+  if (header != nullptr && (header->flags & kObjectLocked) != 0) return Finding::kLocked;
+  const uint32_t owner = uint32_t(Host().GetObjectField(object, kFieldOwner));
+  if ((header != nullptr && (header->flags & kFlagDrawsItself) != 0) || owner == FourCC("OLE2") ||
+      owner == FourCC("Edit") || owner == FourCC("QD3D"))
+    return Finding::kUnsupported;
+  if (owner == FourCC("LmTe") || owner == FourCC("MACO")) return Finding::kNeedsPaths;
+  if (header != nullptr && (header->flags & kObjectClipGroup) != 0) return Finding::kClipping;
+  if (owner == FourCC("Extr")) return Finding::kExtruded;
+  return Finding::kNone;
+}
+
+Finding InspectTree(ObjectRef object, const PaintObjectSuite* paint) {
+  if (Host().GetObjectKind(object) != kObjectGroup) return Inspect(object, paint);
+  const int32_t members = Host().CountMemberObjects(object);
+  for (int32_t i = 0; i < members; ++i) {
+    if (const Finding found = InspectTree(Host().GetMemberObject(object, i), paint); found != Finding::kNone)
+      return found;
+  }
+  return Finding::kNone;
+}
+
+// A new path block's points, subdivided and with curved straight segments.
+int32_t PathBuilt(ProcRecord*, int32_t, uint32_t code, void* data) {
+  if (code != TM_EFFECT_PATH_BUILT || data == nullptr) return 0;
+  auto& record = *static_cast<EffectPathBuiltRecord*>(data);
+  MemBlock block = record.path;
+  if (block == nullptr || Host().GetBlockSize(block) < sizeof(PointBlockHeader)) return 0;
+  const auto* header = static_cast<const PointBlockHeader*>(block);
+  const uint64_t count = uint64_t(std::max(header->count, 0));
+  if (sizeof(PointBlockHeader) + 8 * count > Host().GetBlockSize(block)) return 0;
+  const auto* first = reinterpret_cast<const FixedPoint*>(header + 1);
+  std::vector<FixedPoint> points(first, first + count);
+  const int32_t passes = SubdivisionPasses(int32_t(count), gEnvelopedKind == kObjectText);
+  for (int32_t i = 0; i < passes; ++i) SubdivideSegments(points);
+  StraightSegmentsToCurves(points.data(), int32_t(points.size()));
+  if (Host().ResizeMemBlock(&block, uint32_t(sizeof(PointBlockHeader) + 8 * points.size())) != 0) return 1;
+  auto* grown = static_cast<PointBlockHeader*>(block);
+  grown->count = int32_t(points.size());
+  std::memcpy(grown + 1, points.data(), 8 * points.size());
+  record.path = block;
+  return 1;
+}
+
+void StartPathListener() {
+  gPathListener = Host().NewListenerWithHandler(Guarded<&PathBuilt>, 0);
+  if (gPathListener != nullptr && Host().ListenForMessage(TM_EFFECT_PATH_BUILT, gPathListener) == 0) {
+    Host().DisposeProcRecord(gPathListener);
+    gPathListener = nullptr;
+  }
+}
+
+void StopPathListener() {
+  if (gPathListener == nullptr) return;
+  Host().StopListeningForMessage(TM_EFFECT_PATH_BUILT, gPathListener);
+  Host().DisposeProcRecord(gPathListener);
+  gPathListener = nullptr;
+}
+
+}  // namespace
+
+bool IsEnvelopedObject(ObjectRef object) {
+  EffectSuite effects = Effects();
+  return effects && effects->IsEffectObject(object) != 0 && effects->GetObjectEffectOwner(object) == kEnvelopeOwner;
+}
+
+ObjectRef MakeEnvelope(ObjectRef object, const EnvelopeRequest& request) {
+  EffectSuite effects = Effects();
+  if (!effects || request.style < 1 || request.style > 7) return -1;
+  // The new path is subdivided by the listener before the host stores it.
+  if (effects->IsEffectObject(object) == 0) {
+    StartPathListener();
+    object = effects->MakeEffectObject(object);
+    StopPathListener();
+  }
+  if (object == -1) return -1;
+  FixedRect frame{};
+  Host().GetObjectBounds(object, &frame);
+  const std::vector<FixedPoint> base = BuildBoundaryMesh(request.style, frame, request.rows, request.columns);
+  if (base.empty()) return -1;
+  const std::vector<uint8_t> record =
+      BuildEnvelopeData(request.style, base, base, request.rows, request.columns, frame);
+  if (effects->AttachEffectData(object, kEnvelopeOwner, record.data(), uint32_t(record.size())) == 0 &&
+      IsEnvelopedObject(object)) {
+    FixedRect bounds{};
+    Host().GetObjectBounds(object, &bounds);
+    auto* stored = static_cast<uint8_t*>(effects->GetEffectRecordData(effects->GetObjectEffect(object)));
+    if (stored != nullptr) {
+      std::memcpy(stored + offsetof(EnvelopeDataHeader, objectRect), &bounds, sizeof bounds);
+    }
+  }
+  return object;
+}
+
+int32_t CheckEnvelopeTarget(ObjectRef object, const EnvelopeSettings& settings, bool showAlerts) {
+  HeldSuite<PaintObjectSuite> paint(kPaintObjectSuiteName, 1);
+  Finding found = paint ? InspectTree(object, paint.get()) : Finding::kNone;
+  int32_t refusal = 0;
+  switch (found) {
+    case Finding::kImage: refusal = kStrImageInGroup; break;
+    case Finding::kLocked:
+      if (showAlerts) {
+        ToolString text, ok;
+        text.FromResource(kHostStrLocked);
+        ok.FromResource(kHostStrOk);
+        Host().ShowAlert(text, ok, "", "");
+      }
+      return 0;
+    case Finding::kUnsupported: refusal = kStrCannotEnvelope; break;
+    case Finding::kNeedsPaths: refusal = kStrNeedsPaths; break;
+    case Finding::kClipping: refusal = kStrClippingPath; break;
+    case Finding::kExtruded: refusal = kStrExtruded; break;
+    case Finding::kNone: break;
+  }
+  if (refusal == 0 && settings.style == kEnvelopeTemplate) {
+    const int16_t count = TemplateCount();
+    if (count <= 0)
+      refusal = kStrNoTemplates;
+    else if (settings.templateNumber <= 0 || settings.templateNumber > count)
+      refusal = kStrNoTemplateSelected;
+  }
+  if (refusal == 0) return 1;
+  if (showAlerts) Alert(ModuleString(refusal));
+  return 0;
+}
+
+void ApplyEnvelope(EnvelopeSettings& settings) {
+  if (Host().CountSelectedObjects() != 1) return Alert(ModuleString(kStrNoSelection));
+  const ObjectRef object = Host().GetMemberObject(1, 0);
+  if (CheckEnvelopeTarget(object, settings, true) == 0) return;
+  Host().BeginObjectChanges();
+  settings.rows = std::clamp(settings.rows, 1, kMaxGrid);
+  settings.columns = std::clamp(settings.columns, 1, kMaxGrid);
+  Host().RecalcObjectBounds(object, 1);
+  gEnvelopedKind = Host().GetObjectKind(object);
+  EnvelopeRequest request{settings.style, settings.rows, settings.columns, {}};
+  if (settings.style == kEnvelopeDistort) request.rows = request.columns = 1;
+  if (settings.style >= kEnvelopeStraightLine) request.rows = request.columns = 2;
+  // Templates come from the template list, which keeps no shapes yet.
+  const ObjectRef result = settings.style == kEnvelopeTemplate ? -1 : MakeEnvelope(object, request);
+  gEnvelopedKind = 0;
+  if (result == -1) {
+    Host().EndObjectChanges();
+    return Alert(ModuleString(kStrNotCreated));
+  }
+  Host().RecalcObjectBounds(result, 1);
+  Host().AddToSelection(result);
+  Host().EndObjectChanges();
+}
+
+EnvelopeSettings SettingsFromStep(const void* data) {
+  int32_t values[4] = {};
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  for (int i = 0; i < 4; ++i) values[i] = int32_t(LoadLE32(bytes + 4 * i));
+  return {values[0], values[3], values[1], values[2]};
+}
+
+void MapEffectPath(EffectMapPathRecord& record) {
+  if (record.effect == 0 || record.points == nullptr || record.segmentCount <= 0) return;
+  EffectSuite effects = Effects();
+  if (!effects || effects->GetEffectOwner(record.effect) != kEnvelopeOwner) return;
+  effects->BeginEffectMapping(record.effect);
+  const auto view =
+      ReadEnvelopeData(effects->GetEffectRecordData(record.effect), effects->GetEffectRecordSize(record.effect));
+  if (view) {
+    const EnvelopeDataHeader& h = view->header;
+    const int32_t count = 4 * record.segmentCount;
+    if (h.style != kEnvelopeDistort && h.style != kEnvelopeStraightLine) {
+      StraightSegmentsToCurves(record.points, count);
+    }
+    const EnvelopeMapRequest map{record.points, count,  view->shape, h.shapeCount,    view->base,
+                                 h.baseCount,   h.rows, h.columns,   int16_t(h.style)};
+    MapPointsThroughEnvelope(&map);
+    record.mapped = 1;
+  }
+  effects->EndEffectMapping(record.effect);
+}
+
+void SwapEffectBlock(EffectSwapRecord& record) { record.turned = SwapEnvelopeData(record.data, record.size) ? 1 : 0; }
+
+}  // namespace lm::envelope

@@ -1,0 +1,144 @@
+// The envelope module's dispatcher: its settings and tool data, the menu
+// items, the recorded steps, and the host's requests to map or turn an
+// envelope record.
+#include <cstdint>
+#include <cstring>
+
+#include "envelope_apply.h"
+#include "envelope_dialog.h"
+#include "platform/strings.h"
+#include "sdk/messages.h"
+#include "sdk/sdk.h"
+#include "sdk/services/action_service.h"
+#include "shell/module_globals.h"
+#include "template_store.h"
+
+namespace lm::envelope {
+namespace {
+
+constexpr uint32_t kBlockFlags = 2;
+constexpr int32_t kSettingsBlock = 1001;
+constexpr uint32_t kActionId = 26330;
+constexpr int32_t kStrMenuItem = 2001;
+constexpr int32_t kStrKindName = 21010;
+constexpr int32_t kStrMenuHelp = 21009;
+constexpr int32_t kHostStrSecondItem = 30059;
+constexpr uint32_t kCommand = 11509;
+
+struct EnvelopeToolData {
+  void* palette;
+  int32_t currentObject;
+  int32_t toolId;
+  EnvelopeSettings settings;
+};
+
+EnvelopeToolData* ToolData() { return reinterpret_cast<EnvelopeToolData*>(CurrentToolParams->toolData); }
+
+MenuHandle NewItem(const char* text, uint32_t number) {
+  CommandItemRecord record{};
+  record.appInstance = ModuleHostGlobals->appInstance;
+  record.text = text;
+  record.owner = kEnvelopeOwner;
+  record.number = number;
+  record.one = 1;
+  record.command = kCommand;
+  return Host().NewCommandItem(&record);
+}
+
+void AddMenuItems() {
+  char text[100] = {};
+  platform::LoadStringA(ModuleInstance, kStrMenuItem, text, sizeof text);
+  if (MenuHandle item = NewItem(text, 1)) Host().AddToHostMenu(1185, item);
+  ToolString second;
+  second.FromResource(kHostStrSecondItem);
+  if (MenuHandle item = NewItem(second.Text(), 5)) Host().AddToHostMenu(1250, item);
+}
+
+int32_t Start(int16_t toolId) {
+  auto* data = static_cast<EnvelopeToolData*>(Host().AllocMemBlock(sizeof(EnvelopeToolData), kBlockFlags));
+  if (data != nullptr) {
+    *data = EnvelopeToolData{nullptr, -1, toolId, {kEnvelopeTemplate, 1, 1, 2}};
+    if (const void* stored = FindPrefData(kEnvelopeOwner, kSettingsBlock)) {
+      const PrefBlock block = Host().FindPrefBlock(kEnvelopeOwner, kSettingsBlock, kAnyPrefBlockSize);
+      if (Host().GetPrefBlockSize(block) >= int32_t(sizeof(EnvelopeSettings))) {
+        std::memcpy(&data->settings, stored, sizeof data->settings);
+      }
+    }
+  }
+  CurrentToolParams->toolData = reinterpret_cast<uintptr_t>(data);
+  AddMenuItems();
+  Host().NewSharedSlot(kEnvelopeOwner, 1, 0);
+  return 0;
+}
+
+void Quit() {
+  EnvelopeToolData* data = ToolData();
+  if (data == nullptr) return;
+  StorePrefBlock(kEnvelopeOwner, kSettingsBlock, &data->settings, sizeof data->settings);
+  Host().FreeMemBlock(data);
+  CurrentToolParams->toolData = 0;
+}
+
+// The command asks for the settings, keeps them and applies them.
+void MenuCommand() {
+  EnvelopeToolData* data = ToolData();
+  if (data == nullptr || !RunSettingsDialog(data->settings)) return;
+  ApplyEnvelope(data->settings);
+}
+
+void MenuEnable(const MenuCommandRecord& record) {
+  if (Host().HasActiveDocument() != 0)
+    Host().SetMenuItemEnabled(record.item, 1);
+  else
+    Host().DisableMenuItem(record.item);
+}
+
+void Perform(ActionPerformRecord& record) {
+  if (record.actionId != kActionId || record.data == nullptr || record.size != 16) return;
+  EnvelopeSettings settings = SettingsFromStep(record.data);
+  ApplyEnvelope(settings);
+}
+
+int32_t Dispatch() {
+  ToolParams& params = *CurrentToolParams;
+  void* data = params.messageData;
+  switch (params.messageCode) {
+    case TM_INIT: return Start(params.toolId);
+    case TM_QUIT: Quit(); return 0;
+    case TM_EFFECT_MAP_PATH:
+      if (data != nullptr) MapEffectPath(*static_cast<EffectMapPathRecord*>(data));
+      return 0;
+    case TM_SWAP_EFFECT_BLOCK:
+      if (data != nullptr) SwapEffectBlock(*static_cast<EffectSwapRecord*>(data));
+      return 0;
+    case TM_MENU_COMMAND: MenuCommand(); return 0;
+    case TM_MENU_ENABLE:
+      if (data != nullptr) MenuEnable(*static_cast<MenuCommandRecord*>(data));
+      return 0;
+    case TM_MENU_HELP: {
+      ToolString help;
+      help.FromResource(kStrMenuHelp);
+      Host().SetStatusText(help.Text(), 1, 1);
+      return 0;
+    }
+    case TM_ACTION_PLAY:
+      if (data != nullptr) static_cast<ActionPlayRecord*>(data)->result = -1;
+      return 1;
+    case TM_ACTION_PERFORM:
+      if (data != nullptr) Perform(*static_cast<ActionPerformRecord*>(data));
+      return 1;
+    case TM_OBJECT_KIND_NAME:
+      if (auto* record = static_cast<ObjectKindNameRecord*>(data)) {
+        platform::LoadStringA(ModuleInstance, kStrKindName, record->name, sizeof record->name);
+        record->given = 1;
+      }
+      return 0;
+    case TM_PREFS_SIZE: return 0;
+    default: return 0;
+  }
+}
+
+}  // namespace
+}  // namespace lm::envelope
+
+int32_t ToolDispatch() { return lm::envelope::Dispatch(); }

@@ -1,0 +1,44 @@
+// The envelope module's resources: its tool-list entry and its texts.
+#include "envelope_dialog.h"
+#include "sdk/dialog_template.h"
+#include "sdk/module_resources.h"
+
+namespace {
+
+constexpr lm::StringResource kStrings[] = {
+    {1, "Envelope"},
+    {100, "Envelope..."},
+    {2001, "E&nvelope...\tCtrl+Alt+V"},
+    {2002, "envelope"},
+    {21001, "Envelope"},
+    {21002, "Template"},
+    {21003, "Warp"},
+    {21004, "Distort"},
+    {21005, "Straight Line"},
+    {21006, "Single Cusp"},
+    {21007, "Double Cusp"},
+    {21008, "B\xE9zier"},
+    {21009, "Display the Envelope palette to warp or reshape vector objects"},
+    {21010, "Enveloped Object"},
+    {21011, "There is an image in the group. You cannot apply an envelope to an image."},
+    {21012, "Lumaro cannot apply an envelope to this object."},
+    {21013, "Please create paths to apply an envelope to this object."},
+    {21014, "Envelope cannot be applied during a Direct Select"},
+    {21015, "There are no templates in the list."},
+    {21016, "No template was selected"},
+    {21017, "No envelope was created for this object."},
+    {21018, "There were no objects selected."},
+    {21032, "Envelope cannot be applied to a clipping path."},
+    {21033, "Envelope cannot be applied to an extruded object."},
+};
+
+const lm::BlobResource kBlobs[] = {lm::DialogBlob(lm::envelope::SettingsDialogTemplate())};
+
+}  // namespace
+
+LM_MODULE_RESOURCES({
+    .name = LUMARO_MODULE_NAME,
+    .toolList = lm::ModuleTool(lm::FourCC(LUMARO_MODULE_CODE)),
+    .strings = lm::ResourceList(kStrings),
+    .blobs = lm::ResourceList(kBlobs),
+});

@@ -1,0 +1,255 @@
+#include "link_storage.h"
+
+#include <array>
+
+#include "connector_ids.h"
+#include "sdk/messages.h"
+#include "sdk/procs/attachments_types.h"
+#include "sdk/sdk.h"
+#include "sdk/services/link_table_suite.h"
+#include "shell/guard.h"
+#include "shell/held_suite.h"
+#include "shell/module_globals.h"
+#include "smart_line_record.h"
+#include "tool_data.h"
+
+namespace lm::connector {
+namespace {
+
+constexpr uint32_t kBlockFlags = 66;
+constexpr SwapTemplateEntry kOneLong[] = {{kSwapLong, 1, 0}, {kSwapEndAlt, 0, 0}};
+
+Listener* gDocumentListener = nullptr;
+
+struct LinkTables {
+  LinkTable* primary;
+  LinkTable* secondary;
+  explicit operator bool() const { return primary != nullptr && secondary != nullptr; }
+};
+
+class HeldLinkTables : public HeldSuite<LinkTableSuite> {
+ public:
+  HeldLinkTables() : HeldSuite(kLinkTableSuiteName, kLinkTableSuiteVersion) {}
+};
+
+SharedSlot Slot(int32_t number) { return Host().FindSharedSlot(kSmartLineOwner, number); }
+void* SlotValue(int32_t number) {
+  const SharedSlot slot = Slot(number);
+  return slot != 0 ? Host().GetSharedSlotValue(slot) : nullptr;
+}
+void SetSlotValue(int32_t number, void* value) {
+  if (const SharedSlot slot = Slot(number)) Host().SetSharedSlotValue(slot, value);
+}
+
+LinkTables Tables() {
+  return {static_cast<LinkTable*>(SlotValue(kSlotPrimaryTable)),
+          static_cast<LinkTable*>(SlotValue(kSlotSecondaryTable))};
+}
+
+AttachmentRef StoredAttachment() { return AttachmentRef(reinterpret_cast<intptr_t>(SlotValue(kSlotAttachment))); }
+void StoreAttachment(AttachmentRef attachment) {
+  SetSlotValue(kSlotAttachment, reinterpret_cast<void*>(intptr_t(attachment)));
+}
+
+void MakeSlots() {
+  for (int32_t number : {kSlotAttachment, kSlotPrimaryTable, kSlotSecondaryTable}) {
+    Host().NewSharedSlot(kSmartLineOwner, number, 0);
+  }
+}
+
+void MakeDocumentBlock() {
+  if (Host().FindDocBlock(kSmartLineOwner, 0) == 0) Host().NewDocBlock(kSmartLineOwner, 0);
+}
+
+int32_t DocumentHandler(ProcRecord*, int32_t, uint32_t code, void*) {
+  if (code != TM_NOTIFY_DOCUMENT_CLOSING) return 0;
+  FreeLinkStorage();
+  return 1;
+}
+
+void EnsureDocumentListener() {
+  if (gDocumentListener != nullptr) return;
+  gDocumentListener = Host().NewListenerWithHandler(Guarded<&DocumentHandler>, 0);
+  if (gDocumentListener != nullptr && Host().ListenForMessage(TM_NOTIFY_DOCUMENT_CLOSING, gDocumentListener) == 0) {
+    Host().DisposeProcRecord(gDocumentListener);
+    gDocumentListener = nullptr;
+  }
+}
+
+// Makes the slots, the document block and the tables when they are missing.
+LinkTables EnsureLinkStorage(const LinkTableSuite& suite) {
+  if (Slot(kSlotPrimaryTable) == 0 || Slot(kSlotSecondaryTable) == 0) MakeSlots();
+  LinkTables tables = Tables();
+  if (tables) return tables;
+  MakeDocumentBlock();
+  if (tables.primary == nullptr) SetSlotValue(kSlotPrimaryTable, suite.NewPrimaryLinkTable());
+  if (tables.secondary == nullptr) SetSlotValue(kSlotSecondaryTable, suite.NewSecondaryLinkTable());
+  EnsureDocumentListener();
+  return Tables();
+}
+
+// The attachment's listener, with the handler kept in the tool data.
+void ListenToAttachment() {
+  const SmartLineToolData* data = ToolData();
+  if (data == nullptr || data->attachmentHandler == nullptr) return;
+  Listener* listener = Host().NewListener();
+  if (listener == nullptr) return;
+  if (Host().SetProcRecordDataSize(listener, 0) != 0 ||
+      Host().SetListenerProc(listener, data->attachmentHandler) != 0) {
+    Host().DisposeProcRecord(listener);
+    return;
+  }
+  Host().ListenForMessage(TM_ATTACHMENT_DISPOSING, listener);
+}
+
+// Adds the pair to the attachment, making it with the pair first; false
+// when neither could be done.
+bool AttachPair(ObjectRef first, ObjectRef second) {
+  const std::array<ObjectRef, 2> pair{first, second};
+  if (const AttachmentRef attachment = StoredAttachment(); attachment > 0 && Host().IsAttachmentRecord(attachment)) {
+    return Host().AddAttachmentMembers(attachment, 2, pair.data()) != 0;
+  }
+  MemBlock data = Host().AllocMemBlock(4, kBlockFlags);
+  const AttachmentRef made = Host().NewAttachment(2, pair.data(), kSmartLineOwner, kAttachmentEventMask, data, 0);
+  Host().FreeMemBlock(data);
+  if (made == -1) return false;
+  StoreAttachment(made);
+  ListenToAttachment();
+  return true;
+}
+
+int16_t ElasticAtCreation(int32_t kind, ObjectRef other) {
+  if (!IsRigidKind(kind)) return 1;
+  const SmartLineRecord* line = LineRecord(other);
+  return line != nullptr && !IsRigidKind(line->kind) ? 1 : 0;
+}
+
+bool UnlinkedTree(const LinkTableSuite& suite, const LinkTables& tables, ObjectRef object) {
+  if (Host().GetObjectKind(object) == kObjectGroup) {
+    const int32_t members = Host().CountMemberObjects(object);
+    for (int32_t i = 0; i < members; ++i) {
+      if (!UnlinkedTree(suite, tables, Host().GetMemberObject(object, i))) return false;
+    }
+    return true;
+  }
+  return suite.ObjectHasLinks(object, tables.primary, tables.secondary) == 0;
+}
+
+void MarkHandled(SettingsStreamRecord& record, bool ok) {
+  record.handled = 1;
+  record.ok = ok ? 1 : 0;
+}
+
+}  // namespace
+
+bool LinkLineEnds(ObjectRef startObject, ObjectRef line, int32_t kind, ObjectRef endObject, int16_t startSite,
+                  int16_t endSite) {
+  HeldLinkTables suite;
+  if (!suite) return false;
+  bool allAdded = true;
+  bool lastAdded = false;
+  const auto link = [&](const LinkRecord& record) {
+    const LinkTables tables = EnsureLinkStorage(*suite);
+    lastAdded = tables && suite->AddLink(&record, tables.primary, tables.secondary) != 0;
+    if (lastAdded && !AttachPair(record.first, record.second)) allAdded = false;
+    if (!lastAdded) allAdded = false;
+  };
+  if (startObject > 0) link({startSite, 0, ElasticAtCreation(kind, startObject), 0, startObject, line});
+  if (endObject > 0) link({8, endSite, ElasticAtCreation(kind, endObject), 0, line, endObject});
+  if (lastAdded) UpdateLineBounds(line);
+  return allAdded;
+}
+
+int32_t ObjectIsUnlinked(ObjectRef object) {
+  if (Slot(kSlotPrimaryTable) == 0 || Slot(kSlotSecondaryTable) == 0) return -1;
+  const LinkTables tables = Tables();
+  HeldLinkTables suite;
+  if (!tables || !suite) return -1;
+  return UnlinkedTree(*suite, tables, object) ? 1 : 0;
+}
+
+void FreeLinkStorage() {
+  const LinkTables tables = Tables();
+  if (tables.primary != nullptr || tables.secondary != nullptr) {
+    HeldLinkTables suite;
+    if (suite && tables.primary != nullptr) suite->DisposePrimaryLinkTable(tables.primary);
+    if (suite && tables.secondary != nullptr) suite->DisposeSecondaryLinkTable(tables.secondary);
+  }
+  SetSlotValue(kSlotPrimaryTable, nullptr);
+  SetSlotValue(kSlotSecondaryTable, nullptr);
+  if (const DocBlock block = Host().FindDocBlock(kSmartLineOwner, 0)) Host().DeleteDocBlock(block);
+}
+
+int32_t AttachmentListenerHandler(ProcRecord*, int32_t, uint32_t code, void* data) {
+  if (code == TM_DEFERRED_TASK && data != nullptr) {
+    Host().DisposeAttachment(*static_cast<AttachmentRef*>(data));
+    return 1;
+  }
+  if (code != TM_ATTACHMENT_DISPOSING || data == nullptr) return 0;
+  const AttachmentRef going = *static_cast<AttachmentRef*>(data);
+  if (going > 0 && going == StoredAttachment()) {
+    FreeLinkStorage();
+    StoreAttachment(0);
+  }
+  return 1;
+}
+
+void AnswerSettingsSize(SettingsStreamRecord& record) {
+  HeldLinkTables suite;
+  const LinkTables tables = Tables();
+  const int32_t size = suite && tables ? suite->LinkTablesStreamSize(tables.primary, tables.secondary) : 0;
+  record.size = uint32_t(size > 0 ? size + 4 : size);
+}
+
+void WriteSettings(SettingsStreamRecord& record) {
+  record.handled = 1;
+  HeldLinkTables suite;
+  const LinkTables tables = Tables();
+  if (!suite || !tables) return MarkHandled(record, false);
+  int16_t status = suite->WriteLinkTables(tables.primary, tables.secondary, record.output);
+  const uint32_t attachment = uint32_t(StoredAttachment());
+  if (status == 0) status = Host().WritePipeBytes(record.output, &attachment, sizeof attachment);
+  MarkHandled(record, status == 0);
+}
+
+void ReadSettings(SettingsStreamRecord& record) {
+  record.handled = 1;
+  HeldLinkTables suite;
+  if (!suite) return MarkHandled(record, false);
+  // What the stream holds replaces any tables the document had.
+  FreeLinkStorage();
+  MakeSlots();
+  MakeDocumentBlock();
+  SetSlotValue(kSlotPrimaryTable, suite->NewPrimaryLinkTable());
+  SetSlotValue(kSlotSecondaryTable, suite->NewSecondaryLinkTable());
+  EnsureDocumentListener();
+  const LinkTables tables = Tables();
+  int16_t status = suite->ReadLinkTables(tables.primary, tables.secondary, record.input);
+  uint32_t attachment = 0;
+  if (status == 0) status = Host().ReadPipeBytes(record.input, &attachment, sizeof attachment);
+  StoreAttachment(status == 0 ? AttachmentRef(attachment) : 0);
+  MarkHandled(record, status == 0);
+}
+
+void SwapSettings(SettingsStreamRecord& record) {
+  const DocBlock own = Host().FindDocBlock(kSmartLineOwner, 0);
+  if (own == 0 || record.block != reinterpret_cast<MemBlock>(intptr_t(own))) return;
+  HeldLinkTables suite;
+  const LinkTables tables = Tables();
+  if (suite && tables.primary != nullptr) suite->SwapPrimaryLinkTable(tables.primary);
+  if (suite && tables.secondary != nullptr) suite->SwapSecondaryLinkTable(tables.secondary);
+  uint32_t attachment = uint32_t(StoredAttachment());
+  Host().SwapRecordByTemplate(&attachment, &attachment, kOneLong, sizeof attachment);
+  StoreAttachment(AttachmentRef(attachment));
+  record.ok = tables ? 1 : 0;
+  record.handled = 1;
+}
+
+void StopDocumentListener() {
+  if (gDocumentListener == nullptr) return;
+  Host().StopListeningForMessage(TM_NOTIFY_DOCUMENT_CLOSING, gDocumentListener);
+  Host().DisposeProcRecord(gDocumentListener);
+  gDocumentListener = nullptr;
+}
+
+}  // namespace lm::connector

@@ -1,0 +1,39 @@
+// Where the links of the active document live: the host's two link tables
+// and the connector's attachment, in shared slots 0 to 2 of owner 'OLnk',
+// and the empty document block ('OLnk', 0) that marks a document with links.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/procs/documents_types.h"
+#include "sdk/procs/files_types.h"
+
+namespace lm::connector {
+
+// Ties a new line's ends: the start to `startObject` (0: free) at
+// `startSite`, the end to `endObject` at `endSite`. True when every link
+// asked for was added.
+bool LinkLineEnds(ObjectRef startObject, ObjectRef line, int32_t kind, ObjectRef endObject, int16_t startSite,
+                  int16_t endSite);
+
+// 1 when the object (a group: each member) is in no link; -1 when the
+// document keeps no link tables, so nothing can be said.
+int32_t ObjectIsUnlinked(ObjectRef object);
+
+// Disposes of both tables, clears slots 0 and 1 and deletes the document block.
+void FreeLinkStorage();
+
+// The handler of the attachment's listener (its proc handle is kept in the
+// module's tool data).
+int32_t AttachmentListenerHandler(ProcRecord* record, int32_t selector, uint32_t code, void* data);
+
+// The document's settings stream of class 0x28.
+void AnswerSettingsSize(SettingsStreamRecord& record);
+void WriteSettings(SettingsStreamRecord& record);
+void ReadSettings(SettingsStreamRecord& record);
+void SwapSettings(SettingsStreamRecord& record);
+
+// Stops the document-closing listener (at shutdown).
+void StopDocumentListener();
+
+}  // namespace lm::connector

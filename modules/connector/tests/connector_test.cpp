@@ -1,0 +1,282 @@
+// The connector on the stand-in host: its tools and requests through
+// messages, the site geometry and the stored record through the engine.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "../connection_sites.h"
+#include "../connector_ids.h"
+#include "../link_storage.h"
+#include "../smart_line_record.h"
+#include "host/documents.h"
+#include "host/files.h"
+#include "host/messages.h"
+#include "host_testing/module_host.h"
+#include "sdk/module_resources.h"
+#include "sdk/services/link_table_suite.h"
+#include "sdk/services/page_service.h"
+#include "shell/held_suite.h"
+#include "shell/module_globals.h"
+
+extern "C" const lm::ModuleResources lumaro_module_resources;
+
+namespace lm::connector {
+namespace {
+
+constexpr Fixed F(double v) { return Fixed(v * 65536.0); }
+
+class ConnectorTest : public ::testing::Test {
+ protected:
+  ConnectorTest() {
+    host_.Start({"connector"});
+    tool_ = host_.tools().Find(kSmartLineOwner);
+    ModuleHostProcs = &host_.host().procs();
+    ModuleHostGlobals = &host_.host().globals();
+    ModuleInstance = &lumaro_module_resources;
+    procs().NewDocumentOfKind(kDocumentIllustration);
+  }
+  ~ConnectorTest() override {
+    ModuleHostProcs = nullptr;
+    ModuleHostGlobals = nullptr;
+    ModuleInstance = nullptr;
+  }
+  HostProcs& procs() { return host_.host().procs(); }
+
+  ObjectRef Place(int32_t kind, FixedRect frame) {
+    const ObjectRef object = procs().NewObject();
+    EXPECT_EQ(procs().MakeObjectOfKind(kind, object), 0);
+    procs().SetObjectFrame(object, &frame);
+    const ObjectPosition top{0, 0, 0};
+    EXPECT_EQ(host_.host().services().page->PlaceObjectAt(&top, object), 0);
+    return object;
+  }
+  // A smart line of `kind` drawn by its palette tool with a press at (v, h).
+  ObjectRef PressTool(int32_t kind, Fixed v, Fixed h) {
+    PaletteTool* tool = procs().FindPaletteTool(SmartLineToolCode(kind));
+    EXPECT_NE(tool, nullptr);
+    ToolMouseEvent press{};
+    press.point = {v, h};
+    EXPECT_EQ(procs().DeliverMessage(tool, TM_TOOL_MOUSE_DOWN, &press), 1);
+    return procs().GetMemberObject(1, 0);
+  }
+  ObjectRef Line(int32_t kind, FixedPoint start, FixedPoint end) {
+    const ObjectRef line = PressTool(kind, start.v, start.h);
+    SmartLineRecord* record = LineRecord(line);
+    EXPECT_NE(record, nullptr);
+    record->end = end;
+    UpdateLineBounds(line);
+    return line;
+  }
+  std::vector<LinkRecord> Links() {
+    HeldSuite<LinkTableSuite> suite(kLinkTableSuiteName, kLinkTableSuiteVersion);
+    const SharedSlot slot = procs().FindSharedSlot(kSmartLineOwner, kSlotPrimaryTable);
+    auto* primary = static_cast<LinkTable*>(slot != 0 ? procs().GetSharedSlotValue(slot) : nullptr);
+    std::vector<LinkRecord> links(size_t(suite->GetLinks(primary, nullptr, 0)));
+    suite->GetLinks(primary, links.data(), int32_t(links.size()));
+    return links;
+  }
+
+  lm::testing::ModuleHost host_;
+  int16_t tool_ = -1;
+};
+
+TEST_F(ConnectorTest, FiveToolsNameTheirKindOnlyIntoABufferWithRoomForTheTerminator) {
+  const char* names[] = {"Smart Lines: Basic", "Smart Lines: Length Link", "Smart Lines: Angle Link",
+                         "Smart Lines: Lock Link", "Smart Lines: Square Link"};
+  for (int32_t n = 1; n <= kSmartLineToolCount; ++n) {
+    PaletteTool* tool = procs().FindPaletteTool(SmartLineToolCode(n));
+    ASSERT_NE(tool, nullptr) << n;
+    EXPECT_EQ(procs().GetPaletteToolData(tool)->group, kSmartLineGroup);
+    const std::string name = names[n - 1];
+    std::array<char, 64> buffer;
+    buffer.fill('#');
+    ToolNameRecord exact{buffer.data(), int32_t(name.size()), 0};
+    EXPECT_EQ(procs().DeliverMessage(tool, TM_TOOL_GET_NAME, &exact), 1);
+    EXPECT_EQ(exact.given, 0) << name;
+    EXPECT_EQ(buffer[0], '#') << name;
+    ToolNameRecord roomy{buffer.data(), int32_t(name.size()) + 1, 0};
+    procs().DeliverMessage(tool, TM_TOOL_GET_NAME, &roomy);
+    EXPECT_EQ(roomy.given, 1);
+    EXPECT_EQ(std::string(buffer.data()), name);
+  }
+}
+
+TEST_F(ConnectorTest, APressMakesALineOfTheToolsKindWithOneUnitBounds) {
+  const ObjectRef line = PressTool(kSmartLineKinked, F(40), F(30));
+  const SmartLineRecord* record = LineRecord(line);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->kind, kSmartLineKinked);
+  EXPECT_EQ(record->self, line);
+  const FixedRect expected{F(40), F(30), F(40) + 1, F(30) + 1};
+  EXPECT_EQ(record->bounds, expected);
+  FixedRect bounds{};
+  procs().GetObjectBounds(line, &bounds);
+  EXPECT_EQ(bounds, expected);
+}
+
+TEST_F(ConnectorTest, SitesOfAnOvalLieOnItsOutlineAndPlacingBySiteIsTheInverse) {
+  const ObjectRef oval = Place(kObjectOval, {F(0), F(0), F(100), F(100)});
+  FixedRect rect{};
+  GetSiteRect(oval, &rect);
+  FixedPoint corner{};
+  GetSitePoint(oval, &rect, 0, &corner);
+  EXPECT_NEAR(corner.v / 65536.0, 14.645, 0.01);
+  EXPECT_NEAR(corner.h / 65536.0, 14.645, 0.01);
+  FixedPoint middle{};
+  GetSitePoint(oval, &rect, 5, &middle);
+  EXPECT_EQ(middle, (FixedPoint{F(50), F(100)}));
+  const FixedRect placed = PlaceBySite(oval, 0, corner, F(100), F(100));
+  EXPECT_NEAR(placed.top / 65536.0, 0, 0.01);
+  EXPECT_NEAR(placed.left / 65536.0, 0, 0.01);
+  EXPECT_NEAR(placed.bottom / 65536.0, 100, 0.01);
+  FixedPoint untouched{7, 7};
+  GetSitePoint(oval, &rect, 9, &untouched);
+  EXPECT_EQ(untouched, (FixedPoint{7, 7}));
+}
+
+TEST_F(ConnectorTest, ALockedLineIsRigidToAnObjectButElasticToAnElasticLine) {
+  const ObjectRef box = Place(kObjectRect, {F(0), F(0), F(50), F(50)});
+  const ObjectRef basic = Line(kSmartLineBasic, {F(200), F(200)}, {F(300), F(300)});
+  const ObjectRef locked = Line(kSmartLineLocked, {F(25), F(50)}, {F(200), F(200)});
+  ASSERT_TRUE(LinkLineEnds(box, locked, kSmartLineLocked, basic, 5, 0));
+  const std::vector<LinkRecord> links = Links();
+  ASSERT_EQ(links.size(), 2u);
+  EXPECT_EQ(links[0].first, box);
+  EXPECT_EQ(links[0].second, locked);
+  EXPECT_EQ(links[0].elastic, 0);
+  EXPECT_EQ(links[1].first, locked);
+  EXPECT_EQ(links[1].second, basic);
+  EXPECT_EQ(links[1].firstSite, 8);
+  EXPECT_EQ(links[1].elastic, 1);
+  // The three objects are members of the connector's one attachment.
+  const SharedSlot slot = procs().FindSharedSlot(kSmartLineOwner, kSlotAttachment);
+  const auto attachment = AttachmentRef(reinterpret_cast<intptr_t>(procs().GetSharedSlotValue(slot)));
+  EXPECT_EQ(procs().CountAttachmentMembers(attachment), 3);
+  EXPECT_NE(procs().FindDocBlock(kSmartLineOwner, 0), 0);
+}
+
+TEST_F(ConnectorTest, RequestsRelinkOnlySmartLinesAndAnswerUnlinkedOnlyWithTables) {
+  const ObjectRef box = Place(kObjectRect, {F(0), F(0), F(50), F(50)});
+  int32_t unlinked = 77;
+  QueryUnlinkedRequest query{box, &unlinked};
+  host_.host().messages().Broadcast(TM_QUERY_UNLINKED, &query);
+  EXPECT_EQ(unlinked, 77);
+
+  RelinkSmartLineRequest notALine{box, 0, 0, 9};
+  host_.host().messages().Broadcast(TM_RELINK_SMART_LINE, &notALine);
+  EXPECT_EQ(notALine.linked, 0);
+
+  const ObjectRef line = Line(kSmartLineBasic, {F(25), F(50)}, {F(100), F(100)});
+  LineRecord(line)->startSite = 5;
+  RelinkSmartLineRequest relink{line, box, 1, 0};
+  host_.host().messages().Broadcast(TM_RELINK_SMART_LINE, &relink);
+  EXPECT_EQ(relink.linked, 1);
+  host_.host().messages().Broadcast(TM_QUERY_UNLINKED, &query);
+  EXPECT_EQ(unlinked, 0);
+  const ObjectRef other = Place(kObjectRect, {F(0), F(0), F(5), F(5)});
+  QueryUnlinkedRequest free{other, &unlinked};
+  host_.host().messages().Broadcast(TM_QUERY_UNLINKED, &free);
+  EXPECT_EQ(unlinked, 1);
+}
+
+TEST_F(ConnectorTest, LinkTablesSurviveTheSettingsStreamAndADamagedCountIsRefused) {
+  const ObjectRef box = Place(kObjectRect, {F(0), F(0), F(50), F(50)});
+  const ObjectRef line = Line(kSmartLineFixedLength, {F(25), F(50)}, {F(100), F(100)});
+  ASSERT_TRUE(LinkLineEnds(box, line, kSmartLineFixedLength, 0, 5, 0));
+  const std::vector<LinkRecord> before = Links();
+  host::Files& files = host_.host().files();
+  const host::StreamResult written = files.WriteStream(tool_, host::StreamFamily::Settings, 0);
+  ASSERT_TRUE(written.handled && written.ok);
+  // Two counts, one link of 16 bytes, the attachment reference.
+  EXPECT_EQ(written.bytes.size(), 8u + 16u + 4u);
+
+  FreeLinkStorage();
+  EXPECT_TRUE(Links().empty());
+  const host::StreamResult read = files.ReadStream(tool_, host::StreamFamily::Settings, 0, written.bytes);
+  ASSERT_TRUE(read.handled && read.ok);
+  const std::vector<LinkRecord> after = Links();
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(std::memcmp(after.data(), before.data(), sizeof(LinkRecord)), 0);
+
+  std::vector<uint8_t> damaged = written.bytes;
+  damaged[0] = 0xFF;  // 255 links in a stream that holds one
+  const host::StreamResult refused = files.ReadStream(tool_, host::StreamFamily::Settings, 0, damaged);
+  EXPECT_TRUE(refused.handled);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_TRUE(Links().empty());
+}
+
+TEST_F(ConnectorTest, TheSettingsSwapTurnsOnlyTheConnectorsOwnBlock) {
+  const ObjectRef box = Place(kObjectRect, {F(0), F(0), F(50), F(50)});
+  const ObjectRef line = Line(kSmartLineBasic, {F(25), F(50)}, {F(100), F(100)});
+  ASSERT_TRUE(LinkLineEnds(box, line, kSmartLineBasic, 0, 5, 0));
+  const std::vector<LinkRecord> before = Links();
+  SettingsStreamRecord other{};
+  other.block = reinterpret_cast<MemBlock>(intptr_t(12345));
+  host_.Send(tool_, TM_SETTINGS_SWAP, &other);
+  EXPECT_EQ(other.handled, 0u);
+  EXPECT_EQ(Links()[0].first, before[0].first);
+
+  SettingsStreamRecord own{};
+  own.block = reinterpret_cast<MemBlock>(intptr_t(procs().FindDocBlock(kSmartLineOwner, 0)));
+  host_.Send(tool_, TM_SETTINGS_SWAP, &own);
+  EXPECT_EQ(own.handled, 1u);
+  EXPECT_EQ(own.ok, 1u);
+  EXPECT_EQ(uint32_t(Links()[0].first), __builtin_bswap32(uint32_t(before[0].first)));
+}
+
+TEST(SmartLineRecordSwap, TheKindDecidesHowTheParameterTurns) {
+  lm::testing::ModuleHost host;
+  ModuleHostProcs = &host.host().procs();
+  struct Case {
+    int32_t kind;
+    std::array<uint8_t, 4> parameter, swapped;
+  };
+  const Case cases[] = {
+      {kSmartLineKinked, {1, 2, 3, 4}, {2, 1, 4, 3}},
+      {kSmartLineFixedLength, {1, 2, 3, 4}, {4, 3, 2, 1}},
+      {kSmartLineFixedAngle, {1, 2, 3, 4}, {4, 3, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    SmartLineRecord line{};
+    line.start = {0x01020304, 0x05060708};
+    line.startSite = 0x0102;
+    line.kind = int32_t(__builtin_bswap32(uint32_t(c.kind)));
+    std::memcpy(&line.parameter, c.parameter.data(), 4);
+    SwapSmartLineRecord(line);
+    EXPECT_EQ(line.kind, c.kind);
+    EXPECT_EQ(line.start.v, 0x04030201);
+    EXPECT_EQ(line.startSite, 0x0201);
+    EXPECT_EQ(std::memcmp(&line.parameter, c.swapped.data(), 4), 0) << c.kind;
+  }
+  ModuleHostProcs = nullptr;
+}
+
+TEST_F(ConnectorTest, TheKindParameterFollowsThePoints) {
+  SmartLineRecord line{};
+  line.start = {F(0), F(0)};
+  line.end = {F(30), F(40)};
+  line.kind = kSmartLineFixedLength;
+  EXPECT_NEAR(ComputeKindParameter(line) / 65536.0, 50.0, 1e-4);
+  line.kind = kSmartLineFixedAngle;
+  line.end = {F(-10), F(-10)};
+  const double angle = ComputeKindParameter(line) / 65536.0;
+  EXPECT_GE(angle, 0.0);
+  EXPECT_LE(angle, M_PI);
+  line.kind = kSmartLineKinked;
+  line.startSite = 7;
+  line.endSite = 3;
+  uint16_t flags[2];
+  const int32_t parameter = ComputeKindParameter(line);
+  std::memcpy(flags, &parameter, 4);
+  EXPECT_EQ(flags[0], 1);
+  EXPECT_EQ(flags[1], 0);
+  line.kind = kSmartLineBasic;
+  EXPECT_EQ(ComputeKindParameter(line), 0);
+}
+
+}  // namespace
+}  // namespace lm::connector
