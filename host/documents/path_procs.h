@@ -6,5 +6,6 @@
 namespace lm::host {
 
 void InstallObjectPathProcs(HostProcs& procs);
+void InstallTrackProcs(HostProcs& procs);
 
 }  // namespace lm::host
