@@ -1,5 +1,5 @@
-// The cut of one object. The combination engine first tells whether the
-// knife meets the object's area at all, then cuts it; every piece is built
+// The cut of one object. The combination engine cuts the object's outline
+// along the knife and tells whether the knife met its area; every piece is built
 // with the host's object operations inside one undo group with the removal
 // of the cut object, so a failure part way takes every piece back.
 #include "knife_cut.h"
@@ -213,21 +213,17 @@ int32_t CutPieces(ObjectRef object, const KnifePath& knife, Results& cut, std::v
   int32_t objectAttribute = 1, knifeAttribute = 0;
   CombinePath paths[2] = {outline.AsCombinePath(&objectAttribute), KnifeCombinePath(knife, &knifeAttribute)};
 
-  // The knife closed by a straight segment meets the area it encloses; a
-  // straight knife encloses none, so a miss there is confirmed by the cut
-  // itself leaving the object whole.
-  KnifeLoop loop(knife);
-  CombinePath closed[2] = {paths[0], loop.AsCombinePath(&knifeAttribute)};
-  Results meet;
-  const int32_t met = CombineIntersect(closed, 2, &meet.paths, &meet.count);
-  meet.Reset();
-  if (met != kCombineOk && met != kCombineNoResult) return met;
+  // The knife meets the object's area when the cut gives more than one
+  // piece, or one that carries the knife's slit as a further subpath. (The
+  // area the knife encloses with a straight segment back to its start says
+  // neither: a straight knife encloses none, and the closing segment may
+  // cross objects the knife never touches.)
   status = CombineKnifeCut(paths, 2, &cut.paths, &cut.count);
   if (status != kCombineOk) return status;
   for (int32_t i = 0; i < cut.count; ++i) {
     if (AttributeSum(cut.paths[i]) > 0) pieces.push_back(&cut.paths[i]);
   }
-  if (met == kCombineNoResult && pieces.size() <= 1) pieces.clear();
+  if (pieces.size() == 1 && pieces[0]->subpathCount <= paths[0].subpathCount) pieces.clear();
   return 0;
 }
 

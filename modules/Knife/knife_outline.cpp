@@ -69,19 +69,4 @@ CombinePath KnifeCombinePath(const KnifePath& knife, int32_t* attribute) {
   return CombinePath{knife.points, knife.counts, knife.subpathCount, 1, attribute};
 }
 
-KnifeLoop::KnifeLoop(const KnifePath& knife) {
-  const double* at = knife.points;
-  for (int16_t s = 0; s < knife.subpathCount; ++s) {
-    const int32_t n = knife.counts[s];
-    points_.insert(points_.end(), at, at + 2 * n);
-    if (n >= 2) AppendLine(points_, at[2 * (n - 1)], at[2 * (n - 1) + 1], at[0], at[1]);
-    counts_.push_back(n >= 2 ? n + 4 : n);
-    at += 2 * n;
-  }
-}
-
-CombinePath KnifeLoop::AsCombinePath(int32_t* attribute) {
-  return CombinePath{points_.data(), counts_.data(), int32_t(counts_.size()), 1, attribute};
-}
-
 }  // namespace lm::knife

@@ -1,6 +1,5 @@
 // The paths the knife hands to the combination engine: the outline of the
-// object being cut (an arc as its pie), the knife's track, and the track
-// closed by a straight segment back to its start.
+// object being cut (an arc as its pie) and the knife's track.
 #pragma once
 
 #include <cstdint>
@@ -37,16 +36,5 @@ class ObjectOutline {
 int32_t ReadObjectOutline(ObjectRef object, ObjectOutline& outline);
 
 CombinePath KnifeCombinePath(const KnifePath& knife, int32_t* attribute);
-
-// The knife's track with a straight segment from its end back to its start.
-class KnifeLoop {
- public:
-  explicit KnifeLoop(const KnifePath& knife);
-  CombinePath AsCombinePath(int32_t* attribute);
-
- private:
-  std::vector<double> points_;
-  std::vector<int32_t> counts_;
-};
 
 }  // namespace lm::knife
