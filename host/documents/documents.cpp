@@ -3,6 +3,7 @@
 #include "host/documents.h"
 
 #include "document_events.h"
+#include "path_procs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,6 +40,7 @@ DocumentSetup DefaultSetup(int32_t kind) {
 Documents::Documents(Host& host) : host_(host), attachments_(std::make_unique<Attachments>(host)) {
   InstallDocumentProcs(host.procs());
   PublishDocumentPropertiesSuite(host);
+  PublishTrackSuite(host);
   InstallAttachmentProcs(host.procs());
   InstallHitProcs(host.procs());
   InstallObjectProcs(host.procs());

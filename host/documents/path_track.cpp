@@ -4,9 +4,11 @@
 #include <cstring>
 #include <vector>
 
+#include "host/broker.h"
 #include "host/host.h"
 #include "host/paths.h"
 #include "path_procs.h"
+#include "sdk/services/track_suite.h"
 
 namespace lm::host {
 namespace {
@@ -54,6 +56,9 @@ int32_t TrackToBezierPath(MemBlock* track) {
 
 }  // namespace
 
-void InstallTrackProcs(HostProcs& procs) { procs.TrackToBezierPath = &TrackToBezierPath; }
+void PublishTrackSuite(Host& host) {
+  static TrackSuite suite{&TrackToBezierPath};
+  host.broker().PublishHostSuite(kTrackSuiteName, kTrackSuiteVersion, &suite, sizeof suite / sizeof(void*));
+}
 
 }  // namespace lm::host

@@ -14,10 +14,7 @@ void AppendLine(std::vector<double>& points, double x0, double y0, double x1, do
 
 }  // namespace
 
-ObjectOutline::~ObjectOutline() {
-  if (path_.counts != nullptr) Host().FreeMemBlock(path_.counts);
-  if (path_.points != nullptr) Host().FreeMemBlock(path_.points);
-}
+ObjectOutline::~ObjectOutline() { FreeKnifePath(path_); }
 
 void ObjectOutline::CloseAsPie(double centerX, double centerY) {
   pie_.clear();
@@ -67,6 +64,12 @@ int32_t ReadObjectOutline(ObjectRef object, ObjectOutline& outline) {
 
 CombinePath KnifeCombinePath(const KnifePath& knife, int32_t* attribute) {
   return CombinePath{knife.points, knife.counts, knife.subpathCount, 1, attribute};
+}
+
+void FreeKnifePath(KnifePath& path) {
+  Host().FreeMemBlock(path.counts);
+  Host().FreeMemBlock(path.points);
+  path = KnifePath{};
 }
 
 }  // namespace lm::knife

@@ -37,4 +37,7 @@ int32_t ReadObjectOutline(ObjectRef object, ObjectOutline& outline);
 
 CombinePath KnifeCombinePath(const KnifePath& knife, int32_t* attribute);
 
+// Frees the record's two blocks and clears it.
+void FreeKnifePath(KnifePath& path);
+
 }  // namespace lm::knife

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "knife_outline.h"
 #include "knife_walk.h"
 #include "sdk/messages.h"
 #include "sdk/path_records.h"
 #include "sdk/sdk.h"
 #include "sdk/services/selection_service.h"
+#include "sdk/services/track_suite.h"
 #include "sdk/services/undo_service.h"
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
+#include "shell/held_suite.h"
 #include "shell/module_globals.h"
 
 namespace lm::knife {
@@ -72,12 +75,6 @@ void Widen(FixedRect& r, const FixedPoint& p) {
   r.right = std::max(r.right, p.h);
 }
 
-void FreeKnifePath(KnifePath& knife) {
-  Host().FreeMemBlock(knife.counts);
-  Host().FreeMemBlock(knife.points);
-  knife = KnifePath{};
-}
-
 }  // namespace
 
 int32_t KnifeInit() { return RegisterKnifeTool(); }
@@ -120,7 +117,10 @@ int32_t TrackKnifeDrag(KnifePath& knife, const WindowPoint& window, FixedRect& b
   }
   if (status == 0) DrawTrail(track.points(), track.count());
 
-  if (status == 0 && Host().TrackToBezierPath(track.block()) == 0) status = kResultOutOfMemory;
+  if (status == 0) {
+    HeldSuite<TrackSuite> tracks(kTrackSuiteName, kTrackSuiteVersion);
+    if (!tracks || tracks->TrackToBezierPath(track.block()) == 0) status = kResultOutOfMemory;
+  }
   const int32_t n = status == 0 ? track.count() : 0;
   if (status == 0 && n > 2) {
     knife.counts = static_cast<int32_t*>(Host().AllocMemBlock(sizeof(int32_t), kMemFlagZeroed));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "knife_cut.h"
+#include "knife_outline.h"
 #include "sdk/fourcc.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
@@ -43,12 +44,6 @@ std::vector<ObjectRef> Members(ObjectRef group) {
   const int32_t count = groups.GetChildCount(group);
   for (int32_t i = 1; i <= count; ++i) members.push_back(groups.GetChild(group, i));
   return members;
-}
-
-void FreeKnifePath(KnifePath& path) {
-  Host().FreeMemBlock(path.counts);
-  Host().FreeMemBlock(path.points);
-  path = KnifePath{};
 }
 
 }  // namespace

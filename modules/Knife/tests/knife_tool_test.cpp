@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@
 #include "host/undo.h"
 #include "host_testing/module_host.h"
 #include "sdk/fourcc.h"
+#include "sdk/path_records.h"
+#include "sdk/procs/ui_types.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/transform_service.h"
 #include "sdk/suites/gradient.h"
@@ -330,6 +334,52 @@ TEST_F(KnifeTool, AFailingPieceLeavesTheDocumentAsItWas) {
   }
   EXPECT_TRUE(failed);
   EXPECT_TRUE(cut);
+}
+
+TEST_F(KnifeTool, TheOptionsDialogSetsTheScopeOnlyWithOK) {
+  host().ui().SelectTool(host().ui().FindTool(lm::FourCC("KNIF")));
+  const lm::PrefBlock block = host().procs().FindPrefBlock(lm::FourCC("KNIF"), 0, 1);
+  const auto* scope = static_cast<const uint8_t*>(host().procs().GetPrefBlockData(block));
+  host().ui().script().PressItem(1819).PressItem(1);
+  EXPECT_EQ(host().ui().SendToolEvent(lm::TM_TOOL_OPTIONS, nullptr), 1);
+  EXPECT_EQ(*scope, 0);
+  host().ui().script().PressItem(1818).PressItem(2);
+  host().ui().SendToolEvent(lm::TM_TOOL_OPTIONS, nullptr);
+  EXPECT_EQ(*scope, 0);
+  host().ui().script().PressItem(1818).PressItem(1);
+  host().ui().SendToolEvent(lm::TM_TOOL_OPTIONS, nullptr);
+  EXPECT_EQ(*scope, 1);
+}
+
+TEST_F(KnifeTool, WithTheSelectedScopeOnlySelectedObjectsAreCut) {
+  Open(Document(json::array({Rect(50, 20, 150, 90), Rect(50, 110, 150, 190), Rect(50, 210, 150, 280)})));
+  const std::vector<lm::ObjectRef> before = Objects();
+  SetScope(0);
+  json script = Drag(100, 100);
+  script.insert(script.begin(), json{{"select", {"/pages/0/layers/0/objects/1"}}});
+  Play(script);
+  const std::vector<lm::ObjectRef> after = Objects();
+  ASSERT_EQ(after.size(), 4u);
+  EXPECT_EQ(after.front(), before[0]);
+  EXPECT_EQ(after.back(), before[2]);
+}
+
+TEST_F(KnifeTool, TheHostsRequestCutsTheSelectionAlongAnObject) {
+  json line = {
+      {"kind", 3},   {"bounds", {30.0, 20.0, 170.0, 280.0}},    {"frame", {30.0, 20.0, 170.0, 280.0}}, {"pen", 1},
+      {"stroke", 0}, {"points", {{20.0, 30.0}, {280.0, 170.0}}}};
+  Open(Document(json::array({Rect(50, 60, 150, 240), line})));
+  const lm::ObjectRef rect = Objects().at(0);
+  const lm::ObjectRef along = Objects().at(1);
+  host().procs().SelectOnly(rect);
+  host().procs().AddToSelection(along);
+  lm::KnifeCutAlongRecord request{along, -1};
+  EXPECT_EQ(modules_.Send(modules_.tools().Find(lm::FourCC("KNIF")), lm::TM_KNIFE_CUT_ALONG, &request), 0);
+  EXPECT_EQ(request.status, 0);
+  const std::vector<lm::ObjectRef> after = Objects();
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after.back(), along);
+  EXPECT_EQ(std::count(after.begin(), after.end(), rect), 0);
 }
 
 }  // namespace

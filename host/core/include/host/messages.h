@@ -117,7 +117,7 @@ class Messages {
   // set their own and advance it.
   using Clock = std::function<uint64_t()>;
   // `advance` moves a clock that does not run by itself (a test's) when the
-  // host spends time on work; the default clock is moved forward.
+  // host spends time on work; the system clock needs none.
   using Advance = std::function<void(uint64_t milliseconds)>;
   void SetClock(Clock clock, Advance advance = {});
   uint64_t Now() const { return clock_(); }
