@@ -37,8 +37,10 @@ void Messages::SetClock(Clock clock, Advance advance) {
     return;
   }
   // By default the host's tasks run on the platform's clock, the one its
-  // timers and tick counts read, so one advance moves them all.
+  // timers and tick counts read, so one advance moves them all. Time the
+  // host spends on the world's behalf (a scripted hand moving) moves it too.
   clock_ = [] { return platform::Now(); };
+  if (!advance_) advance_ = [](uint64_t ms) { platform::AdvanceClock(ms); };
 }
 
 // The task does not take the procedure handle: modules keep one handle for

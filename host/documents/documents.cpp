@@ -3,6 +3,7 @@
 #include "host/documents.h"
 
 #include "document_events.h"
+#include "path_procs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -42,6 +43,7 @@ Documents::Documents(Host& host) : host_(host), attachments_(std::make_unique<At
   PublishDocumentPropertiesSuite(host);
   PublishLinkTableSuite(host);
   PublishEffectRecordSuite(host);
+  PublishTrackSuite(host);
   InstallAttachmentProcs(host.procs());
   InstallHitProcs(host.procs());
   InstallObjectProcs(host.procs());

@@ -6,5 +6,8 @@
 namespace lm::host {
 
 void InstallObjectPathProcs(HostProcs& procs);
+class Host;
+// The track suite (sdk/services/track_suite.h).
+void PublishTrackSuite(Host& host);
 
 }  // namespace lm::host

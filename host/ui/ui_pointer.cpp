@@ -29,6 +29,8 @@ double ViewScale() {
 
 namespace {
 
+constexpr uint64_t kScriptedMoveMilliseconds = 100;
+
 Ui& State() { return CurrentHost().ui(); }
 
 int16_t ToPixel(double value) { return int16_t(std::clamp(std::lround(value), -32768L, 32767L)); }
@@ -101,6 +103,9 @@ bool Mouse::Step() {
   const PointerAction action = queue_.front();
   queue_.pop_front();
   ui_.SetModifiers(action.modifiers);
+  // The hand takes time from one scripted point to the next, so a tool that
+  // samples its drag by the clock sees every point of the script.
+  CurrentHost().messages().Spend(kScriptedMoveMilliseconds);
   const bool moved = action.point != position_;
   position_ = action.point;
   if (action.kind == PointerAction::Kind::kMove) return true;

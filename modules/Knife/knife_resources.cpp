@@ -1,5 +1,6 @@
 // The module's resources: its tool-list entry, the host version it needs and
 // its texts.
+#include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
 
 namespace {
@@ -24,10 +25,21 @@ constexpr lm::StringResource kStrings[] = {
     {17520, "The Knife path intersects one or more locked objects. The Knife tool does not cut locked objects."},
 };
 
+using Kind = lm::DialogItemKind;
+constexpr lm::DialogItemTemplate kOptionsItems[] = {
+    {Kind::kRadio, 1818, lm::ItemPlace(10, 10, 140, 15), "Cut all objects"},
+    {Kind::kRadio, 1819, lm::ItemPlace(10, 30, 140, 15), "Cut only selected objects"},
+    {Kind::kButton, 2, lm::ItemPlace(44, 56, 50, 18), "Cancel"},
+    {Kind::kButton, 1, lm::ItemPlace(100, 56, 50, 18), "OK"},
+};
+constexpr lm::DialogTemplate kOptions = {1817, "", 160, 82, lm::ResourceList(kOptionsItems)};
+constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kOptions)};
+
 }  // namespace
 
 LM_MODULE_RESOURCES({
     .name = LUMARO_MODULE_NAME,
     .toolList = lm::ModuleTool(lm::FourCC(LUMARO_MODULE_CODE)),
     .strings = lm::ResourceList(kStrings),
+    .blobs = lm::ResourceList(kBlobs),
 });

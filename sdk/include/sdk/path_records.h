@@ -76,4 +76,13 @@ struct PathCombineRequest {
   int32_t error;         // out: PathCombineError; the sender sets it to 0
 };
 
+// The knife module ('KNIF') cuts the selected objects along the outline of
+// `object`; `status` is 0 when done, else the first failing status.
+inline constexpr uint32_t kKnifeToolCode = FourCC("KNIF");
+inline constexpr uint32_t TM_KNIFE_CUT_ALONG = 0x0B000052;
+struct KnifeCutAlongRecord {
+  ObjectRef object;
+  int32_t status;  // out
+};
+
 }  // namespace lm

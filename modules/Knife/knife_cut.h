@@ -1,0 +1,19 @@
+// The cut of one drawing object along the knife's path: the object is
+// replaced by its pieces, each a new path object with the cut object's pen,
+// fill, stroke, matrices and attributes.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/procs/documents_types.h"
+#include "sdk/procs/paths_types.h"
+
+namespace lm::knife {
+
+// Cuts `object` along `knife` (which stays the caller's, unchanged). The
+// object sits at `position` (null: inside `group`, or nowhere). 0 when done,
+// including when the knife misses the object's area; otherwise the first
+// failing host or engine status, and the document is as it was.
+int32_t CutObject(ObjectRef object, const KnifePath& knife, const ObjectPosition* position, ObjectRef group);
+
+}  // namespace lm::knife

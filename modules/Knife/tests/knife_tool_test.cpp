@@ -1,0 +1,385 @@
+// The knife tool on the stand-in host, driven by played scripts as a user
+// drags it: what a drag cuts, what it leaves alone, and undo.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "host/alerts.h"
+#include "host/broker.h"
+#include "host/document_file.h"
+#include "host/documents.h"
+#include "host/memory.h"
+#include "host/ui.h"
+#include "host/ui_play.h"
+#include "host/undo.h"
+#include "host_testing/module_host.h"
+#include "sdk/fourcc.h"
+#include "sdk/path_records.h"
+#include "sdk/procs/ui_types.h"
+#include "sdk/services/page_service.h"
+#include "sdk/services/transform_service.h"
+#include "sdk/suites/gradient.h"
+
+namespace {
+
+using nlohmann::json;
+
+json Rect(double top, double left, double bottom, double right, json extra = json::object()) {
+  json o = {{"bounds", {top, left, bottom, right}},
+            {"frame", {top, left, bottom, right}},
+            {"kind", 4},
+            {"fill", 0},
+            {"pen", 1},
+            {"stroke", 0},
+            {"flags", {"closed"}}};
+  o.update(extra);
+  return o;
+}
+
+std::string Document(const json& objects, bool lockedLayer = false) {
+  json inks = json::array();
+  for (auto [name, r] : {std::pair{"Red", 56540}, std::pair{"Black", 0}}) {
+    inks.push_back({{"color", {{"components", {r, 0, 0, 0}}, {"model", "rgb "}, {"tint", 65535}}},
+                    {"name", name},
+                    {"type", "solid"}});
+  }
+  json layer = {{"grayed", false},      {"hasColor", false},      {"locked", lockedLayer}, {"name", "Shapes"},
+                {"notEditable", false}, {"notExportable", false}, {"printable", true},     {"protected", false},
+                {"restricted", false},  {"shared", false},        {"special", false},      {"visible", true},
+                {"whiteFill", false},   {"objects", objects}};
+  json doc = {{"document",
+               {{"animation", 0},
+                {"color", {{"components", {65535, 65535, 65535, 0}}, {"model", "rgb "}, {"tint", 65535}}},
+                {"currentLayer", 0},
+                {"currentPage", 0},
+                {"facingPages", 0},
+                {"kind", "illustration"},
+                {"layout", "pages"},
+                {"margins", {36.0, 36.0, 36.0, 36.0}},
+                {"pageSize", {300.0, 200.0}},
+                {"units", "points"}}},
+              {"format", "lumaro-document"},
+              {"version", 1},
+              {"inks", inks},
+              {"strokes",
+               {{{"cap", "round"}, {"dash", 0}, {"join", "miter"}, {"miterLimit", 4.0}, {"type", 1}, {"width", 1.0}}}},
+              {"pages",
+               {{{"layers", {layer}},
+                 {"master", 0},
+                 {"name", "Shapes"},
+                 {"rect", {0.0, 0.0, 200.0, 300.0}},
+                 {"type", 0},
+                 {"value", 0}}}}};
+  return doc.dump();
+}
+
+// A drag across the page at heights y0 .. y1 from x = 20 to x = 280.
+json Drag(double y0, double y1) {
+  return json::array({{{"tool", "KNIF"}},
+                      {{"press", {20, y0}}},
+                      {{"move", {100, y0 + (y1 - y0) * 0.3}}},
+                      {{"move", {200, y0 + (y1 - y0) * 0.7}}},
+                      {{"release", {280, y1}}}});
+}
+
+// The gradient suite's carrying of a gradient to a piece, as calls.
+struct CarryCall {
+  lm::InkRef ink;
+  lm::ObjectRef cut, piece;
+};
+std::vector<CarryCall> gCarried;
+void RecordCarry(lm::InkRef ink, lm::ObjectRef cut, lm::ObjectRef piece) { gCarried.push_back({ink, cut, piece}); }
+
+class KnifeTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    modules_.Start({"Knife"});
+    gCarried.clear();
+  }
+  lm::host::Host& host() { return modules_.host(); }
+  void Open(const std::string& text) { document_ = lm::host::LoadDocumentText(host(), text); }
+  std::string Saved() { return lm::host::SaveDocumentText(host(), document_); }
+  void Play(const json& script) { lm::host::PlayScript(host(), lm::host::ParsePlayScript(script)); }
+  std::vector<lm::ObjectRef> Objects() {
+    lm::PageService& pages = *host().services().page;
+    const lm::LayerRef layer = pages.GetCurrentLayer();
+    std::vector<lm::ObjectRef> out;
+    for (int32_t i = 1; i <= pages.GetObjectCount(layer); ++i) out.push_back(pages.GetObjectByIndex(layer, i));
+    return out;
+  }
+  std::vector<std::string> Alerts() {
+    std::vector<std::string> texts;
+    for (const auto& alert : host().alerts().shown()) texts.push_back(alert.message);
+    return texts;
+  }
+  void SetScope(uint8_t scope) {
+    const lm::PrefBlock block = host().procs().FindPrefBlock(lm::FourCC("KNIF"), 0, 1);
+    ASSERT_NE(block, 0);
+    *static_cast<uint8_t*>(host().procs().GetPrefBlockData(block)) = scope;
+  }
+
+  lm::testing::ModuleHost modules_;
+  lm::DocumentRef document_ = 0;
+};
+
+TEST_F(KnifeTool, RegistersItsToolAndTheScopeOption) {
+  ASSERT_NE(host().ui().FindTool(lm::FourCC("KNIF")), nullptr);
+  const lm::PrefBlock block = host().procs().FindPrefBlock(lm::FourCC("KNIF"), 0, 1);
+  ASSERT_NE(block, 0);
+  EXPECT_EQ(*static_cast<const uint8_t*>(host().procs().GetPrefBlockData(block)), 1);
+}
+
+TEST_F(KnifeTool, AGradientRectangleBecomesTwoPiecesWithItsInksAndOneUndoBringsItBack) {
+  static lm::GradientSuite recording{};
+  recording.CarryGradientToPiece = &RecordCarry;
+  ASSERT_EQ(host().broker().PublishHostSuite(lm::kGradientSuiteName, 1, &recording, lm::kGradientSuiteSlotCount), 0);
+  Open(Document(json::array({Rect(50, 60, 150, 240)})));
+  const lm::ObjectRef rect = Objects().at(0);
+  const uint8_t gradientData[16] = {};
+  const lm::InkRef gradient = host().procs().AddInk(lm::FourCC("ObFl"), gradientData, sizeof gradientData, "Sunset");
+  ASSERT_EQ(host().procs().SetObjectFillInk(rect, gradient), 0);
+  const lm::Matrix fillMatrix = {{2, 0, 0, 0, 2, 0, 5, 7, 1}};
+  ASSERT_EQ(host().services().transform->SetFillMatrix(rect, &fillMatrix), 0);
+  const lm::InkRef pen = host().procs().GetObjectPenInk(rect);
+  const lm::StrokeRef stroke = host().procs().GetObjectStroke(rect);
+  host().undo().Clear();
+  const std::string before = Saved();
+
+  Play(Drag(90, 110));
+  const std::vector<lm::ObjectRef> pieces = Objects();
+  ASSERT_EQ(pieces.size(), 2u);
+  double area = 0;
+  for (lm::ObjectRef piece : pieces) {
+    EXPECT_NE(piece, rect);
+    EXPECT_EQ(host().procs().GetObjectKind(piece), lm::kObjectBezier);
+    EXPECT_EQ(host().procs().GetObjectFillInk(piece), gradient);
+    EXPECT_EQ(host().procs().GetObjectPenInk(piece), pen);
+    EXPECT_EQ(host().procs().GetObjectStroke(piece), stroke);
+    lm::Matrix m{};
+    ASSERT_NE(host().services().transform->GetFillMatrix(piece, &m), 0);
+    for (int k = 0; k < 9; ++k) EXPECT_DOUBLE_EQ(m.m[k], fillMatrix.m[k]) << k;
+    lm::FixedRect b{};
+    host().procs().GetObjectBounds(piece, &b);
+    EXPECT_EQ(b.left, 60 << 16);
+    EXPECT_EQ(b.right, 240 << 16);
+    area += lm::FixedToDouble(b.bottom - b.top);
+  }
+  // The two pieces stack to the rectangle's height with the cut's slope between them.
+  EXPECT_GT(area, 100.0);
+  EXPECT_LT(area, 125.0);
+  ASSERT_EQ(gCarried.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(gCarried[i].ink, gradient);
+    EXPECT_EQ(gCarried[i].cut, rect);
+    EXPECT_TRUE(gCarried[i].piece == pieces[0] || gCarried[i].piece == pieces[1]);
+  }
+  EXPECT_NE(gCarried[0].piece, gCarried[1].piece);
+  EXPECT_EQ(host().undo().UndoText(), "Undo Knife Tool");
+  EXPECT_EQ(host().undo().UndoStepCount(), 1u);
+  ASSERT_EQ(host().undo().UndoStep(), 0);
+  EXPECT_EQ(Objects(), std::vector<lm::ObjectRef>{rect});
+  EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(KnifeTool, AnArcIsCutAsThePieThroughItsCentre) {
+  json arc = {{"arc", {{"start", 0.0}, {"sweep", 90.0}}},
+              {"bounds", {40.0, 100.0, 160.0, 220.0}},
+              {"frame", {40.0, 100.0, 160.0, 220.0}},
+              {"kind", 7},
+              {"pen", 1},
+              {"fill", 0},
+              {"stroke", 0}};
+  Open(Document(json::array({arc})));
+  // The quarter from 12 to 3 o'clock spans x 160..220, y 40..100; the cut at
+  // y 70 crosses the pie, not only the open arc.
+  Play(Drag(70, 70));
+  const std::vector<lm::ObjectRef> pieces = Objects();
+  ASSERT_EQ(pieces.size(), 2u);
+  bool throughCentre = false;
+  for (lm::ObjectRef piece : pieces) {
+    lm::MemBlock block = host().procs().GetObjectPoints(piece, 1);
+    ASSERT_NE(block, nullptr);
+    const auto* header = static_cast<const lm::PointBlockHeader*>(block);
+    const auto* points = reinterpret_cast<const lm::FixedPoint*>(header + 1);
+    for (int32_t i = 0; i < header->count; ++i) {
+      if (points[i].v == (100 << 16) && points[i].h == (160 << 16)) throughCentre = true;
+    }
+    host().procs().FreeMemBlock(block);
+  }
+  EXPECT_TRUE(throughCentre);
+}
+
+TEST_F(KnifeTool, AGroupMembersPiecesStayInTheGroupAtItsPlace) {
+  json group = {{"kind", 99},
+                {"bounds", {20.0, 20.0, 180.0, 280.0}},
+                {"frame", {20.0, 20.0, 180.0, 280.0}},
+                {"members", json::array({Rect(20, 20, 60, 280), Rect(80, 60, 150, 240), Rect(160, 20, 180, 280)})}};
+  Open(Document(json::array({group})));
+  const lm::ObjectRef g = Objects().at(0);
+  std::vector<lm::ObjectRef> before;
+  for (int32_t i = 0; i < host().procs().CountMemberObjects(g); ++i)
+    before.push_back(host().procs().GetMemberObject(g, i));
+  Play(Drag(100, 110));
+  EXPECT_EQ(Objects(), std::vector<lm::ObjectRef>{g});
+  ASSERT_EQ(host().procs().CountMemberObjects(g), 4);
+  EXPECT_EQ(host().procs().GetMemberObject(g, 0), before[0]);
+  EXPECT_EQ(host().procs().GetMemberObject(g, 3), before[2]);
+  for (int32_t i = 1; i <= 2; ++i) {
+    EXPECT_EQ(host().procs().GetObjectKind(host().procs().GetMemberObject(g, i)), lm::kObjectBezier);
+  }
+  EXPECT_TRUE(gCarried.empty());
+}
+
+TEST_F(KnifeTool, OnlyTheObjectTheDragCrossesChanges) {
+  Open(Document(json::array({Rect(20, 20, 60, 90), Rect(80, 110, 150, 190), Rect(20, 210, 60, 280)})));
+  const std::vector<lm::ObjectRef> before = Objects();
+  const std::string untouched = json::parse(Saved())["pages"][0]["layers"][0]["objects"][0].dump() +
+                                json::parse(Saved())["pages"][0]["layers"][0]["objects"][2].dump();
+  // The drag's rectangle meets all three bounds; its line crosses only the middle one.
+  Play(json::array({{{"tool", "KNIF"}},
+                    {{"press", {10, 55}}},
+                    {{"move", {30, 100}}},
+                    {{"move", {150, 120}}},
+                    {{"move", {270, 100}}},
+                    {{"release", {290, 55}}}}));
+  const std::vector<lm::ObjectRef> after = Objects();
+  ASSERT_EQ(after.size(), 4u);
+  EXPECT_EQ(after.front(), before[0]);
+  EXPECT_EQ(after.back(), before[2]);
+  const json saved = json::parse(Saved())["pages"][0]["layers"][0]["objects"];
+  EXPECT_EQ(saved[0].dump() + saved[3].dump(), untouched);
+  EXPECT_EQ(host().undo().UndoStepCount(), 1u);
+}
+
+// Drags that cut nothing leave the document as it was, with at most the
+// alert that says why.
+TEST_F(KnifeTool, DragsThatCutNothingLeaveTheDocumentAsItWas) {
+  const json locked = Rect(50, 60, 150, 140, {{"flags", {"closed", "locked"}}});
+  const json locked2 = Rect(50, 160, 150, 240, {{"flags", {"closed", "locked"}}});
+  struct Case {
+    const char* name;
+    json objects;
+    json script;
+    uint8_t scope;
+    std::vector<std::string> alerts;
+  };
+  const std::string lockedText =
+      "The Knife path intersects one or more locked objects. The Knife tool does not cut locked objects.";
+  const std::vector<Case> cases = {
+      {"a click",
+       json::array({Rect(50, 60, 150, 240)}),
+       json::array({{{"tool", "KNIF"}}, {{"press", {100, 100}}}, {{"release", {100, 100}}}}),
+       1,
+       {}},
+      {"two points",
+       json::array({Rect(50, 60, 150, 240)}),
+       json::array({{{"tool", "KNIF"}}, {{"press", {20, 100}}}, {{"release", {280, 100}}}}),
+       1,
+       {}},
+      {"over nothing", json::array({Rect(150, 60, 190, 240)}), Drag(20, 30), 1, {}},
+      {"across the bounds only",
+       json::array({json{{"kind", 6},
+                         {"bounds", {50.0, 60.0, 150.0, 240.0}},
+                         {"frame", {50.0, 60.0, 150.0, 240.0}},
+                         {"fill", 0},
+                         {"flags", {"closed"}}}}),
+       json::array({{{"tool", "KNIF"}}, {{"press", {55, 55}}}, {{"move", {62, 52}}}, {{"release", {70, 51}}}}),
+       1,
+       {}},
+      {"locked objects", json::array({locked, locked2}), Drag(100, 100), 1, {lockedText}},
+      {"nothing selected",
+       json::array({Rect(50, 60, 150, 240)}),
+       Drag(90, 110),
+       0,
+       {"Only selected objects can be cut."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(Document(c.objects));
+    SetScope(c.scope);
+    host().undo().Clear();
+    const size_t alertsBefore = host().alerts().shown().size();
+    const std::string before = Saved();
+    Play(c.script);
+    EXPECT_EQ(Saved(), before);
+    const std::vector<std::string> shown = Alerts();
+    EXPECT_EQ(std::vector<std::string>(shown.begin() + long(alertsBefore), shown.end()), c.alerts);
+  }
+}
+
+// Whatever allocation fails, the press leaves either both pieces or the
+// document as it was, and a failure is reported.
+TEST_F(KnifeTool, AFailingPieceLeavesTheDocumentAsItWas) {
+  Open(Document(json::array({Rect(50, 60, 150, 240)})));
+  const std::string before = Saved();
+  lm::host::Memory& memory = host().memory();
+  const uint64_t limit = memory.limit();
+  bool failed = false, cut = false;
+  for (uint64_t room = 0; room < 400000 && !cut; room += 4096) {
+    const size_t alerts = host().alerts().shown().size();
+    memory.SetLimit(memory.liveBytes() + room);
+    Play(Drag(90, 110));
+    memory.SetLimit(limit);
+    if (Objects().size() == 2) {
+      cut = true;
+    } else {
+      failed = true;
+      EXPECT_EQ(Saved(), before) << room;
+      EXPECT_GT(host().alerts().shown().size(), alerts) << room;
+    }
+  }
+  EXPECT_TRUE(failed);
+  EXPECT_TRUE(cut);
+}
+
+TEST_F(KnifeTool, TheOptionsDialogSetsTheScopeOnlyWithOK) {
+  host().ui().SelectTool(host().ui().FindTool(lm::FourCC("KNIF")));
+  const lm::PrefBlock block = host().procs().FindPrefBlock(lm::FourCC("KNIF"), 0, 1);
+  const auto* scope = static_cast<const uint8_t*>(host().procs().GetPrefBlockData(block));
+  host().ui().script().PressItem(1819).PressItem(1);
+  EXPECT_EQ(host().ui().SendToolEvent(lm::TM_TOOL_OPTIONS, nullptr), 1);
+  EXPECT_EQ(*scope, 0);
+  host().ui().script().PressItem(1818).PressItem(2);
+  host().ui().SendToolEvent(lm::TM_TOOL_OPTIONS, nullptr);
+  EXPECT_EQ(*scope, 0);
+  host().ui().script().PressItem(1818).PressItem(1);
+  host().ui().SendToolEvent(lm::TM_TOOL_OPTIONS, nullptr);
+  EXPECT_EQ(*scope, 1);
+}
+
+TEST_F(KnifeTool, WithTheSelectedScopeOnlySelectedObjectsAreCut) {
+  Open(Document(json::array({Rect(50, 20, 150, 90), Rect(50, 110, 150, 190), Rect(50, 210, 150, 280)})));
+  const std::vector<lm::ObjectRef> before = Objects();
+  SetScope(0);
+  json script = Drag(100, 100);
+  script.insert(script.begin(), json{{"select", {"/pages/0/layers/0/objects/1"}}});
+  Play(script);
+  const std::vector<lm::ObjectRef> after = Objects();
+  ASSERT_EQ(after.size(), 4u);
+  EXPECT_EQ(after.front(), before[0]);
+  EXPECT_EQ(after.back(), before[2]);
+}
+
+TEST_F(KnifeTool, TheHostsRequestCutsTheSelectionAlongAnObject) {
+  json line = {
+      {"kind", 3},   {"bounds", {30.0, 20.0, 170.0, 280.0}},    {"frame", {30.0, 20.0, 170.0, 280.0}}, {"pen", 1},
+      {"stroke", 0}, {"points", {{20.0, 30.0}, {280.0, 170.0}}}};
+  Open(Document(json::array({Rect(50, 60, 150, 240), line})));
+  const lm::ObjectRef rect = Objects().at(0);
+  const lm::ObjectRef along = Objects().at(1);
+  host().procs().SelectOnly(rect);
+  host().procs().AddToSelection(along);
+  lm::KnifeCutAlongRecord request{along, -1};
+  EXPECT_EQ(modules_.Send(modules_.tools().Find(lm::FourCC("KNIF")), lm::TM_KNIFE_CUT_ALONG, &request), 0);
+  EXPECT_EQ(request.status, 0);
+  const std::vector<lm::ObjectRef> after = Objects();
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after.back(), along);
+  EXPECT_EQ(std::count(after.begin(), after.end(), rect), 0);
+}
+
+}  // namespace
