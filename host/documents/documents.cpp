@@ -3,7 +3,6 @@
 #include "host/documents.h"
 
 #include "document_events.h"
-#include "path_procs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -43,7 +42,6 @@ Documents::Documents(Host& host) : host_(host), attachments_(std::make_unique<At
   PublishDocumentPropertiesSuite(host);
   PublishLinkTableSuite(host);
   PublishEffectRecordSuite(host);
-  PublishTrackSuite(host);
   InstallAttachmentProcs(host.procs());
   InstallHitProcs(host.procs());
   InstallObjectProcs(host.procs());

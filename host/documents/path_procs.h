@@ -6,8 +6,7 @@
 namespace lm::host {
 
 void InstallObjectPathProcs(HostProcs& procs);
-class Host;
-// The track suite (sdk/services/track_suite.h).
-void PublishTrackSuite(Host& host);
+// TrackToBezierPath (path_track.cpp).
+void InstallTrackProcs(HostProcs& procs);
 
 }  // namespace lm::host

@@ -4,11 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "host/broker.h"
 #include "host/host.h"
 #include "host/paths.h"
 #include "path_procs.h"
-#include "sdk/services/track_suite.h"
 
 namespace lm::host {
 namespace {
@@ -56,9 +54,6 @@ int32_t TrackToBezierPath(MemBlock* track) {
 
 }  // namespace
 
-void PublishTrackSuite(Host& host) {
-  static TrackSuite suite{&TrackToBezierPath};
-  host.broker().PublishHostSuite(kTrackSuiteName, kTrackSuiteVersion, &suite, sizeof suite / sizeof(void*));
-}
+void InstallTrackProcs(HostProcs& procs) { procs.TrackToBezierPath = &TrackToBezierPath; }
 
 }  // namespace lm::host

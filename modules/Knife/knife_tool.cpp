@@ -9,7 +9,6 @@
 #include "sdk/path_records.h"
 #include "sdk/sdk.h"
 #include "sdk/services/selection_service.h"
-#include "sdk/services/track_suite.h"
 #include "sdk/services/undo_service.h"
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
@@ -118,8 +117,7 @@ int32_t TrackKnifeDrag(KnifePath& knife, const WindowPoint& window, FixedRect& b
   if (status == 0) DrawTrail(track.points(), track.count());
 
   if (status == 0) {
-    HeldSuite<TrackSuite> tracks(kTrackSuiteName, kTrackSuiteVersion);
-    if (!tracks || tracks->TrackToBezierPath(track.block()) == 0) status = kResultOutOfMemory;
+    if (Host().TrackToBezierPath(track.block()) == 0) status = kResultOutOfMemory;
   }
   const int32_t n = status == 0 ? track.count() : 0;
   if (status == 0 && n > 2) {
