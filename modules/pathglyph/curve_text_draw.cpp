@@ -190,10 +190,13 @@ void DrawTextBand(ObjectRef object, CurveTextRecord* record) {
       (record->flags & kFlagVertical) != 0) {
     return;
   }
-  const ObjectRef path = PathOfCurveText(object);
-  MemBlock points = path != -1 ? PathPointsOf(path) : nullptr;
+  // A record being laid out has its path in the tool state's copy.
+  const ObjectRef path = object != -1 ? PathOfCurveText(object) : -1;
+  MemBlock points = path != -1 ? PathPointsOf(path) : PathCopy();
   if (points == nullptr) return;
-  ScopeExit freePoints([points] { Host().FreeMemBlock(points); });
+  ScopeExit freePoints([points, path] {
+    if (path != -1) Host().FreeMemBlock(points);
+  });
   MemBlock line = record->pathOffset != 0
                       ? MovedPath(PointBlockPoints(points), PointBlockCount(points), record->pathOffset)
                       : nullptr;

@@ -121,7 +121,7 @@ Walk::Line Walk::LayOutLine(int32_t index, const FixedPoint* points, int32_t cou
   Line line;
   Fixed position = start;
   bool wrapped = false;
-  bool entering = nextLine && !closed_ && (start <= 0 || start >= length);
+  bool entering = nextLine && !closed_ && (start < 0 || start > length);
   for (int32_t i = index; i < R()->numOfCharacters; ++i) {
     CurveTextChar* entry = CharTable(R()) + i;
     NormaliseCountAndCode(*entry);

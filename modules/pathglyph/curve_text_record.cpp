@@ -60,11 +60,11 @@ void FreeCurveTextRecord(CurveTextRecord* record) {
 }
 
 bool FitCurveTextBlock(CurveTextRecord** block, int32_t styles, int32_t characters) {
-  const int64_t need = CurveTextNeed(styles, characters);
   const int64_t size = Host().GetBlockSize(*block);
-  if (need <= size && size <= need + 1024) return true;
+  const int64_t fitted = FittedBlockSize(size, CurveTextNeed(styles, characters));
+  if (fitted == size) return true;
   MemBlock moved = *block;
-  if (Host().ResizeMemBlock(&moved, uint32_t(CurveTextBlockSize(styles, characters))) != kMemNoError) return false;
+  if (Host().ResizeMemBlock(&moved, uint32_t(fitted)) != kMemNoError) return false;
   *block = static_cast<CurveTextRecord*>(moved);
   return true;
 }
@@ -225,11 +225,11 @@ const char* CheckCurveTextBlock(const void* block, uint32_t size, bool storedRef
   return nullptr;
 }
 
-bool SwapCurveTextBlock(void* block, uint32_t size) {
+bool SwapCurveTextBlock(void* block, uint32_t size, bool foreign) {
   if (block == nullptr || size < kHeaderSize) return false;
   auto* bytes = static_cast<std::byte*>(block);
-  const int32_t styles = Word(bytes + offsetof(CurveTextHeader, charArrayOffset), true);
-  const int32_t characters = Word(bytes + offsetof(CurveTextHeader, numOfCharacters), true);
+  const int32_t styles = Word(bytes + offsetof(CurveTextHeader, charArrayOffset), foreign);
+  const int32_t characters = Word(bytes + offsetof(CurveTextHeader, numOfCharacters), foreign);
   if (!TablesFit(styles, characters, size)) return false;
   Host().SwapRecordByTemplate(bytes, bytes, kHeaderTemplate, kHeaderSize);
   std::byte* at = bytes + kHeaderSize;

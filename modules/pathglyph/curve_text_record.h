@@ -115,8 +115,14 @@ inline constexpr uint32_t kBlockStep = 1024;
 // The block's bytes a table of `styles` elements and `characters` entries
 // needs, with the slack the rule keeps.
 constexpr int32_t CurveTextNeed(int32_t styles, int32_t characters) { return 72 * styles + 60 * characters + 248; }
+constexpr int64_t CurveTextSizeForNeed(int64_t need) { return (need / 1024 + 1) * 1024; }
 constexpr int32_t CurveTextBlockSize(int32_t styles, int32_t characters) {
-  return (CurveTextNeed(styles, characters) / 1024 + 1) * 1024;
+  return int32_t(CurveTextSizeForNeed(CurveTextNeed(styles, characters)));
+}
+// The size a block of `size` bytes gets for `need`: it stays while it holds
+// the need with at most 1024 bytes to spare.
+constexpr int64_t FittedBlockSize(int64_t size, int64_t need) {
+  return need <= size && size <= need + 1024 ? size : CurveTextSizeForNeed(need);
 }
 
 using CurveTextRecord = CurveTextHeader;
@@ -155,9 +161,10 @@ CurveTextRecord* UpgradeCurveTextVersion(CurveTextRecord* record);
 // before anything reads the tables: null when sound, else what is wrong.
 const char* CheckCurveTextBlock(const void* block, uint32_t size, bool storedReferences);
 
-// Converts the header, then the elements and characters it counts, from the
-// other byte order in place; false when the counts do not fit `size`.
-bool SwapCurveTextBlock(void* block, uint32_t size);
+// Converts the header, then the elements and characters it counts, to the
+// other byte order in place (the counts read in the block's present order:
+// `foreign` says it is the other one); false when they do not fit `size`.
+bool SwapCurveTextBlock(void* block, uint32_t size, bool foreign = true);
 
 // The chain record of a chain attachment: order mark (2 = native), 60, 1,
 // the count, two words, then the members.
