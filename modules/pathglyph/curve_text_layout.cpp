@@ -122,7 +122,13 @@ Walk::Line Walk::LayOutLine(int32_t index, const FixedPoint* points, int32_t cou
   Fixed position = start;
   bool wrapped = false;
   bool entering = nextLine && !closed_ && (start < 0 || start > length);
-  for (int32_t i = index; i < R()->numOfCharacters; ++i) {
+  for (int32_t i = index;; ++i) {
+    // At the end of a chained record on an open path, the text that flowed
+    // on comes back while it fits.
+    if (i >= R()->numOfCharacters &&
+        (closed_ || !request_.flow || !PullCharFromNext(request_.object, block_, position, length))) {
+      break;
+    }
     CurveTextChar* entry = CharTable(R()) + i;
     NormaliseCountAndCode(*entry);
     const bool isReturn = IsCarriageReturn(*entry);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "curve_text_flow.h"
 #include "curve_text_layout.h"
 #include "curve_text_undo.h"
 #include "sdk/draw_port.h"
@@ -245,6 +246,7 @@ ObjectRef MakeCurveTextObject(ObjectRef path) {
   if (state == nullptr || working == nullptr) return -1;
   state->path = path;
   if (!AnchorFromOffset(working, path)) return -1;
+  TakePendingRelayout();
   LayoutRequest layout;
   layout.remeasure = true;
   layout.flow = true;
@@ -301,6 +303,7 @@ ObjectRef MakeCurveTextObject(ObjectRef path) {
   Host().SaveUndoStateForObject(kUndoStateObjectMade, object);
   Host().SelectOnly(object);
   FreeWorkingRecord();
+  if (TakePendingRelayout()) RelayoutObject(object);
   Host().RecalcObjectBounds(object, 1);
   return object;
 }

@@ -10,6 +10,7 @@
 #include "curve_text_record.h"
 #include "host/document_file.h"
 #include "host/documents.h"
+#include "host/undo.h"
 #include "host_testing/module_host.h"
 #include "sdk/module_resources.h"
 #include "sdk/path_records.h"
@@ -37,6 +38,8 @@ class PathglyphTest : public ::testing::Test {
   ~PathglyphTest() override {
     FreeWorkingRecord();
     FreePathCopy();
+    // Undo records of the engine's own handlers go while it can still answer.
+    host_.host().undo().Clear();
     ModuleHostProcs = nullptr;
     ModuleHostGlobals = nullptr;
     ModuleInstance = nullptr;
