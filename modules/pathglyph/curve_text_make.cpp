@@ -7,6 +7,7 @@
 #include "curve_text_flow.h"
 #include "curve_text_layout.h"
 #include "curve_text_undo.h"
+#include "muted_changes.h"
 #include "sdk/draw_port.h"
 #include "sdk/path_records.h"
 #include "sdk/procs/attachments_types.h"
@@ -364,6 +365,9 @@ void RelayoutObject(ObjectRef object) {
   const ObjectRef path = PathOfCurveText(object);
   auto* record = static_cast<CurveTextRecord*>(Host().GetObjectRecord(object));
   if (path == -1 || record == nullptr) return;
+  // The changes are the module's own: the host opens no change records and
+  // reselects nothing for them.
+  MutedObjectChanges muted;
   const CurveTextToolState saved = *state;
   ScopeExit restore([state, saved] {
     state->path = saved.path;

@@ -210,6 +210,21 @@ TEST_F(ModuleTest, PathOffsetFollowsTheStrokeWidth) {
   }
 }
 
+TEST_F(ModuleTest, TheFlagMessagesSetAndClearTheFlagOfThePath) {
+  const ObjectRef bound = BindByRequest(text_, circle_);
+  ASSERT_NE(bound, -1);
+  ObjectRef object = bound;
+  EXPECT_EQ(host_.Send(tool_, 254, &object), 0);
+  EXPECT_EQ(procs().GetObjectFlags(circle_) & 1u, 1u);
+  EXPECT_EQ(host_.Send(tool_, 255, &object), 0);
+  EXPECT_EQ(procs().GetObjectFlags(circle_) & 1u, 0u);
+  // An object without a path changes nothing.
+  ObjectRef lone = Polygon({{F(1), F(1)}, {F(2), F(2)}, {F(3), F(1)}});
+  const uint32_t flags = procs().GetObjectFlags(lone);
+  EXPECT_EQ(host_.Send(tool_, 254, &lone), 0);
+  EXPECT_EQ(procs().GetObjectFlags(lone), flags);
+}
+
 TEST_F(ModuleTest, ASinglePointPolygonBecomesEightPointsOverFiftySixPoints) {
   const ObjectRef dot = Polygon({{F(50), F(60)}});
   MemBlock points = PathPointsOf(dot);
