@@ -59,6 +59,10 @@ void Describe(DrawCall& c, void*, int16_t, int16_t, const char* text, int32_t le
   if (text && length > 0) c.text.assign(text, static_cast<size_t>(length));
 }
 void Describe(DrawCall& c, ObjectRef object, void*) { c.object = object; }
+// PushPortMatrix: the matrix pushed takes the place of the object's.
+void Describe(DrawCall& c, const Matrix* matrix) {
+  if (matrix) c.matrix = *matrix;
+}
 
 template <typename Table, typename F>
 struct Trampoline;

@@ -62,6 +62,18 @@ ObjectRef ObjectAt(Documents& documents, Fixed h, Fixed v) {
   return kNoObject;
 }
 
+// The character code of a key as tool-event hooks are told it; 0 for keys
+// they are not told.
+int16_t HookKeyCode(uint16_t key, const std::string& text) {
+  switch (key) {
+    case kKeyEscape: return 27;
+    case kKeyBackspace: return 8;
+    case kKeyDelete: return 127;
+    case 0: return text.size() == 1 ? int16_t(uint8_t(text[0])) : int16_t(0);
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 std::string Ui::Play(const UserAction& action) {
@@ -91,6 +103,11 @@ std::string Ui::Play(const UserAction& action) {
     case Kind::kTypeText: return text.UserType(action.text);
     case Kind::kPressKey: {
       const uint32_t modifiers = action.modifiers | modifiers_;
+      // An installed tool-event hook hears the key before anyone else.
+      if (const int16_t code = HookKeyCode(action.key, action.text); code != 0 && !hooks_.empty()) {
+        ToolKeyRecord record{0, code};
+        if (SendHookEvent(TM_HOOK_KEY_DOWN, &record) != 0) return "";
+      }
       if (ChooseAccelerator(uint16_t(VirtualKeyOf(action.key, action.text)), modifiers)) return "";
       if (action.key == 0 && action.text.size() == 1)
         return text.UserKey(TextKey::kCharacter, action.text[0], modifiers);
@@ -130,7 +147,11 @@ std::string Ui::Pointer(const UserAction& action) {
   const double h = FixedToDouble(page->rect.left) + action.point[0];
   const double v = FixedToDouble(page->rect.top) + action.point[1];
   if (!(std::abs(h) < 32000 && std::abs(v) < 32000)) return "the point is outside the drawing";
-  if (currentTool_ != nullptr) return ToolPointer(action, FixedPoint{DoubleToFixed(v), DoubleToFixed(h)});
+  // A tool-event hook (a module waiting for a click) takes the pointer as a
+  // chosen tool does, with or without one.
+  if (currentTool_ != nullptr || !hooks_.empty()) {
+    return ToolPointer(action, FixedPoint{DoubleToFixed(v), DoubleToFixed(h)});
+  }
   const uint32_t modifiers = action.modifiers | modifiers_;
   Undo& undo = host_.undo();
   if (action.kind == Kind::kPointerDown) {

@@ -32,4 +32,26 @@ static_assert(sizeof(BindTextToPathRequest) == 12);
 inline constexpr uint32_t TM_NEW_TEXT_FRAME = 236;
 inline constexpr int32_t kFlowTextNewFrame = 7;
 
+// 0x1D00001C to the owner of a plug-in object offered as a path: the answer
+// word starts 0; a nonzero low byte says the object can serve as one.
+inline constexpr uint32_t TM_OBJECT_CAN_BE_PATH = 0x1D00001C;
+
+// 0x0300003C to the speller ('SPEL', else 'SPLX'): the data is the address of
+// a window point; the speller offers its suggestions for the word there.
+inline constexpr uint32_t TM_SPELLER_SUGGEST_AT = 0x0300003C;
+inline constexpr uint32_t kSpellerTool = FourCC("SPEL");
+inline constexpr uint32_t kSpellerToolAlt = FourCC("SPLX");
+// The speller's change stamp: a 4-byte preference block ('SPEL', 3) holding
+// the tick count of its last dictionary refresh.
+inline constexpr int32_t kSpellerStampBlock = 3;
+
+// 0x2D000001 to the owner of an effect stroke: the owner fills in the two
+// widths of the stroke whose data the record carries.
+inline constexpr uint32_t TM_EFFECT_RECORD_QUERY = 0x2D000001;
+struct EffectRecordQuery {
+  void* strokeData;  // a copy of the stroke's data block
+  Fixed widths[2];
+  uint32_t reserved[2];
+};
+
 }  // namespace lm

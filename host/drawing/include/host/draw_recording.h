@@ -14,13 +14,13 @@
 namespace lm::host {
 
 struct DrawCall {
-  std::string proc;              // the member's name
-  bool view = false;             // a view procedure, not a port procedure
-  ObjectRef object = kNoObject;  // the innermost open object bracket
-  int32_t depth = 0;             // open object brackets around the call
-  bool transformed = false;      // the object matrix applied
-  Matrix matrix = kIdentityMatrix;
-  int32_t flags = 0;  // paint flags or verb of drawing calls
+  std::string proc;                 // the member's name
+  bool view = false;                // a view procedure, not a port procedure
+  ObjectRef object = kNoObject;     // the innermost open object bracket
+  int32_t depth = 0;                // open object brackets around the call
+  bool transformed = false;         // the object matrix applied
+  Matrix matrix = kIdentityMatrix;  // PushPortMatrix: the matrix pushed
+  int32_t flags = 0;                // paint flags or verb of drawing calls
   std::vector<DoublePoint> points;
   std::vector<int32_t> counts;
   std::string text;

@@ -1,0 +1,210 @@
+#include "bind_text.h"
+
+#include <utility>
+
+#include "curve_text_make.h"
+#include "curve_text_record.h"
+#include "sdk/path_records.h"
+#include "sdk/procs/pointer_types.h"
+#include "sdk/sdk.h"
+#include "sdk/services/page_service.h"
+#include "sdk/services/transform_service.h"
+#include "shell/guard.h"
+#include "shell/module_globals.h"
+#include "shell/scope_exit.h"
+#include "tool_state.h"
+
+namespace lm::pathglyph {
+namespace {
+
+constexpr int16_t kKeyEscapeCode = 27;
+constexpr int16_t kKeyCancelCode = 3;
+constexpr uint32_t kHookEditEnded = 0x0300003D;
+constexpr uint32_t kHookAbandon = 0x03000035;
+constexpr int32_t kCursorCross = 32515;
+constexpr int32_t kCursorNo = 32648;
+
+bool gHookInstalled = false;
+
+void RemovePickHook() {
+  if (!gHookInstalled) return;
+  Host().RemoveToolEventHook(Guarded<&PickHook>);
+  gHookInstalled = false;
+}
+
+// A path with a transformation of its own is replaced by a plain polygon
+// through the transformed points; the path in use, or -1 when it cannot be.
+ObjectRef UntransformedPath(ObjectRef path) {
+  TransformService* transforms = Services().transform;
+  if (transforms == nullptr || transforms->HasObjectTransform(path) == 0) return path;
+  if (!IsUsablePath(path)) return -1;
+  MemBlock points = Host().FlattenObjectToPoints(path, 1, 8.0);
+  if (points == nullptr) return -1;
+  ScopeExit freePoints([points] { Host().FreeMemBlock(points); });
+  Host().BeginObjectChanges();
+  ScopeExit endChanges([] { Host().EndObjectChanges(); });
+  Host().BeginUndoStep();
+  ScopeExit endStep([] { Host().EndUndoStep(); });
+  const ObjectRef copy = Host().DuplicateObject(path);
+  if (copy == -1) return -1;
+  Host().SetObjectKind(copy, kObjectPolygon);
+  transforms->SetObjectTransform(copy, nullptr);
+  if (Host().SetObjectPoints(copy, PointBlockPoints(points), PointBlockCount(points)) != 0) {
+    Host().DisposeObject(copy);
+    return -1;
+  }
+  Host().RecalcObjectBounds(copy, 0);
+  ObjectPosition position{};
+  Services().page->GetObjectPosition(path, &position);
+  Host().SaveUndoStateForObject(kUndoStateObjectRemoved, path);
+  Host().DisposeObject(path);
+  Services().page->PlaceObjectAt(&position, copy);
+  Host().SaveUndoStateForObject(kUndoStateObjectMade, copy);
+  return copy;
+}
+
+// The click on the path (null for a cancelled pick: the path's first point).
+void CompleteBinding(const ToolMouseEvent* click) {
+  RemovePickHook();
+  CurveTextToolState* state = ToolState();
+  CurveTextRecord* record = WorkingRecord();
+  if (state == nullptr || record == nullptr || state->path == -1) return;
+  Host().BeginUndoStep();
+  ScopeExit endStep([] { Host().EndUndoStep(); });
+  ObjectRef path = state->path;
+  if (state->duplicatePath != 0) {
+    path = Host().DuplicateObject(path);
+    if (path == -1) {
+      FreeWorkingRecord();
+      return;
+    }
+    Services().page->PlaceObjectAt(nullptr, path);
+    Host().SaveUndoStateForObject(kUndoStateObjectMade, path);
+    state->path = path;
+  }
+  MemBlock points = PathPointsOf(path);
+  if (points == nullptr) {
+    FreeWorkingRecord();
+    return;
+  }
+  const FixedPoint* p = PointBlockPoints(points);
+  const int32_t n = PointBlockCount(points);
+  FixedPoint target = p[0];
+  if (click != nullptr && Host().IsObjectAtWindowPoint(click->window, path) != 0) target = click->point;
+  Fixed along = 0, length = 0;
+  Host().FindPathSegmentAt(p, n, &target, nullptr, &along, &length);
+  Host().FreeMemBlock(points);
+  record->offsetAlongPath = record->reverseDirection != 0 ? length - along : along;
+  const Fixed width = PathStrokeWidth(path);
+  record->pathOffset = width > kFixedOne ? -width / 2 : 0;
+  record->removePoint = 0;
+  record->insertedPointIndex = 0;
+  state->pointIndex = 0;
+  Host().BeginObjectChanges();
+  ScopeExit endChanges([] { Host().EndObjectChanges(); });
+  if (MakeCurveTextObject(path) == -1) FreeWorkingRecord();
+  state->text = -1;
+}
+
+}  // namespace
+
+bool SelectedTextAndPath(ObjectRef* text, ObjectRef* path) {
+  if (Host().HasActiveDocument() == 0 || Host().CountSelectedObjects() != 2) return false;
+  const ObjectRef a = Host().GetMemberObject(kSelectionObject, 0);
+  const ObjectRef b = Host().GetMemberObject(kSelectionObject, 1);
+  for (auto [t, p] : {std::pair{a, b}, std::pair{b, a}}) {
+    if (Host().GetObjectKind(t) == kObjectText && IsUsablePath(p)) {
+      *text = t;
+      *path = p;
+      return true;
+    }
+  }
+  return false;
+}
+
+void EnableBindText(const MenuCommandRecord& record) {
+  ObjectRef text = -1, path = -1;
+  if (SelectedTextAndPath(&text, &path)) {
+    Host().SetMenuItemEnabled(record.item, 1);
+  } else {
+    Host().DisableMenuItem(record.item);
+  }
+}
+
+void RunBindText() {
+  CurveTextToolState* state = ToolState();
+  ObjectRef text = -1, path = -1;
+  if (state == nullptr || !SelectedTextAndPath(&text, &path)) return;
+  if ((Host().GetObjectFlags(text) & kObjectLocked) != 0) {
+    Host().ShowErrorAlert(0, "bind text", "the object is locked");
+    return;
+  }
+  CancelPendingBinding();
+  if (CurveTextOfPath(path) != -1) {
+    state->duplicatePath = 1;
+  } else {
+    path = UntransformedPath(path);
+    if (path == -1) return;
+    state->duplicatePath = 0;
+  }
+  state->text = text;
+  state->path = path;
+  state->edited = -1;
+  InteractiveSwitch(*state) = 1;
+  FinishBinding(false);
+  if (WorkingRecord() == nullptr) return;
+  if (Host().InstallToolEventHook(Guarded<&PickHook>) == 0) {
+    FreeWorkingRecord();
+    state->text = -1;
+    return;
+  }
+  gHookInstalled = true;
+}
+
+void BindTextToPath(BindTextToPathRequest& request) {
+  CurveTextToolState* state = ToolState();
+  if (state == nullptr || Host().GetObjectKind(request.text) != kObjectText) return;
+  const ObjectRef path = UntransformedPath(request.path);
+  if (path == -1) return;
+  request.path = path;
+  state->text = request.text;
+  state->path = path;
+  state->edited = -1;
+  state->duplicatePath = 0;
+  InteractiveSwitch(*state) = 0;
+  request.result = FinishBinding(true);
+  state->text = -1;
+}
+
+int32_t PickHook(uint32_t code, void* data) {
+  switch (code) {
+    case TM_HOOK_MOUSE_DOWN: CompleteBinding(static_cast<const ToolMouseEvent*>(data)); return 1;
+    case TM_HOOK_SET_CURSOR: {
+      const CurveTextToolState* state = ToolState();
+      const auto* event = static_cast<const ToolMouseEvent*>(data);
+      const bool onPath =
+          state != nullptr && event != nullptr && Host().IsObjectAtWindowPoint(event->window, state->path) != 0;
+      Host().SetStandardCursor(onPath ? kCursorCross : kCursorNo);
+      return 1;
+    }
+    case TM_HOOK_KEY_DOWN: {
+      const auto* key = static_cast<const ToolKeyRecord*>(data);
+      if (key == nullptr || (key->key != kKeyEscapeCode && key->key != kKeyCancelCode)) return 0;
+      CompleteBinding(nullptr);
+      return 1;
+    }
+    case TM_HOOK_FINISH:
+    case kHookEditEnded: CancelPendingBinding(); return 1;
+    case kHookAbandon: CancelPendingBinding(); return 0;
+    default: return 0;
+  }
+}
+
+void CancelPendingBinding() {
+  if (!gHookInstalled) return;
+  RemovePickHook();
+  FreeWorkingRecord();
+  if (CurveTextToolState* state = ToolState()) state->text = -1;
+}
+
+}  // namespace lm::pathglyph

@@ -1,0 +1,192 @@
+#include "curve_text_flow.h"
+
+#include <cstring>
+
+#include "curve_text_make.h"
+#include "sdk/procs/attachments_types.h"
+#include "sdk/sdk.h"
+#include "sdk/services/page_service.h"
+#include "shell/module_globals.h"
+#include "speller_stamp.h"
+
+namespace lm::pathglyph {
+namespace {
+
+bool gPendingRelayout = false;
+
+// The text ends at `index`; the working copy keeps its closing blank there.
+void CutAt(int32_t index, ObjectRef object, CurveTextRecord* record) {
+  const int32_t count = record->numOfCharacters;
+  if (index >= count) return;
+  if (object == -1 && count > 0) {
+    CharTable(record)[index] = CharTable(record)[count - 1];
+    record->numOfCharacters = int16_t(index + 1);
+  } else {
+    record->numOfCharacters = int16_t(index);
+  }
+}
+
+// A new empty curve-text object that receives the text flowing on from
+// `object`; -1 when it cannot be made.
+ObjectRef NewChainReceiver(ObjectRef object) {
+  CurveTextRecord* record = NewCurveTextRecord();
+  if (record == nullptr) return -1;
+  const auto* source = static_cast<const CurveTextRecord*>(Host().GetObjectRecord(object));
+  std::memcpy(reinterpret_cast<std::byte*>(record) + 4, reinterpret_cast<const std::byte*>(source) + 4, 32);
+  record->versionNumber = kCurrentVersion;
+  record->flags = kFlagChained | kFlagReceiver;
+  record->objectMoved = kObjectMovedRelayout;
+  record->pathVisible = source->pathVisible;
+  const ObjectRef receiver = Host().NewObject();
+  bool made = receiver != -1 && Host().MakeObjectOfKind(kObjectPlugin, receiver) == 0;
+  if (made) {
+    Host().SetObjectField(receiver, int32_t(kCurveTextOwner), kFieldOwner);
+    record->selfObject = receiver;
+    made = Host().SetObjectData(receiver, record, Host().GetBlockSize(record)) == 0;
+  }
+  FreeCurveTextRecord(record);
+  if (!made) {
+    if (receiver != -1) Host().DisposeObject(receiver);
+    return -1;
+  }
+  Host().SetObjectFillInk(receiver, Host().GetObjectFillInk(object));
+  ObjectPosition position{};
+  Services().page->GetObjectPosition(object, &position);
+  Services().page->PlaceObjectAt(&position, receiver);
+  Host().SaveUndoStateForObject(kUndoStateObjectMade, receiver);
+  return receiver;
+}
+
+// A chain of the two, the first one's text flowing into the second.
+bool NewChain(ObjectRef object, ObjectRef receiver) {
+  struct {
+    CurveChainHead head;
+    ObjectRef members[2];
+  } chain{{kChainNative, 60, 1, 2, 0, 0}, {object, receiver}};
+  MemBlock data = Host().AllocMemBlock(sizeof chain, kMemFlagsZeroedTracked);
+  if (data == nullptr) return false;
+  std::memcpy(data, &chain, sizeof chain);
+  const ObjectRef members[2] = {object, receiver};
+  const AttachmentRef made = Host().NewAttachment(2, members, kChainOwner, kChainEventMask, data, kChainKey);
+  Host().FreeMemBlock(data);
+  if (made == -1) return false;
+  Host().SetLinkedObject(object, receiver, kFieldLink);
+  return true;
+}
+
+// A copy of the object's record in a block of its own, which may grow.
+CurveTextRecord* CopyOfRecord(ObjectRef object) {
+  const uint32_t size = Host().GetPluginObjectDataSize(object);
+  const void* data = Host().GetObjectRecord(object);
+  if (data == nullptr || CheckCurveTextBlock(data, size, false) != nullptr) return nullptr;
+  auto* copy = static_cast<CurveTextRecord*>(Host().AllocMemBlock(size, kMemFlagsZeroedTracked));
+  if (copy != nullptr) std::memcpy(copy, data, size);
+  return copy;
+}
+
+// Gives the object the copy as its record, the references moving with it.
+bool StoreRecord(ObjectRef object, CurveTextRecord* copy) {
+  WalkStyleReferences(static_cast<CurveTextRecord*>(Host().GetObjectRecord(object)), kWalkRelease);
+  const bool stored = Host().SetObjectData(object, copy, Host().GetBlockSize(copy)) == 0;
+  WalkStyleReferences(static_cast<CurveTextRecord*>(Host().GetObjectRecord(object)), kWalkTake);
+  return stored;
+}
+
+// The characters from `first` on go to the front of the next member's text.
+int32_t MoveCharsToNext(int32_t first, CurveTextRecord* record, ObjectRef next) {
+  CurveTextRecord* copy = CopyOfRecord(next);
+  if (copy == nullptr) return kResultOutOfMemory;
+  for (int32_t i = first; i < record->numOfCharacters; ++i) {
+    CurveTextChar entry = CharTable(record)[i];
+    const int32_t style = InternCurveTextStyle(&copy, *CurveTextStyleAt(record, entry.styleIndex));
+    entry.styleIndex = int16_t(style);
+    if (style < 0 || !InsertCurveTextChar(&copy, i - first, entry)) {
+      FreeCurveTextRecord(copy);
+      return kResultOutOfMemory;
+    }
+  }
+  const bool stored = StoreRecord(next, copy);
+  FreeCurveTextRecord(copy);
+  if (!stored) return kResultOutOfMemory;
+  record->numOfCharacters = int16_t(first);
+  return 0;
+}
+
+}  // namespace
+
+std::vector<ObjectRef> ChainMembers(ObjectRef object) {
+  const AttachmentRef chain = object != -1 ? Host().FindRelatedObject(object, kChainOwner, kChainKey) : -1;
+  if (chain == -1) return {};
+  auto* data = static_cast<std::byte*>(Host().GetPluginObjectData(chain));
+  const uint32_t size = Host().GetPluginObjectDataSize(chain);
+  if (data == nullptr || !SwapCurveTextChain(data, size)) return {};
+  CurveChainHead head;
+  std::memcpy(&head, data, sizeof head);
+  if (head.count < 0 || sizeof head + 4 * uint64_t(head.count) > size) return {};
+  std::vector<ObjectRef> members(size_t(head.count));
+  std::memcpy(members.data(), data + sizeof head, 4 * members.size());
+  return members;
+}
+
+ObjectRef NextInChain(ObjectRef object) {
+  const std::vector<ObjectRef> members = ChainMembers(object);
+  for (size_t i = 0; i + 1 < members.size(); ++i) {
+    if (members[i] == object) return members[i + 1];
+  }
+  return -1;
+}
+
+int32_t HandleOverflow(int32_t index, ObjectRef object, CurveTextRecord** block, bool flow) {
+  if (index == 0) return 1;
+  if (!flow) {
+    CutAt(index, object, *block);
+    return 0;
+  }
+  // The record has no object yet: it keeps its text beyond the end until
+  // the object is made and laid out again.
+  if (object == -1) {
+    gPendingRelayout = true;
+    return 1;
+  }
+  ObjectRef next = NextInChain(object);
+  if (next == -1) {
+    next = NewChainReceiver(object);
+    if (next == -1) return 1;
+    if (!NewChain(object, next)) {
+      Host().DisposeObject(next);
+      return 1;
+    }
+    (*block)->flags |= kFlagChained;
+    (*block)->selfObject = object;
+    (*block)->spellStamp = CurrentSpellStamp();
+  }
+  return MoveCharsToNext(index, *block, next) == 0 ? 0 : 1;
+}
+
+bool PullCharFromNext(ObjectRef object, CurveTextRecord** block, Fixed position, Fixed length) {
+  if (object == -1 || ((*block)->flags & kFlagChained) == 0) return false;
+  const ObjectRef next = NextInChain(object);
+  auto* following = next != -1 ? static_cast<CurveTextRecord*>(Host().GetObjectRecord(next)) : nullptr;
+  if (following == nullptr || following->numOfCharacters == 0) return false;
+  const CurveTextChar& first = CharTable(following)[0];
+  if (position + first.charLen / 2 >= length) return false;
+  CurveTextRecord* copy = CopyOfRecord(object);
+  if (copy == nullptr) return false;
+  CurveTextChar entry = first;
+  const int32_t style = InternCurveTextStyle(&copy, *CurveTextStyleAt(following, entry.styleIndex));
+  entry.styleIndex = int16_t(style);
+  const bool appended = style >= 0 && AppendCurveTextChar(&copy, entry) && StoreRecord(object, copy);
+  FreeCurveTextRecord(copy);
+  if (!appended) return false;
+  *block = static_cast<CurveTextRecord*>(Host().GetObjectRecord(object));
+  RemoveCurveTextChars(static_cast<CurveTextRecord*>(Host().GetObjectRecord(next)), 0, 0);
+  return true;
+}
+
+bool TakePendingRelayout() {
+  const bool pending = gPendingRelayout;
+  gPendingRelayout = false;
+  return pending;
+}
+
+}  // namespace lm::pathglyph

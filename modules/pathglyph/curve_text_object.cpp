@@ -1,0 +1,172 @@
+#include "curve_text_object.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "curve_text_draw.h"
+#include "curve_text_make.h"
+#include "curve_text_record.h"
+#include "sdk/draw_port.h"
+#include "sdk/messages.h"
+#include "sdk/sdk.h"
+#include "sdk/tool_string.h"
+#include "shell/module_globals.h"
+#include "tool_state.h"
+
+namespace lm::pathglyph {
+namespace {
+
+constexpr int32_t kStrKindName = 19008;
+constexpr int16_t kUndoPathFlagOn = 33;
+constexpr int16_t kUndoPathFlagOff = 34;
+
+// Whether the point lies in the character's box, turned with it.
+bool PointInChar(const CurveTextRecord& record, const CurveTextChar& entry, FixedPoint point) {
+  if (entry.angle == kNotPlaced) return false;
+  const double ph = FixedToDouble(point.h - record.refOrigin.h), pv = FixedToDouble(point.v - record.refOrigin.v);
+  double h = ph, v = pv;
+  if ((record.flags & kFlagVertical) == 0) {
+    // Turn the point back by the character's angle about its centre.
+    const double a = -FixedToDouble(entry.angle) * M_PI / 180.0;
+    const double c = std::cos(a), s = std::sin(a);
+    const double ch = FixedToDouble(entry.center.h), cv = FixedToDouble(entry.center.v);
+    const double dh = ph - ch, dv = pv - cv;
+    h = ch + dh * c + dv * s;
+    v = cv - dh * s + dv * c;
+  }
+  return h >= FixedToDouble(entry.encBox.left) && h <= FixedToDouble(entry.encBox.right) &&
+         v >= FixedToDouble(entry.encBox.top) && v <= FixedToDouble(entry.encBox.bottom);
+}
+
+}  // namespace
+
+CurveTextHeader* CurveTextRecordOf(ObjectRef object) {
+  if (!IsCurveTextObject(object)) return nullptr;
+  if (Host().GetPluginObjectDataSize(object) < kHeaderSize) return nullptr;
+  return static_cast<CurveTextRecord*>(Host().GetObjectRecord(object));
+}
+
+void DrawCurveTextObject(const ObjectDrawRecord& record, bool content) {
+  const ObjectRef object = record.object;
+  CurveTextRecord* curve = CurveTextRecordOf(object);
+  if (curve == nullptr || (curve->flags & kFlagReceiver) != 0) return;
+  DrawPortProcs& port = *ModuleHostGlobals->hostContext->drawPort;
+  if (!content && port.GetPortMode() != 8 && ModuleHostGlobals->hostContext->facetFramingRequest != 0) {
+    FixedRect area = record.area;
+    port.DrawRect(kVerbFrame, &area);
+    return;
+  }
+  const CurveTextToolState* state = ToolState();
+  if (state != nullptr && state->edited == object && WorkingRecord() != nullptr) {
+    DrawTextBand(object, WorkingRecord());
+    DrawCurveTextChars(WorkingRecord(), object, 0, 0, false, 0);
+    return;
+  }
+  Host().LockObject(object);
+  DrawTextBand(object, curve);
+  DrawCurveTextChars(curve, object, 0, 8, false, 0);
+  Host().UnlockObject(object);
+}
+
+int32_t CurveTextBounds(ObjectBoundsRecord& record) {
+  const CurveTextRecord* curve = CurveTextRecordOf(record.object);
+  if (curve == nullptr) return 0;
+  record.bounds = curve->objRect;
+  return 1;
+}
+
+void HitTestCurveText(ObjectHitTestRecord& record) {
+  record.hit = 1;
+  CurveTextRecord* curve = CurveTextRecordOf(record.object);
+  if (curve == nullptr) return;
+  for (int32_t i = 0; i < curve->numOfCharacters; ++i) {
+    if (PointInChar(*curve, CharTable(curve)[i], record.point)) {
+      record.hitAlso = 1;
+      return;
+    }
+  }
+}
+
+int32_t NameCurveTextKind(ObjectKindNameRecord& record) {
+  std::memset(record.name, 0, sizeof record.name);
+  std::strncpy(record.name, ToolString().FromResource(kStrKindName).Text(), sizeof record.name - 1);
+  record.given = 1;
+  return 1;
+}
+
+// The stored form keeps the record with its references cleared: the
+// document keeps the object's fill, which characters without an ink of
+// their own are drawn with.
+int32_t WriteCurveTextObject(ObjectWriteRecord& record) {
+  CurveTextRecord* curve = CurveTextRecordOf(record.object);
+  if (curve == nullptr) return 0;
+  const uint32_t size = Host().GetPluginObjectDataSize(record.object);
+  if (CheckCurveTextBlock(curve, size, false) != nullptr) {
+    record.status = int16_t(kResultRefused);
+    return 1;
+  }
+  std::vector<std::byte> copy(reinterpret_cast<const std::byte*>(curve),
+                              reinterpret_cast<const std::byte*>(curve) + size);
+  auto* stored = reinterpret_cast<CurveTextRecord*>(copy.data());
+  for (int32_t i = 0; i < stored->charArrayOffset; ++i) {
+    TextStyle& style = StyleTable(stored)[i].style;
+    style.ink = style.frameInk = style.frameStroke = 0;
+  }
+  record.status = Host().WritePipeBytes(static_cast<OutputPipe*>(record.output), copy.data(), size);
+  return 1;
+}
+
+int32_t ReadCurveTextObject(ObjectReadRecord& record) {
+  std::vector<std::byte> bytes(record.size);
+  if (record.storedData != nullptr) {
+    std::memcpy(bytes.data(), record.storedData, record.size);
+  } else if (record.input == nullptr ||
+             Host().ReadPipeBytes(static_cast<InputPipe*>(record.input), bytes.data(), record.size) != 0) {
+    record.status = int16_t(kResultRefused);
+    return 0;
+  }
+  if (CheckCurveTextBlock(bytes.data(), record.size, true) != nullptr) {
+    record.status = int16_t(kResultRefused);
+    return 0;
+  }
+  auto* stored = reinterpret_cast<CurveTextRecord*>(bytes.data());
+  // Stored indexes name entries of tables this form does not carry yet.
+  for (int32_t i = 0; i < stored->charArrayOffset; ++i) {
+    TextStyle& style = StyleTable(stored)[i].style;
+    style.ink = style.frameInk = style.frameStroke = 0;
+  }
+  if (Host().SetObjectData(record.object, bytes.data(), record.size) != 0) {
+    record.status = int16_t(kResultOutOfMemory);
+    return 0;
+  }
+  return 1;
+}
+
+int32_t SwapCurveTextStored(ObjectSwapBlockRecord& record) {
+  return SwapCurveTextBlock(record.block, record.size) ? 1 : 0;
+}
+
+void SwapCurveTextObject(ObjectRef object) {
+  if (!IsCurveTextObject(object)) return;
+  void* data = Host().LockObject(object);
+  if (data != nullptr) SwapCurveTextBlock(data, Host().GetPluginObjectDataSize(object));
+  Host().UnlockObject(object);
+}
+
+void TakeCopiedReferences(ObjectRef object) {
+  CurveTextRecord* curve = CurveTextRecordOf(object);
+  if (curve == nullptr) return;
+  Host().LockObject(object);
+  WalkStyleReferences(curve, kWalkTake);
+  Host().UnlockObject(object);
+}
+
+void SetPathFlag(ObjectRef object, bool on) {
+  const ObjectRef path = PathOfCurveText(object);
+  if (path == -1) return;
+  Host().SaveUndoStateForObject(on ? kUndoPathFlagOn : kUndoPathFlagOff, path);
+  Host().SetObjectFlags(path, 1, on ? 1 : 0);
+}
+
+}  // namespace lm::pathglyph

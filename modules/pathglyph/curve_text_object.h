@@ -1,0 +1,28 @@
+// The object messages of curve-text objects: drawing, bounds, hit tests,
+// the kind's name, reading and writing the record, byte swapping.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/procs/documents_types.h"
+
+namespace lm::pathglyph {
+
+// The record of a curve-text object, or null for any other object.
+struct CurveTextHeader;
+CurveTextHeader* CurveTextRecordOf(ObjectRef object);
+
+void DrawCurveTextObject(const ObjectDrawRecord& record, bool content);
+int32_t CurveTextBounds(ObjectBoundsRecord& record);
+void HitTestCurveText(ObjectHitTestRecord& record);
+int32_t NameCurveTextKind(ObjectKindNameRecord& record);
+int32_t WriteCurveTextObject(ObjectWriteRecord& record);
+int32_t ReadCurveTextObject(ObjectReadRecord& record);
+int32_t SwapCurveTextStored(ObjectSwapBlockRecord& record);
+void SwapCurveTextObject(ObjectRef object);
+// A copy of the object's data holds references of its own.
+void TakeCopiedReferences(ObjectRef object);
+// Bit 0 of the path's flags, with undo.
+void SetPathFlag(ObjectRef object, bool on);
+
+}  // namespace lm::pathglyph

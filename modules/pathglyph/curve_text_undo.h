@@ -1,0 +1,30 @@
+// Undo records of curve-text edits. Each keeps a copy of what it needs and
+// is a toggle: the call that undoes the change prepares its redo.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/procs/undo_types.h"
+#include "sdk/sdk.h"
+
+namespace lm::pathglyph {
+
+inline constexpr uint32_t kBindingEventMask = 0x0611078F;
+
+// Posts a plain undo record of `size` bytes of `data`; false when the host
+// records nothing (undo recording off, no memory, a refused post).
+bool PostCurveTextUndo(UndoRecordProc handler, const void* data, uint32_t size, UndoRecord** out);
+
+// The binding of `object` to `partner`: undo takes the curve-text
+// attachments of the object away, redo makes the attachment again.
+bool PostBindAttachmentUndo(ObjectRef object, ObjectRef partner);
+// The object's record as it is now, exchanged with the current one on undo
+// and redo.
+bool PostObjectDataUndo(ObjectRef object);
+
+// The binding attachment of the object (owner 'LmTe', key 0), or -1.
+AttachmentRef FindCurveTextAttachment(ObjectRef object);
+// A new binding of the two; -1 when refused.
+AttachmentRef NewBindingAttachment(ObjectRef text, ObjectRef path);
+
+}  // namespace lm::pathglyph

@@ -1,0 +1,100 @@
+#include "module_state.h"
+
+#include <vector>
+
+#include "bind_text.h"
+#include "sdk/sdk.h"
+#include "sdk/tool_string.h"
+#include "shell/guard.h"
+#include "shell/module_globals.h"
+#include "tool_state.h"
+
+namespace lm::pathglyph {
+namespace {
+
+constexpr int32_t kStrBindText = 19007;
+constexpr int32_t kModifyMenu = 1185;
+constexpr uint32_t kBindTextItemValue = 11506;
+constexpr int32_t kToolIcon = 226;
+constexpr int32_t kToolObjectKind = 2;
+constexpr int32_t kToolPosition = 1;
+constexpr uint32_t kTextGroup = FourCC("text");
+
+// Notifications of the chains, of ink use and of moved bound pairs; their
+// work belongs to the flow suite, the stored form and the keeping in step
+// of text and path, which answer them.
+constexpr uint32_t kInkUseNotice = 0x2C000023;
+constexpr uint32_t kChainNotices[] = {0x2C000026, 0x2C00002E};
+constexpr uint32_t kPairNotices[] = {0x0B00002F, 0x2C000032};
+
+struct Subscription {
+  Listener* listener;
+  uint32_t code;
+};
+std::vector<Subscription> gSubscriptions;
+MenuHandle gBindItem = nullptr;
+
+int32_t NoticeHandler(ProcRecord*, int32_t, uint32_t, void*) { return 0; }
+
+// The tool's own events reach it through the toolbox; a press on a path
+// with it starts typing there, which comes with in-place editing.
+int32_t ToolProc(PaletteTool*, uint32_t, void*) { return 0; }
+
+void Listen(std::initializer_list<uint32_t> codes) {
+  Listener* listener = Host().NewListenerWithHandler(Guarded<&NoticeHandler>, 0);
+  if (listener == nullptr) return;
+  bool any = false;
+  for (uint32_t code : codes) {
+    if (Host().ListenForMessage(code, listener) == 0) continue;
+    gSubscriptions.push_back({listener, code});
+    any = true;
+  }
+  if (!any) {
+    Host().DisposeProcRecord(listener);
+    return;
+  }
+  gSubscriptions.push_back({listener, 0});
+}
+
+}  // namespace
+
+int32_t StartCurveText(int16_t toolId) {
+  CommandItemRecord item{};
+  item.appInstance = ModuleHostGlobals->appInstance;
+  item.text = ToolString().FromResource(kStrBindText).Text();
+  item.owner = FourCC(LUMARO_MODULE_CODE);
+  item.number = kBindTextCommand;
+  item.one = 1;
+  item.command = kBindTextItemValue;
+  gBindItem = Host().NewCommandItem(&item);
+  if (gBindItem != nullptr && Host().AddToHostMenu(kModifyMenu, gBindItem) == 0) {
+    Host().DisposeMenu(gBindItem);
+    gBindItem = nullptr;
+  }
+  Host().RegisterPaletteTool(0, 0, kToolIcon, kToolObjectKind, toolId, FourCC(LUMARO_MODULE_CODE), kTextGroup,
+                             kToolPosition, Guarded<&ToolProc>);
+  const CurveTextToolState initial = InitialToolState();
+  const SharedSlot slot =
+      Host().NewSharedSlotWithData(FourCC(LUMARO_MODULE_CODE), 0, 0, int32_t(sizeof initial), &initial);
+  CurrentToolParams->toolData = uintptr_t(slot);
+  Listen({kInkUseNotice});
+  Listen({kChainNotices[0], kChainNotices[1]});
+  Listen({kPairNotices[0], kPairNotices[1]});
+  return 0;
+}
+
+void QuitCurveText() {
+  CancelPendingBinding();
+  FreeWorkingRecord();
+  FreePathCopy();
+  for (const Subscription& s : gSubscriptions) {
+    if (s.code != 0) {
+      Host().StopListeningForMessage(s.code, s.listener);
+    } else {
+      Host().DisposeProcRecord(s.listener);
+    }
+  }
+  gSubscriptions.clear();
+}
+
+}  // namespace lm::pathglyph

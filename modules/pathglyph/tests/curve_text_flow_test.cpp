@@ -1,0 +1,84 @@
+// Text flowing on from a curve text that does not fit its open path into a
+// receiver of its chain, and back when room opens up; undo and redo of a
+// change give back both records exactly.
+#include <cstring>
+#include <vector>
+
+#include "curve_text_flow.h"
+#include "curve_text_make.h"
+#include "curve_text_undo.h"
+#include "host/undo.h"
+#include "pathglyph_fixture.h"
+#include "sdk/text_tool_messages.h"
+
+namespace lm::pathglyph::testing {
+namespace {
+
+class FlowTest : public PathglyphTest {
+ protected:
+  CurveTextRecord* RecordOf(ObjectRef object) { return static_cast<CurveTextRecord*>(procs().GetObjectRecord(object)); }
+  std::vector<std::byte> Bytes(ObjectRef object) {
+    const auto* first = reinterpret_cast<const std::byte*>(procs().GetObjectRecord(object));
+    return {first, first + procs().GetPluginObjectDataSize(object)};
+  }
+  // The sample's title bound to an open path of 60 points.
+  ObjectRef BindToShortPath() {
+    const ObjectRef path = Polygon({{F(500), F(100)}, {F(500), F(130)}, {F(500), F(160)}});
+    BindTextToPathRequest request{Object(kText), path, -7};
+    EXPECT_EQ(host_.Send(tool_, TM_BIND_TEXT_TO_PATH, &request), 0);
+    return request.result;
+  }
+};
+
+TEST_F(FlowTest, TextPastTheEndFlowsIntoAReceiverAndComesBack) {
+  const ObjectRef bound = BindToShortPath();
+  ASSERT_NE(bound, -1);
+  const std::vector<ObjectRef> chain = ChainMembers(bound);
+  ASSERT_EQ(chain.size(), 2u);
+  EXPECT_EQ(chain[0], bound);
+  const ObjectRef receiver = chain[1];
+  EXPECT_TRUE(IsCurveTextObject(receiver));
+  EXPECT_EQ(RecordOf(receiver)->flags, uint32_t(kFlagChained | kFlagReceiver));
+  EXPECT_NE(RecordOf(bound)->flags & kFlagChained, 0u);
+  const int32_t kept = RecordOf(bound)->numOfCharacters;
+  EXPECT_GT(kept, 0);
+  EXPECT_GT(RecordOf(receiver)->numOfCharacters, 0);
+  EXPECT_EQ(kept + RecordOf(receiver)->numOfCharacters, 22);
+  // Every character kept lies on the path.
+  for (int32_t i = 0; i < kept; ++i) EXPECT_NE(CharTable(RecordOf(bound))[i].angle, kNotPlaced) << i;
+
+  // The text shortened to a first letter here and two there: the two come back.
+  host::Undo& undo = host_.host().undo();
+  const std::vector<std::byte> before = Bytes(bound), receiverBefore = Bytes(receiver);
+  procs().BeginUndoStep();
+  ASSERT_TRUE(PostObjectDataUndo(bound));
+  ASSERT_TRUE(PostObjectDataUndo(receiver));
+  RemoveCurveTextChars(RecordOf(bound), 1, kept - 1);
+  RemoveCurveTextChars(RecordOf(receiver), 2, RecordOf(receiver)->numOfCharacters - 1);
+  RelayoutObject(bound);
+  procs().EndUndoStep();
+  EXPECT_EQ(RecordOf(bound)->numOfCharacters, 3);
+  EXPECT_EQ(RecordOf(receiver)->numOfCharacters, 0);
+  const std::vector<std::byte> after = Bytes(bound), receiverAfter = Bytes(receiver);
+
+  undo.UndoStep();
+  EXPECT_EQ(Bytes(bound), before);
+  EXPECT_EQ(Bytes(receiver), receiverBefore);
+  undo.RedoStep();
+  EXPECT_EQ(Bytes(bound), after);
+  EXPECT_EQ(Bytes(receiver), receiverAfter);
+}
+
+TEST_F(FlowTest, AChainWhoseCountRunsPastItsDataHasNoMembers) {
+  const ObjectRef bound = BindToShortPath();
+  ASSERT_EQ(ChainMembers(bound).size(), 2u);
+  const AttachmentRef chain = procs().FindRelatedObject(bound, kChainOwner, kChainKey);
+  auto* data = static_cast<std::byte*>(procs().GetPluginObjectData(chain));
+  const int32_t huge = 1000;
+  std::memcpy(data + 4, &huge, 4);
+  EXPECT_TRUE(ChainMembers(bound).empty());
+  EXPECT_EQ(NextInChain(bound), -1);
+}
+
+}  // namespace
+}  // namespace lm::pathglyph::testing

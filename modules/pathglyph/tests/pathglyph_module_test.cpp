@@ -1,0 +1,276 @@
+// The module through its messages: start-up and shutdown, the object
+// messages, the Bind Text command with its pick, the binding request of
+// other modules, and the undo of a binding.
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "curve_text_make.h"
+#include "curve_text_undo.h"
+#include "host/draw_recording.h"
+#include "host/memory.h"
+#include "host/ui.h"
+#include "host/ui_model.h"
+#include "host/undo.h"
+#include "muted_changes.h"
+#include "pathglyph_fixture.h"
+#include "sdk/messages.h"
+#include "sdk/procs/attachments_types.h"
+#include "sdk/text_tool_messages.h"
+
+namespace lm::pathglyph::testing {
+namespace {
+
+constexpr int32_t kModifyMenu = 1185;
+constexpr char kBindText[] = "&Bind Text";
+
+class ModuleTest : public PathglyphTest {
+ protected:
+  ModuleTest() : text_(Object(kText)), circle_(Object(kCircle)) {}
+
+  host::Ui& Ui() { return host_.host().ui(); }
+  void Select(ObjectRef a, ObjectRef b) {
+    host_.host().documents().SelectOnly(a);
+    host_.host().documents().Select(b);
+  }
+  bool ChooseBindText() {
+    bool chosen = false;
+    Ui().ChooseMenuItem(kModifyMenu, kBindText, &chosen);
+    return chosen;
+  }
+  void PressEscape() {
+    ToolKeyRecord key{0, 27};
+    EXPECT_EQ(Ui().SendHookEvent(TM_HOOK_KEY_DOWN, &key), 1);
+  }
+  ObjectRef BindByRequest(ObjectRef text, ObjectRef path) {
+    BindTextToPathRequest request{text, path, -7};
+    EXPECT_EQ(host_.Send(tool_, TM_BIND_TEXT_TO_PATH, &request), 0);
+    return request.result;
+  }
+  const CurveTextRecord& RecordOf(ObjectRef object) {
+    return *static_cast<const CurveTextRecord*>(procs().GetObjectRecord(object));
+  }
+  // A placed copy of the text.
+  ObjectRef CopyOfText() {
+    const ObjectRef copy = procs().DuplicateObject(text_);
+    ObjectPosition where{};
+    if (host_.host().services().page->GetObjectPosition(copy, &where) != 0 || where.layer == 0) {
+      const ObjectPosition top{0, 0, 0};
+      EXPECT_EQ(host_.host().services().page->PlaceObjectAt(&top, copy), 0);
+    }
+    return copy;
+  }
+  // A stroke of the effect owner 'ltub', whose data only it reads.
+  StrokeRef EffectStroke() {
+    MemBlock data = procs().AllocMemBlock(16, kMemFlagsZeroedTracked);
+    const StrokeRef stroke = procs().AddPen(FourCC("ltub"), data, 16, nullptr, 0, 0, 0, 0);
+    procs().FreeMemBlock(data);
+    return stroke;
+  }
+  // An open path running right to left.
+  ObjectRef LeftwardPath() { return Polygon({{F(500), F(400)}, {F(450), F(300)}, {F(500), F(200)}}); }
+
+  ObjectRef text_, circle_;
+};
+
+TEST_F(ModuleTest, StartRegistersTheCommandTheToolAndTheToolState) {
+  const host::HostMenu* menu = Ui().FindHostMenu(kModifyMenu);
+  ASSERT_NE(menu, nullptr);
+  bool found = false;
+  for (const auto* item : menu->items) found = found || (item->text == kBindText && item->owner == FourCC("LmTe"));
+  EXPECT_TRUE(found);
+  EXPECT_NE(Ui().FindTool(FourCC("LmTe")), nullptr);
+  const CurveTextToolState* state = ToolState();
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->settings[1], 4);
+  EXPECT_EQ(state->settings[6], 1);
+  EXPECT_EQ(state->text, -1);
+  EXPECT_EQ(state->path, -1);
+  EXPECT_EQ(state->edited, -1);
+  EXPECT_EQ(state->menuObject, -1);
+}
+
+TEST_F(ModuleTest, ObjectMessagesOfAnyObject) {
+  ObjectKindNameRecord name{};
+  EXPECT_EQ(host_.Send(tool_, TM_OBJECT_KIND_NAME, &name), 1);
+  EXPECT_STREQ(name.name, "Bound Text");
+  EXPECT_EQ(name.given, 1);
+  int32_t word = 5;
+  EXPECT_EQ(host_.Send(tool_, 0x1D000008, &word), 0);
+  EXPECT_EQ(host_.Send(tool_, 0x12345678, &word), 0);
+  EXPECT_EQ(word, 5);
+  MenuCommandRecord help{nullptr, 77};
+  EXPECT_EQ(host_.Send(tool_, TM_MENU_HELP, &help), 0);
+  EXPECT_EQ(Ui().status().field(1), "Path Text tool");
+  // The hit test says the object was tested even where no character lies.
+  ObjectHitTestRecord hit{{F(-500), F(-500)}, circle_, 0, 7};
+  EXPECT_EQ(host_.Send(tool_, TM_OBJECT_HIT_TEST, &hit), 0);
+  EXPECT_EQ(hit.hit, 1);
+  EXPECT_EQ(hit.hitAlso, 7);
+}
+
+TEST_F(ModuleTest, BindTextNeedsATextAndAPath) {
+  Select(text_, CopyOfText());
+  EXPECT_FALSE(ChooseBindText());
+  Select(circle_, text_);
+  EXPECT_TRUE(ChooseBindText());
+}
+
+TEST_F(ModuleTest, BindingThroughTheMenuPutsTheTextOnTheCircle) {
+  Select(text_, circle_);
+  ASSERT_TRUE(ChooseBindText());
+  PressEscape();
+  const ObjectRef bound = CurveTextOfPath(circle_);
+  ASSERT_NE(bound, -1);
+  EXPECT_EQ(procs().GetObjectKind(text_), -1);  // the text lives on in the curve text only
+  const AttachmentRecord* binding = procs().GetAttachmentRecord(FindCurveTextAttachment(bound));
+  ASSERT_NE(binding, nullptr);
+  EXPECT_EQ(binding->eventMask, 0x0611078Fu);
+  const CurveTextRecord& record = RecordOf(bound);
+  EXPECT_EQ(record.numOfCharacters, 22);  // "Lumaro sample drawing" and the closing blank
+  EXPECT_EQ(record.reverseDirection, 0);
+  EXPECT_EQ(record.pathOffset, 0);
+  // Every glyph turns about its centre on the circle's outline as the host
+  // draws it (cubic quarters, within 0.03 of the radius 100 about 256, 300).
+  MemBlock outline = procs().FlattenObjectToPoints(circle_, 0, 0.0005);
+  ASSERT_NE(outline, nullptr);
+  host::RecordingPort port;
+  procs().DrawObjectInPort(3, bound);
+  int turned = 0;
+  for (const host::DrawCall& call : port.Of("PushPortMatrix")) {
+    const double* m = call.matrix.m;
+    // The fixed point of the turn.
+    const double a = m[0] - 1, b = m[3], c = m[1], d = m[4] - 1, det = a * d - b * c;
+    const double h = (-m[6] * d + b * m[7]) / det, v = (-a * m[7] + c * m[6]) / det;
+    const FixedPoint centre{DoubleToFixed(v), DoubleToFixed(h)};
+    FixedPoint nearest{};
+    procs().FindPathSegmentAt(PointBlockPoints(outline), PointBlockCount(outline), &centre, &nearest, nullptr, nullptr);
+    EXPECT_NEAR(std::hypot(h - FixedToDouble(nearest.h), v - FixedToDouble(nearest.v)), 0, 0.01) << turned;
+    EXPECT_NEAR(std::hypot(h - 256, v - 300), 100, 0.03) << turned;
+    ++turned;
+  }
+  procs().FreeMemBlock(outline);
+  EXPECT_GE(turned, 19);
+}
+
+TEST_F(ModuleTest, TheRunOfTheTextOnALeftwardPath) {
+  const ObjectRef second = CopyOfText();
+  const ObjectRef path = LeftwardPath();
+  Select(text_, path);
+  ASSERT_TRUE(ChooseBindText());
+  PressEscape();
+  ASSERT_NE(CurveTextOfPath(path), -1);
+  EXPECT_EQ(RecordOf(CurveTextOfPath(path)).reverseDirection, 1);
+  const ObjectRef other = LeftwardPath();
+  const ObjectRef made = BindByRequest(second, other);
+  ASSERT_NE(made, -1);
+  EXPECT_EQ(RecordOf(made).reverseDirection, 0);
+}
+
+TEST_F(ModuleTest, ASecondTextOnAPathBindsToACopyOfThePath) {
+  const ObjectRef second = CopyOfText();
+  ASSERT_NE(BindByRequest(text_, circle_), -1);
+  Select(second, circle_);
+  ASSERT_TRUE(ChooseBindText());
+  PressEscape();
+  int bound = 0, paths = 0;
+  PageService& pages = *host_.host().services().page;
+  const LayerRef layer = pages.GetCurrentLayer();
+  for (int32_t i = 1; i <= pages.GetObjectCount(layer); ++i) {
+    const ObjectRef object = pages.GetObjectByIndex(layer, i);
+    if (IsCurveTextObject(object)) {
+      ++bound;
+      EXPECT_NE(PathOfCurveText(object), -1);
+    }
+    if (procs().GetObjectKind(object) == kObjectOval) ++paths;
+  }
+  EXPECT_EQ(bound, 2);
+  EXPECT_EQ(paths, 2);
+}
+
+TEST_F(ModuleTest, PathOffsetFollowsTheStrokeWidth) {
+  host_.Start({"effectprobe"});
+  struct Case {
+    const char* name;
+    StrokeRef stroke;
+    double expected;
+  };
+  StrokeRecord wide{F(4), F(4), 0, 0, F(4), 0, 0, 0}, thin{F(1), F(1), 0, 0, F(4), 0, 0, 0};
+  const Case cases[] = {
+      {"a 4.0 pen", procs().AddStroke(&wide), -2.0},
+      {"a 1.0 pen", procs().AddStroke(&thin), 0.0},
+      {"an effect of widths 6 and 8", EffectStroke(), -4.0},
+  };
+  for (const Case& c : cases) {
+    const ObjectRef path = Polygon({{F(400), F(100)}, {F(380), F(200)}, {F(400), F(300)}});
+    procs().SetObjectStroke(path, c.stroke);
+    const ObjectRef made = BindByRequest(CopyOfText(), path);
+    ASSERT_NE(made, -1) << c.name;
+    EXPECT_EQ(RecordOf(made).pathOffset, F(c.expected)) << c.name;
+  }
+}
+
+TEST_F(ModuleTest, TheFlagMessagesSetAndClearTheFlagOfThePath) {
+  const ObjectRef bound = BindByRequest(text_, circle_);
+  ASSERT_NE(bound, -1);
+  ObjectRef object = bound;
+  EXPECT_EQ(host_.Send(tool_, 254, &object), 0);
+  EXPECT_EQ(procs().GetObjectFlags(circle_) & 1u, 1u);
+  EXPECT_EQ(host_.Send(tool_, 255, &object), 0);
+  EXPECT_EQ(procs().GetObjectFlags(circle_) & 1u, 0u);
+  // An object without a path changes nothing.
+  ObjectRef lone = Polygon({{F(1), F(1)}, {F(2), F(2)}, {F(3), F(1)}});
+  const uint32_t flags = procs().GetObjectFlags(lone);
+  EXPECT_EQ(host_.Send(tool_, 254, &lone), 0);
+  EXPECT_EQ(procs().GetObjectFlags(lone), flags);
+}
+
+TEST_F(ModuleTest, ASinglePointPolygonBecomesEightPointsOverFiftySixPoints) {
+  const ObjectRef dot = Polygon({{F(50), F(60)}});
+  MemBlock points = PathPointsOf(dot);
+  ASSERT_NE(points, nullptr);
+  ASSERT_EQ(PointBlockCount(points), 8);
+  const FixedPoint* p = PointBlockPoints(points);
+  EXPECT_EQ(p[0], (FixedPoint{F(50), F(60)}));
+  EXPECT_EQ(p[7], (FixedPoint{F(50), F(116)}));
+  procs().FreeMemBlock(points);
+}
+
+TEST_F(ModuleTest, UndoOfABindingTakesTheAttachmentAwayAndRedoMakesIt) {
+  Select(text_, circle_);
+  ASSERT_TRUE(ChooseBindText());
+  PressEscape();
+  ASSERT_NE(FindCurveTextAttachment(circle_), -1);
+  host::Undo& undo = host_.host().undo();
+  undo.UndoStep();
+  EXPECT_EQ(FindCurveTextAttachment(circle_), -1);
+  undo.RedoStep();
+  const AttachmentRef again = FindCurveTextAttachment(circle_);
+  ASSERT_NE(again, -1);
+  EXPECT_EQ(procs().GetAttachmentRecord(again)->eventMask, 0x0611078Fu);
+}
+
+TEST_F(ModuleTest, QuitReleasesWhatAPendingBindingHolds) {
+  Select(text_, circle_);
+  ASSERT_TRUE(ChooseBindText());
+  EXPECT_FALSE(host_.host().memory().Usage(FourCC("LmTe")).empty());
+  host_.Send(tool_, TM_QUIT);
+  EXPECT_TRUE(host_.host().memory().Usage(FourCC("LmTe")).empty());
+}
+
+TEST_F(ModuleTest, MutedChangesArePutBackWhenTheScopeThrows) {
+  const auto begin = procs().BeginObjectChanges;
+  const auto select = host_.host().services().selection->SelectObject;
+  try {
+    MutedObjectChanges muted;
+    EXPECT_NE(procs().BeginObjectChanges, begin);
+    EXPECT_EQ(host_.host().services().selection->SelectObject(circle_, nullptr, 0, 0), 0);
+    throw 1;
+  } catch (int) {
+  }
+  EXPECT_EQ(procs().BeginObjectChanges, begin);
+  EXPECT_EQ(host_.host().services().selection->SelectObject, select);
+}
+
+}  // namespace
+}  // namespace lm::pathglyph::testing
