@@ -488,16 +488,6 @@ void InvalidateDialogItem(DialogWindow* window, int32_t item) {
   if (target->window != nullptr) platform::InvalidateRect(target->window, nullptr, TRUE);
 }
 
-void InvalidateDialogItemRect(DialogWindow* window, int32_t item, const Rect16* rect) {
-  DialogItem* target = ItemOf(window, item);
-  if (target == nullptr || rect == nullptr || rect->left >= rect->right || rect->top >= rect->bottom) return;
-  ++target->invalidations;
-  if (target->window == nullptr) return;
-  const RECT area{rect->left - target->rect.left, rect->top - target->rect.top, rect->right - target->rect.left,
-                  rect->bottom - target->rect.top};
-  platform::InvalidateRect(target->window, &area, TRUE);
-}
-
 // What is marked for drawing is drawn now.
 void UpdateDialogItem(DialogWindow* window, int32_t item) {
   DialogItem* target = ItemOf(window, item);

@@ -6,6 +6,7 @@
 #include "layout_ids.h"
 #include "layout_queries.h"
 #include "palette/palette_state.h"
+#include "platform/windows.h"
 #include "sdk/services/document_service.h"
 #include "shell/module_globals.h"
 
@@ -32,11 +33,17 @@ Rect16 RowRect(DialogWindow* dialog, int32_t row) {
   return rect;
 }
 
-void Invalidate(DialogWindow* dialog, const Rect16& rect) {
-  Host().InvalidateDialogItemRect(dialog, kPaletteListItem, &rect);
-}
-
 }  // namespace
+
+void InvalidateListRect(DialogWindow* dialog, const Rect16& rect) {
+  if (rect.left >= rect.right || rect.top >= rect.bottom) return;
+  auto window = static_cast<platform::HWND>(Host().GetDialogItemWindow(dialog, kPaletteListItem));
+  if (window == nullptr) return;
+  Rect16 list{};
+  Host().GetDialogItemRect(dialog, kPaletteListItem, &list);
+  const platform::RECT area{rect.left - list.left, rect.top - list.top, rect.right - list.left, rect.bottom - list.top};
+  platform::InvalidateRect(window, &area, 1);
+}
 
 int32_t FindColumn(int32_t itemId, LayoutColumn* entry) {
   const LayoutToolData* data = ToolData();
@@ -165,19 +172,19 @@ Rect16 FrameDurationRect(DialogWindow* dialog, const Rect16& row, const LayoutIt
 }
 
 void InvalidateNameCell(DialogWindow* dialog, int32_t row, const LayoutItem& item) {
-  Invalidate(dialog, CellRect(dialog, RowRect(dialog, row), kNameTextId, &item));
+  InvalidateListRect(dialog, CellRect(dialog, RowRect(dialog, row), kNameTextId, &item));
 }
 void InvalidateIconCell(DialogWindow* dialog, int32_t row, const LayoutItem& item) {
-  Invalidate(dialog, IconRect(dialog, RowRect(dialog, row), item));
+  InvalidateListRect(dialog, IconRect(dialog, RowRect(dialog, row), item));
 }
 void InvalidateExpandBox(DialogWindow* dialog, int32_t row, const LayoutItem& item) {
-  Invalidate(dialog, ExpandBoxRect(dialog, RowRect(dialog, row), item));
+  InvalidateListRect(dialog, ExpandBoxRect(dialog, RowRect(dialog, row), item));
 }
 void InvalidateFrameDurationCell(DialogWindow* dialog, int32_t row, const LayoutItem& item) {
-  Invalidate(dialog, FrameDurationRect(dialog, RowRect(dialog, row), item));
+  InvalidateListRect(dialog, FrameDurationRect(dialog, RowRect(dialog, row), item));
 }
 void InvalidateColumnCell(DialogWindow* dialog, int32_t row, int32_t itemId) {
-  Invalidate(dialog, CellRect(dialog, RowRect(dialog, row), itemId, nullptr));
+  InvalidateListRect(dialog, CellRect(dialog, RowRect(dialog, row), itemId, nullptr));
 }
 
 int16_t HitTestRowCells(DialogWindow* dialog, int32_t row, int32_t h, int32_t v) {

@@ -60,6 +60,8 @@ Rect16 ExpandBoxRect(DialogWindow* dialog, const Rect16& row, const LayoutItem& 
 Rect16 IconRect(DialogWindow* dialog, const Rect16& row, const LayoutItem& item);
 Rect16 FrameDurationRect(DialogWindow* dialog, const Rect16& row, const LayoutItem& item);
 
+// Marks a rectangle of the list (dialog coordinates) for drawing again.
+void InvalidateListRect(DialogWindow* dialog, const Rect16& rect);
 // Each marks only its cell of the row for drawing again.
 void InvalidateNameCell(DialogWindow* dialog, int32_t row, const LayoutItem& item);
 void InvalidateIconCell(DialogWindow* dialog, int32_t row, const LayoutItem& item);

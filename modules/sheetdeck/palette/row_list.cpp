@@ -207,7 +207,7 @@ void UpdateTreeLines(DialogWindow* dialog, const Rect16& rowRect, const LayoutIt
     *changed = 1;
     const int16_t left = int16_t(name.left + kBoxWidth * d);
     const Rect16 cell{rowRect.top, left, rowRect.bottom, int16_t(left + kBoxWidth)};
-    Host().InvalidateDialogItemRect(dialog, kPaletteListItem, &cell);
+    InvalidateListRect(dialog, cell);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "host_testing/memory_dc.h"
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
+#include "host_testing/test_pictures.h"
 #include "palette/row_cells.h"
 #include "palette/row_drawing.h"
 #include "palette_fixture.h"
@@ -13,6 +14,8 @@
 namespace lm::sheetdeck::testing {
 namespace {
 
+const std::filesystem::path kGoldenRows =
+    std::filesystem::path(LUMARO_SOURCE_DIR) / "modules" / "sheetdeck" / "tests" / "data" / "rows";
 const std::filesystem::path kPixelChecker =
     std::filesystem::path(LUMARO_SOURCE_DIR) / "modules" / "sheetdeck" / "tests" / "data" / "check_row_pixels.py";
 
@@ -23,6 +26,7 @@ struct Colour {
 std::ostream& operator<<(std::ostream& out, const Colour& c) {
   return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
+constexpr Colour kTreeLine{128, 128, 128};
 constexpr Colour kWhite{255, 255, 255}, kSelected{153, 204, 255}, kOnion{204, 230, 255}, kBlue{0, 0, 255};
 
 class RowDrawingTest : public PaletteTest {
@@ -64,6 +68,22 @@ class RowDrawingTest : public PaletteTest {
     if (firstY != nullptr) *firstY = fy;
     return count;
   }
+  // The painted row looks like the golden picture (made by this painter and
+  // checked by eye), up to the odd anti-aliased text pixel.
+  void ExpectLooksLike(const char* golden) {
+    const auto reference = lm::testing::ReadPngOverWhite(kGoldenRows / golden);
+    ASSERT_TRUE(reference.has_value()) << golden;
+    ASSERT_EQ(reference->width, width_);
+    ASSERT_EQ(reference->height, 18);
+    const double share = lm::testing::DifferingShare(
+        *reference,
+        [&](int x, int y) {
+          const Colour c = At(x, y);
+          return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b);
+        },
+        0.05);
+    EXPECT_LT(share, 0.01) << golden;
+  }
   int32_t RowOf(const LayoutItem& item) {
     int32_t row = 0;
     EXPECT_TRUE(RowOfItem(StoreStates(store()), &row, item));
@@ -84,6 +104,7 @@ TEST_F(RowDrawingTest, AnOrdinaryPageRow) {
   ClearSelection(dialog_);
   const int32_t row = RowOf({page[2], 0, 0, 0});
   Paint(row);
+  ExpectLooksLike("page_row.png");
   const LayoutItem item = GetRow(dialog_, row).item;
   const Rect16 text = Cell(row, kNameTextId);
   const Rect16 box = ExpandBoxRect(dialog_, RowRect(), item), icon = IconRect(dialog_, RowRect(), item);
@@ -137,6 +158,7 @@ TEST_F(RowDrawingTest, FontsMarkTheCurrentAndTheSharedLayers) {
   const int bold = inkOf(single, true);
   const int second = inkOf(shared, false);
   const int boldItalic = inkOf(shared, true);
+  ExpectLooksLike("current_shared_layer.png");
   EXPECT_GT(bold, plain) << "the current layer is bold";
   EXPECT_GT(boldItalic, second) << "a current shared layer is bold italic, a shared one the smaller font";
   EXPECT_NE(boldItalic, bold);
@@ -149,6 +171,7 @@ TEST_F(RowDrawingTest, SelectedAndOnionSkinRows) {
   const int32_t body = RowOf({page[2], 0, 0, 0}), intro = RowOf({page[1], 0, 0, 0});
   ASSERT_TRUE(IsRowSelected(dialog_, body)) << "the current page is selected";
   Paint(body);
+  ExpectLooksLike("selected_row.png");
   const Rect16 text = Cell(body, kNameTextId);
   EXPECT_EQ(At(text.right - 2, 3), kSelected);
   EXPECT_EQ(At(text.left, 3), kWhite) << "the highlight starts one pixel in";
@@ -157,6 +180,7 @@ TEST_F(RowDrawingTest, SelectedAndOnionSkinRows) {
 
   ASSERT_EQ(GetRow(dialog_, intro).onionSkin, 1u) << "the frame before the current one";
   Paint(intro);
+  ExpectLooksLike("onion_skin_row.png");
   EXPECT_EQ(At(text.right - 2, 3), kOnion);
 }
 
@@ -169,6 +193,7 @@ TEST_F(RowDrawingTest, DropFeedback) {
   const int32_t object = RowOf({page[1], layer, 0, pages().GetObjectByIndex(layer, 1)});
   state().dragRow = int16_t(object);
   Paint(object);
+  ExpectLooksLike("drop_band.png");
   EXPECT_EQ(At(100, 17), kBlue);
   EXPECT_EQ(At(100, 15), kBlue) << "a band three pixels high at the bottom";
   EXPECT_NE(At(100, 14), kBlue);
@@ -208,12 +233,15 @@ TEST_F(RowDrawingTest, TheLastChildsTreeLineStopsEarly) {
   const Rect16 box = ExpandBoxRect(dialog_, RowRect(), item);
   const int x = box.right - (box.right - box.left + 1) / 2;
   Paint(last);
-  EXPECT_TRUE(Dark(At(x, 9)) || At(x, 9) != kWhite) << "the line's last pixel";
-  EXPECT_NE(At(x + 3, 9), kWhite) << "the tick on its last pixel row";
+  ExpectLooksLike("last_child.png");
+  EXPECT_EQ(At(x, 4), kTreeLine) << "the line starts 4 pixels down";
+  EXPECT_EQ(At(x, 9), kTreeLine) << "the line's last pixel";
+  EXPECT_EQ(At(x + 3, 9), kTreeLine) << "the tick on its last pixel row";
+  EXPECT_EQ(At(x + 2, 10), kWhite) << "nothing below the tick";
   EXPECT_EQ(At(x, 10), kWhite) << "8 pixels above the box's bottom";
   EXPECT_EQ(At(x, 16), kWhite) << "no line on to a next sibling";
   Paint(first);
-  EXPECT_NE(At(x, 16), kWhite) << "a row with a sibling below goes on down";
+  EXPECT_EQ(At(x, 16), kTreeLine) << "a row with a sibling below goes on down";
 }
 
 TEST_F(RowDrawingTest, AWhiteColourOverrideIsFramedDarker) {
@@ -266,6 +294,21 @@ TEST_F(RowDrawingTest, NothingWhileTheListIsBeingSized) {
   EXPECT_EQ(At(5, 5), kWhite);
   Paint(2);
   EXPECT_GT(Ink(RowRect()), 0);
+}
+
+TEST_F(RowDrawingTest, TheTrashShowsWhetherItTakesRows) {
+  lm::testing::MemoryDC trash(24, 24);
+  const Rect16 rect{0, 0, 24, 24};
+  DrawTrashItem(rect, true, false, trash.get());
+  const Colour face{192, 192, 192};
+  auto at = [&](int x, int y) {
+    const platform::COLORREF c = platform::GetPixel(trash.get(), x, y);
+    return Colour{platform::GetRValue(c), platform::GetGValue(c), platform::GetBValue(c)};
+  };
+  EXPECT_EQ(at(1, 1), face);
+  EXPECT_EQ(at(10, 12), (Colour{64, 64, 64})) << "the enabled can";
+  DrawOwnerButton(311, rect, false, false, trash.get());
+  EXPECT_EQ(at(10, 12), (Colour{160, 160, 160})) << "the greyed can";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "palette/object_icons.h"
 #include "palette/row_cells.h"
 #include "palette_fixture.h"
+#include "platform/windows.h"
 #include "sdk/fixed.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/group_service.h"
@@ -305,18 +306,29 @@ TEST_F(RowsTest, AnUnchangedObjectRefreshesToTheSameRow) {
   ASSERT_TRUE(RowOfItem(StoreStates(store()), &row, {page[1], layer, 0, pages().GetObjectByIndex(layer, 1)}));
   const LayoutRow before = GetRow(dialog_, row);
   EXPECT_EQ(before.description.mode, uint32_t(kIconShape));
-  const int32_t marks = dialog_->Item(kPaletteListItem)->invalidations;
+  auto window = static_cast<platform::HWND>(procs().GetDialogItemWindow(dialog_, kPaletteListItem));
+  ASSERT_NE(window, nullptr);
+  platform::ValidateRect(window, nullptr);
   int32_t changed = 0;
   ASSERT_EQ(UpdateRowRecord(dialog_, row, before.item, &changed, 0), 0);
   EXPECT_EQ(changed, 0);
   const LayoutRow after = GetRow(dialog_, row);
   EXPECT_EQ(std::memcmp(&before.description, &after.description, sizeof before.description), 0);
-  EXPECT_EQ(dialog_->Item(kPaletteListItem)->invalidations, marks) << "nothing to draw again";
+  platform::RECT dirty{};
+  EXPECT_EQ(platform::GetUpdateRect(window, &dirty, 0), 0) << "nothing to draw again";
 
   procs().SetObjectName(before.item.object, "renamed");
   ASSERT_EQ(UpdateRowRecord(dialog_, row, before.item, &changed, 0), 0);
   EXPECT_EQ(changed, 1);
-  EXPECT_EQ(dialog_->Item(kPaletteListItem)->invalidations, marks + 1) << "the name cell alone";
+  ASSERT_NE(platform::GetUpdateRect(window, &dirty, 0), 0);
+  Rect16 rowRect{}, list{};
+  procs().GetListRowRect(dialog_, kPaletteListItem, row, &rowRect);
+  procs().GetDialogItemRect(dialog_, kPaletteListItem, &list);
+  const Rect16 name = CellRect(dialog_, rowRect, kNameTextId, &before.item);
+  EXPECT_EQ(dirty.left, name.left - list.left) << "the name cell alone";
+  EXPECT_EQ(dirty.right, name.right - list.left);
+  EXPECT_EQ(dirty.top, name.top - list.top);
+  EXPECT_EQ(dirty.bottom, name.bottom - list.top);
   EXPECT_STREQ(GetRow(dialog_, row).name, "renamed");
 }
 
