@@ -56,6 +56,20 @@ int32_t IsAnimationDocument() {
   Document* document = Current();
   return document && document->setup.animation ? 1 : 0;
 }
+int32_t GetOnionSkinRange(int32_t* mode, int16_t* before, int16_t* after) {
+  Document* document = Current();
+  if (document == nullptr) return kResultRefused;
+  if (mode != nullptr) *mode = document->onionSkin.mode;
+  if (before != nullptr) *before = document->onionSkin.before;
+  if (after != nullptr) *after = document->onionSkin.after;
+  return kResultOk;
+}
+int32_t SetOnionSkinRange(int32_t mode, int16_t before, int16_t after) {
+  Document* document = Current();
+  if (document == nullptr || before < 0 || after < 0) return kResultRefused;
+  document->onionSkin = {mode, before, after};
+  return kResultOk;
+}
 int32_t GetFacingPages() {
   Document* document = Current();
   return document ? document->setup.facingPages : 0;
@@ -492,6 +506,8 @@ DocumentService* DocumentServiceTable() {
       .MarkDocumentChanged = &MarkDocumentChanged,
       .BeginPortAccess = &BeginPortAccess,
       .EndPortAccess = &EndPortAccess,
+      .GetOnionSkinRange = &GetOnionSkinRange,
+      .SetOnionSkinRange = &SetOnionSkinRange,
   };
   return &table;
 }

@@ -19,6 +19,7 @@
 #include "host/undo.h"
 #include "host_testing/module_host.h"
 #include "sdk/sdk.h"
+#include "sdk/services/document_service.h"
 #include "sdk/services/guide_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
@@ -231,6 +232,29 @@ TEST_F(LayoutTest, TransitionsAndFrameDurationsDefaultChangeAndUndo) {
   pages().SetPageTransition(page[3], &wipe);
   pages().SetFrameDuration(page[3], 12);
   EXPECT_EQ(host().undo().UndoStepCount(), steps);
+}
+
+TEST_F(LayoutTest, TheOnionSkinRangeIsKeptPerDocument) {
+  lm::DocumentService& documents = *host().services().document;
+  int32_t mode = 7;
+  int16_t before = 7, after = 7;
+  ASSERT_EQ(documents.GetOnionSkinRange(&mode, &before, &after), 0);
+  EXPECT_EQ(before, 0);
+  EXPECT_EQ(after, 0) << "a document starts without onion skin";
+  ASSERT_EQ(documents.SetOnionSkinRange(1, 3, 2), 0);
+  EXPECT_NE(documents.SetOnionSkinRange(1, -1, 2), 0);
+  ASSERT_EQ(documents.GetOnionSkinRange(&mode, &before, &after), 0);
+  EXPECT_EQ(mode, 1);
+  EXPECT_EQ(before, 3);
+  EXPECT_EQ(after, 2);
+
+  const lm::DocumentRef other = lm::host::LoadDocumentFile(host(), kLayoutSample);
+  ASSERT_EQ(documents.GetOnionSkinRange(&mode, &before, &after), 0);
+  EXPECT_EQ(before, 0) << "the new current document has its own range";
+  ASSERT_EQ(documents.SetCurrentDocument(document), 0);
+  ASSERT_EQ(documents.GetOnionSkinRange(&mode, &before, &after), 0);
+  EXPECT_EQ(before, 3);
+  EXPECT_NE(other, document);
 }
 
 TEST_F(LayoutTest, ChangesBroadcastTheirNoticeAndUndoGivesEachBack) {

@@ -2,6 +2,7 @@
 
 #include "layout_ids.h"
 #include "layout_tool_data.h"
+#include "palette/expansion_store.h"
 #include "sdk/byte_order.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
@@ -33,14 +34,40 @@ void EnsureDocumentSettingsBlock() {
   }
 }
 
+// The active document's expansion store, as the shared slot holds it.
+LayoutExpansionStore* SlotStore() {
+  const LayoutToolData* data = ToolData();
+  if (data == nullptr || data->stateSlot == 0) return nullptr;
+  return static_cast<LayoutExpansionStore*>(Host().GetSharedSlotValue(data->stateSlot));
+}
+
+// Gives a document that has no expansion store an empty one; false when none can be made.
+bool EnsureSlotStore() {
+  const LayoutToolData* data = ToolData();
+  if (data == nullptr || data->stateSlot == 0) return false;
+  if (SlotStore() != nullptr) return true;
+  LayoutExpansionStore* store = nullptr;
+  if (MakeExpansionStore(&store) != 0) return false;
+  Host().SetSharedSlotValue(data->stateSlot, store);
+  return true;
+}
+
+void DisposeSlotStore() {
+  const LayoutToolData* data = ToolData();
+  LayoutExpansionStore* store = SlotStore();
+  if (store == nullptr) return;
+  DisposeExpansionList(&store);
+  Host().SetSharedSlotValue(data->stateSlot, nullptr);
+}
+
 int32_t LayoutNotificationProc(ProcRecord*, int32_t, uint32_t code, void*) {
   switch (code) {
     case TM_NOTIFY_DOCUMENT_OPENED:
       EnsureDocumentSettingsBlock();
-      EnsureDocumentStateBlock();
+      if (EnsureSlotStore()) EnsureDocumentStateBlock();
       return 1;
     case TM_NOTIFY_DOCUMENT_ACTIVATED: EnsureDocumentStateBlock(); return 1;
-    case TM_NOTIFY_DOCUMENT_CLOSING: return 1;
+    case TM_NOTIFY_DOCUMENT_CLOSING: DisposeSlotStore(); return 1;
     default: return 0;
   }
 }
@@ -55,7 +82,28 @@ void SwapDocumentSettings(SettingsStreamRecord& record) {
   record.ok = 1;
 }
 
+// A stored expansion state becomes the document's store; a damaged one is
+// refused and the store keeps what it held.
+void ReadDocumentState(SettingsStreamRecord& record) {
+  record.handled = record.id == kDocumentStateId ? 1 : 0;
+  record.ok = 0;
+  if (record.handled == 0) return;
+  const LayoutToolData* data = ToolData();
+  if (data == nullptr || data->stateSlot == 0) return;
+  LayoutExpansionStore* store = SlotStore();
+  LayoutExpansionStore* made = nullptr;
+  if (store == nullptr && MakeExpansionStore(&made) != 0) return;
+  if (ReadExpansionList(store != nullptr ? store : made, record.input, DocumentExpansionLimits()) != 0) {
+    DisposeExpansionList(&made);
+    return;
+  }
+  if (made != nullptr) Host().SetSharedSlotValue(data->stateSlot, made);
+  record.ok = 1;
+}
+
 }  // namespace
+
+void DisposeDocumentStore() { DisposeSlotStore(); }
 
 int32_t StartDocumentListener() {
   LayoutToolData* data = ToolData();
@@ -80,14 +128,16 @@ void StopDocumentListener() {
 void AnswerSettingsStream(uint32_t code, SettingsStreamRecord& record) {
   const bool known = record.id == kDocumentSettingsId || record.id == kDocumentStateId;
   switch (code) {
-    case TM_SETTINGS_SIZE: record.size = 0; break;
-    case TM_SETTINGS_WRITE:
+    case TM_SETTINGS_SIZE: record.size = record.id == kDocumentStateId ? ExpansionListSize(SlotStore()) : 0; break;
+    case TM_SETTINGS_WRITE: {
       // The settings block goes with the document's blocks; the expansion
-      // state has nothing to write until the palette's rows keep one.
+      // state is written as its stream.
       record.handled = record.id == kDocumentStateId ? 1 : 0;
-      record.ok = 1;
+      const int32_t status = record.handled != 0 ? WriteExpansionList(SlotStore(), record.output) : 0;
+      record.ok = status == 0 ? 1 : 0;
       break;
-    case TM_SETTINGS_READ: record.handled = 0; break;  // no stored expansion state is taken yet
+    }
+    case TM_SETTINGS_READ: ReadDocumentState(record); break;
     case TM_SETTINGS_SWAP:
       record.handled = known ? 1 : 0;
       record.ok = 0;

@@ -11,6 +11,8 @@ namespace lm::sheetdeck {
 // Subscribes the module's listener; -108 when it cannot be made.
 int32_t StartDocumentListener();
 void StopDocumentListener();
+// Frees the active document's expansion store and empties its slot.
+void DisposeDocumentStore();
 
 // TM_SETTINGS_SIZE / WRITE / READ / SWAP.
 void AnswerSettingsStream(uint32_t code, SettingsStreamRecord& record);

@@ -91,6 +91,9 @@ enum LayoutString : int32_t {
   kStrHelpGoTo = 120,
   kStrHelpNext = 130,
   kStrHelpPrevious = 140,
+  // The ink words of an unnamed shape's row name.
+  kStrFillWord = 1106,
+  kStrPenWord = 1107,
 };
 
 }  // namespace lm::sheetdeck

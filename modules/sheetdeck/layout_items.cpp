@@ -17,15 +17,6 @@ constexpr int32_t kMaxGroupDepth = 1000;
 ObjectRef ParentGroup(ObjectRef object) { return Host().GetLinkedObject(object, kFieldGroup); }
 bool IsGroup(ObjectRef object) { return Host().GetObjectKind(object) == kObjectGroup; }
 
-bool IsGuideOrSection(ObjectRef object) {
-  GuideService* guides = GuideSuite();
-  if (guides == nullptr) return false;
-  int32_t guide = 0, section = 0;
-  guides->IsGuideObject(object, &guide);
-  guides->IsSectionObject(object, &section);
-  return guide != 0 || section != 0;
-}
-
 // Walks the rows in the tree's order; `visit` answers false to stop. False
 // when the walk stopped early (found, or a failing store query).
 class TreeWalk {
@@ -83,7 +74,7 @@ class TreeWalk {
     for (int32_t k = CountListedObjects(row.layer); k >= 1; --k) {
       ObjectRef object = kNoRef;
       GetListedObject(row.layer, k, &object);
-      if (IsGuideOrSection(object)) continue;
+      if (IsGuideOrSectionObject(object)) continue;
       if (!Object(row, key, object)) return false;
     }
     return true;
@@ -121,6 +112,15 @@ uint32_t LayerSourceKind(const LayoutItem& source) {
 }
 
 }  // namespace
+
+bool IsGuideOrSectionObject(ObjectRef object) {
+  GuideService* guides = GuideSuite();
+  if (guides == nullptr) return false;
+  int32_t guide = 0, section = 0;
+  guides->IsGuideObject(object, &guide);
+  guides->IsSectionObject(object, &section);
+  return guide != 0 || section != 0;
+}
 
 bool GetParentItem(const LayoutItem& item, LayoutItem* out) {
   if (IsMasterItem(item)) {
@@ -168,6 +168,10 @@ int32_t ItemDepth(const LayoutItem& item) {
   if (IsObjectItem(item)) return (item.contextPage != 0 ? 3 : 2) + GroupDepth(item.object);
   if (IsLayerItem(item)) return item.contextPage != 0 ? 2 : 1;
   return IsMasterItem(item) ? 1 : 0;
+}
+
+void WalkTreeRows(const ExpansionStates& store, const std::function<bool(const LayoutItem&)>& visit) {
+  TreeWalk(store, visit).Run();
 }
 
 bool RowOfItem(const ExpansionStates& store, int32_t* row, const LayoutItem& item) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "sdk/sdk.h"
 
@@ -34,6 +35,10 @@ inline LayoutItem MakeItem(PageRef page, LayerRef layer, PageRef contextPage, Ob
   return {page, layer, contextPage, object};
 }
 
+// Guide and section objects are never listed as rows.
+bool IsGuideOrSectionObject(ObjectRef object);
+inline bool IsListedObjectKind(ObjectRef object) { return !IsGuideOrSectionObject(object); }
+
 // True with the parent in *out; a page row and the null item leave it as it is.
 bool GetParentItem(const LayoutItem& item, LayoutItem* out);
 bool GetMasterContext(const LayoutItem& item, PageRef* page);
@@ -58,6 +63,8 @@ class ExpansionStates {
 inline constexpr int32_t kStateExpanded = 1;
 inline constexpr int32_t kStateCollapsed = 2;
 
+// Visits the rows in the tree's order until `visit` answers false.
+void WalkTreeRows(const ExpansionStates& store, const std::function<bool(const LayoutItem&)>& visit);
 // Rows count from 1, in the tree's order.
 bool RowOfItem(const ExpansionStates& store, int32_t* row, const LayoutItem& item);
 bool ItemAtRow(const ExpansionStates& store, int32_t row, LayoutItem* item);

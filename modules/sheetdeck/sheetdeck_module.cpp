@@ -9,6 +9,7 @@
 #include "layout_palette.h"
 #include "layout_suites.h"
 #include "layout_tool_data.h"
+#include "palette/expansion_store.h"
 #include "palettekit/tracker.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
@@ -31,6 +32,9 @@ int32_t Start(int16_t toolId) {
   for (int32_t k = 0; k < kColumnCount; ++k)
     data->columns[k] = {kDefaultColumns[k].itemId, kDefaultColumns[k].width, 0};
   data->stateSlot = Host().NewSharedSlot(kLayoutOwner, kStateSlotNumber, 0);
+  // The item-choosing dialog's expansion state; the palette works without it.
+  LayoutExpansionStore* store = nullptr;
+  if (MakeExpansionStore(&store) == 0) data->moduleExpansionStore = store;
 
   if (const int32_t status = LoadLayoutPrefs(); status != 0) return status;
   if (const int32_t status = RegisterLayoutMenus(*data); status != 0) return status;
@@ -44,7 +48,13 @@ int32_t Start(int16_t toolId) {
 void Quit() {
   StopDocumentListener();
   ReleaseLayoutSuites();
-  if (LayoutToolData* data = ToolData()) data->stateSlot = 0;
+  if (LayoutToolData* data = ToolData()) {
+    DisposeDocumentStore();
+    data->stateSlot = 0;
+    auto* store = static_cast<LayoutExpansionStore*>(data->moduleExpansionStore);
+    DisposeExpansionList(&store);
+    data->moduleExpansionStore = nullptr;
+  }
   palettekit::ReportLeaks();
 }
 

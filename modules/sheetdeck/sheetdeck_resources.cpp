@@ -1,11 +1,15 @@
 // The module's resources: its tool-list entry, texts, the page and layer
-// menus it places in the host's Layout menu, and the palette's dialog.
+// menus it places in the host's Layout menu, the palette's dialog and its
+// row pictures (made by tests/data/make_row_pictures.py at build time).
 #include "layout_ids.h"
+#include "palettekit/bitmaps.h"
 #include "sdk/dialog_template.h"
 #include "sdk/menu_template.h"
 #include "sdk/module_resources.h"
 
 namespace {
+
+#include "row_pictures.inc"
 
 using namespace lm::sheetdeck;
 
@@ -65,6 +69,8 @@ constexpr lm::StringResource kStrings[] = {
     {kStrHelpPrevious + 1, "Go to the previous page"},
     {kStrHelpPrevious + 2, "Go to the previous slide"},
     {kStrHelpPrevious + 3, "Go to the previous frame"},
+    {kStrFillWord, "Fill"},
+    {kStrPenWord, "Pen"},
 };
 
 constexpr lm::MenuItemTemplate kPageItems[] = {
@@ -89,7 +95,8 @@ constexpr lm::DialogItemTemplate kPaletteItems[] = {
 constexpr lm::DialogTemplate kPalette = {
     kPaletteDialogId, "Document Layout", 268, 218, lm::ResourceList(kPaletteItems), 0, 0};
 
-constexpr lm::BlobResource kBlobs[] = {lm::MenuBlob(kPageMenu), lm::MenuBlob(kLayerMenu), lm::DialogBlob(kPalette)};
+constexpr lm::BlobResource kBlobs[] = {lm::MenuBlob(kPageMenu), lm::MenuBlob(kLayerMenu), lm::DialogBlob(kPalette),
+                                       LAYOUT_ROW_PICTURES};
 
 }  // namespace
 

@@ -203,6 +203,12 @@ struct Stroke {
   }
 };
 
+struct OnionSkinRange {
+  int32_t mode = 0;
+  int16_t before = 0;
+  int16_t after = 0;
+};
+
 struct Document {
   DocumentRef ref = kNoRef;
   int32_t kind = kDocumentIllustration;
@@ -230,6 +236,8 @@ struct Document {
   // The current fill and pen of the ink palette (counted; 0 none).
   InkRef currentFill = kNoInk, currentPen = kNoInk;
   MacroSet macros;
+  // The frames an animation shows as onion skin around the current one.
+  OnionSkinRange onionSkin{};
 };
 
 }  // namespace lm::host

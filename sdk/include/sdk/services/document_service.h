@@ -46,6 +46,11 @@ struct DocumentService {
   // (the nesting depth), End closes the innermost bracket.
   int32_t (*BeginPortAccess)();
   void (*EndPortAccess)();
+  // The onion skin of an animation document: a mode word and how many frames
+  // before and after the current one show. Get: 0, -1 without a document.
+  // Set: 0; -1 without a document or for a negative count.
+  int32_t (*GetOnionSkinRange)(int32_t* mode, int16_t* before, int16_t* after);
+  int32_t (*SetOnionSkinRange)(int32_t mode, int16_t before, int16_t after);
 };
 
 }  // namespace lm

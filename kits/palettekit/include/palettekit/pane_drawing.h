@@ -1,0 +1,35 @@
+// Pictures, texts and interface fonts drawn into a device context by the
+// palettes: the module's bitmap resources at a cell's corner or stretched
+// over it, a pane's text at an offset in its rectangle, and bold copies of
+// the host's interface font.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gdi.h"
+#include "sdk/geometry.h"
+
+namespace lm::palettekit {
+
+inline constexpr uint32_t kRopCopy = 0xCC0020;
+
+// The calling module's bitmap `id` at the rectangle's top-left corner with
+// the raster operation, or stretched over the rectangle; 0, or -1 when the
+// module has no such bitmap or the context is null.
+int32_t DrawBitmapResource(platform::HDC dc, const Rect16& rect, int32_t id, uint32_t rop, bool stretch);
+inline int32_t DrawBitmapResourceCopy(platform::HDC dc, const Rect16& rect, int32_t id) {
+  return DrawBitmapResource(dc, rect, id, kRopCopy, true);
+}
+
+// Draws `text` at (left + dx, top + dy + 2) clipped to `rect`, on a
+// transparent background, in `font` (null: the host's interface font); the
+// context's font and background mode are put back. Answers the text's width.
+int32_t DrawPaneText(platform::HDC dc, const char* text, const Rect16& rect, int16_t dx, int16_t dy,
+                     platform::HFONT font);
+
+// Copies of the host's interface font in bold, and in bold italic, that the
+// caller deletes; null when the host has no interface font.
+platform::HFONT MakeBoldFont();
+platform::HFONT MakeBoldItalicFont();
+
+}  // namespace lm::palettekit

@@ -1,0 +1,65 @@
+#include "palettekit/pane_drawing.h"
+
+#include <cstring>
+
+#include "palettekit/bitmaps.h"
+#include "platform/fonts.h"
+#include "shell/module_globals.h"
+
+namespace lm::palettekit {
+namespace {
+
+using namespace ::platform;
+
+HFONT WeightedCopy(bool italic) {
+  const auto font = static_cast<HFONT>(Host().GetUIFont());
+  LOGFONTA description{};
+  if (font == nullptr || GetObjectA(font, sizeof description, &description) == 0) return nullptr;
+  description.lfWeight = FW_BOLD;
+  description.lfItalic = italic ? 1 : 0;
+  return CreateFontIndirectA(&description);
+}
+
+}  // namespace
+
+int32_t DrawBitmapResource(HDC dc, const Rect16& rect, int32_t id, uint32_t rop, bool stretch) {
+  if (dc == nullptr || id <= 0) return -1;
+  const HBITMAP bitmap = LoadBitmapResource(ModuleInstance, uint32_t(id), false);
+  if (bitmap == nullptr) return -1;
+  BITMAP info{};
+  GetObjectA(bitmap, sizeof info, &info);
+  const HDC source = CreateCompatibleDC(dc);
+  const HGDIOBJ old = SelectObject(source, bitmap);
+  if (stretch) {
+    StretchBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, source, 0, 0, info.bmWidth,
+               info.bmHeight, rop);
+  } else {
+    BitBlt(dc, rect.left, rect.top, info.bmWidth, info.bmHeight, source, 0, 0, rop);
+  }
+  SelectObject(source, old);
+  DeleteDC(source);
+  DeleteObject(bitmap);
+  return 0;
+}
+
+int32_t DrawPaneText(HDC dc, const char* text, const Rect16& rect, int16_t dx, int16_t dy, HFONT font) {
+  if (dc == nullptr || text == nullptr) return 0;
+  if (font == nullptr) font = static_cast<HFONT>(Host().GetUIFont());
+  const HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  const UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_TOP);
+  const RECT clip{rect.left, rect.top, rect.right, rect.bottom};
+  const auto length = UINT(std::strlen(text));
+  ExtTextOutA(dc, rect.left + dx, rect.top + dy + 2, ETO_CLIPPED, &clip, text, length, nullptr);
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text, int(length), &size);
+  SetTextAlign(dc, oldAlign);
+  SetBkMode(dc, oldMode);
+  if (oldFont != nullptr) SelectObject(dc, oldFont);
+  return size.cx;
+}
+
+HFONT MakeBoldFont() { return WeightedCopy(false); }
+HFONT MakeBoldItalicFont() { return WeightedCopy(true); }
+
+}  // namespace lm::palettekit

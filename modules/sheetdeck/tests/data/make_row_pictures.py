@@ -1,0 +1,210 @@
+#!/usr/bin/env python3
+"""Makes the layout palette's row pictures as 24-bit DIBs in a C++ include.
+
+Each picture is drawn from a few primitives on a 15 x 17 grid (the trash and
+the swap button on larger ones); the include defines one byte array per
+picture and the table the module's resources list.
+"""
+import argparse
+import struct
+
+W, H = 15, 17
+WHITE, BLACK, GREY = (255, 255, 255), (0, 0, 0), (192, 192, 192)
+DARK, RED, TEAL, BLUE = (64, 64, 64), (204, 0, 0), (0, 153, 153), (0, 0, 204)
+
+
+def canvas(colour=WHITE, w=W, h=H):
+    return [[colour] * w for _ in range(h)]
+
+
+def rect(p, top, left, bottom, right, colour, fill=False):
+    for y in range(top, bottom):
+        for x in range(left, right):
+            edge = y in (top, bottom - 1) or x in (left, right - 1)
+            if fill or edge:
+                p[y][x] = colour
+
+
+def hline(p, y, x0, x1, colour):
+    for x in range(x0, x1):
+        p[y][x] = colour
+
+
+def vline(p, x, y0, y1, colour):
+    for y in range(y0, y1):
+        p[y][x] = colour
+
+
+def dot(p, cy, cx, r, colour):
+    for y in range(len(p)):
+        for x in range(len(p[0])):
+            if (y - cy) ** 2 + (x - cx) ** 2 <= r * r:
+                p[y][x] = colour
+
+
+def box(sign):
+    p = canvas()
+    rect(p, 4, 3, 13, 12, BLACK)
+    hline(p, 8, 5, 10, BLACK)
+    if sign == "+":
+        vline(p, 7, 6, 11, BLACK)
+    return p
+
+
+def layers(kind):
+    p = canvas()
+    for k in range(3):
+        rect(p, 3 + 3 * k, 2 + k, 8 + 3 * k, 12 + k, DARK)
+    if kind == "grid":
+        p = canvas()
+        for k in range(3, 14, 3):
+            hline(p, k, 2, 13, DARK)
+            vline(p, k, 2, 14, DARK)
+    elif kind == "columns":
+        p = canvas()
+        rect(p, 2, 1, 15, 14, DARK)
+        rect(p, 4, 3, 13, 7, BLUE, True)
+        rect(p, 4, 8, 13, 12, BLUE, True)
+    elif kind == "protected":
+        p = canvas()
+        rect(p, 2, 3, 15, 12, DARK)
+        vline(p, 5, 2, 15, RED)
+        hline(p, 5, 3, 12, RED)
+    return p
+
+
+def page(framed):
+    p = canvas()
+    rect(p, 2, 3, 15, 12, BLACK)
+    if framed:
+        rect(p, 4, 5, 13, 10, TEAL, True)
+    else:
+        hline(p, 5, 5, 10, DARK)
+        hline(p, 8, 5, 10, DARK)
+        hline(p, 11, 5, 10, DARK)
+    return p
+
+
+def letters(text_colour, extra):
+    p = canvas()
+    hline(p, 3, 3, 12, text_colour)
+    vline(p, 7, 3, 13, text_colour)
+    if extra:
+        for x in range(2, 13):
+            p[14 - abs(x - 7) // 3][x] = BLUE
+    return p
+
+
+def simple(kind):
+    p = canvas()
+    if kind == "group":
+        rect(p, 3, 2, 10, 9, RED, True)
+        dot(p, 10, 9, 3, TEAL)
+    elif kind == "pen":
+        for k in range(2, 13, 2):
+            p[2][k] = p[14][k] = DARK
+        for k in range(3, 12):
+            p[15 - k][k] = BLUE
+    elif kind == "ruler":
+        rect(p, 10, 1, 14, 14, DARK)
+        for k in range(2, 13, 3):
+            vline(p, k, 10, 12, DARK)
+        for k in range(2, 9):
+            p[9 - k][k + 4] = RED
+    elif kind == "arrows":
+        rect(p, 2, 1, 15, 14, DARK)
+        hline(p, 6, 3, 12, BLUE)
+        hline(p, 11, 3, 12, RED)
+    elif kind == "film":
+        rect(p, 2, 3, 15, 12, DARK, True)
+        for y in range(3, 15, 3):
+            p[y][4] = p[y][10] = WHITE
+    elif kind == "extrude":
+        rect(p, 4, 2, 14, 12, DARK)
+        hline(p, 9, 4, 11, RED)
+        p[8][9] = p[10][9] = RED
+    elif kind == "points":
+        for cy, cx in ((3, 3), (3, 11), (8, 7), (13, 3), (13, 11)):
+            dot(p, cy, cx, 1, BLUE)
+    elif kind == "hammer":
+        hline(p, 3, 3, 11, DARK)
+        vline(p, 7, 3, 13, DARK)
+        for k in range(5):
+            hline(p, 9 + k, 9 - k, 10 + k, RED)
+    return p
+
+
+def cell(background, mark):
+    p = canvas(background)
+    if mark == "dot":
+        dot(p, 8, 7, 2, BLACK)
+    elif mark == "square":
+        rect(p, 6, 5, 11, 10, BLACK)
+    elif mark == "padlock":
+        rect(p, 8, 4, 14, 11, BLACK, True)
+        rect(p, 4, 5, 9, 10, BLACK)
+    return p
+
+
+def trash(enabled):
+    p = canvas(GREY, 24, 24)
+    colour = DARK if enabled else (160, 160, 160)
+    hline(p, 5, 5, 19, colour)
+    rect(p, 7, 7, 21, 17, colour)
+    for x in (10, 12, 14):
+        vline(p, x, 9, 19, colour)
+    return p
+
+
+def swap(pressed):
+    p = canvas(DARK if pressed else GREY, 24, 24)
+    arrow = WHITE if pressed else BLACK
+    hline(p, 8, 5, 19, arrow)
+    hline(p, 15, 5, 19, arrow)
+    p[7][17] = p[9][17] = p[14][6] = p[16][6] = arrow
+    return p
+
+
+PICTURES = {
+    700: box("+"), 710: box("-"),
+    740: layers("stack"), 760: layers("grid"), 770: layers("columns"), 777: layers("protected"),
+    800: page(False), 810: page(True),
+    820: simple("group"), 830: simple("pen"), 840: simple("ruler"), 850: letters(BLACK, False),
+    860: simple("arrows"), 870: letters(BLACK, True), 880: simple("film"), 890: simple("extrude"),
+    730: simple("points"), 900: simple("hammer"),
+    643: cell(WHITE, "square"), 644: cell(WHITE, "dot"), 645: cell(WHITE, None), 646: cell(GREY, "dot"),
+    647: cell(GREY, None), 648: cell(GREY, "square"), 649: cell(WHITE, "padlock"),
+    3024: trash(True), 3025: trash(False), 598: swap(True), 599: swap(False),
+}
+
+
+def dib_24(rows):
+    """A bottom-up 24-bit DIB: BITMAPINFOHEADER then rows padded to 4 bytes."""
+    width, height = len(rows[0]), len(rows)
+    stride = (width * 3 + 3) & ~3
+    head = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, stride * height, 2835, 2835, 0, 0)
+    body = b""
+    for row in reversed(rows):
+        line = b"".join(bytes((b, g, r)) for r, g, b in row)
+        body += line + b"\0" * (stride - len(line))
+    return head + body
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--include", required=True)
+    args = parser.parse_args()
+    out = ["// Made by make_row_pictures.py; do not edit."]
+    for picture, rows in sorted(PICTURES.items()):
+        data = dib_24(rows)
+        out.append(f"constexpr unsigned char kRowPicture{picture}[] = {{{', '.join(str(b) for b in data)}}};")
+    out.append("#define LAYOUT_ROW_PICTURES \\")
+    entries = [f"  {{lm::palettekit::kBitmapResourceType, {p}, kRowPicture{p}, sizeof kRowPicture{p}}}"
+               for p in sorted(PICTURES)]
+    out.append(", \\\n".join(entries))
+    with open(args.include, "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
+if __name__ == "__main__":
+    main()
