@@ -126,15 +126,15 @@ TEST_F(RowDrawingTest, AnOrdinaryPageRow) {
   lm::testing::TempFolder folder;
   const std::string png = (folder / "row.png").string();
   ASSERT_TRUE(platform::SaveDCPng(dc_->get(), png.c_str()));
-  auto spec = [](int x, int y, const Colour& c) {
+  auto wanted = [](int x, int y, const Colour& c) {
     return " " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(c.r) + "," + std::to_string(c.g) +
            "," + std::to_string(c.b);
   };
   int status = -1;
   const std::string out = lm::testing::RunCommand(
-      std::string(LUMARO_PYTHON) + " '" + kPixelChecker.string() + "' '" + png + "'" + spec(text.right - 2, 1, kWhite) +
-          spec(box.left + 3, 4, {0, 0, 0}) + spec(icon.left + 3, 2, {0, 0, 0}) + spec(eye.left + 7, 8, {0, 0, 0}) +
-          spec(lock.left + 7, 8, kWhite),
+      std::string(LUMARO_PYTHON) + " '" + kPixelChecker.string() + "' '" + png + "'" +
+          wanted(text.right - 2, 1, kWhite) + wanted(box.left + 3, 4, {0, 0, 0}) + wanted(icon.left + 3, 2, {0, 0, 0}) +
+          wanted(eye.left + 7, 8, {0, 0, 0}) + wanted(lock.left + 7, 8, kWhite),
       &status);
   EXPECT_EQ(status, 0) << out;
 }

@@ -13,8 +13,8 @@ from PIL import Image
 def main():
     image = Image.open(sys.argv[1]).convert("RGB")
     wrong = []
-    for spec in sys.argv[2:]:
-        x, y, r, g, b = (int(v) for v in spec.split(","))
+    for wanted in sys.argv[2:]:
+        x, y, r, g, b = (int(v) for v in wanted.split(","))
         got = image.getpixel((x, y))
         if got != (r, g, b):
             wrong.append(f"({x}, {y}) is {got}, not {(r, g, b)}")
