@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "host_testing/lumaro_road.h"
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
 
@@ -17,21 +18,12 @@ namespace fs = std::filesystem;
 
 std::string Python() { return LUMARO_PYTHON; }
 
-class EnvelopeRoad : public testing::Test {
+class EnvelopeRoad : public lm::testing::LumaroRoad {
  protected:
-  EnvelopeRoad() {
-    fs::create_symlink(LUMARO_MODULE_DIR "/Envelope.LMT", modules_ / "Envelope.LMT");
+  EnvelopeRoad() : LumaroRoad({"Envelope.LMT"}) {
     int status = 0;
     lm::testing::RunCommand(Python() + " " LUMARO_TEST_DIR "/data/shapes_doc.py " + Path("shapes.json"), &status);
     EXPECT_EQ(status, 0);
-  }
-  std::string Path(const char* name) { return (dir_ / name).string(); }
-  std::string Lumaro() {
-    return std::string(LUMARO_MODULE_DIR "/../bin/lumaro --modules ") + modules_.path().string() + " --settings " +
-           settings_.path().string();
-  }
-  std::string Run(const std::string& arguments, int* status) {
-    return lm::testing::RunCommand(Lumaro() + " " + arguments + " 2>&1", status);
   }
   // The envelope record's five header numbers: style, n1, n2, rows, columns.
   std::string Header(const std::string& doc) {
@@ -42,7 +34,6 @@ class EnvelopeRoad : public testing::Test {
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
   }
-  lm::testing::TempFolder dir_, settings_, modules_;
 };
 
 TEST_F(EnvelopeRoad, TheAnsweredWarpIsStoredRenderedAndADamagedRecordRefused) {
@@ -50,11 +41,12 @@ TEST_F(EnvelopeRoad, TheAnsweredWarpIsStoredRenderedAndADamagedRecordRefused) {
       << "[{\"select\": [\"/pages/0/layers/0/objects/0\"]}, {\"menu\": [1185, \"E&nvelope...\\tCtrl+Alt+V\"]},"
          " {\"dialog\": [10, 2]}, {\"dialog\": [11, 0]}, {\"dialog\": [12, 45]}, {\"dialog\": [1]}]";
   int status = 0;
-  std::string said = Run("play " + Path("shapes.json") + " " + Path("envelope.json") + " " + Path("out.json"), &status);
+  std::string said =
+      Lumaro("play " + Path("shapes.json") + " " + Path("envelope.json") + " " + Path("out.json"), &status);
   ASSERT_EQ(status, 0) << said;
   // Rows 0 and columns 45 are applied as 1 and 30: 8 x 31 points a mesh.
   EXPECT_EQ(Header(Path("out.json")), "2 248 248 1 30");
-  said = Run("render " + Path("out.json") + " " + Path("out.png"), &status);
+  said = Lumaro("render " + Path("out.json") + " " + Path("out.png"), &status);
   ASSERT_EQ(status, 0) << said;
   EXPECT_TRUE(fs::exists(Path("out.png")));
 
@@ -67,7 +59,7 @@ TEST_F(EnvelopeRoad, TheAnsweredWarpIsStoredRenderedAndADamagedRecordRefused) {
                              Path("bad.json") + "', 'w'))\"";
   lm::testing::RunCommand(damage, &status);
   ASSERT_EQ(status, 0);
-  said = Run("render " + Path("bad.json") + " " + Path("bad.png"), &status);
+  said = Lumaro("render " + Path("bad.json") + " " + Path("bad.png"), &status);
   EXPECT_NE(status, 0);
   EXPECT_NE(said.find("/pages/0/layers/0/objects/0: its effect record is damaged"), std::string::npos) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
@@ -80,7 +72,7 @@ TEST_F(EnvelopeRoad, TheTemplateStyleWithoutTemplatesIsRefusedWithItsMessage) {
          " {\"dialog\": [10, 1]}, {\"dialog\": [1]}]";
   int status = 0;
   const std::string said =
-      Run("play " + Path("shapes.json") + " " + Path("envelope.json") + " " + Path("out.json"), &status);
+      Lumaro("play " + Path("shapes.json") + " " + Path("envelope.json") + " " + Path("out.json"), &status);
   ASSERT_EQ(status, 0) << said;
   EXPECT_NE(said.find("There are no templates in the list."), std::string::npos) << said;
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "host_testing/lumaro_road.h"
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
 
@@ -19,21 +20,12 @@ namespace fs = std::filesystem;
 std::string Python() { return LUMARO_PYTHON; }
 std::string Data(const char* script) { return Python() + " " LUMARO_TEST_DIR "/data/" + script + " "; }
 
-class ExtrudeRoad : public testing::Test {
+class ExtrudeRoad : public lm::testing::LumaroRoad {
  protected:
-  ExtrudeRoad() {
-    // Only this module is loaded: the command is the module's own.
-    fs::create_symlink(LUMARO_MODULE_DIR "/Extrude.LMT", modules_ / "Extrude.LMT");
-    // The PDF writer, for the road out to a file.
-    fs::create_symlink(LUMARO_MODULE_DIR "/docpress.LMT", modules_ / "docpress.LMT");
+  ExtrudeRoad() : LumaroRoad({"Extrude.LMT", "docpress.LMT"}) {
     int status = 0;
     lm::testing::RunCommand(Data("shapes_doc.py") + Path("shapes.json"), &status);
     EXPECT_EQ(status, 0);
-  }
-  std::string Path(const char* name) { return (dir_ / name).string(); }
-  std::string Lumaro() {
-    return std::string(LUMARO_MODULE_DIR "/../bin/lumaro --modules ") + modules_.path().string() + " --settings " +
-           settings_.path().string();
   }
   std::string Play(int object, int* status) {
     std::ofstream(Path("extrude.json")) << "[{\"select\": [\"/pages/0/layers/0/objects/" << object
@@ -58,7 +50,6 @@ class ExtrudeRoad : public testing::Test {
     EXPECT_LE(status, 1) << said;  // 1: the pictures differ, 2: they could not be compared
     return std::strtol(said.c_str(), nullptr, 10);
   }
-  lm::testing::TempFolder dir_, settings_, modules_;
 };
 
 TEST_F(ExtrudeRoad, ASquareBecomesAnExtrusionThatRendersShaded) {

@@ -11,6 +11,7 @@
 #include "../shadow_settings.h"
 #include "host/broker.h"
 #include "host/document_file.h"
+#include "host_testing/lumaro_road.h"
 #include "host_testing/module_host.h"
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
@@ -29,18 +30,12 @@ struct Box {
   int top = 0, left = 0, bottom = 0, right = 0, edge = 0;
 };
 
-class ShadowRoad : public testing::Test {
+class ShadowRoad : public lm::testing::LumaroRoad {
  protected:
-  ShadowRoad() {
-    fs::create_symlink(LUMARO_MODULE_DIR "/Shadow.LMT", modules_ / "Shadow.LMT");
+  ShadowRoad() : LumaroRoad({"Shadow.LMT"}) {
     int status = 0;
     lm::testing::RunCommand(Data("shapes_doc.py") + Path("shapes.json"), &status);
     EXPECT_EQ(status, 0);
-  }
-  std::string Path(const char* name) { return (dir_ / name).string(); }
-  std::string Lumaro() {
-    return std::string(LUMARO_MODULE_DIR "/../bin/lumaro --modules ") + modules_.path().string() + " --settings " +
-           settings_.path().string();
   }
   std::string Play(int object, int* status) {
     std::ofstream(Path("shadow.json")) << "[{\"select\": [\"/pages/0/layers/0/objects/" << object
@@ -65,7 +60,6 @@ class ShadowRoad : public testing::Test {
     in >> box.top >> box.left >> box.bottom >> box.right >> box.edge;
     return box;
   }
-  lm::testing::TempFolder dir_, settings_, modules_;
 };
 
 TEST_F(ShadowRoad, TheSquaresShadowRendersEighteenPointsRightAndBelow) {

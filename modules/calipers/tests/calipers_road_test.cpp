@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "host_testing/lumaro_road.h"
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
 
@@ -17,19 +18,9 @@ namespace fs = std::filesystem;
 
 const std::string kData = LUMARO_TEST_DIR "/data/";
 
-class CalipersRoad : public testing::Test {
+class CalipersRoad : public lm::testing::LumaroRoad {
  protected:
-  CalipersRoad() {
-    for (const char* module : {"calipers.LMT", "vectorweb.LMT"})
-      fs::create_symlink(std::string(LUMARO_MODULE_DIR "/") + module, modules_ / module);
-  }
-  std::string Path(const char* name) { return (dir_ / name).string(); }
-  std::string Lumaro(const std::string& args, int* status) {
-    return lm::testing::RunCommand(std::string(LUMARO_MODULE_DIR "/../bin/lumaro --modules ") +
-                                       modules_.path().string() + " --settings " + settings_.path().string() + " " +
-                                       args + " 2>&1",
-                                   status);
-  }
+  CalipersRoad() : LumaroRoad({"calipers.LMT", "vectorweb.LMT"}) {}
   // A Python expression over the document `doc` loaded as `d`, printed.
   std::string Inspect(const std::string& doc, const std::string& expression) {
     std::string out =
@@ -38,7 +29,6 @@ class CalipersRoad : public testing::Test {
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
   }
-  lm::testing::TempFolder dir_, settings_, modules_;
 };
 
 TEST_F(CalipersRoad, AHorizontalDimensionBetweenTwoRectangles) {

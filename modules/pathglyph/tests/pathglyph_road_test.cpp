@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "host_testing/lumaro_road.h"
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
 
@@ -19,19 +20,9 @@ namespace fs = std::filesystem;
 
 const std::string kData = LUMARO_TEST_DIR "/data/";
 
-class PathglyphRoad : public testing::Test {
+class PathglyphRoad : public lm::testing::LumaroRoad {
  protected:
-  PathglyphRoad() {
-    for (const char* module : {"pathglyph.LMT", "vectorweb.LMT"})
-      fs::create_symlink(std::string(LUMARO_MODULE_DIR "/") + module, modules_ / module);
-  }
-  std::string Path(const char* name) { return (dir_ / name).string(); }
-  std::string Lumaro(const std::string& args, int* status) {
-    return lm::testing::RunCommand(std::string(LUMARO_MODULE_DIR "/../bin/lumaro --modules ") +
-                                       modules_.path().string() + " --settings " + settings_.path().string() + " " +
-                                       args + " 2>&1",
-                                   status);
-  }
+  PathglyphRoad() : LumaroRoad({"pathglyph.LMT", "vectorweb.LMT"}) {}
   std::string Python(const std::string& args, int* status = nullptr) {
     std::string out = lm::testing::RunCommand(std::string(LUMARO_PYTHON) + " " + args, status);
     while (!out.empty() && out.back() == '\n') out.pop_back();
@@ -43,7 +34,6 @@ class PathglyphRoad : public testing::Test {
                                                     "+" + std::to_string(v) + " -format \"%[fx:minima.r]\" info:");
     return std::stod(out);
   }
-  lm::testing::TempFolder dir_, settings_, modules_;
 };
 
 TEST_F(PathglyphRoad, TheSamplesTitleBoundToACircle) {
