@@ -219,6 +219,7 @@ uint32_t MemBlocks::WordOf(const void* data) {
 }
 
 void* MemBlocks::BlockOfWord(uint32_t word) const {
+  ++wordLookUps_;
   auto it = worded_.find(word);
   return it != worded_.end() ? it->second : nullptr;
 }

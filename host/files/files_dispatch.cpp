@@ -89,7 +89,9 @@ FileOperationResult Files::ExportLayers(const std::string& path, uint32_t typeId
   }
   std::memcpy(block, &count, sizeof count);
   std::memcpy(block + sizeof count, layers.data(), layers.size() * sizeof(LayerRef));
+  const uint64_t lookUps = blocks.wordLookUps();
   FileOperationResult result = ExportFile(path, typeId, kFileExportObjectList, blocks.WordOf(block));
+  result.listRead = blocks.wordLookUps() != lookUps;
   blocks.Free(block);
   return result;
 }

@@ -146,6 +146,8 @@ listed_layer() {
 check listed-layer-pixels 0 '^0$' -- listed_layer
 check unknown-listed-layer 2 "^lumaro: --layers: the page has no layer 'C'" -- run convert two_layers.json none.psd --layers A,C
 [ -e none.psd ] && fail unknown-listed-layer-nothing-written "a file was left"
+check whole-page-exporter 2 "^lumaro: --layers: the .png exporter writes whole pages" -- run convert two_layers.json a.png --layers A
+[ -e a.png ] && fail whole-page-exporter-nothing-written "a file was left"
 if /usr/bin/python3 -c 'import psd_tools' 2>/dev/null; then
   check tools-drawing 0 "^3 3 8 \[1005\] \[\('Layer 1', \[-1, 0, 1, 2\]\)\]$" -- tools drawing.psd
 fi

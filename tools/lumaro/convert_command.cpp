@@ -211,6 +211,13 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
     host.ui().status().SetProgressCallback(nullptr);
     std::fputc('\n', stderr);
   }
+  // A list of layers for an exporter that writes whole pages is a mistake in
+  // the command too: its file would hold every layer.
+  if (!args.layers.empty() && result.refusal.empty() && !result.listRead) {
+    std::error_code ignored;
+    if (!existed) fs::remove(args.output, ignored);
+    throw OptionMistake("--layers: the ." + args.format + " exporter writes whole pages, not listed layers");
+  }
   // An option that the exporter never looked up is a mistake in the command
   // (the exporter refuses to run with it).
   for (const std::string& set : args.sets) {

@@ -77,6 +77,9 @@ class MemBlocks {
   uint32_t WordOf(const void* data);
   // The live memory block a word names; null for 0 and for a freed block's.
   void* BlockOfWord(uint32_t word) const;
+  // How many times words were looked up, so that the host can tell whether a
+  // tool read the block a record named.
+  uint64_t wordLookUps() const { return wordLookUps_; }
   void AppendLive(uint32_t owner, std::vector<LiveAllocation>& out) const;
 
  private:
@@ -84,6 +87,7 @@ class MemBlocks {
   std::unordered_map<const void*, BlockHeader*> live_;
   std::unordered_map<uint32_t, void*> worded_;
   uint32_t lastWord_ = 0;
+  mutable uint64_t wordLookUps_ = 0;
 };
 
 struct HandleRecord {

@@ -48,11 +48,12 @@ struct RegisteredFileType {
 
 // The outcome of an import or export handed to a tool.
 struct FileOperationResult {
-  int32_t status = -1;  // the record's status: 0 done, 2 cancelled, negative failed
-  int16_t error = 0;    // the tool's error code
-  std::string message;  // the tool's error text: of a failed import or export
-  int32_t answer = 0;   // what the tool's stdtool answered
-  std::string refusal;  // set when the host could not hand the file to a tool
+  int32_t status = -1;    // the record's status: 0 done, 2 cancelled, negative failed
+  int16_t error = 0;      // the tool's error code
+  std::string message;    // the tool's error text: of a failed import or export
+  int32_t answer = 0;     // what the tool's stdtool answered
+  std::string refusal;    // set when the host could not hand the file to a tool
+  bool listRead = false;  // an export of listed layers: the tool looked the list up
 };
 
 // The outcome of one settings or preference stream.
