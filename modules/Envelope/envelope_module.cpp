@@ -74,7 +74,7 @@ int32_t Start(int16_t toolId) {
 void Quit() {
   EnvelopeToolData* data = ToolData();
   if (data == nullptr) return;
-  StorePrefBlock(kEnvelopeOwner, kSettingsBlock, &data->settings, sizeof data->settings);
+  SavePrefBlock(kEnvelopeOwner, kSettingsBlock, &data->settings, sizeof data->settings);
   Host().FreeMemBlock(data);
   CurrentToolParams->toolData = 0;
 }

@@ -9,29 +9,12 @@
 
 namespace lm::envelope {
 
-void* FindPrefData(uint32_t code, int32_t id) {
-  const PrefBlock block = Host().FindPrefBlock(code, id, kAnyPrefBlockSize);
-  return block != 0 ? Host().GetPrefBlockData(block) : nullptr;
-}
-
-bool StorePrefBlock(uint32_t code, int32_t id, const void* data, int32_t size) {
-  PrefBlock block = Host().FindPrefBlock(code, id, size);
-  if (block == 0) block = Host().NewPrefBlock(code, id);
-  if (block == 0) return false;
-  if (Host().SetPrefBlockSize(block, size) == 0) {
-    Host().DeletePrefBlock(block);
-    return false;
-  }
-  if (size > 0) Host().MoveBytes(data, Host().GetPrefBlockData(block), uint32_t(size));
-  return true;
-}
-
 int16_t TemplateCount() {
   const PrefBlock block = Host().FindPrefBlock(kEnvelopeOwner, 0, kAnyPrefBlockSize);
   const void* data = block != 0 ? Host().GetPrefBlockData(block) : nullptr;
   if (data == nullptr || Host().GetPrefBlockSize(block) < 2) {
     const uint16_t none = 0;
-    StorePrefBlock(kEnvelopeOwner, 0, &none, sizeof none);
+    SavePrefBlock(kEnvelopeOwner, 0, &none, sizeof none);
     return 0;
   }
   uint16_t count = 0;
@@ -41,7 +24,7 @@ int16_t TemplateCount() {
 
 bool SetTemplateCount(int16_t count) {
   const uint16_t stored = uint16_t(count);
-  return StorePrefBlock(kEnvelopeOwner, 0, &stored, sizeof stored);
+  return SavePrefBlock(kEnvelopeOwner, 0, &stored, sizeof stored);
 }
 
 bool DeleteTemplate(uint32_t code, int32_t number) {
@@ -65,7 +48,7 @@ bool DeleteTemplate(uint32_t code, int32_t number) {
   }
   SetTemplateCount(int16_t(count - 1));
   for (size_t i = 0; i < kept.size(); ++i) {
-    StorePrefBlock(code, int32_t(i + 1), kept[i].data(), int32_t(kept[i].size()));
+    SavePrefBlock(code, int32_t(i + 1), kept[i].data(), int32_t(kept[i].size()));
   }
   return true;
 }

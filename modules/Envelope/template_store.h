@@ -5,13 +5,12 @@
 
 #include <cstdint>
 
+#include "effectkit/host_routines.h"
+
 namespace lm::envelope {
 
-// The data of preference block (code, id) of any size, or null.
-void* FindPrefData(uint32_t code, int32_t id);
-// `size` bytes into block (code, id), made or resized; false (and no
-// half-sized block left) when it cannot be sized.
-bool StorePrefBlock(uint32_t code, int32_t id, const void* data, int32_t size);
+using effectkit::FindPrefData;
+using effectkit::SavePrefBlock;
 
 // The number of templates; a missing count block is made with 0.
 int16_t TemplateCount();

@@ -4,7 +4,7 @@
 
 #include "calipers_ids.h"
 #include "dim_settings.h"
-#include "host_routines.h"
+#include "effectkit/host_routines.h"
 #include "platform/gdi.h"
 #include "platform/messages.h"
 #include "platform/strings.h"
@@ -158,7 +158,7 @@ int16_t WaitForFinishingClick() {
   platform::MSG message{};
   while (platform::PeekMessageA(&message, nullptr, platform::WM_MOUSEFIRST, platform::WM_MOUSELAST, 3)) {
     if (message.message != platform::WM_LBUTTONDOWN) continue;
-    return TestClickInSquare(int32_t(message.time), message.pt) != 0 ? 2 : 0;
+    return effectkit::TestClickInSquare(int32_t(message.time), message.pt) != 0 ? 2 : 0;
   }
   return 1;
 }

@@ -8,7 +8,7 @@
 #include "dim_snap.h"
 #include "dimension_families.h"
 #include "dimension_object.h"
-#include "host_routines.h"
+#include "effectkit/host_routines.h"
 #include "sdk/fixed.h"
 #include "sdk/procs/pointer_types.h"
 #include "sdk/sdk.h"
@@ -225,7 +225,7 @@ bool TrackLinearPlacement(DimGeometry& g, int16_t family, FixedRect& bounds, Dim
     if (first || SamePointWithinOne(point, previous) == 0 || axisNow != firstAxis || altNow != alt) {
       g.p[kL] = point;
       if (altNow && IsChain(state.toolNumber) && state.chainFirst == 0) KeepOnChainLine(g, state.toolNumber, state);
-      if (!first) RedrawObject(object);  // takes the last feedback away
+      if (!first) effectkit::RedrawObject(object);  // takes the last feedback away
       if (Working().workingFormat.centerText != 0 || axisNow) CentreLinearLabel(g, family);
       LayoutLinearGeometry(g, family);
       trackkit::RestoreDrawProc(kept);
@@ -239,7 +239,7 @@ bool TrackLinearPlacement(DimGeometry& g, int16_t family, FixedRect& bounds, Dim
         *live = record;
       }
       Host().SetObjectBounds(&placed, object);
-      RedrawObject(object);
+      effectkit::RedrawObject(object);
       previous = point;
       firstAxis = axisNow, alt = altNow;
       first = false;
@@ -256,7 +256,7 @@ bool TrackLinearPlacement(DimGeometry& g, int16_t family, FixedRect& bounds, Dim
   }
   trackkit::RestoreDrawProc(kept);
   trackkit::SetDrawMode(savedMode);
-  RedrawObject(object);
+  effectkit::RedrawObject(object);
   state.placing = 0;
   ResetTrackingText();
   SetUpDimTextMetrics(nullptr);

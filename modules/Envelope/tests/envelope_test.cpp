@@ -242,8 +242,8 @@ TEST_F(EnvelopeTest, TemplateStyleNeedsTemplatesAndANumberWithinThem) {
   Perform(kEnvelopeTemplate, 1, 1, 1);
   EXPECT_EQ(LastAlert(), "There are no templates in the list.");
   const uint8_t shape[8] = {};
-  ASSERT_TRUE(StorePrefBlock(kEnvelopeOwner, 1, shape, sizeof shape));
-  ASSERT_TRUE(StorePrefBlock(kEnvelopeOwner, 2, shape, 4));
+  ASSERT_TRUE(SavePrefBlock(kEnvelopeOwner, 1, shape, sizeof shape));
+  ASSERT_TRUE(SavePrefBlock(kEnvelopeOwner, 2, shape, 4));
   ASSERT_TRUE(SetTemplateCount(2));
   for (int32_t number : {0, 3}) {
     Perform(kEnvelopeTemplate, 1, 1, number);
@@ -254,7 +254,7 @@ TEST_F(EnvelopeTest, TemplateStyleNeedsTemplatesAndANumberWithinThem) {
 TEST_F(EnvelopeTest, DeletingATemplateNumbersTheLaterOnesDown) {
   for (int32_t i = 1; i <= 3; ++i) {
     const uint8_t data[3] = {uint8_t(i), uint8_t(i), uint8_t(i)};
-    ASSERT_TRUE(StorePrefBlock(kEnvelopeOwner, i, data, i));
+    ASSERT_TRUE(SavePrefBlock(kEnvelopeOwner, i, data, i));
   }
   ASSERT_TRUE(SetTemplateCount(3));
   ASSERT_TRUE(DeleteTemplate(kEnvelopeOwner, 2));

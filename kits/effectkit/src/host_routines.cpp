@@ -1,4 +1,4 @@
-#include "host_routines.h"
+#include "effectkit/host_routines.h"
 
 #include "platform/gdi.h"
 #include "sdk/draw_port.h"
@@ -6,7 +6,7 @@
 #include "sdk/services/document_service.h"
 #include "shell/module_globals.h"
 
-namespace lm::calipers {
+namespace lm::effectkit {
 
 uint8_t TestClickInSquare(int32_t time, platform::POINT point) {
   platform::RECT square{};
@@ -45,4 +45,4 @@ bool SavePrefBlock(uint32_t code, int32_t id, const void* data, int32_t size) {
   return true;
 }
 
-}  // namespace lm::calipers
+}  // namespace lm::effectkit

@@ -1,6 +1,6 @@
-// Small routines over host operations that the object-effects modules carry
-// as well: the double-click square test, drawing one object into the view,
-// and finding and saving preference blocks.
+// Small routines over host operations that the drawing-aid and object-effect
+// modules share: the double-click square test, drawing one object into the
+// view, and finding and saving preference blocks.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include "platform/windows_types.h"
 #include "sdk/procs/documents_types.h"
 
-namespace lm::calipers {
+namespace lm::effectkit {
 
 // The host's double-click test over the square of two pixels around `point`.
 uint8_t TestClickInSquare(int32_t time, platform::POINT point);
@@ -23,4 +23,4 @@ void* FindPrefData(uint32_t code, int32_t id);
 // needed; false (and the block gone) when it cannot be sized.
 bool SavePrefBlock(uint32_t code, int32_t id, const void* data, int32_t size);
 
-}  // namespace lm::calipers
+}  // namespace lm::effectkit
