@@ -72,21 +72,8 @@ void CompleteBinding(const ToolMouseEvent* click) {
   Host().BeginUndoStep();
   ScopeExit endStep([] { Host().EndUndoStep(); });
   ObjectRef path = state->path;
-  if (state->duplicatePath != 0) {
-    path = Host().DuplicateObject(path);
-    if (path == -1) {
-      FreeWorkingRecord();
-      return;
-    }
-    Services().page->PlaceObjectAt(nullptr, path);
-    Host().SaveUndoStateForObject(kUndoStateObjectMade, path);
-    state->path = path;
-  }
-  MemBlock points = PathPointsOf(path);
-  if (points == nullptr) {
-    FreeWorkingRecord();
-    return;
-  }
+  MemBlock points = BindingPathPoints(state, &path);
+  if (points == nullptr) return;
   const FixedPoint* p = PointBlockPoints(points);
   const int32_t n = PointBlockCount(points);
   FixedPoint target = p[0];

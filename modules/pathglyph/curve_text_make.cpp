@@ -126,6 +126,22 @@ MemBlock PathPointsOf(ObjectRef object) {
   return points;
 }
 
+MemBlock BindingPathPoints(CurveTextToolState* state, ObjectRef* path) {
+  if (state->duplicatePath != 0) {
+    const ObjectRef copy = Host().DuplicateObject(*path);
+    if (copy == -1) {
+      FreeWorkingRecord();
+      return nullptr;
+    }
+    Services().page->PlaceObjectAt(nullptr, copy);
+    Host().SaveUndoStateForObject(kUndoStateObjectMade, copy);
+    state->path = *path = copy;
+  }
+  MemBlock points = PathPointsOf(*path);
+  if (points == nullptr) FreeWorkingRecord();
+  return points;
+}
+
 Fixed PathStrokeWidth(ObjectRef object) {
   const StrokeRef stroke = Host().GetObjectStroke(object);
   if (stroke == 0) return 0;
@@ -332,21 +348,8 @@ ObjectRef FinishBinding(bool keepDirection) {
     return -1;
   }
   ObjectRef path = state->path;
-  if (state->duplicatePath != 0) {
-    path = Host().DuplicateObject(path);
-    if (path == -1) {
-      FreeWorkingRecord();
-      return -1;
-    }
-    Services().page->PlaceObjectAt(nullptr, path);
-    Host().SaveUndoStateForObject(kUndoStateObjectMade, path);
-    state->path = path;
-  }
-  MemBlock points = PathPointsOf(path);
-  if (points == nullptr) {
-    FreeWorkingRecord();
-    return -1;
-  }
+  MemBlock points = BindingPathPoints(state, &path);
+  if (points == nullptr) return -1;
   Host().FreeMemBlock(points);
   record->offsetAlongPath = 0;
   record->removePoint = 0;

@@ -7,6 +7,7 @@
 
 #include "curve_text_record.h"
 #include "sdk/host_types.h"
+#include "tool_state.h"
 
 namespace lm::pathglyph {
 
@@ -23,6 +24,10 @@ bool IsUsablePath(ObjectRef object);
 // The path's points as a point block {0, n, points} of the caller's; a
 // degenerate polygon or line becomes eight points on a horizontal line.
 MemBlock PathPointsOf(ObjectRef object);
+// The path a binding runs along (a placed, undoable copy of the state's path
+// when the state asks for one) and its points; null, with the working record
+// freed, when either cannot be had.
+MemBlock BindingPathPoints(CurveTextToolState* state, ObjectRef* path);
 // The larger width of the path's stroke; an effect stroke asks its owner.
 Fixed PathStrokeWidth(ObjectRef object);
 
