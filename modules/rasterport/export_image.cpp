@@ -269,7 +269,8 @@ ExportRenderingScope::~ExportRenderingScope() {
 int32_t MakeExportImage(uint32_t kind, int32_t row, ImageDoc** out, bool* made) {
   *out = nullptr;
   *made = false;
-  // The record's 32-bit data block cannot name host objects here.
+  // This module reads such a block as a list of objects, but the host lists
+  // layers in it: the export is refused rather than read wrongly.
   if (kind == kFileExportObjectList) return -1;
   const std::vector<ObjectRef> objects = ExportableObjects(kind);
   if (objects.empty()) {

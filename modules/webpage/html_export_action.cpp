@@ -155,8 +155,8 @@ void ExportAction::SetFileRecord(const lm::FileRecord& given) {
   const lm::FileSpec held = record_.fileSpec;
   record_ = given;
   record_.fileSpec = 0;
-  // An object list's block has no 32-bit handle in this host (its exports
-  // refuse that kind), so the action never holds one it would have to free.
+  // These exports write whole pages and read no list of layers, so the action
+  // keeps no copy of one.
   record_.dataBlock = 0;
   if (given.fileSpec != 0) Files().CopyFileSpec(given.fileSpec, &record_.fileSpec);
   if (held != 0) Files().DisposeFileSpec(held);
