@@ -22,6 +22,7 @@
 #include "host/document_file.h"
 #include "host/document_file_codecs.h"
 #include "host/document_file_format.h"
+#include "host/document_file_tables.h"
 #include "host/documents.h"
 #include "host/files.h"
 #include "host/host.h"
@@ -639,12 +640,24 @@ class Checker {
   std::vector<std::pair<std::string, std::string>> clearPasswords_;
 };
 
-class Builder {
+// The builder is the file's table of inks and strokes while it builds:
+// owners reading their objects turn stored places back into references.
+class Builder : public DocumentFileTables {
  public:
   Builder(Host& host, Document& document, DocumentPlan& plan)
       : host_(host), docs_(host.documents()), document_(document), plan_(plan) {}
 
+  int32_t InkIndex(InkRef) override { return -1; }
+  int32_t StrokeIndex(StrokeRef) override { return -1; }
+  InkRef InkAt(int32_t index) const override {
+    return index >= 0 && size_t(index) < inks_.size() ? inks_[size_t(index)] : kNoInk;
+  }
+  StrokeRef StrokeAt(int32_t index) const override {
+    return index >= 0 && size_t(index) < strokes_.size() ? strokes_[size_t(index)] : kNoStroke;
+  }
+
   void Build() {
+    ScopedDocumentFileTables tables(docs_, *this);
     document_.setup = plan_.setup;
     document_.transform = plan_.transform;
     document_.extent = plan_.extent;
@@ -863,7 +876,12 @@ class Builder {
       if (docs_.SendToOwner(object, TM_OBJECT_SWAP_BLOCK, &swap) == 1) foreign = false;
     }
     InputPipe* pipe = files.AdoptPipe(MakeMemoryInputPipe(bytes.data(), uint32_t(bytes.size())));
-    ObjectReadRecord record{object.ref, uint32_t(bytes.size()), bytes.data(), pipe, nullptr, 0};
+    ObjectReadRecord record{object.ref,
+                            uint32_t(bytes.size()),
+                            bytes.data(),
+                            pipe,
+                            static_cast<void*>(static_cast<DocumentFileTables*>(this)),
+                            0};
     const int32_t answer = docs_.SendToOwner(object, TM_OBJECT_READ, &record);
     if (files.IsLive(pipe)) files.ClosePipe(pipe);
     if (answer != 1 || record.status != 0) {

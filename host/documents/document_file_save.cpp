@@ -20,6 +20,7 @@
 #include "host/document_file.h"
 #include "host/document_file_codecs.h"
 #include "host/document_file_format.h"
+#include "host/document_file_tables.h"
 #include "host/documents.h"
 #include "host/files.h"
 #include "host/host.h"
@@ -44,11 +45,14 @@ json FlagsJson(uint32_t flags) {
   return out;
 }
 
-class Writer {
+// The writer is the file's table of inks and strokes while it writes, so
+// that owners can store references to them by their place.
+class Writer : public DocumentFileTables {
  public:
   Writer(Host& host, Document& document) : host_(host), docs_(host.documents()), document_(document) {}
 
   json Write() {
+    ScopedDocumentFileTables tables(docs_, *this);
     std::set<LayerRef> collected;
     for (PageRef page : document_.pages) {
       for (LayerRef layer : docs_.FindPage(page)->layers) {
@@ -256,9 +260,10 @@ class Writer {
     return out;
   }
 
-  int InkIndex(InkRef ref) {
+  int32_t InkIndex(InkRef ref) override {
     auto it = inkIndex_.find(ref);
     if (it != inkIndex_.end()) return it->second;
+    if (docs_.FindInk(ref) == nullptr) return -1;
     const Ink& ink = *docs_.FindInk(ref);
     json out{{"name", ink.name}};
     if (ink.type == kInkSolid) {
@@ -274,13 +279,17 @@ class Writer {
     return inkIndex_[ref] = int(inks_.size() - 1);
   }
 
-  int StrokeIndex(StrokeRef ref) {
+  int32_t StrokeIndex(StrokeRef ref) override {
     auto it = strokeIndex_.find(ref);
     if (it != strokeIndex_.end()) return it->second;
+    if (docs_.FindStroke(ref) == nullptr) return -1;
     json out = StrokeJson(*docs_.FindStroke(ref));
     strokes_.push_back(std::move(out));
     return strokeIndex_[ref] = int(strokes_.size() - 1);
   }
+
+  InkRef InkAt(int32_t) const override { return kNoInk; }
+  StrokeRef StrokeAt(int32_t) const override { return kNoStroke; }
 
   json ObjectJson(const DrawingObject& object, const std::string& path) {
     const ObjectHeader& header = object.header;
@@ -412,8 +421,8 @@ class Writer {
   std::set<int32_t> inFile_;  // the attachments the file holds
   std::map<ObjectRef, int> ids_;
   std::map<LayerRef, int> layerIds_;
-  std::map<InkRef, int> inkIndex_;
-  std::map<StrokeRef, int> strokeIndex_;
+  std::map<InkRef, int32_t> inkIndex_;
+  std::map<StrokeRef, int32_t> strokeIndex_;
   json inks_ = json::array();
   json strokes_ = json::array();
 };

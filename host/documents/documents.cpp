@@ -46,6 +46,7 @@ Documents::Documents(Host& host) : host_(host), attachments_(std::make_unique<At
   InstallHitProcs(host.procs());
   InstallObjectProcs(host.procs());
   InstallClippingPathProcs(host.procs());
+  InstallDocumentFileTableProcs(host.procs());
   InstallInkProcs(host.procs());
   InstallMacroProcs(host.procs());
   InstallDocumentServices(host.services());

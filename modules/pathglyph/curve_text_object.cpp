@@ -95,9 +95,9 @@ int32_t NameCurveTextKind(ObjectKindNameRecord& record) {
   return 1;
 }
 
-// The stored form keeps the record with its references cleared: the
-// document keeps the object's fill, which characters without an ink of
-// their own are drawn with.
+// The stored form keeps the record with its ink and stroke references
+// turned into their places in the document file's tables, which is all
+// that stays true of them once the file is read into another session.
 int32_t WriteCurveTextObject(ObjectWriteRecord& record) {
   CurveTextRecord* curve = CurveTextRecordOf(record.object);
   if (curve == nullptr) return 0;
@@ -106,13 +106,12 @@ int32_t WriteCurveTextObject(ObjectWriteRecord& record) {
     record.status = int16_t(kResultRefused);
     return 1;
   }
+  RewindStoredReferences();
+  WalkStyleReferences(curve, kWalkCollectStored);
   std::vector<std::byte> copy(reinterpret_cast<const std::byte*>(curve),
                               reinterpret_cast<const std::byte*>(curve) + size);
-  auto* stored = reinterpret_cast<CurveTextRecord*>(copy.data());
-  for (int32_t i = 0; i < stored->charArrayOffset; ++i) {
-    TextStyle& style = StyleTable(stored)[i].style;
-    style.ink = style.frameInk = style.frameStroke = 0;
-  }
+  RewindStoredReferences();
+  WalkStyleReferences(reinterpret_cast<CurveTextRecord*>(copy.data()), kWalkPutStored);
   record.status = Host().WritePipeBytes(static_cast<OutputPipe*>(record.output), copy.data(), size);
   return 1;
 }
@@ -130,16 +129,14 @@ int32_t ReadCurveTextObject(ObjectReadRecord& record) {
     record.status = int16_t(kResultRefused);
     return 0;
   }
-  auto* stored = reinterpret_cast<CurveTextRecord*>(bytes.data());
-  // Stored indexes name entries of tables this form does not carry yet.
-  for (int32_t i = 0; i < stored->charArrayOffset; ++i) {
-    TextStyle& style = StyleTable(stored)[i].style;
-    style.ink = style.frameInk = style.frameStroke = 0;
-  }
+  // The references are the file's until the object holds its own counts.
+  WalkStyleReferences(reinterpret_cast<CurveTextRecord*>(bytes.data()), kWalkFromStored,
+                      {record.readContext, record.object});
   if (Host().SetObjectData(record.object, bytes.data(), record.size) != 0) {
     record.status = int16_t(kResultOutOfMemory);
     return 0;
   }
+  WalkStyleReferences(CurveTextRecordOf(record.object), kWalkTake);
   return 1;
 }
 

@@ -1,6 +1,7 @@
 #include "curve_text_record.h"
 
 #include <cstring>
+#include <vector>
 
 #include "sdk/procs/byte_order_types.h"
 #include "sdk/procs/memory_types.h"
@@ -170,20 +171,78 @@ int32_t InternCurveTextStyle(CurveTextRecord** block, CurveTextStyleElement cand
   return index;
 }
 
-void WalkStyleReferences(CurveTextRecord* record, uint32_t flags) {
+namespace {
+
+// The stored values a collecting walk appends and a put-back walk hands out
+// again, in the same order: the caller rewinds before each of the two.
+struct StoredReferenceList {
+  std::vector<int32_t> values;
+  size_t position = 0;
+};
+StoredReferenceList& StoredList() {
+  static StoredReferenceList list;
+  return list;
+}
+
+// A document place p is stored as -p - 100, so that no stored value can be
+// mistaken for a live reference; -1 (no place) is stored as 0.
+int32_t StoredValue(int32_t place) { return place < 0 ? 0 : -place - 100; }
+int32_t PlaceOf(int32_t stored) { return -stored - 100; }
+
+// The reference a stored value names in the file being read, or 0. The
+// host leaves it in the object's header word, which is then put back.
+uint32_t InkFromStored(int32_t stored, const StyleWalkContext& context) {
+  ObjectHeader* header = context.object != kNoObject ? Host().GetObjectHeader(context.object) : nullptr;
+  if (stored > -100 || header == nullptr) return 0;
+  const InkRef kept = header->fillInk;
+  const bool found = Host().InkFromDocumentIndex(context.readContext, PlaceOf(stored), -1, context.object) == 0;
+  const InkRef ink = found ? header->fillInk : kNoInk;
+  header->fillInk = kept;
+  return uint32_t(ink);
+}
+uint32_t StrokeFromStored(int32_t stored, const StyleWalkContext& context) {
+  ObjectHeader* header = context.object != kNoObject ? Host().GetObjectHeader(context.object) : nullptr;
+  if (stored > -100 || header == nullptr) return 0;
+  const StrokeRef kept = header->stroke;
+  const bool found = Host().StrokeFromDocumentIndex(context.readContext, PlaceOf(stored), context.object) == 0;
+  const StrokeRef stroke = found ? header->stroke : kNoStroke;
+  header->stroke = kept;
+  return uint32_t(stroke);
+}
+
+void WalkField(uint32_t& field, bool stroke, uint32_t flags, const StyleWalkContext& context) {
+  StoredReferenceList& list = StoredList();
+  if (flags & kWalkTake) stroke ? Host().AddStrokeReference(StrokeRef(field)) : Host().AddInkReference(InkRef(field));
+  if (flags & kWalkRelease) {
+    stroke ? Host().DropStrokeReference(StrokeRef(field)) : Host().DropInkReference(InkRef(field));
+  }
+  if (flags & kWalkCollectStored) {
+    const int32_t place =
+        stroke ? Host().GetStrokeDocumentIndex(StrokeRef(field)) : Host().GetInkDocumentIndex(InkRef(field));
+    if (list.position >= list.values.size()) list.values.resize(list.position + 1);
+    list.values[list.position++] = StoredValue(place);
+  }
+  if (flags & kWalkPutStored) {
+    field = uint32_t(list.position < list.values.size() ? list.values[list.position++] : 0);
+  }
+  if (flags & kWalkFromStored) {
+    const int32_t stored = int32_t(field);
+    field = stroke ? StrokeFromStored(stored, context) : InkFromStored(stored, context);
+  }
+}
+
+}  // namespace
+
+void RewindStoredReferences() { StoredList().position = 0; }
+
+void WalkStyleReferences(CurveTextRecord* record, uint32_t flags, const StyleWalkContext& context) {
   if (record == nullptr) return;
   CurveTextStyleElement* table = StyleTable(record);
   for (int32_t i = 0; i < record->charArrayOffset; ++i) {
     TextStyle& style = table[i].style;
-    for (uint32_t ink : {style.ink, style.frameInk}) {
-      if (ink == 0) continue;
-      if (flags & kWalkTake) Host().AddInkReference(InkRef(ink));
-      if (flags & kWalkRelease) Host().DropInkReference(InkRef(ink));
-    }
-    if (style.frameStroke != 0) {
-      if (flags & kWalkTake) Host().AddStrokeReference(StrokeRef(style.frameStroke));
-      if (flags & kWalkRelease) Host().DropStrokeReference(StrokeRef(style.frameStroke));
-    }
+    if (style.ink != 0) WalkField(style.ink, false, flags, context);
+    if (style.frameInk != 0) WalkField(style.frameInk, false, flags, context);
+    if (style.frameStroke != 0) WalkField(style.frameStroke, true, flags, context);
   }
 }
 

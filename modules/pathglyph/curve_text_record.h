@@ -150,9 +150,28 @@ int32_t FindCurveTextStyle(CurveTextRecord* record, const CurveTextStyleElement&
 // when out of memory or without a block.
 int32_t InternCurveTextStyle(CurveTextRecord** block, CurveTextStyleElement candidate);
 
-// The reference walks over the three reference fields of every element.
-enum StyleWalk : uint32_t { kWalkTake = 0x1, kWalkRelease = 0x2 };
-void WalkStyleReferences(CurveTextRecord* record, uint32_t flags);
+// The reference walks over the three reference fields of every element
+// (fields that hold 0 are skipped), doing for each what the flags say in
+// this order: take a reference, release it, append its stored value (its
+// place in the document file being written) to the module's list, replace
+// it by the list's next value, turn a stored value back into the reference
+// of the file being read (anything else becomes 0).
+enum StyleWalk : uint32_t {
+  kWalkTake = 0x1,
+  kWalkRelease = 0x2,
+  kWalkPutStored = 0x10,
+  kWalkCollectStored = 0x20,
+  kWalkFromStored = 0x40,
+};
+// What turning stored values back needs: the reader's context and the
+// object being read.
+struct StyleWalkContext {
+  void* readContext = nullptr;
+  ObjectRef object = kNoObject;
+};
+void WalkStyleReferences(CurveTextRecord* record, uint32_t flags, const StyleWalkContext& context = {});
+// Before a collecting walk and again before the walk that puts the values back.
+void RewindStoredReferences();
 
 // 10564 loses its flags word; every record becomes 10566.
 CurveTextRecord* UpgradeCurveTextVersion(CurveTextRecord* record);

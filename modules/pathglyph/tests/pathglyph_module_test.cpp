@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include "curve_text_make.h"
 #include "curve_text_undo.h"
@@ -151,6 +152,48 @@ TEST_F(ModuleTest, BindingThroughTheMenuPutsTheTextOnTheCircle) {
   }
   procs().FreeMemBlock(outline);
   EXPECT_GE(turned, 19);
+}
+
+// The characters' own inks and frame stroke are stored as places in the
+// file's tables and come back as live references that the object holds:
+// in the document read back nothing else uses them.
+TEST_F(ModuleTest, TheCharactersInksAndStrokeComeBackFromASavedDocument) {
+  const ObjectRef bound = BindByRequest(text_, circle_);
+  ASSERT_NE(bound, -1);
+  ColorRecord red{}, green{};
+  red.components[0] = 0xFFFF, red.model = FourCC("rgb ");
+  green.components[1] = 0xFFFF, green.model = FourCC("rgb ");
+  const InkRef redInk = procs().AddInk(1, &red, sizeof red, "Character red");
+  const InkRef greenInk = procs().AddInk(1, &green, sizeof green, "Frame green");
+  StrokeRecord pen{F(3), F(3), 0, 0, F(4), 0, 0, 0};
+  const StrokeRef stroke = procs().AddStroke(&pen);
+  auto* record = static_cast<CurveTextRecord*>(procs().GetObjectRecord(bound));
+  TextStyle& style = StyleTable(record)[0].style;
+  style.ink = uint32_t(redInk), style.frameInk = uint32_t(greenInk), style.frameStroke = uint32_t(stroke);
+  WalkStyleReferences(record, kWalkTake);
+  // Outside a file there are no places to give or take.
+  EXPECT_EQ(procs().GetInkDocumentIndex(redInk), -1);
+  EXPECT_EQ(procs().StrokeFromDocumentIndex(nullptr, 0, bound), -1);
+
+  host::Documents& docs = host_.host().documents();
+  const std::string saved = host::SaveDocumentText(host_.host(), docs.currentRef());
+  ASSERT_NE(host::LoadDocumentText(host_.host(), saved), kNoRef);
+  const ObjectRef loaded = Object(kText);
+  ASSERT_EQ(procs().GetObjectKind(loaded), kObjectPlugin);
+  const TextStyle& back = StyleTable(static_cast<CurveTextRecord*>(procs().GetObjectRecord(loaded)))[0].style;
+  for (const auto& [ink, name, color] :
+       {std::tuple{back.ink, "Character red", red}, {back.frameInk, "Frame green", green}}) {
+    ASSERT_NE(docs.FindInk(InkRef(ink)), nullptr) << name;
+    EXPECT_NE(InkRef(ink), redInk);  // the new document's own ink
+    char label[32] = {};
+    procs().GetInkLabel(InkRef(ink), label, sizeof label);
+    EXPECT_STREQ(label, name);
+    EXPECT_EQ(std::memcmp(procs().GetInkData(InkRef(ink)), &color, sizeof color), 0) << name;
+  }
+  ASSERT_NE(docs.FindStroke(StrokeRef(back.frameStroke)), nullptr);
+  EXPECT_EQ(static_cast<const StrokeRecord*>(procs().GetStrokeData(StrokeRef(back.frameStroke)))->width, F(3));
+  // Written again, the stored record is the same.
+  EXPECT_EQ(host::SaveDocumentText(host_.host(), docs.currentRef()), saved);
 }
 
 TEST_F(ModuleTest, TheRunOfTheTextOnALeftwardPath) {

@@ -43,6 +43,7 @@ class Host;
 class Tools;
 class ObjectSnapshot;
 class UndoState;
+class DocumentFileTables;
 
 // The ink palette: what it applies to, the panels modules added to it, and
 // its colour pop-up, headless: the user picks the colours queued here in
@@ -233,6 +234,10 @@ class Documents {
   // owner that does not answer leaves it to the bounds (grown by `slop`).
   bool HitsObject(const DrawingObject& object, const FixedPoint& point, Fixed slop);
 
+  // --- the tables of the document file being written or read, if any
+  DocumentFileTables* fileTables() const { return fileTables_; }
+  void SetFileTables(DocumentFileTables* tables) { fileTables_ = tables; }
+
   // --- for the undo snapshots (document_undo.cpp)
   std::unordered_map<ObjectRef, std::unique_ptr<DrawingObject>>& objects() { return objects_; }
   int32_t NextRef();
@@ -264,6 +269,7 @@ class Documents {
   int32_t lastSelectFlag_ = 0;
   std::vector<FixedPoint> invalidatedHandles_;
   std::vector<ObjectRef> handlesShown_;
+  DocumentFileTables* fileTables_ = nullptr;
 };
 
 // One of the objects of a page's guide store (sdk/services/guide_service.h),
@@ -284,6 +290,8 @@ void PublishLinkTableSuite(Host& host);
 void InstallObjectProcs(HostProcs& procs);
 // HasClippingPath, GetClippingPath, SetClippingPath, CopyPathObject over clip groups.
 void InstallClippingPathProcs(HostProcs& procs);
+// Inks and strokes by their place in the document file being written or read.
+void InstallDocumentFileTableProcs(HostProcs& procs);
 void InstallInkProcs(HostProcs& procs);
 // Pens, fills and patterns by data, strokes, gradient placement (document_paint*.cpp).
 void InstallPaintProcs(HostProcs& procs);
