@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "curve_text_make.h"
+#include "relayout_queue.h"
 #include "sdk/procs/attachments_types.h"
 #include "sdk/sdk.h"
 #include "sdk/services/page_service.h"
@@ -105,10 +106,13 @@ int32_t MoveCharsToNext(int32_t first, CurveTextRecord* record, ObjectRef next) 
       return kResultOutOfMemory;
     }
   }
+  const bool receiver = (copy->flags & kFlagReceiver) != 0;
   const bool stored = StoreRecord(next, copy);
   FreeCurveTextRecord(copy);
   if (!stored) return kResultOutOfMemory;
   record->numOfCharacters = int16_t(first);
+  // A receiver is laid out by the flow that fills it.
+  if (!receiver) QueueRelayout(next);
   return 0;
 }
 
@@ -179,7 +183,9 @@ bool PullCharFromNext(ObjectRef object, CurveTextRecord** block, Fixed position,
   FreeCurveTextRecord(copy);
   if (!appended) return false;
   *block = static_cast<CurveTextRecord*>(Host().GetObjectRecord(object));
-  RemoveCurveTextChars(static_cast<CurveTextRecord*>(Host().GetObjectRecord(next)), 0, 0);
+  following = static_cast<CurveTextRecord*>(Host().GetObjectRecord(next));
+  RemoveCurveTextChars(following, 0, 0);
+  if ((following->flags & kFlagReceiver) == 0) QueueRelayout(next);
   return true;
 }
 

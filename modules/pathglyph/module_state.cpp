@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "bind_text.h"
+#include "relayout_queue.h"
 #include "sdk/sdk.h"
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
@@ -87,6 +88,7 @@ void QuitCurveText() {
   CancelPendingBinding();
   FreeWorkingRecord();
   FreePathCopy();
+  ForgetRelayoutQueue();
   for (const Subscription& s : gSubscriptions) {
     if (s.code != 0) {
       Host().StopListeningForMessage(s.code, s.listener);

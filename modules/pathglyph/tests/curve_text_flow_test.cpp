@@ -7,8 +7,10 @@
 #include "curve_text_flow.h"
 #include "curve_text_make.h"
 #include "curve_text_undo.h"
+#include "host/messages.h"
 #include "host/undo.h"
 #include "pathglyph_fixture.h"
+#include "relayout_queue.h"
 #include "sdk/text_tool_messages.h"
 
 namespace lm::pathglyph::testing {
@@ -28,6 +30,7 @@ class FlowTest : public PathglyphTest {
     EXPECT_EQ(host_.Send(tool_, TM_BIND_TEXT_TO_PATH, &request), 0);
     return request.result;
   }
+  uint64_t now_ = 0;  // the host's clock in milliseconds
 };
 
 TEST_F(FlowTest, TextPastTheEndFlowsIntoAReceiverAndComesBack) {
@@ -67,6 +70,28 @@ TEST_F(FlowTest, TextPastTheEndFlowsIntoAReceiverAndComesBack) {
   undo.RedoStep();
   EXPECT_EQ(Bytes(bound), after);
   EXPECT_EQ(Bytes(receiver), receiverAfter);
+}
+
+// Objects queued for a new placement are laid out once, by one deferred
+// task, when the host's clock has passed its delay.
+TEST_F(FlowTest, QueuedObjectsAreLaidOutOnceByOneLaterTask) {
+  host_.host().messages().SetClock([this] { return now_; });
+  const ObjectRef bound = BindToShortPath();
+  ASSERT_NE(bound, -1);
+  const int32_t kept = RecordOf(bound)->numOfCharacters;
+  for (int32_t i = 0; i < kept; ++i) CharTable(RecordOf(bound))[i].angle = kNotPlaced;
+  QueueRelayout(bound);
+  QueueRelayout(bound);
+  now_ = 9999;
+  EXPECT_EQ(host_.host().messages().RunPendingTasks(), 0);
+  EXPECT_EQ(CharTable(RecordOf(bound))[0].angle, kNotPlaced);
+  now_ = 10000;
+  EXPECT_EQ(host_.host().messages().RunPendingTasks(), 1);
+  for (int32_t i = 0; i < kept; ++i) EXPECT_NE(CharTable(RecordOf(bound))[i].angle, kNotPlaced) << i;
+  // The queue is spent: the next change makes a task of its own.
+  QueueRelayout(bound);
+  now_ = 20000;
+  EXPECT_EQ(host_.host().messages().RunPendingTasks(), 1);
 }
 
 TEST_F(FlowTest, AChainWhoseCountRunsPastItsDataHasNoMembers) {

@@ -1,0 +1,15 @@
+// Curve-text objects whose characters are placed along their paths again
+// later, in one deferred host task, rather than in the middle of the change
+// that moved text into or out of them.
+#pragma once
+
+#include "sdk/sdk.h"
+
+namespace lm::pathglyph {
+
+// Queues the object once; the first object of a queue makes the task.
+void QueueRelayout(ObjectRef object);
+// Drops a queue whose task has not run (the module quits).
+void ForgetRelayoutQueue();
+
+}  // namespace lm::pathglyph
