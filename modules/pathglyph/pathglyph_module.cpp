@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "bind_text.h"
+#include "curve_text_dump.h"
 #include "curve_text_object.h"
 #include "module_state.h"
 #include "sdk/messages.h"
@@ -37,6 +38,7 @@ int32_t Dispatch() {
     case TM_OBJECT_READ: return ReadCurveTextObject(*static_cast<ObjectReadRecord*>(data));
     case TM_OBJECT_SWAP_BLOCK: return SwapCurveTextStored(*static_cast<ObjectSwapBlockRecord*>(data));
     case TM_SWAP_OBJECT_DATA: SwapCurveTextObject(ObjectOf(data)); return 0;
+    case TM_DEBUG_DUMP_OBJECT: DumpCurveTextRecord(*static_cast<ObjectDumpPrinter*>(data)); return 0;
     case TM_OBJECT_DATA_DUPLICATED: TakeCopiedReferences(*static_cast<ObjectRef*>(data)); return 0;
     case kObjectFlagOn:
     case kObjectFlagOff: SetPathFlag(*static_cast<ObjectRef*>(data), params.messageCode == kObjectFlagOn); return 0;

@@ -10,6 +10,7 @@
 #include "curve_text_undo.h"
 #include "host/draw_recording.h"
 #include "host/memory.h"
+#include "host/object_dump.h"
 #include "host/ui.h"
 #include "host/ui_model.h"
 #include "host/undo.h"
@@ -194,6 +195,31 @@ TEST_F(ModuleTest, TheCharactersInksAndStrokeComeBackFromASavedDocument) {
   EXPECT_EQ(static_cast<const StrokeRecord*>(procs().GetStrokeData(StrokeRef(back.frameStroke)))->width, F(3));
   // Written again, the stored record is the same.
   EXPECT_EQ(host::SaveDocumentText(host_.host(), docs.currentRef()), saved);
+}
+
+// The record dump names every field, then each element and each character.
+TEST_F(ModuleTest, TheRecordDumpListsTheHeaderTheElementsAndTheCharacters) {
+  const ObjectRef bound = BindByRequest(text_, circle_);
+  ASSERT_NE(bound, -1);
+  const std::string dump = host::DumpObject(host_.host(), bound);
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = dump.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(dump.substr(at, end - at));
+  }
+  const CurveTextRecord& record = RecordOf(bound);
+  ASSERT_EQ(lines.size(), 1 + 12 + 1 + 20u * record.charArrayOffset + 1 + 11u * record.numOfCharacters);
+  EXPECT_EQ(lines[0], "*************************Curve Text Data Follows ************** ");
+  EXPECT_EQ(lines[1], "   Path is  Visible.");
+  EXPECT_EQ(lines[2], "   versionNumber is    :10566");
+  EXPECT_EQ(lines[6], "   numOfCharacters is  :22");
+  EXPECT_EQ(lines[13], "*************************Curve DEElemet Table ************** ");
+  EXPECT_EQ(lines[14], "    ****** Element 0");
+  const size_t characters = 14 + 20u * record.charArrayOffset;
+  EXPECT_EQ(lines[characters], "*************************Curve Character Table ************** ");
+  EXPECT_EQ(lines[characters + 1], "    ****** Character 0");
+  EXPECT_EQ(lines[characters + 3], "    txt           L");
+  // An object of another kind has nothing to dump.
+  EXPECT_EQ(host::DumpObject(host_.host(), circle_), "");
 }
 
 TEST_F(ModuleTest, TheRunOfTheTextOnALeftwardPath) {
