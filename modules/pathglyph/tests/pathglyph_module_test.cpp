@@ -15,6 +15,7 @@
 #include "host/ui_model.h"
 #include "host/undo.h"
 #include "muted_changes.h"
+#include "path_visibility.h"
 #include "pathglyph_fixture.h"
 #include "sdk/messages.h"
 #include "sdk/procs/attachments_types.h"
@@ -220,6 +221,30 @@ TEST_F(ModuleTest, TheRecordDumpListsTheHeaderTheElementsAndTheCharacters) {
   EXPECT_EQ(lines[characters + 3], "    txt           L");
   // An object of another kind has nothing to dump.
   EXPECT_EQ(host::DumpObject(host_.host(), circle_), "");
+}
+
+// Hiding the path keeps its stacking place; showing it puts it back there.
+TEST_F(ModuleTest, HidingAndShowingThePathKeepsItsStackingPlace) {
+  const ObjectRef bound = BindByRequest(text_, circle_);
+  ASSERT_NE(bound, -1);
+  PageService& page = *host_.host().services().page;
+  ObjectPosition before{};
+  ASSERT_EQ(page.GetObjectPosition(circle_, &before), 0);
+  ASSERT_TRUE(HidePathFor(bound, kHidePath));
+  EXPECT_EQ(procs().GetObjectFlags(circle_) & 0x18000u, 0x18000u);
+  EXPECT_EQ(RecordOf(bound).savedPathOrder, before.index);
+  // Meanwhile the path moved to the other end of the layer.
+  ASSERT_EQ(page.RemoveObjectAt(&before), 0);
+  const ObjectPosition elsewhere{before.layer, before.index == 1 ? 0 : 1, 0};
+  ASSERT_EQ(page.PlaceObjectAt(&elsewhere, circle_), 0);
+  ObjectPosition after{};
+  ASSERT_EQ(page.GetObjectPosition(circle_, &after), 0);
+  ASSERT_NE(after.index, before.index);
+  ASSERT_TRUE(HidePathFor(bound, kShowPath));
+  ASSERT_EQ(page.GetObjectPosition(circle_, &after), 0);
+  EXPECT_EQ(after.index, before.index);
+  EXPECT_EQ(procs().GetObjectFlags(circle_) & 0x18000u, 0u);
+  EXPECT_FALSE(HidePathFor(circle_, kHidePath));  // no curve text
 }
 
 TEST_F(ModuleTest, TheRunOfTheTextOnALeftwardPath) {
