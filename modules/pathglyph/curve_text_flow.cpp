@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "curve_text_chain.h"
 #include "curve_text_make.h"
 #include "relayout_queue.h"
 #include "sdk/procs/attachments_types.h"
@@ -25,37 +26,6 @@ void CutAt(int32_t index, ObjectRef object, CurveTextRecord* record) {
   } else {
     record->numOfCharacters = int16_t(index);
   }
-}
-
-// A new empty curve-text object that receives the text flowing on from
-// `object`; -1 when it cannot be made.
-ObjectRef NewChainReceiver(ObjectRef object) {
-  CurveTextRecord* record = NewCurveTextRecord();
-  if (record == nullptr) return -1;
-  const auto* source = static_cast<const CurveTextRecord*>(Host().GetObjectRecord(object));
-  std::memcpy(reinterpret_cast<std::byte*>(record) + 4, reinterpret_cast<const std::byte*>(source) + 4, 32);
-  record->versionNumber = kCurrentVersion;
-  record->flags = kFlagChained | kFlagReceiver;
-  record->objectMoved = kObjectMovedRelayout;
-  record->pathVisible = source->pathVisible;
-  const ObjectRef receiver = Host().NewObject();
-  bool made = receiver != -1 && Host().MakeObjectOfKind(kObjectPlugin, receiver) == 0;
-  if (made) {
-    Host().SetObjectField(receiver, int32_t(kCurveTextOwner), kFieldOwner);
-    record->selfObject = receiver;
-    made = Host().SetObjectData(receiver, record, Host().GetBlockSize(record)) == 0;
-  }
-  FreeCurveTextRecord(record);
-  if (!made) {
-    if (receiver != -1) Host().DisposeObject(receiver);
-    return -1;
-  }
-  Host().SetObjectFillInk(receiver, Host().GetObjectFillInk(object));
-  ObjectPosition position{};
-  Services().page->GetObjectPosition(object, &position);
-  Services().page->PlaceObjectAt(&position, receiver);
-  Host().SaveUndoStateForObject(kUndoStateObjectMade, receiver);
-  return receiver;
 }
 
 // A chain of the two, the first one's text flowing into the second.
@@ -118,18 +88,37 @@ int32_t MoveCharsToNext(int32_t first, CurveTextRecord* record, ObjectRef next) 
 
 }  // namespace
 
+ObjectRef NewChainReceiver(ObjectRef object) {
+  CurveTextRecord* record = NewCurveTextRecord();
+  if (record == nullptr) return -1;
+  const auto* source = static_cast<const CurveTextRecord*>(Host().GetObjectRecord(object));
+  std::memcpy(reinterpret_cast<std::byte*>(record) + 4, reinterpret_cast<const std::byte*>(source) + 4, 32);
+  record->versionNumber = kCurrentVersion;
+  record->flags = kFlagChained | kFlagReceiver;
+  record->objectMoved = kObjectMovedRelayout;
+  record->pathVisible = source->pathVisible;
+  const ObjectRef receiver = Host().NewObject();
+  bool made = receiver != -1 && Host().MakeObjectOfKind(kObjectPlugin, receiver) == 0;
+  if (made) {
+    Host().SetObjectField(receiver, int32_t(kCurveTextOwner), kFieldOwner);
+    record->selfObject = receiver;
+    made = Host().SetObjectData(receiver, record, Host().GetBlockSize(record)) == 0;
+  }
+  FreeCurveTextRecord(record);
+  if (!made) {
+    if (receiver != -1) Host().DisposeObject(receiver);
+    return -1;
+  }
+  Host().SetObjectFillInk(receiver, Host().GetObjectFillInk(object));
+  ObjectPosition position{};
+  Services().page->GetObjectPosition(object, &position);
+  Services().page->PlaceObjectAt(&position, receiver);
+  Host().SaveUndoStateForObject(kUndoStateObjectMade, receiver);
+  return receiver;
+}
+
 std::vector<ObjectRef> ChainMembers(ObjectRef object) {
-  const AttachmentRef chain = object != -1 ? Host().FindRelatedObject(object, kChainOwner, kChainKey) : -1;
-  if (chain == -1) return {};
-  auto* data = static_cast<std::byte*>(Host().GetPluginObjectData(chain));
-  const uint32_t size = Host().GetPluginObjectDataSize(chain);
-  if (data == nullptr || !SwapCurveTextChain(data, size)) return {};
-  CurveChainHead head;
-  std::memcpy(&head, data, sizeof head);
-  if (head.count < 0 || sizeof head + 4 * uint64_t(head.count) > size) return {};
-  std::vector<ObjectRef> members(size_t(head.count));
-  std::memcpy(members.data(), data + sizeof head, 4 * members.size());
-  return members;
+  return object != -1 ? ChainList(Host().FindRelatedObject(object, kChainOwner, kChainKey)) : std::vector<ObjectRef>{};
 }
 
 ObjectRef NextInChain(ObjectRef object) {
@@ -151,6 +140,19 @@ int32_t HandleOverflow(int32_t index, ObjectRef object, CurveTextRecord** block,
   if (object == -1) {
     gPendingRelayout = true;
     return 1;
+  }
+  // The chain is brought in line first: members that went, or that no longer
+  // say they belong to it, must not receive the text.
+  if (const AttachmentRef chain = Host().FindRelatedObject(object, kChainOwner, kChainKey); chain != -1) {
+    SyncChainMembers(chain, true, object);
+    const std::vector<ObjectRef> members = ChainMembers(object);
+    // A chain of the object alone is no chain: a new one is made below.
+    if (members.size() < 2 || IndexInList(members.data(), int32_t(members.size()), object) == 0) {
+      (*block)->flags &= ~uint32_t(kFlagChained | kFlagReceiver);
+      if (const AttachmentRef left = Host().FindRelatedObject(object, kChainOwner, kChainKey); left != -1) {
+        DissolveChain(left, object);
+      }
+    }
   }
   ObjectRef next = NextInChain(object);
   if (next == -1) {

@@ -24,6 +24,10 @@ int32_t HandleOverflow(int32_t index, ObjectRef object, CurveTextRecord** block,
 // move) and taken out of the member. False when nothing came.
 bool PullCharFromNext(ObjectRef object, CurveTextRecord** block, Fixed position, Fixed length);
 
+// A new empty curve text, placed beside the object, that receives the text
+// flowing on from it; -1 when it cannot be made.
+ObjectRef NewChainReceiver(ObjectRef object);
+
 // The members of the object's chain in text order; empty without one (or
 // when its record's count runs past its data).
 std::vector<ObjectRef> ChainMembers(ObjectRef object);

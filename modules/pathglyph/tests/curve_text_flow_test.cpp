@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "curve_text_chain.h"
 #include "curve_text_flow.h"
 #include "curve_text_make.h"
 #include "curve_text_undo.h"
@@ -92,6 +93,71 @@ TEST_F(FlowTest, QueuedObjectsAreLaidOutOnceByOneLaterTask) {
   QueueRelayout(bound);
   now_ = 20000;
   EXPECT_EQ(host_.host().messages().RunPendingTasks(), 1);
+}
+
+// A receiver that is gone for good is dropped from the chain at the next
+// overflow, and the text flows on into a new one linked in its place.
+TEST_F(FlowTest, TheTextFlowsIntoANewReceiverWhenTheOldOneWentForGood) {
+  const ObjectRef bound = BindToShortPath();
+  ASSERT_NE(bound, -1);
+  const ObjectRef old = ChainMembers(bound).at(1);
+  ASSERT_GT(RecordOf(old)->numOfCharacters, 0);
+  procs().DisposeObject(old);
+  host_.host().undo().Clear();
+  ASSERT_FALSE(IsCurveTextObject(old));
+  // The characters the old receiver held are gone with it; put three back
+  // past the end so that the text overflows again.
+  const uint32_t size = procs().GetPluginObjectDataSize(bound);
+  auto* copy = static_cast<CurveTextRecord*>(procs().AllocMemBlock(size, kMemFlagsZeroedTracked));
+  ASSERT_NE(copy, nullptr);
+  std::memcpy(copy, RecordOf(bound), size);
+  const CurveTextChar first = CharTable(copy)[0];
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(AppendCurveTextChar(&copy, first));
+  ASSERT_EQ(procs().SetObjectData(bound, copy, procs().GetBlockSize(copy)), 0);
+  FreeCurveTextRecord(copy);
+  RelayoutObject(bound);
+
+  const std::vector<ObjectRef> chain = ChainMembers(bound);
+  ASSERT_EQ(chain.size(), 2u);
+  const ObjectRef receiver = chain[1];
+  EXPECT_NE(receiver, old);
+  EXPECT_TRUE(IsCurveTextObject(receiver));
+  EXPECT_EQ(RecordOf(receiver)->flags, uint32_t(kFlagChained | kFlagReceiver));
+  EXPECT_GT(RecordOf(receiver)->numOfCharacters, 0);
+  EXPECT_EQ(NextLinkedCurveText(bound), receiver);
+  const AttachmentRef attachment = procs().FindRelatedObject(bound, kChainOwner, kChainKey);
+  EXPECT_EQ(procs().CountAttachmentMembers(attachment), 2);
+  EXPECT_EQ(procs().IsAttachmentMember(receiver, attachment), 1);
+}
+
+// Links: taking the first curve text after an object out, and putting one in.
+TEST_F(FlowTest, RelinkingTakesTheNextCurveTextOutAndPutsAnotherIn) {
+  const ObjectRef bound = BindToShortPath();
+  ASSERT_NE(bound, -1);
+  const ObjectRef receiver = ChainMembers(bound).at(1);
+  ASSERT_EQ(NextLinkedCurveText(bound), receiver);
+  RelinkCurveText(bound, -1);
+  EXPECT_EQ(NextLinkedCurveText(bound), -1);
+  RelinkCurveText(bound, receiver);
+  EXPECT_EQ(NextLinkedCurveText(bound), receiver);
+  EXPECT_EQ(NextLinkedCurveText(receiver), -1);
+  // Character indexes run on through the chain.
+  CurveTextChar entry{};
+  ObjectRef at = bound;
+  const int32_t first = RecordOf(bound)->numOfCharacters;
+  ASSERT_EQ(ChainCharAt(&entry, first, &at), 0);
+  EXPECT_EQ(at, receiver);
+  EXPECT_EQ(entry.txt[0], CharTable(RecordOf(receiver))[0].txt[0]);
+  at = bound;
+  EXPECT_EQ(ChainCharAt(&entry, first + RecordOf(receiver)->numOfCharacters, &at), -1);
+  ObjectRef next = -1;
+  EXPECT_EQ(FindNextTextInChain(bound, &next), kNextHasText | kNextIsLast);
+  EXPECT_EQ(next, receiver);
+  // Dissolved, the members keep no chain flags.
+  DissolveChain(procs().FindRelatedObject(bound, kChainOwner, kChainKey));
+  EXPECT_EQ(RecordOf(bound)->flags & (kFlagChained | kFlagReceiver), 0u);
+  EXPECT_EQ(RecordOf(receiver)->flags & (kFlagChained | kFlagReceiver), 0u);
+  EXPECT_EQ(procs().FindRelatedObject(bound, kChainOwner, kChainKey), -1);
 }
 
 TEST_F(FlowTest, AChainWhoseCountRunsPastItsDataHasNoMembers) {
