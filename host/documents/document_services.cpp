@@ -316,6 +316,33 @@ int32_t InsertChildAt(ObjectRef group, ObjectRef object, int32_t index) {
   return JoinGroup(group, object, index < 1 ? SIZE_MAX : size_t(index - 1));
 }
 int32_t InsertChild(ObjectRef group, ObjectRef object, int32_t index) { return InsertChildAt(group, object, index); }
+int32_t ConvertGroup(ObjectRef group, ObjectRef* result) {
+  const DrawingObject* found = Docs().FindObject(group);
+  if (result == nullptr || found == nullptr || found->kind() != kObjectGroup || found->placed() ||
+      found->members.empty()) {
+    return kResultRefused;
+  }
+  std::vector<FixedPoint> points;
+  for (ObjectRef member : found->members) {
+    const DrawingObject* curve = Docs().FindObject(member);
+    if (curve == nullptr || curve->kind() != kObjectBezier) return kResultRefused;
+    points.insert(points.end(), curve->points.begin(), curve->points.end());
+  }
+  HostProcs& procs = CurrentHost().procs();
+  ObjectRef made = kNoObject;
+  if (CreateObject(&made, kObjectBezier) != kResultOk) return kResultRefused;
+  const ObjectRef first = found->members.front();
+  if (procs.SetObjectPoints(made, points.data(), int32_t(points.size())) != kResultOk) {
+    Docs().Dispose(made);
+    return kResultRefused;
+  }
+  procs.SetObjectFillInk(made, procs.GetObjectFillInk(first));
+  procs.SetObjectPenInk(made, procs.GetObjectPenInk(first));
+  procs.SetObjectStroke(made, procs.GetObjectStroke(first));
+  Docs().Dispose(group);
+  *result = made;
+  return kResultOk;
+}
 int32_t RemoveChild(ObjectRef group, ObjectRef object) {
   return CurrentHost().procs().RemoveGroupMember(group, object);
 }
@@ -547,6 +574,7 @@ GroupService* GroupServiceTable() {
       .InsertChildAt = &InsertChildAt,
       .RemoveChild = &RemoveChild,
       .DissolveGroup = &DissolveGroup,
+      .ConvertGroup = &ConvertGroup,
   };
   return &table;
 }
