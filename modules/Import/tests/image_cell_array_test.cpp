@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "host_testing/run_command.h"
+#include "host_testing/test_files.h"
 #include "image_cell_array.h"
 #include "import_builder_support.h"
 #include "import_errors.h"
+#include "raster_rows.h"
+#include "sdk/byte_order.h"
 #include "sdk/services/channel_service.h"
 #include "sdk/services/image_doc_service.h"
 
@@ -200,6 +205,35 @@ TEST_F(CellArrayTest, CellsThatDoNotFitTheirDataAreRefused) {
   band.Init(1, 1, 3, 8, 1, 1);  // another depth than the image's
   EXPECT_THROW(banded.AppendRows(cells, sizeof cells, band), CToolErrException);
   EXPECT_EQ(banded.rowsDone, 0u);
+}
+
+// Cells that Pillow decoded from PNGs of each kind give its pixels exactly.
+TEST_F(CellArrayTest, CellsFromPngsGivePillowsPixels) {
+  lm::testing::TempFolder folder;
+  int status = -1;
+  const std::string made = lm::testing::RunCommand(
+      std::string(LUMARO_PYTHON) + " " LUMARO_TEST_DIR "/data/png_cells.py " + folder.path().string(), &status);
+  ASSERT_EQ(status, 0) << made;
+  for (const char* name : {"bits1", "palette2", "palette4", "palette8", "grey8", "rgb24"}) {
+    const std::string bytes = lm::testing::ReadText(folder.path() / (std::string(name) + ".cells"));
+    ASSERT_GE(bytes.size(), 16u) << name;
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const uint32_t rows = LoadLE32(p), columns = LoadLE32(p + 4), entries = LoadLE32(p + 12);
+    const int32_t depth = int32_t(LoadLE32(p + 8));
+    ColorTable table;
+    const uint8_t* palette = p + 16;
+    for (uint32_t i = 0; i < entries; ++i)
+      table[int32_t(i)] = RgbColor(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
+    const uint8_t* cells = palette + 3 * entries;
+    const size_t cellBytes = size_t(PaddedRowBytes(columns, depth)) * rows;
+    const size_t pixelBytes = size_t(rows) * columns * 3;
+    ASSERT_EQ(bytes.size(), 16 + 3 * entries + cellBytes + pixelBytes) << name;
+    CImageCellArray array = Frame(columns, rows);
+    array.Init(rows, columns, 3, depth, 1, 1);
+    array.CreateImage(table, GrayColor(255), GrayColor(0), true);
+    array.WritePixels(cells, cellBytes);
+    EXPECT_EQ(Rgb(array.image), std::vector<uint8_t>(cells + cellBytes, cells + cellBytes + pixelBytes)) << name;
+  }
 }
 
 }  // namespace
