@@ -151,13 +151,23 @@ void CImageCellArray::CreateImage(ColorTable& table, const CColorDef& colourOfZe
   failed = failed || docs->SetHorizontalResolution(image, Resolution(columns, frameRect.right - frameRect.left)) != 0;
   failed = failed || docs->SetVerticalResolution(image, Resolution(rows, frameRect.bottom - frameRect.top)) != 0;
   failed = failed || docs->SetThirdResolution(image, TruncToFixed(72.0)) != 0;
-  if (createObject) {
+  bool attached = false;
+  if (createObject && !failed) {
     FixedRect fixedFrame{};
     frameRect.ToFixed(fixedFrame);
-    paint.MakePaintObject(&fixedFrame);
-    if (paint.AttachImage(image) != 0) failed = true;
+    try {
+      paint.MakePaintObject(&fixedFrame);
+    } catch (...) {
+      DiscardImage(false);
+      throw;
+    }
+    attached = paint.AttachImage(image) == 0;
+    failed = !attached;
   }
-  if (failed) ThrowHostFailure();
+  if (failed) {
+    DiscardImage(attached);
+    ThrowHostFailure();
+  }
   // A grey document holds its indexes as levels and has no colour table.
   if (mode != kCellIndexed || documentMode == kCellGray) return;
   uint8_t palette[768] = {};
@@ -170,7 +180,18 @@ void CImageCellArray::CreateImage(ColorTable& table, const CColorDef& colourOfZe
       PutPalette(palette, j, it == table.end() ? CColorDef() : it->second);
     }
   }
-  if (docs->SetColorTable(image, palette) != 0) ThrowHostFailure();
+  if (docs->SetColorTable(image, palette) != 0) {
+    DiscardImage(attached);
+    ThrowHostFailure();
+  }
+}
+
+// A failed image leaves nothing behind: the paint object (with the image it
+// owns, once attached) or the bare document.
+void CImageCellArray::DiscardImage(bool attached) {
+  if (!attached && image != nullptr && Suites().imageDoc != nullptr) Suites().imageDoc->DisposeImageDoc(image);
+  paint.Release(true);
+  image = nullptr;
 }
 
 void CImageCellArray::WritePixels(const uint8_t* data, size_t size) {

@@ -38,7 +38,8 @@ class CImageCellArray : public gdp::CParallelogram, public CCellArrayAtt {
 
   // Chooses the mode, makes and fills the document, sets its resolutions,
   // makes the paint object (when asked) and the palette. Throws on failure,
-  // and for dimensions or a depth no image can have.
+  // leaving neither document nor paint object, and for dimensions or a depth
+  // no image can have.
   void CreateImage(ColorTable& table, const CColorDef& colourOfZero, const CColorDef& colourOfOne, bool createObject);
   // The whole array from `size` bytes of rows; the caller's data is not
   // changed. Too little data throws.
@@ -52,6 +53,7 @@ class CImageCellArray : public gdp::CParallelogram, public CCellArrayAtt {
   uint32_t mode = kCellBitmap;
 
  private:
+  void DiscardImage(bool attached);
   void WriteBand(const uint8_t* data, size_t size, uint32_t bandRows, uint32_t bandColumns, int32_t bandDepth,
                  int32_t topRow, bool flipRows);
 };

@@ -196,6 +196,27 @@ TEST_F(CellArrayTest, CellsThatDoNotFitTheirDataAreRefused) {
     EXPECT_EQ(array.image, nullptr);
   }
 
+  // A host failure after the document was made leaves nothing behind.
+  static auto resolution = Suites().imageDoc->SetVerticalResolution;
+  resolution = Suites().imageDoc->SetVerticalResolution;
+  Suites().imageDoc->SetVerticalResolution = [](ImageDoc*, Fixed) { return int32_t(-108); };
+  static int disposedDocs = 0;
+  disposedDocs = 0;
+  static auto disposeDoc = Suites().imageDoc->DisposeImageDoc;
+  disposeDoc = Suites().imageDoc->DisposeImageDoc;
+  Suites().imageDoc->DisposeImageDoc = [](ImageDoc* doc) {
+    ++disposedDocs;
+    return disposeDoc(doc);
+  };
+  CImageCellArray failing = Frame(4, 4);
+  failing.Init(4, 4, 3, 24, 1, 1);
+  EXPECT_THROW(failing.CreateImage(table, CColorDef(), CColorDef(), true), CToolErrException);
+  Suites().imageDoc->SetVerticalResolution = resolution;
+  Suites().imageDoc->DisposeImageDoc = disposeDoc;
+  EXPECT_EQ(failing.image, nullptr);
+  EXPECT_EQ(failing.paint.object, -1);
+  EXPECT_EQ(disposedDocs, 1);
+
   CImageCellArray banded = Frame(4, 4);
   banded.Init(4, 4, 3, 24, 1, 1);
   banded.CreateImage(table, CColorDef(), CColorDef(), true);
