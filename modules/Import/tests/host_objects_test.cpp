@@ -214,6 +214,22 @@ TEST_F(HostObjectsTest, EveryMadeObjectStartsWithEmptyInks) {
   EXPECT_EQ(radii.h, 0x28000);
 }
 
+TEST_F(HostObjectsTest, OnlyGroupsOfCurvesResolveIntoOneCurve) {
+  const FixedRect frame{0, 0, 10 << 16, 10 << 16};
+  PointList points = Points({{0, 0}, {1, 1}, {2, 2}, {3, 3}});
+  obj::CBezierObj curve(points);
+  obj::CObjBase rect(&frame);
+  obj::CObjBase mixed;
+  mixed.AddChild(curve, -1);
+  mixed.ResolveGroup();  // one member: nothing to resolve
+  EXPECT_EQ(mixed.object, curve.object);
+  mixed.AddChild(rect, -1);
+  const ObjectRef group = mixed.object;
+  mixed.ResolveGroup();  // the host refuses a member that is no curve
+  EXPECT_EQ(mixed.object, group);
+  EXPECT_EQ(mixed.GetChildCount(), 2);
+}
+
 TEST_F(HostObjectsTest, ReleaseDisposesAndDestructionDoesNot) {
   const FixedRect frame{0, 0, 10 << 16, 10 << 16};
   ObjectRef kept = -1;
