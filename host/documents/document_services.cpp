@@ -2,9 +2,13 @@
 // TransformService, and the filling of HostServices.
 #include "document_services.h"
 
+#include <cstring>
+#include <string>
+
 #include "document_events.h"
 #include "document_geometry.h"
 #include "document_ops.h"
+#include "host/document_file.h"
 #include "sdk/host_services.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/group_service.h"
@@ -273,6 +277,23 @@ int32_t EndObjectEdit(ObjectRef object, int32_t status) {
   }
   return ended;
 }
+int32_t FlattenObject(void** out, ObjectRef object, int32_t /*withPaint*/) {
+  if (out == nullptr) return kResultRefused;
+  *out = nullptr;
+  if (Docs().Single(object) == nullptr) return kResultRefused;
+  std::string text;
+  try {
+    text = FlattenObjectText(CurrentHost(), Docs().Single(object)->ref);
+  } catch (const std::exception&) {
+    return kResultRefused;
+  }
+  void* block = CurrentHost().procs().AllocMemBlock(uint32_t(text.size()), kMemFlagPlain);
+  if (block == nullptr) return -108;
+  std::memcpy(block, text.data(), text.size());
+  *out = block;
+  return kResultOk;
+}
+
 int32_t ReadObjectData(ObjectRef object, void* buffer, uint32_t size) {
   DrawingObject* found = Docs().Single(object);
   if (found == nullptr || (buffer == nullptr && size > 0) || !ModuleBlockHolds(buffer, size)) return kResultRefused;
@@ -561,6 +582,7 @@ ObjectService* ObjectServiceTable() {
       .ExchangeObjects = &ExchangeObjects,
       .RecalcObject = &RecalcObject,
       .ReadObjectData = &ReadObjectData,
+      .FlattenObject = &FlattenObject,
   };
   return &table;
 }

@@ -139,12 +139,10 @@ void CImageCellArray::CreateImage(ColorTable& table, const CColorDef& colourOfZe
     image = nullptr;
     ThrowHostFailure();
   }
-  const int16_t channelCount = mode == kCellRgb ? 3 : (mode == kCellCmyk ? 4 : 1);
+  // The channels start filled with 255. The fill waits for the first write:
+  // cells that cover the whole image make it needless.
+  fillPending_ = true;
   bool failed = false;
-  for (int16_t i = 0; i < channelCount && !failed; ++i) {
-    Channel* channel = nullptr;
-    failed = docs->GetImageChannel(image, i, &channel) != 0 || channels->FillChannel(channel, 255) != 0;
-  }
   DRect frameRect = *this;
   if (frameRect.right < frameRect.left) std::swap(frameRect.left, frameRect.right);
   if (frameRect.bottom < frameRect.top) std::swap(frameRect.top, frameRect.bottom);
@@ -194,9 +192,23 @@ void CImageCellArray::DiscardImage(bool attached) {
   image = nullptr;
 }
 
+void CImageCellArray::FillChannels() {
+  if (!fillPending_ || image == nullptr) return;
+  fillPending_ = false;
+  const int16_t channelCount = mode == kCellRgb ? 3 : (mode == kCellCmyk ? 4 : 1);
+  for (int16_t i = 0; i < channelCount; ++i) {
+    Channel* channel = nullptr;
+    if (Suites().imageDoc->GetImageChannel(image, i, &channel) != 0 ||
+        Suites().channel->FillChannel(channel, 255) != 0) {
+      ThrowHostFailure();
+    }
+  }
+}
+
 void CImageCellArray::WritePixels(const uint8_t* data, size_t size) {
   if (data == nullptr || image == nullptr) return;
   WriteBand(data, size, rows, columns, depth, 0, false);
+  fillPending_ = false;  // every pixel is written
 }
 
 void CImageCellArray::AppendRows(const uint8_t* data, size_t size, const CCellArrayAtt& band) {
@@ -225,6 +237,7 @@ void CImageCellArray::AppendRows(const uint8_t* data, size_t size, const CCellAr
     source = packed.data();
     size = packed.size();
   }
+  FillChannels();
   WriteBand(source, size, bandRows, bandColumns, band.depth, top, flipY != 0);
   rowsDone += bandRows;
 }
@@ -294,6 +307,7 @@ void CImageCellArray::WriteBand(const uint8_t* data, size_t size, uint32_t bandR
 }
 
 void CImageCellArray::ApplyTransform() {
+  FillChannels();
   if (paint.object == -1) return;
   FixedPoint position{};
   pointP.ToFixed(position);

@@ -46,6 +46,8 @@ class CImageCellArray : public gdp::CParallelogram, public CCellArrayAtt {
   void WritePixels(const uint8_t* data, size_t size);
   // One band of rows, described by `band`'s rows, columns and depth.
   void AppendRows(const uint8_t* data, size_t size, const CCellArrayAtt& band);
+  // Places the paint object into the frame; channels nothing was written to
+  // get their fill first.
   void ApplyTransform();
 
   obj::CPaintObj paint;
@@ -53,7 +55,10 @@ class CImageCellArray : public gdp::CParallelogram, public CCellArrayAtt {
   uint32_t mode = kCellBitmap;
 
  private:
+  bool fillPending_ = false;
   void DiscardImage(bool attached);
+  // Fills the channels with 255 when no write has covered them yet.
+  void FillChannels();
   void WriteBand(const uint8_t* data, size_t size, uint32_t bandRows, uint32_t bandColumns, int32_t bandDepth,
                  int32_t topRow, bool flipRows);
 };

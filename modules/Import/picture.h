@@ -263,6 +263,10 @@ class CPicture : public CPictureDesc, public CControlAtt, public CAttributes {
   StrokeRecord MakeStrokeRecord(double width) const;
   InkRef MakeGradientInk(const GradientDescription& gradient) const;
   InkRef MakeInterpolatedInk(const DRect& bounds, const InterpolatedInterior& interior) const;
+  // Pattern tiles: a 36-byte header and the flattened object that draws the
+  // pattern, in a host block the caller frees; null when there is none.
+  MemBlock MakeBitmapPatternTile(const FillBundle& fill);
+  MemBlock MakeSegmentPatternTile(const FillBundle& fill);
   // The ink kind of a segment pattern's tile, 0 when none can draw it.
   uint32_t SegmentPatternInkKind(const FillBundle& fill) const;
   void FillFigure();
@@ -283,6 +287,7 @@ class CPicture : public CPictureDesc, public CControlAtt, public CAttributes {
 
  private:
   double ScaledWidth(double width, bool cadMinimum) const;
+  const SegmentEntry* PatternSegment(const FillBundle& fill) const;
   void PlaceOnLayer(LayerBuilder& layer, obj::CObjBase& object);
 };
 
@@ -291,6 +296,9 @@ class CPicture : public CPictureDesc, public CControlAtt, public CAttributes {
 DashRecord MakeDashRecord(int32_t lineType);
 // The 8 x 8 rows of a standard pattern (index 1 to 8), null for others.
 const uint8_t* GetStandardPattern(int32_t patternIndex);
+// The tile header before a flattened pattern object.
+inline constexpr uint32_t kPatternTileHeaderSize = 36;
+
 // The two points of a gradient in the object's unit square.
 DRect GradientGeometry(const GradientDescription& gradient);
 

@@ -5,7 +5,9 @@
 
 #include "import_errors.h"
 #include "picture.h"
+#include "sdk/byte_order.h"
 #include "sdk/gradient_records.h"
+#include "sdk/services/object_service.h"
 #include "shell/module_globals.h"
 #include "suite_table.h"
 
@@ -51,6 +53,36 @@ void GeometryToFixed(const DRect& points, Fixed out[4]) {
   out[1] = TruncToFixed(points.top);
   out[2] = TruncToFixed(points.right);
   out[3] = TruncToFixed(points.bottom);
+}
+
+// The flattened form of `object` behind a tile header; null when the host
+// cannot flatten it or memory runs out.
+MemBlock MakeTile(ObjectRef object, Fixed value, Fixed length, uint8_t optionByte) {
+  ObjectSuite* objects = Suites().object;
+  void* flattened = nullptr;
+  if (objects == nullptr || objects->FlattenObject == nullptr || objects->FlattenObject(&flattened, object, 1) != 0 ||
+      flattened == nullptr) {
+    return nullptr;
+  }
+  HostProcs& host = Host();
+  const uint32_t size = host.GetBlockSize(flattened);
+  MemBlock tile = nullptr;
+  if (size > UINT32_MAX - kPatternTileHeaderSize || host.NewMemBlock(&tile, kPatternTileHeaderSize + size) != 0 ||
+      tile == nullptr) {
+    host.FreeMemBlock(flattened);
+    return nullptr;
+  }
+  auto* bytes = static_cast<uint8_t*>(tile);
+  std::memset(bytes, 0, kPatternTileHeaderSize);
+  StoreLE32(bytes + 8, uint32_t(value));
+  StoreLE32(bytes + 12, uint32_t(length));
+  StoreLE32(bytes + 16, uint32_t(100 << 16));
+  StoreLE32(bytes + 20, size);
+  StoreLE32(bytes + 28, 1);
+  bytes[32] = optionByte;
+  host.MoveBytes(flattened, bytes + kPatternTileHeaderSize, size);
+  host.FreeMemBlock(flattened);
+  return tile;
 }
 
 }  // namespace
@@ -177,6 +209,11 @@ void CPicture::ApplyFill(obj::CObjBase& builder, const FillBundle& fill) {
       break;
     }
     case kInteriorPattern: {
+      if (MemBlock tile = MakeBitmapPatternTile(fill)) {
+        builder.SetFillInkData(kInkTextureRender, tile, Host().GetBlockSize(tile), "");
+        Host().FreeMemBlock(tile);
+        break;
+      }
       const uint8_t* rows = GetStandardPattern(fill.patternIndex);
       if (rows == nullptr) break;
       const RGBColor16 fore = fill.colour.ToRGBColor16();
@@ -185,6 +222,14 @@ void CPicture::ApplyFill(obj::CObjBase& builder, const FillBundle& fill) {
       break;
     }
     case kInteriorEmpty: builder.SetFillInkData(0, nullptr, 0, ""); break;
+    case kInteriorSegmentPattern:
+      if (MemBlock tile = MakeSegmentPatternTile(fill)) {
+        if (const uint32_t kind = SegmentPatternInkKind(fill)) {
+          builder.SetFillInkData(kind, tile, Host().GetBlockSize(tile), "");
+        }
+        Host().FreeMemBlock(tile);
+      }
+      break;
     case kInteriorInterpolated: {
       FixedRect bounds{};
       builder.GetBounds(&bounds);
@@ -192,7 +237,7 @@ void CPicture::ApplyFill(obj::CObjBase& builder, const FillBundle& fill) {
       break;
     }
     case kInteriorGradient: builder.SetFillInk(MakeGradientInk(gradient)); break;
-    default: break;  // hatches and segment patterns draw through other modules' tiles
+    default: break;  // hatches: nothing
   }
 }
 
@@ -238,12 +283,89 @@ InkRef CPicture::MakeInterpolatedInk(const DRect& bounds, const InterpolatedInte
   return suite->NewGradientInk(entries.stops(), 2, interior.kind, geometry, 0);
 }
 
-uint32_t CPicture::SegmentPatternInkKind(const FillBundle& fill) const {
+const SegmentEntry* CPicture::PatternSegment(const FillBundle& fill) const {
   const auto definition = patternDefinitions.find(fill.patternIndex);
-  if (definition == patternDefinitions.end() || segmentMap == nullptr) return 0;
+  if (definition == patternDefinitions.end() || segmentMap == nullptr) return nullptr;
   const auto segment = segmentMap->find(definition->second.segmentId);
-  if (segment == segmentMap->end()) return 0;
-  const obj::CObjBase& builder = segment->second.builder;
+  return segment == segmentMap->end() || segment->second.builder.object == -1 ? nullptr : &segment->second;
+}
+
+MemBlock CPicture::MakeBitmapPatternTile(const FillBundle& fill) {
+  const auto entry = patternTable.find(fill.patternIndex);
+  if (entry == patternTable.end()) return nullptr;
+  const PatternEntry& pattern = entry->second;
+  const DPoint p(0, 0);
+  DPoint r(pattern.columns, 0), q(pattern.columns, pattern.rows);
+  if (!(fill.heightVector == DPoint()) && !(fill.widthVector == DPoint())) {
+    r = p + fill.widthVector;
+    q = r + fill.heightVector;
+  }
+  CImageCellArray cells(p, q, r, AxisRecord{});
+  cells.Init(pattern.rows, pattern.columns, 3, pattern.precision, 1, 1);
+  try {
+    cells.CreateImage(colourTable, auxiliaryColour, fill.colour, true);
+    cells.WritePixels(pattern.cells.data(), pattern.cells.size());
+  } catch (...) {
+    cells.paint.Release(true);
+    throw;
+  }
+  cells.ApplyTransform();
+  if (cells.paint.object == -1) return nullptr;
+  MemBlock tile = MakeTile(cells.paint.object, 0, 0, 0);
+  cells.paint.Release(true);
+  return tile;
+}
+
+MemBlock CPicture::MakeSegmentPatternTile(const FillBundle& fill) {
+  const SegmentEntry* segment = PatternSegment(fill);
+  GroupSuite* groups = Suites().group;
+  if (segment == nullptr || groups == nullptr) return nullptr;
+  DRect rect = segment->rect;
+  if (rect.right < rect.left) std::swap(rect.left, rect.right);
+  if (rect.bottom < rect.top) std::swap(rect.top, rect.bottom);
+  FixedRect frame{};
+  rect.ToFixed(frame);
+  // The segment's drawing on a background of colour 0, clipped to its rectangle.
+  obj::CObjBase background(&frame), clip(&frame);
+  obj::CObjBase drawing = obj::WrapObject(Host().DuplicateObject(segment->builder.object));
+  ColorRecord colour{};
+  colourTable.FindOrAdd(0).ToColorRecord(colour);
+  background.SetFillInkData(kInkSolid, &colour, sizeof colour, "");
+  obj::CObjBase tileGroup = obj::WrapObject(groups->NewGroup());
+  if (tileGroup.object == -1 || drawing.object == -1) {
+    for (obj::CObjBase* part : {&background, &clip, &drawing, &tileGroup}) part->Release(true);
+    return nullptr;
+  }
+  for (const obj::CObjBase* part : {&clip, &background, &drawing})
+    groups->InsertChild(tileGroup.object, part->object, -1);
+  Host().SetObjectFlags(tileGroup.object, kObjectClipGroup, 1);
+  tileGroup.RecalcBounds(false);
+
+  const double dx = mapping[2], dy = -mapping[3];
+  const DPoint width(dx * fill.widthVector.x, dy * fill.widthVector.y);
+  const DPoint height(dx * fill.heightVector.x, dy * fill.heightVector.y);
+  const DPoint p = fill.referencePoint, r = p + width, q = r + height;
+  const gdp::CParallelogram cell(p, q, r, AxisRecord{});
+  DRect cellRect = cell;
+  if (cellRect.right < cellRect.left) std::swap(cellRect.left, cellRect.right);
+  if (cellRect.bottom < cellRect.top) std::swap(cellRect.top, cellRect.bottom);
+  FixedRect cellFrame{};
+  cellRect.ToFixed(cellFrame);
+  if (Suites().object != nullptr) Suites().object->SetObjectBoundsRect(tileGroup.object, &cellFrame);
+  FixedPoint origin{};
+  fill.referencePoint.ToFixed(origin);
+  tileGroup.SetTransform(origin, origin, cell.rotationSine, cell.rotationCosine, cell.ShearFactor(), 0.0, false);
+
+  MemBlock tile = MakeTile(tileGroup.object, TruncToFixed(patternFillOptions.optionValue),
+                           TruncToFixed(patternFillOptions.optionDouble), uint8_t(patternFillOptions.optionByte));
+  tileGroup.Release(true);
+  return tile;
+}
+
+uint32_t CPicture::SegmentPatternInkKind(const FillBundle& fill) const {
+  const SegmentEntry* segment = PatternSegment(fill);
+  if (segment == nullptr) return 0;
+  const obj::CObjBase& builder = segment->builder;
   uint32_t kind = kInkVectorFill;
   if (builder.GetChildCount() == -1) {
     int32_t isPaint = 0;

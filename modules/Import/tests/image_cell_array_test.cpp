@@ -174,6 +174,16 @@ TEST_F(CellArrayTest, BandsFillDownwardOrUpwardUnderFlipY) {
     array.AppendRows(more, sizeof more, band);  // every row written: nothing happens
     EXPECT_EQ(Channel8(array.image, 0), expected);
   }
+  // Rows no band reached keep the channels' fill of 255.
+  CImageCellArray partial = Frame(2, 3);
+  partial.Init(3, 2, 3, 8, 1, 1);
+  partial.CreateImage(ramp, CColorDef(), CColorDef(), true);
+  CCellArrayAtt one;
+  one.Init(1, 2, 3, 8, 1, 1);
+  const uint8_t row[4] = {5, 6, 0, 0};
+  partial.AppendRows(row, sizeof row, one);
+  partial.ApplyTransform();
+  EXPECT_EQ(Channel8(partial.image, 0), (std::vector<uint8_t>{5, 6, 255, 255, 255, 255}));
 }
 
 TEST_F(CellArrayTest, CellsThatDoNotFitTheirDataAreRefused) {

@@ -8,6 +8,7 @@
 #include "host/tools.h"
 #include "import_builder_support.h"
 #include "picture.h"
+#include "sdk/byte_order.h"
 
 namespace {
 
@@ -181,6 +182,66 @@ TEST_F(PictureInksTest, SegmentPatternsChooseTheirTileKind) {
   EXPECT_EQ(picture.SegmentPatternInkKind(fill), uint32_t(kInkVectorFill));
   fill.patternIndex = 3;  // no definition
   EXPECT_EQ(picture.SegmentPatternInkKind(fill), 0u);
+}
+
+TEST_F(PictureInksTest, PatternFillsCarryTheirTilesAsInkData) {
+  SegmentMap segments;
+  CPicture picture(&segments);
+  PatternEntry pattern;
+  pattern.rows = 2;
+  pattern.columns = 2;
+  pattern.precision = 1;
+  pattern.cells = {0x80, 0, 0, 0, 0x40, 0, 0, 0};
+  picture.patternTable[3] = pattern;
+  FillBundle fill;
+  fill.interiorStyle = kInteriorPattern;
+  fill.patternIndex = 3;
+  fill.colour = RgbColor(255, 0, 0);
+  obj::CObjBase bitmap = Rect();
+  picture.ApplyFill(bitmap, fill);
+  const InkRef ink = procs().GetObjectFillInk(bitmap.object);
+  ASSERT_NE(ink, 0u);
+  EXPECT_EQ(procs().GetInkType(ink), uint32_t(kInkTextureRender));
+  const auto* tile = static_cast<const uint8_t*>(procs().GetInkData(ink));
+  const uint32_t size = procs().GetInkDataSize(ink);
+  ASSERT_GT(size, kPatternTileHeaderSize);
+  EXPECT_EQ(LoadLE32(tile + 16), uint32_t(100 << 16));
+  EXPECT_EQ(LoadLE32(tile + 20), size - kPatternTileHeaderSize);
+  EXPECT_EQ(LoadLE32(tile + 28), 1u);
+  const std::string flattened(reinterpret_cast<const char*>(tile) + kPatternTileHeaderSize,
+                              size - kPatternTileHeaderSize);
+  EXPECT_NE(flattened.find("\"object\""), std::string::npos);
+  EXPECT_NE(flattened.find("\"kind\":55"), std::string::npos);  // a paint object
+  EXPECT_EQ(pattern.cells, picture.patternTable[3].cells);      // the stored cells stay as they were
+
+  // A segment pattern: its drawing, clipped to the segment's rectangle.
+  const FixedRect frame{0, 0, 8 << 16, 8 << 16};
+  obj::CObjBase a(&frame), b(&frame);
+  segments[4].builder.AddChild(a, -1);
+  segments[4].builder.AddChild(b, -1);
+  segments[4].rect.right = 8;
+  segments[4].rect.bottom = 8;
+  picture.SetPatternDefinition(PatternDefinition{4, {}, {}}, 2);
+  picture.patternFillOptions.optionValue = 3;
+  picture.patternFillOptions.optionByte = 7;
+  fill.interiorStyle = kInteriorSegmentPattern;
+  fill.patternIndex = 2;
+  fill.widthVector = DPoint(8, 0);
+  fill.heightVector = DPoint(0, 8);
+  obj::CObjBase none = Rect();
+  picture.ApplyFill(none, fill);  // no module draws 'vkfl' inks: no fill
+  EXPECT_EQ(procs().GetObjectFillInk(none.object), 0u);
+  host.tools().RegisterHostTool(kInkVectorFill, [](uint32_t, void*, uintptr_t) { return int32_t(0); });
+  obj::CObjBase segmented = Rect();
+  picture.ApplyFill(segmented, fill);
+  const InkRef vector = procs().GetObjectFillInk(segmented.object);
+  ASSERT_NE(vector, 0u);
+  EXPECT_EQ(procs().GetInkType(vector), uint32_t(kInkVectorFill));
+  const auto* header = static_cast<const uint8_t*>(procs().GetInkData(vector));
+  EXPECT_EQ(LoadLE32(header + 8), uint32_t(3 << 16));
+  EXPECT_EQ(header[32], 7);
+  // The segment's own objects are untouched.
+  EXPECT_EQ(segments[4].builder.GetChildCount(), 2);
 }
 
 }  // namespace
