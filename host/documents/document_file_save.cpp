@@ -51,6 +51,15 @@ class Writer : public DocumentFileTables {
  public:
   Writer(Host& host, Document& document) : host_(host), docs_(host.documents()), document_(document) {}
 
+  // One object in the file's form, with the inks and strokes it uses.
+  json Flatten(const DrawingObject& object) {
+    json out{{"format", kFormatName}, {"version", kFormatVersion}};
+    out["object"] = ObjectJson(object, "/object");
+    out["inks"] = std::move(inks_);
+    out["strokes"] = std::move(strokes_);
+    return out;
+  }
+
   json Write() {
     ScopedDocumentFileTables tables(docs_, *this);
     std::set<LayerRef> collected;
@@ -435,6 +444,13 @@ std::string SaveDocumentText(Host& host, DocumentRef ref) {
   Document* document = host.documents().FindDocument(ref);
   if (document == nullptr) throw DocumentFileError("", "no such document");
   return Writer(host, *document).Write().dump(1) + "\n";
+}
+
+std::string FlattenObjectText(Host& host, ObjectRef ref) {
+  const DrawingObject* object = host.documents().FindObject(ref);
+  Document* document = object ? host.documents().FindDocument(object->document) : nullptr;
+  if (document == nullptr) throw DocumentFileError("", "no such object");
+  return Writer(host, *document).Flatten(*object).dump();
 }
 
 void SaveDocumentFile(Host& host, DocumentRef ref, const std::filesystem::path& path) {

@@ -2,9 +2,13 @@
 // TransformService, and the filling of HostServices.
 #include "document_services.h"
 
+#include <cstring>
+#include <string>
+
 #include "document_events.h"
 #include "document_geometry.h"
 #include "document_ops.h"
+#include "host/document_file.h"
 #include "sdk/host_services.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/group_service.h"
@@ -273,6 +277,23 @@ int32_t EndObjectEdit(ObjectRef object, int32_t status) {
   }
   return ended;
 }
+int32_t FlattenObject(void** out, ObjectRef object, int32_t /*withPaint*/) {
+  if (out == nullptr) return kResultRefused;
+  *out = nullptr;
+  if (Docs().Single(object) == nullptr) return kResultRefused;
+  std::string text;
+  try {
+    text = FlattenObjectText(CurrentHost(), Docs().Single(object)->ref);
+  } catch (const std::exception&) {
+    return kResultRefused;
+  }
+  void* block = CurrentHost().procs().AllocMemBlock(uint32_t(text.size()), kMemFlagPlain);
+  if (block == nullptr) return -108;
+  std::memcpy(block, text.data(), text.size());
+  *out = block;
+  return kResultOk;
+}
+
 int32_t ReadObjectData(ObjectRef object, void* buffer, uint32_t size) {
   DrawingObject* found = Docs().Single(object);
   if (found == nullptr || (buffer == nullptr && size > 0) || !ModuleBlockHolds(buffer, size)) return kResultRefused;
@@ -316,6 +337,33 @@ int32_t InsertChildAt(ObjectRef group, ObjectRef object, int32_t index) {
   return JoinGroup(group, object, index < 1 ? SIZE_MAX : size_t(index - 1));
 }
 int32_t InsertChild(ObjectRef group, ObjectRef object, int32_t index) { return InsertChildAt(group, object, index); }
+int32_t ConvertGroup(ObjectRef group, ObjectRef* result) {
+  const DrawingObject* found = Docs().FindObject(group);
+  if (result == nullptr || found == nullptr || found->kind() != kObjectGroup || found->placed() ||
+      found->members.empty()) {
+    return kResultRefused;
+  }
+  std::vector<FixedPoint> points;
+  for (ObjectRef member : found->members) {
+    const DrawingObject* curve = Docs().FindObject(member);
+    if (curve == nullptr || curve->kind() != kObjectBezier) return kResultRefused;
+    points.insert(points.end(), curve->points.begin(), curve->points.end());
+  }
+  HostProcs& procs = CurrentHost().procs();
+  ObjectRef made = kNoObject;
+  if (CreateObject(&made, kObjectBezier) != kResultOk) return kResultRefused;
+  const ObjectRef first = found->members.front();
+  if (procs.SetObjectPoints(made, points.data(), int32_t(points.size())) != kResultOk) {
+    Docs().Dispose(made);
+    return kResultRefused;
+  }
+  procs.SetObjectFillInk(made, procs.GetObjectFillInk(first));
+  procs.SetObjectPenInk(made, procs.GetObjectPenInk(first));
+  procs.SetObjectStroke(made, procs.GetObjectStroke(first));
+  Docs().Dispose(group);
+  *result = made;
+  return kResultOk;
+}
 int32_t RemoveChild(ObjectRef group, ObjectRef object) {
   return CurrentHost().procs().RemoveGroupMember(group, object);
 }
@@ -534,6 +582,7 @@ ObjectService* ObjectServiceTable() {
       .ExchangeObjects = &ExchangeObjects,
       .RecalcObject = &RecalcObject,
       .ReadObjectData = &ReadObjectData,
+      .FlattenObject = &FlattenObject,
   };
   return &table;
 }
@@ -547,6 +596,7 @@ GroupService* GroupServiceTable() {
       .InsertChildAt = &InsertChildAt,
       .RemoveChild = &RemoveChild,
       .DissolveGroup = &DissolveGroup,
+      .ConvertGroup = &ConvertGroup,
   };
   return &table;
 }

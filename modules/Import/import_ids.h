@@ -17,6 +17,7 @@ inline constexpr int32_t kMessageMissingFilter = 702;
 inline constexpr int32_t kButtonContinue = 706;
 inline constexpr int32_t kButtonOk = 707;
 inline constexpr int32_t kMessageNoMemory = 709;
+inline constexpr int32_t kMessageBadData = 710;
 inline constexpr int32_t kTitleCadOptions = 723;
 
 // The units dialog of CAD imports.

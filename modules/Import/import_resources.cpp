@@ -20,6 +20,7 @@ constexpr lm::StringResource kStrings[] = {
     {kButtonContinue, "Continue"},
     {kButtonOk, "Ok"},
     {kMessageNoMemory, "There is not enough memory to open the file."},
+    {kMessageBadData, "The file cannot be opened. It might be saved in the wrong version or contain unsupported data."},
     {kTitleCadOptions, "DWG/DXF Options"},
     // The names of the formats (the hidden rows' names are their codes).
     {6001, "Adobe Illustrator (*.AI)"},

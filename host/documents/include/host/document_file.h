@@ -82,5 +82,8 @@ DocumentRef LoadDocumentText(Host& host, const std::string& text);
 // leaves an existing file as it was.
 void SaveDocumentFile(Host& host, DocumentRef document, const std::filesystem::path& path);
 std::string SaveDocumentText(Host& host, DocumentRef document);
+// One object (its members included) in the same form: {"format", "version",
+// "object", "inks", "strokes"}, the inks and strokes it uses numbered from 0.
+std::string FlattenObjectText(Host& host, ObjectRef object);
 
 }  // namespace lm::host

@@ -21,6 +21,11 @@ struct GroupService {
   int32_t (*RemoveChild)(ObjectRef group, ObjectRef object);
   // Puts the members where the group was, in order, and frees the group.
   int32_t (*DissolveGroup)(ObjectRef group);
+  // An unplaced group of curves becomes one curve of all their segments, in
+  // member order, with the first member's fill, pen and stroke; the group and
+  // its members are freed. 0 and the curve in *result; -1, with nothing
+  // changed, for a placed group, an empty one or a member that is no curve.
+  int32_t (*ConvertGroup)(ObjectRef group, ObjectRef* result);
 };
 
 }  // namespace lm
