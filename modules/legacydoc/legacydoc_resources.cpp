@@ -7,7 +7,13 @@ namespace {
 using namespace lm::legacydoc;
 
 constexpr lm::StringResource kStrings[] = {
-    {1, "Old Documents"},
+    {kTextTypeName, "Lumaro 3.5, Vexilo"},
+    {kTextExtension, "LMS"},
+    {kTextInitializing, "Initializing Lumaro 3.5 document..."},
+    {kTextWritingObjects, "Writing Objects"},
+    {kTextWritingObjectData, "Writing Object Data"},
+    {kTextSelection, "Selection"},
+    {kTextUnrecognisedData, "One or more objects could not be loaded because of unrecognizable data."},
     {kTextUnsupportedWindowsVersion, "This Lumaro for Windows file version is unsupported."},
     {kTextMacCompressionType1, "Macintosh files with type 1 compression are unsupported."},
     {kTextReadingObjects, "Reading Objects"},

@@ -1,0 +1,237 @@
+#!/usr/bin/env python3
+"""Writes a version 3 document of basic shapes on two layers.
+
+usage: make_v3.py OUT [--mac] [--compressed] [--bad KIND]
+
+The document: layer 1 "Shapes" holds a rectangle (a colour pair with a
+named library colour), an oval (a mixed pattern), a dashed rounded rectangle
+and a line; layer 2 "Details" holds a closed triangle, an arc and a group of
+a rectangle and an oval. It carries patterns, a dash, two drawing scales and
+the page size. --bad damages it: 'cycle' (a group that lists itself),
+'member' (a member number beyond the table), 'pattern' (a pattern number
+beyond the stored ones), 'ratio' (a Macintosh scale of ratio 0) or 'truncate'
+(the file cut short).
+"""
+import struct
+import sys
+
+PAGE_W, PAGE_H = 500, 700
+
+
+def packbits_literals(data):
+    out = bytearray()
+    for at in range(0, len(data), 128):
+        run = data[at:at + 128]
+        out.append(len(run) - 1)
+        out += run
+    return bytes(out)
+
+
+def compress_unit(plain, windows, version):
+    """The compressed unit that answers one read of len(plain) bytes."""
+    out = bytearray()
+    packed = len(plain) >= 200
+    if packed:
+        out += bytes(30)
+    trailing = windows and version > 106
+    for at in range(0, len(plain), 120):
+        chunk = bytearray(plain[at:at + 120])
+        if trailing:
+            chunk.append(0xEE)
+        payload = bytearray(packbits_literals(bytes(chunk)))
+        payload.append(sum(payload) & 0xFF)
+        if packed:
+            out.append(len(payload) + 1)
+            out.append(0)
+        else:
+            out.append(len(payload))
+        out += payload
+    return bytes(out)
+
+
+class Doc:
+    def __init__(self, windows, bad):
+        self.windows = windows
+        self.bad = bad
+        self.e = '<' if windows else '>'
+
+    def p(self, fmt, *values):
+        return struct.pack(self.e + fmt, *values)
+
+    def bounds(self, top, left, bottom, right):
+        if self.windows:
+            return self.p('4h', left, top, right, bottom)
+        return self.p('4h', top, left, bottom, right)
+
+    def record(self, kind, rect=(0, 0, 0, 0), pen=(1, 1), mode=8, pen_pattern=1, fill_pattern=0, flags=0,
+               data=(0, 0), params=(0, 0), dash=0, fill_link=0, link=0, color_pair=0, fore=(0, 0, 0),
+               back=(65535, 65535, 65535), angle=0, code=b'\0\0\0\0'):
+        r = self.bounds(*rect)
+        r += bytes([kind, pen[0], pen[1], 0, 0, mode, pen_pattern, fill_pattern])
+        r += self.p('H', flags) + self.p('2I', *data)
+        r += self.p('10h', params[0], params[1], dash, 0, 0, fill_link, link, 0, 0, color_pair)
+        r += self.p('6H', *fore, *back) + self.p('2h', angle, 0) + self.p('4H', 0, 0, 0, 0)
+        r += self.p('3I', 0, 0, 0) + code
+        assert len(r) == 86
+        return r
+
+
+def build(windows, compressed, bad):
+    d = Doc(windows, bad)
+    version = 105 if windows else 104
+    data = bytearray(10 if windows else 0)
+    records = [bytes(86)]
+
+    def add_data(payload):
+        offset = len(data)
+        data.extend(payload)
+        return offset, len(payload)
+
+    def line_data(h1, v1, h2, v2):
+        ends = d.p('4h', h1, v1, h2, v2) if windows else d.p('4h', v1, h1, v2, h2)
+        return ends + bytes(8) + bytes(30)
+
+    def points(pts):
+        out = d.p('2I', 0, len(pts))
+        for v, h in pts:
+            out += d.p('2i', h << 16, v << 16) if windows else d.p('2i', v << 16, h << 16)
+        return out
+
+    def group(members):
+        return d.p('h', len(members)) + b''.join(d.p('h', m) for m in members)
+
+    bad_pattern = 9 if bad == 'pattern' else 3
+    # 1 rectangle: pen and fill through colour pair 1 (blue, named yellow)
+    records.append(d.record(4, (20, 10, 220, 110), pen=(2, 2), pen_pattern=1, fill_pattern=bad_pattern,
+                            color_pair=1))
+    # 2 oval: a 50 % pattern of black on red
+    records.append(d.record(6, (30, 150, 130, 300), pen_pattern=1, fill_pattern=2, back=(65535, 0, 0)))
+    # 3 rounded rectangle, dashed
+    records.append(d.record(5, (150, 150, 250, 300), params=(20, 20), flags=0x1000, dash=1, pen_pattern=1,
+                            fill_pattern=0))
+    # 4 line, 3 points wide
+    records.append(d.record(3, (300, 10, 350, 200), pen=(3, 3), data=add_data(line_data(10, 300, 200, 350))))
+    # 5 closed triangle, filled
+    records.append(d.record(9, (400, 200, 500, 320), flags=0x0001, fill_pattern=1, fore=(0, 32768, 0),
+                            data=add_data(points([(400, 200), (500, 320), (500, 200)]))))
+    # 6 arc
+    records.append(d.record(7, (300, 20, 400, 120), params=(0, 90), pen_pattern=1))
+    # 7 group of 8 and 9
+    members = [8, 9] + ([7] if bad == 'cycle' else []) + ([300] if bad == 'member' else [])
+    records.append(d.record(99, (420, 20, 470, 160), data=add_data(group(members))))
+    records.append(d.record(4, (420, 20, 470, 80), fill_pattern=1, fore=(0, 0, 65535)))
+    records.append(d.record(6, (420, 100, 470, 160), fill_pattern=1, fore=(65535, 0, 0)))
+    # 10 slide settings no layer lists
+    records.append(d.record(59, (0, 0, 0, 0), pen_pattern=0, code=b'Peep'))
+    object_count = len(records)
+
+    if windows:
+        table = bytearray()
+        for n, r in enumerate(records):
+            at = (n // 762) * 65536 + (n % 762) * 86
+            table += bytes(at - len(table)) + r
+        segment_table = d.p('4I', 0, 1, len(data), 0)
+        object_data = segment_table + bytes(data)
+        segment_count = 1
+    else:
+        table = b''.join(records)
+        object_data = bytes(data)
+        segment_count = 0
+
+    layers = [(b'Shapes', [1, 2, 3, 4], None), (b'Details', [5, 6, 7], (0, 0, 65535))]
+    layer_records, layer_lists = b'', []
+    for name, entries, color in layers:
+        lst = d.p('h', 0) + b''.join(d.p('h', e) for e in entries)
+        rec = d.p('I', len(lst)) + d.p('h', len(entries) + 1) + bytes([0, 1, 1, 0])
+        rec += d.p('3h', 1 if color else 0, 0, 0) + d.p('3H', *(color or (0, 0, 0)))
+        rec += bytes([len(name)]) + name + bytes(19 - len(name))
+        assert len(rec) == 42
+        layer_records += rec
+        layer_lists.append(lst)
+
+    if windows:
+        scales = b''
+        for name, a in ((b'Half', 0x8000), (b'Double', 0x20000)):
+            s = d.p('2i', 0, 0) + d.p('2i', a, a) + bytes(16) + bytes([len(name)]) + name
+            scales += s + bytes(52 - len(s))
+    else:
+        scales = b''
+        ratio_b = 0 if bad == 'ratio' else 4
+        for name, ratio in ((b'Four times', -4), (b'Quarter', ratio_b)):
+            s = d.p('2h', 0, 0) + d.p('h', ratio) + bytes([len(name)]) + name
+            scales += s + bytes(26 - len(s))
+
+    pattern_count = 4
+    patterns = d.p('h', pattern_count) + b'\xff' * 8 + bytes([0xAA, 0x55] * 4) + bytes(8) + bytes(8)
+    patterns = patterns[:pattern_count * 8]
+    color_table = b''.join(d.p('3H', i * 257, i * 257, i * 257) for i in range(256))
+
+    dash = d.p('H', 2) + d.p('14i', 6 << 16, 3 << 16, *([0] * 12)) + bytes(2)
+    name = b'PANTONE Process Yellow CHC'
+    entries = d.p('H', 0) + d.p('3H', 0, 0, 65535) + d.p('4H', 65535, 65535, 0, 0) + bytes(30)
+    entries += d.p('H', 0x2000) + d.p('3H', 65535, 65535, 0) + d.p('4H', 0, 0, 65535, 0)
+    entries += bytes([len(name)]) + name + bytes(29 - len(name))
+    pairs = d.p('2I', 1, 2)
+    clusters = [dash, entries, b'', pairs, b'', b'']
+
+    record = bytearray(2100)
+
+    def put16(at, v):
+        record[at:at + 2] = d.p('h', v)
+
+    def put32(at, v):
+        record[at:at + 4] = d.p('I', v)
+
+    put32(0, segment_count)
+    put16(112, pattern_count)
+    put16(144, -1)
+    put16(146, PAGE_W)
+    put16(148, PAGE_H)
+    put16(170, object_count)
+    put16(208, len(layers))
+    if windows:
+        put32(2048, PAGE_W << 16)
+        put32(2052, PAGE_H << 16)
+
+    units_head = [bytes(table), segment_table if windows else object_data]
+    units = list(units_head)
+    header = d.p('4i', len(table), len(units_head[1]), len(layer_records), len(scales)) + d.p('9i', *([0] * 9))
+    if windows:
+        header += bytes([1, version, 1 if compressed else 0, 0])
+    else:
+        header += d.p('2h', version, 2 if compressed else 0)
+
+    if windows:
+        units.append(bytes(data))
+    units.append(layer_records)
+    units += layer_lists
+    units += [scales, patterns, color_table, bytes(96), bytes(486), bytes(350)]
+    units.append(d.p('10I', *[len(c) for c in clusters], 0, 0, 0, 0))
+    units += clusters
+    out = bytearray(header)
+    if windows:
+        out += bytes(128)
+    out += bytes(record) + bytes(48)
+    for unit in units:
+        if len(unit) == 0:
+            continue
+        out += compress_unit(unit, windows, version) if compressed else unit
+    if windows:
+        out += struct.pack('<I', 0) + struct.pack('<I', 0)
+    if bad == 'truncate':
+        out = out[:len(out) * 2 // 3]
+    return bytes(out)
+
+
+def main(argv):
+    if len(argv) < 2:
+        sys.exit(__doc__)
+    windows = '--mac' not in argv
+    compressed = '--compressed' in argv
+    bad = argv[argv.index('--bad') + 1] if '--bad' in argv else None
+    with open(argv[1], 'wb') as f:
+        f.write(build(windows, compressed, bad))
+
+
+if __name__ == '__main__':
+    main(sys.argv)
