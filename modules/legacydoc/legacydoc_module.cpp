@@ -50,6 +50,7 @@ void HandleImport(FileRecord& record) {
   ImportState& s = Import();
   s.showStageTexts = Host().IsShiftKeyDown() != 0;
   s.requestKind = record.kind;
+  Host().BeginProgress(ToolString().FromResource(kTextTypeName));
   Host().SetProgressRange(0, 100);
   DocumentReader reader;
   CFileInputPipe pipe;

@@ -51,6 +51,12 @@ void Advance(double& done, int32_t& shown, double by) {
   shown = whole;
 }
 
+// A stage text: the host's progress nests, so each text is one nested step.
+void ShowStage(int16_t text) {
+  Host().BeginProgress(ToolString().FromResource(text));
+  Host().EndProgress();
+}
+
 }  // namespace
 
 uint32_t WrittenListSize(const uint8_t* layerRecord) {
@@ -68,10 +74,10 @@ int32_t WriteSections(DocumentReader& reader, COutputPipe& pipe, int16_t* error)
       !w.Put(reader.Record(), kDocumentRecordSize) || !w.Put(nullptr, 48))
     return -1;
   Advance(done, shown, 0.01);
-  if (stages) Host().BeginProgress(ToolString().FromResource(kTextWritingObjects));
+  if (stages) ShowStage(kTextWritingObjects);
   if (!w.Put(reader.ObjectTable().GetPtr(), uint32_t(reader.Header().objectTableSize))) return -1;
   Advance(done, shown, 0.01);
-  if (stages) Host().BeginProgress(ToolString().FromResource(kTextWritingObjectData));
+  if (stages) ShowStage(kTextWritingObjectData);
   CDualArray& segments = reader.Segments();
   for (int32_t s = 1; s <= segments.Count(); ++s)
     if (!w.Put(segments.GetPtr(s), kSegmentEntrySize)) return -1;
@@ -112,6 +118,8 @@ int32_t WriteDocument(const FileRecord& record, int32_t mode, int16_t* error, in
   *error = 0;
   DocumentReader reader;
   CFileOutputPipe pipe;
+  // The display the walk and the writer step through, from 0 to 100.
+  Host().BeginProgress(ToolString().FromResource(kTextTypeName));
   Host().SetProgressRange(0, 100);
   FileSystemService& files = *Services().fileSystem;
   files.SetFileCreatorAndType(record.fileSpec, kCreator, kFileType);

@@ -401,7 +401,10 @@ bool ExportWalk::Sheets(int32_t mode) {
 }
 
 bool ExportWalk::Build(int32_t mode) {
-  if (Host().IsShiftKeyDown() != 0) Host().BeginProgress(ToolString().FromResource(kTextInitializing));
+  if (Host().IsShiftKeyDown() != 0) {
+    Host().BeginProgress(ToolString().FromResource(kTextInitializing));
+    Host().EndProgress();
+  }
   std::memset(reader_.MutableRecord(), 0, kDocumentRecordSize);
   reader_.MutableHeader() = FileHeader{};
   // Records 0, 1 and 2: a rectangle, a group and a guide-layer object.

@@ -54,6 +54,7 @@ int32_t RecordConverter::Advance(int32_t layer, int32_t number) {
     char text[128];
     std::snprintf(text, sizeof text, "L : %d / Obj#%d,    %d/%d", layer, number, s.objectCounter, s.totalObjects);
     Host().BeginProgress(ToolString(text));
+    Host().EndProgress();
   }
   if (Host().UpdateProgress(steps) != 0) {
     s.stoppedByUser = true;

@@ -74,9 +74,9 @@ constexpr Tables MakeTables() {
     Pattern8 p{};
     if (i < 8) {
       for (int row = 0; row < 8; ++row) p[size_t(row)] = uint8_t(kFirstPatterns[i] >> (56 - 8 * row));
-    } else {
+    } else if (i != 19) {
       p = Tint(64 - (i - 8) * 64 / 112);
-    }
+    }  // pattern 20, the exported records' fill, is the plain background
     for (int row = 0; row < 8; ++row) t.patterns[2 + i * 8 + row] = p[size_t(row)];
   }
   Put16(t.tints, 65);

@@ -9,8 +9,9 @@ and a line; layer 2 "Details" holds a closed triangle, an arc and a group of
 a rectangle and an oval. It carries patterns, a dash, two drawing scales and
 the page size. --bad damages it: 'cycle' (a group that lists itself),
 'member' (a member number beyond the table), 'pattern' (a pattern number
-beyond the stored ones), 'ratio' (a Macintosh scale of ratio 0) or 'truncate'
-(the file cut short).
+beyond the stored ones), 'ratio' (a Macintosh scale of ratio 0), 'truncate'
+(the file cut short); 'empty' makes the group empty and 'kinds' makes the
+line a dimension line.
 """
 import struct
 import sys
@@ -110,7 +111,9 @@ def build(windows, compressed, bad):
     records.append(d.record(5, (150, 150, 250, 300), params=(20, 20), flags=0x1000, dash=1, pen_pattern=1,
                             fill_pattern=0))
     # 4 line, 3 points wide
-    records.append(d.record(3, (300, 10, 350, 200), pen=(3, 3), data=add_data(line_data(10, 300, 200, 350))))
+    line_style = 5 if bad == 'kinds' else 0
+    records.append(d.record(3, (300, 10, 350, 200), pen=(3, 3), params=(0, line_style),
+                            data=add_data(line_data(10, 300, 200, 350))))
     # 5 closed triangle, filled
     records.append(d.record(9, (400, 200, 500, 320), flags=0x0001, fill_pattern=1, fore=(0, 32768, 0),
                             data=add_data(points([(400, 200), (500, 320), (500, 200)]))))
@@ -118,6 +121,8 @@ def build(windows, compressed, bad):
     records.append(d.record(7, (300, 20, 400, 120), params=(0, 90), pen_pattern=1))
     # 7 group of 8 and 9
     members = [8, 9] + ([7] if bad == 'cycle' else []) + ([300] if bad == 'member' else [])
+    if bad == 'empty':
+        members = []
     records.append(d.record(99, (420, 20, 470, 160), data=add_data(group(members))))
     records.append(d.record(4, (420, 20, 470, 80), fill_pattern=1, fore=(0, 0, 65535)))
     records.append(d.record(6, (420, 100, 470, 160), fill_pattern=1, fore=(65535, 0, 0)))
