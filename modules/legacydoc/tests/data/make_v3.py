@@ -2,6 +2,8 @@
 """Writes a version 3 document of basic shapes on two layers.
 
 usage: make_v3.py OUT [--mac] [--compressed] [--bad KIND]
+       make_v3.py --draw OUT.png
+
 
 The document: layer 1 "Shapes" holds a rectangle (a colour pair with a
 named library colour), an oval (a mixed pattern), a dashed rounded rectangle
@@ -11,12 +13,23 @@ the page size. --bad damages it: 'cycle' (a group that lists itself),
 'member' (a member number beyond the table), 'pattern' (a pattern number
 beyond the stored ones), 'ratio' (a Macintosh scale of ratio 0), 'truncate'
 (the file cut short); 'empty' makes the group empty and 'kinds' makes the
-line a dimension line.
+line a dimension line. --draw paints the same shapes with cairo, as the
+page should look once imported (612 x 792 points at 72 dpi).
 """
 import struct
 import sys
 
 PAGE_W, PAGE_H = 500, 700
+
+# The shapes (top, left, bottom, right), shared by the file and the drawing.
+RECT = (20, 10, 220, 110)
+OVAL = (30, 150, 130, 300)
+ROUND = (150, 150, 250, 300)
+LINE = ((10, 300), (200, 350))  # (h, v) ends
+TRIANGLE = [(400, 200), (500, 320), (500, 200)]  # (v, h) points
+ARC = (300, 20, 400, 120)
+GROUP_RECT = (420, 20, 470, 80)
+GROUP_OVAL = (420, 100, 470, 160)
 
 
 def packbits_literals(data):
@@ -103,29 +116,29 @@ def build(windows, compressed, bad):
 
     bad_pattern = 9 if bad == 'pattern' else 3
     # 1 rectangle: pen and fill through colour pair 1 (blue, named yellow)
-    records.append(d.record(4, (20, 10, 220, 110), pen=(2, 2), pen_pattern=1, fill_pattern=bad_pattern,
+    records.append(d.record(4, RECT, pen=(2, 2), pen_pattern=1, fill_pattern=bad_pattern,
                             color_pair=1))
     # 2 oval: a 50 % pattern of black on red
-    records.append(d.record(6, (30, 150, 130, 300), pen_pattern=1, fill_pattern=2, back=(65535, 0, 0)))
+    records.append(d.record(6, OVAL, pen_pattern=1, fill_pattern=2, back=(65535, 0, 0)))
     # 3 rounded rectangle, dashed
-    records.append(d.record(5, (150, 150, 250, 300), params=(20, 20), flags=0x1000, dash=1, pen_pattern=1,
+    records.append(d.record(5, ROUND, params=(20, 20), flags=0x1000, dash=1, pen_pattern=1,
                             fill_pattern=0))
     # 4 line, 3 points wide
     line_style = 5 if bad == 'kinds' else 0
     records.append(d.record(3, (300, 10, 350, 200), pen=(3, 3), params=(0, line_style),
-                            data=add_data(line_data(10, 300, 200, 350))))
+                            data=add_data(line_data(*LINE[0], *LINE[1]))))
     # 5 closed triangle, filled
     records.append(d.record(9, (400, 200, 500, 320), flags=0x0001, fill_pattern=1, fore=(0, 32768, 0),
-                            data=add_data(points([(400, 200), (500, 320), (500, 200)]))))
+                            data=add_data(points(TRIANGLE))))
     # 6 arc
-    records.append(d.record(7, (300, 20, 400, 120), params=(0, 90), pen_pattern=1))
+    records.append(d.record(7, ARC, params=(0, 90), pen_pattern=1))
     # 7 group of 8 and 9
     members = [8, 9] + ([7] if bad == 'cycle' else []) + ([300] if bad == 'member' else [])
     if bad == 'empty':
         members = []
     records.append(d.record(99, (420, 20, 470, 160), data=add_data(group(members))))
-    records.append(d.record(4, (420, 20, 470, 80), fill_pattern=1, fore=(0, 0, 65535)))
-    records.append(d.record(6, (420, 100, 470, 160), fill_pattern=1, fore=(65535, 0, 0)))
+    records.append(d.record(4, GROUP_RECT, fill_pattern=1, fore=(0, 0, 65535)))
+    records.append(d.record(6, GROUP_OVAL, fill_pattern=1, fore=(65535, 0, 0)))
     # 10 slide settings no layer lists
     records.append(d.record(59, (0, 0, 0, 0), pen_pattern=0, code=b'Peep'))
     object_count = len(records)
@@ -228,9 +241,75 @@ def build(windows, compressed, bad):
     return bytes(out)
 
 
+def draw(path):
+    """The page as the imported shapes should show: fills, then pens."""
+    import cairo
+    import math
+    surface = cairo.ImageSurface(cairo.FORMAT_RGB24, 612, 792)
+    c = cairo.Context(surface)
+    c.set_source_rgb(1, 1, 1)
+    c.paint()
+
+    def box(r):
+        c.rectangle(r[1], r[0], r[3] - r[1], r[2] - r[0])
+
+    def oval(r):
+        c.save()
+        c.translate((r[1] + r[3]) / 2, (r[0] + r[2]) / 2)
+        c.scale((r[3] - r[1]) / 2, (r[2] - r[0]) / 2)
+        c.arc(0, 0, 1, 0, 2 * math.pi)
+        c.restore()
+
+    def paint(fill, pen, width=1, dash=None):
+        if fill:
+            c.set_source_rgb(*fill)
+            c.fill_preserve()
+        c.set_dash(dash or [])
+        if pen:
+            c.set_source_rgb(*pen)
+            c.set_line_width(width)
+            c.stroke()
+        c.new_path()
+
+    box(RECT)
+    paint((1, 1, 0), (0, 0, 1), 2)
+    oval(OVAL)  # half black, half red dots
+    paint((0.5, 0, 0), (0, 0, 0))
+    t, l, b, r = ROUND
+    c.new_sub_path()
+    for cx, cy, a in ((r - 10, t + 10, -90), (r - 10, b - 10, 0), (l + 10, b - 10, 90), (l + 10, t + 10, 180)):
+        c.arc(cx, cy, 10, math.radians(a), math.radians(a + 90))
+    c.close_path()
+    paint(None, (0, 0, 0), 1, [6, 3])
+    c.move_to(*LINE[0])
+    c.line_to(*LINE[1])
+    paint(None, (0, 0, 0), 3)
+    c.move_to(TRIANGLE[0][1], TRIANGLE[0][0])
+    for v, h in TRIANGLE[1:]:
+        c.line_to(h, v)
+    c.close_path()
+    paint((0, 0.5, 0), (0, 0.5, 0))
+    # The arc: a quarter of the oval in its box, clockwise from 12 o'clock.
+    t, l, b, r = ARC
+    c.save()
+    c.translate((l + r) / 2, (t + b) / 2)
+    c.scale((r - l) / 2, (b - t) / 2)
+    c.arc(0, 0, 1, -math.pi / 2, 0)
+    c.restore()
+    paint(None, (0, 0, 0))
+    box(GROUP_RECT)
+    paint((0, 0, 1), (0, 0, 1))
+    oval(GROUP_OVAL)
+    paint((1, 0, 0), (1, 0, 0))
+    surface.write_to_png(path)
+
+
 def main(argv):
     if len(argv) < 2:
         sys.exit(__doc__)
+    if argv[1] == '--draw':
+        draw(argv[2])
+        return
     windows = '--mac' not in argv
     compressed = '--compressed' in argv
     bad = argv[argv.index('--bad') + 1] if '--bad' in argv else None

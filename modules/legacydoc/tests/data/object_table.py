@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Prints the object table of a host document file, one line per layer and
-per object (indented by group depth): kind, frame rounded to points, and
-the fill and pen as solid RGB-or-CMYK components, 'pattern' or '-'."""
+per object (indented by group depth): kind, frame rounded to points and,
+unless --geometry is given, the fill and pen (a solid colour's model and
+components, another ink's type, or '-').
+usage: object_table.py DOC.json [--geometry]"""
 import json
 import sys
 
@@ -16,7 +18,7 @@ def paint(doc, index):
     return ink['type']
 
 
-def main(path):
+def main(path, geometry):
     doc = json.load(open(path))
     for page in doc['pages']:
         for layer in page['layers']:
@@ -24,8 +26,10 @@ def main(path):
 
             def walk(o, depth):
                 frame = ' '.join(str(round(v)) for v in o['frame'])
-                print('  ' * (depth + 1) + 'kind %d [%s] fill %s pen %s' %
-                      (o['kind'], frame, paint(doc, o.get('fill')), paint(doc, o.get('pen'))))
+                line = '  ' * (depth + 1) + 'kind %d [%s]' % (o['kind'], frame)
+                if not geometry:
+                    line += ' fill %s pen %s' % (paint(doc, o.get('fill')), paint(doc, o.get('pen')))
+                print(line)
                 for m in o.get('members', []):
                     walk(m, depth + 1)
             for o in layer['objects']:
@@ -33,4 +37,4 @@ def main(path):
 
 
 if __name__ == '__main__':
-    main(sys.argv[1])
+    main(sys.argv[1], '--geometry' in sys.argv[2:])
