@@ -4,12 +4,14 @@
 #include <cstring>
 #include <vector>
 
+#include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/record_converter.h"
 #include "objects/object_record.h"
 #include "sdk/byte_order.h"
 #include "sdk/host_services.h"
 #include "sdk/import_messages.h"
+#include "sdk/procs/layout_types.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/tool_string.h"
@@ -64,6 +66,8 @@ void CountFrom(DocumentReader& reader, std::vector<uint8_t>& seen, int32_t first
   }
 }
 
+}  // namespace
+
 void SetLayerFrom(DocumentReader& reader, int32_t a, PageRef page, LayerRef layer) {
   PageService& pages = *Services().page;
   const uint8_t* record = reader.LayerAt(a);
@@ -83,6 +87,8 @@ void SetLayerFrom(DocumentReader& reader, int32_t a, PageRef page, LayerRef laye
   std::memcpy(name, record + 23, length);
   pages.SetLayerName(layer, name);
 }
+
+namespace {
 
 // Host layer `b` of the current page, made when the page has fewer.
 LayerRef HostLayer(DocumentReader& reader, int32_t a, int32_t b) {
@@ -248,9 +254,17 @@ bool BuildDocument(DocumentReader& reader) {
   SetProgressSteps(s.totalObjects);
   const bool addToCurrent = (s.requestKind >> 16) == 2;
   if (!addToCurrent) {
-    // Slide settings would offer a presentation; the slide path comes with
-    // the import options dialog, so every file opens as an illustration.
-    const DocumentRef document = Host().NewDocumentOfKind(kDocumentIllustration);
+    int32_t kind = kDocumentIllustration;
+    const uint32_t high = s.requestKind >> 16;
+    const bool slides = reader.IsWindows() ? FindTag(reader, kTagPeep, kTagData, 1, nullptr) : s.slideRecord != 0;
+    if (slides && reader.LayerCount() > 1 && (high == 1 || high == 3)) {
+      kind = RunImportOptions();
+      if (kind == 0) {
+        s.stoppedByUser = true;
+        return false;
+      }
+    }
+    const DocumentRef document = Host().NewDocumentOfKind(kind);
     if (document == kNoRef) {
       s.errorCode = kStatusOutOfMemory;
       return false;
@@ -258,7 +272,8 @@ bool BuildDocument(DocumentReader& reader) {
     s.document = document;
     Services().document->SetCurrentDocument(document);
   }
-  bool ok = ConvertLayers(reader);
+  const bool presentation = !addToCurrent && Services().document->GetLayoutType() != kLayoutSheets;
+  bool ok = presentation ? ConvertSlides(reader) : ConvertLayers(reader);
   if (!ok && s.errorCode == 0 && !s.stoppedByUser) s.errorCode = kStatusOutOfMemory;
   if (ok) {
     WarnUnrecognised();

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "sdk/procs/documents_types.h"
+
 namespace lm::legacydoc {
 
 class DocumentReader;
@@ -21,6 +23,14 @@ void CountObjects(DocumentReader& reader);
 // The whole import after the file was read; true on success. Failures leave
 // their code in the import state.
 bool BuildDocument(DocumentReader& reader);
+
+// Layer `layer` of `page` takes the state, colour and name of old layer `a`.
+void SetLayerFrom(DocumentReader& reader, int32_t a, PageRef page, LayerRef layer);
+
+// A presentation: one slide per old layer (the master layer on the master
+// page when the document has one), each with its transition; the slide
+// settings go to the slide show's preferences. True on success.
+bool ConvertSlides(DocumentReader& reader);
 
 // The drawing scale of a Macintosh `ratio`: a negative ratio r enlarges by
 // -r, a positive one reduces by 1/r; 0 leaves the drawing unscaled.

@@ -19,9 +19,12 @@
 #include "host_testing/module_host.h"
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
+#include "import/import_options.h"
 #include "sdk/byte_order.h"
 #include "sdk/file_messages.h"
+#include "sdk/fixed.h"
 #include "sdk/fourcc.h"
+#include "sdk/procs/layout_types.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
@@ -226,6 +229,73 @@ TEST_F(LegacydocTest, DamagedListsAndNumbersWarnOnceAndKeepTheRest) {
   // An empty group stands as a 10 point square.
   ASSERT_EQ(Open(Fixture("empty.LMS", "--bad empty")).status, 0);
   EXPECT_NE(Table().find("  4 0 0 10 10\n"), std::string::npos) << Table();
+}
+
+TEST_F(LegacydocTest, RequestKind2AddsTheLayersToTheCurrentDocument) {
+  Start();
+  const lm::DocumentRef current = procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  lm::DocumentService& documents = *modules.host().services().document;
+  const int32_t count = documents.CountDocuments();
+  ASSERT_EQ(files().ImportFile(Fixture("shapes.LMS").string(), 2u << 16).status, 0);
+  EXPECT_EQ(documents.CountDocuments(), count);
+  lm::DocumentRef now = -1;
+  documents.GetCurrentDocument(&now);
+  EXPECT_EQ(now, current);
+  EXPECT_EQ(Table(), kFixtureTable);
+}
+
+TEST_F(LegacydocTest, SlideSettingsOfferAPresentationOfOneSlidePerLayer) {
+  Start();
+  lm::DocumentService& documents = *modules.host().services().document;
+  // The slide show's preferences, as the slide show keeps them.
+  const lm::PrefBlock prefs = procs().NewPrefBlock(lm::FourCC("SlSh"), 0);
+  ASSERT_NE(procs().SetPrefBlockSize(prefs, 36), 0);
+  for (const char* options : {"--slides", "--slides --mac"}) {
+    const fs::path file = Fixture("slides.LMS", options);
+    // Cancel stops the import; OK alone keeps the illustration.
+    modules.host().ui().script().PressItem(2);
+    EXPECT_EQ(files().ImportFile(file.string(), 1u << 16).status, 2) << options;
+    modules.host().ui().script().PressItem(1);
+    ASSERT_EQ(files().ImportFile(file.string(), 1u << 16).status, 0) << options;
+    EXPECT_EQ(documents.GetLayoutType(), lm::kLayoutSheets) << options;
+    modules.host().ui().script().PressItem(lm::legacydoc::kItemPresentation).PressItem(1);
+    ASSERT_EQ(files().ImportFile(file.string(), 3u << 16).status, 0) << options;
+    EXPECT_EQ(documents.GetLayoutType(), lm::kLayoutSlides) << options;
+    ASSERT_EQ(pages().GetPageCount(), 2) << options;
+    const int32_t counts[2] = {4, 3};
+    const char* names[2] = {"Shapes", "Details"};
+    for (int32_t p = 1; p <= 2; ++p) {
+      const lm::PageRef page = pages().GetPageByIndex(p);
+      const lm::LayerRef layer = pages().GetLayerByIndex(page, 1);
+      char name[64] = {};
+      pages().GetLayerName(layer, name, int32_t(sizeof name));
+      EXPECT_STREQ(name, names[p - 1]) << options;
+      EXPECT_EQ(pages().GetObjectCount(layer), counts[p - 1]) << options;
+      lm::PageTransition transition{};
+      pages().GetPageTransition(page, &transition);
+      EXPECT_EQ(transition.kind, 1) << options;
+      EXPECT_EQ(transition.settings[0], 10) << options;
+      EXPECT_EQ(transition.settings[2], 2) << options;
+    }
+    auto* data = static_cast<uint8_t*>(procs().GetPrefBlockData(prefs));
+    ASSERT_NE(data, nullptr) << options;
+    EXPECT_EQ(lm::LoadLE16(data + 32), 7) << options;
+    std::memset(data, 0, 36);
+  }
+}
+
+TEST_F(LegacydocTest, DrawingsIn75thsOfAnInchAreScaledToPoints) {
+  Start();
+  ASSERT_EQ(Open(Fixture("scaled.LMS", "--mac --bad scale75")).status, 0);
+  const lm::PageRef page = pages().GetCurrentPage();
+  lm::FixedRect frame{};
+  procs().GetObjectFrame(pages().GetObjectByIndex(pages().GetLayerByIndex(page, 1), 1), &frame);
+  EXPECT_NEAR(lm::FixedToDouble(frame.bottom), 220 * 72.0 / 75, 0.01);
+  EXPECT_NEAR(lm::FixedToDouble(frame.right), 110 * 72.0 / 75, 0.01);
+  // A group scales as a whole, its members with it.
+  const lm::ObjectRef group = pages().GetObjectByIndex(pages().GetLayerByIndex(page, 2), 3);
+  procs().GetObjectFrame(procs().GetMemberObject(group, 1), &frame);
+  EXPECT_NEAR(lm::FixedToDouble(frame.left), 100 * 72.0 / 75, 0.01);
 }
 
 TEST_F(LegacydocTest, FilesThatAreNotVersion3OrAreCutShortAreRefused) {

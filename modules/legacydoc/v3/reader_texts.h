@@ -21,6 +21,7 @@ inline constexpr int16_t kTextInitializing = 8;
 inline constexpr int16_t kTextWritingObjects = 9;
 inline constexpr int16_t kTextWritingObjectData = 10;
 inline constexpr int16_t kTextSelection = 11;
+inline constexpr int16_t kTextImportOptions = 17;
 inline constexpr int16_t kTextUnrecognisedData = 21;
 
 }  // namespace lm::legacydoc

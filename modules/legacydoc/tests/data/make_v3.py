@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a version 3 document of basic shapes on two layers.
 
-usage: make_v3.py OUT [--mac] [--compressed] [--bad KIND]
+usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--bad KIND]
        make_v3.py --draw OUT.png
 
 
@@ -12,8 +12,9 @@ a rectangle and an oval. It carries patterns, a dash, two drawing scales and
 the page size. --bad damages it: 'cycle' (a group that lists itself),
 'member' (a member number beyond the table), 'pattern' (a pattern number
 beyond the stored ones), 'ratio' (a Macintosh scale of ratio 0), 'truncate'
-(the file cut short); 'empty' makes the group empty and 'kinds' makes the
-line a dimension line. --draw paints the same shapes with cairo, as the
+(the file cut short); 'empty' makes the group empty, 'kinds' makes the
+line a dimension line and 'scale75' (Macintosh) stores the drawing in 1/75
+inch. --slides adds slide settings (layer 1 the master, 7 seconds a slide). --draw paints the same shapes with cairo, as the
 page should look once imported (612 x 792 points at 72 dpi).
 """
 import struct
@@ -90,7 +91,7 @@ class Doc:
         return r
 
 
-def build(windows, compressed, bad):
+def build(windows, compressed, bad, slides_wanted=False):
     d = Doc(windows, bad)
     version = 105 if windows else 104
     data = bytearray(10 if windows else 0)
@@ -139,8 +140,11 @@ def build(windows, compressed, bad):
     records.append(d.record(99, (420, 20, 470, 160), data=add_data(group(members))))
     records.append(d.record(4, GROUP_RECT, fill_pattern=1, fore=(0, 0, 65535)))
     records.append(d.record(6, GROUP_OVAL, fill_pattern=1, fore=(65535, 0, 0)))
-    # 10 slide settings no layer lists
-    records.append(d.record(59, (0, 0, 0, 0), pen_pattern=0, code=b'Peep'))
+    # 10 slide settings, in no layer's list: layer 1 is the master, 7 s a slide
+    slides = d.p('H', 3) + d.p('i', 7 << 16) + bytes(12) if slides_wanted and not windows else b''
+    # (Windows files keep them in the tag directory; there the record is text styles.)
+    records.append(d.record(59, (0, 0, 0, 0), pen_pattern=0, code=b'styL' if windows else b'Peep',
+                            data=add_data(slides) if slides else (0, 0)))
     object_count = len(records)
 
     if windows:
@@ -207,6 +211,8 @@ def build(windows, compressed, bad):
     put16(148, PAGE_H)
     put16(170, object_count)
     put16(208, len(layers))
+    if bad == 'scale75' and not windows:
+        put16(74, 1)  # the byte at 74 once the 16-bit field is read
     if windows:
         put32(2048, PAGE_W << 16)
         put32(2052, PAGE_H << 16)
@@ -235,7 +241,15 @@ def build(windows, compressed, bad):
             continue
         out += compress_unit(unit, windows, version) if compressed else unit
     if windows:
-        out += struct.pack('<I', 0) + struct.pack('<I', 0)
+        directory, heap = b'', b''
+        if slides_wanted:
+            heap = struct.pack('<H', 0) + struct.pack('<i', 7 << 16) + struct.pack('<HH', 1, 1) + bytes(12)
+            directory = b'PeepData' + struct.pack('<h', 1) + bytes(28) + struct.pack('<I', 0) + bytes(22)
+            assert len(directory) == 64
+        for part in (directory, heap):
+            out += struct.pack('<I', len(part))
+            if part:
+                out += compress_unit(part, windows, version) if compressed else part
     if bad == 'truncate':
         out = out[:len(out) * 2 // 3]
     return bytes(out)
@@ -314,7 +328,7 @@ def main(argv):
     compressed = '--compressed' in argv
     bad = argv[argv.index('--bad') + 1] if '--bad' in argv else None
     with open(argv[1], 'wb') as f:
-        f.write(build(windows, compressed, bad))
+        f.write(build(windows, compressed, bad, '--slides' in argv))
 
 
 if __name__ == '__main__':
