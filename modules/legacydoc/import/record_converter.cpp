@@ -112,8 +112,7 @@ int32_t RecordConverter::ConvertEntry(int32_t number, int32_t layer, ObjectRef* 
   }
   if (curveText) AddMissingKind(kCodeCurveText, kMissingCurveText);
   if (r.kind == kStoredPolygon && r.angle != 0) {
-    if (const uint8_t* arc = Linked(r.link); arc != nullptr && arc[8] == kStoredArc)
-      return ConvertRotatedArc(number, r, made);
+    if (const uint8_t* arc = Linked(r.link); arc != nullptr && arc[8] == kStoredArc) return ConvertRotatedArc(r, made);
   }
   if (r.kind == kStoredPlugin && r.code == kCodeObjectLink) return 0;  // connectors join after the walk
   if (r.kind == kStoredTagged || r.kind >= kStoredGuideLayer) return 0;
@@ -130,7 +129,7 @@ int32_t RecordConverter::ConvertEntry(int32_t number, int32_t layer, ObjectRef* 
   return 0;
 }
 
-int32_t RecordConverter::ConvertRotatedArc(int32_t number, ObjectRecord& r, ObjectRef* made) {
+int32_t RecordConverter::ConvertRotatedArc(ObjectRecord& r, ObjectRef* made) {
   ObjectRecord arc = DecodeObjectRecord(reader_.RecordAt(r.link), reader_.IsWindows());
   arc.foreColor = r.foreColor;
   arc.backColor = r.backColor;
@@ -157,7 +156,6 @@ int32_t RecordConverter::ConvertRotatedArc(int32_t number, ObjectRecord& r, Obje
     if (status == 0) status = Host().OffsetObject(object, wanted.left - bounds.left, wanted.top - bounds.top);
     Host().RecalcObjectBounds(object, 0);
   }
-  (void)number;
   if (status != 0 || skip) {
     Host().DisposeObject(object);
     return status;

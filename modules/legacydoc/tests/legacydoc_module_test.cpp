@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -211,12 +212,14 @@ TEST_F(LegacydocTest, DamagedListsAndNumbersWarnOnceAndKeepTheRest) {
   Start();
   struct Case {
     const char* options;
-    const char* table;
+    std::string table;
   } const cases[] = {
       // A group that lists itself keeps its two members.
       {"--bad cycle", kFixtureTable},
       {"--bad member", kFixtureTable},
       {"--bad pattern --mac", kFixtureTable},
+      // A rectangle with data is a paint object, whose converter comes later.
+      {"--bad paint", "layer Shapes\n" + std::string(kFixtureTable + std::strlen("layer Shapes\n  4 20 10 220 110\n"))},
   };
   for (const Case& c : cases) {
     const size_t before = Alerts();
@@ -309,6 +312,27 @@ TEST_F(LegacydocTest, FilesThatAreNotVersion3OrAreCutShortAreRefused) {
   EXPECT_EQ(TakeLog().checks, 0);
 }
 
+TEST_F(LegacydocTest, DamagedCopiesOfTheFixturesOpenOrFailCleanly) {
+  Start();
+  std::mt19937 random(39);
+  for (const char* options : {"", "--mac", "--compressed"}) {
+    const std::string original = lm::testing::ReadText(Fixture("good.LMS", options));
+    for (int copy = 0; copy < 120; ++copy) {
+      std::string damaged = original;
+      // A few bytes anywhere past the header, set to values that matter to sizes and numbers.
+      for (int i = 0; i < 4; ++i) {
+        const size_t at = 56 + random() % (damaged.size() - 56);
+        const char values[] = {'\0', '\x01', '\x7f', '\x80', '\xff', char(random())};
+        damaged[at] = values[random() % sizeof values];
+      }
+      const fs::path file = folder / "damaged.LMS";
+      lm::testing::WriteFile(file, damaged);
+      const int32_t status = Open(file).status;
+      EXPECT_TRUE(status == 0 || status == 1 || status == -1) << options << " copy " << copy << ": " << status;
+    }
+  }
+}
+
 TEST_F(LegacydocTest, TheCheckerHearsTheMissingKindsInOrderAndMayStop) {
   Start();
   ASSERT_EQ(Open(Fixture("kinds.LMS", "--bad kinds")).status, 0);
@@ -341,6 +365,26 @@ TEST_F(LegacydocTest, ASavedDocumentReadsBackAsWindowsVersion105) {
   // And opened again it is the same document.
   ASSERT_EQ(Open(saved).status, 0);
   EXPECT_EQ(Table(), kFixtureTable);
+}
+
+TEST_F(LegacydocTest, TheSaveReportsProgressByItsObjectCount) {
+  Start();
+  struct Case {
+    int32_t objects;
+    int32_t updates;  // of the walk, before the writer's own
+    double step;
+  } const cases[] = {{45, 45, 2.0}, {900, 90, 1.0}};
+  for (const Case& c : cases) {
+    MakeRectangles(c.objects);
+    const size_t first = modules.host().ui().status().progressEvents().size();
+    ASSERT_EQ(files().ExportFile((folder / "progress.LMS").string(), SaveType()).status, 0);
+    const auto& events = modules.host().ui().status().progressEvents();
+    std::vector<double> values;
+    for (size_t i = first; i < events.size(); ++i)
+      if (events[i].kind == lm::host::ProgressEvent::Kind::kUpdate) values.push_back(events[i].value);
+    ASSERT_GE(values.size(), size_t(c.updates)) << c.objects;
+    for (int32_t i = 0; i < c.updates; ++i) EXPECT_DOUBLE_EQ(values[size_t(i)], c.step * (i + 1)) << c.objects;
+  }
 }
 
 TEST_F(LegacydocTest, EightHundredRecordsFillTheSecondTableSegment) {

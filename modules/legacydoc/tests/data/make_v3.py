@@ -12,7 +12,8 @@ a rectangle and an oval. It carries patterns, a dash, two drawing scales and
 the page size. --bad damages it: 'cycle' (a group that lists itself),
 'member' (a member number beyond the table), 'pattern' (a pattern number
 beyond the stored ones), 'ratio' (a Macintosh scale of ratio 0), 'truncate'
-(the file cut short); 'empty' makes the group empty, 'kinds' makes the
+(the file cut short), 'paint' (the rectangle carries paint data, which this
+reader leaves for the paint converter); 'empty' makes the group empty, 'kinds' makes the
 line a dimension line and 'scale75' (Macintosh) stores the drawing in 1/75
 inch. --slides adds slide settings (layer 1 the master, 7 seconds a slide). --draw paints the same shapes with cairo, as the
 page should look once imported (612 x 792 points at 72 dpi).
@@ -117,8 +118,8 @@ def build(windows, compressed, bad, slides_wanted=False):
 
     bad_pattern = 9 if bad == 'pattern' else 3
     # 1 rectangle: pen and fill through colour pair 1 (blue, named yellow)
-    records.append(d.record(4, RECT, pen=(2, 2), pen_pattern=1, fill_pattern=bad_pattern,
-                            color_pair=1))
+    records.append(d.record(4, RECT, pen=(2, 2), pen_pattern=1, fill_pattern=bad_pattern, color_pair=1,
+                            data=add_data(bytes(8)) if bad == 'paint' else (0, 0)))
     # 2 oval: a 50 % pattern of black on red
     records.append(d.record(6, OVAL, pen_pattern=1, fill_pattern=2, back=(65535, 0, 0)))
     # 3 rounded rectangle, dashed
