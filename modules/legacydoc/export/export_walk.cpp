@@ -407,6 +407,8 @@ bool ExportWalk::Build(int32_t mode) {
   }
   std::memset(reader_.MutableRecord(), 0, kDocumentRecordSize);
   reader_.MutableHeader() = FileHeader{};
+  // The table grows a segment at a time, not a record at a time.
+  if (reader_.ObjectTable().IStorage(int32_t(kTableSegmentSize), 1) != kStatusOk) return false;
   // Records 0, 1 and 2: a rectangle, a group and a guide-layer object.
   const int16_t box[4] = {5, 5, 100, 100};
   for (uint8_t kind : {uint8_t(kStoredRect), uint8_t(kStoredGroup), uint8_t(kStoredGuideLayer)}) {
