@@ -70,6 +70,8 @@ TEST_F(LegacydocRoad, EveryFixtureConvertsToTheDocumentItDescribes) {
       // A Macintosh page of 500 x 700 is the 552 x 730 it stood for.
       {"--mac", "[0.0, 0.0, 730.0, 552.0]", "[[4.0, 4.0], [0.25, 0.25]]"},
       {"--mac --compressed", "[0.0, 0.0, 730.0, 552.0]", "[[4.0, 4.0], [0.25, 0.25]]"},
+      // Other Macintosh pages are taken as stored.
+      {"--mac --bad landscape", "[0.0, 0.0, 500.0, 700.0]", "[[4.0, 4.0], [0.25, 0.25]]"},
       // A ratio of 0 leaves the drawing unscaled.
       {"--mac --bad ratio", "[0.0, 0.0, 730.0, 552.0]", "[[4.0, 4.0], [1.0, 1.0]]"},
   };

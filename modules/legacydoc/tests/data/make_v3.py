@@ -15,7 +15,7 @@ beyond the stored ones), 'ratio' (a Macintosh scale of ratio 0), 'truncate'
 (the file cut short), 'paint' (the rectangle carries paint data, which this
 reader leaves for the paint converter); 'empty' makes the group empty, 'kinds' makes the
 line a dimension line and 'scale75' (Macintosh) stores the drawing in 1/75
-inch. --slides adds slide settings (layer 1 the master, 7 seconds a slide). --draw paints the same shapes with cairo, as the
+inch, 'landscape' turns the page to 700 x 500. --slides adds slide settings (layer 1 the master, 7 seconds a slide). --draw paints the same shapes with cairo, as the
 page should look once imported (612 x 792 points at 72 dpi).
 """
 import struct
@@ -208,15 +208,16 @@ def build(windows, compressed, bad, slides_wanted=False):
     put32(0, segment_count)
     put16(112, pattern_count)
     put16(144, -1)
-    put16(146, PAGE_W)
-    put16(148, PAGE_H)
+    page_w, page_h = (PAGE_H, PAGE_W) if bad == 'landscape' else (PAGE_W, PAGE_H)
+    put16(146, page_w)
+    put16(148, page_h)
     put16(170, object_count)
     put16(208, len(layers))
     if bad == 'scale75' and not windows:
         put16(74, 1)  # the byte at 74 once the 16-bit field is read
     if windows:
-        put32(2048, PAGE_W << 16)
-        put32(2052, PAGE_H << 16)
+        put32(2048, page_w << 16)
+        put32(2052, page_h << 16)
 
     units_head = [bytes(table), segment_table if windows else object_data]
     units = list(units_head)
