@@ -1,8 +1,117 @@
-// The old-document module's dispatcher. The file messages arrive with the
-// module entry; until then the module only starts and stops, and start-up
-// succeeds (0).
-#include <cstdint>
+// The old-document module's dispatcher: the file type at TM_INIT, imports of
+// version 3 and Vexilo files, saves in the version 3 format, and the replay
+// of a recorded save. Previews and old macro sets are answered "not handled"
+// until their readers come.
+#include <cstdio>
+#include <cstring>
 
+#include "import/document_builder.h"
+#include "import/import_state.h"
+#include "legacydoc_action.h"
+#include "sdk/file_messages.h"
+#include "sdk/fourcc.h"
+#include "sdk/host_services.h"
+#include "sdk/messages.h"
+#include "sdk/old_macro_set.h"
+#include "sdk/tool_string.h"
 #include "shell/module_globals.h"
+#include "storage/disk_file.h"
+#include "v3/document_reader.h"
+#include "v3/reader_texts.h"
 
-int32_t ToolDispatch() { return 0; }
+namespace lm::legacydoc {
+namespace {
+
+constexpr uint32_t kOpenDialogFlags = 1156;
+constexpr uint32_t kSaveDialogFlags = 8194;
+
+void RegisterFileTypes() {
+  FileTypeRecord record{};
+  record.owner = FourCC(LUMARO_MODULE_CODE);
+  record.version = 2;
+  const char* extension = ToolString().FromResource(kTextExtension).Text();
+  std::snprintf(record.pattern, sizeof record.pattern, "*.%s;*.vxl", extension);
+  std::snprintf(record.name, sizeof record.name, "%s (*.LMS)", ToolString().FromResource(kTextTypeName).Text());
+  std::snprintf(record.extension, sizeof record.extension, "%s", extension);
+  record.count = 1;
+  record.flags = kOpenDialogFlags;
+  record.hasOptionText = 1;
+  if (Host().RegisterImportFileType(&record) == 0) return;
+  record.flags = kSaveDialogFlags;
+  Host().RegisterExportFileType(&record);
+}
+
+// Stubs the previews and old macro sets answer through until their readers land.
+int32_t PreviewFile(void*) { return 0; }
+int32_t LoadOldMacroSet(void*) { return 0; }
+
+void HandleImport(FileRecord& record) {
+  ResetImport();
+  ImportState& s = Import();
+  s.showStageTexts = Host().IsShiftKeyDown() != 0;
+  s.requestKind = record.kind;
+  Host().BeginProgress(ToolString().FromResource(kTextTypeName));
+  Host().SetProgressRange(0, 100);
+  DocumentReader reader;
+  CFileInputPipe pipe;
+  uint32_t length = 0;
+  bool ok = false;
+  int16_t error = pipe.IFileInputPipeExt(record.fileSpec, &length);
+  if (error == kStatusOk) {
+    const ReadOutcome read = reader.Read(pipe, length);
+    s.macintoshFile = !reader.IsWindows();
+    s.scale75 = reader.Scale75() != 0;
+    if (!read.recognised) {
+      s.notRecognised = true;
+    } else if (read.status != 0 || read.text != 0) {
+      error = read.text != 0 ? int16_t(1) : read.status;
+      s.errorText = read.text;
+    } else {
+      ok = BuildDocument(reader);
+      error = s.errorCode;
+    }
+  }
+  Host().EndProgress();
+  const int32_t made = ok ? s.document : 0;
+  std::memcpy(&record.flag28, &made, sizeof made);
+  if (ok) {
+    record.status = 0;
+  } else if (s.stoppedByUser) {
+    record.status = 2;
+  } else if (s.notRecognised) {
+    record.status = 1;
+  } else {
+    record.status = -1;
+    if (error == 0) error = kStatusOutOfMemory;
+    std::memcpy(record.text, &error, sizeof error);
+    const char* text = s.errorText != 0 ? ToolString().FromResource(s.errorText).Text() : "";
+    std::snprintf(record.text + 2, sizeof record.text - 2, "%s", text);
+  }
+}
+
+void HandleExport(FileRecord& record) {
+  SaveToRecord(record);
+  if (record.status == 0 && Services().action->IsRecording() != 0) {
+    SaveAction action(record);
+    Services().action->PerformAction(&action, 0);
+  }
+}
+
+}  // namespace
+
+int32_t LegacyDispatch() {
+  void* data = CurrentToolParams->messageData;
+  switch (CurrentToolParams->messageCode) {
+    case TM_INIT: RegisterFileTypes(); return 0;
+    case TM_FILE_IMPORT: HandleImport(*static_cast<FileRecord*>(data)); return 0;
+    case TM_FILE_EXPORT: HandleExport(*static_cast<FileRecord*>(data)); return 0;
+    case TM_FILE_PREVIEW: return PreviewFile(data);
+    case TM_LOAD_OLD_MACRO_SET: return LoadOldMacroSet(data);
+    case TM_ACTION_PLAY: PlaySaveAction(*static_cast<ActionPlayRecord*>(data)); return 1;
+    default: return 0;
+  }
+}
+
+}  // namespace lm::legacydoc
+
+int32_t ToolDispatch() { return lm::legacydoc::LegacyDispatch(); }

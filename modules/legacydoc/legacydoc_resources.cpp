@@ -1,4 +1,5 @@
 // The module's resources: its tool-list entry and its texts.
+#include "import/import_options.h"
 #include "sdk/module_resources.h"
 #include "v3/reader_texts.h"
 
@@ -7,7 +8,14 @@ namespace {
 using namespace lm::legacydoc;
 
 constexpr lm::StringResource kStrings[] = {
-    {1, "Old Documents"},
+    {kTextTypeName, "Lumaro 3.5, Vexilo"},
+    {kTextExtension, "LMS"},
+    {kTextInitializing, "Initializing Lumaro 3.5 document..."},
+    {kTextWritingObjects, "Writing Objects"},
+    {kTextWritingObjectData, "Writing Object Data"},
+    {kTextSelection, "Selection"},
+    {kTextImportOptions, "Lumaro 3.5 Import Options"},
+    {kTextUnrecognisedData, "One or more objects could not be loaded because of unrecognizable data."},
     {kTextUnsupportedWindowsVersion, "This Lumaro for Windows file version is unsupported."},
     {kTextMacCompressionType1, "Macintosh files with type 1 compression are unsupported."},
     {kTextReadingObjects, "Reading Objects"},
@@ -19,10 +27,13 @@ constexpr lm::StringResource kStrings[] = {
     {kTextEarlierThanVersion3, "Lumaro file formats earlier than version 3.0 are unsupported."},
 };
 
+const lm::BlobResource kBlobs[] = {lm::DialogBlob(ImportOptionsTemplate())};
+
 }  // namespace
 
 LM_MODULE_RESOURCES({
     .name = LUMARO_MODULE_NAME,
     .toolList = lm::ModuleTool(lm::FourCC(LUMARO_MODULE_CODE)),
     .strings = lm::ResourceList(kStrings),
+    .blobs = lm::ResourceList(kBlobs),
 });

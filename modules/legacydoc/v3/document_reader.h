@@ -60,6 +60,15 @@ class DocumentReader {
   CStorage& TagDirectory() { return tagDirectory_; }
   CStorage& TagHeap() { return tagHeap_; }
   CStorage& Scales() { return scales_; }
+  // The export fills the sections in place before the writer writes them.
+  FileHeader& MutableHeader() { return header_; }
+  uint8_t* MutableRecord() { return record_; }
+  CStorage& ObjectTable() { return objectTable_; }
+  CStorage& Patterns() { return patterns_; }
+  CStorage& Block96() { return block96_; }
+  CStorage& Block486() { return block486_; }
+  CStorage& Block350() { return block350_; }
+  CDualArray& Layers() { return layers_; }
 
  private:
   struct Section;

@@ -14,5 +14,14 @@ inline constexpr int16_t kTextReadingPatterns = 13;
 inline constexpr int16_t kTextReadingColors = 14;
 inline constexpr int16_t kTextReadingClusters = 15;
 inline constexpr int16_t kTextEarlierThanVersion3 = 19;
+// The import, the export and the writer.
+inline constexpr int16_t kTextTypeName = 1;
+inline constexpr int16_t kTextExtension = 2;
+inline constexpr int16_t kTextInitializing = 8;
+inline constexpr int16_t kTextWritingObjects = 9;
+inline constexpr int16_t kTextWritingObjectData = 10;
+inline constexpr int16_t kTextSelection = 11;
+inline constexpr int16_t kTextImportOptions = 17;
+inline constexpr int16_t kTextUnrecognisedData = 21;
 
 }  // namespace lm::legacydoc

@@ -1,0 +1,210 @@
+#include "export/export_sections.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "export/export_walk.h"
+#include "objects/patterns.h"
+#include "sdk/byte_order.h"
+#include "sdk/host_services.h"
+#include "sdk/services/page_service.h"
+#include "shell/module_globals.h"
+#include "v3/document_reader.h"
+
+namespace lm::legacydoc {
+namespace {
+
+constexpr uint32_t kStoredPatternBytes = 960;
+constexpr int16_t kDefaultDashes[6][7] = {{2, 10, 10},      {2, 10, 4},       {2, 20, 6},
+                                          {4, 20, 4, 6, 4}, {4, 24, 8, 8, 8}, {6, 24, 4, 6, 4, 6, 4}};
+
+bool Fill(CStorage& storage, const void* bytes, uint32_t size) {
+  if (storage.SetSize(int32_t(size)) != kStatusOk) return false;
+  if (size > 0) std::memcpy(storage.GetPtr(), bytes, size);
+  return true;
+}
+
+// The nine records of the 486-byte block and the default dash set.
+void FixedBlocks(uint8_t* block486, uint8_t* block350) {
+  std::memset(block486, 0, 486);
+  for (int i = 0; i < 9; ++i) StoreLE16(block486 + 54 * i + 20, 0xFFFF);
+  std::memset(block350, 0, 350);
+  for (int i = 0; i < 6; ++i) {
+    uint8_t* dash = block350 + 2 + 58 * i;
+    StoreLE16(dash, uint16_t(kDefaultDashes[i][0]));
+    for (int j = 0; j < kDefaultDashes[i][0]; ++j)
+      StoreLE32(dash + 2 + 4 * j, uint32_t(kDefaultDashes[i][j + 1]) << 16);
+  }
+}
+
+void Put16(uint8_t* record, int at, int32_t value) { StoreLE16(record + at, uint16_t(value)); }
+void Put32(uint8_t* record, int at, uint32_t value) { StoreLE32(record + at, value); }
+
+// The six default arrowheads (34 bytes each) with their flag words.
+void DefaultArrowheads(uint8_t* at) {
+  const uint16_t flags[6] = {1, 2, 3, 0x100, 0x101, 0x102};
+  for (int i = 0; i < 6; ++i) {
+    uint8_t* a = at + 30 * i;
+    Put16(a, 0, flags[i]);
+    Put16(a, 2, 20);
+    Put16(a, 4, 12);
+    Put16(a, 6, 3);
+    Put32(a, 8, 2 << 16);
+    Put16(a, 12, 90);
+    Put32(a, 14, 1 << 16);
+    Put32(a, 18, 2 << 16);
+    a[25] = 12;
+  }
+}
+
+void DocumentRecordDefaults(DocumentReader& reader, ExportWalk& walk, const FixedRect& page) {
+  uint8_t* r = reader.MutableRecord();
+  Put32(r, 0, uint32_t(reader.Segments().Count()));
+  EncodeExtendedReal(9.0, r + 8);
+  r[26] = r[27] = 1;
+  const int16_t columns[10] = {32, 64, 96, 128, 192, 320, 384, 448, 576, 640};
+  for (int i = 0; i < 10; ++i) Put16(r, 32 + 2 * i, columns[i]);
+  Put16(r, 72, 1);
+  EncodeExtendedReal(0.125, r + 86);
+  Put16(r, 96, 7);
+  for (int at : {98, 100, 102, 104}) Put16(r, at, 1);
+  Put16(r, 108, -8);
+  Put16(r, 112, 120);
+  for (int at : {136, 138, 140}) Put16(r, at, -1);
+  Put16(r, 144, 2);
+  const int32_t width = (page.right - page.left) >> 16, height = (page.bottom - page.top) >> 16;
+  Put16(r, 146, width);
+  Put16(r, 148, height);
+  Put16(r, 152, -1);
+  Put16(r, 156, 20);
+  for (int at : {158, 160, 162, 164, 166}) Put16(r, at, 1);
+  Put16(r, 168, 8);
+  Put16(r, 170, walk.recordCount());
+  Put16(r, 172, walk.recordCount());
+  Put16(r, 178, 1);
+  Put16(r, 180, 29);
+  Put16(r, 182, 1);
+  Put16(r, 184, -1);
+  Put16(r, 188, 12);
+  Put16(r, 190, 14);
+  Put16(r, 194, 1);
+  Put16(r, 200, -1);
+  Put16(r, 202, 1);
+  // The current layer, counted from 0, and a copy of its record.
+  PageService& pages = *Services().page;
+  const PageRef current = pages.GetCurrentPage();
+  int32_t layer = 1;
+  for (int32_t l = 1; l <= pages.GetLayerCount(current); ++l)
+    if (pages.GetLayerByIndex(current, l) == pages.GetCurrentLayer()) layer = l;
+  Put16(r, 206, layer - 1);
+  Put16(r, 208, walk.layerCount());
+  if (const auto* record = static_cast<const uint8_t*>(reader.Layers().GetPtr(layer))) {
+    std::memcpy(r + 976, record, 40);
+    std::memcpy(r + 1016, record + 40, 2);
+  }
+  Put16(r, 1018, 1);
+  Put16(r, 1022, 12);
+  Put32(r, 1030, 1 << 16);
+  Put32(r, 1044, 1 << 16);
+  Put16(r, 1096, -50);
+  Put16(r, 1098, 16);
+  Put16(r, 1100, 26);
+  Put16(r, 1176, 1);
+  DefaultArrowheads(r + 1178);
+  Put16(r, 1358, 3);
+  for (int at : {2022, 2026, 2028}) Put16(r, at, 1);
+  Put32(r, 2030, 0xA000);
+  Put32(r, 2034, 0xA000);
+  Put16(r, 2038, 100);
+  Put16(r, 2040, 1);
+  Put16(r, 2042, 2);
+  Put16(r, 2044, 1);
+  Put32(r, 2048, uint32_t(page.right - page.left));
+  Put32(r, 2052, uint32_t(page.bottom - page.top));
+  Put32(r, 2056, 0x2600000);
+  Put32(r, 2060, 0x3180000);
+  Put16(r, 2064, 512);
+  Put16(r, 2066, 960);
+  Put16(r, 2068, 512);
+  Put16(r, 2070, 960);
+  Put16(r, 2084, 96);
+  Put16(r, 2090, 50);
+  Put16(r, 2092, 10);
+}
+
+}  // namespace
+
+void EncodeExtendedReal(double value, uint8_t* bytes) {
+  std::memset(bytes, 0, 10);
+  if (value == 0) return;
+  int exponent = 0;
+  const double mantissa = std::frexp(std::fabs(value), &exponent);  // 0.5 <= m < 1
+  const uint64_t bits = uint64_t(std::ldexp(mantissa, 64));
+  StoreLE64(bytes, bits);
+  StoreLE16(bytes + 8, uint16_t((value < 0 ? 0x8000 : 0) | uint16_t(exponent - 1 + 16383)));
+}
+
+void BuildColorTable(const uint8_t* paletteRgb, int32_t count, uint8_t* table) {
+  const int32_t taken = std::min<int32_t>(std::max(count, 0), 256);
+  if (taken > 0) std::memcpy(table, paletteRgb, size_t(taken) * 6);
+  std::memcpy(table + taken * 6, PaletteTable() + taken * 6, size_t(256 - taken) * 6);
+}
+
+bool FillExportSections(DocumentReader& reader, ExportWalk& walk) {
+  if (!Fill(reader.Scales(), nullptr, 0)) return false;
+  if (!Fill(reader.Patterns(), DocumentPatterns(), kStoredPatternBytes)) return false;
+  uint8_t block486[486], block350[350];
+  FixedBlocks(block486, block350);
+  if (!Fill(reader.Block486(), block486, sizeof block486)) return false;
+  if (!Fill(reader.Block350(), block350, sizeof block350)) return false;
+  if (!Fill(reader.Block96(), SmallColorTable(), kSmallTableSize)) return false;
+
+  // The palette of the document, as RGB.
+  int32_t count = 0;
+  const MemBlock palette = Host().GetDocumentPalette(&count);
+  if (palette == nullptr) return false;
+  std::vector<uint8_t> rgb(size_t(std::max(count, 0)) * 6);
+  const auto* colors = static_cast<const ColorRecord*>(palette);
+  for (int32_t i = 0; i < count; ++i) {
+    RGBColor16 c{};
+    Host().GetColorRGB(&colors[i], &c);
+    StoreLE16(&rgb[size_t(i) * 6], c.red);
+    StoreLE16(&rgb[size_t(i) * 6 + 2], c.green);
+    StoreLE16(&rgb[size_t(i) * 6 + 4], c.blue);
+  }
+  Host().FreeMemBlock(palette);
+  uint8_t table[kColorTableSize];
+  BuildColorTable(rgb.data(), count, table);
+  if (!Fill(reader.ColorTable(), table, sizeof table)) return false;
+
+  PageService& pages = *Services().page;
+  FixedRect page{};
+  pages.GetPageRect(pages.GetCurrentPage(), &page);
+  DocumentRecordDefaults(reader, walk, page);
+
+  FileHeader& header = reader.MutableHeader();
+  header = FileHeader{};
+  header.objectTableSize = int32_t(TableOffset(walk.recordCount()));
+  header.objectDataSize = reader.Segments().Count() * int32_t(kSegmentEntrySize);
+  header.layerSectionSize = walk.layerCount() * int32_t(kLayerRecordSize);
+  header.windows = true;
+  header.version = 105;
+
+  // Cluster blocks: the dash table, then empty colour entries, arrowheads,
+  // colour pairs and fonts.
+  CDualArray& clusters = reader.Clusters();
+  for (int i = 0; i < 6; ++i) {
+    int32_t n = 0;
+    if (clusters.Add(n) != kStatusOk) return false;
+    const int32_t size = i == 0 ? walk.dashCount() * 60 : 0;
+    std::memcpy(clusters.GetPtr(n), &size, 4);
+    if (size > 0) {
+      if (clusters.SetSize(n, size) != kStatusOk) return false;
+      std::memcpy(clusters.GetDataPtr(n), walk.Dashes(), size_t(size));
+    }
+  }
+  return true;
+}
+
+}  // namespace lm::legacydoc

@@ -1,0 +1,437 @@
+// The export walk. Shapes the file has a record for (rectangles, ovals,
+// rounded rectangles, arcs, lines, polygons and curves) are written from
+// their geometry; other kinds wait for the drawing hooks and are counted.
+#include "export/export_walk.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "objects/pens_fills.h"
+#include "sdk/byte_order.h"
+#include "sdk/host_services.h"
+#include "sdk/services/page_service.h"
+#include "sdk/services/selection_service.h"
+#include "sdk/tool_string.h"
+#include "shell/module_globals.h"
+#include "v3/document_reader.h"
+#include "v3/reader_texts.h"
+
+namespace lm::legacydoc {
+namespace {
+
+constexpr uint32_t kDataSegmentLimit = 65536;
+constexpr int16_t kFirstSegmentPad = 10;
+
+int16_t Whole(Fixed value) { return int16_t(std::clamp<int32_t>(value >> 16, -32768, 32767)); }
+
+void WholeRect(const FixedRect& r, int16_t out[4]) {
+  out[0] = Whole(r.top);
+  out[1] = Whole(r.left);
+  out[2] = Whole(r.bottom);
+  out[3] = Whole(r.right);
+}
+
+bool SolidRgb(InkRef ink, RGBColor16* rgb) {
+  if (ink == kNoInk || Host().GetInkType(ink) != kInkSolid) return false;
+  const auto* color = static_cast<const ColorRecord*>(Host().GetInkData(ink));
+  if (color == nullptr) return false;
+  Host().GetColorRGB(color, rgb);
+  return true;
+}
+
+}  // namespace
+
+ProgressPlan PlanExportProgress(int32_t objects) {
+  if (objects <= 0) return {0, 0.9};
+  if (objects / 90 == 0) return {1, 90.0 / objects};
+  return {objects / 90, 1.0};
+}
+
+ObjectRecord NewExportRecord(const int16_t rect[4], uint8_t kind, int16_t layerNumber) {
+  ObjectRecord r{};
+  // Stored in the Windows order: left, top, right, bottom.
+  r.boundsWhole[0] = rect[1];
+  r.boundsWhole[1] = rect[0];
+  r.boundsWhole[2] = rect[3];
+  r.boundsWhole[3] = rect[2];
+  r.kind = kind;
+  r.layerNumber = layerNumber;
+  r.mode = 8;
+  r.penWidth = r.penHeight = 1;
+  r.penPattern = 1;
+  r.fillPattern = 20;
+  r.foreColor = {0, 0, 0};
+  r.backColor = {65535, 65535, 65535};
+  if (kind == kStoredGroup) {
+    r.fillPattern = 1;
+    r.penWidth = r.penHeight = 0;
+  } else if (kind == kStoredText) {
+    r.fillPattern = 0;
+    r.mode = 1;
+    r.penWidth = r.penHeight = 0;
+  }
+  return r;
+}
+
+void ExportPenAndColors(ObjectRef object, ObjectRecord& r) {
+  const InkRef fill = Host().GetObjectFillInk(object);
+  if (!SolidRgb(fill, &r.backColor) && (fill == kNoInk || Host().GetInkType(fill) == 0)) r.fillPattern = 0;
+  const InkRef pen = Host().GetObjectPenInk(object);
+  if (!SolidRgb(pen, &r.foreColor) && (pen == kNoInk || Host().GetInkType(pen) == 0)) r.penPattern = 0;
+  FixedPoint size{};
+  int32_t kind = 0;
+  if (Host().GetObjectPenSize(object, &size, &kind) == 0) {
+    // A size of exactly 1/65536 counts as the smallest stored step.
+    const auto split = [](Fixed v, uint8_t& whole, uint8_t& frac) {
+      if (v == 1) v = 1 << 8;
+      whole = uint8_t(std::clamp<int32_t>(v >> 16, 0, 255));
+      frac = uint8_t((v >> 8) & 0xFF);
+    };
+    split(size.h, r.penWidth, r.penWidthFrac);
+    split(size.v, r.penHeight, r.penHeightFrac);
+  }
+}
+
+int16_t ExportWalk::AddDash(int32_t count, const Fixed* lengths) {
+  uint8_t record[60] = {};
+  count = std::clamp(count, 0, 14);
+  StoreLE16(record, uint16_t(count));
+  for (int32_t i = 0; i < count; ++i) StoreLE32(record + 2 + 4 * i, uint32_t(lengths[i]));
+  for (size_t at = 0; at < dashes_.size(); at += 60) {
+    const uint8_t* stored = dashes_.data() + at;
+    if (LoadLE16(stored) == count && std::memcmp(stored + 2, record + 2, size_t(4 * count)) == 0)
+      return int16_t(at / 60 + 1);
+  }
+  dashes_.insert(dashes_.end(), record, record + 60);
+  return int16_t(dashes_.size() / 60);
+}
+
+bool ExportWalk::PlaceData(ObjectRecord& r, const void* data, uint32_t size) {
+  CDualArray& segments = reader_.Segments();
+  int32_t chosen = 0;
+  for (int32_t s = 1; s <= segments.Count(); ++s) {
+    if (uint64_t(segments.GetSize(s)) + size < kDataSegmentLimit) {
+      chosen = s;
+      break;
+    }
+  }
+  if (chosen == 0) {
+    const uint8_t entry[16] = {};
+    if (segments.Add(chosen) != kStatusOk) return false;
+    std::memcpy(segments.GetPtr(chosen), entry, sizeof entry);
+  }
+  const int32_t at = segments.GetSize(chosen);
+  r.dataOffset = uint32_t(chosen - 1) << 16 | uint32_t(at);
+  r.dataSize = size;
+  if (segments.SetSize(chosen, at + int32_t(size)) != kStatusOk) return false;
+  std::memcpy(static_cast<uint8_t*>(segments.GetDataPtr(chosen)) + at, data, size);
+  uint8_t* entry = static_cast<uint8_t*>(segments.GetPtr(chosen));
+  StoreLE32(entry + 4, LoadLE32(entry + 4) + 1);
+  StoreLE32(entry + 8, uint32_t(at) + size);
+  return true;
+}
+
+bool ExportWalk::AppendObjectRecord(ObjectRecord& r, const void* data, uint32_t size) {
+  if (recordCount_ >= 32767) {
+    error_ = kExportOutOfMemory;
+    return false;
+  }
+  if (data != nullptr && size > 0 && !PlaceData(r, data, size)) {
+    error_ = kExportOutOfMemory;
+    return false;
+  }
+  CStorage& table = reader_.ObjectTable();
+  const uint32_t at = TableOffset(recordCount_);
+  if (uint32_t(table.GetSize()) < at + kObjectRecordSize) {
+    const int32_t old = table.GetSize();
+    if (table.SetSize(int32_t(at + kObjectRecordSize)) != kStatusOk) {
+      error_ = kExportOutOfMemory;
+      return false;
+    }
+    std::memset(static_cast<uint8_t*>(table.GetPtr()) + old, 0, size_t(int32_t(at + kObjectRecordSize) - old));
+  }
+  if (!groups_.empty()) {
+    GroupFrame& frame = groups_.back();
+    ++frame.count;
+    const int16_t b[4] = {r.boundsWhole[1], r.boundsWhole[0], r.boundsWhole[3], r.boundsWhole[2]};
+    // The frame starts from its first member, so groups at negative
+    // coordinates keep their true frame.
+    if (frame.empty) {
+      std::copy(b, b + 4, frame.bounds);
+      frame.empty = false;
+    } else {
+      frame.bounds[0] = std::min(frame.bounds[0], b[0]);
+      frame.bounds[1] = std::min(frame.bounds[1], b[1]);
+      frame.bounds[2] = std::max(frame.bounds[2], b[2]);
+      frame.bounds[3] = std::max(frame.bounds[3], b[3]);
+    }
+  }
+  if (locked_ && groups_.empty()) r.flags |= kStoredLocked;
+  EncodeObjectRecord(r, static_cast<uint8_t*>(table.GetPtr()) + at);
+  return FinishRecord(at);
+}
+
+bool ExportWalk::FinishRecord(uint32_t) {
+  ++ordinal_;
+  if (!groups_.empty())
+    members_.push_back(int16_t(recordCount_));
+  else
+    layerList_.push_back(int16_t(recordCount_));
+  ++recordCount_;
+  return true;
+}
+
+void ExportWalk::CountForProgress() {
+  ++counted_;
+  if (progress_.every <= 0 || counted_ % progress_.every != 0) return;
+  progressDone_ += progress_.step;
+  const int32_t whole = int32_t(progressDone_);
+  if (Host().UpdateProgress(whole - progressShown_) != 0) error_ = kExportStopped;
+  progressShown_ = whole;
+}
+
+bool ExportWalk::ExportShape(ObjectRef object, int32_t kind) {
+  FixedRect frame{};
+  Host().GetObjectFrame(object, &frame);
+  int16_t rect[4];
+  WholeRect(frame, rect);
+  std::vector<uint8_t> data;
+  ObjectRecord r{};
+  switch (kind) {
+    case kObjectRect:
+    case kObjectOval:
+    case kObjectRoundRect:
+    case kObjectArc: {
+      r = NewExportRecord(rect, uint8_t(kind), layerNumber_);
+      if (kind == kObjectRoundRect) {
+        FixedPoint radii{};
+        Host().GetObjectCornerRadii(object, &radii);
+        r.param1 = Whole(radii.h * 2);
+        r.param2 = Whole(radii.v * 2);
+      } else if (kind == kObjectArc) {
+        r.param1 = Whole(Host().GetObjectField(object, kFieldArcStart));
+        r.param2 = Whole(Host().GetObjectField(object, kFieldArcSweep));
+      }
+      break;
+    }
+    case kObjectLine:
+    case kObjectPolygon:
+    case kObjectBezier: {
+      const MemBlock block = Host().GetObjectPoints(object, 0);
+      if (block == nullptr) return false;
+      PointBlockHeader header{};
+      std::memcpy(&header, block, sizeof header);
+      std::vector<FixedPoint> points(size_t(std::max(header.count, 0)));
+      if (!points.empty())
+        std::memcpy(points.data(), static_cast<uint8_t*>(block) + sizeof header, points.size() * sizeof(FixedPoint));
+      Host().FreeMemBlock(block);
+      if (points.empty()) return false;
+      FixedRect box{points[0].v, points[0].h, points[0].v, points[0].h};
+      for (const FixedPoint& p : points) {
+        box.top = std::min(box.top, p.v);
+        box.left = std::min(box.left, p.h);
+        box.bottom = std::max(box.bottom, p.v);
+        box.right = std::max(box.right, p.h);
+      }
+      WholeRect(box, rect);
+      r = NewExportRecord(rect, uint8_t(kind), layerNumber_);
+      if (kind == kObjectLine) {
+        if (points.size() != 2) return false;
+        data.assign(46, 0);
+        const Fixed ends[4] = {points[0].h, points[0].v, points[1].h, points[1].v};
+        for (int i = 0; i < 4; ++i) {
+          StoreLE16(data.data() + 2 * i, uint16_t(ends[i] >> 16));
+          StoreLE16(data.data() + 8 + 2 * i, uint16_t(ends[i] & 0xFFFF));
+        }
+      } else {
+        data.assign(8 + 8 * points.size(), 0);
+        StoreLE32(data.data() + 4, uint32_t(points.size()));
+        for (size_t i = 0; i < points.size(); ++i) {
+          StoreLE32(data.data() + 8 + 8 * i, uint32_t(points[i].h));
+          StoreLE32(data.data() + 12 + 8 * i, uint32_t(points[i].v));
+        }
+        if (Host().GetObjectFlags(object) & kObjectClosed) r.flags |= kStoredClosed;
+      }
+      break;
+    }
+    default: return false;
+  }
+  ExportPenAndColors(object, r);
+  return AppendObjectRecord(r, data.empty() ? nullptr : data.data(), uint32_t(data.size()));
+}
+
+bool ExportWalk::ExportGroup(ObjectRef group) {
+  groups_.push_back({0, ordinal_, {0, 0, 0, 0}, true});
+  const int32_t count = Host().CountMemberObjects(group);
+  for (int32_t i = 0; i < count && error_ == kExportRunning; ++i) ExportObject(Host().GetMemberObject(group, i));
+  const GroupFrame frame = groups_.back();
+  groups_.pop_back();
+  if (error_ != kExportRunning) return false;
+  const size_t first = members_.size() - size_t(frame.count);
+  std::vector<uint8_t> data(12 + 2 * size_t(frame.count), 0);
+  StoreLE16(data.data(), uint16_t(frame.count));
+  for (int16_t i = 0; i < frame.count; ++i) StoreLE16(data.data() + 2 + 2 * i, uint16_t(members_[first + size_t(i)]));
+  ObjectRecord r = NewExportRecord(frame.bounds, kStoredGroup, layerNumber_);
+  // Every member names its group.
+  CStorage& table = reader_.ObjectTable();
+  for (int16_t i = 0; i < frame.count; ++i)
+    StoreLE16(static_cast<uint8_t*>(table.GetPtr()) + TableOffset(members_[first + size_t(i)]) + 32,
+              uint16_t(recordCount_));
+  members_.resize(first);
+  if (frame.count == 0) return true;
+  if (!AppendObjectRecord(r, data.data(), uint32_t(data.size()))) return false;
+  CountForProgress();
+  return error_ == kExportRunning;
+}
+
+bool ExportWalk::ExportObject(ObjectRef object) {
+  if (groups_.empty()) locked_ = (Host().GetObjectFlags(object) & kObjectLocked) != 0;
+  const int32_t kind = Host().GetObjectKind(object);
+  if (kind == kObjectGroup) return ExportGroup(object);
+  if (!ExportShape(object, kind)) {
+    if (error_ != kExportRunning) return false;
+    ++leftForDrawing_;
+  }
+  CountForProgress();
+  return error_ == kExportRunning;
+}
+
+int32_t ExportWalk::CountTree(ObjectRef object) {
+  if (Host().GetObjectKind(object) != kObjectGroup) return 1;
+  int32_t total = 1;
+  for (int32_t i = 0; i < Host().CountMemberObjects(object); ++i) total += CountTree(Host().GetMemberObject(object, i));
+  return total;
+}
+
+int32_t ExportWalk::CountObjects(int32_t mode) {
+  PageService& pages = *Services().page;
+  int32_t total = 0;
+  if (mode == kExportSelection) {
+    SelectionService& selection = *Services().selection;
+    for (int32_t i = 1; i <= selection.GetSelectionCount(); ++i) total += CountTree(selection.GetSelectedObject(i));
+    return total;
+  }
+  for (int32_t p = 1; p <= pages.GetPageCount(); ++p) {
+    const PageRef page = pages.GetPageByIndex(p);
+    for (int32_t l = 1; l <= pages.GetLayerCount(page); ++l) {
+      const LayerRef layer = pages.GetLayerByIndex(page, l);
+      for (int32_t o = 1; o <= pages.GetObjectCount(layer); ++o) total += CountTree(pages.GetObjectByIndex(layer, o));
+    }
+  }
+  return total;
+}
+
+bool ExportWalk::LayerRecord(PageRef page, LayerRef layer, int32_t mode) {
+  PageService& pages = *Services().page;
+  uint8_t record[kLayerRecordSize] = {};
+  const int32_t entries = int32_t(layerList_.size()) + 1;
+  std::vector<uint8_t> list(size_t(entries) * 2, 0);
+  for (size_t i = 0; i < layerList_.size(); ++i) StoreLE16(list.data() + 2 + 2 * i, uint16_t(layerList_[i]));
+  StoreLE32(record, uint32_t(list.size()));
+  StoreLE16(record + 4, uint16_t(entries));
+  record[8] = 1;
+  char name[kLayerNameSize] = {};
+  if (mode == kExportSelection) {
+    record[7] = 1;
+    std::snprintf(name, sizeof name, "%s", ToolString().FromResource(kTextSelection).Text());
+  } else {
+    record[7] = pages.GetLayerVisible(page, layer) != 0 ? 1 : 0;
+    record[9] = pages.GetLayerGrayed(page, layer) != 0 ? 1 : 0;
+    int32_t present = 0;
+    ColorRecord color{};
+    if (pages.GetLayerColor(layer, &present, &color) == 0 && present != 0) {
+      RGBColor16 rgb{};
+      Host().GetColorRGB(&color, &rgb);
+      StoreLE16(record + 10, 1);
+      StoreLE16(record + 16, rgb.red);
+      StoreLE16(record + 18, rgb.green);
+      StoreLE16(record + 20, rgb.blue);
+    }
+    // The layer's own name: a sheet's name on every layer would lose them.
+    pages.GetLayerName(layer, name, int32_t(sizeof name));
+  }
+  const size_t length = std::min<size_t>(std::strlen(name), 19);
+  record[22] = uint8_t(length);
+  std::memcpy(record + 23, name, length);
+  CDualArray& layers = reader_.Layers();
+  int32_t n = 0;
+  if (layers.Add(n) != kStatusOk) return false;
+  std::memcpy(layers.GetPtr(n), record, sizeof record);
+  if (layers.SetSize(n, int32_t(list.size())) != kStatusOk) return false;
+  std::memcpy(layers.GetDataPtr(n), list.data(), list.size());
+  layerList_.clear();
+  ordinal_ = 1;
+  ++layerCount_;
+  return true;
+}
+
+bool ExportWalk::Sheets(int32_t mode) {
+  progress_ = PlanExportProgress(CountObjects(mode));
+  if (progress_.every == 0) {
+    Host().UpdateProgress(int32_t(progress_.step));
+  }
+  PageService& pages = *Services().page;
+  if (mode == kExportSelection) {
+    SelectionService& selection = *Services().selection;
+    for (int32_t i = 1; i <= selection.GetSelectionCount() && error_ == kExportRunning; ++i) {
+      ExportObject(selection.GetSelectedObject(i));
+      members_.clear();
+    }
+    return error_ == kExportRunning && LayerRecord(pages.GetCurrentPage(), pages.GetCurrentLayer(), mode);
+  }
+  for (int32_t p = 1; p <= pages.GetPageCount(); ++p) {
+    const PageRef page = pages.GetPageByIndex(p);
+    for (int32_t l = 1; l <= pages.GetLayerCount(page); ++l) {
+      const LayerRef layer = pages.GetLayerByIndex(page, l);
+      if (pages.IsLayerSpecial(layer) == 1) continue;
+      for (int32_t o = 1; o <= pages.GetObjectCount(layer) && error_ == kExportRunning; ++o) {
+        ExportObject(pages.GetObjectByIndex(layer, o));
+        members_.clear();
+      }
+      if (error_ != kExportRunning) return false;
+      layerNumber_ = int16_t(layerCount_ + 2);
+      if (!LayerRecord(page, layer, mode)) {
+        error_ = kExportOutOfMemory;
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool ExportWalk::Build(int32_t mode) {
+  if (Host().IsShiftKeyDown() != 0) {
+    Host().BeginProgress(ToolString().FromResource(kTextInitializing));
+    Host().EndProgress();
+  }
+  std::memset(reader_.MutableRecord(), 0, kDocumentRecordSize);
+  reader_.MutableHeader() = FileHeader{};
+  // The table grows a segment at a time, not a record at a time.
+  if (reader_.ObjectTable().IStorage(int32_t(kTableSegmentSize), 1) != kStatusOk) return false;
+  // Records 0, 1 and 2: a rectangle, a group and a guide-layer object.
+  const int16_t box[4] = {5, 5, 100, 100};
+  for (uint8_t kind : {uint8_t(kStoredRect), uint8_t(kStoredGroup), uint8_t(kStoredGuideLayer)}) {
+    ObjectRecord r = NewExportRecord(box, kind, 1);
+    r.penWidth = r.penHeight = r.penWidthFrac = r.penHeightFrac = 1;
+    r.fillPattern = 20;
+    if (kind == kStoredGroup) r.dataSize = 10;
+    CStorage& table = reader_.ObjectTable();
+    const uint32_t at = TableOffset(kind == kStoredRect ? 0 : kind == kStoredGroup ? 1 : 2);
+    if (table.SetSize(int32_t(at + kObjectRecordSize)) != kStatusOk) return false;
+    EncodeObjectRecord(r, static_cast<uint8_t*>(table.GetPtr()) + at);
+  }
+  // The first segment begins with zeros, so that offset 0 is never an object's data.
+  CDualArray& segments = reader_.Segments();
+  int32_t first = 0;
+  const uint8_t entry[16] = {};
+  if (segments.Add(first) != kStatusOk) return false;
+  std::memcpy(segments.GetPtr(first), entry, sizeof entry);
+  if (segments.SetSize(first, kFirstSegmentPad) != kStatusOk) return false;
+  std::memset(segments.GetDataPtr(first), 0, kFirstSegmentPad);
+  StoreLE32(static_cast<uint8_t*>(segments.GetPtr(first)) + 8, kFirstSegmentPad);
+  layerNumber_ = 2;
+  return Sheets(mode);
+}
+
+}  // namespace lm::legacydoc

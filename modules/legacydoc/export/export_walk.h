@@ -1,0 +1,90 @@
+// Filling a DocumentReader from the current host document for the version 3
+// writer: every sheet's layers and their objects as object records with
+// their data in 64 KB segments, groups with their member lists, one layer
+// record per (sheet, layer) and the dash table; then the other sections.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "objects/object_record.h"
+#include "sdk/procs/documents_types.h"
+
+namespace lm::legacydoc {
+
+class DocumentReader;
+
+// The export mode that writes the current selection.
+inline constexpr int32_t kExportSelection = 13;
+
+enum ExportError : uint8_t { kExportRunning = 0, kExportOutOfMemory = 2, kExportStopped = 3 };
+
+// How the walk reports progress for `objects` objects: every `every` objects
+// the display advances by `step` (of 100).
+struct ProgressPlan {
+  int32_t every;
+  double step;
+};
+ProgressPlan PlanExportProgress(int32_t objects);
+
+// The Windows table offset of record `n`, and the table size for `count` records.
+inline uint32_t TableOffset(int32_t n) { return uint32_t(n / 762) * 65536 + uint32_t(n % 762) * 86; }
+
+// The record builder: the defaults every exported record starts from.
+ObjectRecord NewExportRecord(const int16_t rect[4], uint8_t kind, int16_t layerNumber);
+void ExportPenAndColors(ObjectRef object, ObjectRecord& record);
+
+class ExportWalk {
+ public:
+  explicit ExportWalk(DocumentReader& reader) : reader_(reader) {}
+  bool Build(int32_t mode);
+
+  uint8_t error() const { return error_; }
+  int32_t recordCount() const { return recordCount_; }
+  int32_t layerCount() const { return layerCount_; }
+  // Objects left for the drawing hooks (kinds without a record of their own).
+  int32_t leftForDrawing() const { return leftForDrawing_; }
+  int32_t dashCount() const { return int32_t(dashes_.size() / 60); }
+  const uint8_t* Dashes() const { return dashes_.data(); }
+
+  bool AppendObjectRecord(ObjectRecord& record, const void* data, uint32_t size);
+  // Adds a dash (count, lengths) to the table; its 1-based number, 0 on failure.
+  int16_t AddDash(int32_t count, const Fixed* lengths);
+
+ private:
+  struct GroupFrame {
+    int16_t count;
+    int16_t ordinal;
+    int16_t bounds[4];  // top, left, bottom, right
+    bool empty;
+  };
+  bool Sheets(int32_t mode);
+  bool ExportObject(ObjectRef object);
+  bool ExportGroup(ObjectRef group);
+  bool ExportShape(ObjectRef object, int32_t kind);
+  bool PlaceData(ObjectRecord& record, const void* data, uint32_t size);
+  bool FinishRecord(uint32_t at);
+  bool LayerRecord(PageRef page, LayerRef layer, int32_t mode);
+  void CountForProgress();
+  int32_t CountObjects(int32_t mode);
+  int32_t CountTree(ObjectRef object);
+
+  DocumentReader& reader_;
+  int32_t recordCount_ = 3;
+  int16_t ordinal_ = 1;
+  int16_t layerNumber_ = 1;
+  std::vector<GroupFrame> groups_;
+  std::vector<int16_t> members_;
+  std::vector<int16_t> layerList_;
+  std::vector<uint8_t> dashes_;
+  bool locked_ = false;
+  uint8_t error_ = kExportRunning;
+  int32_t layerCount_ = 0;
+  int32_t leftForDrawing_ = 0;
+  ProgressPlan progress_{1, 0};
+  int32_t counted_ = 0;
+  double progressDone_ = 0;
+  int32_t progressShown_ = 0;
+};
+
+}  // namespace lm::legacydoc

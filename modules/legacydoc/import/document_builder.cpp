@@ -1,0 +1,286 @@
+#include "import/document_builder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "import/import_options.h"
+#include "import/import_state.h"
+#include "import/record_converter.h"
+#include "objects/object_record.h"
+#include "sdk/byte_order.h"
+#include "sdk/host_services.h"
+#include "sdk/import_messages.h"
+#include "sdk/procs/layout_types.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/page_service.h"
+#include "sdk/tool_string.h"
+#include "shell/module_globals.h"
+#include "v3/document_reader.h"
+#include "v3/reader_texts.h"
+#include "v3/tags.h"
+
+namespace lm::legacydoc {
+namespace {
+
+constexpr int32_t kHostStringOk = 10004;
+
+uint16_t Load16(const uint8_t* p, bool windows) { return windows ? LoadLE16(p) : LoadBE16(p); }
+
+// The member numbers of group `number`, as far as its data holds them.
+std::vector<int32_t> GroupMembers(DocumentReader& reader, int32_t number) {
+  std::vector<int32_t> members;
+  const uint8_t* record = reader.RecordAt(number);
+  uint32_t bytes = 0;
+  const uint8_t* list = record != nullptr ? reader.DataOf(number, &bytes) : nullptr;
+  if (list == nullptr) return members;
+  bytes = std::min(bytes, LoadLE32(record + 22));
+  const bool windows = reader.IsWindows();
+  const int32_t count = bytes >= 2 ? int16_t(Load16(list, windows)) : 0;
+  for (int32_t i = 1; i <= count && uint32_t(i) * 2 + 2 <= bytes; ++i)
+    members.push_back(int16_t(Load16(list + 2 * i, windows)));
+  return members;
+}
+
+// Counts `first` and, for a group met the first time, its members, with a
+// stack of its own so that deep or cyclic lists cannot exhaust the real one.
+void CountFrom(DocumentReader& reader, std::vector<uint8_t>& seen, int32_t first) {
+  ImportState& s = Import();
+  std::vector<int32_t> pending{first};
+  while (!pending.empty()) {
+    const int32_t number = pending.back();
+    pending.pop_back();
+    const uint8_t* record = reader.RecordAt(number);
+    if (record == nullptr) {
+      s.unrecognisedData = true;
+      continue;
+    }
+    ++s.totalObjects;
+    if (seen[size_t(number)]++ != 0) {
+      s.unrecognisedData = true;
+      continue;
+    }
+    if (record[8] != kStoredGroup) continue;
+    const std::vector<int32_t> members = GroupMembers(reader, number);
+    pending.insert(pending.end(), members.rbegin(), members.rend());
+  }
+}
+
+}  // namespace
+
+void SetLayerFrom(DocumentReader& reader, int32_t a, PageRef page, LayerRef layer) {
+  PageService& pages = *Services().page;
+  const uint8_t* record = reader.LayerAt(a);
+  const int32_t visible = record[7] != 0 ? 1 : 0;
+  pages.SetLayerVisible(page, layer, visible);
+  pages.SetLayerPrintable(page, layer, visible);
+  pages.SetLayerLocked(layer, 0);
+  pages.SetLayerGrayed(page, layer, record[9] != 0 ? 1 : 0);
+  if (int16_t(LoadLE16(record + 10)) != 0) {
+    const RGBColor16 rgb{LoadLE16(record + 16), LoadLE16(record + 18), LoadLE16(record + 20)};
+    ColorRecord color{};
+    Host().SetColorRGB(&rgb, &color);
+    pages.SetLayerColor(layer, &color);
+  }
+  char name[24] = {};
+  const size_t length = std::min<size_t>(record[22], 19);
+  std::memcpy(name, record + 23, length);
+  pages.SetLayerName(layer, name);
+}
+
+namespace {
+
+// Host layer `b` of the current page, made when the page has fewer.
+LayerRef HostLayer(DocumentReader& reader, int32_t a, int32_t b) {
+  PageService& pages = *Services().page;
+  const PageRef page = pages.GetCurrentPage();
+  const int32_t count = pages.GetLayerCount(page);
+  const LayerRef layer = count < b ? pages.InsertLayer("", count + 1) : pages.GetLayerByIndex(page, b);
+  if (layer == kNoRef || layer == 0) return kNoRef;
+  SetLayerFrom(reader, a, page, layer);
+  return layer;
+}
+
+bool ConvertLayers(DocumentReader& reader) {
+  PageService& pages = *Services().page;
+  if (pages.GetLayerCount(pages.GetCurrentPage()) == 0) return true;
+  RecordConverter converter(reader);
+  for (int32_t i = 1; i <= reader.LayerCount(); ++i) {
+    const LayerRef layer = HostLayer(reader, i, i);
+    if (layer == kNoRef) return false;
+    pages.SetCurrentLayer(layer);
+    if (converter.ConvertLayerObjects(i) != 0) return false;
+  }
+  return true;
+}
+
+void AddDrawingScales(DocumentReader& reader, const FixedRect& page) {
+  const bool windows = reader.IsWindows();
+  const uint32_t size = windows ? 52 : 26;
+  const auto* bytes = static_cast<const uint8_t*>(reader.Scales().GetPtr());
+  const uint32_t total = uint32_t(reader.Scales().GetSize());
+  if (bytes == nullptr || total < size) return;
+  for (uint32_t at = 0; at + size <= total; at += size) {
+    const uint8_t* r = bytes + at;
+    DrawingScale scale{};
+    const uint8_t* name = r + (windows ? 32 : 6);
+    std::memcpy(scale.name, name + 1, std::min<size_t>(name[0], 19));
+    if (windows) {
+      scale.scaleA = Fixed(LoadLE32(r + 8));
+      scale.scaleB = Fixed(LoadLE32(r + 12));
+      scale.originH = Fixed(LoadLE32(r + 4));
+      scale.originV = Fixed(LoadLE32(r + 0));
+    } else {
+      scale.scaleA = scale.scaleB = MacintoshScale(int16_t(LoadBE16(r + 4)));
+      scale.originH = page.left;
+      scale.originV = page.top;
+    }
+    Host().AddDrawingScale(&scale);
+  }
+  Host().EndDrawingScales();
+}
+
+void SetExtent(DocumentReader& reader) {
+  PageService& pages = *Services().page;
+  FixedRect page{};
+  pages.GetPageRect(pages.GetCurrentPage(), &page);
+  const uint8_t* record = reader.Record();
+  Fixed width = 0, height = 0;
+  if (reader.IsWindows()) {
+    width = Fixed(LoadLE32(record + 2048));
+    height = Fixed(LoadLE32(record + 2052));
+  } else {
+    int32_t h = int16_t(LoadLE16(record + 148));
+    int32_t w = int16_t(LoadLE16(record + 146));
+    if (h == 700 && w == 500) {
+      h = 730;
+      w = 552;
+    }
+    width = w << 16;
+    height = h << 16;
+  }
+  if (width > 0 && height > 0) {
+    const FixedRect extent{page.top, page.left, page.top + height, page.left + width};
+    Services().document->SetDocumentExtent(&extent);
+  }
+  AddDrawingScales(reader, page);
+}
+
+bool CheckImport() {
+  ImportState& s = Import();
+  const int16_t tool = Host().FindToolByCode(kImportCheckTool);
+  if (tool < 0) return true;
+  uint32_t stop = 0;
+  Host().SendToolMessage(tool, 0, TM_CHECK_IMPORT, &stop);
+  if (stop != 0) {
+    s.stoppedByUser = true;
+    return false;
+  }
+  if (!s.missingKinds.empty()) {
+    const MissingKindsReport report{s.missingKinds.data(), int32_t(s.missingKinds.size())};
+    Host().SendToolMessage(tool, 0, TM_REPORT_MISSING_KINDS, const_cast<MissingKindsReport*>(&report));
+  }
+  return true;
+}
+
+void WarnUnrecognised() {
+  ImportState& s = Import();
+  if (!s.unrecognisedData) return;
+  DocumentService& documents = *Services().document;
+  DocumentRef current = kNoRef;
+  documents.GetCurrentDocument(&current);
+  Host().ShowAlert(ToolString().FromResource(kTextUnrecognisedData), ToolString().FromResource(kHostStringOk), "", "");
+  documents.SetCurrentDocument(current);
+  s.unrecognisedData = false;
+}
+
+}  // namespace
+
+int32_t MacintoshScale(int16_t ratio) {
+  if (ratio < 0) return Fixed(int32_t(-ratio) << 16);
+  if (ratio == 0) return 1 << 16;
+  return Fixed((int64_t(1) << 16) / ratio);
+}
+
+void SetProgressSteps(int32_t total) {
+  ImportState& s = Import();
+  s.totalObjects = total;
+  s.progressScale = 1.0;
+  s.progressStep = total / 96;
+  if (s.progressStep == 0) {
+    s.progressStep = 1;
+    s.progressScale = total > 0 ? 96.0 / total : 1.0;
+  }
+}
+
+void CountObjects(DocumentReader& reader) {
+  ImportState& s = Import();
+  const int32_t objects = std::max<int16_t>(reader.ObjectCount(), 0);
+  std::vector<uint8_t> seen(size_t(objects) + 1, 0);
+  for (int32_t layer = 1; layer <= reader.LayerCount(); ++layer) {
+    uint32_t bytes = 0;
+    const uint8_t* list = reader.LayerList(layer, &bytes);
+    const int32_t entries = int16_t(LoadLE16(reader.LayerAt(layer) + 4));
+    for (int32_t i = 1; i < entries; ++i) {
+      if (list == nullptr || uint32_t(i) * 2 + 2 > bytes) {
+        s.unrecognisedData = true;
+        break;
+      }
+      CountFrom(reader, seen, int16_t(LoadLE16(list + 2 * i)));
+    }
+  }
+  const bool windows = reader.IsWindows();
+  for (int32_t n = 3; n < objects; ++n) {
+    const uint8_t* record = reader.RecordAt(n);
+    if (seen[size_t(n)] != 0 || record == nullptr || record[8] != kStoredTagged) continue;
+    const uint32_t code = DecodeObjectRecord(record, windows).code;
+    if (code == kCodeSlides && s.slideRecord == 0) s.slideRecord = n;
+    if (code == kCodeTextStyles && s.styleRecord == 0) s.styleRecord = n;
+  }
+  const uint16_t top = LoadLE16(reader.Record() + 144);
+  if (top != 0xFFFF) {
+    const uint8_t* record = reader.RecordAt(top);
+    if (record != nullptr && record[8] == kStoredGroup) {
+      for (int32_t member : GroupMembers(reader, top))
+        if (member > 0 && member < objects && seen[size_t(member)] == 0) CountFrom(reader, seen, member);
+      s.topGroupSeen = true;
+    }
+  }
+}
+
+bool BuildDocument(DocumentReader& reader) {
+  ImportState& s = Import();
+  CountObjects(reader);
+  SetProgressSteps(s.totalObjects);
+  const bool addToCurrent = (s.requestKind >> 16) == 2;
+  if (!addToCurrent) {
+    int32_t kind = kDocumentIllustration;
+    const uint32_t high = s.requestKind >> 16;
+    const bool slides = reader.IsWindows() ? FindTag(reader, kTagPeep, kTagData, 1, nullptr) : s.slideRecord != 0;
+    if (slides && reader.LayerCount() > 1 && (high == 1 || high == 3)) {
+      kind = RunImportOptions();
+      if (kind == 0) {
+        s.stoppedByUser = true;
+        return false;
+      }
+    }
+    const DocumentRef document = Host().NewDocumentOfKind(kind);
+    if (document == kNoRef) {
+      s.errorCode = kStatusOutOfMemory;
+      return false;
+    }
+    s.document = document;
+    Services().document->SetCurrentDocument(document);
+  }
+  const bool presentation = !addToCurrent && Services().document->GetLayoutType() != kLayoutSheets;
+  bool ok = presentation ? ConvertSlides(reader) : ConvertLayers(reader);
+  if (!ok && s.errorCode == 0 && !s.stoppedByUser) s.errorCode = kStatusOutOfMemory;
+  if (ok) {
+    WarnUnrecognised();
+    ok = CheckImport();
+  }
+  if (ok && !addToCurrent) SetExtent(reader);
+  return ok;
+}
+
+}  // namespace lm::legacydoc

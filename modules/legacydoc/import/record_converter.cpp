@@ -1,0 +1,342 @@
+// Conversion of the stored kinds. Kinds whose converters come later (text,
+// paint and embedded objects, plug-in objects other than macros) are
+// dropped with the unrecognisable-data warning.
+#include "import/record_converter.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "import/import_state.h"
+#include "objects/pens_fills.h"
+#include "sdk/byte_order.h"
+#include "sdk/host_globals.h"
+#include "sdk/host_services.h"
+#include "sdk/services/group_service.h"
+#include "sdk/services/page_service.h"
+#include "sdk/tool_string.h"
+#include "shell/module_globals.h"
+#include "v3/document_reader.h"
+
+namespace lm::legacydoc {
+namespace {
+
+constexpr uint32_t kCodeCurveText = FourCC("LmTe");
+constexpr uint32_t kCodeMacroObject = FourCC("MACO");
+constexpr uint32_t kMacroDataSize = 92;
+
+uint16_t Load16(const uint8_t* p, bool windows) { return windows ? LoadLE16(p) : LoadBE16(p); }
+uint32_t Load32(const uint8_t* p, bool windows) { return windows ? LoadLE32(p) : LoadBE32(p); }
+
+int32_t Unreadable(bool* skip) {
+  Import().unrecognisedData = true;
+  *skip = true;
+  return 0;
+}
+
+}  // namespace
+
+uint8_t* RecordConverter::Linked(uint32_t number) {
+  if (number == 0) return nullptr;
+  uint8_t* record = reader_.RecordAt(int32_t(number));
+  if (record == nullptr) Import().unrecognisedData = true;
+  return record;
+}
+
+int32_t RecordConverter::Advance(int32_t layer, int32_t number) {
+  ImportState& s = Import();
+  ++s.objectCounter;
+  if (s.objectCounter % s.progressStep != 0) return 0;
+  s.progressDone += s.progressScale;
+  const int32_t whole = int32_t(s.progressDone);
+  const int32_t steps = whole - s.progressShown;
+  s.progressShown = whole;
+  if (s.showStageTexts) {
+    char text[128];
+    std::snprintf(text, sizeof text, "L : %d / Obj#%d,    %d/%d", layer, number, s.objectCounter, s.totalObjects);
+    Host().BeginProgress(ToolString(text));
+    Host().EndProgress();
+  }
+  if (Host().UpdateProgress(steps) != 0) {
+    s.stoppedByUser = true;
+    return -1;
+  }
+  return 0;
+}
+
+int32_t RecordConverter::ConvertLayerObjects(int32_t layer) {
+  uint32_t bytes = 0;
+  const uint8_t* list = reader_.LayerList(layer, &bytes);
+  const uint8_t* record = reader_.LayerAt(layer);
+  if (record == nullptr) return -1;
+  const int32_t entries = int16_t(LoadLE16(record + 4));
+  for (int32_t i = 1; i < entries; ++i) {
+    if (list == nullptr || uint32_t(i) * 2 + 2 > bytes) {
+      Import().unrecognisedData = true;
+      break;
+    }
+    const int32_t number = int16_t(LoadLE16(list + 2 * i));
+    ObjectRef made = kNoObject;
+    if (const int32_t status = ConvertEntry(number, layer, &made); status != 0) return status;
+    if (made != kNoObject && Services().page->PlaceObjectAt(nullptr, made) != 0) {
+      Host().DisposeObject(made);
+      return -1;
+    }
+  }
+  return 0;
+}
+
+int32_t RecordConverter::ConvertEntry(int32_t number, int32_t layer, ObjectRef* made) {
+  *made = kNoObject;
+  uint8_t* stored = Linked(uint32_t(number));
+  if (stored == nullptr) {
+    Import().unrecognisedData = true;
+    return 0;
+  }
+  ObjectRecord r = DecodeObjectRecord(stored, reader_.IsWindows());
+  // A record met twice (a list that names it again, a group inside itself)
+  // is converted once.
+  if (r.mark == kConvertedMark) {
+    Import().unrecognisedData = true;
+    return 0;
+  }
+  StoreLE16(stored + 32, uint16_t(kConvertedMark));
+  if (r.kind != kStoredGroup)
+    if (const int32_t status = Advance(layer, number); status != 0) return status;
+
+  // Kinds that have converters of their own, not built here.
+  const bool curveText = r.code == kCodeCurveText && r.link2 != 0;
+  if (r.kind == kStoredEmbedded || r.kind == kStoredMetafile || r.kind == kStoredPaint ||
+      (r.kind == kStoredRect && r.dataSize > 0) || (curveText && Host().FindObjectTypeByCode(kCodeCurveText) != 0)) {
+    Import().unrecognisedData = true;
+    return 0;
+  }
+  if (curveText) AddMissingKind(kCodeCurveText, kMissingCurveText);
+  if (r.kind == kStoredPolygon && r.angle != 0) {
+    if (const uint8_t* arc = Linked(r.link); arc != nullptr && arc[8] == kStoredArc) return ConvertRotatedArc(r, made);
+  }
+  if (r.kind == kStoredPlugin && r.code == kCodeObjectLink) return 0;  // connectors join after the walk
+  if (r.kind == kStoredTagged || r.kind >= kStoredGuideLayer) return 0;
+
+  const ObjectRef object = Host().NewObject();
+  if (object == kNoObject) return -1;
+  bool skip = false;
+  const int32_t status = ConvertRecord(number, r, object, &skip);
+  if (status != 0 || skip) {
+    Host().DisposeObject(object);
+    return status;
+  }
+  *made = object;
+  return 0;
+}
+
+int32_t RecordConverter::ConvertRotatedArc(ObjectRecord& r, ObjectRef* made) {
+  ObjectRecord arc = DecodeObjectRecord(reader_.RecordAt(r.link), reader_.IsWindows());
+  arc.foreColor = r.foreColor;
+  arc.backColor = r.backColor;
+  arc.fillLink = r.fillLink;
+  arc.penWidth = r.penWidth;
+  arc.penHeight = r.penHeight;
+  arc.penWidthFrac = r.penWidthFrac;
+  arc.penHeightFrac = r.penHeightFrac;
+  arc.mode = r.mode;
+  arc.penPattern = r.penPattern;
+  arc.fillPattern = r.fillPattern;
+  const ObjectRef object = Host().NewObject();
+  if (object == kNoObject) return -1;
+  bool skip = false;
+  int32_t status = ConvertRecord(r.link, arc, object, &skip);
+  if (status == 0 && !skip) {
+    FixedRect bounds{};
+    Host().GetObjectBounds(object, &bounds);
+    FixedPoint centre{};
+    Host().GetFixedRectCenter(&bounds, &centre);
+    status = Host().RotateObject(object, Fixed(int32_t(r.angle) << 16), &centre);
+    Host().GetObjectBounds(object, &bounds);
+    const FixedRect wanted = BoundsOf(r, reader_.IsWindows());
+    if (status == 0) status = Host().OffsetObject(object, wanted.left - bounds.left, wanted.top - bounds.top);
+    Host().RecalcObjectBounds(object, 0);
+  }
+  if (status != 0 || skip) {
+    Host().DisposeObject(object);
+    return status;
+  }
+  *made = object;
+  return 0;
+}
+
+int32_t RecordConverter::ConvertRecord(int32_t number, ObjectRecord& r, ObjectRef object, bool* skip) {
+  *skip = false;
+  const bool windows = reader_.IsWindows();
+  FixedRect frame = BoundsOf(r, windows);
+  if (frame.bottom < frame.top || frame.right < frame.left) return Unreadable(skip);
+  int32_t status = 0;
+  switch (r.kind) {
+    case kStoredLine:
+    case kStoredRect:
+    case kStoredRoundRect:
+    case kStoredOval:
+    case kStoredArc:
+    case kStoredPolygon:
+    case kStoredCurve:
+    case kStoredGroup:
+    case kStoredPlugin: break;
+    default:
+      // Text and every kind without a rule here.
+      if (r.kind < kStoredGuideLayer) Import().unrecognisedData = true;
+      *skip = true;
+      return 0;
+  }
+  if (r.kind == kStoredPlugin && r.code != kCodeMacro) return Unreadable(skip);
+  if (r.kind == kStoredGroup) return ConvertGroup(number, r, object, skip);
+  if (Host().MakeObjectOfKind(r.kind, object) != 0) return -1;
+  if (r.kind != kStoredLine && r.kind != kStoredPolygon && r.kind != kStoredCurve) {
+    if (Host().SetObjectFrame(object, &frame) != 0) return -1;
+    Host().GetObjectFrame(object, &frame);
+  }
+  switch (r.kind) {
+    case kStoredLine: status = ConvertLine(number, r, object); break;
+    case kStoredRect:
+    case kStoredOval: status = ApplyPenAndFill(reader_, r, object); break;
+    case kStoredRoundRect:
+      status = ApplyPenAndFill(reader_, r, object);
+      if (status == 0) {
+        Host().SetObjectField(object, int32_t(uint32_t(r.param2) << 16), kFieldArcSweep);
+        Host().SetObjectField(object, int32_t(uint32_t(r.param1) << 16), kFieldArcStart);
+        // The stored values are the corner's width and height.
+        status = Host().SetShapeParameters(object, Fixed(int32_t(r.param1) << 15), Fixed(int32_t(r.param2) << 15));
+      }
+      break;
+    case kStoredArc:
+      status = ApplyPenAndFill(reader_, r, object);
+      if (status == 0) status = Host().SetObjectField(object, int32_t(uint32_t(r.param1) << 16), kFieldArcStart);
+      if (status == 0) status = Host().SetObjectField(object, int32_t(uint32_t(r.param2) << 16), kFieldArcSweep);
+      break;
+    case kStoredPolygon:
+    case kStoredCurve: {
+      status = ConvertPoints(number, r, object, skip);
+      if (status != 0 || *skip) return status;
+      status = ApplyPenAndFill(reader_, r, object);
+      break;
+    }
+    case kStoredPlugin: {
+      // A macro object: its data names the macro to draw.
+      uint8_t data[kMacroDataSize] = {};
+      StoreLE32(data, 2);
+      StoreLE32(data + 72, uint32_t(r.param2 + 1));
+      status = ApplyPenAndFill(reader_, r, object);
+      if (status == 0) status = Host().SetObjectField(object, int32_t(kCodeMacroObject), kFieldOwner);
+      if (status == 0) status = Host().SetObjectData(object, data, sizeof data);
+      return status != 0 ? status : Finish(r, object);
+    }
+    default: break;
+  }
+  if (status != 0) return status;
+  if (r.kind != kStoredLine) {
+    uint32_t bytes = 0;
+    const uint8_t* data = r.dataSize > 0 ? reader_.DataOf(number, &bytes) : nullptr;
+    if ((r.kind == kStoredRect || r.kind == kStoredOval) && data != nullptr && r.dataSize <= bytes)
+      if (Host().SetObjectData(object, data, r.dataSize) != 0) return -1;
+    if (const int32_t stroke = ApplyStroke(reader_, r, object, nullptr, 0); stroke != 0) return stroke;
+  }
+  return Finish(r, object);
+}
+
+int32_t RecordConverter::ConvertLine(int32_t number, ObjectRecord& r, ObjectRef object) {
+  const bool windows = reader_.IsWindows();
+  uint32_t bytes = 0;
+  const uint8_t* data = r.dataSize > 0 ? reader_.DataOf(number, &bytes) : nullptr;
+  if (data == nullptr || bytes < 16 || r.dataSize < 16) {
+    Import().unrecognisedData = true;
+    return 0;
+  }
+  int16_t whole[4];
+  uint16_t frac[4];
+  for (int i = 0; i < 4; ++i) {
+    whole[i] = int16_t(Load16(data + 2 * i, windows));
+    frac[i] = Load16(data + 8 + 2 * i, windows);
+  }
+  // The end points in the order of bounds: {v1, h1, v2, h2}.
+  const FixedRect ends = StoredRect(whole, frac, windows);
+  const FixedPoint points[2] = {{ends.top, ends.left}, {ends.bottom, ends.right}};
+  if ((r.param2 & 0x0F) >= 4 && (r.param2 & 0x0F) <= 7 && Host().FindObjectTypeByCode(kCodeDimension) == 0)
+    AddMissingKind(kCodeDimension, kMissingDimension);
+  if (Host().SetObjectPoints(object, points, 2) != 0) return -1;
+  if (const int32_t status = ApplyPenAndFill(reader_, r, object); status != 0) return status;
+  if (const int32_t status = ApplyStroke(reader_, r, object, data, std::min(bytes, r.dataSize)); status != 0)
+    return status;
+  return Finish(r, object);
+}
+
+int32_t RecordConverter::ConvertPoints(int32_t number, ObjectRecord& r, ObjectRef object, bool* skip) {
+  const bool windows = reader_.IsWindows();
+  uint32_t bytes = 0;
+  const uint8_t* data = r.dataSize > 0 ? reader_.DataOf(number, &bytes) : nullptr;
+  bytes = std::min(bytes, r.dataSize);
+  if (data == nullptr || bytes < 8) return Unreadable(skip);
+  const int32_t count = int32_t(Load32(data + 4, windows));
+  if (count < 1 || uint64_t(count) * 8 + 8 > bytes) return Unreadable(skip);
+  std::vector<FixedPoint> points(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    const Fixed a = Fixed(Load32(data + 8 + 8 * i, windows));
+    const Fixed b = Fixed(Load32(data + 12 + 8 * i, windows));
+    // Windows stores horizontal first, as its bounds.
+    points[size_t(i)] = windows ? FixedPoint{b, a} : FixedPoint{a, b};
+  }
+  // A curve whose points are not whole cubic segments is drawn as a polygon.
+  if (r.kind == kStoredCurve && count % 4 != 0) Host().MakeObjectOfKind(kStoredPolygon, object);
+  if (Host().SetObjectPoints(object, points.data(), count) != 0) return -1;
+  if (r.flags & kStoredClosed) Host().SetObjectFlags(object, kObjectClosed, 1);
+  return 0;
+}
+
+int32_t RecordConverter::ConvertGroup(int32_t number, ObjectRecord& r, ObjectRef group, bool* skip) {
+  ImportState& s = Import();
+  if (s.groupDepth >= kMaxGroupDepth) return Unreadable(skip);
+  const bool windows = reader_.IsWindows();
+  uint32_t bytes = 0;
+  const uint8_t* list = r.dataSize > 0 ? reader_.DataOf(number, &bytes) : nullptr;
+  bytes = std::min(bytes, r.dataSize);
+  int32_t count = list != nullptr && bytes >= 2 ? int16_t(Load16(list, windows)) : 0;
+  if (count > 0 && uint64_t(count) * 2 + 2 > bytes) {
+    s.unrecognisedData = true;
+    count = int32_t(bytes / 2) - 1;
+  }
+  const int32_t first = (r.flags & kStoredClipGroup) ? 2 : 1;
+  if (count < first) {
+    // An empty group stands as a small rectangle in the default colour.
+    const FixedRect small{0, 0, 10 << 16, 10 << 16};
+    if (Host().MakeObjectOfKind(kStoredRect, group) != 0 || Host().SetObjectFrame(group, &small) != 0) return -1;
+    const ColorRecord& color = ModuleHostGlobals->defaultColor;
+    if (Host().SetObjectFillInkData(group, kInkSolid, &color, sizeof color, "") != 0) return -1;
+    r.kind = kStoredRect;
+    return Finish(r, group);
+  }
+  if (Host().MakeObjectOfKind(kStoredGroup, group) != 0) return -1;
+  ++s.groupDepth;
+  int32_t status = 0;
+  for (int32_t i = first; i <= count && status == 0; ++i) {
+    ObjectRef member = kNoObject;
+    status = ConvertEntry(int16_t(Load16(list + 2 * i, windows)), -1, &member);
+    if (status == 0 && member != kNoObject && Services().group->InsertChild(group, member, -1) != 0) {
+      Host().DisposeObject(member);
+      status = -1;
+    }
+  }
+  --s.groupDepth;
+  if (status != 0) return status;
+  if (Services().group->GetChildCount(group) == 0) return Unreadable(skip);
+  return Finish(r, group);
+}
+
+int32_t RecordConverter::Finish(const ObjectRecord& r, ObjectRef object) {
+  if (Import().scale75 && Import().groupDepth == 0) {
+    const Fixed factor = Host().FixedDiv(72 << 16, 75 << 16);
+    const FixedPoint origin{0, 0};
+    if (Host().ScaleObject(object, factor, factor, &origin) != 0) return -1;
+  }
+  Host().RecalcObjectBounds(object, 0);
+  if (r.flags & kStoredLocked) Host().SetObjectFlags(object, kObjectLocked, 1);
+  return 0;
+}
+
+}  // namespace lm::legacydoc

@@ -1,0 +1,337 @@
+#!/usr/bin/env python3
+"""Writes a version 3 document of basic shapes on two layers.
+
+usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--bad KIND]
+       make_v3.py --draw OUT.png
+
+
+The document: layer 1 "Shapes" holds a rectangle (a colour pair with a
+named library colour), an oval (a mixed pattern), a dashed rounded rectangle
+and a line; layer 2 "Details" holds a closed triangle, an arc and a group of
+a rectangle and an oval. It carries patterns, a dash, two drawing scales and
+the page size. --bad damages it: 'cycle' (a group that lists itself),
+'member' (a member number beyond the table), 'pattern' (a pattern number
+beyond the stored ones), 'ratio' (a Macintosh scale of ratio 0), 'truncate'
+(the file cut short), 'paint' (the rectangle carries paint data, which this
+reader leaves for the paint converter); 'empty' makes the group empty, 'kinds' makes the
+line a dimension line and 'scale75' (Macintosh) stores the drawing in 1/75
+inch, 'landscape' turns the page to 700 x 500. --slides adds slide settings (layer 1 the master, 7 seconds a slide). --draw paints the same shapes with cairo, as the
+page should look once imported (612 x 792 points at 72 dpi).
+"""
+import struct
+import sys
+
+PAGE_W, PAGE_H = 500, 700
+
+# The shapes (top, left, bottom, right), shared by the file and the drawing.
+RECT = (20, 10, 220, 110)
+OVAL = (30, 150, 130, 300)
+ROUND = (150, 150, 250, 300)
+LINE = ((10, 300), (200, 350))  # (h, v) ends
+TRIANGLE = [(400, 200), (500, 320), (500, 200)]  # (v, h) points
+ARC = (300, 20, 400, 120)
+GROUP_RECT = (420, 20, 470, 80)
+GROUP_OVAL = (420, 100, 470, 160)
+
+
+def packbits_literals(data):
+    out = bytearray()
+    for at in range(0, len(data), 128):
+        run = data[at:at + 128]
+        out.append(len(run) - 1)
+        out += run
+    return bytes(out)
+
+
+def compress_unit(plain, windows, version):
+    """The compressed unit that answers one read of len(plain) bytes."""
+    out = bytearray()
+    packed = len(plain) >= 200
+    if packed:
+        out += bytes(30)
+    trailing = windows and version > 106
+    for at in range(0, len(plain), 120):
+        chunk = bytearray(plain[at:at + 120])
+        if trailing:
+            chunk.append(0xEE)
+        payload = bytearray(packbits_literals(bytes(chunk)))
+        payload.append(sum(payload) & 0xFF)
+        if packed:
+            out.append(len(payload) + 1)
+            out.append(0)
+        else:
+            out.append(len(payload))
+        out += payload
+    return bytes(out)
+
+
+class Doc:
+    def __init__(self, windows, bad):
+        self.windows = windows
+        self.bad = bad
+        self.e = '<' if windows else '>'
+
+    def p(self, fmt, *values):
+        return struct.pack(self.e + fmt, *values)
+
+    def bounds(self, top, left, bottom, right):
+        if self.windows:
+            return self.p('4h', left, top, right, bottom)
+        return self.p('4h', top, left, bottom, right)
+
+    def record(self, kind, rect=(0, 0, 0, 0), pen=(1, 1), mode=8, pen_pattern=1, fill_pattern=0, flags=0,
+               data=(0, 0), params=(0, 0), dash=0, fill_link=0, link=0, color_pair=0, fore=(0, 0, 0),
+               back=(65535, 65535, 65535), angle=0, code=b'\0\0\0\0'):
+        r = self.bounds(*rect)
+        r += bytes([kind, pen[0], pen[1], 0, 0, mode, pen_pattern, fill_pattern])
+        r += self.p('H', flags) + self.p('2I', *data)
+        r += self.p('10h', params[0], params[1], dash, 0, 0, fill_link, link, 0, 0, color_pair)
+        r += self.p('6H', *fore, *back) + self.p('2h', angle, 0) + self.p('4H', 0, 0, 0, 0)
+        r += self.p('3I', 0, 0, 0) + code
+        assert len(r) == 86
+        return r
+
+
+def build(windows, compressed, bad, slides_wanted=False):
+    d = Doc(windows, bad)
+    version = 105 if windows else 104
+    data = bytearray(10 if windows else 0)
+    records = [bytes(86)]
+
+    def add_data(payload):
+        offset = len(data)
+        data.extend(payload)
+        return offset, len(payload)
+
+    def line_data(h1, v1, h2, v2):
+        ends = d.p('4h', h1, v1, h2, v2) if windows else d.p('4h', v1, h1, v2, h2)
+        return ends + bytes(8) + bytes(30)
+
+    def points(pts):
+        out = d.p('2I', 0, len(pts))
+        for v, h in pts:
+            out += d.p('2i', h << 16, v << 16) if windows else d.p('2i', v << 16, h << 16)
+        return out
+
+    def group(members):
+        return d.p('h', len(members)) + b''.join(d.p('h', m) for m in members)
+
+    bad_pattern = 9 if bad == 'pattern' else 3
+    # 1 rectangle: pen and fill through colour pair 1 (blue, named yellow)
+    records.append(d.record(4, RECT, pen=(2, 2), pen_pattern=1, fill_pattern=bad_pattern, color_pair=1,
+                            data=add_data(bytes(8)) if bad == 'paint' else (0, 0)))
+    # 2 oval: a 50 % pattern of black on red
+    records.append(d.record(6, OVAL, pen_pattern=1, fill_pattern=2, back=(65535, 0, 0)))
+    # 3 rounded rectangle, dashed
+    records.append(d.record(5, ROUND, params=(20, 20), flags=0x1000, dash=1, pen_pattern=1,
+                            fill_pattern=0))
+    # 4 line, 3 points wide
+    line_style = 5 if bad == 'kinds' else 0
+    records.append(d.record(3, (300, 10, 350, 200), pen=(3, 3), params=(0, line_style),
+                            data=add_data(line_data(*LINE[0], *LINE[1]))))
+    # 5 closed triangle, filled
+    records.append(d.record(9, (400, 200, 500, 320), flags=0x0001, fill_pattern=1, fore=(0, 32768, 0),
+                            data=add_data(points(TRIANGLE))))
+    # 6 arc
+    records.append(d.record(7, ARC, params=(0, 90), pen_pattern=1))
+    # 7 group of 8 and 9
+    members = [8, 9] + ([7] if bad == 'cycle' else []) + ([300] if bad == 'member' else [])
+    if bad == 'empty':
+        members = []
+    records.append(d.record(99, (420, 20, 470, 160), data=add_data(group(members))))
+    records.append(d.record(4, GROUP_RECT, fill_pattern=1, fore=(0, 0, 65535)))
+    records.append(d.record(6, GROUP_OVAL, fill_pattern=1, fore=(65535, 0, 0)))
+    # 10 slide settings, in no layer's list: layer 1 is the master, 7 s a slide
+    slides = d.p('H', 3) + d.p('i', 7 << 16) + bytes(12) if slides_wanted and not windows else b''
+    # (Windows files keep them in the tag directory; there the record is text styles.)
+    records.append(d.record(59, (0, 0, 0, 0), pen_pattern=0, code=b'styL' if windows else b'Peep',
+                            data=add_data(slides) if slides else (0, 0)))
+    object_count = len(records)
+
+    if windows:
+        table = bytearray()
+        for n, r in enumerate(records):
+            at = (n // 762) * 65536 + (n % 762) * 86
+            table += bytes(at - len(table)) + r
+        segment_table = d.p('4I', 0, 1, len(data), 0)
+        object_data = segment_table + bytes(data)
+        segment_count = 1
+    else:
+        table = b''.join(records)
+        object_data = bytes(data)
+        segment_count = 0
+
+    layers = [(b'Shapes', [1, 2, 3, 4], None), (b'Details', [5, 6, 7], (0, 0, 65535))]
+    layer_records, layer_lists = b'', []
+    for name, entries, color in layers:
+        lst = d.p('h', 0) + b''.join(d.p('h', e) for e in entries)
+        rec = d.p('I', len(lst)) + d.p('h', len(entries) + 1) + bytes([0, 1, 1, 0])
+        rec += d.p('3h', 1 if color else 0, 0, 0) + d.p('3H', *(color or (0, 0, 0)))
+        rec += bytes([len(name)]) + name + bytes(19 - len(name))
+        assert len(rec) == 42
+        layer_records += rec
+        layer_lists.append(lst)
+
+    if windows:
+        scales = b''
+        for name, a in ((b'Half', 0x8000), (b'Double', 0x20000)):
+            s = d.p('2i', 0, 0) + d.p('2i', a, a) + bytes(16) + bytes([len(name)]) + name
+            scales += s + bytes(52 - len(s))
+    else:
+        scales = b''
+        ratio_b = 0 if bad == 'ratio' else 4
+        for name, ratio in ((b'Four times', -4), (b'Quarter', ratio_b)):
+            s = d.p('2h', 0, 0) + d.p('h', ratio) + bytes([len(name)]) + name
+            scales += s + bytes(26 - len(s))
+
+    pattern_count = 4
+    patterns = d.p('h', pattern_count) + b'\xff' * 8 + bytes([0xAA, 0x55] * 4) + bytes(8) + bytes(8)
+    patterns = patterns[:pattern_count * 8]
+    color_table = b''.join(d.p('3H', i * 257, i * 257, i * 257) for i in range(256))
+
+    dash = d.p('H', 2) + d.p('14i', 6 << 16, 3 << 16, *([0] * 12)) + bytes(2)
+    name = b'PANTONE Process Yellow CHC'
+    entries = d.p('H', 0) + d.p('3H', 0, 0, 65535) + d.p('4H', 65535, 65535, 0, 0) + bytes(30)
+    entries += d.p('H', 0x2000) + d.p('3H', 65535, 65535, 0) + d.p('4H', 0, 0, 65535, 0)
+    entries += bytes([len(name)]) + name + bytes(29 - len(name))
+    pairs = d.p('2I', 1, 2)
+    clusters = [dash, entries, b'', pairs, b'', b'']
+
+    record = bytearray(2100)
+
+    def put16(at, v):
+        record[at:at + 2] = d.p('h', v)
+
+    def put32(at, v):
+        record[at:at + 4] = d.p('I', v)
+
+    put32(0, segment_count)
+    put16(112, pattern_count)
+    put16(144, -1)
+    page_w, page_h = (PAGE_H, PAGE_W) if bad == 'landscape' else (PAGE_W, PAGE_H)
+    put16(146, page_w)
+    put16(148, page_h)
+    put16(170, object_count)
+    put16(208, len(layers))
+    if bad == 'scale75' and not windows:
+        put16(74, 1)  # the byte at 74 once the 16-bit field is read
+    if windows:
+        put32(2048, page_w << 16)
+        put32(2052, page_h << 16)
+
+    units_head = [bytes(table), segment_table if windows else object_data]
+    units = list(units_head)
+    header = d.p('4i', len(table), len(units_head[1]), len(layer_records), len(scales)) + d.p('9i', *([0] * 9))
+    if windows:
+        header += bytes([1, version, 1 if compressed else 0, 0])
+    else:
+        header += d.p('2h', version, 2 if compressed else 0)
+
+    if windows:
+        units.append(bytes(data))
+    units.append(layer_records)
+    units += layer_lists
+    units += [scales, patterns, color_table, bytes(96), bytes(486), bytes(350)]
+    units.append(d.p('10I', *[len(c) for c in clusters], 0, 0, 0, 0))
+    units += clusters
+    out = bytearray(header)
+    if windows:
+        out += bytes(128)
+    out += bytes(record) + bytes(48)
+    for unit in units:
+        if len(unit) == 0:
+            continue
+        out += compress_unit(unit, windows, version) if compressed else unit
+    if windows:
+        directory, heap = b'', b''
+        if slides_wanted:
+            heap = struct.pack('<H', 0) + struct.pack('<i', 7 << 16) + struct.pack('<HH', 1, 1) + bytes(12)
+            directory = b'PeepData' + struct.pack('<h', 1) + bytes(28) + struct.pack('<I', 0) + bytes(22)
+            assert len(directory) == 64
+        for part in (directory, heap):
+            out += struct.pack('<I', len(part))
+            if part:
+                out += compress_unit(part, windows, version) if compressed else part
+    if bad == 'truncate':
+        out = out[:len(out) * 2 // 3]
+    return bytes(out)
+
+
+def draw(path):
+    """The page as the imported shapes should show: fills, then pens."""
+    import cairo
+    import math
+    surface = cairo.ImageSurface(cairo.FORMAT_RGB24, 612, 792)
+    c = cairo.Context(surface)
+    c.set_source_rgb(1, 1, 1)
+    c.paint()
+
+    def box(r):
+        c.rectangle(r[1], r[0], r[3] - r[1], r[2] - r[0])
+
+    def oval(r):
+        c.save()
+        c.translate((r[1] + r[3]) / 2, (r[0] + r[2]) / 2)
+        c.scale((r[3] - r[1]) / 2, (r[2] - r[0]) / 2)
+        c.arc(0, 0, 1, 0, 2 * math.pi)
+        c.restore()
+
+    def paint(fill, pen, width=1, dash=None):
+        if fill:
+            c.set_source_rgb(*fill)
+            c.fill_preserve()
+        c.set_dash(dash or [])
+        if pen:
+            c.set_source_rgb(*pen)
+            c.set_line_width(width)
+            c.stroke()
+        c.new_path()
+
+    box(RECT)
+    paint((1, 1, 0), (0, 0, 1), 2)
+    oval(OVAL)  # half black, half red dots
+    paint((0.5, 0, 0), (0, 0, 0))
+    t, l, b, r = ROUND
+    c.new_sub_path()
+    for cx, cy, a in ((r - 10, t + 10, -90), (r - 10, b - 10, 0), (l + 10, b - 10, 90), (l + 10, t + 10, 180)):
+        c.arc(cx, cy, 10, math.radians(a), math.radians(a + 90))
+    c.close_path()
+    paint(None, (0, 0, 0), 1, [6, 3])
+    c.move_to(*LINE[0])
+    c.line_to(*LINE[1])
+    paint(None, (0, 0, 0), 3)
+    c.move_to(TRIANGLE[0][1], TRIANGLE[0][0])
+    for v, h in TRIANGLE[1:]:
+        c.line_to(h, v)
+    c.close_path()
+    paint((0, 0.5, 0), (0, 0.5, 0))
+    # The arc: a quarter of the oval in its box, clockwise from 12 o'clock.
+    t, l, b, r = ARC
+    c.save()
+    c.translate((l + r) / 2, (t + b) / 2)
+    c.scale((r - l) / 2, (b - t) / 2)
+    c.arc(0, 0, 1, -math.pi / 2, 0)
+    c.restore()
+    paint(None, (0, 0, 0))
+    box(GROUP_RECT)
+    paint((0, 0, 1), (0, 0, 1))
+    oval(GROUP_OVAL)
+    paint((1, 0, 0), (1, 0, 0))
+    surface.write_to_png(path)
+
+
+def main(argv):
+    if len(argv) < 2:
+        sys.exit(__doc__)
+    if argv[1] == '--draw':
+        draw(argv[2])
+        return
+    windows = '--mac' not in argv
+    compressed = '--compressed' in argv
+    bad = argv[argv.index('--bad') + 1] if '--bad' in argv else None
+    with open(argv[1], 'wb') as f:
+        f.write(build(windows, compressed, bad, '--slides' in argv))
+
+
+if __name__ == '__main__':
+    main(sys.argv)

@@ -1,0 +1,465 @@
+// The module through its messages on the stand-in host: the file type, the
+// fixture documents of both byte orders opened as host documents, damaged
+// files, the import checker, saves read back, a failed save, the selection
+// and the recorded save.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "check_probe_messages.h"
+#include "host/actions.h"
+#include "host/alerts.h"
+#include "host/files.h"
+#include "host/host.h"
+#include "host/ui.h"
+#include "host_testing/module_host.h"
+#include "host_testing/run_command.h"
+#include "host_testing/test_files.h"
+#include "import/import_options.h"
+#include "sdk/byte_order.h"
+#include "sdk/file_messages.h"
+#include "sdk/fixed.h"
+#include "sdk/fourcc.h"
+#include "sdk/procs/layout_types.h"
+#include "sdk/services/action_service.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/page_service.h"
+#include "sdk/services/selection_service.h"
+#include "shell/module_globals.h"
+#include "storage/memory_pipes.h"
+#include "v3/document_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using lm::legacydoc::DocumentReader;
+
+class LegacydocTest : public ::testing::Test {
+ protected:
+  void Start(bool colors = false) {
+    if (colors)
+      modules.Start({"legacydoc", "checkprobe", "Colors"});
+    else
+      modules.Start({"legacydoc", "checkprobe"});
+    tool = modules.tools().Find(lm::FourCC("lm35"));
+    checker = modules.tools().Find(lm::FourCC("chck"));
+    ASSERT_GE(tool, 0);
+    ASSERT_GE(checker, 0);
+    // The reader that reads saved files back runs in the test itself.
+    lm::ModuleHostProcs = &modules.host().procs();
+    lm::ModuleHostGlobals = &modules.host().globals();
+  }
+  void TearDown() override {
+    lm::ModuleHostProcs = nullptr;
+    lm::ModuleHostGlobals = nullptr;
+  }
+  lm::HostProcs& procs() { return modules.host().procs(); }
+  lm::PageService& pages() { return *modules.host().services().page; }
+  lm::host::Files& files() { return modules.host().files(); }
+
+  // A fixture file made by the generator with these options.
+  fs::path Fixture(const std::string& name, const std::string& options = "") {
+    const fs::path path = folder / name;
+    int status = 0;
+    const std::string out = lm::testing::RunCommand(
+        std::string(LUMARO_PYTHON " " LUMARO_TEST_DIR "/data/make_v3.py ") + path.string() + " " + options, &status);
+    EXPECT_EQ(status, 0) << out;
+    return path;
+  }
+  lm::host::FileOperationResult Open(const fs::path& path) { return files().ImportFile(path.string()); }
+  uint32_t SaveType() { return files().ExportersFor("lms").at(0); }
+
+  // One line per layer and object of the current page: kind and frame in points.
+  std::string Table() {
+    std::ostringstream out;
+    const lm::PageRef page = pages().GetCurrentPage();
+    for (int32_t l = 1; l <= pages().GetLayerCount(page); ++l) {
+      const lm::LayerRef layer = pages().GetLayerByIndex(page, l);
+      char name[256] = {};
+      pages().GetLayerName(layer, name, int32_t(sizeof name));
+      out << "layer " << name << "\n";
+      for (int32_t o = 1; o <= pages().GetObjectCount(layer); ++o) Object(out, pages().GetObjectByIndex(layer, o), 1);
+    }
+    return out.str();
+  }
+  void Object(std::ostringstream& out, lm::ObjectRef object, int depth) {
+    lm::FixedRect f{};
+    procs().GetObjectFrame(object, &f);
+    out << std::string(size_t(depth) * 2, ' ') << procs().GetObjectKind(object) << " " << (f.top >> 16) << " "
+        << (f.left >> 16) << " " << (f.bottom >> 16) << " " << (f.right >> 16) << "\n";
+    if (procs().GetObjectKind(object) == lm::kObjectGroup)
+      for (int32_t i = 0; i < procs().CountMemberObjects(object); ++i)
+        Object(out, procs().GetMemberObject(object, i), depth + 1);
+  }
+  checkprobe::CheckLog TakeLog() {
+    checkprobe::CheckLog log{};
+    modules.Send(checker, checkprobe::kTakeLog, &log);
+    return log;
+  }
+  size_t Alerts() { return modules.host().alerts().shown().size(); }
+  std::string LastAlert() {
+    const auto& shown = modules.host().alerts().shown();
+    return shown.empty() ? "" : shown.back().message;
+  }
+  // A saved file read back by the module's own reader.
+  bool ReadBack(const fs::path& path, DocumentReader& reader) {
+    const std::string bytes = lm::testing::ReadText(path);
+    lm::legacydoc::CMemInputPipe pipe;
+    pipe.IMemInputPipe(bytes.data(), uint32_t(bytes.size()));
+    const lm::legacydoc::ReadOutcome outcome = reader.Read(pipe, uint32_t(bytes.size()));
+    return outcome.recognised && outcome.status == 0 && outcome.text == 0;
+  }
+  // `count` rectangles on the current layer of a new document.
+  void MakeRectangles(int32_t count) {
+    procs().NewDocumentOfKind(lm::kDocumentIllustration);
+    for (int32_t i = 0; i < count; ++i) {
+      const lm::ObjectRef object = procs().NewObject();
+      procs().MakeObjectOfKind(lm::kObjectRect, object);
+      const lm::FixedRect frame{(i % 50) << 16, (i / 50) << 16, ((i % 50) + 5) << 16, ((i / 50) + 5) << 16};
+      procs().SetObjectFrame(object, &frame);
+      ASSERT_EQ(pages().PlaceObjectAt(nullptr, object), 0);
+    }
+  }
+
+  lm::testing::ModuleHost modules;
+  lm::testing::TempFolder folder;
+  int16_t tool = -1;
+  int16_t checker = -1;
+};
+
+constexpr const char* kFixtureTable =
+    "layer Shapes\n"
+    "  4 20 10 220 110\n"
+    "  6 30 150 130 300\n"
+    "  5 150 150 250 300\n"
+    "  3 300 10 350 200\n"
+    "layer Details\n"
+    "  9 400 200 500 320\n"
+    "  7 300 20 400 120\n"
+    "  99 420 20 470 160\n"
+    "    4 420 20 470 80\n"
+    "    6 420 100 470 160\n";
+
+TEST_F(LegacydocTest, InitRegistersOneTypeForOpeningAndSaving) {
+  Start();
+  const uint32_t opening = files().ImporterFor("old.LMS");
+  ASSERT_NE(opening, 0u);
+  EXPECT_EQ(files().ImporterFor("drawing.vxl"), opening);
+  const lm::FileTypeRecord& open = files().Type(lm::kFileTypeImport, opening)->record;
+  EXPECT_STREQ(open.name, "Lumaro 3.5, Vexilo (*.LMS)");
+  EXPECT_STREQ(open.pattern, "*.LMS;*.vxl");
+  EXPECT_STREQ(open.extension, "LMS");
+  EXPECT_EQ(open.flags, 1156u);
+  const lm::FileTypeRecord& save = files().Type(lm::kFileTypeExport, SaveType())->record;
+  EXPECT_STREQ(save.name, open.name);
+  EXPECT_EQ(save.flags, 8194u);
+}
+
+TEST_F(LegacydocTest, FixturesOfBothByteOrdersOpenAsTheSameDocument) {
+  Start();
+  for (const char* options : {"", "--compressed", "--mac", "--mac --compressed"}) {
+    const lm::host::FileOperationResult result = Open(Fixture("shapes.LMS", options));
+    ASSERT_EQ(result.status, 0) << options << " " << result.message;
+    EXPECT_EQ(Table(), kFixtureTable) << options;
+    // The layers' state, and the rectangle's pen and fill through its colour pair.
+    const lm::PageRef page = pages().GetCurrentPage();
+    const lm::LayerRef details = pages().GetLayerByIndex(page, 2);
+    int32_t present = 0;
+    lm::ColorRecord color{};
+    pages().GetLayerColor(details, &present, &color);
+    EXPECT_EQ(present, 1) << options;
+    const lm::ObjectRef rect = pages().GetObjectByIndex(pages().GetLayerByIndex(page, 1), 1);
+    const auto* fill = static_cast<const lm::ColorRecord*>(procs().GetInkData(procs().GetObjectFillInk(rect)));
+    ASSERT_NE(fill, nullptr) << options;
+    EXPECT_EQ(fill->model, lm::FourCC("cmyk")) << options;
+    EXPECT_EQ(fill->components[2], 65535) << options;  // yellow, the named colour's own CMYK
+    const auto* pen = static_cast<const lm::ColorRecord*>(procs().GetInkData(procs().GetObjectPenInk(rect)));
+    ASSERT_NE(pen, nullptr) << options;
+    EXPECT_EQ(pen->components[0], 65535) << options;
+    lm::FixedPoint size{};
+    int32_t kind = 0;
+    procs().GetObjectPenSize(rect, &size, &kind);
+    EXPECT_EQ(size.h, 2 << 16) << options;
+    // Without a colour manager the named colour is reported missing.
+    const checkprobe::CheckLog log = TakeLog();
+    EXPECT_EQ(log.checks, 1) << options;
+    ASSERT_EQ(log.codeCount, 1) << options;
+    EXPECT_EQ(log.codes[0], lm::FourCC("clrM")) << options;
+  }
+}
+
+TEST_F(LegacydocTest, TheColourManagerGivesNamedColoursTheirLibraryColour) {
+  Start(true);
+  ASSERT_EQ(Open(Fixture("shapes.LMS")).status, 0);
+  const lm::PageRef page = pages().GetCurrentPage();
+  const lm::ObjectRef rect = pages().GetObjectByIndex(pages().GetLayerByIndex(page, 1), 1);
+  const lm::InkRef ink = procs().GetObjectFillInk(rect);
+  const auto* fill = static_cast<const lm::ColorRecord*>(procs().GetInkData(ink));
+  ASSERT_NE(fill, nullptr);
+  EXPECT_EQ(fill->model, lm::FourCC("pton"));
+  char name[64] = {};
+  procs().GetInkLabel(ink, name, int32_t(sizeof name));
+  EXPECT_STREQ(name, "PANTONE Process Yellow CHC");
+  EXPECT_EQ(TakeLog().codeCount, 0);
+}
+
+TEST_F(LegacydocTest, DamagedListsAndNumbersWarnOnceAndKeepTheRest) {
+  Start();
+  struct Case {
+    const char* options;
+    std::string table;
+  } const cases[] = {
+      // A group that lists itself keeps its two members.
+      {"--bad cycle", kFixtureTable},
+      {"--bad member", kFixtureTable},
+      {"--bad pattern --mac", kFixtureTable},
+      // A rectangle with data is a paint object, whose converter comes later.
+      {"--bad paint", "layer Shapes\n" + std::string(kFixtureTable + std::strlen("layer Shapes\n  4 20 10 220 110\n"))},
+  };
+  for (const Case& c : cases) {
+    const size_t before = Alerts();
+    const lm::host::FileOperationResult result = Open(Fixture("bad.LMS", c.options));
+    ASSERT_EQ(result.status, 0) << c.options;
+    EXPECT_EQ(Table(), c.table) << c.options;
+    EXPECT_EQ(Alerts(), before + 1) << c.options;
+    EXPECT_EQ(LastAlert(), "One or more objects could not be loaded because of unrecognizable data.") << c.options;
+  }
+  // An empty group stands as a 10 point square.
+  ASSERT_EQ(Open(Fixture("empty.LMS", "--bad empty")).status, 0);
+  EXPECT_NE(Table().find("  4 0 0 10 10\n"), std::string::npos) << Table();
+}
+
+TEST_F(LegacydocTest, RequestKind2AddsTheLayersToTheCurrentDocument) {
+  Start();
+  const lm::DocumentRef current = procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  lm::DocumentService& documents = *modules.host().services().document;
+  const int32_t count = documents.CountDocuments();
+  ASSERT_EQ(files().ImportFile(Fixture("shapes.LMS").string(), 2u << 16).status, 0);
+  EXPECT_EQ(documents.CountDocuments(), count);
+  lm::DocumentRef now = -1;
+  documents.GetCurrentDocument(&now);
+  EXPECT_EQ(now, current);
+  EXPECT_EQ(Table(), kFixtureTable);
+}
+
+TEST_F(LegacydocTest, SlideSettingsOfferAPresentationOfOneSlidePerLayer) {
+  Start();
+  lm::DocumentService& documents = *modules.host().services().document;
+  // The slide show's preferences, as the slide show keeps them.
+  const lm::PrefBlock prefs = procs().NewPrefBlock(lm::FourCC("SlSh"), 0);
+  ASSERT_NE(procs().SetPrefBlockSize(prefs, 36), 0);
+  for (const char* options : {"--slides", "--slides --mac"}) {
+    const fs::path file = Fixture("slides.LMS", options);
+    // Cancel stops the import; OK alone keeps the illustration.
+    modules.host().ui().script().PressItem(2);
+    EXPECT_EQ(files().ImportFile(file.string(), 1u << 16).status, 2) << options;
+    modules.host().ui().script().PressItem(1);
+    ASSERT_EQ(files().ImportFile(file.string(), 1u << 16).status, 0) << options;
+    EXPECT_EQ(documents.GetLayoutType(), lm::kLayoutSheets) << options;
+    modules.host().ui().script().PressItem(lm::legacydoc::kItemPresentation).PressItem(1);
+    ASSERT_EQ(files().ImportFile(file.string(), 3u << 16).status, 0) << options;
+    EXPECT_EQ(documents.GetLayoutType(), lm::kLayoutSlides) << options;
+    ASSERT_EQ(pages().GetPageCount(), 2) << options;
+    const int32_t counts[2] = {4, 3};
+    const char* names[2] = {"Shapes", "Details"};
+    for (int32_t p = 1; p <= 2; ++p) {
+      const lm::PageRef page = pages().GetPageByIndex(p);
+      const lm::LayerRef layer = pages().GetLayerByIndex(page, 1);
+      char name[64] = {};
+      pages().GetLayerName(layer, name, int32_t(sizeof name));
+      EXPECT_STREQ(name, names[p - 1]) << options;
+      EXPECT_EQ(pages().GetObjectCount(layer), counts[p - 1]) << options;
+      lm::PageTransition transition{};
+      pages().GetPageTransition(page, &transition);
+      EXPECT_EQ(transition.kind, 1) << options;
+      EXPECT_EQ(transition.settings[0], 10) << options;
+      EXPECT_EQ(transition.settings[2], 2) << options;
+    }
+    auto* data = static_cast<uint8_t*>(procs().GetPrefBlockData(prefs));
+    ASSERT_NE(data, nullptr) << options;
+    EXPECT_EQ(lm::LoadLE16(data + 32), 7) << options;
+    std::memset(data, 0, 36);
+  }
+}
+
+TEST_F(LegacydocTest, DrawingsIn75thsOfAnInchAreScaledToPoints) {
+  Start();
+  ASSERT_EQ(Open(Fixture("scaled.LMS", "--mac --bad scale75")).status, 0);
+  const lm::PageRef page = pages().GetCurrentPage();
+  lm::FixedRect frame{};
+  procs().GetObjectFrame(pages().GetObjectByIndex(pages().GetLayerByIndex(page, 1), 1), &frame);
+  EXPECT_NEAR(lm::FixedToDouble(frame.bottom), 220 * 72.0 / 75, 0.01);
+  EXPECT_NEAR(lm::FixedToDouble(frame.right), 110 * 72.0 / 75, 0.01);
+  // A group scales as a whole, its members with it.
+  const lm::ObjectRef group = pages().GetObjectByIndex(pages().GetLayerByIndex(page, 2), 3);
+  procs().GetObjectFrame(procs().GetMemberObject(group, 1), &frame);
+  EXPECT_NEAR(lm::FixedToDouble(frame.left), 100 * 72.0 / 75, 0.01);
+}
+
+TEST_F(LegacydocTest, FilesThatAreNotVersion3OrAreCutShortAreRefused) {
+  Start();
+  const fs::path other = folder / "other.LMS";
+  lm::testing::WriteFile(other, std::string(200, 'x'));
+  EXPECT_EQ(Open(other).status, 1);
+  const lm::host::FileOperationResult cut = Open(Fixture("cut.LMS", "--bad truncate"));
+  EXPECT_EQ(cut.status, -1);
+  EXPECT_EQ(cut.error, -39);
+  EXPECT_EQ(TakeLog().checks, 0);
+}
+
+TEST_F(LegacydocTest, DamagedCopiesOfTheFixturesOpenOrFailCleanly) {
+  Start();
+  std::mt19937 random(39);
+  for (const char* options : {"", "--mac", "--compressed"}) {
+    const std::string original = lm::testing::ReadText(Fixture("good.LMS", options));
+    for (int copy = 0; copy < 120; ++copy) {
+      std::string damaged = original;
+      // A few bytes anywhere past the header, set to values that matter to sizes and numbers.
+      for (int i = 0; i < 4; ++i) {
+        const size_t at = 56 + random() % (damaged.size() - 56);
+        const char values[] = {'\0', '\x01', '\x7f', '\x80', '\xff', char(random())};
+        damaged[at] = values[random() % sizeof values];
+      }
+      const fs::path file = folder / "damaged.LMS";
+      lm::testing::WriteFile(file, damaged);
+      const int32_t status = Open(file).status;
+      EXPECT_TRUE(status == 0 || status == 1 || status == -1) << options << " copy " << copy << ": " << status;
+    }
+  }
+}
+
+TEST_F(LegacydocTest, TheCheckerHearsTheMissingKindsInOrderAndMayStop) {
+  Start();
+  ASSERT_EQ(Open(Fixture("kinds.LMS", "--bad kinds")).status, 0);
+  const checkprobe::CheckLog log = TakeLog();
+  EXPECT_EQ(log.reports, 1);
+  ASSERT_EQ(log.codeCount, 2);
+  EXPECT_EQ(log.codes[0], lm::FourCC("clrM"));
+  EXPECT_EQ(log.codes[1], lm::FourCC("DIMN"));
+  uint32_t stop = 1;
+  modules.Send(checker, checkprobe::kSetStop, &stop);
+  EXPECT_EQ(Open(Fixture("shapes.LMS")).status, 2);
+}
+
+TEST_F(LegacydocTest, ASavedDocumentReadsBackAsWindowsVersion105) {
+  Start();
+  ASSERT_EQ(Open(Fixture("shapes.LMS", "--mac")).status, 0);
+  const fs::path saved = folder / "saved.LMS";
+  ASSERT_EQ(files().ExportFile(saved.string(), SaveType()).status, 0);
+  DocumentReader reader;
+  ASSERT_TRUE(ReadBack(saved, reader));
+  EXPECT_TRUE(reader.IsWindows());
+  EXPECT_EQ(reader.Header().version, 105);
+  EXPECT_EQ(reader.LayerCount(), 2);
+  // Layer 1 lists four objects: five entries, written as 2 x 5 + 20 bytes.
+  const std::string bytes = lm::testing::ReadText(saved);
+  const size_t layers = 56 + 128 + 2100 + 48 + size_t(reader.Header().objectTableSize) +
+                        size_t(reader.Header().objectDataSize) + size_t(reader.Segments().GetSize(1));
+  EXPECT_EQ(lm::LoadLE16(bytes.data() + layers + 4), 5);
+  EXPECT_EQ(lm::LoadLE32(bytes.data() + layers), 30u);
+  // And opened again it is the same document.
+  ASSERT_EQ(Open(saved).status, 0);
+  EXPECT_EQ(Table(), kFixtureTable);
+}
+
+TEST_F(LegacydocTest, TheSaveReportsProgressByItsObjectCount) {
+  Start();
+  struct Case {
+    int32_t objects;
+    int32_t updates;  // of the walk, before the writer's own
+    double step;
+  } const cases[] = {{45, 45, 2.0}, {900, 90, 1.0}};
+  for (const Case& c : cases) {
+    MakeRectangles(c.objects);
+    const size_t first = modules.host().ui().status().progressEvents().size();
+    ASSERT_EQ(files().ExportFile((folder / "progress.LMS").string(), SaveType()).status, 0);
+    const auto& events = modules.host().ui().status().progressEvents();
+    std::vector<double> values;
+    for (size_t i = first; i < events.size(); ++i)
+      if (events[i].kind == lm::host::ProgressEvent::Kind::kUpdate) values.push_back(events[i].value);
+    ASSERT_GE(values.size(), size_t(c.updates)) << c.objects;
+    for (int32_t i = 0; i < c.updates; ++i) EXPECT_DOUBLE_EQ(values[size_t(i)], c.step * (i + 1)) << c.objects;
+  }
+}
+
+TEST_F(LegacydocTest, EightHundredRecordsFillTheSecondTableSegment) {
+  Start();
+  MakeRectangles(797);  // with the three records every file begins with
+  const fs::path saved = folder / "many.LMS";
+  ASSERT_EQ(files().ExportFile(saved.string(), SaveType()).status, 0);
+  DocumentReader reader;
+  ASSERT_TRUE(ReadBack(saved, reader));
+  EXPECT_EQ(reader.Header().objectTableSize, 68804);
+  EXPECT_EQ(reader.ObjectCount(), 800);
+  // The 763rd record begins the second segment.
+  const uint8_t* record = reader.RecordAt(762);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record[8], 4);
+  EXPECT_EQ(lm::LoadLE16(record + 2), 759 % 50);  // top, stored second
+  ASSERT_EQ(Open(saved).status, 0);
+  EXPECT_EQ(pages().GetObjectCount(pages().GetLayerByIndex(pages().GetCurrentPage(), 1)), 797);
+}
+
+TEST_F(LegacydocTest, TheSelectionIsSavedAsOneLayerNamedSelection) {
+  Start();
+  ASSERT_EQ(Open(Fixture("shapes.LMS")).status, 0);
+  const lm::PageRef page = pages().GetCurrentPage();
+  procs().SelectOnly(pages().GetObjectByIndex(pages().GetLayerByIndex(page, 2), 3));
+  const fs::path saved = folder / "selection.LMS";
+  ASSERT_EQ(files().ExportFile(saved.string(), SaveType(), lm::kFileExportSelection).status, 0);
+  DocumentReader reader;
+  ASSERT_TRUE(ReadBack(saved, reader));
+  ASSERT_EQ(reader.LayerCount(), 1);
+  const uint8_t* layer = reader.LayerAt(1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(layer + 23), layer[22]), "Selection");
+  EXPECT_EQ(reader.ObjectCount(), 6);  // the group and its two members after the first three
+}
+
+TEST_F(LegacydocTest, AFailedSaveLeavesThePreviousFile) {
+  Start();
+  ASSERT_EQ(Open(Fixture("shapes.LMS")).status, 0);
+  const fs::path saved = folder / "kept.LMS";
+  lm::testing::WriteFile(saved, std::string("the previous file"));
+  const size_t before = size_t(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()));
+  // The user stops the save at its first progress step.
+  modules.host().ui().status().CancelAt(1);
+  EXPECT_EQ(files().ExportFile(saved.string(), SaveType()).status, -3);
+  EXPECT_TRUE(lm::testing::ReadText(saved) == "the previous file");
+  EXPECT_EQ(size_t(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator())), before);
+}
+
+TEST_F(LegacydocTest, ARecordedSaveReplaysAndOtherStepsAreLeftAlone) {
+  Start();
+  ASSERT_EQ(Open(Fixture("shapes.LMS")).status, 0);
+  lm::host::Actions& actions = modules.host().actions();
+  actions.StartRecording();
+  const fs::path saved = folder / "recorded.LMS";
+  ASSERT_EQ(files().ExportFile(saved.string(), SaveType()).status, 0);
+  actions.StopRecording();
+  ASSERT_EQ(actions.steps().size(), 1u);
+  const lm::host::RecordedStep& step = actions.steps().front();
+  EXPECT_EQ(step.ownerCode, lm::FourCC("mfil"));
+  EXPECT_EQ(step.actionId, 26054u);
+  std::vector<uint32_t> keys;
+  for (const lm::DescriptorItem& item : step.descriptor->items) keys.push_back(item.key);
+  ASSERT_EQ(keys, (std::vector<uint32_t>{25116, 36501, 25307}));
+  EXPECT_EQ(lm::LoadLE32(step.descriptor->items[0].value.data()), 8000010u);
+  EXPECT_EQ(lm::LoadLE32(step.descriptor->items[1].value.data()), 26928u);
+  const std::string first = lm::testing::ReadText(saved);
+  fs::remove(saved);
+  EXPECT_EQ(actions.Play(), 0);
+  EXPECT_TRUE(lm::testing::ReadText(saved) == first);
+  // A step of another id is not this module's.
+  fs::remove(saved);
+  lm::ActionPlayRecord other{4, 26921, nullptr, 77};
+  EXPECT_EQ(modules.Send(tool, lm::TM_ACTION_PLAY, &other), 1);
+  EXPECT_EQ(other.result, 77);
+  EXPECT_FALSE(fs::exists(saved));
+}
+
+}  // namespace
