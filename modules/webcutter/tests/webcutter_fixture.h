@@ -34,13 +34,14 @@ inline double D(Fixed v) { return v / 65536.0; }
 
 class SlicerTest : public ::testing::Test {
  protected:
-  // `withRaster`: the raster module is loaded too, for its Image IO suite.
+  // `withRaster`: the raster module (its Image IO suite) and the URL engine
+  // are loaded too.
   explicit SlicerTest(int32_t dpi = 72, bool withRaster = false) {
     // The screen's resolution is the drawing's from the start.
     host_.host().globals().screenResolution = dpi;
     host_.host().drawing().context().resolution = dpi;
     if (withRaster) {
-      host_.Start({"webcutter", "rasterport"});
+      host_.Start({"webcutter", "rasterport", "linkmarks"});
     } else {
       host_.Start({"webcutter"});
     }

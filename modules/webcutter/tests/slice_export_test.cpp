@@ -1,0 +1,241 @@
+// The slice export driven end to end through the scripted user: the files
+// it writes (read back by independent readers), the replace questions, the
+// HTML table and its links, and the failures it reports.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "exportkit/ex_dialog.h"
+#include "host/alerts.h"
+#include "host/files.h"
+#include "host_testing/run_command.h"
+#include "host_testing/test_files.h"
+#include "sdk/services/document_service.h"
+#include "sdk/suite_broker.h"
+#include "sdk/suites/url_engine.h"
+#include "slice_export.h"
+#include "slice_render.h"
+#include "slice_table.h"
+#include "slicer_dialog_templates.h"
+#include "webcutter_fixture.h"
+
+namespace lm::webcutter::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using lm::testing::RunCommand;
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+struct PilImage {
+  std::string format;
+  int width = 0, height = 0, colours = 0, interlaced = 0;
+};
+
+PilImage ReadWithPil(const fs::path& path) {
+  int status = 0;
+  std::istringstream read(RunCommand(
+      std::string(LUMARO_PYTHON) + " " LUMARO_TEST_DIR "/data/read_image.py '" + path.string() + "'", &status, false));
+  PilImage image;
+  if (status == 0) read >> image.format >> image.width >> image.height >> image.colours >> image.interlaced;
+  return image;
+}
+
+class ExportTest : public SlicerTest {
+ protected:
+  ExportTest() : SlicerTest(96, true) {
+    // A page of three rectangles, and three slices: one at the top left,
+    // one below it that the two others partly cover, and one at the right.
+    Rectangle(RectAt(0, 0, 100, 50), 65535, 0, 0);
+    Rectangle(RectAt(50, 25, 200, 100), 0, 40000, 0);
+    Rectangle(RectAt(150, 75, 250, 125), 0, 0, 65535);
+    covered_ = MakeSlice(RectAt(50, 25, 200, 100));
+    topLeft_ = MakeSlice(RectAt(0, 0, 100, 50));
+    right_ = MakeSlice(RectAt(150, 75, 250, 125));
+    Record(topLeft_).bytes[kFieldSettingMode] = 2;  // a JPEG of its own
+    Record(topLeft_).bytes[kFieldImageFormat] = 2;
+    Record(topLeft_).SetSliceName("top left");
+    list_ = ListSlices(0, false, 0);
+    DrawPage();
+  }
+  // The page drawn once, as the screen shows it: drawing a slice counts its
+  // visible pieces.
+  void DrawPage() {
+    MemBlock pixels = nullptr;
+    PlanarImageRecord image{};
+    ASSERT_EQ(RenderSliceImage(PageRect(), 0, &pixels, image, 2, 0, false), 0);
+    procs().FreeMemBlock(pixels);
+  }
+  ~ExportTest() override {
+    if (list_ != nullptr) procs().FreeMemBlock(list_);
+  }
+  host::UserScript& user() { return ui().script(); }
+  host::Alerts& alerts() { return host_.host().alerts(); }
+  SliceRecord& Record(ObjectRef slice) { return *GetSliceRecord(slice, true); }
+  ObjectRef Rectangle(const FixedRect& frame, uint16_t r, uint16_t g, uint16_t b) {
+    const ObjectRef object = procs().NewObject();
+    EXPECT_EQ(procs().MakeObjectOfKind(kObjectRect, object), 0);
+    EXPECT_EQ(procs().SetObjectFrame(object, &frame), 0);
+    const ColorRecord colour{0, {}, 65535, {r, g, b, 0}, FourCC("rgb ")};
+    EXPECT_EQ(procs().SetObjectFillInkData(object, kInkSolid, &colour, sizeof colour, ""), 0);
+    procs().RecalcObjectBounds(object, 0);
+    const ObjectPosition top{0, 0, 0};
+    EXPECT_EQ(pages().PlaceObjectAt(&top, object), 0);
+    return object;
+  }
+  void AssignUrl(ObjectRef object, const char* url) {
+    SuiteBroker* broker = nullptr;
+    procs().GetSuiteBroker(&broker);
+    void* table = nullptr;
+    ASSERT_EQ(broker->AcquireSuite(kUrlEngineSuiteName, 1, &table), 0);
+    auto* suite = static_cast<PictUrlEngSuite*>(table);
+    int32_t number = 0;
+    ASSERT_EQ(suite->NewUrlEntry(&number, url), 0);
+    ASSERT_EQ(suite->SetObjectUrlIndex(object, number), 0);
+    broker->ReleaseSuite(kUrlEngineSuiteName, 1);
+  }
+  // The export options as the user sets them, then OK.
+  void Options(std::initializer_list<std::pair<int16_t, double>> values) {
+    for (const auto& [item, value] : values) user().SetValue(item, value);
+    user().PressItem(exportkit::kItemOk);
+  }
+  std::vector<std::string> Files(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  int Status(const std::string& command) {
+    int status = 0;
+    RunCommand(command, &status, true);
+    return status;
+  }
+
+  lm::testing::TempFolder folder_;
+  ObjectRef covered_ = 0, topLeft_ = 0, right_ = 0;
+  MemBlock list_ = nullptr;
+};
+
+TEST_F(ExportTest, AnEmptyListReturnsAtOnce) {
+  EXPECT_EQ(ExportSlices(nullptr), 0);
+  EXPECT_TRUE(ui().shownDialogs().empty());
+}
+
+TEST_F(ExportTest, ImagesOnlyGoIntoTheChosenFolderWithTheirSizesAndPieces) {
+  ASSERT_GT(Record(covered_).visiblePieces(), 0);
+  Options({});  // "HTML Export options " off: only the folder is asked for
+  host_.host().files().AnswerFileDialog(folder_.path().string());  // no final separator
+  ASSERT_EQ(ExportSlices(list_), 1);
+  EXPECT_EQ(ui().shownDialogs().front().title, "Slicer Export Options");
+  const std::vector<std::string> files = Files(folder_.path());
+  const std::vector<std::string> expected = {"img_11_1.gif", "img_11_2.gif", "img_11_3.gif", "img_13.gif",
+                                             "top_left.jpg"};
+  ASSERT_EQ(files, expected);
+  const PilImage jpeg = ReadWithPil(folder_.path() / "top_left.jpg");
+  EXPECT_EQ(jpeg.format, "JPEG");
+  EXPECT_EQ(jpeg.width, 133);
+  EXPECT_EQ(jpeg.height, 67);
+  EXPECT_EQ(Status("jpeginfo -c '" + (folder_.path() / "top_left.jpg").string() + "'"), 0);
+  int status = 0;
+  EXPECT_EQ(RunCommand("identify -format '%wx%h' '" + (folder_.path() / "top_left.jpg").string() + "'", &status, false),
+            "133x67");
+  // The covered slice's pieces together cover what the others leave of it.
+  int64_t area = 0;
+  for (const char* piece : {"img_11_1.gif", "img_11_2.gif", "img_11_3.gif"}) {
+    const PilImage gif = ReadWithPil(folder_.path() / piece);
+    EXPECT_EQ(gif.format, "GIF") << piece;
+    EXPECT_EQ(gif.interlaced, 1) << piece;
+    EXPECT_EQ(Status("gifsicle --info '" + (folder_.path() / piece).string() + "'"), 0) << piece;
+    area += int64_t(gif.width) * gif.height;
+  }
+  // 150 x 75 points less 50 x 25 under the top-left slice and 50 x 25
+  // under the right one, in pixels.
+  EXPECT_NEAR(double(area), (150.0 * 75 - 2 * 50 * 25) * (96.0 / 72) * (96.0 / 72), 700.0);
+}
+
+TEST_F(ExportTest, ExistingImagesAreReplacedAsTheUserAnswers) {
+  Options({});
+  host_.host().files().AnswerFileDialog(folder_.path().string() + "/");
+  ASSERT_EQ(ExportSlices(list_), 1);
+  const auto written = fs::last_write_time(folder_.path() / "img_13.gif");
+
+  // "&No" with "all files": one question, the rest kept.
+  Options({{kItemReplaceExisting, 0}});
+  host_.host().files().AnswerFileDialog(folder_.path().string() + "/");
+  alerts().Answer({2});
+  alerts().AnswerDontShow({true});
+  const size_t before = alerts().shown().size();
+  EXPECT_EQ(ExportSlices(list_), 0);  // nothing written
+  ASSERT_EQ(alerts().shown().size(), before + 1);
+  EXPECT_NE(alerts().shown().back().message.find("File IMG_11_1.GIF already exists!"), std::string::npos)
+      << alerts().shown().back().message;
+  EXPECT_EQ(fs::last_write_time(folder_.path() / "img_13.gif"), written);
+
+  // "&Yes" without it asks again for the next file.
+  Options({{kItemReplaceExisting, 0}});
+  host_.host().files().AnswerFileDialog(folder_.path().string() + "/");
+  alerts().Answer({1, 2, 2, 2, 2});
+  alerts().AnswerDontShow({false, false, false, false, false});
+  const size_t second = alerts().shown().size();
+  EXPECT_EQ(ExportSlices(list_), 1);
+  EXPECT_EQ(alerts().shown().size(), second + 5);
+}
+
+TEST_F(ExportTest, TheHtmlTablePutsTheImagesBackTogether) {
+  const PageRef home = pages().GetCurrentPage();
+  ASSERT_EQ(pages().SetPageName(home, "Home"), 0);
+  PageRef priceList = 0;
+  ASSERT_EQ(pages().InsertPages(1, 1, 1, 0, &priceList), 0);
+  ASSERT_EQ(pages().SetPageName(priceList, "Price list"), 0);
+  pages().SetCurrentPage(home);
+  AssignUrl(topLeft_, "Price list");
+  AssignUrl(right_, "Home");
+  AssignUrl(covered_, "my page.htm");
+  std::strcpy(reinterpret_cast<char*>(Record(topLeft_).bytes + kFieldAltText), "Our <logo> & co");
+  std::strcpy(reinterpret_cast<char*>(Record(right_).bytes + kFieldImageTitle), "Right \"one\"");
+
+  Options({{kItemProduceHtml, 1}, {kItemToSubfolder, 1}});
+  host_.host().files().AnswerFileDialog((folder_.path() / "index.htm").string());
+  ASSERT_EQ(ExportSlices(list_), 1);
+  const fs::path images = folder_.path() / "Images";
+  ASSERT_TRUE(fs::is_directory(images));
+  const std::string html = Read(folder_.path() / "index.htm");
+  EXPECT_EQ(Files(folder_.path()), (std::vector<std::string>{"Images", "index.htm"}));
+  const std::string spacer = Read(images / "spacer.gif");
+  EXPECT_EQ(spacer, std::string(reinterpret_cast<const char*>(kSpacerGif), kSpacerGifSize));
+  EXPECT_EQ(Status("gifsicle --info '" + (images / "spacer.gif").string() + "'"), 0);
+  EXPECT_TRUE(fs::exists(images / "auto0001.gif") || fs::exists(images / "auto0001.jpg"));
+
+  EXPECT_EQ(html.rfind("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\r\n<html>\r\n<head>\r\n", 0), 0u) << html;
+  EXPECT_NE(html.find("<title>index</title>\r\n"), std::string::npos);
+  EXPECT_NE(
+      html.find("<a href=\"Price_list.htm\"><img src=\"./Images/top_left.jpg\" alt=\"Our &lt;logo&gt; &amp; co\""),
+      std::string::npos)
+      << html;
+  EXPECT_NE(html.find("<a href=\"#\"><img src=\"./Images/img_13.gif\" alt=\"\" title=\"Right &quot;one&quot;\""),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find("<a href=\"my%20page.htm\">"), std::string::npos) << html;
+  EXPECT_NE(html.find("   </tr><tr>\r\n"), std::string::npos);
+  EXPECT_NE(html.find("src=\"./Images/spacer.gif\""), std::string::npos);
+  EXPECT_EQ(html.find("\n\n"), std::string::npos);  // every line ends with CR LF
+  const std::string end = "</table>\r\n\r\n</body>\r\n</html>\r\n";
+  EXPECT_EQ(html.substr(html.size() - end.size()), end);
+
+  const std::string path = (folder_.path() / "index.htm").string();
+  int status = 0;
+  // tidy finds no error; its one remark is that the table has no summary.
+  const std::string tidy = RunCommand("tidy -q -e '" + path + "'", &status, true);
+  EXPECT_LT(status, 2) << tidy;
+  EXPECT_EQ(tidy, "line 8 column 1 - Warning: <table> lacks \"summary\" attribute\n");
+  const std::string lint = RunCommand("xmllint --html --noout '" + path + "'", &status, true);
+  EXPECT_EQ(status, 0) << lint;
+}
+
+}  // namespace
+}  // namespace lm::webcutter::testing
