@@ -1,6 +1,7 @@
 #include "slice_export.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -89,14 +90,18 @@ std::vector<FixedRect> PiecesOf(ObjectRef slice, const SliceRecord& record, Page
   return pieces;
 }
 
-// Points to whole screen pixels (scaled, plus one half, cut).
-FixedRect ToPixels(const FixedRect& rect, int32_t resolution) {
+// Points to whole screen pixels (scaled, plus one half, cut); false when a
+// coordinate leaves the range of 16.16 values.
+bool ToPixels(const FixedRect& rect, int32_t resolution, FixedRect* out) {
+  bool fits = true;
   auto px = [&](Fixed v) {
-    const Fixed scaled =
-        resolution == 72 ? v : Host().FixedMul(v, Host().FixedDiv(IntToFixed(resolution), IntToFixed(72))) + 0x8000;
-    return Fixed(scaled & ~0xFFFF);
+    const int64_t scaled = resolution == 72 ? int64_t(v) : int64_t(v) * resolution / 72 + 0x8000;
+    const int64_t whole = scaled & ~int64_t(0xFFFF);
+    if (whole > INT32_MAX || whole < INT32_MIN) fits = false;
+    return Fixed(whole);
   };
-  return FixedRect{px(rect.top), px(rect.left), px(rect.bottom), px(rect.right)};
+  *out = FixedRect{px(rect.top), px(rect.left), px(rect.bottom), px(rect.right)};
+  return fits;
 }
 
 struct ExportRun {
@@ -126,12 +131,14 @@ struct ExportRun {
     const uint8_t antiAliasing =
         settings.on(kExportForceDefaults) ? settings.at(kExportAntiAliasing) : record.bytes[kFieldAntiAliasing];
     for (const FixedRect& rect : pieces) {
-      const FixedRect pixels = ToPixels(rect, resolution);
-      MemBlock block = nullptr;
-      PlanarImageRecord image{};
-      const int32_t rendered = RenderSliceImage(pixels, page, &block, image, antiAliasing, 0, true);
       char name[32];
       SliceName(record, piece, name, sizeof name);
+      FixedRect pixels{};
+      MemBlock block = nullptr;
+      PlanarImageRecord image{};
+      const int32_t rendered = ToPixels(rect, resolution, &pixels)
+                                   ? RenderSliceImage(pixels, page, &block, image, antiAliasing, 0, true)
+                                   : kStatusImageTooLarge;
       if (rendered == kStatusImageTooLarge) Failed(name);
       if (rendered != 0) {
         ++piece;

@@ -239,3 +239,84 @@ TEST_F(ExportTest, TheHtmlTablePutsTheImagesBackTogether) {
 
 }  // namespace
 }  // namespace lm::webcutter::testing
+
+namespace lm::webcutter::testing {
+namespace {
+
+TEST_F(ExportTest, WithoutSpacersTheTableIsTransitionalAndItsTextsUtf8) {
+  std::strcpy(reinterpret_cast<char*>(Record(topLeft_).bytes + kFieldAltText), "Caf\xE9 <b>");
+  Options({{kItemProduceHtml, 1},
+           {kItemRenderEmpty, 0},
+           {kItemUseSpacer, 0},
+           {kItemWriteEncoding, 1},
+           {kItemTextEncoding, 2}});
+  host_.host().files().AnswerFileDialog((folder_.path() / "slices.htm").string());
+  ASSERT_EQ(ExportSlices(list_), 1);
+  const std::string html = Read(folder_.path() / "slices.htm");
+  EXPECT_EQ(html.rfind("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n", 0), 0u);
+  EXPECT_NE(html.find("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\r\n"),
+            std::string::npos);
+  EXPECT_NE(html.find("<title>slices</title>"), std::string::npos);
+  EXPECT_NE(html.find("alt=\"Caf\xC3\xA9 &lt;b&gt;\""), std::string::npos) << html;
+  EXPECT_NE(html.find(" width=\"200\" height=\"33\" nowrap=\"nowrap\"></td>\r\n"), std::string::npos) << html;
+  EXPECT_EQ(html.find("spacer"), std::string::npos);
+  EXPECT_EQ(html.find("auto0001"), std::string::npos);
+  for (const std::string& name : Files(folder_.path())) EXPECT_EQ(name.find("auto"), std::string::npos) << name;
+  int status = 0;
+  const std::string tidy = RunCommand("tidy -q -e '" + (folder_.path() / "slices.htm").string() + "'", &status, true);
+  EXPECT_LT(status, 2) << tidy;
+  EXPECT_EQ(RunCommand("xmllint --html --noout '" + (folder_.path() / "slices.htm").string() + "'", &status, true), "");
+}
+
+TEST_F(ExportTest, NamesFromTheSettingsAndSlicesStayInsideTheChosenFolder) {
+  Record(right_).SetSliceName("..\x01<b>/x");
+  const fs::path inner = folder_.path() / "web";
+  fs::create_directory(inner);
+  // The name fields take typing once their boxes are ticked.
+  user().SetValue(kItemProduceHtml, 1).SetValue(kItemRenderEmpty, 0).SetValue(kItemToSubfolder, 1);
+  user().TypeText(kItemSpacerName, "../../evil").TypeText(kItemSubfolderName, "..\\up/x");
+  Options({});
+  host_.host().files().AnswerFileDialog((inner / "index.htm").string());
+  ASSERT_EQ(ExportSlices(list_), 1);
+  EXPECT_EQ(Files(folder_.path()), std::vector<std::string>{"web"});
+  const std::vector<std::string> folders = Files(inner);
+  ASSERT_EQ(folders.size(), 2u);
+  EXPECT_EQ(folders[0], "___up_x");
+  const std::vector<std::string> images = Files(inner / folders[0]);
+  EXPECT_NE(std::find(images.begin(), images.end(), "___.._evil.gif"), images.end());
+  EXPECT_NE(std::find(images.begin(), images.end(), "____b__x.gif"), images.end());
+}
+
+TEST_F(ExportTest, AnImageThatCannotBeWrittenFailsTheExportAfterTheOthers) {
+  // 21000 points square at 96 dpi: three planes of 28000 x 28000 pixels.
+  const ObjectRef huge = MakeSlice(RectAt(300, 0, 21300, 21000));
+  MemBlock list = nullptr;
+  ASSERT_EQ(procs().NewMemBlock(&list, 4 * 4), 0);
+  const int32_t entries[4] = {3, huge, topLeft_, right_};
+  std::memcpy(list, entries, sizeof entries);
+  Options({{kItemProduceHtml, 1}});
+  host_.host().files().AnswerFileDialog((folder_.path() / "index.htm").string());
+  EXPECT_EQ(ExportSlices(list), 0);
+  procs().FreeMemBlock(list);
+  EXPECT_TRUE(fs::exists(folder_.path() / "top_left.jpg"));
+  EXPECT_TRUE(fs::exists(folder_.path() / "img_13.gif"));
+  EXPECT_FALSE(fs::exists(folder_.path() / "index.htm"));
+  ASSERT_FALSE(alerts().shown().empty());
+  EXPECT_EQ(alerts().shown().back().message, "Some slices could not be exported: img_14");
+}
+
+TEST_F(ExportTest, AFolderPathTooLongIsShownAndNothingIsWritten) {
+  Options({});
+  host_.host().files().AnswerFileDialog(folder_.path().string() + "/" + std::string(300, 'f'));
+  EXPECT_EQ(ExportSlices(list_), 0);
+  ASSERT_FALSE(alerts().shown().empty());
+  EXPECT_NE(alerts().shown().back().message.find("too long"), std::string::npos);
+  EXPECT_TRUE(Files(folder_.path()).empty());
+  // Cancelling the dialog writes nothing and asks for no folder.
+  user().PressItem(exportkit::kItemCancel);
+  EXPECT_EQ(ExportSlices(list_), 0);
+  EXPECT_TRUE(Files(folder_.path()).empty());
+}
+
+}  // namespace
+}  // namespace lm::webcutter::testing
