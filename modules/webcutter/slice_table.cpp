@@ -195,11 +195,17 @@ int32_t WriteSliceTable(SliceCellList& list, FileSpec html, const char* folder, 
   out.Text(ForMarkup(title.c_str(), kind, codePage).c_str());
   out.Line("</title>");
   out.Line("</head>");
-  out.Text("<body bgcolor=\"");
+  // The strict document type has no presentational attributes: its page
+  // colour and borderless links are styles, so that the page is what it
+  // declares.
+  const char* background = strict ? " style=\"background-color:" : " bgcolor=\"";
+  out.Text("<body");
+  out.Text(background);
   out.Text(colour);
   out.Line("\">");
   out.Line("");
-  out.Number("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"%d\" bgcolor=\"", tableWidth);
+  out.Number("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"%d\"", tableWidth);
+  out.Text(background);
   out.Text(colour);
   out.Line("\">");
 
@@ -278,7 +284,7 @@ int32_t WriteSliceTable(SliceCellList& list, FileSpec html, const char* folder, 
       out.Number("\" width=\"%d\"", cell.width);
       out.Number(" height=\"%d\"", cell.height);
     }
-    if (href[0] != '\0') out.Text(" border=\"0\"></a");
+    if (href[0] != '\0') out.Text(strict ? " style=\"border:0\"></a" : " border=\"0\"></a");
     out.Line("></td>");
   }
   if (rowOpen) out.Line("   </tr>");

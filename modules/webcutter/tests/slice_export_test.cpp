@@ -110,6 +110,17 @@ class ExportTest : public SlicerTest {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // The page validated against its document type's DTD.
+  void ExpectValidSgml(const fs::path& page) {
+    if (!lm::testing::HasCommand("onsgmls")) {
+      std::printf("onsgmls is not installed: the page is not validated against its DTD\n");
+      return;
+    }
+    int status = 0;
+    const std::string errors = RunCommand("onsgmls -s '" + page.string() + "'", &status, true);
+    EXPECT_EQ(status, 0) << errors;
+    EXPECT_EQ(errors, "");
+  }
   int Status(const std::string& command) {
     int status = 0;
     RunCommand(command, &status, true);
@@ -235,6 +246,7 @@ TEST_F(ExportTest, TheHtmlTablePutsTheImagesBackTogether) {
   EXPECT_EQ(tidy, "line 8 column 1 - Warning: <table> lacks \"summary\" attribute\n");
   const std::string lint = RunCommand("xmllint --html --noout '" + path + "'", &status, true);
   EXPECT_EQ(status, 0) << lint;
+  ExpectValidSgml(path);
 }
 
 }  // namespace
@@ -259,6 +271,7 @@ TEST_F(ExportTest, WithoutSpacersTheTableIsTransitionalAndItsTextsUtf8) {
   EXPECT_NE(html.find("<title>slices</title>"), std::string::npos);
   EXPECT_NE(html.find("alt=\"Caf\xC3\xA9 &lt;b&gt;\""), std::string::npos) << html;
   EXPECT_NE(html.find(" width=\"200\" height=\"33\" nowrap=\"nowrap\"></td>\r\n"), std::string::npos) << html;
+  EXPECT_NE(html.find("<body bgcolor=\"#FFFFFF\">"), std::string::npos);
   EXPECT_EQ(html.find("spacer"), std::string::npos);
   EXPECT_EQ(html.find("auto0001"), std::string::npos);
   for (const std::string& name : Files(folder_.path())) EXPECT_EQ(name.find("auto"), std::string::npos) << name;
