@@ -194,6 +194,9 @@ int32_t WriteSliceTable(SliceCellList& list, FileSpec html, const char* folder, 
   out.Text("<title>");
   out.Text(ForMarkup(title.c_str(), kind, codePage).c_str());
   out.Line("</title>");
+  // Browsers lay a strict page out by the standards, where an image sits on
+  // the text's baseline and leaves a gap under it: the slices would drift apart.
+  if (strict) out.Line("<style type=\"text/css\">img {display: block}</style>");
   out.Line("</head>");
   // The strict document type has no presentational attributes: its page
   // colour and borderless links are styles, so that the page is what it

@@ -11,6 +11,7 @@
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
 #include "sdk/services/document_service.h"
+#include "sdk/services/page_service.h"
 #include "sdk/suite_broker.h"
 #include "sdk/suites/url_engine.h"
 #include "slice_export.h"
@@ -243,7 +244,7 @@ TEST_F(ExportTest, TheHtmlTablePutsTheImagesBackTogether) {
   // tidy finds no error; its one remark is that the table has no summary.
   const std::string tidy = RunCommand("tidy -q -e '" + path + "'", &status, true);
   EXPECT_LT(status, 2) << tidy;
-  EXPECT_EQ(tidy, "line 8 column 1 - Warning: <table> lacks \"summary\" attribute\n");
+  EXPECT_EQ(tidy, "line 9 column 1 - Warning: <table> lacks \"summary\" attribute\n");
   const std::string lint = RunCommand("xmllint --html --noout '" + path + "'", &status, true);
   EXPECT_EQ(status, 0) << lint;
   ExpectValidSgml(path);
@@ -329,6 +330,66 @@ TEST_F(ExportTest, AFolderPathTooLongIsShownAndNothingIsWritten) {
   user().PressItem(exportkit::kItemCancel);
   EXPECT_EQ(ExportSlices(list_), 0);
   EXPECT_TRUE(Files(folder_.path()).empty());
+}
+
+}  // namespace
+}  // namespace lm::webcutter::testing
+
+namespace lm::webcutter::testing {
+namespace {
+
+// The browser puts the exported images back together where the page has
+// the slices: a headless Chromium screenshot of the table against the page
+// area rendered in one piece.
+TEST_F(ExportTest, ABrowserShowsTheSlicesWhereThePageHasThem) {
+  if (!lm::testing::HasCommand("chromium")) GTEST_SKIP() << "chromium is not installed";
+  Options({{kItemProduceHtml, 1}});
+  const fs::path page = folder_.path() / "index.htm";
+  host_.host().files().AnswerFileDialog(page.string());
+  ASSERT_EQ(ExportSlices(list_), 1);
+
+  // The table's area: from the top-left slice's corner to the right
+  // slice's far corner, in screen pixels.
+  const FixedRect topLeft = Bounds(topLeft_), right = Bounds(right_);
+  const auto px = [](Fixed v) { return IntToFixed(int32_t((int64_t(v) * 96 / 72 + 0x8000) >> 16)); };
+  const FixedRect area{px(topLeft.top), px(topLeft.left), px(right.bottom), px(right.right)};
+  MemBlock pixels = nullptr;
+  PlanarImageRecord image{};
+  Services().page->SetLayerVisible(pages().GetCurrentPage(), FindSliceLayer(0, false), 0);
+  ASSERT_EQ(RenderSliceImage(area, 0, &pixels, image, 2, 0, true), 0);
+  const fs::path reference = folder_.path() / "reference.ppm";
+  {
+    std::ofstream out(reference, std::ios::binary);
+    out << "P6\n" << image.width << " " << image.height << "\n255\n";
+    const auto* planes = static_cast<const uint8_t*>(pixels);
+    for (int32_t i = 0; i < image.width * image.height; ++i) {
+      const char rgb[3] = {char(planes[i]), char(planes[image.planeStep + i]), char(planes[2 * image.planeStep + i])};
+      out.write(rgb, 3);
+    }
+  }
+  procs().FreeMemBlock(pixels);
+  const fs::path shot = folder_.path() / "shot.png";
+  int status = 0;
+  const std::string browser = RunCommand(
+      "chromium --headless --no-sandbox --disable-gpu --hide-scrollbars "
+      "--force-device-scale-factor=1 --window-size=500,300 --screenshot='" +
+          shot.string() + "' 'file://" + page.string() + "' 2>&1",
+      &status, true);
+  ASSERT_TRUE(fs::exists(shot)) << browser;
+  // The body's default margin of 8 pixels puts the table there.
+  std::istringstream compared(RunCommand(std::string(LUMARO_PYTHON) +
+                                             " " LUMARO_TEST_DIR "/data/compare_screenshot.py '" + shot.string() +
+                                             "' '" + reference.string() + "' 8 8",
+                                         &status, false));
+  ASSERT_EQ(status, 0);
+  double meanDifference = 255, closeShare = 0;
+  compared >> meanDifference >> closeShare;
+  // Tolerance: the JPEG slice and the 128-colour reductions differ a little
+  // from the rendering; the rest is exact.
+  EXPECT_LT(meanDifference, 2.0);
+  EXPECT_GT(closeShare, 0.995);
+  std::printf("screenshot against the rendering: mean difference %.3f, %.3f%% of pixels within 32\n", meanDifference,
+              100 * closeShare);
 }
 
 }  // namespace
