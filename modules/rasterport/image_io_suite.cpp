@@ -17,7 +17,9 @@
 #include "coders/jpeg_coder.h"
 #include "coders/lzw.h"
 #include "export_driver.h"
+#include "export_image.h"
 #include "image_errors.h"
+#include "sdk/fixed.h"
 #include "sdk/fourcc.h"
 #include "sdk/host_services.h"
 #include "sdk/services/channel_service.h"
@@ -252,6 +254,32 @@ int32_t WriteToMemory(WebImageEncoder& encoder, MemBlock* memory, uint32_t* leng
   return error;
 }
 
+// An RGB image of the suite's own holding the pixels of a planar source.
+int32_t ImageFromPlanes(const PlanarImageRecord& planes, ImageDoc** out) {
+  *out = nullptr;
+  const int64_t width = planes.width, height = planes.height;
+  if (planes.pixels == nullptr || planes.channels != 3 || width <= 0 || height <= 0 || planes.columnStep < 1 ||
+      planes.rowStep < planes.columnStep * (width - 1) + 1)
+    return kStatusBadImage;
+  if (width * height > kMostExportPixels) return kStatusTooLarge;
+  ImageDocService& images = *Services().imageDoc;
+  ImageDoc* image = nullptr;
+  if (int32_t e = images.NewImageDoc(kModeRGB, planes.height, planes.width, &image)) return e;
+  images.SetHorizontalResolution(image, IntToFixed(72));
+  images.SetVerticalResolution(image, IntToFixed(72));
+  const Rect32 all{0, 0, planes.height, planes.width};
+  for (int32_t p = 0; p < 3; ++p) {
+    const uint8_t* plane = planes.pixels + ptrdiff_t(p) * planes.planeStep;
+    if (int32_t e = Services().channel->WriteChannelRect(image->channels[p].channel, &all, plane, planes.rowStep,
+                                                         planes.columnStep)) {
+      images.DisposeImageDoc(image);
+      return e;
+    }
+  }
+  *out = image;
+  return 0;
+}
+
 int32_t SuiteExportImage(void* source, WebImageOptions* options, FileSpec file, MemBlock* memory, uint32_t flags,
                          int32_t* recognized, uint32_t* length) {
   if (options == nullptr || options->words[kWebWordTag] != kWebImageOptionsTag) return 0;
@@ -265,15 +293,16 @@ int32_t SuiteExportImage(void* source, WebImageOptions* options, FileSpec file, 
   WebSettings* settings = SettingsFromOptions(*options);
   if (settings == nullptr) return kNoMemory;
   int32_t error = 0;
-  // A pixel-map source needs the image making of the channel functions,
-  // which this module does not have yet: refused rather than written empty.
   ImageDoc* image = nullptr;
+  ImageDoc* made = nullptr;
   if ((flags & kImageIoSourceIsPixelMap) != 0) {
-    error = -1;
+    if (source != nullptr) error = ImageFromPlanes(*static_cast<const PlanarImageRecord*>(source), &made);
+    image = made;
   } else if (source != nullptr) {
     image = *static_cast<ImageDoc**>(source);
   }
   if (error == 0 && image != nullptr) error = ExportWebImage(image, &settings, file, memory, flags, 0, length);
+  if (made != nullptr) Services().imageDoc->DisposeImageDoc(made);
   StoreSettingsInOptions(settings, settings != nullptr ? settings->Kind() : kind, options);
   delete settings;
   return error;

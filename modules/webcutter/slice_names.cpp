@@ -50,7 +50,8 @@ bool PlaceholderValue(int which, std::string& value) {
 
 void SanitizeSliceName(char* text) {
   for (char* c = text; *c != '\0'; ++c) {
-    if (Unsafe(*c)) *c = '_';
+    const auto byte = static_cast<unsigned char>(*c);
+    if (Unsafe(*c) || byte < 0x20 || byte == 0x7F) *c = '_';
   }
   // A name that starts with ".." would climb out of the export folder.
   if (text[0] == '.' && text[1] == '.') text[0] = text[1] = '_';

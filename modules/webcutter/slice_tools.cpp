@@ -15,6 +15,7 @@
 #include "slice_geometry.h"
 #include "slice_layer.h"
 #include "slice_selector.h"
+#include "slicer_dialogs.h"
 #include "slicer_ids.h"
 #include "slicer_messages.h"
 

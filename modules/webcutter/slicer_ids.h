@@ -39,6 +39,16 @@ enum MessageId : uint32_t {
   kMsgCreateSliceLayer = 0x40047,
   kMsgMasterLayerRefused = 0x40062,
   kMsgSliceNameLabel = 0x4400A,
+  kMsgCurrentText = 0x40006,
+  kMsgDefaultName = 0x40007,
+  kMsgSaveHtmlPrompt = 0x40043,
+  kMsgChooseFolderTitle = 0x40044,
+  kMsgNoNameQuestion = 0x40060,
+  kMsgSameNameQuestion = 0x40061,
+  kMsgExportFailed = 0x40063,
+  kMsgFolderTooLong = 0x40064,
+  kMsgExporting = 0x1013,
+  kMsgTableTitle = 0x40065,
 };
 
 // Host cursors the tools show.

@@ -181,6 +181,51 @@ TEST_F(ImageIoTest, GifFilesHoldTheExactPixelsOfAFewColourImage) {
   }
 }
 
+TEST_F(ImageIoTest, PlanarSourcesAreWrittenFromTheCallersPlanes) {
+  // Three planes of 7 x 5 pixels with a row step wider than a row: the suite
+  // reads through the steps and leaves the caller's bytes alone.
+  constexpr int32_t kWidth = 7, kHeight = 5, kRowStep = 9;
+  std::vector<uint8_t> block(size_t(kRowStep) * kHeight * 3, 0xEE);
+  std::vector<uint8_t> rgb;
+  for (int32_t y = 0; y < kHeight; ++y) {
+    for (int32_t x = 0; x < kWidth; ++x) {
+      const uint8_t pixel[3] = {uint8_t(x * 30), uint8_t(y * 50), uint8_t(x < 3 ? 200 : 10)};
+      for (int p = 0; p < 3; ++p) block[size_t(p) * kRowStep * kHeight + size_t(y) * kRowStep + size_t(x)] = pixel[p];
+      rgb.insert(rgb.end(), pixel, pixel + 3);
+    }
+  }
+  const std::vector<uint8_t> before = block;
+  lm::PlanarImageRecord planes{};
+  planes.height = kHeight;
+  planes.width = kWidth;
+  planes.channels = 3;
+  planes.rowStep = kRowStep;
+  planes.columnStep = 1;
+  planes.planeStep = kRowStep * kHeight;
+  planes.pixels = block.data();
+  const std::string path = (folder.path() / "planes.gif").string();
+  imageio_probe::ExportRequest request;
+  request.planes = &planes;
+  request.options = GifOptions(4, 256, 1);
+  request.path = path.c_str();
+  request.flags = lm::kImageIoWriteFile | lm::kImageIoSourceIsPixelMap;
+  modules.Send(probe, imageio_probe::kExport, &request);
+  ASSERT_EQ(request.result, 0);
+  EXPECT_EQ(block, before);
+  int status = 0;
+  const Pnm pnm = ParsePnm(RunTool("convert '" + path + "' ppm:-", &status));
+  ASSERT_EQ(pnm.width, kWidth);
+  EXPECT_EQ(pnm.samples, rgb);
+
+  // A record that does not describe three planes writes nothing.
+  planes.channels = 1;
+  const std::string refused = (folder.path() / "refused.gif").string();
+  request.path = refused.c_str();
+  modules.Send(probe, imageio_probe::kExport, &request);
+  EXPECT_NE(request.result, 0);
+  EXPECT_FALSE(fs::exists(refused));
+}
+
 TEST_F(ImageIoTest, MemoryOutputReceivesTheFileAndItsLength) {
   std::vector<uint8_t> rgb;
   lm::ImageDoc* image = MakeImage(40, 30, true, &rgb);

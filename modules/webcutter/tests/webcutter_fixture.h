@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/documents.h"
+#include "host/drawing.h"
 #include "host/host.h"
 #include "host/ui.h"
 #include "host/ui_pointer.h"
@@ -33,9 +34,17 @@ inline double D(Fixed v) { return v / 65536.0; }
 
 class SlicerTest : public ::testing::Test {
  protected:
-  explicit SlicerTest(int32_t dpi = 72) {
+  // `withRaster`: the raster module (its Image IO suite) and the URL engine
+  // are loaded too.
+  explicit SlicerTest(int32_t dpi = 72, bool withRaster = false) {
+    // The screen's resolution is the drawing's from the start.
     host_.host().globals().screenResolution = dpi;
-    host_.Start({"webcutter"});
+    host_.host().drawing().context().resolution = dpi;
+    if (withRaster) {
+      host_.Start({"webcutter", "rasterport", "linkmarks"});
+    } else {
+      host_.Start({"webcutter"});
+    }
     tool_ = host_.tools().Find(kSlicerCode);
     ModuleHostProcs = &host_.host().procs();
     ModuleHostGlobals = &host_.host().globals();

@@ -20,7 +20,8 @@ int32_t Export(imageio_probe::ExportRequest& request) {
   lm::FileSystemService& files = *lm::ModuleHostGlobals->hostServices->fileSystem;
   lm::FileSpec file = 0;
   if (request.path != nullptr) files.NewFileSpecFromPath(request.path, &file);
-  request.result = suite->ExportImage(&request.image, &request.options, file, &request.memory, request.flags,
+  void* source = request.planes != nullptr ? static_cast<void*>(request.planes) : &request.image;
+  request.result = suite->ExportImage(source, &request.options, file, &request.memory, request.flags,
                                       &request.recognized, &request.length);
   if (file != 0) {
     files.GetFileSpecPath(file, request.pathAfter, sizeof request.pathAfter);

@@ -16,6 +16,7 @@ inline constexpr uint32_t kExport = 0x7E000101;
 
 struct ExportRequest {
   lm::ImageDoc* image = nullptr;
+  lm::PlanarImageRecord* planes = nullptr;  // with flag 8, the source instead of the image
   lm::WebImageOptions options{};
   const char* path = nullptr;  // null: no file
   uint32_t flags = 0;

@@ -59,14 +59,22 @@ enum ImageIoFlags : uint32_t {
   kImageIoEncoder64 = 64,
 };
 
-// The source of ExportImage with kImageIoSourceIsPixelMap.
-struct ImageIoPixelMap {
-  Rect32 bounds;  // top, left, bottom, right
-  int32_t imageMode;
+// The source of ExportImage with kImageIoSourceIsPixelMap: an image of
+// `channels` colour planes (3: red, green, blue) whose pixel (r, c) of plane
+// p lies at pixels + r x rowStep + c x columnStep + p x planeStep, rows from
+// the top. The suite copies the pixels; the block stays the caller's.
+struct PlanarImageRecord {
+  int32_t reserved[3];
+  int32_t height;
+  int32_t width;
+  int32_t channels;
   int32_t rowStep;
   int32_t columnStep;
-  void* pixels;
+  int32_t planeStep;
+  uint8_t* pixels;
+  int32_t reservedEnd[4];
 };
+static_assert(sizeof(PlanarImageRecord) == (sizeof(void*) == 4 ? 56 : 64));
 
 // The settings object of the raster module; opaque to callers.
 struct WebImageSettings;
@@ -82,7 +90,7 @@ class WebImageEncoder {
 // The suite's table, in slot order.
 struct ImageInOutSuite {
   // Writes the image that `source` names (a pointer to an ImageDoc* or, with
-  // flag 8, an ImageIoPixelMap) as a JPEG or GIF file (flag 1, `file`) or into
+  // flag 8, a PlanarImageRecord) as a JPEG or GIF file (flag 1, `file`) or into
   // a new memory block (flag 2, *memory). An options record without the tag
   // answers 0 and is left as it is; a kind other than JPEG or GIF answers -1
   // with *recognized 0. *length: the size estimate, with flag 2 the bytes

@@ -1,0 +1,299 @@
+#include "slice_properties.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "exportkit/control_bindings.h"
+#include "exportkit/message_text.h"
+#include "sdk/byte_order.h"
+#include "sdk/sdk.h"
+#include "shell/module_globals.h"
+#include "slice_changes.h"
+#include "slice_layer.h"
+#include "slice_objects.h"
+#include "slice_record.h"
+#include "slicer_dialog_base.h"
+#include "slicer_dialog_templates.h"
+#include "slicer_messages.h"
+#include "slicer_prefs.h"
+
+namespace lm::webcutter {
+namespace {
+
+using namespace exportkit;
+
+enum PropertiesField : size_t {
+  kPropChangeIndex = 8,
+  kPropIndex = 9,
+  kPropName = 13,
+  kPropAltText = 45,
+  kPropTitle = 109,
+  kPropSettingMode = 173,
+  kPropFormat = 174,
+  kPropQuality = 175,
+  kPropAntiAliasing = 176,
+  kPropOptions = 177,
+};
+constexpr uint8_t kPropertiesKind = 2;
+constexpr uint32_t kMostIndex = 32;
+constexpr uint32_t kIndexListLimit = 33;
+constexpr size_t kNameCheckLength = 30;
+constexpr size_t kTitleRoom = 64;
+
+const std::array<uint8_t, kSlicePropertiesSize> kDefaults = DefaultSlicePropertiesRecord();
+
+uint8_t* At(size_t offset) { return const_cast<uint8_t*>(kDefaults.data() + offset); }
+
+const ControlDescription kControls[] = {
+    {kItemChangeIndex, kValueUInt8, 1, At(kPropChangeIndex), kBindCheckBox},
+    {kItemNewIndex, kValueUInt32, 4, At(kPropIndex), kBindPopUp | kBindNumberAsText},
+    {kItemSliceName, kValueText, 32, At(kPropName), kBindNumberAsText},
+    {kItemAltText, kValueText, 64, At(kPropAltText), kBindNumberAsText},
+    {kItemImageTitle, kValueText, 64, At(kPropTitle), kBindNumberAsText},
+    {kItemSettingMode, kValueUInt8, 1, At(kPropSettingMode), kBindPopUp | 3},
+    {kItemImageFormat, kValueUInt8, 1, At(kPropFormat), kBindPopUp | 3},
+    {kItemJpegQuality, kValueUInt8, 1, At(kPropQuality), kBindPopUp | 4},
+    {kItemAntiAliasing, kValueUInt8, 1, At(kPropAntiAliasing), kBindPopUp | 5},
+    {0, kValueUInt32, 4, At(kPropOptions), 0},
+    {kNoControl, kValueNone, 0, nullptr, 0},
+};
+
+const MenuEntry kNames[] = {{kMsgDefaultName, "[default]"},
+                            {kMsgCurrentText, "[current]"},
+                            {0, "image_#"},
+                            {0, "image_##"},
+                            {0, "image_&"},
+                            {0, "image_&&"},
+                            {0, "[document]"},
+                            {0, "[page]"},
+                            {0, "[pagex]"}};
+const MenuEntry kCurrent[] = {{kMsgCurrentText, "[current]"}};
+const MenuEntry kModes[] = {{0, "Default options"}, {0, "Simple setting"}, {0, "Optimized"}};
+
+const MenuDescription kMenus[] = {
+    {kItemSliceName, kNames, 9},
+    {kItemAltText, kCurrent, 1},
+    {kItemImageTitle, kCurrent, 1},
+    {kItemSettingMode, kModes, 3},
+    {kItemImageFormat, kImageFormatEntries, 3},
+    {kItemJpegQuality, kJpegQualityEntries, 4},
+    {kItemAntiAliasing, kAntiAliasingEntries, 5},
+    {0, nullptr, 0},
+};
+
+void OnChangeIndex(ExDialog& dialog, int32_t on) { dialog.EnableControl(kItemNewIndex, on); }
+
+// The options every slice without options of its own gets.
+void OnPrefsDefaults(ExDialog& dialog, int32_t) {
+  const SlicerPrefs prefs = LoadSlicerPrefs();
+  dialog.SetControlNumber(kItemImageFormat, prefs.imageFormat);
+  dialog.SetControlNumber(kItemJpegQuality, prefs.jpegQuality);
+  dialog.SetControlNumber(kItemAntiAliasing, prefs.antiAliasing);
+  SlicerDialog::OnImageFormat(dialog, prefs.imageFormat);
+}
+
+const ItemHandlerEntry kHandlers[] = {
+    {kItemChangeIndex, &OnChangeIndex},
+    {kItemImageFormat, &SlicerDialog::OnImageFormat},
+    {kItemPrefsDefaults, &OnPrefsDefaults},
+    {0, nullptr},
+};
+
+std::string TextAt(const uint8_t* record, size_t offset, size_t size) {
+  return std::string(reinterpret_cast<const char*>(record + offset),
+                     strnlen(reinterpret_cast<const char*>(record + offset), size));
+}
+
+void PutText(uint8_t* record, size_t offset, size_t size, const char* text) {
+  CopyFixedText(reinterpret_cast<char*>(record + offset), uint32_t(size), text);
+}
+
+class PropertiesDialog final : public SlicerDialog {
+ public:
+  PropertiesDialog(bool several, uint32_t index, std::vector<uint32_t> numbers)
+      : SlicerDialog(kDefaults.data(), kSlicePropertiesSize, PropertiesDialogTemplate()),
+        several_(several),
+        index_(index),
+        numbers_(std::move(numbers)) {}
+
+  const ControlDescription* GetControlDescription() const override { return kControls; }
+  const ItemHandlerEntry* GetItemHandlers() const override { return kHandlers; }
+  const MenuDescription* GetMenuDescription() const override { return kMenus; }
+  int32_t KeepsSettings() const override { return 0; }
+  // The record is made from the slice before the run.
+  void LoadOptions() override {}
+
+  void SetTexts() override {
+    SlicerDialog::SetTexts();
+    char title[kTitleRoom + 16];
+    std::snprintf(title, kTitleRoom, "%s", GetText(SlicerTextIdOf(kPropertiesDialogId), nullptr));
+    const size_t length = std::strlen(title);
+    if (several_) {
+      std::snprintf(title + length, sizeof title - length, " - [...]");
+    } else {
+      std::snprintf(title + length, sizeof title - length, " - [%u]", index_);
+    }
+    Host().SetDialogItemText(window(), 0, title);
+  }
+
+  int32_t BuildMenus() override {
+    int32_t result = SlicerDialog::BuildMenus();
+    if (numbers_.size() < kIndexListLimit) {
+      if (MenuHandle menu = Host().NewMenu("MNUX", 0, 0)) {
+        for (uint32_t number : numbers_) AddMenuText(menu, std::to_string(number).c_str());
+        ItemSource source{};
+        source.menu = menu;
+        source.ownsMenu = 1;
+        source.itemId = kItemNewIndex;
+        Host().InitComboItem(window(), kItemNewIndex, &source);
+      } else {
+        result = 0;
+      }
+    }
+    // "Optimized" options belong to one slice.
+    if (several_) {
+      if (MenuHandle menu = Host().GetDialogItemMenu(window(), kItemSettingMode)) {
+        if (MenuHandle item = Host().GetMenuItem(menu, 3)) Host().DisableMenuItem(item);
+      }
+    }
+    return result;
+  }
+
+  void UpdateControls() override {
+    OnImageFormat(*this, int32_t(GetControlNumber(kItemImageFormat)));
+    if (several_) {
+      DisableControl(kItemChangeIndex);
+      DisableControl(kItemNewIndex);
+    } else {
+      EnableControl(kItemNewIndex, IsControlOn(kItemChangeIndex));
+    }
+  }
+
+  int32_t Accept() override {
+    char name[kNameCheckLength + 1] = {};
+    Host().GetDialogItemText(window(), kItemSliceName, name, sizeof name);
+    const std::string current = SlicerText(kMsgCurrentText), byDefault = SlicerText(kMsgDefaultName);
+    if (name[0] == '\0') {
+      if (MessageText(kMsgNoNameQuestion).AskYesNo() != 0) return 0;
+      Host().SetDialogItemText(window(), kItemSliceName, current.c_str());
+    } else if (several_ && name != current && name != byDefault && std::strpbrk(name, "#&") == nullptr) {
+      if (MessageText(kMsgSameNameQuestion).AskYesNo() != 0) return 0;
+      const std::string numbered = std::string(name) + "#";
+      Host().SetDialogItemText(window(), kItemSliceName, numbered.c_str());
+    }
+    return SlicerDialog::Accept();
+  }
+
+ private:
+  bool several_;
+  uint32_t index_;
+  std::vector<uint32_t> numbers_;
+};
+
+std::vector<uint32_t> NumbersOf(MemBlock slices) {
+  std::vector<uint32_t> numbers;
+  for (uint32_t i = 0; i < SliceCount(slices); ++i) {
+    if (const SliceRecord* record = GetSliceRecord(SliceAt(slices, i), true)) numbers.push_back(record->sliceNumber());
+  }
+  return numbers;
+}
+
+void TakeImageOptions(uint8_t* properties, const SliceRecord& from) {
+  properties[kPropFormat] = from.bytes[kFieldImageFormat];
+  properties[kPropQuality] = from.bytes[kFieldJpegQuality];
+  properties[kPropAntiAliasing] = from.bytes[kFieldAntiAliasing];
+  std::memcpy(properties + kPropOptions, from.bytes + kFieldOptimizedOptions, 4);
+}
+
+struct Changes {
+  bool name = false;
+  bool alt = false;
+  bool title = false;
+};
+
+void Apply(ObjectRef slice, const uint8_t* properties, const Changes& changes) {
+  SliceRecord* record = GetSliceRecord(slice, true);
+  if (record == nullptr) return;
+  PostSliceUndo(kUndoSliceRecordChanged, slice, *record, nullptr);
+  Host().LockObject(slice);
+  record->bytes[kFieldSettingMode] = properties[kPropSettingMode];
+  record->bytes[kFieldImageFormat] = properties[kPropFormat];
+  record->bytes[kFieldJpegQuality] = properties[kPropQuality];
+  record->bytes[kFieldAntiAliasing] = properties[kPropAntiAliasing];
+  std::memcpy(record->bytes + kFieldOptimizedOptions, properties + kPropOptions, 4);
+  if (changes.name) {
+    const std::string name = TextAt(properties, kPropName, 32);
+    record->SetSliceName(name == SlicerText(kMsgDefaultName) ? "" : name.c_str());
+  }
+  if (changes.alt) PutText(record->bytes, kFieldAltText, kAltTextSize, TextAt(properties, kPropAltText, 64).c_str());
+  if (changes.title)
+    PutText(record->bytes, kFieldImageTitle, kImageTitleSize, TextAt(properties, kPropTitle, 64).c_str());
+  if (record->bytes[kFieldCheckByte] != kNoCheckByte) record->bytes[kFieldCheckByte] = SliceCheckSum(record->bytes);
+  Host().UnlockObject(slice);
+}
+
+}  // namespace
+
+std::array<uint8_t, kSlicePropertiesSize> DefaultSlicePropertiesRecord() {
+  std::array<uint8_t, kSlicePropertiesSize> record{};
+  StoreUnsigned<uint32_t>(record.data() + kPropIndex, 1, kNativeOrder);
+  record[kPropSettingMode] = 1;
+  record[kPropFormat] = 1;
+  record[kPropQuality] = 2;
+  record[kPropAntiAliasing] = 2;
+  SealSlicerRecord(record.data(), record.size(), kPropertiesKind, kByteOrderMark);
+  return record;
+}
+
+int32_t EditSliceProperties(ObjectRef slice, MemBlock list, MemBlock allSlices) {
+  std::array<uint8_t, kSlicePropertiesSize> values = kDefaults;
+  const std::string current = SlicerText(kMsgCurrentText), byDefault = SlicerText(kMsgDefaultName);
+  const bool several = list != nullptr;
+  const bool locked = !several && slice != 0;
+  if (locked) Host().LockObject(slice);
+  const SliceRecord* record = locked ? GetSliceRecord(slice, true) : nullptr;
+  uint32_t index = 1;
+  std::string shownName = current;
+  if (record != nullptr) {
+    index = record->sliceNumber();
+    StoreUnsigned<uint32_t>(values.data() + kPropIndex, index, kNativeOrder);
+    shownName = record->sliceName()[0] != '\0' ? TextAt(record->bytes, kFieldSliceName, kSliceNameSize) : byDefault;
+    PutText(values.data(), kPropAltText, 64, TextAt(record->bytes, kFieldAltText, kAltTextSize).c_str());
+    PutText(values.data(), kPropTitle, 64, TextAt(record->bytes, kFieldImageTitle, kImageTitleSize).c_str());
+    values[kPropSettingMode] = record->bytes[kFieldSettingMode];
+    TakeImageOptions(values.data(), values[kPropSettingMode] == 1 ? DefaultSliceRecord() : *record);
+  } else {
+    PutText(values.data(), kPropAltText, 64, current.c_str());
+    PutText(values.data(), kPropTitle, 64, current.c_str());
+  }
+  PutText(values.data(), kPropName, 32, shownName.c_str());
+
+  MemBlock ownList = allSlices == nullptr ? ListSlices(0, false, 0) : nullptr;
+  PropertiesDialog dialog(several || record == nullptr, index, NumbersOf(allSlices != nullptr ? allSlices : ownList));
+  if (ownList != nullptr) Host().FreeMemBlock(ownList);
+  std::memcpy(dialog.record(), values.data(), values.size());
+  const int32_t accepted = dialog.RunModal();
+  if (accepted != 0) {
+    const uint8_t* result = dialog.record();
+    const std::string name = TextAt(result, kPropName, 32);
+    Changes changes;
+    changes.alt = TextAt(result, kPropAltText, 64) != current;
+    changes.title = TextAt(result, kPropTitle, 64) != current;
+    changes.name = name != current && name != shownName;
+    if (several) {
+      for (uint32_t i = 0; i < SliceCount(list); ++i) Apply(SliceAt(list, i), result, changes);
+    } else if (record != nullptr) {
+      Apply(slice, result, changes);
+      const uint32_t wanted = LoadUnsigned<uint32_t>(result + kPropIndex, kNativeOrder);
+      // A typed index outside the slicer's range changes nothing.
+      if (result[kPropChangeIndex] == 1 && wanted >= 1 && wanted <= kMostIndex && wanted != index)
+        ExchangeSliceNumbers(index, wanted, nullptr);
+    }
+  }
+  if (locked) Host().UnlockObject(slice);
+  return accepted;
+}
+
+}  // namespace lm::webcutter
