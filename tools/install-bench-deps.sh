@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   libbenchmark-dev
   libpixman-1-dev libopencv-imgproc-dev libmagickcore-6.q16-dev
+  libgdal-dev
   hyperfine python3-cairo
 )
 SUDO=""

@@ -103,6 +103,7 @@ struct DocumentPlan {
   DocumentSetup setup{};
   std::optional<Matrix> transform;
   FixedRect extent{};
+  FixedPoint zeroPoint{};
   int currentPage = 0, currentLayer = -1;
   bool bigEndian = false;
   std::vector<InkPlan> inks;
@@ -280,9 +281,10 @@ class Checker {
   }
 
   void Settings(const json& value, const std::string& path, DocumentPlan& plan) {
-    Object(value, path,
-           {"kind", "layout", "units", "pageSize", "facingPages", "margins", "animation", "color", "reserved",
-            "transform", "extent", "currentPage", "currentLayer", "drawingScales", "currentFill", "currentPen"});
+    Object(
+        value, path,
+        {"kind", "layout", "units", "pageSize", "facingPages", "margins", "animation", "color", "reserved", "transform",
+         "extent", "zeroPoint", "currentPage", "currentLayer", "drawingScales", "currentFill", "currentPen"});
     plan.kind = Named(Required(value, path, "kind"), path + "/kind", DocumentKindNames());
     if (!NameOf(DocumentKindNames(), plan.kind)) Fail(path + "/kind", "unknown document kind");
     DocumentSetup& setup = plan.setup;
@@ -302,6 +304,7 @@ class Checker {
     }
     if (const json* m = Optional(value, "transform")) plan.transform = MatrixValue(*m, path + "/transform");
     if (const json* extent = Optional(value, "extent")) plan.extent = Rect(*extent, path + "/extent");
+    if (const json* zero = Optional(value, "zeroPoint")) plan.zeroPoint = Point(*zero, path + "/zeroPoint");
     if (const json* page = Optional(value, "currentPage")) {
       plan.currentPage = int(Integer(*page, path + "/currentPage", 0, int64_t(plan.pages.size()) - 1));
     }
@@ -661,6 +664,7 @@ class Builder : public DocumentFileTables {
     document_.setup = plan_.setup;
     document_.transform = plan_.transform;
     document_.extent = plan_.extent;
+    document_.zeroPoint = plan_.zeroPoint;
     for (InkPlan& ink : plan_.inks) {
       if (plan_.bigEndian && ink.type > 0xFFFF) SwapToNative(ink, inks_.size());
       inks_.push_back(docs_.AddInk(document_, ink.type, ink.data.data(), uint32_t(ink.data.size()), ink.name.c_str()));

@@ -209,6 +209,7 @@ class Writer : public DocumentFileTables {
     }
     if (document_.transform) out["transform"] = MatrixJson(*document_.transform);
     if (document_.extent != FixedRect{}) out["extent"] = RectJson(document_.extent);
+    if (document_.zeroPoint != FixedPoint{}) out["zeroPoint"] = PointJson(document_.zeroPoint);
     if (!document_.scales.empty()) out["drawingScales"] = ScalesJson(document_.scales);
     const auto page = std::find(document_.pages.begin(), document_.pages.end(), document_.currentPage);
     if (page != document_.pages.end()) {

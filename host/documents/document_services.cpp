@@ -74,6 +74,18 @@ int32_t SetOnionSkinRange(int32_t mode, int16_t before, int16_t after) {
   document->onionSkin = {mode, before, after};
   return kResultOk;
 }
+int32_t GetZeroPoint(FixedPoint* point) {
+  Document* document = Current();
+  if (document == nullptr || point == nullptr) return kResultRefused;
+  *point = document->zeroPoint;
+  return kResultOk;
+}
+int32_t SetZeroPoint(const FixedPoint* point) {
+  Document* document = Current();
+  if (document == nullptr || point == nullptr) return kResultRefused;
+  document->zeroPoint = *point;
+  return kResultOk;
+}
 int32_t GetFacingPages() {
   Document* document = Current();
   return document ? document->setup.facingPages : 0;
@@ -556,6 +568,8 @@ DocumentService* DocumentServiceTable() {
       .EndPortAccess = &EndPortAccess,
       .GetOnionSkinRange = &GetOnionSkinRange,
       .SetOnionSkinRange = &SetOnionSkinRange,
+      .GetZeroPoint = &GetZeroPoint,
+      .SetZeroPoint = &SetZeroPoint,
   };
   return &table;
 }

@@ -22,6 +22,7 @@
 #include "host_testing/test_files.h"
 #include "probe_messages.h"
 #include "sdk/sdk.h"
+#include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/transform_service.h"
 
@@ -171,6 +172,8 @@ TEST_F(DocumentFileTest, ADocumentBuiltThroughTheHostComesBackAsItWas) {
   const lm::DocBlock block = procs().NewDocBlock(lm::FourCC("PRBE"), 3);
   ASSERT_EQ(procs().SetDocBlockSize(block, 4), 1);
   std::memcpy(procs().GetDocBlockData(block), "\x01\x00\xFE\x7F", 4);
+  const lm::FixedPoint zero{F(396), F(306) + 1};
+  ASSERT_EQ(host().services().document->SetZeroPoint(&zero), 0);
 
   const std::string saved = lm::host::SaveDocumentText(host(), built);
   const lm::DocumentRef loaded = lm::host::LoadDocumentText(host(), saved);
@@ -178,6 +181,9 @@ TEST_F(DocumentFileTest, ADocumentBuiltThroughTheHostComesBackAsItWas) {
   EXPECT_EQ(lm::host::SaveDocumentText(host(), loaded), saved);
 
   EXPECT_EQ(docs().current()->kind, lm::kDocumentPresentation);
+  lm::FixedPoint zero2{};
+  ASSERT_EQ(host().services().document->GetZeroPoint(&zero2), 0);
+  EXPECT_EQ(zero2, zero);
   const std::vector<lm::host::DrawingObject*> objects = Walk();
   ASSERT_EQ(objects.size(), 4u);
   const ObjectRef rect2 = objects[0]->ref;

@@ -1,6 +1,7 @@
 #include "dxf_geometry.h"
 
 #include <cmath>
+#include <utility>
 
 #include "dxf_state.h"
 #include "sdk/fixed.h"
@@ -109,6 +110,35 @@ void PolarOffset(FixedPoint* out, double degrees, Fixed radius) {
   const double a = degrees * 0.017453292519944444, r = ToDouble(radius);
   out->h = ToFixed(std::cos(a) * r);
   out->v = ToFixed(std::sin(a) * r);
+}
+
+int16_t AngleQuadrant(int16_t degrees) {
+  static constexpr int16_t kQuadrants[] = {2, 1, 4, 3};
+  const int32_t a = ((degrees % 360) + 360) % 360;
+  return kQuadrants[a / 90];
+}
+
+void ReduceArcRect(int16_t start, int16_t sweep, FixedRect* box) {
+  if (sweep < -180 || sweep > 180) return;
+  auto turn = [](int32_t a) { return ((a % 360) + 360) % 360; };
+  int32_t s = turn(start), e = turn(int32_t(start) + sweep);
+  if (sweep < 0) std::swap(s, e);
+  // The last whole degree the arc covers.
+  if (--e < 0) e = 359;
+  constexpr Fixed kTwo = 2 << 16;
+  const Fixed hw = Host().FixedDiv(box->right - box->left, kTwo);
+  const Fixed hh = Host().FixedDiv(box->bottom - box->top, kTwo);
+  switch (AngleQuadrant(int16_t(s)) * 10 + AngleQuadrant(int16_t(e))) {
+    case 11: box->top += hh, box->left += hw; break;
+    case 14: box->top += hh; break;
+    case 22: box->bottom -= hh, box->left += hw; break;
+    case 21: box->left += hw; break;
+    case 33: box->bottom -= hh, box->right -= hw; break;
+    case 32: box->bottom -= hh; break;
+    case 44: box->top += hh, box->right -= hw; break;
+    case 43: box->right -= hw; break;
+    default: break;
+  }
 }
 
 Fixed FixedToUnits(Fixed value) { return Host().FixedDiv(value, Import().pointsPerUnit); }

@@ -27,6 +27,15 @@ double AngleOfFixedVector(Fixed dx, Fixed dy);
 Fixed DirectionAngle(const FixedPoint& a, const FixedPoint& b);
 void PolarOffset(FixedPoint* out, double degrees, Fixed radius);
 
+// Host angles are whole degrees clockwise from twelve o'clock; their
+// quadrants: 2 above right (0 to 89), 1 below right, 4 below left, 3 above
+// left, so that a clockwise arc runs from a quadrant to the one numbered
+// below it.
+int16_t AngleQuadrant(int16_t degrees);
+// Shrinks the box of an arc's circle to the half or quarter the arc lies in;
+// arcs of more than half a turn keep the whole box.
+void ReduceArcRect(int16_t start, int16_t sweep, FixedRect* box);
+
 // Points to drawing units, and a document point to a DXF point (y up).
 Fixed FixedToUnits(Fixed value);
 void DocToDxfPoint(const FixedPoint& in, FixedPoint* out);

@@ -12,6 +12,7 @@
 #include "sdk/host_globals.h"
 #include "sdk/host_services.h"
 #include "sdk/import_messages.h"
+#include "sdk/services/document_service.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/tool_string.h"
@@ -167,6 +168,14 @@ void RestoreLayers(const LayersBefore& before) {
   }
 }
 
+// A scale given in centimetres makes the document measure in them too.
+void MeasureInCentimetres() {
+  DocumentSetup setup{};
+  if (Services().document->GetDocumentSetup(&setup) != 0) return;
+  setup.units = kUnitsCentimetres;
+  Services().document->SetDocumentSetup(&setup);
+}
+
 int16_t RunImport() {
   const LayersBefore before = NoteLayers();
   int16_t status = DxfFillBuffer();
@@ -180,6 +189,7 @@ int16_t RunImport() {
       CentreOrigin();
     else if (s.trackBounds != 0)
       FitDocumentToBounds();
+    if (s.scaleUnit == kStringCentimetre) MeasureInCentimetres();
     if (s.warningFlags & kWarn3D) Warn(kString3D);
     if (s.warningFlags & kWarnParallelLines) Warn(kStringParallelLines);
     return ApplyLayerVisibility();

@@ -76,6 +76,22 @@ void SizesStep() {
   if (s.fitToPage != 1) SetExtent(s.documentWidth, s.documentHeight);
 }
 
+// Whole points cut towards zero to 16 bits, as the zero point keeps them.
+Fixed WholePoints(double points) { return Fixed(int16_t(std::clamp(std::trunc(points), -32768.0, 32767.0))) << 16; }
+
+// At 1:1 a drawing that reaches below zero keeps its zero at the rulers'
+// origin: the origin moves by the negative extent.
+void ZeroPointStep() {
+  const DxfImportState& s = Import();
+  const DxfHeaderValues& h = s.header;
+  if (s.fitToPage != 0 || (h.extMin.x >= 0 && h.extMin.y >= 0)) return;
+  FixedPoint zero{};
+  Services().document->GetZeroPoint(&zero);
+  if (h.extMin.x < 0) zero.h = WholePoints(ToDouble(zero.h) - h.extMin.x);
+  if (h.extMin.y < 0) zero.v = WholePoints(ToDouble(zero.v) - h.extMin.y);
+  Services().document->SetZeroPoint(&zero);
+}
+
 void OriginStep() {
   DxfImportState& s = Import();
   const DxfHeaderValues& h = s.header;
@@ -148,6 +164,7 @@ void DxfPointToFixedPoint(const double point[2], FixedPoint* out) {
 
 void PageFitting() {
   SizesStep();
+  ZeroPointStep();
   OriginStep();
 }
 
@@ -158,7 +175,11 @@ int16_t CentreOrigin() {
   const double perUnit = ToDouble(s.pointsPerUnit);
   const double h = std::clamp(std::trunc(perUnit * s.drawingWidth / 2.0), -32767.0, 32767.0);
   const double v = std::clamp(std::trunc(perUnit * s.drawingHeight / 2.0), -32767.0, 32767.0);
-  return MoveEverything(Fixed(int32_t(h)) << 16, Fixed(-int32_t(v)) << 16);
+  const int16_t status = MoveEverything(Fixed(int32_t(h)) << 16, Fixed(-int32_t(v)) << 16);
+  // The rulers' origin goes where drawing (0, 0) now is.
+  const FixedPoint zero{WholePoints(v), WholePoints(h)};
+  Services().document->SetZeroPoint(&zero);
+  return status;
 }
 
 int16_t FitDocumentToBounds() {

@@ -26,6 +26,35 @@ printf '  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nA\nxx\n' >"$work/bad.dxf"
 check bad-data 1 'Bad data in DXF file' -- run convert "$work/bad.dxf" "$work/bad.json"
 [ -e "$work/bad.json" ] && fail bad-data-nothing-written "a document was left"
 
+# Cut copies of a drawing and random bytes: every run answers (0 imported,
+# 1 refused) with no report of the sanitizers.
+answers() {  # answers NAME FILE
+  local out rc
+  out=$(ASAN_OPTIONS=exitcode=99 UBSAN_OPTIONS=halt_on_error=1:exitcode=99 run convert "$2" "$work/any.json" 2>&1)
+  rc=$?
+  if { [ "$rc" = 0 ] || [ "$rc" = 1 ]; } && ! grep -q Sanitizer <<<"$out"; then
+    echo "ok   $1 (rc=$rc)"
+    passed=$((passed + 1))
+  else
+    fail "$1" "rc=$rc"
+    sed 's/^/  | /' <<<"$out" | head -20
+  fi
+}
+whole=$data/layers_r12.dxf
+size=$(wc -c <"$whole")
+for cut in 1 3 4 12 100 $((size / 3)) $((size / 2)) $((size - 9)) $((size - 1)); do
+  head -c "$cut" "$whole" >"$work/cut.dxf"
+  answers "cut-$cut" "$work/cut.dxf"
+done
+for seed in 1 2 3 4; do
+  /usr/bin/python3 -c '
+import random, sys
+random.seed(int(sys.argv[1]))
+body = bytes(random.randrange(256) for _ in range(random.randrange(1, 4000)))
+sys.stdout.buffer.write((b"  0\nSECTION\n" if int(sys.argv[1]) % 2 else b"") + body)' "$seed" >"$work/random.dxf"
+  answers "random-$seed" "$work/random.dxf"
+done
+
 check export-default 0 '^$' -- run convert "$sample" "$work/out.dxf"
 endings() {  # endings FILE: the CRs of the file and its lines ending "EOF" and LF
   /usr/bin/python3 -c 'import sys; d = open(sys.argv[1], "rb").read(); print(d.count(b"\r"), d.count(b"EOF\n"))' "$1"

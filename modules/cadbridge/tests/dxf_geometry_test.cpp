@@ -8,8 +8,14 @@
 #include "dxf_geometry.h"
 #include "dxf_page_fitting.h"
 #include "dxf_state.h"
+#include "dxf_stream.h"
+#include "dxf_writer_ops.h"
 #include "engine_host.h"
+#include "host/broker.h"
+#include "host/memory.h"
+#include "sdk/procs/documents_types.h"
 #include "sdk/services/document_service.h"
+#include "sdk/services/page_service.h"
 
 namespace lm::cadbridge {
 namespace {
@@ -82,6 +88,72 @@ TEST_F(DxfGeometryTest, LayerNames) {
   EXPECT_EQ(DxfLayerName("Wall plan #2", 1), "WALLPLAN2");
   EXPECT_EQ(DxfLayerName("", 3), "LAYER3");
   EXPECT_EQ(DxfLayerName("a-b_c.d", 1), "A-B_CD");
+}
+
+TEST_F(DxfGeometryTest, CurrentLayerNamesComeFromThePageAndAreMadeDxfNames) {
+  PageService& pages = *engine.host.globals().hostServices->page;
+  const PageRef page = pages.GetCurrentPage();
+  pages.SetLayerName(pages.GetLayerByIndex(page, 1), "Wall plan #2");
+  pages.InsertLayer("", 2);
+  ASSERT_EQ(pages.GetLayerCount(page), 2);
+  struct Case {
+    int32_t number;
+    const char* name;
+  } const cases[] = {{1, "WALLPLAN2"}, {2, "LAYER2"}, {9, "LAYER9"}};
+  for (const Case& c : cases) {
+    Import().currentLayerName = "left over";
+    CurrentLayerDxfName(c.number);
+    EXPECT_EQ(Import().currentLayerName, c.name) << c.number;
+  }
+  EXPECT_EQ(engine.host.broker().HeldCount("QZX LM Page Suite", 1), 0) << "the suite is given back";
+}
+
+TEST_F(DxfGeometryTest, ArcBoxesShrinkToTheHalfOrQuarterTheArcCovers) {
+  // Host angles run clockwise from twelve o'clock; the box is 200 wide and
+  // 100 high (top, left, bottom, right).
+  constexpr FixedRect kBox{0, 0, 100 * kOne, 200 * kOne};
+  constexpr FixedRect kWhole = kBox, kTopHalf{0, 0, 50 * kOne, 200 * kOne},
+                      kBottomHalf{50 * kOne, 0, 100 * kOne, 200 * kOne};
+  constexpr FixedRect kLeftHalf{0, 0, 100 * kOne, 100 * kOne}, kRightHalf{0, 100 * kOne, 100 * kOne, 200 * kOne};
+  constexpr FixedRect kTopRight{0, 100 * kOne, 50 * kOne, 200 * kOne},
+      kBottomRight{50 * kOne, 100 * kOne, 100 * kOne, 200 * kOne};
+  constexpr FixedRect kBottomLeft{50 * kOne, 0, 100 * kOne, 100 * kOne}, kTopLeft{0, 0, 50 * kOne, 100 * kOne};
+  struct Case {
+    int16_t start, sweep;
+    FixedRect box;
+  } const cases[] = {
+      {0, 270, kWhole},     {0, -181, kWhole},      {45, 180, kWhole},       {0, 360, kWhole},
+      {0, 90, kTopRight},   {90, 90, kBottomRight}, {180, 90, kBottomLeft},  {270, 90, kTopLeft},
+      {0, 180, kRightHalf}, {90, 180, kBottomHalf}, {180, 180, kLeftHalf},   {270, 180, kTopHalf},
+      {90, -90, kTopRight}, {0, -180, kLeftHalf},   {450, 90, kBottomRight}, {-90, 90, kTopLeft},
+      {10, 20, kTopRight},
+  };
+  for (const Case& c : cases) {
+    FixedRect box = kBox;
+    ReduceArcRect(c.start, c.sweep, &box);
+    EXPECT_EQ(box, c.box) << c.start << " " << c.sweep << ": " << box.top / kOne << "," << box.left / kOne << ","
+                          << box.bottom / kOne << "," << box.right / kOne;
+  }
+}
+
+TEST_F(DxfGeometryTest, DocumentPointsPenSizesAndBlocks) {
+  engine.OpenForWriting(4096, 1);
+  State().exportPageHeight = 11 * kOne;
+  EXPECT_EQ(DxfWriteDocPoint({72 * kOne, 144 * kOne}, 0), kStatusOk);
+  EXPECT_EQ(DxfWriteDocPoint({36 * kOne, 18 * kOne}, 1), kStatusOk);
+  EXPECT_EQ(engine.Written(), " 10\n2\n 20\n10\n 30\n0\n 11\n0.25\n 21\n10.5\n 31\n0\n");
+
+  const ObjectRef object = engine.host.procs().NewObject();
+  ASSERT_EQ(engine.host.procs().MakeObjectOfKind(3, object), 0);
+  StrokeRecord stroke{};
+  stroke.width = 4 * kOne;
+  stroke.height = 3 * kOne;
+  ASSERT_EQ(engine.host.procs().SetObjectStrokeData(object, 1, &stroke, sizeof stroke), 0);
+  EXPECT_EQ(AveragePenSize(object), 7 * kOne / 2);
+
+  EXPECT_EQ(FreeBlockIfAny(nullptr), 0);
+  EXPECT_EQ(FreeBlockIfAny(engine.host.procs().AllocMemBlock(16, 0)), 0);
+  EXPECT_TRUE(engine.host.memory().Live(host::Memory::kHostOwner).empty());
 }
 
 TEST_F(DxfGeometryTest, ArbitraryAxisAndBlockMatrices) {
@@ -194,6 +266,10 @@ TEST_F(DxfGeometryTest, NegativeExtentsLandAtTheBottomLeftCorner) {
   s.header.extMax = {-6, -2};
   PageFitting();
   EXPECT_EQ(s.originH, 10 * kOne);
+  // At 1:1 the rulers' origin moves by the negative extent.
+  FixedPoint zero{};
+  engine.host.globals().hostServices->document->GetZeroPoint(&zero);
+  EXPECT_EQ(zero, (FixedPoint{5 * kOne, 10 * kOne}));
   const double corner[2] = {-10, -5};
   FixedPoint p{};
   DxfPointToFixedPoint(corner, &p);

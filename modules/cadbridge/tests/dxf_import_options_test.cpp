@@ -9,6 +9,7 @@
 #include "dxf_entities.h"
 #include "dxf_export.h"
 #include "dxf_ids.h"
+#include "dxf_import.h"
 #include "dxf_page_fitting.h"
 #include "dxf_state.h"
 #include "engine_host.h"
@@ -114,6 +115,73 @@ TEST_F(ImportOptionsTest, CentringAndFittingMoveWhatWasImported) {
   FixedRect extent{};
   engine.host.globals().hostServices->document->GetDocumentExtent(&extent);
   EXPECT_EQ(extent.bottom - extent.top, Fixed(2003.5 * kOne) + kOne);
+}
+
+// A drawing without a header fills the page; centring puts drawing (0, 0)
+// and the rulers' origin in the middle of it, and a scale in centimetres
+// makes the document measure in centimetres.
+TEST_F(ImportOptionsTest, AnImportCountsItsEntitiesAndSetsTheRulers) {
+  struct Case {
+    bool centimetresAndCentre;
+    FixedPoint zero;
+    int32_t units;
+  } const cases[] = {{false, {0, 0}, kUnitsPoints}, {true, {396 * kOne, 306 * kOne}, kUnitsCentimetres}};
+  for (const Case& c : cases) {
+    engine.host.procs().NewDocumentOfKind(kDocumentIllustration);
+    if (c.centimetresAndCentre)
+      script().PressItem(kItemSetScale).SetValue(kItemUnit, 2).SetValue(kItemScale, 1).PressItem(kItemCentre);
+    script().PressItem(1);
+    FileRecord record{};
+    const std::string path = std::string(LUMARO_TEST_DIR) + "/data/layers_r12.dxf";
+    ASSERT_EQ(engine.files().NewFileSpecFromPath(path.c_str(), &record.fileSpec), 0);
+    EXPECT_EQ(ImportDxf(&record), 0) << c.centimetresAndCentre;
+    engine.files().DisposeFileSpec(record.fileSpec);
+    EXPECT_EQ(EntitiesMet(), 4) << "three lines and a circle, each skipped";
+    FixedPoint zero{1, 1};
+    ASSERT_EQ(engine.host.globals().hostServices->document->GetZeroPoint(&zero), 0);
+    EXPECT_EQ(zero, c.zero) << zero.v / kOne << "," << zero.h / kOne;
+    DocumentSetup setup{};
+    engine.host.globals().hostServices->document->GetDocumentSetup(&setup);
+    EXPECT_EQ(setup.units, c.units);
+  }
+}
+
+TEST_F(ImportOptionsTest, ExportOptionTextsGiveTheirOptions) {
+  struct Case {
+    const char* text;
+    DxfExportOptions options;
+  } const cases[] = {
+      {"OS=DOS, lines=asPoly, circles=asPoly", {2, 0, 0, 0}},
+      {"OS=unix, lines=ASLINES, circles=AsCircles", {1, 1, 1, 0}},
+      {"OS=Mac, lines=asLines", {0, 1, 0, 0}},
+      {"OS=Windows", {2, 0, 0, 0}},
+      {"", {2, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const DxfExportOptions o = OptionsFromText(c.text);
+    EXPECT_EQ(o.os, c.options.os) << c.text;
+    EXPECT_EQ(o.linesAsLines, c.options.linesAsLines) << c.text;
+    EXPECT_EQ(o.circlesAsCircles, c.options.circlesAsCircles) << c.text;
+  }
+  struct PathCase {
+    const char* text;
+    bool read;
+    DxfExportOptions options;
+  } const paths[] = {
+      {"OS,2,lines,0,circles,0", true, {1, 0, 0, 1}},
+      {"OS,1,lines,1,circles,1", true, {2, 1, 1, 1}},
+      {"OS,3,lines,1,circles,0", true, {0, 1, 0, 1}},
+      // Spaces are not separators: "200" is one number, the defaults stand.
+      {"2 0 0", false, {2, 1, 1, 1}},
+      {"2", false, {2, 1, 1, 1}},
+  };
+  for (const PathCase& c : paths) {
+    DxfExportOptions o{};
+    EXPECT_EQ(OptionsFromPathText(c.text, &o), c.read) << c.text;
+    EXPECT_EQ(o.os, c.options.os) << c.text;
+    EXPECT_EQ(o.linesAsLines, c.options.linesAsLines) << c.text;
+    EXPECT_EQ(o.circlesAsCircles, c.options.circlesAsCircles) << c.text;
+  }
 }
 
 TEST_F(ImportOptionsTest, EntityLayersTakeTheirTableColours) {

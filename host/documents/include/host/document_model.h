@@ -238,6 +238,8 @@ struct Document {
   MacroSet macros;
   // The frames an animation shows as onion skin around the current one.
   OnionSkinRange onionSkin{};
+  // The origin of the rulers, in points from the top left corner.
+  FixedPoint zeroPoint{};
 };
 
 }  // namespace lm::host

@@ -51,6 +51,10 @@ struct DocumentService {
   // Set: 0; -1 without a document or for a negative count.
   int32_t (*GetOnionSkinRange)(int32_t* mode, int16_t* before, int16_t* after);
   int32_t (*SetOnionSkinRange)(int32_t mode, int16_t before, int16_t after);
+  // The current document's zero point (the origin of its rulers), in points
+  // from the top left corner of its area. 0, -1 without a document.
+  int32_t (*GetZeroPoint)(FixedPoint* point);
+  int32_t (*SetZeroPoint)(const FixedPoint* point);
 };
 
 }  // namespace lm
