@@ -306,6 +306,15 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
     default: break;
   }
   DialogItem* item = window.Item(action.item);
+  if (item == nullptr) {
+    // An item of a dialog shown inside this one (a pane) is in reach too.
+    for (DialogWindow* child : window.children) {
+      if (child->visible && child->Item(action.item) != nullptr) {
+        Perform(*child, action);
+        return;
+      }
+    }
+  }
   // The user cannot reach an item that is not there, hidden or disabled.
   if (item == nullptr || !item->enabled || !item->visible) {
     missing_.push_back("item " + std::to_string(action.item) + " of dialog " + std::to_string(window.id));

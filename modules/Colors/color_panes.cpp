@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "color_library.h"
+#include "color_manager_dialog.h"
 #include "sdk/fourcc.h"
 #include "sdk/sdk.h"
 #include "shell/module_globals.h"
@@ -11,7 +12,7 @@
 namespace lm::colors {
 namespace {
 
-constexpr uint32_t kSpotFlag = 0x1000;
+constexpr uint32_t kSpotFlag = kSpotColorFlag;
 
 bool IsSpotWithTint(const ColorRecord& color) { return (color.flags & kSpotFlag) != 0 && color.tint != 65535; }
 
@@ -115,10 +116,11 @@ bool SelectPane(ColorManagerState& state, int32_t pane) {
 void ShowColor(ColorManagerState& state, const ColorRecord& color, const std::string& name) {
   state.current = state.starting = state.tintBase = color;
   const uint32_t spot = color.flags & kSpotFlag;
-  SelectPane(state, ChoosePaneForColor(color, state.pane));
+  SwitchPane(state, ChoosePaneForColor(color, state.pane));
   state.current.flags = (state.current.flags & ~kSpotFlag) | spot;
   std::strncpy(state.name, name.c_str(), kColorNameLength);
   state.name[kColorNameLength] = '\0';
+  ShowNameAndSpot(state);
 }
 
 void ConvertToPaneModel(const ColorManagerState& state, ColorRecord& color) {

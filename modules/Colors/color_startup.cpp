@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "color_library_store.h"
+#include "color_manager_dialog.h"
 #include "color_spectrum.h"
 #include "color_state.h"
 #include "sdk/sdk.h"
@@ -24,7 +25,7 @@ void WritePrefs(uint8_t* data, const ColorRecord& color, uint32_t pane) {
   std::memcpy(data, out.bytes().data(), out.bytes().size());
 }
 
-void RegisterPicker(int16_t toolId) {
+bool RegisterPicker(int16_t toolId) {
   ColorPickerRegistration record{};
   record.owner = kColorManagerCode;
   record.version = 1;
@@ -34,7 +35,7 @@ void RegisterPicker(int16_t toolId) {
   name.FromResource(kPickerNameString);
   std::strncpy(record.name, name.Text(), sizeof record.name - 1);
   record.instance = ModuleInstance;
-  Host().RegisterColorPicker(1, &record);
+  return Host().RegisterColorPicker(1, &record) != 0;
 }
 
 // The preference block, made with the defaults when there is none; null
@@ -54,12 +55,12 @@ uint8_t* LoadColorPrefs() {
   return static_cast<uint8_t*>(host.GetPrefBlockData(block));
 }
 
-void InitColorState(const uint8_t* prefs) {
+bool InitColorState(const uint8_t* prefs) {
   ColorManagerState& state = ModuleColorState();
   ToolParams& params = *CurrentToolParams;
   void* block = reinterpret_cast<void*>(params.toolData);
   if (block == nullptr) block = Host().AllocMemBlock(kToolDataSize, 2);
-  if (block == nullptr) return;
+  if (block == nullptr) return false;
   state.toolDataBlock = block;
   if (prefs != nullptr) {
     const uint32_t pane = LoadLE32(prefs + kColorPrefsPaneOffset);
@@ -70,19 +71,23 @@ void InitColorState(const uint8_t* prefs) {
     state.starting = state.tintBase = state.applied = state.current;
   }
   params.toolData = reinterpret_cast<uintptr_t>(block);
+  return true;
 }
 
 }  // namespace
 
-void StartColorManager(int16_t toolId) {
+bool StartColorManager(int16_t toolId) {
   ModuleColorState() = DefaultColorState();
-  RegisterPicker(toolId);
-  InitColorState(LoadColorPrefs());
+  const bool picker = RegisterPicker(toolId);
+  const bool state = InitColorState(LoadColorPrefs());
   RegisterColorSpectrumClass();
   CheckColorLibraries();
+  AddColorManagerMenuItem();
+  return picker && state;
 }
 
 void QuitColorManager() {
+  CloseColorManagerWindow();
   UnregisterColorSpectrumClass();
   ColorManagerState& state = ModuleColorState();
   if (state.toolDataBlock == nullptr) return;

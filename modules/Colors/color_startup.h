@@ -6,7 +6,9 @@
 
 namespace lm::colors {
 
-void StartColorManager(int16_t toolId);
+// False when the picker could not be registered or the module-wide state
+// not set up; the module then answers TM_INIT with a failure.
+bool StartColorManager(int16_t toolId);
 void QuitColorManager();
 
 // The current colour and pane written back into the preference block.

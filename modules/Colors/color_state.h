@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "sdk/color_records.h"
+#include "sdk/procs/messages_types.h"
+#include "sdk/procs/ui_types.h"
 #include "sdk/records.h"
 
 namespace lm::colors {
@@ -29,21 +31,29 @@ enum Pane : int32_t {
   kLastPane = 28,
 };
 
+// Bit of a colour record's flag word: a spot colour.
+inline constexpr uint32_t kSpotColorFlag = 0x1000;
+
 struct ColorManagerState {
-  void* paneWindow = nullptr;     // the pane dialog shown inside dialog 1000
-  void* toolDataBlock = nullptr;  // the 24-byte block given to the host as the tool data word
-  ColorRecord applied{};          // last applied or accepted
-  ColorRecord current{};          // being edited
-  ColorRecord starting{};         // the starting swatch
-  ColorRecord tintBase{};         // the tints pane's result (its grey in pane 10)
+  DialogWindow* manager = nullptr;     // dialog 1000 while it is open
+  DialogWindow* paneWindow = nullptr;  // the pane dialog shown inside it
+  DialogWindow* paneDialogs[9] = {};   // those made so far, by dialog 1001 + index
+  void* toolDataBlock = nullptr;       // the 24-byte block given to the host as the tool data word
+  ColorRecord applied{};               // last applied or accepted
+  ColorRecord current{};               // being edited
+  ColorRecord starting{};              // the starting swatch
+  ColorRecord tintBase{};              // the tints pane's result (its grey in pane 10)
   ColorRecord tintZero{};
   ColorRecord corrected{};  // printable substitute of an unprintable colour
   int32_t pane = kPaneCmykBars;
   int32_t shownPane = -1;  // the pane whose dialog exists, -1 none
   uint32_t convert = 0;    // colours from outside take the current pane's model
   ColorPickerRequest* pickerRequest = nullptr;
+  bool opened = false;                   // dialog 1000 was made on this state
+  bool pickerFinished = false;           // OK or Cancel filled the request
   char name[kColorNameLength + 1] = {};  // the name field's text
   void* toolbar = nullptr;
+  Listener* listener = nullptr;  // the Color Manager window's, outside the picker
 };
 
 // The record the module-wide state and each picker start from.

@@ -3,6 +3,7 @@
 // time).
 #include "color_library.h"
 #include "palettekit/bitmaps.h"
+#include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
 
 namespace {
@@ -19,8 +20,48 @@ constexpr lm::StringResource kStrings[] = {
     {1586, "PANTONE\xAE Textile"}, {1588, "TRUMATCH"},
     {1593, "TOYO Color Finder"},   {1606, "PANTONE "},
     {1607, "PANTONE %s"},          {1608, "Color"},
-    {1609, "Color Editor"},
+    {1609, "Color Editor"},        {1610, "Color Manager"},
 };
+
+using lm::DialogItemKind;
+using lm::ItemPlace;
+
+// Dialog 1000: the toolbar, the pane's title, the name, the swatches; the
+// pane dialog goes below them.
+constexpr lm::DialogItemTemplate kManagerItems[] = {
+    {DialogItemKind::kToolbar, 1102, ItemPlace(0, 0, 120, 14)},
+    {DialogItemKind::kText, 1111, ItemPlace(0, 15, 180, 10)},
+    {DialogItemKind::kUserDrawn, 1106, ItemPlace(2, 28, 12, 12)},
+    {DialogItemKind::kUserDrawn, 1107, ItemPlace(16, 28, 12, 12)},
+    {DialogItemKind::kEdit, 1100, ItemPlace(30, 28, 90, 12)},
+    {DialogItemKind::kUserDrawn, 1110, ItemPlace(122, 28, 12, 12)},
+    {DialogItemKind::kUserDrawn, 1104, ItemPlace(136, 28, 20, 12)},
+    {DialogItemKind::kUserDrawn, 1103, ItemPlace(158, 28, 20, 12)},
+};
+constexpr lm::DialogTemplate kManager = {1000, "Color Manager", 180, 170, lm::ResourceList(kManagerItems)};
+
+// The panes' common buttons: OK and Cancel show in the picker only, Apply
+// in the Color Manager window; the Spot Color box.
+constexpr lm::DialogItemTemplate kPaneItems[] = {
+    {DialogItemKind::kButton, 1, ItemPlace(4, 110, 40, 14), "OK"},
+    {DialogItemKind::kButton, 2, ItemPlace(48, 110, 40, 14), "Cancel"},
+    {DialogItemKind::kButton, 3, ItemPlace(136, 110, 40, 14), "Apply"},
+    {DialogItemKind::kCheckBox, 1152, ItemPlace(4, 94, 80, 12), "Spot Color"},
+};
+// The tints pane also keeps its tint field (percent).
+constexpr lm::DialogItemTemplate kTintsPaneItems[] = {
+    {DialogItemKind::kButton, 1, ItemPlace(4, 110, 40, 14), "OK"},
+    {DialogItemKind::kButton, 2, ItemPlace(48, 110, 40, 14), "Cancel"},
+    {DialogItemKind::kButton, 3, ItemPlace(136, 110, 40, 14), "Apply"},
+    {DialogItemKind::kCheckBox, 1152, ItemPlace(4, 94, 80, 12), "Spot Color"},
+    {DialogItemKind::kEdit, 1206, ItemPlace(4, 4, 30, 12), "100", 100.0},
+};
+constexpr lm::DialogTemplate kTintsPane = {1001, "", 180, 128, lm::ResourceList(kTintsPaneItems)};
+constexpr lm::DialogTemplate kBarsPane = {1002, "", 180, 128, lm::ResourceList(kPaneItems)};
+constexpr lm::DialogTemplate kWheelPane = {1003, "", 180, 128, lm::ResourceList(kPaneItems)};
+constexpr lm::DialogTemplate kSwatchPane = {1004, "", 180, 128, lm::ResourceList(kPaneItems)};
+constexpr lm::DialogTemplate kPantonePane = {1006, "", 180, 128, lm::ResourceList(kPaneItems)};
+constexpr lm::DialogTemplate kToyoPane = {1009, "", 180, 128, lm::ResourceList(kPaneItems)};
 
 using lm::colors::kLibraryResourceType;
 constexpr lm::BlobResource kBlobs[] = {
@@ -33,6 +74,13 @@ constexpr lm::BlobResource kBlobs[] = {
     {kLibraryResourceType, lm::colors::kPantoneTextile, kColorLibrary4102, sizeof kColorLibrary4102},
     {lm::palettekit::kBitmapResourceType, 1517, kToolbarBitmap1517, sizeof kToolbarBitmap1517},
     {lm::palettekit::kBitmapResourceType, 1518, kToolbarBitmap1518, sizeof kToolbarBitmap1518},
+    lm::DialogBlob(kManager),
+    lm::DialogBlob(kTintsPane),
+    lm::DialogBlob(kBarsPane),
+    lm::DialogBlob(kWheelPane),
+    lm::DialogBlob(kSwatchPane),
+    lm::DialogBlob(kPantonePane),
+    lm::DialogBlob(kToyoPane),
 };
 
 }  // namespace

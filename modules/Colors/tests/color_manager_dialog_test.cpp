@@ -1,0 +1,300 @@
+// Dialog 1000 as the user meets it: the Color Manager palette from the
+// Palettes menu, its panes and menus, Apply and the drag to a document, and
+// the host's modal colour picker.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "host/document_file.h"
+#include "host/documents.h"
+#include "host/ui.h"
+#include "host/ui_play.h"
+#include "host_testing/module_host.h"
+#include "host_testing/test_files.h"
+#include "sdk/color_records.h"
+#include "sdk/fourcc.h"
+#include "sdk/gradient_records.h"
+#include "sdk/ink_palette_records.h"
+#include "sdk/messages.h"
+
+namespace {
+
+using lm::FourCC;
+using nlohmann::json;
+
+constexpr int32_t kPalettes = 1250;
+constexpr uint32_t kSpot = 0x1000;
+
+lm::ColorRecord Color(const char (&model)[5], uint16_t c0, uint16_t c1, uint16_t c2, uint16_t c3 = 0,
+                      uint32_t flags = 0, uint16_t tint = 65535) {
+  return lm::ColorRecord{flags, {}, tint, {c0, c1, c2, c3}, FourCC(model)};
+}
+
+class ColorManagerDialog : public testing::Test {
+ protected:
+  void SetUp() override {
+    host_.Start({"Colors"});
+    tool_ = host_.tools().Find(lm::kColorManagerCode);
+    ASSERT_GE(tool_, 0);
+    const std::string sample = lm::testing::ReadText(std::string(LUMARO_SOURCE_DIR) + "/samples/sample.json");
+    lm::host::LoadDocumentText(host_.host(), sample);
+  }
+  lm::host::Ui& ui() { return host_.host().ui(); }
+  lm::HostProcs& procs() { return host_.host().procs(); }
+  int32_t Send(uint32_t code, void* data) { return host_.Send(tool_, code, data); }
+
+  void Select(const char* path) {
+    const lm::ObjectRef object = lm::host::ObjectAtPath(host_.host(), path);
+    ASSERT_NE(object, lm::kNoObject);
+    host_.host().documents().ClearSelection();
+    ASSERT_EQ(host_.host().documents().Select(object), 0);
+  }
+  // The Color Manager palette, opened from its menu item.
+  lm::DialogWindow* Open() {
+    EXPECT_EQ(ui().ChooseMenuItem(kPalettes, "Color Manager"), 0);
+    return ui().palettes().empty() ? nullptr : ui().palettes().back();
+  }
+  // What the user does in the palette, then the pane dialog shown.
+  lm::DialogWindow* Do(lm::DialogWindow* palette, const std::function<void(lm::host::UserScript&)>& actions) {
+    actions(ui().script());
+    ui().AnswerInPalette(palette);
+    EXPECT_TRUE(ui().missingTemplates().empty());
+    return Shown(palette);
+  }
+  // The pane dialog shown in dialog 1000; the others made before are hidden.
+  lm::DialogWindow* Shown(lm::DialogWindow* palette) {
+    lm::DialogWindow* shown = nullptr;
+    for (lm::DialogWindow* pane : palette->children) {
+      if (!pane->visible) continue;
+      EXPECT_EQ(shown, nullptr) << "one pane at a time";
+      shown = pane;
+    }
+    return shown;
+  }
+  std::string Text(lm::DialogWindow* window, int16_t item) {
+    char text[256] = {};
+    procs().GetDialogItemText(window, item, text, sizeof text);
+    return text;
+  }
+  // The fill colour of the object at a path.
+  lm::ColorRecord FillOf(const char* path) {
+    const lm::InkRef ink = procs().GetObjectFillInk(lm::host::ObjectAtPath(host_.host(), path));
+    lm::ColorRecord color{};
+    if (const void* data = procs().GetInkData(ink)) std::memcpy(&color, data, sizeof color);
+    return color;
+  }
+  std::string FillName(const char* path) {
+    char name[256] = {};
+    procs().GetInkName(procs().GetObjectFillInk(lm::host::ObjectAtPath(host_.host(), path)), name, sizeof name);
+    return name;
+  }
+  std::string Describe(const lm::ColorRecord& color) {
+    char name[256] = {};
+    procs().GetColorName(&color, name, sizeof name);
+    return name;
+  }
+
+  lm::testing::ModuleHost host_;
+  int16_t tool_ = -1;
+};
+
+TEST_F(ColorManagerDialog, ThePanelDialogIsDialog1000OfTheModule) {
+  lm::PanelDialogRecord record{};
+  EXPECT_EQ(Send(lm::TM_GET_PANEL_DIALOG, &record), 0);
+  EXPECT_NE(record.dialogProc, nullptr);
+  EXPECT_EQ(record.dialogId, 1000);
+  EXPECT_EQ(record.instance, host_.host().tools().Get(tool_)->resources);
+}
+
+TEST_F(ColorManagerDialog, ButtonsAndMenuCommandsChooseThePanes) {
+  lm::DialogWindow* palette = Open();
+  ASSERT_NE(palette, nullptr);
+  struct Row {
+    int32_t command;
+    int16_t paneDialog;
+    const char* title;
+  };
+  // 1573 is a separator of the RGB menu: nothing changes.
+  const Row rows[] = {
+      {1593, 1009, "TOYO Color Finder"}, {1578, 1003, "HSL Wheel"},          {1573, 1003, "HSL Wheel"},
+      {1580, 1001, "Grayscale"},         {1568, 1006, "PANTONE\xAE Coated"}, {1565, 1002, "CMYK Bars"},
+      {1571, 1004, "CMYK Swatch"},       {1566, 1002, "RGB Bars"},
+  };
+  for (const Row& row : rows) {
+    lm::DialogWindow* pane = Do(palette, [&](auto& s) { s.SetValue(1102, row.command); });
+    ASSERT_NE(pane, nullptr) << row.command;
+    EXPECT_EQ(pane->id, row.paneDialog) << row.command;
+    EXPECT_EQ(Text(palette, 1111), row.title) << row.command;
+    // Outside the picker a pane offers Apply only.
+    EXPECT_FALSE(procs().IsDialogItemVisible(pane, 1)) << row.command;
+    EXPECT_TRUE(procs().IsDialogItemVisible(pane, 3)) << row.command;
+  }
+  // The library panes take the name themselves.
+  Do(palette, [](auto& s) { s.SetValue(1102, 1582); });
+  EXPECT_FALSE(procs().IsDialogItemEnabled(palette, 1100));
+  Do(palette, [](auto& s) { s.SetValue(1102, 1574); });
+  EXPECT_TRUE(procs().IsDialogItemEnabled(palette, 1100));
+}
+
+TEST_F(ColorManagerDialog, ApplyGivesTheSelectionTheColorNamedByTheHost) {
+  Select("/pages/0/layers/0/objects/0");  // the rectangle, filled with "Red"
+  lm::DialogWindow* palette = Open();
+  ASSERT_NE(palette, nullptr);
+  // The selection's colour is picked up as the window opens: RGB Bars and its name.
+  EXPECT_EQ(Text(palette, 1111), "RGB Bars");
+  EXPECT_EQ(Text(palette, 1100), "Red");
+  const lm::ColorRecord red = FillOf("/pages/0/layers/0/objects/0");
+
+  // Grayscale applies the grey of the colour's level; the empty name is described.
+  Do(palette, [](auto& s) { s.SetValue(1102, 1580).PressItem(3); });
+  const lm::ColorRecord grey = FillOf("/pages/0/layers/0/objects/0");
+  EXPECT_EQ(grey.model, FourCC("gray"));
+  lm::ColorRecord expected{};
+  procs().ConvertColorRecord(procs().GetColorGray(&red), &expected);
+  EXPECT_EQ(std::memcmp(&grey, &expected, sizeof grey), 0);
+  EXPECT_EQ(FillName("/pages/0/layers/0/objects/0"), Describe(expected));
+  EXPECT_EQ(Text(palette, 1100), Describe(expected));
+
+  // A typed name is kept; a name that starts with a blank is replaced.
+  Do(palette, [](auto& s) { s.SetValue(1102, 1565).TypeText(1100, "Brand colour").PressItem(3); });
+  lm::ColorRecord cmyk = FillOf("/pages/0/layers/0/objects/0");
+  EXPECT_EQ(cmyk.model, FourCC("cmyk"));
+  EXPECT_EQ(FillName("/pages/0/layers/0/objects/0"), "Brand colour");
+  Do(palette, [](auto& s) { s.TypeText(1100, " x").PressItem(3); });
+  EXPECT_EQ(FillName("/pages/0/layers/0/objects/0"), Describe(cmyk));
+
+  // The Spot Color box makes a spot colour at full strength.
+  Do(palette, [](auto& s) { s.PressItem(1152).PressItem(3); });
+  cmyk = FillOf("/pages/0/layers/0/objects/0");
+  EXPECT_EQ(cmyk.flags & kSpot, kSpot);
+  EXPECT_EQ(cmyk.tint, 65535);
+}
+
+TEST_F(ColorManagerDialog, TheCurrentSwatchDraggedToTheDocumentFillsTheSelection) {
+  Select("/pages/0/layers/0/objects/0");
+  const lm::ColorRecord red = FillOf("/pages/0/layers/0/objects/0");
+  lm::DialogWindow* palette = Open();
+  ASSERT_NE(palette, nullptr);
+  // In Grayscale the swatch carries the grey of the colour's level.
+  Do(palette, [](auto& s) { s.SetValue(1102, 1580).PressItem(1103); });
+  lm::ColorRecord expected{};
+  procs().ConvertColorRecord(procs().GetColorGray(&red), &expected);
+  const lm::ColorRecord dropped = FillOf("/pages/0/layers/0/objects/0");
+  EXPECT_EQ(std::memcmp(&dropped, &expected, sizeof expected), 0);
+  EXPECT_EQ(FillName("/pages/0/layers/0/objects/0"), Describe(expected));
+  EXPECT_EQ(Text(palette, 1100), Describe(expected));
+}
+
+TEST_F(ColorManagerDialog, ClosingTheWindowKeepsItsColorAndPaneForNextTime) {
+  lm::DialogWindow* palette = Open();
+  ASSERT_NE(palette, nullptr);
+  Do(palette, [](auto& s) { s.SetValue(1102, 1578); });
+  procs().ClosePalette(palette);
+  const auto* prefs = static_cast<const uint8_t*>(
+      procs().GetPrefBlockData(procs().FindPrefBlock(lm::kColorManagerCode, lm::kColorPrefsId, lm::kColorPrefsSize)));
+  ASSERT_NE(prefs, nullptr);
+  EXPECT_EQ(lm::LoadLE32(prefs + 24), 8u);
+  // Its listeners went with it: a picked ink no longer reaches the state.
+  lm::InkPickedRecord picked{0, 0, Color("rgb ", 1, 2, 3)};
+  EXPECT_EQ(procs().BroadcastMessage(lm::TM_NOTIFY_INK_PICKED, &picked), 0);
+  palette = Open();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(Text(palette, 1111), "HSL Wheel");
+}
+
+TEST_F(ColorManagerDialog, AnInkPickedFromTheDrawingBecomesTheCurrentColor) {
+  lm::DialogWindow* palette = Open();
+  ASSERT_NE(palette, nullptr);
+  Do(palette, [](auto& s) { s.SetValue(1102, 1565); });
+  struct Row {
+    const char* what;
+    lm::ColorRecord color;
+    const char* title;
+  };
+  const Row rows[] = {
+      {"a TRUMATCH colour", Color("trum", 1, 2, 3, 4), "CMYK Bars"},
+      {"an RGB spot colour at half", Color("rgb ", 9, 9, 9, 0, kSpot, 32768), "RGB Tints"},
+      {"the same at full strength", Color("rgb ", 9, 9, 9, 0, kSpot, 65535), "RGB Tints"},
+      {"a PANTONE colour of 4099", Color("pton", 9, 9, 9, 4099), "PANTONE\xAE Process"},
+      {"a PANTONE colour of 4102", Color("pton", 9, 9, 9, 4102), "PANTONE\xAE Textile"},
+      {"a grey", Color("gray", 9, 0, 0), "Grayscale"},
+      {"an RGB spot colour at full from grey", Color("rgb ", 9, 9, 9, 0, kSpot, 65535), "RGB Bars"},
+  };
+  for (const Row& row : rows) {
+    lm::InkPickedRecord picked{0, 0, row.color};
+    EXPECT_EQ(procs().BroadcastMessage(lm::TM_NOTIFY_INK_PICKED, &picked), 1) << row.what;
+    EXPECT_EQ(Text(palette, 1111), row.title) << row.what;
+    EXPECT_EQ(Text(palette, 1100), Describe(row.color)) << row.what;
+  }
+}
+
+class ColorPicker : public ColorManagerDialog {
+ protected:
+  lm::ColorPickerRequest Run(const lm::ColorRecord& color, const std::function<void(lm::host::UserScript&)>& actions) {
+    lm::ColorPickerRequest request{};
+    request.result = 0xEE;
+    request.color = color;
+    std::strcpy(request.name, "Given");
+    actions(ui().script());
+    EXPECT_EQ(Send(lm::TM_RUN_COLOR_PICKER, &request), 0);
+    EXPECT_TRUE(ui().script().empty());
+    EXPECT_TRUE(ui().missingTemplates().empty());
+    return request;
+  }
+  // The dialogs the last picker showed, from dialog 1000 on.
+  std::vector<int16_t> ShownSince(size_t from) {
+    std::vector<int16_t> ids;
+    for (size_t i = from; i < ui().shownDialogs().size(); ++i) ids.push_back(ui().shownDialogs()[i].id);
+    return ids;
+  }
+};
+
+TEST_F(ColorPicker, OkReturnsTheColorAndItsName) {
+  const size_t before = ui().shownDialogs().size();
+  const lm::ColorPickerRequest request =
+      Run(Color("cmyk", 100, 200, 300, 400), [](auto& s) { s.TypeText(1100, "").SetValue(1102, 1566).PressItem(1); });
+  EXPECT_EQ(request.result, 0);
+  EXPECT_EQ(request.color.model, FourCC("rgb "));
+  EXPECT_EQ(std::string(request.name), Describe(request.color));
+  ASSERT_GE(ui().shownDialogs().size(), before + 1);
+  EXPECT_EQ(ui().shownDialogs()[before].title, "Color Editor");
+  // The picker never touches the window's preferences or the selection.
+  EXPECT_TRUE(ui().palettes().empty());
+}
+
+TEST_F(ColorPicker, CancelLeavesTheColor) {
+  const lm::ColorRecord given = Color("cmyk", 100, 200, 300, 400);
+  const lm::ColorPickerRequest request = Run(given, [](auto& s) { s.SetValue(1102, 1566).PressItem(2); });
+  EXPECT_EQ(request.result, 1);
+  EXPECT_EQ(std::memcmp(&request.color, &given, sizeof given), 0);
+  EXPECT_STREQ(request.name, "Given");
+}
+
+TEST_F(ColorPicker, ASpotColorWithATintOpensTheTintsPaneOfItsModel) {
+  struct Row {
+    lm::ColorRecord color;
+    int16_t paneDialog;
+  };
+  const Row rows[] = {
+      {Color("rgb ", 9, 9, 9, 0, kSpot, 32768), 1001},
+      {Color("cmyk", 9, 9, 9, 9, kSpot, 100), 1001},
+      {Color("rgb ", 9, 9, 9, 0, kSpot, 65535), 1002},
+      {Color("toyo", 9, 9, 9, 9), 1009},
+  };
+  for (const Row& row : rows) {
+    const size_t before = ui().shownDialogs().size();
+    const lm::ColorPickerRequest request = Run(row.color, [](auto& s) { s.PressItem(1); });
+    const std::vector<int16_t> shown = ShownSince(before);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], 1000);
+    EXPECT_EQ(shown[1], row.paneDialog);
+    EXPECT_EQ(request.result, 0);
+    EXPECT_EQ(request.color.flags & kSpot, row.color.flags & kSpot);
+    EXPECT_STREQ(request.name, "Given");
+  }
+}
+
+}  // namespace
