@@ -30,9 +30,13 @@ class BrushworkTest : public ::testing::Test {
     ModuleHostGlobals = nullptr;
   }
   // Loads the probe and the module; the host's stored pointer mode first.
-  void Start(int16_t storedPointerMode = 0) {
+  void Start(int16_t storedPointerMode = 0, bool withFilters = false) {
     host().ui().SetBrushPointerPreference(storedPointerMode);
-    fixture_.Start({"dropprobe", "brushwork"});
+    if (withFilters) {
+      fixture_.Start({"dropprobe", "brushwork", "pixelfx"});
+    } else {
+      fixture_.Start({"dropprobe", "brushwork"});
+    }
     toolId_ = fixture_.tools().Find(kPaintCode);
     dropId_ = fixture_.tools().Find(kDropToolCode);
     ForgetPaintToolId();
@@ -45,12 +49,13 @@ class BrushworkTest : public ::testing::Test {
 
   // A paint object at (top, left) points in a new document, with an RGB
   // image of that size, every pixel `value`; its image is then edited.
-  ImageDoc* EditImage(int32_t rows, int32_t columns, uint8_t value = 200, Fixed top = 50 << 16, Fixed left = 60 << 16) {
+  ImageDoc* EditImage(int32_t rows, int32_t columns, uint8_t value = 200, Fixed top = 50 << 16, Fixed left = 60 << 16,
+                      int16_t mode = kModeRGB) {
     host().procs().NewDocumentOfKind(kDocumentIllustration);
     ImageDoc* image = nullptr;
-    EXPECT_EQ(host().services().imageDoc->NewImageDoc(kModeRGB, rows, columns, &image), 0);
+    EXPECT_EQ(host().services().imageDoc->NewImageDoc(mode, rows, columns, &image), 0);
     if (image == nullptr) return nullptr;
-    for (int c = 0; c < 3; ++c) {
+    for (int c = 0; c < host().procs().GetImageRecord(image)->colorChannels && mode != kModeBitmap; ++c) {
       Channel& plane = *image->channels[c].channel;
       for (int32_t t = 1; t <= plane.TileCount(); ++t) plane.FillTile(t, value);
     }
