@@ -24,7 +24,7 @@ uint8_t Mix(uint8_t under, uint8_t over, uint32_t coverage) {
 
 }  // namespace
 
-int32_t Painting::CopyPixels(bool cut) {
+int32_t Painting::CopyPixels(bool cut, bool intoClipboard) {
   ImageDoc* image = current();
   ImageRecord* record = Record(image);
   if (record == nullptr) return kImageBadArgument;
@@ -55,8 +55,12 @@ int32_t Painting::CopyPixels(bool cut) {
       }
     }
   }
-  if (clipboard_ != nullptr) host_.images().DisposeImage(clipboard_);
-  clipboard_ = copy;
+  if (intoClipboard) {
+    if (clipboard_ != nullptr) host_.images().DisposeImage(clipboard_);
+    clipboard_ = copy;
+  } else {
+    host_.images().DisposeImage(copy);
+  }
   if (cut) {
     PostStep(std::move(before), Take(true));
     NoteRefresh();

@@ -174,6 +174,13 @@ std::optional<std::string> Painting::Play(const UserAction& action) {
     if (Enter(object) == nullptr) return "the paint object's image cannot be edited";
     return "";
   }
+  // Delete and Backspace clear the selected pixels to the pen colour.
+  if (action.kind == Kind::kPressKey && current_ && (action.key == kKeyDelete || action.key == kKeyBackspace)) {
+    const ImageRecord* record = Record(current_->image);
+    if (record->selectionMask == nullptr && !record->floating) return "";
+    const int32_t status = CopyPixels(true, false);
+    return status == 0 ? "" : "the selection could not be cleared: " + std::to_string(status);
+  }
   const bool pointer =
       action.kind == Kind::kPointerDown || action.kind == Kind::kPointerMove || action.kind == Kind::kPointerUp;
   if (!pointer || !current_ || host_.ui().currentTool() == nullptr) return std::nullopt;

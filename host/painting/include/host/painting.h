@@ -130,9 +130,11 @@ class Painting {
 
   // --- the host's paint commands (paint_commands.cpp)
   // The pixel clipboard: the selected pixels (all without a selection),
-  // cleared to the pen colour after a cut; pasted as a floating selection at
+  // cleared to the pen colour after a cut; a played Delete clears them
+  // alone. Pasted as a floating selection at
   // the image's top left, or inside the selection masked by it.
-  int32_t CopyPixels(bool cut);
+  // Clearing without copying leaves the clipboard as it was.
+  int32_t CopyPixels(bool cut, bool intoClipboard = true);
   int32_t PastePixels(bool intoSelection);
   bool HasClipboardPixels() const { return clipboard_ != nullptr; }
   // The last fill, which RepeatLastPaintCommand carries out again.
