@@ -49,7 +49,9 @@ int32_t DefloatSelection(ImageDoc* image, PaintUndoItem** item) {
 int32_t MoveFloatingSelection(ImageDoc* image, int32_t dv, int32_t dh) {
   return Record(image) ? State().MoveFloat(dv, dh) : kImageBadArgument;
 }
-void NoteFloatForTransform(ImageDoc*) {}
+void NoteFloatForTransform(ImageDoc* image) {
+  if (Record(image)) State().NoteFloatForTransform();
+}
 
 int32_t CopySelectionToImageDoc(ImageDoc* image, ImageDoc** out) {
   ImageRecord* record = Record(image);
@@ -61,6 +63,10 @@ int32_t CopySelectionToImageDoc(ImageDoc* image, ImageDoc** out) {
   ImageDoc* copy = nullptr;
   const int32_t status = docs.NewImageDoc(image->mode, b.bottom - b.top, b.right - b.left, &copy);
   if (status != 0) return status;
+  // The copy keeps the image's resolution, and so its size on the page.
+  copy->horizontalResolution = image->horizontalResolution;
+  copy->verticalResolution = image->verticalResolution;
+  copy->resolution = image->resolution;
   for (int16_t c = 0; c < record->colorChannels; ++c) {
     Channel& to = *copy->channels[c].channel;
     const Channel& from = *image->channels[c].channel;
@@ -168,8 +174,16 @@ int32_t InvertSelection(ImageDoc* image, PaintUndoItem** item) {
 
 int32_t FillSelection(ImageDoc* image, PaintPlugIn* fill, int32_t, int32_t, int32_t) {
   if (!Record(image)) return kImageBadArgument;
+  State().NoteFill(fill);
   if (fill != nullptr) return State().Run(image, fill, nullptr);
   return State().FillSelection(nullptr);
+}
+
+int32_t GetEditedObject(const ImageDoc* image) { return Record(image) ? State().currentObject() : 0; }
+int32_t GetEditingFlags(const ImageDoc* image, PaintEditingFlags* out) {
+  if (!Record(image) || out == nullptr) return kImageBadArgument;
+  *out = State().editingFlags();
+  return 0;
 }
 
 // The host's commands on the current session: the selection into a new
@@ -309,6 +323,9 @@ void FillSessionSuite(PESessionSuite& s) {
   s.GetAutoScroll = &GetAutoScroll;
   s.ScrollView = &ScrollView;
   s.RunPaintFilter = &RunPaintFilter;
+  s.GetEditedObject = &GetEditedObject;
+  s.GetEditingFlags = &GetEditingFlags;
+  FillSessionCommands(s);
 }
 
 }  // namespace lm::host

@@ -3,6 +3,7 @@
 // installation of the suites and operations.
 #include "host/painting.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/broker.h"
@@ -129,8 +130,16 @@ int32_t Painting::Press(const std::vector<PointerSample>& samples, uint16_t keys
   PaintMouseEvent event{};
   event.v = DoubleToFixed(samples[0].v);
   event.h = DoubleToFixed(samples[0].h);
-  event.windowPoint = {int16_t(std::floor(samples[0].v)), int16_t(std::floor(samples[0].h))};
-  event.clickPoint = event.windowPoint;
+  // The press and the release in the view's window pixels: a release where
+  // the press was is a click.
+  const auto window = [&](const PointerSample& sample) {
+    double h = 0, v = 0;
+    ApplyViewMatrix(record->viewMatrix, sample.h, sample.v, &h, &v);
+    return Point16{int16_t(std::clamp(std::floor(v), -32768.0, 32767.0)),
+                   int16_t(std::clamp(std::floor(h), -32768.0, 32767.0))};
+  };
+  event.windowPoint = window(samples.front());
+  event.clickPoint = window(samples.back());
   event.image = current_->image;
   event.keys = keys;
   event.hasSelection = record->selectionMask != nullptr ? 1 : 0;
@@ -165,6 +174,13 @@ std::optional<std::string> Painting::Play(const UserAction& action) {
     if (Enter(object) == nullptr) return "the paint object's image cannot be edited";
     return "";
   }
+  // Delete and Backspace clear the selected pixels to the pen colour.
+  if (action.kind == Kind::kPressKey && current_ && (action.key == kKeyDelete || action.key == kKeyBackspace)) {
+    const ImageRecord* record = Record(current_->image);
+    if (record->selectionMask == nullptr && !record->floating) return "";
+    const int32_t status = CopyPixels(true, false);
+    return status == 0 ? "" : "the selection could not be cleared: " + std::to_string(status);
+  }
   const bool pointer =
       action.kind == Kind::kPointerDown || action.kind == Kind::kPointerMove || action.kind == Kind::kPointerUp;
   if (!pointer || !current_ || host_.ui().currentTool() == nullptr) return std::nullopt;
@@ -192,7 +208,9 @@ std::optional<std::string> Painting::Play(const UserAction& action) {
 
 std::optional<PointerSample> Painting::NextSample() {
   if (nextSample_ >= pending_.size()) return std::nullopt;
-  return pending_[nextSample_++];
+  const PointerSample& sample = pending_[nextSample_++];
+  if (sample.modifiers) host_.ui().SetModifiers(*sample.modifiers);
+  return sample;
 }
 
 PaletteTool* Painting::ToolForKey(char key) const {

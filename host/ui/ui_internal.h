@@ -19,4 +19,6 @@ FixedRect ViewedPage();
 double ViewScale();
 void InstallPointerProcs(Host& host);
 void InstallClipboardService(Host& host);
+// "LM Paint Tool UI Suite" (ui_popup_menus.cpp).
+void PublishPaintToolUiSuite(Host& host);
 }  // namespace lm::host

@@ -191,9 +191,14 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     }
   } else if (name == "tool") {
     action.kind = Kind::kChooseTool;
-    const std::string code = value.is_string() ? value.get<std::string>() : "";
-    if (code.size() != 4) read.Fail("a tool is its four-character code");
-    for (char c : code) action.code = (action.code << 8) | uint8_t(c);
+    // Some tools' codes are numbers that no four characters spell.
+    if (value.is_number_integer()) {
+      action.code = uint32_t(read.Integer(value, 1, INT32_MAX, "a tool's code"));
+    } else {
+      const std::string code = value.is_string() ? value.get<std::string>() : "";
+      if (code.size() != 4) read.Fail("a tool is its four-character code or its number");
+      for (char c : code) action.code = (action.code << 8) | uint8_t(c);
+    }
   } else if (name == "press" || name == "move" || name == "release") {
     action.kind = name == "press" ? Kind::kPointerDown : name == "move" ? Kind::kPointerMove : Kind::kPointerUp;
     read.Point(value, action);

@@ -851,6 +851,7 @@ void InstallUiProcs(Host& host) {
 #undef LM_PROC_ALIAS
   InstallPointerProcs(host);
   InstallClipboardService(host);
+  PublishPaintToolUiSuite(host);
   host.services().status = &gStatusService;
   host.broker().PublishHostSuite("QZ Progress Suite", 1, &gProgressSuite, sizeof(ProgressSuite) / sizeof(SuiteProc));
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "paint_module_record.h"
+#include "sdk/dialog_template.h"
 #include "sdk/menu_template.h"
 #include "sdk/module_resources.h"
 #include "sdk/pipl.h"
@@ -61,9 +62,20 @@ constexpr lm::StringResource kStrings[] = {
     {17536, "Redo Rubber Stamp"},
     {17537, "Undo Wand"},
     {17538, "Redo Wand"},
+    {18003, "Threshold"},
+    {18004, "Normal"},
     {18018, "Lasso"},
     {18022, "Marquee"},
     {18045, "Pressure"},
+    {18063, "Show Fat Bits"},
+    {18064, "Hide Fat Bits"},
+    {18085, "Float"},
+    {18086, "Defloat"},
+    {18087, "Show Edges"},
+    {18088, "Hide Edges"},
+    {18090, "Again"},
+    {18091, "Show Transparency Preview"},
+    {18092, "Hide Transparency Preview"},
 };
 
 constexpr lm::MenuItemTemplate kModifyItems[] = {
@@ -83,6 +95,110 @@ constexpr lm::MenuTemplate kModeMenus[] = {
     {5350, "Mode", lm::ResourceList(kModeItems)}, {5360, "Mode", lm::ResourceList(kModeItems)},
     {5370, "Mode", lm::ResourceList(kModeItems)}, {5380, "Mode", lm::ResourceList(kModeItems)},
 };
+
+// The tools' right-mouse popups; an item's number is its position, "-" a
+// separator.
+constexpr lm::MenuItemTemplate kPaintingPopupItems[] = {{1, "Next Brush"},
+                                                        {2, "Previous Brush"},
+                                                        {3, "First Brush"},
+                                                        {4, "Last Brush"},
+                                                        {0, "-"},
+                                                        {6, "Standard Pointer"},
+                                                        {7, "Precise Pointer"},
+                                                        {8, "Brush Size Pointer"},
+                                                        {0, "-"},
+                                                        {10, "Show Fat Bits"},
+                                                        {11, "Show Transparency Preview"},
+                                                        {0, "-"},
+                                                        {13, "Cut"},
+                                                        {14, "Copy"},
+                                                        {15, "Paste"}};
+constexpr lm::MenuItemTemplate kBlendPopupItems[] = {{1, "Standard Pointer"},
+                                                     {2, "Precise Pointer"},
+                                                     {3, "Brush Size Pointer"},
+                                                     {0, "-"},
+                                                     {5, "Hide Fat Bits"},
+                                                     {6, "Show Transparency Preview"},
+                                                     {0, "-"},
+                                                     {8, "Cut"},
+                                                     {9, "Copy"},
+                                                     {10, "Paste"}};
+constexpr lm::MenuItemTemplate kEmptySelectionPopupItems[] = {{1, "Select All"},
+                                                              {0, "-"},
+                                                              {3, "Color Range..."},
+                                                              {4, "Load Selection..."},
+                                                              {0, "-"},
+                                                              {6, "Show Fat Bits"},
+                                                              {7, "Show Transparency Preview"},
+                                                              {0, "-"},
+                                                              {9, "Paste"}};
+constexpr lm::MenuItemTemplate kSelectionPopupItems[] = {{1, "Select All"},
+                                                         {2, "Select None"},
+                                                         {3, "Select Inverse"},
+                                                         {0, "-"},
+                                                         {5, "Float"},
+                                                         {6, "Show Edges"},
+                                                         {0, "-"},
+                                                         {8, "Feather..."},
+                                                         {9, "Freeform"},
+                                                         {0, "-"},
+                                                         {11, "Fill..."},
+                                                         {12, "A&gain"},
+                                                         {0, "-"},
+                                                         {14, "Hide Fat Bits"},
+                                                         {15, "Show Transparency Preview"},
+                                                         {0, "-"},
+                                                         {17, "Cut"},
+                                                         {18, "Copy"},
+                                                         {19, "Paste"},
+                                                         {20, "Paste Into"},
+                                                         {0, "-"},
+                                                         {22, "Save Selection"},
+                                                         {23, "New Image from Selection"}};
+// The "Mode" submenus: an item's number is its command.
+constexpr lm::MenuItemTemplate kBlendModeItems[] = {{201, "Normal"},
+                                                    {202, "Dissolve"},
+                                                    {0, "-"},
+                                                    {204, "Multiply"},
+                                                    {205, "Screen"},
+                                                    {206, "Overlay"},
+                                                    {207, "Soft Light"},
+                                                    {208, "Hard Light"},
+                                                    {0, "-"},
+                                                    {210, "Darken"},
+                                                    {211, "Lighten"},
+                                                    {212, "Difference"},
+                                                    {0, "-"},
+                                                    {214, "Hue"},
+                                                    {215, "Saturation"},
+                                                    {216, "Color"},
+                                                    {217, "Luminosity"}};
+constexpr lm::MenuItemTemplate kToningModeItems[] = {{218, "Shadows"}, {219, "Midtones"}, {220, "Highlights"}};
+constexpr lm::MenuItemTemplate kSpongeModeItems[] = {{222, "Saturate"}, {221, "Desaturate"}};
+constexpr lm::MenuTemplate kPopupMenus[] = {
+    {7001, "Right Mouse Modes", lm::ResourceList(kPaintingPopupItems)},
+    {7006, "Right Mouse Modes", lm::ResourceList(kEmptySelectionPopupItems)},
+    {7007, "Right Mouse Modes", lm::ResourceList(kSelectionPopupItems)},
+    {7011, "Right Mouse Modes", lm::ResourceList(kBlendPopupItems)},
+    {7012, "Mode", lm::ResourceList(kBlendModeItems)},
+    {7013, "Mode", lm::ResourceList(kToningModeItems)},
+    {7014, "Mode", lm::ResourceList(kSpongeModeItems)},
+};
+
+// The Marquee's options.
+using Kind = lm::DialogItemKind;
+constexpr lm::DialogItemTemplate kMarqueeOptionItems[] = {
+    {Kind::kCheckBox, 900, lm::ItemPlace(10, 10, 90, 14), "Fixed Size:"},
+    {Kind::kText, 903, lm::ItemPlace(20, 30, 40, 12), "Height:"},
+    {Kind::kEdit, 901, lm::ItemPlace(62, 28, 40, 14), "100", 100.0},
+    {Kind::kText, 904, lm::ItemPlace(106, 30, 30, 12), "pixels"},
+    {Kind::kText, 905, lm::ItemPlace(20, 50, 40, 12), "Width:"},
+    {Kind::kEdit, 902, lm::ItemPlace(62, 48, 40, 14), "100", 100.0},
+    {Kind::kText, 906, lm::ItemPlace(106, 50, 30, 12), "pixels"},
+    {Kind::kButton, 1, lm::ItemPlace(150, 10, 50, 18), "OK"},
+    {Kind::kButton, 2, lm::ItemPlace(150, 34, 50, 18), "Cancel"},
+};
+constexpr lm::DialogTemplate kMarqueeOptions = {5290, "Marquee", 210, 74, lm::ResourceList(kMarqueeOptionItems)};
 
 // kind, name, undo, redo, vers, mode, fici (the Eraser names itself after
 // its undo texts).
@@ -114,6 +230,8 @@ const std::vector<lm::BlobResource> gBlobs = [] {
     blobs.push_back({lm::kPiplResourceType, uint32_t(tools[i].piplId), gPipls[i].data(), gPipls[i].size()});
   blobs.push_back(lm::MenuBlob(kModifyMenu));
   for (const lm::MenuTemplate& menu : kModeMenus) blobs.push_back(lm::MenuBlob(menu));
+  for (const lm::MenuTemplate& menu : kPopupMenus) blobs.push_back(lm::MenuBlob(menu));
+  blobs.push_back(lm::DialogBlob(kMarqueeOptions));
   return blobs;
 }();
 

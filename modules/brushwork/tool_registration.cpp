@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "marquee_tool.h"
+#include "popup_menus.h"
+
 #include "paint_module_record.h"
 #include "sdk/fourcc.h"
 #include "sdk/messages.h"
@@ -77,6 +80,9 @@ int32_t PaintingToolCallback(PaletteTool* tool, uint32_t code, void* data) {
     case TM_TOOL_REFRESH_CURSOR:
       if (!UsesPointerHandlers(spec.piplId)) return 0;
       return PaintToolRefreshCursor(tool, moduleToolId, static_cast<const uint16_t*>(data));
+    case TM_TOOL_CONTEXT_MENU:
+      if (data == nullptr) return 0;
+      return PaintToolContextMenu(instance->toolMenuId, static_cast<const PaintToolContextEvent*>(data)->window, tool);
     case TM_TOOL_SAVE_SETTINGS:
       if (spec.settingsSize == 0) return 0;
       return SaveToolSettings(spec.piplId, spec.settingsVersion, instance->settings.data(), spec.settingsSize) == 0;
@@ -107,7 +113,9 @@ int32_t PaintingToolCallback(PaletteTool* tool, uint32_t code, void* data) {
 int16_t AddPaletteTool(int16_t moduleToolId, const ToolSpec& spec, uint32_t code, uint32_t group, int16_t menuId,
                        uint8_t flag2, PaintPlugIn* plugIn, MenuHandle menu) {
   const HostProcs& host = Host();
-  PaletteTool* tool = host.RegisterPaletteTool(0, 0, menuId, 0, moduleToolId, code, group, 0, &PaintingToolCallback);
+  const bool marquee = spec.piplId == 16090;
+  PaletteTool* tool = host.RegisterPaletteTool(0, 0, menuId, 0, moduleToolId, code, group, 0,
+                                               marquee ? &MarqueeToolCallback : &PaintingToolCallback);
   if (tool == nullptr) return 0;
   PaintToolInstance* instance = NewToolInstance(tool);
   if (instance == nullptr) return int16_t(kResultOutOfMemory);
@@ -120,6 +128,7 @@ int16_t AddPaletteTool(int16_t moduleToolId, const ToolSpec& spec, uint32_t code
   instance->toolMenuId = menuId;
   instance->toolDialogId = spec.toolDialogId;
   instance->settings.assign(spec.settingsSize, 0);
+  if (marquee) StoreMarqueeOptions(instance->settings, kDefaultMarqueeOptions);
   if (spec.settingsSize != 0)
     LoadToolSettings(spec.piplId, spec.settingsVersion, instance->settings.data(), spec.settingsSize);
   const auto keys = [&] {

@@ -28,6 +28,8 @@ struct PointerSample {
   double h = 0;
   double v = 0;
   double pressure = 0;  // 0: unknown
+  // The modifier keys (kModifier...) held from this sample on; none: as they were.
+  std::optional<uint32_t> modifiers;
 };
 
 // The brush the host hands paint entries: an 8-bit mask, its hot spot and
@@ -75,6 +77,7 @@ class Painting {
   // with the image for the next session is dropped.
   void Leave();
   ImageDoc* current() const { return current_ ? current_->image : nullptr; }
+  ObjectRef currentObject() const { return current_ ? current_->object : 0; }
   bool Live(const ImageDoc* image) const { return current_ && current_->image == image && image != nullptr; }
   size_t sessionCount() const { return current_ ? 1 : 0; }
   ImageRecord* Record(const ImageDoc* image) const;
@@ -124,6 +127,28 @@ class Painting {
   Channel* Copy(const Channel& channel) const;
   // Puts a host step into the history that restores `before` and `after`.
   void PostStep(PaintSnapshot before, PaintSnapshot after);
+
+  // --- the host's paint commands (paint_commands.cpp)
+  // The pixel clipboard: the selected pixels (all without a selection),
+  // cleared to the pen colour after a cut; a played Delete clears them
+  // alone. Pasted as a floating selection at
+  // the image's top left, or inside the selection masked by it.
+  // Clearing without copying leaves the clipboard as it was.
+  int32_t CopyPixels(bool cut, bool intoClipboard = true);
+  int32_t PastePixels(bool intoSelection);
+  bool HasClipboardPixels() const { return clipboard_ != nullptr; }
+  // The last fill, which RepeatLastPaintCommand carries out again.
+  void NoteFill(PaintPlugIn* plugIn);
+  int32_t RepeatFill();
+  const std::string& againName() const { return againName_; }
+  // The states that decide which commands the tools offer (tests set them).
+  PaintEditingFlags& editingFlags() { return editingFlags_; }
+  // Free-form transforms started (the transform itself is the user's).
+  int32_t freeformTransforms() const { return freeformTransforms_; }
+  void NoteFreeformTransform() { ++freeformTransforms_; }
+  // Floats a module made for a free-form transform (NoteFloatForTransform).
+  int32_t floatsForTransform() const { return floatsForTransform_; }
+  void NoteFloatForTransform() { ++floatsForTransform_; }
 
   // --- undo items and lists (paint_undo.cpp)
   struct Item {
@@ -199,6 +224,12 @@ class Painting {
   std::vector<std::unique_ptr<PlugIn>> plugIns_;
   std::vector<int16_t> lastSelectors_;
   std::vector<std::string> paletteEvents_;
+  ImageDoc* clipboard_ = nullptr;  // the host's, disposed with the host
+  std::string againName_;
+  PaintPlugIn* againPlugIn_ = nullptr;
+  int32_t freeformTransforms_ = 0;
+  int32_t floatsForTransform_ = 0;
+  PaintEditingFlags editingFlags_{};
   PESessionSuite session_{};
   PaintUtilsSuite utils_{};
   ChanPalSuite channelPalette_{};
@@ -219,5 +250,7 @@ void DisposeBrushes();
 size_t LiveBrushCount();
 // The HostProcs of paint editing (paint_procs.cpp).
 void InstallPaintEditProcs(HostProcs& procs);
+// The host's paint commands of the session suite (paint_commands.cpp).
+void FillSessionCommands(PESessionSuite& suite);
 
 }  // namespace lm::host

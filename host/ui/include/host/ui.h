@@ -57,6 +57,21 @@ struct DialogEvent {
   int32_t answer;
 };
 
+// A pop-up menu the user saw (PopUpMenuAt): where, and each item as shown,
+// a submenu's items after it one level deeper.
+struct ShownPopup {
+  Point16 at{};
+  struct Line {
+    std::string text;
+    int32_t depth = 0;
+    bool enabled = true;
+    bool checked = false;
+    bool operator==(const Line&) const = default;
+  };
+  std::vector<Line> lines;
+  std::string chosen;  // empty: dismissed
+};
+
 // One host menu: its id and the command items placed in it.
 struct HostMenu {
   int32_t id;
@@ -139,6 +154,10 @@ class Ui {
   int32_t ChooseMenuItem(int32_t menuId, int32_t number);
   // The texts of a host menu's items, after TM_MENU_ENABLE to their owners.
   std::vector<std::string> MenuTexts(int32_t menuId);
+  // Pop-up menus: the user chooses the item the script's next
+  // ChoosePopupItem names, when it is enabled; else the menu is dismissed.
+  MenuNode* PopUp(MenuNode* menu, Point16 at);
+  const std::vector<ShownPopup>& shownPopups() const { return shownPopups_; }
 
   // Panels, palette panels and their grids.
   Panels& panels() { return panels_; }
@@ -215,6 +234,9 @@ class Ui {
   // What GetBrushPointerPreference answers.
   int16_t brushPointerPreference() const { return brushPointerPreference_; }
   void SetBrushPointerPreference(int16_t mode) { brushPointerPreference_ = mode; }
+  // How often modules said the painting brush was about to change.
+  int32_t brushChangesNoted() const { return brushChangesNoted_; }
+  void NoteBrushChanging() { ++brushChangesNoted_; }
 
   // Accelerator tables: keys pressed outside dialogs that choose the owner's
   // command item of the entry's number. False when the table is missing.
@@ -260,6 +282,7 @@ class Ui {
   std::vector<std::string> missing_;
   std::unordered_map<const MenuNode*, std::unique_ptr<MenuNode>> menus_;
   std::vector<HostMenu> hostMenus_;
+  std::vector<ShownPopup> shownPopups_;
   std::vector<std::unique_ptr<PaletteTool>> tools_;
   PaletteTool* currentTool_ = nullptr;
   std::vector<ToolGroup> toolGroups_;
@@ -269,6 +292,7 @@ class Ui {
   PaletteToolProc defaultTool_ = nullptr;
   uint32_t modifiers_ = 0;
   int16_t brushPointerPreference_ = 0;
+  int32_t brushChangesNoted_ = 0;
   bool unattended_ = false;
   Mouse mouse_;
   Clipboards clipboards_;

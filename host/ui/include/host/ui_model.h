@@ -87,6 +87,7 @@ struct MenuNode {
   MenuNode* parent = nullptr;
   std::vector<MenuNode*> items;  // a menu's items, in order
   bool enabled = true;
+  bool checked = false;
   // Command items.
   bool command = false;
   uint32_t owner = 0;  // the tool code that gets the menu messages

@@ -91,6 +91,9 @@ class UserScript {
   UserScript& TypeText(int32_t item, std::string text);
   UserScript& SetValue(int32_t item, double value);
   UserScript& ChooseMenu(int32_t menu, std::string text);
+  // The item of that text in the next pop-up menu shown (PopUpMenuAt).
+  UserScript& ChoosePopupItem(std::string text) { return ChooseMenu(kPopupMenu, std::move(text)); }
+  static constexpr int32_t kPopupMenu = -1;
   UserScript& PressKey(uint16_t key, uint32_t modifiers = 0);
   UserScript& HoldModifiers(uint32_t modifiers);
   UserScript& AdvanceClock(uint64_t milliseconds);

@@ -27,6 +27,7 @@
 namespace lm {
 
 struct PaletteTool;
+struct MenuNode;
 
 inline constexpr char kPESessionSuiteName[] = "QZX LM PESession Suite";
 inline constexpr char kPaintUtilsSuiteName[] = "LM Paint Utils Suite";
@@ -51,6 +52,21 @@ inline constexpr uint32_t kSelectionUndoItemSize = 712;
 // Results besides 0, -50 and -108.
 inline constexpr int32_t kPaintNoSelection = -30200;  // the operation needs a selection
 inline constexpr int32_t kPaintBadRequest = -30201;   // a mask, item or rectangle that does not fit the image
+
+// What CopyPixels is told: three flag bytes and a word (0 each), and the
+// resolution the copy is made at (16.16 dots per inch, 72.0).
+struct PixelCopyOptions {
+  uint8_t flags[3];
+  int32_t reserved;
+  int32_t resolution;
+};
+
+// States of the edited image that decide which commands its tools offer.
+struct PaintEditingFlags {
+  int16_t selectionLocked;   // nonzero while the selection cannot be transformed or loaded
+  int32_t separateDocument;  // nonzero when the image has no single paint object to copy into a new one
+  int32_t busy;              // nonzero while a selection operation is in progress
+};
 
 struct PESessionSuite {
   // The image's channel count (colour channels and the others), for any
@@ -149,6 +165,39 @@ struct PESessionSuite {
   // stroke step per pointer sample of the press, stroke end, Finish, with
   // `data` as the entry's data word. The changed pixels become one undo step.
   int16_t (*RunPaintFilter)(ImageDoc* image, PaintPlugIn* plugIn, void* data, int32_t reserved1, int32_t reserved2);
+
+  // --- the session
+  // The paint object whose image is edited; 0 for anything but a live
+  // session's image.
+  int32_t (*GetEditedObject)(const ImageDoc* image);
+  int32_t (*GetEditingFlags)(const ImageDoc* image, PaintEditingFlags* out);
+
+  // --- the host's commands on the edited image. Each change is one step of
+  // the host's history. The host keeps one pixel clipboard: Copy puts the
+  // selected pixels there (all of them without a selection), Cut also
+  // clears them to the pen colour; Paste lays the clipboard's pixels on the
+  // image as a floating selection at its top left, Paste Into inside the
+  // selection's bounds, masked by the selection.
+  void (*CutPixels)();
+  void (*CopyPixels)(const PixelCopyOptions* options);
+  void (*PastePixels)();
+  void (*PasteIntoSelection)();
+  // Starts the free-form transform of the floating selection.
+  void (*StartFreeformTransform)();
+  // Shows or hides the image's transparency preview.
+  void (*ToggleTransparencyPreview)(ImageDoc* image);
+  // Carries out the last repeatable command (a fill) again; nonzero from
+  // GetAgainCommandName with its name (cut to `size` - 1 characters) while
+  // there is one.
+  void (*RepeatLastPaintCommand)();
+  uint8_t (*GetAgainCommandName)(char* name, int32_t size);
+  // The host enables a Cut (`cut` 1) or Copy (0) menu item while the edited
+  // image has a selection, and a Paste item while the pixel clipboard holds
+  // pixels; it disables them otherwise.
+  void (*SetCutCopyItemState)(MenuNode* item, int32_t cut);
+  void (*SetPasteItemState)(MenuNode* item);
+  // Readies the document for an object made from the edited image; 0.
+  int32_t (*PrepareNewPaintObject)();
 };
 
 struct PaintUtilsSuite {

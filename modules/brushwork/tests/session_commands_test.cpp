@@ -1,0 +1,123 @@
+// The session commands of the tools' popup menus on an image being edited:
+// floating with and without the copy key, the free-form transform, the fill,
+// New Image from Selection and its size in points, the fat-bits toggle.
+#include "session_commands.h"
+#include "brushwork_fixture.h"
+#include "host/undo.h"
+#include "sdk/services/selection_service.h"
+
+namespace lm::brushwork {
+namespace {
+
+class SessionCommandsTest : public BrushworkTest {
+ protected:
+  void SetUp() override {
+    Start();
+    image_ = EditImage(100, 120, 100);
+    ASSERT_NE(image_, nullptr);
+  }
+  PESessionSuite& Session() { return host().painting().sessionSuite(); }
+  void Select(Rect16 rect) { ASSERT_EQ(Session().SelectRect(image_, nullptr, &rect), 0); }
+  uint8_t Pixel(int32_t row, int32_t column) { return image_->channels[0].channel->Get(row, column); }
+
+  ImageDoc* image_ = nullptr;
+};
+
+TEST_F(SessionCommandsTest, FloatCopiesThePixelsOnlyWithTheCopyKeyAndDefloatPutsThemDown) {
+  const struct {
+    uint32_t modifiers;
+    uint8_t left;  // what stays under the floating selection
+  } cases[] = {{0, 255}, {kModifierControl, 100}};
+  for (const auto& c : cases) {
+    Select({10, 10, 30, 40});
+    host().ui().SetModifiers(c.modifiers);
+    ToggleFloat();
+    EXPECT_EQ(ImageState(image_).floating, 1) << c.modifiers;
+    EXPECT_EQ(Pixel(20, 20), c.left) << c.modifiers;
+    EXPECT_EQ(Pixel(50, 50), 100) << "outside the selection";
+    ToggleFloat();
+    EXPECT_EQ(ImageState(image_).floating, 0) << c.modifiers;
+    EXPECT_EQ(Pixel(20, 20), 100) << "the lifted pixels are back";
+  }
+}
+
+TEST_F(SessionCommandsTest, FreeformFloatsOnlyASelectionThatDoesNotFloatYet) {
+  Select({10, 10, 30, 40});
+  FreeformSelection();
+  EXPECT_EQ(ImageState(image_).floating, 1);
+  EXPECT_EQ(host().painting().freeformTransforms(), 1);
+  EXPECT_EQ(host().painting().floatsForTransform(), 1);
+  const size_t steps = host().undo().UndoStepCount();
+  FreeformSelection();
+  EXPECT_EQ(host().painting().freeformTransforms(), 2);
+  EXPECT_EQ(host().painting().floatsForTransform(), 1) << "no second float is noted";
+  EXPECT_EQ(host().undo().UndoStepCount(), steps) << "nothing was floated again";
+}
+
+TEST_F(SessionCommandsTest, SelectionChangesAreUndoneAndAFailedOneLeavesTheSelection) {
+  Select({10, 10, 30, 40});
+  SelectAllPixels();
+  EXPECT_EQ(Selected(image_, 90, 110), 255);
+  InvertPixelSelection();
+  EXPECT_EQ(ImageState(image_).selectionMask, nullptr) << "all inverted is nothing";
+  ASSERT_EQ(host().undo().UndoStep(), 0);
+  ASSERT_EQ(host().undo().UndoStep(), 0);
+  EXPECT_EQ(Selected(image_, 20, 20), 255);
+  EXPECT_EQ(Selected(image_, 90, 110), 0);
+  // No session: nothing happens.
+  const size_t steps = host().undo().UndoStepCount();
+  host().painting().Leave();
+  SelectNoPixels();
+  EXPECT_EQ(host().undo().UndoStepCount(), steps);
+}
+
+TEST_F(SessionCommandsTest, ShowFatBitsTwiceRestoresTheFlag) {
+  const int32_t refreshes = host().painting().refreshes();
+  ToggleFatBits();
+  EXPECT_EQ(ImageState(image_).fatBits, 1);
+  ToggleFatBits();
+  EXPECT_EQ(ImageState(image_).fatBits, 0);
+  EXPECT_EQ(host().painting().refreshes(), refreshes + 2);
+}
+
+TEST_F(SessionCommandsTest, NewImageFromSelectionSizesTheObjectInPointsByTheResolution) {
+  const struct {
+    Fixed resolution;
+    Fixed height, width;  // of the new object, points
+  } cases[] = {{72 << 16, 40 << 16, 60 << 16}, {144 << 16, 20 << 16, 30 << 16}, {0, 40 << 16, 60 << 16}};
+  SelectionService& selection = *host().services().selection;
+  for (const auto& c : cases) {
+    image_->horizontalResolution = image_->verticalResolution = c.resolution;
+    Select({10, 20, 50, 80});
+    selection.DeselectAll();
+    NewImageFromSelection();
+    ASSERT_EQ(selection.GetSelectionCount(), 1) << c.resolution;
+    const ObjectRef made = selection.GetSelectedObject(1);
+    FixedRect frame{};
+    ASSERT_EQ(host().procs().GetObjectFrame(made, &frame), 0);
+    EXPECT_EQ(frame.bottom - frame.top, c.height) << c.resolution;
+    EXPECT_EQ(frame.right - frame.left, c.width) << c.resolution;
+    EXPECT_EQ(frame.top, 50 << 16) << "at the edited object's corner";
+    EXPECT_EQ(frame.left, 60 << 16);
+    const ImageDoc* copy = host().images().PaintImage(made);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->height, 40);
+    EXPECT_EQ(copy->width, 60);
+    EXPECT_NE(ImageState(image_).flags & 1u, 0u);
+  }
+}
+
+// Without the module no entry answers the fill's PiPL id.
+class FillWithoutEntryTest : public BrushworkTest {};
+
+TEST_F(FillWithoutEntryTest, FillDoesNothingWhenNoFillEntryAnswers) {
+  ImageDoc* image = EditImage(40, 40, 100);
+  ASSERT_EQ(host().procs().FindFillPlugIn(kFillPlugInId), nullptr);
+  const size_t steps = host().undo().UndoStepCount();
+  FillPixelSelection();
+  EXPECT_EQ(image->channels[0].channel->Get(20, 20), 100);
+  EXPECT_EQ(host().undo().UndoStepCount(), steps);
+}
+
+}  // namespace
+}  // namespace lm::brushwork
