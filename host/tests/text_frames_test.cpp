@@ -21,7 +21,6 @@ namespace {
 
 using lm::FixedToDouble;
 using lm::TextRecord;
-namespace tf = lm::host::textframes;
 
 constexpr lm::Fixed F(double v) { return lm::Fixed(v * 65536); }
 
@@ -94,11 +93,20 @@ TEST_F(TextFramesTest, ARecordsLinesAndHitTestsComeFromItsLayout) {
   EXPECT_EQ(info.lineCount, record->lineCount);
   EXPECT_EQ(0, std::memcmp(info.lineStarts, starts.data(), starts.size() * sizeof(int32_t)));
 
+  // The frame as the record holds it and as the object gives it.
+  lm::FixedRect frame{}, fromRecord{};
+  ASSERT_EQ(procs().GetTextFrameOffset(object, &frame), 0);
+  procs().TextRectToDocRect(&record->rect, record->rectFraction, &fromRecord);
+  EXPECT_EQ(frame, fromRecord);
+  EXPECT_EQ(frame.top, F(10));
+  EXPECT_EQ(frame.right, F(110));
+  EXPECT_EQ(procs().GetTextFrameOffset(lm::ObjectRef(9999), &frame), -1);
+
   // Hit tests and line numbers.
   const lm::host::LaidLine& second = layout->lines[1];
   const double mid = second.top + second.height / 2;
   int32_t state = -1, line = -1;
-  ASSERT_EQ(tf::BeginTextHitTest(edited(), &state), 0);
+  ASSERT_EQ(procs().BeginTextHitTest(edited(), &state), 0);
   EXPECT_EQ(state, 0) << "the record was laid out already";
   struct Case {
     double h, v;
@@ -108,11 +116,11 @@ TEST_F(TextFramesTest, ARecordsLinesAndHitTestsComeFromItsLayout) {
        {Case{0, mid, second.start}, Case{400, mid, second.visibleEnd},
         Case{(second.carets[1] + second.carets[2]) / 2 + 0.3, mid, second.start + 2}, Case{20, 1000, record->length}}) {
     const lm::FixedPoint point{lm::DoubleToFixed(c.v), lm::DoubleToFixed(c.h)};
-    EXPECT_EQ(tf::TextOffsetAtPoint(edited(), &point, &line), c.offset) << c.h << "," << c.v;
+    EXPECT_EQ(procs().TextOffsetAtPoint(edited(), &point, &line), c.offset) << c.h << "," << c.v;
   }
-  tf::EndTextHitTest(edited(), state);
-  EXPECT_EQ(tf::GetTextLineIndex(edited(), second.start, 0), 1);
-  EXPECT_EQ(tf::GetTextLineIndex(edited(), record->length, 0), record->lineCount - 1);
+  procs().EndTextHitTest(edited(), state);
+  EXPECT_EQ(procs().GetTextLineIndex(edited(), second.start, 0), 1);
+  EXPECT_EQ(procs().GetTextLineIndex(edited(), record->length, 0), record->lineCount - 1);
   procs().EndTextEdit();
 }
 
@@ -130,7 +138,8 @@ TEST_F(TextFramesTest, ExtraLineSpacingIsKeptByTheNextLayoutAndTheObject) {
   procs().EndTextEdit();
   ASSERT_EQ(host().documents().FindObject(object)->text.lineSpacing, (std::vector<lm::Fixed>{F(5)}));
   lm::FixedRect bounds{};
-  ASSERT_EQ(tf::GetTextObjectBounds(object, &bounds), 0);
+  ASSERT_EQ(procs().GetTextObjectBounds(object, &bounds), 0);
+  ASSERT_EQ(procs().GetTextObjectBounds(object, nullptr), -1);
   EXPECT_EQ(bounds.left, F(10));
   EXPECT_GE(bounds.bottom, F(200));
 }
@@ -140,12 +149,12 @@ TEST_F(TextFramesTest, TwoLinkedFramesReportEachOtherAndReflowOnEdit) {
   const lm::ObjectRef second = TextObject("", {F(60), F(10), F(200), F(110)});
   Link(first, 0, second, 30);
   Link(second, first, 0, 140);
-  EXPECT_TRUE(tf::IsTextLinked(first));
-  EXPECT_TRUE(tf::IsTextLinked(second));
-  EXPECT_EQ(tf::GetLinkedTextOffset(second), int32_t(kWords.size()));
+  EXPECT_NE(procs().IsTextLinked(first), 0);
+  EXPECT_NE(procs().IsTextLinked(second), 0);
+  EXPECT_EQ(procs().GetLinkedTextOffset(second), int32_t(kWords.size()));
   lm::TextObjectInfo info{};
   ASSERT_EQ(procs().GetTextObjectInfo(second, &info), 0);
-  const lm::TextLinkData* link = tf::GetTextLinkData(const_cast<void*>(info.shapeBlock));
+  const lm::TextLinkData* link = procs().GetTextLinkData(const_cast<void*>(info.shapeBlock));
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->previous, first);
   EXPECT_EQ(link->next, 0);
@@ -169,9 +178,9 @@ TEST_F(TextFramesTest, TwoLinkedFramesReportEachOtherAndReflowOnEdit) {
   });
   ASSERT_EQ(procs().SetEditObject(first), 0);
   TextRecord* record = *edited();
-  EXPECT_TRUE(tf::IsTextRecordLinked(edited()));
+  EXPECT_TRUE(procs().IsTextRecordLinked(edited()));
   EXPECT_EQ(record->lineCount, 2) << "the capacity holds two lines";
-  const lm::TextLinkData* own = tf::GetTextLinkData(record->shapeBlock);
+  const lm::TextLinkData* own = procs().GetTextLinkData(record->shapeBlock);
   ASSERT_NE(own, nullptr);
   EXPECT_EQ(own->next, second);
   EXPECT_GT(own->usedHeight, 20);
@@ -183,10 +192,10 @@ TEST_F(TextFramesTest, TwoLinkedFramesReportEachOtherAndReflowOnEdit) {
   EXPECT_EQ(*told[0].record, record);
   EXPECT_EQ(told[0].lineCount, 2);
   EXPECT_EQ(told[0].block, reinterpret_cast<uintptr_t>(record->shapeBlock));
-  EXPECT_EQ(tf::RelayoutLinkedText(0, 1), 0);
-  EXPECT_EQ(tf::FindOpenTextRecord(first), tf::FindOpenTextRecord(first));
-  EXPECT_EQ(*tf::FindOpenTextRecord(first), record);
-  EXPECT_EQ(tf::FindOpenTextRecord(second), nullptr);
+  EXPECT_EQ(procs().RelayoutLinkedText(0, 1), 0);
+  EXPECT_EQ(procs().FindOpenTextRecord(first), procs().FindOpenTextRecord(first));
+  EXPECT_EQ(*procs().FindOpenTextRecord(first), record);
+  EXPECT_EQ(procs().FindOpenTextRecord(second), nullptr);
   procs().EndTextEdit();
   host().tools().RemoveHostTool(lm::kTextFlowTool);
 

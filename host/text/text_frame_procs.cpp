@@ -251,3 +251,27 @@ int32_t ComputeTextSummary(const char* chars, int32_t length) {
 }
 
 }  // namespace lm::host::textframes
+
+namespace lm::host::textprocs {
+
+void InstallFrameProcs(HostProcs& procs) {
+  using namespace textframes;
+  procs.GetTextFrameOffset = &GetTextFrameOffset;
+  procs.TextRectToDocRect = &TextRectToDocRect;
+  procs.AdjustTextFrameRect = &AdjustTextFrameRect;
+  procs.SetTextObjectFrame = &SetTextObjectFrame;
+  procs.GetTextObjectBounds = &GetTextObjectBounds;
+  procs.GetTextLineIndex = &GetTextLineIndex;
+  procs.RemeasureLine = &RemeasureLine;
+  procs.BeginTextHitTest = &BeginTextHitTest;
+  procs.TextOffsetAtPoint = &TextOffsetAtPoint;
+  procs.EndTextHitTest = &EndTextHitTest;
+  procs.GetTextLinkData = &GetTextLinkData;
+  procs.IsTextRecordLinked = &IsTextRecordLinked;
+  procs.GetLinkedTextOffset = &GetLinkedTextOffset;
+  procs.RelayoutLinkedText = &RelayoutLinkedText;
+  procs.FindOpenTextRecord = &FindOpenTextRecord;
+  procs.ComputeTextSummary = &ComputeTextSummary;
+}
+
+}  // namespace lm::host::textprocs

@@ -330,7 +330,7 @@ int32_t IsTextLinked(ObjectRef text) {
   return FrameNeighbours(text, previous, next) && (previous != 0 || next != 0) ? 1 : 0;
 }
 
-int16_t GetTextLinkData(ObjectRef text, TextLinkData* link) {
+int16_t GetTextObjectLinkData(ObjectRef text, TextLinkData* link) {
   if (link == nullptr) return -1;
   if (std::optional<TextLinkData> data = textframes::LinkOf(text)) {
     *link = *data;
@@ -350,7 +350,8 @@ int16_t GetTextLinkData(ObjectRef text, TextLinkData* link) {
 
 void InstallTextProcs(HostProcs& procs) {
   procs.IsTextLinked = &IsTextLinked;
-  procs.GetTextLinkData = &GetTextLinkData;
+  procs.GetTextObjectLinkData = &GetTextObjectLinkData;
+  InstallFrameProcs(procs);
   InstallEditProcs(procs);
   InstallStyleProcs(procs);
   InstallRulerProcs(procs);

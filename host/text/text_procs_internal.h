@@ -40,6 +40,7 @@ void InstallRulerProcs(HostProcs& procs);
 void InstallDefaultProcs(HostProcs& procs);
 void InstallStyleSheetProcs(HostProcs& procs);
 void InstallDoubleByteProcs(HostProcs& procs);
+void InstallFrameProcs(HostProcs& procs);
 
 }  // namespace textprocs
 }  // namespace lm::host

@@ -27,7 +27,7 @@ bool OneOf(uint32_t code, const uint32_t (&codes)[N]) {
 }
 
 bool LinkOf(ObjectRef text, TextLinkData* link) {
-  return Host().IsTextLinked(text) != 0 && Host().GetTextLinkData(text, link) == 0;
+  return Host().IsTextLinked(text) != 0 && Host().GetTextObjectLinkData(text, link) == 0;
 }
 
 }  // namespace

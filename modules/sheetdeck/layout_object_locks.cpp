@@ -16,7 +16,7 @@ bool LinkOfFrame(ObjectRef object, TextLinkData* link) {
   if (Host().GetTextObjectInfo(object, &info) != 0 || (info.flags & kTextLinked) == 0) return false;
   const auto* shape = static_cast<const TextShapeHeader*>(info.shapeBlock);
   if (shape == nullptr || (shape->kind & kShapeLinked) == 0) return false;
-  return Host().GetTextLinkData(object, link) == 0;
+  return Host().GetTextObjectLinkData(object, link) == 0;
 }
 
 }  // namespace
