@@ -27,6 +27,7 @@
 #include "host/files.h"
 #include "host/host.h"
 #include "host/pipes.h"
+#include "host/text_layout.h"
 #include "host/tools.h"
 #include "layer_passwords.h"
 
@@ -700,6 +701,7 @@ class Builder : public DocumentFileTables {
     document_.macros = std::move(plan_.macros);
     for (size_t i = 0; i < plan_.pages.size(); ++i) BuildPage(plan_.pages[i], i);
     for (const auto& [ref, link] : links_) docs_.FindObject(ref)->linked = objectsById_.at(link);
+    ResolveTextLinks();
     BuildAttachments();
     // The tables' own counts go: what no object uses is freed.
     for (InkRef ink : inks_) docs_.UnrefInk(ink);
@@ -817,6 +819,7 @@ class Builder : public DocumentFileTables {
       if (!FindObjectContentCodec(int16_t(plan.kind))->load(host_, *plan.content, object, problem)) {
         FailBelow(plan.path + "/content", problem);
       }
+      if (plan.kind == kObjectText && StoredLinkOf(object.text)) textLinks_.emplace_back(ref, plan.path);
     }
     return ref;
   }
@@ -903,6 +906,41 @@ class Builder : public DocumentFileTables {
   DocumentPlan& plan_;
   std::vector<InkRef> inks_;
   std::vector<StrokeRef> strokes_;
+  // Linked text frames name their neighbours by file ids until every
+  // object is built; then they name them by reference.
+  void ResolveTextLinks() {
+    for (const auto& [ref, path] : textLinks_) {
+      DrawingObject& object = *docs_.FindObject(ref);
+      const size_t at = ReadShapeBlock(object.text.shapeBlock).linkOffset;
+      TextLinkData link;
+      std::memcpy(&link, object.text.shapeBlock.data() + at, sizeof link);
+      const std::string where = path + "/content/shape/link/";
+      for (ObjectRef* side : {&link.previous, &link.next}) {
+        const char* name = side == &link.previous ? "previous" : "next";
+        if (*side == 0) continue;  // no neighbour on this side
+        const int id = *side - 1;
+        const auto found = objectsById_.find(id);
+        if (found == objectsById_.end()) Fail(where + name, "no object has id " + std::to_string(id));
+        const DrawingObject* neighbour = docs_.FindObject(found->second);
+        if (neighbour == nullptr || neighbour->kind() != kObjectText || found->second == ref) {
+          Fail(where + name, "a text frame links to another text object");
+        }
+        *side = found->second;
+      }
+      link.self = ref;
+      std::memcpy(object.text.shapeBlock.data() + at, &link, sizeof link);
+    }
+    // Following next from any frame never comes back to a frame met before.
+    for (const auto& [ref, path] : textLinks_) {
+      std::set<ObjectRef> seen{ref};
+      for (std::optional<TextLinkData> link = StoredLinkOf(docs_.FindObject(ref)->text); link && link->next > 0;
+           link = StoredLinkOf(docs_.FindObject(link->next)->text)) {
+        if (!seen.insert(link->next).second) Fail(path + "/content/shape/link/next", "linked frames form a cycle");
+      }
+    }
+  }
+
+  std::vector<std::pair<ObjectRef, std::string>> textLinks_;
   std::map<int, ObjectRef> objectsById_;
   std::map<int, LayerRef> layersById_;
   std::vector<std::pair<ObjectRef, int>> links_;

@@ -25,6 +25,7 @@
 #include "host/files.h"
 #include "host/host.h"
 #include "host/pipes.h"
+#include "host/text_layout.h"
 #include "host/tools.h"
 
 namespace lm::host {
@@ -109,6 +110,11 @@ class Writer : public DocumentFileTables {
     order_.push_back(ref);
     for (ObjectRef member : object->members) Collect(member);
     if (object->linked != kNoObject) linkTargets_.insert(object->linked);
+    if (const std::optional<TextLinkData> link = StoredLinkOf(object->text)) {
+      for (ObjectRef neighbour : {link->previous, link->next}) {
+        if (neighbour > 0) linkTargets_.insert(neighbour);
+      }
+    }
   }
 
   // The attachments whose members are in the file; their members get ids.
@@ -371,6 +377,19 @@ class Writer : public DocumentFileTables {
     if (const ObjectContentCodec* codec = FindObjectContentCodec(int16_t(kind))) {
       json content = json::object();
       codec->save(host_, object, content);
+      // A linked frame names its neighbours by their ids in the file; one
+      // the file does not hold is left out.
+      if (content.contains("shape") && content["shape"].contains("link")) {
+        json& link = content["shape"]["link"];
+        for (const char* side : {"previous", "next"}) {
+          const int id = LinkId(link[side].get<ObjectRef>());
+          if (id >= 0) {
+            link[side] = id;
+          } else {
+            link.erase(side);
+          }
+        }
+      }
       out["content"] = std::move(content);
     } else if (KindNeedsCodec(kind)) {
       throw DocumentFileError(path, "no content codec for kind " + std::to_string(kind));

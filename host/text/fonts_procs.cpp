@@ -8,6 +8,7 @@
 #include "host/fonts.h"
 #include "host/host.h"
 #include "host/strings_format.h"
+#include "host/text_layout.h"
 #include "host/tools.h"
 #include "sdk/fixed.h"
 
@@ -147,13 +148,19 @@ Fixed MeasureText(int32_t count, const char* text, int32_t /*unit*/) {
   return DoubleToFixed(TheFonts().Advance(s.font, s.style, CurrentSize(), std::string_view(text, size_t(count))));
 }
 
+// The sum the text layout takes for the run, so that a writer that places
+// runs by it puts them where the host's drawing does.
 Fixed MeasureTextRun(const char* text, int32_t length, const TextRunStyle* run) {
   if (text == nullptr || length <= 0) return 0;
   const Fonts::TextState& s = TheFonts().textState();
-  const int16_t font = run != nullptr ? run->fontNumber : s.font;
-  const int16_t style = run != nullptr ? run->style : s.style;
-  const double size = FixedToDouble(run != nullptr ? run->size : s.size);
-  return DoubleToFixed(TheFonts().Advance(font, style, size, std::string_view(text, size_t(length))));
+  TextStyle style{};
+  style.font = run != nullptr ? run->fontNumber : s.font;
+  style.face = uint8_t(run != nullptr ? run->style : s.style);
+  const Fixed size = run != nullptr ? run->size : s.size;
+  style.size = int16_t(size >> 16);
+  style.sizeFraction = uint16_t(size & 0xFFFF);
+  style.kerning = run != nullptr ? run->tracking : 0;
+  return DoubleToFixed(StyledAdvance(TheFonts(), style, std::string_view(text, size_t(length))));
 }
 
 int16_t TextWidth(const uint8_t* text) {

@@ -173,6 +173,7 @@ TextRecord* Text::OpenObject(ObjectRef ref) {
                     int16_t(FixedRound(frame.right))};
   TextRecord* record = NewRecord(&rect);
   if (record == nullptr) return nullptr;
+  record->autoWidth = FollowsItsText(*object) ? 1 : 0;
   // A text object that was never given text takes the defaults for new text.
   const bool fresh = object->text.chars.empty() && object->text.runs.empty();
   const DocumentText* defaults = nullptr;

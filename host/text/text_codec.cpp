@@ -137,6 +137,8 @@ void Save(Host& host, const DrawingObject& object, json& content) {
   if (text.data.flags != 0) content["flags"] = text.data.flags;
   if (text.data.option != 0) content["option"] = text.data.option;
   if (text.data.state != 0) content["state"] = text.data.state;
+  if (json shape = textjson::ShapeJson(text.shapeBlock); !shape.is_null()) content["shape"] = std::move(shape);
+  if (!text.lineSpacing.empty()) content["lineSpacing"] = textjson::LineSpacingJson(text.lineSpacing);
 }
 
 const json& List(const json& content, const char* key, bool nonEmpty, std::string& error, bool& ok) {
@@ -155,10 +157,10 @@ const json& List(const json& content, const char* key, bool nonEmpty, std::strin
 
 bool LoadContent(Host& host, const json& content, DrawingObject& object, textjson::Made& made, std::string& error) {
   if (!content.is_object()) return Fail(error, "", "not an object");
-  if (!textjson::Members(
-          content,
-          {"chars", "styles", "runs", "formats", "paragraphs", "rulers", "ownRuler", "flags", "option", "state"}, error,
-          "")) {
+  if (!textjson::Members(content,
+                         {"chars", "styles", "runs", "formats", "paragraphs", "rulers", "ownRuler", "flags", "option",
+                          "state", "shape", "lineSpacing"},
+                         error, "")) {
     return false;
   }
   Document* document = host.documents().FindDocument(object.document);
@@ -271,6 +273,13 @@ bool LoadContent(Host& host, const json& content, DrawingObject& object, textjso
   if (!textjson::ReadInt(content, "flags", text.data.flags, error, "") ||
       !textjson::ReadInt(content, "option", text.data.option, error, "") ||
       !textjson::ReadInt(content, "state", text.data.state, error, "")) {
+    return false;
+  }
+  if (content.contains("shape") && !textjson::ReadShape(content["shape"], text.shapeBlock, error, "/shape")) {
+    return false;
+  }
+  if (content.contains("lineSpacing") &&
+      !textjson::ReadLineSpacing(content["lineSpacing"], chars.size(), text.lineSpacing, error, "/lineSpacing")) {
     return false;
   }
   // Characters of a paragraph follow its first; Rebuild spreads the format.

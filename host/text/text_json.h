@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,14 @@ bool ReadRuler(const json& value, RulerBytes& ruler, std::string& error, const s
 json InkJson(Host& host, uint32_t ink);
 bool ReadInk(Host& host, Document& document, const json& value, uint32_t& ink, Made& made, std::string& error,
              const std::string& where);
+
+// A text's shape block (null for none) and its lines' kept extra spacing.
+json ShapeJson(std::span<const std::byte> block);
+bool ReadShape(const json& value, std::vector<std::byte>& block, std::string& error, const std::string& where);
+json LineSpacingJson(const std::vector<Fixed>& spacing);
+// At most one entry per character of a text of `length` (one when empty).
+bool ReadLineSpacing(const json& value, size_t length, std::vector<Fixed>& spacing, std::string& error,
+                     const std::string& where);
 
 // An optional integer member that must fit `Int`.
 template <typename Int>

@@ -18,6 +18,15 @@ size_t LinkDataOffset(const TextShapeHeader& header, size_t size) {
   return at + sizeof(TextLinkData) <= size ? at : 0;
 }
 
+std::optional<TextLinkData> StoredLinkOf(const TextContent& text) {
+  if ((text.data.flags & kTextLinked) == 0) return std::nullopt;
+  const ShapeBlockView view = ReadShapeBlock(text.shapeBlock);
+  if (view.linkOffset == 0) return std::nullopt;
+  TextLinkData link;
+  std::memcpy(&link, text.shapeBlock.data() + view.linkOffset, sizeof link);
+  return link;
+}
+
 ShapeBlockView ReadShapeBlock(std::span<const std::byte> block) {
   ShapeBlockView view;
   if (block.empty()) return view;

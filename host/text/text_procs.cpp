@@ -352,6 +352,8 @@ void InstallTextProcs(HostProcs& procs) {
   procs.IsTextLinked = &IsTextLinked;
   procs.GetTextObjectLinkData = &GetTextObjectLinkData;
   InstallFrameProcs(procs);
+  InstallFollowUpProcs(procs);
+  InstallDrawStateProcs(procs);
   InstallEditProcs(procs);
   InstallStyleProcs(procs);
   InstallRulerProcs(procs);

@@ -41,6 +41,8 @@ void InstallDefaultProcs(HostProcs& procs);
 void InstallStyleSheetProcs(HostProcs& procs);
 void InstallDoubleByteProcs(HostProcs& procs);
 void InstallFrameProcs(HostProcs& procs);
+void InstallFollowUpProcs(HostProcs& procs);
+void InstallDrawStateProcs(HostProcs& procs);
 
 }  // namespace textprocs
 }  // namespace lm::host

@@ -113,11 +113,19 @@ bool Text::StoreLayout(const TextContent& content, TextRecord& record, TextLayou
   return true;
 }
 
+// Framed text (field 512 0, the default) is laid out in its frame; a frame
+// that follows its text takes the text's own size.
+bool FollowsItsText(const DrawingObject& object) {
+  const auto it = object.fields.find(kFieldTextFollows);
+  return it != object.fields.end() && it->second != 0;
+}
+
 LayoutRequest ObjectLayoutRequest(const DrawingObject& object) {
   LayoutRequest request;
   const FixedRect& frame = object.header.frame;
   request.frame = {FixedToDouble(frame.left), FixedToDouble(frame.top), FixedToDouble(frame.right),
                    FixedToDouble(frame.bottom)};
+  request.frame.autoSize = FollowsItsText(object);
   request.shapeBlock = object.text.shapeBlock;
   for (Fixed spacing : object.text.lineSpacing) request.lineSpacing.push_back(FixedToDouble(spacing));
   return request;

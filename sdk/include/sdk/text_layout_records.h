@@ -79,6 +79,10 @@ inline constexpr int16_t kUnlimitedCapacity = 32000;
 inline constexpr uint32_t kLinkOnlyShapeBlockSize = 50;
 inline constexpr Fixed kLinkOnlyEndRow = -10000;
 
+// The size of the area SaveTextDrawState keeps a drawing state's text
+// settings in.
+inline constexpr uint32_t kTextDrawStateSize = 112;
+
 // --- messages the layout sends to the shape block's owner
 
 // 78: the slant shift of one line; the answer is a Fixed shift of the line's

@@ -30,6 +30,9 @@ static_assert(sizeof(BindTextToPathRequest) == 12);
 // reference as the message data: the text-flow module takes the object as
 // it takes its own flow request of that selector, without undo records.
 inline constexpr uint32_t TM_NEW_TEXT_FRAME = 236;
+// 154 to 'TexU': the flow request itself (the object, the selector in the
+// low 16 bits of the second word); 236 is its quiet form.
+inline constexpr uint32_t TM_FLOW_TEXT = 154;
 inline constexpr int32_t kFlowTextNewFrame = 7;
 
 // 0x1D00001C to the owner of a plug-in object offered as a path: the answer

@@ -77,6 +77,8 @@ struct TextScrap {
 
 struct DrawingObject;
 
+// Nonzero field 512: the object's frame follows its text (auto-sized).
+bool FollowsItsText(const DrawingObject& object);
 // What a text object is laid out in: its frame, shape block and kept line
 // spacing (no slant owner is asked).
 LayoutRequest ObjectLayoutRequest(const DrawingObject& object);

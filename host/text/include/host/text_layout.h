@@ -102,6 +102,9 @@ struct ShapeBlockView {
 // Reads a shape block; a block whose size or kind is wrong gives a view
 // with only `problem` set and is never read past its size.
 ShapeBlockView ReadShapeBlock(std::span<const std::byte> block);
+// The link data of a stored text: its shape block's, when the text is
+// marked linked.
+std::optional<TextLinkData> StoredLinkOf(const TextContent& text);
 // Where a shape block of `size` bytes with `header` keeps its link data; 0 when it has none.
 size_t LinkDataOffset(const TextShapeHeader& header, size_t size);
 

@@ -32,11 +32,12 @@ using FontHandle = void*;
 // the walk.
 using ForEachFontProc = int32_t (*)(const uint8_t* name, void* data);
 
-// The font, style and size a run of text is measured with.
+// The font, style, size and tracking a run of text is measured with.
 struct TextRunStyle {
   int16_t fontNumber;
-  int16_t style;  // TextStyleBits
-  Fixed size;     // points
+  int16_t style;       // TextStyleBits
+  Fixed size;          // points
+  Fixed tracking = 0;  // points added to every character's advance (TextStyle::kerning)
 };
 
 }  // namespace lm
