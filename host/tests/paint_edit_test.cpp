@@ -246,6 +246,52 @@ TEST_F(PaintEditTest, PlayedPressPaintsThroughTheTool) {
   EXPECT_NE(play(R"([{"release": [60, 30]}])").find("the pointer is not down"), std::string::npos);
 }
 
+// The host's own commands on the session: the pixel clipboard, the repeated
+// fill, the transparency preview and the states the tools' menus read.
+TEST_F(PaintEditTest, ClipboardRepeatAndViewCommandsActOnTheSession) {
+  lm::PESessionSuite& session = painting().sessionSuite();
+  for (int32_t y = 10; y < 20; ++y) Plane(0).Set(y, 12, 7);
+  ASSERT_EQ(Select(lm::kSelectionReplace, {10, 10, 20, 20}), 0);
+  const lm::PixelCopyOptions options{{0, 0, 0}, 0, 72 << 16};
+  session.CopyPixels(&options);
+  EXPECT_EQ(Plane(0).Get(15, 12), 7) << "a copy leaves the pixels";
+  const size_t steps = undo().UndoStepCount();
+  session.CutPixels();
+  EXPECT_EQ(Plane(0).Get(15, 12), 255) << "a cut clears them to the pen colour";
+  EXPECT_EQ(undo().UndoStepCount(), steps + 1);
+  // Paste: a floating selection at the top left; Paste Into: inside the selection.
+  session.PastePixels();
+  EXPECT_EQ(record().floating, 1);
+  EXPECT_EQ(record().floatOffset, (lm::Point16{0, 0}));
+  ASSERT_EQ(painting().Defloat(nullptr), 0);
+  EXPECT_EQ(Plane(0).Get(5, 2), 7) << "the cut column, pasted at the corner";
+  ASSERT_EQ(Select(lm::kSelectionReplace, {100, 100, 105, 110}), 0);
+  session.PasteIntoSelection();
+  EXPECT_EQ(record().floatOffset, (lm::Point16{100, 100}));
+  ASSERT_EQ(painting().Defloat(nullptr), 0);
+  EXPECT_EQ(Plane(0).Get(102, 102), 7);
+  EXPECT_EQ(Plane(0).Get(108, 102), 200) << "masked by the selection: below it nothing lands";
+  EXPECT_EQ(Selected(104, 102), 255);
+  // Repeat: nothing before a fill, then the fill again.
+  char name[16] = {};
+  EXPECT_EQ(session.GetAgainCommandName(name, sizeof name), 0);
+  ASSERT_EQ(session.FillSelection(image, nullptr, 0, 1, 0), 0);
+  ASSERT_EQ(session.GetAgainCommandName(name, sizeof name), 1);
+  EXPECT_STREQ(name, "Fill");
+  Plane(1).Set(101, 101, 99);
+  session.RepeatLastPaintCommand();
+  EXPECT_EQ(Plane(1).Get(101, 101), 0);
+  session.ToggleTransparencyPreview(image);
+  EXPECT_EQ(record().transparencyPreview, 1);
+  EXPECT_EQ(session.GetEditedObject(image), object);
+  lm::PaintEditingFlags flags{1, 1, 1};
+  ASSERT_EQ(session.GetEditingFlags(image, &flags), 0);
+  EXPECT_EQ(flags.busy, 0);
+  painting().Leave();
+  EXPECT_EQ(session.GetEditedObject(image), 0);
+  EXPECT_EQ(session.GetEditingFlags(image, &flags), lm::kImageBadArgument);
+}
+
 TEST_F(PaintEditTest, BadRequestsAreRefused) {
   auto* utils = &painting().utilsSuite();
   auto* session = &painting().sessionSuite();

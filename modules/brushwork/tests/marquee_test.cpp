@@ -26,11 +26,7 @@ constexpr int32_t kRows = 150, kColumns = 200;
 using host::PointerSample;
 
 PointerSample At(double h, double v, std::optional<uint32_t> modifiers = std::nullopt) {
-  PointerSample sample;
-  sample.h = h;
-  sample.v = v;
-  sample.modifiers = modifiers;
-  return sample;
+  return PointerSample(h, v, 0, modifiers);
 }
 
 class MarqueeTest : public BrushworkTest {

@@ -102,6 +102,11 @@ TEST_F(PopupMenusTest, PointerItemsAreCheckedByTheModeInForce) {
   EXPECT_FALSE(Enabled("Brush Size Pointer"));
   RightClick(FourCC("pair"));
   EXPECT_TRUE(Item("Brush Size Pointer")->checked);
+  // A disabled item cannot be chosen.
+  host().ui().script().ChoosePopupItem("Brush Size Pointer");
+  RightClick(FourCC("penc"));
+  EXPECT_EQ(Shown().chosen, "");
+  EXPECT_EQ(Record().pointerMode, kPointerBrushSize);
   // Choosing a pointer keeps it, and the host stores it.
   host().ui().script().ChoosePopupItem("Standard Pointer");
   RightClick(FourCC("pair"));

@@ -25,6 +25,8 @@ class Host;
 
 // One pointer sample of a scripted press: image pixels.
 struct PointerSample {
+  PointerSample(double h = 0, double v = 0, double pressure = 0, std::optional<uint32_t> modifiers = std::nullopt)
+      : h(h), v(v), pressure(pressure), modifiers(modifiers) {}
   double h = 0;
   double v = 0;
   double pressure = 0;  // 0: unknown
