@@ -98,6 +98,11 @@ int32_t SlicerDialog::ValidateRecord(uint8_t* candidate) {
   return ExOptionsDialog::ValidateRecord(candidate);
 }
 
+void SlicerDialog::ResetToDefaults() {
+  if (LoadPrefDefaults(record()) == 0) GetBuiltInDefaults(record());
+  WriteControls();
+}
+
 void SlicerDialog::OnImageFormat(exportkit::ExDialog& dialog, int32_t format) {
   dialog.EnableControl(kItemQuality, format != kFormatGif);
   dialog.EnableControl(kItemQualityLabel, format != kFormatGif);

@@ -40,6 +40,9 @@ class SlicerDialog : public exportkit::ExOptionsDialog {
   int32_t BuildMenus() override;
   void TransferData(int32_t toControls) override;
   int32_t ValidateRecord(uint8_t* record) override;
+  // "Default" shows the user's saved record, else the built-in one (never
+  // the document's own).
+  void ResetToDefaults() override;
 
   // Enables the JPEG quality pop-up and its label unless the format is GIF.
   static void OnImageFormat(exportkit::ExDialog& dialog, int32_t format);

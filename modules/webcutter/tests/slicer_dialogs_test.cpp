@@ -118,6 +118,22 @@ TEST_F(DialogTest, StoredRecordsAreTakenOnlyWhenTheyPassTheirCheck) {
   }
 }
 
+TEST_F(DialogTest, DefaultShowsTheUsersSavedRecordElseTheBuiltInOne) {
+  std::array<uint8_t, kSlicerPrefsSize> record = DefaultSlicerPrefsRecord();
+  record[8] = 3;
+  StoreDocBlock(kSlicerPrefsBlockId, record.data(), int32_t(record.size()));
+  user().PressItem(exportkit::kItemDefault).PressItem(exportkit::kItemOk);
+  ASSERT_EQ(RunSlicerPreferences(), 1);
+  EXPECT_EQ(Opened(kItemImageFormat).value, 3.0);
+  EXPECT_EQ(DocBlockBytes(kSlicerPrefsBlockId)[8], 1);  // the built-in format
+
+  user().SetValue(kItemImageFormat, 2).SetValue(exportkit::kItemSaveAsDefault, 1).PressItem(exportkit::kItemOk);
+  ASSERT_EQ(RunSlicerPreferences(), 1);
+  user().SetValue(kItemImageFormat, 3).PressItem(exportkit::kItemDefault).PressItem(exportkit::kItemOk);
+  ASSERT_EQ(RunSlicerPreferences(), 1);
+  EXPECT_EQ(DocBlockBytes(kSlicerPrefsBlockId)[8], 2);  // the user's saved format
+}
+
 TEST_F(DialogTest, TheDividerGivesItsCountsAndRepairsTypedOnes) {
   int32_t h = 0, v = 0;
   ASSERT_EQ(RunSliceDivider(&h, &v), 1);
