@@ -231,6 +231,23 @@ TEST_F(ColorManagerDialog, AnInkPickedFromTheDrawingBecomesTheCurrentColor) {
   }
 }
 
+TEST_F(ColorManagerDialog, WithTheConvertToggleOnAColorFromOutsideTakesThePanesModel) {
+  Select("/pages/0/layers/0/objects/0");
+  lm::DialogWindow* palette = Open();
+  ASSERT_NE(palette, nullptr);
+  for (bool convert : {false, true}) {
+    Do(palette, [&](auto& s) {
+      s.SetValue(1102, 1566);
+      if (convert) s.PressItem(1110);
+    });
+    lm::InkPickedRecord picked{0, 0, Color("cmyk", 0, 65535, 65535, 0)};
+    procs().BroadcastMessage(lm::TM_NOTIFY_INK_PICKED, &picked);
+    Do(palette, [](auto& s) { s.PressItem(3); });
+    EXPECT_EQ(FillOf("/pages/0/layers/0/objects/0").model, FourCC(convert ? "rgb " : "cmyk")) << convert;
+    EXPECT_EQ(Text(palette, 1111), convert ? "RGB Bars" : "CMYK Bars") << convert;
+  }
+}
+
 class ColorPicker : public ColorManagerDialog {
  protected:
   lm::ColorPickerRequest Run(const lm::ColorRecord& color, const std::function<void(lm::host::UserScript&)>& actions) {

@@ -76,6 +76,18 @@ TEST_F(ColorsModule, QuitFreesTheToolData) {
   EXPECT_TRUE(host_.host().memory().assertFailures().empty());
 }
 
+TEST_F(ColorsModule, AStartWithoutItsStateAnswersAFailure) {
+  tool_ = host_.Load("Colors");
+  ASSERT_GE(tool_, 0);
+  lm::host::Memory& memory = host_.host().memory();
+  memory.SetLimit(memory.liveBytes());  // not even the tool data block can be had
+  EXPECT_NE(Send(lm::TM_INIT), 0);
+  memory.SetLimit(lm::host::Memory::kDefaultLimit);
+  // The host took the answer: the module is not running.
+  EXPECT_EQ(Send(lm::TM_QUIT), -1);
+  EXPECT_TRUE(memory.assertFailures().empty());
+}
+
 TEST_F(ColorsModule, LibraryColorsAreFoundByTheirStoredNames) {
   Start();
   struct Row {
