@@ -50,7 +50,8 @@ json FlagsJson(uint32_t flags) {
 // that owners can store references to them by their place.
 class Writer : public DocumentFileTables {
  public:
-  Writer(Host& host, Document& document) : host_(host), docs_(host.documents()), document_(document) {}
+  Writer(Host& host, Document& document)
+      : host_(host), docs_(host.documents()), document_(document), tables_(docs_, *this) {}
 
   // One object in the file's form, with the inks and strokes it uses.
   json Flatten(const DrawingObject& object) {
@@ -62,7 +63,6 @@ class Writer : public DocumentFileTables {
   }
 
   json Write() {
-    ScopedDocumentFileTables tables(docs_, *this);
     std::set<LayerRef> collected;
     for (PageRef page : document_.pages) {
       for (LayerRef layer : docs_.FindPage(page)->layers) {
@@ -442,6 +442,9 @@ class Writer : public DocumentFileTables {
   Host& host_;
   Documents& docs_;
   Document& document_;
+  // Held for the writer's whole life, so that a flattened object's owner
+  // finds the tables as a saved document's owner does.
+  ScopedDocumentFileTables tables_;
   std::set<ObjectRef> walked_;
   std::set<ObjectRef> nested_;
   std::vector<ObjectRef> order_;
