@@ -6,6 +6,49 @@
 
 namespace lm {
 
+namespace {
+
+// Interleaved planes move one byte in every `step`. The common steps are
+// spelled out as constants, and the copies are built for the byte shuffles of
+// newer processors too, so the planes move many bytes per instruction; the
+// loader picks the build the processor runs.
+template <int32_t Step>
+inline void GatherFixed(uint8_t* dst, const uint8_t* in, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) dst[i] = in[size_t(i) * Step];
+}
+template <int32_t Step>
+inline void ScatterFixed(uint8_t* out, const uint8_t* src, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) out[size_t(i) * Step] = src[i];
+}
+
+// dst[i] = in[i x step] for i below count.
+__attribute__((target_clones("avx2", "ssse3", "default"))) void Gather(uint8_t* dst, const uint8_t* in, int32_t count,
+                                                                       int32_t step) {
+  switch (step) {
+    case 1: std::memcpy(dst, in, size_t(count)); return;
+    case 2: GatherFixed<2>(dst, in, count); return;
+    case 3: GatherFixed<3>(dst, in, count); return;
+    case 4: GatherFixed<4>(dst, in, count); return;
+    default:
+      for (int32_t i = 0; i < count; ++i, in += step) dst[i] = *in;
+  }
+}
+
+// out[i x step] = src[i] for i below count.
+__attribute__((target_clones("avx2", "ssse3", "default"))) void Scatter(uint8_t* out, const uint8_t* src, int32_t count,
+                                                                        int32_t step) {
+  switch (step) {
+    case 1: std::memcpy(out, src, size_t(count)); return;
+    case 2: ScatterFixed<2>(out, src, count); return;
+    case 3: ScatterFixed<3>(out, src, count); return;
+    case 4: ScatterFixed<4>(out, src, count); return;
+    default:
+      for (int32_t i = 0; i < count; ++i, out += step) *out = src[i];
+  }
+}
+
+}  // namespace
+
 Channel::Channel(int32_t rows, int32_t columns, int32_t depth, uint32_t owner)
     : rows_(rows),
       columns_(columns),
@@ -105,17 +148,14 @@ void Channel::ReadSegment(int32_t row, int32_t left, int32_t right, uint8_t* out
   for (int32_t c = left; c < right;) {
     const ConstRun run = RunAt(row, c);
     const int32_t count = std::min(right, run.end) - c;
-    if (step == 1) {
-      if (run.data)
-        std::memcpy(out, run.data, size_t(count));
-      else
-        std::memset(out, run.value, size_t(count));
-      out += count;
-    } else if (run.data) {
-      for (int32_t i = 0; i < count; ++i, out += step) *out = run.data[i];
+    if (run.data) {
+      Scatter(out, run.data, count, step);
+    } else if (step == 1) {
+      std::memset(out, run.value, size_t(count));
     } else {
-      for (int32_t i = 0; i < count; ++i, out += step) *out = run.value;
+      for (int32_t i = 0; i < count; ++i) out[intptr_t(i) * step] = run.value;
     }
+    out += intptr_t(count) * step;
     c += count;
   }
 }
@@ -125,13 +165,52 @@ void Channel::WriteSegment(int32_t row, int32_t left, int32_t right, const uint8
     int32_t end;
     uint8_t* dst = WritableRunAt(row, c, &end);
     const int32_t count = std::min(right, end) - c;
-    if (step == 1) {
-      std::memcpy(dst, in, size_t(count));
-      in += count;
-    } else {
-      for (int32_t i = 0; i < count; ++i, in += step) dst[i] = *in;
-    }
+    Gather(dst, in, count, step);
+    in += intptr_t(count) * step;
     c += count;
+  }
+}
+
+void Channel::WriteRect(const Rect32& rect, const uint8_t* in, intptr_t rowBytes, int32_t step) {
+  std::vector<uint8_t*> runs;  // per tile of the band: where the rect's first row starts
+  for (int32_t top = rect.top; top < rect.bottom;) {
+    const int32_t tileTop = top / kTileSize * kTileSize;
+    const int32_t bottom = std::min(rect.bottom, tileTop + kTileSize);
+    runs.clear();
+    for (int32_t left = rect.left; left < rect.right;) {
+      const int32_t tileLeft = left / kTileSize * kTileSize;
+      const int32_t right = std::min(rect.right, tileLeft + kTileSize);
+      const int32_t t = TileAt(top, left);
+      const Rect32 whole = TileRect(t);
+      Tile& tile = tiles_[size_t(t - 1)];
+      if (top == whole.top && bottom == whole.bottom && left == whole.left && right == whole.right) {
+        // Every pixel is about to be written: skip filling the new buffer,
+        // but keep the bytes past the channel's right edge defined.
+        ClaimTileForOverwrite(t);
+        if (right - left < kTileSize)
+          for (int32_t r = 0; r < tile.rows; ++r)
+            std::memset(tile.data.get() + size_t(r) * kTileSize + size_t(right - left), 0,
+                        size_t(kTileSize - (right - left)));
+      } else {
+        Materialise(tile, RowsFrom(tileTop));
+        tile.written = true;
+      }
+      runs.push_back(tile.data.get() + size_t(top - tileTop) * kTileSize + size_t(left - tileLeft));
+      left = right;
+    }
+    // Row by row across the band, so the source is read in order.
+    for (int32_t r = top; r < bottom; ++r) {
+      const uint8_t* source = in + intptr_t(r - rect.top) * rowBytes;
+      const size_t down = size_t(r - top) * kTileSize;
+      int32_t left = rect.left;
+      for (uint8_t* run : runs) {
+        const int32_t right = std::min(rect.right, left / kTileSize * kTileSize + kTileSize);
+        Gather(run + down, source, right - left, step);
+        source += intptr_t(right - left) * step;
+        left = right;
+      }
+    }
+    top = bottom;
   }
 }
 

@@ -96,9 +96,7 @@ int32_t WriteChannelRect(Channel* given, const Rect32* rect, const void* buffer,
   if (int32_t status = Check(given, rect, 8, &channel)) return status;
   if (!buffer) return kImageBadArgument;
   return Guarded([&] {
-    for (int32_t r = rect->top; r < rect->bottom; ++r)
-      channel->WriteSegment(r, rect->left, rect->right,
-                            static_cast<const uint8_t*>(buffer) + intptr_t(r - rect->top) * rowBytes, step);
+    channel->WriteRect(*rect, static_cast<const uint8_t*>(buffer), rowBytes, step);
     return 0;
   });
 }

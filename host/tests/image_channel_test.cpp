@@ -101,6 +101,42 @@ TEST_F(ChannelTest, RectanglesWithAStepInterleaveChannelsAcrossTiles) {
   EXPECT_EQ(cs().ReadChannelRect(red, &inverted, back.data(), 1, 1), lm::kImageBadArgument);
 }
 
+TEST_F(ChannelTest, WritesCoveringWholeTilesKeepEveryStepAndTheTilesAround) {
+  // Whole-tile writes skip filling the new buffer and the common steps have
+  // their own copies: every step must still land each byte where it belongs.
+  for (int32_t step : {1, 2, 3, 4, 5}) {
+    SCOPED_TRACE(step);
+    Channel* channel = New(130, 300);
+    ASSERT_EQ(cs().FillChannel(channel, 9), 0);
+    std::vector<uint8_t> cells(size_t(300 * 130 * step));
+    for (size_t i = 0; i < cells.size(); ++i) cells[i] = uint8_t(i * 13 + i / 300);
+    // Tile 1 whole, the left part of tile 2, nothing of the rows below.
+    const Rect32 part{0, 0, 128, 200};
+    ASSERT_EQ(cs().WriteChannelRect(channel, &part, cells.data(), 300 * step, step), 0);
+    EXPECT_EQ(Pixel(channel, 0, 200), 9) << "the rest of a partly written tile keeps its fill";
+    EXPECT_EQ(Pixel(channel, 128, 0), 9);
+    EXPECT_EQ(Pixel(channel, 127, 199), cells[size_t((127 * 300 + 199) * step)]);
+
+    const Rect32 all{0, 0, 130, 300};
+    ASSERT_EQ(cs().WriteChannelRect(channel, &all, cells.data(), 300 * step, step), 0);
+    std::vector<uint8_t> back(cells.size(), 0xEE), expected(cells.size(), 0xEE);
+    for (size_t i = 0; i < cells.size(); i += size_t(step)) expected[i] = cells[i];
+    ASSERT_EQ(cs().ReadChannelRect(channel, &all, back.data(), 300 * step, step), 0);
+    EXPECT_EQ(back, expected);
+
+    // The right-hand tile is 44 pixels wide; a lock hands out whole rows,
+    // and the bytes past the channel's edge read as 0, not as leftovers.
+    lm::TileData data{};
+    ASSERT_EQ(cs().LockTile(channel, 3, lm::kTileRead, &data), 0);
+    bool edgeClear = true;
+    for (int32_t r = 0; r < 128; ++r)
+      for (int32_t c = 44; c < 128; ++c) edgeClear = edgeClear && data.data[r * data.rowBytes + c] == 0;
+    EXPECT_TRUE(edgeClear);
+    EXPECT_EQ(data.data[0], cells[size_t(256 * step)]);
+    ASSERT_EQ(cs().UnlockTile(channel, 3), 0);
+  }
+}
+
 TEST_F(ChannelTest, PrepareTileTellsEmptyUniformAndVaryingTiles) {
   Channel* channel = New(130, 300);
   EXPECT_EQ(cs().PrepareTile(channel, 1, 1), lm::kTileEmpty);

@@ -41,6 +41,9 @@ struct Channel {
   // Whole rows of 8-bit pixels between a tile segment and memory.
   void ReadSegment(int32_t row, int32_t left, int32_t right, uint8_t* out, int32_t step) const;
   void WriteSegment(int32_t row, int32_t left, int32_t right, const uint8_t* in, int32_t step);
+  // A rect of 8-bit pixels from memory, tile by tile; tiles the rect covers
+  // whole are not filled before they are written.
+  void WriteRect(const Rect32& rect, const uint8_t* in, intptr_t rowBytes, int32_t step);
 
   // The 8-bit pixels of `row` from `column` up to `end` (the tile's right edge
   // or the channel's, whichever comes first), for callers that move many
