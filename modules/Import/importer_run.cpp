@@ -112,7 +112,11 @@ int32_t CImpBase::Run(const StatusRequest& request, const std::string& filterPat
     ImportProgress(kProgressStart, nullptr, 0, 100);
     DocumentSuite* documents = Suites().document;
     if (documents != nullptr) documents->BeginPortAccess();
+    // Records reach only an importer whose stream this run began: one of an
+    // earlier run may be gone.
+    currentImporter = nullptr;
     result = CallImportFile(filter, filePath.c_str(), &importRequest);
+    currentImporter = nullptr;
     // A filter without ImportFile reads nothing.
     if (result == 1) result = 22;
     if (documents != nullptr) documents->EndPortAccess();

@@ -40,7 +40,7 @@ int32_t StreamWindowProc(intptr_t reserved, int32_t operation, void* pointer, in
 // (enabled 0: the filter opens the file itself).
 void SetTiffProxyRequest(FileRef file, uint32_t base, uint32_t length, uint8_t enabled);
 
-// The importer the last stream announced.
+// The importer whose stream the run under way began; null between runs.
 CImpBase* CurrentImporter();
 
 }  // namespace lm::import
