@@ -4,6 +4,7 @@
 // to the raster module.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -16,14 +17,19 @@
 #include "host/alerts.h"
 #include "host/documents.h"
 #include "host/files.h"
+#include "host/images.h"
 #include "host/tools.h"
 #include "host/ui.h"
 #include "import_request.h"
 #include "import_test_support.h"
+#include "sdk/file_messages.h"
 #include "sdk/fourcc.h"
+#include "sdk/image_records.h"
 #include "sdk/import_messages.h"
 #include "sdk/messages.h"
+#include "sdk/services/channel_service.h"
 #include "sdk/services/page_service.h"
+#include "tiffio.h"
 
 namespace {
 
@@ -216,6 +222,129 @@ TEST(MapKitErrorTest, EveryCodeMapsAndOnlyTheFineOnesToNothing) {
       {5634, 724}, {17665, 710}, {17667, 722}, {9999, 710}, {-77, 710}, {61, 710},  {3330, 710},
   };
   for (const auto& [code, message] : cases) EXPECT_EQ(lm::import::MapKitError(code), message) << code;
+}
+
+}  // namespace
+
+namespace {
+
+// TIFF files the kit does not read go to the raster module; a stand-in for
+// it tells what it was asked and answers as set.
+class StandInRaster : public ::testing::Test {
+ protected:
+  StandInRaster() {
+    program.UseFor(host.host());
+    host.Start({"Import"});
+    import = host.tools().Find(FourCC("ioft"));
+    host.host().procs().NewDocumentOfKind(kDocumentIllustration);
+    host.host().tools().RegisterHostTool(FourCC("gear"), [this](uint32_t code, void* data, uintptr_t) {
+      if (code == TM_QUERY_IMPORT_FILTER) {
+        static_cast<QueryImportFilter*>(data)->row = row;
+      } else if (code == TM_FILE_IMPORT) {
+        auto& record = *static_cast<FileRecord*>(data);
+        formatSeen = record.formatRow;
+        ++imports;
+        record.status = status;
+      }
+      return 0;
+    });
+  }
+  int32_t Import(const std::string& path) {
+    FileRecord record{};
+    record.fileSpec = host.host().files().NewSpec(path);
+    record.status = -1;
+    record.kind = kFileImportNewDocument << 16;
+    host.Send(import, TM_FILE_IMPORT, &record);
+    host.host().files().DisposeSpec(record.fileSpec);
+    message.assign(record.text + 2, strnlen(record.text + 2, sizeof record.text - 2));
+    return record.status;
+  }
+  static std::string Data(const std::string& name) {
+    return (std::filesystem::path(LUMARO_SOURCE_DIR) / "platform/filterkit/tests/data" / name).string();
+  }
+
+  ProgramFolder program;
+  ModuleHost host;
+  int16_t import = -1;
+  int32_t row = 7;
+  int32_t status = 0;
+  uint32_t formatSeen = 0;
+  int imports = 0;
+  std::string message;
+};
+
+TEST_F(StandInRaster, WhatTheKitCannotReadGoesToTheRasterModule) {
+  struct Case {
+    const char* file;  // truncated: the kit answers 14; rgb16: 16-bit samples
+    int32_t rasterRow;
+    int32_t rasterStatus;
+    int32_t status;
+    int imports;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"truncated.tif", 7, 0, 0, 1, ""},
+      {"rgb16.tif", 7, 0, 0, 1, ""},
+      {"rgb16.tif", 7, kReadTiffSixteenBit, -1, 1, "TIFF images with 16 Bit depth are not supported"},
+      {"truncated.tif", 0, 0, -1, 0,
+       "The file cannot be opened. It might be saved in the wrong version or contain unsupported data."},
+      {"rgb_strips.tif", 7, 0, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.rasterStatus));
+    row = c.rasterRow;
+    status = c.rasterStatus;
+    imports = 0;
+    formatSeen = 0;
+    EXPECT_EQ(Import(Data(c.file)), c.status);
+    EXPECT_EQ(imports, c.imports);
+    if (c.imports > 0) {
+      EXPECT_EQ(formatSeen, uint32_t(c.rasterRow)) << "the raster module's own format number";
+    }
+    if (c.status == -1) {
+      EXPECT_EQ(message, c.message);
+    }
+  }
+}
+
+// Through the raster module itself: its reading of a 16-bit TIFF the kit
+// does not deliver is the reading tiff2rgba makes of it.
+TEST_F(RequestTest, ASixteenBitTiffIsReadByTheRasterModule) {
+  const std::string source =
+      (std::filesystem::path(LUMARO_SOURCE_DIR) / "platform/filterkit/tests/data/rgb16.tif").string();
+  const Outcome outcome = Import(source);
+  ASSERT_EQ(outcome.status, 0) << outcome.message;
+  PageService& pages = Pages();
+  const LayerRef layer = pages.GetCurrentLayer();
+  ASSERT_EQ(pages.GetObjectCount(layer), 1);
+  const ObjectRef object = pages.GetObjectByIndex(layer, 1);
+  ImageDoc* image = host.host().images().PaintImage(object);
+  ASSERT_NE(image, nullptr);
+
+  const std::filesystem::path reference = program.root() / "rgb16.rgba.tif";
+  const std::string command = "tiff2rgba -c none '" + source + "' '" + reference.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  TIFF* tiff = TIFFOpen(reference.string().c_str(), "r");
+  ASSERT_NE(tiff, nullptr);
+  uint32_t width = 0, height = 0;
+  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+  std::vector<uint32_t> rgba(size_t(width) * height);
+  ASSERT_EQ(TIFFReadRGBAImageOriented(tiff, width, height, rgba.data(), ORIENTATION_TOPLEFT, 0), 1);
+  TIFFClose(tiff);
+  ASSERT_EQ(image->width, int32_t(width));
+  ASSERT_EQ(image->height, int32_t(height));
+
+  ChannelService& channels = *host.host().services().channel;
+  const Rect32 whole{0, 0, int32_t(height), int32_t(width)};
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    std::vector<uint8_t> plane(size_t(width) * height);
+    ASSERT_EQ(channels.ReadChannelRect(image->channels[k].channel, &whole, plane.data(), int32_t(width), 1), 0);
+    int differing = 0;
+    for (size_t i = 0; i < plane.size(); ++i) differing += plane[i] != uint8_t(rgba[i] >> (8 * k));
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 }  // namespace
