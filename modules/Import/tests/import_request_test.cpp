@@ -21,6 +21,7 @@
 #include "host/tools.h"
 #include "host/ui.h"
 #include "import_request.h"
+#include "import_status.h"
 #include "import_test_support.h"
 #include "sdk/file_messages.h"
 #include "sdk/fourcc.h"
@@ -213,6 +214,24 @@ TEST_F(RequestTest, DamagedScriptsNeverPassForSuccessNorLeaveAnythingBehind) {
       check(flipped, false);
     }
   }
+}
+
+// The error text may hold 511 characters; the host's field takes what fits
+// and the words after it stay as they were.
+TEST(FinishImportTest, ALongErrorTextIsCutToTheRecordsField) {
+  lm::import::SetImportStatus(0);
+  const std::string text(600, 'e');
+  lm::import::SetImportErrorText(text.c_str());
+  EXPECT_EQ(lm::import::GetImportErrorText().size(), 511u);
+  FileRecord record{};
+  record.word288 = 0x5A5A5A5A;
+  lm::import::FinishImport(record, 14);
+  EXPECT_EQ(record.status, -1);
+  const std::string field(record.text + 2);
+  EXPECT_EQ(field, std::string(sizeof record.text - 3, 'e'));
+  EXPECT_EQ(record.word288, 0x5A5A5A5Au);
+  lm::import::ClearImportErrorText();
+  lm::import::SetImportStatus(0);
 }
 
 TEST(MapKitErrorTest, EveryCodeMapsAndOnlyTheFineOnesToNothing) {
