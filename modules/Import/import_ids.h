@@ -14,11 +14,29 @@ inline constexpr int32_t kStringTypeDetector = 534;   // "imstype.dll"
 // Messages and buttons.
 inline constexpr int32_t kMessageNoDriver = 701;
 inline constexpr int32_t kMessageMissingFilter = 702;
+inline constexpr int32_t kMessageCancelQuestion = 703;
+inline constexpr int32_t kButtonCancel = 704;
 inline constexpr int32_t kButtonContinue = 706;
 inline constexpr int32_t kButtonOk = 707;
+inline constexpr int32_t kMessageLoadFailed = 708;
 inline constexpr int32_t kMessageNoMemory = 709;
 inline constexpr int32_t kMessageBadData = 710;
+inline constexpr int32_t kMessageFilterError = 711;
+inline constexpr int32_t kMessageEncryptedPdf = 712;
+inline constexpr int32_t kMessageInvalidFormat = 713;
+inline constexpr int32_t kMessageMeshObjects = 714;
+inline constexpr int32_t kMessageFileInUse = 715;
+inline constexpr int32_t kMessageType3Fonts = 716;
+inline constexpr int32_t kMessageEmbeddedFonts = 717;
+inline constexpr int32_t kMessageType3AndEmbeddedFonts = 718;
+inline constexpr int32_t kMessageVersionUnsupported = 719;
+inline constexpr int32_t kMessagePdfEncodedAi = 720;
+inline constexpr int32_t kMessageProgressiveJpeg = 721;
+inline constexpr int32_t kMessageTiff16Bit = 722;
 inline constexpr int32_t kTitleCadOptions = 723;
+inline constexpr int32_t kMessageInterpolatedImages = 724;
+inline constexpr int32_t kMessageUninterpreted = 725;
+inline constexpr int32_t kMessagePngImages = 726;
 
 // The units dialog of CAD imports.
 inline constexpr int16_t kCadOptionsDialog = 1003;

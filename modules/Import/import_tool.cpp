@@ -2,6 +2,7 @@
 
 #include "format_registration.h"
 #include "format_table.h"
+#include "import_request.h"
 #include "sdk/file_messages.h"
 #include "sdk/messages.h"
 #include "shell/module_globals.h"
@@ -72,6 +73,11 @@ int32_t CLMIOFilterTool::OnQuit(int32_t, uint32_t, void*) {
   Suites().ReleaseSuites(kAllSuites);
   Suites().broker = nullptr;
   return 1;
+}
+
+int32_t CLMIOFilterTool::OnFileImport(int32_t, uint32_t, void* data) {
+  if (data != nullptr) RunFileImport(*static_cast<FileRecord*>(data));
+  return 0;
 }
 
 int32_t CLMIOFilterTool::OnFileExport(int32_t, uint32_t, void*) { return 0; }

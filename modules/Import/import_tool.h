@@ -52,6 +52,8 @@ class CLMIOFilterTool : public CLMIOToolBase {
   // Hands the suites back: the host that gave them goes with the module.
   int32_t OnQuit(int32_t toolId, uint32_t code, void* data) override;
   int32_t HandleMessage() override;
+  // Imports the file of the host's file record and reports into it.
+  int32_t OnFileImport(int32_t toolId, uint32_t code, void* data) override;
   // The module exports nothing.
   int32_t OnFileExport(int32_t toolId, uint32_t code, void* data) override;
 

@@ -19,6 +19,7 @@
 #include "host_objects.h"
 #include "image_cell_array.h"
 #include "sdk/draw_port.h"
+#include "text_def.h"
 
 namespace lm::import {
 
@@ -187,9 +188,13 @@ struct CAttributes {
   InterpolatedInterior interpolated;
 };
 
-// A segment the stream has defined: the object it built and its rectangle.
+// A segment the stream has defined: whether it was begun inside a picture,
+// the object it built, its name and its rectangle (two mapped corners).
+// The host objects it collected go only when the stream reader drops it.
 struct SegmentEntry {
+  int32_t nested = 0;
   obj::CObjBase builder;
+  std::string name;
   DRect rect;
 };
 using SegmentMap = std::map<int32_t, SegmentEntry>;
@@ -284,6 +289,7 @@ class CPicture : public CPictureDesc, public CControlAtt, public CAttributes {
   std::deque<CGroupDef> groupStack;
   uint8_t guideLayerFlag = 0;
   std::unique_ptr<CImageCellArray> currentImage;
+  CTextDef textDef;
 
  private:
   double ScaledWidth(double width, bool cadMinimum) const;

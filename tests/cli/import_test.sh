@@ -18,4 +18,34 @@ check import-hpgl 0 '^ +import +45  HPGL \(\*\.HGL;\*\.HPGL\)  \*\.HGL;\*\.HPGL$
 rows=$(awk "/^'ioft'/ {on = 1; next} /^'/ {on = 0} on && /^ +import/ {print \$2}" <<<"$listing" | tr '\n' ' ')
 check import-rows 0 "^$(seq -s ' ' 29 60) \$" -- echo "$rows"
 
+# A drawing the stand-in kit replays: two pictures, two pages named as the
+# script names them.
+compile=$(dirname "$lumaro")/gdsf-compile
+fixtures=$root/modules/Import/tests/data
+if [ ! -x "$compile" ]; then
+  skip import-convert "the build has no gdsf-compile"
+else
+  "$compile" "$fixtures/two_pictures.gdsf.txt" "$work/fixture.drw"
+  check convert-drw 0 '' -- run convert "$work/fixture.drw" "$work/doc.json"
+  pages=$(python3 -c 'import json, sys; print(",".join(p["name"] for p in json.load(open(sys.argv[1]))["pages"]))' \
+    "$work/doc.json" 2>&1)
+  check convert-drw-pages 0 '^Plan,Elevation$' -- echo "$pages"
+  # A script that names no filter reads through the filter of any row.
+  grep -v '^filter' "$fixtures/two_pictures.gdsf.txt" >"$work/any.txt"
+  "$compile" "$work/any.txt" "$work/any.hgl"
+  for ext in hgl dxf ai pdf; do
+    cp "$work/any.hgl" "$work/any.$ext"
+    check "convert-$ext" 0 '' -- run convert "$work/any.$ext" "$work/any_$ext.json"
+  done
+  # A cut drawing fails with the module's sentence on one line and writes nothing.
+  head -c 100 "$work/fixture.drw" >"$work/cut.drw"
+  check convert-cut 1 '^lumaro: .*cut\.drw: The file cannot be opened\. It might be saved in the wrong version or contain unsupported data\.$' \
+    -- run convert "$work/cut.drw" "$work/cut.json"
+  check convert-cut-no-output 0 '^absent$' -- bash -c "[ -e '$work/cut.json' ] && echo present || echo absent"
+  # A drawing of another filter under this row's extension is refused as such.
+  cp "$work/fixture.drw" "$work/other.ppt"
+  check convert-other 1 'other\.ppt: not recognised by its importer$' -- run convert "$work/other.ppt" "$work/other.json"
+  check convert-other-no-output 0 '^absent$' -- bash -c "[ -e '$work/other.json' ] && echo present || echo absent"
+fi
+
 finish
