@@ -7,6 +7,7 @@ packages=(
   libbenchmark-dev
   libpixman-1-dev libopencv-imgproc-dev libmagickcore-6.q16-dev
   libgdal-dev
+  libwmf-dev
   hyperfine python3-cairo
 )
 SUDO=""
