@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "apply_attributes.h"
+#include "fine_kerning.h"
+#include "fontstyler_ids.h"
 #include "fontstyler_fixture.h"
 #include "host/undo.h"
 #include "read_attributes.h"
@@ -241,6 +243,33 @@ TEST_F(ApplyAttributes, BoldInEditIsOneStepThatUndoesByteForByte) {
   EXPECT_EQ(RunBytes(At(kFirst)), plain);
   ASSERT_EQ(undo.RedoStep(), 0);
   EXPECT_EQ(RunBytes(At(kFirst)), bold);
+}
+
+// Fine kerning adds its step to each selected character's own kerning, as
+// one undo record.
+TEST_F(ApplyAttributes, FineKerningAddsToEachSelectedCharacter) {
+  json text = TextObject(72, "Kern me", {{0, false}, {2, true}});
+  text["content"]["styles"][1]["kerning"] = 1.0;
+  Open(DocumentOf({text}));
+  Edit(kFirst, 1, 4);
+  EndEdit();
+  const std::vector<uint8_t> before = RunBytes(At(kFirst));
+  Edit(kFirst, 1, 4);
+  lm::host::Undo& undo = host_.host().undo();
+  undo.BeginGroup();
+  FineKerningCommand(kCmdLoosen);
+  undo.EndGroup(0);
+  int32_t start = -1, end = -1;
+  procs().GetTextSelectionRange(&globals().hostContext->activeText, &start, &end);
+  EXPECT_EQ(start, 1);
+  EXPECT_EQ(end, 4);
+  EndEdit();
+  const std::vector<lm::TextStyle> styles = CharStyles(At(kFirst));
+  const double expected[] = {0, 0.25, 1.25, 1.25, 1.0, 1.0, 1.0};
+  ASSERT_EQ(styles.size(), 7u);
+  for (size_t i = 0; i < styles.size(); ++i) EXPECT_EQ(styles[i].kerning, lm::DoubleToFixed(expected[i])) << i;
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(RunBytes(At(kFirst)), before);
 }
 
 class PluginOwner : public ApplyAttributes {

@@ -168,9 +168,15 @@ TEST_F(TypeModuleTest, TheSettingsWordAndTheRulersMessageFollowThePanes) {
   Send(TM_SHOW_RULER_PANES, reinterpret_cast<void*>(1));
   EXPECT_EQ(WrittenPaneWord(), 1u);
 
-  // A read word waits for the next opening of a document.
+  // A read word waits for the next opening of a document that has the
+  // module's block, and lays its panes out then.
+  Command(kCmdTextRuler);
+  EXPECT_EQ(WrittenPaneWord(), 0u);
   const std::vector<uint8_t> stored = {3, 0, 0, 0};
   EXPECT_TRUE(host_.host().files().ReadStream(tool_, lm::host::StreamFamily::Settings, 0, stored).ok);
+  EXPECT_EQ(WrittenPaneWord(), 0u);
+  host_.host().procs().BroadcastMessage(lm::TM_NOTIFY_DOCUMENT_OPENED, nullptr);
+  EXPECT_EQ(WrittenPaneWord(), 3u);
 }
 
 TEST_F(TypeModuleTest, ADefaultRecordOfAnotherFormIsReportedAndLeftAlone) {
