@@ -7,8 +7,8 @@
 
 #include "apply_attributes.h"
 #include "fine_kerning.h"
-#include "fontstyler_ids.h"
 #include "fontstyler_fixture.h"
+#include "fontstyler_ids.h"
 #include "host/undo.h"
 #include "read_attributes.h"
 #include "sdk/fixed.h"
