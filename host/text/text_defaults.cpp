@@ -31,6 +31,13 @@ void PublishTextBoxInk(const DocumentText& defaults) {
   if (HostContext* context = CurrentHost().globals().hostContext) context->defaultTextInk = InkRef(defaults.textBoxInk);
 }
 
+// Inside a style change (BeginTextStyleChange ... End) the module that
+// brackets it tells the change once when it is done; alone, each change of a
+// default is told.
+void NotifyOutsideStyleChange() {
+  if (T().styleChangeDepth() == 0) T().NotifyAttributesChanged();
+}
+
 void GetDefaultTextStyle(TextStyle* style) {
   if (!Fits(style)) return;
   *style = Defaults().defaultStyle;
@@ -46,7 +53,7 @@ void SetDefaultTextStyle(uint32_t mask, const TextStyle* style) {
   if (std::memcmp(&next, &defaults.defaultStyle, sizeof next) == 0) return;
   defaults.defaultStyle = next;
   HoldDefaultInks(defaults);
-  T().NotifyAttributesChanged();
+  NotifyOutsideStyleChange();
 }
 
 int32_t GetDefaultParagraphFormat(ParagraphFormat* format) {
@@ -63,7 +70,7 @@ void SetDefaultParagraphFormat(uint32_t mask, const ParagraphFormat* format) {
   next.inUse = 0;
   if (std::memcmp(&next, &defaults.defaultFormat, sizeof next) == 0) return;
   defaults.defaultFormat = next;
-  T().NotifyAttributesChanged();
+  NotifyOutsideStyleChange();
 }
 
 void LockDefaultTabs() { ++Defaults().rulerLocks; }

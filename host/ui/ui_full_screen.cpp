@@ -87,8 +87,18 @@ bool Ui::AddAccelerators(InstanceHandle instance, int32_t tableId, uint32_t owne
     if (blob.id != uint32_t(tableId) || std::strcmp(blob.type, kAcceleratorTableType) != 0) continue;
     if (blob.size % sizeof(AcceleratorEntry) != 0) return false;
     const auto* entries = static_cast<const AcceleratorEntry*>(blob.data);
-    std::erase_if(accelerators_, [&](const Accelerator& known) { return known.owner == owner; });
-    for (size_t i = 0; i < blob.size / sizeof(AcceleratorEntry); ++i) accelerators_.push_back({owner, entries[i]});
+    const size_t count = blob.size / sizeof(AcceleratorEntry);
+    // A key of the owner means the command of its latest table; the owner's
+    // other keys, from its other tables, stay.
+    std::erase_if(accelerators_, [&](const Accelerator& known) {
+      if (known.owner != owner) return false;
+      for (size_t i = 0; i < count; ++i) {
+        if (entries[i].virtualKey == known.entry.virtualKey && entries[i].modifiers == known.entry.modifiers)
+          return true;
+      }
+      return false;
+    });
+    for (size_t i = 0; i < count; ++i) accelerators_.push_back({owner, entries[i]});
     return true;
   }
   return false;

@@ -1,0 +1,75 @@
+// The numbers the type module shares between its resources and its code.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/fourcc.h"
+
+namespace lm::fontstyler {
+
+inline constexpr uint32_t kTypeOwner = FourCC("type");
+
+// Menu commands (TM_MENU_COMMAND numbers).
+inline constexpr int32_t kCmdTypeDialog = 1;
+inline constexpr int32_t kCmdTypePalette = 100;
+inline constexpr int32_t kCmdTighten = 2;
+inline constexpr int32_t kCmdLoosen = 3;
+inline constexpr int32_t kCmdConfigureKerning = 4;
+inline constexpr int32_t kCmdTextRuler = 53;
+inline constexpr int32_t kCmdVerticalRuler = 54;
+
+// Host command numbers and host menus of the commands.
+inline constexpr uint32_t kHostCmdType = 11212;
+inline constexpr uint32_t kHostCmdTighten = 13055;
+inline constexpr uint32_t kHostCmdLoosen = 13056;
+inline constexpr uint32_t kHostCmdConfigure = 13057;
+inline constexpr uint32_t kHostCmdTextRuler = 15009;
+inline constexpr uint32_t kHostCmdVerticalRuler = 15034;
+inline constexpr int32_t kMenuLinks = 1042;
+inline constexpr int32_t kMenuPalettes = 1250;
+inline constexpr int32_t kMenuType = 10113;
+inline constexpr int32_t kMenuText = 1152;
+
+// Accelerator tables.
+inline constexpr int32_t kKeysTypeDialog = 1050;
+inline constexpr int32_t kKeysTighten = 1051;
+inline constexpr int32_t kKeysLoosen = 1052;
+inline constexpr int32_t kKeysTextRuler = 55;
+inline constexpr int32_t kKeysVerticalRuler = 56;
+
+// Strings.
+inline constexpr int32_t kStrVerticalRuler = 1075;
+inline constexpr int32_t kStrTextRuler = 1018;
+inline constexpr int32_t kStrTypeDialog = 1020;
+inline constexpr int32_t kStrTighten = 19427;
+inline constexpr int32_t kStrLoosen = 19428;
+inline constexpr int32_t kStrConfigure = 19429;
+inline constexpr int32_t kStrStoredRecordRefused = 19440;
+inline constexpr int32_t kHostStrTypePalette = 30060;
+
+// Preference blocks of owner 'type'.
+inline constexpr int32_t kPrefDefaults = 1;
+inline constexpr int32_t kPrefDialogState = 2;
+inline constexpr int32_t kPrefFineKerning = 3;
+
+// Shared slots of owner 'type'.
+inline constexpr int32_t kSlotPanes = 0;
+inline constexpr int32_t kSlotRuler = 1;
+inline constexpr int32_t kSlotEditState = 2;
+
+// Action ids of owner 'type'.
+inline constexpr uint32_t kActionPlain = 26384;
+inline constexpr uint32_t kActionBold = 26385;
+inline constexpr uint32_t kActionSubscript = 26394;
+inline constexpr uint32_t kActionRaise = 26395;
+inline constexpr uint32_t kActionApplySettings = 26400;
+inline constexpr uint32_t kActionLeading = 26401;
+inline constexpr uint32_t kActionKerning = 26402;
+inline constexpr uint32_t kActionTighten = 26405;
+inline constexpr uint32_t kActionLoosen = 26406;
+inline constexpr uint32_t kActionFineKerning = 26407;
+
+// The document-window panes' ruler message.
+inline constexpr uint32_t TM_SHOW_RULER_PANES = FourCC("RLRS");
+
+}  // namespace lm::fontstyler

@@ -1,0 +1,196 @@
+// The type module as the host sees it: what TM_INIT registers, the menu
+// messages, recorded steps, the settings stream of its panes and the rulers
+// message.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fontstyler_ids.h"
+#include "host/alerts.h"
+#include "host/files.h"
+#include "host/ui.h"
+#include "host_testing/module_host.h"
+#include "sdk/procs/ui_types.h"
+#include "sdk/sdk.h"
+#include "sdk/services/action_service.h"
+
+namespace {
+
+using namespace lm::fontstyler;
+
+class TypeModuleTest : public testing::Test {
+ protected:
+  void Start(bool doubleByte = false) {
+    host_.host().globals().doubleByteText = doubleByte ? 1 : 0;
+    host_.Start({"fontstyler"});
+    tool_ = host_.tools().Find(kTypeOwner);
+    ASSERT_GE(tool_, 0);
+  }
+  // The module's command items by number.
+  std::map<int32_t, lm::MenuNode*> Commands() {
+    std::map<int32_t, lm::MenuNode*> items;
+    for (const lm::host::HostMenu& menu : host_.host().ui().hostMenus()) {
+      for (lm::MenuNode* item : menu.items) {
+        if (item->owner == kTypeOwner) items[item->number] = item;
+      }
+    }
+    return items;
+  }
+  int32_t Send(uint32_t code, void* data) { return host_.Send(tool_, code, data); }
+  void Command(int32_t number) {
+    lm::MenuCommandRecord record{Commands()[number], number};
+    Send(lm::TM_MENU_COMMAND, &record);
+  }
+  lm::PaneStateRecord PaneState() {
+    lm::PaneStateRecord state{-1, -1, -1, -1};
+    Send(lm::TM_GET_PANE_STATE, &state);
+    return state;
+  }
+  uint32_t WrittenPaneWord() {
+    const lm::host::StreamResult written = host_.host().files().WriteStream(tool_, lm::host::StreamFamily::Settings, 0);
+    EXPECT_TRUE(written.ok);
+    uint32_t word = 0xFFFFFFFF;
+    EXPECT_EQ(written.bytes.size(), sizeof word);
+    if (written.bytes.size() == sizeof word) std::memcpy(&word, written.bytes.data(), sizeof word);
+    return word;
+  }
+  lm::Fixed StoredStep() {
+    lm::HostProcs& procs = host_.host().procs();
+    const lm::PrefBlock block = procs.FindPrefBlock(kTypeOwner, kPrefFineKerning, 4);
+    lm::Fixed step = 0;
+    if (block != 0) std::memcpy(&step, procs.GetPrefBlockData(block), sizeof step);
+    return step;
+  }
+
+  lm::testing::ModuleHost host_;
+  int16_t tool_ = -1;
+};
+
+class StartTest : public TypeModuleTest, public testing::WithParamInterface<bool> {};
+
+// Without double-byte text there is no vertical ruler command nor its keys.
+TEST_P(StartTest, RegistersItsCommandsAndKeys) {
+  const bool doubleByte = GetParam();
+  Start(doubleByte);
+  std::vector<int32_t> numbers;
+  for (const auto& [number, item] : Commands()) numbers.push_back(number);
+  const std::vector<int32_t> expected =
+      doubleByte ? std::vector<int32_t>{1, 2, 3, 4, 53, 54, 100} : std::vector<int32_t>{1, 2, 3, 4, 53, 100};
+  EXPECT_EQ(numbers, expected);
+  // Each table's key reaches its command (none of them acts without a document).
+  lm::host::Ui& ui = host_.host().ui();
+  constexpr uint32_t kCtrl = lm::kModifierControl, kAlt = lm::kModifierAlt, kShift = lm::kModifierShift;
+  EXPECT_TRUE(ui.ChooseAccelerator('T', kCtrl));
+  EXPECT_TRUE(ui.ChooseAccelerator(0x25 /* left */, kAlt | kShift | kCtrl));
+  EXPECT_TRUE(ui.ChooseAccelerator(0x27 /* right */, kAlt | kShift | kCtrl));
+  EXPECT_TRUE(ui.ChooseAccelerator('T', kCtrl | kAlt));
+  EXPECT_EQ(ui.ChooseAccelerator('W', kCtrl | kAlt), doubleByte);
+  EXPECT_EQ(Commands()[100]->hostCommand, int32_t(kHostCmdType));
+  EXPECT_EQ(Commands()[100]->text, "Type Palette");
+}
+
+INSTANTIATE_TEST_SUITE_P(DoubleByte, StartTest, testing::Bool());
+
+TEST_F(TypeModuleTest, FineKerningTextsCarryTheStep) {
+  Start();
+  EXPECT_EQ(Commands()[kCmdTighten]->text, "&Tighten Fine Kerning 0.25\tAlt+Shift+Ctrl+Left Arrow");
+  EXPECT_EQ(Commands()[kCmdLoosen]->text, "L&oosen Fine Kerning 0.25\tAlt+Shift+Ctrl+Right Arrow");
+  EXPECT_EQ(Commands()[kCmdConfigureKerning]->text, "&Configure Fine Kerning...");
+  EXPECT_EQ(StoredStep(), 0x4000);
+
+  // A played Set Fine Kerning step of 0.5 point keeps 0x8000 and shows it.
+  double half = 0.5;
+  lm::ActionPerformRecord perform{kActionFineKerning, &half, sizeof half, 0};
+  EXPECT_EQ(Send(lm::TM_ACTION_PERFORM, &perform), 1);
+  EXPECT_EQ(StoredStep(), 0x8000);
+  EXPECT_EQ(Commands()[kCmdTighten]->text, "&Tighten Fine Kerning 0.50\tAlt+Shift+Ctrl+Left Arrow");
+  EXPECT_EQ(Commands()[kCmdLoosen]->text, "L&oosen Fine Kerning 0.50\tAlt+Shift+Ctrl+Right Arrow");
+}
+
+TEST_F(TypeModuleTest, WithoutADocumentTheCommandsAreDisabled) {
+  Start();
+  for (int32_t number : {1, 100, 2, 3, 4, 53}) {
+    lm::MenuNode* item = Commands()[number];
+    item->enabled = true;
+    lm::MenuCommandRecord record{item, number};
+    EXPECT_EQ(Send(lm::TM_MENU_ENABLE, &record), 0);
+    EXPECT_FALSE(item->enabled) << number;
+  }
+  host_.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  lm::MenuCommandRecord record{Commands()[2], 2};
+  Send(lm::TM_MENU_ENABLE, &record);
+  EXPECT_TRUE(Commands()[2]->enabled);
+}
+
+TEST_F(TypeModuleTest, StepsOfTheWrongSizeAreRefusedOnceAndNotReplayedOnesFail) {
+  Start();
+  size_t alerts = host_.host().alerts().shown().size();
+  int32_t on[2] = {1, 1};
+  for (lm::ActionPerformRecord perform :
+       {lm::ActionPerformRecord{kActionBold, on, 8, 0}, lm::ActionPerformRecord{kActionKerning, on, 4, 0},
+        lm::ActionPerformRecord{kActionFineKerning, nullptr, 8, 0}}) {
+    EXPECT_EQ(Send(lm::TM_ACTION_PERFORM, &perform), 1);
+    EXPECT_EQ(host_.host().alerts().shown().size(), ++alerts) << perform.actionId;
+  }
+  EXPECT_EQ(StoredStep(), 0x4000);
+
+  lm::ActionPlayRecord play{1, kActionApplySettings, nullptr, 0};
+  EXPECT_EQ(Send(lm::TM_ACTION_PLAY, &play), 1);
+  EXPECT_EQ(play.result, -1);
+}
+
+TEST_F(TypeModuleTest, TheSettingsWordAndTheRulersMessageFollowThePanes) {
+  Start();
+  host_.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  EXPECT_EQ(WrittenPaneWord(), 0u);
+  Command(kCmdTextRuler);
+  EXPECT_EQ(WrittenPaneWord(), 1u);
+  Command(kCmdVerticalRuler);
+  EXPECT_EQ(WrittenPaneWord(), 3u);
+
+  Send(TM_SHOW_RULER_PANES, nullptr);
+  lm::PaneStateRecord state = PaneState();
+  EXPECT_EQ(state.paletteShown, 0);
+  EXPECT_EQ(state.verticalRulerShown, 0);
+  EXPECT_EQ(WrittenPaneWord(), 0u);
+  Send(TM_SHOW_RULER_PANES, reinterpret_cast<void*>(1));
+  state = PaneState();
+  EXPECT_EQ(state.paletteShown, 1);
+  EXPECT_EQ(state.verticalRulerShown, 1);
+
+  // Only the palette shown: the rulers bring back only the palette.
+  Command(kCmdVerticalRuler);
+  EXPECT_EQ(WrittenPaneWord(), 1u);
+  Send(TM_SHOW_RULER_PANES, nullptr);
+  Send(TM_SHOW_RULER_PANES, reinterpret_cast<void*>(1));
+  EXPECT_EQ(WrittenPaneWord(), 1u);
+
+  // A read word waits for the next opening of a document that has the
+  // module's block, and lays its panes out then.
+  Command(kCmdTextRuler);
+  EXPECT_EQ(WrittenPaneWord(), 0u);
+  const std::vector<uint8_t> stored = {3, 0, 0, 0};
+  EXPECT_TRUE(host_.host().files().ReadStream(tool_, lm::host::StreamFamily::Settings, 0, stored).ok);
+  EXPECT_EQ(WrittenPaneWord(), 0u);
+  host_.host().procs().BroadcastMessage(lm::TM_NOTIFY_DOCUMENT_OPENED, nullptr);
+  EXPECT_EQ(WrittenPaneWord(), 3u);
+}
+
+TEST_F(TypeModuleTest, ADefaultRecordOfAnotherFormIsReportedAndLeftAlone) {
+  lm::HostProcs& procs = host_.host().procs();
+  const lm::PrefBlock block = procs.NewPrefBlock(kTypeOwner, kPrefDefaults);
+  ASSERT_NE(block, 0);
+  ASSERT_NE(procs.SetPrefBlockSize(block, 600), 0);
+  std::memset(procs.GetPrefBlockData(block), 0x5A, 600);
+  Start();
+  EXPECT_EQ(host_.host().alerts().shown().size(), 1u);
+  const lm::PrefBlock after = procs.FindPrefBlock(kTypeOwner, kPrefDefaults, lm::kAnyPrefBlockSize);
+  ASSERT_NE(after, 0);
+  EXPECT_EQ(procs.GetPrefBlockSize(after), 600);
+  EXPECT_EQ(static_cast<const uint8_t*>(procs.GetPrefBlockData(after))[599], 0x5A);
+}
+
+}  // namespace

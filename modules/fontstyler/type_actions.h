@@ -1,0 +1,12 @@
+// Recorded steps of owner 'type' arriving as TM_ACTION_PERFORM (from stored
+// data) and TM_ACTION_PLAY (from a descriptor).
+#pragma once
+
+#include "sdk/services/action_service.h"
+
+namespace lm::fontstyler {
+
+void PerformTypeAction(const ActionPerformRecord& record);
+void PlayTypeAction(ActionPlayRecord& record);
+
+}  // namespace lm::fontstyler

@@ -1,0 +1,51 @@
+// The panes the type module docks into each document window (the Type
+// palette with its text ruler, and the vertical text ruler): which are shown
+// in the current document, the word that stores that with the document, and
+// the ruler messages that hide and bring them back.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/sdk.h"
+
+namespace lm::fontstyler {
+
+// The pane state of one document (shared slot 'type' 0).
+struct PaneState {
+  int32_t paletteShown;
+  int32_t verticalRulerShown;
+  // What the last hiding by the rulers message found shown.
+  int32_t savedPaletteShown;
+  int32_t savedVerticalRulerShown;
+};
+
+inline constexpr uint32_t kPanePalette = 0x1;
+inline constexpr uint32_t kPaneVerticalRuler = 0x3;
+
+// The current document's pane state, made when `make` (null without one).
+PaneState* CurrentPaneState(bool make);
+// The stored word: bit 0 the palette, bits 0 and 1 the vertical ruler too.
+uint32_t CurrentPaneFlags();
+// Shows exactly the panes the word names (the vertical ruler needs the palette).
+void TogglePanes(uint32_t flags);
+
+// The ruler commands 53 (the palette with its text ruler) and 54 (the vertical ruler).
+void ToggleRulerCommand(int32_t command);
+// TM_SHOW_RULER_PANES: 0 hides the panes and remembers them, else brings
+// back exactly those.
+void ShowRulerPanes(bool show);
+// TM_GET_PANE_STATE.
+void GetPaneState(void* record);
+
+// The settings stream of a document.
+void SettingsSize(void* record);
+void SettingsWrite(void* record);
+void SettingsRead(void* record);
+void SettingsSwap(void* record);
+
+// Listeners: a document opened (its stored panes laid out) and closing (its
+// slot blocks freed).
+int32_t TrackDocumentPanes(ProcRecord* record, int32_t word, uint32_t code, void* data);
+int32_t DropDocumentPanes(ProcRecord* record, int32_t word, uint32_t code, void* data);
+
+}  // namespace lm::fontstyler

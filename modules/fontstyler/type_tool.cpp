@@ -1,0 +1,191 @@
+// Start of the type module and its menu commands.
+#include "type_tool.h"
+
+#include <cstring>
+#include <string>
+
+#include "fine_kerning.h"
+#include "fontstyler_ids.h"
+#include "sdk/procs/ui_types.h"
+#include "sdk/services/undo_service.h"
+#include "sdk/tool_string.h"
+#include "shell/guard.h"
+#include "shell/module_globals.h"
+#include "type_panes.h"
+
+namespace lm::fontstyler {
+namespace {
+
+// A command item from the zero-filled host record; null when not made.
+MenuHandle MakeCommand(int32_t command, const std::string& text, uint32_t hostCommand) {
+  CommandItemRecord record{};
+  record.appInstance = ModuleHostGlobals->appInstance;
+  record.text = text.c_str();
+  record.owner = kTypeOwner;
+  record.number = uint32_t(command);
+  record.one = 1;
+  record.command = hostCommand;
+  return Host().NewCommandItem(&record);
+}
+
+std::string StringOf(int32_t id) {
+  ToolString text;
+  text.FromResource(id);
+  return text.Text();
+}
+
+// Places a made command; its accelerators follow only when it was placed.
+void Place(MenuHandle item, int32_t menu, int32_t keys) {
+  if (item == nullptr || Host().AddToHostMenu(menu, item) == 0) return;
+  if (keys != 0) Host().RegisterAccelerators(ModuleInstance, keys, kTypeOwner);
+}
+
+void Listen(HostProc procedure, std::initializer_list<uint32_t> codes) {
+  Listener* listener = Host().NewListenerWithHandler(procedure, 0);
+  if (listener == nullptr) return;
+  for (uint32_t code : codes) Host().ListenForMessage(code, listener);
+}
+
+// The default record of preference block ('type', 1): used only when it has
+// exactly the stored form; a block of another form is left as it is.
+void LoadDefaults(TypeModule& module) {
+  HostProcs& host = Host();
+  TypeAttributes record = DefaultTypeAttributes();
+  const PrefBlock block = host.FindPrefBlock(kTypeOwner, kPrefDefaults, kAnyPrefBlockSize);
+  if (block != 0) {
+    const int32_t size = host.GetPrefBlockSize(block);
+    const auto* data = static_cast<const uint8_t*>(host.GetPrefBlockData(block));
+    std::optional<TypeAttributes> stored;
+    if (data != nullptr && size > 0) stored = DecodeTypeAttributes({data, size_t(size)});
+    if (stored) {
+      record = *stored;
+    } else {
+      ReportRefusedRecord();
+    }
+  } else if (const PrefBlock made = host.NewPrefBlock(kTypeOwner, kPrefDefaults); made != 0) {
+    if (host.SetPrefBlockSize(made, int32_t(kTypeAttributesSize)) != 0) {
+      const auto bytes = EncodeTypeAttributes(record);
+      std::memcpy(host.GetPrefBlockData(made), bytes.data(), bytes.size());
+    } else {
+      host.DeletePrefBlock(made);
+    }
+  }
+  ClearChanged(record);
+  record.charStyleId = record.paraStyleId = 0;
+  record.fillInk = record.frameInk = record.frameStroke = 0;
+  record.hasTabs = record.tabsKnown = 0;
+  record.verticalText = 0;
+  module.defaults = record;
+}
+
+// The Type dialog's state block, {open, -, top, left}.
+void EnsureDialogState() {
+  HostProcs& host = Host();
+  if (host.FindPrefBlock(kTypeOwner, kPrefDialogState, 6) != 0) return;
+  const PrefBlock block = host.NewPrefBlock(kTypeOwner, kPrefDialogState);
+  if (block == 0) return;
+  if (host.SetPrefBlockSize(block, 6) == 0) {
+    host.DeletePrefBlock(block);
+    return;
+  }
+  uint8_t state[6] = {};  // open 0, then top 50 and left 300 in the host's byte order
+  const int16_t top = 50, left = 300;
+  std::memcpy(state + 2, &top, sizeof top);
+  std::memcpy(state + 4, &left, sizeof left);
+  std::memcpy(host.GetPrefBlockData(block), state, sizeof state);
+}
+
+}  // namespace
+
+TypeModule& Module() {
+  static TypeModule module;
+  return module;
+}
+
+void InUndoGroup(const std::function<void()>& change) {
+  UndoService* undo = Services().undo;
+  if (undo == nullptr) return;
+  const int32_t status = undo->BeginUndoGroup();
+  if (status == 0) change();
+  undo->EndUndoGroup(status);
+}
+
+void ReportRefusedRecord() {
+  ToolString message;
+  message.FromResource(kStrStoredRecordRefused);
+  Host().ShowAlert(message, ToolString("OK"), ToolString(nullptr), ToolString(nullptr));
+}
+
+bool InitTypeTool(ToolParams& params) {
+  HostProcs& host = Host();
+  TypeModule& module = Module();
+  module.data = static_cast<TypeToolData*>(host.AllocMemBlock(sizeof(TypeToolData), 0x42));
+  if (module.data == nullptr) return false;
+  TypeToolData& data = *module.data;
+  data.rulerSnapshotStyle = int32_t(uint32_t(uint16_t(-3)));
+  data.paletteMode = 0;
+  data.typeDialogWindow = nullptr;
+  params.toolData = reinterpret_cast<uintptr_t>(module.data);
+  host.RegisterToolCode(kTypeOwner);
+  data.tabBlockSlot = host.NewSharedSlot(kTypeOwner, kSlotRuler, 0);
+  data.typeDialogListening = 0;
+
+  MenuHandle dialog = MakeCommand(kCmdTypeDialog, StringOf(kStrTypeDialog), kHostCmdType);
+  bool dialogPlaced = false;
+  if (dialog != nullptr) dialogPlaced = host.AddToHostMenu(kMenuLinks, dialog) != 0;
+  if (MenuHandle palette = MakeCommand(kCmdTypePalette, StringOf(kHostStrTypePalette), kHostCmdType)) {
+    host.AddToHostMenu(kMenuPalettes, palette);
+  }
+  if (dialogPlaced) host.RegisterAccelerators(ModuleInstance, kKeysTypeDialog, kTypeOwner);
+  module.tightenItem = MakeCommand(kCmdTighten, InsertFineKerningStep(StringOf(kStrTighten)), kHostCmdTighten);
+  Place(module.tightenItem, kMenuType, kKeysTighten);
+  module.loosenItem = MakeCommand(kCmdLoosen, InsertFineKerningStep(StringOf(kStrLoosen)), kHostCmdLoosen);
+  Place(module.loosenItem, kMenuType, kKeysLoosen);
+  Place(MakeCommand(kCmdConfigureKerning, StringOf(kStrConfigure), kHostCmdConfigure), kMenuType, 0);
+  EnsureDialogState();
+  return true;
+}
+
+void InitTypeToolDefaults() {
+  HostProcs& host = Host();
+  TypeModule& module = Module();
+  LoadDefaults(module);
+  MenuHandle ruler = MakeCommand(kCmdTextRuler, StringOf(kStrTextRuler), kHostCmdTextRuler);
+  const bool doubleByte = ModuleHostGlobals->doubleByteText != 0;
+  MenuHandle vertical =
+      doubleByte ? MakeCommand(kCmdVerticalRuler, StringOf(kStrVerticalRuler), kHostCmdVerticalRuler) : nullptr;
+  Place(ruler, kMenuText, kKeysTextRuler);
+  Place(vertical, kMenuText, kKeysVerticalRuler);
+  host.NewSharedSlot(kTypeOwner, kSlotPanes, 0);
+  host.NewSharedSlot(kTypeOwner, kSlotRuler, 0);
+  host.NewSharedSlot(kTypeOwner, kSlotEditState, 0);
+  Listen(Guarded<&DropDocumentPanes>, {TM_NOTIFY_DOCUMENT_CLOSING});
+  Listen(Guarded<&TrackDocumentPanes>, {TM_NOTIFY_DOCUMENT_OPENED});
+}
+
+void RunTypeCommand(const MenuCommandRecord& record) {
+  switch (record.command) {
+    case kCmdTextRuler:
+    case kCmdVerticalRuler: ToggleRulerCommand(record.command); return;
+    case kCmdTighten:
+    case kCmdLoosen: InUndoGroup([&] { FineKerningCommand(record.command); }); return;
+    default: return;  // the Type dialog and its kerning settings open from their own panes
+  }
+}
+
+// Every command of the module works on a document.
+void EnableTypeCommand(const MenuCommandRecord& record) {
+  if (Host().HasActiveDocument()) {
+    Host().SetMenuItemEnabled(record.item, 1);
+  } else {
+    Host().DisableMenuItem(record.item);
+  }
+}
+
+void SaveTypePalettes() {
+  Module().savingPalettes = true;
+  const PrefBlock block = Host().FindPrefBlock(kTypeOwner, kPrefDialogState, 6);
+  if (block != 0 && Host().GetPrefBlockSize(block) == 6) static_cast<uint8_t*>(Host().GetPrefBlockData(block))[0] = 0;
+}
+
+}  // namespace lm::fontstyler

@@ -1,0 +1,61 @@
+// The type module's spine: its tool data, its module-wide state, the start
+// (commands, accelerators, slots, preference blocks) and the menu commands.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "sdk/sdk.h"
+#include "type_attributes.h"
+
+namespace lm::fontstyler {
+
+// The module's tool data: a zero-filled host block kept as the type tool's
+// toolData. Later panes and the Type dialog keep their fields here too.
+struct TypeToolData {
+  void* typeDialogWindow;       // the Type dialog's palette window, 0 before
+  ProcHandle styleUndoProc;     // made on first use
+  SharedSlot tabBlockSlot;      // holds the shared ruler block of the selection
+  int32_t typeDialogListening;  // 1 once the Type dialog listens to notifications
+  int16_t currentTabKind;
+  uint8_t rulerRefreshGuard;
+  int32_t rulerSnapshotStyle;  // low half -3 at start, so that the first refresh differs
+  int16_t paletteMode;         // 0 font controls, 1 style controls
+};
+
+// What lives as long as the module.
+struct TypeModule {
+  int16_t currentToolId = 0;
+  // Null when the block could not be had at start: the operations that need
+  // it are then left out.
+  TypeToolData* data = nullptr;
+  bool savingPalettes = false;
+  MenuHandle tightenItem = nullptr;
+  MenuHandle loosenItem = nullptr;
+  uint32_t savedPaneFlags = 0;
+  // The default record for new text (kept in preference block 'type' 1).
+  TypeAttributes defaults = DefaultTypeAttributes();
+  // The tab switch: reads copy the selection's ruler into the shared block.
+  bool wantTabs = false;
+};
+TypeModule& Module();
+
+// TM_INIT; false when the tool data could not be had (nothing is registered).
+bool InitTypeTool(ToolParams& params);
+void InitTypeToolDefaults();
+
+// TM_MENU_COMMAND and TM_MENU_ENABLE.
+void RunTypeCommand(const MenuCommandRecord& record);
+void EnableTypeCommand(const MenuCommandRecord& record);
+
+// TM_SAVE_PALETTES.
+void SaveTypePalettes();
+
+// Runs `change` inside one host undo group; a group that does not open
+// skips it and is still closed with its status.
+void InUndoGroup(const std::function<void()>& change);
+
+// Shows the one alert of a refused stored record.
+void ReportRefusedRecord();
+
+}  // namespace lm::fontstyler
