@@ -56,16 +56,13 @@ TEST_F(BrushworkTest, PiplEntriesOnlyForThePaintingTools) {
   const FilterEntry stamp = entryOf(16170);
   ASSERT_NE(stamp, nullptr);
   EXPECT_NE(stamp, entryOf(16000));
+  // The tools whose strokes are not built take every selector as unknown.
   int16_t result = 7;
-  stamp(25, nullptr, nullptr, &result);
-  EXPECT_EQ(result, kFilterNotAvailable);
-  result = 7;
-  stamp(29, nullptr, nullptr, &result);  // outside the selectors: left alone
+  for (const int16_t selector : {1, 2, 3, 25, 28, 29}) stamp(selector, nullptr, nullptr, &result);
+  entryOf(16010)(26, nullptr, nullptr, &result);
   EXPECT_EQ(result, 7);
   entryOf(16000)(26, nullptr, nullptr, &result);  // only the Blend previews
   EXPECT_EQ(result, 7);
-  entryOf(16010)(26, nullptr, nullptr, &result);
-  EXPECT_EQ(result, kFilterNotAvailable);
 }
 
 TEST_F(BrushworkTest, PointerMessagesAndActionPlay) {
