@@ -14,6 +14,7 @@
 #include "bench_ratio.h"
 #include "host/broker.h"
 #include "host/host.h"
+#include "host/image_channel.h"
 #include "host/images.h"
 #include "host/painting.h"
 #include "host/tools.h"
@@ -45,6 +46,9 @@ void Ours(benchmark::State& state) {
   host.procs().NewDocumentOfKind(lm::kDocumentIllustration);
   lm::ImageDoc* image = nullptr;
   host.services().imageDoc->NewImageDoc(lm::kModeRGB, kSize, kSize, &image);
+  for (int c = 0; c < 3; ++c) {
+    for (int32_t t = 1; t <= image->channels[c].channel->TileCount(); ++t) image->channels[c].channel->FillTile(t, 255);
+  }
   lm::PaintObjectSuite* paint = nullptr;
   host.broker().Acquire(lm::kPaintObjectSuiteName, 1, reinterpret_cast<void**>(&paint));
   const lm::FixedRect frame{0, 0, kSize << 16, kSize << 16};
@@ -63,6 +67,14 @@ void Ours(benchmark::State& state) {
     host.painting().Press(samples, 0);
     if (!host.painting().reports().empty()) state.SkipWithError("the stroke failed");
   }
+  // The painted pixels, to show the stroke was laid.
+  int64_t painted = 0;
+  std::vector<uint8_t> row(kSize);
+  for (int r = 0; r < kSize; ++r) {
+    image->channels[0].channel->ReadSegment(r, 0, kSize, row.data(), 1);
+    for (const uint8_t v : row) painted += v < 255;
+  }
+  state.counters["painted"] = double(painted);
 }
 
 void Cairo(benchmark::State& state) {
