@@ -23,6 +23,7 @@
 #include "host/image_channel.h"
 #include "host/images.h"
 #include "host/memory.h"
+#include "host/messages.h"
 #include "host/painting.h"
 #include "host/tools.h"
 
@@ -360,6 +361,7 @@ PaintPlugIn* Painting::FindById(int32_t piplId) const {
 std::optional<PointerSample> Painting::FirstSample() {
   if (pending_.empty()) return std::nullopt;
   nextSample_ = 1;
+  if (pending_[0].time) host_.messages().PinClock(pending_[0].time);
   return pending_[0];
 }
 

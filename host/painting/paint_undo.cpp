@@ -16,6 +16,7 @@
 #include "host/painting.h"
 #include "host/render.h"
 #include "host/tools.h"
+#include "host/ui.h"
 #include "host/undo.h"
 
 namespace lm::host {
@@ -127,6 +128,8 @@ int32_t AddToolShortcut(PaletteTool* tool, char key) {
   return 0;
 }
 
+uint8_t IsPenPressureAvailable() { return State().host().ui().penPressure() ? 1 : 0; }
+
 uint8_t GetMouseEvent(PaintMouseEvent* event) {
   if (event == nullptr) return 0;
   const std::optional<PointerSample> sample = State().NextSample();
@@ -205,6 +208,7 @@ void FillUtilsSuite(PaintUtilsSuite& suite) {
   suite.AddToolShortcut = &AddToolShortcut;
   suite.GetMouseEvent = &GetMouseEvent;
   suite.DrawPixelMap = &DrawPixelMap;
+  suite.IsPenPressureAvailable = &IsPenPressureAvailable;
 }
 
 // Items hold at most this much of a module's data.

@@ -11,6 +11,7 @@
 #include "host/image_channel.h"
 #include "host/images.h"
 #include "host/memory.h"
+#include "host/messages.h"
 #include "host/tools.h"
 #include "host/ui.h"
 
@@ -46,6 +47,7 @@ Painting::Painting(Host& host) : host_(host) {
 
 Painting::~Painting() {
   host_.ui().SetPaintPlayer(nullptr);
+  activeTool_ = nullptr;  // the modules are gone by now
   Leave();
   DisposeBrushes();
   // What is left was never handed to the history: free it without calling
@@ -81,6 +83,7 @@ ImageDoc* Painting::Enter(ObjectRef object) {
 
 void Painting::Leave() {
   if (!current_) return;
+  ActivateTool(nullptr);
   if (ImageRecord* record = Record(current_->image); record && record->floating) Defloat(nullptr);
   if (ImageRecord* record = Record(current_->image); record && record->selectionMask) {
     host_.images().DisposeChannel(record->selectionMask);
@@ -122,8 +125,28 @@ void Painting::SetColors(int16_t fillModel, const uint8_t fill[4], int16_t penMo
   ColorBytes(penModel, pen, current_->image->mode, record->penColor);
 }
 
+void Painting::ActivateTool(PaletteTool* tool) {
+  if (tool == activeTool_) return;
+  const auto known = [&](PaletteTool* t) {
+    for (const auto& own : host_.ui().tools()) {
+      if (own.get() == t) return true;
+    }
+    return false;
+  };
+  if (activeTool_ != nullptr && known(activeTool_))
+    host_.procs().DeliverMessage(activeTool_, TM_PAINT_TOOL_DEACTIVATED, nullptr);
+  activeTool_ = tool;
+  if (tool != nullptr && current_) {
+    PaintImageModeRecord mode{0, current_->image->mode};
+    host_.procs().DeliverMessage(tool, TM_PAINT_TOOL_ACTIVATED, &mode);
+  }
+}
+
 int32_t Painting::Press(const std::vector<PointerSample>& samples, uint16_t keys) {
   if (!current_ || samples.empty()) return 0;
+  // The tool that paints now shows its options on the option bar first.
+  ActivateTool(host_.ui().currentTool());
+  if (!current_) return 0;
   ImageRecord* record = Record(current_->image);
   pending_ = samples;
   nextSample_ = 1;
@@ -149,9 +172,11 @@ int32_t Painting::Press(const std::vector<PointerSample>& samples, uint16_t keys
   event.imageMode = current_->image->mode;
   event.utils = &utils_;
   event.session = &session_;
+  if (samples[0].time) host_.messages().PinClock(samples[0].time);
   const int32_t answer = host_.ui().SendToolEvent(TM_PAINT_MOUSE_DOWN, &event);
   pending_.clear();
   nextSample_ = 0;
+  host_.messages().PinClock(std::nullopt);
   return answer;
 }
 
@@ -187,6 +212,11 @@ std::optional<std::string> Painting::Play(const UserAction& action) {
   const ImageRecord* record = Record(current_->image);
   PointerSample sample;
   ApplyViewMatrix(record->windowToImage, action.point[0], action.point[1], &sample.h, &sample.v);
+  sample.time = host_.messages().Now();
+  // A pen sample without a pressure of its own keeps the press's last one.
+  if (action.kind == Kind::kPointerDown) scriptPressure_ = 0;
+  if (action.pressure >= 0) scriptPressure_ = action.pressure / 65536.0;
+  sample.pressure = scriptPressure_;
   if (action.kind == Kind::kPointerDown) {
     if (scriptPress_) return "the pointer is down already";
     scriptPress_.emplace(1, sample);
@@ -210,6 +240,7 @@ std::optional<PointerSample> Painting::NextSample() {
   if (nextSample_ >= pending_.size()) return std::nullopt;
   const PointerSample& sample = pending_[nextSample_++];
   if (sample.modifiers) host_.ui().SetModifiers(*sample.modifiers);
+  if (sample.time) host_.messages().PinClock(sample.time);
   return sample;
 }
 

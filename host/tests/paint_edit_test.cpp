@@ -246,6 +246,23 @@ TEST_F(PaintEditTest, PlayedPressPaintsThroughTheTool) {
   EXPECT_NE(play(R"([{"release": [60, 30]}])").find("the pointer is not down"), std::string::npos);
 }
 
+TEST_F(PaintEditTest, APlayedPenPressIsClampedAndMakesThePenKnown) {
+  const std::vector<lm::host::PlayStep> steps = lm::host::ParsePlayScript(nlohmann::json::parse(
+      R"([{"press": [10, 10], "pressure": 70000}, {"move": [12, 10], "pressure": -3}, {"release": [14, 10]}])"));
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[0].action.pressure, 65536);
+  EXPECT_EQ(steps[1].action.pressure, 0);
+  EXPECT_EQ(steps[2].action.pressure, -1) << "none given";
+  EXPECT_THROW(lm::host::ParsePlayScript(nlohmann::json::parse(R"([{"clock": 5, "pressure": 1}])")),
+               lm::host::PlayScriptError);
+  EXPECT_EQ(painting().utilsSuite().IsPenPressureAvailable(), 0);
+  lm::host::PlayScript(host(), steps);
+  EXPECT_EQ(painting().utilsSuite().IsPenPressureAvailable(), 1);
+  PaintLog log;
+  modules.Send(probe, kTakeLog, &log);
+  EXPECT_EQ(log.strokeSteps, 3);
+}
+
 // The host's own commands on the session: the pixel clipboard, the repeated
 // fill, the transparency preview and the states the tools' menus read.
 TEST_F(PaintEditTest, ClipboardRepeatAndViewCommandsActOnTheSession) {

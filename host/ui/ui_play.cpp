@@ -125,6 +125,9 @@ std::string Ui::Play(const UserAction& action) {
       if (tool == nullptr) return "no tool '" + CodeText(action.code) + "' in the toolbox";
       SelectTool(tool);
       SendToolEvent(TM_TOOL_SELECTED, nullptr);
+      // Answers after the choice are for the tool's options: the user opens
+      // them as a double click on the tool does.
+      if (!script_.empty()) host_.procs().DeliverMessage(tool, TM_TOOL_OPTIONS, nullptr);
       return "";
     }
     case Kind::kPointerDown:

@@ -1,6 +1,7 @@
 // Reading a JSON script of user actions and playing it (host/ui_play.h).
 #include "host/ui_play.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -103,7 +104,7 @@ std::string ActionName(const json& entry, size_t index) {
   for (const auto& [key, value] : entry.items()) {
     bool action = false;
     for (const char* known : kActions) action = action || key == known;
-    const bool extra = key == "range" || key == "modifiers" || key == "descriptor";
+    const bool extra = key == "range" || key == "modifiers" || key == "descriptor" || key == "pressure";
     if (!action && !extra) throw PlayScriptError(index, "", "unknown action \"" + key + "\"");
     if (action) {
       if (!name.empty()) throw PlayScriptError(index, name, "one action an entry, not also \"" + key + "\"");
@@ -117,6 +118,8 @@ std::string ActionName(const json& entry, size_t index) {
     throw PlayScriptError(index, name,
                           "this action takes no " + std::string(entry.contains("range") ? "range" : "modifiers"));
   }
+  if (entry.contains("pressure") && (!modifiersOk || name == "key"))
+    throw PlayScriptError(index, name, "only the pointer's press, moves and release take a pressure");
   if (entry.contains("descriptor") && name != "filter")
     throw PlayScriptError(index, name, "this action takes no descriptor");
   return name;
@@ -203,6 +206,13 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     action.kind = name == "press" ? Kind::kPointerDown : name == "move" ? Kind::kPointerMove : Kind::kPointerUp;
     read.Point(value, action);
     action.modifiers = read.Modifiers(entry);
+    if (entry.contains("pressure")) {
+      // A pen reports 0..65536; what lies beyond is taken as its nearest end.
+      const json& pressure = entry["pressure"];
+      if (!pressure.is_number() || !std::isfinite(pressure.get<double>()))
+        read.Fail("a pressure is a number from 0 to 65536");
+      action.pressure = int32_t(std::clamp(pressure.get<double>(), 0.0, 65536.0));
+    }
   } else if (name == "filter") {
     action.kind = Kind::kRunFilter;
     if (!value.is_array() || value.size() != 2 || !value[0].is_string()) {
@@ -298,6 +308,10 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
       script.UseScriptedClock();
       break;
     }
+  }
+  // A script of pen samples plays a pen.
+  for (const PlayStep& step : steps) {
+    if (step.action.pressure >= 0) ui.SetPenPressure(true);
   }
   // A modal window that opens takes the steps that follow as its user's
   // keys, clicks and clock; they are not played again here.

@@ -62,12 +62,15 @@ constexpr lm::StringResource kStrings[] = {
     {17536, "Redo Rubber Stamp"},
     {17537, "Undo Wand"},
     {17538, "Redo Wand"},
+    {18002, "AirBrush"},
     {18003, "Threshold"},
     {18004, "Normal"},
+    {18005, "use the airbrush"},
     {18018, "Lasso"},
     {18022, "Marquee"},
     {18045, "Pressure"},
     {18063, "Show Fat Bits"},
+    {18066, "Painting: Airbrush tool"},
     {18064, "Hide Fat Bits"},
     {18085, "Float"},
     {18086, "Defloat"},
@@ -82,18 +85,30 @@ constexpr lm::MenuItemTemplate kModifyItems[] = {
     {111, "Border..."}, {112, "Smooth..."}, {113, "Expand..."}, {114, "Contract..."}};
 constexpr lm::MenuTemplate kModifyMenu = {8100, "&Modify", lm::ResourceList(kModifyItems)};
 
-// The blend modes the painting tools offer, by their numbers.
+// The modes menu of the tools whose modes are blend modes: seventeen items,
+// separators at 3, 9 and 13.
+constexpr lm::MenuItemTemplate kBlendModesItems[] = {
+    {1, "Normal"},     {2, "Dissolve"},   {0, "-"},           {4, "Multiply"}, {5, "Screen"},     {6, "Overlay"},
+    {7, "Soft Light"}, {8, "Hard Light"}, {0, "-"},           {10, "Darken"},  {11, "Lighten"},   {12, "Difference"},
+    {0, "-"},          {14, "Hue"},       {15, "Saturation"}, {16, "Color"},   {17, "Luminosity"}};
+// The blend modes the other tools' menus offer, by their numbers.
 constexpr lm::MenuItemTemplate kModeItems[] = {
     {1, "Normal"},     {3, "Dissolve"},    {4, "Multiply"}, {5, "Screen"},     {6, "Overlay"},
     {7, "Soft Light"}, {8, "Hard Light"},  {9, "Darken"},   {10, "Lighten"},   {11, "Difference"},
     {12, "Hue"},       {13, "Saturation"}, {14, "Color"},   {15, "Luminosity"}};
 constexpr lm::MenuTemplate kModeMenus[] = {
-    {5200, "Mode", lm::ResourceList(kModeItems)}, {5210, "Mode", lm::ResourceList(kModeItems)},
-    {5220, "Mode", lm::ResourceList(kModeItems)}, {5230, "Mode", lm::ResourceList(kModeItems)},
-    {5240, "Mode", lm::ResourceList(kModeItems)}, {5250, "Mode", lm::ResourceList(kModeItems)},
-    {5280, "Mode", lm::ResourceList(kModeItems)}, {5340, "Mode", lm::ResourceList(kModeItems)},
-    {5350, "Mode", lm::ResourceList(kModeItems)}, {5360, "Mode", lm::ResourceList(kModeItems)},
-    {5370, "Mode", lm::ResourceList(kModeItems)}, {5380, "Mode", lm::ResourceList(kModeItems)},
+    {5200, "Airbrush Modes", lm::ResourceList(kBlendModesItems)},
+    {5210, "Mode", lm::ResourceList(kModeItems)},
+    {5220, "Mode", lm::ResourceList(kModeItems)},
+    {5230, "Mode", lm::ResourceList(kModeItems)},
+    {5240, "Mode", lm::ResourceList(kModeItems)},
+    {5250, "Mode", lm::ResourceList(kModeItems)},
+    {5280, "Mode", lm::ResourceList(kModeItems)},
+    {5340, "Mode", lm::ResourceList(kModeItems)},
+    {5350, "Mode", lm::ResourceList(kModeItems)},
+    {5360, "Mode", lm::ResourceList(kModeItems)},
+    {5370, "Mode", lm::ResourceList(kModeItems)},
+    {5380, "Mode", lm::ResourceList(kModeItems)},
 };
 
 // The tools' right-mouse popups; an item's number is its position, "-" a
@@ -200,6 +215,22 @@ constexpr lm::DialogItemTemplate kMarqueeOptionItems[] = {
 };
 constexpr lm::DialogTemplate kMarqueeOptions = {5290, "Marquee", 210, 74, lm::ResourceList(kMarqueeOptionItems)};
 
+// The Airbrush's options; 140 and 230 are items the dialog does not carry.
+constexpr lm::DialogItemTemplate kAirbrushOptionItems[] = {
+    {Kind::kText, 100, lm::ItemPlace(10, 12, 60, 12), "Fade within"},
+    {Kind::kEdit, 110, lm::ItemPlace(72, 10, 40, 14), "32", 32.0},
+    {Kind::kText, 111, lm::ItemPlace(116, 12, 30, 12), "steps"},
+    {Kind::kGroupBox, 190, lm::ItemPlace(10, 30, 140, 44), " Fade "},
+    {Kind::kCheckBox, 120, lm::ItemPlace(20, 44, 60, 14), "Size"},
+    {Kind::kCheckBox, 130, lm::ItemPlace(80, 44, 60, 14), "Pressure"},
+    {Kind::kGroupBox, 280, lm::ItemPlace(10, 80, 140, 44), " Pressure Varies "},
+    {Kind::kCheckBox, 210, lm::ItemPlace(20, 94, 60, 14), "Size"},
+    {Kind::kCheckBox, 220, lm::ItemPlace(80, 94, 60, 14), "Pressure"},
+    {Kind::kButton, 1, lm::ItemPlace(160, 10, 50, 18), "OK"},
+    {Kind::kButton, 2, lm::ItemPlace(160, 34, 50, 18), "Cancel"},
+};
+constexpr lm::DialogTemplate kAirbrushOptions = {5200, "AirBrush", 220, 134, lm::ResourceList(kAirbrushOptionItems)};
+
 // kind, name, undo, redo, vers, mode, fici (the Eraser names itself after
 // its undo texts).
 std::vector<uint8_t> ToolPipl(const ToolSpec& tool) {
@@ -232,6 +263,7 @@ const std::vector<lm::BlobResource> gBlobs = [] {
   for (const lm::MenuTemplate& menu : kModeMenus) blobs.push_back(lm::MenuBlob(menu));
   for (const lm::MenuTemplate& menu : kPopupMenus) blobs.push_back(lm::MenuBlob(menu));
   blobs.push_back(lm::DialogBlob(kMarqueeOptions));
+  blobs.push_back(lm::DialogBlob(kAirbrushOptions));
   return blobs;
 }();
 

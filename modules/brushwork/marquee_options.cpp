@@ -1,12 +1,12 @@
 // The options dialog of the Marquee and the Oval Marquee: a fixed size for
 // the shape, saved for all four tools when the dialog ends with OK.
 #include <cmath>
-#include <cstring>
 
 #include "marquee_tool.h"
 #include "sdk/messages.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
+#include "tool_dialogs.h"
 #include "tool_records.h"
 
 namespace lm::brushwork {
@@ -44,13 +44,7 @@ int32_t MarqueeOptionsProc(DialogWindow* window, int32_t item, uint32_t code, vo
   if (code == TM_DIALOG_INIT) {
     Host().InitCheckBoxItem(window, kItemFixed);
     for (const int32_t field : {kItemWidth, kItemHeight}) {
-      EditItemSetup setup{};
-      setup.minimum = 1 << 16;
-      setup.maximum = kMaxMarqueeFixedSize << 16;
-      setup.step = 1 << 16;
-      setup.kind = 2;
-      setup.decimals = 0;
-      setup.itemId = int16_t(field);
+      const EditItemSetup setup = WholeNumberField(field, 1, kMaxMarqueeFixedSize);
       Host().InitEditItem(window, &setup);
     }
     Host().SetDialogItemValue(window, kItemFixed, edit->options.fixedSize != 0 ? 1.0 : 0.0);
@@ -76,18 +70,7 @@ int32_t MarqueeOptionsProc(DialogWindow* window, int32_t item, uint32_t code, vo
 
 int32_t RunMarqueeOptions(PaintToolInstance& instance) {
   OptionsEdit edit{MarqueeOptionsOf(instance.settings), instance.toolMenuId};
-  DialogRecord record{};
-  record.instance = ModuleInstance;
-  record.id = kOptionsDialog;
-  record.proc = Guarded<&MarqueeOptionsProc>;
-  record.data = &edit;
-  std::strncpy(record.title, "Marquee", sizeof record.title - 1);
-  record.placement1 = 1;
-  record.sizes[0] = 3000;
-  record.sizes[1] = 180;
-  record.sizes[2] = 3000;
-  record.sizes[3] = 180;
-  record.flags[1] = 1;
+  DialogRecord record = ToolOptionsDialog(kOptionsDialog, Guarded<&MarqueeOptionsProc>, &edit, "Marquee");
   if (Host().RunModalDialog(&record) == 1) {
     edit.options.reserved = 0;
     SaveToolSettings(kMarqueeSettingsKey, kMarqueeSettingsVersion, &edit.options, sizeof edit.options);

@@ -1,11 +1,16 @@
 #include "tool_registration.h"
 
+#include <string>
 #include <vector>
 
+#include "airbrush_options.h"
+#include "airbrush_stroke.h"
+#include "airbrush_tool.h"
 #include "marquee_tool.h"
 #include "popup_menus.h"
 
 #include "paint_module_record.h"
+#include "sdk/byte_order.h"
 #include "sdk/fourcc.h"
 #include "sdk/messages.h"
 #include "sdk/paint_records.h"
@@ -23,26 +28,30 @@ constexpr int32_t kHostSelectionMenu = 1232;
 constexpr int32_t kHostSelectMenu = 1251;
 
 // The painting tools are built on this framework by their own code; until a
-// tool's code is there its entry answers every stroke selector with
-// kFilterNotAvailable, so that the host tells the user the tool cannot be
-// used yet.
+// tool's strokes are there its entry takes every selector as one it does not
+// know: the result stays as the host set it and nothing happens.
 template <int32_t PiplId>
-void NotAvailableEntry(int16_t selector, FilterRecord*, intptr_t*, int16_t* result) {
-  const bool stroke = (selector >= 1 && selector <= 5) || selector == 24 || selector == 25 || selector == 28;
-  const bool blendPass = PiplId == 16010 && (selector == 26 || selector == 27);
-  if ((stroke || blendPass) && result != nullptr) *result = kFilterNotAvailable;
-}
+void NotAvailableEntry(int16_t, FilterRecord*, intptr_t*, int16_t*) {}
 
 struct EntryOfId {
   int32_t piplId;
   FilterEntry entry;
 };
 constexpr EntryOfId kEntries[] = {
-    {16000, &NotAvailableEntry<16000>}, {16010, &NotAvailableEntry<16010>}, {16020, &NotAvailableEntry<16020>},
-    {16040, &NotAvailableEntry<16040>}, {16050, &NotAvailableEntry<16050>}, {16060, &NotAvailableEntry<16060>},
-    {16080, &NotAvailableEntry<16080>}, {16110, &NotAvailableEntry<16110>}, {16120, &NotAvailableEntry<16120>},
-    {16130, &NotAvailableEntry<16130>}, {16140, &NotAvailableEntry<16140>}, {16150, &NotAvailableEntry<16150>},
-    {16160, &NotAvailableEntry<16160>}, {16170, &NotAvailableEntry<16170>},
+    {16000, &AirbrushEntry},
+    {16010, &NotAvailableEntry<16010>},
+    {16020, &NotAvailableEntry<16020>},
+    {16040, &NotAvailableEntry<16040>},
+    {16050, &NotAvailableEntry<16050>},
+    {16060, &NotAvailableEntry<16060>},
+    {16080, &NotAvailableEntry<16080>},
+    {16110, &NotAvailableEntry<16110>},
+    {16120, &NotAvailableEntry<16120>},
+    {16130, &NotAvailableEntry<16130>},
+    {16140, &NotAvailableEntry<16140>},
+    {16150, &NotAvailableEntry<16150>},
+    {16160, &NotAvailableEntry<16160>},
+    {16170, &NotAvailableEntry<16170>},
 };
 
 // Which events a tool's callback hands to the shared handlers.
@@ -66,6 +75,7 @@ int32_t PaintingToolCallback(PaletteTool* tool, uint32_t code, void* data) {
   PaintToolInstance* instance = FindToolInstance(tool);
   if (instance == nullptr) return 0;
   const ToolSpec& spec = *instance->spec;
+  if (spec.piplId == kAirbrushPiplId) return AirbrushToolCallback(tool, *instance, code, data);
   const int16_t moduleToolId = instance->moduleToolId;
   switch (code) {
     case TM_TOOL_SET_CURSOR:
@@ -108,6 +118,26 @@ int32_t PaintingToolCallback(PaletteTool* tool, uint32_t code, void* data) {
   }
 }
 
+// A stored block of the tool's key that is not exactly a version word of
+// this tool and its record (shorter than the word, of another size or of
+// another version) is deleted before the settings are read, and the user is
+// told once that the defaults take its place.
+void DiscardForeignSettings(const ToolSpec& spec) {
+  const HostProcs& host = Host();
+  const PrefBlock block = host.FindPrefBlock(kPaintCode, spec.piplId, kAnyPrefBlockSize);
+  if (block == 0) return;
+  const int32_t size = host.GetPrefBlockSize(block);
+  const auto* bytes = static_cast<const uint8_t*>(host.GetPrefBlockData(block));
+  const bool fits =
+      size == int32_t(spec.settingsSize + 4) && bytes != nullptr && LoadLE32(bytes) == spec.settingsVersion;
+  if (fits) return;
+  host.DeletePrefBlock(block);
+  std::string name = spec.name;
+  name = name.substr(0, name.find('['));
+  const std::string text = "The stored settings of the " + name + " could not be used; its defaults take their place.";
+  host.ShowAlert(text.c_str(), "OK", "", "");
+}
+
 // One palette tool of a toolbox tool; 0, or an error that stops the list.
 // A tool the host does not make is skipped.
 int16_t AddPaletteTool(int16_t moduleToolId, const ToolSpec& spec, uint32_t code, uint32_t group, int16_t menuId,
@@ -129,8 +159,11 @@ int16_t AddPaletteTool(int16_t moduleToolId, const ToolSpec& spec, uint32_t code
   instance->toolDialogId = spec.toolDialogId;
   instance->settings.assign(spec.settingsSize, 0);
   if (marquee) StoreMarqueeOptions(instance->settings, kDefaultMarqueeOptions);
+  bool loaded = false;
+  if (spec.settingsSize != 0 && spec.family == ToolFamily::kPainting) DiscardForeignSettings(spec);
   if (spec.settingsSize != 0)
-    LoadToolSettings(spec.piplId, spec.settingsVersion, instance->settings.data(), spec.settingsSize);
+    loaded = LoadToolSettings(spec.piplId, spec.settingsVersion, instance->settings.data(), spec.settingsSize) != 0;
+  if (spec.piplId == kAirbrushPiplId) PrepareAirbrushOptions(instance->settings, loaded);
   const auto keys = [&] {
     AddToolToPaintUtils(tool, spec.key);
     AddToolToPaintUtils(tool, char(spec.key - 'a' + 'A'));

@@ -10,10 +10,12 @@
 #include "filter_protocol.h"
 #include "filter_settings.h"
 #include "filters.h"
-#include "pixel_rows.h"
+#include "pixelkit/pixel_rows.h"
 #include "shell/module_globals.h"
 
 namespace lm::pixelfx {
+
+using pixelkit::MapBytesThroughTable;
 namespace {
 
 constexpr int32_t kPiplId = 17020;

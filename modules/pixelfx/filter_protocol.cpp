@@ -6,12 +6,14 @@
 
 #include "filter_settings.h"
 #include "mattekit/matte.h"
-#include "pixel_rows.h"
+#include "pixelkit/pixel_rows.h"
 #include "sdk/services/action_service.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 
 namespace lm::pixelfx {
+
+using pixelkit::CopyPixelRows;
 namespace {
 
 constexpr int32_t kCreditString = 18016;

@@ -12,13 +12,17 @@
 #include "filter_protocol.h"
 #include "filter_settings.h"
 #include "filters.h"
-#include "pixel_rows.h"
+#include "pixelkit/pixel_rows.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/pixel_ops_service.h"
 #include "shell/module_globals.h"
 
 namespace lm::pixelfx {
+
+using pixelkit::CopyMaskBits;
+using pixelkit::CopyPixelRows;
+using pixelkit::FillMaskBits;
 namespace {
 
 constexpr int32_t kPiplId = 16540;

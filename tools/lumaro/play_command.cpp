@@ -20,6 +20,7 @@
 #include "convert_command.h"
 #include "host/host.h"
 #include "host/text.h"
+#include "host/ui.h"
 #include "host/ui_play.h"
 
 namespace lumaro {
@@ -74,9 +75,13 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
     lm::host::HostOptions options;
     options.settingsDir = settings;
     lm::host::Host host(options);
+    // The tools ask at start-up whether there is a pen.
+    for (const lm::host::PlayStep& step : steps) {
+      if (step.action.pressure >= 0) host.ui().SetPenPressure(true);
+    }
+    const size_t alerts = host.alerts().shown().size();
     StartModules(host, modules);
     ReadInput(host, args->input);
-    const size_t alerts = host.alerts().shown().size();
     try {
       lm::host::PlayScript(host, steps);
     } catch (const lm::host::PlayScriptError& e) {
@@ -84,7 +89,7 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
     }
     // What is typed belongs to the document once the editing ends.
     host.text().EndEdit();
-    // What the modules told the user while the script played.
+    // What the modules told the user from their start to the script's end.
     if (const std::string said = AlertsSince(host, alerts); !said.empty())
       std::fprintf(stderr, "lumaro: %s: %s\n", args->script.string().c_str(), said.c_str());
     WriteOutput(host, *args);

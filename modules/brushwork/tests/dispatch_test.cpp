@@ -53,19 +53,19 @@ TEST_F(BrushworkTest, PiplEntriesOnlyForThePaintingTools) {
     return request.entry;
   };
   for (const uint32_t id : {16030u, 16070u, 16090u, 16100u, 16180u, 15990u}) EXPECT_EQ(entryOf(id), nullptr) << id;
+  for (const uint32_t id :
+       {16000u, 16010u, 16020u, 16040u, 16050u, 16060u, 16080u, 16110u, 16120u, 16130u, 16140u, 16150u, 16160u, 16170u})
+    EXPECT_NE(entryOf(id), nullptr) << id;
   const FilterEntry stamp = entryOf(16170);
   ASSERT_NE(stamp, nullptr);
   EXPECT_NE(stamp, entryOf(16000));
+  // The tools whose strokes are not built take every selector as unknown.
   int16_t result = 7;
-  stamp(25, nullptr, nullptr, &result);
-  EXPECT_EQ(result, kFilterNotAvailable);
-  result = 7;
-  stamp(29, nullptr, nullptr, &result);  // outside the selectors: left alone
+  for (const int16_t selector : {1, 2, 3, 25, 28, 29}) stamp(selector, nullptr, nullptr, &result);
+  entryOf(16010)(26, nullptr, nullptr, &result);
   EXPECT_EQ(result, 7);
   entryOf(16000)(26, nullptr, nullptr, &result);  // only the Blend previews
   EXPECT_EQ(result, 7);
-  entryOf(16010)(26, nullptr, nullptr, &result);
-  EXPECT_EQ(result, kFilterNotAvailable);
 }
 
 TEST_F(BrushworkTest, PointerMessagesAndActionPlay) {

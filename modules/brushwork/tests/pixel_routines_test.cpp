@@ -6,6 +6,7 @@
 #include "brushwork_fixture.h"
 #include "coverage_ops.h"
 #include "feather.h"
+#include "paint_helpers.h"
 #include "paint_matrix.h"
 
 namespace lm::brushwork {
@@ -157,6 +158,34 @@ TEST_F(FeatherTest, KernelsSumToOneAndAFlatLineStaysFlat) {
     for (int32_t i = 1; i < n; ++i) EXPECT_GE(out[size_t(i)] + 1, out[size_t(i - 1)]);
     FreeFeatherTable(&table);
   }
+}
+
+}  // namespace
+}  // namespace lm::brushwork
+
+namespace lm::brushwork {
+namespace {
+
+TEST_F(BrushworkTest, TheTransparencyChannelIsTheOneAfterTheColours) {
+  ImageDocService& images = *host().services().imageDoc;
+  ImageDoc *plain = nullptr, *masked = nullptr, *bitmap = nullptr;
+  ASSERT_EQ(images.NewImageDocEx(kModeRGB, 4, 4, 0, &plain), 0);
+  ASSERT_EQ(images.NewImageDocEx(kModeRGB, 4, 4, 1, &masked), 0);
+  ASSERT_EQ(images.NewImageDocEx(kModeBitmap, 8, 8, 1, &bitmap), 0);
+  EXPECT_EQ(GetTransparencyChannelRef(nullptr), nullptr);
+  EXPECT_EQ(GetTransparencyChannelRef(plain), nullptr);
+  EXPECT_EQ(GetTransparencyChannelRef(masked), masked->channels[3].channel);
+  EXPECT_FALSE(ImageHasTransparency(plain));
+  EXPECT_TRUE(ImageHasTransparency(masked));
+  EXPECT_FALSE(ImageHasTransparency(bitmap)) << "a bitmap's mask is not a transparency";
+  EXPECT_NE(GetTransparencyChannelRef(bitmap), nullptr);
+  for (ImageDoc* image : {plain, masked, bitmap}) images.DisposeImageDoc(image);
+
+  int calls = 0;
+  const auto count = [](const Rect16&, void* context) { ++*static_cast<int*>(context); };
+  for (const Rect16& r : {Rect16{0, 0, 1, 1}, Rect16{0, 0, 0, 5}, Rect16{3, 3, 3, 3}, Rect16{2, 4, 5, 3}})
+    CallIfRectNotEmpty(r, count, &calls);
+  EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

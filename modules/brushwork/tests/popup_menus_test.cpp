@@ -153,7 +153,8 @@ TEST_F(PopupMenusTest, ModeChoicesReachTheToolAndTheBrushesPalette) {
     const char* item;
     int16_t shown;
   } cases[] = {
-      {FourCC("pair"), "Dissolve", 3}, {FourCC("pair"), "Darken", 9},     {FourCC("pbrs"), "Luminosity", 15},
+      // The Airbrush shows the command of its modes menu for the blend mode.
+      {FourCC("pair"), "Dissolve", 2}, {FourCC("pair"), "Darken", 10},    {FourCC("pbrs"), "Luminosity", 15},
       {FourCC("spng"), "Saturate", 1}, {FourCC("spng"), "Desaturate", 2}, {FourCC("dodj"), "Highlights", 3},
       {FourCC("blur"), "Lighten", 10},
   };

@@ -100,6 +100,31 @@ struct ToolBlendModeRecord {
   int16_t shown;  // out
 };
 
+// The paint tools' own names of messages the Brushes palette's names share.
+inline constexpr uint32_t TM_PAINT_IMAGE_MODE_CHANGED = 0x05000003;  // PaintImageModeRecord
+inline constexpr uint32_t TM_PAINT_TOOL_ACTIVATED = 0x0500000A;      // PaintImageModeRecord
+inline constexpr uint32_t TM_PAINT_TOOL_DEACTIVATED = 0x0500000B;
+inline constexpr uint32_t TM_PAINT_SAVE_SETTINGS = TM_TOOL_SAVE_SETTINGS;
+inline constexpr uint32_t TM_PAINT_GET_BRUSH_INDEX = TM_TOOL_GET_BRUSH_INDEX;
+inline constexpr uint32_t TM_PAINT_SET_BRUSH_INDEX = TM_TOOL_SET_BRUSH_INDEX;
+// {16-bit blend mode in, 16-bit modes-menu command out} (ToolBlendModeRecord).
+inline constexpr uint32_t TM_PAINT_MODE_FOR_INDEX = TM_TOOL_SET_BLEND_MODE;
+inline constexpr uint32_t TM_PAINT_USES_BRUSH = 0x05000016;          // PaintUsesBrushRecord
+inline constexpr uint32_t TM_PAINT_GET_FILTER = TM_TOOL_GET_PLUGIN;  // PaintFilterRecord
+// The image mode (FilterRecord::imageMode) the tool now paints in.
+struct PaintImageModeRecord {
+  int32_t reserved;
+  int16_t imageMode;  // +4
+};
+struct PaintUsesBrushRecord {
+  int32_t reserved;
+  int16_t usesBrush;  // +4: set to 1 by a tool that paints with the brush
+};
+struct PaintFilterRecord {
+  int16_t hasFilter;    // set to 1
+  PaintPlugIn* filter;  // +4: the tool's paint entry
+};
+
 // Selection modes: how a new mask meets the selection.
 inline constexpr int16_t kSelectionReplace = 1;
 inline constexpr int16_t kSelectionAdd = 2;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -120,7 +121,10 @@ class Messages {
   // host spends time on work; the system clock needs none.
   using Advance = std::function<void(uint64_t milliseconds)>;
   void SetClock(Clock clock, Advance advance = {});
-  uint64_t Now() const { return clock_(); }
+  uint64_t Now() const { return pinned_ ? *pinned_ : clock_(); }
+  // While a recorded press is played back the clock reads the time of its
+  // sample; nullopt lets it run again.
+  void PinClock(std::optional<uint64_t> at) { pinned_ = at; }
   // Work that takes `milliseconds` in the world: a standing clock moves on.
   void Spend(uint64_t milliseconds) {
     if (advance_) advance_(milliseconds);
@@ -175,6 +179,7 @@ class Messages {
   std::function<int16_t(uint32_t)> objectOwner_;
   WindowSink windowSink_;
   Clock clock_;
+  std::optional<uint64_t> pinned_;
   Advance advance_;
   int64_t idleTicks_ = 0;
   std::map<uint32_t, OwnerCensus> reclaimed_;

@@ -32,6 +32,9 @@ struct PointerSample {
   double pressure = 0;  // 0: unknown
   // The modifier keys (kModifier...) held from this sample on; none: as they were.
   std::optional<uint32_t> modifiers;
+  // The host's clock (milliseconds) when the sample was taken; while the
+  // press is handed to the tool the clock reads it. None: the clock runs on.
+  std::optional<uint64_t> time;
 };
 
 // The brush the host hands paint entries: an 8-bit mask, its hot spot and
@@ -90,6 +93,10 @@ class Painting {
   // --- the scripted user: a press along `samples` with `keys`, sent as
   // TM_PAINT_MOUSE_DOWN to the current palette tool; answers its answer.
   int32_t Press(const std::vector<PointerSample>& samples, uint16_t keys);
+  // The palette tool that paints in the session: the one before is told it
+  // is left (TM_PAINT_TOOL_DEACTIVATED), the new one that it paints in the
+  // image's mode (TM_PAINT_TOOL_ACTIVATED); null leaves the last one.
+  void ActivateTool(PaletteTool* tool);
   // The samples of the press under way after the first; each is taken once.
   std::optional<PointerSample> NextSample();
   // The press's first sample, and the others from there.
@@ -216,6 +223,8 @@ class Painting {
   std::vector<PointerSample> pending_;
   std::optional<std::vector<PointerSample>> scriptPress_;  // the played press until its release
   uint16_t scriptKeys_ = 0;
+  double scriptPressure_ = 0;
+  PaletteTool* activeTool_ = nullptr;
   size_t nextSample_ = 0;
   bool tracking_ = false;
   std::map<char, PaletteTool*> shortcuts_;

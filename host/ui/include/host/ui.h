@@ -231,6 +231,10 @@ class Ui {
   // the press given becomes the last one.
   bool TestDoubleClick(uint32_t time, int32_t x, int32_t y, int32_t left, int32_t top, int32_t right, int32_t bottom);
   void SetModifiers(uint32_t modifiers) { modifiers_ = modifiers; }
+  // What the Paint Utils suite's IsPenPressureAvailable answers: off until a
+  // pen (or a script of pen samples) is there.
+  bool penPressure() const { return penPressure_; }
+  void SetPenPressure(bool available) { penPressure_ = available; }
   // What GetBrushPointerPreference answers.
   int16_t brushPointerPreference() const { return brushPointerPreference_; }
   void SetBrushPointerPreference(int16_t mode) { brushPointerPreference_ = mode; }
@@ -291,6 +295,7 @@ class Ui {
   std::vector<ToolEventHook> hooks_;
   PaletteToolProc defaultTool_ = nullptr;
   uint32_t modifiers_ = 0;
+  bool penPressure_ = false;
   int16_t brushPointerPreference_ = 0;
   int32_t brushChangesNoted_ = 0;
   bool unattended_ = false;

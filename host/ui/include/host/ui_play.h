@@ -11,6 +11,7 @@
 //   {"menu": ["Text", "item text"]}                     a host menu by name or number
 //   {"tool": "CODE"}                                    a toolbox tool
 //   {"press": [X, Y]} {"move": [X, Y]} {"release": [X, Y]}   the pointer, page points
+//                                                       ("pressure": P: a pen sample, 0..65536, clamped)
 //                                                       (while a paint object is edited, "edit" on it,
 //                                                       and a tool is chosen: pixels of the image's
 //                                                       view, the whole press handed to the tool at

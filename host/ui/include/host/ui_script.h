@@ -53,6 +53,8 @@ struct UserAction {
   uint16_t key = 0;
   uint32_t modifiers = 0;
   uint64_t milliseconds = 0;
+  // A pointer action's pen pressure, 0..65536 (65536 = full); -1: none given.
+  int32_t pressure = -1;
   std::vector<int32_t> objects;
   int32_t start = 0;
   int32_t end = -1;

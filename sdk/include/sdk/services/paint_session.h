@@ -239,6 +239,9 @@ struct PaintUtilsSuite {
   // first pixel at `where`, cut to the target; 0, or -50 for a bad target
   // or map.
   int32_t (*DrawPixelMap)(void* target, const PixelMap* map, const Point16* where, const uint8_t* colorTable);
+  // 1 when the pointer reports pen pressure (a pen, or a played script whose
+  // samples carry pressure), else 0.
+  uint8_t (*IsPenPressureAvailable)();
 };
 
 // "QZX ChanPal Suite" version 1: the host's channels palette, told when a

@@ -1,11 +1,12 @@
-#include "pixel_rows.h"
+#include "pixelkit/pixel_rows.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "sdk/services/accelerator_service.h"
 #include "shell/module_globals.h"
 
-namespace lm::pixelfx {
+namespace lm::pixelkit {
 namespace {
 
 bool BitAt(const uint8_t* row, int32_t bit) { return (row[bit >> 3] >> (7 - (bit & 7))) & 1; }
@@ -65,4 +66,28 @@ void FillMaskBits(int32_t rows, int32_t columns, uint8_t* bits, int32_t rowBytes
   }
 }
 
-}  // namespace lm::pixelfx
+void ShrinkRowByAveraging(int32_t inCount, const uint8_t* src, int32_t srcStep, int32_t outCount, uint8_t* dst,
+                          int32_t dstStep) {
+  if (outCount <= 0 || outCount > inCount || src == nullptr || dst == nullptr) return;
+  uint64_t sum = 0;
+  int64_t collected = 0;  // weight gathered by the output being built
+  int32_t out = 0;
+  for (int32_t in = 0; in < inCount; ++in) {
+    // Read before the output at the same place may be written.
+    const uint32_t value = src[intptr_t(in) * srcStep];
+    int64_t weight = outCount;
+    while (weight > 0) {
+      const int64_t take = std::min<int64_t>(weight, inCount - collected);
+      sum += uint64_t(take) * value;
+      collected += take;
+      weight -= take;
+      if (collected == inCount) {
+        dst[intptr_t(out++) * dstStep] = uint8_t(sum / uint64_t(inCount));
+        sum = 0;
+        collected = 0;
+      }
+    }
+  }
+}
+
+}  // namespace lm::pixelkit

@@ -1,0 +1,52 @@
+// The Airbrush's options: the record kept in its instance data and stored
+// between runs (40 bytes, little-endian, after the settings' version word),
+// its options dialog and the option bar's share of it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tool_records.h"
+
+namespace lm::brushwork {
+
+inline constexpr int32_t kAirbrushPiplId = 16000;
+inline constexpr uint32_t kAirbrushSettingsVersion = 0x101;
+inline constexpr uint32_t kAirbrushOptionsSize = 40;
+
+struct AirbrushOptions {
+  uint32_t reserved = 0;
+  uint16_t fadeSteps = 32;  // dabs over which a fade runs, 1..30000
+  uint32_t fadeAmount = 0;  // flags: nonzero on
+  uint32_t fadeReserved = 0;
+  uint32_t fadeSize = 0;
+  uint32_t pressureAmount = 0;
+  uint32_t pressureReserved = 0;
+  uint32_t pressureSize = 0;
+  int32_t brushIndex = 10;
+  int16_t modeCommand = 1;
+  uint8_t amount = 128;  // 0..255
+};
+
+// The record from its stored bytes (defaults when there are too few) and back.
+AirbrushOptions AirbrushOptionsFrom(const std::vector<uint8_t>& bytes);
+void StoreAirbrushOptions(std::vector<uint8_t>& bytes, const AirbrushOptions& options);
+
+// At registration: the stored options when `loaded`, else the defaults; the
+// pressure flags cleared while the host reports no pen pressure.
+void PrepareAirbrushOptions(std::vector<uint8_t>& bytes, bool loaded);
+
+// Amounts 0..255 and the percent the user sees.
+inline int16_t AmountToPercent(uint8_t amount) { return int16_t((amount * 100 + 128) / 255); }
+inline uint8_t PercentToAmount(int32_t percent) { return uint8_t((percent * 255 + 50) / 100); }
+
+// TM_TOOL_OPTIONS: the dialog on a copy, saved and kept on OK; answers 1.
+int32_t RunAirbrushOptions(PaintToolInstance& instance);
+// The option bar's amount, mode and brush taken into the options, which are
+// then saved.
+void SyncOptionsFromOptionBar(PaintToolInstance& instance);
+// A digit typed without modifiers sets the amount (10 x the digit percent,
+// '0' 100); 1 when it was one.
+int32_t AmountFromDigitKey(PaintToolInstance& instance, const PaintToolKeyEvent& event);
+
+}  // namespace lm::brushwork
