@@ -18,12 +18,9 @@ void TypeIntoItem(DialogItem& item, std::string text);
 FixedRect ViewedPage();
 double ViewScale();
 void InstallPointerProcs(Host& host);
-// Items added and removed while a dialog runs, radio groups (ui_page_items.cpp).
-uint8_t NewDialogItem(DialogWindow* window, int32_t item, int32_t kind, const Rect16* rect, const char* text);
-uint8_t NewDialogPushButton(DialogWindow* window, int32_t item, const char* label, int16_t x, int16_t y, int16_t height,
-                            int16_t width);
-void DisposeDialogItem(DialogWindow* window, int32_t item);
-void SetRadioGroup(DialogWindow* window, int32_t first, int32_t last, int32_t checked);
+// "LM Dialog Items Suite": items added and removed while a dialog runs, and
+// radio groups (ui_page_items.cpp).
+void PublishDialogItemsSuite(Host& host);
 void InstallClipboardService(Host& host);
 // "LM Paint Tool UI Suite" (ui_popup_menus.cpp).
 void PublishPaintToolUiSuite(Host& host);

@@ -3,8 +3,11 @@
 // the script reach them as they reach the template's items.
 #include <algorithm>
 
+#include "host/broker.h"
 #include "host/host.h"
 #include "host/ui.h"
+#include "sdk/suite_broker.h"
+#include "sdk/suites/dialog_items.h"
 #include "ui_internal.h"
 #include "ui_windows.h"
 
@@ -30,8 +33,6 @@ DialogItem* AddItem(DialogWindow* window, int32_t id, DialogItemKind kind, const
   RemakeItemWindow(*live, item);
   return &item;
 }
-
-}  // namespace
 
 uint8_t NewDialogItem(DialogWindow* window, int32_t item, int32_t kind, const Rect16* rect, const char* text) {
   if (rect == nullptr || !KnownKind(kind)) return 0;
@@ -71,6 +72,10 @@ void SetRadioGroup(DialogWindow* window, int32_t first, int32_t last, int32_t ch
   }
 }
 
+DialogItemsSuite gDialogItemsSuite = {NewDialogItem, NewDialogPushButton, DisposeDialogItem, SetRadioGroup};
+
+}  // namespace
+
 void CheckRadio(DialogWindow& window, DialogItem& item) {
   item.value = 1.0;
   PushItem(window, item);
@@ -83,6 +88,11 @@ void CheckRadio(DialogWindow& window, DialogItem& item) {
       PushItem(window, *other);
     }
   }
+}
+
+void PublishDialogItemsSuite(Host& host) {
+  host.broker().PublishHostSuite(kDialogItemsSuiteName, kDialogItemsSuiteVersion, &gDialogItemsSuite,
+                                 sizeof(DialogItemsSuite) / sizeof(SuiteProc));
 }
 
 }  // namespace lm::host

@@ -853,6 +853,7 @@ void InstallUiProcs(Host& host) {
 #include "sdk/procs/ui.def"
 #undef LM_PROC
 #undef LM_PROC_ALIAS
+  PublishDialogItemsSuite(host);
   InstallPointerProcs(host);
   InstallClipboardService(host);
   PublishPaintToolUiSuite(host);

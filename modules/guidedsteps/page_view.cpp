@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dialog_items.h"
 #include "dib.h"
 #include "item_parser.h"
 #include "platform/gdi.h"
@@ -63,10 +64,6 @@ Rect16 FitText(const std::string& text, int16_t x, int16_t y, int16_t width) {
   return Rect16{y, x, int16_t(y + extent.height), int16_t(x + fitted)};
 }
 
-bool NewItem(DialogWindow* dialog, int32_t id, DialogItemKind kind, const Rect16& rect, const std::string& text) {
-  return Host().NewDialogItem(dialog, id, int32_t(kind), &rect, text.c_str()) != 0;
-}
-
 bool Preset(Wizard& wizard, const std::string& name, int16_t& value, char* text = nullptr, size_t size = 0) {
   value = 0;
   if (text != nullptr && size > 0) text[0] = '\0';
@@ -74,6 +71,7 @@ bool Preset(Wizard& wizard, const std::string& name, int16_t& value, char* text 
 }
 
 struct Layout {
+  const DialogItems& items;
   DialogWindow* dialog;
   Wizard& wizard;
   WizardPage& page;
@@ -98,7 +96,7 @@ int16_t BuildItem(Layout& layout, WizardItem& item, int16_t top) {
     case ItemType::kEdit:
     case ItemType::kNumEdit: {
       ++layout.nextId;
-      if (!NewItem(dialog, id, DialogItemKind::kText, line, "")) return 0;
+      if (!layout.items.New(dialog, id, DialogItemKind::kText, line, "")) return 0;
       EditItemSetup setup{};
       setup.itemId = int16_t(id);
       setup.kind = type == ItemType::kEdit ? kEditKindText : 2;
@@ -132,7 +130,7 @@ int16_t BuildItem(Layout& layout, WizardItem& item, int16_t top) {
         Host().InsertItemIntoMenu(menu, entry, 0);
       }
       const Rect16 rect{top, x, int16_t(top + kPopupHeight), int16_t(x + width)};
-      if (!NewItem(dialog, id, DialogItemKind::kPopup, rect, "")) {
+      if (!layout.items.New(dialog, id, DialogItemKind::kPopup, rect, "")) {
         Host().DisposeMenu(menu);
         return 0;
       }
@@ -151,7 +149,7 @@ int16_t BuildItem(Layout& layout, WizardItem& item, int16_t top) {
     case ItemType::kCheckbox: {
       ++layout.nextId;
       const Rect16 rect = FitText(item.text, x, top, width);
-      if (!NewItem(dialog, id, DialogItemKind::kCheckBox, rect, item.text)) return 0;
+      if (!layout.items.New(dialog, id, DialogItemKind::kCheckBox, rect, item.text.c_str())) return 0;
       int16_t value = 0;
       Preset(layout.wizard, item.name, value);
       Host().SetDialogItemValue(dialog, id, value != 0 ? 1.0 : 0.0);
@@ -169,19 +167,19 @@ int16_t BuildItem(Layout& layout, WizardItem& item, int16_t top) {
         const int16_t choiceTop = int16_t(top + (std::max<int16_t>(choice.line, 1) - 1) * 20);
         const Rect16 rect{choiceTop, choiceX, int16_t(choiceTop + kLineHeight),
                           int16_t(choiceX + std::max<int16_t>(choice.width, 0))};
-        if (!NewItem(dialog, id + made, DialogItemKind::kRadio, rect, choice.label)) break;
+        if (!layout.items.New(dialog, id + made, DialogItemKind::kRadio, rect, choice.label.c_str())) break;
         tallest = std::max<int16_t>(tallest, int16_t(rect.bottom - top));
         ++made;
       }
       if (made < count) {
         // A group is shown whole or not at all.
-        for (int32_t i = 0; i < made; ++i) Host().DisposeDialogItem(dialog, id + i);
+        for (int32_t i = 0; i < made; ++i) layout.items.Dispose(dialog, id + i);
         return 0;
       }
       if (count == 0) return 0;
       int16_t value = 0;
       Preset(layout.wizard, item.name, value);
-      Host().SetRadioGroup(dialog, id, id + count - 1, id + std::clamp<int32_t>(value, 0, count - 1));
+      layout.items.SetRadioGroup(dialog, id, id + count - 1, id + std::clamp<int32_t>(value, 0, count - 1));
       item.control = id;
       item.controlCount = int16_t(count);
       return tallest;
@@ -190,7 +188,7 @@ int16_t BuildItem(Layout& layout, WizardItem& item, int16_t top) {
       ++layout.nextId;
       const int32_t textId = layout.nextText--;
       const Rect16 rect = FitText(item.text, x, top, width);
-      if (!NewItem(dialog, textId, DialogItemKind::kText, rect, item.text)) return 0;
+      if (!layout.items.New(dialog, textId, DialogItemKind::kText, rect, item.text.c_str())) return 0;
       item.control = textId;
       item.controlCount = 1;
       return int16_t(rect.bottom - rect.top);
@@ -200,7 +198,7 @@ int16_t BuildItem(Layout& layout, WizardItem& item, int16_t top) {
       const int32_t measured = Measure(item.text, 0).width;
       const int16_t buttonWidth = int16_t(measured >= 50 ? measured : (measured + 1) / 2 + 50);
       const int32_t buttonItem = layout.nextButton++;
-      if (Host().NewDialogPushButton(dialog, buttonItem, item.text.c_str(), x, top, kButtonHeight, buttonWidth) == 0)
+      if (layout.items.NewPushButton(dialog, buttonItem, item.text.c_str(), x, top, kButtonHeight, buttonWidth) == 0)
         return 0;
       Host().SetDialogItemUserData(dialog, buttonItem, uintptr_t(intptr_t(std::atoi(item.name.c_str()))));
       item.control = buttonItem;
@@ -328,11 +326,12 @@ ShowResult ShowPage(DialogWindow* dialog, Wizard& wizard, bool backAllowed, cons
     return ShowResult::kRefused;
   }
   if (read == PageRead::kNotFound || page.branches.empty()) ShowUnableToFind(page, script);
+  const DialogItems items;
   Host().SetDialogItemText(dialog, 0, page.title.c_str());
   int16_t y = 10;
   if (!page.instruction.empty()) {
     const Rect16 rect = FitText(page.instruction, 190, y, 230);
-    if (NewItem(dialog, kItemInstruction, DialogItemKind::kText, rect, page.instruction)) {
+    if (items.New(dialog, kItemInstruction, DialogItemKind::kText, rect, page.instruction.c_str())) {
       y = int16_t(y + rect.bottom - rect.top);
     }
   }
@@ -343,7 +342,7 @@ ShowResult ShowPage(DialogWindow* dialog, Wizard& wizard, bool backAllowed, cons
     Host().HideDialogItem(dialog, kItemPicture);
   } else {
     SetEnabled(dialog, kItemNext, !page.branches.front().nextScript.empty());
-    Layout layout{dialog, wizard, page};
+    Layout layout{items, dialog, wizard, page};
     const int16_t count = int16_t(page.branches.size());
     if (!page.branches.front().text.empty() && count > 1) {
       preset = std::clamp<int16_t>(preset, 0, int16_t(count - 1));
@@ -351,12 +350,12 @@ ShowResult ShowPage(DialogWindow* dialog, Wizard& wizard, bool backAllowed, cons
         WizardBranch& branch = page.branches[size_t(i)];
         y = int16_t(y + (i == 0 ? 10 : 15));
         const Rect16 rect = FitText(branch.text, kItemColumn, y, kBranchWidth);
-        if (NewItem(dialog, kFirstBranchButton + i, DialogItemKind::kRadio, rect, branch.text)) {
+        if (items.New(dialog, kFirstBranchButton + i, DialogItemKind::kRadio, rect, branch.text.c_str())) {
           y = int16_t(y + rect.bottom - rect.top);
         }
         y = LayOutBranch(layout, branch, y);
       }
-      Host().SetRadioGroup(dialog, kFirstBranchButton, kFirstBranchButton + count - 1, kFirstBranchButton + preset);
+      items.SetRadioGroup(dialog, kFirstBranchButton, kFirstBranchButton + count - 1, kFirstBranchButton + preset);
     } else {
       // One branch, or branches without labels: only the first is offered.
       y = int16_t(y + 10);
@@ -392,12 +391,13 @@ int16_t SelectedBranch(DialogWindow* dialog, const WizardPage& page) {
 }
 
 void ClearPage(DialogWindow* dialog, Wizard& wizard, WizardPage& page, bool keep) {
-  Host().DisposeDialogItem(dialog, kItemInstruction);
+  const DialogItems items;
+  items.Dispose(dialog, kItemInstruction);
   for (size_t i = 0; i < page.branches.size(); ++i) {
-    Host().DisposeDialogItem(dialog, kFirstBranchButton + int32_t(i));
+    items.Dispose(dialog, kFirstBranchButton + int32_t(i));
     for (const WizardItem& item : page.branches[i].items) {
       if (keep && item.controlCount > 0) UpsertAnswer(wizard.answers(), AnswerOf(dialog, item));
-      for (int32_t c = 0; c < item.controlCount; ++c) Host().DisposeDialogItem(dialog, item.control + c);
+      for (int32_t c = 0; c < item.controlCount; ++c) items.Dispose(dialog, item.control + c);
     }
   }
   page.branches.clear();
