@@ -20,6 +20,7 @@
 namespace lm {
 
 DialogItem* DialogWindow::Item(int32_t item) {
+  if (item == kRemovedItem) return nullptr;
   for (DialogItem& candidate : items) {
     if (candidate.id == item) return &candidate;
   }
@@ -324,7 +325,7 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
   switch (action.kind) {
     case Kind::kPressItem:
       if (item->kind == DialogItemKind::kCheckBox) item->value = item->value != 0.0 ? 0.0 : 1.0;
-      if (item->kind == DialogItemKind::kRadio) item->value = 1.0;
+      if (item->kind == DialogItemKind::kRadio) CheckRadio(window, *item);
       if (IsButtonLike(item->kind) || item->kind == DialogItemKind::kUserDrawn) {
         Event(window, item->id, TM_DIALOG_ITEM_HIT);
       }
@@ -388,6 +389,7 @@ void Ui::RowAction(DialogWindow& window, DialogItem& item, const UserAction& act
 void Ui::Snapshot(const DialogWindow& window, std::vector<ItemSnapshot>& into) const {
   into.clear();
   for (const DialogItem& item : window.items) {
+    if (item.id == kRemovedItem) continue;
     into.push_back({item.id, item.kind, item.text, item.value, item.enabled, item.visible});
   }
 }

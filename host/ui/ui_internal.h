@@ -18,6 +18,9 @@ void TypeIntoItem(DialogItem& item, std::string text);
 FixedRect ViewedPage();
 double ViewScale();
 void InstallPointerProcs(Host& host);
+// "LM Dialog Items Suite": items added and removed while a dialog runs, and
+// radio groups (ui_page_items.cpp).
+void PublishDialogItemsSuite(Host& host);
 void InstallClipboardService(Host& host);
 // "LM Paint Tool UI Suite" (ui_popup_menus.cpp).
 void PublishPaintToolUiSuite(Host& host);

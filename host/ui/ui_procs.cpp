@@ -348,6 +348,10 @@ uintptr_t GetListRowData(DialogWindow* window, int32_t item, int32_t row) {
 void SetDialogItemValue(DialogWindow* window, int32_t item, double value) {
   DialogItem* target = ItemOf(window, item);
   if (target == nullptr || !std::isfinite(value)) return;
+  if (target->kind == DialogItemKind::kRadio && value != 0.0) {
+    CheckRadio(*window, *target);
+    return;
+  }
   target->value = value;
   if (target->numeric) target->text = FormatNumber(*target, value);
   Changed(window, target);
@@ -849,6 +853,7 @@ void InstallUiProcs(Host& host) {
 #include "sdk/procs/ui.def"
 #undef LM_PROC
 #undef LM_PROC_ALIAS
+  PublishDialogItemsSuite(host);
   InstallPointerProcs(host);
   InstallClipboardService(host);
   PublishPaintToolUiSuite(host);

@@ -196,6 +196,7 @@ LONG_PTR HostDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
   if (HIWORD(wParam) != BN_CLICKED) return FALSE;
   if (IsCheck(item->kind)) {
     item->value = CallWindowProcA(item->controlProc, item->window, BM_GETCHECK, 0, 0) != 0;
+    if (item->kind == DialogItemKind::kRadio && item->value != 0.0) CheckRadio(*window, *item);
   }
   if (item->kind == DialogItemKind::kButton || IsCheck(item->kind)) {
     Host::Current()->ui().Event(*window, item->id, TM_DIALOG_ITEM_HIT);

@@ -27,6 +27,8 @@ Rect16 ListRowRect(DialogItem& item, int32_t row);
 // A message to a drawn list's control once it shows the model.
 platform::LRESULT SendToList(DialogWindow& window, DialogItem& item, platform::UINT message, platform::WPARAM wParam,
                              platform::LPARAM lParam);
+// The radio button is checked and the others of its group (ui_page_items.cpp) cleared.
+void CheckRadio(DialogWindow& window, DialogItem& item);
 // What the dialog shows now, as a PNG.
 bool SaveDialogPng(DialogWindow& window, const std::string& path);
 

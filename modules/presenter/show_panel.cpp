@@ -5,6 +5,8 @@
 #include "presenter_ids.h"
 #include "sdk/fixed.h"
 #include "sdk/messages.h"
+#include "sdk/procs/documents_types.h"
+#include "sdk/procs/messages_types.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
@@ -34,6 +36,39 @@ constexpr FlagItem kFlagItems[] = {
 constexpr int32_t kButtons[] = {kItemPlay, kItemPrev, kItemNext};
 
 DialogWindow* OpenPanel() { return Host().FindPalette(kOwner, kPanelStateId); }
+
+// The panel follows the document: its controls and frame are there only in a
+// slide document.
+Listener* gDocumentListener = nullptr;
+constexpr uint32_t kDocumentNotices[] = {TM_NOTIFY_DOCUMENT_CHANGED, TM_NOTIFY_DOCUMENT_ACTIVATED};
+
+void EnableForDocument(DialogWindow* panel);
+
+int32_t DocumentNotice(ProcRecord*, int32_t, uint32_t, void*) {
+  DialogWindow* panel = OpenPanel();
+  if (panel == nullptr) return 0;
+  EnableForDocument(panel);
+  if (IsSlideDocument()) {
+    Host().ShowDialogItem(panel, 0);
+  } else {
+    Host().HideDialogItem(panel, 0);
+  }
+  return 0;
+}
+
+void ListenToDocuments() {
+  if (gDocumentListener != nullptr) return;
+  gDocumentListener = Host().NewListenerWithHandler(&DocumentNotice, 0);
+  if (gDocumentListener == nullptr) return;
+  for (uint32_t code : kDocumentNotices) Host().ListenForMessage(code, gDocumentListener);
+}
+
+void StopListeningToDocuments() {
+  if (gDocumentListener == nullptr) return;
+  for (uint32_t code : kDocumentNotices) Host().StopListeningForMessage(code, gDocumentListener);
+  Host().DisposeProcRecord(gDocumentListener);
+  gDocumentListener = nullptr;
+}
 
 void ShowValues(DialogWindow* panel, const ShowSettings& settings) {
   for (const FlagItem& entry : kFlagItems)
@@ -74,6 +109,7 @@ void SetUp(DialogWindow* panel) {
   StoreShowSettings(settings);
   ShowValues(panel, settings);
   EnableForDocument(panel);
+  ListenToDocuments();
 }
 
 // Prev and Next: the slide before or after the current one, round the ends.
@@ -93,6 +129,7 @@ int32_t PanelProc(DialogWindow* panel, int32_t item, uint32_t code, void*) {
   switch (code) {
     case TM_DIALOG_INIT: SetUp(panel); return 1;
     case TM_DIALOG_CLOSING: {
+      StopListeningToDocuments();
       Host().SaveWindowState(panel, kOwner, kPanelStateId, 0, 0, 0, 0, 0);
       ShowSettings settings = LoadShowSettings();
       settings.panelOpen = 0;

@@ -11,6 +11,7 @@
 
 #include "commands.h"
 #include "host/ui.h"
+#include "platform/library.h"
 #include "platform/windows.h"
 
 namespace {
@@ -99,6 +100,13 @@ int main(int argc, char** argv) {
         }
         lm::host::CommandLineDialogSettings().snapshotFolder = value;
       }
+      continue;
+    }
+    if (args[i] == "--program-folder") {
+      if (i + 1 >= args.size() || !fs::is_directory(args[i + 1]))
+        return lumaro::UsageError("", "--program-folder needs an existing folder");
+      // The application's program file, as the modules ask for it, is in that folder.
+      platform::SetModuleFileName(nullptr, (fs::absolute(args[++i]) / "lumaro").string());
       continue;
     }
     if (args[i] == "--screen") {

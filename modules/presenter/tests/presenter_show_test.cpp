@@ -99,7 +99,13 @@ TEST_F(SlideShow, CommandIsInTheSlidesMenuOnlyEnabledInASlideDocumentAndF12Choos
   EXPECT_EQ(ui().Play(f12), "");
   EXPECT_NE(host_.host().procs().FindPalette(kOwner, 55), nullptr);
 
+  // The panel follows the document: outside a slide document it is hidden
+  // and its buttons are off.
+  lm::DialogWindow* panel = host_.host().procs().FindPalette(kOwner, 55);
+  EXPECT_EQ(host_.host().procs().IsDialogItemEnabled(panel, kPlay), 1);
   host_.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  EXPECT_EQ(host_.host().procs().IsDialogItemEnabled(panel, kPlay), 0);
+  EXPECT_EQ(host_.host().procs().IsDialogItemVisible(panel, 0), 0);
   bool chosen = true;
   ui().ChooseMenuItem(1142, kCommand, &chosen);
   EXPECT_FALSE(chosen);

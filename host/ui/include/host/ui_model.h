@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ struct ListRows {
   uint32_t style = 0;
   std::vector<uintptr_t> data;
 };
+
+// The id a removed item keeps: no call names it.
+inline constexpr int16_t kRemovedItem = INT16_MIN;
 
 struct DialogItem {
   int16_t id = 0;
@@ -60,7 +64,14 @@ struct DialogWindow {
   int16_t height = 0;
   int16_t okItem = 1;
   int16_t cancelItem = 2;
-  std::vector<DialogItem> items;
+  // A deque: items added while the dialog runs leave the others where they are.
+  std::deque<DialogItem> items;
+  // Radio buttons from `first` to `last` (ids): checking one clears the others.
+  struct RadioGroup {
+    int16_t first;
+    int16_t last;
+  };
+  std::vector<RadioGroup> radioGroups;
   std::vector<std::byte> privateData;
   int32_t focus = 0;
   bool modal = false;

@@ -1,0 +1,12 @@
+// The message that starts a wizard of the wizard module by its name.
+#pragma once
+
+#include <cstdint>
+
+namespace lm {
+
+// Data: a NUL-terminated wizard name ("DocSetup", "WebWiz"). Answers 0 when
+// the wizard finished and applied its answers, -1 otherwise.
+inline constexpr uint32_t TM_RUN_WIZARD = 268;
+
+}  // namespace lm
