@@ -5,6 +5,9 @@ file made by another hand.
 
   make_dictionary.py --words LIST --main OUT.dic [--id N] [--entry-bytes N]
                      [--user OUT.dic --user-words a,b,c --user-id N]
+                     [--template OUT.dic]
+
+--template writes the empty user dictionary that fits any main dictionary.
 
 LIST holds one word a line in UTF-8; words are stored in Mac Roman. A word
 with a capital first letter gets the capital mark, a word ending in a period
@@ -197,6 +200,7 @@ def main():
     parser.add_argument("--user")
     parser.add_argument("--user-words", default="")
     parser.add_argument("--user-id", type=int)
+    parser.add_argument("--template")
     args = parser.parse_args()
     if not 8 <= args.entry_bytes <= 256:
         sys.exit("make_dictionary.py: --entry-bytes is 8 to 256")
@@ -204,6 +208,9 @@ def main():
     image, tables = build_main(words, args.id, args.entry_bytes)
     with open(args.main, "wb") as out:
         out.write(image)
+    if args.template:
+        with open(args.template, "wb") as out:
+            out.write(build_user([], 11164, tables))
     if args.user:
         user_words = sorted({w.encode("mac_roman") for w in args.user_words.split(",") if w})
         user_id = args.id if args.user_id is None else args.user_id
