@@ -161,16 +161,15 @@ void FindStyleRunInObject(ObjectRef object, int32_t after, int32_t* start, int32
       Host().ReleaseTextRecord(record);
     }
   }
-  const uint16_t mask = uint16_t((spec.findFont != 0 ? 1 : 0) | (spec.findSize != 0 ? 4 : 0) |
-                                 (spec.findStyle != 0 ? 2 : 0));
+  const uint16_t mask =
+      uint16_t((spec.findFont != 0 ? 1 : 0) | (spec.findSize != 0 ? 4 : 0) | (spec.findStyle != 0 ? 2 : 0));
   const TextRun* run = RunsOf(runs);
   const TextStyle* styles = RunStylesOf(runs);
   bool taken = false;
   bool ended = false;
   for (uint16_t i = 0; i < runs->runCount; ++i) {
     const int16_t index = run[i].style;
-    const bool matches =
-        index >= 0 && index < int16_t(runs->styleCount) && StyleMatches(mask, styles[index], spec);
+    const bool matches = index >= 0 && index < int16_t(runs->styleCount) && StyleMatches(mask, styles[index], spec);
     if (!taken) {
       if (matches && run[i].first > after) {
         *start = run[i].first;

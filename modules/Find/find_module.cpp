@@ -102,12 +102,6 @@ int32_t Start() {
   return made ? 0 : -1;
 }
 
-struct SwapRecord {
-  int32_t blockId;
-  void* block;
-  int32_t handled;
-};
-
 struct PerformRecord {
   int32_t actionId;
   void* data;
@@ -155,14 +149,14 @@ int32_t Dispatch() {
     }
     case TM_MENU_HELP: Host().SetStatusText("Find specified objects or text in the document", 1, 1); return 0;
     case TM_SETTINGS_SWAP: {
-      auto& record = *static_cast<SwapRecord*>(data);
-      if (record.blockId == kObjectListBlock) {
+      auto& record = *static_cast<SettingsStreamRecord*>(data);
+      if (record.id == kObjectListBlock) {
         SwapFindObjectList();
       } else {
         EnsureFindPrefs(false);
       }
       record.handled = 1;
-      return record.handled;
+      return int32_t(record.handled);
     }
     case TM_ACTION_PLAY: {
       auto& record = *static_cast<PlayRecord*>(data);

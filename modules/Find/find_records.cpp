@@ -8,7 +8,9 @@
 namespace lm::find {
 namespace {
 
-int32_t ListSize(int32_t count) { return int32_t(sizeof(FindObjectListHeader)) + count * int32_t(sizeof(FindObjectCriteria)); }
+int32_t ListSize(int32_t count) {
+  return int32_t(sizeof(FindObjectListHeader)) + count * int32_t(sizeof(FindObjectCriteria));
+}
 
 uint32_t Swapped(uint32_t value) { return LoadBE32(&value); }
 
@@ -106,8 +108,8 @@ bool SwapFindObjectList() {
   auto* entries = reinterpret_cast<FindObjectCriteria*>(list + 1);
   for (int32_t i = 0; i < count; ++i) {
     FindObjectCriteria& e = entries[i];
-    for (uint32_t* field : {&e.penInk, &e.fillInk, &e.stroke, &e.flags, &e.objectNumber, &e.layerState,
-                            &e.effectState, &e.lensState}) {
+    for (uint32_t* field :
+         {&e.penInk, &e.fillInk, &e.stroke, &e.flags, &e.objectNumber, &e.layerState, &e.effectState, &e.lensState}) {
       *field = Swapped(*field);
     }
   }

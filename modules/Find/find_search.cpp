@@ -182,12 +182,12 @@ void FindStyleRunInList(int32_t* start, int32_t* end, const FindTextSpec& spec) 
       FindStyleRunInObject(gPass.list[size_t(gPass.index)], after, start, end, spec);
       if (*start != -1) return;
       *end = 0;
-      const bool wasEdit = ObjectInEdit();
+      // An edit pass goes on as a selection or document pass from its first
+      // object; other passes go on with the next object (rebuilding them
+      // each time a shown match left its object in edit would never end).
+      const bool editPass = gPass.editPass;
       NextObject();
-      if (wasEdit && gPass.editPass) {
-        StartSearchPass();  // an edit pass goes on as a selection or document pass
-        gPass.editPass = false;
-      }
+      if (editPass) StartSearchPass();
     }
     if (gPass.index >= int32_t(gPass.list.size())) {
       ShowSearchComplete();
@@ -261,8 +261,7 @@ void FindNext(DialogWindow* dialog) {
       gPass.offset = FindTextInList(pattern, gPass.offset, spec);
       if (gPass.offset == -1) break;
       const ObjectRef object = gPass.list[size_t(gPass.index)];
-      const bool accepted =
-          IsCurveTextOrTable(object) || FoundTextHasStyle(object, gPass.offset, gPass.editPass, spec);
+      const bool accepted = IsCurveTextOrTable(object) || FoundTextHasStyle(object, gPass.offset, gPass.editPass, spec);
       if (accepted) {
         if (!gPass.editPass) BringPageForward(object);
         if ((Host().GetObjectFlags(object) & kObjectHidden) == 0) {
@@ -289,8 +288,10 @@ void FindNext(DialogWindow* dialog) {
   }
   if (dialog != nullptr) {
     const ObjectRef current = CurrentSearchObject();
-    const bool shown = (opened || gPass.editPass) && current != -1 && (Host().GetObjectFlags(current) & kObjectHidden) == 0;
-    const bool changeable = spec.changeText[0] != 0 || spec.changeFont != 0 || spec.changeSize != 0 || spec.changeStyle != 0;
+    const bool shown =
+        (opened || gPass.editPass) && current != -1 && (Host().GetObjectFlags(current) & kObjectHidden) == 0;
+    const bool changeable =
+        spec.changeText[0] != 0 || spec.changeFont != 0 || spec.changeSize != 0 || spec.changeStyle != 0;
     for (int32_t item : {kItemChange, kItemChangeAll}) {
       if (shown && changeable) {
         Host().EnableDialogItem(dialog, item);

@@ -100,8 +100,8 @@ std::string RegistryFolder(const char* key, const char* value) {
   char folder[kPathSize] = {};
   platform::DWORD size = sizeof folder - 1;
   platform::DWORD type = 0;
-  const bool read = platform::RegQueryValueExA(opened, value, nullptr, &type,
-                                               reinterpret_cast<platform::LPBYTE>(folder), &size) == 0;
+  const bool read =
+      platform::RegQueryValueExA(opened, value, nullptr, &type, reinterpret_cast<platform::LPBYTE>(folder), &size) == 0;
   platform::RegCloseKey(opened);
   return read && type == platform::REG_SZ ? std::string(folder) : std::string();
 }
@@ -290,8 +290,7 @@ int16_t OpenDictionaries(int16_t askFirst, int16_t mainReadWrite, int16_t, int16
 int16_t CloseDictionaries(int16_t saveUserWords, int16_t writeUserHeader) {
   lexiconkit::SpellDictionaries& engine = Engine();
   if (!engine.mainOpen()) return -1;
-  if (saveUserWords != 0 && engine.userOpen() &&
-      (engine.userListChanged() || engine.header().keepRemembered() != 0)) {
+  if (saveUserWords != 0 && engine.userOpen() && (engine.userListChanged() || engine.header().keepRemembered() != 0)) {
     if (engine.SaveUserWords() != 0) ShowSpellerAlert("Error saving user words to disk");
   }
   if (writeUserHeader != 0) engine.WriteUserHeader();

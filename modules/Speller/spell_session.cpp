@@ -55,9 +55,7 @@ bool IsPluginText(ObjectRef object) {
   return owner == kCurveTextOwner || owner == kTableOwner;
 }
 
-bool IsCheckable(ObjectRef object) {
-  return Host().GetObjectKind(object) == kObjectKindText || IsPluginText(object);
-}
+bool IsCheckable(ObjectRef object) { return Host().GetObjectKind(object) == kObjectKindText || IsPluginText(object); }
 
 void Collect(ObjectRef object) {
   if (IsCheckable(object)) {
@@ -109,8 +107,7 @@ std::string TextOf(ObjectRef object) {
 
 // The first word from `position` that the dictionaries refuse: its start,
 // its length in *length; -1 when there is none.
-int32_t FindMisspellingInText(const std::string& text, int32_t position, int32_t end, int32_t* length,
-                              bool capitals) {
+int32_t FindMisspellingInText(const std::string& text, int32_t position, int32_t end, int32_t* length, bool capitals) {
   std::string word;
   int32_t start = position;
   auto refused = [&]() {
@@ -152,7 +149,8 @@ void ShowContext() {
 
 bool FindInTextObject(ObjectRef object) {
   std::string text = TextOf(object);
-  const int32_t end = gSession.mode == 4 ? std::min<int32_t>(gSession.rangeEnd, int32_t(text.size())) : int32_t(text.size());
+  const int32_t end =
+      gSession.mode == 4 ? std::min<int32_t>(gSession.rangeEnd, int32_t(text.size())) : int32_t(text.size());
   if (gSession.searchPosition > end) return false;
   int32_t length = 0;
   const int32_t start = FindMisspellingInText(text, gSession.searchPosition, end, &length, false);
@@ -354,8 +352,7 @@ void AddOrIgnore(DialogWindow* dialog, int group) {
   char text[257] = {};
   Host().GetDialogItemText(dialog, kItemWord, text, sizeof text);
   const int16_t length = int16_t(std::strlen(text));
-  const int16_t answer =
-      Engine().AddListWord(reinterpret_cast<const uint8_t*>(text), length, group, false, false);
+  const int16_t answer = Engine().AddListWord(reinterpret_cast<const uint8_t*>(text), length, group, false, false);
   if (answer == 2) ShowSpellerAlert("This word is already in the dictionary.");
   if (gSession.mode != 4 || (group == lexiconkit::kGroupIgnored && answer == 2)) {
     gSession.searchPosition += gSession.foundLength;

@@ -118,6 +118,9 @@ int32_t Dispatch() {
       if (dictionariesOpen) Engine().UnloadWordData();
       break;
     case TM_RESTORE_PALETTES: CreateAutoCorrectList(); break;
+    case TM_PREFS_SIZE:
+    case TM_PREFS_WRITE:
+    case TM_PREFS_READ: AutoCorrectStream(params.messageCode, *static_cast<SettingsStreamRecord*>(data)); break;
     case TM_MENU_COMMAND: MenuCommand(static_cast<MenuCommandRecord*>(data)->command); break;
     case TM_MENU_ENABLE: {
       const auto& record = *static_cast<MenuCommandRecord*>(data);

@@ -43,8 +43,8 @@ template <typename Work>
 auto WithSortedArraySuite(Work work, decltype(work(nullptr)) failed) {
   SuiteBroker* broker = nullptr;
   void* table = nullptr;
-  if (Host().GetSuiteBroker(&broker) != 0 || broker == nullptr || broker->AcquireSuite(kSortedArraySuiteName, kSortedArraySuiteVersion, &table) != 0 ||
-      table == nullptr) {
+  if (Host().GetSuiteBroker(&broker) != 0 || broker == nullptr ||
+      broker->AcquireSuite(kSortedArraySuiteName, kSortedArraySuiteVersion, &table) != 0 || table == nullptr) {
     return failed;
   }
   auto result = work(static_cast<SortedArraySuite*>(table));
@@ -130,6 +130,40 @@ void DisposeAutoCorrectList() {
       },
       0);
   list = nullptr;
+}
+
+void AutoCorrectStream(uint32_t code, SettingsStreamRecord& record) {
+  if (record.id != 2) return;
+  SortedArray& list = List();
+  if (ToolData() == nullptr) return;
+  WithSortedArraySuite(
+      [&](SortedArraySuite* suite) {
+        if (code == TM_PREFS_SIZE && list != nullptr) {
+          suite->StreamSize(list, &record.size);
+        } else if (code == TM_PREFS_WRITE && list != nullptr) {
+          record.handled = 1;
+          record.ok = 1;
+          if (suite->Write(list, record.output) != 0) {
+            // A list that could not be written is dropped.
+            record.ok = 0;
+            suite->Dispose(list);
+            list = nullptr;
+          }
+        } else if (code == TM_PREFS_READ) {
+          record.handled = 1;
+          if (list != nullptr) suite->Dispose(list);
+          list = nullptr;
+          record.ok = suite->Read(&list, record.input) == 0 ? 1 : 0;
+        }
+        return 0;
+      },
+      0);
+}
+
+int32_t AutoCorrectCount() {
+  SortedArray list = List();
+  if (list == nullptr) return -1;
+  return WithSortedArraySuite([&](SortedArraySuite* suite) { return suite->Count(list); }, -1);
 }
 
 uint8_t LookupAutoCorrect(const char* word, char* out) {

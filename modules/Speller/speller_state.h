@@ -49,6 +49,9 @@ ContinueRecord* GetContinueRecord();
 // The auto-correct list (host Sorted Array suite).
 void CreateAutoCorrectList();
 void DisposeAutoCorrectList();
+// The list's part of the host's preference stream of kind 2.
+void AutoCorrectStream(uint32_t code, SettingsStreamRecord& record);
+int32_t AutoCorrectCount();
 uint8_t LookupAutoCorrect(const char* word, char* out);
 int16_t AddAutoCorrectPair(const char* word, const char* replacement);
 

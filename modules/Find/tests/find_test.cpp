@@ -29,7 +29,10 @@ using nlohmann::json;
 
 TEST(FindMatching, CaretCodesCaseAndWholeWords) {
   EXPECT_EQ(ExpandSpecialCharacters("^^t", false), "^t");
-  EXPECT_EQ(ExpandSpecialCharacters("a^pb^tc^ld^he", false), "a\rb\tc\x03" "d\x1F" "e");
+  EXPECT_EQ(ExpandSpecialCharacters("a^pb^tc^ld^he", false),
+            "a\rb\tc\x03"
+            "d\x1F"
+            "e");
   EXPECT_EQ(ExpandSpecialCharacters("x\x01y", false), "x^y");
   EXPECT_EQ(ExpandSpecialCharacters("^P^x", false), "^P^x") << "codes are case-sensitive; others stay";
 
@@ -40,12 +43,11 @@ TEST(FindMatching, CaretCodesCaseAndWholeWords) {
     bool wholeWord;
     int32_t expected;
   } cases[] = {
-      {"xx ABC", "abc", false, false, 3},      {"aBc", "abc", false, false, 0},
-      {"ABC", "abc", true, false, -1},         {"\x8A", "\x80", false, false, -1},  // no folding past ASCII
-      {"cats scat", "cat", false, true, -1},   {"a cat.", "cat", false, true, 2},
-      {"cat", "cat", false, true, 0},          {"the cat", "cat", false, true, 4},
-      {"abcx", "x", false, false, 3},          {"ab", "abc", false, false, -1},
-      {"one\rtwo", "\r", false, false, 3},     {"cat's", "cat", false, true, 0},
+      {"xx ABC", "abc", false, false, 3},    {"aBc", "abc", false, false, 0},   {"ABC", "abc", true, false, -1},
+      {"\x8A", "\x80", false, false, -1},  // no folding past ASCII
+      {"cats scat", "cat", false, true, -1}, {"a cat.", "cat", false, true, 2}, {"cat", "cat", false, true, 0},
+      {"the cat", "cat", false, true, 4},    {"abcx", "x", false, false, 3},    {"ab", "abc", false, false, -1},
+      {"one\rtwo", "\r", false, false, 3},   {"cat's", "cat", false, true, 0},
   };
   for (const Case& c : cases) {
     FindTextSpec spec{};
@@ -193,6 +195,8 @@ TEST_F(FindHost, StyleRunsWithBoldAsTheOnlyAttribute) {
   EXPECT_EQ(Shown(), (std::array<int32_t, 3>{text, 0, 3}));
   Find();
   EXPECT_EQ(Shown(), (std::array<int32_t, 3>{text, 8, 11}));
+  // A pass started while the text is in edit searches it, then goes on with
+  // the document.
   // Strikethrough alone matches style bits of exactly 0x80, not 0x81.
   Spec().findStyle = 0x80;
   Prefs().restartSearch = 1;
@@ -201,9 +205,9 @@ TEST_F(FindHost, StyleRunsWithBoldAsTheOnlyAttribute) {
 }
 
 TEST_F(FindHost, ManyObjectsStayInTheList) {
-  std::vector<json> objects;
+  json objects = json::array();
   for (int i = 0; i < 55; ++i) objects.push_back(Plain(i == 54 ? "the last cat" : "nothing here"));
-  Open(Document({objects}));
+  Open(Document(std::vector<json>{objects}));
   std::strcpy(Spec().findText, "cat");
   Prefs().restartSearch = 1;
   Find();

@@ -11,24 +11,26 @@
 #include <vector>
 
 #include "host/alerts.h"
-#include "host/undo.h"
-#include "sdk/services/document_service.h"
-#include "sdk/services/page_service.h"
+#include "host/broker.h"
 #include "host/document_file.h"
 #include "host/files.h"
 #include "host/ui.h"
+#include "host/undo.h"
 #include "host_testing/module_host.h"
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
 #include "sdk/byte_order.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/page_service.h"
+#include "sdk/services/sorted_array_suite.h"
 
 namespace lm::speller::testing {
 
 using nlohmann::json;
 
 inline constexpr uint32_t kSpel = 0x5350454C;
-inline const std::vector<std::string> kWords = {"the", "cat", "sat", "on", "mat", "dear", "friend", "Paris",
-                                                "weather", "is", "nice", "a", "dog", "page", "two", "hello"};
+inline const std::vector<std::string> kWords = {"the",     "cat", "sat",  "on", "mat", "dear", "friend", "Paris",
+                                                "weather", "is",  "nice", "a",  "dog", "page", "two",    "hello"};
 
 inline std::string Builder() {
   return std::string(LUMARO_PYTHON) + " " + LUMARO_SOURCE_DIR + "/kits/lexiconkit/tests/data/make_dictionary.py";

@@ -19,9 +19,8 @@ class SpellerRoad : public lm::testing::LumaroRoad {
   }
   ~SpellerRoad() override { std::filesystem::remove(userFile_); }
   std::string Play(const std::string& input, const std::string& script, const std::string& output, int* status) {
-    return lm::testing::RunCommand("USER=" + user_ + " " + Lumaro() + " play " + input + " " + script + " " + output +
-                                       " 2>&1",
-                                   status);
+    return lm::testing::RunCommand(
+        "USER=" + user_ + " " + Lumaro() + " play " + input + " " + script + " " + output + " 2>&1", status);
   }
   std::string user_;
   std::filesystem::path userFile_;
@@ -31,11 +30,11 @@ TEST_F(SpellerRoad, AScriptedCheckReplacesOneWordAndSkipsTheNext) {
   if (!std::filesystem::exists(std::filesystem::path(LUMARO_MODULE_DIR) / ".." / "bin" / "lumaro.dic")) {
     GTEST_SKIP() << "no dictionary beside the driver (package wamerican)";
   }
-  ASSERT_TRUE(lm::testing::WriteFile(Path("letter.json"),
-                                     Document({{TextObject("Dear frend, the wether is nise.")}}).dump()));
+  ASSERT_TRUE(
+      lm::testing::WriteFile(Path("letter.json"), Document({{TextObject("Dear frend, the wether is nise.")}}).dump()));
   int status = -1;
-  const std::string output = Play(Path("letter.json"), std::string(LUMARO_TEST_DIR) + "/data/spell.json",
-                                  Path("out.json"), &status);
+  const std::string output =
+      Play(Path("letter.json"), std::string(LUMARO_TEST_DIR) + "/data/spell.json", Path("out.json"), &status);
   ASSERT_EQ(status, 0) << output;
   const json out = json::parse(lm::testing::ReadText(Path("out.json")));
   EXPECT_EQ(out["pages"][0]["layers"][0]["objects"][0]["content"]["chars"], "Dear friend, the wether is nise.");

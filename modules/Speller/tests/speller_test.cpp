@@ -101,8 +101,8 @@ TEST_F(SpellerHost, AltAtStartAndASettingsRecordOfAnotherSizeAskForBothDictionar
 TEST_F(SpellerHost, DamagedDictionariesAreRefusedWithTheirNameAndStayClosed) {
   BuildDictionaries(hostFolder());
   const std::vector<uint8_t> good = lm::testing::ReadBytes(hostFolder() / "lumaro.dic");
-  ASSERT_TRUE(lm::testing::WriteFile(hostFolder() / "lumaro.dic",
-                                     std::vector<uint8_t>(good.begin(), good.begin() + 700)));
+  ASSERT_TRUE(
+      lm::testing::WriteFile(hostFolder() / "lumaro.dic", std::vector<uint8_t>(good.begin(), good.begin() + 700)));
   Start();
   const std::vector<std::string> alerts = Alerts();
   ASSERT_FALSE(alerts.empty());
@@ -156,6 +156,52 @@ TEST_F(SpellSession, PassesOverSkippedGroupsAndLockedObjectsAndSwitchesPages) {
   EXPECT_EQ(host_->host().alerts().shown()[0].form, lm::host::AlertForm::kError) << "the object is locked";
   PageRef current = host_->host().services().page->GetCurrentPage();
   EXPECT_EQ(current, host_->host().services().page->GetPageByIndex(2)) << "the session moved to the second page";
+}
+
+TEST_F(SpellSession, ReplacementsGoIntoTheAutoCorrectListWhichStreamsWithThePreferences) {
+  host_->Send(tool_, TM_RESTORE_PALETTES);
+  void* suiteTable = nullptr;
+  ASSERT_EQ(host_->host().broker().Acquire(kSortedArraySuiteName, 1, &suiteTable), 0);
+  const auto& suite = *static_cast<SortedArraySuite*>(suiteTable);
+  auto list = [&] { return *static_cast<SortedArray*>(host_->host().procs().GetToolDataBlock(tool_)); };
+  ASSERT_NE(list(), nullptr);
+
+  Open(Document({{TextObject("teh dgo")}}));
+  // A word replaced by itself adds nothing.
+  Script().TypeText(258, "the").PressItem(251).TypeText(258, "dgo").PressItem(251);
+  Command(4);
+  EXPECT_EQ(CharsAt(*host_, 0, "/0"), "the dgo");
+  ASSERT_EQ(suite.Count(list()), 1);
+  int32_t id = 0;
+  ASSERT_NE(suite.Find(list(), "teh", &id), 0);
+  EXPECT_STREQ(static_cast<const char*>(suite.ValueOf(list(), id)), "the");
+
+  HostProcs& p = host_->host().procs();
+  SettingsStreamRecord size{};
+  size.id = 1;
+  size.size = 77;
+  host_->Send(tool_, TM_PREFS_SIZE, &size);
+  EXPECT_EQ(size.size, 77u) << "only stream kind 2 is the speller's";
+  size.id = 2;
+  host_->Send(tool_, TM_PREFS_SIZE, &size);
+  MemBlock block = nullptr;
+  SettingsStreamRecord write{};
+  write.id = 2;
+  ASSERT_EQ(p.OpenMemoryOutputPipe(&write.output, &block), 0);
+  host_->Send(tool_, TM_PREFS_WRITE, &write);
+  EXPECT_EQ(write.ok, 1u);
+  ASSERT_EQ(p.FinishOutputPipe(write.output, 0), 0);
+  p.CloseMemoryOutputPipe(write.output);
+  EXPECT_EQ(p.GetBlockSize(block), size.size);
+  SettingsStreamRecord read{};
+  read.id = 2;
+  ASSERT_EQ(p.NewInputPipe(&read.input, block, size.size), 0);
+  host_->Send(tool_, TM_PREFS_READ, &read);
+  p.DisposeInputPipe(read.input);
+  EXPECT_EQ(read.ok, 1u);
+  EXPECT_EQ(suite.Count(list()), 1);
+  p.FreeMemBlock(block);
+  host_->host().broker().Release(kSortedArraySuiteName, 1);
 }
 
 }  // namespace

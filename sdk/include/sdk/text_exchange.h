@@ -27,9 +27,9 @@ inline constexpr int16_t kTextExchangeHandled = 2967;
 // and zeros; a replacement sends the record as answered with newText and
 // newLength filled and status 0. The requester frees the answered text.
 struct TextExchangeRecord {
-  int32_t object;   // the plug-in object, -1 for the text the active tool edits
-  MemBlock text;    // answer: the text (a host memory block)
-  int32_t length;   // 0 in a request; the answered length
+  int32_t object;    // the plug-in object, -1 for the text the active tool edits
+  MemBlock text;     // answer: the text (a host memory block)
+  int32_t length;    // 0 in a request; the answered length
   MemBlock newText;  // replacement: the whole new text
   int32_t newLength;
   int16_t status;  // 0 in requests; kTextExchangeHandled in a handled answer
