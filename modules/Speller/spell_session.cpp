@@ -39,6 +39,7 @@ struct Session {
   int32_t searchPosition = 0;
   int32_t foundLength = 0;
   int32_t foundStart = 0;
+  int32_t rangeStart = 0;  // mode 4: the checked range
   int32_t rangeEnd = 0;
   bool done = false;
   std::string foundText;  // the current object's text, returns and line feeds as blanks
@@ -308,7 +309,13 @@ void ReplaceInObject(ObjectRef object, const std::string& replacement) {
   (void)deleted;
   Host().EndUndoStep();
   gSession.searchPosition = (*record)->selEnd;
-  if (gSession.mode == 4) gSession.rangeEnd += int32_t(replacement.size()) - gSession.foundLength;
+  if (gSession.mode == 4) {
+    // A selection check starts again at the selection's start, its end moved
+    // by the change in length.
+    gSession.rangeEnd += int32_t(replacement.size()) - gSession.foundLength;
+    Host().SetTextSelection(gSession.rangeStart, gSession.rangeEnd, record);
+    gSession.searchPosition = gSession.rangeStart;
+  }
 }
 
 void Replace(DialogWindow* dialog) {
@@ -398,6 +405,7 @@ void StartSpellSession(ObjectRef object) {
   gSession.done = false;
   if (object != -1 && TextInEdit()) {
     gSession.searchPosition = Context().activeText->selStart;
+    gSession.rangeStart = Context().activeText->selStart;
     gSession.rangeEnd = Context().activeText->selEnd;
   }
   const int32_t mode = gSession.mode;

@@ -316,6 +316,27 @@ TEST(DictionaryAlerts, AnEntryThatRunsPastItsLimitIsReportedAndTheSearchEnds) {
   EXPECT_EQ(alerts.front(), "The dictionary files are corrupted.");
 }
 
+TEST(SmallLists, EveryWordIsFoundWhateverTheEntrySize) {
+  testing::TempFolder folder;
+  const std::vector<std::string> words = {"the", "cat",  "sat", "on",  "mat",  "dear", "friend", "Paris", "weather",
+                                          "is",  "nice", "a",   "dog", "page", "two",  "hello",  "three"};
+  const auto list = WordsFile(folder.path(), words);
+  for (int bytes : {8, 16, 96, 256}) {
+    Build(list, folder / "m.dic", "--entry-bytes " + std::to_string(bytes));
+    SpellDictionaries engine;
+    ASSERT_EQ(engine.OpenMain((folder / "m.dic").c_str(), false), 0);
+    engine.UseEmptyUserList();
+    for (const std::string& word : words) EXPECT_GT(Check(engine, word), 0) << word << " in entries of " << bytes;
+    SpellDictionaries fresh;
+    ASSERT_EQ(fresh.OpenMain((folder / "m.dic").c_str(), false), 0);
+    fresh.UseEmptyUserList();
+    fresh.PreloadWordData();
+    EXPECT_LE(Check(fresh, "teh"), 0);
+    EXPECT_GT(Check(fresh, "three"), 0) << bytes;
+    EXPECT_GT(Check(fresh, "dog"), 0) << bytes;
+  }
+}
+
 std::string ToMacRoman(const std::string& utf8) {
   iconv_t convert = iconv_open("MACINTOSH", "UTF-8");
   if (convert == iconv_t(-1)) return {};

@@ -29,8 +29,9 @@ namespace lm::speller::testing {
 using nlohmann::json;
 
 inline constexpr uint32_t kSpel = 0x5350454C;
-inline const std::vector<std::string> kWords = {"the",     "cat", "sat",  "on", "mat", "dear", "friend", "Paris",
-                                                "weather", "is",  "nice", "a",  "dog", "page", "two",    "hello"};
+inline const std::vector<std::string> kWords = {"the",    "cat",   "sat",     "on",    "mat",  "dear",
+                                                "friend", "Paris", "weather", "is",    "nice", "a",
+                                                "dog",    "page",  "two",     "hello", "three"};
 
 inline std::string Builder() {
   return std::string(LUMARO_PYTHON) + " " + LUMARO_SOURCE_DIR + "/kits/lexiconkit/tests/data/make_dictionary.py";

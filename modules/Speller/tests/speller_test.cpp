@@ -154,8 +154,27 @@ TEST_F(SpellSession, PassesOverSkippedGroupsAndLockedObjectsAndSwitchesPages) {
   ASSERT_EQ(alerts.size(), 2u);
   EXPECT_EQ(alerts.back(), kComplete);
   EXPECT_EQ(host_->host().alerts().shown()[0].form, lm::host::AlertForm::kError) << "the object is locked";
+  EXPECT_FALSE(Enabled(6)) << "the last word was replaced: nothing is left to continue";
   PageRef current = host_->host().services().page->GetCurrentPage();
   EXPECT_EQ(current, host_->host().services().page->GetPageByIndex(2)) << "the session moved to the second page";
+}
+
+TEST_F(SpellSession, ASelectionCheckStartsAgainAtTheSelectionWithItsEndMoved) {
+  Open(Document({{TextObject("a cat teh dog zzq mat yyb")}}));
+  PageService& pages = *host_->host().services().page;
+  const ObjectRef text = pages.GetObjectByIndex(pages.GetLayerByIndex(pages.GetPageByIndex(1), 1), 1);
+  HostProcs& p = host_->host().procs();
+  ASSERT_EQ(p.SetEditObject(text), 0);
+  p.SetTextSelection(6, 17, &host_->host().globals().hostContext->activeText);  // "teh dog zzq"
+  EXPECT_TRUE(Enabled(5));
+  // "three" is two longer than "teh": zzq, now at 16..19, is still inside.
+  Script().TypeText(258, "three").PressItem(251).TypeText(258, "mat").PressItem(251);
+  Command(5);
+  p.UpdateTextObject();
+  p.EndTextEdit();
+  EXPECT_EQ(CharsAt(*host_, 0, "/0"), "a cat three dog mat mat yyb") << "yyb lies outside the selection";
+
+  EXPECT_EQ(Alerts(), std::vector<std::string>{kComplete});
 }
 
 TEST_F(SpellSession, ReplacementsGoIntoTheAutoCorrectListWhichStreamsWithThePreferences) {
