@@ -137,6 +137,9 @@ TEST_F(SpellSession, ReplaceAndSkipThenTheEndAlert) {
   EXPECT_EQ(Alerts(), std::vector<std::string>{kComplete});
   EXPECT_EQ(host_->host().undo().UndoStepCount(), steps + 1) << "one undo step per replacement";
   EXPECT_TRUE(Enabled(6)) << "the last word was skipped: the check can go on";
+  EXPECT_EQ(host_->host().undo().UndoText(), "Undo Replace Misspelled Word");
+  ASSERT_EQ(host_->host().undo().UndoStep(), 0);
+  EXPECT_EQ(CharsAt(*host_, 0, "/0"), "teh cat sat on teh mat");
 }
 
 TEST_F(SpellSession, PassesOverSkippedGroupsAndLockedObjectsAndSwitchesPages) {
