@@ -167,8 +167,9 @@ int32_t AutoCorrectCount() {
 }
 
 uint8_t LookupAutoCorrect(const char* word, char* out) {
+  // At most the key's 32 bytes of the word are taken (no NUL needed).
   char key[32] = {};
-  std::strncpy(key, word, sizeof key);
+  std::memcpy(key, word, strnlen(word, sizeof key));
   SortedArray list = List();
   if (list == nullptr) return 0;
   return WithSortedArraySuite(
@@ -189,10 +190,9 @@ int16_t AddAutoCorrectPair(const char* word, const char* replacement) {
       [&](SortedArraySuite* suite) -> int16_t {
         if (list == nullptr) return 0;
         if (LookupAutoCorrect(word, nullptr)) return 1;
-        char key[32] = {};
-        std::strncpy(key, word, sizeof key - 1);
+        // The host keeps the word's first 32 bytes as the key, as the lookup does.
         int32_t id = 0;
-        const int32_t inserted = suite->Insert(list, key, &id);
+        const int32_t inserted = suite->Insert(list, word, &id);
         if (inserted == 0) {
           auto* value = static_cast<char*>(suite->ValueOf(list, id));
           if (value != nullptr) {
