@@ -8,6 +8,7 @@ packages=(
   libpixman-1-dev libopencv-imgproc-dev libmagickcore-6.q16-dev
   libgdal-dev
   libwmf-dev
+  hunspell hunspell-en-us
   hyperfine python3-cairo
 )
 SUDO=""

@@ -30,6 +30,7 @@ Files::Files(Host& host) : host_(host) {
   FillFileTypeOperations(host);
   FillFolderOperations(host);
   PublishRecordBlockSuite(host);
+  PublishSortedArraySuite(host);
   // Recorded steps keep file specifications as their paths.
   host.actions().SetFileSpecResolver({[this](HostHandle32 spec, std::string& path) {
                                         const std::string* known = SpecPath(spec);

@@ -199,5 +199,7 @@ void FillPipeOperations(Host& host);
 void FillFileTypeOperations(Host& host);
 void FillFolderOperations(Host& host);
 void PublishRecordBlockSuite(Host& host);
+// "QZX LM Sorted Array Suite" (sorted_array_suite.cpp).
+void PublishSortedArraySuite(Host& host);
 
 }  // namespace lm::host

@@ -1,0 +1,96 @@
+// The speller's word check against hunspell: every word of Debian's
+// american-english list (package wamerican) checked against the dictionary
+// the Python builder makes from the same list, beside `hunspell -l` over the
+// list with Debian's en_US dictionary (package hunspell-en-us). One run;
+// words per second of each and the ratio.
+#include <iconv.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench_ratio.h"
+#include "lexiconkit/dictionary_engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kWordList = "/usr/share/dict/american-english";
+
+std::string ToMacRoman(const std::string& utf8) {
+  iconv_t convert = iconv_open("MACINTOSH", "UTF-8");
+  if (convert == iconv_t(-1)) return {};
+  std::string in = utf8;
+  std::string out(in.size() * 2 + 4, '\0');
+  char* from = in.data();
+  char* to = out.data();
+  size_t left = in.size();
+  size_t room = out.size();
+  const size_t done = iconv(convert, &from, &left, &to, &room);
+  iconv_close(convert);
+  if (done == size_t(-1)) return {};
+  out.resize(out.size() - room);
+  return out;
+}
+
+}  // namespace
+
+int main() {
+  if (!fs::exists(kWordList)) {
+    std::fprintf(stderr, "%s is missing (package wamerican)\n", kWordList);
+    return 1;
+  }
+  const fs::path folder = fs::temp_directory_path() / ("speller-bench-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const std::string dictionary = (folder / "american.dic").string();
+  const std::string build = "/usr/bin/python3 " LUMARO_SOURCE_DIR
+                            "/kits/lexiconkit/tests/data/make_dictionary.py --words " +
+                            std::string(kWordList) + " --main " + dictionary;
+  if (std::system(build.c_str()) != 0) {
+    std::fprintf(stderr, "the dictionary builder failed\n");
+    return 1;
+  }
+  std::vector<std::string> words;
+  std::ifstream list(kWordList);
+  for (std::string line; std::getline(list, line);) {
+    if (!line.empty()) words.push_back(ToMacRoman(line));
+  }
+
+  lm::lexiconkit::SpellDictionaries engine;
+  if (engine.OpenMain(dictionary.c_str(), false) != 0) {
+    std::fprintf(stderr, "the dictionary did not open\n");
+    return 1;
+  }
+  engine.UseEmptyUserList();
+  engine.PreloadWordData();
+  size_t wrong = 0;
+  const double ours = lm::bench::Seconds([&] {
+    for (const std::string& word : words) wrong += engine.CheckWord(word.c_str(), int16_t(word.size())) <= 0;
+  });
+
+  double theirs = -1;
+  if (std::system("command -v hunspell >/dev/null 2>&1") == 0) {
+    const std::string run =
+        std::string("hunspell -l -d en_US < ") + kWordList + " > " + (folder / "unknown.txt").string();
+    int status = 0;
+    theirs = lm::bench::Seconds([&] { status = std::system(run.c_str()); });
+    if (status != 0) theirs = -1;
+  }
+  fs::remove_all(folder);
+
+  std::printf("speller: %zu words in %.3f s, %.0f words/s, %zu checked wrong\n", words.size(), ours,
+              double(words.size()) / ours, wrong);
+  if (theirs > 0) {
+    std::printf("hunspell -l: %zu words in %.3f s, %.0f words/s\n", words.size(), theirs,
+                double(words.size()) / theirs);
+    std::printf("speller / hunspell time = %.2f\n", ours / theirs);
+  } else {
+    std::printf("hunspell -l did not run (packages hunspell, hunspell-en-us)\n");
+  }
+  return wrong == 0 ? 0 : 1;
+}

@@ -1,0 +1,174 @@
+// The Find module's dispatcher: its preference block and document records,
+// the Find command, the notifications it follows, the byte-order repair of
+// its document data and the hand-over of performed find actions.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "find_records.h"
+#include "find_search.h"
+#include "sdk/messages.h"
+#include "sdk/sdk.h"
+#include "sdk/services/document_service.h"
+#include "shell/module_globals.h"
+
+namespace lm::find {
+namespace {
+
+constexpr uint32_t kNotifyIgnored = 0x2C000002;
+constexpr uint32_t kNotifyForgetDocument = 0x2C000015;
+constexpr uint32_t kNotices[] = {kNotifyIgnored, TM_NOTIFY_DOCUMENT_CHANGED, kNotifyForgetDocument,
+                                 TM_NOTIFY_SELECTION_CHANGED};
+constexpr int32_t kPalettesMenu = 1250;
+constexpr uint32_t kFindCommand = 11115;
+constexpr int32_t kFindTextAction = 26335;
+
+Listener* gListener = nullptr;
+DocumentRef gLastDocument = 0;
+
+bool HasFindCriteria(const FindTextSpec& spec) {
+  return spec.findText[0] != 0 || spec.findFont != 0 || spec.findSize != 0 || spec.findStyle != 0;
+}
+
+void DocumentChanged() {
+  DocumentRef document = 0;
+  Services().document->GetCurrentDocument(&document);
+  if (document == gLastDocument) return;
+  // Only a document without its criteria list gets the default entry.
+  if (!HasFindObjectList() && CreateFindObjectList()) EnsureFindTextSpec();
+  gLastDocument = document;
+}
+
+void SelectionChanged() {
+  FindPrefs* prefs = GetFindPrefs();
+  const FindTextSpec* spec = GetFindTextSpec();
+  if (prefs == nullptr || prefs->paletteOpen == 0 || spec == nullptr) return;
+  if (prefs->ignoreSelectionChange != 0) {
+    prefs->ignoreSelectionChange = 0;
+  } else if (HasFindCriteria(*spec)) {
+    prefs->restartSearch = 1;
+  }
+}
+
+int32_t NotificationHandler(ProcRecord*, int32_t, uint32_t code, void*) {
+  switch (code) {
+    case kNotifyForgetDocument: gLastDocument = 0; break;
+    case TM_NOTIFY_DOCUMENT_CHANGED: DocumentChanged(); break;
+    case TM_NOTIFY_SELECTION_CHANGED: SelectionChanged(); break;
+    default: break;
+  }
+  return 0;
+}
+
+bool StartFindListener() {
+  Listener* listener = Host().NewListener();
+  if (listener == nullptr) return false;
+  ProcHandle handle = Host().NewProcHandle(&NotificationHandler);
+  if (handle == nullptr) {
+    Host().DisposeProcRecord(listener);
+    return false;
+  }
+  Host().SetListenerProc(listener, handle);
+  for (uint32_t notice : kNotices) Host().ListenForMessage(notice, listener);
+  gListener = listener;
+  return true;
+}
+
+void StopFindListener() {
+  if (gListener == nullptr) return;
+  for (uint32_t notice : kNotices) Host().StopListeningForMessage(notice, gListener);
+  if (ProcHandle handle = Host().GetListenerProc(gListener)) Host().DisposeProcHandle(handle);
+  Host().DisposeProcRecord(gListener);
+  gListener = nullptr;
+}
+
+void AddFindMenuItem() {
+  CommandItemRecord record{};
+  record.appInstance = ModuleHostGlobals->appInstance;
+  ToolString text;
+  text.FromResource(30057);
+  record.text = text.Text();
+  record.owner = kFindCode;
+  record.number = 2;
+  record.one = 1;
+  record.command = kFindCommand;
+  MenuHandle item = Host().NewCommandItem(&record);
+  if (item != nullptr && !Host().AddToHostMenu(kPalettesMenu, item)) Host().DisposeMenu(item);
+}
+
+int32_t Start() {
+  const bool made = EnsureFindPrefs(true) && StartFindListener();
+  AddFindMenuItem();
+  return made ? 0 : -1;
+}
+
+struct PerformRecord {
+  int32_t actionId;
+  void* data;
+  int32_t size;
+  int32_t context;
+};
+
+struct PlayRecord {
+  int32_t context;
+  int32_t actionId;
+  void* parameters;
+  int32_t result;
+};
+
+void PerformFindAction(const PerformRecord& record) {
+  if (record.data == nullptr) return;
+  if (record.actionId == kFindTextAction && record.size == int32_t(sizeof(FindTextSpec))) {
+    FindTextSpec* spec = GetFindTextSpec();
+    if (spec == nullptr) return;
+    std::memcpy(spec, record.data, sizeof *spec);
+    FindNext(nullptr);
+  }
+  // Object searches and changes are performed by their own actions, later.
+}
+
+int32_t Dispatch() {
+  ToolParams& params = *CurrentToolParams;
+  void* data = params.messageData;
+  switch (params.messageCode) {
+    case TM_INIT: return Start();
+    case TM_QUIT:
+      StopFindListener();
+      FreeSearchPass();
+      return 0;
+    // Until the palette comes, the command is Find Next with the stored criteria.
+    case TM_MENU_COMMAND: FindNext(nullptr); return 0;
+    case TM_MENU_ENABLE: {
+      const auto& record = *static_cast<MenuCommandRecord*>(data);
+      if (Host().HasActiveDocument() != 0) {
+        Host().SetMenuItemEnabled(record.item, 1);
+      } else {
+        Host().DisableMenuItem(record.item);
+      }
+      return 0;
+    }
+    case TM_MENU_HELP: Host().SetStatusText("Find specified objects or text in the document", 1, 1); return 0;
+    case TM_SETTINGS_SWAP: {
+      auto& record = *static_cast<SettingsStreamRecord*>(data);
+      if (record.id == kObjectListBlock) {
+        SwapFindObjectList();
+      } else {
+        EnsureFindPrefs(false);
+      }
+      record.handled = 1;
+      return int32_t(record.handled);
+    }
+    case TM_ACTION_PLAY: {
+      auto& record = *static_cast<PlayRecord*>(data);
+      record.result = -1;  // the recorded find steps are replayed by their actions, later
+      return 1;
+    }
+    case TM_ACTION_PERFORM: PerformFindAction(*static_cast<PerformRecord*>(data)); return 1;
+    default: return 0;
+  }
+}
+
+}  // namespace
+}  // namespace lm::find
+
+int32_t ToolDispatch() { return lm::find::Dispatch(); }

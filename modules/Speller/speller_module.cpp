@@ -1,0 +1,144 @@
+// The Speller's dispatcher: start-up and shutdown, the menu, and the messages
+// the host sends while the dictionaries are open.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "dictionary_files.h"
+#include "sdk/messages.h"
+#include "sdk/sdk.h"
+#include "shell/module_globals.h"
+#include "spell_session.h"
+#include "speller_ids.h"
+#include "speller_state.h"
+
+namespace lm::speller {
+namespace {
+
+constexpr uint32_t kFlagUnopened = 0x40000;
+constexpr uint32_t kFlagsCleared = 0x1 | 0x20000;
+
+void Start() {
+  if (MenuHandle menu = Host().LoadMenuResource(ModuleInstance, kSpellerMenu, kSpellerCode)) {
+    if (!Host().AddToHostMenu(kHostMenuForSpeller, menu)) Host().DisposeMenu(menu);
+  }
+  if (!dictionariesOpen) {
+    SetPreloadWordData(true);
+    Engine().SetAlertProc(&ShowSpellerAlert);
+    int16_t result = OpenDictionaries(0, 0, 1, 1);
+    // No saved settings and nobody asked: now the user is asked.
+    if (result == -10) result = OpenDictionaries(1, 0, 0, 1);
+    if (result < 0) {
+      ShowSpellerAlert(
+          "Could not open the dictionary, You might have chosen the wrong dictionary; the file might be corrupt; or "
+          "you might be out of memory.");
+    }
+    dictionariesOpen = result == 0;
+  }
+  if (ToolRecord* record = Host().GetToolRecord(SpellerToolId())) {
+    if (!dictionariesOpen) {
+      record->flags = (record->flags | kFlagUnopened) & ~kFlagsCleared;
+    } else {
+      record->flags &= ~kFlagUnopened;
+    }
+  }
+  MakeContinueSlot();
+  if (SpellerToolData* data = ToolData()) data->suitePublished = 0;  // the suite comes later
+}
+
+void Quit() {
+  FreeCheckList();
+  if (dictionariesOpen) {
+    CloseDictionaries(1, 0);
+    dictionariesOpen = false;
+  }
+  FreeDictionarySettings();
+  DisposeAutoCorrectList();
+  ForgetSpellerPrefBlocks();
+}
+
+void MenuCommand(int32_t command) {
+  if (!dictionariesOpen) return;
+  switch (command) {
+    case kCommandCheckDocument: CheckDocument(); break;
+    case kCommandCheckSelection: CheckSelection(); break;
+    case kCommandContinue: ContinueCheck(); break;
+    default: break;  // the added-words and auto-correct dialogs come later
+  }
+}
+
+void MenuEnable(MenuHandle item, int32_t command) {
+  const auto enable = [item](bool on) {
+    if (on) {
+      Host().SetMenuItemEnabled(item, 1);
+    } else {
+      Host().DisableMenuItem(item);
+    }
+  };
+  if (Host().HasActiveDocument() == 0) {
+    Host().DisableMenuItem(item);
+    return;
+  }
+  switch (command) {
+    case kCommandCheckDocument:
+    case kCommandShowAdded: enable(dictionariesOpen); break;
+    case kCommandCheckSelection: enable(dictionariesOpen && SelectionCheckable()); break;
+    case kCommandContinue: {
+      const ContinueRecord* record = GetContinueRecord();
+      enable(dictionariesOpen && record != nullptr && record->list != nullptr);
+      break;
+    }
+    case kCommandAutoCorrect: enable(true); break;
+    default: break;
+  }
+}
+
+void MenuHelp(int16_t command) {
+  const char* text = nullptr;
+  switch (command) {
+    case kCommandSuggest: text = "Suggest spelling."; break;
+    case kCommandCheckDocument: text = "Spell check entire document."; break;
+    case kCommandCheckSelection: text = "Spell check current selection."; break;
+    case kCommandContinue: text = "Continue spell check."; break;
+    case kCommandShowAdded: text = "Show list of user added words."; break;
+    case kCommandAutoCorrect: text = "Set automatic correction options."; break;
+    default: return;
+  }
+  Host().SetStatusText(text, 1, 1);
+}
+
+int32_t Dispatch() {
+  ToolParams& params = *CurrentToolParams;
+  void* data = params.messageData;
+  int32_t result = 0;
+  switch (params.messageCode) {
+    case TM_INIT: Start(); break;
+    case TM_QUIT: Quit(); break;
+    case TM_RELEASE:
+      if (dictionariesOpen) Engine().UnloadWordData();
+      break;
+    case TM_RESTORE_PALETTES: CreateAutoCorrectList(); break;
+    case TM_PREFS_SIZE:
+    case TM_PREFS_WRITE:
+    case TM_PREFS_READ: AutoCorrectStream(params.messageCode, *static_cast<SettingsStreamRecord*>(data)); break;
+    case TM_MENU_COMMAND: MenuCommand(static_cast<MenuCommandRecord*>(data)->command); break;
+    case TM_MENU_ENABLE: {
+      const auto& record = *static_cast<MenuCommandRecord*>(data);
+      MenuEnable(record.item, record.command);
+      break;
+    }
+    case TM_MENU_HELP: {
+      int16_t value = 0;
+      std::memcpy(&value, static_cast<const uint8_t*>(data) + offsetof(MenuCommandRecord, command), sizeof value);
+      MenuHelp(value);
+      break;
+    }
+    default: break;
+  }
+  return result;
+}
+
+}  // namespace
+}  // namespace lm::speller
+
+int32_t ToolDispatch() { return lm::speller::Dispatch(); }

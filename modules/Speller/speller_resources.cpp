@@ -1,0 +1,59 @@
+// The Speller's resources: its tool-list entry, texts, the "Spell &Checker"
+// menu and the "Spelling Checker" dialog.
+#include "sdk/dialog_template.h"
+#include "sdk/menu_template.h"
+#include "sdk/module_resources.h"
+#include "spell_session.h"
+#include "speller_ids.h"
+
+namespace {
+
+using Kind = lm::DialogItemKind;
+namespace ids = lm::speller;
+
+constexpr lm::StringResource kStrings[] = {
+    {1, "Speller"},
+    {5003, "QZX1"},
+    {5004, "Select a Spell Checking Dictionary"},
+    {5005, "CONF"},
+    {5006, "Select your User Dictionary"},
+    {5017, "Choose suggested spelling"},
+    {16502, "Spelling Checker"},
+    {16505, "\\lumaro.dic"},
+    {16506, "\\words.dic"},
+    {16507, "User"},
+    {16509, "\\*.dic"},
+};
+
+constexpr lm::MenuItemTemplate kMenuItems[] = {
+    {ids::kCommandCheckDocument, "Spell Check &Document..."},
+    {ids::kCommandCheckSelection, "Spell Check &Selection..."},
+    {ids::kCommandContinue, "&Continue Spell Check"},
+    {ids::kCommandShowAdded, "S&how Added Words..."},
+    {ids::kCommandAutoCorrect, "&Auto Correct..."},
+};
+constexpr lm::MenuTemplate kMenu = {ids::kSpellerMenu, "Spell &Checker", lm::ResourceList(kMenuItems)};
+
+constexpr lm::DialogItemTemplate kSpellItems[] = {
+    {Kind::kText, ids::kItemContext, {10, 10, 40, 300}, ""},
+    {Kind::kCombo, ids::kItemWord, {50, 10, 70, 200}, "-+5017"},
+    {Kind::kButton, ids::kItemReplace, {10, 310, 30, 390}, "Replace"},
+    {Kind::kButton, ids::kItemAdd, {35, 310, 55, 390}, "Add"},
+    {Kind::kButton, ids::kItemIgnore, {60, 310, 80, 390}, "Ignore"},
+    {Kind::kButton, ids::kItemSkip, {85, 310, 105, 390}, "Skip"},
+    {Kind::kButton, 2, {110, 310, 130, 390}, "Cancel"},
+};
+// A dialog the user does not answer is cancelled: nothing is replaced.
+constexpr lm::DialogTemplate kSpellDialog = {
+    ids::kSpellDialog, "Spelling Checker", 400, 140, lm::ResourceList(kSpellItems), 2, 2};
+
+constexpr lm::BlobResource kBlobs[] = {lm::MenuBlob(kMenu), lm::DialogBlob(kSpellDialog)};
+
+}  // namespace
+
+LM_MODULE_RESOURCES({
+    .name = LUMARO_MODULE_NAME,
+    .toolList = lm::ModuleTool(lm::FourCC(LUMARO_MODULE_CODE)),
+    .strings = lm::ResourceList(kStrings),
+    .blobs = lm::ResourceList(kBlobs),
+});
