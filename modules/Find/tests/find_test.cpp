@@ -16,6 +16,7 @@
 #include "host/ui.h"
 #include "host_testing/module_host.h"
 #include "host_testing/test_files.h"
+#include "host_testing/text_documents.h"
 #include "sdk/byte_order.h"
 #include "sdk/draw_port.h"
 #include "sdk/services/document_service.h"
@@ -60,30 +61,12 @@ TEST(FindMatching, CaretCodesCaseAndWholeWords) {
 
 constexpr uint32_t kFndt = 0x666E6474;
 
-json TextObject(const std::string& chars, json runs, json styles, json flags = json::array()) {
-  return {{"kind", 2},
-          {"bounds", {72.0, 72.0, 200.0, 540.0}},
-          {"frame", {72.0, 72.0, 200.0, 540.0}},
-          {"flags", flags},
-          {"content", {{"chars", chars}, {"runs", runs}, {"styles", styles}}}};
-}
+using lm::testing::TextObject;
 
-json Plain(const std::string& chars, json flags = json::array()) {
-  return TextObject(chars, {{{"first", 0}, {"style", 0}}}, {{{"font", "DejaVu Sans"}, {"size", 12.0}, {"style", 0}}},
-                    flags);
-}
+json Plain(const std::string& chars, json flags = json::array()) { return lm::testing::PlainTextObject(chars, flags); }
 
 json Document(const std::vector<json>& pages) {
-  json document = json::parse(lm::testing::ReadText(std::string(LUMARO_SOURCE_DIR) + "/samples/styled-text.json"));
-  json layer = document["pages"][0]["layers"][0];
-  json page = document["pages"][0];
-  document["pages"] = json::array();
-  for (const json& objects : pages) {
-    layer["objects"] = objects;
-    page["layers"] = {layer};
-    document["pages"].push_back(page);
-  }
-  return document;
+  return lm::testing::DocumentOfPages(std::string(LUMARO_SOURCE_DIR) + "/samples/styled-text.json", pages);
 }
 
 class FindHost : public ::testing::Test {

@@ -19,6 +19,7 @@
 #include "host_testing/module_host.h"
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
+#include "host_testing/text_documents.h"
 #include "sdk/byte_order.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
@@ -50,16 +51,7 @@ inline void BuildDictionaries(const std::filesystem::path& folder) {
   ASSERT_EQ(status, 0) << output;
 }
 
-inline json TextObject(const std::string& chars, json flags = json::array()) {
-  return {{"kind", 2},
-          {"bounds", {72.0, 72.0, 200.0, 540.0}},
-          {"frame", {72.0, 72.0, 200.0, 540.0}},
-          {"flags", flags},
-          {"content",
-           {{"chars", chars},
-            {"runs", {{{"first", 0}, {"style", 0}}}},
-            {"styles", {{{"font", "DejaVu Sans"}, {"size", 12.0}, {"style", 0}}}}}}};
-}
+using lm::testing::PlainTextObject;
 
 inline json Group(json members, json flags = json::array()) {
   return {{"kind", 99},
@@ -71,16 +63,7 @@ inline json Group(json members, json flags = json::array()) {
 
 // The bundled sample's document settings with one page per list of objects.
 inline json Document(const std::vector<json>& pages) {
-  json document = json::parse(lm::testing::ReadText(std::string(LUMARO_SOURCE_DIR) + "/samples/styled-text.json"));
-  json layer = document["pages"][0]["layers"][0];
-  json page = document["pages"][0];
-  document["pages"] = json::array();
-  for (const json& objects : pages) {
-    layer["objects"] = objects;
-    page["layers"] = {layer};
-    document["pages"].push_back(page);
-  }
-  return document;
+  return lm::testing::DocumentOfPages(std::string(LUMARO_SOURCE_DIR) + "/samples/styled-text.json", pages);
 }
 
 class SpellerHost : public ::testing::Test {

@@ -30,8 +30,8 @@ TEST_F(SpellerRoad, AScriptedCheckReplacesOneWordAndSkipsTheNext) {
   if (!std::filesystem::exists(std::filesystem::path(LUMARO_MODULE_DIR) / ".." / "bin" / "lumaro.dic")) {
     GTEST_SKIP() << "no dictionary beside the driver (package wamerican)";
   }
-  ASSERT_TRUE(
-      lm::testing::WriteFile(Path("letter.json"), Document({{TextObject("Dear frend, the wether is nise.")}}).dump()));
+  ASSERT_TRUE(lm::testing::WriteFile(Path("letter.json"),
+                                     Document({{PlainTextObject("Dear frend, the wether is nise.")}}).dump()));
   int status = -1;
   const std::string output =
       Play(Path("letter.json"), std::string(LUMARO_TEST_DIR) + "/data/spell.json", Path("out.json"), &status);

@@ -27,7 +27,7 @@ TEST_F(SpellerHost, FirstStartCopiesTheTemplateForTheUserAndSavesBothPaths) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&settings[744])), appFolder().string() + "\\speller-test.DIC");
   EXPECT_TRUE(Alerts().empty());
   EXPECT_TRUE(host_->host().files().shownDialogs().empty()) << "nobody was asked";
-  Open(Document({{TextObject("hello")}}));
+  Open(Document({{PlainTextObject("hello")}}));
   EXPECT_TRUE(Enabled(4));
   EXPECT_FALSE(Enabled(6));
 
@@ -37,7 +37,7 @@ TEST_F(SpellerHost, FirstStartCopiesTheTemplateForTheUserAndSavesBothPaths) {
   ASSERT_TRUE(lm::testing::WriteFile(user, lm::testing::ReadBytes(user)));
   Start();
   EXPECT_TRUE(Alerts().empty());
-  Open(Document({{TextObject("hello")}}));
+  Open(Document({{PlainTextObject("hello")}}));
   EXPECT_TRUE(Enabled(4));
 }
 
@@ -48,7 +48,7 @@ TEST_F(SpellerHost, WithoutDictionariesTheUserIsAskedAndACancelDisablesTheComman
   EXPECT_EQ(asked[0].prompt, "Select a Spell Checking Dictionary");
   EXPECT_TRUE(Alerts().empty()) << "a cancel is no failure";
   EXPECT_TRUE(Settings().empty());
-  Open(Document({{TextObject("hello")}}));
+  Open(Document({{PlainTextObject("hello")}}));
   for (int32_t command : {4, 5, 6, 8}) EXPECT_FALSE(Enabled(command)) << command;
   EXPECT_TRUE(Enabled(100));
   Command(4);
@@ -80,7 +80,7 @@ TEST_F(SpellerHost, AltAtStartAndASettingsRecordOfAnotherSizeAskForBothDictionar
     EXPECT_EQ(asked[0].prompt, "Select a Spell Checking Dictionary");
     EXPECT_EQ(asked[1].prompt, "Select your User Dictionary");
     tool_ = host.tools().Find(kSpel);
-    Open(Document({{TextObject("hello")}}));
+    Open(Document({{PlainTextObject("hello")}}));
     EXPECT_TRUE(Enabled(4));
   }
   Stop();
@@ -107,7 +107,7 @@ TEST_F(SpellerHost, DamagedDictionariesAreRefusedWithTheirNameAndStayClosed) {
   const std::vector<std::string> alerts = Alerts();
   ASSERT_FALSE(alerts.empty());
   EXPECT_NE(alerts[0].find("lumaro.dic"), std::string::npos) << alerts[0];
-  Open(Document({{TextObject("hello")}}));
+  Open(Document({{PlainTextObject("hello")}}));
   EXPECT_FALSE(Enabled(4));
 }
 
@@ -129,7 +129,7 @@ TEST_F(SpellSession, ADocumentWithoutTextIsCompleteAtOnce) {
 }
 
 TEST_F(SpellSession, ReplaceAndSkipThenTheEndAlert) {
-  Open(Document({{TextObject("teh cat sat on teh mat")}}));
+  Open(Document({{PlainTextObject("teh cat sat on teh mat")}}));
   const size_t steps = host_->host().undo().UndoStepCount();
   Script().TypeText(258, "the").PressItem(251).PressItem(252);
   Command(4);
@@ -143,8 +143,9 @@ TEST_F(SpellSession, ReplaceAndSkipThenTheEndAlert) {
 }
 
 TEST_F(SpellSession, PassesOverSkippedGroupsAndLockedObjectsAndSwitchesPages) {
-  Open(Document({{Group({TextObject("zzq cat")}, {128}), TextObject("xxa cat", {"locked"}), TextObject("the cat")},
-                 {TextObject("dog yyb")}}));
+  Open(Document(
+      {{Group({PlainTextObject("zzq cat")}, {128}), PlainTextObject("xxa cat", {"locked"}), PlainTextObject("the cat")},
+       {PlainTextObject("dog yyb")}}));
   // xxa: Replace meets the locked object and goes on; yyb on page 2 is replaced.
   Script().TypeText(258, "the").PressItem(251).TypeText(258, "two").PressItem(251);
   Command(4);
@@ -163,7 +164,7 @@ TEST_F(SpellSession, PassesOverSkippedGroupsAndLockedObjectsAndSwitchesPages) {
 }
 
 TEST_F(SpellSession, ASelectionCheckStartsAgainAtTheSelectionWithItsEndMoved) {
-  Open(Document({{TextObject("a cat teh dog zzq mat yyb")}}));
+  Open(Document({{PlainTextObject("a cat teh dog zzq mat yyb")}}));
   PageService& pages = *host_->host().services().page;
   const ObjectRef text = pages.GetObjectByIndex(pages.GetLayerByIndex(pages.GetPageByIndex(1), 1), 1);
   HostProcs& p = host_->host().procs();
@@ -188,7 +189,7 @@ TEST_F(SpellSession, ReplacementsGoIntoTheAutoCorrectListWhichStreamsWithThePref
   auto list = [&] { return *static_cast<SortedArray*>(host_->host().procs().GetToolDataBlock(tool_)); };
   ASSERT_NE(list(), nullptr);
 
-  Open(Document({{TextObject("teh dgo")}}));
+  Open(Document({{PlainTextObject("teh dgo")}}));
   // A word replaced by itself adds nothing.
   Script().TypeText(258, "the").PressItem(251).TypeText(258, "dgo").PressItem(251);
   Command(4);
