@@ -28,7 +28,7 @@ class CImportMessage {
 // user asked for, a failure text for every other code.
 int32_t MapKitError(int32_t code);
 
-// The specification the request uses: the given one when its folder is
+// The file the request uses: the given one when its folder is
 // usable, else the host's resolution of it.
 FileSpec ResolveImportSpec(FileSpec spec);
 FileSpec SetImportFile(FileSpec spec, CImportMessage& message);
