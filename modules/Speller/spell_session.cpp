@@ -148,6 +148,17 @@ void ShowContext() {
                            gSession.foundText.substr(size_t(start), size_t(gSession.foundLength)).c_str());
 }
 
+// The session remembers the text a word was found in, its line breaks shown
+// as blanks, and the next search starts at the word.
+void KeepFoundWord(std::string text, int32_t start, int32_t length) {
+  std::replace(text.begin(), text.end(), '\r', ' ');
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  gSession.foundText = std::move(text);
+  gSession.foundStart = start;
+  gSession.foundLength = length;
+  gSession.searchPosition = start;
+}
+
 bool FindInTextObject(ObjectRef object) {
   std::string text = TextOf(object);
   const int32_t end =
@@ -156,12 +167,7 @@ bool FindInTextObject(ObjectRef object) {
   int32_t length = 0;
   const int32_t start = FindMisspellingInText(text, gSession.searchPosition, end, &length, false);
   if (start < 0) return false;
-  std::replace(text.begin(), text.end(), '\r', ' ');
-  std::replace(text.begin(), text.end(), '\n', ' ');
-  gSession.foundText = text;
-  gSession.foundStart = start;
-  gSession.foundLength = length;
-  gSession.searchPosition = start;
+  KeepFoundWord(std::move(text), start, length);
   return true;
 }
 
@@ -183,12 +189,7 @@ bool FindInPluginText(ObjectRef object) {
   int32_t length = 0;
   const int32_t start = FindMisspellingInText(text, gSession.searchPosition, int32_t(text.size()), &length, true);
   if (start < 0) return false;
-  std::replace(text.begin(), text.end(), '\r', ' ');
-  std::replace(text.begin(), text.end(), '\n', ' ');
-  gSession.foundText = text;
-  gSession.foundStart = start;
-  gSession.foundLength = length;
-  gSession.searchPosition = start;
+  KeepFoundWord(std::move(text), start, length);
   return true;
 }
 

@@ -327,27 +327,32 @@ int16_t SpellDictionaries::StripWordMarks(uint8_t* word, int16_t length) {
   return length;
 }
 
+int32_t SpellDictionaries::BisectEntries(const uint8_t* word, int16_t length, int32_t& low, int32_t& high) {
+  while (high - low > 1) {
+    const int32_t mid = (low + high) / 2;
+    ReadEntryAt(mid);
+    wordLength_ = StripWordMarks(word_, wordLength_);
+    const int16_t order = CompareWords(header_, word_, wordLength_, word, length, &caseDifference_);
+    if (order == 0) return mid + 1;
+    if (order > 0) {
+      high = entryStart_ - 1;
+    } else {
+      low = entryEnd_ - 1;
+    }
+  }
+  return 0;
+}
+
 int32_t SpellDictionaries::SearchList(const uint8_t* word, int16_t length) {
   const bool whole = wholeEntry_;
   wholeEntry_ = true;
   const int32_t size = int32_t(userList_.size());
   int32_t low = -1;
   int32_t high = size > 0 ? size - 1 : 0;
-  while (high - low > 1) {
-    const int32_t mid = (low + high) / 2;
-    ReadEntryAt(mid);
-    wordLength_ = StripWordMarks(word_, wordLength_);
-    const int16_t order = CompareWords(header_, word_, wordLength_, word, length, &caseDifference_);
-    if (order == 0) {
-      insertionOffset_ = entryStart_;
-      wholeEntry_ = whole;
-      return mid + 1;
-    }
-    if (order > 0) {
-      high = entryStart_ - 1;
-    } else {
-      low = entryEnd_ - 1;
-    }
+  if (const int32_t found = BisectEntries(word, length, low, high)) {
+    insertionOffset_ = entryStart_;
+    wholeEntry_ = whole;
+    return found;
   }
   insertionOffset_ = low + 1;
   wholeEntry_ = whole;
@@ -395,20 +400,9 @@ int32_t SpellDictionaries::SearchMainDictionary(const uint8_t* word, int16_t len
   if (high > 1) --high;
   const int32_t rangeEnd = high;
   wholeEntry_ = false;
-  while (high - low > 1) {
-    const int32_t mid = (low + high) / 2;
-    ReadEntryAt(mid);
-    wordLength_ = StripWordMarks(word_, wordLength_);
-    const int16_t order = CompareWords(header_, word_, wordLength_, word, length, &caseDifference_);
-    if (order == 0) {
-      wholeEntry_ = true;
-      return mid + 1;
-    }
-    if (order > 0) {
-      high = entryStart_ - 1;
-    } else {
-      low = entryEnd_ - 1;
-    }
+  if (const int32_t found = BisectEntries(word, length, low, high)) {
+    wholeEntry_ = true;
+    return found;
   }
   wholeEntry_ = true;
   if (high > 0) {

@@ -95,6 +95,10 @@ class SpellDictionaries {
   uint8_t ReadWordDataByte(int32_t offset);
   int32_t FindEntryStart(int32_t offset);
   void ReadEntryAt(int32_t offset);
+  // Bisects the entries between the offsets low and high for the word: its
+  // position + 1 when an entry holds it, else 0 with low and high closed in
+  // on where it would stand.
+  int32_t BisectEntries(const uint8_t* word, int16_t length, int32_t& low, int32_t& high);
   int16_t ExpandEntry(uint8_t* destination);
   int16_t StripWordMarks(uint8_t* word, int16_t length);
   int16_t InsertEncoded(int32_t at, const uint8_t* stored, int16_t length);
