@@ -122,6 +122,50 @@ bool WriteAll(FileHandle file, const uint8_t* bytes, size_t size) {
   return true;
 }
 
+// Hands a decoder's header and rows to the caller's callbacks. The file's
+// pages are let go as the rows come, so a picture decoded row by row keeps
+// only the part of the file it is reading in memory.
+class CallbackRows final : public detail::RowSink {
+ public:
+  CallbackRows(RowCallback row, BeginCallback begin, void* context, const detail::FileView& file)
+      : row_(row), begin_(begin), context_(context), file_(file) {}
+
+  int32_t Begin(const detail::Raster& raster) override {
+    header_.biSize = sizeof(BITMAPINFOHEADER);
+    header_.biWidth = raster.width;
+    header_.biHeight = raster.height;
+    header_.biPlanes = 1;
+    header_.biBitCount = uint16_t(raster.bitCount);
+    header_.biXPelsPerMeter = raster.xPelsPerMeter;
+    header_.biYPelsPerMeter = raster.yPelsPerMeter;
+    if (raster.bitCount <= 8) {
+      const size_t n = size_t(1) << raster.bitCount;
+      for (size_t i = 0; i < n && i < raster.palette.size(); ++i) palette_[i] = raster.palette[i];
+      header_.biClrUsed = uint32_t(n);
+    }
+    file_.ReleaseResident();
+    const int32_t before = ErrorCount();
+    if (const int32_t e = begin_(context_, &header_, palette_)) return detail::CallbackFailed(e, before);
+    return 0;
+  }
+
+  int32_t Row(uint8_t* row, int32_t y) override {
+    if (y % 64 == 63) file_.ReleaseResident();
+    const int32_t before = ErrorCount();
+    if (const int32_t e = row_(context_, row, y, 0)) return detail::CallbackFailed(e, before);
+    return 0;
+  }
+
+ private:
+  RowCallback row_;
+  BeginCallback begin_;
+  void* context_;
+  const detail::FileView& file_;
+  // Valid until the load returns, as the callbacks are told.
+  BITMAPINFOHEADER header_{};
+  RGBQUAD palette_[256] = {};
+};
+
 std::map<int32_t, int32_t>& Options() {
   static std::map<int32_t, int32_t> options;
   return options;
@@ -167,30 +211,17 @@ int32_t LoadWithCallbacks(FileHandle file, uint32_t fileOffset, uint32_t imageNu
   if (row == nullptr || begin == nullptr) return IMAGING_FAIL(kErrBadArgument), detail::Finish();
   FileBytes read;
   if (ReadForImage(file, fileOffset, &imageNumber, &read) != 0) return detail::Finish();
+  CallbackRows rows(row, begin, context, read.file);
+  const detail::Codec* codec = detail::FindCodec(detail::DetectFormat(read.data));
+  if (codec != nullptr && codec->stream != nullptr) {
+    codec->stream(read.data, imageNumber == 0 ? 1 : imageNumber, tileNumber, rows);
+    return detail::Finish();
+  }
   detail::Raster raster;
   if (detail::DecodeAny(read.data, imageNumber, tileNumber, &raster, nullptr) != 0) return detail::Finish();
   read.file.Release();
   read.frame = {};
-  BITMAPINFOHEADER header{};
-  header.biSize = sizeof(BITMAPINFOHEADER);
-  header.biWidth = raster.width;
-  header.biHeight = raster.height;
-  header.biPlanes = 1;
-  header.biBitCount = uint16_t(raster.bitCount);
-  header.biXPelsPerMeter = raster.xPelsPerMeter;
-  header.biYPelsPerMeter = raster.yPelsPerMeter;
-  RGBQUAD palette[256] = {};
-  if (raster.bitCount <= 8) {
-    const size_t n = size_t(1) << raster.bitCount;
-    for (size_t i = 0; i < n && i < raster.palette.size(); ++i) palette[i] = raster.palette[i];
-    header.biClrUsed = uint32_t(n);
-  }
-  int32_t before = ErrorCount();
-  if (const int32_t e = begin(context, &header, palette)) return detail::CallbackFailed(e, before), detail::Finish();
-  for (int32_t y = 0; y < raster.height; ++y) {
-    before = ErrorCount();
-    if (const int32_t e = row(context, raster.Row(y), y, 0)) return detail::CallbackFailed(e, before), detail::Finish();
-  }
+  detail::DeliverRows(raster, rows);
   return detail::Finish();
 }
 

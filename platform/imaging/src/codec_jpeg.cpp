@@ -42,12 +42,14 @@ struct Decompressor {
   ~Decompressor() { jpeg_destroy_decompress(&info); }
 };
 
-int32_t Read(ByteView d, Raster* out, Description* description) {
+// Reads the header (`description`), the whole picture (`out`), or its rows
+// one by one to `sink`, with the header kept in `out` without pixels.
+int32_t Read(ByteView d, Raster* out, Description* description, RowSink* sink = nullptr) {
   Decompressor j;
   volatile bool started = false;
   if (setjmp(j.error.jump)) {
     if (!started) return IMAGING_FAIL(kErrCorrupt);
-    out->ZeroRowsFrom(int32_t(j.info.output_scanline));
+    if (sink == nullptr) out->ZeroRowsFrom(int32_t(j.info.output_scanline));
     return IMAGING_FAIL(kErrTruncated);
   }
   jpeg_create_decompress(&j.info);
@@ -60,7 +62,10 @@ int32_t Read(ByteView d, Raster* out, Description* description) {
     *description = Description{int32_t(j.info.image_width), int32_t(j.info.image_height), bits, 0};
     return CheckSize(j.info.image_width, j.info.image_height, bits);
   }
-  if (const int32_t e = Allocate(out, j.info.image_width, j.info.image_height, bits, Fill::kByDecoder)) return e;
+  if (const int32_t e = sink != nullptr
+                            ? SizeOnly(out, j.info.image_width, j.info.image_height, bits)
+                            : Allocate(out, j.info.image_width, j.info.image_height, bits, Fill::kByDecoder))
+    return e;
   if (grey) out->palette = GreyRamp(8);
   if (j.info.saw_JFIF_marker && j.info.X_density > 0 && j.info.Y_density > 0) {
     if (j.info.density_unit == 1) {
@@ -74,13 +79,31 @@ int32_t Read(ByteView d, Raster* out, Description* description) {
   j.info.out_color_space = cmyk ? JCS_CMYK : grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
   jpeg_start_decompress(&j.info);
   started = true;
-  while (j.info.output_scanline < j.info.output_height) {
-    JSAMPROW row = out->Row(int32_t(j.info.output_scanline));
-    jpeg_read_scanlines(&j.info, &row, 1);
-  }
   // Files that mark themselves with an Adobe segment store CMYK inverted.
-  if (cmyk && j.info.saw_Adobe_marker)
-    for (uint8_t& v : out->pixels) v = uint8_t(255 - v);
+  const bool inverted = cmyk && j.info.saw_Adobe_marker;
+  if (sink != nullptr) {
+    if (const int32_t e = sink->Begin(*out)) return e;
+    // One row of the output, padded as a DIB row (libjpeg's own memory).
+    const size_t stride = out->Stride();
+    JSAMPARRAY line =
+        (*j.info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&j.info), JPOOL_IMAGE, JDIMENSION(stride), 1);
+    std::fill_n(line[0], stride, uint8_t(0));
+    const size_t used = size_t(j.info.output_width) * size_t(j.info.output_components);
+    while (j.info.output_scanline < j.info.output_height) {
+      const auto y = int32_t(j.info.output_scanline);
+      jpeg_read_scanlines(&j.info, line, 1);
+      if (inverted)
+        for (size_t i = 0; i < used; ++i) line[0][i] = uint8_t(255 - line[0][i]);
+      if (const int32_t e = sink->Row(line[0], y)) return e;
+    }
+  } else {
+    while (j.info.output_scanline < j.info.output_height) {
+      JSAMPROW row = out->Row(int32_t(j.info.output_scanline));
+      jpeg_read_scanlines(&j.info, &row, 1);
+    }
+    if (inverted)
+      for (uint8_t& v : out->pixels) v = uint8_t(255 - v);
+  }
   jpeg_finish_decompress(&j.info);
   return j.error.endedEarly ? IMAGING_FAIL(kErrTruncated) : 0;
 }
@@ -111,6 +134,12 @@ int32_t DescribeJpeg(ByteView d, uint32_t image, Description* out) {
 int32_t DecodeJpeg(ByteView d, uint32_t image, uint32_t tile, Raster* out) {
   if (image != 1 || tile > 1) return IMAGING_FAIL(kErrImageNotFound);
   return Read(d, out, nullptr);
+}
+
+int32_t StreamJpeg(ByteView d, uint32_t image, uint32_t tile, RowSink& sink) {
+  if (image != 1 || tile > 1) return IMAGING_FAIL(kErrImageNotFound);
+  Raster header;
+  return Read(d, &header, nullptr, &sink);
 }
 
 int32_t EncodeJpeg(const Raster& r, uint32_t compression, std::vector<uint8_t>* out) {

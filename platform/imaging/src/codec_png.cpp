@@ -2,6 +2,7 @@
 // samples are rounded to 8, alpha is left out (the caller reads colour only).
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 
@@ -32,7 +33,17 @@ struct ReadSession {
   ~ReadSession() { png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr); }
 };
 
-int32_t Read(ByteView d, Raster* out, Description* description) {
+// Where the rows of a read go: into `whole`, or one by one to `sink` (the
+// header then kept in `whole` without pixels). An interlaced image's later
+// passes add to what is there, so it is read whole even for a sink.
+struct Rows {
+  explicit Rows(Raster* w, RowSink* s = nullptr) : whole(w), sink(s) {}
+  Raster* whole;
+  RowSink* sink;
+  PixelBytes line;
+};
+
+int32_t Read(ByteView d, Rows* rows, Description* description) {
   ReadSession s;
   Reader reader{d, 0};
   s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fatal, Quiet);
@@ -44,7 +55,7 @@ int32_t Read(ByteView d, Raster* out, Description* description) {
   volatile png_uint_32 rowsDone = 0;  // of a plain (not interlaced) image
   if (setjmp(png_jmpbuf(s.png))) {
     if (!allocated) return IMAGING_FAIL(kErrCorrupt);
-    out->ZeroRowsFrom(int32_t(rowsDone));
+    if (!rows->whole->pixels.empty()) rows->whole->ZeroRowsFrom(int32_t(rowsDone));
     return IMAGING_FAIL(kErrTruncated);
   }
   png_set_user_limits(s.png, kMostSide, kMostSide);
@@ -62,7 +73,18 @@ int32_t Read(ByteView d, Raster* out, Description* description) {
   }
   // Passes after the first of an interlaced image add to what is there.
   const bool interlaced = png_get_interlace_type(s.png, s.info) != PNG_INTERLACE_NONE;
-  if (const int32_t e = Allocate(out, width, height, bits, interlaced ? Fill::kZeroed : Fill::kByDecoder)) return e;
+  Raster* out = rows->whole;
+  RowSink* const sink = interlaced ? nullptr : rows->sink;
+  if (sink != nullptr) {
+    if (const int32_t e = SizeOnly(out, width, height, bits)) return e;
+    try {
+      rows->line.resize(out->Stride());
+    } catch (const std::bad_alloc&) {
+      return IMAGING_FAIL(kErrNoMemory);
+    }
+  } else if (const int32_t e = Allocate(out, width, height, bits, interlaced ? Fill::kZeroed : Fill::kByDecoder)) {
+    return e;
+  }
   allocated = true;
   png_uint_32 xppm = 0, yppm = 0;
   int unit = 0;
@@ -85,13 +107,24 @@ int32_t Read(ByteView d, Raster* out, Description* description) {
   if (colour == PNG_COLOR_TYPE_RGB || colour == PNG_COLOR_TYPE_RGB_ALPHA) png_set_bgr(s.png);
   const int passes = png_set_interlace_handling(s.png);
   png_read_update_info(s.png, s.info);
+  if (sink != nullptr) {
+    if (const int32_t e = sink->Begin(*out)) return e;
+    // The padding at each row's end is not the decoder's to write.
+    std::fill(rows->line.begin(), rows->line.end(), uint8_t(0));
+    for (png_uint_32 y = 0; y < height; ++y) {
+      png_read_row(s.png, rows->line.data(), nullptr);
+      rowsDone = y + 1;
+      if (const int32_t e = sink->Row(rows->line.data(), int32_t(y))) return e;
+    }
+    return 0;
+  }
   for (int pass = 0; pass < passes; ++pass) {
     for (png_uint_32 y = 0; y < height; ++y) {
       png_read_row(s.png, out->Row(int32_t(y)), nullptr);
       if (!interlaced) rowsDone = y + 1;
     }
   }
-  return 0;
+  return rows->sink != nullptr ? DeliverRows(*out, *rows->sink) : 0;
 }
 
 void WriteBytes(png_structp png, png_bytep data, png_size_t count) {
@@ -104,12 +137,21 @@ void Flush(png_structp) {}
 
 int32_t DescribePng(ByteView d, uint32_t image, Description* out) {
   if (image != 1) return IMAGING_FAIL(kErrImageNotFound);
-  return Read(d, nullptr, out);
+  Rows rows(nullptr);
+  return Read(d, &rows, out);
 }
 
 int32_t DecodePng(ByteView d, uint32_t image, uint32_t tile, Raster* out) {
   if (image != 1 || tile > 1) return IMAGING_FAIL(kErrImageNotFound);
-  return Read(d, out, nullptr);
+  Rows rows(out);
+  return Read(d, &rows, nullptr);
+}
+
+int32_t StreamPng(ByteView d, uint32_t image, uint32_t tile, RowSink& sink) {
+  if (image != 1 || tile > 1) return IMAGING_FAIL(kErrImageNotFound);
+  Raster header;
+  Rows rows(&header, &sink);
+  return Read(d, &rows, nullptr);
 }
 
 int32_t EncodePng(const Raster& r, uint32_t, std::vector<uint8_t>* out) {

@@ -331,7 +331,10 @@ int32_t DecodePixels(TIFF* t, const Page& p, uint32_t tile, Raster* out) {
   return 0;
 }
 
-int32_t Decode(ByteView data, uint32_t image, uint32_t tile, Raster* out) {
+// Decodes into `out`, or hands the rows of a page in strips to `sink` one
+// by one (the header then kept in `out` without pixels); tiles and the
+// layouts read through RGBA are decoded whole first.
+int32_t Decode(ByteView data, uint32_t image, uint32_t tile, Raster* out, RowSink* sink = nullptr) {
   MemoryFile file{data};
   Reports reports;
   TiffPtr t = Open(&file, "rm", &reports);
@@ -343,11 +346,32 @@ int32_t Decode(ByteView data, uint32_t image, uint32_t tile, Raster* out) {
   if (tile != 0 && (!p.tiled || tile > across * down)) return IMAGING_FAIL(kErrImageNotFound);
   if (const int32_t e = CheckStrips(t.get(), data.size)) return e;
   reports.decoding = true;
+  if (sink != nullptr && !p.tiled && p.kind != Kind::kRgba) {
+    if (const int32_t e = SizeOnly(out, p.width, p.height, p.outBits)) return e;
+    SetPalette(t.get(), p, out);
+    SetResolution(t.get(), out);
+    PixelBytes line, row;
+    try {
+      line.resize(size_t(TIFFScanlineSize64(t.get())));
+      row.resize(out->Stride());
+    } catch (const std::bad_alloc&) {
+      return IMAGING_FAIL(kErrNoMemory);
+    }
+    // The padding at each row's end is not the decoder's to write.
+    std::fill(row.begin(), row.end(), uint8_t(0));
+    if (const int32_t e = sink->Begin(*out)) return e;
+    for (uint32_t y = 0; y < p.height; ++y) {
+      if (TIFFReadScanline(t.get(), line.data(), y, 0) < 0) return IMAGING_FAIL(kErrCorrupt);
+      ConvertRow(p, line.data(), p.width, row.data());
+      if (const int32_t e = sink->Row(row.data(), int32_t(y))) return e;
+    }
+    return reports.problems != 0 ? IMAGING_FAIL(kErrCorrupt) : 0;
+  }
   if (const int32_t e = DecodePixels(t.get(), p, tile, out)) return e;
   // libtiff and libjpeg report damage they decode past; the pixels are then wrong.
   if (reports.problems != 0) return IMAGING_FAIL(kErrCorrupt);
   SetResolution(t.get(), out);
-  return 0;
+  return sink != nullptr ? DeliverRows(*out, *sink) : 0;
 }
 
 // Nonzero when the directory chain goes on past the last directory libtiff
@@ -376,6 +400,11 @@ int32_t DescribeTiff(ByteView data, uint32_t image, Description* out) {
 }
 
 int32_t DecodeTiff(ByteView data, uint32_t image, uint32_t tile, Raster* out) { return Decode(data, image, tile, out); }
+
+int32_t StreamTiff(ByteView data, uint32_t image, uint32_t tile, RowSink& sink) {
+  Raster header;
+  return Decode(data, image, tile, &header, &sink);
+}
 
 int32_t EncodeTiff(const Raster& r, uint32_t compression, std::vector<uint8_t>* out) {
   const bool blackWhite = r.bitCount == 1 && r.palette[0].rgbRed == 0 && r.palette[0].rgbGreen == 0 &&

@@ -18,6 +18,23 @@ int32_t CheckSize(int64_t width, int64_t height, int32_t bitCount) {
   return 0;
 }
 
+int32_t SizeOnly(Raster* raster, int64_t width, int64_t height, int32_t bitCount) {
+  if (const int32_t e = CheckSize(width, height, bitCount)) return e;
+  raster->width = int32_t(width);
+  raster->height = int32_t(height);
+  raster->bitCount = bitCount;
+  raster->pixels = {};
+  return 0;
+}
+
+int32_t DeliverRows(Raster& raster, RowSink& sink) {
+  if (const int32_t e = sink.Begin(raster)) return e;
+  for (int32_t y = 0; y < raster.height; ++y) {
+    if (const int32_t e = sink.Row(raster.Row(y), y)) return e;
+  }
+  return 0;
+}
+
 int32_t Allocate(Raster* raster, int64_t width, int64_t height, int32_t bitCount, Fill fill) {
   if (const int32_t e = CheckSize(width, height, bitCount)) return e;
   raster->width = int32_t(width);

@@ -70,6 +70,9 @@ enum class Fill { kZeroed, kByDecoder };
 int32_t Allocate(Raster* raster, int64_t width, int64_t height, int32_t bitCount, Fill fill = Fill::kZeroed);
 // A size check without allocating, for inspection and strip buffers.
 int32_t CheckSize(int64_t width, int64_t height, int32_t bitCount);
+// The same check, and the size kept in a raster that gets no pixels: the
+// header of a picture whose rows are handed on one by one (RowSink).
+int32_t SizeOnly(Raster* raster, int64_t width, int64_t height, int32_t bitCount);
 // Palette of `1 << bits` evenly spaced greys (bits 1 to 8).
 std::vector<RGBQUAD> GreyRamp(int bits);
 bool IsGreyRamp(const std::vector<RGBQUAD>& palette);  // 256 entries, entry i = (i, i, i)
@@ -100,6 +103,19 @@ class ByteSink {
   virtual bool Put(const uint8_t* data, size_t size) = 0;
 };
 
+// Where a decoder that hands rows on as it makes them puts them: the
+// picture's header first (a raster without pixels: size, bit count,
+// palette, resolution), then every row, top row first, in a buffer the
+// receiver may change. A nonzero answer stops the decoder, which answers it.
+class RowSink {
+ public:
+  virtual ~RowSink() = default;
+  virtual int32_t Begin(const Raster& header) = 0;
+  virtual int32_t Row(uint8_t* row, int32_t y) = 0;
+};
+// A decoded raster through a sink: its header, then its rows.
+int32_t DeliverRows(Raster& raster, RowSink& sink);
+
 // One format. Functions answer 0 or a recorded error code. `describe` and
 // `decode` take the image number from 1; `decode` takes the tile from 1, 0 for
 // the whole image. A null `decode` or `encode` means the format cannot be read
@@ -112,6 +128,11 @@ struct Codec {
   // Writes the file as it encodes, without holding all of it; null where
   // only `encode` is offered. Checks the raster before the first byte.
   int32_t (*write)(const Raster& raster, uint32_t compression, ByteSink& sink);
+  // Decodes as `decode` does, handing each row on as it is made instead of
+  // holding the picture (layouts that need the whole picture are decoded
+  // whole first); null where only `decode` is offered. Errors found after
+  // rows were handed on are answered after them.
+  int32_t (*stream)(ByteView data, uint32_t image, uint32_t tile, RowSink& sink);
 };
 
 int32_t DetectFormat(ByteView data);
@@ -131,6 +152,9 @@ class FileView {
   ByteView bytes() const { return view_; }
   // Drops the bytes (the view becomes empty).
   void Release();
+  // Lets the system take back the mapped pages read so far; the bytes stay
+  // readable (pages read again come back from the file).
+  void ReleaseResident() const;
 
  private:
   void* map_ = nullptr;
@@ -164,9 +188,11 @@ int32_t EncodeTga(const Raster&, uint32_t, std::vector<uint8_t>*);
 bool LooksLikeTga(ByteView);
 int32_t DescribePng(ByteView, uint32_t, Description*);
 int32_t DecodePng(ByteView, uint32_t, uint32_t, Raster*);
+int32_t StreamPng(ByteView, uint32_t, uint32_t, RowSink&);
 int32_t EncodePng(const Raster&, uint32_t, std::vector<uint8_t>*);
 int32_t DescribeJpeg(ByteView, uint32_t, Description*);
 int32_t DecodeJpeg(ByteView, uint32_t, uint32_t, Raster*);
+int32_t StreamJpeg(ByteView, uint32_t, uint32_t, RowSink&);
 int32_t EncodeJpeg(const Raster&, uint32_t, std::vector<uint8_t>*);
 // Where a GIF's header ends and where each frame's blocks (its extensions
 // and its image) begin and end; `complete` is false when the blocks break off
@@ -184,6 +210,7 @@ int32_t DecodeGif(ByteView, uint32_t, uint32_t, Raster*);
 int32_t EncodeGif(const Raster&, uint32_t, std::vector<uint8_t>*);
 int32_t DescribeTiff(ByteView, uint32_t, Description*);
 int32_t DecodeTiff(ByteView, uint32_t, uint32_t, Raster*);
+int32_t StreamTiff(ByteView, uint32_t, uint32_t, RowSink&);
 int32_t EncodeTiff(const Raster&, uint32_t, std::vector<uint8_t>*);
 
 }  // namespace imaging::detail

@@ -87,6 +87,23 @@ TEST(Errors, TruncatedFilesFailCleanly) {
   }
 }
 
+TEST(Errors, APictureCutShortHandsOnTheRowsBeforeTheCut) {
+  // Rows go to the callback as they are decoded, not after the whole
+  // picture: those before the cut arrive as the whole file gives them.
+  // Noise, so that the picture's data is far longer than libpng's reads.
+  std::vector<uint8_t> bytes = ReaderBytes("/usr/bin/convert -seed 1 -size 64x400 xc: +noise Random -depth 8 png:-");
+  ASSERT_GT(bytes.size(), 40000u);
+  const Decoded whole = Load(TempFile(bytes).path());
+  ASSERT_EQ(whole.rows.size(), 400u);
+  bytes.resize(bytes.size() / 2);
+  const Decoded cut = Load(TempFile(bytes).path());
+  EXPECT_EQ(cut.count, 1);
+  EXPECT_EQ(FirstError(), kErrTruncated);
+  ASSERT_GT(cut.rows.size(), 0u);
+  ASSERT_LT(cut.rows.size(), whole.rows.size());
+  for (size_t y = 0; y < cut.rows.size(); ++y) EXPECT_EQ(cut.rows[y], whole.rows[y]) << "row " << y;
+}
+
 TEST(Errors, FilesCutAfterAnImageCountTheImagesBeforeTheCut) {
   // The second page's directory, the third frame's data: cut off. The images
   // before the cut still read; the count says the file ends early.
