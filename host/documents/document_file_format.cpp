@@ -3,7 +3,10 @@
 // decoders at hand skip what they do not understand.
 #include "host/document_file_format.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <random>
 
 namespace lm::host::docfile {
 namespace {
@@ -18,23 +21,123 @@ constexpr std::array<int8_t, 256> MakeReverse() {
 }
 constexpr std::array<int8_t, 256> kReverse = MakeReverse();
 
+// Full groups of three bytes to four characters; `out` holds 4 * groups.
+void EncodeGroups(const uint8_t* bytes, size_t groups, char* out) {
+  for (size_t i = 0; i < groups; ++i, bytes += 3, out += 4) {
+    const uint32_t triple = uint32_t(bytes[0]) << 16 | uint32_t(bytes[1]) << 8 | bytes[2];
+    out[0] = kAlphabet[triple >> 18];
+    out[1] = kAlphabet[(triple >> 12) & 63];
+    out[2] = kAlphabet[(triple >> 6) & 63];
+    out[3] = kAlphabet[triple & 63];
+  }
+}
+
+// The last one or two bytes as four characters, padded.
+void EncodeTail(const uint8_t* bytes, size_t count, char* out) {
+  const uint32_t triple = uint32_t(bytes[0]) << 16 | (count > 1 ? uint32_t(bytes[1]) << 8 : 0);
+  out[0] = kAlphabet[triple >> 18];
+  out[1] = kAlphabet[(triple >> 12) & 63];
+  out[2] = count > 1 ? kAlphabet[(triple >> 6) & 63] : '=';
+  out[3] = '=';
+}
+
+// Placeholders are JSON strings of this start, a random part and a number;
+// the dump writes them as they are (no character in them is escaped).
+constexpr std::string_view kPlaceholderStart = "\"@deferred-";
+
+thread_local DeferredTexts* currentDeferred = nullptr;
+
 }  // namespace
 
 std::string EncodeBase64(const void* data, size_t size) {
   const auto* bytes = static_cast<const uint8_t*>(data);
-  std::string text;
-  text.reserve((size + 2) / 3 * 4);
-  for (size_t i = 0; i < size; i += 3) {
-    const uint32_t a = bytes[i];
-    const uint32_t b = i + 1 < size ? bytes[i + 1] : 0;
-    const uint32_t c = i + 2 < size ? bytes[i + 2] : 0;
-    const uint32_t triple = (a << 16) | (b << 8) | c;
-    text += kAlphabet[(triple >> 18) & 63];
-    text += kAlphabet[(triple >> 12) & 63];
-    text += i + 1 < size ? kAlphabet[(triple >> 6) & 63] : '=';
-    text += i + 2 < size ? kAlphabet[triple & 63] : '=';
-  }
+  const size_t groups = size / 3, rest = size % 3;
+  std::string text(4 * (groups + (rest != 0 ? 1 : 0)), '\0');
+  EncodeGroups(bytes, groups, text.data());
+  if (rest != 0) EncodeTail(bytes + 3 * groups, rest, text.data() + 4 * groups);
   return text;
+}
+
+void Base64Writer::Put(const void* data, size_t size) {
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  // Bytes held from the last piece make a group with the first of this one.
+  if (heldCount_ != 0) {
+    while (heldCount_ < 3 && size != 0) held_[heldCount_++] = *bytes++, --size;
+    if (heldCount_ < 3) return;
+    MakeRoom();
+    EncodeGroups(held_, 1, text_ + textCount_);
+    textCount_ += 4;
+    heldCount_ = 0;
+  }
+  while (size >= 3) {
+    MakeRoom();
+    const size_t groups = std::min(size / 3, (sizeof text_ - textCount_) / 4);
+    EncodeGroups(bytes, groups, text_ + textCount_);
+    textCount_ += 4 * groups;
+    bytes += 3 * groups, size -= 3 * groups;
+  }
+  while (size != 0) held_[heldCount_++] = *bytes++, --size;
+}
+
+void Base64Writer::Finish() {
+  if (heldCount_ != 0) {
+    MakeRoom();
+    EncodeTail(held_, heldCount_, text_ + textCount_);
+    textCount_ += 4;
+    heldCount_ = 0;
+  }
+  Flush();
+}
+
+void Base64Writer::MakeRoom() {
+  if (textCount_ + 4 > sizeof text_) Flush();
+}
+
+void Base64Writer::Flush() {
+  if (textCount_ != 0) sink_(text_, textCount_);
+  textCount_ = 0;
+}
+
+std::string DeferText(TextSource source) {
+  if (currentDeferred != nullptr) return currentDeferred->Defer(std::move(source));
+  std::string text;
+  source([&text](const char* piece, size_t size) { text.append(piece, size); });
+  return text;
+}
+
+DeferredTexts::DeferredTexts() : previous_(currentDeferred) {
+  std::random_device random;
+  char part[40];
+  std::snprintf(part, sizeof part, "%08x%08x%08x%08x-", random(), random(), random(), random());
+  mark_ = std::string(kPlaceholderStart) + part;
+  currentDeferred = this;
+}
+
+DeferredTexts::~DeferredTexts() { currentDeferred = previous_; }
+
+std::string DeferredTexts::Defer(TextSource source) {
+  sources_.push_back(std::move(source));
+  return mark_.substr(1) + std::to_string(sources_.size() - 1);
+}
+
+void DeferredTexts::Write(std::string_view dumped, const TextSink& sink) const {
+  size_t from = 0;
+  for (size_t at = dumped.find(mark_); at != std::string_view::npos; at = dumped.find(mark_, from)) {
+    size_t end = at + mark_.size();
+    size_t index = 0;
+    while (end < dumped.size() && dumped[end] >= '0' && dumped[end] <= '9')
+      index = index * 10 + size_t(dumped[end++] - '0');
+    if (end >= dumped.size() || dumped[end] != '"' || index >= sources_.size()) {
+      // Not one of ours after all: it stays as it is.
+      sink(dumped.data() + from, end - from);
+      from = end;
+      continue;
+    }
+    sink(dumped.data() + from, at + 1 - from);
+    sources_[index](sink);
+    from = end;
+  }
+  sink(dumped.data() + from, dumped.size() - from);
 }
 
 std::optional<std::vector<std::byte>> DecodeBase64(std::string_view text) {

@@ -1,6 +1,6 @@
-// Writing the host's document file (host/document_file.h). The whole text is
-// made in memory first, so a plug-in owner or a codec that fails leaves the
-// disk alone; the text then goes to a temporary file that replaces the target.
+// Writing the host's document file (host/document_file.h). The JSON is made
+// in memory first, so a plug-in owner or a codec that fails leaves the disk
+// alone; its text then goes to a temporary file that replaces the target.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -461,37 +461,74 @@ class Writer : public DocumentFileTables {
 
 std::string SystemError(const char* what) { return std::string("cannot ") + what + ": " + std::strerror(errno); }
 
+// The document's text through `sink`. Owners and codecs run before the first
+// piece goes out; only the long texts they deferred (a paint image's pixels)
+// are made while the text is written, so they are never held whole.
+void WriteDocumentText(Host& host, DocumentRef ref, const TextSink& sink) {
+  Document* document = host.documents().FindDocument(ref);
+  if (document == nullptr) throw DocumentFileError("", "no such document");
+  DeferredTexts deferred;
+  const std::string dumped = Writer(host, *document).Write().dump(1) + "\n";
+  deferred.Write(dumped, sink);
+}
+
 }  // namespace
 
 std::string SaveDocumentText(Host& host, DocumentRef ref) {
-  Document* document = host.documents().FindDocument(ref);
-  if (document == nullptr) throw DocumentFileError("", "no such document");
-  return Writer(host, *document).Write().dump(1) + "\n";
+  std::string text;
+  WriteDocumentText(host, ref, [&text](const char* piece, size_t size) { text.append(piece, size); });
+  return text;
 }
 
 std::string FlattenObjectText(Host& host, ObjectRef ref) {
   const DrawingObject* object = host.documents().FindObject(ref);
   Document* document = object ? host.documents().FindDocument(object->document) : nullptr;
   if (document == nullptr) throw DocumentFileError("", "no such object");
-  return Writer(host, *document).Flatten(*object).dump();
+  DeferredTexts deferred;
+  const std::string dumped = Writer(host, *document).Flatten(*object).dump();
+  std::string text;
+  deferred.Write(dumped, [&text](const char* piece, size_t size) { text.append(piece, size); });
+  return text;
 }
 
 void SaveDocumentFile(Host& host, DocumentRef ref, const std::filesystem::path& path) {
-  const std::string text = SaveDocumentText(host, ref);
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
   const int fd = mkstemp(temp.data());
   if (fd < 0) throw DocumentFileError("", SystemError("write"));
-  size_t done = 0;
   bool ok = true;
-  while (ok && done < text.size()) {
-    const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    ok = wrote > 0;
-    if (ok) done += size_t(wrote);
-  }
   std::string problem;
-  if (!ok) problem = SystemError("write");
+  const auto writeAll = [&](const char* bytes, size_t size) {
+    size_t done = 0;
+    while (ok && done < size) {
+      const ssize_t wrote = ::write(fd, bytes + done, size - done);
+      if (wrote < 0 && errno == EINTR) continue;
+      ok = wrote > 0;
+      if (ok) done += size_t(wrote);
+      if (!ok) problem = SystemError("write");
+    }
+  };
+  try {
+    // Pieces gather to a megabyte before each write.
+    std::string held;
+    held.reserve(1 << 20);
+    WriteDocumentText(host, ref, [&](const char* piece, size_t size) {
+      if (held.size() + size > held.capacity()) {
+        writeAll(held.data(), held.size());
+        held.clear();
+      }
+      if (size >= held.capacity()) {
+        writeAll(piece, size);
+      } else {
+        held.append(piece, size);
+      }
+    });
+    writeAll(held.data(), held.size());
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
   if (ok && ::fsync(fd) != 0) ok = false, problem = SystemError("write");
   if (::close(fd) != 0 && ok) ok = false, problem = SystemError("write");
   // A new file gets the permissions a plain create would give it.

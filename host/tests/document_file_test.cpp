@@ -418,4 +418,21 @@ TEST(DocumentFileBase64, DecodesOnlyWhatItEncodes) {
   }
 }
 
+TEST(DocumentFileBase64, PiecesGiveTheTextOfTheWhole) {
+  using lm::host::docfile::Base64Writer;
+  // Long enough to fill the writer's buffer more than once.
+  std::vector<uint8_t> bytes(20000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 37 + i / 256);
+  for (size_t size : {size_t(0), size_t(1), size_t(2), size_t(3), size_t(7), size_t(6145), bytes.size()}) {
+    for (size_t piece : {size_t(1), size_t(2), size_t(4), size_t(6144), size_t(20000)}) {
+      std::string text;
+      const lm::host::docfile::TextSink sink = [&text](const char* p, size_t n) { text.append(p, n); };
+      Base64Writer writer(sink);
+      for (size_t at = 0; at < size; at += piece) writer.Put(bytes.data() + at, std::min(piece, size - at));
+      writer.Finish();
+      EXPECT_EQ(text, lm::host::docfile::EncodeBase64(bytes.data(), size)) << size << " in pieces of " << piece;
+    }
+  }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "host/image_channel.h"
 #include "host/images.h"
 #include "host_testing/module_host.h"
+#include "host_testing/test_files.h"
 #include "sdk/sdk.h"
 #include "sdk/services/image_doc_service.h"
 #include "sdk/services/page_service.h"
@@ -82,9 +83,11 @@ TEST_F(PaintCodecTest, ImagesAndMasksComeBackPixelForPixel) {
     int16_t mode;
     int32_t rows, columns;
   };
-  // Sizes cross the 128-pixel tiles and a bitmap's byte edges.
-  for (const Case& c : {Case{"rgb", lm::kModeRGB, 130, 200}, Case{"bitmap", lm::kModeBitmap, 9, 21},
-                        Case{"indexed", lm::kModeIndexed, 5, 7}, Case{"grey", lm::kModeGray, 1, 1}}) {
+  // Sizes cross the 128-pixel tiles and a bitmap's byte edges; the large
+  // one is deflated in several bands of rows.
+  for (const Case& c : {Case{"rgb", lm::kModeRGB, 130, 200}, Case{"rgb in bands", lm::kModeRGB, 700, 300},
+                        Case{"bitmap", lm::kModeBitmap, 9, 21}, Case{"indexed", lm::kModeIndexed, 5, 7},
+                        Case{"grey", lm::kModeGray, 1, 1}}) {
     SCOPED_TRACE(c.name);
     host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
     ImageDoc* image = MakeImage(c.mode, c.rows, c.columns, 1);
@@ -100,6 +103,10 @@ TEST_F(PaintCodecTest, ImagesAndMasksComeBackPixelForPixel) {
     const ObjectRef object = PaintObject(image);
     host().images().SetObjectMask(object, mask);
     const std::string saved = lm::host::SaveDocumentText(host(), host().documents().currentRef());
+    // The file holds the same text, its pixels written as the file is.
+    const lm::testing::TempFolder folder;
+    lm::host::SaveDocumentFile(host(), host().documents().currentRef(), folder.path() / "paint.json");
+    EXPECT_EQ(lm::testing::ReadText(folder.path() / "paint.json"), saved);
 
     lm::host::LoadDocumentText(host(), saved);
     const ObjectRef loaded = LoadedPaint();

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,56 @@ inline std::string EncodeBase64(const std::vector<std::byte>& bytes) {
 // Strict: padded to a multiple of four, no other characters; nothing when
 // the text is not base64.
 std::optional<std::vector<std::byte>> DecodeBase64(std::string_view text);
+
+// Where a long text goes, piece by piece.
+using TextSink = std::function<void(const char* text, size_t size)>;
+
+// The base64 of bytes given piece by piece: the text EncodeBase64 gives for
+// all of them at once, handed to the sink in pieces of a few kilobytes.
+class Base64Writer {
+ public:
+  explicit Base64Writer(const TextSink& sink) : sink_(sink) {}
+  void Put(const void* data, size_t size);
+  // The last group, padded; nothing may be put after it.
+  void Finish();
+
+ private:
+  void MakeRoom();  // flushes when no more group fits
+  void Flush();
+  const TextSink& sink_;
+  uint8_t held_[3] = {};
+  size_t heldCount_ = 0;
+  char text_[8192];
+  size_t textCount_ = 0;
+};
+
+// A text too long to be held in the JSON value, such as a paint image's
+// pixels: written by its source, piece by piece, where the value stands
+// when the JSON's text is written out.
+using TextSource = std::function<void(const TextSink& sink)>;
+
+// While a DeferredTexts lives, DeferText keeps the source there and answers
+// a placeholder to stand in the JSON for the text; with none alive it runs
+// the source at once and answers the text.
+std::string DeferText(TextSource source);
+
+class DeferredTexts {
+ public:
+  DeferredTexts();
+  ~DeferredTexts();
+  DeferredTexts(const DeferredTexts&) = delete;
+  DeferredTexts& operator=(const DeferredTexts&) = delete;
+
+  std::string Defer(TextSource source);
+  // The JSON's text with every placeholder (a JSON string) replaced by its
+  // text, quoted, through `sink`.
+  void Write(std::string_view dumped, const TextSink& sink) const;
+
+ private:
+  std::string mark_;  // every placeholder's start: unique to this writer
+  std::vector<TextSource> sources_;
+  DeferredTexts* previous_;
+};
 
 // A four-character code as its text when all four are printable, else empty.
 std::string CodeText(uint32_t code);
