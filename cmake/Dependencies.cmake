@@ -7,6 +7,8 @@ find_package(JPEG REQUIRED GLOBAL)
 find_package(TIFF REQUIRED GLOBAL)
 find_package(GIF REQUIRED GLOBAL)
 find_package(nlohmann_json 3 REQUIRED GLOBAL)
+# The document file's fast reader (libsimdjson-dev); nlohmann's json writes it.
+find_package(simdjson 3 REQUIRED GLOBAL)
 # HMAC and random bytes for the sharing server link's token proof (libssl-dev).
 find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto GLOBAL)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET GLOBAL cairo)

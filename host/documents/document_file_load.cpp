@@ -12,12 +12,12 @@
 #include <map>
 #include <set>
 #include <span>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "document_file_layout.h"
 #include "document_file_paint.h"
+#include "document_file_parse.h"
 #include "document_file_values.h"
 #include "host/document_file.h"
 #include "host/document_file_codecs.h"
@@ -413,6 +413,7 @@ class Checker {
     }
     if (const json* color = Optional(value, "color")) layer.color = Color(*color, path + "/color");
     const json& objects = Array(Required(value, path, "objects"), path + "/objects");
+    layer.objects.reserve(objects.size());
     for (size_t i = 0; i < objects.size(); ++i) {
       layer.objects.push_back(ObjectValue(objects[i], path + "/objects/" + std::to_string(i)));
     }
@@ -505,6 +506,7 @@ class Checker {
         Fail(at, "only lines, polygons and Bezier paths have points");
       }
       Array(*points, at);
+      plan.points.reserve(points->size());
       for (size_t i = 0; i < points->size(); ++i)
         plan.points.push_back(Point((*points)[i], at + "/" + std::to_string(i)));
       if (kind == kObjectLine && plan.points.size() != 2) Fail(at, "a line has 2 points");
@@ -556,6 +558,7 @@ class Checker {
     if (IsGroupKind(kind)) {
       if (members == nullptr) Fail(path + "/members", "missing");
       Array(*members, path + "/members");
+      plan.members.reserve(members->size());
       for (size_t i = 0; i < members->size(); ++i) {
         plan.members.push_back(ObjectValue((*members)[i], path + "/members/" + std::to_string(i)));
       }
@@ -951,7 +954,7 @@ class Builder : public DocumentFileTables {
 DocumentRef LoadDocumentText(Host& host, const std::string& text) {
   json root;
   try {
-    root = json::parse(text);
+    root = ParseDocumentJson(text);
   } catch (const json::parse_error& e) {
     throw DocumentFileError("", std::string("not JSON: ") + e.what());
   }
@@ -973,10 +976,15 @@ DocumentRef LoadDocumentText(Host& host, const std::string& text) {
 DocumentRef LoadDocumentFile(Host& host, const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw DocumentFileError("", std::string("cannot open: ") + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
+  // Read as it comes, into room for the whole file and the parser's padding.
+  std::string text;
+  std::error_code sizeError;
+  const uintmax_t size = std::filesystem::file_size(path, sizeError);
+  text.reserve(sizeError ? 0 : size_t(size) + kParsePadding);
+  char piece[65536];
+  while (in.read(piece, sizeof piece) || in.gcount() > 0) text.append(piece, size_t(in.gcount()));
   if (in.bad()) throw DocumentFileError("", "cannot read");
-  return LoadDocumentText(host, text.str());
+  return LoadDocumentText(host, text);
 }
 
 }  // namespace lm::host
