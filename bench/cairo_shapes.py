@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 """The reference side of the end-to-end export timings: draws the shapes of a
 document written by make_shapes_doc.py with cairo, one page each, filled in
-the fill ink and stroked with the pen ink and the stroke's width, onto
-cairo's SVG or PDF surface.
+the fill ink and stroked with the pen ink and the stroke's width, cap, join
+and miter limit, onto cairo's PDF surface, or onto one SVG surface a page
+(SVG has no pages: OUT-N.svg for page N, as the host's SVG export writes a
+file a page).
 
 usage: cairo_shapes.py DOC.json OUT.svg|OUT.pdf
 """
 import json
 import math
+import os
 import sys
 
 import cairo
@@ -29,11 +32,30 @@ def path(ctx, obj):
         ctx.arc(0, 0, 1, 0, 2 * math.pi)
         ctx.restore()
     else:
-        points = obj["points"]
-        ctx.move_to(points[0][1], points[0][0])
-        for v, h in points[1:]:
+        points = obj["points"]  # [h, v]
+        ctx.move_to(*points[0])
+        for h, v in points[1:]:
             ctx.line_to(h, v)
     ctx.close_path()
+
+
+CAPS = {"butt": cairo.LINE_CAP_BUTT, "round": cairo.LINE_CAP_ROUND, "square": cairo.LINE_CAP_SQUARE}
+JOINS = {"miter": cairo.LINE_JOIN_MITER, "round": cairo.LINE_JOIN_ROUND, "bevel": cairo.LINE_JOIN_BEVEL}
+
+
+def draw_page(ctx, page, inks, strokes):
+    for layer in page["layers"]:
+        for obj in layer.get("objects", []):
+            path(ctx, obj)
+            ctx.set_source_rgb(*colour(inks, obj["fill"]))
+            ctx.fill_preserve()
+            ctx.set_source_rgb(*colour(inks, obj["pen"]))
+            stroke = strokes[obj["stroke"]]
+            ctx.set_line_width(stroke["width"])
+            ctx.set_line_cap(CAPS[stroke["cap"]])
+            ctx.set_line_join(JOINS[stroke["join"]])
+            ctx.set_miter_limit(stroke["miterLimit"])
+            ctx.stroke()
 
 
 def main():
@@ -41,18 +63,18 @@ def main():
         doc = json.load(f)
     out = sys.argv[2]
     width, height = doc["document"]["pageSize"]
-    surface = (cairo.SVGSurface if out.endswith(".svg") else cairo.PDFSurface)(out, width, height)
-    ctx = cairo.Context(surface)
     inks, strokes = doc["inks"], doc["strokes"]
+    if out.endswith(".svg"):
+        stem = os.path.splitext(out)[0]
+        for number, page in enumerate(doc["pages"], 1):
+            surface = cairo.SVGSurface("%s-%d.svg" % (stem, number), width, height)
+            draw_page(cairo.Context(surface), page, inks, strokes)
+            surface.finish()
+        return
+    surface = cairo.PDFSurface(out, width, height)
+    ctx = cairo.Context(surface)
     for page in doc["pages"]:
-        for layer in page["layers"]:
-            for obj in layer.get("objects", []):
-                path(ctx, obj)
-                ctx.set_source_rgb(*colour(inks, obj["fill"]))
-                ctx.fill_preserve()
-                ctx.set_source_rgb(*colour(inks, obj["pen"]))
-                ctx.set_line_width(strokes[obj["stroke"]]["width"])
-                ctx.stroke()
+        draw_page(ctx, page, inks, strokes)
         ctx.show_page()
     surface.finish()
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # End-to-end timings of `lumaro convert` against the tools users would pick
-# instead, on inputs generated here, with hyperfine (paired: each case runs
-# both commands in alternation rounds). Prints one ratio line per case
-# (median of ours / median of theirs) and the peak memory of the raster imports.
+# instead, on inputs generated here, with hyperfine. The two commands of a case
+# run in alternation (one warm-up round, then `rounds` rounds of one run each),
+# so that a change in the machine's load falls on both alike. Prints one ratio
+# line per case (median of ours / median of theirs) and the peak memory of the
+# raster imports.
 #
 # usage: bench/e2e.sh [BUILD_DIR] [WORK_DIR]   (defaults build-release, a fresh /tmp folder)
 set -euo pipefail
@@ -24,16 +26,23 @@ $magick "$work/in.png" -compress none "$work/in.tif"
 $magick "$work/in.png" -quality 90 "$work/in.jpg"
 $python "$here/make_shapes_doc.py" "$work/shapes.json" 20 1000
 
-median() { $python -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][int(sys.argv[2])]["median"])' "$@"; }
+# The median of the times of command INDEX over the rounds' exports.
+median() {
+  $python -c 'import json,statistics,sys; print(statistics.median(json.load(open(f))["results"][int(sys.argv[1])]["times"][0] for f in sys.argv[2:]))' "$@"
+}
 
-# case LABEL TARGET OURS THEIRS: both commands, alternated, `rounds` runs each.
+# case LABEL TARGET OURS THEIRS: both commands in alternation, `rounds` runs each.
 case_() {
-  local label=$1 target=$2 ours=$3 theirs=$4
-  hyperfine --style basic --warmup 1 --runs "$rounds" --export-json "$work/t.json" \
-    -n ours "$ours" -n theirs "$theirs" > "$work/hyperfine.log" 2>&1 || { cat "$work/hyperfine.log"; return 1; }
+  local label=$1 target=$2 ours=$3 theirs=$4 round
+  local runs=()
+  for round in $(seq 0 "$rounds"); do
+    hyperfine --style basic --runs 1 --export-json "$work/t$round.json" \
+      -n ours "$ours" -n theirs "$theirs" > "$work/hyperfine.log" 2>&1 || { cat "$work/hyperfine.log"; return 1; }
+    [ "$round" = 0 ] || runs+=("$work/t$round.json")  # round 0 warms up
+  done
   local a b
-  a=$(median "$work/t.json" 0)
-  b=$(median "$work/t.json" 1)
+  a=$(median 0 "${runs[@]}")
+  b=$(median 1 "${runs[@]}")
   $python -c 'import sys; a,b=map(float,sys.argv[1:3]); print("%-34s ours %7.3f s  theirs %7.3f s  ratio %.2f (target <= %s)" % (sys.argv[3],a,b,a/b,sys.argv[4]))' \
     "$a" "$b" "$label" "$target"
 }
@@ -54,6 +63,7 @@ echo "PDF size ours / cairo: $(stat -c %s "$out-a.pdf") / $(stat -c %s "$out-b.p
 image=$((4000 * 3000 * 3))
 for ext in tif png jpg; do
   peak=$(/usr/bin/time -f %M "$lumaro" convert "$work/in.$ext" "$out-m.json" 2>&1 > /dev/null | tail -1)
-  $python -c 'import sys; p=int(sys.argv[1])*1024; print("peak memory of a %s import: %.1f MiB = %.2f x the image (target <= 2)" % (sys.argv[3], p/2**20, p/int(sys.argv[2])))' \
-    "$peak" "$image" "${ext^^}"
+  theirs=$(/usr/bin/time -f %M $magick "$work/in.$ext" "$out-m.bmp" 2>&1 > /dev/null | tail -1)
+  $python -c 'import sys; p,t=int(sys.argv[1])*1024,int(sys.argv[4])*1024; print("peak memory of a %s import: %.1f MiB = %.2f x the image (target <= 2); convert to BMP: %.1f MiB" % (sys.argv[3], p/2**20, p/int(sys.argv[2]), t/2**20))' \
+    "$peak" "$image" "${ext^^}" "$theirs"
 done

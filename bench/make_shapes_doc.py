@@ -25,8 +25,8 @@ def shape(rng, inks, pens):
     frame = [y, x, y + h, x + w]  # top, left, bottom, right
     obj = {"kind": kind, "bounds": frame, "frame": frame, "flags": ["closed"],
            "fill": rng.randrange(inks), "pen": rng.randrange(1, inks), "stroke": rng.randrange(pens)}
-    if kind == 9:  # points are vertical first
-        obj["points"] = [[y + coordinate(rng, 0, h), x + coordinate(rng, 0, w)] for _ in range(5)]
+    if kind == 9:  # the file's points are [h, v]
+        obj["points"] = [[x + coordinate(rng, 0, w), y + coordinate(rng, 0, h)] for _ in range(5)]
     return obj
 
 
