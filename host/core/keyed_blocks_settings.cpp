@@ -8,7 +8,8 @@
 //   block store of the window states (48-byte records, see keyed_blocks.cpp)
 //
 // and nothing after. The file is written to "<name>.tmp", flushed to disk and
-// renamed over the old one, so a crash leaves either the old or the new file.
+// renamed over the old one, so a crash leaves either the old or the new file;
+// it is not written again when it holds the preferences already.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -52,6 +53,16 @@ void WriteWhole(const std::filesystem::path& path, const std::vector<uint8_t>& b
     throw error;
   }
   if (::close(fd) != 0) throw SystemError("cannot close", path);
+}
+
+// True when the file at `path` holds exactly `bytes`.
+bool Holds(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::error_code error;
+  if (std::filesystem::file_size(path, error) != bytes.size() || error) return false;
+  std::ifstream file(path, std::ios::binary);
+  std::vector<uint8_t> held(bytes.size());
+  file.read(reinterpret_cast<char*>(held.data()), std::streamsize(held.size()));
+  return file.gcount() == std::streamsize(held.size()) && held == bytes;
 }
 
 }  // namespace
@@ -109,6 +120,8 @@ void KeyedBlocks::Flush() {
   out.Bytes(kSettingsMagic, sizeof kSettingsMagic).U16(kSettingsFormat).U16(0);
   prefs_.Write(out);
   windowStates_.Write(out);
+  // Preferences that did not change leave the file, and the disk, alone.
+  if (Holds(path, out.bytes())) return;
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
   if (error)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -87,6 +88,29 @@ TEST(KeyedBlocksTest, PreferencesAndWindowStatesPersistAcrossHosts) {
   EXPECT_EQ(state.version, 1);
   EXPECT_EQ(state.userWord, 0x01020304);
   EXPECT_EQ(state.userExtra[3], 8);
+}
+
+TEST(KeyedBlocksTest, UnchangedPreferencesLeaveTheFileAlone) {
+  lm::testing::TempFolder folder;
+  const std::filesystem::path path = folder.path() / lm::host::KeyedBlocks::kSettingsFileName;
+  {
+    Host host(InFolder(folder));
+    MakePref(host.procs(), FourCC("gear"), 100, kSettings);
+    host.keyedBlocks().Flush();
+  }
+  const auto earlier = std::filesystem::last_write_time(path) - std::chrono::hours(1);
+  std::filesystem::last_write_time(path, earlier);
+  {
+    Host host(InFolder(folder));
+    host.keyedBlocks().Flush();
+  }
+  EXPECT_EQ(std::filesystem::last_write_time(path), earlier);
+  {
+    Host host(InFolder(folder));
+    MakePref(host.procs(), FourCC("gear"), 101, kSettings);
+    host.keyedBlocks().Flush();
+  }
+  EXPECT_NE(std::filesystem::last_write_time(path), earlier);
 }
 
 TEST(KeyedBlocksTest, WithoutSettingsFolderNothingIsWritten) {

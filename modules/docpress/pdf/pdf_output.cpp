@@ -3,8 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cinttypes>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "exportkit/errors.h"
@@ -138,16 +142,23 @@ bool PdfOutput::WriteInt(int64_t value, bool lineEnd) {
 }
 
 std::string PdfFormatReal(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%7.5f", value);
-  std::string text = buffer;
-  const size_t start = text.find_first_not_of(' ');
-  text.erase(0, start);
-  if (text.find('.') != std::string::npos) {
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
+  // For a finite value std::to_chars gives the digits of "%7.5f", exactly
+  // rounded as printf rounds, several times faster and without a locale; the
+  // field's leading blanks are dropped below in either case.
+  char buffer[400];
+  const char* end = buffer;
+  if (std::isfinite(value)) {
+    end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 5).ptr;
+  } else {
+    end = buffer + std::min<int>(std::snprintf(buffer, sizeof buffer, "%7.5f", value), sizeof buffer - 1);
   }
-  return text;
+  const char* start = buffer;
+  while (start < end && *start == ' ') ++start;
+  if (std::find(start, end, '.') != end) {
+    while (end > start && end[-1] == '0') --end;
+    if (end > start && end[-1] == '.') --end;
+  }
+  return std::string(start, end);
 }
 
 bool PdfOutput::WriteReal(double value, bool lineEnd) {

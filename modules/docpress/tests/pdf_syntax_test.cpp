@@ -2,8 +2,11 @@
 // operations and streams.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "exportkit/errors.h"
 #include "pdf/pdf_names.h"
@@ -50,6 +53,34 @@ TEST_F(PdfSyntaxTest, NumbersTrimRealsAndBreakPastColumn70) {
   PdfReference reference(12, 0);
   EXPECT_EQ(BodyAt(reference), "12 0 R");
   EXPECT_EQ(BodyAt(reference, 71), "\r\n12 0 R");
+}
+
+// Reals are "%7.5f" without the blanks, trailing zeros and point, for every
+// value: ties of the decimal form, values that round to zero (keeping the
+// sign), large ones and those printf writes as words.
+TEST_F(PdfSyntaxTest, RealsAreWhatPrintfWritesTrimmed) {
+  const auto printed = [](double value) {
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%7.5f", value);
+    std::string text = buffer;
+    text.erase(0, text.find_first_not_of(' '));
+    if (text.find('.') != std::string::npos) {
+      while (!text.empty() && text.back() == '0') text.pop_back();
+      if (!text.empty() && text.back() == '.') text.pop_back();
+    }
+    return text;
+  };
+  std::vector<double> values = {0.0,      -0.0,      0.000005, 0.000015,  0.0000049999, -0.000004, 2.5,
+                                1e-300,   1e15 + 0.5, 1e40,    -1e40,     123456.789015, 0.125e-4, 612,
+                                INFINITY, -INFINITY, NAN,      -NAN,      1.0 / 3,      -2.000005, 99999.999995};
+  uint64_t bits = 0x9E3779B97F4A7C15u;
+  for (int i = 0; i < 20000; ++i) {
+    bits ^= bits << 13, bits ^= bits >> 7, bits ^= bits << 17;
+    // Coordinates as the writer meets them, and halves of the last place.
+    values.push_back(double(int64_t(bits % 200000001) - 100000000) / 65536.0);
+    values.push_back((double(int64_t(bits % 2000001) - 1000000) + 0.5) / 100000.0);
+  }
+  for (double value : values) EXPECT_EQ(PdfFormatReal(value), printed(value)) << value;
 }
 
 TEST_F(PdfSyntaxTest, StandardNameTableIsSearchedByText) {
