@@ -70,9 +70,9 @@ TEST_F(PdfSyntaxTest, RealsAreWhatPrintfWritesTrimmed) {
     }
     return text;
   };
-  std::vector<double> values = {0.0,      -0.0,      0.000005, 0.000015,  0.0000049999, -0.000004, 2.5,
-                                1e-300,   1e15 + 0.5, 1e40,    -1e40,     123456.789015, 0.125e-4, 612,
-                                INFINITY, -INFINITY, NAN,      -NAN,      1.0 / 3,      -2.000005, 99999.999995};
+  std::vector<double> values = {0.0,      -0.0,       0.000005, 0.000015, 0.0000049999,  -0.000004, 2.5,
+                                1e-300,   1e15 + 0.5, 1e40,     -1e40,    123456.789015, 0.125e-4,  612,
+                                INFINITY, -INFINITY,  NAN,      -NAN,     1.0 / 3,       -2.000005, 99999.999995};
   uint64_t bits = 0x9E3779B97F4A7C15u;
   for (int i = 0; i < 20000; ++i) {
     bits ^= bits << 13, bits ^= bits >> 7, bits ^= bits << 17;
