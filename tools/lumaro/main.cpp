@@ -11,6 +11,7 @@
 
 #include "commands.h"
 #include "host/ui.h"
+#include "huge_page_heap.h"
 #include "platform/library.h"
 #include "platform/windows.h"
 
@@ -74,6 +75,7 @@ int ReportDialogs(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  lumaro::UseHugePageHeap();
   std::vector<std::string> args(argv + 1, argv + argc);
   fs::path folder = DefaultModuleFolder();
   fs::path settings = DefaultSettingsFolder();
