@@ -166,13 +166,15 @@ TEST_F(TextFramesTest, TwoLinkedFramesReportEachOtherAndReflowOnEdit) {
   struct Told {
     TextRecord** record;
     int32_t lineCount;
+    uint16_t flags;
+    int16_t caretLine;
     uintptr_t block;
   };
   std::vector<Told> told;
   host().tools().RegisterHostTool(lm::kTextFlowTool, [&](uint32_t code, void* data, uintptr_t data2) {
     if (code == lm::TM_TEXT_REFLOW) {
       const auto* request = static_cast<const lm::ReflowRequest*>(data);
-      told.push_back({request->record, request->lineCount, data2});
+      told.push_back({request->record, request->lineCount, request->flags, request->editState->caretLine, data2});
     }
     return 0;
   });
@@ -183,15 +185,18 @@ TEST_F(TextFramesTest, TwoLinkedFramesReportEachOtherAndReflowOnEdit) {
   const lm::TextLinkData* own = procs().GetTextLinkData(record->shapeBlock);
   ASSERT_NE(own, nullptr);
   EXPECT_EQ(own->next, second);
-  EXPECT_GT(own->usedHeight, 20);
-  EXPECT_LE(own->usedHeight, 30);
+
   told.clear();
   procs().SetTextSelection(0, 0, nullptr);
   procs().InsertText("x", 1, edited());
   ASSERT_EQ(told.size(), 1u) << "one reflow for one edit";
   EXPECT_EQ(*told[0].record, record);
   EXPECT_EQ(told[0].lineCount, 2);
+  EXPECT_EQ(told[0].flags, lm::kReflowFillFromNext) << "the first frame has no previous frame to give back to";
+  EXPECT_EQ(told[0].caretLine, 0);
   EXPECT_EQ(told[0].block, reinterpret_cast<uintptr_t>(record->shapeBlock));
+  // The overflow shows in the used height: above the capacity.
+  EXPECT_GT(own->usedHeight, own->capacity);
   EXPECT_EQ(procs().RelayoutLinkedText(0, 1), 0);
   EXPECT_EQ(procs().FindOpenTextRecord(first), procs().FindOpenTextRecord(first));
   EXPECT_EQ(*procs().FindOpenTextRecord(first), record);
@@ -206,6 +211,40 @@ TEST_F(TextFramesTest, TwoLinkedFramesReportEachOtherAndReflowOnEdit) {
   EXPECT_TRUE(told.empty());
   procs().EndTextEdit();
   EXPECT_EQ(host().documents().FindObject(first)->text.chars, "yx" + kWords);
+}
+
+// The flow tool's own edits: pushing text into the next frame tells it of
+// that frame while it still runs for the first, so the flow goes on down the
+// story; its edits of the frame it runs for are not told again.
+TEST_F(TextFramesTest, TheFlowToolsEditsOfOtherFramesAreToldWhileItRuns) {
+  const lm::ObjectRef first = TextObject(kWords, {F(10), F(10), F(40), F(110)});
+  const lm::ObjectRef second = TextObject("tail", {F(60), F(10), F(200), F(110)});
+  Link(first, 0, second, 30);
+  Link(second, first, 0, 140);
+  std::vector<std::pair<lm::ObjectRef, uint16_t>> told;
+  host().tools().RegisterHostTool(lm::kTextFlowTool, [&](uint32_t code, void* data, uintptr_t) -> int32_t {
+    if (code != lm::TM_TEXT_REFLOW) return 0;
+    const auto* request = static_cast<const lm::ReflowRequest*>(data);
+    const lm::ObjectRef frame = procs().GetTextLinkData((*request->record)->shapeBlock)->self;
+    told.emplace_back(frame, request->flags);
+    if (frame != first) return 0;
+    procs().InsertText("!", 1, request->record);  // its own frame: not told again
+    procs().SaveEditContext();
+    EXPECT_EQ(procs().SetEditObject(second), 0);
+    procs().InsertText("pushed ", 7, edited());
+    procs().EndTextEdit();
+    procs().RestoreEditContext();
+    return 0;
+  });
+  ASSERT_EQ(procs().SetEditObject(first), 0);
+  told.clear();
+  procs().InsertText("x", 1, edited());
+  procs().EndTextEdit();
+  host().tools().RemoveHostTool(lm::kTextFlowTool);
+  const std::vector<std::pair<lm::ObjectRef, uint16_t>> expected = {
+      {first, lm::kReflowFillFromNext}, {second, lm::kReflowFillFromNext | lm::kReflowGiveBack}};
+  EXPECT_EQ(told, expected);
+  EXPECT_EQ(host().documents().FindObject(second)->text.chars, "pushed tail");
 }
 
 TEST_F(TextFramesTest, ASlantBlocksOwnerIsAskedForEachLine) {

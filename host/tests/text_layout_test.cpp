@@ -175,10 +175,13 @@ TEST_F(TextLayoutTest, ALinkedFrameKeepsTheWholeLinesItsCapacityHolds) {
   EXPECT_EQ(layout.overflow, 31) << "the first character of the third line";
   EXPECT_EQ(layout.LineStarts(), (std::vector<int32_t>{0, 16, 31}));
   EXPECT_NEAR(layout.usedHeight, 2 * layout.lines[0].height, 1e-9);
+  EXPECT_NEAR(layout.neededHeight, 3 * layout.lines[0].height, 1e-9) << "to the bottom of the refused line";
   // Unlimited and below-the-first-line capacities.
   const std::vector<std::byte> unlimited = LinkBlock(lm::kUnlimitedCapacity), none = LinkBlock(5);
   request.shapeBlock = unlimited;
-  EXPECT_EQ(LayOut(content, request).overflow, int32_t(kSample.size()));
+  const TextLayout all = LayOut(content, request);
+  EXPECT_EQ(all.overflow, int32_t(kSample.size()));
+  EXPECT_EQ(all.neededHeight, all.usedHeight);
   request.shapeBlock = none;
   const TextLayout empty = LayOut(content, request);
   EXPECT_TRUE(empty.lines.empty());

@@ -71,6 +71,7 @@ class Breaker {
       const LaidLine& last = out_.lines.back();
       out_.usedHeight = last.top + last.height - request_.frame.top;
     }
+    out_.neededHeight = std::max(out_.usedHeight, refusedBottom_ - request_.frame.top);
     return std::move(out_);
   }
 
@@ -264,6 +265,11 @@ class Breaker {
     stopped_ = true;
     out_.overflow = at;
   }
+  // Stops at a line of `height` at the current top that the capacity refuses.
+  void Refuse(int32_t at, double height) {
+    refusedBottom_ = y_ + height;
+    Stop(at);
+  }
 
   void Paragraph(int32_t from, int32_t to) {
     const ParagraphFormat format = text::FormatOf(content_, StyleOf(from).paragraph);
@@ -275,7 +281,7 @@ class Breaker {
     while (!stopped_) {
       const Metrics estimate = MetricsOf(at, at + 1);
       const double height = HeightOf(estimate, format, out_.lines.size());
-      if (!FitsCapacity(height)) return Stop(at);
+      if (!FitsCapacity(height)) return Refuse(at, height);
       const std::optional<Room> room = RoomAt(height, out_.lines.size());
       const double indent = FixedToDouble(format.leftMargin) + (first ? FixedToDouble(format.firstLine) : 0);
       const double left = room ? room->left + std::max(0.0, indent) : 0;
@@ -305,7 +311,7 @@ class Breaker {
     const Metrics m = MetricsOf(from, visible);
     LaidLine line;
     line.height = HeightOf(m, format, out_.lines.size());
-    if (!FitsCapacity(line.height)) return Stop(from);
+    if (!FitsCapacity(line.height)) return Refuse(from, line.height);
     line.start = from;
     line.end = stored;
     line.visibleEnd = visible;
@@ -383,6 +389,7 @@ class Breaker {
   bool slant_ = false;
   bool stopped_ = false;
   double y_ = 0;
+  double refusedBottom_ = -1e300;
   TextLayout out_;
 };
 

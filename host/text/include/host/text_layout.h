@@ -79,7 +79,11 @@ struct TextLayout {
   // The first character that did not fit (the text's length when all did).
   int32_t overflow = 0;
   double usedHeight = 0;  // from the frame's top to the last line's bottom
-  double widest = 0;      // the widest line's width
+  // What the frame's text needs: the used height, or, when a capacity
+  // refused lines, to the bottom of the first line it refused (so more than
+  // the capacity exactly when text overflows it).
+  double neededHeight = 0;
+  double widest = 0;  // the widest line's width
   // Set when the shape block was not used: what was wrong with it.
   std::string shapeProblem;
   // The line table: one TextLineEntry per line and a zeroed one after them.
