@@ -13,6 +13,7 @@
 #include "host/text.h"
 #include "host/text_frames.h"
 #include "host/tools.h"
+#include "host/undo.h"
 #include "host_testing/module_host.h"
 #include "sdk/fixed.h"
 #include "sdk/text_tool_messages.h"
@@ -122,6 +123,51 @@ TEST_F(TextFramesTest, ARecordsLinesAndHitTestsComeFromItsLayout) {
   EXPECT_EQ(procs().GetTextLineIndex(edited(), second.start, 0), 1);
   EXPECT_EQ(procs().GetTextLineIndex(edited(), record->length, 0), record->lineCount - 1);
   procs().EndTextEdit();
+}
+
+// A frame's insets move its lines in from each edge and its outline narrows
+// them; the change is undoable, and a bad shape or inset is refused.
+TEST_F(TextFramesTest, AFramesOutlineAndInsetsKeepItsLinesIn) {
+  const lm::ObjectRef object = TextObject(kWords + " " + kWords, {F(10), F(10), F(200), F(110)});
+  lm::TextFrameInfo info{};
+  ASSERT_EQ(procs().GetTextFrameInfo(object, &info), 0);
+  EXPECT_EQ(info.shape, lm::kFrameRectangle);
+  EXPECT_EQ(procs().GetTextFrameInfo(lm::ObjectRef(9999), &info), -1);
+  auto firstLine = [&] {
+    EXPECT_EQ(procs().SetEditObject(object), 0);
+    const lm::TextLineEntry line = LineTable(**edited())[0];
+    procs().EndTextEdit();
+    return line;
+  };
+  const lm::TextLineEntry plain = firstLine();
+
+  info.insetTop = F(8), info.insetLeft = F(20), info.insetRight = F(30);
+  ASSERT_EQ(procs().SetTextFrameInfo(object, &info), 0);
+  const lm::TextLineEntry inset = firstLine();
+  EXPECT_EQ(inset.top, F(8));
+  EXPECT_EQ(inset.left, F(20));
+  EXPECT_LE(FixedToDouble(inset.width), 100 - 50 + 1e-3);
+  EXPECT_LT(inset.width, plain.width);
+
+  info = {};
+  info.shape = lm::kFrameOval;
+  ASSERT_EQ(procs().SetTextFrameInfo(object, &info), 0);
+  const lm::TextLineEntry oval = firstLine();
+  EXPECT_GT(oval.left, F(10)) << "the oval's top row is narrower than the frame";
+  lm::TextFrameInfo read{};
+  ASSERT_EQ(procs().GetTextFrameInfo(object, &read), 0);
+  EXPECT_EQ(read.shape, lm::kFrameOval);
+
+  ASSERT_EQ(host().undo().UndoStep(), 0);
+  ASSERT_EQ(procs().GetTextFrameInfo(object, &read), 0);
+  EXPECT_EQ(read.insetLeft, F(20)) << "undo puts the insets back";
+  EXPECT_EQ(read.shape, lm::kFrameRectangle);
+
+  lm::TextFrameInfo bad{};
+  bad.shape = 5;
+  EXPECT_EQ(procs().SetTextFrameInfo(object, &bad), -1);
+  bad.shape = lm::kFrameDiamond, bad.insetBottom = F(-1);
+  EXPECT_EQ(procs().SetTextFrameInfo(object, &bad), -1);
 }
 
 TEST_F(TextFramesTest, ExtraLineSpacingIsKeptByTheNextLayoutAndTheObject) {

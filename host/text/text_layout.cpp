@@ -55,7 +55,7 @@ class Breaker {
       if (link.capacity != kUnlimitedCapacity) capacity_ = std::max<int16_t>(link.capacity, 0);
     }
     slant_ = shape_.kind >= kShapeSlant && request_.slant;
-    y_ = request_.frame.top + request_.frame.inset;
+    y_ = request_.frame.top + request_.frame.insetTop;
     const int32_t length = int32_t(chars_.size());
     out_.overflow = length;
     int32_t start = 0;
@@ -256,7 +256,9 @@ class Breaker {
     return room;
   }
 
-  bool InsideFrame(double height) const { return y_ + height <= request_.frame.bottom - request_.frame.inset + 1e-6; }
+  bool InsideFrame(double height) const {
+    return y_ + height <= request_.frame.bottom - request_.frame.insetBottom + 1e-6;
+  }
   bool FitsCapacity(double height) const {
     return !capacity_ || y_ + height - request_.frame.top <= double(*capacity_) + 1e-6;
   }
@@ -273,7 +275,7 @@ class Breaker {
 
   void Paragraph(int32_t from, int32_t to) {
     const ParagraphFormat format = text::FormatOf(content_, StyleOf(from).paragraph);
-    const double frameStart = request_.frame.left + request_.frame.inset;
+    const double frameStart = request_.frame.left + request_.frame.insetLeft;
     y_ += FixedToDouble(format.spaceBefore);
     const bool hasReturn = size_t(to) < chars_.size();
     int32_t at = from;

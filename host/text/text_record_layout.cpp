@@ -85,6 +85,7 @@ bool Text::StoreLayout(const TextContent& content, TextRecord& record, TextLayou
   }
   LayoutRequest request;
   request.frame = FrameOf(record);
+  ApplyFrameInfo(content.frameInfo, request.frame);
   request.shapeBlock = content.shapeBlock;
   for (Fixed spacing : content.lineSpacing) request.lineSpacing.push_back(FixedToDouble(spacing));
   request.slant = SlantOf(content.shapeBlock, record.shapeBlock, record.rect, (record.flags & kTextVertical) != 0);
@@ -128,6 +129,7 @@ LayoutRequest ObjectLayoutRequest(const DrawingObject& object) {
   request.frame = {FixedToDouble(frame.left), FixedToDouble(frame.top), FixedToDouble(frame.right),
                    FixedToDouble(frame.bottom)};
   request.frame.autoSize = FollowsItsText(object);
+  ApplyFrameInfo(object.text.frameInfo, request.frame);
   request.shapeBlock = object.text.shapeBlock;
   for (Fixed spacing : object.text.lineSpacing) request.lineSpacing.push_back(FixedToDouble(spacing));
   return request;

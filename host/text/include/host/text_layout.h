@@ -36,7 +36,8 @@ using SlantOffsetProc = std::function<std::optional<double>(double lineHeight, d
 
 struct LayoutFrame {
   double left = 0, top = 0, right = 0, bottom = 0;  // document points
-  double inset = 0;                                 // kept clear on every side
+  // Kept clear inside each edge.
+  double insetTop = 0, insetLeft = 0, insetBottom = 0, insetRight = 0;
   FrameShape shape = FrameShape::kRectangle;
   // Lines are not broken to the width; the text is as wide as its widest
   // line (auto-sized text).
@@ -113,6 +114,9 @@ std::optional<TextLinkData> StoredLinkOf(const TextContent& text);
 size_t LinkDataOffset(const TextShapeHeader& header, size_t size);
 
 TextLayout LayOutText(const Fonts& fonts, const TextContent& content, const LayoutRequest& request);
+
+// The frame takes a text's outline and insets (a shape of 0 is a rectangle).
+void ApplyFrameInfo(const TextFrameInfo& info, LayoutFrame& frame);
 
 // The advance of characters [from, to) of one style, tracking included and
 // clamped at 0 per character: what the layout places them with.
