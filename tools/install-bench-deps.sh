@@ -9,6 +9,7 @@ packages=(
   libgdal-dev
   libwmf-dev
   hunspell hunspell-en-us
+  libpango1.0-dev
   hyperfine python3-cairo
 )
 SUDO=""

@@ -924,9 +924,13 @@ class Builder : public DocumentFileTables {
         const int id = *side - 1;
         const auto found = objectsById_.find(id);
         if (found == objectsById_.end()) Fail(where + name, "no object has id " + std::to_string(id));
+        // A link to something that is not another frame is not followed:
+        // the frame keeps its text, on that side alone.
         const DrawingObject* neighbour = docs_.FindObject(found->second);
         if (neighbour == nullptr || neighbour->kind() != kObjectText || found->second == ref) {
-          Fail(where + name, "a text frame links to another text object");
+          std::fprintf(stderr, "lumaro: %s%s: not another text object; the link is dropped\n", where.c_str(), name);
+          *side = 0;
+          continue;
         }
         *side = found->second;
       }

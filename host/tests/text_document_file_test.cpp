@@ -1,6 +1,7 @@
 // Framed text in the document file: shape blocks (bands and links), the
-// lines' kept extra spacing and the links between frames go out and come
-// back; a damaged one is refused where it is damaged, loading nothing.
+// lines' kept extra spacing, the frames' outlines and the links between
+// frames go out and come back; a damaged one is refused where it is damaged,
+// loading nothing, and a link to what is not another frame is dropped.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -85,6 +86,9 @@ TEST_F(TextDocumentFileTest, ShapesSpacingAndLinksComeBack) {
   Shape(first, {{F(0), F(68)}, {F(10), F(58)}}, 0, second);
   Shape(second, {}, first, 0);
   docs().FindObject(loose)->text.lineSpacing = {F(0), F(4.5)};
+  lm::TextFrameInfo oval{};
+  oval.shape = lm::kFrameOval, oval.insetLeft = F(6), oval.insetBottom = F(2.5);
+  ASSERT_EQ(procs().SetTextFrameInfo(loose, &oval), 0);
   const std::vector<std::byte> firstBlock = docs().FindObject(first)->text.shapeBlock;
 
   const std::string saved = lm::host::SaveDocumentText(host(), docs().currentRef());
@@ -98,6 +102,8 @@ TEST_F(TextDocumentFileTest, ShapesSpacingAndLinksComeBack) {
   EXPECT_FALSE(shape["link"].contains("previous"));
   EXPECT_EQ(objects[1]["content"]["shape"]["link"]["previous"], objects[0]["id"]);
   EXPECT_EQ(objects[2]["content"]["lineSpacing"], (json{0.0, 4.5}));
+  EXPECT_EQ(objects[2]["content"]["frameShape"], (json{{"shape", 3}, {"insets", {0.0, 6.0, 2.5, 0.0}}}));
+  EXPECT_FALSE(objects[0]["content"].contains("frameShape")) << "a plain rectangle says nothing";
 
   lm::host::LoadDocumentText(host(), saved);
   const std::vector<ObjectRef> texts = Texts();
@@ -117,6 +123,9 @@ TEST_F(TextDocumentFileTest, ShapesSpacingAndLinksComeBack) {
   ASSERT_EQ(block.size(), firstBlock.size());
   EXPECT_EQ(0, std::memcmp(block.data(), firstBlock.data(), block.size() - 36));
   EXPECT_EQ(docs().FindObject(texts[2])->text.lineSpacing, (std::vector<lm::Fixed>{F(0), F(4.5)}));
+  lm::TextFrameInfo read{};
+  ASSERT_EQ(procs().GetTextFrameInfo(texts[2], &read), 0);
+  EXPECT_EQ(0, std::memcmp(&read, &oval, sizeof read));
   EXPECT_EQ(lm::host::SaveDocumentText(host(), docs().currentRef()), saved);
 }
 
@@ -124,6 +133,11 @@ TEST_F(TextDocumentFileTest, DamagedFramesAreRefusedWhereTheyAreDamaged) {
   const ObjectRef first = PlacedText("alpha beta", {F(10), F(10), F(60), F(110)});
   const ObjectRef second = PlacedText("gamma", {F(80), F(10), F(200), F(110)});
   PlacedText("delta", {F(220), F(10), F(260), F(110)});
+  const ObjectRef box = procs().NewObject();
+  ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectRect, box), 0);
+  const lm::FixedRect boxFrame{F(300), F(10), F(320), F(110)};
+  procs().SetObjectBounds(&boxFrame, box);
+  ASSERT_EQ(host().services().page->PlaceObjectAt(nullptr, box), 0);
   Shape(first, {{F(0), F(68)}}, 0, second);
   Shape(second, {}, first, 0);
   const json good = json::parse(lm::host::SaveDocumentText(host(), docs().currentRef()));
@@ -138,15 +152,39 @@ TEST_F(TextDocumentFileTest, DamagedFramesAreRefusedWhereTheyAreDamaged) {
        at + "0/content/shape/link/next", "cycle"},
       {"a missing object", [](json& o) { o[0]["content"]["shape"]["link"]["next"] = 99; },
        at + "0/content/shape/link/next", "no object has id 99"},
-      {"a link to itself", [](json& o) { o[1]["content"]["shape"]["link"]["previous"] = o[1]["id"]; },
-       at + "1/content/shape/link/previous", "another text object"},
       {"more bands than the block holds", [](json& o) { o[0]["content"]["shape"]["size"] = 30; },
        at + "0/content/shape/bands", "do not fit"},
       {"a line table longer than the text", [](json& o) { o[2]["content"]["lineSpacing"] = json{1, 2, 3, 4, 5, 6}; },
        at + "2/content/lineSpacing", "6 lines for a text of 5 characters"},
       {"a linked kind without its link", [](json& o) { o[1]["content"]["shape"].erase("link"); },
        at + "1/content/shape/link", "missing"},
+      {"an unknown frame shape",
+       [](json& o) {
+         o[2]["content"]["frameShape"] = {{"shape", 7}};
+       },
+       at + "2/content/frameShape/shape", "not a frame shape"},
+      {"a negative inset",
+       [](json& o) {
+         o[2]["content"]["frameShape"] = {{"shape", 1}, {"insets", {0, -1, 0, 0}}};
+       },
+       at + "2/content/frameShape/insets/1", "from 0"},
   };
+  // A link to the frame itself or to an object that is not text is dropped,
+  // not followed.
+  json odd = good;
+  json& objects = odd["pages"][0]["layers"][0]["objects"];
+  objects[1]["content"]["shape"]["link"]["previous"] = objects[1]["id"];
+  objects[3]["id"] = 40;  // the box
+  objects[0]["content"]["shape"]["link"]["next"] = 40;
+  lm::host::LoadDocumentText(host(), odd.dump());
+  const std::vector<ObjectRef> texts = Texts();
+  ASSERT_EQ(texts.size(), 3u);
+  for (ObjectRef frame : {texts[0], texts[1]}) {
+    lm::TextLinkData link{};
+    ASSERT_EQ(procs().GetTextObjectLinkData(frame, &link), 0);
+    EXPECT_EQ(link.previous, 0);
+    EXPECT_EQ(link.next, 0);
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     json damaged = good;

@@ -13,6 +13,7 @@
 #include "host/text.h"
 #include "host/text_frames.h"
 #include "host/tools.h"
+#include "host/undo.h"
 #include "host_testing/module_host.h"
 #include "sdk/fixed.h"
 #include "sdk/text_tool_messages.h"
@@ -124,6 +125,51 @@ TEST_F(TextFramesTest, ARecordsLinesAndHitTestsComeFromItsLayout) {
   procs().EndTextEdit();
 }
 
+// A frame's insets move its lines in from each edge and its outline narrows
+// them; the change is undoable, and a bad shape or inset is refused.
+TEST_F(TextFramesTest, AFramesOutlineAndInsetsKeepItsLinesIn) {
+  const lm::ObjectRef object = TextObject(kWords + " " + kWords, {F(10), F(10), F(200), F(110)});
+  lm::TextFrameInfo info{};
+  ASSERT_EQ(procs().GetTextFrameInfo(object, &info), 0);
+  EXPECT_EQ(info.shape, lm::kFrameRectangle);
+  EXPECT_EQ(procs().GetTextFrameInfo(lm::ObjectRef(9999), &info), -1);
+  auto firstLine = [&] {
+    EXPECT_EQ(procs().SetEditObject(object), 0);
+    const lm::TextLineEntry line = LineTable(**edited())[0];
+    procs().EndTextEdit();
+    return line;
+  };
+  const lm::TextLineEntry plain = firstLine();
+
+  info.insetTop = F(8), info.insetLeft = F(20), info.insetRight = F(30);
+  ASSERT_EQ(procs().SetTextFrameInfo(object, &info), 0);
+  const lm::TextLineEntry inset = firstLine();
+  EXPECT_EQ(inset.top, F(8));
+  EXPECT_EQ(inset.left, F(20));
+  EXPECT_LE(FixedToDouble(inset.width), 100 - 50 + 1e-3);
+  EXPECT_LT(inset.width, plain.width);
+
+  info = {};
+  info.shape = lm::kFrameOval;
+  ASSERT_EQ(procs().SetTextFrameInfo(object, &info), 0);
+  const lm::TextLineEntry oval = firstLine();
+  EXPECT_GT(oval.left, F(10)) << "the oval's top row is narrower than the frame";
+  lm::TextFrameInfo read{};
+  ASSERT_EQ(procs().GetTextFrameInfo(object, &read), 0);
+  EXPECT_EQ(read.shape, lm::kFrameOval);
+
+  ASSERT_EQ(host().undo().UndoStep(), 0);
+  ASSERT_EQ(procs().GetTextFrameInfo(object, &read), 0);
+  EXPECT_EQ(read.insetLeft, F(20)) << "undo puts the insets back";
+  EXPECT_EQ(read.shape, lm::kFrameRectangle);
+
+  lm::TextFrameInfo bad{};
+  bad.shape = 5;
+  EXPECT_EQ(procs().SetTextFrameInfo(object, &bad), -1);
+  bad.shape = lm::kFrameDiamond, bad.insetBottom = F(-1);
+  EXPECT_EQ(procs().SetTextFrameInfo(object, &bad), -1);
+}
+
 TEST_F(TextFramesTest, ExtraLineSpacingIsKeptByTheNextLayoutAndTheObject) {
   const lm::ObjectRef object = TextObject(kWords, {F(10), F(10), F(200), F(110)});
   ASSERT_EQ(procs().SetEditObject(object), 0);
@@ -166,13 +212,15 @@ TEST_F(TextFramesTest, TwoLinkedFramesReportEachOtherAndReflowOnEdit) {
   struct Told {
     TextRecord** record;
     int32_t lineCount;
+    uint16_t flags;
+    int16_t caretLine;
     uintptr_t block;
   };
   std::vector<Told> told;
   host().tools().RegisterHostTool(lm::kTextFlowTool, [&](uint32_t code, void* data, uintptr_t data2) {
     if (code == lm::TM_TEXT_REFLOW) {
       const auto* request = static_cast<const lm::ReflowRequest*>(data);
-      told.push_back({request->record, request->lineCount, data2});
+      told.push_back({request->record, request->lineCount, request->flags, request->editState->caretLine, data2});
     }
     return 0;
   });
@@ -183,15 +231,18 @@ TEST_F(TextFramesTest, TwoLinkedFramesReportEachOtherAndReflowOnEdit) {
   const lm::TextLinkData* own = procs().GetTextLinkData(record->shapeBlock);
   ASSERT_NE(own, nullptr);
   EXPECT_EQ(own->next, second);
-  EXPECT_GT(own->usedHeight, 20);
-  EXPECT_LE(own->usedHeight, 30);
+
   told.clear();
   procs().SetTextSelection(0, 0, nullptr);
   procs().InsertText("x", 1, edited());
   ASSERT_EQ(told.size(), 1u) << "one reflow for one edit";
   EXPECT_EQ(*told[0].record, record);
   EXPECT_EQ(told[0].lineCount, 2);
+  EXPECT_EQ(told[0].flags, lm::kReflowFillFromNext) << "the first frame has no previous frame to give back to";
+  EXPECT_EQ(told[0].caretLine, 0);
   EXPECT_EQ(told[0].block, reinterpret_cast<uintptr_t>(record->shapeBlock));
+  // The overflow shows in the used height: above the capacity.
+  EXPECT_GT(own->usedHeight, own->capacity);
   EXPECT_EQ(procs().RelayoutLinkedText(0, 1), 0);
   EXPECT_EQ(procs().FindOpenTextRecord(first), procs().FindOpenTextRecord(first));
   EXPECT_EQ(*procs().FindOpenTextRecord(first), record);
@@ -206,6 +257,40 @@ TEST_F(TextFramesTest, TwoLinkedFramesReportEachOtherAndReflowOnEdit) {
   EXPECT_TRUE(told.empty());
   procs().EndTextEdit();
   EXPECT_EQ(host().documents().FindObject(first)->text.chars, "yx" + kWords);
+}
+
+// The flow tool's own edits: pushing text into the next frame tells it of
+// that frame while it still runs for the first, so the flow goes on down the
+// story; its edits of the frame it runs for are not told again.
+TEST_F(TextFramesTest, TheFlowToolsEditsOfOtherFramesAreToldWhileItRuns) {
+  const lm::ObjectRef first = TextObject(kWords, {F(10), F(10), F(40), F(110)});
+  const lm::ObjectRef second = TextObject("tail", {F(60), F(10), F(200), F(110)});
+  Link(first, 0, second, 30);
+  Link(second, first, 0, 140);
+  std::vector<std::pair<lm::ObjectRef, uint16_t>> told;
+  host().tools().RegisterHostTool(lm::kTextFlowTool, [&](uint32_t code, void* data, uintptr_t) -> int32_t {
+    if (code != lm::TM_TEXT_REFLOW) return 0;
+    const auto* request = static_cast<const lm::ReflowRequest*>(data);
+    const lm::ObjectRef frame = procs().GetTextLinkData((*request->record)->shapeBlock)->self;
+    told.emplace_back(frame, request->flags);
+    if (frame != first) return 0;
+    procs().InsertText("!", 1, request->record);  // its own frame: not told again
+    procs().SaveEditContext();
+    EXPECT_EQ(procs().SetEditObject(second), 0);
+    procs().InsertText("pushed ", 7, edited());
+    procs().EndTextEdit();
+    procs().RestoreEditContext();
+    return 0;
+  });
+  ASSERT_EQ(procs().SetEditObject(first), 0);
+  told.clear();
+  procs().InsertText("x", 1, edited());
+  procs().EndTextEdit();
+  host().tools().RemoveHostTool(lm::kTextFlowTool);
+  const std::vector<std::pair<lm::ObjectRef, uint16_t>> expected = {
+      {first, lm::kReflowFillFromNext}, {second, lm::kReflowFillFromNext | lm::kReflowGiveBack}};
+  EXPECT_EQ(told, expected);
+  EXPECT_EQ(host().documents().FindObject(second)->text.chars, "pushed tail");
 }
 
 TEST_F(TextFramesTest, ASlantBlocksOwnerIsAskedForEachLine) {

@@ -15,6 +15,8 @@
 #include "host/host.h"
 #include "host/text.h"
 #include "host/text_layout.h"
+#include "host_testing/run_command.h"
+#include "host_testing/test_files.h"
 #include "sdk/fixed.h"
 
 namespace {
@@ -173,10 +175,13 @@ TEST_F(TextLayoutTest, ALinkedFrameKeepsTheWholeLinesItsCapacityHolds) {
   EXPECT_EQ(layout.overflow, 31) << "the first character of the third line";
   EXPECT_EQ(layout.LineStarts(), (std::vector<int32_t>{0, 16, 31}));
   EXPECT_NEAR(layout.usedHeight, 2 * layout.lines[0].height, 1e-9);
+  EXPECT_NEAR(layout.neededHeight, 3 * layout.lines[0].height, 1e-9) << "to the bottom of the refused line";
   // Unlimited and below-the-first-line capacities.
   const std::vector<std::byte> unlimited = LinkBlock(lm::kUnlimitedCapacity), none = LinkBlock(5);
   request.shapeBlock = unlimited;
-  EXPECT_EQ(LayOut(content, request).overflow, int32_t(kSample.size()));
+  const TextLayout all = LayOut(content, request);
+  EXPECT_EQ(all.overflow, int32_t(kSample.size()));
+  EXPECT_EQ(all.neededHeight, all.usedHeight);
   request.shapeBlock = none;
   const TextLayout empty = LayOut(content, request);
   EXPECT_TRUE(empty.lines.empty());
@@ -240,6 +245,40 @@ TEST_F(TextLayoutTest, GrowingTrackingMovesTheFirstBreakEarlierWithinSixtySteps)
   // The break went back by one word: to the break opportunity before it.
   EXPECT_EQ(kSample.substr(size_t(moved), size_t(plain - moved)), "brown ");
   EXPECT_LE(step, 60);
+}
+
+// An independent greedy breaker over FreeType's own advances (python3-freetype)
+// must break one paragraph where the layout does, at every width and with
+// tracking.
+TEST_F(TextLayoutTest, LineBreaksAgreeWithAnIndependentBreakerOverFreeType) {
+  const std::string paragraph =
+      "Sphinx of black quartz, judge my vow; how vexingly quick daft zebras jump! The quick brown fox jumps over "
+      "the lazy dog while five boxing wizards jump quickly. Pack my box with five dozen liquor jugs, "
+      "antidisestablishmentarianism included.";
+  const auto font = host.fonts().Face(lm::host::kFontDejaVuSans, 0);
+  ASSERT_TRUE(font.has_value());
+  lm::testing::TempFolder folder;
+  ASSERT_TRUE(lm::testing::WriteFile(folder / "paragraph.txt", paragraph));
+  const double widths[] = {60, 100, 150, 300};
+  for (const double tracking : {0.0, 1.0}) {
+    SCOPED_TRACE("tracking " + std::to_string(tracking));
+    std::string ours;
+    for (const double width : widths) {
+      const TextLayout layout = LayOut(Content(paragraph, F(tracking)), Frame(width, 2000));
+      ASSERT_EQ(layout.overflow, int32_t(paragraph.size()));
+      std::string starts;
+      for (const LaidLine& line : layout.lines) starts += (starts.empty() ? "" : " ") + std::to_string(line.start);
+      ours += starts + "\n";
+    }
+    int status = 0;
+    const std::string theirs = lm::testing::RunCommand("/usr/bin/python3 " + std::string(LUMARO_SOURCE_DIR) +
+                                                           "/host/tests/data/text/greedy_breaker.py '" + font->path +
+                                                           "' 12 " + std::to_string(tracking) + " " +
+                                                           (folder / "paragraph.txt").string() + " 60 100 150 300",
+                                                       &status, false);
+    ASSERT_EQ(status, 0) << theirs;
+    EXPECT_EQ(ours, theirs);
+  }
 }
 
 TEST_F(TextLayoutTest, FullJustificationFillsEveryLineButAParagraphsLast) {

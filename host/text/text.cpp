@@ -249,6 +249,7 @@ bool Text::Load(const TextRecord& record, TextContent& content, TextStyle* typin
     if (DrawingObject* object = host_.documents().FindObject(it->second)) {
       content.data = object->text.data;
       content.data.flags = record.flags;
+      content.frameInfo = object->text.frameInfo;
     }
   }
   text::Normalize(content);

@@ -11,6 +11,7 @@
 #include "host/documents.h"
 #include "host/host.h"
 #include "host/text.h"
+#include "host/text_layout.h"
 #include "text_json.h"
 
 namespace lm::host {
@@ -139,6 +140,7 @@ void Save(Host& host, const DrawingObject& object, json& content) {
   if (text.data.state != 0) content["state"] = text.data.state;
   if (json shape = textjson::ShapeJson(text.shapeBlock); !shape.is_null()) content["shape"] = std::move(shape);
   if (!text.lineSpacing.empty()) content["lineSpacing"] = textjson::LineSpacingJson(text.lineSpacing);
+  if (json frame = textjson::FrameShapeJson(text.frameInfo); !frame.is_null()) content["frameShape"] = std::move(frame);
 }
 
 const json& List(const json& content, const char* key, bool nonEmpty, std::string& error, bool& ok) {
@@ -159,7 +161,7 @@ bool LoadContent(Host& host, const json& content, DrawingObject& object, textjso
   if (!content.is_object()) return Fail(error, "", "not an object");
   if (!textjson::Members(content,
                          {"chars", "styles", "runs", "formats", "paragraphs", "rulers", "ownRuler", "flags", "option",
-                          "state", "shape", "lineSpacing"},
+                          "state", "shape", "lineSpacing", "frameShape"},
                          error, "")) {
     return false;
   }
@@ -278,12 +280,20 @@ bool LoadContent(Host& host, const json& content, DrawingObject& object, textjso
   if (content.contains("shape") && !textjson::ReadShape(content["shape"], text.shapeBlock, error, "/shape")) {
     return false;
   }
+  // A frame whose shape block carries link data is one frame of a story.
+  if (ReadShapeBlock(text.shapeBlock).linkOffset != 0) text.data.flags |= kTextLinked;
   if (content.contains("lineSpacing") &&
       !textjson::ReadLineSpacing(content["lineSpacing"], chars.size(), text.lineSpacing, error, "/lineSpacing")) {
     return false;
   }
+  TextFrameInfo frameInfo{};
+  if (content.contains("frameShape") &&
+      !textjson::ReadFrameShape(content["frameShape"], frameInfo, error, "/frameShape")) {
+    return false;
+  }
   // Characters of a paragraph follow its first; Rebuild spreads the format.
   text::Rebuild(text, std::move(perChar), empty);
+  text.frameInfo = frameInfo;
   object.text = std::move(text);
   return true;
 }

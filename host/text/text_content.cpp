@@ -38,7 +38,7 @@ bool TextContent::operator==(const TextContent& other) const {
   return chars == other.chars && sameBytes(runs, other.runs) && sameBytes(styles, other.styles) &&
          sameBytes(paragraphs, other.paragraphs) && rulers == other.rulers && ownRuler == other.ownRuler &&
          std::memcmp(&data, &other.data, sizeof(data)) == 0 && shapeBlock == other.shapeBlock &&
-         lineSpacing == other.lineSpacing;
+         lineSpacing == other.lineSpacing && std::memcmp(&frameInfo, &other.frameInfo, sizeof frameInfo) == 0;
 }
 
 DocumentText::DocumentText() : defaultStyle(text::DefaultStyle()), defaultRuler(text::DefaultRuler()) {}

@@ -86,6 +86,28 @@ int32_t SetTextObjectFrame(ObjectRef ref, const FixedRect* frame) {
   return kResultOk;
 }
 
+int32_t GetTextFrameInfo(ObjectRef ref, TextFrameInfo* info) {
+  const DrawingObject* object = TextObject(ref);
+  if (object == nullptr || !Fits(info)) return kResultRefused;
+  *info = object->text.frameInfo;
+  if (info->shape == 0) info->shape = kFrameRectangle;
+  return kResultOk;
+}
+
+int32_t SetTextFrameInfo(ObjectRef ref, const TextFrameInfo* info) {
+  DrawingObject* object = TextObject(ref);
+  if (object == nullptr || !Fits(info) || info->shape < kFrameRectangle || info->shape > kFrameDiamond ||
+      std::min({info->insetTop, info->insetLeft, info->insetBottom, info->insetRight}) < 0) {
+    return kResultRefused;
+  }
+  ObjectChange change(CurrentHost(), {object->ref});
+  object->text.frameInfo = *info;
+  change.Commit();
+  if (TextRecord* record = T().OpenRecordOf(object->ref)) T().Recalc(*record);
+  CurrentHost().documents().RecalcBounds(*object);
+  return kResultOk;
+}
+
 // Text objects: the frame and every laid-out line, through the object's
 // transformation; any other object: its bounds.
 int32_t GetTextObjectBounds(ObjectRef ref, FixedRect* bounds) {
@@ -261,6 +283,8 @@ void InstallFrameProcs(HostProcs& procs) {
   procs.AdjustTextFrameRect = &AdjustTextFrameRect;
   procs.SetTextObjectFrame = &SetTextObjectFrame;
   procs.GetTextObjectBounds = &GetTextObjectBounds;
+  procs.GetTextFrameInfo = &GetTextFrameInfo;
+  procs.SetTextFrameInfo = &SetTextFrameInfo;
   procs.GetTextLineIndex = &GetTextLineIndex;
   procs.RemeasureLine = &RemeasureLine;
   procs.BeginTextHitTest = &BeginTextHitTest;

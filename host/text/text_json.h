@@ -60,6 +60,9 @@ bool ReadInk(Host& host, Document& document, const json& value, uint32_t& ink, M
 json ShapeJson(std::span<const std::byte> block);
 bool ReadShape(const json& value, std::vector<std::byte>& block, std::string& error, const std::string& where);
 json LineSpacingJson(const std::vector<Fixed>& spacing);
+// The outline and insets of a text's frame (null when it is a plain rectangle).
+json FrameShapeJson(const TextFrameInfo& info);
+bool ReadFrameShape(const json& value, TextFrameInfo& info, std::string& error, const std::string& where);
 // At most one entry per character of a text of `length` (one when empty).
 bool ReadLineSpacing(const json& value, size_t length, std::vector<Fixed>& spacing, std::string& error,
                      const std::string& where);

@@ -55,7 +55,7 @@ class Breaker {
       if (link.capacity != kUnlimitedCapacity) capacity_ = std::max<int16_t>(link.capacity, 0);
     }
     slant_ = shape_.kind >= kShapeSlant && request_.slant;
-    y_ = request_.frame.top + request_.frame.inset;
+    y_ = request_.frame.top + request_.frame.insetTop;
     const int32_t length = int32_t(chars_.size());
     out_.overflow = length;
     int32_t start = 0;
@@ -71,6 +71,7 @@ class Breaker {
       const LaidLine& last = out_.lines.back();
       out_.usedHeight = last.top + last.height - request_.frame.top;
     }
+    out_.neededHeight = std::max(out_.usedHeight, refusedBottom_ - request_.frame.top);
     return std::move(out_);
   }
 
@@ -163,60 +164,77 @@ class Breaker {
     return TabStop{DoubleToFixed(interval * (std::floor(x / interval) + 1)), kTabLeft, 0, 0};
   }
 
-  // The caret positions of [from, to) from 0, tabs set from `edge` (the
-  // line's start from the text's start edge).
-  std::vector<double> Carets(int32_t from, int32_t to, const ParagraphFormat& format, double edge) const {
-    const RulerBytes* ruler = RulerOf(format);
-    const double wordScale = Percent(format.wordSpacing[1], 1);
-    const double letterScale = Percent(format.letterSpacing[1], 1);
-    std::vector<double> carets(size_t(to - from) + 1, 0);
+  // Moves a caret across the characters of a line, from 0: tabs go to the
+  // ruler's stops (`edge` is the line's start from the text's start edge),
+  // spaces take the word spacing, the rest the letter spacing.
+  class CaretWalk {
+   public:
+    CaretWalk(const Breaker& breaker, int32_t to, const ParagraphFormat& format, double edge)
+        : b_(breaker),
+          to_(to),
+          ruler_(breaker.RulerOf(format)),
+          edge_(edge),
+          wordScale_(Percent(format.wordSpacing[1], 1)),
+          letterScale_(Percent(format.letterSpacing[1], 1)) {}
     double x = 0;
-    for (int32_t i = from; i < to; ++i) {
-      carets[size_t(i - from)] = x;
-      const char c = chars_[size_t(i)];
+    void Past(int32_t i) {
+      const char c = b_.chars_[size_t(i)];
       if (c == '\t') {
-        const TabStop stop = NextTab(ruler, edge + x);
-        double target = FixedToDouble(stop.position) - edge;
+        const TabStop stop = b_.NextTab(ruler_, edge_ + x);
+        double target = FixedToDouble(stop.position) - edge_;
         if (stop.kind != kTabLeft) {
           // The text up to the next tab (or to a decimal mark) ends at, or
           // is centred on, the stop.
-          int32_t j = i + 1;
           const char mark = stop.kind == kTabDecimal ? '.' : stop.kind == kTabComma ? ',' : '\0';
           double w = 0;
-          for (; j < to && chars_[size_t(j)] != '\t' && (mark == '\0' || chars_[size_t(j)] != mark); ++j) {
-            w += advance_[size_t(j)];
+          for (int32_t j = i + 1;
+               j < to_ && b_.chars_[size_t(j)] != '\t' && (mark == '\0' || b_.chars_[size_t(j)] != mark); ++j) {
+            w += b_.advance_[size_t(j)];
           }
           target -= stop.kind == kTabCenter ? w / 2 : w;
         }
         x = std::max(x, target);
-      } else if (c == ' ') {
-        x += advance_[size_t(i)] * wordScale;
       } else {
-        x += advance_[size_t(i)] * letterScale;
+        x += b_.advance_[size_t(i)] * (c == ' ' ? wordScale_ : letterScale_);
       }
     }
-    carets[size_t(to - from)] = x;
+
+   private:
+    const Breaker& b_;
+    int32_t to_;
+    const RulerBytes* ruler_;
+    double edge_, wordScale_, letterScale_;
+  };
+
+  // The caret positions of [from, to) from 0; one more for the end.
+  std::vector<double> Carets(int32_t from, int32_t to, const ParagraphFormat& format, double edge) const {
+    std::vector<double> carets(size_t(to - from) + 1, 0);
+    CaretWalk walk(*this, to, format, edge);
+    for (int32_t i = from; i < to; ++i) {
+      carets[size_t(i - from)] = walk.x;
+      walk.Past(i);
+    }
+    carets[size_t(to - from)] = walk.x;
     return carets;
   }
 
   // Where a line from `from` in `width` ends: after the last word that fits
   // (its spaces hang past the edge), else inside a word too long for the
-  // line; one character at least.
+  // line; one character at least. The caret walks only as far as the line.
   int32_t Fill(int32_t from, int32_t to, double width, const ParagraphFormat& format, double edge) const {
-    const std::vector<double> carets = Carets(from, to, format, edge);
+    CaretWalk walk(*this, to, format, edge);
     int32_t lastBreak = -1;
     for (int32_t i = from; i < to; ++i) {
+      walk.Past(i);
       const char c = chars_[size_t(i)];
       if (c == ' ' || c == '\t') {
         lastBreak = i + 1;
         continue;
       }
+      // A double-byte character's trail bytes add nothing: the caret is
+      // already past the whole character.
       if (trail_[size_t(i)]) continue;
-      int32_t next = i + 1;
-      while (next < to && trail_[size_t(next)]) ++next;
-      if (carets[size_t(next - from)] > width + 1e-6 && i > from) {
-        return lastBreak > from ? lastBreak : i;
-      }
+      if (walk.x > width + 1e-6 && i > from) return lastBreak > from ? lastBreak : i;
     }
     return to;
   }
@@ -238,7 +256,9 @@ class Breaker {
     return room;
   }
 
-  bool InsideFrame(double height) const { return y_ + height <= request_.frame.bottom - request_.frame.inset + 1e-6; }
+  bool InsideFrame(double height) const {
+    return y_ + height <= request_.frame.bottom - request_.frame.insetBottom + 1e-6;
+  }
   bool FitsCapacity(double height) const {
     return !capacity_ || y_ + height - request_.frame.top <= double(*capacity_) + 1e-6;
   }
@@ -247,10 +267,15 @@ class Breaker {
     stopped_ = true;
     out_.overflow = at;
   }
+  // Stops at a line of `height` at the current top that the capacity refuses.
+  void Refuse(int32_t at, double height) {
+    refusedBottom_ = y_ + height;
+    Stop(at);
+  }
 
   void Paragraph(int32_t from, int32_t to) {
     const ParagraphFormat format = text::FormatOf(content_, StyleOf(from).paragraph);
-    const double frameStart = request_.frame.left + request_.frame.inset;
+    const double frameStart = request_.frame.left + request_.frame.insetLeft;
     y_ += FixedToDouble(format.spaceBefore);
     const bool hasReturn = size_t(to) < chars_.size();
     int32_t at = from;
@@ -258,7 +283,7 @@ class Breaker {
     while (!stopped_) {
       const Metrics estimate = MetricsOf(at, at + 1);
       const double height = HeightOf(estimate, format, out_.lines.size());
-      if (!FitsCapacity(height)) return Stop(at);
+      if (!FitsCapacity(height)) return Refuse(at, height);
       const std::optional<Room> room = RoomAt(height, out_.lines.size());
       const double indent = FixedToDouble(format.leftMargin) + (first ? FixedToDouble(format.firstLine) : 0);
       const double left = room ? room->left + std::max(0.0, indent) : 0;
@@ -288,7 +313,7 @@ class Breaker {
     const Metrics m = MetricsOf(from, visible);
     LaidLine line;
     line.height = HeightOf(m, format, out_.lines.size());
-    if (!FitsCapacity(line.height)) return Stop(from);
+    if (!FitsCapacity(line.height)) return Refuse(from, line.height);
     line.start = from;
     line.end = stored;
     line.visibleEnd = visible;
@@ -366,6 +391,7 @@ class Breaker {
   bool slant_ = false;
   bool stopped_ = false;
   double y_ = 0;
+  double refusedBottom_ = -1e300;
   TextLayout out_;
 };
 

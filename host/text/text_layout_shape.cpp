@@ -68,6 +68,15 @@ ShapeBlockView ReadShapeBlock(std::span<const std::byte> block) {
   return view;
 }
 
+void ApplyFrameInfo(const TextFrameInfo& info, LayoutFrame& frame) {
+  frame.shape = info.shape >= kFrameRoundedRectangle && info.shape <= kFrameDiamond ? FrameShape(info.shape)
+                                                                                    : FrameShape::kRectangle;
+  frame.insetTop = std::max(0.0, FixedToDouble(info.insetTop));
+  frame.insetLeft = std::max(0.0, FixedToDouble(info.insetLeft));
+  frame.insetBottom = std::max(0.0, FixedToDouble(info.insetBottom));
+  frame.insetRight = std::max(0.0, FixedToDouble(info.insetRight));
+}
+
 namespace layout {
 
 namespace {
@@ -95,8 +104,8 @@ std::optional<double> ShapeInset(FrameShape shape, double a, double b, double cy
 }  // namespace
 
 std::optional<Room> RowRoom(const LayoutFrame& frame, const ShapeBlockView& shape, double top, double height) {
-  const double l = frame.left + frame.inset, r = frame.right - frame.inset;
-  const double t = frame.top + frame.inset, b = frame.bottom - frame.inset;
+  const double l = frame.left + frame.insetLeft, r = frame.right - frame.insetRight;
+  const double t = frame.top + frame.insetTop, b = frame.bottom - frame.insetBottom;
   Room room{l, r};
   if (frame.autoSize) {
     room.right = l + kUnboundedWidth;

@@ -85,6 +85,7 @@ bool Text::StoreLayout(const TextContent& content, TextRecord& record, TextLayou
   }
   LayoutRequest request;
   request.frame = FrameOf(record);
+  ApplyFrameInfo(content.frameInfo, request.frame);
   request.shapeBlock = content.shapeBlock;
   for (Fixed spacing : content.lineSpacing) request.lineSpacing.push_back(FixedToDouble(spacing));
   request.slant = SlantOf(content.shapeBlock, record.shapeBlock, record.rect, (record.flags & kTextVertical) != 0);
@@ -104,7 +105,9 @@ bool Text::StoreLayout(const TextContent& content, TextRecord& record, TextLayou
     const ShapeBlockView view = ReadShapeBlock(content.shapeBlock);
     if (view.linkOffset != 0) {
       auto* link = reinterpret_cast<TextLinkData*>(static_cast<std::byte*>(record.shapeBlock) + view.linkOffset);
-      link->usedHeight = int16_t(std::clamp(std::lround(layout.usedHeight), 0L, 32767L));
+      // Above the capacity exactly when text overflows it: the flow then
+      // pushes the overflow on.
+      link->usedHeight = int16_t(std::clamp(std::lround(std::ceil(layout.neededHeight - 1e-6)), 0L, 32767L));
       link->layoutValue = int16_t(std::min<size_t>(layout.lines.size(), 32767));
     }
   }
@@ -126,6 +129,7 @@ LayoutRequest ObjectLayoutRequest(const DrawingObject& object) {
   request.frame = {FixedToDouble(frame.left), FixedToDouble(frame.top), FixedToDouble(frame.right),
                    FixedToDouble(frame.bottom)};
   request.frame.autoSize = FollowsItsText(object);
+  ApplyFrameInfo(object.text.frameInfo, request.frame);
   request.shapeBlock = object.text.shapeBlock;
   for (Fixed spacing : object.text.lineSpacing) request.lineSpacing.push_back(FixedToDouble(spacing));
   return request;
@@ -159,22 +163,33 @@ size_t Text::ShapeBlockSize(const void* block) const {
 }
 
 void Text::NotifyReflow(TextRecord& record) {
-  if (reflowing_ || ObjectOf(&record) == kNoObject || (record.flags & kTextLinked) == 0) return;
+  // Nested reflows end: each runs for a frame no outer one runs for, and
+  // never deeper than a story could sensibly need.
+  constexpr size_t kDeepestReflow = 256;
+  if (ObjectOf(&record) == kNoObject || (record.flags & kTextLinked) == 0 || reflowing_.size() >= kDeepestReflow ||
+      std::find(reflowing_.begin(), reflowing_.end(), &record) != reflowing_.end()) {
+    return;
+  }
   const uint32_t size = BlockSize(host_, record.shapeBlock);
-  if (ReadShapeBlock({static_cast<const std::byte*>(record.shapeBlock), size}).linkOffset == 0) return;
+  const size_t linkAt = ReadShapeBlock({static_cast<const std::byte*>(record.shapeBlock), size}).linkOffset;
+  if (linkAt == 0) return;
   // With no text-flow tool loaded the frame keeps its text.
   const int16_t tool = host_.tools().Find(kTextFlowTool);
   if (tool < 0) return;
+  TextLinkData link;
+  std::memcpy(&link, static_cast<const std::byte*>(record.shapeBlock) + linkAt, sizeof link);
   const TextLayout* layout = LayoutOf(&record);
   ReflowEditState state{};
   const int32_t lines = layout != nullptr ? int32_t(layout->lines.size()) : record.lineCount;
   const int32_t caret = layout != nullptr ? layout->LineOf(record.selStart) : 0;
   state.caretLine = int16_t(std::clamp(caret, 0, std::max(lines - 1, 0)));
-  ReflowRequest request{HandleOf(&record), lines, &state,
-                        uint16_t(layout != nullptr && layout->overflow >= record.length ? kReflowFillFromNext : 0), 0};
-  reflowing_ = true;
+  // The frame's overflow goes on to the next frame and room left in it is
+  // filled from there; its first line may go back to the previous frame.
+  const uint16_t flags = uint16_t(kReflowFillFromNext | (link.previous != 0 ? kReflowGiveBack : 0));
+  ReflowRequest request{HandleOf(&record), lines, &state, flags, 0};
+  reflowing_.push_back(&record);
   host_.tools().Send(tool, TM_TEXT_REFLOW, &request, reinterpret_cast<uintptr_t>(record.shapeBlock));
-  reflowing_ = false;
+  reflowing_.pop_back();
 }
 
 const TextLayout* Text::LayoutOf(const TextRecord* record) const {

@@ -4,12 +4,14 @@
 //   "shape": {"kind": 3, "owner": "TexU", "size": 84, "bandHeight": 12, "firstRow": 24, "endRow": 60,
 //             "bands": [{"left": 0, "width": 68}, ...],
 //             "link": {"capacity": 30, "previous": 0, "next": 4, "flowFlags": 1, "usedHeight": 28, "lines": 2}},
-//   "lineSpacing": [0, 5, ...]
+//   "lineSpacing": [0, 5, ...],
+//   "frameShape": {"shape": 3, "insets": [top, left, bottom, right]}
 //
 // The link's previous and next frames are written as object references; the
 // document file turns them into the ids of its objects and back.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <span>
 
@@ -200,6 +202,41 @@ bool ReadLineSpacing(const json& value, size_t length, std::vector<Fixed>& spaci
       return Fail(error, where + "/" + std::to_string(i), "not a number of points");
     }
     spacing.push_back(DoubleToFixed(value[i].get<double>()));
+  }
+  return true;
+}
+
+json FrameShapeJson(const TextFrameInfo& info) {
+  const Fixed insets[4] = {info.insetTop, info.insetLeft, info.insetBottom, info.insetRight};
+  const bool inset = std::any_of(std::begin(insets), std::end(insets), [](Fixed f) { return f != 0; });
+  if (info.shape <= kFrameRectangle && !inset) return nullptr;
+  json out{{"shape", std::max<int32_t>(info.shape, kFrameRectangle)}};
+  if (inset) {
+    out["insets"] = json::array();
+    for (Fixed f : insets) out["insets"].push_back(Points(f));
+  }
+  return out;
+}
+
+bool ReadFrameShape(const json& value, TextFrameInfo& info, std::string& error, const std::string& where) {
+  if (!value.is_object()) return Fail(error, where, "not an object");
+  if (!Members(value, {"shape", "insets"}, error, where)) return false;
+  info = {};
+  info.shape = kFrameRectangle;
+  if (!ReadInt(value, "shape", info.shape, error, where)) return false;
+  if (info.shape < kFrameRectangle || info.shape > kFrameDiamond) {
+    return Fail(error, where + "/shape", "not a frame shape (1 rectangle, 2 rounded rectangle, 3 oval, 4 diamond)");
+  }
+  if (!value.contains("insets")) return true;
+  const json& list = value["insets"];
+  const std::string at = where + "/insets";
+  if (!list.is_array() || list.size() != 4) return Fail(error, at, "needs 4 values: top, left, bottom, right");
+  Fixed* sides[4] = {&info.insetTop, &info.insetLeft, &info.insetBottom, &info.insetRight};
+  for (size_t i = 0; i < 4; ++i) {
+    if (!list[i].is_number() || list[i].get<double>() < 0 || list[i].get<double>() >= 32768) {
+      return Fail(error, at + "/" + std::to_string(i), "not a number of points from 0 to 32767");
+    }
+    *sides[i] = DoubleToFixed(list[i].get<double>());
   }
   return true;
 }

@@ -131,5 +131,33 @@ inline constexpr uint32_t TM_GET_TEXT_AREA = 0x0B00003B;
 inline constexpr uint32_t TM_WRAP_DRAW_BEGIN = TM_TEXT_WRAP_DRAW_BEGIN;
 inline constexpr uint32_t TM_WRAP_DRAW_END = TM_TEXT_WRAP_DRAW_END;
 inline constexpr uint32_t TM_GET_WRAP_BOUNDS = TM_GET_TEXT_AREA;
+// The record TM_GET_TEXT_AREA carries (the two drawing messages carry the
+// object alone, first): the owner sets `answered` when it gives the area.
+struct TextAreaRequest {
+  ObjectRef object;  // +0
+  FixedRect bounds;  // +4 out
+  int32_t answered;  // +20 out, 0 on entry
+};
+static_assert(sizeof(TextAreaRequest) == 24);
+
+// --- the frame a text object's lines are laid out in (GetTextFrameInfo,
+// SetTextFrameInfo): its outline and how far the lines keep in from each
+// edge of the object's frame.
+enum TextFrameShape : int32_t {
+  kFrameRectangle = 1,
+  kFrameRoundedRectangle = 2,
+  kFrameOval = 3,
+  kFrameDiamond = 4,
+};
+struct TextFrameInfo {
+  uint32_t reserved0;
+  Fixed insetTop;     // +4 points, 0 or more
+  Fixed insetBottom;  // +8
+  Fixed insetLeft;    // +12
+  Fixed insetRight;   // +16
+  uint32_t reserved20[2];
+  int32_t shape;  // +28 TextFrameShape
+};
+static_assert(sizeof(TextFrameInfo) == 32 && offsetof(TextFrameInfo, shape) == 28);
 
 }  // namespace lm

@@ -163,7 +163,9 @@ class Text {
   // writes its line starts and line table.
   bool StoreLayout(const TextContent& content, TextRecord& record, TextLayout* laidOut = nullptr);
   // Tells the text-flow tool that a linked frame's text was edited or laid
-  // out again (TM_TEXT_REFLOW); not while it is being told.
+  // out again (TM_TEXT_REFLOW). The tool's own edits of other frames are
+  // told while it runs (the flow goes on down the story); a frame whose
+  // reflow is running is not told again.
   void NotifyReflow(TextRecord& record);
   // A stable handle (the address of a pointer to the record) for a record.
   TextRecord** HandleOf(TextRecord* record);
@@ -253,7 +255,7 @@ class Text {
   std::set<const void*> reportedShapes_;
   std::map<const void*, size_t> shapeViews_;
   std::map<const TextRecord*, std::unique_ptr<TextRecord*>> handles_;
-  bool reflowing_ = false;
+  std::vector<const TextRecord*> reflowing_;  // the frames whose reflow runs, outermost first
   std::vector<std::string> reportedProblems_;
   TextRecord* active_ = nullptr;
   TextHookRecord hook_{};

@@ -52,6 +52,9 @@ struct TextContent {
   std::vector<std::byte> shapeBlock;
   // The extra spacing callers gave each line, kept for the next layout.
   std::vector<Fixed> lineSpacing;
+  // The outline and insets of the frame the lines keep inside; zeroed: a
+  // rectangle, no insets.
+  TextFrameInfo frameInfo{};
   // The inks and strokes the styles in use name.
   TextRefHolds holds;
 

@@ -30,6 +30,11 @@ int32_t SetTextObjectFrame(ObjectRef object, const FixedRect* frame);
 // other object's bounds. 0, or -1.
 int32_t GetTextObjectBounds(ObjectRef object, FixedRect* bounds);
 
+// The outline and insets of a text object's frame (a zeroed shape reads as
+// a rectangle) / an undoable change of them; 0, or -1.
+int32_t GetTextFrameInfo(ObjectRef object, TextFrameInfo* info);
+int32_t SetTextFrameInfo(ObjectRef object, const TextFrameInfo* info);
+
 // --- lines (numbered from 0, as the record's line table is) and hit tests
 int32_t GetTextLineIndex(TextRecord** record, int32_t offset, int32_t mode);
 // Lays the record out again after a line's characters changed their look.

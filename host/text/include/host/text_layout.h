@@ -36,7 +36,8 @@ using SlantOffsetProc = std::function<std::optional<double>(double lineHeight, d
 
 struct LayoutFrame {
   double left = 0, top = 0, right = 0, bottom = 0;  // document points
-  double inset = 0;                                 // kept clear on every side
+  // Kept clear inside each edge.
+  double insetTop = 0, insetLeft = 0, insetBottom = 0, insetRight = 0;
   FrameShape shape = FrameShape::kRectangle;
   // Lines are not broken to the width; the text is as wide as its widest
   // line (auto-sized text).
@@ -79,7 +80,11 @@ struct TextLayout {
   // The first character that did not fit (the text's length when all did).
   int32_t overflow = 0;
   double usedHeight = 0;  // from the frame's top to the last line's bottom
-  double widest = 0;      // the widest line's width
+  // What the frame's text needs: the used height, or, when a capacity
+  // refused lines, to the bottom of the first line it refused (so more than
+  // the capacity exactly when text overflows it).
+  double neededHeight = 0;
+  double widest = 0;  // the widest line's width
   // Set when the shape block was not used: what was wrong with it.
   std::string shapeProblem;
   // The line table: one TextLineEntry per line and a zeroed one after them.
@@ -109,6 +114,9 @@ std::optional<TextLinkData> StoredLinkOf(const TextContent& text);
 size_t LinkDataOffset(const TextShapeHeader& header, size_t size);
 
 TextLayout LayOutText(const Fonts& fonts, const TextContent& content, const LayoutRequest& request);
+
+// The frame takes a text's outline and insets (a shape of 0 is a rectangle).
+void ApplyFrameInfo(const TextFrameInfo& info, LayoutFrame& frame);
 
 // The advance of characters [from, to) of one style, tracking included and
 // clamped at 0 per character: what the layout places them with.

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Text frames on the command line: a page with a framed, a wrapped, a
+# justified and a turned text and a story of two linked frames is drawn by
+# `lumaro render` as the golden picture shows it, and its PDF, rasterised by
+# poppler, and its SVG, by librsvg, show the same; the links and shapes survive a save; damaged
+# frames are refused with their JSON path and leave nothing behind.
+# The page's objects are written by text_page_fixture.py; the golden picture
+# is `lumaro render` of them at 72 dpi.
+# usage: text_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+python=/usr/bin/python3
+golden=$here/data/text-page.golden.png
+page=$work/page.json
+"$python" "$here/text_page_fixture.py" "$root/samples/styled-text.json" "$page"
+
+# within A B: at most 1 % of the pixels differ by more than 10 %.
+within() {
+  local differing size
+  differing=$(/usr/bin/compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1)
+  read -r -a size < <(/usr/bin/identify -format '%w %h' "$1")
+  echo "$differing of $((size[0] * size[1])) pixels differ"
+  [[ $differing =~ ^[0-9]+$ ]] && [ "$differing" -le $((size[0] * size[1] / 100)) ]
+}
+
+use_modules
+check render-page 0 '^$' -- run render "$page" "$work/page.png"
+check render-matches-golden 0 'pixels differ' -- within "$work/page.png" "$golden"
+# The PDF's text is the layout's: poppler's own rasteriser draws it as the
+# host does, but for the edges of the glyphs (at 150 dpi they are few).
+use_modules docpress
+check convert-pdf 0 '^$' -- run convert "$page" "$work/page.pdf"
+check render-150-dpi 0 '^$' -- run render "$page" "$work/page150.png" --dpi 150
+check rasterise-pdf 0 '' -- pdftoppm -r 150 -png -singlefile "$work/page.pdf" "$work/pdf"
+check pdf-matches-render 0 'pixels differ' -- within "$work/pdf.png" "$work/page150.png"
+# So is the SVG's, drawn by librsvg.
+use_modules vectorweb
+check convert-svg 0 '^$' -- run convert "$page" "$work/page.svg"
+check rasterise-svg 0 '' -- rsvg-convert -d 72 -p 72 "$work/page.svg" -o "$work/svg.png"
+check svg-matches-render 0 'pixels differ' -- within "$work/svg.png" "$work/page.png"
+
+# A save keeps the story's links both ways, the bands and the turn.
+use_modules
+check convert-json 0 '^$' -- run convert "$page" "$work/saved.json"
+check links-kept 0 '^kept$' -- "$python" -c '
+import json, sys
+objects = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]
+by = {o["name"]: o for o in objects}
+start, end = by["story start"], by["story end"]
+assert start["content"]["shape"]["link"]["next"] == end["id"], start["content"]["shape"]
+assert end["content"]["shape"]["link"]["previous"] == start["id"], end["content"]["shape"]
+assert len(by["wrapped"]["content"]["shape"]["bands"]) == 9
+assert "transform" in by["turned"]
+print("kept")' "$work/saved.json"
+check saved-draws-the-same 0 '^$' -- run render "$work/saved.json" "$work/saved.png"
+check saved-same-pixels 0 '' -- cmp "$work/page.png" "$work/saved.png"
+
+# Damaged frames: one line naming the JSON path, exit 1, nothing written.
+damage() {  # damage NAME PYTHON-STATEMENT PATTERN
+  local name=$1 statement=$2 pattern=$3
+  "$python" -c "
+import json, sys
+f = json.load(open(sys.argv[1]))
+o = f['pages'][0]['layers'][0]['objects']
+$statement
+json.dump(f, open(sys.argv[2], 'w'))" "$page" "$work/$name.json"
+  for out in png json; do
+    local verb=convert
+    [ $out = png ] && verb=render
+    check "refuse-$name-$verb" 1 "^lumaro: .*$name\\.json: $pattern\$" -- run $verb "$work/$name.json" \
+      "$work/$name.out.$out"
+    check "refuse-$name-$verb-one-line" 0 '^1$' -- bash -c "'$lumaro' --modules '$modules' $verb \
+      '$work/$name.json' '$work/$name.out.$out' 2>&1 | wc -l"
+    check "refuse-$name-$verb-left-nothing" 1 '' -- test -e "$work/$name.out.$out"
+  done
+}
+at=/pages/0/layers/0/objects
+damage link-cycle 'o[5]["content"]["shape"]["link"]["next"] = 4' "$at/4/content/shape/link/next: linked frames form a cycle"
+damage missing-link 'o[4]["content"]["shape"]["link"]["next"] = 77' "$at/4/content/shape/link/next: no object has id 77"
+damage too-many-bands 'o[1]["content"]["shape"]["size"] = 60' \
+  "$at/1/content/shape/bands: 9 wrap bands do not fit in a block of 60 bytes"
+damage long-line-table 'o[0]["content"]["lineSpacing"] = [0] * 500' \
+  "$at/0/content/lineSpacing: 500 lines for a text of [0-9]+ characters"
+
+finish
