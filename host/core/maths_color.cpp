@@ -96,6 +96,7 @@ void InstallColorProcs(HostProcs& procs) {
   procs.HLSToRGB = HostHLSToRGB;
   procs.RGBToCMYK = HostRGBToCMYK;
   InstallColorRecordProcs(procs);
+  InstallGamutProcs(procs);
 }
 
 }  // namespace lm::host

@@ -10,5 +10,6 @@ void InstallRectProcs(HostProcs& procs);
 void InstallMatrixProcs(HostProcs& procs);
 void InstallColorProcs(HostProcs& procs);
 void InstallColorRecordProcs(HostProcs& procs);
+void InstallGamutProcs(HostProcs& procs);
 
 }  // namespace lm::host

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "document_file_guides.h"
 #include "document_file_layout.h"
 #include "document_file_paint.h"
 #include "document_file_parse.h"
@@ -478,12 +479,12 @@ class Checker {
   }
 
   ObjectPlan ObjectValue(const json& value, const std::string& path) {
-    Object(
-        value, path,
-        {"kind",       "bounds",       "frame",        "flags",   "word32",      "word44", "fill",       "pen",
-         "stroke",     "points",       "cornerRadii",  "arc",     "fields",      "name",   "owner",      "transform",
-         "fillMatrix", "penMatrix",    "id",           "link",    "record",      "tagged", "members",    "plugin",
-         "content",    "linkedObject", "fillGeometry", "fillBox", "penGeometry", "penBox", "pluginSize", "byteOrder"});
+    Object(value, path,
+           {"kind",        "bounds",    "frame",      "flags",       "word32",       "word44",       "fill",
+            "pen",         "stroke",    "points",     "cornerRadii", "arc",          "fields",       "name",
+            "owner",       "transform", "fillMatrix", "penMatrix",   "id",           "link",         "record",
+            "tagged",      "members",   "plugin",     "content",     "linkedObject", "fillGeometry", "fillBox",
+            "penGeometry", "penBox",    "pluginSize", "byteOrder",   "grid",         "guides"});
     ObjectPlan plan;
     plan.path = path;
     const int32_t kind = Int32(Required(value, path, "kind"), path + "/kind");
@@ -555,6 +556,11 @@ class Checker {
     }
     if (plugin && guideStore) Fail(path + "/plugin", "the host keeps the guide store's data as a record");
     if (record) plan.record = Bytes(*record, path + "/record");
+    if (guideStore) {
+      ReadGuideStore(value, path, plan.owner, plan.record);
+    } else if (Optional(value, "grid") != nullptr || Optional(value, "guides") != nullptr) {
+      Fail(path, "only a page's grid and guides objects keep a grid or guides");
+    }
     if (IsGroupKind(kind)) {
       if (members == nullptr) Fail(path + "/members", "missing");
       Array(*members, path + "/members");

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "document_file_guides.h"
 #include "document_file_layout.h"
 #include "document_file_paint.h"
 #include "document_file_values.h"
@@ -371,6 +372,8 @@ class Writer : public DocumentFileTables {
       if (object.opaque && object.opaque->bigEndian != (std::endian::native == std::endian::big)) {
         out["byteOrder"] = object.opaque->bigEndian ? "big" : "little";
       }
+    } else if (IsGuideStoreObject(object) && GuideStoreJson(object, out)) {
+      // The grid and the guides are written readable.
     } else if (!object.record.empty()) {
       out["record"] = EncodeBase64(object.record);
     }

@@ -59,6 +59,12 @@ Fixed FixedValue(const json& value, const std::string& path) {
   return Fixed(scaled);
 }
 
+double Real(const json& value, const std::string& path) {
+  if (!value.is_number()) Fail(path, "expected a number, found " + TypeName(value));
+  if (!std::isfinite(value.get<double>())) Fail(path, "number out of range");
+  return value.get<double>();
+}
+
 const json& Array(const json& value, const std::string& path, size_t size) {
   if (!value.is_array()) Fail(path, "expected an array, found " + TypeName(value));
   if (size != SIZE_MAX && value.size() != size) {

@@ -31,6 +31,8 @@ int32_t Int32(const json& value, const std::string& path);
 uint32_t Word(const json& value, const std::string& path);
 // A number that is a whole multiple of 1/65536.
 Fixed FixedValue(const json& value, const std::string& path);
+// A finite number.
+double Real(const json& value, const std::string& path);
 const json& Array(const json& value, const std::string& path, size_t size = SIZE_MAX);
 std::string TextValue(const json& value, const std::string& path, size_t maxBytes = SIZE_MAX);
 bool Bool(const json& value, const std::string& path);

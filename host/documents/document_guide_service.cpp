@@ -1,7 +1,13 @@
-// GuideService: the queries on the guide store's objects (the grid, guides
-// and sections objects of a page's guide layer, sdk/services/guide_service.h).
+// GuideService: the page's guide store (sdk/services/guide_service.h). The
+// grid, guides and sections objects live on the page's guide layer; the
+// grid object's record is a PageGrid, the guides object's record two
+// switches, a count and the guides as {orientation, position}, 32-bit
+// little-endian values each.
+#include <cstring>
+
 #include "document_ops.h"
 #include "document_services.h"
+#include "sdk/byte_order.h"
 #include "sdk/services/guide_service.h"
 
 namespace lm::host {
@@ -12,6 +18,50 @@ bool IsGuideStoreOwner(uint32_t owner) {
 
 bool IsGuideStoreObject(const DrawingObject& object) {
   return object.kind() == kObjectPlugin && IsGuideStoreOwner(object.owner);
+}
+
+PageGrid GridOf(const DrawingObject& object) {
+  PageGrid grid = kDefaultPageGrid;
+  if (object.record.size() == sizeof grid) std::memcpy(&grid, object.record.data(), sizeof grid);
+  return grid;
+}
+
+void SetGrid(DrawingObject& object, const PageGrid& grid) {
+  object.record.resize(sizeof grid);
+  std::memcpy(object.record.data(), &grid, sizeof grid);
+}
+
+bool IsValidGrid(const PageGrid& grid) {
+  return grid.spacingH > 0 && grid.spacingV > 0 && grid.divisionsH > 0 && grid.divisionsV > 0 &&
+         grid.divisionsH <= 1e6 && grid.divisionsV <= 1e6;
+}
+
+// The guides record: flagA, flagB and the count (32-bit each), then the
+// guides, 8 bytes each; an empty record has none.
+PageGuides GuidesOf(const DrawingObject& object) {
+  PageGuides guides;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(object.record.data());
+  if (object.record.size() < 12) return guides;
+  guides.flagA = int32_t(LoadLE32(bytes));
+  guides.flagB = int32_t(LoadLE32(bytes + 4));
+  const uint32_t count = LoadLE32(bytes + 8);
+  for (uint32_t i = 0; i < count && 12 + 8 * size_t(i + 1) <= object.record.size(); ++i) {
+    const uint8_t* at = bytes + 12 + 8 * size_t(i);
+    guides.list.push_back({int32_t(LoadLE32(at)), Fixed(LoadLE32(at + 4))});
+  }
+  return guides;
+}
+
+void SetGuides(DrawingObject& object, const PageGuides& guides) {
+  object.record.assign(12 + 8 * guides.list.size(), std::byte{0});
+  auto* bytes = reinterpret_cast<uint8_t*>(object.record.data());
+  StoreLE32(bytes, uint32_t(guides.flagA));
+  StoreLE32(bytes + 4, uint32_t(guides.flagB));
+  StoreLE32(bytes + 8, uint32_t(guides.list.size()));
+  for (size_t i = 0; i < guides.list.size(); ++i) {
+    StoreLE32(bytes + 12 + 8 * i, uint32_t(guides.list[i].orientation));
+    StoreLE32(bytes + 16 + 8 * i, uint32_t(guides.list[i].position));
+  }
 }
 
 namespace {
@@ -35,12 +85,183 @@ int32_t IsSectionObject(ObjectRef object, int32_t* result) {
              [](const DrawingObject& o) { return o.kind() == kObjectPlugin && o.owner == kSectionsObjectOwner; });
 }
 
+// The page's guide layer: its special layer, made on top when asked for.
+Layer* GuideLayer(Page& page, bool make) {
+  for (LayerRef ref : page.layers) {
+    Layer* layer = Docs().FindLayer(ref);
+    if (layer != nullptr && (layer->FlagsOn(page.ref) & kLayerSpecial) != 0) return layer;
+  }
+  if (!make) return nullptr;
+  Document* document = Docs().FindDocument(page.document);
+  const LayerRef ref = Docs().NewLayer(*document, "Guides");
+  Layer* layer = Docs().FindLayer(ref);
+  layer->flags = kLayerVisible | kLayerSpecial;
+  if (Docs().AddLayerToPage(page.ref, ref, 0) != kResultOk) return nullptr;
+  return layer;
+}
+
+DrawingObject* StoreObject(Page& page, uint32_t owner) {
+  Layer* layer = GuideLayer(page, false);
+  if (layer == nullptr) return nullptr;
+  for (ObjectRef ref : layer->objects) {
+    DrawingObject* object = Docs().FindObject(ref);
+    if (object != nullptr && object->kind() == kObjectPlugin && object->owner == owner) return object;
+  }
+  return nullptr;
+}
+
+// A new store object of `owner` on the page's guide layer, framed by the page.
+DrawingObject* MakeStoreObject(Page& page, uint32_t owner) {
+  Layer* layer = GuideLayer(page, true);
+  if (layer == nullptr) return nullptr;
+  const ObjectRef ref = Docs().NewObject();
+  DrawingObject* object = Docs().FindObject(ref);
+  if (object == nullptr) return nullptr;
+  object->document = page.document;
+  Docs().MakeKind(*object, kObjectPlugin);
+  object->owner = owner;
+  object->header.bounds = object->header.frame = page.rect;
+  // The grid and the guides are the layer's first two objects.
+  const int32_t index = owner == kSectionsObjectOwner                                       ? 0
+                        : owner == kGridObjectOwner || !StoreObject(page, kGridObjectOwner) ? 1
+                                                                                            : 2;
+  if (Docs().Place(ref, layer->ref, index) != kResultOk) {
+    Docs().Dispose(ref);
+    return nullptr;
+  }
+  return object;
+}
+
+int32_t HasStoreObject(PageRef ref, int32_t* present, uint32_t owner) {
+  if (present) *present = 0;
+  Page* page = Docs().FindPage(ref);
+  if (page == nullptr || present == nullptr) return kResultRefused;
+  *present = StoreObject(*page, owner) != nullptr ? 1 : 0;
+  return kResultOk;
+}
+
+int32_t CreateStoreObject(PageRef ref, uint32_t owner, ObjectRef* out) {
+  if (out) *out = kNoObject;
+  Page* page = Docs().FindPage(ref);
+  if (page == nullptr || StoreObject(*page, owner) != nullptr) return kResultRefused;
+  DrawingObject* object = MakeStoreObject(*page, owner);
+  if (object == nullptr) return kResultRefused;
+  if (owner == kGridObjectOwner) SetGrid(*object, kDefaultPageGrid);
+  if (owner == kGuidesObjectOwner) SetGuides(*object, PageGuides{});
+  if (out) *out = object->ref;
+  Docs().FindDocument(page->document)->changed = true;
+  return kResultOk;
+}
+
+int32_t HasPageGuides(PageRef page, int32_t* present, int32_t) {
+  return HasStoreObject(page, present, kGuidesObjectOwner);
+}
+int32_t CreatePageGuides(PageRef page, int32_t, ObjectRef* object) {
+  return CreateStoreObject(page, kGuidesObjectOwner, object);
+}
+int32_t HasPageGrid(PageRef page, int32_t* present, int32_t) { return HasStoreObject(page, present, kGridObjectOwner); }
+int32_t CreatePageGrid(PageRef page, int32_t, int32_t, ObjectRef* object) {
+  return CreateStoreObject(page, kGridObjectOwner, object);
+}
+
+// Changes the page's guides; -1 when it has none or `change` refuses.
+template <typename Change>
+int32_t ChangeGuides(PageRef ref, Change&& change) {
+  Page* page = Docs().FindPage(ref);
+  DrawingObject* object = page != nullptr ? StoreObject(*page, kGuidesObjectOwner) : nullptr;
+  if (object == nullptr) return kResultRefused;
+  PageGuides guides = GuidesOf(*object);
+  if (!change(guides)) return kResultRefused;
+  SetGuides(*object, guides);
+  Docs().FindDocument(page->document)->changed = true;
+  return kResultOk;
+}
+
+int32_t AddGuide(PageRef page, int32_t orientation, Fixed position, int32_t* index) {
+  if (index) *index = 0;
+  return ChangeGuides(page, [&](PageGuides& guides) {
+    if ((orientation != kGuideHorizontal && orientation != kGuideVertical) ||
+        guides.list.size() >= size_t(kMaxPageGuides)) {
+      return false;
+    }
+    guides.list.push_back({orientation, position});
+    if (index) *index = int32_t(guides.list.size());
+    return true;
+  });
+}
+int32_t SetGuidesFlagA(PageRef page, int32_t value) {
+  return ChangeGuides(page, [value](PageGuides& guides) {
+    guides.flagA = value;
+    return true;
+  });
+}
+int32_t SetGuidesFlagB(PageRef page, int32_t value) {
+  return ChangeGuides(page, [value](PageGuides& guides) {
+    guides.flagB = value;
+    return true;
+  });
+}
+
+// Changes the page's grid; -1 when it has none or the result is not a grid.
+template <typename Change>
+int32_t ChangeGrid(PageRef ref, Change&& change) {
+  Page* page = Docs().FindPage(ref);
+  DrawingObject* object = page != nullptr ? StoreObject(*page, kGridObjectOwner) : nullptr;
+  if (object == nullptr) return kResultRefused;
+  PageGrid grid = GridOf(*object);
+  change(grid);
+  if (!IsValidGrid(grid)) return kResultRefused;
+  SetGrid(*object, grid);
+  Docs().FindDocument(page->document)->changed = true;
+  return kResultOk;
+}
+
+int32_t SetGridKind(PageRef page, int32_t kind) {
+  return ChangeGrid(page, [kind](PageGrid& grid) { grid.kind = kind; });
+}
+int32_t SetGridSpacingH(PageRef page, Fixed spacing) {
+  return ChangeGrid(page, [spacing](PageGrid& grid) { grid.spacingH = spacing; });
+}
+int32_t SetGridSpacingV(PageRef page, Fixed spacing) {
+  return ChangeGrid(page, [spacing](PageGrid& grid) { grid.spacingV = spacing; });
+}
+int32_t SetGridDivisionsH(PageRef page, double divisions) {
+  return ChangeGrid(page, [divisions](PageGrid& grid) { grid.divisionsH = divisions; });
+}
+int32_t SetGridDivisionsV(PageRef page, double divisions) {
+  return ChangeGrid(page, [divisions](PageGrid& grid) { grid.divisionsV = divisions; });
+}
+int32_t SetGridActive(PageRef page, int32_t on) {
+  return ChangeGrid(page, [on](PageGrid& grid) { grid.active = on != 0; });
+}
+int32_t SetGridShown(PageRef page, int32_t on) {
+  return ChangeGrid(page, [on](PageGrid& grid) { grid.shown = on != 0; });
+}
+int32_t SetGridSnap(PageRef page, int32_t on) {
+  return ChangeGrid(page, [on](PageGrid& grid) { grid.snap = on != 0; });
+}
+
 }  // namespace
 
 GuideService* GuideServiceTable() {
   static GuideService table = {
       .IsGuideObject = &IsGuideObject,
       .IsSectionObject = &IsSectionObject,
+      .HasPageGuides = &HasPageGuides,
+      .CreatePageGuides = &CreatePageGuides,
+      .AddGuide = &AddGuide,
+      .SetGuidesFlagA = &SetGuidesFlagA,
+      .SetGuidesFlagB = &SetGuidesFlagB,
+      .HasPageGrid = &HasPageGrid,
+      .CreatePageGrid = &CreatePageGrid,
+      .SetGridKind = &SetGridKind,
+      .SetGridSpacingH = &SetGridSpacingH,
+      .SetGridSpacingV = &SetGridSpacingV,
+      .SetGridDivisionsH = &SetGridDivisionsH,
+      .SetGridDivisionsV = &SetGridDivisionsV,
+      .SetGridActive = &SetGridActive,
+      .SetGridShown = &SetGridShown,
+      .SetGridSnap = &SetGridSnap,
   };
   return &table;
 }

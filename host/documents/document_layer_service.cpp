@@ -61,6 +61,19 @@ int32_t AddLayerToPage(PageRef page, LayerRef layer, int32_t position) {
   return status;
 }
 
+int16_t AttachLinkedLayer(PageRef pageRef, int32_t position, LayerRef layerRef) {
+  const Page* page = Docs().FindPage(pageRef);
+  const Layer* layer = Docs().FindLayer(layerRef);
+  if (page == nullptr || layer == nullptr || page->master != 0) return kResultRefused;
+  const bool onMaster =
+      std::any_of(layer->instances.begin(), layer->instances.end(), [](const LayerInstance& instance) {
+        const Page* holder = Docs().FindPage(instance.page);
+        return holder != nullptr && holder->master != 0;
+      });
+  if (!onMaster) return kResultRefused;
+  return int16_t(Docs().AddLayerToPage(pageRef, layerRef, position));
+}
+
 LayerRef InsertLayer(const char* name, int32_t position) {
   Document* document = Current();
   if (document == nullptr) return kNoRef;
@@ -352,6 +365,7 @@ void FillLayerOperations(PageService& table) {
   table.NewLayer = &NewLayer;
   table.AddLayerToPage = &AddLayerToPage;
   table.InsertLayer = &InsertLayer;
+  table.AttachLinkedLayer = &AttachLinkedLayer;
   table.RemoveLayer = &RemoveLayer;
   table.MoveLayer = &MoveLayer;
   table.GetLayerName = &GetLayerName;

@@ -205,6 +205,17 @@ int32_t SetObjectDash(ObjectRef object, const DashRecord* given) {
   return ChangeStroke(object, [index](StrokeSpec& spec) { spec.dash = index; });
 }
 
+int32_t GetObjectDash(ObjectRef object, DashRecord* dash) {
+  DrawingObject* found = Docs().Single(object);
+  if (found == nullptr || dash == nullptr) return kResultRefused;
+  const Stroke* stroke = Docs().FindStroke(found->header.stroke);
+  const Document* document = Docs().FindDocument(found->document);
+  *dash = DashRecord{kFixedOne, 0, {}};
+  if (stroke != nullptr && document != nullptr && stroke->dash >= 1 && size_t(stroke->dash) <= document->dashes.size())
+    *dash = document->dashes[size_t(stroke->dash - 1)];
+  return kResultOk;
+}
+
 int32_t GetObjectPenSize(ObjectRef object, FixedPoint* size, int32_t* kind) {
   DrawingObject* found = Docs().Single(object);
   if (found == nullptr) return kResultRefused;
@@ -383,6 +394,7 @@ void InstallPaintProcs(HostProcs& procs) {
   procs.SetStartArrowhead = &SetStartArrowhead;
   procs.SetEndArrowhead = &SetEndArrowhead;
   procs.SetObjectDash = &SetObjectDash;
+  procs.GetObjectDash = &GetObjectDash;
   procs.GetObjectPenSize = &GetObjectPenSize;
   procs.AddPen = &AddPen;
   procs.NewStroke = &NewStroke;

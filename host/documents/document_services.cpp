@@ -570,6 +570,8 @@ DocumentService* DocumentServiceTable() {
       .SetOnionSkinRange = &SetOnionSkinRange,
       .GetZeroPoint = &GetZeroPoint,
       .SetZeroPoint = &SetZeroPoint,
+      .GetDocumentSettings = &GetDocumentSettings,
+      .SetDocumentSettings = &SetDocumentSettings,
   };
   return &table;
 }

@@ -1,6 +1,7 @@
 // The document model's service tables, one builder per source file.
 #pragma once
 
+#include "sdk/document_settings.h"
 #include "sdk/procs/documents_types.h"
 
 namespace lm {
@@ -28,5 +29,9 @@ ObjectAttributeService* ObjectAttributeServiceTable();
 // Takes the object (or each selected one) out of its place and frees it, as
 // one undoable step; the owner of a plug-in object keeps nothing to free.
 int32_t DeleteObjectUndoably(ObjectRef object);
+
+// DocumentService::GetDocumentSettings and SetDocumentSettings (document_settings.cpp).
+int32_t GetDocumentSettings(DocumentSettings* settings);
+int32_t SetDocumentSettings(const DocumentSettings* settings);
 
 }  // namespace lm::host

@@ -50,6 +50,7 @@ Documents::Documents(Host& host) : host_(host), attachments_(std::make_unique<At
   InstallInkProcs(host.procs());
   InstallMacroProcs(host.procs());
   InstallDocumentServices(host.services());
+  InstallDocumentSettings(host);
   // Last: it follows the ink setters the other tables put in.
   FollowInkSetters(host.procs());
   host.undo().SetStateSaver([this](int16_t /*kind*/, ObjectList* list) -> std::unique_ptr<UndoState> {

@@ -2,12 +2,16 @@
 // through the operation table as modules call them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "host/host.h"
 #include "sdk/fixed.h"
+#include "sdk/fourcc.h"
 #include "sdk/matrix.h"
 
 namespace {
@@ -351,6 +355,42 @@ TEST_F(MathsTest, ColourConversionsAtPrimaries) {
     EXPECT_EQ(cmyk.magenta, c.cmyk.magenta);
     EXPECT_EQ(cmyk.yellow, c.cmyk.yellow);
     EXPECT_EQ(cmyk.black, c.cmyk.black);
+  }
+}
+
+TEST_F(MathsTest, ThePrintGamutHoldsTheInksMixesButNotTheScreensPrimaries) {
+  auto rgb = [](int r, int g, int b) {
+    return lm::ColorRecord{
+        0, {}, 65535, {uint16_t(r * 257), uint16_t(g * 257), uint16_t(b * 257), 0}, lm::FourCC("rgb ")};
+  };
+  const struct {
+    lm::ColorRecord color;
+    bool prints;
+  } cases[] = {
+      {rgb(255, 255, 255), true}, {rgb(0, 0, 0), true},      {rgb(128, 128, 128), true}, {rgb(237, 28, 36), true},
+      {rgb(0, 174, 239), true},   {rgb(120, 60, 90), true},  {rgb(255, 0, 0), false},    {rgb(0, 0, 255), false},
+      {rgb(0, 255, 0), false},    {rgb(0, 255, 255), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.color.components[0] << "," << c.color.components[1] << ","
+                                      << c.color.components[2]);
+    EXPECT_EQ(p_.IsColorInGamut(&c.color) != 0, c.prints);
+    lm::ColorRecord clamped = c.color;
+    p_.ClampColorToGamut(&clamped);
+    if (c.prints) {
+      EXPECT_EQ(std::memcmp(&clamped, &c.color, sizeof clamped), 0);
+      continue;
+    }
+    // The neighbour prints and keeps the colour's hue.
+    EXPECT_NE(p_.IsColorInGamut(&clamped), 0);
+    EXPECT_EQ(clamped.model, lm::FourCC("rgb "));
+    lm::HLSColor16 was{}, now{};
+    lm::RGBColor16 a{c.color.components[0], c.color.components[1], c.color.components[2]};
+    lm::RGBColor16 b{clamped.components[0], clamped.components[1], clamped.components[2]};
+    p_.RGBToHLS(&a, &was);
+    p_.RGBToHLS(&b, &now);
+    const int turn = std::abs(int(was.hue) - int(now.hue));
+    EXPECT_LT(std::min(turn, 65536 - turn), 65536 / 12);
   }
 }
 

@@ -1,6 +1,7 @@
 // Connects the platform layer to the host: its files live in the host's
-// settings folder, its message boxes are the host's alerts, and module files
-// are known by their paths.
+// settings folder, its message boxes are the host's alerts, its pop-up menus
+// are answered by the user's script, and module files are known by their
+// paths.
 #include "host/platform_hooks.h"
 
 #include "host/platform_dialogs.h"
@@ -11,6 +12,8 @@
 
 #include "host/alerts.h"
 #include "host/host.h"
+#include "host/ui.h"
+#include "platform/controls.h"
 #include "platform/system.h"
 #include "platform/windows_types.h"
 
@@ -40,12 +43,32 @@ int AnswerMessageBox(const platform::MessageBoxCall& call) {
   return buttons.answers[size_t(pressed >= 1 && pressed <= 3 ? pressed - 1 : 0)];
 }
 
+// A pop-up menu of a module's own windows: the user's choice, as in the
+// host's pop-ups, by the item's text; what was shown is kept.
+uintptr_t AnswerPopupMenu(const std::vector<platform::PopupMenuItem>& items) {
+  Ui& ui = CurrentHost().ui();
+  ShownPopup shown;
+  const std::string text = ui.TakePopupChoice();
+  uintptr_t chosen = 0;
+  for (const platform::PopupMenuItem& item : items) {
+    if ((item.flags & platform::MF_SEPARATOR) != 0) continue;
+    const bool enabled = (item.flags & (platform::MF_GRAYED | platform::MF_DISABLED)) == 0;
+    shown.lines.push_back({item.text, 0, enabled, (item.flags & platform::MF_CHECKED) != 0});
+    if (chosen == 0 && enabled && !text.empty() && item.text == text && (item.flags & platform::MF_POPUP) == 0)
+      chosen = item.id;
+  }
+  shown.chosen = chosen != 0 ? text : "";
+  ui.NotePopup(std::move(shown));
+  return chosen;
+}
+
 }  // namespace
 
 void InstallPlatformHooks(Host& host) {
   platform::SetStateFolder(host.options().settingsDir.string());
   platform::SystemHooks hooks;
   hooks.messageBox = &AnswerMessageBox;
+  hooks.popupMenu = &AnswerPopupMenu;
   platform::SetSystemHooks(std::move(hooks));
   InstallDialogTemplateSource();
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/documents.h"
 #include "host/host.h"
 #include "host/messages.h"
 #include "host/tools.h"
@@ -235,12 +236,28 @@ int32_t Ui::DefaultHandling(DialogWindow& window, int32_t item, uint32_t code, v
       Event(window, pressed, TM_DIALOG_ITEM_HIT);
       return 1;
     }
+    // A dialog without the button leaves the key to the pane shown inside it.
+    if (target == nullptr) {
+      for (DialogWindow* child : std::vector<DialogWindow*>(window.children)) {
+        if (Live(child) && child->visible && DefaultHandling(*child, item, code, extra) != 0) return 1;
+      }
+    }
   }
   return 0;
 }
 
 void Ui::AnswerInPalette(DialogWindow* palette) {
   while (!script_.empty() && Live(palette) != nullptr) Perform(*palette, script_.Take());
+}
+
+void Ui::ChooseInkPaletteEntry(InkRef entry) {
+  Documents& documents = host_.documents();
+  Document* document = documents.current();
+  if (document == nullptr || documents.FindInk(entry) == nullptr) return;
+  documents.SetCurrentInk(*document, documents.inkPalette().target, entry);
+  for (DialogWindow* palette : std::vector<DialogWindow*>(palettes_)) {
+    if (Live(palette)) Event(*palette, 0, TM_DIALOG_INK_CHOICE, &entry);
+  }
 }
 
 void Ui::PerformAnywhere(const UserAction& action) {
@@ -356,8 +373,40 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
     case Kind::kScrollList:
     case Kind::kClickRow:
     case Kind::kOpenRow: RowAction(window, *item, action); return;
+    case Kind::kDropDown: DropDownAction(window, *item, action); return;
     default: return;
   }
+}
+
+// The user presses the arrow of a toolbar's drop-down button, as a mouse
+// would, and chooses in the menu the button shows.
+void Ui::DropDownAction(DialogWindow& /*window*/, DialogItem& item, const UserAction& action) {
+  using namespace platform;
+  const WPARAM button = WPARAM(int32_t(action.value));
+  RECT r{};
+  TBBUTTON record{};
+  const LRESULT index = item.window != nullptr ? SendMessageA(item.window, TB_COMMANDTOINDEX, button, 0) : -1;
+  if (item.kind != DialogItemKind::kToolbar || index < 0 ||
+      !SendMessageA(item.window, TB_GETBUTTON, WPARAM(index), LPARAM(&record)) ||
+      (record.fsStyle & (BTNS_DROPDOWN | BTNS_WHOLEDROPDOWN)) == 0 ||
+      !SendMessageA(item.window, TB_GETRECT, button, LPARAM(&r))) {
+    missing_.push_back("the arrow of button " + std::to_string(button) + " of item " + std::to_string(item.id));
+    return;
+  }
+  if (!action.text.empty()) {
+    UserAction choose(UserAction::Kind::kChooseMenu);
+    choose.menu = UserScript::kPopupMenu;
+    choose.text = action.text;
+    script_.actions_.push_front(std::move(choose));
+  }
+  const size_t queued = script_.size();
+  const size_t popups = shownPopups_.size();
+  SendMessageA(item.window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.right - 1, (r.top + r.bottom) / 2));
+  if (action.text.empty()) return;
+  // A menu that never showed, or one without the item, leaves the choice unmade.
+  if (script_.size() == queued) script_.Take();
+  if (shownPopups_.size() == popups || shownPopups_.back().chosen != action.text)
+    missing_.push_back("\"" + action.text + "\" in the menu of button " + std::to_string(button));
 }
 
 // The user scrolls a drawn list, or clicks a row through the list's window

@@ -136,6 +136,14 @@ std::string Ui::Play(const UserAction& action) {
     case Kind::kSetModifiers:
     case Kind::kAdvanceClock: AnywhereAction(action, nullptr); return "";
     case Kind::kRunFilter: return filterRunner_ ? filterRunner_(action) : "this host runs no filters";
+    case Kind::kChooseInk: {
+      const Document* document = documents.current();
+      const std::vector<const Ink*> inks = document ? documents.InksOf(*document) : std::vector<const Ink*>{};
+      const size_t entry = size_t(action.value);
+      if (entry < 1 || entry > inks.size()) return "the ink palette has no entry " + std::to_string(entry);
+      ChooseInkPaletteEntry(inks[entry - 1]->ref);
+      return "";
+    }
     default: return "only a dialog takes this action";
   }
 }

@@ -31,8 +31,8 @@ constexpr KeyName kKeyNames[] = {
     {"F10", kKeyF1 + 9},    {"F11", kKeyF1 + 10},         {"F12", kKeyF1 + 11},
 };
 
-constexpr const char* kActions[] = {"select", "edit", "type",    "key",   "menu",   "tool",
-                                    "press",  "move", "release", "clock", "filter", "dialog"};
+constexpr const char* kActions[] = {"select", "edit",    "type",  "key",    "menu",   "tool", "press",
+                                    "move",   "release", "clock", "filter", "dialog", "ink"};
 
 class Reader {
  public:
@@ -126,10 +126,22 @@ std::string ActionName(const json& entry, size_t index) {
 }
 
 UserAction ReadAnswer(const json& value, const Reader& read) {
-  if (!value.is_array() || value.empty() || value.size() > 2) read.Fail("a dialog answer is [ITEM] or [ITEM, VALUE]");
+  if (!value.is_array() || value.empty() || value.size() > 2)
+    read.Fail("a dialog answer is [ITEM], [ITEM, VALUE] or [TOOLBAR, {\"arrow\": BUTTON, \"choose\": \"item\"}]");
   const int32_t item = int32_t(read.Integer(value[0], 1, 32767, "the item"));
   if (value.size() == 1 || value[1].is_null()) return UserAction(UserAction::Kind::kPressItem, item);
   const json& answer = value[1];
+  if (answer.is_object()) {
+    // A toolbar's drop-down button pressed on its arrow, and the item chosen in its menu.
+    for (const auto& [key, member] : answer.items()) {
+      if (key != "arrow" && key != "choose") read.Fail("a toolbar answer is {\"arrow\": BUTTON, \"choose\": \"item\"}");
+    }
+    if (!answer.contains("arrow")) read.Fail("a toolbar answer names the button whose arrow is pressed");
+    UserAction action(UserAction::Kind::kDropDown, item);
+    action.value = double(read.Integer(answer["arrow"], 1, 65535, "the button"));
+    if (answer.contains("choose")) action.text = read.HostText(answer["choose"], "the menu's item");
+    return action;
+  }
   if (answer.is_string()) {
     UserAction action(UserAction::Kind::kTypeText, item);
     action.text = read.HostText(answer, "the answer");
@@ -233,6 +245,9 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
         action.descriptor.emplace_back(code, int32_t(read.Integer(number, INT32_MIN, INT32_MAX, "a value")));
       }
     }
+  } else if (name == "ink") {
+    action.kind = Kind::kChooseInk;
+    action.value = double(read.Integer(value, 1, INT32_MAX, "an entry of the ink palette"));
   } else if (name == "clock") {
     action.kind = Kind::kAdvanceClock;
     action.milliseconds = uint64_t(read.Integer(value, 0, INT32_MAX, "the milliseconds"));
@@ -360,6 +375,7 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
       switch (answer.kind) {
         case UserAction::Kind::kPressItem: script.PressItem(answer.item); break;
         case UserAction::Kind::kTypeText: script.TypeText(answer.item, answer.text); break;
+        case UserAction::Kind::kDropDown: script.DropDown(answer.item, int32_t(answer.value), answer.text); break;
         default: script.SetValue(answer.item, answer.value); break;
       }
     }

@@ -12,6 +12,14 @@
 
 namespace lm::host {
 
+std::string Ui::TakePopupChoice() {
+  if (script_.empty() || script_.front().kind != UserAction::Kind::kChooseMenu ||
+      script_.front().menu != UserScript::kPopupMenu) {
+    return {};
+  }
+  return script_.Take().text;
+}
+
 MenuNode* Ui::PopUp(MenuNode* menu, Point16 at) {
   if (!Live(menu) || !menu->isMenu) return nullptr;
   ShownPopup shown;
@@ -24,9 +32,7 @@ MenuNode* Ui::PopUp(MenuNode* menu, Point16 at) {
   };
   list(*menu, 0);
   MenuNode* chosen = nullptr;
-  if (!script_.empty() && script_.front().kind == UserAction::Kind::kChooseMenu &&
-      script_.front().menu == UserScript::kPopupMenu) {
-    const std::string text = script_.Take().text;
+  if (const std::string text = TakePopupChoice(); !text.empty()) {
     // An item is reached through enabled submenus only.
     std::function<MenuNode*(MenuNode&)> find = [&](MenuNode& node) -> MenuNode* {
       for (MenuNode* item : node.items) {

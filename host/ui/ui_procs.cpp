@@ -759,6 +759,18 @@ int32_t RegisterColorPicker(int32_t slot, const ColorPickerRegistration* registr
   return 1;
 }
 
+void SetTextEntryFocus(int32_t toDocument) { State().SetTextEntryFocus(toDocument); }
+
+void NotifyToolWindowOpened(uint32_t owner, int32_t window, int32_t kind) {
+  std::vector<Ui::ToolWindow>& open = State().toolWindows();
+  const Ui::ToolWindow opened{owner, window, kind};
+  if (std::find(open.begin(), open.end(), opened) == open.end()) open.push_back(opened);
+}
+
+void NotifyToolWindowClosed(uint32_t owner, int32_t window, int32_t kind) {
+  std::erase(State().toolWindows(), Ui::ToolWindow{owner, window, kind});
+}
+
 void GetViewRect(Rect16* rect) {
   if (rect == nullptr) return;
   const FixedRect page = ViewedPage();

@@ -23,6 +23,13 @@ UserScript& UserScript::SetValue(int32_t item, double value) {
   return Add(std::move(action));
 }
 
+UserScript& UserScript::DropDown(int32_t toolbar, int32_t button, std::string choose) {
+  UserAction action{UserAction::Kind::kDropDown, toolbar};
+  action.value = button;
+  action.text = std::move(choose);
+  return Add(std::move(action));
+}
+
 UserScript& UserScript::ChooseMenu(int32_t menu, std::string text) {
   UserAction action{UserAction::Kind::kChooseMenu};
   action.menu = menu;

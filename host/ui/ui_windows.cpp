@@ -169,6 +169,17 @@ LONG_PTR HostDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
   if (message == WM_NOTIFY) {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     DialogItem* item = header ? window->Item(int32_t(header->idFrom)) : nullptr;
+    if (item != nullptr && item->window == header->hwndFrom && item->kind == DialogItemKind::kToolbar &&
+        header->code == TBN_DROPDOWN) {
+      // The arrow of a drop-down button: the module shows the button's menu.
+      const auto& note = *reinterpret_cast<const NMTOOLBARA*>(lParam);
+      const RECT& r = note.rcButton;
+      ToolbarDropDownRecord record{note.iItem,
+                                   Rect16{int16_t(item->rect.top + r.top), int16_t(item->rect.left + r.left),
+                                          int16_t(item->rect.top + r.bottom), int16_t(item->rect.left + r.right)}};
+      Host::Current()->ui().Event(*window, item->id, TM_DIALOG_TOOLBAR_DROPDOWN, &record);
+      return FALSE;  // TBDDRET_DEFAULT
+    }
     if (item == nullptr || item->window != header->hwndFrom || item->kind != DialogItemKind::kTab) return FALSE;
     if (header->code == TCN_SELCHANGE) {
       PullTab(*item);

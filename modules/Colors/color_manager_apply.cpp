@@ -5,6 +5,7 @@
 
 #include "color_manager_dialog.h"
 #include "color_panes.h"
+#include "color_swatches.h"
 #include "sdk/sdk.h"
 #include "shell/module_globals.h"
 
@@ -100,6 +101,7 @@ void ApplyCurrentColor(ColorManagerState& state) {
   host.ApplyInkToTarget(&applied, sizeof applied, kInkSolid, name.c_str(),
                         host.GetInkPaletteTarget(0) != 0 ? kInkTargetPen : kInkTargetFill);
   if (state.manager != nullptr) host.InvalidateDialogItem(state.manager, kStartingSwatchItem);
+  CheckPrintability(state);
 }
 
 void FinishPicker(ColorManagerState& state, bool accept) {

@@ -2,10 +2,13 @@
 #include "color_manager_dialog.h"
 
 #include <cstring>
+#include <string>
 
 #include "color_listeners.h"
+#include "color_model_menu.h"
 #include "color_panes.h"
 #include "color_startup.h"
+#include "color_swatches.h"
 #include "color_toolbar.h"
 #include "sdk/fourcc.h"
 #include "sdk/messages.h"
@@ -18,6 +21,7 @@ namespace lm::colors {
 namespace {
 
 constexpr int32_t kStateId = 1;
+constexpr int32_t kToolWindowPalette = 0x10000;
 
 bool OneOf(int32_t pane, std::initializer_list<int32_t> panes) {
   for (int32_t p : panes) {
@@ -55,8 +59,15 @@ int32_t PaneDialogProc(DialogWindow* pane, int32_t item, uint32_t code, void*) {
   ColorManagerState& state = GetColorState(pane);
   switch (item) {
     case kPaneApplyItem: ApplyCurrentColor(state); return 1;
-    case kPaneOkItem: FinishPicker(state, true); return 1;
-    case kPaneCancelItem: FinishPicker(state, false); return 1;
+    // The picker closes; typing goes back to the document's text on OK only.
+    case kPaneOkItem:
+      FinishPicker(state, true);
+      Host().SetTextEntryFocus(1);
+      return 1;
+    case kPaneCancelItem:
+      FinishPicker(state, false);
+      Host().SetTextEntryFocus(0);
+      return 1;
     default: return 0;
   }
 }
@@ -125,6 +136,7 @@ void InitColorManager(ColorManagerState& state, DialogWindow* window) {
   if (auto* bar = static_cast<platform::HWND>(host.GetDialogItemWindow(window, kToolbarItem))) {
     state.toolbar = CreateColorToolbar(platform::GetParent(bar)).release();
   }
+  AttachPaintedItems(state);
   EditItemSetup name{};
   name.itemId = kNameItem;
   name.kind = kEditKindText;
@@ -143,9 +155,26 @@ void InitColorManager(ColorManagerState& state, DialogWindow* window) {
     SwitchPane(state, state.pane);
     PickUpSelectionColor();
   }
+  CheckPrintability(state);
+}
+
+// An entry the user chose in the ink palette, when it is a solid colour.
+void TakePaletteInk(ColorManagerState& state, InkRef entry) {
+  HostProcs& host = Host();
+  if (entry == 0 || host.GetPaletteInkKind(entry) != kInkSolid) return;
+  const void* color = host.GetPaletteInkColor(entry);
+  if (color == nullptr || host.GetPaletteInkDataSize(entry) < sizeof state.current) return;
+  std::memcpy(&state.current, color, sizeof state.current);
+  if (state.convert != 0) ConvertToPaneModel(state, state.current);
+  state.starting = state.current;
+  char name[256] = {};
+  host.GetPaletteInkName(entry, name, sizeof name);
+  const ColorRecord chosen = state.current;
+  ShowColor(state, chosen, name[0] != '\0' ? std::string(name) : DescribeColor(ModuleColorState().current));
 }
 
 void CloseColorManager(ColorManagerState& state) {
+  DetachPaintedItems(state);
   if (auto* toolbar = static_cast<palettekit::ToolbarControl*>(state.toolbar)) {
     DestroyColorToolbar(*toolbar);
     delete toolbar;
@@ -154,6 +183,7 @@ void CloseColorManager(ColorManagerState& state) {
   if (!IsInPickerFrame(state)) {
     StopColorListener(state);
     SaveColorPrefs();
+    Host().NotifyToolWindowClosed(kColorManagerCode, kStateId, kToolWindowPalette);
   }
   // The pane dialogs go with the window.
   state.manager = nullptr;
@@ -175,8 +205,18 @@ int32_t ColorManagerDialogProc(DialogWindow* window, int32_t item, uint32_t code
   ColorManagerState& state = GetColorState(window);
   switch (code) {
     case TM_DIALOG_INIT:
-      if (!IsInPickerFrame(state)) StartColorListener(state);
+      if (!IsInPickerFrame(state)) {
+        StartColorListener(state);
+        Host().NotifyToolWindowOpened(kColorManagerCode, kStateId, kToolWindowPalette);
+      }
       InitColorManager(state, window);
+      return 1;
+    case TM_DIALOG_INK_CHOICE:
+      if (extra != nullptr) TakePaletteInk(state, *static_cast<const InkRef*>(extra));
+      return 1;
+    case TM_DIALOG_TOOLBAR_DROPDOWN:
+      if (item == kToolbarItem && extra != nullptr)
+        ShowModelMenu(state, static_cast<const ToolbarDropDownRecord*>(extra)->button);
       return 1;
     case TM_DIALOG_CLOSING: CloseColorManager(state); return 0;
     case TM_DIALOG_ITEM_HIT:
@@ -195,6 +235,11 @@ int32_t ColorManagerDialogProc(DialogWindow* window, int32_t item, uint32_t code
       if (item == kStartingSwatchItem) {
         state.current = state.starting;
         Host().InvalidateDialogItem(window, kCurrentSwatchItem);
+        CheckPrintability(state);
+        return 1;
+      }
+      if (item == kCorrectedSwatchItem) {
+        TakeCorrectedColor(state);
         return 1;
       }
       if (item == kCurrentSwatchItem && !IsInPickerFrame(state)) {
@@ -235,6 +280,7 @@ bool SwitchPane(ColorManagerState& state, int32_t pane) {
   state.shownPane = state.pane;
   SetPaneTitle(state);
   ShowPaneButtons(state);
+  CheckPrintability(state);
   return made;
 }
 

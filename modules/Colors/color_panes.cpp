@@ -5,6 +5,7 @@
 
 #include "color_library.h"
 #include "color_manager_dialog.h"
+#include "color_swatches.h"
 #include "sdk/fourcc.h"
 #include "sdk/sdk.h"
 #include "shell/module_globals.h"
@@ -121,6 +122,7 @@ void ShowColor(ColorManagerState& state, const ColorRecord& color, const std::st
   std::strncpy(state.name, name.c_str(), kColorNameLength);
   state.name[kColorNameLength] = '\0';
   ShowNameAndSpot(state);
+  CheckPrintability(state);
 }
 
 void ConvertToPaneModel(const ColorManagerState& state, ColorRecord& color) {

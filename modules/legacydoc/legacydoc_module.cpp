@@ -7,12 +7,16 @@
 
 #include "import/document_builder.h"
 #include "import/import_state.h"
+#include "import/page_setup.h"
 #include "legacydoc_action.h"
+#include "sdk/draw_port.h"
 #include "sdk/file_messages.h"
 #include "sdk/fourcc.h"
 #include "sdk/host_services.h"
 #include "sdk/messages.h"
 #include "sdk/old_macro_set.h"
+#include "sdk/services/doc_internals_suite.h"
+#include "sdk/suite_broker.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "storage/disk_file.h"
@@ -45,11 +49,33 @@ void RegisterFileTypes() {
 int32_t PreviewFile(void*) { return 0; }
 int32_t LoadOldMacroSet(void*) { return 0; }
 
+// The host's suite for converted documents, asked for at each import.
+DocInternalsSuite* DocInternals() {
+  SuiteBroker* broker = nullptr;
+  void* table = nullptr;
+  if (Host().GetSuiteBroker(&broker) != 0 || broker == nullptr ||
+      broker->AcquireSuite(kDocInternalsSuiteName, kDocInternalsSuiteVersion, &table) != 0) {
+    return nullptr;
+  }
+  return static_cast<DocInternalsSuite*>(table);
+}
+
+// What a successful import tells the host, then the guides and grids of every page.
+void FinishImport(DocInternalsSuite* internals) {
+  if (internals != nullptr) {
+    const HostContext* context = ModuleHostGlobals->hostContext;
+    internals->NoteConvertedFormat(kVersion3DocumentFormat, context != nullptr ? context->conversionWordA : 0);
+    internals->NoteConvertedFormatContext(kVersion3DocumentFormat, context != nullptr ? context->conversionWordB : 0);
+  }
+  ApplyGuidesAndGrids();
+}
+
 void HandleImport(FileRecord& record) {
   ResetImport();
   ImportState& s = Import();
   s.showStageTexts = Host().IsShiftKeyDown() != 0;
   s.requestKind = record.kind;
+  DocInternalsSuite* internals = DocInternals();
   Host().BeginProgress(ToolString().FromResource(kTextTypeName));
   Host().SetProgressRange(0, 100);
   DocumentReader reader;
@@ -72,9 +98,11 @@ void HandleImport(FileRecord& record) {
     }
   }
   Host().EndProgress();
+  if (ok) FinishImport(internals);
   const int32_t made = ok ? s.document : 0;
   std::memcpy(&record.flag28, &made, sizeof made);
   if (ok) {
+    Host().UpdateDocumentDisplay();
     record.status = 0;
   } else if (s.stoppedByUser) {
     record.status = 2;

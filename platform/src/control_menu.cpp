@@ -1,4 +1,5 @@
 // Popup menus, answered by the script.
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "platform/controls.h"
 #include "platform/messages.h"
+#include "platform/system.h"
 #include "window_internal.h"
 
 namespace platform {
@@ -61,12 +63,44 @@ int GetMenuItemCount(HMENU menu) {
   return items == nullptr ? -1 : int(items->size());
 }
 
+BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags) {
+  std::vector<MenuItem>* items = Find(menu);
+  if (items == nullptr || (flags & MF_BYPOSITION) != 0 || check < first || check > last) return FALSE;
+  const auto inRange = [&](const MenuItem& item) {
+    return item.id >= first && item.id <= last && (item.flags & MF_SEPARATOR) == 0;
+  };
+  if (std::none_of(items->begin(), items->end(),
+                   [&](const MenuItem& item) { return inRange(item) && item.id == check; }))
+    return FALSE;
+  for (MenuItem& item : *items) {
+    if (inRange(item)) item.flags = item.id == check ? item.flags | MF_CHECKED : item.flags & ~MF_CHECKED;
+  }
+  return TRUE;
+}
+
+BOOL SetMenuDefaultItem(HMENU menu, UINT which, UINT byPosition) {
+  std::vector<MenuItem>* items = Find(menu);
+  if (items == nullptr) return FALSE;
+  bool found = false;
+  for (size_t i = 0; i < items->size(); ++i) {
+    MenuItem& item = (*items)[i];
+    const bool is = byPosition != 0 ? i == which : item.id == which;
+    item.flags = is ? item.flags | MF_DEFAULT : item.flags & ~MF_DEFAULT;
+    found = found || is;
+  }
+  return found;
+}
+
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int, int, HWND owner, const void*) {
   std::vector<MenuItem>* items = Find(menu);
   if (items == nullptr) return FALSE;
   Menus().lastShown = *items;
   UINT choice = 0;
-  if (!Menus().choices.empty()) {
+  if (const auto& hook = CurrentSystemHooks().popupMenu) {
+    std::vector<PopupMenuItem> shown;
+    for (const MenuItem& item : *items) shown.push_back({item.flags, item.id, item.text});
+    choice = UINT(hook(shown));
+  } else if (!Menus().choices.empty()) {
     choice = Menus().choices.front();
     Menus().choices.pop_front();
   }
@@ -85,6 +119,11 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int, int, HWND owner, const void*)
 void QueuePopupMenuChoice(UINT commandId) { Menus().choices.push_back(commandId); }
 
 int LastPopupMenuItemCount() { return int(Menus().lastShown.size()); }
+
+UINT LastPopupMenuItemFlags(int index) {
+  const auto& shown = Menus().lastShown;
+  return index < 0 || size_t(index) >= shown.size() ? 0 : shown[size_t(index)].flags;
+}
 
 const char* LastPopupMenuItemText(int index) {
   const auto& shown = Menus().lastShown;

@@ -8,6 +8,7 @@
 #include "platform/controls.h"
 #include "platform/messages.h"
 #include "platform/messages_input.h"
+#include "platform/system.h"
 #include "platform/windows.h"
 
 namespace platform {
@@ -164,6 +165,33 @@ TEST_F(ControlsTest, PopupMenuTakesTheScriptedChoice) {
   PumpMessages();
   ASSERT_EQ(gNotes.size(), 1u);
   EXPECT_EQ(gNotes[0].id, 40u);
+  DestroyMenu(menu);
+}
+
+TEST_F(ControlsTest, RadioChecksTheDefaultItemAndAHookThatAnswersForTheUser) {
+  const HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING | MF_CHECKED, 10, "Bars");
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu, MF_STRING, 11, "Wheel");
+  AppendMenuA(menu, MF_STRING, 12, "Tints");
+  EXPECT_TRUE(CheckMenuRadioItem(menu, 10, 11, 11, MF_BYCOMMAND));
+  EXPECT_FALSE(CheckMenuRadioItem(menu, 10, 11, 12, MF_BYCOMMAND));  // outside the range
+  EXPECT_TRUE(SetMenuDefaultItem(menu, 0, TRUE));
+  std::vector<PopupMenuItem> seen;
+  SystemHooks hooks;
+  hooks.popupMenu = [&seen](const std::vector<PopupMenuItem>& items) {
+    seen = items;
+    return uintptr_t(12);
+  };
+  SetSystemHooks(hooks);
+  EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 0, parent, nullptr), 12);
+  SetSystemHooks({});
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0].flags & (MF_CHECKED | MF_DEFAULT), MF_DEFAULT);
+  EXPECT_NE(seen[2].flags & MF_CHECKED, 0u);
+  EXPECT_EQ(seen[3].flags & MF_CHECKED, 0u);
+  EXPECT_EQ(seen[2].text, "Wheel");
+  EXPECT_EQ(LastPopupMenuItemFlags(2) & MF_CHECKED, MF_CHECKED);
   DestroyMenu(menu);
 }
 

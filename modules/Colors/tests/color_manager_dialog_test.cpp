@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "host/document_file.h"
@@ -14,6 +15,8 @@
 #include "host/ui_play.h"
 #include "host_testing/module_host.h"
 #include "host_testing/test_files.h"
+#include "host_testing/test_pictures.h"
+#include "platform/windows.h"
 #include "sdk/color_records.h"
 #include "sdk/fourcc.h"
 #include "sdk/gradient_records.h"
@@ -97,7 +100,31 @@ class ColorManagerDialog : public testing::Test {
     return name;
   }
 
+  // The dialog as its window shows it, and the pixel at the middle of an item.
+  std::optional<lm::testing::RgbPicture> Picture(lm::DialogWindow* window) {
+    const std::string path = (folder_ / "dialog.png").string();
+    if (!platform::SaveWindowPng(window->window, path.c_str())) return std::nullopt;
+    return lm::testing::ReadPngOverWhite(path);
+  }
+  uint32_t PixelAt(const lm::testing::RgbPicture& picture, lm::DialogWindow* window, int16_t item) {
+    const lm::Rect16 r = window->Item(item)->rect;
+    return picture.At((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  bool Shows(const lm::testing::RgbPicture& picture, lm::DialogWindow* window, int16_t item, uint32_t colour) {
+    const lm::Rect16 r = window->Item(item)->rect;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if (picture.At(x, y) == colour) return true;
+    return false;
+  }
+  uint32_t Rgb8(const lm::ColorRecord& color) {
+    lm::RGBColor16 rgb{};
+    procs().GetColorRGB(&color, &rgb);
+    return uint32_t(rgb.red >> 8) << 16 | uint32_t(rgb.green >> 8) << 8 | uint32_t(rgb.blue >> 8);
+  }
+
   lm::testing::ModuleHost host_;
+  lm::testing::TempFolder folder_;
   int16_t tool_ = -1;
 };
 
@@ -137,6 +164,121 @@ TEST_F(ColorManagerDialog, ButtonsAndMenuCommandsChooseThePanes) {
   EXPECT_FALSE(procs().IsDialogItemEnabled(palette, 1100));
   Do(palette, [](auto& s) { s.SetValue(1102, 1574); });
   EXPECT_TRUE(procs().IsDialogItemEnabled(palette, 1100));
+}
+
+TEST_F(ColorManagerDialog, TheModelButtonsArrowsShowTheirMenusWithTheCurrentPaneChecked) {
+  lm::DialogWindow* palette = Open();
+  ASSERT_NE(palette, nullptr);
+  lm::DialogWindow* pane = Do(palette, [](auto& s) { s.DropDown(1102, 1567, "HSL Wheel"); });
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->id, 1003);
+  EXPECT_EQ(Text(palette, 1111), "HSL Wheel");
+  pane = Do(palette, [](auto& s) { s.DropDown(1102, 1567, "HSL Bars"); });
+  EXPECT_EQ(pane->id, 1002);
+  EXPECT_EQ(Text(palette, 1111), "HSL Bars");
+  // The menu listed the model's panes, the one then current checked.
+  const lm::host::ShownPopup& shown = ui().shownPopups().back();
+  ASSERT_EQ(shown.lines.size(), 2u);
+  EXPECT_EQ(shown.lines[0].text, "HSL Wheel");
+  EXPECT_TRUE(shown.lines[0].checked);
+  EXPECT_FALSE(shown.lines[1].checked);
+  EXPECT_EQ(shown.chosen, "HSL Bars");
+  // The libraries' menu, with its separator before TOYO.
+  pane = Do(palette, [](auto& s) { s.DropDown(1102, 1568, "TOYO Color Finder"); });
+  EXPECT_EQ(pane->id, 1009);
+  EXPECT_EQ(Text(palette, 1111), "TOYO Color Finder");
+  EXPECT_EQ(ui().shownPopups().back().lines.size(), 6u);
+  // A menu closed without a choice changes nothing.
+  Do(palette, [](auto& s) { s.DropDown(1102, 1566); });
+  EXPECT_EQ(ui().shownPopups().back().chosen, "");
+  EXPECT_EQ(Text(palette, 1111), "TOYO Color Finder");
+}
+
+TEST_F(ColorManagerDialog, AnInkChosenInTheInkPaletteIsShownWithItsName) {
+  lm::DialogWindow* palette = Open();
+  ASSERT_NE(palette, nullptr);
+  Do(palette, [](auto& s) { s.SetValue(1102, 1565); });
+  // The sample's inks: its first solid one is "Red".
+  lm::host::Documents& docs = host_.host().documents();
+  const std::vector<const lm::host::Ink*> inks = docs.InksOf(*docs.current());
+  size_t red = 0;
+  while (red < inks.size() && inks[red]->name != "Red") ++red;
+  ASSERT_LT(red, inks.size());
+  ASSERT_EQ(ui().Play([&] {
+    lm::host::UserAction choose(lm::host::UserAction::Kind::kChooseInk);
+    choose.value = double(red + 1);
+    return choose;
+  }()),
+            "");
+  EXPECT_EQ(Text(palette, 1111), "RGB Bars");
+  EXPECT_EQ(Text(palette, 1100), "Red");
+  EXPECT_EQ(docs.current()->currentFill, inks[red]->ref);
+}
+
+TEST_F(ColorManagerDialog, TheSwatchesAndTheTitleBarArePainted) {
+  Select("/pages/0/layers/0/objects/0");  // the rectangle, filled with "Red"
+  lm::DialogWindow* palette = Open();
+  ASSERT_NE(palette, nullptr);
+  const std::optional<lm::testing::RgbPicture> shown = Picture(palette);
+  ASSERT_TRUE(shown.has_value());
+  const uint32_t red = Rgb8(FillOf("/pages/0/layers/0/objects/0"));
+  EXPECT_EQ(PixelAt(*shown, palette, 1103), red);
+  EXPECT_EQ(PixelAt(*shown, palette, 1104), red);
+  // The bar is the shadow colour, fading to the button face at its end.
+  const lm::Rect16 bar = palette->Item(1111)->rect;
+  const int middle = (bar.top + bar.bottom) / 2;
+  auto rgb = [](uint32_t colour) { return (colour & 0xFF) << 16 | (colour & 0xFF00) | ((colour >> 16) & 0xFF); };
+  const uint32_t shadow = rgb(platform::GetSysColor(platform::COLOR_BTNSHADOW));
+  const uint32_t face = rgb(platform::GetSysColor(platform::COLOR_BTNFACE));
+  EXPECT_EQ(shown->At(bar.left + 1, bar.top + 1), shadow);
+  const uint32_t end = shown->At(bar.right - 1, middle);
+  for (int shift : {0, 8, 16}) {
+    EXPECT_GT(end >> shift & 0xFF, shadow >> shift & 0xFF);
+    EXPECT_LE(end >> shift & 0xFF, face >> shift & 0xFF);
+  }
+}
+
+TEST_F(ColorManagerDialog, TheWindowTellsTheHostItIsOpenAndClosed) {
+  const lm::host::Ui::ToolWindow window{lm::kColorManagerCode, 1, 0x10000};
+  lm::DialogWindow* palette = Open();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(ui().toolWindows(), std::vector<lm::host::Ui::ToolWindow>{window});
+  procs().ClosePalette(palette);
+  EXPECT_TRUE(ui().toolWindows().empty());
+}
+
+TEST_F(ColorManagerDialog, AColorThatDoesNotPrintShowsItsPrintableNeighbour) {
+  lm::DialogWindow* palette = Open();
+  ASSERT_NE(palette, nullptr);
+  Do(palette, [](auto& s) { s.SetValue(1102, 1566); });
+  // A process red prints; the screen's pure red does not.
+  lm::InkPickedRecord picked{0, 0, Color("rgb ", 237 * 257, 28 * 257, 36 * 257)};
+  procs().BroadcastMessage(lm::TM_NOTIFY_INK_PICKED, &picked);
+  EXPECT_FALSE(procs().IsDialogItemVisible(palette, 1106));
+  EXPECT_FALSE(procs().IsDialogItemVisible(palette, 1107));
+  picked.color = Color("rgb ", 65535, 0, 0);
+  procs().BroadcastMessage(lm::TM_NOTIFY_INK_PICKED, &picked);
+  EXPECT_TRUE(procs().IsDialogItemVisible(palette, 1106));
+  EXPECT_TRUE(procs().IsDialogItemVisible(palette, 1107));
+  // The dialog shows the printable colour beside the warning sign.
+  const std::optional<lm::testing::RgbPicture> shown = Picture(palette);
+  ASSERT_TRUE(shown.has_value());
+  lm::ColorRecord printable = picked.color;
+  procs().ClampColorToGamut(&printable);
+  EXPECT_EQ(PixelAt(*shown, palette, 1107), Rgb8(printable));
+  EXPECT_EQ(PixelAt(*shown, palette, 1103), 0xFF0000u);
+  EXPECT_TRUE(Shows(*shown, palette, 1106, 0xFFCC00u));
+  // A click on the printable colour takes it, in RGB, and the warning goes.
+  Do(palette, [](auto& s) { s.PressItem(1107).PressItem(3); });
+  EXPECT_FALSE(procs().IsDialogItemVisible(palette, 1107));
+  const lm::ColorRecord taken = FillOf("/pages/0/layers/0/objects/0");
+  EXPECT_EQ(taken.model, FourCC("rgb "));
+  EXPECT_NE(std::memcmp(&taken, &picked.color, sizeof taken), 0);
+  EXPECT_NE(procs().IsColorInGamut(&taken), 0);
+  // Greys always print.
+  picked.color = Color("gray", 30000, 0, 0);
+  procs().BroadcastMessage(lm::TM_NOTIFY_INK_PICKED, &picked);
+  EXPECT_FALSE(procs().IsDialogItemVisible(palette, 1106));
 }
 
 TEST_F(ColorManagerDialog, ApplyGivesTheSelectionTheColorNamedByTheHost) {
@@ -288,6 +430,19 @@ TEST_F(ColorPicker, CancelLeavesTheColor) {
   EXPECT_EQ(request.result, 1);
   EXPECT_EQ(std::memcmp(&request.color, &given, sizeof given), 0);
   EXPECT_STREQ(request.name, "Given");
+}
+
+TEST_F(ColorPicker, EscapeCancelsAndTypingGoesBackToTheDocumentOnOkOnly) {
+  const lm::ColorRecord given = Color("cmyk", 100, 200, 300, 400);
+  lm::ColorPickerRequest request = Run(given, [](auto& s) { s.PressKey(lm::kKeyEscape); });
+  EXPECT_EQ(request.result, 1);
+  EXPECT_EQ(std::memcmp(&request.color, &given, sizeof given), 0);
+  EXPECT_EQ(ui().textEntryFocus(), 0);
+  request = Run(given, [](auto& s) { s.PressKey(lm::kKeyReturn); });
+  EXPECT_EQ(request.result, 0);
+  EXPECT_EQ(ui().textEntryFocus(), 1);
+  // The picker is no tool window of the host's list.
+  EXPECT_TRUE(ui().toolWindows().empty());
 }
 
 TEST_F(ColorPicker, ASpotColorWithATintOpensTheTintsPaneOfItsModel) {

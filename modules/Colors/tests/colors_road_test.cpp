@@ -1,6 +1,7 @@
 // The command line's road: a played script opens the Color Manager over the
-// selected rectangle, takes its colour to Grayscale and applies it; the
-// written document and its rendering show the grey.
+// selected rectangle, takes its colour to Grayscale through the RGB
+// button's menu and applies it; the written document and its rendering show
+// the grey.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -31,7 +32,7 @@ TEST_F(ColorsRoad, TheAppliedGreyIsWrittenAndRendered) {
   const std::string said = Play(
       R"([{"select": ["/pages/0/layers/0/objects/0"]},
           {"menu": ["Palettes", "Color Manager"]},
-          {"dialog": [1102, 1580]}, {"dialog": [3]}])",
+          {"dialog": [1102, {"arrow": 1566, "choose": "Grayscale"}]}, {"dialog": [3]}])",
       &status);
   ASSERT_EQ(status, 0) << said;
   // The sample's rectangle was filled with "Red" (RGB 56540 10280 10280).
@@ -55,6 +56,17 @@ TEST_F(ColorsRoad, TheAppliedGreyIsWrittenAndRendered) {
   EXPECT_EQ(g, b);
   EXPECT_GT(r, 20);
   EXPECT_LT(r, 235);
+}
+
+TEST_F(ColorsRoad, AMenuItemTheButtonDoesNotOfferStopsThePlay) {
+  int status = 0;
+  const std::string said = Play(
+      R"([{"select": ["/pages/0/layers/0/objects/0"]},
+          {"menu": ["Palettes", "Color Manager"]},
+          {"dialog": [1102, {"arrow": 1565, "choose": "Grayscale"}]}])",
+      &status);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(said.find("\"Grayscale\" in the menu of button 1565"), std::string::npos) << said;
 }
 
 TEST_F(ColorsRoad, AnAnswerNoPaneTakesStopsThePlay) {

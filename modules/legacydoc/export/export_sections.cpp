@@ -7,7 +7,9 @@
 #include "export/export_walk.h"
 #include "objects/patterns.h"
 #include "sdk/byte_order.h"
+#include "sdk/font_records.h"
 #include "sdk/host_services.h"
+#include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
 #include "shell/module_globals.h"
 #include "v3/document_reader.h"
@@ -16,6 +18,7 @@ namespace lm::legacydoc {
 namespace {
 
 constexpr uint32_t kStoredPatternBytes = 960;
+constexpr size_t kFontEntrySize = 132;
 constexpr int16_t kDefaultDashes[6][7] = {{2, 10, 10},      {2, 10, 4},       {2, 20, 6},
                                           {4, 20, 4, 6, 4}, {4, 24, 8, 8, 8}, {6, 24, 4, 6, 4, 6, 4}};
 
@@ -58,14 +61,48 @@ void DefaultArrowheads(uint8_t* at) {
   }
 }
 
+void PutSetup(uint8_t* at, const PageSetupRecord& setup) {
+  for (int i = 0; i < 4; ++i) StoreLE16(at + 2 * i, uint16_t(setup.rect[i]));
+  for (int i = 0; i < 4; ++i) StoreLE32(at + 8 + 4 * i, uint32_t(setup.values[i]));
+  std::memcpy(at + 24, setup.extra, sizeof setup.extra);
+}
+
+// The host's font list as 132-byte font entries: the font's number, its
+// flags and its name as a length-prefixed text.
+std::vector<uint8_t> FontEntries() {
+  int16_t count = 0;
+  const uint8_t* list = Host().GetFontList(&count);
+  std::vector<uint8_t> entries;
+  for (int16_t i = 0; list != nullptr && i < count; ++i) {
+    FontListEntry font{};
+    std::memcpy(&font, list + kFontListHeaderSize + sizeof font * size_t(i), sizeof font);
+    uint8_t entry[kFontEntrySize] = {};
+    StoreLE16(entry, uint16_t(font.fontNumber));
+    StoreLE16(entry + 2, (font.faceFlags & 1) != 0 ? 0x8000 : 0);
+    const size_t length = strnlen(font.name, sizeof font.name);
+    entry[4] = uint8_t(length);
+    std::memcpy(entry + 5, font.name, length);
+    entries.insert(entries.end(), entry, entry + sizeof entry);
+  }
+  return entries;
+}
+
 void DocumentRecordDefaults(DocumentReader& reader, ExportWalk& walk, const FixedRect& page) {
   uint8_t* r = reader.MutableRecord();
+  DocumentSettings settings{};
+  Services().document->GetDocumentSettings(&settings);
   Put32(r, 0, uint32_t(reader.Segments().Count()));
+  Put32(r, 4, uint32_t(settings.rulerUnitLength));
   EncodeExtendedReal(9.0, r + 8);
+  r[24] = settings.setting24;
+  r[25] = settings.setting25;
   r[26] = r[27] = 1;
   const int16_t columns[10] = {32, 64, 96, 128, 192, 320, 384, 448, 576, 640};
   for (int i = 0; i < 10; ++i) Put16(r, 32 + 2 * i, columns[i]);
   Put16(r, 72, 1);
+  // Of the host's ruler words only the subdivisions are kept here; the
+  // others are written as 0.
+  Put16(r, 82, settings.rulerSubdivisions);
   EncodeExtendedReal(0.125, r + 86);
   Put16(r, 96, 7);
   for (int at : {98, 100, 102, 104}) Put16(r, at, 1);
@@ -110,9 +147,12 @@ void DocumentRecordDefaults(DocumentReader& reader, ExportWalk& walk, const Fixe
   Put16(r, 1096, -50);
   Put16(r, 1098, 16);
   Put16(r, 1100, 26);
+  PutSetup(r + 1126, settings.currentPageSetup);
   Put16(r, 1176, 1);
   DefaultArrowheads(r + 1178);
   Put16(r, 1358, 3);
+  Put16(r, 1360, settings.pageSetupIndex);
+  for (int i = 0; i < kPageSetupCount; ++i) PutSetup(r + 1362 + 44 * i, settings.pageSetups[i]);
   for (int at : {2022, 2026, 2028}) Put16(r, at, 1);
   Put32(r, 2030, 0xA000);
   Put32(r, 2034, 0xA000);
@@ -191,17 +231,19 @@ bool FillExportSections(DocumentReader& reader, ExportWalk& walk) {
   header.windows = true;
   header.version = 105;
 
-  // Cluster blocks: the dash table, then empty colour entries, arrowheads,
-  // colour pairs and fonts.
+  // Cluster blocks: the dash table, empty colour entries, arrowheads and
+  // colour pairs, the fonts, and an empty last block.
+  const std::vector<uint8_t> fonts = FontEntries();
   CDualArray& clusters = reader.Clusters();
   for (int i = 0; i < 6; ++i) {
     int32_t n = 0;
     if (clusters.Add(n) != kStatusOk) return false;
-    const int32_t size = i == 0 ? walk.dashCount() * 60 : 0;
+    const uint8_t* bytes = i == 0 ? walk.Dashes() : i == 4 ? fonts.data() : nullptr;
+    const int32_t size = i == 0 ? walk.dashCount() * 60 : i == 4 ? int32_t(fonts.size()) : 0;
     std::memcpy(clusters.GetPtr(n), &size, 4);
     if (size > 0) {
       if (clusters.SetSize(n, size) != kStatusOk) return false;
-      std::memcpy(clusters.GetDataPtr(n), walk.Dashes(), size_t(size));
+      std::memcpy(clusters.GetDataPtr(n), bytes, size_t(size));
     }
   }
   return true;

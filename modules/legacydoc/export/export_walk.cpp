@@ -32,6 +32,14 @@ void WholeRect(const FixedRect& r, int16_t out[4]) {
   out[3] = Whole(r.right);
 }
 
+// The guide layer is the host's own, and a slide's view of its master's
+// layers is written with the master.
+bool IsWrittenLayer(PageRef page, LayerRef layer) {
+  PageService& pages = *Services().page;
+  if (pages.IsLayerSpecial(layer) == 1) return false;
+  return pages.GetPageFlag(page) != 0 || (pages.GetLayerFlags(layer) & kLayerShared) == 0;
+}
+
 bool SolidRgb(InkRef ink, RGBColor16* rgb) {
   if (ink == kNoInk || Host().GetInkType(ink) != kInkSolid) return false;
   const auto* color = static_cast<const ColorRecord*>(Host().GetInkData(ink));
@@ -258,6 +266,22 @@ bool ExportWalk::ExportShape(ObjectRef object, int32_t kind) {
     default: return false;
   }
   ExportPenAndColors(object, r);
+  // A dashed pen: a line keeps its dash in its data, the other kinds name
+  // theirs in the file's dash table.
+  DashRecord dash{};
+  if (r.penPattern != 0 && Host().GetObjectDash(object, &dash) == 0 && dash.count > 0) {
+    if (kind == kObjectLine) {
+      r.param2 = int16_t(r.param2 | kStoredLineDashed);
+      const size_t at = data.size();
+      data.resize(at + 2 + 4 * size_t(dash.count));
+      StoreLE16(data.data() + at, uint16_t(dash.count));
+      for (int32_t i = 0; i < dash.count; ++i)
+        StoreLE32(data.data() + at + 2 + 4 * size_t(i), uint32_t(dash.lengths[i]));
+    } else {
+      r.dashNumber = AddDash(dash.count, dash.lengths);
+      if (r.dashNumber != 0) r.flags |= kStoredDashed;
+    }
+  }
   return AppendObjectRecord(r, data.empty() ? nullptr : data.data(), uint32_t(data.size()));
 }
 
@@ -316,6 +340,7 @@ int32_t ExportWalk::CountObjects(int32_t mode) {
     const PageRef page = pages.GetPageByIndex(p);
     for (int32_t l = 1; l <= pages.GetLayerCount(page); ++l) {
       const LayerRef layer = pages.GetLayerByIndex(page, l);
+      if (!IsWrittenLayer(page, layer)) continue;
       for (int32_t o = 1; o <= pages.GetObjectCount(layer); ++o) total += CountTree(pages.GetObjectByIndex(layer, o));
     }
   }
@@ -384,7 +409,7 @@ bool ExportWalk::Sheets(int32_t mode) {
     const PageRef page = pages.GetPageByIndex(p);
     for (int32_t l = 1; l <= pages.GetLayerCount(page); ++l) {
       const LayerRef layer = pages.GetLayerByIndex(page, l);
-      if (pages.IsLayerSpecial(layer) == 1) continue;
+      if (!IsWrittenLayer(page, layer)) continue;
       for (int32_t o = 1; o <= pages.GetObjectCount(layer) && error_ == kExportRunning; ++o) {
         ExportObject(pages.GetObjectByIndex(layer, o));
         members_.clear();

@@ -6,7 +6,9 @@
 
 #include "import/import_options.h"
 #include "import/import_state.h"
+#include "import/page_setup.h"
 #include "import/record_converter.h"
+#include "import/text_links.h"
 #include "objects/object_record.h"
 #include "sdk/byte_order.h"
 #include "sdk/host_services.h"
@@ -14,6 +16,7 @@
 #include "sdk/procs/layout_types.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
+#include "sdk/services/selection_service.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "v3/document_reader.h"
@@ -114,58 +117,6 @@ bool ConvertLayers(DocumentReader& reader) {
   return true;
 }
 
-void AddDrawingScales(DocumentReader& reader, const FixedRect& page) {
-  const bool windows = reader.IsWindows();
-  const uint32_t size = windows ? 52 : 26;
-  const auto* bytes = static_cast<const uint8_t*>(reader.Scales().GetPtr());
-  const uint32_t total = uint32_t(reader.Scales().GetSize());
-  if (bytes == nullptr || total < size) return;
-  for (uint32_t at = 0; at + size <= total; at += size) {
-    const uint8_t* r = bytes + at;
-    DrawingScale scale{};
-    const uint8_t* name = r + (windows ? 32 : 6);
-    std::memcpy(scale.name, name + 1, std::min<size_t>(name[0], 19));
-    if (windows) {
-      scale.scaleA = Fixed(LoadLE32(r + 8));
-      scale.scaleB = Fixed(LoadLE32(r + 12));
-      scale.originH = Fixed(LoadLE32(r + 4));
-      scale.originV = Fixed(LoadLE32(r + 0));
-    } else {
-      scale.scaleA = scale.scaleB = MacintoshScale(int16_t(LoadBE16(r + 4)));
-      scale.originH = page.left;
-      scale.originV = page.top;
-    }
-    Host().AddDrawingScale(&scale);
-  }
-  Host().EndDrawingScales();
-}
-
-void SetExtent(DocumentReader& reader) {
-  PageService& pages = *Services().page;
-  FixedRect page{};
-  pages.GetPageRect(pages.GetCurrentPage(), &page);
-  const uint8_t* record = reader.Record();
-  Fixed width = 0, height = 0;
-  if (reader.IsWindows()) {
-    width = Fixed(LoadLE32(record + 2048));
-    height = Fixed(LoadLE32(record + 2052));
-  } else {
-    int32_t h = int16_t(LoadLE16(record + 148));
-    int32_t w = int16_t(LoadLE16(record + 146));
-    if (h == 700 && w == 500) {
-      h = 730;
-      w = 552;
-    }
-    width = w << 16;
-    height = h << 16;
-  }
-  if (width > 0 && height > 0) {
-    const FixedRect extent{page.top, page.left, page.top + height, page.left + width};
-    Services().document->SetDocumentExtent(&extent);
-  }
-  AddDrawingScales(reader, page);
-}
-
 bool CheckImport() {
   ImportState& s = Import();
   const int16_t tool = Host().FindToolByCode(kImportCheckTool);
@@ -250,6 +201,17 @@ void CountObjects(DocumentReader& reader) {
 
 bool BuildDocument(DocumentReader& reader) {
   ImportState& s = Import();
+  // The macro objects the file holds gather in a host list for as long as the import runs.
+  SelectionService& selection = *Services().selection;
+  struct MacroObjects {
+    SelectionService& selection;
+    ObjectList* list;
+    ~MacroObjects() {
+      if (list != nullptr) selection.DisposeObjectList(list);
+      Import().macroObjects = nullptr;
+    }
+  } macros{selection, selection.NewObjectList()};
+  s.macroObjects = macros.list;
   CountObjects(reader);
   SetProgressSteps(s.totalObjects);
   const bool addToCurrent = (s.requestKind >> 16) == 2;
@@ -277,9 +239,9 @@ bool BuildDocument(DocumentReader& reader) {
   if (!ok && s.errorCode == 0 && !s.stoppedByUser) s.errorCode = kStatusOutOfMemory;
   if (ok) {
     WarnUnrecognised();
-    ok = CheckImport();
+    ok = LinkTextFrames() && CheckImport();
   }
-  if (ok && !addToCurrent) SetExtent(reader);
+  if (ok && !addToCurrent) ApplyDocumentSetup(reader);
   return ok;
 }
 

@@ -8,6 +8,10 @@
 
 #include "sdk/procs/documents_types.h"
 
+namespace lm {
+struct ObjectList;
+}
+
 namespace lm::legacydoc {
 
 // Warning bits of the missing kinds already reported.
@@ -48,6 +52,8 @@ struct ImportState {
   std::vector<std::pair<ObjectRef, LayerRef>> textLinks;
   int32_t slideRecord = 0;
   int32_t styleRecord = 0;
+  // The host's list of the macro objects the import made.
+  ObjectList* macroObjects = nullptr;
 };
 
 ImportState& Import();

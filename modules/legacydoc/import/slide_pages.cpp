@@ -1,7 +1,8 @@
 // The slide path of an import: every old layer becomes the first layer of a
 // slide of its own, in order; the layer that the slide settings name as the
 // master goes to the master page when the document has one, and is a slide
-// like the others otherwise, so that nothing of it is lost.
+// like the others otherwise, so that nothing of it is lost. Slides linked to
+// the master show its layers.
 #include <cstring>
 
 #include "import/document_builder.h"
@@ -55,13 +56,17 @@ bool ConvertSlides(DocumentReader& reader) {
     }
     pages.SetCurrentPage(page);
     pages.SetPageTransition(page, &kSlideTransition);
+    const bool linked = !onMaster && master != kNoRef;
+    int32_t kept = linked ? pages.SetLinkedItem(page, kLinkMaster, 1) : -1;
     // The slide's own layer is taken before the master's layers join it.
     const LayerRef layer = pages.GetLayerByIndex(page, 1);
     if (layer == kNoRef) return false;
     SetLayerFrom(reader, i, page, layer);
     pages.SetCurrentLayer(layer);
     if (converter.ConvertLayerObjects(i) != 0) return false;
-    if (!onMaster && master != kNoRef) pages.SetLinkedItem(page, kLinkMaster, 1);
+    // A slide linked to the master shows the master's layers beneath its own.
+    for (int32_t l = 1; kept == 0 && l <= pages.GetLayerCount(master); ++l)
+      kept = pages.AttachLinkedLayer(page, l, pages.GetLayerByIndex(master, l));
   }
   if (found) KeepSlideSettings(settings);
   return true;

@@ -37,6 +37,9 @@ enum StoredFlag : uint16_t {
   kStoredLocked = 0x8000,
 };
 
+// Bit of a line record's `param2`: its dash follows its line data.
+inline constexpr int16_t kStoredLineDashed = 0x40;
+
 // The mark of a record converted in this import.
 inline constexpr int16_t kConvertedMark = 16207;
 

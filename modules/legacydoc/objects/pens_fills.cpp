@@ -225,7 +225,8 @@ int32_t ApplyStroke(DocumentReader& reader, const ObjectRecord& r, ObjectRef obj
   const bool hasPen = r.kind == kStoredLine || r.kind == kStoredRoundRect || r.kind == kStoredOval ||
                       r.kind == kStoredArc || r.kind == kStoredPolygon || r.kind == kStoredCurve ||
                       r.kind == kStoredGroup || (r.kind == kStoredRect && r.dataSize == 0);
-  const bool dashed = (hasPen && (r.flags & kStoredDashed)) || (r.kind == kStoredLine && (r.param2 & 0x40));
+  const bool dashed =
+      (hasPen && (r.flags & kStoredDashed)) || (r.kind == kStoredLine && (r.param2 & kStoredLineDashed));
   if (!dashed) return 0;
   DashRecord dash{};
   dash.scale = 1 << 16;

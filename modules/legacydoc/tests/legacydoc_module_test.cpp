@@ -14,8 +14,10 @@
 #include "check_probe_messages.h"
 #include "host/actions.h"
 #include "host/alerts.h"
+#include "host/documents.h"
 #include "host/files.h"
 #include "host/host.h"
+#include "host/messages.h"
 #include "host/ui.h"
 #include "host_testing/module_host.h"
 #include "host_testing/run_command.h"
@@ -24,10 +26,12 @@
 #include "sdk/byte_order.h"
 #include "sdk/file_messages.h"
 #include "sdk/fixed.h"
+#include "sdk/font_records.h"
 #include "sdk/fourcc.h"
 #include "sdk/procs/layout_types.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/document_service.h"
+#include "sdk/services/guide_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "shell/module_globals.h"
@@ -74,12 +78,14 @@ class LegacydocTest : public ::testing::Test {
   lm::host::FileOperationResult Open(const fs::path& path) { return files().ImportFile(path.string()); }
   uint32_t SaveType() { return files().ExportersFor("lms").at(0); }
 
-  // One line per layer and object of the current page: kind and frame in points.
+  // One line per layer and object of the current page: kind and frame in
+  // points (the guide layer left out).
   std::string Table() {
     std::ostringstream out;
     const lm::PageRef page = pages().GetCurrentPage();
     for (int32_t l = 1; l <= pages().GetLayerCount(page); ++l) {
       const lm::LayerRef layer = pages().GetLayerByIndex(page, l);
+      if (pages().IsLayerSpecial(layer) == 1) continue;  // the host's guide layer
       char name[256] = {};
       pages().GetLayerName(layer, name, int32_t(sizeof name));
       out << "layer " << name << "\n";
@@ -234,6 +240,82 @@ TEST_F(LegacydocTest, DamagedListsAndNumbersWarnOnceAndKeepTheRest) {
   EXPECT_NE(Table().find("  4 0 0 10 10\n"), std::string::npos) << Table();
 }
 
+TEST_F(LegacydocTest, TheDocumentTakesItsRulersPageSetupsGuidesAndGrid) {
+  Start();
+  lm::DocumentService& documents = *modules.host().services().document;
+  lm::GuideService& guides = *modules.host().services().guide;
+  struct Case {
+    const char* options;
+    double scale;  // of the guides: a drawing in 75ths of an inch is scaled to points
+  } const cases[] = {{"", 1.0}, {"--mac --compressed", 1.0}, {"--mac --bad scale75", 72.0 / 75}};
+  for (const Case& c : cases) {
+    const size_t sent = modules.host().messages().sent().size();
+    ASSERT_EQ(Open(Fixture("setup.LMS", c.options)).status, 0) << c.options;
+    lm::DocumentSettings s{};
+    ASSERT_EQ(documents.GetDocumentSettings(&s), 0);
+    // The ruler step is the current page setup's base unit; the grid
+    // values follow from it and the grid factor.
+    EXPECT_EQ(s.rulerUnitLength, 72 << 16) << c.options;
+    EXPECT_EQ(s.gridFactor, 0.25) << c.options;
+    EXPECT_EQ(s.gridSpacing, 18.0) << c.options;
+    EXPECT_EQ(s.gridSnap, 18.0) << c.options;
+    EXPECT_EQ(s.gridSetting, 2) << c.options;
+    EXPECT_EQ(s.setting23, 5) << c.options;
+    EXPECT_EQ(s.setting24, 6) << c.options;
+    EXPECT_EQ(s.setting25, 1) << c.options;
+    EXPECT_EQ(s.setting30, 7) << c.options;
+    EXPECT_EQ(s.gridFlags, 3) << c.options;
+    EXPECT_EQ(s.angleMode, 1) << c.options;
+    EXPECT_EQ(s.setting2038, 3) << c.options;
+    EXPECT_STREQ(s.unitName, "Inches") << c.options;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.unitText + 1), s.unitText[0]), "in") << c.options;
+    EXPECT_EQ(s.pageSetupIndex, 1) << c.options;
+    EXPECT_EQ(s.currentPageSetup.rect[2], 793) << c.options;
+    EXPECT_EQ(s.pageSetups[5].rect[2], 797) << c.options;
+    EXPECT_EQ(s.pageSetups[5].values[0], 5 << 16) << c.options;
+    // The guide list went to the pages and is empty again.
+    for (lm::Fixed guide : s.guides) EXPECT_EQ(guide, 0) << c.options;
+    int32_t broadcasts = 0;
+    const auto& messages = modules.host().messages().sent();
+    for (size_t i = sent; i < messages.size(); ++i) broadcasts += messages[i].code == lm::TM_NOTIFY_DOCUMENT_SETUP;
+    EXPECT_EQ(broadcasts, 1) << c.options;
+
+    // The third guide across is 0, so two guides across and one down.
+    const lm::PageRef page = pages().GetCurrentPage();
+    int32_t present = 0;
+    ASSERT_EQ(guides.HasPageGuides(page, &present, 1), 0);
+    ASSERT_EQ(present, 1) << c.options;
+    const lm::LayerRef guideLayer = pages().GetLayerByIndex(page, pages().GetLayerCount(page));
+    ASSERT_EQ(pages().IsLayerSpecial(guideLayer), 1) << c.options;
+    lm::host::Documents& docs = modules.host().documents();
+    const lm::host::PageGuides made = lm::host::GuidesOf(*docs.FindObject(pages().GetObjectByIndex(guideLayer, 2)));
+    ASSERT_EQ(made.list.size(), 3u) << c.options;
+    const struct {
+      int32_t orientation;
+      double position;
+    } expected[] = {{lm::kGuideVertical, 72}, {lm::kGuideVertical, 144}, {lm::kGuideHorizontal, 100}};
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(made.list[i].orientation, expected[i].orientation) << c.options;
+      EXPECT_NEAR(lm::FixedToDouble(made.list[i].position), expected[i].position * c.scale, 0.001) << c.options;
+    }
+    const lm::PageGrid grid = lm::host::GridOf(*docs.FindObject(pages().GetObjectByIndex(guideLayer, 1)));
+    EXPECT_EQ(grid.kind, 2) << c.options;
+    EXPECT_EQ(grid.spacingH, 36 << 16) << c.options;
+    EXPECT_EQ(grid.spacingV, 36 << 16) << c.options;
+    EXPECT_EQ(grid.divisionsH, 0.5) << c.options;
+    EXPECT_EQ(grid.active, 1) << c.options;
+    EXPECT_EQ(grid.shown, 1) << c.options;
+    EXPECT_EQ(grid.snap, 1) << c.options;
+    // The host heard what the document was converted from.
+    lm::DocumentRef current = lm::kNoRef;
+    documents.GetCurrentDocument(&current);
+    const auto& notes = modules.host().documents().FindDocument(current)->conversionNotes;
+    ASSERT_EQ(notes.size(), 2u) << c.options;
+    EXPECT_EQ(notes[0].format, 960730) << c.options;
+    EXPECT_EQ(notes[1].call, 2) << c.options;
+  }
+}
+
 TEST_F(LegacydocTest, RequestKind2AddsTheLayersToTheCurrentDocument) {
   Start();
   const lm::DocumentRef current = procs().NewDocumentOfKind(lm::kDocumentIllustration);
@@ -365,6 +447,68 @@ TEST_F(LegacydocTest, ASavedDocumentReadsBackAsWindowsVersion105) {
   // And opened again it is the same document.
   ASSERT_EQ(Open(saved).status, 0);
   EXPECT_EQ(Table(), kFixtureTable);
+}
+
+TEST_F(LegacydocTest, ASaveKeepsDashesFontsAndPageSetups) {
+  Start();
+  ASSERT_EQ(Open(Fixture("shapes.LMS")).status, 0);
+  // The oval takes the rounded rectangle's dash, the line one of its own.
+  const lm::PageRef page = pages().GetCurrentPage();
+  const lm::LayerRef shapes = pages().GetLayerByIndex(page, 1);
+  const lm::DashRecord same{lm::kFixedOne, 2, {6 << 16, 3 << 16}}, other{lm::kFixedOne, 2, {5 << 16, 2 << 16}};
+  ASSERT_EQ(procs().SetObjectDash(pages().GetObjectByIndex(shapes, 2), &same), 0);
+  ASSERT_EQ(procs().SetObjectDash(pages().GetObjectByIndex(shapes, 4), &other), 0);
+  const fs::path saved = folder / "saved.LMS";
+  ASSERT_EQ(files().ExportFile(saved.string(), SaveType()).status, 0);
+  DocumentReader reader;
+  ASSERT_TRUE(ReadBack(saved, reader));
+  // Equal dashes share one record of the table.
+  ASSERT_EQ(reader.Clusters().GetSize(1), 60);
+  const auto* stored = static_cast<const uint8_t*>(reader.Clusters().GetDataPtr(1));
+  EXPECT_EQ(lm::LoadLE16(stored), 2);
+  EXPECT_EQ(lm::LoadLE32(stored + 2), 6u << 16);
+  EXPECT_EQ(lm::LoadLE32(stored + 6), 3u << 16);
+  for (int32_t n : {4, 5}) {  // the oval and the rounded rectangle, after the three every file begins with
+    const uint8_t* record = reader.RecordAt(n);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(lm::LoadLE16(record + 30), 1) << n;
+    EXPECT_NE(lm::LoadLE16(record + 16) & 0x1000, 0) << n;
+  }
+  // A line keeps its dash in its data.
+  const uint8_t* line = reader.RecordAt(6);
+  ASSERT_NE(line, nullptr);
+  EXPECT_NE(lm::LoadLE16(line + 28) & 0x40, 0);
+  uint32_t bytes = 0;
+  const uint8_t* data = reader.DataOf(6, &bytes);
+  ASSERT_NE(data, nullptr);
+  ASSERT_GE(bytes, 56u);
+  EXPECT_EQ(lm::LoadLE16(data + 46), 2);
+  EXPECT_EQ(lm::LoadLE32(data + 52), 2u << 16);
+  // The font block lists the host's fonts, the first being font 1.
+  int16_t fonts = 0;
+  const uint8_t* list = procs().GetFontList(&fonts);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(reader.Clusters().GetSize(5), 132 * fonts);
+  const auto* font = static_cast<const uint8_t*>(reader.Clusters().GetDataPtr(5));
+  lm::FontListEntry first{};
+  std::memcpy(&first, list + lm::kFontListHeaderSize, sizeof first);
+  EXPECT_EQ(lm::LoadLE16(font), uint16_t(first.fontNumber));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(font + 5), font[4]), first.name);
+  // The page setups and the ruler step go back where the file keeps them.
+  const uint8_t* record = reader.Record();
+  EXPECT_EQ(lm::LoadLE32(record + 4), 72u << 16);
+  EXPECT_EQ(lm::LoadLE16(record + 1126 + 4), 793);
+  EXPECT_EQ(lm::LoadLE16(record + 1360), 1);
+  EXPECT_EQ(lm::LoadLE16(record + 1362 + 5 * 44 + 4), 797);
+  // And the dashes come back on the objects.
+  ASSERT_EQ(Open(saved).status, 0);
+  const lm::LayerRef again = pages().GetLayerByIndex(pages().GetCurrentPage(), 1);
+  for (const auto& [index, length] : {std::pair{2, 3}, std::pair{3, 3}, std::pair{4, 2}}) {
+    lm::DashRecord back{};
+    ASSERT_EQ(procs().GetObjectDash(pages().GetObjectByIndex(again, index), &back), 0);
+    EXPECT_EQ(back.count, 2) << index;
+    EXPECT_EQ(back.lengths[1], length << 16) << index;
+  }
 }
 
 TEST_F(LegacydocTest, TheSaveReportsProgressByItsObjectCount) {

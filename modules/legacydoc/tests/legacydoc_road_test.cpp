@@ -1,5 +1,6 @@
 // The command line's road: every fixture (both byte orders, plain and
-// compressed) converts to the same host document, whose page renders as a
+// compressed) converts to the same host document, with its guides, grid
+// and page setups, whose page renders as a
 // cairo drawing of the same shapes does; a host document saved as a
 // version 3 file and converted back keeps its object table; files the
 // module refuses give one line, exit 1 and no output.
@@ -82,6 +83,20 @@ TEST_F(LegacydocRoad, EveryFixtureConvertsToTheDocumentItDescribes) {
     EXPECT_EQ(Table(doc), kTable) << c.options;
     EXPECT_EQ(Json(doc, "d['document']['extent']"), std::string(c.extent) + "\n") << c.options;
     EXPECT_EQ(Json(doc, "[s['scale'] for s in d['document']['drawingScales']]"), std::string(c.scales) + "\n")
+        << c.options;
+    // The page's guides and grid, and the document's rulers and page setups.
+    const std::string store = "[o for l in d['pages'][0]['layers'] if l.get('special') for o in l['objects']]";
+    EXPECT_EQ(Json(doc, "[o['guides']['list'] for o in " + store + " if 'guides' in o]"),
+              "[[[2, 72.0], [2, 144.0], [1, 100.0]]]\n")
+        << c.options;
+    EXPECT_EQ(Json(doc, "[(o['grid']['spacing'], o['grid']['divisions'], o['grid']['shown']) for o in " + store +
+                            " if 'grid' in o]"),
+              "[([36.0, 36.0], [0.5, 0.5], True)]\n")
+        << c.options;
+    EXPECT_EQ(Json(doc,
+                   "(d['settings']['unitName'], d['settings']['rulerUnitLength'], "
+                   "d['settings']['currentPageSetup']['rect'], d['settings']['pageSetupIndex'])"),
+              "('Inches', 72.0, [0, 0, 793, 612], 1)\n")
         << c.options;
     const std::string rendered = Lumaro("render " + doc + " " + Path("page.png"), &status);
     ASSERT_EQ(status, 0) << rendered;

@@ -207,13 +207,24 @@ inline constexpr UINT MF_CHECKED = 0x0008;
 inline constexpr UINT MF_POPUP = 0x0010;
 inline constexpr UINT MF_SEPARATOR = 0x0800;
 inline constexpr UINT TPM_RETURNCMD = 0x0100;
+inline constexpr UINT TPM_RIGHTBUTTON = 0x0002;
 HMENU CreatePopupMenu();
 BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
 BOOL DestroyMenu(HMENU menu);
 int GetMenuItemCount(HMENU menu);
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const void* params);
 // The script's side: the next TrackPopupMenuEx chooses `commandId` (0 dismisses).
+// With a popupMenu hook (SystemHooks) the hook answers instead.
 void QueuePopupMenuChoice(UINT commandId);
+// Checks `check` and unchecks the other commands from `first` to `last`
+// (MF_BYCOMMAND); the default item (MF_BYCOMMAND or by position) shows bold.
+inline constexpr UINT MF_BYCOMMAND = 0x0000;
+inline constexpr UINT MF_BYPOSITION = 0x0400;
+inline constexpr UINT MF_DEFAULT = 0x1000;
+BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
+BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition);
+// The flags (MF_CHECKED, MF_DEFAULT ...) of the last menu's items, for tests.
+UINT LastPopupMenuItemFlags(int index);
 // The item texts of the last menu shown, for tests.
 int LastPopupMenuItemCount();
 const char* LastPopupMenuItemText(int index);

@@ -3,8 +3,10 @@
 // live and where alerts and recorded calls go.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/system_types.h"
 
@@ -29,6 +31,13 @@ struct MessageBoxCall {
   UINT type;
 };
 
+// One item of a pop-up menu as TrackPopupMenuEx shows it.
+struct PopupMenuItem {
+  UINT flags;  // MF_ bits
+  uintptr_t id;
+  std::string text;
+};
+
 struct SystemHooks {
   // Answers a message box; absent, the box's default button answers.
   std::function<int(const MessageBoxCall&)> messageBox;
@@ -36,6 +45,9 @@ struct SystemHooks {
   std::function<void(const RecordedCall&)> record;
   // Delivers a notification to a window (the multimedia MM_MCINOTIFY).
   std::function<void(HWND window, UINT message, uintptr_t wParam, intptr_t lParam)> postMessage;
+  // Chooses in a pop-up menu: the command id of an item, 0 to dismiss it.
+  // Absent, the choices queued with QueuePopupMenuChoice answer.
+  std::function<uintptr_t(const std::vector<PopupMenuItem>& items)> popupMenu;
 };
 // Installed once at start-up (and by tests between cases), not while other
 // threads call into the platform.

@@ -370,6 +370,10 @@ struct HostContext {
   // Nonzero asks modules that paint facets of their own to draw them as
   // outlines; the host's own drawing leaves it 0.
   int16_t facetFramingRequest = 0;
+  // +12 and +20: the words a module hands to the two calls of the
+  // "QZX LMDocInternals Suite" after converting a document; 0 here.
+  int32_t conversionWordA = 0;
+  int32_t conversionWordB = 0;
 };
 
 }  // namespace lm

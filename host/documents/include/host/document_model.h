@@ -240,6 +240,16 @@ struct Document {
   OnionSkinRange onionSkin{};
   // The origin of the rulers, in points from the top left corner.
   FixedPoint zeroPoint{};
+  // Its rulers, grid, guides and page setups (GetDocumentSettings).
+  DocumentSettings settings{};
+  // What modules that converted it told the host ("QZX LMDocInternals
+  // Suite"): each call's member (1 or 2), format and word, in order.
+  struct ConversionNote {
+    int32_t call;
+    int32_t format;
+    int32_t word;
+  };
+  std::vector<ConversionNote> conversionNotes;
 };
 
 }  // namespace lm::host

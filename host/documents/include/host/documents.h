@@ -28,6 +28,7 @@
 #include "host/document_model.h"
 #include "sdk/host_procs.h"
 #include "sdk/host_services.h"
+#include "sdk/services/guide_service.h"
 
 namespace lm {
 // A list of object references (items from 1), made by the selection and
@@ -276,6 +277,24 @@ class Documents {
 // owned by the host rather than by a module.
 bool IsGuideStoreObject(const DrawingObject& object);
 bool IsGuideStoreOwner(uint32_t owner);
+// The grid a grid object keeps (the default grid for an empty record), and
+// whether a grid is one GuideService takes.
+PageGrid GridOf(const DrawingObject& object);
+void SetGrid(DrawingObject& object, const PageGrid& grid);
+bool IsValidGrid(const PageGrid& grid);
+// The guides a guides object keeps: its two switches and the guides in the
+// order they were added (GuideService::AddGuide).
+struct PageGuide {
+  int32_t orientation;  // kGuideHorizontal or kGuideVertical
+  Fixed position;
+};
+struct PageGuides {
+  int32_t flagA = 0;
+  int32_t flagB = 0;
+  std::vector<PageGuide> list;
+};
+PageGuides GuidesOf(const DrawingObject& object);
+void SetGuides(DrawingObject& object, const PageGuides& guides);
 
 // The undo state of SaveUndoState: the objects as they are now, swapped
 // with the live ones on undo and redo.
@@ -283,6 +302,9 @@ std::unique_ptr<UndoState> MakeObjectUndoState(Host& host, const std::vector<Obj
 
 // Fill the host's tables (one per file).
 void InstallDocumentProcs(HostProcs& procs);
+// ApplyPageSetup, UpdateDocumentDisplay, the file's "settings" section and
+// the "QZX LMDocInternals Suite"; after the services are in.
+void InstallDocumentSettings(Host& host);
 // The "QZX LM Document Properties Suite" over the current document's properties.
 void PublishDocumentPropertiesSuite(Host& host);
 // The "QZX LM Link Table Suite" (document_link_tables.cpp).

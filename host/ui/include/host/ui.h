@@ -22,6 +22,7 @@
 #include "host/ui_pointer.h"
 #include "host/ui_script.h"
 #include "host/ui_status.h"
+#include "sdk/procs/documents_types.h"
 
 namespace lm::host {
 
@@ -157,6 +158,14 @@ class Ui {
   // Pop-up menus: the user chooses the item the script's next
   // ChoosePopupItem names, when it is enabled; else the menu is dismissed.
   MenuNode* PopUp(MenuNode* menu, Point16 at);
+  // The user chooses an entry of the ink palette (an ink of the current
+  // document): it becomes the current fill or pen of the palette's target,
+  // and the open palettes hear TM_DIALOG_INK_CHOICE with it.
+  void ChooseInkPaletteEntry(InkRef entry);
+  // The text of the item the user chooses in the pop-up shown now: the
+  // script's next ChoosePopupItem, taken; empty when none is next.
+  std::string TakePopupChoice();
+  void NotePopup(ShownPopup shown) { shownPopups_.push_back(std::move(shown)); }
   const std::vector<ShownPopup>& shownPopups() const { return shownPopups_; }
 
   // Panels, palette panels and their grids.
@@ -207,6 +216,18 @@ class Ui {
   // The colour pickers modules registered, by slot; a later one of a slot
   // takes its place.
   std::map<int32_t, ColorPickerRegistration>& colorPickers() { return colorPickers_; }
+  // Where the keyboard's typing goes (SetTextEntryFocus): 1 the document's
+  // text, 0 the focused window; -1 until a module said.
+  int32_t textEntryFocus() const { return textEntryFocus_; }
+  void SetTextEntryFocus(int32_t toDocument) { textEntryFocus_ = toDocument != 0 ? 1 : 0; }
+  // The tools' own windows that are open (NotifyToolWindowOpened), oldest first.
+  struct ToolWindow {
+    uint32_t owner;
+    int32_t window;
+    int32_t kind;
+    bool operator==(const ToolWindow&) const = default;
+  };
+  std::vector<ToolWindow>& toolWindows() { return toolWindows_; }
   // Depth of the modules' tool-change brackets (BeginToolChange).
   int32_t& toolChangeDepth() { return toolChangeDepth_; }
   bool InstallHook(ToolEventHook hook);
@@ -265,6 +286,7 @@ class Ui {
   // clock (whose idle event goes to `window` when one is given).
   bool AnywhereAction(const UserAction& action, DialogWindow* window);
   void RowAction(DialogWindow& window, DialogItem& item, const UserAction& action);
+  void DropDownAction(DialogWindow& window, DialogItem& item, const UserAction& action);
   void Snapshot(const DialogWindow& window, std::vector<ItemSnapshot>& into) const;
   // The command line's answers for this dialog's items, as the user would give them.
   void GiveCommandLineAnswers(DialogWindow& window);
@@ -291,6 +313,8 @@ class Ui {
   PaletteTool* currentTool_ = nullptr;
   std::vector<ToolGroup> toolGroups_;
   std::map<int32_t, ColorPickerRegistration> colorPickers_;
+  int32_t textEntryFocus_ = -1;
+  std::vector<ToolWindow> toolWindows_;
   int32_t toolChangeDepth_ = 0;
   std::vector<ToolEventHook> hooks_;
   PaletteToolProc defaultTool_ = nullptr;

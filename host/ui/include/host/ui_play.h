@@ -17,12 +17,16 @@
 //                                                       view, the whole press handed to the tool at
 //                                                       its release)
 //   {"clock": MS}                                       the host's clock moves on
+//   {"ink": N}                                          entry N (from 1) of the ink palette, the
+//                                                       document's inks in the order made, is chosen
 //   {"filter": [MODULE, ID], "descriptor": {KEY: N}}    the filter of PiPL id ID of the module (its name
 //                                                       or tool code) on the selected paint object (or
 //                                                       the first one), its dialog shown; KEY a
 //                                                       four-character or numeric scripting key
 //   {"dialog": [ITEM, VALUE]}                           an answer for the dialog the action
 //                                                       before it opens (no VALUE: presses ITEM)
+//   {"dialog": [TOOLBAR, {"arrow": B, "choose": "X"}]}  the arrow of the toolbar's drop-down button B,
+//                                                       then X chosen in the menu it shows
 #pragma once
 
 #include <cstddef>

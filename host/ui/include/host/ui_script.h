@@ -43,6 +43,11 @@ struct UserAction {
     kPointerMove,
     kPointerUp,
     kRunFilter,  // text = the module's name or tool code, item = the filter's PiPL id, descriptor
+    kChooseInk,  // value = an entry of the current document's ink palette (from 1)
+    // In a dialog: item = a toolbar, value = one of its drop-down buttons,
+    // pressed on its arrow; text (when given): the item then chosen in the
+    // menu the button shows.
+    kDropDown,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;
@@ -90,6 +95,8 @@ class UserScript {
   explicit UserScript(Ui& ui) : ui_(ui) {}
 
   UserScript& PressItem(int32_t item) { return Add(UserAction(UserAction::Kind::kPressItem, item)); }
+  // Presses the arrow of the toolbar's button `button`, then chooses `choose` in its menu.
+  UserScript& DropDown(int32_t toolbar, int32_t button, std::string choose = "");
   UserScript& TypeText(int32_t item, std::string text);
   UserScript& SetValue(int32_t item, double value);
   UserScript& ChooseMenu(int32_t menu, std::string text);

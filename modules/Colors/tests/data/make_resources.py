@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Builds the colour manager's resources: synthetic colour libraries and
-the images of its model toolbar.
+"""Builds the colour manager's resources: synthetic colour libraries, the
+images of its model toolbar, its unprintable-colour warning and its convert
+toggle.
 
   make_resources.py --include OUT.inc   C++ byte arrays compiled into the module
   make_resources.py --bin DIR           one LIB<id>.bin per library
@@ -207,9 +208,36 @@ def dib_8(rows):
     return head + body
 
 
+def icon_pixels(painted):
+    """A 12 x 12 picture on the button face: `painted(x, y)` gives a pixel's colour or None."""
+    return [[painted(x, y) or FACE for x in range(12)] for y in range(12)]
+
+
+def warning(x, y):
+    # A yellow triangle, point up, with a dark mark in it.
+    if y < 1 or y > 10 or abs(x - 5.5) > (y - 1) * 0.55 + 0.5:
+        return None
+    if 5 <= x <= 6 and (3 <= y <= 7 or y == 9):
+        return (0, 0, 0)
+    return (255, 204, 0)
+
+
+def convert(on):
+    # Two arrows crossing: dark when converting, grey when not.
+    colour = (0, 0, 128) if on else (128, 128, 128)
+
+    def painted(x, y):
+        return colour if abs(x - y) <= 0 or abs((11 - x) - y) <= 0 or (y in (1, 10) and 1 <= x <= 10 and x % 9 < 3) else None
+    return painted
+
+
 def bitmaps():
-    # 1517 for displays of 16 bits or more, 1518 for fewer (and the hot images).
-    return {1517: dib_24(toolbar_pixels(False)), 1518: dib_8(toolbar_pixels(True))}
+    # 1517 for displays of 16 bits or more, 1518 for fewer (and the hot
+    # images); 1108 the unprintable colour's warning; 1515 and 1516 the
+    # convert toggle on and off.
+    return {1517: dib_24(toolbar_pixels(False)), 1518: dib_8(toolbar_pixels(True)),
+            1108: dib_24(icon_pixels(warning)), 1515: dib_24(icon_pixels(convert(True))),
+            1516: dib_24(icon_pixels(convert(False)))}
 
 
 def write_array(lines, name, data):
@@ -224,7 +252,7 @@ def write_include(path, libs):
     for library, data in sorted(libs.items()):
         write_array(lines, "kColorLibrary%d" % library, data)
     for bitmap, data in sorted(bitmaps().items()):
-        write_array(lines, "kToolbarBitmap%d" % bitmap, data)
+        write_array(lines, "kBitmap%d" % bitmap, data)
     tmp = path + ".tmp"
     with open(tmp, "w") as f:
         f.writelines(lines)

@@ -9,7 +9,7 @@ The document: layer 1 "Shapes" holds a rectangle (a colour pair with a
 named library colour), an oval (a mixed pattern), a dashed rounded rectangle
 and a line; layer 2 "Details" holds a closed triangle, an arc and a group of
 a rectangle and an oval. It carries patterns, a dash, two drawing scales and
-the page size. --bad damages it: 'cycle' (a group that lists itself),
+the page size, rulers, a grid, guides and six page setups. --bad damages it: 'cycle' (a group that lists itself),
 'member' (a member number beyond the table), 'pattern' (a pattern number
 beyond the stored ones), 'ratio' (a Macintosh scale of ratio 0), 'truncate'
 (the file cut short), 'paint' (the rectangle carries paint data, which this
@@ -18,6 +18,7 @@ line a dimension line and 'scale75' (Macintosh) stores the drawing in 1/75
 inch, 'landscape' turns the page to 700 x 500. --slides adds slide settings (layer 1 the master, 7 seconds a slide). --draw paints the same shapes with cairo, as the
 page should look once imported (612 x 792 points at 72 dpi).
 """
+import math
 import struct
 import sys
 
@@ -73,6 +74,19 @@ class Doc:
 
     def p(self, fmt, *values):
         return struct.pack(self.e + fmt, *values)
+
+    def extended(self, value):
+        """An 80-bit extended real, reversed in a Macintosh file."""
+        out = bytes(10)
+        if value:
+            m, e = math.frexp(abs(value))  # 0.5 <= m < 1
+            out = struct.pack('<QH', int(m * 2 ** 64), (e - 1 + 16383) | (0x8000 if value < 0 else 0))
+        return out if self.windows else out[::-1]
+
+    def page_setup(self, i):
+        """Page setup i: a rectangle, four 16.16 values (the second the 72-point base unit) and the unit text."""
+        return (self.p('4h', 0, 0, 792 + i, 612) + self.p('4i', i << 16, 72 << 16, 0, 0) + bytes([2]) + b'in' +
+                bytes(17))
 
     def bounds(self, top, left, bottom, right):
         if self.windows:
@@ -206,6 +220,25 @@ def build(windows, compressed, bad, slides_wanted=False):
         record[at:at + 4] = d.p('I', v)
 
     put32(0, segment_count)
+    # Rulers and grid: a 72-point unit, a grid factor of 1/4, the grid on,
+    # shown and snapped to; guides at 72 and 144 across (the third slot 0
+    # ends the list) and at 100 down; the second of six page setups.
+    record[8:18] = d.extended(9.0)
+    record[86:96] = d.extended(0.25)
+    record[118:128] = d.extended(1.0)
+    record[22:25] = bytes([2, 5, 6])
+    put16(30, 7)
+    setups = [d.page_setup(i) for i in range(6)]
+    record[1126:1170] = setups[1]
+    put16(1358, 3)
+    put16(1360, 1)
+    record[1362:1362 + 264] = b''.join(setups)
+    record[1626:1633] = bytes([6]) + b'Inches'
+    for at, guides in ((1766, (72, 144, 0, 300)), (1894, (100,))):
+        for i, g in enumerate(guides):
+            put32(at + 4 * i, g << 16)
+    put16(2038, 3)
+    put16(2098, 1)
     put16(112, pattern_count)
     put16(144, -1)
     page_w, page_h = (PAGE_H, PAGE_W) if bad == 'landscape' else (PAGE_W, PAGE_H)

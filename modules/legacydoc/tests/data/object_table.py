@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Prints the object table of a host document file, one line per layer and
-per object (indented by group depth): kind, frame rounded to points and,
+per object (indented by group depth), the guide layers left out: kind, frame rounded to points and,
 unless --geometry is given, the fill and pen (a solid colour's model and
 components, another ink's type, or '-').
 usage: object_table.py DOC.json [--geometry]"""
@@ -22,6 +22,8 @@ def main(path, geometry):
     doc = json.load(open(path))
     for page in doc['pages']:
         for layer in page['layers']:
+            if layer.get('special'):
+                continue  # the page's guide layer is the host's
             print('layer', layer['name'], 'visible' if layer['visible'] else 'hidden')
 
             def walk(o, depth):

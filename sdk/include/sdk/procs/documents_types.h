@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "sdk/document_settings.h"
 #include "sdk/fourcc.h"
 #include "sdk/geometry.h"
 #include "sdk/host_types.h"

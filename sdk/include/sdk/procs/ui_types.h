@@ -408,4 +408,17 @@ inline constexpr int32_t kCursorOperation = 6660;
 // What the busy cursor shows.
 inline constexpr int32_t kCursorBusy = 4;
 
+// A toolbar item's drop-down button was pressed on its arrow (item = the
+// toolbar item): the button's command id and its rectangle in the dialog.
+// The module shows the button's menu (a pop-up menu of the platform, which
+// the user's script answers like the host's own).
+inline constexpr uint32_t TM_DIALOG_TOOLBAR_DROPDOWN = 0x0A00005D;
+struct ToolbarDropDownRecord {
+  int32_t button;
+  Rect16 rect;
+};
+// The user chose an entry of the ink palette; every open palette hears it
+// (item 0, `extra` the InkRef of the entry, as GetPaletteInk* read it).
+inline constexpr uint32_t TM_DIALOG_INK_CHOICE = 0x0A00047B;
+
 }  // namespace lm

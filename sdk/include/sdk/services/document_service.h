@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "sdk/document_settings.h"
 #include "sdk/procs/documents_types.h"
 
 namespace lm {
@@ -55,6 +56,11 @@ struct DocumentService {
   // from the top left corner of its area. 0, -1 without a document.
   int32_t (*GetZeroPoint)(FixedPoint* point);
   int32_t (*SetZeroPoint)(const FixedPoint* point);
+  // The current document's rulers, grid, guides and page setups (kept in
+  // its document file). 0; -1 without a document, and Set refuses reals
+  // that are not finite and a page setup index outside 0..5.
+  int32_t (*GetDocumentSettings)(DocumentSettings* settings);
+  int32_t (*SetDocumentSettings)(const DocumentSettings* settings);
 };
 
 }  // namespace lm

@@ -5,7 +5,7 @@
 // lives in three host objects of plug-in kind on that layer, owned by the
 // host itself: the grid object and the guides object (its first two
 // objects, the guide objects) and the sections object. The operations on
-// grids, guides, sections and columns follow with the modules that edit them.
+// sections and columns follow with the modules that edit them.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,57 @@ struct GuideService {
   int32_t (*IsGuideObject)(ObjectRef object, int32_t* result);
   // `*result` 1 for the sections object of a page, else 0.
   int32_t (*IsSectionObject)(ObjectRef object, int32_t* result);
+
+  // --- a page's ruler guides and grid. Each call answers 0 when done and
+  // -1 for a page that is not one, a page without the guides or grid it
+  // asks about, or a value out of range. `which` (1 or 2, as callers give
+  // it) asks about the page itself.
+  // `*present` 1 when the page has its guides object, else 0.
+  int32_t (*HasPageGuides)(PageRef page, int32_t* present, int32_t which);
+  // Makes the page's guides object (and its guide layer when it has none),
+  // with no guides; -1 when it has one. `flags` is 0. `*object` the object.
+  int32_t (*CreatePageGuides)(PageRef page, int32_t flags, ObjectRef* object);
+  // Adds a guide: orientation 1 a horizontal guide at a position down the
+  // page, 2 a vertical one at a position across it. `*index` its number
+  // among the page's guides, from 1 (at most kMaxPageGuides).
+  int32_t (*AddGuide)(PageRef page, int32_t orientation, Fixed position, int32_t* index);
+  // The two switches of the page's guides (PageGuides::flagA and flagB).
+  int32_t (*SetGuidesFlagA)(PageRef page, int32_t value);
+  int32_t (*SetGuidesFlagB)(PageRef page, int32_t value);
+  // `*present` 1 when the page has its grid object, else 0.
+  int32_t (*HasPageGrid)(PageRef page, int32_t* present, int32_t which);
+  // Makes the page's grid object (and its guide layer when it has none)
+  // with the default grid; -1 when it has one. The two words are 0.
+  int32_t (*CreatePageGrid)(PageRef page, int32_t word1, int32_t word2, ObjectRef* object);
+  // The grid's settings, one by one (PageGrid).
+  int32_t (*SetGridKind)(PageRef page, int32_t kind);
+  int32_t (*SetGridSpacingH)(PageRef page, Fixed spacing);
+  int32_t (*SetGridSpacingV)(PageRef page, Fixed spacing);
+  int32_t (*SetGridDivisionsH)(PageRef page, double divisions);
+  int32_t (*SetGridDivisionsV)(PageRef page, double divisions);
+  int32_t (*SetGridActive)(PageRef page, int32_t on);
+  int32_t (*SetGridShown)(PageRef page, int32_t on);
+  int32_t (*SetGridSnap)(PageRef page, int32_t on);
 };
+
+// The grid a page's grid object keeps: its kind, the points between its
+// lines across (H) and down (V), the snap step as a share of the line
+// spacing, and whether it is active, shown and snapped to. Spacings and
+// divisions are above 0.
+struct PageGrid {
+  int32_t kind;
+  Fixed spacingH;
+  Fixed spacingV;
+  double divisionsH;
+  double divisionsV;
+  int32_t active;
+  int32_t shown;
+  int32_t snap;
+};
+inline constexpr PageGrid kDefaultPageGrid{0, 36 << 16, 36 << 16, 1.0, 1.0, 0, 0, 0};
+
+inline constexpr int32_t kGuideHorizontal = 1;
+inline constexpr int32_t kGuideVertical = 2;
+inline constexpr int32_t kMaxPageGuides = 1024;
 
 }  // namespace lm

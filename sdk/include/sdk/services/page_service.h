@@ -193,6 +193,12 @@ struct PageService {
   // Puts `count` unplaced objects at the position in one undoable step, the
   // first at the index and each next above it; 0 when all were placed.
   int32_t (*InsertObjectsAt)(const ObjectPosition* position, const ObjectRef* objects, int32_t count);
+  // A page linked to its master shows the master's layer: an instance of
+  // `masterLayer` (a layer of a master page) goes onto the page at
+  // `position` (from 1; past the end: on top), not as an undoable step.
+  // 0 when the page shows it; -1 for a master page, a layer of no master
+  // page, or a page that holds the layer already.
+  int16_t (*AttachLinkedLayer)(PageRef page, int32_t position, LayerRef masterLayer);
 };
 
 }  // namespace lm

@@ -1,0 +1,84 @@
+// "grid": {"kind", "spacing": [H, V], "divisions": [H, V], "active", "shown",
+// "snap"} and "guides": {"flags": [A, B], "list": [[ORIENTATION, POSITION] ...]}.
+#include "document_file_guides.h"
+
+#include "document_file_values.h"
+#include "sdk/services/guide_service.h"
+
+namespace lm::host::docfile {
+
+bool GuideStoreJson(const DrawingObject& object, json& out) {
+  // One made without its data (as a file may give it) is written as it came.
+  if (object.kind() != kObjectPlugin || object.record.empty()) return false;
+  if (object.owner == kGridObjectOwner) {
+    const PageGrid grid = GridOf(object);
+    out["grid"] = json{{"kind", grid.kind},
+                       {"spacing", json::array({FixedJson(grid.spacingH), FixedJson(grid.spacingV)})},
+                       {"divisions", json::array({grid.divisionsH, grid.divisionsV})},
+                       {"active", grid.active != 0},
+                       {"shown", grid.shown != 0},
+                       {"snap", grid.snap != 0}};
+    return true;
+  }
+  if (object.owner == kGuidesObjectOwner) {
+    const PageGuides guides = GuidesOf(object);
+    json list = json::array();
+    for (const PageGuide& guide : guides.list)
+      list.push_back(json::array({guide.orientation, FixedJson(guide.position)}));
+    out["guides"] = json{{"flags", json::array({guides.flagA, guides.flagB})}, {"list", std::move(list)}};
+    return true;
+  }
+  return false;
+}
+
+bool ReadGuideStore(const json& value, const std::string& path, uint32_t owner, std::vector<std::byte>& record) {
+  const json* gridValue = Optional(value, "grid");
+  const json* guidesValue = Optional(value, "guides");
+  if (gridValue == nullptr && guidesValue == nullptr) return false;
+  if (Optional(value, "record") != nullptr)
+    Fail(path + "/record", "the guide store keeps its data readable, not also as a record");
+  DrawingObject object;
+  object.header.kind = kObjectPlugin;
+  object.owner = owner;
+  if (gridValue != nullptr) {
+    const std::string at = path + "/grid";
+    if (owner != kGridObjectOwner) Fail(at, "only the grid object has a grid");
+    Object(*gridValue, at, {"kind", "spacing", "divisions", "active", "shown", "snap"});
+    PageGrid grid = kDefaultPageGrid;
+    grid.kind = Int32(Required(*gridValue, at, "kind"), at + "/kind");
+    const json& spacing = Array(Required(*gridValue, at, "spacing"), at + "/spacing", 2);
+    grid.spacingH = FixedValue(spacing[0], at + "/spacing/0");
+    grid.spacingV = FixedValue(spacing[1], at + "/spacing/1");
+    const json& divisions = Array(Required(*gridValue, at, "divisions"), at + "/divisions", 2);
+    grid.divisionsH = Real(divisions[0], at + "/divisions/0");
+    grid.divisionsV = Real(divisions[1], at + "/divisions/1");
+    grid.active = Bool(Required(*gridValue, at, "active"), at + "/active");
+    grid.shown = Bool(Required(*gridValue, at, "shown"), at + "/shown");
+    grid.snap = Bool(Required(*gridValue, at, "snap"), at + "/snap");
+    if (!IsValidGrid(grid)) Fail(at, "spacings must be above 0 and divisions above 0, at most 1000000");
+    SetGrid(object, grid);
+  }
+  if (guidesValue != nullptr) {
+    const std::string at = path + "/guides";
+    if (owner != kGuidesObjectOwner) Fail(at, "only the guides object has guides");
+    Object(*guidesValue, at, {"flags", "list"});
+    PageGuides guides;
+    const json& flags = Array(Required(*guidesValue, at, "flags"), at + "/flags", 2);
+    guides.flagA = Int32(flags[0], at + "/flags/0");
+    guides.flagB = Int32(flags[1], at + "/flags/1");
+    const json& list = Array(Required(*guidesValue, at, "list"), at + "/list");
+    if (list.size() > size_t(kMaxPageGuides))
+      Fail(at + "/list", "more than " + std::to_string(kMaxPageGuides) + " guides");
+    for (size_t i = 0; i < list.size(); ++i) {
+      const std::string item = at + "/list/" + std::to_string(i);
+      const json& guide = Array(list[i], item, 2);
+      const int32_t orientation = int32_t(Integer(guide[0], item + "/0", kGuideHorizontal, kGuideVertical));
+      guides.list.push_back({orientation, FixedValue(guide[1], item + "/1")});
+    }
+    SetGuides(object, guides);
+  }
+  record = std::move(object.record);
+  return true;
+}
+
+}  // namespace lm::host::docfile
