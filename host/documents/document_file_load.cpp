@@ -65,6 +65,7 @@ struct ObjectPlan {
   std::optional<bool> bigEndian;  // the byte order of its owner's data, when the object says
   const json* content = nullptr;
   std::optional<InkLayout> fillLayout, penLayout;
+  std::optional<DrawingObject::Attributes> attributes;
 };
 
 struct AttachmentPlan {
@@ -477,12 +478,12 @@ class Checker {
   }
 
   ObjectPlan ObjectValue(const json& value, const std::string& path) {
-    Object(
-        value, path,
-        {"kind",       "bounds",       "frame",        "flags",   "word32",      "word44", "fill",       "pen",
-         "stroke",     "points",       "cornerRadii",  "arc",     "fields",      "name",   "owner",      "transform",
-         "fillMatrix", "penMatrix",    "id",           "link",    "record",      "tagged", "members",    "plugin",
-         "content",    "linkedObject", "fillGeometry", "fillBox", "penGeometry", "penBox", "pluginSize", "byteOrder"});
+    Object(value, path,
+           {"kind",        "bounds",    "frame",      "flags",       "word32",       "word44",       "fill",
+            "pen",         "stroke",    "points",     "cornerRadii", "arc",          "fields",       "name",
+            "owner",       "transform", "fillMatrix", "penMatrix",   "id",           "link",         "record",
+            "tagged",      "members",   "plugin",     "content",     "linkedObject", "fillGeometry", "fillBox",
+            "penGeometry", "penBox",    "pluginSize", "byteOrder",   "attributes"});
     ObjectPlan plan;
     plan.path = path;
     const int32_t kind = Int32(Required(value, path, "kind"), path + "/kind");
@@ -524,6 +525,12 @@ class Checker {
     }
     if (const json* name = Optional(value, "name")) plan.name = TextValue(*name, path + "/name", kObjectNameSize - 1);
     if (const json* owner = Optional(value, "owner")) plan.owner = Code(*owner, path + "/owner");
+    if (const json* attributes = Optional(value, "attributes")) {
+      const std::string at = path + "/attributes";
+      Object(*attributes, at, {"level", "option"});
+      plan.attributes = DrawingObject::Attributes{Int32(Required(*attributes, at, "level"), at + "/level"),
+                                                  Int32(Required(*attributes, at, "option"), at + "/option")};
+    }
     if (const json* m = Optional(value, "transform")) plan.transform = MatrixValue(*m, path + "/transform");
     if (const json* m = Optional(value, "fillMatrix")) plan.fillMatrix = MatrixValue(*m, path + "/fillMatrix");
     if (const json* m = Optional(value, "penMatrix")) plan.penMatrix = MatrixValue(*m, path + "/penMatrix");
@@ -805,6 +812,7 @@ class Builder : public DocumentFileTables {
     object.penMatrix = plan.penMatrix;
     object.fillLayout = plan.fillLayout;
     object.penLayout = plan.penLayout;
+    object.attributes = plan.attributes;
     if (!IsGroupKind(plan.kind)) object.record = plan.record;
     object.tagged = plan.tagged;
     if (plan.id >= 0) objectsById_[plan.id] = ref;
@@ -976,7 +984,9 @@ DocumentRef LoadDocumentFile(Host& host, const std::filesystem::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) throw DocumentFileError("", "cannot read");
-  return LoadDocumentText(host, text.str());
+  const DocumentRef ref = LoadDocumentText(host, text.str());
+  host.documents().FindDocument(ref)->path = std::filesystem::absolute(path).lexically_normal().string();
+  return ref;
 }
 
 }  // namespace lm::host

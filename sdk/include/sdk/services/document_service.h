@@ -55,6 +55,11 @@ struct DocumentService {
   // from the top left corner of its area. 0, -1 without a document.
   int32_t (*GetZeroPoint)(FixedPoint* point);
   int32_t (*SetZeroPoint)(const FixedPoint* point);
+  // The path text of the file the current document was opened from, copied
+  // with its terminator: 0; -1 (an empty text) when the document has no
+  // file or there is no document; -37 (an empty text) when `size` cannot
+  // hold it.
+  int32_t (*GetDocumentPathText)(char* buffer, int32_t size);
 };
 
 }  // namespace lm
