@@ -356,6 +356,7 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
     case Kind::kScrollList:
     case Kind::kClickRow:
     case Kind::kOpenRow: RowAction(window, *item, action); return;
+    case Kind::kAskHelp: AskItemHelp(window, *item); return;
     default: return;
   }
 }
