@@ -66,6 +66,7 @@ struct ObjectPlan {
   std::optional<bool> bigEndian;  // the byte order of its owner's data, when the object says
   const json* content = nullptr;
   std::optional<InkLayout> fillLayout, penLayout;
+  std::optional<DrawingObject::Attributes> attributes;
 };
 
 struct AttachmentPlan {
@@ -484,7 +485,8 @@ class Checker {
             "pen",         "stroke",    "points",     "cornerRadii", "arc",          "fields",       "name",
             "owner",       "transform", "fillMatrix", "penMatrix",   "id",           "link",         "record",
             "tagged",      "members",   "plugin",     "content",     "linkedObject", "fillGeometry", "fillBox",
-            "penGeometry", "penBox",    "pluginSize", "byteOrder",   "grid",         "guides"});
+            "penGeometry", "penBox",    "pluginSize", "byteOrder",   "grid",         "guides",
+            "attributes"});
     ObjectPlan plan;
     plan.path = path;
     const int32_t kind = Int32(Required(value, path, "kind"), path + "/kind");
@@ -527,6 +529,12 @@ class Checker {
     }
     if (const json* name = Optional(value, "name")) plan.name = TextValue(*name, path + "/name", kObjectNameSize - 1);
     if (const json* owner = Optional(value, "owner")) plan.owner = Code(*owner, path + "/owner");
+    if (const json* attributes = Optional(value, "attributes")) {
+      const std::string at = path + "/attributes";
+      Object(*attributes, at, {"level", "option"});
+      plan.attributes = DrawingObject::Attributes{Int32(Required(*attributes, at, "level"), at + "/level"),
+                                                  Int32(Required(*attributes, at, "option"), at + "/option")};
+    }
     if (const json* m = Optional(value, "transform")) plan.transform = MatrixValue(*m, path + "/transform");
     if (const json* m = Optional(value, "fillMatrix")) plan.fillMatrix = MatrixValue(*m, path + "/fillMatrix");
     if (const json* m = Optional(value, "penMatrix")) plan.penMatrix = MatrixValue(*m, path + "/penMatrix");
@@ -814,6 +822,7 @@ class Builder : public DocumentFileTables {
     object.penMatrix = plan.penMatrix;
     object.fillLayout = plan.fillLayout;
     object.penLayout = plan.penLayout;
+    object.attributes = plan.attributes;
     if (!IsGroupKind(plan.kind)) object.record = plan.record;
     object.tagged = plan.tagged;
     if (plan.id >= 0) objectsById_[plan.id] = ref;
@@ -994,7 +1003,9 @@ DocumentRef LoadDocumentFile(Host& host, const std::filesystem::path& path) {
   char piece[65536];
   while (in.read(piece, sizeof piece) || in.gcount() > 0) text.append(piece, size_t(in.gcount()));
   if (in.bad()) throw DocumentFileError("", "cannot read");
-  return LoadDocumentText(host, text);
+  const DocumentRef ref = LoadDocumentText(host, text);
+  host.documents().FindDocument(ref)->path = std::filesystem::absolute(path).lexically_normal().string();
+  return ref;
 }
 
 }  // namespace lm::host

@@ -339,6 +339,8 @@ class Writer : public DocumentFileTables {
     if (!fields.empty()) out["fields"] = std::move(fields);
     if (!object.name.empty()) out["name"] = object.name;
     if (object.owner != 0) out["owner"] = CodeJson(object.owner);
+    if (object.attributes)
+      out["attributes"] = json{{"level", object.attributes->level}, {"option", object.attributes->option}};
     if (object.transform) out["transform"] = MatrixJson(*object.transform);
     if (object.fillMatrix) out["fillMatrix"] = MatrixJson(*object.fillMatrix);
     if (object.penMatrix) out["penMatrix"] = MatrixJson(*object.penMatrix);

@@ -10,6 +10,7 @@
 #include "document_ops.h"
 #include "host/document_file.h"
 #include "sdk/host_services.h"
+#include "sdk/procs/files_types.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/group_service.h"
 #include "sdk/services/object_service.h"
@@ -84,6 +85,15 @@ int32_t SetZeroPoint(const FixedPoint* point) {
   Document* document = Current();
   if (document == nullptr || point == nullptr) return kResultRefused;
   document->zeroPoint = *point;
+  return kResultOk;
+}
+int32_t GetDocumentPathText(char* buffer, int32_t size) {
+  if (buffer == nullptr || size <= 0) return kResultRefused;
+  buffer[0] = '\0';
+  const Document* document = Current();
+  if (document == nullptr || document->path.empty()) return kResultRefused;
+  if (document->path.size() >= size_t(size)) return kFileBadName;
+  std::memcpy(buffer, document->path.c_str(), document->path.size() + 1);
   return kResultOk;
 }
 int32_t GetFacingPages() {
@@ -572,6 +582,7 @@ DocumentService* DocumentServiceTable() {
       .SetZeroPoint = &SetZeroPoint,
       .GetDocumentSettings = &GetDocumentSettings,
       .SetDocumentSettings = &SetDocumentSettings,
+      .GetDocumentPathText = &GetDocumentPathText,
   };
   return &table;
 }

@@ -8,5 +8,7 @@ namespace lm::host {
 void InstallObjectPathProcs(HostProcs& procs);
 // TrackToBezierPath (path_track.cpp).
 void InstallTrackProcs(HostProcs& procs);
+// MakeRoundRectPath, MakeArcPath and NewPolygonFromPoints (path_shapes.cpp).
+void InstallShapePathProcs(HostProcs& procs);
 
 }  // namespace lm::host

@@ -186,6 +186,7 @@ void InstallPathProcs(HostProcs& procs) {
   procs.FindPathSegmentAt = &FindPathSegmentAt;
   procs.SegmentAngle = &SegmentAngle;
   procs.GetArcBounds = &GetArcBounds;
+  InstallShapePathProcs(procs);
 }
 
 }  // namespace lm::host

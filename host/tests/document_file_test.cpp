@@ -23,6 +23,7 @@
 #include "probe_messages.h"
 #include "sdk/sdk.h"
 #include "sdk/services/document_service.h"
+#include "sdk/services/object_attribute_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/transform_service.h"
 
@@ -174,6 +175,9 @@ TEST_F(DocumentFileTest, ADocumentBuiltThroughTheHostComesBackAsItWas) {
   std::memcpy(procs().GetDocBlockData(block), "\x01\x00\xFE\x7F", 4);
   const lm::FixedPoint zero{F(396), F(306) + 1};
   ASSERT_EQ(host().services().document->SetZeroPoint(&zero), 0);
+  lm::ObjectAttributeService& attributes = *host().services().objectAttribute;
+  ASSERT_EQ(attributes.SetAttributeLevel(rect, 64), 0);
+  ASSERT_EQ(attributes.SetAttributeOption(rect, -3), 0);
 
   const std::string saved = lm::host::SaveDocumentText(host(), built);
   const lm::DocumentRef loaded = lm::host::LoadDocumentText(host(), saved);
@@ -205,6 +209,10 @@ TEST_F(DocumentFileTest, ADocumentBuiltThroughTheHostComesBackAsItWas) {
   EXPECT_EQ(std::string(static_cast<char*>(data), size), "abcdef");
   EXPECT_EQ(procs().GetObjectField(rect2, 0x200000), 77);
   EXPECT_EQ(procs().GetObjectFlags(rect2), docs().FindObject(rect)->header.flags);
+  EXPECT_EQ(attributes.HasAttributeLevel(rect2), 1);
+  EXPECT_EQ(attributes.GetAttributeLevel(rect2), 64);
+  EXPECT_EQ(attributes.GetAttributeOption(rect2), -3);
+  EXPECT_EQ(attributes.HasAttributeLevel(objects[1]->ref), 0);
   lm::Matrix turn2{};
   ASSERT_EQ(host().services().transform->GetObjectTransform(rect2, &turn2), 1);
   EXPECT_EQ(std::memcmp(&turn2, &turn, sizeof turn), 0);
@@ -316,6 +324,11 @@ TEST_F(DocumentFileTest, DamagedFilesAreRefusedAtTheirFirstProblem) {
          p["plugin"] = p["plugin"].get<std::string>().substr(0, 6);
        },
        "/pages/0/layers/0/objects/7/plugin", "not valid base64"},
+      {"attributes without an option",
+       [&](json& f) {
+         object(f, 0)["attributes"] = {{"level", 64}};
+       },
+       "/pages/0/layers/0/objects/0/attributes/option", "missing"},
       {"damaged blocks", [&](json& f) { f["blocks"] = "AAAA"; }, "/blocks", "not document blocks"},
       {"blocks with a stray character", [&](json& f) { f["blocks"] = "AA*A"; }, "/blocks", "not valid base64"},
       // An owner that is not loaded keeps its objects as stored; one is needed.
@@ -433,6 +446,28 @@ TEST(DocumentFileBase64, PiecesGiveTheTextOfTheWhole) {
       EXPECT_EQ(text, lm::host::docfile::EncodeBase64(bytes.data(), size)) << size << " in pieces of " << piece;
     }
   }
+}
+
+// A document knows the file it was opened from; a new one has none.
+TEST_F(DocumentFileTest, ADocumentNamesTheFileItWasOpenedFrom) {
+  lm::DocumentService& documents = *host().services().document;
+  char path[4096] = "x";
+  procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  EXPECT_EQ(documents.GetDocumentPathText(path, sizeof path), -1);
+  EXPECT_STREQ(path, "");
+
+  lm::testing::TempFolder folder;
+  std::filesystem::copy_file(kSample, folder / "plan.json");
+  // A relative name is kept as the absolute path it named.
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  lm::host::LoadDocumentFile(host(), "plan.json");
+  std::filesystem::current_path(previous);
+  ASSERT_EQ(documents.GetDocumentPathText(path, sizeof path), 0);
+  EXPECT_EQ(std::filesystem::path(path), std::filesystem::canonical(folder / "plan.json"));
+  char small[8] = "x";
+  EXPECT_EQ(documents.GetDocumentPathText(small, sizeof small), -37);
+  EXPECT_STREQ(small, "");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "sdk/sdk.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/group_service.h"
+#include "sdk/services/object_attribute_service.h"
 #include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
@@ -493,7 +494,16 @@ TEST_F(DocumentsTest, ObjectChangesUndoAndRedoAsSteps) {
   ASSERT_EQ(undo.UndoStepCount(), 1u);
   procs().OffsetObject(a, F(5), 0);
   procs().SetObjectFlags(a, lm::kObjectLocked, 1);
+  lm::ObjectAttributeService& attributes = *services().objectAttribute;
+  EXPECT_EQ(attributes.HasAttributeLevel(a), 0);
+  ASSERT_EQ(attributes.SetAttributeLevel(a, 64), 0);
+  EXPECT_EQ(attributes.GetAttributeLevel(a), 64);
+  EXPECT_EQ(attributes.GetAttributeOption(a), 0);
+  EXPECT_EQ(attributes.SetAttributeLevel(-5, 64), -1);
 
+  // The level was a step of its own: undone, the object carries none.
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(attributes.HasAttributeLevel(a), 0);
   ASSERT_EQ(undo.UndoStep(), 0);
   EXPECT_EQ(procs().GetObjectFlags(a), 0u);
   ASSERT_EQ(undo.UndoStep(), 0);

@@ -21,6 +21,7 @@ using lm::host::PathPoint;
 
 constexpr lm::Fixed F(double v) { return lm::Fixed(v * 65536.0); }
 FixedPoint P(double h, double v) { return {F(v), F(h)}; }
+constexpr FixedRect kTestRect{F(0), F(0), F(10), F(20)};
 
 class PathsTest : public testing::Test {
  protected:
@@ -414,6 +415,77 @@ TEST_F(PathsTest, ObjectAreasAreClosedPolygonsThatBecomePathBlocks) {
   const lm::ObjectRef text = Shape(lm::kObjectText, {F(0), F(0), F(10), F(10)});
   EXPECT_NE(procs.FlattenObjectToAreas(&areas, text, 1, 0, 0.5), 0);
   EXPECT_EQ(areas, nullptr);
+}
+
+// A module's shapes are the curves the host draws for its own objects of the
+// same frame, whichever corner order the rectangle comes in.
+TEST_F(PathsTest, ShapePathsAreTheOutlinesOfTheHostsObjects) {
+  const FixedRect frame{F(10), F(20), F(70), F(120)};
+  const FixedRect reversed{frame.bottom, frame.right, frame.top, frame.left};
+  auto pathOf = [this](lm::MemBlock block) {
+    std::vector<FixedPoint> points;
+    if (block == nullptr) return points;
+    points.assign(lm::PointBlockPoints(block), lm::PointBlockPoints(block) + lm::PointBlockCount(block));
+    EXPECT_EQ(procs.GetBlockSize(block), lm::PointBlockBytes(uint32_t(points.size())));
+    procs.FreeMemBlock(block);
+    return points;
+  };
+  const std::vector<FixedPoint> rect = PathOf(Shape(lm::kObjectRect, frame));
+  EXPECT_EQ(pathOf(procs.MakeRoundRectPath(&reversed, 0, 0, 3)), rect);
+  EXPECT_EQ(pathOf(procs.MakeRoundRectPath(&frame, F(30), F(30), 3)), rect);  // corners only for form 4
+  EXPECT_EQ(pathOf(procs.MakeRoundRectPath(&frame, 0, 0, 4)), rect);
+
+  // Corner sizes are the corner oval's whole width and height.
+  const lm::ObjectRef round = Shape(lm::kObjectRoundRect, frame);
+  const FixedPoint radii{F(20), F(12)};
+  ASSERT_EQ(procs.SetObjectCornerRadii(round, &radii), 0);
+  EXPECT_EQ(pathOf(procs.MakeRoundRectPath(&frame, F(24), F(40), 4)), PathOf(round));
+  // Corners larger than the rectangle are cut to it.
+  const lm::ObjectRef full = Shape(lm::kObjectRoundRect, frame);
+  const FixedPoint halves{F(30), F(50)};
+  ASSERT_EQ(procs.SetObjectCornerRadii(full, &halves), 0);
+  EXPECT_EQ(pathOf(procs.MakeRoundRectPath(&frame, F(500), F(500), 4)), PathOf(full));
+
+  EXPECT_EQ(pathOf(procs.MakeRoundRectPath(&reversed, 0, 0, 5)), PathOf(Shape(lm::kObjectOval, frame)));
+  for (int32_t form : {0, 2, 6}) EXPECT_EQ(procs.MakeRoundRectPath(&frame, 0, 0, form), nullptr) << form;
+
+  struct Arc {
+    int32_t start, sweep;
+  } const arcs[] = {{30, 200}, {300, -100}, {90, 360}, {45, -360}};
+  for (const Arc& a : arcs) {
+    const lm::ObjectRef arc = Shape(lm::kObjectArc, frame);
+    procs.SetObjectField(arc, a.start << 16, lm::kFieldArcStart);
+    procs.SetObjectField(arc, a.sweep << 16, lm::kFieldArcSweep);
+    const std::vector<FixedPoint> path = pathOf(procs.MakeArcPath(&reversed, a.start, a.sweep, 0));
+    EXPECT_FALSE(path.empty());
+    EXPECT_EQ(path, PathOf(arc)) << a.start << " " << a.sweep;
+  }
+  EXPECT_EQ(procs.MakeArcPath(&frame, 30, 0, 0), nullptr);
+  EXPECT_EQ(procs.MakeArcPath(&frame, 30, 90, 1), nullptr);
+}
+
+TEST_F(PathsTest, PolygonsFromPointsTakeEachCornerOnce) {
+  lm::MemBlock path = procs.MakeRoundRectPath(&kTestRect, 0, 0, 3);
+  ASSERT_NE(path, nullptr);
+  lm::MemBlock polygon = procs.NewPolygonFromPoints(lm::PointBlockPoints(path), lm::PointBlockCount(path), 0, 0);
+  procs.FreeMemBlock(path);
+  ASSERT_NE(polygon, nullptr);
+  const std::vector<FixedPoint> corners = {P(0, 0), P(20, 0), P(20, 10), P(0, 10), P(0, 0)};
+  ASSERT_EQ(lm::PointBlockCount(polygon), 5);
+  EXPECT_EQ(std::vector<FixedPoint>(lm::PointBlockPoints(polygon), lm::PointBlockPoints(polygon) + 5), corners);
+  procs.FreeMemBlock(polygon);
+
+  // An open run is closed on request, and only then.
+  const FixedPoint open[] = {P(0, 0), P(5, 0), P(5, 0), P(5, 5)};
+  for (int32_t close : {0, 1}) {
+    polygon = procs.NewPolygonFromPoints(open, 4, close, 0);
+    ASSERT_NE(polygon, nullptr);
+    EXPECT_EQ(lm::PointBlockCount(polygon), close ? 4 : 3);
+    EXPECT_EQ(lm::PointBlockPoints(polygon)[lm::PointBlockCount(polygon) - 1], close ? open[0] : open[3]);
+    procs.FreeMemBlock(polygon);
+  }
+  EXPECT_EQ(procs.NewPolygonFromPoints(open, 0, 1, 0), nullptr);
+  EXPECT_EQ(procs.NewPolygonFromPoints(nullptr, 4, 1, 0), nullptr);
 }
 
 }  // namespace

@@ -374,6 +374,7 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
     case Kind::kClickRow:
     case Kind::kOpenRow: RowAction(window, *item, action); return;
     case Kind::kDropDown: DropDownAction(window, *item, action); return;
+    case Kind::kAskHelp: AskItemHelp(window, *item); return;
     default: return;
   }
 }

@@ -5,8 +5,22 @@
 namespace {
 
 constexpr lm::StringResource kStrings[] = {
+    // Help texts of the export options' items (the backslashes stand as written).
+    {27, "File lines will end with \\r."},
+    {28, "File lines will end with \\r\\n."},
+    {29, "File lines will end with \\n."},
+    {30, "Allows retention of color and line widths but results in a larger file."},
+    {31, "Color and line widths will not be retained."},
+    {32, "Cancels the file export."},
     {50, "in."},
     {51, "cm."},
+    // Help texts of the import options' items.
+    {61, "Document will be scaled to one Lumaro page."},
+    {62, "Document will be imported at a 1:1 scale."},
+    {63, "Scale according to values set in the units field below."},
+    {64, "Centers the 0,0 coordinates of the incoming file."},
+    {65, "Reduces the arc bounding rectangle to the visible arc."},
+    {66, "Cancels the file import."},
     {1052, "Bad data in DXF file"},
     {1053, "Paint objects will not be saved."},
     {1135, "3D objects are not supported by Lumaro.  These objects will not appear."},

@@ -2,6 +2,7 @@
 // are written. It always opens on DOS, Lines and Circles.
 #include <cstdio>
 
+#include "dxf_dialog_help.h"
 #include "dxf_dialogs.h"
 #include "dxf_ids.h"
 #include "sdk/messages.h"
@@ -65,10 +66,31 @@ int32_t Hit(DialogWindow* w, int32_t item, DxfExportOptions& options) {
 
 DxfExportOptions* running = nullptr;
 
-int32_t Procedure(DialogWindow* window, int32_t item, uint32_t code, void* /*extra*/) {
+// The help text's string of each item that has one.
+int32_t HelpString(int32_t item) {
+  switch (item) {
+    case kItemMac: return 27;
+    case kItemDos: return 28;
+    case kItemUnix: return 29;
+    case kItemLinesAsPoly:
+    case kItemCirclesAsPoly: return 30;
+    case kItemLines:
+    case kItemCircles: return 31;
+    case 2: return 32;
+    default: return 0;
+  }
+}
+
+int32_t Procedure(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
   if (code == TM_DIALOG_INIT) {
     Init(window);
     return 1;
+  }
+  if (code == TM_DIALOG_ITEM_HELP && extra != nullptr) {
+    auto& record = *static_cast<DialogItemHelpRecord*>(extra);
+    const int32_t string = HelpString(int16_t(record.item));
+    if (string == 0) return 0;
+    return AnswerItemHelp(record, string) == kResultOk ? 1 : kResultOutOfMemory;
   }
   if ((code == TM_DIALOG_ITEM_HIT || code == TM_DIALOG_ITEM_CHANGED) && running != nullptr)
     return Hit(window, item, *running);

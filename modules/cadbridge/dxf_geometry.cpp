@@ -90,7 +90,9 @@ Fixed DirectionAngle(const FixedPoint& a, const FixedPoint& b) {
   if (dh == 0) {
     base = a.v > b.v ? k90 : a.v < b.v ? k270 : 0;
   } else {
-    const Fixed q = Host().FixedDiv(std::abs(dh), std::abs(dv));
+    // The slope from the horizontal: base counts clockwise from three
+    // o'clock, which the quarter turn below brings to twelve.
+    const Fixed q = Host().FixedDiv(std::abs(dv), std::abs(dh));
     const Fixed theta = ToFixed(std::atan(ToDouble(q)) / 0.017453292519943295);
     if (dh < 0 && dv >= 0)
       base = k180 - theta;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "dxf_dialog_help.h"
 #include "dxf_dialogs.h"
 #include "dxf_ids.h"
 #include "dxf_page_fitting.h"
@@ -120,10 +121,29 @@ int32_t Hit(DialogWindow* w, int32_t item) {
   }
 }
 
-int32_t Procedure(DialogWindow* window, int32_t item, uint32_t code, void* /*extra*/) {
+// The help text's string of each item that has one.
+int32_t HelpString(int32_t item) {
+  switch (item) {
+    case kItemFitToPage: return 61;
+    case kItemOneToOne: return 62;
+    case kItemSetScale: return 63;
+    case kItemCentre: return 64;
+    case kItemArcs: return 65;
+    case 2: return 66;
+    default: return 0;
+  }
+}
+
+int32_t Procedure(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
   if (code == TM_DIALOG_INIT) {
     Init(window);
     return 1;
+  }
+  if (code == TM_DIALOG_ITEM_HELP && extra != nullptr) {
+    auto& record = *static_cast<DialogItemHelpRecord*>(extra);
+    const int32_t string = HelpString(int16_t(record.item));
+    // Without memory the host hears so and the dialog goes on.
+    return string == 0 || AnswerItemHelp(record, string) == kResultOk ? 1 : kResultOutOfMemory;
   }
   if (code == TM_DIALOG_ITEM_HIT || code == TM_DIALOG_ITEM_CHANGED) return Hit(window, item);
   return 0;

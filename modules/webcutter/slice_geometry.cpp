@@ -6,6 +6,7 @@
 #include "sdk/color_records.h"
 #include "sdk/draw_port.h"
 #include "sdk/matrix.h"
+#include "sdk/path_records.h"
 #include "sdk/sdk.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/status_service.h"
@@ -21,6 +22,8 @@ namespace lm::webcutter {
 namespace {
 
 constexpr Fixed kFixed72 = 72 << 16;
+// MakeRoundRectPath's form of a plain rectangle.
+constexpr int32_t kRectangleForm = 3;
 
 bool DocumentTransform(Matrix& matrix) {
   DocumentService& documents = *Services().document;
@@ -178,6 +181,17 @@ void GetSliceBounds(ObjectRef object, FixedRect& rect) {
       Services().transform->GetEffectiveTransform(object, &matrix) != 0) {
     Host().TransformRect(&rect, &matrix);
   }
+}
+
+int16_t GetSliceOutline(ObjectRef object, MemBlock& outline) {
+  outline = nullptr;
+  FixedRect bounds{};
+  if (Host().GetObjectBounds(object, &bounds) != 0) return -1;
+  MemBlock path = Host().MakeRoundRectPath(&bounds, 0, 0, kRectangleForm);
+  if (path == nullptr) return -1;
+  outline = Host().NewPolygonFromPoints(PointBlockPoints(path), PointBlockCount(path), 0, 0);
+  Host().FreeMemBlock(path);
+  return outline != nullptr ? 0 : -1;
 }
 
 }  // namespace lm::webcutter

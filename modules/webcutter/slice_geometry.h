@@ -43,5 +43,8 @@ inline constexpr int32_t kSliceAttributeLevel = 64;
 
 // TM_OBJECT_GET_BOUNDS: the slice's frame through its transformation.
 void GetSliceBounds(ObjectRef object, FixedRect& rect);
+// TM_OBJECT_GET_OUTLINE: the slice's bounds as the host's polygon block
+// (null when none was made); the status, 0 when given and -1 otherwise.
+int16_t GetSliceOutline(ObjectRef object, MemBlock& outline);
 
 }  // namespace lm::webcutter

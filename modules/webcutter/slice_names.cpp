@@ -6,6 +6,8 @@
 
 #include "sdk/byte_order.h"
 #include "sdk/sdk.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/file_system_service.h"
 #include "sdk/services/page_service.h"
 #include "shell/module_globals.h"
 #include "slicer_ids.h"
@@ -17,6 +19,7 @@ namespace {
 
 constexpr int32_t kRunWidthMax = 4;
 constexpr size_t kLettersMax = 15;
+constexpr size_t kPathTextSize = 4096;
 
 // Characters that name files badly or break markup and scripts.
 bool Unsafe(char c) {
@@ -29,9 +32,17 @@ bool Unsafe(char c) {
 bool PlaceholderValue(int which, std::string& value) {
   PageService& pages = *Services().page;
   const PageRef page = pages.GetCurrentPage();
-  if (which == 0) return false;  // the host tells no document path
-  if (page <= 0) return false;
-  if (which == 1) {
+  if (which == 0) {
+    // The document's name: its file's name without the folder and the
+    // extension; a document without a file keeps the placeholder.
+    char path[kPathTextSize] = {};
+    if (Services().document->GetDocumentPathText(path, sizeof path) != 0) return false;
+    char name[kPathTextSize] = {};
+    const bool split = Services().fileSystem->SplitPathText(path, nullptr, 0, name, sizeof name, nullptr, 0) == 0;
+    value = split ? name : path;
+  } else if (page <= 0) {
+    return false;
+  } else if (which == 1) {
     char name[256] = {};
     if (pages.GetPageName(page, name, sizeof name) != 0 || name[0] == '\0') return false;
     value = name;

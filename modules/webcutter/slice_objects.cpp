@@ -4,6 +4,7 @@
 
 #include "sdk/sdk.h"
 #include "sdk/services/document_service.h"
+#include "sdk/services/object_attribute_service.h"
 #include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
 #include "shell/module_globals.h"
@@ -34,6 +35,9 @@ bool MakeSliceObject(ObjectRef object, const FixedRect& rect, const SliceRecord&
   Host().SetObjectStrokeSize(object, &stroke, 0, nullptr, 0, 0, 0);
   if (const InkRef pen = MakeSlicePenInk()) Host().SetObjectPenInk(object, pen);
   if (const InkRef fill = MakeSliceFillInk()) Host().SetObjectFillInk(object, fill);
+  ObjectAttributeService& attributes = *Services().objectAttribute;
+  attributes.SetAttributeLevel(object, kSliceAttributeLevel);
+  attributes.SetAttributeOption(object, 0);
   void* data = Host().LockObject(object);
   if (data == nullptr) return false;
   Host().MoveBytes(record.bytes, Host().GetObjectRecord(object), kSliceRecordSize);

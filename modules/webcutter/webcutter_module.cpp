@@ -120,6 +120,13 @@ int32_t Dispatch() {
       GetSliceBounds(record.object, record.bounds);
       return 1;
     }
+    case TM_OBJECT_GET_OUTLINE: {
+      auto& record = *static_cast<ObjectOutlineRecord*>(data);
+      record.outline = nullptr;
+      record.status = -1;
+      if (IsSliceObject(record.object)) record.status = GetSliceOutline(record.object, record.outline);
+      return record.status;
+    }
     case TM_OBJECT_KIND_NAME: {
       auto& record = *static_cast<ObjectKindNameRecord*>(data);
       SliceNameForObject(record.object, 0, record.name, sizeof record.name);

@@ -61,6 +61,19 @@ printf '[{"tool": "IMSC"}, {"press": [200, 200]}, {"move": [250, 260]}, {"releas
   > "$work/drag.json"
 check play-creator 0 '^$' -- run play "$work/copy.json" "$work/drag.json" "$work/dragged.json"
 check one-more-slice 0 '^5$' -- count_slices "$work/dragged.json"
+# The new slice carries the slices' attribute level; the written ones none.
+levelled_slices() {
+  /usr/bin/python3 -c '
+import json, sys
+def walk(objects):
+    for o in objects:
+        yield o
+        yield from walk(o.get("members", []))
+doc = json.load(open(sys.argv[1]))
+print(sum(1 for p in doc["pages"] for l in p["layers"] for o in walk(l.get("objects", []))
+          if o.get("owner") == "IMSL" and o.get("attributes") == {"level": 64, "option": 0}))' "$1"
+}
+check new-slice-level 0 '^1$' -- levelled_slices "$work/dragged.json"
 printf '[{"tool": "IMSC"}, {"press": [200, 200]}, {"release": [200, 200]}]' > "$work/click.json"
 check play-click 0 '^$' -- run play "$work/copy.json" "$work/click.json" "$work/clicked.json"
 check no-slice-from-a-click 0 '^4$' -- count_slices "$work/clicked.json"

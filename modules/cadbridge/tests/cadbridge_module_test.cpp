@@ -303,4 +303,40 @@ TEST_F(CadbridgeTest, APerformWithTheWrongSizeDoesNothing) {
   EXPECT_EQ(play.result, 77);
 }
 
+// Asked what an item does, each options dialog gives the item's help text;
+// items without one give none.
+TEST_F(CadbridgeTest, TheOptionDialogsExplainTheirItems) {
+  LoadSample();
+  lm::host::Ui& ui = modules.host().ui();
+  ui.script().AskHelp(11).AskHelp(13).AskHelp(17).AskHelp(20).AskHelp(15).AskHelp(2).PressItem(2);
+  EXPECT_EQ(files().ExportFile((folder / "help.dxf").string(), DxfType()).status, 2);
+  const fs::path drawing = WriteFile("drawing.dxf", Frame("\n"));
+  ui.script().AskHelp(30).AskHelp(49).AskHelp(36).AskHelp(2).PressItem(2);
+  EXPECT_EQ(files().ImportFile(drawing.string()).status, 2);
+
+  struct Shown {
+    int16_t dialog;
+    int32_t item;
+    std::string text;
+    bool operator==(const Shown&) const = default;
+  };
+  std::vector<Shown> shown;
+  for (const lm::host::ShownHelp& help : ui.shownHelp()) {
+    shown.push_back({help.dialog, help.item, help.text});
+    EXPECT_EQ(help.width, -1);
+  }
+  const std::vector<Shown> expected = {
+      {2029, 11, "File lines will end with \\r."},
+      {2029, 13, "File lines will end with \\r\\n."},
+      {2029, 17, "Allows retention of color and line widths but results in a larger file."},
+      {2029, 20, "Color and line widths will not be retained."},
+      {2029, 2, "Cancels the file export."},
+      {2030, 30, "Document will be scaled to one Lumaro page."},
+      {2030, 49, "Reduces the arc bounding rectangle to the visible arc."},
+      {2030, 2, "Cancels the file import."},
+  };
+  EXPECT_EQ(shown, expected);
+  EXPECT_TRUE(ui.missingTemplates().empty());
+}
+
 }  // namespace

@@ -8,8 +8,10 @@
 #include "host/draw_recording.h"
 #include "host_testing/test_files.h"
 #include "sdk/services/document_service.h"
+#include "sdk/services/object_attribute_service.h"
 #include "sdk/services/object_service.h"
 #include "slice_changes.h"
+#include "slice_geometry.h"
 #include "webcutter_fixture.h"
 
 namespace lm::webcutter::testing {
@@ -163,6 +165,11 @@ TEST_F(LayerTest, SlicesOnTwoPagesSaveAndLoadByteExact) {
     for (ObjectRef slice : Slices()) {
       const auto* bytes = static_cast<const uint8_t*>(procs().GetObjectRecord(slice));
       reread.emplace_back(bytes, bytes + kSliceRecordSize);
+      // Every slice keeps the attribute level it was made with.
+      ObjectAttributeService& attributes = *host_.host().services().objectAttribute;
+      EXPECT_EQ(attributes.HasAttributeLevel(slice), 1);
+      EXPECT_EQ(attributes.GetAttributeLevel(slice), kSliceAttributeLevel);
+      EXPECT_EQ(attributes.GetAttributeOption(slice), 0);
     }
   }
   EXPECT_EQ(reread, records);

@@ -1,7 +1,10 @@
 // Slice names from the slice's own name or the name template: placeholders,
 // number runs in digits and letters, suffixes and unsafe characters.
+#include <filesystem>
 #include <string>
 
+#include "host/document_file.h"
+#include "host_testing/test_files.h"
 #include "sdk/procs/keyed_blocks_types.h"
 #include "slice_names.h"
 #include "slicer_prefs.h"
@@ -86,6 +89,22 @@ TEST_F(NamesTest, APageNamedAfterAPlaceholderExpandsOnce) {
   EXPECT_STREQ(named, "[page]");
   ExpandNameTemplate(tight, sizeof tight, false);
   EXPECT_STREQ(tight, "2");
+}
+
+// [document] is the name of the file the document was opened from; a
+// document that has no file keeps the placeholder.
+TEST_F(NamesTest, TheDocumentPlaceholderIsTheOpenedFilesName) {
+  char unsaved[kNameWorkSize] = "[document]_x";
+  ExpandNameTemplate(unsaved, sizeof unsaved, false);
+  EXPECT_STREQ(unsaved, "[document]_x");
+
+  lm::testing::TempFolder folder;
+  const std::filesystem::path file = folder / "Spring #sale.json";
+  host::SaveDocumentFile(host_.host(), host_.host().documents().currentRef(), file);
+  host::LoadDocumentFile(host_.host(), file);
+  char text[kNameWorkSize] = "[document]-";
+  ExpandNameTemplate(text, sizeof text, true);
+  EXPECT_STREQ(text, "Spring__sale_") << "'#' of the value made harmless, the space made safe";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "host/ui_status.h"
 #include "sdk/messages.h"
+#include "sdk/path_records.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/clipboard_service.h"
 #include "sdk/slice_records.h"
@@ -139,6 +140,27 @@ TEST_F(ToolsTest, TheDispatcherAnswersItsMessages) {
   ObjectBoundsRecord other{procs().NewObject(), {}};
   EXPECT_EQ(host_.Send(tool_, TM_OBJECT_GET_BOUNDS, &other), 0);
   EXPECT_EQ(host_.Send(tool_, 0x7F000001), 0);
+}
+
+// The host's outline of a slice is the polygon of its bounds; an object that
+// is no slice gets none.
+TEST_F(ToolsTest, TheOutlineOfASliceIsItsBoundsAsAPolygon) {
+  const ObjectRef slice = MakeSlice(RectAt(10, 20, 60, 40));
+  const FixedRect b = Bounds(slice);
+  ObjectOutlineRecord record{slice, 0, nullptr, 5};
+  EXPECT_EQ(host_.Send(tool_, TM_OBJECT_GET_OUTLINE, &record), 0);
+  EXPECT_EQ(record.status, 0);
+  ASSERT_NE(record.outline, nullptr);
+  const std::vector<FixedPoint> corners = {
+      {b.top, b.left}, {b.top, b.right}, {b.bottom, b.right}, {b.bottom, b.left}, {b.top, b.left}};
+  ASSERT_EQ(PointBlockCount(record.outline), 5);
+  EXPECT_EQ(std::vector<FixedPoint>(PointBlockPoints(record.outline), PointBlockPoints(record.outline) + 5), corners);
+  procs().FreeMemBlock(record.outline);
+
+  ObjectOutlineRecord other{procs().NewObject(), 0, reinterpret_cast<MemBlock>(1), 0};
+  EXPECT_EQ(int16_t(host_.Send(tool_, TM_OBJECT_GET_OUTLINE, &other)), -1);
+  EXPECT_EQ(other.status, -1);
+  EXPECT_EQ(other.outline, nullptr);
 }
 
 }  // namespace

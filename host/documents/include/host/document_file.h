@@ -25,7 +25,8 @@
 // "sweep" in degrees}, "fields", "name", "owner", "transform", "fillMatrix",
 // "penMatrix" (9 numbers), "id"/"link", "record" and "tagged" data (base64),
 // "members" (groups and composites), "plugin" (the owner's stored form,
-// base64) and "content" (the kind's codec, host/document_file_codecs.h).
+// base64), "content" (the kind's codec, host/document_file_codecs.h) and
+// "attributes" {"level", "option"}.
 // "text" is the text theme's section: the defaults for new text and the style
 // sheets (host/document_file_codecs.h).
 //

@@ -82,6 +82,12 @@ struct DrawingObject {
     bool bigEndian = false;
   };
   std::optional<Opaque> opaque;
+  // The attribute level and option a tool gave it (ObjectAttributeService).
+  struct Attributes {
+    int32_t level = 0;
+    int32_t option = 0;
+  };
+  std::optional<Attributes> attributes;
 
   int8_t kind() const { return header.kind; }
   bool placed() const { return layer != kNoRef || parent != kNoObject; }
@@ -250,6 +256,9 @@ struct Document {
     int32_t word;
   };
   std::vector<ConversionNote> conversionNotes;
+  // The file it was opened from, as an absolute path; empty for a document
+  // made new or by an import.
+  std::string path;
 };
 
 }  // namespace lm::host

@@ -104,6 +104,15 @@ struct PopupPlace {
   int16_t height;
 };
 
+// A help text a dialog procedure gave when the user asked about an item
+// (TM_DIALOG_ITEM_HELP).
+struct ShownHelp {
+  int16_t dialog = 0;
+  int32_t item = 0;
+  std::string text;
+  int16_t width = -1;
+};
+
 class Ui {
  public:
   explicit Ui(Host& host);
@@ -137,6 +146,7 @@ class Ui {
   const std::vector<DialogEvent>& dialogEvents() const { return events_; }
   // Templates a RunModalDialog asked for and did not find ("module:id").
   const std::vector<std::string>& missingTemplates() const { return missing_; }
+  const std::vector<ShownHelp>& shownHelp() const { return helps_; }
 
   // Menus.
   MenuNode* NewNode(std::string text, bool isMenu);
@@ -287,6 +297,8 @@ class Ui {
   bool AnywhereAction(const UserAction& action, DialogWindow* window);
   void RowAction(DialogWindow& window, DialogItem& item, const UserAction& action);
   void DropDownAction(DialogWindow& window, DialogItem& item, const UserAction& action);
+  // Asks the procedure for the item's help text and keeps what it gives.
+  void AskItemHelp(DialogWindow& window, const DialogItem& item);
   void Snapshot(const DialogWindow& window, std::vector<ItemSnapshot>& into) const;
   // The command line's answers for this dialog's items, as the user would give them.
   void GiveCommandLineAnswers(DialogWindow& window);
@@ -342,6 +354,7 @@ class Ui {
     bool moving = false;  // it pressed on a selected object: a drag moves the selection
     double h = 0, v = 0;
   } drag_;
+  std::vector<ShownHelp> helps_;
   // Last, so that panels go before the dialogs and menus their modules use.
   Panels panels_;
 };

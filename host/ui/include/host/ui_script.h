@@ -48,6 +48,7 @@ struct UserAction {
     // pressed on its arrow; text (when given): the item then chosen in the
     // menu the button shows.
     kDropDown,
+    kAskHelp,    // item: what the item does (the pointer rests on it)
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;
@@ -114,6 +115,7 @@ class UserScript {
   UserScript& ClosePanel(int32_t panel, int32_t result);
   UserScript& DockPanel(int32_t panel);
   UserScript& UndockPanel(int32_t panel);
+  UserScript& AskHelp(int32_t item) { return Add(UserAction(UserAction::Kind::kAskHelp, item)); }
   // Alerts keep their own queue; this is a shortcut to it.
   UserScript& AnswerAlert(std::initializer_list<int> buttons);
   // The n-th progress update from now (1 = the next) reports that the user

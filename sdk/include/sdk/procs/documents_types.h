@@ -596,4 +596,15 @@ struct ObjectIconRequest {
   uint8_t shape[256];  // out
 };
 
+// TM_OBJECT_GET_OUTLINE: the owner's outline of a plug-in object, a point
+// block (PointBlockHeader {0, n}, then the points) that the host frees, or
+// null with a nonzero status. `given` is the owner's word about the block
+// (1, or the kind of outline it holds); owners that do not set it leave 0.
+struct ObjectOutlineRecord {
+  ObjectRef object;  // +0
+  int32_t given;     // +4
+  MemBlock outline;  // +8
+  int16_t status;    // +12: 0 given, -1 none, or an error
+};
+
 }  // namespace lm

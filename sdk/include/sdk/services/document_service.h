@@ -61,6 +61,11 @@ struct DocumentService {
   // that are not finite and a page setup index outside 0..5.
   int32_t (*GetDocumentSettings)(DocumentSettings* settings);
   int32_t (*SetDocumentSettings)(const DocumentSettings* settings);
+  // The path text of the file the current document was opened from, copied
+  // with its terminator: 0; -1 (an empty text) when the document has no
+  // file or there is no document; -37 (an empty text) when `size` cannot
+  // hold it.
+  int32_t (*GetDocumentPathText)(char* buffer, int32_t size);
 };
 
 }  // namespace lm

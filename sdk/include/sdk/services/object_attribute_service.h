@@ -23,6 +23,20 @@ struct ObjectAttributeService {
   // Turns the switch on (value nonzero) or off, as one undoable change.
   // 0 when done, -1 for no object or a code that names no switch.
   int32_t (*SetObjectFlag)(ObjectRef object, int32_t flag, int32_t value);
+
+  // The attribute level and option a tool gives an object (a slice's level
+  // is 64), kept with the object, its copies and its undo steps, and in the
+  // document file. An object carries none until one of them is set; then
+  // the other reads 0. The host's drawing does not use them.
+  // 1 when the object carries them, else 0 (also for no object).
+  int32_t (*HasAttributeLevel)(ObjectRef object);
+  // The value, 0 when the object carries none.
+  int32_t (*GetAttributeLevel)(ObjectRef object);
+  int32_t (*GetAttributeOption)(ObjectRef object);
+  // As one undoable change of a placed object; 0 when done, -1 for no object
+  // or one the caller may not change.
+  int32_t (*SetAttributeLevel)(ObjectRef object, int32_t level);
+  int32_t (*SetAttributeOption)(ObjectRef object, int32_t option);
 };
 
 }  // namespace lm
