@@ -8,6 +8,7 @@ packages=(
   # libraries the host and the modules use
   zlib1g-dev libjpeg-dev libpng-dev libgif-dev libtiff-dev libcairo2-dev
   libfreetype-dev libfontconfig-dev nlohmann-json3-dev libpolyclipping-dev libcrypt-dev libssl-dev
+  libboost-dev
   # sample fonts
   fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35 fonts-ipafont-gothic
   # independent tools the tests check outputs with

@@ -8,5 +8,7 @@ namespace lm::host {
 void InstallObjectPathProcs(HostProcs& procs);
 // TrackToBezierPath (path_track.cpp).
 void InstallTrackProcs(HostProcs& procs);
+// SimplifyPointList (path_simplify.cpp).
+void InstallSimplifyProcs(HostProcs& procs);
 
 }  // namespace lm::host

@@ -370,6 +370,9 @@ struct HostContext {
   // Nonzero asks modules that paint facets of their own to draw them as
   // outlines; the host's own drawing leaves it 0.
   int16_t facetFramingRequest = 0;
+  // 1 while a module that imported a file has the host complete the
+  // document (CompleteDocumentImport); 0 otherwise.
+  uint8_t postImportFlag = 0;
 };
 
 }  // namespace lm
