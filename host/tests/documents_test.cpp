@@ -685,6 +685,28 @@ TEST_F(DocumentsTest, CompletingAnImportRecomputesBoundsAndMarksTheDocument) {
   }
 }
 
+// The document's process inks: made when first asked for, then the same.
+TEST_F(DocumentsTest, ProcessInksAreSolidCmykInksOfTheDocument) {
+  const char* names[] = {"Cyan", "Magenta", "Yellow", "Black"};
+  for (int32_t plate = 0; plate < 4; ++plate) {
+    SCOPED_TRACE(plate);
+    const lm::InkRef ink = procs().GetProcessInk(plate);
+    ASSERT_NE(ink, lm::kNoInk);
+    EXPECT_EQ(procs().GetProcessInk(plate), ink);
+    EXPECT_EQ(procs().GetInkType(ink), lm::kInkSolid);
+    const auto* color = static_cast<const lm::ColorRecord*>(procs().GetInkData(ink));
+    ASSERT_NE(color, nullptr);
+    EXPECT_EQ(color->model, lm::FourCC("cmyk"));
+    for (int32_t c = 0; c < 4; ++c) EXPECT_EQ(color->components[c], c == plate ? 0xFFFF : 0);
+    char name[32] = {};
+    procs().GetInkName(ink, name, sizeof name);
+    EXPECT_STREQ(name, names[plate]);
+  }
+  EXPECT_EQ(procs().GetProcessInk(4), lm::kNoInk);
+  procs().CloseDocument(document);
+  EXPECT_EQ(procs().GetProcessInk(0), lm::kNoInk) << "no document";
+}
+
 TEST_F(DocumentsTest, ClippingPathsAreClipGroups) {
   const ObjectRef below = Rect({0, 0, F(5), F(5)});
   const ObjectRef picture = Rect({0, 0, F(10), F(20)});
