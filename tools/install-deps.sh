@@ -16,6 +16,7 @@ packages=(
   libtiff-tools epstool liblcms2-utils python3 python3-pil python3-cairo python3-numpy python3-scipy python3-shapely pngcheck
   tidy libxml2-utils librsvg2-bin qpdf poppler-utils python3-yaswfp python3-ezdxf python3-psd-tools jq time
   chromium whois opensp sgml-data crudini
+  ghostscript
   # the speller's word list
   wamerican
 )
