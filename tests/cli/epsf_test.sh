@@ -42,6 +42,13 @@ for file in shapes.eps shapes-dos.eps shapes-epsi.eps; do
   check "$name-kept" 0 '^same$' -- bash -c "[ '$data' = '$copied' ] && echo same || echo differs"
 done
 
+# The dialog's answer on the command line: a reference keeps no PostScript.
+check convert-reference 0 '' -- run convert "$work/shapes.eps" "$work/reference.json" --set 306=1
+size=$(/usr/bin/python3 -c 'import json, sys; d = json.load(open(sys.argv[1]));
+print([o["pluginSize"] for p in d["pages"] for l in p["layers"] for o in l["objects"] if o.get("owner") == "EGIN"][0])' \
+  "$work/reference.json")
+check reference-small 0 '^[0-9]{3}$' -- echo "$size"
+
 # The host's picture: the frame and its diagonals in the page's top left.
 check render 0 '' -- run render "$work/shapes-eps.json" "$work/page.png"
 pixels=$(/usr/bin/python3 - "$work/page.png" "$width" "$height" <<'PY'
