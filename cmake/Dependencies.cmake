@@ -18,6 +18,8 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET GLOBAL fontconfig)
 pkg_check_modules(LIBCRYPT REQUIRED IMPORTED_TARGET GLOBAL libcrypt)
 # Clipping of polygons for the path-combining host tool (libpolyclipping-dev).
 find_library(POLYCLIPPING_LIBRARY polyclipping REQUIRED)
+# Douglas-Peucker thinning of imported polylines (libboost-dev, headers only).
+find_package(Boost 1.74 REQUIRED GLOBAL)
 # Build-time generators and test helpers run on Debian's interpreter, which
 # sees Debian's python3-* packages.
 find_program(LUMARO_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)

@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libjpeg-dev libpng-dev libgif-dev libtiff-dev libcairo2-dev
   libfreetype-dev libfontconfig-dev nlohmann-json3-dev libpolyclipping-dev libcrypt-dev libssl-dev
   libsimdjson-dev
+  libboost-dev
   # sample fonts
   fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35 fonts-ipafont-gothic
   # independent tools the tests check outputs with
@@ -16,6 +17,7 @@ packages=(
   libtiff-tools epstool liblcms2-utils python3 python3-pil python3-cairo python3-numpy python3-scipy python3-shapely pngcheck
   tidy libxml2-utils librsvg2-bin qpdf poppler-utils python3-yaswfp python3-ezdxf python3-psd-tools jq time
   chromium whois opensp sgml-data crudini python3-freetype
+  ghostscript
   # the speller's word list
   wamerican
 )

@@ -8,6 +8,7 @@
 #include "host/documents.h"
 #include "host/host.h"
 #include "host/paint_records.h"
+#include "sdk/fourcc.h"
 
 namespace lm::host {
 
@@ -262,9 +263,24 @@ int32_t SetObjectFillInkData(ObjectRef object, uint32_t type, const void* data, 
   return SetObjectInkByData(object, kInkTargetFill, type, data, size, name);
 }
 
+// The document's process inks, made when first asked for and kept with it.
+InkRef GetProcessInk(int32_t plate) {
+  static constexpr const char* kNames[] = {"Cyan", "Magenta", "Yellow", "Black"};
+  Document* document = Docs().current();
+  if (document == nullptr || plate < 0 || plate > 3) return kNoInk;
+  ColorRecord color{};
+  color.tint = 0xFFFF;
+  color.components[plate] = 0xFFFF;
+  color.model = FourCC("cmyk");
+  const char* name = kNames[plate];
+  const InkRef kept = Docs().FindEqualInk(*document, kInkSolid, &color, sizeof color, name);
+  return kept != kNoInk ? kept : Docs().AddInk(*document, kInkSolid, &color, sizeof color, name);
+}
+
 }  // namespace
 
 void InstallInkProcs(HostProcs& procs) {
+  procs.GetProcessInk = &GetProcessInk;
   procs.AddInk = &AddInkOp;
   procs.UnrefInk = &UnrefInkOp;
   procs.FindEqualInk = &FindEqualInkOp;

@@ -1,7 +1,9 @@
 // The plain document and selection operations of HostProcs.
 #include <cstring>
+#include <vector>
 
 #include "document_ops.h"
+#include "sdk/draw_port.h"
 
 namespace lm::host {
 namespace {
@@ -57,6 +59,32 @@ int32_t SelectOnly(ObjectRef object) { return Docs().SelectOnly(object); }
 int32_t DeselectObject(ObjectRef object) { return Docs().Deselect(object); }
 void DeselectAllObjects() { Docs().ClearSelection(); }
 
+// Members first, so that a group's bounds take its members' new ones.
+void RecalcTree(ObjectRef ref) {
+  DrawingObject* object = Docs().FindObject(ref);
+  if (object == nullptr) return;
+  for (ObjectRef member : std::vector<ObjectRef>(object->members)) RecalcTree(member);
+  Docs().RecalcBounds(*object);
+}
+
+void CompleteDocumentImport() {
+  Document* document = Docs().current();
+  if (document == nullptr) return;
+  for (PageRef pageRef : document->pages) {
+    const Page* page = Docs().FindPage(pageRef);
+    if (page == nullptr) continue;
+    for (LayerRef layerRef : page->layers) {
+      const Layer* layer = Docs().FindLayer(layerRef);
+      if (layer == nullptr) continue;
+      for (ObjectRef object : std::vector<ObjectRef>(layer->objects)) RecalcTree(object);
+    }
+  }
+  const HostContext* context = CurrentHost().globals().hostContext;
+  document->changed = context != nullptr && context->postImportFlag != 0;
+  DocumentRef ref = document->ref;
+  Docs().Broadcast(TM_NOTIFY_DOCUMENT_CHANGED, &ref);
+}
+
 }  // namespace
 
 void InstallDocumentProcs(HostProcs& procs) {
@@ -71,6 +99,7 @@ void InstallDocumentProcs(HostProcs& procs) {
   procs.SelectOnly = &SelectOnly;
   procs.DeselectObject = &DeselectObject;
   procs.DeselectAllObjects = &DeselectAllObjects;
+  procs.CompleteDocumentImport = &CompleteDocumentImport;
 }
 
 }  // namespace lm::host

@@ -10,5 +10,7 @@ void InstallObjectPathProcs(HostProcs& procs);
 void InstallTrackProcs(HostProcs& procs);
 // MakeRoundRectPath, MakeArcPath and NewPolygonFromPoints (path_shapes.cpp).
 void InstallShapePathProcs(HostProcs& procs);
+// SimplifyPointList (path_simplify.cpp).
+void InstallSimplifyProcs(HostProcs& procs);
 
 }  // namespace lm::host

@@ -175,6 +175,7 @@ Fixed SegmentAngle(const FixedPoint* from, const FixedPoint* to) {
 void InstallPathProcs(HostProcs& procs) {
   InstallObjectPathProcs(procs);
   InstallTrackProcs(procs);
+  InstallSimplifyProcs(procs);
   procs.CalcBezierBounds = &CalcBezierBounds;
   procs.FlattenPath = &FlattenPath;
   procs.FlattenCurveSegment = &FlattenCurveSegment;

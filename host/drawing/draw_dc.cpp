@@ -7,9 +7,11 @@
 
 #include "host/drawing.h"
 #include "host/host.h"
+#include "host/images.h"
 #include "host/render.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
+#include "sdk/services/channel_service.h"
 
 namespace lm::host {
 
@@ -140,6 +142,73 @@ int32_t FrameRectWithColor(void* dc, const Rect16* rect, const uint8_t* rgb, int
   return PaintRect(dc, rect, rgb, standard, true);
 }
 
+// The image's pixels as top-down BGRA rows: grey, RGB and CMYK channels, or
+// a bitmap's packed rows (a set bit black); empty for another mode.
+std::vector<uint8_t> PreviewPixels(const ImageDoc& image) {
+  const int32_t planes = image.mode == kModeRGB                                 ? 3
+                         : image.mode == kModeCMYK                              ? 4
+                         : image.mode == kModeGray || image.mode == kModeBitmap ? 1
+                                                                                : 0;
+  if (planes == 0 || image.channelCount < planes) return {};
+  const size_t w = size_t(image.width), h = size_t(image.height);
+  const bool bits = image.mode == kModeBitmap;
+  const size_t rowBytes = bits ? (w + 7) / 8 : w;
+  std::vector<uint8_t> samples(rowBytes * h * size_t(planes));
+  ChannelService& channels = CurrentHost().images().channelService();
+  const Rect32 all{0, 0, image.height, image.width};
+  for (int32_t c = 0; c < planes; ++c) {
+    uint8_t* plane = samples.data() + size_t(c) * rowBytes * h;
+    Channel* channel = image.channels[c].channel;
+    const int32_t status = bits ? channels.GetChannelArea(channel, &all, plane, int32_t(rowBytes), 0)
+                                : channels.ReadChannelRect(channel, &all, plane, image.width, 1);
+    if (status != 0) return {};
+  }
+  std::vector<uint8_t> bgra(w * h * 4, 255);
+  for (size_t y = 0; y < h; ++y) {
+    for (size_t x = 0; x < w; ++x) {
+      uint8_t* out = &bgra[(y * w + x) * 4];
+      auto at = [&](int32_t c) { return samples[size_t(c) * rowBytes * h + y * rowBytes + x]; };
+      if (bits) {
+        const bool black = (samples[y * rowBytes + x / 8] >> (7 - x % 8)) & 1;
+        out[0] = out[1] = out[2] = black ? 0 : 255;
+      } else if (planes == 1) {
+        out[0] = out[1] = out[2] = at(0);
+      } else if (planes == 3) {
+        out[0] = at(2), out[1] = at(1), out[2] = at(0);
+      } else {
+        const int k = at(3);
+        out[0] = uint8_t(255 - std::min(255, at(2) + k));
+        out[1] = uint8_t(255 - std::min(255, at(1) + k));
+        out[2] = uint8_t(255 - std::min(255, at(0) + k));
+      }
+    }
+  }
+  return bgra;
+}
+
+int32_t DrawImageDocPreview(const ImageDoc* image, void* target, const Rect16* area) {
+  if (image == nullptr || area == nullptr || !IsDC(target) || image->width <= 0 || image->height <= 0) return -50;
+  const int boxWidth = area->right - area->left, boxHeight = area->bottom - area->top;
+  if (boxWidth <= 0 || boxHeight <= 0) return -50;
+  std::vector<uint8_t> bgra;
+  try {
+    bgra = PreviewPixels(*image);
+  } catch (const std::bad_alloc&) {
+    return -108;
+  }
+  if (bgra.empty()) return -50;
+  // Fitted with the image's proportions, centred in the box.
+  const double scale = std::min(double(boxWidth) / image->width, double(boxHeight) / image->height);
+  const int width = std::max(1, int(image->width * scale + 0.5)),
+            height = std::max(1, int(image->height * scale + 0.5));
+  const int left = area->left + (boxWidth - width) / 2, top = area->top + (boxHeight - height) / 2;
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), image->width, -image->height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  StretchDIBits(static_cast<HDC>(target), left, top, width, height, 0, 0, image->width, image->height, bgra.data(),
+                &info, DIB_RGB_COLORS, SRCCOPY);
+  return 0;
+}
+
 }  // namespace
 
 int32_t BlendPixelsOntoDC(void* target, int32_t top, int32_t left, int32_t rows, int32_t columns, const uint8_t* rgba) {
@@ -165,6 +234,7 @@ int32_t BlendPixelsOntoDC(void* target, int32_t top, int32_t left, int32_t rows,
 void InstallDcProcs(HostProcs& procs) {
   procs.BeginDrawToDC = &BeginDrawToDC;
   procs.EndDrawToDC = &EndDrawToDC;
+  procs.DrawImageDocPreview = &DrawImageDocPreview;
   procs.FillRectWithColor = &FillRectWithColor;
   procs.FrameRectWithColor = &FrameRectWithColor;
 }

@@ -403,6 +403,11 @@ int32_t GetFileCreatorAndType(FileSpec spec, uint32_t* creator, uint32_t* type) 
   return 0;
 }
 
+int32_t GetFileType(FileSpec spec, uint32_t* type) {
+  if (type != nullptr) *type = 0;
+  return GetFileCreatorAndType(spec, nullptr, type);
+}
+
 }  // namespace
 
 // File lists and dialogs live in files_lists.cpp and files_dialogs.cpp.
@@ -445,6 +450,7 @@ void FillFileSystemService(Host& host) {
     table.MakeTempFileSpec = &MakeTempFileSpec;
     table.SetFileCreatorAndType = &SetFileCreatorAndType;
     table.GetFileCreatorAndType = &GetFileCreatorAndType;
+    table.GetFileType = &GetFileType;
     FillFileListOperations(table);
     FillFileDialogOperations(table);
     return table;

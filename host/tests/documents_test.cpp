@@ -13,6 +13,7 @@
 #include "host/undo.h"
 #include "host_testing/module_host.h"
 #include "probe_messages.h"
+#include "sdk/draw_port.h"
 #include "sdk/sdk.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/group_service.h"
@@ -664,6 +665,58 @@ namespace {
 // A clipping path set on a single object puts the two into a clip group where
 // the object stood; on a group it becomes the group's first member. Undo
 // takes either back.
+// The host's last step after an import: bounds computed again from the
+// members up, and the document marked changed only for a module's import.
+TEST_F(DocumentsTest, CompletingAnImportRecomputesBoundsAndMarksTheDocument) {
+  const ObjectRef a = Rect({0, 0, F(10), F(10)});
+  const ObjectRef b = Rect({F(20), F(30), F(40), F(50)});
+  lm::GroupService& groups = *services().group;
+  const ObjectRef group = groups.NewGroup();
+  lm::ObjectPosition position{};
+  ASSERT_NE(pages().FindObjectLayer(0, b, &position), 0);
+  ASSERT_EQ(pages().RemoveObjectAt(&position), 0);
+  ASSERT_EQ(groups.InsertChild(group, b, -1), 0);
+  ASSERT_EQ(pages().PlaceObjectAt(nullptr, group), 0);
+  lm::host::Documents& documents = host().documents();
+  lm::HostContext& context = *host().globals().hostContext;
+  for (const uint8_t flag : {uint8_t(1), uint8_t(0)}) {
+    SCOPED_TRACE(int(flag));
+    for (ObjectRef stale : {a, b, group}) documents.FindObject(stale)->header.bounds = {F(1), F(1), F(2), F(2)};
+    documents.current()->changed = !flag;
+    const int told = Broadcasts(lm::TM_NOTIFY_DOCUMENT_CHANGED);
+    context.postImportFlag = flag;
+    procs().CompleteDocumentImport();
+    context.postImportFlag = 0;
+    EXPECT_EQ(Bounds(a), (FixedRect{0, 0, F(10), F(10)}));
+    EXPECT_EQ(Bounds(b), (FixedRect{F(20), F(30), F(40), F(50)}));
+    EXPECT_EQ(Bounds(group), (FixedRect{F(20), F(30), F(40), F(50)}));
+    EXPECT_EQ(documents.current()->changed, flag == 1);
+    EXPECT_EQ(Broadcasts(lm::TM_NOTIFY_DOCUMENT_CHANGED) - told, 1);
+  }
+}
+
+// The document's process inks: made when first asked for, then the same.
+TEST_F(DocumentsTest, ProcessInksAreSolidCmykInksOfTheDocument) {
+  const char* names[] = {"Cyan", "Magenta", "Yellow", "Black"};
+  for (int32_t plate = 0; plate < 4; ++plate) {
+    SCOPED_TRACE(plate);
+    const lm::InkRef ink = procs().GetProcessInk(plate);
+    ASSERT_NE(ink, lm::kNoInk);
+    EXPECT_EQ(procs().GetProcessInk(plate), ink);
+    EXPECT_EQ(procs().GetInkType(ink), lm::kInkSolid);
+    const auto* color = static_cast<const lm::ColorRecord*>(procs().GetInkData(ink));
+    ASSERT_NE(color, nullptr);
+    EXPECT_EQ(color->model, lm::FourCC("cmyk"));
+    for (int32_t c = 0; c < 4; ++c) EXPECT_EQ(color->components[c], c == plate ? 0xFFFF : 0);
+    char name[32] = {};
+    procs().GetInkName(ink, name, sizeof name);
+    EXPECT_STREQ(name, names[plate]);
+  }
+  EXPECT_EQ(procs().GetProcessInk(4), lm::kNoInk);
+  procs().CloseDocument(document);
+  EXPECT_EQ(procs().GetProcessInk(0), lm::kNoInk) << "no document";
+}
+
 TEST_F(DocumentsTest, ClippingPathsAreClipGroups) {
   const ObjectRef below = Rect({0, 0, F(5), F(5)});
   const ObjectRef picture = Rect({0, 0, F(10), F(20)});

@@ -207,6 +207,9 @@ TEST_F(FilesTest, CopyTempAndCreatorAndType) {
   ASSERT_EQ(fs().GetFileCreatorAndType(target, &creator, &type), 0);
   EXPECT_EQ(creator, lm::FourCC("QZX8"));
   EXPECT_EQ(type, lm::FourCC("TEXT"));
+  uint32_t typeOnly = 1;
+  EXPECT_EQ(fs().GetFileType(target, &typeOnly), 0);
+  EXPECT_EQ(typeOnly, lm::FourCC("TEXT"));
 
   // A copy the progress procedure stops leaves the destination as it was.
   Write("kept.txt", "old");
@@ -228,6 +231,9 @@ TEST_F(FilesTest, CopyTempAndCreatorAndType) {
   EXPECT_STRNE(text, otherText);
   EXPECT_EQ(fs().DeleteFile(target), 0);
   EXPECT_EQ(fs().GetFileCreatorAndType(target, &creator, &type), lm::kFileNotFound) << "gone with the file";
+  EXPECT_EQ(fs().GetFileType(target, &typeOnly), lm::kFileNotFound);
+  EXPECT_EQ(typeOnly, 0u) << "no type kept";
+  EXPECT_EQ(fs().GetFileType(9999, &typeOnly), lm::kFileParamError);
 }
 
 TEST_F(FilesTest, FileDialogsFollowTheScriptAndCancelWithoutOne) {

@@ -213,6 +213,25 @@ TEST_F(FontsTest, FontFilesAndPostScriptNamesByStyle) {
   EXPECT_EQ(procs_.GetStyledFontName(&record, &files), 1);
 }
 
+// The look-up of fonts named in PostScript: by PostScript name, with the
+// face's style, or by family name.
+TEST_F(FontsTest, FontsAreFoundByTheirPostScriptNames) {
+  ASSERT_EQ(procs_.PrepareFontLookup(), 0);
+  struct Case {
+    const char* name;
+    int32_t found;
+    int16_t number, style;
+  } cases[] = {{"DejaVuSans-Bold", 1, 1, 1}, {"DejaVuSerif-BoldItalic", 1, 2, 3}, {"NimbusSans-Italic", 1, 4, 2},
+               {"DejaVu Sans", 1, 1, 0},     {"Helvetica-Narrow", 0, -1, -1},     {"", 0, -1, -1}};
+  for (const Case& c : cases) {
+    int16_t number = -1, style = -1;
+    EXPECT_EQ(procs_.FindFontByName(c.name, &number, &style), c.found) << c.name;
+    EXPECT_EQ(number, c.number) << c.name;
+    EXPECT_EQ(style, c.style) << c.name;
+  }
+  EXPECT_EQ(procs_.FindFontByName(nullptr, nullptr, nullptr), 0);
+}
+
 TEST_F(FontsTest, MeasuringUsesTheTextStateOrTheRun) {
   Fonts::TextState& state = host_.fonts().textState();
   state.font = 1;

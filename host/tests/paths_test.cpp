@@ -488,4 +488,77 @@ TEST_F(PathsTest, PolygonsFromPointsTakeEachCornerOnce) {
   EXPECT_EQ(procs.NewPolygonFromPoints(nullptr, 4, 1, 0), nullptr);
 }
 
+// Simplification keeps the ends and the points outside the range exactly,
+// and every point it drops lies within the tolerance of the line it keeps.
+TEST_F(PathsTest, SimplifyingAPointListKeepsItsShapeWithinTheTolerance) {
+  auto block = [&](const std::vector<FixedPoint>& points) {
+    lm::MemBlock made = nullptr;
+    EXPECT_EQ(procs.NewMemBlock(&made, lm::PointBlockBytes(uint32_t(points.size()))), 0);
+    *static_cast<lm::PointBlockHeader*>(made) = {0, int32_t(points.size())};
+    std::copy(points.begin(), points.end(), lm::PointBlockPoints(made));
+    return made;
+  };
+  auto pointsOf = [](lm::MemBlock made) {
+    const FixedPoint* first = lm::PointBlockPoints(made);
+    return std::vector<FixedPoint>(first, first + lm::PointBlockCount(made));
+  };
+  auto distanceToLine = [](const FixedPoint& p, const std::vector<FixedPoint>& line) {
+    double best = INFINITY;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+      const double ax = FixedToDouble(line[i].h), ay = FixedToDouble(line[i].v);
+      const double bx = FixedToDouble(line[i + 1].h) - ax, by = FixedToDouble(line[i + 1].v) - ay;
+      const double px = FixedToDouble(p.h) - ax, py = FixedToDouble(p.v) - ay;
+      const double length = bx * bx + by * by;
+      const double t = length > 0 ? std::clamp((px * bx + py * by) / length, 0.0, 1.0) : 0.0;
+      best = std::min(best, std::hypot(px - t * bx, py - t * by));
+    }
+    return best;
+  };
+  auto contains = [](const std::vector<FixedPoint>& all, const FixedPoint& p) {
+    return std::any_of(all.begin(), all.end(), [&](const FixedPoint& q) { return q.h == p.h && q.v == p.v; });
+  };
+
+  std::vector<FixedPoint> wobbly, zigzag;
+  for (int i = 0; i <= 2000; ++i) wobbly.push_back(P(i * 0.5 + 0.3, 20.0 + (i % 3) * 0.2));
+  for (int i = 0; i <= 10; ++i) zigzag.push_back(P(i * 10.0, i % 2 ? 10.0 : 0.0));
+  struct Case {
+    const char* name;
+    std::vector<FixedPoint> points;
+    int32_t first, last;
+    double tolerance, step;
+    size_t kept;  // the count the host gives
+  } cases[] = {
+      {"a long wobbly line", wobbly, 1, -1, 0.7, 0.1, 2},
+      {"corners well beyond the tolerance", zigzag, 1, -1, 0.7, 0.1, 11},
+      {"a range of the list", zigzag, 3, 5, 20.0, 0.0, 10},
+      {"steps shorter than the smallest", {P(0, 0), P(0.05, 0), P(0.08, 0), P(5, 5)}, 1, -1, 0.0, 0.1, 2},
+      {"no tolerance", zigzag, 1, -1, 0.0, 0.0, 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lm::MemBlock list = block(c.points);
+    ASSERT_EQ(procs.SimplifyPointList(&list, c.first, c.last, c.tolerance, c.step), 0);
+    const std::vector<FixedPoint> kept = pointsOf(list);
+    EXPECT_EQ(kept.size(), c.kept);
+    EXPECT_EQ(procs.GetBlockSize(list), lm::PointBlockBytes(uint32_t(kept.size())));
+    ASSERT_GE(kept.size(), 2u);
+    EXPECT_EQ(kept.front().h, c.points.front().h);
+    EXPECT_EQ(kept.back().v, c.points.back().v);
+    for (const FixedPoint& p : kept) EXPECT_TRUE(contains(c.points, p)) << "kept points are the list's own";
+    for (const FixedPoint& p : c.points) EXPECT_LE(distanceToLine(p, kept), std::max(c.tolerance, c.step) + 1e-9);
+    procs.FreeMemBlock(list);
+  }
+
+  // What the host cannot take leaves the block as it was.
+  lm::MemBlock list = block(zigzag);
+  FixedPoint onStack[3] = {P(0, 0), P(1, 1), P(2, 2)};
+  lm::MemBlock foreign = onStack;
+  EXPECT_EQ(procs.SimplifyPointList(nullptr, 1, -1, 0.7, 0.1), lm::kFileParamError);
+  EXPECT_EQ(procs.SimplifyPointList(&foreign, 1, -1, 0.7, 0.1), lm::kFileParamError);
+  for (const auto& [first, last] : {std::pair{0, -1}, std::pair{1, 12}, std::pair{6, 5}})
+    EXPECT_EQ(procs.SimplifyPointList(&list, first, last, 0.7, 0.1), lm::kFileParamError) << first << " " << last;
+  EXPECT_EQ(pointsOf(list).size(), zigzag.size());
+  procs.FreeMemBlock(list);
+}
+
 }  // namespace

@@ -265,6 +265,30 @@ TEST_F(DcTest, FillsAndFramesTakeTheGivenOrTheStandardColour) {
   EXPECT_EQ(procs().FillRectWithColor(dc, nullptr, green, 0), -50);
 }
 
+// An image document drawn as a preview: fitted into the area with its
+// proportions, centred, over what the context held.
+TEST_F(DcTest, ImagePreviewsFitTheirAreaWithTheirProportions) {
+  lm::ImageDocService& images = *host.services().imageDoc;
+  lm::ChannelService& channels = *host.services().channel;
+  lm::ImageDoc* image = nullptr;
+  ASSERT_EQ(images.NewImageDoc(lm::kModeRGB, 1, 2, &image), 0);
+  const lm::Rect32 all{0, 0, 1, 2};
+  const uint8_t planes[3][2] = {{255, 0}, {0, 0}, {0, 255}};  // red, then blue
+  for (int p = 0; p < 3; ++p)
+    ASSERT_EQ(channels.WriteChannelRect(image->channels[p].channel, &all, planes[p], 2, 1), 0);
+  const lm::Rect16 area{4, 0, 44, 40};  // 40 x 40: the 2 x 1 image takes 40 x 20 in its middle
+  ASSERT_EQ(procs().DrawImageDocPreview(image, dc, &area), 0);
+  EXPECT_EQ(GetPixel(dc, 5, 24), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 35, 24), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(dc, 20, 10), RGB(255, 255, 255)) << "above the fitted picture";
+  EXPECT_EQ(GetPixel(dc, 50, 24), RGB(255, 255, 255)) << "beside the area";
+  const lm::Rect16 empty{0, 0, 0, 10};
+  EXPECT_EQ(procs().DrawImageDocPreview(image, dc, &empty), -50);
+  EXPECT_EQ(procs().DrawImageDocPreview(image, nullptr, &area), -50);
+  EXPECT_EQ(procs().DrawImageDocPreview(nullptr, dc, &area), -50);
+  images.DisposeImageDoc(image);
+}
+
 TEST_F(RenderTest, ObjectsFitTheirBoundsIntoARectangle) {
   lm::host::RasterTarget raster({0, 0, F(60), F(100)}, 72);
   drawing().SetRaster(&raster);

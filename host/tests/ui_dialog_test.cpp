@@ -7,7 +7,10 @@
 
 #include "dialog_probe_messages.h"
 #include "host/alerts.h"
+#include "host/host.h"
+#include "host/tools.h"
 #include "host/ui.h"
+#include "host/ui_model.h"
 #include "host_testing/module_host.h"
 
 namespace {
@@ -70,6 +73,31 @@ TEST_F(UiDialogTest, OkHandsTheScriptedValuesBackToTheModule) {
   EXPECT_EQ(shown.OpenedItem(dialogprobe::kName)->text, "plain");
   EXPECT_FALSE(shown.OpenedItem(dialogprobe::kStrength)->enabled);
   EXPECT_EQ(shown.OpenedItem(dialogprobe::kLabel)->text, "Radius:");
+}
+
+// The dialog in front is the innermost modal dialog while it runs (here as
+// its OK is pressed), and none outside it.
+platform::HWND gFrontSeen = nullptr;
+platform::HWND gWindowSeen = nullptr;
+int32_t NoteFrontDialog(lm::DialogWindow* window, int32_t, uint32_t code, void*) {
+  if (code == lm::TM_DIALOG_ITEM_HIT) {
+    gFrontSeen = lm::host::CurrentHost().procs().GetActiveDialog();
+    gWindowSeen = window->window;
+  }
+  return 0;
+}
+
+TEST_F(UiDialogTest, TheActiveDialogIsTheModalDialogRunning) {
+  lm::HostProcs& procs = fixture_.host().procs();
+  EXPECT_EQ(procs.GetActiveDialog(), nullptr);
+  lm::DialogRecord record{};
+  record.instance = fixture_.tools().Get(probe_)->resources;
+  record.id = dialogprobe::kOptionsDialog;
+  record.proc = &NoteFrontDialog;
+  EXPECT_EQ(procs.RunModalDialog(&record), 1);
+  ASSERT_NE(gWindowSeen, nullptr);
+  EXPECT_EQ(gFrontSeen, gWindowSeen);
+  EXPECT_EQ(procs.GetActiveDialog(), nullptr) << "none once it closed";
 }
 
 TEST_F(UiDialogTest, CancelOrEscapeLeavesTheModulesValuesAsTheyWere) {

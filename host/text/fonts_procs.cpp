@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "host/fonts.h"
@@ -181,6 +182,36 @@ void MovePenTo(int16_t h, int16_t v) { TheFonts().textState().pen = {Fixed(v) <<
 
 void MovePenToFixed(Fixed h, Fixed v) { TheFonts().textState().pen = {v, h}; }
 
+int32_t PrepareFontLookup() {
+  Fonts& fonts = TheFonts();
+  if (fonts.facesByNameReady) return 0;
+  try {
+    for (const FontEntry& e : fonts.entries()) {
+      if (!e.available) continue;
+      fonts.facesByName.emplace(e.name, Fonts::NamedFace{e.number, 0});
+      for (const platform::FaceLocation& face : e.faces) {
+        const int16_t style = int16_t((face.bold ? 1 : 0) | (face.italic ? 2 : 0));
+        if (auto opened = platform::FontFace::Open(face))
+          fonts.facesByName.emplace(opened->PostScriptName(), Fonts::NamedFace{e.number, style});
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    fonts.facesByName.clear();
+    return kResultOutOfMemory;
+  }
+  fonts.facesByNameReady = true;
+  return 0;
+}
+
+int32_t FindFontByName(const char* name, int16_t* number, int16_t* style) {
+  if (name == nullptr || PrepareFontLookup() != 0) return 0;
+  const auto found = TheFonts().facesByName.find(std::string_view(name));
+  if (found == TheFonts().facesByName.end()) return 0;
+  if (number != nullptr) *number = found->second.number;
+  if (style != nullptr) *style = found->second.style;
+  return 1;
+}
+
 FontHandle GetUIFont() { return TheFonts().UIFont(false); }
 FontHandle GetAltUIFont() { return TheFonts().UIFont(true); }
 
@@ -214,6 +245,8 @@ void RegisterFontProcs(Host& host) {
   p.MovePenToFixed = MovePenToFixed;
   p.GetUIFont = GetUIFont;
   p.GetAltUIFont = GetAltUIFont;
+  p.PrepareFontLookup = PrepareFontLookup;
+  p.FindFontByName = FindFontByName;
 }
 
 }  // namespace lm::host

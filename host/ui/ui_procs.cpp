@@ -658,6 +658,11 @@ void BringWindowToFront(DialogWindow* window) {
   }
 }
 
+platform::HWND GetActiveDialog() {
+  const DialogWindow* front = State().ModalTop();
+  return front != nullptr ? front->window : nullptr;
+}
+
 void ClosePalette(DialogWindow* palette) {
   DialogWindow* live = State().Live(palette);
   if (live != nullptr && live->palette) State().Dispose(live);

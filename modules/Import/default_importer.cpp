@@ -132,6 +132,19 @@ int32_t PointListEntryCount(const PointList& list) {
   return int32_t(Host().GetBlockSize(list.block()) / sizeof(FixedPoint));
 }
 
+void CImport::SimplifyPoints(PointList& list, double tolerance, double minimumStep) {
+  if (list.empty()) return;
+  HostProcs& host = Host();
+  const uint32_t size = host.GetBlockSize(list.block());
+  MemBlock copy = nullptr;
+  if (host.NewMemBlock(&copy, size) != 0 || copy == nullptr) throw LmBadAllocException();
+  host.MoveBytes(list.block(), copy, size);
+  if (host.SimplifyPointList(&copy, 1, -1, tolerance, minimumStep) == 0)
+    list = PointList(copy);
+  else
+    host.FreeMemBlock(copy);
+}
+
 void CImport::CloseArcPoints(PointList& list, int32_t closeType, const FixedPoint& centre) {
   if (closeType != 0 && closeType != 1) return;
   const int32_t n = list.count();

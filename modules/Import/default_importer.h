@@ -104,6 +104,11 @@ class CImport : public CImpBase, public CGdsf {
   // Closes an arc's curve: 0 a pie (through the centre), 1 a chord; other
   // types change nothing. Throws LmBadAllocException when memory runs out.
   static void CloseArcPoints(PointList& list, int32_t closeType, const FixedPoint& centre);
+  // Has the host thin out a copy of the list's points (`tolerance` the
+  // largest shift of the line, `minimumStep` the smallest step kept, both in
+  // points); the list takes the copy when the host succeeds. Throws
+  // LmBadAllocException when the copy cannot be made.
+  static void SimplifyPoints(PointList& list, double tolerance, double minimumStep);
 
   int32_t lastRunResult = 0;
   DocumentRef targetDocument = 0;

@@ -12,6 +12,7 @@
 #include "import_ids.h"
 #include "import_status.h"
 #include "kit_folder.h"
+#include "sdk/draw_port.h"
 #include "sdk/file_messages.h"
 #include "sdk/fourcc.h"
 #include "sdk/import_messages.h"
@@ -131,6 +132,7 @@ FileSpec SetImportFile(FileSpec spec, CImportMessage& message) {
   if (files != nullptr) {
     char name[kPathLimit] = {};
     if (files->GetFileSpecName(used, name, int32_t(sizeof name)) == 0) message.filePath = name;
+    files->GetFileType(used, &message.fileType);
   }
   return used;
 }
@@ -140,6 +142,7 @@ int32_t PrepareImport(CImportMessage& message) {
   ClearImportErrorText();
   message.statusRequest = {};
   message.statusRequest.size = int32_t(sizeof(filterkit::StatusRequest));
+  message.statusRequest.owner = Host().GetActiveDialog();
   message.statusRequest.module = ModuleInstance;
   message.statusRequest.resources = ModuleInstance;
   std::string work = message.filePath.substr(0, kPathLimit - 1);
@@ -179,8 +182,17 @@ void FinishImport(FileRecord& record, int32_t result) {
     PageSuite* pages = Suites().page;
     DocumentRef document = 0;
     if (documents != nullptr && documents->GetCurrentDocument(&document) == 0 && document != 0) {
-      uint32_t answer = 0;
+      uint32_t answer = 0;  // a one-byte answer in a zeroed slot
       CToolGate().Send(kImportCheckTool, TM_CHECK_IMPORT, &answer);
+      uint8_t stop = 0;
+      std::memcpy(&stop, &answer, sizeof stop);
+      HostContext* context = ModuleHostGlobals->hostContext;
+      if (stop == 0 && context != nullptr) {
+        const uint8_t kept = context->postImportFlag;
+        context->postImportFlag = 1;
+        Host().CompleteDocumentImport();
+        context->postImportFlag = kept;
+      }
       documents->SetCurrentDocument(document);
       if (pages != nullptr) {
         const PageRef first = pages->GetPageByIndex(1);

@@ -121,6 +121,27 @@ TEST_F(DefaultImporterTest, ArcsCloseAsChordsOrPies) {
   }
 }
 
+// Long polylines are thinned by the host: a line that wobbles less than the
+// tolerance keeps its ends only, corners beyond it all stay.
+TEST_F(DefaultImporterTest, PointsAreSimplifiedByTheHost) {
+  std::vector<std::pair<int, int>> wobbly, corners;
+  for (int i = 0; i <= 2000; ++i) wobbly.push_back({i, 0});
+  for (int i = 0; i <= 20; ++i) corners.push_back({i * 10, i % 2 ? 10 : 0});
+  PointList line = Points(wobbly);
+  line.points()[1000].v = 0x8000;  // half a point off the line
+  const FixedPoint first = line.front(), last = line.back();
+  CImport::SimplifyPoints(line, 0.7, 0.1);
+  ASSERT_EQ(line.count(), 2);
+  EXPECT_EQ(line.front().h, first.h);
+  EXPECT_EQ(line.back().h, last.h);
+  PointList zigzag = Points(corners);
+  CImport::SimplifyPoints(zigzag, 0.7, 0.1);
+  EXPECT_EQ(zigzag.count(), 21);
+  PointList none;
+  CImport::SimplifyPoints(none, 0.7, 0.1);
+  EXPECT_TRUE(none.empty());
+}
+
 TEST_F(DefaultImporterTest, AnImportWithoutItsSuitesIsRefused) {
   PageSuite* pages = Suites().page;
   Suites().page = nullptr;

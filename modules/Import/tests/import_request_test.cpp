@@ -18,8 +18,12 @@
 #include "host/documents.h"
 #include "host/files.h"
 #include "host/images.h"
+#include "host/messages.h"
 #include "host/tools.h"
 #include "host/ui.h"
+#include "host/ui_model.h"
+#include "import_builder_support.h"
+#include "import_ids.h"
 #include "import_request.h"
 #include "import_status.h"
 #include "import_test_support.h"
@@ -94,6 +98,12 @@ class RequestTest : public ::testing::Test {
     return n;
   }
   std::string Text(int32_t id) { return kTexts.at(id); }
+  int Broadcasts(uint32_t code) {
+    int n = 0;
+    for (const auto& m : host.host().messages().sent())
+      n += m.target == host::MessageTarget::Broadcast && m.code == code;
+    return n;
+  }
 
   ProgramFolder program;
   ModuleHost host;
@@ -119,6 +129,25 @@ TEST_F(RequestTest, ATwoPictureDrawingImportsIntoNewAndGivenDocuments) {
     EXPECT_EQ(PageName(2), "Elevation");
     EXPECT_EQ(Pages().GetCurrentPage(), Pages().GetPageByIndex(1)) << "the import ends on its first page";
     EXPECT_EQ(Checks(), 1) << "the import checker is asked once";
+  }
+}
+
+// After a good import the host completes the document, marked as an import,
+// unless the import checker answers that it stops.
+TEST_F(RequestTest, TheHostCompletesAnImportedDocumentUnlessTheCheckerStops) {
+  const std::string path = program.Write("fixture.drw", Script("two_pictures.gdsf.txt"));
+  for (const uint32_t stop : {0u, 1u}) {
+    SCOPED_TRACE(stop);
+    uint32_t answer = stop;
+    host.Send(checker, checkprobe::kSetStop, &answer);
+    host.host().procs().NewDocumentOfKind(kDocumentIllustration);
+    host::Document& document = *host.host().documents().current();
+    document.changed = false;
+    const int before = Broadcasts(TM_NOTIFY_DOCUMENT_CHANGED);
+    EXPECT_EQ(Import(path).status, 0);
+    EXPECT_EQ(Broadcasts(TM_NOTIFY_DOCUMENT_CHANGED) - before, stop == 0 ? 1 : 0);
+    EXPECT_EQ(document.changed, stop == 0) << "an imported document is not saved yet";
+    EXPECT_EQ(host.host().globals().hostContext->postImportFlag, 0) << "the flag is put back";
   }
 }
 
@@ -232,6 +261,49 @@ TEST(FinishImportTest, ALongErrorTextIsCutToTheRecordsField) {
   EXPECT_EQ(record.word288, 0x5A5A5A5Au);
   lm::import::ClearImportErrorText();
   lm::import::SetImportStatus(0);
+}
+
+// What a request takes from the host before it runs: the file's type as the
+// host keeps it, and the dialog in front as the owner of the kit's status.
+class RequestSetupTest : public lm::import::testing::BuilderTest {
+ protected:
+  // A request made while the dialog runs, as its OK is pressed.
+  static int32_t PrepareInDialog(DialogWindow* window, int32_t, uint32_t code, void*) {
+    if (code == TM_DIALOG_ITEM_HIT) {
+      lm::import::CImportMessage message;
+      message.formatNumber = 35;
+      lm::import::PrepareImport(message);
+      ownerSeen = message.statusRequest.owner;
+      dialogWindow = window->window;
+    }
+    return 0;
+  }
+  static inline platform::HWND ownerSeen = nullptr;
+  static inline platform::HWND dialogWindow = nullptr;
+};
+
+TEST_F(RequestSetupTest, TheMessageTakesTheFilesTypeAndTheDialogInFront) {
+  const std::string path = program.Write("kept.drw", "x");
+  const FileSpec spec = host.files().NewSpec(path);
+  lm::import::CImportMessage message;
+  lm::import::SetImportFile(spec, message);
+  EXPECT_EQ(message.fileType, 0u) << "no type kept";
+  host.services().fileSystem->SetFileCreatorAndType(spec, FourCC("MGXD"), FourCC("DRWf"));
+  lm::import::SetImportFile(spec, message);
+  EXPECT_EQ(message.fileType, FourCC("DRWf"));
+  EXPECT_EQ(message.filePath, path);
+  host.files().DisposeSpec(spec);
+
+  message.formatNumber = 35;
+  ASSERT_EQ(lm::import::PrepareImport(message), 34);
+  EXPECT_EQ(message.statusRequest.owner, nullptr) << "no dialog runs";
+  DialogRecord record{};
+  record.instance = &lumaro_module_resources;
+  record.id = lm::import::kCadOptionsDialog;
+  record.proc = &PrepareInDialog;
+  host.procs().RunModalDialog(&record);
+  ASSERT_NE(dialogWindow, nullptr);
+  EXPECT_EQ(ownerSeen, dialogWindow);
 }
 
 TEST(MapKitErrorTest, EveryCodeMapsAndOnlyTheFineOnesToNothing) {

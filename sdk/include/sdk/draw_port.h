@@ -374,6 +374,9 @@ struct HostContext {
   // "QZX LMDocInternals Suite" after converting a document; 0 here.
   int32_t conversionWordA = 0;
   int32_t conversionWordB = 0;
+  // 1 while a module that imported a file has the host complete the
+  // document (CompleteDocumentImport); 0 otherwise.
+  uint8_t postImportFlag = 0;
 };
 
 }  // namespace lm

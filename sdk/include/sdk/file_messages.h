@@ -67,6 +67,13 @@ struct QueryImportFilter {
 // 0x2900000F: convert a placed EPS file into drawing objects in place of its
 // EPS object (asked of the import module).
 inline constexpr uint32_t TM_IMPORT_EPS_FLAT = 0x2900000F;
+struct ImportEpsFlatRecord {
+  int32_t object;  // the EPSF object, -1 none
+  char path[260];  // the EPS file, terminated
+  int32_t status;  // out: 0 done, 1 not a file of the format, 2 cancelled, -1 failed
+  char text[256];  // out: why it failed
+};
+static_assert(offsetof(ImportEpsFlatRecord, status) == 264 && offsetof(ImportEpsFlatRecord, text) == 268);
 
 // 0x29000001: the file-format level a module speaks (one byte out).
 inline constexpr uint32_t TM_FILE_FORMAT_LEVEL = 0x29000001;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,6 +97,15 @@ class Fonts {
   const std::vector<FontFamilyRecord>& FamilyTable() const { return families_; }
 
   FontHandle UIFont(bool alternate);
+
+  // The fonts by PostScript name and by family name (FindFontByName), made
+  // by PrepareFontLookup: number and style.
+  struct NamedFace {
+    int16_t number;
+    int16_t style;
+  };
+  std::map<std::string, NamedFace, std::less<>> facesByName;
+  bool facesByNameReady = false;
 
  private:
   void Rebuild();

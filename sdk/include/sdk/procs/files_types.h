@@ -176,4 +176,42 @@ struct SettingsStreamRecord {
 // The marker modules put before the host's part of a stream.
 inline constexpr uint32_t kHostPartMarker = 30668;
 
+// The request of ExportDocumentAsEps: the host's EPS writer writes the
+// current document into `file` with the settings given (mode 0xFFFF), hands
+// back the settings it used (mode 1), or neither (mode 0). 76 bytes.
+struct EpsExportRequest {
+  uint16_t mode;  // +0
+  uint16_t pad2;
+  int32_t result;  // +4, set by the host
+  uint8_t flagG;   // +8
+  uint8_t pad9[3];
+  FileSpec file;      // +12
+  uint16_t fileKind;  // +16: the low half of the FileRecord kind
+  uint16_t pad18;
+  HostHandle32 dataBlock;  // +20: of the FileRecord
+  uint8_t previewByte;     // +24: the FileRecord byte at +29
+  uint8_t recordByte292;   // +25
+  uint8_t zero26;
+  uint8_t pad27[9];
+  int32_t flagA;       // +36: 2 set, 1 clear
+  int32_t choiceB;     // +40
+  int32_t choiceC;     // +44
+  int32_t choiceA;     // +48
+  int32_t choiceD;     // +52
+  uint8_t flagE;       // +56
+  uint8_t hasChoiceB;  // +57
+  uint8_t flagF;       // +58
+  uint8_t flagD;       // +59
+  uint8_t pad60[2];
+  int16_t valueC;  // +62
+  int32_t valueA;  // +64
+  int32_t valueB;  // +68
+  int32_t flagB;   // +72: 1 set, 2 clear
+};
+static_assert(sizeof(EpsExportRequest) == 76);
+static_assert(offsetof(EpsExportRequest, file) == 12 && offsetof(EpsExportRequest, previewByte) == 24);
+static_assert(offsetof(EpsExportRequest, flagA) == 36 && offsetof(EpsExportRequest, valueC) == 62);
+// What ExportDocumentAsEps answers while the host has no EPS writer.
+inline constexpr int32_t kEpsWriterNotAvailable = -4;
+
 }  // namespace lm

@@ -115,6 +115,10 @@ struct FileSystemService {
                          int32_t* count, const char* title);
   int32_t (*ChooseFilesFrom)(void* ownerWindow, FileList* list, const char* extension, const char* filter,
                              int32_t multiple, int32_t* count, const char* title, const char* folder);
+
+  // The four-character type kept with the file (SetFileCreatorAndType) into
+  // *type: -43 and 0 when none is kept, -50 for an unknown file spec.
+  int32_t (*GetFileType)(FileSpec spec, uint32_t* type);
 };
 
 }  // namespace lm

@@ -1,0 +1,31 @@
+// Opening or placing an EPS file: its layout is read, the user chooses in a
+// small dialog, and the file becomes an EPSF object that embeds or refers to
+// its PostScript, or goes to the import module to become drawing objects.
+#pragma once
+
+#include <cstdint>
+
+#include "eps_header.h"
+#include "sdk/procs/ui_types.h"
+#include "sdk/records.h"
+
+namespace lm::postframe {
+
+// 0 done, 1 the layout or the bounding box could not be read, 2 cancelled,
+// -1 no object could be made, or the import module's status for the file.
+int32_t ImportEpsFile(FileRecord& record, int16_t& error);
+
+// 0, 1 (no %%BoundingBox) or -1 (the host's status in `error`).
+int32_t CreateEpsfObjectFromFile(FileSpec spec, EpsHeaderInfo& header, uint32_t kind, int16_t& error);
+
+// The import dialog (129 or 130); the choice is its user data.
+int32_t ImportDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra);
+
+// Whether the import module can convert EPS files: its EPS filter's format
+// number, 0 when it has none or is not loaded. `status` gets the send's.
+int32_t QueryEpsConversion(int32_t* status = nullptr);
+
+// Runs one of the module's dialogs with the host's record.
+int8_t RunEpsfDialog(int16_t id, DialogProc proc, void* data, int32_t titleString);
+
+}  // namespace lm::postframe

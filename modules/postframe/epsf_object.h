@@ -1,0 +1,38 @@
+// EPSF objects: the record made from an opened EPS file, its checks, its
+// byte swap, and the object-type messages the host sends its owner (store
+// and load, kind name, bounds, the colours and fonts it needs).
+#pragma once
+
+#include <cstdint>
+
+#include "eps_file.h"
+#include "eps_header.h"
+#include "sdk/epsf_record.h"
+#include "sdk/procs/documents_types.h"
+
+namespace lm::postframe {
+
+// Makes the EPSF object of an opened file (standing anywhere) from what its
+// header and comments said, and places it on the current layer. The object,
+// or -1 (nothing made) with the host's status in `error`.
+ObjectRef CreateEpsfObject(const EpsFile& file, const EpsInfo* info, EpsHeaderInfo& header, FileSpec spec,
+                           int16_t& error);
+
+// The object's record, or null when it has none or it is not a sound EPSF
+// record (`notEpsf`, when given, is 1 for a record of another tag). A record
+// the import module tagged is taken for an embedded one and retagged.
+EpsfRecord* CheckEpsfObject(ObjectRef object, uint8_t* notEpsf = nullptr);
+
+// Whether `size` bytes hold a sound record: every offset and count inside.
+bool IsSoundEpsfRecord(const EpsfRecord& record, uint32_t size);
+
+// Turns a record stored in the other byte order into the native one; false
+// (the fixed part swapped, the rest left) when it does not read as a sound
+// record then.
+bool SwapEpsfRecord(void* record, uint32_t size);
+
+// The object messages (write, read, swap, kind name, bounds, resources,
+// drawing); the answer the host expects.
+int32_t EpsfObjectMessage(uint32_t code, void* data, uintptr_t data2);
+
+}  // namespace lm::postframe

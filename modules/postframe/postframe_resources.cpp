@@ -1,0 +1,110 @@
+// The module's resources: its tool-list entry, its strings, the property
+// list that declares its object suite, and its three dialogs.
+#include <cstring>
+#include <vector>
+
+#include "epsf_ids.h"
+#include "sdk/byte_order.h"
+#include "sdk/dialog_template.h"
+#include "sdk/module_resources.h"
+#include "sdk/pipl.h"
+
+namespace {
+
+using namespace lm::postframe;
+using Kind = lm::DialogItemKind;
+using lm::ItemPlace;
+
+constexpr lm::StringResource kStrings[] = {
+    {1, "EPSF I/O"},
+    {100, "EPSF I/O"},
+    {501, "EPSF (*.EPS)"},
+    {502, "eps"},
+    {503, "*.eps;*.txt"},
+    {504, "EPSF Object"},
+    {505, "EPSF Export Options"},
+    {506, "Can't read preview because the TIFF filter is not available."},
+    {507, "Can't create PICT preview because there is not enough memory."},
+    {508, "Can't read preview because it is a Windows MetaFile."},
+    {509, "Can't read preview because it is a Macintosh PICT."},
+    {510, "EPS object won't have a preview but the PostScript is OK."},
+    {511, "Creating preview image"},
+    {512, "Initializing Lumaro Object"},
+    {513, "PICT Preview"},
+    {514, "Metafile Preview"},
+    {515, "TIFF Preview"},
+    {516, "EPS1 Preview"},
+    {517, "No Preview"},
+    {518, "Initializing fonts"},
+    {519, "Parsing Header"},
+    {520, "Initializing FONDs"},
+    {521, "EPSF Import Options"},
+    {522, "Embed EPSF into Document"},
+    {523, "Convert EPSF into Lumaro Objects"},
+    {524, "EPSF Info..."},
+    {525, "The file was found at:"},
+    {526, "The file could NOT be found at:"},
+    {527, "The EPSF could not be converted to Lumaro objects since the Image Stream filter is missing."},
+};
+
+// The declaration of the EPSF object suite: 146 bytes, vendor 'ADBE'.
+std::vector<uint8_t> SuitePipl() {
+  const uint32_t vendor = lm::FourCC("ADBE");
+  uint8_t suite[40] = {};
+  lm::StoreLE32(suite, 1);
+  lm::StoreLE32(suite + 4, 32);
+  std::memcpy(suite + 8, "QZX LM EPSF Object Suite", 24);
+  lm::StoreLE32(suite + 40 - 4, 1);
+  constexpr char kEntry[] = "LMEPSFObjectSuitePlugin";
+  return lm::PiplWriter()
+      .Word(vendor, lm::FourCC("kind"), lm::FourCC("SPEA"))
+      .Word(vendor, lm::FourCC("ivrs"), 2)
+      .Raw(vendor, lm::FourCC("wx86"), kEntry, sizeof kEntry)
+      .Raw(vendor, lm::FourCC("expt"), suite, sizeof suite)
+      .Take();
+}
+const std::vector<uint8_t> gSuitePipl = SuitePipl();
+
+constexpr lm::DialogItemTemplate kImportItems[] = {
+    {Kind::kRadio, kItemEmbed, ItemPlace(10, 22, 115, 15), "Create EPSF Object"},
+    {Kind::kRadio, kItemConvert, ItemPlace(10, 42, 132, 15), "Create Lumaro Objects"},
+    {Kind::kRadio, kItemReference, ItemPlace(10, 62, 132, 15), "Place EPSF Reference"},
+    {Kind::kButton, kItemCancel, ItemPlace(75, 98, 51, 18), "Cancel"},
+    {Kind::kButton, kItemOk, ItemPlace(130, 98, 51, 18), "OK"},
+    {Kind::kGroupBox, kItemGroup, ItemPlace(2, 4, 175, 80), "  Object Type  "},
+};
+constexpr lm::DialogItemTemplate kImportNoConvertItems[] = {
+    {Kind::kRadio, kItemEmbed, ItemPlace(10, 22, 115, 15), "Create EPSF Object"},
+    {Kind::kRadio, kItemReference, ItemPlace(10, 42, 132, 15), "Place EPSF Reference"},
+    {Kind::kButton, kItemCancel, ItemPlace(75, 66, 51, 18), "Cancel"},
+    {Kind::kButton, kItemOk, ItemPlace(130, 66, 51, 18), "OK"},
+    {Kind::kGroupBox, kItemGroup, ItemPlace(2, 4, 175, 58), "  Object Type  "},
+};
+constexpr lm::DialogItemTemplate kInfoItems[] = {
+    {Kind::kGroupBox, kItemGroup, ItemPlace(5, 4, 190, 58), "Location:"},
+    {Kind::kText, kItemLocationText, ItemPlace(5, 20, 190, 50), ""},
+    {Kind::kText, kItemPath, ItemPlace(5, 36, 190, 50), ""},
+    {Kind::kButton, kItemFile, ItemPlace(37, 71, 50, 18), "File..."},
+    {Kind::kButton, kItemCancel, ItemPlace(91, 71, 50, 18), "Cancel"},
+    {Kind::kButton, kItemOk, ItemPlace(145, 71, 50, 18), "OK"},
+};
+constexpr lm::DialogTemplate kImport = {kImportDialog, "", 181, 116, lm::ResourceList(kImportItems)};
+constexpr lm::DialogTemplate kImportNoConvert = {kImportDialogNoConvert, "", 181, 94,
+                                                 lm::ResourceList(kImportNoConvertItems)};
+constexpr lm::DialogTemplate kInfo = {kInfoDialog, "", 200, 94, lm::ResourceList(kInfoItems)};
+
+const lm::BlobResource kBlobs[] = {
+    {lm::kPiplResourceType, 16000, gSuitePipl.data(), gSuitePipl.size()},
+    lm::DialogBlob(kImport),
+    lm::DialogBlob(kImportNoConvert),
+    lm::DialogBlob(kInfo),
+};
+
+}  // namespace
+
+LM_MODULE_RESOURCES({
+    .name = LUMARO_MODULE_NAME,
+    .toolList = {lm::FourCC(LUMARO_MODULE_CODE), {0x00000010, 0x00000014, 0x02000000, 0x00004000, 0, 0}},
+    .strings = lm::ResourceList(kStrings),
+    .blobs = lm::ResourceList(kBlobs),
+});

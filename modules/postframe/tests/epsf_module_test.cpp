@@ -1,0 +1,512 @@
+// The EPSF module through its messages: EPS files imported as embedded
+// objects and as references, the conversion handed to the import module,
+// the stored record, the commands of a reference and the frame's messages.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "epsf_test_support.h"
+#include "host/alerts.h"
+#include "host/documents.h"
+#include "host/files.h"
+#include "host/tools.h"
+#include "host/ui.h"
+#include "host/ui_model.h"
+#include "host_testing/memory_dc.h"
+#include "host_testing/module_host.h"
+#include "platform/gdi.h"
+#include "sdk/byte_order.h"
+#include "sdk/dos_eps.h"
+#include "sdk/epsf_record.h"
+#include "sdk/file_messages.h"
+#include "sdk/fourcc.h"
+#include "sdk/messages.h"
+#include "sdk/object_resources.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/file_system_service.h"
+#include "sdk/services/page_service.h"
+
+namespace {
+
+using namespace lm;
+using lm::postframe::testing::MeasuredBounds;
+using lm::postframe::testing::ToolFixtures;
+
+constexpr int16_t kEmbed = 304, kConvert = 305, kReference = 306;
+constexpr uint32_t kImportTool = FourCC("ioft");
+
+class EpsfModuleTest : public ::testing::Test {
+ protected:
+  EpsfModuleTest() {
+    modules.Start({"postframe", "rasterport"});
+    tool = modules.tools().Find(kEpsfOwner);
+    procs().NewDocumentOfKind(kDocumentIllustration);
+  }
+  host::Host& host() { return modules.host(); }
+  HostProcs& procs() { return host().procs(); }
+  PageService& pages() { return *host().services().page; }
+
+  // Imports a file, the dialog answered with the radio button given (0: as
+  // it opens); the record's status.
+  int32_t Import(const std::filesystem::path& path, int16_t choose = 0, uint32_t kind = kFileImportNewDocument << 16) {
+    // The user clicks the radio button, then OK.
+    if (choose != 0) host().ui().script().SetValue(choose, 1).PressItem(1);
+    record = FileRecord{};
+    record.fileSpec = host().files().NewSpec(path.string());
+    record.status = -1;
+    record.kind = kind;
+    sent = record;
+    modules.Send(tool, TM_FILE_IMPORT, &record);
+    host().files().DisposeSpec(record.fileSpec);
+    return record.status;
+  }
+  std::filesystem::path WriteEps(const std::string& name, const std::string& bytes) {
+    EXPECT_TRUE(lm::testing::WriteFile(folder / name, bytes));
+    return folder / name;
+  }
+  int32_t ObjectCount() { return pages().GetObjectCount(pages().GetCurrentLayer()); }
+  ObjectRef LastObject() { return pages().GetObjectByIndex(pages().GetCurrentLayer(), ObjectCount()); }
+  std::vector<uint8_t> RecordBytes(ObjectRef object) {
+    const auto* data = static_cast<const uint8_t*>(procs().GetObjectRecord(object));
+    return std::vector<uint8_t>(data, data + procs().GetPluginObjectDataSize(object));
+  }
+  const EpsfRecord& Record(ObjectRef object) {
+    return *static_cast<const EpsfRecord*>(procs().GetObjectRecord(object));
+  }
+  int16_t LastDialog() { return host().ui().shownDialogs().empty() ? 0 : host().ui().shownDialogs().back().id; }
+  // A stand-in import module that answers the query with `row` and keeps
+  // what it was sent.
+  void StandInImporter(int32_t row, int32_t status = 0) {
+    host().tools().RegisterHostTool(kImportTool, [this, row, status](uint32_t code, void* data, uintptr_t) {
+      if (code == TM_QUERY_IMPORT_FILTER) static_cast<QueryImportFilter*>(data)->row = row;
+      if (code == TM_FILE_IMPORT) {
+        received.push_back(*static_cast<FileRecord*>(data));
+        static_cast<FileRecord*>(data)->status = status;
+      }
+      if (code == TM_IMPORT_EPS_FLAT) flat.push_back(*static_cast<ImportEpsFlatRecord*>(data));
+      return 0;
+    });
+  }
+
+  lm::testing::TempFolder folder;
+  lm::testing::ModuleHost modules;
+  int16_t tool = -1;
+  FileRecord record{}, sent{};
+  std::vector<FileRecord> received;
+  std::vector<ImportEpsFlatRecord> flat;
+};
+
+std::string Eps(const std::string& comments, const std::string& body = "0 0 moveto showpage\n") {
+  return "%!PS-Adobe-3.0 EPSF-3.0\n" + comments + "%%EndComments\n" + body;
+}
+
+TEST_F(EpsfModuleTest, ToolFilesBecomeEmbeddedObjectsAndReferences) {
+  for (const char* name : {"shapes.eps", "shapes-dos.eps", "shapes.epsi"}) {
+    const std::filesystem::path path = ToolFixtures() / name;
+    const std::optional<Rect16> measured = MeasuredBounds(path);
+    ASSERT_TRUE(measured.has_value());
+    const std::vector<uint8_t> file = lm::testing::ReadBytes(path);
+    // Where the PostScript lies: after a DOS EPS header, as epstool wrote it.
+    const bool dos = LoadLE32(file.data()) == kDosEpsMagic;
+    const uint32_t postScriptOffset = dos ? LoadLE32(file.data() + 4) : 0;
+    const size_t length = dos ? LoadLE32(file.data() + 8) : file.size();
+    for (const int16_t choice : {kEmbed, kReference}) {
+      SCOPED_TRACE(std::string(name) + (choice == kEmbed ? " embedded" : " referenced"));
+      const int32_t before = ObjectCount();
+      ASSERT_EQ(Import(path, choice), 0);
+      EXPECT_EQ(LastDialog(), 130) << "no import module: no conversion offered";
+      ASSERT_EQ(ObjectCount(), before + 1);
+      const ObjectRef object = LastObject();
+      EXPECT_EQ(procs().GetObjectKind(object), kObjectPlugin);
+      EXPECT_EQ(uint32_t(procs().GetObjectField(object, kFieldOwner)), kEpsfOwner);
+      const EpsfRecord& epsf = Record(object);
+      EXPECT_EQ(epsf.loaded, 1u);
+      EXPECT_EQ(epsf.info.bounds[0], measured->top);
+      EXPECT_EQ(epsf.info.bounds[1], measured->left);
+      EXPECT_EQ(epsf.info.bounds[2], measured->bottom);
+      EXPECT_EQ(epsf.info.bounds[3], measured->right);
+      EXPECT_STREQ(epsf.path, path.c_str());
+      FixedRect frame{};
+      procs().GetObjectFrame(object, &frame);
+      EXPECT_EQ(frame.bottom - frame.top, Fixed(measured->bottom - measured->top) << 16);
+      EXPECT_EQ(frame.right - frame.left, Fixed(measured->right - measured->left) << 16);
+      const std::vector<uint8_t> bytes = RecordBytes(object);
+      if (choice == kEmbed) {
+        EXPECT_EQ(epsf.tag, kEpsfEmbedded);
+        ASSERT_EQ(epsf.postScriptSize, length);
+        EXPECT_TRUE(std::equal(file.begin() + postScriptOffset, file.begin() + postScriptOffset + ptrdiff_t(length),
+                               bytes.begin() + epsf.postScriptOffset))
+            << "the PostScript, byte for byte";
+      } else {
+        EXPECT_EQ(epsf.tag, kEpsfReference);
+        EXPECT_EQ(epsf.postScriptOffset, epsf.plateOffset) << "a reference holds no PostScript";
+        EXPECT_EQ(epsf.postScriptSize, postScriptOffset) << "where it lies in the file";
+      }
+      EXPECT_EQ(epsf.fontCount, 0u);
+      EXPECT_EQ(epsf.previewOffset, epsf.plateOffset + 80 * epsf.plateCount)
+          << "no fonts: the preview follows the plates";
+      EXPECT_EQ(epsf.previewOffset, bytes.size());
+    }
+  }
+}
+
+TEST_F(EpsfModuleTest, ConversionGoesToTheImportModuleWithItsFilter) {
+  const std::filesystem::path plain = WriteEps("plain.eps", Eps("%%BoundingBox: 0 0 100 50\n"));
+  StandInImporter(1, -1);
+  const int32_t before = ObjectCount();
+  EXPECT_EQ(Import(plain, kConvert), -1) << "the import module's status";
+  EXPECT_EQ(LastDialog(), 129);
+  ASSERT_EQ(received.size(), 1u);
+  FileRecord expected = sent;
+  expected.formatRow = 1;
+  expected.status = -1;
+  EXPECT_EQ(std::memcmp(&received[0], &expected, sizeof expected), 0) << "the record unchanged but the filter";
+  EXPECT_EQ(ObjectCount(), before) << "nothing made here";
+
+  // Without the import module's EPS filter, or for an OPI file, the
+  // conversion is not offered.
+  host().tools().RemoveHostTool(kImportTool);
+  StandInImporter(0);
+  EXPECT_EQ(Import(plain), 0);
+  EXPECT_EQ(LastDialog(), 130);
+  host().tools().RemoveHostTool(kImportTool);
+  StandInImporter(1);
+  EXPECT_EQ(Import(WriteEps("opi.eps", Eps("%%BoundingBox: 0 0 10 10\n%%BeginOPI: 1.3\n"))), 0);
+  EXPECT_EQ(LastDialog(), 130);
+  EXPECT_EQ(Record(LastObject()).tag, kEpsfOpi) << "an embedded OPI file keeps its tag";
+}
+
+TEST_F(EpsfModuleTest, WhatCannotBeImportedMakesNothing) {
+  std::string lying(32, '\0');
+  StoreLE32(lying.data(), kDosEpsMagic);
+  StoreLE32(lying.data() + 4, 32);
+  StoreLE32(lying.data() + 8, 100000);  // PostScript past the end
+  lying += Eps("%%BoundingBox: 0 0 10 10\n");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int32_t status;
+  } cases[] = {
+      {"no bounding box", Eps("%%Title: nothing\n"), 1},
+      {"a lying DOS header", lying, 1},
+      {"a comment line too long", Eps("%%Creator: " + std::string(300, 'x') + "\n%%BoundingBox: 0 0 9 9\n"), 1},
+      {"empty", "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t before = ObjectCount();
+    EXPECT_EQ(Import(WriteEps("bad.eps", c.bytes)), c.status);
+    EXPECT_EQ(ObjectCount(), before);
+  }
+  // Cancel in the dialog.
+  host().ui().script().PressItem(2);
+  EXPECT_EQ(Import(WriteEps("fine.eps", Eps("%%BoundingBox: 0 0 9 9\n"))), 2);
+}
+
+// The record as stored: plate offsets of a DCS file, the swap of a copy
+// written in the other byte order, a write and read that keep every byte,
+// and stored records whose parts lie outside them refused.
+TEST_F(EpsfModuleTest, TheStoredRecord) {
+  const std::string dcs =
+      Eps("%%BoundingBox: 0 0 100 50\n%%DocumentFonts: Courier DejaVuSans-Bold\n"
+          "%%PlateFile: (Cyan) EPS #900 10\n%%PlateFile: (Magenta) EPS #400 10\n",
+          std::string(1000, 'p') + "\n");
+  ASSERT_EQ(Import(WriteEps("dcs.eps", dcs), kEmbed), 0);
+  const ObjectRef object = LastObject();
+  const std::vector<uint8_t> native = RecordBytes(object);
+  const EpsfRecord& epsf = Record(object);
+  EXPECT_EQ(epsf.info.smallestPlateOffset, 400u);
+  EXPECT_EQ(epsf.postScriptSize, 400u) << "composite output stops at the first plate's data";
+  EXPECT_EQ(epsf.plateOffset - epsf.postScriptOffset, dcs.size()) << "all of the PostScript is kept";
+  EXPECT_EQ(epsf.plateCount, 2u);
+  ASSERT_EQ(epsf.fontCount, 2u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(native.data() + 412 + LoadLE32(native.data() + epsf.fontIndexOffset + 8)),
+               "DejaVuSans-Bold");
+
+  // The same record in big-endian order, field by field.
+  std::vector<uint8_t> big = native;
+  auto swap32 = [&](size_t at) { StoreBE32(big.data() + at, LoadLE32(native.data() + at)); };
+  auto swap16 = [&](size_t at) { StoreBE16(big.data() + at, LoadLE16(native.data() + at)); };
+  for (size_t at : {0, 4}) swap32(at);
+  for (size_t at = 8; at < 16; at += 2) swap16(at);
+  swap32(16);
+  for (size_t at = 116; at < 152; at += 4) swap32(at);
+  for (uint32_t p = 0; p < epsf.plateCount; ++p) {
+    const size_t entry = epsf.plateOffset + 80 * p;
+    swap32(entry + 32);
+    for (size_t at = entry + 42; at < entry + 52; at += 2) swap16(at);
+    for (size_t at = entry + 52; at < entry + 80; at += 4) swap32(at);
+  }
+  for (uint32_t f = 0; f < epsf.fontCount * 2; ++f) swap32(epsf.fontIndexOffset + 4 * f);
+  ObjectSwapBlockRecord swapBlock{big.data(), uint32_t(big.size())};
+  EXPECT_EQ(modules.Send(tool, TM_OBJECT_SWAP_BLOCK, &swapBlock), 1);
+  EXPECT_EQ(big, native) << "the big-endian copy becomes the native record";
+
+  // Written and read back into another object: the same bytes.
+  MemBlock stored = nullptr;
+  OutputPipe* output = nullptr;
+  ASSERT_EQ(procs().NewBlockOutputPipe(&output, &stored), 0);
+  ObjectWriteRecord write{object, 0, output, 0};
+  EXPECT_EQ(modules.Send(tool, TM_OBJECT_WRITE, &write), 1);
+  EXPECT_EQ(write.status, 0);
+  procs().FinishOutputPipe(output, 0);
+  procs().DisposeOutputPipe(output);
+  auto readBack = [&](const void* bytes, uint32_t size) {
+    const ObjectRef copy = procs().NewObject();
+    procs().MakeObjectOfKind(kObjectPlugin, copy);
+    procs().SetObjectField(copy, int32_t(kEpsfOwner), kFieldOwner);
+    InputPipe* input = nullptr;
+    EXPECT_EQ(procs().NewInputPipe(&input, bytes, size), 0);
+    ObjectReadRecord read{copy, size, nullptr, input, nullptr, 0};
+    const int32_t answer = modules.Send(tool, TM_OBJECT_READ, &read);
+    procs().DisposeInputPipe(input);
+    return std::make_pair(answer, copy);
+  };
+  ASSERT_EQ(procs().GetBlockSize(stored), native.size());
+  const auto [answer, copy] = readBack(stored, uint32_t(native.size()));
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(RecordBytes(copy), native);
+  procs().FreeMemBlock(stored);
+
+  struct Damage {
+    const char* name;
+    size_t at;
+    uint32_t value;
+  } damages[] = {
+      {"plates beyond the record", 128, 1000},
+      {"a font index beyond it", 136, 0x7FFFFFF0},
+      {"PostScript longer than the record", 120, 0x10000000},
+      {"a name pool elsewhere", 148, 0},
+      {"a font name beyond the pool", size_t(epsf.fontIndexOffset), 0x1000000},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.name);
+    std::vector<uint8_t> bad = native;
+    StoreLE32(bad.data() + d.at, d.value);
+    EXPECT_EQ(readBack(bad.data(), uint32_t(bad.size())).first, 0);
+  }
+  EXPECT_EQ(readBack(native.data(), 300).first, 0) << "shorter than the fixed part";
+
+  // A record the import module made is taken for an embedded one.
+  auto* tagged = static_cast<EpsfRecord*>(procs().GetObjectRecord(copy));
+  tagged->tag = kImportTool;
+  procs().SetObjectField(copy, int32_t(kImportTool), kFieldOwner);
+  ObjectKindNameRecord name{copy, {}, 0};
+  EXPECT_EQ(modules.Send(tool, TM_OBJECT_KIND_NAME, &name), 0);
+  EXPECT_STREQ(name.name, "EPSF Object");
+  EXPECT_EQ(name.given, 1);
+  ObjectMenuRecord menu{procs().NewMenu("Object", 0, 0), copy};
+  modules.Send(tool, TM_OBJECT_MENU, &menu);
+  EXPECT_EQ(tagged->tag, kEpsfEmbedded);
+  EXPECT_EQ(uint32_t(procs().GetObjectField(copy, kFieldOwner)), kEpsfOwner);
+  procs().DisposeMenu(menu.menu);
+}
+
+// The colours and fonts an object needs for output, told to the host's
+// procedures one by one; a nonzero answer stops the list.
+struct Heard {
+  std::vector<std::string> colours, fonts;
+  std::vector<int16_t> styles;
+  int32_t stopAt = -1;
+};
+int32_t HearColour(void* context, const ColorRecord*, const char* name) {
+  auto& heard = *static_cast<Heard*>(context);
+  heard.colours.emplace_back(name);
+  return int32_t(heard.colours.size()) == heard.stopAt ? 1 : 0;
+}
+int32_t HearFont(void* context, const FontResourceRecord* font) {
+  auto& heard = *static_cast<Heard*>(context);
+  heard.fonts.emplace_back(font->name);
+  heard.styles.push_back(font->style);
+  EXPECT_EQ(font->marks[0], 0xFF);
+  return 0;
+}
+
+TEST_F(EpsfModuleTest, AnObjectListsItsColoursAndFonts) {
+  const std::string eps =
+      Eps("%%BoundingBox: 0 0 10 10\n%%DocumentFonts: Unheard-Of DejaVuSans-Bold\n"
+          "%%DocumentCustomColors: (Spot 1)\n%%DocumentProcessColors: Cyan\n");
+  ASSERT_EQ(Import(WriteEps("fonts.eps", eps), kEmbed), 0);
+  ObjectResourceProcs table{};
+  table.color = &HearColour;
+  table.font = &HearFont;
+  Heard heard;
+  ObjectResourcesRecord request{0, LastObject(), &table, &heard};
+  EXPECT_EQ(modules.Send(tool, TM_LIST_OBJECT_RESOURCES, &request), 1);
+  EXPECT_EQ(heard.colours, (std::vector<std::string>{"Spot 1", "Cyan"}));
+  EXPECT_EQ(heard.fonts, (std::vector<std::string>{"DejaVuSans-Bold"})) << "only the fonts the host knows";
+  EXPECT_EQ(heard.styles, (std::vector<int16_t>{1}));
+  Heard stopped;
+  stopped.stopAt = 1;
+  request.context = &stopped;
+  EXPECT_EQ(modules.Send(tool, TM_LIST_OBJECT_RESOURCES, &request), 0);
+  EXPECT_EQ(stopped.colours.size(), 1u);
+  EXPECT_TRUE(stopped.fonts.empty());
+}
+
+TEST_F(EpsfModuleTest, AReferencesCommands) {
+  const std::filesystem::path dos = ToolFixtures() / "shapes-dos.eps";
+  ASSERT_EQ(Import(dos, kEmbed), 0);
+  const ObjectRef embedded = LastObject();
+  host::Documents& documents = host().documents();
+  MenuHandle menu = documents.ObjectMenu(embedded);
+  EXPECT_EQ(procs().CountMenuItems(menu), 0) << "an embedded object has no commands";
+  procs().DisposeMenu(menu);
+
+  ASSERT_EQ(Import(dos, kReference), 0);
+  const ObjectRef reference = LastObject();
+  menu = documents.ObjectMenu(reference);
+  ASSERT_EQ(procs().CountMenuItems(menu), 4);
+  EXPECT_FALSE(procs().GetMenuItem(menu, 1)->enabled) << "the separator";
+  char text[64];
+  const char* expected[] = {"Embed EPSF into Document", "Convert EPSF into Lumaro Objects", "EPSF Info..."};
+  for (int32_t i = 2; i <= 4; ++i) {
+    procs().GetMenuItemText(procs().GetMenuItem(menu, i), text, sizeof text);
+    EXPECT_STREQ(text, expected[i - 2]);
+    EXPECT_EQ(procs().GetMenuItemCommand(procs().GetMenuItem(menu, i)), i - 1);
+  }
+
+  // Convert: without the import module an alert says why.
+  procs().SelectOnly(reference);
+  EXPECT_TRUE(documents.ChooseObjectMenuItem(reference, menu, 3));
+  ASSERT_FALSE(host().alerts().shown().empty());
+  EXPECT_EQ(host().alerts().shown().back().message,
+            "The EPSF could not be converted to Lumaro objects since the Image Stream filter is missing.");
+  StandInImporter(1);
+  EXPECT_TRUE(documents.ChooseObjectMenuItem(reference, menu, 3));
+  ASSERT_EQ(flat.size(), 1u);
+  EXPECT_EQ(flat[0].object, reference);
+  EXPECT_STREQ(flat[0].path, dos.c_str());
+
+  // Embed: from the PostScript start to the end of the file.
+  const std::vector<uint8_t> file = lm::testing::ReadBytes(dos);
+  const size_t before = RecordBytes(reference).size();
+  EXPECT_TRUE(documents.ChooseObjectMenuItem(reference, menu, 2));
+  const EpsfRecord& epsf = Record(reference);
+  EXPECT_EQ(epsf.tag, kEpsfEmbedded);
+  EXPECT_EQ(epsf.postScriptOffset, before);
+  const uint32_t start = LoadLE32(file.data() + 4);
+  ASSERT_EQ(epsf.postScriptSize, file.size() - start);
+  const std::vector<uint8_t> bytes = RecordBytes(reference);
+  EXPECT_TRUE(std::equal(file.begin() + start, file.end(), bytes.begin() + ptrdiff_t(before)));
+  procs().DisposeMenu(menu);
+}
+
+TEST_F(EpsfModuleTest, TheInfoDialogShowsAndChangesWhereTheFileIs) {
+  const std::filesystem::path plain = WriteEps("placed.eps", Eps("%%BoundingBox: 0 0 100 50\n"));
+  const std::filesystem::path other = WriteEps("other.eps", Eps("%%BoundingBox: 0 0 100 50\n"));
+  ASSERT_EQ(Import(plain, kReference), 0);
+  const ObjectRef reference = LastObject();
+  procs().SelectOnly(reference);
+  host::Documents& documents = host().documents();
+  MenuHandle menu = documents.ObjectMenu(reference);
+  const auto info = [&](auto&& script) {
+    script(host().ui().script());
+    EXPECT_TRUE(documents.ChooseObjectMenuItem(reference, menu, 4));
+    return host().ui().shownDialogs().back();
+  };
+  // File... then Cancel: the record keeps its path.
+  host().files().AnswerFileDialog(other.string());
+  host::ShownDialog shown = info([](host::UserScript& s) { s.PressItem(200).PressItem(2); });
+  EXPECT_EQ(shown.id, 131);
+  EXPECT_EQ(shown.OpenedItem(100)->text, "The file was found at:");
+  EXPECT_EQ(shown.OpenedItem(101)->text, plain.string());
+  EXPECT_STREQ(Record(reference).path, plain.c_str());
+  // File... then OK: the new path.
+  host().files().AnswerFileDialog(other.string());
+  info([](host::UserScript& s) { s.PressItem(200).PressItem(1); });
+  EXPECT_STREQ(Record(reference).path, other.c_str());
+  // A path that names no file.
+  std::filesystem::remove(other);
+  shown = info([](host::UserScript& s) { s.PressItem(2); });
+  EXPECT_EQ(shown.OpenedItem(100)->text, "The file could NOT be found at:");
+  procs().DisposeMenu(menu);
+}
+
+TEST_F(EpsfModuleTest, ANewDocumentGrowsToHoldTheObject) {
+  const std::filesystem::path large = WriteEps("large.eps", Eps("%%BoundingBox: 0 0 2000 1500\n"));
+  DocumentService& documents = *host().services().document;
+  FixedRect extent{};
+  documents.GetDocumentExtent(&extent);
+  ASSERT_LT(extent.right - extent.left, Fixed(2000) << 16);
+  ASSERT_EQ(Import(large, kEmbed, kFileImportAddToDocument << 16), 0);
+  FixedRect placed{};
+  documents.GetDocumentExtent(&placed);
+  EXPECT_EQ(placed.right - placed.left, extent.right - extent.left) << "placing leaves the document alone";
+  ASSERT_EQ(Import(large, kEmbed, kFileImportNewDocument << 16), 0);
+  documents.GetDocumentExtent(&placed);
+  EXPECT_EQ(placed.right - placed.left, Fixed(2000) << 16);
+  EXPECT_EQ(placed.bottom - placed.top, std::max(extent.bottom - extent.top, Fixed(1500) << 16));
+}
+
+TEST_F(EpsfModuleTest, FilePreviewsTexts) {
+  const std::string padding(600, ' ');
+  struct Case {
+    const char* name;
+    std::string comments;
+    const char* title;
+    const char* creator;
+    const char* creatorPart2;
+  } cases[] = {
+      {"two parts", "%%For: (Ann) (Studio)\n%%Title: (Harbour) \n", "Harbour", "Ann", "Studio"},
+      {"two parts together", "%%For: (Ann)(Studio)\n%%Title:Harbour\n", "arbour", "Ann", "Studio"},
+      {"no parentheses", "%%For: Ann of Studio\n%%Title: Harbour map\n", "Harbour map", "Ann of Studio", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path path = WriteEps("preview.eps", Eps(c.comments, "%" + padding + "\n"));
+    FilePreviewRecord preview{};
+    preview.fileSpec = host().files().NewSpec(path.string());
+    EXPECT_EQ(modules.Send(tool, TM_FILE_PREVIEW, &preview), -1) << "a plain EPS file has no preview";
+    EXPECT_STREQ(preview.title, c.title);
+    EXPECT_STREQ(preview.creator, c.creator);
+    EXPECT_STREQ(preview.creatorPart2, c.creatorPart2);
+    EXPECT_EQ(preview.drawn, 0);
+    host().files().DisposeSpec(preview.fileSpec);
+  }
+  FilePreviewRecord small{};
+  small.fileSpec = host().files().NewSpec(WriteEps("small.eps", Eps("%%Title: (Small)\n")).string());
+  EXPECT_EQ(modules.Send(tool, TM_FILE_PREVIEW, &small), -1);
+  EXPECT_STREQ(small.title, "") << "500 bytes or less: nothing is read";
+
+  // A DOS EPS file's TIFF preview, drawn through the raster module.
+  lm::testing::MemoryDC context(200, 150);
+  platform::HDC dc = context.get();
+  FilePreviewRecord dos{};
+  dos.fileSpec = host().files().NewSpec((ToolFixtures() / "shapes-dos.eps").string());
+  dos.deviceContext = dc;
+  dos.rect[0] = 0, dos.rect[1] = 0, dos.rect[2] = 150, dos.rect[3] = 200;
+  EXPECT_EQ(modules.Send(tool, TM_FILE_PREVIEW, &dos), 0);
+  EXPECT_EQ(dos.drawn, 1);
+  int dark = 0;
+  for (int y = 0; y < 150; y += 3)
+    for (int x = 0; x < 200; x += 3) dark += platform::GetRValue(platform::GetPixel(dc, x, y)) < 128;
+  EXPECT_GT(dark, 100) << "the preview's black shapes are there";
+}
+
+TEST_F(EpsfModuleTest, ExportsGoToTheHostsWriter) {
+  struct {
+    PathExportRecord path{};
+    char options[4] = "";
+  } block;
+  std::snprintf(block.path.path, sizeof block.path.path, "%s", (folder / "out.eps").c_str());
+  FileByPathRequest other{0, 1, 5, 6, &block.path};
+  modules.Send(tool, TM_FILE_BY_PATH, &other);
+  EXPECT_EQ(other.done, 5) << "another kind is left alone";
+  EXPECT_EQ(other.result, 6);
+  FileByPathRequest request{0, kFileByPathExport, 0, 0, &block.path};
+  EXPECT_EQ(modules.Send(tool, TM_FILE_BY_PATH, &request), 0);
+  EXPECT_EQ(request.done, 0);
+  EXPECT_EQ(request.result, kEpsWriterNotAvailable) << "the host has no EPS writer";
+  FileRecord exported{};
+  exported.fileSpec = host().files().NewSpec((folder / "out.eps").string());
+  exported.kind = kFileExportOrdinary;
+  modules.Send(tool, TM_FILE_EXPORT, &exported);
+  EXPECT_EQ(exported.status, kEpsWriterNotAvailable);
+  EXPECT_FALSE(std::filesystem::exists(folder / "out.eps"));
+}
+
+}  // namespace

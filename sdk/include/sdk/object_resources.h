@@ -1,0 +1,47 @@
+// 260: the host asks the owner of a plug-in object for the colours and fonts
+// the object needs in output; the owner calls the host's procedures of the
+// record's table, one call per colour and per font, and stops at the first
+// nonzero answer. It answers 1 when every call answered 0.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "sdk/procs/documents_types.h"
+#include "sdk/records.h"
+
+namespace lm {
+
+inline constexpr uint32_t TM_LIST_OBJECT_RESOURCES = 260;
+
+// A font the object uses: 1856 bytes, zero but for these fields.
+struct FontResourceRecord {
+  int16_t number;
+  int16_t style;  // its two low bits
+  uint8_t reserved4[8];
+  uint8_t marks[32];  // 0xFF
+  char name[256];     // +44
+  uint8_t reserved300[1556];
+};
+static_assert(sizeof(FontResourceRecord) == 1856);
+static_assert(offsetof(FontResourceRecord, name) == 44);
+
+using ResourceColorProc = int32_t (*)(void* context, const ColorRecord* color, const char* name);
+using ResourceFontProc = int32_t (*)(void* context, const FontResourceRecord* font);
+
+// The host's procedures: the fifth is told of colours, the eleventh of fonts.
+struct ObjectResourceProcs {
+  void* reserved0[4];
+  ResourceColorProc color;
+  void* reserved5[5];
+  ResourceFontProc font;
+};
+
+struct ObjectResourcesRecord {
+  uint32_t word0;
+  ObjectRef object;
+  const ObjectResourceProcs* procs;
+  void* context;
+};
+
+}  // namespace lm

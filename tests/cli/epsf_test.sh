@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# EPS files on the command line: files made by Ghostscript, epstool and
+# ps2epsi become documents that hold one EPSF object of the file's bounding
+# box, which a second conversion keeps byte for byte and the host draws as
+# a frame with a cross; files whose layout lies are refused.
+# usage: epsf_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+
+if [ ! -e "$all_modules/postframe.LMT" ]; then
+  skip epsf "the build has no postframe module"
+  finish
+  exit
+fi
+use_modules postframe rasterport
+sh "$root/modules/postframe/tests/data/make_fixtures.sh" "$work"
+# The file types are "*.eps;*.txt": ps2epsi's file goes by that extension.
+mv "$work/shapes.epsi" "$work/shapes-epsi.eps"
+
+# The EPSF objects of a document as "count kind width height digest" (the
+# digest of the first one's stored data).
+object_of() {
+  /usr/bin/python3 - "$1" <<'PY'
+import hashlib, json, sys
+doc = json.load(open(sys.argv[1]))
+found = [o for p in doc["pages"] for l in p["layers"] for o in l["objects"] if o.get("owner") == "EGIN"]
+o = found[0]
+f = o["frame"]
+print(len(found), o["kind"], round(f[3] - f[1]), round(f[2] - f[0]), hashlib.sha256(o["plugin"].encode()).hexdigest())
+PY
+}
+
+for file in shapes.eps shapes-dos.eps shapes-epsi.eps; do
+  name=${file%.*}-${file##*.}
+  check "convert-$name" 0 '' -- run convert "$work/$file" "$work/$name.json"
+  read -r llx lly urx ury < <(gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox "$work/$file" 2>&1 |
+    awk '/^%%BoundingBox:/ {print $2, $3, $4, $5}')
+  read -r count kind width height data < <(object_of "$work/$name.json")
+  check "$name-one-object" 0 '^1 52$' -- echo "$count $kind"
+  check "$name-bounds" 0 "^$((urx - llx)) $((ury - lly))\$" -- echo "$width $height"
+  check "$name-copy" 0 '' -- run convert "$work/$name.json" "$work/$name-copy.json"
+  read -r _ _ _ _ copied < <(object_of "$work/$name-copy.json")
+  check "$name-kept" 0 '^same$' -- bash -c "[ '$data' = '$copied' ] && echo same || echo differs"
+done
+
+# The dialog's answer on the command line: a reference keeps no PostScript.
+check convert-reference 0 '' -- run convert "$work/shapes.eps" "$work/reference.json" --set 306=1
+size=$(/usr/bin/python3 -c 'import json, sys; d = json.load(open(sys.argv[1]));
+print([o["pluginSize"] for p in d["pages"] for l in p["layers"] for o in l["objects"] if o.get("owner") == "EGIN"][0])' \
+  "$work/reference.json")
+check reference-small 0 '^[0-9]{3}$' -- echo "$size"
+
+# The host's picture: the frame and its diagonals in the page's top left.
+check render 0 '' -- run render "$work/shapes-eps.json" "$work/page.png"
+pixels=$(/usr/bin/python3 - "$work/page.png" "$width" "$height" <<'PY'
+import sys
+from PIL import Image
+image = Image.open(sys.argv[1]).convert("L")
+w, h = int(sys.argv[2]), int(sys.argv[3])
+scale = image.width / 612.0
+def dark(x, y):
+    return any(image.getpixel((int(x * scale) + dx, int(y * scale) + dy)) < 128 for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+marks = [dark(w / 2, 0.5), dark(0.5, h / 2), dark(w / 2, h / 2), dark(w / 4, h / 4)]
+print("drawn" if all(marks) else "missing %s" % marks, "blank" if not dark(w / 2, h / 4) else "filled")
+PY
+)
+check render-frame 0 '^drawn blank$' -- echo "$pixels"
+
+# A DOS header that points past the end of the file is refused; nothing is written.
+/usr/bin/python3 - "$work/shapes.eps" "$work/lying.eps" <<'PY'
+import struct, sys
+body = open(sys.argv[1], "rb").read()
+open(sys.argv[2], "wb").write(struct.pack("<7IH", 0xC6D3D0C5, 32, len(body) * 2, 0, 0, 0, 0, 0xFFFF) + body)
+PY
+check lying 1 'lying\.eps: not recognised by its importer$' -- run convert "$work/lying.eps" "$work/lying.json"
+check lying-no-output 0 '^absent$' -- bash -c "[ -e '$work/lying.json' ] && echo present || echo absent"
+printf '%%!PS-Adobe-3.0 EPSF-3.0\n%%%%Title: no box\n%%%%EndComments\n' >"$work/nobox.eps"
+check no-box 1 'nobox\.eps: not recognised by its importer$' -- run convert "$work/nobox.eps" "$work/nobox.json"
+
+finish
