@@ -31,12 +31,19 @@ int32_t SetObjectFlag(ObjectRef object, int32_t flag, int32_t value) {
   return CurrentHost().services().transform->ChangeObjectFlagBits(object, bit, value != 0 ? bit : 0);
 }
 
+int32_t TestObject(ObjectRef object) {
+  const DrawingObject* found = Docs().Single(object);
+  if (found == nullptr) return kResultRefused;
+  return (found->header.flags & (kObjectLocked | kObjectHidden)) != 0 ? 1 : 0;
+}
+
 }  // namespace
 
 ObjectAttributeService* ObjectAttributeServiceTable() {
   static ObjectAttributeService table = {
       .GetObjectFlag = &GetObjectFlag,
       .SetObjectFlag = &SetObjectFlag,
+      .TestObject = &TestObject,
   };
   return &table;
 }

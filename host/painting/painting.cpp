@@ -91,6 +91,7 @@ void Painting::Leave() {
     record->selectionBounds = {};
   }
   current_.reset();
+  pointer_.reset();
   scriptPress_.reset();
   pending_.clear();
   nextSample_ = 0;
@@ -151,6 +152,7 @@ int32_t Painting::Press(const std::vector<PointerSample>& samples, uint16_t keys
   ImageRecord* record = Record(current_->image);
   pending_ = samples;
   nextSample_ = 1;
+  pointer_ = samples[0];
   PaintMouseEvent event{};
   event.v = DoubleToFixed(samples[0].v);
   event.h = DoubleToFixed(samples[0].h);
@@ -218,6 +220,7 @@ std::optional<std::string> Painting::Play(const UserAction& action) {
   if (action.kind == Kind::kPointerDown) scriptPressure_ = 0;
   if (action.pressure >= 0) scriptPressure_ = action.pressure / 65536.0;
   sample.pressure = scriptPressure_;
+  pointer_ = sample;
   if (action.kind == Kind::kPointerDown) {
     if (scriptPress_) return "the pointer is down already";
     scriptPress_.emplace(1, sample);
@@ -240,9 +243,19 @@ std::optional<std::string> Painting::Play(const UserAction& action) {
 std::optional<PointerSample> Painting::NextSample() {
   if (nextSample_ >= pending_.size()) return std::nullopt;
   const PointerSample& sample = pending_[nextSample_++];
+  pointer_ = sample;
   if (sample.modifiers) host_.ui().SetModifiers(*sample.modifiers);
   if (sample.time) host_.messages().PinClock(sample.time);
   return sample;
+}
+
+std::optional<Point16> Painting::PointerWindowPoint() const {
+  if (!current_ || !pointer_) return std::nullopt;
+  const ImageRecord* record = Record(current_->image);
+  double h = 0, v = 0;
+  ApplyViewMatrix(record->viewMatrix, pointer_->h, pointer_->v, &h, &v);
+  return Point16{int16_t(std::clamp(std::floor(v), -32768.0, 32767.0)),
+                 int16_t(std::clamp(std::floor(h), -32768.0, 32767.0))};
 }
 
 PaletteTool* Painting::ToolForKey(char key) const {

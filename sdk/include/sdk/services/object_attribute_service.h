@@ -23,6 +23,9 @@ struct ObjectAttributeService {
   // Turns the switch on (value nonzero) or off, as one undoable change.
   // 0 when done, -1 for no object or a code that names no switch.
   int32_t (*SetObjectFlag)(ObjectRef object, int32_t flag, int32_t value);
+  // 0 when a new object may be made from the object's contents: it exists
+  // and is neither locked nor hidden; else nonzero.
+  int32_t (*TestObject)(ObjectRef object);
 };
 
 }  // namespace lm
