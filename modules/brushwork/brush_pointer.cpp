@@ -8,6 +8,7 @@
 #include "brush_pointer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -70,12 +71,16 @@ Matrix ToMatrix(const double m[3][3]) {
 
 ViewTransform ReadViewTransform(const ImageRecord& record) { return {ToMatrix(record.viewMatrix), {}}; }
 
-// A window point through the window-to-image matrix, in 16.16 (truncated).
+// A window point through the window-to-image matrix, in 16.16 (truncated,
+// held to the range of 16.16).
 void WindowToImagePoint(const ImageRecord& record, Fixed out[2], const Point16& window) {
   double point[2] = {double(window.h), double(window.v)};
   TransformPointByMatrix(point, ToMatrix(record.windowToImage));
-  out[1] = Fixed(point[0] * 65536.0);
-  out[0] = Fixed(point[1] * 65536.0);
+  const auto fixed = [](double value) {
+    return std::isfinite(value) ? Fixed(std::clamp(value * 65536.0, double(INT32_MIN), double(INT32_MAX))) : 0;
+  };
+  out[1] = fixed(point[0]);
+  out[0] = fixed(point[1]);
 }
 
 bool IsPointInImage(const ImageRecord& record, const Point16& window) {
@@ -245,7 +250,8 @@ int16_t BuildBrushOutline(const ImageDoc* image, int16_t* status) {
   AddTranslation(&shift, identity, -box[1], -box[0]);
   MultiplyMatrices(view.view, shift, &placement);
   if (!InvertMatrix3x3(placement, &toMask)) return kBrushBadArgument;
-  const double spanV = std::ceil(box[2] - box[0]), spanH = std::ceil(box[3] - box[1]);
+  double spanV = std::ceil(box[2] - box[0]), spanH = std::ceil(box[3] - box[1]);
+  if (!std::isfinite(spanV) || !std::isfinite(spanH)) spanV = spanH = kOutlineLimit + 1.0;
   // The size is judged before any pixels are made for it: an outline larger
   // than the limit is never drawn, so it is not made.
   int16_t sized = 0;
@@ -326,7 +332,10 @@ void TrackBrushPointer(int16_t force, BrushPointerRequest& request) {
       TransformPointByMatrix(point, c.viewTransform.view);
       point[0] -= c.columns / 2;
       point[1] -= c.rows / 2;
-      const int32_t left = int32_t(std::floor(point[0] + 0.5)), top = int32_t(std::floor(point[1] + 0.5));
+      const auto pixel = [](double value) {
+        return std::isfinite(value) ? int32_t(std::clamp(std::floor(value + 0.5), -1e9, 1e9)) : 0;
+      };
+      const int32_t left = pixel(point[0]), top = pixel(point[1]);
       if (c.drawn == 1) {
         Invert(dc, c.drawnLeft, c.drawnTop);
         c.drawn = 0;
