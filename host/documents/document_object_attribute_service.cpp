@@ -71,6 +71,12 @@ int32_t SetAttributeOption(ObjectRef object, int32_t option) {
   return SetAttribute(object, &DrawingObject::Attributes::option, option);
 }
 
+int32_t TestObject(ObjectRef object) {
+  const DrawingObject* found = Docs().Single(object);
+  if (found == nullptr) return kResultRefused;
+  return (found->header.flags & (kObjectLocked | kObjectHidden)) != 0 ? 1 : 0;
+}
+
 }  // namespace
 
 ObjectAttributeService* ObjectAttributeServiceTable() {
@@ -82,6 +88,7 @@ ObjectAttributeService* ObjectAttributeServiceTable() {
       .GetAttributeOption = &GetAttributeOption,
       .SetAttributeLevel = &SetAttributeLevel,
       .SetAttributeOption = &SetAttributeOption,
+      .TestObject = &TestObject,
   };
   return &table;
 }

@@ -7,6 +7,7 @@
 #include "host/host.h"
 #include "host/image_offscreen.h"
 #include "host/images.h"
+#include "platform/gdi.h"
 
 namespace lm::host {
 namespace {
@@ -33,7 +34,7 @@ int32_t HostNewOffscreen(const FixedRect* bounds, Offscreen** out, int32_t flags
   if (!out) return kImageBadArgument;
   *out = nullptr;
   if (depth == 0) depth = 32;
-  if (!bounds || (depth != 8 && depth != 16 && depth != 24 && depth != 32)) return kImageBadArgument;
+  if (!bounds || (depth != 1 && depth != 8 && depth != 16 && depth != 24 && depth != 32)) return kImageBadArgument;
   // Outwards to whole pixels.
   const Rect32 r{bounds->top >> 16, bounds->left >> 16, int32_t((int64_t(bounds->bottom) + 0xFFFF) >> 16),
                  int32_t((int64_t(bounds->right) + 0xFFFF) >> 16)};
@@ -43,7 +44,7 @@ int32_t HostNewOffscreen(const FixedRect* bounds, Offscreen** out, int32_t flags
   OffscreenPixMap& map = offscreen->map;
   map.bounds = r;
   map.depth = depth;
-  map.rowBytes = ((r.right - r.left) * (depth / 8) + 3) / 4 * 4;
+  map.rowBytes = int32_t((int64_t(r.right - r.left) * depth + 31) / 32 * 4);
   map.palette = HostPalette();
   try {
     map.pixels.assign(size_t(map.rowBytes) * size_t(r.bottom - r.top), 0);
@@ -87,9 +88,34 @@ int32_t HostGetHostPalette(uint8_t* quads, int32_t count) {
   return n;
 }
 
+int32_t HostInvertPixMapOnDC(void* dc, const OffscreenPixMap* map, const Rect32* source, const Rect32* destination) {
+  const auto context = static_cast<platform::HDC>(dc);
+  if (context == nullptr || map == nullptr || source == nullptr || destination == nullptr || map->depth != 1)
+    return kImageBadArgument;
+  const int32_t rows = source->bottom - source->top, columns = source->right - source->left;
+  if (rows != destination->bottom - destination->top || columns != destination->right - destination->left ||
+      source->top < 0 || source->left < 0 || source->bottom > HostGetPixMapHeight(map) ||
+      source->right > HostGetPixMapWidth(map)) {
+    return kImageBadArgument;
+  }
+  if (platform::GetDeviceCaps(context, platform::HORZRES) <= 0) return kImageBadArgument;
+  for (int32_t y = 0; y < rows; ++y) {
+    const uint8_t* row = map->pixels.data() + size_t(source->top + y) * size_t(map->rowBytes);
+    for (int32_t x = 0; x < columns; ++x) {
+      const int32_t bit = source->left + x;
+      if (((row[bit >> 3] >> (7 - (bit & 7))) & 1) == 0) continue;
+      const int px = destination->left + x, py = destination->top + y;
+      const platform::COLORREF below = platform::GetPixel(context, px, py);
+      if (below != platform::CLR_INVALID) platform::SetPixel(context, px, py, below ^ 0xFFFFFFu);
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 void InstallOffscreenProcs(HostProcs& procs) {
+  procs.InvertPixMapOnDC = HostInvertPixMapOnDC;
   procs.NewOffscreen = HostNewOffscreen;
   procs.DisposeOffscreen = HostDisposeOffscreen;
   procs.GetOffscreenPixMap = HostGetOffscreenPixMap;

@@ -87,6 +87,18 @@ LM_PIXEL_CLONES void MaskedRows(int32_t rows, int32_t columns, const uint8_t* so
   }
 }
 
+LM_PIXEL_CLONES void PatternMaskedRows(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
+                                       const uint8_t* mask, int32_t maskRowBytes, uint8_t* destination,
+                                       int32_t destinationRowBytes, const uint8_t* pattern, int32_t patternRowBytes) {
+  for (int32_t r = 0; r < rows; ++r) {
+    const uint8_t* s = source + intptr_t(r) * sourceRowBytes;
+    const uint8_t* m = mask + intptr_t(r) * maskRowBytes;
+    const uint8_t* p = pattern + intptr_t(r) * patternRowBytes;
+    uint8_t* d = destination + intptr_t(r) * destinationRowBytes;
+    for (int32_t c = 0; c < columns; ++c) d[c] = Mix(s[c], p[c], m[c]);
+  }
+}
+
 // A 32-bit mix of the seed, the image word and the position (a
 // multiply-xorshift hash), reduced to 0..254.
 inline uint8_t Noise(uint32_t key, int32_t x, int32_t y) {
@@ -203,6 +215,7 @@ void FillBlendMembers(PixelOpsService& s) {
   s.LightenMasked = kMasked<Lighten>;
   s.DifferenceOpacity = kOpacity<Difference>;
   s.DifferenceMasked = kMasked<Difference>;
+  s.NormalPatternMasked = &PatternMaskedRows;
 }
 
 }  // namespace lm::host::pixelops

@@ -15,9 +15,22 @@ PaintPlugIn* NewPaintToolPlugIn(int16_t toolId, int16_t, int32_t piplId, int32_t
 
 PaintPlugIn* FindFillPlugIn(int32_t id) { return CurrentHost().painting().FindById(id); }
 
+// The view's pointer: the paint session's while an image is edited.
+decltype(HostProcs::GetMouseWindowPoint) gViewPointer = nullptr;
+void GetMouseWindowPoint(WindowPoint* window) {
+  if (window == nullptr) return;
+  if (const std::optional<Point16> at = CurrentHost().painting().PointerWindowPoint()) {
+    *window = *at;
+  } else if (gViewPointer != nullptr) {
+    gViewPointer(window);
+  }
+}
+
 }  // namespace
 
 void InstallPaintEditProcs(HostProcs& procs) {
+  if (procs.GetMouseWindowPoint != &GetMouseWindowPoint) gViewPointer = procs.GetMouseWindowPoint;
+  procs.GetMouseWindowPoint = &GetMouseWindowPoint;
   procs.IsPaintEditMode = &IsPaintEditMode;
   procs.NewPaintToolPlugIn = &NewPaintToolPlugIn;
   procs.FindFillPlugIn = &FindFillPlugIn;

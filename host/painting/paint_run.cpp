@@ -362,6 +362,7 @@ std::optional<PointerSample> Painting::FirstSample() {
   if (pending_.empty()) return std::nullopt;
   nextSample_ = 1;
   if (pending_[0].time) host_.messages().PinClock(pending_[0].time);
+  pointer_ = pending_[0];
   return pending_[0];
 }
 

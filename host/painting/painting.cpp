@@ -91,6 +91,7 @@ void Painting::Leave() {
     record->selectionBounds = {};
   }
   current_.reset();
+  pointer_.reset();
   scriptPress_.reset();
   pending_.clear();
   nextSample_ = 0;
@@ -103,14 +104,15 @@ ImageRecord* Painting::Record(const ImageDoc* image) const {
 namespace {
 
 // The bytes of a colour as an image of `mode` holds it: CMYK bytes are
-// 255 - ink, grey from RGB by luminance.
+// 255 - ink, grey from RGB by luminance, and a bitmap's byte is the grey
+// made black (0, which sets the pixel's bit) or white (255, which clears it).
 void ColorBytes(int16_t model, const uint8_t in[4], int16_t imageMode, uint8_t out[4]) {
   for (int i = 0; i < 4; ++i) out[i] = in[i];
   if (imageMode == kModeCMYK && model == 3) {
     for (int i = 0; i < 4; ++i) out[i] = uint8_t(255 - in[i]);
   } else if (imageMode == kModeGray || imageMode == kModeBitmap) {
     const uint8_t grey = model == 2 ? uint8_t((77 * in[0] + 150 * in[1] + 29 * in[2]) >> 8) : in[0];
-    out[0] = imageMode == kModeBitmap ? uint8_t(grey < 128 ? 255 : 0) : grey;
+    out[0] = imageMode == kModeBitmap ? uint8_t(grey < 128 ? 0 : 255) : grey;
   }
 }
 
@@ -150,6 +152,7 @@ int32_t Painting::Press(const std::vector<PointerSample>& samples, uint16_t keys
   ImageRecord* record = Record(current_->image);
   pending_ = samples;
   nextSample_ = 1;
+  pointer_ = samples[0];
   PaintMouseEvent event{};
   event.v = DoubleToFixed(samples[0].v);
   event.h = DoubleToFixed(samples[0].h);
@@ -217,6 +220,7 @@ std::optional<std::string> Painting::Play(const UserAction& action) {
   if (action.kind == Kind::kPointerDown) scriptPressure_ = 0;
   if (action.pressure >= 0) scriptPressure_ = action.pressure / 65536.0;
   sample.pressure = scriptPressure_;
+  pointer_ = sample;
   if (action.kind == Kind::kPointerDown) {
     if (scriptPress_) return "the pointer is down already";
     scriptPress_.emplace(1, sample);
@@ -239,9 +243,19 @@ std::optional<std::string> Painting::Play(const UserAction& action) {
 std::optional<PointerSample> Painting::NextSample() {
   if (nextSample_ >= pending_.size()) return std::nullopt;
   const PointerSample& sample = pending_[nextSample_++];
+  pointer_ = sample;
   if (sample.modifiers) host_.ui().SetModifiers(*sample.modifiers);
   if (sample.time) host_.messages().PinClock(sample.time);
   return sample;
+}
+
+std::optional<Point16> Painting::PointerWindowPoint() const {
+  if (!current_ || !pointer_) return std::nullopt;
+  const ImageRecord* record = Record(current_->image);
+  double h = 0, v = 0;
+  ApplyViewMatrix(record->viewMatrix, pointer_->h, pointer_->v, &h, &v);
+  return Point16{int16_t(std::clamp(std::floor(v), -32768.0, 32767.0)),
+                 int16_t(std::clamp(std::floor(h), -32768.0, 32767.0))};
 }
 
 PaletteTool* Painting::ToolForKey(char key) const {

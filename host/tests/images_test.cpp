@@ -10,6 +10,7 @@
 #include "host/host.h"
 #include "host/images.h"
 #include "host/memory.h"
+#include "platform/gdi.h"
 #include "sdk/sdk.h"
 #include "sdk/services/paint_session.h"
 
@@ -297,6 +298,38 @@ TEST_F(ImagesTest, AcceleratorDoesNothing) {
   EXPECT_EQ(accelerator.SharpenPixels(1, 4, source, 4, destination, 4), 0);
   EXPECT_EQ(accelerator.CopyPixelRows(1, 4, source, 4, destination, 4), 0);
   EXPECT_EQ(destination[0], 0) << "the caller's own code does the work";
+}
+
+TEST_F(ImagesTest, OneBitMapsInvertAWindowTwiceBackToWhatItWas) {
+  lm::Offscreen* offscreen = nullptr;
+  const lm::FixedRect bounds{0, 0, 3 << 16, 40 << 16};
+  ASSERT_EQ(procs().NewOffscreen(&bounds, &offscreen, 0, 1), 0);
+  lm::OffscreenPixMap* map = procs().GetOffscreenPixMap(offscreen);
+  EXPECT_EQ(procs().GetPixMapRowBytes(map), 8) << "40 bits in whole 32-bit words";
+  uint8_t* bits = procs().GetPixMapBaseAddress(map);
+  bits[8] = 0x81;  // row 1: its first and eighth pixels
+  const platform::HWND window = procs().GetMainWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(procs().GetMainWindow(), window) << "one main window";
+  const platform::HDC dc = platform::GetDC(window);
+  const platform::COLORREF before = platform::GetPixel(dc, 10, 21);
+  const Rect32 source{0, 0, 3, 40}, destination{20, 10, 23, 50};
+  ASSERT_EQ(procs().InvertPixMapOnDC(dc, map, &source, &destination), 0);
+  EXPECT_EQ(platform::GetPixel(dc, 10, 21), before ^ 0xFFFFFFu);
+  EXPECT_EQ(platform::GetPixel(dc, 17, 21), platform::GetPixel(dc, 10, 21));
+  EXPECT_EQ(platform::GetPixel(dc, 11, 21), before) << "clear bits leave the window alone";
+  ASSERT_EQ(procs().InvertPixMapOnDC(dc, map, &source, &destination), 0);
+  EXPECT_EQ(platform::GetPixel(dc, 10, 21), before);
+  // Rectangles of two sizes, or a map of more than one bit, are refused.
+  const Rect32 wider{20, 10, 23, 51};
+  EXPECT_EQ(procs().InvertPixMapOnDC(dc, map, &source, &wider), lm::kImageBadArgument);
+  lm::Offscreen* colour = nullptr;
+  ASSERT_EQ(procs().NewOffscreen(&bounds, &colour, 0, 8), 0);
+  EXPECT_EQ(procs().InvertPixMapOnDC(dc, procs().GetOffscreenPixMap(colour), &source, &destination),
+            lm::kImageBadArgument);
+  platform::ReleaseDC(window, dc);
+  procs().DisposeOffscreen(colour);
+  procs().DisposeOffscreen(offscreen);
 }
 
 TEST_F(ImagesTest, OffscreensAndTheHostPalette) {

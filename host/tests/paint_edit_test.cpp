@@ -70,6 +70,29 @@ TEST_F(PaintEditTest, EditModeGivesTheImageAndItsRecord) {
   EXPECT_EQ(host().procs().IsPaintEditMode(), nullptr);
 }
 
+TEST_F(PaintEditTest, ABitmapTakesBlackAsTheByteThatSetsItsBits) {
+  lm::ImageDoc* bitmap = nullptr;
+  ASSERT_EQ(host().services().imageDoc->NewImageDoc(lm::kModeBitmap, 8, 8, &bitmap), 0);
+  const lm::ObjectRef drawn = host().procs().NewObject();
+  host().images().SetPaintImage(drawn, bitmap);
+  ASSERT_EQ(painting().Enter(drawn), bitmap);
+  const uint8_t black[4] = {0, 0, 0, 0}, white[4] = {255, 255, 255, 255};
+  painting().SetColors(2, black, 2, white);
+  const lm::ImageRecord& state = *host().procs().GetImageRecord(bitmap);
+  EXPECT_EQ(state.fillColor[0], 0) << "0 or more sets a bit, which is black";
+  EXPECT_EQ(state.penColor[0], 255);
+}
+
+TEST_F(PaintEditTest, TheMouseWindowPointIsTheLastPointerSampleThroughTheView) {
+  lm::WindowPoint window{};
+  painting().SetPointer(12.7, 30.2);
+  host().procs().GetMouseWindowPoint(&window);
+  EXPECT_EQ(window, (lm::WindowPoint{30, 12}));
+  record().viewMatrix[0][0] = record().viewMatrix[1][1] = 2.0;
+  host().procs().GetMouseWindowPoint(&window);
+  EXPECT_EQ(window, (lm::WindowPoint{60, 25}));
+}
+
 TEST_F(PaintEditTest, SelectionModesCombineAndUndoStepByStep) {
   // Four points: inside A only, inside A and B, inside B only, outside.
   struct Step {

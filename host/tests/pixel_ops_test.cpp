@@ -96,6 +96,11 @@ TEST_F(PixelOpsTest, WorkedValues) {
   uint8_t filled[3] = {};
   ops().FillMasked(1, 3, source, 3, mask, 3, filled, 3, 50);
   EXPECT_EQ(std::vector<uint8_t>(filled, filled + 3), (std::vector<uint8_t>{1, 2, 50}));
+  // The pattern form takes each pixel's colour from its own row and column.
+  const uint8_t below[] = {100, 100, 100, 200}, weights[] = {255, 128, 0, 255}, pattern[] = {10, 200, 50, 0, 9, 9};
+  uint8_t laid[4] = {};
+  ops().NormalPatternMasked(2, 2, below, 2, weights, 2, laid, 2, pattern, 3);
+  EXPECT_EQ(std::vector<uint8_t>(laid, laid + 4), (std::vector<uint8_t>{10, 150, 100, 9}));
 }
 
 TEST_F(PixelOpsTest, EveryBlendFollowsItsFormula) {

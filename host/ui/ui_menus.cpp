@@ -5,6 +5,8 @@
 #include "host/host.h"
 #include "host/tools.h"
 #include "host/ui.h"
+#include "platform/gdi.h"
+#include "platform/windows.h"
 #include "ui_internal.h"
 
 namespace lm::host {
@@ -45,7 +47,28 @@ Ui::Ui(Host& host) : host_(host), script_(*this), mouse_(*this), clipboards_(hos
   InstallUiProcs(host);
 }
 
-Ui::~Ui() = default;
+Ui::~Ui() {
+  if (mainWindow_ != nullptr) platform::DestroyWindow(mainWindow_);
+}
+
+platform::HWND Ui::MainWindow() {
+  if (mainWindow_ != nullptr && platform::IsWindow(mainWindow_)) return mainWindow_;
+  constexpr char kClass[] = "LumaroMainWindow";
+  platform::WNDCLASSA known{};
+  if (!platform::GetClassInfoA(nullptr, kClass, &known)) {
+    // White, as the view shows paper.
+    platform::WNDCLASSA shape{};
+    shape.lpfnWndProc = &platform::DefWindowProcA;
+    shape.hbrBackground = platform::HBRUSH(platform::GetStockObject(platform::WHITE_BRUSH));
+    shape.lpszClassName = kClass;
+    platform::RegisterClassA(&shape);
+  }
+  using platform::GetSystemMetrics;
+  mainWindow_ = platform::CreateWindowExA(0, kClass, "Lumaro", platform::WS_POPUP | platform::WS_VISIBLE, 0, 0,
+                                          GetSystemMetrics(platform::SM_CXSCREEN),
+                                          GetSystemMetrics(platform::SM_CYSCREEN), nullptr, nullptr, nullptr, nullptr);
+  return mainWindow_;
+}
 
 bool Ui::TestDoubleClick(uint32_t time, int32_t x, int32_t y, int32_t left, int32_t top, int32_t right,
                          int32_t bottom) {

@@ -225,6 +225,11 @@ int32_t IsScreenPointOverDocument(int32_t x, int32_t y, int32_t /*timeout*/) {
   return at.v >= view.top && at.v < view.bottom && at.h >= view.left && at.h < view.right ? 1 : 0;
 }
 
+// The paint session takes this over while an image is edited (painting).
+void GetMouseWindowPoint(WindowPoint* window) {
+  if (window != nullptr) *window = ToWindow(State().mouse().position());
+}
+
 }  // namespace
 
 void InstallPointerProcs(Host& host) {

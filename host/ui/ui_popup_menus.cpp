@@ -2,8 +2,10 @@
 // is kept for tests; the check marks of items, and the host's answers about
 // what a click means.
 #include <functional>
+#include <vector>
 
 #include "host/broker.h"
+#include "host/documents.h"
 #include "host/host.h"
 #include "host/ui.h"
 #include "sdk/services/paint_tool_ui_suite.h"
@@ -67,11 +69,54 @@ uint8_t IsClickQueryKeyDown(int32_t key) {
   return key == 2 && (CurrentHost().ui().modifiers() & kModifierAlt) != 0 ? 1 : 0;
 }
 
-// This host keeps no rectangles for clicks to pick.
-uint8_t HasClickRectangles(int32_t) { return 0; }
+// The rectangles a click can pick: the frames of the current page's
+// objects on its visible layers, images aside (the edited one among them).
+std::vector<FixedRect> ClickFrames() {
+  std::vector<FixedRect> frames;
+  Documents& docs = CurrentHost().documents();
+  const Document* document = docs.current();
+  const Page* page = document != nullptr ? docs.FindPage(document->currentPage) : nullptr;
+  if (page == nullptr) return frames;
+  for (LayerRef layerRef : page->layers) {
+    const Layer* layer = docs.FindLayer(layerRef);
+    if (layer == nullptr || !(layer->FlagsOn(page->ref) & kLayerVisible)) continue;
+    for (ObjectRef ref : layer->objects) {
+      const DrawingObject* object = docs.FindObject(ref);
+      FixedRect frame{};
+      if (object == nullptr || object->kind() == kObjectPaint || CurrentHost().procs().GetObjectFrame(ref, &frame) != 0)
+        continue;
+      if (frame.top < frame.bottom && frame.left < frame.right) frames.push_back(frame);
+    }
+  }
+  return frames;
+}
 
-PaintToolUiSuite gSuite{&PopUpMenuAt, &SetMenuItemChecked, &NotifyBrushChanging, &IsClickQueryKeyDown,
-                        &HasClickRectangles};
+uint8_t HasClickRectangles(int32_t kind) { return kind == kClickRectangleKinds && !ClickFrames().empty() ? 1 : 0; }
+
+uint8_t QueryClickRectangle(ClickRectangleQuery* query, int32_t kind) {
+  if (query == nullptr || kind != kClickObjectFrames) return 0;
+  query->found = {};
+  const Fixed v = DoubleToFixed(query->v), h = DoubleToFixed(query->h);
+  double smallest = 0;
+  for (const FixedRect& frame : ClickFrames()) {
+    if (v < frame.top || v >= frame.bottom || h < frame.left || h >= frame.right) continue;
+    const double area = double(frame.bottom - frame.top) * double(frame.right - frame.left);
+    if (query->found.bottom == query->found.top || area < smallest) {
+      query->found = frame;
+      smallest = area;
+    }
+  }
+  return query->found.bottom > query->found.top ? 1 : 0;
+}
+
+uint8_t GetClickRectangle(const ClickRectangleQuery* query, FixedRect* out) {
+  if (query == nullptr || out == nullptr || query->found.bottom <= query->found.top) return 0;
+  *out = query->found;
+  return 1;
+}
+
+PaintToolUiSuite gSuite{&PopUpMenuAt,        &SetMenuItemChecked,  &NotifyBrushChanging, &IsClickQueryKeyDown,
+                        &HasClickRectangles, &QueryClickRectangle, &GetClickRectangle};
 
 }  // namespace
 

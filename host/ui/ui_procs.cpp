@@ -711,6 +711,19 @@ int32_t DeliverMessage(PaletteTool* tool, uint32_t code, void* data) {
   return live != nullptr && live->proc != nullptr ? live->proc(live, code, data) : 0;
 }
 
+PanelWindow GetMainWindow() { return State().MainWindow(); }
+
+void ShowToolInGroup(PaletteTool* tool) {
+  PaletteTool* live = State().LiveTool(tool);
+  if (live != nullptr && live->data.group != 0) State().shownInGroup()[live->data.group] = live;
+}
+
+PaletteTool* GetShownToolInGroup(uint32_t group) {
+  const auto& shown = State().shownInGroup();
+  const auto found = shown.find(group);
+  return found == shown.end() ? nullptr : State().LiveTool(found->second);
+}
+
 int16_t GetBrushPointerPreference() { return State().brushPointerPreference(); }
 void SetBrushPointerPreference(int16_t mode) { State().SetBrushPointerPreference(mode); }
 

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
+#include "marquee_feedback.h"
 #include "paint_module_record.h"
 #include "popup_menus.h"
 #include "sdk/fixed.h"
@@ -114,7 +116,41 @@ Rect32 DraggedShape(int16_t shape, const ImageFrame& image, Pixel anchor, Pixel 
   }
 }
 
-// Lets the user drag the shape; the drawn shape clamped to the image.
+int32_t FeedbackKind(int16_t shape) {
+  switch (shape) {
+    case kMarqueeOval: return 1;
+    case kMarqueeRow: return 2;
+    case kMarqueeColumn: return 3;
+    default: return 0;
+  }
+}
+
+// The rectangle the host keeps for a click at the window point (in image
+// pixels), if it keeps one there.
+std::optional<Rect32> ClickRectangle(const SelectionTarget& target, const Point16& click) {
+  HeldSuite<PaintToolUiSuite> ui(kPaintToolUiSuiteName, 1);
+  if (!ui || ui->HasClickRectangles(kClickRectangleKinds) == 0) return std::nullopt;
+  FixedPoint doc{};
+  Host().WindowToDocPoint(&click, &doc);
+  ClickRectangleQuery query{};
+  query.active = 1;
+  query.count = 1;
+  query.h = FixedToDouble(doc.h);
+  query.v = FixedToDouble(doc.v);
+  FixedRect frame{};
+  if (ui->QueryClickRectangle(&query, kClickObjectFrames) == 0 || ui->GetClickRectangle(&query, &frame) == 0)
+    return std::nullopt;
+  const auto corner = [&](Fixed v, Fixed h) {
+    const FixedPoint point{v, h};
+    Point16 window{};
+    Host().DocToWindowPoint(&point, &window);
+    return ImagePoint(target, window);
+  };
+  return Spanned(corner(frame.top, frame.left), corner(frame.bottom, frame.right));
+}
+
+// Lets the user drag the shape, shown in XOR as it goes; the drawn shape
+// clamped to the image.
 Rect32 TrackMarquee(const SelectionTarget& target, const PaintMouseEvent& event, int16_t shape,
                     const MarqueeOptions& options) {
   const ImageRecord& record = *Host().GetImageRecord(target.image);
@@ -123,6 +159,8 @@ Rect32 TrackMarquee(const SelectionTarget& target, const PaintMouseEvent& event,
   Rect32 drawn{anchor.v, anchor.h, anchor.v, anchor.h};
   if (shape == kMarqueeRow) drawn = {anchor.v, image.bounds.left, anchor.v + 1, image.bounds.right};
   if (shape == kMarqueeColumn) drawn = {image.bounds.top, anchor.h, image.bounds.bottom, anchor.h + 1};
+  MarqueeFeedback feedback(record, FeedbackKind(shape));
+  feedback.Draw(drawn);
   bool heldSincePress = true;
   Pixel last = anchor;
   uint16_t lastKeys = 0;
@@ -130,8 +168,11 @@ Rect32 TrackMarquee(const SelectionTarget& target, const PaintMouseEvent& event,
   Point16 window = event.windowPoint;
   while (target.session->TrackPoint(target.image, &window, nullptr) != 0) {
     int32_t dv = 0, dh = 0;
-    if (target.session->GetAutoScroll(target.image, &window, &dv, &dh) != 0)
+    if (target.session->GetAutoScroll(target.image, &window, &dv, &dh) != 0) {
+      feedback.Draw(drawn);
       target.session->ScrollView(target.image, dv, dh);
+      feedback.Draw(drawn);
+    }
     const Pixel cur = ImagePoint(target, window);
     uint16_t c = PaintKeysHeld() & (kPaintKeyShift | kPaintKeyControl);
     // The keys that chose the mode constrain the shape only once they have
@@ -143,15 +184,22 @@ Rect32 TrackMarquee(const SelectionTarget& target, const PaintMouseEvent& event,
         heldSincePress = false;
       }
     }
-    if (first || cur.v != last.v || cur.h != last.h || c != lastKeys)
-      drawn = Clamp(DraggedShape(shape, image, anchor, cur, c, options), image.bounds);
+    if (first || cur.v != last.v || cur.h != last.h || c != lastKeys) {
+      const Rect32 next = Clamp(DraggedShape(shape, image, anchor, cur, c, options), image.bounds);
+      feedback.Draw(next);
+      feedback.Draw(drawn);
+      drawn = next;
+    }
     first = false;
     last = cur;
     lastKeys = c;
   }
+  feedback.Draw(drawn);
   const Pixel end = ImagePoint(target, event.clickPoint);
-  if (end.v == anchor.v && end.h == anchor.h && options.fixedSize != 0 &&
-      (shape == kMarqueeRect || shape == kMarqueeOval)) {
+  const bool click = end.v == anchor.v && end.h == anchor.h;
+  if (click && options.fixedSize == 0 && shape == kMarqueeRect) {
+    if (const std::optional<Rect32> picked = ClickRectangle(target, event.clickPoint)) drawn = *picked;
+  } else if (click && options.fixedSize != 0 && (shape == kMarqueeRect || shape == kMarqueeOval)) {
     // A click places a fixed-size shape: centred on it with Alt.
     const int32_t height = shape == kMarqueeOval ? options.ovalHeight : options.height;
     const int32_t width = shape == kMarqueeOval ? options.ovalWidth : options.width;
@@ -366,7 +414,17 @@ int32_t MarqueeToolCallback(PaletteTool* tool, uint32_t code, void* data) {
     case TM_TOOL_OPTIONS:
       if (shape == kMarqueeRect || shape == kMarqueeOval) return RunMarqueeOptions(*instance);
       return 1;
-    case TM_TOOL_SELECTED: ClearBrushControls(); return 0;
+    case TM_TOOL_SELECTED:
+      ClearBrushControls();
+      Host().ShowToolInGroup(tool);
+      return 0;
+    case TM_TOOL_GET_PLUGIN: {
+      if (data == nullptr) return 0;
+      auto& record = *static_cast<PaintFilterRecord*>(data);
+      record.hasFilter = 0;
+      record.filter = instance->plugIn;
+      return 1;
+    }
     case TM_TOOL_CONTEXT_MENU:
       if (data == nullptr) return 0;
       return PaintToolContextMenu(shape, static_cast<const PaintToolContextEvent*>(data)->window, tool);

@@ -48,6 +48,7 @@ void Dispatch(int16_t toolId, uint32_t code, void* data) {
   switch (code) {
     case TM_INIT:
       ForgetPaintToolId();
+      ForgetBrushPointer();
       DisposeToolInstances();
       InitBrushModule(toolId);
       LoadPaintTools(toolId);
@@ -60,6 +61,12 @@ void Dispatch(int16_t toolId, uint32_t code, void* data) {
     case TM_GET_PIPL_ENTRY: {
       auto& request = *static_cast<PiplEntryRequest*>(data);
       if (FilterEntry entry = PaintToolEntry(int32_t(request.id)); entry != nullptr) request.entry = entry;
+      return;
+    }
+    case TM_SHOW_BRUSH_POINTER: {
+      const PaintModuleRecord* record = GetToolRecordByIndex(toolId);
+      if (record != nullptr && record->pointerMode == kPointerBrushSize && data != nullptr)
+        ShowBrushPointer(*static_cast<BrushPointerRequest*>(data));
       return;
     }
     case TM_HIDE_BRUSH_POINTER: {

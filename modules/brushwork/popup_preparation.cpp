@@ -8,6 +8,7 @@
 #include "popup_menus.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/image_doc_service.h"
+#include "sdk/services/object_attribute_service.h"
 #include "sdk/services/paint_session.h"
 #include "sdk/tool_string.h"
 #include "session_commands.h"
@@ -149,7 +150,10 @@ void PrepareSelectionPopup(MenuHandle menu) {
     bool allShown = true;
     for (int16_t c = 0; c < record->colorChannels && c < kMaxImageChannels; ++c)
       allShown = allShown && record->channels[c].shown != 0;
-    Enable(menu, {23}, flags.separateDocument == 0 && allShown);
+    // A new image needs an object whose contents may be taken.
+    const ObjectAttributeService* attributes = Services().objectAttribute;
+    const bool takeable = attributes != nullptr && attributes->TestObject(session->GetEditedObject(image)) == 0;
+    Enable(menu, {23}, flags.separateDocument == 0 && takeable && allShown);
   }
   if (record != nullptr && session->IsSelectionAvailable(image) != 0) {
     Word(PopupItem(menu, 5), session->IsSelectionFloating(image) != 0 ? kDefloatText : kFloatText);

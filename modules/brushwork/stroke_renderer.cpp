@@ -1,10 +1,24 @@
+// Design: a tile is composited in steps. Each step asks the host for a
+// range of planes of the tile, readies its source (unmatting colours kept
+// over white, or merging them with the transparency), runs one blend of the
+// host's pixel service through the coverage and mattes the result again.
+// Modes 1 to 11 take one step a plane; the hue, saturation, colour and
+// luminosity modes take the steps their image mode's table gives, of which
+// only the plain Normal ones can run until the image-map blends exist.
 #include "stroke_renderer.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <new>
 
 #include "brush_pointer.h"
 #include "coverage_ops.h"
+#include "mattekit/matte.h"
+#include "paint_helpers.h"
 #include "paint_module_record.h"
+#include "pen_image.h"
+#include "pixelkit/mask_bits.h"
 #include "sdk/messages.h"
 #include "sdk/paint_records.h"
 #include "sdk/services/pixel_ops_service.h"
@@ -33,6 +47,9 @@ struct Tile {
   int32_t rows, columns;
   Coverage coverage;
   uint8_t fore[4];
+  const PenImage* pen = nullptr;  // the pen's own pixels, when it is not a plain colour
+  Channel* matte = nullptr;       // colours kept over white by this channel
+  Channel* merge = nullptr;       // the separate transparency the component modes merge with
 };
 
 int16_t Request(FilterRecord& r, const Rect16& rect, int16_t lo, int16_t hi) {
@@ -58,39 +75,111 @@ PixelBlendMasked MaskedFor(const PixelOpsService& ops, int16_t mode) {
   }
 }
 
-// One plane (or a plane of a multi-plane step) in a mode of the host's
-// pixel service.
-int16_t PaintPlane(Tile& t, int16_t plane, int16_t mode, uint8_t colour) {
+// The pixels of one step, as the blend sees them.
+struct StepPixels {
+  const uint8_t* src;
+  int32_t srcRowBytes;
+  uint8_t* dst;
+  int32_t dstRowBytes;
+};
+using StepBlend = void (*)(Tile& t, const StepPixels& px, int16_t plane, uint8_t colour);
+
+// Planes lo..hi of the tile through `blend`; `colours` points at the
+// foreground bytes of those planes (the transparency merge reads them).
+int16_t CompositeStep(Tile& t, int16_t lo, int16_t hi, bool mergeable, const uint8_t* colours, StepBlend blend) {
   FilterRecord& r = t.record;
-  if (const int16_t error = Request(r, t.rect, plane, plane); error != 0) return error;
-  const auto* src = static_cast<const uint8_t*>(r.inData);
-  auto* dst = static_cast<uint8_t*>(r.outData);
-  if (src == nullptr || dst == nullptr) return 0;
-  const PixelOpsService& ops = Ops();
-  if (mode == kBlendDissolve) {
-    const ImageRecord* image = Host().GetImageRecord(r.paintParams->paintImage);
-    ops.DissolveMasked(t.rows, t.columns, src, r.inRowBytes, t.coverage.data, t.coverage.rowBytes, dst, r.outRowBytes,
-                       colour, t.session.dissolveState, t.rect.left, t.rect.top,
-                       image != nullptr ? image->dissolveSeed : 0);
-    return 0;
+  if (const int16_t error = Request(r, t.rect, lo, hi); error != 0) return error;
+  StepPixels px{static_cast<const uint8_t*>(r.inData), r.inRowBytes, static_cast<uint8_t*>(r.outData), r.outRowBytes};
+  if (px.src == nullptr || px.dst == nullptr) return 0;
+  const int32_t n = hi - lo + 1;
+  if (t.matte != nullptr) {
+    if (const int32_t error =
+            mattekit::UnmatteFromWhite(t.matte, t.rect, n, px.src, px.srcRowBytes, px.dst, px.dstRowBytes);
+        error != 0)
+      return int16_t(error);
+    px.src = px.dst;
+    px.srcRowBytes = px.dstRowBytes;
+  } else if (mergeable && t.merge != nullptr) {
+    if (const int32_t error = mattekit::MergeTransparency(t.merge, t.rect, n, px.src, px.srcRowBytes, t.coverage.data,
+                                                          t.coverage.rowBytes, px.dst, px.dstRowBytes, colours);
+        error != 0)
+      return int16_t(error);
+    px.src = px.dst;
+    px.srcRowBytes = px.dstRowBytes;
   }
-  if (PixelBlendMasked blend = MaskedFor(ops, mode); blend != nullptr)
-    blend(t.rows, t.columns, src, r.inRowBytes, t.coverage.data, t.coverage.rowBytes, dst, r.outRowBytes, colour);
+  blend(t, px, lo, colours[0]);
+  if (t.matte != nullptr)
+    return int16_t(mattekit::MatteOverWhite(t.matte, t.rect, n, px.dst, px.dstRowBytes, px.dst, px.dstRowBytes));
   return 0;
 }
 
-// Hue, saturation, colour and luminosity: the parts painted with Normal.
-int16_t PaintComponentMode(Tile& t, int16_t mode) {
-  const int16_t imageMode = t.record.imageMode;
-  if (imageMode == kModeLab) {
-    if (mode == kBlendColor) {
-      int16_t error = PaintPlane(t, 1, kBlendNormal, t.fore[1]);
-      return error != 0 ? error : PaintPlane(t, 2, kBlendNormal, t.fore[2]);
-    }
-    if (mode == kBlendLuminosity) return PaintPlane(t, 0, kBlendNormal, t.fore[0]);
-    return 0;
+// The blends of the host's pixel service, one plane at a time.
+void BlendPlane(Tile& t, const StepPixels& px, int16_t plane, uint8_t colour) {
+  const PixelOpsService& ops = Ops();
+  const int16_t mode = t.session.blendMode;
+  const Coverage& cover = t.coverage;
+  if (mode == kBlendDissolve) {
+    const ImageRecord* image = Host().GetImageRecord(t.record.paintParams->paintImage);
+    ops.DissolveMasked(t.rows, t.columns, px.src, px.srcRowBytes, cover.data, cover.rowBytes, px.dst, px.dstRowBytes,
+                       colour, t.session.dissolveState, t.rect.left, t.rect.top,
+                       image != nullptr ? uint32_t(image->dissolveSeed) : 0);
+    return;
   }
-  if (imageMode == kModeCMYK && mode == kBlendLuminosity) return PaintPlane(t, 3, kBlendNormal, t.fore[3]);
+  if (mode == kBlendNormal && t.pen != nullptr && plane < t.pen->channelCount) {
+    const PenImage& pen = *t.pen;
+    ops.NormalPatternMasked(t.rows, t.columns, px.src, px.srcRowBytes, cover.data, cover.rowBytes, px.dst,
+                            px.dstRowBytes, pen.At(plane, t.rect.top - pen.bounds.top, t.rect.left - pen.bounds.left),
+                            pen.rowBytes);
+    return;
+  }
+  if (PixelBlendMasked blend = MaskedFor(ops, mode); blend != nullptr)
+    blend(t.rows, t.columns, px.src, px.srcRowBytes, cover.data, cover.rowBytes, px.dst, px.dstRowBytes, colour);
+}
+
+void BlendNormalPlane(Tile& t, const StepPixels& px, int16_t, uint8_t colour) {
+  Ops().NormalMasked(t.rows, t.columns, px.src, px.srcRowBytes, t.coverage.data, t.coverage.rowBytes, px.dst,
+                     px.dstRowBytes, colour);
+}
+
+// The steps of the component modes: planes lo..hi with the colour byte at
+// `colour`; an HSL blend the image-map library is to compute is a seam that
+// leaves its planes as they are.
+struct ComponentStep {
+  int16_t lo, hi;
+  int16_t colour;  // index into the foreground bytes
+  bool normal;     // plain Normal; otherwise the image-map blend of the mode
+};
+struct ComponentSteps {
+  std::array<ComponentStep, 2> steps;
+  int count;
+};
+
+ComponentSteps StepsOf(int16_t mode, int16_t imageMode) {
+  constexpr ComponentStep kNoStep{0, 0, 0, false};
+  const ComponentStep rgb{0, 2, 0, false};
+  if (imageMode == kModeLab) {
+    switch (mode) {
+      case kBlendHue:
+      case kBlendSaturation: return {{ComponentStep{1, 2, 1, false}, kNoStep}, 1};
+      case kBlendColor: return {{ComponentStep{1, 1, 1, true}, ComponentStep{2, 2, 2, true}}, 2};
+      default: return {{ComponentStep{0, 0, 0, true}, kNoStep}, 1};
+    }
+  }
+  if (imageMode == kModeRGB || imageMode == kModeCMYK) {
+    if (imageMode == kModeCMYK && mode == kBlendLuminosity) return {{rgb, ComponentStep{3, 3, 3, true}}, 2};
+    return {{rgb, kNoStep}, 1};
+  }
+  return {{kNoStep, kNoStep}, 0};  // the component modes need three colour planes
+}
+
+int16_t PaintComponentMode(Tile& t, int16_t mode) {
+  const ComponentSteps steps = StepsOf(mode, t.record.imageMode);
+  for (int i = 0; i < steps.count; ++i) {
+    const ComponentStep& step = steps.steps[size_t(i)];
+    if (!step.normal && !HasImageMapBlends()) continue;
+    const int16_t error = CompositeStep(t, step.lo, step.hi, true, &t.fore[step.colour], &BlendNormalPlane);
+    if (error != 0) return error;
+  }
   return 0;
 }
 
@@ -132,37 +221,87 @@ int16_t TakeCoverage(Tile& t, uint8_t* own) {
   return 0;
 }
 
-// A bitmap tile: each pixel the coverage holds at 128 or more is set (a
-// colour byte of 0 or more, read as signed) or cleared. Rows of the output
-// start `bitOffset` bits into their first byte.
-void MergeBytesIntoMaskBits(int32_t rows, int32_t columns, const uint8_t* coverage, int32_t coverageRowBytes,
-                            uint8_t* bits, int32_t rowBytes, int32_t bitOffset, int8_t colour) {
-  for (int32_t r = 0; r < rows; ++r) {
-    uint8_t* row = bits + r * rowBytes;
-    for (int32_t c = 0; c < columns; ++c) {
-      if ((coverage[r * coverageRowBytes + c] & 0x80) == 0) continue;
-      const int32_t at = bitOffset + c;
-      const uint8_t bit = uint8_t(0x80 >> (at % 8));
-      row[at / 8] = colour < 0 ? uint8_t(row[at / 8] & ~bit) : uint8_t(row[at / 8] | bit);
-    }
-  }
-}
-
+// A bitmap tile: the pixels the coverage holds at 128 or more (the dissolve
+// noise decides where it holds less) are set by a colour byte of 0 to 127
+// and cleared by one of 128 or more. Rows of the output start
+// `rect.left mod 8` bits into their first byte. With a pen of its own only
+// the pen's dark pixels are painted.
 int16_t RenderBitmapTile(Tile& t) {
   FilterRecord& r = t.record;
   if (const int16_t error = Request(r, t.rect, 0, 0); error != 0) return error;
-  // Dissolving a bitmap takes the host's dithered fill, which it does not
-  // offer: the tile is written back as it was.
-  if (r.outData != nullptr && t.session.blendMode != kBlendDissolve) {
-    MergeBytesIntoMaskBits(t.rows, t.columns, t.coverage.data, t.coverage.rowBytes, static_cast<uint8_t*>(r.outData),
-                           r.outRowBytes, t.rect.left % 8, int8_t(t.fore[0]));
+  if (r.outData != nullptr) {
+    Coverage cover = t.coverage;
+    uint8_t copy[kStrokeBufferSize];
+    if (t.pen != nullptr) {
+      for (int32_t y = 0; y < t.rows; ++y) {
+        const uint8_t* pen = t.pen->At(0, t.rect.top + y - t.pen->bounds.top, t.rect.left - t.pen->bounds.left);
+        for (int32_t x = 0; x < t.columns; ++x) {
+          const uint8_t c = cover.data[y * cover.rowBytes + x];
+          copy[y * t.columns + x] = (c & 0x80) != 0 && pen[x] <= 127 ? c : uint8_t(c & 0x7F);
+        }
+      }
+      cover = {copy, t.columns};
+    }
+    auto* bits = static_cast<uint8_t*>(r.outData);
+    const int8_t colour = int8_t(t.fore[0]);
+    if (t.session.blendMode == kBlendDissolve) {
+      const ImageRecord* image = Host().GetImageRecord(r.paintParams->paintImage);
+      pixelkit::DissolveFillMaskBits(t.rows, t.columns, cover.data, cover.rowBytes, bits, r.outRowBytes, t.rect.left,
+                                     colour, int32_t(t.session.dissolveState), t.rect.left, t.rect.top,
+                                     DissolveNoiseTile(image != nullptr ? image->dissolveSeed : 0));
+    } else {
+      pixelkit::MergeBytesIntoMaskBits(t.rows, t.columns, cover.data, cover.rowBytes, bits, r.outRowBytes, t.rect.left,
+                                       colour);
+    }
   }
   return WriteBack(t, false);
+}
+
+// The pen's pixels for this stroke, made on its first tile.
+int16_t TakePen(Tile& t) {
+  if (!PenIsImage()) return 0;
+  PaintSession& session = t.session;
+  if (session.penImage == nullptr) {
+    const ImageDoc* image = t.record.paintParams->paintImage;
+    if (image == nullptr) return 0;
+    auto pen = std::unique_ptr<PenImage>(new (std::nothrow) PenImage);
+    if (pen == nullptr) return int16_t(kResultOutOfMemory);
+    if (const int16_t error = BuildPenImage(image, *pen); error != 0) return error;
+    session.penImage = pen.release();
+  }
+  const PenImage& pen = *session.penImage;
+  const Rect16& b = pen.bounds;
+  // A pen made for another image's size paints plain.
+  if (t.rect.top >= b.top && t.rect.left >= b.left && t.rect.bottom <= b.bottom && t.rect.right <= b.right)
+    t.pen = &pen;
+  return 0;
 }
 
 }  // namespace
 
 bool HasImageMapBlends() { return false; }
+
+const uint8_t* DissolveNoiseTile(int32_t seed) {
+  static std::array<uint8_t, pixelkit::kNoiseTileSide * pixelkit::kNoiseTileSide> tile{};
+  static int32_t made = 0;
+  static bool any = false;
+  if (!any || made != seed) {
+    // A multiply-xorshift hash of the seed and the place, reduced to 0..254
+    // so that full coverage always paints.
+    for (uint32_t i = 0; i < tile.size(); ++i) {
+      uint32_t h = uint32_t(seed) * 0x27D4EB2Fu ^ i * 0x9E3779B1u;
+      h ^= h >> 15;
+      h *= 0x2C1B3C6Du;
+      h ^= h >> 12;
+      h *= 0x297A2D39u;
+      h ^= h >> 15;
+      tile[i] = uint8_t(h % 255);
+    }
+    made = seed;
+    any = true;
+  }
+  return tile.data();
+}
 
 int16_t AllocStrokeBuffer(FilterRecord* record, PaintSession* session) {
   if (record->haveMask == 0) return 0;
@@ -181,6 +320,8 @@ int16_t FreeStrokeBuffer(FilterRecord* record, PaintSession* session) {
     Host().FreeMemBlock(session->strokeBuffer);
     session->strokeBuffer = nullptr;
   }
+  delete session->penImage;
+  session->penImage = nullptr;
   return 0;
 }
 
@@ -208,13 +349,15 @@ int16_t ApplyDabInTiles(FilterRecord* record, PaintSession* session, const Rect1
 
 int16_t RenderStroke(FilterRecord* record, PaintSession* session, const Rect16* tile) {
   FilterRecord& r = *record;
-  Tile t{r, *session, *tile, tile->bottom - tile->top, tile->right - tile->left, {}, {}};
+  Tile t{r, *session, *tile, tile->bottom - tile->top, tile->right - tile->left, {}, {}, nullptr, nullptr, nullptr};
   if (t.rows <= 0 || t.columns <= 0 || t.rows > kStrokeTile || t.columns > kStrokeTile) return kFilterBadParameters;
+  if (const int16_t error = TakePen(t); error != 0) return error;
   uint8_t own[kStrokeBufferSize];
   if (const int16_t error = TakeCoverage(t, own); error != 0) return error;
   std::copy_n(r.foreColor, 4, t.fore);
   if (r.imageMode == kModeBitmap) return RenderBitmapTile(t);
 
+  const ImageDoc* image = r.paintParams->paintImage;
   int16_t colourPlanes = r.planes;
   if (r.outTransparencyMask != 0) {
     const int16_t n = r.outLayerPlanes;
@@ -225,6 +368,7 @@ int16_t RenderStroke(FilterRecord* record, PaintSession* session, const Rect16* 
       if (EraserActive != 0) {
         EraseCoverage(t.rows, t.columns, src, r.inRowBytes, t.coverage.data, t.coverage.rowBytes, dst, r.outRowBytes);
       } else {
+        t.merge = GetTransparencyChannelRef(image);
         Ops().MergeCoverage(t.rows, t.columns, src, r.inRowBytes, t.coverage.data, t.coverage.rowBytes, dst,
                             r.outRowBytes);
       }
@@ -235,13 +379,15 @@ int16_t RenderStroke(FilterRecord* record, PaintSession* session, const Rect16* 
       t.fore[1] = t.fore[2] = lab ? 128 : 255;
     }
     colourPlanes = n;
+  } else if (r.mattedTransparency != 0) {
+    t.matte = GetTransparencyChannelRef(image);
   }
 
   const int16_t mode = session->blendMode;
   if (mode >= kBlendNormal && mode <= kBlendDifference) {
     for (int16_t p = 0; p < colourPlanes; ++p) {
       const uint8_t colour = p < 4 ? t.fore[p] : EraserActive != 0 ? 255 : 0;
-      if (const int16_t error = PaintPlane(t, p, mode, colour); error != 0) return error;
+      if (const int16_t error = CompositeStep(t, p, p, false, &colour, &BlendPlane); error != 0) return error;
     }
   } else if (mode >= kBlendHue && mode <= kBlendLuminosity) {
     if (const int16_t error = PaintComponentMode(t, mode); error != 0) return error;

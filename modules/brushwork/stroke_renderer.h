@@ -33,17 +33,23 @@ enum BlendMode : int16_t {
   kBlendLuminosity = 15,
 };
 
+struct PenImage;
+
 // The head of a tool's per-stroke data.
 struct PaintSession {
   int16_t blendMode = kBlendNormal;
   uint32_t dissolveState = 0;
   uint8_t* strokeBuffer = nullptr;  // kStrokeBufferSize bytes while the record offers a mask
+  // The current pen over the image, made on the stroke's first tile when the
+  // pen is not a plain colour; FreeStrokeBuffer frees it.
+  PenImage* penImage = nullptr;
 };
 
 // Set by the Eraser around its calls.
 extern int32_t EraserActive;
 
 int16_t AllocStrokeBuffer(FilterRecord* record, PaintSession* session);
+// Frees the stroke buffer and the pen image.
 int16_t FreeStrokeBuffer(FilterRecord* record, PaintSession* session);
 // The area, cut to the image, in tiles of the 128-pixel grid; the first error.
 int16_t ApplyDabInTiles(FilterRecord* record, PaintSession* session, const Rect16* area);
@@ -52,5 +58,7 @@ int16_t RenderStroke(FilterRecord* record, PaintSession* session, const Rect16* 
 // image-map library computes are there yet (they are not: tiles in those
 // modes keep their colour planes, apart from the planes plain Normal paints).
 bool HasImageMapBlends();
+// The bitmap Dissolve's noise for the image's seed word: 128 x 128 bytes.
+const uint8_t* DissolveNoiseTile(int32_t seed);
 
 }  // namespace lm::brushwork

@@ -140,13 +140,16 @@ void DiscardForeignSettings(const ToolSpec& spec) {
 
 // One palette tool of a toolbox tool; 0, or an error that stops the list.
 // A tool the host does not make is skipped.
+// `position` is the tool's place in its group (0: a group of its own).
 int16_t AddPaletteTool(int16_t moduleToolId, const ToolSpec& spec, uint32_t code, uint32_t group, int16_t menuId,
-                       uint8_t flag2, PaintPlugIn* plugIn, MenuHandle menu) {
+                       uint8_t flag2, PaintPlugIn* plugIn, MenuHandle menu, int32_t position = 0) {
   const HostProcs& host = Host();
   const bool marquee = spec.piplId == 16090;
-  PaletteTool* tool = host.RegisterPaletteTool(0, 0, menuId, 0, moduleToolId, code, group, 0,
+  PaletteTool* tool = host.RegisterPaletteTool(0, 0, menuId, 0, moduleToolId, code, group, position,
                                                marquee ? &MarqueeToolCallback : &PaintingToolCallback);
   if (tool == nullptr) return 0;
+  // The group's button shows its first tool.
+  if (position == 1) host.ShowToolInGroup(tool);
   PaintToolInstance* instance = NewToolInstance(tool);
   if (instance == nullptr) return int16_t(kResultOutOfMemory);
   instance->spec = &spec;
@@ -199,12 +202,13 @@ int16_t RegisterToolboxTool(int16_t moduleToolId, const ToolSpec& spec) {
     plugIn = host.NewPaintToolPlugIn(moduleToolId, int16_t(spec.piplId), spec.piplId, 1);
     if (plugIn == nullptr) return fail(0);
   }
-  int16_t error =
-      AddPaletteTool(moduleToolId, spec, spec.code, group, spec.toolMenuId, spec.paletteFlag2, plugIn, menu);
+  const bool marquee = spec.piplId == 16090;
+  int16_t error = AddPaletteTool(moduleToolId, spec, spec.code, group, spec.toolMenuId, spec.paletteFlag2, plugIn, menu,
+                                 marquee ? 1 : 0);
   // The Marquee's rectangle, oval, row and column tools.
-  for (int k = 0; error == 0 && spec.piplId == 16090 && k < 3; ++k) {
+  for (int k = 0; error == 0 && marquee && k < 3; ++k) {
     error = AddPaletteTool(moduleToolId, spec, kMarqueeExtraCodes[k], group, int16_t(kMarqueeExtraCodes[k]),
-                           k == 0 ? 1 : 0, nullptr, nullptr);
+                           k == 0 ? 1 : 0, nullptr, nullptr, k + 2);
   }
   return error == 0 ? 0 : fail(error);
 }

@@ -4,15 +4,21 @@
 #include <vector>
 
 #include "platform/cursors.h"
+#include "platform/windows.h"
 #include "window_internal.h"
 
 namespace platform {
 namespace {
 
 struct Cursor {
-  HINSTANCE instance;
-  UINT id;
+  HINSTANCE instance = nullptr;
+  UINT id = 0;
   std::string name;
+  // A made cursor's planes; `destroyed` once DestroyCursor took it.
+  bool made = false;
+  bool destroyed = false;
+  int xHotSpot = 0, yHotSpot = 0, width = 0, height = 0;
+  std::vector<unsigned char> andPlane, xorPlane;
 };
 
 struct CursorState {
@@ -29,7 +35,7 @@ CursorState& Cursors() {
 const Cursor* Find(HCURSOR cursor) {
   const uintptr_t n = reinterpret_cast<uintptr_t>(cursor);
   const auto& all = Cursors().cursors;
-  return n == 0 || n > all.size() ? nullptr : &all[n - 1];
+  return n == 0 || n > all.size() || all[n - 1].destroyed ? nullptr : &all[n - 1];
 }
 
 bool IsSystemId(UINT id) {
@@ -66,11 +72,38 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
   if (instance == nullptr && (!byId || !IsSystemId(id))) return nullptr;
   auto& all = Cursors().cursors;
   for (size_t i = 0; i < all.size(); ++i) {
-    if (all[i].instance == instance && all[i].id == id && (byId || all[i].name == name))
+    if (!all[i].made && all[i].instance == instance && all[i].id == id && (byId || all[i].name == name))
       return reinterpret_cast<HCURSOR>(i + 1);
   }
-  all.push_back({instance, id, byId ? std::string() : std::string(name)});
+  Cursor loaded;
+  loaded.instance = instance;
+  loaded.id = id;
+  if (!byId) loaded.name = name;
+  all.push_back(std::move(loaded));
   return reinterpret_cast<HCURSOR>(all.size());
+}
+
+HCURSOR CreateCursor(HINSTANCE instance, int xHotSpot, int yHotSpot, int width, int height, const void* andPlane,
+                     const void* xorPlane) {
+  const int cx = GetSystemMetrics(SM_CXCURSOR), cy = GetSystemMetrics(SM_CYCURSOR);
+  if (andPlane == nullptr || xorPlane == nullptr || width <= 0 || height <= 0 || width > cx || height > cy ||
+      width % 16 != 0 || xHotSpot < 0 || yHotSpot < 0 || xHotSpot >= width || yHotSpot >= height) {
+    return nullptr;
+  }
+  Cursor cursor;
+  cursor.instance = instance;
+  cursor.made = true;
+  cursor.xHotSpot = xHotSpot;
+  cursor.yHotSpot = yHotSpot;
+  cursor.width = width;
+  cursor.height = height;
+  const size_t bytes = size_t(width / 8) * size_t(height);
+  const auto* a = static_cast<const unsigned char*>(andPlane);
+  const auto* x = static_cast<const unsigned char*>(xorPlane);
+  cursor.andPlane.assign(a, a + bytes);
+  cursor.xorPlane.assign(x, x + bytes);
+  Cursors().cursors.push_back(std::move(cursor));
+  return reinterpret_cast<HCURSOR>(Cursors().cursors.size());
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
@@ -82,7 +115,20 @@ HCURSOR SetCursor(HCURSOR cursor) {
 
 HCURSOR GetCursor() { return Cursors().current; }
 
-BOOL DestroyCursor(HCURSOR cursor) { return Find(cursor) != nullptr; }
+BOOL DestroyCursor(HCURSOR cursor) {
+  const Cursor* found = Find(cursor);
+  if (found == nullptr) return FALSE;
+  if (found->made) {
+    Cursor& made = Cursors().cursors[reinterpret_cast<uintptr_t>(cursor) - 1];
+    made.destroyed = true;
+    made.andPlane.clear();
+    made.xorPlane.clear();
+    made.andPlane.shrink_to_fit();
+    made.xorPlane.shrink_to_fit();
+    if (Cursors().current == cursor) Cursors().current = nullptr;
+  }
+  return TRUE;
+}
 
 int ShowCursor(BOOL show) { return show ? ++Cursors().shown : --Cursors().shown; }
 
@@ -91,7 +137,14 @@ bool DescribeCursor(HCURSOR cursor, CursorInfo* out) {
   if (c == nullptr || out == nullptr) return false;
   out->instance = c->instance;
   out->id = c->id;
-  out->name = c->id == 0 ? c->name.c_str() : nullptr;
+  out->name = c->id == 0 && !c->made ? c->name.c_str() : nullptr;
+  out->made = c->made;
+  out->xHotSpot = c->xHotSpot;
+  out->yHotSpot = c->yHotSpot;
+  out->width = c->width;
+  out->height = c->height;
+  out->andPlane = c->made ? c->andPlane.data() : nullptr;
+  out->xorPlane = c->made ? c->xorPlane.data() : nullptr;
   return true;
 }
 

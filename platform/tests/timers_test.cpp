@@ -106,5 +106,28 @@ TEST_F(TimersTest, CursorsAreSharedHandlesAndTheCurrentOneIsReadable) {
   for (UINT id : {IDC_ARROW, IDC_CROSS, IDC_NO}) EXPECT_NE(LoadCursorA(nullptr, MAKEINTRESOURCEA(id)), nullptr);
 }
 
+TEST_F(TimersTest, MadeCursorsKeepTheirPlanesUntilDestroyed) {
+  std::vector<unsigned char> andPlane(32 * 4, 0xFF), xorPlane(32 * 4, 0);
+  xorPlane[4 * 3] = 0x80;
+  const HCURSOR made = CreateCursor(nullptr, 8, 8, 32, 32, andPlane.data(), xorPlane.data());
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(CreateCursor(nullptr, 8, 8, 32, 32, andPlane.data(), xorPlane.data()), made) << "each is its own";
+  CursorInfo info;
+  ASSERT_TRUE(DescribeCursor(made, &info));
+  EXPECT_TRUE(info.made);
+  EXPECT_EQ(info.xHotSpot, 8);
+  EXPECT_EQ(info.height, 32);
+  EXPECT_EQ(info.xorPlane[12], 0x80);
+  // Larger than the system's cursors, or a hot spot outside: none.
+  std::vector<unsigned char> big(64 * 8, 0);
+  EXPECT_EQ(CreateCursor(nullptr, 0, 0, 64, 64, big.data(), big.data()), nullptr);
+  EXPECT_EQ(CreateCursor(nullptr, 32, 0, 32, 32, andPlane.data(), xorPlane.data()), nullptr);
+  SetCursor(made);
+  EXPECT_TRUE(DestroyCursor(made));
+  EXPECT_EQ(GetCursor(), nullptr);
+  EXPECT_FALSE(DescribeCursor(made, &info));
+  EXPECT_FALSE(DestroyCursor(made));
+}
+
 }  // namespace
 }  // namespace platform

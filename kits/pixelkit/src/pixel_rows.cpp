@@ -3,20 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bit_access.h"
 #include "sdk/services/accelerator_service.h"
 #include "shell/module_globals.h"
 
 namespace lm::pixelkit {
-namespace {
 
-bool BitAt(const uint8_t* row, int32_t bit) { return (row[bit >> 3] >> (7 - (bit & 7))) & 1; }
-
-void SetBit(uint8_t* row, int32_t bit, bool on) {
-  const uint8_t mask = uint8_t(0x80u >> (bit & 7));
-  row[bit >> 3] = on ? uint8_t(row[bit >> 3] | mask) : uint8_t(row[bit >> 3] & ~mask);
-}
-
-}  // namespace
+using detail::BitAt;
+using detail::SetBit;
 
 void CopyPixelRows(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes, int32_t sourceStep,
                    uint8_t* destination, int32_t destinationRowBytes, int32_t destinationStep) {

@@ -15,8 +15,10 @@
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
 #include "marquee_tool.h"
+#include "platform/gdi.h"
 #include "sdk/action_replay.h"
 #include "sdk/services/action_service.h"
+#include "sdk/services/page_service.h"
 #include "tool_records.h"
 
 namespace lm::brushwork {
@@ -381,6 +383,75 @@ TEST_F(MarqueeTest, WithoutAnEditedImageAReplayedStepCannotRun) {
 
 // The oval's mask against PIL's ellipse of the same box: 255 inside and 0
 // outside, away from the edge.
+TEST_F(MarqueeTest, TheShapeIsShownInXorWhileDraggedAndTakenOffAtTheEnd) {
+  const platform::HWND window = host().procs().GetMainWindow();
+  ASSERT_NE(window, nullptr);
+  const auto pixel = [&](int x, int y) {
+    const platform::HDC dc = platform::GetDC(window);
+    const platform::COLORREF colour = platform::GetPixel(dc, x, y);
+    platform::ReleaseDC(window, dc);
+    return colour;
+  };
+  // Points on the last rectangle's four edges.
+  const std::vector<std::pair<int, int>> edge = {{40, 30}, {100, 30}, {150, 60}, {100, 90}, {40, 60}};
+  std::vector<platform::COLORREF> before;
+  for (const auto& [x, y] : edge) before.push_back(pixel(x, y));
+  for (const uint32_t code : {kRect, uint32_t(16200)}) {
+    host().painting().sessionSuite().SelectNone(image_, nullptr);
+    platform::ClearRecordedGdiCalls();
+    platform::SetRecordingDefault(true);
+    ASSERT_EQ(Drag(code, {At(40, 30), At(90, 60), At(150, 90), At(150, 90)}), 1);
+    platform::SetRecordingDefault(false);
+    int drawn = 0;
+    for (const platform::GdiCall& call : platform::RecordedGdiCalls()) {
+      if (call.window != window) continue;
+      if (call.name == (code == kRect ? "Polygon" : "Ellipse")) ++drawn;
+    }
+    // The two shapes the pointer made, each drawn and taken off again (the
+    // shape at the press is empty); a rectangle is four edges.
+    EXPECT_EQ(drawn, code == kRect ? 4 * 4 : 4) << code;
+    for (size_t i = 0; i < edge.size(); ++i)
+      EXPECT_EQ(pixel(edge[i].first, edge[i].second), before[i]) << code << " at " << edge[i].first;
+  }
+}
+
+TEST_F(MarqueeTest, AClickInsideAnObjectOverTheImageSelectsItsFrame) {
+  // A rectangle over the image's window pixels (20, 30) to (60, 90).
+  FixedPoint topLeft{}, bottomRight{};
+  const WindowPoint a{20, 30}, b{60, 90};
+  host().procs().WindowToDocPoint(&a, &topLeft);
+  host().procs().WindowToDocPoint(&b, &bottomRight);
+  const ObjectRef frame = host().procs().NewObject();
+  ASSERT_EQ(host().procs().MakeObjectOfKind(kObjectRect, frame), 0);
+  const FixedRect rect{topLeft.v, topLeft.h, bottomRight.v, bottomRight.h};
+  host().procs().SetObjectFrame(frame, &rect);
+  const ObjectPosition top{0, 0, 0};
+  ASSERT_EQ(host().services().page->PlaceObjectAt(&top, frame), 0);
+
+  EXPECT_EQ(Drag(kRect, {At(10, 10)}), 1) << "a click outside it";
+  EXPECT_EQ(ImageState(image_).selectionMask, nullptr);
+  EXPECT_EQ(Drag(kRect, {At(50, 40)}), 1);
+  EXPECT_EQ(OffRect({20, 30, 60, 90}), 0);
+  // A drag is the user's own shape.
+  host().painting().sessionSuite().SelectNone(image_, nullptr);
+  EXPECT_EQ(Drag(kRect, {At(50, 40), At(55, 45)}), 1);
+  EXPECT_EQ(OffRect({40, 50, 45, 55}), 0);
+}
+
+TEST_F(MarqueeTest, TheGroupShowsTheToolLastChosenAndNoToolHasAPaintEntry) {
+  EXPECT_EQ(host().procs().GetShownToolInGroup(kRect), ToolOfCode(kRect)) << "the first tool at the start";
+  host().procs().SelectPaletteTool(ToolOfCode(16210));
+  EXPECT_EQ(host().procs().GetShownToolInGroup(kRect), ToolOfCode(16210));
+  for (const uint32_t code : {kRect, uint32_t(16200), uint32_t(16210), uint32_t(16220)}) {
+    PaintFilterRecord record{7, reinterpret_cast<PaintPlugIn*>(&record)};
+    EXPECT_EQ(host().procs().DeliverMessage(ToolOfCode(code), TM_TOOL_GET_PLUGIN, &record), 1) << code;
+    EXPECT_EQ(record.hasFilter, 0);
+    EXPECT_EQ(record.filter, nullptr);
+    EXPECT_EQ(host().procs().GetPaletteToolData(ToolOfCode(code))->position,
+              code == kRect ? 1 : int32_t(code - 16200) / 10 + 2);
+  }
+}
+
 TEST_F(MarqueeTest, TheOvalMatchesAnIndependentEllipseAwayFromItsEdge) {
   ASSERT_EQ(Drag(16200, {At(30, 20), At(170, 130)}), 1);
   const testing::TempFolder dir;

@@ -259,6 +259,15 @@ TEST_F(PopupMenusTest, SelectionPopupsEnableWhatTheImageAllows) {
   RightClick(FourCC("marq"));
   EXPECT_NE(Item("Defloat"), nullptr);
   EXPECT_TRUE(Enabled("Paste")) << "the copied pixels";
+  // A new image is made only from an object whose contents may be taken.
+  EXPECT_TRUE(Enabled("New Image from Selection"));
+  host().procs().SetObjectFlags(object_, kObjectLocked, 1);
+  RightClick(FourCC("marq"));
+  EXPECT_FALSE(Enabled("New Image from Selection")) << "a locked object";
+  host().procs().SetObjectFlags(object_, kObjectLocked, 0);
+  host().procs().SetObjectFlags(object_, kObjectHidden, 1);
+  RightClick(FourCC("marq"));
+  EXPECT_FALSE(Enabled("New Image from Selection")) << "a hidden object";
 }
 
 }  // namespace

@@ -291,6 +291,95 @@ TEST_F(StrokeRendererTest, BitmapsTakeTheCoverageAsWholePixels) {
   EXPECT_EQ(canvas_.At(0, 3, 10), 1);
 }
 
+TEST_F(StrokeRendererTest, BitmapDissolveFollowsTheNoiseHoweverTheAreaIsCut) {
+  const auto fresh = [&](uint8_t cover) {
+    Make(kModeBitmap, 8, 200, 1, false, cover, [](int, int, int) { return uint8_t(0); });
+    canvas_.bits = true;
+    session_.dissolveState = 77;
+    Fore(0, 0, 0, 0);  // black sets the bits
+  };
+  fresh(255);
+  ASSERT_EQ(Paint(kBlendDissolve, Whole()), 0);
+  EXPECT_EQ(canvas_.planes[0], std::vector<uint8_t>(1600, 1)) << "full coverage lays every pixel";
+  fresh(0);
+  ASSERT_EQ(Paint(kBlendDissolve, Whole()), 0);
+  EXPECT_EQ(canvas_.planes[0], std::vector<uint8_t>(1600, 0));
+
+  fresh(128);
+  ASSERT_EQ(Paint(kBlendDissolve, Whole()), 0);
+  const std::vector<uint8_t> whole = canvas_.planes[0];
+  const auto set = std::count(whole.begin(), whole.end(), 1);
+  EXPECT_GT(set, 1600 * 35 / 100);
+  EXPECT_LT(set, 1600 * 65 / 100);
+  fresh(128);
+  for (const Rect16 part : {Rect16{0, 0, 8, 61}, Rect16{0, 61, 3, 200}, Rect16{3, 61, 8, 200}})
+    ASSERT_EQ(Paint(kBlendDissolve, part), 0);
+  EXPECT_EQ(canvas_.planes[0], whole);
+}
+
+TEST_F(StrokeRendererTest, MattedColoursAreUnmattedForTheBlendAndMattedAgain) {
+  // Three pixels of a row: transparency 255, 128 and 0; colour 100 kept over white.
+  ImageDoc* image = nullptr;
+  ASSERT_EQ(host().services().imageDoc->NewImageDocEx(kModeGray, 1, 3, 1, &image), 0);
+  Channel& alpha = *image->channels[1].channel;
+  const uint8_t a[3] = {255, 128, 0};
+  for (int c = 0; c < 3; ++c) alpha.Set(0, c, a[c]);
+  Make(kModeGray, 1, 3, 1, false, 255, [](int, int, int c) {
+    const int a = c == 0 ? 255 : c == 1 ? 128 : 0;
+    return uint8_t(255 - a + a * 100 / 255);
+  });
+  params_.paintImage = image;
+  record_.mattedTransparency = 1;
+  Fore(200, 0, 0, 0);
+  ASSERT_EQ(Paint(kBlendNormal, Whole()), 0);
+  EXPECT_EQ(canvas_.At(0, 0, 0), 200);
+  EXPECT_EQ(canvas_.At(0, 0, 1), 255 - 128 + 128 * 200 / 255);
+  EXPECT_EQ(canvas_.At(0, 0, 2), 255) << "a clear pixel stays white";
+  // Multiply works on the true colour: 100 x 200 / 255 = 78, matted again.
+  Make(kModeGray, 1, 3, 1, false, 255, [](int, int, int) { return uint8_t(255 - 128 + 128 * 100 / 255); });
+  params_.paintImage = image;
+  record_.mattedTransparency = 1;
+  Fore(200, 0, 0, 0);
+  ASSERT_EQ(Paint(kBlendMultiply, Whole()), 0);
+  const int unmatted = (177 + 128 - 255) * 255 / 128;  // 99
+  EXPECT_EQ(canvas_.At(0, 0, 1), 255 - 128 + 128 * ((unmatted * 200 + 127) / 255) / 255);
+  host().services().imageDoc->DisposeImageDoc(image);
+}
+
+TEST_F(StrokeRendererTest, APatternPenPaintsItsOwnPixels) {
+  ImageDoc* image = EditImage(16, 16);
+  ASSERT_NE(image, nullptr);
+  // Stripes a point high: black rows over white ones.
+  PatternInk stripes{};
+  for (int r = 0; r < 8; ++r) stripes.rows[r] = r % 2 == 0 ? 0xFF : 0x00;
+  stripes.back = {0xFFFF, 0xFFFF, 0xFFFF};
+  stripes.mode = 8;
+  stripes.columns = stripes.rowCount = 8;
+  stripes.scaleH = stripes.scaleV = 1;
+  ASSERT_EQ(host().procs().ApplyInkToTarget(&stripes, sizeof stripes, kInkPattern, "stripes", kInkTargetPen), 0);
+  Make(kModeRGB, 16, 16, 3, false, 255, [](int, int, int) { return uint8_t(90); });
+  params_.paintImage = image;
+  Fore(1, 2, 3, 0);
+  ASSERT_EQ(Paint(kBlendNormal, Whole()), 0);
+  ASSERT_NE(session_.penImage, nullptr);
+  for (int p = 0; p < 3; ++p) {
+    EXPECT_EQ(canvas_.At(p, 0, 5), 0) << p;
+    EXPECT_EQ(canvas_.At(p, 1, 5), 255) << p;
+    EXPECT_EQ(canvas_.At(p, 14, 0), 0) << p;
+  }
+  // Other modes keep the tool's colour.
+  ASSERT_EQ(Paint(kBlendDarken, Whole()), 0);
+  EXPECT_EQ(canvas_.At(1, 1, 5), 2);
+  EXPECT_EQ(FreeStrokeBuffer(&record_, &session_), 0);
+  EXPECT_EQ(session_.penImage, nullptr);
+  // A plain pen again: the colour.
+  const ColorRecord black = host().globals().defaultColor;
+  ASSERT_EQ(host().procs().ApplyInkToTarget(&black, sizeof black, kInkSolid, "", kInkTargetPen), 0);
+  ASSERT_EQ(Paint(kBlendNormal, Whole()), 0);
+  EXPECT_EQ(session_.penImage, nullptr);
+  EXPECT_EQ(canvas_.At(2, 1, 5), 3);
+}
+
 // A full-coverage dab over a fixture, against ImageMagick's compositing of
 // the same colour over the same pixels.
 void WritePpm(const std::filesystem::path& path, int rows, int columns, const std::vector<uint8_t>& rgb) {

@@ -23,6 +23,14 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);  // returns the previous cursor
 HCURSOR GetCursor();
 BOOL DestroyCursor(HCURSOR cursor);
+// A cursor made from two planes of width x height bits, rows of width / 8
+// bytes (width a multiple of 16): where the AND bit is clear the XOR bit's
+// colour shows (1 white, 0 black); where it is set the screen shows, inverted
+// where the XOR bit is set. Null for a size or hot spot outside the system's
+// cursor size (GetSystemMetrics SM_CXCURSOR, SM_CYCURSOR) or missing planes.
+// Destroying it frees it; its handle is never given again.
+HCURSOR CreateCursor(HINSTANCE instance, int xHotSpot, int yHotSpot, int width, int height, const void* andPlane,
+                     const void* xorPlane);
 int ShowCursor(BOOL show);  // the display count
 
 // What a handle stands for: the instance (null for system cursors) and the id
@@ -31,6 +39,11 @@ struct CursorInfo {
   HINSTANCE instance = nullptr;
   UINT id = 0;
   const char* name = nullptr;
+  // Cursors made by CreateCursor: the hot spot, the size and the planes.
+  bool made = false;
+  int xHotSpot = 0, yHotSpot = 0, width = 0, height = 0;
+  const unsigned char* andPlane = nullptr;
+  const unsigned char* xorPlane = nullptr;
 };
 bool DescribeCursor(HCURSOR cursor, CursorInfo* out);
 // The id of the current cursor, 0 when none is set.

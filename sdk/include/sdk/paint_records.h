@@ -234,4 +234,14 @@ struct SelectionCombineRecord {
   uint8_t* work;          // the tool's 65536-byte work block
 };
 
+// TM_SHOW_BRUSH_POINTER's record: where the brush size pointer goes, in
+// image pixels (16.16), on the image the host names; the module sets
+// `filled` to 1 when it wrote the position.
+struct BrushPointerRequest {
+  Fixed v;
+  Fixed h;
+  ImageDoc* image;
+  int16_t filled;
+};
+
 }  // namespace lm

@@ -110,6 +110,11 @@ class Painting {
   // for what it does not take; else "" or the first error the tool
   // reported.
   std::optional<std::string> Play(const UserAction& action);
+  // Where the pointer is (the last sample taken or played), image pixels;
+  // tests may put it anywhere. Its window pixel through the view, none
+  // before the first sample of the session.
+  void SetPointer(double h, double v) { pointer_ = PointerSample(h, v); }
+  std::optional<Point16> PointerWindowPoint() const;
   // Keys recorded by AddToolShortcut; null when none.
   PaletteTool* ToolForKey(char key) const;
   void AddShortcut(PaletteTool* tool, char key) { shortcuts_[key] = tool; }
@@ -221,6 +226,7 @@ class Painting {
   PaintBrush brush_ = PaintBrush::Round(9);
   std::optional<PaintSnapshot::Float> float_;  // the live floating selection
   std::vector<PointerSample> pending_;
+  std::optional<PointerSample> pointer_;
   std::optional<std::vector<PointerSample>> scriptPress_;  // the played press until its release
   uint16_t scriptKeys_ = 0;
   double scriptPressure_ = 0;

@@ -223,6 +223,11 @@ class Ui {
   };
   bool AddToolGroup(uint32_t group, uint32_t parent, const std::string& title);
   const std::vector<ToolGroup>& toolGroups() const { return toolGroups_; }
+  // The tool each group's button shows (ShowToolInGroup).
+  std::map<uint32_t, PaletteTool*>& shownInGroup() { return shownInGroup_; }
+  // The main window (GetMainWindow), made on the first request and
+  // destroyed with the host.
+  platform::HWND MainWindow();
   // The colour pickers modules registered, by slot; a later one of a slot
   // takes its place.
   std::map<int32_t, ColorPickerRegistration>& colorPickers() { return colorPickers_; }
@@ -324,6 +329,8 @@ class Ui {
   std::vector<std::unique_ptr<PaletteTool>> tools_;
   PaletteTool* currentTool_ = nullptr;
   std::vector<ToolGroup> toolGroups_;
+  std::map<uint32_t, PaletteTool*> shownInGroup_;
+  platform::HWND mainWindow_ = nullptr;
   std::map<int32_t, ColorPickerRegistration> colorPickers_;
   int32_t textEntryFocus_ = -1;
   std::vector<ToolWindow> toolWindows_;

@@ -37,6 +37,9 @@ struct ObjectAttributeService {
   // or one the caller may not change.
   int32_t (*SetAttributeLevel)(ObjectRef object, int32_t level);
   int32_t (*SetAttributeOption)(ObjectRef object, int32_t option);
+  // 0 when a new object may be made from the object's contents: it exists
+  // and is neither locked nor hidden; else nonzero.
+  int32_t (*TestObject)(ObjectRef object);
 };
 
 }  // namespace lm

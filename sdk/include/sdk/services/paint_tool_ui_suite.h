@@ -11,6 +11,20 @@ namespace lm {
 
 struct MenuNode;
 
+// What a click asks of the host's click rectangles.
+struct ClickRectangleQuery {
+  uint8_t active;  // 1
+  int16_t count;   // 1: one point
+  uint8_t reserved[4];
+  double h;  // the click's document point
+  double v;
+  // Set by QueryClickRectangle: the rectangle found.
+  FixedRect found;
+};
+// The kinds the Marquee asks for: whether there are any, and the query.
+inline constexpr int32_t kClickRectangleKinds = 45;
+inline constexpr int32_t kClickObjectFrames = 4;
+
 inline constexpr char kPaintToolUiSuiteName[] = "LM Paint Tool UI Suite";
 
 struct PaintToolUiSuite {
@@ -27,6 +41,13 @@ struct PaintToolUiSuite {
   uint8_t (*IsClickQueryKeyDown)(int32_t key);
   // Nonzero when the host keeps rectangles of `kind` that a click can pick.
   uint8_t (*HasClickRectangles)(int32_t kind);
+  // Nonzero when one of the host's rectangles of `kind` holds the query's
+  // point; GetClickRectangle then gives it, in document points. This host
+  // keeps one kind (kClickObjectFrames): the frames of the current page's
+  // objects on its visible layers, images aside; a point in several frames
+  // picks the smallest.
+  uint8_t (*QueryClickRectangle)(ClickRectangleQuery* query, int32_t kind);
+  uint8_t (*GetClickRectangle)(const ClickRectangleQuery* query, FixedRect* out);
 };
 
 }  // namespace lm

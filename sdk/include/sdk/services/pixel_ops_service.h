@@ -131,6 +131,12 @@ struct PixelOpsService {
   //  transparency plane.
   void (*MergeCoverage)(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
                         const uint8_t* mask, int32_t maskRowBytes, uint8_t* destination, int32_t destinationRowBytes);
+  // (rows, columns, source, its row bytes, mask, its row bytes, destination,
+  //  its row bytes, pattern, its row bytes): Normal with a colour byte of its
+  //  own for each pixel, mix(a, pattern byte, mask byte).
+  void (*NormalPatternMasked)(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
+                              const uint8_t* mask, int32_t maskRowBytes, uint8_t* destination,
+                              int32_t destinationRowBytes, const uint8_t* pattern, int32_t patternRowBytes);
 };
 
 }  // namespace lm

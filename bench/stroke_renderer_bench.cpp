@@ -1,0 +1,158 @@
+// The paint module's stroke renderer laying 10,000 dabs of a soft round
+// 64-pixel brush in Normal and in Multiply on a 4,000 x 3,000 RGB image
+// (three planes, as the host keeps them), each dab cut into the tiles of
+// the 128-pixel grid, beside pixman_image_composite32 laying the same dab
+// masks with a solid colour (OVER and MULTIPLY) onto an x8r8g8b8 image of the
+// same size. The renderer's planes and coverage are handed to it in place,
+// as a host hands them, so the time is the renderer's and the pixel
+// service's. The ratios (ours / pixman) are printed at the end.
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench_ratio.h"
+#include "host/host.h"
+#include "sdk/filter_records.h"
+#include "sdk/image_records.h"
+#include "sdk/paint_records.h"
+#include "shell/module_globals.h"
+#include "stroke_renderer.h"
+
+namespace {
+
+constexpr int kWidth = 4000, kHeight = 3000, kBrush = 64, kDabs = 10000;
+constexpr uint8_t kColour[3] = {200, 100, 50};
+
+// A soft round dab: full inside half the radius, falling to 0 at the edge.
+std::vector<uint8_t> Dab() {
+  std::vector<uint8_t> dab(size_t(kBrush) * kBrush);
+  const double r = kBrush / 2.0;
+  for (int y = 0; y < kBrush; ++y) {
+    for (int x = 0; x < kBrush; ++x) {
+      const double d = std::hypot(x + 0.5 - r, y + 0.5 - r) / r;
+      dab[size_t(y) * kBrush + size_t(x)] = uint8_t(d <= 0.5 ? 255 : d >= 1 ? 0 : std::lround((1 - d) * 2 * 255));
+    }
+  }
+  return dab;
+}
+
+// Dab positions (top left) along rows that sweep the image.
+std::vector<std::pair<int, int>> Positions() {
+  std::vector<std::pair<int, int>> at;
+  for (int i = 0; i < kDabs; ++i) {
+    const int row = i / 400, step = i % 400;
+    at.push_back({(row * 120) % (kHeight - kBrush), step * (kWidth - kBrush) / 400});
+  }
+  return at;
+}
+
+// What a host delivers: the image's planes in place and the dab's coverage
+// at the tile being painted.
+struct Delivery {
+  std::vector<std::vector<uint8_t>> planes;
+  const uint8_t* dab = nullptr;
+  int dabTop = 0, dabLeft = 0;
+  lm::FilterRecord record{};
+  lm::PaintParams params{};
+};
+Delivery* gDelivery = nullptr;
+
+int16_t Advance() {
+  Delivery& d = *gDelivery;
+  lm::FilterRecord& r = d.record;
+  r.inData = r.outData = nullptr;
+  if (r.outRect.top < r.outRect.bottom) {
+    uint8_t* at = d.planes[size_t(r.outLoPlane)].data() + size_t(r.outRect.top) * kWidth + size_t(r.outRect.left);
+    r.inData = r.outData = at;
+    r.inRowBytes = r.outRowBytes = kWidth;
+  }
+  lm::PaintParams& p = d.params;
+  p.tileData = nullptr;
+  if (p.tileRect.top < p.tileRect.bottom) {
+    p.tileData = const_cast<uint8_t*>(d.dab) + (p.tileRect.top - d.dabTop) * kBrush + (p.tileRect.left - d.dabLeft);
+    p.tileRowBytes = kBrush;
+  }
+  return 0;
+}
+
+void Ours(benchmark::State& state, int16_t blend) {
+  lm::host::Host host;
+  lm::ModuleHostProcs = &host.procs();
+  lm::ModuleHostGlobals = &host.globals();
+  Delivery d;
+  gDelivery = &d;
+  d.planes.assign(3, std::vector<uint8_t>(size_t(kWidth) * kHeight, 230));
+  const std::vector<uint8_t> dab = Dab();
+  d.dab = dab.data();
+  d.record.imageSize = {int16_t(kHeight), int16_t(kWidth)};
+  d.record.planes = 3;
+  d.record.imageMode = lm::kModeRGB;
+  d.record.advanceState = &Advance;
+  d.record.paintParams = &d.params;
+  for (int i = 0; i < 3; ++i) d.record.foreColor[i] = kColour[i];
+  lm::brushwork::PaintSession session;
+  session.blendMode = blend;
+  const std::vector<std::pair<int, int>> positions = Positions();
+  for (auto _ : state) {
+    for (const auto& [top, left] : positions) {
+      d.dabTop = top;
+      d.dabLeft = left;
+      const lm::Rect16 area{int16_t(top), int16_t(left), int16_t(top + kBrush), int16_t(left + kBrush)};
+      if (lm::brushwork::ApplyDabInTiles(&d.record, &session, &area) != 0) state.SkipWithError("a dab failed");
+    }
+    benchmark::DoNotOptimize(d.planes[0].data());
+  }
+  lm::brushwork::FreeStrokeBuffer(&d.record, &session);
+  gDelivery = nullptr;
+  lm::ModuleHostProcs = nullptr;
+  lm::ModuleHostGlobals = nullptr;
+}
+
+void Pixman(benchmark::State& state, pixman_op_t op) {
+  std::vector<uint32_t> pixels(size_t(kWidth) * kHeight, 0xFFE6E6E6u);
+  pixman_image_t* image = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, pixels.data(), kWidth * 4);
+  std::vector<uint8_t> dab = Dab();
+  pixman_image_t* mask =
+      pixman_image_create_bits(PIXMAN_a8, kBrush, kBrush, reinterpret_cast<uint32_t*>(dab.data()), kBrush);
+  const pixman_color_t colour = {uint16_t(kColour[0] * 257), uint16_t(kColour[1] * 257), uint16_t(kColour[2] * 257),
+                                 0xFFFF};
+  pixman_image_t* solid = pixman_image_create_solid_fill(&colour);
+  const std::vector<std::pair<int, int>> positions = Positions();
+  for (auto _ : state) {
+    for (const auto& [top, left] : positions)
+      pixman_image_composite32(op, solid, mask, image, 0, 0, 0, 0, left, top, kBrush, kBrush);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  pixman_image_unref(solid);
+  pixman_image_unref(mask);
+  pixman_image_unref(image);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const struct {
+    const char* name;
+    int16_t ours;
+    pixman_op_t theirs;
+  } kModes[] = {{"Normal", lm::brushwork::kBlendNormal, PIXMAN_OP_OVER},
+                {"Multiply", lm::brushwork::kBlendMultiply, PIXMAN_OP_MULTIPLY}};
+  for (const auto& mode : kModes) {
+    const std::string name = std::string("StrokeRenderer/") + mode.name;
+    benchmark::RegisterBenchmark((name + "/ours").c_str(), Ours, mode.ours)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((name + "/pixman").c_str(), Pixman, mode.theirs)->Unit(benchmark::kMillisecond);
+  }
+  lm::bench::TimesReporter times;
+  lm::bench::RunBenchmarks(&argc, argv, times);
+  std::printf("\n");
+  for (const auto& mode : kModes) {
+    const std::string name = std::string("StrokeRenderer/") + mode.name;
+    lm::bench::PrintRatio(times, name + "/ours", name + "/pixman",
+                          (std::string("10,000 dabs of 64 px, ") + mode.name).c_str());
+  }
+  return 0;
+}

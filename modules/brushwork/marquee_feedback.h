@@ -1,0 +1,32 @@
+// The marquee's shape drawn over the host's window while it is dragged:
+// rectangles, rows and columns as four one-pixel edges, ellipses as their
+// outline, all in XOR, so drawing a shape twice takes it off again.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/windows_types.h"
+#include "sdk/image_records.h"
+
+namespace lm::brushwork {
+
+class MarqueeFeedback {
+ public:
+  // On the main window, for shapes of `kind` (0 rectangle, 1 ellipse, 2 row,
+  // 3 column) of the image whose view the record holds.
+  MarqueeFeedback(const ImageRecord& record, int32_t kind);
+  ~MarqueeFeedback();
+  MarqueeFeedback(const MarqueeFeedback&) = delete;
+  MarqueeFeedback& operator=(const MarqueeFeedback&) = delete;
+  // The shape in image pixels (bottom and right exclusive), inverted.
+  void Draw(const Rect32& shape);
+
+ private:
+  const ImageRecord& record_;
+  int32_t kind_;
+  platform::HWND window_ = nullptr;
+  platform::HDC dc_ = nullptr;
+  int saved_ = 0;
+};
+
+}  // namespace lm::brushwork
