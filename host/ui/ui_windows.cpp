@@ -169,6 +169,12 @@ LONG_PTR HostDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
   if (message == WM_NOTIFY) {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     DialogItem* item = header ? window->Item(int32_t(header->idFrom)) : nullptr;
+    if (item != nullptr && item->window == header->hwndFrom && item->kind == DialogItemKind::kList) {
+      // A list view's notices are the module's to answer.
+      WindowMessageRecord record{dialog, message, wParam, lParam, 0};
+      Host::Current()->ui().Event(*window, item->id, TM_DIALOG_WINDOW_MESSAGE, &record);
+      return record.result;
+    }
     if (item == nullptr || item->window != header->hwndFrom || item->kind != DialogItemKind::kTab) return FALSE;
     if (header->code == TCN_SELCHANGE) {
       PullTab(*item);

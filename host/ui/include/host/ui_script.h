@@ -43,6 +43,7 @@ struct UserAction {
     kPointerMove,
     kPointerUp,
     kRunFilter,  // text = the module's name or tool code, item = the filter's PiPL id, descriptor
+    kChooseTab,  // item = the panel's id (0: the newest panel), value = the tab (from 1) of its tab pane
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;
@@ -107,6 +108,7 @@ class UserScript {
   UserScript& ClosePanel(int32_t panel, int32_t result);
   UserScript& DockPanel(int32_t panel);
   UserScript& UndockPanel(int32_t panel);
+  UserScript& ChooseTab(int32_t panel, int32_t tab);
   // Alerts keep their own queue; this is a shortcut to it.
   UserScript& AnswerAlert(std::initializer_list<int> buttons);
   // The n-th progress update from now (1 = the next) reports that the user
