@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "macros_ids.h"
+#include "sharing/share_state.h"
 #include "platform/windows.h"
 #include "shell/module_globals.h"
 
@@ -41,6 +42,7 @@ int32_t EnsureModuleGlobals() {
   gGlobals = globals;
   if (record != nullptr) record->toolData = reinterpret_cast<uintptr_t>(globals);
   CurrentToolParams->toolData = reinterpret_cast<uintptr_t>(globals);
+  InitShareSettings(*globals);
   return 0;
 }
 
