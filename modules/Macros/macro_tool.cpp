@@ -10,6 +10,7 @@
 #include "platform/library.h"
 #include "platform/recorded.h"
 #include "sdk/services/page_service.h"
+#include "sharing/share_link.h"
 #include "sdk/services/transform_service.h"
 #include "sdk/services/undo_service.h"
 #include "shell/module_globals.h"
@@ -18,6 +19,8 @@ namespace lm::macros {
 namespace {
 
 Listener* gDocumentListener = nullptr;
+// Whether the tool has asked for the sharing server once since the start.
+bool gServerAsked = false;
 
 struct ObjectFlagsUndo {
   ObjectRef object;
@@ -53,11 +56,8 @@ MenuHandle NewItem(int32_t number, int32_t textId, int32_t command) {
 }  // namespace
 
 int32_t IsSharingServerInstalled() {
-  char path[2056] = {};
-  if (platform::GetModuleFileNameA(nullptr, path, sizeof path - 32) == 0) return 0;
-  TruncateToFolder(path);
-  std::strncat(path, kSharingServerProgram, sizeof path - std::strlen(path) - 1);
-  return PathExists(path);
+  std::string path = SharingServerPath();
+  return !path.empty() && PathExists(path.data()) != 0 ? 1 : 0;
 }
 
 bool EnsureDocumentMacroBlock() {
@@ -71,6 +71,7 @@ bool EnsureApplicationMacroBlock() {
 }
 
 int32_t StartMacros(int16_t toolId) {
+  gServerAsked = false;
   if (const int32_t status = EnsureModuleGlobals(); status != 0) return status;
   PaletteGlobals* globals = ModuleGlobals();
   InitMacroSets();
@@ -109,7 +110,8 @@ void QuitMacros() {
   PaletteGlobals* globals = ModuleGlobals();
   if (globals == nullptr) return;
   if (gDocumentListener != nullptr) {
-    for (uint32_t code : {TM_NOTIFY_DOCUMENT_ACTIVATED, TM_NOTIFY_DOCUMENT_OPENED, TM_NOTIFY_DOCUMENT_CHANGED})
+    for (uint32_t code :
+         {TM_NOTIFY_DOCUMENT_ACTIVATED, TM_NOTIFY_DOCUMENT_OPENED, TM_NOTIFY_DOCUMENT_CHANGED, TM_TICK})
       Host().StopListeningForMessage(code, gDocumentListener);
     Host().DisposeProcRecord(reinterpret_cast<ProcRecord*>(gDocumentListener));
     gDocumentListener = nullptr;
@@ -120,6 +122,9 @@ void QuitMacros() {
     if (block != nullptr) Host().FreeMemBlock(block);
   }
   if (globals->previewList != nullptr) Host().DisposeHostList(globals->previewList);
+  if (globals->share.exitServerOnQuit != 0) StopShareServer();
+  // No link thread outlives the module.
+  CloseShareLink();
   for (SetList& list : globals->sets) FreeSetList(list);
   ForgetModuleGlobals();
 }
@@ -127,7 +132,17 @@ void QuitMacros() {
 int32_t MacroToolProc(PaletteTool*, uint32_t code, void* data) {
   PaletteGlobals* globals = ModuleGlobals();
   if (globals == nullptr) return 0;
+  // Only with the sharing server there does the tool take the host's tick,
+  // for the sharing client's poll; asked once.
+  if (!gServerAsked) {
+    gServerAsked = true;
+    if (IsSharingServerInstalled() != 0 && gDocumentListener != nullptr)
+      Host().ListenForMessage(TM_TICK, gDocumentListener);
+  }
   switch (code) {
+    case TM_TOOL_SHOW_POPUP:
+      if (data != nullptr) RunMacroPalettePopup(*static_cast<const Rect16*>(data));
+      return 1;
     case TM_TOOL_SHOW_TIP: Host().SetStatusText(Text(kStrMacroTool).Text(), 3, 1); return 1;
     case TM_TOOL_STATUS:
       Host().SetStatusText(

@@ -1,5 +1,7 @@
 // The module's resources: its tool-list entry and texts.
+#include "macro_palette.h"
 #include "macros_ids.h"
+#include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
 
 namespace {
@@ -34,10 +36,20 @@ constexpr lm::StringResource kStrings[] = {
     {kStrOldSetNeedsConverter, "Old macro sets can only be loaded while the old-document module is loaded."},
 };
 
+// The two pages of the Macros palette: each holds the grid of its set.
+constexpr lm::DialogItemTemplate kPageItems[] = {
+    {lm::DialogItemKind::kUserDrawn, kSetGridItem, lm::ItemPlace(3, 3, 174, 138)},
+};
+constexpr lm::DialogTemplate kDocumentPage = {kDocumentPageDialog, "", 180, 146, lm::ResourceList(kPageItems)};
+constexpr lm::DialogTemplate kApplicationPage = {kApplicationPageDialog, "", 180, 146, lm::ResourceList(kPageItems)};
+
+constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kDocumentPage), lm::DialogBlob(kApplicationPage)};
+
 }  // namespace
 
 LM_MODULE_RESOURCES({
     .name = LUMARO_MODULE_NAME,
     .toolList = lm::ModuleTool(lm::FourCC(LUMARO_MODULE_CODE)),
     .strings = lm::ResourceList(kStrings),
+    .blobs = lm::ResourceList(kBlobs),
 });

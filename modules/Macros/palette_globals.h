@@ -98,7 +98,7 @@ struct PaletteGlobals {
   PanelWindow macroPalette;
   PanelWindow documentPage;
   PanelWindow applicationPage;
-  PanelWindow macroBar;
+  DialogWindow* macroBar;
   PanelWindow clipArtPalette;
   ShareState share;
   int16_t collapsedHeight;

@@ -39,6 +39,7 @@ std::vector<uint8_t> PreferenceStream(int8_t version, bool withShareAndConfirmat
   ShareState share{};
   share.maxResults = 99;
   share.fileTypeMask = 0x10;
+  share.searchIdLow = 77;
   ByteWriter out;
   out.U8(uint8_t(version));
   const std::vector<uint8_t> optionBytes = StoreOptions(options);
@@ -86,8 +87,8 @@ TEST_P(PreferenceVersionTest, RestoresWhatTheVersionHolds) {
   EXPECT_EQ(globals().clipArtMode, c.options ? 1 : 0);
   EXPECT_EQ(globals().share.maxResults, c.share ? 99 : 7);
   // A restored sharing block asks for the two first file types and a new search id.
-  EXPECT_EQ(globals().share.fileTypeMask, c.share ? 0x13u : 0u);
-  EXPECT_EQ(globals().share.searchIdLow, c.share ? 1u : 0u);
+  EXPECT_EQ(globals().share.fileTypeMask, c.share ? 0x13u : 0xFFFFFFFFu);
+  EXPECT_EQ(globals().share.searchIdLow, 1u);
   EXPECT_EQ(globals().confirmations.skipLoadWarning, c.confirmations ? 1 : 0);
   EXPECT_EQ(AlertMessages(), c.alert ? std::vector<std::string>{"Invalid settings file"} : std::vector<std::string>{});
   EXPECT_EQ(record.ok, c.alert ? 0u : 1u);
@@ -106,7 +107,7 @@ TEST_F(PreferencesTest, ACutPreferenceStreamKeepsThePaletteOptionsAndReportsFail
   const SettingsStreamRecord record = ReadPreferences(stream);
   EXPECT_EQ(record.ok, 0u);
   EXPECT_EQ(globals().options.largeCells, 0);
-  EXPECT_EQ(globals().share.maxResults, 0);
+  EXPECT_EQ(globals().share.maxResults, 20);  // the default stays
 }
 
 TEST_F(EntryTest, WritesTheStreamFieldByFieldWithTheWindowAsZero) {
