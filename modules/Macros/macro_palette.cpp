@@ -36,15 +36,9 @@ bool gPopupFlag = false;
 // The document grid's drop-target registration.
 void* gDropRegistration = nullptr;
 
-struct PaletteIdentity {
-  char title[100];
-  uint32_t owner;
-  int32_t id;
-  int32_t one;
-};
 struct IdentityQuery {
   uint32_t code;
-  PaletteIdentity* answer;
+  PaletteInfoRecord* answer;
 };
 
 int32_t ChosenCell(PanelWindow grid) {
@@ -261,7 +255,7 @@ void DestroyPalette(PanelWindow window) {
 }
 
 void AnswerIdentity(const IdentityQuery& query) {
-  PaletteIdentity& answer = *query.answer;
+  PaletteInfoRecord& answer = *query.answer;
   CopyFixedText(answer.title, sizeof answer.title, Text(kStrMacrosTitle).Text());
   answer.owner = kMacrosOwner;
   answer.id = kMacroPaletteId;

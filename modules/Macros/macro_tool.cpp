@@ -11,6 +11,8 @@
 #include "platform/recorded.h"
 #include "sdk/services/page_service.h"
 #include "sharing/share_link.h"
+#include "sharing/share_rows.h"
+#include "sharing/share_transfers.h"
 #include "sdk/services/transform_service.h"
 #include "sdk/services/undo_service.h"
 #include "shell/module_globals.h"
@@ -21,6 +23,8 @@ namespace {
 Listener* gDocumentListener = nullptr;
 // Whether the tool has asked for the sharing server once since the start.
 bool gServerAsked = false;
+// Who hears the sharing server's notifications.
+ShareNotificationHandler gNotificationHandler;
 
 struct ObjectFlagsUndo {
   ObjectRef object;
@@ -118,15 +122,43 @@ void QuitMacros() {
   }
   for (MemBlock block : {globals->documentExtensions, globals->lexiconHeader, globals->pictureBlock,
                          globals->letterTable, globals->resultList, globals->packedPreview, globals->folderPasswords,
-                         globals->savedResults, globals->pickedResult, globals->banList}) {
+                         globals->pickedResult, globals->banList}) {
     if (block != nullptr) Host().FreeMemBlock(block);
   }
+  // The saved search results hold their rows' blocks.
+  FreeSavedRows(globals->savedResults);
+  globals->savedResults = nullptr;
+  // A friend's folder password lives in memory only, and not beyond the module.
+  explicit_bzero(globals->browseText, sizeof globals->browseText);
+  ClearTransferJobs();
   if (globals->previewList != nullptr) Host().DisposeHostList(globals->previewList);
   if (globals->share.exitServerOnQuit != 0) StopShareServer();
   // No link thread outlives the module.
   CloseShareLink();
   for (SetList& list : globals->sets) FreeSetList(list);
   ForgetModuleGlobals();
+}
+
+void SetShareNotificationHandler(ShareNotificationHandler handler) { gNotificationHandler = std::move(handler); }
+
+void PollSharing(PaletteGlobals& globals) {
+  // The own listing is asked for again once the server has started.
+  if (globals.serverCheckPending != 0 && globals.serverStartState == 1) {
+    const sharelink::ServerStatus status = CallShareServer([](sharelink::ServerStatus* s) {
+      return ShareServer()->SrvBrowseUser(sharelink::EntryRef{0}, s);
+    });
+    if (status == sharelink::kStatusOk) {
+      if (globals.share.sharingPalette != nullptr) globals.share.listingRequests += 1;
+      globals.serverCheckPending = 0;
+    }
+  }
+  // One notification a tick, taken without waiting; its payload is freed here.
+  sharelink::Notification notification{};
+  if (WaitForShareEvent(&notification, 0)) {
+    globals.busySince = uint32_t(Host().GetTimeSeconds());
+    if (gNotificationHandler) gNotificationHandler(notification);
+    sharelink::FreeNotification(notification);
+  }
 }
 
 int32_t MacroToolProc(PaletteTool*, uint32_t code, void* data) {
@@ -168,6 +200,7 @@ int32_t MacroToolProc(PaletteTool*, uint32_t code, void* data) {
       // objects, which is not part of the module yet: the press is taken.
       return 1;
     }
+    case TM_TICK: PollSharing(*globals); return 1;
     case TM_TOOL_OPTIONS:
     case 0x03000006: return 1;
     case TM_NOTIFY_DOCUMENT_ACTIVATED: EnsureDocumentMacroBlock(); [[fallthrough]];

@@ -122,7 +122,7 @@ enum ShareStringId : int32_t {
   kStrSearchOptionsTitle = 19090,
   kStrDropOutsideShared = 19091,
   kStrSearchMatches = 508,  // to 511: Matches, Contains, Starts With, Ends With
-  kStrCommandBase = 20000,
 };
+inline constexpr int32_t kStrCommandBase = 20000;
 
 }  // namespace lm::macros

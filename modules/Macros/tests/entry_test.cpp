@@ -115,7 +115,7 @@ TEST_F(EntryTest, WritesTheStreamFieldByFieldWithTheWindowAsZero) {
   Send(TM_PREFS_SIZE, &size);
   EXPECT_EQ(size.size, 4434u + procs().HostPartPrefsSize());
 
-  globals().share.sharingPalette = reinterpret_cast<PanelWindow>(uintptr_t(0x12345678));
+  globals().share.sharingPalette = reinterpret_cast<DialogWindow*>(uintptr_t(0x12345678));
   globals().share.maxUploads = 0x01020304;
   globals().clipArtMode = 0x105;
   std::vector<uint8_t> buffer(size.size + 16);
@@ -137,16 +137,18 @@ TEST_F(EntryTest, WritesTheStreamFieldByFieldWithTheWindowAsZero) {
   EXPECT_EQ(LoadLE32(&buffer[4430]), kStreamMarker);
 }
 
-TEST_F(PreferencesTest, StoredTextsWithoutTerminatorAreCutAtTheirBlock) {
+TEST_F(PreferencesTest, StoredTextsWithoutTerminatorAreCutAtTheirBlockOrLeftOut) {
   std::vector<uint8_t> stream = PreferenceStream(3, true);
   std::memset(&stream[1], 'a', 1020);         // the library folder fills its block
   std::memset(&stream[1 + 1026], 'b', 1024);  // and so does the index path
   std::memset(&stream[1 + 2050], 'c', 1024);  // the shared folder of the sharing block
+  const std::string sharedFolder = globals().share.sharedFolder;
   const SettingsStreamRecord record = ReadPreferences(stream);
   ASSERT_EQ(record.ok, 1u);
   EXPECT_EQ(std::strlen(globals().libraryFolder), 1019u);
   EXPECT_EQ(strnlen(globals().options.indexPath, sizeof globals().options.indexPath), 1023u);
-  EXPECT_EQ(strnlen(globals().share.sharedFolder, sizeof globals().share.sharedFolder), 1023u);
+  // A folder of the sharing block without its end keeps the one in use.
+  EXPECT_EQ(globals().share.sharedFolder, sharedFolder);
 }
 
 TEST_F(EntryTest, SettingsOfAnotherWriterAreSkippedByteByByte) {

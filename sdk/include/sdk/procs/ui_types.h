@@ -447,6 +447,20 @@ struct WindowMessageRecord {
   intptr_t lParam;
   intptr_t result;
 };
+// TM_GET_PALETTE_INFO: what a palette answers when the host asks who it is.
+struct PaletteInfoRecord {
+  char title[100];
+  uint32_t owner;
+  int32_t id;
+  int32_t one;  // 1
+};
+
+// TM_DIALOG_DRAW_ITEM: a user-drawn item is drawn into `target` (a device
+// context) at `rect`.
+struct DialogDrawItemRecord {
+  void* target;
+  Rect16 rect;
+};
 // TM_DIALOG_DRAW_BEGIN / TM_DIALOG_DRAW_END.
 struct DrawPassRecord {
   uint32_t reserved[2];
