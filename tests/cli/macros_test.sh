@@ -48,10 +48,16 @@ echo '[{"menu": ["Palettes", "Pelagon..."]}, {"clock": 1500}]' >"$work/pelagon.j
 check play-opens-pane 0 '' -- run --program-folder "$program" --settings "$work/settings" --snapshot "$work/pane" \
   play "$sample" "$work/pelagon.json" "$work/pelagon-out.json"
 check pane-shown 0 '' -- test -n "$(ls "$work/pane" | grep -i 3855)"
+check convert-reference 0 '^$' -- run convert "$sample" "$work/reference.json"
+# The same document as a plain copy, but for the salts of its layer passwords.
 check nothing-written 0 '^same$' -- "$python" -c '
 import json, sys
-a, b = (json.load(open(p)) for p in sys.argv[1:3])
-print("same" if a["pages"] == b["pages"] and a.get("macros") == b.get("macros") else "differs")' "$sample" "$work/pelagon-out.json"
+def plain(node):
+    if isinstance(node, dict):
+        return {k: plain(v) for k, v in node.items() if k != "passwordHash"}
+    return [plain(v) for v in node] if isinstance(node, list) else node
+a, b = (plain(json.load(open(p))) for p in sys.argv[1:3])
+print("same" if a == b else "differs")' "$work/reference.json" "$work/pelagon-out.json"
 check server-connected 0 '^connected on loopback$' -- "$python" -c '
 import json, sys, time
 for _ in range(100):
