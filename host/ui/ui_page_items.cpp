@@ -20,8 +20,7 @@ bool KnownKind(int32_t kind) { return kind >= 0 && kind <= int32_t(DialogItemKin
 
 }  // namespace
 
-DialogItem* AddDialogItem(DialogWindow* window, int32_t id, DialogItemKind kind, const Rect16& rect,
-                          const char* text) {
+DialogItem* AddDialogItem(DialogWindow* window, int32_t id, DialogItemKind kind, const Rect16& rect, const char* text) {
   DialogWindow* live = State().Live(window);
   if (live == nullptr || id == 0 || id < INT16_MIN + 1 || id > INT16_MAX || live->Item(id) != nullptr) return nullptr;
   DialogItem made;

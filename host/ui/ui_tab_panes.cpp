@@ -184,9 +184,9 @@ const DialogItemTemplate* TemplateItem(const TabPageRecord& record, int32_t item
 PanelWindow CreatePaneWindow(PanelWindow frame, const RECT* rect, int32_t) {
   if (frame == nullptr || !IsWindow(frame) || rect == nullptr) return nullptr;
   RegisterClasses();
-  const HWND window = CreateWindowExA(0, kPaneClass, "", WS_CHILD | WS_VISIBLE, rect->left, rect->top,
-                                      rect->right - rect->left, rect->bottom - rect->top, frame, nullptr, nullptr,
-                                      nullptr);
+  const HWND window =
+      CreateWindowExA(0, kPaneClass, "", WS_CHILD | WS_VISIBLE, rect->left, rect->top, rect->right - rect->left,
+                      rect->bottom - rect->top, frame, nullptr, nullptr, nullptr);
   if (window == nullptr) return nullptr;
   auto* pane = new Pane;
   SetWindowLongPtrA(window, GWLP_USERDATA, LONG_PTR(reinterpret_cast<uintptr_t>(pane)));

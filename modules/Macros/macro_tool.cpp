@@ -10,11 +10,11 @@
 #include "platform/library.h"
 #include "platform/recorded.h"
 #include "sdk/services/page_service.h"
+#include "sdk/services/transform_service.h"
+#include "sdk/services/undo_service.h"
 #include "sharing/share_link.h"
 #include "sharing/share_rows.h"
 #include "sharing/share_transfers.h"
-#include "sdk/services/transform_service.h"
-#include "sdk/services/undo_service.h"
 #include "shell/module_globals.h"
 
 namespace lm::macros {
@@ -114,8 +114,7 @@ void QuitMacros() {
   PaletteGlobals* globals = ModuleGlobals();
   if (globals == nullptr) return;
   if (gDocumentListener != nullptr) {
-    for (uint32_t code :
-         {TM_NOTIFY_DOCUMENT_ACTIVATED, TM_NOTIFY_DOCUMENT_OPENED, TM_NOTIFY_DOCUMENT_CHANGED, TM_TICK})
+    for (uint32_t code : {TM_NOTIFY_DOCUMENT_ACTIVATED, TM_NOTIFY_DOCUMENT_OPENED, TM_NOTIFY_DOCUMENT_CHANGED, TM_TICK})
       Host().StopListeningForMessage(code, gDocumentListener);
     Host().DisposeProcRecord(reinterpret_cast<ProcRecord*>(gDocumentListener));
     gDocumentListener = nullptr;
@@ -144,9 +143,8 @@ void SetShareNotificationHandler(ShareNotificationHandler handler) { gNotificati
 void PollSharing(PaletteGlobals& globals) {
   // The own listing is asked for again once the server has started.
   if (globals.serverCheckPending != 0 && globals.serverStartState == 1) {
-    const sharelink::ServerStatus status = CallShareServer([](sharelink::ServerStatus* s) {
-      return ShareServer()->SrvBrowseUser(sharelink::EntryRef{0}, s);
-    });
+    const sharelink::ServerStatus status = CallShareServer(
+        [](sharelink::ServerStatus* s) { return ShareServer()->SrvBrowseUser(sharelink::EntryRef{0}, s); });
     if (status == sharelink::kStatusOk) {
       if (globals.share.sharingPalette != nullptr) globals.share.listingRequests += 1;
       globals.serverCheckPending = 0;

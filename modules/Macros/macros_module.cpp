@@ -9,9 +9,9 @@
 #include "macro_tool.h"
 #include "macros_ids.h"
 #include "palette_globals.h"
-#include "sharing/share_pane.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
+#include "sharing/share_pane.h"
 #include "shell/module_globals.h"
 
 namespace lm::macros {

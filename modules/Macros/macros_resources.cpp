@@ -134,12 +134,12 @@ constexpr lm::DialogItemTemplate kSearchOptionsItems[] = {
     {lm::DialogItemKind::kCheckBox, kOptionRankResults, lm::ItemPlace(10, 94, 195, 14), "Rank Results"},
     {lm::DialogItemKind::kButton, 1, lm::ItemPlace(140, 118, 65, 20), "OK"},
 };
-constexpr lm::DialogTemplate kSearchOptions = {kSearchOptionsDialog, "Search Options", 215, 146,
-                                               lm::ResourceList(kSearchOptionsItems), 1, 1};
+constexpr lm::DialogTemplate kSearchOptions = {
+    kSearchOptionsDialog, "Search Options", 215, 146, lm::ResourceList(kSearchOptionsItems), 1, 1};
 
-constexpr lm::BlobResource kBlobs[] = {
-    lm::DialogBlob(kDocumentPage), lm::DialogBlob(kApplicationPage), lm::DialogBlob(kSharePane),
-    lm::DialogBlob(kSearchOptions), LUMARO_SHARE_BITMAPS};
+constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kDocumentPage), lm::DialogBlob(kApplicationPage),
+                                       lm::DialogBlob(kSharePane), lm::DialogBlob(kSearchOptions),
+                                       LUMARO_SHARE_BITMAPS};
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "macros_ids.h"
-#include "sharing/share_state.h"
 #include "platform/windows.h"
+#include "sharing/share_state.h"
 #include "shell/module_globals.h"
 
 namespace lm::macros {

@@ -88,8 +88,8 @@ bool DrawBitmapResourceInRect(HDC dc, const RECT* rect, InstanceHandle module, u
   GetObjectA(bitmap, sizeof shape, &shape);
   HDC source = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(source, bitmap);
-  StretchBlt(dc, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, source, 0, 0,
-             shape.bmWidth, shape.bmHeight, rop);
+  StretchBlt(dc, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, source, 0, 0, shape.bmWidth,
+             shape.bmHeight, rop);
   SelectObject(source, old);
   DeleteDC(source);
   DeleteObject(bitmap);

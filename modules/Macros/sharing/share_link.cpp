@@ -200,8 +200,8 @@ std::optional<std::string> ReadAccountValue(const char* name) {
   if (platform::RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) == platform::ERROR_SUCCESS &&
       type == platform::REG_SZ && size > 0) {
     std::string text(size, '\0');
-    if (platform::RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<platform::BYTE*>(text.data()),
-                                   &size) == platform::ERROR_SUCCESS) {
+    if (platform::RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<platform::BYTE*>(text.data()), &size) ==
+        platform::ERROR_SUCCESS) {
       text.resize(strnlen(text.data(), size));
       value = std::move(text);
     }
@@ -210,15 +210,28 @@ std::optional<std::string> ReadAccountValue(const char* name) {
   return value;
 }
 
+// False while a link thread still runs on the binding: it stays then.
+bool Unbind(Link& link) {
+  for (const auto& thread : link.threads)
+    if (!thread->Finished()) return false;
+  link.threads.clear();
+  link.server.reset();
+  return true;
+}
+
 }  // namespace
 
-SecretText::SecretText(SecretText&& other) noexcept : text_(std::move(other.text_)) { other.Wipe(); }
+SecretText::SecretText(std::string&& text) : text_(text.begin(), text.end()) {
+  // The text came in a string of its own, which goes blank.
+  if (!text.empty()) explicit_bzero(text.data(), text.size());
+  text.clear();
+}
 
 SecretText& SecretText::operator=(SecretText&& other) noexcept {
   if (this != &other) {
     Wipe();
     text_ = std::move(other.text_);
-    other.Wipe();
+    other.text_.clear();
   }
   return *this;
 }
@@ -226,7 +239,6 @@ SecretText& SecretText::operator=(SecretText&& other) noexcept {
 void SecretText::Wipe() {
   if (!text_.empty()) explicit_bzero(text_.data(), text_.size());
   text_.clear();
-  text_.shrink_to_fit();
 }
 
 int64_t ParseLoginId(std::string_view text) {
@@ -244,21 +256,14 @@ void InitShareServerLink() {
 }
 
 int32_t BindShareServer() {
-  UnbindShareServer();
   // The link's calls find the server through its endpoint file in the
   // user's runtime folder, as it stands now.
+  if (!Unbind(TheLink())) return int32_t(sharelink::RpcStatus::kCallFailed);
   TheLink().server = std::make_unique<sharelink::LoopbackShareClient>();
   return 0;
 }
 
-void UnbindShareServer() {
-  Link& link = TheLink();
-  // A link thread still running uses the link: it goes first.
-  for (const auto& thread : link.threads)
-    if (!thread->Finished()) return;
-  link.threads.clear();
-  link.server.reset();
-}
+void UnbindShareServer() { Unbind(TheLink()); }
 
 IShareServer* ShareServer() { return TheLink().server.get(); }
 
@@ -285,7 +290,8 @@ void StartShareServer() {
   }
   settings.userName = ReadAccountValue(kUserNameValue).value_or("");
   settings.serverPath = SharingServerPath();
-  if (settings.serverPath.empty() || PathExists(settings.serverPath.data()) == 0) settings.serverPath = kFixedServerPath;
+  if (settings.serverPath.empty() || PathExists(settings.serverPath.data()) == 0)
+    settings.serverPath = kFixedServerPath;
   settings.fileTypes = FileTypesText(share->fileTypeMask);
   EnsureShareFolders(*share);
   settings.sharedFolder = std::string(share->sharedFolder, strnlen(share->sharedFolder, sizeof share->sharedFolder));

@@ -11,26 +11,28 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sharelink/share_server.h"
 
 namespace lm::macros {
 
-// A text that holds a secret: wiped when it goes.
+// A text that holds a secret, on the heap and nowhere else: wiped when it
+// goes, and a move leaves nothing of it behind.
 class SecretText {
  public:
   SecretText() = default;
-  explicit SecretText(std::string text) : text_(std::move(text)) {}
+  explicit SecretText(std::string&& text);
   SecretText(const SecretText&) = delete;
   SecretText& operator=(const SecretText&) = delete;
-  SecretText(SecretText&& other) noexcept;
+  SecretText(SecretText&& other) noexcept : text_(std::move(other.text_)) { other.text_.clear(); }
   SecretText& operator=(SecretText&& other) noexcept;
   ~SecretText() { Wipe(); }
-  std::string_view view() const { return text_; }
+  std::string_view view() const { return {text_.data(), text_.size()}; }
   void Wipe();
 
  private:
-  std::string text_;
+  std::vector<char> text_;
 };
 
 // What a launch hands the server: the settings and the account.

@@ -55,8 +55,7 @@ void MakeTransferList(DialogWindow* pane, int32_t item, TransferKind kind) {
   for (int32_t column = 0; column < 5; ++column) {
     std::string title = Text(kStrColumnUser + column).Text();
     platform::LVCOLUMNA entry{0, 0, kTransferColumnWidths[column], title.data(), 0, column};
-    platform::SendMessageA(list, platform::LVM_INSERTCOLUMNA, platform::WPARAM(column),
-                           platform::LPARAM(&entry));
+    platform::SendMessageA(list, platform::LVM_INSERTCOLUMNA, platform::WPARAM(column), platform::LPARAM(&entry));
   }
   // One row per job; its texts beyond the user come from the pane on demand.
   for (int32_t number = 0; number < TransferCount(kind); ++number) {

@@ -1,8 +1,8 @@
 // The sharing pane's dialog procedure: what each event of the pane does.
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -45,9 +45,7 @@ char gListText[1100];
 
 PaletteGlobals& Globals() { return *ModuleGlobals(); }
 
-HWND ItemWindow(DialogWindow* pane, int32_t item) {
-  return static_cast<HWND>(Host().GetDialogItemWindow(pane, item));
-}
+HWND ItemWindow(DialogWindow* pane, int32_t item) { return static_cast<HWND>(Host().GetDialogItemWindow(pane, item)); }
 
 void Initialise(DialogWindow* pane) {
   PaletteGlobals& globals = Globals();
@@ -278,7 +276,8 @@ int32_t SharePaneProc(DialogWindow* pane, int32_t item, uint32_t code, void* dat
     }
     case TM_PALETTE_MENU_COMMAND: return 1;
     case TM_PALETTE_DROP_QUERY:
-      if (data != nullptr) static_cast<PaletteDropQueryRecord*>(data)->accept = CurrentShareTab(pane) == kTabFriends ? 0 : 1;
+      if (data != nullptr)
+        static_cast<PaletteDropQueryRecord*>(data)->accept = CurrentShareTab(pane) == kTabFriends ? 0 : 1;
       return 1;
     case TM_PALETTE_DROP:
       if (data != nullptr) {

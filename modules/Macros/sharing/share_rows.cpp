@@ -78,7 +78,8 @@ std::string TextOf(ByteReader& in, uint32_t length) {
 }
 
 template <typename Read>
-auto ReadPayload(const std::vector<uint8_t>& payload, Read&& read) -> std::optional<decltype(read(std::declval<ByteReader&>()))> {
+auto ReadPayload(const std::vector<uint8_t>& payload, Read&& read)
+    -> std::optional<decltype(read(std::declval<ByteReader&>()))> {
   try {
     ByteReader in(payload.data(), payload.size(), kNative);
     return read(in);
@@ -149,8 +150,7 @@ int32_t AddRowData(int32_t item, uint32_t idLow, uint32_t idHigh, const void* by
   return 1;
 }
 
-int32_t AppendRowEntry(DialogWindow* dialog, int32_t item, int32_t row, uint32_t tag, const void* data,
-                       uint32_t size) {
+int32_t AppendRowEntry(DialogWindow* dialog, int32_t item, int32_t row, uint32_t tag, const void* data, uint32_t size) {
   const std::vector<uint8_t> entry = EntryBytes(kFillerIdLow, 0, tag, data, size);
   return AppendToRow(dialog, item, row, entry.data(), uint32_t(entry.size())) ? 1 : 0;
 }

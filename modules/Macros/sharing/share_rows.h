@@ -36,8 +36,7 @@ int32_t FindRowById(DialogWindow* dialog, int32_t item, uint32_t idLow, uint32_t
 // holding them; 1 when done or when no pane is open, 0 when memory ran out.
 int32_t AddRowData(int32_t item, uint32_t idLow, uint32_t idHigh, const void* bytes, uint32_t size);
 // Appends a whole entry with the filler id; 1 when done.
-int32_t AppendRowEntry(DialogWindow* dialog, int32_t item, int32_t row, uint32_t tag, const void* data,
-                       uint32_t size);
+int32_t AppendRowEntry(DialogWindow* dialog, int32_t item, int32_t row, uint32_t tag, const void* data, uint32_t size);
 // A bitmap made for a cell of the Shared grid, kept with its row.
 void CacheRowBitmap(DialogWindow* dialog, int32_t row, void* bitmap);
 void* GetCachedRowBitmap(DialogWindow* dialog, int32_t row);

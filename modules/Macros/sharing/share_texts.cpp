@@ -61,8 +61,7 @@ std::string TransferColumnText(const TransferJob& job, TransferKind kind, int32_
     case 3: return job.totalBytes > 0 ? Format("%d%%", Whole(job.doneBytes / job.totalBytes * 100)) : "0%";
     case 4: {
       if (job.doneBytes <= 0 || job.status != 0) return TransferStatusText(job.status);
-      const double elapsed =
-          kind == TransferKind::kDownload ? job.lastUpdate - job.startedAt : job.elapsedMs / 1000.0;
+      const double elapsed = kind == TransferKind::kDownload ? job.lastUpdate - job.startedAt : job.elapsedMs / 1000.0;
       return FormatTimeLeft((job.totalBytes / job.doneBytes * elapsed - elapsed) / 60.0);
     }
     default: return {};

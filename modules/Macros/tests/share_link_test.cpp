@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "host/messages.h"
 #include "host/ui.h"
 #include "host/ui_model.h"
 #include "macro_tool.h"
@@ -65,7 +66,8 @@ class ShareLinkTest : public StubProgram, public MacrosTest {
   }
 
   bool WaitForState(ShareLinkState state, uint32_t ms = 15000) {
-    return platform::PollUntil(ms, [state] { return CurrentShareLinkState() == state; }, 20);
+    return platform::PollUntil(
+        ms, [state] { return CurrentShareLinkState() == state; }, 20);
   }
   // The fields of the calls of one procedure the stub saw, in order.
   std::vector<sharelink::RecordFields> CallsOf(const std::string& procedure) {
@@ -87,7 +89,8 @@ TEST_F(ShareLinkTest, TheMenuOffersTheSharingPaneOnlyWithTheServerProgram) {
     const host::HostMenu* found = host_.host().ui().FindHostMenu(menu);
     ASSERT_NE(found, nullptr);
     bool sharing = false;
-    for (const MenuNode* item : found->items) sharing = sharing || (item->owner == kMacrosOwner && item->text == "Pelagon...");
+    for (const MenuNode* item : found->items)
+      sharing = sharing || (item->owner == kMacrosOwner && item->text == "Pelagon...");
     EXPECT_TRUE(sharing) << menu;
   }
 }
@@ -98,7 +101,9 @@ TEST_F(ShareLinkTest, TheLoginIdTravelsAsANumberAndEmptyTextsAsEmptyStrings) {
   for (const auto& [login, id] : {std::pair{"abc", "0"}, std::pair{"1234567890123456789", "1234567890123456789"}}) {
     SetAccount(login, "");
     StartShareServer();
-    ASSERT_TRUE(platform::PollUntil(15000, [&] { return CallsOf("SrvConnect2").size() > made; }, 20)) << login;
+    ASSERT_TRUE(platform::PollUntil(
+        15000, [&] { return CallsOf("SrvConnect2").size() > made; }, 20))
+        << login;
     ASSERT_TRUE(WaitForState(ShareLinkState::kConnected)) << login;
     const std::vector<sharelink::RecordFields> connects = CallsOf("SrvConnect2");
     made = connects.size();
@@ -106,9 +111,10 @@ TEST_F(ShareLinkTest, TheLoginIdTravelsAsANumberAndEmptyTextsAsEmptyStrings) {
     for (const char* empty : {"password", "webProxyAddress", "socksProxyAddress", "userName"})
       EXPECT_EQ(Field(connects.back(), empty), "") << empty;
     EXPECT_EQ(Field(connects.back(), "version"), "2");
-    EXPECT_EQ(Field(connects.back(), "fileTypes"), ".lmv;.lm5;.jpg;.jpeg;.gif;.giff;.bmp;.iff;.img;.pcd;.pcx;.pgm;.ico;"
-                                                   ".icon;.png;.png;.psd;.ras;.sgi;.mp3;.tga;.tif;.tiff;.wmf;.eps;"
-                                                   ".epsf;.cdr;.cmx");
+    EXPECT_EQ(Field(connects.back(), "fileTypes"),
+              ".lmv;.lm5;.jpg;.jpeg;.gif;.giff;.bmp;.iff;.img;.pcd;.pcx;.pgm;.ico;"
+              ".icon;.png;.png;.psd;.ras;.sgi;.mp3;.tga;.tif;.tiff;.wmf;.eps;"
+              ".epsf;.cdr;.cmx");
     EXPECT_EQ(Field(connects.back(), "sharedFolder"), std::string(globals().share.sharedFolder) + "/");
   }
   // The second launch found the first one's server running: one start only.
@@ -173,7 +179,8 @@ TEST_F(ShareLinkTest, NotificationsAreTakenOneATickAndFreedByTheTaker) {
   std::vector<std::string> taken;
   SetShareNotificationHandler([&](const Notification& n) {
     std::string seen = std::to_string(n.kind);
-    if (n.kind == sharelink::kNotifySearchResult) seen += ":" + std::string(sharelink::View(n.payload.searchResult.name));
+    if (n.kind == sharelink::kNotifySearchResult)
+      seen += ":" + std::string(sharelink::View(n.payload.searchResult.name));
     if (n.kind == sharelink::kNotifyChatLine) seen += ":" + std::string(sharelink::View(n.payload.chatLine.text));
     taken.push_back(seen);
   });
@@ -231,16 +238,30 @@ TEST_F(ShareLinkTest, NoPasswordByteReachesAServerThatCannotProveTheToken) {
 // the pane and starts the link; quitting leaves no link thread behind.
 class ShareQuitTest : public StubProgram, public MacrosTest {};
 
-TEST_F(ShareQuitTest, QuittingStopsAndJoinsTheLinkThread) {
-  stub.WriteScript({StubRun{}});
+TEST_F(ShareQuitTest, TheToolsTickTakesNotificationsAndQuittingJoinsTheLinkThread) {
+  StubRun run;
+  Notification changed{};
+  changed.kind = sharelink::kNotifySharedFilesChanged;
+  run.notifications = {changed};
+  stub.WriteScript({run});
   LoadSample();
   EXPECT_TRUE(host_.host().ui().ChooseMenuItem(kPaletteMenu, "Pelagon...") >= 0);
   ASSERT_NE(globals().share.sharingPalette, nullptr);
-  ASSERT_TRUE(platform::PollUntil(15000, [&] { return !stub.Calls().empty() && platform::RunningThreadCount() > 0; }));
-  ASSERT_TRUE(platform::PollUntil(15000, [&] {
+  auto fetches = [&] {
     const auto calls = stub.Calls();
-    return std::any_of(calls.begin(), calls.end(), [](const auto& c) { return c.procedure == "SrvConnect2"; });
-  }));
+    return std::count_if(calls.begin(), calls.end(), [](const auto& c) { return c.procedure == "SrvGetNotification"; });
+  };
+  // The monitor fetched the one notification and waits for the slot to be taken...
+  ASSERT_TRUE(platform::PollUntil(
+      15000, [&] { return fetches() >= 1; }, 20));
+  platform::PollUntil(
+      300, [] { return false; }, 50);
+  EXPECT_EQ(fetches(), 1);
+  EXPECT_GT(platform::RunningThreadCount(), 0);
+  // ...which the Macro tool does on the host's tick; then the monitor asks again.
+  host_.host().messages().Idle();
+  EXPECT_TRUE(platform::PollUntil(
+      8000, [&] { return fetches() >= 2; }, 20));
   host_.host().tools().QuitAll();
   EXPECT_EQ(platform::RunningThreadCount(), 0);
   for (const std::string& peer : stub.Peers()) EXPECT_EQ(peer, "127.0.0.1");

@@ -246,6 +246,13 @@ TEST_F(SharePaneTest, TwoClosingEventsCloseOnce) {
   Open();
   EXPECT_EQ(procs().GetListRowCount(pane_, kSearchGrid), 1);
   EXPECT_EQ(FindRowById(pane_, kSearchGrid, 1, 0), 1);
+  // A saved block whose count its size cannot hold gives nothing back.
+  auto* damaged = static_cast<int32_t*>(procs().AllocMemBlock(8, 0));
+  damaged[0] = 5;
+  auto grid = static_cast<PanelWindow>(procs().GetDialogItemWindow(pane_, kSearchGrid));
+  EXPECT_EQ(procs().RestoreListRows(grid, damaged), 0);
+  EXPECT_EQ(procs().GetListRowCount(pane_, kSearchGrid), 1);
+  procs().FreeMemBlock(damaged);
 }
 
 TEST_F(SharePaneTest, TheTipCutsTheNameAndRefusesANameLongerThanItsEntry) {
@@ -258,7 +265,8 @@ TEST_F(SharePaneTest, TheTipCutsTheNameAndRefusesANameLongerThanItsEntry) {
   Event(kSearchGrid, TM_DIALOG_LIST_TIP, &tip);
   ASSERT_NE(tip.text, nullptr);
   const std::string text = tip.text;
-  EXPECT_EQ(text, "File Name: " + std::string(1999, 'n') + "\r\nFile Size:  0.98 KB\r\nUser: anna\r\nPing: 60.00 msec\r\n");
+  EXPECT_EQ(text,
+            "File Name: " + std::string(1999, 'n') + "\r\nFile Size:  0.98 KB\r\nUser: anna\r\nPing: 60.00 msec\r\n");
   EXPECT_EQ(tip.row, 1);
   EXPECT_EQ(tip.length, int16_t(text.size() + 1));
   EXPECT_EQ(tip.width, 160);

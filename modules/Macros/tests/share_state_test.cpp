@@ -118,14 +118,14 @@ TEST_F(ShareStateTest, NaturalLanguageGreysTheSearchTypeAndTheAndCriteria) {
 }
 
 TEST(ShareTextTest, SizesTimesNamesAndStatuses) {
-  for (const auto& [bytes, text] : {std::pair{1000000.0, "976.56 KB"}, std::pair{1000.0, "1000 B"},
-                                    std::pair{1001.0, "0.98 KB"}, std::pair{1000001.0, "0.95 MB"},
-                                    std::pair{0.0, "0 B"}}) {
+  for (const auto& [bytes, text] :
+       {std::pair{1000000.0, "976.56 KB"}, std::pair{1000.0, "1000 B"}, std::pair{1001.0, "0.98 KB"},
+        std::pair{1000001.0, "0.95 MB"}, std::pair{0.0, "0 B"}}) {
     EXPECT_EQ(FormatSize(bytes), text) << bytes;
   }
-  for (const auto& [minutes, text] : {std::pair{0.5, "30 secs"}, std::pair{90.0, "1 hrs 30mins"},
-                                      std::pair{60.0, "60 min 0 secs"}, std::pair{1440.0, "24 hrs 0mins"},
-                                      std::pair{1500.0, "1 days 1hrs"}}) {
+  for (const auto& [minutes, text] :
+       {std::pair{0.5, "30 secs"}, std::pair{90.0, "1 hrs 30mins"}, std::pair{60.0, "60 min 0 secs"},
+        std::pair{1440.0, "24 hrs 0mins"}, std::pair{1500.0, "1 days 1hrs"}}) {
     EXPECT_EQ(FormatTimeLeft(minutes), text) << minutes;
   }
   EXPECT_EQ(CellName("abcdefghijklmnopqrstuvwxy"), "abcdefghijklmnopqrst");
@@ -140,10 +140,10 @@ TEST_F(ShareStateTest, TheTransferColumnsOfAJob) {
   EXPECT_EQ(TransferColumnText(job, TransferKind::kDownload, 2), "0.98 KB");
   EXPECT_EQ(TransferColumnText(job, TransferKind::kDownload, 3), "0%");
   // Nothing received yet: the status tells.
-  for (const auto& [status, text] : {std::pair{0, "Unknown"}, std::pair{7004, "Request Queued."},
-                                     std::pair{50, "Job Canceled"}, std::pair{4, "Server busy"},
-                                     std::pair{5, "Server down"}, std::pair{6, "Connection failed"},
-                                     std::pair{99, "Error Transfer"}}) {
+  for (const auto& [status, text] :
+       {std::pair{0, "Unknown"}, std::pair{7004, "Request Queued."}, std::pair{50, "Job Canceled"},
+        std::pair{4, "Server busy"}, std::pair{5, "Server down"}, std::pair{6, "Connection failed"},
+        std::pair{99, "Error Transfer"}}) {
     job.status = status;
     EXPECT_EQ(TransferColumnText(job, TransferKind::kDownload, 4), text) << status;
   }
