@@ -304,6 +304,15 @@ bool Ui::PanelAction(const UserAction& action) {
     case Kind::kDockPanel:
       if (!panels_.Dock(panels_.FindById(uint32_t(action.item)))) missing_.push_back(what);
       return true;
+    case Kind::kChooseTab: {
+      Panel* panel = action.item != 0         ? panels_.FindById(uint32_t(action.item))
+                     : panels_.open().empty() ? nullptr
+                                              : panels_.open().back();
+      if (panel == nullptr || !Panels::ChooseTab(panel->window, int32_t(action.value))) {
+        missing_.push_back("tab " + std::to_string(int32_t(action.value)) + " of " + what);
+      }
+      return true;
+    }
     case Kind::kUndockPanel:
       if (!panels_.Undock(panels_.FindById(uint32_t(action.item)))) missing_.push_back(what);
       return true;

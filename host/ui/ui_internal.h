@@ -21,6 +21,9 @@ void InstallPointerProcs(Host& host);
 // "LM Dialog Items Suite": items added and removed while a dialog runs, and
 // radio groups (ui_page_items.cpp).
 void PublishDialogItemsSuite(Host& host);
+// An item added to a live dialog (its control made); null when the id is 0,
+// taken or out of range.
+DialogItem* AddDialogItem(DialogWindow* window, int32_t id, DialogItemKind kind, const Rect16& rect, const char* text);
 void InstallClipboardService(Host& host);
 // "LM Paint Tool UI Suite" (ui_popup_menus.cpp).
 void PublishPaintToolUiSuite(Host& host);

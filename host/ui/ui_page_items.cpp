@@ -18,7 +18,9 @@ Ui& State() { return CurrentHost().ui(); }
 
 bool KnownKind(int32_t kind) { return kind >= 0 && kind <= int32_t(DialogItemKind::kDrawnList); }
 
-DialogItem* AddItem(DialogWindow* window, int32_t id, DialogItemKind kind, const Rect16& rect, const char* text) {
+}  // namespace
+
+DialogItem* AddDialogItem(DialogWindow* window, int32_t id, DialogItemKind kind, const Rect16& rect, const char* text) {
   DialogWindow* live = State().Live(window);
   if (live == nullptr || id == 0 || id < INT16_MIN + 1 || id > INT16_MAX || live->Item(id) != nullptr) return nullptr;
   DialogItem made;
@@ -34,15 +36,17 @@ DialogItem* AddItem(DialogWindow* window, int32_t id, DialogItemKind kind, const
   return &item;
 }
 
+namespace {
+
 uint8_t NewDialogItem(DialogWindow* window, int32_t item, int32_t kind, const Rect16* rect, const char* text) {
   if (rect == nullptr || !KnownKind(kind)) return 0;
-  return AddItem(window, item, DialogItemKind(kind), *rect, text) != nullptr ? 1 : 0;
+  return AddDialogItem(window, item, DialogItemKind(kind), *rect, text) != nullptr ? 1 : 0;
 }
 
 uint8_t NewDialogPushButton(DialogWindow* window, int32_t item, const char* label, int16_t x, int16_t y, int16_t height,
                             int16_t width) {
   const Rect16 rect{y, x, int16_t(y + std::max<int16_t>(height, 0)), int16_t(x + std::max<int16_t>(width, 0))};
-  return AddItem(window, item, DialogItemKind::kButton, rect, label) != nullptr ? 1 : 0;
+  return AddDialogItem(window, item, DialogItemKind::kButton, rect, label) != nullptr ? 1 : 0;
 }
 
 void DisposeDialogItem(DialogWindow* window, int32_t id) {

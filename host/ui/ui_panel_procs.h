@@ -23,5 +23,25 @@ uint8_t GetDialogItemClientRect(PanelWindow grid, int32_t cell, platform::RECT* 
 int32_t RunModalWindow(PanelProc proc);
 uint8_t RegisterAccelerators(InstanceHandle instance, int32_t tableId, uint32_t owner);
 uint8_t IsBackModifierDown();
+PanelWindow CreatePaneWindow(PanelWindow frame, const platform::RECT* rect, int32_t flags);
+PanelWindow AddTabPage(PanelWindow pane, const TabPageRecord* page, const char* label, int32_t width);
+void SetPaneSize(PanelWindow pane, int32_t left, int32_t top, int32_t right, int32_t bottom);
+PanelWindow InitGridItem(PanelWindow page, int32_t item, PanelProc proc);
+PanelWindow CreatePopupWindow(const platform::RECT* rect, PanelProc proc, int32_t flags);
+void* RegisterDropTarget(PanelWindow window);
+void RevokeDropTarget(void* registration, PanelWindow window);
+// True while the window is registered as a drop target.
+bool IsDropTarget(platform::HWND window);
+PanelWindow GetListViewWindow(DialogWindow* window, int32_t item, int32_t reserved1, int32_t reserved2);
+PanelWindow CreateTabControl(DialogWindow* window, int32_t item, int32_t width, int32_t reserved1, int32_t reserved2);
+int32_t AddTab(PanelWindow tabs, const char* text, int32_t image, int32_t reserved, int32_t enabled);
+void SelectTab(PanelWindow tabs, int32_t index, int32_t reserved);
+int32_t GetListWindowEntryAt(PanelWindow list, int16_t h, int16_t v);
+uint8_t SaveListRows(PanelWindow list, MemBlock* block);
+uint8_t RestoreListRows(PanelWindow list, MemBlock block);
+void ClearListRows(DialogWindow* window, int32_t item);
+MenuHandle PopUpMenuAt(MenuHandle menu, Point16 point, int32_t flags);
+int32_t RunPopupWindow(PanelWindow popup, Point16* position, const platform::RECT* rect, int32_t flags,
+                       int32_t reserved);
 
 }  // namespace lm::host

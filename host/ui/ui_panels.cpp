@@ -134,7 +134,9 @@ Panel* Panels::Open(PanelProc proc, int16_t left, int16_t top, bool modal, bool 
   MoveWindow(panel->window, left, top, width, height, FALSE);
   MoveWindow(content, 0, 0, width, height, FALSE);
   SendMessageA(content, PM_PANEL_BUILD, WPARAM(0), LPARAM(0));
-  if (Find(content) != panel || panel->closed) return panel->closed ? panel : nullptr;
+  // A procedure that closed its palette while building it took the panel away.
+  if (Find(content) != panel) return nullptr;
+  if (panel->closed) return panel;
   RECT shownRect{};
   GetWindowRect(panel->window, &shownRect);
   shown_.push_back({description.id, panel->title, int16_t(shownRect.right - shownRect.left),
@@ -158,6 +160,27 @@ int32_t Panels::RunModal(PanelProc proc) {
     host_.ui().PerformAnywhere(script.Take());
   }
   if (Find(window) != panel) return 0;
+  const int32_t result = panel->result;
+  Forget(panel);
+  return result;
+}
+
+int32_t Panels::RunPopup(Panel* panel, Point16* position) {
+  if (panel == nullptr || !panel->modal) return 0;
+  const HWND window = panel->window;
+  UserScript& script = host_.ui().script();
+  // With nothing scripted the user clicks outside the pop-up, which closes it.
+  while (Find(window) == panel && !panel->closed) {
+    if (script.empty()) {
+      Close(panel, 0);
+      break;
+    }
+    host_.ui().PerformAnywhere(script.Take());
+  }
+  if (Find(window) != panel) return 0;
+  RECT at{};
+  GetWindowRect(window, &at);
+  if (position != nullptr) *position = Point16{int16_t(at.top), int16_t(at.left)};
   const int32_t result = panel->result;
   Forget(panel);
   return result;
@@ -293,6 +316,18 @@ PanelWindow FindPaletteWindow(uint32_t id) {
 void ClosePanel(PanelWindow window, int32_t result) {
   Panels& panels = CurrentHost().ui().panels();
   panels.Close(panels.Find(window), result);
+}
+
+PanelWindow CreatePopupWindow(const RECT* rect, PanelProc proc, int32_t) {
+  Ui& ui = CurrentHost().ui();
+  if (rect == nullptr || ui.unattended()) return nullptr;
+  Panel* panel = ui.panels().Open(proc, int16_t(rect->left), int16_t(rect->top), true);
+  return panel != nullptr && !panel->closed ? panel->window : nullptr;
+}
+
+int32_t RunPopupWindow(PanelWindow popup, Point16* position, const RECT*, int32_t, int32_t) {
+  Panels& panels = CurrentHost().ui().panels();
+  return panels.RunPopup(panels.Find(popup), position);
 }
 
 int32_t ShowPopupPanel(int16_t dialogId, int16_t width, int16_t height, DialogProc proc, int16_t left, int16_t top,

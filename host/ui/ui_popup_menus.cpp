@@ -11,6 +11,7 @@
 #include "sdk/services/paint_tool_ui_suite.h"
 #include "sdk/suite_broker.h"
 #include "ui_internal.h"
+#include "ui_panel_procs.h"
 
 namespace lm::host {
 
@@ -54,9 +55,9 @@ MenuNode* Ui::PopUp(MenuNode* menu, Point16 at) {
   return chosen;
 }
 
-namespace {
-
 MenuNode* PopUpMenuAt(MenuNode* menu, Point16 point, int32_t) { return CurrentHost().ui().PopUp(menu, point); }
+
+namespace {
 
 void SetMenuItemChecked(MenuNode* item, int32_t checked) {
   if (CurrentHost().ui().Live(item)) item->checked = checked != 0;

@@ -93,6 +93,9 @@ UserScript& UserScript::ClosePanel(int32_t panel, int32_t result) {
 }
 UserScript& UserScript::DockPanel(int32_t panel) { return Add(UserAction(UserAction::Kind::kDockPanel, panel)); }
 UserScript& UserScript::UndockPanel(int32_t panel) { return Add(UserAction(UserAction::Kind::kUndockPanel, panel)); }
+UserScript& UserScript::ChooseTab(int32_t panel, int32_t tab) {
+  return Add(Valued(UserAction::Kind::kChooseTab, panel, tab));
+}
 
 UserScript& UserScript::AnswerAlert(std::initializer_list<int> buttons) {
   CurrentHost().alerts().Answer(buttons);
@@ -125,7 +128,8 @@ void UserScript::RunPending() {
       case Kind::kOpenCell:
       case Kind::kClosePanel:
       case Kind::kDockPanel:
-      case Kind::kUndockPanel: ui_.PerformAnywhere(Take()); break;
+      case Kind::kUndockPanel:
+      case Kind::kChooseTab: ui_.PerformAnywhere(Take()); break;
       default: return;  // a dialog action waits for its dialog
     }
   }

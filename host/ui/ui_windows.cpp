@@ -180,6 +180,12 @@ LONG_PTR HostDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
       Host::Current()->ui().Event(*window, item->id, TM_DIALOG_TOOLBAR_DROPDOWN, &record);
       return FALSE;  // TBDDRET_DEFAULT
     }
+    if (item != nullptr && item->window == header->hwndFrom && item->kind == DialogItemKind::kList) {
+      // A list view's notices are the module's to answer.
+      WindowMessageRecord record{dialog, message, wParam, lParam, 0};
+      Host::Current()->ui().Event(*window, item->id, TM_DIALOG_WINDOW_MESSAGE, &record);
+      return record.result;
+    }
     if (item == nullptr || item->window != header->hwndFrom || item->kind != DialogItemKind::kTab) return FALSE;
     if (header->code == TCN_SELCHANGE) {
       PullTab(*item);

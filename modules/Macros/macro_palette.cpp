@@ -18,21 +18,45 @@ namespace {
 using platform::LPARAM;
 
 constexpr uint16_t kPaletteStyle = 0x11;
+constexpr uint16_t kPopupStyle = 1;
+constexpr int16_t kPaletteHeight = 232;
+constexpr int16_t kPopupHeight = 205;
 constexpr uint16_t kGridFlags = 0x8C35;
+constexpr uint16_t kPopupGridFlags = 0x8835;
 constexpr platform::UINT kBeep = 0x10;
+// The host asks a palette for its identity: {query code; answer block}.
+constexpr uint32_t kIdentityMessage = 0x493;
 // The cell the user chose last in a grid, kept with the grid's window.
 constexpr const char* kChosenCellProperty = "MacroChosenCell";
+// The frame's tab pane, which goes before the frame's record does.
+constexpr const char* kTabPaneProperty = "MacroTabPane";
+
+// Set while the Macro tool builds or runs its pop-up copy of the palette.
+bool gPopupFlag = false;
+// The document grid's drop-target registration.
+void* gDropRegistration = nullptr;
+
+struct IdentityQuery {
+  uint32_t code;
+  PaletteInfoRecord* answer;
+};
 
 int32_t ChosenCell(PanelWindow grid) {
   return grid != nullptr ? int32_t(reinterpret_cast<intptr_t>(platform::GetPropA(grid, kChosenCellProperty))) : 0;
 }
 
-PaletteGlobals* RecordOf(PanelWindow window) {
+// The palette frame a window of it belongs to: the one that carries a
+// pop-up copy, else the outermost.
+PanelWindow FrameOf(PanelWindow window) {
   PanelWindow frame = window;
   while (frame != nullptr && GetFrameRecord(frame) == nullptr && platform::GetParent(frame) != nullptr)
     frame = platform::GetParent(frame);
-  return GetPaletteGlobals(frame);
+  return frame;
 }
+
+PaletteGlobals* RecordOf(PanelWindow window) { return GetPaletteGlobals(FrameOf(window)); }
+
+bool IsPopupRecord(const PaletteGlobals* record) { return record != nullptr && record->isPopupCopy != 0; }
 
 int32_t UserWord(const PaletteGlobals& globals) {
   uint32_t word = uint32_t(globals.barCollapsed & 0xFF) | uint32_t(globals.currentSet) << 8;
@@ -41,49 +65,52 @@ int32_t UserWord(const PaletteGlobals& globals) {
 }
 
 void DescribePalette(PanelDescription& description) {
-  description.style = kPaletteStyle;
+  const int16_t height = gPopupFlag ? kPopupHeight : kPaletteHeight;
+  description.style = gPopupFlag ? kPopupStyle : kPaletteStyle;
   description.width = 180;
-  description.height = 232;
+  description.height = height;
   description.minimumWidth = 180;
-  description.minimumHeight = 232;
+  description.minimumHeight = height;
   description.maximumWidth = 720;
   description.maximumHeight = 820;
   if (description.title != nullptr) CopyFixedText(description.title, kPanelTitleSize, Text(kStrMacrosTitle).Text());
   description.id = kMacroPaletteId;
 }
 
+// The set list a grid shows. A pop-up copy shares the module's lists, which
+// the module alone rebuilds and frees.
+SetList& ListOf(bool document) { return ModuleGlobals()->sets[document ? 0 : 1]; }
+
 intptr_t GridProc(PanelWindow grid, uint32_t message, uintptr_t wParam, intptr_t lParam, bool document) {
   PaletteGlobals* record = RecordOf(grid);
-  if (record == nullptr) return Host().DefaultGridProc(grid, message, wParam, lParam);
-  SetList& list = record->sets[document ? 0 : 1];
+  PaletteGlobals* module = ModuleGlobals();
+  if (record == nullptr || module == nullptr) return Host().DefaultGridProc(grid, message, wParam, lParam);
   switch (message) {
+    case platform::WM_CREATE:
+      if (document && !IsPopupRecord(record)) gDropRegistration = Host().RegisterDropTarget(grid);
+      return Host().DefaultGridProc(grid, message, wParam, lParam);
     case GM_GRID_DESCRIBE: {
       auto& layout = *reinterpret_cast<GridDescription*>(lParam);
       const int16_t cell = record->options.largeCells != 0 ? kLargeCell : kSmallCell;
-      layout.flags = kGridFlags;
-      layout.cellCount = int16_t(document ? list.count : Host().CountAppMacros());
+      layout.flags = IsPopupRecord(record) ? kPopupGridFlags : kGridFlags;
+      layout.cellCount = int16_t(document ? ListOf(true).count : Host().CountAppMacros());
       layout.cellWidth = cell;
       layout.cellHeight = cell;
       return Host().DefaultGridProc(grid, message, wParam, lParam);
     }
-    case kSnapScrollMessage: {
-      auto* values = reinterpret_cast<int32_t*>(lParam);
-      const bool large = record->options.largeCells != 0;
-      values[1] = SnapScrollPosition(values[1], large);
-      values[0] = SnapScrollPosition(values[0], large);
-      return 0;
-    }
     case GM_GRID_CHOSEN: {
       const int32_t cell = int32_t(wParam);
+      const SetList& list = ListOf(document);
       if (cell == 0 || cell > list.count) {
         platform::MessageBeep(kBeep);
         return 0;
       }
       platform::SetPropA(grid, kChosenCellProperty, reinterpret_cast<void*>(intptr_t(cell)));
-      record->pickedMacro = SetEntryAt(list, cell - 1);
-      if (record->macroTool != nullptr) Host().SelectPaletteTool(record->macroTool);
+      // What the tool places is the module's, also when picked in a pop-up.
+      module->pickedMacro = SetEntryAt(list, cell - 1);
+      if (module->macroTool != nullptr) Host().SelectPaletteTool(module->macroTool);
       Host().SetStatusText(Text(kStrCreateMacroObject).Text(), 1, 1);
-      record->placeMode = kPlaceMacro;
+      module->placeMode = kPlaceMacro;
       return Host().DefaultGridProc(grid, message, wParam, lParam);
     }
     case platform::WM_LBUTTONDOWN:
@@ -94,8 +121,10 @@ intptr_t GridProc(PanelWindow grid, uint32_t message, uintptr_t wParam, intptr_t
       }
       return Host().DefaultGridProc(grid, message, wParam, lParam);
     case platform::WM_DESTROY:
-      if (document && record->documentPage == grid) record->documentPage = nullptr;
-      if (!document && record->applicationPage == grid) record->applicationPage = nullptr;
+      if (document && !IsPopupRecord(record) && gDropRegistration != nullptr) {
+        Host().RevokeDropTarget(gDropRegistration, grid);
+        gDropRegistration = nullptr;
+      }
       return Host().DefaultGridProc(grid, message, wParam, lParam);
     default: return Host().DefaultGridProc(grid, message, wParam, lParam);
   }
@@ -109,24 +138,128 @@ intptr_t ApplicationGridProc(PanelWindow grid, uint32_t message, uintptr_t wPara
   return GridProc(grid, message, wParam, lParam, false);
 }
 
-void BuildPalette(PanelWindow window) {
-  PanelWindow frame = platform::GetParent(window) != nullptr ? platform::GetParent(window) : window;
-  PaletteGlobals* record = ModuleGlobals();
-  if (record == nullptr) return;
-  record->macroPalette = frame;
-  record->currentSet = kDocumentSet;
-  RebuildDocumentSet();
-  record->documentPage =
-      Host().CreateGridWindow(window, &DocumentGridProc, kGridClassName, kDocumentGridId, 3, 3, 174, 160);
-  record->applicationPage =
-      Host().CreateGridWindow(window, &ApplicationGridProc, kGridClassName, kApplicationGridId, 3, 3, 174, 160);
+// The name search asked by the bar's command: the name is the bar's field.
+void FindByName(PanelWindow page, PaletteGlobals& record) {
+  char name[256] = {};
+  DialogWindow* bar = record.macroBar;
+  if (bar != nullptr) Host().GetDialogItemText(bar, kBarNameItem, name, sizeof name);
+  if (name[0] == '\0') {
+    Host().ShowAlert(Text(kStrEnterNameToSearch), Text(kStrOk), ToolString(), ToolString());
+    if (bar != nullptr) Host().SetDialogItemFocus(bar, kBarNameItem);
+    return;
+  }
+  SearchMacroByName(page, name);
 }
 
-void SavePaletteState(PanelWindow frame) {
+intptr_t PageProc(PanelWindow page, uint32_t message, uintptr_t wParam, intptr_t lParam, bool document) {
+  PaletteGlobals* record = RecordOf(page);
+  if (record == nullptr) return platform::DefWindowProcA(page, message, wParam, lParam);
+  switch (message) {
+    case platform::WM_INITDIALOG:
+      if (document) {
+        record->currentSet = kDocumentSet;
+        RebuildDocumentSet();
+        Host().InitGridItem(page, kSetGridItem, &DocumentGridProc);
+      } else {
+        record->currentSet = kApplicationSet;
+        Host().InitGridItem(page, kSetGridItem, &ApplicationGridProc);
+      }
+      return 1;
+    case platform::WM_SIZE:
+      if (PanelWindow grid = PageGrid(page)) {
+        platform::RECT client{};
+        platform::GetClientRect(page, &client);
+        platform::MoveWindow(grid, 3, 3, client.right - 6, client.bottom - 8, 1);
+      }
+      return 0;
+    case platform::WM_COMMAND:
+      if (platform::LOWORD(wParam) == kFindByNameCommand) FindByName(page, *record);
+      return 0;
+    case kSnapScrollMessage: {
+      auto* values = reinterpret_cast<int32_t*>(lParam);
+      const bool large = record->options.largeCells != 0;
+      values[1] = SnapScrollPosition(values[1], large);
+      values[0] = SnapScrollPosition(values[0], large);
+      return 0;
+    }
+    case PM_PAGE_SELECTED:
+      record->currentSet = document ? kDocumentSet : kApplicationSet;
+      if (document) ShowSetInGrid(page);
+      return 0;
+    case PM_PAGE_LEFT: record->currentSet = document ? kApplicationSet : kDocumentSet; return 0;
+    case platform::WM_DESTROY:
+      if (document && record->documentPage == page) record->documentPage = nullptr;
+      if (!document && record->applicationPage == page) record->applicationPage = nullptr;
+      return 0;
+    default: return platform::DefWindowProcA(page, message, wParam, lParam);
+  }
+}
+
+intptr_t DocumentPageProc(PanelWindow page, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  return PageProc(page, message, wParam, lParam, true);
+}
+
+intptr_t ApplicationPageProc(PanelWindow page, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  return PageProc(page, message, wParam, lParam, false);
+}
+
+PanelWindow AddPage(PanelWindow tabs, int16_t dialog, PanelProc proc, int32_t label) {
+  const ToolString text = Text(label);
+  const TabPageRecord page{ModuleInstance, dialog, proc};
+  return Host().AddTabPage(tabs, &page, text.Text(), MeasureTabLabel(text.Text()) + 6);
+}
+
+// The content of a palette frame (or of the pop-up's); false when it cannot be made.
+bool BuildPalette(PanelWindow window) {
+  PanelWindow frame = platform::GetParent(window) != nullptr ? platform::GetParent(window) : window;
+  PaletteGlobals* module = ModuleGlobals();
+  if (module == nullptr) return false;
+  if (gPopupFlag) {
+    // The pop-up carries a copy of the record of its own.
+    auto* copy = static_cast<PaletteGlobals*>(Host().AllocMemBlock(sizeof(PaletteGlobals), kZeroFilledBlock));
+    if (copy == nullptr) return false;
+    std::memcpy(copy, module, sizeof *copy);
+    copy->isPopupCopy = 1;
+    SetFrameRecord(frame, copy);
+  }
+  PaletteGlobals* record = GetPaletteGlobals(frame);
+  record->macroPalette = frame;
+  const platform::RECT area{0, 0, 180, 166};
+  PanelWindow tabs = Host().CreatePaneWindow(frame, &area, 0);
+  if (tabs == nullptr) {
+    Host().ClosePanel(frame, 0);
+    return false;
+  }
+  platform::SetPropA(frame, kTabPaneProperty, tabs);
+  record->documentPage = AddPage(tabs, kDocumentPageDialog, &DocumentPageProc, kStrDocumentTab);
+  record->applicationPage = AddPage(tabs, kApplicationPageDialog, &ApplicationPageProc, kStrApplicationTab);
+  Host().SetPaneSize(tabs, 0, 0, 0, 0);
+  return true;
+}
+
+void DestroyPalette(PanelWindow window) {
+  PanelWindow frame = platform::GetParent(window) != nullptr ? platform::GetParent(window) : window;
+  // The pages go first, while the record they write to is there.
+  if (auto* tabs = static_cast<PanelWindow>(platform::RemovePropA(frame, kTabPaneProperty)))
+    platform::DestroyWindow(tabs);
+  if (PaletteGlobals* copy = GetFrameRecord(frame)) {
+    // The pop-up's copy goes with the pop-up.
+    SetFrameRecord(frame, nullptr);
+    Host().FreeMemBlock(copy);
+    return;
+  }
   PaletteGlobals* record = ModuleGlobals();
-  if (record == nullptr) return;
+  if (record == nullptr || record->macroPalette != frame) return;
   Host().SaveWindowStateWithData(frame, kMacrosOwner, kMacroWindowStateId, UserWord(*record), 0, 0, 0, 0);
   record->macroPalette = nullptr;
+}
+
+void AnswerIdentity(const IdentityQuery& query) {
+  PaletteInfoRecord& answer = *query.answer;
+  CopyFixedText(answer.title, sizeof answer.title, Text(kStrMacrosTitle).Text());
+  answer.owner = kMacrosOwner;
+  answer.id = kMacroPaletteId;
+  answer.one = 1;
 }
 
 }  // namespace
@@ -176,6 +309,16 @@ int16_t DrawCellBitmap(PanelWindow window, void* dc, const void* header, int32_t
   return 1;
 }
 
+int16_t MeasureTabLabel(const char* text) {
+  platform::HDC dc = platform::GetDC(nullptr);
+  if (dc == nullptr) return 0;
+  platform::SelectObject(dc, platform::GetStockObject(platform::DEFAULT_GUI_FONT));
+  platform::SIZE size{};
+  platform::GetTextExtentPoint32A(dc, text, int(std::strlen(text)), &size);
+  platform::ReleaseDC(nullptr, dc);
+  return int16_t(size.cx);
+}
+
 void BringPaletteForward(PanelWindow frame) {
   platform::ShowWindow(frame, platform::SW_SHOW);
   platform::SetActiveWindow(frame);
@@ -203,46 +346,71 @@ void OpenMacroPalette(bool force) {
     platform::MoveWindow(window, state.left, state.top, state.width, height, 1);
 }
 
+void RunMacroPalettePopup(const Rect16& rect) {
+  platform::RECT area{rect.left, rect.top, rect.right, rect.bottom};
+  gPopupFlag = true;
+  PanelWindow popup = Host().CreatePopupWindow(&area, &MacroPaletteFrameProc, 0);
+  if (popup == nullptr) {
+    gPopupFlag = false;
+    return;
+  }
+  platform::UpdateWindow(popup);
+  area = platform::RECT{area.left - 2, area.top - 2, area.right + 2, area.bottom + 2};
+  GetPaletteGlobals(popup)->drawCellsNow = 1;
+  Point16 position{};
+  // The run ends with the pop-up's windows gone, and its copy of the record with them.
+  const int32_t tornOff = Host().RunPopupWindow(popup, &position, &area, 1, 0);
+  gPopupFlag = false;
+  if (tornOff == 0) return;
+  // Torn off: a palette takes its place where the user left it.
+  if (PanelWindow open = Host().FindPaletteWindow(kMacroPaletteId)) Host().ClosePanel(open, 0);
+  if (PanelWindow palette = CreateMacroPalette(position.h, position.v)) GetPaletteGlobals(palette)->drawCellsNow = 0;
+}
+
 intptr_t MacroPaletteFrameProc(PanelWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {
     case PM_PANEL_DESCRIBE: DescribePalette(*reinterpret_cast<PanelDescription*>(lParam)); return 1;
-    case PM_PANEL_BUILD: BuildPalette(window); return 1;
-    case platform::WM_DESTROY: {
-      PaletteGlobals* record = ModuleGlobals();
-      PanelWindow frame = platform::GetParent(window) != nullptr ? platform::GetParent(window) : window;
-      if (record != nullptr && record->macroPalette == frame) SavePaletteState(frame);
-      return 0;
+    case PM_PANEL_BUILD: return BuildPalette(window) ? 1 : 0;
+    case kIdentityMessage: {
+      const auto* query = reinterpret_cast<const IdentityQuery*>(lParam);
+      if (query == nullptr || query->code != TM_GET_PALETTE_INFO || query->answer == nullptr) return 0;
+      AnswerIdentity(*query);
+      return 1;
     }
+    case platform::WM_DESTROY: DestroyPalette(window); return 0;
     default: return platform::DefWindowProcA(window, message, wParam, lParam);
   }
 }
 
+PanelWindow PageGrid(PanelWindow page) { return page != nullptr ? platform::GetDlgItem(page, kSetGridItem) : nullptr; }
+
 void ShowSetInGrid(PanelWindow page) {
-  if (page != nullptr) platform::SendMessageA(page, GM_GRID_RELAYOUT, 0, 0);
+  if (PanelWindow grid = PageGrid(page)) platform::SendMessageA(grid, GM_GRID_RELAYOUT, 0, 0);
 }
 
 void NotifyPageRowsChanged(PanelWindow page) { ShowSetInGrid(page); }
 
 int32_t SearchMacroByName(PanelWindow page, const char* name) {
   PaletteGlobals* record = RecordOf(page);
-  if (record == nullptr) return 0;
+  PaletteGlobals* module = ModuleGlobals();
+  if (record == nullptr || module == nullptr) return 0;
   if (name == nullptr || *name == '\0') {
     Host().ShowAlert(Text(kStrEnterNameToSearch), Text(kStrOk), ToolString(), ToolString());
     return 0;
   }
-  SetList* list = GetCurrentSetList(nullptr);
+  const SetList& list = ListOf(record->currentSet != kApplicationSet);
   // The search goes on after the chosen cell, so that asking again finds the
   // next macro of that name.
-  PanelWindow grid = record->currentSet == kApplicationSet ? record->applicationPage : record->documentPage;
+  PanelWindow grid = PageGrid(record->currentSet == kApplicationSet ? record->applicationPage : record->documentPage);
   const int16_t current = int16_t(ChosenCell(grid));
   char text[256];
   CopyFixedText(text, sizeof text, name);
   const int16_t index = FindMacroByName(text, current);
   if (index == 0) {
     Host().ShowAlert(Text(kStrItemNotFound), Text(kStrOk), ToolString(), ToolString());
-  } else if (index != current && list != nullptr) {
-    record->pickedMacro = SetEntryAt(*list, index - 1);
-    record->placeMode = kPlaceMacro;
+  } else if (index != current) {
+    module->pickedMacro = SetEntryAt(list, index - 1);
+    module->placeMode = kPlaceMacro;
     if (grid != nullptr) platform::SetPropA(grid, kChosenCellProperty, reinterpret_cast<void*>(intptr_t(index)));
   }
   return 0;

@@ -20,9 +20,25 @@ void ReadText(ByteReader& in, char (&field)[N]) {
   field[N - 1] = '\0';
 }
 
+// A stored folder without its end is no folder: the one in use stays.
+template <size_t N>
+void ReadFolder(ByteReader& in, char (&field)[N]) {
+  char stored[N];
+  in.Bytes(stored, N);
+  if (std::memchr(stored, '\0', N) != nullptr) std::memcpy(field, stored, N);
+}
+
 template <size_t N>
 void CopyText(char (&out)[N], const char* text) {
   CopyFixedText(out, N, text);
+}
+
+// A text field as stored: the text and zeros to the field's end, whatever
+// the field held after the text's end before.
+template <size_t N>
+void WriteText(ByteWriter& out, const char (&field)[N]) {
+  const size_t length = strnlen(field, N);
+  out.Bytes(field, length).Zeros(N - length);
 }
 
 int16_t WriteBlock(OutputPipe* pipe, const std::vector<uint8_t>& bytes) {
@@ -33,14 +49,14 @@ int16_t WriteBlock(OutputPipe* pipe, const std::vector<uint8_t>& bytes) {
 
 std::vector<uint8_t> StoreOptions(const PaletteOptions& options) {
   ByteWriter out(kMachineOrder);
-  out.Bytes(options.libraryFolder, sizeof options.libraryFolder)
-      .U8(options.largeCells)
+  WriteText(out, options.libraryFolder);
+  out.U8(options.largeCells)
       .U8(options.clipArtLargeCells)
       .U8(options.matchAllWords)
       .U8(options.folderFallback)
       .U8(options.searchType)
-      .U8(uint8_t(options.clipArtMode))
-      .Bytes(options.indexPath, sizeof options.indexPath);
+      .U8(uint8_t(options.clipArtMode));
+  WriteText(out, options.indexPath);
   return out.Take();
 }
 
@@ -60,15 +76,18 @@ PaletteOptions LoadOptions(const uint8_t* bytes) {
 
 std::vector<uint8_t> StoreShareState(const ShareState& s) {
   ByteWriter out(kMachineOrder);
-  out.Bytes(s.sharedFolder, sizeof s.sharedFolder).Bytes(s.downloadFolder, sizeof s.downloadFolder);
+  WriteText(out, s.sharedFolder);
+  WriteText(out, s.downloadFolder);
   out.U32(0).U32(s.reservedAfterPalette).U32(s.searchIdLow).U32(s.searchIdHigh);
   out.I32(s.shareSearchType).I32(s.searchAllWords).U32(s.reserved2072).I32(s.maxResults).U32(s.reserved2080);
-  out.Bytes(s.serverName, sizeof s.serverName);
+  WriteText(out, s.serverName);
   out.U32(s.listingRequests).U32(s.sharedViewFolderIdLow).U32(s.sharedViewFolderIdHigh);
   out.I32(s.sharingDisabled).I32(s.maxUploads).I32(s.maxDownloads).I32(s.chatEnabled).U32(s.reservedFlag);
   out.U32(s.fileTypeMask).I32(s.soundsEnabled).I32(s.useProxy);
-  out.Bytes(s.webProxyAddress, sizeof s.webProxyAddress).I32(s.webProxyPort);
-  out.Bytes(s.socksProxyAddress, sizeof s.socksProxyAddress).I32(s.socksProxyPort);
+  WriteText(out, s.webProxyAddress);
+  out.I32(s.webProxyPort);
+  WriteText(out, s.socksProxyAddress);
+  out.I32(s.socksProxyPort);
   out.I32(s.naturalLanguage).I32(s.rankResults).I32(s.exitServerOnQuit).I32(s.allowBrowserAccess);
   out.I32(s.serverPort).I32(s.bigPreviewSize).I32(s.bigPreviewQuality).I32(s.smallPreviewSize);
   out.I32(s.smallPreviewQuality).I32(s.proxyFieldsLocked).Bytes(s.reserved2304, sizeof s.reserved2304);
@@ -77,8 +96,8 @@ std::vector<uint8_t> StoreShareState(const ShareState& s) {
 
 void LoadShareState(const uint8_t* bytes, ShareState& s) {
   ByteReader in(bytes, kShareStateSize, kMachineOrder);
-  ReadText(in, s.sharedFolder);
-  ReadText(in, s.downloadFolder);
+  ReadFolder(in, s.sharedFolder);
+  ReadFolder(in, s.downloadFolder);
   in.Skip(4);  // the pane's window: the open pane stays
   s.reservedAfterPalette = in.U32();
   s.searchIdLow = in.U32();

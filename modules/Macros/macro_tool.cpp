@@ -12,12 +12,19 @@
 #include "sdk/services/page_service.h"
 #include "sdk/services/transform_service.h"
 #include "sdk/services/undo_service.h"
+#include "sharing/share_link.h"
+#include "sharing/share_rows.h"
+#include "sharing/share_transfers.h"
 #include "shell/module_globals.h"
 
 namespace lm::macros {
 namespace {
 
 Listener* gDocumentListener = nullptr;
+// Whether the tool has asked for the sharing server once since the start.
+bool gServerAsked = false;
+// Who hears the sharing server's notifications.
+ShareNotificationHandler gNotificationHandler;
 
 struct ObjectFlagsUndo {
   ObjectRef object;
@@ -53,11 +60,8 @@ MenuHandle NewItem(int32_t number, int32_t textId, int32_t command) {
 }  // namespace
 
 int32_t IsSharingServerInstalled() {
-  char path[2056] = {};
-  if (platform::GetModuleFileNameA(nullptr, path, sizeof path - 32) == 0) return 0;
-  TruncateToFolder(path);
-  std::strncat(path, kSharingServerProgram, sizeof path - std::strlen(path) - 1);
-  return PathExists(path);
+  std::string path = SharingServerPath();
+  return !path.empty() && PathExists(path.data()) != 0 ? 1 : 0;
 }
 
 bool EnsureDocumentMacroBlock() {
@@ -71,6 +75,7 @@ bool EnsureApplicationMacroBlock() {
 }
 
 int32_t StartMacros(int16_t toolId) {
+  gServerAsked = false;
   if (const int32_t status = EnsureModuleGlobals(); status != 0) return status;
   PaletteGlobals* globals = ModuleGlobals();
   InitMacroSets();
@@ -109,25 +114,65 @@ void QuitMacros() {
   PaletteGlobals* globals = ModuleGlobals();
   if (globals == nullptr) return;
   if (gDocumentListener != nullptr) {
-    for (uint32_t code : {TM_NOTIFY_DOCUMENT_ACTIVATED, TM_NOTIFY_DOCUMENT_OPENED, TM_NOTIFY_DOCUMENT_CHANGED})
+    for (uint32_t code : {TM_NOTIFY_DOCUMENT_ACTIVATED, TM_NOTIFY_DOCUMENT_OPENED, TM_NOTIFY_DOCUMENT_CHANGED, TM_TICK})
       Host().StopListeningForMessage(code, gDocumentListener);
     Host().DisposeProcRecord(reinterpret_cast<ProcRecord*>(gDocumentListener));
     gDocumentListener = nullptr;
   }
   for (MemBlock block : {globals->documentExtensions, globals->lexiconHeader, globals->pictureBlock,
                          globals->letterTable, globals->resultList, globals->packedPreview, globals->folderPasswords,
-                         globals->savedResults, globals->pickedResult, globals->banList}) {
+                         globals->pickedResult, globals->banList}) {
     if (block != nullptr) Host().FreeMemBlock(block);
   }
+  // The saved search results hold their rows' blocks.
+  FreeSavedRows(globals->savedResults);
+  globals->savedResults = nullptr;
+  // A friend's folder password lives in memory only, and not beyond the module.
+  explicit_bzero(globals->browseText, sizeof globals->browseText);
+  ClearTransferJobs();
   if (globals->previewList != nullptr) Host().DisposeHostList(globals->previewList);
+  if (globals->share.exitServerOnQuit != 0) StopShareServer();
+  // No link thread outlives the module.
+  CloseShareLink();
   for (SetList& list : globals->sets) FreeSetList(list);
   ForgetModuleGlobals();
+}
+
+void SetShareNotificationHandler(ShareNotificationHandler handler) { gNotificationHandler = std::move(handler); }
+
+void PollSharing(PaletteGlobals& globals) {
+  // The own listing is asked for again once the server has started.
+  if (globals.serverCheckPending != 0 && globals.serverStartState == 1) {
+    const sharelink::ServerStatus status = CallShareServer(
+        [](sharelink::ServerStatus* s) { return ShareServer()->SrvBrowseUser(sharelink::EntryRef{0}, s); });
+    if (status == sharelink::kStatusOk) {
+      if (globals.share.sharingPalette != nullptr) globals.share.listingRequests += 1;
+      globals.serverCheckPending = 0;
+    }
+  }
+  // One notification a tick, taken without waiting; its payload is freed here.
+  sharelink::Notification notification{};
+  if (WaitForShareEvent(&notification, 0)) {
+    globals.busySince = uint32_t(Host().GetTimeSeconds());
+    if (gNotificationHandler) gNotificationHandler(notification);
+    sharelink::FreeNotification(notification);
+  }
 }
 
 int32_t MacroToolProc(PaletteTool*, uint32_t code, void* data) {
   PaletteGlobals* globals = ModuleGlobals();
   if (globals == nullptr) return 0;
+  // Only with the sharing server there does the tool take the host's tick,
+  // for the sharing client's poll; asked once.
+  if (!gServerAsked) {
+    gServerAsked = true;
+    if (IsSharingServerInstalled() != 0 && gDocumentListener != nullptr)
+      Host().ListenForMessage(TM_TICK, gDocumentListener);
+  }
   switch (code) {
+    case TM_TOOL_SHOW_POPUP:
+      if (data != nullptr) RunMacroPalettePopup(*static_cast<const Rect16*>(data));
+      return 1;
     case TM_TOOL_SHOW_TIP: Host().SetStatusText(Text(kStrMacroTool).Text(), 3, 1); return 1;
     case TM_TOOL_STATUS:
       Host().SetStatusText(
@@ -153,6 +198,7 @@ int32_t MacroToolProc(PaletteTool*, uint32_t code, void* data) {
       // objects, which is not part of the module yet: the press is taken.
       return 1;
     }
+    case TM_TICK: PollSharing(*globals); return 1;
     case TM_TOOL_OPTIONS:
     case 0x03000006: return 1;
     case TM_NOTIFY_DOCUMENT_ACTIVATED: EnsureDocumentMacroBlock(); [[fallthrough]];

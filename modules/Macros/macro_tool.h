@@ -4,7 +4,11 @@
 
 #include <cstdint>
 
+#include <functional>
+
+#include "palette_globals.h"
 #include "sdk/sdk.h"
+#include "sharelink/share_types.h"
 
 namespace lm::macros {
 
@@ -15,6 +19,13 @@ int32_t MacroToolProc(PaletteTool* tool, uint32_t code, void* data);
 int32_t IsSharingServerInstalled();
 bool EnsureDocumentMacroBlock();
 bool EnsureApplicationMacroBlock();
+
+// The Macro tool's tick, when the sharing server is there: the own listing
+// asked for again, and the server's next notification taken.
+void PollSharing(PaletteGlobals& globals);
+// What the tick hands each notification taken (before it is freed).
+using ShareNotificationHandler = std::function<void(const sharelink::Notification&)>;
+void SetShareNotificationHandler(ShareNotificationHandler handler);
 
 // The undoable object-flag messages (200 to 202).
 void SetObjectFlagWithUndo(ObjectRef object, uint32_t bits);

@@ -11,6 +11,7 @@
 #include "palette_globals.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
+#include "sharing/share_pane.h"
 #include "shell/module_globals.h"
 
 namespace lm::macros {
@@ -22,11 +23,17 @@ constexpr uint32_t TM_SET_OBJECT_FLAGS_70 = 202;
 
 void RunMenuCommand(const MenuCommandRecord& record) {
   PaletteGlobals* globals = ModuleGlobals();
-  if (globals == nullptr || record.command != kItemMacros) return;
-  if (globals->macroPalette != nullptr) {
-    BringPaletteForward(globals->macroPalette);
+  if (globals == nullptr || record.command == kItemClipArt) return;
+  if (record.command == kItemMacros) {
+    if (globals->macroPalette != nullptr) {
+      BringPaletteForward(globals->macroPalette);
+    } else if (Host().HasActiveDocument() != 0) {
+      OpenMacroPalette(true);
+    }
+  } else if (globals->share.sharingPalette != nullptr) {
+    Host().BringWindowToFront(globals->share.sharingPalette);
   } else if (Host().HasActiveDocument() != 0) {
-    OpenMacroPalette(true);
+    ShowSharePane();
   }
 }
 
@@ -38,9 +45,16 @@ void ShowMenuHelp(const MenuCommandRecord& record) {
 }
 
 void CreatePaletteForHost(CreatePaletteRecord& record) {
-  if (record.paletteId != kMacroPaletteId) return;
   PaletteGlobals* globals = ModuleGlobals();
-  if (globals == nullptr) return;
+  if (globals == nullptr || record.paletteId == kClipArtPaletteId) return;
+  if (record.paletteId != kMacroPaletteId) {
+    ShowSharePane();
+    if (globals->share.sharingPalette != nullptr) {
+      record.window = globals->share.sharingPalette;
+      record.opened = 1;
+    }
+    return;
+  }
   if (globals->macroPalette == nullptr) CreateMacroPalette(-4000, -4000);
   if (globals->macroPalette != nullptr) {
     record.window = reinterpret_cast<DialogWindow*>(globals->macroPalette);

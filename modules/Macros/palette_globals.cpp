@@ -4,6 +4,7 @@
 
 #include "macros_ids.h"
 #include "platform/windows.h"
+#include "sharing/share_state.h"
 #include "shell/module_globals.h"
 
 namespace lm::macros {
@@ -41,6 +42,7 @@ int32_t EnsureModuleGlobals() {
   gGlobals = globals;
   if (record != nullptr) record->toolData = reinterpret_cast<uintptr_t>(globals);
   CurrentToolParams->toolData = reinterpret_cast<uintptr_t>(globals);
+  InitShareSettings(*globals);
   return 0;
 }
 

@@ -45,7 +45,7 @@ static_assert(sizeof(Confirmations) == 43);
 struct ShareState {
   char sharedFolder[1024];
   char downloadFolder[1024];
-  PanelWindow sharingPalette;
+  DialogWindow* sharingPalette;
   uint32_t reservedAfterPalette;
   uint32_t searchIdLow;
   uint32_t searchIdHigh;
@@ -98,7 +98,7 @@ struct PaletteGlobals {
   PanelWindow macroPalette;
   PanelWindow documentPage;
   PanelWindow applicationPage;
-  PanelWindow macroBar;
+  DialogWindow* macroBar;
   PanelWindow clipArtPalette;
   ShareState share;
   int16_t collapsedHeight;
@@ -160,7 +160,13 @@ struct PaletteGlobals {
 };
 
 // What the Macro tool places (placeMode).
-enum PlaceMode : int32_t { kPlaceNothing = 0, kPlaceMacro = 1, kPlaceClipArt = 2, kPlaceLibraryItem = 3 };
+enum PlaceMode : int32_t {
+  kPlaceNothing = 0,
+  kPlaceMacro = 1,
+  kPlaceClipArt = 2,
+  kPlaceLibraryItem = 3,
+  kPlaceSearchResult = 4,
+};
 
 // The module's record, made on first use; null when memory ran out.
 PaletteGlobals* ModuleGlobals();

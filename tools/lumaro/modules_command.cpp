@@ -1,6 +1,6 @@
 // lumaro modules: one line per loaded tool followed by the file types it
-// registered, and one line on stderr for each file of the folder that is not
-// a module.
+// registered, its toolbox tools and its command items in the host's menus,
+// and one line on stderr for each file of the folder that is not a module.
 #include "modules_command.h"
 
 #include <cstdio>
@@ -62,6 +62,12 @@ int RunModules(const std::vector<std::string>& args, const fs::path& folder, con
       if (palette->data.ownerTool != tool->record.toolId) continue;
       std::printf("        tool '%s' in '%s' at %d\n", lm::FourCCText(palette->data.code).c_str(),
                   lm::FourCCText(palette->data.group).c_str(), palette->data.position);
+    }
+    for (const lm::host::HostMenu& menu : host.ui().hostMenus()) {
+      for (const lm::MenuNode* item : menu.items) {
+        if (!item->command || item->owner != tool->record.code) continue;
+        std::printf("        menu '%s' item %d %s\n", menu.name, item->number, item->text.c_str());
+      }
     }
   }
   for (const std::string& problem : problems) std::fprintf(stderr, "lumaro: %s\n", problem.c_str());

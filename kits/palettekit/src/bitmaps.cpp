@@ -80,4 +80,20 @@ HBITMAP LoadBitmapResource(InstanceHandle module, uint32_t bitmapId, bool disabl
   return bitmap;
 }
 
+bool DrawBitmapResourceInRect(HDC dc, const RECT* rect, InstanceHandle module, uint32_t bitmapId, DWORD rop) {
+  if (dc == nullptr || rect == nullptr) return false;
+  HBITMAP bitmap = LoadBitmapResource(module, bitmapId, false);
+  if (bitmap == nullptr) return false;
+  BITMAP shape{};
+  GetObjectA(bitmap, sizeof shape, &shape);
+  HDC source = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(source, bitmap);
+  StretchBlt(dc, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, source, 0, 0, shape.bmWidth,
+             shape.bmHeight, rop);
+  SelectObject(source, old);
+  DeleteDC(source);
+  DeleteObject(bitmap);
+  return true;
+}
+
 }  // namespace lm::palettekit

@@ -56,4 +56,16 @@ MenuHandle FindMenuItemByCommand(MenuHandle menu, int32_t command, int32_t* posi
                   [&](MenuHandle item) { return ModuleHostProcs->GetMenuItemCommand(item) == command; });
 }
 
+int32_t AddPopupItem(MenuHandle menu, const char* text, uint32_t owner, int32_t command, MenuHandle* item) {
+  const HostProcs& host = *ModuleHostProcs;
+  MenuHandle made = host.NewMenuItem(text, int32_t(owner), command);
+  if (made == nullptr) return -1;
+  if (host.InsertItemIntoMenu(menu, made, 0) == 0) {
+    host.DisposeMenu(made);
+    return -1;
+  }
+  if (item != nullptr) *item = made;
+  return 0;
+}
+
 }  // namespace lm::palettekit

@@ -39,5 +39,20 @@ TEST_F(MenusTest, ItemsGoWhereAskedAndAreFoundByTextOrCommand) {
   EXPECT_EQ(host.procs().CountMenuItems(menu), 3);
 }
 
+TEST_F(MenusTest, PopupItemsGoAtTheEndWithTheirOwnerAndCommand) {
+  const uint32_t owner = FourCC("MACO");
+  MenuHandle first = nullptr;
+  ASSERT_EQ(AddPopupItem(menu, "Settings...", owner, 6027, &first), 0);
+  ASSERT_EQ(AddPopupItem(menu, "Search Options", owner, 6026, nullptr), 0);
+  ASSERT_EQ(host.procs().CountMenuItems(menu), 2);
+  EXPECT_EQ(host.procs().GetMenuItem(menu, 1), first);
+  EXPECT_EQ(host.procs().GetMenuItemCommand(host.procs().GetMenuItem(menu, 2)), 6026);
+  // Refused by an item that is no menu: -1 and the out item untouched.
+  MenuHandle none = nullptr;
+  EXPECT_EQ(AddPopupItem(first, "Inner", owner, 1, &none), -1);
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(host.procs().CountMenuItems(menu), 2);
+}
+
 }  // namespace
 }  // namespace lm::palettekit

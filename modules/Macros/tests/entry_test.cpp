@@ -39,6 +39,7 @@ std::vector<uint8_t> PreferenceStream(int8_t version, bool withShareAndConfirmat
   ShareState share{};
   share.maxResults = 99;
   share.fileTypeMask = 0x10;
+  share.searchIdLow = 77;
   ByteWriter out;
   out.U8(uint8_t(version));
   const std::vector<uint8_t> optionBytes = StoreOptions(options);
@@ -86,8 +87,8 @@ TEST_P(PreferenceVersionTest, RestoresWhatTheVersionHolds) {
   EXPECT_EQ(globals().clipArtMode, c.options ? 1 : 0);
   EXPECT_EQ(globals().share.maxResults, c.share ? 99 : 7);
   // A restored sharing block asks for the two first file types and a new search id.
-  EXPECT_EQ(globals().share.fileTypeMask, c.share ? 0x13u : 0u);
-  EXPECT_EQ(globals().share.searchIdLow, c.share ? 1u : 0u);
+  EXPECT_EQ(globals().share.fileTypeMask, c.share ? 0x13u : 0xFFFFFFFFu);
+  EXPECT_EQ(globals().share.searchIdLow, 1u);
   EXPECT_EQ(globals().confirmations.skipLoadWarning, c.confirmations ? 1 : 0);
   EXPECT_EQ(AlertMessages(), c.alert ? std::vector<std::string>{"Invalid settings file"} : std::vector<std::string>{});
   EXPECT_EQ(record.ok, c.alert ? 0u : 1u);
@@ -106,7 +107,7 @@ TEST_F(PreferencesTest, ACutPreferenceStreamKeepsThePaletteOptionsAndReportsFail
   const SettingsStreamRecord record = ReadPreferences(stream);
   EXPECT_EQ(record.ok, 0u);
   EXPECT_EQ(globals().options.largeCells, 0);
-  EXPECT_EQ(globals().share.maxResults, 0);
+  EXPECT_EQ(globals().share.maxResults, 20);  // the default stays
 }
 
 TEST_F(EntryTest, WritesTheStreamFieldByFieldWithTheWindowAsZero) {
@@ -114,7 +115,7 @@ TEST_F(EntryTest, WritesTheStreamFieldByFieldWithTheWindowAsZero) {
   Send(TM_PREFS_SIZE, &size);
   EXPECT_EQ(size.size, 4434u + procs().HostPartPrefsSize());
 
-  globals().share.sharingPalette = reinterpret_cast<PanelWindow>(uintptr_t(0x12345678));
+  globals().share.sharingPalette = reinterpret_cast<DialogWindow*>(uintptr_t(0x12345678));
   globals().share.maxUploads = 0x01020304;
   globals().clipArtMode = 0x105;
   std::vector<uint8_t> buffer(size.size + 16);
@@ -136,16 +137,18 @@ TEST_F(EntryTest, WritesTheStreamFieldByFieldWithTheWindowAsZero) {
   EXPECT_EQ(LoadLE32(&buffer[4430]), kStreamMarker);
 }
 
-TEST_F(PreferencesTest, StoredTextsWithoutTerminatorAreCutAtTheirBlock) {
+TEST_F(PreferencesTest, StoredTextsWithoutTerminatorAreCutAtTheirBlockOrLeftOut) {
   std::vector<uint8_t> stream = PreferenceStream(3, true);
   std::memset(&stream[1], 'a', 1020);         // the library folder fills its block
   std::memset(&stream[1 + 1026], 'b', 1024);  // and so does the index path
   std::memset(&stream[1 + 2050], 'c', 1024);  // the shared folder of the sharing block
+  const std::string sharedFolder = globals().share.sharedFolder;
   const SettingsStreamRecord record = ReadPreferences(stream);
   ASSERT_EQ(record.ok, 1u);
   EXPECT_EQ(std::strlen(globals().libraryFolder), 1019u);
   EXPECT_EQ(strnlen(globals().options.indexPath, sizeof globals().options.indexPath), 1023u);
-  EXPECT_EQ(strnlen(globals().share.sharedFolder, sizeof globals().share.sharedFolder), 1023u);
+  // A folder of the sharing block without its end keeps the one in use.
+  EXPECT_EQ(globals().share.sharedFolder, sharedFolder);
 }
 
 TEST_F(EntryTest, SettingsOfAnotherWriterAreSkippedByteByByte) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@
 #include "host/alerts.h"
 #include "host/document_file.h"
 #include "host_testing/module_host.h"
+#include "host_testing/test_files.h"
 #include "macros_ids.h"
 #include "palette_globals.h"
 #include "platform/recorded.h"
@@ -27,7 +29,29 @@ inline const std::filesystem::path kSample = std::filesystem::path(LUMARO_SOURCE
 inline const std::filesystem::path kData =
     std::filesystem::path(LUMARO_SOURCE_DIR) / "modules" / "Macros" / "tests" / "data";
 
-class MacrosTest : public ::testing::Test {
+// The user's data folder of the sharing client's folders, a fresh one per
+// case, in place of the user's own while the case runs.
+class PrivateDataHome {
+ public:
+  PrivateDataHome() {
+    if (const char* old = std::getenv("XDG_DATA_HOME")) saved_ = old;
+    setenv("XDG_DATA_HOME", folder_.path().c_str(), 1);
+  }
+  ~PrivateDataHome() {
+    if (saved_.empty()) {
+      unsetenv("XDG_DATA_HOME");
+    } else {
+      setenv("XDG_DATA_HOME", saved_.c_str(), 1);
+    }
+  }
+  const std::filesystem::path& dataHome() const { return folder_.path(); }
+
+ private:
+  lm::testing::TempFolder folder_;
+  std::string saved_;
+};
+
+class MacrosTest : public ::testing::Test, public PrivateDataHome {
  protected:
   explicit MacrosTest(std::initializer_list<std::string> modules = {"Macros"}) {
     host_.Start(modules);

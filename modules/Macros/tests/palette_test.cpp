@@ -55,6 +55,19 @@ class PaletteTest : public MacrosTest {
     MenuCommandRecord command{nullptr, kItemMacros};
     Send(TM_MENU_COMMAND, &command);
   }
+  // The grid on a page of the palette.
+  host::GridPane* GridOn(PanelWindow page) { return panels().Grid(PageGrid(page)); }
+  host::GridPane* DocumentGrid() { return GridOn(globals().documentPage); }
+  host::GridPane* ApplicationGrid() { return GridOn(globals().applicationPage); }
+  void ChooseTab(int32_t tab) {
+    host_.host().ui().script().ChooseTab(kMacroPaletteId, tab);
+    host_.host().ui().script().RunPending();
+  }
+  uint32_t LiveBlocks() {
+    uint32_t blocks = 0;
+    for (const auto& [owner, usage] : host_.host().memory().UsageByOwner()) blocks += usage.blocks;
+    return blocks;
+  }
 };
 
 TEST_F(PaletteTest, OpeningThePaletteTwiceBringsTheOpenOneForward) {
@@ -73,7 +86,7 @@ TEST_F(PaletteTest, ChoosingACellPicksItsMacroForTheTool) {
   AddMacro("Tree", 1);
   AddMacro("Cloud", 2);
   ChooseMacros();
-  host::GridPane* grid = panels().FindGrid(kDocumentGridId);
+  host::GridPane* grid = DocumentGrid();
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->layout.cellCount, 2);
   EXPECT_EQ(grid->layout.cellWidth, kSmallCell);
@@ -90,8 +103,8 @@ TEST_F(PaletteTest, TheGridsFollowTheirSetsWhileThePaletteIsOpen) {
   const MacroEntry sun = AddMacro("Sun", 1, true);
   LoadApplicationMacroSet();
   ChooseMacros();
-  host::GridPane* documents = panels().FindGrid(kDocumentGridId);
-  host::GridPane* applications = panels().FindGrid(kApplicationGridId);
+  host::GridPane* documents = DocumentGrid();
+  host::GridPane* applications = ApplicationGrid();
   ASSERT_NE(documents, nullptr);
   ASSERT_NE(applications, nullptr);
   EXPECT_EQ(documents->layout.cellCount, 1);
@@ -114,7 +127,8 @@ TEST_F(PaletteTest, DraggingOutOfTheApplicationGridOnlyBeeps) {
   AddMacro("Sun", 1, true);
   LoadApplicationMacroSet();
   ChooseMacros();
-  host::GridPane* grid = panels().FindGrid(kApplicationGridId);
+  ChooseTab(2);
+  host::GridPane* grid = ApplicationGrid();
   ASSERT_NE(grid, nullptr);
   gPressedGrid = grid->window;
   procs().InstallToolEventHook(&PressOnGrid);
@@ -144,20 +158,104 @@ TEST_F(PaletteTest, SearchingTheChosenCellsNameChangesNothing) {
   AddMacro("Tree", 2);
   AddMacro("Clover", 3);
   ChooseMacros();
-  host::GridPane* grid = panels().FindGrid(kDocumentGridId);
+  host::GridPane* grid = DocumentGrid();
   ASSERT_NE(grid, nullptr);
   platform::SendMessageA(grid->window, GM_GRID_CHOSEN, 3, 0);
   globals().pickedMacro = MacroEntry{};
   // From the chosen third cell the search wraps round to the first.
-  SearchMacroByName(grid->window, "clo");
+  PanelWindow page = globals().documentPage;
+  SearchMacroByName(page, "clo");
   EXPECT_EQ(globals().pickedMacro.second, 1);
   // Then on to the third again; a search that finds only the chosen cell keeps all.
-  SearchMacroByName(grid->window, "clo");
+  SearchMacroByName(page, "clo");
   EXPECT_EQ(globals().pickedMacro.second, 3);
   globals().pickedMacro = MacroEntry{};
-  SearchMacroByName(grid->window, "clover");
+  SearchMacroByName(page, "clover");
   EXPECT_TRUE(IsNoEntry(globals().pickedMacro));
   EXPECT_TRUE(AlertMessages().empty());
+}
+
+TEST_F(PaletteTest, TheTabsChooseTheSetThatThePaletteWorksOn) {
+  AddMacro("Tree", 1);
+  AddMacro("Sun", 7, true);
+  LoadApplicationMacroSet();
+  ChooseMacros();
+  ASSERT_NE(globals().documentPage, nullptr);
+  ASSERT_NE(globals().applicationPage, nullptr);
+  EXPECT_EQ(globals().currentSet, kDocumentSet);
+  EXPECT_TRUE(platform::IsWindowVisible(PageGrid(globals().documentPage)));
+  EXPECT_FALSE(platform::IsWindowVisible(PageGrid(globals().applicationPage)));
+  ChooseTab(2);
+  EXPECT_EQ(globals().currentSet, kApplicationSet);
+  EXPECT_FALSE(platform::IsWindowVisible(PageGrid(globals().documentPage)));
+  EXPECT_TRUE(platform::IsWindowVisible(PageGrid(globals().applicationPage)));
+  // The name search now looks through the application's set.
+  SearchMacroByName(globals().applicationPage, "su");
+  EXPECT_EQ(globals().pickedMacro.second, 7);
+  ChooseTab(1);
+  EXPECT_EQ(globals().currentSet, kDocumentSet);
+  EXPECT_TRUE(host_.host().ui().missingTemplates().empty());
+  // A scroll position snaps to the page's cells.
+  int32_t values[2] = {76, 26};
+  platform::SendMessageA(globals().documentPage, kSnapScrollMessage, 0, platform::LPARAM(values));
+  EXPECT_EQ(values[0], 51);
+  EXPECT_EQ(values[1], 51);
+}
+
+TEST_F(PaletteTest, TheDocumentGridTakesDropsWhileThePaletteIsOpen) {
+  ChooseMacros();
+  PanelWindow grid = PageGrid(globals().documentPage);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_NE(platform::GetPropA(grid, "LumaroDropTarget"), nullptr);
+  EXPECT_EQ(platform::GetPropA(PageGrid(globals().applicationPage), "LumaroDropTarget"), nullptr);
+}
+
+class PopupTest : public PaletteTest {
+ protected:
+  void ShowPopup() {
+    Rect16 rect{40, 60, 240, 240};
+    procs().DeliverMessage(host_.host().ui().FindTool(kMacrosOwner), TM_TOOL_SHOW_POPUP, &rect);
+  }
+};
+
+TEST_F(PopupTest, APickInThePopupIsTheToolsAndThePopupsRecordGoesWithIt) {
+  AddMacro("Tree", 1);
+  AddMacro("Sun", 7, true);
+  AddMacro("Moon", 8, true);
+  RebuildDocumentSet();
+  LoadApplicationMacroSet();
+  const uint32_t before = LiveBlocks();
+  // In the pop-up the user goes to the Application tab and picks its second cell.
+  host_.host().ui().script().ChooseTab(kMacroPaletteId, 2).ClickCell(kSetGridItem, 2);
+  ShowPopup();
+  EXPECT_TRUE(host_.host().ui().missingTemplates().empty());
+  EXPECT_EQ(globals().pickedMacro.second, 8);
+  EXPECT_EQ(globals().placeMode, kPlaceMacro);
+  EXPECT_EQ(globals().isPopupCopy, 0);
+  // Nothing of the pop-up stays: no palette, and its copy of the record is freed.
+  EXPECT_EQ(OpenPalettes(), 0);
+  EXPECT_EQ(globals().macroPalette, nullptr);
+  EXPECT_EQ(LiveBlocks(), before);
+  // Shown again and left with a click outside, it leaves nothing either.
+  ShowPopup();
+  EXPECT_EQ(LiveBlocks(), before);
+  EXPECT_EQ(OpenPalettes(), 0);
+}
+
+TEST_F(PopupTest, APopupTornOffBecomesThePalette) {
+  ChooseMacros();
+  PanelWindow old = globals().macroPalette;
+  ASSERT_NE(old, nullptr);
+  host_.host().ui().script().ClosePanel(kMacroPaletteId, 1);
+  ShowPopup();
+  ASSERT_EQ(OpenPalettes(), 1);
+  EXPECT_NE(globals().macroPalette, nullptr);
+  EXPECT_NE(globals().macroPalette, old);
+  platform::RECT at{};
+  platform::GetWindowRect(globals().macroPalette, &at);
+  EXPECT_EQ(at.left, 60);
+  EXPECT_EQ(at.top, 40);
+  EXPECT_EQ(globals().drawCellsNow, 0);
 }
 
 TEST_F(PaletteTest, ACellBitmapIsDrawnWhereItsPlacementSays) {

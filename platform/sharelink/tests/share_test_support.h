@@ -12,6 +12,7 @@
 
 #include "sharelink/fake_share_server.h"
 #include "sharelink/loopback_share_client.h"
+#include "sharelink/notification_slot.h"
 #include "stub_server.h"
 
 namespace sharelink {
@@ -75,21 +76,5 @@ struct SampleSettings {
 // Notification number `i` of a long run: every kind in turn, texts and
 // blocks made from the number. `texts` keeps the characters alive.
 Notification NumberedNotification(int i, std::deque<std::string>& texts);
-
-// The sharing client's notification slot: one record, "ready" and "free"
-// manual-reset events and a mutex, filled by a link thread and taken by the
-// user-interface thread, each waiting for all of its objects at once.
-struct NotificationSlot {
-  Notification record{};
-  platform::ManualResetEvent ready{false};
-  platform::ManualResetEvent free{true};
-  platform::Mutex lock;
-};
-// The link thread's loop: fetch one notification whenever the slot is free
-// and the server's event is set, until `stop` is set or the server is gone.
-void MonitorServer(IShareServer& server, platform::ManualResetEvent& event, NotificationSlot& slot,
-                   platform::ManualResetEvent& stop, uint32_t roundMs);
-// Takes the slot's record when one is ready within the time-out.
-bool TakeNotification(NotificationSlot& slot, Notification* out, uint32_t timeoutMs);
 
 }  // namespace sharelink::testing

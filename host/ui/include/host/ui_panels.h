@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/windows.h"
+#include "sdk/geometry.h"
 #include "sdk/procs/ui_types.h"
 
 namespace lm::host {
@@ -65,6 +66,11 @@ class Panels {
   // keys, clicks and clock steps (ui_full_screen.cpp); -1 when it could not
   // be made.
   int32_t RunFullScreen(PanelProc proc);
+  // Runs a pop-up panel (a modal one that CreatePopupWindow made) against
+  // the user script until it closes; with nothing scripted the user clicks
+  // outside it (0). The panel is gone afterwards; *position is where its top
+  // left stood. Answers the closing result.
+  int32_t RunPopup(Panel* panel, Point16* position);
   void Close(Panel* panel, int32_t result);
   // The live panel that is or holds `window`.
   Panel* Find(platform::HWND window) const;
@@ -100,6 +106,9 @@ class Panels {
   // grid); the windows' own procedures find their state through it, also
   // while the host is being taken down.
   static Panels* Owning(platform::HWND window);
+
+  // The user chooses tab `tab` (from 1) of the first tab pane in the window.
+  static bool ChooseTab(platform::HWND window, int32_t tab);
 
   // Forgets a grid whose window went away.
   void GridDestroyed(platform::HWND window);

@@ -49,6 +49,7 @@ struct UserAction {
     // menu the button shows.
     kDropDown,
     kAskHelp,    // item: what the item does (the pointer rests on it)
+    kChooseTab,  // item = the panel's id (0: the newest panel), value = the tab (from 1) of its tab pane
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;
@@ -116,6 +117,7 @@ class UserScript {
   UserScript& DockPanel(int32_t panel);
   UserScript& UndockPanel(int32_t panel);
   UserScript& AskHelp(int32_t item) { return Add(UserAction(UserAction::Kind::kAskHelp, item)); }
+  UserScript& ChooseTab(int32_t panel, int32_t tab);
   // Alerts keep their own queue; this is a shortcut to it.
   UserScript& AnswerAlert(std::initializer_list<int> buttons);
   // The n-th progress update from now (1 = the next) reports that the user

@@ -19,4 +19,10 @@ inline constexpr const char* kBitmapResourceType = "BITMAP";
 // highlight colour one pixel down and right where the face colour was.
 platform::HBITMAP LoadBitmapResource(InstanceHandle module, uint32_t bitmapId, bool disabled);
 
+// Draws the module's bitmap resource scaled into a rectangle of a device
+// context with a raster operation (SRCCOPY); false when there is no such
+// bitmap or no context.
+bool DrawBitmapResourceInRect(platform::HDC dc, const platform::RECT* rect, InstanceHandle module, uint32_t bitmapId,
+                              platform::DWORD rop);
+
 }  // namespace lm::palettekit

@@ -16,5 +16,8 @@ MenuHandle AddMenuItem(MenuHandle menu, const char* text, uint32_t owner, int32_
 // 1-based place, 0 with a null answer when none matches.
 MenuHandle FindMenuItemByText(MenuHandle menu, const char* text, int32_t* position);
 MenuHandle FindMenuItemByCommand(MenuHandle menu, int32_t command, int32_t* position);
+// A menu item of `owner` and `command` appended to a pop-up menu: 0, with the
+// item in *item when one is given; -1 when it could not be made or placed.
+int32_t AddPopupItem(MenuHandle menu, const char* text, uint32_t owner, int32_t command, MenuHandle* item);
 
 }  // namespace lm::palettekit

@@ -421,4 +421,106 @@ struct ToolbarDropDownRecord {
 // (item 0, `extra` the InkRef of the entry, as GetPaletteInk* read it).
 inline constexpr uint32_t TM_DIALOG_INK_CHOICE = 0x0A00047B;
 
+// Tab panes (CreatePaneWindow): a row of tabs over pages. A page's window
+// procedure is the module's; it gets WM_INITDIALOG when the page is made,
+// WM_SIZE, PM_PAGE_SELECTED when its tab is chosen and PM_PAGE_LEFT when the
+// tab shown before it is left for another.
+inline constexpr uint32_t PM_PAGE_SELECTED = 0x4DD;
+inline constexpr uint32_t PM_PAGE_LEFT = 0x4DE;
+// A page: the dialog template whose items it holds (InitGridItem) and its procedure.
+struct TabPageRecord {
+  InstanceHandle instance;
+  int16_t dialogId;
+  PanelProc proc;
+};
+
+// Dialog events of palettes with lists and tabs. Where two names mean one
+// event both are kept.
+inline constexpr uint32_t TM_DIALOG_LIST_ROW_PICKED = 0x0A000027;
+inline constexpr uint32_t TM_DIALOG_WINDOW_MESSAGE = 0x0A00002E;
+inline constexpr uint32_t TM_PALETTE_MENU_BUILD = 0x0A00003E;
+inline constexpr uint32_t TM_PALETTE_MENU_COMMAND = 0x0A000045;
+inline constexpr uint32_t TM_DIALOG_POPUP_COMMAND = TM_PALETTE_MENU_COMMAND;
+inline constexpr uint32_t TM_PALETTE_DROP_QUERY = 0x0A000048;
+inline constexpr uint32_t TM_PALETTE_DROP = 0x0A00004A;
+inline constexpr uint32_t TM_DIALOG_LIST_DRAG_START = 0x0A00004B;
+inline constexpr uint32_t TM_DIALOG_LIST_TIP = 0x0A000050;
+// Bracket a pass that draws rows of a list or grid (the device context at
+// byte 8 of the record).
+inline constexpr uint32_t TM_DIALOG_DRAW_BEGIN = 0x0A000067;
+inline constexpr uint32_t TM_DIALOG_DRAW_END = 0x0A000068;
+inline constexpr uint32_t TM_DIALOG_LIST_CONTEXT_CLICK = 0x0A000071;
+
+// TM_DIALOG_WINDOW_MESSAGE: a window message a control of the dialog sent
+// it (WM_NOTIFY from a list view), and what the dialog answers it.
+struct WindowMessageRecord {
+  PanelWindow window;
+  uint32_t message;
+  uintptr_t wParam;
+  intptr_t lParam;
+  intptr_t result;
+};
+// TM_GET_PALETTE_INFO: what a palette answers when the host asks who it is.
+struct PaletteInfoRecord {
+  char title[100];
+  uint32_t owner;
+  int32_t id;
+  int32_t one;  // 1
+};
+
+// TM_DIALOG_DRAW_ITEM: a user-drawn item is drawn into `target` (a device
+// context) at `rect`.
+struct DialogDrawItemRecord {
+  void* target;
+  Rect16 rect;
+};
+// TM_DIALOG_DRAW_BEGIN / TM_DIALOG_DRAW_END.
+struct DrawPassRecord {
+  uint32_t reserved[2];
+  void* target;  // +8: the device context
+};
+// TM_DIALOG_LIST_CONTEXT_CLICK: the row (0 none) and the screen point.
+struct ListContextClickRecord {
+  int32_t row;
+  Point16 point;
+};
+// TM_PALETTE_MENU_BUILD: the menu to fill, null to make one (out: the menu).
+struct PaletteMenuRecord {
+  MenuHandle menu;
+};
+// TM_PALETTE_MENU_COMMAND: the chosen item and its command id.
+struct PaletteMenuCommandRecord {
+  MenuHandle item;
+  int32_t command;
+};
+// TM_PALETTE_DROP_QUERY: the answer word at byte 16 (1 accepts the drop).
+struct PaletteDropQueryRecord {
+  uint32_t reserved[4];
+  int32_t accept;
+};
+// TM_PALETTE_DROP: where the selection was dropped, in the palette.
+struct PaletteDropRecord {
+  int16_t v;
+  int16_t h;
+};
+// TM_DIALOG_LIST_DRAG_START: the row a drag of a list starts on.
+struct ListDragRecord {
+  int32_t row;
+  int32_t reserved[7];
+};
+// TM_DIALOG_LIST_TIP: the point asked about; what the dialog answers: the
+// row, the text's length + 1, the tip's width, a flag and the text (a
+// memory block the host then owns).
+struct ListTipRecord {
+  int16_t v;
+  int16_t h;
+  char* text;        // +4 in the original view
+  int32_t row;       // +8
+  int32_t reserved;  // +12
+  int16_t length;    // +16
+  int16_t width;     // +18
+  uint8_t reserved20[6];
+  uint8_t shown;  // +26
+};
+
 }  // namespace lm

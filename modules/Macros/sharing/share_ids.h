@@ -1,0 +1,128 @@
+// Items, tags, bitmaps and texts of the sharing client.
+#pragma once
+
+#include <cstdint>
+
+namespace lm::macros {
+
+// The sharing pane (dialog 3855) and its controls.
+inline constexpr int16_t kSharePaneDialog = 3855;
+inline constexpr int32_t kSharePaneStateId = 7;
+inline constexpr int32_t kSearchGrid = 101;
+inline constexpr int32_t kUploadList = 337;
+inline constexpr int32_t kDownloadList = 338;
+inline constexpr int32_t kSharedGrid = 339;
+inline constexpr int32_t kFriendsGrid = 340;
+inline constexpr int32_t kShareTabs = 341;
+inline constexpr int32_t kSearchText = 5051;
+inline constexpr int32_t kSearchPopup = 5052;
+inline constexpr int32_t kBusyIndicator = 5053;
+inline constexpr int32_t kSearchButton = 7011;
+inline constexpr int32_t kActivityBar = 7031;
+
+// The tabs of item 341, from 1.
+enum ShareTab : int32_t { kTabSearch = 1, kTabDownloads, kTabUploads, kTabShared, kTabFriends };
+
+// The Search Options dialog.
+inline constexpr int16_t kSearchOptionsDialog = 3848;
+inline constexpr int32_t kOptionSearchType = 503;
+inline constexpr int32_t kOptionAllWords = 505;
+inline constexpr int32_t kOptionMaxResults = 516;
+inline constexpr int32_t kOptionNaturalLanguage = 517;
+inline constexpr int32_t kOptionRankResults = 518;
+
+// Row entries: what each entry's payload is.
+enum RowTag : uint32_t {
+  kTagSearchResult = 2002,
+  kTagSearchPreview = 2003,
+  kTagSharedEntry = 2008,
+  kTagFriendOnline = 2010,
+  kTagFriendEntry = 2011,
+  kTagFriendPreview = 2012,
+  kTagFolderPath = 3668,
+  kTagFriendRecord = 56245,
+  kTagCachedBitmap = 1114996,
+};
+// The id words of entries appended to a row after its first.
+inline constexpr uint32_t kFillerIdLow = 0x44444444;
+// A friend record of the friends list.
+inline constexpr uint32_t kUserRecordSize = 3840;
+
+// The module's bitmaps drawn in the cells.
+enum ShareBitmap : uint32_t {
+  kBitmapNoPreview = 103,
+  kBitmapIndicatorFirst = 104,
+  kBitmapFolder = 108,
+  kBitmapFolderUp = 109,
+  kBitmapUnplugged = 111,
+  kBitmapTornPortrait = 112,
+  kBitmapFolderOffline = 113,
+};
+inline constexpr int32_t kPreviewNotLoaded = 6000;
+
+// Key codes that start a search from the pane's fields: Return, keypad Enter, Tab.
+inline constexpr uint16_t kSearchKeyFirst = 0x0940;
+inline constexpr uint16_t kSearchKeyLast = 0x0942;
+
+// The commands of the pane's right-click menu ("palPopup", owner 'MACO', id 1000).
+enum ShareCommand : int32_t {
+  kCmdDownloadFile = 6025,
+  kCmdSearchOptions = 6026,
+  kCmdSettings = 6027,
+  kCmdBanUser = 6028,
+  kCmdShowBanList = 6029,
+  kCmdAddToFriends = 6030,
+  kCmdDeleteFile = 6031,
+  kCmdMakePrivate = 6032,
+  kCmdMakePublic = 6033,
+  kCmdCreateFolder = 6034,
+  kCmdOpenSharedFile = 6035,
+  kCmdCancelUpload = 6036,
+  kCmdCancelDownload = 6037,
+  kCmdRemoveFinished = 6038,
+  kCmdRemoveErrors = 6039,
+  kCmdAddFriend = 6040,
+  kCmdRemoveFriend = 6041,
+  kCmdDownloadFriendFile = 6042,
+  kCmdChangePassword = 6043,
+  kCmdOpenDownload = 6044,
+  kCmdRefreshView = 6045,
+  kCmdSendMessage = 6046,
+  kCmdEditKeywords = 6047,
+  kCmdNetworkSettings = 6052,
+  kCmdChangeLogin = 6053,
+  kCmdSupportedFiles = 6054,
+  kCmdOpenSearchResult = 6055,
+  kCmdOpenFriendFile = 6056,
+  kCmdHomepage = 6057,
+  kCmdGateway = 6058,
+};
+inline constexpr int32_t kSharePopupMenuId = 1000;
+
+// String resources of the sharing client. The menu texts take the string of
+// their command's id plus kStrCommandBase.
+enum ShareStringId : int32_t {
+  kStrCancel = 18003,
+  kStrShareTitle = 18049,
+  kStrUnknown = 19059,
+  kStrColumnUser = 19065,  // to 19069: User, File, Size, Progress, Time left
+  kStrTabSearch = 19070,   // to 19074: Search, Downloads, Uploads, Shared, Friends
+  kStrFolderPassword = 19077,
+  kStrRequestQueued = 19079,  // to 19084: the transfer statuses
+  kStrJobCanceled = 19080,
+  kStrServerBusy = 19081,
+  kStrServerDown = 19082,
+  kStrConnectionFailed = 19083,
+  kStrErrorTransfer = 19084,
+  kStrDownloadFromShare = 19085,
+  kStrTipFileName = 19086,  // to 19089: File Name, File Size, User, Ping
+  kStrTipFileSize = 19087,
+  kStrTipUser = 19088,
+  kStrTipPing = 19089,
+  kStrSearchOptionsTitle = 19090,
+  kStrDropOutsideShared = 19091,
+  kStrSearchMatches = 508,  // to 511: Matches, Contains, Starts With, Ends With
+};
+inline constexpr int32_t kStrCommandBase = 20000;
+
+}  // namespace lm::macros

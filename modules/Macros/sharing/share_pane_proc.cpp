@@ -1,0 +1,320 @@
+// The sharing pane's dialog procedure: what each event of the pane does.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "macros_ids.h"
+#include "palette_globals.h"
+#include "palettekit/bitmaps.h"
+#include "platform/controls.h"
+#include "platform/cursors.h"
+#include "platform/messages.h"
+#include "platform/windows.h"
+#include "sdk/fixed.h"
+#include "sharing/share_cells.h"
+#include "sharing/share_ids.h"
+#include "sharing/share_pane.h"
+#include "sharing/share_rows.h"
+#include "sharing/share_state.h"
+#include "sharing/share_texts.h"
+#include "sharing/share_transfers.h"
+#include "shell/module_globals.h"
+
+namespace lm::macros {
+namespace {
+
+using platform::HWND;
+
+// The tip's file name keeps at most this many characters.
+constexpr size_t kTipNameLength = 1999;
+constexpr int16_t kTipWidth = 160;
+// The password of a friend's locked folder: at most 79 characters.
+constexpr int32_t kFolderPasswordLength = 79;
+
+// Set once the pane's closing was handled, so that it is handled once.
+bool gPaneClosed = false;
+// What RegisterDropTarget gave for the Shared grid.
+void* gDropRegistration = nullptr;
+// Which of the three indicator bitmaps is drawn next.
+int32_t gIndicatorDrawCount = 0;
+// The text a list view row's column is shown with.
+char gListText[1100];
+
+PaletteGlobals& Globals() { return *ModuleGlobals(); }
+
+HWND ItemWindow(DialogWindow* pane, int32_t item) { return static_cast<HWND>(Host().GetDialogItemWindow(pane, item)); }
+
+void Initialise(DialogWindow* pane) {
+  PaletteGlobals& globals = Globals();
+  InitSharePane(pane);
+  gDropRegistration = Host().RegisterDropTarget(ItemWindow(pane, kSharedGrid));
+  gPaneClosed = false;
+  globals.busySince = 0;
+  globals.browsingFriend = 0;
+  // The search results of the pane's last opening come back.
+  if (globals.savedResults != nullptr) {
+    int32_t count = 0;
+    std::memcpy(&count, globals.savedResults, sizeof count);
+    if (count != 0 && Host().RestoreListRows(ItemWindow(pane, kSearchGrid), globals.savedResults) != 0) {
+      Host().SetListRowCount(pane, kSearchGrid, count);
+    }
+  }
+}
+
+void Close(DialogWindow* pane) {
+  if (gPaneClosed) return;
+  PaletteGlobals& globals = Globals();
+  Host().RevokeDropTarget(gDropRegistration, ItemWindow(pane, kSharedGrid));
+  gDropRegistration = nullptr;
+  ClearShareList(pane, kSharedGrid);
+  ClearShareList(pane, kFriendsGrid);
+  MemBlock saved = nullptr;
+  if (Host().SaveListRows(ItemWindow(pane, kSearchGrid), &saved) != 0) {
+    // What an earlier closing saved went back into the grid, and holds no rows now.
+    FreeSavedRows(globals.savedResults);
+    globals.savedResults = saved;
+  }
+  Host().SaveWindowState(pane, kMacrosOwner, kSharePaneStateId, 0, 0, 0, 0, 0);
+  globals.share.sharingPalette = nullptr;
+  globals.serverCheckPending = 0;
+  gPaneClosed = true;
+}
+
+void SwitchTab(DialogWindow* pane) {
+  HostProcs& host = Host();
+  const int32_t tab = int32_t(host.GetDialogItemValue(pane, kShareTabs));
+  Rect16 place{};
+  host.GetDialogItemRect(pane, kSearchGrid, &place);
+  const int32_t shown = tab >= kTabSearch && tab < kTabFriends ? ListOfTab(tab) : kFriendsGrid;
+  if (shown != kSearchGrid) host.MoveDialogItem(pane, shown, &place);
+  for (const int32_t list : {kSearchGrid, kDownloadList, kUploadList, kSharedGrid, kFriendsGrid}) {
+    if (list == shown) {
+      host.ShowDialogItem(pane, list);
+    } else {
+      host.HideDialogItem(pane, list);
+    }
+  }
+  const bool searchable = shown != kDownloadList && shown != kUploadList;
+  for (const int32_t item : {kSearchText, kSearchButton}) {
+    if (searchable) {
+      host.EnableDialogItem(pane, item);
+    } else {
+      host.DisableDialogItem(pane, item);
+    }
+  }
+}
+
+void DrawRow(DialogWindow* pane, int32_t item, const ListRowDrawRecord& record) {
+  if (item != kSearchGrid && item != kSharedGrid && item != kFriendsGrid) return;
+  if (Host().GetListRowData(pane, item, record.row) == 0) return;
+  FixedRect cell{};
+  Host().ShortRectToFixedRect(&record.rect, &cell);
+  Host().InsetFixedRect(&cell, IntToFixed(2), IntToFixed(2));
+  cell.bottom -= IntToFixed(1);
+  cell.right -= IntToFixed(1);
+  if (item == kSearchGrid) DrawSearchCell(pane, record.target, cell, record.row);
+  if (item == kSharedGrid) DrawSharedCell(pane, record.target, cell, record.row);
+  if (item == kFriendsGrid) DrawFriendCell(pane, record.target, cell, record.row);
+}
+
+void DrawItem(DialogWindow*, int32_t item, const DialogDrawItemRecord& record) {
+  if (item != kBusyIndicator) return;
+  const platform::RECT rect{record.rect.left, record.rect.top, record.rect.right, record.rect.bottom};
+  palettekit::DrawBitmapResourceInRect(static_cast<platform::HDC>(record.target), &rect, ModuleInstance,
+                                       uint32_t(kBitmapIndicatorFirst + gIndicatorDrawCount), platform::SRCCOPY);
+  gIndicatorDrawCount = (gIndicatorDrawCount + 1) % 3;
+}
+
+// A list view asks for the text of a row's column.
+void AnswerListText(int32_t item, const WindowMessageRecord& message) {
+  if (message.message != platform::WM_NOTIFY || (item != kDownloadList && item != kUploadList)) return;
+  auto* info = reinterpret_cast<platform::NMLVDISPINFOA*>(message.lParam);
+  if (info == nullptr || info->hdr.code != platform::LVN_GETDISPINFOA) return;
+  const TransferKind kind = item == kDownloadList ? TransferKind::kDownload : TransferKind::kUpload;
+  TransferJob job{};
+  if (!GetTransferJob(kind, info->item.iItem, &job)) return;
+  const std::string text = TransferColumnText(job, kind, info->item.iSubItem);
+  CopyFixedText(gListText, sizeof gListText, text.c_str());
+  info->item.pszText = gListText;
+  info->item.cchTextMax = int(std::strlen(gListText));
+}
+
+// A double click on a folder of the Shared grid: the folder becomes the one
+// whose entries new folders and shared objects go to.
+void OpenSharedFolderRow(DialogWindow* pane, int32_t row) {
+  std::optional<RowEntry> found = FindRowEntry(pane, kSharedGrid, row, kTagSharedEntry);
+  std::optional<SharedEntry> entry = found ? ReadSharedEntry(found->payload) : std::nullopt;
+  if (!entry || entry->kind != 0 || entry->id == 0) return;
+  PaletteGlobals& globals = Globals();
+  // The folder and its separator must fit the field: a longer name is refused.
+  if (entry->path.size() + 2 > sizeof globals.sharedViewFolder) return;
+  std::memset(globals.sharedViewFolder, 0, sizeof globals.sharedViewFolder);
+  std::memcpy(globals.sharedViewFolder, entry->path.data(), entry->path.size());
+  globals.sharedViewFolder[entry->path.size()] = '/';
+}
+
+// A double click on a locked folder of a friend asks for its password, which
+// is kept in memory only.
+void OpenFriendFolderRow(DialogWindow* pane, int32_t row) {
+  PaletteGlobals& globals = Globals();
+  if (globals.browsingFriend == 0) {
+    // The friends list: the friend is the number the record starts with.
+    if (std::optional<RowEntry> record = FindRowEntry(pane, kFriendsGrid, row, kTagFriendRecord)) {
+      record->payload.push_back(0);
+      globals.browseUserId = uint64_t(int64_t(std::atoi(reinterpret_cast<const char*>(record->payload.data()))));
+    }
+    return;
+  }
+  std::optional<RowEntry> found = FindRowEntry(pane, kFriendsGrid, row, kTagFriendEntry);
+  std::optional<FriendEntry> entry = found ? ReadFriendEntry(found->payload) : std::nullopt;
+  if (!entry || entry->kind != 0 || entry->ownerId == 0 || entry->locked == 0) return;
+  char password[kFolderPasswordLength + 1] = {};
+  if (Host().ShowTextPrompt(Text(kStrFolderPassword), Text(kStrOk), Text(kStrCancel), password,
+                            kFolderPasswordLength) != 1) {
+    explicit_bzero(password, sizeof password);
+    return;
+  }
+  for (char* c = password; *c != '\0'; ++c) *c = char(std::toupper(static_cast<unsigned char>(*c)));
+  std::memset(globals.browseText, 0, sizeof globals.browseText);
+  std::memcpy(globals.browseText, password, std::strlen(password));
+  explicit_bzero(password, sizeof password);
+}
+
+void ShowTip(DialogWindow* pane, ListTipRecord& record) {
+  if (CurrentShareTab(pane) != kTabSearch || Host().GetListRowCount(pane, kSearchGrid) == 0) return;
+  const int32_t row = Host().GetListWindowEntryAt(ItemWindow(pane, kSearchGrid), record.h, record.v);
+  if (row == 0) return;
+  std::optional<RowEntry> result = FindRowEntry(pane, kSearchGrid, row, kTagSearchResult);
+  std::optional<RowEntry> preview = FindRowEntry(pane, kSearchGrid, row, kTagSearchPreview);
+  std::optional<SearchResultEntry> entry = result ? ReadSearchResult(result->payload) : std::nullopt;
+  if (!entry || !preview) return;
+  const std::string name = entry->name.substr(0, kTipNameLength);
+  const std::string size = FormatSize(entry->size);
+  double ping = 60.0;
+  uint32_t words[4] = {};
+  if (preview->payload.size() >= sizeof words) std::memcpy(words, preview->payload.data(), sizeof words);
+  if (words[3] != 0 && words[2] != 0) ping = words[2];
+  char pingText[64];
+  std::snprintf(pingText, sizeof pingText, "%.2f msec", ping);
+  record.row = row;
+  record.width = kTipWidth;
+  record.shown = 1;
+  const std::string text = std::string(Text(kStrTipFileName).Text()) + name + "\r\n" + Text(kStrTipFileSize).Text() +
+                           size + "\r\n" + Text(kStrTipUser).Text() + entry->user + "\r\n" + Text(kStrTipPing).Text() +
+                           pingText + "\r\n";
+  auto* block = static_cast<char*>(Host().AllocMemBlock(uint32_t(text.size() + 80), kZeroFilledBlock));
+  if (block == nullptr) return;
+  std::memcpy(block, text.c_str(), text.size() + 1);
+  record.text = block;
+  record.length = int16_t(std::min<size_t>(text.size() + 1, INT16_MAX));
+}
+
+void ContextClick(DialogWindow* pane, const ListContextClickRecord& record) {
+  MenuHandle menu = Host().NewMenu("test", int32_t(kMacrosOwner), kSharePopupMenuId);
+  if (menu == nullptr) return;
+  if (record.row != 0) {
+    BuildSharePopup(pane, menu, record.row);
+    Host().PopUpMenuAt(menu, record.point, 0);
+  }
+  Host().DisposeMenu(menu);
+}
+
+void PickSearchResult(DialogWindow* pane, int32_t row) {
+  PaletteGlobals& globals = Globals();
+  globals.placeMode = kPlaceSearchResult;
+  if (PaletteTool* tool = Host().FindPaletteTool(kMacrosOwner)) Host().SelectPaletteTool(tool);
+  Host().SetStatusText(Text(kStrDownloadFromShare).Text(), 1, 1);
+  PickGridEntry(pane, row, kSearchGrid, kTagSearchResult);
+}
+
+}  // namespace
+
+int32_t SharePaneProc(DialogWindow* pane, int32_t item, uint32_t code, void* data) {
+  if (ModuleGlobals() == nullptr) return 0;
+  switch (code) {
+    case TM_TICK: return 1;
+    case TM_DIALOG_INIT: Initialise(pane); return 1;
+    case TM_DIALOG_OPENED:
+      Globals().serverCheckPending = 1;
+      ReloadFriendsGrid(pane);
+      return 1;
+    case TM_DIALOG_ITEM_HIT: return 1;
+    case TM_DIALOG_DRAW_ITEM:
+      if (data != nullptr) DrawItem(pane, item, *static_cast<const DialogDrawItemRecord*>(data));
+      return 1;
+    case TM_DIALOG_MOUSE_DOWN:
+      platform::SetCursor(platform::LoadCursorA(ModuleHostGlobals->appInstance, platform::MAKEINTRESOURCEA(1)));
+      return 1;
+    case TM_DIALOG_LIST_DOUBLE_CLICK: {
+      const int32_t row = data != nullptr ? static_cast<const ListRowRecord*>(data)->row : 0;
+      if (item == kSharedGrid) OpenSharedFolderRow(pane, row);
+      if (item == kFriendsGrid) OpenFriendFolderRow(pane, row);
+      return 1;
+    }
+    case TM_DIALOG_CLOSING: Close(pane); return 1;
+    case TM_DIALOG_DRAW_LIST_ROW:
+      if (data != nullptr) DrawRow(pane, item, *static_cast<const ListRowDrawRecord*>(data));
+      return 1;
+    case TM_DIALOG_LIST_ROW_PICKED:
+      if (item == kSearchGrid && data != nullptr) PickSearchResult(pane, *static_cast<const int32_t*>(data));
+      return 1;
+    case TM_DIALOG_WINDOW_MESSAGE:
+      if (data != nullptr) AnswerListText(item, *static_cast<const WindowMessageRecord*>(data));
+      return 1;
+    case TM_PALETTE_MENU_BUILD: {
+      auto* record = static_cast<PaletteMenuRecord*>(data);
+      const int32_t tab = CurrentShareTab(pane);
+      int32_t row = tab != 0 ? int32_t(Host().GetDialogItemValue(pane, ListOfTab(tab))) : 0;
+      const int32_t count = tab != 0 ? Host().GetListRowCount(pane, ListOfTab(tab)) : 0;
+      if (count < row) row = 0;
+      MenuHandle menu = BuildSharePopup(pane, record != nullptr ? record->menu : nullptr, row);
+      if (record != nullptr) record->menu = menu;
+      return 1;
+    }
+    case TM_PALETTE_MENU_COMMAND: return 1;
+    case TM_PALETTE_DROP_QUERY:
+      if (data != nullptr)
+        static_cast<PaletteDropQueryRecord*>(data)->accept = CurrentShareTab(pane) == kTabFriends ? 0 : 1;
+      return 1;
+    case TM_PALETTE_DROP:
+      if (data != nullptr) {
+        const auto* drop = static_cast<const PaletteDropRecord*>(data);
+        DropDestination(pane, drop->h, drop->v);
+      }
+      return 1;
+    case TM_DIALOG_LIST_DRAG_START: {
+      const int32_t row = data != nullptr ? static_cast<const ListDragRecord*>(data)->row : 0;
+      if (RowStartsDrag(pane, item, row)) DragRowOut(pane, row, item);
+      return 1;
+    }
+    case TM_DIALOG_LIST_TIP:
+      if (data != nullptr) ShowTip(pane, *static_cast<ListTipRecord*>(data));
+      return 1;
+    case TM_DIALOG_TAB_CHANGED: SwitchTab(pane); return 1;
+    case TM_DIALOG_DRAW_BEGIN:
+      if (data != nullptr) Host().BeginDrawToDC(static_cast<const DrawPassRecord*>(data)->target, 0, 1);
+      return 1;
+    case TM_DIALOG_DRAW_END: Host().EndDrawToDC(0); return 1;
+    case TM_DIALOG_LIST_CONTEXT_CLICK:
+      if (data != nullptr) ContextClick(pane, *static_cast<const ListContextClickRecord*>(data));
+      return 1;
+    case TM_GET_PALETTE_INFO:
+      if (auto* info = static_cast<PaletteInfoRecord*>(data)) {
+        CopyFixedText(info->title, sizeof info->title, Text(kStrShareTitle).Text());
+        info->owner = kMacrosOwner;
+        info->id = kSharePaneDialog;
+        info->one = 1;
+      }
+      return 1;
+    case TM_DIALOG_KEY_DOWN: {
+      const auto* key = static_cast<const DialogKeyRecord*>(data);
+      return key != nullptr && key->key >= kSearchKeyFirst && key->key <= kSearchKeyLast ? 1 : 0;
+    }
+    default: return 0;
+  }
+}
+
+}  // namespace lm::macros

@@ -1,0 +1,271 @@
+// The sharing client's link to its local server, against the tests' stub
+// server: installed as the server program beside the application, started
+// and stopped by each case, on 127.0.0.1 in a private runtime folder.
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+
+#include "host/messages.h"
+#include "host/ui.h"
+#include "host/ui_model.h"
+#include "macro_tool.h"
+#include "macros_fixture.h"
+#include "platform/library.h"
+#include "platform/registry.h"
+#include "platform/secret_store.h"
+#include "platform/threads.h"
+#include "sharelink/share_types.h"
+#include "sharing/share_link.h"
+#include "stub_server.h"
+
+namespace lm::macros::testing {
+namespace {
+
+using sharelink::Notification;
+using sharelink::testing::StubRun;
+
+// The stub as the server program beside the application, before the host starts.
+class StubProgram {
+ protected:
+  StubProgram() {
+    std::filesystem::create_directories(program_ / "DIRoruro");
+    stub.InstallProgram("program/DIRoruro/exr9e.exe");
+    platform::SetModuleFileName(nullptr, (program_ / "lumaro").string());
+  }
+  ~StubProgram() { platform::SetModuleFileName(nullptr, std::filesystem::read_symlink("/proc/self/exe").string()); }
+
+  sharelink::testing::CaseTimeout timeout_{45};
+  sharelink::testing::StubServer stub;
+
+ private:
+  std::filesystem::path program_ = std::filesystem::path(stub.runtimeFolder()) / "program";
+};
+
+class ShareLinkTest : public StubProgram, public MacrosTest {
+ protected:
+  ShareLinkTest() {
+    // The test's own copy of the link, on the module's record.
+    InitShareServerLink();
+  }
+  void TearDown() override {
+    CloseShareLink();
+    for (const std::string& peer : stub.Peers()) EXPECT_EQ(peer, "127.0.0.1");
+  }
+
+  void SetAccount(const std::string& loginId, const std::string& password) {
+    platform::HKEY key = nullptr;
+    ASSERT_EQ(platform::RegCreateKeyExA(platform::HKEY_CURRENT_USER, kAccountKey, 0, nullptr, 0,
+                                        platform::KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              platform::ERROR_SUCCESS);
+    platform::RegSetValueExA(key, kLoginIdValue, 0, platform::REG_SZ,
+                             reinterpret_cast<const platform::BYTE*>(loginId.c_str()),
+                             platform::DWORD(loginId.size() + 1));
+    platform::RegCloseKey(key);
+    ASSERT_TRUE(platform::WriteSecret(kPasswordSecret, password));
+  }
+
+  bool WaitForState(ShareLinkState state, uint32_t ms = 15000) {
+    return platform::PollUntil(
+        ms, [state] { return CurrentShareLinkState() == state; }, 20);
+  }
+  // The fields of the calls of one procedure the stub saw, in order.
+  std::vector<sharelink::RecordFields> CallsOf(const std::string& procedure) {
+    std::vector<sharelink::RecordFields> calls;
+    for (const sharelink::RecordedRequest& call : stub.Calls())
+      if (call.procedure == procedure) calls.push_back(call.fields);
+    return calls;
+  }
+  static std::string Field(const sharelink::RecordFields& fields, const std::string& name) {
+    for (const auto& [key, value] : fields)
+      if (key == name) return value;
+    return "<none>";
+  }
+};
+
+TEST_F(ShareLinkTest, TheMenuOffersTheSharingPaneOnlyWithTheServerProgram) {
+  EXPECT_EQ(IsSharingServerInstalled(), 1);
+  for (const int32_t menu : {kPaletteMenu, kSharingMenu}) {
+    const host::HostMenu* found = host_.host().ui().FindHostMenu(menu);
+    ASSERT_NE(found, nullptr);
+    bool sharing = false;
+    for (const MenuNode* item : found->items)
+      sharing = sharing || (item->owner == kMacrosOwner && item->text == "Pelagon...");
+    EXPECT_TRUE(sharing) << menu;
+  }
+}
+
+TEST_F(ShareLinkTest, TheLoginIdTravelsAsANumberAndEmptyTextsAsEmptyStrings) {
+  stub.WriteScript({StubRun{}});
+  size_t made = 0;
+  for (const auto& [login, id] : {std::pair{"abc", "0"}, std::pair{"1234567890123456789", "1234567890123456789"}}) {
+    SetAccount(login, "");
+    StartShareServer();
+    ASSERT_TRUE(platform::PollUntil(
+        15000, [&] { return CallsOf("SrvConnect2").size() > made; }, 20))
+        << login;
+    ASSERT_TRUE(WaitForState(ShareLinkState::kConnected)) << login;
+    const std::vector<sharelink::RecordFields> connects = CallsOf("SrvConnect2");
+    made = connects.size();
+    EXPECT_EQ(Field(connects.back(), "userId"), id);
+    for (const char* empty : {"password", "webProxyAddress", "socksProxyAddress", "userName"})
+      EXPECT_EQ(Field(connects.back(), empty), "") << empty;
+    EXPECT_EQ(Field(connects.back(), "version"), "2");
+    EXPECT_EQ(Field(connects.back(), "fileTypes"),
+              ".lmv;.lm5;.jpg;.jpeg;.gif;.giff;.bmp;.iff;.img;.pcd;.pcx;.pgm;.ico;"
+              ".icon;.png;.png;.psd;.ras;.sgi;.mp3;.tga;.tif;.tiff;.wmf;.eps;"
+              ".epsf;.cdr;.cmx");
+    EXPECT_EQ(Field(connects.back(), "sharedFolder"), std::string(globals().share.sharedFolder) + "/");
+  }
+  // The second launch found the first one's server running: one start only.
+  EXPECT_EQ(stub.Starts(), 1);
+}
+
+TEST_F(ShareLinkTest, AServerThatRunsAlreadyIsTakenAsItIs) {
+  stub.WriteScript({StubRun{}});
+  ASSERT_TRUE(stub.Start());
+  StartShareServer();
+  ASSERT_TRUE(WaitForState(ShareLinkState::kConnected));
+  EXPECT_EQ(stub.Starts(), 1);
+  EXPECT_EQ(CallsOf("SrvGetServerInfo").empty(), false);
+}
+
+TEST_F(ShareLinkTest, AServerAskingForARestartIsStoppedStartedAgainAndConnected) {
+  StubRun first;
+  first.statuses["SrvConnect2"] = {6007};
+  stub.WriteScript({first, StubRun{}});
+  StartShareServer();
+  ASSERT_TRUE(WaitForState(ShareLinkState::kConnected));
+  EXPECT_EQ(stub.Starts(), 2);
+  EXPECT_EQ(CallsOf("SrvShutdown").size(), 1u);
+  EXPECT_EQ(CallsOf("SrvConnect2").size(), 2u);
+  EXPECT_EQ(LastConnectStatus(), 0);
+}
+
+TEST_F(ShareLinkTest, AnyOtherStatusThanZeroIsNoConnection) {
+  StubRun refusing;
+  refusing.statuses["SrvConnect2"] = {12};
+  stub.WriteScript({refusing});
+  StartShareServer();
+  ASSERT_TRUE(WaitForState(ShareLinkState::kNotConnected));
+  EXPECT_EQ(LastConnectStatus(), 12);
+  EXPECT_TRUE(CallsOf("SrvGetNotification").empty());
+}
+
+TEST_F(ShareLinkTest, NotificationsAreTakenOneATickAndFreedByTheTaker) {
+  StubRun run;
+  std::deque<std::string> texts;
+  auto text = [&](const char* value) {
+    texts.emplace_back(value);
+    return sharelink::ShareText(texts.back());
+  };
+  Notification ack{};
+  ack.kind = sharelink::kNotifySearchAck;
+  ack.payload.searchAck.word = 7;
+  Notification result{};
+  result.kind = sharelink::kNotifySearchResult;
+  result.payload.searchResult.name = text("tree.lmv");
+  result.payload.searchResult.size = 1001;
+  result.payload.searchResult.ownerName = text("anna");
+  result.payload.searchResult.ownerId = 99;
+  Notification changed{};
+  changed.kind = sharelink::kNotifySharedFilesChanged;
+  Notification chat{};
+  chat.kind = sharelink::kNotifyChatLine;
+  chat.payload.chatLine.senderId = 5;
+  chat.payload.chatLine.text = text("hello");
+  run.notifications = {ack, result, changed, chat};
+  stub.WriteScript({run});
+  std::vector<std::string> taken;
+  SetShareNotificationHandler([&](const Notification& n) {
+    std::string seen = std::to_string(n.kind);
+    if (n.kind == sharelink::kNotifySearchResult)
+      seen += ":" + std::string(sharelink::View(n.payload.searchResult.name));
+    if (n.kind == sharelink::kNotifyChatLine) seen += ":" + std::string(sharelink::View(n.payload.chatLine.text));
+    taken.push_back(seen);
+  });
+  StartShareServer();
+  ASSERT_TRUE(WaitForState(ShareLinkState::kConnected));
+  // Each tick takes at most one, without waiting.
+  const bool all = platform::PollUntil(
+      15000,
+      [&] {
+        const size_t before = taken.size();
+        PollSharing(globals());
+        EXPECT_LE(taken.size(), before + 1);
+        return taken.size() == 4;
+      },
+      10);
+  SetShareNotificationHandler({});
+  ASSERT_TRUE(all);
+  EXPECT_EQ(taken, (std::vector<std::string>{"1", "2:tree.lmv", "9", "13:hello"}));
+}
+
+TEST_F(ShareLinkTest, ASecondLaunchEndsTheFirstThreadAndAttaches) {
+  stub.WriteScript({StubRun{}});
+  StartShareServer();
+  ASSERT_TRUE(WaitForState(ShareLinkState::kConnected));
+  EXPECT_EQ(ShareLinkThreadCount(), 1);
+  StartShareServer();
+  // The first thread sees its stop within one round of its wait.
+  EXPECT_TRUE(platform::PollUntil(
+      8000,
+      [] {
+        StopShareLinkThread();
+        return ShareLinkThreadCount() <= 1;
+      },
+      50));
+  StartShareServer();
+  ASSERT_TRUE(WaitForState(ShareLinkState::kConnected));
+  EXPECT_EQ(stub.Starts(), 1);
+}
+
+TEST_F(ShareLinkTest, NoPasswordByteReachesAServerThatCannotProveTheToken) {
+  StubRun impostor;
+  impostor.mode = "impostor";
+  stub.WriteScript({impostor});
+  const std::string password = "s3cret-Pa55word";
+  SetAccount("1234", password);
+  StartShareServer();
+  ASSERT_TRUE(WaitForState(ShareLinkState::kNotConnected));
+  ASSERT_GE(stub.Connections(), 1);
+  for (int connection = 1; connection <= stub.Connections(); ++connection)
+    EXPECT_EQ(stub.BytesReceived(connection).find(password), std::string::npos) << connection;
+  EXPECT_TRUE(CallsOf("SrvConnect2").empty());
+}
+
+// Through the module as the user reaches it: the Pelagon... command opens
+// the pane and starts the link; quitting leaves no link thread behind.
+class ShareQuitTest : public StubProgram, public MacrosTest {};
+
+TEST_F(ShareQuitTest, TheToolsTickTakesNotificationsAndQuittingJoinsTheLinkThread) {
+  StubRun run;
+  Notification changed{};
+  changed.kind = sharelink::kNotifySharedFilesChanged;
+  run.notifications = {changed};
+  stub.WriteScript({run});
+  LoadSample();
+  EXPECT_TRUE(host_.host().ui().ChooseMenuItem(kPaletteMenu, "Pelagon...") >= 0);
+  ASSERT_NE(globals().share.sharingPalette, nullptr);
+  auto fetches = [&] {
+    const auto calls = stub.Calls();
+    return std::count_if(calls.begin(), calls.end(), [](const auto& c) { return c.procedure == "SrvGetNotification"; });
+  };
+  // The monitor fetched the one notification and waits for the slot to be taken...
+  ASSERT_TRUE(platform::PollUntil(
+      15000, [&] { return fetches() >= 1; }, 20));
+  platform::PollUntil(
+      300, [] { return false; }, 50);
+  EXPECT_EQ(fetches(), 1);
+  EXPECT_GT(platform::RunningThreadCount(), 0);
+  // ...which the Macro tool does on the host's tick; then the monitor asks again.
+  host_.host().messages().Idle();
+  EXPECT_TRUE(platform::PollUntil(
+      8000, [&] { return fetches() >= 2; }, 20));
+  host_.host().tools().QuitAll();
+  EXPECT_EQ(platform::RunningThreadCount(), 0);
+  for (const std::string& peer : stub.Peers()) EXPECT_EQ(peer, "127.0.0.1");
+}
+
+}  // namespace
+}  // namespace lm::macros::testing
