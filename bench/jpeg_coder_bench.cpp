@@ -4,7 +4,8 @@
 // ("baseline") and with per-image tables ("optimized"; ours are always per
 // image). Before timing, every file is decoded again and its size and PSNR
 // against the image are printed, so that speed is compared at equal quality.
-// A small and a large image are timed; the ratios come last.
+// A small and a large image are timed, ours also with the base instructions
+// only ("ours_base", the same bytes); the ratios come last.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 
@@ -18,6 +19,7 @@
 
 #include "bench_ratio.h"
 #include "coders/jpeg_coder.h"
+#include "coders/jpeg_instructions.h"
 
 namespace {
 
@@ -177,8 +179,11 @@ double Psnr(const std::vector<uint8_t>& file, const Picture& picture, const Size
 
 std::map<std::string, Coding> codings;  // per size, read from our file before timing
 
-void Ours(benchmark::State& state, Size size) {
+// Ours with the base instructions only (baseInstructions) or with the
+// processor's vector build where it has one.
+void Ours(benchmark::State& state, Size size, bool baseInstructions) {
   const Picture& picture = PictureOf(size);
+  lm::rasterport::jpeg::ForceBaseInstructions(baseInstructions);
   size_t bytes = 0;
   for (auto _ : state) {
     const std::vector<uint8_t> file = OurJpeg(picture);
@@ -189,6 +194,7 @@ void Ours(benchmark::State& state, Size size) {
     bytes = file.size();
     benchmark::DoNotOptimize(file.data());
   }
+  lm::rasterport::jpeg::ForceBaseInstructions(false);
   state.counters["bytes"] = double(bytes);
 }
 
@@ -229,7 +235,8 @@ int main(int argc, char** argv) {
       }
       std::printf("  %-16s %9zu bytes  PSNR %.2f dB\n", name, file.size(), psnr);
     }
-    benchmark::RegisterBenchmark(("ours/" + size.Name()).c_str(), Ours, size)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("ours/" + size.Name()).c_str(), Ours, size, false)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("ours_base/" + size.Name()).c_str(), Ours, size, true)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("turbo_baseline/" + size.Name()).c_str(), Turbo, size, false)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("turbo_optimized/" + size.Name()).c_str(), Turbo, size, true)
@@ -243,6 +250,8 @@ int main(int argc, char** argv) {
                           ("JPEG coder " + n + ", libjpeg-turbo baseline").c_str(), 1.0);
     lm::bench::PrintRatio(times, "ours/" + n, "turbo_optimized/" + n,
                           ("JPEG coder " + n + ", libjpeg-turbo optimized").c_str(), 1.0);
+    lm::bench::PrintRatio(times, "ours/" + n, "ours_base/" + n,
+                          ("JPEG coder " + n + ", vector build / base instructions").c_str());
   }
   return 0;
 }

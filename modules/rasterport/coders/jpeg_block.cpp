@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "coders/jpeg_instructions.h"
+
 namespace lm::rasterport::jpeg {
 
 const std::array<uint8_t, 64> kZigzagToNatural = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
@@ -48,7 +50,7 @@ namespace {
 constexpr float kForwardScale[8] = {0.35355339f, 0.254897789f, 0.27059805f,  0.300672443f,
                                     0.35355339f, 0.449988111f, 0.653281482f, 1.281457724f};
 
-inline void Forward8(float* d, int stride) {
+[[gnu::always_inline]] inline void Forward8(float* d, int stride) {
   const float tmp0 = d[0] + d[7 * stride], tmp7 = d[0] - d[7 * stride];
   const float tmp1 = d[stride] + d[6 * stride], tmp6 = d[stride] - d[6 * stride];
   const float tmp2 = d[2 * stride] + d[5 * stride], tmp5 = d[2 * stride] - d[5 * stride];
@@ -73,6 +75,11 @@ inline void Forward8(float* d, int stride) {
   out[1] = z11 + z4;
   out[7] = z11 - z4;
   for (int k = 0; k < 8; ++k) d[k * stride] = out[k] * kForwardScale[k];
+}
+
+[[gnu::always_inline]] inline void ForwardDctRows(float block[64]) {
+  for (int r = 0; r < 8; ++r) Forward8(block + 8 * r, 1);
+  for (int c = 0; c < 8; ++c) Forward8(block + c, 8);
 }
 
 constexpr float C1 = 0.49039264f, C2 = 0.461939766f, C3 = 0.415734806f, C4 = 0.35355339f, C5 = 0.277785116f,
@@ -108,18 +115,18 @@ inline uint32_t PlaneIndex(const ComponentCursor& cursor, uint32_t px, uint32_t 
 
 }  // namespace
 
-void ForwardDct(float block[64]) {
-  for (int r = 0; r < 8; ++r) Forward8(block + 8 * r, 1);
-  for (int c = 0; c < 8; ++c) Forward8(block + c, 8);
-}
+void ForwardDct(float block[64]) { ForwardDctRows(block); }
 
 void InverseDct(float block[64]) {
   for (int r = 0; r < 8; ++r) Inverse8(block + 8 * r, 1);
   for (int c = 0; c < 8; ++c) Inverse8(block + c, 8);
 }
 
-void CodeBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table, bool optimized,
-               int16_t* zigzagOut, uint32_t nonzeroCounts[64]) {
+namespace {
+
+[[gnu::always_inline]] inline void CodeBlockWith(const ComponentPlane& plane, uint32_t x, uint32_t y,
+                                                 const JpegQuantTable& table, bool optimized, int16_t* zigzagOut,
+                                                 uint32_t nonzeroCounts[64]) {
   const ComponentCursor& cursor = *plane.cursor;
   float block[64];
   // Blocks that cross the component's right or bottom edge repeat its last
@@ -133,7 +140,7 @@ void CodeBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQu
     const float* row = cursor.plane + (py & rowMask) * kTileSize;
     for (uint32_t c = 0; c < 8; ++c) block[r * 8 + c] = row[columns[c]] - 128.0f;
   }
-  ForwardDct(block);
+  ForwardDctRows(block);
   // Natural order first, in straight loops the compiler turns into vector
   // code: divide, truncate, round the rest as Quantise does.
   int32_t values[64];
@@ -153,6 +160,22 @@ void CodeBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQu
     const int32_t v = values[kZigzagToNatural[k]];
     zigzagOut[k] = int16_t(v);
     nonzeroCounts[k] += v != 0;
+  }
+}
+
+LM_JPEG_AVX2 void CodeBlockAvx2(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table,
+                                bool optimized, int16_t* zigzagOut, uint32_t nonzeroCounts[64]) {
+  CodeBlockWith(plane, x, y, table, optimized, zigzagOut, nonzeroCounts);
+}
+
+}  // namespace
+
+void CodeBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table, bool optimized,
+               int16_t* zigzagOut, uint32_t nonzeroCounts[64]) {
+  if (UseAvx2()) {
+    CodeBlockAvx2(plane, x, y, table, optimized, zigzagOut, nonzeroCounts);
+  } else {
+    CodeBlockWith(plane, x, y, table, optimized, zigzagOut, nonzeroCounts);
   }
 }
 

@@ -4,6 +4,8 @@
 #include <new>
 #include <utility>
 
+#include "coders/jpeg_instructions.h"
+
 namespace lm::rasterport::jpeg {
 
 JpegSampleBuffer::JpegSampleBuffer(std::vector<JpegChannel> channels, size_t planeCount, uint16_t mcuHeight,
@@ -125,6 +127,16 @@ YccSampleBuffer::YccSampleBuffer(std::vector<JpegChannel> channels, bool downsam
 }
 
 void YccSampleBuffer::ConvertBand(uint32_t r0, uint32_t r1) {
+  if (UseAvx2()) {
+    ConvertBandAvx2(r0, r1);
+  } else {
+    ConvertRows(r0, r1);
+  }
+}
+
+LM_JPEG_AVX2 void YccSampleBuffer::ConvertBandAvx2(uint32_t r0, uint32_t r1) { ConvertRows(r0, r1); }
+
+void YccSampleBuffer::ConvertRows(uint32_t r0, uint32_t r1) {
   const uint32_t w = uint32_t(tile_.width());
   float* y = planes_[0].data();
   float* cb = planes_[1].data();

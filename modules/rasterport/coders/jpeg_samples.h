@@ -86,6 +86,11 @@ class YccSampleBuffer : public JpegSampleBuffer {
   virtual void ColourRow(uint32_t r, float* red, float* green, float* blue) const = 0;
   void ConvertBand(uint32_t r0, uint32_t r1) override;
   void WriteBand(uint32_t r0, uint32_t r1) override;
+
+ private:
+  // ConvertBand's work, in the base build and in the AVX2 build.
+  [[gnu::always_inline]] inline void ConvertRows(uint32_t r0, uint32_t r1);
+  void ConvertBandAvx2(uint32_t r0, uint32_t r1);
 };
 
 class RgbSampleBuffer final : public YccSampleBuffer {

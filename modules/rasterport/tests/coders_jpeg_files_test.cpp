@@ -2,6 +2,7 @@
 // the structure, djpeg decodes, ImageMagick measures the loss.
 #include <gtest/gtest.h>
 
+#include "coders/jpeg_instructions.h"
 #include "host_testing/module_host.h"
 #include "jpeg_test_support.h"
 
@@ -36,6 +37,32 @@ JpegImage FourChannelImage() {
   for (size_t k = 0; k < 3; ++k) image.channels[k] = rgb.channels[k];
   image.channels[3] = grey.channels[0];
   return image;
+}
+
+// The base and the AVX2 build of the hot loops write the same bytes, for
+// every mode that takes them (colour, downsampled or not, progressive,
+// optimized, smoothed, indexed).
+TEST(JpegInstructions, BaseAndAvx2BuildsWriteTheSameFiles) {
+  if (!UseAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+  const JpegImage photo = ReadPnm(Fixture("photo.ppm"));
+  const JpegImage indexed = IndexedImage();
+  for (const bool progressive : {false, true})
+    for (const bool downsampling : {false, true})
+      for (const int32_t smoothing : {0, 2})
+        for (const JpegImage* image : {&photo, &indexed}) {
+          JpegSettings settings;
+          settings.progressive = progressive;
+          settings.optimized = progressive;
+          settings.downsampling = downsampling;
+          settings.smoothing = smoothing;
+          const std::vector<uint8_t> avx2 = EncodeFile(*image, settings);
+          ForceBaseInstructions(true);
+          const std::vector<uint8_t> base = EncodeFile(*image, settings);
+          ForceBaseInstructions(false);
+          EXPECT_FALSE(base.empty());
+          EXPECT_EQ(avx2, base) << "progressive " << progressive << ", downsampling " << downsampling << ", smoothing "
+                                << smoothing << (image == &indexed ? ", indexed" : "");
+        }
 }
 
 struct ModeCase {
