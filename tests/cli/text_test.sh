@@ -37,6 +37,30 @@ use_modules vectorweb
 check convert-svg 0 '^$' -- run convert "$page" "$work/page.svg"
 check rasterise-svg 0 '' -- rsvg-convert -d 72 -p 72 "$work/page.svg" -o "$work/svg.png"
 check svg-matches-render 0 'pixels differ' -- within "$work/svg.png" "$work/page.png"
+# Tracking moves every exported glyph: with 5 points of it, each step from
+# one glyph to the next is 5 points longer than without.
+for tracking in 0 5; do
+  "$python" -c '
+import json, sys
+f = json.load(open(sys.argv[1]))
+layer = f["pages"][0]["layers"][0]
+o = layer["objects"][0]
+o["content"]["chars"] = "HHHHH"
+o["content"]["styles"][0]["kerning"] = float(sys.argv[3])
+layer["objects"] = [o]
+json.dump(f, open(sys.argv[2], "w"))' "$page" "$work/tracked$tracking.json" $tracking
+  check "convert-tracked-$tracking" 0 '^$' -- run convert "$work/tracked$tracking.json" "$work/tracked$tracking.svg"
+done
+check svg-glyphs-keep-tracking 0 '^tracked$' -- "$python" -c '
+import re, sys
+steps = []
+for name in sys.argv[1:]:
+    xs = [float(x) for x in re.findall(r"<use [^>]*\bx=\"([-0-9.]+)\"", open(name).read())]
+    assert len(xs) == 5, xs
+    steps.append([b - a for a, b in zip(xs, xs[1:])])
+plain, tracked = steps
+assert all(abs(t - p - 5) < 0.01 for p, t in zip(plain, tracked)), steps
+print("tracked")' "$work/tracked0.svg" "$work/tracked5.svg"
 
 # A save keeps the story's links both ways, the bands and the turn.
 use_modules
