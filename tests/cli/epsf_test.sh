@@ -65,6 +65,11 @@ PY
 )
 check render-frame 0 '^drawn blank$' -- echo "$pixels"
 
+# The host has no EPS writer: an export says so and leaves no file.
+check export 1 'out\.eps: EPSF export is not available: this Lumaro has no EPS writer\.$' \
+  -- run convert "$work/shapes-eps.json" "$work/out.eps"
+check export-no-output 0 '^absent$' -- bash -c "[ -e '$work/out.eps' ] && echo present || echo absent"
+
 # A DOS header that points past the end of the file is refused; nothing is written.
 /usr/bin/python3 - "$work/shapes.eps" "$work/lying.eps" <<'PY'
 import struct, sys

@@ -10,6 +10,7 @@
 
 #include "epsf_test_support.h"
 #include "host/alerts.h"
+#include "host/broker.h"
 #include "host/documents.h"
 #include "host/files.h"
 #include "host/tools.h"
@@ -28,6 +29,7 @@
 #include "sdk/services/document_service.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/page_service.h"
+#include "sdk/suite_broker.h"
 
 namespace {
 
@@ -151,6 +153,36 @@ TEST_F(EpsfModuleTest, ToolFilesBecomeEmbeddedObjectsAndReferences) {
       EXPECT_EQ(epsf.previewOffset, bytes.size());
     }
   }
+}
+
+// The object suite the module publishes takes the import messages too, and
+// gives way to the broker's placeholder while the suites are withdrawn.
+TEST_F(EpsfModuleTest, TheObjectSuiteImportsAsTheDispatcherDoes) {
+  SuiteBroker* broker = nullptr;
+  ASSERT_EQ(procs().GetSuiteBroker(&broker), 0);
+  struct Suite {
+    int32_t (*handle)(uint32_t code, void* data);
+    int32_t (*idle)();
+  };
+  Suite* suite = nullptr;
+  ASSERT_EQ(broker->AcquireSuite("QZX LM EPSF Object Suite", 1, reinterpret_cast<void**>(&suite)), 0);
+  EXPECT_EQ(suite->idle(), 0);
+  FileRecord file{};
+  file.fileSpec = host().files().NewSpec(WriteEps("suite.eps", Eps("%%BoundingBox: 0 0 30 20\n")).string());
+  file.kind = kFileImportAddToDocument << 16;
+  const int32_t before = ObjectCount();
+  EXPECT_EQ(suite->handle(TM_FILE_IMPORT, &file), 0);
+  EXPECT_EQ(file.status, 0);
+  EXPECT_EQ(ObjectCount(), before + 1);
+  EXPECT_EQ(suite->handle(TM_ACTION_PERFORM, nullptr), 1);
+  // While the host withdraws the suites, holders reach the placeholder.
+  host().broker().WithdrawSuites();
+  EXPECT_EQ(reinterpret_cast<SuiteProc>(suite->handle), broker->Placeholder);
+  EXPECT_EQ(reinterpret_cast<SuiteProc>(suite->idle), broker->Placeholder);
+  host().broker().RestoreSuites();
+  EXPECT_EQ(suite->handle(TM_ACTION_PERFORM, nullptr), 1);
+  broker->ReleaseSuite("QZX LM EPSF Object Suite", 1);
+  host().files().DisposeSpec(file.fileSpec);
 }
 
 TEST_F(EpsfModuleTest, ConversionGoesToTheImportModuleWithItsFilter) {
@@ -506,6 +538,7 @@ TEST_F(EpsfModuleTest, ExportsGoToTheHostsWriter) {
   exported.kind = kFileExportOrdinary;
   modules.Send(tool, TM_FILE_EXPORT, &exported);
   EXPECT_EQ(exported.status, kEpsWriterNotAvailable);
+  EXPECT_STREQ(exported.text, "EPSF export is not available: this Lumaro has no EPS writer.");
   EXPECT_FALSE(std::filesystem::exists(folder / "out.eps"));
 }
 
