@@ -451,6 +451,23 @@ TEST_F(EpsfModuleTest, TheInfoDialogShowsAndChangesWhereTheFileIs) {
   host().files().AnswerFileDialog(other.string());
   info([](host::UserScript& s) { s.PressItem(200).PressItem(1); });
   EXPECT_STREQ(Record(reference).path, other.c_str());
+  // A record keeps 259 characters of a path: a chosen path of that length is
+  // taken whole, a longer one leaves the path as it was.
+  const auto deep = [&](size_t length) {
+    const std::string dir(length - folder.path().string().size() - std::string("//x.eps").size(), 'd');
+    std::filesystem::create_directories(folder / dir);
+    return WriteEps(dir + "/x.eps", Eps("%%BoundingBox: 0 0 9 9\n"));
+  };
+  const std::filesystem::path longest = deep(259);
+  ASSERT_EQ(longest.string().size(), 259u);
+  host().files().AnswerFileDialog(longest.string());
+  info([](host::UserScript& s) { s.PressItem(200).PressItem(1); });
+  EXPECT_STREQ(Record(reference).path, longest.c_str());
+  host().files().AnswerFileDialog(deep(260).string());
+  info([](host::UserScript& s) { s.PressItem(200).PressItem(1); });
+  EXPECT_STREQ(Record(reference).path, longest.c_str());
+  host().files().AnswerFileDialog(other.string());
+  info([](host::UserScript& s) { s.PressItem(200).PressItem(1); });
   // A path that names no file.
   std::filesystem::remove(other);
   shown = info([](host::UserScript& s) { s.PressItem(2); });
