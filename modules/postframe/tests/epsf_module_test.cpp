@@ -40,6 +40,10 @@ using lm::postframe::testing::ToolFixtures;
 constexpr int16_t kEmbed = 304, kConvert = 305, kReference = 306;
 constexpr uint32_t kImportTool = FourCC("ioft");
 
+std::string Eps(const std::string& comments, const std::string& body = "0 0 moveto showpage\n") {
+  return "%!PS-Adobe-3.0 EPSF-3.0\n" + comments + "%%EndComments\n" + body;
+}
+
 class EpsfModuleTest : public ::testing::Test {
  protected:
   EpsfModuleTest() {
@@ -68,6 +72,12 @@ class EpsfModuleTest : public ::testing::Test {
   std::filesystem::path WriteEps(const std::string& name, const std::string& bytes) {
     EXPECT_TRUE(lm::testing::WriteFile(folder / name, bytes));
     return folder / name;
+  }
+  // A small EPS file whose full path has `length` characters.
+  std::filesystem::path EpsAtPathOfLength(size_t length) {
+    const std::string dir(length - folder.path().string().size() - std::string("//x.eps").size(), 'd');
+    std::filesystem::create_directories(folder / dir);
+    return WriteEps(dir + "/x.eps", Eps("%%BoundingBox: 0 0 9 9\n"));
   }
   int32_t ObjectCount() { return pages().GetObjectCount(pages().GetCurrentLayer()); }
   ObjectRef LastObject() { return pages().GetObjectByIndex(pages().GetCurrentLayer(), ObjectCount()); }
@@ -100,10 +110,6 @@ class EpsfModuleTest : public ::testing::Test {
   std::vector<FileRecord> received;
   std::vector<ImportEpsFlatRecord> flat;
 };
-
-std::string Eps(const std::string& comments, const std::string& body = "0 0 moveto showpage\n") {
-  return "%!PS-Adobe-3.0 EPSF-3.0\n" + comments + "%%EndComments\n" + body;
-}
 
 TEST_F(EpsfModuleTest, ToolFilesBecomeEmbeddedObjectsAndReferences) {
   for (const char* name : {"shapes.eps", "shapes-dos.eps", "shapes.epsi"}) {
@@ -233,6 +239,14 @@ TEST_F(EpsfModuleTest, WhatCannotBeImportedMakesNothing) {
     EXPECT_EQ(Import(WriteEps("bad.eps", c.bytes)), c.status);
     EXPECT_EQ(ObjectCount(), before);
   }
+  // A reference keeps a path of 259 characters; one whose path is longer
+  // would point nowhere and is not made.
+  const std::filesystem::path longest = EpsAtPathOfLength(259);
+  ASSERT_EQ(Import(longest, kReference), 0);
+  EXPECT_STREQ(Record(LastObject()).path, longest.c_str());
+  const int32_t before = ObjectCount();
+  EXPECT_NE(Import(EpsAtPathOfLength(260), kReference), 0);
+  EXPECT_EQ(ObjectCount(), before);
   // Cancel in the dialog.
   host().ui().script().PressItem(2);
   EXPECT_EQ(Import(WriteEps("fine.eps", Eps("%%BoundingBox: 0 0 9 9\n"))), 2);
@@ -453,17 +467,12 @@ TEST_F(EpsfModuleTest, TheInfoDialogShowsAndChangesWhereTheFileIs) {
   EXPECT_STREQ(Record(reference).path, other.c_str());
   // A record keeps 259 characters of a path: a chosen path of that length is
   // taken whole, a longer one leaves the path as it was.
-  const auto deep = [&](size_t length) {
-    const std::string dir(length - folder.path().string().size() - std::string("//x.eps").size(), 'd');
-    std::filesystem::create_directories(folder / dir);
-    return WriteEps(dir + "/x.eps", Eps("%%BoundingBox: 0 0 9 9\n"));
-  };
-  const std::filesystem::path longest = deep(259);
+  const std::filesystem::path longest = EpsAtPathOfLength(259);
   ASSERT_EQ(longest.string().size(), 259u);
   host().files().AnswerFileDialog(longest.string());
   info([](host::UserScript& s) { s.PressItem(200).PressItem(1); });
   EXPECT_STREQ(Record(reference).path, longest.c_str());
-  host().files().AnswerFileDialog(deep(260).string());
+  host().files().AnswerFileDialog(EpsAtPathOfLength(260).string());
   info([](host::UserScript& s) { s.PressItem(200).PressItem(1); });
   EXPECT_STREQ(Record(reference).path, longest.c_str());
   host().files().AnswerFileDialog(other.string());
