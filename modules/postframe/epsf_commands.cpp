@@ -52,7 +52,7 @@ std::string RecordPath(const EpsfRecord& record) {
 }
 
 // The open dialog of the info dialog's File... button: the chosen path, or
-// empty when the user cancelled.
+// empty when the user cancelled or chose a path longer than a record keeps.
 std::string ChooseEpsFile(void* owner, const std::string& present) {
   FileDialogRequest request{};
   request.ownerWindow = owner;
@@ -64,8 +64,8 @@ std::string ChooseEpsFile(void* owner, const std::string& present) {
   request.flags = 1;
   FileSpec chosen = 0;
   if (Files().OpenFileDialog(&request, &chosen) != 0 || chosen == 0) return {};
-  char path[256] = {};
-  Files().GetFileSpecName(chosen, path, 255);
+  char path[kPathLimit + 1] = {};
+  Files().GetFileSpecName(chosen, path, int32_t(sizeof path));
   Files().DisposeFileSpec(chosen);
   return path;
 }

@@ -100,6 +100,11 @@ int32_t ExportThroughHost(FileRecord& record) {
   request.previewByte = record.flag29;
   request.recordByte292 = record.flag292;
   record.status = Host().ExportDocumentAsEps(0, 7, 0, &request, 0);
+  if (record.status == kEpsWriterNotAvailable) {
+    const std::string text = LoadEpsfString(kStringNoEpsWriter - kEpsfStringBase);
+    std::memset(record.text, 0, sizeof record.text);
+    std::memcpy(record.text, text.data(), std::min(text.size(), sizeof record.text - 1));
+  }
   return 0;
 }
 
@@ -250,6 +255,14 @@ int32_t PublishEpsfObjectSuite() {
 int32_t ReplaceEpsfObjectSuite() {
   gSuite = {&HandleEpsfMessage, &SuiteIdle};
   return Host().ReplaceSuiteFunctions(kEpsfOwner, kObjectSuiteName, 1, 1, &gSuite, 8);
+}
+
+int32_t WithdrawEpsfObjectSuite() {
+  SuiteBroker* broker = nullptr;
+  if (Host().GetSuiteBroker(&broker) != 0 || broker == nullptr || broker->Placeholder == nullptr) return kResultRefused;
+  EpsfObjectSuite placeholders{};
+  FillWithPlaceholder(*broker, &placeholders, 2);
+  return Host().ReplaceSuiteFunctions(kEpsfOwner, kObjectSuiteName, 1, 1, &placeholders, 8);
 }
 
 }  // namespace lm::postframe

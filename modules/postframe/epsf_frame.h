@@ -31,8 +31,11 @@ int32_t PreviewEpsFile(FilePreviewRecord& record);
 // TM_FILE_BY_PATH with its path block.
 void ExportByPath(void* request);
 
-// The object suite's table, published or put back in place.
+// The object suite's table: published (unless another module has published
+// one), put back in place, or swapped for the broker's placeholder while the
+// host withdraws the suites.
 int32_t PublishEpsfObjectSuite();
 int32_t ReplaceEpsfObjectSuite();
+int32_t WithdrawEpsfObjectSuite();
 
 }  // namespace lm::postframe

@@ -267,8 +267,10 @@ ObjectRef CreateEpsfObject(const EpsFile& file, const EpsInfo* info, EpsHeaderIn
         std::memcpy(bytes + kEpsfNamePoolOffset + used, name.c_str(), name.size() + 1);
         used += entry.length;
       }
-      Services().fileSystem->GetFileSpecName(spec, record->path, int32_t(sizeof record->path) - 1);
-      status = file.Seek(int32_t(header.postScriptOffset));
+      // A reference is its path: one that does not fit the record is refused.
+      status = Services().fileSystem->GetFileSpecName(spec, record->path, int32_t(sizeof record->path));
+      if (!reference) status = 0;
+      if (status == 0) status = file.Seek(int32_t(header.postScriptOffset));
       if (status == 0 && !reference && header.postScriptLength > 0)
         status = file.ReadAll(bytes + record->postScriptOffset, int32_t(header.postScriptLength));
       record->loaded = 1;

@@ -19,9 +19,12 @@ int32_t EpsfDispatch() {
     case TM_FILE_BY_PATH: ExportByPath(data); return 0;
     case TM_INIT: InitEpsfModule(); return 0;
     case TM_QUIT: return 0;
-    case TM_PUBLISH_SUITES: WriteEpsfDefaults(); return 0;
-    case TM_RESTORE_SUITES:
-    case TM_WITHDRAW_SUITES: return 0;
+    case TM_PUBLISH_SUITES:
+      WriteEpsfDefaults();
+      PublishEpsfObjectSuite();
+      return 0;
+    case TM_RESTORE_SUITES: ReplaceEpsfObjectSuite(); return 0;
+    case TM_WITHDRAW_SUITES: WithdrawEpsfObjectSuite(); return 0;
     // Every import the host sends is carried out, whenever it comes.
     case TM_FILE_IMPORT: return HandleEpsfMessage(params.messageCode, data);
     case TM_ACTION_PERFORM: HandleEpsfMessage(params.messageCode, data); return 1;

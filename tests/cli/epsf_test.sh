@@ -49,7 +49,8 @@ print([o["pluginSize"] for p in d["pages"] for l in p["layers"] for o in l["obje
   "$work/reference.json")
 check reference-small 0 '^[0-9]{3}$' -- echo "$size"
 
-# The host's picture: the frame and its diagonals in the page's top left.
+# The host's picture: the frame, its diagonals and its caption in the page's
+# top left.
 check render 0 '' -- run render "$work/shapes-eps.json" "$work/page.png"
 pixels=$(/usr/bin/python3 - "$work/page.png" "$width" "$height" <<'PY'
 import sys
@@ -60,10 +61,19 @@ scale = image.width / 612.0
 def dark(x, y):
     return any(image.getpixel((int(x * scale) + dx, int(y * scale) + dy)) < 128 for dx in (-1, 0, 1) for dy in (-1, 0, 1))
 marks = [dark(w / 2, 0.5), dark(0.5, h / 2), dark(w / 2, h / 2), dark(w / 4, h / 4)]
-print("drawn" if all(marks) else "missing %s" % marks, "blank" if not dark(w / 2, h / 4) else "filled")
+# The caption (the file's name: Ghostscript writes no %%Title) runs along the
+# top edge, above the diagonals.
+caption = any(dark(x, y) for x in range(25, 46, 2) for y in range(4, 11))
+print("drawn" if all(marks) else "missing %s" % marks, "blank" if not dark(w / 2, h / 4) else "filled",
+      "captioned" if caption else "uncaptioned")
 PY
 )
-check render-frame 0 '^drawn blank$' -- echo "$pixels"
+check render-frame 0 '^drawn blank captioned$' -- echo "$pixels"
+
+# The host has no EPS writer: an export says so and leaves no file.
+check export 1 'out\.eps: EPSF export is not available: this Lumaro has no EPS writer\.$' \
+  -- run convert "$work/shapes-eps.json" "$work/out.eps"
+check export-no-output 0 '^absent$' -- bash -c "[ -e '$work/out.eps' ] && echo present || echo absent"
 
 # A DOS header that points past the end of the file is refused; nothing is written.
 /usr/bin/python3 - "$work/shapes.eps" "$work/lying.eps" <<'PY'

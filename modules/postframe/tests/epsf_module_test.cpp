@@ -10,6 +10,7 @@
 
 #include "epsf_test_support.h"
 #include "host/alerts.h"
+#include "host/broker.h"
 #include "host/documents.h"
 #include "host/files.h"
 #include "host/tools.h"
@@ -28,6 +29,7 @@
 #include "sdk/services/document_service.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/page_service.h"
+#include "sdk/suite_broker.h"
 
 namespace {
 
@@ -37,6 +39,10 @@ using lm::postframe::testing::ToolFixtures;
 
 constexpr int16_t kEmbed = 304, kConvert = 305, kReference = 306;
 constexpr uint32_t kImportTool = FourCC("ioft");
+
+std::string Eps(const std::string& comments, const std::string& body = "0 0 moveto showpage\n") {
+  return "%!PS-Adobe-3.0 EPSF-3.0\n" + comments + "%%EndComments\n" + body;
+}
 
 class EpsfModuleTest : public ::testing::Test {
  protected:
@@ -66,6 +72,12 @@ class EpsfModuleTest : public ::testing::Test {
   std::filesystem::path WriteEps(const std::string& name, const std::string& bytes) {
     EXPECT_TRUE(lm::testing::WriteFile(folder / name, bytes));
     return folder / name;
+  }
+  // A small EPS file whose full path has `length` characters.
+  std::filesystem::path EpsAtPathOfLength(size_t length) {
+    const std::string dir(length - folder.path().string().size() - std::string("//x.eps").size(), 'd');
+    std::filesystem::create_directories(folder / dir);
+    return WriteEps(dir + "/x.eps", Eps("%%BoundingBox: 0 0 9 9\n"));
   }
   int32_t ObjectCount() { return pages().GetObjectCount(pages().GetCurrentLayer()); }
   ObjectRef LastObject() { return pages().GetObjectByIndex(pages().GetCurrentLayer(), ObjectCount()); }
@@ -98,10 +110,6 @@ class EpsfModuleTest : public ::testing::Test {
   std::vector<FileRecord> received;
   std::vector<ImportEpsFlatRecord> flat;
 };
-
-std::string Eps(const std::string& comments, const std::string& body = "0 0 moveto showpage\n") {
-  return "%!PS-Adobe-3.0 EPSF-3.0\n" + comments + "%%EndComments\n" + body;
-}
 
 TEST_F(EpsfModuleTest, ToolFilesBecomeEmbeddedObjectsAndReferences) {
   for (const char* name : {"shapes.eps", "shapes-dos.eps", "shapes.epsi"}) {
@@ -153,6 +161,36 @@ TEST_F(EpsfModuleTest, ToolFilesBecomeEmbeddedObjectsAndReferences) {
   }
 }
 
+// The object suite the module publishes takes the import messages too, and
+// gives way to the broker's placeholder while the suites are withdrawn.
+TEST_F(EpsfModuleTest, TheObjectSuiteImportsAsTheDispatcherDoes) {
+  SuiteBroker* broker = nullptr;
+  ASSERT_EQ(procs().GetSuiteBroker(&broker), 0);
+  struct Suite {
+    int32_t (*handle)(uint32_t code, void* data);
+    int32_t (*idle)();
+  };
+  Suite* suite = nullptr;
+  ASSERT_EQ(broker->AcquireSuite("QZX LM EPSF Object Suite", 1, reinterpret_cast<void**>(&suite)), 0);
+  EXPECT_EQ(suite->idle(), 0);
+  FileRecord file{};
+  file.fileSpec = host().files().NewSpec(WriteEps("suite.eps", Eps("%%BoundingBox: 0 0 30 20\n")).string());
+  file.kind = kFileImportAddToDocument << 16;
+  const int32_t before = ObjectCount();
+  EXPECT_EQ(suite->handle(TM_FILE_IMPORT, &file), 0);
+  EXPECT_EQ(file.status, 0);
+  EXPECT_EQ(ObjectCount(), before + 1);
+  EXPECT_EQ(suite->handle(TM_ACTION_PERFORM, nullptr), 1);
+  // While the host withdraws the suites, holders reach the placeholder.
+  host().broker().WithdrawSuites();
+  EXPECT_EQ(reinterpret_cast<SuiteProc>(suite->handle), broker->Placeholder);
+  EXPECT_EQ(reinterpret_cast<SuiteProc>(suite->idle), broker->Placeholder);
+  host().broker().RestoreSuites();
+  EXPECT_EQ(suite->handle(TM_ACTION_PERFORM, nullptr), 1);
+  broker->ReleaseSuite("QZX LM EPSF Object Suite", 1);
+  host().files().DisposeSpec(file.fileSpec);
+}
+
 TEST_F(EpsfModuleTest, ConversionGoesToTheImportModuleWithItsFilter) {
   const std::filesystem::path plain = WriteEps("plain.eps", Eps("%%BoundingBox: 0 0 100 50\n"));
   StandInImporter(1, -1);
@@ -201,6 +239,14 @@ TEST_F(EpsfModuleTest, WhatCannotBeImportedMakesNothing) {
     EXPECT_EQ(Import(WriteEps("bad.eps", c.bytes)), c.status);
     EXPECT_EQ(ObjectCount(), before);
   }
+  // A reference keeps a path of 259 characters; one whose path is longer
+  // would point nowhere and is not made.
+  const std::filesystem::path longest = EpsAtPathOfLength(259);
+  ASSERT_EQ(Import(longest, kReference), 0);
+  EXPECT_STREQ(Record(LastObject()).path, longest.c_str());
+  const int32_t before = ObjectCount();
+  EXPECT_NE(Import(EpsAtPathOfLength(260), kReference), 0);
+  EXPECT_EQ(ObjectCount(), before);
   // Cancel in the dialog.
   host().ui().script().PressItem(2);
   EXPECT_EQ(Import(WriteEps("fine.eps", Eps("%%BoundingBox: 0 0 9 9\n"))), 2);
@@ -419,6 +465,18 @@ TEST_F(EpsfModuleTest, TheInfoDialogShowsAndChangesWhereTheFileIs) {
   host().files().AnswerFileDialog(other.string());
   info([](host::UserScript& s) { s.PressItem(200).PressItem(1); });
   EXPECT_STREQ(Record(reference).path, other.c_str());
+  // A record keeps 259 characters of a path: a chosen path of that length is
+  // taken whole, a longer one leaves the path as it was.
+  const std::filesystem::path longest = EpsAtPathOfLength(259);
+  ASSERT_EQ(longest.string().size(), 259u);
+  host().files().AnswerFileDialog(longest.string());
+  info([](host::UserScript& s) { s.PressItem(200).PressItem(1); });
+  EXPECT_STREQ(Record(reference).path, longest.c_str());
+  host().files().AnswerFileDialog(EpsAtPathOfLength(260).string());
+  info([](host::UserScript& s) { s.PressItem(200).PressItem(1); });
+  EXPECT_STREQ(Record(reference).path, longest.c_str());
+  host().files().AnswerFileDialog(other.string());
+  info([](host::UserScript& s) { s.PressItem(200).PressItem(1); });
   // A path that names no file.
   std::filesystem::remove(other);
   shown = info([](host::UserScript& s) { s.PressItem(2); });
@@ -506,6 +564,7 @@ TEST_F(EpsfModuleTest, ExportsGoToTheHostsWriter) {
   exported.kind = kFileExportOrdinary;
   modules.Send(tool, TM_FILE_EXPORT, &exported);
   EXPECT_EQ(exported.status, kEpsWriterNotAvailable);
+  EXPECT_STREQ(exported.text, "EPSF export is not available: this Lumaro has no EPS writer.");
   EXPECT_FALSE(std::filesystem::exists(folder / "out.eps"));
 }
 
