@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sdk/geometry.h"
 #include "sdk/procs/files_types.h"
 #include "sdk/records.h"
 
