@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "sdk/geometry.h"
 #include "sdk/procs/files_types.h"
 #include "sdk/records.h"
 
