@@ -42,13 +42,7 @@ LRESULT GridClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void RegisterGridClass() {
-  WNDCLASSA known{};
-  if (GetClassInfoA(nullptr, kGridClassName, &known)) return;
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = &GridClassProc;
-  windowClass.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
-  windowClass.lpszClassName = kGridClassName;
-  RegisterClassA(&windowClass);
+  RegisterWindowClassOnce(kGridClassName, &GridClassProc, HBRUSH(GetStockObject(WHITE_BRUSH)));
 }
 
 void Frame(HWND window, const RECT& rect, int stockBrush) {

@@ -43,5 +43,8 @@ void ClearListRows(DialogWindow* window, int32_t item);
 MenuHandle PopUpMenuAt(MenuHandle menu, Point16 point, int32_t flags);
 int32_t RunPopupWindow(PanelWindow popup, Point16* position, const platform::RECT* rect, int32_t flags,
                        int32_t reserved);
+// Registers a window class of the host's own unless one of that name is
+// registered already; `background` may be null.
+void RegisterWindowClassOnce(const char* name, platform::WNDPROC proc, platform::HBRUSH background);
 
 }  // namespace lm::host

@@ -49,25 +49,23 @@ LRESULT ContentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void RegisterPanelClasses() {
-  WNDCLASSA known{};
-  if (!GetClassInfoA(nullptr, kPanelClass, &known)) {
-    WNDCLASSA panel{};
-    panel.lpfnWndProc = &DefWindowProcA;
-    panel.hbrBackground = HBRUSH(GetStockObject(LTGRAY_BRUSH));
-    panel.lpszClassName = kPanelClass;
-    RegisterClassA(&panel);
-  }
-  if (!GetClassInfoA(nullptr, kContentClass, &known)) {
-    WNDCLASSA content{};
-    content.lpfnWndProc = &ContentProc;
-    content.lpszClassName = kContentClass;
-    RegisterClassA(&content);
-  }
+  RegisterWindowClassOnce(kPanelClass, &DefWindowProcA, HBRUSH(GetStockObject(LTGRAY_BRUSH)));
+  RegisterWindowClassOnce(kContentClass, &ContentProc, nullptr);
 }
 
 int16_t Positive(int16_t value, int16_t otherwise) { return value > 0 ? value : otherwise; }
 
 }  // namespace
+
+void RegisterWindowClassOnce(const char* name, WNDPROC proc, HBRUSH background) {
+  WNDCLASSA known{};
+  if (GetClassInfoA(nullptr, name, &known)) return;
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = proc;
+  windowClass.hbrBackground = background;
+  windowClass.lpszClassName = name;
+  RegisterClassA(&windowClass);
+}
 
 Panels::Panels(Host& host) : host_(host) { Registry().push_back(this); }
 
@@ -146,20 +144,24 @@ Panel* Panels::Open(PanelProc proc, int16_t left, int16_t top, bool modal, bool 
   return panel;
 }
 
-int32_t Panels::RunModal(PanelProc proc) {
-  Panel* panel = Open(proc, 0, 0, true);
-  if (panel == nullptr) return 0;
+bool Panels::PlayUntilClosed(Panel* panel, int32_t unscriptedResult) {
   const HWND window = panel->window;
   UserScript& script = host_.ui().script();
-  // With nothing scripted the user accepts the panel as it stands.
   while (Find(window) == panel && !panel->closed) {
     if (script.empty()) {
-      Close(panel, 1);
+      Close(panel, unscriptedResult);
       break;
     }
     host_.ui().PerformAnywhere(script.Take());
   }
-  if (Find(window) != panel) return 0;
+  return Find(window) == panel;
+}
+
+int32_t Panels::RunModal(PanelProc proc) {
+  Panel* panel = Open(proc, 0, 0, true);
+  if (panel == nullptr) return 0;
+  // With nothing scripted the user accepts the panel as it stands.
+  if (!PlayUntilClosed(panel, 1)) return 0;
   const int32_t result = panel->result;
   Forget(panel);
   return result;
@@ -167,19 +169,10 @@ int32_t Panels::RunModal(PanelProc proc) {
 
 int32_t Panels::RunPopup(Panel* panel, Point16* position) {
   if (panel == nullptr || !panel->modal) return 0;
-  const HWND window = panel->window;
-  UserScript& script = host_.ui().script();
   // With nothing scripted the user clicks outside the pop-up, which closes it.
-  while (Find(window) == panel && !panel->closed) {
-    if (script.empty()) {
-      Close(panel, 0);
-      break;
-    }
-    host_.ui().PerformAnywhere(script.Take());
-  }
-  if (Find(window) != panel) return 0;
+  if (!PlayUntilClosed(panel, 0)) return 0;
   RECT at{};
-  GetWindowRect(window, &at);
+  GetWindowRect(panel->window, &at);
   if (position != nullptr) *position = Point16{int16_t(at.top), int16_t(at.left)};
   const int32_t result = panel->result;
   Forget(panel);

@@ -147,21 +147,8 @@ LRESULT PaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void RegisterClasses() {
-  WNDCLASSA known{};
-  if (!GetClassInfoA(nullptr, kPaneClass, &known)) {
-    WNDCLASSA pane{};
-    pane.lpfnWndProc = &PaneProc;
-    pane.hbrBackground = HBRUSH(GetStockObject(LTGRAY_BRUSH));
-    pane.lpszClassName = kPaneClass;
-    RegisterClassA(&pane);
-  }
-  if (!GetClassInfoA(nullptr, kPageClass, &known)) {
-    WNDCLASSA page{};
-    page.lpfnWndProc = &PageProc;
-    page.hbrBackground = HBRUSH(GetStockObject(LTGRAY_BRUSH));
-    page.lpszClassName = kPageClass;
-    RegisterClassA(&page);
-  }
+  RegisterWindowClassOnce(kPaneClass, &PaneProc, HBRUSH(GetStockObject(LTGRAY_BRUSH)));
+  RegisterWindowClassOnce(kPageClass, &PageProc, HBRUSH(GetStockObject(LTGRAY_BRUSH)));
 }
 
 const DialogItemTemplate* TemplateItem(const TabPageRecord& record, int32_t item) {

@@ -313,8 +313,9 @@ bool FindViewAtPoint(Point16 point, HWND* view) {
   return true;
 }
 
-void DragRowOut(DialogWindow* pane, int32_t, int32_t) {
-  HWND window = static_cast<HWND>(Host().GetDialogItemWindow(pane, 0));
+void DragRowOut(DialogWindow* pane, int32_t, int32_t item) {
+  // The list the drag started on takes the mouse while it lasts.
+  HWND window = static_cast<HWND>(Host().GetDialogItemWindow(pane, item));
   platform::HCURSOR no = platform::LoadCursorA(nullptr, platform::MAKEINTRESOURCEA(platform::IDC_NO));
   platform::HCURSOR drag =
       platform::LoadCursorA(ModuleHostGlobals->appInstance, platform::MAKEINTRESOURCEA(kDragCursor));

@@ -122,6 +122,12 @@ TEST_F(SharePaneTest, TheTabsShowOneListEachAndGreyTheSearchForTransfers) {
     EXPECT_EQ(Enabled(kSearchText), c.searchable) << c.tab;
     EXPECT_EQ(Enabled(kSearchButton), c.searchable) << c.tab;
   }
+  // Return, keypad Enter and Tab in the pane start a search; other keys go on to the host.
+  for (const auto& [key, answer] : {std::pair{kKeyReturn, 1}, std::pair{kKeyEnter, 1}, std::pair{kKeyTab, 1},
+                                    std::pair{kKeyEscape, 0}, std::pair{uint16_t(0x0943), 0}}) {
+    DialogKeyRecord record{0, key, 0};
+    EXPECT_EQ(Event(kSearchText, TM_DIALOG_KEY_DOWN, &record), answer) << key;
+  }
   // The palette says who it is.
   PaletteInfoRecord info{};
   Event(0, TM_GET_PALETTE_INFO, &info);
@@ -222,6 +228,14 @@ TEST_F(SharePaneTest, DropsGoIntoTheSharedFolderAndNowhereElse) {
     EXPECT_EQ(DropDestination(pane_, 10, 10), "") << bad;
   }
   EXPECT_EQ(AlertMessages().size(), 3u);
+  // Drops are taken on every tab but Friends.
+  PaletteDropQueryRecord query{};
+  Event(0, TM_PALETTE_DROP_QUERY, &query);
+  EXPECT_EQ(query.accept, 1);
+  ShowTab(5);
+  Event(0, TM_PALETTE_DROP_QUERY, &query);
+  EXPECT_EQ(query.accept, 0);
+  ShowTab(4);
   // The drop event itself takes the same way.
   PaletteDropRecord drop{10, 10};
   Event(0, TM_PALETTE_DROP, &drop);

@@ -115,6 +115,10 @@ class Panels {
 
  private:
   void Forget(Panel* panel);
+  // Plays the user's script while the modal panel is open; with nothing left
+  // to play the user closes it with `unscriptedResult`. False when the panel
+  // went away meanwhile.
+  bool PlayUntilClosed(Panel* panel, int32_t unscriptedResult);
   void LayOutDock();
   void SavePicture(const Panel& panel);
   // Saves the window's picture when it differs from `last` (which it becomes).
