@@ -164,17 +164,24 @@ int32_t CreatePageGrid(PageRef page, int32_t, int32_t, ObjectRef* object) {
   return CreateStoreObject(page, kGridObjectOwner, object);
 }
 
-// Changes the page's guides; -1 when it has none or `change` refuses.
-template <typename Change>
-int32_t ChangeGuides(PageRef ref, Change&& change) {
+// Changes the record of the page's store object of `owner`; -1 when the
+// page has none or `change` refuses the changed record.
+template <typename Record, typename Change>
+int32_t ChangeStoreRecord(PageRef ref, uint32_t owner, Record (*read)(const DrawingObject&),
+                          void (*write)(DrawingObject&, const Record&), Change&& change) {
   Page* page = Docs().FindPage(ref);
-  DrawingObject* object = page != nullptr ? StoreObject(*page, kGuidesObjectOwner) : nullptr;
+  DrawingObject* object = page != nullptr ? StoreObject(*page, owner) : nullptr;
   if (object == nullptr) return kResultRefused;
-  PageGuides guides = GuidesOf(*object);
-  if (!change(guides)) return kResultRefused;
-  SetGuides(*object, guides);
+  Record record = read(*object);
+  if (!change(record)) return kResultRefused;
+  write(*object, record);
   Docs().FindDocument(page->document)->changed = true;
   return kResultOk;
+}
+
+template <typename Change>
+int32_t ChangeGuides(PageRef page, Change&& change) {
+  return ChangeStoreRecord<PageGuides>(page, kGuidesObjectOwner, &GuidesOf, &SetGuides, change);
 }
 
 int32_t AddGuide(PageRef page, int32_t orientation, Fixed position, int32_t* index) {
@@ -202,18 +209,13 @@ int32_t SetGuidesFlagB(PageRef page, int32_t value) {
   });
 }
 
-// Changes the page's grid; -1 when it has none or the result is not a grid.
+// Changes the page's grid; -1 when the result is not a grid.
 template <typename Change>
-int32_t ChangeGrid(PageRef ref, Change&& change) {
-  Page* page = Docs().FindPage(ref);
-  DrawingObject* object = page != nullptr ? StoreObject(*page, kGridObjectOwner) : nullptr;
-  if (object == nullptr) return kResultRefused;
-  PageGrid grid = GridOf(*object);
-  change(grid);
-  if (!IsValidGrid(grid)) return kResultRefused;
-  SetGrid(*object, grid);
-  Docs().FindDocument(page->document)->changed = true;
-  return kResultOk;
+int32_t ChangeGrid(PageRef page, Change&& change) {
+  return ChangeStoreRecord<PageGrid>(page, kGridObjectOwner, &GridOf, &SetGrid, [&](PageGrid& grid) {
+    change(grid);
+    return IsValidGrid(grid);
+  });
 }
 
 int32_t SetGridKind(PageRef page, int32_t kind) {

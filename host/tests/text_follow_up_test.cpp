@@ -12,6 +12,7 @@
 #include "host/fonts.h"
 #include "host/host.h"
 #include "host/text.h"
+#include "host_testing/linked_frames.h"
 #include "host_testing/module_host.h"
 #include "platform/gdi.h"
 #include "sdk/draw_port.h"
@@ -156,17 +157,7 @@ TEST_F(TextFollowUpTest, ScrollingToAnOffsetAnswersWhetherTheFrameShowsIt) {
   const lm::ObjectRef object = EditedText(chars, {F(10), F(10), F(40), F(110)});
   procs().EndTextEdit();
   // A capacity of 30 points keeps two lines; the rest is overflow.
-  lm::host::DrawingObject* o = host().documents().FindObject(object);
-  std::vector<std::byte> block(lm::kLinkOnlyShapeBlockSize);
-  lm::TextShapeHeader header{};
-  header.kind = lm::kShapeLinked;
-  header.owner = lm::kTextFlowTool;
-  header.endRow = lm::kLinkOnlyEndRow;
-  std::memcpy(block.data(), &header, sizeof header);
-  const lm::TextLinkData link{30, 0, 0, 0, 0, 0, 0, 0, object};
-  std::memcpy(block.data() + lm::host::LinkDataOffset(header, block.size()), &link, sizeof link);
-  o->text.shapeBlock = block;
-  o->text.data.flags |= lm::kTextLinked;
+  lm::testing::GiveLinkOnlyShape(host(), object, 0, 0, 30);
   ASSERT_EQ(procs().SetEditObject(object), 0);
   TextRecord* record = *edited();
   ASSERT_EQ(record->lineCount, 2);

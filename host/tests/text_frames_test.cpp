@@ -14,6 +14,7 @@
 #include "host/text_frames.h"
 #include "host/tools.h"
 #include "host/undo.h"
+#include "host_testing/linked_frames.h"
 #include "host_testing/module_host.h"
 #include "sdk/fixed.h"
 #include "sdk/text_tool_messages.h"
@@ -49,17 +50,7 @@ class TextFramesTest : public ::testing::Test {
   }
   // Gives the object a link-only shape block naming its neighbours.
   void Link(lm::ObjectRef object, lm::ObjectRef previous, lm::ObjectRef next, int16_t capacity) {
-    lm::host::DrawingObject* o = host().documents().FindObject(object);
-    std::vector<std::byte> block(lm::kLinkOnlyShapeBlockSize);
-    lm::TextShapeHeader header{};
-    header.kind = lm::kShapeLinked;
-    header.owner = lm::kTextFlowTool;
-    header.endRow = lm::kLinkOnlyEndRow;
-    std::memcpy(block.data(), &header, sizeof header);
-    const lm::TextLinkData link{capacity, 0, previous, next, 0, 0, 0, 0, object};
-    std::memcpy(block.data() + lm::host::LinkDataOffset(header, block.size()), &link, sizeof link);
-    o->text.shapeBlock = block;
-    o->text.data.flags |= lm::kTextLinked;
+    lm::testing::GiveLinkOnlyShape(host(), object, previous, next, capacity);
   }
   std::vector<lm::TextLineEntry> LineTable(const TextRecord& record) {
     const auto* entries = static_cast<const lm::TextLineEntry*>(record.lineHeights);

@@ -9,7 +9,7 @@
 
 #include "host/documents.h"
 #include "host/host.h"
-#include "host/text_layout.h"
+#include "host_testing/linked_frames.h"
 #include "host_testing/module_host.h"
 #include "import/import_state.h"
 #include "import/text_links.h"
@@ -49,17 +49,7 @@ class TextLinksTest : public ::testing::Test {
   }
   // A link-only shape block naming the frame's neighbours (0: none).
   void Link(ObjectRef object, ObjectRef previous, ObjectRef next) {
-    lm::host::DrawingObject* o = modules.host().documents().FindObject(object);
-    std::vector<std::byte> block(lm::kLinkOnlyShapeBlockSize);
-    lm::TextShapeHeader header{};
-    header.kind = lm::kShapeLinked;
-    header.owner = lm::kTextFlowTool;
-    header.endRow = lm::kLinkOnlyEndRow;
-    std::memcpy(block.data(), &header, sizeof header);
-    const lm::TextLinkData link{lm::kUnlimitedCapacity, 0, previous, next, 0, 0, 0, 0, object};
-    std::memcpy(block.data() + lm::host::LinkDataOffset(header, block.size()), &link, sizeof link);
-    o->text.shapeBlock = block;
-    o->text.data.flags |= lm::kTextLinked;
+    lm::testing::GiveLinkOnlyShape(modules.host(), object, previous, next, lm::kUnlimitedCapacity);
   }
   std::vector<ObjectRef> Members(lm::AttachmentRef attachment) {
     lm::MemBlock block = nullptr;

@@ -1,12 +1,8 @@
 // The lock column's object tests: the attribute suite's switches, stories of
 // linked frames across layers, and objects inside groups.
-#include <cstring>
-#include <vector>
-
-#include "host/text_layout.h"
+#include "host_testing/linked_frames.h"
 #include "sdk/services/group_service.h"
 #include "sdk/services/object_attribute_service.h"
-#include "sdk/text_layout_records.h"
 #include "sheetdeck_fixture.h"
 
 namespace lm::sheetdeck::testing {
@@ -31,16 +27,7 @@ class ObjectLocksTest : public SheetdeckTest {
   }
   // Makes `object` a frame of a story between `previous` and `next`.
   void Link(ObjectRef object, ObjectRef previous, ObjectRef next) {
-    host::DrawingObject* o = docs().FindObject(object);
-    std::vector<std::byte> block(kLinkOnlyShapeBlockSize);
-    TextShapeHeader header{};
-    header.kind = kShapeLinked;
-    header.endRow = kLinkOnlyEndRow;
-    std::memcpy(block.data(), &header, sizeof header);
-    const TextLinkData link{kUnlimitedCapacity, 0, previous, next, 0, 0, 0, 0, object};
-    std::memcpy(block.data() + host::LinkDataOffset(header, block.size()), &link, sizeof link);
-    o->text.shapeBlock = block;
-    o->text.data.flags |= kTextLinked;
+    lm::testing::GiveLinkOnlyShape(host_.host(), object, previous, next, kUnlimitedCapacity);
   }
   void LinkStory() {
     Link(frames[0], 0, frames[1]);
