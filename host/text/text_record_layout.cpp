@@ -158,8 +158,8 @@ size_t Text::ShapeBlockSize(const void* block) const {
   return it == shapeViews_.end() ? 0 : it->second;
 }
 
-void Text::NotifyReflow(TextRecord& record) {
-  if (reflowing_ || ObjectOf(&record) == kNoObject || (record.flags & kTextLinked) == 0) return;
+void Text::NotifyReflow(TextRecord& record, bool shortened) {
+  if (reflowing_.count(&record) != 0 || ObjectOf(&record) == kNoObject || (record.flags & kTextLinked) == 0) return;
   const uint32_t size = BlockSize(host_, record.shapeBlock);
   if (ReadShapeBlock({static_cast<const std::byte*>(record.shapeBlock), size}).linkOffset == 0) return;
   // With no text-flow tool loaded the frame keeps its text.
@@ -170,11 +170,14 @@ void Text::NotifyReflow(TextRecord& record) {
   const int32_t lines = layout != nullptr ? int32_t(layout->lines.size()) : record.lineCount;
   const int32_t caret = layout != nullptr ? layout->LineOf(record.selStart) : 0;
   state.caretLine = int16_t(std::clamp(caret, 0, std::max(lines - 1, 0)));
-  ReflowRequest request{HandleOf(&record), lines, &state,
-                        uint16_t(layout != nullptr && layout->overflow >= record.length ? kReflowFillFromNext : 0), 0};
-  reflowing_ = true;
+  // Text flows on to the next frame and back from it; after a deletion the
+  // frame also gives its first line back and pulls for as long as anything
+  // moves.
+  ReflowRequest request{HandleOf(&record), shortened ? kReflowPullAll : lines, &state,
+                        uint16_t(kReflowFillFromNext | (shortened ? kReflowGiveBack : 0)), 0};
+  reflowing_.insert(&record);
   host_.tools().Send(tool, TM_TEXT_REFLOW, &request, reinterpret_cast<uintptr_t>(record.shapeBlock));
-  reflowing_ = false;
+  reflowing_.erase(&record);
 }
 
 const TextLayout* Text::LayoutOf(const TextRecord* record) const {

@@ -163,8 +163,10 @@ class Text {
   // writes its line starts and line table.
   bool StoreLayout(const TextContent& content, TextRecord& record, TextLayout* laidOut = nullptr);
   // Tells the text-flow tool that a linked frame's text was edited or laid
-  // out again (TM_TEXT_REFLOW); not while it is being told.
-  void NotifyReflow(TextRecord& record);
+  // out again (TM_TEXT_REFLOW); not while that record is being told.
+  // `shortened`: the edit took characters away, and the frame may take text
+  // back from its neighbours.
+  void NotifyReflow(TextRecord& record, bool shortened = false);
   // A stable handle (the address of a pointer to the record) for a record.
   TextRecord** HandleOf(TextRecord* record);
   // The layout the record was last given, or null.
@@ -253,7 +255,9 @@ class Text {
   std::set<const void*> reportedShapes_;
   std::map<const void*, size_t> shapeViews_;
   std::map<const TextRecord*, std::unique_ptr<TextRecord*>> handles_;
-  bool reflowing_ = false;
+  // The records whose TM_TEXT_REFLOW is being told: the tool's own changes
+  // to other frames are told while one runs, never those to the same record.
+  std::set<const TextRecord*> reflowing_;
   std::vector<std::string> reportedProblems_;
   TextRecord* active_ = nullptr;
   TextHookRecord hook_{};
@@ -278,7 +282,8 @@ int32_t Text::Edit(TextRecord* record, Change change) {
   const TextContent before = content;
   const TextStyle* keep = change(*record, content, typing);
   if (!Store(content, *record, keep)) return kResultOutOfMemory;
-  if (!(content == before)) NotifyReflow(*record);  // not for a selection alone
+  if (!(content == before))
+    NotifyReflow(*record, content.chars.size() < before.chars.size());  // not for a selection alone
   return kResultOk;
 }
 
@@ -318,11 +323,12 @@ void ApplyStyleFields(TextStyle& target, uint32_t mode, const TextStyle& given, 
 void ApplyParagraph(TextContent& content, int32_t from, int32_t to, uint32_t mask, const ParagraphFormat& given);
 // The format of paragraph index `index` (from 1; 0 and unknown: the default).
 ParagraphFormat FormatOf(const TextContent& content, int32_t index);
-// Rebuilds runs, use counts and holds from per-character styles.
-void Rebuild(TextContent& content, std::vector<TextStyle> perChar, TextStyle empty);
+// Rebuilds runs, use counts and holds from per-character styles. The first
+// `keptFormats` paragraph formats stay even while no paragraph uses them.
+void Rebuild(TextContent& content, std::vector<TextStyle> perChar, TextStyle empty, size_t keptFormats = 0);
 std::vector<TextStyle> Expand(const TextContent& content);
 // A content with its tables in order (counts, merged styles, holds).
-void Normalize(TextContent& content);
+void Normalize(TextContent& content, size_t keptFormats = 0);
 TextContent Plain(std::string_view chars, const TextStyle& style);
 
 uint32_t CompareStyleFields(const TextStyle& a, const TextStyle& b, uint32_t mask);
