@@ -159,11 +159,13 @@ int16_t CountRunsToCopy(const StyledSource& source, TextRecord* target, int32_t 
 }
 
 bool AppendStyleRuns(const StyledSource& source, TextRecord** target, int16_t n) {
+  // Merging, the first run extends the target's last one and the |n| runs
+  // after it are appended.
   const bool merge = n < 0;
   const int32_t count = merge ? -n : n;
   const int32_t first = merge ? 1 : 0;
   std::vector<TextStyle> styles;
-  for (int32_t k = first; k < count; ++k) {
+  for (int32_t k = first; k < first + count; ++k) {
     const TextStyle* style = source.StyleOfRun(k);
     if (style == nullptr) return false;
     styles.push_back(*style);

@@ -54,8 +54,9 @@ void StylesForTarget(std::vector<TextStyle>& styles, const StyledSource& source,
 // 1 - that number when its first style looks like the target's last style,
 // so that the first run extends the target's last one.
 int16_t CountRunsToCopy(const StyledSource& source, TextRecord* target, int32_t count);
-// Appends the first |n| runs of `source` (from its second when n is
-// negative) behind the target's runs, each first character moved by the
+// Appends the first n runs of `source` (when n is negative, the -n runs
+// after its first, which extends the target's last run) behind the target's
+// runs, each first character moved by the
 // target's length. The length does not change: the caller appends the
 // characters. False when the tables could not grow (they are left as they were).
 bool AppendStyleRuns(const StyledSource& source, TextRecord** target, int16_t n);

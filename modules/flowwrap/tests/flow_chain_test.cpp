@@ -8,7 +8,9 @@
 
 #include "flow_state.h"
 #include "flowwrap_fixture.h"
+#include "flowwrap_ids.h"
 #include "frame_fit.h"
+#include "sdk/text_tool_messages.h"
 #include "text_geometry.h"
 
 namespace {
@@ -117,6 +119,70 @@ TEST_F(FrameFit, TrimmingTheRunsAtTheCutCountsWhatItDropped) {
     record->runs->runCount = count;
     record->length = 172;
   }
+}
+
+// Three linked frames whose reflows the test asks for as the host would.
+class ChainReflow : public FlowHost {
+ protected:
+  std::string Story() { return Chars(0) + Chars(1) + Chars(2); }
+};
+
+const std::string kFiveLines = kTwoParagraphs.substr(0, kSecondParagraph - 1) + " ";
+
+TEST_F(ChainReflow, PullingAllRepeatsUntilAPullMovesNothing) {
+  Open(ChainDocument({{"One two three.", 72, 42}, {kFiveLines, 200, 200}, {"Tail words.", 300, 200}}));
+  const std::string story = Story();
+  Reflow(0, lm::kReflowPullAll, lm::kReflowFillFromNext);
+  EXPECT_EQ(Story(), story);
+  const lm::TextObjectInfo first = Info(0);
+  EXPECT_EQ(first.lineCount, 3) << Chars(0);
+  EXPECT_EQ(first.lineStarts[3], first.length) << "every character of the first frame is placed";
+  const std::string pulled = Chars(0);
+  EXPECT_GT(pulled.size(), 14u);
+  Reflow(0, lm::kReflowPullAll, lm::kReflowFillFromNext);
+  EXPECT_EQ(Chars(0), pulled) << "a further pull moves nothing";
+  Settle();
+  EXPECT_EQ(Story(), story);
+  EXPECT_EQ(Chars(0), pulled);
+}
+
+TEST_F(ChainReflow, AnEqualRequestWhileOneWaitsRunsAtOnce) {
+  Open(ChainDocument({{"One two three.", 72, 42}, {kFiveLines, 200, 200}, {"Tail words.", 300, 200}}));
+  const std::string before = Chars(0);
+  host_.Send(host_.tools().Find(kTextUtilitiesCode), lm::TM_SET_FLOW_DEFERRAL, reinterpret_cast<void*>(intptr_t(2)));
+  Reflow(0, lm::kReflowPullAll, lm::kReflowFillFromNext);
+  EXPECT_EQ(Chars(0), before) << "the first request waits";
+  Reflow(0, lm::kReflowPullAll, lm::kReflowFillFromNext);
+  const std::string pulled = Chars(0);
+  EXPECT_GT(pulled.size(), before.size()) << "the second runs at once";
+  Reflow(0, lm::kReflowPullAll, lm::kReflowGiveBack);
+  EXPECT_EQ(Chars(0), pulled) << "a request of other flags waits beside it";
+  host_.Send(host_.tools().Find(kTextUtilitiesCode), lm::TM_SET_FLOW_DEFERRAL, reinterpret_cast<void*>(intptr_t(1)));
+  Settle();
+  EXPECT_EQ(Chars(0), pulled);
+  EXPECT_EQ(Chars(0) + Chars(1) + Chars(2), "One two three." + kFiveLines + "Tail words.");
+}
+
+TEST_F(ChainReflow, AContinuedParagraphKeepsItsLeastLinesAndThePreviousFrameItsSize) {
+  // The paragraph of the first frame goes on in the second, where it keeps
+  // fewer lines than the three it needs.
+  const json formats = json::array({{{"alignment", 0}}, {{"alignment", 0}, {"widows", 3}}});
+  Open(ChainDocument({{kFiveLines.substr(0, 97), 72, 42, {{0, 1}}},
+                      {kFiveLines.substr(97) + "\rA paragraph of its own.", 200, 200, {{0, 1}, {37, 0}}},
+                      {"", 300, 200}},
+                     formats));
+  const std::string story = Story();
+  const lm::TextObjectInfo before = Info(1);
+  ASSERT_LT(LineOfOffsetInTable(&before, procs().FindParagraphEndInInfo(&before, 0, before.length)), 3) << Chars(1);
+  Reflow(1, 2, lm::kReflowFillFromNext);
+  EXPECT_EQ(Story(), story);
+  const lm::TextObjectInfo second = Info(1);
+  EXPECT_GE(LineOfOffsetInTable(&second, procs().FindParagraphEndInInfo(&second, 0, second.length)), 3) << Chars(1);
+  EXPECT_EQ(Info(0).lineCount, 1) << Chars(0);
+  const lm::TextObjectInfo first = Info(0);
+  const lm::TextLinkData* link = procs().GetTextLinkData(const_cast<void*>(first.shapeBlock));
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->capacity, 42) << "the first frame's capacity is put back";
 }
 
 }  // namespace

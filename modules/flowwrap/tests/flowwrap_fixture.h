@@ -102,6 +102,24 @@ class FlowHost : public testing::Test {
     ADD_FAILURE() << "the deferred flow work did not end";
   }
 
+  // Sends TM_TEXT_REFLOW for the frame, put in edit, as the host would.
+  int32_t Reflow(int frame, int32_t lines, uint16_t flags) {
+    EXPECT_EQ(procs().SetEditObject(FrameAt(frame)), 0);
+    lm::TextRecord*& record = host_.host().globals().hostContext->activeText;
+    lm::ReflowEditState state{};
+    lm::ReflowRequest request{&record, lines, &state, flags, 0};
+    return host_.Send(host_.tools().Find(lm::FourCC("TexU")), lm::TM_TEXT_REFLOW, &request,
+                      reinterpret_cast<uintptr_t>(record->shapeBlock));
+  }
+  // The frame's text as its object keeps it and the host lays it out.
+  lm::TextObjectInfo Info(int frame) {
+    text().EndEdit();
+    lm::TextObjectInfo info{};
+    EXPECT_EQ(procs().GetTextObjectInfo(FrameAt(frame), &info), 0);
+    return info;
+  }
+  const lm::host::TextContent& Content(int frame) { return host_.host().documents().FindObject(FrameAt(frame))->text; }
+
   uint64_t now_ = 1;
   lm::testing::ModuleHost host_;
 };
