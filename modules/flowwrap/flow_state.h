@@ -34,6 +34,9 @@ struct FlowState {
   // frame: the fit of that record reads the frame's tables from here.
   TextRecord* sourceRecord = nullptr;
   ObjectRef sourceFrame = 0;
+  // The record a mover inserts into: the reflows its changes ask for are
+  // queued, once, to run when the move is done.
+  TextRecord* fillingRecord = nullptr;
   // Set while a TM_FLOW_TEXT that came as code 236 runs.
   int16_t flowQuiet = 0;
   // Set while the overflow of a changed length is distributed.

@@ -101,6 +101,10 @@ void ReflowLinkedText(ReflowRequest* request, void* shapeBlock) {
   if (linkData == nullptr) return;
   const TextLinkData link = *linkData;
   FlowState& flow = Flow();
+  if (flow.fillingRecord != nullptr && *request->record == flow.fillingRecord) {
+    QueueReflow(*request, link.self);
+    return;
+  }
   if (((flow.reflowRunning != 0 && flow.deferralMode != kDeferNever) || flow.deferralMode == kDeferAlways) &&
       QueueReflow(*request, link.self) != 0) {
     return;

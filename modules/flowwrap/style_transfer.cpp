@@ -229,6 +229,22 @@ void InsertStyledText(const char* chars, int32_t count, TextRecord** target, con
   Host().RecalcTextLines(*target, 0);
 }
 
+void DeleteLeadingText(TextRecord** handle, int32_t count, const StyledSource& source) {
+  const TextStyle* rest = source.StyleAt(count);
+  const ParagraphFormat* format = rest != nullptr ? source.Format(rest->paragraph) : nullptr;
+  TextRecord* record = *handle;
+  record->selMode = 0;
+  record->selStart = 0;
+  record->selEnd = count;
+  Host().DeleteTextSelection(handle);
+  // The host gives what is left the format of the first paragraph it cut
+  // into, which moved away.
+  if (format != nullptr && (*handle)->length > 0) {
+    Host().SetTextSelection(0, 0, handle);
+    Host().SetParagraphFormat(handle, kAllFormatFields, format);
+  }
+}
+
 void SetInsertionStyle(TextRecord* target, const TextStyle& style) {
   constexpr uint32_t kSize = 2 + sizeof(TextStyle);
   std::byte* block = target->insertionStyle;

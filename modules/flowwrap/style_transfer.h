@@ -64,6 +64,10 @@ bool AppendStyleRuns(const StyledSource& source, TextRecord** target, int16_t n)
 // Inserts `chars`, the characters from `cut` on of the frame `source`
 // describes, at the target's selection, each with its style and paragraph format.
 void InsertStyledText(const char* chars, int32_t count, TextRecord** target, const StyledSource& source, int32_t cut);
+// Takes a frame's first `count` characters away (they moved to the frame
+// before). What is left of the paragraph they ended in keeps that
+// paragraph's format, as `source` (the frame's text before) gives it.
+void DeleteLeadingText(TextRecord** handle, int32_t count, const StyledSource& source);
 // The style text typed at the target's caret takes.
 void SetInsertionStyle(TextRecord* target, const TextStyle& style);
 

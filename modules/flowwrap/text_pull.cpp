@@ -148,13 +148,9 @@ int16_t PullFromNext(TextRecord* record, ReflowRequest* request, int16_t step) {
   } else {
     TruncateText(record, record->length);
     Host().RecalcTextLines(record, 0);
-    TextRecord* taking = from.record();
-    taking->selMode = 0;
-    taking->selStart = 0;
-    taking->selEnd = taken;
-    Host().RecalcTextLines(taking, 0);
+    Host().RecalcTextLines(from.record(), 0);
     if (taken == text.length || taken == offered) result = 1;
-    Host().DeleteTextSelection(from.handle());
+    DeleteLeadingText(from.handle(), taken, SourceOf(text));
     if (from.record()->length == 0) InvalidateFlowMarker(source, from.record());
     from.Store();
     QueueChainReflow(next);
@@ -189,6 +185,7 @@ void GiveBackToPrevious(ObjectRef previous, TextRecord** handle) {
   const int32_t kept = before->length;
   const int32_t previousLast = kept > 0 ? uint8_t(before->chars[kept - 1]) : -1;
   const int32_t keptLines = before->lineCount;
+  ScopedValue<TextRecord*> filling(flow.fillingRecord, before);
   if (!AppendText(to.handle(), info, firstLine)) return;
   const bool queuePrevious = FitTextToFrame(to.record(), capacity, false, whole) == 1 && chainWanted;
   int32_t accepted = to.record()->length - kept;
@@ -211,10 +208,7 @@ void GiveBackToPrevious(ObjectRef previous, TextRecord** handle) {
     RedrawFlowMarkerOf(previous);
     to.Store();
     const int32_t selStart = record->selStart, selEnd = record->selEnd, selMode = record->selMode;
-    record->selMode = 0;
-    record->selStart = 0;
-    record->selEnd = accepted;
-    Host().DeleteTextSelection(handle);
+    DeleteLeadingText(handle, accepted, SourceOf(info));
     record = *handle;
     record->selMode = selMode;
     if (selStart > accepted) {

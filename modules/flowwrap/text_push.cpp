@@ -143,6 +143,7 @@ int16_t PushOverflow(TextRecord* record, ReflowRequest* request) {
   }
 
   // The paragraph at the cut goes on in the next frame.
+  ScopedValue<TextRecord*> filling(Flow().fillingRecord, *target);
   (*target)->paragraph = 0;
   if (formatIndex != 0) {
     const ParagraphFormat format = FormatForTarget(source, formatIndex, target);
@@ -158,6 +159,7 @@ int16_t PushOverflow(TextRecord* record, ReflowRequest* request) {
   }
   Flow().sourceRecord = nullptr;
   Flow().sourceFrame = 0;
+  Flow().fillingRecord = nullptr;
 
   if (caret.moves) {
     // The caret goes on where it was in the moved text; typing into the last
