@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "curve_flow.h"
+#include "flow_chain.h"
 #include "flow_state.h"
 #include "flowwrap_fixture.h"
 #include "flowwrap_ids.h"
@@ -183,6 +185,79 @@ TEST_F(ChainReflow, AContinuedParagraphKeepsItsLeastLinesAndThePreviousFrameItsS
   const lm::TextLinkData* link = procs().GetTextLinkData(const_cast<void*>(first.shapeBlock));
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->capacity, 42) << "the first frame's capacity is put back";
+}
+
+TEST_F(ChainReflow, WalksAlongADamagedChainEndWhereItComesBackRound) {
+  Open(ChainDocument({{"", 72, 42}, {"", 200, 42}, {"", 300, 42}}));
+  // The last frame's next link leads back to the first (a link-only block
+  // keeps its link data behind the 24-byte header).
+  auto linkOf = [&](int frame) {
+    return reinterpret_cast<lm::TextLinkData*>(
+        host_.host().documents().FindObject(FrameAt(frame))->text.shapeBlock.data() + sizeof(lm::TextShapeHeader));
+  };
+  linkOf(2)->next = FrameAt(0);
+  EXPECT_FALSE(FindFrameWithText(FrameAt(0), nullptr)) << "three empty frames, each met once";
+  linkOf(0)->previous = FrameAt(2);
+  const lm::ObjectRef head = ChainHead(FrameAt(1));
+  EXPECT_TRUE(head == FrameAt(0) || head == FrameAt(2)) << head;
+}
+
+// A chained curve text as the Curve Flow suite reports it.
+int32_t ChainedToTheFirstFrame(lm::ObjectRef object, lm::CurveChainLinks* links) {
+  *links = lm::CurveChainLinks{0, 0, object + 100, 0, 0, object};
+  return 0x10001;  // the low word is what counts
+}
+int32_t SaysCurveText(lm::ObjectRef*) { return 1; }
+int32_t Relayouts = 0;
+int32_t CountRelayout(lm::ObjectRef) { return ++Relayouts; }
+
+TEST_F(ChainReflow, CurveTextTakesPartInChainsOnlyThroughTheSuiteEntriesItHas) {
+  json document = ChainDocument({{"frame", 72, 42}});
+  document["pages"][0]["layers"][0]["objects"].push_back({{"kind", 52},
+                                                          {"owner", "LmTe"},
+                                                          {"plugin", ""},
+                                                          {"frame", {300, 72, 340, 172}},
+                                                          {"bounds", {300, 72, 340, 172}}});
+  Open(document);
+  const lm::ObjectRef curve = FrameAt(1);
+  ASSERT_TRUE(IsCurveTextObject(curve));
+  lm::TextLinkData link{};
+  lm::ObjectRef resolved = curve;
+  EXPECT_FALSE(GetLinkDataOf(curve, &link)) << "no suite";
+  EXPECT_FALSE(RelayoutCurveChain(curve));
+  lm::CurveFlowSuite suite{};
+  ASSERT_EQ(procs().PublishSuite(lm::kCurveTextOwner, lm::kCurveFlowSuiteName, lm::kCurveFlowSuiteVersion, 1, &suite,
+                                 44, nullptr),
+            0);
+  EXPECT_FALSE(GetLinkDataOf(curve, &link)) << "a withdrawn suite's null entries";
+  EXPECT_FALSE(ResolveCurveText(&resolved));
+  EXPECT_FALSE(RebuildCurveChildren(curve, FrameAt(0)));
+  EXPECT_FALSE(RelayoutCurveChain(curve));
+  suite.GetChainLinks = &ChainedToTheFirstFrame;
+  suite.ResolveCurveText = &SaysCurveText;
+  suite.Relayout = &CountRelayout;
+  ASSERT_EQ(procs().ReplaceSuiteFunctions(lm::kCurveTextOwner, lm::kCurveFlowSuiteName, lm::kCurveFlowSuiteVersion, 1,
+                                          &suite, 44),
+            0);
+  ASSERT_TRUE(GetLinkDataOf(curve, &link));
+  EXPECT_EQ(link.next, curve + 100);
+  EXPECT_EQ(link.self, curve);
+  EXPECT_TRUE(ResolveCurveText(&resolved));
+  EXPECT_TRUE(RelayoutCurveChain(curve));
+  EXPECT_EQ(Relayouts, 1);
+  EXPECT_FALSE(RebuildCurveChildren(curve, FrameAt(0))) << "its entry is still null";
+}
+
+TEST_F(ChainReflow, ChainItemsAreFoundBySelfReference) {
+  lm::ItemList* list = procs().NewList(sizeof(ChainItem), 1);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(RememberChainObject(list, {10, 110, 0, 1}), 0);
+  EXPECT_EQ(RememberChainObject(list, {20, 120, 0, 8}), 0);
+  EXPECT_EQ(RememberChainObject(list, {30, 110, 0, 8}), 1) << "the same self reference";
+  EXPECT_EQ(procs().CountListItems(list), 2);
+  const ChainItem key{20, 0, 0, 0};
+  EXPECT_EQ(procs().FindListItem(list, &SameFirstWord, &key), 2);
+  procs().DisposeList(list);
 }
 
 }  // namespace
