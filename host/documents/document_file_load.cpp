@@ -922,7 +922,8 @@ class Builder : public DocumentFileTables {
         const auto found = objectsById_.find(id);
         if (found == objectsById_.end()) Fail(where + name, "no object has id " + std::to_string(id));
         const DrawingObject* neighbour = docs_.FindObject(found->second);
-        if (neighbour == nullptr || neighbour->kind() != kObjectText || found->second == ref) {
+        if (found->second == ref) Fail(where + name, "a text frame links to itself");
+        if (neighbour == nullptr || neighbour->kind() != kObjectText) {
           Fail(where + name, "a text frame links to another text object");
         }
         *side = found->second;
