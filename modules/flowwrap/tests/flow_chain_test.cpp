@@ -260,4 +260,46 @@ TEST_F(ChainReflow, ChainItemsAreFoundBySelfReference) {
   procs().DisposeList(list);
 }
 
+TEST_F(ChainReflow, LinkingARecordGivesItLinkDataAndKeepsItsWrapBands) {
+  json document = ChainDocument({{"a text", 72, 42}, {"a wrapped text", 200, 42}});
+  json& objects = document["pages"][0]["layers"][0]["objects"];
+  objects[0]["content"].erase("shape");
+  objects[0]["content"]["flags"] = 0;
+  objects[1]["content"]["shape"] = {
+      {"kind", lm::kShapeWrap},
+      {"owner", "TexU"},
+      {"bandHeight", 5},
+      {"bands", json::array({{{"left", 0}, {"width", 150}}, {{"left", 20}, {"width", 120}}})}};
+  objects[1]["content"]["flags"] = 0;
+  Open(document);
+  for (int frame : {0, 1}) {
+    ASSERT_EQ(procs().SetEditObject(FrameAt(frame)), 0);
+    lm::TextRecord* record = Context().activeText;
+    const lm::TextLinkData initial{30, 0, 0, FrameAt(1 - frame), 1, 0, 0, 0, 0};
+    ASSERT_EQ(LinkTextRecord(record, FrameAt(frame), &initial), 0) << frame;
+    EXPECT_NE(record->flags & lm::kTextLinked, 0u);
+    const auto* header = static_cast<const lm::TextShapeHeader*>(record->shapeBlock);
+    EXPECT_EQ(header->owner, kTextUtilitiesCode);
+    const lm::TextLinkData* link = procs().GetTextLinkData(record->shapeBlock);
+    ASSERT_NE(link, nullptr) << frame;
+    EXPECT_EQ(link->capacity, 30);
+    EXPECT_EQ(link->next, FrameAt(1 - frame));
+    EXPECT_EQ(link->self, FrameAt(frame));
+    if (frame == 0) {
+      EXPECT_EQ(header->kind, lm::kShapeLinked);
+      EXPECT_EQ(procs().GetBlockSize(record->shapeBlock), lm::kLinkOnlyShapeBlockSize);
+      EXPECT_EQ(header->endRow, lm::kLinkOnlyEndRow);
+    } else {
+      EXPECT_EQ(header->kind, lm::kShapeWrap | lm::kShapeLinked);
+      EXPECT_EQ(header->bandCount, 2) << "the wrap keeps its bands";
+      const auto* bands = reinterpret_cast<const lm::WrapBand*>(header + 1);
+      EXPECT_EQ(bands[1].leftIndent, 20 << 16);
+    }
+    procs().UpdateTextObject();
+    lm::TextLinkData stored{};
+    ASSERT_EQ(procs().GetTextObjectLinkData(FrameAt(frame), &stored), 0);
+    EXPECT_EQ(stored.next, FrameAt(1 - frame)) << "the object keeps the link";
+  }
+}
+
 }  // namespace
