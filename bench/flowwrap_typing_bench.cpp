@@ -13,6 +13,7 @@
 
 #include "bench_ratio.h"
 #include "host/document_file.h"
+#include "host/documents.h"
 #include "host/host.h"
 #include "host/messages.h"
 #include "host/text.h"

@@ -104,7 +104,8 @@ int16_t PushOverflow(TextRecord* record, ReflowRequest* request) {
   }
   if (nextEmpty) InvalidateFlowMarker(frame, record);
   if (request != nullptr && request->editState != nullptr) {
-    request->editState->caretLine = int16_t(std::min<int32_t>(request->editState->caretLine, record->lineCount - 1));
+    request->editState->caretLine =
+        int16_t(std::min<int32_t>(request->editState->caretLine, std::max(record->lineCount - 1, 0)));
   }
 
   // The runs end at the cut.
