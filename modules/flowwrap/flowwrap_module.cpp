@@ -61,17 +61,17 @@ void MemberChanged(const AttachmentEvent* event) {
   }
 }
 
-// The references of an attachment's data were mapped (after a document was
-// read, or around a copy); a wrap whose record its block cannot hold is
-// refused, so that the document does not load with it.
+// The references of a wrap's data are to be mapped (after a document was
+// read, before it is written); a wrap whose record its block cannot hold is
+// refused after a read, so that the document does not load with it.
 int32_t WrapDataMapped(const ObjectsDuplicatedRecord* record) {
   if (record == nullptr) return 0;
   const AttachmentRecord* attachment = Host().GetAttachmentRecord(record->object);
   if (attachment == nullptr || attachment->owner != kTextUtilitiesCode || attachment->key != kWrapAttachmentKey)
     return 0;
-  if (record->word == kRemapAfterRead && WrapRecordOf(record->object) == nullptr) return kRemapDataRefused;
-  RemapWrapMembers(record);
-  return 0;
+  const bool afterRead = record->word == kRemapAfterRead;
+  const bool mapped = record->map != nullptr && RemapWrapMembers(record->object, *record->map, afterRead);
+  return !mapped && afterRead ? kRemapDataRefused : 0;
 }
 
 void AttachmentEventReceived(uint32_t code, void* data) {

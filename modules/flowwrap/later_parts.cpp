@@ -28,7 +28,6 @@ void UpdateWrapMembers(const void*, int16_t) {}
 void SelectAttachmentMembers(const void*) {}
 void DetachObjectAttachments(ObjectRef) {}
 void ReplaceMemberRef(const void*) {}
-void RemapWrapMembers(const void*) {}
 void RunCommand(int32_t, MenuHandle) {}
 void MenuEnable(int32_t, MenuHandle) {}
 void MenuHelp(int32_t) {}

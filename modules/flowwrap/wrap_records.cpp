@@ -34,6 +34,30 @@ bool SwapWrapRecord(WrapRecord* record, uint32_t size) {
   return true;
 }
 
+bool RemapWrapMembers(AttachmentRef attachment, const ObjectRefMap& map, bool disposeLost) {
+  WrapRecord* record = WrapRecordOf(attachment);
+  if (record == nullptr) return false;
+  ObjectRef* members = WrapMembers(record);
+  uint8_t* active = WrapActive(record);
+  for (int32_t i = 0; i < record->memberCount; ++i) {
+    if (active[i] == 0) {
+      members[i] = kNoObject;
+      continue;
+    }
+    ObjectRef mapped = kNoObject;
+    for (int32_t k = 0; k < map.count && map.pairs != nullptr; ++k) {
+      if (map.pairs[k].source == members[i]) {
+        mapped = map.pairs[k].copy;
+        break;
+      }
+    }
+    members[i] = mapped;
+    if (mapped == kNoObject) active[i] = 0;
+  }
+  if (disposeLost && members[0] == kNoObject) Host().DisposeAttachment(attachment);
+  return true;
+}
+
 RepelRecord* GetRepelRecord(ObjectRef related) {
   if (Host().GetPluginObjectDataSize(related) < sizeof(RepelRecord)) return nullptr;
   auto* record = static_cast<RepelRecord*>(Host().GetPluginObjectData(related));

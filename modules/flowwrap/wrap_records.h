@@ -49,6 +49,14 @@ WrapRecord* WrapRecordOf(AttachmentRef attachment);
 // swapped, does not fit the block leaves the members alone; false then.
 bool SwapWrapRecord(WrapRecord* record, uint32_t size);
 
+// The references of a wrap attachment's record mapped through `map` (file
+// references to live ones after a read, live ones to the file's before a
+// write, originals to copies): an inactive member becomes -1, an active one
+// its mapped reference, or inactive when the map has none. With
+// `disposeLost`, an attachment whose text is lost goes. False when the
+// record cannot be read.
+bool RemapWrapMembers(AttachmentRef attachment, const ObjectRefMap& map, bool disposeLost);
+
 // The stand-offs a repelling object keeps (the data of its related 'TEXT'
 // object), in points.
 struct RepelRecord {

@@ -186,7 +186,15 @@ TEST_F(WrapData, ADocumentLoadsNoWrapWhoseRecordItsBlockCannotHold) {
                                             {"members", {0, 2}},
                                             {"data", lm::host::docfile::EncodeBase64(bytes)}}});
     if (c.loads) {
-      EXPECT_NO_THROW(Open(document)) << c.name;
+      ASSERT_NO_THROW(Open(document)) << c.name;
+      // The record names the live objects, and the file's ids again when written.
+      const WrapRecord* record = WrapRecordOf(FindTextAttachment(FrameAt(0), kWrapAttachmentKey));
+      ASSERT_NE(record, nullptr);
+      const lm::ObjectRef* members = reinterpret_cast<const lm::ObjectRef*>(record + 1);
+      EXPECT_EQ(members[0], FrameAt(0));
+      EXPECT_EQ(members[1], FrameAt(2));
+      const json saved = json::parse(lm::host::SaveDocumentText(host_.host(), host_.host().documents().currentRef()));
+      EXPECT_EQ(saved["attachments"][0]["data"], lm::host::docfile::EncodeBase64(bytes));
       continue;
     }
     try {
