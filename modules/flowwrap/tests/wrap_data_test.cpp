@@ -194,7 +194,14 @@ TEST_F(WrapData, ADocumentLoadsNoWrapWhoseRecordItsBlockCannotHold) {
       EXPECT_EQ(members[0], FrameAt(0));
       EXPECT_EQ(members[1], FrameAt(2));
       const json saved = json::parse(lm::host::SaveDocumentText(host_.host(), host_.host().documents().currentRef()));
-      EXPECT_EQ(saved["attachments"][0]["data"], lm::host::docfile::EncodeBase64(bytes));
+      // The file numbers its objects afresh; the record names its members by
+      // the ids the written attachment gives them.
+      const json& written = saved["attachments"][0];
+      ASSERT_EQ(written["members"].size(), 2u);
+      const std::vector<lm::ObjectRef> ids{written["members"][0].get<lm::ObjectRef>(),
+                                           written["members"][1].get<lm::ObjectRef>()};
+      EXPECT_NE(ids[0], ids[1]);
+      EXPECT_EQ(written["data"], lm::host::docfile::EncodeBase64(WrapBytes(ids)));
       continue;
     }
     try {

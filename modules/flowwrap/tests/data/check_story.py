@@ -5,8 +5,10 @@ the rendered page with json and PIL only.
 usage: check_story.py STORY.json OUT.json OUT.png AT "TYPED"
 
 The out document's frames, in their chain order, hold the story's text with
-TYPED inserted at AT; every frame holds text; the chain's links are those of
-the story; and the page shows ink inside each frame and nowhere else.
+TYPED inserted at AT, each character in the face of its style run and the
+left margin of its paragraph (the typed ones as the character before AT);
+every frame holds text; the chain's links are those of the story; and the
+page shows ink inside each frame and nowhere else.
 """
 import json
 import sys
@@ -29,6 +31,19 @@ def frames(path):
     return chain
 
 
+def looks(frame):
+    """The face and paragraph margin of each character of a frame."""
+    content = frame["content"]
+    out = []
+    for i in range(len(content["chars"])):
+        run = [r for r in content["runs"] if r["first"] <= i][-1]
+        paragraph = [p for p in content["paragraphs"] if p["first"] <= i][-1]
+        face = content["styles"][run["style"]]["style"]
+        margin = content["formats"][paragraph["format"]].get("leftMargin", 0.0)
+        out.append((face, margin))
+    return out
+
+
 def main():
     story, out, png, at, typed = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5]
     before, after = frames(story), frames(out)
@@ -37,6 +52,12 @@ def main():
     got = "".join(f["content"]["chars"] for f in after)
     if got != expected:
         sys.exit("the frames hold %r, not %r" % (got, expected))
+    original_looks = [look for f in before for look in looks(f)]
+    expected_looks = original_looks[:at] + [original_looks[at - 1]] * len(typed) + original_looks[at:]
+    got_looks = [look for f in after for look in looks(f)]
+    for i, (want, have) in enumerate(zip(expected_looks, got_looks)):
+        if want != have:
+            sys.exit("character %d (%r) has face and margin %r, not %r" % (i, got[i], have, want))
     if [f["id"] for f in before] != [f["id"] for f in after]:
         sys.exit("the chain's order changed")
     for f in after:
