@@ -139,7 +139,7 @@ TEST_F(TextDocumentFileTest, DamagedFramesAreRefusedWhereTheyAreDamaged) {
       {"a missing object", [](json& o) { o[0]["content"]["shape"]["link"]["next"] = 99; },
        at + "0/content/shape/link/next", "no object has id 99"},
       {"a link to itself", [](json& o) { o[1]["content"]["shape"]["link"]["previous"] = o[1]["id"]; },
-       at + "1/content/shape/link/previous", "another text object"},
+       at + "1/content/shape/link/previous", "links to itself"},
       {"more bands than the block holds", [](json& o) { o[0]["content"]["shape"]["size"] = 30; },
        at + "0/content/shape/bands", "do not fit"},
       {"a line table longer than the text", [](json& o) { o[2]["content"]["lineSpacing"] = json{1, 2, 3, 4, 5, 6}; },
