@@ -943,7 +943,8 @@ class Builder : public DocumentFileTables {
         // the frame keeps its text, on that side alone.
         const DrawingObject* neighbour = docs_.FindObject(found->second);
         if (neighbour == nullptr || neighbour->kind() != kObjectText || found->second == ref) {
-          std::fprintf(stderr, "lumaro: %s%s: not another text object; the link is dropped\n", where.c_str(), name);
+          const char* why = found->second == ref ? "a text frame links to itself" : "not another text object";
+          std::fprintf(stderr, "lumaro: %s%s: %s; the link is dropped\n", where.c_str(), name, why);
           *side = 0;
           continue;
         }

@@ -252,7 +252,9 @@ bool Text::Load(const TextRecord& record, TextContent& content, TextStyle* typin
       content.frameInfo = object->text.frameInfo;
     }
   }
-  text::Normalize(content);
+  // The format the record names for its insertion point (TextRecord +60)
+  // stays, so that text a module inserts there can take it.
+  text::Normalize(content, size_t(std::clamp<int32_t>(record.paragraph, 0, int32_t(content.paragraphs.size()))));
 
   if (typing != nullptr) {
     if (BlockSize(host_, record.insertionStyle) >= 2 + sizeof(TextStyle) &&

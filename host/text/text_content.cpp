@@ -282,7 +282,7 @@ TextStyle InsertionStyleAt(const TextContent& content, int32_t position) {
   return StyleAt(content, std::max(0, position - 1));
 }
 
-void Rebuild(TextContent& content, std::vector<TextStyle> perChar, TextStyle empty) {
+void Rebuild(TextContent& content, std::vector<TextStyle> perChar, TextStyle empty, size_t keptFormats) {
   const std::string& chars = content.chars;
   // Every character of a paragraph takes the format of its first character.
   std::vector<uint32_t> inUse(content.paragraphs.size(), 0);
@@ -300,7 +300,7 @@ void Rebuild(TextContent& content, std::vector<TextStyle> perChar, TextStyle emp
   }
   if (perChar.empty()) countFormat(empty.paragraph);
   for (size_t i = 0; i < inUse.size(); ++i) content.paragraphs[i].inUse = inUse[i];
-  while (!content.paragraphs.empty() && content.paragraphs.back().inUse == 0) content.paragraphs.pop_back();
+  while (content.paragraphs.size() > keptFormats && content.paragraphs.back().inUse == 0) content.paragraphs.pop_back();
 
   // Runs of equal styles; an empty text keeps one run for its style.
   std::vector<std::pair<int32_t, TextStyle>> runs;
@@ -333,13 +333,13 @@ void Rebuild(TextContent& content, std::vector<TextStyle> perChar, TextStyle emp
   RebuildHolds(content);
 }
 
-void Normalize(TextContent& content) {
+void Normalize(TextContent& content, size_t keptFormats) {
   // A format that names a ruler the text lacks has none.
   for (ParagraphFormat& format : content.paragraphs) {
     if (format.rulerIndex > content.rulers.size()) format.rulerIndex = 0;
   }
   const TextStyle empty = StyleAt(content, 0);
-  Rebuild(content, Expand(content), empty);
+  Rebuild(content, Expand(content), empty, keptFormats);
 }
 
 TextContent Plain(std::string_view chars, const TextStyle& style) {

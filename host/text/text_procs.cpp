@@ -10,6 +10,7 @@
 #include "host/text.h"
 #include "host/text_frames.h"
 #include "host/tools.h"
+#include "sdk/fixed.h"
 #include "text_procs_internal.h"
 
 namespace lm::host {
@@ -79,6 +80,9 @@ int16_t GetTextObjectInfo(ObjectRef ref, TextObjectInfo* info) {
   const TextLayout layout = T().LayOutObject(*object, &request);
   T().FillInfo(object, object->text, *info, layout, request.frame,
                object->text.shapeBlock.empty() ? nullptr : object->text.shapeBlock.data());
+  // The text's left and right edges, as an open record's rectangle gives them.
+  info->left = int16_t(FixedRound(object->header.frame.left));
+  info->right = int16_t(FixedRound(object->header.frame.right));
   return 0;
 }
 
@@ -352,6 +356,7 @@ void InstallTextProcs(HostProcs& procs) {
   procs.IsTextLinked = &IsTextLinked;
   procs.GetTextObjectLinkData = &GetTextObjectLinkData;
   InstallFrameProcs(procs);
+  InstallFlowProcs(procs);
   InstallFollowUpProcs(procs);
   InstallDrawStateProcs(procs);
   InstallEditProcs(procs);

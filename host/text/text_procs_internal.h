@@ -41,6 +41,7 @@ void InstallDefaultProcs(HostProcs& procs);
 void InstallStyleSheetProcs(HostProcs& procs);
 void InstallDoubleByteProcs(HostProcs& procs);
 void InstallFrameProcs(HostProcs& procs);
+void InstallFlowProcs(HostProcs& procs);
 void InstallFollowUpProcs(HostProcs& procs);
 void InstallDrawStateProcs(HostProcs& procs);
 

@@ -162,7 +162,7 @@ size_t Text::ShapeBlockSize(const void* block) const {
   return it == shapeViews_.end() ? 0 : it->second;
 }
 
-void Text::NotifyReflow(TextRecord& record) {
+void Text::NotifyReflow(TextRecord& record, bool shortened) {
   // Nested reflows end: each runs for a frame no outer one runs for, and
   // never deeper than a story could sensibly need.
   constexpr size_t kDeepestReflow = 256;
@@ -185,8 +185,9 @@ void Text::NotifyReflow(TextRecord& record) {
   state.caretLine = int16_t(std::clamp(caret, 0, std::max(lines - 1, 0)));
   // The frame's overflow goes on to the next frame and room left in it is
   // filled from there; its first line may go back to the previous frame.
+  // After a deletion it pulls for as long as anything moves.
   const uint16_t flags = uint16_t(kReflowFillFromNext | (link.previous != 0 ? kReflowGiveBack : 0));
-  ReflowRequest request{HandleOf(&record), lines, &state, flags, 0};
+  ReflowRequest request{HandleOf(&record), shortened ? kReflowPullAll : lines, &state, flags, 0};
   reflowing_.push_back(&record);
   host_.tools().Send(tool, TM_TEXT_REFLOW, &request, reinterpret_cast<uintptr_t>(record.shapeBlock));
   reflowing_.pop_back();

@@ -81,7 +81,9 @@ std::string Text::UserType(std::string_view typed) {
     globals.typingCount = int16_t(count + 1);
   }
   FlushTyped(*edit_.record);
-  edit_.anchor = edit_.record->selStart;
+  // The text flow may end the editing when the typed text reaches the last
+  // frame of a story.
+  if (edit_.record != nullptr) edit_.anchor = edit_.record->selStart;
   return "";
 }
 

@@ -587,6 +587,30 @@ void SetCommandItemText(MenuHandle item, const char* text) {
 
 void SetMenuItemText(MenuHandle item, const char* text) { SetCommandItemText(item, text); }
 
+// A menu of command items from a template; separators are items that are no
+// command, and submenus are built from their own templates (a few levels).
+MenuNode* BuildTemplateMenu(const MenuTemplate& menuTemplate, uint32_t owner, int depth) {
+  Ui& ui = State();
+  MenuNode* menu = ui.NewNode(menuTemplate.title ? menuTemplate.title : "", true);
+  for (const MenuItemTemplate& entry : menuTemplate.items) {
+    MenuNode* item = nullptr;
+    if (entry.submenu != nullptr && depth < 4) {
+      item = BuildTemplateMenu(*entry.submenu, owner, depth + 1);
+      if (entry.text != nullptr) item->text = entry.text;
+    } else {
+      item = ui.NewNode(entry.text ? entry.text : "", false);
+      const bool separator = entry.number == 0 && entry.text != nullptr && std::strcmp(entry.text, kMenuSeparator) == 0;
+      item->command = !separator;
+      item->enabled = !separator;
+      item->owner = owner;
+      item->number = entry.number;
+    }
+    item->parent = menu;
+    menu->items.push_back(item);
+  }
+  return menu;
+}
+
 MenuHandle LoadMenuResource(InstanceHandle instance, int32_t id, uint32_t owner) {
   if (instance == nullptr) return nullptr;
   for (const BlobResource& blob : instance->blobs) {
@@ -594,18 +618,7 @@ MenuHandle LoadMenuResource(InstanceHandle instance, int32_t id, uint32_t owner)
         blob.size != sizeof(MenuTemplate)) {
       continue;
     }
-    const auto& menuTemplate = *static_cast<const MenuTemplate*>(blob.data);
-    Ui& ui = State();
-    MenuNode* menu = ui.NewNode(menuTemplate.title ? menuTemplate.title : "", true);
-    for (const MenuItemTemplate& entry : menuTemplate.items) {
-      MenuNode* item = ui.NewNode(entry.text ? entry.text : "", false);
-      item->command = true;
-      item->owner = owner;
-      item->number = entry.number;
-      item->parent = menu;
-      menu->items.push_back(item);
-    }
-    return menu;
+    return BuildTemplateMenu(*static_cast<const MenuTemplate*>(blob.data), owner, 0);
   }
   return nullptr;
 }

@@ -16,10 +16,17 @@ namespace lm {
 // The resource type of a menu template blob.
 inline constexpr const char* kMenuTemplateType = "MENU";
 
+struct MenuTemplate;
+
+// An item is a command, a separator (text "-", number 0) or, with `submenu`,
+// a submenu whose own items follow that template.
 struct MenuItemTemplate {
   int32_t number;  // handed back to the owner in TM_MENU_COMMAND
   const char* text;
+  const MenuTemplate* submenu = nullptr;
 };
+
+inline constexpr const char* kMenuSeparator = "-";
 
 struct MenuTemplate {
   int16_t id;

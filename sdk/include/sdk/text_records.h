@@ -101,6 +101,10 @@ enum TextStyleSelector : uint32_t {
 inline constexpr uint32_t kPendingExtension = 0x80000000u;
 inline constexpr bool IsPendingExtension(int32_t extension) { return (uint32_t(extension) >> 28) == 0x8; }
 
+// FindEqualStyle's answer for a free slot of a style table: this bit with the
+// slot's index in the low 16 bits.
+inline constexpr int32_t kFreeStyleSlot = int32_t(0x80000000u);
+
 // --- runs
 
 struct TextRun {

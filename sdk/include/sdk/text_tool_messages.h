@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "sdk/fourcc.h"
+#include "sdk/geometry.h"
+#include "sdk/host_types.h"
 #include "sdk/procs/documents_types.h"
 
 namespace lm {
@@ -56,5 +58,69 @@ struct EffectRecordQuery {
   Fixed widths[2];
   uint32_t reserved[2];
 };
+
+// --- the text utilities ('TexU'): text flow between linked frames and wrap.
+// Messages the module answers beside TM_TEXT_REFLOW (135), TM_FLOW_TEXT (154)
+// and its quiet form TM_NEW_TEXT_FRAME (236).
+
+// 131: an object changed; messageData the sub-code (a plain value),
+// messageData2 the object. Sub-code 2 asks for the repair of the object's
+// text chains at once.
+inline constexpr uint32_t TM_OBJECT_NOTIFY = 131;
+inline constexpr int32_t kObjectNotifyRepairChains = 2;
+// 151: draw the flow marker of a linked frame; messageData its TextObjectInfo.
+inline constexpr uint32_t TM_DRAW_FLOW_MARKER = 151;
+// 153 to 'TexU': a click on a frame's flow marker; messageData the text
+// object, messageData2 the host's hit-test value. Answers nonzero when hit.
+inline constexpr uint32_t TM_FLOW_MARKER_HIT = 153;
+// 167: an object's text or shape changed (messageData the object).
+inline constexpr uint32_t TM_OBJECT_CHANGED = 167;
+// 170, 173, 6922: check the text chains of the document's layers: all,
+// from the layer index in the low word of messageData, from layer 1.
+inline constexpr uint32_t TM_CHECK_TEXT_CHAINS = 170;
+inline constexpr uint32_t TM_CHECK_TEXT_CHAINS_FROM = 173;
+inline constexpr uint32_t TM_CHECK_TEXT_CHAINS_FROM_FIRST = 6922;
+// 223: the length of the text in edit changed.
+inline constexpr uint32_t TM_TEXT_LENGTH_CHANGED = 223;
+struct TextLengthChange {
+  int32_t oldLength;     // +0
+  int32_t targetLength;  // +4
+  int32_t newLength;     // +8
+};
+static_assert(sizeof(TextLengthChange) == 12);
+// 224: a wrap asked for by another module (the object specs palette).
+inline constexpr uint32_t TM_WRAP_REQUEST = 224;
+struct WrapRequest {
+  uint8_t mode;  // +0
+  uint8_t reserved1;
+  int16_t recordUndo;  // +2
+  ObjectRef object;    // +4
+};
+static_assert(sizeof(WrapRequest) == 8);
+// 237: the frame of the text in edit was scaled; the edges it had before.
+inline constexpr uint32_t TM_TEXT_FRAME_SCALED = 237;
+struct TextFrameScaled {
+  int32_t reserved0;  // +0
+  Fixed before[2];    // +4, +8
+};
+// 245: the host asks for the wraps of objects: a block of object references
+// (the text first), or of one object (a 4-byte block) whose wrap is removed.
+inline constexpr uint32_t TM_WRAP_OBJECTS = 245;
+struct WrapObjectsRequest {
+  int16_t mode;        // +0
+  int16_t recordUndo;  // +2
+  MemBlock objects;    // +4
+};
+// 246: the low word of messageData sets how reflows that arrive while one
+// runs are handled: 0 at once, 1 deferred (the default), 2 always deferred.
+inline constexpr uint32_t TM_SET_FLOW_DEFERRAL = 246;
+// 259: link the listed text objects into one chain, as one undo step.
+inline constexpr uint32_t TM_LINK_TEXT_OBJECTS = 259;
+struct LinkTextObjectsRequest {
+  MemBlock objects;  // +0 a block of object references
+};
+// 0x1D000007 to 'TexU': the member references of a wrap were mapped (the
+// host's copy map at +8), as TM_REMAP_OBJECT_REFS.
+inline constexpr uint32_t TM_ATTACHMENT_REFS_MAPPED = 0x1D000007;
 
 }  // namespace lm

@@ -165,8 +165,9 @@ class Text {
   // Tells the text-flow tool that a linked frame's text was edited or laid
   // out again (TM_TEXT_REFLOW). The tool's own edits of other frames are
   // told while it runs (the flow goes on down the story); a frame whose
-  // reflow is running is not told again.
-  void NotifyReflow(TextRecord& record);
+  // reflow is running is not told again. `shortened`: the edit took
+  // characters away, and the frame may take text back from its neighbours.
+  void NotifyReflow(TextRecord& record, bool shortened = false);
   // A stable handle (the address of a pointer to the record) for a record.
   TextRecord** HandleOf(TextRecord* record);
   // The layout the record was last given, or null.
@@ -280,7 +281,8 @@ int32_t Text::Edit(TextRecord* record, Change change) {
   const TextContent before = content;
   const TextStyle* keep = change(*record, content, typing);
   if (!Store(content, *record, keep)) return kResultOutOfMemory;
-  if (!(content == before)) NotifyReflow(*record);  // not for a selection alone
+  if (!(content == before))
+    NotifyReflow(*record, content.chars.size() < before.chars.size());  // not for a selection alone
   return kResultOk;
 }
 
@@ -320,11 +322,12 @@ void ApplyStyleFields(TextStyle& target, uint32_t mode, const TextStyle& given, 
 void ApplyParagraph(TextContent& content, int32_t from, int32_t to, uint32_t mask, const ParagraphFormat& given);
 // The format of paragraph index `index` (from 1; 0 and unknown: the default).
 ParagraphFormat FormatOf(const TextContent& content, int32_t index);
-// Rebuilds runs, use counts and holds from per-character styles.
-void Rebuild(TextContent& content, std::vector<TextStyle> perChar, TextStyle empty);
+// Rebuilds runs, use counts and holds from per-character styles. The first
+// `keptFormats` paragraph formats stay even while no paragraph uses them.
+void Rebuild(TextContent& content, std::vector<TextStyle> perChar, TextStyle empty, size_t keptFormats = 0);
 std::vector<TextStyle> Expand(const TextContent& content);
 // A content with its tables in order (counts, merged styles, holds).
-void Normalize(TextContent& content);
+void Normalize(TextContent& content, size_t keptFormats = 0);
 TextContent Plain(std::string_view chars, const TextStyle& style);
 
 uint32_t CompareStyleFields(const TextStyle& a, const TextStyle& b, uint32_t mask);

@@ -1,0 +1,116 @@
+// The cost of text flow: 10,000 characters typed one by one at the start of
+// the first of ten linked frames, each keystroke followed by the flow's
+// deferred work until the chain has settled, beside the same keystrokes in
+// one unlinked frame, which the host only lays out again. One run; the time
+// per keystroke of each and the ratio.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "bench_ratio.h"
+#include "host/document_file.h"
+#include "host/documents.h"
+#include "host/host.h"
+#include "host/messages.h"
+#include "host/text.h"
+#include "host/tools.h"
+#include "host/ui_play.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int kKeystrokes = 10000;
+constexpr int kFrames = 10;
+
+// The styled-text sample's settings with `frames` text frames, linked in
+// order when there are several; the last one holds whatever the others
+// cannot.
+json Document(int frames) {
+  std::ifstream in(LUMARO_SOURCE_DIR "/samples/styled-text.json");
+  json document = json::parse(in);
+  json objects = json::array();
+  for (int i = 0; i < frames; ++i) {
+    const bool last = i + 1 == frames;
+    const double top = 20 + 70 * i;
+    const json rect = {top, 72.0, top + (last ? 2000.0 : 60.0), 272.0};
+    json content = {{"chars", ""},
+                    {"styles", json::array({{{"font", "DejaVu Sans"}, {"size", 12.0}, {"style", 0}}})},
+                    {"runs", json::array({{{"first", 0}, {"style", 0}}})},
+                    {"formats", json::array({{{"alignment", 0}}})},
+                    {"paragraphs", json::array({{{"first", 0}, {"format", 0}}})}};
+    if (frames > 1) {
+      json link = {{"capacity", last ? 32000 : 56}};
+      if (i > 0) link["previous"] = i - 1;
+      if (!last) link["next"] = i + 1;
+      content["flags"] = 2;
+      content["shape"] = {{"kind", 2}, {"owner", "TexU"}, {"link", link}};
+    }
+    objects.push_back({{"kind", 2}, {"id", i}, {"frame", rect}, {"bounds", rect}, {"fill", 0}, {"content", content}});
+  }
+  document["pages"][0]["layers"][0]["objects"] = objects;
+  return document;
+}
+
+// Seconds for the keystrokes at the start of the document's first frame.
+double TypeInto(int frames, std::string& story) {
+  const fs::path settings = fs::temp_directory_path() / ("flowwrap-bench-" + std::to_string(getpid()));
+  lm::host::HostOptions options;
+  options.settingsDir = settings;
+  double seconds = 0;
+  {
+    lm::host::Host host(options);
+    host.tools().LoadFolder(LUMARO_MODULE_DIR);
+    host.tools().StartAll();
+    uint64_t now = 1;
+    host.messages().SetClock([&now] { return now; }, [&now](uint64_t ms) { now += ms; });
+    lm::host::LoadDocumentText(host, Document(frames).dump());
+    const lm::ObjectRef first = lm::host::ObjectAtPath(host, "/pages/0/layers/0/objects/0");
+    lm::host::Text& text = host.text();
+    const std::string words = "flowing text ";
+    seconds = lm::bench::Seconds([&] {
+      for (int i = 0; i < kKeystrokes; ++i) {
+        text.UserEdit(first, 0, -1);
+        text.UserType(std::string(1, words[size_t(i) % words.size()]));
+        // The flow's deferred work, until nothing is left.
+        for (int round = 0; round < 4 * kFrames; ++round) {
+          now += 20000;
+          if (host.messages().RunPendingTasks() == 0) break;
+        }
+      }
+    });
+    text.EndEdit();
+    story.clear();
+    for (int i = 0; i < frames; ++i) {
+      const lm::ObjectRef frame = lm::host::ObjectAtPath(host, "/pages/0/layers/0/objects/" + std::to_string(i));
+      story += host.documents().FindObject(frame)->text.chars;
+    }
+  }
+  std::error_code ignored;
+  fs::remove_all(settings, ignored);
+  return seconds;
+}
+
+}  // namespace
+
+int main() {
+  std::string chained, plain;
+  const double chain = TypeInto(kFrames, chained);
+  const double alone = TypeInto(1, plain);
+  if (chained != plain || int(plain.size()) != kKeystrokes) {
+    std::fprintf(stderr, "the chain holds %zu characters, the frame %zu: the texts differ\n", chained.size(),
+                 plain.size());
+    return 1;
+  }
+  std::printf("typing %d characters at the start of the first of %d linked frames: %.1f us a keystroke\n", kKeystrokes,
+              kFrames, chain / kKeystrokes * 1e6);
+  std::printf("the same keystrokes in one unlinked frame (the host's layout only): %.1f us a keystroke\n",
+              alone / kKeystrokes * 1e6);
+  std::printf("text flow over plain layout: ours / theirs = %.2f\n", chain / alone);
+  return 0;
+}

@@ -1,0 +1,10 @@
+#include "flow_state.h"
+
+namespace lm::flowwrap {
+
+FlowState& Flow() {
+  static FlowState state;
+  return state;
+}
+
+}  // namespace lm::flowwrap

@@ -1,0 +1,84 @@
+// The text utilities' resources: the tool-list entry, the texts, menu 1000
+// with its Wrap popup, and the host command numbers of the Wrap items.
+#include <cstdint>
+
+#include "flowwrap_ids.h"
+#include "sdk/menu_template.h"
+#include "sdk/module_resources.h"
+
+namespace {
+
+using namespace lm::flowwrap;
+
+constexpr lm::StringResource kStrings[] = {
+    {kStrTextLinkTool, "Text Link tool"},
+    {kStrTextObjectTool, "Text Object tool"},
+    {5004, "To "},
+    {5005, "From "},
+    {kStrSlantTheMargins, "slant the margins"},
+    {kStrPerformWrap, "perform wrap"},
+    {kStrTextUnlinkTool, "Text Unlink tool"},
+    {5010, "From slide "},
+    {kStrVerticalTextTool, "Vertical Text Object tool"},
+    {kStrShowFlowBars, "Show Text Flow Bars"},
+    {kStrHideFlowBars, "Hide Text Flow Bars"},
+    {5014, "Repel Options"},
+    {5015, "Undo Repel"},
+    {5016, "Redo Repel"},
+    {5017, "Remove Wrap"},
+    {5018, "Undo Remove Wrap"},
+    {5019, "Redo Remove Wrap"},
+    {5020, "Undo Wrap Inside"},
+    {5021, "Redo Wrap Inside"},
+    {5022, "Undo Repel Options"},
+    {5023, "Redo Repel Options"},
+    {5024, "Undo Slant Margin"},
+    {5025, "Redo Slant Margin"},
+    {kStrLinkInfoTool, "Link Info tool"},
+    {5027, "Text Link tool"},
+    {5028, "Text Unlink tool"},
+    {5029, "Link Info tool"},
+    {kStrTextObjectToolName, "Text Object tool"},
+    {kStrVerticalTextToolName, "Vertical Text Object tool"},
+    {5032, "Undo Create Flow Text"},
+    {5033, "Undo Create Flow Text"},
+    {5034, "Undo Remove Flow Text"},
+    {kStrFormFieldTool, "Text Form Field Tool"},
+    {kStrFormatBrush, "Text Format Brush"},
+};
+
+constexpr lm::MenuItemTemplate kWrapItems[] = {
+    {kCmdWrapInside, "Inside Shape"},       {kCmdRepel, "Repel"},
+    {kCmdRepelOptions, "Repel Options..."}, {0, lm::kMenuSeparator},
+    {kCmdSlantMargin, "Slant Margin"},      {0, lm::kMenuSeparator},
+    {kCmdRemoveWrap, "Remove Wrap"},
+};
+constexpr lm::MenuTemplate kWrapMenu = {0, "Wrap", lm::ResourceList(kWrapItems)};
+constexpr lm::MenuItemTemplate kUtilitiesItems[] = {
+    {kMenuPlaceholderItem, "%P"},
+    {0, "Wrap", &kWrapMenu},
+};
+constexpr lm::MenuTemplate kUtilitiesMenuTemplate = {kUtilitiesMenu, "", lm::ResourceList(kUtilitiesItems)};
+
+// Five records of a 16-bit item id and a 32-bit host command number, little-endian.
+constexpr uint8_t kWrapCommands[] = {
+    1, 0, 0x12, 0x33, 0, 0,  // 1: 13074
+    2, 0, 0x13, 0x33, 0, 0,  // 2: 13075
+    9, 0, 0x14, 0x33, 0, 0,  // 9: 13076
+    3, 0, 0x15, 0x33, 0, 0,  // 3: 13077
+    4, 0, 0x16, 0x33, 0, 0,  // 4: 13078
+};
+
+constexpr lm::BlobResource kBlobs[] = {
+    lm::MenuBlob(kUtilitiesMenuTemplate),
+    {"RCDATA", kWrapCommandNumbers, kWrapCommands, sizeof kWrapCommands},
+};
+
+}  // namespace
+
+LM_MODULE_RESOURCES({
+    .name = LUMARO_MODULE_NAME,
+    .toolList = lm::ModuleTool(lm::FourCC(LUMARO_MODULE_CODE)),
+    .strings = lm::ResourceList(kStrings),
+    .blobs = lm::ResourceList(kBlobs),
+});

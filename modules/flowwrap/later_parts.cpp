@@ -1,0 +1,37 @@
+#include "later_parts.h"
+
+namespace lm::flowwrap {
+
+int32_t TextObjectToolProc(PaletteTool*, uint32_t, void*) { return 0; }
+int32_t VerticalTextToolProc(PaletteTool*, uint32_t, void*) { return 0; }
+int32_t TextLinkToolProc(PaletteTool*, uint32_t, void*) { return 0; }
+int32_t TextUnlinkToolProc(PaletteTool*, uint32_t, void*) { return 0; }
+int32_t LinkInfoToolProc(PaletteTool*, uint32_t, void*) { return 0; }
+int32_t FormFieldToolProc(PaletteTool*, uint32_t, void*) { return 0; }
+int32_t FormatBrushToolProc(PaletteTool*, uint32_t, void*) { return 0; }
+void MakeTextLinkSlot() {}
+int32_t FlowMarkerHookProc(ProcRecord*, int32_t, uint32_t, void*) { return 0; }
+int32_t LayerStateListenerProc(ProcRecord*, int32_t, uint32_t, void*) { return 0; }
+
+int32_t LineSlantOffset(const void*, const void*) { return 0; }
+void RescaleSlant(const void*) {}
+void DrawFlowMarker(const TextObjectInfo*) {}
+int32_t FlowMarkerHit(ObjectRef, uintptr_t) { return 0; }
+void FlowTextHandler(ObjectRef, int16_t) {}
+void QueueChainCheck(ObjectRef) {}
+void WrapRequestHandler(const void*) {}
+void BuildWrap(int16_t, int16_t, MemBlock, ObjectRef) {}
+void LinkTextObjectsRequest(const void*) {}
+void CopyWrapsAfterDuplicate(const void*) {}
+void QueueRewrap(ObjectRef) {}
+void UpdateWrapMembers(const void*, int16_t) {}
+void SelectAttachmentMembers(const void*) {}
+void DetachObjectAttachments(ObjectRef) {}
+void ReplaceMemberRef(const void*) {}
+void RunCommand(int32_t, MenuHandle) {}
+void MenuEnable(int32_t, MenuHandle) {}
+void MenuHelp(int32_t) {}
+void PlayWrapAction(void*) {}
+UndoRecord* RecordWrapUndo(ObjectRef) { return nullptr; }
+
+}  // namespace lm::flowwrap

@@ -1,0 +1,50 @@
+// Operations of the text utilities that later work fills in: the text
+// tools, the wrap commands and outlines, wrap undo and notifications, slant
+// margins, flow markers and menus, Create and Remove Flow Text and the link
+// tools. Each answers what "nothing done" means for its caller.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/sdk.h"
+
+namespace lm::flowwrap {
+
+// The tool-event handler of each palette tool; 0: not handled.
+int32_t TextObjectToolProc(PaletteTool* tool, uint32_t code, void* data);
+int32_t VerticalTextToolProc(PaletteTool* tool, uint32_t code, void* data);
+int32_t TextLinkToolProc(PaletteTool* tool, uint32_t code, void* data);
+int32_t TextUnlinkToolProc(PaletteTool* tool, uint32_t code, void* data);
+int32_t LinkInfoToolProc(PaletteTool* tool, uint32_t code, void* data);
+int32_t FormFieldToolProc(PaletteTool* tool, uint32_t code, void* data);
+int32_t FormatBrushToolProc(PaletteTool* tool, uint32_t code, void* data);
+// The Text Link tool's shared slot, made at start.
+void MakeTextLinkSlot();
+// The listener procedures: the flow-marker hook (TM_OBJECT_EDITED) and the
+// Text Object tool's layer-state answer.
+int32_t FlowMarkerHookProc(ProcRecord* record, int32_t word, uint32_t code, void* data);
+int32_t LayerStateListenerProc(ProcRecord* record, int32_t word, uint32_t code, void* data);
+
+int32_t LineSlantOffset(const void* line, const void* shapeBlock);
+void RescaleSlant(const void* change);
+void DrawFlowMarker(const TextObjectInfo* info);
+int32_t FlowMarkerHit(ObjectRef object, uintptr_t hitValue);
+void FlowTextHandler(ObjectRef object, int16_t selector);
+void QueueChainCheck(ObjectRef object);
+void WrapRequestHandler(const void* request);
+void BuildWrap(int16_t mode, int16_t recordUndo, MemBlock objects, ObjectRef object);
+void LinkTextObjectsRequest(const void* request);
+void CopyWrapsAfterDuplicate(const void* copyMap);
+void QueueRewrap(ObjectRef text);
+void UpdateWrapMembers(const void* event, int16_t deleted);
+void SelectAttachmentMembers(const void* event);
+void DetachObjectAttachments(ObjectRef object);
+void ReplaceMemberRef(const void* event);
+void RunCommand(int32_t command, MenuHandle item);
+void MenuEnable(int32_t command, MenuHandle item);
+void MenuHelp(int32_t command);
+void PlayWrapAction(void* record);
+// The undo record of a wrap change of the text, or null.
+UndoRecord* RecordWrapUndo(ObjectRef text);
+
+}  // namespace lm::flowwrap

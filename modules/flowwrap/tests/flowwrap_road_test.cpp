@@ -1,0 +1,102 @@
+// The command line's road: a played script types a paragraph at the end of
+// the first of three linked frames; the written document holds the moved
+// text and its page shows it over the three frames. Documents whose links
+// or wrap records are damaged are refused where they are damaged; a frame's
+// link to itself is dropped.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "host_testing/lumaro_road.h"
+#include "host_testing/run_command.h"
+#include "host_testing/test_files.h"
+
+namespace {
+
+using nlohmann::json;
+
+const std::string kData = std::string(LUMARO_TEST_DIR) + "/data/";
+
+class FlowwrapRoad : public lm::testing::LumaroRoad {
+ protected:
+  FlowwrapRoad() : LumaroRoad({"flowwrap.LMT"}) {}
+};
+
+TEST_F(FlowwrapRoad, TypedTextFlowsOverTheThreeFramesOfTheStory) {
+  const json script = json::parse(lm::testing::ReadText(kData + "type-on.json"));
+  const int at = script[0]["range"][0].get<int>();
+  const std::string typed = script[1]["type"].get<std::string>();
+  int status = -1;
+  const std::string out = Path("out.json"), png = Path("out.png");
+  std::string said = Lumaro("play " + kData + "story.json " + kData + "type-on.json " + out, &status);
+  ASSERT_EQ(status, 0) << said;
+  said = Lumaro("render " + out + " " + png, &status);
+  ASSERT_EQ(status, 0) << said;
+  said = lm::testing::RunCommand(std::string(LUMARO_PYTHON) + " " + kData + "check_story.py " + kData + "story.json " +
+                                     out + " " + png + " " + std::to_string(at) + " '" + typed + "' 2>&1",
+                                 &status);
+  EXPECT_EQ(status, 0) << said;
+}
+
+TEST_F(FlowwrapRoad, DamagedLinksAndWrapRecordsAreRefusedWhereTheyAreDamaged) {
+  const json story = json::parse(lm::testing::ReadText(kData + "story.json"));
+  const std::string at = "/pages/0/layers/0/objects/";
+  struct Case {
+    const char* name;
+    std::function<void(json&)> damage;
+    std::string where;
+  };
+  const Case cases[] = {
+      {"a chain that comes back round",
+       [](json& d) { d["pages"][0]["layers"][0]["objects"][2]["content"]["shape"]["link"]["next"] = 0; },
+       at + "0/content/shape/link/next"},
+      {"a shape block of an unknown kind",
+       [](json& d) { d["pages"][0]["layers"][0]["objects"][1]["content"]["shape"]["kind"] = 5; },
+       at + "1/content/shape"},
+      {"a wrap record that names more members than its block holds",
+       [](json& d) {
+         // Five members stated in the 50 bytes of a record of two.
+         d["attachments"] =
+             json::array({{{"owner", "TexU"},
+                           {"mask", 0x0651078D},
+                           {"key", 0},
+                           {"members", {0, 1}},
+                           {"data", "BQAAAAAAAQAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAQAAAAEBAAAAAAAAAAA="}}});
+       },
+       "/attachments/0/data"},
+  };
+  for (const Case& c : cases) {
+    json document = story;
+    c.damage(document);
+    const std::string input = Path("damaged.json"), out = Path("damaged-out.json");
+    ASSERT_TRUE(lm::testing::WriteFile(input, document.dump()));
+    int status = -1;
+    const std::string said = Lumaro("convert " + input + " " + out, &status);
+    EXPECT_EQ(status, 1) << c.name << ": " << said;
+    EXPECT_NE(said.find(c.where), std::string::npos) << c.name << ": " << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.name << ": " << said;
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.name;
+  }
+}
+
+// A frame linked to itself is not followed: the link is dropped, named where
+// it stood, and the rest of the story loads.
+TEST_F(FlowwrapRoad, AFrameLinkedToItselfLosesThatLinkAndLoads) {
+  json story = json::parse(lm::testing::ReadText(kData + "story.json"));
+  story["pages"][0]["layers"][0]["objects"][1]["content"]["shape"]["link"]["next"] = 1;
+  const std::string input = Path("self.json"), out = Path("self-out.json");
+  ASSERT_TRUE(lm::testing::WriteFile(input, story.dump()));
+  int status = -1;
+  const std::string said = Lumaro("convert " + input + " " + out, &status);
+  EXPECT_EQ(status, 0) << said;
+  EXPECT_NE(said.find("/pages/0/layers/0/objects/1/content/shape/link/next: a text frame links to itself"),
+            std::string::npos)
+      << said;
+  EXPECT_TRUE(std::filesystem::exists(out));
+}
+
+}  // namespace
