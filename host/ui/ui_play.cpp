@@ -136,6 +136,7 @@ std::string Ui::Play(const UserAction& action) {
     case Kind::kSetModifiers:
     case Kind::kAdvanceClock: AnywhereAction(action, nullptr); return "";
     case Kind::kRunFilter: return filterRunner_ ? filterRunner_(action) : "this host runs no filters";
+    case Kind::kContextClick: return "only a tool in a paint object takes a right click";
     default: return "only a dialog takes this action";
   }
 }

@@ -31,8 +31,8 @@ constexpr KeyName kKeyNames[] = {
     {"F10", kKeyF1 + 9},    {"F11", kKeyF1 + 10},         {"F12", kKeyF1 + 11},
 };
 
-constexpr const char* kActions[] = {"select", "edit", "type",    "key",   "menu",   "tool",
-                                    "press",  "move", "release", "clock", "filter", "dialog"};
+constexpr const char* kActions[] = {"select", "edit",    "type",  "key",    "menu",   "tool",   "press",
+                                    "move",   "release", "clock", "filter", "dialog", "context"};
 
 class Reader {
  public:
@@ -233,6 +233,13 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
         action.descriptor.emplace_back(code, int32_t(read.Integer(number, INT32_MIN, INT32_MAX, "a value")));
       }
     }
+  } else if (name == "context") {
+    // [X, Y] or [X, Y, "item"]: the item chosen in the popup the click shows.
+    action.kind = Kind::kContextClick;
+    if (!value.is_array() || (value.size() != 2 && value.size() != 3))
+      read.Fail("\"context\" is [X, Y] or [X, Y, \"the popup's item\"]");
+    read.Point(json::array({value[0], value[1]}), action);
+    if (value.size() == 3) action.text = read.HostText(value[2], "the popup's item");
   } else if (name == "clock") {
     action.kind = Kind::kAdvanceClock;
     action.milliseconds = uint64_t(read.Integer(value, 0, INT32_MAX, "the milliseconds"));
