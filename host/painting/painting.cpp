@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "host/broker.h"
 #include "host/host.h"
@@ -14,6 +15,7 @@
 #include "host/messages.h"
 #include "host/tools.h"
 #include "host/ui.h"
+#include "sdk/color_rgb.h"
 
 namespace lm::host {
 
@@ -75,8 +77,18 @@ ImageDoc* Painting::Enter(ObjectRef object) {
     for (int j = 0; j < 3; ++j) record->viewMatrix[i][j] = record->windowToImage[i][j] = i == j ? 1.0 : 0.0;
   }
   if (record->fillModel == 0) {
-    const uint8_t black[4] = {0, 0, 0, 0}, white[4] = {255, 255, 255, 255};
-    SetColors(2, black, 2, white);
+    // Paint starts in the document's current fill when it is a plain
+    // colour, else in black, over white.
+    uint8_t fore[4] = {0, 0, 0, 0};
+    const uint8_t white[4] = {255, 255, 255, 255};
+    const HostProcs& procs = host_.procs();
+    if (procs.GetCurrentFillKind() == kInkSolid && procs.GetCurrentFillDataSize() >= sizeof(ColorRecord)) {
+      ColorRecord color{};
+      std::memcpy(&color, procs.GetCurrentFillColor(), sizeof color);
+      const uint32_t rgb = PackedRgbOf(color);
+      fore[0] = uint8_t(rgb >> 16), fore[1] = uint8_t(rgb >> 8), fore[2] = uint8_t(rgb);
+    }
+    SetColors(2, fore, 2, white);
   }
   return image;
 }
@@ -102,6 +114,13 @@ ImageRecord* Painting::Record(const ImageDoc* image) const {
 }
 
 namespace {
+
+// The paint keys word of the modifiers held.
+uint16_t PaintKeysOf(uint32_t modifiers) {
+  return uint16_t(((modifiers & kModifierShift) ? kPaintKeyShift : 0) |
+                  ((modifiers & kModifierControl) ? kPaintKeyControl : 0) |
+                  ((modifiers & kModifierAlt) ? kPaintKeyAlt : 0));
+}
 
 // The bytes of a colour as an image of `mode` holds it: CMYK bytes are
 // 255 - ink, grey from RGB by luminance, and a bitmap's byte is the grey
@@ -209,6 +228,18 @@ std::optional<std::string> Painting::Play(const UserAction& action) {
     const int32_t status = CopyPixels(true, false);
     return status == 0 ? "" : "the selection could not be cleared: " + std::to_string(status);
   }
+  if (action.kind == Kind::kContextClick && current_ && host_.ui().currentTool() != nullptr)
+    return ContextClick(action);
+  // A character key goes to the chosen tool first (a paint tool's digits
+  // set its amount).
+  if (action.kind == Kind::kPressKey && current_ && host_.ui().currentTool() != nullptr && action.key == 0 &&
+      action.text.size() == 1) {
+    ActivateTool(host_.ui().currentTool());
+    const Fixed h = pointer_ ? DoubleToFixed(pointer_->h) : 0, v = pointer_ ? DoubleToFixed(pointer_->v) : 0;
+    PaintToolKeyEvent event{PaintKeysOf(action.modifiers | host_.ui().modifiers()), uint8_t(action.text[0]),
+                            uint16_t(VirtualKeyOf(action.key, action.text)), h, v};
+    if (host_.procs().DeliverMessage(host_.ui().currentTool(), TM_TOOL_KEY_DOWN, &event) != 0) return "";
+  }
   const bool pointer =
       action.kind == Kind::kPointerDown || action.kind == Kind::kPointerMove || action.kind == Kind::kPointerUp;
   if (!pointer || !current_ || host_.ui().currentTool() == nullptr) return std::nullopt;
@@ -225,9 +256,7 @@ std::optional<std::string> Painting::Play(const UserAction& action) {
     if (scriptPress_) return "the pointer is down already";
     scriptPress_.emplace(1, sample);
     const uint32_t modifiers = action.modifiers | host_.ui().modifiers();
-    scriptKeys_ = uint16_t(((modifiers & kModifierShift) ? kPaintKeyShift : 0) |
-                           ((modifiers & kModifierControl) ? kPaintKeyControl : 0) |
-                           ((modifiers & kModifierAlt) ? kPaintKeyAlt : 0));
+    scriptKeys_ = PaintKeysOf(modifiers);
     return "";
   }
   if (!scriptPress_) return "the pointer is not down";
@@ -238,6 +267,36 @@ std::optional<std::string> Painting::Play(const UserAction& action) {
   const size_t reported = reports_.size();
   Press(samples, scriptKeys_);
   return reports_.size() > reported ? reports_[reported] : "";
+}
+
+// A right click: the chosen tool, made the active one, shows its popup at
+// the click, and the script's item, queued first, is what the user picks.
+std::string Painting::ContextClick(const UserAction& action) {
+  ActivateTool(host_.ui().currentTool());
+  if (!current_) return "the paint object's image is no longer edited";
+  const ImageRecord* record = Record(current_->image);
+  double h = 0, v = 0, windowH = 0, windowV = 0;
+  ApplyViewMatrix(record->windowToImage, action.point[0], action.point[1], &h, &v);
+  ApplyViewMatrix(record->viewMatrix, h, v, &windowH, &windowV);
+  PaintToolContextEvent event{DoubleToFixed(h),
+                              DoubleToFixed(v),
+                              {int16_t(std::clamp(std::floor(windowV), -32768.0, 32767.0)),
+                               int16_t(std::clamp(std::floor(windowH), -32768.0, 32767.0))},
+                              PaintKeysOf(host_.ui().modifiers())};
+  const size_t shown = host_.ui().shownPopups().size();
+  UserScript& script = host_.ui().script();
+  if (!action.text.empty()) script.ChoosePopupItemFirst(action.text);
+  host_.procs().DeliverMessage(host_.ui().currentTool(), TM_TOOL_CONTEXT_MENU, &event);
+  const std::vector<ShownPopup>& popups = host_.ui().shownPopups();
+  if (popups.size() == shown) {
+    if (!action.text.empty() && !script.empty() && script.front().kind == UserAction::Kind::kChooseMenu &&
+        script.front().menu == UserScript::kPopupMenu)
+      script.Take();
+    return "the tool shows no popup there";
+  }
+  if (!action.text.empty() && popups.back().chosen != action.text)
+    return "the popup has no enabled item \"" + action.text + "\"";
+  return "";
 }
 
 std::optional<PointerSample> Painting::NextSample() {

@@ -144,6 +144,7 @@ std::string Ui::Play(const UserAction& action) {
       ChooseInkPaletteEntry(inks[entry - 1]->ref);
       return "";
     }
+    case Kind::kContextClick: return "only a tool in a paint object takes a right click";
     default: return "only a dialog takes this action";
   }
 }

@@ -32,7 +32,7 @@ constexpr KeyName kKeyNames[] = {
 };
 
 constexpr const char* kActions[] = {"select", "edit",    "type",  "key",    "menu",   "tool", "press",
-                                    "move",   "release", "clock", "filter", "dialog", "ink"};
+                                    "move",   "release", "clock", "filter", "dialog", "ink",  "context"};
 
 class Reader {
  public:
@@ -248,6 +248,13 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
   } else if (name == "ink") {
     action.kind = Kind::kChooseInk;
     action.value = double(read.Integer(value, 1, INT32_MAX, "an entry of the ink palette"));
+  } else if (name == "context") {
+    // [X, Y] or [X, Y, "item"]: the item chosen in the popup the click shows.
+    action.kind = Kind::kContextClick;
+    if (!value.is_array() || (value.size() != 2 && value.size() != 3))
+      read.Fail("\"context\" is [X, Y] or [X, Y, \"the popup's item\"]");
+    read.Point(json::array({value[0], value[1]}), action);
+    if (value.size() == 3) action.text = read.HostText(value[2], "the popup's item");
   } else if (name == "clock") {
     action.kind = Kind::kAdvanceClock;
     action.milliseconds = uint64_t(read.Integer(value, 0, INT32_MAX, "the milliseconds"));

@@ -217,6 +217,8 @@ class Painting {
   PaintUtilsSuite& utilsSuite() { return utils_; }
 
  private:
+  // A played right click on the chosen tool (Play).
+  std::string ContextClick(const UserAction& action);
   struct Session {
     ImageDoc* image = nullptr;
     ObjectRef object = 0;

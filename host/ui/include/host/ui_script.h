@@ -7,6 +7,7 @@
 // (host/ui_play.h).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
@@ -50,6 +51,9 @@ struct UserAction {
     kDropDown,
     kAskHelp,    // item: what the item does (the pointer rests on it)
     kChooseTab,  // item = the panel's id (0: the newest panel), value = the tab (from 1) of its tab pane
+    // point, text: a right click there; the popup it shows takes the item of
+    // that text (empty: the popup is dismissed).
+    kContextClick,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;
@@ -105,6 +109,13 @@ class UserScript {
   // The item of that text in the next pop-up menu shown (PopUpMenuAt).
   UserScript& ChoosePopupItem(std::string text) { return ChooseMenu(kPopupMenu, std::move(text)); }
   static constexpr int32_t kPopupMenu = -1;
+  // The same, ahead of the answers already queued (for the dialogs the
+  // chosen item opens).
+  UserScript& ChoosePopupItemFirst(std::string text) {
+    ChooseMenu(kPopupMenu, std::move(text));
+    std::rotate(actions_.rbegin(), actions_.rbegin() + 1, actions_.rend());
+    return *this;
+  }
   UserScript& PressKey(uint16_t key, uint32_t modifiers = 0);
   UserScript& HoldModifiers(uint32_t modifiers);
   UserScript& AdvanceClock(uint64_t milliseconds);

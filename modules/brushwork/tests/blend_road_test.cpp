@@ -1,0 +1,150 @@
+// The command line's road for the blend modes: `lumaro play` edits a photo
+// whose document paints in a colour of its own, sets the Airbrush to full
+// strength with a digit key, picks a blend mode from the tool's popup and
+// clicks in five places. The rendered page, read by PIL, equals
+// ImageMagick's `composite` of that colour over the same photo in the
+// middle of each dab (the host's hard round brush of 9 pixels), within 1
+// level, and is the photo away from the dabs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "host/broker.h"
+#include "host/document_file.h"
+#include "host/documents.h"
+#include "host/image_channel.h"
+#include "host/images.h"
+#include "host_testing/lumaro_road.h"
+#include "host_testing/module_host.h"
+#include "host_testing/run_command.h"
+#include "sdk/fourcc.h"
+#include "sdk/services/image_doc_service.h"
+#include "sdk/services/paint_suites.h"
+
+namespace lm::brushwork {
+namespace {
+
+constexpr int kSide = 64;
+constexpr uint16_t kColour[3] = {200, 100, 50};
+
+uint8_t Ramp(int plane, int row, int column) {
+  return uint8_t(plane == 0 ? column * 4 : plane == 1 ? row * 4 : (row * column) % 256);
+}
+
+class BlendRoad : public testing::LumaroRoad {
+ protected:
+  BlendRoad() : LumaroRoad({"brushwork.LMT"}) {}
+
+  void SetUp() override {
+    int status = -1;
+    testing::RunCommand("composite -version >/dev/null 2>&1", &status);
+    if (status != 0) GTEST_SKIP() << "ImageMagick is not installed";
+  }
+
+  // A document painting in kColour with one paint object, the ramp, at
+  // (100, 100) points; and the ramp and the colour as pictures.
+  void WriteFixtures() {
+    testing::ModuleHost modules;
+    host::Host& host = modules.host();
+    host.procs().NewDocumentOfKind(kDocumentIllustration);
+    ImageDoc* image = nullptr;
+    ASSERT_EQ(host.services().imageDoc->NewImageDoc(kModeRGB, kSide, kSide, &image), 0);
+    std::string ramp = "P6\n" + std::to_string(kSide) + " " + std::to_string(kSide) + "\n255\n";
+    std::string colour = ramp;
+    for (int r = 0; r < kSide; ++r) {
+      for (int c = 0; c < kSide; ++c) {
+        for (int p = 0; p < 3; ++p) {
+          image->channels[p].channel->Set(r, c, Ramp(p, r, c));
+          ramp += char(Ramp(p, r, c));
+          colour += char(kColour[p]);
+        }
+      }
+    }
+    PaintObjectSuite* paint = nullptr;
+    ASSERT_EQ(host.broker().Acquire(kPaintObjectSuiteName, 1, reinterpret_cast<void**>(&paint)), 0);
+    const FixedRect frame{100 << 16, 100 << 16, (100 + kSide) << 16, (100 + kSide) << 16};
+    ObjectRef object = kNoObject;
+    ASSERT_EQ(paint->NewPaintObjectFromImage(&object, &frame, image), 0);
+    host.broker().Release(kPaintObjectSuiteName, 1);
+    host.documents().ClearSelection();
+    ColorRecord fill{};
+    fill.tint = 65535;
+    fill.model = FourCC("rgb ");
+    for (int p = 0; p < 3; ++p) fill.components[p] = uint16_t(kColour[p] * 257);
+    ASSERT_EQ(host.procs().ApplyInkToTarget(&fill, sizeof fill, kInkSolid, "", kInkTargetFill), 0);
+    host::SaveDocumentFile(host, host.documents().current()->ref, Path("photo.json"));
+    std::ofstream(Path("ramp.ppm"), std::ios::binary) << ramp;
+    std::ofstream(Path("colour.ppm"), std::ios::binary) << colour;
+  }
+};
+
+TEST_F(BlendRoad, AFullStrengthDabBlendsAsImageMagickComposites) {
+  WriteFixtures();
+  // The page's pixels against ImageMagick's in the 5 x 5 middle of each dab
+  // and against the photo more than a brush away from them.
+  std::ofstream(Path("compare.py")) << "import sys\n"
+                                       "import numpy as np\n"
+                                       "from PIL import Image\n"
+                                       "page = np.array(Image.open(sys.argv[1]).convert('RGB'), np.int32)\n"
+                                       "want = np.array(Image.open(sys.argv[2]).convert('RGB'), np.int32)\n"
+                                       "ramp = np.array(Image.open(sys.argv[3]).convert('RGB'), np.int32)\n"
+                                       "got = page[100:164, 100:164]\n"
+                                       "near = np.zeros(got.shape[:2], bool)\n"
+                                       "inside = 0\n"
+                                       "for x, y in [(10, 10), (32, 32), (54, 54), (10, 54), (54, 12)]:\n"
+                                       "    d = np.abs(got[y-2:y+3, x-2:x+3] - want[y-2:y+3, x-2:x+3])\n"
+                                       "    inside = max(inside, int(d.max()))\n"
+                                       "    near[y-9:y+10, x-9:x+10] = True\n"
+                                       "outside = np.abs(got - ramp)[~near].max()\n"
+                                       "print(inside, int(outside))\n";
+  const struct {
+    const char* item;
+    const char* compose;
+  } kModes[] = {{"Normal", "Over"},   {"Multiply", "Multiply"}, {"Screen", "Screen"},
+                {"Darken", "Darken"}, {"Lighten", "Lighten"},   {"Difference", "Difference"}};
+  for (const auto& m : kModes) {
+    const std::string name = m.compose;
+    std::ofstream(Path(name + ".json")) << R"([{"edit": "/pages/0/layers/0/objects/0"}, {"tool": "pair"},
+        {"key": "0"}, {"context": [32, 32, ")"
+                                        << m.item << R"("]},
+        {"press": [10, 10]}, {"release": [10, 10]}, {"press": [32, 32]}, {"release": [32, 32]},
+        {"press": [54, 54]}, {"release": [54, 54]}, {"press": [10, 54]}, {"release": [10, 54]},
+        {"press": [54, 12]}, {"release": [54, 12]}])";
+    int status = -1;
+    std::string said =
+        Lumaro("play " + Path("photo.json") + " " + Path(name + ".json") + " " + Path(name + "-out.json"), &status);
+    ASSERT_EQ(status, 0) << name << ": " << said;
+    said = Lumaro("render " + Path(name + "-out.json") + " " + Path(name + ".png"), &status);
+    ASSERT_EQ(status, 0) << name << ": " << said;
+    said = testing::RunCommand("composite -compose " + name + " " + Path("colour.ppm") + " " + Path("ramp.ppm") +
+                                   " -depth 8 PNG24:" + Path(name + "-want.png") + " 2>&1",
+                               &status);
+    ASSERT_EQ(status, 0) << said;
+    std::istringstream compared(testing::RunCommand(std::string(LUMARO_PYTHON) + " " + Path("compare.py") + " " +
+                                                        Path(name + ".png") + " " + Path(name + "-want.png") + " " +
+                                                        Path("ramp.ppm") + " 2>&1",
+                                                    &status));
+    int inside = -1, outside = -1;
+    compared >> inside >> outside;
+    EXPECT_GE(inside, 0) << name << ": " << compared.str();
+    EXPECT_LE(inside, 1) << name;
+    EXPECT_EQ(outside, 0) << name << ": the dab stays in its square";
+  }
+}
+
+TEST_F(BlendRoad, AContextClickNamingNoItemIsRefused) {
+  WriteFixtures();
+  std::ofstream(Path("bad.json")) << R"([{"edit": "/pages/0/layers/0/objects/0"}, {"tool": "pair"},
+      {"context": [32, 32, "No Such Mode"]}])";
+  int status = -1;
+  const std::string said =
+      Lumaro("play " + Path("photo.json") + " " + Path("bad.json") + " " + Path("x.json"), &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(said.find("the popup has no enabled item \"No Such Mode\""), std::string::npos) << said;
+}
+
+}  // namespace
+}  // namespace lm::brushwork
