@@ -485,8 +485,7 @@ class Checker {
             "pen",         "stroke",    "points",     "cornerRadii", "arc",          "fields",       "name",
             "owner",       "transform", "fillMatrix", "penMatrix",   "id",           "link",         "record",
             "tagged",      "members",   "plugin",     "content",     "linkedObject", "fillGeometry", "fillBox",
-            "penGeometry", "penBox",    "pluginSize", "byteOrder",   "grid",         "guides",
-            "attributes"});
+            "penGeometry", "penBox",    "pluginSize", "byteOrder",   "grid",         "guides",       "attributes"});
     ObjectPlan plan;
     plan.path = path;
     const int32_t kind = Int32(Required(value, path, "kind"), path + "/kind");
