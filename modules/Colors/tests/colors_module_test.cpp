@@ -2,6 +2,7 @@
 // block, tool data), its end, and the named-colour lookup other modules ask.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "host/alerts.h"
@@ -28,7 +29,7 @@ class ColorsModule : public testing::Test {
 
   lm::LibraryColorRequest Lookup(const char* name) {
     lm::LibraryColorRequest request{};
-    std::strncpy(request.name, name, sizeof request.name);
+    std::snprintf(request.name, sizeof request.name, "%s", name);
     std::memset(&request.color, 0xA5, sizeof request.color);
     request.found = 0xEE;
     EXPECT_EQ(Send(lm::TM_FIND_LIBRARY_COLOR, &request), 0);
