@@ -164,10 +164,13 @@ size_t Text::ShapeBlockSize(const void* block) const {
 
 void Text::NotifyReflow(TextRecord& record, bool shortened) {
   // Nested reflows end: each runs for a frame no outer one runs for, and
-  // never deeper than a story could sensibly need.
+  // never deeper than a story could sensibly need. Frames are known by their
+  // object: the tool may end an edit and open another, whose record can take
+  // the freed one's address.
   constexpr size_t kDeepestReflow = 256;
-  if (ObjectOf(&record) == kNoObject || (record.flags & kTextLinked) == 0 || reflowing_.size() >= kDeepestReflow ||
-      std::find(reflowing_.begin(), reflowing_.end(), &record) != reflowing_.end()) {
+  const ObjectRef frame = ObjectOf(&record);
+  if (frame == kNoObject || (record.flags & kTextLinked) == 0 || reflowing_.size() >= kDeepestReflow ||
+      std::find(reflowing_.begin(), reflowing_.end(), frame) != reflowing_.end()) {
     return;
   }
   const uint32_t size = BlockSize(host_, record.shapeBlock);
@@ -188,7 +191,7 @@ void Text::NotifyReflow(TextRecord& record, bool shortened) {
   // After a deletion it pulls for as long as anything moves.
   const uint16_t flags = uint16_t(kReflowFillFromNext | (link.previous != 0 ? kReflowGiveBack : 0));
   ReflowRequest request{HandleOf(&record), shortened ? kReflowPullAll : lines, &state, flags, 0};
-  reflowing_.push_back(&record);
+  reflowing_.push_back(frame);
   host_.tools().Send(tool, TM_TEXT_REFLOW, &request, reinterpret_cast<uintptr_t>(record.shapeBlock));
   reflowing_.pop_back();
 }

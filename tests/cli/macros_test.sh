@@ -59,9 +59,12 @@ def plain(node):
 a, b = (plain(json.load(open(p))) for p in sys.argv[1:3])
 print("same" if a == b else "differs")' "$work/reference.json" "$work/pelagon-out.json"
 check server-connected 0 '^connected on loopback$' -- "$python" -c '
-import json, sys, time
+import json, os, sys, time
+# The server the pane started may still be starting on a busy machine.
+events = []
 for _ in range(100):
-    events = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
+    if os.path.exists(sys.argv[1]):
+        events = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
     if any(e.get("event") == "call" and e.get("procedure") == "SrvConnect2" for e in events):
         break
     time.sleep(0.1)

@@ -256,7 +256,7 @@ class Text {
   std::set<const void*> reportedShapes_;
   std::map<const void*, size_t> shapeViews_;
   std::map<const TextRecord*, std::unique_ptr<TextRecord*>> handles_;
-  std::vector<const TextRecord*> reflowing_;  // the frames whose reflow runs, outermost first
+  std::vector<ObjectRef> reflowing_;  // the frames whose reflow runs, outermost first
   std::vector<std::string> reportedProblems_;
   TextRecord* active_ = nullptr;
   TextHookRecord hook_{};
