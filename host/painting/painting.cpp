@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "host/broker.h"
+#include "host/draw_raster.h"
 #include "host/host.h"
 #include "host/image_channel.h"
 #include "host/images.h"
@@ -15,7 +16,6 @@
 #include "host/messages.h"
 #include "host/tools.h"
 #include "host/ui.h"
-#include "sdk/color_rgb.h"
 
 namespace lm::host {
 
@@ -85,8 +85,8 @@ ImageDoc* Painting::Enter(ObjectRef object) {
     if (procs.GetCurrentFillKind() == kInkSolid && procs.GetCurrentFillDataSize() >= sizeof(ColorRecord)) {
       ColorRecord color{};
       std::memcpy(&color, procs.GetCurrentFillColor(), sizeof color);
-      const uint32_t rgb = PackedRgbOf(color);
-      fore[0] = uint8_t(rgb >> 16), fore[1] = uint8_t(rgb >> 8), fore[2] = uint8_t(rgb);
+      const RgbPixel rgb = ColorRecordToRgb(color);
+      fore[0] = rgb.r, fore[1] = rgb.g, fore[2] = rgb.b;
     }
     SetColors(2, fore, 2, white);
   }
