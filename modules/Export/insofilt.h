@@ -41,7 +41,7 @@ class CExInsoFilt : public ExFilter {
   // An image as a cell array; 1 whether or not it was written.
   int32_t DrawImage(LmImage* image) override;
 
-  // The shapes: noted in `primitives` and taken; nothing reaches the kit yet.
+  // The shapes, each after its attributes; all answer 1 (taken).
   int32_t ExDrawRoundRect(int32_t verb, const FixedRect* rect, Fixed cornerWidth, Fixed cornerHeight) override;
   int32_t ExDrawOval(int32_t verb, const FixedRect* rect) override;
   int32_t ExDrawRect(int32_t verb, const FixedRect* rect) override;
@@ -50,7 +50,17 @@ class CExInsoFilt : public ExFilter {
   int32_t FPDrawPolygon(int32_t verb, const DoublePoint* points, const int32_t* counts, int16_t count) override;
   int32_t FPLowDrawPolygon(int32_t verb, const DoublePoint* points, const int32_t* counts, int16_t count) override;
   int32_t FPLowDrawBezier(int32_t verb, const DoublePoint* points, const int32_t* counts, int16_t count) override;
-  std::vector<std::string> primitives;  // "rect 3", "line", "low bezier 2" ...
+  // One path: the fill pass (a polygon, or a Bezier figure) and the frame
+  // pass (a line, or an open Bezier path), as the verb asks.
+  void WritePolygon(int32_t verb, const FixedPoint* points, int32_t count, bool isPolygon);
+
+  // Text: DrawTextLine writes a run at the pen with the drawing state's
+  // attributes and moves the pen on; the others answer as the gate expects.
+  int32_t SetTextStyle(const void* run, const void* layout) override;
+  int32_t DrawTextLine(void* context, int16_t dx, int16_t dy, const char* text, int32_t length, Fixed advance,
+                       int32_t verb, int32_t flags) override;
+  int32_t BeginText() override;
+  int32_t EndText() override;
 
   // The run: nonzero when the output was written (or the dialog cancelled).
   int32_t Export(FileRecord* record, const uint8_t* block) override;
@@ -84,7 +94,6 @@ class CExInsoFilt : public ExFilter {
   InsoExportOptions options;
 
  private:
-  int32_t Note(std::string primitive);
   void WriteHeaderItems(filterkit::KitInterface* kit, const char* path);
   // False when mode 0 has no colour table: the picture then stays empty.
   bool WriteColourTable(filterkit::KitInterface* kit);

@@ -1,5 +1,6 @@
 #include "kit_interface.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -44,7 +45,13 @@ int16_t CheckKitError(const KitInterface* kit, int16_t* code) {
 const ExportTable& KitTable() { return *gKitInterface->table; }
 DrawingHandle KitHandle() { return gKitInterface->handle; }
 
-int16_t RoundCoordinate(Fixed value) { return int16_t((int64_t(value) + 0x8000) >> 16); }
+// Halves round away from zero, so a shape and its mirror image round alike;
+// values beyond the 16-bit range stop at its ends rather than wrap.
+int16_t RoundCoordinate(Fixed value) {
+  const int64_t magnitude = (std::abs(int64_t(value)) + 0x8000) >> 16;
+  const int64_t rounded = value > 0 ? magnitude : -magnitude;
+  return int16_t(std::clamp<int64_t>(rounded, -32768, 32767));
+}
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "sdk/tool_string.h"
 #include "shell/listed_layers.h"
 #include "shell/module_globals.h"
+#include "text_output.h"
 
 namespace lm::exporter {
 
@@ -302,6 +303,7 @@ bool CExInsoFilt::WriteColourTable(KitInterface* kit) {
 }
 
 void CExInsoFilt::WritePages(KitInterface* kit) {
+  ClearFontNameCache();
   if (options.selectionOnly == 0 && options.objectList == 0) {
     pageCount = LumaroGate::GetPageCount();
     for (pageNumber = 1; pageNumber <= pageCount; ++pageNumber) {

@@ -1,39 +1,211 @@
-// The shapes the gate hands the writer. Until the kit's paths and shapes are
-// written, each is only noted (the writer takes it, so the host draws nothing
-// in its place) and nothing reaches the kit.
-#include <string>
+// The shapes the gate hands the writer, as kit primitives after their
+// attributes.
+#include <cmath>
+#include <vector>
 
+#include "attributes.h"
+#include "checks.h"
 #include "insofilt.h"
+#include "kit_interface.h"
+#include "shell/module_globals.h"
 
 namespace lm::exporter {
+
+using namespace filterkit;
+
 namespace {
 
-std::string Verb(const char* shape, int32_t verb) { return std::string(shape) + " " + std::to_string(verb); }
+bool Fills(int32_t verb) { return (verb & (kFillVerb | kPaintVerb)) != 0 && (verb & kClipFrameVerb) == 0; }
+bool Frames(int32_t verb) { return (verb & (kFrameVerb | kClipFrameVerb)) != 0; }
+
+KitPoint KitPointOf(const FixedPoint& p) { return MakePoint(RoundCoordinate(p.h), RoundCoordinate(p.v)); }
+
+// A start point and three points a segment, from the host's four a segment;
+// a trailing part of fewer than four points is no segment and is left out.
+std::vector<KitPoint> BezierList(const KitPoint* points, int32_t count) {
+  std::vector<KitPoint> list;
+  const int32_t segments = count / 4;
+  if (segments == 0) return list;
+  list.reserve(size_t(segments) * 3 + 1);
+  list.push_back(points[0]);
+  for (int32_t s = 0; s < segments; ++s)
+    for (int32_t i = 1; i < 4; ++i) list.push_back(points[4 * s + i]);
+  return list;
+}
+
+int16_t Count16(size_t count) { return int16_t(count > 0x7FFF ? 0x7FFF : count); }
+
+std::vector<KitPoint> RoundedPoints(const DoublePoint* points, int32_t count) {
+  std::vector<KitPoint> out;
+  out.reserve(size_t(count));
+  const auto whole = [](double value) {
+    const double r = std::round(value);
+    return int16_t(r > 32767 ? 32767 : r < -32768 ? -32768 : r);
+  };
+  for (int32_t i = 0; i < count; ++i) out.push_back(MakePoint(whole(points[i].h), whole(points[i].v)));
+  return out;
+}
+
+// Converts and writes each path; `write` gets its 16.16 points.
+template <typename Write>
+void EachPath(const DoublePoint* points, const int32_t* counts, int16_t pathCount, Write write) {
+  const DrawState& state = CurrentDrawState();
+  for (int16_t k = 0; k < pathCount; ++k) {
+    const int32_t c = counts[k];
+    EXPORT_CHECK(c > 0, "numPts > 0");
+    if (c > 0) {
+      std::vector<FixedPoint> fixed(static_cast<size_t>(c));
+      for (int32_t i = 0; i < c; ++i) {
+        fixed[size_t(i)] = {Fixed(points[i].v * 65536.0), Fixed(points[i].h * 65536.0)};
+        if (state.transformed != 0) Host().UntransformFixedPoint(&fixed[size_t(i)], &state.objectMatrix);
+      }
+      write(fixed.data(), c);
+      points += c;
+    }
+  }
+}
 
 }  // namespace
 
-int32_t CExInsoFilt::Note(std::string primitive) {
-  primitives.push_back(std::move(primitive));
+void CExInsoFilt::WritePolygon(int32_t verb, const FixedPoint* points, int32_t count, bool isPolygon) {
+  if (count <= 0) return;
+  std::vector<KitPoint> kit(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) kit[size_t(i)] = KitPointOf(points[i]);
+  const std::vector<KitPoint> list = isPolygon ? std::vector<KitPoint>{} : BezierList(kit.data(), count);
+  if (!isPolygon && list.empty()) return;
+  const ExportTable& t = KitTable();
+  const int16_t n = Count16(kit.size());
+  if (Fills(verb)) {
+    WriteAttribute(verb & ~kFrameVerb, false);
+    if (isPolygon) {
+      t.CPolygon(KitHandle(), n, kit.data());
+    } else {
+      t.CBeginFigure(KitHandle());
+      t.C_PolyBezier(KitHandle(), Count16(list.size()), list.data(), 3);
+      t.CEndFigure(KitHandle());
+    }
+  }
+  if (Frames(verb)) {
+    WriteAttribute(verb & ~(kFillVerb | kPaintVerb), true);
+    if (isPolygon)
+      t.CLine(KitHandle(), n, kit.data());
+    else
+      t.C_PolyBezier(KitHandle(), Count16(list.size()), list.data(), 3);
+  }
+}
+
+int32_t CExInsoFilt::FPDrawPolygon(int32_t verb, const DoublePoint* points, const int32_t* counts, int16_t pathCount) {
+  if (verb == kDoNothingVerb || points == nullptr || counts == nullptr) return 1;
+  EachPath(points, counts, pathCount, [&](const FixedPoint* p, int32_t c) { WritePolygon(verb, p, c, true); });
   return 1;
 }
 
-int32_t CExInsoFilt::ExDrawRoundRect(int32_t verb, const FixedRect*, Fixed, Fixed) {
-  return Note(Verb("round rect", verb));
+int32_t CExInsoFilt::FPDrawBezier(int32_t verb, const DoublePoint* points, const int32_t* counts, int16_t pathCount) {
+  if (verb == kDoNothingVerb || points == nullptr || counts == nullptr) return 1;
+  EachPath(points, counts, pathCount, [&](const FixedPoint* p, int32_t c) { WritePolygon(verb, p, c, false); });
+  return 1;
 }
-int32_t CExInsoFilt::ExDrawOval(int32_t verb, const FixedRect*) { return Note(Verb("oval", verb)); }
-int32_t CExInsoFilt::ExDrawRect(int32_t verb, const FixedRect*) { return Note(Verb("rect", verb)); }
-int32_t CExInsoFilt::ExDrawLine(const FixedPoint*, const FixedPoint*) { return Note("line"); }
-int32_t CExInsoFilt::FPDrawBezier(int32_t verb, const DoublePoint*, const int32_t*, int16_t) {
-  return Note(Verb("bezier", verb));
+
+int32_t CExInsoFilt::FPLowDrawPolygon(int32_t verb, const DoublePoint* points, const int32_t* counts,
+                                      int16_t pathCount) {
+  if (verb == kDoNothingVerb || points == nullptr || counts == nullptr) return 1;
+  // A path that is only stroked stays open: as a line, not a polygon whose
+  // edge would add the closing side.
+  const bool open = (verb & (kFillVerb | kPaintVerb)) == 0;
+  WriteAttribute(verb, open);
+  for (int16_t k = 0; k < pathCount; ++k) {
+    const int32_t c = counts[k];
+    if (c > 0) {
+      const std::vector<KitPoint> kit = RoundedPoints(points, c);
+      open ? KitTable().CLine(KitHandle(), Count16(kit.size()), kit.data())
+           : KitTable().CPolygon(KitHandle(), Count16(kit.size()), kit.data());
+      points += c;
+    }
+  }
+  return 1;
 }
-int32_t CExInsoFilt::FPDrawPolygon(int32_t verb, const DoublePoint*, const int32_t*, int16_t) {
-  return Note(Verb("polygon", verb));
+
+int32_t CExInsoFilt::FPLowDrawBezier(int32_t verb, const DoublePoint* points, const int32_t* counts,
+                                     int16_t pathCount) {
+  if (verb == kDoNothingVerb || points == nullptr || counts == nullptr) return 1;
+  const bool filled = (verb & (kFillVerb | kPaintVerb)) != 0;
+  WriteAttribute(verb, !filled);
+  const ExportTable& t = KitTable();
+  // A figure is a closed area: curves that are only stroked stay open paths.
+  if (!filled) {
+    for (int16_t k = 0; k < pathCount; ++k) {
+      const int32_t c = counts[k];
+      if (c <= 0) continue;
+      const std::vector<KitPoint> kit = RoundedPoints(points, c);
+      points += c;
+      const std::vector<KitPoint> list = BezierList(kit.data(), c);
+      if (!list.empty()) t.C_PolyBezier(KitHandle(), Count16(list.size()), list.data(), 3);
+    }
+    return 1;
+  }
+  if (pathCount > 1) t.CBeginFigure(KitHandle());
+  for (int16_t k = 0; k < pathCount; ++k) {
+    const int32_t c = counts[k];
+    if (c <= 0) continue;
+    const std::vector<KitPoint> kit = RoundedPoints(points, c);
+    points += c;
+    const std::vector<KitPoint> list = BezierList(kit.data(), c);
+    if (list.empty()) continue;
+    t.CBeginFigure(KitHandle());
+    t.C_PolyBezier(KitHandle(), Count16(list.size()), list.data(), 3);
+    t.CEndFigure(KitHandle());
+    if (pathCount > 1) t.CNextFigurePart(KitHandle());
+  }
+  if (pathCount > 1) t.CEndFigure(KitHandle());
+  return 1;
 }
-int32_t CExInsoFilt::FPLowDrawPolygon(int32_t verb, const DoublePoint*, const int32_t*, int16_t) {
-  return Note(Verb("low polygon", verb));
+
+int32_t CExInsoFilt::ExDrawRect(int32_t verb, const FixedRect* rect) {
+  if (verb == kDoNothingVerb || rect == nullptr) return 1;
+  WriteAttribute(verb, false);
+  const KitPoint corners[2] = {MakePoint(RoundCoordinate(rect->left), RoundCoordinate(rect->top)),
+                               MakePoint(RoundCoordinate(rect->right), RoundCoordinate(rect->bottom))};
+  KitTable().CRectangle(KitHandle(), corners);
+  return 1;
 }
-int32_t CExInsoFilt::FPLowDrawBezier(int32_t verb, const DoublePoint*, const int32_t*, int16_t) {
-  return Note(Verb("low bezier", verb));
+
+int32_t CExInsoFilt::ExDrawRoundRect(int32_t verb, const FixedRect* rect, Fixed cornerWidth, Fixed cornerHeight) {
+  if (verb == kDoNothingVerb || rect == nullptr) return 1;
+  WriteAttribute(verb, false);
+  const KitPoint corners[2] = {MakePoint(RoundCoordinate(rect->left), RoundCoordinate(rect->top)),
+                               MakePoint(RoundCoordinate(rect->right), RoundCoordinate(rect->bottom))};
+  const KitCell radii[2] = {MakeCell(RoundCoordinate(cornerWidth)), MakeCell(RoundCoordinate(cornerHeight))};
+  KitTable().CRoundRectangle(KitHandle(), corners, radii);
+  return 1;
+}
+
+int32_t CExInsoFilt::ExDrawOval(int32_t verb, const FixedRect* rect) {
+  if (verb == kDoNothingVerb || rect == nullptr) return 1;
+  const Fixed w = rect->right - rect->left, h = rect->bottom - rect->top;
+  if (w == h) {
+    WriteAttribute(verb, false);
+    const int16_t r = int16_t(RoundCoordinate(w) / 2);
+    const KitPoint centre =
+        MakePoint(int16_t(RoundCoordinate(rect->left) + r), int16_t(RoundCoordinate(rect->top) + r));
+    KitTable().CCircle(KitHandle(), &centre, MakeCell(r));
+    return 1;
+  }
+  const Fixed cx = Fixed((int64_t(rect->left) + rect->right) / 2), cy = Fixed((int64_t(rect->top) + rect->bottom) / 2);
+  WriteAttribute(verb, false);
+  const KitPoint points[3] = {MakePoint(RoundCoordinate(cx), RoundCoordinate(cy)),
+                              MakePoint(RoundCoordinate(rect->right), RoundCoordinate(cy)),
+                              MakePoint(RoundCoordinate(cx), RoundCoordinate(rect->top))};
+  KitTable().CEllipse(KitHandle(), points);
+  return 1;
+}
+
+int32_t CExInsoFilt::ExDrawLine(const FixedPoint* from, const FixedPoint* to) {
+  if (from == nullptr || to == nullptr) return 1;
+  const KitPoint points[2] = {MakePoint(Host().RoundFixedToShort(from->h), Host().RoundFixedToShort(from->v)),
+                              MakePoint(Host().RoundFixedToShort(to->h), Host().RoundFixedToShort(to->v))};
+  WriteAttribute(kFrameVerb, true);
+  KitTable().CLine(KitHandle(), 2, points);
+  return 1;
 }
 
 }  // namespace lm::exporter

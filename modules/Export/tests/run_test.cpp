@@ -29,6 +29,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -79,7 +85,7 @@ TEST_F(RunTest, AnIllustratorRunWritesTheMetafileAroundThePages) {
   const DrawPortProcs port = *host().globals().hostContext->drawPort;
   EXPECT_EQ(Run(kFormatIllustrator, "out.ai", block), 0);
   EXPECT_EQ(std::memcmp(&port, host().globals().hostContext->drawPort, sizeof port), 0);
-  const std::string trace = ReadText(out);
+  const std::string trace = filterkit::LastExportTrace();
   for (const char* expected :
        {"COpenOutput \"" /* the path */, "CBeginMetafile", "CMetafileDescription \"Lumaro 8.0 by Quarro Software\"",
         "CHeaderItem 255 2 \"6\"", "CHeaderItem 256 2 \"0\"", "CHeaderItem 258 11 \"8.0.3 b591\"",
@@ -88,7 +94,8 @@ TEST_F(RunTest, AnIllustratorRunWritesTheMetafileAroundThePages) {
         "CEndMetafile", "CCloseOutput"})
     EXPECT_NE(trace.find(expected), std::string::npos) << expected << "\n" << trace;
   EXPECT_TRUE(Alerts().empty());
-  EXPECT_EQ(writer->primitives, (std::vector<std::string>{"rect 3"})) << "the page's rectangle reached the writer";
+  EXPECT_EQ(Count(trace, "\nCRectangle "), 1u) << "the page's rectangle reached the kit";
+  EXPECT_EQ(ReadText(out).substr(0, 5), "%PDF-") << "the Illustrator filter writes its format";
 }
 
 // The host draws a paint object's pixels under a matrix that spans its frame:
@@ -104,7 +111,7 @@ TEST_F(RunTest, APaintObjectsCellsLieOnItsFrame) {
   host().broker().Release(kPaintObjectSuiteName, 1);
 
   EXPECT_EQ(Run(kFormatIllustrator, "painted.ai", std::array<uint8_t, 8>{}.data()), 0);
-  const std::string trace = ReadText(out);
+  const std::string trace = filterkit::LastExportTrace();
   EXPECT_NE(trace.find("CBeginCellArray P (200,100) Q (300,150) R (300,100) 4x2 code -24"), std::string::npos) << trace;
   EXPECT_NE(trace.find("CCellArrayRows P (200,100) Q (300,150) R (300,100) 4x2 code -24"), std::string::npos);
 }
@@ -129,7 +136,7 @@ TEST_F(RunTest, AnExportOfListedLayersDrawsThoseAlone) {
     const std::array<uint8_t, 8> options{};
     EXPECT_EQ(Run(kFormatIllustrator, "listed.ai", options.data(), kFileExportObjectList, blocks->WordOfBlock(block)),
               0);
-    EXPECT_EQ(writer->primitives, std::vector<std::string>(drawn, "rect 3")) << "layer " << layer;
+    EXPECT_EQ(Count(filterkit::LastExportTrace(), "\nCRectangle "), drawn) << "layer " << layer;
   }
   procs().FreeMemBlock(block);
   host().broker().Release(kRecordBlockSuiteName, kRecordBlockSuiteVersion);
@@ -145,7 +152,7 @@ TEST_F(RunTest, TheDocumentsPropertiesNameTheDrawing) {
   suite->SetDocumentProperty(&kSummaryInformation, kPropertyAuthor, "Ann");
   suite->SetDocumentProperty(&kDocSummaryInformation, kPropertyCompany, "Works");
   EXPECT_EQ(Run(kFormatIllustrator, "named.ai", std::array<uint8_t, 8>{}.data()), 0);
-  const std::string trace = ReadText(out);
+  const std::string trace = filterkit::LastExportTrace();
   for (const char* expected :
        {"CHeaderItem 259 4 \"Ann\"", "CHeaderItem 260 6 \"Works\"", "CHeaderItem 262 5 \"Plan\""})
     EXPECT_NE(trace.find(expected), std::string::npos) << expected << "\n" << trace;
@@ -159,7 +166,7 @@ TEST_F(RunTest, AnIndexedFormatGetsAtMost256ColoursWithoutSeparationRecords) {
     procs().AddInk(1, &colour, sizeof colour, "");
   }
   EXPECT_EQ(Run(kFormatWordPerfect, "many.wpg"), 0);
-  const std::string trace = ReadText(out);
+  const std::string trace = filterkit::LastExportTrace();
   EXPECT_NE(trace.find("CColourSelectionMode 0"), std::string::npos) << trace.substr(0, 2000);
   EXPECT_NE(trace.find("CColourTable 0 246 "), std::string::npos) << "256 records, ten of them left out";
 }

@@ -1,5 +1,7 @@
 // The export entries of primitives, cell arrays, attributes, fills and text.
+#include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "export_session.h"
 
@@ -9,11 +11,13 @@ namespace {
 constexpr int kMostPoints = 0x7fff;
 constexpr int kMostListEntries = 64;  // colours of an interpolated interior or a gradient
 
-template <const char* kName>
+template <const char* kName, bool kClosed>
 int16_t PointList(DrawingHandle h, int16_t count, const KitPoint* points) {
   return Entry(h, kName, Place::Picture, [&](Call& call) {
     call.Int(count);
-    if (call.CountIn(count, 1, kMostPoints) && call.NotNull(points)) call.Points(points, count);
+    if (!call.CountIn(count, 1, kMostPoints) || !call.NotNull(points)) return;
+    call.Points(points, count);
+    if (Scene* scene = call.Painting()) ScenePolyline(*scene, points, count, kClosed);
   });
 }
 constexpr char kLine[] = "CLine";
@@ -25,12 +29,15 @@ int16_t PolyBezier(DrawingHandle h, int16_t count, const KitPoint* points, int16
     if (call.CountIn(count, 1, kMostPoints) && call.NotNull(points)) call.Points(points, count);
     call.Word("kind").Int(kind);
     call.Require((count - 1) % 3 == 0, kKitBadArgument, "not a start point and three points a segment");
+    if (Scene* scene = call.Painting()) SceneBezier(*scene, points, count);
   });
 }
 
 int16_t Rectangle(DrawingHandle h, const KitPoint* corners) {
   return Entry(h, "CRectangle", Place::Picture, [&](Call& call) {
-    if (call.NotNull(corners)) call.Points(corners, 2);
+    if (!call.NotNull(corners)) return;
+    call.Points(corners, 2);
+    if (Scene* scene = call.Painting()) SceneRectangle(*scene, corners, 0, 0);
   });
 }
 
@@ -38,18 +45,29 @@ int16_t RoundRectangle(DrawingHandle h, const KitPoint* corners, const KitCell* 
   return Entry(h, "CRoundRectangle", Place::Picture, [&](Call& call) {
     if (!call.NotNull(corners) || !call.NotNull(radii)) return;
     call.Points(corners, 2).Word("corner").Cell(radii[0]).Cell(radii[1]);
+    // The corner's width and height are the rounding's full extents.
+    if (Scene* scene = call.Painting())
+      SceneRectangle(*scene, corners, CellValue(radii[0]) / 2.0, CellValue(radii[1]) / 2.0);
   });
 }
 
 int16_t Circle(DrawingHandle h, const KitPoint* centre, KitCell radius) {
   return Entry(h, "CCircle", Place::Picture, [&](Call& call) {
-    if (call.NotNull(centre)) call.Point(*centre).Word("radius").Cell(radius);
+    if (!call.NotNull(centre)) return;
+    call.Point(*centre).Word("radius").Cell(radius);
+    const double r = CellValue(radius), x = CellValue(centre->x), y = CellValue(centre->y);
+    if (Scene* scene = call.Painting()) SceneEllipse(*scene, x, y, r, 0, 0, r);
   });
 }
 
 int16_t Ellipse(DrawingHandle h, const KitPoint* points) {
   return Entry(h, "CEllipse", Place::Picture, [&](Call& call) {
-    if (call.NotNull(points)) call.Point(points[0]).Word("ends").Points(points + 1, 2);
+    if (!call.NotNull(points)) return;
+    call.Point(points[0]).Word("ends").Points(points + 1, 2);
+    const double cx = CellValue(points[0].x), cy = CellValue(points[0].y);
+    if (Scene* scene = call.Painting())
+      SceneEllipse(*scene, cx, cy, CellValue(points[1].x) - cx, CellValue(points[1].y) - cy,
+                   CellValue(points[2].x) - cx, CellValue(points[2].y) - cy);
   });
 }
 
@@ -57,6 +75,7 @@ int16_t Text(DrawingHandle h, const KitPoint* at, int16_t final, const char* tex
   return Entry(h, "CText", Place::Picture, [&](Call& call) {
     if (!call.NotNull(at) || !call.NotNull(text)) return;
     call.Point(*at).Word("final").Int(final).Text(text);
+    if (Scene* scene = call.Painting()) SceneText(*scene, *at, text);
   });
 }
 
@@ -75,6 +94,17 @@ int16_t BeginCellArray(DrawingHandle h, const KitPoint* corners, const int32_t* 
     call.Word("code").Int(code).Word("k").Int(k).Int(a).Int(b).Int(c);
     call.Require(!call.drawing().cellArrayOpen, kKitOutOfOrder, "a cell array is open already");
     call.drawing().cellArrayOpen = true;
+    if (Scene* scene = call.Painting()) {
+      SceneItem& image = scene->cellArray;
+      image = SceneItem{};
+      image.kind = SceneItem::kImage;
+      image.px = CellValue(corners[0].x), image.py = CellValue(corners[0].y);
+      image.qx = CellValue(corners[1].x), image.qy = CellValue(corners[1].y);
+      image.rx = CellValue(corners[2].x), image.ry = CellValue(corners[2].y);
+      image.columns = counts[0];
+      image.rows = 0;
+      scene->cellArrayOpen = scene->regionDepth == 0 && code != 32;
+    }
   });
 }
 
@@ -84,7 +114,15 @@ int16_t CellArrayRows(DrawingHandle h, const KitPoint* corners, const int32_t* c
     call.Require(call.drawing().cellArrayOpen, kKitOutOfOrder, "no cell array is open");
     if (!CellFrame(call, corners, counts)) return;
     call.Word("code").Int(code).Int(mode);
-    if (call.NotNull(cells)) call.Digest(cells, KitCellRowBytes(counts[0]) * size_t(counts[1]));
+    if (!call.NotNull(cells)) return;
+    call.Digest(cells, KitCellRowBytes(counts[0]) * size_t(counts[1]));
+    Scene* scene = call.Painting();
+    if (scene == nullptr || !scene->cellArrayOpen || counts[0] != scene->cellArray.columns) return;
+    const size_t rowBytes = KitCellRowBytes(counts[0]);
+    for (int32_t r = 0; r < counts[1]; ++r)
+      scene->cellArray.cells.insert(scene->cellArray.cells.end(), cells + rowBytes * size_t(r),
+                                    cells + rowBytes * size_t(r) + size_t(counts[0]) * 3);
+    scene->cellArray.rows += counts[1];
   });
 }
 
@@ -92,22 +130,52 @@ int16_t EndCellArray(DrawingHandle h) {
   return Entry(h, "CEndCellArray", Place::Picture, [&](Call& call) {
     call.Require(call.drawing().cellArrayOpen, kKitOutOfOrder, "no cell array is open");
     call.drawing().cellArrayOpen = false;
+    Scene& scene = call.drawing().scene;
+    if (call.Painting() != nullptr && scene.cellArrayOpen && scene.cellArray.rows > 0)
+      scene.items.push_back(std::move(scene.cellArray));
+    scene.cellArrayOpen = false;
+    scene.cellArray = SceneItem{};
   });
+}
+
+// The attributes the scene paints with, by entry name.
+void PaintValue(Scene& scene, std::string_view name, int16_t value) {
+  if (name == "CLineType") scene.line.type = value;
+  if (name == "CEdgeType") scene.edge.type = value;
+  if (name == "CEdgeVisibility") scene.edgeVisible = value != 0;
+}
+void PaintWidth(Scene& scene, std::string_view name, double width) {
+  if (name == "CLineWidth") scene.line.width = width;
+  if (name == "CEdgeWidth") scene.edge.width = width;
+}
+void PaintColour(Scene& scene, std::string_view name, const Rgb& colour) {
+  if (name == "CLineColour") scene.line.colour = colour;
+  if (name == "CEdgeColour") scene.edge.colour = colour;
+  if (name == "CFillColour") scene.fillColour = colour;
+  if (name == "CTextColour") scene.textColour = colour;
 }
 
 // Attributes of one 16-bit value, one cell or one colour.
 template <const char* kName>
 int16_t Value(DrawingHandle h, int16_t value) {
-  return Entry(h, kName, Place::Picture, [&](Call& call) { call.Int(value); });
+  return Entry(h, kName, Place::Picture, [&](Call& call) {
+    call.Int(value);
+    if (Scene* scene = call.Painting()) PaintValue(*scene, kName, value);
+  });
 }
 template <const char* kName>
 int16_t Width(DrawingHandle h, KitCell width) {
-  return Entry(h, kName, Place::Picture, [&](Call& call) { call.Cell(width); });
+  return Entry(h, kName, Place::Picture, [&](Call& call) {
+    call.Cell(width);
+    if (Scene* scene = call.Painting()) PaintWidth(*scene, kName, CellValue(width));
+  });
 }
 template <const char* kName>
 int16_t Colour(DrawingHandle h, const KitColour* colour) {
   return Entry(h, kName, Place::Picture, [&](Call& call) {
-    if (call.NotNull(colour)) call.Colour(*colour);
+    if (!call.NotNull(colour)) return;
+    call.Colour(*colour);
+    if (Scene* scene = call.Painting()) PaintColour(*scene, kName, call.Resolve(*colour));
   });
 }
 constexpr char kLineType[] = "CLineType";
@@ -130,7 +198,10 @@ constexpr char kTextPath[] = "CTextPath";
 constexpr char kTextColour[] = "CTextColour";
 
 int16_t InteriorStyle(DrawingHandle h, int32_t style) {
-  return Entry(h, "CInteriorStyle", Place::Picture, [&](Call& call) { call.Int(style); });
+  return Entry(h, "CInteriorStyle", Place::Picture, [&](Call& call) {
+    call.Int(style);
+    if (Scene* scene = call.Painting()) scene->interior = style;
+  });
 }
 
 int16_t FillReferencePoint(DrawingHandle h, const KitPoint* point) {
@@ -185,7 +256,10 @@ int16_t InterpolatedInterior(DrawingHandle h, const KitPoint* direction, int16_t
   return Entry(h, "CInterpolatedInterior", Place::Picture, [&](Call& call) {
     if (!call.NotNull(direction)) return;
     call.Points(direction, 2).Word("class").Int(gradientClass).Word("colours").Int(count);
-    if (call.CountIn(count, 1, kMostListEntries) && call.NotNull(colours)) ColourList(call, count, colours);
+    if (!call.CountIn(count, 1, kMostListEntries) || !call.NotNull(colours)) return;
+    ColourList(call, count, colours);
+    // A gradient paints as the colour half way along it.
+    if (Scene* scene = call.Painting()) scene->fillColour = call.Resolve(colours[count / 2]);
   });
 }
 
@@ -201,6 +275,7 @@ int16_t GradientStages(DrawingHandle h, int16_t flags, int32_t count, const doub
     for (int i = 0; i < count; ++i) call.Real(stages[i]);
     call.Word("colours");
     ColourList(call, count + 1, colours);
+    if (Scene* scene = call.Painting()) scene->fillColour = call.Resolve(colours[(count + 1) / 2]);
   });
 }
 
@@ -217,13 +292,19 @@ int16_t FontName(DrawingHandle h, const uint8_t* record) {
     if (!call.NotNull(record)) return;
     const uint16_t length = lm::LoadLE16(record);
     if (!call.CountIn(length, 0, 255)) return;
-    call.Text(std::string(reinterpret_cast<const char*>(record + 2), length).c_str());
+    const std::string name(reinterpret_cast<const char*>(record + 2), length);
+    call.Text(name.c_str());
+    if (Scene* scene = call.Painting()) scene->font = name;
   });
 }
 
 template <const char* kName>
 int16_t Real(DrawingHandle h, double value) {
-  return Entry(h, kName, Place::Picture, [&](Call& call) { call.Real(value); });
+  return Entry(h, kName, Place::Picture, [&](Call& call) {
+    call.Real(value);
+    if (Scene* scene = call.Painting(); scene != nullptr && std::string_view(kName) == "CCharacterHeight")
+      scene->textHeight = value;
+  });
 }
 constexpr char kCharacterHeight[] = "CCharacterHeight";
 constexpr char kCharacterExpansion[] = "CCharacterExpansion";
@@ -231,7 +312,10 @@ constexpr char kCharacterSpacing[] = "CCharacterSpacing";
 
 int16_t CharacterOrientation(DrawingHandle h, const KitPoint* vectors) {
   return Entry(h, "CCharacterOrientation", Place::Picture, [&](Call& call) {
-    if (call.NotNull(vectors)) call.Word("up").Point(vectors[0]).Word("base").Point(vectors[1]);
+    if (!call.NotNull(vectors)) return;
+    call.Word("up").Point(vectors[0]).Word("base").Point(vectors[1]);
+    const double bx = CellValue(vectors[1].x), by = CellValue(vectors[1].y);
+    if (Scene* scene = call.Painting(); scene != nullptr && (bx != 0 || by != 0)) scene->textAngle = std::atan2(by, bx);
   });
 }
 
@@ -266,8 +350,8 @@ int16_t TextStyleBit4(DrawingHandle h, int16_t on, const KitColour* colour, cons
 }  // namespace
 
 void FillElementEntries(ExportTable& table) {
-  table.CLine = &PointList<kLine>;
-  table.CPolygon = &PointList<kPolygon>;
+  table.CLine = &PointList<kLine, false>;
+  table.CPolygon = &PointList<kPolygon, true>;
   table.C_PolyBezier = &PolyBezier;
   table.CRectangle = &Rectangle;
   table.CRoundRectangle = &RoundRectangle;

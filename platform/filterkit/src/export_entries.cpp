@@ -1,7 +1,11 @@
 // The export entries of the output, the metafile, the picture and the
 // drawing's structure (layers, segments, figures, regions).
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "catalogue.h"
 #include "export_session.h"
@@ -21,6 +25,7 @@ uint16_t ColourModeOfFilter(const std::string& filter) {
 // Writes the trace through a temporary file, so that a failure leaves no
 // half-written output.
 bool WriteOutput(const std::string& path, const std::string& text) {
+  if (text.empty()) return false;
   const std::string host = platform::HostPathFor(path.c_str());
   if (host.empty()) return false;
   const std::string part = host + ".part";
@@ -76,8 +81,17 @@ int16_t CloseOutput(DrawingHandle h) {
     if (call.status() != kKitOk) return;
     call.Require(!drawing.inMetafile, kKitOutOfOrder, "the metafile is still open");
     drawing.outputClosed = true;
-    if (!WriteOutput(drawing.output, TraceText(drawing) + "CCloseOutput\n"))
-      call.Fail(kKitCannotWrite, "the output cannot be written");
+    // The HPGL and Illustrator filters write their formats; the others
+    // stand in with the trace of the calls.
+    std::string bytes;
+    if (drawing.filter == "EMHGL2.FLT") {
+      if (!WriteHpgl(drawing.scene, bytes)) bytes.clear();
+    } else if (drawing.filter == "EMPS_2.FLT") {
+      if (!WriteIllustrator(drawing.scene, bytes)) bytes.clear();
+    } else {
+      bytes = TraceText(drawing) + "CCloseOutput\n";
+    }
+    if (!WriteOutput(drawing.output, bytes)) call.Fail(kKitCannotWrite, "the output cannot be written");
   });
 }
 
@@ -170,6 +184,12 @@ int16_t HeaderItem(DrawingHandle h, int16_t item, int16_t length, const char* te
     if (!call.NotNull(text)) return;
     call.Text(text);
     call.Require(size_t(length) == std::strlen(text) + 1, kKitBadArgument, "the length is not the text's with its NUL");
+    Scene& scene = call.drawing().scene;
+    if (call.status() != kKitOk) return;
+    if (item == 256) scene.preview = std::atoi(text);
+    if (item == 258) scene.creator = text;
+    if (item == 259) scene.author = text;
+    if (item == 262) scene.title = text;
   });
 }
 
@@ -194,6 +214,7 @@ int16_t EndPicture(DrawingHandle h) {
     call.Require(drawing.segments == 0 && drawing.figures == 0 && drawing.regions == 0 && !drawing.cellArrayOpen,
                  kKitOutOfOrder, "a segment, figure, region or cell array is still open");
     drawing.inPicture = drawing.inBody = drawing.layerOpen = drawing.cellArrayOpen = false;
+    SceneEndPicture(drawing.scene);
     drawing.segments = drawing.figures = drawing.regions = 0;
   });
 }
@@ -214,7 +235,16 @@ int16_t ColourSelectionMode(DrawingHandle h, int16_t mode) {
 template <const char* kName>
 int16_t TwoCorners(DrawingHandle h, const KitPoint* corners) {
   return Entry(h, kName, Place::Picture, [&](Call& call) {
-    if (call.NotNull(corners)) call.Points(corners, 2);
+    if (!call.NotNull(corners)) return;
+    call.Points(corners, 2);
+    // The device extent spans the page: its corners are (0, height) and (width, 0).
+    if (std::string_view(kName) != "CDeviceExtent" || call.status() != kKitOk) return;
+    const int16_t width = std::max(CellValue(corners[0].x), CellValue(corners[1].x));
+    const int16_t height = std::max(CellValue(corners[0].y), CellValue(corners[1].y));
+    if (width > 0 && height > 0) {
+      call.drawing().scene.width = width;
+      call.drawing().scene.height = height;
+    }
   });
 }
 constexpr char kDeviceExtent[] = "CDeviceExtent";
@@ -233,6 +263,9 @@ int16_t ColourTable(DrawingHandle h, int16_t start, int16_t count, const uint8_t
     call.Require(start >= 0 && start + count <= 256, kKitBadArgument, "the entries run past index 255");
     for (int i = 0; i < count; ++i) {
       const uint8_t* entry = entries + 12 * i;
+      if (call.status() == kKitOk && start + i < 256)
+        call.drawing().scene.table[size_t(start + i)] = {uint8_t(lm::LoadLE32(entry)), uint8_t(lm::LoadLE32(entry + 4)),
+                                                         uint8_t(lm::LoadLE32(entry + 8))};
       call.Word("[" + std::to_string(lm::LoadLE32(entry)) + " " + std::to_string(lm::LoadLE32(entry + 4)) + " " +
                 std::to_string(lm::LoadLE32(entry + 8)) + "]");
     }
@@ -271,7 +304,10 @@ int16_t EndSegment(DrawingHandle h) {
 }
 
 int16_t BeginFigure(DrawingHandle h) {
-  return Entry(h, "CBeginFigure", Place::Picture, [&](Call& call) { ++call.drawing().figures; });
+  return Entry(h, "CBeginFigure", Place::Picture, [&](Call& call) {
+    ++call.drawing().figures;
+    SceneBeginFigure(call.drawing().scene);
+  });
 }
 
 int16_t NextFigurePart(DrawingHandle h) {
@@ -280,24 +316,32 @@ int16_t NextFigurePart(DrawingHandle h) {
 }
 
 int16_t EndFigure(DrawingHandle h) {
-  return Entry(h, "CEndFigure", Place::Picture,
-               [&](Call& call) { EndBracket(call, call.drawing().figures, "no figure is open"); });
+  return Entry(h, "CEndFigure", Place::Picture, [&](Call& call) {
+    EndBracket(call, call.drawing().figures, "no figure is open");
+    if (call.status() == kKitOk) SceneEndFigure(call.drawing().scene);
+  });
 }
 
 int16_t BeginRegion(DrawingHandle h, int16_t depth) {
   return Entry(h, "CBeginRegion", Place::Picture, [&](Call& call) {
     call.Int(depth);
     ++call.drawing().regions;
+    SceneBeginRegion(call.drawing().scene);
   });
 }
 
 int16_t EndRegion(DrawingHandle h) {
-  return Entry(h, "CEndRegion", Place::Picture,
-               [&](Call& call) { EndBracket(call, call.drawing().regions, "no region is open"); });
+  return Entry(h, "CEndRegion", Place::Picture, [&](Call& call) {
+    EndBracket(call, call.drawing().regions, "no region is open");
+    if (call.status() == kKitOk) SceneEndRegion(call.drawing().scene);
+  });
 }
 
 int16_t RegionIndicator(DrawingHandle h, int16_t depth, int16_t value) {
-  return Entry(h, "CRegionIndicator", Place::Picture, [&](Call& call) { call.Int(depth).Int(value); });
+  return Entry(h, "CRegionIndicator", Place::Picture, [&](Call& call) {
+    call.Int(depth).Int(value);
+    SceneRegionIndicator(call.drawing().scene, value);
+  });
 }
 
 }  // namespace

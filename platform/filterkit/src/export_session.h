@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "export_scene.h"
 #include "filterkit/export_table.h"
 
 namespace filterkit::detail {
@@ -30,6 +31,7 @@ struct Drawing {
   int figures = 0;
   int regions = 0;
   int16_t colourMode = kColourModeIndexed;
+  Scene scene;  // what the calls paint, for the filters that write a real format
 };
 
 // Where a call may stand.
@@ -50,6 +52,9 @@ class Call {
   Call& Cell(const KitCell& cell);
   Call& Colour(const KitColour& colour);  // in the drawing's colour selection mode
   Call& Digest(const uint8_t* bytes, size_t size);
+  // The scene, when the call has not failed so far.
+  Scene* Painting() { return status_ == kKitOk ? &drawing_.scene : nullptr; }
+  Rgb Resolve(const KitColour& colour) const { return ResolveColour(drawing_.scene, drawing_.colourMode, colour); }
 
   // Checks that record a failure (the first one counts) and answer whether
   // the arguments may be read.

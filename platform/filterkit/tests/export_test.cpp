@@ -153,8 +153,87 @@ CEndPicture
 CEndMetafile
 CCloseOutput
 )";
-  EXPECT_EQ(WithoutPath(lm::testing::ReadText(path), path), expected) << "the output file holds the trace";
+  EXPECT_EQ(lm::testing::ReadText(path).substr(0, 5), "%PDF-") << "the Illustrator filter writes its format";
   EXPECT_EQ(WithoutPath(LastExportTrace(), path), expected + "CCloseCGI\n");
+}
+
+// A plot of one picture: a red filled rectangle with a blue edge, a green
+// open line and a label, in the indexed colours of the HPGL filter.
+TEST(ExportTest, TheHpglFilterPlotsTheDrawingInHpgl2) {
+  KitFolder folder;
+  Writer w(folder, "EMHGL2.FLT");
+  const ExportTable& t = w.t();
+  const std::string path = folder.File("plot.hgl");
+  ASSERT_EQ(w.Open(path), kKitOk);
+  t.CBeginMetafile(w.h(), "m");
+  t.CBeginPicture(w.h(), "p");
+  const KitPoint extent[] = {MakePoint(0, 792), MakePoint(612, 0)};
+  t.CDeviceExtent(w.h(), extent);
+  t.CBeginPictureBody(w.h());
+  uint8_t table[36] = {};
+  const uint8_t rgb[] = {255, 0, 0, 0, 0, 255, 0, 128, 0};
+  for (int i = 0; i < 9; ++i) lm::StoreLE32(table + 4 * i, rgb[i]);
+  t.CColourTable(w.h(), 0, 3, table);
+  const KitColour red = IndexColour(0), blue = IndexColour(1), green = IndexColour(2);
+  t.CEdgeVisibility(w.h(), 1);
+  t.CEdgeWidth(w.h(), MakeCell(2));
+  t.CEdgeColour(w.h(), &blue);
+  t.CInteriorStyle(w.h(), 1);
+  t.CFillColour(w.h(), &red);
+  const KitPoint corners[] = {MakePoint(72, 72), MakePoint(144, 792)};
+  t.CRectangle(w.h(), corners);
+  t.CLineColour(w.h(), &green);
+  t.CLineWidth(w.h(), MakeCell(1));
+  const KitPoint line[] = {MakePoint(0, 792), MakePoint(72, 720)};
+  t.CLine(w.h(), 2, line);
+  // Inside a clipping region's outline nothing is plotted.
+  t.CBeginRegion(w.h(), 1);
+  t.CRectangle(w.h(), corners);
+  t.CEndRegion(w.h());
+  t.CTextColour(w.h(), &blue);
+  const KitPoint at = MakePoint(72, 792);
+  t.CText(w.h(), &at, 1, "Hi;\x03");
+  t.CEndPicture(w.h());
+  t.CEndMetafile(w.h());
+  ASSERT_EQ(t.CCloseOutput(w.h()), kKitOk);
+  t.CCloseCGI(w.h());
+
+  const std::string plot = lm::testing::ReadText(path);
+  // A point is 1016 / 72 plotter units; y runs upwards from the page's foot.
+  for (const char* expected : {"IN;PS11176,8636;", "NP3;PC1,255,0,0;PC2,0,0,255;PC3,0,128,0;",
+                               "SP1;PU1016,10160;PM0;PU1016,10160;PD2032,10160,2032,0,1016,0,1016,10160;PU;PM2;FP;",
+                               "SP2;PW0.706;LT;PU1016,10160;PD2032,10160,2032,0,1016,0,1016,10160;PU;",
+                               "SP3;PW0.353;LT;PU0,0;PD1016,1016;PU;", "SP2;SI", ";PU1016,0;LBHi; \x03;", "SP0;PG;"})
+    EXPECT_NE(plot.find(expected), std::string::npos) << expected << "\n" << plot;
+  EXPECT_EQ(plot.find("SP1;PU1016,10160;PM0", plot.find("FP;")), std::string::npos)
+      << "the clip outline is not plotted";
+}
+
+// With the preview asked for, the Illustrator filter writes EPS behind the
+// room of the DOS EPS header; an image goes in as the page's pixels.
+TEST(ExportTest, TheIllustratorFilterWritesEpsForAPreview) {
+  KitFolder folder;
+  Writer w(folder, "EMPS_2.FLT");
+  const ExportTable& t = w.t();
+  const std::string path = folder.File("preview.ai");
+  ASSERT_EQ(w.Open(path), kKitOk);
+  t.CBeginMetafile(w.h(), "m");
+  EXPECT_EQ(t.CHeaderItem(w.h(), 256, 2, "2"), kKitOk);
+  t.CBeginPicture(w.h(), "p");
+  t.CBeginPictureBody(w.h());
+  const KitPoint frame[] = {MakePoint(10, 10), MakePoint(12, 11), MakePoint(12, 10)};
+  const uint8_t pixels[8] = {255, 0, 0, 0, 0, 255, 0, 0};
+  t.CBeginCellArray(w.h(), frame, std::array<int32_t, 2>{2, 1}.data(), -24, 1, 1, 3, 0);
+  t.CCellArrayRows(w.h(), frame, std::array<int32_t, 2>{2, 1}.data(), -24, 1, pixels);
+  t.CEndCellArray(w.h());
+  t.CEndPicture(w.h());
+  t.CEndMetafile(w.h());
+  ASSERT_EQ(t.CCloseOutput(w.h()), kKitOk);
+  t.CCloseCGI(w.h());
+  const std::string eps = lm::testing::ReadText(path);
+  EXPECT_EQ(eps.substr(0, 32), std::string(32, ' '));
+  EXPECT_EQ(eps.substr(32, 23), "%!PS-Adobe-3.0 EPSF-3.0");
+  EXPECT_NE(eps.find("%%BoundingBox: 10 781 12 782"), std::string::npos) << eps.substr(0, 400);
 }
 
 TEST(ExportTest, MisplacedCallsAreRecordedWithTheirErrors) {

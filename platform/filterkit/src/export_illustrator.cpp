@@ -1,0 +1,164 @@
+// The Illustrator filter's output: a PDF-compatible Illustrator file drawn
+// from the scene through cairo's PDF surface, or, when the drawing asks for
+// a preview, an EPS file behind 32 bytes kept for the DOS EPS header that
+// the writer puts over them once it has appended the preview.
+#include <cairo-pdf.h>
+#include <cairo-ps.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "export_scene.h"
+
+namespace filterkit::detail {
+namespace {
+
+constexpr size_t kEpsHeaderRoom = 32;
+
+cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+void SetColour(cairo_t* cr, const Rgb& c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
+
+void AddPath(cairo_t* cr, const std::vector<PathOp>& ops) {
+  for (const PathOp& op : ops) {
+    switch (op.kind) {
+      case PathOp::kMove: cairo_move_to(cr, op.x[0], op.y[0]); break;
+      case PathOp::kLine: cairo_line_to(cr, op.x[0], op.y[0]); break;
+      case PathOp::kCurve: cairo_curve_to(cr, op.x[0], op.y[0], op.x[1], op.y[1], op.x[2], op.y[2]); break;
+      case PathOp::kClose: cairo_close_path(cr); break;
+    }
+  }
+}
+
+void SetDash(cairo_t* cr, int16_t type, double width) {
+  const double unit = std::max(width, 1.0);
+  static const double kDash[] = {4, 2}, kDot[] = {1, 2}, kDashDot[] = {4, 2, 1, 2}, kDashDotDot[] = {4, 2, 1, 2, 1, 2};
+  const double* lengths = nullptr;
+  int count = 0;
+  switch (type) {
+    case 2:
+    case 9: lengths = kDash, count = 2; break;
+    case 3: lengths = kDot, count = 2; break;
+    case 4: lengths = kDashDot, count = 4; break;
+    case 5: lengths = kDashDotDot, count = 6; break;
+    default: break;
+  }
+  double scaled[6];
+  for (int i = 0; i < count; ++i) scaled[i] = lengths[i] * unit;
+  cairo_set_dash(cr, scaled, count, 0);
+}
+
+void DrawImage(cairo_t* cr, const SceneItem& item) {
+  if (item.columns <= 0 || item.rows <= 0) return;
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, item.columns, item.rows);
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(image);
+    return;
+  }
+  cairo_surface_flush(image);
+  unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  for (int32_t r = 0; r < item.rows; ++r)
+    for (int32_t c = 0; c < item.columns; ++c) {
+      const uint8_t* cell = item.cells.data() + (size_t(r) * size_t(item.columns) + size_t(c)) * 3;
+      auto* pixel = reinterpret_cast<uint32_t*>(data + size_t(r) * size_t(stride)) + c;
+      *pixel = 0xFF000000u | uint32_t(cell[0]) << 16 | uint32_t(cell[1]) << 8 | cell[2];
+    }
+  cairo_surface_mark_dirty(image);
+  // Cell (0, 0) at P, the row towards R, the last row at Q.
+  const double rowX = (item.rx - item.px) / item.columns, rowY = (item.ry - item.py) / item.columns;
+  const double colX = (item.qx - item.rx) / item.rows, colY = (item.qy - item.ry) / item.rows;
+  cairo_save(cr);
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, rowX, rowY, colX, colY, item.px, item.py);
+  cairo_transform(cr, &m);
+  cairo_set_source_surface(cr, image, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_rectangle(cr, 0, 0, item.columns, item.rows);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  cairo_surface_destroy(image);
+}
+
+void DrawText(cairo_t* cr, const SceneItem& item) {
+  cairo_save(cr);
+  cairo_select_font_face(cr, item.font.empty() ? "sans-serif" : item.font.c_str(), CAIRO_FONT_SLANT_NORMAL,
+                         CAIRO_FONT_WEIGHT_NORMAL);
+  // The character height is the size's cap height part.
+  cairo_set_font_size(cr, item.height / 0.7270083605961469);
+  cairo_translate(cr, item.x, item.y);
+  cairo_rotate(cr, item.angle);
+  cairo_move_to(cr, 0, 0);
+  SetColour(cr, item.fillColour);
+  cairo_show_text(cr, item.text.c_str());
+  cairo_restore(cr);
+}
+
+void Draw(cairo_t* cr, const Scene& scene) {
+  for (const SceneItem& item : scene.items) {
+    switch (item.kind) {
+      case SceneItem::kPath:
+        cairo_new_path(cr);
+        AddPath(cr, item.ops);
+        if (item.fill) {
+          SetColour(cr, item.fillColour);
+          cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+          cairo_fill_preserve(cr);
+        }
+        if (item.stroke) {
+          SetColour(cr, item.strokeColour);
+          cairo_set_line_width(cr, item.width > 0 ? item.width : 0.25);
+          SetDash(cr, item.lineType, item.width);
+          cairo_stroke_preserve(cr);
+        }
+        cairo_new_path(cr);
+        break;
+      case SceneItem::kText: DrawText(cr, item); break;
+      case SceneItem::kImage: DrawImage(cr, item); break;
+      case SceneItem::kClipBegin:
+        cairo_save(cr);
+        cairo_new_path(cr);
+        AddPath(cr, item.ops);
+        cairo_clip(cr);
+        break;
+      case SceneItem::kClipEnd: cairo_restore(cr); break;
+    }
+  }
+}
+
+}  // namespace
+
+bool WriteIllustrator(const Scene& scene, std::string& out) {
+  out.clear();
+  const bool eps = scene.preview != 0;
+  if (eps) out.assign(kEpsHeaderRoom, ' ');
+  cairo_surface_t* surface = eps ? cairo_ps_surface_create_for_stream(&Append, &out, scene.width, scene.height)
+                                 : cairo_pdf_surface_create_for_stream(&Append, &out, scene.width, scene.height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return false;
+  }
+  if (eps) {
+    cairo_ps_surface_set_eps(surface, 1);
+  } else {
+    if (!scene.title.empty()) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, scene.title.c_str());
+    if (!scene.author.empty()) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR, scene.author.c_str());
+    if (!scene.creator.empty())
+      cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, scene.creator.c_str());
+  }
+  cairo_t* cr = cairo_create(surface);
+  Draw(cr, scene);
+  cairo_show_page(cr);
+  const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  const bool finished = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  return ok && finished;
+}
+
+}  // namespace filterkit::detail
