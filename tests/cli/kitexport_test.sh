@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The export module on the command line: each of its five formats written
-# through the stand-in graphics filter kit (its output is the kit's call
-# trace), the Illustrator TIFF preview read by independent tools, and the
-# failures that leave no output behind.
+# through the stand-in graphics filter kit (HP-GL/2 and a PDF-compatible
+# Illustrator file compared with the rendered page through hp2xx and
+# poppler; the others the kit's call trace), the Illustrator EPS with its TIFF
+# preview read by independent tools, and the failures that leave no output
+# behind.
 # usage: kitexport_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -16,14 +18,46 @@ sample="$(dirname "$0")/../../samples/sample.json"
 
 for ext in ai drw wpg hgl igs; do
   check "convert-$ext" 0 '^$' -- run convert "$sample" "$work/out.$ext"
+done
+# DRW, WPG and IGS hold the kit's call trace.
+for ext in drw wpg igs; do
   check "trace-$ext" 0 'CEndMetafile' -- cat "$work/out.$ext"
 done
-check ai-header 0 'CHeaderItem 258 11 "8.0.3 b591"' -- cat "$work/out.ai"
-check ai-title 0 'CHeaderItem 262 7 "out.ai"' -- cat "$work/out.ai"
 check drw-no-header 1 '^$' -- grep CHeaderItem "$work/out.drw"
 check layers 0 'CBeginLayer 1 ' -- cat "$work/out.drw"
 
-# The preview pop-up's second item is TIFF.
+# The page as the host renders it, beside what independent readers make of
+# the two real formats: at most `limit` pixels of the page's 612 x 792 may
+# differ by more than 25 %.
+check render 0 '^$' -- run render "$sample" "$work/page.png" --dpi 72
+differing() { compare -metric AE -fuzz 25% "$1" "$2" null: 2>&1; }
+limit=$((612 * 792 * 2 / 100))
+
+# HPGL: HP-GL/2 that hp2xx plots; its picture spans the page from the top
+# left corner, with a margin of its own to the right and below.
+check hgl-start 0 '^IN;PS11176,8636;' -- head -c 16 "$work/out.hgl"
+check hgl-pens 0 'NP[0-9]+;PC1,' -- cat "$work/out.hgl"
+check hgl-fill 0 'PM0;.*PM2;FP;' -- cat "$work/out.hgl"
+check hp2xx 0 '' -- hp2xx -q -N -m png -d 72 -x 0 -X 8636 -y 0 -Y 11176 -w 215.9 -h 279.4 \
+  -f "$work/plot.png" "$work/out.hgl"
+convert "$work/plot.png" -crop 612x792+0+0 +repage -background white -flatten "$work/plot-page.png"
+convert "$work/page.png" -background white -flatten "$work/page-flat.png"
+n=$(differing "$work/plot-page.png" "$work/page-flat.png")
+echo "hgl: $n of $((612 * 792)) pixels differ (limit $limit)"
+check hgl-matches 0 '^ok$' -- bash -c "[ '${n%%.*}' -le $limit ] && echo ok"
+
+# AI: a PDF-compatible file that poppler reads, named and made as the
+# Illustrator header items say.
+check ai-pdfinfo 0 'Page size: +612 x 792 pts' -- pdfinfo "$work/out.ai"
+check ai-title 0 '^Title: +out.ai$' -- pdfinfo "$work/out.ai"
+check ai-creator 0 '^Creator: +8.0.3 b591$' -- pdfinfo "$work/out.ai"
+check pdftoppm 0 '' -- pdftoppm -r 72 -png -singlefile "$work/out.ai" "$work/ai"
+n=$(differing "$work/ai.png" "$work/page-flat.png")
+echo "ai: $n of $((612 * 792)) pixels differ (limit $((612 * 792 / 100)))"
+check ai-matches 0 '^ok$' -- bash -c "[ '${n%%.*}' -le $((612 * 792 / 100)) ] && echo ok"
+
+# The preview pop-up's second item is TIFF: the file is then EPS behind a
+# DOS EPS header.
 check preview-convert 0 '^$' -- run convert "$sample" "$work/preview.ai" --set 129:317=2
 # The DOS EPS header's words: the magic, the PostScript section from byte 32
 # up to the TIFF, the TIFF up to the end of the file, no checksum.
@@ -34,10 +68,9 @@ check preview-header 0 '^3335770309 32 0 0 ok 65535$' -- \
   echo "$magic $psStart $wmfStart $wmfLength $([ $((psStart + psLength)) = "$start" ] && [ $((start + length)) = "$size" ] && echo ok) $((tail & 0xFFFF))"
 tail -c +"$((start + 1))" "$work/preview.ai" | head -c "$length" >"$work/preview.tif"
 check preview-tiff 0 'Image Width: 612 Image Length: 792' -- tiffinfo "$work/preview.tif"
-# The stand-in kit writes its call trace, not PostScript: a reader of EPS
-# files finds the header and the preview but no DSC comments to go with them.
+check preview-eps 0 '^%!PS-Adobe-3.0 EPSF-3.0' -- bash -c "tail -c +33 '$work/preview.ai' | head -c 23"
 if command -v epstool >/dev/null; then
-  check preview-epstool 1 "didn't have DSC comments" -- epstool --dump "$work/preview.ai"
+  check preview-epstool 0 '' -- epstool --dump "$work/preview.ai"
 fi
 
 # Failures: one line, status 1, nothing left behind.
