@@ -85,8 +85,10 @@ int32_t CExInsoFilt::SetTextStyle(const void*, const void*) { return 0; }
 int32_t CExInsoFilt::DrawTextLine(void*, int16_t dx, int16_t dy, const char* text, int32_t length, Fixed advance,
                                   int32_t verb, int32_t flags) {
   if (text == nullptr || length <= 0) return 1;
-  if (dx != 0 || dy != 0) Host().MovePenTo(dx, dy);
-  const DrawState& state = CurrentDrawState();
+  // The line starts at the drawing state's pen, where the host's own text
+  // drawing starts it (the host sets it before each run).
+  DrawState& state = *ModuleHostGlobals->hostContext->drawState;
+  if (dx != 0 || dy != 0) state.penLocation = {Fixed(dy) << 16, Fixed(dx) << 16};
   // The host puts the run's paint bits in the last word.
   const int32_t paint = verb != 0 ? verb : flags;
 
@@ -121,9 +123,7 @@ int32_t CExInsoFilt::DrawTextLine(void*, int16_t dx, int16_t dy, const char* tex
                     name);
 
   // A line longer than the buffer goes out in pieces, none written past it.
-  FixedPoint pen{};
-  Host().GetPenPosition(&pen);
-  const FixedPoint at = Mapped(pen, state);
+  const FixedPoint at = Mapped(state.penLocation, state);
   char line[kLineBuffer];
   const size_t total = strnlen(text, size_t(length));
   for (size_t done = 0; done < total;) {
@@ -133,8 +133,7 @@ int32_t CExInsoFilt::DrawTextLine(void*, int16_t dx, int16_t dy, const char* tex
     done += n;
     WriteText(at.h, at.v, done >= total, line);
   }
-  Host().GetPenPosition(&pen);
-  Host().MovePenToFixed(pen.h + advance, pen.v);
+  state.penLocation.h += advance;
   return 1;
 }
 

@@ -26,35 +26,50 @@ done
 check drw-no-header 1 '^$' -- grep CHeaderItem "$work/out.drw"
 check layers 0 'CBeginLayer 1 ' -- cat "$work/out.drw"
 
-# The page as the host renders it, beside what independent readers make of
-# the two real formats: at most `limit` pixels of the page's 612 x 792 may
-# differ by more than 25 %.
-check render 0 '^$' -- run render "$sample" "$work/page.png" --dpi 72
-differing() { compare -metric AE -fuzz 25% "$1" "$2" null: 2>&1; }
-limit=$((612 * 792 * 2 / 100))
-
-# HPGL: HP-GL/2 that hp2xx plots; its picture spans the page from the top
-# left corner, with a margin of its own to the right and below.
+# The whole sample: HP-GL/2 of the page's size with a pen per colour and
+# polygon-mode fills; an Illustrator file named and made as its header items say.
 check hgl-start 0 '^IN;PS11176,8636;' -- head -c 16 "$work/out.hgl"
 check hgl-pens 0 'NP[0-9]+;PC1,' -- cat "$work/out.hgl"
 check hgl-fill 0 'PM0;.*PM2;FP;' -- cat "$work/out.hgl"
-check hp2xx 0 '' -- hp2xx -q -N -m png -d 72 -x 0 -X 8636 -y 0 -Y 11176 -w 215.9 -h 279.4 \
-  -f "$work/plot.png" "$work/out.hgl"
-convert "$work/plot.png" -crop 612x792+0+0 +repage -background white -flatten "$work/plot-page.png"
-convert "$work/page.png" -background white -flatten "$work/page-flat.png"
-n=$(differing "$work/plot-page.png" "$work/page-flat.png")
-echo "hgl: $n of $((612 * 792)) pixels differ (limit $limit)"
-check hgl-matches 0 '^ok$' -- bash -c "[ '${n%%.*}' -le $limit ] && echo ok"
-
-# AI: a PDF-compatible file that poppler reads, named and made as the
-# Illustrator header items say.
+check hgl-labels 0 'LBLumaro sample drawing.;' -- cat "$work/out.hgl"
 check ai-pdfinfo 0 'Page size: +612 x 792 pts' -- pdfinfo "$work/out.ai"
 check ai-title 0 '^Title: +out.ai$' -- pdfinfo "$work/out.ai"
 check ai-creator 0 '^Creator: +8.0.3 b591$' -- pdfinfo "$work/out.ai"
-check pdftoppm 0 '' -- pdftoppm -r 72 -png -singlefile "$work/out.ai" "$work/ai"
-n=$(differing "$work/ai.png" "$work/page-flat.png")
-echo "ai: $n of $((612 * 792)) pixels differ (limit $((612 * 792 / 100)))"
-check ai-matches 0 '^ok$' -- bash -c "[ '${n%%.*}' -le $((612 * 792 / 100)) ] && echo ok"
+
+# Each page of the sample as a document of its own (an export writes every
+# page into one picture), drawn by the host beside what independent readers
+# make of the two real formats: at most 2 % (HPGL) or 1 % (AI) of the page's
+# 612 x 792 pixels may differ by more than 25 %.
+differing() { compare -metric AE -fuzz 25% "$1" "$2" null: 2>&1; }
+within() { [ "${1%%.*}" -le "$2" ] && echo ok; }
+pixels=$((612 * 792))
+for page in 1 2 3; do
+  doc=$work/page$page
+  /usr/bin/python3 -c '
+import json, sys
+document = json.load(open(sys.argv[1]))
+document["pages"] = [document["pages"][int(sys.argv[3]) - 1]]
+document["document"]["currentPage"] = 0
+json.dump(document, open(sys.argv[2], "w"))' "$sample" "$doc.json" "$page"
+  check "render-$page" 0 '^$' -- run render "$doc.json" "$doc.png" --dpi 72
+  convert "$doc.png" -background white -flatten "$doc-flat.png"
+
+  # HPGL: hp2xx puts the page's origin one pixel in from its picture's top
+  # left corner, with a margin of its own beyond the page.
+  check "hgl-$page" 0 '^$' -- run convert "$doc.json" "$doc.hgl"
+  check "hp2xx-$page" 0 '' -- hp2xx -q -N -m png -d 72 -x 0 -X 8636 -y 0 -Y 11176 -w 215.9 -h 279.4 \
+    -f "$doc-plot.png" "$doc.hgl"
+  convert "$doc-plot.png" -crop 612x792+1+1 +repage -background white -flatten "$doc-plot-page.png"
+  n=$(differing "$doc-plot-page.png" "$doc-flat.png")
+  echo "hgl page $page: $n of $pixels pixels differ (limit $((pixels * 2 / 100)))"
+  check "hgl-$page-matches" 0 '^ok$' -- within "$n" $((pixels * 2 / 100))
+
+  check "ai-$page" 0 '^$' -- run convert "$doc.json" "$doc.ai"
+  check "pdftoppm-$page" 0 '' -- pdftoppm -r 72 -png -singlefile "$doc.ai" "$doc-ai"
+  n=$(differing "$doc-ai.png" "$doc-flat.png")
+  echo "ai page $page: $n of $pixels pixels differ (limit $((pixels / 100)))"
+  check "ai-$page-matches" 0 '^ok$' -- within "$n" $((pixels / 100))
+done
 
 # The preview pop-up's second item is TIFF: the file is then EPS behind a
 # DOS EPS header.

@@ -7,9 +7,16 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "export_scene.h"
+#include "platform/codepage.h"
+#include "platform/fonts.h"
 
 namespace filterkit::detail {
 namespace {
@@ -84,17 +91,64 @@ void DrawImage(cairo_t* cr, const SceneItem& item) {
   cairo_surface_destroy(image);
 }
 
+// The installed face a kit font name stands for: the family itself, or the
+// family whose name without blanks and hyphens is the name (the basic
+// formats' form), bold or italic when the name says so; DejaVu Sans when
+// nothing else is installed under that name.
+std::shared_ptr<platform::FontFace> FaceNamed(const std::string& name) {
+  const auto squeezed = [](std::string_view text) {
+    std::string out;
+    for (const char c : text)
+      if (c != ' ' && c != '-') out += char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+  };
+  const std::string key = squeezed(name);
+  const bool bold = key.find("bold") != std::string::npos;
+  const bool italic = key.find("italic") != std::string::npos || key.find("oblique") != std::string::npos;
+  std::optional<platform::FaceLocation> location = platform::LocateFace(name, bold, italic);
+  for (const std::string& family : platform::InstalledFamilies()) {
+    if (location) break;
+    const std::string wanted = squeezed(family);
+    if (!wanted.empty() && key.compare(0, wanted.size(), wanted) == 0)
+      location = platform::LocateFace(family, bold, italic);
+  }
+  if (!location) location = platform::LocateFace("DejaVu Sans", bold, italic);
+  return location ? platform::FontFace::Open(*location) : nullptr;
+}
+
+// Text as the outlines of its glyphs, as the host draws it: the file needs
+// no fonts to show it.
 void DrawText(cairo_t* cr, const SceneItem& item) {
-  cairo_save(cr);
-  cairo_select_font_face(cr, item.font.empty() ? "sans-serif" : item.font.c_str(), CAIRO_FONT_SLANT_NORMAL,
-                         CAIRO_FONT_WEIGHT_NORMAL);
+  const std::shared_ptr<platform::FontFace> face = FaceNamed(item.font);
+  if (face == nullptr || face->UnitsPerEm() <= 0 || item.text.empty()) return;
   // The character height is the size's cap height part.
-  cairo_set_font_size(cr, item.height / 0.7270083605961469);
+  const double size = item.height / 0.7270083605961469;
+  const int count = platform::MultiByteToWideChar(1252, 0, item.text.data(), int(item.text.size()), nullptr, 0);
+  std::u16string wide(size_t(std::max(count, 0)), u'\0');
+  if (count > 0) platform::MultiByteToWideChar(1252, 0, item.text.data(), int(item.text.size()), wide.data(), count);
+  cairo_save(cr);
   cairo_translate(cr, item.x, item.y);
   cairo_rotate(cr, item.angle);
-  cairo_move_to(cr, 0, 0);
+  cairo_new_path(cr);
+  double pen = 0;
+  for (const char16_t c : wide) {
+    const uint32_t glyph = face->GlyphIndex(c);
+    for (const platform::OutlineSegment& s : face->Outline(glyph, size)) {
+      // Outlines are y up; the page is y down.
+      switch (s.kind) {
+        case platform::OutlineSegment::kMove: cairo_move_to(cr, pen + s.p[0].x, -s.p[0].y); break;
+        case platform::OutlineSegment::kLine: cairo_line_to(cr, pen + s.p[0].x, -s.p[0].y); break;
+        case platform::OutlineSegment::kCubic:
+          cairo_curve_to(cr, pen + s.p[0].x, -s.p[0].y, pen + s.p[1].x, -s.p[1].y, pen + s.p[2].x, -s.p[2].y);
+          break;
+        case platform::OutlineSegment::kClose: cairo_close_path(cr); break;
+      }
+    }
+    pen += face->Advance(glyph) * size / face->UnitsPerEm();
+  }
   SetColour(cr, item.fillColour);
-  cairo_show_text(cr, item.text.c_str());
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  cairo_fill(cr);
   cairo_restore(cr);
 }
 
