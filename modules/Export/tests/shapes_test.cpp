@@ -297,5 +297,24 @@ TEST_F(ShapesTest, HatchesBecomeStandardIndexesOrDefinedLayers) {
   EXPECT_EQ(h.layerCount, 3) << "only the layers the data holds";
 }
 
+TEST_F(ShapesTest, TextLinesStartAtTheDrawingPenAndMoveItOn) {
+  DrawState& s = State();
+  s.fontSize = 10 << 16;
+  s.penLocation = {200 << 16, 72 << 16};
+  writer.DrawTextLine(nullptr, 0, 0, "Hello", 5, 30 << 16, kFillVerb, 0);
+  writer.DrawTextLine(nullptr, 0, 0, "again", 5, 0, kFillVerb, 0);
+  // A line longer than the line buffer goes out in pieces at the same point.
+  const std::string longLine(600, 'x');
+  writer.DrawTextLine(nullptr, 10, 20, longLine.c_str(), int32_t(longLine.size()), 0, kFillVerb, 0);
+  EXPECT_EQ(Only({"CText"}),
+            "CText (72,200) final 1 \"Hello\"\nCText (102,200) final 1 \"again\"\n"
+            "CText (10,20) final 0 \"" +
+                std::string(511, 'x') +
+                "\"\n"
+                "CText (10,20) final 1 \"" +
+                std::string(89, 'x') + "\"\n");
+  EXPECT_EQ(s.penLocation.h, 10 << 16) << "the last line's advance was 0";
+}
+
 }  // namespace
 }  // namespace lm::exporter::testing
