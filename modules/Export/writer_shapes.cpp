@@ -132,18 +132,8 @@ int32_t CExInsoFilt::FPLowDrawBezier(int32_t verb, const DoublePoint* points, co
   WriteAttribute(verb, !filled);
   const ExportTable& t = KitTable();
   // A figure is a closed area: curves that are only stroked stay open paths.
-  if (!filled) {
-    for (int16_t k = 0; k < pathCount; ++k) {
-      const int32_t c = counts[k];
-      if (c <= 0) continue;
-      const std::vector<KitPoint> kit = RoundedPoints(points, c);
-      points += c;
-      const std::vector<KitPoint> list = BezierList(kit.data(), c);
-      if (!list.empty()) t.C_PolyBezier(KitHandle(), Count16(list.size()), list.data(), 3);
-    }
-    return 1;
-  }
-  if (pathCount > 1) t.CBeginFigure(KitHandle());
+  const bool parts = filled && pathCount > 1;
+  if (parts) t.CBeginFigure(KitHandle());
   for (int16_t k = 0; k < pathCount; ++k) {
     const int32_t c = counts[k];
     if (c <= 0) continue;
@@ -151,12 +141,12 @@ int32_t CExInsoFilt::FPLowDrawBezier(int32_t verb, const DoublePoint* points, co
     points += c;
     const std::vector<KitPoint> list = BezierList(kit.data(), c);
     if (list.empty()) continue;
-    t.CBeginFigure(KitHandle());
+    if (filled) t.CBeginFigure(KitHandle());
     t.C_PolyBezier(KitHandle(), Count16(list.size()), list.data(), 3);
-    t.CEndFigure(KitHandle());
-    if (pathCount > 1) t.CNextFigurePart(KitHandle());
+    if (filled) t.CEndFigure(KitHandle());
+    if (parts) t.CNextFigurePart(KitHandle());
   }
-  if (pathCount > 1) t.CEndFigure(KitHandle());
+  if (parts) t.CEndFigure(KitHandle());
   return 1;
 }
 
