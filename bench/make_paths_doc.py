@@ -1,21 +1,19 @@
 #!/usr/bin/python3
-"""Writes a host document of PATHS polygons of POINTS points each, spread
-over pages of 1,000, at coordinates that use the whole 1/65536 grid, for the
-timings of reading and writing large documents.
+"""Writes a host document of PATHS polygons of POINTS points each, on pages
+of 1,000, at coordinates that use the whole 1/65536 grid, for the timings of
+reading and writing large documents.
 
 usage: make_paths_doc.py OUT.json [PATHS] [POINTS]
 """
-import json
-import os
-import random
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+from make_shapes_doc import write_document
+
 PER_PAGE = 1000
 
 
 def coordinate(rng, low, high):
-    """A random coordinate that 16.16 fixed point holds exactly."""
+    """A random coordinate on the whole grid of 16.16 fixed point."""
     return round(rng.uniform(low, high) * 65536) / 65536
 
 
@@ -33,20 +31,8 @@ def main():
     out = sys.argv[1]
     paths = int(sys.argv[2]) if len(sys.argv) > 2 else 100000
     points = int(sys.argv[3]) if len(sys.argv) > 3 else 40
-    with open(os.path.join(HERE, "..", "samples", "sample.json")) as f:
-        doc = json.load(f)
-    rng = random.Random(11)
-    template = doc["pages"][0]
-    layer = dict(template["layers"][0])
-    doc["pages"] = []
-    for first in range(0, paths, PER_PAGE):
-        page = dict(template, name="Page %d" % (first // PER_PAGE + 1))
-        count = min(PER_PAGE, paths - first)
-        page["layers"] = [dict(layer, objects=[path(rng, points, len(doc["inks"]), len(doc["strokes"]))
-                                               for _ in range(count)])]
-        doc["pages"].append(page)
-    with open(out, "w") as f:
-        json.dump(doc, f)
+    counts = [min(PER_PAGE, paths - first) for first in range(0, paths, PER_PAGE)]
+    write_document(out, counts, lambda rng, inks, pens: path(rng, points, inks, pens), 11)
 
 
 if __name__ == "__main__":
