@@ -30,23 +30,29 @@ def shape(rng, inks, pens):
     return obj
 
 
+def write_document(out, counts, make, seed):
+    """Writes the sample's document with a page for each of COUNTS, holding
+    that many objects of MAKE(rng, inks, pens) on the sample's first layer."""
+    with open(os.path.join(HERE, "..", "samples", "sample.json")) as f:
+        doc = json.load(f)
+    rng = random.Random(seed)
+    template = doc["pages"][0]
+    layer = dict(template["layers"][0])
+    doc["pages"] = []
+    for number, count in enumerate(counts, 1):
+        page = dict(template, name="Page %d" % number)
+        page["layers"] = [dict(layer, objects=[make(rng, len(doc["inks"]), len(doc["strokes"]))
+                                               for _ in range(count)])]
+        doc["pages"].append(page)
+    with open(out, "w") as f:
+        json.dump(doc, f)
+
+
 def main():
     out = sys.argv[1]
     pages = int(sys.argv[2]) if len(sys.argv) > 2 else 20
     shapes = int(sys.argv[3]) if len(sys.argv) > 3 else 1000
-    with open(os.path.join(HERE, "..", "samples", "sample.json")) as f:
-        doc = json.load(f)
-    rng = random.Random(7)
-    template = doc["pages"][0]
-    layer = dict(template["layers"][0])
-    doc["pages"] = []
-    for p in range(pages):
-        page = dict(template, name="Page %d" % (p + 1))
-        page["layers"] = [dict(layer, objects=[shape(rng, len(doc["inks"]), len(doc["strokes"]))
-                                               for _ in range(shapes)])]
-        doc["pages"].append(page)
-    with open(out, "w") as f:
-        json.dump(doc, f)
+    write_document(out, [shapes] * pages, shape, 7)
 
 
 if __name__ == "__main__":

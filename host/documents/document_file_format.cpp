@@ -44,6 +44,8 @@ void EncodeTail(const uint8_t* bytes, size_t count, char* out) {
 // Placeholders are JSON strings of this start, a random part and a number;
 // the dump writes them as they are (no character in them is escaped).
 constexpr std::string_view kPlaceholderStart = "\"@deferred-";
+// After the start, before the number: the placeholder of a whole value.
+constexpr char kValueMark = 'v';
 
 thread_local DeferredTexts* currentDeferred = nullptr;
 
@@ -120,22 +122,42 @@ std::string DeferredTexts::Defer(TextSource source) {
   return mark_.substr(1) + std::to_string(sources_.size() - 1);
 }
 
-void DeferredTexts::Write(std::string_view dumped, const TextSink& sink) const {
+std::string DeferredTexts::DeferJson(JsonSource source) {
+  values_.push_back(std::move(source));
+  return mark_.substr(1) + std::string(1, kValueMark) + std::to_string(values_.size() - 1);
+}
+
+void DeferredTexts::Write(std::string_view dumped, int step, const TextSink& sink) const {
   size_t from = 0;
   for (size_t at = dumped.find(mark_); at != std::string_view::npos; at = dumped.find(mark_, from)) {
     size_t end = at + mark_.size();
+    const bool value = end < dumped.size() && dumped[end] == kValueMark;
+    if (value) ++end;
+    const size_t digits = end;
     size_t index = 0;
     while (end < dumped.size() && dumped[end] >= '0' && dumped[end] <= '9')
       index = index * 10 + size_t(dumped[end++] - '0');
-    if (end >= dumped.size() || dumped[end] != '"' || index >= sources_.size()) {
+    if (end >= dumped.size() || end == digits || dumped[end] != '"' ||
+        index >= (value ? values_.size() : sources_.size())) {
       // Not one of ours after all: it stays as it is.
       sink(dumped.data() + from, end - from);
       from = end;
       continue;
     }
-    sink(dumped.data() + from, at + 1 - from);
-    sources_[index](sink);
-    from = end;
+    if (value) {
+      // The value replaces the quotes too; its line's indent is the dump's
+      // indent where it stands.
+      sink(dumped.data() + from, at - from);
+      const size_t line = dumped.rfind('\n', at);
+      size_t column = line == std::string_view::npos ? 0 : line + 1;
+      while (column < at && dumped[column] == ' ') ++column;
+      values_[index](JsonPlace{step, int(column - (line == std::string_view::npos ? 0 : line + 1))}, sink);
+      from = end + 1;
+    } else {
+      sink(dumped.data() + from, at + 1 - from);
+      sources_[index](sink);
+      from = end;
+    }
   }
   sink(dumped.data() + from, dumped.size() - from);
 }

@@ -21,6 +21,7 @@
 #include "host/document_file.h"
 #include "host/document_file_codecs.h"
 #include "host/document_file_format.h"
+#include "host/document_file_points.h"
 #include "host/document_file_tables.h"
 #include "host/documents.h"
 #include "host/files.h"
@@ -51,8 +52,8 @@ json FlagsJson(uint32_t flags) {
 // that owners can store references to them by their place.
 class Writer : public DocumentFileTables {
  public:
-  Writer(Host& host, Document& document)
-      : host_(host), docs_(host.documents()), document_(document), tables_(docs_, *this) {}
+  Writer(Host& host, Document& document, DeferredTexts& deferred)
+      : host_(host), docs_(host.documents()), document_(document), deferred_(deferred), tables_(docs_, *this) {}
 
   // One object in the file's form, with the inks and strokes it uses.
   json Flatten(const DrawingObject& object) {
@@ -319,9 +320,12 @@ class Writer : public DocumentFileTables {
     if (docs_.FindInk(header.penInk)) out["pen"] = InkIndex(header.penInk);
     if (docs_.FindStroke(header.stroke)) out["stroke"] = StrokeIndex(header.stroke);
     if (!object.points.empty()) {
-      json points = json::array();
-      for (const FixedPoint& point : object.points) points.push_back(PointJson(point));
-      out["points"] = std::move(points);
+      // The text of a drawing's points is most of its file: it is made from
+      // them as it is written, not held as JSON values. They are taken as
+      // they are now, as the rest of the object is.
+      out["points"] = deferred_.DeferJson([points = object.points](const JsonPlace& place, const TextSink& sink) {
+        WritePointsJson(points, place, sink);
+      });
     }
     if (object.cornerRadii != FixedPoint{}) out["cornerRadii"] = PointJson(object.cornerRadii);
     json fields = json::object();
@@ -447,6 +451,7 @@ class Writer : public DocumentFileTables {
   Host& host_;
   Documents& docs_;
   Document& document_;
+  DeferredTexts& deferred_;
   // Held for the writer's whole life, so that a flattened object's owner
   // finds the tables as a saved document's owner does.
   ScopedDocumentFileTables tables_;
@@ -473,8 +478,8 @@ void WriteDocumentText(Host& host, DocumentRef ref, const TextSink& sink) {
   Document* document = host.documents().FindDocument(ref);
   if (document == nullptr) throw DocumentFileError("", "no such document");
   DeferredTexts deferred;
-  const std::string dumped = Writer(host, *document).Write().dump(1) + "\n";
-  deferred.Write(dumped, sink);
+  const std::string dumped = Writer(host, *document, deferred).Write().dump(1) + "\n";
+  deferred.Write(dumped, 1, sink);
 }
 
 }  // namespace
@@ -490,9 +495,9 @@ std::string FlattenObjectText(Host& host, ObjectRef ref) {
   Document* document = object ? host.documents().FindDocument(object->document) : nullptr;
   if (document == nullptr) throw DocumentFileError("", "no such object");
   DeferredTexts deferred;
-  const std::string dumped = Writer(host, *document).Flatten(*object).dump();
+  const std::string dumped = Writer(host, *document, deferred).Flatten(*object).dump();
   std::string text;
-  deferred.Write(dumped, [&text](const char* piece, size_t size) { text.append(piece, size); });
+  deferred.Write(dumped, -1, [&text](const char* piece, size_t size) { text.append(piece, size); });
   return text;
 }
 

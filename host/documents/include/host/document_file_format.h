@@ -57,6 +57,16 @@ using TextSource = std::function<void(const TextSink& sink)>;
 // the source at once and answers the text.
 std::string DeferText(TextSource source);
 
+// Where a deferred JSON value stands in the dumped text: the dump's indent
+// step (negative for the compact form) and the indent of the line the value
+// starts on, so that the value is laid out as the dump lays out its own.
+struct JsonPlace {
+  int step;
+  int column;
+};
+// A whole JSON value (not a string) written piece by piece at its place.
+using JsonSource = std::function<void(const JsonPlace& place, const TextSink& sink)>;
+
 class DeferredTexts {
  public:
   DeferredTexts();
@@ -65,13 +75,18 @@ class DeferredTexts {
   DeferredTexts& operator=(const DeferredTexts&) = delete;
 
   std::string Defer(TextSource source);
-  // The JSON's text with every placeholder (a JSON string) replaced by its
-  // text, quoted, through `sink`.
-  void Write(std::string_view dumped, const TextSink& sink) const;
+  // A placeholder that `source` replaces with a JSON value of its own
+  // making, such as an object's long array of points.
+  std::string DeferJson(JsonSource source);
+  // The JSON's text, dumped with the indent step `step` (negative when
+  // compact), with every placeholder (a JSON string) replaced: a deferred
+  // text by its text, quoted, a deferred value by the value, through `sink`.
+  void Write(std::string_view dumped, int step, const TextSink& sink) const;
 
  private:
   std::string mark_;  // every placeholder's start: unique to this writer
   std::vector<TextSource> sources_;
+  std::vector<JsonSource> values_;
   DeferredTexts* previous_;
 };
 
