@@ -172,6 +172,12 @@ void RecordEmitter::FontName(const std::string& name) {
   Send(record.Take());
 }
 
+void RecordEmitter::TextSizeKind(int16_t kind) {
+  RecordWriter record(kTextSizeKind);
+  record.payload().I16(kind);
+  Send(record.Take());
+}
+
 void RecordEmitter::CharacterHeight(double height) {
   if (height == sent_.characterHeight) return;
   sent_.characterHeight = height;

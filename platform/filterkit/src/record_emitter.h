@@ -101,6 +101,8 @@ class RecordEmitter {
   void EdgeVisibility(bool visible);
   void ColourTable(const std::vector<std::array<uint8_t, 3>>& table);
   void FontName(const std::string& name);
+  // How readers take CharacterHeight: kTextSizeInPoints for a font's size.
+  void TextSizeKind(int16_t kind);
   void CharacterHeight(double height);
   void TextColour(Rgb colour);
   // The up and base vectors of the characters (unit vectors for plain text).

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string>
 
+#include "filterkit/gdsf.h"
 #include "filterkit/import_records.h"
 #include "vector_import.h"
 
@@ -152,6 +153,7 @@ class RecordDevice : public OutputDev {
     clips_.assign(1, {});
     open_ = true;
     out_.BeginPicture(page, "Page " + std::to_string(page), width_, height_, 25.4 / 72);
+    out_.TextSizeKind(kTextSizeInPoints);
   }
   void endPage() override {
     open_ = false;

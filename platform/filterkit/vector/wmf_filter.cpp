@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "filterkit/gdsf.h"
 #include "filterkit/import_records.h"
 #include "sdk/byte_order.h"
 #include "vector_import.h"
@@ -184,6 +185,7 @@ void DeviceClose(wmfAPI*) {}
 void DeviceBegin(wmfAPI*) {
   gDevice.open = true;
   gDevice.out->BeginPicture(1, "Page 1", gDevice.width, gDevice.height, 25.4 / 72);
+  gDevice.out->TextSizeKind(kTextSizeInPoints);
 }
 void DeviceEnd(wmfAPI*) {
   if (!gDevice.open) return;
