@@ -39,16 +39,6 @@ int32_t CImport::OnBeginPictureBody(uint8_t*) {
   DocumentSuite* documents = Suites().document;
   if (p->unitKind == 1) {
     s = p->unitSize * kPointsPerMillimetre;
-    if (targetDocument == 0) {
-      p->mapping[0] = p->mapping[1] = s;
-      const Fixed width = TruncToFixed(ScaleLength(w)), height = TruncToFixed(ScaleLength(h));
-      if (documents != nullptr) {
-        const FixedRect extent{0, 0, height, width};
-        documents->SetDocumentExtent(&extent);
-        // The page takes the picture's size, so that the drawing is not cut.
-        documents->SetPageSize(width, height);
-      }
-    }
   } else if ((p->unitKind == 0 || p->unitKind == 2) && documents != nullptr) {
     FixedRect extent{};
     if (targetDocument != 0) {
@@ -65,8 +55,17 @@ int32_t CImport::OnBeginPictureBody(uint8_t*) {
       s = std::min(width / w, height / h);
     }
   }
-  if (!(s * w <= kLargestCoordinate) || !(s * h <= kLargestCoordinate) || !std::isfinite(s)) s = 1.0;
+  if (!std::isfinite(s) || !(s * w <= kLargestCoordinate) || !(s * h <= kLargestCoordinate)) s = 1.0;
   p->mapping[0] = p->mapping[1] = s;
+  // A metric picture of a new document sizes it, at the scale it is drawn
+  // with (the limit above included).
+  if (p->unitKind == 1 && targetDocument == 0 && documents != nullptr && w > 0.0 && h > 0.0) {
+    const Fixed width = TruncToFixed(ScaleLength(w)), height = TruncToFixed(ScaleLength(h));
+    const FixedRect extent{0, 0, height, width};
+    documents->SetDocumentExtent(&extent);
+    // The page takes the picture's size, so that the drawing is not cut.
+    documents->SetPageSize(width, height);
+  }
   return 0;
 }
 

@@ -185,6 +185,25 @@ int32_t CImport::OnBulletDefinition(uint8_t* record) {
   const int16_t kind = payload.I16(4);
   const double size = payload.F64(8);
   const int16_t value1 = payload.I16(16), value2 = payload.I16(18);
+  // A bullet of its own font: the whole record is read before the entry
+  // changes, so that a damaged one changes nothing. The name has the 68
+  // bytes up to the text size.
+  int32_t nameLength = 0;
+  const char* name = nullptr;
+  double textSize = 0.0;
+  CColorDef first, second;
+  int16_t value3 = 0;
+  uint8_t character = 0;
+  if (kind == 1) {
+    nameLength = payload.I32(24);
+    if (nameLength < 0 || nameLength > 68) DamagedRecord();
+    name = reinterpret_cast<const char*>(payload.Bytes(28, nameLength));
+    textSize = payload.F64(96);
+    first = payload.Colour(104);
+    value3 = payload.I16(128);
+    second = payload.Colour(132);
+    character = payload.U8(160);
+  }
   CPicture* p = picture();
   if (p == nullptr) return 0;
   BulletEntry& entry = p->textDef.bullets[index];
@@ -193,16 +212,13 @@ int32_t CImport::OnBulletDefinition(uint8_t* record) {
   entry.secondValue = value1;
   entry.kind = kind;
   if (kind != 1) return 0;
-  const int32_t nameLength = payload.I32(24);
-  // The name has the 68 bytes up to the text size.
-  if (nameLength < 0 || nameLength > 68) DamagedRecord();
-  MatchFontName(entry.font, reinterpret_cast<const char*>(payload.Bytes(28, nameLength)), nameLength);
-  SetTextSize(entry.font, ScaleLength(payload.F64(96)), kBulletSizeKind);
+  MatchFontName(entry.font, name, nameLength);
+  SetTextSize(entry.font, ScaleLength(textSize), kBulletSizeKind);
   if (index >= 0) entry.font.size -= index * 4.0 + 4.0;
-  entry.font.colour = payload.Colour(104);
-  entry.font.underlineMode = payload.I16(128);
-  entry.font.secondColour = payload.Colour(132);
-  entry.character = payload.U8(160);
+  entry.font.colour = first;
+  entry.font.underlineMode = value3;
+  entry.font.secondColour = second;
+  entry.character = character;
   return 0;
 }
 

@@ -111,8 +111,8 @@ TextStyle CPicture::MakeTextStyle(const TextBundle& bundle, CTextDef& text) {
 ParagraphFormat CPicture::MakeParagraphRecord(const CTextDef& text) const {
   ParagraphFormat record{};
   record.alignment = text.paragraphAlignment == 1 ? -1 : (text.paragraphAlignment == 2 ? 1 : 0);
-  const double first = text.indents[0] != 0.0 && text.indents[1] != 0.0 ? text.indents[0] - kFirstIndentShift
-                                                                         : text.indents[0];
+  const double first =
+      text.indents[0] != 0.0 && text.indents[1] != 0.0 ? text.indents[0] - kFirstIndentShift : text.indents[0];
   record.firstLine = TruncToFixed(first);
   record.leftMargin = TruncToFixed(text.indents[1]);
   record.rightMargin = TruncToFixed(text.indents[2]);
