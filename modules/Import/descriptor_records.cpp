@@ -18,13 +18,6 @@ constexpr double kPointsPerMillimetre = 72.0 / 25.4;
 constexpr double kLargestCoordinate = 32767.0;
 constexpr int32_t kClipRectangleRegion = -1;
 
-// Left not past right, top not below bottom.
-DRect Normalised(DRect r) {
-  if (!(r.right >= r.left)) std::swap(r.left, r.right);
-  if (r.top > r.bottom) std::swap(r.top, r.bottom);
-  return r;
-}
-
 int32_t ClipIndicatorOf(int32_t clipFlag) { return clipFlag != 0 ? 2 : 1; }
 
 }  // namespace

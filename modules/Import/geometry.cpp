@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace lm::import {
 
@@ -35,6 +36,18 @@ void DRect::ToFixed(FixedRect& out) const {
   out.left = TruncToFixed(left);
   out.bottom = TruncToFixed(bottom);
   out.right = TruncToFixed(right);
+}
+
+DRect Normalised(DRect r) {
+  if (!(r.right >= r.left)) std::swap(r.left, r.right);
+  if (r.top > r.bottom) std::swap(r.top, r.bottom);
+  return r;
+}
+
+FixedPoint ToFixedPoint(const DPoint& point) {
+  FixedPoint out{};
+  point.ToFixed(out);
+  return out;
 }
 
 double DAngle::FromSinCos(double sine, double cosine) {

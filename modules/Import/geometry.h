@@ -58,6 +58,12 @@ struct DRect : TRect<double> {
   void ToFixed(FixedRect& out) const;
 };
 
+// Left and right swapped unless right is at least left; top and bottom
+// swapped when top is below bottom.
+DRect Normalised(DRect r);
+// The point as 16.16 (vertical first).
+FixedPoint ToFixedPoint(const DPoint& point);
+
 // An angle in radians; no operation normalises it.
 class DAngle {
  public:

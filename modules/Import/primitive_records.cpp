@@ -23,19 +23,7 @@ constexpr double kCollinear = 0.1;
 
 enum EdgeFlag : int16_t { kEdgeInvisible = 0, kEdgeVisible = 1, kCloseInvisible = 2, kCloseVisible = 3 };
 
-FixedPoint ToFixed(const DPoint& point) {
-  FixedPoint out{};
-  point.ToFixed(out);
-  return out;
-}
-
 AxisRecord AxesOf(const CPicture& picture) { return AxisRecord{picture.mapping[2], picture.mapping[3]}; }
-
-DRect Normalised(DRect r) {
-  if (!(r.right >= r.left)) std::swap(r.left, r.right);
-  if (r.top > r.bottom) std::swap(r.top, r.bottom);
-  return r;
-}
 
 // An empty list whose block has room for `entries` points.
 PointList EmptyList(int64_t entries) {
@@ -58,7 +46,7 @@ PointList CImport::MappedPoints(const RecordPayload& payload, int32_t count, int
   PointList list = EmptyList(int64_t(count) + spare);
   for (int32_t k = 0; k < count; ++k) {
     const DPoint raw = payload.RawPoint(uint32_t(k) * kPointSize);
-    list.Append(ToFixed(MapPoint(raw.x, raw.y)));
+    list.Append(ToFixedPoint(MapPoint(raw.x, raw.y)));
   }
   return list;
 }
@@ -96,7 +84,7 @@ int32_t CImport::OnDisjointPolyline(uint8_t* record) {
     const DPoint a = payload.RawPoint(uint32_t(k) * kPointSize), b = payload.RawPoint(uint32_t(k + 1) * kPointSize);
     const DPoint p = MapPoint(a.x, a.y), q = MapPoint(b.x, b.y);
     if (p == q) continue;
-    const FixedPoint ends[2] = {ToFixed(p), ToFixed(q)};
+    const FixedPoint ends[2] = {ToFixedPoint(p), ToFixedPoint(q)};
     obj::CLineObj line(ends);
     group.AddChild(line, -1);
   }
@@ -116,7 +104,7 @@ int32_t CImport::OnPolygonSet(uint8_t* record) {
   obj::CObjBase fillGroup, edgeGroup;
   auto mapped = [&](int32_t k) {
     const DPoint raw = payload.RawPoint(uint32_t(k) * kPointSize);
-    return ToFixed(MapPoint(raw.x, raw.y));
+    return ToFixedPoint(MapPoint(raw.x, raw.y));
   };
   auto flagOf = [&](int32_t k) { return payload.I16(uint32_t(k) * kPointSize + 16); };
 
@@ -218,7 +206,7 @@ int32_t CImport::OnCircle(uint8_t* record) {
   const DPoint c = payload.RawPoint(0);
   const double radius = payload.F64(24);
   if (picture() == nullptr) return 0;
-  const FixedPoint centre = ToFixed(MapPoint(c.x, c.y));
+  const FixedPoint centre = ToFixedPoint(MapPoint(c.x, c.y));
   const Fixed r = TruncToFixed(ScaleLength(std::fabs(radius)));
   const FixedRect frame{centre.v - r, centre.h - r, centre.v + r, centre.h + r};
   obj::COvalObj oval(&frame);
@@ -263,9 +251,9 @@ static int32_t ThreePointArcRecord(CImport& importer, uint8_t* record, bool clos
   arc.end = payload.RawPoint(48);
   if (closed) arc.closeType = payload.I16(72);
   if (importer.picture() == nullptr) return 0;
-  const FixedPoint p1 = ToFixed(importer.MapPoint(arc.start.x, arc.start.y));
-  const FixedPoint p2 = ToFixed(importer.MapPoint(arc.through.x, arc.through.y));
-  const FixedPoint p3 = ToFixed(importer.MapPoint(arc.end.x, arc.end.y));
+  const FixedPoint p1 = ToFixedPoint(importer.MapPoint(arc.start.x, arc.start.y));
+  const FixedPoint p2 = ToFixedPoint(importer.MapPoint(arc.through.x, arc.through.y));
+  const FixedPoint p3 = ToFixedPoint(importer.MapPoint(arc.end.x, arc.end.y));
   const DPoint d1(p1), d2(p2), d3(p3);
   if (std::fabs(Cross(d2 - d1, d3 - d1)) < kCollinear) {
     PointList list;
@@ -315,7 +303,7 @@ static int32_t CentreArcRecord(CImport& importer, uint8_t* record, bool closed) 
   oval.rotationCosine = 1.0;
   oval.cornerSine = oval.cornerCosine = 0.0;
   obj::CArcObj arc(oval, bounds, start, sweep);
-  return importer.AddArcOrClosedCurve(arc, closeType, ToFixed(centre), closed);
+  return importer.AddArcOrClosedCurve(arc, closeType, ToFixedPoint(centre), closed);
 }
 
 int32_t CImport::OnCircularArcCentre(uint8_t* record) { return CentreArcRecord(*this, record, false); }
@@ -348,7 +336,7 @@ static int32_t EllipticalArcRecord(CImport& importer, uint8_t* record, bool clos
   oval.ArcGeometry(bounds, startVector, endVector, start, sweep, axes);
   if (!std::isfinite(start.Get()) || !std::isfinite(sweep.Get())) return 0;
   obj::CArcObj arc(oval, bounds, start, sweep);
-  return importer.AddArcOrClosedCurve(arc, closeType, ToFixed(centre), closed);
+  return importer.AddArcOrClosedCurve(arc, closeType, ToFixedPoint(centre), closed);
 }
 
 int32_t CImport::OnEllipticalArc(uint8_t* record) { return EllipticalArcRecord(*this, record, false); }

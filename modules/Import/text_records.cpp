@@ -11,12 +11,10 @@
 namespace lm::import {
 namespace {
 
-[[noreturn]] void DamagedRecord() { throw CToolErrException(-1, kMessageBadData); }
-
 // The `count` text bytes at `offset`, changed in place by the text output;
 // a count the record does not hold is a damaged record.
 char* TextBytes(const RecordPayload& payload, uint32_t offset, int32_t count) {
-  if (count < 0) DamagedRecord();
+  if (count < 0) ThrowDamagedRecord();
   return reinterpret_cast<char*>(const_cast<uint8_t*>(payload.Bytes(offset, count)));
 }
 
@@ -145,7 +143,7 @@ int32_t CImport::OnCharacterSetIndex(uint8_t*) { return 0; }
 int32_t CImport::OnTextFontName(uint8_t* record) {
   const RecordPayload payload(record);
   const int32_t length = payload.I32(0);
-  if (length < 0) DamagedRecord();
+  if (length < 0) ThrowDamagedRecord();
   const auto* name = reinterpret_cast<const char*>(payload.Bytes(4, length));
   if (CPicture* p = picture()) MatchFontName(p->textDef.textFont, name, length);
   return 0;
@@ -196,7 +194,7 @@ int32_t CImport::OnBulletDefinition(uint8_t* record) {
   uint8_t character = 0;
   if (kind == 1) {
     nameLength = payload.I32(24);
-    if (nameLength < 0 || nameLength > 68) DamagedRecord();
+    if (nameLength < 0 || nameLength > 68) ThrowDamagedRecord();
     name = reinterpret_cast<const char*>(payload.Bytes(28, nameLength));
     textSize = payload.F64(96);
     first = payload.Colour(104);
