@@ -229,8 +229,10 @@ int32_t CImport::OnClipRectangle(uint8_t* record) {
   const DPoint a = payload.RawPoint(0), b = payload.RawPoint(24);
   CPicture* p = picture();
   if (p == nullptr) return 0;
+  const DRect mapped = Normalised(MapRect(a.x, a.y, b.x, b.y));
+  if (!WithinDrawing(mapped)) return 0;
   FixedRect frame{};
-  Normalised(MapRect(a.x, a.y, b.x, b.y)).ToFixed(frame);
+  mapped.ToFixed(frame);
   obj::CObjBase rectangle(&frame);
   BeginProtectionRegion(kClipRectangleRegion);
   if (const auto region = p->clipRegions.find(p->clipRegionStack.back()); region != p->clipRegions.end()) {

@@ -28,6 +28,14 @@ PrimitiveLayout LayoutOf(const RecordPayload& payload) {
   return {n, kPrimitivePoints + n * kPointSize + 4};
 }
 
+// The four corners of an image's parallelogram from P, its opposite Q and
+// R at the end of its first edge.
+bool CornersWithinDrawing(const DPoint& p, const DPoint& q, const DPoint& r) {
+  DrawingBox box;
+  for (const DPoint& corner : {p, q, r, p + q - r}) box.Add(corner);
+  return box.Within();
+}
+
 // The white and black of cell values 0 and 1.
 CColorDef White() { return GrayColor(255); }
 CColorDef Black() { return GrayColor(0); }
@@ -85,12 +93,16 @@ int32_t CImport::OnBezierPath(uint8_t* record) {
   const bool chained = n >= 4 && (n - 4) % 3 == 0;
   PointList list;
   list.Reserve(int64_t(chained ? n + (n - 4) / 3 : n) + 1);
+  DrawingBox box;
   for (uint32_t i = 0; i < n; ++i) {
     const DPoint raw = payload.RawPoint(kPrimitivePoints + i * kPointSize);
-    const FixedPoint point = ToFixedPoint(MapPoint(raw.x, raw.y));
+    const DPoint mapped = MapPoint(raw.x, raw.y);
+    box.Add(mapped);
+    const FixedPoint point = ToFixedPoint(mapped);
     list.Append(point);
     if (chained && i >= 3 && i + 4 <= n && i % 3 == 0) list.Append(point);
   }
+  if (!box.Within()) return 0;
   obj::CBezierObj curve(list);
   AddObject(curve, kApplyLine);
   return 0;
@@ -104,6 +116,10 @@ int32_t CImport::OnRoundedRectangle(uint8_t* record) {
   const double width = payload.F64(layout.trailer), height = payload.F64(layout.trailer + 8);
   if (picture() == nullptr) return 0;
   const DPoint p = MapPoint(a.x, a.y), q = MapPoint(b.x, b.y);
+  DrawingBox box;
+  box.Add(p);
+  box.Add(q);
+  if (!box.Within()) return 0;
   const FixedRect frame{TruncToFixed(p.y), TruncToFixed(p.x), TruncToFixed(q.y), TruncToFixed(q.x)};
   obj::CRoundRect rectangle(&frame, ScaleLength(width), ScaleLength(height));
   AddObject(rectangle, kApplyEdgeAndFill);
@@ -130,6 +146,7 @@ int32_t CImport::OnBeginImage(uint8_t* record) {
   // An image still in progress is dropped with the object it made.
   if (p->currentImage != nullptr) p->currentImage->paint.Release(true);
   p->currentImage.reset();
+  if (!CornersWithinDrawing(MapPoint(pr.x, pr.y), MapPoint(qr.x, qr.y), MapPoint(rr.x, rr.y))) return 0;
   auto image =
       std::make_unique<CImageCellArray>(MapPoint(pr.x, pr.y), MapPoint(qr.x, qr.y), MapPoint(rr.x, rr.y), AxisRecord{});
   image->Init(uint32_t(rows), uint32_t(columns), uint32_t(components), depth, uint32_t(first), uint32_t(second));
@@ -161,6 +178,9 @@ int32_t CImport::OnCellArray(uint8_t* record) {
   if (p == nullptr) return 0;
   CImageCellArray band(MapPoint(pr.x, pr.y), MapPoint(qr.x, qr.y), MapPoint(rr.x, rr.y), AxisRecord{});
   band.Init(uint32_t(rows), uint32_t(columns), 3, depth, 1, 1);
+  if (p->currentImage == nullptr &&
+      !CornersWithinDrawing(MapPoint(pr.x, pr.y), MapPoint(qr.x, qr.y), MapPoint(rr.x, rr.y)))
+    return 0;
   if (p->currentImage != nullptr) {
     p->currentImage->AppendRows(cells, available, band);
     return 0;

@@ -29,7 +29,7 @@ int32_t CImport::OnText(uint8_t* record) {
   const int16_t final = payload.I16(24);
   const int32_t count = payload.I32(28);
   char* bytes = TextBytes(payload, 32, count);
-  if (picture() == nullptr) return 0;
+  if (picture() == nullptr || !WithinDrawing(MapPoint(anchor.x, anchor.y))) return 0;
   BeginText(MapPoint(anchor.x, anchor.y), 0.0, 0.0);
   AddText(bytes, count);
   if (final != 0) EndText();
@@ -43,8 +43,10 @@ int32_t CImport::OnRestrictedText(uint8_t* record) {
   const int16_t final = payload.I16(40);
   const int32_t count = payload.I32(44);
   char* bytes = TextBytes(payload, 48, count);
-  if (picture() == nullptr) return 0;
-  BeginText(MapPoint(anchor.x, anchor.y), ScaleLength(width), ScaleLength(height));
+  if (picture() == nullptr || !WithinDrawing(MapPoint(anchor.x, anchor.y))) return 0;
+  const double boxWidth = ScaleLength(width), boxHeight = ScaleLength(height);
+  BeginText(MapPoint(anchor.x, anchor.y), std::fabs(boxWidth) <= kDrawingLimit ? boxWidth : 0.0,
+            std::fabs(boxHeight) <= kDrawingLimit ? boxHeight : 0.0);
   AddText(bytes, count);
   if (final != 0) EndText();
   return 0;

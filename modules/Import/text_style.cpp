@@ -197,13 +197,16 @@ void CPicture::LayoutText(CTextDef& text) {
     if (vertical == 4) v = -b;
     if (vertical == 5) v = -a;
   }
+  object.RecalcTextLayout();
+  object.EndTextEdit();
+  // The box is set once the layout is done: this host's layout of whole
+  // text sizes the object to its characters.
   if (text.boxWidth > 0.1 && text.boxHeight > 0.1) {
+    object.GetBounds(&bounds);
     const FixedRect box{bounds.top, bounds.left, bounds.top + TruncToFixed(text.boxHeight),
                         bounds.left + TruncToFixed(text.boxWidth)};
     if (Suites().object != nullptr) Suites().object->SetObjectBoundsRect(object.object, &box);
   }
-  object.RecalcTextLayout();
-  object.EndTextEdit();
   ApplyObjectPlacement(text, DPoint(h, v));
 }
 

@@ -130,6 +130,7 @@ TEST_F(RecordStateTest, TextAndFrameRecordsFillTheTextDefinition) {
   EXPECT_EQ(frame.frameOffsets[2], 3.0);
   EXPECT_EQ(frame.frameOffsets[3], 2.0);
   EXPECT_EQ(frame.frameModes[0], 1) << "the later record wins";
+  Send(RecordBytes(0xfd));
   Send(RecordBytes(0xfe));
   EXPECT_EQ(text.textFrames.back().frameModes[0], 0) << "a new block starts from the defaults";
   EXPECT_EQ(text.textFrames.back().frameModes[3], 2);
