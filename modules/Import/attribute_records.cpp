@@ -15,8 +15,6 @@ constexpr int32_t kUnusablePrecisionB = 0x7fff;
 // Patterns larger than this many bytes are not patterns but damage.
 constexpr uint64_t kLargestPattern = 16u << 20;
 
-[[noreturn]] void DamagedRecord() { throw CToolErrException(-1, kMessageBadData); }
-
 // Gradient kinds of the gradient suite.
 enum GradientKind : int32_t { kRadial = 1, kDirectional = 2, kRectangular = 4, kElliptical = 5 };
 
@@ -163,12 +161,12 @@ int32_t CImport::OnPatternTable(uint8_t* record) {
   const int32_t given = payload.I32(12);
   CPicture* p = picture();
   if (p == nullptr) return 0;
-  if (given < 0 || columns < 0 || rows < 0) DamagedRecord();
+  if (given < 0 || columns < 0 || rows < 0) ThrowDamagedRecord();
   const int32_t precision = (given == 0 || given == kUnusablePrecisionA || given == kUnusablePrecisionB) ? 0 : given;
   const uint64_t rowBytes = uint64_t(PaddedRowBytes(columns, precision == 0 ? 1 : precision));
-  if (rowBytes > kLargestPattern) DamagedRecord();
+  if (rowBytes > kLargestPattern) ThrowDamagedRecord();
   const uint64_t size = rowBytes * uint64_t(rows);
-  if (size > kLargestPattern) DamagedRecord();
+  if (size > kLargestPattern) ThrowDamagedRecord();
   const uint8_t* cells = payload.Bytes(16, int64_t(size));
   PatternEntry entry;
   entry.rows = uint32_t(rows);
@@ -274,7 +272,7 @@ int32_t CImport::OnGradientStops(uint8_t* record) {
   const RecordPayload payload(record);
   const int32_t header = payload.I32(0);
   const int32_t n = payload.I32(4);
-  if (n < 0) DamagedRecord();
+  if (n < 0) ThrowDamagedRecord();
   const uint32_t colours = 8 + uint32_t(n) * 8;
   payload.Bytes(8, int64_t(n) * 8 + (int64_t(n) + 1) * kKitColorSize);
   CPicture* p = picture();

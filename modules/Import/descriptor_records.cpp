@@ -18,13 +18,6 @@ constexpr double kPointsPerMillimetre = 72.0 / 25.4;
 constexpr double kLargestCoordinate = 32767.0;
 constexpr int32_t kClipRectangleRegion = -1;
 
-// Left not past right, top not below bottom.
-DRect Normalised(DRect r) {
-  if (!(r.right >= r.left)) std::swap(r.left, r.right);
-  if (r.top > r.bottom) std::swap(r.top, r.bottom);
-  return r;
-}
-
 int32_t ClipIndicatorOf(int32_t clipFlag) { return clipFlag != 0 ? 2 : 1; }
 
 }  // namespace
@@ -39,16 +32,6 @@ int32_t CImport::OnBeginPictureBody(uint8_t*) {
   DocumentSuite* documents = Suites().document;
   if (p->unitKind == 1) {
     s = p->unitSize * kPointsPerMillimetre;
-    if (targetDocument == 0) {
-      p->mapping[0] = p->mapping[1] = s;
-      const Fixed width = TruncToFixed(ScaleLength(w)), height = TruncToFixed(ScaleLength(h));
-      if (documents != nullptr) {
-        const FixedRect extent{0, 0, height, width};
-        documents->SetDocumentExtent(&extent);
-        // The page takes the picture's size, so that the drawing is not cut.
-        documents->SetPageSize(width, height);
-      }
-    }
   } else if ((p->unitKind == 0 || p->unitKind == 2) && documents != nullptr) {
     FixedRect extent{};
     if (targetDocument != 0) {
@@ -65,8 +48,17 @@ int32_t CImport::OnBeginPictureBody(uint8_t*) {
       s = std::min(width / w, height / h);
     }
   }
-  if (!(s * w <= kLargestCoordinate) || !(s * h <= kLargestCoordinate) || !std::isfinite(s)) s = 1.0;
+  if (!std::isfinite(s) || !(s * w <= kLargestCoordinate) || !(s * h <= kLargestCoordinate)) s = 1.0;
   p->mapping[0] = p->mapping[1] = s;
+  // A metric picture of a new document sizes it, at the scale it is drawn
+  // with (the limit above included).
+  if (p->unitKind == 1 && targetDocument == 0 && documents != nullptr && w > 0.0 && h > 0.0) {
+    const Fixed width = TruncToFixed(ScaleLength(w)), height = TruncToFixed(ScaleLength(h));
+    const FixedRect extent{0, 0, height, width};
+    documents->SetDocumentExtent(&extent);
+    // The page takes the picture's size, so that the drawing is not cut.
+    documents->SetPageSize(width, height);
+  }
   return 0;
 }
 
@@ -237,8 +229,10 @@ int32_t CImport::OnClipRectangle(uint8_t* record) {
   const DPoint a = payload.RawPoint(0), b = payload.RawPoint(24);
   CPicture* p = picture();
   if (p == nullptr) return 0;
+  const DRect mapped = Normalised(MapRect(a.x, a.y, b.x, b.y));
+  if (!WithinDrawing(mapped)) return 0;
   FixedRect frame{};
-  Normalised(MapRect(a.x, a.y, b.x, b.y)).ToFixed(frame);
+  mapped.ToFixed(frame);
   obj::CObjBase rectangle(&frame);
   BeginProtectionRegion(kClipRectangleRegion);
   if (const auto region = p->clipRegions.find(p->clipRegionStack.back()); region != p->clipRegions.end()) {

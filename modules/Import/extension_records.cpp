@@ -15,14 +15,6 @@ constexpr uint32_t kPrimitivePoints = 8;
 constexpr int32_t kCubicPathKind = 3;
 constexpr uint32_t kCellArrayData = 86;
 
-[[noreturn]] void DamagedRecord() { throw CToolErrException(-1, kMessageBadData); }
-
-FixedPoint ToFixed(const DPoint& point) {
-  FixedPoint out{};
-  point.ToFixed(out);
-  return out;
-}
-
 // The point count of a kit primitive and the offset of its trailer; a
 // count past the record is a damaged record.
 struct PrimitiveLayout {
@@ -36,6 +28,14 @@ PrimitiveLayout LayoutOf(const RecordPayload& payload) {
   return {n, kPrimitivePoints + n * kPointSize + 4};
 }
 
+// The four corners of an image's parallelogram from P, its opposite Q and
+// R at the end of its first edge.
+bool CornersWithinDrawing(const DPoint& p, const DPoint& q, const DPoint& r) {
+  DrawingBox box;
+  for (const DPoint& corner : {p, q, r, p + q - r}) box.Add(corner);
+  return box.Within();
+}
+
 // The white and black of cell values 0 and 1.
 CColorDef White() { return GrayColor(255); }
 CColorDef Black() { return GrayColor(0); }
@@ -46,7 +46,7 @@ int32_t CImport::OnTextString(uint8_t* record) {
   const RecordPayload payload(record);
   const int16_t last = payload.I16(0);
   const int32_t count = payload.I32(4);
-  if (count < 0) DamagedRecord();
+  if (count < 0) ThrowDamagedRecord();
   auto* bytes = reinterpret_cast<char*>(const_cast<uint8_t*>(payload.Bytes(8, count)));
   if (picture() == nullptr) return 0;
   RestartText();
@@ -93,12 +93,16 @@ int32_t CImport::OnBezierPath(uint8_t* record) {
   const bool chained = n >= 4 && (n - 4) % 3 == 0;
   PointList list;
   list.Reserve(int64_t(chained ? n + (n - 4) / 3 : n) + 1);
+  DrawingBox box;
   for (uint32_t i = 0; i < n; ++i) {
     const DPoint raw = payload.RawPoint(kPrimitivePoints + i * kPointSize);
-    const FixedPoint point = ToFixed(MapPoint(raw.x, raw.y));
+    const DPoint mapped = MapPoint(raw.x, raw.y);
+    box.Add(mapped);
+    const FixedPoint point = ToFixedPoint(mapped);
     list.Append(point);
     if (chained && i >= 3 && i + 4 <= n && i % 3 == 0) list.Append(point);
   }
+  if (!box.Within()) return 0;
   obj::CBezierObj curve(list);
   AddObject(curve, kApplyLine);
   return 0;
@@ -107,11 +111,15 @@ int32_t CImport::OnBezierPath(uint8_t* record) {
 int32_t CImport::OnRoundedRectangle(uint8_t* record) {
   const RecordPayload payload(record);
   const PrimitiveLayout layout = LayoutOf(payload);
-  if (layout.count < 2) DamagedRecord();
+  if (layout.count < 2) ThrowDamagedRecord();
   const DPoint a = payload.RawPoint(kPrimitivePoints), b = payload.RawPoint(kPrimitivePoints + kPointSize);
   const double width = payload.F64(layout.trailer), height = payload.F64(layout.trailer + 8);
   if (picture() == nullptr) return 0;
   const DPoint p = MapPoint(a.x, a.y), q = MapPoint(b.x, b.y);
+  DrawingBox box;
+  box.Add(p);
+  box.Add(q);
+  if (!box.Within()) return 0;
   const FixedRect frame{TruncToFixed(p.y), TruncToFixed(p.x), TruncToFixed(q.y), TruncToFixed(q.x)};
   obj::CRoundRect rectangle(&frame, ScaleLength(width), ScaleLength(height));
   AddObject(rectangle, kApplyEdgeAndFill);
@@ -121,7 +129,7 @@ int32_t CImport::OnRoundedRectangle(uint8_t* record) {
 int32_t CImport::OnBeginImage(uint8_t* record) {
   const RecordPayload payload(record);
   const PrimitiveLayout layout = LayoutOf(payload);
-  if (layout.count < 3) DamagedRecord();
+  if (layout.count < 3) ThrowDamagedRecord();
   int32_t values[6];
   for (uint32_t k = 0; k < 6; ++k) values[k] = payload.I32(layout.trailer + 4 * k);
   const int32_t columns = values[0], rows = values[1], second = values[3], first = values[4], components = values[5];
@@ -130,7 +138,7 @@ int32_t CImport::OnBeginImage(uint8_t* record) {
     depth = -depth;
     StoreLE32(const_cast<uint8_t*>(payload.data()) + layout.trailer + 8, uint32_t(depth));
   }
-  if (columns < 0 || rows < 0 || components < 0) DamagedRecord();
+  if (columns < 0 || rows < 0 || components < 0) ThrowDamagedRecord();
   CPicture* p = picture();
   if (p == nullptr) return 0;
   const DPoint pr = payload.RawPoint(kPrimitivePoints), qr = payload.RawPoint(kPrimitivePoints + kPointSize),
@@ -138,6 +146,7 @@ int32_t CImport::OnBeginImage(uint8_t* record) {
   // An image still in progress is dropped with the object it made.
   if (p->currentImage != nullptr) p->currentImage->paint.Release(true);
   p->currentImage.reset();
+  if (!CornersWithinDrawing(MapPoint(pr.x, pr.y), MapPoint(qr.x, qr.y), MapPoint(rr.x, rr.y))) return 0;
   auto image =
       std::make_unique<CImageCellArray>(MapPoint(pr.x, pr.y), MapPoint(qr.x, qr.y), MapPoint(rr.x, rr.y), AxisRecord{});
   image->Init(uint32_t(rows), uint32_t(columns), uint32_t(components), depth, uint32_t(first), uint32_t(second));
@@ -162,13 +171,16 @@ int32_t CImport::OnCellArray(uint8_t* record) {
   const RecordPayload payload(record);
   const DPoint pr = payload.RawPoint(0), qr = payload.RawPoint(24), rr = payload.RawPoint(48);
   const int32_t columns = payload.I32(72), rows = payload.I32(76), depth = payload.I32(80);
-  if (depth < 0 || columns < 0 || rows < 0) DamagedRecord();
+  if (depth < 0 || columns < 0 || rows < 0) ThrowDamagedRecord();
   const uint32_t available = payload.size() > kCellArrayData ? payload.size() - kCellArrayData : 0;
   const uint8_t* cells = payload.Bytes(kCellArrayData, available);
   CPicture* p = picture();
   if (p == nullptr) return 0;
   CImageCellArray band(MapPoint(pr.x, pr.y), MapPoint(qr.x, qr.y), MapPoint(rr.x, rr.y), AxisRecord{});
   band.Init(uint32_t(rows), uint32_t(columns), 3, depth, 1, 1);
+  if (p->currentImage == nullptr &&
+      !CornersWithinDrawing(MapPoint(pr.x, pr.y), MapPoint(qr.x, qr.y), MapPoint(rr.x, rr.y)))
+    return 0;
   if (p->currentImage != nullptr) {
     p->currentImage->AppendRows(cells, available, band);
     return 0;

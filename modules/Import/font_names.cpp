@@ -23,9 +23,8 @@ struct Suffix {
   int16_t style;
 };
 constexpr Suffix kSuffixes[] = {
-    {"BoldOblique", 3}, {"BoldItalic", 3}, {"BOLDITALIC", 3}, {"Italic", 2}, {"ITALIC", 2},
-    {"Bold", 1},        {"BOLD", 1},       {"SEMILIGHT", 0},  {"Oblique", 2}, {"Regular", 0},
-    {"Reguital", 2},    {"Regu", 0},       {"Roman", 0},
+    {"BoldOblique", 3}, {"BoldItalic", 3}, {"BOLDITALIC", 3}, {"Italic", 2},   {"ITALIC", 2}, {"Bold", 1},  {"BOLD", 1},
+    {"SEMILIGHT", 0},   {"Oblique", 2},    {"Regular", 0},    {"Reguital", 2}, {"Regu", 0},   {"Roman", 0},
 };
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }

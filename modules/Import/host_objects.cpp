@@ -279,8 +279,8 @@ CArcObj::CArcObj(const gdp::COval& oval, const DRect& bounds, const DAngle& star
   const FixedRect rect = Normalized(bounds);
   FixedPoint translation{};
   oval.pointP.ToFixed(translation);
-  const int32_t startDegrees = int32_t(start.RadiansToDegrees());
-  const int32_t sweepDegrees = int32_t(sweep.RadiansToDegrees());
+  const int32_t startDegrees = start.WholeDegrees();
+  const int32_t sweepDegrees = sweep.WholeDegrees();
   CreateObject();
   Host().SetObjectFrame(object, &rect);
   Host().SetObjectField(object, startDegrees * 65536, kFieldArcStart);

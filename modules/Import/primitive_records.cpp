@@ -23,19 +23,7 @@ constexpr double kCollinear = 0.1;
 
 enum EdgeFlag : int16_t { kEdgeInvisible = 0, kEdgeVisible = 1, kCloseInvisible = 2, kCloseVisible = 3 };
 
-FixedPoint ToFixed(const DPoint& point) {
-  FixedPoint out{};
-  point.ToFixed(out);
-  return out;
-}
-
 AxisRecord AxesOf(const CPicture& picture) { return AxisRecord{picture.mapping[2], picture.mapping[3]}; }
-
-DRect Normalised(DRect r) {
-  if (!(r.right >= r.left)) std::swap(r.left, r.right);
-  if (r.top > r.bottom) std::swap(r.top, r.bottom);
-  return r;
-}
 
 // An empty list whose block has room for `entries` points.
 PointList EmptyList(int64_t entries) {
@@ -52,14 +40,35 @@ void SetCount(PointList& list, int32_t count) {
 
 bool IsZero(const DPoint& v) { return v.x == 0.0 && v.y == 0.0; }
 
+// Angles the host can take in whole degrees, and bounds of real numbers: a
+// damaged arc record gives neither and draws nothing.
+bool Drawable(const DAngle& start, const DAngle& sweep, const DRect& bounds) {
+  constexpr double kLargestTurn = 1e6;
+  return std::fabs(start.Get()) < kLargestTurn && std::fabs(sweep.Get()) < kLargestTurn &&
+         std::isfinite(bounds.left + bounds.top + bounds.right + bounds.bottom);
+}
+
+// The corners of the parallelogram around an oval of that centre and those
+// conjugate diameter ends.
+bool OvalWithinDrawing(const DPoint& centre, const DPoint& a, const DPoint& b) {
+  const DPoint u = a - centre, v = b - centre;
+  DrawingBox box;
+  for (const DPoint& corner : {centre + u + v, centre + u - v, centre - u + v, centre - u - v}) box.Add(corner);
+  return box.Within();
+}
+
 }  // namespace
 
 PointList CImport::MappedPoints(const RecordPayload& payload, int32_t count, int32_t spare) const {
   PointList list = EmptyList(int64_t(count) + spare);
+  DrawingBox box;
   for (int32_t k = 0; k < count; ++k) {
     const DPoint raw = payload.RawPoint(uint32_t(k) * kPointSize);
-    list.Append(ToFixed(MapPoint(raw.x, raw.y)));
+    const DPoint point = MapPoint(raw.x, raw.y);
+    box.Add(point);
+    list.Append(ToFixedPoint(point));
   }
+  if (!box.Within()) return PointList();
   return list;
 }
 
@@ -68,6 +77,7 @@ int32_t CImport::OnPolyline(uint8_t* record) {
   const int32_t n = int32_t(payload.size() / kPointSize);
   if (n == 0 || picture() == nullptr) return 0;
   PointList list = MappedPoints(payload, n);
+  if (list.empty()) return 0;
   if (n > kSimplifyAbove || (IsCadImport() && n > kCadSimplifyAbove))
     SimplifyPoints(list, kSimplifyTolerance, kSimplifyStep);
   obj::CPolygonObj polygon(list);
@@ -80,6 +90,7 @@ int32_t CImport::OnPolygon(uint8_t* record) {
   const int32_t n = int32_t(payload.size() / kPointSize);
   if (n == 0 || picture() == nullptr) return 0;
   PointList list = MappedPoints(payload, n);
+  if (list.empty()) return 0;
   if (n > kSimplifyAbove) SimplifyPoints(list, kSimplifyTolerance, kSimplifyStep);
   obj::CPolygonObj polygon(list);
   polygon.ClosePath();
@@ -95,8 +106,11 @@ int32_t CImport::OnDisjointPolyline(uint8_t* record) {
   for (int32_t k = 0; k + 1 < n; k += 2) {
     const DPoint a = payload.RawPoint(uint32_t(k) * kPointSize), b = payload.RawPoint(uint32_t(k + 1) * kPointSize);
     const DPoint p = MapPoint(a.x, a.y), q = MapPoint(b.x, b.y);
-    if (p == q) continue;
-    const FixedPoint ends[2] = {ToFixed(p), ToFixed(q)};
+    DrawingBox box;
+    box.Add(p);
+    box.Add(q);
+    if (p == q || !box.Within()) continue;
+    const FixedPoint ends[2] = {ToFixedPoint(p), ToFixedPoint(q)};
     obj::CLineObj line(ends);
     group.AddChild(line, -1);
   }
@@ -116,9 +130,15 @@ int32_t CImport::OnPolygonSet(uint8_t* record) {
   obj::CObjBase fillGroup, edgeGroup;
   auto mapped = [&](int32_t k) {
     const DPoint raw = payload.RawPoint(uint32_t(k) * kPointSize);
-    return ToFixed(MapPoint(raw.x, raw.y));
+    return ToFixedPoint(MapPoint(raw.x, raw.y));
   };
   auto flagOf = [&](int32_t k) { return payload.I16(uint32_t(k) * kPointSize + 16); };
+  DrawingBox box;
+  for (int32_t k = 0; k < n; ++k) {
+    const DPoint raw = payload.RawPoint(uint32_t(k) * kPointSize);
+    box.Add(MapPoint(raw.x, raw.y));
+  }
+  if (!box.Within()) return 0;
 
   if (fill.interiorStyle != kInteriorEmpty) {
     PointList list = EmptyList(int64_t(n) + 2);
@@ -202,8 +222,10 @@ int32_t CImport::OnRectangle(uint8_t* record) {
   const DPoint a = payload.RawPoint(0), b = payload.RawPoint(24);
   CPicture* p = picture();
   if (p == nullptr) return 0;
+  const DRect mapped = Normalised(MapRect(a.x, a.y, b.x, b.y));
+  if (!WithinDrawing(mapped)) return 0;
   FixedRect frame{};
-  Normalised(MapRect(a.x, a.y, b.x, b.y)).ToFixed(frame);
+  mapped.ToFixed(frame);
   if ((state.flags & kInTextBlock) != 0) {
     if (obj::CTextObj* last = LastTextFrame()) last->frame = frame;
     return 0;
@@ -218,8 +240,16 @@ int32_t CImport::OnCircle(uint8_t* record) {
   const DPoint c = payload.RawPoint(0);
   const double radius = payload.F64(24);
   if (picture() == nullptr) return 0;
-  const FixedPoint centre = ToFixed(MapPoint(c.x, c.y));
-  const Fixed r = TruncToFixed(ScaleLength(std::fabs(radius)));
+  const DPoint mappedCentre = MapPoint(c.x, c.y);
+  const double scaled = ScaleLength(std::fabs(radius));
+  DRect box;
+  box.left = mappedCentre.x - scaled;
+  box.top = mappedCentre.y - scaled;
+  box.right = mappedCentre.x + scaled;
+  box.bottom = mappedCentre.y + scaled;
+  if (!WithinDrawing(box)) return 0;
+  const FixedPoint centre = ToFixedPoint(mappedCentre);
+  const Fixed r = TruncToFixed(scaled);
   const FixedRect frame{centre.v - r, centre.h - r, centre.v + r, centre.h + r};
   obj::COvalObj oval(&frame);
   AddObject(oval, kApplyEdgeAndFill);
@@ -263,9 +293,12 @@ static int32_t ThreePointArcRecord(CImport& importer, uint8_t* record, bool clos
   arc.end = payload.RawPoint(48);
   if (closed) arc.closeType = payload.I16(72);
   if (importer.picture() == nullptr) return 0;
-  const FixedPoint p1 = ToFixed(importer.MapPoint(arc.start.x, arc.start.y));
-  const FixedPoint p2 = ToFixed(importer.MapPoint(arc.through.x, arc.through.y));
-  const FixedPoint p3 = ToFixed(importer.MapPoint(arc.end.x, arc.end.y));
+  DrawingBox box;
+  for (const DPoint& raw : {arc.start, arc.through, arc.end}) box.Add(importer.MapPoint(raw.x, raw.y));
+  if (!box.Within()) return 0;
+  const FixedPoint p1 = ToFixedPoint(importer.MapPoint(arc.start.x, arc.start.y));
+  const FixedPoint p2 = ToFixedPoint(importer.MapPoint(arc.through.x, arc.through.y));
+  const FixedPoint p3 = ToFixedPoint(importer.MapPoint(arc.end.x, arc.end.y));
   const DPoint d1(p1), d2(p2), d3(p3);
   if (std::fabs(Cross(d2 - d1, d3 - d1)) < kCollinear) {
     PointList list;
@@ -303,6 +336,10 @@ static int32_t CentreArcRecord(CImport& importer, uint8_t* record, bool closed) 
   const double r = importer.ScaleLength(std::fabs(radius));
   if (!(r > 0.0) || !std::isfinite(r)) return 0;
   const DPoint centre = importer.MapPoint(c.x, c.y);
+  DrawingBox box;
+  box.Add(centre + DPoint(r, r));
+  box.Add(centre - DPoint(r, r));
+  if (!box.Within()) return 0;
   const DPoint s = importer.ScaleVector(startVector.x, startVector.y);
   const DPoint e = importer.ScaleVector(endVector.x, endVector.y);
   if (IsZero(s) || IsZero(e)) return 0;
@@ -311,11 +348,12 @@ static int32_t CentreArcRecord(CImport& importer, uint8_t* record, bool closed) 
   DRect bounds;
   DAngle start, sweep;
   oval.EllipseGeometry(bounds, s, e, start, sweep, axes);
+  if (!Drawable(start, sweep, bounds)) return 0;
   oval.rotationSine = 0.0;
   oval.rotationCosine = 1.0;
   oval.cornerSine = oval.cornerCosine = 0.0;
   obj::CArcObj arc(oval, bounds, start, sweep);
-  return importer.AddArcOrClosedCurve(arc, closeType, ToFixed(centre), closed);
+  return importer.AddArcOrClosedCurve(arc, closeType, ToFixedPoint(centre), closed);
 }
 
 int32_t CImport::OnCircularArcCentre(uint8_t* record) { return CentreArcRecord(*this, record, false); }
@@ -326,6 +364,7 @@ int32_t CImport::OnEllipse(uint8_t* record) {
   const DPoint c = payload.RawPoint(0), a = payload.RawPoint(24), b = payload.RawPoint(48);
   CPicture* p = picture();
   if (p == nullptr) return 0;
+  if (!OvalWithinDrawing(MapPoint(c.x, c.y), MapPoint(a.x, a.y), MapPoint(b.x, b.y))) return 0;
   const gdp::COval oval(MapPoint(c.x, c.y), MapPoint(a.x, a.y), MapPoint(b.x, b.y), AxesOf(*p));
   obj::COvalObj object(oval);
   AddObject(object, kApplyEdgeAndFill);
@@ -342,13 +381,14 @@ static int32_t EllipticalArcRecord(CImport& importer, uint8_t* record, bool clos
   if (IsZero(startVector) || IsZero(endVector)) return 0;
   const AxisRecord axes = AxesOf(*p);
   const DPoint centre = importer.MapPoint(c.x, c.y);
+  if (!OvalWithinDrawing(centre, importer.MapPoint(a.x, a.y), importer.MapPoint(b.x, b.y))) return 0;
   const gdp::COval oval(centre, importer.MapPoint(a.x, a.y), importer.MapPoint(b.x, b.y), axes);
   DRect bounds;
   DAngle start, sweep;
   oval.ArcGeometry(bounds, startVector, endVector, start, sweep, axes);
-  if (!std::isfinite(start.Get()) || !std::isfinite(sweep.Get())) return 0;
+  if (!Drawable(start, sweep, bounds)) return 0;
   obj::CArcObj arc(oval, bounds, start, sweep);
-  return importer.AddArcOrClosedCurve(arc, closeType, ToFixed(centre), closed);
+  return importer.AddArcOrClosedCurve(arc, closeType, ToFixedPoint(centre), closed);
 }
 
 int32_t CImport::OnEllipticalArc(uint8_t* record) { return EllipticalArcRecord(*this, record, false); }

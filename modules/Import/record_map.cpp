@@ -216,18 +216,12 @@ void CImport::RecordHandlerMap() {
         },
         true);
 
-  std::vector<TableRow> escapes = {{0x601, &C::OnEscape},
-                                   {0x611, &C::OnTextUnderline},
-                                   {0x612, &C::OnTextBaseline},
-                                   {0x620, &C::OnTextFillAndOutline},
-                                   {0x627, &C::OnLineCap},
-                                   {0x628, &C::OnLineJoin},
-                                   {0x629, &C::OnEdgeJoin},
-                                   {0x655, &C::OnIgnoredTextRecord},
-                                   {0x657, &C::OnReservedRecord},
-                                   {0x660, &C::OnBeginLayer},
-                                   {0x661, &C::OnEndLayer},
-                                   {0x662, &C::OnLayerOptions}};
+  std::vector<TableRow> escapes = {{0x601, &C::OnEscape},         {0x611, &C::OnTextUnderline},
+                                   {0x612, &C::OnTextBaseline},   {0x620, &C::OnTextFillAndOutline},
+                                   {0x627, &C::OnLineCap},        {0x628, &C::OnLineJoin},
+                                   {0x629, &C::OnEdgeJoin},       {0x655, &C::OnIgnoredTextRecord},
+                                   {0x657, &C::OnReservedRecord}, {0x660, &C::OnBeginLayer},
+                                   {0x661, &C::OnEndLayer},       {0x662, &C::OnLayerOptions}};
   for (int32_t code :
        {0x602, 0x613, 0x618, 0x624, 0x640, 0x641, 0x642, 0x645, 0x646, 0x649, 0x656, 0x658, 0x659, 0x664})
     escapes.push_back(Ignored(code));

@@ -29,7 +29,7 @@ class CTextDef {
   double continuousVertical = 0.0;
   CFontInfo textFont;
   int32_t insertionPosition = 0;
-  int32_t sizeKind = 0;  // the kind SetTextSize takes
+  int32_t sizeKind = 0;    // the kind SetTextSize takes
   int32_t textOnPath = 0;  // 0 none; 1 and 2 bind the text to the path figure's result
   CFigure pathFigure{false, false};
   double boxWidth = 0.0;

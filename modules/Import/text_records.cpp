@@ -11,12 +11,10 @@
 namespace lm::import {
 namespace {
 
-[[noreturn]] void DamagedRecord() { throw CToolErrException(-1, kMessageBadData); }
-
 // The `count` text bytes at `offset`, changed in place by the text output;
 // a count the record does not hold is a damaged record.
 char* TextBytes(const RecordPayload& payload, uint32_t offset, int32_t count) {
-  if (count < 0) DamagedRecord();
+  if (count < 0) ThrowDamagedRecord();
   return reinterpret_cast<char*>(const_cast<uint8_t*>(payload.Bytes(offset, count)));
 }
 
@@ -31,7 +29,7 @@ int32_t CImport::OnText(uint8_t* record) {
   const int16_t final = payload.I16(24);
   const int32_t count = payload.I32(28);
   char* bytes = TextBytes(payload, 32, count);
-  if (picture() == nullptr) return 0;
+  if (picture() == nullptr || !WithinDrawing(MapPoint(anchor.x, anchor.y))) return 0;
   BeginText(MapPoint(anchor.x, anchor.y), 0.0, 0.0);
   AddText(bytes, count);
   if (final != 0) EndText();
@@ -45,8 +43,10 @@ int32_t CImport::OnRestrictedText(uint8_t* record) {
   const int16_t final = payload.I16(40);
   const int32_t count = payload.I32(44);
   char* bytes = TextBytes(payload, 48, count);
-  if (picture() == nullptr) return 0;
-  BeginText(MapPoint(anchor.x, anchor.y), ScaleLength(width), ScaleLength(height));
+  if (picture() == nullptr || !WithinDrawing(MapPoint(anchor.x, anchor.y))) return 0;
+  const double boxWidth = ScaleLength(width), boxHeight = ScaleLength(height);
+  BeginText(MapPoint(anchor.x, anchor.y), std::fabs(boxWidth) <= kDrawingLimit ? boxWidth : 0.0,
+            std::fabs(boxHeight) <= kDrawingLimit ? boxHeight : 0.0);
   AddText(bytes, count);
   if (final != 0) EndText();
   return 0;
@@ -145,7 +145,7 @@ int32_t CImport::OnCharacterSetIndex(uint8_t*) { return 0; }
 int32_t CImport::OnTextFontName(uint8_t* record) {
   const RecordPayload payload(record);
   const int32_t length = payload.I32(0);
-  if (length < 0) DamagedRecord();
+  if (length < 0) ThrowDamagedRecord();
   const auto* name = reinterpret_cast<const char*>(payload.Bytes(4, length));
   if (CPicture* p = picture()) MatchFontName(p->textDef.textFont, name, length);
   return 0;
@@ -185,6 +185,25 @@ int32_t CImport::OnBulletDefinition(uint8_t* record) {
   const int16_t kind = payload.I16(4);
   const double size = payload.F64(8);
   const int16_t value1 = payload.I16(16), value2 = payload.I16(18);
+  // A bullet of its own font: the whole record is read before the entry
+  // changes, so that a damaged one changes nothing. The name has the 68
+  // bytes up to the text size.
+  int32_t nameLength = 0;
+  const char* name = nullptr;
+  double textSize = 0.0;
+  CColorDef first, second;
+  int16_t value3 = 0;
+  uint8_t character = 0;
+  if (kind == 1) {
+    nameLength = payload.I32(24);
+    if (nameLength < 0 || nameLength > 68) ThrowDamagedRecord();
+    name = reinterpret_cast<const char*>(payload.Bytes(28, nameLength));
+    textSize = payload.F64(96);
+    first = payload.Colour(104);
+    value3 = payload.I16(128);
+    second = payload.Colour(132);
+    character = payload.U8(160);
+  }
   CPicture* p = picture();
   if (p == nullptr) return 0;
   BulletEntry& entry = p->textDef.bullets[index];
@@ -193,16 +212,13 @@ int32_t CImport::OnBulletDefinition(uint8_t* record) {
   entry.secondValue = value1;
   entry.kind = kind;
   if (kind != 1) return 0;
-  const int32_t nameLength = payload.I32(24);
-  // The name has the 68 bytes up to the text size.
-  if (nameLength < 0 || nameLength > 68) DamagedRecord();
-  MatchFontName(entry.font, reinterpret_cast<const char*>(payload.Bytes(28, nameLength)), nameLength);
-  SetTextSize(entry.font, ScaleLength(payload.F64(96)), kBulletSizeKind);
+  MatchFontName(entry.font, name, nameLength);
+  SetTextSize(entry.font, ScaleLength(textSize), kBulletSizeKind);
   if (index >= 0) entry.font.size -= index * 4.0 + 4.0;
-  entry.font.colour = payload.Colour(104);
-  entry.font.underlineMode = payload.I16(128);
-  entry.font.secondColour = payload.Colour(132);
-  entry.character = payload.U8(160);
+  entry.font.colour = first;
+  entry.font.underlineMode = value3;
+  entry.font.secondColour = second;
+  entry.character = character;
   return 0;
 }
 

@@ -111,8 +111,8 @@ TextStyle CPicture::MakeTextStyle(const TextBundle& bundle, CTextDef& text) {
 ParagraphFormat CPicture::MakeParagraphRecord(const CTextDef& text) const {
   ParagraphFormat record{};
   record.alignment = text.paragraphAlignment == 1 ? -1 : (text.paragraphAlignment == 2 ? 1 : 0);
-  const double first = text.indents[0] != 0.0 && text.indents[1] != 0.0 ? text.indents[0] - kFirstIndentShift
-                                                                         : text.indents[0];
+  const double first =
+      text.indents[0] != 0.0 && text.indents[1] != 0.0 ? text.indents[0] - kFirstIndentShift : text.indents[0];
   record.firstLine = TruncToFixed(first);
   record.leftMargin = TruncToFixed(text.indents[1]);
   record.rightMargin = TruncToFixed(text.indents[2]);
@@ -197,13 +197,16 @@ void CPicture::LayoutText(CTextDef& text) {
     if (vertical == 4) v = -b;
     if (vertical == 5) v = -a;
   }
+  object.RecalcTextLayout();
+  object.EndTextEdit();
+  // The box is set once the layout is done: this host's layout of whole
+  // text sizes the object to its characters.
   if (text.boxWidth > 0.1 && text.boxHeight > 0.1) {
+    object.GetBounds(&bounds);
     const FixedRect box{bounds.top, bounds.left, bounds.top + TruncToFixed(text.boxHeight),
                         bounds.left + TruncToFixed(text.boxWidth)};
     if (Suites().object != nullptr) Suites().object->SetObjectBoundsRect(object.object, &box);
   }
-  object.RecalcTextLayout();
-  object.EndTextEdit();
   ApplyObjectPlacement(text, DPoint(h, v));
 }
 
