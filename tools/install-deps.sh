@@ -18,6 +18,9 @@ packages=(
   tidy libxml2-utils librsvg2-bin qpdf poppler-utils python3-yaswfp python3-ezdxf python3-psd-tools jq time
   chromium whois opensp sgml-data crudini python3-freetype
   ghostscript
+  # the kit's real filters: PDF through poppler, WMF through libwmf; the
+  # tools their tests check against (an independent WMF writer and reader)
+  libpoppler-private-dev libwmf-dev libgs-dev libwmf-bin hp2xx inkscape
   # the speller's word list
   wamerican
 )

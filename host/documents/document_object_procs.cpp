@@ -331,11 +331,14 @@ int32_t SetObjectFrame(ObjectRef object, const FixedRect* frame) {
   return TransformWithEvents(object, kTransformFrame, [&] {
     return ChangeObjects(object, [target](DrawingObject& o) {
       const FixedRect& f = o.header.frame;
-      const double w = FixedToDouble(f.right - f.left), h = FixedToDouble(f.bottom - f.top);
-      const double sx = w > 0 ? FixedToDouble(target.right - target.left) / w : 1;
-      const double sy = h > 0 ? FixedToDouble(target.bottom - target.top) / h : 1;
+      // Spans in doubles: a frame may reach across the whole 16.16 range,
+      // whose width does not fit in a 32-bit difference.
+      const auto span = [](Fixed from, Fixed to) { return FixedToDouble(to) - FixedToDouble(from); };
+      const double w = span(f.left, f.right), h = span(f.top, f.bottom);
+      const double sx = w > 0 ? span(target.left, target.right) / w : 1;
+      const double sy = h > 0 ? span(target.top, target.bottom) / h : 1;
       const Matrix m = Concat(ScalingAbout(sx, sy, FixedToDouble(f.left), FixedToDouble(f.top)),
-                              Translation(FixedToDouble(target.left - f.left), FixedToDouble(target.top - f.top)));
+                              Translation(span(f.left, target.left), span(f.top, target.top)));
       MapShape(o, m);
       if (o.points.empty() && o.members.empty()) o.header.frame = target;
       return kResultOk;

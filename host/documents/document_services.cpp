@@ -366,10 +366,12 @@ int32_t ConvertGroup(ObjectRef group, ObjectRef* result) {
     return kResultRefused;
   }
   std::vector<FixedPoint> points;
+  bool closed = true;  // the joined curve is closed when all its parts were
   for (ObjectRef member : found->members) {
     const DrawingObject* curve = Docs().FindObject(member);
     if (curve == nullptr || curve->kind() != kObjectBezier) return kResultRefused;
     points.insert(points.end(), curve->points.begin(), curve->points.end());
+    closed = closed && (curve->header.flags & kObjectClosed) != 0;
   }
   HostProcs& procs = CurrentHost().procs();
   ObjectRef made = kNoObject;
@@ -382,6 +384,7 @@ int32_t ConvertGroup(ObjectRef group, ObjectRef* result) {
   procs.SetObjectFillInk(made, procs.GetObjectFillInk(first));
   procs.SetObjectPenInk(made, procs.GetObjectPenInk(first));
   procs.SetObjectStroke(made, procs.GetObjectStroke(first));
+  if (closed) procs.SetObjectFlags(made, kObjectClosed, 1);
   Docs().Dispose(group);
   *result = made;
   return kResultOk;

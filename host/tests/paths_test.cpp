@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "host/host.h"
@@ -559,6 +560,26 @@ TEST_F(PathsTest, SimplifyingAPointListKeepsItsShapeWithinTheTolerance) {
     EXPECT_EQ(procs.SimplifyPointList(&list, first, last, 0.7, 0.1), lm::kFileParamError) << first << " " << last;
   EXPECT_EQ(pointsOf(list).size(), zigzag.size());
   procs.FreeMemBlock(list);
+}
+
+// A frame across the whole 16.16 range (what an import of a page-sized clip
+// can ask for) is taken and left again without its width overflowing.
+TEST_F(PathsTest, AFrameAcrossTheWholeRangeIsSetAndLeft) {
+  const lm::ObjectRef rect = Shape(lm::kObjectRect, {F(0), F(0), F(10), F(20)});
+  constexpr lm::Fixed kLeast = std::numeric_limits<lm::Fixed>::min(), kMost = std::numeric_limits<lm::Fixed>::max();
+  const FixedRect whole{kLeast, kLeast, kMost, kMost};
+  ASSERT_EQ(procs.SetObjectFrame(rect, &whole), 0);
+  FixedRect frame{};
+  ASSERT_EQ(procs.GetObjectFrame(rect, &frame), 0);
+  EXPECT_LT(FixedToDouble(frame.left), -30000);
+  EXPECT_GT(FixedToDouble(frame.right), 30000);
+  const FixedRect back{F(1), F(2), F(11), F(22)};
+  ASSERT_EQ(procs.SetObjectFrame(rect, &back), 0);
+  ASSERT_EQ(procs.GetObjectFrame(rect, &frame), 0);
+  EXPECT_NEAR(FixedToDouble(frame.top), 1, 1e-3);
+  EXPECT_NEAR(FixedToDouble(frame.left), 2, 1e-3);
+  EXPECT_NEAR(FixedToDouble(frame.bottom), 11, 1e-3);
+  EXPECT_NEAR(FixedToDouble(frame.right), 22, 1e-3);
 }
 
 }  // namespace

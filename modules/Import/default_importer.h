@@ -16,6 +16,7 @@
 namespace lm::import {
 
 class CImport;
+class RecordPayload;
 
 // A record handler: the whole record in, the answer for the kit out.
 using RecordHandler = int32_t (CImport::*)(uint8_t* record);
@@ -83,12 +84,144 @@ class CImport : public CImpBase, public CGdsf {
   virtual int32_t OnTextUnderline(uint8_t* record);
   virtual int32_t OnTextBaseline(uint8_t* record);
   virtual int32_t OnTextFillAndOutline(uint8_t* record);
-  // Records whose handlers this importer does not have yet: they change
-  // nothing and are counted by code.
-  virtual int32_t OnPendingRecord(uint8_t* record);
-  virtual int32_t OnReservedRecord(uint8_t* record);
   virtual int32_t OnIgnoredRecord(uint8_t* record);
+  virtual int32_t OnReservedRecord(uint8_t* record);
   virtual int32_t OnNullRecord(uint8_t* record);
+
+  // Delimiters, groups and text blocks.
+  virtual int32_t OnBeginPictureBody(uint8_t* record);
+  virtual int32_t OnBeginCompoundTextPath(uint8_t* record);
+  virtual int32_t OnEndCompoundTextPath(uint8_t* record);
+  virtual int32_t OnBeginTextBlock(uint8_t* record);
+  virtual int32_t OnEndTextBlock(uint8_t* record);
+  virtual int32_t OnBeginGroup(uint8_t* record);
+  virtual int32_t OnEndGroup(uint8_t* record);
+  // Picture descriptor.
+  virtual int32_t OnColorSelectionMode(uint8_t* record);
+  virtual int32_t OnLineWidthSpecificationMode(uint8_t* record);
+  virtual int32_t OnMarkerSizeSpecificationMode(uint8_t* record);
+  virtual int32_t OnEdgeWidthSpecificationMode(uint8_t* record);
+  virtual int32_t OnVdcExtent(uint8_t* record);
+  virtual int32_t OnBackgroundColor(uint8_t* record);
+  virtual int32_t OnDeviceViewport(uint8_t* record);
+  virtual int32_t OnDeviceViewportSpecificationMode(uint8_t* record);
+  virtual int32_t OnDeviceViewportMapping(uint8_t* record);
+  virtual int32_t OnGeometricPatternDefinition(uint8_t* record);
+  virtual int32_t OnTextSizeKind(uint8_t* record);
+  // Control.
+  virtual int32_t OnAuxiliaryColor(uint8_t* record);
+  virtual int32_t OnTransparency(uint8_t* record);
+  virtual int32_t OnClipRectangle(uint8_t* record);
+  virtual int32_t OnClipIndicator(uint8_t* record);
+  virtual int32_t OnProtectionRegionIndicator(uint8_t* record);
+  virtual int32_t OnGeneralizedTextPathMode(uint8_t* record);
+  virtual int32_t OnMiterLimit(uint8_t* record);
+  // Point-list primitives.
+  virtual int32_t OnPolyline(uint8_t* record);
+  virtual int32_t OnDisjointPolyline(uint8_t* record);
+  virtual int32_t OnPolygon(uint8_t* record);
+  virtual int32_t OnPolygonSet(uint8_t* record);
+  // Rectangles, circles, ellipses and arcs.
+  virtual int32_t OnRectangle(uint8_t* record);
+  virtual int32_t OnCircle(uint8_t* record);
+  virtual int32_t OnCircularArc3Point(uint8_t* record);
+  virtual int32_t OnCircularArc3PointClose(uint8_t* record);
+  virtual int32_t OnCircularArcCentre(uint8_t* record);
+  virtual int32_t OnCircularArcCentreClose(uint8_t* record);
+  virtual int32_t OnEllipse(uint8_t* record);
+  virtual int32_t OnEllipticalArc(uint8_t* record);
+  virtual int32_t OnEllipticalArcClose(uint8_t* record);
+  // Text and cell arrays.
+  virtual int32_t OnText(uint8_t* record);
+  virtual int32_t OnRestrictedText(uint8_t* record);
+  virtual int32_t OnAppendText(uint8_t* record);
+  virtual int32_t OnCellArray(uint8_t* record);
+  // The kit's extensions: text strings, layers, and the primitives of map 1.
+  virtual int32_t OnTextString(uint8_t* record);
+  virtual int32_t OnBeginLayer(uint8_t* record);
+  virtual int32_t OnEndLayer(uint8_t* record);
+  virtual int32_t OnLayerOptions(uint8_t* record);
+  virtual int32_t OnBezierPath(uint8_t* record);
+  virtual int32_t OnRoundedRectangle(uint8_t* record);
+  virtual int32_t OnBeginImage(uint8_t* record);
+  virtual int32_t OnEndImage(uint8_t* record);
+  // Line, marker, fill and edge attributes.
+  virtual int32_t OnLineBundleIndex(uint8_t* record);
+  virtual int32_t OnLineType(uint8_t* record);
+  virtual int32_t OnLineWidth(uint8_t* record);
+  virtual int32_t OnLineColor(uint8_t* record);
+  virtual int32_t OnMarkerBundleIndex(uint8_t* record);
+  virtual int32_t OnMarkerType(uint8_t* record);
+  virtual int32_t OnMarkerSize(uint8_t* record);
+  virtual int32_t OnMarkerColor(uint8_t* record);
+  virtual int32_t OnFillBundleIndex(uint8_t* record);
+  virtual int32_t OnInteriorStyle(uint8_t* record);
+  virtual int32_t OnFillColor(uint8_t* record);
+  virtual int32_t OnHatchIndex(uint8_t* record);
+  virtual int32_t OnPatternIndex(uint8_t* record);
+  virtual int32_t OnEdgeBundleIndex(uint8_t* record);
+  virtual int32_t OnEdgeType(uint8_t* record);
+  virtual int32_t OnEdgeWidth(uint8_t* record);
+  virtual int32_t OnEdgeColor(uint8_t* record);
+  virtual int32_t OnEdgeVisibility(uint8_t* record);
+  virtual int32_t OnFillReferencePoint(uint8_t* record);
+  virtual int32_t OnPatternTable(uint8_t* record);
+  virtual int32_t OnPatternSize(uint8_t* record);
+  virtual int32_t OnColorTable(uint8_t* record);
+  virtual int32_t OnLineCap(uint8_t* record);
+  virtual int32_t OnLineJoin(uint8_t* record);
+  virtual int32_t OnEdgeJoin(uint8_t* record);
+  // Gradient and pattern fills.
+  virtual int32_t OnInterpolatedInterior(uint8_t* record);
+  virtual int32_t OnGradientCentre(uint8_t* record);
+  virtual int32_t OnGradientValue(uint8_t* record);
+  virtual int32_t OnGradientAngle(uint8_t* record);
+  virtual int32_t OnGradientStops(uint8_t* record);
+  virtual int32_t OnGradientType(uint8_t* record);
+  virtual int32_t OnPatternFillOptions(uint8_t* record);
+  // Text attributes, paragraphs and bullets.
+  virtual int32_t OnTextBundleIndex(uint8_t* record);
+  virtual int32_t OnTextFontIndex(uint8_t* record);
+  virtual int32_t OnTextPrecision(uint8_t* record);
+  virtual int32_t OnCharacterExpansion(uint8_t* record);
+  virtual int32_t OnCharacterSpacing(uint8_t* record);
+  virtual int32_t OnTextColor(uint8_t* record);
+  virtual int32_t OnCharacterHeight(uint8_t* record);
+  virtual int32_t OnCharacterOrientation(uint8_t* record);
+  virtual int32_t OnTextPath(uint8_t* record);
+  virtual int32_t OnTextAlignment(uint8_t* record);
+  virtual int32_t OnCharacterSetIndex(uint8_t* record);
+  virtual int32_t OnTextFontName(uint8_t* record);
+  virtual int32_t OnTextExtension1(uint8_t* record);
+  virtual int32_t OnTextExtension2(uint8_t* record);
+  virtual int32_t OnParagraphSpacing(uint8_t* record);
+  virtual int32_t OnParagraphIndents(uint8_t* record);
+  virtual int32_t OnParagraphExtension1(uint8_t* record);
+  virtual int32_t OnParagraphExtension2(uint8_t* record);
+  virtual int32_t OnParagraphExtension3(uint8_t* record);
+  virtual int32_t OnBulletDefinition(uint8_t* record);
+  virtual int32_t OnCurrentBullet(uint8_t* record);
+  virtual int32_t OnParagraphAlignment(uint8_t* record);
+  virtual int32_t OnParagraphValue(uint8_t* record);
+  virtual int32_t OnRunScale(uint8_t* record);
+  // Text frames of a text block.
+  virtual int32_t OnTextFrameOffsets(uint8_t* record);
+  virtual int32_t OnTextFrameMode1(uint8_t* record);
+  virtual int32_t OnTextFrameMode2(uint8_t* record);
+  virtual int32_t OnTextFrameMode3(uint8_t* record);
+  virtual int32_t OnTextFrameMode5(uint8_t* record);
+  virtual int32_t OnTextFrameVector(uint8_t* record);
+  virtual int32_t OnTextFrameExtension(uint8_t* record);
+
+  // The n points of a primitive from payload offset 0, mapped, as a host
+  // point list with room for `spare` more; empty when a point lies outside
+  // the drawing area.
+  PointList MappedPoints(const RecordPayload& payload, int32_t count, int32_t spare = 0) const;
+  // An open arc, or a closed one as a pie or chord curve (close types 0
+  // and 1) or as the arc itself; it is handed to AddObject.
+  int32_t AddArcOrClosedCurve(obj::CArcObj& arc, int32_t closeType, const FixedPoint& centre, bool closed);
+  // The text frame the frame records change; null when there is none.
+  obj::CTextObj* LastTextFrame() const;
 
   static void SetFilterOption(int32_t number, int32_t value);
   static int32_t GetFilterOption(int32_t number);
@@ -113,8 +246,6 @@ class CImport : public CImpBase, public CGdsf {
   int32_t lastRunResult = 0;
   DocumentRef targetDocument = 0;
   RecordMap recordMaps[4];
-  // Records met by OnPendingRecord, by the code they were dispatched with.
-  std::map<int32_t, int64_t> pendingRecords;
   // The code of the handler running (an identifier for a chained record).
   int32_t dispatchedCode = 0;
 
@@ -139,6 +270,13 @@ class RecordPayload {
   int32_t I32(uint32_t offset) const;
   int16_t I16(uint32_t offset) const;
   double F64(uint32_t offset) const;
+  uint8_t U8(uint32_t offset) const;
+  // x and y of the 24-byte point at `offset`, as the kit gave them.
+  DPoint RawPoint(uint32_t offset) const { return {F64(offset), F64(offset + 8)}; }
+  // The kit's 24-byte colour value at `offset`.
+  CColorDef Colour(uint32_t offset) const;
+  // `count` bytes from `offset`; a count past the payload is a damaged record.
+  const uint8_t* Bytes(uint32_t offset, int64_t count) const;
   // A NUL-terminated text from `offset`; one that runs to the end of the
   // payload ends there.
   std::string Text(uint32_t offset) const;

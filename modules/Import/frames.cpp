@@ -70,8 +70,7 @@ DRect COval::ArcBounds(const DAngle& start, const DAngle& sweep) const {
   if (rect.top > rect.bottom) std::swap(rect.top, rect.bottom);
   FixedRect fixed{};
   rect.ToFixed(fixed);
-  Host().GetArcBounds(int32_t(std::trunc(start.RadiansToDegrees())), int32_t(std::trunc(sweep.RadiansToDegrees())),
-                      &fixed, 1);
+  Host().GetArcBounds(start.WholeDegrees(), sweep.WholeDegrees(), &fixed, 1);
   return DRect(fixed);
 }
 

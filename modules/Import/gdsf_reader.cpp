@@ -242,8 +242,10 @@ void CGdsf::AddText(char* bytes, int32_t count) {
   if (object.object == -1) return;
   HostProcs& host = Host();
   object.BeginTextEdit();
-  const TextStyle style = text.MakeTextStyle();
-  const bool vertical = text.fontVertical != 0;
+  TextBundle bundle;
+  p->GetTextBundle(bundle);
+  const TextStyle style = p->MakeTextStyle(bundle, text);
+  const bool vertical = text.textFont.vertical != 0;
   if (host.GetObjectField(object.object, obj::kTextKindField) != 0) {
     if (text.textPath == 1 || text.textPath == 2) std::reverse(bytes, bytes + count);
     object.InsertTextRun(text.insertionPosition, bytes, count, &style, kTextRunMode, text.runScale, vertical);
@@ -253,9 +255,10 @@ void CGdsf::AddText(char* bytes, int32_t count) {
     for (int32_t start = 0; start <= count;) {
       const char* end = static_cast<const char*>(std::memchr(bytes + start, '\r', size_t(count - start)));
       const int32_t length = end != nullptr ? int32_t(end - (bytes + start)) + 1 : count - start;
+      if (end != nullptr) p->InsertBullet(object, bundle, text);
       object.InsertTextRun(text.insertionPosition, bytes + start, length, &style, kTextRunMode, text.runScale,
                            vertical);
-      const ParagraphFormat paragraph = text.MakeParagraphRecord();
+      const ParagraphFormat paragraph = p->MakeParagraphRecord(text);
       host.SetParagraphFormat(ActiveText(), kParagraphFieldsMask, &paragraph);
       text.insertionPosition += length;
       start += length;
@@ -270,7 +273,7 @@ void CGdsf::EndText() {
   if (p == nullptr) return;
   CTextDef& text = p->textDef;
   obj::CTextObj& object = text.textObject;
-  if (text.fontVertical != 0 && object.object != -1) {
+  if (text.textFont.vertical != 0 && object.object != -1) {
     FixedRect r{};
     object.GetBounds(&r);
     const int32_t d = (r.bottom - r.top) - (r.right - r.left) / 2;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace lm::import {
 
@@ -35,6 +36,55 @@ void DRect::ToFixed(FixedRect& out) const {
   out.left = TruncToFixed(left);
   out.bottom = TruncToFixed(bottom);
   out.right = TruncToFixed(right);
+}
+
+DRect Normalised(DRect r) {
+  if (!(r.right >= r.left)) std::swap(r.left, r.right);
+  if (r.top > r.bottom) std::swap(r.top, r.bottom);
+  return r;
+}
+
+bool WithinDrawing(const DPoint& point) {
+  return std::fabs(point.x) <= kDrawingLimit && std::fabs(point.y) <= kDrawingLimit;
+}
+
+bool WithinDrawing(const DRect& rect) {
+  DrawingBox box;
+  box.Add(DPoint(rect.left, rect.top));
+  box.Add(DPoint(rect.right, rect.bottom));
+  return box.Within();
+}
+
+void DrawingBox::Add(const DPoint& point) {
+  if (!WithinDrawing(point)) finite_ = false;
+  if (!finite_) return;
+  if (empty_) {
+    box_.left = box_.right = point.x;
+    box_.top = box_.bottom = point.y;
+    empty_ = false;
+    return;
+  }
+  box_.left = std::min(box_.left, point.x);
+  box_.right = std::max(box_.right, point.x);
+  box_.top = std::min(box_.top, point.y);
+  box_.bottom = std::max(box_.bottom, point.y);
+}
+
+bool DrawingBox::Within() const {
+  return finite_ && (empty_ || (box_.right - box_.left <= kLargestSide && box_.bottom - box_.top <= kLargestSide));
+}
+
+FixedPoint ToFixedPoint(const DPoint& point) {
+  FixedPoint out{};
+  point.ToFixed(out);
+  return out;
+}
+
+int32_t DAngle::WholeDegrees() const {
+  constexpr double kLargest = 1e6;
+  const double degrees = RadiansToDegrees();
+  if (!std::isfinite(degrees)) return 0;
+  return int32_t(std::trunc(std::clamp(degrees, -kLargest, kLargest)));
 }
 
 double DAngle::FromSinCos(double sine, double cosine) {

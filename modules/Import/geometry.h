@@ -58,6 +58,32 @@ struct DRect : TRect<double> {
   void ToFixed(FixedRect& out) const;
 };
 
+// Left and right swapped unless right is at least left; top and bottom
+// swapped when top is below bottom.
+DRect Normalised(DRect r);
+// The extent of a shape of a drawing: every coordinate within 16.16 and no
+// side longer than kLargestSide, so that its sizes and its bounds with a
+// pen stay within 16.16. A damaged record gives shapes beyond it.
+inline constexpr double kDrawingLimit = 32767.0;
+inline constexpr double kLargestSide = 32000.0;
+bool WithinDrawing(const DPoint& point);
+bool WithinDrawing(const DRect& rect);
+
+// The box of a shape's points, point by point.
+class DrawingBox {
+ public:
+  void Add(const DPoint& point);
+  bool Within() const;
+
+ private:
+  bool empty_ = true;
+  bool finite_ = true;
+  DRect box_;
+};
+
+// The point as 16.16 (vertical first).
+FixedPoint ToFixedPoint(const DPoint& point);
+
 // An angle in radians; no operation normalises it.
 class DAngle {
  public:
@@ -68,6 +94,10 @@ class DAngle {
   void Add(double value) { value_ += value; }
   void Subtract(double value) { value_ -= value; }
   double RadiansToDegrees() const { return value_ * 180.0 / kPi; }
+  // Whole degrees, truncated: 0 for an angle that is no number, and at most
+  // a million turns of a degree either way, so that sums of two stay
+  // within 32 bits.
+  int32_t WholeDegrees() const;
   // The angle of a unit vector's sine and cosine, in (-pi, pi]: an atan2
   // built on asin with exact comparisons. Sets and returns it.
   double FromSinCos(double sine, double cosine);

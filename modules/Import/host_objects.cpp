@@ -279,8 +279,8 @@ CArcObj::CArcObj(const gdp::COval& oval, const DRect& bounds, const DAngle& star
   const FixedRect rect = Normalized(bounds);
   FixedPoint translation{};
   oval.pointP.ToFixed(translation);
-  const int32_t startDegrees = int32_t(start.RadiansToDegrees());
-  const int32_t sweepDegrees = int32_t(sweep.RadiansToDegrees());
+  const int32_t startDegrees = start.WholeDegrees();
+  const int32_t sweepDegrees = sweep.WholeDegrees();
   CreateObject();
   Host().SetObjectFrame(object, &rect);
   Host().SetObjectField(object, startDegrees * 65536, kFieldArcStart);
@@ -310,7 +310,10 @@ void CPolygonObj::UpdateBounds() {
 
 void CPolygonObj::ClosePath() {
   PointList points = RawPoints(object);
-  if (points.count() == 0 || points.front() == points.back()) return;
+  if (points.count() == 0) return;
+  // Only a closed outline is filled.
+  Host().SetObjectFlags(object, kObjectClosed, 1);
+  if (points.front() == points.back()) return;
   const FixedPoint first = points.front();
   points.Append(first);
   SetPoints(points);
@@ -326,14 +329,17 @@ CBezierObj::CBezierObj(const PointList& points) {
 void CBezierObj::UpdateBounds() {
   PointList points = RawPoints(object);
   if (points.count() == 0) return;
-  FixedRect r{};
-  if (Host().CalcBezierBounds(points.block(), &r) != 0) return;
-  SetWidenedBounds(*this, r);
+  // The host fits an object's points to the bounds it is given, and a
+  // curve's points are its control points: their box keeps the curve as it
+  // is, where the curve's own tighter box would squeeze it.
+  SetWidenedBounds(*this, PointBox(points));
 }
 
 void CBezierObj::ClosePath() {
   PointList points = GetPoints();
-  if (points.count() == 0 || points.front() == points.back()) return;
+  if (points.count() == 0) return;
+  Host().SetObjectFlags(object, kObjectClosed, 1);
+  if (points.front() == points.back()) return;
   const FixedPoint first = points.front(), last = points.back();
   const FixedPoint closing[4] = {last, last, first, first};
   points.Append(closing, 4);

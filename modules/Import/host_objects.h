@@ -99,6 +99,8 @@ class COvalObj : public CObjBase {
 
 class CArcObj : public CObjBase {
  public:
+  // No object until CreateObject.
+  CArcObj() = default;
   CArcObj(const gdp::COval& oval, const DRect& bounds, const DAngle& start, const DAngle& sweep);
   void CreateObject() override { MakeObject(kObjectArc); }
   // Reversed when the sweep is negative.

@@ -54,6 +54,8 @@ class CToolErrException : public LmException {
 // The module's new-handler while a message is handled: throws
 // LmBadAllocException.
 [[noreturn]] void ThrowOutOfMemory();
+// A record whose layout does not hold what it claims (message 710).
+[[noreturn]] void ThrowDamagedRecord();
 
 // A modal alert with up to three buttons (an empty text leaves a button
 // out); the number of the button pressed.

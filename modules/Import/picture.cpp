@@ -42,7 +42,11 @@ ObjectRef MakeClipGroup(ObjectRef path, ObjectRef target) {
 CPicture::CPicture(SegmentMap* segments) : segmentMap(segments) { colourTable[0] = RgbColor(255, 255, 255); }
 
 CPicture::CPicture(const CPicture& parent)
-    : CPictureDesc(parent), CControlAtt(parent), CAttributes(parent), segmentMap(parent.segmentMap) {
+    : CPictureDesc(parent),
+      CControlAtt(parent),
+      CAttributes(parent),
+      segmentMap(parent.segmentMap),
+      textDef(parent.textDef) {
   std::copy(std::begin(parent.mapping), std::end(parent.mapping), std::begin(mapping));
 }
 

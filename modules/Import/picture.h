@@ -19,6 +19,7 @@
 #include "host_objects.h"
 #include "image_cell_array.h"
 #include "sdk/draw_port.h"
+#include "sdk/text_records.h"
 #include "text_def.h"
 
 namespace lm::import {
@@ -274,6 +275,15 @@ class CPicture : public CPictureDesc, public CControlAtt, public CAttributes {
   MemBlock MakeSegmentPatternTile(const FillBundle& fill);
   // The ink kind of a segment pattern's tile, 0 when none can draw it.
   uint32_t SegmentPatternInkKind(const FillBundle& fill) const;
+  // The text output (text_style.cpp): the 60-byte style of the next run
+  // and the paragraph record of the next paragraph; the bullet of the
+  // current paragraph (1 when one was inserted); the layout and placement
+  // of the finished text object, whole or framed.
+  TextStyle MakeTextStyle(const TextBundle& bundle, CTextDef& text);
+  ParagraphFormat MakeParagraphRecord(const CTextDef& text) const;
+  uint8_t InsertBullet(obj::CTextObj& builder, const TextBundle& bundle, CTextDef& text);
+  void LayoutText(CTextDef& text);
+  void LayoutFramedText(CTextDef& text);
   void FillFigure();
   void AddFigure(obj::CObjBase& group, bool fill);
 

@@ -167,7 +167,8 @@ void CPicture::ApplyAttributes(obj::CObjBase& builder, int32_t kind) {
     case kApplyEdge: ApplyEdge(builder, edgeBundles[0]); break;
     case kApplyFill: ApplyFill(builder, fillBundles[0]); break;
     case kApplyEdgeAndFill: ApplyEdgeAndFill(builder, edgeBundles[0], fillBundles[0]); break;
-    default: break;  // text takes its colours with its runs
+    case kApplyText: LayoutText(textDef); break;  // its colours came with its runs
+    default: break;
   }
 }
 

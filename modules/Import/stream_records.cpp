@@ -46,6 +46,23 @@ double RecordPayload::F64(uint32_t offset) const {
   return value;
 }
 
+uint8_t RecordPayload::U8(uint32_t offset) const {
+  Need(offset, 1);
+  return data_[offset];
+}
+
+CColorDef RecordPayload::Colour(uint32_t offset) const {
+  CColorDef colour;
+  colour.SetFromKit(Bytes(offset, kKitColorSize));
+  return colour;
+}
+
+const uint8_t* RecordPayload::Bytes(uint32_t offset, int64_t count) const {
+  if (count < 0 || count > int64_t(UINT32_MAX)) throw CToolErrException(-1, kMessageBadData);
+  Need(offset, uint32_t(count));
+  return data_ + offset;
+}
+
 std::string RecordPayload::Text(uint32_t offset) const {
   Need(offset, 0);
   const auto* start = reinterpret_cast<const char*>(data_ + offset);
@@ -158,11 +175,6 @@ int32_t CImport::OnTextFillAndOutline(uint8_t* record) {
   const RecordPayload payload(record);
   CPicture* p = picture();
   return p != nullptr ? p->textState.OnTextFillAndOutline(payload.data(), payload.size()) : 0;
-}
-
-int32_t CImport::OnPendingRecord(uint8_t*) {
-  ++pendingRecords[dispatchedCode];
-  return 0;
 }
 
 int32_t CImport::OnReservedRecord(uint8_t*) { return 0; }

@@ -1,19 +1,19 @@
 #include "text_def.h"
 
-#include "geometry.h"
-
 namespace lm::import {
 
-TextStyle CTextDef::MakeTextStyle() const {
-  TextStyle style{};
-  style.font = fontNumber;
-  style.face = fontVariant;
-  const Fixed size = TruncToFixed(fontSize);
-  style.size = int16_t(size >> 16);
-  style.sizeFraction = uint16_t(size & 0xFFFF);
-  return style;
+void ApplyObjectPlacement(CTextDef& text, const DPoint& offset) {
+  obj::CTextObj& object = text.textObject;
+  if (object.object == -1) return;
+  FixedPoint shift{};
+  offset.ToFixed(shift);
+  object.Offset(shift.v, shift.h);
+  object.SetTransform(FixedPoint{0, 0}, FixedPoint{0, 0}, text.orientation.directionSine,
+                      text.orientation.directionCosine, ScaleRatioAbove(text.orientation), 0.0,
+                      text.forceRotation != 0);
+  FixedPoint anchor{};
+  text.anchor.ToFixed(anchor);
+  object.Offset(anchor.v, anchor.h);
 }
-
-ParagraphFormat CTextDef::MakeParagraphRecord() const { return ParagraphFormat{}; }
 
 }  // namespace lm::import

@@ -84,7 +84,7 @@ void Process::Release() {
 }
 
 Process Process::Spawn(const std::string& path, const std::vector<std::string>& argv, std::string* error,
-                       char* const* environment) {
+                       char* const* environment, const SpawnOptions& options) {
   Process process;
   if (path.empty()) {
     if (error) *error = "no program path";
@@ -104,6 +104,12 @@ Process Process::Spawn(const std::string& path, const std::vector<std::string>& 
   posix_spawnattr_init(&attributes);
   // Nothing but the three standard streams reaches the program, and it starts
   // with no signal blocked or ignored, whatever this process did with them.
+  if (options.outputFd >= 0) {
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, options.outputFd, 1);
+    posix_spawn_file_actions_adddup2(&actions, options.outputFd, 2);
+  }
+  if (options.workingFolder != nullptr) posix_spawn_file_actions_addchdir_np(&actions, options.workingFolder);
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   sigset_t none, all;
   sigemptyset(&none);

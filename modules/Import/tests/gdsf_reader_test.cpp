@@ -3,6 +3,7 @@
 // record reaches, chained identifiers, and records the state refuses.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "default_importer.h"
@@ -29,6 +30,15 @@ class CountingImport : public CImport {
     ++endMetafiles;
     return 0;
   }
+  int32_t OnBezierPath(uint8_t*) override {
+    ++reached[-1];
+    return 0;
+  }
+  int32_t OnPolyline(uint8_t*) override {
+    ++reached[0x401];
+    return 0;
+  }
+  std::map<int32_t, int> reached;
   int nullRecords = 0;
   int endMetafiles = 0;
 };
@@ -188,7 +198,7 @@ TEST_F(ReaderTest, VerticalTextMovesLeftByHeightLessHalfItsWidth) {
   const ObjectRef object = text.textObject.object;
   const FixedRect r{0, 0, 100, 40};
   text.textObject.SetBounds(&r);
-  text.fontVertical = 1;
+  text.textFont.vertical = 1;
   text.textOnPath = 3;  // a word that places nothing
   importer.EndText();
   FixedRect moved{};
@@ -211,7 +221,7 @@ TEST_F(ReaderTest, RecordsReachTheirHandlersThroughTheMaps) {
     const char* what;
     RecordBytes record;
     int32_t answer;
-    int32_t pending;  // the code a pending handler saw, 0 for none
+    int32_t reached;  // the code whose handler ran, 0 for none
   };
   const Case cases[] = {
       {"no group 12", RecordBytes(0xc01).I32(5), 0, 0},
@@ -225,14 +235,14 @@ TEST_F(ReaderTest, RecordsReachTheirHandlersThroughTheMaps) {
   };
   for (Case c : cases) {
     SCOPED_TRACE(c.what);
-    importer.pendingRecords.clear();
+    importer.reached.clear();
     const uint32_t flags = importer.state.flags;
     EXPECT_EQ(Send(c.record), c.answer);
     EXPECT_EQ(importer.state.flags, flags);
-    if (c.pending == 0) {
-      EXPECT_TRUE(importer.pendingRecords.empty());
+    if (c.reached == 0) {
+      EXPECT_TRUE(importer.reached.empty());
     } else {
-      EXPECT_EQ(importer.pendingRecords[c.pending], 1);
+      EXPECT_EQ(importer.reached[c.reached], 1);
     }
   }
 
@@ -249,7 +259,7 @@ TEST_F(ReaderTest, RefusedRecordsDoNothingAndOverridesNeedNoNewMaps) {
   EXPECT_EQ(importer.nullRecords, 1) << "END FIGURE without a figure";
   EXPECT_EQ(Send(RecordBytes(0x401).Point(0, 0).Point(1, 1)), 0);
   EXPECT_EQ(importer.nullRecords, 2) << "a polyline outside a picture body";
-  EXPECT_TRUE(importer.pendingRecords.empty());
+  EXPECT_TRUE(importer.reached.empty());
   Send(RecordBytes(0x02));
   EXPECT_EQ(importer.endMetafiles, 1);
 }

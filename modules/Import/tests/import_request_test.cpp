@@ -97,6 +97,23 @@ class RequestTest : public ::testing::Test {
     }
     return n;
   }
+  // Deletes the objects a run added on top of the first `keep` (the first
+  // picture draws on the current page).
+  void RemoveObjectsBeyond(int32_t keep) {
+    int32_t seen = 0;
+    for (int32_t p = 1; p <= Pages().GetPageCount(); ++p) {
+      const PageRef page = Pages().GetPageByIndex(p);
+      for (int32_t l = 1; l <= Pages().GetLayerCount(page); ++l) {
+        const LayerRef layer = Pages().GetLayerByIndex(page, l);
+        for (int32_t i = Pages().GetObjectCount(layer); i >= 1; --i) {
+          if (seen + i <= keep) break;
+          const ObjectPosition at{layer, i, 0};
+          Pages().DeleteObjectAt(&at);
+        }
+        seen += Pages().GetObjectCount(layer);
+      }
+    }
+  }
   std::string Text(int32_t id) { return kTexts.at(id); }
   int Broadcasts(uint32_t code) {
     int n = 0;
@@ -215,8 +232,8 @@ TEST_F(RequestTest, DamagedScriptsNeverPassForSuccessNorLeaveAnythingBehind) {
     SCOPED_TRACE(script.filename().string());
     const std::vector<uint8_t> compiled = filterkit::testing::CompileScript(lm::testing::ReadText(script));
     const std::string whole(compiled.begin(), compiled.end());
-    const int32_t pages = Pages().GetPageCount(), objects = ObjectCount();
     auto check = [&](const std::string& bytes, bool mustFail) {
+      const int32_t pages = Pages().GetPageCount(), objects = ObjectCount();
       const Outcome outcome = Import(program.Write("damaged.drw", bytes));
       if (mustFail) {
         EXPECT_NE(outcome.status, 0);
@@ -230,6 +247,7 @@ TEST_F(RequestTest, DamagedScriptsNeverPassForSuccessNorLeaveAnythingBehind) {
       } else {
         // A drawing that still reads: back to the document as it was.
         while (Pages().GetPageCount() > pages) Pages().DeletePages(pages + 1, 1);
+        RemoveObjectsBeyond(objects);
       }
     };
     for (size_t cut : {size_t(8), size_t(40), whole.size() / 3, whole.size() / 2, whole.size() - 1}) {

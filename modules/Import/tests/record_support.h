@@ -17,6 +17,7 @@ class RecordBytes {
   explicit RecordBytes(int32_t code) : bytes_(filterkit::kGdsfHeaderSize) { code_ = code; }
   RecordBytes& I16(int16_t v) { return Put(&v, 2); }
   RecordBytes& I32(int32_t v) { return Put(&v, 4); }
+  RecordBytes& F64(double v) { return Put(&v, 8); }
   RecordBytes& Point(double x, double y) {
     uint8_t p[24];
     filterkit::WriteGdsfPoint(p, x, y);

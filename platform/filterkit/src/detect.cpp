@@ -54,6 +54,11 @@ uint8_t TypeOfSignature(std::span<const uint8_t> head) {
   if (StartsWith(head, "%!PS"sv) || StartsWith(head, "\xC5\xD0\xD3\xC6"sv)) return 0x18;
   if (StartsWith(head, "\xFFWPC"sv)) return 0x1B;
   if (StartsWith(head, "\xD7\xCD\xC6\x9A"sv)) return 0x1A;
+  // A metafile without the placeable header: its type (memory or disk), a
+  // header of 9 words and version 1 or 3.
+  if (head.size() >= 6 && (head[0] == 1 || head[0] == 2) && head[1] == 0 && head[2] == 9 && head[3] == 0 &&
+      head[4] == 0 && (head[5] == 1 || head[5] == 3))
+    return 0x1A;
   if (StartsWith(head, "(DWF V"sv)) return 0x1C;
   if (StartsWith(head, "AC10"sv)) return 0x07;
   if (StartsWith(head, "/* XPM */"sv)) return 0x6D;
@@ -82,6 +87,8 @@ bool InFolder(const std::string& folder, const char* file) {
 }
 
 }  // namespace
+
+uint8_t SignatureType(std::span<const uint8_t> head) { return TypeOfSignature(head); }
 
 uint8_t DetectKitType(const char* path) {
   if (path == nullptr) return 0;

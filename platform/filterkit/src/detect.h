@@ -12,6 +12,9 @@ namespace filterkit::detail {
 // a stream script the type of the filter it names, else by its extension; 0
 // when none.
 uint8_t DetectKitType(const char* path);
+// The kit type that the first bytes of a file decide by their signature; 0
+// when none does.
+uint8_t SignatureType(std::span<const uint8_t> head);
 // The first row of `table` whose kit type is `kitType` and, when
 // `installedFolder` is not empty, whose filter file lies in that folder;
 // 0xFFFF when none (also for a table whose rows do not fit).

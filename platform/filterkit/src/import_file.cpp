@@ -48,9 +48,8 @@ int32_t Run(int filter, const char* path, ImportRequest* request, ImportRunRepor
     return answer == kResultBrokenFile ? kResultCannotRead : answer;
   }
   if (IsScript(bytes)) return ReplayScript(run, filter, bytes);
-  if (kFilters[filter].file == kTiffFilterFile && IsTiff(bytes)) return ReadTiff(run, bytes);
-  run.Log("not a file of this filter");
-  return kResultInvalidFormat;
+  if (const std::optional<int32_t> result = ReadReal(run, filter, bytes)) return *result;
+  return NotSupported(run, filter, bytes);
 }
 
 }  // namespace

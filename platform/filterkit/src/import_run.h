@@ -61,6 +61,15 @@ bool IsScript(std::span<const uint8_t> bytes);
 int32_t ReplayScript(KitRun& run, int filter, std::span<const uint8_t> bytes);
 bool IsTiff(std::span<const uint8_t> bytes);
 int32_t ReadTiff(KitRun& run, std::span<const uint8_t> bytes);
+// The raster filters that the imaging layer decodes for (raster_filter.cpp).
+bool IsRasterFilter(int filter);
+int32_t ReadRaster(KitRun& run, int filter, std::span<const uint8_t> bytes);
+// A file that is not a script, read by the filter's real reader when it has
+// one for the file (real_filters.cpp); nullopt when none takes it.
+std::optional<int32_t> ReadReal(KitRun& run, int filter, std::span<const uint8_t> bytes);
+// The answer for such a file: another filter's (kResultInvalidFormat), or the
+// failure report "format not supported" with the filter's format name.
+int32_t NotSupported(KitRun& run, int filter, std::span<const uint8_t> bytes);
 // What GetFileInfo tells of them; false when the file is broken.
 bool ScriptInfo(std::span<const uint8_t> bytes, FileInfo& info);
 bool TiffInfo(std::span<const uint8_t> bytes, FileInfo& info);

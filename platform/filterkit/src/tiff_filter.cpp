@@ -22,11 +22,11 @@
 #include "catalogue.h"
 #include "filterkit/gdsf.h"
 #include "import_run.h"
+#include "record_emitter.h"
 
 namespace filterkit::detail {
 namespace {
 
-constexpr size_t kBandBytes = 32 * 1024;
 constexpr uint64_t kMostPixels = uint64_t(1) << 28;
 
 struct MemoryFile {
@@ -126,13 +126,9 @@ Tags ReadTags(TIFF* tiff) {
   return tags;
 }
 
-// One image as cells: rows of CellRowBytes (columns, depth), first row first.
-struct Image {
-  uint32_t columns = 0, rows = 0, depth = 0;
-  std::vector<uint8_t> cells;
-  std::vector<std::array<uint8_t, 3>> table;  // the colour table of depths up to 8
+// One image as cells, with the orientation its rows are in.
+struct Image : CellImage {
   uint16_t orientation = ORIENTATION_TOPLEFT;
-  size_t RowBytes() const { return CellRowBytes(columns, depth); }
 };
 
 // The samples of every plane, rows of `rowBytes` each, read by strip or tile.
@@ -259,48 +255,9 @@ bool ReadImage(TIFF* tiff, const Tags& tags, Image& image, std::string& error) {
   return true;
 }
 
-// Records.
-struct Point {
-  double x, y;
-};
-
-class RecordWriter {
- public:
-  explicit RecordWriter(int32_t code) : code_(code) { writer_.Zeros(kGdsfHeaderSize); }
-  lm::ByteWriter& payload() { return writer_; }
-  RecordWriter& At(Point p) {
-    writer_.F64(p.x).F64(p.y).Zeros(8);
-    return *this;
-  }
-  std::vector<uint8_t> Take() {
-    std::vector<uint8_t> bytes = writer_.Take();
-    WriteGdsfHeader(bytes.data(), code_, int32_t(bytes.size() - kGdsfHeaderSize));
-    return bytes;
-  }
-
- private:
-  int32_t code_;
-  lm::ByteWriter writer_;
-};
-
-std::vector<uint8_t> NamedRecord(int32_t code, int32_t number, const std::string& name) {
-  RecordWriter record(code);
-  if (number >= 0) record.payload().I32(number);
-  record.payload().Bytes(name.c_str(), name.size() + 1);
-  return record.Take();
-}
-
-std::vector<uint8_t> EmptyRecord(int32_t code) { return RecordWriter(code).Take(); }
-
-// Where the cells of an image lie in the picture: the corner of the first
-// cell (P), the end of the first row (R) and the end of the first column (S).
-struct Frame {
-  Point p, r, s;
-  double width, height;  // the picture's extent
-  Point At(double column, double row, const Image& image) const {
-    const double u = column / image.columns, v = row / image.rows;
-    return {p.x + u * (r.x - p.x) + v * (s.x - p.x), p.y + u * (r.y - p.y) + v * (s.y - p.y)};
-  }
+// Where the cells of an image lie in the picture, and the picture's extent.
+struct Frame : CellFrame {
+  double width, height;
 };
 
 // One unit a column; a row is as high as the resolutions make it. The
@@ -325,65 +282,16 @@ Frame FrameOf(const Image& image, const Tags& tags) {
   return frame;
 }
 
-std::vector<uint8_t> CellArray(const Frame& frame, const Image& image, uint32_t firstRow, uint32_t rows) {
-  RecordWriter record(kCellArray);
-  const Point p = frame.At(0, firstRow, image), r = frame.At(image.columns, firstRow, image);
-  const Point q = frame.At(image.columns, firstRow + rows, image);
-  record.At(p).At(q).At(r);
-  record.payload().I32(int32_t(image.columns)).I32(int32_t(rows)).I32(int32_t(image.depth)).Zeros(2);
-  record.payload().Bytes(image.cells.data() + firstRow * image.RowBytes(), rows * image.RowBytes());
-  return record.Take();
-}
-
-std::vector<uint8_t> BeginImage(const Frame& frame, const Image& image) {
-  RecordWriter record(kGeneralizedDrawingPrimitive);
-  record.payload().I32(kGdpBeginImage).U32(3);
-  record.At(frame.At(0, 0, image)).At(frame.At(image.columns, image.rows, image)).At(frame.At(image.columns, 0, image));
-  record.payload().Zeros(4).I32(int32_t(image.columns)).I32(int32_t(image.rows)).I32(int32_t(image.depth));
-  record.payload().I32(1).I32(1).I32(3);  // second flag, first flag, components
-  return record.Take();
-}
-
-std::vector<uint8_t> EndImage() {
-  RecordWriter record(kGeneralizedDrawingPrimitive);
-  record.payload().I32(kGdpEndImage).U32(0).Zeros(4);
-  return record.Take();
-}
-
-// Sends one picture; a value when the run ends.
-Outcome SendPicture(KitRun& run, const Image& image, const Tags& tags, int32_t number, int32_t pictures) {
+// Sends one picture.
+void SendPicture(RecordEmitter& out, const Image& image, const Tags& tags, int32_t number, int32_t pictures) {
   const Frame frame = FrameOf(image, tags);
-  if (Outcome o = run.Record(NamedRecord(kBeginPicture, number, "Page " + std::to_string(number)))) return o;
-  RecordWriter units(kDeviceViewportSpecificationMode);
-  units.payload().I16(1).Zeros(6).F64(25.4 / tags.xdpi);
-  if (Outcome o = run.Record(units.Take())) return o;
-  RecordWriter extent(kVdcExtent);
-  extent.At({0, 0}).At({frame.width, frame.height});
-  if (Outcome o = run.Record(extent.Take())) return o;
-  if (Outcome o = run.Record(EmptyRecord(kBeginPictureBody))) return o;
-  if (!image.table.empty()) {
-    RecordWriter table(kColourTable);
-    table.payload().U32(0);
-    for (const auto& entry : image.table) table.payload().Bytes(entry.data(), 3);
-    if (Outcome o = run.Record(table.Take())) return o;
-  }
-  const uint32_t bandRows = uint32_t(std::max<size_t>(1, kBandBytes / image.RowBytes()));
+  out.BeginPicture(number, "Page " + std::to_string(number), frame.width, frame.height, 25.4 / tags.xdpi);
   const auto percent = [&](uint32_t rowsDone) {
     return int32_t(100 * (int64_t(number - 1) * image.rows + rowsDone) / (int64_t(pictures) * image.rows));
   };
-  if (image.rows <= bandRows) {
-    if (Outcome o = run.Record(CellArray(frame, image, 0, image.rows))) return o;
-  } else {
-    if (Outcome o = run.Record(BeginImage(frame, image))) return o;
-    for (uint32_t row = 0; row < image.rows; row += bandRows) {
-      const uint32_t rows = std::min(bandRows, image.rows - row);
-      if (Outcome o = run.Record(CellArray(frame, image, row, rows))) return o;
-      if (Outcome o = run.Progress(percent(row + rows))) return o;
-    }
-    if (Outcome o = run.Record(EndImage())) return o;
-  }
-  if (Outcome o = run.Record(EmptyRecord(kEndPicture))) return o;
-  return run.Progress(percent(image.rows));
+  out.Image(image, frame, percent);
+  out.EndPicture();
+  out.Progress(percent(image.rows));
 }
 
 }  // namespace
@@ -429,19 +337,18 @@ int32_t ReadTiff(KitRun& run, std::span<const uint8_t> bytes) {
   }
   if (pictures == 0) return run.Fail("TIFF refused: no image");
 
-  run.Query();
-  run.Begin();
-  if (Outcome o = run.Record(NamedRecord(kBeginMetafile, -1, "TIFF"))) return *o;
+  RecordEmitter out(run);
+  out.BeginStream("TIFF");
   for (int32_t i = 0; i < pictures; ++i) {
     Image image;
     std::string error;
     if (!TIFFSetDirectory(tiff.get(), tdir_t(i)) || !ReadImage(tiff.get(), images[size_t(i)], image, error))
-      return run.Fail("TIFF refused: " + (error.empty() ? file.error : error));
-    if (Outcome o = SendPicture(run, image, images[size_t(i)], i + 1, pictures)) return *o;
+      return out.Fail("TIFF refused: " + (error.empty() ? file.error : error));
+    SendPicture(out, image, images[size_t(i)], i + 1, pictures);
+    if (out.ended()) return *out.outcome();
   }
-  if (Outcome o = run.Record(EmptyRecord(kEndMetafile))) return *o;
-  run.End();
-  return kResultOk;
+  out.EndStream();
+  return out.outcome().value_or(kResultOk);
 }
 
 }  // namespace filterkit::detail

@@ -41,3 +41,7 @@ for f in bilevel_strips bilevel_tiles grey_strips grey_tiles grey2 rgb_strips rg
   rgb_bands; do
   tiff2rgba -c lzw "$f.tif" "$f.rgba.tif"
 done
+
+# A metafile written by Inkscape (the WMF filter reads it through libwmf):
+# a red rectangle with a black edge, a green ellipse and a blue polyline.
+inkscape --export-type=wmf --export-filename=shapes.wmf shapes.svg

@@ -12,6 +12,12 @@
 
 namespace platform {
 
+// How a program starts beyond its arguments and environment.
+struct SpawnOptions {
+  const char* workingFolder = nullptr;  // null: this process's own
+  int outputFd = -1;                    // >= 0: its standard output and error go there, its input is /dev/null
+};
+
 class Process {
  public:
   Process() = default;
@@ -28,7 +34,7 @@ class Process {
   // An invalid Process when the program could not be started, with the
   // reason in *error.
   static Process Spawn(const std::string& path, const std::vector<std::string>& argv, std::string* error,
-                       char* const* environment = nullptr);
+                       char* const* environment = nullptr, const SpawnOptions& options = {});
   // A process that runs already (not a child of this one: it is watched,
   // never reaped or ended from here). Invalid when no such process runs.
   static Process Open(pid_t pid);

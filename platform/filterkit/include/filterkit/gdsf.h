@@ -91,6 +91,34 @@ inline constexpr int32_t kDeviceViewportSpecificationMode = 0x209;  // +0 i16 un
 inline constexpr int32_t kCellArray = 0x409;
 inline constexpr int32_t kGeneralizedDrawingPrimitive = 0x40a;
 inline constexpr int32_t kColourTable = 0x522;  // +0 u32 first index, +4 red, green, blue byte triples
+inline constexpr int32_t kBeginFigure = 0x08;
+inline constexpr int32_t kEndFigure = 0x09;
+inline constexpr int32_t kBeginProtectionRegion = 0x0d;  // +0 the region's id
+inline constexpr int32_t kEndProtectionRegion = 0x0e;
+inline constexpr int32_t kNewRegion = 0x30a;
+inline constexpr int32_t kProtectionRegionIndicator = 0x311;  // +0 the region's id, +4 the indicator byte
+inline constexpr int32_t kMitreLimit = 0x313;                 // +0 double
+inline constexpr int32_t kPolyline = 0x401;                   // points
+inline constexpr int32_t kText = 0x404;             // +0 anchor, +24 i16 final flag, +28 i32 byte count, +32 the bytes
+inline constexpr int32_t kPolygon = 0x407;          // points
+inline constexpr int32_t kPolygonSet = 0x408;       // points, each with its i16 edge flag at +16
+inline constexpr int32_t kLineType = 0x502;         // +0 i32
+inline constexpr int32_t kLineWidth = 0x503;        // +0 double
+inline constexpr int32_t kLineColour = 0x504;       // +0 colour
+inline constexpr int32_t kTextColour = 0x50e;       // +0 colour
+inline constexpr int32_t kCharacterHeight = 0x50f;  // +0 double
+inline constexpr int32_t kCharacterOrientation = 0x510;  // +0 up vector, +16 base vector (doubles)
+inline constexpr int32_t kInteriorStyle = 0x516;         // +0 i16
+inline constexpr int32_t kFillColour = 0x517;            // +0 colour
+inline constexpr int32_t kEdgeVisibility = 0x51e;        // +0 i16
+inline constexpr int32_t kLineCap = 0x525;               // +0 i16
+inline constexpr int32_t kLineJoin = 0x526;              // +0 i16
+inline constexpr int32_t kTextFontName = 0x5fd;          // +0 i32 length, +4 the name's bytes
+inline constexpr int32_t kTextSizeKind = 0x5fa;          // +0 i16; kTextSizeInPoints: the height is the font's size
+inline constexpr int16_t kTextSizeInPoints = 3;
+// GENERALIZED DRAWING PRIMITIVE: +0 the identifier, +4 u32 point count n, the
+// points, 4 bytes, then the primitive's trailer.
+inline constexpr int32_t kGdpBezierPath = -1;  // trailer: i32 path kind 3 (cubic segments sharing end points)
 inline constexpr int32_t kGdpBeginImage = -5;
 inline constexpr int32_t kGdpEndImage = -6;
 

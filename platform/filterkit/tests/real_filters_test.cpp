@@ -1,0 +1,385 @@
+// The kit's real filters on files written by independent programs: PDF and
+// PostScript by cairo, PostScript through Ghostscript, WMF by Inkscape,
+// raster files through the imaging layer; other formats answer that they are
+// not supported; broken and hostile files end with one line and leave
+// nothing behind.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "host_testing/test_files.h"
+#include "kit_harness.h"
+
+namespace filterkit::testing {
+namespace {
+
+int32_t CodeOf(const std::vector<uint8_t>& record) { return ReadGdsfHeader(record.data()).code; }
+const uint8_t* PayloadOf(const std::vector<uint8_t>& record) { return record.data() + kGdsfHeaderSize; }
+double DoubleAt(const std::vector<uint8_t>& record, size_t offset) {
+  const uint64_t bits = lm::LoadLE64(PayloadOf(record) + offset);
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+int32_t IntAt(const std::vector<uint8_t>& record, size_t offset) {
+  return int32_t(lm::LoadLE32(PayloadOf(record) + offset));
+}
+std::string TextOf(const std::vector<uint8_t>& record) {  // TEXT records
+  return std::string(reinterpret_cast<const char*>(PayloadOf(record) + 32), size_t(IntAt(record, 28)));
+}
+std::string FontOf(const std::vector<uint8_t>& record) {  // font name records
+  return std::string(reinterpret_cast<const char*>(PayloadOf(record) + 4), size_t(IntAt(record, 0)));
+}
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A drawing written by cairo through the system's Python.
+std::string CairoDrawing(const KitFolder& kit, const std::string& name) {
+  const std::string out = kit.File(name);
+  const std::string command = std::string(LUMARO_PYTHON) + " '" + LUMARO_TEST_DIR + "/cairo_drawing.py' '" + out + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return out;
+}
+
+// The temporary folder Ghostscript's private folders go into, watched.
+class WatchedTemp {
+ public:
+  WatchedTemp() : old_(std::getenv("TMPDIR") ? std::optional<std::string>(std::getenv("TMPDIR")) : std::nullopt) {
+    ::setenv("TMPDIR", folder_.path().c_str(), 1);
+  }
+  ~WatchedTemp() {
+    if (old_)
+      ::setenv("TMPDIR", old_->c_str(), 1);
+    else
+      ::unsetenv("TMPDIR");
+  }
+  bool Empty() const { return std::filesystem::is_empty(folder_.path()); }
+
+ private:
+  lm::testing::TempFolder folder_;
+  std::optional<std::string> old_;
+};
+
+struct Picture {
+  std::vector<std::vector<uint8_t>> records;
+  double width = 0, height = 0;
+};
+
+std::vector<Picture> Pictures(const Recorder& recorder) {
+  std::vector<Picture> pictures;
+  for (const std::vector<uint8_t>& record : recorder.records) {
+    if (CodeOf(record) == kBeginPicture) pictures.emplace_back();
+    if (pictures.empty()) continue;
+    if (CodeOf(record) == kVdcExtent) {
+      pictures.back().width = DoubleAt(record, 24) - DoubleAt(record, 0);
+      pictures.back().height = DoubleAt(record, 32) - DoubleAt(record, 8);
+    }
+    pictures.back().records.push_back(record);
+  }
+  return pictures;
+}
+
+int Count(const Picture& picture, int32_t code) {
+  return int(std::count_if(picture.records.begin(), picture.records.end(),
+                           [code](const auto& record) { return CodeOf(record) == code; }));
+}
+
+std::vector<std::string> Texts(const Picture& picture, int32_t code) {
+  std::vector<std::string> texts;
+  for (const auto& record : picture.records) {
+    if (CodeOf(record) == code) texts.push_back(code == kText ? TextOf(record) : FontOf(record));
+  }
+  return texts;
+}
+
+// A POLYGON with a corner near each given point.
+bool HasPolygonThrough(const Picture& picture, std::initializer_list<std::pair<double, double>> corners) {
+  for (const auto& record : picture.records) {
+    if (CodeOf(record) != kPolygon) continue;
+    const size_t n = size_t(ReadGdsfHeader(record.data()).length) / 24;
+    bool all = true;
+    for (const auto& [x, y] : corners) {
+      bool found = false;
+      for (size_t i = 0; i < n && !found; ++i)
+        found = std::abs(DoubleAt(record, 24 * i) - x) < 0.5 && std::abs(DoubleAt(record, 24 * i + 8) - y) < 0.5;
+      all = all && found;
+    }
+    if (all) return true;
+  }
+  return false;
+}
+
+bool Contains(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST(RealFiltersTest, PdfPagesBecomePicturesOfTheirPathsTextAndImages) {
+  KitFolder kit;
+  const std::string pdf = CairoDrawing(kit, "drawing.pdf");
+  ImportCall call{kit, "IMPDF2.FLT"};
+  ASSERT_EQ(call.Run(pdf), kResultOk);
+  const std::vector<Picture> pages = Pictures(call.recorder);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(call.counts[1], 2);
+  const Picture& page = pages[0];
+  EXPECT_DOUBLE_EQ(page.width, 612);
+  EXPECT_DOUBLE_EQ(page.height, 792);
+  // The red rectangle (cairo's y grows down, the picture's up).
+  EXPECT_TRUE(HasPolygonThrough(page, {{40, 752}, {240, 752}, {240, 632}, {40, 632}}));
+  EXPECT_GE(Count(page, kFillColour), 3);
+  // Curves, the dashed line, the clip around the orange rectangle.
+  int beziers = 0;
+  for (const auto& record : page.records)
+    if (CodeOf(record) == kGeneralizedDrawingPrimitive && IntAt(record, 0) == kGdpBezierPath) ++beziers;
+  EXPECT_GE(beziers, 2);
+  bool dashed = false;
+  for (const auto& record : page.records) dashed = dashed || (CodeOf(record) == kLineType && IntAt(record, 0) == 2);
+  EXPECT_TRUE(dashed);
+  // Each region clips (2) until the state that set it is restored (1).
+  const int regions = Count(page, kBeginProtectionRegion);
+  EXPECT_GE(regions, 1);
+  std::vector<int> indicators;
+  for (const auto& record : page.records)
+    if (CodeOf(record) == kProtectionRegionIndicator) indicators.push_back(PayloadOf(record)[4]);
+  ASSERT_EQ(indicators.size(), size_t(2 * regions));
+  EXPECT_EQ(std::count(indicators.begin(), indicators.end(), 2), regions);
+  EXPECT_EQ(indicators.front(), 2);
+  EXPECT_EQ(indicators.back(), 1);
+  // Text in its two fonts.
+  const std::vector<std::string> texts = Texts(page, kText), fonts = Texts(page, kTextFontName);
+  EXPECT_TRUE(Contains(texts, "Hello Lumaro")) << ::testing::PrintToString(texts);
+  EXPECT_TRUE(Contains(texts, "Serif words")) << ::testing::PrintToString(texts);
+  EXPECT_TRUE(Contains(fonts, "DejaVuSans")) << ::testing::PrintToString(fonts);
+  EXPECT_TRUE(Contains(fonts, "DejaVuSerif-Bold")) << ::testing::PrintToString(fonts);
+  // The image: 16 x 8 cells of 24 bits, its first cell at the top left.
+  ASSERT_EQ(Count(page, kCellArray), 1);
+  for (const auto& record : page.records) {
+    if (CodeOf(record) != kCellArray) continue;
+    EXPECT_EQ(IntAt(record, 72), 16);
+    EXPECT_EQ(IntAt(record, 76), 8);
+    EXPECT_EQ(IntAt(record, 80), 24);
+    EXPECT_NEAR(DoubleAt(record, 0), 300, 0.01);  // P
+    EXPECT_NEAR(DoubleAt(record, 8), 192, 0.01);
+    EXPECT_NEAR(DoubleAt(record, 48), 460, 0.01);  // R, the end of the first row
+    const uint8_t* cell = PayloadOf(record) + kCellArrayCellsOffset;
+    EXPECT_EQ(cell[0], 0x20);
+    EXPECT_EQ(cell[1], 0x00);
+    EXPECT_EQ(cell[2], 0x00);
+  }
+  // Progress after each page, the last at 100.
+  ASSERT_FALSE(call.recorder.statuses.empty());
+  EXPECT_EQ(call.recorder.statuses.back().message, kStatusPosition);
+  EXPECT_EQ(call.recorder.statuses.back().a, 100);
+}
+
+TEST(RealFiltersTest, AStopRequestEndsAPdfRunAfterThePageItCameWith) {
+  KitFolder kit;
+  const std::string pdf = CairoDrawing(kit, "drawing.pdf");
+  ImportCall call{kit, "IMPDF2.FLT"};
+  call.recorder.statusAnswers = {1, 1};  // stop at the first report, and mean it
+  EXPECT_EQ(call.Run(pdf), kResultStopped);
+  EXPECT_EQ(Pictures(call.recorder).size(), 1u);
+}
+
+TEST(RealFiltersTest, PostScriptAndEpsAreReadThroughGhostscriptLeavingNothingBehind) {
+  KitFolder kit;
+  WatchedTemp temp;
+  for (const char* name : {"drawing.ps", "drawing.eps"}) {
+    SCOPED_TRACE(name);
+    const std::string file = CairoDrawing(kit, name);
+    for (const char* filter : {"IMPSI2.FLT", "IMPS_2.FLT"}) {
+      ImportCall call{kit, filter};
+      ASSERT_EQ(call.Run(file), kResultOk) << call.recorder.statuses.size();
+      const std::vector<Picture> pages = Pictures(call.recorder);
+      const bool eps = std::string(name).ends_with(".eps");
+      ASSERT_EQ(pages.size(), eps ? 1u : 2u);
+      if (eps) {
+        EXPECT_LT(pages[0].width, 612) << "an EPS is cut to its bounding box";
+      } else {
+        EXPECT_DOUBLE_EQ(pages[0].width, 612);
+      }
+      EXPECT_TRUE(Contains(Texts(pages[0], kText), "Hello Lumaro"));
+      EXPECT_EQ(Count(pages[0], kCellArray), 1);
+    }
+  }
+  EXPECT_TRUE(temp.Empty());
+}
+
+TEST(RealFiltersTest, AnIllustratorFileThatIsPdfGoesStraightToThePdfFilter) {
+  KitFolder kit;
+  WatchedTemp temp;
+  const std::string ai = kit.Write("drawing.ai", ReadAll(CairoDrawing(kit, "drawing.pdf")));
+  ImportCall call{kit, "IMPS_2.FLT"};
+  ASSERT_EQ(call.Run(ai), kResultOk);
+  EXPECT_EQ(Pictures(call.recorder).size(), 2u);
+  EXPECT_TRUE(temp.Empty());
+}
+
+TEST(RealFiltersTest, WmfDrawingCallsBecomeOnePicture) {
+  KitFolder kit;
+  ImportCall call{kit, "IMWMF2.FLT"};
+  ASSERT_EQ(call.Run(DataPath("shapes.wmf")), kResultOk);
+  const std::vector<Picture> pages = Pictures(call.recorder);
+  ASSERT_EQ(pages.size(), 1u);
+  const Picture& page = pages[0];
+  // shapes.svg: 200 x 150 user units, a red rectangle, a green ellipse, a blue polyline.
+  EXPECT_NEAR(page.width / page.height, 200.0 / 150.0, 0.02);
+  bool red = false, green = false, blue = false;
+  for (const auto& record : page.records) {
+    const uint8_t* c = PayloadOf(record) + 20;
+    if (CodeOf(record) == kFillColour) red = red || (c[0] > 200 && c[1] < 40 && c[2] < 40);
+    if (CodeOf(record) == kFillColour) green = green || (c[0] < 40 && c[1] > 120 && c[2] < 40);
+    if (CodeOf(record) == kLineColour) blue = blue || (c[0] < 40 && c[1] < 40 && c[2] > 200);
+  }
+  EXPECT_TRUE(red && green && blue);
+  EXPECT_GE(Count(page, kPolygon) + Count(page, kBeginFigure), 2);
+  EXPECT_GE(Count(page, kPolyline) + Count(page, kGeneralizedDrawingPrimitive), 1);
+}
+
+// A BMP of 3 x 2 pixels, bottom row first, rows padded to 4 bytes.
+std::vector<uint8_t> SmallBmp() {
+  lm::ByteWriter bmp;
+  const uint32_t rowBytes = 12, size = 54 + 2 * rowBytes;
+  bmp.Bytes("BM", 2).U32(size).U32(0).U32(54);
+  bmp.U32(40).U32(3).U32(2).U16(1).U16(24).U32(0).U32(2 * rowBytes).U32(2835).U32(2835).U32(0).U32(0);
+  const uint8_t bottom[] = {0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0};     // red, green, blue (BGR)
+  const uint8_t top[] = {255, 255, 255, 0, 0, 0, 128, 128, 128, 0, 0, 0};  // white, black, grey
+  bmp.Bytes(bottom, sizeof bottom).Bytes(top, sizeof top);
+  return bmp.Take();
+}
+
+TEST(RealFiltersTest, RasterFilesBecomeCellArraysThroughTheImagingLayer) {
+  KitFolder kit;
+  ImportCall call{kit, "IBBMP2.FLT"};
+  ASSERT_EQ(call.Run(kit.Write("small.bmp", SmallBmp())), kResultOk);
+  const std::vector<Picture> pages = Pictures(call.recorder);
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_EQ(Count(pages[0], kCellArray), 1);
+  for (const auto& record : pages[0].records) {
+    if (CodeOf(record) != kCellArray) continue;
+    EXPECT_EQ(IntAt(record, 72), 3);
+    EXPECT_EQ(IntAt(record, 76), 2);
+    EXPECT_EQ(IntAt(record, 80), 24);
+    const uint8_t* cells = PayloadOf(record) + kCellArrayCellsOffset;
+    EXPECT_EQ(std::vector<uint8_t>(cells, cells + 9), (std::vector<uint8_t>{255, 255, 255, 0, 0, 0, 128, 128, 128}));
+    EXPECT_EQ(std::vector<uint8_t>(cells + 12, cells + 21), (std::vector<uint8_t>{255, 0, 0, 0, 255, 0, 0, 0, 255}));
+  }
+  // A PNG of the TIFF fixtures' kind goes through its own filter.
+  ImportCall png{kit, "IBPNG2.FLT"};
+  EXPECT_EQ(png.Run(kit.Write("cut.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0})), 14);
+  ASSERT_EQ(png.recorder.statuses.size(), 1u);
+  EXPECT_EQ(png.recorder.statuses[0].text.rfind("PNG refused: ", 0), 0u) << png.recorder.statuses[0].text;
+  EXPECT_TRUE(png.recorder.records.empty());
+}
+
+TEST(RealFiltersTest, FormatsWithoutAReaderAnswerFormatNotSupportedWithTheirName) {
+  KitFolder kit;
+  const std::string file = kit.Write("picture.bin", {'n', 'o', 't', ' ', 'a', ' ', 's', 'c', 'r', 'i', 'p', 't'});
+  for (const auto& [filter, name] :
+       {std::pair{"IMCDR2.FLT", "CorelDRAW"}, std::pair{"IMWPG2.FLT", "WordPerfect Graphics"},
+        std::pair{"IMHGL2.FLT", "HPGL"}, std::pair{"IPPPT2.FLT", "PowerPoint"}}) {
+    SCOPED_TRACE(filter);
+    ImportCall call{kit, filter};
+    EXPECT_EQ(call.Run(file), 14);
+    ASSERT_EQ(call.recorder.statuses.size(), 1u);
+    EXPECT_EQ(call.recorder.statuses[0].message, kStatusFailure);
+    EXPECT_EQ(call.recorder.statuses[0].text, std::string(name) + ": format not supported");
+    EXPECT_TRUE(call.recorder.messages.empty());
+  }
+}
+
+std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+std::vector<uint8_t> Replace(std::vector<uint8_t> bytes, std::string_view from, std::string_view to) {
+  std::string text(bytes.begin(), bytes.end());
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return Bytes(text);
+}
+
+// A one-page PDF whose content stream is `content`, declared `length` long.
+std::vector<uint8_t> HandPdf(const std::string& content, size_t length) {
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<size_t> offsets;
+  const auto object = [&](const std::string& body) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+  };
+  object("<< /Type /Catalog /Pages 2 0 R >>");
+  object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>");
+  object("<< /Length " + std::to_string(length) + " >>\nstream\n" + content + "\nendstream");
+  const size_t xref = pdf.size();
+  pdf += "xref\n0 5\n0000000000 65535 f \n";
+  for (size_t offset : offsets) {
+    char line[24];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+    pdf += line;
+  }
+  pdf += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return Bytes(pdf);
+}
+
+TEST(RealFiltersTest, BrokenAndHostileFilesEndWithOneLineAndLeaveNothingBehind) {
+  KitFolder kit;
+  WatchedTemp temp;
+  const std::vector<uint8_t> pdf = ReadAll(CairoDrawing(kit, "drawing.pdf"));
+  const std::vector<uint8_t> wmf = ReadAll(DataPath("shapes.wmf"));
+  const std::string content = "0 0 1 rg 10 10 100 100 re f";
+  const std::string probe = kit.File("written-by-postscript");
+  struct Case {
+    const char* name;
+    const char* filter;
+    std::vector<uint8_t> bytes;
+    const char* says;  // the start of the failure text
+  };
+  std::vector<uint8_t> truncatedPdf(pdf.begin(), pdf.begin() + long(pdf.size() * 6 / 10));
+  std::vector<uint8_t> flippedWmf = wmf;
+  flippedWmf[22 + 2] ^= 0xFF;  // the header's size in words
+  std::vector<uint8_t> longRecordWmf = wmf;
+  lm::StoreLE32(longRecordWmf.data() + 22 + 18, 0x7FFFFFF0u);  // the first record's size
+  const std::vector<uint8_t> truncatedWmf(wmf.begin(), wmf.begin() + long(wmf.size() / 2));
+  const Case cases[] = {
+      {"truncated PDF", "IMPDF2.FLT", truncatedPdf, "PDF refused: "},
+      {"PDF with a broken xref", "IMPDF2.FLT",
+       Replace(HandPdf(content, content.size()), "0000000009 00000 n", "0000000900 00000 n"), "PDF refused: "},
+      {"PDF stream lying about its length", "IMPDF2.FLT", HandPdf(content, 4000), "PDF refused: "},
+      {"PDF of garbage after its header", "IMPDF2.FLT", Bytes("%PDF-1.4\n\x01\x02\x03 garbage"), "PDF refused: "},
+      {"PostScript that loops for ever", "IMPSI2.FLT", Bytes("%!PS\n{ 1 pop } loop\n"),
+       "PostScript: Ghostscript did not finish within 15 seconds"},
+      {"PostScript that runs a program", "IMPSI2.FLT",
+       Bytes("%!PS\n(%pipe%touch " + probe + ") (w) file closefile showpage\n"), "PostScript refused: "},
+      {"PostScript that writes a file", "IMPS_2.FLT",
+       Bytes("%!PS\n(" + probe + ") (w) file dup (x) writestring closefile showpage\n"), "PostScript refused: "},
+      {"PostScript cut short", "IMPSI2.FLT", Bytes("%!PS\n/Helvetica findfont 12 scalefont setfont 10 10 moveto (ab"),
+       "PostScript refused: "},
+      {"WMF with a damaged header", "IMWMF2.FLT", flippedWmf, "WMF refused: "},
+      {"WMF record past its end", "IMWMF2.FLT", longRecordWmf, "WMF refused: record 1 at byte 40 claims"},
+      {"truncated WMF", "IMWMF2.FLT", truncatedWmf, "WMF refused: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportCall call{kit, c.filter};
+    EXPECT_NE(call.Run(kit.Write("bad.bin", c.bytes)), kResultOk);
+    int failures = 0;
+    std::string text;
+    for (const Recorder::Status& status : call.recorder.statuses)
+      if (status.message == kStatusFailure) ++failures, text = status.text;
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(text.rfind(c.says, 0), 0u) << text;
+    EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(probe));
+  }
+  EXPECT_TRUE(temp.Empty());
+}
+
+}  // namespace
+}  // namespace filterkit::testing

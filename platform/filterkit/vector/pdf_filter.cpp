@@ -1,0 +1,376 @@
+// The PDF filter: poppler interprets each page and hands its drawing to an
+// output device, which turns every path, fill, stroke, clip, text string and
+// image into records. Text in a font with a name becomes text records; Type 3
+// glyphs, which have no font to name, are drawn as the outlines their
+// procedures paint. A file whose structure poppler has to rebuild, or whose
+// content it cannot parse, is refused after the fact: the caller then keeps
+// nothing of it.
+#include <Error.h>
+#include <GfxFont.h>
+#include <GfxState.h>
+#include <GlobalParams.h>
+#include <OutputDev.h>
+#include <PDFDoc.h>
+#include <Stream.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "filterkit/gdsf.h"
+#include "filterkit/import_records.h"
+#include "vector_import.h"
+
+namespace filterkit::detail {
+namespace {
+
+constexpr uint64_t kMostImagePixels = uint64_t(1) << 26;
+
+// What poppler reported during the current run; runs are serialised by the
+// library's entry, so a plain global serves.
+struct Complaints {
+  int count = 0;
+  std::string first;
+} gComplaints;
+
+void OnPopplerError(ErrorCategory category, Goffset, const char* message) {
+  if (category != errSyntaxError && category != errIO) return;
+  if (gComplaints.count++ == 0) gComplaints.first = message != nullptr ? message : "unknown";
+}
+
+void SetUpPoppler() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    globalParams = std::make_unique<GlobalParams>();
+    setErrorCallback(&OnPopplerError);
+  });
+}
+
+std::string OpenError(int code) {
+  switch (code) {
+    case errEncrypted: return "it is encrypted";
+    case errBadCatalog: return "its catalogue is damaged";
+    case errDamaged: return "the file is damaged";
+    case errOpenFile: return "it cannot be read";
+    default: return "it is not a readable PDF file";
+  }
+}
+
+Rgb ToRgb(const GfxRGB& rgb) {
+  return {uint8_t(colToByte(rgb.r)), uint8_t(colToByte(rgb.g)), uint8_t(colToByte(rgb.b))};
+}
+
+// The system's single-byte character set for text records: Latin-1, and '?'
+// for what it lacks.
+void AppendCharacter(std::string& bytes, Unicode u) {
+  if (u == 0x20AC) {
+    bytes.push_back(char(0x80));
+  } else if (u >= 0x20 && u < 0x100 && !(u >= 0x7F && u < 0xA0)) {
+    bytes.push_back(char(u));
+  } else if (u == '\t') {
+    bytes.push_back(' ');
+  } else if (u >= 0x20) {
+    bytes.push_back('?');
+  }
+}
+
+// A font's name without the subset tag ("ABCDEF+DejaVuSans").
+std::string FontNameOf(const GfxFont& font) {
+  std::string name = font.getName().value_or("");
+  if (name.size() > 7 && name[6] == '+') name.erase(0, 7);
+  if (name.empty() && font.getFamily() != nullptr) name = font.getFamily()->toStr();
+  return name.empty() ? std::string("Helvetica") : name;
+}
+
+// One subpath as a chain of cubic segments (lines become straight cubics).
+struct Piece {
+  std::vector<Point> chain;  // 1 + 3k points
+  bool curved = false;
+  std::vector<Point> Corners() const {  // the end points, for a subpath of lines
+    std::vector<Point> points;
+    for (size_t i = 0; i < chain.size(); i += 3) points.push_back(chain[i]);
+    return points;
+  }
+};
+
+std::vector<Piece> PiecesOf(GfxState* state) {
+  std::vector<Piece> pieces;
+  const GfxPath* path = state->getPath();
+  const auto at = [&](const GfxSubpath* sub, int i) {
+    Point p{};
+    state->transform(sub->getX(i), sub->getY(i), &p.x, &p.y);
+    return p;
+  };
+  for (int s = 0; s < path->getNumSubpaths(); ++s) {
+    const GfxSubpath* sub = path->getSubpath(s);
+    const int n = sub->getNumPoints();
+    if (n < 2) continue;
+    Piece piece;
+    piece.chain.push_back(at(sub, 0));
+    for (int i = 1; i < n;) {
+      if (sub->getCurve(i) && i + 2 < n) {
+        piece.chain.push_back(at(sub, i));
+        piece.chain.push_back(at(sub, i + 1));
+        piece.chain.push_back(at(sub, i + 2));
+        piece.curved = true;
+        i += 3;
+      } else {
+        const Point a = piece.chain.back(), b = at(sub, i);
+        piece.chain.push_back({a.x + (b.x - a.x) / 3, a.y + (b.y - a.y) / 3});
+        piece.chain.push_back({a.x + 2 * (b.x - a.x) / 3, a.y + 2 * (b.y - a.y) / 3});
+        piece.chain.push_back(b);
+        ++i;
+      }
+    }
+    pieces.push_back(std::move(piece));
+  }
+  return pieces;
+}
+
+int32_t LineTypeOf(const std::vector<double>& dash, double width) {
+  if (dash.empty()) return kLineSolid;
+  double total = 0;
+  for (double d : dash) total += d;
+  if (total <= 0) return kLineSolid;
+  if (dash.size() >= 4) return kLineDashDot;
+  return dash[0] <= 1.5 * std::max(width, 1.0) ? kLineDot : kLineDash;
+}
+
+class RecordDevice : public OutputDev {
+ public:
+  explicit RecordDevice(RecordEmitter& out) : out_(out) {}
+
+  bool upsideDown() override { return false; }
+  bool useDrawChar() override { return true; }
+  bool interpretType3Chars() override { return true; }
+  bool needNonText() override { return true; }
+
+  void startPage(int page, GfxState* state, XRef*) override {
+    width_ = state->getPageWidth();
+    height_ = state->getPageHeight();
+    clips_.assign(1, {});
+    open_ = true;
+    out_.BeginPicture(page, "Page " + std::to_string(page), width_, height_, 25.4 / 72);
+    out_.TextSizeKind(kTextSizeInPoints);
+  }
+  void endPage() override {
+    open_ = false;
+    out_.EndPicture();
+  }
+
+  void saveState(GfxState*) override { clips_.emplace_back(); }
+  void restoreState(GfxState*) override {
+    if (clips_.size() <= 1) return;
+    for (const int32_t id : clips_.back()) out_.RegionIndicator(id, 1);
+    clips_.pop_back();
+  }
+
+  void stroke(GfxState* state) override {
+    if (!open_) return;
+    GfxRGB rgb;
+    state->getStrokeRGB(&rgb);
+    double start = 0;
+    const double width = state->getTransformedLineWidth();
+    // A width of 0 is the thinnest line the device draws: a pixel at 72 dpi.
+    out_.LineWidth(width > 0 ? width : 1.0);
+    out_.LineColour(ToRgb(rgb));
+    out_.LineType(LineTypeOf(state->getLineDash(&start), width));
+    out_.LineCap(int16_t(state->getLineCap()));
+    out_.LineJoin(int16_t(state->getLineJoin()));
+    out_.MitreLimit(state->getMiterLimit());
+    for (const Piece& piece : PiecesOf(state)) {
+      if (piece.curved)
+        out_.Bezier(piece.chain);
+      else
+        out_.Polyline(piece.Corners());
+    }
+  }
+
+  void fill(GfxState* state) override { Fill(state); }
+  void eoFill(GfxState* state) override { Fill(state); }
+
+  void clip(GfxState* state) override { Clip(state); }
+  void eoClip(GfxState* state) override { Clip(state); }
+
+  void beginString(GfxState*, const GooString*) override { text_ = {}; }
+  void endString(GfxState*) override { FlushText(); }
+
+  void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY, CharCode,
+                int, const Unicode* u, int uLen) override {
+    const int render = state->getRender() & 3;
+    if (!open_ || render == 3 || !state->getFont()) return;
+    Point at{}, next{};
+    state->transform(x - originX, y - originY, &at.x, &at.y);
+    state->transform(x - originX + dx, y - originY + dy, &next.x, &next.y);
+    const double size = state->getTransformedFontSize();
+    // Glyphs placed apart from where the string's last one ended start a
+    // string of their own, so that spacing by position survives.
+    if (!text_.bytes.empty() && std::hypot(at.x - text_.next.x, at.y - text_.next.y) > 0.25 * std::max(size, 1.0))
+      FlushText();
+    if (text_.bytes.empty()) {
+      text_.anchor = at;
+      text_.font = FontNameOf(*state->getFont());
+      text_.size = size;
+      GfxRGB rgb;
+      if (render == 1)
+        state->getStrokeRGB(&rgb);
+      else
+        state->getFillRGB(&rgb);
+      text_.colour = ToRgb(rgb);
+      double m11, m12, m21, m22;
+      state->getFontTransMat(&m11, &m12, &m21, &m22);
+      const double base = std::hypot(m11, m12), up = std::hypot(m21, m22);
+      text_.base = base > 0 ? Point{m11 / base, m12 / base} : Point{1, 0};
+      text_.up = up > 0 ? Point{m21 / up, m22 / up} : Point{0, 1};
+    }
+    for (int k = 0; k < uLen; ++k) AppendCharacter(text_.bytes, u[k]);
+    text_.next = next;
+  }
+
+  void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                 bool interpolate, const int* maskColors, bool inlineImg) override {
+    if (!open_ || width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > kMostImagePixels ||
+        colorMap == nullptr || !colorMap->isOk()) {
+      OutputDev::drawImage(state, ref, str, width, height, colorMap, interpolate, maskColors, inlineImg);
+      return;
+    }
+    CellImage image;
+    image.columns = uint32_t(width);
+    image.rows = uint32_t(height);
+    image.depth = 24;
+    image.cells.assign(image.RowBytes() * image.rows, 0xFF);
+    ImageStream pixels(str, width, colorMap->getNumPixelComps(), colorMap->getBits());
+    pixels.reset();
+    for (int y = 0; y < height; ++y) {
+      unsigned char* line = pixels.getLine();
+      if (line == nullptr) break;
+      colorMap->getRGBLine(line, image.cells.data() + size_t(y) * image.RowBytes(), width);
+    }
+    pixels.close();
+    const double* m = state->getCTM();
+    const auto at = [m](double u, double v) { return Point{m[0] * u + m[2] * v + m[4], m[1] * u + m[3] * v + m[5]}; };
+    out_.Image(image, CellFrame{at(0, 1), at(1, 1), at(0, 0)});
+  }
+
+ private:
+  struct TextRun {
+    std::string bytes, font;
+    Point anchor{}, next{}, up{0, 1}, base{1, 0};
+    double size = 0;
+    Rgb colour{0, 0, 0};
+  };
+
+  void Fill(GfxState* state) {
+    if (!open_) return;
+    std::vector<Piece> pieces = PiecesOf(state);
+    std::erase_if(pieces, [](const Piece& piece) { return piece.chain.size() < 7; });  // no area
+    if (pieces.empty()) return;
+    GfxRGB rgb;
+    state->getFillRGB(&rgb);
+    out_.InteriorStyle(kInteriorSolid);
+    out_.FillColour(ToRgb(rgb));
+    out_.EdgeVisibility(false);
+    if (pieces.size() == 1 && !pieces[0].curved) {
+      out_.Polygon(pieces[0].Corners());
+      return;
+    }
+    out_.BeginFigure();
+    for (const Piece& piece : pieces) {
+      if (piece.curved)
+        out_.Bezier(piece.chain);
+      else
+        out_.Polyline(piece.Corners());
+      out_.NewRegion();
+    }
+    out_.EndFigure();
+  }
+
+  // A clip that is the page itself (the crop box poppler sets first) clips
+  // nothing and is left out.
+  bool CoversPage(const std::vector<Piece>& pieces) const {
+    if (pieces.size() != 1 || pieces[0].curved) return false;
+    for (const Point& p : pieces[0].Corners()) {
+      const bool onX = std::abs(p.x) < 0.01 || std::abs(p.x - width_) < 0.01 || p.x < 0 || p.x > width_;
+      const bool onY = std::abs(p.y) < 0.01 || std::abs(p.y - height_) < 0.01 || p.y < 0 || p.y > height_;
+      if (!onX || !onY) return false;
+    }
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (const Point& p : pieces[0].Corners()) {
+      minX = std::min(minX, p.x), minY = std::min(minY, p.y), maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+    }
+    return minX <= 0.01 && minY <= 0.01 && maxX >= width_ - 0.01 && maxY >= height_ - 0.01;
+  }
+
+  void Clip(GfxState* state) {
+    if (!open_) return;
+    std::vector<Piece> pieces = PiecesOf(state);
+    std::erase_if(pieces, [](const Piece& piece) { return piece.chain.size() < 7; });
+    if (pieces.empty() || CoversPage(pieces)) return;
+    const int32_t id = ++regions_;
+    out_.BeginProtectionRegion(id);
+    for (const Piece& piece : pieces) {
+      if (piece.curved)
+        out_.Bezier(piece.chain);
+      else
+        out_.Polyline(piece.Corners());
+      out_.NewRegion();
+    }
+    out_.EndProtectionRegion();
+    out_.RegionIndicator(id, 2);
+    clips_.back().push_back(id);
+  }
+
+  void FlushText() {
+    if (text_.bytes.empty()) return;
+    out_.FontName(text_.font);
+    out_.CharacterHeight(text_.size);
+    out_.TextColour(text_.colour);
+    out_.CharacterOrientation(text_.up, text_.base);
+    out_.Text(text_.anchor, text_.bytes);
+    text_.bytes.clear();
+  }
+
+  RecordEmitter& out_;
+  double width_ = 0, height_ = 0;
+  bool open_ = false;
+  int32_t regions_ = 0;
+  std::vector<std::vector<int32_t>> clips_;  // the regions each saved state set
+  TextRun text_;
+};
+
+bool Abort(void* data) { return static_cast<RecordEmitter*>(data)->ended(); }
+
+}  // namespace
+
+int32_t ReadPdf(std::span<const uint8_t> bytes, RecordEmitter& out) {
+  SetUpPoppler();
+  gComplaints = {};
+  bool rebuilt = false;
+  // The document owns the stream; the stream reads the caller's bytes.
+  auto* stream = new MemStream(reinterpret_cast<const char*>(bytes.data()), 0, Goffset(bytes.size()), Object(objNull));
+  PDFDoc document(stream, std::nullopt, std::nullopt, nullptr, [&rebuilt] { rebuilt = true; });
+  const auto refusal = [&]() -> std::string {
+    if (rebuilt) return "PDF refused: its cross-reference table is damaged";
+    if (gComplaints.count > 0) return "PDF refused: " + gComplaints.first;
+    return {};
+  };
+  if (!document.isOk()) return out.Fail("PDF refused: " + OpenError(document.getErrorCode()));
+  const int pages = document.getNumPages();
+  if (pages <= 0) return out.Fail("PDF refused: it has no page");
+  if (std::string why = refusal(); !why.empty()) return out.Fail(why);
+
+  out.BeginStream("PDF");
+  RecordDevice device(out);
+  for (int page = 1; page <= pages && !out.ended(); ++page) {
+    document.displayPage(&device, page, 72, 72, 0, false, true, false, &Abort, &out);
+    if (std::string why = refusal(); !why.empty()) return out.ended() ? *out.outcome() : out.Fail(why);
+    out.Progress(int32_t(100LL * page / pages));
+  }
+  if (out.ended()) return *out.outcome();
+  out.EndStream();
+  return out.outcome().value_or(kResultOk);
+}
+
+}  // namespace filterkit::detail

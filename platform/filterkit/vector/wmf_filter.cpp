@@ -1,0 +1,376 @@
+// The WMF filter: libwmf's player walks the metafile and calls a device's
+// drawing functions; this device turns each into records of one picture,
+// measured in points at the metafile's display size, y growing upwards.
+// Before the player runs, every record's size is checked against the file,
+// so a record that claims more than the file holds is refused up front.
+#include <libwmf/api.h>
+#include <libwmf/defs.h>
+#include <libwmf/ipa.h>
+#include <libwmf/macro.h>
+// libwmf names its integer types as macros, which would rename members of
+// the project's byte writer.
+#undef U8
+#undef U16
+#undef U32
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "filterkit/gdsf.h"
+#include "filterkit/import_records.h"
+#include "sdk/byte_order.h"
+#include "vector_import.h"
+
+namespace filterkit::detail {
+namespace {
+
+constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
+constexpr size_t kPlaceableHeaderBytes = 22;
+constexpr size_t kHeaderBytes = 18;
+constexpr double kKappa = 0.5522847498;  // cubic control distance of a quarter circle
+constexpr double kPi = 3.14159265358979323846;
+
+// Every record lies inside the file and the file ends with its end record.
+bool CheckRecords(std::span<const uint8_t> bytes, std::string& error) {
+  size_t at = 0;
+  if (bytes.size() >= 4 && lm::LoadLE32(bytes.data()) == kPlaceableKey) at = kPlaceableHeaderBytes;
+  if (bytes.size() < at + kHeaderBytes) {
+    error = "WMF refused: the file ends inside its header";
+    return false;
+  }
+  const uint16_t type = lm::LoadLE16(bytes.data() + at), headerWords = lm::LoadLE16(bytes.data() + at + 2);
+  if ((type != 1 && type != 2) || headerWords != 9) {
+    error = "WMF refused: its header is damaged";
+    return false;
+  }
+  at += kHeaderBytes;
+  for (size_t record = 1;; ++record) {
+    char line[160];
+    if (bytes.size() - at < 6) {
+      std::snprintf(line, sizeof line, "WMF refused: the file ends before its end record (record %zu, byte %zu)",
+                    record, at);
+      error = line;
+      return false;
+    }
+    const uint64_t words = lm::LoadLE32(bytes.data() + at);
+    const uint16_t function = lm::LoadLE16(bytes.data() + at + 4);
+    if (words < 3 || words * 2 > bytes.size() - at) {
+      std::snprintf(line, sizeof line,
+                    "WMF refused: record %zu at byte %zu claims %llu bytes, past the end of the file", record, at,
+                    static_cast<unsigned long long>(words * 2));
+      error = line;
+      return false;
+    }
+    if (function == 0) return true;
+    at += size_t(words) * 2;
+  }
+}
+
+// The device of the current run (runs are serialised by the library's entry).
+struct Device {
+  RecordEmitter* out = nullptr;
+  wmfD_Rect box{};
+  double width = 0, height = 0;  // points
+  double sx = 1, sy = 1;
+  bool open = false;
+
+  Point At(wmfD_Coord c) const { return {(c.x - box.TL.x) * sx, height - (c.y - box.TL.y) * sy}; }
+  double Length(double d) const { return std::abs(d) * std::min(sx, sy); }
+} gDevice;
+
+Rgb ToRgb(const wmfRGB* rgb) { return {rgb->r, rgb->g, rgb->b}; }
+
+bool Strokes(wmfDC* dc) { return dc->pen != nullptr && WMF_PEN_STYLE(dc->pen) != PS_NULL; }
+bool Fills(wmfDC* dc) { return dc->brush != nullptr && WMF_BRUSH_STYLE(dc->brush) != BS_NULL; }
+
+void SetPen(wmfDC* dc) {
+  RecordEmitter& out = *gDevice.out;
+  wmfPen* pen = dc->pen;
+  const double width = gDevice.Length(WMF_PEN_WIDTH(pen));
+  out.LineWidth(width > 0 ? width : 1.0);
+  out.LineColour(ToRgb(WMF_PEN_COLOR(pen)));
+  switch (WMF_PEN_STYLE(pen)) {
+    case PS_DASH: out.LineType(kLineDash); break;
+    case PS_DOT:
+    case PS_ALTERNATE: out.LineType(kLineDot); break;
+    case PS_DASHDOT:
+    case PS_DASHDOTDOT: out.LineType(kLineDashDot); break;
+    default: out.LineType(kLineSolid); break;
+  }
+  const unsigned cap = WMF_PEN_ENDCAP(pen), join = WMF_PEN_JOIN(pen);
+  out.LineCap(int16_t(cap == PS_ENDCAP_FLAT ? 0 : cap == PS_ENDCAP_SQUARE ? 2 : 1));
+  out.LineJoin(int16_t(join == PS_JOIN_MITER ? 0 : join == PS_JOIN_BEVEL ? 2 : 1));
+}
+
+void SetFill(wmfDC* dc) {
+  RecordEmitter& out = *gDevice.out;
+  out.InteriorStyle(kInteriorSolid);
+  out.FillColour(ToRgb(WMF_BRUSH_COLOR(dc->brush)));
+  out.EdgeVisibility(false);
+}
+
+// A closed outline: filled by the brush, then drawn by the pen.
+void Shape(wmfDC* dc, const std::vector<std::vector<Point>>& rings, bool curved) {
+  if (!gDevice.open) return;
+  RecordEmitter& out = *gDevice.out;
+  if (Fills(dc)) {
+    SetFill(dc);
+    if (rings.size() == 1 && !curved) {
+      out.Polygon(rings[0]);
+    } else {
+      out.BeginFigure();
+      for (const std::vector<Point>& ring : rings) {
+        if (curved)
+          out.Bezier(ring);
+        else
+          out.Polyline(ring);
+        out.NewRegion();
+      }
+      out.EndFigure();
+    }
+  }
+  if (Strokes(dc)) {
+    SetPen(dc);
+    for (std::vector<Point> ring : rings) {
+      if (curved) {
+        out.Bezier(ring);
+      } else {
+        if (!ring.empty()) ring.push_back(ring.front());
+        out.Polyline(ring);
+      }
+    }
+  }
+}
+
+// The ellipse inside a box, as four cubic segments from its right end.
+std::vector<Point> Ellipse(wmfD_Coord tl, wmfD_Coord br) {
+  const Point a = gDevice.At(tl), b = gDevice.At(br);
+  const double cx = (a.x + b.x) / 2, cy = (a.y + b.y) / 2, rx = std::abs(b.x - a.x) / 2, ry = std::abs(b.y - a.y) / 2;
+  const double kx = kKappa * rx, ky = kKappa * ry;
+  return {{cx + rx, cy},      {cx + rx, cy + ky}, {cx + kx, cy + ry}, {cx, cy + ry},      {cx - kx, cy + ry},
+          {cx - rx, cy + ky}, {cx - rx, cy},      {cx - rx, cy - ky}, {cx - kx, cy - ry}, {cx, cy - ry},
+          {cx + kx, cy - ry}, {cx + rx, cy - ky}, {cx + rx, cy}};
+}
+
+// The points of an elliptic arc, counter-clockwise as the metafile draws
+// them, from its start to its end (both given relative to the centre).
+std::vector<Point> Arc(const wmfDrawArc_t* arc) {
+  const Point a = gDevice.At(arc->TL), b = gDevice.At(arc->BR);
+  const double cx = (a.x + b.x) / 2, cy = (a.y + b.y) / 2, rx = std::abs(b.x - a.x) / 2, ry = std::abs(b.y - a.y) / 2;
+  // Device y grows downwards: the picture's angles are measured with y up.
+  double from = std::atan2(-arc->start.y * gDevice.sy, arc->start.x * gDevice.sx);
+  double to = std::atan2(-arc->end.y * gDevice.sy, arc->end.x * gDevice.sx);
+  while (to <= from) to += 2 * kPi;
+  const int steps = std::max(4, int(std::ceil((to - from) / (2 * kPi) * 64)));
+  std::vector<Point> points;
+  for (int i = 0; i <= steps; ++i) {
+    const double t = from + (to - from) * i / steps;
+    points.push_back({cx + rx * std::cos(t), cy + ry * std::sin(t)});
+  }
+  return points;
+}
+
+std::vector<Point> Points(const wmfD_Coord* points, unsigned count) {
+  std::vector<Point> out;
+  out.reserve(count);
+  for (unsigned i = 0; i < count; ++i) out.push_back(gDevice.At(points[i]));
+  return out;
+}
+
+void DeviceOpen(wmfAPI*) {}
+void DeviceClose(wmfAPI*) {}
+void DeviceBegin(wmfAPI*) {
+  gDevice.open = true;
+  gDevice.out->BeginPicture(1, "Page 1", gDevice.width, gDevice.height, 25.4 / 72);
+  gDevice.out->TextSizeKind(kTextSizeInPoints);
+}
+void DeviceEnd(wmfAPI*) {
+  if (!gDevice.open) return;
+  gDevice.open = false;
+  gDevice.out->EndPicture();
+}
+void Flood(wmfAPI*, wmfFlood_t*) {}
+void Pixel(wmfAPI*, wmfDrawPixel_t* pixel) {
+  if (!gDevice.open) return;
+  const Point p = gDevice.At(pixel->pt);
+  const double w = pixel->pixel_width * gDevice.sx, h = pixel->pixel_height * gDevice.sy;
+  RecordEmitter& out = *gDevice.out;
+  out.InteriorStyle(kInteriorSolid);
+  out.FillColour(ToRgb(&pixel->color));
+  out.EdgeVisibility(false);
+  const Point corners[] = {{p.x, p.y}, {p.x + w, p.y}, {p.x + w, p.y - h}, {p.x, p.y - h}};
+  out.Polygon(corners);
+}
+void Pie(wmfAPI*, wmfDrawArc_t* arc) {
+  std::vector<Point> ring = Arc(arc);
+  const Point a = gDevice.At(arc->TL), b = gDevice.At(arc->BR);
+  ring.push_back({(a.x + b.x) / 2, (a.y + b.y) / 2});
+  Shape(arc->dc, {ring}, false);
+}
+void Chord(wmfAPI*, wmfDrawArc_t* arc) { Shape(arc->dc, {Arc(arc)}, false); }
+void OpenArc(wmfAPI*, wmfDrawArc_t* arc) {
+  if (!gDevice.open || !Strokes(arc->dc)) return;
+  SetPen(arc->dc);
+  gDevice.out->Polyline(Arc(arc));
+}
+void DrawEllipse(wmfAPI*, wmfDrawArc_t* arc) { Shape(arc->dc, {Ellipse(arc->TL, arc->BR)}, true); }
+void Line(wmfAPI*, wmfDrawLine_t* line) {
+  if (!gDevice.open || !Strokes(line->dc)) return;
+  SetPen(line->dc);
+  const Point points[] = {gDevice.At(line->from), gDevice.At(line->to)};
+  gDevice.out->Polyline(points);
+}
+void PolyLine(wmfAPI*, wmfPolyLine_t* line) {
+  if (!gDevice.open || !Strokes(line->dc)) return;
+  SetPen(line->dc);
+  gDevice.out->Polyline(Points(line->pt, line->count));
+}
+void Polygon(wmfAPI*, wmfPolyLine_t* polygon) { Shape(polygon->dc, {Points(polygon->pt, polygon->count)}, false); }
+void PolyPolygon(wmfAPI*, wmfPolyPoly_t* set) {
+  std::vector<std::vector<Point>> rings;
+  for (unsigned i = 0; i < set->npoly; ++i)
+    if (set->pt[i] != nullptr && set->count[i] >= 2) rings.push_back(Points(set->pt[i], set->count[i]));
+  if (!rings.empty()) Shape(set->dc, rings, false);
+}
+void Rectangle(wmfAPI*, wmfDrawRectangle_t* box) {
+  const Point a = gDevice.At(box->TL), b = gDevice.At(box->BR);
+  Shape(box->dc, {{{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}}}, false);
+}
+void RopDraw(wmfAPI*, wmfROP_Draw_t*) {}
+void BitmapDraw(wmfAPI* api, wmfBMP_Draw_t* draw) {
+  if (!gDevice.open || draw->bmp.data == nullptr || draw->crop.w == 0 || draw->crop.h == 0) return;
+  CellImage image;
+  image.columns = draw->crop.w;
+  image.rows = draw->crop.h;
+  image.depth = 24;
+  image.cells.assign(image.RowBytes() * image.rows, 0xFF);
+  // The player's bitmaps keep their bottom row first.
+  for (uint32_t y = 0; y < image.rows; ++y)
+    for (uint32_t x = 0; x < image.columns; ++x) {
+      wmfRGB rgb{255, 255, 255};
+      wmf_ipa_bmp_color(api, &draw->bmp, &rgb, draw->crop.x + x, draw->crop.y + (image.rows - 1 - y));
+      uint8_t* cell = image.cells.data() + y * image.RowBytes() + 3 * size_t(x);
+      cell[0] = rgb.r, cell[1] = rgb.g, cell[2] = rgb.b;
+    }
+  const Point p = gDevice.At(draw->pt);
+  const double w = image.columns * draw->pixel_width * gDevice.sx, h = image.rows * draw->pixel_height * gDevice.sy;
+  gDevice.out->Image(image, CellFrame{p, {p.x + w, p.y}, {p.x, p.y - h}});
+}
+void Text(wmfAPI*, wmfDrawText_t* text) {
+  if (!gDevice.open || text->str == nullptr || text->str[0] == '\0') return;
+  RecordEmitter& out = *gDevice.out;
+  wmfFont* font = WMF_DC_FONT(text->dc);
+  const char* name = font != nullptr && WMF_FONT_NAME(font) != nullptr ? WMF_FONT_NAME(font) : "Helvetica";
+  out.FontName(name);
+  out.CharacterHeight(gDevice.Length(text->font_height));
+  out.TextColour(ToRgb(WMF_DC_TEXTCOLOR(text->dc)));
+  const double angle = font != nullptr ? WMF_FONT_ESCAPEMENT(font) / 10.0 * kPi / 180 : 0;
+  out.CharacterOrientation({-std::sin(angle), std::cos(angle)}, {std::cos(angle), std::sin(angle)});
+  out.Text(gDevice.At(text->pt), text->str);
+}
+void UserData(wmfAPI*, wmfUserData_t*) {}
+void RegionPaint(wmfAPI*, wmfPolyRectangle_t* set) {
+  if (!gDevice.open || !Fills(set->dc)) return;
+  SetFill(set->dc);
+  for (unsigned i = 0; i < set->count; ++i) {
+    const Point a = gDevice.At(set->TL[i]), b = gDevice.At(set->BR[i]);
+    const Point corners[] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
+    gDevice.out->Polygon(corners);
+  }
+}
+void RegionIgnored(wmfAPI*, wmfPolyRectangle_t*) {}
+
+void InstallDevice(wmfAPI* api) {
+  auto* functions = static_cast<wmfFunctionReference*>(api->function_reference);
+  *functions = wmfFunctionReference{};
+  functions->device_open = DeviceOpen;
+  functions->device_close = DeviceClose;
+  functions->device_begin = DeviceBegin;
+  functions->device_end = DeviceEnd;
+  functions->flood_interior = Flood;
+  functions->flood_exterior = Flood;
+  functions->draw_pixel = Pixel;
+  functions->draw_pie = Pie;
+  functions->draw_chord = Chord;
+  functions->draw_arc = OpenArc;
+  functions->draw_ellipse = DrawEllipse;
+  functions->draw_line = Line;
+  functions->poly_line = PolyLine;
+  functions->draw_polygon = Polygon;
+  functions->draw_polypolygon = PolyPolygon;
+  functions->draw_rectangle = Rectangle;
+  functions->rop_draw = RopDraw;
+  functions->bmp_draw = BitmapDraw;
+  functions->bmp_read = wmf_ipa_bmp_read;
+  functions->bmp_free = wmf_ipa_bmp_free;
+  functions->draw_text = Text;
+  functions->udata_init = UserData;
+  functions->udata_copy = UserData;
+  functions->udata_set = UserData;
+  functions->udata_free = UserData;
+  functions->region_frame = RegionIgnored;
+  functions->region_paint = RegionPaint;
+  functions->region_clip = RegionIgnored;
+}
+
+class Player {
+ public:
+  Player() {
+    wmfAPI_Options options{};
+    options.function = InstallDevice;
+    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    if (wmf_api_create(&api_, flags, &options) != wmf_E_None) api_ = nullptr;
+  }
+  ~Player() {
+    if (api_ == nullptr) return;
+    if (opened_) wmf_mem_close(api_);
+    wmf_api_destroy(api_);
+  }
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
+  wmfAPI* api() { return api_; }
+  bool Open(std::span<const uint8_t> bytes) {
+    opened_ = wmf_mem_open(api_, const_cast<unsigned char*>(bytes.data()), long(bytes.size())) == wmf_E_None;
+    return opened_;
+  }
+
+ private:
+  wmfAPI* api_ = nullptr;
+  bool opened_ = false;
+};
+
+}  // namespace
+
+int32_t ReadWmf(std::span<const uint8_t> bytes, RecordEmitter& out) {
+  std::string error;
+  if (!CheckRecords(bytes, error)) return out.Fail(error);
+  Player player;
+  if (player.api() == nullptr) return out.Fail("WMF: the metafile player cannot start");
+  if (!player.Open(bytes)) return out.Fail("WMF refused: the player cannot read it");
+  gDevice = Device{};
+  gDevice.out = &out;
+  if (wmf_scan(player.api(), 0, &gDevice.box) != wmf_E_None) return out.Fail("WMF refused: its records are damaged");
+  unsigned int width = 0, height = 0;
+  if (wmf_display_size(player.api(), &width, &height, 72, 72) != wmf_E_None || width == 0 || height == 0)
+    return out.Fail("WMF refused: it has no size");
+  const double spanX = double(gDevice.box.BR.x) - gDevice.box.TL.x, spanY = double(gDevice.box.BR.y) - gDevice.box.TL.y;
+  if (!(spanX > 0) || !(spanY > 0)) return out.Fail("WMF refused: it draws nothing");
+  gDevice.width = width;
+  gDevice.height = height;
+  gDevice.sx = width / spanX;
+  gDevice.sy = height / spanY;
+  out.BeginStream("WMF");
+  const wmf_error_t played = wmf_play(player.api(), 0, &gDevice.box);
+  if (out.ended()) return *out.outcome();
+  if (played != wmf_E_None) return out.Fail("WMF refused: the player stopped at a damaged record");
+  DeviceEnd(player.api());
+  out.Progress(100);
+  out.EndStream();
+  gDevice = Device{};
+  return out.outcome().value_or(kResultOk);
+}
+
+}  // namespace filterkit::detail

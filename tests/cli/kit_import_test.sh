@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The kit's real filters on the command line: drawings written by
+# independent programs (cairo, Ghostscript's ps2ps, Inkscape, our own PDF
+# export) are imported and rendered, and each page is compared with an
+# independent rendering of the same file: pdftoppm for PDF, Ghostscript for
+# PostScript, wmf2svg and rsvg-convert for WMF. At most 2% of the drawing
+# pixels may differ by more than a quarter of the range (edges are smoothed
+# differently), 7% on the pages with dashed lines and text: the record
+# stream carries dashes as the standard line types (a 12/6 dash comes back
+# with the dash type's own lengths) and the host sets text with its own
+# metrics. Broken and hostile files fail on one line, write nothing and
+# leave nothing in the temporary folder.
+# usage: kit_import_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+
+python=/usr/bin/python3
+for tool in pdftoppm gs ps2ps wmf2svg rsvg-convert; do
+  if ! command -v "$tool" >/dev/null; then
+    skip kit-import "$tool is not installed"
+    exit 0
+  fi
+done
+if [ ! -e "$all_modules/Import.LMT" ] || [ ! -e "$all_modules/docpress.LMT" ] || ! "$python" -c 'import cairo, PIL, numpy'; then
+  skip kit-import "the Import or PDF module, python3-cairo, Pillow or numpy is missing"
+  exit 0
+fi
+use_modules Import docpress
+export TMPDIR=$work/tmp
+mkdir -p "$TMPDIR"
+drawing=$root/platform/filterkit/tests/cairo_drawing.py
+differ=$here/drawing_differ.py
+
+# compare_pages NAME FILE PAGES REFERENCE...: FILE imported and rendered page
+# by page against REFERENCE-<page>.png.
+compare_pages() {
+  local name=$1 file=$2 pages=$3 reference=$4 page tolerance
+  check "$name-convert" 0 '' -- run convert "$file" "$work/$name.json"
+  for page in $(seq 1 "$pages"); do
+    tolerance=2
+    [ "$page" = 1 ] && [ "$name" != own-pdf ] && [ "$name" != wmf ] && tolerance=7
+    [ "$name" = own-pdf ] && [ "$page" = 3 ] && tolerance=7  # glyphs as outlines
+    [ "$name" = wmf ] && tolerance=3  # the reference is drawn 4.6 times larger and scaled down
+    check "$name-page-$page" 0 'drawing pixels differ' -- bash -c \
+      "'$lumaro' --modules '$modules' render '$work/$name.json' '$work/$name-$page.png' --page $page &&
+       '$python' '$differ' '$work/$name-$page.png' '$reference-$page.png' $tolerance"
+  done
+}
+
+# PDF: cairo's drawing and our own export.
+"$python" "$drawing" "$work/cairo.pdf"
+for page in 1 2; do pdftoppm -r 72 -f $page -l $page -singlefile -png "$work/cairo.pdf" "$work/cairo-ref-$page"; done
+compare_pages cairo-pdf "$work/cairo.pdf" 2 "$work/cairo-ref"
+check own-export 0 '' -- run convert "$sample" "$work/own.pdf"
+for page in 1 2 3; do pdftoppm -r 72 -f $page -l $page -singlefile -png "$work/own.pdf" "$work/own-ref-$page"; done
+compare_pages own-pdf "$work/own.pdf" 3 "$work/own-ref"
+
+# PostScript and EPS by cairo, PostScript rewritten by Ghostscript's ps2ps.
+"$python" "$drawing" "$work/cairo.ps"
+"$python" "$drawing" "$work/cairo.eps"
+ps2ps "$work/cairo.ps" "$work/gs.ps"
+for name in cairo gs; do
+  gs -q -dSAFER -dBATCH -dNOPAUSE -dTextAlphaBits=4 -dGraphicsAlphaBits=4 -sDEVICE=png16m -r72 -sOutputFile="$work/$name-ps-ref-%d.png" "$work/$name.ps"
+  compare_pages "$name-ps" "$work/$name.ps" 2 "$work/$name-ps-ref"
+done
+# The EPS row is not offered for opening (EPS files are placed by the EPSF
+# module): an EPS comes in through the PostScript row.
+cp "$work/cairo.eps" "$work/eps-as.ps"
+gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -dTextAlphaBits=4 -dGraphicsAlphaBits=4 -sDEVICE=png16m -r72 -sOutputFile="$work/eps-ref-1.png" "$work/cairo.eps"
+compare_pages eps "$work/eps-as.ps" 1 "$work/eps-ref"
+
+# WMF written by Inkscape, read back by libwmf's own converter.
+wmf=$root/platform/filterkit/tests/data/shapes.wmf
+wmf2svg -o "$work/wmf-raw.svg" "$wmf"
+# wmf2svg writes every fill half transparent and leaves its polylines to
+# SVG's default black fill; neither is in the metafile.
+sed -e 's/fill-opacity:0\.5;/fill-opacity:1;/g' -e '/<polyline/,/\/>/ s/style="/style="fill:none; /' \
+  "$work/wmf-raw.svg" >"$work/wmf.svg"
+rsvg-convert "$work/wmf.svg" -o "$work/wmf-ref-1.png"
+compare_pages wmf "$wmf" 1 "$work/wmf-ref"
+
+check nothing-left-behind 0 '^$' -- ls -A "$TMPDIR"
+
+# Broken and hostile files.
+head -c 6000 "$work/cairo.pdf" >"$work/cut.pdf"
+printf '%%!PS\n(%%pipe%%touch %s) (w) file closefile showpage\n' "$work/ran" >"$work/runs.ps"
+printf '%%!PS\n(%s) (w) file dup (x) writestring closefile showpage\n' "$work/wrote" >"$work/writes.ps"
+printf '%%!PS\n{ 1 pop } loop\n' >"$work/loops.ps"
+"$python" - "$wmf" "$work/long.wmf" <<'PY'
+import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+struct.pack_into("<I", data, 22 + 18, 0x7FFFFFF0)  # the first record claims 4 GB
+open(sys.argv[2], "wb").write(data)
+PY
+for bad in cut.pdf runs.ps writes.ps loops.ps long.wmf; do
+  out=$work/$bad.out
+  run convert "$work/$bad" "$work/$bad.json" >"$out" 2>&1
+  echo "exit $?" >>"$out"
+  check "refused-$bad" 0 "^lumaro: .*$bad: " -- cat "$out"
+  check "refused-$bad-exit" 0 '^exit 1$' -- tail -n 1 "$out"
+  check "refused-$bad-one-line" 0 '^2$' -- bash -c "wc -l <'$out'"
+  check "refused-$bad-no-output" 0 '^absent$' -- bash -c "[ -e '$work/$bad.json' ] && echo present || echo absent"
+done
+check hostile-ran-nothing 0 '^absent$' -- bash -c "[ -e '$work/ran' ] || [ -e '$work/wrote' ] && echo present || echo absent"
+check nothing-left-after-refusals 0 '^$' -- ls -A "$TMPDIR"
+
+finish
