@@ -219,11 +219,17 @@ bool Panels::ShowCell(GridPane& grid, int32_t cell) {
 
 bool Panels::DropOnGrid(int32_t gridId, int32_t cell, bool* taken) {
   *taken = false;
-  GridPane* grid = FindGrid(gridId);
-  if (grid == nullptr || cell < 0 || cell > grid->layout.cellCount || !IsWindowVisible(grid->window) ||
-      !IsDropTarget(grid->window)) {
-    return false;
+  // The newest grid of that id that shows and takes drops (the pages of a
+  // tabbed palette may each have a grid of the same id).
+  GridPane* grid = nullptr;
+  for (auto at = grids_.rbegin(); at != grids_.rend() && grid == nullptr; ++at) {
+    GridPane& candidate = **at;
+    if (candidate.id == gridId && candidate.window != nullptr && IsWindowVisible(candidate.window) &&
+        IsDropTarget(candidate.window)) {
+      grid = &candidate;
+    }
   }
+  if (grid == nullptr || cell < 0 || cell > grid->layout.cellCount) return false;
   Documents& documents = host_.documents();
   const std::vector<ObjectRef> selected = documents.Targets(kSelectionObject);
   if (selected.empty()) return false;

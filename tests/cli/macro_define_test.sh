@@ -15,7 +15,7 @@ cat >"$work/define.json" <<'JSON'
  {"drop": [101, 0]}, {"alert": "Pair of boxes"},
  {"close": 300}]
 JSON
-check play-defines 0 '^$' -- run --settings "$work/settings" play "$sample" "$work/define.json" "$work/out.json"
+check play-defines 0 'define\.json: Enter macro name\.$' -- run --settings "$work/settings" play "$sample" "$work/define.json" "$work/out.json"
 check convert-keeps 0 '^$' -- run convert "$work/out.json" "$work/copy.json"
 check macro-written 0 '^defined$' -- "$python" -c '
 import base64, json, struct, sys

@@ -13,6 +13,7 @@
 #include "macro_sets.h"
 #include "macros_fixture.h"
 #include "platform/clock.h"
+#include "platform/windows.h"
 
 namespace lm::macros::testing {
 namespace {
