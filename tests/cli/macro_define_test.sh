@@ -31,7 +31,7 @@ assert macro["sourceBounds"] == group["bounds"] == macro["pictureFrame"], (macro
 picture = base64.b64decode(macro["picture"])
 assert len(picture) == macro["pictureSize"], len(picture)
 magic, header, body = struct.unpack_from("<III", picture)
-assert picture[:4] == b"LMpc" and header == 32 and header + body == len(picture), (magic, header, body)
+assert magic == int.from_bytes(b"LMpc", "big") and header == 32 and header + body == len(picture), (magic, header, body)
 flattened = json.loads(picture[32:])
 assert flattened["object"]["kind"] == 99 and len(flattened["object"]["members"]) == 2, flattened["object"]
 assert copy["macros"] == macros
