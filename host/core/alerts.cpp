@@ -19,7 +19,10 @@ int16_t ShowAlert(ToolString message, ToolString button1, ToolString button2, To
 }
 
 std::string ErrorMessage(int16_t error, const std::string& operation, const std::string& detail) {
-  std::string message = "Could not " + (operation.empty() ? std::string("complete the operation") : operation);
+  // Operation texts may end in a blank of their own ("create macro ").
+  std::string what = operation;
+  while (!what.empty() && what.back() == ' ') what.pop_back();
+  std::string message = "Could not " + (what.empty() ? std::string("complete the operation") : what);
   if (!detail.empty()) {
     message += " because " + detail;
   } else if (error == kOutOfMemory) {
@@ -138,11 +141,15 @@ int Alerts::Show(std::string message, std::vector<std::string> buttons) {
 }
 
 const ShownAlert& Alerts::Present(ShownAlert alert, std::string* typed) {
+  const bool prompt = alert.form == AlertForm::kTextPrompt || alert.form == AlertForm::kMasked;
+  // Nobody there to type: an unanswered prompt is cancelled rather than
+  // confirmed with nothing in it, which a caller may ask again for.
+  if (prompt && answers_.empty() && texts_.empty()) alert.answer = 2;
   if (!answers_.empty()) {
     alert.answer = answers_.front();
     answers_.pop_front();
   }
-  if (alert.form == AlertForm::kTextPrompt || alert.form == AlertForm::kMasked) {
+  if (prompt) {
     std::string text;
     if (!texts_.empty()) {
       text = std::move(texts_.front());

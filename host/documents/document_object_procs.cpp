@@ -271,6 +271,38 @@ int32_t GetObjectBounds(ObjectRef object, FixedRect* bounds) {
 
 void GetObjectBoundsRect(FixedRect* bounds, ObjectRef object) { GetObjectBounds(object, bounds); }
 
+// A group, then its members; a layer on several pages is walked once.
+int32_t VisitObject(ObjectRef ref, ForEachObjectProc proc, void* data) {
+  const DrawingObject* object = Docs().FindObject(ref);
+  if (object == nullptr) return 0;
+  const std::vector<ObjectRef> members = object->members;
+  if (const int32_t stop = proc(ref, data)) return stop;
+  for (ObjectRef member : members) {
+    if (const int32_t stop = VisitObject(member, proc, data)) return stop;
+  }
+  return 0;
+}
+
+int32_t ForEachDocumentObject(ForEachObjectProc proc, void* data) {
+  Document* document = Docs().current();
+  if (proc == nullptr || document == nullptr) return 0;
+  std::vector<LayerRef> walked;
+  for (PageRef page : std::vector<PageRef>(document->pages)) {
+    const Page* pageRecord = Docs().FindPage(page);
+    if (pageRecord == nullptr) continue;
+    for (LayerRef layer : std::vector<LayerRef>(pageRecord->layers)) {
+      if (std::find(walked.begin(), walked.end(), layer) != walked.end()) continue;
+      walked.push_back(layer);
+      const Layer* layerRecord = Docs().FindLayer(layer);
+      if (layerRecord == nullptr) continue;
+      for (ObjectRef object : std::vector<ObjectRef>(layerRecord->objects)) {
+        if (const int32_t stop = VisitObject(object, proc, data)) return stop;
+      }
+    }
+  }
+  return 0;
+}
+
 int32_t GetObjectFrame(ObjectRef object, FixedRect* frame) {
   if (frame == nullptr) return kResultRefused;
   bool any = false;
@@ -548,6 +580,7 @@ void InstallObjectProcs(HostProcs& procs) {
   procs.DeleteObjectData = &DeleteObjectData;
   procs.GetObjectBounds = &GetObjectBounds;
   procs.GetObjectBoundsRect = &GetObjectBoundsRect;
+  procs.ForEachDocumentObject = &ForEachDocumentObject;
   procs.SetObjectBounds = &SetObjectBounds;
   procs.GetObjectFrame = &GetObjectFrame;
   procs.SetObjectFrame = &SetObjectFrame;

@@ -9,6 +9,7 @@
 #include "document_geometry.h"
 #include "document_ops.h"
 #include "host/document_file.h"
+#include "host/picture_format.h"
 #include "sdk/host_services.h"
 #include "sdk/procs/files_types.h"
 #include "sdk/services/document_service.h"
@@ -309,9 +310,16 @@ int32_t FlattenObject(void** out, ObjectRef object, int32_t /*withPaint*/) {
   } catch (const std::exception&) {
     return kResultRefused;
   }
-  void* block = CurrentHost().procs().AllocMemBlock(uint32_t(text.size()), kMemFlagPlain);
+  // A picture: its header, then the object as the document file writes it.
+  PictureHeader header{kPictureMagic, sizeof(PictureHeader), 0, {}, 0};
+  if (text.size() > UINT32_MAX - sizeof header) return -108;
+  header.bodySize = uint32_t(text.size());
+  header.frame = Docs().Single(object)->header.bounds;
+  auto* block = static_cast<std::byte*>(
+      CurrentHost().procs().AllocMemBlock(uint32_t(sizeof header + text.size()), kMemFlagPlain));
   if (block == nullptr) return -108;
-  std::memcpy(block, text.data(), text.size());
+  std::memcpy(block, &header, sizeof header);
+  std::memcpy(block + sizeof header, text.data(), text.size());
   *out = block;
   return kResultOk;
 }

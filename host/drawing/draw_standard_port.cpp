@@ -378,6 +378,8 @@ int32_t ApplyPenInk(InkRef) { return 0; }
 
 // --- queries: the host draws every figure itself (the raster needs paths)
 
+// Every picture is played and measured.
+int16_t PictureHook() { return 1; }
 int32_t QueryDrawing(int32_t, int32_t) { return 1; }
 int32_t StrokeQuery(int32_t) { return 0; }
 int32_t StateQuery() { return S().flatness != 0 ? 1 : 0; }

@@ -89,6 +89,7 @@ Drawing::Drawing(Host& host) : host_(host) {
   InstallDrawingProcs(host.procs());
   InstallRenderProcs(host.procs());
   InstallPreviewProcs(host.procs());
+  InstallPictureProcs(host.procs());
   live_ = standard_;
   liveView_ = standardView_;
   context_.drawState = &state_;

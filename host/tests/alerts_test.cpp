@@ -52,7 +52,18 @@ TEST_F(AlertsTest, WithoutAScriptTheFirstButtonIsPressed) {
   EXPECT_EQ(procs_.ShowButtonAlert("Missing file.", "Ok", "", "", 0, &dontShow), 1);
   EXPECT_EQ(dontShow, 0);
   EXPECT_EQ(procs_.ShowButtonAlert("No box to fill.", "Ok", "", "", 0, nullptr), 1);
+}
+
+TEST_F(AlertsTest, AnUnansweredTextPromptIsCancelled) {
+  // Nobody types: the prompt is cancelled and the buffer left alone.
   char name[32] = "old";
+  EXPECT_EQ(procs_.PromptForText("Enter macro name.", "OK", "Cancel", name, 31, 0), 2);
+  EXPECT_STREQ(name, "old");
+  // A scripted text alone is confirmed with the first button.
+  alerts_.AnswerText({"Tree"});
+  EXPECT_EQ(procs_.PromptForText("Enter macro name.", "OK", "Cancel", name, 31, 0), 1);
+  EXPECT_STREQ(name, "Tree");
+  alerts_.Answer({1});
   EXPECT_EQ(procs_.PromptForText("Enter macro name.", "OK", "Cancel", name, 31, 0), 1);
   EXPECT_STREQ(name, "");
 }
@@ -75,6 +86,7 @@ TEST_F(AlertsTest, ErrorAlertsSayWhatFailedAndWhy) {
        "Could not feather the selection because there is not enough memory. (Error -108)"},
       {-43, "load the levels settings", "", "Could not load the levels settings. (Error -43)"},
       {0, "define a brush", "the area is empty", "Could not define a brush because the area is empty."},
+      {-108, "create macro ", "", "Could not create macro because there is not enough memory. (Error -108)"},
   };
   for (const auto& c : cases) {
     procs_.ShowErrorAlert(c.error, c.operation, c.detail);

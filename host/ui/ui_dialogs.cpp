@@ -316,6 +316,16 @@ bool Ui::PanelAction(const UserAction& action) {
     case Kind::kUndockPanel:
       if (!panels_.Undock(panels_.FindById(uint32_t(action.item)))) missing_.push_back(what);
       return true;
+    case Kind::kDropObjects: {
+      bool taken = false;
+      const std::string where = "a drop on grid " + std::to_string(action.item);
+      if (!panels_.DropOnGrid(action.item, int32_t(action.value), &taken)) {
+        missing_.push_back(where);
+      } else if (!taken) {
+        missing_.push_back(where + " that takes the objects");
+      }
+      return true;
+    }
     default: return false;
   }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/documents.h"
 #include "host/host.h"
 #include "host/tools.h"
 #include "host/ui.h"
@@ -186,16 +187,9 @@ bool Panels::ClickCell(int32_t gridId, int32_t cell, bool open) {
   if (grid == nullptr || cell < 1 || cell > grid->layout.cellCount || !IsWindowVisible(grid->window)) return false;
   const HWND window = grid->window;
   // A cell out of sight is scrolled to first, as the user would.
-  RECT client{};
-  GetClientRect(window, &client);
-  const int32_t shownRows = std::max<int32_t>(1, (client.bottom - client.top) / grid->layout.cellHeight);
-  const int32_t row = (cell - 1) / Columns(*grid);
-  const int32_t top = std::clamp(grid->topRow, row - shownRows + 1, row);
-  if (top != grid->topRow) {
-    grid->topRow = top;
-    InvalidateRect(window, nullptr, TRUE);
-    UpdateWindow(window);
-  }
+  ShowCell(*grid, cell);
+  grid = Grid(window);
+  if (grid == nullptr) return false;
   const RECT rect = CellRect(*grid, cell);
   const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
   SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
@@ -204,6 +198,57 @@ bool Panels::ClickCell(int32_t gridId, int32_t cell, bool open) {
     SendMessageA(window, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
     if (IsWindow(window)) SendMessageA(window, WM_LBUTTONUP, 0, at);
   }
+  return true;
+}
+
+bool Panels::ShowCell(GridPane& grid, int32_t cell) {
+  if (cell < 1 || cell > grid.layout.cellCount) return false;
+  const HWND window = grid.window;
+  RECT client{};
+  GetClientRect(window, &client);
+  const int32_t shownRows = std::max<int32_t>(1, (client.bottom - client.top) / grid.layout.cellHeight);
+  const int32_t row = (cell - 1) / Columns(grid);
+  const int32_t top = std::clamp(grid.topRow, row - shownRows + 1, row);
+  if (top != grid.topRow) {
+    grid.topRow = top;
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+  }
+  return true;
+}
+
+bool Panels::DropOnGrid(int32_t gridId, int32_t cell, bool* taken) {
+  *taken = false;
+  // The newest grid of that id that shows and takes drops (the pages of a
+  // tabbed palette may each have a grid of the same id).
+  GridPane* grid = nullptr;
+  for (auto at = grids_.rbegin(); at != grids_.rend() && grid == nullptr; ++at) {
+    GridPane& candidate = **at;
+    if (candidate.id == gridId && candidate.window != nullptr && IsWindowVisible(candidate.window) &&
+        IsDropTarget(candidate.window)) {
+      grid = &candidate;
+    }
+  }
+  if (grid == nullptr || cell < 0 || cell > grid->layout.cellCount) return false;
+  Documents& documents = host_.documents();
+  const std::vector<ObjectRef> selected = documents.Targets(kSelectionObject);
+  if (selected.empty()) return false;
+  const HWND window = grid->window;
+  // A cell's centre; an empty place is where the next cell would stand.
+  const int32_t columns = Columns(*grid);
+  const int32_t at = cell != 0 ? cell - 1 : grid->layout.cellCount;
+  const int32_t w = std::max<int16_t>(grid->layout.cellWidth, 1), h = std::max<int16_t>(grid->layout.cellHeight, 1);
+  const int32_t x = at % columns * w + w / 2, y = (at / columns - grid->topRow) * h + h / 2;
+  ObjectList* list = documents.NewList();
+  list->items = selected;
+  DropRecord record{kDragDrawingObjects, 0, int32_t(uint32_t(uint16_t(y)) << 16 | uint16_t(x)), x, y, list};
+  SendMessageA(window, GM_DRAG_OVER, 0, LPARAM(&record));
+  if (IsWindow(window) && record.answer != 0) {
+    dropping_ = list;
+    *taken = SendMessageA(window, GM_DROP, WPARAM(kDragDrawingObjects), LPARAM(&record)) != 0;
+    dropping_ = nullptr;
+  }
+  documents.DisposeList(list);
   return true;
 }
 
@@ -259,10 +304,17 @@ intptr_t DefaultGridProc(PanelWindow window, uint32_t message, uintptr_t wParam,
       Choose(panels, window, panels.CellAt(*grid, int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam))));
       return 0;
     case GM_GRID_RELAYOUT: panels.Describe(*grid); return 1;
+    case GM_GRID_SHOW_CELL: return panels.ShowCell(*grid, int32_t(wParam)) ? 1 : 0;
     case GM_GRID_DRAW_CELL:
     case GM_GRID_CHOSEN: return 0;
     default: return DefWindowProcA(window, message, wParam, lParam);
   }
+}
+
+int32_t GridCellAtPoint(PanelWindow window, int32_t h, int32_t v) {
+  Panels& panels = CurrentHost().ui().panels();
+  const GridPane* grid = panels.Grid(window);
+  return grid != nullptr ? panels.CellAt(*grid, h, v) : 0;
 }
 
 uint8_t GetDialogItemClientRect(PanelWindow window, int32_t cell, RECT* rect) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/documents.h"
 #include "host/host.h"
 #include "host/ui.h"
 #include "platform/controls.h"
@@ -172,5 +173,15 @@ void RevokeDropTarget(void* registration, PanelWindow window) {
 }
 
 bool IsDropTarget(HWND window) { return window != nullptr && GetPropA(window, kDropTargetProperty) != nullptr; }
+
+int32_t HasDraggedObjects(const DropRecord* record, uint32_t kind) {
+  if (record == nullptr || record->kind != kind || kind != kDragDrawingObjects) return 0;
+  ObjectList* list = record->objects;
+  return list != nullptr && CurrentHost().documents().FindList(list) != nullptr && !list->items.empty() ? 1 : 0;
+}
+
+int32_t AcceptDroppedObjects(ObjectList* list, int32_t /*reserved*/) {
+  return list != nullptr && list == State().panels().dropping() ? kResultOk : kResultRefused;
+}
 
 }  // namespace lm::host

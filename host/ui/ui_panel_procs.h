@@ -32,6 +32,9 @@ void* RegisterDropTarget(PanelWindow window);
 void RevokeDropTarget(void* registration, PanelWindow window);
 // True while the window is registered as a drop target.
 bool IsDropTarget(platform::HWND window);
+int32_t GridCellAtPoint(PanelWindow grid, int32_t h, int32_t v);
+int32_t HasDraggedObjects(const DropRecord* record, uint32_t kind);
+int32_t AcceptDroppedObjects(ObjectList* list, int32_t reserved);
 PanelWindow GetListViewWindow(DialogWindow* window, int32_t item, int32_t reserved1, int32_t reserved2);
 PanelWindow CreateTabControl(DialogWindow* window, int32_t item, int32_t width, int32_t reserved1, int32_t reserved2);
 int32_t AddTab(PanelWindow tabs, const char* text, int32_t image, int32_t reserved, int32_t enabled);

@@ -134,7 +134,9 @@ std::string Ui::Play(const UserAction& action) {
     case Kind::kPointerMove:
     case Kind::kPointerUp: return Pointer(action);
     case Kind::kSetModifiers:
-    case Kind::kAdvanceClock: AnywhereAction(action, nullptr); return "";
+    case Kind::kAdvanceClock:
+    case Kind::kClosePanel:
+    case Kind::kDropObjects: AnywhereAction(action, nullptr); return "";
     case Kind::kRunFilter: return filterRunner_ ? filterRunner_(action) : "this host runs no filters";
     case Kind::kChooseInk: {
       const Document* document = documents.current();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "host/alerts.h"
 #include "host/documents.h"
 #include "host/host.h"
 #include "host/text.h"
@@ -31,8 +32,8 @@ constexpr KeyName kKeyNames[] = {
     {"F10", kKeyF1 + 9},    {"F11", kKeyF1 + 10},         {"F12", kKeyF1 + 11},
 };
 
-constexpr const char* kActions[] = {"select", "edit",    "type",  "key",    "menu",   "tool", "press",
-                                    "move",   "release", "clock", "filter", "dialog", "ink",  "context"};
+constexpr const char* kActions[] = {"select", "edit",   "type",   "key", "menu",    "tool",  "press", "move", "release",
+                                    "clock",  "filter", "dialog", "ink", "context", "alert", "drop",  "close"};
 
 class Reader {
  public:
@@ -255,6 +256,14 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
       read.Fail("\"context\" is [X, Y] or [X, Y, \"the popup's item\"]");
     read.Point(json::array({value[0], value[1]}), action);
     if (value.size() == 3) action.text = read.HostText(value[2], "the popup's item");
+  } else if (name == "drop") {
+    action.kind = Kind::kDropObjects;
+    if (!value.is_array() || value.size() != 2) read.Fail("\"drop\" is [GRID, CELL] (CELL 0: after the last cell)");
+    action.item = int32_t(read.Integer(value[0], 1, 32767, "the grid"));
+    action.value = double(read.Integer(value[1], 0, 32767, "the cell"));
+  } else if (name == "close") {
+    action.kind = Kind::kClosePanel;
+    action.item = int32_t(read.Integer(value, 1, INT32_MAX, "the panel's id"));
   } else if (name == "clock") {
     action.kind = Kind::kAdvanceClock;
     action.milliseconds = uint64_t(read.Integer(value, 0, INT32_MAX, "the milliseconds"));
@@ -276,6 +285,17 @@ std::vector<PlayStep> ParsePlayScript(const json& script) {
     if (name == "dialog") {
       if (steps.empty()) throw PlayScriptError(i, name, "a dialog answer follows the action that opens the dialog");
       steps.back().answers.push_back(ReadAnswer(script[i][name], Reader(i, name)));
+      continue;
+    }
+    if (name == "alert") {
+      if (steps.empty()) throw PlayScriptError(i, name, "an alert's answer follows the action that shows the alert");
+      const json& value = script[i][name];
+      const Reader read(i, name);
+      if (value.is_string()) {
+        steps.back().alertTexts.push_back(read.HostText(value, "the typed text"));
+      } else {
+        steps.back().alertButtons.push_back(int(read.Integer(value, 1, 3, "the alert's button")));
+      }
       continue;
     }
     steps.push_back(ReadStep(script[i], i, name));
@@ -386,6 +406,10 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
         default: script.SetValue(answer.item, answer.value); break;
       }
     }
+    Alerts& alerts = host.alerts();
+    const bool answersAlerts = !step.alertButtons.empty() || !step.alertTexts.empty();
+    for (int button : step.alertButtons) alerts.Answer({button});
+    for (const std::string& text : step.alertTexts) alerts.AnswerText({text});
     const size_t missing = ui.missingTemplates().size();
     const std::string problem = ui.Play(action);
     if (!problem.empty()) throw PlayScriptError(step.index, step.name, problem);
@@ -394,6 +418,10 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
     if (!script.empty()) {
       while (!script.empty()) script.Take();
       throw PlayScriptError(step.index, step.name, "no dialog took the answers that follow it");
+    }
+    if (answersAlerts && alerts.pendingAnswers() != 0) {
+      alerts.ForgetAnswers();
+      throw PlayScriptError(step.index, step.name, "no alert took the answers that follow it");
     }
     if (ui.missingTemplates().size() > missing) {
       throw PlayScriptError(step.index, step.name, "the user could not do " + ui.missingTemplates().back());

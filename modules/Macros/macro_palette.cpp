@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "macro_define.h"
 #include "macro_sets.h"
 #include "macros_ids.h"
 #include "palettekit/drag_start.h"
@@ -10,6 +11,8 @@
 #include "platform/recorded.h"
 #include "platform/windows.h"
 #include "sdk/grid_relayout.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/selection_service.h"
 #include "shell/module_globals.h"
 
 namespace lm::macros {
@@ -81,6 +84,49 @@ void DescribePalette(PanelDescription& description) {
 // the module alone rebuilds and frees.
 SetList& ListOf(bool document) { return ModuleGlobals()->sets[document ? 0 : 1]; }
 
+// Draws one cell at once, outside the redraw queue.
+void DrawCellNow(PanelWindow grid, PaletteGlobals& record, int32_t cell) {
+  platform::RECT rect{};
+  if (Host().GetDialogItemClientRect(grid, cell, &rect) == 0) return;
+  const uint8_t saved = record.drawCellsNow;
+  record.drawCellsNow = 1;
+  platform::HDC dc = platform::GetDC(grid);
+  GridCellDrawRecord draw{rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2, dc};
+  Host().BeginDrawToDC(dc, 0, 1);
+  platform::SendMessageA(grid, GM_GRID_DRAW_CELL, platform::WPARAM(cell), LPARAM(&draw));
+  Host().EndDrawToDC(0);
+  platform::ReleaseDC(grid, dc);
+  record.drawCellsNow = saved;
+}
+
+// Objects let go on a grid: on a cell of the document grid they may replace
+// that macro; anywhere else they become a new macro of the grid's set,
+// drawn at once and scrolled to. 1 when a macro was defined.
+intptr_t DropObjects(PanelWindow grid, PaletteGlobals& record, const DropRecord& drop, bool document) {
+  const SetList& list = ListOf(document);
+  MacroEntry target{};
+  if (document) {
+    const int32_t cell = Host().GridCellAtPoint(grid, drop.h, drop.v);
+    if (cell >= 1 && cell <= list.count) target = SetEntryAt(list, cell - 1);
+  }
+  Host().AcceptDroppedObjects(drop.objects, 0);
+  const ObjectRef first = Services().selection->GetListItem(drop.objects, 1);
+  MacroEntry made{};
+  const int32_t answer = DefineMacroFromObjects(first, &made, IsNoEntry(target) ? nullptr : &target);
+  if (answer == 0) return 0;
+  if (answer == 1 && !IsNoEntry(target)) {
+    platform::InvalidateRect(grid, nullptr, 1);
+    Services().document->RefreshAllViews();
+    return 1;
+  }
+  PanelWindow page = platform::GetParent(grid);
+  const int32_t cell = AppendToCurrentSet(page, made);
+  if (cell == 0) return 1;
+  DrawCellNow(grid, record, cell);
+  platform::SendMessageA(grid, GM_GRID_SHOW_CELL, platform::WPARAM(cell), 0);
+  return 1;
+}
+
 intptr_t GridProc(PanelWindow grid, uint32_t message, uintptr_t wParam, intptr_t lParam, bool document) {
   PaletteGlobals* record = RecordOf(grid);
   PaletteGlobals* module = ModuleGlobals();
@@ -120,6 +166,14 @@ intptr_t GridProc(PanelWindow grid, uint32_t message, uintptr_t wParam, intptr_t
         return 1;
       }
       return Host().DefaultGridProc(grid, message, wParam, lParam);
+    case GM_DRAG_OVER: {
+      auto& drag = *reinterpret_cast<DropRecord*>(lParam);
+      drag.answer = Host().HasDraggedObjects(&drag, kDragDrawingObjects) != 0 ? 1 : 0;
+      return 1;
+    }
+    case GM_DROP:
+      if (wParam != kDragDrawingObjects || lParam == 0) return 0;
+      return DropObjects(grid, *record, *reinterpret_cast<const DropRecord*>(lParam), document);
     case platform::WM_DESTROY:
       if (document && !IsPopupRecord(record) && gDropRegistration != nullptr) {
         Host().RevokeDropTarget(gDropRegistration, grid);

@@ -2,9 +2,15 @@
 
 #include <cctype>
 #include <cstring>
+#include <utility>
 
+#include "macro_object_data.h"
 #include "macro_palette.h"
 #include "macros_ids.h"
+#include "platform/windows.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/object_service.h"
+#include "sdk/services/selection_service.h"
 #include "sdk/services/undo_service.h"
 #include "shell/module_globals.h"
 
@@ -77,6 +83,87 @@ bool PostDeleteMacroUndo(const MacroEntry& entry) {
   return true;
 }
 
+// The undo step of a replace: the other version's frame and picture (a
+// block of the module's), exchanged with the macro's at each undo and redo.
+struct ReplaceMacroUndo {
+  MacroEntry entry;
+  FixedRect frame;
+  void* picture;
+};
+
+void RedrawAfterReplace() {
+  Services().document->RefreshAllViews();
+  if (PaletteGlobals* globals = ModuleGlobals(); globals != nullptr && globals->documentPage != nullptr) {
+    if (PanelWindow grid = PageGrid(globals->documentPage)) platform::InvalidateRect(grid, nullptr, 1);
+  }
+}
+
+int32_t ReplaceMacroUndoProc(UndoRecord* record, int32_t code, void* data) {
+  auto* undo = static_cast<ReplaceMacroUndo*>(data != nullptr ? data : Services().undo->GetUndoRecordData(record));
+  if (undo == nullptr) return 0;
+  HostProcs& host = Host();
+  switch (code) {
+    case kUndoCodeUndo:
+    case kUndoCodeRedo: {
+      MacroRecord* macro = host.GetMacroRecord(undo->entry);
+      if (macro == nullptr || undo->picture == nullptr) return -1;
+      const uint32_t size = host.GetMacroPictureSize(undo->entry);
+      void* current = host.AllocMemBlock(size, kZeroFilledBlock);
+      if (current == nullptr && size != 0) return -108;
+      host.LockMacroPicture(undo->entry);
+      if (size != 0) std::memcpy(current, host.GetMacroPicture(undo->entry), size);
+      host.UnlockMacroPicture(undo->entry);
+      const uint32_t savedSize = host.GetBlockSize(undo->picture);
+      if (host.ResizeMacroPicture(undo->entry, savedSize) == 0) {
+        // Nothing changed: the macro keeps its picture and its frame.
+        if (current != nullptr) host.FreeMemBlock(current);
+        return -1;
+      }
+      host.LockMacroPicture(undo->entry);
+      if (savedSize != 0) std::memcpy(host.GetMacroPicture(undo->entry), undo->picture, savedSize);
+      host.UnlockMacroPicture(undo->entry);
+      host.FreeMemBlock(undo->picture);
+      undo->picture = current;
+      std::swap(macro->pictureFrame, undo->frame);
+      RedrawAfterReplace();
+      return 0;
+    }
+    case kUndoCodeDiscardedDone:
+    case kUndoCodeDiscardedUndone:
+      // Whichever version the step still holds goes with it.
+      if (undo->picture != nullptr) host.FreeMemBlock(undo->picture);
+      undo->picture = nullptr;
+      return 0;
+    default: return 0;
+  }
+}
+
+// The object field that holds a plug-in object's owner code.
+constexpr uint32_t kOwnerField = 32;
+
+struct CollectState {
+  MacroEntry entry;
+  ObjectList* list;
+  bool failed;
+};
+
+int32_t CollectInstance(ObjectRef object, void* data) {
+  auto& state = *static_cast<CollectState*>(data);
+  HostProcs& host = Host();
+  if (uint32_t(host.GetObjectField(object, kOwnerField)) != kMacrosOwner ||
+      host.GetObjectKind(object) == kPlacingInstanceKind || (host.GetObjectFlags(object) & kInstanceSkipFlag) != 0) {
+    return 0;
+  }
+  MacroObjectData instance{};
+  Services().object->ReadObjectData(object, &instance, sizeof instance);
+  if (!SameEntry(instance.macro, state.entry)) return 0;
+  if (Services().selection->AddToSelectionList(state.list, object) != 0) {
+    state.failed = true;
+    return 1;
+  }
+  return 0;
+}
+
 void ForgetPickedMacro() {
   if (PaletteGlobals* globals = ModuleGlobals()) globals->pickedMacro = MacroEntry{};
   ResetMacroTool();
@@ -87,6 +174,48 @@ void UpperCase(char* text, size_t length) {
 }
 
 }  // namespace
+
+const MacroEntry* gMacroGuard = nullptr;
+
+ObjectList* CollectMacroObjects(const MacroEntry& entry) {
+  SelectionService& lists = *Services().selection;
+  CollectState state{entry, lists.NewObjectList(), false};
+  if (state.list == nullptr) return nullptr;
+  Host().ForEachDocumentObject(&CollectInstance, &state);
+  if (state.failed) {
+    lists.DisposeObjectList(state.list);
+    return nullptr;
+  }
+  return state.list;
+}
+
+bool PostReplaceMacroUndo(const MacroEntry& entry) {
+  HostProcs& host = Host();
+  const MacroRecord* macro = host.GetMacroRecord(entry);
+  const uint32_t size = host.GetMacroPictureSize(entry);
+  if (macro == nullptr || size == 0) return false;
+  void* picture = host.AllocMemBlock(size, kZeroFilledBlock);
+  if (picture == nullptr) return false;
+  host.LockMacroPicture(entry);
+  std::memcpy(picture, host.GetMacroPicture(entry), size);
+  host.UnlockMacroPicture(entry);
+  UndoService& undo = *Services().undo;
+  UndoRecord* record = nullptr;
+  if (undo.NewUndoRecord(&record, &ReplaceMacroUndoProc, sizeof(ReplaceMacroUndo), kMacrosOwner) != 0 ||
+      record == nullptr) {
+    host.FreeMemBlock(picture);
+    return false;
+  }
+  *static_cast<ReplaceMacroUndo*>(undo.GetUndoRecordData(record)) =
+      ReplaceMacroUndo{entry, macro->pictureFrame, picture};
+  undo.SetUndoText(Text(kStrUndoReplaceMacro).Text(), Text(kStrRedoReplaceMacro).Text());
+  if (undo.PostUndoRecord(record, 0) != 0) {
+    // A dropped record's procedure is not called: its block goes here.
+    host.FreeMemBlock(picture);
+    return false;
+  }
+  return true;
+}
 
 void RebuildDocumentSet() {
   PaletteGlobals* globals = ModuleGlobals();

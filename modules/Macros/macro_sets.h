@@ -20,6 +20,17 @@ int32_t ClearDocumentSet();
 uint8_t DeleteAppMacro(const MacroEntry& entry);
 void ClearAppSet();
 
+// The macro whose self-reference is being checked, or null: the instance
+// code clears it when it meets an instance of that macro.
+extern const MacroEntry* gMacroGuard;
+
+// The document's instances of the macro (a host object list the caller
+// disposes of); null when memory ran out.
+ObjectList* CollectMacroObjects(const MacroEntry& entry);
+// Keeps the document macro's picture and frame for its undo step, before a
+// replace stores new ones; false when nothing was posted.
+bool PostReplaceMacroUndo(const MacroEntry& entry);
+
 // Upper-cases `text` in place; the 1-based index of the first macro of the
 // current list from `start` on (then from 0) whose name begins with it
 // regardless of case; 0 when none, for an empty text or an empty list.

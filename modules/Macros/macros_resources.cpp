@@ -1,4 +1,5 @@
 // The module's resources: its tool-list entry and texts.
+#include "macro_define.h"
 #include "macro_palette.h"
 #include "macros_ids.h"
 #include "palettekit/bitmaps.h"
@@ -34,6 +35,15 @@ constexpr lm::StringResource kStrings[] = {
     {kStrRedoDeleteMacro, "Redo Delete Macro"},
     {kStrUndoReplaceMacro, "Undo Replace Macro"},
     {kStrRedoReplaceMacro, "Redo Replace Macro"},
+    {kStrEnterMacroName, "Enter macro name."},
+    {kStrReplaceMacro, "Replace existing macro?"},
+    {kStrNo, "No"},
+    {kStrYes, "Yes"},
+    {kStrReplaceRefersToItself, "Could not replace the macro because the selected objects contain references to it."},
+    {kStrReplaceOk, "OK"},
+    {kStrCreateMacro, "create macro "},
+    {kStrNameRequired, "A macro name is required."},
+    {kStrKeepsTransparency, "To preserve transparency effects this macro will create transparent objects."},
     {kStrOldSetFileType, "Lumaro 3.5 Macro (*.mcr)"},
     {kStrOldSetUnreadable, "The macro set file is damaged or of an unknown version."},
     {kStrOldSetNeedsConverter, "Old macro sets can only be loaded while the old-document module is loaded."},

@@ -4,6 +4,7 @@
 #include "clock_internal.h"
 
 #include <chrono>
+#include <ctime>
 #include <mutex>
 
 namespace platform {
@@ -93,6 +94,22 @@ std::time_t time(std::time_t* out) {
   const std::time_t now = std::time_t(epoch + int64_t(Now() / 1000));
   if (out != nullptr) *out = now;
   return now;
+}
+
+void GetSystemTime(SYSTEMTIME* out) {
+  if (out == nullptr) return;
+  int64_t epoch;
+  {
+    ClockState& state = State();
+    std::lock_guard lock(state.mutex);
+    epoch = state.epoch;
+  }
+  const uint64_t now = Now();
+  const std::time_t seconds = std::time_t(epoch + int64_t(now / 1000));
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  *out = SYSTEMTIME{WORD(utc.tm_year + 1900), WORD(utc.tm_mon + 1), WORD(utc.tm_wday), WORD(utc.tm_mday),
+                    WORD(utc.tm_hour),        WORD(utc.tm_min),     WORD(utc.tm_sec),  WORD(now % 1000)};
 }
 
 }  // namespace platform

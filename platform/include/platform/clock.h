@@ -30,5 +30,7 @@ uint64_t GetTickCount64();
 // The C library's calls on the platform clock (clock() in CLOCKS_PER_SEC).
 std::clock_t clock();
 std::time_t time(std::time_t* out);
+// The platform clock's calendar time in UTC, to the millisecond.
+void GetSystemTime(SYSTEMTIME* out);
 
 }  // namespace platform

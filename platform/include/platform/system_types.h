@@ -39,6 +39,18 @@ inline constexpr HFILE HFILE_ERROR = -1;
 inline constexpr UINT MAX_PATH = 260;
 
 // Error codes of GetLastError.
+// A calendar time (GetSystemTime: UTC).
+struct SYSTEMTIME {
+  WORD wYear;
+  WORD wMonth;
+  WORD wDayOfWeek;  // 0 Sunday
+  WORD wDay;
+  WORD wHour;
+  WORD wMinute;
+  WORD wSecond;
+  WORD wMilliseconds;
+};
+
 inline constexpr DWORD ERROR_SUCCESS = 0;
 inline constexpr DWORD NO_ERROR = 0;
 inline constexpr DWORD ERROR_FILE_NOT_FOUND = 2;

@@ -229,6 +229,8 @@ struct ViewProcs;
   X(SetTextSize, 88, void, (Fixed size)) \
   X(SetTextStyle, 92, void, (int32_t style)) \
   X(MeasureText, 96, Fixed, (const char* text, int32_t length)) \
+  /* Pictures: asked before the host plays or measures one; 0 leaves the picture alone. */ \
+  X(PictureHook, 100, int16_t, ()) \
   /* Polygons of several contours, `counts` points each, filled as one figure. */ \
   X(DrawPolyPolygon, 108, int32_t, (int32_t verb, const FixedPoint* points, const int32_t* counts, int32_t contours)) \
   /* Primitives (verbs: ShapeVerb). */ \

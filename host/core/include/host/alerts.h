@@ -1,6 +1,8 @@
 // Alerts, headless: each one is recorded and answered by the user script.
-// With nothing scripted the user presses button 1, types an empty text and
-// leaves "do not show again" unchecked.
+// With nothing scripted the user presses button 1 and leaves "do not show
+// again" unchecked; a text prompt with neither a scripted text nor a
+// scripted button is cancelled (button 2), as a user who is not there
+// types nothing.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +48,13 @@ class Alerts {
   void AnswerText(std::initializer_list<std::string> texts) { texts_.insert(texts_.end(), texts); }
   // The next "do not show again" boxes are left so, in order.
   void AnswerDontShow(std::initializer_list<bool> checked) { dontShow_.insert(dontShow_.end(), checked); }
+
+  // Scripted answers no alert has taken yet; forgetting them.
+  size_t pendingAnswers() const { return answers_.size() + texts_.size(); }
+  void ForgetAnswers() {
+    answers_.clear();
+    texts_.clear();
+  }
 
   // Records the alert and returns the scripted answer.
   int Show(std::string message, std::vector<std::string> buttons);

@@ -201,6 +201,7 @@ void FillViewDrawService(ViewDrawService& service);
 void InstallDrawingProcs(HostProcs& procs);
 void InstallCaptureProcs(HostProcs& procs);
 void InstallMetafileProcs(HostProcs& procs);  // draw_metafile.cpp
+void InstallPictureProcs(HostProcs& procs);   // draw_pictures.cpp
 
 // The fill and pen flags an object is drawn with (PathFlag bits).
 int32_t ObjectPaintFlags(const DrawingObject& object);

@@ -94,6 +94,15 @@ class Panels {
                               platform::LPARAM lParam);
   // The user clicks (twice when `open`) a grid's cell, scrolled into view first.
   bool ClickCell(int32_t gridId, int32_t cell, bool open);
+  // Scrolls the grid so that the cell shows; false for no such cell.
+  bool ShowCell(GridPane& grid, int32_t cell);
+  // The user drags the document's selection onto a grid that is a drop
+  // target and lets it go on the cell (0: the empty place after the last
+  // cell). False when the grid is not there, takes no drops, or nothing is
+  // selected; *taken says whether the grid took the objects.
+  bool DropOnGrid(int32_t gridId, int32_t cell, bool* taken);
+  // The objects of the drop under way (GM_DROP), null outside one.
+  ObjectList* dropping() const { return dropping_; }
 
   // Docking: docked panels stand one under the other in the dock area, in
   // the order they were docked; undocked, a panel goes back where it stood.
@@ -131,6 +140,7 @@ class Panels {
   std::vector<std::unique_ptr<GridPane>> grids_;
   std::vector<ShownPanel> shown_;
   platform::HWND dock_ = nullptr;
+  ObjectList* dropping_ = nullptr;
 };
 
 }  // namespace lm::host

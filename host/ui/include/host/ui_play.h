@@ -27,6 +27,13 @@
 //                                                       before it opens (no VALUE: presses ITEM)
 //   {"dialog": [TOOLBAR, {"arrow": B, "choose": "X"}]}  the arrow of the toolbar's drop-down button B,
 //                                                       then X chosen in the menu it shows
+//   {"alert": N} {"alert": "text"}                     an answer for the alerts the action before it
+//                                                       shows: the next alert's button N (from 1), or
+//                                                       the text typed into the next text prompt
+//   {"drop": [GRID, CELL]}                              the selection dragged onto the newest palette
+//                                                       grid of that control id and let go on the cell
+//                                                       (0: the empty place after its last cell)
+//   {"close": PANEL}                                    the open panel (palette) of that id is closed
 #pragma once
 
 #include <cstddef>
@@ -59,6 +66,8 @@ struct PlayStep {
   UserAction action{UserAction::Kind::kPressItem};
   std::vector<std::string> paths;   // the objects, found when the step is played
   std::vector<UserAction> answers;  // the "dialog" actions right after it
+  std::vector<int> alertButtons;    // the "alert" answers right after it
+  std::vector<std::string> alertTexts;
 };
 
 // Reads the whole script before anything is played; throws PlayScriptError.

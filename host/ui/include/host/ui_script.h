@@ -54,6 +54,10 @@ struct UserAction {
     // point, text: a right click there; the popup it shows takes the item of
     // that text (empty: the popup is dismissed).
     kContextClick,
+    // The document's selection dragged onto a grid that takes drops: item =
+    // the grid's control id (the newest such grid), value = the cell it is
+    // let go on (0: the empty place after the last cell).
+    kDropObjects,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;

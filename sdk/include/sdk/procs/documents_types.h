@@ -79,6 +79,9 @@ inline constexpr Fixed kDefaultPageHeight = 792 << 16;
 
 inline constexpr int32_t kPageNameSize = 128;  // bytes, with the terminating zero
 inline constexpr int32_t kLayerNameSize = 256;
+// One object of a walk (ForEachDocumentObject); nonzero stops the walk.
+using ForEachObjectProc = int32_t (*)(ObjectRef object, void* data);
+
 inline constexpr int32_t kObjectNameSize = 40;
 
 // Where an object sits: its layer, its index there (from 1) and, inside a

@@ -26,6 +26,8 @@ struct DocumentPreviewRecord {
 // A drawing being recorded as a picture (NewDrawingCapture).
 struct DrawingCaptureRecord;
 using DrawingCapture = DrawingCaptureRecord*;
+// What the host found looking through a picture (ScanPicture).
+struct PictureScan;
 
 // --- messages of the host's drawing to the owners of inks and strokes
 

@@ -346,6 +346,24 @@ inline constexpr uint32_t GM_GRID_HIGHLIGHT = 0x41D;
 inline constexpr uint32_t GM_GRID_UNHIGHLIGHT = 0x41E;
 inline constexpr const char* kGridClassName = "PALETTEWIN";
 
+// Drawing objects dragged from a document over a registered drop target
+// (RegisterDropTarget): the window's procedure hears GM_DRAG_OVER and sets
+// `answer` nonzero when it would take them, then GM_DROP with wParam
+// kDragDrawingObjects when they are let go there (answer 1 when taken).
+inline constexpr uint32_t GM_DRAG_OVER = 0x67B;
+inline constexpr uint32_t GM_DROP = 0x67C;
+inline constexpr uint32_t kDragDrawingObjects = 0x06000400;
+
+struct ObjectList;
+struct DropRecord {
+  uint32_t kind;   // kDragDrawingObjects
+  int32_t answer;  // GM_DRAG_OVER: the window's answer
+  int32_t cursor;  // the pointer in screen pixels, (v << 16) | h
+  int32_t h;       // the drop point in the window's client pixels
+  int32_t v;
+  ObjectList* objects;  // the dragged objects, the first in front
+};
+
 // The grid's layout as its procedure gives it on GM_GRID_DESCRIBE (zeroed by
 // the host). Cells run left to right, then top to bottom.
 struct GridDescription {

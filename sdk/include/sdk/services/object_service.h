@@ -43,10 +43,12 @@ struct ObjectService {
   // Copies the first `size` bytes of the data (at most all of it); 0 when
   // done.
   int32_t (*ReadObjectData)(ObjectRef object, void* buffer, uint32_t size);
-  // The object (members included) in the host's flattened form, the text of
-  // its document file with the inks and strokes it uses, as a new memory
-  // block in *out that the caller frees; `withPaint` is kept for callers
-  // that pass 1. 0 when made; -1 for no object, -108 without memory.
+  // The object (members included) in the host's flattened form, a picture
+  // (sdk/procs/drawing.def: GetPictureFrame, MeasurePicture, ScanPicture):
+  // a fixed header with the object's bounds, then the text of its document
+  // file with the inks and strokes it uses; a new memory block in *out that
+  // the caller frees. `withPaint` is kept for callers that pass 1. 0 when
+  // made; -1 for no object, -108 without memory.
   int32_t (*FlattenObject)(void** out, ObjectRef object, int32_t withPaint);
 };
 
