@@ -84,7 +84,7 @@ void Process::Release() {
 }
 
 Process Process::Spawn(const std::string& path, const std::vector<std::string>& argv, std::string* error,
-                       char* const* environment) {
+                       char* const* environment, Streams streams) {
   Process process;
   if (path.empty()) {
     if (error) *error = "no program path";
@@ -105,6 +105,10 @@ Process Process::Spawn(const std::string& path, const std::vector<std::string>& 
   // Nothing but the three standard streams reaches the program, and it starts
   // with no signal blocked or ignored, whatever this process did with them.
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  if (streams == Streams::kDetached) {
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    for (int stream : {1, 2}) posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", O_WRONLY, 0);
+  }
   sigset_t none, all;
   sigemptyset(&none);
   sigfillset(&all);

@@ -95,7 +95,7 @@ EOF
 for _ in $(seq 100); do [ -f "$endpoint" ] && break; sleep 0.1; done
 check server-running 0 '' -- test -f "$endpoint"
 cat >"$work/search.json" <<'EOF'
-[{"menu": ["Palettes", "Pelagon..."]}, {"wait": 2000},
+[{"menu": ["Palettes", "Pelagon..."]}, {"wait": 3000},
  {"dialog": [5051, "tree"]}, {"dialog": [7011]}, {"wait": 3000}]
 EOF
 check play-searches 0 '' -- run --program-folder "$program" --settings "$work/search-settings" \

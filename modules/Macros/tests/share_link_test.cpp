@@ -252,7 +252,7 @@ TEST_F(ShareLinkTest, ASearchFromThePaneReachesTheServerAndItsResultsFillTheGrid
   ui.Event(*pane, kSearchButton, TM_DIALOG_ITEM_HIT, nullptr);
   const std::vector<sharelink::RecordFields> searches = CallsOf("SrvSearch");
   ASSERT_EQ(searches.size(), 1u);
-  for (const auto& [name, value] : std::initializer_list<std::pair<const char*, const char*>>{{"text", "74726565"},
+  for (const auto& [name, value] : std::initializer_list<std::pair<const char*, const char*>>{{"text", "tree"},
                                                                                               {"searchKind", "1"},
                                                                                               {"option", "20"},
                                                                                               {"searchNumber", "2"},

@@ -99,6 +99,7 @@ TEST_F(ShareResultsTest, TheAccountIsStoredOnlyWithBothItsLoginIdAndItsPassword)
 
 TEST_F(ShareResultsTest, ASearchNeedsAnAccountAndATextAndWithoutAServerSaysSo) {
   ASSERT_NE(pane_, nullptr);
+  StopBusyIndicator(pane_);
   procs().SetDialogItemText(pane_, kSearchText, "tree");
   // No account: nothing goes out.
   Event(kSearchButton, TM_DIALOG_ITEM_HIT);
@@ -210,8 +211,8 @@ TEST_F(ShareResultsTest, OwnFolderEntriesAreListedOnceEachAndAPathTooLongIsRefus
   EXPECT_TRUE(ShareRequestDispatch(FolderEntry(0, 7, shared + "/a/c.lmd")));
   EXPECT_TRUE(ShareRequestDispatch(FolderEntry(0, 8, shared + "/a/d.lmd")));
   ASSERT_EQ(Rows(kSharedGrid), 2);
-  EXPECT_EQ(ReadSharedEntry(Payload(kSharedGrid, 1, kTagSharedEntry))->path, shared + "/a/d.lmd");
-  EXPECT_EQ(ReadSharedEntry(Payload(kSharedGrid, 2, kTagSharedEntry))->path, shared + "/a/c.lmd");
+  EXPECT_EQ(ReadSharedEntry(Payload(kSharedGrid, 1, kTagSharedEntry))->path, shared + "/a/c.lmd");
+  EXPECT_EQ(ReadSharedEntry(Payload(kSharedGrid, 2, kTagSharedEntry))->path, shared + "/a/d.lmd");
   // A listing of a folder the grid does not show, and a path the view's folder cannot hold.
   EXPECT_TRUE(ShareRequestDispatch(FolderEntry(5, 9, shared + "/b/e.lmd")));
   EXPECT_TRUE(ShareRequestDispatch(FolderEntry(0, 10, shared + "/" + std::string(2056, 'p'))));

@@ -24,11 +24,14 @@ class Process {
 
   // Starts the program at `path` with `argv` (argv[0] first; an empty vector
   // passes the path alone) and `environment` (null: this process's own, as
-  // it is). Only the standard input, output and error streams are inherited.
+  // it is). Only the standard input, output and error streams are inherited,
+  // and with kDetached not even those: they read and write /dev/null, so a
+  // program that outlives this one holds none of its pipes open.
   // An invalid Process when the program could not be started, with the
   // reason in *error.
+  enum class Streams { kInherited, kDetached };
   static Process Spawn(const std::string& path, const std::vector<std::string>& argv, std::string* error,
-                       char* const* environment = nullptr);
+                       char* const* environment = nullptr, Streams streams = Streams::kInherited);
   // A process that runs already (not a child of this one: it is watched,
   // never reaped or ended from here). Invalid when no such process runs.
   static Process Open(pid_t pid);
