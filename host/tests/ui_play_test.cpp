@@ -4,11 +4,13 @@
 // answers that follow it, the pointer).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "host/documents.h"
 #include "host/host.h"
+#include "host/messages.h"
 #include "host/text.h"
 #include "host/ui.h"
 #include "host/ui_play.h"
@@ -86,12 +88,24 @@ TEST_F(UiPlayTest, ABadScriptNamesTheActionByItsPlace) {
       {R"([{"menu": ["Text", "Insert Word..."]}])", "action 0 (menu): the menu has no enabled item \"Insert Word...\""},
       {R"([{"tool": "none"}])", "action 0 (tool): no tool 'none' in the toolbox"},
       {R"([{"release": [0, 0]}])", "action 0 (release): the pointer is not down"},
+      {R"([{"wait": 0}])", "action 0 (wait): the milliseconds must be a whole number from 1 to 30000"},
+      {R"([{"wait": 30001}])", "action 0 (wait): the milliseconds must be a whole number from 1 to 30000"},
   };
   for (const auto& c : cases) {
     const std::string error = Play(c.script);
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.script << "\n  gave: " << error;
   }
   EXPECT_EQ(Chars(), "hello") << "nothing was typed";
+}
+
+TEST_F(UiPlayTest, AWaitLetsRealTimePassWhileTheHostIdles) {
+  const int64_t idled = host().messages().idleTicks();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Play(R"([{"wait": 120}])"), "");
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(120));
+  // The host took its tick over and over meanwhile, not once.
+  EXPECT_GT(host().messages().idleTicks() - idled, 3);
+  EXPECT_EQ(Chars(), "hello");
 }
 
 TEST_F(UiPlayTest, TheScriptEditsTextAndAnswersTheDialogOfAMenuCommand) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "host/documents.h"
 #include "host/host.h"
@@ -12,6 +14,7 @@
 #include "host/tools.h"
 #include "host/ui.h"
 #include "platform/controls.h"
+#include "platform/gdi.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
 #include "sdk/host_procs.h"
@@ -522,6 +525,45 @@ void Ui::GiveCommandLineAnswers(DialogWindow& window) {
     }
     answer.used = true;
     Perform(window, action);
+  }
+}
+
+void Ui::SaveOpenPalettePictures() {
+  CommandLineDialogs& settings = CommandLineDialogSettings();
+  if (settings.snapshotFolder.empty()) return;
+  for (DialogWindow* palette : std::vector<DialogWindow*>(palettes_)) {
+    if (Live(palette) == nullptr || palette->window == nullptr) continue;
+    std::string module = "host";
+    if (palette->ownerTool >= 0) module = host_.tools().Get(palette->ownerTool)->name();
+    char name[96];
+    std::snprintf(name, sizeof name, "%02zu-%s-%d-end", settings.snapshots.size() + 1, module.c_str(),
+                  int(palette->id));
+    const std::filesystem::path picture = settings.snapshotFolder / (std::string(name) + ".png");
+    // Every item draws again, and the texts it draws are kept.
+    platform::InvalidateRect(palette->window, nullptr, platform::TRUE);
+    platform::EnumChildWindows(
+        palette->window,
+        [](platform::HWND child, platform::LPARAM) { return platform::InvalidateRect(child, nullptr, platform::TRUE); },
+        0);
+    const size_t before = platform::RecordedGdiCalls().size();
+    platform::SetRecordingDefault(true);
+    const bool saved = SaveDialogPng(*palette, picture.string());
+    platform::SetRecordingDefault(false);
+    if (!saved) {
+      settings.problems.push_back(picture.string() + ": cannot write the palette's picture");
+      continue;
+    }
+    settings.snapshots.push_back(picture);
+    std::string texts;
+    const std::vector<platform::GdiCall>& calls = platform::RecordedGdiCalls();
+    for (size_t i = before; i < calls.size(); ++i) {
+      if ((calls[i].name == "DrawTextA" || calls[i].name == "TextOutA") && !calls[i].text.empty())
+        texts += calls[i].text + "\n";
+    }
+    const std::filesystem::path list = settings.snapshotFolder / (std::string(name) + ".txt");
+    std::ofstream out(list, std::ios::binary);
+    out << texts;
+    if (!out.good()) settings.problems.push_back(list.string() + ": cannot write the palette's texts");
   }
 }
 

@@ -2,8 +2,10 @@
 #include "host/ui_play.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "host/alerts.h"
 #include "host/documents.h"
@@ -32,8 +34,13 @@ constexpr KeyName kKeyNames[] = {
     {"F10", kKeyF1 + 9},    {"F11", kKeyF1 + 10},         {"F12", kKeyF1 + 11},
 };
 
-constexpr const char* kActions[] = {"select", "edit",   "type",   "key", "menu",    "tool",  "press", "move", "release",
-                                    "clock",  "filter", "dialog", "ink", "context", "alert", "drop",  "close"};
+constexpr const char* kActions[] = {"select", "edit",    "type",    "key",   "menu",   "tool",
+                                    "press",  "move",    "release", "clock", "filter", "dialog",
+                                    "ink",    "context", "alert",   "drop",  "close",  "wait"};
+
+// A wait is real time, bounded so that a script cannot hold the host for long.
+constexpr int64_t kMaxWaitMs = 30000;
+constexpr uint32_t kWaitStepMs = 10;
 
 class Reader {
  public:
@@ -267,8 +274,26 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
   } else if (name == "clock") {
     action.kind = Kind::kAdvanceClock;
     action.milliseconds = uint64_t(read.Integer(value, 0, INT32_MAX, "the milliseconds"));
+  } else if (name == "wait") {
+    step.waitMs = uint32_t(read.Integer(value, 1, kMaxWaitMs, "the milliseconds"));
   }
   return step;
+}
+
+// Real time passes in small steps; at each the host's clock moves on by the
+// same and the host idles, so that what came meanwhile is taken.
+void WaitRealTime(Ui& ui, uint32_t milliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  auto last = std::chrono::steady_clock::now();
+  while (last < end) {
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(kWaitStepMs), end - last));
+    const auto now = std::chrono::steady_clock::now();
+    UserAction tick{UserAction::Kind::kAdvanceClock};
+    tick.milliseconds = uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
+    ui.Play(tick);
+    last = now;
+  }
 }
 
 }  // namespace
@@ -411,7 +436,13 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
     for (int button : step.alertButtons) alerts.Answer({button});
     for (const std::string& text : step.alertTexts) alerts.AnswerText({text});
     const size_t missing = ui.missingTemplates().size();
-    const std::string problem = ui.Play(action);
+    // A wait plays nothing; the answers after it go to the palette in front.
+    std::string problem;
+    if (step.waitMs > 0) {
+      WaitRealTime(ui, step.waitMs);
+    } else {
+      problem = ui.Play(action);
+    }
     if (!problem.empty()) throw PlayScriptError(step.index, step.name, problem);
     // Answers that no modal dialog took go to the palette the step brought up.
     if (!script.empty() && !ui.palettes().empty()) ui.AnswerInPalette(ui.palettes().back());

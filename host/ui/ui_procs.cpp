@@ -343,6 +343,22 @@ uintptr_t GetListRowData(DialogWindow* window, int32_t item, int32_t row) {
   return list != nullptr && row >= 1 && row <= list->list.count ? list->list.data[size_t(row - 1)] : 0;
 }
 
+void DeleteListRow(DialogWindow* window, int32_t item, int32_t row) {
+  DialogItem* list = ListOf(window, item);
+  if (list == nullptr || row < 1 || row > list->list.count) return;
+  const uintptr_t data = list->list.data[size_t(row - 1)];
+  if (list->kind == DialogItemKind::kDrawnList && data != 0)
+    CurrentHost().procs().FreeMemBlock(reinterpret_cast<MemBlock>(data));
+  list->list.data.erase(list->list.data.begin() + (row - 1));
+  list->list.count -= 1;
+  if (list->value == row) {
+    list->value = 0;
+  } else if (list->value > row) {
+    list->value -= 1;
+  }
+  Changed(window, list);
+}
+
 // Item values and texts.
 
 void SetDialogItemValue(DialogWindow* window, int32_t item, double value) {

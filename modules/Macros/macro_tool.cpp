@@ -12,7 +12,10 @@
 #include "sdk/services/page_service.h"
 #include "sdk/services/transform_service.h"
 #include "sdk/services/undo_service.h"
+#include "sharing/share_indicator.h"
+#include "sharing/share_launch.h"
 #include "sharing/share_link.h"
+#include "sharing/share_notifications.h"
 #include "sharing/share_rows.h"
 #include "sharing/share_transfers.h"
 #include "shell/module_globals.h"
@@ -132,7 +135,8 @@ void QuitMacros() {
   ClearTransferJobs();
   if (globals->previewList != nullptr) Host().DisposeHostList(globals->previewList);
   if (globals->share.exitServerOnQuit != 0) StopShareServer();
-  // No link thread outlives the module.
+  // No launch or link thread outlives the module.
+  EndLaunchThread();
   CloseShareLink();
   for (SetList& list : globals->sets) FreeSetList(list);
   ForgetModuleGlobals();
@@ -141,6 +145,13 @@ void QuitMacros() {
 void SetShareNotificationHandler(ShareNotificationHandler handler) { gNotificationHandler = std::move(handler); }
 
 void PollSharing(PaletteGlobals& globals) {
+  PollLaunchThread(globals);
+  // A busy indicator whose answer did not come stops by itself.
+  DialogWindow* pane = globals.share.sharingPalette;
+  if (globals.busySince != 0 && pane != nullptr &&
+      Host().GetTimeSeconds() - double(globals.busySince) > kBusyTimeoutSeconds) {
+    StopBusyIndicator(pane);
+  }
   // The own listing is asked for again once the server has started.
   if (globals.serverCheckPending != 0 && globals.serverStartState == 1) {
     const sharelink::ServerStatus status = CallShareServer(
@@ -154,6 +165,7 @@ void PollSharing(PaletteGlobals& globals) {
   sharelink::Notification notification{};
   if (WaitForShareEvent(&notification, 0)) {
     globals.busySince = uint32_t(Host().GetTimeSeconds());
+    ShareRequestDispatch(notification);
     if (gNotificationHandler) gNotificationHandler(notification);
     sharelink::FreeNotification(notification);
   }

@@ -62,6 +62,8 @@ constexpr lm::StringResource kStrings[] = {
     {kStrTabSearch + 3, "Shared"},
     {kStrTabSearch + 4, "Friends"},
     {kStrFolderPassword, "Please enter folder password"},
+    {kStrNotConnected, "Connection has not been established please try again later."},
+    {kStrNoItemsFound, "No Items found."},
     {kStrRequestQueued, "Request Queued."},
     {kStrJobCanceled, "Job Canceled"},
     {kStrServerBusy, "Server busy"},

@@ -111,6 +111,10 @@ Process Process::Spawn(const std::string& path, const std::vector<std::string>& 
   }
   if (options.workingFolder != nullptr) posix_spawn_file_actions_addchdir_np(&actions, options.workingFolder);
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  if (options.detached) {
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    for (int stream : {1, 2}) posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", O_WRONLY, 0);
+  }
   sigset_t none, all;
   sigemptyset(&none);
   sigfillset(&all);

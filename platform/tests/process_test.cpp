@@ -53,6 +53,22 @@ TEST(ProcessTest, ArgumentsReachTheProgramAsTheyAreWithTheEnvironment) {
   ::unsetenv("LUMARO_PROCESS_TEST");
 }
 
+TEST(ProcessTest, ADetachedProgramHasNoneOfOurStreams) {
+  testing::TempFolder folder;
+  for (const bool detach : {true, false}) {
+    const std::string out = folder / "streams.txt";
+    const std::string code =
+        "import os, sys\n"
+        "open(sys.argv[1], 'w').write('|'.join(os.readlink('/proc/self/fd/%d' % n) for n in (0, 1, 2)))\n";
+    std::string error;
+    Process child = Process::Spawn(LUMARO_PYTHON, {"python3", "-c", code, out}, &error, nullptr, {.detached = detach});
+    ASSERT_TRUE(child.valid()) << error;
+    ASSERT_TRUE(child.WaitForExit(10000));
+    const bool detached = ReadFile(out) == "/dev/null|/dev/null|/dev/null";
+    EXPECT_EQ(detached, detach) << ReadFile(out);
+  }
+}
+
 TEST(ProcessTest, AProgramThatCannotStartStartsNothing) {
   const size_t before = ChildProcesses().size();
   std::string error;

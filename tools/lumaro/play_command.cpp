@@ -87,6 +87,8 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
     } catch (const lm::host::PlayScriptError& e) {
       throw std::runtime_error(args->script.string() + ": " + e.what());
     }
+    // The palettes as the script leaves them, for the snapshot folder.
+    host.ui().SaveOpenPalettePictures();
     // What is typed belongs to the document once the editing ends.
     host.text().EndEdit();
     // What the modules told the user from their start to the script's end.

@@ -108,6 +108,7 @@ enum ShareStringId : int32_t {
   kStrColumnUser = 19065,  // to 19069: User, File, Size, Progress, Time left
   kStrTabSearch = 19070,   // to 19074: Search, Downloads, Uploads, Shared, Friends
   kStrFolderPassword = 19077,
+  kStrNotConnected = 19078,
   kStrRequestQueued = 19079,  // to 19084: the transfer statuses
   kStrJobCanceled = 19080,
   kStrServerBusy = 19081,
@@ -121,6 +122,7 @@ enum ShareStringId : int32_t {
   kStrTipPing = 19089,
   kStrSearchOptionsTitle = 19090,
   kStrDropOutsideShared = 19091,
+  kStrNoItemsFound = 19106,
   kStrSearchMatches = 508,  // to 511: Matches, Contains, Starts With, Ends With
 };
 inline constexpr int32_t kStrCommandBase = 20000;

@@ -15,12 +15,12 @@
 #include "platform/files.h"
 #include "platform/library.h"
 #include "platform/process.h"
-#include "platform/registry.h"
 #include "platform/secret_store.h"
 #include "platform/threads.h"
 #include "sharelink/loopback_share_client.h"
 #include "sharelink/notification_slot.h"
 #include "sharelink/share_server_program.h"
+#include "sharing/share_account.h"
 #include "sharing/share_file_types.h"
 #include "sharing/share_state.h"
 #include "shell/module_globals.h"
@@ -186,28 +186,6 @@ void LinkThread(IShareServer& server, const LaunchRecord& record) {
 // Joins the link threads that have ended, all but the current one.
 void ReapEndedThreads(Link& link) {
   std::erase_if(link.threads, [](const std::unique_ptr<platform::Thread>& thread) { return thread->Finished(); });
-}
-
-std::optional<std::string> ReadAccountValue(const char* name) {
-  platform::HKEY key = nullptr;
-  if (platform::RegOpenKeyExA(platform::HKEY_CURRENT_USER, kAccountKey, 0, platform::KEY_READ, &key) !=
-      platform::ERROR_SUCCESS) {
-    return std::nullopt;
-  }
-  std::optional<std::string> value;
-  platform::DWORD size = 0;
-  platform::DWORD type = 0;
-  if (platform::RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) == platform::ERROR_SUCCESS &&
-      type == platform::REG_SZ && size > 0) {
-    std::string text(size, '\0');
-    if (platform::RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<platform::BYTE*>(text.data()), &size) ==
-        platform::ERROR_SUCCESS) {
-      text.resize(strnlen(text.data(), size));
-      value = std::move(text);
-    }
-  }
-  platform::RegCloseKey(key);
-  return value;
 }
 
 // False while a link thread still runs on the binding: it stays then.

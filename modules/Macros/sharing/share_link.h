@@ -62,13 +62,6 @@ struct ShareLaunchSettings {
   int32_t proxyFieldsLocked = 0;
 };
 
-// Where the account lives until the account dialogs keep it: the registry
-// key and values, and the secret store's name for the password.
-inline constexpr const char* kAccountKey = "Software\\Quarro\\Pelagon";
-inline constexpr const char* kLoginIdValue = "LoginID";
-inline constexpr const char* kUserNameValue = "UserName";
-inline constexpr const char* kPasswordSecret = "Pelagon.UserPass";
-
 // The login id text as a signed 64-bit decimal number (its leading digits);
 // 0 for a text that starts with none or a number past 64 bits.
 int64_t ParseLoginId(std::string_view text);

@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "platform/windows.h"
 #include "sharing/share_ids.h"
+#include "sharing/share_launch.h"
 #include "sharing/share_link.h"
 #include "sharing/share_rows.h"
 #include "sharing/share_state.h"
@@ -176,7 +177,7 @@ void ShowSharePane() {
   share.sharingPalette = pane;
   if (share.sharingDisabled == 0 && CurrentShareLinkState() != ShareLinkState::kConnected &&
       CurrentShareLinkState() != ShareLinkState::kStarting) {
-    StartShareServer();
+    StartLaunchThread();
   }
 }
 

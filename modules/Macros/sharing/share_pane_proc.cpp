@@ -16,8 +16,10 @@
 #include "sdk/fixed.h"
 #include "sharing/share_cells.h"
 #include "sharing/share_ids.h"
+#include "sharing/share_indicator.h"
 #include "sharing/share_pane.h"
 #include "sharing/share_rows.h"
+#include "sharing/share_search.h"
 #include "sharing/share_state.h"
 #include "sharing/share_texts.h"
 #include "sharing/share_transfers.h"
@@ -89,6 +91,7 @@ void SwitchTab(DialogWindow* pane) {
   Rect16 place{};
   host.GetDialogItemRect(pane, kSearchGrid, &place);
   const int32_t shown = tab >= kTabSearch && tab < kTabFriends ? ListOfTab(tab) : kFriendsGrid;
+  if (shown == kFriendsGrid) StartBusyIndicator(pane);
   if (shown != kSearchGrid) host.MoveDialogItem(pane, shown, &place);
   for (const int32_t list : {kSearchGrid, kDownloadList, kUploadList, kSharedGrid, kFriendsGrid}) {
     if (list == shown) {
@@ -194,9 +197,10 @@ void ShowTip(DialogWindow* pane, ListTipRecord& record) {
   const std::string name = entry->name.substr(0, kTipNameLength);
   const std::string size = FormatSize(entry->size);
   double ping = 60.0;
-  uint32_t words[4] = {};
+  // The entry's second and third words: the ping, and whether it was measured.
+  uint32_t words[3] = {};
   if (preview->payload.size() >= sizeof words) std::memcpy(words, preview->payload.data(), sizeof words);
-  if (words[3] != 0 && words[2] != 0) ping = words[2];
+  if (words[2] != 0 && words[1] != 0) ping = words[1];
   char pingText[64];
   std::snprintf(pingText, sizeof pingText, "%.2f msec", ping);
   record.row = row;
@@ -241,7 +245,9 @@ int32_t SharePaneProc(DialogWindow* pane, int32_t item, uint32_t code, void* dat
       Globals().serverCheckPending = 1;
       ReloadFriendsGrid(pane);
       return 1;
-    case TM_DIALOG_ITEM_HIT: return 1;
+    case TM_DIALOG_ITEM_HIT:
+      if (item == kSearchButton) StartSearch(pane);
+      return 1;
     case TM_DIALOG_DRAW_ITEM:
       if (data != nullptr) DrawItem(pane, item, *static_cast<const DialogDrawItemRecord*>(data));
       return 1;
@@ -311,7 +317,9 @@ int32_t SharePaneProc(DialogWindow* pane, int32_t item, uint32_t code, void* dat
       return 1;
     case TM_DIALOG_KEY_DOWN: {
       const auto* key = static_cast<const DialogKeyRecord*>(data);
-      return key != nullptr && key->key >= kSearchKeyFirst && key->key <= kSearchKeyLast ? 1 : 0;
+      if (key == nullptr || key->key < kSearchKeyFirst || key->key > kSearchKeyLast) return 0;
+      StartSearch(pane);
+      return 1;
     }
     default: return 0;
   }

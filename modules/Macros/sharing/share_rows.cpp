@@ -49,13 +49,6 @@ std::optional<EntryView> FindEntry(const uint8_t* block, uint32_t size, uint32_t
   return WalkEntries(block, size, [tag](const EntryView& entry) { return entry.tag == tag; });
 }
 
-std::vector<uint8_t> EntryBytes(uint32_t idLow, uint32_t idHigh, uint32_t tag, const void* data, uint32_t size) {
-  ByteWriter out(kNative);
-  out.U32(idLow).U32(idHigh).U32(tag).U32(size);
-  if (size > 0) out.Bytes(data, size);
-  return out.Take();
-}
-
 // Grows the row's block by `bytes` (a new block for a row without one); false
 // when memory ran out, and the row is as it was.
 bool AppendToRow(DialogWindow* dialog, int32_t item, int32_t row, const void* bytes, uint32_t size) {
@@ -89,6 +82,13 @@ auto ReadPayload(const std::vector<uint8_t>& payload, Read&& read)
 }
 
 }  // namespace
+
+std::vector<uint8_t> RowEntryBytes(uint32_t idLow, uint32_t idHigh, uint32_t tag, const void* data, uint32_t size) {
+  ByteWriter out(kNative);
+  out.U32(idLow).U32(idHigh).U32(tag).U32(size);
+  if (size > 0) out.Bytes(data, size);
+  return out.Take();
+}
 
 std::optional<RowEntry> FindRowEntry(DialogWindow* dialog, int32_t item, int32_t row, uint32_t tag) {
   uint32_t size = 0;
@@ -151,7 +151,7 @@ int32_t AddRowData(int32_t item, uint32_t idLow, uint32_t idHigh, const void* by
 }
 
 int32_t AppendRowEntry(DialogWindow* dialog, int32_t item, int32_t row, uint32_t tag, const void* data, uint32_t size) {
-  const std::vector<uint8_t> entry = EntryBytes(kFillerIdLow, 0, tag, data, size);
+  const std::vector<uint8_t> entry = RowEntryBytes(kFillerIdLow, 0, tag, data, size);
   return AppendToRow(dialog, item, row, entry.data(), uint32_t(entry.size())) ? 1 : 0;
 }
 

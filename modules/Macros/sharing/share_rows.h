@@ -22,6 +22,8 @@ struct RowEntry {
   std::vector<uint8_t> payload;
 };
 
+// A whole entry: its id words, tag and length, then the payload.
+std::vector<uint8_t> RowEntryBytes(uint32_t idLow, uint32_t idHigh, uint32_t tag, const void* data, uint32_t size);
 // The first entry of `tag` in the row's block; none for a row without one.
 std::optional<RowEntry> FindRowEntry(DialogWindow* dialog, int32_t item, int32_t row, uint32_t tag);
 // The same, as the pane's routines hand it on: a new host block (the

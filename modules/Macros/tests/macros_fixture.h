@@ -18,7 +18,10 @@
 #include "macros_ids.h"
 #include "palette_globals.h"
 #include "platform/recorded.h"
+#include "platform/registry.h"
+#include "platform/secret_store.h"
 #include "sdk/module_resources.h"
+#include "sharing/share_account.h"
 #include "shell/module_globals.h"
 
 extern "C" const lm::ModuleResources lumaro_module_resources;
@@ -50,6 +53,23 @@ class PrivateDataHome {
   lm::testing::TempFolder folder_;
   std::string saved_;
 };
+
+// The sharing account where the client reads it: the login id in the
+// registry, the password in the secret store (none: left out).
+inline void StoreAccount(const char* loginId, const char* password) {
+  platform::HKEY key = nullptr;
+  ASSERT_EQ(platform::RegCreateKeyExA(platform::HKEY_CURRENT_USER, kAccountKey, 0, nullptr, 0, platform::KEY_ALL_ACCESS,
+                                      nullptr, &key, nullptr),
+            platform::ERROR_SUCCESS);
+  if (loginId != nullptr) {
+    platform::RegSetValueExA(key, kLoginIdValue, 0, platform::REG_SZ, reinterpret_cast<const platform::BYTE*>(loginId),
+                             platform::DWORD(std::strlen(loginId) + 1));
+  }
+  platform::RegCloseKey(key);
+  if (password != nullptr) {
+    ASSERT_TRUE(platform::WriteSecret(kPasswordSecret, password));
+  }
+}
 
 class MacrosTest : public ::testing::Test, public PrivateDataHome {
  protected:

@@ -16,7 +16,10 @@
 #include "platform/secret_store.h"
 #include "platform/threads.h"
 #include "sharelink/share_types.h"
+#include "sharing/share_ids.h"
 #include "sharing/share_link.h"
+#include "sharing/share_pane.h"
+#include "sharing/share_rows.h"
 #include "stub_server.h"
 
 namespace lm::macros::testing {
@@ -54,15 +57,7 @@ class ShareLinkTest : public StubProgram, public MacrosTest {
   }
 
   void SetAccount(const std::string& loginId, const std::string& password) {
-    platform::HKEY key = nullptr;
-    ASSERT_EQ(platform::RegCreateKeyExA(platform::HKEY_CURRENT_USER, kAccountKey, 0, nullptr, 0,
-                                        platform::KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              platform::ERROR_SUCCESS);
-    platform::RegSetValueExA(key, kLoginIdValue, 0, platform::REG_SZ,
-                             reinterpret_cast<const platform::BYTE*>(loginId.c_str()),
-                             platform::DWORD(loginId.size() + 1));
-    platform::RegCloseKey(key);
-    ASSERT_TRUE(platform::WriteSecret(kPasswordSecret, password));
+    StoreAccount(loginId.c_str(), password.c_str());
   }
 
   bool WaitForState(ShareLinkState state, uint32_t ms = 15000) {
@@ -234,6 +229,95 @@ TEST_F(ShareLinkTest, NoPasswordByteReachesAServerThatCannotProveTheToken) {
   EXPECT_TRUE(CallsOf("SrvConnect2").empty());
 }
 
+TEST_F(ShareLinkTest, ASearchFromThePaneReachesTheServerAndItsResultsFillTheGrid) {
+  stub.WriteScript({StubRun{}});
+  SetAccount("1234", "pass");
+  LoadSample();
+  // Opening the pane launches; the tick that sees the launch end starts the link.
+  ShowSharePane();
+  DialogWindow* pane = globals().share.sharingPalette;
+  ASSERT_NE(pane, nullptr);
+  ASSERT_TRUE(platform::PollUntil(
+      15000,
+      [&] {
+        PollSharing(globals());
+        return CurrentShareLinkState() == ShareLinkState::kConnected;
+      },
+      20));
+  EXPECT_EQ(globals().serverStartState, 1);
+  host::Ui& ui = host_.host().ui();
+  procs().SelectTab(static_cast<PanelWindow>(procs().GetDialogItemWindow(pane, kShareTabs)), kTabShared - 1, 0);
+  ui.Event(*pane, kShareTabs, TM_DIALOG_TAB_CHANGED, nullptr);
+  procs().SetDialogItemText(pane, kSearchText, "tree");
+  ui.Event(*pane, kSearchButton, TM_DIALOG_ITEM_HIT, nullptr);
+  const std::vector<sharelink::RecordFields> searches = CallsOf("SrvSearch");
+  ASSERT_EQ(searches.size(), 1u);
+  for (const auto& [name, value] : std::initializer_list<std::pair<const char*, const char*>>{{"text", "tree"},
+                                                                                              {"searchKind", "1"},
+                                                                                              {"option", "20"},
+                                                                                              {"searchNumber", "2"},
+                                                                                              {"flag", "1"},
+                                                                                              {"extra1", "0"},
+                                                                                              {"extra2", "0"},
+                                                                                              {"scope", "1"}}) {
+    EXPECT_EQ(Field(searches[0], name), value) << name;
+  }
+  // The acknowledgement and the two rows come one a tick; the first row brings the Search tab.
+  ASSERT_TRUE(platform::PollUntil(
+      15000,
+      [&] {
+        PollSharing(globals());
+        return procs().GetListRowCount(pane, kSearchGrid) == 2;
+      },
+      10));
+  EXPECT_EQ(procs().GetDialogItemValue(pane, kShareTabs), double(kTabSearch));
+  std::optional<RowEntry> first = FindRowEntry(pane, kSearchGrid, 1, kTagSearchResult);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(ReadSearchResult(first->payload)->name, "tree one.jpg");
+  EXPECT_EQ(first->id, 101);
+}
+
+TEST_F(ShareLinkTest, AFolderEntryLeavingTheSharedFolderIsNoDropDestination) {
+  LoadSample();
+  namespace fs = std::filesystem;
+  const std::string shared = globals().share.sharedFolder;
+  const fs::path outside = dataHome() / "outside";
+  fs::create_directories(outside);
+  fs::create_directories(shared);
+  fs::create_symlink(outside, shared + "/leaving");
+  // The server lists two folders of the own shared tree that are no such thing.
+  std::deque<std::string> paths{shared + "/../../etc", shared + "/leaving"};
+  StubRun run;
+  for (int64_t id : {7, 8}) {
+    Notification entry{};
+    entry.kind = sharelink::kNotifyOwnFolderEntry;
+    entry.payload.ownFolderEntry = {0, id, sharelink::ShareText(paths[size_t(id - 7)]), 0, 0, 0};
+    run.notifications.push_back(entry);
+  }
+  stub.WriteScript({run});
+  ShowSharePane();
+  DialogWindow* pane = globals().share.sharingPalette;
+  ASSERT_NE(pane, nullptr);
+  ASSERT_TRUE(platform::PollUntil(
+      15000,
+      [&] {
+        PollSharing(globals());
+        return procs().GetListRowCount(pane, kSharedGrid) == 2;
+      },
+      10));
+  procs().SelectTab(static_cast<PanelWindow>(procs().GetDialogItemWindow(pane, kShareTabs)), kTabShared - 1, 0);
+  host_.host().ui().Event(*pane, kShareTabs, TM_DIALOG_TAB_CHANGED, nullptr);
+  // Each, under the drop, is refused with one message.
+  for (int64_t id : {7, 8}) {
+    ASSERT_EQ(FindRowById(pane, kSharedGrid, uint32_t(id), 0), 1) << id;
+    PaletteDropRecord drop{10, 10};
+    host_.host().ui().Event(*pane, 0, TM_PALETTE_DROP, &drop);
+    EXPECT_EQ(AlertMessages().size(), size_t(id - 6)) << id;
+    procs().DeleteListRow(pane, kSharedGrid, 1);
+  }
+  EXPECT_TRUE(fs::is_empty(outside));
+}
+
 // Through the module as the user reaches it: the Pelagon... command opens
 // the pane and starts the link; quitting leaves no link thread behind.
 class ShareQuitTest : public StubProgram, public MacrosTest {};
@@ -251,6 +335,18 @@ TEST_F(ShareQuitTest, TheToolsTickTakesNotificationsAndQuittingJoinsTheLinkThrea
     const auto calls = stub.Calls();
     return std::count_if(calls.begin(), calls.end(), [](const auto& c) { return c.procedure == "SrvGetNotification"; });
   };
+  // The launch ends and the next tick starts the link; until it connects
+  // the slot stays empty, so the ticks take nothing.
+  ASSERT_TRUE(platform::PollUntil(
+      15000,
+      [&] {
+        const auto calls = stub.Calls();
+        if (std::any_of(calls.begin(), calls.end(), [](const auto& c) { return c.procedure == "SrvConnect2"; }))
+          return true;
+        host_.host().messages().Idle();
+        return false;
+      },
+      20));
   // The monitor fetched the one notification and waits for the slot to be taken...
   ASSERT_TRUE(platform::PollUntil(
       15000, [&] { return fetches() >= 1; }, 20));

@@ -297,6 +297,22 @@ TEST_F(SharePaneTest, TheTipCutsTheNameAndRefusesANameLongerThanItsEntry) {
   EXPECT_EQ(refused.text, nullptr);
 }
 
+TEST_F(SharePaneTest, TheTipShowsAPingThatWasMeasured) {
+  Open();
+  AddRow(kSearchGrid, 1, kTagSearchResult, SearchResult("tree.lmv"));
+  // The preview's second word is the ping, its third says it was measured.
+  Entry measured;
+  measured.U32(0).U32(25).U32(1).U32(0).U32(6000);
+  AddRow(kSearchGrid, 1, kTagSearchPreview, measured);
+  ListTipRecord tip{};
+  tip.v = 10;
+  tip.h = 10;
+  Event(kSearchGrid, TM_DIALOG_LIST_TIP, &tip);
+  ASSERT_NE(tip.text, nullptr);
+  EXPECT_NE(std::string(tip.text).find("\r\nPing: 25.00 msec\r\n"), std::string::npos) << tip.text;
+  procs().FreeMemBlock(tip.text);
+}
+
 TEST_F(SharePaneTest, AFolderNameTooLongForTheViewFolderIsRefused) {
   Open();
   std::strcpy(globals().sharedViewFolder, "kept/");

@@ -16,6 +16,9 @@ namespace platform {
 struct SpawnOptions {
   const char* workingFolder = nullptr;  // null: this process's own
   int outputFd = -1;                    // >= 0: its standard output and error go there, its input is /dev/null
+  // Its three standard streams read and write /dev/null, so a program that
+  // outlives this one holds none of its pipes open.
+  bool detached = false;
 };
 
 class Process {
@@ -30,9 +33,9 @@ class Process {
 
   // Starts the program at `path` with `argv` (argv[0] first; an empty vector
   // passes the path alone) and `environment` (null: this process's own, as
-  // it is). Only the standard input, output and error streams are inherited.
-  // An invalid Process when the program could not be started, with the
-  // reason in *error.
+  // it is). Only the standard input, output and error streams are inherited,
+  // unless `options` says otherwise. An invalid Process when the program could
+  // not be started, with the reason in *error.
   static Process Spawn(const std::string& path, const std::vector<std::string>& argv, std::string* error,
                        char* const* environment = nullptr, const SpawnOptions& options = {});
   // A process that runs already (not a child of this one: it is watched,

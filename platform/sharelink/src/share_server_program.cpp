@@ -29,7 +29,8 @@ bool CheckServerProgram(const std::string& path, std::string* reason) {
 platform::Process StartServerProgram(const std::string& path, std::string* reason) {
   if (!CheckServerProgram(path, reason)) return platform::Process();
   std::string error;
-  platform::Process process = platform::Process::Spawn(path, {path}, &error);
+  // The server outlives the client at will; it takes none of the client's streams along.
+  platform::Process process = platform::Process::Spawn(path, {path}, &error, nullptr, {.detached = true});
   if (!process.valid() && reason) *reason = "the sharing server program " + path + " did not start: " + error;
   return process;
 }

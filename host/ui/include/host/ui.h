@@ -205,6 +205,9 @@ class Ui {
   void AnswerInPalette(DialogWindow* palette);
   // Back to front.
   const std::vector<DialogWindow*>& palettes() const { return palettes_; }
+  // Into the snapshot folder, when one is set: a picture of each open
+  // palette as it stands now, drawn afresh, and beside it the texts drawn.
+  void SaveOpenPalettePictures();
   void RaisePalette(DialogWindow* palette);
 
   // The toolbox.

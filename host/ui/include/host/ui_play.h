@@ -17,6 +17,9 @@
 //                                                       view, the whole press handed to the tool at
 //                                                       its release)
 //   {"clock": MS}                                       the host's clock moves on
+//   {"wait": MS}                                        MS real milliseconds (at most 30000) pass
+//                                                       while the host idles, for what other
+//                                                       threads and programs answer
 //   {"ink": N}                                          entry N (from 1) of the ink palette, the
 //                                                       document's inks in the order made, is chosen
 //   {"filter": [MODULE, ID], "descriptor": {KEY: N}}    the filter of PiPL id ID of the module (its name
@@ -68,6 +71,7 @@ struct PlayStep {
   std::vector<UserAction> answers;  // the "dialog" actions right after it
   std::vector<int> alertButtons;    // the "alert" answers right after it
   std::vector<std::string> alertTexts;
+  uint32_t waitMs = 0;  // "wait": real time that passes, the host idling
 };
 
 // Reads the whole script before anything is played; throws PlayScriptError.

@@ -28,6 +28,11 @@ are fewer. A RUN holds:
                    byte blocks as hex
   "eventName":     the notification event's name (default "exr9e.notify")
   "ids":           the id list of SrvGetIdList (default [1, 2, 3])
+  "searchResults": the rows an accepted SrvSearch answers with, queued as a
+                   search acknowledgement (kind 1) and one search result
+                   (kind 2) each under the request's search number: [{"name",
+                   "size", "ownerName", "ownerId"}, ...], texts as hex; by
+                   default two rows named after the search text
 
 The record has one JSON object a line: start, connect (with the peer's
 address), bytes (every chunk received, hex), handshake, call (the decoded
@@ -215,6 +220,19 @@ class Stub:
                 return broken.pop(0) if broken else None
             return broken
 
+    def answer_search(self, values):
+        number = values["searchNumber"]
+        text = values["text"]
+        rows = self.run.get("searchResults")
+        if rows is None:
+            rows = [{"name": (text + b" one.jpg").hex(), "size": 1000, "ownerName": b"stub".hex(), "ownerId": 11},
+                    {"name": (text + b" two.lmd").hex(), "size": 1000000, "ownerName": b"stub".hex(), "ownerId": 12}]
+        with self.queued:
+            self.queue.append({"id1": number, "id2": 0, "code": 0, "kind": 1})
+            for row, fields in enumerate(rows, 1):
+                self.queue.append(dict(fields, id1=number, id2=100 + row, code=0, kind=2))
+            self.queued.notify_all()
+
     def next_notification(self, wait_ms):
         deadline = time.monotonic() + max(wait_ms, 0) / 1000.0
         with self.queued:
@@ -355,6 +373,8 @@ class Connection:
                 notice = {"kind": 1, "word": 0}
             reply += pack_notification(notice)
         self.send_record(reply)
+        if name == "SrvSearch" and status == 0:
+            stub.answer_search(values)
         if name == "SrvShutdown" and status == 0:
             stub.finish("shutdown")
 

@@ -1,0 +1,86 @@
+#include "sharing/share_launch.h"
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+
+#include "platform/threads.h"
+#include "sharing/share_link.h"
+#include "sharing/share_pane.h"
+#include "sharing/share_state.h"
+#include "shell/module_globals.h"
+
+namespace lm::macros {
+namespace {
+
+// A launch thread's body sees no more than the folders, the host's
+// bounded waits and its own answer.
+constexpr uint32_t kLaunchJoinMs = 10000;
+
+struct Launch {
+  std::unique_ptr<platform::Thread> thread;
+  std::shared_ptr<std::atomic<int32_t>> answer;
+};
+
+Launch gLaunch;
+LaunchProcedure gProcedure;
+int32_t gPaneRequested = 0;
+
+// The module's own launch: the folders the server shares and writes into.
+// The gateway test comes with the web-service client; until then the
+// gateway counts as reachable.
+LaunchProcedure DefaultProcedure(const ShareState& share) {
+  return [share] {
+    EnsureShareFolders(share);
+    return int32_t(1);
+  };
+}
+
+}  // namespace
+
+void SetLaunchProcedure(LaunchProcedure procedure) { gProcedure = std::move(procedure); }
+
+int32_t& PaneRequested() { return gPaneRequested; }
+
+void StartLaunchThread() {
+  PaletteGlobals* globals = ModuleGlobals();
+  if (globals == nullptr || gLaunch.thread != nullptr) return;
+  globals->serverStartState = -1;
+  if (globals->share.sharingDisabled != 0 || ModuleHostGlobals->hostModeValue != 0) return;
+  LaunchProcedure body = gProcedure ? gProcedure : DefaultProcedure(globals->share);
+  auto answer = std::make_shared<std::atomic<int32_t>>(0);
+  try {
+    gLaunch.thread = std::make_unique<platform::Thread>([body = std::move(body), answer] { *answer = body(); });
+    gLaunch.answer = answer;
+    globals->serverStartThread = gLaunch.thread.get();
+  } catch (const std::system_error&) {
+    std::fprintf(stderr, "lumaro: sharing: no launch thread could be started\n");
+  }
+}
+
+void PollLaunchThread(PaletteGlobals& globals) {
+  if (gLaunch.thread == nullptr || !gLaunch.thread->Finished()) return;
+  gLaunch.thread->Join(kLaunchJoinMs);
+  const int32_t reachable = *gLaunch.answer != 0 ? 1 : 0;
+  gLaunch = Launch{};
+  globals.serverStartThread = nullptr;
+  globals.serverStartState = int16_t(reachable);
+  const ShareLinkState link = CurrentShareLinkState();
+  if (reachable != 0 && globals.share.sharingDisabled == 0 && link != ShareLinkState::kConnected &&
+      link != ShareLinkState::kStarting) {
+    StartShareServer();
+  }
+  if (gPaneRequested != 0) {
+    gPaneRequested = 0;
+    ShowSharePane();
+  }
+}
+
+void EndLaunchThread() {
+  if (gLaunch.thread != nullptr) gLaunch.thread->Join(kLaunchJoinMs);
+  gLaunch = Launch{};
+  if (PaletteGlobals* globals = ModuleGlobals()) globals->serverStartThread = nullptr;
+}
+
+}  // namespace lm::macros

@@ -1,0 +1,35 @@
+// The launch of the sharing client: a background thread prepares what the
+// local server needs (the shared and download folders) and answers whether
+// the sharing service's gateway was reachable; the tool's tick watches it,
+// records the answer in serverStartState and then starts the server link on
+// the user-interface thread, which owns the link's state.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "palette_globals.h"
+
+namespace lm::macros {
+
+// What the launch thread runs: 1 when the gateway answered, else 0.
+using LaunchProcedure = std::function<int32_t()>;
+// Replaces what the launch thread runs (an empty one restores the module's
+// own): the seam through which tests run a launch without the gateway test
+// or a login.
+void SetLaunchProcedure(LaunchProcedure procedure);
+
+// Starts a launch unless one runs; nothing while sharing is disabled or
+// the host is not in its normal mode.
+void StartLaunchThread();
+// On the tool's tick: a launch thread that has ended is joined, its answer
+// kept in serverStartState; a reachable gateway starts the server, and a
+// pane asked for meanwhile is opened.
+void PollLaunchThread(PaletteGlobals& globals);
+// When the module quits: a launch still running is waited for.
+void EndLaunchThread();
+
+// Set when the pane is to open once the running launch has finished.
+int32_t& PaneRequested();
+
+}  // namespace lm::macros
