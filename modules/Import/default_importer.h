@@ -250,6 +250,9 @@ class CImport : public CImpBase, public CGdsf {
   int32_t dispatchedCode = 0;
 
  private:
+  // The frame of two corner points as the kit gave them, in page space;
+  // false when it lies beyond what a drawing can hold.
+  bool CornerFrame(const DPoint& a, const DPoint& b, FixedRect& frame) const;
   void RecordHandlerMap();
   void GdpHandlerMap();
   void SpareHandlerMap();

@@ -228,11 +228,8 @@ int32_t CImport::OnClipRectangle(uint8_t* record) {
   const RecordPayload payload(record);
   const DPoint a = payload.RawPoint(0), b = payload.RawPoint(24);
   CPicture* p = picture();
-  if (p == nullptr) return 0;
-  const DRect mapped = Normalised(MapRect(a.x, a.y, b.x, b.y));
-  if (!WithinDrawing(mapped)) return 0;
   FixedRect frame{};
-  mapped.ToFixed(frame);
+  if (p == nullptr || !CornerFrame(a, b, frame)) return 0;
   obj::CObjBase rectangle(&frame);
   BeginProtectionRegion(kClipRectangleRegion);
   if (const auto region = p->clipRegions.find(p->clipRegionStack.back()); region != p->clipRegions.end()) {

@@ -217,15 +217,19 @@ int32_t CImport::OnPolygonSet(uint8_t* record) {
   return 0;
 }
 
+bool CImport::CornerFrame(const DPoint& a, const DPoint& b, FixedRect& frame) const {
+  const DRect mapped = Normalised(MapRect(a.x, a.y, b.x, b.y));
+  if (!WithinDrawing(mapped)) return false;
+  mapped.ToFixed(frame);
+  return true;
+}
+
 int32_t CImport::OnRectangle(uint8_t* record) {
   const RecordPayload payload(record);
   const DPoint a = payload.RawPoint(0), b = payload.RawPoint(24);
   CPicture* p = picture();
-  if (p == nullptr) return 0;
-  const DRect mapped = Normalised(MapRect(a.x, a.y, b.x, b.y));
-  if (!WithinDrawing(mapped)) return 0;
   FixedRect frame{};
-  mapped.ToFixed(frame);
+  if (p == nullptr || !CornerFrame(a, b, frame)) return 0;
   if ((state.flags & kInTextBlock) != 0) {
     if (obj::CTextObj* last = LastTextFrame()) last->frame = frame;
     return 0;

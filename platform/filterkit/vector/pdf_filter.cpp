@@ -277,6 +277,12 @@ class RecordDevice : public OutputDev {
       return;
     }
     out_.BeginFigure();
+    EmitRegions(pieces);
+    out_.EndFigure();
+  }
+
+  // Each piece as a Bezier path or polyline, closed off as a region of its own.
+  void EmitRegions(const std::vector<Piece>& pieces) {
     for (const Piece& piece : pieces) {
       if (piece.curved)
         out_.Bezier(piece.chain);
@@ -284,7 +290,6 @@ class RecordDevice : public OutputDev {
         out_.Polyline(piece.Corners());
       out_.NewRegion();
     }
-    out_.EndFigure();
   }
 
   // A clip that is the page itself (the crop box poppler sets first) clips
@@ -310,13 +315,7 @@ class RecordDevice : public OutputDev {
     if (pieces.empty() || CoversPage(pieces)) return;
     const int32_t id = ++regions_;
     out_.BeginProtectionRegion(id);
-    for (const Piece& piece : pieces) {
-      if (piece.curved)
-        out_.Bezier(piece.chain);
-      else
-        out_.Polyline(piece.Corners());
-      out_.NewRegion();
-    }
+    EmitRegions(pieces);
     out_.EndProtectionRegion();
     out_.RegionIndicator(id, 2);
     clips_.back().push_back(id);
