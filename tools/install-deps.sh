@@ -20,7 +20,7 @@ packages=(
   ghostscript
   # the kit's real filters: PDF through poppler, WMF through libwmf; the
   # tools their tests check against (an independent WMF writer and reader)
-  libpoppler-private-dev libwmf-dev libgs-dev libwmf-bin hp2xx inkscape
+  libpoppler-private-dev libwmf-dev libwmf-bin inkscape
   # the speller's word list
   wamerican
 )
