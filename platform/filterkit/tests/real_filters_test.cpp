@@ -243,6 +243,85 @@ TEST(RealFiltersTest, WmfDrawingCallsBecomeOnePicture) {
   EXPECT_GE(Count(page, kPolyline) + Count(page, kGeneralizedDrawingPrimitive), 1);
 }
 
+// A placeable metafile of 1000 x 1000 units (one inch): a red brush, a
+// rectangle inside a clip of its left half, the clip restored, a second
+// rectangle unclipped.
+std::vector<uint8_t> ClippedWmf() {
+  std::vector<std::vector<int16_t>> records = {
+      {0x020B, 0, 0},                // SetWindowOrg
+      {0x020C, 1000, 1000},          // SetWindowExt
+      {0x02FC, 0, 0x00FF, 0, 0},     // CreateBrushIndirect: solid red
+      {0x012D, 0},                   // SelectObject
+      {0x001E},                      // SaveDC
+      {0x0416, 1000, 500, 0, 0},     // IntersectClipRect: bottom, right, top, left
+      {0x041B, 900, 900, 100, 100},  // Rectangle: bottom, right, top, left
+      {0x0127, -1},                  // RestoreDC
+      {0x041B, 950, 950, 800, 800},  // Rectangle
+      {0x0000},                      // end
+  };
+  size_t words = 9, largest = 0;
+  for (const auto& r : records) words += 2 + r.size(), largest = std::max(largest, 2 + r.size());
+  lm::ByteWriter wmf;
+  const uint16_t placeable[] = {0xCDD7, 0x9AC6, 0, 0, 0, 1000, 1000, 1000, 0, 0};
+  uint16_t checksum = 0;
+  for (const uint16_t word : placeable) wmf.U16(word), checksum ^= word;
+  wmf.U16(checksum);
+  wmf.U16(1).U16(9).U16(0x0300).U32(uint32_t(words)).U16(1).U32(uint32_t(largest)).U16(0);
+  for (const auto& r : records) {
+    wmf.U32(uint32_t(2 + r.size()));
+    for (const int16_t word : r) wmf.I16(word);
+  }
+  return wmf.Take();
+}
+
+TEST(RealFiltersTest, AWmfClipRegionClipsUntilTheStateIsRestored) {
+  KitFolder kit;
+  ImportCall call{kit, "IMWMF2.FLT"};
+  ASSERT_EQ(call.Run(kit.Write("clipped.wmf", ClippedWmf())), kResultOk);
+  const std::vector<Picture> pages = Pictures(call.recorder);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_DOUBLE_EQ(pages[0].width, 72);
+  // The order of what clips and what is drawn: region, its indicator, the
+  // first rectangle, the region released, the second rectangle.
+  std::string order;
+  for (const auto& record : pages[0].records) {
+    switch (CodeOf(record)) {
+      case kBeginProtectionRegion: order += 'R'; break;
+      case kProtectionRegionIndicator: order += char('0' + PayloadOf(record)[4]); break;
+      case kPolygon: order += 'P'; break;
+      default: break;
+    }
+  }
+  EXPECT_EQ(order, "R2P1P");
+  // The clip is the left half of the window, mapped as the first rectangle
+  // (100..900 in both directions) is, y growing upwards.
+  const auto first = std::find_if(pages[0].records.begin(), pages[0].records.end(),
+                                  [](const auto& record) { return CodeOf(record) == kPolygon; });
+  double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
+  for (size_t i = 0; i < 4; ++i) {
+    left = std::min(left, DoubleAt(*first, 24 * i)), right = std::max(right, DoubleAt(*first, 24 * i));
+    bottom = std::min(bottom, DoubleAt(*first, 24 * i + 8)), top = std::max(top, DoubleAt(*first, 24 * i + 8));
+  }
+  const auto x = [&](double u) { return left + (u - 100) * (right - left) / 800; };
+  const auto y = [&](double v) { return top - (v - 100) * (top - bottom) / 800; };
+  Picture region;
+  bool inside = false;
+  for (const auto& record : pages[0].records) {
+    if (CodeOf(record) == kBeginProtectionRegion) inside = true;
+    if (CodeOf(record) == kEndProtectionRegion) inside = false;
+    if (inside && CodeOf(record) == kPolyline) region.records.push_back(record);
+  }
+  ASSERT_EQ(region.records.size(), 1u);
+  const std::vector<uint8_t>& outline = region.records[0];
+  ASSERT_EQ(ReadGdsfHeader(outline.data()).length, 5 * 24);
+  const std::pair<double, double> corners[] = {
+      {x(0), y(0)}, {x(500), y(0)}, {x(500), y(1000)}, {x(0), y(1000)}, {x(0), y(0)}};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_NEAR(DoubleAt(outline, 24 * i), corners[i].first, 0.01) << i;
+    EXPECT_NEAR(DoubleAt(outline, 24 * i + 8), corners[i].second, 0.01) << i;
+  }
+}
+
 // A BMP of 3 x 2 pixels, bottom row first, rows padded to 4 bytes.
 std::vector<uint8_t> SmallBmp() {
   lm::ByteWriter bmp;

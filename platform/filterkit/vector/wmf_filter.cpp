@@ -76,6 +76,8 @@ struct Device {
   double width = 0, height = 0;  // points
   double sx = 1, sy = 1;
   bool open = false;
+  int32_t regions = 0;  // protection regions made so far
+  int32_t clip = 0;     // the region that clips now, 0 for none
 
   Point At(wmfD_Coord c) const { return {(c.x - box.TL.x) * sx, height - (c.y - box.TL.y) * sy}; }
   double Length(double d) const { return std::abs(d) * std::min(sx, sy); }
@@ -187,8 +189,14 @@ void DeviceBegin(wmfAPI*) {
   gDevice.out->BeginPicture(1, "Page 1", gDevice.width, gDevice.height, 25.4 / 72);
   gDevice.out->TextSizeKind(kTextSizeInPoints);
 }
+void ReleaseClip() {
+  if (gDevice.clip == 0) return;
+  gDevice.out->RegionIndicator(gDevice.clip, 1);
+  gDevice.clip = 0;
+}
 void DeviceEnd(wmfAPI*) {
   if (!gDevice.open) return;
+  ReleaseClip();
   gDevice.open = false;
   gDevice.out->EndPicture();
 }
@@ -282,6 +290,29 @@ void RegionPaint(wmfAPI*, wmfPolyRectangle_t* set) {
   }
 }
 void RegionIgnored(wmfAPI*, wmfPolyRectangle_t*) {}
+// The player hands over the whole clip region each time it changes (no
+// rectangles: nothing clips), so the region before it stops clipping. A
+// region that holds the whole picture clips nothing and is left out.
+void RegionClip(wmfAPI*, wmfPolyRectangle_t* set) {
+  if (!gDevice.open) return;
+  ReleaseClip();
+  if (set->count == 0) return;
+  const wmfD_Rect& box = gDevice.box;
+  for (unsigned i = 0; i < set->count; ++i)
+    if (set->TL[i].x <= box.TL.x && set->TL[i].y <= box.TL.y && set->BR[i].x >= box.BR.x && set->BR[i].y >= box.BR.y)
+      return;
+  RecordEmitter& out = *gDevice.out;
+  gDevice.clip = ++gDevice.regions;
+  out.BeginProtectionRegion(gDevice.clip);
+  for (unsigned i = 0; i < set->count; ++i) {
+    const Point a = gDevice.At(set->TL[i]), b = gDevice.At(set->BR[i]);
+    const Point corners[] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}, {a.x, a.y}};
+    out.Polyline(corners);
+    out.NewRegion();
+  }
+  out.EndProtectionRegion();
+  out.RegionIndicator(gDevice.clip, 2);
+}
 
 void InstallDevice(wmfAPI* api) {
   auto* functions = static_cast<wmfFunctionReference*>(api->function_reference);
@@ -313,7 +344,7 @@ void InstallDevice(wmfAPI* api) {
   functions->udata_free = UserData;
   functions->region_frame = RegionIgnored;
   functions->region_paint = RegionPaint;
-  functions->region_clip = RegionIgnored;
+  functions->region_clip = RegionClip;
 }
 
 class Player {
