@@ -407,6 +407,72 @@ std::vector<uint8_t> HandPdf(const std::string& content, size_t length) {
   return Bytes(pdf);
 }
 
+// The bounds of each polyline inside a figure, and the polygons after it.
+struct Box {
+  double left, bottom, right, top;
+};
+std::vector<Box> FigureBoxes(const Picture& page) {
+  std::vector<Box> boxes;
+  bool inside = false;
+  for (const auto& record : page.records) {
+    if (CodeOf(record) == kBeginFigure) inside = true;
+    if (CodeOf(record) == kEndFigure) inside = false;
+    if (!inside || CodeOf(record) != kPolyline) continue;
+    Box box{1e9, 1e9, -1e9, -1e9};
+    for (size_t i = 0; i < size_t(ReadGdsfHeader(record.data()).length) / 24; ++i) {
+      const double x = DoubleAt(record, 24 * i), y = DoubleAt(record, 24 * i + 8);
+      box = {std::min(box.left, x), std::min(box.bottom, y), std::max(box.right, x), std::max(box.top, y)};
+    }
+    boxes.push_back(box);
+  }
+  return boxes;
+}
+
+TEST(RealFiltersTest, AStencilMaskPaintsItsFillColourAsRectangles) {
+  // A 4 x 3 mask over x 50..150, y 50..110, rows top down 0000, 1100, 1100;
+  // after it a rectangle, which shows that the mask's data was read through.
+  const std::string mask = "BI /W 4 /H 3 /IM true /BPC 1 /F /AHx";
+  const std::string after = " EI Q 0 0 1 rg 10 10 20 20 re f";
+  std::string fine;  // 512 x 512 alternating samples: more rectangles than a mask may become
+  for (int row = 0; row < 512; ++row) fine += std::string(128, "A5"[row % 2]);
+  struct Case {
+    const char* name;
+    std::string content;
+    std::vector<Box> boxes;
+  } cases[] = {
+      {"zeros paint",
+       "q 1 0 0 rg 100 0 0 60 50 50 cm " + mask + " ID 0FC0C0>" + after,
+       {{50, 90, 150, 110}, {100, 50, 150, 90}}},
+      {"ones paint", "q 1 0 0 rg 100 0 0 60 50 50 cm " + mask + " /D [1 0] ID 0FC0C0>" + after, {{50, 50, 100, 90}}},
+      {"too fine",
+       "q 1 0 0 rg 100 0 0 100 50 50 cm BI /W 512 /H 512 /IM true /BPC 1 /F /AHx ID " + fine + ">" + after,
+       {}},
+  };
+  KitFolder kit;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportCall call{kit, "IMPDF2.FLT"};
+    ASSERT_EQ(call.Run(kit.Write("mask.pdf", HandPdf(c.content, c.content.size()))), kResultOk);
+    const std::vector<Picture> pages = Pictures(call.recorder);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<Box> boxes = FigureBoxes(pages[0]);
+    ASSERT_EQ(boxes.size(), c.boxes.size());
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      EXPECT_NEAR(boxes[i].left, c.boxes[i].left, 0.01) << i;
+      EXPECT_NEAR(boxes[i].bottom, c.boxes[i].bottom, 0.01) << i;
+      EXPECT_NEAR(boxes[i].right, c.boxes[i].right, 0.01) << i;
+      EXPECT_NEAR(boxes[i].top, c.boxes[i].top, 0.01) << i;
+    }
+    bool red = false;
+    for (const auto& record : pages[0].records) {
+      const uint8_t* rgb = PayloadOf(record) + 20;
+      red = red || (CodeOf(record) == kFillColour && rgb[0] > 250 && rgb[1] < 5 && rgb[2] < 5);
+    }
+    EXPECT_EQ(red, !c.boxes.empty());
+    EXPECT_TRUE(HasPolygonThrough(pages[0], {{10, 10}, {30, 10}, {30, 30}, {10, 30}}));
+  }
+}
+
 TEST(RealFiltersTest, BrokenAndHostileFilesEndWithOneLineAndLeaveNothingBehind) {
   KitFolder kit;
   WatchedTemp temp;

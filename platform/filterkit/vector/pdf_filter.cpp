@@ -27,6 +27,59 @@ namespace filterkit::detail {
 namespace {
 
 constexpr uint64_t kMostImagePixels = uint64_t(1) << 26;
+constexpr size_t kMostMaskRectangles = size_t(1) << 16;  // a finer stencil is left out
+
+// The painted cells of a stencil mask as rectangles in cell units, row 0 at
+// the top: each row's runs of painted samples, a run carried on through the
+// rows below for as long as they repeat it. Empty when the mask needs more
+// than `most` rectangles or its stream ends early.
+struct CellRectangle {
+  int left, top, right, bottom;
+};
+std::vector<CellRectangle> MaskRectangles(Stream* str, int width, int height, bool invert, size_t most) {
+  std::vector<CellRectangle> done, open, next;
+  ImageStream samples(str, width, 1, 1);
+  samples.reset();
+  const unsigned char painted = invert ? 1 : 0;
+  bool whole = true;
+  int y = 0;
+  for (; y < height && whole; ++y) {
+    const unsigned char* line = samples.getLine();
+    if (line == nullptr) {
+      whole = false;
+      break;
+    }
+    next.clear();
+    size_t carried = 0;
+    for (int x = 0; x < width;) {
+      if (line[x] != painted) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < width && line[x] == painted) ++x;
+      // Runs of a row come left to right, so a run of the row above that
+      // this one repeats is found by walking on from the last one matched.
+      while (carried < open.size() && open[carried].left < start) done.push_back(open[carried++]);
+      if (carried < open.size() && open[carried].left == start && open[carried].right == x) {
+        next.push_back(open[carried++]);
+        next.back().bottom = y + 1;
+      } else {
+        next.push_back({start, y, x, y + 1});
+      }
+    }
+    done.insert(done.end(), open.begin() + long(carried), open.end());
+    open.swap(next);
+    if (done.size() + open.size() > most) whole = false;
+  }
+  // A mask given up on is read to its end all the same: an inline mask's
+  // data sits in the page's content, which goes on after it.
+  for (; y < height; ++y) samples.skipLine();
+  samples.close();
+  if (!whole) return {};
+  done.insert(done.end(), open.begin(), open.end());
+  return done;
+}
 
 // What poppler reported during the current run; runs are serialised by the
 // library's entry, so a plain global serves.
@@ -229,6 +282,32 @@ class RecordDevice : public OutputDev {
     text_.next = next;
   }
 
+  // A stencil mask paints the fill colour where its samples say: its painted
+  // rectangles become one filled figure.
+  void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert, bool interpolate,
+                     bool inlineImg) override {
+    if (!open_ || width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > kMostImagePixels) {
+      OutputDev::drawImageMask(state, ref, str, width, height, invert, interpolate, inlineImg);
+      return;
+    }
+    const std::vector<CellRectangle> cells = MaskRectangles(str, width, height, invert, kMostMaskRectangles);
+    if (cells.empty()) return;
+    const double* m = state->getCTM();
+    const auto at = [m, width, height](int x, int y) {
+      const double u = double(x) / width, v = 1 - double(y) / height;
+      return Point{m[0] * u + m[2] * v + m[4], m[1] * u + m[3] * v + m[5]};
+    };
+    SolidFill(state);
+    out_.BeginFigure();
+    for (const CellRectangle& c : cells) {
+      const Point corners[] = {at(c.left, c.top), at(c.right, c.top), at(c.right, c.bottom), at(c.left, c.bottom),
+                               at(c.left, c.top)};
+      out_.Polyline(corners);
+      out_.NewRegion();
+    }
+    out_.EndFigure();
+  }
+
   void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
                  bool interpolate, const int* maskColors, bool inlineImg) override {
     if (!open_ || width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > kMostImagePixels ||
@@ -267,11 +346,7 @@ class RecordDevice : public OutputDev {
     std::vector<Piece> pieces = PiecesOf(state);
     std::erase_if(pieces, [](const Piece& piece) { return piece.chain.size() < 7; });  // no area
     if (pieces.empty()) return;
-    GfxRGB rgb;
-    state->getFillRGB(&rgb);
-    out_.InteriorStyle(kInteriorSolid);
-    out_.FillColour(ToRgb(rgb));
-    out_.EdgeVisibility(false);
+    SolidFill(state);
     if (pieces.size() == 1 && !pieces[0].curved) {
       out_.Polygon(pieces[0].Corners());
       return;
@@ -279,6 +354,15 @@ class RecordDevice : public OutputDev {
     out_.BeginFigure();
     EmitRegions(pieces);
     out_.EndFigure();
+  }
+
+  // What a fill paints with: the state's fill colour, without edges.
+  void SolidFill(GfxState* state) {
+    GfxRGB rgb;
+    state->getFillRGB(&rgb);
+    out_.InteriorStyle(kInteriorSolid);
+    out_.FillColour(ToRgb(rgb));
+    out_.EdgeVisibility(false);
   }
 
   // Each piece as a Bezier path or polyline, closed off as a region of its own.
