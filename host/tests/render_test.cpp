@@ -210,6 +210,30 @@ TEST_F(RenderTest, PagesRenderIntoPixelMapsWithTheirCoverage) {
   EXPECT_EQ(procs().RenderToPixelMap(page, &image, nullptr, 1, 0), -50);
 }
 
+TEST_F(RenderTest, ACurveFillsEachOfItsSubpathsAndNothingBetweenThem) {
+  // One closed curve of three 10 x 10 squares, each a subpath of its own.
+  // Joined into one outline they would also fill the triangle between the
+  // squares' first corners, which holds (h 21, v 47).
+  std::vector<lm::FixedPoint> points;
+  for (const auto& [h, v] : {std::pair{2, 45}, std::pair{40, 45}, std::pair{21, 50}}) {
+    const lm::FixedPoint c[] = {{F(v), F(h)}, {F(v), F(h + 10)}, {F(v + 10), F(h + 10)}, {F(v + 10), F(h)}};
+    for (int i = 0; i < 4; ++i) points.insert(points.end(), {c[i], c[i], c[(i + 1) % 4], c[(i + 1) % 4]});
+  }
+  const ObjectRef curve = procs().NewObject();
+  ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectBezier, curve), 0);
+  ASSERT_EQ(procs().SetObjectPoints(curve, points.data(), int32_t(points.size())), 0);
+  procs().SetObjectFlags(curve, lm::kObjectClosed, 1);
+  procs().SetObjectFillInk(curve, procs().GetObjectFillInk(rect));
+  ASSERT_EQ(host.services().page->PlaceObjectAt(nullptr, curve), 0);
+  const int32_t w = 200, h = 120;  // the page at scale 2
+  std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3, 255);
+  lm::PixelMap image{1, {0, 0, h, w}, lm::kModeRGB, w, 1, w * h, rgb.data(), {}};
+  ASSERT_EQ(procs().RenderToPixelMap(page, &image, nullptr, 1, F(2)), 0);
+  for (const auto& [x, y] : {std::pair{14, 100}, std::pair{90, 100}, std::pair{52, 108}})
+    EXPECT_EQ(At(rgb, w, h, x, y), (Px{255, 0, 0})) << x << "," << y;
+  EXPECT_EQ(At(rgb, w, h, 42, 94), (Px{255, 255, 255}));
+}
+
 // A 64 x 48 memory context over a 32-bit DIB, cleared white.
 class DcTest : public RenderTest {
  protected:

@@ -38,7 +38,6 @@ compare_pages() {
   for page in $(seq 1 "$pages"); do
     tolerance=2
     [ "$page" = 1 ] && [ "$name" != own-pdf ] && [ "$name" != wmf ] && tolerance=7
-    [ "$name" = own-pdf ] && [ "$page" = 3 ] && tolerance=7  # glyphs as outlines
     [ "$name" = wmf ] && tolerance=3  # the reference is drawn 4.6 times larger and scaled down
     check "$name-page-$page" 0 'drawing pixels differ' -- bash -c \
       "'$lumaro' --modules '$modules' render '$work/$name.json' '$work/$name-$page.png' --page $page &&
