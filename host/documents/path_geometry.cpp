@@ -10,8 +10,6 @@ namespace lm::host {
 namespace {
 
 constexpr double kDegrees = M_PI / 180.0;
-// One 16.16 unit: points closer than this are the same point.
-constexpr double kSamePoint = 1.0 / 65536.0;
 
 PathPoint Lerp(const PathPoint& a, const PathPoint& b, double t) {
   return {a.h + (b.h - a.h) * t, a.v + (b.v - a.v) * t};
@@ -19,9 +17,7 @@ PathPoint Lerp(const PathPoint& a, const PathPoint& b, double t) {
 
 double Distance(const PathPoint& a, const PathPoint& b) { return std::hypot(b.h - a.h, b.v - a.v); }
 
-bool Near(const PathPoint& a, const PathPoint& b) {
-  return std::fabs(a.h - b.h) <= kSamePoint && std::fabs(a.v - b.v) <= kSamePoint;
-}
+bool Near(const PathPoint& a, const PathPoint& b) { return SamePoint(a.h, a.v, b.h, b.v); }
 
 double DistanceToSegment(const PathPoint& p, const PathPoint& a, const PathPoint& b) {
   const double dh = b.h - a.h, dv = b.v - a.v;
@@ -195,9 +191,10 @@ void SplitCubic(const PathPoint* seg, double t, PathPoint* left, PathPoint* righ
 
 std::vector<Subpath> SplitAtGaps(const Subpath& points) {
   std::vector<Subpath> out;
-  for (size_t i = 0; i + 3 < points.size(); i += 4) {
-    if (out.empty() || !Near(out.back().back(), points[i])) out.emplace_back();
-    out.back().insert(out.back().end(), points.begin() + ptrdiff_t(i), points.begin() + ptrdiff_t(i + 4));
+  auto from = points.begin();
+  for (const int32_t length : GapSubpathLengths(points)) {
+    out.emplace_back(from, from + length);
+    from += length;
   }
   return out;
 }

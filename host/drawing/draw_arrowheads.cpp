@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "host/documents.h"
 #include "host/drawing.h"
 #include "host/host.h"
+#include "host/path_geometry.h"
 #include "sdk/fixed.h"
 
 namespace lm::host {
@@ -184,6 +186,22 @@ StrokeArrowheads HeadsOf(Host& host, const DrawingObject& object, int32_t flags)
 
 }  // namespace
 
+// Each port starts an outline where a path has a gap; a call takes at most
+// as many subpaths as a 16-bit count holds.
+int32_t Drawing::DrawCurvePoints(int32_t flags, const std::vector<DoublePoint>& points) {
+  constexpr size_t kMostSubpaths = INT16_MAX;
+  const std::vector<int32_t> lengths = GapSubpathLengths(points);
+  int32_t result = 0;
+  size_t point = 0;
+  for (size_t first = 0; first < lengths.size(); first += kMostSubpaths) {
+    const size_t n = std::min(lengths.size() - first, kMostSubpaths);
+    const int32_t r = port().DrawBezierPaths(flags, points.data() + point, lengths.data() + first, int16_t(n));
+    if (result == 0) result = r;
+    for (size_t i = first; i < first + n; ++i) point += size_t(lengths[i]);
+  }
+  return result;
+}
+
 // Lines and open polygon and Bezier paths: the pen strokes the path, cut
 // back under its arrowheads, then the arrowheads are drawn.
 int32_t Drawing::DrawOpenPath(const DrawingObject& object, int32_t flags) {
@@ -200,7 +218,7 @@ int32_t Drawing::DrawOpenPath(const DrawingObject& object, int32_t flags) {
     result = p.DrawLine(&from, &to);
   } else {
     const int32_t count = static_cast<int32_t>(points.size());
-    result = curves ? p.DrawBezierPaths(flags & kPathStroke, points.data(), &count, 1)
+    result = curves ? DrawCurvePoints(flags & kPathStroke, points)
                     : p.DrawPolygonPaths(flags & kPathStroke, points.data(), &count, 1);
   }
   if (ends) DrawArrowheads(p, heads, ends->start, ends->startAngle, ends->end, ends->endAngle);

@@ -21,11 +21,6 @@ void SetSource(cairo_t* cr, const ColorRecord& color) {
   cairo_set_source_rgb(cr, p.r / 255.0, p.g / 255.0, p.b / 255.0);
 }
 
-// Points less than one 16.16 unit apart are one point.
-bool SamePoint(const DoublePoint& a, const DoublePoint& b) {
-  return std::fabs(a.h - b.h) <= 1.0 / 65536 && std::fabs(a.v - b.v) <= 1.0 / 65536;
-}
-
 void AppendPath(cairo_t* cr, const DrawState& state, const DoublePoint* points, const int32_t* counts, int16_t subpaths,
                 bool curves) {
   size_t q = 0;
@@ -36,14 +31,8 @@ void AppendPath(cairo_t* cr, const DrawState& state, const DoublePoint* points, 
     cairo_new_sub_path(cr);
     cairo_move_to(cr, first.h, first.v);
     if (curves) {
-      // Four points a segment. A segment that does not start where the one
-      // before it ended starts a subpath of its own, as in the path objects.
+      // Four points a segment; each segment's start repeats the last end.
       for (int32_t k = 1; k + 2 < count; k += 4) {
-        if (k > 1 && !SamePoint(points[q + k - 1], points[q + k - 2])) {
-          const DoublePoint start = TransformByState(state, points[q + k - 1]);
-          cairo_new_sub_path(cr);
-          cairo_move_to(cr, start.h, start.v);
-        }
         const DoublePoint a = TransformByState(state, points[q + k]);
         const DoublePoint b = TransformByState(state, points[q + k + 1]);
         const DoublePoint c = TransformByState(state, points[q + k + 2]);

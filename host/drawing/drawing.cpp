@@ -298,7 +298,7 @@ int32_t Drawing::DrawObjectContent(DrawingObject& object) {
       const std::vector<DoublePoint> points = ToDoubles(path);
       const int32_t count = static_cast<int32_t>(points.size());
       return object.kind() == kObjectPolygon ? p.DrawPolygonPaths(flags, points.data(), &count, 1)
-                                             : p.DrawBezierPaths(flags, points.data(), &count, 1);
+                                             : DrawCurvePoints(flags, points);
     }
     case kObjectText: return DrawTextObject(object, flags == 0 ? kPathFill : flags);
     case kObjectPaint: return DrawPaintObject(object);

@@ -210,6 +210,12 @@ TEST_F(RenderTest, PagesRenderIntoPixelMapsWithTheirCoverage) {
   EXPECT_EQ(procs().RenderToPixelMap(page, &image, nullptr, 1, 0), -50);
 }
 
+std::vector<std::vector<int32_t>> gCurveCounts;  // of each call, one count a subpath
+int32_t RecordCurveCounts(int32_t, const lm::DoublePoint*, const int32_t* counts, int16_t n) {
+  gCurveCounts.emplace_back(counts, counts + n);
+  return 0;
+}
+
 TEST_F(RenderTest, ACurveFillsEachOfItsSubpathsAndNothingBetweenThem) {
   // One closed curve of three 10 x 10 squares, each a subpath of its own.
   // Joined into one outline they would also fill the triangle between the
@@ -232,6 +238,19 @@ TEST_F(RenderTest, ACurveFillsEachOfItsSubpathsAndNothingBetweenThem) {
   for (const auto& [x, y] : {std::pair{14, 100}, std::pair{90, 100}, std::pair{52, 108}})
     EXPECT_EQ(At(rgb, w, h, x, y), (Px{255, 0, 0})) << x << "," << y;
   EXPECT_EQ(At(rgb, w, h, 42, 94), (Px{255, 255, 255}));
+
+  // Any port, a writer's too, is handed the three as subpaths of their own.
+  lm::HostContext& context = *host.globals().hostContext;
+  const lm::DrawPortProcs saved = *context.drawPort;
+  context.drawPort->DrawBezierPaths = &RecordCurveCounts;
+  gCurveCounts.clear();
+  lm::View* view = nullptr;
+  ASSERT_EQ(views().NewView(&view, 0, 72), 0);
+  EXPECT_EQ(views().DrawView(view, page, nullptr, 0, 1), 0);
+  views().DisposeView(view);
+  *context.drawPort = saved;
+  EXPECT_NE(std::find(gCurveCounts.begin(), gCurveCounts.end(), std::vector<int32_t>{16, 16, 16}), gCurveCounts.end())
+      << ::testing::PrintToString(gCurveCounts);
 }
 
 // A 64 x 48 memory context over a 32-bit DIB, cleared white.

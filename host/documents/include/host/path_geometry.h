@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "sdk/geometry.h"
@@ -56,8 +57,24 @@ PathBox SubpathBounds(const Subpath& path);
 
 // de Casteljau: the segment at t as two segments.
 void SplitCubic(const PathPoint* seg, double t, PathPoint* left, PathPoint* right);
-// Subpaths of a run of Bezier points: a new subpath starts wherever a
-// segment does not begin at the previous segment's end.
+// Points less than one 16.16 unit apart in both directions are one point.
+inline bool SamePoint(double h1, double v1, double h2, double v2) {
+  constexpr double kUnit = 1.0 / 65536.0;
+  return (h1 - h2 <= kUnit && h2 - h1 <= kUnit) && (v1 - v2 <= kUnit && v2 - v1 <= kUnit);
+}
+// The subpaths of a run of Bezier points, as the number of points of each: a
+// new subpath starts wherever a segment does not begin at the previous
+// segment's end. Points after the last whole segment belong to none.
+template <class Point>
+std::vector<int32_t> GapSubpathLengths(const std::vector<Point>& points) {
+  std::vector<int32_t> lengths;
+  for (size_t i = 0; i + 3 < points.size(); i += 4) {
+    if (lengths.empty() || !SamePoint(points[i - 1].h, points[i - 1].v, points[i].h, points[i].v)) lengths.push_back(0);
+    lengths.back() += 4;
+  }
+  return lengths;
+}
+// The same subpaths as point runs of their own.
 std::vector<Subpath> SplitAtGaps(const Subpath& points);
 bool IsClosed(const Subpath& path);
 // Closes a Bezier subpath with a straight segment when it is open.

@@ -158,6 +158,8 @@ class Drawing {
   int32_t DrawPaintObject(const DrawingObject& object);
   // Open paths and arcs with their arrowheads (draw_arrowheads.cpp).
   int32_t DrawOpenPath(const DrawingObject& object, int32_t flags);
+  // A Bezier path's points go to the port as the subpaths its gaps make.
+  int32_t DrawCurvePoints(int32_t flags, const std::vector<DoublePoint>& points);
   void DrawArcArrowheads(const DrawingObject& object, int32_t flags, Fixed startAngle, Fixed arcAngle);
   void ApplyObjectStyle(const DrawingObject& object);
 
