@@ -10,13 +10,9 @@
 #include <vector>
 
 #include "filterkit/export_table.h"
+#include "rgb.h"
 
 namespace filterkit::detail {
-
-struct Rgb {
-  uint8_t r = 0, g = 0, b = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
 
 struct PathOp {
   enum Kind : uint8_t { kMove, kLine, kCurve, kClose } kind;

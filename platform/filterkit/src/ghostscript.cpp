@@ -13,6 +13,7 @@
 
 #include "platform/process.h"
 #include "sdk/byte_order.h"
+#include "sdk/dos_eps.h"
 
 namespace filterkit::detail {
 namespace {
@@ -108,7 +109,7 @@ std::string Reason(const std::string& output) {
 }  // namespace
 
 std::span<const uint8_t> PostScriptPart(std::span<const uint8_t> input) {
-  if (input.size() < 12 || lm::LoadLE32(input.data()) != 0xC6D3D0C5u) return input;
+  if (input.size() < 12 || lm::LoadLE32(input.data()) != lm::kDosEpsMagic) return input;
   const uint32_t offset = lm::LoadLE32(input.data() + 4), length = lm::LoadLE32(input.data() + 8);
   if (offset > input.size() || length > input.size() - offset) return {};
   return input.subspan(offset, length);

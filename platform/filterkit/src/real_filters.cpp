@@ -2,7 +2,7 @@
 // WMF filters of the vector library, PostScript through Ghostscript into the
 // PDF filter, the raster filters of the imaging layer. A file of a format no
 // reader here takes answers "format not supported" with the format's name.
-#include <cstring>
+#include <algorithm>
 #include <string_view>
 
 #include "catalogue.h"
@@ -11,6 +11,7 @@
 #include "ghostscript.h"
 #include "import_run.h"
 #include "record_emitter.h"
+#include "sdk/dos_eps.h"
 #include "vector_filters.h"
 
 namespace filterkit::detail {
@@ -33,7 +34,7 @@ bool IsPdf(std::span<const uint8_t> bytes) { return Contains(bytes, "%PDF-", 102
 
 bool IsPostScript(std::span<const uint8_t> bytes) {
   return (bytes.size() >= 2 && bytes[0] == '%' && bytes[1] == '!') ||
-         (bytes.size() >= 4 && std::memcmp(bytes.data(), "\xC5\xD0\xD3\xC6", 4) == 0);
+         (bytes.size() >= 4 && lm::LoadLE32(bytes.data()) == lm::kDosEpsMagic);
 }
 
 int32_t ReadVector(KitRun& run, VectorFormat format, std::span<const uint8_t> bytes) {
@@ -67,8 +68,8 @@ std::optional<int32_t> ReadReal(KitRun& run, int filter, std::span<const uint8_t
     if (IsPostScript(bytes)) return ReadPostScript(run, bytes);
     if (IsPdf(bytes)) return ReadVector(run, kVectorPdf, bytes);
   }
-  if (file == kWmfFilter && SignatureType(bytes) == kWmfType) return ReadVector(run, kVectorWmf, bytes);
   const uint8_t signature = SignatureType(bytes);
+  if (file == kWmfFilter && signature == kWmfType) return ReadVector(run, kVectorWmf, bytes);
   const bool ownType = signature == 0 || signature == kFilters[filter].kitType;
   if (IsRasterFilter(filter) && ownType) return ReadRaster(run, filter, bytes);
   return std::nullopt;

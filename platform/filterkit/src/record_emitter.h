@@ -14,17 +14,13 @@
 #include <vector>
 
 #include "import_run.h"
+#include "rgb.h"
 #include "sdk/byte_order.h"
 
 namespace filterkit::detail {
 
 struct Point {
   double x, y;
-};
-
-struct Rgb {
-  uint8_t r, g, b;
-  bool operator==(const Rgb&) const = default;
 };
 
 // One record in the making: the header is written by Take().
