@@ -157,6 +157,12 @@ void RecordEmitter::EdgeVisibility(bool visible) {
   Send(record.Take());
 }
 
+void RecordEmitter::SolidFill(Rgb colour) {
+  InteriorStyle(kInteriorSolid);
+  FillColour(colour);
+  EdgeVisibility(false);
+}
+
 void RecordEmitter::ColourTable(const std::vector<std::array<uint8_t, 3>>& table) {
   RecordWriter record(kColourTable);
   record.payload().U32(0);
@@ -283,6 +289,14 @@ void RecordEmitter::BeginProtectionRegion(int32_t id) {
   RecordWriter record(kBeginProtectionRegion);
   record.payload().I32(id);
   Send(record.Take());
+}
+
+void RecordEmitter::RegionOutline(std::span<const Point> points, bool curved) {
+  if (curved)
+    Bezier(points);
+  else
+    Polyline(points);
+  NewRegion();
 }
 
 void RecordEmitter::EndProtectionRegion() { Empty(kEndProtectionRegion); }

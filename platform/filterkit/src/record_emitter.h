@@ -95,6 +95,8 @@ class RecordEmitter {
   void InteriorStyle(int16_t style);
   void FillColour(Rgb colour);
   void EdgeVisibility(bool visible);
+  // A solid fill of one colour without edges, as filled areas are drawn.
+  void SolidFill(Rgb colour);
   void ColourTable(const std::vector<std::array<uint8_t, 3>>& table);
   void FontName(const std::string& name);
   // How readers take CharacterHeight: kTextSizeInPoints for a font's size.
@@ -120,6 +122,9 @@ class RecordEmitter {
   // Brackets.
   void BeginFigure();
   void NewRegion();
+  // One outline of a figure or region (a Bezier chain or the corners of a
+  // polyline), closed off as a region of its own.
+  void RegionOutline(std::span<const Point> points, bool curved);
   void EndFigure();
   void BeginProtectionRegion(int32_t id);
   void EndProtectionRegion();

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "host_testing/test_files.h"
@@ -33,11 +32,6 @@ std::string TextOf(const std::vector<uint8_t>& record) {  // TEXT records
 }
 std::string FontOf(const std::vector<uint8_t>& record) {  // font name records
   return std::string(reinterpret_cast<const char*>(PayloadOf(record) + 4), size_t(IntAt(record, 0)));
-}
-
-std::vector<uint8_t> ReadAll(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 // A drawing written by cairo through the system's Python.
@@ -215,7 +209,7 @@ TEST(RealFiltersTest, PostScriptAndEpsAreReadThroughGhostscriptLeavingNothingBeh
 TEST(RealFiltersTest, AnIllustratorFileThatIsPdfGoesStraightToThePdfFilter) {
   KitFolder kit;
   WatchedTemp temp;
-  const std::string ai = kit.Write("drawing.ai", ReadAll(CairoDrawing(kit, "drawing.pdf")));
+  const std::string ai = kit.Write("drawing.ai", lm::testing::ReadBytes(CairoDrawing(kit, "drawing.pdf")));
   ImportCall call{kit, "IMPS_2.FLT"};
   ASSERT_EQ(call.Run(ai), kResultOk);
   EXPECT_EQ(Pictures(call.recorder).size(), 2u);
@@ -476,8 +470,8 @@ TEST(RealFiltersTest, AStencilMaskPaintsItsFillColourAsRectangles) {
 TEST(RealFiltersTest, BrokenAndHostileFilesEndWithOneLineAndLeaveNothingBehind) {
   KitFolder kit;
   WatchedTemp temp;
-  const std::vector<uint8_t> pdf = ReadAll(CairoDrawing(kit, "drawing.pdf"));
-  const std::vector<uint8_t> wmf = ReadAll(DataPath("shapes.wmf"));
+  const std::vector<uint8_t> pdf = lm::testing::ReadBytes(CairoDrawing(kit, "drawing.pdf"));
+  const std::vector<uint8_t> wmf = lm::testing::ReadBytes(DataPath("shapes.wmf"));
   const std::string content = "0 0 1 rg 10 10 100 100 re f";
   const std::string probe = kit.File("written-by-postscript");
   struct Case {

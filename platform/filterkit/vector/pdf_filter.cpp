@@ -182,6 +182,13 @@ std::vector<Piece> PiecesOf(GfxState* state) {
   return pieces;
 }
 
+// The subpaths that enclose an area: two segments at least.
+std::vector<Piece> AreaPieces(GfxState* state) {
+  std::vector<Piece> pieces = PiecesOf(state);
+  std::erase_if(pieces, [](const Piece& piece) { return piece.chain.size() < 7; });
+  return pieces;
+}
+
 int32_t LineTypeOf(const std::vector<double>& dash, double width) {
   if (dash.empty()) return kLineSolid;
   double total = 0;
@@ -302,8 +309,7 @@ class RecordDevice : public OutputDev {
     for (const CellRectangle& c : cells) {
       const Point corners[] = {at(c.left, c.top), at(c.right, c.top), at(c.right, c.bottom), at(c.left, c.bottom),
                                at(c.left, c.top)};
-      out_.Polyline(corners);
-      out_.NewRegion();
+      out_.RegionOutline(corners, false);
     }
     out_.EndFigure();
   }
@@ -343,8 +349,7 @@ class RecordDevice : public OutputDev {
 
   void Fill(GfxState* state) {
     if (!open_) return;
-    std::vector<Piece> pieces = PiecesOf(state);
-    std::erase_if(pieces, [](const Piece& piece) { return piece.chain.size() < 7; });  // no area
+    const std::vector<Piece> pieces = AreaPieces(state);
     if (pieces.empty()) return;
     SolidFill(state);
     if (pieces.size() == 1 && !pieces[0].curved) {
@@ -360,19 +365,16 @@ class RecordDevice : public OutputDev {
   void SolidFill(GfxState* state) {
     GfxRGB rgb;
     state->getFillRGB(&rgb);
-    out_.InteriorStyle(kInteriorSolid);
-    out_.FillColour(ToRgb(rgb));
-    out_.EdgeVisibility(false);
+    out_.SolidFill(ToRgb(rgb));
   }
 
   // Each piece as a Bezier path or polyline, closed off as a region of its own.
   void EmitRegions(const std::vector<Piece>& pieces) {
     for (const Piece& piece : pieces) {
       if (piece.curved)
-        out_.Bezier(piece.chain);
+        out_.RegionOutline(piece.chain, true);
       else
-        out_.Polyline(piece.Corners());
-      out_.NewRegion();
+        out_.RegionOutline(piece.Corners(), false);
     }
   }
 
@@ -394,8 +396,7 @@ class RecordDevice : public OutputDev {
 
   void Clip(GfxState* state) {
     if (!open_) return;
-    std::vector<Piece> pieces = PiecesOf(state);
-    std::erase_if(pieces, [](const Piece& piece) { return piece.chain.size() < 7; });
+    const std::vector<Piece> pieces = AreaPieces(state);
     if (pieces.empty() || CoversPage(pieces)) return;
     const int32_t id = ++regions_;
     out_.BeginProtectionRegion(id);

@@ -107,12 +107,7 @@ void SetPen(wmfDC* dc) {
   out.LineJoin(int16_t(join == PS_JOIN_MITER ? 0 : join == PS_JOIN_BEVEL ? 2 : 1));
 }
 
-void SetFill(wmfDC* dc) {
-  RecordEmitter& out = *gDevice.out;
-  out.InteriorStyle(kInteriorSolid);
-  out.FillColour(ToRgb(WMF_BRUSH_COLOR(dc->brush)));
-  out.EdgeVisibility(false);
-}
+void SetFill(wmfDC* dc) { gDevice.out->SolidFill(ToRgb(WMF_BRUSH_COLOR(dc->brush))); }
 
 // A closed outline: filled by the brush, then drawn by the pen.
 void Shape(wmfDC* dc, const std::vector<std::vector<Point>>& rings, bool curved) {
@@ -124,13 +119,7 @@ void Shape(wmfDC* dc, const std::vector<std::vector<Point>>& rings, bool curved)
       out.Polygon(rings[0]);
     } else {
       out.BeginFigure();
-      for (const std::vector<Point>& ring : rings) {
-        if (curved)
-          out.Bezier(ring);
-        else
-          out.Polyline(ring);
-        out.NewRegion();
-      }
+      for (const std::vector<Point>& ring : rings) out.RegionOutline(ring, curved);
       out.EndFigure();
     }
   }
@@ -206,9 +195,7 @@ void Pixel(wmfAPI*, wmfDrawPixel_t* pixel) {
   const Point p = gDevice.At(pixel->pt);
   const double w = pixel->pixel_width * gDevice.sx, h = pixel->pixel_height * gDevice.sy;
   RecordEmitter& out = *gDevice.out;
-  out.InteriorStyle(kInteriorSolid);
-  out.FillColour(ToRgb(&pixel->color));
-  out.EdgeVisibility(false);
+  out.SolidFill(ToRgb(&pixel->color));
   const Point corners[] = {{p.x, p.y}, {p.x + w, p.y}, {p.x + w, p.y - h}, {p.x, p.y - h}};
   out.Polygon(corners);
 }
@@ -307,8 +294,7 @@ void RegionClip(wmfAPI*, wmfPolyRectangle_t* set) {
   for (unsigned i = 0; i < set->count; ++i) {
     const Point a = gDevice.At(set->TL[i]), b = gDevice.At(set->BR[i]);
     const Point corners[] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}, {a.x, a.y}};
-    out.Polyline(corners);
-    out.NewRegion();
+    out.RegionOutline(corners, false);
   }
   out.EndProtectionRegion();
   out.RegionIndicator(gDevice.clip, 2);
