@@ -16,6 +16,12 @@ namespace filterkit::detail {
 namespace {
 
 // The colour selection mode each export filter's format takes.
+SceneWriter SceneWriterOfFilter(const std::string& filter) {
+  if (filter == "EMHGL2.FLT") return SceneWriter::Hpgl;
+  if (filter == "EMPS_2.FLT") return SceneWriter::Illustrator;
+  return SceneWriter::None;
+}
+
 uint16_t ColourModeOfFilter(const std::string& filter) {
   if (filter == "EMPS_2.FLT") return kColourModeByModel;
   if (filter == "EMWPG2.FLT" || filter == "EMHGL2.FLT") return kColourModeIndexed;
@@ -72,6 +78,7 @@ int16_t OpenOutput(DrawingHandle h, const char* path, const char* options, int16
     drawing.outputOpen = true;
     drawing.output = path;
     drawing.filter = kFilters[own->filter].file;
+    drawing.writer = SceneWriterOfFilter(drawing.filter);
   });
 }
 
@@ -84,12 +91,14 @@ int16_t CloseOutput(DrawingHandle h) {
     // The HPGL and Illustrator filters write their formats; the others
     // stand in with the trace of the calls.
     std::string bytes;
-    if (drawing.filter == "EMHGL2.FLT") {
-      if (!WriteHpgl(drawing.scene, bytes)) bytes.clear();
-    } else if (drawing.filter == "EMPS_2.FLT") {
-      if (!WriteIllustrator(drawing.scene, bytes)) bytes.clear();
-    } else {
-      bytes = TraceText(drawing) + "CCloseOutput\n";
+    switch (drawing.writer) {
+      case SceneWriter::Hpgl:
+        if (!WriteHpgl(drawing.scene, bytes)) bytes.clear();
+        break;
+      case SceneWriter::Illustrator:
+        if (!WriteIllustrator(drawing.scene, bytes)) bytes.clear();
+        break;
+      case SceneWriter::None: bytes = TraceText(drawing) + "CCloseOutput\n"; break;
     }
     if (!WriteOutput(drawing.output, bytes)) call.Fail(kKitCannotWrite, "the output cannot be written");
   });

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,10 +117,16 @@ std::shared_ptr<platform::FontFace> FaceNamed(const std::string& name) {
   return location ? platform::FontFace::Open(*location) : nullptr;
 }
 
+// The faces one file's texts were drawn with so far, by kit font name: a
+// face is looked up and opened once a file.
+using FaceCache = std::map<std::string, std::shared_ptr<platform::FontFace>>;
+
 // Text as the outlines of its glyphs, as the host draws it: the file needs
 // no fonts to show it.
-void DrawText(cairo_t* cr, const SceneItem& item) {
-  const std::shared_ptr<platform::FontFace> face = FaceNamed(item.font);
+void DrawText(cairo_t* cr, const SceneItem& item, FaceCache& faces) {
+  auto [known, added] = faces.try_emplace(item.font);
+  if (added) known->second = FaceNamed(item.font);
+  const std::shared_ptr<platform::FontFace>& face = known->second;
   if (face == nullptr || face->UnitsPerEm() <= 0 || item.text.empty()) return;
   // The character height is the size's cap height part.
   const double size = item.height / 0.7270083605961469;
@@ -153,6 +160,7 @@ void DrawText(cairo_t* cr, const SceneItem& item) {
 }
 
 void Draw(cairo_t* cr, const Scene& scene) {
+  FaceCache faces;
   for (const SceneItem& item : scene.items) {
     switch (item.kind) {
       case SceneItem::kPath:
@@ -171,7 +179,7 @@ void Draw(cairo_t* cr, const Scene& scene) {
         }
         cairo_new_path(cr);
         break;
-      case SceneItem::kText: DrawText(cr, item); break;
+      case SceneItem::kText: DrawText(cr, item, faces); break;
       case SceneItem::kImage: DrawImage(cr, item); break;
       case SceneItem::kClipBegin:
         cairo_save(cr);

@@ -14,12 +14,17 @@
 
 namespace filterkit::detail {
 
+// The real format a drawing's output is written in, from its scene; None
+// for the filters whose output is the trace of the calls.
+enum class SceneWriter { None, Hpgl, Illustrator };
+
 struct Drawing {
   DrawingHandle handle = 0;
   std::vector<std::string> lines;
   std::vector<int16_t> errors;
   std::string output;  // the path COpenOutput named
   std::string filter;  // the filter file whose setup it was given
+  SceneWriter writer = SceneWriter::None;
   bool outputOpen = false;
   bool outputClosed = false;
   bool inMetafile = false;
@@ -31,7 +36,7 @@ struct Drawing {
   int figures = 0;
   int regions = 0;
   int16_t colourMode = kColourModeIndexed;
-  Scene scene;  // what the calls paint, for the filters that write a real format
+  Scene scene;  // what the calls paint, kept for a scene writer
 };
 
 // Where a call may stand.
@@ -52,8 +57,9 @@ class Call {
   Call& Cell(const KitCell& cell);
   Call& Colour(const KitColour& colour);  // in the drawing's colour selection mode
   Call& Digest(const uint8_t* bytes, size_t size);
-  // The scene, when the call has not failed so far.
-  Scene* Painting() { return status_ == kKitOk ? &drawing_.scene : nullptr; }
+  // The scene, when the drawing's output is written from it and the call
+  // has not failed so far.
+  Scene* Painting() { return status_ == kKitOk && drawing_.writer != SceneWriter::None ? &drawing_.scene : nullptr; }
   Rgb Resolve(const KitColour& colour) const { return ResolveColour(drawing_.scene, drawing_.colourMode, colour); }
 
   // Checks that record a failure (the first one counts) and answer whether
