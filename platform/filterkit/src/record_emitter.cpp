@@ -12,6 +12,26 @@ namespace {
 // Cells of one record at most; larger images go in bands.
 constexpr size_t kBandBytes = 32 * 1024;
 
+// Whether `value` differs from what was sent last, which it then becomes.
+template <class T, class Last>
+bool Changed(Last& last, const T& value) {
+  if (last == value) return false;
+  last = value;
+  return true;
+}
+
+std::vector<uint8_t> I16Record(int32_t code, int16_t value) {
+  RecordWriter record(code);
+  record.payload().I16(value);
+  return record.Take();
+}
+
+std::vector<uint8_t> F64Record(int32_t code, double value) {
+  RecordWriter record(code);
+  record.payload().F64(value);
+  return record.Take();
+}
+
 }  // namespace
 
 RecordWriter::RecordWriter(int32_t code) : code_(code) { writer_.Zeros(kGdsfHeaderSize); }
@@ -88,73 +108,42 @@ void RecordEmitter::Progress(int32_t percent) {
 }
 
 void RecordEmitter::LineWidth(double width) {
-  if (width == sent_.lineWidth) return;
-  sent_.lineWidth = width;
-  RecordWriter record(kLineWidth);
-  record.payload().F64(width);
-  Send(record.Take());
+  if (Changed(sent_.lineWidth, width)) Send(F64Record(kLineWidth, width));
 }
 
 void RecordEmitter::LineColour(Rgb colour) {
-  if (sent_.lineSet && colour == sent_.line) return;
-  sent_.line = colour;
-  sent_.lineSet = true;
-  Send(RecordWriter(kLineColour).Colour(colour).Take());
+  if (Changed(sent_.line, colour)) Send(RecordWriter(kLineColour).Colour(colour).Take());
 }
 
 void RecordEmitter::LineType(int32_t type) {
-  if (type == sent_.lineType) return;
-  sent_.lineType = type;
+  if (!Changed(sent_.lineType, type)) return;
   RecordWriter record(kLineType);
   record.payload().I32(type);
   Send(record.Take());
 }
 
 void RecordEmitter::LineCap(int16_t cap) {
-  if (cap == sent_.cap) return;
-  sent_.cap = cap;
-  RecordWriter record(kLineCap);
-  record.payload().I16(cap);
-  Send(record.Take());
+  if (Changed(sent_.cap, cap)) Send(I16Record(kLineCap, cap));
 }
 
 void RecordEmitter::LineJoin(int16_t join) {
-  if (join == sent_.join) return;
-  sent_.join = join;
-  RecordWriter record(kLineJoin);
-  record.payload().I16(join);
-  Send(record.Take());
+  if (Changed(sent_.join, join)) Send(I16Record(kLineJoin, join));
 }
 
 void RecordEmitter::MitreLimit(double limit) {
-  if (limit == sent_.mitreLimit) return;
-  sent_.mitreLimit = limit;
-  RecordWriter record(kMitreLimit);
-  record.payload().F64(limit);
-  Send(record.Take());
+  if (Changed(sent_.mitreLimit, limit)) Send(F64Record(kMitreLimit, limit));
 }
 
 void RecordEmitter::InteriorStyle(int16_t style) {
-  if (style == sent_.interior) return;
-  sent_.interior = style;
-  RecordWriter record(kInteriorStyle);
-  record.payload().I16(style);
-  Send(record.Take());
+  if (Changed(sent_.interior, style)) Send(I16Record(kInteriorStyle, style));
 }
 
 void RecordEmitter::FillColour(Rgb colour) {
-  if (sent_.fillSet && colour == sent_.fill) return;
-  sent_.fill = colour;
-  sent_.fillSet = true;
-  Send(RecordWriter(kFillColour).Colour(colour).Take());
+  if (Changed(sent_.fill, colour)) Send(RecordWriter(kFillColour).Colour(colour).Take());
 }
 
 void RecordEmitter::EdgeVisibility(bool visible) {
-  if (int16_t(visible) == sent_.edge) return;
-  sent_.edge = int16_t(visible);
-  RecordWriter record(kEdgeVisibility);
-  record.payload().I16(int16_t(visible));
-  Send(record.Take());
+  if (Changed(sent_.edge, int16_t(visible))) Send(I16Record(kEdgeVisibility, int16_t(visible)));
 }
 
 void RecordEmitter::SolidFill(Rgb colour) {
@@ -171,36 +160,24 @@ void RecordEmitter::ColourTable(const std::vector<std::array<uint8_t, 3>>& table
 }
 
 void RecordEmitter::FontName(const std::string& name) {
-  if (name == sent_.font) return;
-  sent_.font = name;
+  if (!Changed(sent_.font, name)) return;
   RecordWriter record(kTextFontName);
   record.payload().I32(int32_t(name.size())).Bytes(name.data(), name.size());
   Send(record.Take());
 }
 
-void RecordEmitter::TextSizeKind(int16_t kind) {
-  RecordWriter record(kTextSizeKind);
-  record.payload().I16(kind);
-  Send(record.Take());
-}
+void RecordEmitter::TextSizeKind(int16_t kind) { Send(I16Record(kTextSizeKind, kind)); }
 
 void RecordEmitter::CharacterHeight(double height) {
-  if (height == sent_.characterHeight) return;
-  sent_.characterHeight = height;
-  RecordWriter record(kCharacterHeight);
-  record.payload().F64(height);
-  Send(record.Take());
+  if (Changed(sent_.characterHeight, height)) Send(F64Record(kCharacterHeight, height));
 }
 
 void RecordEmitter::TextColour(Rgb colour) {
-  if (sent_.textSet && colour == sent_.text) return;
-  sent_.text = colour;
-  sent_.textSet = true;
-  Send(RecordWriter(kTextColour).Colour(colour).Take());
+  if (Changed(sent_.text, colour)) Send(RecordWriter(kTextColour).Colour(colour).Take());
 }
 
 void RecordEmitter::CharacterOrientation(Point up, Point base) {
-  if (up.x == sent_.up.x && up.y == sent_.up.y && base.x == sent_.base.x && base.y == sent_.base.y) return;
+  if (up == sent_.up && base == sent_.base) return;
   sent_.up = up;
   sent_.base = base;
   RecordWriter record(kCharacterOrientation);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ namespace filterkit::detail {
 
 struct Point {
   double x, y;
+  bool operator==(const Point&) const = default;
 };
 
 // One record in the making: the header is written by Take().
@@ -146,8 +148,7 @@ class RecordEmitter {
     double lineWidth = -1, characterHeight = -1, mitreLimit = -1;
     int32_t lineType = 0;
     int16_t interior = -1, edge = -1, cap = -1, join = -1;
-    Rgb line{1, 2, 3}, fill{1, 2, 3}, text{1, 2, 3};
-    bool lineSet = false, fillSet = false, textSet = false;
+    std::optional<Rgb> line, fill, text;
     std::string font;
     Point up{0, 0}, base{0, 0};
   } sent_;
