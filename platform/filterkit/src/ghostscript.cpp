@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "input.h"
 #include "platform/process.h"
 #include "sdk/byte_order.h"
 #include "sdk/dos_eps.h"
@@ -67,14 +68,8 @@ class Pipe {
 bool WriteFile(const std::string& path, std::span<const uint8_t> bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += size_t(n);
-  }
-  return ::close(fd) == 0 && done == bytes.size();
+  const bool written = WriteAll(fd, bytes);
+  return ::close(fd) == 0 && written;
 }
 
 // Takes what is waiting in the pipe, up to `wait` milliseconds for some.

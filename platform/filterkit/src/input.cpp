@@ -1,6 +1,9 @@
 // Reading a filter's input.
 #include "input.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -68,6 +71,17 @@ std::vector<uint8_t> ReadHead(const char* path, size_t limit) {
   file.read(reinterpret_cast<char*>(head.data()), std::streamsize(limit));
   head.resize(size_t(file.gcount()));
   return head;
+}
+
+bool WriteAll(int fd, std::span<const uint8_t> bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
 }
 
 }  // namespace filterkit::detail

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,8 @@ bool ReadInput(const char* path, FileAccessProc access, std::vector<uint8_t>& by
 // At most `limit` bytes from the start of the file at `path`; empty when it
 // cannot be read.
 std::vector<uint8_t> ReadHead(const char* path, size_t limit);
+// Writes the whole of `bytes` to the open file `fd` (for a reader that
+// takes files), going on after interruptions; false when it cannot.
+bool WriteAll(int fd, std::span<const uint8_t> bytes);
 
 }  // namespace filterkit::detail

@@ -14,6 +14,7 @@
 #include "imaging/errors.h"
 #include "imaging/imaging.h"
 #include "import_run.h"
+#include "input.h"
 #include "record_emitter.h"
 
 namespace filterkit::detail {
@@ -23,15 +24,9 @@ namespace {
 class MemoryFile {
  public:
   explicit MemoryFile(std::span<const uint8_t> bytes) : fd_(::memfd_create("lumaro-raster", MFD_CLOEXEC)) {
-    size_t done = 0;
-    while (fd_ >= 0 && done < bytes.size()) {
-      const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-      if (n <= 0) {
-        ::close(fd_);
-        fd_ = -1;
-      } else {
-        done += size_t(n);
-      }
+    if (fd_ >= 0 && !WriteAll(fd_, bytes)) {
+      ::close(fd_);
+      fd_ = -1;
     }
   }
   ~MemoryFile() {
