@@ -11,12 +11,10 @@
 
 namespace lm::exporter {
 
-// Drawing verbs of the shapes the gate hands over.
+// Drawing verbs of the shapes the gate hands over, besides the port's own
+// (kVerbFrame, kVerbFill, kVerbClip).
 inline constexpr int32_t kDoNothingVerb = 0;
-inline constexpr int32_t kFrameVerb = 1;
-inline constexpr int32_t kFillVerb = 2;
 inline constexpr int32_t kPaintVerb = 8;
-inline constexpr int32_t kClipFrameVerb = 0x80;
 
 // Interior styles.
 inline constexpr int32_t kInteriorSolid = 1;
@@ -39,16 +37,16 @@ uint16_t ColorDistance(uint16_t dRed, uint16_t dGreen, uint16_t dBlue);
 int16_t DashToLineType(const DashRecord& dash);
 void SetPenEnds(int32_t cap, int32_t join, bool lineObj);
 void SetInteriorStyle(int32_t style);
-void SetFillColorIndex(int16_t index);
-void SetFillColorRGB(const Rgb16& colour);
-void SetFillColorModelRGB(const Rgb16& colour);
-void SetFillColorModelCMYK(const Cmyk16& colour);
-void SetAuxColorIndex(int16_t index);
-void SetAuxColorRGB(const Rgb16& colour);
-void SetAuxColorModelRGB(const Rgb16& colour);
-void SetAuxColorModelCMYK(const Cmyk16& colour);
+void SetFillColour(const filterkit::KitColour& colour);
+void SetAuxColour(const filterkit::KitColour& colour);
 void SetTransparency(int32_t flag);
 void SetFillReferencePoint(Fixed x, Fixed y);
+
+// A host colour's RGB components, whether its model is CMYK, and its CMYK
+// components.
+Rgb16 RgbOf(const ColorRecord& colour);
+bool IsCmyk(const ColorRecord& colour);
+Cmyk16 CmykOf(const ColorRecord& colour);
 
 // A host colour in the form of the colour mode in force: the index form in
 // mode 0, direct RGB in mode 1, the colour's own model in mode 3; a zero

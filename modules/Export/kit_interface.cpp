@@ -53,17 +53,17 @@ int16_t RoundCoordinate(Fixed value) {
   return int16_t(std::clamp<int64_t>(rounded, -32768, 32767));
 }
 
-namespace {
-
 uint8_t High(uint16_t component) { return uint8_t(component >> 8); }
-
-void SendLineColour(const KitColour& colour, bool lineObj) {
-  lineObj ? KitTable().CLineColour(KitHandle(), &colour) : KitTable().CEdgeColour(KitHandle(), &colour);
-}
 
 KitColour ModelRgb(const Rgb16& c) { return ModelColour(kModelRgb, High(c.red), High(c.green), High(c.blue)); }
 KitColour ModelCmyk(const Cmyk16& c) {
   return ModelColour(kModelCmyk, High(c.cyan), High(c.magenta), High(c.yellow), High(c.black));
+}
+
+namespace {
+
+void SendLineColour(const KitColour& colour, bool lineObj) {
+  lineObj ? KitTable().CLineColour(KitHandle(), &colour) : KitTable().CEdgeColour(KitHandle(), &colour);
 }
 
 }  // namespace

@@ -38,6 +38,12 @@ struct Cmyk16 {
   uint16_t cyan, magenta, yellow, black;
 };
 
+// The high byte of a 16-bit component, as the kit's colours take it.
+uint8_t High(uint16_t component);
+// The colour as a kit colour by its RGB or CMYK model.
+filterkit::KitColour ModelRgb(const Rgb16& colour);
+filterkit::KitColour ModelCmyk(const Cmyk16& colour);
+
 // Line attributes for open lines (lineObj), else the edge attributes of
 // closed shapes.
 void SetEdgeVisibility(int8_t flag);

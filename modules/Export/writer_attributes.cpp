@@ -20,22 +20,6 @@ constexpr uint32_t kGradientCode = 0x4F62466C;  // 'ObFl'
 constexpr uint32_t kHatchCode = 0x68746368;     // 'htch'
 constexpr Fixed kDotLimit = 0x40000;            // dashes shorter than 4 points are dots
 
-uint8_t High(uint16_t component) { return uint8_t(component >> 8); }
-
-Rgb16 RgbOf(const ColorRecord& colour) {
-  RGBColor16 rgb{};
-  Host().GetColorRGB(&colour, &rgb);
-  return {rgb.red, rgb.green, rgb.blue};
-}
-
-bool IsCmyk(const ColorRecord& colour) { return Host().GetColorModel(&colour) == kColorModelCMYK; }
-
-Cmyk16 CmykOf(const ColorRecord& colour) {
-  CMYKColor16 cmyk{};
-  Host().GetColorCMYK(&colour, &cmyk);
-  return {cmyk.cyan, cmyk.magenta, cmyk.yellow, cmyk.black};
-}
-
 int16_t CheckedIndex(const Rgb16& rgb) {
   const int16_t index = FindColorIndex(rgb.red, rgb.green, rgb.blue);
   EXPORT_CHECK(index >= 0 && index <= 255, "colorIndex >=0 && colorIndex <= 255");
@@ -63,13 +47,7 @@ void SendLineColour(const ColorRecord& colour, bool lineObj) {
   }
 }
 
-void SendFill(const KitColour& colour) { KitTable().CFillColour(KitHandle(), &colour); }
-void SendAux(const KitColour& colour) { KitTable().CAuxiliaryColour(KitHandle(), &colour); }
 KitColour Direct(const Rgb16& c) { return DirectColour(High(c.red), High(c.green), High(c.blue)); }
-KitColour ModelRgb(const Rgb16& c) { return ModelColour(kModelRgb, High(c.red), High(c.green), High(c.blue)); }
-KitColour ModelCmyk(const Cmyk16& c) {
-  return ModelColour(kModelCmyk, High(c.cyan), High(c.magenta), High(c.yellow), High(c.black));
-}
 
 // Whole points of a 16.16 pen size, as the width the kit takes.
 int16_t PenWidth(Fixed width, Fixed height) {
@@ -82,13 +60,27 @@ int16_t PenWidth(Fixed width, Fixed height) {
 // Whether the verb's fill (or paint) takes an ink of the kind.
 template <typename Test>
 bool FillKind(int32_t verb, const DrawState& state, Test test) {
-  if ((verb & kFillVerb) != 0 && test(state.fillInkKind)) return true;
+  if ((verb & kVerbFill) != 0 && test(state.fillInkKind)) return true;
   return (verb & kPaintVerb) != 0 && test(state.penInkKind);
 }
 
 }  // namespace
 
 const DrawState& CurrentDrawState() { return *ModuleHostGlobals->hostContext->drawState; }
+
+Rgb16 RgbOf(const ColorRecord& colour) {
+  RGBColor16 rgb{};
+  Host().GetColorRGB(&colour, &rgb);
+  return {rgb.red, rgb.green, rgb.blue};
+}
+
+bool IsCmyk(const ColorRecord& colour) { return Host().GetColorModel(&colour) == kColorModelCMYK; }
+
+Cmyk16 CmykOf(const ColorRecord& colour) {
+  CMYKColor16 cmyk{};
+  Host().GetColorCMYK(&colour, &cmyk);
+  return {cmyk.cyan, cmyk.magenta, cmyk.yellow, cmyk.black};
+}
 
 KitColour KitColourOf(const ColorRecord& colour) {
   switch (gColorMode) {
@@ -111,7 +103,7 @@ KitColour FallbackWhite() {
 
 InkSource InkOfVerb(int32_t verb) {
   const DrawState& state = CurrentDrawState();
-  if ((verb & kFillVerb) != 0) return {uint32_t(state.fillInkKind), state.fillInk};
+  if ((verb & kVerbFill) != 0) return {uint32_t(state.fillInkKind), state.fillInk};
   return {uint32_t(state.penInkKind), state.penInk};
 }
 
@@ -185,14 +177,8 @@ void SetPenEnds(int32_t cap, int32_t join, bool lineObj) {
 }
 
 void SetInteriorStyle(int32_t style) { KitTable().CInteriorStyle(KitHandle(), style); }
-void SetFillColorIndex(int16_t index) { SendFill(IndexColour(index)); }
-void SetFillColorRGB(const Rgb16& colour) { SendFill(Direct(colour)); }
-void SetFillColorModelRGB(const Rgb16& colour) { SendFill(ModelRgb(colour)); }
-void SetFillColorModelCMYK(const Cmyk16& colour) { SendFill(ModelCmyk(colour)); }
-void SetAuxColorIndex(int16_t index) { SendAux(IndexColour(index)); }
-void SetAuxColorRGB(const Rgb16& colour) { SendAux(Direct(colour)); }
-void SetAuxColorModelRGB(const Rgb16& colour) { SendAux(ModelRgb(colour)); }
-void SetAuxColorModelCMYK(const Cmyk16& colour) { SendAux(ModelCmyk(colour)); }
+void SetFillColour(const KitColour& colour) { KitTable().CFillColour(KitHandle(), &colour); }
+void SetAuxColour(const KitColour& colour) { KitTable().CAuxiliaryColour(KitHandle(), &colour); }
 void SetTransparency(int32_t flag) { KitTable().CTransparency(KitHandle(), flag != 0 ? 1 : 0); }
 
 void SetFillReferencePoint(Fixed x, Fixed y) {
@@ -204,7 +190,7 @@ void WriteAttribute(int32_t verb, bool lineObj) {
   EXPORT_CHECK(verb != 0, "verb");
   if (gPRS != 0) return;  // the outline of a clipping region takes no attributes
   const DrawState& state = CurrentDrawState();
-  if ((verb & kFrameVerb) != 0) {
+  if ((verb & kVerbFrame) != 0) {
     if (!lineObj) SetEdgeVisibility(1);
     SetLineType(state.dashOn != 0 ? DashToLineType(state.dash) : int16_t(1), lineObj);
     SetLineWidth(PenWidth(state.penWidth, state.penHeight), lineObj);
@@ -215,15 +201,15 @@ void WriteAttribute(int32_t verb, bool lineObj) {
   } else {
     SetEdgeVisibility(0);
   }
-  if ((verb & (kFillVerb | kPaintVerb)) == 0) {
+  if ((verb & (kVerbFill | kPaintVerb)) == 0) {
     if (!lineObj) SetInteriorStyle(kInteriorEmpty);
     return;
   }
   EXPORT_CHECK(!lineObj, "! lineObj");
-  const bool fill = (verb & kFillVerb) != 0;
+  const bool fill = (verb & kVerbFill) != 0;
   if (FillKind(verb, state, [](int32_t kind) { return kind == 1; })) {
     SetInteriorStyle(kInteriorSolid);
-    SendFill(KitColourOf(fill ? state.fillColor : state.penColor));
+    SetFillColour(KitColourOf(fill ? state.fillColor : state.penColor));
     return;
   }
   if (FillKind(verb, state, [](int32_t kind) { return uint32_t(kind) == kGradientCode; })) {
@@ -238,12 +224,12 @@ void WriteAttribute(int32_t verb, bool lineObj) {
   if (FillKind(verb, state,
                [](int32_t kind) { return uint32_t(kind) == kTextureCode || uint32_t(kind) == kPatternCode; })) {
     if (WriteTextureFill(verb) != 0) return;
-    SendFill(FallbackWhite());
+    SetFillColour(FallbackWhite());
     SetInteriorStyle(kInteriorPattern);
     return;
   }
   SetInteriorStyle(kInteriorSolid);
-  SendFill(FallbackWhite());
+  SetFillColour(FallbackWhite());
 }
 
 }  // namespace lm::exporter

@@ -33,8 +33,6 @@ int32_t Whole360(int32_t a) {
   return a < 0 ? a + 360 : a;
 }
 
-uint8_t High(uint16_t component) { return uint8_t(component >> 8); }
-
 Fixed Field(const uint8_t* data, uint32_t at) { return Fixed(LoadLE32(data + at)); }
 
 // The direction of an interpolated interior: the third and fourth values.
@@ -168,28 +166,19 @@ int32_t ConvertGradient(const uint8_t* data, uint32_t size, GradientState& state
   state.colourCount = mirrored && n > 0 ? 2 * n - 1 : n;
   if (gColorMode == kColourModeIndexed) {
     for (int32_t k = 0; k < n; ++k) {
-      const ColorRecord colour = colourOf(k);
-      RGBColor16 rgb{};
-      Host().GetColorRGB(&colour, &rgb);
+      const Rgb16 rgb = RgbOf(colourOf(k));
       state.indexes[k] = FindColorIndex(rgb.red, rgb.green, rgb.blue);
     }
     if (mirrored) Rearrange(state.indexes, n, false);
     return 0;
   }
   if (gColorMode != kColourModeByModel || n == 0) return 0;
-  const ColorRecord firstColour = colourOf(0);
-  const bool cmyk = Host().GetColorModel(&firstColour) == kColorModelCMYK;
+  const bool cmyk = IsCmyk(colourOf(0));
   for (int32_t k = 0; k < n; ++k) {
-    const ColorRecord colour = colourOf(k);
-    if (cmyk) {
-      CMYKColor16 c{};
-      Host().GetColorCMYK(&colour, &c);
-      state.cmyk[k] = {c.cyan, c.magenta, c.yellow, c.black};
-    } else {
-      RGBColor16 c{};
-      Host().GetColorRGB(&colour, &c);
-      state.rgb[k] = {c.red, c.green, c.blue};
-    }
+    if (cmyk)
+      state.cmyk[k] = CmykOf(colourOf(k));
+    else
+      state.rgb[k] = RgbOf(colourOf(k));
   }
   if (kind == 1) {
     if (cmyk)
@@ -208,17 +197,11 @@ void SendGradientIndexed(GradientState& state) {
 }
 
 void SendGradientRgb(GradientState& state) {
-  Send(state, [](const GradientState& s, int32_t k) {
-    const Rgb16& c = s.rgb[k];
-    return ModelColour(kModelRgb, High(c.red), High(c.green), High(c.blue));
-  });
+  Send(state, [](const GradientState& s, int32_t k) { return ModelRgb(s.rgb[k]); });
 }
 
 void SendGradientCmyk(GradientState& state) {
-  Send(state, [](const GradientState& s, int32_t k) {
-    const Cmyk16& c = s.cmyk[k];
-    return ModelColour(kModelCmyk, High(c.cyan), High(c.magenta), High(c.yellow), High(c.black));
-  });
+  Send(state, [](const GradientState& s, int32_t k) { return ModelCmyk(s.cmyk[k]); });
 }
 
 void WriteGradientFill(int32_t verb) {

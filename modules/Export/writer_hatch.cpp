@@ -117,15 +117,14 @@ void WriteHatchFill(int32_t verb) {
   ConvertHatch(data, data != nullptr ? Host().GetInkDataSize(source.ink) : 0, state);
   const ExportTable& t = KitTable();
   if (state.index == 0) {
-    const KitColour white = FallbackWhite();
-    t.CFillColour(KitHandle(), &white);
+    SetFillColour(FallbackWhite());
     SetInteriorStyle(kInteriorSolid);
     return;
   }
-  t.CFillColour(KitHandle(), &state.lastLayerColour);
+  SetFillColour(state.lastLayerColour);
   if (state.opaque) {
     SetTransparency(0);
-    t.CAuxiliaryColour(KitHandle(), &state.background);
+    SetAuxColour(state.background);
   } else {
     SetTransparency(1);
   }

@@ -1,5 +1,6 @@
 // The shapes the gate hands the writer, as kit primitives after their
 // attributes.
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -15,8 +16,8 @@ using namespace filterkit;
 
 namespace {
 
-bool Fills(int32_t verb) { return (verb & (kFillVerb | kPaintVerb)) != 0 && (verb & kClipFrameVerb) == 0; }
-bool Frames(int32_t verb) { return (verb & (kFrameVerb | kClipFrameVerb)) != 0; }
+bool Fills(int32_t verb) { return (verb & (kVerbFill | kPaintVerb)) != 0 && (verb & kVerbClip) == 0; }
+bool Frames(int32_t verb) { return (verb & (kVerbFrame | kVerbClip)) != 0; }
 
 KitPoint KitPointOf(const FixedPoint& p) { return MakePoint(RoundCoordinate(p.h), RoundCoordinate(p.v)); }
 
@@ -31,6 +32,12 @@ std::vector<KitPoint> BezierList(const KitPoint* points, int32_t count) {
   for (int32_t s = 0; s < segments; ++s)
     for (int32_t i = 1; i < 4; ++i) list.push_back(points[4 * s + i]);
   return list;
+}
+
+// The top-left and bottom-right corners of a rectangle.
+std::array<KitPoint, 2> Corners(const FixedRect& rect) {
+  return {MakePoint(RoundCoordinate(rect.left), RoundCoordinate(rect.top)),
+          MakePoint(RoundCoordinate(rect.right), RoundCoordinate(rect.bottom))};
 }
 
 int16_t Count16(size_t count) { return int16_t(count > 0x7FFF ? 0x7FFF : count); }
@@ -76,7 +83,7 @@ void CExInsoFilt::WritePolygon(int32_t verb, const FixedPoint* points, int32_t c
   const ExportTable& t = KitTable();
   const int16_t n = Count16(kit.size());
   if (Fills(verb)) {
-    WriteAttribute(verb & ~kFrameVerb, false);
+    WriteAttribute(verb & ~kVerbFrame, false);
     if (isPolygon) {
       t.CPolygon(KitHandle(), n, kit.data());
     } else {
@@ -86,7 +93,7 @@ void CExInsoFilt::WritePolygon(int32_t verb, const FixedPoint* points, int32_t c
     }
   }
   if (Frames(verb)) {
-    WriteAttribute(verb & ~(kFillVerb | kPaintVerb), true);
+    WriteAttribute(verb & ~(kVerbFill | kPaintVerb), true);
     if (isPolygon)
       t.CLine(KitHandle(), n, kit.data());
     else
@@ -111,7 +118,7 @@ int32_t CExInsoFilt::FPLowDrawPolygon(int32_t verb, const DoublePoint* points, c
   if (verb == kDoNothingVerb || points == nullptr || counts == nullptr) return 1;
   // A path that is only stroked stays open: as a line, not a polygon whose
   // edge would add the closing side.
-  const bool open = (verb & (kFillVerb | kPaintVerb)) == 0;
+  const bool open = (verb & (kVerbFill | kPaintVerb)) == 0;
   WriteAttribute(verb, open);
   for (int16_t k = 0; k < pathCount; ++k) {
     const int32_t c = counts[k];
@@ -128,7 +135,7 @@ int32_t CExInsoFilt::FPLowDrawPolygon(int32_t verb, const DoublePoint* points, c
 int32_t CExInsoFilt::FPLowDrawBezier(int32_t verb, const DoublePoint* points, const int32_t* counts,
                                      int16_t pathCount) {
   if (verb == kDoNothingVerb || points == nullptr || counts == nullptr) return 1;
-  const bool filled = (verb & (kFillVerb | kPaintVerb)) != 0;
+  const bool filled = (verb & (kVerbFill | kPaintVerb)) != 0;
   WriteAttribute(verb, !filled);
   const ExportTable& t = KitTable();
   // A figure is a closed area: curves that are only stroked stay open paths.
@@ -153,27 +160,25 @@ int32_t CExInsoFilt::FPLowDrawBezier(int32_t verb, const DoublePoint* points, co
 int32_t CExInsoFilt::ExDrawRect(int32_t verb, const FixedRect* rect) {
   if (verb == kDoNothingVerb || rect == nullptr) return 1;
   WriteAttribute(verb, false);
-  const KitPoint corners[2] = {MakePoint(RoundCoordinate(rect->left), RoundCoordinate(rect->top)),
-                               MakePoint(RoundCoordinate(rect->right), RoundCoordinate(rect->bottom))};
-  KitTable().CRectangle(KitHandle(), corners);
+  const std::array<KitPoint, 2> corners = Corners(*rect);
+  KitTable().CRectangle(KitHandle(), corners.data());
   return 1;
 }
 
 int32_t CExInsoFilt::ExDrawRoundRect(int32_t verb, const FixedRect* rect, Fixed cornerWidth, Fixed cornerHeight) {
   if (verb == kDoNothingVerb || rect == nullptr) return 1;
   WriteAttribute(verb, false);
-  const KitPoint corners[2] = {MakePoint(RoundCoordinate(rect->left), RoundCoordinate(rect->top)),
-                               MakePoint(RoundCoordinate(rect->right), RoundCoordinate(rect->bottom))};
+  const std::array<KitPoint, 2> corners = Corners(*rect);
   const KitCell radii[2] = {MakeCell(RoundCoordinate(cornerWidth)), MakeCell(RoundCoordinate(cornerHeight))};
-  KitTable().CRoundRectangle(KitHandle(), corners, radii);
+  KitTable().CRoundRectangle(KitHandle(), corners.data(), radii);
   return 1;
 }
 
 int32_t CExInsoFilt::ExDrawOval(int32_t verb, const FixedRect* rect) {
   if (verb == kDoNothingVerb || rect == nullptr) return 1;
+  WriteAttribute(verb, false);
   const Fixed w = rect->right - rect->left, h = rect->bottom - rect->top;
   if (w == h) {
-    WriteAttribute(verb, false);
     const int16_t r = int16_t(RoundCoordinate(w) / 2);
     const KitPoint centre =
         MakePoint(int16_t(RoundCoordinate(rect->left) + r), int16_t(RoundCoordinate(rect->top) + r));
@@ -181,7 +186,6 @@ int32_t CExInsoFilt::ExDrawOval(int32_t verb, const FixedRect* rect) {
     return 1;
   }
   const Fixed cx = Fixed((int64_t(rect->left) + rect->right) / 2), cy = Fixed((int64_t(rect->top) + rect->bottom) / 2);
-  WriteAttribute(verb, false);
   const KitPoint points[3] = {MakePoint(RoundCoordinate(cx), RoundCoordinate(cy)),
                               MakePoint(RoundCoordinate(rect->right), RoundCoordinate(cy)),
                               MakePoint(RoundCoordinate(cx), RoundCoordinate(rect->top))};
@@ -193,7 +197,7 @@ int32_t CExInsoFilt::ExDrawLine(const FixedPoint* from, const FixedPoint* to) {
   if (from == nullptr || to == nullptr) return 1;
   const KitPoint points[2] = {MakePoint(Host().RoundFixedToShort(from->h), Host().RoundFixedToShort(from->v)),
                               MakePoint(Host().RoundFixedToShort(to->h), Host().RoundFixedToShort(to->v))};
-  WriteAttribute(kFrameVerb, true);
+  WriteAttribute(kVerbFrame, true);
   KitTable().CLine(KitHandle(), 2, points);
   return 1;
 }

@@ -102,18 +102,14 @@ int32_t CExInsoFilt::DrawTextLine(void*, int16_t dx, int16_t dy, const char* tex
   NameBuffer name = {};
   ExportFontName(state.font, int16_t(state.textStyle), name);
 
-  const ColorRecord& colour = (paint & kFillVerb) != 0 ? state.fillColor : state.penColor;
-  RGBColor16 rgb{};
-  Host().GetColorRGB(&colour, &rgb);
-  const Rgb16 direct{rgb.red, rgb.green, rgb.blue};
+  const ColorRecord& colour = (paint & kVerbFill) != 0 ? state.fillColor : state.penColor;
+  const Rgb16 direct = RgbOf(colour);
   int16_t index = 0;
   Cmyk16 cmyk{};
   uint16_t model = 0;
-  if (gColorMode == filterkit::kColourModeIndexed) index = FindColorIndex(rgb.red, rgb.green, rgb.blue);
-  if (gColorMode == filterkit::kColourModeByModel && Host().GetColorModel(&colour) == kColorModelCMYK) {
-    CMYKColor16 c{};
-    Host().GetColorCMYK(&colour, &c);
-    cmyk = {c.cyan, c.magenta, c.yellow, c.black};
+  if (gColorMode == filterkit::kColourModeIndexed) index = FindColorIndex(direct.red, direct.green, direct.blue);
+  if (gColorMode == filterkit::kColourModeByModel && IsCmyk(colour)) {
+    cmyk = CmykOf(colour);
     model = 1;
   }
   const double height = FixedToDouble(state.fontSize) * kHeightOfSize;

@@ -301,11 +301,11 @@ TEST_F(ShapesTest, TextLinesStartAtTheDrawingPenAndMoveItOn) {
   DrawState& s = State();
   s.fontSize = 10 << 16;
   s.penLocation = {200 << 16, 72 << 16};
-  writer.DrawTextLine(nullptr, 0, 0, "Hello", 5, 30 << 16, kFillVerb, 0);
-  writer.DrawTextLine(nullptr, 0, 0, "again", 5, 0, kFillVerb, 0);
+  writer.DrawTextLine(nullptr, 0, 0, "Hello", 5, 30 << 16, kVerbFill, 0);
+  writer.DrawTextLine(nullptr, 0, 0, "again", 5, 0, kVerbFill, 0);
   // A line longer than the line buffer goes out in pieces at the same point.
   const std::string longLine(600, 'x');
-  writer.DrawTextLine(nullptr, 10, 20, longLine.c_str(), int32_t(longLine.size()), 0, kFillVerb, 0);
+  writer.DrawTextLine(nullptr, 10, 20, longLine.c_str(), int32_t(longLine.size()), 0, kVerbFill, 0);
   EXPECT_EQ(Only({"CText"}),
             "CText (72,200) final 1 \"Hello\"\nCText (102,200) final 1 \"again\"\n"
             "CText (10,20) final 0 \"" +
