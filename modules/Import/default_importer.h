@@ -214,9 +214,8 @@ class CImport : public CImpBase, public CGdsf {
   virtual int32_t OnTextFrameExtension(uint8_t* record);
 
   // The n points of a primitive from payload offset 0, mapped, as a host
-  // point list with room for `spare` more; empty when a point lies outside
-  // the drawing area.
-  PointList MappedPoints(const RecordPayload& payload, int32_t count, int32_t spare = 0) const;
+  // point list; empty when a point lies outside the drawing area.
+  PointList MappedPoints(const RecordPayload& payload, int32_t count) const;
   // An open arc, or a closed one as a pie or chord curve (close types 0
   // and 1) or as the arc itself; it is handed to AddObject.
   int32_t AddArcOrClosedCurve(obj::CArcObj& arc, int32_t closeType, const FixedPoint& centre, bool closed);

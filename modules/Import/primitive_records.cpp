@@ -59,8 +59,8 @@ bool OvalWithinDrawing(const DPoint& centre, const DPoint& a, const DPoint& b) {
 
 }  // namespace
 
-PointList CImport::MappedPoints(const RecordPayload& payload, int32_t count, int32_t spare) const {
-  PointList list = EmptyList(int64_t(count) + spare);
+PointList CImport::MappedPoints(const RecordPayload& payload, int32_t count) const {
+  PointList list = EmptyList(count);
   DrawingBox box;
   for (int32_t k = 0; k < count; ++k) {
     const DPoint raw = payload.RawPoint(uint32_t(k) * kPointSize);
@@ -128,24 +128,17 @@ int32_t CImport::OnPolygonSet(uint8_t* record) {
   p->GetEdgeBundle(edge);
   p->GetFillBundle(fill);
   obj::CObjBase fillGroup, edgeGroup;
-  auto mapped = [&](int32_t k) {
-    const DPoint raw = payload.RawPoint(uint32_t(k) * kPointSize);
-    return ToFixedPoint(MapPoint(raw.x, raw.y));
-  };
+  const PointList points = MappedPoints(payload, n);
+  if (points.empty()) return 0;
+  const FixedPoint* mapped = points.points();
   auto flagOf = [&](int32_t k) { return payload.I16(uint32_t(k) * kPointSize + 16); };
-  DrawingBox box;
-  for (int32_t k = 0; k < n; ++k) {
-    const DPoint raw = payload.RawPoint(uint32_t(k) * kPointSize);
-    box.Add(MapPoint(raw.x, raw.y));
-  }
-  if (!box.Within()) return 0;
 
   if (fill.interiorStyle != kInteriorEmpty) {
     PointList list = EmptyList(int64_t(n) + 2);
     int32_t stored = 0;
     FixedPoint first{};
     for (int32_t k = 0; k < n; ++k) {
-      const FixedPoint point = mapped(k);
+      const FixedPoint point = mapped[k];
       if (stored == 0) first = point;
       list.points()[stored++] = point;
       SetCount(list, stored);
@@ -181,7 +174,7 @@ int32_t CImport::OnPolygonSet(uint8_t* record) {
       SetCount(list, 0);
     };
     for (int32_t k = 0; k < n; ++k) {
-      const FixedPoint point = mapped(k);
+      const FixedPoint point = mapped[k];
       int16_t flag = flagOf(k);
       if (k == n - 1) {
         if (flag == kEdgeVisible) flag = kCloseVisible;
