@@ -18,6 +18,13 @@ constexpr uint64_t kLargestPattern = 16u << 20;
 // Gradient kinds of the gradient suite.
 enum GradientKind : int32_t { kRadial = 1, kDirectional = 2, kRectangular = 4, kElliptical = 5 };
 
+// The record's word as that cap or join word of the picture.
+int32_t StoreCapJoinWord(const CImport& import, uint8_t* record, int32_t index) {
+  const int16_t word = RecordPayload(record).I16(0);
+  if (CPicture* p = import.picture()) p->capJoinWords[index] = word;
+  return 0;
+}
+
 }  // namespace
 
 int32_t CImport::OnLineBundleIndex(uint8_t* record) {
@@ -203,23 +210,11 @@ int32_t CImport::OnColorTable(uint8_t* record) {
   return 0;
 }
 
-int32_t CImport::OnLineCap(uint8_t* record) {
-  const int16_t cap = RecordPayload(record).I16(0);
-  if (CPicture* p = picture()) p->capJoinWords[1] = cap;
-  return 0;
-}
+int32_t CImport::OnLineCap(uint8_t* record) { return StoreCapJoinWord(*this, record, 1); }
 
-int32_t CImport::OnLineJoin(uint8_t* record) {
-  const int16_t join = RecordPayload(record).I16(0);
-  if (CPicture* p = picture()) p->capJoinWords[3] = join;
-  return 0;
-}
+int32_t CImport::OnLineJoin(uint8_t* record) { return StoreCapJoinWord(*this, record, 3); }
 
-int32_t CImport::OnEdgeJoin(uint8_t* record) {
-  const int16_t join = RecordPayload(record).I16(0);
-  if (CPicture* p = picture()) p->capJoinWords[7] = join;
-  return 0;
-}
+int32_t CImport::OnEdgeJoin(uint8_t* record) { return StoreCapJoinWord(*this, record, 7); }
 
 int32_t CImport::OnInterpolatedInterior(uint8_t* record) {
   const RecordPayload payload(record);

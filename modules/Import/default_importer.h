@@ -249,6 +249,10 @@ class CImport : public CImpBase, public CGdsf {
   int32_t dispatchedCode = 0;
 
  private:
+  // The record's first 16-bit word stored in that field of the picture (of
+  // its text state); nothing without a picture.
+  int32_t StoreWord(uint8_t* record, int32_t CPicture::*field);
+  int32_t StoreWord(uint8_t* record, int32_t CTextDef::*field);
   // The frame of two corner points as the kit gave them, in page space;
   // false when it lies beyond what a drawing can hold.
   bool CornerFrame(const DPoint& a, const DPoint& b, FixedRect& frame) const;

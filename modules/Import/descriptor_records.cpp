@@ -22,6 +22,18 @@ int32_t ClipIndicatorOf(int32_t clipFlag) { return clipFlag != 0 ? 2 : 1; }
 
 }  // namespace
 
+int32_t CImport::StoreWord(uint8_t* record, int32_t CPicture::*field) {
+  const int16_t word = RecordPayload(record).I16(0);
+  if (CPicture* p = picture()) p->*field = word;
+  return 0;
+}
+
+int32_t CImport::StoreWord(uint8_t* record, int32_t CTextDef::*field) {
+  const int16_t word = RecordPayload(record).I16(0);
+  if (CPicture* p = picture()) p->textDef.*field = word;
+  return 0;
+}
+
 int32_t CImport::OnBeginPictureBody(uint8_t*) {
   CPicture* p = picture();
   if (p == nullptr) return 0;
@@ -118,29 +130,13 @@ int32_t CImport::OnEndGroup(uint8_t*) {
   return 0;
 }
 
-int32_t CImport::OnColorSelectionMode(uint8_t* record) {
-  const int16_t mode = RecordPayload(record).I16(0);
-  if (CPicture* p = picture()) p->colourSelectionMode = mode;
-  return 0;
-}
+int32_t CImport::OnColorSelectionMode(uint8_t* record) { return StoreWord(record, &CPicture::colourSelectionMode); }
 
-int32_t CImport::OnLineWidthSpecificationMode(uint8_t* record) {
-  const int16_t mode = RecordPayload(record).I16(0);
-  if (CPicture* p = picture()) p->lineWidthMode = mode;
-  return 0;
-}
+int32_t CImport::OnLineWidthSpecificationMode(uint8_t* record) { return StoreWord(record, &CPicture::lineWidthMode); }
 
-int32_t CImport::OnMarkerSizeSpecificationMode(uint8_t* record) {
-  const int16_t mode = RecordPayload(record).I16(0);
-  if (CPicture* p = picture()) p->markerSizeMode = mode;
-  return 0;
-}
+int32_t CImport::OnMarkerSizeSpecificationMode(uint8_t* record) { return StoreWord(record, &CPicture::markerSizeMode); }
 
-int32_t CImport::OnEdgeWidthSpecificationMode(uint8_t* record) {
-  const int16_t mode = RecordPayload(record).I16(0);
-  if (CPicture* p = picture()) p->edgeWidthMode = mode;
-  return 0;
-}
+int32_t CImport::OnEdgeWidthSpecificationMode(uint8_t* record) { return StoreWord(record, &CPicture::edgeWidthMode); }
 
 int32_t CImport::OnVdcExtent(uint8_t* record) {
   const RecordPayload payload(record);
@@ -206,11 +202,7 @@ int32_t CImport::OnGeometricPatternDefinition(uint8_t* record) {
   return 0;
 }
 
-int32_t CImport::OnTextSizeKind(uint8_t* record) {
-  const int16_t kind = RecordPayload(record).I16(0);
-  if (CPicture* p = picture()) p->textDef.sizeKind = kind;
-  return 0;
-}
+int32_t CImport::OnTextSizeKind(uint8_t* record) { return StoreWord(record, &CTextDef::sizeKind); }
 
 int32_t CImport::OnAuxiliaryColor(uint8_t* record) {
   const CColorDef colour = RecordPayload(record).Colour(0);
@@ -255,11 +247,7 @@ int32_t CImport::OnProtectionRegionIndicator(uint8_t* record) {
   return 0;
 }
 
-int32_t CImport::OnGeneralizedTextPathMode(uint8_t* record) {
-  const int16_t mode = RecordPayload(record).I16(0);
-  if (CPicture* p = picture()) p->textDef.textOnPath = mode;
-  return 0;
-}
+int32_t CImport::OnGeneralizedTextPathMode(uint8_t* record) { return StoreWord(record, &CTextDef::textOnPath); }
 
 int32_t CImport::OnMiterLimit(uint8_t* record) {
   const double limit = RecordPayload(record).F64(0);

@@ -1,7 +1,7 @@
-// The kit's own records beside the metafile elements: text strings, host
-// layers, and the primitives it packs into GENERALIZED DRAWING PRIMITIVE
-// records (Bezier paths, rounded rectangles, images sent band by band);
-// and CELL ARRAY, the raster image of a parallelogram.
+// The kit's own records beside the metafile elements: host layers, and the
+// primitives it packs into GENERALIZED DRAWING PRIMITIVE records (Bezier
+// paths, rounded rectangles, images sent band by band); and CELL ARRAY, the
+// raster image of a parallelogram.
 #include "default_importer.h"
 #include "import_errors.h"
 #include "import_ids.h"
@@ -41,19 +41,6 @@ CColorDef White() { return GrayColor(255); }
 CColorDef Black() { return GrayColor(0); }
 
 }  // namespace
-
-int32_t CImport::OnTextString(uint8_t* record) {
-  const RecordPayload payload(record);
-  const int16_t last = payload.I16(0);
-  const int32_t count = payload.I32(4);
-  if (count < 0) ThrowDamagedRecord();
-  auto* bytes = reinterpret_cast<char*>(const_cast<uint8_t*>(payload.Bytes(8, count)));
-  if (picture() == nullptr) return 0;
-  RestartText();
-  AddText(bytes, count);
-  if (last != 0) EndText();
-  return 0;
-}
 
 int32_t CImport::OnBeginLayer(uint8_t* record) {
   const RecordPayload payload(record);

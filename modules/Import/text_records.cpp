@@ -1,6 +1,6 @@
 // The handlers of the text primitives (text at a point, text in a box,
-// appended text), of the text attribute, paragraph and bullet records, and
-// of the text frame records of a text block.
+// appended text, the kit's text strings), of the text attribute, paragraph
+// and bullet records, and of the text frame records of a text block.
 #include <cmath>
 
 #include "default_importer.h"
@@ -14,8 +14,28 @@ namespace {
 // The `count` text bytes at `offset`, changed in place by the text output;
 // a count the record does not hold is a damaged record.
 char* TextBytes(const RecordPayload& payload, uint32_t offset, int32_t count) {
-  if (count < 0) ThrowDamagedRecord();
   return reinterpret_cast<char*>(const_cast<uint8_t*>(payload.Bytes(offset, count)));
+}
+
+// A run of text that goes on with the open text, or with `restart` starts
+// it again: the flag of the last run, the count and the bytes at 8.
+int32_t TextRunRecord(CImport& import, uint8_t* record, bool restart) {
+  const RecordPayload payload(record);
+  const int16_t final = payload.I16(0);
+  const int32_t count = payload.I32(4);
+  char* bytes = TextBytes(payload, 8, count);
+  if (import.picture() == nullptr) return 0;
+  if (restart) import.RestartText();
+  import.AddText(bytes, count);
+  if (final != 0) import.EndText();
+  return 0;
+}
+
+// The record's word as the mode of that slot of the last text frame.
+int32_t StoreFrameMode(const CImport& import, uint8_t* record, int32_t slot) {
+  const int16_t value = RecordPayload(record).I16(0);
+  if (obj::CTextObj* frame = import.LastTextFrame()) frame->frameModes[slot] = value;
+  return 0;
 }
 
 constexpr double kVerticalUp = 100.0;
@@ -52,16 +72,9 @@ int32_t CImport::OnRestrictedText(uint8_t* record) {
   return 0;
 }
 
-int32_t CImport::OnAppendText(uint8_t* record) {
-  const RecordPayload payload(record);
-  const int16_t final = payload.I16(0);
-  const int32_t count = payload.I32(4);
-  char* bytes = TextBytes(payload, 8, count);
-  if (picture() == nullptr) return 0;
-  AddText(bytes, count);
-  if (final != 0) EndText();
-  return 0;
-}
+int32_t CImport::OnAppendText(uint8_t* record) { return TextRunRecord(*this, record, false); }
+
+int32_t CImport::OnTextString(uint8_t* record) { return TextRunRecord(*this, record, true); }
 
 int32_t CImport::OnTextBundleIndex(uint8_t* record) {
   const int32_t index = RecordPayload(record).I32(0);
@@ -121,11 +134,7 @@ int32_t CImport::OnCharacterOrientation(uint8_t* record) {
   return 0;
 }
 
-int32_t CImport::OnTextPath(uint8_t* record) {
-  const int16_t path = RecordPayload(record).I16(0);
-  if (CPicture* p = picture()) p->textDef.textPath = path;
-  return 0;
-}
+int32_t CImport::OnTextPath(uint8_t* record) { return StoreWord(record, &CTextDef::textPath); }
 
 int32_t CImport::OnTextAlignment(uint8_t* record) {
   const RecordPayload payload(record);
@@ -145,7 +154,6 @@ int32_t CImport::OnCharacterSetIndex(uint8_t*) { return 0; }
 int32_t CImport::OnTextFontName(uint8_t* record) {
   const RecordPayload payload(record);
   const int32_t length = payload.I32(0);
-  if (length < 0) ThrowDamagedRecord();
   const auto* name = reinterpret_cast<const char*>(payload.Bytes(4, length));
   if (CPicture* p = picture()) MatchFontName(p->textDef.textFont, name, length);
   return 0;
@@ -228,17 +236,9 @@ int32_t CImport::OnCurrentBullet(uint8_t* record) {
   return 0;
 }
 
-int32_t CImport::OnParagraphAlignment(uint8_t* record) {
-  const int16_t alignment = RecordPayload(record).I16(0);
-  if (CPicture* p = picture()) p->textDef.paragraphAlignment = alignment;
-  return 0;
-}
+int32_t CImport::OnParagraphAlignment(uint8_t* record) { return StoreWord(record, &CTextDef::paragraphAlignment); }
 
-int32_t CImport::OnParagraphValue(uint8_t* record) {
-  const int16_t value = RecordPayload(record).I16(0);
-  if (CPicture* p = picture()) p->textDef.paragraphValue = value;
-  return 0;
-}
+int32_t CImport::OnParagraphValue(uint8_t* record) { return StoreWord(record, &CTextDef::paragraphValue); }
 
 int32_t CImport::OnRunScale(uint8_t* record) {
   const double value = RecordPayload(record).F64(0) * 100.0;
@@ -267,29 +267,13 @@ int32_t CImport::OnTextFrameOffsets(uint8_t* record) {
   return 0;
 }
 
-int32_t CImport::OnTextFrameMode1(uint8_t* record) {
-  const int16_t value = RecordPayload(record).I16(0);
-  if (obj::CTextObj* frame = LastTextFrame()) frame->frameModes[0] = value;
-  return 0;
-}
+int32_t CImport::OnTextFrameMode1(uint8_t* record) { return StoreFrameMode(*this, record, 0); }
 
-int32_t CImport::OnTextFrameMode2(uint8_t* record) {
-  const int16_t value = RecordPayload(record).I16(0);
-  if (obj::CTextObj* frame = LastTextFrame()) frame->frameModes[1] = value;
-  return 0;
-}
+int32_t CImport::OnTextFrameMode2(uint8_t* record) { return StoreFrameMode(*this, record, 1); }
 
-int32_t CImport::OnTextFrameMode3(uint8_t* record) {
-  const int16_t value = RecordPayload(record).I16(0);
-  if (obj::CTextObj* frame = LastTextFrame()) frame->frameModes[2] = value;
-  return 0;
-}
+int32_t CImport::OnTextFrameMode3(uint8_t* record) { return StoreFrameMode(*this, record, 2); }
 
-int32_t CImport::OnTextFrameMode5(uint8_t* record) {
-  const int16_t value = RecordPayload(record).I16(0);
-  if (obj::CTextObj* frame = LastTextFrame()) frame->frameModes[4] = value;
-  return 0;
-}
+int32_t CImport::OnTextFrameMode5(uint8_t* record) { return StoreFrameMode(*this, record, 4); }
 
 int32_t CImport::OnTextFrameVector(uint8_t* record) {
   const RecordPayload payload(record);
