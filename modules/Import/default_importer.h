@@ -253,6 +253,9 @@ class CImport : public CImpBase, public CGdsf {
   // its text state); nothing without a picture.
   int32_t StoreWord(uint8_t* record, int32_t CPicture::*field);
   int32_t StoreWord(uint8_t* record, int32_t CTextDef::*field);
+  // Closes the picture's innermost open group (there must be one) into
+  // where the nesting state places it.
+  void CloseInnermostGroup(CPicture& p);
   // The frame of two corner points as the kit gave them, in page space;
   // false when it lies beyond what a drawing can hold.
   bool CornerFrame(const DPoint& a, const DPoint& b, FixedRect& frame) const;

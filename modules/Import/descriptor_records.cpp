@@ -121,12 +121,16 @@ int32_t CImport::OnBeginGroup(uint8_t* record) {
   return 0;
 }
 
+void CImport::CloseInnermostGroup(CPicture& p) {
+  obj::CObjBase builder = p.groupStack.back().GetBuilder();
+  p.groupStack.pop_back();
+  AddObject(builder, kApplyNone);
+}
+
 int32_t CImport::OnEndGroup(uint8_t*) {
   CPicture* p = picture();
   if (p == nullptr || p->groupStack.empty()) return 0;
-  obj::CObjBase builder = p->groupStack.back().GetBuilder();
-  p->groupStack.pop_back();
-  AddObject(builder, kApplyNone);
+  CloseInnermostGroup(*p);
   return 0;
 }
 
@@ -224,9 +228,7 @@ int32_t CImport::OnClipRectangle(uint8_t* record) {
   if (p == nullptr || !CornerFrame(a, b, frame)) return 0;
   obj::CObjBase rectangle(&frame);
   BeginProtectionRegion(kClipRectangleRegion);
-  if (const auto region = p->clipRegions.find(p->clipRegionStack.back()); region != p->clipRegions.end()) {
-    region->second->figure.Add(rectangle);
-  }
+  if (CFigure* region = BackRegionFigure()) region->Add(rectangle);
   EndProtectionRegion();
   SetRegionIndicator(kClipRectangleRegion, ClipIndicatorOf(p->clipFlag));
   return 0;

@@ -54,11 +54,7 @@ int32_t CImport::OnEndLayer(uint8_t*) {
   CPicture* p = picture();
   if (p == nullptr) return 0;
   // Groups left open in the layer close into it, innermost first.
-  while (!p->groupStack.empty()) {
-    obj::CObjBase builder = p->groupStack.back().GetBuilder();
-    p->groupStack.pop_back();
-    AddObject(builder, kApplyNone);
-  }
+  while (!p->groupStack.empty()) CloseInnermostGroup(*p);
   p->EndLayer();
   return 0;
 }

@@ -79,8 +79,12 @@ class CGdsf {
   int32_t& kitPictureValue() { return streamWords[3]; }
   int32_t& maxColorIndex() { return streamWords[6]; }
 
- private:
+ protected:
+  // The figure of the innermost open protection region; null when none is
+  // open.
   CFigure* BackRegionFigure() const;
+
+ private:
   // A BEGIN SEGMENT of an id already defined begins nothing, and its END
   // SEGMENT must then leave the pictures alone.
   bool segmentBegun_ = false;
