@@ -15,7 +15,6 @@ namespace lm::import {
 namespace {
 
 constexpr double kPointsPerMillimetre = 72.0 / 25.4;
-constexpr double kLargestCoordinate = 32767.0;
 constexpr int32_t kClipRectangleRegion = -1;
 
 int32_t ClipIndicatorOf(int32_t clipFlag) { return clipFlag != 0 ? 2 : 1; }
@@ -60,7 +59,7 @@ int32_t CImport::OnBeginPictureBody(uint8_t*) {
       s = std::min(width / w, height / h);
     }
   }
-  if (!std::isfinite(s) || !(s * w <= kLargestCoordinate) || !(s * h <= kLargestCoordinate)) s = 1.0;
+  if (!std::isfinite(s) || !(s * w <= kDrawingLimit) || !(s * h <= kDrawingLimit)) s = 1.0;
   p->mapping[0] = p->mapping[1] = s;
   // A metric picture of a new document sizes it, at the scale it is drawn
   // with (the limit above included).

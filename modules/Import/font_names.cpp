@@ -35,11 +35,6 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
          });
 }
 
-bool EndsWith(const std::string& text, const char* tail) {
-  const size_t n = std::strlen(tail);
-  return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
-}
-
 void CutEncoding(std::string& name) {
   if (Contains(name, kJapaneseEncoding)) name.resize(name.size() > kEncodingTail ? name.size() - kEncodingTail : 0);
 }
@@ -61,7 +56,7 @@ std::string KeyOf(std::string name) {
     }
     key.push_back(name[i]);
   }
-  if (key.size() >= 2 && EndsWith(key, "MT")) key.resize(key.size() - 2);
+  if (key.size() >= 2 && key.ends_with("MT")) key.resize(key.size() - 2);
   return key;
 }
 
@@ -87,14 +82,6 @@ std::string RequestKey(std::string name) {
 FontMap& TheFontMap() {
   static FontMap map;
   return map;
-}
-
-void FontMap::Clear() {
-  loaded_ = false;
-  entries_.clear();
-  lastName_.clear();
-  lastResult_.clear();
-  lastStyle_ = 0;
 }
 
 void FontMap::Load() {
@@ -124,7 +111,7 @@ int32_t FontMap::Match(std::string& name, int16_t& style) {
   style = 0;
   std::string b = RequestKey(name);
   if (Contains(b, "Modern")) b = DoubleByteHost() ? "MSMincho" : "Arial";
-  if (b.size() > 2 && EndsWith(b, "MT")) b.resize(b.size() - 2);
+  if (b.size() > 2 && b.ends_with("MT")) b.resize(b.size() - 2);
   if (Contains(b, "Times") && !Contains(b, "TimesNew")) {
     const size_t at = b.find("Times");
     const bool roman = b.compare(at + 5, 2, "Ro") == 0;

@@ -30,8 +30,6 @@ class FontMap {
   // 1 when found: `name` becomes the host's font name and `style` the style
   // a stripped suffix gave; 0 otherwise.
   int32_t Match(std::string& name, int16_t& style);
-  // Forgets the fonts, so that the next match reads the host's list again.
-  void Clear();
 
  private:
   void Load();

@@ -24,13 +24,6 @@ void CTextOrientation::Set(const DPoint& givenUp, const DPoint& givenBase, const
   directionCosine = xd * base.x / (xdLength * baseLength);
   betweenSine = (up.x * base.y - up.y * base.x) / (upLength * baseLength) * yd;
   betweenCosine = (base.y * up.y + up.x * base.x) / (upLength * baseLength);
-  if (givenUp.y < 0.0 && givenBase.x < 0.0) {
-    quadrant = 2;
-  } else if (givenUp.y > 0.0 && givenBase.x > 0.0) {
-    quadrant = 1;
-  } else {
-    quadrant = 0;
-  }
 }
 
 double ScaleRatioAbove(const CTextOrientation& orientation) {

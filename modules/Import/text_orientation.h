@@ -3,8 +3,6 @@
 // not a right angle).
 #pragma once
 
-#include <cstdint>
-
 #include "geometry.h"
 
 namespace lm::import {
@@ -23,7 +21,6 @@ class CTextOrientation {
   double directionCosine = 1.0;
   double betweenSine = 0.0;
   double betweenCosine = 1.0;
-  uint8_t quadrant = 0;
 };
 
 // The skew of the text's axes: cos / sin of the angle between them, 0 when
