@@ -1,6 +1,5 @@
 #include "sharing/share_cells.h"
 
-#include <bit>
 #include <cstring>
 #include <string>
 
@@ -24,7 +23,6 @@ using platform::HBRUSH;
 using platform::HDC;
 using platform::RECT;
 
-constexpr ByteOrder kNative = std::endian::native == std::endian::big ? ByteOrder::Big : ByteOrder::Little;
 // Room under the picture for the two lines of text.
 constexpr int32_t kTextRoom = 28;
 constexpr int32_t kLineHeight = 13;

@@ -14,11 +14,11 @@ constexpr platform::UINT kFramePeriodMs = 150;
 // One flag for every indicator window, as they share their frames.
 bool gStopRequested = true;
 
-platform::HWND IndicatorOf(DialogWindow* pane) {
+}  // namespace
+
+platform::HWND BusyIndicatorWindow(DialogWindow* pane) {
   return pane != nullptr ? static_cast<platform::HWND>(Host().GetDialogItemWindow(pane, kBusyIndicator)) : nullptr;
 }
-
-}  // namespace
 
 void StartActivityIndicator(platform::HWND window) {
   if (window == nullptr) return;
@@ -36,7 +36,7 @@ void StopActivityIndicator(platform::HWND window) {
 bool ActivityIndicatorRunning() { return !gStopRequested; }
 
 void StartBusyIndicator(DialogWindow* pane) {
-  platform::HWND window = IndicatorOf(pane);
+  platform::HWND window = BusyIndicatorWindow(pane);
   PaletteGlobals* globals = ModuleGlobals();
   if (window == nullptr || globals == nullptr) return;
   StartActivityIndicator(window);
@@ -44,7 +44,7 @@ void StartBusyIndicator(DialogWindow* pane) {
 }
 
 void StopBusyIndicator(DialogWindow* pane) {
-  platform::HWND window = IndicatorOf(pane);
+  platform::HWND window = BusyIndicatorWindow(pane);
   PaletteGlobals* globals = ModuleGlobals();
   if (window == nullptr || globals == nullptr) return;
   StopActivityIndicator(window);

@@ -18,6 +18,8 @@ void StopActivityIndicator(platform::HWND window);
 // True between a start and the stop that follows it.
 bool ActivityIndicatorRunning();
 
+// The window of the pane's indicator; none for no pane.
+platform::HWND BusyIndicatorWindow(DialogWindow* pane);
 // The pane's indicator, with the time it was started (busySince, in whole
 // host seconds; 0 when stopped). Nothing happens for a pane without item 5053.
 void StartBusyIndicator(DialogWindow* pane);

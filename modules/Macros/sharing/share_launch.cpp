@@ -7,7 +7,6 @@
 
 #include "platform/threads.h"
 #include "sharing/share_link.h"
-#include "sharing/share_pane.h"
 #include "sharing/share_state.h"
 #include "shell/module_globals.h"
 
@@ -25,7 +24,6 @@ struct Launch {
 
 Launch gLaunch;
 LaunchProcedure gProcedure;
-int32_t gPaneRequested = 0;
 
 // The module's own launch: the folders the server shares and writes into.
 // The gateway test comes with the web-service client; until then the
@@ -40,8 +38,6 @@ LaunchProcedure DefaultProcedure(const ShareState& share) {
 }  // namespace
 
 void SetLaunchProcedure(LaunchProcedure procedure) { gProcedure = std::move(procedure); }
-
-int32_t& PaneRequested() { return gPaneRequested; }
 
 void StartLaunchThread() {
   PaletteGlobals* globals = ModuleGlobals();
@@ -70,10 +66,6 @@ void PollLaunchThread(PaletteGlobals& globals) {
   if (reachable != 0 && globals.share.sharingDisabled == 0 && link != ShareLinkState::kConnected &&
       link != ShareLinkState::kStarting) {
     StartShareServer();
-  }
-  if (gPaneRequested != 0) {
-    gPaneRequested = 0;
-    ShowSharePane();
   }
 }
 

@@ -23,13 +23,9 @@ void SetLaunchProcedure(LaunchProcedure procedure);
 // the host is not in its normal mode.
 void StartLaunchThread();
 // On the tool's tick: a launch thread that has ended is joined, its answer
-// kept in serverStartState; a reachable gateway starts the server, and a
-// pane asked for meanwhile is opened.
+// kept in serverStartState; a reachable gateway starts the server.
 void PollLaunchThread(PaletteGlobals& globals);
 // When the module quits: a launch still running is waited for.
 void EndLaunchThread();
-
-// Set when the pane is to open once the running launch has finished.
-int32_t& PaneRequested();
 
 }  // namespace lm::macros

@@ -7,8 +7,10 @@
 
 #include "macros_ids.h"
 #include "palette_globals.h"
+#include "sdk/byte_order.h"
 #include "sharing/share_ids.h"
 #include "sharing/share_rows.h"
+#include "sharing/share_state.h"
 #include "shell/module_globals.h"
 
 namespace lm::macros {
@@ -23,37 +25,19 @@ void Report(const char* what, uint32_t kind) {
   std::fprintf(stderr, "lumaro: sharing server: notification of kind %u refused: %s\n", unsigned(kind), what);
 }
 
-// A payload written field by field in the machine's order, as the rows keep them.
-class Payload {
- public:
-  Payload& U32(uint32_t v) { return Raw(&v, sizeof v); }
-  Payload& I32(int32_t v) { return Raw(&v, sizeof v); }
-  Payload& I64(int64_t v) { return Raw(&v, sizeof v); }
-  Payload& Bytes(const void* data, size_t size) { return size > 0 ? Raw(data, size) : *this; }
-  Payload& Text(const sharelink::ShareString& text) {
-    const std::string_view view = sharelink::View(text);
-    return U32(uint32_t(view.size())).Bytes(view.data(), view.size());
-  }
-  const std::vector<uint8_t>& bytes() const { return bytes_; }
-
- private:
-  Payload& Raw(const void* data, size_t size) {
-    const auto* from = static_cast<const uint8_t*>(data);
-    bytes_.insert(bytes_.end(), from, from + size);
-    return *this;
-  }
-  std::vector<uint8_t> bytes_;
-};
+// A length-prefixed text of a payload.
+ByteWriter& PutText(ByteWriter& out, const sharelink::ShareString& text) {
+  const std::string_view view = sharelink::View(text);
+  return out.U32(uint32_t(view.size())).Bytes(view.data(), view.size());
+}
 
 // Adds an entry under the row of `rowId` in `item` of the open pane.
-void AddEntry(int32_t item, int64_t rowId, uint32_t tag, const Payload& payload) {
+void AddEntry(int32_t item, int64_t rowId, uint32_t tag, const ByteWriter& payload) {
   const std::vector<uint8_t>& data = payload.bytes();
   const std::vector<uint8_t> entry = RowEntryBytes(uint32_t(uint64_t(rowId)), uint32_t(uint64_t(rowId) >> 32), tag,
                                                    data.data(), uint32_t(data.size()));
   AddRowData(item, uint32_t(uint64_t(rowId)), uint32_t(uint64_t(rowId) >> 32), entry.data(), uint32_t(entry.size()));
 }
-
-int64_t SearchIdOf(const ShareState& share) { return int64_t(uint64_t(share.searchIdHigh) << 32 | share.searchIdLow); }
 
 void SearchAcknowledged(DialogWindow* pane, const ShareState& share, const Notification& n) {
   if (n.id1 == SearchIdOf(share) && n.code == kCodeNoItems) {
@@ -77,8 +61,9 @@ void ShowSearchTab(DialogWindow* pane) {
 void SearchResultArrived(DialogWindow* pane, PaletteGlobals& globals, const Notification& n) {
   if (n.id1 != SearchIdOf(globals.share) || n.code != sharelink::kStatusOk) return;
   const sharelink::SearchResult& result = n.payload.searchResult;
-  Payload payload;
-  payload.Text(result.name).I32(result.size).Text(result.ownerName).I64(result.ownerId);
+  ByteWriter payload(kNative);
+  PutText(payload, result.name).I32(result.size);
+  PutText(payload, result.ownerName).U64(uint64_t(result.ownerId));
   AddEntry(kSearchGrid, n.id2, kTagSearchResult, payload);
   if (globals.searchSwitchPending != 0) {
     globals.searchSwitchPending = 0;
@@ -89,7 +74,7 @@ void SearchResultArrived(DialogWindow* pane, PaletteGlobals& globals, const Noti
 void SearchPreviewArrived(const ShareState& share, const Notification& n) {
   if (n.id1 != SearchIdOf(share)) return;
   const sharelink::SearchPreview& preview = n.payload.searchPreview;
-  Payload payload;
+  ByteWriter payload(kNative);
   if (n.code == sharelink::kStatusOk) {
     payload.U32(0).U32(uint32_t(preview.word)).U32(0).U32(preview.bytes.count).U32(0);
     payload.Bytes(preview.bytes.data, preview.bytes.count);
@@ -115,8 +100,8 @@ void OwnFolderEntryArrived(DialogWindow* pane, PaletteGlobals& globals, const No
   const uint64_t id = uint64_t(entry.entryId);
   if (const int32_t row = FindRowById(pane, kSharedGrid, uint32_t(id), uint32_t(id >> 32)); row != 0)
     Host().DeleteListRow(pane, kSharedGrid, row);
-  Payload payload;
-  payload.I64(entry.entryId).U32(uint32_t(entry.entryKind)).U32(uint32_t(entry.privateFlag));
+  ByteWriter payload(kNative);
+  payload.U64(uint64_t(entry.entryId)).U32(uint32_t(entry.entryKind)).U32(uint32_t(entry.privateFlag));
   payload.U32(uint32_t(path.size())).I32(entry.size).Bytes(path.data(), path.size());
   AddEntry(kSharedGrid, entry.entryId, kTagSharedEntry, payload);
   std::memset(globals.sharedViewFolder, 0, sizeof globals.sharedViewFolder);

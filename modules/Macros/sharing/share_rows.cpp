@@ -1,6 +1,5 @@
 #include "sharing/share_rows.h"
 
-#include <bit>
 #include <cstring>
 #include <functional>
 
@@ -13,8 +12,6 @@
 
 namespace lm::macros {
 namespace {
-
-constexpr ByteOrder kNative = std::endian::native == std::endian::big ? ByteOrder::Big : ByteOrder::Little;
 
 struct EntryView {
   uint32_t idLow;

@@ -4,6 +4,7 @@
 // against the block before an entry is read: a damaged block ends the walk.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@
 namespace lm::macros {
 
 inline constexpr uint32_t kRowEntryHeader = 16;
+// The row entries keep their fields in the machine's order.
+inline constexpr ByteOrder kNative = std::endian::native == std::endian::big ? ByteOrder::Big : ByteOrder::Little;
 
 // A row entry's id, as GetRowEntry hands it out: the first id word widened
 // with its sign.

@@ -11,6 +11,7 @@
 #include "sharing/share_launch.h"
 #include "sharing/share_link.h"
 #include "sharing/share_pane.h"
+#include "sharing/share_state.h"
 #include "shell/module_globals.h"
 
 namespace lm::macros {
@@ -44,7 +45,7 @@ void StartSearch(DialogWindow* pane) {
   text[sizeof text - 1] = '\0';
   if (text[0] == '\0') return;
   ShareState& share = globals->share;
-  uint64_t number = (uint64_t(share.searchIdHigh) << 32 | share.searchIdLow) + 1;
+  const uint64_t number = uint64_t(SearchIdOf(share)) + 1;
   share.searchIdLow = uint32_t(number);
   share.searchIdHigh = uint32_t(number >> 32);
   const int32_t tab = CurrentShareTab(pane);
@@ -64,7 +65,7 @@ void StartSearch(DialogWindow* pane) {
     Host().ShowAlert(Text(kStrNotConnected), Text(kStrOk), ToolString(), ToolString());
     StartLaunchThread();
   }
-  StartActivityIndicator(static_cast<platform::HWND>(Host().GetDialogItemWindow(pane, kBusyIndicator)));
+  StartActivityIndicator(BusyIndicatorWindow(pane));
 }
 
 }  // namespace lm::macros

@@ -15,6 +15,11 @@ namespace lm::macros {
 // sets another (the network settings).
 inline constexpr const char* kDefaultGatewayName = "gateway.pelagon.invalid";
 
+// The number of the latest search, kept in two words.
+inline int64_t SearchIdOf(const ShareState& share) {
+  return int64_t(uint64_t(share.searchIdHigh) << 32 | share.searchIdLow);
+}
+
 // The sharing settings of the module's record; null before it exists.
 ShareState* GetShareGlobals();
 // The defaults, right after the record is made.
