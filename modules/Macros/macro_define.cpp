@@ -92,12 +92,9 @@ bool ReplaceDocumentMacro(const MacroEntry& entry, const void* picture, uint32_t
                           const FixedRect& bounds) {
   UndoService& undo = *Services().undo;
   if (undo.BeginUndoGroup() != 0) return false;
-  bool done = PostReplaceMacroUndo(entry) && Host().ResizeMacroPicture(entry, size) != 0;
+  void* stored = nullptr;
+  bool done = PostReplaceMacroUndo(entry) && StoreMacroPicture(entry, picture, size, &stored);
   if (done) {
-    Host().LockMacroPicture(entry);
-    void* stored = Host().GetMacroPicture(entry);
-    if (stored != nullptr && size > 0) std::memcpy(stored, picture, size);
-    Host().UnlockMacroPicture(entry);
     MacroRecord* record = Host().GetMacroRecord(entry);
     done = stored != nullptr && record != nullptr;
     if (done) {
@@ -184,6 +181,11 @@ void RefreshMacroInstances(const MacroEntry& entry) {
   ObjectList* list = CollectMacroObjects(entry);
   if (list == nullptr) return;
   SelectionService& lists = *Services().selection;
+  // Every instance collected is one of this macro: its new picture's frame.
+  FixedRect picture{};
+  Host().LockMacroPicture(entry);
+  Host().GetPictureFrame(Host().GetMacroPicture(entry), &picture);
+  Host().UnlockMacroPicture(entry);
   for (int32_t i = 1; i <= lists.GetListCount(list); ++i) {
     const ObjectRef instance = lists.GetListItem(list, i);
     MacroObjectData data{};
@@ -192,14 +194,9 @@ void RefreshMacroInstances(const MacroEntry& entry) {
     Host().GetObjectBounds(instance, &bounds);
     if (std::memcmp(&bounds, &data.frame, sizeof bounds) == 0) {
       // An instance of the macro's own size takes the new picture's size.
-      FixedRect picture{};
-      Host().LockMacroPicture(data.macro);
-      Host().GetPictureFrame(Host().GetMacroPicture(data.macro), &picture);
-      Host().UnlockMacroPicture(data.macro);
       const FixedRect frame{bounds.top, bounds.left, bounds.top + (picture.bottom - picture.top),
                             bounds.left + (picture.right - picture.left)};
       Host().SetObjectFrame(instance, &frame);
-      Host().RecalcObjectBounds(instance, 1);
     }
     Services().transform->SetObjectFlagBits(instance, kRefreshedInstanceBits, 1);
     Host().RecalcObjectBounds(instance, 1);

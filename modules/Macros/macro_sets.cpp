@@ -91,6 +91,18 @@ struct ReplaceMacroUndo {
   void* picture;
 };
 
+// A new block (the caller's) holding the first `size` bytes of the
+// document macro's picture; null when no block of that size could be had.
+void* CopyMacroPicture(const MacroEntry& entry, uint32_t size) {
+  HostProcs& host = Host();
+  void* copy = host.AllocMemBlock(size, kZeroFilledBlock);
+  if (copy == nullptr && size != 0) return nullptr;
+  host.LockMacroPicture(entry);
+  if (size != 0) std::memcpy(copy, host.GetMacroPicture(entry), size);
+  host.UnlockMacroPicture(entry);
+  return copy;
+}
+
 void RedrawAfterReplace() {
   Services().document->RefreshAllViews();
   if (PaletteGlobals* globals = ModuleGlobals(); globals != nullptr && globals->documentPage != nullptr) {
@@ -108,20 +120,13 @@ int32_t ReplaceMacroUndoProc(UndoRecord* record, int32_t code, void* data) {
       MacroRecord* macro = host.GetMacroRecord(undo->entry);
       if (macro == nullptr || undo->picture == nullptr) return -1;
       const uint32_t size = host.GetMacroPictureSize(undo->entry);
-      void* current = host.AllocMemBlock(size, kZeroFilledBlock);
+      void* current = CopyMacroPicture(undo->entry, size);
       if (current == nullptr && size != 0) return -108;
-      host.LockMacroPicture(undo->entry);
-      if (size != 0) std::memcpy(current, host.GetMacroPicture(undo->entry), size);
-      host.UnlockMacroPicture(undo->entry);
-      const uint32_t savedSize = host.GetBlockSize(undo->picture);
-      if (host.ResizeMacroPicture(undo->entry, savedSize) == 0) {
+      if (!StoreMacroPicture(undo->entry, undo->picture, host.GetBlockSize(undo->picture))) {
         // Nothing changed: the macro keeps its picture and its frame.
         if (current != nullptr) host.FreeMemBlock(current);
         return -1;
       }
-      host.LockMacroPicture(undo->entry);
-      if (savedSize != 0) std::memcpy(host.GetMacroPicture(undo->entry), undo->picture, savedSize);
-      host.UnlockMacroPicture(undo->entry);
       host.FreeMemBlock(undo->picture);
       undo->picture = current;
       std::swap(macro->pictureFrame, undo->frame);
@@ -189,16 +194,24 @@ ObjectList* CollectMacroObjects(const MacroEntry& entry) {
   return state.list;
 }
 
+bool StoreMacroPicture(const MacroEntry& entry, const void* picture, uint32_t size, void** stored) {
+  HostProcs& host = Host();
+  if (host.ResizeMacroPicture(entry, size) == 0) return false;
+  host.LockMacroPicture(entry);
+  void* into = host.GetMacroPicture(entry);
+  if (into != nullptr && size != 0) std::memcpy(into, picture, size);
+  host.UnlockMacroPicture(entry);
+  if (stored != nullptr) *stored = into;
+  return true;
+}
+
 bool PostReplaceMacroUndo(const MacroEntry& entry) {
   HostProcs& host = Host();
   const MacroRecord* macro = host.GetMacroRecord(entry);
   const uint32_t size = host.GetMacroPictureSize(entry);
   if (macro == nullptr || size == 0) return false;
-  void* picture = host.AllocMemBlock(size, kZeroFilledBlock);
+  void* picture = CopyMacroPicture(entry, size);
   if (picture == nullptr) return false;
-  host.LockMacroPicture(entry);
-  std::memcpy(picture, host.GetMacroPicture(entry), size);
-  host.UnlockMacroPicture(entry);
   UndoService& undo = *Services().undo;
   UndoRecord* record = nullptr;
   if (undo.NewUndoRecord(&record, &ReplaceMacroUndoProc, sizeof(ReplaceMacroUndo), kMacrosOwner) != 0 ||

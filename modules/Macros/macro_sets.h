@@ -27,6 +27,10 @@ extern const MacroEntry* gMacroGuard;
 // The document's instances of the macro (a host object list the caller
 // disposes of); null when memory ran out.
 ObjectList* CollectMacroObjects(const MacroEntry& entry);
+// Resizes the document macro's picture to `size` bytes and copies `picture`
+// into it; false when the host kept the old one. `stored`, when given, gets
+// the macro's picture as stored (null when the host has none).
+bool StoreMacroPicture(const MacroEntry& entry, const void* picture, uint32_t size, void** stored = nullptr);
 // Keeps the document macro's picture and frame for its undo step, before a
 // replace stores new ones; false when nothing was posted.
 bool PostReplaceMacroUndo(const MacroEntry& entry);
