@@ -533,12 +533,8 @@ void Ui::SaveOpenPalettePictures() {
   if (settings.snapshotFolder.empty()) return;
   for (DialogWindow* palette : std::vector<DialogWindow*>(palettes_)) {
     if (Live(palette) == nullptr || palette->window == nullptr) continue;
-    std::string module = "host";
-    if (palette->ownerTool >= 0) module = host_.tools().Get(palette->ownerTool)->name();
-    char name[96];
-    std::snprintf(name, sizeof name, "%02zu-%s-%d-end", settings.snapshots.size() + 1, module.c_str(),
-                  int(palette->id));
-    const std::filesystem::path picture = settings.snapshotFolder / (std::string(name) + ".png");
+    const std::string name = SnapshotName(*palette, "-end");
+    const std::filesystem::path picture = settings.snapshotFolder / (name + ".png");
     // Every item draws again, and the texts it draws are kept.
     platform::InvalidateRect(palette->window, nullptr, platform::TRUE);
     platform::EnumChildWindows(
@@ -560,21 +556,26 @@ void Ui::SaveOpenPalettePictures() {
       if ((calls[i].name == "DrawTextA" || calls[i].name == "TextOutA") && !calls[i].text.empty())
         texts += calls[i].text + "\n";
     }
-    const std::filesystem::path list = settings.snapshotFolder / (std::string(name) + ".txt");
+    const std::filesystem::path list = settings.snapshotFolder / (name + ".txt");
     std::ofstream out(list, std::ios::binary);
     out << texts;
     if (!out.good()) settings.problems.push_back(list.string() + ": cannot write the palette's texts");
   }
 }
 
-void Ui::SavePicture(DialogWindow& window) {
-  CommandLineDialogs& settings = CommandLineDialogSettings();
-  if (settings.snapshotFolder.empty()) return;
+std::string Ui::SnapshotName(const DialogWindow& window, const char* ending) const {
   std::string module = "host";
   if (window.ownerTool >= 0) module = host_.tools().Get(window.ownerTool)->name();
   char name[96];
-  std::snprintf(name, sizeof name, "%02zu-%s-%d.png", settings.snapshots.size() + 1, module.c_str(), int(window.id));
-  const std::filesystem::path path = settings.snapshotFolder / name;
+  std::snprintf(name, sizeof name, "%02zu-%s-%d%s", CommandLineDialogSettings().snapshots.size() + 1, module.c_str(),
+                int(window.id), ending);
+  return name;
+}
+
+void Ui::SavePicture(DialogWindow& window) {
+  CommandLineDialogs& settings = CommandLineDialogSettings();
+  if (settings.snapshotFolder.empty()) return;
+  const std::filesystem::path path = settings.snapshotFolder / SnapshotName(window, ".png");
   if (SaveDialogPng(window, path.string())) {
     settings.snapshots.push_back(path);
   } else {

@@ -123,9 +123,9 @@ GridPane* Panels::Grid(HWND window) const {
   return nullptr;
 }
 
-GridPane* Panels::FindGrid(int32_t id) const {
+GridPane* Panels::FindGrid(int32_t id, bool (*also)(const GridPane&)) const {
   for (auto at = grids_.rbegin(); at != grids_.rend(); ++at) {
-    if ((*at)->id == id && (*at)->window != nullptr) return at->get();
+    if ((*at)->id == id && (*at)->window != nullptr && (also == nullptr || also(**at))) return at->get();
   }
   return nullptr;
 }
@@ -158,14 +158,16 @@ int32_t Columns(const GridPane& grid) {
 }
 }  // namespace
 
+POINT Panels::CellOrigin(const GridPane& grid, int32_t index) const {
+  const int32_t columns = Columns(grid);
+  const int32_t w = std::max<int16_t>(grid.layout.cellWidth, 1), h = std::max<int16_t>(grid.layout.cellHeight, 1);
+  return POINT{index % columns * w, (index / columns - grid.topRow) * h};
+}
+
 RECT Panels::CellRect(const GridPane& grid, int32_t cell) const {
   if (cell < 1 || cell > grid.layout.cellCount) return RECT{};
-  const int32_t columns = Columns(grid);
-  const int32_t w = grid.layout.cellWidth;
-  const int32_t h = grid.layout.cellHeight;
-  const int32_t column = (cell - 1) % columns;
-  const int32_t row = (cell - 1) / columns - grid.topRow;
-  return RECT{column * w, row * h, column * w + w, row * h + h};
+  const POINT origin = CellOrigin(grid, cell - 1);
+  return RECT{origin.x, origin.y, origin.x + grid.layout.cellWidth, origin.y + grid.layout.cellHeight};
 }
 
 int32_t Panels::CellAt(const GridPane& grid, int32_t x, int32_t y) const {
@@ -221,24 +223,18 @@ bool Panels::DropOnGrid(int32_t gridId, int32_t cell, bool* taken) {
   *taken = false;
   // The newest grid of that id that shows and takes drops (the pages of a
   // tabbed palette may each have a grid of the same id).
-  GridPane* grid = nullptr;
-  for (auto at = grids_.rbegin(); at != grids_.rend() && grid == nullptr; ++at) {
-    GridPane& candidate = **at;
-    if (candidate.id == gridId && candidate.window != nullptr && IsWindowVisible(candidate.window) &&
-        IsDropTarget(candidate.window)) {
-      grid = &candidate;
-    }
-  }
+  GridPane* grid = FindGrid(gridId, [](const GridPane& candidate) {
+    return IsWindowVisible(candidate.window) && IsDropTarget(candidate.window);
+  });
   if (grid == nullptr || cell < 0 || cell > grid->layout.cellCount) return false;
   Documents& documents = host_.documents();
   const std::vector<ObjectRef> selected = documents.Targets(kSelectionObject);
   if (selected.empty()) return false;
   const HWND window = grid->window;
   // A cell's centre; an empty place is where the next cell would stand.
-  const int32_t columns = Columns(*grid);
-  const int32_t at = cell != 0 ? cell - 1 : grid->layout.cellCount;
-  const int32_t w = std::max<int16_t>(grid->layout.cellWidth, 1), h = std::max<int16_t>(grid->layout.cellHeight, 1);
-  const int32_t x = at % columns * w + w / 2, y = (at / columns - grid->topRow) * h + h / 2;
+  const POINT origin = CellOrigin(*grid, cell != 0 ? cell - 1 : grid->layout.cellCount);
+  const int32_t x = origin.x + std::max<int16_t>(grid->layout.cellWidth, 1) / 2;
+  const int32_t y = origin.y + std::max<int16_t>(grid->layout.cellHeight, 1) / 2;
   ObjectList* list = documents.NewList();
   list->items = selected;
   DropRecord record{kDragDrawingObjects, 0, int32_t(uint32_t(uint16_t(y)) << 16 | uint16_t(x)), x, y, list};

@@ -347,8 +347,8 @@ void DeleteListRow(DialogWindow* window, int32_t item, int32_t row) {
   DialogItem* list = ListOf(window, item);
   if (list == nullptr || row < 1 || row > list->list.count) return;
   const uintptr_t data = list->list.data[size_t(row - 1)];
-  if (list->kind == DialogItemKind::kDrawnList && data != 0)
-    CurrentHost().procs().FreeMemBlock(reinterpret_cast<MemBlock>(data));
+  // ListOf answers drawn lists only: a row's data is the module's block.
+  if (data != 0) CurrentHost().procs().FreeMemBlock(reinterpret_cast<MemBlock>(data));
   list->list.data.erase(list->list.data.begin() + (row - 1));
   list->list.count -= 1;
   if (list->value == row) {

@@ -310,6 +310,9 @@ class Ui {
   void Snapshot(const DialogWindow& window, std::vector<ItemSnapshot>& into) const;
   // The command line's answers for this dialog's items, as the user would give them.
   void GiveCommandLineAnswers(DialogWindow& window);
+  // The name of the next snapshot of the window: its number, its module and
+  // its id, then `ending`; cut to 95 characters.
+  std::string SnapshotName(const DialogWindow& window, const char* ending) const;
   void SavePicture(DialogWindow& window);
   int32_t Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& match, bool* chosen = nullptr);
   std::string Pointer(const UserAction& action);

@@ -81,8 +81,8 @@ class Panels {
   // Grids.
   GridPane* MakeGrid(platform::HWND parent, PanelProc proc, int32_t id, const platform::RECT& rect);
   GridPane* Grid(platform::HWND window) const;
-  // The newest live grid with this control id.
-  GridPane* FindGrid(int32_t id) const;
+  // The newest live grid with this control id (that `also` accepts, when given).
+  GridPane* FindGrid(int32_t id, bool (*also)(const GridPane&) = nullptr) const;
   // Asks the grid's procedure for its layout again and repaints it.
   void Describe(GridPane& grid);
   // The cell's rectangle in the grid's client coordinates; empty for no cell.
@@ -123,6 +123,9 @@ class Panels {
   void GridDestroyed(platform::HWND window);
 
  private:
+  // The top left of the cell at `index` (from 0; cellCount is the empty
+  // place after the last cell) in the grid's client coordinates.
+  platform::POINT CellOrigin(const GridPane& grid, int32_t index) const;
   void Forget(Panel* panel);
   // Plays the user's script while the modal panel is open; with nothing left
   // to play the user closes it with `unscriptedResult`. False when the panel
