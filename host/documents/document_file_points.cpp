@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sdk/fixed.h"
+
 namespace lm::host::docfile {
 namespace {
 
@@ -44,8 +46,6 @@ class PieceWriter {
   std::string text_;
 };
 
-double Value(Fixed fixed) { return double(fixed) / 65536.0; }
-
 }  // namespace
 
 char* JsonNumberText(char* out, double value) {
@@ -67,9 +67,9 @@ void WritePointsJson(const std::vector<FixedPoint>& points, const JsonPlace& pla
     out.Put("[", 1);
     for (size_t i = 0; i < points.size(); ++i) {
       out.Put(i == 0 ? "[" : ",[", i == 0 ? 1 : 2);
-      out.Number(Value(points[i].h));
+      out.Number(FixedToDouble(points[i].h));
       out.Put(",", 1);
-      out.Number(Value(points[i].v));
+      out.Number(FixedToDouble(points[i].v));
       out.Put("]", 1);
       out.Step();
     }
@@ -85,10 +85,10 @@ void WritePointsJson(const std::vector<FixedPoint>& points, const JsonPlace& pla
     out.Spaces(pair);
     out.Put("[\n", 2);
     out.Spaces(number);
-    out.Number(Value(points[i].h));
+    out.Number(FixedToDouble(points[i].h));
     out.Put(",\n", 2);
     out.Spaces(number);
-    out.Number(Value(points[i].v));
+    out.Number(FixedToDouble(points[i].v));
     out.Put("\n", 1);
     out.Spaces(pair);
     out.Put(i + 1 < points.size() ? "],\n" : "]\n", i + 1 < points.size() ? 3 : 2);

@@ -65,9 +65,7 @@ void DrawOne(DrawPortProcs& port, const ArrowheadShape& head, DoublePoint at, do
   place.m[7] = dx * s + dy * c + at.v;
   port.PushPortMatrix(&place);
   for (const PictureShapeData& shape : head.shapes) {
-    std::vector<DoublePoint> points;
-    points.reserve(shape.points.size());
-    for (const FixedPoint& p : shape.points) points.push_back({FixedToDouble(p.h), FixedToDouble(p.v)});
+    const std::vector<DoublePoint> points = ToDoubles(shape.points);
     int32_t flags = 0;
     if (shape.flags & (kPathFill | kPathPenFill)) flags |= head.header.filled ? kPathPenFill : kPathStroke;
     if (shape.flags & kPathStroke) flags |= kPathStroke;
@@ -172,13 +170,6 @@ void DrawArrowheads(DrawPortProcs& port, const StrokeArrowheads& heads, DoublePo
 
 namespace {
 
-std::vector<DoublePoint> Doubles(const std::vector<FixedPoint>& points) {
-  std::vector<DoublePoint> out;
-  out.reserve(points.size());
-  for (const FixedPoint& p : points) out.push_back({FixedToDouble(p.h), FixedToDouble(p.v)});
-  return out;
-}
-
 StrokeArrowheads HeadsOf(Host& host, const DrawingObject& object, int32_t flags) {
   if (!(flags & kPathStroke) || (flags & kPathClip)) return {};
   return ReadStrokeArrowheads(host.documents().FindStroke(object.header.stroke));
@@ -207,7 +198,7 @@ int32_t Drawing::DrawCurvePoints(int32_t flags, const std::vector<DoublePoint>& 
 int32_t Drawing::DrawOpenPath(const DrawingObject& object, int32_t flags) {
   DrawPortProcs& p = port();
   const bool curves = object.kind() == kObjectBezier;
-  std::vector<DoublePoint> points = Doubles(object.points);
+  std::vector<DoublePoint> points = ToDoubles(object.points);
   const StrokeArrowheads heads = HeadsOf(host_, object, flags);
   const std::optional<PathEnds> ends = heads.any() ? EndsOfPath(points, curves) : std::nullopt;
   if (ends) TrimForArrowheads(heads, points, curves);

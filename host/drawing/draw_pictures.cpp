@@ -49,13 +49,11 @@ int32_t MeasurePicture(const void* picture, FixedRect* frame, int32_t /*flags*/)
 bool HasMask(const nlohmann::json& value) {
   if (value.is_object()) {
     if (const auto mask = value.find("mask"); mask != value.end() && mask->is_object()) return true;
-    for (const auto& member : value) {
-      if (HasMask(member)) return true;
-    }
-  } else if (value.is_array()) {
-    for (const auto& member : value) {
-      if (HasMask(member)) return true;
-    }
+  } else if (!value.is_array()) {
+    return false;
+  }
+  for (const auto& member : value) {
+    if (HasMask(member)) return true;
   }
   return false;
 }

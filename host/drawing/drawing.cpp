@@ -61,14 +61,14 @@ struct ObjectStateSave {
   StrokeRef stroke;
 };
 
+}  // namespace
+
 std::vector<DoublePoint> ToDoubles(const std::vector<FixedPoint>& points) {
   std::vector<DoublePoint> out;
   out.reserve(points.size());
   for (const FixedPoint& p : points) out.push_back({FixedToDouble(p.h), FixedToDouble(p.v)});
   return out;
 }
-
-}  // namespace
 
 int32_t ObjectPaintFlags(const DrawingObject& object) {
   Documents& documents = CurrentHost().documents();

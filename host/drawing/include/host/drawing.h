@@ -207,5 +207,7 @@ void InstallPictureProcs(HostProcs& procs);   // draw_pictures.cpp
 
 // The fill and pen flags an object is drawn with (PathFlag bits).
 int32_t ObjectPaintFlags(const DrawingObject& object);
+// The points in doubles, as the port takes them.
+std::vector<DoublePoint> ToDoubles(const std::vector<FixedPoint>& points);
 
 }  // namespace lm::host
