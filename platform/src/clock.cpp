@@ -33,6 +33,13 @@ ClockState& State() {
   return state;
 }
 
+// The clock's epoch: the wall-clock second its zero stands for.
+int64_t Epoch() {
+  ClockState& state = State();
+  std::lock_guard lock(state.mutex);
+  return state.epoch;
+}
+
 }  // namespace
 
 uint64_t Now() {
@@ -85,12 +92,7 @@ uint64_t GetTickCount64() { return Now(); }
 std::clock_t clock() { return std::clock_t(Now() * (CLOCKS_PER_SEC / 1000)); }
 
 std::time_t time(std::time_t* out) {
-  int64_t epoch;
-  {
-    ClockState& state = State();
-    std::lock_guard lock(state.mutex);
-    epoch = state.epoch;
-  }
+  const int64_t epoch = Epoch();
   const std::time_t now = std::time_t(epoch + int64_t(Now() / 1000));
   if (out != nullptr) *out = now;
   return now;
@@ -98,12 +100,7 @@ std::time_t time(std::time_t* out) {
 
 void GetSystemTime(SYSTEMTIME* out) {
   if (out == nullptr) return;
-  int64_t epoch;
-  {
-    ClockState& state = State();
-    std::lock_guard lock(state.mutex);
-    epoch = state.epoch;
-  }
+  const int64_t epoch = Epoch();
   const uint64_t now = Now();
   const std::time_t seconds = std::time_t(epoch + int64_t(now / 1000));
   std::tm utc{};

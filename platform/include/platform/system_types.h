@@ -38,7 +38,6 @@ inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(intptr_t(-1)
 inline constexpr HFILE HFILE_ERROR = -1;
 inline constexpr UINT MAX_PATH = 260;
 
-// Error codes of GetLastError.
 // A calendar time (GetSystemTime: UTC).
 struct SYSTEMTIME {
   WORD wYear;
@@ -51,6 +50,7 @@ struct SYSTEMTIME {
   WORD wMilliseconds;
 };
 
+// Error codes of GetLastError.
 inline constexpr DWORD ERROR_SUCCESS = 0;
 inline constexpr DWORD NO_ERROR = 0;
 inline constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
