@@ -4,12 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "mattekit/matte.h"
 #include "psd_reader.h"
 #include "psd_state.h"
 #include "sdk/fixed.h"
 #include "sdk/host_services.h"
-#include "sdk/services/channel_service.h"
 #include "sdk/services/image_doc_service.h"
 #include "sdk/services/paint_suites.h"
 #include "sdk/suite_broker.h"
@@ -22,35 +20,21 @@ Fixed PixelsToPoints(int32_t pixels, Fixed resolution) {
   return Fixed(double(pixels) / (double(resolution) / 65536.0) * 72.0 * 65536.0);
 }
 
-// The first extra channel is the transparency; the colours the file holds
-// are matted over white, as paint objects keep them.
-int16_t ApplyTransparency(ImageDoc& image) {
+// The first extra channel is the transparency. The merged image's colours
+// are already composed over white in the file, as paint objects keep them,
+// so they are taken as they are.
+void MarkTransparency(ImageDoc& image) {
   const int16_t colours = Host().GetModeChannelCount(image.mode);
-  if (image.mode == kModeBitmap || image.channelCount <= colours) return 0;
+  if (image.mode == kModeBitmap || image.channelCount <= colours) return;
   image.imageFlags |= kImageHasTransparency;
   image.lastIsTransparency = -1;
-  ChannelService& channels = *Services().channel;
-  const int32_t width = image.width;
-  std::vector<uint8_t> row(static_cast<size_t>(width)), alpha(static_cast<size_t>(width));
-  for (int32_t r = 0; r < image.height; ++r) {
-    const Rect32 rect{r, 0, r + 1, width};
-    if (int32_t e = channels.ReadChannelRect(image.channels[colours].channel, &rect, alpha.data(), width, 1))
-      return int16_t(e);
-    for (int16_t c = 0; c < colours; ++c) {
-      Channel* channel = image.channels[c].channel;
-      if (int32_t e = channels.ReadChannelRect(channel, &rect, row.data(), width, 1)) return int16_t(e);
-      mattekit::MatteInterleaved(1, width, 1, row.data(), width, alpha.data(), width, row.data(), width);
-      if (int32_t e = channels.WriteChannelRect(channel, &rect, row.data(), width, 1)) return int16_t(e);
-    }
-  }
-  return 0;
 }
 
-const char* Reason(int16_t status) {
+const char* Reason(int16_t status, const char* refusal) {
+  if (refusal != nullptr && (status == kPsdNotReadable || status == kPsdCannotHold || status == -1)) return refusal;
   switch (status) {
     case kPsdNotReadable: return "not a readable Photoshop document";
-    case kPsdCannotHold:
-      return "an image kind the host cannot hold (16-bit samples, or a size or resolution out of range)";
+    case kPsdCannotHold: return "an image kind the host cannot hold (a sample depth, size or resolution out of range)";
     case -1: return "a header or resolution field is out of range";
     case -39: return "the file ends early";
     case -108: return "out of memory";
@@ -78,7 +62,7 @@ void ImportPhotoshopFile(FileRecord& record) {
     images.SetHorizontalResolution(image, read.hRes);
     images.SetVerticalResolution(image, read.vRes);
     images.SetThirdResolution(image, read.hRes);
-    if (read.mergedHasTransparency != 0) status = ApplyTransparency(*image);
+    if (read.mergedHasTransparency != 0) MarkTransparency(*image);
   }
   PaintObjectSuite* paint = nullptr;
   SuiteBroker* broker = nullptr;
@@ -101,7 +85,7 @@ void ImportPhotoshopFile(FileRecord& record) {
   }
   record.status = status == kStatusCancelled ? 2 : -1;
   std::memcpy(record.text, &status, sizeof status);
-  std::snprintf(record.text + 2, sizeof record.text - 2, "%s (error %d)", Reason(status), status);
+  std::snprintf(record.text + 2, sizeof record.text - 2, "%s (error %d)", Reason(status, read.refusal), status);
 }
 
 }  // namespace lm::photolayers

@@ -81,6 +81,14 @@ int16_t ReadResolutionInfo(InputPipe* pipe, PsdReadState& state, uint32_t size) 
   return Skip(pipe, padded - 16);
 }
 
+// The fewest bytes the merged image can take: its rows raw, or the PackBits
+// count table and two bytes for every run of at most 128 bytes of each row.
+uint64_t LeastImageDataBytes(uint16_t compression, int32_t rows, int32_t channels, int32_t rowBytes) {
+  const uint64_t rowCount = uint64_t(rows) * uint64_t(channels);
+  if (compression == 0) return rowCount * uint64_t(rowBytes);
+  return rowCount * (2 + 2 * ((uint64_t(rowBytes) + 127) / 128));
+}
+
 }  // namespace
 
 void InitPsdReadState(PsdReadState& state) {
@@ -93,20 +101,30 @@ void InitPsdReadState(PsdReadState& state) {
 int16_t PsdReadHeader(InputPipe* pipe, PsdReadState& state) {
   HostProcs& host = Host();
   uint32_t signature = 0;
-  int16_t version = 0, channels = 0;
+  int16_t channels = 0;
   int32_t rows = 0, cols = 0;
-  uint16_t depth = 0, mode = 0;
+  uint16_t version = 0, depth = 0, mode = 0;
   int16_t status = host.ReadPipeLong(pipe, &signature);
   if (status == 0 && signature != kPsdFileType) status = kPsdNotReadable;
-  if (status == 0) status = host.ReadPipeShortInRange(pipe, &version, 1, 1);
+  if (status == 0) status = host.ReadPipeShort(pipe, &version);
+  if (status == 0 && version != 1) {
+    state.refusal = version == 2 ? "a large-document (PSB) file, which this reader does not take"
+                                 : "a header or resolution field is out of range";
+    return -1;
+  }
   if (status == 0) status = Skip(pipe, 6);
   if (status == 0) status = host.ReadPipeShortInRange(pipe, &channels, 1, kMaxPsdChannels);
   if (status == 0) status = host.ReadPipeLongInRange(pipe, &rows, 1, kMaxPsdSide);
   if (status == 0) status = host.ReadPipeLongInRange(pipe, &cols, 1, kMaxPsdSide);
   if (status == 0) status = host.ReadPipeShort(pipe, &depth);
+  if (status == 0 && depth == 32) state.refusal = "32-bit samples, which this reader does not take";
   if (status == 0 && depth != 1 && depth != 8 && depth != 16) status = kPsdNotReadable;
   if (status == 0) status = host.ReadPipeShort(pipe, &mode);
-  if (status == 0 && (mode > kModeLab || mode == kModeHSL || mode == kModeHSB)) status = kPsdNotReadable;
+  if (status == 0 && (mode > kModeLab || mode == kModeHSL || mode == kModeHSB)) {
+    state.refusal = mode == kModeMultichannel ? "a multichannel document, which this reader does not take"
+                                              : "an unknown colour mode";
+    status = kPsdNotReadable;
+  }
   if (status != 0) return status;
   state.channels = channels;
   state.rows = int16_t(rows);
@@ -121,7 +139,7 @@ int16_t PsdReadColorModeData(InputPipe* pipe, PsdReadState& state) {
   if (int16_t e = Host().ReadPipeLong(pipe, &length)) return e;
   std::vector<uint8_t> block;
   if (int16_t e = ReadBlock(pipe, length, block)) return e;
-  if (state.mode == kModeIndexed)
+  if (state.mode == kModeIndexed && !block.empty())
     std::memcpy(state.palette, block.data(), std::min<size_t>(block.size(), kColorTableSize));
   return 0;
 }
@@ -230,16 +248,30 @@ bool DecodePackBitsRow(const uint8_t* source, int32_t sourceLength, uint8_t* des
   return out == decodedLength;
 }
 
-int16_t NewImageDocForPsd(PsdReadState& state) {
+void NarrowSixteenBitRow(uint8_t* row, int32_t count) {
+  for (int32_t i = 0; i + 1 < count; i += 2) row[i / 2] = uint8_t((uint32_t(LoadBE16(row + i)) * 255 + 32767) / 65535);
+}
+
+int16_t JudgePsdKind(PsdReadState& state) {
   if (state.mode == kModeDuotone) state.mode = kModeGray;
   const bool bitmap = state.mode == kModeBitmap && state.depth == 1;
-  const bool eightBit = state.depth == 8 && state.mode >= kModeGray && state.mode <= kModeLab &&
-                        state.mode != kModeHSL && state.mode != kModeHSB;
+  // 16-bit colour, grey and Lab samples come in at 8 bits, as the raster
+  // import brings in deep PNG and TIFF files.
+  const bool colourMode = state.mode >= kModeGray && state.mode <= kModeLab && state.mode != kModeHSL &&
+                          state.mode != kModeHSB && state.mode != kModeMultichannel;
+  const bool eightBit = colourMode && (state.depth == 8 || (state.depth == 16 && state.mode != kModeIndexed));
   const bool sizeOk = state.rows >= 1 && state.rows <= kMaxPsdSide && state.cols >= 1 && state.cols <= kMaxPsdSide;
   const bool resolutionOk =
       state.hRes > 0xFFFF && state.hRes <= kMostResolution && state.vRes > 0xFFFF && state.vRes <= kMostResolution;
   const int64_t bytes = int64_t(state.rows) * state.cols * std::max<int16_t>(state.channels, 1);
-  if ((!bitmap && !eightBit) || !sizeOk || !resolutionOk || bytes > kMostPsdImageBytes) return kPsdCannotHold;
+  if (!bitmap && !eightBit) state.refusal = "a sample depth this reader does not take for its colour mode";
+  if (!sizeOk || bytes > kMostPsdImageBytes) state.refusal = "an image larger than the host holds";
+  if (!resolutionOk) state.refusal = "a resolution out of range";
+  return (!bitmap && !eightBit) || !sizeOk || !resolutionOk || bytes > kMostPsdImageBytes ? kPsdCannotHold : 0;
+}
+
+int16_t NewImageDocForPsd(PsdReadState& state) {
+  if (int16_t e = JudgePsdKind(state)) return e;
   ImageDocService& images = *Services().imageDoc;
   ImageDoc* image = nullptr;
   if (int32_t e = images.NewImageDoc(state.mode, state.rows, state.cols, &image)) return int16_t(e);
@@ -291,11 +323,20 @@ int16_t PsdReadMergedImage(InputPipe* pipe, PsdReadState& state, uint8_t* buffer
   HostProcs& host = Host();
   uint16_t compression = 0;
   if (int16_t e = host.ReadPipeShort(pipe, &compression)) return e;
-  // The document is made (and its size judged) before any row is read.
-  state.rowRect = {};
-  if (int16_t e = PsdWriteRowsToImageDoc(state)) return e;
+  if (compression == 2 || compression == 3) {
+    state.refusal = "ZIP-compressed image data, which this reader does not take";
+    return kPsdNotReadable;
+  }
   const int32_t rows = state.rows, channels = state.channels;
   const int32_t rowBytes = int32_t((int64_t(state.cols) * state.depth + 7) / 8);
+  // The document's kind and size are judged, then the file must hold the
+  // least data its header promises, before the document is made.
+  if (int16_t e = JudgePsdKind(state)) return e;
+  if (int16_t e = CheckLength(
+          pipe, uint32_t(std::min<uint64_t>(LeastImageDataBytes(compression, rows, channels, rowBytes), UINT32_MAX))))
+    return e;
+  state.rowRect = {};
+  if (int16_t e = PsdWriteRowsToImageDoc(state)) return e;
   std::vector<uint16_t> counts;
   if (compression != 0) {
     std::vector<uint8_t> table;
@@ -313,9 +354,9 @@ int16_t PsdReadMergedImage(InputPipe* pipe, PsdReadState& state, uint8_t* buffer
       if (State().cancelTestEnabled != 0 && progress != nullptr && progress->IsCancelled() != 0)
         return kStatusCancelled;
       int32_t batch = 1;
+      uint8_t* batchRows = buffer;
       if (compression == 0) {
         if (int16_t e = host.ReadPipeBytes(pipe, buffer, uint32_t(rowBytes))) return e;
-        state.rowData = buffer;
       } else {
         // As many rows as their compressed bytes and decoded rows fit in the buffer.
         const uint16_t* rowCounts = counts.data() + size_t(c) * size_t(rows);
@@ -336,8 +377,12 @@ int16_t PsdReadMergedImage(InputPipe* pipe, PsdReadState& state, uint8_t* buffer
             return kPsdNotReadable;
           source += rowCounts[row + r];
         }
-        state.rowData = decoded;
+        batchRows = decoded;
       }
+      if (state.depth == 16) {
+        for (int32_t r = 0; r < batch; ++r) NarrowSixteenBitRow(batchRows + size_t(r) * size_t(rowBytes), rowBytes);
+      }
+      state.rowData = batchRows;
       state.rowRect = {row, 0, row + batch, state.cols};
       state.firstChannel = state.lastChannel = int16_t(c);
       if (int16_t e = PsdWriteRowsToImageDoc(state)) return e;
@@ -390,7 +435,8 @@ int16_t AcquirePhotoshopImage(ImageDoc** out, FileSpec file) {
   ImageDocService& images = *Services().imageDoc;
   if (status == 0 && state.mode == kModeIndexed) status = int16_t(images.SetColorTable(state.image, state.palette));
   if (status == 0) {
-    state.image->depth = state.depth;
+    // Deep samples were brought to 8 bits as they were read.
+    state.image->depth = std::min<int16_t>(state.depth, 8);
     images.SetHorizontalResolution(state.image, state.hRes);
     images.SetVerticalResolution(state.image, state.vRes);
     images.SetThirdResolution(state.image, state.hRes);

@@ -41,6 +41,8 @@ struct PsdReadState {
   // Image channel of each file channel; as long as the header allows.
   int16_t channelMap[kMaxPsdChannels] = {};
   uint8_t mergedHasTransparency = 0;
+  // Why the file was refused, in words, where the status alone would not say.
+  const char* refusal = nullptr;
   PsdPathList* paths = nullptr;
   int32_t layerChoice = 0;
   int32_t pathChoice = 0;
@@ -68,6 +70,12 @@ int16_t PsdApplyResource(PsdReadState& state, uint16_t id, const uint8_t* name, 
 // or the row comes out short.
 bool DecodePackBitsRow(const uint8_t* source, int32_t sourceLength, uint8_t* destination, int32_t decodedLength);
 
+// 16-bit samples, big-endian, to 8 bits rounded to the nearest, in place:
+// the count bytes of `row` become its first count / 2 bytes.
+void NarrowSixteenBitRow(uint8_t* row, int32_t count);
+
+// -30000 (with state.refusal) for a kind or size the host cannot hold, else 0.
+int16_t JudgePsdKind(PsdReadState& state);
 // Makes state.image for the header's kind: -30000 for a kind the host cannot hold.
 int16_t NewImageDocForPsd(PsdReadState& state);
 // Hands the current row window to state.image, making it first.

@@ -57,6 +57,43 @@ print(worst)'
 }
 check read-cmyk-pixels 0 '^[01]$' -- cmyk_close
 
+# 16 bits a sample come in at 8, rounded: ImageMagick's own 8-bit reading within 1.
+most_apart() {  # most_apart A B: the largest sample difference of two pictures, each flattened over white
+  $im "$1" -background white -flatten -depth 8 rgb:a.raw && $im "$2" -background white -flatten -depth 8 rgb:b.raw &&
+    /usr/bin/python3 -c '
+a = open("a.raw", "rb").read(); b = open("b.raw", "rb").read()
+print(max(abs(x - y) for x, y in zip(a, b)) if len(a) == len(b) and a else "sizes differ")'
+}
+check read-deep 0 '^$' -- run convert deep.psd deep.png
+check read-deep-pixels 0 '^[01]$' -- most_apart deep.png "deep.psd[0]"
+# A merged image with transparency holds its colours composed over white: laid
+# over white again it is what both independent readers draw, within 24 of 255
+# on 99 % of the pixels.
+/usr/bin/python3 "$here/psd_transparency_fixture.py" .
+over_white_close() {  # over_white_close FILE
+  $im "$1.png" -background white -flatten -depth 8 rgb:ours.raw &&
+    $im "$1.psd[0]" -background white -flatten -depth 8 rgb:theirs.raw &&
+    /usr/bin/python3 - "$1.psd" <<'PY'
+import sys
+from PIL import Image
+from psd_tools import PSDImage
+ours = open("ours.raw", "rb").read(); theirs = open("theirs.raw", "rb").read()
+merged = PSDImage.open(sys.argv[1]).composite().convert("RGBA")
+tools = Image.alpha_composite(Image.new("RGBA", merged.size, (255, 255, 255, 255)), merged).convert("RGB").tobytes()
+for name, other in (("ImageMagick", theirs), ("psd-tools", tools)):
+    if len(other) != len(ours):
+        print(name, "size differs"); sys.exit()
+    apart = sum(1 for p in range(0, len(ours), 3) if max(abs(ours[p + i] - other[p + i]) for i in range(3)) > 24)
+    if apart > len(ours) // 3 // 100:
+        print(name, apart, "pixels apart"); sys.exit()
+print("close")
+PY
+}
+for kind in ramp ramp_rle ramp16; do
+  check "read-$kind" 0 '^$' -- run convert $kind.psd $kind.png
+  check "read-$kind-over-white" 0 '^close$' -- over_white_close $kind
+done
+
 # Read into a host document and written back: the same pixels.
 for kind in rle grey cmyk bits; do
   check "keep-$kind" 0 '^$' -- run convert $kind.psd $kind.json
@@ -164,13 +201,13 @@ refused() {  # refused NAME FILE PATTERN
   lines=$(run convert "$2" "$1.json" 2>&1 | wc -l)
   [ "$lines" = 1 ] || fail "$1-one-line" "$lines lines"
 }
-refused deep deep.psd 'error -30000'
 head -c 40 rle.psd >short.psd
 refused short short.psd 'error'
 printf '8BPS\0\2' | cat - <(tail -c +7 rle.psd) >version2.psd
-refused version2 version2.psd 'error -1'
+refused version2 version2.psd 'a large-document (PSB) file.*error -1'
 printf '7BPS' | cat - <(tail -c +5 rle.psd) >signature.psd
 refused signature signature.psd 'error -30998'
+refused zip ramp_zip.psd 'ZIP-compressed image data.*error -30998'
 # Every cut and a flipped byte at each place: refused or read, never a crash.
 crashes=0
 size=$(stat -c %s rle.psd)

@@ -33,7 +33,15 @@ TEST_F(PsdReaderTest, HeadersAndKindsThatCannotBeReadAreRefused) {
       {"HSL", [](PsdFile& f) { f.mode = 5; }, -30998},
       {"HSB", [](PsdFile& f) { f.mode = 6; }, -30998},
       {"mode 10", [](PsdFile& f) { f.mode = 10; }, -30998},
-      {"16-bit", [](PsdFile& f) { f.depth = 16; }, -30000},
+      {"16-bit indexed",
+       [](PsdFile& f) {
+         f.depth = 16;
+         f.mode = 2;
+         f.channels = 1;
+       },
+       -30000},
+      {"ZIP-compressed", [](PsdFile& f) { f.compression = 2; }, -30998},
+      {"rows the file cannot hold, refused before the document is made", [](PsdFile& f) { f.image.resize(5); }, -30998},
       {"30000 x 30000 x 24, refused before it is held",
        [](PsdFile& f) {
          f.rows = f.cols = 30000;
@@ -121,6 +129,31 @@ TEST_F(PsdReaderTest, PackBitsRowsAndDuotoneAsGrey) {
   EXPECT_EQ(Status(file), -30998);
 }
 
+TEST_F(PsdReaderTest, SixteenBitSamplesComeInAtEightBitsRounded) {
+  PsdFile file;
+  file.depth = 16;
+  file.mode = 1;
+  file.channels = 1;
+  file.rows = 1;
+  file.cols = 4;
+  // 0x00C0 rounds up to 1 where its high byte alone would give 0.
+  file.image = {0x00, 0x00, 0x00, 0xC0, 0x7F, 0x7F, 0xFF, 0xFF};
+  lm::ImageDoc* image = nullptr;
+  ASSERT_EQ(Acquire(file.Build(), &image), 0);
+  EXPECT_EQ(image->depth, 8);
+  EXPECT_EQ(Row(image, 0, 0), (std::vector<uint8_t>{0, 1, 127, 255}));
+  images().DisposeImageDoc(image);
+
+  // The same samples PackBits-compressed: a literal run of the row's 8 bytes.
+  file.compression = 1;
+  Bytes b;
+  b.U16(9).U8(7).Raw({0x00, 0x00, 0x00, 0xC0, 0x7F, 0x7F, 0xFF, 0xFF});
+  file.image = b.data;
+  ASSERT_EQ(Acquire(file.Build(), &image), 0);
+  EXPECT_EQ(Row(image, 0, 0), (std::vector<uint8_t>{0, 1, 127, 255}));
+  images().DisposeImageDoc(image);
+}
+
 TEST_F(PsdReaderTest, IndexedAndBitmapImagesKeepTheirTableAndBits) {
   PsdFile indexed;
   indexed.mode = 2;
@@ -135,6 +168,10 @@ TEST_F(PsdReaderTest, IndexedAndBitmapImagesKeepTheirTableAndBits) {
   ASSERT_EQ(images().GetColorTable(image, table), 0);
   EXPECT_EQ(table[1], 200);
   EXPECT_EQ(table[513], 100);
+  images().DisposeImageDoc(image);
+  // No colour table at all: the document still opens, its table empty.
+  indexed.colourData.clear();
+  ASSERT_EQ(Acquire(indexed.Build(), &image), 0);
   images().DisposeImageDoc(image);
 
   PsdFile bitmap;
