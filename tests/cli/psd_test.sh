@@ -204,7 +204,7 @@ refused() {  # refused NAME FILE PATTERN
 head -c 40 rle.psd >short.psd
 refused short short.psd 'error'
 printf '8BPS\0\2' | cat - <(tail -c +7 rle.psd) >version2.psd
-refused version2 version2.psd 'a large-document (PSB) file.*error -1'
+refused version2 version2.psd 'a large-document \(PSB\) file.*error -1'
 printf '7BPS' | cat - <(tail -c +5 rle.psd) >signature.psd
 refused signature signature.psd 'error -30998'
 refused zip ramp_zip.psd 'ZIP-compressed image data.*error -30998'
