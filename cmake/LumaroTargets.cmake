@@ -117,10 +117,8 @@ function(_lumaro_use_test_pch name)
     file(CONFIGURE OUTPUT ${stub} CONTENT "// Makes the tests' precompiled header.\nint main() { return 0; }\n")
     lumaro_add_executable(lumaro_test_pch ${stub})
     target_link_libraries(lumaro_test_pch PRIVATE GTest::gtest GTest::gmock)
-    target_precompile_headers(lumaro_test_pch PRIVATE
-      <gtest/gtest.h> <gmock/gmock.h>
-      <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
-      <functional> <map> <memory> <optional> <sstream> <string> <utility> <vector>)
+    target_precompile_headers(lumaro_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${LUMARO_STD_HEADERS}
+                              <fstream> <sstream>)
   endif()
   target_precompile_headers(${name} REUSE_FROM lumaro_test_pch)
 endfunction()
