@@ -22,7 +22,7 @@ if(LUMARO_MOLD)
 endif()
 if(LUMARO_SANITIZE)
   # Line tables are all the sanitizers' reports need (-g1, after the build
-  # type's -g): full debug information cost a third of the build's time.
+  # type's -g); the rest of the debug information only costs compile time.
   target_compile_options(lumaro_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g1)
   target_link_options(lumaro_options INTERFACE -fsanitize=address,undefined)
