@@ -90,6 +90,7 @@ function(lumaro_add_test name)
     return()
   endif()
   lumaro_add_executable(${name} ${ARG_SOURCES})
+  _lumaro_use_test_pch(${name})
   _lumaro_folder_of_first(test_dir ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${test_dir})
   target_link_libraries(${name} PRIVATE lumaro_host_testing lumaro_dispatch_stub ${ARG_LIBS}
@@ -102,6 +103,24 @@ function(lumaro_add_test name)
   endforeach()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "LUMARO_MODULE_DIR=${LUMARO_MODULE_DIR}")
+endfunction()
+
+# GoogleTest, GoogleMock and the standard headers most tests include, parsed
+# once for every test binary. A shared precompiled header needs the options
+# it was made with, so it is made by an executable under the same policy
+# (position-independent executable code, visible symbols); -Winvalid-pch,
+# which CMake adds, with -Werror stops a build that could not use it.
+# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without it.
+function(_lumaro_use_test_pch name)
+  if(NOT TARGET lumaro_test_pch)
+    set(stub ${PROJECT_BINARY_DIR}/lumaro_test_pch.cpp)
+    file(CONFIGURE OUTPUT ${stub} CONTENT "// Makes the tests' precompiled header.\nint main() { return 0; }\n")
+    lumaro_add_executable(lumaro_test_pch ${stub})
+    target_link_libraries(lumaro_test_pch PRIVATE GTest::gtest GTest::gmock)
+    target_precompile_headers(lumaro_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${LUMARO_STD_HEADERS}
+                              <fstream> <sstream>)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM lumaro_test_pch)
 endfunction()
 
 function(_lumaro_check_code name code)

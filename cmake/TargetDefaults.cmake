@@ -21,8 +21,10 @@ if(LUMARO_MOLD)
   target_link_options(lumaro_options INTERFACE -fuse-ld=mold)
 endif()
 if(LUMARO_SANITIZE)
+  # Line tables are all the sanitizers' reports need (-g1, after the build
+  # type's -g); the rest of the debug information only costs compile time.
   target_compile_options(lumaro_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g1)
   target_link_options(lumaro_options INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -40,6 +42,29 @@ function(lumaro_target_defaults target)
   target_link_libraries(${target} PRIVATE lumaro_options)
   if(NOT ARG_VISIBLE)
     set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  endif()
+  _lumaro_use_library_pch(${target} "${ARG_VISIBLE}")
+endfunction()
+
+# The standard headers nearly every file includes (they are most of what a
+# file's compiler parses) are parsed once a build for all libraries of one
+# kind, which share the options a precompiled header needs: one header for
+# the code with hidden symbols (kits, engines, modules), one for the visible
+# libraries. The compiler does not check the symbol visibility a header was
+# made with, so the two kinds never share one. Executables have none (the
+# tests have their own, see LumaroTargets.cmake).
+set(LUMARO_STD_HEADERS <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
+    <functional> <map> <memory> <optional> <set> <span> <string> <string_view> <unordered_map> <utility> <vector>)
+
+function(_lumaro_use_library_pch target visible)
+  get_target_property(kind ${target} TYPE)
+  if(NOT kind MATCHES "^(STATIC|SHARED|OBJECT|MODULE)_LIBRARY$" OR target MATCHES "^lumaro_pch_")
+    return()
+  endif()
+  if(visible)
+    target_precompile_headers(${target} REUSE_FROM lumaro_pch_visible)
+  else()
+    target_precompile_headers(${target} REUSE_FROM lumaro_pch_hidden)
   endif()
 endfunction()
 
@@ -61,3 +86,11 @@ function(lumaro_add_executable name)
   add_executable(${name} ${ARGN})
   lumaro_target_defaults(${name} VISIBLE)
 endfunction()
+
+# The two makers of the libraries' precompiled headers.
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/lumaro_pch.cpp CONTENT "// Makes a precompiled header.\n")
+lumaro_add_library(lumaro_pch_hidden OBJECT ${PROJECT_BINARY_DIR}/lumaro_pch.cpp)
+lumaro_add_library(lumaro_pch_visible OBJECT VISIBLE ${PROJECT_BINARY_DIR}/lumaro_pch.cpp)
+foreach(holder lumaro_pch_hidden lumaro_pch_visible)
+  target_precompile_headers(${holder} PRIVATE ${LUMARO_STD_HEADERS})
+endforeach()

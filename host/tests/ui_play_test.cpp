@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "host/documents.h"
 #include "host/host.h"
 #include "host/messages.h"

@@ -7,6 +7,8 @@
 #include <limits>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "host/alerts.h"
 #include "host/documents.h"
 #include "host/host.h"

@@ -223,24 +223,23 @@ def contents(path):
         return f.read()
 
 
-def main():
-    documents = os.path.join(WORK, "documents")
-    edge_documents.main(["", documents])
-    doc = lambda name: os.path.join(documents, name + ".json")  # noqa: E731
-
-    # Each edge document through every writer.
-    for case in sorted(edge_documents.EDGES):
-        for fmt in ("pdf", "svg", "swf", "htm"):
-            FORMATS[fmt](case, doc(case))
-
-    # What each case is about, beyond the readers' checks above.
-    svg = lambda case, name: contents(os.path.join(WORK, "svg-" + case, case + "-" + name + ".svg"))  # noqa: E731
+def about_page_names(doc):
+    """Page files named after the pages, once each, with their accents kept;
+    a second document beside the first keeps the first one's page files."""
     names = edge_documents.expected_page_files(doc("page-names"))
     check("page-names-svg-unique-files", len(set(names)) == 6 and all(
         os.path.exists(os.path.join(WORK, "svg-page-names", "page-names-%s.svg" % n)) for n in names), names)
     navigation = contents(os.path.join(WORK, "html-page-names", "page-names", "page-names_n.htm")).decode("utf-8")
     check("page-names-html-accents", "\u00c9t\u00e9" in navigation and "\u00dcbersicht" in navigation
           and "\u00c3" not in navigation, navigation[-400:])
+    svg = lambda name: contents(os.path.join(WORK, "svg-page-names", "page-names-" + name + ".svg"))  # noqa: E731
+    before = svg(names[0])
+    export("second-document-svg", doc("mixed-sizes"), os.path.join(WORK, "svg-page-names", "mixed-sizes.svg"))
+    check("second-document-keeps-the-first", svg(names[0]) == before)
+
+
+def about_hidden_layer(doc):
+    """A hidden layer is left out of every format."""
     check("hidden-layer-svg-left-out", b"#DC2828" not in contents(os.path.join(WORK, "svg-hidden-layer",
                                                                                "hidden-layer.svg")))
     if have("pdftoppm"):
@@ -251,19 +250,31 @@ def main():
         check("hidden-layer-pdf-left-out", pixel in ("white", "srgb(255,255,255)"), pixel)
     pictures = glob.glob(os.path.join(WORK, "html-hidden-layer", "hidden-layer", "_res", "*"))
     check("hidden-layer-html-left-out", len(pictures) == 1, pictures)
+
+
+def about_long_text(doc):
+    """A long text's files grow with the text that shows, not with all of it."""
     for fmt, limit in (("pdf", 2_000_000), ("svg", 2_000_000)):
         path = os.path.join(WORK, "long-text." + fmt) if fmt == "pdf" else \
             os.path.join(WORK, "svg-long-text", "long-text.svg")
         size = os.path.getsize(path) if os.path.exists(path) else -1
         check("long-text-%s-follows-the-visible-text" % fmt, 0 <= size < limit, "%d bytes" % size)
 
-    # A second document beside the first keeps the first one's page files.
-    before = svg("page-names", names[0])
-    export("second-document-svg", doc("mixed-sizes"), os.path.join(WORK, "svg-page-names", "page-names.svg")
-           .replace("page-names.svg", "mixed-sizes.svg"))
-    check("second-document-keeps-the-first", svg("page-names", names[0]) == before)
 
-    # Folders: the one given is used, a missing one is an error that names it.
+# What a case is about, beyond the readers' checks of every format.
+ABOUT = {"page-names": about_page_names, "hidden-layer": about_hidden_layer, "long-text": about_long_text}
+
+
+def edge_case(case, doc):
+    """One edge document through every writer."""
+    for fmt in ("pdf", "svg", "swf", "htm"):
+        FORMATS[fmt](case, doc(case))
+    if case in ABOUT:
+        ABOUT[case](doc)
+
+
+def folders(doc):
+    """The folder given is used; a missing one is an error that names it."""
     elsewhere = os.path.join(WORK, "cwd")
     os.makedirs(elsewhere)
     for target in ("other/nodir/x.svg", "nodir/deep/x.swf", "nodir/x.htm", "nodir/x.pdf"):
@@ -275,33 +286,55 @@ def main():
     check("folder-nothing-written-elsewhere", sorted(os.listdir(elsewhere)) == ["taken.pdf"],
           os.listdir(elsewhere))
 
-    # An option no exporter reads is a usage error, and nothing is written.
+
+def unknown_options(doc):
+    """An option no exporter reads is a usage error, and nothing is written."""
     for fmt in FORMATS:
-        target = os.path.join(elsewhere, "option." + fmt)
+        target = os.path.join(WORK, "option." + fmt)
         status, err, _ = run("convert", doc("hidden-layer"), target, "--set", "nosuchoption=1")
         check("unknown-option-%s" % fmt, status == 2 and "nosuchoption" in err and not os.path.exists(target), err)
 
-    # An interrupted export leaves the previous file as it was.
-    for fmt in ("pdf", "svg", "swf"):
-        target = os.path.join(WORK, "interrupted." + fmt)
-        with open(target, "wb") as f:
-            f.write(b"the previous export")
-        many = os.path.join(documents, "many-20000.json")
-        if not os.path.exists(many):
-            edge_documents.main(["", documents, "--objects", "20000"])
-        process = subprocess.Popen([LUMARO, "--modules", MODULES, "--settings", os.path.join(WORK, "settings"),
-                                    "convert", many, target], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # Stopped once it has begun writing beside the target.
-        deadline = time.time() + 120
-        while time.time() < deadline and process.poll() is None and \
-                not glob.glob(os.path.join(WORK, ".interrupted.%s.tmp*" % fmt)):
-            time.sleep(0.01)
-        writing = process.poll() is None
-        process.send_signal(signal.SIGKILL)
-        process.wait()
-        check("interrupted-%s-keeps-the-previous-file" % fmt,
-              writing and contents(target) == b"the previous export",
-              "still writing: %s, file %d bytes" % (writing, len(contents(target))))
+
+def interrupted(fmt, documents):
+    """An interrupted export leaves the previous file as it was."""
+    target = os.path.join(WORK, "interrupted." + fmt)
+    with open(target, "wb") as f:
+        f.write(b"the previous export")
+    many = os.path.join(documents, "many-20000.json")
+    if not os.path.exists(many):
+        edge_documents.main(["", documents, "--objects", "20000"])
+    process = subprocess.Popen([LUMARO, "--modules", MODULES, "--settings", os.path.join(WORK, "settings"),
+                                "convert", many, target], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # Stopped once it has begun writing beside the target.
+    deadline = time.time() + 120
+    while time.time() < deadline and process.poll() is None and \
+            not glob.glob(os.path.join(WORK, ".interrupted.%s.tmp*" % fmt)):
+        time.sleep(0.01)
+    writing = process.poll() is None
+    process.send_signal(signal.SIGKILL)
+    process.wait()
+    check("interrupted-%s-keeps-the-previous-file" % fmt,
+          writing and contents(target) == b"the previous export",
+          "still writing: %s, file %d bytes" % (writing, len(contents(target))))
+
+
+def shard():
+    """This run's share of the parts: LUMARO_SHARD=K/N (K from 1) runs parts
+    K, K+N, K+2N, ... (CTest runs the shards side by side); unset, all."""
+    k, _, n = os.environ.get("LUMARO_SHARD", "1/1").partition("/")
+    return int(k) - 1, int(n)
+
+
+def main():
+    documents = os.path.join(WORK, "documents")
+    edge_documents.main(["", documents])
+    doc = lambda name: os.path.join(documents, name + ".json")  # noqa: E731
+    parts = [lambda case=case: edge_case(case, doc) for case in sorted(edge_documents.EDGES)]
+    parts += [lambda: folders(doc), lambda: unknown_options(doc)]
+    parts += [lambda fmt=fmt: interrupted(fmt, documents) for fmt in ("pdf", "svg", "swf")]
+    first, step = shard()
+    for part in parts[first::step]:
+        part()
 
     shutil.rmtree(WORK, ignore_errors=True)
     print("%d passed, %d failed" % (passes, len(failures)))

@@ -59,6 +59,18 @@ use_modules() {
   done
 }
 
+# A long test runs in shards, one CTest entry each, side by side:
+# LUMARO_SHARD=K/N (K from 1) runs parts K, K+N, K+2N, ... of it, none set
+# runs them all. "if part; then ... fi" around each part, in order; what is
+# outside the parts runs in every shard.
+parts_seen=0
+part() {
+  parts_seen=$((parts_seen + 1))
+  [ -n "${LUMARO_SHARD:-}" ] || return 0
+  local shard=${LUMARO_SHARD%/*} shards=${LUMARO_SHARD#*/}
+  [ $(((parts_seen - 1) % shards + 1)) = "$shard" ]
+}
+
 # The summary; the test fails when a check failed or none ran.
 finish() {
   echo "$passed passed, $failed failed"

@@ -29,7 +29,8 @@ differing() { /usr/bin/compare -metric AE "$1" "$2${3:+[$3]}" null: 2>&1; }
 #    file as ImageMagick (or, for TGA, Pillow) reads it. Files of several
 #    images place them at one spot, the last on top.
 #    file        image  reader  region of the page (default: the image's size)
-pictures="
+if part; then
+  pictures="
 rgb.png      0 im
 grey.png     0 im
 palette.png  0 im
@@ -49,76 +50,82 @@ multi.ico    2 im 16x16+0+0
 multi.ico    0 im 256x224+0+32
 pages.tif    2 im
 "
-while read -r file image reader region; do
-  [ -n "$file" ] || continue
-  name="draw-$file-$image"
-  doc=$work/$file.json
-  if ! out=$(run convert "$data/$file" "$doc" 2>&1) || ! out=$(run render "$doc" "$work/$file.png" 2>&1); then
-    fail "$name" "$out"
-    continue
-  fi
-  if [ "$reader" = pil ]; then
-    "$python" -c 'import sys; from PIL import Image; Image.open(sys.argv[1]).convert("RGB").save(sys.argv[2])' \
-      "$data/$file" "$work/reference.png"
-  else
-    # Eight bits a sample, as the files hold them (alpha divided out, then dropped).
-    $im "$data/$file[$image]" -alpha off -depth 8 "$work/reference.png"
-  fi
-  [ -n "$region" ] || region=$(/usr/bin/identify -format '%wx%h+0+0' "$work/reference.png")
-  $im "$work/reference.png" -crop "$region" +repage "$work/reference-part.png"
-  ae=$(differing "$work/reference-part.png" "$work/$file.png" "$region")
-  if [ "$ae" = 0 ]; then pass "$name"; else fail "$name" "$ae pixels differ in $region"; fi
-done <<<"$pictures"
+  while read -r file image reader region; do
+    [ -n "$file" ] || continue
+    name="draw-$file-$image"
+    doc=$work/$file.json
+    if ! out=$(run convert "$data/$file" "$doc" 2>&1) || ! out=$(run render "$doc" "$work/$file.png" 2>&1); then
+      fail "$name" "$out"
+      continue
+    fi
+    if [ "$reader" = pil ]; then
+      "$python" -c 'import sys; from PIL import Image; Image.open(sys.argv[1]).convert("RGB").save(sys.argv[2])' \
+        "$data/$file" "$work/reference.png"
+    else
+      # Eight bits a sample, as the files hold them (alpha divided out, then dropped).
+      $im "$data/$file[$image]" -alpha off -depth 8 "$work/reference.png"
+    fi
+    [ -n "$region" ] || region=$(/usr/bin/identify -format '%wx%h+0+0' "$work/reference.png")
+    $im "$work/reference.png" -crop "$region" +repage "$work/reference-part.png"
+    ae=$(differing "$work/reference-part.png" "$work/$file.png" "$region")
+    if [ "$ae" = 0 ]; then pass "$name"; else fail "$name" "$ae pixels differ in $region"; fi
+  done <<<"$pictures"
+fi
 
 # 2. The sample's page exported to each raster format matches the host's
 #    drawing of it: exactly where the format keeps every pixel, within a
 #    peak signal-to-noise ratio where it does not (JPEG, GIF's palette).
 #    extension  format (as identify names it)  lowest PSNR (dB; "exact" for none)
-run render "$sample" "$work/page.png" || fail sample-render "lumaro render failed"
-exports="
+if part; then
+  run render "$sample" "$work/page.png" || fail sample-render "lumaro render failed"
+  exports="
 png  PNG  exact
 tif  TIFF exact
 bmp  BMP3 exact
 jpg  JPEG 35
 gif  GIF  40
 "
-while read -r extension format psnr; do
-  [ -n "$extension" ] || continue
-  name="sample-to-$extension"
-  target=$work/sample.$extension
-  if ! out=$(run convert "$sample" "$target" 2>&1); then
-    fail "$name" "$out"
-    continue
-  fi
-  read -r kind size < <(/usr/bin/identify -format '%m %wx%h\n' "$target" 2>&1)
-  if [ "$kind" != "$format" ] || [ "$size" != 612x792 ]; then
-    fail "$name" "written as $kind $size"
-  elif [ "$psnr" = exact ]; then
-    ae=$(differing "$target" "$work/page.png")
-    if [ "$ae" = 0 ]; then pass "$name"; else fail "$name" "$ae pixels differ from the page"; fi
-  else
-    got=$(/usr/bin/compare -metric PSNR "$target" "$work/page.png" null: 2>&1)
-    if "$python" -c 'import sys; sys.exit(0 if float(sys.argv[1]) >= float(sys.argv[2]) else 1)' "$got" "$psnr" 2>/dev/null
-    then pass "$name ($got dB)"; else fail "$name" "PSNR $got dB, wanted $psnr"; fi
-  fi
-done <<<"$exports"
+  while read -r extension format psnr; do
+    [ -n "$extension" ] || continue
+    name="sample-to-$extension"
+    target=$work/sample.$extension
+    if ! out=$(run convert "$sample" "$target" 2>&1); then
+      fail "$name" "$out"
+      continue
+    fi
+    read -r kind size < <(/usr/bin/identify -format '%m %wx%h\n' "$target" 2>&1)
+    if [ "$kind" != "$format" ] || [ "$size" != 612x792 ]; then
+      fail "$name" "written as $kind $size"
+    elif [ "$psnr" = exact ]; then
+      ae=$(differing "$target" "$work/page.png")
+      if [ "$ae" = 0 ]; then pass "$name"; else fail "$name" "$ae pixels differ from the page"; fi
+    else
+      got=$(/usr/bin/compare -metric PSNR "$target" "$work/page.png" null: 2>&1)
+      if "$python" -c 'import sys; sys.exit(0 if float(sys.argv[1]) >= float(sys.argv[2]) else 1)' "$got" "$psnr" 2>/dev/null
+      then pass "$name ($got dB)"; else fail "$name" "PSNR $got dB, wanted $psnr"; fi
+    fi
+  done <<<"$exports"
+fi
 
 # 3. A file is written under the name given, whatever extension of its format
 #    the name has, and .tiff reads as .tif does; nothing else is touched.
-echo "earlier" >"$work/named.jpg"
-check name-jpeg 0 '^$' -- run convert "$data/rgb.png" "$work/named.jpeg"
-check name-jpe 0 '^$' -- run convert "$data/rgb.png" "$work/named.jpe"
-check name-tiff 0 '^$' -- run convert "$data/rgb.png" "$work/named.tiff"
-check name-written 0 '^JPEG JPEG TIFF $' -- /usr/bin/identify -format '%m ' "$work/named.jpeg" "$work/named.jpe" \
-  "$work/named.tiff"
-check name-jpg-untouched 0 '^earlier$' -- cat "$work/named.jpg"
-check name-tiff-reads 0 '^$' -- run convert "$work/named.tiff" "$work/named.json"
-check name-tiff-same 0 '^0$' -- differing "$data/rgb.png" "$work/named.tiff"
+if part; then
+  echo "earlier" >"$work/named.jpg"
+  check name-jpeg 0 '^$' -- run convert "$data/rgb.png" "$work/named.jpeg"
+  check name-jpe 0 '^$' -- run convert "$data/rgb.png" "$work/named.jpe"
+  check name-tiff 0 '^$' -- run convert "$data/rgb.png" "$work/named.tiff"
+  check name-written 0 '^JPEG JPEG TIFF $' -- /usr/bin/identify -format '%m ' "$work/named.jpeg" "$work/named.jpe" \
+    "$work/named.tiff"
+  check name-jpg-untouched 0 '^earlier$' -- cat "$work/named.jpg"
+  check name-tiff-reads 0 '^$' -- run convert "$work/named.tiff" "$work/named.json"
+  check name-tiff-same 0 '^0$' -- differing "$data/rgb.png" "$work/named.tiff"
+fi
 
 # 4. Damaged files are refused with what is wrong with them, and no output
 #    is left behind.
 #    file             what the refusal says
-refusals="
+if part; then
+  refusals="
 rgb-cut.tif       the file format was truncated and tried to read past end of file\.$
 pages-half.tif    the file format was truncated and tried to read past end of file \(only image 1 could be read\)\.$
 pages-most.tif    the file format was truncated and tried to read past end of file \(only images 1 to 2 could be read\)\.$
@@ -126,25 +133,28 @@ jpeg-marked.tif   the file is corrupted or not of that format\.$
 g4-flipped.tif    the file is corrupted or not of that format\.$
 mono.cal          the file format is not supported \(CALS\)\.$
 "
-while read -r file reason; do
-  [ -n "$file" ] || continue
-  check "refuse-$file" 1 "^lumaro: .*$file: Could not open the file because $reason" -- \
-    run convert "$data/$file" "$work/refused.json"
-  check "refuse-$file-left-nothing" 1 '' -- test -e "$work/refused.json"
-done <<<"$refusals"
+  while read -r file reason; do
+    [ -n "$file" ] || continue
+    check "refuse-$file" 1 "^lumaro: .*$file: Could not open the file because $reason" -- \
+      run convert "$data/$file" "$work/refused.json"
+    check "refuse-$file-left-nothing" 1 '' -- test -e "$work/refused.json"
+  done <<<"$refusals"
+fi
 
 # 5. CMYK pictures keep their inks as TIFF and become RGB in the formats
 #    without CMYK (as ImageMagick converts them, within a level of rounding).
-for file in cmyk.tif cmyk.jpg; do
-  run convert "$data/$file" "$work/$file.json" || fail "cmyk-$file" "the import failed"
-  check "cmyk-$file-to-tif" 0 '^$' -- run convert "$work/$file.json" "$work/$file.tif"
-  check "cmyk-$file-inks" 0 '' -- cmp <($im "$data/$file" -depth 8 cmyk:-) <($im "$work/$file.tif" -depth 8 cmyk:-)
-  for extension in png bmp jpg; do
-    check "cmyk-$file-to-$extension" 0 '^$' -- run convert "$work/$file.json" "$work/$file.$extension"
+if part; then
+  for file in cmyk.tif cmyk.jpg; do
+    run convert "$data/$file" "$work/$file.json" || fail "cmyk-$file" "the import failed"
+    check "cmyk-$file-to-tif" 0 '^$' -- run convert "$work/$file.json" "$work/$file.tif"
+    check "cmyk-$file-inks" 0 '' -- cmp <($im "$data/$file" -depth 8 cmyk:-) <($im "$work/$file.tif" -depth 8 cmyk:-)
+    for extension in png bmp jpg; do
+      check "cmyk-$file-to-$extension" 0 '^$' -- run convert "$work/$file.json" "$work/$file.$extension"
+    done
+    $im "$data/$file" -colorspace sRGB -depth 8 "$work/$file-rgb.png"
+    check "cmyk-$file-as-rgb" 0 '^0$' -- /usr/bin/compare -metric AE -fuzz 1% "$work/$file-rgb.png" "$work/$file.png" null:
   done
-  $im "$data/$file" -colorspace sRGB -depth 8 "$work/$file-rgb.png"
-  check "cmyk-$file-as-rgb" 0 '^0$' -- /usr/bin/compare -metric AE -fuzz 1% "$work/$file-rgb.png" "$work/$file.png" null:
-done
+fi
 
 # 6. Inputs that declare more than they hold, or ask for more than is drawn,
 #    stay under 512 MB and end with one line. The sanitizer's pool of freed
@@ -167,9 +177,10 @@ measured() {
     pass "$name ($((kb / 1024)) MB, $took s)"
   fi
 }
-# A document of 6 KB whose picture says it is 65536 x 65536.
-run convert "$data/rgb.png" "$work/picture.json"
-"$python" - "$work/picture.json" "$work/huge-picture.json" <<'PY'
+if part; then
+  # A document of 6 KB whose picture says it is 65536 x 65536.
+  run convert "$data/rgb.png" "$work/picture.json"
+  "$python" - "$work/picture.json" "$work/huge-picture.json" <<'PY'
 import json, sys
 document = json.load(open(sys.argv[1]))
 def grow(value):
@@ -184,10 +195,10 @@ def grow(value):
 grow(document)
 json.dump(document, open(sys.argv[2], "w"))
 PY
-measured huge-picture-declared 1 'not 4294967296 deflated pixels in base64$' 60 -- \
-  "${lumaro[@]}" convert "$work/huge-picture.json" "$work/huge-picture.png"
-# A page of 32000 points, and the sample at 2400 dpi.
-"$python" - "$sample" "$work/huge-page.json" <<'PY'
+  measured huge-picture-declared 1 'not 4294967296 deflated pixels in base64$' 60 -- \
+    "${lumaro[@]}" convert "$work/huge-picture.json" "$work/huge-picture.png"
+  # A page of 32000 points, and the sample at 2400 dpi.
+  "$python" - "$sample" "$work/huge-page.json" <<'PY'
 import json, sys
 document = json.load(open(sys.argv[1]))
 page = document["pages"][0]
@@ -196,16 +207,18 @@ document["document"]["pageSize"] = [32000, 32000]
 page["rect"] = [0, 0, 32000, 32000]
 json.dump(document, open(sys.argv[2], "w"))
 PY
-measured huge-page-render 1 '^lumaro: cannot draw page 1 at 72 dpi \(32000 x 32000 pixels\): a picture has at most 268435456 pixels$' 60 -- \
-  "${lumaro[@]}" render "$work/huge-page.json" "$work/huge-page.png"
-measured huge-page-export 1 'the image is too large \(32000 x 32000 pixels; at most 33554432 pixels\)\.$' 60 -- \
-  "${lumaro[@]}" convert "$work/huge-page.json" "$work/huge-page.png"
-measured sample-at-2400-dpi 1 '^lumaro: cannot draw page 1 at 2400 dpi \(20400 x 26400 pixels\): a picture has at most 268435456 pixels$' 60 -- \
-  "${lumaro[@]}" render "$sample" "$work/fine.png" --dpi 2400
-check huge-left-nothing 1 '' -- test -e "$work/huge-page.png" -o -e "$work/fine.png" -o -e "$work/huge-picture.png"
-# 20,000 frames of one pixel: every frame costs the same, so the whole file
-# takes about as long as 20,000 small pictures.
-"$python" - "$work/frames.gif" <<'PY'
+  measured huge-page-render 1 '^lumaro: cannot draw page 1 at 72 dpi \(32000 x 32000 pixels\): a picture has at most 268435456 pixels$' 60 -- \
+    "${lumaro[@]}" render "$work/huge-page.json" "$work/huge-page.png"
+  measured huge-page-export 1 'the image is too large \(32000 x 32000 pixels; at most 33554432 pixels\)\.$' 60 -- \
+    "${lumaro[@]}" convert "$work/huge-page.json" "$work/huge-page.png"
+  measured sample-at-2400-dpi 1 '^lumaro: cannot draw page 1 at 2400 dpi \(20400 x 26400 pixels\): a picture has at most 268435456 pixels$' 60 -- \
+    "${lumaro[@]}" render "$sample" "$work/fine.png" --dpi 2400
+  check huge-left-nothing 1 '' -- test -e "$work/huge-page.png" -o -e "$work/fine.png" -o -e "$work/huge-picture.png"
+fi
+if part; then
+  # 20,000 frames of one pixel: every frame costs the same, so the whole file
+  # takes about as long as 20,000 small pictures.
+  "$python" - "$work/frames.gif" <<'PY'
 import sys
 from PIL import Image
 palette = [v for i in range(4) for v in (i * 80, 255 - i * 80, 40)]
@@ -216,7 +229,8 @@ for i in range(20000):
     frames.append(frame)
 frames[0].save(sys.argv[1], save_all=True, append_images=frames[1:], loop=0)
 PY
-measured gif-20000-frames 0 '^$' 180 -- "${lumaro[@]}" convert "$work/frames.gif" "$work/frames.json"
-check gif-20000-objects 0 '^20000$' -- grep -c '"kind": 55' "$work/frames.json"
+  measured gif-20000-frames 0 '^$' 180 -- "${lumaro[@]}" convert "$work/frames.gif" "$work/frames.json"
+  check gif-20000-objects 0 '^20000$' -- grep -c '"kind": 55' "$work/frames.json"
+fi
 
 finish

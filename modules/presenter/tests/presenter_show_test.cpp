@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "host/document_file.h"
 #include "host/documents.h"
 #include "host/ui.h"

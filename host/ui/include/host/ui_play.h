@@ -44,7 +44,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "host/ui_script.h"
 #include "sdk/procs/documents_types.h"
