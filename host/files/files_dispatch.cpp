@@ -103,7 +103,7 @@ int32_t Files::PreviewFile(const std::string& path, FilePreviewRecord& record) {
   record.fileSpec = spec.id();
   record.formatId = type->record.formatId;
   record.drawn = 0;
-  const int32_t answer = host_.tools().Send(type->toolId, TM_FILE_PREVIEW, &record);
+  const int32_t answer = host_.tools().Send<TM_FILE_PREVIEW>(type->toolId, record);
   record.fileSpec = 0;
   return answer;
 }
@@ -149,7 +149,7 @@ bool Files::SwapStream(int16_t toolId, int32_t id, MemBlock block) {
   SettingsStreamRecord record{};
   record.id = id;
   record.block = block;
-  host_.tools().Send(toolId, TM_SETTINGS_SWAP, &record);
+  host_.tools().Send<TM_SETTINGS_SWAP>(toolId, record);
   return record.handled != 0;
 }
 
