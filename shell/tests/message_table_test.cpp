@@ -67,8 +67,8 @@ TEST(MessageTableTest, SharedHandlersAndTheFallbackSeeTheCode) {
       MessageTable{}
           .On<lm::TM_SETTINGS_SIZE>([](uint32_t code, lm::SettingsStreamRecord& r) { r.handled = int32_t(code & 0xF); })
           .On<lm::TM_PREFS_SIZE>([](uint32_t code, lm::SettingsStreamRecord& r) { r.handled = int32_t(code & 0xF); })
-          .On<lm::TM_SWAP_OBJECT_DATA>(
-              [](ToolParams& p) { return int32_t(reinterpret_cast<uintptr_t>(p.messageData)); })
+          .On<lm::TM_SWAP_OBJECT_DATA>([](lm::ObjectRef object) { return object; })
+          .On<lm::TM_TOOL_SELECTED>([](ToolParams& p) { return int32_t(p.messageData2); })
           .Otherwise([](ToolParams& p) { return p.messageCode == 0x2C00000B ? 1 : 0; });
   lm::SettingsStreamRecord stream{};
   Send(table, lm::TM_SETTINGS_SIZE, &stream);
