@@ -136,7 +136,7 @@ bool MapEffectPath(Host& host, const DrawingObject& object, std::vector<FixedPoi
   if (owner < 0) return false;
   std::vector<FixedPoint> mapped = points;
   EffectMapPathRecord request{object.ref, mapped.data(), int32_t(mapped.size() / 4), 0};
-  host.tools().Send(owner, TM_EFFECT_MAP_PATH, &request);
+  host.tools().Send<TM_EFFECT_MAP_PATH>(owner, request);
   if (request.mapped == 0) return false;
   points = std::move(mapped);
   return true;

@@ -90,7 +90,7 @@ void SendFill(int16_t tool, InkRef ink, bool pen, std::vector<DoublePoint>& outl
   record.geometry = GeometryOf(drawing.state(), record.area, pen);
   PaintStateSave saved(drawing.state());
   Busy().push_back(tool);
-  CurrentHost().tools().Send(tool, TM_DRAW_FILL, &record);
+  CurrentHost().tools().Send<TM_DRAW_FILL>(tool, record);
   Busy().pop_back();
 }
 

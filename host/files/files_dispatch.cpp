@@ -43,7 +43,7 @@ FileOperationResult Files::ImportFile(const std::string& path, uint32_t kind) {
   record.status = -1;
   record.formatRow = type->record.formatId;
   record.kind = kind;
-  result.answer = host_.tools().Send(type->toolId, TM_FILE_IMPORT, &record);
+  result.answer = host_.tools().Send<TM_FILE_IMPORT>(type->toolId, record);
   result.status = record.status;
   // The import error is a 16-bit code at the start of the text, its message after it.
   int16_t error = 0;
@@ -67,7 +67,7 @@ FileOperationResult Files::ExportFile(const std::string& path, uint32_t typeId, 
   record.formatRow = type->record.formatId;
   record.kind = kind;
   record.dataBlock = dataBlock;
-  result.answer = host_.tools().Send(type->toolId, TM_FILE_EXPORT, &record);
+  result.answer = host_.tools().Send<TM_FILE_EXPORT>(type->toolId, record);
   result.status = record.status;
   result.error = record.errorWord;
   // A failed export may leave its message in the text (whose first bytes
@@ -103,7 +103,7 @@ int32_t Files::PreviewFile(const std::string& path, FilePreviewRecord& record) {
   record.fileSpec = spec.id();
   record.formatId = type->record.formatId;
   record.drawn = 0;
-  const int32_t answer = host_.tools().Send(type->toolId, TM_FILE_PREVIEW, &record);
+  const int32_t answer = host_.tools().Send<TM_FILE_PREVIEW>(type->toolId, record);
   record.fileSpec = 0;
   return answer;
 }
@@ -149,7 +149,7 @@ bool Files::SwapStream(int16_t toolId, int32_t id, MemBlock block) {
   SettingsStreamRecord record{};
   record.id = id;
   record.block = block;
-  host_.tools().Send(toolId, TM_SETTINGS_SWAP, &record);
+  host_.tools().Send<TM_SETTINGS_SWAP>(toolId, record);
   return record.handled != 0;
 }
 

@@ -64,7 +64,7 @@ FilterEntry Filters::EntryFor(const FilterEntryInfo& info) {
   Kept& kept = kept_[info.key];
   if (kept.entry == nullptr) {
     PiplEntryRequest request{uint32_t(info.key.id), nullptr};
-    host_.tools().Send(info.toolId, TM_GET_PIPL_ENTRY, &request);
+    host_.tools().Send<TM_GET_PIPL_ENTRY>(info.toolId, request);
     kept.entry = request.entry;
   }
   return kept.entry;

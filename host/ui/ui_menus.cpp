@@ -146,11 +146,11 @@ int32_t Ui::Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& m
     MenuCommandRecord record{item, item->number};
     // The owner decides whether the item can be chosen now.
     item->enabled = true;
-    host_.tools().Send(owner, TM_MENU_ENABLE, &record);
+    host_.tools().Send<TM_MENU_ENABLE>(owner, record);
     if (!Live(item) || !item->enabled) return -1;
     record = {item, item->number};
     if (chosen != nullptr) *chosen = true;
-    return host_.tools().Send(owner, TM_MENU_COMMAND, &record);
+    return host_.tools().Send<TM_MENU_COMMAND>(owner, record);
   }
   return -1;
 }

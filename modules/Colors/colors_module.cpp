@@ -11,38 +11,25 @@
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "selection_color.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::colors {
 namespace {
 
-int32_t Dispatch() {
-  ToolParams& params = *CurrentToolParams;
-  void* data = params.messageData;
-  switch (params.messageCode) {
-    case TM_INIT: return StartColorManager(params.toolId) ? 0 : 1;
-    case TM_QUIT: QuitColorManager(); break;
-    case TM_SELECTION_CHANGED: PickUpSelectionColor(); break;
-    case TM_FIND_LIBRARY_COLOR:
-      if (data != nullptr) FindLibraryColor(*static_cast<LibraryColorRequest*>(data));
-      break;
-    case TM_GET_PANEL_DIALOG:
-      if (data != nullptr) DescribePanelDialog(*static_cast<PanelDialogRecord*>(data));
-      break;
-    case TM_RUN_COLOR_PICKER:
-      if (data != nullptr) RunColorPicker(*static_cast<ColorPickerRequest*>(data));
-      break;
-    case TM_MENU_COMMAND: {
-      const auto* record = static_cast<const MenuCommandRecord*>(data);
-      if (record != nullptr && record->command == kManagerMenuCommand) OpenColorManager();
-      break;
-    }
-    default: break;
-  }
-  return 0;
-}
+const MessageTable kMessages =
+    MessageTable{}
+        .On<TM_INIT>([] { return StartColorManager(CurrentToolParams->toolId) ? 0 : 1; })
+        .On<TM_QUIT>(&QuitColorManager)
+        .On<TM_SELECTION_CHANGED>(&PickUpSelectionColor)
+        .On<TM_FIND_LIBRARY_COLOR>([](LibraryColorRequest& request) { FindLibraryColor(request); })
+        .On<TM_GET_PANEL_DIALOG>([](PanelDialogRecord& record) { DescribePanelDialog(record); })
+        .On<TM_RUN_COLOR_PICKER>([](ColorPickerRequest& request) { RunColorPicker(request); })
+        .On<TM_MENU_COMMAND>([](const MenuCommandRecord& record) {
+          if (record.command == kManagerMenuCommand) OpenColorManager();
+        });
 
 }  // namespace
 }  // namespace lm::colors
 
-int32_t ToolDispatch() { return lm::colors::Dispatch(); }
+int32_t ToolDispatch() { return lm::colors::kMessages.Dispatch(*lm::CurrentToolParams); }

@@ -10,6 +10,7 @@
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "sdk/services/action_service.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "template_store.h"
 
@@ -99,46 +100,36 @@ void Perform(ActionPerformRecord& record) {
   ApplyEnvelope(settings);
 }
 
-int32_t Dispatch() {
-  ToolParams& params = *CurrentToolParams;
-  void* data = params.messageData;
-  switch (params.messageCode) {
-    case TM_INIT: return Start(params.toolId);
-    case TM_QUIT: Quit(); return 0;
-    case TM_EFFECT_MAP_PATH:
-      if (data != nullptr) MapEffectPath(*static_cast<EffectMapPathRecord*>(data));
-      return 0;
-    case TM_SWAP_EFFECT_BLOCK:
-      if (data != nullptr) SwapEffectBlock(*static_cast<EffectSwapRecord*>(data));
-      return 0;
-    case TM_MENU_COMMAND: MenuCommand(); return 0;
-    case TM_MENU_ENABLE:
-      if (data != nullptr) MenuEnable(*static_cast<MenuCommandRecord*>(data));
-      return 0;
-    case TM_MENU_HELP: {
-      ToolString help;
-      help.FromResource(kStrMenuHelp);
-      Host().SetStatusText(help.Text(), 1, 1);
-      return 0;
-    }
-    case TM_ACTION_PLAY:
-      if (data != nullptr) static_cast<ActionPlayRecord*>(data)->result = -1;
-      return 1;
-    case TM_ACTION_PERFORM:
-      if (data != nullptr) Perform(*static_cast<ActionPerformRecord*>(data));
-      return 1;
-    case TM_OBJECT_KIND_NAME:
-      if (auto* record = static_cast<ObjectKindNameRecord*>(data)) {
-        platform::LoadStringA(ModuleInstance, kStrKindName, record->name, sizeof record->name);
-        record->given = 1;
-      }
-      return 0;
-    case TM_PREFS_SIZE: return 0;
-    default: return 0;
-  }
+void MenuHelp() {
+  ToolString help;
+  help.FromResource(kStrMenuHelp);
+  Host().SetStatusText(help.Text(), 1, 1);
 }
+
+void AnswerKindName(ObjectKindNameRecord& record) {
+  platform::LoadStringA(ModuleInstance, kStrKindName, record.name, sizeof record.name);
+  record.given = 1;
+}
+
+const MessageTable kMessages = MessageTable{}
+                                   .On<TM_INIT>([] { return Start(CurrentToolParams->toolId); })
+                                   .On<TM_QUIT>(&Quit)
+                                   .On<TM_EFFECT_MAP_PATH>(&MapEffectPath)
+                                   .On<TM_SWAP_EFFECT_BLOCK>(&SwapEffectBlock)
+                                   .On<TM_MENU_COMMAND>(&MenuCommand)
+                                   .On<TM_MENU_ENABLE>(&MenuEnable)
+                                   .On<TM_MENU_HELP>(&MenuHelp)
+                                   .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) {
+                                     record.result = -1;
+                                     return 1;
+                                   })
+                                   .On<TM_ACTION_PERFORM>([](ActionPerformRecord& record) {
+                                     Perform(record);
+                                     return 1;
+                                   })
+                                   .On<TM_OBJECT_KIND_NAME>(&AnswerKindName);
 
 }  // namespace
 }  // namespace lm::envelope
 
-int32_t ToolDispatch() { return lm::envelope::Dispatch(); }
+int32_t ToolDispatch() { return lm::envelope::kMessages.Dispatch(*lm::CurrentToolParams); }

@@ -13,6 +13,7 @@
 #include "sdk/sdk.h"
 #include "sdk/services/action_service.h"
 #include "sdk/tool_string.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::extrude {
@@ -49,38 +50,38 @@ void ActionPlay(ActionPlayRecord& record) {
   }
 }
 
-int32_t Dispatch() {
-  ToolParams& params = *CurrentToolParams;
-  void* data = params.messageData;
-  switch (params.messageCode) {
-    case TM_OBJECT_DRAW_CONTENT: RefreshExtrudedObject(static_cast<ObjectDrawRecord*>(data)->object, false); return 0;
-    case TM_OBJECT_SET_FRAME: EndObjectResize(*static_cast<ObjectNewFrameRecord*>(data)); return 0;
-    case TM_INIT: return DoInitTool(params.toolId);
-    case TM_QUIT: QuitExtrudeTool(); return 0;
-    case TM_SWAP_OBJECT_DATA: SwapObjectData(ObjectRef(reinterpret_cast<intptr_t>(data))); return 0;
-    case TM_MENU_COMMAND: ExtrudeSelection(); return 0;
-    case TM_MENU_ENABLE: MenuEnable(*static_cast<MenuCommandRecord*>(data)); return 0;
-    case TM_MENU_HELP: Host().SetStatusText(ToolString().FromResource(kStrToolHelp).Text(), 1, 1); return 0;
-    case TM_ACTION_PLAY: ActionPlay(*static_cast<ActionPlayRecord*>(data)); return 1;
-    case TM_ACTION_PERFORM: return 1;
-    case TM_OBJECT_HIT_TEST: HitTestExtrusion(*static_cast<ObjectHitTestRecord*>(data)); return 0;
-    case TM_OBJECT_WRITE: return WriteExtrusionObject(*static_cast<ObjectWriteRecord*>(data));
-    case TM_OBJECT_READ: return ReadExtrusionObject(*static_cast<ObjectReadRecord*>(data));
-    case TM_OBJECT_KIND_NAME: KindName(*static_cast<ObjectKindNameRecord*>(data)); return 0;
-    case TM_OBJECT_SWAP_BLOCK: {
-      const auto& record = *static_cast<ObjectSwapBlockRecord*>(data);
-      if (record.block != nullptr) SwapExtrusionBlock(static_cast<uint8_t*>(record.block), record.size);
-      return 0;
-    }
-    case TM_OBJECT_FRAME_WILL_CHANGE:
-      if (!Module().settingOwnFrame) RememberObjectBounds(static_cast<ObjectRefRecord*>(data)->object);
-      return 0;
-    case TM_CREATE_PALETTE: CreatePaletteForHost(*static_cast<CreatePaletteRecord*>(data)); return 0;
-    default: return 0;
-  }
+void SwapBlock(const ObjectSwapBlockRecord& record) {
+  if (record.block != nullptr) SwapExtrusionBlock(static_cast<uint8_t*>(record.block), record.size);
 }
+
+void FrameWillChange(const ObjectRefRecord& record) {
+  if (!Module().settingOwnFrame) RememberObjectBounds(record.object);
+}
+
+const MessageTable kMessages =
+    MessageTable{}
+        .On<TM_OBJECT_DRAW_CONTENT>([](const ObjectDrawRecord& record) { RefreshExtrudedObject(record.object, false); })
+        .On<TM_OBJECT_SET_FRAME>([](ObjectNewFrameRecord& record) { EndObjectResize(record); })
+        .On<TM_INIT>([] { return DoInitTool(CurrentToolParams->toolId); })
+        .On<TM_QUIT>(&QuitExtrudeTool)
+        .On<TM_SWAP_OBJECT_DATA>([](ObjectRef object) { SwapObjectData(object); })
+        .On<TM_MENU_COMMAND>(&ExtrudeSelection)
+        .On<TM_MENU_ENABLE>([](MenuCommandRecord& record) { MenuEnable(record); })
+        .On<TM_MENU_HELP>([] { Host().SetStatusText(ToolString().FromResource(kStrToolHelp).Text(), 1, 1); })
+        .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) {
+          ActionPlay(record);
+          return 1;
+        })
+        .On<TM_ACTION_PERFORM>([] { return 1; })
+        .On<TM_OBJECT_HIT_TEST>([](ObjectHitTestRecord& record) { HitTestExtrusion(record); })
+        .On<TM_OBJECT_WRITE>(&WriteExtrusionObject)
+        .On<TM_OBJECT_READ>(&ReadExtrusionObject)
+        .On<TM_OBJECT_KIND_NAME>([](ObjectKindNameRecord& record) { KindName(record); })
+        .On<TM_OBJECT_SWAP_BLOCK>(&SwapBlock)
+        .On<TM_OBJECT_FRAME_WILL_CHANGE>(&FrameWillChange)
+        .On<TM_CREATE_PALETTE>([](CreatePaletteRecord& record) { CreatePaletteForHost(record); });
 
 }  // namespace
 }  // namespace lm::extrude
 
-int32_t ToolDispatch() { return lm::extrude::Dispatch(); }
+int32_t ToolDispatch() { return lm::extrude::kMessages.Dispatch(*lm::CurrentToolParams); }

@@ -9,7 +9,9 @@
 #include "find_search.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
+#include "sdk/services/action_service.h"
 #include "sdk/services/document_service.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::find {
@@ -102,23 +104,9 @@ int32_t Start() {
   return made ? 0 : -1;
 }
 
-struct PerformRecord {
-  int32_t actionId;
-  void* data;
-  int32_t size;
-  int32_t context;
-};
-
-struct PlayRecord {
-  int32_t context;
-  int32_t actionId;
-  void* parameters;
-  int32_t result;
-};
-
-void PerformFindAction(const PerformRecord& record) {
+void PerformFindAction(const ActionPerformRecord& record) {
   if (record.data == nullptr) return;
-  if (record.actionId == kFindTextAction && record.size == int32_t(sizeof(FindTextSpec))) {
+  if (record.actionId == kFindTextAction && record.size == sizeof(FindTextSpec)) {
     FindTextSpec* spec = GetFindTextSpec();
     if (spec == nullptr) return;
     std::memcpy(spec, record.data, sizeof *spec);
@@ -127,48 +115,48 @@ void PerformFindAction(const PerformRecord& record) {
   // Object searches and changes are performed by their own actions, later.
 }
 
-int32_t Dispatch() {
-  ToolParams& params = *CurrentToolParams;
-  void* data = params.messageData;
-  switch (params.messageCode) {
-    case TM_INIT: return Start();
-    case TM_QUIT:
-      StopFindListener();
-      FreeSearchPass();
-      return 0;
-    // Until the palette comes, the command is Find Next with the stored criteria.
-    case TM_MENU_COMMAND: FindNext(nullptr); return 0;
-    case TM_MENU_ENABLE: {
-      const auto& record = *static_cast<MenuCommandRecord*>(data);
-      if (Host().HasActiveDocument() != 0) {
-        Host().SetMenuItemEnabled(record.item, 1);
-      } else {
-        Host().DisableMenuItem(record.item);
-      }
-      return 0;
-    }
-    case TM_MENU_HELP: Host().SetStatusText("Find specified objects or text in the document", 1, 1); return 0;
-    case TM_SETTINGS_SWAP: {
-      auto& record = *static_cast<SettingsStreamRecord*>(data);
-      if (record.id == kObjectListBlock) {
-        SwapFindObjectList();
-      } else {
-        EnsureFindPrefs(false);
-      }
-      record.handled = 1;
-      return int32_t(record.handled);
-    }
-    case TM_ACTION_PLAY: {
-      auto& record = *static_cast<PlayRecord*>(data);
-      record.result = -1;  // the recorded find steps are replayed by their actions, later
-      return 1;
-    }
-    case TM_ACTION_PERFORM: PerformFindAction(*static_cast<PerformRecord*>(data)); return 1;
-    default: return 0;
+void Quit() {
+  StopFindListener();
+  FreeSearchPass();
+}
+
+void EnableMenu(const MenuCommandRecord& record) {
+  if (Host().HasActiveDocument() != 0) {
+    Host().SetMenuItemEnabled(record.item, 1);
+  } else {
+    Host().DisableMenuItem(record.item);
   }
 }
+
+int32_t SwapSettings(SettingsStreamRecord& record) {
+  if (record.id == kObjectListBlock) {
+    SwapFindObjectList();
+  } else {
+    EnsureFindPrefs(false);
+  }
+  record.handled = 1;
+  return int32_t(record.handled);
+}
+
+const MessageTable kMessages =
+    MessageTable{}
+        .On<TM_INIT>(&Start)
+        .On<TM_QUIT>(&Quit)
+        // Until the palette comes, the command is Find Next with the stored criteria.
+        .On<TM_MENU_COMMAND>([] { FindNext(nullptr); })
+        .On<TM_MENU_ENABLE>(&EnableMenu)
+        .On<TM_MENU_HELP>([] { Host().SetStatusText("Find specified objects or text in the document", 1, 1); })
+        .On<TM_SETTINGS_SWAP>(&SwapSettings)
+        .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) {
+          record.result = -1;  // the recorded find steps are replayed by their actions, later
+          return 1;
+        })
+        .On<TM_ACTION_PERFORM>([](const ActionPerformRecord& record) {
+          PerformFindAction(record);
+          return 1;
+        });
 
 }  // namespace
 }  // namespace lm::find
 
-int32_t ToolDispatch() { return lm::find::Dispatch(); }
+int32_t ToolDispatch() { return lm::find::kMessages.Dispatch(*lm::CurrentToolParams); }

@@ -10,42 +10,40 @@
 #include "sdk/gradient_records.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::gradient {
 namespace {
 
-int32_t Dispatch() {
-  ToolParams& params = *CurrentToolParams;
-  void* data = params.messageData;
-  switch (params.messageCode) {
-    case TM_INIT: StartGradientModule(params.toolId); return 0;
-    case TM_QUIT: QuitGradientModule(); return 0;
-    case TM_GET_PANEL_DIALOG: {
-      if (data == nullptr) return 0;
-      auto& record = *static_cast<PanelDialogRecord*>(data);
-      record.dialogProc = nullptr;  // the panel comes with the editor
-      record.dialogId = 100;
-      record.instance = ModuleInstance;
-      return 0;
-    }
-    case TM_DRAW_FILL: return data ? HandleDrawFill(*static_cast<const DrawFillRecord*>(data)) : 0;
-    case TM_SWAP_FILL_DATA: return SwapGradientInkData(data, params.messageData2);
-    case TM_PUBLISH_SUITES: return PublishGradientSuite();
-    case TM_GET_FILL_OPACITY: return AnswerFillOpacity(data, params.messageData2);
-    case TM_GET_FILL_SPOT_COLORS: return data ? CollectSpotColors(*static_cast<FillSpotColorsRecord*>(data)) : 0;
-    case TM_CONVERT_FILL_DATA: return data ? ConvertFillData(*static_cast<FillDataConversionRecord*>(data)) : 0;
-    case TM_EXPORT_OLD_FILL_DATA: return data ? ExportOldFillData(*static_cast<FillDataConversionRecord*>(data)) : 0;
-    case TM_ENUM_FILL_COLORS: return data ? EnumerateFillColors(*static_cast<EnumFillColorsRecord*>(data)) : 0;
-    case TM_QUERY_FILL_TRANSPARENCY:
-      return data ? QueryFillTransparency(*static_cast<FillTransparencyQuery*>(data)) : 0;
-    case TM_RESTORE_SUITES: return RestoreGradientSuite();
-    case TM_WITHDRAW_SUITES: return WithdrawGradientSuite();
-    default: return 0;
-  }
+void DescribePanel(PanelDialogRecord& record) {
+  record.dialogProc = nullptr;  // the panel comes with the editor
+  record.dialogId = 100;
+  record.instance = ModuleInstance;
 }
+
+const MessageTable kMessages =
+    MessageTable{}
+        .On<TM_INIT>([] { StartGradientModule(CurrentToolParams->toolId); })
+        .On<TM_QUIT>(&QuitGradientModule)
+        .On<TM_GET_PANEL_DIALOG>(&DescribePanel)
+        .On<TM_DRAW_FILL>(&HandleDrawFill)
+        // The ink's data and its size.
+        .On<TM_SWAP_FILL_DATA>([](ToolParams& p) { return SwapGradientInkData(p.messageData, p.messageData2); })
+        .On<TM_PUBLISH_SUITES>(&PublishGradientSuite)
+        .On<TM_GET_FILL_OPACITY>([](ToolParams& p) { return AnswerFillOpacity(p.messageData, p.messageData2); })
+        .On<TM_GET_FILL_SPOT_COLORS>(&CollectSpotColors)
+        .On<TM_CONVERT_FILL_DATA>(&ConvertFillData)
+        .On<TM_EXPORT_OLD_FILL_DATA>(&ExportOldFillData)
+        // 0x104 is also another message (TM_LIST_OBJECT_RESOURCES): the code names no record.
+        .On<TM_ENUM_FILL_COLORS>([](ToolParams& p) {
+          return p.messageData ? EnumerateFillColors(*static_cast<EnumFillColorsRecord*>(p.messageData)) : 0;
+        })
+        .On<TM_QUERY_FILL_TRANSPARENCY>(&QueryFillTransparency)
+        .On<TM_RESTORE_SUITES>(&RestoreGradientSuite)
+        .On<TM_WITHDRAW_SUITES>(&WithdrawGradientSuite);
 
 }  // namespace
 }  // namespace lm::gradient
 
-int32_t ToolDispatch() { return lm::gradient::Dispatch(); }
+int32_t ToolDispatch() { return lm::gradient::kMessages.Dispatch(*lm::CurrentToolParams); }

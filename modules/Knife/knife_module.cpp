@@ -6,17 +6,18 @@
 #include "knife_walk.h"
 #include "sdk/messages.h"
 #include "sdk/path_records.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
-int32_t ToolDispatch() {
-  lm::ToolParams& params = *lm::CurrentToolParams;
-  switch (params.messageCode) {
-    case lm::TM_INIT: return lm::knife::KnifeInit();
-    case lm::TM_KNIFE_CUT_ALONG:
-      if (auto* request = static_cast<lm::KnifeCutAlongRecord*>(params.messageData)) {
-        request->status = lm::knife::CutAlongObject(request->object);
-      }
-      return 0;
-    default: return 0;
-  }
-}
+namespace lm::knife {
+namespace {
+
+const MessageTable kMessages =
+    MessageTable{}.On<TM_INIT>(&KnifeInit).On<TM_KNIFE_CUT_ALONG>([](KnifeCutAlongRecord& request) {
+      request.status = CutAlongObject(request.object);
+    });
+
+}  // namespace
+}  // namespace lm::knife
+
+int32_t ToolDispatch() { return lm::knife::kMessages.Dispatch(*lm::CurrentToolParams); }

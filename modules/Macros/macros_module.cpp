@@ -2,6 +2,7 @@
 // the preference and settings streams, palette creation on the host's
 // request, and the messages of the Macro object kind that this module
 // answers so far.
+#include <cstddef>
 #include <cstring>
 
 #include "macro_palette.h"
@@ -12,14 +13,11 @@
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "sharing/share_pane.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::macros {
 namespace {
-
-constexpr uint32_t TM_SET_OBJECT_FLAG_02 = 200;
-constexpr uint32_t TM_SET_OBJECT_FLAG_01 = 201;
-constexpr uint32_t TM_SET_OBJECT_FLAGS_70 = 202;
 
 void RunMenuCommand(const MenuCommandRecord& record) {
   PaletteGlobals* globals = ModuleGlobals();
@@ -62,59 +60,60 @@ void CreatePaletteForHost(CreatePaletteRecord& record) {
   }
 }
 
-int32_t Dispatch() {
-  ToolParams& params = *CurrentToolParams;
-  void* data = params.messageData;
-  switch (params.messageCode) {
-    case TM_INIT: return StartMacros(params.toolId);
-    case TM_QUIT: QuitMacros(); return 0;
-    case TM_PUBLISH_SUITES: return EnsureModuleGlobals();
-    case TM_RESTORE_PALETTES: OpenMacroPalette(false); return 0;
-    case TM_SAVE_PALETTES: SavePaletteOptions(); return 0;
-    case TM_SET_OBJECT_FLAG_02:
-    case TM_SET_OBJECT_FLAG_01:
-    case TM_SET_OBJECT_FLAGS_70: {
-      const uint32_t bits = params.messageCode == TM_SET_OBJECT_FLAG_02   ? 0x02
-                            : params.messageCode == TM_SET_OBJECT_FLAG_01 ? 0x01
-                                                                          : 0x70;
-      SetObjectFlagWithUndo(ObjectRef(reinterpret_cast<uintptr_t>(data)), bits);
-      return 0;
-    }
-    case TM_MENU_COMMAND: RunMenuCommand(*static_cast<MenuCommandRecord*>(data)); return 0;
-    case TM_MENU_ENABLE: {
-      auto& record = *static_cast<MenuCommandRecord*>(data);
-      Host().SetMenuItemEnabled(record.item, Host().HasActiveDocument() != 0 ? 1 : 0);
-      return 1;
-    }
-    case TM_MENU_HELP: ShowMenuHelp(*static_cast<MenuCommandRecord*>(data)); return 0;
-    case TM_OBJECT_HIT_TEST: HitTestMacroObject(*static_cast<ObjectHitRecord*>(data)); return 0;
-    case TM_OBJECT_KIND_NAME: {
-      auto& record = *static_cast<ObjectKindNameRecord*>(data);
-      CopyFixedText(record.name, sizeof record.name, Text(kStrMacroToolName).Text());
-      record.given = 1;
-      return 1;
-    }
-    case TM_SETTINGS_SIZE:
-    case TM_SETTINGS_WRITE:
-    case TM_SETTINGS_READ:
-    case TM_PREFS_SIZE:
-    case TM_PREFS_WRITE:
-    case TM_PREFS_READ: AnswerStreamMessage(params.messageCode, *static_cast<SettingsStreamRecord*>(data)); return 0;
-    case TM_SETTINGS_SWAP: return Host().SwapHostPartSettings();
-    case TM_CREATE_PALETTE: {
-      auto& record = *static_cast<CreatePaletteRecord*>(data);
-      CreatePaletteForHost(record);
-      return record.opened != 0 ? 1 : 0;
-    }
-    default: return 0;
-  }
+void EnableMenu(const MenuCommandRecord& record) {
+  Host().SetMenuItemEnabled(record.item, Host().HasActiveDocument() != 0 ? 1 : 0);
 }
+
+int32_t AnswerKindName(ObjectKindNameRecord& record) {
+  CopyFixedText(record.name, sizeof record.name, Text(kStrMacroToolName).Text());
+  record.given = 1;
+  return 1;
+}
+
+int32_t CreatePalette(CreatePaletteRecord& record) {
+  CreatePaletteForHost(record);
+  return record.opened != 0 ? 1 : 0;
+}
+
+// The sdk names the hit-test record twice; this module's engine reads the
+// layout under its older names.
+static_assert(sizeof(ObjectHitRecord) == sizeof(ObjectHitTestRecord) &&
+              offsetof(ObjectHitRecord, answered) == offsetof(ObjectHitTestRecord, hit) &&
+              offsetof(ObjectHitRecord, hit) == offsetof(ObjectHitTestRecord, hitAlso));
+void HitTest(ObjectHitTestRecord& record) { HitTestMacroObject(reinterpret_cast<ObjectHitRecord&>(record)); }
+
+const MessageTable kMessages =
+    MessageTable{}
+        .On<TM_INIT>([] { return StartMacros(CurrentToolParams->toolId); })
+        .On<TM_QUIT>(&QuitMacros)
+        .On<TM_PUBLISH_SUITES>(&EnsureModuleGlobals)
+        .On<TM_RESTORE_PALETTES>([] { OpenMacroPalette(false); })
+        .On<TM_SAVE_PALETTES>(&SavePaletteOptions)
+        .On<TM_SET_OBJECT_FLAG_02>([](ObjectRef object) { SetObjectFlagWithUndo(object, 0x02); })
+        .On<TM_SET_OBJECT_FLAG_01>([](ObjectRef object) { SetObjectFlagWithUndo(object, 0x01); })
+        .On<TM_SET_OBJECT_FLAGS_70>([](ObjectRef object) { SetObjectFlagWithUndo(object, 0x70); })
+        .On<TM_MENU_COMMAND>(&RunMenuCommand)
+        .On<TM_MENU_ENABLE>([](const MenuCommandRecord& record) {
+          EnableMenu(record);
+          return 1;
+        })
+        .On<TM_MENU_HELP>(&ShowMenuHelp)
+        .On<TM_OBJECT_HIT_TEST>(&HitTest)
+        .On<TM_OBJECT_KIND_NAME>(&AnswerKindName)
+        .On<TM_SETTINGS_SIZE>(&AnswerStreamMessage)
+        .On<TM_SETTINGS_WRITE>(&AnswerStreamMessage)
+        .On<TM_SETTINGS_READ>(&AnswerStreamMessage)
+        .On<TM_PREFS_SIZE>(&AnswerStreamMessage)
+        .On<TM_PREFS_WRITE>(&AnswerStreamMessage)
+        .On<TM_PREFS_READ>(&AnswerStreamMessage)
+        .On<TM_SETTINGS_SWAP>([] { return Host().SwapHostPartSettings(); })
+        .On<TM_CREATE_PALETTE>(&CreatePalette);
 
 }  // namespace
 }  // namespace lm::macros
 
 int32_t ToolDispatch() {
-  const int32_t result = lm::macros::Dispatch();
+  const int32_t result = lm::macros::kMessages.Dispatch(*lm::CurrentToolParams);
   if (const lm::ToolRecord* record = lm::ModuleHostProcs->GetToolRecord(lm::ModuleToolId))
     lm::CurrentToolParams->toolData = record->toolData;
   return result;

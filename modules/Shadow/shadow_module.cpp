@@ -1,5 +1,4 @@
 // The shadow module's dispatcher.
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -7,6 +6,7 @@
 #include "sdk/sdk.h"
 #include "shadow_command.h"
 #include "shadow_settings.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::shadow {
@@ -17,32 +17,24 @@ int32_t Start() {
   return InitShadowPrefs() ? 0 : -1;
 }
 
-int32_t Dispatch() {
-  ToolParams& params = *CurrentToolParams;
-  void* data = params.messageData;
-  switch (params.messageCode) {
-    case TM_INIT: return Start();
-    case TM_QUIT: return 0;
-    case TM_PUBLISH_SUITES: PublishShadowSuite(); return 0;
-    case TM_MENU_COMMAND: ShadowCommand(); return 0;
-    case TM_MENU_ENABLE: {
-      const auto& record = *static_cast<MenuCommandRecord*>(data);
-      ShadowMenuEnable(record.item, record.command);
-      return 0;
-    }
-    case TM_MENU_HELP: {
-      int16_t value = 0;
-      std::memcpy(&value, static_cast<const uint8_t*>(data) + offsetof(MenuCommandRecord, command), sizeof value);
-      ShadowMenuHelp(value);
-      return 0;
-    }
-    case TM_RESTORE_SUITES: RestoreShadowSuite(); return 0;
-    case TM_WITHDRAW_SUITES: WithdrawShadowSuite(); return 0;
-    default: return 0;
-  }
+// The command's first two bytes name the help text.
+void MenuHelp(const MenuCommandRecord& record) {
+  int16_t value = 0;
+  std::memcpy(&value, &record.command, sizeof value);
+  ShadowMenuHelp(value);
 }
+
+const MessageTable kMessages =
+    MessageTable{}
+        .On<TM_INIT>(&Start)
+        .On<TM_PUBLISH_SUITES>(&PublishShadowSuite)
+        .On<TM_MENU_COMMAND>(&ShadowCommand)
+        .On<TM_MENU_ENABLE>([](const MenuCommandRecord& record) { ShadowMenuEnable(record.item, record.command); })
+        .On<TM_MENU_HELP>(&MenuHelp)
+        .On<TM_RESTORE_SUITES>(&RestoreShadowSuite)
+        .On<TM_WITHDRAW_SUITES>(&WithdrawShadowSuite);
 
 }  // namespace
 }  // namespace lm::shadow
 
-int32_t ToolDispatch() { return lm::shadow::Dispatch(); }
+int32_t ToolDispatch() { return lm::shadow::kMessages.Dispatch(*lm::CurrentToolParams); }

@@ -7,6 +7,7 @@
 #include "dictionary_files.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "spell_session.h"
 #include "speller_ids.h"
@@ -107,38 +108,29 @@ void MenuHelp(int16_t command) {
   Host().SetStatusText(text, 1, 1);
 }
 
-int32_t Dispatch() {
-  ToolParams& params = *CurrentToolParams;
-  void* data = params.messageData;
-  int32_t result = 0;
-  switch (params.messageCode) {
-    case TM_INIT: Start(); break;
-    case TM_QUIT: Quit(); break;
-    case TM_RELEASE:
-      if (dictionariesOpen) Engine().UnloadWordData();
-      break;
-    case TM_RESTORE_PALETTES: CreateAutoCorrectList(); break;
-    case TM_PREFS_SIZE:
-    case TM_PREFS_WRITE:
-    case TM_PREFS_READ: AutoCorrectStream(params.messageCode, *static_cast<SettingsStreamRecord*>(data)); break;
-    case TM_MENU_COMMAND: MenuCommand(static_cast<MenuCommandRecord*>(data)->command); break;
-    case TM_MENU_ENABLE: {
-      const auto& record = *static_cast<MenuCommandRecord*>(data);
-      MenuEnable(record.item, record.command);
-      break;
-    }
-    case TM_MENU_HELP: {
-      int16_t value = 0;
-      std::memcpy(&value, static_cast<const uint8_t*>(data) + offsetof(MenuCommandRecord, command), sizeof value);
-      MenuHelp(value);
-      break;
-    }
-    default: break;
-  }
-  return result;
+// The command's first two bytes name the help text.
+void MenuHelpOf(const MenuCommandRecord& record) {
+  int16_t value = 0;
+  std::memcpy(&value, &record.command, sizeof value);
+  MenuHelp(value);
 }
+
+const MessageTable kMessages =
+    MessageTable{}
+        .On<TM_INIT>(&Start)
+        .On<TM_QUIT>(&Quit)
+        .On<TM_RELEASE>([] {
+          if (dictionariesOpen) Engine().UnloadWordData();
+        })
+        .On<TM_RESTORE_PALETTES>(&CreateAutoCorrectList)
+        .On<TM_PREFS_SIZE>(&AutoCorrectStream)
+        .On<TM_PREFS_WRITE>(&AutoCorrectStream)
+        .On<TM_PREFS_READ>(&AutoCorrectStream)
+        .On<TM_MENU_COMMAND>([](const MenuCommandRecord& record) { MenuCommand(record.command); })
+        .On<TM_MENU_ENABLE>([](const MenuCommandRecord& record) { MenuEnable(record.item, record.command); })
+        .On<TM_MENU_HELP>(&MenuHelpOf);
 
 }  // namespace
 }  // namespace lm::speller
 
-int32_t ToolDispatch() { return lm::speller::Dispatch(); }
+int32_t ToolDispatch() { return lm::speller::kMessages.Dispatch(*lm::CurrentToolParams); }

@@ -11,6 +11,7 @@
 #include "sdk/procs/files_types.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/services/action_service.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "tool_records.h"
 #include "tool_registration.h"
@@ -31,108 +32,97 @@ void PlayPaintAction(ActionPlayRecord& record) {
   record.result = IsKnownAction(record.actionId) ? kFilterNotAvailable : -1;
 }
 
-// The messages whose record the answer needs.
-bool NeedsRecord(uint32_t code) {
-  switch (code) {
-    case TM_GET_PIPL_ENTRY:
-    case TM_GET_BRUSH:
-    case TM_PREFS_SIZE:
-    case TM_PREFS_WRITE:
-    case TM_PREFS_READ: return true;
-    default: return false;
-  }
+int16_t ToolId() { return CurrentToolParams->toolId; }
+
+void Init() {
+  ForgetPaintToolId();
+  ForgetBrushPointer();
+  DisposeToolInstances();
+  InitBrushModule(ToolId());
+  LoadPaintTools(ToolId());
 }
 
-void Dispatch(int16_t toolId, uint32_t code, void* data) {
-  if (data == nullptr && NeedsRecord(code)) return;
-  switch (code) {
-    case TM_INIT:
-      ForgetPaintToolId();
-      ForgetBrushPointer();
-      DisposeToolInstances();
-      InitBrushModule(toolId);
-      LoadPaintTools(toolId);
-      return;
-    case TM_QUIT:
-      DisposeBrushList(toolId);
-      ReleasePaintTools(toolId);
-      return;
-    case TM_RESTORE_PALETTES: RefreshDropHandler(toolId); return;
-    case TM_GET_PIPL_ENTRY: {
-      auto& request = *static_cast<PiplEntryRequest*>(data);
-      if (FilterEntry entry = PaintToolEntry(int32_t(request.id)); entry != nullptr) request.entry = entry;
-      return;
-    }
-    case TM_SHOW_BRUSH_POINTER: {
-      const PaintModuleRecord* record = GetToolRecordByIndex(toolId);
-      if (record != nullptr && record->pointerMode == kPointerBrushSize && data != nullptr)
-        ShowBrushPointer(*static_cast<BrushPointerRequest*>(data));
-      return;
-    }
-    case TM_HIDE_BRUSH_POINTER: {
-      const PaintModuleRecord* record = GetToolRecordByIndex(toolId);
-      if (record != nullptr && record->pointerMode == kPointerBrushSize) HideBrushPointerIfShown();
-      return;
-    }
-    case TM_BEGIN_BRUSH_POINTER: ResetBrushPointer(); return;
-    case TM_END_BRUSH_POINTER:
-      HideBrushPointerIfShown();
-      DisposeBrushOutline();
-      return;
-    case TM_SET_PAINT_MODE:
-      if (PaintModuleRecord* record = GetToolRecordByIndex(toolId); record != nullptr && data != nullptr)
-        record->pointerMode = *static_cast<const int16_t*>(data);
-      return;
-    case TM_SET_BRUSH_POINTER_MODE:
-      if (data != nullptr) SetBrushPointerMode(*static_cast<const int16_t*>(data));
-      return;
-    case TM_SET_POINTER_OVERRIDE: {
-      if (data == nullptr) return;
-      auto& value = *static_cast<int16_t*>(data);
-      if (value != 0) value = 1;
-      SetPointerOverride(value);
-      return;
-    }
-    case TM_GET_BRUSH_SETTINGS: AnswerGetBrushSettings(toolId, static_cast<uint16_t*>(data)); return;
-    case TM_SET_MODE_POPUP: AnswerSetModePopup(toolId, static_cast<const MenuHandle*>(data)); return;
-    case TM_SET_MODE_CHOICE: AnswerSetModeChoice(toolId, static_cast<const int16_t*>(data)); return;
-    case TM_SET_SLIDER_VALUE: AnswerSetSliderValue(toolId, static_cast<const int16_t*>(data)); return;
-    case TM_SET_SLIDER_CAPTION: AnswerSetSliderCaption(toolId, static_cast<const char* const*>(data)); return;
-    case TM_SELECT_BRUSH: AnswerSelectBrush(toolId, static_cast<int16_t*>(data)); return;
-    case TM_MENU_HELP:
-      if (data != nullptr) ShowPaintMenuHelp(toolId, static_cast<const MenuCommandRecord*>(data)->command);
-      return;
-    case TM_GET_BRUSH: {
-      auto& request = *static_cast<BrushRequest*>(data);
-      request.brush = LookUpBrush(toolId, request.index);
-      return;
-    }
-    case TM_PREFS_SIZE:
-    case TM_PREFS_WRITE:
-    case TM_PREFS_READ: {
-      auto& record = *static_cast<SettingsStreamRecord*>(data);
-      if (record.id != kBrushPrefsStream) return;
-      if (code == TM_PREFS_SIZE) record.size = GetBrushPrefsSize(toolId);
-      if (code == TM_PREFS_WRITE) WriteBrushPrefs(toolId, record);
-      if (code == TM_PREFS_READ) ReadBrushPrefs(toolId, record);
-      return;
-    }
-    default: return;
-  }
+void Quit() {
+  DisposeBrushList(ToolId());
+  ReleasePaintTools(ToolId());
 }
+
+void AnswerPiplEntry(PiplEntryRequest& request) {
+  if (FilterEntry entry = PaintToolEntry(int32_t(request.id)); entry != nullptr) request.entry = entry;
+}
+
+void ShowPointer(BrushPointerRequest& request) {
+  const PaintModuleRecord* record = GetToolRecordByIndex(ToolId());
+  if (record != nullptr && record->pointerMode == kPointerBrushSize) ShowBrushPointer(request);
+}
+
+void HidePointer() {
+  const PaintModuleRecord* record = GetToolRecordByIndex(ToolId());
+  if (record != nullptr && record->pointerMode == kPointerBrushSize) HideBrushPointerIfShown();
+}
+
+void EndPointer() {
+  HideBrushPointerIfShown();
+  DisposeBrushOutline();
+}
+
+void SetPaintMode(const int16_t& mode) {
+  if (PaintModuleRecord* record = GetToolRecordByIndex(ToolId()); record != nullptr) record->pointerMode = mode;
+}
+
+void SetOverride(int16_t& value) {
+  if (value != 0) value = 1;
+  SetPointerOverride(value);
+}
+
+void AnswerBrushPrefs(uint32_t code, SettingsStreamRecord& record) {
+  if (record.id != kBrushPrefsStream) return;
+  if (code == TM_PREFS_SIZE) record.size = GetBrushPrefsSize(ToolId());
+  if (code == TM_PREFS_WRITE) WriteBrushPrefs(ToolId(), record);
+  if (code == TM_PREFS_READ) ReadBrushPrefs(ToolId(), record);
+}
+
+int32_t PlayAction(ActionPlayRecord& record) {
+  PlayPaintAction(record);
+  return 1;
+}
+
+const MessageTable kMessages =
+    MessageTable{}
+        .On<TM_INIT>(&Init)
+        .On<TM_QUIT>(&Quit)
+        .On<TM_RESTORE_PALETTES>([] { RefreshDropHandler(ToolId()); })
+        .On<TM_ACTION_PLAY>(&PlayAction)
+        .On<TM_GET_PIPL_ENTRY>(&AnswerPiplEntry)
+        .On<TM_SHOW_BRUSH_POINTER>(&ShowPointer)
+        .On<TM_HIDE_BRUSH_POINTER>(&HidePointer)
+        .On<TM_BEGIN_BRUSH_POINTER>(&ResetBrushPointer)
+        .On<TM_END_BRUSH_POINTER>(&EndPointer)
+        .On<TM_SET_PAINT_MODE>(&SetPaintMode)
+        .On<TM_SET_BRUSH_POINTER_MODE>([](const int16_t& mode) { SetBrushPointerMode(mode); })
+        .On<TM_SET_POINTER_OVERRIDE>(&SetOverride)
+        .On<TM_GET_BRUSH_SETTINGS>([](uint16_t (&out)[2]) { AnswerGetBrushSettings(ToolId(), out); })
+        .On<TM_SET_MODE_POPUP>([](MenuHandle& menu) { AnswerSetModePopup(ToolId(), &menu); })
+        .On<TM_SET_MODE_CHOICE>([](const int16_t& entry) { AnswerSetModeChoice(ToolId(), &entry); })
+        .On<TM_SET_SLIDER_VALUE>([](const int16_t& value) { AnswerSetSliderValue(ToolId(), &value); })
+        .On<TM_SET_SLIDER_CAPTION>([](const char*& caption) { AnswerSetSliderCaption(ToolId(), &caption); })
+        .On<TM_SELECT_BRUSH>([](int16_t& index) { AnswerSelectBrush(ToolId(), &index); })
+        .On<TM_MENU_HELP>([](const MenuCommandRecord& record) { ShowPaintMenuHelp(ToolId(), record.command); })
+        .On<TM_GET_BRUSH>([](BrushRequest& request) { request.brush = LookUpBrush(ToolId(), request.index); })
+        .On<TM_PREFS_SIZE>(&AnswerBrushPrefs)
+        .On<TM_PREFS_WRITE>(&AnswerBrushPrefs)
+        .On<TM_PREFS_READ>(&AnswerBrushPrefs);
 
 }  // namespace
 
 int32_t PaintToolsDispatch() {
   ToolParams& params = *CurrentToolParams;
-  const int16_t toolId = params.toolId;
-  if (params.messageCode == TM_ACTION_PLAY) {
-    if (params.messageData != nullptr) PlayPaintAction(*static_cast<ActionPlayRecord*>(params.messageData));
-    return 1;
-  }
-  Dispatch(toolId, params.messageCode, params.messageData);
-  if (const ToolRecord* own = Host().GetToolRecord(toolId); own != nullptr) CurrentToolParams->toolData = own->toolData;
-  return 0;
+  const int32_t answer = kMessages.Dispatch(params);
+  // A replay leaves the tool's data word as it is.
+  if (params.messageCode == TM_ACTION_PLAY) return answer;
+  if (const ToolRecord* own = Host().GetToolRecord(params.toolId); own != nullptr)
+    CurrentToolParams->toolData = own->toolData;
+  return answer;
 }
 
 }  // namespace lm::brushwork

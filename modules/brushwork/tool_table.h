@@ -10,6 +10,9 @@ namespace lm::brushwork {
 // answer their PiPL entries; the selection tools do not.
 enum class ToolFamily : uint8_t { kPainting, kSelection };
 
+// The PiPL's image-mode flags of a tool that takes every mode.
+inline constexpr uint16_t kEveryImageMode = 0xFFC0;
+
 struct ToolSpec {
   int32_t piplId;
   const char* name;  // the PiPL name, with its shortcut letter
@@ -17,17 +20,17 @@ struct ToolSpec {
   uint32_t instanceSize;
   int16_t toolMenuId;
   int32_t toolDialogId;
-  bool modesMenu;  // the tool loads its modes menu (id toolMenuId)
-  char key;        // lower case; the upper case is registered too
+  bool modesMenu = true;  // the tool loads its modes menu (id toolMenuId)
+  char key;               // lower case; the upper case is registered too
   int32_t undoText;
-  uint16_t modes;        // the PiPL's image-mode flags
-  bool answersEntry;     // TM_GET_PIPL_ENTRY hands out its entry
-  uint8_t paletteFlag2;  // the second flag byte of its palette data
+  uint16_t modes = kEveryImageMode;  // the PiPL's image-mode flags
+  bool answersEntry = true;          // TM_GET_PIPL_ENTRY hands out its entry
+  uint8_t paletteFlag2 = 1;          // the second flag byte of its palette data
   // Stored settings: 0 bytes for none.
-  uint32_t settingsVersion;
-  uint32_t settingsSize;
-  ToolFamily family;
-  bool keysBeforeLink;  // the two key calls come before AddLinkedTool
+  uint32_t settingsVersion = 0x101;
+  uint32_t settingsSize = 0;
+  ToolFamily family = ToolFamily::kPainting;
+  bool keysBeforeLink = false;  // the two key calls come before AddLinkedTool
 };
 
 // The nineteen tools in PiPL id order.

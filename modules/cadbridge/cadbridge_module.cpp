@@ -15,6 +15,7 @@
 #include "sdk/host_services.h"
 #include "sdk/messages.h"
 #include "sdk/tool_string.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::cadbridge {
@@ -121,21 +122,18 @@ int32_t HandlePlay(ActionPlayRecord& request) {
   return 1;
 }
 
+const MessageTable kMessages = MessageTable{}
+                                   .On<TM_INIT>(&RegisterDxfFileType)
+                                   .On<TM_FILE_IMPORT>(&HandleImport)
+                                   .On<TM_FILE_EXPORT>(&HandleExport)
+                                   .On<TM_FILE_BY_PATH>(&HandlePathRequest)
+                                   .On<TM_ACTION_PLAY>(&HandlePlay)
+                                   .On<TM_ACTION_PERFORM>([](const ActionPerformRecord& record) {
+                                     PerformExportActionMessage(record);
+                                     return 1;
+                                   });
+
 }  // namespace
-
-int32_t DxfDispatch() {
-  void* data = CurrentToolParams->messageData;
-  switch (CurrentToolParams->messageCode) {
-    case TM_INIT: RegisterDxfFileType(); return 0;
-    case TM_FILE_IMPORT: HandleImport(*static_cast<FileRecord*>(data)); return 0;
-    case TM_FILE_EXPORT: HandleExport(*static_cast<FileRecord*>(data)); return 0;
-    case TM_FILE_BY_PATH: HandlePathRequest(*static_cast<FileByPathRequest*>(data)); return 0;
-    case TM_ACTION_PLAY: return HandlePlay(*static_cast<ActionPlayRecord*>(data));
-    case TM_ACTION_PERFORM: PerformExportActionMessage(*static_cast<const ActionPerformRecord*>(data)); return 1;
-    default: return 0;
-  }
-}
-
 }  // namespace lm::cadbridge
 
-int32_t ToolDispatch() { return lm::cadbridge::DxfDispatch(); }
+int32_t ToolDispatch() { return lm::cadbridge::kMessages.Dispatch(*lm::CurrentToolParams); }

@@ -12,6 +12,7 @@
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "tool_state.h"
 
@@ -92,36 +93,45 @@ void Quit() {
   }
 }
 
-int32_t Dispatch() {
-  ToolParams& params = *CurrentToolParams;
-  void* data = params.messageData;
-  switch (params.messageCode) {
-    case TM_INIT: return Start(params.toolId);
-    case TM_QUIT: Quit(); return 0;
-    case TM_OBJECT_DRAW: return DrawDimensionObject(*static_cast<ObjectDrawRecord*>(data));
-    case TM_OBJECT_WRITE: return WriteDimensionObject(*static_cast<ObjectWriteRecord*>(data));
-    case TM_OBJECT_READ: return ReadDimensionObject(*static_cast<ObjectReadRecord*>(data));
-    case TM_OBJECT_DRAW_FROM_STREAM: return DrawDimensionStream(*static_cast<ObjectStreamDrawRecord*>(data));
-    case TM_OBJECT_KIND_NAME: return NameDimensionKind(*static_cast<ObjectKindNameRecord*>(data));
-    case TM_OBJECT_SWAP_BLOCK: return SwapDimensionBlock(*static_cast<ObjectSwapBlockRecord*>(data));
-    case TM_SWAP_OBJECT_DATA: SwapDimensionObject(ObjectRef(reinterpret_cast<intptr_t>(data))); return 1;
-    case TM_OBJECT_INIT_DATA: return InitDimensionData(*static_cast<ObjectInitDataRecord*>(data));
-    case TM_EDIT_OBJECT: EditDimensionObject(static_cast<EditObjectRecord*>(data)->object); return 1;
-    case TM_OBJECT_SET_FRAME: ScaleDimensionText(*static_cast<ObjectNewFrameRecord*>(data)); return 0;
-    case TM_OBJECT_GET_TEXT_STYLE: return GetDimensionTextStyle(*static_cast<TextStyleQuery*>(data));
-    case kMessageSetCursor:
-    case kMessageQuiet65:
-    case kMessageQuiet68:
-    case kMessageQuiet100: return 1;
-    default: return params.messageCode >= TM_NOTIFY_FIRST_QUIET && params.messageCode <= TM_NOTIFY_LAST_QUIET ? 1 : 0;
-  }
+// Notifications 0x2C00000A to 0x2C00000C are answered 1 (nothing to do).
+int32_t QuietNotification(ToolParams& params) {
+  return params.messageCode >= TM_NOTIFY_FIRST_QUIET && params.messageCode <= TM_NOTIFY_LAST_QUIET ? 1 : 0;
 }
+
+int32_t AnswerOne() { return 1; }
+
+const MessageTable kMessages =
+    MessageTable{}
+        .On<TM_INIT>([] { return Start(CurrentToolParams->toolId); })
+        .On<TM_QUIT>(&Quit)
+        .On<TM_OBJECT_DRAW>(&DrawDimensionObject)
+        .On<TM_OBJECT_WRITE>(&WriteDimensionObject)
+        .On<TM_OBJECT_READ>(&ReadDimensionObject)
+        .On<TM_OBJECT_DRAW_FROM_STREAM>(&DrawDimensionStream)
+        .On<TM_OBJECT_KIND_NAME>(&NameDimensionKind)
+        .On<TM_OBJECT_SWAP_BLOCK>(&SwapDimensionBlock)
+        .On<TM_SWAP_OBJECT_DATA>([](ObjectRef object) {
+          SwapDimensionObject(object);
+          return 1;
+        })
+        .On<TM_OBJECT_INIT_DATA>(&InitDimensionData)
+        .On<TM_EDIT_OBJECT>([](const EditObjectRecord& record) {
+          EditDimensionObject(record.object);
+          return 1;
+        })
+        .On<TM_OBJECT_SET_FRAME>([](ObjectNewFrameRecord& record) { ScaleDimensionText(record); })
+        .On<TM_OBJECT_GET_TEXT_STYLE>(&GetDimensionTextStyle)
+        .On<kMessageSetCursor>(&AnswerOne)
+        .On<kMessageQuiet65>(&AnswerOne)
+        .On<kMessageQuiet68>(&AnswerOne)
+        .On<kMessageQuiet100>(&AnswerOne)
+        .Otherwise(&QuietNotification);
 
 }  // namespace
 }  // namespace lm::calipers
 
 int32_t ToolDispatch() {
-  const int32_t result = lm::calipers::Dispatch();
+  const int32_t result = lm::calipers::kMessages.Dispatch(*lm::CurrentToolParams);
   // The host's record keeps the tool's data word; the block hands it back.
   if (const lm::ToolRecord* record = lm::ModuleHostProcs->GetToolRecord(lm::ModuleToolId)) {
     lm::CurrentToolParams->toolData = record->toolData;

@@ -8,6 +8,7 @@
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "smart_line_record.h"
 #include "smart_line_tools.h"
@@ -55,39 +56,32 @@ void SwapLineObject(ObjectRef object) {
   if (SmartLineRecord* line = LineRecord(object)) SwapSmartLineRecord(*line);
 }
 
-int32_t Dispatch() {
-  ToolParams& params = *CurrentToolParams;
-  void* data = params.messageData;
-  auto* stream = static_cast<SettingsStreamRecord*>(data);
-  switch (params.messageCode) {
-    case TM_INIT: Start(params.toolId); return 0;
-    case TM_QUIT: Quit(); return 1;
-    case kMessageSetCursor:
-      platform::SetCursor(platform::LoadCursorA(nullptr, reinterpret_cast<platform::LPCSTR>(intptr_t(5))));
-      return 1;
-    case TM_SWAP_OBJECT_DATA: SwapLineObject(ObjectRef(reinterpret_cast<intptr_t>(data))); return 1;
-    case TM_SETTINGS_SIZE:
-      if (stream != nullptr) AnswerSettingsSize(*stream);
-      return 0;
-    case TM_SETTINGS_WRITE:
-      if (stream != nullptr) WriteSettings(*stream);
-      return 0;
-    case TM_SETTINGS_READ:
-      if (stream != nullptr) ReadSettings(*stream);
-      return 0;
-    case TM_SETTINGS_SWAP:
-      if (stream != nullptr) SwapSettings(*stream);
-      return 0;
-    default: return 0;
-  }
-}
+const MessageTable kMessages =
+    MessageTable{}
+        .On<TM_INIT>([] { Start(CurrentToolParams->toolId); })
+        .On<TM_QUIT>([] {
+          Quit();
+          return 1;
+        })
+        .On<kMessageSetCursor>([] {
+          platform::SetCursor(platform::LoadCursorA(nullptr, reinterpret_cast<platform::LPCSTR>(intptr_t(5))));
+          return 1;
+        })
+        .On<TM_SWAP_OBJECT_DATA>([](ObjectRef object) {
+          SwapLineObject(object);
+          return 1;
+        })
+        .On<TM_SETTINGS_SIZE>(&AnswerSettingsSize)
+        .On<TM_SETTINGS_WRITE>(&WriteSettings)
+        .On<TM_SETTINGS_READ>(&ReadSettings)
+        .On<TM_SETTINGS_SWAP>(&SwapSettings);
 
 }  // namespace
 
 }  // namespace lm::connector
 
 int32_t ToolDispatch() {
-  const int32_t result = lm::connector::Dispatch();
+  const int32_t result = lm::connector::kMessages.Dispatch(*lm::CurrentToolParams);
   if (lm::ToolRecord* record = lm::ModuleHostProcs->GetToolRecord(lm::ModuleToolId)) {
     record->toolData = lm::CurrentToolParams->toolData;
   }

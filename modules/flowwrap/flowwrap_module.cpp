@@ -19,6 +19,7 @@
 #include "sdk/services/action_service.h"
 #include "sdk/services/document_service.h"
 #include "sdk/text_tool_messages.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "tool_registration.h"
 #include "wrap_records.h"
@@ -113,69 +114,77 @@ void AttachmentEventReceived(uint32_t code, void* data) {
   }
 }
 
-int32_t Dispatch(ToolParams& params) {
-  void* data = params.messageData;
-  const auto* menu = static_cast<const MenuCommandRecord*>(data);
-  FlowState& flow = Flow();
-  switch (params.messageCode) {
-    case TM_INIT: TextToolsInit(params); return 0;
-    case TM_QUIT:
-      if (params.toolData != 0) FreeHandleTable();
-      return 0;
-    case TM_TEXT_SLANT_OFFSET: return LineSlantOffset(data, reinterpret_cast<const void*>(params.messageData2));
-    case TM_OBJECT_NOTIFY:
-      if (reinterpret_cast<intptr_t>(data) == kObjectNotifyRepairChains) CheckChainsOf(ObjectRef(params.messageData2));
-      return 0;
-    case TM_TEXT_REFLOW:
-      ReflowLinkedText(static_cast<ReflowRequest*>(data), reinterpret_cast<void*>(params.messageData2));
-      return 0;
-    case TM_DRAW_FLOW_MARKER:
-      if (FlowMarkersShown() != 0) DrawFlowMarker(static_cast<const TextObjectInfo*>(data));
-      return 0;
-    case TM_FLOW_MARKER_HIT: return FlowMarkerHit(ObjectRef(reinterpret_cast<intptr_t>(data)), params.messageData2);
-    case TM_FLOW_TEXT: FlowText(params); return 0;
-    case TM_NEW_TEXT_FRAME: {
-      ScopedValue<int16_t> quiet(flow.flowQuiet, 1);
-      FlowText(params);
-      return 0;
-    }
-    case TM_OBJECT_CHANGED: QueueChainCheck(ObjectRef(reinterpret_cast<intptr_t>(data))); return 0;
-    case TM_CHECK_TEXT_CHAINS: CheckAllChains(0); return 0;
-    case TM_CHECK_TEXT_CHAINS_FROM: CheckAllChains(LowWord(data)); return 0;
-    case TM_CHECK_TEXT_CHAINS_FROM_FIRST: CheckAllChains(1); return 0;
-    case TM_TEXT_LENGTH_CHANGED:
-      if (const auto* change = static_cast<const TextLengthChange*>(data)) {
-        DistributeText(change->targetLength, change->newLength, change->oldLength);
-      }
-      return 0;
-    case TM_WRAP_REQUEST: WrapRequestHandler(data); return 0;
-    case TM_SWAP_TOOL_DATA: SwapWrapRecord(static_cast<WrapRecord*>(data), uint32_t(params.messageData2)); return 0;
-    case TM_TEXT_FRAME_SCALED: RescaleSlant(data); return 0;
-    case TM_WRAP_OBJECTS: WrapObjects(static_cast<const WrapObjectsRequest*>(data)); return 0;
-    case TM_SET_FLOW_DEFERRAL: flow.deferralMode = LowWord(data); return 0;
-    case TM_LINK_TEXT_OBJECTS: LinkTextObjectsRequest(data); return 0;
-    case TM_MENU_COMMAND:
-      if (menu != nullptr) RunCommand(menu->command, menu->item);
-      return 0;
-    case TM_MENU_ENABLE:
-      if (menu != nullptr) MenuEnable(menu->command, menu->item);
-      return 0;
-    case TM_MENU_HELP:
-      if (menu != nullptr) MenuHelp(menu->command);
-      return 0;
-    case TM_ACTION_PLAY: PlayWrapAction(data); return 0;
-    case TM_ATTACHMENT_REFS_MAPPED: return WrapDataMapped(static_cast<const ObjectsDuplicatedRecord*>(data));
-    default:
-      if (IsAttachmentEvent(params.messageCode)) AttachmentEventReceived(params.messageCode, data);
-      return 0;
-  }
+void Quit(ToolParams& params) {
+  if (params.toolData != 0) FreeHandleTable();
 }
+
+void ObjectNotified(ToolParams& params) {
+  if (reinterpret_cast<intptr_t>(params.messageData) == kObjectNotifyRepairChains)
+    CheckChainsOf(ObjectRef(params.messageData2));
+}
+
+void NewTextFrame(ToolParams& params) {
+  ScopedValue<int16_t> quiet(Flow().flowQuiet, 1);
+  FlowText(params);
+}
+
+void TextLengthChanged(const TextLengthChange& change) {
+  DistributeText(change.targetLength, change.newLength, change.oldLength);
+}
+
+void OtherMessage(ToolParams& params) {
+  if (IsAttachmentEvent(params.messageCode)) AttachmentEventReceived(params.messageCode, params.messageData);
+}
+
+// The text-flow messages carry plain values and pointers their handlers test
+// for null themselves; they take the message whole.
+const MessageTable kMessages =
+    MessageTable{}
+        .On<TM_INIT>(&TextToolsInit)
+        .On<TM_QUIT>(&Quit)
+        .On<TM_TEXT_SLANT_OFFSET>(
+            [](ToolParams& p) { return LineSlantOffset(p.messageData, reinterpret_cast<const void*>(p.messageData2)); })
+        .On<TM_OBJECT_NOTIFY>(&ObjectNotified)
+        .On<TM_TEXT_REFLOW>([](ToolParams& p) {
+          ReflowLinkedText(static_cast<ReflowRequest*>(p.messageData), reinterpret_cast<void*>(p.messageData2));
+        })
+        .On<TM_DRAW_FLOW_MARKER>([](ToolParams& p) {
+          if (FlowMarkersShown() != 0) DrawFlowMarker(static_cast<const TextObjectInfo*>(p.messageData));
+        })
+        .On<TM_FLOW_MARKER_HIT>([](ToolParams& p) {
+          return FlowMarkerHit(ObjectRef(reinterpret_cast<intptr_t>(p.messageData)), p.messageData2);
+        })
+        .On<TM_FLOW_TEXT>(&FlowText)
+        .On<TM_NEW_TEXT_FRAME>(&NewTextFrame)
+        .On<TM_OBJECT_CHANGED>(
+            [](ToolParams& p) { QueueChainCheck(ObjectRef(reinterpret_cast<intptr_t>(p.messageData))); })
+        .On<TM_CHECK_TEXT_CHAINS>([] { CheckAllChains(0); })
+        .On<TM_CHECK_TEXT_CHAINS_FROM>([](ToolParams& p) { CheckAllChains(LowWord(p.messageData)); })
+        .On<TM_CHECK_TEXT_CHAINS_FROM_FIRST>([] { CheckAllChains(1); })
+        .On<TM_TEXT_LENGTH_CHANGED>(&TextLengthChanged)
+        .On<TM_WRAP_REQUEST>([](ToolParams& p) { WrapRequestHandler(p.messageData); })
+        // The tool's own data block and its size.
+        .On<TM_SWAP_TOOL_DATA>(
+            [](ToolParams& p) { SwapWrapRecord(static_cast<WrapRecord*>(p.messageData), uint32_t(p.messageData2)); })
+        .On<TM_TEXT_FRAME_SCALED>([](ToolParams& p) { RescaleSlant(p.messageData); })
+        .On<TM_WRAP_OBJECTS>([](const WrapObjectsRequest& request) { WrapObjects(&request); })
+        .On<TM_SET_FLOW_DEFERRAL>([](ToolParams& p) { Flow().deferralMode = LowWord(p.messageData); })
+        .On<TM_LINK_TEXT_OBJECTS>([](ToolParams& p) { LinkTextObjectsRequest(p.messageData); })
+        .On<TM_MENU_COMMAND>([](const MenuCommandRecord& menu) { RunCommand(menu.command, menu.item); })
+        .On<TM_MENU_ENABLE>([](const MenuCommandRecord& menu) { MenuEnable(menu.command, menu.item); })
+        .On<TM_MENU_HELP>([](const MenuCommandRecord& menu) { MenuHelp(menu.command); })
+        .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) { PlayWrapAction(&record); })
+        .On<TM_ATTACHMENT_REFS_MAPPED>([](const ObjectsDuplicatedRecord& record) { return WrapDataMapped(&record); })
+        .Otherwise([](ToolParams& p) {
+          OtherMessage(p);
+          return 0;
+        });
 
 }  // namespace
 
 int32_t TextToolsDispatch() {
   ToolParams& params = *CurrentToolParams;
-  const int32_t result = Dispatch(params);
+  const int32_t result = kMessages.Dispatch(params);
   ToolRecord* record = Host().GetToolRecord(params.toolId);
   params.toolData = record != nullptr ? record->toolData : 0;
   return result;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "sdk/fourcc.h"
+#include "sdk/text_records.h"
 
 namespace lm::fontstyler {
 
@@ -69,7 +70,7 @@ inline constexpr uint32_t kActionTighten = 26405;
 inline constexpr uint32_t kActionLoosen = 26406;
 inline constexpr uint32_t kActionFineKerning = 26407;
 
-// The document-window panes' ruler message.
-inline constexpr uint32_t TM_SHOW_RULER_PANES = FourCC("RLRS");
+// The document-window panes' ruler message, named in the sdk.
+using lm::TM_SHOW_RULER_PANES;
 
 }  // namespace lm::fontstyler

@@ -10,6 +10,8 @@
 #include "sdk/procs/ui_types.h"
 #include "sdk/sdk.h"
 #include "sdk/services/action_service.h"
+#include "sdk/text_records.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "type_actions.h"
 #include "type_panes.h"
@@ -18,40 +20,41 @@
 namespace lm::fontstyler {
 namespace {
 
+int32_t Init() {
+  // Without its tool data the module does not start.
+  if (!InitTypeTool(*CurrentToolParams)) return 1;
+  InitTypeToolDefaults();
+  return 0;
+}
+
+const MessageTable kMessages = MessageTable{}
+                                   .On<TM_INIT>(&Init)
+                                   .On<TM_SAVE_PALETTES>(&SaveTypePalettes)
+                                   // 271 means another message to other receivers: it names no record.
+                                   .On<TM_GET_PANE_STATE>([](ToolParams& params) { GetPaneState(params.messageData); })
+                                   .On<TM_MENU_COMMAND>(&RunTypeCommand)
+                                   .On<TM_MENU_ENABLE>(&EnableTypeCommand)
+                                   .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) {
+                                     PlayTypeAction(record);
+                                     return 1;
+                                   })
+                                   .On<TM_ACTION_PERFORM>([](const ActionPerformRecord& record) {
+                                     PerformTypeAction(record);
+                                     return 1;
+                                   })
+                                   .On<TM_SETTINGS_SIZE>([](SettingsStreamRecord& record) { SettingsSize(&record); })
+                                   .On<TM_SETTINGS_WRITE>([](SettingsStreamRecord& record) { SettingsWrite(&record); })
+                                   .On<TM_SETTINGS_READ>([](SettingsStreamRecord& record) { SettingsRead(&record); })
+                                   .On<TM_SETTINGS_SWAP>([](SettingsStreamRecord& record) { SettingsSwap(&record); })
+                                   .On<TM_SHOW_RULER_PANES>(&ShowRulerPanes);
+
+// Every message but TM_INIT waits for the module's tool data.
 int32_t Dispatch() {
   ToolParams& params = *CurrentToolParams;
   TypeModule& module = Module();
   module.currentToolId = params.toolId;
   if (params.messageCode != TM_INIT && module.data == nullptr) return 0;
-  void* data = params.messageData;
-  const auto* menu = static_cast<const MenuCommandRecord*>(data);
-  switch (params.messageCode) {
-    case TM_INIT:
-      // Without its tool data the module does not start.
-      if (!InitTypeTool(params)) return 1;
-      InitTypeToolDefaults();
-      return 0;
-    case TM_SAVE_PALETTES: SaveTypePalettes(); return 0;
-    case TM_GET_PANE_STATE: GetPaneState(data); return 0;
-    case TM_MENU_COMMAND:
-      if (menu != nullptr) RunTypeCommand(*menu);
-      return 0;
-    case TM_MENU_ENABLE:
-      if (menu != nullptr) EnableTypeCommand(*menu);
-      return 0;
-    case TM_ACTION_PLAY:
-      if (data != nullptr) PlayTypeAction(*static_cast<ActionPlayRecord*>(data));
-      return 1;
-    case TM_ACTION_PERFORM:
-      if (data != nullptr) PerformTypeAction(*static_cast<const ActionPerformRecord*>(data));
-      return 1;
-    case TM_SETTINGS_SIZE: SettingsSize(data); return 0;
-    case TM_SETTINGS_WRITE: SettingsWrite(data); return 0;
-    case TM_SETTINGS_READ: SettingsRead(data); return 0;
-    case TM_SETTINGS_SWAP: SettingsSwap(data); return 0;
-    case TM_SHOW_RULER_PANES: ShowRulerPanes(data != nullptr); return 0;
-    default: return 0;
-  }
+  return kMessages.Dispatch(params);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "sdk/sdk.h"
 #include "sdk/tool_string.h"
 #include "sdk/wizard_messages.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "wizard_ids.h"
 #include "wizard_run.h"
@@ -35,40 +36,37 @@ int32_t Start() {
   return 0;
 }
 
-int32_t Dispatch() {
-  ToolParams& params = *CurrentToolParams;
-  auto* menu = static_cast<MenuCommandRecord*>(params.messageData);
-  switch (params.messageCode) {
-    case TM_INIT: return Start();
-    case TM_RUN_WIZARD: {
-      const auto* name = static_cast<const char*>(params.messageData);
-      if (name == nullptr) return -1;
-      return RunWizard(std::string(name, strnlen(name, 64))) ? 0 : -1;
-    }
-    case TM_MENU_COMMAND:
-      if (menu == nullptr) return 0;
-      if (menu->command == kSelectionCommand) {
-        if (std::string name; ChooseWizard(name)) RunWizard(name);
-      } else if (menu->command == kSaveToWebCommand) {
-        RunWizard(ToolString().FromResource(kStrWebWizard).Text());
-      }
-      return 0;
-    case TM_MENU_ENABLE:
-      if (menu != nullptr) Host().SetMenuItemEnabled(menu->item, Host().HasActiveDocument());
-      return 0;
-    case TM_MENU_HELP:
-      if (menu != nullptr && menu->command == kSaveToWebCommand)
-        Host().SetStatusText(ToolString().FromResource(kStrSaveToWebHelp).Text(), 1, 1);
-      return 0;
-    default: return 0;
+// The data is the wizard's name, NUL-terminated.
+int32_t RunNamedWizard(const char& first) {
+  const char* name = &first;
+  return RunWizard(std::string(name, strnlen(name, 64))) ? 0 : -1;
+}
+
+void RunMenuCommand(const MenuCommandRecord& menu) {
+  if (menu.command == kSelectionCommand) {
+    if (std::string name; ChooseWizard(name)) RunWizard(name);
+  } else if (menu.command == kSaveToWebCommand) {
+    RunWizard(ToolString().FromResource(kStrWebWizard).Text());
   }
 }
+
+const MessageTable kMessages = MessageTable{}
+                                   .On<TM_INIT>(&Start)
+                                   .On<TM_RUN_WIZARD>(&RunNamedWizard)
+                                   .On<TM_MENU_COMMAND>(&RunMenuCommand)
+                                   .On<TM_MENU_ENABLE>([](const MenuCommandRecord& menu) {
+                                     Host().SetMenuItemEnabled(menu.item, Host().HasActiveDocument());
+                                   })
+                                   .On<TM_MENU_HELP>([](const MenuCommandRecord& menu) {
+                                     if (menu.command == kSaveToWebCommand)
+                                       Host().SetStatusText(ToolString().FromResource(kStrSaveToWebHelp).Text(), 1, 1);
+                                   });
 
 }  // namespace
 }  // namespace lm::guidedsteps
 
 int32_t ToolDispatch() {
-  const int32_t result = lm::guidedsteps::Dispatch();
+  const int32_t result = lm::guidedsteps::kMessages.Dispatch(*lm::CurrentToolParams);
   if (const lm::ToolRecord* record = lm::ModuleHostProcs->GetToolRecord(lm::ModuleToolId)) {
     lm::CurrentToolParams->toolData = record->toolData;
   }

@@ -18,6 +18,7 @@
 #include "sdk/services/doc_internals_suite.h"
 #include "sdk/suite_broker.h"
 #include "sdk/tool_string.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "storage/disk_file.h"
 #include "v3/document_reader.h"
@@ -46,8 +47,8 @@ void RegisterFileTypes() {
 }
 
 // Stubs the previews and old macro sets answer through until their readers land.
-int32_t PreviewFile(void*) { return 0; }
-int32_t LoadOldMacroSet(void*) { return 0; }
+int32_t PreviewFile() { return 0; }
+int32_t LoadOldMacroSet() { return 0; }
 
 // The host's suite for converted documents, asked for at each import.
 DocInternalsSuite* DocInternals() {
@@ -125,21 +126,18 @@ void HandleExport(FileRecord& record) {
   }
 }
 
+const MessageTable kMessages = MessageTable{}
+                                   .On<TM_INIT>(&RegisterFileTypes)
+                                   .On<TM_FILE_IMPORT>(&HandleImport)
+                                   .On<TM_FILE_EXPORT>(&HandleExport)
+                                   .On<TM_FILE_PREVIEW>(&PreviewFile)
+                                   .On<TM_LOAD_OLD_MACRO_SET>(&LoadOldMacroSet)
+                                   .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) {
+                                     PlaySaveAction(record);
+                                     return 1;
+                                   });
+
 }  // namespace
-
-int32_t LegacyDispatch() {
-  void* data = CurrentToolParams->messageData;
-  switch (CurrentToolParams->messageCode) {
-    case TM_INIT: RegisterFileTypes(); return 0;
-    case TM_FILE_IMPORT: HandleImport(*static_cast<FileRecord*>(data)); return 0;
-    case TM_FILE_EXPORT: HandleExport(*static_cast<FileRecord*>(data)); return 0;
-    case TM_FILE_PREVIEW: return PreviewFile(data);
-    case TM_LOAD_OLD_MACRO_SET: return LoadOldMacroSet(data);
-    case TM_ACTION_PLAY: PlaySaveAction(*static_cast<ActionPlayRecord*>(data)); return 1;
-    default: return 0;
-  }
-}
-
 }  // namespace lm::legacydoc
 
-int32_t ToolDispatch() { return lm::legacydoc::LegacyDispatch(); }
+int32_t ToolDispatch() { return lm::legacydoc::kMessages.Dispatch(*lm::CurrentToolParams); }

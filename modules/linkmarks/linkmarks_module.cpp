@@ -8,6 +8,7 @@
 #include "sdk/sdk.h"
 #include "sdk/suites/url_engine.h"
 #include "sdk/tool_string.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "url_carrier.h"
 #include "url_palette.h"
@@ -39,59 +40,70 @@ void MenuHelp(const MenuCommandRecord& record) {
   ModuleHostProcs->SetStatusText(ToolString().FromResource(kStrUrlToolHelp).Text(), 1, 1);
 }
 
-int32_t Dispatch() {
-  ToolParams& params = *CurrentToolParams;
-  void* data = params.messageData;
-  switch (params.messageCode) {
-    case TM_INIT: return Start(params.toolId);
-    case TM_QUIT: QuitUrlTool(); return 1;
-    case TM_SWAP_OBJECT_DATA: SwapCarrierData(ObjectRef(reinterpret_cast<intptr_t>(data))); return 1;
-    case TM_MENU_COMMAND: {
-      const auto& record = *static_cast<MenuCommandRecord*>(data);
-      if (record.command == kUrlTagCommand || record.command == kUrlTagCommand2) OpenUrlPalette(40, 40);
-      return 1;
-    }
-    case TM_CREATE_PALETTE: {
-      auto& record = *static_cast<CreatePaletteRecord*>(data);
-      if (record.paletteId != kUrlPaletteId) return 0;
-      // Opened out of sight; the host places it from its saved state.
-      record.window = OpenUrlPalette(-1000, -1000);
-      return 1;
-    }
-    case TM_SELECTION_CHANGED: RefreshUrlField(); return 1;
-    case TM_MENU_ENABLE: MenuEnable(*static_cast<MenuCommandRecord*>(data)); return 1;
-    case TM_MENU_HELP: MenuHelp(*static_cast<MenuCommandRecord*>(data)); return 1;
-    case TM_GET_OBJECT_URL: {
-      auto& request = *static_cast<ObjectUrlRequest*>(data);
-      if (request.kindOrCount != kUrlRequestNothing && request.kindOrCount != kUrlRequestKeywords) {
-        AnswerObjectUrl(request);
-      }
-      return 1;
-    }
-    case TM_RESTORE_SUITES: RestoreUrlEngineSuite(); return 1;
-    case TM_WITHDRAW_SUITES: WithdrawUrlEngineSuite(); return 1;
-    case TM_OBJECT_WRITE: return WriteCarrierData(*static_cast<ObjectWriteRecord*>(data));
-    case TM_OBJECT_READ: return ReadCarrierData(*static_cast<ObjectReadRecord*>(data));
-    case TM_OBJECT_GET_BOUNDS: {
-      auto& record = *static_cast<ObjectBoundsRecord*>(data);
-      record.bounds = FixedRect{0, 0, 0x20000, 0x20000};
-      return 1;
-    }
-    case TM_SETTINGS_SIZE: return SettingsSize(*static_cast<SettingsStreamRecord*>(data));
-    case TM_SETTINGS_WRITE: return SettingsWrite(*static_cast<SettingsStreamRecord*>(data));
-    case TM_SETTINGS_READ: return SettingsRead(*static_cast<SettingsStreamRecord*>(data));
-    case TM_SETTINGS_SWAP: return SettingsSwap(*static_cast<SettingsStreamRecord*>(data));
-    case TM_PREFS_SIZE: return 1;
-    case TM_NOTIFY_DOCUMENT_CHANGED: return 1;
-    default: return params.messageCode >= TM_NOTIFY_FIRST_QUIET && params.messageCode <= TM_NOTIFY_LAST_QUIET ? 1 : 0;
-  }
+int32_t CreatePalette(CreatePaletteRecord& record) {
+  if (record.paletteId != kUrlPaletteId) return 0;
+  // Opened out of sight; the host places it from its saved state.
+  record.window = OpenUrlPalette(-1000, -1000);
+  return 1;
 }
+
+int32_t GetObjectUrl(ObjectUrlRequest& request) {
+  if (request.kindOrCount != kUrlRequestNothing && request.kindOrCount != kUrlRequestKeywords) {
+    AnswerObjectUrl(request);
+  }
+  return 1;
+}
+
+// Notifications 0x2C00000A to 0x2C00000C are answered 1 (nothing to do).
+int32_t QuietNotification(ToolParams& params) {
+  return params.messageCode >= TM_NOTIFY_FIRST_QUIET && params.messageCode <= TM_NOTIFY_LAST_QUIET ? 1 : 0;
+}
+
+// The handler, answered 1 whatever it returns.
+template <auto Handler, typename... Args>
+int32_t AnsweredOne(Args&... args) {
+  Handler(args...);
+  return 1;
+}
+
+const MessageTable kMessages = MessageTable{}
+                                   .On<TM_INIT>([] { return Start(CurrentToolParams->toolId); })
+                                   .On<TM_QUIT>(&AnsweredOne<&QuitUrlTool>)
+                                   .On<TM_SWAP_OBJECT_DATA>([](ObjectRef object) {
+                                     SwapCarrierData(object);
+                                     return 1;
+                                   })
+                                   .On<TM_MENU_COMMAND>([](const MenuCommandRecord& record) {
+                                     if (record.command == kUrlTagCommand || record.command == kUrlTagCommand2)
+                                       OpenUrlPalette(40, 40);
+                                     return 1;
+                                   })
+                                   .On<TM_CREATE_PALETTE>(&CreatePalette)
+                                   .On<TM_SELECTION_CHANGED>(&AnsweredOne<&RefreshUrlField>)
+                                   .On<TM_MENU_ENABLE>(&AnsweredOne<&MenuEnable, MenuCommandRecord>)
+                                   .On<TM_MENU_HELP>(&AnsweredOne<&MenuHelp, MenuCommandRecord>)
+                                   .On<TM_GET_OBJECT_URL>(&GetObjectUrl)
+                                   .On<TM_RESTORE_SUITES>(&AnsweredOne<&RestoreUrlEngineSuite>)
+                                   .On<TM_WITHDRAW_SUITES>(&AnsweredOne<&WithdrawUrlEngineSuite>)
+                                   .On<TM_OBJECT_WRITE>(&WriteCarrierData)
+                                   .On<TM_OBJECT_READ>(&ReadCarrierData)
+                                   .On<TM_OBJECT_GET_BOUNDS>([](ObjectBoundsRecord& record) {
+                                     record.bounds = FixedRect{0, 0, 0x20000, 0x20000};
+                                     return 1;
+                                   })
+                                   .On<TM_SETTINGS_SIZE>(&SettingsSize)
+                                   .On<TM_SETTINGS_WRITE>(&SettingsWrite)
+                                   .On<TM_SETTINGS_READ>(&SettingsRead)
+                                   .On<TM_SETTINGS_SWAP>(&SettingsSwap)
+                                   .On<TM_PREFS_SIZE>([] { return 1; })
+                                   .On<TM_NOTIFY_DOCUMENT_CHANGED>([] { return 1; })
+                                   .Otherwise(&QuietNotification);
 
 }  // namespace
 }  // namespace lm::linkmarks
 
 int32_t ToolDispatch() {
-  const int32_t result = lm::linkmarks::Dispatch();
+  const int32_t result = lm::linkmarks::kMessages.Dispatch(*lm::CurrentToolParams);
   // The host's record keeps the tool's data word; the block hands it back.
   if (const lm::ToolRecord* record = lm::ModuleHostProcs->GetToolRecord(lm::ModuleToolId)) {
     lm::CurrentToolParams->toolData = record->toolData;

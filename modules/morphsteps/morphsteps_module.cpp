@@ -17,6 +17,7 @@
 #include "sdk/procs/ui_types.h"
 #include "sdk/sdk.h"
 #include "sdk/tool_string.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::morphsteps {
@@ -192,39 +193,57 @@ int32_t AttachmentMessage(uint32_t code, void* data) {
   return AttachmentEventMessage(code, *static_cast<AttachmentEvent*>(data));
 }
 
-int32_t Dispatch() {
-  ToolParams& params = *CurrentToolParams;
-  void* data = params.messageData;
-  if (params.messageCode != TM_INIT && ToolData() == nullptr) return 0;
-  switch (params.messageCode) {
-    case TM_INIT: return Start(params.toolId);
-    case TM_QUIT: Quit(); return 1;
-    case TM_SWAP_TOOL_DATA: SwapBlendRecord(data, uint32_t(params.messageData2)); return 1;
-    case TM_MENU_COMMAND: {
-      const auto& record = *static_cast<MenuCommandRecord*>(data);
-      if (record.command != int32_t(kBindNumber)) ShowBlendPalette(params.toolId, 1);
-      return 1;
-    }
-    case TM_MENU_ENABLE: MenuEnable(*static_cast<MenuCommandRecord*>(data)); return 1;
-    case TM_MENU_HELP: MenuHelp(*static_cast<MenuCommandRecord*>(data)); return 1;
-    case TM_OBJECTS_DUPLICATED: return RemapBlendObjectRefs(*static_cast<ObjectsDuplicatedRecord*>(data));
-    case TM_CREATE_PALETTE: {
-      auto& record = *static_cast<CreatePaletteRecord*>(data);
-      if (record.paletteId != kPaletteStateId) return 0;
-      record.window = nullptr;
-      record.opened = 0;
-      if (ShowBlendPalette(params.toolId, 1) != 0) {
-        record.window = static_cast<DialogWindow*>(ToolData()->palette);
-        record.opened = record.window != nullptr ? 1 : 0;
-      }
-      return 1;
-    }
-    default:
-      if (IsAttachmentEvent(params.messageCode) && data != nullptr) {
-        return AttachmentMessage(params.messageCode, data);
-      }
-      return 0;
+int32_t CreatePalette(CreatePaletteRecord& record) {
+  if (record.paletteId != kPaletteStateId) return 0;
+  record.window = nullptr;
+  record.opened = 0;
+  if (ShowBlendPalette(CurrentToolParams->toolId, 1) != 0) {
+    record.window = static_cast<DialogWindow*>(ToolData()->palette);
+    record.opened = record.window != nullptr ? 1 : 0;
   }
+  return 1;
+}
+
+// The attachment events, each with its own record.
+int32_t OtherMessage(ToolParams& params) {
+  if (IsAttachmentEvent(params.messageCode) && params.messageData != nullptr) {
+    return AttachmentMessage(params.messageCode, params.messageData);
+  }
+  return 0;
+}
+
+const MessageTable kMessages = MessageTable{}
+                                   .On<TM_INIT>([] { return Start(CurrentToolParams->toolId); })
+                                   .On<TM_QUIT>([] {
+                                     Quit();
+                                     return 1;
+                                   })
+                                   // The tool's own data block and its size.
+                                   .On<TM_SWAP_TOOL_DATA>([](ToolParams& params) {
+                                     SwapBlendRecord(params.messageData, uint32_t(params.messageData2));
+                                     return 1;
+                                   })
+                                   .On<TM_MENU_COMMAND>([](const MenuCommandRecord& record) {
+                                     if (record.command != int32_t(kBindNumber))
+                                       ShowBlendPalette(CurrentToolParams->toolId, 1);
+                                     return 1;
+                                   })
+                                   .On<TM_MENU_ENABLE>([](MenuCommandRecord& record) {
+                                     MenuEnable(record);
+                                     return 1;
+                                   })
+                                   .On<TM_MENU_HELP>([](MenuCommandRecord& record) {
+                                     MenuHelp(record);
+                                     return 1;
+                                   })
+                                   .On<TM_OBJECTS_DUPLICATED>(&RemapBlendObjectRefs)
+                                   .On<TM_CREATE_PALETTE>(&CreatePalette)
+                                   .Otherwise(&OtherMessage);
+
+// Every message but TM_INIT waits for the tool's data.
+int32_t Dispatch() {
+  if (CurrentToolParams->messageCode != TM_INIT && ToolData() == nullptr) return 0;
+  return kMessages.Dispatch(*CurrentToolParams);
 }
 
 }  // namespace

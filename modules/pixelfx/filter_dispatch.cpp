@@ -8,6 +8,7 @@
 #include "sdk/filter_records.h"
 #include "sdk/messages.h"
 #include "sdk/tool_string.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::pixelfx {
@@ -78,32 +79,30 @@ void ShowFilterMenuHelp(int32_t id) {
   if (string != 0) Host().SetStatusText(ToolString().FromResource(string).Text(), 1, 1);
 }
 
-int32_t FilterDispatch() {
-  ToolParams& params = *CurrentToolParams;
-  switch (params.messageCode) {
-    case TM_INIT: RegisterFilters(params.toolId); return 0;
-    case TM_GET_PIPL_ENTRY: {
-      auto& request = *static_cast<PiplEntryRequest*>(params.messageData);
-      if (FilterEntry entry = FilterEntryFor(request.id); entry != nullptr) request.entry = entry;
-      return 0;
-    }
-    case TM_MENU_COMMAND: {
-      const auto& menu = *static_cast<const MenuCommandRecord*>(params.messageData);
-      RunFilterMenuCommand(menu.command);
-      return 0;
-    }
-    case TM_MENU_ENABLE: {
-      const auto& menu = *static_cast<const MenuCommandRecord*>(params.messageData);
-      UpdateFilterMenuCommand(menu.item, menu.command);
-      return 0;
-    }
-    case TM_MENU_HELP: ShowFilterMenuHelp(static_cast<const MenuCommandRecord*>(params.messageData)->command); return 0;
-    case TM_COLOR_RANGE_RUN: RunColorRange(); return 0;
-    case TM_FEATHER_RUN: RunFeather(); return 0;
-    case TM_ACTION_PLAY: PlayFilterAction(*static_cast<ActionPlayRecord*>(params.messageData)); return 1;
-    case TM_ACTION_PERFORM: PerformFilterAction(*static_cast<const ActionPerformRecord*>(params.messageData)); return 1;
-    default: return 0;
-  }
-}
+namespace {
+
+const MessageTable kMessages =
+    MessageTable{}
+        .On<TM_INIT>([] { RegisterFilters(CurrentToolParams->toolId); })
+        .On<TM_GET_PIPL_ENTRY>([](PiplEntryRequest& request) {
+          if (FilterEntry entry = FilterEntryFor(request.id); entry != nullptr) request.entry = entry;
+        })
+        .On<TM_MENU_COMMAND>([](const MenuCommandRecord& menu) { RunFilterMenuCommand(menu.command); })
+        .On<TM_MENU_ENABLE>([](const MenuCommandRecord& menu) { UpdateFilterMenuCommand(menu.item, menu.command); })
+        .On<TM_MENU_HELP>([](const MenuCommandRecord& menu) { ShowFilterMenuHelp(menu.command); })
+        .On<TM_COLOR_RANGE_RUN>([] { RunColorRange(); })
+        .On<TM_FEATHER_RUN>([] { RunFeather(); })
+        .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) {
+          PlayFilterAction(record);
+          return 1;
+        })
+        .On<TM_ACTION_PERFORM>([](const ActionPerformRecord& record) {
+          PerformFilterAction(record);
+          return 1;
+        });
+
+}  // namespace
+
+int32_t FilterDispatch() { return kMessages.Dispatch(*CurrentToolParams); }
 
 }  // namespace lm::pixelfx

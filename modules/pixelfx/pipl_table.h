@@ -20,16 +20,16 @@ inline constexpr int32_t kNoIcon = -1;
 struct FilterPipl {
   int32_t id;
   const char* name;
-  const char* category;  // null: none
-  int32_t menuGroup;     // 0: none
-  char event[5];         // four characters in reading order
-  int32_t icon;          // kNoIcon: no icon property
-  uint32_t oflt;
-  uint16_t modes;  // the two mode bytes in stored order, first byte high
-  bool registered;
-  int16_t companion;
+  const char* category;   // null: none
+  int32_t menuGroup = 0;  // 0: none
+  char event[5];          // four characters in reading order
+  int32_t icon;           // kNoIcon: no icon property
+  uint32_t oflt = 0;
+  uint16_t modes = 0x5FC0;  // the two mode bytes in stored order, first byte high
+  bool registered = true;
+  int16_t companion = 0;
   const char* help;
-  PiplOrder order;
+  PiplOrder order = PiplOrder::kUsual;
 };
 
 // The 52 resources, in the order of the module's table.

@@ -6,36 +6,43 @@
 #include "epsf_object.h"
 #include "sdk/file_messages.h"
 #include "sdk/messages.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::postframe {
 namespace {
 
-int32_t EpsfDispatch() {
-  ToolParams& params = *CurrentToolParams;
-  void* data = params.messageData;
-  switch (params.messageCode) {
-    case TM_ACTION_PLAY: HandleEpsfMessage(params.messageCode, data); return 1;
-    case TM_FILE_BY_PATH: ExportByPath(data); return 0;
-    case TM_INIT: InitEpsfModule(); return 0;
-    case TM_QUIT: return 0;
-    case TM_PUBLISH_SUITES:
-      WriteEpsfDefaults();
-      PublishEpsfObjectSuite();
-      return 0;
-    case TM_RESTORE_SUITES: ReplaceEpsfObjectSuite(); return 0;
-    case TM_WITHDRAW_SUITES: WithdrawEpsfObjectSuite(); return 0;
-    // Every import the host sends is carried out, whenever it comes.
-    case TM_FILE_IMPORT: return HandleEpsfMessage(params.messageCode, data);
-    case TM_ACTION_PERFORM: HandleEpsfMessage(params.messageCode, data); return 1;
-    case TM_OBJECT_MENU: AddObjectMenuItems(*static_cast<const ObjectMenuRecord*>(data)); return 0;
-    case TM_FILE_EXPORT: HandleEpsfMessage(params.messageCode, data); return 0;
-    case TM_FILE_PREVIEW: return PreviewEpsFile(*static_cast<FilePreviewRecord*>(data));
-    default: return EpsfObjectMessage(params.messageCode, data, params.messageData2);
-  }
-}
+// The file and action messages go to the EPS engine as they came: it reads
+// their records and answers a missing one itself.
+int32_t ToEngine(ToolParams& params) { return HandleEpsfMessage(params.messageCode, params.messageData); }
+
+const MessageTable kMessages =
+    MessageTable{}
+        .On<TM_ACTION_PLAY>([](ToolParams& p) {
+          ToEngine(p);
+          return 1;
+        })
+        .On<TM_FILE_BY_PATH>([](ToolParams& p) { ExportByPath(p.messageData); })
+        .On<TM_INIT>(&InitEpsfModule)
+        .On<TM_QUIT>([] {})
+        .On<TM_PUBLISH_SUITES>([] {
+          WriteEpsfDefaults();
+          PublishEpsfObjectSuite();
+        })
+        .On<TM_RESTORE_SUITES>([] { ReplaceEpsfObjectSuite(); })
+        .On<TM_WITHDRAW_SUITES>([] { WithdrawEpsfObjectSuite(); })
+        // Every import the host sends is carried out, whenever it comes.
+        .On<TM_FILE_IMPORT>(&ToEngine)
+        .On<TM_ACTION_PERFORM>([](ToolParams& p) {
+          ToEngine(p);
+          return 1;
+        })
+        .On<TM_OBJECT_MENU>(&AddObjectMenuItems)
+        .On<TM_FILE_EXPORT>([](ToolParams& p) { ToEngine(p); })
+        .On<TM_FILE_PREVIEW>(&PreviewEpsFile)
+        .Otherwise([](ToolParams& p) { return EpsfObjectMessage(p.messageCode, p.messageData, p.messageData2); });
 
 }  // namespace
 }  // namespace lm::postframe
 
-int32_t ToolDispatch() { return lm::postframe::EpsfDispatch(); }
+int32_t ToolDispatch() { return lm::postframe::kMessages.Dispatch(*lm::CurrentToolParams); }

@@ -6,6 +6,7 @@
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "sdk/tool_string.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "show_panel.h"
 #include "show_settings.h"
@@ -28,35 +29,29 @@ int32_t Start() {
   return EnsureShowSettings() ? 0 : 1;
 }
 
-int32_t Dispatch() {
-  ToolParams& params = *CurrentToolParams;
-  auto* menu = static_cast<MenuCommandRecord*>(params.messageData);
-  switch (params.messageCode) {
-    case TM_INIT: return Start();
-    case TM_QUIT: ForgetPlayerClass(); return 0;
-    case TM_MENU_COMMAND:
-      if (menu != nullptr && menu->command == kShowCommand) OpenShowPanel();
-      return 0;
-    case TM_MENU_ENABLE:
-      if (menu != nullptr) Host().SetMenuItemEnabled(menu->item, IsSlideDocument() ? 1 : 0);
-      return 0;
-    case TM_RESTORE_PALETTES: RestoreShowPanel(); return 0;
-    case TM_CREATE_PALETTE: {
-      auto* record = static_cast<CreatePaletteRecord*>(params.messageData);
-      if (record == nullptr) return 0;
-      record->window = ShowPanel();
-      return record->window != nullptr ? 1 : 0;
-    }
-    case TM_MENU_HELP: Host().SetStatusText(ToolString().FromResource(kStrShowTitle).Text(), 1, 0); return 0;
-    default: return 0;
-  }
+int32_t CreatePalette(CreatePaletteRecord& record) {
+  record.window = ShowPanel();
+  return record.window != nullptr ? 1 : 0;
 }
+
+const MessageTable kMessages =
+    MessageTable{}
+        .On<TM_INIT>(&Start)
+        .On<TM_QUIT>(&ForgetPlayerClass)
+        .On<TM_MENU_COMMAND>([](const MenuCommandRecord& menu) {
+          if (menu.command == kShowCommand) OpenShowPanel();
+        })
+        .On<TM_MENU_ENABLE>(
+            [](const MenuCommandRecord& menu) { Host().SetMenuItemEnabled(menu.item, IsSlideDocument() ? 1 : 0); })
+        .On<TM_RESTORE_PALETTES>(&RestoreShowPanel)
+        .On<TM_CREATE_PALETTE>(&CreatePalette)
+        .On<TM_MENU_HELP>([] { Host().SetStatusText(ToolString().FromResource(kStrShowTitle).Text(), 1, 0); });
 
 }  // namespace
 }  // namespace lm::presenter
 
 int32_t ToolDispatch() {
-  const int32_t result = lm::presenter::Dispatch();
+  const int32_t result = lm::presenter::kMessages.Dispatch(*lm::CurrentToolParams);
   if (const lm::ToolRecord* record = lm::ModuleHostProcs->GetToolRecord(lm::ModuleToolId)) {
     lm::CurrentToolParams->toolData = record->toolData;
   }

@@ -20,6 +20,7 @@
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/records.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::rasterport {
@@ -102,67 +103,63 @@ int32_t FileExport(FileRecord& record) {
   return error;
 }
 
-}  // namespace
-
-int32_t RasterPortDispatch() {
-  ToolParams& params = *CurrentToolParams;
-  void* data = params.messageData;
-  switch (params.messageCode) {
-    case TM_INIT: return StartRasterModule(params.toolId);
-    case TM_QUIT: QuitRasterModule(); return 0;
-    case TM_PUBLISH_SUITES: return PublishRasterSuites();
-    case TM_RESTORE_SUITES: return RestoreRasterSuites();
-    case TM_QUERY_IMPORT_FILTER: return QueryFilter(*static_cast<QueryImportFilter*>(data));
-    case TM_MENU_COMMAND: {
-      ExportFormatOptions options(-1);
-      return HandleMenuCommand(static_cast<MenuCommandRecord*>(data)->command);
-    }
-    case TM_MENU_ENABLE: {
-      auto* record = static_cast<MenuCommandRecord*>(data);
-      HandleMenuEnable(record->item, record->command);
-      return 0;
-    }
-    case TM_MENU_HELP: HandleMenuHelp(static_cast<MenuCommandRecord*>(data)->command); return 0;
-    case TM_FILE_FORMAT_LEVEL: *static_cast<uint8_t*>(data) = 10; return 0;
-    case TM_FILE_IMPORT: return FileImport(*static_cast<FileRecord*>(data));
-    case TM_FILE_EXPORT: return FileExport(*static_cast<FileRecord*>(data));
-    case TM_ACTION_PLAY: {
-      auto& request = *static_cast<ActionPlayRecord*>(data);
-      ExportFormatOptions options(ExportActionFormatCode(request.actionId));
-      if (request.actionId == kImportStep) {
-        request.result = ReplayImportStep(request.descriptor, request.context);
-      } else {
-        PlayExportStep(request);
-      }
-      return 1;
-    }
-    case TM_ACTION_PERFORM: {
-      const auto& request = *static_cast<const ActionPerformRecord*>(data);
-      ExportFormatOptions options(ExportActionFormatCode(request.actionId));
-      PerformExportStep(request);
-      return 1;
-    }
-    case TM_PLACE_RASTER_FILE: return PlaceRaster(*static_cast<PlaceRasterFile*>(data));
-    case TM_ACQUIRE_TIFF_PROXY: {
-      auto& request = *static_cast<AcquireTiffProxyRequest*>(data);
-      request.result = AcquireTiffProxy(request.source, request.offset, request.length, &request.image);
-      return 0;
-    }
-    case TM_FILE_BY_PATH: return FileByPath(*static_cast<FileByPathRequest*>(data));
-    case TM_ACQUIRE_IMAGE: {
-      NoCancelPolling noPolling;
-      auto& request = *static_cast<WriteImageRequest*>(data);
-      return WriteImageForTool(request.row, request.file, request.image, request.keepContents);
-    }
-    case TM_EXPORT_IMAGE: {
-      NoCancelPolling noPolling;
-      auto& request = *static_cast<ReadImageRequest*>(data);
-      return ReadFirstImage(&request.image, request.file, request.row);
-    }
-    default: return 0;
-  }
+int32_t MenuCommand(const MenuCommandRecord& record) {
+  ExportFormatOptions options(-1);
+  return HandleMenuCommand(record.command);
 }
 
+int32_t PlayStep(ActionPlayRecord& request) {
+  ExportFormatOptions options(ExportActionFormatCode(request.actionId));
+  if (request.actionId == kImportStep) {
+    request.result = ReplayImportStep(request.descriptor, request.context);
+  } else {
+    PlayExportStep(request);
+  }
+  return 1;
+}
+
+int32_t PerformStep(const ActionPerformRecord& request) {
+  ExportFormatOptions options(ExportActionFormatCode(request.actionId));
+  PerformExportStep(request);
+  return 1;
+}
+
+void AcquireProxy(AcquireTiffProxyRequest& request) {
+  request.result = AcquireTiffProxy(request.source, request.offset, request.length, &request.image);
+}
+
+int32_t WriteImage(WriteImageRequest& request) {
+  NoCancelPolling noPolling;
+  return WriteImageForTool(request.row, request.file, request.image, request.keepContents);
+}
+
+int32_t ReadImage(ReadImageRequest& request) {
+  NoCancelPolling noPolling;
+  return ReadFirstImage(&request.image, request.file, request.row);
+}
+
+const MessageTable kMessages =
+    MessageTable{}
+        .On<TM_INIT>([] { return StartRasterModule(CurrentToolParams->toolId); })
+        .On<TM_QUIT>(&QuitRasterModule)
+        .On<TM_PUBLISH_SUITES>(&PublishRasterSuites)
+        .On<TM_RESTORE_SUITES>(&RestoreRasterSuites)
+        .On<TM_QUERY_IMPORT_FILTER>(&QueryFilter)
+        .On<TM_MENU_COMMAND>(&MenuCommand)
+        .On<TM_MENU_ENABLE>([](const MenuCommandRecord& record) { HandleMenuEnable(record.item, record.command); })
+        .On<TM_MENU_HELP>([](const MenuCommandRecord& record) { HandleMenuHelp(record.command); })
+        .On<TM_FILE_FORMAT_LEVEL>([](uint8_t& level) { level = 10; })
+        .On<TM_FILE_IMPORT>(&FileImport)
+        .On<TM_FILE_EXPORT>(&FileExport)
+        .On<TM_ACTION_PLAY>(&PlayStep)
+        .On<TM_ACTION_PERFORM>(&PerformStep)
+        .On<TM_PLACE_RASTER_FILE>(&PlaceRaster)
+        .On<TM_ACQUIRE_TIFF_PROXY>(&AcquireProxy)
+        .On<TM_FILE_BY_PATH>(&FileByPath)
+        .On<TM_ACQUIRE_IMAGE>(&WriteImage)
+        .On<TM_EXPORT_IMAGE>(&ReadImage);
+
+}  // namespace
 }  // namespace lm::rasterport
 
-int32_t ToolDispatch() { return lm::rasterport::RasterPortDispatch(); }
+int32_t ToolDispatch() { return lm::rasterport::kMessages.Dispatch(*lm::CurrentToolParams); }

@@ -14,6 +14,7 @@
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "sdk/services/document_service.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::sheetdeck {
@@ -58,38 +59,52 @@ void Quit() {
   palettekit::ReportLeaks();
 }
 
-int32_t Dispatch() {
-  ToolParams& params = *CurrentToolParams;
-  void* data = params.messageData;
-  switch (params.messageCode) {
-    case TM_INIT: return Start(params.toolId);
-    case TM_QUIT: Quit(); return 1;
-    case TM_RESTORE_PALETTES: RestoreLayoutPalette(); return 1;
-    case TM_MENU_COMMAND: RunLayoutCommand(static_cast<MenuCommandRecord*>(data)->command); return 1;
-    case TM_MENU_ENABLE: EnableLayoutItem(*static_cast<MenuCommandRecord*>(data)); return 1;
-    case TM_MENU_HELP: ShowLayoutHelp(static_cast<MenuCommandRecord*>(data)->command); return 1;
-    case TM_LAYOUT_PLACE_PALETTE: PlaceLayoutPalette(*static_cast<LayoutPlacePaletteRecord*>(data)); return 1;
-    case TM_LAYOUT_ACKNOWLEDGE: return 1;
-    case TM_SETTINGS_SIZE:
-    case TM_SETTINGS_WRITE:
-    case TM_SETTINGS_READ:
-    case TM_SETTINGS_SWAP:
-      AnswerSettingsStream(params.messageCode, *static_cast<SettingsStreamRecord*>(data));
-      return 1;
-    case TM_CREATE_PALETTE: {
-      auto& record = *static_cast<CreatePaletteRecord*>(data);
-      record.window = EnsureLayoutPalette();
-      return 1;
-    }
-    default: return 0;
-  }
+int32_t SettingsStream(uint32_t code, SettingsStreamRecord& record) {
+  AnswerSettingsStream(code, record);
+  return 1;
 }
+
+const MessageTable kMessages = MessageTable{}
+                                   .On<TM_INIT>([] { return Start(CurrentToolParams->toolId); })
+                                   .On<TM_QUIT>([] {
+                                     Quit();
+                                     return 1;
+                                   })
+                                   .On<TM_RESTORE_PALETTES>([] {
+                                     RestoreLayoutPalette();
+                                     return 1;
+                                   })
+                                   .On<TM_MENU_COMMAND>([](const MenuCommandRecord& record) {
+                                     RunLayoutCommand(record.command);
+                                     return 1;
+                                   })
+                                   .On<TM_MENU_ENABLE>([](MenuCommandRecord& record) {
+                                     EnableLayoutItem(record);
+                                     return 1;
+                                   })
+                                   .On<TM_MENU_HELP>([](const MenuCommandRecord& record) {
+                                     ShowLayoutHelp(record.command);
+                                     return 1;
+                                   })
+                                   .On<TM_LAYOUT_PLACE_PALETTE>([](LayoutPlacePaletteRecord& record) {
+                                     PlaceLayoutPalette(record);
+                                     return 1;
+                                   })
+                                   .On<TM_LAYOUT_ACKNOWLEDGE>([] { return 1; })
+                                   .On<TM_SETTINGS_SIZE>(&SettingsStream)
+                                   .On<TM_SETTINGS_WRITE>(&SettingsStream)
+                                   .On<TM_SETTINGS_READ>(&SettingsStream)
+                                   .On<TM_SETTINGS_SWAP>(&SettingsStream)
+                                   .On<TM_CREATE_PALETTE>([](CreatePaletteRecord& record) {
+                                     record.window = EnsureLayoutPalette();
+                                     return 1;
+                                   });
 
 }  // namespace
 }  // namespace lm::sheetdeck
 
 int32_t ToolDispatch() {
-  const int32_t result = lm::sheetdeck::Dispatch();
+  const int32_t result = lm::sheetdeck::kMessages.Dispatch(*lm::CurrentToolParams);
   // The host's record keeps the tool's data word; the block hands it back.
   if (const lm::ToolRecord* record = lm::ModuleHostProcs->GetToolRecord(lm::ModuleToolId)) {
     lm::CurrentToolParams->toolData = record->toolData;

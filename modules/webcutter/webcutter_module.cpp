@@ -11,6 +11,7 @@
 #include "sdk/services/object_service.h"
 #include "sdk/slice_records.h"
 #include "sdk/tool_string.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "slice_action.h"
 #include "slice_edges.h"
@@ -96,60 +97,66 @@ int32_t SliceRequest(SliceRequestRecord& record) {
   return 0;
 }
 
-int32_t Dispatch() {
-  ToolParams& params = *CurrentToolParams;
-  void* data = params.messageData;
-  switch (params.messageCode) {
-    case TM_OBJECT_DRAW: DrawSlice(static_cast<ObjectDrawRecord*>(data)->object); return 0;
-    case TM_OBJECT_DRAW_CONTENT: DrawSliceOutline(static_cast<ObjectDrawRecord*>(data)->object); return 0;
-    case TM_INIT: return SlicerInit(params.toolId);
-    case TM_QUIT:
-    case TM_RELEASE:
-      FreeSliceEdgeLists();
-      exportkit::FreeMessageTable();
-      return 0;
-    case TM_SWAP_OBJECT_DATA: SwapSliceObject(ObjectRef(reinterpret_cast<intptr_t>(data))); return 1;
-    case TM_ACTION_PLAY: return PlayAction(*static_cast<ActionPlayRecord*>(data));
-    case TM_SELECTION_MARKS:
-      if (static_cast<SelectionMarksRecord*>(data)->request == 1) ResetSliceMarks();
-      return 1;
-    case TM_SLICE_REQUEST: return SliceRequest(*static_cast<SliceRequestRecord*>(data));
-    case TM_OBJECT_GET_BOUNDS: {
-      auto& record = *static_cast<ObjectBoundsRecord*>(data);
-      if (!IsSliceObject(record.object)) return 0;
-      GetSliceBounds(record.object, record.bounds);
-      return 1;
-    }
-    case TM_OBJECT_GET_OUTLINE: {
-      auto& record = *static_cast<ObjectOutlineRecord*>(data);
-      record.outline = nullptr;
-      record.status = -1;
-      if (IsSliceObject(record.object)) record.status = GetSliceOutline(record.object, record.outline);
-      return record.status;
-    }
-    case TM_OBJECT_KIND_NAME: {
-      auto& record = *static_cast<ObjectKindNameRecord*>(data);
-      SliceNameForObject(record.object, 0, record.name, sizeof record.name);
-      record.given = 1;
-      return 0;
-    }
-    case TM_OBJECT_SWAP_BLOCK: {
-      auto& record = *static_cast<ObjectSwapBlockRecord*>(data);
-      SwapSliceBlock(record.block, record.size);
-      return 1;
-    }
-    case TM_OBJECT_QUERY_FLAG: static_cast<ObjectQueryFlagRecord*>(data)->flag = 1; return 1;
-    case TM_OBJECT_WRITE: return WriteSlice(*static_cast<ObjectWriteRecord*>(data));
-    case TM_OBJECT_READ: return ReadSlice(*static_cast<ObjectReadRecord*>(data));
-    default: return 0;
-  }
+void Quit() {
+  FreeSliceEdgeLists();
+  exportkit::FreeMessageTable();
 }
+
+int32_t AnswerBounds(ObjectBoundsRecord& record) {
+  if (!IsSliceObject(record.object)) return 0;
+  GetSliceBounds(record.object, record.bounds);
+  return 1;
+}
+
+int32_t AnswerOutline(ObjectOutlineRecord& record) {
+  record.outline = nullptr;
+  record.status = -1;
+  if (IsSliceObject(record.object)) record.status = GetSliceOutline(record.object, record.outline);
+  return record.status;
+}
+
+void AnswerKindName(ObjectKindNameRecord& record) {
+  SliceNameForObject(record.object, 0, record.name, sizeof record.name);
+  record.given = 1;
+}
+
+const MessageTable kMessages =
+    MessageTable{}
+        .On<TM_OBJECT_DRAW>([](const ObjectDrawRecord& record) { DrawSlice(record.object); })
+        .On<TM_OBJECT_DRAW_CONTENT>([](const ObjectDrawRecord& record) { DrawSliceOutline(record.object); })
+        .On<TM_INIT>([] { return SlicerInit(CurrentToolParams->toolId); })
+        .On<TM_QUIT>(&Quit)
+        .On<TM_RELEASE>(&Quit)
+        .On<TM_SWAP_OBJECT_DATA>([](ObjectRef object) {
+          SwapSliceObject(object);
+          return 1;
+        })
+        .On<TM_ACTION_PLAY>(&PlayAction)
+        .On<TM_SELECTION_MARKS>([](const SelectionMarksRecord& record) {
+          if (record.request == 1) ResetSliceMarks();
+          return 1;
+        })
+        .On<TM_SLICE_REQUEST>(&SliceRequest)
+        .On<TM_OBJECT_GET_BOUNDS>(&AnswerBounds)
+        .On<TM_OBJECT_GET_OUTLINE>(&AnswerOutline)
+        .On<TM_OBJECT_KIND_NAME>(&AnswerKindName)
+        .On<TM_OBJECT_SWAP_BLOCK>([](ObjectSwapBlockRecord& record) {
+          SwapSliceBlock(record.block, record.size);
+          return 1;
+        })
+        // The same code asks a text tool whether an object can be a path: it names no record.
+        .On<TM_OBJECT_QUERY_FLAG>([](ToolParams& params) {
+          static_cast<ObjectQueryFlagRecord*>(params.messageData)->flag = 1;
+          return 1;
+        })
+        .On<TM_OBJECT_WRITE>(&WriteSlice)
+        .On<TM_OBJECT_READ>(&ReadSlice);
 
 }  // namespace
 }  // namespace lm::webcutter
 
 int32_t ToolDispatch() {
-  const int32_t result = lm::webcutter::Dispatch();
+  const int32_t result = lm::webcutter::kMessages.Dispatch(*lm::CurrentToolParams);
   // The host's record keeps the tool's data word; the block hands it back.
   if (const lm::ToolRecord* record = lm::ModuleHostProcs->GetToolRecord(lm::ModuleToolId)) {
     lm::CurrentToolParams->toolData = record->toolData;

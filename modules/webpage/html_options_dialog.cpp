@@ -11,6 +11,8 @@
 namespace lm::webpage {
 
 using namespace lm::exportkit;
+// The kit's message text, not the sdk's record of a message code.
+using lm::exportkit::MessageRecord;
 using Kind = lm::DialogItemKind;
 
 namespace {

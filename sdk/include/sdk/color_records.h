@@ -8,6 +8,7 @@
 
 #include "sdk/byte_order.h"
 #include "sdk/fourcc.h"
+#include "sdk/message_record.h"
 #include "sdk/records.h"
 
 namespace lm {
@@ -31,8 +32,18 @@ inline constexpr uint32_t kColorManagerCode = FourCC("clrM");
 
 // The host runs the colour picker on one colour record.
 inline constexpr uint32_t TM_RUN_COLOR_PICKER = 240;
+struct ColorPickerRequest;
+template <>
+struct MessageRecord<TM_RUN_COLOR_PICKER> {
+  using type = ColorPickerRequest;
+};
 // A library colour by its stored name ("PANTONE " and the library's name).
 inline constexpr uint32_t TM_FIND_LIBRARY_COLOR = 0x0B000022;
+struct LibraryColorRequest;
+template <>
+struct MessageRecord<TM_FIND_LIBRARY_COLOR> {
+  using type = LibraryColorRequest;
+};
 
 inline constexpr size_t kLibraryColorNameSize = 256;
 struct LibraryColorRequest {

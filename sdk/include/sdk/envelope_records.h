@@ -14,6 +14,7 @@
 
 #include "sdk/fourcc.h"
 #include "sdk/geometry.h"
+#include "sdk/message_record.h"
 
 namespace lm {
 
@@ -58,6 +59,11 @@ static_assert(sizeof(EnvelopeSettings) == 16);
 // Sent to the owner of an object's effect when the host draws the object:
 // map the path in place; the owner sets `mapped` when it did.
 inline constexpr uint32_t TM_EFFECT_MAP_PATH = 164;
+struct EffectMapPathRecord;
+template <>
+struct MessageRecord<TM_EFFECT_MAP_PATH> {
+  using type = EffectMapPathRecord;
+};
 struct EffectMapPathRecord {
   int32_t effect;
   FixedPoint* points;  // 4 points a segment
@@ -68,6 +74,11 @@ struct EffectMapPathRecord {
 // Sent to the owner of an effect record read in the other byte order: turn
 // the record in place; `turned` 1 when it could.
 inline constexpr uint32_t TM_SWAP_EFFECT_BLOCK = 193;
+struct EffectSwapRecord;
+template <>
+struct MessageRecord<TM_SWAP_EFFECT_BLOCK> {
+  using type = EffectSwapRecord;
+};
 struct EffectSwapRecord {
   void* data;
   uint32_t size;

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sdk/message_record.h"
+
 #include "sdk/procs/files_types.h"
 #include "sdk/records.h"
 
@@ -16,6 +18,11 @@ struct ImageDoc;
 // 266: a save to a named path without a dialog. Only kind 2 (export) is
 // handled; other kinds are answered as not done with result -1.
 inline constexpr uint32_t TM_FILE_BY_PATH = 266;
+struct FileByPathRequest;
+template <>
+struct MessageRecord<TM_FILE_BY_PATH> {
+  using type = FileByPathRequest;
+};
 inline constexpr int32_t kFileByPathExport = 2;
 
 // The path record of TM_FILE_BY_PATH: the path as NUL-terminated text at its
@@ -47,6 +54,11 @@ struct FileByPathRequest {
 
 // 0x0B000038: export the document (or its current page) to a file spec.
 inline constexpr uint32_t TM_EXPORT_DOCUMENT = 0x0B000038;
+struct ExportDocumentRequest;
+template <>
+struct MessageRecord<TM_EXPORT_DOCUMENT> {
+  using type = ExportDocumentRequest;
+};
 struct ExportDocumentRequest {
   FileSpec fileSpec;
   uint32_t kindSelector;
@@ -58,6 +70,11 @@ struct ExportDocumentRequest {
 // 269: which row of the module's tables handles a format (kind 2: TIFF),
 // for reading (direction 1) or writing (direction 2); row 0 when none.
 inline constexpr uint32_t TM_QUERY_IMPORT_FILTER = 269;
+struct QueryImportFilter;
+template <>
+struct MessageRecord<TM_QUERY_IMPORT_FILTER> {
+  using type = QueryImportFilter;
+};
 struct QueryImportFilter {
   uint32_t kind;
   uint32_t direction;
@@ -67,6 +84,11 @@ struct QueryImportFilter {
 // 0x2900000F: convert a placed EPS file into drawing objects in place of its
 // EPS object (asked of the import module).
 inline constexpr uint32_t TM_IMPORT_EPS_FLAT = 0x2900000F;
+struct ImportEpsFlatRecord;
+template <>
+struct MessageRecord<TM_IMPORT_EPS_FLAT> {
+  using type = ImportEpsFlatRecord;
+};
 struct ImportEpsFlatRecord {
   int32_t object;  // the EPSF object, -1 none
   char path[260];  // the EPS file, terminated
@@ -77,14 +99,27 @@ static_assert(offsetof(ImportEpsFlatRecord, status) == 264 && offsetof(ImportEps
 
 // 0x29000001: the file-format level a module speaks (one byte out).
 inline constexpr uint32_t TM_FILE_FORMAT_LEVEL = 0x29000001;
+template <>
+struct MessageRecord<TM_FILE_FORMAT_LEVEL> {
+  using type = uint8_t;
+};
 
 // 0x29000004: whether the current document holds objects a module could
 // export (one byte out: 1 when it does).
 inline constexpr uint32_t TM_FILE_HAS_EXPORTABLE = 0x29000004;
+template <>
+struct MessageRecord<TM_FILE_HAS_EXPORTABLE> {
+  using type = uint8_t;
+};
 
 // 0x2900000B: read a raster file's first image, refused when it is larger
 // than the maximum size given.
 inline constexpr uint32_t TM_PLACE_RASTER_FILE = 0x2900000B;
+struct PlaceRasterFile;
+template <>
+struct MessageRecord<TM_PLACE_RASTER_FILE> {
+  using type = PlaceRasterFile;
+};
 struct PlaceRasterFile {
   FileSpec file;
   uint32_t word4;
@@ -98,6 +133,11 @@ struct PlaceRasterFile {
 
 // 0x2900000E: a TIFF stored inside an open file.
 inline constexpr uint32_t TM_ACQUIRE_TIFF_PROXY = 0x2900000E;
+struct AcquireTiffProxyRequest;
+template <>
+struct MessageRecord<TM_ACQUIRE_TIFF_PROXY> {
+  using type = AcquireTiffProxyRequest;
+};
 struct AcquireTiffProxyRequest {
   FileRef source;
   int32_t offset;
@@ -110,6 +150,11 @@ struct AcquireTiffProxyRequest {
 // object (the raster module). The answer is the result: 0, or -1089 for a
 // TIFF of 16-bit samples, or another failure.
 inline constexpr uint32_t TM_READ_TIFF_FILE = 0x29000010;
+struct ReadTiffFileRequest;
+template <>
+struct MessageRecord<TM_READ_TIFF_FILE> {
+  using type = ReadTiffFileRequest;
+};
 inline constexpr uint32_t TM_ACQUIRE_TIFF_FILE = TM_READ_TIFF_FILE;
 inline constexpr int32_t kReadTiffSixteenBit = -1089;
 struct ReadTiffFileRequest {
@@ -126,6 +171,11 @@ struct ReadTiffFileRequest {
 // 0x0B00004D: read the extra samples of one TIFF directory into the alpha
 // channels of an image (the raster module finishes an image it placed).
 inline constexpr uint32_t TM_READ_TIFF_CHANNELS = 0x0B00004D;
+struct ReadTiffChannelsRequest;
+template <>
+struct MessageRecord<TM_READ_TIFF_CHANNELS> {
+  using type = ReadTiffChannelsRequest;
+};
 inline constexpr uint32_t TM_FINISH_TIFF_IMAGE = TM_READ_TIFF_CHANNELS;
 struct ReadTiffChannelsRequest {
   ImageDoc* image;
@@ -139,6 +189,11 @@ struct ReadTiffChannelsRequest {
 // 0x32000001: write another module's image to a file through an export row
 // (the raster module; the message reads an image in other modules).
 inline constexpr uint32_t TM_ACQUIRE_IMAGE = 0x32000001;
+struct WriteImageRequest;
+template <>
+struct MessageRecord<TM_ACQUIRE_IMAGE> {
+  using type = WriteImageRequest;
+};
 // The host's name for it: the export module call.
 inline constexpr uint32_t TM_RUN_EXPORT_MODULE = TM_ACQUIRE_IMAGE;
 struct WriteImageRequest {
@@ -150,6 +205,11 @@ struct WriteImageRequest {
 
 // 0x32000002: read a file's first image through an import row.
 inline constexpr uint32_t TM_EXPORT_IMAGE = 0x32000002;
+struct ReadImageRequest;
+template <>
+struct MessageRecord<TM_EXPORT_IMAGE> {
+  using type = ReadImageRequest;
+};
 // The host's name for it: the acquire module call.
 inline constexpr uint32_t TM_RUN_ACQUIRE_MODULE = TM_EXPORT_IMAGE;
 struct ReadImageRequest {

@@ -49,6 +49,8 @@
 
 #include <cstdint>
 
+#include "sdk/message_record.h"
+
 #include "sdk/geometry.h"
 #include "sdk/host_types.h"
 #include "sdk/image_records.h"
@@ -279,6 +281,11 @@ struct FilterRecord {
 // TM_GET_PIPL_ENTRY: the host asks a module for the entry of its PiPL `id`.
 // A module that knows the id stores its entry; otherwise `entry` stays.
 inline constexpr uint32_t TM_GET_PIPL_ENTRY = 0x05000005;
+struct PiplEntryRequest;
+template <>
+struct MessageRecord<TM_GET_PIPL_ENTRY> {
+  using type = PiplEntryRequest;
+};
 struct PiplEntryRequest {
   uint32_t id;
   FilterEntry entry;  // out

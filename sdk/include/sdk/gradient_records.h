@@ -18,6 +18,7 @@
 #include "sdk/fourcc.h"
 #include "sdk/geometry.h"
 #include "sdk/host_types.h"
+#include "sdk/message_record.h"
 #include "sdk/module_resources.h"
 #include "sdk/procs/documents_types.h"
 #include "sdk/records.h"
@@ -245,6 +246,11 @@ static_assert(offsetof(GradientRecord, handleState) == 1376);
 
 // The panel of the owner's fill kind in the ink palette.
 inline constexpr uint32_t TM_GET_PANEL_DIALOG = 10;
+struct PanelDialogRecord;
+template <>
+struct MessageRecord<TM_GET_PANEL_DIALOG> {
+  using type = PanelDialogRecord;
+};
 struct PanelDialogRecord {
   void* dialogProc;  // out
   int16_t dialogId;  // out
@@ -260,6 +266,11 @@ inline constexpr uint32_t TM_GET_FILL_OPACITY = 242;
 // colours among them are copied into `colors` (24-byte colour records, a
 // block the receiver frees) and counted in `spotColors`.
 inline constexpr uint32_t TM_GET_FILL_SPOT_COLORS = 247;
+struct FillSpotColorsRecord;
+template <>
+struct MessageRecord<TM_GET_FILL_SPOT_COLORS> {
+  using type = FillSpotColorsRecord;
+};
 struct FillSpotColorsRecord {
   InkRef ink;
   MemBlock colors;
@@ -272,7 +283,16 @@ struct FillSpotColorsRecord {
 // block the host owns. TM_CONVERT_FILL_DATA makes the current layout;
 // TM_EXPORT_OLD_FILL_DATA the older one, for the format kOldDocumentFormat.
 inline constexpr uint32_t TM_CONVERT_FILL_DATA = 257;
+struct FillDataConversionRecord;
+template <>
+struct MessageRecord<TM_CONVERT_FILL_DATA> {
+  using type = FillDataConversionRecord;
+};
 inline constexpr uint32_t TM_EXPORT_OLD_FILL_DATA = 258;
+template <>
+struct MessageRecord<TM_EXPORT_OLD_FILL_DATA> {
+  using type = FillDataConversionRecord;
+};
 struct FillDataConversionRecord {
   uint32_t format;   // kOldDocumentFormat for the export
   uint32_t request;  // 1: convert
@@ -299,6 +319,11 @@ struct EnumFillColorsRecord {
 
 // `transparent` becomes 1 when a stop is transparent, else 0.
 inline constexpr uint32_t TM_QUERY_FILL_TRANSPARENCY = 261;
+struct FillTransparencyQuery;
+template <>
+struct MessageRecord<TM_QUERY_FILL_TRANSPARENCY> {
+  using type = FillTransparencyQuery;
+};
 struct FillTransparencyQuery {
   const void* data;
   uint32_t dataSize;

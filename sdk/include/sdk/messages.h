@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "sdk/message_record.h"
+
 namespace lm {
 
 // Class 0: initialisation, shutdown, suites, palettes, byte swapping.
@@ -39,8 +41,21 @@ inline constexpr uint32_t TM_UNDO_CENSUS = 0x09000005;
 inline constexpr uint32_t TM_DIALOG_INIT = 0x0A000001;
 inline constexpr uint32_t TM_DIALOG_ITEM_HIT = 0x0A000003;
 inline constexpr uint32_t TM_MENU_COMMAND = 0x0A000028;
+struct MenuCommandRecord;
+template <>
+struct MessageRecord<TM_MENU_COMMAND> {
+  using type = MenuCommandRecord;
+};
 inline constexpr uint32_t TM_MENU_ENABLE = 0x0A000029;
+template <>
+struct MessageRecord<TM_MENU_ENABLE> {
+  using type = MenuCommandRecord;
+};
 inline constexpr uint32_t TM_MENU_HELP = 0x0A00002A;
+template <>
+struct MessageRecord<TM_MENU_HELP> {
+  using type = MenuCommandRecord;
+};
 
 // 0x0B: requests between tools, suites and action replay.
 inline constexpr uint32_t TM_RESTORE_SUITES = 0x0B000024;
@@ -49,6 +64,11 @@ inline constexpr uint32_t TM_WITHDRAW_SUITES = 0x0B000025;
 inline constexpr uint32_t TM_COLOR_RANGE_RUN = 0x0B00000D;
 inline constexpr uint32_t TM_FEATHER_RUN = 0x0B00000E;
 inline constexpr uint32_t TM_ACTION_PLAY = 0x0B00003C;
+struct ActionPlayRecord;
+template <>
+struct MessageRecord<TM_ACTION_PLAY> {
+  using type = ActionPlayRecord;
+};
 // A tool asks another for the palette tool that takes the events it passes on
 // (ToolTargetRecord).
 inline constexpr uint32_t TM_GET_TOOL_TARGET = 0x0B000009;
@@ -57,11 +77,30 @@ inline constexpr uint32_t TM_ACTION_RECORD = 0x0B000041;
 inline constexpr uint32_t TM_ACTION_WRITE_PARAMS = 0x0B000045;
 inline constexpr uint32_t TM_ACTION_READ_PARAMS = 0x0B000046;
 inline constexpr uint32_t TM_ACTION_PERFORM = 0x0B000048;
+struct ActionPerformRecord;
+template <>
+struct MessageRecord<TM_ACTION_PERFORM> {
+  using type = ActionPerformRecord;
+};
 
 // 0x29: file import, export and preview.
 inline constexpr uint32_t TM_FILE_IMPORT = 0x29000002;
+struct FileRecord;
+template <>
+struct MessageRecord<TM_FILE_IMPORT> {
+  using type = FileRecord;
+};
 inline constexpr uint32_t TM_FILE_EXPORT = 0x29000003;
+template <>
+struct MessageRecord<TM_FILE_EXPORT> {
+  using type = FileRecord;
+};
 inline constexpr uint32_t TM_FILE_PREVIEW = 0x29000005;
+struct FilePreviewRecord;
+template <>
+struct MessageRecord<TM_FILE_PREVIEW> {
+  using type = FilePreviewRecord;
+};
 
 // 0x2C: notifications.
 inline constexpr uint32_t TM_NOTIFY_SELECTION_CHANGED = 0x2C000003;

@@ -6,12 +6,18 @@
 #include <cstdint>
 
 #include "sdk/geometry.h"
+#include "sdk/message_record.h"
 #include "sdk/procs/documents_types.h"
 
 namespace lm {
 
 // To the owner of a plug-in object; the record is an ObjectDumpPrinter.
 inline constexpr uint32_t TM_DEBUG_DUMP_OBJECT = 235;
+struct ObjectDumpPrinter;
+template <>
+struct MessageRecord<TM_DEBUG_DUMP_OBJECT> {
+  using type = ObjectDumpPrinter;
+};
 
 struct ObjectDumpPrinter {
   ObjectRef object;  // +0: the object to dump

@@ -14,6 +14,7 @@
 #include "sdk/fixed.h"
 #include "sdk/geometry.h"
 #include "sdk/image_records.h"
+#include "sdk/message_record.h"
 
 namespace lm {
 
@@ -36,20 +37,63 @@ inline constexpr uint32_t TM_TOOL_GET_BRUSH_INDEX = 0x0500000F;
 inline constexpr uint32_t TM_TOOL_SET_BRUSH_INDEX = 0x05000010;
 inline constexpr uint32_t TM_TOOL_SET_BLEND_MODE = 0x05000011;
 inline constexpr uint32_t TM_SHOW_BRUSH_POINTER = 0x05000012;
+struct BrushPointerRequest;
+template <>
+struct MessageRecord<TM_SHOW_BRUSH_POINTER> {
+  using type = BrushPointerRequest;
+};
 inline constexpr uint32_t TM_HIDE_BRUSH_POINTER = 0x05000013;
 inline constexpr uint32_t TM_BEGIN_BRUSH_POINTER = 0x05000014;
 inline constexpr uint32_t TM_END_BRUSH_POINTER = 0x05000015;
 inline constexpr uint32_t TM_TOOL_GET_PLUGIN = 0x05000017;
 inline constexpr uint32_t TM_SET_PAINT_MODE = 0x05000019;
+template <>
+struct MessageRecord<TM_SET_PAINT_MODE> {
+  using type = int16_t;
+};
 inline constexpr uint32_t TM_SET_BRUSH_POINTER_MODE = 0x0500001A;
+template <>
+struct MessageRecord<TM_SET_BRUSH_POINTER_MODE> {
+  using type = int16_t;
+};
 inline constexpr uint32_t TM_SET_POINTER_OVERRIDE = 0x0500001B;
+template <>
+struct MessageRecord<TM_SET_POINTER_OVERRIDE> {
+  using type = int16_t;
+};
 // The Brushes palette's requests.
 inline constexpr uint32_t TM_GET_BRUSH_SETTINGS = 0x05000065;
+template <>
+struct MessageRecord<TM_GET_BRUSH_SETTINGS> {
+  using type = uint16_t[2];
+};
 inline constexpr uint32_t TM_SET_MODE_POPUP = 0x05000066;
+struct MenuNode;
+// The mode menu (a MenuHandle).
+template <>
+struct MessageRecord<TM_SET_MODE_POPUP> {
+  using type = MenuNode*;
+};
 inline constexpr uint32_t TM_SET_MODE_CHOICE = 0x05000067;
+template <>
+struct MessageRecord<TM_SET_MODE_CHOICE> {
+  using type = int16_t;
+};
 inline constexpr uint32_t TM_SET_SLIDER_VALUE = 0x05000068;
+template <>
+struct MessageRecord<TM_SET_SLIDER_VALUE> {
+  using type = int16_t;
+};
 inline constexpr uint32_t TM_SET_SLIDER_CAPTION = 0x05000069;
+template <>
+struct MessageRecord<TM_SET_SLIDER_CAPTION> {
+  using type = const char*;
+};
 inline constexpr uint32_t TM_SELECT_BRUSH = 0x0500006A;
+template <>
+struct MessageRecord<TM_SELECT_BRUSH> {
+  using type = int16_t;
+};
 inline constexpr uint32_t TM_SHOW_BRUSH_POPUP = 0x0500006B;
 // {32-bit signed index; out brush}: the brush of the Brushes palette's list.
 inline constexpr uint32_t TM_GET_BRUSH = 0x20000009;
@@ -57,6 +101,10 @@ struct Brush;
 struct BrushRequest {
   int32_t index;
   Brush* brush;  // out
+};
+template <>
+struct MessageRecord<TM_GET_BRUSH> {
+  using type = BrushRequest;
 };
 
 // Tool events a paint tool passes on to the 'DROP' tool's handler

@@ -18,6 +18,7 @@
 #include "sdk/fourcc.h"
 #include "sdk/geometry.h"
 #include "sdk/host_types.h"
+#include "sdk/message_record.h"
 #include "sdk/procs/documents_types.h"
 
 namespace lm {
@@ -80,6 +81,11 @@ struct PathCombineRequest {
 // `object`; `status` is 0 when done, else the first failing status.
 inline constexpr uint32_t kKnifeToolCode = FourCC("KNIF");
 inline constexpr uint32_t TM_KNIFE_CUT_ALONG = 0x0B000052;
+struct KnifeCutAlongRecord;
+template <>
+struct MessageRecord<TM_KNIFE_CUT_ALONG> {
+  using type = KnifeCutAlongRecord;
+};
 struct KnifeCutAlongRecord {
   ObjectRef object;
   int32_t status;  // out

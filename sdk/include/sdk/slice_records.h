@@ -4,13 +4,24 @@
 #include <cstdint>
 
 #include "sdk/fourcc.h"
+#include "sdk/message_record.h"
 
 namespace lm {
 
 // The host asks the slicer to redraw the marks of its selected slices.
 inline constexpr uint32_t TM_SELECTION_MARKS = 0x0B00004B;
+struct SelectionMarksRecord;
+template <>
+struct MessageRecord<TM_SELECTION_MARKS> {
+  using type = SelectionMarksRecord;
+};
 // Other modules ask the slicer for a page's slices (SliceRequestRecord).
 inline constexpr uint32_t TM_SLICE_REQUEST = 0x0B00004E;
+struct SliceRequestRecord;
+template <>
+struct MessageRecord<TM_SLICE_REQUEST> {
+  using type = SliceRequestRecord;
+};
 
 // The toolbox's Select All command sent to the current tool.
 inline constexpr uint32_t TM_TOOL_SELECT_ALL = FourCC("SALL");

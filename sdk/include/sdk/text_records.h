@@ -11,8 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sdk/fourcc.h"
 #include "sdk/geometry.h"
 #include "sdk/host_types.h"
+#include "sdk/message_record.h"
 #include "sdk/procs/documents_types.h"
 #include "sdk/text_layout_records.h"
 
@@ -511,6 +513,14 @@ struct PaneStateRecord {
   int32_t savedPaletteShown;
   int32_t savedVerticalRulerShown;
 };
+// To the type module ('type'): show or hide the document window's ruler
+// panes. The data is no record: null hides the panes and remembers them,
+// anything else brings back exactly those.
+inline constexpr uint32_t TM_SHOW_RULER_PANES = FourCC("RLRS");
+template <>
+struct MessageRecord<TM_SHOW_RULER_PANES> {
+  using value = bool;
+};
 
 // 71: apply a staged style to a plug-in object's text (sent to its owner) or
 // to the host's text (0 as the object). Kind 64 applies
@@ -551,6 +561,11 @@ static_assert(sizeof(TextKeyMessage) == 8 && sizeof(TextKeyCharacter) == 8);
 // `answered`; an owner that answers sets `answered` and the masks of what it
 // filled.
 inline constexpr uint32_t TM_OBJECT_GET_TEXT_STYLE = 0x1D00001D;
+struct TextStyleQuery;
+template <>
+struct MessageRecord<TM_OBJECT_GET_TEXT_STYLE> {
+  using type = TextStyleQuery;
+};
 struct TextStyleQuery {
   ObjectRef object;        // +0
   uint32_t runMask;        // +4

@@ -8,6 +8,7 @@
 #include "sdk/fourcc.h"
 #include "sdk/geometry.h"
 #include "sdk/host_types.h"
+#include "sdk/message_record.h"
 #include "sdk/procs/documents_types.h"
 
 namespace lm {
@@ -20,6 +21,11 @@ inline constexpr uint32_t kTextFlowTool = FourCC("TexU");
 // the converted object) and stores the new object in `result`; when the path
 // cannot take the text, `result` keeps the value the sender gave it.
 inline constexpr uint32_t TM_BIND_TEXT_TO_PATH = 0x0300001C;
+struct BindTextToPathRequest;
+template <>
+struct MessageRecord<TM_BIND_TEXT_TO_PATH> {
+  using type = BindTextToPathRequest;
+};
 inline constexpr uint32_t TM_MAKE_CURVE_TEXT = TM_BIND_TEXT_TO_PATH;
 struct BindTextToPathRequest {
   ObjectRef text;
@@ -82,6 +88,11 @@ inline constexpr uint32_t TM_CHECK_TEXT_CHAINS_FROM = 173;
 inline constexpr uint32_t TM_CHECK_TEXT_CHAINS_FROM_FIRST = 6922;
 // 223: the length of the text in edit changed.
 inline constexpr uint32_t TM_TEXT_LENGTH_CHANGED = 223;
+struct TextLengthChange;
+template <>
+struct MessageRecord<TM_TEXT_LENGTH_CHANGED> {
+  using type = TextLengthChange;
+};
 struct TextLengthChange {
   int32_t oldLength;     // +0
   int32_t targetLength;  // +4
@@ -106,6 +117,11 @@ struct TextFrameScaled {
 // 245: the host asks for the wraps of objects: a block of object references
 // (the text first), or of one object (a 4-byte block) whose wrap is removed.
 inline constexpr uint32_t TM_WRAP_OBJECTS = 245;
+struct WrapObjectsRequest;
+template <>
+struct MessageRecord<TM_WRAP_OBJECTS> {
+  using type = WrapObjectsRequest;
+};
 struct WrapObjectsRequest {
   int16_t mode;        // +0
   int16_t recordUndo;  // +2

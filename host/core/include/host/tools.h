@@ -95,6 +95,12 @@ class Tools {
   // Delivers a message through the tool's stdtool; -1 when the tool is absent
   // or not running.
   int32_t Send(int16_t toolId, uint32_t code, void* data, uintptr_t data2 = 0);
+  // The same with the record the code names beside it in sdk/, so that host
+  // and module name one type for one code: Send<TM_FILE_EXPORT>(tool, record).
+  template <uint32_t Code>
+  requires TypedMessage<Code> int32_t Send(int16_t toolId, MessageRecordOf<Code>& record, uintptr_t data2 = 0) {
+    return Send(toolId, Code, &record, data2);
+  }
   // The same message to every running tool, in load order.
   void SendToAll(uint32_t code, void* data);
 

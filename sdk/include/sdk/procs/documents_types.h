@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "sdk/message_record.h"
+
 #include "sdk/document_settings.h"
 #include "sdk/fourcc.h"
 #include "sdk/geometry.h"
@@ -358,28 +360,136 @@ inline constexpr uint32_t TM_NOTIFY_CURRENT_INK_CHANGED = 0x2A000002;
 // --- messages of plug-in objects (sent to the owner tool)
 
 inline constexpr uint32_t TM_OBJECT_DRAW = 0;
+struct ObjectDrawRecord;
+template <>
+struct MessageRecord<TM_OBJECT_DRAW> {
+  using type = ObjectDrawRecord;
+};
 inline constexpr uint32_t TM_OBJECT_DRAW_CONTENT = 1;
+template <>
+struct MessageRecord<TM_OBJECT_DRAW_CONTENT> {
+  using type = ObjectDrawRecord;
+};
 inline constexpr uint32_t TM_OBJECT_SET_FRAME = 3;
+struct ObjectNewFrameRecord;
+template <>
+struct MessageRecord<TM_OBJECT_SET_FRAME> {
+  using type = ObjectNewFrameRecord;
+};
 inline constexpr uint32_t TM_OBJECT_GET_OUTLINE = 64;
+struct ObjectOutlineRecord;
+template <>
+struct MessageRecord<TM_OBJECT_GET_OUTLINE> {
+  using type = ObjectOutlineRecord;
+};
 inline constexpr uint32_t TM_OBJECT_HIT_TEST = 0x1D000001;
+struct ObjectHitTestRecord;
+template <>
+struct MessageRecord<TM_OBJECT_HIT_TEST> {
+  using type = ObjectHitTestRecord;
+};
 inline constexpr uint32_t TM_OBJECT_WRITE = 0x1D000002;
+struct ObjectWriteRecord;
+template <>
+struct MessageRecord<TM_OBJECT_WRITE> {
+  using type = ObjectWriteRecord;
+};
 inline constexpr uint32_t TM_OBJECT_READ = 0x1D000003;
+struct ObjectReadRecord;
+template <>
+struct MessageRecord<TM_OBJECT_READ> {
+  using type = ObjectReadRecord;
+};
 inline constexpr uint32_t TM_OBJECT_DRAW_FROM_STREAM = 0x1D000004;
+struct ObjectStreamDrawRecord;
+template <>
+struct MessageRecord<TM_OBJECT_DRAW_FROM_STREAM> {
+  using type = ObjectStreamDrawRecord;
+};
 inline constexpr uint32_t TM_OBJECT_COPIED = 0x1D000005;
 inline constexpr uint32_t TM_OBJECT_DATA_DUPLICATED = 0x1D000006;
+template <>
+struct MessageRecord<TM_OBJECT_DATA_DUPLICATED> {
+  using type = ObjectRef;
+};
 // One message under both names: the object references of a copy were remapped.
 inline constexpr uint32_t TM_OBJECTS_DUPLICATED = 0x1D000007;
+struct ObjectsDuplicatedRecord;
+template <>
+struct MessageRecord<TM_OBJECTS_DUPLICATED> {
+  using type = ObjectsDuplicatedRecord;
+};
 inline constexpr uint32_t TM_REMAP_OBJECT_REFS = TM_OBJECTS_DUPLICATED;
 inline constexpr uint32_t TM_OBJECT_GET_BOUNDS = 0x1D000009;
+struct ObjectBoundsRecord;
+template <>
+struct MessageRecord<TM_OBJECT_GET_BOUNDS> {
+  using type = ObjectBoundsRecord;
+};
 inline constexpr uint32_t TM_OBJECT_KIND_NAME = 0x1D00000B;
+struct ObjectKindNameRecord;
+template <>
+struct MessageRecord<TM_OBJECT_KIND_NAME> {
+  using type = ObjectKindNameRecord;
+};
 inline constexpr uint32_t TM_OBJECT_SWAP_BLOCK = 0x1D000010;
+struct ObjectSwapBlockRecord;
+template <>
+struct MessageRecord<TM_OBJECT_SWAP_BLOCK> {
+  using type = ObjectSwapBlockRecord;
+};
 // Sent before the host changes a plug-in object's frame (TM_OBJECT_SET_FRAME
 // follows), so the owner can keep the bounds it had; the record is an
 // ObjectRefRecord.
 inline constexpr uint32_t TM_OBJECT_FRAME_WILL_CHANGE = 0x1D000020;
+struct ObjectRefRecord;
+template <>
+struct MessageRecord<TM_OBJECT_FRAME_WILL_CHANGE> {
+  using type = ObjectRefRecord;
+};
 inline constexpr uint32_t TM_OBJECT_INIT_DATA = 0x1D000024;
+struct ObjectInitDataRecord;
+template <>
+struct MessageRecord<TM_OBJECT_INIT_DATA> {
+  using type = ObjectInitDataRecord;
+};
+// Another module asks the owner of a plug-in object to set flag bits of the
+// object, undoably; the data is the ObjectRef itself (not a record): 0x02,
+// 0x01 and 0x70 in that order.
+inline constexpr uint32_t TM_SET_OBJECT_FLAG_02 = 200;
+template <>
+struct MessageRecord<TM_SET_OBJECT_FLAG_02> {
+  using value = ObjectRef;
+};
+inline constexpr uint32_t TM_SET_OBJECT_FLAG_01 = 201;
+template <>
+struct MessageRecord<TM_SET_OBJECT_FLAG_01> {
+  using value = ObjectRef;
+};
+inline constexpr uint32_t TM_SET_OBJECT_FLAGS_70 = 202;
+template <>
+struct MessageRecord<TM_SET_OBJECT_FLAGS_70> {
+  using value = ObjectRef;
+};
+// The text-on-a-path module's path flag of a plug-in object set or cleared;
+// the data points to the object.
+inline constexpr uint32_t TM_OBJECT_PATH_FLAG_ON = 254;
+template <>
+struct MessageRecord<TM_OBJECT_PATH_FLAG_ON> {
+  using type = ObjectRef;
+};
+inline constexpr uint32_t TM_OBJECT_PATH_FLAG_OFF = 255;
+template <>
+struct MessageRecord<TM_OBJECT_PATH_FLAG_OFF> {
+  using type = ObjectRef;
+};
 // The host asks the owner to edit the object's settings (its edit command).
 inline constexpr uint32_t TM_EDIT_OBJECT = 0x0300000B;
+struct EditObjectRecord;
+template <>
+struct MessageRecord<TM_EDIT_OBJECT> {
+  using type = EditObjectRecord;
+};
 
 // Byte swapping of module-owned data read from a file of the other byte
 // order: the owner of an ink, a stroke effect or a plug-in object swaps it in
@@ -388,6 +498,10 @@ inline constexpr uint32_t TM_EDIT_OBJECT = 0x0300000B;
 inline constexpr uint32_t TM_SWAP_FILL_DATA = 225;
 inline constexpr uint32_t TM_SWAP_EFFECT_DATA = 226;
 inline constexpr uint32_t TM_SWAP_OBJECT_DATA = 227;
+template <>
+struct MessageRecord<TM_SWAP_OBJECT_DATA> {
+  using value = ObjectRef;
+};
 
 // Selection messages: the module message and the listeners' notification
 // (TM_NOTIFY_SELECTION_CHANGED); the host sends both.
@@ -541,6 +655,11 @@ inline constexpr uint32_t TM_OBJECT_EDITED = 0x1D00000E;
 inline constexpr uint32_t TM_OBJECT_QUERY_FLAG = 0x1D00001C;
 // ObjectMenuRecord: the owner adds its items to the object's context menu.
 inline constexpr uint32_t TM_OBJECT_MENU = 0x1D000023;
+struct ObjectMenuRecord;
+template <>
+struct MessageRecord<TM_OBJECT_MENU> {
+  using type = ObjectMenuRecord;
+};
 // ObjectIconRequest, sent by modules (SendObjectMessage) for a row icon.
 inline constexpr uint32_t TM_OBJECT_GET_ROW_ICON = 0x1D000027;
 // Broadcast when the user chose an owner's item of an object menu.

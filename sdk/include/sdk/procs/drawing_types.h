@@ -6,6 +6,7 @@
 #include "sdk/draw_port.h"
 #include "sdk/host_types.h"
 #include "sdk/image_records.h"
+#include "sdk/message_record.h"
 #include "sdk/procs/documents_types.h"
 #include "sdk/procs/files_types.h"
 
@@ -35,6 +36,11 @@ struct PictureScan;
 // (the ink type is the owner's tool code); the message data is a
 // DrawFillRecord. The owner draws through the port; the answer is its error.
 inline constexpr uint32_t TM_DRAW_FILL = 214;
+struct DrawFillRecord;
+template <>
+struct MessageRecord<TM_DRAW_FILL> {
+  using type = DrawFillRecord;
+};
 // A path stroked with a stroke whose type is a tool code goes to that tool:
 // 220 for polygon paths, 221 for curve paths (four points a segment); the
 // data is a StrokeEffectRecord. Nonzero: drawn; 0: the host strokes plainly.

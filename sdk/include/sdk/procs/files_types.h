@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sdk/message_record.h"
+
 #include "sdk/host_types.h"
 #include "sdk/records.h"
 
@@ -151,12 +153,41 @@ struct FilePreviewRecord {
 // Settings streams (kept with a document) and preference streams (kept with
 // the host's preferences), asked of each tool by the host.
 inline constexpr uint32_t TM_SETTINGS_SIZE = 0x28000001;
+struct SettingsStreamRecord;
+template <>
+struct MessageRecord<TM_SETTINGS_SIZE> {
+  using type = SettingsStreamRecord;
+};
 inline constexpr uint32_t TM_SETTINGS_WRITE = 0x28000002;
+template <>
+struct MessageRecord<TM_SETTINGS_WRITE> {
+  using type = SettingsStreamRecord;
+};
 inline constexpr uint32_t TM_SETTINGS_READ = 0x28000003;
+template <>
+struct MessageRecord<TM_SETTINGS_READ> {
+  using type = SettingsStreamRecord;
+};
 inline constexpr uint32_t TM_PREFS_SIZE = 0x28000004;
+template <>
+struct MessageRecord<TM_PREFS_SIZE> {
+  using type = SettingsStreamRecord;
+};
 inline constexpr uint32_t TM_PREFS_WRITE = 0x28000005;
+template <>
+struct MessageRecord<TM_PREFS_WRITE> {
+  using type = SettingsStreamRecord;
+};
 inline constexpr uint32_t TM_PREFS_READ = 0x28000006;
+template <>
+struct MessageRecord<TM_PREFS_READ> {
+  using type = SettingsStreamRecord;
+};
 inline constexpr uint32_t TM_SETTINGS_SWAP = 0x28000007;
+template <>
+struct MessageRecord<TM_SETTINGS_SWAP> {
+  using type = SettingsStreamRecord;
+};
 
 // The record of the stream messages. In-memory: the second word is a size,
 // a pipe or a block by message.

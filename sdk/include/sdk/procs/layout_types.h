@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "sdk/message_record.h"
 #include "sdk/procs/documents_types.h"
 
 namespace lm {
@@ -66,6 +67,11 @@ inline constexpr uint32_t TM_LAYOUT_CHOOSE_ITEM = 0x0B000029;
 // Places and shows the palette (LayoutPlacePaletteRecord); a coordinate of
 // kLayoutPlaceKeep or more keeps the palette where it is.
 inline constexpr uint32_t TM_LAYOUT_PLACE_PALETTE = 0x0B00002A;
+struct LayoutPlacePaletteRecord;
+template <>
+struct MessageRecord<TM_LAYOUT_PLACE_PALETTE> {
+  using type = LayoutPlacePaletteRecord;
+};
 inline constexpr uint32_t TM_LAYOUT_CHECK_PAGE_SIZE = 0x0B00002C;
 // Answered 1, nothing done.
 inline constexpr uint32_t TM_LAYOUT_ACKNOWLEDGE = 0x0B000031;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sdk/message_record.h"
+
 #include "sdk/geometry.h"
 #include "sdk/host_types.h"
 #include "sdk/module_resources.h"
@@ -89,6 +91,11 @@ static_assert(sizeof(ListRowRecord) == 24);
 // Palettes.
 inline constexpr uint32_t TM_GET_PALETTE_INFO = 0x31000001;
 inline constexpr uint32_t TM_CREATE_PALETTE = 0x31000002;
+struct CreatePaletteRecord;
+template <>
+struct MessageRecord<TM_CREATE_PALETTE> {
+  using type = CreatePaletteRecord;
+};
 
 // Tool events of the toolbox (sent to the current tool's procedure and to
 // the installed tool-event hooks first). The pointer events carry a
@@ -107,6 +114,11 @@ inline constexpr uint32_t TM_TOOL_SHOW_TIP = 0x0300000D;
 inline constexpr uint32_t TM_TOOL_REFRESH_CURSOR = 0x0300000F;
 inline constexpr uint32_t TM_TOOL_STATUS = 0x03000015;
 inline constexpr uint32_t TM_TOOL_GET_NAME = 0x03000016;
+struct ToolNameRecord;
+template <>
+struct MessageRecord<TM_TOOL_GET_NAME> {
+  using type = ToolNameRecord;
+};
 inline constexpr uint32_t TM_TOOL_LAST_EVENT = TM_TOOL_GET_NAME;
 // A tool's or hook's record is about to be used.
 inline constexpr uint32_t TM_TOOL_PREPARE = 0x02001386;

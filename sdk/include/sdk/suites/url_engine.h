@@ -7,12 +7,18 @@
 
 #include "sdk/fourcc.h"
 #include "sdk/host_types.h"
+#include "sdk/message_record.h"
 #include "sdk/procs/documents_types.h"
 
 namespace lm {
 
 inline constexpr uint32_t kUrlEngineToolCode = FourCC("pceg");
 inline constexpr uint32_t TM_GET_OBJECT_URL = 0x0B000023;
+struct ObjectUrlRequest;
+template <>
+struct MessageRecord<TM_GET_OBJECT_URL> {
+  using type = ObjectUrlRequest;
+};
 
 // Request kinds in ObjectUrlRequest::kindOrCount.
 inline constexpr int32_t kUrlRequestLink = 0;  // any value but the two below

@@ -1,0 +1,36 @@
+// The record a message code carries, named beside the code:
+//
+//   inline constexpr uint32_t TM_FILE_EXPORT = 0x29000003;
+//   template <> struct MessageRecord<TM_FILE_EXPORT> { using type = FileRecord; };
+//
+// The host sends it (Tools::Send<TM_FILE_EXPORT>(tool, record)) and the
+// module's handler table casts to it, so both sides name one type for one
+// code. A message whose data is a plain value, not a record, names the value's
+// type instead (`using value = ObjectRef;`). A code without a specialisation
+// is untyped: its meaning depends on the receiver.
+#pragma once
+
+#include <cstdint>
+
+namespace lm {
+
+template <uint32_t Code>
+struct MessageRecord {};
+
+// Whether `Code` names the record it carries.
+template <uint32_t Code>
+concept TypedMessage = requires {
+  typename MessageRecord<Code>::type;
+};
+
+template <uint32_t Code>
+requires TypedMessage<Code>
+using MessageRecordOf = typename MessageRecord<Code>::type;
+
+// Whether `Code` carries a plain value of a named type in its data word.
+template <uint32_t Code>
+concept ValueMessage = requires {
+  typename MessageRecord<Code>::value;
+};
+
+}  // namespace lm

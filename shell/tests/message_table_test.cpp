@@ -1,0 +1,118 @@
+// The handler table: one cast per code, a missing record refused at the door,
+// every handler behind the guard.
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+
+#include "sdk/procs/documents_types.h"
+#include "sdk/procs/files_types.h"
+#include "sdk/procs/ui_types.h"
+#include "sdk/records.h"
+#include "shell/message_table.h"
+
+namespace {
+
+using lm::FileRecord;
+using lm::MenuCommandRecord;
+using lm::MessageTable;
+using lm::ToolParams;
+
+int handlerCalls = 0;
+
+int32_t Export(FileRecord& record) {
+  ++handlerCalls;
+  record.status = 0;
+  return 7;
+}
+void Import(const FileRecord&) { ++handlerCalls; }
+bool Enable(MenuCommandRecord& record) { return record.command == 3; }
+int32_t Quit() { return 11; }
+int32_t Throws(FileRecord&) { throw std::runtime_error("a fault inside the handler"); }
+int32_t RunsOutOfMemory() { throw std::bad_alloc(); }
+
+int32_t Send(const MessageTable& table, uint32_t code, void* data) {
+  ToolParams params{};
+  params.messageCode = code;
+  params.messageData = data;
+  return table.Dispatch(params);
+}
+
+TEST(MessageTableTest, EachCodeReachesItsHandlerWithItsRecord) {
+  const MessageTable table = MessageTable{}
+                                 .On<lm::TM_FILE_EXPORT>(&Export)
+                                 .On<lm::TM_FILE_IMPORT>(&Import)
+                                 .On<lm::TM_MENU_ENABLE>(&Enable)
+                                 .On<lm::TM_QUIT>(&Quit)
+                                 .On<lm::TM_INIT>([] { return 5; });
+  handlerCalls = 0;
+  FileRecord file{};
+  file.status = -1;
+  EXPECT_EQ(Send(table, lm::TM_FILE_EXPORT, &file), 7);
+  EXPECT_EQ(file.status, 0);
+  EXPECT_EQ(Send(table, lm::TM_FILE_IMPORT, &file), 0);  // a handler that answers nothing answers 0
+  EXPECT_EQ(handlerCalls, 2);
+  MenuCommandRecord menu{};
+  menu.command = 3;
+  EXPECT_EQ(Send(table, lm::TM_MENU_ENABLE, &menu), 1);
+  menu.command = 4;
+  EXPECT_EQ(Send(table, lm::TM_MENU_ENABLE, &menu), 0);
+  EXPECT_EQ(Send(table, lm::TM_QUIT, nullptr), 11);  // a handler without a record needs none
+  EXPECT_EQ(Send(table, lm::TM_INIT, nullptr), 5);
+  EXPECT_EQ(Send(table, lm::TM_MENU_HELP, &menu), 0);  // a code the table does not hold
+}
+
+TEST(MessageTableTest, SharedHandlersAndTheFallbackSeeTheCode) {
+  const MessageTable table =
+      MessageTable{}
+          .On<lm::TM_SETTINGS_SIZE>([](uint32_t code, lm::SettingsStreamRecord& r) { r.handled = int32_t(code & 0xF); })
+          .On<lm::TM_PREFS_SIZE>([](uint32_t code, lm::SettingsStreamRecord& r) { r.handled = int32_t(code & 0xF); })
+          .On<lm::TM_SWAP_OBJECT_DATA>([](lm::ObjectRef object) { return object; })
+          .On<lm::TM_TOOL_SELECTED>([](ToolParams& p) { return int32_t(p.messageData2); })
+          .Otherwise([](ToolParams& p) { return p.messageCode == 0x2C00000B ? 1 : 0; });
+  lm::SettingsStreamRecord stream{};
+  Send(table, lm::TM_SETTINGS_SIZE, &stream);
+  EXPECT_EQ(stream.handled, 1);
+  Send(table, lm::TM_PREFS_SIZE, &stream);
+  EXPECT_EQ(stream.handled, 4);
+  EXPECT_EQ(Send(table, lm::TM_SWAP_OBJECT_DATA, reinterpret_cast<void*>(uintptr_t(42))), 42);
+  ToolParams params{};
+  params.messageCode = lm::TM_TOOL_SELECTED;
+  params.messageData2 = 9;
+  EXPECT_EQ(table.Dispatch(params), 9);
+  EXPECT_EQ(Send(table, 0x2C00000B, nullptr), 1);
+  EXPECT_EQ(Send(table, 0x2C00000D, nullptr), 0);
+}
+
+TEST(MessageTableTest, AMissingRecordIsRefusedBeforeTheHandler) {
+  const MessageTable table =
+      MessageTable{}.On<lm::TM_FILE_EXPORT>(&Export).On<lm::TM_MENU_ENABLE>(&Enable).On<lm::TM_FILE_IMPORT>(&Import);
+  handlerCalls = 0;
+  EXPECT_EQ(Send(table, lm::TM_FILE_EXPORT, nullptr), lm::kResultRefused);
+  EXPECT_EQ(Send(table, lm::TM_MENU_ENABLE, nullptr), lm::kResultRefused);
+  EXPECT_EQ(Send(table, lm::TM_FILE_IMPORT, nullptr), lm::kResultRefused);
+  EXPECT_EQ(handlerCalls, 0);
+}
+
+TEST(MessageTableTest, ExceptionsBecomeFailureAnswers) {
+  const MessageTable table =
+      MessageTable{}
+          .On<lm::TM_FILE_EXPORT>(&Throws)
+          .On<lm::TM_QUIT>(&RunsOutOfMemory)
+          .Otherwise([](ToolParams&) -> int32_t { throw std::logic_error("a fault in the fallback"); });
+  FileRecord file{};
+  EXPECT_EQ(Send(table, lm::TM_FILE_EXPORT, &file), lm::kResultRefused);
+  EXPECT_EQ(Send(table, lm::TM_QUIT, nullptr), lm::kResultOutOfMemory);
+  EXPECT_EQ(Send(table, lm::TM_INIT, nullptr), lm::kResultRefused);
+}
+
+TEST(MessageTableTest, ACodeTakesOneHandler) {
+  MessageTable table;
+  table.On<lm::TM_QUIT>(&Quit);
+  EXPECT_THROW(table.On<lm::TM_QUIT>([] { return 0; }), std::logic_error);
+  // Two names of one code are one code.
+  table.On<lm::TM_NOTIFY_IDLE>(&Quit);
+  EXPECT_THROW(table.On<lm::TM_TICK>(&Quit), std::logic_error);
+}
+
+}  // namespace
