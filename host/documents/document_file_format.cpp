@@ -146,12 +146,16 @@ void DeferredTexts::Write(std::string_view dumped, int step, const TextSink& sin
     }
     if (value) {
       // The value replaces the quotes too; its line's indent is the dump's
-      // indent where it stands.
+      // indent where it stands (a compact dump has one line, and no indent).
       sink(dumped.data() + from, at - from);
-      const size_t line = dumped.rfind('\n', at);
-      size_t column = line == std::string_view::npos ? 0 : line + 1;
-      while (column < at && dumped[column] == ' ') ++column;
-      values_[index](JsonPlace{step, int(column - (line == std::string_view::npos ? 0 : line + 1))}, sink);
+      int indent = 0;
+      if (step >= 0) {
+        const size_t line = dumped.rfind('\n', at);
+        size_t column = line == std::string_view::npos ? 0 : line + 1;
+        while (column < at && dumped[column] == ' ') ++column;
+        indent = int(column - (line == std::string_view::npos ? 0 : line + 1));
+      }
+      values_[index](JsonPlace{step, indent}, sink);
       from = end + 1;
     } else {
       sink(dumped.data() + from, at + 1 - from);

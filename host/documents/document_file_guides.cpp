@@ -31,7 +31,7 @@ bool GuideStoreJson(const DrawingObject& object, json& out) {
   return false;
 }
 
-bool ReadGuideStore(const json& value, const std::string& path, uint32_t owner, std::vector<std::byte>& record) {
+bool ReadGuideStore(const json& value, const JsonPath& path, uint32_t owner, std::vector<std::byte>& record) {
   const json* gridValue = Optional(value, "grid");
   const json* guidesValue = Optional(value, "guides");
   if (gridValue == nullptr && guidesValue == nullptr) return false;
@@ -41,7 +41,7 @@ bool ReadGuideStore(const json& value, const std::string& path, uint32_t owner, 
   object.header.kind = kObjectPlugin;
   object.owner = owner;
   if (gridValue != nullptr) {
-    const std::string at = path + "/grid";
+    const JsonPath at = path + "/grid";
     if (owner != kGridObjectOwner) Fail(at, "only the grid object has a grid");
     Object(*gridValue, at, {"kind", "spacing", "divisions", "active", "shown", "snap"});
     PageGrid grid = kDefaultPageGrid;
@@ -59,7 +59,7 @@ bool ReadGuideStore(const json& value, const std::string& path, uint32_t owner, 
     SetGrid(object, grid);
   }
   if (guidesValue != nullptr) {
-    const std::string at = path + "/guides";
+    const JsonPath at = path + "/guides";
     if (owner != kGuidesObjectOwner) Fail(at, "only the guides object has guides");
     Object(*guidesValue, at, {"flags", "list"});
     PageGuides guides;
@@ -70,7 +70,7 @@ bool ReadGuideStore(const json& value, const std::string& path, uint32_t owner, 
     if (list.size() > size_t(kMaxPageGuides))
       Fail(at + "/list", "more than " + std::to_string(kMaxPageGuides) + " guides");
     for (size_t i = 0; i < list.size(); ++i) {
-      const std::string item = at + "/list/" + std::to_string(i);
+      const JsonPath item = at + "/list/" + std::to_string(i);
       const json& guide = Array(list[i], item, 2);
       const int32_t orientation = int32_t(Integer(guide[0], item + "/0", kGuideHorizontal, kGuideVertical));
       guides.list.push_back({orientation, FixedValue(guide[1], item + "/1")});

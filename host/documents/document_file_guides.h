@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "document_file_path.h"
+
 #include "host/documents.h"
 
 namespace lm::host::docfile {
@@ -19,7 +21,6 @@ bool GuideStoreJson(const DrawingObject& object, nlohmann::json& out);
 // Reads the "grid" or "guides" member of a guide store object of `owner`
 // into `record`; false when the object has neither. A member the owner
 // does not keep, or a grid or guide out of range, fails with its path.
-bool ReadGuideStore(const nlohmann::json& value, const std::string& path, uint32_t owner,
-                    std::vector<std::byte>& record);
+bool ReadGuideStore(const nlohmann::json& value, const JsonPath& path, uint32_t owner, std::vector<std::byte>& record);
 
 }  // namespace lm::host::docfile

@@ -9,7 +9,7 @@
 namespace lm::host::docfile {
 namespace {
 
-MacroRecord MacroValue(const json& value, const std::string& path, std::vector<std::byte>& picture) {
+MacroRecord MacroValue(const json& value, const JsonPath& path, std::vector<std::byte>& picture) {
   Object(value, path,
          {"name", "entry", "anchorAtPoint", "unlinkOnCreate", "reserved", "listed", "sourceBounds", "pictureFrame",
           "pictureSize", "picture"});
@@ -45,7 +45,7 @@ MacroRecord MacroValue(const json& value, const std::string& path, std::vector<s
 
 }  // namespace
 
-PageTransition TransitionValue(const json& value, const std::string& path) {
+PageTransition TransitionValue(const json& value, const JsonPath& path) {
   Object(value, path, {"kind", "settings", "fill"});
   PageTransition transition{};
   transition.kind = Int32(Required(value, path, "kind"), path + "/kind");
@@ -74,17 +74,17 @@ bool IsDefaultTransition(const PageTransition& transition) {
   return std::memcmp(&transition, &kDefaultPageTransition, sizeof transition) == 0;
 }
 
-std::string PasswordHashValue(const json& value, const std::string& path) {
+std::string PasswordHashValue(const json& value, const JsonPath& path) {
   std::string hash = TextValue(value, path);
   if (!IsCryptString(hash)) Fail(path, "not a crypt string (a password hash this host can check)");
   return hash;
 }
 
-MacroSet MacroSetValue(const json& value, const std::string& path) {
+MacroSet MacroSetValue(const json& value, const JsonPath& path) {
   Array(value, path);
   MacroSet set;
   for (size_t i = 0; i < value.size(); ++i) {
-    const std::string at = path + "/" + std::to_string(i);
+    const JsonPath at = path + "/" + std::to_string(i);
     std::vector<std::byte> picture;
     const MacroRecord record = MacroValue(value[i], at, picture);
     if (set.Find(record.entry) != nullptr) Fail(at + "/entry", "another macro has this entry");

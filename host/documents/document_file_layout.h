@@ -21,19 +21,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "document_file_path.h"
+
 #include "host/macro_set.h"
 #include "sdk/procs/layout_types.h"
 
 namespace lm::host::docfile {
 
-PageTransition TransitionValue(const nlohmann::json& value, const std::string& path);
+PageTransition TransitionValue(const nlohmann::json& value, const JsonPath& path);
 nlohmann::json TransitionJson(const PageTransition& transition);
 bool IsDefaultTransition(const PageTransition& transition);
 
 // A stored password hash, refused unless it is a crypt string.
-std::string PasswordHashValue(const nlohmann::json& value, const std::string& path);
+std::string PasswordHashValue(const nlohmann::json& value, const JsonPath& path);
 
-MacroSet MacroSetValue(const nlohmann::json& value, const std::string& path);
+MacroSet MacroSetValue(const nlohmann::json& value, const JsonPath& path);
 // The listed macros (those kept only for an undo step are left out).
 nlohmann::json MacroSetJson(const MacroSet& set);
 

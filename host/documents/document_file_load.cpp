@@ -1,13 +1,13 @@
 // Reading the host's document file (host/document_file.h). The file is read
-// in two steps: the whole JSON is checked and turned into plain plans, so
-// that its first problem is found before anything exists; then the document
-// is built from the plans. What can only fail while building (an owner or a
-// codec refusing its data) closes the new document again.
+// in two steps: the whole JSON is checked and turned into plain plans
+// (document_file_plans.h), so that its first problem is found before
+// anything exists; then the document is built from the plans
+// (document_file_build.cpp). What can only fail while building (an owner or
+// a codec refusing its data) closes the new document again.
 #include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -19,6 +19,7 @@
 #include "document_file_layout.h"
 #include "document_file_paint.h"
 #include "document_file_parse.h"
+#include "document_file_plans.h"
 #include "document_file_values.h"
 #include "host/document_file.h"
 #include "host/document_file_codecs.h"
@@ -35,106 +36,7 @@
 namespace lm::host {
 namespace {
 
-using nlohmann::json;
 using namespace docfile;
-
-struct InkPlan {
-  uint32_t type = 0;
-  std::vector<std::byte> data;
-  std::string name;
-};
-
-struct ObjectPlan {
-  std::string path;
-  int32_t kind = 0;
-  ObjectHeader header{};
-  int fill = -1, pen = -1, stroke = -1;  // table indexes
-  std::vector<FixedPoint> points;
-  bool hasPoints = false;
-  FixedPoint cornerRadii{};
-  std::map<uint32_t, int32_t> fields;
-  std::string name;
-  uint32_t owner = 0;
-  std::optional<Matrix> transform, fillMatrix, penMatrix;
-  int id = -1, link = -1;
-  std::vector<std::byte> record;
-  std::vector<TaggedBlock> tagged;
-  std::vector<ObjectPlan> members;
-  // An object on no layer that only this object's link reaches (0 or 1).
-  std::vector<ObjectPlan> linkedObject;
-  std::vector<std::byte> pluginData;
-  std::optional<bool> bigEndian;  // the byte order of its owner's data, when the object says
-  const json* content = nullptr;
-  std::optional<InkLayout> fillLayout, penLayout;
-  std::optional<DrawingObject::Attributes> attributes;
-};
-
-struct AttachmentPlan {
-  std::string path;
-  int id = -1;
-  uint32_t owner = 0;
-  uint32_t mask = 0;
-  int16_t key = 0;
-  std::vector<int> members;  // ids of objects and attachments
-  std::vector<std::byte> data;
-  int32_t suspended = 0;
-  bool detached = false;
-};
-
-struct LayerPlan {
-  // A further page's instance of a layer defined earlier: that layer's id.
-  int instanceOf = -1;
-  int id = -1;  // for the instances on further pages
-  std::string name, passwordHash;
-  uint32_t flags = 0;  // with the instance's own bits
-  uint32_t protector = 0;
-  ColorRecord color{};
-  std::vector<ObjectPlan> objects;
-};
-
-struct PagePlan {
-  std::string name;
-  int32_t master = 0, type = 0, value = 0, link = 0;
-  FixedRect rect{};
-  PageTransition transition = kDefaultPageTransition;
-  int16_t frameDuration = kDefaultFrameDuration;
-  std::vector<LayerPlan> layers;
-};
-
-struct DocumentPlan {
-  int32_t kind = kDocumentIllustration;
-  DocumentSetup setup{};
-  std::optional<Matrix> transform;
-  FixedRect extent{};
-  FixedPoint zeroPoint{};
-  int currentPage = 0, currentLayer = -1;
-  bool bigEndian = false;
-  std::vector<InkPlan> inks;
-  std::vector<DashRecord> dashes;
-  std::vector<StrokePlan> strokes;
-  std::vector<DrawingScale> scales;
-  int currentFill = -1, currentPen = -1;
-  std::vector<PagePlan> pages;
-  MacroSet macros;
-  DocumentBlocks blocks;
-  std::vector<AttachmentPlan> attachments;
-  struct Stream {
-    uint32_t owner = 0;
-    int32_t id = 0;
-    std::vector<uint8_t> bytes;
-  };
-  std::vector<Stream> streams;
-  // The sections of the themes that keep them, read before the pages.
-  std::vector<std::pair<std::string, const json*>> sections;
-};
-
-// A codec's error, whose JSON pointer (when it gives one) is below `path`.
-[[noreturn]] void FailBelow(const std::string& path, const std::string& problem) {
-  if (problem.empty()) Fail(path, "not valid");
-  const size_t colon = problem.find(": ");
-  if (problem[0] == '/' && colon != std::string::npos) Fail(path + problem.substr(0, colon), problem.substr(colon + 2));
-  Fail(path, problem);
-}
 
 class Checker {
  public:
@@ -159,17 +61,23 @@ class Checker {
     if (TextValue(Required(root, "", "format"), "/format") != kFormatName) {
       Fail("/format", std::string("not a document file (expected \"") + kFormatName + "\")");
     }
-    if (Integer(Required(root, "", "version"), "/version", 0, INT32_MAX) != kFormatVersion) {
-      Fail("/version", "this host reads version " + std::to_string(kFormatVersion));
+    const int64_t version = Integer(Required(root, "", "version"), "/version", 0, INT32_MAX);
+    if (version < kOldestFormatVersion || version > kFormatVersion) {
+      Fail("/version", kOldestFormatVersion == kFormatVersion
+                           ? "this host reads version " + std::to_string(kFormatVersion)
+                           : "this host reads versions " + std::to_string(kOldestFormatVersion) + " to " +
+                                 std::to_string(kFormatVersion));
     }
     DocumentPlan plan;
     plan.bigEndian = bigEndian_ = ReadBigEndian(root);
     const json& inks = Array(Required(root, "", "inks"), "/inks");
     for (size_t i = 0; i < inks.size(); ++i) plan.inks.push_back(InkValue(inks[i], "/inks/" + std::to_string(i)));
-    if (const json* dashes = Optional(root, "dashes")) plan.dashes = ReadDashes(*dashes, "/dashes");
+    const json* dashes = Optional(root, "dashes");
+    if (dashes != nullptr) plan.dashes = ReadDashes(*dashes, "/dashes");
     const json& strokes = Array(Required(root, "", "strokes"), "/strokes");
     for (size_t i = 0; i < strokes.size(); ++i) {
-      plan.strokes.push_back(ReadStroke(strokes[i], "/strokes/" + std::to_string(i), plan.dashes.size()));
+      plan.strokes.push_back(ReadStroke(strokes[i], "/strokes/" + std::to_string(i), plan.dashes.size(),
+                                        version > 1 || dashes != nullptr));
     }
     inkCount_ = plan.inks.size();
     strokeCount_ = plan.strokes.size();
@@ -190,7 +98,7 @@ class Checker {
     if (const json* streams = Optional(root, "streams")) {
       Array(*streams, "/streams");
       for (size_t i = 0; i < streams->size(); ++i) {
-        const std::string at = "/streams/" + std::to_string(i);
+        const JsonPath at = "/streams/" + std::to_string(i);
         const json& stream = (*streams)[i];
         Object(stream, at, {"owner", "id", "data"});
         DocumentPlan::Stream plan_stream;
@@ -213,7 +121,7 @@ class Checker {
   }
 
  private:
-  static bool BigEndian(const json& value, const std::string& path) {
+  static bool BigEndian(const json& value, const JsonPath& path) {
     if (value == "big") return true;
     if (value == "little") return false;
     Fail(path, "a byte order is \"big\" or \"little\"");
@@ -225,11 +133,11 @@ class Checker {
     Array(value, "/attachments");
     std::map<int, size_t> byId;
     for (size_t i = 0; i < value.size(); ++i) {
-      const std::string at = "/attachments/" + std::to_string(i);
+      const JsonPath at = "/attachments/" + std::to_string(i);
       const json& item = value[i];
       Object(item, at, {"id", "owner", "mask", "key", "members", "data", "suspended", "detached"});
       AttachmentPlan attachment;
-      attachment.path = at;
+      attachment.path = at.Text();
       attachment.owner = Code(Required(item, at, "owner"), at + "/owner");
       if (attachment.owner == 0) Fail(at + "/owner", "an attachment needs its owner");
       attachment.mask = Word(Required(item, at, "mask"), at + "/mask");
@@ -256,7 +164,7 @@ class Checker {
       const AttachmentPlan& attachment = plan.attachments[i];
       for (size_t j = 0; j < attachment.members.size(); ++j) {
         const int member = attachment.members[j];
-        const std::string at = attachment.path + "/members/" + std::to_string(j);
+        const JsonPath at = attachment.path + "/members/" + std::to_string(j);
         if (!ids_.count(member)) Fail(at, "no object or attachment has id " + std::to_string(member));
         if (byId.count(member) && HoldsThroughOthers(plan, byId, byId.at(member), i)) {
           Fail(at, "attachments that hold each other in a cycle");
@@ -283,7 +191,7 @@ class Checker {
     return false;
   }
 
-  void Settings(const json& value, const std::string& path, DocumentPlan& plan) {
+  void Settings(const json& value, const JsonPath& path, DocumentPlan& plan) {
     Object(
         value, path,
         {"kind", "layout", "units", "pageSize", "facingPages", "margins", "animation", "color", "reserved", "transform",
@@ -326,7 +234,7 @@ class Checker {
     }
   }
 
-  InkPlan InkValue(const json& value, const std::string& path) {
+  InkPlan InkValue(const json& value, const JsonPath& path) {
     Object(value, path, {"type", "name", "color", "data"});
     InkPlan ink;
     ink.name = TextValue(Required(value, path, "name"), path + "/name", kInkNameSize - 1);
@@ -351,7 +259,7 @@ class Checker {
     return ink;
   }
 
-  PagePlan PageValue(const json& value, const std::string& path) {
+  PagePlan PageValue(const json& value, const JsonPath& path) {
     Object(value, path, {"name", "master", "type", "value", "rect", "layers", "link", "transition", "frameDuration"});
     PagePlan page;
     page.name = TextValue(Required(value, path, "name"), path + "/name", kPageNameSize - 1);
@@ -374,12 +282,12 @@ class Checker {
     return page;
   }
 
-  LayerPlan LayerValue(const json& value, const std::string& path, std::set<int>& held) {
+  LayerPlan LayerValue(const json& value, const JsonPath& path, std::set<int>& held) {
     if (!value.is_object()) Fail(path, "expected an object, found " + TypeName(value));
     if (Optional(value, "layer") != nullptr) return InstanceValue(value, path, held);
     LayerPlan layer;
     for (const auto& [key, member] : value.items()) {
-      const std::string at = path + "/" + key;
+      const JsonPath at = path + "/" + key;
       bool known = key == "name" || key == "password" || key == "passwordHash" || key == "color" || key == "objects" ||
                    key == "otherFlags" || key == "id" || key == "protectedBy";
       for (const NamedBit& named : LayerFlagNames()) known = known || key == named.name;
@@ -422,7 +330,7 @@ class Checker {
     return layer;
   }
 
-  LayerPlan InstanceValue(const json& value, const std::string& path, std::set<int>& held) {
+  LayerPlan InstanceValue(const json& value, const JsonPath& path, std::set<int>& held) {
     Object(value, path, {"layer", "visible", "printable", "grayed"});
     LayerPlan instance;
     instance.instanceOf = int(Integer(Required(value, path, "layer"), path + "/layer", 0, INT32_MAX));
@@ -439,7 +347,7 @@ class Checker {
     return instance;
   }
 
-  std::string HashOfClearPassword(std::string text, const std::string& path) {
+  std::string HashOfClearPassword(std::string text, const JsonPath& path) {
     if (text.empty()) return {};
     auto it = std::find_if(clearPasswords_.begin(), clearPasswords_.end(),
                            [&text](const auto& known) { return known.first == text; });
@@ -450,11 +358,11 @@ class Checker {
     return hash;
   }
 
-  uint32_t Flags(const json& value, const std::string& path) {
+  uint32_t Flags(const json& value, const JsonPath& path) {
     Array(value, path);
     uint32_t flags = 0;
     for (size_t i = 0; i < value.size(); ++i) {
-      const std::string at = path + "/" + std::to_string(i);
+      const JsonPath at = path + "/" + std::to_string(i);
       if (value[i].is_string()) {
         bool found = false;
         for (const NamedBit& named : ObjectFlagNames()) {
@@ -470,7 +378,7 @@ class Checker {
     return flags;
   }
 
-  int TableIndex(const json& value, const std::string& path, size_t count, const char* what) {
+  int TableIndex(const json& value, const JsonPath& path, size_t count, const char* what) {
     const int64_t index = Integer(value, path, INT32_MIN, INT32_MAX);
     if (index < 0 || size_t(index) >= count) {
       Fail(path,
@@ -479,15 +387,33 @@ class Checker {
     return int(index);
   }
 
-  ObjectPlan ObjectValue(const json& value, const std::string& path) {
+  // An object and its members, which nest as deeply as the file's groups:
+  // the frame that recurses holds little, the checks are in frames that
+  // end before it goes down (ObjectHead, ObjectMiddle, ObjectTail).
+  ObjectPlan ObjectValue(const json& value, const JsonPath& path) {
+    ObjectPlan plan;
+    ObjectHead(value, path, plan);
+    if (const json* linked = Optional(value, "linkedObject")) {
+      if (plan.link >= 0) Fail(path + "/linkedObject", "an object links to one object only");
+      plan.linkedObject.push_back(ObjectValue(*linked, path + "/linkedObject"));
+    }
+    if (const json* members = ObjectMiddle(value, path, plan)) {
+      plan.members.reserve(members->size());
+      for (size_t i = 0; i < members->size(); ++i) {
+        plan.members.push_back(ObjectValue((*members)[i], path + "/members/" + std::to_string(i)));
+      }
+    }
+    ObjectTail(value, path, plan);
+    return plan;
+  }
+
+  [[gnu::noinline]] void ObjectHead(const json& value, const JsonPath& path, ObjectPlan& plan) {
     Object(value, path,
            {"kind",        "bounds",    "frame",      "flags",       "word32",       "word44",       "fill",
             "pen",         "stroke",    "points",     "cornerRadii", "arc",          "fields",       "name",
             "owner",       "transform", "fillMatrix", "penMatrix",   "id",           "link",         "record",
             "tagged",      "members",   "plugin",     "content",     "linkedObject", "fillGeometry", "fillBox",
             "penGeometry", "penBox",    "pluginSize", "byteOrder",   "grid",         "guides",       "attributes"});
-    ObjectPlan plan;
-    plan.path = path;
     const int32_t kind = Int32(Required(value, path, "kind"), path + "/kind");
     if (!IsKnownKind(kind)) Fail(path + "/kind", "unknown object kind " + std::to_string(kind));
     plan.kind = kind;
@@ -503,7 +429,7 @@ class Checker {
       plan.stroke = TableIndex(*stroke, path + "/stroke", strokeCount_, "stroke");
     }
     if (const json* points = Optional(value, "points")) {
-      const std::string at = path + "/points";
+      const JsonPath at = path + "/points";
       if (kind != kObjectLine && kind != kObjectPolygon && kind != kObjectBezier) {
         Fail(at, "only lines, polygons and Bezier paths have points");
       }
@@ -520,7 +446,7 @@ class Checker {
     plan.penLayout = ReadLayout(value, path, "pen");
     if (const json* fields = Optional(value, "fields")) Fields(*fields, path + "/fields", plan);
     if (const json* arc = Optional(value, "arc")) {
-      const std::string at = path + "/arc";
+      const JsonPath at = path + "/arc";
       if (kind != kObjectArc) Fail(at, "only arcs have an arc");
       Object(*arc, at, {"start", "sweep"});
       plan.fields[kFieldArcStart] = FixedValue(Required(*arc, at, "start"), at + "/start");
@@ -529,7 +455,7 @@ class Checker {
     if (const json* name = Optional(value, "name")) plan.name = TextValue(*name, path + "/name", kObjectNameSize - 1);
     if (const json* owner = Optional(value, "owner")) plan.owner = Code(*owner, path + "/owner");
     if (const json* attributes = Optional(value, "attributes")) {
-      const std::string at = path + "/attributes";
+      const JsonPath at = path + "/attributes";
       Object(*attributes, at, {"level", "option"});
       plan.attributes = DrawingObject::Attributes{Int32(Required(*attributes, at, "level"), at + "/level"),
                                                   Int32(Required(*attributes, at, "option"), at + "/option")};
@@ -544,12 +470,13 @@ class Checker {
     }
     if (const json* link = Optional(value, "link")) {
       plan.link = int(Integer(*link, path + "/link", 0, INT32_MAX));
-      links_.emplace_back(plan.link, path + "/link");
+      links_.emplace_back(plan.link, (path + "/link").Text());
     }
-    if (const json* linked = Optional(value, "linkedObject")) {
-      if (plan.link >= 0) Fail(path + "/linkedObject", "an object links to one object only");
-      plan.linkedObject.push_back(ObjectValue(*linked, path + "/linkedObject"));
-    }
+  }
+
+  // The checks up to the members; the members' array when it has them.
+  [[gnu::noinline]] const json* ObjectMiddle(const json& value, const JsonPath& path, ObjectPlan& plan) {
+    const int32_t kind = plan.kind;
     if (const json* tagged = Optional(value, "tagged")) Tagged(*tagged, path + "/tagged", plan);
     const json* record = Optional(value, "record");
     const json* members = Optional(value, "members");
@@ -568,14 +495,15 @@ class Checker {
     } else if (Optional(value, "grid") != nullptr || Optional(value, "guides") != nullptr) {
       Fail(path, "only a page's grid and guides objects keep a grid or guides");
     }
-    if (IsGroupKind(kind)) {
-      if (members == nullptr) Fail(path + "/members", "missing");
-      Array(*members, path + "/members");
-      plan.members.reserve(members->size());
-      for (size_t i = 0; i < members->size(); ++i) {
-        plan.members.push_back(ObjectValue((*members)[i], path + "/members/" + std::to_string(i)));
-      }
-    }
+    if (!IsGroupKind(kind)) return nullptr;
+    if (members == nullptr) Fail(path + "/members", "missing");
+    return &Array(*members, path + "/members");
+  }
+
+  [[gnu::noinline]] void ObjectTail(const json& value, const JsonPath& path, ObjectPlan& plan) {
+    const int32_t kind = plan.kind;
+    const bool guideStore = kind == kObjectPlugin && IsGuideStoreOwner(plan.owner);
+    const json* plugin = Optional(value, "plugin");
     const json* pluginSize = Optional(value, "pluginSize");
     const json* byteOrder = Optional(value, "byteOrder");
     if (pluginSize && kind != kObjectPlugin) Fail(path + "/pluginSize", "only plug-in objects have plug-in data");
@@ -602,13 +530,12 @@ class Checker {
       if (content == nullptr) Fail(path + "/content", "missing");
       plan.content = content;
     }
-    return plan;
   }
 
-  void Fields(const json& value, const std::string& path, ObjectPlan& plan) {
+  void Fields(const json& value, const JsonPath& path, ObjectPlan& plan) {
     if (!value.is_object()) Fail(path, "expected an object, found " + TypeName(value));
     for (const auto& [key, member] : value.items()) {
-      const std::string at = path + "/" + key;
+      const JsonPath at = path + "/" + key;
       size_t used = 0;
       unsigned long selector = 0;
       try {
@@ -634,11 +561,11 @@ class Checker {
     }
   }
 
-  void Tagged(const json& value, const std::string& path, ObjectPlan& plan) {
+  void Tagged(const json& value, const JsonPath& path, ObjectPlan& plan) {
     Array(value, path);
     std::set<std::pair<uint32_t, int32_t>> keys;
     for (size_t i = 0; i < value.size(); ++i) {
-      const std::string at = path + "/" + std::to_string(i);
+      const JsonPath at = path + "/" + std::to_string(i);
       Object(value[i], at, {"tag", "kind", "data"});
       TaggedBlock block;
       block.tag = Code(Required(value[i], at, "tag"), at + "/tag");
@@ -660,330 +587,17 @@ class Checker {
   std::vector<std::pair<std::string, std::string>> clearPasswords_;
 };
 
-// The builder is the file's table of inks and strokes while it builds:
-// owners reading their objects turn stored places back into references.
-class Builder : public DocumentFileTables {
- public:
-  Builder(Host& host, Document& document, DocumentPlan& plan)
-      : host_(host), docs_(host.documents()), document_(document), plan_(plan) {}
-
-  int32_t InkIndex(InkRef) override { return -1; }
-  int32_t StrokeIndex(StrokeRef) override { return -1; }
-  InkRef InkAt(int32_t index) const override {
-    return index >= 0 && size_t(index) < inks_.size() ? inks_[size_t(index)] : kNoInk;
-  }
-  StrokeRef StrokeAt(int32_t index) const override {
-    return index >= 0 && size_t(index) < strokes_.size() ? strokes_[size_t(index)] : kNoStroke;
-  }
-
-  void Build() {
-    ScopedDocumentFileTables tables(docs_, *this);
-    document_.setup = plan_.setup;
-    document_.transform = plan_.transform;
-    document_.extent = plan_.extent;
-    document_.zeroPoint = plan_.zeroPoint;
-    for (InkPlan& ink : plan_.inks) {
-      if (plan_.bigEndian && ink.type > 0xFFFF) SwapToNative(ink, inks_.size());
-      inks_.push_back(docs_.AddInk(document_, ink.type, ink.data.data(), uint32_t(ink.data.size()), ink.name.c_str()));
-      if (inks_.back() == kNoInk) Fail("/inks/" + std::to_string(inks_.size() - 1), "the ink could not be made");
-    }
-    document_.dashes = plan_.dashes;
-    document_.scales = plan_.scales;
-    for (StrokePlan& stroke : plan_.strokes) {
-      strokes_.push_back(
-          docs_.AddStroke(document_, stroke.kind, std::move(stroke.data), stroke.dash, std::move(stroke.arrowheads)));
-    }
-    if (plan_.currentFill >= 0) docs_.SetCurrentInk(document_, kInkTargetFill, inks_[size_t(plan_.currentFill)]);
-    if (plan_.currentPen >= 0) docs_.SetCurrentInk(document_, kInkTargetPen, inks_[size_t(plan_.currentPen)]);
-    // The blocks come first: owners reading their objects keep what they
-    // make in the document's blocks and slots.
-    // Blocks the modules made when they heard of the new document stay,
-    // unless the file brings its own under the same key.
-    for (const auto& [key, made] : document_.blocks.blocks().blocks()) {
-      BlockStore& loaded = plan_.blocks.blocks();
-      if (loaded.Find(key.first, key.second) != 0) continue;
-      const int32_t handle = loaded.Create(key.first, key.second);
-      if (handle != 0 && loaded.Resize(handle, int32_t(made.bytes.size())) && !made.bytes.empty()) {
-        loaded.Get(handle)->bytes = made.bytes;
-      }
-    }
-    document_.blocks = std::move(plan_.blocks);
-    for (const auto& [name, section] : plan_.sections) {
-      for (const auto& [known, codec] : DocumentSections()) {
-        std::string problem;
-        if (known == name && !codec.load(host_, *section, document_, problem)) FailBelow("/" + name, problem);
-      }
-    }
-    document_.macros = std::move(plan_.macros);
-    for (size_t i = 0; i < plan_.pages.size(); ++i) BuildPage(plan_.pages[i], i);
-    for (const auto& [ref, link] : links_) docs_.FindObject(ref)->linked = objectsById_.at(link);
-    ResolveTextLinks();
-    BuildAttachments();
-    // The tables' own counts go: what no object uses is freed.
-    for (InkRef ink : inks_) docs_.UnrefInk(ink);
-    for (StrokeRef stroke : strokes_) docs_.UnrefStroke(stroke);
-    inks_.clear();
-    strokes_.clear();
-    const Page& page = *docs_.FindPage(document_.pages[size_t(plan_.currentPage)]);
-    document_.currentPage = page.ref;
-    document_.currentLayer = page.layers.empty()       ? kNoRef
-                             : plan_.currentLayer >= 0 ? page.layers[size_t(plan_.currentLayer)]
-                                                       : page.layers.back();
-    // The owners' settings streams, once every object is in place; an owner
-    // that is not loaded, or refuses its stream, keeps nothing of it.
-    for (const DocumentPlan::Stream& stream : plan_.streams) {
-      const int16_t tool = host_.tools().Find(stream.owner);
-      if (tool >= 0) host_.files().ReadStream(tool, StreamFamily::Settings, stream.id, stream.bytes);
-    }
-    document_.changed = false;
-  }
-
- private:
-  // The owner turns its data around in place, told the stored size.
-  void SwapToNative(InkPlan& ink, size_t index) {
-    const int16_t tool = host_.tools().Find(ink.type);
-    if (tool < 0 || host_.tools().Send(tool, TM_SWAP_FILL_DATA, ink.data.data(), ink.data.size()) == kResultRefused) {
-      Fail("/inks/" + std::to_string(index) + "/type",
-           "the owner '" + FourCCText(ink.type) + "' could not read its big-endian data");
-    }
-  }
-
-  void BuildPage(const PagePlan& plan, size_t index) {
-    const PageRef ref = index == 0 ? document_.pages.front() : docs_.InsertPage(document_, index);
-    Page& page = *docs_.FindPage(ref);
-    // A new page comes with a layer; the file says which layers it has.
-    while (!page.layers.empty()) docs_.RemoveLayer(ref, page.layers.back());
-    page.name = plan.name;
-    page.master = plan.master;
-    page.type = plan.type;
-    page.value = plan.value;
-    page.rect = plan.rect;
-    page.masterLink = plan.link;
-    page.transition = plan.transition;
-    page.frameDuration = plan.frameDuration;
-    for (const LayerPlan& layerPlan : plan.layers) {
-      if (layerPlan.instanceOf >= 0) {
-        // A further page of a layer built before: the layer keeps its own
-        // flags, the instance has the file's.
-        const LayerRef layerRef = layersById_.at(layerPlan.instanceOf);
-        Layer& layer = *docs_.FindLayer(layerRef);
-        const uint32_t flags = layer.flags;
-        docs_.AddLayerToPage(ref, layerRef, 0);
-        layer.flags = flags;
-        layer.InstanceOn(ref)->flags = layerPlan.flags & kInstanceFlags;
-        continue;
-      }
-      const LayerRef layerRef = docs_.NewLayer(document_, layerPlan.name);
-      docs_.AddLayerToPage(ref, layerRef, 0);
-      Layer& layer = *docs_.FindLayer(layerRef);
-      layer.flags = layerPlan.flags;
-      layer.InstanceOn(ref)->flags = layerPlan.flags & kInstanceFlags;
-      layer.passwordHash = layerPlan.passwordHash;
-      layer.color = layerPlan.color;
-      if (layerPlan.id >= 0) layersById_[layerPlan.id] = layerRef;
-      for (const ObjectPlan& objectPlan : layerPlan.objects) {
-        const ObjectRef object = BuildObject(objectPlan);
-        if (docs_.Place(object, layerRef, 0) != kResultOk) Fail(objectPlan.path, "could not be placed");
-      }
-      // Protected once its objects are on it: the tool reading the file may
-      // not be the one that protected it.
-      docs_.FindLayer(layerRef)->protector = layerPlan.protector;
-    }
-  }
-
-  ObjectRef BuildObject(const ObjectPlan& plan) {
-    const ObjectRef ref = docs_.NewObject();
-    DrawingObject* made = docs_.FindObject(ref);
-    if (made == nullptr || docs_.MakeKind(*made, plan.kind) != kResultOk) Fail(plan.path, "could not be made");
-    DrawingObject& object = *made;
-    // Members first: adding them recomputes the group's bounds, which the
-    // file then sets as they were saved.
-    for (const ObjectPlan& member : plan.members) {
-      const ObjectRef memberRef = BuildObject(member);
-      if (docs_.InsertMember(ref, memberRef, SIZE_MAX) != kResultOk) Fail(member.path, "could not join its group");
-    }
-    ObjectHeader& header = object.header;
-    header.bounds = plan.header.bounds;
-    header.frame = plan.header.frame;
-    header.flags = plan.header.flags;
-    header.word32 = plan.header.word32;
-    header.word44 = plan.header.word44;
-    if (plan.fill >= 0) docs_.SetFillInk(object, inks_[size_t(plan.fill)]);
-    if (plan.pen >= 0) docs_.SetPenInk(object, inks_[size_t(plan.pen)]);
-    if (plan.stroke >= 0) docs_.SetStroke(object, strokes_[size_t(plan.stroke)]);
-    if (plan.hasPoints) object.points = plan.points;
-    object.cornerRadii = plan.cornerRadii;
-    for (const auto& [selector, value] : plan.fields) object.fields[selector] = value;
-    object.name = plan.name;
-    object.owner = plan.owner;
-    object.transform = plan.transform;
-    object.fillMatrix = plan.fillMatrix;
-    object.penMatrix = plan.penMatrix;
-    object.fillLayout = plan.fillLayout;
-    object.penLayout = plan.penLayout;
-    object.attributes = plan.attributes;
-    if (!IsGroupKind(plan.kind)) object.record = plan.record;
-    object.tagged = plan.tagged;
-    if (plan.id >= 0) objectsById_[plan.id] = ref;
-    for (const ObjectPlan& linked : plan.linkedObject) {
-      const ObjectRef linkedRef = BuildObject(linked);
-      docs_.FindObject(ref)->linked = linkedRef;
-    }
-    if (plan.link >= 0) links_.emplace_back(ref, plan.link);
-    if (plan.kind == kObjectPlugin && !IsGuideStoreOwner(plan.owner)) ReadOwnerData(object, plan);
-    if (plan.content != nullptr) {
-      std::string problem;
-      if (!FindObjectContentCodec(int16_t(plan.kind))->load(host_, *plan.content, object, problem)) {
-        FailBelow(plan.path + "/content", problem);
-      }
-      if (plan.kind == kObjectText && StoredLinkOf(object.text)) textLinks_.emplace_back(ref, plan.path);
-    }
-    return ref;
-  }
-
-  bool Foreign(const std::optional<bool>& bigEndian) const {
-    return bigEndian.value_or(plan_.bigEndian) != (std::endian::native == std::endian::big);
-  }
-
-  // Made empty first, so that attachments can hold each other; their owners
-  // then map the references their data holds from the file's to the new ones
-  // (after swapping it into this machine's byte order when it is foreign).
-  void BuildAttachments() {
-    Attachments& registry = docs_.attachments();
-    std::map<int, int32_t> refsById(objectsById_.begin(), objectsById_.end());
-    std::vector<AttachmentRef> made;
-    for (const AttachmentPlan& plan : plan_.attachments) {
-      const AttachmentRef ref = registry.New({}, plan.owner, plan.mask, plan.key, plan.data);
-      if (ref == kNoRef) Fail(plan.path, "could not be made");
-      Attachment& attachment = *registry.Find(ref);
-      attachment.suspended = plan.suspended;
-      attachment.detached = plan.detached;
-      if (plan.id >= 0) refsById[plan.id] = ref;
-      made.push_back(ref);
-    }
-    std::vector<ObjectRefPair> pairs;
-    for (const auto& [id, ref] : refsById) pairs.push_back({id, ref});
-    const ObjectRefMap map{int32_t(pairs.size()), pairs.data()};
-    for (size_t i = 0; i < made.size(); ++i) {
-      Attachment& attachment = *registry.Find(made[i]);
-      for (int member : plan_.attachments[i].members) attachment.members.push_back(refsById.at(member));
-      if (attachment.data.empty() || host_.tools().Find(attachment.owner) < 0) continue;
-      if (Foreign(std::nullopt)) {
-        registry.Deliver(attachment, TM_SWAP_TOOL_DATA, attachment.data.data(), uintptr_t(attachment.data.size()));
-      }
-      ObjectsDuplicatedRecord remap{attachment.ref, kRemapAfterRead, &map};
-      if (registry.Deliver(*registry.Find(made[i]), TM_OBJECTS_DUPLICATED, &remap) == kRemapDataRefused) {
-        Fail(plan_.attachments[i].path + "/data",
-             "the owner '" + FourCCText(plan_.attachments[i].owner) + "' refused its data");
-      }
-    }
-  }
-
-  // The owner reads its stored form back into the object before the object is
-  // placed, so its changes make no undo steps. An owner that is not loaded
-  // leaves it as it is stored; one that is swaps data of the other byte
-  // order, as a block before it reads it (TM_OBJECT_SWAP_BLOCK) or, when it
-  // does not take the block, once it has read it (TM_SWAP_OBJECT_DATA).
-  void ReadOwnerData(DrawingObject& object, const ObjectPlan& plan) {
-    Files& files = host_.files();
-    std::vector<std::byte> bytes = plan.pluginData;
-    bool foreign = Foreign(plan.bigEndian);
-    const int16_t owner = host_.tools().Find(object.owner);
-    if (owner < 0) {
-      object.opaque = DrawingObject::Opaque{bytes, plan.bigEndian.value_or(plan_.bigEndian)};
-      return;
-    }
-    // An owner that checks its record as it reads it turns the stored block
-    // around first; the others swap the object they have read.
-    if (foreign) {
-      ObjectSwapBlockRecord swap{bytes.data(), uint32_t(bytes.size())};
-      if (docs_.SendToOwner(object, TM_OBJECT_SWAP_BLOCK, &swap) == 1) foreign = false;
-    }
-    InputPipe* pipe = files.AdoptPipe(MakeMemoryInputPipe(bytes.data(), uint32_t(bytes.size())));
-    ObjectReadRecord record{object.ref,
-                            uint32_t(bytes.size()),
-                            bytes.data(),
-                            pipe,
-                            static_cast<void*>(static_cast<DocumentFileTables*>(this)),
-                            0};
-    const int32_t answer = docs_.SendToOwner(object, TM_OBJECT_READ, &record);
-    if (files.IsLive(pipe)) files.ClosePipe(pipe);
-    if (answer != 1 || record.status != 0) {
-      Fail(plan.path + "/plugin", "the owner '" + FourCCText(object.owner) + "' refused its data (answer " +
-                                      std::to_string(answer) + ", status " + std::to_string(record.status) + ")");
-    }
-    if (foreign) {
-      host_.tools().Send(owner, TM_SWAP_OBJECT_DATA, reinterpret_cast<void*>(intptr_t(object.ref)), bytes.size());
-    }
-  }
-
-  Host& host_;
-  Documents& docs_;
-  Document& document_;
-  DocumentPlan& plan_;
-  std::vector<InkRef> inks_;
-  std::vector<StrokeRef> strokes_;
-  // Linked text frames name their neighbours by file ids until every
-  // object is built; then they name them by reference.
-  void ResolveTextLinks() {
-    for (const auto& [ref, path] : textLinks_) {
-      DrawingObject& object = *docs_.FindObject(ref);
-      const size_t at = ReadShapeBlock(object.text.shapeBlock).linkOffset;
-      TextLinkData link;
-      std::memcpy(&link, object.text.shapeBlock.data() + at, sizeof link);
-      const std::string where = path + "/content/shape/link/";
-      for (ObjectRef* side : {&link.previous, &link.next}) {
-        const char* name = side == &link.previous ? "previous" : "next";
-        if (*side == 0) continue;  // no neighbour on this side
-        const int id = *side - 1;
-        const auto found = objectsById_.find(id);
-        if (found == objectsById_.end()) Fail(where + name, "no object has id " + std::to_string(id));
-        // A link to something that is not another frame is not followed:
-        // the frame keeps its text, on that side alone.
-        const DrawingObject* neighbour = docs_.FindObject(found->second);
-        if (neighbour == nullptr || neighbour->kind() != kObjectText || found->second == ref) {
-          const char* why = found->second == ref ? "a text frame links to itself" : "not another text object";
-          std::fprintf(stderr, "lumaro: %s%s: %s; the link is dropped\n", where.c_str(), name, why);
-          *side = 0;
-          continue;
-        }
-        *side = found->second;
-      }
-      link.self = ref;
-      std::memcpy(object.text.shapeBlock.data() + at, &link, sizeof link);
-    }
-    // Following next from any frame never comes back to a frame met before.
-    for (const auto& [ref, path] : textLinks_) {
-      std::set<ObjectRef> seen{ref};
-      for (std::optional<TextLinkData> link = StoredLinkOf(docs_.FindObject(ref)->text); link && link->next > 0;
-           link = StoredLinkOf(docs_.FindObject(link->next)->text)) {
-        if (!seen.insert(link->next).second) Fail(path + "/content/shape/link/next", "linked frames form a cycle");
-      }
-    }
-  }
-
-  std::vector<std::pair<ObjectRef, std::string>> textLinks_;
-  std::map<int, ObjectRef> objectsById_;
-  std::map<int, LayerRef> layersById_;
-  std::vector<std::pair<ObjectRef, int>> links_;
-};
-
 }  // namespace
 
 DocumentRef LoadDocumentText(Host& host, const std::string& text) {
-  json root;
-  try {
-    root = ParseDocumentJson(text);
-  } catch (const json::parse_error& e) {
-    throw DocumentFileError("", std::string("not JSON: ") + e.what());
-  }
+  const json root = ParseDocumentJson(text);
   DocumentPlan plan = Checker(host).Check(root);
   Documents& docs = host.documents();
   const DocumentRef previous = docs.currentRef();
   const DocumentRef ref = docs.NewDocument(plan.kind);
   if (ref == kNoRef) throw DocumentFileError("/document/kind", "could not make the document");
   try {
-    Builder(host, *docs.FindDocument(ref), plan).Build();
+    BuildDocument(host, *docs.FindDocument(ref), plan);
   } catch (...) {
     docs.CloseDocument(ref);
     if (docs.FindDocument(previous) != nullptr) docs.SetCurrent(previous);
@@ -993,16 +607,7 @@ DocumentRef LoadDocumentText(Host& host, const std::string& text) {
 }
 
 DocumentRef LoadDocumentFile(Host& host, const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DocumentFileError("", std::string("cannot open: ") + std::strerror(errno));
-  // Read as it comes, into room for the whole file and the parser's padding.
-  std::string text;
-  std::error_code sizeError;
-  const uintmax_t size = std::filesystem::file_size(path, sizeError);
-  text.reserve(sizeError ? 0 : size_t(size) + kParsePadding);
-  char piece[65536];
-  while (in.read(piece, sizeof piece) || in.gcount() > 0) text.append(piece, size_t(in.gcount()));
-  if (in.bad()) throw DocumentFileError("", "cannot read");
+  const std::string text = ReadDocumentFileText(path);
   const DocumentRef ref = LoadDocumentText(host, text);
   host.documents().FindDocument(ref)->path = std::filesystem::absolute(path).lexically_normal().string();
   return ref;

@@ -14,13 +14,13 @@ namespace {
 
 constexpr int32_t kMaxDashCount = 14;
 
-Arrowheads ReadArrowheads(const json& value, const std::string& path) {
+Arrowheads ReadArrowheads(const json& value, const JsonPath& path) {
   Object(value, path, {"start", "end", "mode"});
   Arrowheads heads;
   for (const char* end : {"start", "end"}) {
     const json* block = Optional(value, end);
     if (block == nullptr) continue;
-    const std::string at = path + "/" + end;
+    const JsonPath at = path + "/" + end;
     std::vector<std::byte> bytes = Bytes(*block, at);
     std::string problem;
     if (!ReadArrowheadPicture(bytes.data(), bytes.size(), nullptr, &problem)) Fail(at, problem);
@@ -31,9 +31,62 @@ Arrowheads ReadArrowheads(const json& value, const std::string& path) {
   return heads;
 }
 
+// The pen record's members that both forms of a stroke have.
+StrokeRecord PenRecord(const json& value, const JsonPath& path) {
+  StrokeRecord record{};
+  record.width = FixedValue(Required(value, path, "width"), path + "/width");
+  record.height = record.width;
+  if (record.width < 0) Fail(path + "/width", "a pen width is not below 0");
+  record.cap = Named(Required(value, path, "cap"), path + "/cap", CapNames());
+  record.join = Named(Required(value, path, "join"), path + "/join", JoinNames());
+  record.miterLimit = FixedValue(Required(value, path, "miterLimit"), path + "/miterLimit");
+  return record;
+}
+
+// A stroke as the releases before the dash table wrote it: a whole pen
+// record, "type" 0 (none), 1 (plain), 2 (dashed) or an owner's code, a
+// "dash" number and "reserved" words. Those releases stroked every pen but
+// type 0 plain and solid, whatever its type and dash said, and nothing read
+// the reserved words: the stroke is read as it was drawn.
+StrokePlan ReadEarlierStroke(const json& value, const JsonPath& path) {
+  Object(value, path, {"width", "cap", "join", "miterLimit", "type", "dash", "reserved"});
+  const uint32_t type = Code(Required(value, path, "type"), path + "/type");
+  if (Int32(Required(value, path, "dash"), path + "/dash") < 0) Fail(path + "/dash", "a dash number is not below 0");
+  if (const json* reserved = Optional(value, "reserved")) {
+    Array(*reserved, path + "/reserved", 3);
+    for (size_t i = 0; i < 3; ++i) Int32((*reserved)[i], path + "/reserved/" + std::to_string(i));
+  }
+  const StrokeRecord record = PenRecord(value, path);
+  StrokePlan plan;
+  plan.kind = type == 0 ? kStrokeNone : kStrokePlain;
+  if (plan.kind == kStrokePlain) {
+    plan.data.resize(sizeof record);
+    std::memcpy(plan.data.data(), &record, sizeof record);
+  }
+  return plan;
+}
+
+// Whether a stroke of a file without a dash table has what only the
+// earlier form has: reserved words, a dash number, or a type other than
+// none and plain without the owner's data. The two forms agree on every
+// other stroke, so files this host wrote read as they always did.
+bool InEarlierForm(const json& value) {
+  if (!value.is_object()) return false;
+  const json* dash = Optional(value, "dash");
+  const json* type = Optional(value, "type");
+  const bool ownType = type != nullptr && !(type->is_number_integer() && (*type == 0 || *type == 1));
+  return Optional(value, "reserved") != nullptr || (dash != nullptr && dash->is_number_integer() && *dash != 0) ||
+         (ownType && Optional(value, "data") == nullptr);
+}
+
 }  // namespace
 
-StrokePlan ReadStroke(const json& value, const std::string& path, size_t dashCount) {
+StrokePlan ReadStroke(const json& value, const JsonPath& path, size_t dashCount, bool withDashTable) {
+  if (!withDashTable && InEarlierForm(value)) return ReadEarlierStroke(value, path);
+  return ReadStroke(value, path, dashCount);
+}
+
+StrokePlan ReadStroke(const json& value, const JsonPath& path, size_t dashCount) {
   Object(value, path, {"width", "height", "cap", "join", "miterLimit", "type", "dash", "words", "data", "arrowheads"});
   StrokePlan plan;
   plan.kind = Code(Required(value, path, "type"), path + "/type");
@@ -56,15 +109,9 @@ StrokePlan ReadStroke(const json& value, const std::string& path, size_t dashCou
     return plan;
   }
   if (Optional(value, "data")) Fail(path + "/data", "a plain stroke keeps its pen record in members");
-  StrokeRecord record{};
-  record.width = FixedValue(Required(value, path, "width"), path + "/width");
-  record.height = record.width;
+  StrokeRecord record = PenRecord(value, path);
   if (const json* height = Optional(value, "height")) record.height = FixedValue(*height, path + "/height");
-  if (record.width < 0) Fail(path + "/width", "a pen width is not below 0");
   if (record.height < 0) Fail(path + "/height", "a pen height is not below 0");
-  record.cap = Named(Required(value, path, "cap"), path + "/cap", CapNames());
-  record.join = Named(Required(value, path, "join"), path + "/join", JoinNames());
-  record.miterLimit = FixedValue(Required(value, path, "miterLimit"), path + "/miterLimit");
   if (const json* words = Optional(value, "words")) {
     Array(*words, path + "/words", 3);
     record.word8 = Int32((*words)[0], path + "/words/0");
@@ -101,11 +148,11 @@ json StrokeJson(const Stroke& stroke) {
   return out;
 }
 
-std::vector<DashRecord> ReadDashes(const json& value, const std::string& path) {
+std::vector<DashRecord> ReadDashes(const json& value, const JsonPath& path) {
   Array(value, path);
   std::vector<DashRecord> dashes;
   for (size_t i = 0; i < value.size(); ++i) {
-    const std::string at = path + "/" + std::to_string(i);
+    const JsonPath at = path + "/" + std::to_string(i);
     Object(value[i], at, {"scale", "lengths"});
     DashRecord dash{};
     dash.scale = FixedValue(Required(value[i], at, "scale"), at + "/scale");
@@ -115,7 +162,7 @@ std::vector<DashRecord> ReadDashes(const json& value, const std::string& path) {
     dash.count = int32_t(lengths.size());
     int64_t total = 0;
     for (size_t k = 0; k < lengths.size(); ++k) {
-      const std::string where = at + "/lengths/" + std::to_string(k);
+      const JsonPath where = at + "/lengths/" + std::to_string(k);
       dash.lengths[k] = FixedValue(lengths[k], where);
       if (dash.lengths[k] < 0) Fail(where, "a dash length is not below 0");
       total += dash.lengths[k];
@@ -136,11 +183,11 @@ json DashesJson(const std::vector<DashRecord>& dashes) {
   return out;
 }
 
-std::vector<DrawingScale> ReadScales(const json& value, const std::string& path) {
+std::vector<DrawingScale> ReadScales(const json& value, const JsonPath& path) {
   Array(value, path);
   std::vector<DrawingScale> scales;
   for (size_t i = 0; i < value.size(); ++i) {
-    const std::string at = path + "/" + std::to_string(i);
+    const JsonPath at = path + "/" + std::to_string(i);
     Object(value[i], at, {"name", "scale", "origin"});
     DrawingScale scale{};
     const std::string name = TextValue(Required(value[i], at, "name"), at + "/name", sizeof scale.name - 1);
@@ -167,14 +214,14 @@ json ScalesJson(const std::vector<DrawingScale>& scales) {
   return out;
 }
 
-std::optional<InkLayout> ReadLayout(const json& object, const std::string& path, const char* prefix) {
+std::optional<InkLayout> ReadLayout(const json& object, const JsonPath& path, const char* prefix) {
   const std::string geometryKey = std::string(prefix) + "Geometry", boxKey = std::string(prefix) + "Box";
   const json* geometry = Optional(object, geometryKey.c_str());
   const json* box = Optional(object, boxKey.c_str());
   if (geometry == nullptr && box == nullptr) return std::nullopt;
   if (geometry == nullptr) Fail(path + "/" + geometryKey, "missing beside \"" + boxKey + "\"");
   if (box == nullptr) Fail(path + "/" + boxKey, "missing beside \"" + geometryKey + "\"");
-  const std::string at = path + "/" + geometryKey;
+  const JsonPath at = path + "/" + geometryKey;
   Array(*geometry, at, 10);
   InkLayout layout;
   for (size_t i = 0; i < 10; ++i) layout.geometry.g[i] = FixedValue((*geometry)[i], at + "/" + std::to_string(i));
@@ -198,7 +245,7 @@ bool ReadBigEndian(const json& root) {
   return text == "big";
 }
 
-void CheckInkData(uint32_t type, const std::vector<std::byte>& data, bool bigEndian, const std::string& path) {
+void CheckInkData(uint32_t type, const std::vector<std::byte>& data, bool bigEndian, const JsonPath& path) {
   if (type != kInkPattern) return;
   std::vector<std::byte> native = data;
   if (bigEndian) SwapPatternInk(native.data(), native.size());

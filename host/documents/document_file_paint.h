@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
+
+#include "document_file_plans.h"
 
 #include "host/document_model.h"
 
@@ -29,24 +31,21 @@ namespace lm::host::docfile {
 
 using nlohmann::json;
 
-struct StrokePlan {
-  uint32_t kind = kStrokePlain;
-  std::vector<std::byte> data;
-  int32_t dash = 0;
-  Arrowheads arrowheads;
-};
-
-StrokePlan ReadStroke(const json& value, const std::string& path, size_t dashCount);
+StrokePlan ReadStroke(const json& value, const JsonPath& path, size_t dashCount);
+// A stroke of a version-1 file, which may have been written before the
+// document had a dash table (`withDashTable` false: the file has no
+// "dashes"); a stroke in that earlier form is read as it was drawn then.
+StrokePlan ReadStroke(const json& value, const JsonPath& path, size_t dashCount, bool withDashTable);
 json StrokeJson(const Stroke& stroke);
 
-std::vector<DashRecord> ReadDashes(const json& value, const std::string& path);
+std::vector<DashRecord> ReadDashes(const json& value, const JsonPath& path);
 json DashesJson(const std::vector<DashRecord>& dashes);
 
-std::vector<DrawingScale> ReadScales(const json& value, const std::string& path);
+std::vector<DrawingScale> ReadScales(const json& value, const JsonPath& path);
 json ScalesJson(const std::vector<DrawingScale>& scales);
 
 // The layout of "<prefix>Geometry" and "<prefix>Box" of an object, when it has one.
-std::optional<InkLayout> ReadLayout(const json& object, const std::string& path, const char* prefix);
+std::optional<InkLayout> ReadLayout(const json& object, const JsonPath& path, const char* prefix);
 void WriteLayout(const std::optional<InkLayout>& layout, const char* prefix, json& object);
 
 // True when the file's owner data is big-endian ("byteOrder").
@@ -54,6 +53,6 @@ bool ReadBigEndian(const json& root);
 
 // Refuses ink data that the host reads itself and that is not of its form.
 // (`bigEndian`: as the data will be once its owner has swapped it).
-void CheckInkData(uint32_t type, const std::vector<std::byte>& data, bool bigEndian, const std::string& path);
+void CheckInkData(uint32_t type, const std::vector<std::byte>& data, bool bigEndian, const JsonPath& path);
 
 }  // namespace lm::host::docfile

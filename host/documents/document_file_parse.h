@@ -2,18 +2,36 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 namespace lm::host::docfile {
 
+// The most a document file may hold, and how deeply its values may nest
+// (some 1,500 groups in groups): a larger or deeper file is refused before
+// it costs more than its size.
+inline constexpr size_t kMaxDocumentBytes = size_t(1) << 30;
+inline constexpr size_t kMaxNesting = 3000;
+
+// Refuses a text longer than kMaxDocumentBytes, with the cap in the message.
+void CheckDocumentSize(size_t size);
+
+// The file's text, with room for the parser's padding. Opened without
+// waiting, so that a FIFO or a device is refused by name at once instead of
+// blocking until something writes to it; no larger than a document may be.
+std::string ReadDocumentFileText(const std::filesystem::path& path);
+
 // The value of `text`, read by simdjson, which parses a large file several
 // times faster than nlohmann's parser, and handed over as nlohmann's value.
-// A text simdjson refuses goes to nlohmann's parser, so that its reading
-// and its messages (json::parse_error) hold for every text that is not
-// plain valid JSON. Room of kParsePadding bytes past the text's end (its
-// capacity) saves a padded copy.
+// A text simdjson refuses is read again by nlohmann's parser into a value
+// built within the same bounds, which names the problem, its line and
+// column and its JSON path (or reads the numbers simdjson does not hold,
+// such as integers beyond 64 bits, as nlohmann always did). A member given
+// twice in one object is refused with its path. Throws DocumentFileError.
+// Room of kParsePadding bytes past the text's end (its capacity) saves a
+// padded copy.
 nlohmann::json ParseDocumentJson(const std::string& text);
 inline constexpr size_t kParsePadding = 64;
 

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "document_file_guides.h"
+#include "document_file_indent.h"
 #include "document_file_layout.h"
 #include "document_file_paint.h"
 #include "document_file_values.h"
@@ -229,7 +230,7 @@ class Writer : public DocumentFileTables {
     return out;
   }
 
-  json PageJson(const Page& page, const std::string& path) {
+  json PageJson(const Page& page, const JsonPath& path) {
     json layers = json::array();
     for (size_t i = 0; i < page.layers.size(); ++i) {
       const Layer& layer = *docs_.FindLayer(page.layers[i]);
@@ -259,7 +260,7 @@ class Writer : public DocumentFileTables {
     return out;
   }
 
-  json LayerJson(const Layer& layer, PageRef page, const std::string& path) {
+  json LayerJson(const Layer& layer, PageRef page, const JsonPath& path) {
     json out{{"name", layer.name}};
     uint32_t flags = layer.FlagsOn(page);
     for (const NamedBit& named : LayerFlagNames()) {
@@ -309,7 +310,34 @@ class Writer : public DocumentFileTables {
   InkRef InkAt(int32_t) const override { return kNoInk; }
   StrokeRef StrokeAt(int32_t) const override { return kNoStroke; }
 
-  json ObjectJson(const DrawingObject& object, const std::string& path) {
+  // An object and its members, which nest as deeply as its groups: the frame
+  // that recurses holds little, the members' JSON is made in frames that end
+  // before it goes down. The parts are made in this order, which is the
+  // order the inks and strokes they use enter the file's tables.
+  json ObjectJson(const DrawingObject& object, const JsonPath& path) {
+    json out = ObjectFieldsJson(object);
+    if (walked_.count(object.linked)) {
+      out["link"] = LinkId(object.linked);
+    } else if (const DrawingObject* linked = docs_.FindObject(object.linked);
+               linked != nullptr && !linked->placed() && nested_.insert(linked->ref).second) {
+      // An object on no layer that only this link reaches goes with it.
+      out["linkedObject"] = ObjectJson(*linked, path + "/linkedObject");
+    }
+    if (!object.tagged.empty()) out["tagged"] = TaggedJson(object);
+    if (IsGroupKind(object.kind())) {
+      json members = json::array();
+      for (size_t i = 0; i < object.members.size(); ++i) {
+        members.push_back(ObjectJson(*docs_.FindObject(object.members[i]), path + "/members/" + std::to_string(i)));
+      }
+      out["members"] = std::move(members);
+    } else {
+      ObjectDataJson(object, path, out);
+    }
+    ObjectContentJson(object, path, out);
+    return out;
+  }
+
+  [[gnu::noinline]] json ObjectFieldsJson(const DrawingObject& object) {
     const ObjectHeader& header = object.header;
     const int32_t kind = object.kind();
     json out{{"kind", kind}, {"bounds", RectJson(header.bounds)}, {"frame", RectJson(header.frame)}};
@@ -351,27 +379,21 @@ class Writer : public DocumentFileTables {
     WriteLayout(object.fillLayout, "fill", out);
     WriteLayout(object.penLayout, "pen", out);
     if (const int id = LinkId(object.ref); id >= 0) out["id"] = id;
-    if (walked_.count(object.linked)) {
-      out["link"] = LinkId(object.linked);
-    } else if (const DrawingObject* linked = docs_.FindObject(object.linked);
-               linked != nullptr && !linked->placed() && nested_.insert(linked->ref).second) {
-      // An object on no layer that only this link reaches goes with it.
-      out["linkedObject"] = ObjectJson(*linked, path + "/linkedObject");
+    return out;
+  }
+
+  [[gnu::noinline]] static json TaggedJson(const DrawingObject& object) {
+    json tagged = json::array();
+    for (const TaggedBlock& block : object.tagged) {
+      tagged.push_back(json{{"tag", CodeJson(block.tag)}, {"kind", block.kind}, {"data", EncodeBase64(block.bytes)}});
     }
-    if (!object.tagged.empty()) {
-      json tagged = json::array();
-      for (const TaggedBlock& block : object.tagged) {
-        tagged.push_back(json{{"tag", CodeJson(block.tag)}, {"kind", block.kind}, {"data", EncodeBase64(block.bytes)}});
-      }
-      out["tagged"] = std::move(tagged);
-    }
-    if (IsGroupKind(kind)) {
-      json members = json::array();
-      for (size_t i = 0; i < object.members.size(); ++i) {
-        members.push_back(ObjectJson(*docs_.FindObject(object.members[i]), path + "/members/" + std::to_string(i)));
-      }
-      out["members"] = std::move(members);
-    } else if (kind == kObjectPlugin && !IsGuideStoreObject(object)) {
+    return tagged;
+  }
+
+  // The data of an object that is not a group: its owner's, the guides' or its record.
+  [[gnu::noinline]] void ObjectDataJson(const DrawingObject& object, const JsonPath& path, json& out) {
+    const int32_t kind = object.kind();
+    if (kind == kObjectPlugin && !IsGuideStoreObject(object)) {
       const std::vector<uint8_t> data = OwnerData(object, path);
       out["plugin"] = EncodeBase64(data.data(), data.size());
       out["pluginSize"] = data.size();
@@ -383,6 +405,10 @@ class Writer : public DocumentFileTables {
     } else if (!object.record.empty()) {
       out["record"] = EncodeBase64(object.record);
     }
+  }
+
+  [[gnu::noinline]] void ObjectContentJson(const DrawingObject& object, const JsonPath& path, json& out) {
+    const int32_t kind = object.kind();
     if (const ObjectContentCodec* codec = FindObjectContentCodec(int16_t(kind))) {
       json content = json::object();
       codec->save(host_, object, content);
@@ -401,9 +427,8 @@ class Writer : public DocumentFileTables {
       }
       out["content"] = std::move(content);
     } else if (KindNeedsCodec(kind)) {
-      throw DocumentFileError(path, "no content codec for kind " + std::to_string(kind));
+      throw DocumentFileError(path.Text(), "no content codec for kind " + std::to_string(kind));
     }
-    return out;
   }
 
   // The settings stream of each document block whose owner is loaded and
@@ -424,14 +449,15 @@ class Writer : public DocumentFileTables {
 
   // The owner's stored form of a plug-in object, written by the owner itself;
   // the stored form as it was read when the owner was not loaded.
-  std::vector<uint8_t> OwnerData(const DrawingObject& object, const std::string& path) {
+  std::vector<uint8_t> OwnerData(const DrawingObject& object, const JsonPath& path) {
     if (object.opaque) {
       const auto* first = reinterpret_cast<const uint8_t*>(object.opaque->bytes.data());
       return std::vector<uint8_t>(first, first + object.opaque->bytes.size());
     }
     const std::string owner = "'" + FourCCText(object.owner) + "'";
     if (host_.tools().Find(object.owner) < 0) {
-      throw DocumentFileError(path + "/owner", "no loaded module owns " + owner + ", so its object cannot be written");
+      throw DocumentFileError((path + "/owner").Text(),
+                              "no loaded module owns " + owner + ", so its object cannot be written");
     }
     Files& files = host_.files();
     std::vector<uint8_t> bytes;
@@ -441,9 +467,9 @@ class Writer : public DocumentFileTables {
     const int16_t status = files.IsLive(pipe) ? pipe->Finish(0) : int16_t(kFileParamError);
     if (files.IsLive(pipe)) files.ClosePipe(pipe);
     if (answer != 1 || record.status != 0 || status != 0) {
-      throw DocumentFileError(path, "the owner " + owner + " could not write its object (answer " +
-                                        std::to_string(answer) + ", status " +
-                                        std::to_string(record.status != 0 ? record.status : status) + ")");
+      throw DocumentFileError(path.Text(), "the owner " + owner + " could not write its object (answer " +
+                                               std::to_string(answer) + ", status " +
+                                               std::to_string(record.status != 0 ? record.status : status) + ")");
     }
     return bytes;
   }
@@ -478,8 +504,12 @@ void WriteDocumentText(Host& host, DocumentRef ref, const TextSink& sink) {
   Document* document = host.documents().FindDocument(ref);
   if (document == nullptr) throw DocumentFileError("", "no such document");
   DeferredTexts deferred;
-  const std::string dumped = Writer(host, *document, deferred).Write().dump(1) + "\n";
-  deferred.Write(dumped, 1, sink);
+  // Dumped compact, which is linear in the document, and laid out after.
+  const std::string dumped = Writer(host, *document, deferred).Write().dump();
+  JsonIndenter indented(1, sink);
+  deferred.Write(dumped, -1, [&indented](const char* piece, size_t size) { indented.Put(piece, size); });
+  indented.Flush();
+  sink("\n", 1);
 }
 
 }  // namespace

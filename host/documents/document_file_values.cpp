@@ -6,15 +6,11 @@
 
 namespace lm::host::docfile {
 
-[[noreturn]] void Fail(const std::string& path, std::string problem) {
-  throw DocumentFileError(path.empty() ? "/" : path, std::move(problem));
-}
-
 std::string TypeName(const json& value) { return value.type_name(); }
 
 // Every member of `object` must be one of `known`: a misspelt member would
 // otherwise be dropped without a word.
-const json& Object(const json& value, const std::string& path, std::initializer_list<const char*> known) {
+const json& Object(const json& value, const JsonPath& path, std::initializer_list<const char*> known) {
   if (!value.is_object()) Fail(path, "expected an object, found " + TypeName(value));
   for (const auto& [key, member] : value.items()) {
     bool found = false;
@@ -29,13 +25,13 @@ const json* Optional(const json& object, const char* key) {
   return it == object.end() ? nullptr : &*it;
 }
 
-const json& Required(const json& object, const std::string& path, const char* key) {
+const json& Required(const json& object, const JsonPath& path, const char* key) {
   const json* member = Optional(object, key);
   if (member == nullptr) Fail(path + "/" + key, "missing");
   return *member;
 }
 
-int64_t Integer(const json& value, const std::string& path, int64_t minimum, int64_t maximum) {
+int64_t Integer(const json& value, const JsonPath& path, int64_t minimum, int64_t maximum) {
   if (!value.is_number_integer()) Fail(path, "expected an integer, found " + TypeName(value));
   const int64_t number =
       value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(INT64_MAX) ? INT64_MAX : value.get<int64_t>();
@@ -44,12 +40,10 @@ int64_t Integer(const json& value, const std::string& path, int64_t minimum, int
   }
   return number;
 }
-int32_t Int32(const json& value, const std::string& path) {
-  return int32_t(Integer(value, path, INT32_MIN, INT32_MAX));
-}
-uint32_t Word(const json& value, const std::string& path) { return uint32_t(Integer(value, path, 0, UINT32_MAX)); }
+int32_t Int32(const json& value, const JsonPath& path) { return int32_t(Integer(value, path, INT32_MIN, INT32_MAX)); }
+uint32_t Word(const json& value, const JsonPath& path) { return uint32_t(Integer(value, path, 0, UINT32_MAX)); }
 
-Fixed FixedValue(const json& value, const std::string& path) {
+Fixed FixedValue(const json& value, const JsonPath& path) {
   if (!value.is_number()) Fail(path, "expected a number, found " + TypeName(value));
   const double scaled = value.get<double>() * 65536.0;
   if (!std::isfinite(scaled) || scaled < double(INT32_MIN) || scaled > double(INT32_MAX)) {
@@ -59,13 +53,13 @@ Fixed FixedValue(const json& value, const std::string& path) {
   return Fixed(scaled);
 }
 
-double Real(const json& value, const std::string& path) {
+double Real(const json& value, const JsonPath& path) {
   if (!value.is_number()) Fail(path, "expected a number, found " + TypeName(value));
   if (!std::isfinite(value.get<double>())) Fail(path, "number out of range");
   return value.get<double>();
 }
 
-const json& Array(const json& value, const std::string& path, size_t size) {
+const json& Array(const json& value, const JsonPath& path, size_t size) {
   if (!value.is_array()) Fail(path, "expected an array, found " + TypeName(value));
   if (size != SIZE_MAX && value.size() != size) {
     Fail(path, "expected " + std::to_string(size) + " items, found " + std::to_string(value.size()));
@@ -73,7 +67,7 @@ const json& Array(const json& value, const std::string& path, size_t size) {
   return value;
 }
 
-std::string TextValue(const json& value, const std::string& path, size_t maxBytes) {
+std::string TextValue(const json& value, const JsonPath& path, size_t maxBytes) {
   if (!value.is_string()) Fail(path, "expected a string, found " + TypeName(value));
   std::string text = value.get<std::string>();
   if (text.size() > maxBytes) Fail(path, "longer than " + std::to_string(maxBytes) + " bytes");
@@ -81,19 +75,19 @@ std::string TextValue(const json& value, const std::string& path, size_t maxByte
   return text;
 }
 
-bool Bool(const json& value, const std::string& path) {
+bool Bool(const json& value, const JsonPath& path) {
   if (!value.is_boolean()) Fail(path, "expected true or false, found " + TypeName(value));
   return value.get<bool>();
 }
 
-std::vector<std::byte> Bytes(const json& value, const std::string& path) {
+std::vector<std::byte> Bytes(const json& value, const JsonPath& path) {
   const std::string text = TextValue(value, path);
   std::optional<std::vector<std::byte>> bytes = DecodeBase64(text);
   if (!bytes) Fail(path, "not valid base64 (truncated or damaged)");
   return std::move(*bytes);
 }
 
-uint32_t Code(const json& value, const std::string& path) {
+uint32_t Code(const json& value, const JsonPath& path) {
   if (value.is_string()) {
     std::optional<uint32_t> code = CodeFromText(value.get<std::string>());
     if (!code) Fail(path, "a code is four characters");
@@ -102,7 +96,7 @@ uint32_t Code(const json& value, const std::string& path) {
   return Word(value, path);
 }
 
-int32_t Named(const json& value, const std::string& path, const std::vector<NamedValue>& names) {
+int32_t Named(const json& value, const JsonPath& path, const std::vector<NamedValue>& names) {
   if (value.is_string()) {
     std::optional<int32_t> found = ValueOf(names, value.get<std::string>());
     if (!found) Fail(path, "unknown value '" + value.get<std::string>() + "'");
@@ -111,29 +105,29 @@ int32_t Named(const json& value, const std::string& path, const std::vector<Name
   return Int32(value, path);
 }
 
-FixedRect Rect(const json& value, const std::string& path) {
+FixedRect Rect(const json& value, const JsonPath& path) {
   Array(value, path, 4);
   return FixedRect{FixedValue(value[0], path + "/0"), FixedValue(value[1], path + "/1"),
                    FixedValue(value[2], path + "/2"), FixedValue(value[3], path + "/3")};
 }
 
-FixedPoint Point(const json& value, const std::string& path) {
+FixedPoint Point(const json& value, const JsonPath& path) {
   Array(value, path, 2);
   return FixedPoint{FixedValue(value[1], path + "/1"), FixedValue(value[0], path + "/0")};
 }
 
-Matrix MatrixValue(const json& value, const std::string& path) {
+Matrix MatrixValue(const json& value, const JsonPath& path) {
   Array(value, path, 9);
   Matrix m{};
   for (size_t i = 0; i < 9; ++i) {
-    const std::string at = path + "/" + std::to_string(i);
+    const JsonPath at = path + "/" + std::to_string(i);
     if (!value[i].is_number()) Fail(at, "expected a number, found " + TypeName(value[i]));
     m.m[i] = value[i].get<double>();
   }
   return m;
 }
 
-ColorRecord Color(const json& value, const std::string& path) {
+ColorRecord Color(const json& value, const JsonPath& path) {
   Object(value, path, {"model", "components", "tint", "flags", "library"});
   ColorRecord color{};
   color.model = Code(Required(value, path, "model"), path + "/model");

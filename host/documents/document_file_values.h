@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "document_file_path.h"
 #include "host/document_file.h"
 #include "host/document_file_format.h"
 #include "sdk/matrix.h"
@@ -20,29 +21,28 @@ namespace lm::host::docfile {
 
 using nlohmann::json;
 
-[[noreturn]] void Fail(const std::string& path, std::string problem);
 std::string TypeName(const json& value);
 // Every member of `value` must be one of `known`.
-const json& Object(const json& value, const std::string& path, std::initializer_list<const char*> known);
+const json& Object(const json& value, const JsonPath& path, std::initializer_list<const char*> known);
 const json* Optional(const json& object, const char* key);
-const json& Required(const json& object, const std::string& path, const char* key);
-int64_t Integer(const json& value, const std::string& path, int64_t minimum, int64_t maximum);
-int32_t Int32(const json& value, const std::string& path);
-uint32_t Word(const json& value, const std::string& path);
+const json& Required(const json& object, const JsonPath& path, const char* key);
+int64_t Integer(const json& value, const JsonPath& path, int64_t minimum, int64_t maximum);
+int32_t Int32(const json& value, const JsonPath& path);
+uint32_t Word(const json& value, const JsonPath& path);
 // A number that is a whole multiple of 1/65536.
-Fixed FixedValue(const json& value, const std::string& path);
+Fixed FixedValue(const json& value, const JsonPath& path);
 // A finite number.
-double Real(const json& value, const std::string& path);
-const json& Array(const json& value, const std::string& path, size_t size = SIZE_MAX);
-std::string TextValue(const json& value, const std::string& path, size_t maxBytes = SIZE_MAX);
-bool Bool(const json& value, const std::string& path);
-std::vector<std::byte> Bytes(const json& value, const std::string& path);
-uint32_t Code(const json& value, const std::string& path);
-int32_t Named(const json& value, const std::string& path, const std::vector<NamedValue>& names);
-FixedRect Rect(const json& value, const std::string& path);
-FixedPoint Point(const json& value, const std::string& path);
-Matrix MatrixValue(const json& value, const std::string& path);
-ColorRecord Color(const json& value, const std::string& path);
+double Real(const json& value, const JsonPath& path);
+const json& Array(const json& value, const JsonPath& path, size_t size = SIZE_MAX);
+std::string TextValue(const json& value, const JsonPath& path, size_t maxBytes = SIZE_MAX);
+bool Bool(const json& value, const JsonPath& path);
+std::vector<std::byte> Bytes(const json& value, const JsonPath& path);
+uint32_t Code(const json& value, const JsonPath& path);
+int32_t Named(const json& value, const JsonPath& path, const std::vector<NamedValue>& names);
+FixedRect Rect(const json& value, const JsonPath& path);
+FixedPoint Point(const json& value, const JsonPath& path);
+Matrix MatrixValue(const json& value, const JsonPath& path);
+ColorRecord Color(const json& value, const JsonPath& path);
 
 // The writers of the same forms: 16.16 values exactly, codes as their text
 // when printable.

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "host/document_file_codecs.h"
 #include "host/document_file_format.h"
 #include "host/document_model.h"

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "host/document_file_codecs.h"
 #include "host/documents.h"
 #include "host/host.h"

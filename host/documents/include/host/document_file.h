@@ -44,7 +44,11 @@
 //
 // Loading checks the whole file before it makes anything and reports the
 // first problem with its JSON path; a document is made current only when
-// everything was read. Saving replaces the file only once it is complete.
+// everything was read. A file is at most 1 GiB, nests at most 3,000 levels
+// and gives each member of an object once; what is not a regular file (a
+// FIFO, a folder, a device) is refused without being read. Saving replaces
+// the file only once it is complete. The version a file carries, and how
+// older ones are read: host/document_file_format.h.
 #pragma once
 
 #include <filesystem>
@@ -62,11 +66,13 @@ class DocumentFileError : public std::runtime_error {
   // `where` is a JSON pointer ("/pages/1/layers/0/objects/3/kind"), or empty
   // when the problem is the file as a whole.
   DocumentFileError(std::string where, std::string problem)
-      : std::runtime_error(where.empty() ? problem : where + ": " + problem),
-        where_(std::move(where)),
-        problem_(std::move(problem)) {}
+      : std::runtime_error(Message(where, problem)), where_(std::move(where)), problem_(std::move(problem)) {}
   const std::string& where() const { return where_; }
   const std::string& problem() const { return problem_; }
+
+  // The message: the path and the problem. A path hundreds of steps deep is
+  // shown by its two ends and the number of steps between them.
+  static std::string Message(const std::string& where, const std::string& problem);
 
  private:
   std::string where_;

@@ -27,7 +27,9 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+// Only the declaration: the codecs' own sources include the whole library,
+// and the themes that include this header pay nothing for it.
+#include <nlohmann/json_fwd.hpp>
 
 namespace lm::host {
 

@@ -14,8 +14,16 @@
 
 namespace lm::host::docfile {
 
+// The version a file is written with, and the oldest one read. The version
+// changes whenever the meaning of what a file holds changes; the reader then
+// keeps a step for each older version, and host/tests/data/document-v<N>.json
+// keeps a file of each, which the tests open. Version 1 was first written
+// before the document had a dash table: a version-1 file without "dashes"
+// may hold strokes of that form (document_file_paint.h), read as the
+// releases of then drew them.
 inline constexpr const char* kFormatName = "lumaro-document";
 inline constexpr int kFormatVersion = 1;
+inline constexpr int kOldestFormatVersion = 1;
 
 std::string EncodeBase64(const void* data, size_t size);
 inline std::string EncodeBase64(const std::vector<std::byte>& bytes) {

@@ -1,0 +1,169 @@
+// The document file's reader and writer under hostile and huge input: nesting
+// is bounded with the path where it goes too deep, cost grows with the
+// document's size and not with its depth, sizes are capped, bad numbers and
+// members given twice are refused where they stand, and what is not a
+// regular file is refused at once.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/document_file.h"
+#include "host/documents.h"
+#include "host/host.h"
+#include "host_testing/module_host.h"
+#include "host_testing/nested_document.h"
+#include "host_testing/test_files.h"
+
+namespace {
+
+using lm::host::DocumentFileError;
+using lm::testing::NestedGroupsDocument;
+using Clock = std::chrono::steady_clock;
+
+class DocumentFileLimitsTest : public ::testing::Test {
+ protected:
+  lm::host::Host& host() { return modules.host(); }
+
+  // The problem of loading `text`, where and what.
+  std::pair<std::string, std::string> Refusal(const std::string& text) {
+    try {
+      lm::host::LoadDocumentText(host(), text);
+    } catch (const DocumentFileError& e) {
+      return {e.where(), e.problem()};
+    }
+    return {"(opened)", ""};
+  }
+
+  // Seconds of one load and save, the best of `runs`, and the saved text.
+  std::pair<double, std::string> LoadAndSave(const std::string& text, int runs = 3) {
+    double best = 1e9;
+    std::string saved;
+    for (int run = 0; run < runs; ++run) {
+      const Clock::time_point start = Clock::now();
+      const lm::DocumentRef ref = lm::host::LoadDocumentText(host(), text);
+      saved = lm::host::SaveDocumentText(host(), ref);
+      best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+      host().documents().CloseDocument(ref);
+    }
+    return {best, saved};
+  }
+
+  lm::testing::ModuleHost modules;
+};
+
+std::string PathOfGroups(size_t levels) {
+  std::string path = "/pages/0/layers/0/objects/0";
+  for (size_t i = 1; i < levels; ++i) path += "/members/0";
+  return path;
+}
+
+TEST_F(DocumentFileLimitsTest, NestingTooDeepIsRefusedAtOnceWithItsPath) {
+  const std::string deep = NestedGroupsDocument(100000, 0);
+  const Clock::time_point start = Clock::now();
+  const auto [where, problem] = Refusal(deep);
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 1.0);
+  EXPECT_EQ(problem, "nested deeper than 3000 levels");
+  // Six levels down to the layer's objects, then two for each group.
+  EXPECT_EQ(where, PathOfGroups(1498));
+  // The message shows the path's two ends.
+  try {
+    lm::host::LoadDocumentText(host(), deep);
+  } catch (const DocumentFileError& e) {
+    EXPECT_LT(std::string(e.what()).size(), 300u) << e.what();
+    EXPECT_EQ(std::string(e.what()).rfind("/pages/0/layers/0/objects/0/members/0/", 0), 0u) << e.what();
+  }
+  // Brackets alone go no further.
+  EXPECT_EQ(Refusal(std::string(5000000, '[')).second, "nested deeper than 3000 levels");
+}
+
+// A thousand levels open and save in about the time of the same objects
+// ten levels deep, and the saved text is about as long: neither the paths
+// the reader keeps for its messages nor the writer's indent grow with depth.
+TEST_F(DocumentFileLimitsTest, LoadAndSaveGrowWithTheSizeNotTheDepth) {
+  const std::string deep = NestedGroupsDocument(1000, 4);
+  const std::string shallow = NestedGroupsDocument(10, 480);
+  ASSERT_NEAR(double(deep.size()) / double(shallow.size()), 1.0, 0.1);
+  const auto [deepTime, deepSaved] = LoadAndSave(deep);
+  const auto [shallowTime, shallowSaved] = LoadAndSave(shallow);
+  EXPECT_LT(deepSaved.size(), 3 * shallowSaved.size());
+  EXPECT_LT(deepTime, 3 * shallowTime + 0.05) << deepTime << " s against " << shallowTime << " s";
+  // Indented as the JSON dump indents, up to 64 levels.
+  size_t widest = 0;
+  for (size_t at = deepSaved.find('\n'); at != std::string::npos; at = deepSaved.find('\n', at + 1)) {
+    widest = std::max(widest, deepSaved.find_first_not_of(' ', at + 1) - at - 1);
+  }
+  EXPECT_EQ(widest, 64u);
+  EXPECT_EQ(shallowSaved, nlohmann::json::parse(shallowSaved).dump(1) + "\n");
+}
+
+TEST_F(DocumentFileLimitsTest, ValuesTheFileCannotHoldAreRefusedWhereTheyStand) {
+  const std::string good = NestedGroupsDocument(1, 1);
+  const auto with = [&good](const std::string& from, const std::string& to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* where;
+    const char* problem;
+  };
+  const std::vector<Case> cases = {
+      {"a number too large for a double", with("[10,10,20,20],\"fill\"", "[1e999,10,20,20],\"fill\""),
+       "/pages/0/layers/0/objects/0/members/0/frame/0", "number out of range: 1e999"},
+      {"a member given twice", with("\"fill\":0", "\"fill\":0,\"fill\":0"),
+       "/pages/0/layers/0/objects/0/members/0/fill", "a member given twice"},
+      {"a member given twice in bad text", with("\"fill\":0", "\"fill\":0,\"fill\":0,]"),
+       "/pages/0/layers/0/objects/0/members/0/fill", "a member given twice"},
+      {"the format given twice", with("{\"format\"", "{\"version\":1,\"format\""), "/version", "a member given twice"},
+      {"text that ends early", good.substr(0, good.size() - 3), "/pages/0/layers", "not JSON: parse error at line 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto [where, problem] = Refusal(c.text);
+    EXPECT_EQ(where, c.where);
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+  }
+  EXPECT_NO_THROW(lm::host::LoadDocumentText(host(), good));
+}
+
+TEST_F(DocumentFileLimitsTest, WhatIsNotARegularFileOrIsTooLargeIsRefusedAtOnce) {
+  lm::testing::TempFolder folder;
+  const std::filesystem::path fifo = folder / "doc.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::filesystem::path huge = folder / "huge.json";
+  std::filesystem::create_directory(folder / "dir.json");
+  { std::ofstream out(huge); }
+  std::filesystem::resize_file(huge, (uintmax_t(1) << 30) + 1);  // sparse: nothing is written
+  const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
+      {fifo, "cannot open: it is a FIFO, not a regular file"},
+      {folder / "dir.json", "cannot open: it is a folder, not a regular file"},
+      {huge, "the file holds 1073741825 bytes, more than the 1024 MiB a document file may hold"},
+  };
+  for (const auto& [path, message] : cases) {
+    SCOPED_TRACE(path);
+    const Clock::time_point start = Clock::now();
+    try {
+      lm::host::LoadDocumentFile(host(), path);
+      ADD_FAILURE() << "opened";
+    } catch (const DocumentFileError& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 1.0);
+  }
+}
+
+}  // namespace

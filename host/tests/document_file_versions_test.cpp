@@ -1,0 +1,155 @@
+// Files users saved keep opening: every earlier version of the document
+// file, and every earlier form a version was written in, has a file under
+// data/ that opens and draws as the release that wrote it drew it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/document_file.h"
+#include "host/document_file_format.h"
+#include "host/documents.h"
+#include "host/draw_raster.h"
+#include "host/drawing.h"
+#include "host/host.h"
+#include "host_testing/module_host.h"
+#include "host_testing/test_files.h"
+
+namespace {
+
+using lm::host::DocumentFileError;
+using nlohmann::json;
+
+const std::filesystem::path kData = std::filesystem::path(LUMARO_TEST_DIR) / "data";
+
+class DocumentFileVersionsTest : public ::testing::Test {
+ protected:
+  lm::host::Host& host() { return modules.host(); }
+  lm::host::Documents& docs() { return host().documents(); }
+  const lm::host::Stroke& StrokeOf(size_t object) {
+    const lm::host::Page& page = *docs().FindPage(docs().current()->pages[0]);
+    const lm::host::Layer& layer = *docs().FindLayer(page.layers[0]);
+    return *docs().FindStroke(docs().FindObject(layer.objects[object])->header.stroke);
+  }
+  // The page at 72 dpi: one pixel a point.
+  std::unique_ptr<lm::host::RasterTarget> Drawn() {
+    const lm::PageRef page = docs().current()->pages[0];
+    auto raster = std::make_unique<lm::host::RasterTarget>(docs().FindPage(page)->rect, 72);
+    host().drawing().SetRaster(raster.get());
+    EXPECT_EQ(host().drawing().DrawPage(page, nullptr), 0);
+    host().drawing().SetRaster(nullptr);
+    return raster;
+  }
+
+  lm::testing::ModuleHost modules;
+};
+
+// Every version from the oldest this host reads has its file.
+TEST_F(DocumentFileVersionsTest, AFileOfEveryEarlierVersionOpens) {
+  for (int version = lm::host::docfile::kOldestFormatVersion; version <= lm::host::docfile::kFormatVersion; ++version) {
+    const std::filesystem::path file = kData / ("document-v" + std::to_string(version) + ".json");
+    SCOPED_TRACE(file);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_NO_THROW(lm::host::LoadDocumentFile(host(), file));
+  }
+}
+
+// Written before the document had a dash table: strokes of type 2
+// ("dashed"), dash numbers with no table and reserved words. Those releases
+// stroked them all plain and solid, and left type 0 unstroked.
+TEST_F(DocumentFileVersionsTest, StrokesOfTheReleasesBeforeTheDashTableDrawAsTheyDidThen) {
+  lm::host::LoadDocumentFile(host(), kData / "document-v1.json");
+  EXPECT_TRUE(docs().current()->dashes.empty());
+  const lm::host::Stroke& frame = StrokeOf(0);
+  ASSERT_EQ(frame.kind, uint32_t(lm::kStrokePlain));
+  EXPECT_EQ(frame.dash, 0);
+  EXPECT_EQ(frame.plain()->width, 4 << 16);
+  EXPECT_EQ(frame.plain()->cap, lm::kCapButt);
+  const lm::host::Stroke& line = StrokeOf(1);
+  ASSERT_EQ(line.kind, uint32_t(lm::kStrokePlain));
+  EXPECT_EQ(line.dash, 0);
+  EXPECT_EQ(line.plain()->join, lm::kJoinRound);
+  EXPECT_EQ(StrokeOf(2).kind, uint32_t(lm::kStrokeNone));
+
+  const auto raster = Drawn();
+  ASSERT_EQ(raster->width(), 200);
+  ASSERT_EQ(raster->height(), 150);
+  // The frame's top edge and the line are black without a gap.
+  for (int x = 24; x <= 176; ++x) {
+    EXPECT_LT(raster->Rgb(x, 20).r, 64) << "frame at " << x;
+    EXPECT_LT(raster->Rgb(x, 79).r, 64) << "line at " << x;
+  }
+  // The oval's top has its red fill and no pen.
+  EXPECT_GT(raster->Rgb(100, 100).r, 150);
+  EXPECT_GT(raster->Rgb(100, 101).r, 200);
+
+  // Saved again, the strokes are in the current form and read the same.
+  const std::string saved = lm::host::SaveDocumentText(host(), docs().currentRef());
+  const json strokes = json::parse(saved)["strokes"];
+  for (const json& stroke : strokes) {
+    EXPECT_FALSE(stroke.contains("reserved")) << stroke;
+    EXPECT_EQ(stroke["dash"], 0) << stroke;
+  }
+  lm::host::LoadDocumentText(host(), saved);
+  EXPECT_EQ(lm::host::SaveDocumentText(host(), docs().currentRef()), saved);
+}
+
+// The earlier form is read only where the file has no dash table and the
+// stroke has what only that form has; everything else is read as before.
+TEST_F(DocumentFileVersionsTest, TheEarlierFormIsReadOnlyWhereTheFileHasNoDashTable) {
+  const json v1 = json::parse(lm::testing::ReadText(kData / "document-v1.json"));
+  const json table = json::array({json{{"scale", 1.0}, {"lengths", json::array({6.0, 4.0})}}});
+  struct Case {
+    const char* name;
+    std::function<void(json&)> change;
+    const char* where;  // empty when the file opens
+    const char* problem;
+  };
+  const std::vector<Case> cases = {
+      {"a dash number with a table too short", [&](json& f) { f["dashes"] = table; }, "/strokes/0/dash",
+       "no dash 2 (the file has 1)"},
+      {"reserved words beside a dash table",
+       [&](json& f) {
+         f["dashes"] = table;
+         f["strokes"][0]["dash"] = 1;
+         f["strokes"][1]["dash"] = 1;
+       },
+       "/strokes/0/reserved", "unknown member"},
+      {"a negative dash number", [&](json& f) { f["strokes"][1]["dash"] = -1; }, "/strokes/1/dash", "below 0"},
+      {"a later version", [&](json& f) { f["version"] = lm::host::docfile::kFormatVersion + 1; }, "/version",
+       "reads version"},
+      {"an earlier pen without its width", [&](json& f) { f["strokes"][0].erase("width"); }, "/strokes/0/width",
+       "missing"},
+      {"an earlier pen of an owner's code", [&](json& f) { f["strokes"][0]["type"] = "ABCD"; }, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    json file = v1;
+    c.change(file);
+    try {
+      lm::host::LoadDocumentText(host(), file.dump());
+      EXPECT_STREQ(c.where, "") << "opened";
+      // An owner's code without its data was stroked as a plain pen.
+      EXPECT_EQ(StrokeOf(0).kind, uint32_t(lm::kStrokePlain));
+    } catch (const DocumentFileError& e) {
+      EXPECT_EQ(e.where(), c.where) << e.what();
+      EXPECT_NE(e.problem().find(c.problem), std::string::npos) << e.what();
+    }
+  }
+  // With the dash table, a dash number names its dash as it always did.
+  json dashed = v1;
+  dashed["dashes"] = json::array({table[0], table[0]});
+  dashed["strokes"][0].erase("reserved");
+  dashed["strokes"][0]["type"] = 1;
+  dashed["strokes"][1]["dash"] = 1;
+  lm::host::LoadDocumentText(host(), dashed.dump());
+  EXPECT_EQ(StrokeOf(0).dash, 2);
+  EXPECT_EQ(StrokeOf(1).dash, 1);
+}
+
+}  // namespace
