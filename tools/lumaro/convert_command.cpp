@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #include "commands.h"
@@ -16,6 +19,7 @@
 #include "host/host.h"
 #include "host/tools.h"
 #include "host/ui.h"
+#include "platform/staged_file.h"
 #include "sdk/host_services.h"
 #include "sdk/services/page_service.h"
 
@@ -130,7 +134,46 @@ std::optional<std::vector<fs::path>> ParseWriteArguments(const char* command, co
   return given;
 }
 
+std::set<std::string> WritableExtensions(lm::host::Host& host) {
+  std::set<std::string> extensions{kDocumentFormat};
+  for (const lm::host::RegisteredFileType& type : host.files().Types(lm::kFileTypeExport)) {
+    const lm::FileTypeRecord& record = type.record;
+    const std::string named(record.extension, strnlen(record.extension, sizeof record.extension));
+    if (!named.empty()) extensions.insert(Lower(named));
+    const std::string patterns(record.pattern, strnlen(record.pattern, sizeof record.pattern));
+    for (size_t from = 0; from < patterns.size();) {
+      const size_t end = std::min(patterns.find(';', from), patterns.size());
+      const std::string pattern = patterns.substr(from, end - from);
+      if (pattern.rfind("*.", 0) == 0 && pattern.size() > 2 && pattern.find('*', 2) == std::string::npos)
+        extensions.insert(Lower(pattern.substr(2)));
+      from = end + 1;
+    }
+  }
+  return extensions;
+}
+
+void CheckOutput(lm::host::Host& host, const OutputChoice& choice) {
+  const std::string format = choice.format.empty() ? ExtensionOf(choice.output) : choice.format;
+  if (format != kDocumentFormat && (format.empty() || host.files().ExportersFor(format).empty())) {
+    std::string list;
+    for (const std::string& extension : WritableExtensions(host)) list += (list.empty() ? "." : ", .") + extension;
+    const std::string given = choice.format.empty() ? choice.output.string() : "--to " + choice.format;
+    throw OptionMistake(given + ": " + (format.empty() ? "no extension" : "no module writes ." + format) +
+                        "; the extensions written are " + list);
+  }
+  RefuseSpecialFile(choice.output, true);
+}
+
+void RefuseSpecialFile(const fs::path& path, bool writing) {
+  if (!platform::IsSpecialFile(path.string())) return;
+  std::error_code ignored;
+  const int error = fs::is_directory(path, ignored) ? EISDIR : platform::kNotRegularFileError;
+  throw std::runtime_error(path.string() + ": " + platform::FileErrorText(error, writing));
+}
+
 void ReadInput(lm::host::Host& host, const fs::path& input) {
+  // A FIFO or device would block the read or feed it without end.
+  RefuseSpecialFile(input, false);
   if (ExtensionOf(input) == kDocumentFormat) {
     try {
       lm::host::LoadDocumentFile(host, input);
@@ -252,6 +295,7 @@ int RunConvert(const std::vector<std::string>& words, const fs::path& modules, c
   lm::host::Host host(options);
   StartModules(host, modules);
   try {
+    CheckOutput(host, *args);
     ReadInput(host, args->input);
     WriteOutput(host, *args);
   } catch (const OptionMistake& e) {
