@@ -180,7 +180,7 @@ int32_t CreateFile(FileSpec spec, int32_t flags) {
   const bool replace = (flags & kCreateFileReplace) != 0;
   if (!replace && Exists(*path)) return kFileExistsStatus;
   if (IsFolder(*path)) return kFileDuplicate;
-  if (platform::IsSpecialFile(*path)) return kFileNotAFile;
+  if (platform::IsSpecialFile(*path)) return platform::kFileNotAFile;
   // A link is never followed: what it names is not the file asked for.
   const int fd =
       ::open(path->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (replace ? O_TRUNC : O_EXCL), 0666);
@@ -218,7 +218,7 @@ int32_t OpenFile(FileSpec spec, int32_t mode, FileRef* file) {
   for (const OpenModeRow& candidate : kOpenModes)
     if (candidate.mode == mode) row = &candidate;
   if (row == nullptr) return kFileParamError;
-  if (platform::IsSpecialFile(*path)) return IsFolder(*path) ? kFileDuplicate : kFileNotAFile;
+  if (platform::IsSpecialFile(*path)) return IsFolder(*path) ? kFileDuplicate : platform::kFileNotAFile;
   if (!IsRegularFile(*path)) return IsFolder(FolderOf(*path)) ? kFileNotFound : kFileFolderNotFound;
   // Writing never goes through a link; a FIFO put in the file's place after
   // the check above cannot block the open.
@@ -228,7 +228,7 @@ int32_t OpenFile(FileSpec spec, int32_t mode, FileRef* file) {
   struct stat opened {};
   if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
     ::close(fd);
-    return kFileNotAFile;
+    return platform::kFileNotAFile;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   *file = TheFiles().AdoptFile({fd, *path, row->read, row->write});
@@ -340,7 +340,8 @@ int32_t RenameFile(FileSpec spec, const char* newName) {
   const std::string target =
       plain.find('/') != std::string::npos ? plain : (fs::path(*path).parent_path() / plain).string();
   if (!Exists(*path)) return kFileNotFound;
-  if (Exists(target)) return !IsFolder(target) && platform::IsSpecialFile(target) ? kFileNotAFile : kFileDuplicate;
+  if (Exists(target))
+    return !IsFolder(target) && platform::IsSpecialFile(target) ? platform::kFileNotAFile : kFileDuplicate;
   if (::rename(path->c_str(), target.c_str()) != 0) return FileStatusFromErrno(errno);
   const std::string old = *path;
   TheFiles().MoveCreatorAndType(old, target);

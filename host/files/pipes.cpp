@@ -62,7 +62,7 @@ int16_t FileStatusFromErrno(int error) {
     case ENAMETOOLONG: return int16_t(kFileBadName);
     case EISDIR: return int16_t(kFileDuplicate);
     case ENXIO:
-    case platform::kNotRegularFileError: return int16_t(kFileNotAFile);
+    case platform::kNotRegularFileError: return int16_t(platform::kFileNotAFile);
     default: return int16_t(kFileIoError);
   }
 }
@@ -253,7 +253,7 @@ std::unique_ptr<InputPipe> MakeFileInputPipe(const std::string& path, int16_t* s
   if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     *status = fd < 0                  ? FileStatusFromErrno(errno)
               : S_ISDIR(info.st_mode) ? int16_t(kFileNotFound)
-                                      : int16_t(kFileNotAFile);
+                                      : int16_t(platform::kFileNotAFile);
     if (fd >= 0) ::close(fd);
     return nullptr;
   }

@@ -157,7 +157,7 @@ int ErrnoOfFileStatus(int32_t status) {
     case lm::kFileDuplicate: return EISDIR;
     case lm::kFilePermission: return EACCES;
     case lm::kFileFolderNotFound: return ENOTDIR;
-    case lm::kFileNotAFile: return kNotRegularFileError;
+    case kFileNotAFile: return kNotRegularFileError;
     default: return 0;
   }
 }

@@ -73,6 +73,13 @@ std::vector<lm::LayerRef> LayersNamed(lm::host::Host& host, const std::vector<st
   return layers;
 }
 
+// A tool's error code in the words every writer uses when it is a file
+// status (a full disk, a missing folder), else the code itself.
+std::string FileStatusWords(int32_t error, bool writing) {
+  const char* words = platform::FileStatusText(error, writing);
+  return words != nullptr ? std::string(words) : "error " + std::to_string(error);
+}
+
 }  // namespace
 
 // What the tool said about a failure: the alerts it showed from `first` on,
@@ -196,7 +203,7 @@ void ReadInput(lm::host::Host& host, const fs::path& input) {
   if (result.status != 0) {
     // The importer's own sentence says why; without one the code is all there is.
     if (!result.message.empty()) throw std::runtime_error(input.string() + ": " + result.message);
-    throw std::runtime_error(input.string() + ": the import failed: error " + std::to_string(result.error));
+    throw std::runtime_error(input.string() + ": the import failed: " + FileStatusWords(result.error, false));
   }
   if (host.documents().current() == nullptr) throw std::runtime_error(input.string() + ": the import made no document");
 }
@@ -275,7 +282,7 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
     if (result.refusal.empty() && !result.message.empty())
       throw std::runtime_error(args.output.string() + ": " + result.message);
     std::string why = !result.refusal.empty() ? result.refusal : AlertsSince(host, alerts);
-    if (why.empty()) why = "error " + std::to_string(result.error);
+    if (why.empty()) why = FileStatusWords(result.error, true);
     throw std::runtime_error(args.output.string() + ": the export failed: " + why);
   }
 }

@@ -23,6 +23,9 @@ namespace platform {
 // The errno StagedFile reports for a target that is neither a regular file
 // nor a link (a FIFO, a socket or a device).
 inline constexpr int kNotRegularFileError = ENODEV;
+// The host file status (beside lm::kFile…) of a FIFO, socket or device
+// where a file was asked for.
+inline constexpr int32_t kFileNotAFile = -1302;
 
 class StagedFile {
  public:

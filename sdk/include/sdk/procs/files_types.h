@@ -36,7 +36,6 @@ inline constexpr int32_t kFileParamError = -50;
 inline constexpr int32_t kFileBadRef = -51;
 inline constexpr int32_t kFilePermission = -54;
 inline constexpr int32_t kFileFolderNotFound = -120;
-inline constexpr int32_t kFileNotAFile = -1302;  // a FIFO, socket or device where a file was asked for
 inline constexpr int32_t kFileDialogCancelled = -128;
 inline constexpr int32_t kFileDialogCancelledAlt = -129;
 inline constexpr int32_t kFileMissingStatus = 10002;  // FileExists: status when there is no file
