@@ -141,6 +141,9 @@ std::optional<std::vector<fs::path>> ParseWriteArguments(const char* command, co
   return given;
 }
 
+namespace {
+
+// The extensions some exporter (or the host itself) writes.
 std::set<std::string> WritableExtensions(lm::host::Host& host) {
   std::set<std::string> extensions{kDocumentFormat};
   for (const lm::host::RegisteredFileType& type : host.files().Types(lm::kFileTypeExport)) {
@@ -158,6 +161,8 @@ std::set<std::string> WritableExtensions(lm::host::Host& host) {
   }
   return extensions;
 }
+
+}  // namespace
 
 void CheckOutput(lm::host::Host& host, const OutputChoice& choice) {
   const std::string format = choice.format.empty() ? ExtensionOf(choice.output) : choice.format;

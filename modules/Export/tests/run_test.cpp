@@ -225,7 +225,9 @@ TEST_F(RunTest, AFailedRunIsAFailureWithItsAlert) {
     const bool existed = fs::exists(folder.path() / c.name);
     EXPECT_EQ(Run(c.format, c.name), -2);
     EXPECT_EQ(fs::exists(fs::symlink_status(out)), existed);
-    if (existed) EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(out))) << "what was there stays";
+    if (existed) {
+      EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(out))) << "what was there stays";
+    }
     if (c.format == kFormatDraw && c.remove != nullptr) {
       EXPECT_NE(filterkit::LastExportTrace().find("COpenOutput"), std::string::npos) << "asked with no setup";
     }

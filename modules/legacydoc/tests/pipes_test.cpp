@@ -237,11 +237,15 @@ TEST_F(PipesTest, ANewFileTakesItsNameOnlyWhenFinished) {
       ASSERT_EQ(out.Close(), 0);
       EXPECT_FALSE(fs::exists(path)) << "no half file under the real name";
       EXPECT_EQ(Entries(folder.path()).size(), 1u) << "the staged file";
-      if (std::string(ending) == "finished") EXPECT_EQ(out.Finish(), 0);
+      if (std::string(ending) == "finished") {
+        EXPECT_EQ(out.Finish(), 0);
+      }
       if (std::string(ending) == "cancelled") out.Cancel();
     }
     EXPECT_EQ(fs::exists(path), std::string(ending) == "finished");
-    if (fs::exists(path)) EXPECT_EQ(fs::file_size(path), 3u);
+    if (fs::exists(path)) {
+      EXPECT_EQ(fs::file_size(path), 3u);
+    }
     EXPECT_EQ(Entries(folder.path()).size(), fs::exists(path) ? 1u : 0u) << "nothing left behind";
     fs::remove(path);
   }

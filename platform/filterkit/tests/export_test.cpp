@@ -331,7 +331,9 @@ TEST(ExportTest, OutputsThatCannotBeMadeAreRefusedWithTheirReason) {
     const int16_t opened = w.Open(folder.File(c.name));
     EXPECT_EQ(opened, c.error == 0 ? kKitOk : KitFileStatus(c.error));
     EXPECT_EQ(KitStatusErrno(opened), c.error);
-    if (opened == kKitOk) EXPECT_EQ(w.t().CCloseOutput(w.h()), kKitOk);
+    if (opened == kKitOk) {
+      EXPECT_EQ(w.t().CCloseOutput(w.h()), kKitOk);
+    }
     w.t().CCloseCGI(w.h());
   }
   EXPECT_EQ(KitStatusErrno(kKitCannotWrite), 0) << "a status of its own is no errno";
