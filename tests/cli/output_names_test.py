@@ -24,6 +24,7 @@ LUMARO, MODULES = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SAMPLE = os.path.join(ROOT, "samples", "sample.json")
 WORK = tempfile.mkdtemp(prefix="output-names-")
+sys.stdout.reconfigure(line_buffering=True)
 # A run that blocks on a FIFO would stop here, not hang the suite.
 TIMEOUT = 120
 failures = []
@@ -172,7 +173,7 @@ def planted_names():
                 print("skip %s: no module of this build writes %s" % (name, ext))
                 continue
             changed = [v for v, content in victims.items() if open(v, "rb").read() != content]
-            check(name + "-victims-unchanged", not changed and listing(outside).keys() >= victims.keys(),
+            check(name + "-victims-unchanged", not changed and all(os.path.isfile(v) for v in victims),
                   "changed: %s; rc=%s %s" % (changed, rc, err))
             now = listing(place)
             if rc == 0:

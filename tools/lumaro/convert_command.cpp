@@ -169,8 +169,11 @@ void CheckOutput(lm::host::Host& host, const OutputChoice& choice) {
   if (format != kDocumentFormat && (format.empty() || host.files().ExportersFor(format).empty())) {
     std::string list;
     for (const std::string& extension : WritableExtensions(host)) list += (list.empty() ? "." : ", .") + extension;
-    const std::string given = choice.format.empty() ? choice.output.string() : "--to " + choice.format;
-    throw OptionMistake(given + ": " + (format.empty() ? "no extension" : "no module writes ." + format) +
+    const bool byName = format == ExtensionOf(choice.output);
+    std::error_code ignored;
+    std::string why = format.empty() ? "no extension" : "no module writes ." + format;
+    if (byName && fs::is_directory(choice.output, ignored)) why = "a folder, not a file name";
+    throw OptionMistake((byName ? choice.output.string() : "--to " + format) + ": " + why +
                         "; the extensions written are " + list);
   }
   RefuseSpecialFile(choice.output, true);
