@@ -22,38 +22,13 @@
 
 #include "host/host.h"
 #include "host/keyed_blocks.h"
+#include "platform/staged_file.h"
 
 namespace lm::host {
 namespace {
 
 constexpr uint8_t kSettingsMagic[4] = {'L', 'M', 'P', 'F'};
 constexpr uint16_t kSettingsFormat = 1;
-
-std::runtime_error SystemError(const std::string& what, const std::filesystem::path& path) {
-  return std::runtime_error(what + " " + path.string() + ": " + std::strerror(errno));
-}
-
-void WriteWhole(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw SystemError("cannot create", path);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const auto error = SystemError("cannot write", path);
-      ::close(fd);
-      throw error;
-    }
-    done += size_t(n);
-  }
-  if (::fsync(fd) != 0) {
-    const auto error = SystemError("cannot flush", path);
-    ::close(fd);
-    throw error;
-  }
-  if (::close(fd) != 0) throw SystemError("cannot close", path);
-}
 
 // True when the file at `path` holds exactly `bytes`.
 bool Holds(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
@@ -126,15 +101,10 @@ void KeyedBlocks::Flush() {
   std::filesystem::create_directories(path.parent_path(), error);
   if (error)
     throw std::runtime_error("cannot make the settings folder " + path.parent_path().string() + ": " + error.message());
-  auto temporary = path;
-  temporary += ".tmp";
-  WriteWhole(temporary, out.bytes());
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    const std::string reason = error.message();
-    std::filesystem::remove(temporary, error);
-    throw std::runtime_error("cannot replace " + path.string() + ": " + reason);
-  }
+  const std::vector<uint8_t>& bytes = out.bytes();
+  const int failed = platform::WriteWholeFile(
+      path.string(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 0644, true);
+  if (failed != 0) throw std::runtime_error("cannot replace " + path.string() + ": " + platform::FileErrorText(failed));
 }
 
 }  // namespace lm::host

@@ -13,6 +13,7 @@
 #include "host/files.h"
 #include "host/host.h"
 #include "host/pipes.h"
+#include "platform/staged_file.h"
 #include "sdk/services/file_system_service.h"
 
 namespace lm::host {
@@ -179,7 +180,10 @@ int32_t CreateFile(FileSpec spec, int32_t flags) {
   const bool replace = (flags & kCreateFileReplace) != 0;
   if (!replace && Exists(*path)) return kFileExistsStatus;
   if (IsFolder(*path)) return kFileDuplicate;
-  const int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (replace ? O_TRUNC : O_EXCL), 0666);
+  if (platform::IsSpecialFile(*path)) return platform::kFileNotAFile;
+  // A link is never followed: what it names is not the file asked for.
+  const int fd =
+      ::open(path->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (replace ? O_TRUNC : O_EXCL), 0666);
   if (fd < 0) return errno == EEXIST ? kFileExistsStatus : FileStatusFromErrno(errno);
   ::close(fd);
   return 0;
@@ -214,10 +218,19 @@ int32_t OpenFile(FileSpec spec, int32_t mode, FileRef* file) {
   for (const OpenModeRow& candidate : kOpenModes)
     if (candidate.mode == mode) row = &candidate;
   if (row == nullptr) return kFileParamError;
+  if (platform::IsSpecialFile(*path)) return IsFolder(*path) ? kFileDuplicate : platform::kFileNotAFile;
   if (!IsRegularFile(*path)) return IsFolder(FolderOf(*path)) ? kFileNotFound : kFileFolderNotFound;
-  const int flags = (row->read && row->write) ? O_RDWR : row->write ? O_WRONLY : O_RDONLY;
-  const int fd = ::open(path->c_str(), flags | O_CLOEXEC);
+  // Writing never goes through a link; a FIFO put in the file's place after
+  // the check above cannot block the open.
+  const int flags = (row->read && row->write) ? O_RDWR : row->write ? O_WRONLY | O_NOFOLLOW : O_RDONLY;
+  const int fd = ::open(path->c_str(), flags | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return FileStatusFromErrno(errno);
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    ::close(fd);
+    return platform::kFileNotAFile;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   *file = TheFiles().AdoptFile({fd, *path, row->read, row->write});
   return *file != 0 ? 0 : kResultOutOfMemory;
 }
@@ -327,7 +340,8 @@ int32_t RenameFile(FileSpec spec, const char* newName) {
   const std::string target =
       plain.find('/') != std::string::npos ? plain : (fs::path(*path).parent_path() / plain).string();
   if (!Exists(*path)) return kFileNotFound;
-  if (Exists(target)) return kFileDuplicate;
+  if (Exists(target))
+    return !IsFolder(target) && platform::IsSpecialFile(target) ? platform::kFileNotAFile : kFileDuplicate;
   if (::rename(path->c_str(), target.c_str()) != 0) return FileStatusFromErrno(errno);
   const std::string old = *path;
   TheFiles().MoveCreatorAndType(old, target);
@@ -375,15 +389,15 @@ int32_t MakeTempFileSpec(FileSpec target, FileSpec* temporary) {
     folder = fs::temp_directory_path(error);
     if (error) return kFileFolderNotFound;
   }
-  static uint32_t counter = 0;
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    const fs::path candidate = folder / (stem + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    if (!Exists(candidate.string())) {
-      *temporary = TheFiles().NewSpec(candidate.string());
-      return *temporary != 0 ? 0 : kResultOutOfMemory;
-    }
-  }
-  return kFileDuplicate;
+  // An unpredictable name (mkstemp's), so that nothing can be planted at
+  // it beforehand; whoever creates the file does so with O_EXCL.
+  std::string candidate = (folder / (stem + ".XXXXXX")).string();
+  const int fd = ::mkostemp(candidate.data(), O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? kFileFolderNotFound : FileStatusFromErrno(errno);
+  ::close(fd);
+  ::unlink(candidate.c_str());
+  *temporary = TheFiles().NewSpec(candidate);
+  return *temporary != 0 ? 0 : kResultOutOfMemory;
 }
 
 int32_t SetFileCreatorAndType(FileSpec spec, uint32_t creator, uint32_t type) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "host/host.h"
+#include "platform/staged_file.h"
 
 namespace lm {
 
@@ -59,6 +60,9 @@ int16_t FileStatusFromErrno(int error) {
     case EROFS: return int16_t(kFilePermission);
     case EEXIST: return int16_t(kFileDuplicate);
     case ENAMETOOLONG: return int16_t(kFileBadName);
+    case EISDIR: return int16_t(kFileDuplicate);
+    case ENXIO:
+    case platform::kNotRegularFileError: return int16_t(platform::kFileNotAFile);
     default: return int16_t(kFileIoError);
   }
 }
@@ -189,16 +193,12 @@ class VectorOutputPipe final : public OutputPipe {
   std::vector<uint8_t>& bytes_;
 };
 
-// Writes into a temporary file in the target's folder; success renames it
-// over the target, anything else removes it, so a failed or abandoned
-// output never leaves a half-written file.
+// Writes into a staged file beside the target; success renames it over the
+// target, anything else removes it, so a failed or abandoned output never
+// leaves a half-written file.
 class FileOutputPipe final : public OutputPipe {
  public:
-  FileOutputPipe(std::string target, std::string temporary, int fd, uint64_t position)
-      : target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd), position_(position) {}
-  ~FileOutputPipe() override {
-    if (fd_ >= 0) Drop();
-  }
+  explicit FileOutputPipe(std::unique_ptr<platform::StagedFile> file) : file_(std::move(file)) {}
   uint32_t Position() const override { return uint32_t(position_); }
 
  protected:
@@ -210,47 +210,33 @@ class FileOutputPipe final : public OutputPipe {
   }
   int16_t Commit(bool success) override {
     if (!success) {
-      Drop();
+      file_->Discard();
       return 0;
     }
-    int16_t status = Flush();
-    if (status == 0 && ::close(fd_) != 0) status = FileStatusFromErrno(errno);
-    fd_ = -1;
-    if (status == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) status = FileStatusFromErrno(errno);
-    if (status != 0) ::unlink(temporary_.c_str());
-    return status;
+    const int16_t status = Flush();
+    if (status != 0) {
+      file_->Discard();
+      return status;
+    }
+    return file_->Commit() ? int16_t(0) : FileStatusFromErrno(file_->error());
   }
 
  private:
   static constexpr size_t kFlushSize = 64 * 1024;
   int16_t Flush() {
-    size_t done = 0;
-    while (done < buffer_.size()) {
-      const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return FileStatusFromErrno(n < 0 ? errno : ENOSPC);
-      done += size_t(n);
-    }
+    const bool written = file_->Write(buffer_.data(), buffer_.size());
     buffer_.clear();
-    return 0;
-  }
-  void Drop() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    ::unlink(temporary_.c_str());
+    return written ? int16_t(0) : FileStatusFromErrno(file_->error());
   }
 
-  std::string target_;
-  std::string temporary_;
-  int fd_;
-  uint64_t position_;
+  std::unique_ptr<platform::StagedFile> file_;
+  uint64_t position_ = 0;
   std::vector<uint8_t> buffer_;
 };
 
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+bool IsRegularFileAt(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace
@@ -260,40 +246,35 @@ std::unique_ptr<InputPipe> MakeMemoryInputPipe(const void* data, uint32_t size) 
 }
 
 std::unique_ptr<InputPipe> MakeFileInputPipe(const std::string& path, int16_t* status) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without blocking, so that a FIFO is refused at once instead of
+  // waiting for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat info {};
   if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    *status = fd < 0 ? FileStatusFromErrno(errno) : int16_t(kFileNotFound);
+    *status = fd < 0                  ? FileStatusFromErrno(errno)
+              : S_ISDIR(info.st_mode) ? int16_t(kFileNotFound)
+                                      : int16_t(platform::kFileNotAFile);
     if (fd >= 0) ::close(fd);
     return nullptr;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   *status = 0;
   return std::make_unique<FileInputPipe>(fd, uint64_t(info.st_size));
 }
 
 std::unique_ptr<OutputPipe> MakeFileOutputPipe(const std::string& path, bool keepContents, int16_t* status) {
-  namespace fs = std::filesystem;
-  const fs::path target(path);
-  if (target.filename().empty()) {
-    *status = int16_t(kFileBadName);
+  auto file = std::make_unique<platform::StagedFile>();
+  if (!file->Create(path)) {
+    *status = file->error() == ENOENT ? int16_t(kFileFolderNotFound) : FileStatusFromErrno(file->error());
     return nullptr;
   }
-  std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) {
-    *status = FileStatusFromErrno(errno);
-    if (*status == kFileNotFound) *status = int16_t(kFileFolderNotFound);
-    return nullptr;
-  }
-  struct stat info {};
-  const bool exists = ::stat(path.c_str(), &info) == 0;
-  ::fchmod(fd, exists ? (info.st_mode & 07777) : NewFileMode());
-  auto pipe = std::make_unique<FileOutputPipe>(path, temporary, fd, 0);
-  if (keepContents && exists) {
+  const bool exists = keepContents && IsRegularFileAt(path);
+  auto pipe = std::make_unique<FileOutputPipe>(std::move(file));
+  if (exists) {
     int16_t copied = 0;
     std::unique_ptr<InputPipe> source = MakeFileInputPipe(path, &copied);
     std::vector<uint8_t> chunk(64 * 1024);
-    for (uint64_t left = source ? uint64_t(info.st_size) : 0; copied == 0 && left > 0;) {
+    for (uint64_t left = source ? source->Remaining() : 0; copied == 0 && left > 0;) {
       const uint32_t n = uint32_t(std::min<uint64_t>(left, chunk.size()));
       copied = source->Read(chunk.data(), n);
       if (copied == 0) copied = pipe->Write(chunk.data(), n);

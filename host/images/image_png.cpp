@@ -11,6 +11,7 @@
 #include "host/image_channel.h"
 #include "host/images.h"
 #include "host/pixel_ops.h"
+#include "platform/staged_file.h"
 
 namespace lm::host {
 namespace {
@@ -179,27 +180,19 @@ bool SaveImageDocPng(const ImageDoc& image, const std::filesystem::path& path, s
     }
   }
 
-  const std::filesystem::path temporary = path.string() + ".part";
-  File file{std::fopen(temporary.c_str(), "wb")};
-  if (file.f == nullptr) {
-    *problem = path.string() + ": cannot write";
+  platform::StagedFile file;
+  std::FILE* stream = file.Create(path.string()) ? file.Stream() : nullptr;
+  if (stream == nullptr) {
+    *problem = path.string() + ": " + platform::FileErrorText(file.error());
     return false;
   }
   std::string error;
-  if (!Encode(file.f, pixels, width, height, colours, transparent, &error)) {
-    std::fclose(file.f);
-    file.f = nullptr;
-    std::remove(temporary.c_str());
+  if (!Encode(stream, pixels, width, height, colours, transparent, &error)) {
     *problem = path.string() + ": " + error;
     return false;
   }
-  const bool closed = std::fclose(file.f) == 0;
-  file.f = nullptr;
-  std::error_code renamed;
-  if (closed) std::filesystem::rename(temporary, path, renamed);
-  if (!closed || renamed) {
-    std::remove(temporary.c_str());
-    *problem = path.string() + ": cannot write";
+  if (!file.Commit()) {
+    *problem = path.string() + ": " + platform::FileErrorText(file.error());
     return false;
   }
   return true;

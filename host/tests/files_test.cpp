@@ -2,6 +2,8 @@
 // the creator-and-type sidecar, scripted dialogs, folders and listings.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "host/host.h"
 #include "host_testing/module_host.h"
 #include "platform/library.h"
+#include "platform/staged_file.h"
 #include "sdk/services/file_system_service.h"
 
 namespace {
@@ -177,7 +180,7 @@ TEST_F(FilesTest, FileOperationsAnswerTheirStatuses) {
 TEST_F(FilesTest, WriteToAFullDiskAnswersDiskFull) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   FileRef file = 0;
-  ASSERT_EQ(fs().OpenFile(Spec("/dev/full"), 2, &file), lm::kFileNotFound) << "not a regular file";
+  ASSERT_EQ(fs().OpenFile(Spec("/dev/full"), 2, &file), platform::kFileNotAFile) << "not a regular file";
   // A real full disk cannot be made here; the descriptor path shows the mapping.
   lm::host::Files::OpenFile open{::open("/dev/full", O_WRONLY), "/dev/full", false, true};
   ASSERT_GE(open.fd, 0);
@@ -186,6 +189,31 @@ TEST_F(FilesTest, WriteToAFullDiskAnswersDiskFull) {
   EXPECT_EQ(fs().WriteFile(file, &count, "data"), lm::kFileDiskFull);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(fs().CloseFile(file), 0);
+}
+
+// Nothing a module writes goes through a link planted at its name, and a
+// FIFO in a file's place is refused at once instead of blocking the open.
+TEST_F(FilesTest, LinksAreNeverWrittenThroughAndFifosNeverWaitedOn) {
+  Write("victim", "keep me");
+  std::filesystem::create_symlink(Path("victim"), Path("link.bin"));
+  ASSERT_EQ(::mkfifo(Path("fifo.bin").c_str(), 0600), 0);
+  const FileSpec link = Spec(Path("link.bin")), fifo = Spec(Path("fifo.bin"));
+  EXPECT_NE(fs().CreateFile(link, lm::kCreateFileReplace), 0);
+  FileRef file = 0;
+  EXPECT_NE(fs().OpenFile(link, 2, &file), 0) << "opened for writing through the link";
+  EXPECT_EQ(file, 0u);
+  EXPECT_EQ(Read("victim"), "keep me");
+  EXPECT_EQ(fs().CreateFile(fifo, lm::kCreateFileReplace), platform::kFileNotAFile);
+  EXPECT_EQ(fs().OpenFile(fifo, 1, &file), platform::kFileNotAFile);
+  lm::InputPipe* in = nullptr;
+  EXPECT_EQ(host_.procs().OpenFileInputPipe(fifo, &in), platform::kFileNotAFile);
+  // A staged temporary's name cannot be guessed from its target's.
+  FileSpec temporary = 0;
+  ASSERT_EQ(fs().MakeTempFileSpec(link, &temporary), 0);
+  char text[512];
+  ASSERT_EQ(fs().GetFileSpecPath(temporary, text, sizeof text), 0);
+  EXPECT_EQ(std::string(text).find(std::to_string(::getpid())), std::string::npos);
+  EXPECT_EQ(fs().CreateFile(temporary, lm::kCreateFileKeepExisting), 0);
 }
 
 TEST_F(FilesTest, CopyTempAndCreatorAndType) {

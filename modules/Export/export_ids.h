@@ -15,6 +15,7 @@ inline constexpr uint32_t kButtonOk = 510;
 inline constexpr uint32_t kMessageNoBitmaps = 511;
 inline constexpr uint32_t kStringPreviewNone = 512;
 inline constexpr uint32_t kStringPreviewTiff = 513;
+inline constexpr uint32_t kMessageNotSupported = 514;
 
 inline constexpr int16_t kOptionsDialog = 129;
 inline constexpr int16_t kItemVersion55 = 304;

@@ -20,6 +20,7 @@ constexpr lm::StringResource kStrings[] = {
     {kMessageNoBitmaps, "Didn't save image objects, because this file format doesn't support bitmap data."},
     {kStringPreviewNone, "None"},
     {kStringPreviewTiff, "TIFF"},
+    {kMessageNotSupported, "This file format is not supported: the installed graphics filters cannot write it"},
 };
 
 constexpr lm::DialogItemTemplate kOptionsItems[] = {

@@ -1,5 +1,6 @@
 // The export run: the options, the kit filter of the format, the drawing
 // interface and the pages written through the gate, the alert at the end.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 #include "kit_interface.h"
 #include "kitloader/kit_loader.h"
 #include "options.h"
+#include "platform/staged_file.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
@@ -23,9 +25,22 @@ uint16_t gExportDialect = kDialectIllustrator;
 
 namespace {
 
-void ShowMessage(uint32_t message) {
-  Host().ShowAlert(ToolString().FromResource(message), ToolString().FromResource(kButtonOk), ToolString(""),
-                   ToolString(""));
+void ShowText(const ToolString& text) {
+  Host().ShowAlert(text, ToolString().FromResource(kButtonOk), ToolString(""), ToolString(""));
+}
+
+void ShowMessage(uint32_t message) { ShowText(ToolString().FromResource(message)); }
+
+// The alert of a failed run: a file system failure in the words every
+// writer uses, a format the kit does not write, else the run's own message.
+void ShowFailure(int32_t result) {
+  if (const int error = filterkit::KitStatusErrno(result); error != 0 && error != ENOSPC) {
+    ShowText(ToolString((std::string("The file cannot be saved: ") + platform::FileErrorText(error)).c_str()));
+  } else if (result == filterkit::kKitNotSupported) {
+    ShowMessage(kMessageNotSupported);
+  } else {
+    ShowMessage(result == kKitOutOfMemoryResult ? kMessageNoMemory : kMessageNoDisk);
+  }
 }
 
 }  // namespace
@@ -67,7 +82,7 @@ int32_t CExInsoFilt::Export(FileRecord* record, const uint8_t* block) {
   // A failed run is a failure for the caller too, not only in the alert.
   record->status = result == 0 ? 0 : -1;
   if (result != 0)
-    ShowMessage(result == kKitOutOfMemoryResult ? kMessageNoMemory : kMessageNoDisk);
+    ShowFailure(result);
   else if (imageFlag == 2)
     ShowMessage(kMessageNoBitmaps);
   UnloadKitFilter();

@@ -102,7 +102,19 @@ std::string ProgramFolder() {
 
 std::string WizardRoot() { return ProgramFolder() + ToolString().FromResource(kStrWizardsFolder).Text(); }
 
+namespace {
+
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string::npos &&
+         name.find("..") == std::string::npos;
+}
+
+}  // namespace
+
 bool WizardFilePath(const std::string& folder, const std::string& file, std::string& path) {
+  // A script names files of its own folder only: a name that climbs out of
+  // it or names another folder or drive is refused.
+  if (!IsPlainFileName(folder) || !IsPlainFileName(file)) return false;
   const std::string program = ProgramFolder();
   if (program.empty()) return false;
   path = WizardRoot() + "\\" + folder + "\\" + file;

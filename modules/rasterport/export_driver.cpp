@@ -14,6 +14,7 @@
 #include "format_tables.h"
 #include "image_errors.h"
 #include "imaging/imaging.h"
+#include "platform/staged_file.h"
 #include "rasterport_ids.h"
 #include "sdk/fixed.h"
 #include "sdk/host_services.h"
@@ -141,21 +142,6 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
   return true;
 }
 
-// A new file beside `target` that no one else has.
-int OpenTemporaryBeside(const std::string& target, std::string* path) {
-  std::string pattern = target + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) return fd;
-  *path = name.data();
-  // mkstemp makes the file private; the export gets the mode a new file has.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  return fd;
-}
-
 }  // namespace
 
 int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
@@ -186,9 +172,11 @@ int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
   char target[1024] = {};
   if (Services().fileSystem->GetFileSpecPath(request.file, target, sizeof target) != 0 || target[0] == '\0')
     return kStatusBadImage;
-  std::string temporary;
-  const int fd = OpenTemporaryBeside(target, &temporary);
-  if (fd < 0) return kStatusLibraryFailure;
+  // The written file takes the name in one step, so a reader sees the old
+  // file or the new one, never half of either.
+  platform::StagedFile staged;
+  if (!staged.Create(target)) return kStatusLibraryFailure;
+  const int fd = staged.fd();
   int32_t status = 0;
   if (cmykTiff) {
     status = WriteCmykTiff(*document, [fd](const uint8_t* bytes, size_t size) { return WriteAll(fd, bytes, size); });
@@ -198,12 +186,7 @@ int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
         imaging::SaveWithCallbacks(fd, 1, 0, imaging::FormatWord(format, 0), &WriteRow, &BeginWrite, &context);
     status = LibraryErrorToStatus(errors);
   }
-  if (::fsync(fd) != 0 && status == 0) status = kStatusLibraryFailure;
-  if (::close(fd) != 0 && status == 0) status = kStatusLibraryFailure;
-  // The written file takes the name in one step, so a reader sees the old
-  // file or the new one, never half of either.
-  if (status == 0 && std::rename(temporary.c_str(), target) != 0) status = kStatusLibraryFailure;
-  if (status != 0) ::unlink(temporary.c_str());
+  if (status == 0 && !staged.Commit(true)) status = kStatusLibraryFailure;
   return status;
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/staged_file.h"
 #include "platform/system.h"
 #include "system_state.h"
 
@@ -56,23 +57,7 @@ bool ReadWholeFile(const std::string& path, std::string& data) {
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& data, mode_t mode) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, mode) == 0;
-  for (size_t done = 0; ok && done < data.size();) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      ok = false;
-    else
-      done += size_t(n);
-  }
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
-  ::unlink(temp.c_str());
-  return false;
+  return WriteWholeFile(path, data, mode, true) == 0;
 }
 
 }  // namespace detail

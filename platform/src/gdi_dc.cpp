@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gdi_internal.h"
+#include "platform/staged_file.h"
 #include "platform/windows.h"
 #include "window_internal.h"
 
@@ -111,7 +112,12 @@ bool SavePng(const Bitmap& bitmap, const char* path) {
     }
   }
   cairo_surface_mark_dirty(surface);
-  const bool ok = cairo_surface_write_to_png(surface, path) == CAIRO_STATUS_SUCCESS;
+  StagedFile file;
+  const auto write = [](void* closure, const unsigned char* bytes, unsigned int length) {
+    return static_cast<StagedFile*>(closure)->Write(bytes, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+  };
+  const bool ok = file.Create(path) &&
+                  cairo_surface_write_to_png_stream(surface, write, &file) == CAIRO_STATUS_SUCCESS && file.Commit();
   cairo_surface_destroy(surface);
   return ok;
 }

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/files.h"
+#include "platform/staged_file.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -100,9 +101,7 @@ void RegisterFakeLibraryOnDisk(const std::string& name, std::vector<FakeSymbol> 
 std::string FakeLibraryStamp(const std::string& name) { return "LUMARO FAKE LIBRARY " + Key(name) + "\n"; }
 
 bool WriteFakeLibraryFile(const std::string& path, const std::string& name) {
-  std::ofstream file(HostPathFor(path.c_str()), std::ios::binary | std::ios::trunc);
-  file << FakeLibraryStamp(name);
-  return bool(file.flush());
+  return WriteWholeFile(HostPathFor(path.c_str()), FakeLibraryStamp(name)) == 0;
 }
 
 void UnregisterFakeLibrary(const std::string& name) {

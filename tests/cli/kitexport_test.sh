@@ -2,9 +2,9 @@
 # The export module on the command line: each of its five formats written
 # through the stand-in graphics filter kit (HP-GL/2 and a PDF-compatible
 # Illustrator file compared with the rendered page through hp2xx and
-# poppler; the others the kit's call trace), the Illustrator EPS with its TIFF
-# preview read by independent tools, and the failures that leave no output
-# behind.
+# poppler), the Illustrator EPS with its TIFF
+# preview read by independent tools, the formats it has no writer for
+# refused, and the failures that leave no output behind.
 # usage: kitexport_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -16,15 +16,16 @@ fi
 use_modules Export
 sample="$(dirname "$0")/../../samples/sample.json"
 
-for ext in ai drw wpg hgl igs; do
+for ext in ai hgl; do
   check "convert-$ext" 0 '^$' -- run convert "$sample" "$work/out.$ext"
 done
-# DRW, WPG and IGS hold the kit's call trace.
+# The kit writes no DRW, WPG or IGES of its own: the export is refused and
+# no file is made (never the kit's call trace under the format's name).
 for ext in drw wpg igs; do
-  check "trace-$ext" 0 'CEndMetafile' -- cat "$work/out.$ext"
+  check "refused-$ext" 1 "^lumaro: .*out\.$ext: the export failed: This file format is not supported" -- \
+    run convert "$sample" "$work/out.$ext"
+  check "refused-$ext-no-file" 1 '' -- test -e "$work/out.$ext"
 done
-check drw-no-header 1 '^$' -- grep CHeaderItem "$work/out.drw"
-check layers 0 'CBeginLayer 1 ' -- cat "$work/out.drw"
 
 # The whole sample: HP-GL/2 of the page's size with a pen per colour and
 # polygon-mode fills; an Illustrator file named and made as its header items say.
@@ -89,8 +90,12 @@ if command -v epstool >/dev/null; then
 fi
 
 # Failures: one line, status 1, nothing left behind.
-check no-folder 1 '^lumaro: .*: the export failed: Not enough disk space left to save the file$' -- \
-  run convert "$sample" "$work/missing/out.igs"
-check no-folder-file 1 '' -- test -e "$work/missing/out.igs"
+check no-folder 1 '^lumaro: .*: the export failed: The file cannot be saved: the folder does not exist$' -- \
+  run convert "$sample" "$work/missing/out.hgl"
+check no-folder-file 1 '' -- test -e "$work/missing/out.hgl"
+mkdir "$work/taken.ai"
+check folder-in-the-way 1 '^lumaro: .*taken\.ai: (the export failed: The file cannot be saved: )?a folder of that name is in the way$' -- \
+  run convert "$sample" "$work/taken.ai"
+check folder-in-the-way-kept 0 '' -- test -d "$work/taken.ai"
 
 finish

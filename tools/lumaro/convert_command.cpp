@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #include "commands.h"
@@ -16,6 +19,7 @@
 #include "host/host.h"
 #include "host/tools.h"
 #include "host/ui.h"
+#include "platform/staged_file.h"
 #include "sdk/host_services.h"
 #include "sdk/services/page_service.h"
 
@@ -67,6 +71,13 @@ std::vector<lm::LayerRef> LayersNamed(lm::host::Host& host, const std::vector<st
     layers.push_back(found);
   }
   return layers;
+}
+
+// A tool's error code in the words every writer uses when it is a file
+// status (a full disk, a missing folder), else the code itself.
+std::string FileStatusWords(int32_t error, bool writing) {
+  const char* words = platform::FileStatusText(error, writing);
+  return words != nullptr ? std::string(words) : "error " + std::to_string(error);
 }
 
 }  // namespace
@@ -130,7 +141,54 @@ std::optional<std::vector<fs::path>> ParseWriteArguments(const char* command, co
   return given;
 }
 
+namespace {
+
+// The extensions some exporter (or the host itself) writes.
+std::set<std::string> WritableExtensions(lm::host::Host& host) {
+  std::set<std::string> extensions{kDocumentFormat};
+  for (const lm::host::RegisteredFileType& type : host.files().Types(lm::kFileTypeExport)) {
+    const lm::FileTypeRecord& record = type.record;
+    const std::string named(record.extension, strnlen(record.extension, sizeof record.extension));
+    if (!named.empty()) extensions.insert(Lower(named));
+    const std::string patterns(record.pattern, strnlen(record.pattern, sizeof record.pattern));
+    for (size_t from = 0; from < patterns.size();) {
+      const size_t end = std::min(patterns.find(';', from), patterns.size());
+      const std::string pattern = patterns.substr(from, end - from);
+      if (pattern.rfind("*.", 0) == 0 && pattern.size() > 2 && pattern.find('*', 2) == std::string::npos)
+        extensions.insert(Lower(pattern.substr(2)));
+      from = end + 1;
+    }
+  }
+  return extensions;
+}
+
+}  // namespace
+
+void CheckOutput(lm::host::Host& host, const OutputChoice& choice) {
+  const std::string format = choice.format.empty() ? ExtensionOf(choice.output) : choice.format;
+  if (format != kDocumentFormat && (format.empty() || host.files().ExportersFor(format).empty())) {
+    std::string list;
+    for (const std::string& extension : WritableExtensions(host)) list += (list.empty() ? "." : ", .") + extension;
+    const bool byName = format == ExtensionOf(choice.output);
+    std::error_code ignored;
+    std::string why = format.empty() ? "no extension" : "no module writes ." + format;
+    if (byName && fs::is_directory(choice.output, ignored)) why = "a folder, not a file name";
+    throw OptionMistake((byName ? choice.output.string() : "--to " + format) + ": " + why +
+                        "; the extensions written are " + list);
+  }
+  RefuseSpecialFile(choice.output, true);
+}
+
+void RefuseSpecialFile(const fs::path& path, bool writing) {
+  if (!platform::IsSpecialFile(path.string())) return;
+  std::error_code ignored;
+  const int error = fs::is_directory(path, ignored) ? EISDIR : platform::kNotRegularFileError;
+  throw std::runtime_error(path.string() + ": " + platform::FileErrorText(error, writing));
+}
+
 void ReadInput(lm::host::Host& host, const fs::path& input) {
+  // A FIFO or device would block the read or feed it without end.
+  RefuseSpecialFile(input, false);
   if (ExtensionOf(input) == kDocumentFormat) {
     try {
       lm::host::LoadDocumentFile(host, input);
@@ -153,7 +211,7 @@ void ReadInput(lm::host::Host& host, const fs::path& input) {
   if (result.status != 0) {
     // The importer's own sentence says why; without one the code is all there is.
     if (!result.message.empty()) throw std::runtime_error(input.string() + ": " + result.message);
-    throw std::runtime_error(input.string() + ": the import failed: error " + std::to_string(result.error));
+    throw std::runtime_error(input.string() + ": the import failed: " + FileStatusWords(result.error, false));
   }
   if (host.documents().current() == nullptr) throw std::runtime_error(input.string() + ": the import made no document");
 }
@@ -232,7 +290,7 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
     if (result.refusal.empty() && !result.message.empty())
       throw std::runtime_error(args.output.string() + ": " + result.message);
     std::string why = !result.refusal.empty() ? result.refusal : AlertsSince(host, alerts);
-    if (why.empty()) why = "error " + std::to_string(result.error);
+    if (why.empty()) why = FileStatusWords(result.error, true);
     throw std::runtime_error(args.output.string() + ": the export failed: " + why);
   }
 }
@@ -252,6 +310,7 @@ int RunConvert(const std::vector<std::string>& words, const fs::path& modules, c
   lm::host::Host host(options);
   StartModules(host, modules);
   try {
+    CheckOutput(host, *args);
     ReadInput(host, args->input);
     WriteOutput(host, *args);
   } catch (const OptionMistake& e) {

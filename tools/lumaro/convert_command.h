@@ -41,6 +41,15 @@ class OptionMistake : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Refuses, before anything is read, an output that no module writes (a
+// usage error, OptionMistake, naming the extensions that are written) and
+// an output that exists as something other than a regular file (a folder,
+// a FIFO: std::runtime_error).
+void CheckOutput(lm::host::Host& host, const OutputChoice& choice);
+// Throws std::runtime_error naming `path` when it is a folder, a FIFO, a
+// socket or a device, which reading or writing would hang on or misuse.
+void RefuseSpecialFile(const std::filesystem::path& path, bool writing);
+
 // Reads a host document file or an importable file into the host as its
 // current document; throws std::runtime_error with a one-line reason.
 void ReadInput(lm::host::Host& host, const std::filesystem::path& input);

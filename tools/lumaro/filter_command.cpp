@@ -124,6 +124,7 @@ int RunFilter(const std::vector<std::string>& words, const fs::path& modules, co
     options.settingsDir = settings;
     lm::host::Host host(options);
     StartModules(host, modules);
+    CheckOutput(host, *args);
     ReadInput(host, args->input);
     if (args->page > 0) SelectOnPage(host, args->page);
     lm::host::UserAction action(lm::host::UserAction::Kind::kRunFilter, args->id);

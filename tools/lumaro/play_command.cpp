@@ -44,6 +44,7 @@ std::optional<PlayArgs> Parse(const std::vector<std::string>& args) {
 
 // The script's actions, read whole before the document is touched.
 std::vector<lm::host::PlayStep> ReadScript(const fs::path& path) {
+  RefuseSpecialFile(path, false);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error(path.string() + ": cannot open: " + std::strerror(errno));
   std::ostringstream text;
@@ -81,6 +82,7 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
     }
     const size_t alerts = host.alerts().shown().size();
     StartModules(host, modules);
+    CheckOutput(host, *args);
     ReadInput(host, args->input);
     try {
       lm::host::PlayScript(host, steps);

@@ -14,17 +14,16 @@ void Fatal(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 PngRowWriter::~PngRowWriter() {
   if (png_ != nullptr) png_destroy_write_struct(&png_, &info_);
-  if (file_ != nullptr) std::fclose(file_);
 }
 
 bool PngRowWriter::Open(const std::filesystem::path& path, int32_t width, int32_t height) {
-  file_ = std::fopen(path.c_str(), "wb");
-  if (file_ == nullptr) return false;
+  std::FILE* stream = file_.Create(path.string()) ? file_.Stream() : nullptr;
+  if (stream == nullptr) return false;
   png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fatal, Quiet);
   if (png_ == nullptr) return false;
   info_ = png_create_info_struct(png_);
   if (info_ == nullptr || setjmp(png_jmpbuf(png_))) return false;
-  png_init_io(png_, file_);
+  png_init_io(png_, stream);
   png_set_IHDR(png_, info_, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png_, info_);
@@ -42,9 +41,11 @@ bool PngRowWriter::Finish() {
   png_write_end(png_, info_);
   png_destroy_write_struct(&png_, &info_);
   png_ = nullptr;
-  const bool closed = std::fflush(file_) == 0 && std::fclose(file_) == 0;
-  file_ = nullptr;
-  return closed;
+  return file_.Commit();
+}
+
+const char* PngRowWriter::Problem() const {
+  return file_.error() != 0 ? platform::FileErrorText(file_.error()) : "cannot write the picture";
 }
 
 }  // namespace lumaro

@@ -1,6 +1,7 @@
 #include "render_command.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <system_error>
 
 #include "commands.h"
+#include "convert_command.h"
 #include "host/document_file.h"
 #include "host/documents.h"
 #include "host/draw_raster.h"
@@ -41,7 +43,7 @@ std::string DpiText(double dpi) {
 std::string DrawInBands(lm::host::Host& host, lm::PageRef page, const lm::FixedRect& area, double dpi,
                         lm::host::PixelSize size, const fs::path& path) {
   PngRowWriter png;
-  if (!png.Open(path, size.width, size.height)) return "cannot write the picture";
+  if (!png.Open(path, size.width, size.height)) return png.Problem();
   const int32_t band = int32_t(std::max<int64_t>(1, std::min<int64_t>(size.height, kBandPixels / size.width)));
   std::vector<uint8_t> row(size_t(size.width) * 3);
   lm::host::Drawing& drawing = host.drawing();
@@ -60,10 +62,10 @@ std::string DrawInBands(lm::host::Host& host, lm::PageRef page, const lm::FixedR
     if (result != 0) return "the page could not be drawn";
     for (int32_t y = 0; y < rows; ++y) {
       raster->RgbRow(y, row.data());
-      if (!png.WriteRow(row.data())) return "cannot write the picture";
+      if (!png.WriteRow(row.data())) return png.Problem();
     }
   }
-  return png.Finish() ? std::string() : "cannot write the picture";
+  return png.Finish() ? std::string() : png.Problem();
 }
 
 }  // namespace
@@ -78,17 +80,9 @@ std::string RenderPageToPng(lm::host::Host& host, int index, double dpi, const f
   if (int64_t(size.width) * size.height > kMostPagePixels) {
     return "cannot draw " + picture + ": a picture has at most " + std::to_string(kMostPagePixels) + " pixels";
   }
-  // Written beside the target and renamed, so no half-written picture is left.
-  const fs::path partial = out.string() + ".part";
-  const std::string problem = DrawInBands(host, page, record->rect, dpi, size, partial);
-  if (!problem.empty()) {
-    std::error_code ignored;
-    fs::remove(partial, ignored);
-    return problem == kNoMemory ? "not enough memory to draw " + picture : out.string() + ": " + problem;
-  }
-  std::error_code error;
-  fs::rename(partial, out, error);
-  return error ? out.string() + ": " + error.message() : std::string();
+  const std::string problem = DrawInBands(host, page, record->rect, dpi, size, out);
+  if (problem.empty()) return problem;
+  return problem == kNoMemory ? "not enough memory to draw " + picture : out.string() + ": " + problem;
 }
 
 int RunRender(const std::vector<std::string>& args, const fs::path& modules, const fs::path& settings) {
@@ -112,6 +106,16 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
   }
   if (files.size() != 2)
     return UsageError("render", files.size() < 2 ? "render needs a DOC and an OUT.png" : "render takes two files");
+  std::string extension = fs::path(files[1]).extension().string();
+  for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (extension != ".png") return UsageError("render", files[1] + ": render writes only .png pictures");
+  try {
+    RefuseSpecialFile(files[0], false);
+    RefuseSpecialFile(files[1], true);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lumaro: %s\n", e.what());
+    return 1;
+  }
   if (!fs::is_regular_file(files[0])) {
     std::fprintf(stderr, "lumaro: %s: no such file\n", files[0].c_str());
     return 1;

@@ -8,6 +8,7 @@
 #include "exportkit/helpers.h"
 #include "exportkit/host_access.h"
 #include "exportkit/message_text.h"
+#include "platform/staged_file.h"
 #include "sdk/services/file_system_service.h"
 
 namespace lm::exportkit {
@@ -421,18 +422,7 @@ int32_t MoveOntoTarget(FileSpec temporary, const char* target) {
 
 std::string DescribeFileProblem(const char* path, int32_t status) {
   std::string text = path != nullptr ? path : "";
-  const char* reason = nullptr;
-  switch (status) {
-    case kFileFolderNotFound: reason = "the folder does not exist"; break;
-    case kFileNotFound: reason = "no such file"; break;
-    case kFileDuplicate: reason = "a folder of that name is in the way"; break;
-    case kFilePermission: reason = "permission denied"; break;
-    case kFileDiskFull: reason = "the disk is full"; break;
-    case kFileBadName: reason = "the name is too long or not valid"; break;
-    case kFileBusy: reason = "the file is in use"; break;
-    case kFileIoError: reason = "input/output error"; break;
-    default: break;
-  }
+  const char* reason = status == kFileBusy ? "the file is in use" : platform::FileStatusText(status);
   if (reason != nullptr) text += std::string(": ") + reason;
   return text;
 }

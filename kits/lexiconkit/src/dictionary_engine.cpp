@@ -8,6 +8,7 @@
 #include "lexiconkit/dictionary_engine.h"
 #include "lexiconkit/file_helpers.h"
 #include "platform/files.h"
+#include "platform/staged_file.h"
 #include "sdk/byte_order.h"
 
 namespace lm::lexiconkit {
@@ -134,28 +135,16 @@ int16_t SpellDictionaries::SaveUserWords() {
   StoreBE32(head, uint32_t(userList_.size()));
   // A new file moved into place, so that words deleted from the list do not
   // stay readable in the old file's tail, and a failed write loses nothing.
-  const std::string temporary = userPath_ + ".new";
-  const platform::HFILE out = platform::_lcreat(temporary.c_str(), 0);
-  if (out == platform::HFILE_ERROR) return -1;
-  int16_t result = 0;
-  if (WriteAt(out, 0, kUserHeaderSize, head) != kUserHeaderSize ||
-      WriteAt(out, kUserHeaderSize, int32_t(userList_.size()), userList_.data()) != int32_t(userList_.size())) {
+  std::string bytes(reinterpret_cast<const char*>(head), kUserHeaderSize);
+  bytes.append(reinterpret_cast<const char*>(userList_.data()), userList_.size());
+  FileClose(userFile_);
+  userFile_ = platform::HFILE_ERROR;
+  int16_t result = platform::WriteWholeFile(platform::HostPathFor(userPath_.c_str()), bytes) == 0 ? 0 : -1;
+  userFile_ = FileOpenByPath(userPath_.c_str(), 2);
+  if (int16_t(userFile_) <= 0) {
+    userFile_ = platform::HFILE_ERROR;
     result = -1;
   }
-  FileClose(out);
-  std::error_code failed;
-  if (result == 0) {
-    FileClose(userFile_);
-    userFile_ = platform::HFILE_ERROR;
-    std::filesystem::rename(platform::HostPathFor(temporary.c_str()), platform::HostPathFor(userPath_.c_str()), failed);
-    if (failed) result = -1;
-    userFile_ = FileOpenByPath(userPath_.c_str(), 2);
-    if (int16_t(userFile_) <= 0) {
-      userFile_ = platform::HFILE_ERROR;
-      result = -1;
-    }
-  }
-  if (result != 0) std::filesystem::remove(platform::HostPathFor(temporary.c_str()), failed);
   header_.userWordsLength = uint32_t(userList_.size());
   if (result == 0) userListChanged_ = false;
   return result;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/staged_file.h"
+
 namespace lm::swf {
 
 SwfMovie::SwfMovie() : allocFailuresAtStart_(SwfAllocFailures()) {}
@@ -63,7 +65,8 @@ void SwfMovie::WriteBody(SwfBitWriter& writer) {
 bool SwfMovie::SaveToFile(const char* path, int32_t width, int32_t height, int32_t frameRate,
                           SwfCompression compression) {
   if (!HeaderFits(width, height, frameRate)) return false;
-  std::FILE* file = std::fopen(path, "wb");
+  platform::StagedFile staged;
+  std::FILE* file = staged.Create(path) ? staged.Stream() : nullptr;
   if (file == nullptr) return false;
   SwfBitWriter image;
   bool ok = WriteMovie(image, width, height, frameRate);
@@ -73,8 +76,7 @@ bool SwfMovie::SaveToFile(const char* path, int32_t width, int32_t height, int32
   } else if (ok) {
     ok = image.WriteToFile(file);
   }
-  if (std::fclose(file) != 0) ok = false;
-  return ok;
+  return ok && staged.Commit();
 }
 
 bool SwfWriteCompressed(SwfBitWriter& image, std::FILE* file) {

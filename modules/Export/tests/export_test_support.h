@@ -42,12 +42,16 @@ class EngineTest : public ::testing::Test {
     ModuleHostGlobals = &host().globals();
     ModuleInstance = &lumaro_module_resources;
     CurrentToolParams = &params;
+    // The formats without a writer of their own write the kit's call trace,
+    // which these tests read.
+    filterkit::SetTraceOutputs(true);
   }
   ~EngineTest() override {
     CurrentToolParams = &IdleToolParams;
     ModuleHostProcs = nullptr;
     ModuleHostGlobals = nullptr;
     ModuleInstance = nullptr;
+    filterkit::SetTraceOutputs(false);
   }
 
   host::Host& host() { return modules.host(); }

@@ -1,6 +1,9 @@
 // The export run on the stand-in kit: the kit folder, the metafile around
 // the pages, the alerts and the status of a failed run.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 
 #include <array>
 #include <cstring>
@@ -202,24 +205,36 @@ TEST_F(RunTest, AFailedRunIsAFailureWithItsAlert) {
     const char* remove;
     int32_t format;
     const char* name;
-    bool alert;
+    const char* alert;  // nullptr: none
   };
-  for (const Case& c : {Case{"no filter file", "EMDRW2.FLT", kFormatDraw, "out.drw", true},
-                        Case{"no driver", "ISGDI32.DLL", kFormatWordPerfect, "out.wpg", false},
-                        Case{"an output that cannot be opened", nullptr, kFormatIges, "missing/out.igs", true}}) {
+  fs::create_directory(folder.path() / "taken.igs");
+  ASSERT_EQ(::mkfifo((folder.path() / "pipe.drw").c_str(), 0600), 0);
+  const std::string cannot = "The file cannot be saved: ";
+  for (const Case& c :
+       {Case{"no filter file", "EMDRW2.FLT", kFormatDraw, "out.drw", "Not enough disk space left to save the file"},
+        Case{"no driver", "ISGDI32.DLL", kFormatWordPerfect, "out.wpg", nullptr},
+        Case{"a folder that does not exist", nullptr, kFormatIges, "missing/out.igs", "the folder does not exist"},
+        Case{"a folder at the output's name", nullptr, kFormatIges, "taken.igs", "a folder of that name is in the way"},
+        Case{"a FIFO at the output's name", nullptr, kFormatDraw, "pipe.drw",
+             "not a regular file (a FIFO, socket or device)"}}) {
     SCOPED_TRACE(c.what);
     if (c.remove != nullptr) fs::remove(folder.path() / filterkit::kKitFolderName / c.remove);
     const size_t alerts = Alerts().size();
     const DrawPortProcs port = *host().globals().hostContext->drawPort;
     const ViewProcs views = *host().globals().hostContext->viewProcs;
+    const bool existed = fs::exists(folder.path() / c.name);
     EXPECT_EQ(Run(c.format, c.name), -2);
-    EXPECT_FALSE(fs::exists(out));
-    if (c.format == kFormatDraw) {
+    EXPECT_EQ(fs::exists(fs::symlink_status(out)), existed);
+    if (existed) {
+      EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(out))) << "what was there stays";
+    }
+    if (c.format == kFormatDraw && c.remove != nullptr) {
       EXPECT_NE(filterkit::LastExportTrace().find("COpenOutput"), std::string::npos) << "asked with no setup";
     }
-    if (c.alert) {
+    if (c.alert != nullptr) {
       ASSERT_EQ(Alerts().size(), alerts + 1);
-      EXPECT_EQ(Alerts().back(), "Not enough disk space left to save the file");
+      const bool fileReason = c.remove == nullptr;
+      EXPECT_EQ(Alerts().back(), fileReason ? cannot + c.alert : std::string(c.alert));
     } else {
       EXPECT_EQ(Alerts().size(), alerts) << "no driver: the framework reports it";
     }
@@ -229,6 +244,27 @@ TEST_F(RunTest, AFailedRunIsAFailureWithItsAlert) {
       EXPECT_TRUE(filterkit::InstallKitFiles((folder.path() / filterkit::kKitFolderName).string()));
     }
   }
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder.path())) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{filterkit::kKitFolderName, "pipe.drw", "taken.igs"})) << "nothing left";
+}
+
+// A user's export of a format the kit has no writer for is refused, and no
+// file is made: the call trace is for tests only.
+TEST_F(RunTest, FormatsWithoutAWriterAreRefusedAndWriteNothing) {
+  filterkit::SetTraceOutputs(false);
+  for (const auto& [format, name] : {std::pair{kFormatDraw, "out.drw"}, std::pair{kFormatWordPerfect, "out.wpg"},
+                                     std::pair{kFormatIges, "out.igs"}}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Run(format, name), -2);
+    EXPECT_FALSE(fs::exists(out));
+    ASSERT_FALSE(Alerts().empty());
+    EXPECT_EQ(Alerts().back(), "This file format is not supported: the installed graphics filters cannot write it");
+  }
+  EXPECT_EQ(Run(kFormatHpgl, "out.hgl"), 0) << "a format with a writer still writes";
+  EXPECT_TRUE(fs::is_regular_file(out));
+  filterkit::SetTraceOutputs(true);
 }
 
 }  // namespace

@@ -161,5 +161,26 @@ TEST_F(Scripts, WhatDoesNotFitItsBufferOrDisagreesIsRefusedWithScriptAndLine) {
   EXPECT_EQ(page.branches.at(0).text.size(), 511u);
 }
 
+// A script names files of its own folder only: a name that climbs out of the
+// Wizards folder or names another folder is not found, even when a file is
+// there.
+TEST_F(Scripts, NamesWithSeparatorsOrClimbingAreRefused) {
+  lm::testing::WriteFile(wizards_.root() / "Outside.txt", "[Header]\nTitleBar=T\nNbBranch=0\n");
+  lm::testing::WriteFile(wizards_.root() / "WebWiz" / "Inner.txt", "[Header]\nTitleBar=T\nNbBranch=0\n");
+  std::string path;
+  EXPECT_TRUE(WizardFilePath("WebWiz", "Inner.txt", path));
+  for (const auto& [folder, file] :
+       {std::pair{"WebWiz", "..\\Outside.txt"}, std::pair{"WebWiz", "../Outside.txt"}, std::pair{"..", "Outside.txt"},
+        std::pair{"WebWiz\\..", "Outside.txt"}, std::pair{"WebWiz", "C:\\Outside.txt"},
+        std::pair{"WebWiz", "/etc/passwd"}, std::pair{"", "Outside.txt"}, std::pair{"WebWiz", ".."}}) {
+    SCOPED_TRACE(std::string(folder) + " | " + file);
+    EXPECT_FALSE(WizardFilePath(folder, file, path));
+    WizardPage page;
+    page.folder = folder;
+    std::string problem;
+    EXPECT_EQ(ReadPage(page, file, problem), PageRead::kNotFound);
+  }
+}
+
 }  // namespace
 }  // namespace lm::guidedsteps

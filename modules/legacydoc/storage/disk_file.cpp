@@ -94,7 +94,7 @@ int16_t CFileInputPipe::ReadData(void* destination, uint32_t count) {
 CFileOutputPipe::~CFileOutputPipe() {
   delete file_;
   // An output neither finished nor cancelled leaves no temporary file behind.
-  if (!ended_ && mode_ != kDirect && written_ != 0) Files().DeleteFile(written_);
+  if (!ended_ && written_ != 0) Files().DeleteFile(written_);
   ForgetTemporary();
 }
 
@@ -117,8 +117,10 @@ int16_t CFileOutputPipe::IFileOutputPipe(FileSpec file, int32_t flag) {
     if (const int32_t status = Files().OpenFile(file, kOpenWrite, &probe); status != 0) return int16_t(status);
     Files().CloseFile(probe);
   } else {
+    // A new file too is written beside its name and takes it when complete,
+    // so that an interrupted write leaves nothing under the real name.
     mode_ = kDirect;
-    written_ = file;
+    if (const int32_t status = Files().MakeTempFileSpec(file, &written_); status != 0) return int16_t(status);
   }
   if (const int16_t status = file_->IDiskFile(written_); status != kStatusOk) return status;
   return IOutputPipe();
@@ -146,13 +148,16 @@ int16_t CFileOutputPipe::Close() {
 // name, and only then is the old one deleted; a failed step moves the target
 // back, so the original is never lost.
 int16_t CFileOutputPipe::Finish() {
-  if (mode_ == kDirect || ended_) {
-    ended_ = true;
-    return kStatusOk;
-  }
+  if (ended_) return kStatusOk;
   ended_ = true;
   char path[256] = {};
   if (const int32_t status = Files().GetFileSpecPath(target_, path, sizeof path); status != 0) return int16_t(status);
+  if (mode_ == kDirect) {
+    const int32_t status = Files().RenameFile(written_, path);
+    if (status != 0) Files().DeleteFile(written_);
+    ForgetTemporary();
+    return int16_t(status);
+  }
   FileSpec aside = 0;
   if (const int32_t status = Files().MakeTempFileSpec(target_, &aside); status != 0) return int16_t(status);
   char asidePath[256] = {};

@@ -222,19 +222,33 @@ TEST_F(PipesTest, AnExistingFileIsReplacedOnlyWhenFinished) {
   }
 }
 
-TEST_F(PipesTest, ANewFileIsWrittenDirectlyAndCancelDeletesIt) {
+// A new file is written beside its name too: until Finish nothing is under
+// the real name, and a cancelled or abandoned write leaves nothing at all.
+TEST_F(PipesTest, ANewFileTakesItsNameOnlyWhenFinished) {
   const fs::path path = folder / "new.lms";
   lm::FileSpec spec = Spec(path);
-  {
-    CFileOutputPipe out;
-    ASSERT_EQ(out.IFileOutputPipe(spec, 1), 0);
-    EXPECT_EQ(out.GetMode(), CFileOutputPipe::kDirect);
-    ASSERT_EQ(out.Write(nullptr, 3), 0);
-    ASSERT_EQ(out.Close(), 0);
-    EXPECT_EQ(fs::file_size(path), 3u);
-    out.Cancel();
+  for (const char* ending : {"finished", "cancelled", "abandoned"}) {
+    SCOPED_TRACE(ending);
+    {
+      CFileOutputPipe out;
+      ASSERT_EQ(out.IFileOutputPipe(spec, 1), 0);
+      EXPECT_EQ(out.GetMode(), CFileOutputPipe::kDirect);
+      ASSERT_EQ(out.Write(nullptr, 3), 0);
+      ASSERT_EQ(out.Close(), 0);
+      EXPECT_FALSE(fs::exists(path)) << "no half file under the real name";
+      EXPECT_EQ(Entries(folder.path()).size(), 1u) << "the staged file";
+      if (std::string(ending) == "finished") {
+        EXPECT_EQ(out.Finish(), 0);
+      }
+      if (std::string(ending) == "cancelled") out.Cancel();
+    }
+    EXPECT_EQ(fs::exists(path), std::string(ending) == "finished");
+    if (fs::exists(path)) {
+      EXPECT_EQ(fs::file_size(path), 3u);
+    }
+    EXPECT_EQ(Entries(folder.path()).size(), fs::exists(path) ? 1u : 0u) << "nothing left behind";
+    fs::remove(path);
   }
-  EXPECT_FALSE(fs::exists(path));
   files().DisposeFileSpec(spec);
 }
 

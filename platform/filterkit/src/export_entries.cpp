@@ -1,15 +1,16 @@
 // The export entries of the output, the metafile, the picture and the
 // drawing's structure (layers, segments, figures, regions).
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
 
 #include "catalogue.h"
 #include "export_session.h"
 #include "platform/files.h"
+#include "platform/staged_file.h"
 #include "setup.h"
 
 namespace filterkit::detail {
@@ -28,32 +29,24 @@ uint16_t ColourModeOfFilter(const std::string& filter) {
   return kColourModeDirect;
 }
 
-// Writes the trace through a temporary file, so that a failure leaves no
-// half-written output.
-bool WriteOutput(const std::string& path, const std::string& text) {
-  if (text.empty()) return false;
+// Writes the output's bytes through a staged temporary file; 0 or the
+// errno of the failure.
+int WriteOutput(const std::string& path, const std::string& bytes) {
   const std::string host = platform::HostPathFor(path.c_str());
-  if (host.empty()) return false;
-  const std::string part = host + ".part";
-  {
-    std::ofstream file(part, std::ios::binary | std::ios::trunc);
-    file << text;
-    if (!file.flush()) {
-      std::error_code ignored;
-      std::filesystem::remove(part, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(part, host, error);
-  if (error) std::filesystem::remove(part, error);
-  return !error;
+  if (host.empty()) return ENOENT;
+  return platform::WriteWholeFile(host, bytes);
 }
 
-bool FolderExists(const std::string& path) {
+// 0 when the output can be made at `path`: its folder exists and nothing
+// but a regular file has its name; else the errno that says why not.
+int OutputProblem(const std::string& path) {
   const std::filesystem::path host = platform::HostPathFor(path.c_str());
   std::error_code ignored;
-  return !host.empty() && std::filesystem::is_directory(host.parent_path().empty() ? "." : host.parent_path(), ignored);
+  if (host.empty() || !std::filesystem::is_directory(host.parent_path().empty() ? "." : host.parent_path(), ignored))
+    return ENOENT;
+  if (std::filesystem::is_directory(host, ignored)) return EISDIR;
+  if (platform::IsSpecialFile(host.string())) return platform::kNotRegularFileError;
+  return 0;
 }
 
 int16_t InitOutput(DrawingHandle h, const char* a, const char* b, const char* c) {
@@ -73,12 +66,17 @@ int16_t OpenOutput(DrawingHandle h, const char* path, const char* options, int16
                         own != nullptr && filter->entry(kFilterOpen, setup, path) == 0;
     call.Word(usable ? std::string("filter ") + kFilters[own->filter].file : "no filter");
     call.Require(usable, kKitNoFilter, "no filter entry or setup of it");
-    call.Require(FolderExists(path), kKitCannotWrite, "the output's folder does not exist");
+    if (call.status() != kKitOk) return;
+    const SceneWriter writer = SceneWriterOfFilter(kFilters[own->filter].file);
+    call.Require(writer != SceneWriter::None || TraceOutputsOn(), kKitNotSupported,
+                 "the filter writes no file of its format");
+    if (const int problem = call.status() == kKitOk ? OutputProblem(path) : 0; problem != 0)
+      call.Fail(KitFileStatus(problem), platform::FileErrorText(problem));
     if (call.status() != kKitOk) return;
     drawing.outputOpen = true;
     drawing.output = path;
     drawing.filter = kFilters[own->filter].file;
-    drawing.writer = SceneWriterOfFilter(drawing.filter);
+    drawing.writer = writer;
   });
 }
 
@@ -89,7 +87,7 @@ int16_t CloseOutput(DrawingHandle h) {
     call.Require(!drawing.inMetafile, kKitOutOfOrder, "the metafile is still open");
     drawing.outputClosed = true;
     // The HPGL and Illustrator filters write their formats; the others
-    // stand in with the trace of the calls.
+    // write the trace of the calls, for tests only (SetTraceOutputs).
     std::string bytes;
     switch (drawing.writer) {
       case SceneWriter::Hpgl:
@@ -100,7 +98,11 @@ int16_t CloseOutput(DrawingHandle h) {
         break;
       case SceneWriter::None: bytes = TraceText(drawing) + "CCloseOutput\n"; break;
     }
-    if (!WriteOutput(drawing.output, bytes)) call.Fail(kKitCannotWrite, "the output cannot be written");
+    if (bytes.empty()) {
+      call.Fail(kKitCannotWrite, "the output cannot be written");
+    } else if (const int problem = WriteOutput(drawing.output, bytes); problem != 0) {
+      call.Fail(KitFileStatus(problem), platform::FileErrorText(problem));
+    }
   });
 }
 

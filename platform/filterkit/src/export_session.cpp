@@ -1,6 +1,7 @@
 // Open drawings, the recording of calls and the driver's two entries.
 #include "export_session.h"
 
+#include <atomic>
 #include <cinttypes>
 #include <cstdio>
 #include <map>
@@ -158,6 +159,13 @@ int16_t Entry(DrawingHandle handle, const char* name, Place place, const std::fu
   if (call.status() != kKitOk) drawing.errors.push_back(call.status());
   return call.status();
 }
+
+namespace {
+std::atomic<bool> traceOutputs{false};
+}  // namespace
+
+bool TraceOutputsOn() { return traceOutputs.load(); }
+void SetTraceOutputsOn(bool on) { traceOutputs.store(on); }
 
 std::string TraceText(const Drawing& drawing) {
   std::string text;

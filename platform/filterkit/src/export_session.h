@@ -88,6 +88,9 @@ void FillElementEntries(ExportTable& table);
 
 // The trace as the output file holds it.
 std::string TraceText(const Drawing& drawing);
+// Whether the filters without a format write the trace (SetTraceOutputs).
+bool TraceOutputsOn();
+void SetTraceOutputsOn(bool on);
 
 // The driver's C_OpenCGI and C_GetGDSFAddr; CloseDrawing forgets a drawing
 // after CCloseCGI, keeping its trace when it was the last one opened.

@@ -144,4 +144,6 @@ bool InstallKitFiles(const std::string& folder, const std::vector<std::string>& 
 ImportRunReport LastImportRun() { return detail::LastImportRun(); }
 std::string LastExportTrace() { return detail::LastDrawingTrace(); }
 
+void SetTraceOutputs(bool on) { detail::SetTraceOutputsOn(on); }
+
 }  // namespace filterkit

@@ -1,10 +1,18 @@
 // The export side: a writer's calls through the driver's table, recorded as
 // a trace that the output file receives.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "filterkit/export_table.h"
+#include "filterkit/kit.h"
 #include "host_testing/test_files.h"
 #include "kit_harness.h"
+#include "platform/staged_file.h"
 
 namespace filterkit::testing {
 namespace {
@@ -296,13 +304,66 @@ TEST(ExportTest, AMissingFilterOrDriverFailsAsTheWriterExpects) {
   Library igs(folder.KitPath("EMIGS2.FLT"));
   info.entry = igs.Get<FilterEntryProc>(kFilterEntry);
   EXPECT_EQ(other.t().COpenOutput(other.h(), path.c_str(), "", 0, other.setup, &info), kKitNoFilter);
-  EXPECT_EQ(other.Open(folder.File("no-folder/x.wpg")), kKitCannotWrite);
+  EXPECT_EQ(other.Open(folder.File("x.wpg")), kKitNotSupported) << "no WPG writer";
   other.t().CCloseCGI(other.h());
 
   folder.Remove(kDriverFile);
   EXPECT_FALSE(Library(folder.KitPath(kDriverFile)).loaded());
   Library driver(folder.KitPath("EMIGS2.FLT"));
   EXPECT_EQ(platform::GetProcAddress(driver.module(), kOpenCgiEntry), nullptr) << "a filter is no driver";
+}
+
+// Where the output cannot be made the open fails with the errno behind it,
+// before anything is drawn; a format without a writer is refused unless a
+// test asks for the trace; nothing is ever left behind.
+TEST(ExportTest, OutputsThatCannotBeMadeAreRefusedWithTheirReason) {
+  KitFolder folder;
+  std::filesystem::create_directory(folder.File("taken.hgl"));
+  ASSERT_EQ(::mkfifo(folder.File("pipe.hgl").c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    int error;  // 0: opens
+  };
+  for (const Case& c : {Case{"no-folder/x.hgl", ENOENT}, Case{"taken.hgl", EISDIR},
+                        Case{"pipe.hgl", platform::kNotRegularFileError}, Case{"fine.hgl", 0}}) {
+    SCOPED_TRACE(c.name);
+    Writer w(folder, "EMHGL2.FLT");
+    const int16_t opened = w.Open(folder.File(c.name));
+    EXPECT_EQ(opened, c.error == 0 ? kKitOk : KitFileStatus(c.error));
+    EXPECT_EQ(KitStatusErrno(opened), c.error);
+    if (opened == kKitOk) {
+      EXPECT_EQ(w.t().CCloseOutput(w.h()), kKitOk);
+    }
+    w.t().CCloseCGI(w.h());
+  }
+  EXPECT_EQ(KitStatusErrno(kKitCannotWrite), 0) << "a status of its own is no errno";
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder.File("fine.hgl")));
+
+  for (const char* filter : {"EMDRW2.FLT", "EMWPG2.FLT", "EMIGS2.FLT"}) {
+    SCOPED_TRACE(filter);
+    const std::string path = folder.File(std::string("trace-") + filter);
+    {
+      Writer w(folder, filter);
+      EXPECT_EQ(w.Open(path), kKitNotSupported);
+      w.t().CCloseCGI(w.h());
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    SetTraceOutputs(true);
+    {
+      Writer w(folder, filter);
+      ASSERT_EQ(w.Open(path), kKitOk);
+      EXPECT_EQ(w.t().CCloseOutput(w.h()), kKitOk);
+      w.t().CCloseCGI(w.h());
+    }
+    SetTraceOutputs(false);
+    EXPECT_NE(lm::testing::ReadText(path).find("COpenOutput"), std::string::npos) << "the trace, for tests";
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.File(""))) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(".", 0) == 0) names.push_back(name);
+  }
+  EXPECT_TRUE(names.empty()) << "a staged file was left: " << names.front();
 }
 
 TEST(ExportTest, TheDriverOpensDrawingsOnlyForItself) {

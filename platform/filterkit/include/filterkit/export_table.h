@@ -119,6 +119,17 @@ inline constexpr int16_t kKitOutOfOrder = 0x304;   // a delimiter or element out
 inline constexpr int16_t kKitBadArgument = 0x305;  // a null pointer or a count out of range
 inline constexpr int16_t kKitBadHandle = 0x306;    // no open drawing has the handle
 inline constexpr int16_t kKitOutOfMemory = 0x309;
+inline constexpr int16_t kKitNotSupported = 0x30A;  // COpenOutput: the filter writes no file of its format
+// The output file could not be made or written for a reason of the file
+// system: kKitFileError plus the errno, so that the writer can word it.
+inline constexpr int16_t kKitFileError = 0x400;
+inline constexpr int16_t KitFileStatus(int error) {
+  return int16_t(kKitFileError + (error > 0 && error < 0x100 ? error : 5 /* EIO */));
+}
+// The errno of a kKitFileError status; 0 for any other status.
+inline constexpr int KitStatusErrno(int32_t status) {
+  return status > kKitFileError && status < kKitFileError + 0x100 ? int(status - kKitFileError) : 0;
+}
 
 // Cell arrays: cells of 3 bytes in the image's channel order, each row
 // padded with zeros to a multiple of 4 bytes; counts are {columns, rows}.

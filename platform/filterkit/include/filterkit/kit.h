@@ -48,4 +48,10 @@ ImportRunReport LastImportRun();
 // its CCloseOutput.
 std::string LastExportTrace();
 
+// Whether the export filters without a format of their own (DRW, WPG and
+// IGES) write the call trace into their output file, for tests that read
+// it there. Off by default: they then refuse the output with
+// kKitNotSupported, so that no user's file holds a trace.
+void SetTraceOutputs(bool on);
+
 }  // namespace filterkit

@@ -1,0 +1,96 @@
+// A new file written beside its target and moved onto it once complete.
+//
+// Every writer of a user's file goes through StagedFile: the temporary file
+// gets an unpredictable name in the target's folder and is created with
+// O_CREAT|O_EXCL|O_NOFOLLOW (mkstemp), so a link or FIFO planted at any name
+// the writer might use is never followed, and the target is replaced by one
+// rename, so an interrupted or failed write leaves the old file (or none),
+// never half of one. A target that exists and is not a regular file (a
+// folder, a FIFO, a device) is refused before anything is made.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The errno StagedFile reports for a target that is neither a regular file
+// nor a link (a FIFO, a socket or a device).
+inline constexpr int kNotRegularFileError = ENODEV;
+// The host file status (beside lm::kFile…) of a FIFO, socket or device
+// where a file was asked for.
+inline constexpr int32_t kFileNotAFile = -1302;
+
+class StagedFile {
+ public:
+  StagedFile() = default;
+  // Removes a temporary file that was not committed.
+  ~StagedFile() { Discard(); }
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  // Makes the temporary file beside `target` (a host path). False with
+  // error() set when the target is not a regular file or the file cannot
+  // be made.
+  bool Create(const std::string& target);
+  // The open temporary file; -1 before Create or after Commit.
+  int fd() const { return fd_; }
+  // A stdio stream over the temporary file, for libraries that write to
+  // one; Commit closes it. nullptr on failure.
+  std::FILE* Stream();
+  // Writes all of `data`; false with error() set. After a failure every
+  // later write does nothing and Commit fails with the first error.
+  bool Write(const void* data, size_t size);
+  bool Write(std::string_view data) { return Write(data.data(), data.size()); }
+  // Flushes and closes the temporary file (`durable`: onto the disk too),
+  // gives it the mode of the file it replaces (or a new file's mode) and
+  // renames it onto the target. False with error() set; the temporary file
+  // is then removed.
+  bool Commit(bool durable = false);
+  // The mode the committed file gets instead of the default.
+  void SetMode(mode_t mode) { mode_ = mode; }
+  // Closes and removes the temporary file.
+  void Discard();
+
+  int error() const { return error_; }
+  const std::string& target() const { return target_; }
+  const std::string& temporary() const { return temporary_; }
+
+ private:
+  bool Fail(int error);
+
+  std::string target_;
+  std::string temporary_;
+  int fd_ = -1;
+  std::FILE* stream_ = nullptr;
+  int error_ = 0;
+  mode_t mode_ = 0;
+};
+
+// Replaces `target` with `data` through a StagedFile; `mode` 0 keeps the
+// default. 0 or the errno.
+int WriteWholeFile(const std::string& target, std::string_view data, mode_t mode = 0, bool durable = false);
+
+// Whether `path` names something other than a regular file or a link to
+// one, which reading or writing would hang on or misuse (a FIFO, a socket,
+// a device, a folder); a missing path is not.
+bool IsSpecialFile(const std::string& path);
+
+// The sentence that says why a file could not be written (`writing`) or
+// read, for an errno value: every writer and reader words its failures
+// with it.
+const char* FileErrorText(int error, bool writing = true);
+
+// The errno a host file status (lm::kFile…) stands for; 0 when it stands
+// for none. FileStatusText words it as FileErrorText does, nullptr for a
+// status that is no file system failure.
+int ErrnoOfFileStatus(int32_t status);
+const char* FileStatusText(int32_t status, bool writing = true);
+
+}  // namespace platform

@@ -1,0 +1,171 @@
+// The one way a user's file is written: a private temporary beside the
+// target, renamed onto it when complete.
+#include "platform/staged_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "sdk/procs/files_types.h"
+
+namespace platform {
+namespace {
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+bool IsSpecialFile(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return false;
+  return !S_ISREG(info.st_mode);
+}
+
+bool StagedFile::Fail(int error) {
+  if (error_ == 0) error_ = error != 0 ? error : EIO;
+  return false;
+}
+
+bool StagedFile::Create(const std::string& target) {
+  Discard();
+  error_ = 0;
+  target_ = target;
+  const std::string name = NameOf(target);
+  if (name.empty() || name == "." || name == "..") return Fail(EISDIR);
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
+    return Fail(S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFileError);
+  // A link at the target is replaced by the rename, never written through;
+  // the file it names keeps its bytes.
+  if (mode_ == 0)
+    mode_ = ::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? (info.st_mode & 07777) : NewFileMode();
+  temporary_ = FolderOf(target) + "/." + name + ".XXXXXX";
+  fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    temporary_.clear();
+    return Fail(errno);
+  }
+  return true;
+}
+
+std::FILE* StagedFile::Stream() {
+  if (stream_ == nullptr && fd_ >= 0) {
+    stream_ = ::fdopen(fd_, "wb");
+    if (stream_ == nullptr) Fail(errno);
+  }
+  return stream_;
+}
+
+bool StagedFile::Write(const void* data, size_t size) {
+  if (error_ != 0) return false;
+  if (fd_ < 0) return Fail(EBADF);
+  if (stream_ != nullptr) {
+    if (std::fwrite(data, 1, size, stream_) != size) return Fail(errno);
+    return true;
+  }
+  const auto* bytes = static_cast<const char*>(data);
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = ::write(fd_, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Fail(n < 0 ? errno : ENOSPC);
+    done += size_t(n);
+  }
+  return true;
+}
+
+bool StagedFile::Commit(bool durable) {
+  if (fd_ < 0) return Fail(EBADF);
+  if (stream_ != nullptr && std::fflush(stream_) != 0) Fail(errno);
+  if (error_ == 0 && ::fchmod(fd_, mode_) != 0) Fail(errno);
+  if (error_ == 0 && durable && ::fsync(fd_) != 0) Fail(errno);
+  const int closed = stream_ != nullptr ? std::fclose(stream_) : ::close(fd_);
+  if (closed != 0) Fail(errno);
+  stream_ = nullptr;
+  fd_ = -1;
+  if (error_ == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) Fail(errno);
+  if (error_ != 0) {
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+    return false;
+  }
+  temporary_.clear();
+  return true;
+}
+
+void StagedFile::Discard() {
+  if (stream_ != nullptr)
+    std::fclose(stream_);
+  else if (fd_ >= 0)
+    ::close(fd_);
+  stream_ = nullptr;
+  fd_ = -1;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+int WriteWholeFile(const std::string& target, std::string_view data, mode_t mode, bool durable) {
+  StagedFile file;
+  if (mode != 0) file.SetMode(mode);
+  if (!file.Create(target) || !file.Write(data) || !file.Commit(durable)) return file.error();
+  return 0;
+}
+
+const char* FileErrorText(int error, bool writing) {
+  switch (error) {
+    case ENOENT: return writing ? "the folder does not exist" : "no such file";
+    case ENOTDIR: return "the folder does not exist";
+    case EACCES:
+    case EPERM: return "permission denied";
+    case EROFS: return "the disk is read-only";
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return "the disk is full";
+    case EISDIR: return "a folder of that name is in the way";
+    case kNotRegularFileError:
+    case ENXIO: return "not a regular file (a FIFO, socket or device)";
+    case ENAMETOOLONG: return "the name is too long";
+    case EEXIST: return "a file of that name exists";
+    case ENOMEM: return "not enough memory";
+    case EIO: return "input/output error";
+    default: return std::strerror(error);
+  }
+}
+
+int ErrnoOfFileStatus(int32_t status) {
+  switch (status) {
+    case lm::kFileDiskFull: return ENOSPC;
+    case lm::kFileIoError: return EIO;
+    case lm::kFileBadName: return ENAMETOOLONG;
+    case lm::kFileNotFound: return ENOENT;
+    case lm::kFileDuplicate: return EISDIR;
+    case lm::kFilePermission: return EACCES;
+    case lm::kFileFolderNotFound: return ENOTDIR;
+    case kFileNotAFile: return kNotRegularFileError;
+    default: return 0;
+  }
+}
+
+const char* FileStatusText(int32_t status, bool writing) {
+  const int error = ErrnoOfFileStatus(status);
+  if (status == lm::kFileNotFound) return "no such file";
+  return error != 0 ? FileErrorText(error, writing) : nullptr;
+}
+
+}  // namespace platform
