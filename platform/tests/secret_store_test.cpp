@@ -144,8 +144,12 @@ TEST_F(SecretStoreTest, AnEarlierStoreThatIsNotPrivateIsNotRead) {
     const std::string state = other / "settings", path = state + "/secrets";
     ASSERT_TRUE(MakePrivateFolder(state));
     WriteLegacyStore(c.linked ? other / "elsewhere" : path, kPasswordName, "pass", c.mode);
-    if (c.linked) ASSERT_EQ(::symlink((other / "elsewhere").c_str(), path.c_str()), 0);
-    if (c.foreign) ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    if (c.linked) {
+      ASSERT_EQ(::symlink((other / "elsewhere").c_str(), path.c_str()), 0);
+    }
+    if (c.foreign) {
+      ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
     SetStateFolder(state);
     EXPECT_EQ(ReadSecret(kPasswordName), std::nullopt);
     EXPECT_TRUE(fs::exists(fs::symlink_status(path)));
