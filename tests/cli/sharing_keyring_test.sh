@@ -44,9 +44,9 @@ for _ in range(100):
 }
 # Files below the folders that hold the password, plainly or as hex.
 holding_password() {
-  grep -rlaF -e "$password" -e "$(printf %s "$password" | od -An -tx1 | tr -d ' \n')" "$settings" "$XDG_DATA_HOME" \
-    "$XDG_CONFIG_HOME" 2>/dev/null
-  echo "searched"
+  local found
+  found=$(grep -rlaF -e "$password" -e "$hex_password" "$settings" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" 2>/dev/null)
+  echo "${found:-none}"
 }
 mode_of() { stat -c %a "$1"; }
 hex_password=$(printf %s "$password" | od -An -tx1 | tr -d ' \n')
@@ -57,9 +57,13 @@ for login in first second; do
     play "$sample" "$work/pelagon.json" "$work/$login-out.json"
   check "$login-login-carries-the-password" 0 "^userId 1234 password $hex_password\$" -- connected_with
   stop_server
-  check "$login-no-file-holds-the-password" 0 '^searched$' -- holding_password
+  check "$login-no-file-holds-the-password" 0 '^none$' -- holding_password
   check "$login-earlier-store-gone" 0 '^absent$' -- bash -c "[ -e '$settings/secrets' ] && echo present || echo absent"
 done
+# The search finds the password where a file holds it.
+printf '%s' "$hex_password" >"$settings/planted"
+check search-finds-a-planted-copy 0 "^$settings/planted\$" -- holding_password
+rm "$settings/planted"
 for folder in "$settings" "$XDG_DATA_HOME/lumaro" "$XDG_DATA_HOME/lumaro/Shared" "$XDG_DATA_HOME/lumaro/Downloads"; do
   check "private-${folder##*/}" 0 '^700$' -- mode_of "$folder"
 done
