@@ -9,6 +9,8 @@ packages=(
   zlib1g-dev libjpeg-dev libpng-dev libgif-dev libtiff-dev libcairo2-dev
   libfreetype-dev libfontconfig-dev nlohmann-json3-dev libpolyclipping-dev libcrypt-dev libssl-dev
   libsimdjson-dev
+  # the user's keyring through the Secret Service
+  libsecret-1-dev
   libboost-dev
   # sample fonts
   fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35 fonts-ipafont-gothic
@@ -23,6 +25,8 @@ packages=(
   libpoppler-private-dev libwmf-dev libwmf-bin inkscape
   # the speller's word list
   wamerican
+  # a private session bus with a keyring for the secret store's tests
+  dbus-daemon dbus-bin gnome-keyring
 )
 SUDO=""
 [ "$(id -u)" = 0 ] || SUDO=sudo

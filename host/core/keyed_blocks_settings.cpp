@@ -98,7 +98,9 @@ void KeyedBlocks::Flush() {
   // Preferences that did not change leave the file, and the disk, alone.
   if (Holds(path, out.bytes())) return;
   std::error_code error;
-  std::filesystem::create_directories(path.parent_path(), error);
+  // The settings folder holds the account's registry too: only its user enters it.
+  if (std::filesystem::create_directories(path.parent_path(), error))
+    std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_all, error);
   if (error)
     throw std::runtime_error("cannot make the settings folder " + path.parent_path().string() + ": " + error.message());
   const std::vector<uint8_t>& bytes = out.bytes();

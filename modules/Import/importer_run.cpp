@@ -160,7 +160,7 @@ int32_t GdsfStreamProc(void* importer, int16_t message, void* data, intptr_t) {
 }
 
 int32_t KitStatusProc(platform::HGLOBAL handle, int32_t message, int32_t subCode, int32_t a, int32_t b, int32_t warning,
-                      const char*) {
+                      const char* reason) {
   if (handle == nullptr) return 0;
   LockedStatus record(handle);
   if (!record) return 0;
@@ -224,6 +224,10 @@ int32_t KitStatusProc(platform::HGLOBAL handle, int32_t message, int32_t subCode
         answer = 1;
       } else {
         SetImportStatus(-1);
+        // The filter's own reason follows the sentence: what stopped this
+        // file (a helper program's refusal, a limit) is the user's to see.
+        if (reason != nullptr && *reason != '\0')
+          SetImportErrorText((MessageText(kMessageBadData) + " " + reason).c_str());
         answer = 14;
       }
       break;

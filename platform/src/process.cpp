@@ -1,5 +1,7 @@
-// Processes: posix_spawn with an argument vector, waits on the platform clock
-// (a child through waitpid, another process through its pidfd).
+// Processes: posix_spawn with an argument vector, or fork and exec where the
+// child must set itself up first (its parent's death signal, resource
+// limits, a verified program descriptor); waits on the platform clock (a
+// child through waitpid, another process through its pidfd).
 #include "platform/process.h"
 
 #include <dirent.h>
@@ -7,6 +9,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +52,116 @@ int OpenPidFd(pid_t pid) {
   (void)pid;
   return -1;
 #endif
+}
+
+// posix_spawn with the standard streams and signals as SpawnOptions says;
+// 0 or the error number.
+int SpawnPlainly(const std::string& path, char* const* args, char* const* environment, const SpawnOptions& options,
+                 pid_t* pid) {
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attributes);
+  // Nothing but the three standard streams reaches the program, and it starts
+  // with no signal blocked or ignored, whatever this process did with them.
+  if (options.outputFd >= 0) {
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, options.outputFd, 1);
+    posix_spawn_file_actions_adddup2(&actions, options.outputFd, 2);
+  }
+  if (options.workingFolder != nullptr) posix_spawn_file_actions_addchdir_np(&actions, options.workingFolder);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  if (options.detached) {
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    for (int stream : {1, 2}) posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", O_WRONLY, 0);
+  }
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  const int result = ::posix_spawn(pid, path.c_str(), &actions, &attributes, args, environment);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return result;
+}
+
+// The child's reason for not running the program, to its parent as errno.
+[[noreturn]] void ReportAndExit(int report) {
+  const int reason = errno;
+  [[maybe_unused]] const ssize_t ignored = ::write(report, &reason, sizeof reason);
+  ::_exit(127);
+}
+
+// The child's side of ForkAndExec: only calls that are safe between fork and
+// exec in a process with threads.
+[[noreturn]] void RunChild(const std::string& path, char* const* args, char* const* environment,
+                           const SpawnOptions& options, pid_t parent, int report) {
+  auto fail = [report] { ReportAndExit(report); };
+  if (options.endWithParent) {
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) fail();
+    // The parent may have gone before the death signal was armed.
+    if (::getppid() != parent) ::_exit(127);
+  }
+  for (const ResourceLimit& limit : options.limits) {
+    const rlimit value{limit.soft, limit.hard};
+    if (::setrlimit(limit.resource, &value) != 0) fail();
+  }
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  for (int signal = 1; signal < NSIG; ++signal) ::sigaction(signal, &byDefault, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  const bool quiet = options.outputFd >= 0 || options.detached;
+  if (quiet) {
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null < 0 || ::dup2(null, 0) < 0) fail();
+    const int output = options.outputFd >= 0 ? options.outputFd : null;
+    if (::dup2(output, 1) < 0 || ::dup2(output, 2) < 0) fail();
+  }
+  if (options.workingFolder != nullptr && ::chdir(options.workingFolder) != 0) fail();
+  // Nothing but the three standard streams (and the program's own
+  // descriptor) reaches the program.
+  if (::syscall(SYS_close_range, 3u, ~0u, 4u /* CLOSE_RANGE_CLOEXEC */) != 0) {
+    for (int fd = 3; fd < 65536; ++fd) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  if (options.programFd >= 0) {
+    if (::fcntl(options.programFd, F_SETFD, 0) != 0) fail();
+    ::syscall(SYS_execveat, options.programFd, "", args, environment, AT_EMPTY_PATH);
+  } else {
+    ::execve(path.c_str(), args, environment);
+  }
+  ReportAndExit(report);
+}
+
+// Starts the program in a forked child that sets itself up first; the pid,
+// or -1 with the reason in *error.
+pid_t ForkAndExec(const std::string& path, char* const* args, char* const* environment, const SpawnOptions& options,
+                  std::string* error) {
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    if (error) *error = std::strerror(errno);
+    return -1;
+  }
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid == 0) RunChild(path, args, environment, options, parent, report[1]);
+  ::close(report[1]);
+  int reason = 0;
+  ssize_t got = -1;
+  if (pid > 0) {
+    do got = ::read(report[0], &reason, sizeof reason);
+    while (got < 0 && errno == EINTR);
+  } else {
+    reason = errno;
+  }
+  ::close(report[0]);
+  if (pid > 0 && got == 0) return pid;  // the exec closed the report pipe
+  if (pid > 0) ::waitpid(pid, nullptr, 0);
+  if (error) *error = std::strerror(got == sizeof reason || pid < 0 ? reason : EIO);
+  return -1;
 }
 
 }  // namespace
@@ -98,37 +212,17 @@ Process Process::Spawn(const std::string& path, const std::vector<std::string>& 
   }
   args.push_back(nullptr);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attributes);
-  // Nothing but the three standard streams reaches the program, and it starts
-  // with no signal blocked or ignored, whatever this process did with them.
-  if (options.outputFd >= 0) {
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, options.outputFd, 1);
-    posix_spawn_file_actions_adddup2(&actions, options.outputFd, 2);
-  }
-  if (options.workingFolder != nullptr) posix_spawn_file_actions_addchdir_np(&actions, options.workingFolder);
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-  if (options.detached) {
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    for (int stream : {1, 2}) posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", O_WRONLY, 0);
-  }
-  sigset_t none, all;
-  sigemptyset(&none);
-  sigfillset(&all);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &all);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  char* const* variables = environment != nullptr ? environment : environ;
   pid_t pid = -1;
-  const int result = ::posix_spawn(&pid, path.c_str(), &actions, &attributes, args.data(),
-                                   environment != nullptr ? environment : environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  if (result != 0) {
-    if (error) *error = std::strerror(result);
-    return process;
+  if (options.endWithParent || !options.limits.empty() || options.programFd >= 0) {
+    pid = ForkAndExec(path, args.data(), variables, options, error);
+    if (pid < 0) return process;
+  } else {
+    const int result = SpawnPlainly(path, args.data(), variables, options, &pid);
+    if (result != 0) {
+      if (error) *error = std::strerror(result);
+      return process;
+    }
   }
   process.pid_ = pid;
   process.child_ = true;

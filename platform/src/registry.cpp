@@ -120,7 +120,7 @@ bool SaveLocked(Registry& registry) {
               (data.empty() ? "-" : data) + "\n";
     }
   }
-  ::mkdir(StateFolder().c_str(), 0700);
+  MakePrivateFolder(StateFolder());
   return detail::WriteFileAtomically(path, text, 0600);
 }
 

@@ -1,30 +1,40 @@
-// The secret store: one plain-text file of mode 0600, read whole on every use
-// (it is small and read rarely) and replaced whole through a rename.
+// The secret store: values in the user's keyring, by state folder and name;
+// for this run only where no keyring answers. The plain store of the
+// earlier release is read once (when it is this user's private file) to move
+// into the keyring, then deleted; without a keyring it is read for the run
+// and left as it was.
 #include "platform/secret_store.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
+#include <utility>
 
+#include "keyring.h"
 #include "platform/system.h"
 #include "platform/text_codec.h"
-#include "system_state.h"
 
 namespace platform {
 namespace {
 
-constexpr const char* kFileName = "secrets";
-constexpr const char* kHeader = "lumaro-secrets 1";
-constexpr const char* kWarning =
-    "# NOT ENCRYPTED: the values below are plain text (hex); only this file's mode, 0600, keeps other users out.";
+constexpr const char* kLegacyFileName = "secrets";
+constexpr const char* kLegacyHeader = "lumaro-secrets 1";
 
-using Secrets = std::map<std::string, std::string, std::less<>>;
+using Key = std::pair<std::string, std::string>;  // state folder, name
 
 struct Store {
   std::mutex mutex;
-  Secrets inMemory;  // without a state folder
+  std::map<Key, std::string, std::less<>> forThisRun;  // without a keyring, or without a state folder
+  std::set<std::string> looked;                        // folders whose earlier store was looked at
+  std::optional<bool> keyring;                         // decided by the first call that needs it
+  bool told = false;
 };
 
 Store& State() {
@@ -32,71 +42,148 @@ Store& State() {
   return store;
 }
 
-Secrets Load(const std::string& path) {
-  Secrets secrets;
+void Wipe(std::string& text) {
+  if (!text.empty()) explicit_bzero(text.data(), text.size());
+  text.clear();
+}
+
+bool KeyringReachable(Store& store, const std::string& folder) {
+  if (!store.keyring) store.keyring = detail::LookUpInKeyring(folder, "").reached;
+  if (!*store.keyring && !store.told) {
+    store.told = true;
+    std::fprintf(stderr,
+                 "lumaro: no keyring answers through the Secret Service: passwords are kept for this run only "
+                 "and asked for again next time; none is written to a file\n");
+  }
+  return *store.keyring;
+}
+
+// The earlier release's file, read only when it is a private file of this
+// user; its values, or none.
+std::map<std::string, std::string> LoadLegacy(const std::string& path) {
+  std::map<std::string, std::string> secrets;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return secrets;
+  struct stat info {};
   std::string text;
-  if (!detail::ReadWholeFile(path, text)) return secrets;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0) {
+    std::fprintf(stderr, "lumaro: %s is not read: it is not a private file of this user (mode 0%o)\n", path.c_str(),
+                 unsigned(info.st_mode & 07777));
+  } else {
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() < (1u << 20);) text.append(buffer, n);
+    explicit_bzero(buffer, sizeof buffer);
+  }
+  ::close(fd);
   std::istringstream lines(text);
   std::string line;
-  if (!std::getline(lines, line) || line != kHeader) return secrets;
-  while (std::getline(lines, line)) {
-    std::istringstream fields(line);
-    std::string kind, name, value, plainName, plainValue;
-    if (!(fields >> kind >> name >> value) || kind != "secret") continue;
-    if (value == "-") value.clear();
-    if (PercentUnescape(name, plainName) && FromHex(value, plainValue)) secrets[plainName] = plainValue;
+  if (std::getline(lines, line) && line == kLegacyHeader) {
+    while (std::getline(lines, line)) {
+      std::istringstream fields(line);
+      std::string kind, name, value, plainName, plainValue;
+      if (!(fields >> kind >> name >> value) || kind != "secret") continue;
+      if (value == "-") value.clear();
+      if (PercentUnescape(name, plainName) && FromHex(value, plainValue)) secrets[plainName] = std::move(plainValue);
+      Wipe(value);
+    }
   }
+  Wipe(line);
+  Wipe(text);
   return secrets;
 }
 
-bool Save(const std::string& path, const Secrets& secrets) {
-  std::string text = std::string(kHeader) + "\n" + kWarning + "\n";
-  for (const auto& [name, value] : secrets)
-    text += "secret " + PercentEscape(name) + " " + (value.empty() ? "-" : ToHex(value)) + "\n";
-  ::mkdir(StateFolder().c_str(), 0700);
-  return detail::WriteFileAtomically(path, text, 0600);
-}
-
-// Applies `change` to the stored values and writes them back.
-template <typename Change>
-bool Update(Change&& change) {
-  Store& store = State();
-  std::lock_guard lock(store.mutex);
-  const std::string path = SecretStorePath();
-  if (path.empty()) {
-    change(store.inMemory);
-    return true;
+// Moves the earlier release's values of `folder` into the keyring (a value
+// the keyring holds already stays) and deletes the file; without a keyring
+// they serve this run and the file stays.
+void MoveLegacyStore(Store& store, const std::string& folder) {
+  if (!store.looked.insert(folder).second) return;
+  const std::string path = LegacySecretStorePath();
+  std::map<std::string, std::string> secrets = LoadLegacy(path);
+  if (secrets.empty()) return;
+  const bool keyring = KeyringReachable(store, folder);
+  bool moved = keyring;
+  for (auto& [name, value] : secrets) {
+    if (keyring) {
+      const detail::KeyringLookup held = detail::LookUpInKeyring(folder, name);
+      moved = moved && (held.value || detail::StoreInKeyring(folder, name, value));
+    } else {
+      store.forThisRun.try_emplace(Key(folder, name), value);
+    }
+    Wipe(value);
   }
-  Secrets secrets = Load(path);
-  change(secrets);
-  return Save(path, secrets);
+  if (moved) {
+    ::unlink(path.c_str());
+  } else {
+    std::fprintf(stderr,
+                 "lumaro: %s (the earlier, unencrypted store) serves this run; it stays until a keyring takes it\n",
+                 path.c_str());
+  }
 }
 
 }  // namespace
 
-std::string SecretStorePath() {
+std::string LegacySecretStorePath() {
   const std::string folder = StateFolder();
-  return folder.empty() ? std::string() : folder + "/" + kFileName;
+  return folder.empty() ? std::string() : folder + "/" + kLegacyFileName;
 }
 
 bool WriteSecret(std::string_view name, std::string_view value) {
-  return Update([&](Secrets& secrets) { secrets[std::string(name)] = std::string(value); });
+  Store& store = State();
+  std::lock_guard lock(store.mutex);
+  const std::string folder = StateFolder();
+  if (!folder.empty()) {
+    MoveLegacyStore(store, folder);
+    if (KeyringReachable(store, folder) && detail::StoreInKeyring(folder, name, value)) {
+      if (const auto found = store.forThisRun.find(Key(folder, std::string(name))); found != store.forThisRun.end()) {
+        Wipe(found->second);
+        store.forThisRun.erase(found);
+      }
+      return true;
+    }
+  }
+  std::string& kept = store.forThisRun[Key(folder, std::string(name))];
+  Wipe(kept);
+  kept = value;
+  return true;
 }
 
 std::optional<std::string> ReadSecret(std::string_view name) {
   Store& store = State();
   std::lock_guard lock(store.mutex);
-  const std::string path = SecretStorePath();
-  const Secrets secrets = path.empty() ? store.inMemory : Load(path);
-  const auto found = secrets.find(name);
-  if (found == secrets.end()) return std::nullopt;
+  const std::string folder = StateFolder();
+  if (!folder.empty()) {
+    MoveLegacyStore(store, folder);
+    if (KeyringReachable(store, folder)) {
+      detail::KeyringLookup found = detail::LookUpInKeyring(folder, name);
+      if (found.reached) return std::move(found.value);
+    }
+  }
+  const auto found = store.forThisRun.find(Key(folder, std::string(name)));
+  if (found == store.forThisRun.end()) return std::nullopt;
   return found->second;
 }
 
 bool DeleteSecret(std::string_view name) {
-  return Update([&](Secrets& secrets) {
-    if (const auto found = secrets.find(name); found != secrets.end()) secrets.erase(found);
-  });
+  Store& store = State();
+  std::lock_guard lock(store.mutex);
+  const std::string folder = StateFolder();
+  bool deleted = true;
+  if (!folder.empty()) {
+    MoveLegacyStore(store, folder);
+    if (KeyringReachable(store, folder)) deleted = detail::ClearFromKeyring(folder, name);
+  }
+  if (const auto found = store.forThisRun.find(Key(folder, std::string(name))); found != store.forThisRun.end()) {
+    Wipe(found->second);
+    store.forThisRun.erase(found);
+  }
+  return deleted;
+}
+
+bool SecretsOutliveThisRun() {
+  Store& store = State();
+  std::lock_guard lock(store.mutex);
+  const std::string folder = StateFolder();
+  return !folder.empty() && KeyringReachable(store, folder);
 }
 
 }  // namespace platform

@@ -1,12 +1,17 @@
 // Last error, the state folder and the host's hooks.
 #include "platform/system.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 
 #include "system_state.h"
 
@@ -32,7 +37,28 @@ DWORD GetLastError() { return lastError; }
 
 void SetLastError(DWORD error) { lastError = error; }
 
+bool MakePrivateFolder(const std::string& path) {
+  if (path.empty()) return false;
+  auto open = [&] { return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); };
+  int fd = open();
+  if (fd < 0 && errno == ENOENT) {
+    std::error_code ignored;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
+    ::mkdir(path.c_str(), 0700);
+    fd = open();
+  }
+  if (fd < 0) return false;
+  struct stat info;
+  bool made = ::fstat(fd, &info) == 0 && info.st_uid == ::geteuid();
+  if (made && (info.st_mode & 077) != 0) made = ::fchmod(fd, 0700) == 0;
+  ::close(fd);
+  return made;
+}
+
 void SetStateFolder(const std::string& folder) {
+  struct stat info;
+  if (!folder.empty() && ::lstat(folder.c_str(), &info) == 0) MakePrivateFolder(folder);
   {
     SystemState& state = State();
     std::lock_guard lock(state.mutex);

@@ -131,5 +131,65 @@ TEST(ProcessTest, ProcessRunsIsFalseForEndedZombieAndGroupIds) {
   EXPECT_FALSE(IsChild(pid));
 }
 
+// Limits and the parent's death reach the program before it runs; a program
+// whose setup fails starts nothing.
+TEST(ProcessTest, ResourceLimitsHoldInTheProgram) {
+  struct Case {
+    const char* name;
+    ResourceLimit limit;
+    const char* code;  // exits 3 when the limit held
+  };
+  const Case cases[] = {
+      {"address space",
+       {RLIMIT_AS, rlim_t(256) << 20, rlim_t(256) << 20},
+       "import sys\ntry:\n  bytearray(1 << 30)\nexcept MemoryError:\n  sys.exit(3)\n"},
+      // Python ignores SIGXFSZ, so the write fails with EFBIG instead.
+      {"file size",
+       {RLIMIT_FSIZE, 4096, 4096},
+       "import errno, os, sys\nfd = os.open(sys.argv[1], os.O_WRONLY | os.O_CREAT, 0o600)\n"
+       "try:\n  os.write(fd, b'x' * 10000); os.write(fd, b'x' * 10000)\n"
+       "except OSError as e:\n  sys.exit(3 if e.errno == errno.EFBIG else 4)\n"},
+      {"core files",
+       {RLIMIT_CORE, 0, 0},
+       "import resource, sys\nsys.exit(3 if resource.getrlimit(resource.RLIMIT_CORE) == (0, 0) else 4)\n"},
+  };
+  testing::TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    Process child = Process::Spawn(LUMARO_PYTHON, {"python3", "-c", c.code, folder / "big"}, &error, nullptr,
+                                   {.limits = {c.limit}});
+    ASSERT_TRUE(child.valid()) << error;
+    ASSERT_TRUE(child.WaitForExit(20000));
+    EXPECT_TRUE(WIFEXITED(child.exitStatus()) && WEXITSTATUS(child.exitStatus()) == 3) << child.exitStatus();
+  }
+  std::string error;
+  EXPECT_FALSE(Process::Spawn("/nonexistent/program", {}, &error, nullptr, {.limits = {{RLIMIT_CORE, 0, 0}}}).valid());
+  EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+  const size_t before = ChildProcesses().size();
+  EXPECT_FALSE(Process::Spawn("/bin/true", {}, &error, nullptr, {.limits = {{RLIMIT_NOFILE, 10, 5}}}).valid());
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(ChildProcesses().size(), before);
+}
+
+TEST(ProcessTest, AProgramThatEndsWithItsParentDiesWhenTheStartingThreadEnds) {
+  // The death signal follows the thread that started the program: a thread
+  // that ends stands for a parent that was killed.
+  for (const bool endWithParent : {true, false}) {
+    Process child;
+    std::string error;
+    std::thread([&] {
+      child = Process::Spawn("/bin/sleep", {"sleep", "30"}, &error, nullptr, {.endWithParent = endWithParent});
+    }).join();
+    ASSERT_TRUE(child.valid()) << error;
+    EXPECT_EQ(child.WaitForExit(endWithParent ? 5000 : 1000), endWithParent);
+    if (endWithParent) {
+      EXPECT_TRUE(WIFSIGNALED(child.exitStatus()) && WTERMSIG(child.exitStatus()) == SIGKILL);
+    } else {
+      EXPECT_TRUE(child.Terminate(100, 2000));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform

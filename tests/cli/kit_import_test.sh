@@ -8,8 +8,10 @@
 # differently), 7% on the pages with dashed lines and text: the record
 # stream carries dashes as the standard line types (a 12/6 dash comes back
 # with the dash type's own lengths) and the host sets text with its own
-# metrics. Broken and hostile files fail on one line, write nothing and
-# leave nothing in the temporary folder.
+# metrics. Broken and hostile files fail on one line that keeps the import's
+# sentence and adds Ghostscript's reason, write nothing and leave nothing in
+# the temporary folder; a run killed during an import takes Ghostscript
+# along, and the next run sweeps the folder it left.
 # usage: kit_import_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -100,6 +102,29 @@ for bad in cut.pdf runs.ps writes.ps loops.ps long.wmf; do
   check "refused-$bad-no-output" 0 '^absent$' -- bash -c "[ -e '$work/$bad.json' ] && echo present || echo absent"
 done
 check hostile-ran-nothing 0 '^absent$' -- bash -c "[ -e '$work/ran' ] || [ -e '$work/wrote' ] && echo present || echo absent"
+# The one line keeps the sentence and adds Ghostscript's reason.
+check refused-loops-says-why 0 'The file cannot be opened\..* PostScript refused: Ghostscript did not finish within 15 seconds' \
+  -- cat "$work/loops.ps.out"
+check refused-runs-says-why 0 "PostScript refused: Ghostscript's -dSAFER refused an access outside its input \(Error: /invalidfileaccess" \
+  -- cat "$work/runs.ps.out"
+
+# Killed during a PostScript import, lumaro takes Ghostscript along; the
+# folder the killed run left is swept by the next run that needs one.
+"$lumaro" --modules "$modules" convert "$work/loops.ps" "$work/killed.json" >/dev/null 2>&1 &
+killed=$!
+ghostscript=
+for _ in $(seq 300); do
+  ghostscript=$(pgrep -P "$killed" -x gs)
+  [ -n "$ghostscript" ] && break
+  sleep 0.1
+done
+check ghostscript-started 0 '^[0-9]+$' -- echo "$ghostscript"
+kill -9 "$killed"
+wait "$killed" 2>/dev/null
+gone() { for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || { echo gone; return; }; sleep 0.1; done; echo "still runs"; }
+check ghostscript-died-with-lumaro 0 '^gone$' -- gone "${ghostscript:-0}"
+check killed-run-left-its-folder 0 "^lumaro-gs-$killed-" -- ls -A "$TMPDIR"
+check import-after-kill 0 '^$' -- run convert "$work/cairo.ps" "$work/after-kill.json"
 check nothing-left-after-refusals 0 '^$' -- ls -A "$TMPDIR"
 
 finish

@@ -8,31 +8,11 @@
 # the document.
 # usage: sharing_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
-python=/usr/bin/python3
-sample=$root/samples/layout.json
-stub=$root/platform/sharelink/tests/support/share_stub_server.py
-use_modules Macros
+source "$(dirname "$0")/sharing_lib.sh"
 
 no_pelagon() { if run "$@" modules | grep -q Pelagon; then echo listed; else echo absent; fi; }
 check no-sharing-items 0 '^absent$' -- no_pelagon
-program=$work/program
-mkdir -p "$program/DIRoruro"
-cp "$stub" "$program/DIRoruro/exr9e.exe"
-chmod 755 "$program/DIRoruro/exr9e.exe"
-export XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-endpoint=$XDG_RUNTIME_DIR/lumaro/exr9e.endpoint
-record=$XDG_RUNTIME_DIR/stub-record.jsonl
-stop_server() {
-  local pid
-  [ -f "$endpoint" ] || return 0
-  pid=$(sed -n 's/^pid=//p' "$endpoint")
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
-  kill -9 "$pid" 2>/dev/null
-  rm -f "$endpoint"
-}
-trap 'stop_server; rm -rf "$work"' EXIT
+install_server_program
 check sharing-items 0 "menu 'Palettes' item 3 Pelagon\\.\\.\\." -- run --program-folder "$program" modules
 check sharing-menu-item 0 "menu 'Xtras' item 4 Pelagon" -- run --program-folder "$program" modules
 check convert-reference 0 '^$' -- run convert "$sample" "$work/reference.json"

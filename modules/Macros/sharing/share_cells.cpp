@@ -11,6 +11,7 @@
 #include "sdk/fourcc.h"
 #include "sdk/image_data_messages.h"
 #include "sharing/share_ids.h"
+#include "sharing/share_preview_limits.h"
 #include "sharing/share_rows.h"
 #include "sharing/share_state.h"
 #include "sharing/share_texts.h"
@@ -101,6 +102,11 @@ void DrawPreviewImage(void* target, const uint8_t* payload, uint32_t size, const
     return;
   }
   if (length == 0 || length > size - 20) return;
+  // A preview beyond the limits, or of no kind known here, never reaches a decoder.
+  if (!PreviewWithinLimits({payload + 20, length})) {
+    DrawBitmap(dc, area, kBitmapUnplugged);
+    return;
+  }
   const int16_t tool = RasterTool();
   if (tool < 0) return;
   DrawImageDataRequest request{};

@@ -41,9 +41,6 @@ constexpr uint32_t kStopWaitMs = 10000;
 constexpr uint32_t kMonitorRoundMs = 3000;
 constexpr uint32_t kJoinWaitMs = 6000;
 
-// The fixed place of the server program when it is not beside the application.
-constexpr const char* kFixedServerPath = "C:\\DIRoruro\\exr9e.exe";
-
 struct LaunchRecord {
   ShareLaunchSettings settings;
   int64_t userId = 0;
@@ -267,9 +264,9 @@ void StartShareServer() {
     settings.password = SecretText(std::move(*password));
   }
   settings.userName = ReadAccountValue(kUserNameValue).value_or("");
+  // Only the program beside the application: no fixed path elsewhere is
+  // tried (one at the root of the file system would be anybody's to plant).
   settings.serverPath = SharingServerPath();
-  if (settings.serverPath.empty() || PathExists(settings.serverPath.data()) == 0)
-    settings.serverPath = kFixedServerPath;
   settings.fileTypes = FileTypesText(share->fileTypeMask);
   EnsureShareFolders(*share);
   settings.sharedFolder = std::string(share->sharedFolder, strnlen(share->sharedFolder, sizeof share->sharedFolder));

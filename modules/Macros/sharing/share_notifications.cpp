@@ -9,6 +9,7 @@
 #include "palette_globals.h"
 #include "sdk/byte_order.h"
 #include "sharing/share_ids.h"
+#include "sharing/share_preview_limits.h"
 #include "sharing/share_rows.h"
 #include "sharing/share_state.h"
 #include "shell/module_globals.h"
@@ -75,7 +76,9 @@ void SearchPreviewArrived(const ShareState& share, const Notification& n) {
   if (n.id1 != SearchIdOf(share)) return;
   const sharelink::SearchPreview& preview = n.payload.searchPreview;
   ByteWriter payload(kNative);
-  if (n.code == sharelink::kStatusOk) {
+  if (n.code == sharelink::kStatusOk && preview.bytes.count > kMostPreviewBytes) {
+    payload.U32(0).U32(uint32_t(preview.word)).U32(0).U32(0).U32(kPreviewTooLarge);  // not kept
+  } else if (n.code == sharelink::kStatusOk) {
     payload.U32(0).U32(uint32_t(preview.word)).U32(0).U32(preview.bytes.count).U32(0);
     payload.Bytes(preview.bytes.data, preview.bytes.count);
   } else {

@@ -7,6 +7,7 @@
 
 #include "macros_ids.h"
 #include "palettekit/dialogs.h"
+#include "platform/system.h"
 #include "sharing/share_ids.h"
 #include "sharing/share_link.h"
 #include "shell/module_globals.h"
@@ -110,12 +111,15 @@ void InitShareSettings(PaletteGlobals& globals) {
 
 bool EnsureShareFolders(const ShareState& share) {
   bool made = true;
+  // The folders the server shares from and downloads into are the user's
+  // alone, and so is the data folder they lie in.
+  const std::string data = ShareDataFolder();
   for (const char* folder : {share.sharedFolder, share.downloadFolder}) {
     const size_t length = strnlen(folder, sizeof share.sharedFolder);
     if (length == 0 || length == sizeof share.sharedFolder) return false;
-    std::error_code error;
-    std::filesystem::create_directories(std::string(folder, length), error);
-    made = made && std::filesystem::is_directory(std::string(folder, length), error);
+    const std::string path(folder, length);
+    if (!data.empty() && path.rfind(data + "/", 0) == 0) platform::MakePrivateFolder(data);
+    made = platform::MakePrivateFolder(path) && made;
   }
   return made;
 }

@@ -20,6 +20,7 @@
 #include "sharing/share_link.h"
 #include "sharing/share_notifications.h"
 #include "sharing/share_pane.h"
+#include "sharing/share_preview_limits.h"
 #include "sharing/share_rows.h"
 #include "sharing/share_search.h"
 #include "sharing/share_state.h"
@@ -165,6 +166,14 @@ TEST_F(ShareResultsTest, ResultsOfTheCurrentSearchFillTheGridAndBringTheSearchTa
   EXPECT_TRUE(ShareRequestDispatch(preview));
   ASSERT_EQ(Rows(kSearchGrid), 2);
   EXPECT_EQ(Payload(kSearchGrid, 2, kTagSearchPreview), Words({0, 0, 0, 0, 7}));
+  // A preview past the byte limit is not kept: the row says it was refused.
+  std::vector<uint8_t> huge(kMostPreviewBytes + 1, 0xAB);
+  preview.id2 = 103;
+  preview.code = 0;
+  preview.payload.searchPreview = {{uint32_t(huge.size()), huge.data()}, 25};
+  EXPECT_TRUE(ShareRequestDispatch(preview));
+  ASSERT_EQ(Rows(kSearchGrid), 3);
+  EXPECT_EQ(Payload(kSearchGrid, 3, kTagSearchPreview), Words({0, 25, 0, 0, kPreviewTooLarge}));
   // "No Items found." for the current search; any other acknowledgement empties the grid.
   Notification ack{};
   ack.id1 = 2;

@@ -1,15 +1,22 @@
 // Ghostscript as a converter of PostScript into PDF.
 #include "ghostscript.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include "input.h"
 #include "platform/process.h"
@@ -19,16 +26,35 @@
 namespace filterkit::detail {
 namespace {
 
+// The distribution's own program first.
 constexpr const char* kGhostscriptPaths[] = {"/usr/bin/gs", "/usr/local/bin/gs"};
 constexpr size_t kMostOutputBytes = 64 * 1024;
-constexpr uintmax_t kMostPdfBytes = uintmax_t(512) << 20;
+
+std::string TemporaryBase() {
+  const char* base = std::getenv("TMPDIR");
+  return base != nullptr && *base == '/' ? base : "/tmp";
+}
+
+// The id of the process that made a private folder of that name; 0 when the
+// name is not one of ours.
+pid_t FolderOwner(std::string_view name) {
+  const std::string_view prefix = kGhostscriptFolderPrefix;
+  if (!name.starts_with(prefix)) return 0;
+  name.remove_prefix(prefix.size());
+  long pid = 0;
+  const auto [end, failed] = std::from_chars(name.data(), name.data() + name.size(), pid);
+  const bool named = failed == std::errc() && end != name.data() && *end == '-' && pid > 1 && pid == long(pid_t(pid));
+  return named ? pid_t(pid) : 0;
+}
 
 // A private folder, removed with all it holds when it goes.
 class PrivateFolder {
  public:
   PrivateFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base == '/' ? base : "/tmp") + "/lumaro-gs-XXXXXX";
+    const std::string base = TemporaryBase();
+    static std::once_flag swept;
+    std::call_once(swept, [&] { SweepStaleGhostscriptFolders(base); });
+    std::string pattern = base + "/" + kGhostscriptFolderPrefix + std::to_string(::getpid()) + "-XXXXXX";
     if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;  // mkdtemp makes it 0700
   }
   ~PrivateFolder() {
@@ -85,7 +111,7 @@ void Drain(int fd, std::string& output, int wait) {
 }
 
 // The line of Ghostscript's output that tells what went wrong.
-std::string Reason(const std::string& output) {
+std::string ErrorLine(const std::string& output) {
   std::string last;
   size_t start = 0;
   while (start < output.size()) {
@@ -101,7 +127,59 @@ std::string Reason(const std::string& output) {
   return last.empty() ? std::string("it ended with a failure") : last.substr(0, 160);
 }
 
+std::string Size(uint64_t bytes) {
+  return bytes >= (uint64_t(1) << 20) ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes >> 10) + " KB";
+}
+
+// Why Ghostscript failed, from how it ended and what it said.
+std::string Reason(int status, const std::string& output, const GhostscriptLimits& limits) {
+  const std::string seconds = std::to_string(limits.processorSeconds);
+  if (WIFSIGNALED(status)) {
+    switch (WTERMSIG(status)) {
+      case SIGXCPU: return "Ghostscript used up its " + seconds + " s of processor time and was stopped";
+      case SIGXFSZ: return "Ghostscript's output passed its limit of " + Size(limits.outputBytes);
+      default:
+        return std::string("Ghostscript ended on signal ") + std::to_string(WTERMSIG(status)) + " (" +
+               ::strsignal(WTERMSIG(status)) + ")";
+    }
+  }
+  const std::string line = ErrorLine(output);
+  if (line.find("/VMerror") != std::string::npos)
+    return "Ghostscript ran out of its " + Size(limits.memoryBytes) + " of memory (" + line + ")";
+  if (line.find("/invalidfileaccess") != std::string::npos)
+    return "Ghostscript's -dSAFER refused an access outside its input (" + line + ")";
+  return "Ghostscript: " + line;
+}
+
+std::vector<platform::ResourceLimit> Limits(const GhostscriptLimits& limits) {
+  // Past the soft processor limit SIGXCPU ends it; the hard one is the kernel's SIGKILL.
+  const rlim_t seconds = std::max<rlim_t>(limits.processorSeconds, 1);
+  return {{RLIMIT_AS, limits.memoryBytes, limits.memoryBytes},
+          {RLIMIT_CPU, seconds, seconds + 2},
+          {RLIMIT_FSIZE, limits.outputBytes, limits.outputBytes},
+          {RLIMIT_CORE, 0, 0}};
+}
+
 }  // namespace
+
+void SweepStaleGhostscriptFolders(const std::string& base) {
+  DIR* list = ::opendir(base.c_str());
+  if (list == nullptr) return;
+  const uid_t user = ::geteuid();
+  while (const dirent* entry = ::readdir(list)) {
+    const pid_t owner = FolderOwner(entry->d_name);
+    struct stat info;
+    if (owner == 0 || owner == ::getpid() || ::fstatat(::dirfd(list), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+      continue;
+    if (!S_ISDIR(info.st_mode) || info.st_uid != user || (info.st_mode & 0077) != 0) continue;
+    // A process of that id that runs as this user may still be using it
+    // (or reuses the id): such a folder stays.
+    if (platform::ProcessRuns(owner)) continue;
+    std::error_code ignored;
+    std::filesystem::remove_all(base + "/" + entry->d_name, ignored);
+  }
+  ::closedir(list);
+}
 
 std::span<const uint8_t> PostScriptPart(std::span<const uint8_t> input) {
   if (input.size() < 12 || lm::LoadLE32(input.data()) != lm::kDosEpsMagic) return input;
@@ -110,10 +188,88 @@ std::span<const uint8_t> PostScriptPart(std::span<const uint8_t> input) {
   return input.subspan(offset, length);
 }
 
-bool PostScriptToPdf(std::span<const uint8_t> input, bool encapsulated, std::vector<uint8_t>& pdf, std::string& error) {
-  const char* program = nullptr;
+namespace {
+
+const char* FindGhostscript() {
   for (const char* path : kGhostscriptPaths)
-    if (::access(path, X_OK) == 0) program = path;
+    if (::access(path, X_OK) == 0) return path;
+  return nullptr;
+}
+
+// Runs Ghostscript on `in` into `out` inside `folder`; false with the reason.
+bool RunGhostscript(const char* program, const std::string& folder, const std::string& in, const std::string& out,
+                    bool encapsulated, const GhostscriptLimits& limits, std::string& error) {
+  // No file operators beyond its input and output, no pipes, no other
+  // programs; fonts and resources come from its own installation only.
+  std::vector<std::string> argv = {"gs",      "-dSAFER",    "-dBATCH",           "-dNOPAUSE",
+                                   "-dQUIET", "-dNOPROMPT", "-sDEVICE=pdfwrite", "-sOutputFile=" + out};
+  if (encapsulated) argv.push_back("-dEPSCrop");
+  argv.push_back("-f");
+  argv.push_back(in);
+  const std::string home = "HOME=" + folder, temp = "TMPDIR=" + folder;
+  std::string variables[] = {"PATH=/usr/bin:/bin", "LC_ALL=C", home, temp};
+  char* environment[] = {variables[0].data(), variables[1].data(), variables[2].data(), variables[3].data(), nullptr};
+
+  Pipe output;
+  if (output.read() < 0) {
+    error = "PostScript: no pipe for Ghostscript";
+    return false;
+  }
+  std::string spawnError;
+  platform::SpawnOptions options;
+  options.workingFolder = folder.c_str();
+  options.outputFd = output.write();
+  options.endWithParent = true;
+  options.limits = Limits(limits);
+  platform::Process gs = platform::Process::Spawn(program, argv, &spawnError, environment, options);
+  output.CloseWrite();
+  if (!gs.valid()) {
+    error = "PostScript: Ghostscript cannot be started: " + spawnError;
+    return false;
+  }
+  std::string said;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.milliseconds);
+  bool ended = false;
+  while (!(ended = gs.WaitForExit(0)) && std::chrono::steady_clock::now() < deadline) Drain(output.read(), said, 50);
+  if (!ended) {
+    gs.Terminate(200, 2000);
+    error = "PostScript refused: Ghostscript did not finish within " + std::to_string(limits.milliseconds / 1000) +
+            " seconds and was stopped";
+    return false;
+  }
+  Drain(output.read(), said, 0);
+  if (gs.exitStatus() != 0) {
+    error = "PostScript refused: " + Reason(gs.exitStatus(), said, limits);
+    return false;
+  }
+  return true;
+}
+
+bool ReadPdf(const std::string& out, const GhostscriptLimits& limits, std::vector<uint8_t>& pdf, std::string& error) {
+  std::error_code failed;
+  const uintmax_t size = std::filesystem::file_size(out, failed);
+  if (failed || size == 0) {
+    error = "PostScript: Ghostscript made no page of it";
+    return false;
+  }
+  if (size > limits.outputBytes) {
+    error = "PostScript: Ghostscript's PDF of it is larger than " + Size(limits.outputBytes);
+    return false;
+  }
+  std::ifstream file(out, std::ios::binary);
+  pdf.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  if (pdf.size() != size) {
+    error = "PostScript: Ghostscript's PDF cannot be read back";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PostScriptToPdf(std::span<const uint8_t> input, bool encapsulated, std::vector<uint8_t>& pdf, std::string& error,
+                     const GhostscriptLimits& limits) {
+  const char* program = FindGhostscript();
   if (program == nullptr) {
     error = "PostScript needs Ghostscript, which is not installed";
     return false;
@@ -128,65 +284,8 @@ bool PostScriptToPdf(std::span<const uint8_t> input, bool encapsulated, std::vec
     error = "PostScript: the input copy for Ghostscript cannot be written";
     return false;
   }
-  // No file operators beyond its input and output, no pipes, no other
-  // programs; fonts and resources come from its own installation only.
-  std::vector<std::string> argv = {"gs",      "-dSAFER",    "-dBATCH",           "-dNOPAUSE",
-                                   "-dQUIET", "-dNOPROMPT", "-sDEVICE=pdfwrite", "-sOutputFile=" + out};
-  if (encapsulated) argv.push_back("-dEPSCrop");
-  argv.push_back("-f");
-  argv.push_back(in);
-  const std::string home = "HOME=" + folder.path(), temp = "TMPDIR=" + folder.path();
-  std::string variables[] = {"PATH=/usr/bin:/bin", "LC_ALL=C", home, temp};
-  char* environment[] = {variables[0].data(), variables[1].data(), variables[2].data(), variables[3].data(), nullptr};
-
-  Pipe output;
-  if (output.read() < 0) {
-    error = "PostScript: no pipe for Ghostscript";
-    return false;
-  }
-  std::string spawnError;
-  platform::SpawnOptions options;
-  options.workingFolder = folder.path().c_str();
-  options.outputFd = output.write();
-  platform::Process gs = platform::Process::Spawn(program, argv, &spawnError, environment, options);
-  output.CloseWrite();
-  if (!gs.valid()) {
-    error = "PostScript: Ghostscript cannot be started: " + spawnError;
-    return false;
-  }
-  std::string said;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGhostscriptMilliseconds);
-  bool ended = false;
-  while (!(ended = gs.WaitForExit(0)) && std::chrono::steady_clock::now() < deadline) Drain(output.read(), said, 50);
-  if (!ended) {
-    gs.Terminate(200, 2000);
-    error = "PostScript: Ghostscript did not finish within " + std::to_string(kGhostscriptMilliseconds / 1000) +
-            " seconds and was stopped";
-    return false;
-  }
-  Drain(output.read(), said, 0);
-  const int status = gs.exitStatus();
-  if (status != 0) {
-    error = "PostScript refused: " + Reason(said);
-    return false;
-  }
-  std::error_code failed;
-  const uintmax_t size = std::filesystem::file_size(out, failed);
-  if (failed || size == 0) {
-    error = "PostScript: Ghostscript made no page of it";
-    return false;
-  }
-  if (size > kMostPdfBytes) {
-    error = "PostScript: Ghostscript's PDF of it is too large";
-    return false;
-  }
-  std::ifstream file(out, std::ios::binary);
-  pdf.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  if (pdf.size() != size) {
-    error = "PostScript: Ghostscript's PDF cannot be read back";
-    return false;
-  }
-  return true;
+  return RunGhostscript(program, folder.path(), in, out, encapsulated, limits, error) &&
+         ReadPdf(out, limits, pdf, error);
 }
 
 }  // namespace filterkit::detail

@@ -4,14 +4,18 @@
 // not supported; broken and hostile files end with one line and leave
 // nothing behind.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
+#include "ghostscript.h"
 #include "host_testing/test_files.h"
 #include "kit_harness.h"
+#include "platform/process.h"
 
 namespace filterkit::testing {
 namespace {
@@ -493,11 +497,13 @@ TEST(RealFiltersTest, BrokenAndHostileFilesEndWithOneLineAndLeaveNothingBehind) 
       {"PDF stream lying about its length", "IMPDF2.FLT", HandPdf(content, 4000), "PDF refused: "},
       {"PDF of garbage after its header", "IMPDF2.FLT", Bytes("%PDF-1.4\n\x01\x02\x03 garbage"), "PDF refused: "},
       {"PostScript that loops for ever", "IMPSI2.FLT", Bytes("%!PS\n{ 1 pop } loop\n"),
-       "PostScript: Ghostscript did not finish within 15 seconds"},
+       "PostScript refused: Ghostscript did not finish within 15 seconds"},
       {"PostScript that runs a program", "IMPSI2.FLT",
-       Bytes("%!PS\n(%pipe%touch " + probe + ") (w) file closefile showpage\n"), "PostScript refused: "},
+       Bytes("%!PS\n(%pipe%touch " + probe + ") (w) file closefile showpage\n"),
+       "PostScript refused: Ghostscript's -dSAFER refused an access outside its input (Error: /invalidfileaccess"},
       {"PostScript that writes a file", "IMPS_2.FLT",
-       Bytes("%!PS\n(" + probe + ") (w) file dup (x) writestring closefile showpage\n"), "PostScript refused: "},
+       Bytes("%!PS\n(" + probe + ") (w) file dup (x) writestring closefile showpage\n"),
+       "PostScript refused: Ghostscript's -dSAFER refused an access outside its input (Error: /invalidfileaccess"},
       {"PostScript cut short", "IMPSI2.FLT", Bytes("%!PS\n/Helvetica findfont 12 scalefont setfont 10 10 moveto (ab"),
        "PostScript refused: "},
       {"WMF with a damaged header", "IMWMF2.FLT", flippedWmf, "WMF refused: "},
@@ -518,6 +524,87 @@ TEST(RealFiltersTest, BrokenAndHostileFilesEndWithOneLineAndLeaveNothingBehind) 
     EXPECT_FALSE(std::filesystem::exists(probe));
   }
   EXPECT_TRUE(temp.Empty());
+}
+
+// Each limit stops its own bomb, smaller limits here than a user's run has so
+// that each is reached at once; the reason names the limit and what
+// Ghostscript said.
+TEST(RealFiltersTest, PostScriptBombsAreStoppedByTheirLimitsWithGhostscriptsReason) {
+  WatchedTemp temp;
+  struct Case {
+    const char* name;
+    const char* postScript;
+    detail::GhostscriptLimits limits;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"memory that grows for ever",
+       "%!PS\n/l null def { /l [ l 100000 array ] def } loop\n",
+       {.milliseconds = 120000, .processorSeconds = 120, .memoryBytes = uint64_t(160) << 20},
+       "PostScript refused: Ghostscript ran out of its 160 MB of memory (Error: /VMerror"},
+      {"a loop that only computes",
+       "%!PS\n{ 1 pop } loop\n",
+       {.milliseconds = 120000, .processorSeconds = 1},
+       "PostScript refused: Ghostscript used up its 1 s of processor time and was stopped"},
+      {"pages without end",
+       "%!PS\n/Helvetica findfont 12 scalefont setfont 1 1 100000 { 72 72 moveto 20 string cvs show showpage } for\n",
+       {.milliseconds = 120000, .processorSeconds = 120, .outputBytes = 64 << 10},
+       "PostScript refused: Ghostscript's output passed its limit of 64 KB"},
+      {"a loop past the wall clock",
+       "%!PS\n{ 1 pop } loop\n",
+       {.milliseconds = 2000, .processorSeconds = 120},
+       "PostScript refused: Ghostscript did not finish within 2 seconds and was stopped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = c.postScript;
+    std::vector<uint8_t> pdf;
+    std::string error;
+    EXPECT_FALSE(detail::PostScriptToPdf(Bytes(text), false, pdf, error, c.limits));
+    EXPECT_EQ(error.rfind(c.says, 0), 0u) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_TRUE(platform::ChildProcesses().empty());
+  }
+  EXPECT_TRUE(temp.Empty());
+}
+
+// Only a folder of this user, of mode 0700, named for a process that no
+// longer runs, is swept; links, other modes, live owners and other names stay.
+TEST(RealFiltersTest, OnlyTheFoldersOfEndedRunsAreSwept) {
+  namespace fs = std::filesystem;
+  lm::testing::TempFolder base;
+  std::string error;
+  platform::Process ended = platform::Process::Spawn("/bin/true", {}, &error);
+  ASSERT_TRUE(ended.WaitForExit(10000)) << error;
+  platform::Process alive = platform::Process::Spawn("/bin/sleep", {"sleep", "30"}, &error);
+  ASSERT_TRUE(alive.valid()) << error;
+  const std::string prefix = base.path().string() + "/" + detail::kGhostscriptFolderPrefix;
+  const std::string dead = std::to_string(ended.id()), live = std::to_string(alive.id());
+  auto folder = [](const std::string& path, fs::perms mode) {
+    fs::create_directory(path);
+    std::ofstream(path + "/output.pdf") << "%PDF-";
+    fs::permissions(path, mode);
+    return path;
+  };
+  const fs::perms privateMode = fs::perms::owner_all, openMode = privateMode | fs::perms::group_read |
+                                                                 fs::perms::group_exec | fs::perms::others_read |
+                                                                 fs::perms::others_exec;
+  const std::string swept = folder(prefix + dead + "-Ab12Cd", privateMode);
+  const std::string kept[] = {
+      folder(prefix + live + "-Ab12Cd", privateMode),
+      folder(prefix + std::to_string(::getpid()) + "-Ab12Cd", privateMode),
+      folder(prefix + dead + "-Open00", openMode),
+      folder(prefix + "Ab12Cd", privateMode),
+      folder(base.path().string() + "/other-" + dead + "-Ab12Cd", privateMode),
+  };
+  const std::string target = folder(base.path().string() + "/target", privateMode);
+  fs::create_directory_symlink(target, prefix + dead + "-Link00");
+  detail::SweepStaleGhostscriptFolders(base.path().string());
+  EXPECT_FALSE(fs::exists(swept));
+  for (const std::string& path : kept) EXPECT_TRUE(fs::exists(path + "/output.pdf")) << path;
+  EXPECT_TRUE(fs::is_symlink(prefix + dead + "-Link00"));
+  EXPECT_TRUE(fs::exists(target + "/output.pdf"));
+  alive.Terminate(100, 2000);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // them.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -12,6 +13,14 @@
 
 namespace platform {
 
+// A resource limit the program starts under (setrlimit's resource and its
+// soft and hard values).
+struct ResourceLimit {
+  int resource;
+  rlim_t soft;
+  rlim_t hard;
+};
+
 // How a program starts beyond its arguments and environment.
 struct SpawnOptions {
   const char* workingFolder = nullptr;  // null: this process's own
@@ -19,6 +28,16 @@ struct SpawnOptions {
   // Its three standard streams read and write /dev/null, so a program that
   // outlives this one holds none of its pipes open.
   bool detached = false;
+  // The program is killed when the thread that started it ends (with it,
+  // this process): it never outlives a run that was killed.
+  bool endWithParent = false;
+  // Limits set before the program runs.
+  std::vector<ResourceLimit> limits = {};
+  // >= 0: the program run is this descriptor (opened once, with O_PATH or
+  // for reading, and checked), not whatever `path` names by the time it
+  // starts; `path` is then only its name for messages. The descriptor stays
+  // open in the program, so that a script's interpreter can read it.
+  int programFd = -1;
 };
 
 class Process {

@@ -1,12 +1,18 @@
 // The secret store: where values that must not lie in the registry file (the
 // sharing password) are kept instead, by name.
 //
-// NOT ENCRYPTED. This stands in for the per-user data protection of the
-// platform the modules were made for, and it protects nothing by cryptography:
-// the values lie in plain text in one file, "secrets" in the state folder
-// (platform/system.h), which is written with mode 0600 so that only its owner
-// may read it, inside a folder made with mode 0700. The file's first lines say
-// so. Without a state folder the values live in memory only.
+// They go into the user's keyring through the Secret Service, filed under
+// the state folder (platform/system.h) they belong to, so that each
+// settings folder has its own. Where no keyring answers (no session bus, no
+// Secret Service, a keyring that stays locked), or without a state folder,
+// values are kept in memory for this run only, and one line on the standard
+// error stream says so: a value is never written to a file.
+//
+// The earlier release kept the values as hex in the file "secrets" of the
+// state folder. Such a file is read once, and only when it is a regular
+// file of this user that nobody else may read or write; its values move into
+// the keyring and the file is deleted. Without a keyring its values serve
+// the run and the file stays as it was.
 #pragma once
 
 #include <optional>
@@ -15,14 +21,16 @@
 
 namespace platform {
 
-// Stores `value` under `name`, replacing an older one. False when the file
-// could not be written (the old file is then left whole).
+// Stores `value` under `name`, replacing an older one: in the keyring, or for
+// this run where there is none (see SecretsOutliveThisRun).
 bool WriteSecret(std::string_view name, std::string_view value);
 // The value stored under `name`; none when there is none.
 std::optional<std::string> ReadSecret(std::string_view name);
-// Removes the value; false when the file could not be written.
+// Removes the value; false when the keyring did not answer.
 bool DeleteSecret(std::string_view name);
-// The store's file; empty without a state folder.
-std::string SecretStorePath();
+// True when stored values outlive this run: a keyring answers.
+bool SecretsOutliveThisRun();
+// The earlier release's file of the state folder; empty without one.
+std::string LegacySecretStorePath();
 
 }  // namespace platform

@@ -20,8 +20,16 @@ void SetLastError(DWORD error);
 // folder (WIN.INI and friends). Setting it drops what was loaded from the old
 // folder: the next call reads the new folder's files. An empty path means no
 // folder: the registry lives in memory only and bare profile names fail.
+// An existing folder of this user is narrowed to mode 0700 (see
+// MakePrivateFolder): it holds the account's registry.
 void SetStateFolder(const std::string& folder);
 std::string StateFolder();
+
+// Makes `path` a folder only this user may enter: a missing one is made with
+// mode 0700 (its missing parents as mkdir -p makes them); an existing folder
+// of this user is narrowed to 0700. False when the path is not (and cannot
+// become) a folder of this user; a link is never followed to one.
+bool MakePrivateFolder(const std::string& path);
 
 struct RecordedCall;
 struct MessageBoxCall {

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <set>
+#include <vector>
 
 #include "share_test_support.h"
 #include "sharelink/share_server_program.h"
@@ -26,7 +29,7 @@ TEST_F(ShareProgramTest, OnlyAnAbsoluteExecutableThatOthersCannotChangeIsStarted
   ASSERT_EQ(info.st_mode & 0777, 0757u);
   struct Case {
     std::string path;
-    const char* reason;
+    std::string reason;
   } cases[] = {
       {"share_server", "not an absolute path"},
       {"./share_server", "not an absolute path"},
@@ -36,7 +39,25 @@ TEST_F(ShareProgramTest, OnlyAnAbsoluteExecutableThatOthersCannotChangeIsStarted
       {groupWritable, "may be changed by other users"},
       {folder, "not a regular file"},
   };
-  for (const Case& c : cases) {
+  // A safe program in an unsafe folder, straight or through a link.
+  ASSERT_EQ(::mkdir((folder + "/shared").c_str(), 0700), 0);
+  ASSERT_EQ(::chmod((folder + "/shared").c_str(), 0770), 0);
+  const std::string inShared = stub.InstallProgram("shared/share_server", 0755);
+  ASSERT_EQ(::symlink((folder + "/shared").c_str(), (folder + "/linked").c_str()), 0);
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.push_back({inShared, "lies in " + folder + "/shared, which belongs to another user or may be changed"});
+  all.push_back({folder + "/linked/share_server", "lies in " + folder + "/shared, which"});
+  if (::geteuid() == 0) {  // only root can give a file to another user
+    const uid_t nobody = 65534;
+    const std::string foreign = stub.InstallProgram("foreign", 0755);
+    ASSERT_EQ(::chown(foreign.c_str(), nobody, nobody), 0);
+    ASSERT_EQ(::mkdir((folder + "/theirs").c_str(), 0755), 0);
+    const std::string inTheirs = stub.InstallProgram("theirs/share_server", 0755);
+    ASSERT_EQ(::chown((folder + "/theirs").c_str(), nobody, nobody), 0);
+    all.push_back({foreign, "belongs to another user"});
+    all.push_back({inTheirs, "lies in " + folder + "/theirs, which belongs to another user"});
+  }
+  for (const Case& c : all) {
     std::string reason;
     platform::Process process = StartServerProgram(c.path, &reason);
     EXPECT_FALSE(process.valid()) << c.path;
@@ -97,6 +118,48 @@ TEST_F(ShareProgramTest, AServerThatWillNotStopIsEndedByForce) {
   EXPECT_TRUE(server.Terminate(2000, 2000));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
   EXPECT_FALSE(logged.client->IsServerRunning());
+}
+
+// The program sees a minimal environment: nothing that changes how programs
+// load or what they run passes from the client.
+TEST_F(ShareProgramTest, TheProgramSeesAMinimalEnvironment) {
+  const std::string folder = stub.runtimeFolder();
+  const std::string program = folder + "/environment";
+  std::ofstream(program) << "#!/bin/sh\nenv > \"$XDG_RUNTIME_DIR/environment.txt\"\n";  // the stub's folder
+  ASSERT_EQ(::chmod(program.c_str(), 0700), 0);
+  ::setenv("LD_LIBRARY_PATH", "/nonexistent/lumaro-libraries", 1);
+  ::setenv("LUMARO_CLIENT_ONLY", "secret", 1);
+  std::string reason;
+  platform::Process process = StartServerProgram(program, &reason);
+  ::unsetenv("LD_LIBRARY_PATH");
+  ::unsetenv("LUMARO_CLIENT_ONLY");
+  ASSERT_TRUE(process.valid()) << reason;
+  ASSERT_TRUE(process.WaitForExit(10000));
+  std::ifstream in(folder + "/environment.txt");
+  std::set<std::string> names;
+  std::string path;
+  for (std::string line; std::getline(in, line);) {
+    names.insert(line.substr(0, line.find('=')));
+    if (line.rfind("PATH=", 0) == 0) path = line;
+  }
+  EXPECT_EQ(path, "PATH=/usr/bin:/bin");
+  EXPECT_TRUE(names.count("XDG_RUNTIME_DIR"));
+  EXPECT_FALSE(names.count("LD_LIBRARY_PATH"));
+  EXPECT_FALSE(names.count("LUMARO_CLIENT_ONLY"));
+  const std::set<std::string> allowed = {"PATH",
+                                         "HOME",
+                                         "USER",
+                                         "LOGNAME",
+                                         "LANG",
+                                         "LC_ALL",
+                                         "TMPDIR",
+                                         "XDG_RUNTIME_DIR",
+                                         "XDG_DATA_HOME",
+                                         "XDG_CONFIG_HOME",
+                                         "PWD",
+                                         "SHLVL",
+                                         "_"};
+  for (const std::string& name : names) EXPECT_TRUE(allowed.count(name)) << name;
 }
 
 TEST_F(ShareProgramTest, TheReadyWaitEndsAtOnceWhenTheProgramEnds) {

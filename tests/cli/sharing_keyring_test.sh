@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The sharing password with a keyring of the test's own (a private session
+# bus with an unlocked Secret Service): an account the earlier release
+# stored in plain hex moves into the keyring at the first login (SrvConnect2
+# carries it to the server), its file goes, and no file of the settings or
+# data folders holds the password afterwards; the next login takes it from
+# the keyring. The settings, Shared and Downloads folders are 0700 even when
+# the settings folder was made first with 0755.
+# usage: sharing_keyring_test.sh LUMARO MODULE_DIR
+if [ "${LUMARO_TEST_KEYRING:-}" != 1 ]; then
+  exec bash "$(dirname "$0")/../support/keyring_session.sh" bash "$0" "$@"
+fi
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/sharing_lib.sh"
+install_server_program
+settings=$work/settings
+password=kEyRiNg-pass
+
+# The account as the earlier release stored it, in a settings folder made 0755.
+mkdir -m 755 "$settings"
+"$python" - "$settings" "$password" <<'PY'
+import os, sys
+folder, password = sys.argv[1], sys.argv[2]
+def write(name, text):
+    fd = os.open(os.path.join(folder, name), os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+    with os.fdopen(fd, "w") as out:
+        out.write(text)
+write("registry", "lumaro-registry 1\nkey HKEY_CURRENT_USER\\Software\\Quarro\\Pelagon\n"
+      "value 1 LoginID %s\n" % b"1234\0".hex())
+write("secrets", "lumaro-secrets 1\nsecret Pelagon.UserPass %s\n" % password.encode().hex())
+PY
+# The password the last SrvConnect2 carried, as hex, once the server saw one.
+connected_with() {
+  "$python" -c '
+import json, os, sys, time
+for _ in range(100):
+    events = [json.loads(l) for l in open(sys.argv[1]) if l.strip()] if os.path.exists(sys.argv[1]) else []
+    calls = [e for e in events if e.get("event") == "call" and e.get("procedure") == "SrvConnect2"]
+    if calls:
+        fields = {f[0]: f[2] for f in calls[-1]["fields"]}
+        print("userId", fields["userId"], "password", fields["password"])
+        break
+    time.sleep(0.1)' "$record"
+}
+# Files below the folders that hold the password, plainly or as hex.
+holding_password() {
+  local found
+  found=$(grep -rlaF -e "$password" -e "$hex_password" "$settings" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" 2>/dev/null)
+  echo "${found:-none}"
+}
+mode_of() { stat -c %a "$1"; }
+hex_password=$(printf %s "$password" | od -An -tx1 | tr -d ' \n')
+echo '[{"menu": ["Palettes", "Pelagon..."]}, {"wait": 3000}]' >"$work/pelagon.json"
+for login in first second; do
+  rm -f "$record"
+  check "$login-login" 0 '' -- run --program-folder "$program" --settings "$settings" \
+    play "$sample" "$work/pelagon.json" "$work/$login-out.json"
+  check "$login-login-carries-the-password" 0 "^userId 1234 password $hex_password\$" -- connected_with
+  stop_server
+  check "$login-no-file-holds-the-password" 0 '^none$' -- holding_password
+  check "$login-earlier-store-gone" 0 '^absent$' -- bash -c "[ -e '$settings/secrets' ] && echo present || echo absent"
+done
+# The search finds the password where a file holds it.
+printf '%s' "$hex_password" >"$settings/planted"
+check search-finds-a-planted-copy 0 "^$settings/planted\$" -- holding_password
+rm "$settings/planted"
+for folder in "$settings" "$XDG_DATA_HOME/lumaro" "$XDG_DATA_HOME/lumaro/Shared" "$XDG_DATA_HOME/lumaro/Downloads"; do
+  check "private-${folder##*/}" 0 '^700$' -- mode_of "$folder"
+done
+
+finish
