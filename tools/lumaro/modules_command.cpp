@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "commands.h"
 #include "host/files.h"
@@ -76,15 +78,17 @@ std::string FilterMenuText(lm::host::Host& host, const lm::host::Pipl& pipl) {
 }
 
 // Whether the filter runs: a run without its dialog on a small image of a
-// mode it takes answers anything but "not available".
-const char* FilterRunsText(lm::host::Host& host, const lm::host::FilterKey& key, const lm::host::Pipl& pipl) {
+// mode it takes, "runs" when it answers done.
+std::string FilterRunsText(lm::host::Host& host, const lm::host::FilterKey& key, const lm::host::Pipl& pipl) {
   const int16_t mode = pipl.TakesMode(lm::kModeRGB) ? int16_t(lm::kModeRGB) : int16_t(lm::kModeGray);
   lm::ImageDocService& images = *host.services().imageDoc;
   lm::ImageDoc* image = nullptr;
   if (images.NewImageDocEx(mode, 4, 4, 0, &image) != 0 || image == nullptr) return "not tried";
   const int16_t result = host.filters().Run(key, *image).result;
   images.DisposeImageDoc(image);
-  return result == lm::kFilterNotAvailable ? "not available" : "runs";
+  if (result == 0) return "runs";
+  if (result == lm::kFilterNotAvailable) return "not available";
+  return "does not run (error " + std::to_string(result) + ")";
 }
 
 void PrintFilters(lm::host::Host& host, const lm::host::LoadedTool& tool) {
@@ -94,7 +98,7 @@ void PrintFilters(lm::host::Host& host, const lm::host::LoadedTool& tool) {
     const lm::host::FilterKey key{tool.record.code, int32_t(pipl.resourceId)};
     if (!host.filters().FindOffered(key)) continue;
     std::printf("        filter %d  %s  '%s'  %s\n", key.id, FilterMenuText(host, pipl).c_str(), pipl.name.c_str(),
-                FilterRunsText(host, key, pipl));
+                FilterRunsText(host, key, pipl).c_str());
   }
 }
 
