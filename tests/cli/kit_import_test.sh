@@ -102,4 +102,7 @@ done
 check hostile-ran-nothing 0 '^absent$' -- bash -c "[ -e '$work/ran' ] || [ -e '$work/wrote' ] && echo present || echo absent"
 check nothing-left-after-refusals 0 '^$' -- ls -A "$TMPDIR"
 
+# With every module loaded, as users run it.
+use_all_modules
+compare_pages all-modules-cairo-pdf "$work/cairo.pdf" 2 "$work/cairo-ref"
 finish

@@ -93,4 +93,8 @@ check no-folder 1 '^lumaro: .*: the export failed: Not enough disk space left to
   run convert "$sample" "$work/missing/out.igs"
 check no-folder-file 1 '' -- test -e "$work/missing/out.igs"
 
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-hgl 0 '^$' -- run convert "$sample" "$work/all.hgl"
+check all-modules-hgl-start 0 '^IN;PS11176,8636;' -- head -c 16 "$work/all.hgl"
 finish
