@@ -7,7 +7,10 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "host/files.h"
 #include "host/host.h"
@@ -104,42 +107,82 @@ const RegisteredFileType* Files::Type(int32_t direction, uint32_t id) const {
   return id >= 1 && id <= types.size() ? &types[id - 1] : nullptr;
 }
 
+namespace {
+
+// A type's place among those that take one extension: lower goes first.
+struct Rank {
+  bool throughKit;
+  bool byPatternOnly;
+  int32_t direction;
+  size_t index;
+  friend auto operator<=>(const Rank&, const Rank&) = default;
+};
+
+// The type's rank for `extension` (without the dot, lower case); nothing
+// when it does not take that extension.
+std::optional<Rank> RankFor(const RegisteredFileType& type, int32_t direction, size_t index,
+                            const std::string& extension) {
+  if (extension.empty()) return std::nullopt;
+  const bool byDefault = Lower(FieldText(type.record.extension)) == extension;
+  if (!byDefault && !MatchesPatterns(type.record, "file." + extension)) return std::nullopt;
+  return Rank{(type.record.flags & kFileTypeThroughKit) != 0, !byDefault, direction, index};
+}
+
+}  // namespace
+
 std::vector<uint32_t> Files::ExportersFor(const std::string& extension) const {
-  std::vector<uint32_t> ids;
   const std::string wanted = WithoutDot(extension);
-  if (wanted.empty()) return ids;
-  // The default extension first; then the types whose patterns name the
-  // extension among their others (an exporter writing "*.html;*.htm" by
-  // default as .htm also writes .html).
+  std::vector<std::pair<Rank, uint32_t>> ranked;
   for (size_t i = 0; i < exportTypes_.size(); ++i)
-    if (Lower(FieldText(exportTypes_[i].record.extension)) == wanted) ids.push_back(uint32_t(i + 1));
-  const std::string name = "file." + wanted;
-  for (size_t i = 0; i < exportTypes_.size(); ++i) {
-    const uint32_t id = uint32_t(i + 1);
-    if (std::find(ids.begin(), ids.end(), id) == ids.end() && MatchesPatterns(exportTypes_[i].record, name))
-      ids.push_back(id);
-  }
+    if (const std::optional<Rank> rank = RankFor(exportTypes_[i], kFileTypeExport, i, wanted))
+      ranked.emplace_back(*rank, uint32_t(i + 1));
+  std::sort(ranked.begin(), ranked.end());
+  std::vector<uint32_t> ids;
+  for (const auto& [rank, id] : ranked) ids.push_back(id);
   return ids;
 }
 
-uint32_t Files::ImporterFor(const std::string& path) const {
-  const std::string name = std::filesystem::path(path).filename().string();
-  const std::string extension = WithoutDot(std::filesystem::path(path).extension().string());
-  if (const uint32_t id = LookUp(kFileTypeImport, extension)) return id;
+std::vector<const RegisteredFileType*> Files::OpenersFor(const std::string& path) const {
+  const std::string wanted = WithoutDot(std::filesystem::path(path).extension().string());
+  std::vector<std::pair<Rank, const RegisteredFileType*>> ranked;
   for (size_t i = 0; i < importTypes_.size(); ++i)
-    if (MatchesPatterns(importTypes_[i].record, name)) return uint32_t(i + 1);
+    if (const std::optional<Rank> rank = RankFor(importTypes_[i], kFileTypeImport, i, wanted))
+      ranked.emplace_back(*rank, &importTypes_[i]);
+  for (size_t i = 0; i < exportTypes_.size(); ++i)
+    if ((exportTypes_[i].record.flags & kFileTypeAlsoOpens) != 0)
+      if (const std::optional<Rank> rank = RankFor(exportTypes_[i], kFileTypeExport, i, wanted))
+        ranked.emplace_back(*rank, &exportTypes_[i]);
+  std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<const RegisteredFileType*> types;
+  for (const auto& [rank, type] : ranked) types.push_back(type);
+  return types;
+}
+
+uint32_t Files::ImporterFor(const std::string& path) const {
+  for (const RegisteredFileType* type : OpenersFor(path))
+    for (size_t i = 0; i < importTypes_.size(); ++i)
+      if (&importTypes_[i] == type) return uint32_t(i + 1);
   return 0;
 }
 
-const RegisteredFileType* Files::OpeningType(uint32_t importId, const std::string& path) const {
-  if (const RegisteredFileType* type = Type(kFileTypeImport, importId)) return type;
-  // An export type whose tool reads it too.
-  const std::string extension = WithoutDot(std::filesystem::path(path).extension().string());
-  for (const RegisteredFileType& type : exportTypes_)
-    if ((type.record.flags & kFileTypeAlsoOpens) != 0 && !extension.empty() &&
-        Lower(FieldText(type.record.extension)) == extension)
-      return &type;
-  return nullptr;
+std::vector<std::string> Files::Extensions() const {
+  std::set<std::string> extensions;
+  for (const auto* types : {&importTypes_, &exportTypes_}) {
+    for (const RegisteredFileType& type : *types) {
+      if (const std::string own = Lower(FieldText(type.record.extension)); !own.empty()) extensions.insert(own);
+      const std::string patterns = FieldText(type.record.pattern);
+      for (size_t start = 0; start < patterns.size();) {
+        const size_t end = std::min(patterns.find(';', start), patterns.size());
+        const std::string pattern = patterns.substr(start, end - start);
+        // Only plain "*.ext" patterns name an extension.
+        if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 &&
+            pattern.find_first_of("*?[", 2) == std::string::npos)
+          extensions.insert(Lower(pattern.substr(2)));
+        start = end + 1;
+      }
+    }
+  }
+  return {extensions.begin(), extensions.end()};
 }
 
 bool Files::SetOptionText(int32_t direction, uint32_t id, const std::string& text) {

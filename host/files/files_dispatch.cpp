@@ -28,22 +28,36 @@ class ScopedSpec {
 
 std::string TextAt(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
 
+// The status of an import whose tool does not take the file for its format.
+constexpr int32_t kImportNotRecognised = 1;
+
 }  // namespace
 
 FileOperationResult Files::ImportFile(const std::string& path, uint32_t kind) {
-  FileOperationResult result;
-  const RegisteredFileType* type = OpeningType(ImporterFor(path), path);
-  if (type == nullptr) {
+  const std::vector<const RegisteredFileType*> types = OpenersFor(path);
+  if (types.empty()) {
+    FileOperationResult result;
     result.refusal = "no tool imports " + std::filesystem::path(path).filename().string();
     return result;
   }
+  // A tool that does not recognise the file hands it to the next one.
+  FileOperationResult result;
+  for (const RegisteredFileType* type : types) {
+    result = ImportWith(*type, path, kind);
+    if (result.status != kImportNotRecognised) break;
+  }
+  return result;
+}
+
+FileOperationResult Files::ImportWith(const RegisteredFileType& type, const std::string& path, uint32_t kind) {
+  FileOperationResult result;
   ScopedSpec spec(*this, path);
   FileRecord record{};
   record.fileSpec = spec.id();
   record.status = -1;
-  record.formatRow = type->record.formatId;
+  record.formatRow = type.record.formatId;
   record.kind = kind;
-  result.answer = host_.tools().Send<TM_FILE_IMPORT>(type->toolId, record);
+  result.answer = host_.tools().Send<TM_FILE_IMPORT>(type.toolId, record);
   result.status = record.status;
   // The import error is a 16-bit code at the start of the text, its message after it.
   int16_t error = 0;

@@ -12,6 +12,7 @@
 #include "host/files.h"
 #include "host_testing/module_host.h"
 #include "probe_messages.h"
+#include "sdk/import_messages.h"
 #include "sdk/services/file_system_service.h"
 
 namespace {
@@ -100,6 +101,42 @@ TEST_F(FileTypesTest, ExportersAreFoundByTheirPatternsToo) {
   EXPECT_EQ(files().ExportersFor("xhtml"), std::vector<uint32_t>{});
   EXPECT_EQ(files().ExportersFor("ht"), std::vector<uint32_t>{});
   EXPECT_EQ(files().ExportersFor(""), std::vector<uint32_t>{});
+}
+
+TEST_F(FileTypesTest, AFormatsOwnModuleGoesBeforeAKitRowAndAnUnrecognisedFilePassesOn) {
+  auto Record = [](uint32_t format, uint32_t flags) {
+    lm::FileTypeRecord record{};
+    record.owner = probe::kCode;
+    record.formatId = format;
+    record.flags = flags;
+    std::snprintf(record.pattern, sizeof record.pattern, "*.PRQ");
+    std::snprintf(record.extension, sizeof record.extension, "prq");
+    return record;
+  };
+  // The kit's rows register first; the format's own module (an exporter
+  // that also opens) comes later and still goes first.
+  ASSERT_TRUE(files().RegisterType(lm::kFileTypeImport, id_, Record(probe::kFileFormat, lm::kFileTypeThroughKit)));
+  ASSERT_TRUE(files().RegisterType(lm::kFileTypeExport, id_, Record(probe::kFileFormat, lm::kFileTypeThroughKit)));
+  ASSERT_TRUE(
+      files().RegisterType(lm::kFileTypeExport, id_, Record(probe::kUnrecognisedFormat, lm::kFileTypeAlsoOpens)));
+  const auto& imports = files().Types(lm::kFileTypeImport);
+  const auto& exports = files().Types(lm::kFileTypeExport);
+  EXPECT_EQ(files().OpenersFor("/any/where/Drawing.PRQ"),
+            (std::vector<const lm::host::RegisteredFileType*>{&exports[3], &imports[1]}));
+  EXPECT_EQ(files().ExportersFor("prq"), (std::vector<uint32_t>{4, 3}));
+  EXPECT_EQ(files().ImporterFor("drawing.prq"), 2u) << "the only import type";
+  EXPECT_EQ(files().Extensions(), (std::vector<std::string>{"prb", "prq", "prx"}));
+
+  // The own module does not recognise the file: the kit's row reads it.
+  ASSERT_EQ(files().ExportFile(Path("made.prb"), 1).status, 0);
+  std::filesystem::rename(Path("made.prb"), Path("drawing.prq"));
+  EXPECT_EQ(files().ImportFile(Path("drawing.prq")).status, 0);
+  // Its own failure is the last word.
+  std::ofstream(Path("other.prq")) << "not the probe's";
+  const lm::host::FileOperationResult refused = files().ImportFile(Path("other.prq"));
+  EXPECT_EQ(refused.status, -1);
+  EXPECT_EQ(refused.message, "not a probe file");
+  EXPECT_EQ(files().LiveSpecs(), 0u);
 }
 
 TEST_F(FileTypesTest, OptionTextsAndTheirValues) {

@@ -12,6 +12,7 @@
 #include "kit_folder.h"
 #include "platform/files.h"
 #include "sdk/byte_order.h"
+#include "sdk/import_messages.h"
 #include "shell/module_globals.h"
 
 namespace lm::import {
@@ -83,7 +84,8 @@ void RegisterImportType(const FormatEntry& entry, ImportTypeRecord& record) {
   CopyFixedText(record.name, sizeof record.name, ToolString().FromResource(int32_t(entry.nameStringId)).Text());
   record.text[0] = '\0';
   CopyFixedText(record.extension, sizeof record.extension, entry.code);
-  record.flags = 8 + (HasPreview(entry.code) ? 4 : 0);
+  // Read through the kit's generic rows: a module of the format goes first.
+  record.flags = 8 + (HasPreview(entry.code) ? 4 : 0) + kFileTypeThroughKit;
   record.count = int32_t(entry.hostKind);
   if ((entry.registerWithHost & 0xFF) != 0) Host().RegisterImportFileType(&record);
 }

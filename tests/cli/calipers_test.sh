@@ -56,4 +56,9 @@ for damage in "--size 419" "--size 421" "--kind 0" "--kind 18" "--big --kind 179
     run convert "$work/bad.json" "$work/bad-copy.json"
   [ -e "$work/bad-copy.json" ] && fail "nothing-written ${damage// /}" "a copy was left"
 done
+
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-convert 0 '^$' -- run convert "$work/doc.json" "$work/all.json"
+check all-modules-record-unchanged 0 '^same$' -- same_plugin "$work/doc.json" "$work/all.json"
 finish

@@ -70,4 +70,8 @@ else
   skip refuses-damaged-text "jq is not installed (tools/install-deps.sh lists it)"
 fi
 
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-convert 0 '^$' -- run convert "$work/a.json" "$work/all.json"
+check all-modules-same-bytes 0 '' -- cmp "$work/a.json" "$work/all.json"
 finish

@@ -18,4 +18,9 @@ check set-known-item-taken 1 '' -- grep -q 17210 <<<"$("$lumaro" --modules "$mod
 check snapshot-written 0 '^89504e470d0a1a0a$' -- sh -c "head -c 8 '$work/shots/01-rasterport-17110.png' | od -An -tx1 | tr -d ' \n'; echo"
 check snapshot-only-dialogs-shown 0 '^01-rasterport-17110\.png$' -- ls "$work/shots"
 
+# With every module loaded, as users run it.
+use_all_modules
+# The bitmap goes to rasterport before the Import module's kit row.
+check all-modules-dialog-shown 0 '^01-rasterport-17110\.png$' -- sh -c "'$lumaro' --modules '$modules' \
+  --snapshot '$work/shots-all' --set 17210=150 convert '$work/odd.bmp' '$work/odd-all.json' >/dev/null; ls '$work/shots-all'"
 finish

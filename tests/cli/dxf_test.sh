@@ -2,7 +2,9 @@
 # DXF through convert: a drawing written by an independent writer imports
 # with its layers, a text file is not recognised, bad data is refused with
 # the module's sentence, and the sample exports as a DXF file that the
-# independent reader takes, with the line ending its options choose.
+# independent reader takes, with the line ending its options choose. With
+# every module loaded, drawings of every entity kind that the independent
+# writer makes at three versions import as its own reading of them says.
 # usage: dxf_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -71,5 +73,24 @@ doc, auditor = recover.readfile(sys.argv[1])
 print("unrecoverable" if auditor.has_errors else "ok")' "$work/unix.dxf"
 else
   skip independent-reader "python3-ezdxf is not installed"
+fi
+
+# With every module loaded, as users run it: the Import module's kit row
+# for DXF stands behind cadbridge, which takes the file.
+use_all_modules
+check all-modules-take-dxf 0 '^\.dxf +cadbridge, then Import +cadbridge$' -- run modules
+oracle=$here/dxf_oracle.py
+if /usr/bin/python3 -c 'import ezdxf' 2>/dev/null; then
+  mkdir -p "$work/ezdxf"
+  /usr/bin/python3 "$oracle" make "$work/ezdxf"
+  for version in R12 R2000 R2018; do
+    drawing=$work/ezdxf/entities_$version.dxf
+    check "all-modules-import-$version" 0 '^$' -- run convert "$drawing" "$work/$version.json"
+    check "all-modules-entities-$version" 0 '^ok$' -- /usr/bin/python3 "$oracle" imported "$drawing" "$work/$version.json"
+  done
+  check all-modules-export 0 '^$' -- run convert "$sample" "$work/all.dxf"
+  check all-modules-export-audit 0 '^ok$' -- /usr/bin/python3 "$oracle" exported "$work/all.dxf" "$sample"
+else
+  skip all-modules-ezdxf "python3-ezdxf is not installed"
 fi
 finish

@@ -86,4 +86,9 @@ check lying-no-output 0 '^absent$' -- bash -c "[ -e '$work/lying.json' ] && echo
 printf '%%!PS-Adobe-3.0 EPSF-3.0\n%%%%Title: no box\n%%%%EndComments\n' >"$work/nobox.eps"
 check no-box 1 'nobox\.eps: not recognised by its importer$' -- run convert "$work/nobox.eps" "$work/nobox.json"
 
+# With every module loaded, as users run it.
+use_all_modules
+# EPS goes to postframe before the Import module's kit row.
+check all-modules-reference 0 '^$' -- run convert "$work/shapes.eps" "$work/all-reference.json" --set 306=1
+check all-modules-epsf-object 0 '"owner": "EGIN"' -- cat "$work/all-reference.json"
 finish

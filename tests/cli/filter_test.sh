@@ -81,4 +81,22 @@ for case in "unknown-id:--module pixelfx --id 4242:offers no filter 4242" \
 done
 check filter-usage 2 'filter needs --module NAME and --id N' -- run filter "$work/rgb.png" "$work/x.png"
 check filter-in-help 0 'lumaro filter photo.png' -- run --help
+
+# lumaro modules lists every filter of a module: id, menu, name and whether it runs.
+listing=$(run modules 2>&1)
+check lists-filter-that-runs 0 "^ +filter 16000  Filter > Blur  'Blur'  runs$" -- echo "$listing"
+check lists-filter-not-built 0 "^ +filter 16020  Filter > Blur  'Gaussian Blur\.\.\.'  not available$" -- echo "$listing"
+check lists-every-filter 0 '^48 8$' -- bash -c "grep -c '^ *filter ' <<<\"\$1\"; grep -c '^ *filter .*  runs\$' <<<\"\$1\"" _ "$listing"
+# --id takes the filter's name as the menu shows it, in any letter case, with or without its "...".
+check filter-by-name 0 '^$' -- run filter "$work/rgb.png" "$work/rgb-by-name.png" --module pixelfx --id "blur more"
+check filter-by-name-same 0 '' -- same_pixels "$work/rgb-by-name.png" "$work/rgb-blurmore.png"
+check filter-by-menu-name 1 'Gaussian Blur\.\.\. is not available' -- \
+  run filter "$work/rgb.png" "$work/none-gaussian.png" --module pixelfx --id "Gaussian Blur..."
+check filter-unknown-name 2 "has no filter named 'Nothing'; its filters: 'Blur'" -- \
+  run filter "$work/rgb.png" "$work/none-nothing.png" --module pixelfx --id Nothing
+
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-filter 0 '^$' -- run filter "$work/rgb.png" "$work/all-blur.png" --module pixelfx --id Blur
+check all-modules-filter-same 0 '' -- same_pixels "$work/all-blur.png" "$work/rgb-blur.png"
 finish

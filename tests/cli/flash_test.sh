@@ -35,4 +35,8 @@ else
   skip swf-parses "python3-yaswfp is not installed"
 fi
 
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-swf 0 '^$' -- run convert "$sample" "$work/all.swf"
+check all-modules-swf-same 0 '' -- cmp "$work/sample.swf" "$work/all.swf"
 finish

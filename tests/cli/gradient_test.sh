@@ -30,4 +30,8 @@ check bad-ink-loads 0 '^$' -- run convert "$work/bad.json" "$work/bad-copy.json"
 check bad-ink-kept 0 '' -- test "$(inks "$work/bad.json")" = "$(inks "$work/bad-copy.json")"
 check bad-ink-renders 0 '^$' -- run render "$work/bad.json" "$work/bad.png"
 
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-convert 0 '^$' -- run convert "$work/doc.json" "$work/all.json"
+check all-modules-same-inks 0 '' -- test "$(inks "$work/doc.json")" = "$(inks "$work/all.json")"
 finish

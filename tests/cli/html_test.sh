@@ -56,4 +56,8 @@ for name in $order; do
 done
 check html-page-count 0 '' -- test "$index" -gt 1
 
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-html 0 '^$' -- run convert "$sample" "$htmldir/all.htm" --set bSeparatePages=0 --set iFileFormat=2
+check all-modules-html-xml 0 '' -- xmllint --noout "$htmldir/all/all.htm"
 finish

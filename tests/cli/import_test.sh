@@ -46,6 +46,12 @@ else
   cp "$work/fixture.drw" "$work/other.ppt"
   check convert-other 1 'other\.ppt: not recognised by its importer$' -- run convert "$work/other.ppt" "$work/other.json"
   check convert-other-no-output 0 '^absent$' -- bash -c "[ -e '$work/other.json' ] && echo present || echo absent"
+
+  # With every module loaded, as users run it: cadbridge takes .dxf first,
+  # does not recognise the kit's script and hands it on to the kit's row.
+  use_all_modules
+  check all-modules-convert-dxf 0 '^$' -- run convert "$work/any.dxf" "$work/all_dxf.json"
+  check all-modules-same-document 0 '' -- cmp "$work/any_dxf.json" "$work/all_dxf.json"
 fi
 
 finish

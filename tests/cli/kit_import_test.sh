@@ -127,4 +127,7 @@ check killed-run-left-its-folder 0 "^lumaro-gs-$killed-" -- ls -A "$TMPDIR"
 check import-after-kill 0 '^$' -- run convert "$work/cairo.ps" "$work/after-kill.json"
 check nothing-left-after-refusals 0 '^$' -- ls -A "$TMPDIR"
 
+# With every module loaded, as users run it.
+use_all_modules
+compare_pages all-modules-cairo-pdf "$work/cairo.pdf" 2 "$work/cairo-ref"
 finish

@@ -98,4 +98,8 @@ check folder-in-the-way 1 '^lumaro: .*taken\.ai: (the export failed: The file ca
   run convert "$sample" "$work/taken.ai"
 check folder-in-the-way-kept 0 '' -- test -d "$work/taken.ai"
 
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-hgl 0 '^$' -- run convert "$sample" "$work/all.hgl"
+check all-modules-hgl-start 0 '^IN;PS11176,8636;' -- head -c 16 "$work/all.hgl"
 finish

@@ -72,4 +72,8 @@ check play-unknown-tool 1 "^lumaro: .*no tool 'KNIX' in the toolbox$" -- \
   run play "$work/first.json" "$work/unknown.json" "$work/unknown-out.json"
 check unknown-tool-wrote-nothing 1 '' -- test -e "$work/unknown-out.json"
 
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-play-cut 0 '^$' -- run play "$work/first.json" "$work/cut.json" "$work/all-out.json"
+check all-modules-two-shapes-cut 0 '^9$' -- count "$work/all-out.json"
 finish

@@ -78,4 +78,8 @@ damage transition-size 'f["pages"][1]["transition"]["settings"].append(4)' \
 damage not-a-crypt-string 'f["pages"][3]["layers"][2]["passwordHash"] = "secret"' \
   '/pages/3/layers/2/passwordHash: not a crypt string \(a password hash this host can check\)'
 
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-convert 0 '^$' -- run convert "$work/a.json" "$work/all.json"
+check all-modules-same-bytes 0 '' -- cmp "$work/a.json" "$work/all.json"
 finish

@@ -71,6 +71,10 @@ part() {
   [ $(((parts_seen - 1) % shards + 1)) = "$shard" ]
 }
 
+# use_all_modules: the runs after it load every module of the build, as a
+# user's do: where modules share an extension, the host's choice is tested.
+use_all_modules() { modules=$all_modules; }
+
 # The summary; the test fails when a check failed or none ran.
 finish() {
   echo "$passed passed, $failed failed"

@@ -53,4 +53,12 @@ JSON
 check drop-without-selection 1 'could not do a drop on grid 101$' -- \
   run --settings "$work/settings" play "$sample" "$work/nothing.json" "$work/nothing-out.json"
 
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-play-defines 0 'define\.json: Enter macro name\.$' -- \
+  run --settings "$work/settings-all" play "$sample" "$work/define.json" "$work/all-out.json"
+check all-modules-same-macros 0 '^same$' -- "$python" -c '
+import json, sys
+print("same" if json.load(open(sys.argv[1]))["macros"] == json.load(open(sys.argv[2]))["macros"] else "differ")' \
+  "$work/out.json" "$work/all-out.json"
 finish

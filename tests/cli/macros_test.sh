@@ -21,4 +21,9 @@ sample, out, copy = (json.load(open(p)) for p in sys.argv[1:4])
 assert sample["macros"] == out["macros"] == copy["macros"], out.get("macros")
 print("kept")' "$sample" "$work/out.json" "$work/copy.json"
 
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-play-opens-palette 0 '^$' -- run --settings "$work/settings-all" --snapshot "$work/shots-all" \
+  play "$sample" "$work/open.json" "$work/all-out.json"
+check all-modules-palette-shown 0 '' -- test -s "$work/shots-all/01-Macros-panel-300.png"
 finish

@@ -39,4 +39,8 @@ for name in long-record missing-key; do
   check "$name-writes-nothing" 0 '' -- test ! -e "$work/$name-out.json"
 done
 
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-play-blend 0 '^$' -- run play "$work/canon.json" "$work/blend.json" "$work/all-live.json"
+check all-modules-same-blend 0 '' -- cmp "$work/live.json" "$work/all-live.json"
 finish

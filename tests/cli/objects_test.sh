@@ -62,4 +62,8 @@ damage attachment-cycle \
 damage plugin-size "$probe_layer"'["objects"][1]["pluginSize"] = 12' '/pages/0/layers/[0-9]+/objects/1/pluginSize'
 damage byte-order 'f["byteOrder"] = "both"' '/byteOrder'
 
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-convert 0 '^$' -- run convert "$work/doc.json" "$work/all.json"
+check all-modules-same-bytes 0 '' -- cmp "$work/copy.json" "$work/all.json"
 finish

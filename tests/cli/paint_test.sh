@@ -42,4 +42,8 @@ damage scale-size 'f["document"]["drawingScales"][1]["scale"] = [20.0]' '/docume
 damage ink-index 'f["pages"][0]["layers"][0]["objects"][2]["pen"] = 17' '/pages/0/layers/0/objects/2/pen'
 damage byte-order 'f["byteOrder"] = "sideways"' '/byteOrder'
 
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-convert 0 '^$' -- run convert "$work/doc.json" "$work/all.json"
+check all-modules-same-bytes 0 '' -- cmp "$work/doc.json" "$work/all.json"
 finish

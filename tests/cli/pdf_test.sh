@@ -32,4 +32,8 @@ else
   skip pdf-progress-bar "script is not installed"
 fi
 
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-pdf 0 '^$' -- run convert "$sample" "$work/all.pdf"
+check all-modules-pdf-pages 0 '^Pages: +3$' -- pdfinfo "$work/all.pdf"
 finish

@@ -53,4 +53,8 @@ check play-missing-input 1 '^lumaro: .*absent-doc\.json: cannot open' -- \
   run play "$work/absent-doc.json" "$data/play-type.json" "$work/y.json"
 check play-left-nothing 1 '' -- test -e "$work/x.json" -o -e "$work/y.json"
 
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-play-type 0 '^$' -- run play "$sample" "$data/play-type.json" "$work/all-out.json"
+check all-modules-play-type-golden 0 '' -- cmp <(jq -S "$title" "$work/all-out.json") "$data/play-type.golden.json"
 finish

@@ -220,4 +220,10 @@ for ((n = 0; n < size; n += 331)); do
   [ $? -gt 1 ] && crashes=$((crashes + 1))
 done
 check no-crash 0 '^0$' -- echo $crashes
+
+# With every module loaded, as users run it.
+use_all_modules
+# Photoshop files go to photolayers before the Import module's kit row.
+check all-modules-read-indexed 0 '^$' -- run convert indexed.psd all-indexed.png
+check all-modules-read-indexed-pixels 0 '^0$' -- ae all-indexed.png indexed_source.png
 finish

@@ -157,10 +157,16 @@ if part; then
 fi
 
 # 6. Inputs that declare more than they hold, or ask for more than is drawn,
-#    stay under 512 MB and end with one line. The sanitizer's pool of freed
-#    memory is not the program's: it is kept empty while these are measured.
+#    take at most 512 MB of their own and end with one line. The sanitizer's
+#    pool of freed memory is not the program's: it is kept empty while these
+#    are measured. What the build takes for any input (the program, its
+#    modules, a sanitizer's runtime and shadow of them) is not the input's:
+#    a trivial input's peak under the same build is the floor.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0
-# measured NAME RC PATTERN SECONDS -- COMMAND...: as check, within 512 MB and SECONDS.
+peak_kb() { sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' "$1"; }
+/usr/bin/time -v -o "$work/floor.txt" "${lumaro[@]}" convert "$data/rgb.png" "$work/floor.json" >/dev/null 2>&1
+floor_kb=$(peak_kb "$work/floor.txt")
+# measured NAME RC PATTERN SECONDS -- COMMAND...: as check, within 512 MB above the floor and SECONDS.
 measured() {
   local name=$1 rc=$2 pattern=$3 seconds=$4 out got kb start took
   shift 5
@@ -168,13 +174,13 @@ measured() {
   out=$(/usr/bin/time -v -o "$work/time.txt" "$@" 2>&1)
   got=$?
   took=$(($(date +%s) - start))
-  kb=$(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' "$work/time.txt")
+  kb=$(($(peak_kb "$work/time.txt") - ${floor_kb:-0}))
   if [ "$got" != "$rc" ] || ! grep -qE -- "$pattern" <<<"$out" || [ "$(wc -l <<<"$out")" != 1 ]; then
     fail "$name" "rc=$got: $out"
-  elif [ "${kb:-0}" -ge $((512 * 1024)) ] || [ "$took" -gt "$seconds" ]; then
-    fail "$name" "$((kb / 1024)) MB, $took s"
+  elif [ "$kb" -ge $((512 * 1024)) ] || [ "$took" -gt "$seconds" ]; then
+    fail "$name" "$((kb / 1024)) MB above the floor of $((floor_kb / 1024)) MB, $took s"
   else
-    pass "$name ($((kb / 1024)) MB, $took s)"
+    pass "$name ($((kb / 1024)) MB above the floor of $((floor_kb / 1024)) MB, $took s)"
   fi
 }
 if part; then
@@ -233,4 +239,8 @@ PY
   check gif-20000-objects 0 '^20000$' -- grep -c '"kind": 55' "$work/frames.json"
 fi
 
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-name-tiff-reads 0 '^$' -- run convert "$work/named.tiff" "$work/all-named.json"
+check all-modules-same-document 0 '' -- cmp "$work/named.json" "$work/all-named.json"
 finish

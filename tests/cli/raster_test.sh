@@ -47,4 +47,10 @@ JSON
 check convert-shapes-to-png 0 '^$' -- run convert "$work/shapes.json" "$work/shapes.png"
 check convert-shapes-png-is-the-page 0 '^612x792$' -- identify -format '%wx%h' "$work/shapes.png"
 
+# With every module loaded, as users run it.
+use_all_modules
+# Pictures go to rasterport before the Import module's kit rows.
+check all-modules-convert-doc-has-paint 0 '"kind": 55' -- sh -c "'$lumaro' --modules '$modules' convert '$images/rgb.png' '$work/all-picture.json' && cat '$work/all-picture.json'"
+check all-modules-convert-doc-to-tif 0 '^$' -- run convert "$work/all-picture.json" "$work/all-doc.tif"
+check all-modules-convert-doc-to-tif-pixels 0 '' -- same_pixels "$images/rgb.png" "$work/all-doc.tif"
 finish

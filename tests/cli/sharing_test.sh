@@ -92,4 +92,7 @@ assert "1000 B" in lines and "976.56 KB" in lines, lines
 print("%d rows" % len(rows))' "$work/search"
 stop_server
 
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-sharing-items 0 "menu 'Palettes' item 3 Pelagon\\.\\.\\." -- run --program-folder "$program" modules
 finish

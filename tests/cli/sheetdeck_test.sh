@@ -45,4 +45,9 @@ def kept(path):
     return f
 assert kept(sys.argv[1]) == kept(sys.argv[2]), "the documents differ"
 print("same")' "$work/next-out.json" "$work/plain.json"
+
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-convert-plain 0 '^$' -- run convert "$sample" "$work/all-plain.json"
+check all-modules-same-bytes 0 '' -- cmp "$work/plain.json" "$work/all-plain.json"
 finish

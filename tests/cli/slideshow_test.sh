@@ -54,4 +54,8 @@ check bad-screen-left-nothing 1 '' -- test -e "$work/x.json"
 printf '[{"key": "F12"}, {"dialog": [208]}]' >"$work/sheet.json"
 check not-in-a-drawing 1 'no dialog took the answers' -- run play "$sample" "$work/sheet.json" "$work/sheet-out.json"
 
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-play-escape 0 '^$' -- run --screen 1024x768 play "$slides" "$work/escape.json" "$work/all-escape-out.json"
+check all-modules-same-bytes 0 '' -- cmp "$work/escape-out.json" "$work/all-escape-out.json"
 finish

@@ -32,4 +32,8 @@ for name in $(/usr/bin/python3 -c 'import json,sys; print(" ".join(p["name"].rep
 done
 check svg-page-count 0 '' -- test "$index" -gt 1 -a "$page" = "$index"
 
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-svg 0 '^$' -- run convert "$sample" "$svgdir/all.svg" --set separatePages=0
+check all-modules-same-svg 0 '' -- cmp "$svgdir/sample.svg" "$svgdir/all.svg"
 finish

@@ -105,4 +105,8 @@ damage too-many-bands 'o[1]["content"]["shape"]["size"] = 60' \
 damage long-line-table 'o[0]["content"]["lineSpacing"] = [0] * 500' \
   "$at/0/content/lineSpacing: 500 lines for a text of [0-9]+ characters"
 
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-render-page 0 '^$' -- run render "$page" "$work/all-page.png"
+check all-modules-render-matches-golden 0 'pixels differ' -- within "$work/all-page.png" "$golden"
 finish

@@ -77,4 +77,9 @@ check new-slice-level 0 '^1$' -- levelled_slices "$work/dragged.json"
 printf '[{"tool": "IMSC"}, {"press": [200, 200]}, {"release": [200, 200]}]' > "$work/click.json"
 check play-click 0 '^$' -- run play "$work/copy.json" "$work/click.json" "$work/clicked.json"
 check no-slice-from-a-click 0 '^4$' -- count_slices "$work/clicked.json"
+
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-convert 0 '^$' -- run convert "$work/doc.json" "$work/all.json"
+check all-modules-same-bytes 0 '' -- cmp "$work/copy.json" "$work/all.json"
 finish

@@ -82,4 +82,8 @@ check lying-picture 0 'WebWiz\\doc8.bmp: its rows run past the end of the file$'
 check bad-program-folder 2 'program-folder needs an existing folder' -- \
   "$lumaro" --program-folder "$work/none" play "$sample" "$work/both.json" "$work/x.json"
 
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-wizard-run 0 '^$' -- play good --snapshot "$work/shots-all" play "$sample" "$work/run.json" "$work/all-out.json"
+check all-modules-document-unchanged-bytes 0 '' -- cmp "$work/same.json" "$work/all-out.json"
 finish

@@ -73,11 +73,12 @@ const Command kCommands[] = {
      "                                           code) on the selected paint object, or the\n"
      "                                           first one, with scripted values KEY\n",
      &RunPlay},
-    {"filter", "IN OUT --module NAME --id N [--page N] [--to FORMAT] [--set KEY=VALUE]... [--layers A,B,...]",
+    {"filter", "IN OUT --module NAME --id N|NAME [--page N] [--to FORMAT] [--set KEY=VALUE]... [--layers A,B,...]",
      "run a raster filter of a module on IN's image, write OUT as convert does",
      "lumaro filter photo.png blurred.png --module pixelfx --id 16000",
      "  --module NAME     the module, by its name or its tool code (pixelfx or filt)\n"
-     "  --id N            the PiPL id of the filter (lumaro modules lists the modules)\n"
+     "  --id N            the PiPL id of the filter, or its name (\"Gaussian Blur...\",\n"
+     "                    any letter case; lumaro modules lists each module's filters)\n"
      "  --page N          the page, from 1, whose only paint object is filtered\n"
      "                    (default: the first paint object of the document)\n"
      "  --to FORMAT       as for convert\n"
@@ -90,8 +91,9 @@ const Command kCommands[] = {
      "cancelled, is not available or refuses the image's mode writes nothing.\n",
      &RunFilter},
     {"modules", "",
-     "list the modules that loaded, their tool codes and the file types they import and export, "
-     "and those that refused and why",
+     "list the modules that loaded, their tool codes, the file types they import and export and "
+     "their filters, and those that refused and why; then, for each extension, the modules that "
+     "open it (the first takes the file) and those that write it",
      "lumaro --modules build/modules modules", "", &RunModules},
 };
 

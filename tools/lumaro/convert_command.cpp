@@ -199,8 +199,7 @@ void ReadInput(lm::host::Host& host, const fs::path& input) {
   }
   if (!fs::exists(input)) throw std::runtime_error(input.string() + ": no such file");
   lm::host::Files& files = host.files();
-  if (files.OpeningType(files.ImporterFor(input.string()), input.string()) == nullptr)
-    throw std::runtime_error("no module imports ." + ExtensionOf(input));
+  if (files.OpenersFor(input.string()).empty()) throw std::runtime_error("no module imports ." + ExtensionOf(input));
   // Opening a foreign file fills a new document: an importer places what it
   // reads on the current document's layer and has nowhere to put it otherwise.
   if (host.documents().current() == nullptr) host.procs().NewDocumentOfKind(lm::kDocumentIllustration);

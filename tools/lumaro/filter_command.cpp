@@ -5,15 +5,21 @@
 // other --set values are the filter's scripting values.
 #include "filter_command.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 
 #include "commands.h"
 #include "convert_command.h"
 #include "host/documents.h"
 #include "host/host.h"
 #include "host/images.h"
+#include "host/pipl.h"
+#include "host/tools.h"
 #include "host/ui.h"
+#include "sdk/fourcc.h"
+#include "sdk/pipl.h"
 
 namespace lumaro {
 namespace {
@@ -24,7 +30,8 @@ struct FilterArgs : OutputChoice {
   fs::path input;
   std::string module;
   int32_t id = -1;
-  int32_t page = 0;  // 0: the document's first paint object
+  std::string idName;  // --id given as the filter's name
+  int32_t page = 0;    // 0: the document's first paint object
   std::vector<std::pair<uint32_t, int32_t>> descriptor;
 };
 
@@ -55,6 +62,11 @@ std::optional<FilterArgs> Parse(const std::vector<std::string>& words) {
       continue;
     }
     const std::optional<int64_t> number = WholeNumber(value, word == "--id" ? 0 : 1, INT32_MAX);
+    // An --id that is no number names the filter.
+    if (!number && word == "--id" && !value.empty() && !std::isdigit(static_cast<unsigned char>(value[0]))) {
+      parsed.idName = value;
+      continue;
+    }
     if (!number) {
       UsageError("filter", word + " wants a whole number, not '" + value + "'");
       return std::nullopt;
@@ -63,8 +75,8 @@ std::optional<FilterArgs> Parse(const std::vector<std::string>& words) {
   }
   const std::optional<std::vector<fs::path>> files = ParseWriteArguments("filter", rest, {"an IN", "an OUT"}, parsed);
   if (!files) return std::nullopt;
-  if (parsed.module.empty() || parsed.id < 0) {
-    UsageError("filter", "filter needs --module NAME and --id N");
+  if (parsed.module.empty() || (parsed.id < 0 && parsed.idName.empty())) {
+    UsageError("filter", "filter needs --module NAME and --id N (or the filter's name)");
     return std::nullopt;
   }
   parsed.input = (*files)[0];
@@ -114,6 +126,30 @@ void SelectOnPage(lm::host::Host& host, int32_t page) {
   documents.SelectOnly(paint[0]);
 }
 
+// Names match in any letter case, with or without the menu's "...".
+std::string FilterNameKey(std::string name) {
+  if (name.size() > 3 && name.compare(name.size() - 3, 3, "...") == 0) name.resize(name.size() - 3);
+  for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+// The id of the filter named `name` among those the module (by name or tool code) carries.
+int32_t FilterIdNamed(lm::host::Host& host, const std::string& module, const std::string& name) {
+  std::vector<std::string> names;
+  for (const auto& tool : host.tools().all()) {
+    if (tool->name() != module && lm::FourCCText(tool->record.code) != module) continue;
+    for (const lm::host::Pipl& pipl : tool->pipls) {
+      if (pipl.kind != lm::kPiplKindFilter) continue;
+      if (FilterNameKey(pipl.name) == FilterNameKey(name)) return int32_t(pipl.resourceId);
+      names.push_back("'" + pipl.name + "'");
+    }
+  }
+  std::string known;
+  for (const std::string& one : names) known += (known.empty() ? "" : ", ") + one;
+  throw OptionMistake("--id: the module " + module + " has no filter named '" + name + "'" +
+                      (known.empty() ? "" : "; its filters: " + known));
+}
+
 }  // namespace
 
 int RunFilter(const std::vector<std::string>& words, const fs::path& modules, const fs::path& settings) {
@@ -127,7 +163,8 @@ int RunFilter(const std::vector<std::string>& words, const fs::path& modules, co
     CheckOutput(host, *args);
     ReadInput(host, args->input);
     if (args->page > 0) SelectOnPage(host, args->page);
-    lm::host::UserAction action(lm::host::UserAction::Kind::kRunFilter, args->id);
+    const int32_t id = args->idName.empty() ? args->id : FilterIdNamed(host, args->module, args->idName);
+    lm::host::UserAction action(lm::host::UserAction::Kind::kRunFilter, id);
     action.text = args->module;
     action.descriptor = args->descriptor;
     if (const std::string problem = host.ui().Play(action); !problem.empty()) throw std::runtime_error(problem);

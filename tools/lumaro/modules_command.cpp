@@ -1,17 +1,23 @@
 // lumaro modules: one line per loaded tool followed by the file types it
-// registered, its toolbox tools and its command items in the host's menus,
-// and one line on stderr for each file of the folder that is not a module.
+// registered, its toolbox tools, its command items in the host's menus and
+// its filters; then which module takes each extension; and one line on
+// stderr for each file of the folder that is not a module.
 #include "modules_command.h"
 
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "commands.h"
 #include "host/files.h"
+#include "host/filters.h"
 #include "host/host.h"
 #include "host/tools.h"
 #include "host/ui.h"
+#include "sdk/filter_records.h"
+#include "sdk/services/image_doc_service.h"
 
 namespace lumaro {
 namespace {
@@ -33,6 +39,67 @@ const char* StateText(lm::host::ToolState state) {
     case lm::host::ToolState::Stopped: return "stopped";
   }
   return "?";
+}
+
+std::string ToolNamed(lm::host::Host& host, int16_t toolId) {
+  for (const auto& tool : host.tools().all())
+    if (tool->record.toolId == toolId) return tool->name();
+  return "?";
+}
+
+// "cadbridge, then Import": the module that takes the extension first.
+std::string TakersText(lm::host::Host& host, const std::vector<int16_t>& toolIds) {
+  std::string text;
+  for (size_t i = 0; i < toolIds.size(); ++i) text += (i == 0 ? "" : ", then ") + ToolNamed(host, toolIds[i]);
+  return text.empty() ? "-" : text;
+}
+
+void PrintExtensions(lm::host::Host& host) {
+  lm::host::Files& files = host.files();
+  std::printf("extension  opened by (the first takes the file)  written by\n");
+  for (const std::string& extension : files.Extensions()) {
+    std::vector<int16_t> openers, writers;
+    for (const lm::host::RegisteredFileType* type : files.OpenersFor("file." + extension))
+      openers.push_back(type->toolId);
+    for (uint32_t id : files.ExportersFor(extension)) writers.push_back(files.Type(lm::kFileTypeExport, id)->toolId);
+    std::printf("%-9s  %-36s  %s\n", ("." + extension).c_str(), TakersText(host, openers).c_str(),
+                TakersText(host, writers).c_str());
+  }
+}
+
+// The menu that shows the filter: a category of the Filter menu or a host menu group.
+std::string FilterMenuText(lm::host::Host& host, const lm::host::Pipl& pipl) {
+  if (!pipl.category.empty()) return "Filter > " + pipl.category;
+  if (pipl.menuGroup != 0) {
+    const lm::host::HostMenu* menu = host.ui().FindHostMenu(pipl.menuGroup);
+    return menu != nullptr ? menu->name : "menu " + std::to_string(pipl.menuGroup);
+  }
+  return "no menu";
+}
+
+// Whether the filter runs: a run without its dialog on a small image of a
+// mode it takes, "runs" when it answers done.
+std::string FilterRunsText(lm::host::Host& host, const lm::host::FilterKey& key, const lm::host::Pipl& pipl) {
+  const int16_t mode = pipl.TakesMode(lm::kModeRGB) ? int16_t(lm::kModeRGB) : int16_t(lm::kModeGray);
+  lm::ImageDocService& images = *host.services().imageDoc;
+  lm::ImageDoc* image = nullptr;
+  if (images.NewImageDocEx(mode, 4, 4, 0, &image) != 0 || image == nullptr) return "not tried";
+  const int16_t result = host.filters().Run(key, *image).result;
+  images.DisposeImageDoc(image);
+  if (result == 0) return "runs";
+  if (result == lm::kFilterNotAvailable) return "not available";
+  return "does not run (error " + std::to_string(result) + ")";
+}
+
+void PrintFilters(lm::host::Host& host, const lm::host::LoadedTool& tool) {
+  if (tool.state != lm::host::ToolState::Running) return;
+  for (const lm::host::Pipl& pipl : tool.pipls) {
+    if (pipl.kind != lm::kPiplKindFilter) continue;
+    const lm::host::FilterKey key{tool.record.code, int32_t(pipl.resourceId)};
+    if (!host.filters().FindOffered(key)) continue;
+    std::printf("        filter %d  %s  '%s'  %s\n", key.id, FilterMenuText(host, pipl).c_str(), pipl.name.c_str(),
+                FilterRunsText(host, key, pipl).c_str());
+  }
 }
 
 }  // namespace
@@ -69,7 +136,9 @@ int RunModules(const std::vector<std::string>& args, const fs::path& folder, con
         std::printf("        menu '%s' item %d %s\n", menu.name, item->number, item->text.c_str());
       }
     }
+    PrintFilters(host, *tool);
   }
+  PrintExtensions(host);
   for (const std::string& problem : problems) std::fprintf(stderr, "lumaro: %s\n", problem.c_str());
   return problems.empty() ? 0 : 1;
 }

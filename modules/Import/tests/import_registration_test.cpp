@@ -12,6 +12,7 @@
 #include "import_test_support.h"
 #include "platform/library.h"
 #include "sdk/fourcc.h"
+#include "sdk/import_messages.h"
 
 namespace {
 
@@ -78,7 +79,9 @@ class ImportRegistrationTest : public ::testing::Test {
       EXPECT_EQ(r.owner, lm::FourCC("ioft"));
       EXPECT_EQ(r.version, 1);
       EXPECT_EQ(r.text[0], '\0');
-      types.push_back({r.formatId, r.name, r.pattern, r.extension, r.flags, r.count});
+      // Every row reads through the kit: a module of the same format goes first.
+      EXPECT_NE(r.flags & lm::kFileTypeThroughKit, 0u) << r.name;
+      types.push_back({r.formatId, r.name, r.pattern, r.extension, r.flags & ~lm::kFileTypeThroughKit, r.count});
     }
     return types;
   }

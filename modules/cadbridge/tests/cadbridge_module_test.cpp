@@ -94,7 +94,8 @@ TEST_F(CadbridgeTest, RegistersItsFileTypeWithTheDefaultOptionText) {
   EXPECT_EQ(r.hasOptionText, 1);
   EXPECT_STREQ(r.optionText, "OS=DOS, lines=asPoly, circles=asPoly");
   // Offered for opening as well.
-  EXPECT_NE(files().OpeningType(0, "drawing.DXF"), nullptr);
+  EXPECT_EQ(files().OpenersFor("drawing.DXF"),
+            std::vector<const lm::host::RegisteredFileType*>{files().Type(lm::kFileTypeExport, DxfType())});
 }
 
 TEST_F(CadbridgeTest, ImportsFilesOfAnIndependentWriterWithTheirLayers) {

@@ -348,6 +348,10 @@ int32_t ExportFile(lm::FileRecord& record) {
 
 int32_t ImportFile(lm::FileRecord& record) {
   const lm::HostProcs& host = *lm::ModuleHostProcs;
+  if (record.formatRow == probe::kUnrecognisedFormat) {
+    record.status = 1;
+    return 0;
+  }
   lm::InputPipe* pipe = nullptr;
   int16_t error = host.OpenFileInputPipe(record.fileSpec, &pipe);
   uint32_t magic = 0;

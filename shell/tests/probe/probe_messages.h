@@ -46,11 +46,13 @@ enum Message : uint32_t {
 
 // File types the probe registers: it imports and exports kFileTypeExtension
 // (format kFileFormat); exports of kFailingExtension (kFailingFormat) write
-// a few bytes and then fail.
+// a few bytes and then fail. An import of format kUnrecognisedFormat (in a
+// type a test registers) answers that it does not recognise the file.
 inline constexpr char kFileTypeExtension[] = "prb";
 inline constexpr char kFailingExtension[] = "prx";
 inline constexpr uint32_t kFileFormat = 7;
 inline constexpr uint32_t kFailingFormat = 8;
+inline constexpr uint32_t kUnrecognisedFormat = 9;
 inline constexpr char kFileOptions[] = "reso=72, mode=fast";
 // An exported file: kFileMagic, then the record's format and kind, big-endian.
 inline constexpr uint32_t kFileMagic = 0x50524245;  // "PRBE"

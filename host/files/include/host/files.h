@@ -134,14 +134,25 @@ class Files {
   // By extension (without the dot, any letter case); 0 when none.
   uint32_t LookUp(int32_t direction, const std::string& extension) const;
   const RegisteredFileType* Type(int32_t direction, uint32_t id) const;
-  // Every export type that writes this extension: those whose default it is
-  // first, then those whose patterns name it.
+  // Where several modules register one extension the host decides once, by
+  // these ranks, which takes a file (the first) and which are tried next:
+  // 1. a module's own type before a filter kit's generic row (kFileTypeThroughKit);
+  // 2. a type whose default extension it is before one whose patterns name it;
+  // 3. the order of registration (modules load in name order), for opening
+  //    import types before export types whose tool also opens them.
+  // An import that answers "not recognised" (status 1) hands the file on to
+  // the next type that opens it.
+  //
+  // Every export type that writes this extension, in that order.
   std::vector<uint32_t> ExportersFor(const std::string& extension) const;
-  // The import type whose extension or pattern matches the file's name.
+  // Every type that opens `path` (import types, and export types whose tool
+  // also opens them, kFileTypeAlsoOpens), in that order.
+  std::vector<const RegisteredFileType*> OpenersFor(const std::string& path) const;
+  // The first import type (not counting export types that also open) for `path`.
   uint32_t ImporterFor(const std::string& path) const;
-  // The type that opens `path`: the import type `importId`, else an export
-  // type of the path's extension whose tool also opens it (kFileTypeAlsoOpens).
-  const RegisteredFileType* OpeningType(uint32_t importId, const std::string& path) const;
+  // Every extension some type names (its default or a "*.ext" pattern), in
+  // lower case, sorted.
+  std::vector<std::string> Extensions() const;
   // Replaces a type's option text (the command line's settings).
   bool SetOptionText(int32_t direction, uint32_t id, const std::string& text);
   // 2 (kFileOperationBatch) while a batch hands option text to exporters.
@@ -159,6 +170,7 @@ class Files {
   void ForgetAskedOptionKeys() { askedOptionKeys_.clear(); }
 
   // --- import, export and preview through the registering tool
+  // Through the types OpenersFor gives, until one recognises the file.
   FileOperationResult ImportFile(const std::string& path, uint32_t kind = kFileImportNewDocument << 16);
   FileOperationResult ExportFile(const std::string& path, uint32_t typeId, uint32_t kind = kFileExportOrdinary,
                                  HostHandle32 dataBlock = 0);
@@ -175,6 +187,8 @@ class Files {
   bool SwapStream(int16_t toolId, int32_t id, MemBlock block);
 
  private:
+  FileOperationResult ImportWith(const RegisteredFileType& type, const std::string& path, uint32_t kind);
+
   Host& host_;
   uint32_t nextSpec_ = 1;
   std::map<FileSpec, std::string> specs_;
