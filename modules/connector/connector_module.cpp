@@ -9,6 +9,7 @@
 #include "sdk/sdk.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
+#include "smart_line_object.h"
 #include "smart_line_record.h"
 #include "smart_line_tools.h"
 #include "tool_data.h"
@@ -66,6 +67,12 @@ int32_t Dispatch() {
       platform::SetCursor(platform::LoadCursorA(nullptr, reinterpret_cast<platform::LPCSTR>(intptr_t(5))));
       return 1;
     case TM_SWAP_OBJECT_DATA: SwapLineObject(ObjectRef(reinterpret_cast<intptr_t>(data))); return 1;
+    case TM_OBJECT_DRAW: return DrawSmartLine(*static_cast<ObjectDrawRecord*>(data));
+    case TM_OBJECT_WRITE: return WriteSmartLine(*static_cast<ObjectWriteRecord*>(data));
+    case TM_OBJECT_READ: return ReadSmartLine(*static_cast<ObjectReadRecord*>(data));
+    case TM_OBJECT_DRAW_FROM_STREAM: return DrawSmartLineStream(*static_cast<ObjectStreamDrawRecord*>(data));
+    case TM_OBJECT_SWAP_BLOCK: return SwapSmartLineBlock(*static_cast<ObjectSwapBlockRecord*>(data));
+    case TM_OBJECT_KIND_NAME: return NameSmartLineKind(*static_cast<ObjectKindNameRecord*>(data));
     case TM_SETTINGS_SIZE:
       if (stream != nullptr) AnswerSettingsSize(*stream);
       return 0;

@@ -101,7 +101,6 @@ int32_t Dispatch() {
   void* data = params.messageData;
   switch (params.messageCode) {
     case TM_OBJECT_DRAW: DrawSlice(static_cast<ObjectDrawRecord*>(data)->object); return 0;
-    case TM_OBJECT_DRAW_CONTENT: DrawSliceOutline(static_cast<ObjectDrawRecord*>(data)->object); return 0;
     case TM_INIT: return SlicerInit(params.toolId);
     case TM_QUIT:
     case TM_RELEASE:
