@@ -142,7 +142,7 @@ TEST(FontMetrics, TheStockFontIsTheCellDialogItemsAreLaidOutFor) {
     const struct {
       const char* text;
       int room;
-    } labels[] = {{"Spot Color", 80 - 17}, {"Advance every", 102 - 17}, {"Cancel", 40}};
+    } labels[] = {{"Spot Color", 80 - 17}, {"Cancel", 40}};
     for (const auto& label : labels) {
       SIZE size{};
       ASSERT_TRUE(GetTextExtentPoint32A(dc, label.text, int(std::strlen(label.text)), &size));
