@@ -40,7 +40,8 @@ ok=$($items "$work/envelope-shots" 2100 --text OK)
 printf '[{"select": [%s]}, {"menu": ["Modify", "Envelope..."]}, {"dialog": [%s, 3]}, {"dialog": [%s]}]' \
   "$square" "$style" "$ok" > "$work/envelope.json"
 check envelope-by-ids 0 '' -- run play "$shapes" "$work/envelope.json" "$work/enveloped.json"
-check envelope-made-an-envelope 0 '^52 Enve$' -- first "$work/enveloped.json"
+check square-before 0 '^4 -$' -- first "$shapes"
+check envelope-mapped-the-square 0 '^10 -$' -- first "$work/enveloped.json"
 # A bad answer after a good one is reported as itself, not as the menu command.
 printf '[{"select": [%s]}, {"menu": ["Modify", "Envelope..."]}, {"dialog": [%s, 3]}, {"dialog": [9999, 1]}]' \
   "$square" "$style" > "$work/envelope-bad.json"
@@ -76,21 +77,33 @@ assign=$($items "$work/url-shots" 100 --text Assign)
 printf '[{"select": [%s]}, {"menu": ["Palettes", "URL Tag..."]}, {"dialog": [%s, "http://a.example/"]}, {"dialog": [%s]}]' \
   "$square" "$field" "$assign" > "$work/url.json"
 check url-by-ids 0 '^$' -- run play "$shapes" "$work/url.json" "$work/tagged.json"
-check url-assigned 0 'http://a\.example/' -- cat "$work/tagged.json"
+# The URL is kept in the module's stream of the document, or in the file itself.
+has_url() {
+  "$python" -c 'import base64, json, sys
+d = json.load(open(sys.argv[1]))
+url = b"http://a.example/"
+print(int(url in json.dumps(d).encode() or any(url in base64.b64decode(s["data"]) for s in d.get("streams", []))))' "$1"
+}
+check url-assigned 0 '^1$' -- has_url "$work/tagged.json"
+check url-not-in-the-input 0 '^0$' -- has_url "$shapes"
 
 # Speller: a word replaced through the dialog's word field and Replace.
 if [ -e "$(dirname "$lumaro")/lumaro.dic" ]; then
+  # The Speller keeps the user's dictionary beside the driver, named by the user: one of this test's own.
+  export USER=plain-labels-$$
+  trap 'rm -rf "$work"; rm -f "$(dirname "$lumaro")/$USER.DIC"' EXIT
   "$python" -c 'import json, sys
 d = json.load(open(sys.argv[1]))
 body = d["pages"][2]["layers"][0]["objects"][1]["content"]
 body["chars"] = "Dear frend, the weather is nice."
 body["runs"] = [{"first": 0, "style": 0}]
 d["pages"] = [d["pages"][2]]
+d["pages"][0]["layers"][0]["objects"] = [d["pages"][0]["layers"][0]["objects"][1]]
 json.dump(d, open(sys.argv[2], "w"))' "$sample" "$work/letter.json"
   printf '[{"menu": ["Links", "Spell Check Document..."]}]' > "$work/spell-look.json"
   check spell-snapshot 0 '' -- play_shots spell "$work/letter.json" "$work/spell-look.json"
-  word=$($items "$work/spell-shots" 16502 --kind combo)
-  replace=$($items "$work/spell-shots" 16502 --text Replace)
+  word=$($items "$work/spell-shots" 501 --kind combo)
+  replace=$($items "$work/spell-shots" 501 --text Replace)
   printf '[{"menu": ["Links", "Spell Check Document..."]}, {"dialog": [%s, "friend,"]}, {"dialog": [%s]}]' \
     "$word" "$replace" > "$work/spell.json"
   check spell-by-ids 0 '' -- run play "$work/letter.json" "$work/spell.json" "$work/spelled.json"
