@@ -10,6 +10,7 @@
 #include "host/broker.h"
 #include "host/documents.h"
 #include "host/draw_text.h"
+#include "host/files.h"
 #include "host/fonts.h"
 #include "host/host.h"
 #include "host/images.h"
@@ -156,10 +157,18 @@ void Drawing::ResetState() {
   state_.gradientObject = kNoObject;
 }
 
+bool Drawing::DrawsForOutput() const { return forOutput_ || host_.files().exporting(); }
+
 int32_t Drawing::DrawPage(PageRef pageRef, const FixedRect* /*area*/) {
   const Page* page = host_.documents().FindPage(pageRef);
   if (page == nullptr) return -1;
-  return DrawPageLayers(pageRef, page->layers);
+  if (!DrawsForOutput()) return DrawPageLayers(pageRef, page->layers);
+  std::vector<LayerRef> printed;
+  for (LayerRef layer : page->layers) {
+    const Layer* record = host_.documents().FindLayer(layer);
+    if (record != nullptr && (record->FlagsOn(pageRef) & kLayerPrintable)) printed.push_back(layer);
+  }
+  return DrawPageLayers(pageRef, printed);
 }
 
 int32_t Drawing::DrawPageLayers(PageRef pageRef, const std::vector<LayerRef>& listed) {

@@ -86,8 +86,13 @@ TEST_F(UiPlayTest, ABadScriptNamesTheActionByItsPlace) {
       {R"([{"select": ["/pages/0/layers/0/objects/7"]}])",
        "action 0 (select): /pages/0/layers/0/objects/7: not an object"},
       {R"([{"edit": "/pages/0/layers/0/objects/0"}])", "action 0 (edit): not a text object"},
-      {R"([{"menu": ["Nowhere", "x"]}])", "action 0 (menu): no host menu \"Nowhere\""},
-      {R"([{"menu": ["Text", "Insert Word..."]}])", "action 0 (menu): the menu has no enabled item \"Insert Word...\""},
+      {R"([{"menu": ["Nowhere", "x"]}])", "action 0 (menu): no host menu \"Nowhere\" (the menus: \"Xtras\", "},
+      // Only an item that is there and disabled is said to be not enabled.
+      {R"([{"menu": ["Text", "Insert Word..."]}])",
+       "action 0 (menu): the menu \"Text\" has no enabled item \"Insert Word...\"$"},
+      {R"([{"menu": ["Text", "Insert Words"]}])",
+       "action 0 (menu): the menu \"Text\" has no item \"Insert Words\" (its items: \"Insert Word...\")$"},
+      {R"([{"menu": ["Modify", "x"]}])", "action 0 (menu): the menu \"Modify\" has no item \"x\" (its items: none)$"},
       {R"([{"tool": "none"}])", "action 0 (tool): no tool 'none' in the toolbox"},
       {R"([{"release": [0, 0]}])", "action 0 (release): the pointer is not down"},
       {R"([{"wait": 0}])", "action 0 (wait): the milliseconds must be a whole number from 1 to 30000"},
@@ -95,7 +100,13 @@ TEST_F(UiPlayTest, ABadScriptNamesTheActionByItsPlace) {
   };
   for (const auto& c : cases) {
     const std::string error = Play(c.script);
-    EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.script << "\n  gave: " << error;
+    // A trailing $ asks for the whole error.
+    const std::string expected = c.error;
+    if (expected.back() == '$') {
+      EXPECT_EQ(error, expected.substr(0, expected.size() - 1)) << c.script;
+    } else {
+      EXPECT_EQ(error.rfind(expected, 0), 0u) << c.script << "\n  gave: " << error;
+    }
   }
   EXPECT_EQ(Chars(), "hello") << "nothing was typed";
 }
@@ -125,9 +136,36 @@ TEST_F(UiPlayTest, TheScriptEditsTextAndAnswersTheDialogOfAMenuCommand) {
             "");
   host().text().EndEdit();
   EXPECT_EQ(Chars(), "Oh, !");
-  // Answers no dialog takes are an error of the action they follow.
+  // An answer no dialog takes, or one the dialog cannot take, is the action that failed.
   EXPECT_EQ(Play(R"([{"edit": "/pages/0/layers/0/objects/1"}, {"type": "x"}, {"dialog": [101, "lost"]}])"),
-            "action 1 (type): no dialog took the answers that follow it");
+            "action 2 (dialog): no dialog took the answers from here on: action 1 (type) showed none that takes them");
+  const std::string bad = Play(R"([
+    {"edit": "/pages/0/layers/0/objects/1"},
+    {"menu": ["Text", "Insert Word..."]},
+    {"dialog": [101, "Oh"]},
+    {"dialog": [9999, 1]},
+    {"dialog": [1]}
+  ])");
+  EXPECT_EQ(bad.rfind("action 3 (dialog): the user could not do item 9999 of dialog ", 0), 0u) << bad;
+}
+
+TEST(MenuLabel, TheMnemonicMarkAndTheShortcutAreNotPartOfTheName) {
+  const struct {
+    const char* text;
+    const char* label;
+  } cases[] = {
+      {"E&xtrude...", "Extrude..."},
+      {"E&nvelope...\tCtrl+Alt+V", "Envelope..."},
+      {"Slide Show...\tF12", "Slide Show..."},
+      {"Fish && Chips", "Fish & Chips"},
+      {"Plain", "Plain"},
+      {"&", "&"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lm::host::MenuLabel(c.text), c.label) << c.text;
+  EXPECT_TRUE(lm::host::NamesMenuItem("E&xtrude...", "Extrude..."));
+  EXPECT_TRUE(lm::host::NamesMenuItem("E&xtrude...", "E&xtrude..."));
+  EXPECT_FALSE(lm::host::NamesMenuItem("E&xtrude...", "Extrude"));
 }
 
 TEST_F(UiPlayTest, ThePointerSelectsAndDragsAndEndsTheEditing) {

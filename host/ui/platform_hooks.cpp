@@ -54,7 +54,8 @@ uintptr_t AnswerPopupMenu(const std::vector<platform::PopupMenuItem>& items) {
     if ((item.flags & platform::MF_SEPARATOR) != 0) continue;
     const bool enabled = (item.flags & (platform::MF_GRAYED | platform::MF_DISABLED)) == 0;
     shown.lines.push_back({item.text, 0, enabled, (item.flags & platform::MF_CHECKED) != 0});
-    if (chosen == 0 && enabled && !text.empty() && item.text == text && (item.flags & platform::MF_POPUP) == 0)
+    if (chosen == 0 && enabled && !text.empty() && NamesMenuItem(item.text, text) &&
+        (item.flags & platform::MF_POPUP) == 0)
       chosen = item.id;
   }
   shown.chosen = chosen != 0 ? text : "";

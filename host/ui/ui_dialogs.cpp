@@ -7,10 +7,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "host/documents.h"
 #include "host/host.h"
 #include "host/messages.h"
+#include "host/text.h"
 #include "host/tools.h"
 #include "host/ui.h"
 #include "platform/controls.h"
@@ -45,6 +49,65 @@ const DialogTemplate* FindTemplate(const ModuleResources* resources, int16_t id)
     }
   }
   return nullptr;
+}
+
+// A template text "Label-+1506" is the item's label and the module string
+// 1506, the item's help; the reference itself is never shown.
+void TakeTemplateText(const ModuleResources* resources, const char* text, DialogItem& item) {
+  item.text = text != nullptr ? text : "";
+  const size_t mark = item.text.rfind("-+");
+  if (mark == std::string::npos || mark + 2 == item.text.size() ||
+      item.text.find_first_not_of("0123456789", mark + 2) != std::string::npos || item.text.size() - mark > 11) {
+    return;
+  }
+  const uint32_t id = uint32_t(std::stoul(item.text.substr(mark + 2)));
+  item.text.erase(mark);
+  if (resources == nullptr) return;
+  for (const StringResource& string : resources->strings) {
+    if (string.id == id && string.text != nullptr) item.tip = string.text;
+  }
+}
+
+const char* KindName(DialogItemKind kind) {
+  switch (kind) {
+    case DialogItemKind::kButton: return "button";
+    case DialogItemKind::kEdit: return "edit";
+    case DialogItemKind::kSlider: return "slider";
+    case DialogItemKind::kPopup: return "popup";
+    case DialogItemKind::kCombo: return "combo";
+    case DialogItemKind::kCheckBox: return "checkbox";
+    case DialogItemKind::kRadio: return "radio";
+    case DialogItemKind::kGroupBox: return "group";
+    case DialogItemKind::kText: return "text";
+    case DialogItemKind::kUserDrawn: return "user-drawn";
+    case DialogItemKind::kList: return "list";
+    case DialogItemKind::kTab: return "tabs";
+    case DialogItemKind::kToolbar: return "toolbar";
+    case DialogItemKind::kDrawnList: return "drawn-list";
+  }
+  return "?";
+}
+
+// The items of a dialog as a script finds them: ids, kinds, texts, values,
+// whether they can be used, and the entries of pop-ups, combos and tabs.
+std::string ItemsText(const DialogWindow& window) {
+  nlohmann::json items = nlohmann::json::array();
+  for (const DialogItem& item : window.items) {
+    if (item.id == kRemovedItem) continue;
+    nlohmann::json entry{{"id", item.id},       {"kind", KindName(item.kind)}, {"text", HostCharsToUtf8(item.text)},
+                         {"value", item.value}, {"enabled", item.enabled},     {"visible", item.visible}};
+    if (!item.tip.empty()) entry["tip"] = HostCharsToUtf8(item.tip);
+    if (item.minimum < item.maximum) entry["range"] = {item.minimum, item.maximum};
+    if (item.source != nullptr && (item.kind == DialogItemKind::kPopup || item.kind == DialogItemKind::kCombo ||
+                                   item.kind == DialogItemKind::kTab)) {
+      nlohmann::json entries = nlohmann::json::array();
+      for (const MenuNode* node : item.source->items) entries.push_back(HostCharsToUtf8(node->text));
+      entry["entries"] = std::move(entries);
+    }
+    items.push_back(std::move(entry));
+  }
+  const nlohmann::json dialog{{"dialog", window.id}, {"title", HostCharsToUtf8(window.title)}, {"items", items}};
+  return dialog.dump(1) + "\n";
 }
 
 bool IsButtonLike(DialogItemKind kind) {
@@ -83,7 +146,7 @@ DialogWindow* Ui::Open(const DialogRecord& record, DialogWindow* parent, bool pa
   }
   const DialogTemplate* dialogTemplate = FindTemplate(resources, record.id);
   if (dialogTemplate == nullptr) {
-    missing_.push_back(std::string(resources ? resources->name : "?") + ":" + std::to_string(record.id));
+    NoteMissing(std::string(resources ? resources->name : "?") + ":" + std::to_string(record.id));
     return nullptr;
   }
   auto window = std::make_unique<DialogWindow>();
@@ -104,7 +167,7 @@ DialogWindow* Ui::Open(const DialogRecord& record, DialogWindow* parent, bool pa
     built.id = item.id;
     built.kind = item.kind;
     built.rect = item.rect;
-    built.text = item.text ? item.text : "";
+    TakeTemplateText(resources, item.text, built);
     built.value = item.value;
     window->items.push_back(std::move(built));
   }
@@ -269,7 +332,7 @@ void Ui::PerformAnywhere(const UserAction& action) {
     return;
   }
   if (AnywhereAction(action, nullptr)) return;
-  missing_.push_back("item " + std::to_string(action.item) + " outside any dialog");
+  NoteMissing("item " + std::to_string(action.item) + " outside any dialog");
 }
 
 bool Ui::AnywhereAction(const UserAction& action, DialogWindow* window) {
@@ -294,38 +357,38 @@ bool Ui::PanelAction(const UserAction& action) {
     case Kind::kClickCell:
     case Kind::kOpenCell:
       if (!panels_.ClickCell(action.item, int32_t(action.value), action.kind == Kind::kOpenCell)) {
-        missing_.push_back("cell " + std::to_string(int32_t(action.value)) + " of grid " + std::to_string(action.item));
+        NoteMissing("cell " + std::to_string(int32_t(action.value)) + " of grid " + std::to_string(action.item));
       }
       return true;
     case Kind::kClosePanel: {
       Panel* panel = action.item != 0         ? panels_.FindById(uint32_t(action.item))
                      : panels_.open().empty() ? nullptr
                                               : panels_.open().back();
-      panel != nullptr ? panels_.Close(panel, int32_t(action.value)) : missing_.push_back(what);
+      panel != nullptr ? panels_.Close(panel, int32_t(action.value)) : NoteMissing(what);
       return true;
     }
     case Kind::kDockPanel:
-      if (!panels_.Dock(panels_.FindById(uint32_t(action.item)))) missing_.push_back(what);
+      if (!panels_.Dock(panels_.FindById(uint32_t(action.item)))) NoteMissing(what);
       return true;
     case Kind::kChooseTab: {
       Panel* panel = action.item != 0         ? panels_.FindById(uint32_t(action.item))
                      : panels_.open().empty() ? nullptr
                                               : panels_.open().back();
       if (panel == nullptr || !Panels::ChooseTab(panel->window, int32_t(action.value))) {
-        missing_.push_back("tab " + std::to_string(int32_t(action.value)) + " of " + what);
+        NoteMissing("tab " + std::to_string(int32_t(action.value)) + " of " + what);
       }
       return true;
     }
     case Kind::kUndockPanel:
-      if (!panels_.Undock(panels_.FindById(uint32_t(action.item)))) missing_.push_back(what);
+      if (!panels_.Undock(panels_.FindById(uint32_t(action.item)))) NoteMissing(what);
       return true;
     case Kind::kDropObjects: {
       bool taken = false;
       const std::string where = "a drop on grid " + std::to_string(action.item);
       if (!panels_.DropOnGrid(action.item, int32_t(action.value), &taken)) {
-        missing_.push_back(where);
+        NoteMissing(where);
       } else if (!taken) {
-        missing_.push_back(where + " that takes the objects");
+        NoteMissing(where + " that takes the objects");
       }
       return true;
     }
@@ -357,7 +420,7 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
   }
   // The user cannot reach an item that is not there, hidden or disabled.
   if (item == nullptr || !item->enabled || !item->visible) {
-    missing_.push_back("item " + std::to_string(action.item) + " of dialog " + std::to_string(window.id));
+    NoteMissing("item " + std::to_string(action.item) + " of dialog " + std::to_string(window.id));
     return;
   }
   window.focus = item->id;
@@ -413,7 +476,7 @@ void Ui::DropDownAction(DialogWindow& /*window*/, DialogItem& item, const UserAc
       !SendMessageA(item.window, TB_GETBUTTON, WPARAM(index), LPARAM(&record)) ||
       (record.fsStyle & (BTNS_DROPDOWN | BTNS_WHOLEDROPDOWN)) == 0 ||
       !SendMessageA(item.window, TB_GETRECT, button, LPARAM(&r))) {
-    missing_.push_back("the arrow of button " + std::to_string(button) + " of item " + std::to_string(item.id));
+    NoteMissing("the arrow of button " + std::to_string(button) + " of item " + std::to_string(item.id));
     return;
   }
   if (!action.text.empty()) {
@@ -428,8 +491,8 @@ void Ui::DropDownAction(DialogWindow& /*window*/, DialogItem& item, const UserAc
   if (action.text.empty()) return;
   // A menu that never showed, or one without the item, leaves the choice unmade.
   if (script_.size() == queued) script_.Take();
-  if (shownPopups_.size() == popups || shownPopups_.back().chosen != action.text)
-    missing_.push_back("\"" + action.text + "\" in the menu of button " + std::to_string(button));
+  if (shownPopups_.size() == popups || !NamesMenuItem(shownPopups_.back().chosen, action.text))
+    NoteMissing("\"" + action.text + "\" in the menu of button " + std::to_string(button));
 }
 
 // The user scrolls a drawn list, or clicks a row through the list's window
@@ -438,7 +501,7 @@ void Ui::RowAction(DialogWindow& window, DialogItem& item, const UserAction& act
   using namespace platform;
   const int32_t row = int32_t(action.value);
   if (item.kind != DialogItemKind::kDrawnList || item.window == nullptr || row < 1 || row > item.list.count) {
-    missing_.push_back("row " + std::to_string(row) + " of item " + std::to_string(item.id));
+    NoteMissing("row " + std::to_string(row) + " of item " + std::to_string(item.id));
     return;
   }
   if (action.kind == UserAction::Kind::kScrollList) {
@@ -456,6 +519,11 @@ void Ui::RowAction(DialogWindow& window, DialogItem& item, const UserAction& act
     SendMessageA(control, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
     if (IsWindow(control)) SendMessageA(control, WM_LBUTTONUP, 0, at);
   }
+}
+
+void Ui::NoteMissing(std::string what) {
+  missing_.push_back(std::move(what));
+  missingOrigins_.push_back(script_.lastOrigin());
 }
 
 void Ui::Snapshot(const DialogWindow& window, std::vector<ItemSnapshot>& into) const {
@@ -506,7 +574,7 @@ void Ui::GiveCommandLineAnswers(DialogWindow& window) {
         // An entry by its number or by its text.
         if (!isNumber && item->source != nullptr) {
           for (size_t i = 0; i < item->source->items.size(); ++i) {
-            if (item->source->items[i]->text == answer.value) action.value = double(i + 1);
+            if (NamesMenuItem(item->source->items[i]->text, answer.value)) action.value = double(i + 1);
           }
           if (action.value == 0.0) continue;
         } else if (isNumber) {
@@ -560,6 +628,10 @@ void Ui::SaveOpenPalettePictures() {
     std::ofstream out(list, std::ios::binary);
     out << texts;
     if (!out.good()) settings.problems.push_back(list.string() + ": cannot write the palette's texts");
+    const std::filesystem::path items = settings.snapshotFolder / (name + ".json");
+    std::ofstream itemsOut(items, std::ios::binary);
+    itemsOut << ItemsText(*palette);
+    if (!itemsOut.good()) settings.problems.push_back(items.string() + ": cannot write the palette's items");
   }
 }
 
@@ -575,12 +647,18 @@ std::string Ui::SnapshotName(const DialogWindow& window, const char* ending) con
 void Ui::SavePicture(DialogWindow& window) {
   CommandLineDialogs& settings = CommandLineDialogSettings();
   if (settings.snapshotFolder.empty()) return;
-  const std::filesystem::path path = settings.snapshotFolder / SnapshotName(window, ".png");
+  const std::string name = SnapshotName(window, "");
+  const std::filesystem::path path = settings.snapshotFolder / (name + ".png");
   if (SaveDialogPng(window, path.string())) {
     settings.snapshots.push_back(path);
   } else {
     settings.problems.push_back(path.string() + ": cannot write the dialog's picture");
   }
+  // Beside the picture, the items a script answers by their ids.
+  const std::filesystem::path items = settings.snapshotFolder / (name + ".json");
+  std::ofstream out(items, std::ios::binary);
+  out << ItemsText(window);
+  if (!out.good()) settings.problems.push_back(items.string() + ": cannot write the dialog's items");
 }
 
 }  // namespace lm::host

@@ -1,6 +1,8 @@
 // Menus, command items and the host's menus; the user's menu choices go to
 // the command item's owner as TM_MENU_ENABLE, then TM_MENU_COMMAND.
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "host/host.h"
 #include "host/tools.h"
@@ -123,24 +125,50 @@ const HostMenu* Ui::FindHostMenu(int32_t menuId) const {
   return nullptr;
 }
 
-int32_t Ui::Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& match, bool* chosen) {
-  if (chosen != nullptr) *chosen = false;
-  const HostMenu* menu = FindHostMenu(menuId);
-  if (menu == nullptr) return -1;
-  // The command items of the host menu, those of its submenus among them.
+namespace {
+
+// The command items of a host menu, those of its submenus among them.
+std::vector<MenuNode*> CommandItems(const HostMenu& menu) {
   std::vector<MenuNode*> commands;
   std::function<void(const std::vector<MenuNode*>&)> collect = [&](const std::vector<MenuNode*>& items) {
     for (MenuNode* item : items) {
       if (item->isMenu) {
         collect(item->items);
-      } else {
+      } else if (item->command) {
         commands.push_back(item);
       }
     }
   };
-  collect(menu->items);
-  for (MenuNode* item : commands) {
-    if (!item->command || !match(*item)) continue;
+  collect(menu.items);
+  return commands;
+}
+
+bool NamesItem(const MenuNode& item, const std::string& text) { return NamesMenuItem(item.text, text); }
+
+}  // namespace
+
+bool NamesMenuItem(const std::string& itemText, const std::string& text) {
+  return itemText == text || MenuLabel(itemText) == MenuLabel(text);
+}
+
+std::string MenuLabel(const std::string& text) {
+  std::string label;
+  for (size_t i = 0; i < text.size() && text[i] != '\t'; ++i) {
+    // "&x" marks x as the mnemonic; "&&" is one ampersand.
+    if (text[i] == '&' && i + 1 < text.size() && text[i + 1] != '\t') ++i;
+    label += text[i];
+  }
+  return label;
+}
+
+int32_t Ui::Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& match, bool* chosen, bool* found) {
+  if (chosen != nullptr) *chosen = false;
+  if (found != nullptr) *found = false;
+  const HostMenu* menu = FindHostMenu(menuId);
+  if (menu == nullptr) return -1;
+  for (MenuNode* item : CommandItems(*menu)) {
+    if (!match(*item)) continue;
+    if (found != nullptr) *found = true;
     const int16_t owner = host_.tools().Find(item->owner);
     if (owner < 0) return -1;
     MenuCommandRecord record{item, item->number};
@@ -156,12 +184,27 @@ int32_t Ui::Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& m
 }
 
 int32_t Ui::ChooseMenuItem(int32_t menuId, const std::string& text) {
-  return Choose(menuId, [&](const MenuNode& item) { return item.text == text; });
+  return Choose(menuId, [&](const MenuNode& item) { return NamesItem(item, text); });
 }
 
 int32_t Ui::ChooseMenuItem(int32_t menuId, const std::string& text, bool* chosen) {
   return Choose(
-      menuId, [&](const MenuNode& item) { return item.text == text; }, chosen);
+      menuId, [&](const MenuNode& item) { return NamesItem(item, text); }, chosen);
+}
+
+std::string Ui::ChooseMenuItemAsRead(int32_t menuId, const std::string& label) {
+  const HostMenu* menu = FindHostMenu(menuId);
+  if (menu == nullptr) return "no host menu " + std::to_string(menuId);
+  bool chosen = false, found = false;
+  Choose(
+      menuId, [&](const MenuNode& item) { return NamesItem(item, label); }, &chosen, &found);
+  if (chosen) return "";
+  const std::string name = "the menu \"" + std::string(menu->name) + "\"";
+  if (found) return name + " has no enabled item \"" + label + "\"";
+  std::string items;
+  for (const MenuNode* item : CommandItems(*menu))
+    items += (items.empty() ? "\"" : ", \"") + MenuLabel(item->text) + "\"";
+  return name + " has no item \"" + label + "\" (its items: " + (items.empty() ? "none" : items) + ")";
 }
 
 int32_t Ui::ChooseMenuItem(int32_t menuId, int32_t number) {

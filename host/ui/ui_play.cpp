@@ -115,11 +115,7 @@ std::string Ui::Play(const UserAction& action) {
       if (!TextKeyOf(action.key, key)) return "not a key the host knows";
       return text.UserKey(key, 0, modifiers);
     }
-    case Kind::kChooseMenu: {
-      bool chosen = false;
-      ChooseMenuItem(action.menu, action.text, &chosen);
-      return chosen ? "" : "the menu has no enabled item \"" + action.text + "\"";
-    }
+    case Kind::kChooseMenu: return ChooseMenuItemAsRead(action.menu, action.text);
     case Kind::kChooseTool: {
       PaletteTool* tool = FindTool(action.code);
       if (tool == nullptr) return "no tool '" + CodeText(action.code) + "' in the toolbox";

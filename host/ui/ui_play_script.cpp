@@ -298,6 +298,13 @@ void WaitRealTime(Ui& ui, uint32_t milliseconds) {
   }
 }
 
+// A menu the script names that the host lacks, and the menus it has.
+std::string NoMenuProblem(const Ui& ui, const std::string& name) {
+  std::string menus;
+  for (const HostMenu& menu : ui.hostMenus()) menus += (menus.empty() ? "\"" : ", \"") + std::string(menu.name) + "\"";
+  return "no host menu \"" + name + "\" (the menus: " + menus + ")";
+}
+
 }  // namespace
 
 PlayScriptError::PlayScriptError(size_t index, const std::string& name, const std::string& problem)
@@ -312,6 +319,7 @@ std::vector<PlayStep> ParsePlayScript(const json& script) {
     if (name == "dialog") {
       if (steps.empty()) throw PlayScriptError(i, name, "a dialog answer follows the action that opens the dialog");
       steps.back().answers.push_back(ReadAnswer(script[i][name], Reader(i, name)));
+      steps.back().answers.back().origin = int64_t(i);
       continue;
     }
     if (name == "alert") {
@@ -411,7 +419,7 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
       for (const HostMenu& menu : ui.hostMenus()) {
         if (step.paths[0] == menu.name) action.menu = menu.id;
       }
-      if (action.menu == 0) throw PlayScriptError(step.index, step.name, "no host menu \"" + step.paths[0] + "\"");
+      if (action.menu == 0) throw PlayScriptError(step.index, step.name, NoMenuProblem(ui, step.paths[0]));
     } else {
       for (const std::string& path : step.paths) {
         const ObjectRef object = ObjectAtPath(host, path);
@@ -425,14 +433,8 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
     }
     // The answers wait for the dialogs this action opens.
     while (!script.empty()) script.Take();
-    for (const UserAction& answer : step.answers) {
-      switch (answer.kind) {
-        case UserAction::Kind::kPressItem: script.PressItem(answer.item); break;
-        case UserAction::Kind::kTypeText: script.TypeText(answer.item, answer.text); break;
-        case UserAction::Kind::kDropDown: script.DropDown(answer.item, int32_t(answer.value), answer.text); break;
-        default: script.SetValue(answer.item, answer.value); break;
-      }
-    }
+    for (const UserAction& answer : step.answers) script.Queue(answer);
+    script.ForgetOrigin();
     Alerts& alerts = host.alerts();
     const bool answersAlerts = !step.alertButtons.empty() || !step.alertTexts.empty();
     for (int button : step.alertButtons) alerts.Answer({button});
@@ -445,19 +447,31 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
     } else {
       problem = ui.Play(action);
     }
+    // An answer the dialog could not take is the action that failed.
+    if (ui.missingTemplates().size() > missing && ui.missingOrigins()[missing] >= 0) {
+      while (!script.empty()) script.Take();
+      throw PlayScriptError(size_t(ui.missingOrigins()[missing]), "dialog",
+                            "the user could not do " + ui.missingTemplates()[missing]);
+    }
     if (!problem.empty()) throw PlayScriptError(step.index, step.name, problem);
     // Answers that no modal dialog took go to the palette the step brought up.
     if (!script.empty() && !ui.palettes().empty()) ui.AnswerInPalette(ui.palettes().back());
     if (!script.empty()) {
+      const int64_t first = script.front().origin;
       while (!script.empty()) script.Take();
-      throw PlayScriptError(step.index, step.name, "no dialog took the answers that follow it");
+      if (first < 0) throw PlayScriptError(step.index, step.name, "no dialog took the answers that follow it");
+      throw PlayScriptError(size_t(first), "dialog",
+                            "no dialog took the answers from here on: action " + std::to_string(step.index) + " (" +
+                                step.name + ") showed none that takes them");
     }
     if (answersAlerts && alerts.pendingAnswers() != 0) {
       alerts.ForgetAnswers();
       throw PlayScriptError(step.index, step.name, "no alert took the answers that follow it");
     }
     if (ui.missingTemplates().size() > missing) {
-      throw PlayScriptError(step.index, step.name, "the user could not do " + ui.missingTemplates().back());
+      const int64_t origin = ui.missingOrigins()[missing];
+      throw PlayScriptError(origin >= 0 ? size_t(origin) : step.index, origin >= 0 ? "dialog" : step.name,
+                            "the user could not do " + ui.missingTemplates()[missing]);
     }
   }
   // A press the script never released is let go where it was.

@@ -42,7 +42,7 @@ MenuNode* Ui::PopUp(MenuNode* menu, Point16 at) {
         if (!item->enabled) continue;
         if (item->isMenu) {
           if (MenuNode* inner = find(*item)) return inner;
-        } else if (item->text == text) {
+        } else if (NamesMenuItem(item->text, text)) {
           return item;
         }
       }

@@ -114,6 +114,7 @@ void UserScript::UseScriptedClock() {
 UserAction UserScript::Take() {
   UserAction action = std::move(actions_.front());
   actions_.pop_front();
+  if (action.origin >= 0) lastOrigin_ = action.origin;
   return action;
 }
 

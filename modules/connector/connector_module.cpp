@@ -10,6 +10,7 @@
 #include "shell/guard.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "smart_line_object.h"
 #include "smart_line_record.h"
 #include "smart_line_tools.h"
 #include "tool_data.h"
@@ -71,6 +72,12 @@ const MessageTable kMessages =
           SwapLineObject(object);
           return 1;
         })
+        .On<TM_OBJECT_DRAW>(&DrawSmartLine)
+        .On<TM_OBJECT_WRITE>(&WriteSmartLine)
+        .On<TM_OBJECT_READ>(&ReadSmartLine)
+        .On<TM_OBJECT_DRAW_FROM_STREAM>(&DrawSmartLineStream)
+        .On<TM_OBJECT_SWAP_BLOCK>(&SwapSmartLineBlock)
+        .On<TM_OBJECT_KIND_NAME>(&NameSmartLineKind)
         .On<TM_SETTINGS_SIZE>(&AnswerSettingsSize)
         .On<TM_SETTINGS_WRITE>(&WriteSettings)
         .On<TM_SETTINGS_READ>(&ReadSettings)

@@ -5,6 +5,7 @@ namespace {
 
 constexpr lm::StringResource kStrings[] = {
     {1520, "Smart Lines"},
+    {1524, "Smart Line"},
     {1530, "Basic Smart Line tool"},
     {1531, "Fixed Length Smart Line tool"},
     {1532, "Fixed Angle Smart Line tool"},

@@ -55,12 +55,6 @@ void DrawSlice(ObjectRef object) {
   if (SliceRecord* record = GetSliceRecord(object, true)) record->setVisiblePieces(visible);
 }
 
-void DrawSliceOutline(ObjectRef object) {
-  FixedRect bounds{};
-  if (Host().GetObjectBounds(object, &bounds) != 0) return;
-  DrawRects(kVerbFill, &bounds, 1);
-}
-
 int32_t GetVisibleSliceParts(PageRef page, ObjectRef object, FixedRect* rect, MemBlock* pieces, bool requireVisible,
                              const SliceRecord* record) {
   if (rect != nullptr) *rect = FixedRect{};

@@ -32,9 +32,9 @@ bool SetSliceRecord(ObjectRef slice, const SliceRecord& record, SliceRecord* old
 // The selected slices of the current page, or null.
 MemBlock CollectSelectedSlices();
 
-// TM_OBJECT_DRAW and TM_OBJECT_DRAW_CONTENT.
+// TM_OBJECT_DRAW: the frames of the slice's visible pieces in its pen. A
+// slice has no content to draw: filled, it would hide the artwork under it.
 void DrawSlice(ObjectRef object);
-void DrawSliceOutline(ObjectRef object);
 // 0 when nothing of the slice shows, 1 with its rectangle (whole or the one
 // remaining piece), else the number of pieces with a block of them.
 int32_t GetVisibleSliceParts(PageRef page, ObjectRef object, FixedRect* rect, MemBlock* pieces, bool requireVisible,

@@ -123,7 +123,6 @@ void AnswerKindName(ObjectKindNameRecord& record) {
 const MessageTable kMessages =
     MessageTable{}
         .On<TM_OBJECT_DRAW>([](const ObjectDrawRecord& record) { DrawSlice(record.object); })
-        .On<TM_OBJECT_DRAW_CONTENT>([](const ObjectDrawRecord& record) { DrawSliceOutline(record.object); })
         .On<TM_INIT>([] { return SlicerInit(CurrentToolParams->toolId); })
         .On<TM_QUIT>(&Quit)
         .On<TM_RELEASE>(&Quit)

@@ -189,7 +189,10 @@ HGDIOBJ Stock(int index) {
     case SYSTEM_FONT:
     case DEFAULT_GUI_FONT:
       o = NewObject(OBJ_FONT);
-      o->font.lfHeight = -kFixedCharHeight;
+      // A positive height asks for the cell, which the constant is: as an
+      // em (a negative height) the text came out a sixth too wide for the
+      // dialog items laid out for it.
+      o->font.lfHeight = kFixedCharHeight;
       std::strcpy(o->font.lfFaceName, "System");
       break;
     case 100: {  // the DC's first bitmap

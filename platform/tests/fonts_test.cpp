@@ -130,6 +130,29 @@ TEST(FontLookup, FindsTheSampleFacesByFamilyAndStyle) {
   EXPECT_EQ(FacesOfFamily("DejaVu Sans").size(), 5u);  // Book, Bold, Oblique, Bold Oblique, ExtraLight
 }
 
+TEST(FontMetrics, TheStockFontIsTheCellDialogItemsAreLaidOutFor) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  for (int stock : {SYSTEM_FONT, DEFAULT_GUI_FONT}) {
+    const HGDIOBJ old = SelectObject(dc, GetStockObject(stock));
+    TEXTMETRICA tm{};
+    ASSERT_TRUE(GetTextMetricsA(dc, &tm));
+    EXPECT_EQ(tm.tmHeight, kFixedCharHeight) << stock;
+    // Labels as the modules' templates give them room: a check box's label
+    // after its 13-pixel box and the gap, a push button's centred text.
+    const struct {
+      const char* text;
+      int room;
+    } labels[] = {{"Spot Color", 80 - 17}, {"Cancel", 40}};
+    for (const auto& label : labels) {
+      SIZE size{};
+      ASSERT_TRUE(GetTextExtentPoint32A(dc, label.text, int(std::strlen(label.text)), &size));
+      EXPECT_LE(size.cx, label.room) << label.text;
+    }
+    SelectObject(dc, old);
+  }
+  DeleteDC(dc);
+}
+
 TEST(FontMetrics, DejaVuSansAt12PointsAgreesWithFreeType) {
   FreeTypeFace ft(PathOf("DejaVu Sans"));
   ASSERT_NE(ft.get(), nullptr);

@@ -16,7 +16,10 @@ check set-unknown-item 1 '^lumaro: --set 5=1: no dialog showed item 5 that takes
 check set-known-item-taken 1 '' -- grep -q 17210 <<<"$("$lumaro" --modules "$modules" --snapshot "$work/shots2" \
   --set 17210=150 convert "$work/odd.bmp" "$work/odd.json" 2>&1)"
 check snapshot-written 0 '^89504e470d0a1a0a$' -- sh -c "head -c 8 '$work/shots/01-rasterport-17110.png' | od -An -tx1 | tr -d ' \n'; echo"
-check snapshot-only-dialogs-shown 0 '^01-rasterport-17110\.png$' -- ls "$work/shots"
+check snapshot-only-dialogs-shown 0 '^01-rasterport-17110\.json 01-rasterport-17110\.png $' -- \
+  sh -c "ls '$work/shots' | tr '\n' ' '"
+# Beside the picture, the dialog's items, with the id that --set answered.
+check snapshot-items-beside 0 '"id": 17210,' -- cat "$work/shots/01-rasterport-17110.json"
 
 # With every module loaded, as users run it.
 use_all_modules

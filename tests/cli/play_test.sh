@@ -46,7 +46,7 @@ not-an-object|[{"select": ["/pages/0/layers/0/objects/99"]}]|action 0 \(select\)
 types-into-nothing|[{"select": []}, {"type": "x"}]|action 1 \(type\): no text is being edited$
 edit-not-text|[{"edit": "/pages/0/layers/0/objects/0"}]|action 0 \(edit\): not a text object$
 range-past-end|[{"edit": "/pages/2/layers/0/objects/0", "range": [0, 99]}]|action 0 \(edit\): the range \[0, 99\] is outside
-answer-no-dialog|[{"select": []}, {"dialog": [1, 5]}]|action 0 \(select\): no dialog took the answers
+answer-no-dialog|[{"select": []}, {"dialog": [1, 5]}]|action 1 \(dialog\): no dialog took the answers from here on: action 0 \(select\)
 TABLE
 check play-missing-script 1 '^lumaro: .*absent\.json: cannot open' -- run play "$sample" "$work/absent.json" "$work/x.json"
 check play-missing-input 1 '^lumaro: .*absent-doc\.json: cannot open' -- \

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # webcutter: slices written by an independent writer go through convert
 # byte-exact on their protected layers (also from the other byte order and
-# with a record of the wrong size), render through the module, and the Slice
-# Creator takes a play script's drag.
+# with a record of the wrong size), are left out of the page's picture (their
+# layer does not print), and the Slice Creator takes a play script's drag.
 # usage: webcutter_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -51,8 +51,8 @@ done
 
 check render 0 '^$' -- run render "$work/doc.json" "$work/page.png"
 if [ -x /usr/bin/convert ]; then
-  # The slices' frames are drawn in red: the page holds pixels of it.
-  check render-draws-slices 0 '^1$' -- /usr/bin/convert "$work/page.png" -format '%[fx:minima.g<0.5 && maxima.r>0.5]' info:
+  # The slices' layer does not print: the picture of the page, as it prints, leaves them out.
+  check render-leaves-slices-out 0 '^1$' -- /usr/bin/convert "$work/page.png" -format '%[fx:minima]' info:
 fi
 
 # The Slice Creator draws one more slice on the first page; a press without

@@ -48,7 +48,9 @@ const Command kCommands[] = {
      "  {\"key\": \"Return\", \"modifiers\": [\"shift\"]}\n"
      "                                           Return Enter Tab Escape Backspace Delete\n"
      "                                           Left Right Up Down Home End, or a character\n"
-     "  {\"menu\": [MENU, \"item text\"]}            a command of a host menu (its name or number)\n"
+     "  {\"menu\": [MENU, \"item text\"]}            a command of a host menu (its name or number),\n"
+     "                                           the item as it reads (\"Extrude...\" for\n"
+     "                                           \"E&xtrude...\", without its shortcut)\n"
      "  {\"tool\": \"CODE\"}                         choose a toolbox tool (or by its number,\n"
      "                                           {\"tool\": 16200}, where no four characters\n"
      "                                           spell its code)\n"
@@ -71,7 +73,12 @@ const Command kCommands[] = {
      "  {\"filter\": [MODULE, ID], \"descriptor\": {KEY: N}}\n"
      "                                           run filter ID of MODULE (its name or tool\n"
      "                                           code) on the selected paint object, or the\n"
-     "                                           first one, with scripted values KEY\n",
+     "                                           first one, with scripted values KEY\n"
+     "\n"
+     "With --snapshot DIR, each dialog the run shows leaves its picture (NN-MODULE-ID.png)\n"
+     "and its items (NN-MODULE-ID.json: each item's id, kind, text, value and entries),\n"
+     "where the ITEM ids of dialog answers are found; a palette still open at the end\n"
+     "leaves NN-MODULE-ID-end.png, .txt (its drawn texts) and .json.\n",
      &RunPlay},
     {"filter", "IN OUT --module NAME --id N|NAME [--page N] [--to FORMAT] [--set KEY=VALUE]... [--layers A,B,...]",
      "run a raster filter of a module on IN's image, write OUT as convert does",
@@ -104,8 +111,10 @@ constexpr const char* kGlobalOptions =
     "  --settings DIR    keep preferences in DIR (default: $XDG_CONFIG_HOME/lumaro,\n"
     "                    or ~/.config/lumaro)\n"
     "  --snapshot DIR    save a PNG of every dialog and panel the run shows into DIR,\n"
-    "                    and of every frame a full-screen window shows; after play,\n"
-    "                    a PNG and the drawn texts of each palette still open\n"
+    "                    with each dialog's items (ids, kinds, texts, values) in a\n"
+    "                    JSON file beside it, and of every frame a full-screen window\n"
+    "                    shows; after play, a PNG, the drawn texts and the items of\n"
+    "                    each palette still open\n"
     "  --screen WxH      the screen's size in pixels (default 1280x1024)\n"
     "  --program-folder DIR\n"
     "                    the folder the modules take for the program's own (the\n"

@@ -57,7 +57,10 @@ std::string DrawInBands(lm::host::Host& host, lm::PageRef page, const lm::FixedR
     }
     lm::host::RasterTarget* saved = drawing.raster();
     drawing.SetRaster(raster.get());
+    // The picture is the page as it prints.
+    drawing.SetDrawingForOutput(true);
     const int32_t result = drawing.DrawPage(page, nullptr);
+    drawing.SetDrawingForOutput(false);
     drawing.SetRaster(saved);
     if (result != 0) return "the page could not be drawn";
     for (int32_t y = 0; y < rows; ++y) {

@@ -175,7 +175,7 @@ int32_t WordProc(lm::DialogWindow* window, int32_t item, uint32_t code, void*) {
 void AddCommand() {
   lm::CommandItemRecord record{};
   record.appInstance = lm::ModuleHostGlobals->appInstance;
-  record.text = "Insert Word...";
+  record.text = "&Insert Word...\tCtrl+I";  // read as "Insert Word..."
   record.owner = textprobe::kCode;
   record.number = kCommandNumber;
   record.one = 1;

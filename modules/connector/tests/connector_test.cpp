@@ -11,9 +11,11 @@
 #include "../connector_ids.h"
 #include "../link_storage.h"
 #include "../smart_line_record.h"
+#include "host/document_file.h"
 #include "host/documents.h"
 #include "host/files.h"
 #include "host/messages.h"
+#include "host/pipes.h"
 #include "host_testing/module_host.h"
 #include "sdk/module_resources.h"
 #include "sdk/services/link_table_suite.h"
@@ -276,6 +278,51 @@ TEST_F(ConnectorTest, TheKindParameterFollowsThePoints) {
   EXPECT_EQ(flags[1], 0);
   line.kind = kSmartLineBasic;
   EXPECT_EQ(ComputeKindParameter(line), 0);
+}
+
+TEST_F(ConnectorTest, ASmartLineOfEveryKindSavesAndReopensWithItsRecord) {
+  for (int32_t kind = 1; kind <= kSmartLineToolCount; ++kind) {
+    procs().NewDocumentOfKind(kDocumentIllustration);
+    const ObjectRef line = Line(kind, {F(120), F(10)}, {F(40), F(90)});
+    SmartLineRecord before = *LineRecord(line);
+    before.startSite = 3, before.endSite = 7;
+    before.parameter = ComputeKindParameter(before);
+    *LineRecord(line) = before;
+    const std::string saved = host::SaveDocumentText(host_.host(), host_.host().documents().currentRef());
+
+    host::LoadDocumentText(host_.host(), saved);
+    PageService& page = *host_.host().services().page;
+    const ObjectRef reopened = page.GetObjectByIndex(page.GetCurrentLayer(), 1);
+    ASSERT_NE(reopened, line) << kind;
+    const SmartLineRecord* after = LineRecord(reopened);
+    ASSERT_NE(after, nullptr) << kind;
+    EXPECT_EQ(after->self, reopened);
+    EXPECT_EQ(after->start, before.start);
+    EXPECT_EQ(after->end, before.end);
+    EXPECT_EQ(after->bounds, before.bounds);
+    EXPECT_EQ(after->kind, kind);
+    EXPECT_EQ(after->startSite, 3);
+    EXPECT_EQ(after->endSite, 7);
+    EXPECT_EQ(after->parameter, before.parameter) << kind;
+    ObjectKindNameRecord name{reopened, {}, 0};
+    host_.host().tools().Send(tool_, TM_OBJECT_KIND_NAME, &name);
+    EXPECT_EQ(name.given, 1);
+    EXPECT_STREQ(name.name, "Smart Line");
+  }
+}
+
+TEST_F(ConnectorTest, AStoredRecordOfAnotherSizeIsRefused) {
+  const ObjectRef line = Line(kSmartLineBasic, {F(10), F(10)}, {F(20), F(30)});
+  std::vector<uint8_t> bytes(sizeof(SmartLineRecord) + 1);
+  host::Files& files = host_.host().files();
+  InputPipe* pipe = files.AdoptPipe(host::MakeMemoryInputPipe(bytes.data(), uint32_t(bytes.size())));
+  ObjectReadRecord read{line, uint32_t(bytes.size()), nullptr, pipe, nullptr, 0};
+  EXPECT_EQ(host_.host().tools().Send(tool_, TM_OBJECT_READ, &read), 0);
+  EXPECT_NE(read.status, 0);
+  files.ClosePipe(pipe);
+  SmartLineRecord block{};
+  ObjectSwapBlockRecord odd{&block, sizeof block - 4};
+  EXPECT_EQ(host_.host().tools().Send(tool_, TM_OBJECT_SWAP_BLOCK, &odd), 0);
 }
 
 }  // namespace

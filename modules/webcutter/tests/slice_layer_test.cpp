@@ -122,6 +122,15 @@ TEST_F(LayerTest, ASliceDrawsOnlyItsVisiblePiecesAndCountsThem) {
   EXPECT_EQ(GetVisibleSliceParts(0, below, &rect, &pieces, false, nullptr), 0);
 }
 
+TEST_F(LayerTest, ASliceTheHostDrawsIsItsFrameAndNeverAFillOverTheArtwork) {
+  const ObjectRef slice = MakeSlice(RectAt(10, 10, 60, 80));
+  host::RecordingPort port(false);
+  ASSERT_EQ(host_.host().drawing().DrawObject(slice), 0);
+  const std::vector<host::DrawCall> rects = port.Of("DrawRect");
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_EQ(rects[0].flags, kVerbFrame);
+}
+
 TEST_F(LayerTest, AMasterPageGetsNoSliceLayerWhileAnotherPageHasOne) {
   MakeSlice(RectAt(0, 0, 50, 50));
   pages().SetPageFlag(pages().GetCurrentPage(), 0);

@@ -84,6 +84,12 @@ class Drawing {
     filterData_ = data;
   }
 
+  // While pages are drawn for output (a picture of a page rendered, or any
+  // export: Files::exporting) the layers that do not print are left out, as
+  // a print leaves them out; on screen they show.
+  void SetDrawingForOutput(bool on) { forOutput_ = on; }
+  bool DrawsForOutput() const;
+
   // --- what the standard port paints into (null: nothing is painted)
   RasterTarget* raster() const { return raster_; }
   void SetRaster(RasterTarget* raster) { raster_ = raster; }
@@ -175,6 +181,7 @@ class Drawing {
   Quality quality_;
   std::vector<std::unique_ptr<DcDrawing>> dcDrawings_;
   RasterTarget* raster_ = nullptr;
+  bool forOutput_ = false;
   PortPatterns patterns_;
   ViewDrawFilter filter_ = nullptr;
   void* filterData_ = nullptr;

@@ -73,6 +73,14 @@ struct ShownPopup {
   std::string chosen;  // empty: dismissed
 };
 
+// A menu item's text as the user reads it: without the mark of its
+// mnemonic ("E&xtrude..." reads "Extrude...", "&&" reads "&") and without the
+// shortcut after a tab.
+std::string MenuLabel(const std::string& text);
+// Whether an item of text `itemText` is the one a user names `text`: the
+// text as stored, or as read.
+bool NamesMenuItem(const std::string& itemText, const std::string& text);
+
 // One host menu: its id and the command items placed in it.
 struct HostMenu {
   int32_t id;
@@ -146,6 +154,9 @@ class Ui {
   const std::vector<DialogEvent>& dialogEvents() const { return events_; }
   // Templates a RunModalDialog asked for and did not find ("module:id").
   const std::vector<std::string>& missingTemplates() const { return missing_; }
+  // For each of missingTemplates(): the origin of the scripted action taken
+  // last when it was missed (UserScript::lastOrigin).
+  const std::vector<int64_t>& missingOrigins() const { return missingOrigins_; }
   const std::vector<ShownHelp>& shownHelp() const { return helps_; }
 
   // Menus.
@@ -163,6 +174,10 @@ class Ui {
   // The same; *chosen says whether an enabled item took the command.
   int32_t ChooseMenuItem(int32_t menuId, const std::string& text, bool* chosen);
   int32_t ChooseMenuItem(int32_t menuId, int32_t number);
+  // The user's choice of a host menu's item by its label as read (see
+  // MenuLabel): "" when the owner took the command, else what kept it from
+  // the user (the item is disabled, or missing: then the menu's items).
+  std::string ChooseMenuItemAsRead(int32_t menuId, const std::string& label);
   // The texts of a host menu's items, after TM_MENU_ENABLE to their owners.
   std::vector<std::string> MenuTexts(int32_t menuId);
   // Pop-up menus: the user chooses the item the script's next
@@ -314,7 +329,9 @@ class Ui {
   // its id, then `ending`; cut to 95 characters.
   std::string SnapshotName(const DialogWindow& window, const char* ending) const;
   void SavePicture(DialogWindow& window);
-  int32_t Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& match, bool* chosen = nullptr);
+  // *found (when given) says whether an item matched, enabled or not.
+  int32_t Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& match, bool* chosen = nullptr,
+                 bool* found = nullptr);
   std::string Pointer(const UserAction& action);
   std::string ToolPointer(const UserAction& action, FixedPoint point);
 
@@ -329,6 +346,9 @@ class Ui {
   std::vector<ShownDialog> shown_;
   std::vector<DialogEvent> events_;
   std::vector<std::string> missing_;
+  std::vector<int64_t> missingOrigins_;
+  // What the user could not do, with the scripted action behind it.
+  void NoteMissing(std::string what);
   std::unordered_map<const MenuNode*, std::unique_ptr<MenuNode>> menus_;
   std::vector<HostMenu> hostMenus_;
   std::vector<ShownPopup> shownPopups_;

@@ -35,6 +35,9 @@ struct DialogItem {
   DialogItemKind kind = DialogItemKind::kText;
   Rect16 rect{};
   std::string text;
+  // The help a template text gives after its label ("Label-+1506": module
+  // string 1506).
+  std::string tip;
   double value = 0.0;
   double minimum = 0.0;
   double maximum = 0.0;  // minimum == maximum: no range

@@ -77,6 +77,9 @@ struct UserAction {
   double point[2] = {0, 0};  // horizontal, vertical
   // A filter's scripting values: (key, integer) in order.
   std::vector<std::pair<uint32_t, int32_t>> descriptor;
+  // Where a played script holds the action (its place in the array); -1
+  // for actions the host queues itself.
+  int64_t origin = -1;
 };
 
 // Keys pressed outside dialogs, into the text being edited; Return, Enter,
@@ -105,6 +108,8 @@ class UserScript {
   explicit UserScript(Ui& ui) : ui_(ui) {}
 
   UserScript& PressItem(int32_t item) { return Add(UserAction(UserAction::Kind::kPressItem, item)); }
+  // Any dialog action, as it is (its origin with it).
+  UserScript& Queue(UserAction action) { return Add(std::move(action)); }
   // Presses the arrow of the toolbar's button `button`, then chooses `choose` in its menu.
   UserScript& DropDown(int32_t toolbar, int32_t button, std::string choose = "");
   UserScript& TypeText(int32_t item, std::string text);
@@ -143,6 +148,9 @@ class UserScript {
   size_t size() const { return actions_.size(); }
   const UserAction& front() const { return actions_.front(); }
   UserAction Take();
+  // The origin of the last action taken that has one; -1 since Forget.
+  int64_t lastOrigin() const { return lastOrigin_; }
+  void ForgetOrigin() { lastOrigin_ = -1; }
   // Carries out the menu choices, modifier changes, clock steps and panel
   // and grid actions at the head of the queue, outside any dialog; stops at
   // a dialog action.
@@ -158,6 +166,7 @@ class UserScript {
   Ui& ui_;
   std::deque<UserAction> actions_;
   uint64_t now_ = 0;
+  int64_t lastOrigin_ = -1;
   friend class Ui;
 };
 
