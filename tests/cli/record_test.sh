@@ -53,16 +53,17 @@ objects "$work/recorded.json" >"$work/after.txt"
 check the-steps-changed-the-document 1 '' -- cmp -s "$work/before.txt" "$work/after.txt"
 
 # Undone and replayed in one run: from the run's recording and from the file.
+# The slicer's drag leaves three steps in the history, the acquire one.
 while read -r name replay; do
-  script '{"record": "start"}, '"$recorded_steps"', {"record": "stop"}, {"undo": 2}, {"replay": '"$replay"'}' "$name.json"
+  script '{"record": "start"}, '"$recorded_steps"', {"record": "stop"}, {"undo": 4}, {"replay": '"$replay"'}' "$name.json"
   check "$name" 0 '^$' -- run play "$sample" "$work/$name.json" "$work/$name-out.json"
   check "$name-same-document" 0 '' -- same_document "$work/recorded.json" "$work/$name-out.json"
 done <<EOF
 replay-recorded true
 replay-file "$work/steps.json"
 EOF
-# The undo took both steps back: without the replay the document is the input.
-script '{"record": "start"}, '"$recorded_steps"', {"record": "stop"}, {"undo": 2}' undone.json
+# The undo took every step back: without the replay the document is the input.
+script '{"record": "start"}, '"$recorded_steps"', {"record": "stop"}, {"undo": 4}' undone.json
 check undone 0 '^$' -- run play "$sample" "$work/undone.json" "$work/undone-out.json"
 check undone-same-objects 0 '' -- cmp "$work/before.txt" <(objects "$work/undone-out.json")
 # A fresh run replays the file to the same document, and records nothing.
@@ -142,7 +143,7 @@ check help-shows-record-option 0 '--record FILE' -- run play --help
 # replay whose cost grows with the steps before it: about 4). Each step is
 # one the module answers at once, so that the host's own reading and playing
 # is what is measured.
-extrude=$(run modules | sed -n "s/.*Extrude.*tool '\([^']*\)'.*/\1/p" | head -1)
+extrude=$(run modules | sed -n "s/^'\([^']*\)' *Extrude .*/\1/p")
 "$python" - "$lumaro" "$modules" "$sample" "$work" "$extrude" <<'PY'
 import json, os, resource, subprocess, sys
 lumaro, modules, sample, work, code = sys.argv[1:6]
