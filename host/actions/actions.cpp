@@ -67,10 +67,15 @@ int32_t Actions::PlayStep(RecordedStep& step, bool withDialogs) {
   return answer == kResultRefused ? kResultRefused : record.result;
 }
 
-int32_t Actions::Play(bool withDialogs) {
-  for (size_t i = 0; i < steps_.size(); ++i) {
-    const int32_t result = PlayStep(steps_[i], withDialogs);
-    if (result != 0) return result;
+int32_t Actions::Play(bool withDialogs) { return PlaySteps(steps_, withDialogs); }
+
+int32_t Actions::PlaySteps(std::vector<RecordedStep>& steps, bool withDialogs, size_t* stoppedAt) {
+  // Steps played are not recorded, so the list cannot grow while it plays.
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const int32_t result = PlayStep(steps[i], withDialogs);
+    if (result == 0) continue;
+    if (stoppedAt != nullptr) *stoppedAt = i;
+    return result;
   }
   return 0;
 }

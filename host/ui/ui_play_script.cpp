@@ -11,6 +11,7 @@
 
 #include "host/alerts.h"
 #include "host/documents.h"
+#include "host/files.h"
 #include "host/host.h"
 #include "host/text.h"
 #include "host/ui.h"
@@ -36,9 +37,9 @@ constexpr KeyName kKeyNames[] = {
     {"F10", kKeyF1 + 9},    {"F11", kKeyF1 + 10},         {"F12", kKeyF1 + 11},
 };
 
-constexpr const char* kActions[] = {"select", "edit",    "type",    "key",   "menu",   "tool",
-                                    "press",  "move",    "release", "clock", "filter", "dialog",
-                                    "ink",    "context", "alert",   "drop",  "close",  "wait"};
+constexpr const char* kActions[] = {"select",  "edit",  "type",   "key",    "menu",   "tool",    "press", "move",
+                                    "release", "clock", "filter", "dialog", "ink",    "context", "alert", "drop",
+                                    "close",   "wait",  "file",   "undo",   "record", "replay"};
 
 // A wait is real time, bounded so that a script cannot hold the host for long.
 constexpr int64_t kMaxWaitMs = 30000;
@@ -168,6 +169,39 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
   return action;
 }
 
+// "undo", "record" and "replay": the host's own commands.
+void ReadHostCommand(const json& value, const Reader& read, PlayStep& step) {
+  using Command = PlayStep::HostCommand;
+  if (step.name == "undo") {
+    step.command = Command::kUndo;
+    step.count = uint32_t(read.Integer(value, 1, INT32_MAX, "the steps undone"));
+  } else if (step.name == "record") {
+    const std::string what = value.is_string() ? value.get<std::string>() : "";
+    if (what != "start" && what != "stop") read.Fail("\"record\" is \"start\" or \"stop\"");
+    step.command = what == "start" ? Command::kRecordStart : Command::kRecordStop;
+  } else if (value.is_string() && !value.get<std::string>().empty()) {
+    step.command = Command::kReplayFile;
+    step.file = value.get<std::string>();
+  } else if (value == json(true)) {
+    step.command = Command::kReplayRecorded;
+  } else {
+    read.Fail("\"replay\" is true (the steps recorded so far) or a recording file");
+  }
+}
+
+// The files a "file" answer names: one path, or several for one dialog.
+std::string ReadFileAnswer(const json& value, const Reader& read) {
+  const json list = value.is_array() ? value : json::array({value});
+  std::string paths;
+  for (const json& path : list) {
+    if (!path.is_string() || path.get<std::string>().empty() || path.get<std::string>().find('\n') != std::string::npos)
+      read.Fail("a file answer is a path or a list of paths");
+    paths += (paths.empty() ? "" : "\n") + path.get<std::string>();
+  }
+  if (paths.empty()) read.Fail("a file answer names at least one file");
+  return paths;
+}
+
 PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
   const Reader read(index, name);
   const json& value = entry[name];
@@ -278,6 +312,8 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     action.milliseconds = uint64_t(read.Integer(value, 0, INT32_MAX, "the milliseconds"));
   } else if (name == "wait") {
     step.waitMs = uint32_t(read.Integer(value, 1, kMaxWaitMs, "the milliseconds"));
+  } else {
+    ReadHostCommand(value, read, step);
   }
   return step;
 }
@@ -320,6 +356,11 @@ std::vector<PlayStep> ParsePlayScript(const json& script) {
       if (steps.empty()) throw PlayScriptError(i, name, "a dialog answer follows the action that opens the dialog");
       steps.back().answers.push_back(ReadAnswer(script[i][name], Reader(i, name)));
       steps.back().answers.back().origin = int64_t(i);
+      continue;
+    }
+    if (name == "file") {
+      if (steps.empty()) throw PlayScriptError(i, name, "a file answer follows the action that opens the dialog");
+      steps.back().fileAnswers.push_back(ReadFileAnswer(script[i][name], Reader(i, name)));
       continue;
     }
     if (name == "alert") {
@@ -439,11 +480,16 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
     const bool answersAlerts = !step.alertButtons.empty() || !step.alertTexts.empty();
     for (int button : step.alertButtons) alerts.Answer({button});
     for (const std::string& text : step.alertTexts) alerts.AnswerText({text});
+    Files& files = host.files();
+    const size_t fileDialogs = files.shownDialogs().size();
+    for (const std::string& paths : step.fileAnswers) files.AnswerFileDialog(paths);
     const size_t missing = ui.missingTemplates().size();
     // A wait plays nothing; the answers after it go to the palette in front.
     std::string problem;
     if (step.waitMs > 0) {
       WaitRealTime(ui, step.waitMs);
+    } else if (step.command != PlayStep::HostCommand::kNone) {
+      problem = PlayHostCommand(host, step);
     } else {
       problem = ui.Play(action);
     }
@@ -464,6 +510,8 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
                             "no dialog took the answers from here on: action " + std::to_string(step.index) + " (" +
                                 step.name + ") showed none that takes them");
     }
+    if (files.shownDialogs().size() - fileDialogs < step.fileAnswers.size())
+      throw PlayScriptError(step.index, step.name, "no file dialog took the answers that follow it");
     if (answersAlerts && alerts.pendingAnswers() != 0) {
       alerts.ForgetAnswers();
       throw PlayScriptError(step.index, step.name, "no alert took the answers that follow it");

@@ -31,10 +31,15 @@ const Command kCommands[] = {
      "  --page N          the page, from 1 (default 1)\n"
      "  --dpi D           dots per inch, up to 2400 (default 72)\n",
      &RunRender},
-    {"play", "INPUT SCRIPT OUTPUT [--to FORMAT] [--set KEY=VALUE]... [--layers A,B,...]",
+    {"play", "INPUT SCRIPT OUTPUT [--to FORMAT] [--set KEY=VALUE]... [--layers A,B,...] [--record FILE]",
      "play a JSON script of user actions on INPUT, write OUTPUT as convert does",
      "lumaro play samples/sample.json actions.json out.json",
      "  --to FORMAT       as for convert\n"
+     "  --record FILE     at the end, write the steps the run recorded to FILE, the\n"
+     "                    host's recording format: a JSON list of steps, each with\n"
+     "                    the module's tool code (\"tool\"), the step's owner code,\n"
+     "                    the action id, the dialog flag and the descriptor (items\n"
+     "                    with key, type and value; binary values in base64)\n"
      "\n"
      "SCRIPT is a JSON list of actions, played in order, each an object of one\n"
      "action (errors name the action by its place in the list, from 0):\n"
@@ -74,6 +79,21 @@ const Command kCommands[] = {
      "                                           run filter ID of MODULE (its name or tool\n"
      "                                           code) on the selected paint object, or the\n"
      "                                           first one, with scripted values KEY\n"
+     "  {\"file\": \"PATH\"} {\"file\": [PATH, ...]}  answer the next file dialog the action\n"
+     "                                           before opens with these files\n"
+     "  {\"undo\": N}                              the host's Undo, N times\n"
+     "  {\"record\": \"start\"} {\"record\": \"stop\"}\n"
+     "                                           the host's Start and Stop Recording: the\n"
+     "                                           modules record the steps they carry out\n"
+     "  {\"replay\": true}                         play the steps recorded so far in this run\n"
+     "                                           again, in order, each step's dialog shown\n"
+     "                                           as the step says\n"
+     "  {\"replay\": \"FILE\"}                     play the steps of a recording (--record)\n"
+     "\n"
+     "A step a module refuses stops the replay with the module's message and the\n"
+     "step's place in the recording (from 0); the steps before it stay done, and\n"
+     "nothing is written. A damaged recording is refused with the JSON path of\n"
+     "its fault, and none of it is played.\n"
      "\n"
      "With --snapshot DIR, each dialog the run shows leaves its picture (NN-MODULE-ID.png)\n"
      "and its items (NN-MODULE-ID.json: each item's id, kind, text, value and entries),\n"

@@ -19,6 +19,7 @@
 #include "host/host.h"
 #include "host/tools.h"
 #include "host/ui.h"
+#include "host/ui_play.h"
 #include "platform/staged_file.h"
 #include "sdk/host_services.h"
 #include "sdk/services/page_service.h"
@@ -81,23 +82,6 @@ std::string FileStatusWords(int32_t error, bool writing) {
 }
 
 }  // namespace
-
-// What the tool said about a failure: the alerts it showed from `first` on,
-// each on one line.
-std::string AlertsSince(lm::host::Host& host, size_t first) {
-  std::string text;
-  const std::vector<lm::host::ShownAlert>& shown = host.alerts().shown();
-  for (size_t i = first; i < shown.size(); ++i) {
-    std::string message = shown[i].message;
-    for (size_t at = message.find("\n\n"); at != std::string::npos; at = message.find("\n\n", at))
-      message.replace(at, 2, ": ");
-    for (char& c : message)
-      if (c == '\n') c = ' ';
-    if (!text.empty()) text += "; ";
-    text += message;
-  }
-  return text;
-}
 
 std::optional<std::vector<fs::path>> ParseWriteArguments(const char* command, const std::vector<std::string>& args,
                                                          const std::vector<std::string>& files, OutputChoice& choice) {
@@ -288,7 +272,7 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
     // The exporter's own sentence when it left one, else what it showed.
     if (result.refusal.empty() && !result.message.empty())
       throw std::runtime_error(args.output.string() + ": " + result.message);
-    std::string why = !result.refusal.empty() ? result.refusal : AlertsSince(host, alerts);
+    std::string why = !result.refusal.empty() ? result.refusal : lm::host::AlertsSince(host, alerts);
     if (why.empty()) why = FileStatusWords(result.error, true);
     throw std::runtime_error(args.output.string() + ": the export failed: " + why);
   }

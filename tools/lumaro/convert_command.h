@@ -26,9 +26,6 @@ struct OutputChoice {
 // The words of a command that writes a document: `files` names the files it
 // takes (the last is the output), the rest are --to FORMAT, --set
 // KEY=VALUE and --layers A,B,.... Null after a usage error on stderr.
-// The alerts the host showed from `first` on, each on one line, joined by "; ".
-std::string AlertsSince(lm::host::Host& host, size_t first);
-
 std::optional<std::vector<std::filesystem::path>> ParseWriteArguments(const char* command,
                                                                       const std::vector<std::string>& args,
                                                                       const std::vector<std::string>& files,

@@ -1,8 +1,9 @@
-// lumaro play INPUT SCRIPT OUTPUT [--to FORMAT] [--set KEY=VALUE]...: reads
-// INPUT as convert does, plays SCRIPT (host/ui_play.h) through the host's
-// user script, ends the editing of text, and writes OUTPUT as convert does.
-// A script that cannot be read or played stops the command before anything
-// is written.
+// lumaro play INPUT SCRIPT OUTPUT [--to FORMAT] [--set KEY=VALUE]...
+// [--record FILE]: reads INPUT as convert does, plays SCRIPT (host/ui_play.h)
+// through the host's user script, ends the editing of text, and writes
+// OUTPUT as convert does, and FILE, the steps the run recorded, in the
+// host's recording format (host/ui_play_recording.h). A script that cannot
+// be read or played stops the command before anything is written.
 #include "play_command.h"
 
 #include "host/alerts.h"
@@ -18,10 +19,12 @@
 
 #include "commands.h"
 #include "convert_command.h"
+#include "host/actions.h"
 #include "host/host.h"
 #include "host/text.h"
 #include "host/ui.h"
 #include "host/ui_play.h"
+#include "host/ui_play_recording.h"
 
 namespace lumaro {
 namespace {
@@ -30,12 +33,25 @@ namespace fs = std::filesystem;
 
 struct PlayArgs : OutputChoice {
   fs::path input, script;
+  fs::path recording;  // empty: the run's recorded steps are not kept
 };
 
 std::optional<PlayArgs> Parse(const std::vector<std::string>& args) {
   PlayArgs parsed;
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "--record") {
+      rest.push_back(args[i]);
+      continue;
+    }
+    if (i + 1 >= args.size() || args[i + 1].empty()) {
+      UsageError("play", "--record needs a FILE");
+      return std::nullopt;
+    }
+    parsed.recording = args[++i];
+  }
   const std::optional<std::vector<fs::path>> files =
-      ParseWriteArguments("play", args, {"an INPUT", "a SCRIPT", "an OUTPUT"}, parsed);
+      ParseWriteArguments("play", rest, {"an INPUT", "a SCRIPT", "an OUTPUT"}, parsed);
   if (!files) return std::nullopt;
   parsed.input = (*files)[0];
   parsed.script = (*files)[1];
@@ -94,9 +110,16 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
     // What is typed belongs to the document once the editing ends.
     host.text().EndEdit();
     // What the modules told the user from their start to the script's end.
-    if (const std::string said = AlertsSince(host, alerts); !said.empty())
+    if (const std::string said = lm::host::AlertsSince(host, alerts); !said.empty())
       std::fprintf(stderr, "lumaro: %s: %s\n", args->script.string().c_str(), said.c_str());
     WriteOutput(host, *args);
+    if (!args->recording.empty()) {
+      try {
+        lm::host::SaveRecordingFile(host, host.actions().steps(), args->recording);
+      } catch (const lm::host::RecordingFileError& e) {
+        throw std::runtime_error(args->recording.string() + ": " + e.what());
+      }
+    }
   } catch (const OptionMistake& e) {
     return UsageError("play", e.what());
   } catch (const std::exception& e) {

@@ -34,6 +34,12 @@ class Host;
 std::vector<uint8_t> SerializeDescriptor(const ActionDescriptor& descriptor);
 // Null when the bytes are not a whole descriptor.
 std::unique_ptr<ActionDescriptor> ParseDescriptor(std::span<const uint8_t> bytes);
+// True when `value` is exactly one stored value of item type `type` (the
+// layouts of the descriptor's stored bytes); false for unknown types.
+bool IsWholeValue(uint32_t type, std::span<const uint8_t> value);
+// The stored bytes of one element of a list ('arry') of `type`; 0 for a type
+// no list holds.
+uint32_t StoredElementSize(uint32_t type);
 
 // How file specifications become path text and back. The file-system theme
 // installs it; without one, only empty specifications can be stored.
@@ -78,6 +84,10 @@ class Actions {
   // the first nonzero result and answers it. `withDialogs` lets steps whose
   // dialog is shown show it.
   int32_t Play(bool withDialogs = false);
+  // Plays `steps` (the recorded ones or others, such as those of a file) in
+  // order in the same way; `stoppedAt` gets the place of the step that
+  // answered nonzero.
+  int32_t PlaySteps(std::vector<RecordedStep>& steps, bool withDialogs, size_t* stoppedAt = nullptr);
   // Plays one step; answers the module's result (-1 when it is not running).
   int32_t PlayStep(RecordedStep& step, bool withDialogs = false);
 

@@ -37,6 +37,15 @@
 //                                                       grid of that control id and let go on the cell
 //                                                       (0: the empty place after its last cell)
 //   {"close": PANEL}                                    the open panel (palette) of that id is closed
+//   {"file": "PATH"} {"file": ["PATH", ...]}            an answer for the file dialogs the action
+//                                                       before it opens: the next one takes these
+//                                                       files
+//   {"undo": N}                                         the host's Undo, N times
+//   {"record": "start"} {"record": "stop"}              the host's Start and Stop Recording
+//   {"replay": true}                                    the steps recorded so far, played again in
+//                                                       order (each step's dialog shown as it says)
+//   {"replay": "FILE"}                                  the steps of a recording file
+//                                                       (host/ui_play_recording.h)
 #pragma once
 
 #include <cstddef>
@@ -71,7 +80,13 @@ struct PlayStep {
   std::vector<UserAction> answers;  // the "dialog" actions right after it
   std::vector<int> alertButtons;    // the "alert" answers right after it
   std::vector<std::string> alertTexts;
-  uint32_t waitMs = 0;  // "wait": real time that passes, the host idling
+  std::vector<std::string> fileAnswers;  // the "file" answers right after it, one per dialog
+  uint32_t waitMs = 0;                   // "wait": real time that passes, the host idling
+  // The host's own commands, not played through the user interface.
+  enum class HostCommand { kNone, kUndo, kRecordStart, kRecordStop, kReplayRecorded, kReplayFile };
+  HostCommand command = HostCommand::kNone;
+  uint32_t count = 0;  // "undo": how many steps
+  std::string file;    // "replay": the recording file
 };
 
 // Reads the whole script before anything is played; throws PlayScriptError.
@@ -83,5 +98,11 @@ ObjectRef ObjectAtPath(Host& host, const std::string& path);
 
 // Plays the steps in order; throws PlayScriptError naming the first that fails.
 void PlayScript(Host& host, const std::vector<PlayStep>& steps);
+// A step of the host's own commands (ui_play_commands.cpp): "" when done,
+// else what stopped it.
+std::string PlayHostCommand(Host& host, const PlayStep& step);
+
+// The alerts the host showed from `first` on, each on one line, joined by "; ".
+std::string AlertsSince(Host& host, size_t first);
 
 }  // namespace lm::host

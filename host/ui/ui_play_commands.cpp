@@ -1,0 +1,94 @@
+// The host's own commands in a played script: Undo, and the action
+// recording's Start and Stop Recording and replay. They act as the host's
+// menu commands do, so that modules see the messages they would see then.
+#include <exception>
+
+#include "host/actions.h"
+#include "host/alerts.h"
+#include "host/host.h"
+#include "host/text.h"
+#include "host/tools.h"
+#include "host/ui.h"
+#include "host/ui_play.h"
+#include "host/ui_play_recording.h"
+#include "host/undo.h"
+
+namespace lm::host {
+namespace {
+
+std::string CodeName(uint32_t code) {
+  std::string text = "'";
+  for (int shift = 24; shift >= 0; shift -= 8) text += char((code >> shift) & 0xFF);
+  return text + "'";
+}
+
+std::string UndoSteps(Host& host, uint32_t count) {
+  // What is typed belongs to the document before its change is undone.
+  host.text().EndEdit();
+  Undo& undo = host.undo();
+  for (uint32_t done = 0; done < count; ++done) {
+    if (!undo.CanUndo()) return "only " + std::to_string(done) + " steps could be undone";
+    if (const int32_t status = undo.UndoStep(); status != 0)
+      return "the undo of step " + std::to_string(done + 1) + " failed (" + std::to_string(status) + ")";
+  }
+  return "";
+}
+
+// Plays `steps` in order, with the host's replay rules; a step that its
+// module refuses stops them, and what was done before it stays done.
+std::string Replay(Host& host, std::vector<RecordedStep>& steps, const std::string& what) {
+  const size_t alerts = host.alerts().shown().size();
+  size_t stopped = 0;
+  const int32_t result = host.actions().PlaySteps(steps, true, &stopped);
+  if (result == 0) return "";
+  const RecordedStep& step = steps[stopped];
+  std::string said = AlertsSince(host, alerts);
+  if (said.empty()) said = "answered " + std::to_string(result);
+  return "step " + std::to_string(stopped) + " of " + what + " (owner " + CodeName(step.ownerCode) + ", action " +
+         std::to_string(step.actionId) + ") was refused: " + said;
+}
+
+std::string ReplayFile(Host& host, const std::string& file) {
+  std::vector<RecordedStep> steps;
+  try {
+    steps = LoadRecordingFile(host, file);
+  } catch (const RecordingFileError& e) {
+    return file + ": " + e.what();
+  }
+  return Replay(host, steps, file);
+}
+
+}  // namespace
+
+std::string PlayHostCommand(Host& host, const PlayStep& step) {
+  using Command = PlayStep::HostCommand;
+  // A press still waiting for its release is let go first, as before any
+  // action that is not the pointer's.
+  if (!host.ui().mouse().empty()) host.ui().mouse().Play();
+  Actions& actions = host.actions();
+  switch (step.command) {
+    case Command::kUndo: return UndoSteps(host, step.count);
+    case Command::kRecordStart: actions.StartRecording(); return "";
+    case Command::kRecordStop: actions.StopRecording(); return "";
+    case Command::kReplayRecorded: return Replay(host, actions.steps(), "the recording");
+    case Command::kReplayFile: return ReplayFile(host, step.file);
+    default: return "not a command of the host";
+  }
+}
+
+std::string AlertsSince(Host& host, size_t first) {
+  std::string text;
+  const std::vector<ShownAlert>& shown = host.alerts().shown();
+  for (size_t i = first; i < shown.size(); ++i) {
+    std::string message = shown[i].message;
+    for (size_t at = message.find("\n\n"); at != std::string::npos; at = message.find("\n\n", at))
+      message.replace(at, 2, ": ");
+    for (char& c : message)
+      if (c == '\n') c = ' ';
+    if (!text.empty()) text += "; ";
+    text += message;
+  }
+  return text;
+}
+
+}  // namespace lm::host
