@@ -8,6 +8,12 @@ option(LUMARO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitiz
 
 add_library(lumaro_options INTERFACE)
 target_compile_options(lumaro_options INTERFACE -Wall -Wextra $<$<BOOL:${LUMARO_WERROR}>:-Werror>)
+# Every file is compiled for threads: the host and several modules run
+# threads, and libraries found by pkg-config (libsecret, glib) add -pthread
+# to their users; one setting everywhere keeps the precompiled headers valid
+# for all of them.
+target_compile_options(lumaro_options INTERFACE -pthread)
+target_link_options(lumaro_options INTERFACE -pthread)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # g++ 12's flow-based overflow checks misfire inside inlined libstdc++ code
   # at -O2 and above; the sanitizer build checks the same accesses at run time.
