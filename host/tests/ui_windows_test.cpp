@@ -2,6 +2,8 @@
 // dialogs: answers for items and a picture of each dialog shown.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -121,6 +123,15 @@ TEST_F(UiWindowsTest, CommandLineAnswersItemsAndSavesAPictureOfEachDialog) {
   auto big = [&](size_t at) { return png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]; };
   EXPECT_EQ(big(16), 180);  // the template's size
   EXPECT_EQ(big(20), 180);
+  // Beside the picture, the items with their ids, kinds, texts and values.
+  std::ifstream itemsFile(folder.path() / "01-dialogprobe-1000.json");
+  const nlohmann::json items = nlohmann::json::parse(itemsFile, nullptr, false);
+  ASSERT_TRUE(items.is_object());
+  EXPECT_EQ(items["dialog"], 1000);
+  ASSERT_FALSE(items["items"].empty());
+  for (const nlohmann::json& item : items["items"]) {
+    EXPECT_TRUE(item.contains("id") && item.contains("kind") && item.contains("text") && item.contains("value"));
+  }
 
   // A folder that cannot be written is reported, not passed over.
   dialogs.snapshotFolder = folder.path() / "absent";

@@ -649,11 +649,11 @@ void Ui::SavePicture(DialogWindow& window) {
   if (settings.snapshotFolder.empty()) return;
   const std::string name = SnapshotName(window, "");
   const std::filesystem::path path = settings.snapshotFolder / (name + ".png");
-  if (SaveDialogPng(window, path.string())) {
-    settings.snapshots.push_back(path);
-  } else {
+  if (!SaveDialogPng(window, path.string())) {
     settings.problems.push_back(path.string() + ": cannot write the dialog's picture");
+    return;
   }
+  settings.snapshots.push_back(path);
   // Beside the picture, the items a script answers by their ids.
   const std::filesystem::path items = settings.snapshotFolder / (name + ".json");
   std::ofstream out(items, std::ios::binary);
