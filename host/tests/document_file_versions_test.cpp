@@ -111,8 +111,13 @@ TEST_F(DocumentFileVersionsTest, TheEarlierFormIsReadOnlyWhereTheFileHasNoDashTa
     const char* problem;
   };
   const std::vector<Case> cases = {
-      {"a dash number with a table too short", [&](json& f) { f["dashes"] = table; }, "/strokes/0/dash",
-       "no dash 2 (the file has 1)"},
+      {"a dash number with a table too short",
+       [&](json& f) {
+         f["dashes"] = table;
+         f["strokes"][0].erase("reserved");
+         f["strokes"][0]["type"] = 1;
+       },
+       "/strokes/0/dash", "no dash 2 (the file has 1)"},
       {"reserved words beside a dash table",
        [&](json& f) {
          f["dashes"] = table;
@@ -147,6 +152,7 @@ TEST_F(DocumentFileVersionsTest, TheEarlierFormIsReadOnlyWhereTheFileHasNoDashTa
   dashed["strokes"][0].erase("reserved");
   dashed["strokes"][0]["type"] = 1;
   dashed["strokes"][1]["dash"] = 1;
+  for (const char* member : {"width", "cap", "join", "miterLimit"}) dashed["strokes"][2].erase(member);
   lm::host::LoadDocumentText(host(), dashed.dump());
   EXPECT_EQ(StrokeOf(0).dash, 2);
   EXPECT_EQ(StrokeOf(1).dash, 1);
