@@ -37,9 +37,10 @@ else
     cp "$work/any.hgl" "$work/any.$ext"
     check "convert-$ext" 0 '' -- run convert "$work/any.$ext" "$work/any_$ext.json"
   done
-  # A cut drawing fails with the module's sentence on one line and writes nothing.
+  # A cut drawing fails with the module's sentence and the kit's reason on one
+  # line and writes nothing.
   head -c 100 "$work/fixture.drw" >"$work/cut.drw"
-  check convert-cut 1 '^lumaro: .*cut\.drw: The file cannot be opened\. It might be saved in the wrong version or contain unsupported data\.$' \
+  check convert-cut 1 '^lumaro: .*cut\.drw: The file cannot be opened\. It might be saved in the wrong version or contain unsupported data\. broken stream script: more steps than the file holds$' \
     -- run convert "$work/cut.drw" "$work/cut.json"
   check convert-cut-no-output 0 '^absent$' -- bash -c "[ -e '$work/cut.json' ] && echo present || echo absent"
   # A drawing of another filter under this row's extension is refused as such.

@@ -18,17 +18,7 @@ password=kEyRiNg-pass
 
 # The account as the earlier release stored it, in a settings folder made 0755.
 mkdir -m 755 "$settings"
-"$python" - "$settings" "$password" <<'PY'
-import os, sys
-folder, password = sys.argv[1], sys.argv[2]
-def write(name, text):
-    fd = os.open(os.path.join(folder, name), os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
-    with os.fdopen(fd, "w") as out:
-        out.write(text)
-write("registry", "lumaro-registry 1\nkey HKEY_CURRENT_USER\\Software\\Quarro\\Pelagon\n"
-      "value 1 LoginID %s\n" % b"1234\0".hex())
-write("secrets", "lumaro-secrets 1\nsecret Pelagon.UserPass %s\n" % password.encode().hex())
-PY
+store_earlier_account "$settings" "$password"
 # The password the last SrvConnect2 carried, as hex, once the server saw one.
 connected_with() {
   "$python" -c '

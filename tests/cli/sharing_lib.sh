@@ -30,3 +30,21 @@ stop_server() {
   rm -f "$endpoint"
 }
 trap 'stop_server; rm -rf "$work"' EXIT
+
+# store_earlier_account FOLDER PASSWORD: the account as the earlier release
+# stored it: login id 1234 in the registry, the password as hex in the plain
+# store "secrets", both of mode 0600 (the folder is made 0700 when missing).
+store_earlier_account() {
+  "$python" - "$1" "$2" <<'PY'
+import os, sys
+folder, password = sys.argv[1], sys.argv[2]
+os.makedirs(folder, mode=0o700, exist_ok=True)
+def write(name, text):
+    fd = os.open(os.path.join(folder, name), os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+    with os.fdopen(fd, "w") as out:
+        out.write(text)
+write("registry", "lumaro-registry 1\nkey HKEY_CURRENT_USER\\Software\\Quarro\\Pelagon\n"
+      "value 1 LoginID %s\n" % b"1234\0".hex())
+write("secrets", "lumaro-secrets 1\nsecret Pelagon.UserPass %s\n" % password.encode().hex())
+PY
+}

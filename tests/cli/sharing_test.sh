@@ -58,18 +58,7 @@ stop_server
 
 # A search needs an account: the login id in the registry, the password in
 # the secret store, both in the settings folder.
-"$python" - "$work/search-settings" <<'EOF'
-import os, sys
-folder = sys.argv[1]
-os.makedirs(folder, mode=0o700, exist_ok=True)
-def write(name, text):
-    fd = os.open(os.path.join(folder, name), os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
-    with os.fdopen(fd, "w") as out:
-        out.write(text)
-write("registry", "lumaro-registry 1\nkey HKEY_CURRENT_USER\\Software\\Quarro\\Pelagon\n"
-      "value 1 LoginID %s\n" % b"1234\0".hex())
-write("secrets", "lumaro-secrets 1\nsecret Pelagon.UserPass %s\n" % b"pass".hex())
-EOF
+store_earlier_account "$work/search-settings" pass
 # The test's own server, running before the pane opens, is the one the pane attaches to.
 "$python" "$stub" --runtime-dir "$XDG_RUNTIME_DIR" >/dev/null 2>&1 &
 for _ in $(seq 100); do [ -f "$endpoint" ] && break; sleep 0.1; done

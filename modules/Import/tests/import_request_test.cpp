@@ -177,7 +177,8 @@ TEST_F(RequestTest, AFailedRunLeavesNothingBehind) {
   Checks();
   const Outcome outcome = Import(path);
   EXPECT_EQ(outcome.status, -1);
-  EXPECT_EQ(outcome.message, Text(710));
+  // The sentence, then the kit's own reason.
+  EXPECT_EQ(outcome.message, Text(710) + " the stream script reports a failure");
   EXPECT_EQ(Pages().GetPageCount(), pages) << "the page the run added is gone";
   EXPECT_EQ(ObjectCount(), objects);
   EXPECT_EQ(Checks(), 0);
@@ -396,7 +397,8 @@ TEST_F(StandInRaster, WhatTheKitCannotReadGoesToTheRasterModule) {
       {"rgb16.tif", 7, 0, 0, 1, ""},
       {"rgb16.tif", 7, kReadTiffSixteenBit, -1, 1, "TIFF images with 16 Bit depth are not supported"},
       {"truncated.tif", 0, 0, -1, 0,
-       "The file cannot be opened. It might be saved in the wrong version or contain unsupported data."},
+       "The file cannot be opened. It might be saved in the wrong version or contain unsupported data. "
+       "TIFF refused: TIFFReadDirectory: Failed to read directory at offset 1316"},
       {"rgb_strips.tif", 7, 0, 0, 0, ""},
   };
   for (const Case& c : cases) {

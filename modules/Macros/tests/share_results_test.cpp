@@ -166,14 +166,6 @@ TEST_F(ShareResultsTest, ResultsOfTheCurrentSearchFillTheGridAndBringTheSearchTa
   EXPECT_TRUE(ShareRequestDispatch(preview));
   ASSERT_EQ(Rows(kSearchGrid), 2);
   EXPECT_EQ(Payload(kSearchGrid, 2, kTagSearchPreview), Words({0, 0, 0, 0, 7}));
-  // A preview past the byte limit is not kept: the row says it was refused.
-  std::vector<uint8_t> huge(kMostPreviewBytes + 1, 0xAB);
-  preview.id2 = 103;
-  preview.code = 0;
-  preview.payload.searchPreview = {{uint32_t(huge.size()), huge.data()}, 25};
-  EXPECT_TRUE(ShareRequestDispatch(preview));
-  ASSERT_EQ(Rows(kSearchGrid), 3);
-  EXPECT_EQ(Payload(kSearchGrid, 3, kTagSearchPreview), Words({0, 25, 0, 0, kPreviewTooLarge}));
   // "No Items found." for the current search; any other acknowledgement empties the grid.
   Notification ack{};
   ack.id1 = 2;
@@ -185,6 +177,14 @@ TEST_F(ShareResultsTest, ResultsOfTheCurrentSearchFillTheGridAndBringTheSearchTa
   ack.code = 0;
   EXPECT_TRUE(ShareRequestDispatch(ack));
   EXPECT_EQ(Rows(kSearchGrid), 0);
+  // A preview past the byte limit is not kept: the row says it was refused.
+  std::vector<uint8_t> huge(kMostPreviewBytes + 1, 0xAB);
+  preview.id2 = 103;
+  preview.code = 0;
+  preview.payload.searchPreview = {{uint32_t(huge.size()), huge.data()}, 25};
+  EXPECT_TRUE(ShareRequestDispatch(preview));
+  ASSERT_EQ(Rows(kSearchGrid), 1);
+  EXPECT_EQ(Payload(kSearchGrid, 1, kTagSearchPreview), Words({0, 25, 0, 0, kPreviewTooLarge}));
 }
 
 TEST_F(ShareResultsTest, NotificationsOfNoKindOrWithoutThePaneAreNotTakenIn) {
