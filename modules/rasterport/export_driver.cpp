@@ -175,7 +175,10 @@ int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
   // The written file takes the name in one step, so a reader sees the old
   // file or the new one, never half of either.
   platform::StagedFile staged;
-  if (!staged.Create(target)) return kStatusLibraryFailure;
+  if (!staged.Create(target)) {
+    SetErrorDetail(platform::FileErrorText(staged.error()));
+    return kStatusLibraryFailure;
+  }
   const int fd = staged.fd();
   int32_t status = 0;
   if (cmykTiff) {

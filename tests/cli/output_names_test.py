@@ -72,8 +72,8 @@ def listing(folder):
 
 def setup_inputs():
     raster = os.path.join(WORK, "in.png")
-    subprocess.run(["/usr/bin/convert", "-size", "40x30", "gradient:red-blue", "-depth", "8", "-type", "TrueColor",
-                    raster], check=True)
+    subprocess.run(["/usr/bin/convert", "-size", "40x30", "-seed", "7", "plasma:fractal", "-depth", "8", "-type",
+                    "TrueColor", "PNG24:" + raster], check=True)
     return raster, os.path.join(ROOT, "tests", "cli", "data", "play-type.json")
 
 
@@ -122,7 +122,7 @@ def output_names():
                 os.chmod(os.path.join(WORK, "settings"), 0o777)
             rc, err = run(*(before + [out] + after), user=user)
             lines = err.splitlines()
-            check(name, rc == want and len(lines) >= 1 and words in err and "lumaro" in lines[0],
+            check(name, rc == want and len(lines) >= 1 and words in err.lower() and "lumaro" in lines[0],
                   "rc=%s (wanted %d), stderr: %s" % (rc, want, err))
             if want == 2:
                 check(name + "-names-json", verb == "render" or ".json" in err, err)
@@ -144,6 +144,10 @@ def plant(kind, at, victim):
         os.link(victim, at)
     elif kind == "fifo":
         os.mkfifo(at)
+
+
+# Options that keep a writer to its one target file.
+ONE_FILE = {".svg": ["--set", "separatePages=0"]}
 
 
 def planted_names():
@@ -168,7 +172,7 @@ def planted_names():
                 victims[victim] = b"victim " + which.encode() + b"\n"
                 plant(kind, out if which == "out" else out + ".part", victim)
             planted = listing(place)
-            rc, err = run(*(before + [out] + after))
+            rc, err = run(*(before + [out] + after + ONE_FILE.get(ext, [])))
             if rc == 2 and "no module writes" in err:
                 print("skip %s: no module of this build writes %s" % (name, ext))
                 continue
@@ -181,7 +185,7 @@ def planted_names():
                 extra = set(now) - set(planted) - {"out" + ext}
                 # The planted OUT is replaced by the new file, never written through.
                 ok = ok and not extra and all(now[k] == planted[k] for k in planted if k != "out" + ext)
-                check(name + "-writes-only-its-target", ok, "rc=0; before %s after %s" % (planted, now))
+                check(name + "-writes-only-its-target", ok, "rc=0; before %s after %s" % (sorted(planted), sorted(now)))
             else:
                 check(name + "-fails-leaving-nothing", rc == 1 and now == planted,
                       "rc=%s %s; before %s after %s" % (rc, err, sorted(planted), sorted(now)))
