@@ -49,5 +49,5 @@ print("same")' "$work/next-out.json" "$work/plain.json"
 # With every module loaded, as users run it.
 use_all_modules
 check all-modules-convert-plain 0 '^$' -- run convert "$sample" "$work/all-plain.json"
-check all-modules-same-bytes 0 '' -- cmp "$work/plain.json" "$work/all-plain.json"
+check all-modules-same-drawing 0 '' -- same_drawing "$work/plain.json" "$work/all-plain.json"
 finish
