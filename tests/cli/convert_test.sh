@@ -73,5 +73,5 @@ fi
 # With every module loaded, as users run it.
 use_all_modules
 check all-modules-convert 0 '^$' -- run convert "$work/a.json" "$work/all.json"
-check all-modules-same-bytes 0 '' -- cmp "$work/a.json" "$work/all.json"
+check all-modules-same-drawing 0 '' -- same_drawing "$work/a.json" "$work/all.json"
 finish

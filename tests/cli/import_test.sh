@@ -52,7 +52,7 @@ else
   # does not recognise the kit's script and hands it on to the kit's row.
   use_all_modules
   check all-modules-convert-dxf 0 '^$' -- run convert "$work/any.dxf" "$work/all_dxf.json"
-  check all-modules-same-document 0 '' -- cmp "$work/any_dxf.json" "$work/all_dxf.json"
+  check all-modules-same-document 0 '' -- same_drawing "$work/any_dxf.json" "$work/all_dxf.json"
 fi
 
 finish

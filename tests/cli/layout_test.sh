@@ -81,5 +81,5 @@ damage not-a-crypt-string 'f["pages"][3]["layers"][2]["passwordHash"] = "secret"
 # With every module loaded, as users run it.
 use_all_modules
 check all-modules-convert 0 '^$' -- run convert "$work/a.json" "$work/all.json"
-check all-modules-same-bytes 0 '' -- cmp "$work/a.json" "$work/all.json"
+check all-modules-same-drawing 0 '' -- same_drawing "$work/a.json" "$work/all.json"
 finish

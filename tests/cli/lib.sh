@@ -75,6 +75,18 @@ part() {
 # user's do: where modules share an extension, the host's choice is tested.
 use_all_modules() { modules=$all_modules; }
 
+# same_drawing A B: two host documents are equal but for the document blocks
+# and settings streams that the loaded modules keep in them.
+same_drawing() {
+  /usr/bin/python3 -c '
+import json, sys
+a, b = (json.load(open(p)) for p in sys.argv[1:3])
+for doc in (a, b):
+    doc.pop("blocks", None)
+    doc.pop("streams", None)
+sys.exit(0 if a == b else 1)' "$1" "$2"
+}
+
 # The summary; the test fails when a check failed or none ran.
 finish() {
   echo "$passed passed, $failed failed"

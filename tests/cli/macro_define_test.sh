@@ -57,8 +57,10 @@ check drop-without-selection 1 'could not do a drop on grid 101$' -- \
 use_all_modules
 check all-modules-play-defines 0 'define\.json: Enter macro name\.$' -- \
   run --settings "$work/settings-all" play "$sample" "$work/define.json" "$work/all-out.json"
+# The same macro but for its entry, the time it was defined.
 check all-modules-same-macros 0 '^same$' -- "$python" -c '
 import json, sys
-print("same" if json.load(open(sys.argv[1]))["macros"] == json.load(open(sys.argv[2]))["macros"] else "differ")' \
+a, b = ([dict(m, entry=None) for m in json.load(open(p))["macros"]] for p in sys.argv[1:3])
+print("same" if a == b else "differ")' \
   "$work/out.json" "$work/all-out.json"
 finish

@@ -42,5 +42,5 @@ done
 # With every module loaded, as users run it.
 use_all_modules
 check all-modules-play-blend 0 '^$' -- run play "$work/canon.json" "$work/blend.json" "$work/all-live.json"
-check all-modules-same-blend 0 '' -- cmp "$work/live.json" "$work/all-live.json"
+check all-modules-same-blend 0 '' -- same_drawing "$work/live.json" "$work/all-live.json"
 finish

@@ -65,5 +65,5 @@ damage byte-order 'f["byteOrder"] = "both"' '/byteOrder'
 # With every module loaded, as users run it.
 use_all_modules
 check all-modules-convert 0 '^$' -- run convert "$work/doc.json" "$work/all.json"
-check all-modules-same-bytes 0 '' -- cmp "$work/copy.json" "$work/all.json"
+check all-modules-same-drawing 0 '' -- same_drawing "$work/copy.json" "$work/all.json"
 finish

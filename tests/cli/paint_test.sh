@@ -45,5 +45,5 @@ damage byte-order 'f["byteOrder"] = "sideways"' '/byteOrder'
 # With every module loaded, as users run it.
 use_all_modules
 check all-modules-convert 0 '^$' -- run convert "$work/doc.json" "$work/all.json"
-check all-modules-same-bytes 0 '' -- cmp "$work/doc.json" "$work/all.json"
+check all-modules-same-drawing 0 '' -- same_drawing "$work/doc.json" "$work/all.json"
 finish

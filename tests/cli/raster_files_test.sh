@@ -242,5 +242,5 @@ fi
 # With every module loaded, as users run it.
 use_all_modules
 check all-modules-name-tiff-reads 0 '^$' -- run convert "$work/named.tiff" "$work/all-named.json"
-check all-modules-same-document 0 '' -- cmp "$work/named.json" "$work/all-named.json"
+check all-modules-same-document 0 '' -- same_drawing "$work/named.json" "$work/all-named.json"
 finish

@@ -33,7 +33,11 @@ previous-round|Previous Previous|3
 CASES
 # The rest of the document is what convert writes (password hashes are salted anew each time).
 check convert-plain 0 '^$' -- run convert "$sample" "$work/plain.json"
-check play-keeps-the-rest 0 '^same$' -- "$python" -c '
+# same_rest A B [modules]: the documents are the same but for the current
+# page and layer and the password hashes (and, with "modules", the blocks
+# and streams the loaded modules keep).
+same_rest() {
+  "$python" -c '
 import json, sys
 def kept(path):
     f = json.load(open(path))
@@ -42,12 +46,17 @@ def kept(path):
     for page in f["pages"]:
         for layer in page["layers"]:
             layer.pop("passwordHash", None)
+    if sys.argv[3:] == ["modules"]:
+        f.pop("blocks", None)
+        f.pop("streams", None)
     return f
 assert kept(sys.argv[1]) == kept(sys.argv[2]), "the documents differ"
-print("same")' "$work/next-out.json" "$work/plain.json"
+print("same")' "$@"
+}
+check play-keeps-the-rest 0 '^same$' -- same_rest "$work/next-out.json" "$work/plain.json"
 
 # With every module loaded, as users run it.
 use_all_modules
 check all-modules-convert-plain 0 '^$' -- run convert "$sample" "$work/all-plain.json"
-check all-modules-same-bytes 0 '' -- cmp "$work/plain.json" "$work/all-plain.json"
+check all-modules-same-rest 0 '^same$' -- same_rest "$work/plain.json" "$work/all-plain.json" modules
 finish

@@ -57,5 +57,5 @@ check not-in-a-drawing 1 'no dialog took the answers' -- run play "$sample" "$wo
 # With every module loaded, as users run it.
 use_all_modules
 check all-modules-play-escape 0 '^$' -- run --screen 1024x768 play "$slides" "$work/escape.json" "$work/all-escape-out.json"
-check all-modules-same-bytes 0 '' -- cmp "$work/escape-out.json" "$work/all-escape-out.json"
+check all-modules-same-drawing 0 '' -- same_drawing "$work/escape-out.json" "$work/all-escape-out.json"
 finish

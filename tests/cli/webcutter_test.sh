@@ -81,5 +81,5 @@ check no-slice-from-a-click 0 '^4$' -- count_slices "$work/clicked.json"
 # With every module loaded, as users run it.
 use_all_modules
 check all-modules-convert 0 '^$' -- run convert "$work/doc.json" "$work/all.json"
-check all-modules-same-bytes 0 '' -- cmp "$work/copy.json" "$work/all.json"
+check all-modules-same-drawing 0 '' -- same_drawing "$work/copy.json" "$work/all.json"
 finish

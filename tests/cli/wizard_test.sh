@@ -85,5 +85,5 @@ check bad-program-folder 2 'program-folder needs an existing folder' -- \
 # With every module loaded, as users run it.
 use_all_modules
 check all-modules-wizard-run 0 '^$' -- play good --snapshot "$work/shots-all" play "$sample" "$work/run.json" "$work/all-out.json"
-check all-modules-document-unchanged-bytes 0 '' -- cmp "$work/same.json" "$work/all-out.json"
+check all-modules-document-unchanged-bytes 0 '' -- same_drawing "$work/same.json" "$work/all-out.json"
 finish

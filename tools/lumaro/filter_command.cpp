@@ -13,6 +13,7 @@
 #include "commands.h"
 #include "convert_command.h"
 #include "host/documents.h"
+#include "host/filters.h"
 #include "host/host.h"
 #include "host/images.h"
 #include "host/pipl.h"
@@ -133,13 +134,15 @@ std::string FilterNameKey(std::string name) {
   return name;
 }
 
-// The id of the filter named `name` among those the module (by name or tool code) carries.
+// The id of the filter named `name` among those the module (by name or tool code) offers.
 int32_t FilterIdNamed(lm::host::Host& host, const std::string& module, const std::string& name) {
   std::vector<std::string> names;
   for (const auto& tool : host.tools().all()) {
     if (tool->name() != module && lm::FourCCText(tool->record.code) != module) continue;
     for (const lm::host::Pipl& pipl : tool->pipls) {
-      if (pipl.kind != lm::kPiplKindFilter) continue;
+      if (pipl.kind != lm::kPiplKindFilter ||
+          !host.filters().FindOffered({tool->record.code, int32_t(pipl.resourceId)}))
+        continue;
       if (FilterNameKey(pipl.name) == FilterNameKey(name)) return int32_t(pipl.resourceId);
       names.push_back("'" + pipl.name + "'");
     }
