@@ -14,6 +14,7 @@
 #include "host/messages.h"
 #include "host/undo.h"
 #include "platform/library.h"
+#include "sdk/file_messages.h"
 #include "tool_data.h"
 
 namespace lm::host {
@@ -171,7 +172,13 @@ int32_t Tools::Send(int16_t toolId, uint32_t code, void* data, uintptr_t data2) 
   }
   LoadedTool* tool = Get(toolId);
   if (tool == nullptr || tool->state != ToolState::Running) return kResultRefused;
-  return Deliver(*tool, code, data, data2);
+  // A file export and a module's export of a document (a replayed export
+  // action among them) both draw for output.
+  const bool export_ = code == TM_FILE_EXPORT || code == TM_EXPORT_DOCUMENT;
+  exporting_ += export_ ? 1 : 0;
+  const int32_t answer = Deliver(*tool, code, data, data2);
+  exporting_ -= export_ ? 1 : 0;
+  return answer;
 }
 
 void Tools::SendToAll(uint32_t code, void* data) {

@@ -157,7 +157,7 @@ void Drawing::ResetState() {
   state_.gradientObject = kNoObject;
 }
 
-bool Drawing::DrawsForOutput() const { return forOutput_ || host_.files().exporting(); }
+bool Drawing::DrawsForOutput() const { return forOutput_ || host_.tools().exporting(); }
 
 int32_t Drawing::DrawPage(PageRef pageRef, const FixedRect* /*area*/) {
   const Page* page = host_.documents().FindPage(pageRef);

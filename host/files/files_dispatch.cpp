@@ -81,9 +81,7 @@ FileOperationResult Files::ExportFile(const std::string& path, uint32_t typeId, 
   record.formatRow = type->record.formatId;
   record.kind = kind;
   record.dataBlock = dataBlock;
-  ++exporting_;
   result.answer = host_.tools().Send<TM_FILE_EXPORT>(type->toolId, record);
-  --exporting_;
   result.status = record.status;
   result.error = record.errorWord;
   // A failed export may leave its message in the text (whose first bytes

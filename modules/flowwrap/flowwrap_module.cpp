@@ -167,7 +167,8 @@ const MessageTable kMessages =
         .On<TM_SWAP_TOOL_DATA>(
             [](ToolParams& p) { SwapWrapRecord(static_cast<WrapRecord*>(p.messageData), uint32_t(p.messageData2)); })
         .On<TM_TEXT_FRAME_SCALED>([](ToolParams& p) { RescaleSlant(p.messageData); })
-        .On<TM_WRAP_OBJECTS>([](const WrapObjectsRequest& request) { WrapObjects(&request); })
+        // A request without objects has nothing to wrap and answers 0, as the tool always has.
+        .On<TM_WRAP_OBJECTS>([](ToolParams& p) { WrapObjects(static_cast<const WrapObjectsRequest*>(p.messageData)); })
         .On<TM_SET_FLOW_DEFERRAL>([](ToolParams& p) { Flow().deferralMode = LowWord(p.messageData); })
         .On<TM_LINK_TEXT_OBJECTS>([](ToolParams& p) { LinkTextObjectsRequest(p.messageData); })
         .On<TM_MENU_COMMAND>([](const MenuCommandRecord& menu) { RunCommand(menu.command, menu.item); })

@@ -308,7 +308,7 @@ def interrupted(fmt, documents):
     # Stopped once it has begun writing beside the target.
     deadline = time.time() + 120
     while time.time() < deadline and process.poll() is None and \
-            not glob.glob(os.path.join(WORK, ".interrupted.%s.tmp*" % fmt)):
+            not glob.glob(os.path.join(WORK, ".interrupted.%s.*" % fmt)):
         time.sleep(0.01)
     writing = process.poll() is None
     process.send_signal(signal.SIGKILL)

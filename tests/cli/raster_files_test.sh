@@ -119,6 +119,12 @@ if part; then
   check name-jpg-untouched 0 '^earlier$' -- cat "$work/named.jpg"
   check name-tiff-reads 0 '^$' -- run convert "$work/named.tiff" "$work/named.json"
   check name-tiff-same 0 '^0$' -- differing "$data/rgb.png" "$work/named.tiff"
+  # With every module loaded, as users run it (in the part that made the file).
+  chosen=$modules
+  use_all_modules
+  check all-modules-name-tiff-reads 0 '^$' -- run convert "$work/named.tiff" "$work/all-named.json"
+  check all-modules-same-document 0 '' -- same_drawing "$work/named.json" "$work/all-named.json"
+  modules=$chosen
 fi
 
 # 4. Damaged files are refused with what is wrong with them, and no output
@@ -239,8 +245,4 @@ PY
   check gif-20000-objects 0 '^20000$' -- grep -c '"kind": 55' "$work/frames.json"
 fi
 
-# With every module loaded, as users run it.
-use_all_modules
-check all-modules-name-tiff-reads 0 '^$' -- run convert "$work/named.tiff" "$work/all-named.json"
-check all-modules-same-document 0 '' -- same_drawing "$work/named.json" "$work/all-named.json"
 finish

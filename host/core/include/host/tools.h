@@ -103,6 +103,8 @@ class Tools {
   }
   // The same message to every running tool, in load order.
   void SendToAll(uint32_t code, void* data);
+  // True while a tool runs an export (TM_FILE_EXPORT or TM_EXPORT_DOCUMENT).
+  bool exporting() const { return exporting_ > 0; }
 
   // Module tools first (not those that refused or quit), then host tools;
   // -1 when no tool has the code.
@@ -150,6 +152,7 @@ class Tools {
 
   Host& host_;
   std::vector<std::unique_ptr<LoadedTool>> tools_;
+  int32_t exporting_ = 0;
   std::vector<DeliveredMessage> delivered_;
   std::vector<int16_t> callers_;
   std::vector<PluginEntry> pluginEntries_;

@@ -85,7 +85,7 @@ class Drawing {
   }
 
   // While pages are drawn for output (a picture of a page rendered, or any
-  // export: Files::exporting) the layers that do not print are left out, as
+  // export: Tools::exporting) the layers that do not print are left out, as
   // a print leaves them out; on screen they show.
   void SetDrawingForOutput(bool on) { forOutput_ = on; }
   bool DrawsForOutput() const;

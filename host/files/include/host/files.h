@@ -177,9 +177,6 @@ class Files {
   // An export of only the listed layers of the current page, in list order
   // (a record of kind 14 whose data block lists them).
   FileOperationResult ExportLayers(const std::string& path, uint32_t typeId, const std::vector<LayerRef>& layers);
-  // Whether an export runs: its pages are drawn for output, without the
-  // layers that do not print.
-  bool exporting() const { return exporting_ > 0; }
   // The tool's answer; record.fileSpec and record.formatId are filled here.
   int32_t PreviewFile(const std::string& path, FilePreviewRecord& record);
 
@@ -209,7 +206,6 @@ class Files {
   bool skipImportDialogs_ = false;
   std::string optionValue_;
   std::set<std::string> askedOptionKeys_;
-  int32_t exporting_ = 0;
 };
 
 void FillFileSystemService(Host& host);
