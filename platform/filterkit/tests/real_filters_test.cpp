@@ -483,6 +483,9 @@ TEST(RealFiltersTest, BrokenAndHostileFilesEndWithOneLineAndLeaveNothingBehind) 
     const char* filter;
     std::vector<uint8_t> bytes;
     const char* says;  // the start of the failure text
+    // Another start it may have: an endless loop meets its wall-clock and
+    // its processor limit at the same moment, and either may stop it.
+    const char* orSays = nullptr;
   };
   std::vector<uint8_t> truncatedPdf(pdf.begin(), pdf.begin() + long(pdf.size() * 6 / 10));
   std::vector<uint8_t> flippedWmf = wmf;
@@ -497,7 +500,8 @@ TEST(RealFiltersTest, BrokenAndHostileFilesEndWithOneLineAndLeaveNothingBehind) 
       {"PDF stream lying about its length", "IMPDF2.FLT", HandPdf(content, 4000), "PDF refused: "},
       {"PDF of garbage after its header", "IMPDF2.FLT", Bytes("%PDF-1.4\n\x01\x02\x03 garbage"), "PDF refused: "},
       {"PostScript that loops for ever", "IMPSI2.FLT", Bytes("%!PS\n{ 1 pop } loop\n"),
-       "PostScript refused: Ghostscript did not finish within 15 seconds"},
+       "PostScript refused: Ghostscript did not finish within 15 seconds",
+       "PostScript refused: Ghostscript used up its 15 s of processor time"},
       {"PostScript that runs a program", "IMPSI2.FLT",
        Bytes("%!PS\n(%pipe%touch " + probe + ") (w) file closefile showpage\n"),
        "PostScript refused: Ghostscript's -dSAFER refused an access outside its input (Error: /invalidfileaccess"},
@@ -519,7 +523,7 @@ TEST(RealFiltersTest, BrokenAndHostileFilesEndWithOneLineAndLeaveNothingBehind) 
     for (const Recorder::Status& status : call.recorder.statuses)
       if (status.message == kStatusFailure) ++failures, text = status.text;
     EXPECT_EQ(failures, 1);
-    EXPECT_EQ(text.rfind(c.says, 0), 0u) << text;
+    EXPECT_TRUE(text.rfind(c.says, 0) == 0 || (c.orSays != nullptr && text.rfind(c.orSays, 0) == 0)) << text;
     EXPECT_EQ(text.find('\n'), std::string::npos) << text;
     EXPECT_FALSE(std::filesystem::exists(probe));
   }
