@@ -102,8 +102,9 @@ for bad in cut.pdf runs.ps writes.ps loops.ps long.wmf; do
   check "refused-$bad-no-output" 0 '^absent$' -- bash -c "[ -e '$work/$bad.json' ] && echo present || echo absent"
 done
 check hostile-ran-nothing 0 '^absent$' -- bash -c "[ -e '$work/ran' ] || [ -e '$work/wrote' ] && echo present || echo absent"
-# The one line keeps the sentence and adds Ghostscript's reason.
-check refused-loops-says-why 0 'The file cannot be opened\..* PostScript refused: Ghostscript did not finish within 15 seconds' \
+# The one line keeps the sentence and adds Ghostscript's reason. An endless
+# loop meets its wall-clock and its processor limit together; either may stop it.
+check refused-loops-says-why 0 'The file cannot be opened\..* PostScript refused: Ghostscript (did not finish within 15 seconds|used up its 15 s of processor time)' \
   -- cat "$work/loops.ps.out"
 check refused-runs-says-why 0 "PostScript refused: Ghostscript's -dSAFER refused an access outside its input \(Error: /invalidfileaccess" \
   -- cat "$work/runs.ps.out"
