@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -170,6 +171,42 @@ TEST(ProcessTest, ResourceLimitsHoldInTheProgram) {
   EXPECT_FALSE(Process::Spawn("/bin/true", {}, &error, nullptr, {.limits = {{RLIMIT_NOFILE, 10, 5}}}).valid());
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(ChildProcesses().size(), before);
+}
+
+// A program checked and then swapped for another under its name, whether by
+// a rename or by a link, still runs as checked: the descriptor is what runs.
+TEST(ProcessTest, AProgramSwappedAfterItsCheckRunsAsChecked) {
+  testing::TempFolder folder;
+  const std::string program = folder / "server";
+  const std::string other = folder / "other";
+  const std::string out = folder / "ran";
+  const auto writeScript = [](const std::string& path, const std::string& word) {
+    std::ofstream(path) << "#!/bin/sh\necho " << word << " > \"$1\"\n";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  };
+  for (const bool byLink : {false, true}) {
+    SCOPED_TRACE(byLink ? "replaced by a link" : "replaced by a rename");
+    std::filesystem::remove(program);
+    writeScript(program, "checked");
+    writeScript(other, "swapped");
+    const int checked = ::open(program.c_str(), O_PATH | O_CLOEXEC);
+    ASSERT_GE(checked, 0);
+    if (byLink) {
+      std::filesystem::remove(program);
+      std::filesystem::create_symlink(other, program);
+    } else {
+      std::filesystem::copy_file(other, folder / "replacement");
+      std::filesystem::permissions(folder / "replacement", std::filesystem::perms::owner_all);
+      std::filesystem::rename(folder / "replacement", program);
+    }
+    std::string error;
+    Process child = Process::Spawn(program, {program, out}, &error, nullptr, {.programFd = checked});
+    ::close(checked);
+    ASSERT_TRUE(child.valid()) << error;
+    ASSERT_TRUE(child.WaitForExit(10000));
+    EXPECT_TRUE(WIFEXITED(child.exitStatus()) && WEXITSTATUS(child.exitStatus()) == 0) << child.exitStatus();
+    EXPECT_EQ(ReadFile(out), "checked\n");
+  }
 }
 
 TEST(ProcessTest, AProgramThatEndsWithItsParentDiesWhenTheStartingThreadEnds) {
