@@ -294,8 +294,16 @@ int RunConvert(const std::vector<std::string>& words, const fs::path& modules, c
   StartModules(host, modules);
   try {
     CheckOutput(host, *args);
+    size_t alerts = host.alerts().shown().size();
     ReadInput(host, args->input);
+    // What a module told the user about a file it read or wrote is said on
+    // one line, as a warning: the conversion went on.
+    if (const std::string said = lm::host::AlertsSince(host, alerts); !said.empty())
+      std::fprintf(stderr, "lumaro: %s: %s\n", args->input.string().c_str(), said.c_str());
+    alerts = host.alerts().shown().size();
     WriteOutput(host, *args);
+    if (const std::string said = lm::host::AlertsSince(host, alerts); !said.empty())
+      std::fprintf(stderr, "lumaro: %s: %s\n", args->output.string().c_str(), said.c_str());
   } catch (const OptionMistake& e) {
     return UsageError("convert", e.what());
   } catch (const std::exception& e) {
