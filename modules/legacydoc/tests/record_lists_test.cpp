@@ -1,5 +1,5 @@
-// Record lists, pair look-ups, the tag directory and the slide settings of
-// both layouts.
+// Record lists, pair look-ups, the tag directory (with the page list a save
+// adds to it) and the slide settings of both layouts.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -21,6 +21,13 @@ using namespace lm::legacydoc;
 
 class RecordListTest : public ::testing::Test {
  protected:
+  // The generator's default (Windows) fixture, read into `reader`.
+  void ReadFixture(DocumentReader& reader) {
+    const fixtures::Bytes bytes = fixtures::BuildFixture(fixtures::FixtureOptions{});
+    CMemInputPipe pipe;
+    pipe.IMemInputPipe(bytes.data(), uint32_t(bytes.size()));
+    ASSERT_EQ(reader.Read(pipe, uint32_t(bytes.size())).status, 0);
+  }
   fixtures::EngineHost engine;
 };
 
@@ -53,12 +60,9 @@ TEST_F(RecordListTest, PairsMatchWithWildcards) {
 }
 
 TEST_F(RecordListTest, TagsAndWindowsSlideSettings) {
-  fixtures::FixtureOptions options;
-  const fixtures::Bytes bytes = fixtures::BuildFixture(options);
-  CMemInputPipe pipe;
-  pipe.IMemInputPipe(bytes.data(), uint32_t(bytes.size()));
   DocumentReader reader;
-  ASSERT_EQ(reader.Read(pipe, uint32_t(bytes.size())).status, 0);
+  ReadFixture(reader);
+  if (HasFatalFailure()) return;
   int32_t entry = 0;
   ASSERT_TRUE(FindTag(reader, kTagPeep, kTagData, 1, &entry));
   EXPECT_EQ(entry, 2);  // past the entry numbered 2
@@ -111,18 +115,13 @@ TEST_F(RecordListTest, MacintoshSlideSettingsFromAnObjectsData) {
   EXPECT_FALSE(ReadSlideSettings(reader, kTagPeep, kTagData, 1, 4, &settings, &master));
 }
 
-}  // namespace
-
-namespace lm::legacydoc {
-namespace {
-
 TEST(PageMapTest, PagesRoundTripAndDamagedListsAreIgnored) {
   const std::string longName(200, 'x');
   const std::vector<StoredPage> pages{{"Shapes", 1}, {"Groups", 2}, {"", 0}, {longName, 1}};
   const std::vector<uint8_t> data = EncodePageMap(pages);
   ASSERT_EQ(data.size(), 2 + 4 * 130u);
-  EXPECT_EQ(LoadLE16(data.data()), 4);
-  EXPECT_EQ(LoadLE16(data.data() + 2 + 130), 2);
+  EXPECT_EQ(lm::LoadLE16(data.data()), 4);
+  EXPECT_EQ(lm::LoadLE16(data.data() + 2 + 130), 2);
   EXPECT_EQ(data[2 + 130 + 2], 6);  // "Groups", length-prefixed
   const std::vector<StoredPage> back = DecodePageMap(data.data(), uint32_t(data.size()), 4);
   ASSERT_EQ(back.size(), 4u);
@@ -133,7 +132,7 @@ TEST(PageMapTest, PagesRoundTripAndDamagedListsAreIgnored) {
   // A list that is cut short, that gives the layers another count than the
   // file holds, or that names a negative count is not used.
   std::vector<uint8_t> negative = data;
-  StoreLE16(negative.data() + 2, 0xFFFF);
+  lm::StoreLE16(negative.data() + 2, 0xFFFF);
   const struct {
     const char* why;
     std::vector<uint8_t> bytes;
@@ -148,12 +147,9 @@ TEST(PageMapTest, PagesRoundTripAndDamagedListsAreIgnored) {
 }
 
 TEST_F(RecordListTest, AnAddedTagIsFoundWithItsData) {
-  fixtures::FixtureOptions options;
-  const fixtures::Bytes bytes = fixtures::BuildFixture(options);
-  CMemInputPipe pipe;
-  pipe.IMemInputPipe(bytes.data(), uint32_t(bytes.size()));
   DocumentReader reader;
-  ASSERT_EQ(reader.Read(pipe, uint32_t(bytes.size())).status, 0);
+  ReadFixture(reader);
+  if (HasFatalFailure()) return;
   const int32_t entries = reader.TagDirectory().GetSize() / 64;
   const std::vector<uint8_t> data = EncodePageMap({{"One", int16_t(reader.LayerCount())}});
   ASSERT_TRUE(AddTag(reader, kTagPage, kTagList, 1, data));
@@ -171,4 +167,3 @@ TEST_F(RecordListTest, AnAddedTagIsFoundWithItsData) {
 }
 
 }  // namespace
-}  // namespace lm::legacydoc
