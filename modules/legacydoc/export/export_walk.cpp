@@ -312,11 +312,19 @@ bool ExportWalk::ExportGroup(ObjectRef group) {
 bool ExportWalk::ExportObject(ObjectRef object) {
   if (groups_.empty()) locked_ = (Host().GetObjectFlags(object) & kObjectLocked) != 0;
   const int32_t kind = Host().GetObjectKind(object);
-  if (kind == kObjectGroup) return ExportGroup(object);
+  // A record has no name: the names of the objects written are lost.
+  char name[kObjectNameSize] = {};
+  Host().GetObjectName(object, name, int32_t(sizeof name));
+  if (kind == kObjectGroup) {
+    if (name[0] != 0) ++namesLeft_;
+    return ExportGroup(object);
+  }
   if (!ExportShape(object, kind)) {
     if (error_ != kExportRunning) return false;
     ++leftForDrawing_;
     if (kind == kObjectText) ++textsLeft_;
+  } else if (name[0] != 0) {
+    ++namesLeft_;
   }
   CountForProgress();
   return error_ == kExportRunning;

@@ -48,6 +48,8 @@ class ExportWalk {
   int32_t leftForDrawing() const { return leftForDrawing_; }
   // Of those, the text objects.
   int32_t textsLeft() const { return textsLeft_; }
+  // Objects written whose names the records cannot keep.
+  int32_t namesLeft() const { return namesLeft_; }
   // The layers whose lock or printing the file cannot keep: a reader takes
   // every layer as unlocked, and as printing when it is visible.
   const std::vector<std::string>& LayersLosingSettings() const { return layersLosingSettings_; }
@@ -92,6 +94,7 @@ class ExportWalk {
   int32_t layerCount_ = 0;
   int32_t leftForDrawing_ = 0;
   int32_t textsLeft_ = 0;
+  int32_t namesLeft_ = 0;
   std::vector<std::string> layersLosingSettings_;
   ProgressPlan progress_{1, 0};
   int32_t counted_ = 0;
