@@ -25,6 +25,7 @@ constexpr lm::StringResource kStrings[] = {
     {kTextReadingColors, "Reading Colors"},
     {kTextReadingClusters, "Reading Clusters"},
     {kTextEarlierThanVersion3, "Lumaro file formats earlier than version 3.0 are unsupported."},
+    {kTextLeftOut, "The Lumaro 3.5 file leaves out"},
 };
 
 const lm::BlobResource kBlobs[] = {lm::DialogBlob(ImportOptionsTemplate())};

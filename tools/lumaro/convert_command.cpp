@@ -276,6 +276,9 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
     if (why.empty()) why = FileStatusWords(result.error, true);
     throw std::runtime_error(args.output.string() + ": the export failed: " + why);
   }
+  // What the exporter told the user of a file it wrote: a warning line.
+  if (const std::string said = lm::host::AlertsSince(host, alerts); !said.empty())
+    std::fprintf(stderr, "lumaro: %s: %s\n", args.output.string().c_str(), said.c_str());
 }
 
 void StartModules(lm::host::Host& host, const fs::path& modules) {
@@ -294,7 +297,11 @@ int RunConvert(const std::vector<std::string>& words, const fs::path& modules, c
   StartModules(host, modules);
   try {
     CheckOutput(host, *args);
+    const size_t alerts = host.alerts().shown().size();
     ReadInput(host, args->input);
+    // What the importer told the user of a file it read: a warning line.
+    if (const std::string said = lm::host::AlertsSince(host, alerts); !said.empty())
+      std::fprintf(stderr, "lumaro: %s: %s\n", args->input.string().c_str(), said.c_str());
     WriteOutput(host, *args);
   } catch (const OptionMistake& e) {
     return UsageError("convert", e.what());

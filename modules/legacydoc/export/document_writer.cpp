@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "export/export_sections.h"
 #include "export/export_walk.h"
@@ -55,6 +57,24 @@ void Advance(double& done, int32_t& shown, double by) {
 void ShowStage(int16_t text) {
   Host().BeginProgress(ToolString().FromResource(text));
   Host().EndProgress();
+}
+
+// One warning naming what the file was written without.
+void WarnLeftOut(const ExportWalk& walk) {
+  const auto count = [](int32_t n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
+  const int32_t texts = walk.textsLeft();
+  const int32_t others = walk.leftForDrawing() - texts;
+  std::vector<std::string> parts;
+  if (texts > 0) parts.push_back(count(texts, "text object"));
+  if (others > 0) parts.push_back(count(others, texts > 0 ? "other object" : "object"));
+  if (walk.namesLeft() > 0) parts.push_back("the names of " + count(walk.namesLeft(), "object"));
+  for (const std::string& layer : walk.LayersLosingSettings())
+    parts.push_back("the lock and printing of layer \"" + layer + "\"");
+  if (parts.empty()) return;
+  std::string said = ToolString().FromResource(kTextLeftOut).Text();
+  for (size_t i = 0; i < parts.size(); ++i) said += (i == 0 ? " " : ", ") + parts[i];
+  said += ".";
+  Host().ShowAlert(ToolString(said.c_str()), ToolString().FromResource(kHostStringOk), "", "");
 }
 
 }  // namespace
@@ -111,7 +131,13 @@ int32_t WriteSections(DocumentReader& reader, COutputPipe& pipe, int16_t* error)
   for (int32_t i = 1; i <= clusters.Count() && i <= 5; ++i)
     if (!w.Put(clusters.GetDataPtr(i), uint32_t(clusters.GetSize(i)))) return -1;
   Advance(done, shown, 0.01);
-  return w.Put(nullptr, 8) ? 0 : -1;
+  // The tag directory and its data heap, each after its 32-bit size.
+  for (CStorage* part : {&reader.TagDirectory(), &reader.TagHeap()}) {
+    uint8_t size[4];
+    StoreLE32(size, uint32_t(part->GetSize()));
+    if (!w.Put(size, sizeof size) || !w.Put(*part)) return -1;
+  }
+  return 0;
 }
 
 int32_t WriteDocument(const FileRecord& record, int32_t mode, int16_t* error, int32_t option) {
@@ -139,6 +165,8 @@ int32_t WriteDocument(const FileRecord& record, int32_t mode, int16_t* error, in
     } else if (const int16_t finished = pipe.Finish(); finished != kStatusOk) {
       *error = finished;
       result = -2;
+    } else {
+      WarnLeftOut(walk);
     }
   }
   Host().EndProgress();

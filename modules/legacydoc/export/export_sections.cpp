@@ -13,6 +13,7 @@
 #include "sdk/services/page_service.h"
 #include "shell/module_globals.h"
 #include "v3/document_reader.h"
+#include "v3/page_map.h"
 
 namespace lm::legacydoc {
 namespace {
@@ -246,7 +247,8 @@ bool FillExportSections(DocumentReader& reader, ExportWalk& walk) {
       std::memcpy(clusters.GetDataPtr(n), bytes, size_t(size));
     }
   }
-  return true;
+  // Which layer records make up each page, in the tag directory.
+  return walk.Pages().empty() || AddTag(reader, kTagPage, kTagList, 1, EncodePageMap(walk.Pages()));
 }
 
 }  // namespace lm::legacydoc

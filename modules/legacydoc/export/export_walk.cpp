@@ -312,10 +312,19 @@ bool ExportWalk::ExportGroup(ObjectRef group) {
 bool ExportWalk::ExportObject(ObjectRef object) {
   if (groups_.empty()) locked_ = (Host().GetObjectFlags(object) & kObjectLocked) != 0;
   const int32_t kind = Host().GetObjectKind(object);
-  if (kind == kObjectGroup) return ExportGroup(object);
+  // A record has no name: the names of the objects written are lost.
+  char name[kObjectNameSize] = {};
+  Host().GetObjectName(object, name, int32_t(sizeof name));
+  if (kind == kObjectGroup) {
+    if (name[0] != 0) ++namesLeft_;
+    return ExportGroup(object);
+  }
   if (!ExportShape(object, kind)) {
     if (error_ != kExportRunning) return false;
     ++leftForDrawing_;
+    if (kind == kObjectText) ++textsLeft_;
+  } else if (name[0] != 0) {
+    ++namesLeft_;
   }
   CountForProgress();
   return error_ == kExportRunning;
@@ -375,6 +384,8 @@ bool ExportWalk::LayerRecord(PageRef page, LayerRef layer, int32_t mode) {
     }
     // The layer's own name: a sheet's name on every layer would lose them.
     pages.GetLayerName(layer, name, int32_t(sizeof name));
+    if (pages.GetLayerLocked(layer) != 0 || (pages.GetLayerPrintable(page, layer) != 0) != (record[7] != 0))
+      layersLosingSettings_.emplace_back(name);
   }
   const size_t length = std::min<size_t>(std::strlen(name), 19);
   record[22] = uint8_t(length);
@@ -407,9 +418,13 @@ bool ExportWalk::Sheets(int32_t mode) {
   }
   for (int32_t p = 1; p <= pages.GetPageCount(); ++p) {
     const PageRef page = pages.GetPageByIndex(p);
+    char name[kPageNameSize] = {};
+    pages.GetPageName(page, name, int32_t(sizeof name));
+    pages_.push_back({name, 0});
     for (int32_t l = 1; l <= pages.GetLayerCount(page); ++l) {
       const LayerRef layer = pages.GetLayerByIndex(page, l);
       if (!IsWrittenLayer(page, layer)) continue;
+      ++pages_.back().layerCount;
       for (int32_t o = 1; o <= pages.GetObjectCount(layer) && error_ == kExportRunning; ++o) {
         ExportObject(pages.GetObjectByIndex(layer, o));
         members_.clear();

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "objects/object_record.h"
 #include "sdk/procs/documents_types.h"
+#include "v3/page_map.h"
 
 namespace lm::legacydoc {
 
@@ -44,8 +46,17 @@ class ExportWalk {
   int32_t layerCount() const { return layerCount_; }
   // Objects left for the drawing hooks (kinds without a record of their own).
   int32_t leftForDrawing() const { return leftForDrawing_; }
+  // Of those, the text objects.
+  int32_t textsLeft() const { return textsLeft_; }
+  // Objects written whose names the records cannot keep.
+  int32_t namesLeft() const { return namesLeft_; }
+  // The layers whose lock or printing the file cannot keep: a reader takes
+  // every layer as unlocked, and as printing when it is visible.
+  const std::vector<std::string>& LayersLosingSettings() const { return layersLosingSettings_; }
   int32_t dashCount() const { return int32_t(dashes_.size() / 60); }
   const uint8_t* Dashes() const { return dashes_.data(); }
+  // The pages written, each with its count of layer records (none for a selection).
+  const std::vector<StoredPage>& Pages() const { return pages_; }
 
   bool AppendObjectRecord(ObjectRecord& record, const void* data, uint32_t size);
   // Adds a dash (count, lengths) to the table; its 1-based number, 0 on failure.
@@ -77,10 +88,14 @@ class ExportWalk {
   std::vector<int16_t> members_;
   std::vector<int16_t> layerList_;
   std::vector<uint8_t> dashes_;
+  std::vector<StoredPage> pages_;
   bool locked_ = false;
   uint8_t error_ = kExportRunning;
   int32_t layerCount_ = 0;
   int32_t leftForDrawing_ = 0;
+  int32_t textsLeft_ = 0;
+  int32_t namesLeft_ = 0;
+  std::vector<std::string> layersLosingSettings_;
   ProgressPlan progress_{1, 0};
   int32_t counted_ = 0;
   double progressDone_ = 0;

@@ -20,13 +20,12 @@
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "v3/document_reader.h"
+#include "v3/page_map.h"
 #include "v3/reader_texts.h"
 #include "v3/tags.h"
 
 namespace lm::legacydoc {
 namespace {
-
-constexpr int32_t kHostStringOk = 10004;
 
 uint16_t Load16(const uint8_t* p, bool windows) { return windows ? LoadLE16(p) : LoadBE16(p); }
 
@@ -104,16 +103,39 @@ LayerRef HostLayer(DocumentReader& reader, int32_t a, int32_t b) {
   return layer;
 }
 
-bool ConvertLayers(DocumentReader& reader) {
+// Old layers `first`.. (`count` of them) into layers 1.. of the current page.
+bool ConvertLayerRun(DocumentReader& reader, RecordConverter& converter, int32_t first, int32_t count) {
+  PageService& pages = *Services().page;
+  for (int32_t b = 1; b <= count; ++b) {
+    const LayerRef layer = HostLayer(reader, first + b - 1, b);
+    if (layer == kNoRef) return false;
+    pages.SetCurrentLayer(layer);
+    if (converter.ConvertLayerObjects(first + b - 1) != 0) return false;
+  }
+  return true;
+}
+
+// Every old layer into the current page; or, when the file lists its pages
+// and the document is a new one, each page's layers into a page of its own
+// with the page's name.
+bool ConvertLayers(DocumentReader& reader, bool addToCurrent) {
   PageService& pages = *Services().page;
   if (pages.GetLayerCount(pages.GetCurrentPage()) == 0) return true;
   RecordConverter converter(reader);
-  for (int32_t i = 1; i <= reader.LayerCount(); ++i) {
-    const LayerRef layer = HostLayer(reader, i, i);
-    if (layer == kNoRef) return false;
-    pages.SetCurrentLayer(layer);
-    if (converter.ConvertLayerObjects(i) != 0) return false;
+  const std::vector<StoredPage> stored = addToCurrent ? std::vector<StoredPage>{} : ReadPageMap(reader);
+  if (stored.empty()) return ConvertLayerRun(reader, converter, 1, reader.LayerCount());
+  const PageRef firstPage = pages.GetCurrentPage();
+  int32_t first = 1;
+  for (size_t p = 0; p < stored.size(); ++p) {
+    PageRef page = firstPage;
+    if (p > 0 && (pages.InsertPages(int32_t(p), 1, 1, 1, &page) != 0 || page == kNoRef)) return false;
+    pages.SetCurrentPage(page);
+    pages.SetPageName(page, stored[p].name.c_str());
+    if (!ConvertLayerRun(reader, converter, first, stored[p].layerCount)) return false;
+    first += stored[p].layerCount;
   }
+  // The document opens at its first page.
+  pages.SetCurrentPage(firstPage);
   return true;
 }
 
@@ -235,7 +257,7 @@ bool BuildDocument(DocumentReader& reader) {
     Services().document->SetCurrentDocument(document);
   }
   const bool presentation = !addToCurrent && Services().document->GetLayoutType() != kLayoutSheets;
-  bool ok = presentation ? ConvertSlides(reader) : ConvertLayers(reader);
+  bool ok = presentation ? ConvertSlides(reader) : ConvertLayers(reader, addToCurrent);
   if (!ok && s.errorCode == 0 && !s.stoppedByUser) s.errorCode = kStatusOutOfMemory;
   if (ok) {
     WarnUnrecognised();

@@ -102,6 +102,28 @@ class LegacydocTest : public ::testing::Test {
       for (int32_t i = 0; i < procs().CountMemberObjects(object); ++i)
         Object(out, procs().GetMemberObject(object, i), depth + 1);
   }
+  // Table() of every page, each under its name; the first page current after.
+  std::string PagesTable() {
+    std::string out;
+    for (int32_t p = 1; p <= pages().GetPageCount(); ++p) {
+      const lm::PageRef page = pages().GetPageByIndex(p);
+      char name[lm::kPageNameSize] = {};
+      pages().GetPageName(page, name, int32_t(sizeof name));
+      pages().SetCurrentPage(page);
+      out += "page " + std::string(name) + "\n" + Table();
+    }
+    pages().SetCurrentPage(pages().GetPageByIndex(1));
+    return out;
+  }
+  // A rectangle at `top` on `layer`.
+  void PlaceRectangle(lm::LayerRef layer, int32_t top) {
+    pages().SetCurrentLayer(layer);
+    const lm::ObjectRef object = procs().NewObject();
+    procs().MakeObjectOfKind(lm::kObjectRect, object);
+    const lm::FixedRect frame{top << 16, 10 << 16, (top + 20) << 16, 90 << 16};
+    procs().SetObjectFrame(object, &frame);
+    ASSERT_EQ(pages().PlaceObjectAt(nullptr, object), 0);
+  }
   checkprobe::CheckLog TakeLog() {
     checkprobe::CheckLog log{};
     modules.Send(checker, checkprobe::kTakeLog, &log);
@@ -447,6 +469,51 @@ TEST_F(LegacydocTest, ASavedDocumentReadsBackAsWindowsVersion105) {
   // And opened again it is the same document.
   ASSERT_EQ(Open(saved).status, 0);
   EXPECT_EQ(Table(), kFixtureTable);
+}
+
+TEST_F(LegacydocTest, PagesComeBackWithTheirNamesAndLayers) {
+  Start();
+  procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  const lm::PageRef cover = pages().GetCurrentPage();
+  pages().SetPageName(cover, "Cover");
+  const lm::LayerRef art = pages().GetCurrentLayer();
+  pages().SetLayerName(art, "Art");
+  PlaceRectangle(art, 10);
+  PlaceRectangle(art, 40);
+  // A second page of two layers, and an empty third page.
+  lm::PageRef inside = lm::kNoRef, empty = lm::kNoRef;
+  ASSERT_EQ(pages().InsertPages(1, 1, 1, 1, &inside), 0);
+  pages().SetCurrentPage(inside);
+  pages().SetPageName(inside, "Inside pages");
+  pages().SetLayerName(pages().GetCurrentLayer(), "Back");
+  PlaceRectangle(pages().GetCurrentLayer(), 100);
+  const lm::LayerRef front = pages().InsertLayer("Front", pages().GetLayerCount(inside) + 1);
+  ASSERT_NE(front, lm::kNoRef);
+  PlaceRectangle(front, 200);
+  ASSERT_EQ(pages().InsertPages(2, 1, 1, 1, &empty), 0);
+  pages().SetPageName(empty, "Blank");
+  const std::string before = PagesTable();
+  const fs::path saved = folder / "pages.LMS";
+  ASSERT_EQ(files().ExportFile(saved.string(), SaveType()).status, 0);
+  DocumentReader reader;
+  ASSERT_TRUE(ReadBack(saved, reader));
+  EXPECT_EQ(reader.LayerCount(), 4);
+  ASSERT_EQ(Open(saved).status, 0);
+  EXPECT_EQ(pages().GetPageCount(), 3);
+  EXPECT_EQ(PagesTable(), before);
+  EXPECT_NE(before.find("page Inside pages\nlayer Back\n  4 100 10 120 90\nlayer Front\n  4 200 10 220 90\n"),
+            std::string::npos)
+      << before;
+  // Added to the current document, every layer joins its current page as before.
+  procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  ASSERT_EQ(files().ImportFile(saved.string(), 2u << 16).status, 0);
+  EXPECT_EQ(pages().GetPageCount(), 1);
+  const std::string added = Table();
+  EXPECT_EQ(added.rfind("layer Art\n  4 10 10 30 90\n  4 40 10 60 90\nlayer Back\n  4 100 10 120 90\n"
+                        "layer Front\n  4 200 10 220 90\nlayer ",
+                        0),
+            0u)
+      << added;
 }
 
 TEST_F(LegacydocTest, ASaveKeepsDashesFontsAndPageSetups) {

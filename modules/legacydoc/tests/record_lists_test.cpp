@@ -1,13 +1,16 @@
-// Record lists, pair look-ups, the tag directory and the slide settings of
-// both layouts.
+// Record lists, pair look-ups, the tag directory (with the page list a save
+// adds to it) and the slide settings of both layouts.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine_host.h"
 #include "sdk/byte_order.h"
 #include "storage/memory_pipes.h"
 #include "v3/document_reader.h"
+#include "v3/page_map.h"
 #include "v3/record_lists.h"
 #include "v3/tags.h"
 #include "v3_fixture.h"
@@ -18,6 +21,13 @@ using namespace lm::legacydoc;
 
 class RecordListTest : public ::testing::Test {
  protected:
+  // The generator's default (Windows) fixture, read into `reader`.
+  void ReadFixture(DocumentReader& reader) {
+    const fixtures::Bytes bytes = fixtures::BuildFixture(fixtures::FixtureOptions{});
+    CMemInputPipe pipe;
+    pipe.IMemInputPipe(bytes.data(), uint32_t(bytes.size()));
+    ASSERT_EQ(reader.Read(pipe, uint32_t(bytes.size())).status, 0);
+  }
   fixtures::EngineHost engine;
 };
 
@@ -50,12 +60,9 @@ TEST_F(RecordListTest, PairsMatchWithWildcards) {
 }
 
 TEST_F(RecordListTest, TagsAndWindowsSlideSettings) {
-  fixtures::FixtureOptions options;
-  const fixtures::Bytes bytes = fixtures::BuildFixture(options);
-  CMemInputPipe pipe;
-  pipe.IMemInputPipe(bytes.data(), uint32_t(bytes.size()));
   DocumentReader reader;
-  ASSERT_EQ(reader.Read(pipe, uint32_t(bytes.size())).status, 0);
+  ReadFixture(reader);
+  if (HasFatalFailure()) return;
   int32_t entry = 0;
   ASSERT_TRUE(FindTag(reader, kTagPeep, kTagData, 1, &entry));
   EXPECT_EQ(entry, 2);  // past the entry numbered 2
@@ -106,6 +113,57 @@ TEST_F(RecordListTest, MacintoshSlideSettingsFromAnObjectsData) {
   SlideSettings settings{};
   int16_t master = -1;
   EXPECT_FALSE(ReadSlideSettings(reader, kTagPeep, kTagData, 1, 4, &settings, &master));
+}
+
+TEST(PageMapTest, PagesRoundTripAndDamagedListsAreIgnored) {
+  const std::string longName(200, 'x');
+  const std::vector<StoredPage> pages{{"Shapes", 1}, {"Groups", 2}, {"", 0}, {longName, 1}};
+  const std::vector<uint8_t> data = EncodePageMap(pages);
+  ASSERT_EQ(data.size(), 2 + 4 * 130u);
+  EXPECT_EQ(lm::LoadLE16(data.data()), 4);
+  EXPECT_EQ(lm::LoadLE16(data.data() + 2 + 130), 2);
+  EXPECT_EQ(data[2 + 130 + 2], 6);  // "Groups", length-prefixed
+  const std::vector<StoredPage> back = DecodePageMap(data.data(), uint32_t(data.size()), 4);
+  ASSERT_EQ(back.size(), 4u);
+  EXPECT_EQ(back[1].name, "Groups");
+  EXPECT_EQ(back[1].layerCount, 2);
+  EXPECT_EQ(back[2].name, "");
+  EXPECT_EQ(back[3].name, std::string(127, 'x'));
+  // A list that is cut short, that gives the layers another count than the
+  // file holds, or that names a negative count is not used.
+  std::vector<uint8_t> negative = data;
+  lm::StoreLE16(negative.data() + 2, 0xFFFF);
+  const struct {
+    const char* why;
+    std::vector<uint8_t> bytes;
+    int32_t layers;
+  } refused[] = {{"cut short", {data.begin(), data.end() - 1}, 4},
+                 {"more layers than listed", data, 5},
+                 {"fewer layers than listed", data, 3},
+                 {"negative count", negative, 4},
+                 {"no pages", {0, 0}, 0}};
+  for (const auto& c : refused)
+    EXPECT_TRUE(DecodePageMap(c.bytes.data(), uint32_t(c.bytes.size()), c.layers).empty()) << c.why;
+}
+
+TEST_F(RecordListTest, AnAddedTagIsFoundWithItsData) {
+  DocumentReader reader;
+  ReadFixture(reader);
+  if (HasFatalFailure()) return;
+  const int32_t entries = reader.TagDirectory().GetSize() / 64;
+  const std::vector<uint8_t> data = EncodePageMap({{"One", int16_t(reader.LayerCount())}});
+  ASSERT_TRUE(AddTag(reader, kTagPage, kTagList, 1, data));
+  int32_t entry = 0;
+  ASSERT_TRUE(FindTag(reader, kTagPage, kTagList, 1, &entry));
+  EXPECT_EQ(entry, entries + 1);
+  // The entry keeps the codes in reading order.
+  const auto* stored = static_cast<const uint8_t*>(reader.TagDirectory().GetPtr()) + 64 * entries;
+  EXPECT_EQ(std::memcmp(stored, "PageList", 8), 0);
+  const std::vector<StoredPage> pages = ReadPageMap(reader);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].name, "One");
+  // The slide settings before it are still found.
+  EXPECT_TRUE(FindTag(reader, kTagPeep, kTagData, 1, nullptr));
 }
 
 }  // namespace
