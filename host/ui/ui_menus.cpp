@@ -4,11 +4,14 @@
 #include <functional>
 #include <string>
 
+#include "host/alerts.h"
 #include "host/host.h"
 #include "host/tools.h"
 #include "host/ui.h"
+#include "host/ui_play.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
+#include "sdk/filter_records.h"
 #include "ui_internal.h"
 
 namespace lm::host {
@@ -151,16 +154,6 @@ bool NamesMenuItem(const std::string& itemText, const std::string& text) {
   return itemText == text || MenuLabel(itemText) == MenuLabel(text);
 }
 
-std::string MenuLabel(const std::string& text) {
-  std::string label;
-  for (size_t i = 0; i < text.size() && text[i] != '\t'; ++i) {
-    // "&x" marks x as the mnemonic; "&&" is one ampersand.
-    if (text[i] == '&' && i + 1 < text.size() && text[i + 1] != '\t') ++i;
-    label += text[i];
-  }
-  return label;
-}
-
 int32_t Ui::Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& match, bool* chosen, bool* found) {
   if (chosen != nullptr) *chosen = false;
   if (found != nullptr) *found = false;
@@ -196,8 +189,14 @@ std::string Ui::ChooseMenuItemAsRead(int32_t menuId, const std::string& label) {
   const HostMenu* menu = FindHostMenu(menuId);
   if (menu == nullptr) return "no host menu " + std::to_string(menuId);
   bool chosen = false, found = false;
-  Choose(
+  const size_t alerts = host_.alerts().shown().size();
+  const int32_t result = Choose(
       menuId, [&](const MenuNode& item) { return NamesItem(item, label); }, &chosen, &found);
+  // A command its module does not carry yet is not done: the user was told why.
+  if (chosen && result == kFilterNotAvailable) {
+    const std::string said = AlertsSince(host_, alerts);
+    return said.empty() ? "\"" + label + "\" is not available yet" : said;
+  }
   if (chosen) return "";
   const std::string name = "the menu \"" + std::string(menu->name) + "\"";
   if (found) return name + " has no enabled item \"" + label + "\"";

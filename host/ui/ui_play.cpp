@@ -3,12 +3,15 @@
 // own pointer, which selects what it presses on and drags the selection.
 #include <cmath>
 
+#include "host/alerts.h"
 #include "host/documents.h"
 #include "host/host.h"
 #include "host/text.h"
 #include "host/tools.h"
 #include "host/ui.h"
+#include "host/ui_play.h"
 #include "host/undo.h"
+#include "sdk/filter_records.h"
 #include "sdk/fixed.h"
 
 namespace lm::host {
@@ -120,7 +123,12 @@ std::string Ui::Play(const UserAction& action) {
       PaletteTool* tool = FindTool(action.code);
       if (tool == nullptr) return "no tool '" + CodeText(action.code) + "' in the toolbox";
       SelectTool(tool);
-      SendToolEvent(TM_TOOL_SELECTED, nullptr);
+      const size_t alerts = host_.alerts().shown().size();
+      // A tool its module does not carry yet says so when it is chosen.
+      if (SendToolEvent(TM_TOOL_SELECTED, nullptr) == kFilterNotAvailable) {
+        const std::string said = AlertsSince(host_, alerts);
+        return said.empty() ? "the tool '" + CodeText(action.code) + "' is not available yet" : said;
+      }
       // Answers after the choice are for the tool's options: the user opens
       // them as a double click on the tool does.
       if (!script_.empty()) host_.procs().DeliverMessage(tool, TM_TOOL_OPTIONS, nullptr);

@@ -1,6 +1,7 @@
 // The host's own commands in a played script: Undo, and the action
 // recording's Start and Stop Recording and replay. They act as the host's
 // menu commands do, so that modules see the messages they would see then.
+#include <algorithm>
 #include <exception>
 
 #include "host/actions.h"
@@ -76,10 +77,10 @@ std::string PlayHostCommand(Host& host, const PlayStep& step) {
   }
 }
 
-std::string AlertsSince(Host& host, size_t first) {
+std::string AlertsSince(Host& host, size_t first, size_t end) {
   std::string text;
   const std::vector<ShownAlert>& shown = host.alerts().shown();
-  for (size_t i = first; i < shown.size(); ++i) {
+  for (size_t i = first; i < std::min(end, shown.size()); ++i) {
     std::string message = shown[i].message;
     for (size_t at = message.find("\n\n"); at != std::string::npos; at = message.find("\n\n", at))
       message.replace(at, 2, ": ");

@@ -454,72 +454,79 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
     }
   } reset{ui};
   while (next < steps.size()) {
-    const PlayStep& step = steps[next++];
-    UserAction action = step.action;
-    if (action.kind == UserAction::Kind::kChooseMenu && !step.paths.empty()) {
-      for (const HostMenu& menu : ui.hostMenus()) {
-        if (step.paths[0] == menu.name) action.menu = menu.id;
+    // What the modules said before a failing action is said with its failure.
+    const size_t alertsBefore = host.alerts().shown().size();
+    try {
+      const PlayStep& step = steps[next++];
+      UserAction action = step.action;
+      if (action.kind == UserAction::Kind::kChooseMenu && !step.paths.empty()) {
+        for (const HostMenu& menu : ui.hostMenus()) {
+          if (step.paths[0] == menu.name) action.menu = menu.id;
+        }
+        if (action.menu == 0) throw PlayScriptError(step.index, step.name, NoMenuProblem(ui, step.paths[0]));
+      } else {
+        for (const std::string& path : step.paths) {
+          const ObjectRef object = ObjectAtPath(host, path);
+          if (object == kNoObject) throw PlayScriptError(step.index, step.name, path + ": not an object");
+          action.objects.push_back(object);
+        }
       }
-      if (action.menu == 0) throw PlayScriptError(step.index, step.name, NoMenuProblem(ui, step.paths[0]));
-    } else {
-      for (const std::string& path : step.paths) {
-        const ObjectRef object = ObjectAtPath(host, path);
-        if (object == kNoObject) throw PlayScriptError(step.index, step.name, path + ": not an object");
-        action.objects.push_back(object);
+      if (action.kind == UserAction::Kind::kEditText && action.start == std::numeric_limits<int32_t>::max()) {
+        const DrawingObject* object = host.documents().FindObject(action.objects[0]);
+        action.start = object != nullptr ? int32_t(object->text.chars.size()) : 0;
       }
-    }
-    if (action.kind == UserAction::Kind::kEditText && action.start == std::numeric_limits<int32_t>::max()) {
-      const DrawingObject* object = host.documents().FindObject(action.objects[0]);
-      action.start = object != nullptr ? int32_t(object->text.chars.size()) : 0;
-    }
-    // The answers wait for the dialogs this action opens.
-    while (!script.empty()) script.Take();
-    for (const UserAction& answer : step.answers) script.Queue(answer);
-    script.ForgetOrigin();
-    Alerts& alerts = host.alerts();
-    const bool answersAlerts = !step.alertButtons.empty() || !step.alertTexts.empty();
-    for (int button : step.alertButtons) alerts.Answer({button});
-    for (const std::string& text : step.alertTexts) alerts.AnswerText({text});
-    Files& files = host.files();
-    const size_t fileDialogs = files.shownDialogs().size();
-    for (const std::string& paths : step.fileAnswers) files.AnswerFileDialog(paths);
-    const size_t missing = ui.missingTemplates().size();
-    // A wait plays nothing; the answers after it go to the palette in front.
-    std::string problem;
-    if (step.waitMs > 0) {
-      WaitRealTime(ui, step.waitMs);
-    } else if (step.command != PlayStep::HostCommand::kNone) {
-      problem = PlayHostCommand(host, step);
-    } else {
-      problem = ui.Play(action);
-    }
-    // An answer the dialog could not take is the action that failed.
-    if (ui.missingTemplates().size() > missing && ui.missingOrigins()[missing] >= 0) {
+      // The answers wait for the dialogs this action opens.
       while (!script.empty()) script.Take();
-      throw PlayScriptError(size_t(ui.missingOrigins()[missing]), "dialog",
-                            "the user could not do " + ui.missingTemplates()[missing]);
-    }
-    if (!problem.empty()) throw PlayScriptError(step.index, step.name, problem);
-    // Answers that no modal dialog took go to the palette the step brought up.
-    if (!script.empty() && !ui.palettes().empty()) ui.AnswerInPalette(ui.palettes().back());
-    if (!script.empty()) {
-      const int64_t first = script.front().origin;
-      while (!script.empty()) script.Take();
-      if (first < 0) throw PlayScriptError(step.index, step.name, "no dialog took the answers that follow it");
-      throw PlayScriptError(size_t(first), "dialog",
-                            "no dialog took the answers from here on: action " + std::to_string(step.index) + " (" +
-                                step.name + ") showed none that takes them");
-    }
-    if (files.shownDialogs().size() - fileDialogs < step.fileAnswers.size())
-      throw PlayScriptError(step.index, step.name, "no file dialog took the answers that follow it");
-    if (answersAlerts && alerts.pendingAnswers() != 0) {
-      alerts.ForgetAnswers();
-      throw PlayScriptError(step.index, step.name, "no alert took the answers that follow it");
-    }
-    if (ui.missingTemplates().size() > missing) {
-      const int64_t origin = ui.missingOrigins()[missing];
-      throw PlayScriptError(origin >= 0 ? size_t(origin) : step.index, origin >= 0 ? "dialog" : step.name,
-                            "the user could not do " + ui.missingTemplates()[missing]);
+      for (const UserAction& answer : step.answers) script.Queue(answer);
+      script.ForgetOrigin();
+      Alerts& alerts = host.alerts();
+      const bool answersAlerts = !step.alertButtons.empty() || !step.alertTexts.empty();
+      for (int button : step.alertButtons) alerts.Answer({button});
+      for (const std::string& text : step.alertTexts) alerts.AnswerText({text});
+      Files& files = host.files();
+      const size_t fileDialogs = files.shownDialogs().size();
+      for (const std::string& paths : step.fileAnswers) files.AnswerFileDialog(paths);
+      const size_t missing = ui.missingTemplates().size();
+      // A wait plays nothing; the answers after it go to the palette in front.
+      std::string problem;
+      if (step.waitMs > 0) {
+        WaitRealTime(ui, step.waitMs);
+      } else if (step.command != PlayStep::HostCommand::kNone) {
+        problem = PlayHostCommand(host, step);
+      } else {
+        problem = ui.Play(action);
+      }
+      // An answer the dialog could not take is the action that failed.
+      if (ui.missingTemplates().size() > missing && ui.missingOrigins()[missing] >= 0) {
+        while (!script.empty()) script.Take();
+        throw PlayScriptError(size_t(ui.missingOrigins()[missing]), "dialog",
+                              "the user could not do " + ui.missingTemplates()[missing]);
+      }
+      if (!problem.empty()) throw PlayScriptError(step.index, step.name, problem);
+      // Answers that no modal dialog took go to the palette the step brought up.
+      if (!script.empty() && !ui.palettes().empty()) ui.AnswerInPalette(ui.palettes().back());
+      if (!script.empty()) {
+        const int64_t first = script.front().origin;
+        while (!script.empty()) script.Take();
+        if (first < 0) throw PlayScriptError(step.index, step.name, "no dialog took the answers that follow it");
+        throw PlayScriptError(size_t(first), "dialog",
+                              "no dialog took the answers from here on: action " + std::to_string(step.index) + " (" +
+                                  step.name + ") showed none that takes them");
+      }
+      if (files.shownDialogs().size() - fileDialogs < step.fileAnswers.size())
+        throw PlayScriptError(step.index, step.name, "no file dialog took the answers that follow it");
+      if (answersAlerts && alerts.pendingAnswers() != 0) {
+        alerts.ForgetAnswers();
+        throw PlayScriptError(step.index, step.name, "no alert took the answers that follow it");
+      }
+      if (ui.missingTemplates().size() > missing) {
+        const int64_t origin = ui.missingOrigins()[missing];
+        throw PlayScriptError(origin >= 0 ? size_t(origin) : step.index, origin >= 0 ? "dialog" : step.name,
+                              "the user could not do " + ui.missingTemplates()[missing]);
+      }
+    } catch (PlayScriptError& e) {
+      e.SetAlertsBefore(alertsBefore);
+      throw;
     }
   }
   // A press the script never released is let go where it was.

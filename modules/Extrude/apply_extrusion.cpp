@@ -12,6 +12,7 @@
 #include "sdk/services/undo_service.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
+#include "shell/not_available.h"
 #include "text_capture.h"
 
 namespace lm::extrude {
@@ -288,11 +289,12 @@ int16_t ApplyExtrusion(ExtrusionSettings* settings, bool interactive, int32_t* r
   return ReplaceWithExtrusion(source, result, settings, hadTransform, &transform);
 }
 
-void ExtrudeSelection() {
+int32_t ExtrudeSelection(const MenuCommandRecord& record) {
   ExtrudePalette& palette = Module().palette;
   const SelectionService* selection = Services().selection;
   palette.currentObject =
       selection != nullptr && selection->GetSelectionCount() == 1 ? selection->GetSelectedObject(1) : kNoObject;
+  if (palette.currentObject == kNoObject) return TellCommandNotAvailable(record.item);
   // Settings that no palette has turned yet carry no rotation; the object
   // is then shown in the view's starting orientation.
   bool unturned = true;
@@ -301,13 +303,14 @@ void ExtrudeSelection() {
   }
   if (unturned) palette.working.matrix = ViewTransforms::Initial().orientation;
   const int16_t error = ApplyExtrusion(&palette.working, false, nullptr);
-  if (error == 0) return;
+  if (error == 0) return 0;
   ToolString operation, detail;
   operation.FromResource(kStrApplyOperation);
   detail.FromResource(error == kOutlineTooManyPoints ? kStrTooManyPoints
                       : error == -3                  ? kStrTooManyContours
                                                      : kStrNoMemory);
   Host().ShowErrorAlert(error, operation, detail);
+  return 0;
 }
 
 }  // namespace lm::extrude

@@ -9,6 +9,7 @@
 #include "extrusion_settings.h"
 #include "record_builders.h"
 #include "sdk/procs/documents_types.h"
+#include "sdk/procs/ui_types.h"
 
 namespace lm::extrude {
 
@@ -41,7 +42,9 @@ int16_t ReplaceWithExtrusion(ObjectRef source, ObjectRef result, ExtrusionSettin
 int16_t ReapplyExtrusion(ObjectRef object, ExtrusionSettings* settings);
 
 // Until the palette is there, the menu command applies the working settings
-// to the selected object, reporting a failure as the palette does.
-void ExtrudeSelection();
+// to the selected object, reporting a failure as the palette does. Without
+// one selected object the command is the palette alone, which answers that
+// it is not available; 0 otherwise.
+int32_t ExtrudeSelection(const MenuCommandRecord& record);
 
 }  // namespace lm::extrude

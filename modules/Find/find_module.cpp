@@ -13,6 +13,7 @@
 #include "sdk/services/document_service.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "shell/not_available.h"
 
 namespace lm::find {
 namespace {
@@ -120,6 +121,16 @@ void Quit() {
   FreeSearchPass();
 }
 
+// Until the palette comes, the command is Find Next with the criteria the
+// document holds; without any, the palette the user would enter them in is
+// what the command needs, and it is not there yet.
+int32_t RunFindCommand(const MenuCommandRecord& record) {
+  const FindTextSpec* spec = GetFindTextSpec();
+  if (spec == nullptr || !HasFindCriteria(*spec)) return TellCommandNotAvailable(record.item);
+  FindNext(nullptr);
+  return 0;
+}
+
 void EnableMenu(const MenuCommandRecord& record) {
   if (Host().HasActiveDocument() != 0) {
     Host().SetMenuItemEnabled(record.item, 1);
@@ -142,8 +153,7 @@ const MessageTable kMessages =
     MessageTable{}
         .On<TM_INIT>(&Start)
         .On<TM_QUIT>(&Quit)
-        // Until the palette comes, the command is Find Next with the stored criteria.
-        .On<TM_MENU_COMMAND>([] { FindNext(nullptr); })
+        .On<TM_MENU_COMMAND>(&RunFindCommand)
         .On<TM_MENU_ENABLE>(&EnableMenu)
         .On<TM_MENU_HELP>([] { Host().SetStatusText("Find specified objects or text in the document", 1, 1); })
         .On<TM_SETTINGS_SWAP>(&SwapSettings)

@@ -1,10 +1,11 @@
 // Start-up and quit of the gradient module. The tools' own behaviour (the
 // Vector Gradient tool, the transparency tools, the panel) comes with later
-// changes; their handlers answer "not handled" until then.
+// changes; until then a chosen tool says that it is not available.
 #include "gradient_tools.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "gradient_state.h"
 #include "ink_data.h"
@@ -14,6 +15,7 @@
 #include "sdk/sdk.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
+#include "shell/not_available.h"
 
 namespace lm::gradient {
 namespace {
@@ -28,9 +30,20 @@ constexpr uint32_t kVectorGradientCode = FourCC("ObVg");
 constexpr uint32_t kTransparencyGroup = FourCC("ObTs");
 constexpr uint32_t kUtilityGroup = FourCC("utl2");
 
-int32_t VectorGradientTool(PaletteTool*, uint32_t, void*) { return 0; }
+// The kinds' names are strings 10 to 14, radial to elliptical.
+constexpr int32_t kStrFirstKindName = 9;
 
-int32_t TransparencyToolProc(PaletteTool*, uint32_t, void*, int32_t) { return 0; }
+// The tools' work is not built yet: choosing one tells the user so, and
+// every other event is left to the host.
+int32_t VectorGradientTool(PaletteTool*, uint32_t code, void*) {
+  return code == TM_TOOL_SELECTED ? TellNotAvailable("use the tool", "the Vector Gradient tool") : 0;
+}
+
+int32_t TransparencyToolProc(PaletteTool*, uint32_t code, void*, int32_t kind) {
+  if (code != TM_TOOL_SELECTED) return 0;
+  const std::string kindName = ToolString().FromResource(kStrFirstKindName + kind).Text();
+  return TellNotAvailable("use the tool", "the " + kindName + " transparency tool");
+}
 
 template <int32_t Kind>
 int32_t TransparencyEntry(PaletteTool* tool, uint32_t code, void* data) {

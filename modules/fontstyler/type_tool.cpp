@@ -11,6 +11,7 @@
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
+#include "shell/not_available.h"
 #include "type_panes.h"
 
 namespace lm::fontstyler {
@@ -163,13 +164,15 @@ void InitTypeToolDefaults() {
   Listen(Guarded<&TrackDocumentPanes>, {TM_NOTIFY_DOCUMENT_OPENED});
 }
 
-void RunTypeCommand(const MenuCommandRecord& record) {
+int32_t RunTypeCommand(const MenuCommandRecord& record) {
   switch (record.command) {
     case kCmdTextRuler:
-    case kCmdVerticalRuler: ToggleRulerCommand(record.command); return;
+    case kCmdVerticalRuler: ToggleRulerCommand(record.command); return 0;
     case kCmdTighten:
-    case kCmdLoosen: InUndoGroup([&] { FineKerningCommand(record.command); }); return;
-    default: return;  // the Type dialog and its kerning settings open from their own panes
+    case kCmdLoosen: InUndoGroup([&] { FineKerningCommand(record.command); }); return 0;
+    // The Type dialog, the Type palette and the fine kerning settings are
+    // not built yet.
+    default: return TellCommandNotAvailable(record.item);
   }
 }
 

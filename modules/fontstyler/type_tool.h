@@ -45,7 +45,7 @@ bool InitTypeTool(ToolParams& params);
 void InitTypeToolDefaults();
 
 // TM_MENU_COMMAND and TM_MENU_ENABLE.
-void RunTypeCommand(const MenuCommandRecord& record);
+int32_t RunTypeCommand(const MenuCommandRecord& record);
 void EnableTypeCommand(const MenuCommandRecord& record);
 
 // TM_SAVE_PALETTES.

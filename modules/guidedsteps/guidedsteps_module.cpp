@@ -39,15 +39,19 @@ int32_t Start() {
 // The data is the wizard's name, NUL-terminated.
 int32_t RunNamedWizard(const char& first) {
   const char* name = &first;
-  return RunWizard(std::string(name, strnlen(name, 64))) ? 0 : -1;
+  return RunWizard(std::string(name, strnlen(name, 64)));
 }
 
-void RunMenuCommand(const MenuCommandRecord& menu) {
+// A wizard the user cancels or that stops on a damaged script is no error of
+// the command; a Finish that could not apply the answers is.
+int32_t RunMenuCommand(const MenuCommandRecord& menu) {
+  int32_t result = kWizardNotFinished;
   if (menu.command == kSelectionCommand) {
-    if (std::string name; ChooseWizard(name)) RunWizard(name);
+    if (std::string name; ChooseWizard(name)) result = RunWizard(name);
   } else if (menu.command == kSaveToWebCommand) {
-    RunWizard(ToolString().FromResource(kStrWebWizard).Text());
+    result = RunWizard(ToolString().FromResource(kStrWebWizard).Text());
   }
+  return result == kWizardNotFinished ? 0 : result;
 }
 
 const MessageTable kMessages = MessageTable{}

@@ -3,6 +3,7 @@
 
 #include "item_parser.h"
 #include "sdk/fourcc.h"
+#include "shell/not_available.h"
 
 namespace lm::guidedsteps {
 namespace {
@@ -14,7 +15,7 @@ class ActionWizard : public Wizard {
  public:
   using Wizard::Wizard;
   bool ApplyAnswer(const WizardAnswer& answer) override { return CurrentWizardActions().ApplyAnswer(*this, answer); }
-  bool Finish() override { return CurrentWizardActions().Finish(*this); }
+  int32_t Finish() override { return CurrentWizardActions().Finish(*this); }
   bool GetPresetValue(std::string_view name, int16_t& value, char* text, size_t size) override {
     return CurrentWizardActions().GetPresetValue(*this, name, value, text, size);
   }
@@ -25,6 +26,10 @@ class ActionWizard : public Wizard {
 };
 
 }  // namespace
+
+int32_t WizardActions::Finish(Wizard& wizard) {
+  return TellNotAvailable("finish the wizard", "applying the answers of " + wizard.name());
+}
 
 void SetWizardActions(WizardActions* actions) { gActions = actions != nullptr ? actions : &gDefaultActions; }
 WizardActions& CurrentWizardActions() { return *gActions; }

@@ -22,8 +22,9 @@ class Wizard {
 
   // False stops the application of the answers after it.
   virtual bool ApplyAnswer(const WizardAnswer& answer) = 0;
-  // What the run reports to the host.
-  virtual bool Finish() = 0;
+  // What the run reports to the host: 0 when the answers were applied, else
+  // the error.
+  virtual int32_t Finish() = 0;
   // The wizard's current value for a script (a branch index) or an item (a
   // choice index, a check state, or a text in `text` with value -1).
   virtual bool GetPresetValue(std::string_view name, int16_t& value, char* text, size_t size) = 0;
@@ -44,12 +45,13 @@ class Wizard {
 };
 
 // What a wizard's answers are turned into. Until the wizards' own actions
-// exist, these keep what they are handed.
+// exist, these keep what they are handed, and Finish tells the user that
+// applying them is not available yet.
 class WizardActions {
  public:
   virtual ~WizardActions() = default;
   virtual bool ApplyAnswer(Wizard&, const WizardAnswer&) { return true; }
-  virtual bool Finish(Wizard&) { return true; }
+  virtual int32_t Finish(Wizard& wizard);
   virtual bool GetPresetValue(Wizard&, std::string_view, int16_t&, char*, size_t) { return false; }
   virtual bool OnButton(Wizard&, int32_t, std::vector<WizardBranch>&, DialogWindow*) { return true; }
   virtual bool CanLeavePage(Wizard&, std::string_view) { return true; }

@@ -133,10 +133,10 @@ void SaveSettings(Wizard& wizard) {
 
 }  // namespace
 
-bool RunWizard(const std::string& name) {
-  if (gRunning != nullptr) return false;
+int32_t RunWizard(const std::string& name) {
+  if (gRunning != nullptr) return kWizardNotFinished;
   std::unique_ptr<Wizard> wizard = MakeWizard(name, ToolString().FromResource(kStrWebWizard).Text());
-  if (wizard == nullptr || wizard->code() == 0) return false;
+  if (wizard == nullptr || wizard->code() == 0) return kWizardNotFinished;
   wizard->answers().reserve(100);
   Run run{wizard.get(), {}};
   run.page.script = ToolString().FromResource(kStrStartScript).Text();
@@ -151,7 +151,7 @@ bool RunWizard(const std::string& name) {
   record.data = &run;
   std::strncpy(record.title, "Wizard", sizeof record.title - 1);
   const int8_t closed = Host().RunModalDialog(&record);
-  bool result = false;
+  int32_t result = kWizardNotFinished;
   if (closed == 1 && !wizard->answers().empty()) {
     SaveSettings(*wizard);
     result = wizard->Finish();

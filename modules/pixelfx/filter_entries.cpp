@@ -5,16 +5,13 @@
 
 #include "filters.h"
 #include "pipl_table.h"
-#include "sdk/tool_string.h"
-#include "shell/module_globals.h"
+#include "shell/not_available.h"
 
 namespace lm::pixelfx {
 
 void ShowNotAvailable(int32_t piplId) {
   const FilterPipl* pipl = FindFilterPipl(piplId);
-  const std::string name = pipl != nullptr ? pipl->name : std::to_string(piplId);
-  Host().ShowErrorAlert(kFilterNotAvailable, ToolString("run the filter"),
-                        ToolString((name + " is not available yet").c_str()));
+  TellNotAvailable("run the filter", pipl != nullptr ? pipl->name : std::to_string(piplId));
 }
 
 namespace {

@@ -103,6 +103,9 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
     try {
       lm::host::PlayScript(host, steps);
     } catch (const lm::host::PlayScriptError& e) {
+      // What the modules told the user before the action that failed.
+      if (const std::string said = lm::host::AlertsSince(host, alerts, e.alertsBefore()); !said.empty())
+        std::fprintf(stderr, "lumaro: %s: %s\n", args->script.string().c_str(), said.c_str());
       throw std::runtime_error(args->script.string() + ": " + e.what());
     }
     // The palettes as the script leaves them, for the snapshot folder.

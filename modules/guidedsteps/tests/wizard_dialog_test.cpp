@@ -10,6 +10,7 @@
 #include "host/tools.h"
 #include "host/ui.h"
 #include "host_testing/module_host.h"
+#include "sdk/filter_records.h"
 #include "sdk/fourcc.h"
 #include "sdk/procs/documents_types.h"
 #include "sdk/procs/ui_types.h"
@@ -38,9 +39,9 @@ struct Recording : WizardActions {
     }
     return {};
   }
-  bool Finish(Wizard& wizard) override {
+  int32_t Finish(Wizard& wizard) override {
     for (const WizardAnswer& answer : wizard.answers()) finished.push_back(Text(answer));
-    return true;
+    return 0;
   }
   bool OnButton(Wizard&, int32_t value, std::vector<WizardBranch>&, DialogWindow* dialog) override {
     buttons.push_back(value);
@@ -89,7 +90,7 @@ TEST_F(WizardRun, FinishHandsTheAnswersOverInTheOrderOfThePages) {
   script().PressItem(kItemNext);  // to Finish.txt
   script().PressItem(300);        // the check box
   script().PressItem(kItemFinish);
-  EXPECT_TRUE(RunWizard("WebWiz"));
+  EXPECT_EQ(RunWizard("WebWiz"), 0);
   EXPECT_EQ(actions_.finished,
             (std::vector<std::string>{"StartPag.txt=0", "title=Holiday", "note=Pages, layers and links", "quality=0",
                                       "my=b0", "Pages.txt=0", "size=75", "layout=1", "Finish.txt=0", "open=b1"}));
@@ -116,7 +117,7 @@ TEST_F(WizardRun, BranchesOfferRadioButtonsOnlyWhenLabelledAndSwitchItemsAndPict
   script().PressItem(1629);       // value 128, the last answered id
   script().PressItem(1630);       // made, but not answered
   script().PressItem(kItemCancel);
-  EXPECT_FALSE(RunWizard("WebWiz"));
+  EXPECT_EQ(RunWizard("WebWiz"), kWizardNotFinished);
   EXPECT_EQ(actions_.buttons, (std::vector<int32_t>{1, 100, 128}));
   ASSERT_GE(states.size(), 2u);
   EXPECT_EQ(states[0], "Save to Web: images 200:1 1599:1 1601:0");
@@ -170,7 +171,7 @@ TEST_F(WizardRun, APageTheWizardKeepsAndBackThroughTheHistory) {
   script().PressItem(1599);
   script().PressItem(kItemBack);  // StartPag.txt: the answers are gone
   script().PressItem(kItemFinish);
-  EXPECT_TRUE(RunWizard("WebWiz"));
+  EXPECT_EQ(RunWizard("WebWiz"), 0);
   EXPECT_EQ(seen, (std::vector<std::string>{"Save to Web: pages size 75", "Save to Web: pages size 50"}));
   // Every branch's items answer, the branch not taken as well.
   EXPECT_EQ(actions_.finished, (std::vector<std::string>{"StartPag.txt=0", "title=", "note=Pages, layers and links",
@@ -181,7 +182,7 @@ TEST_F(WizardRun, BackToTheFirstPagePresetsItsBranchAndClearsTheAnswers) {
   script().PressItem(201).PressItem(kItemNext);  // Images.txt, by the second branch
   script().PressItem(kItemBack);
   script().PressItem(kItemFinish);
-  EXPECT_TRUE(RunWizard("WebWiz"));
+  EXPECT_EQ(RunWizard("WebWiz"), 0);
   // Back came to the second branch; nothing from before Back is left.
   EXPECT_EQ(actions_.finished, (std::vector<std::string>{"StartPag.txt=1", "title=", "note=Pages, layers and links",
                                                          "quality=0", "my=b0"}));
@@ -193,7 +194,7 @@ TEST_F(WizardRun, AFirstBranchWithoutTextOffersNoBranchButtons) {
   script().PressItem(kItemNext).PressItem(kItemNext);  // Finish.txt, whose NbBranch is 3
   script().PressItem(200);                             // no such button: the user cannot press it
   script().PressItem(kItemFinish);
-  EXPECT_TRUE(RunWizard("WebWiz"));
+  EXPECT_EQ(RunWizard("WebWiz"), 0);
   ASSERT_EQ(actions_.finished.size(), 10u);
   EXPECT_EQ(actions_.finished[8], "Finish.txt=0");
   EXPECT_EQ(actions_.finished[9], "open=b0");
@@ -203,14 +204,14 @@ TEST_F(WizardRun, AFirstBranchWithoutTextOffersNoBranchButtons) {
 TEST_F(WizardRun, AScriptThatCannotBeReadStopsTheWizardWithOneLine) {
   lm::testing::WriteFile(folders_.root() / "WebWiz" / "Pages.txt", "[Header]\nNbBranch=2\n[Branch1]\n");
   script().PressItem(kItemNext);
-  EXPECT_FALSE(RunWizard("WebWiz"));
+  EXPECT_EQ(RunWizard("WebWiz"), kWizardNotFinished);
   EXPECT_TRUE(actions_.finished.empty());
   const auto& alerts = host_.host().alerts().shown();
   ASSERT_FALSE(alerts.empty());
   EXPECT_EQ(alerts.back().message, "WebWiz\\Pages.txt line 2: NbBranch is 2 but the script has 1 branches");
   // The other wizard still runs.
   script().PressItem(kItemFinish);
-  EXPECT_TRUE(RunWizard("docsetup"));
+  EXPECT_EQ(RunWizard("docsetup"), 0);
   EXPECT_EQ(actions_.finished, (std::vector<std::string>{"StartPag.txt=0", "pages=1"}));
 }
 
@@ -220,8 +221,12 @@ TEST_F(WizardRun, TheModuleRunsWizardsByMessageAndFromTheSelectionDialog) {
   EXPECT_EQ(ui().MenuTexts(1024), (std::vector<std::string>{"Save To &Web...", "Wizards..."}));
   const int16_t tool = host_.tools().Find(kOwner);
   char name[] = "WebWiz";
+  // The wizards' own actions are not built: Finish says so and is no success.
   script().PressItem(kItemFinish);
-  EXPECT_EQ(host_.Send(tool, TM_RUN_WIZARD, name), 0);
+  EXPECT_EQ(host_.Send(tool, TM_RUN_WIZARD, name), kFilterNotAvailable);
+  ASSERT_FALSE(host_.host().alerts().shown().empty());
+  EXPECT_EQ(host_.host().alerts().shown().back().message,
+            "Could not finish the wizard because applying the answers of WebWiz is not available yet. (Error -30102)");
   char other[] = "Nothing";
   EXPECT_EQ(host_.Send(tool, TM_RUN_WIZARD, other), -1);
   EXPECT_EQ(host_.Send(tool, TM_RUN_WIZARD, nullptr), -1);

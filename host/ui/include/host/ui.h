@@ -22,6 +22,7 @@
 #include "host/ui_pointer.h"
 #include "host/ui_script.h"
 #include "host/ui_status.h"
+#include "sdk/menu_label.h"
 #include "sdk/procs/documents_types.h"
 
 namespace lm::host {
@@ -73,10 +74,8 @@ struct ShownPopup {
   std::string chosen;  // empty: dismissed
 };
 
-// A menu item's text as the user reads it: without the mark of its
-// mnemonic ("E&xtrude..." reads "Extrude...", "&&" reads "&") and without the
-// shortcut after a tab.
-std::string MenuLabel(const std::string& text);
+// A menu item's text as the user reads it (see sdk/menu_label.h).
+using lm::MenuLabel;
 // Whether an item of text `itemText` is the one a user names `text`: the
 // text as stored, or as read.
 bool NamesMenuItem(const std::string& itemText, const std::string& text);
@@ -176,7 +175,8 @@ class Ui {
   int32_t ChooseMenuItem(int32_t menuId, int32_t number);
   // The user's choice of a host menu's item by its label as read (see
   // MenuLabel): "" when the owner took the command, else what kept it from
-  // the user (the item is disabled, or missing: then the menu's items).
+  // the user (the item is disabled, or missing: then the menu's items), or
+  // what the owner told the user when it does not carry the command yet.
   std::string ChooseMenuItemAsRead(int32_t menuId, const std::string& label);
   // The texts of a host menu's items, after TM_MENU_ENABLE to their owners.
   std::vector<std::string> MenuTexts(int32_t menuId);

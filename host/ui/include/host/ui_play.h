@@ -49,6 +49,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -67,9 +68,14 @@ class PlayScriptError : public std::runtime_error {
  public:
   PlayScriptError(size_t index, const std::string& name, const std::string& problem);
   size_t index() const { return index_; }
+  // How many alerts were shown before the action that failed began: those
+  // after are the failure's own.
+  size_t alertsBefore() const { return alertsBefore_; }
+  void SetAlertsBefore(size_t count) { alertsBefore_ = count; }
 
  private:
   size_t index_;
+  size_t alertsBefore_ = SIZE_MAX;
 };
 
 struct PlayStep {
@@ -102,7 +108,8 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps);
 // else what stopped it.
 std::string PlayHostCommand(Host& host, const PlayStep& step);
 
-// The alerts the host showed from `first` on, each on one line, joined by "; ".
-std::string AlertsSince(Host& host, size_t first);
+// The alerts the host showed from `first` on (up to `end`), each on one
+// line, joined by "; ".
+std::string AlertsSince(Host& host, size_t first, size_t end = SIZE_MAX);
 
 }  // namespace lm::host

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# lumaro play with commands, tools and buttons whose work is not built yet:
+# each tells the user that it is not available, and the play stops there
+# with that line, exit 1 and no output, instead of succeeding with nothing
+# done.
+# usage: not_available_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+
+# The wizards' program folder, for the wizard's Finish.
+mkdir -p "$work/program"
+cp -r "$root/modules/guidedsteps/tests/data/Wizards" "$work/program/Wizards"
+not_built=(--program-folder "$work/program")
+
+# name|module|script|action that stops|what is not available
+cases=$(cat <<'TABLE'
+find-text-without-criteria|Find|[{"menu": ["Palettes", "Find Text..."]}]|0 \(menu\)|Could not run the command because Find Text\.\.\.
+vector-gradient-tool|Gradient|[{"tool": "ObVg"}]|0 \(tool\)|Could not use the tool because the Vector Gradient tool
+radial-transparency-tool|Gradient|[{"tool": "OBRd"}]|0 \(tool\)|Could not use the tool because the Radial transparency tool
+directional-transparency-tool|Gradient|[{"tool": "OBDc"}]|0 \(tool\)|Could not use the tool because the Directional transparency tool
+rectangular-transparency-tool|Gradient|[{"tool": "OBRc"}]|0 \(tool\)|Could not use the tool because the Rectangular transparency tool
+elliptical-transparency-tool|Gradient|[{"tool": "OBEl"}]|0 \(tool\)|Could not use the tool because the Elliptical transparency tool
+type-dialog|fontstyler|[{"menu": ["Links", "Type..."]}]|0 \(menu\)|Could not run the command because Type\.\.\.
+type-palette|fontstyler|[{"menu": ["Palettes", "Type Palette"]}]|0 \(menu\)|Could not run the command because Type Palette
+configure-fine-kerning|fontstyler|[{"menu": ["Type", "Configure Fine Kerning..."]}]|0 \(menu\)|Could not run the command because Configure Fine Kerning\.\.\.
+wizard-finish|guidedsteps|[{"menu": [1024, "Save To Web..."]}, {"dialog": [103]}]|0 \(menu\)|Could not finish the wizard because applying the answers of WebWiz
+extrude-palette|Extrude|[{"select": []}, {"menu": ["Palettes", "Extrude..."]}]|1 \(menu\)|Could not run the command because Extrude\.\.\.
+extrude-nothing-selected|Extrude|[{"select": []}, {"menu": ["Modify", "Extrude..."]}]|1 \(menu\)|Could not run the command because Extrude\.\.\.
+TABLE
+)
+
+# refusals PREFIX: every case, with its own module alone, or (PREFIX
+# all-modules-) with every module loaded, as users run it.
+refusals() {
+  local prefix=$1 name module script action what
+  while IFS='|' read -r name module script action what; do
+    if [ ! -e "$all_modules/$module.LMT" ]; then
+      skip "$name" "the $module module is missing"
+      continue
+    fi
+    [ -n "$prefix" ] || use_modules "$module"
+    name=$prefix$name
+    printf '%s' "$script" >"$work/$name.json"
+    check "$name" 1 "^lumaro: .*/$name\.json: action $action: $what is not available yet\. \(Error -30102\)$" -- \
+      run "${not_built[@]}" play "$sample" "$work/$name.json" "$work/$name-out.json"
+    check "$name-writes-nothing" 1 '' -- test -e "$work/$name-out.json"
+  done <<<"$cases"
+}
+
+refusals ""
+use_all_modules
+refusals all-modules-
+finish
