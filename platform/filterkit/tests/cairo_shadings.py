@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""PDF pages written by cairo with linear and radial gradients, drawn over,
+under and inside other artwork: the cases the PDF import is checked against
+pdftoppm with. Each page is a file of its own.
+
+usage: cairo_shadings.py OUT_DIR   (writes OUT_DIR/<name>.pdf and prints the names)
+"""
+import math
+import os
+import sys
+
+import cairo
+
+WIDTH, HEIGHT = 400, 300
+
+
+def text(ctx, x, y, words, size=24):
+    ctx.select_font_face("DejaVu Sans", cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_NORMAL)
+    ctx.set_font_size(size)
+    ctx.move_to(x, y)
+    ctx.show_text(words)
+
+
+def over_circle(ctx):
+    """A gradient drawn last, over the top of a stroked circle: it must hide
+    what it covers."""
+    ctx.set_source_rgb(0.9, 0.1, 0.1)
+    ctx.rectangle(20, 20, 120, 80)
+    ctx.fill()
+    ctx.set_source_rgb(0.1, 0.2, 0.8)
+    ctx.set_line_width(6)
+    ctx.arc(240, 150, 70, 0, 2 * math.pi)
+    ctx.stroke()
+    ctx.set_source_rgb(0.1, 0.6, 0.2)
+    ctx.set_line_width(4)
+    ctx.move_to(20, 250)
+    ctx.curve_to(80, 180, 140, 300, 200, 240)
+    ctx.stroke()
+    ctx.set_source_rgb(0, 0, 0)
+    text(ctx, 20, 150, "Gradient")
+    gradient = cairo.LinearGradient(150, 0, 370, 0)
+    gradient.add_color_stop_rgb(0, 1.0, 0.8, 0.0)
+    gradient.add_color_stop_rgb(1, 0.0, 0.3, 0.9)
+    ctx.set_source(gradient)
+    ctx.rectangle(150, 60, 220, 70)
+    ctx.fill()
+
+
+def radial(ctx):
+    """A radial gradient with three stops and an offset focus, padded to a
+    rectangle, and another that stops at its outer circle."""
+    gradient = cairo.RadialGradient(110, 120, 10, 130, 140, 100)
+    gradient.add_color_stop_rgb(0, 1, 1, 0.6)
+    gradient.add_color_stop_rgb(0.5, 0.9, 0.3, 0.1)
+    gradient.add_color_stop_rgb(1, 0.2, 0.0, 0.4)
+    ctx.set_source(gradient)
+    ctx.rectangle(10, 10, 250, 250)
+    ctx.fill()
+    unpadded = cairo.RadialGradient(320, 200, 0, 320, 200, 60)
+    unpadded.set_extend(cairo.EXTEND_NONE)
+    unpadded.add_color_stop_rgb(0, 0.0, 0.7, 0.3)
+    unpadded.add_color_stop_rgb(1, 0.0, 0.1, 0.5)
+    ctx.set_source(unpadded)
+    ctx.rectangle(250, 130, 140, 140)
+    ctx.fill()
+    ctx.set_source_rgb(0, 0, 0)
+    text(ctx, 270, 60, "Radial", 28)
+
+
+def clipped(ctx):
+    """Gradients seen through clips: a circle and a star, one gradient
+    turned by a transformation and one with stops bunched together."""
+    ctx.save()
+    ctx.arc(110, 150, 90, 0, 2 * math.pi)
+    ctx.clip()
+    gradient = cairo.LinearGradient(0, 0, 0, 1)
+    gradient.add_color_stop_rgb(0, 0.1, 0.8, 0.1)
+    gradient.add_color_stop_rgb(0.45, 0.9, 0.9, 0.1)
+    gradient.add_color_stop_rgb(0.55, 0.9, 0.1, 0.1)
+    gradient.add_color_stop_rgb(1, 0.2, 0.1, 0.6)
+    gradient.set_matrix(cairo.Matrix(xx=1 / 180, yy=1 / 180).multiply(cairo.Matrix(x0=-20, y0=-60)))
+    ctx.set_source(gradient)
+    ctx.paint()
+    ctx.restore()
+    ctx.save()
+    ctx.move_to(300, 40)
+    for k in range(1, 10):
+        r = 110 if k % 2 == 0 else 45
+        a = -math.pi / 2 + k * math.pi / 5
+        ctx.line_to(300 + r * math.cos(a), 150 + r * math.sin(a))
+    ctx.close_path()
+    ctx.clip()
+    turned = cairo.LinearGradient(200, 40, 400, 260)
+    turned.add_color_stop_rgb(0, 0.0, 0.0, 0.5)
+    turned.add_color_stop_rgb(1, 0.3, 0.9, 1.0)
+    ctx.set_source(turned)
+    ctx.rectangle(180, 30, 220, 240)
+    ctx.fill()
+    ctx.restore()
+    ctx.set_source_rgb(0, 0, 0)
+    text(ctx, 20, 285, "Clipped shadings", 20)
+
+
+def group(ctx):
+    """A gradient inside a transparency group (cairo writes the group as a
+    form with a transparency group dictionary), painted whole, then text and
+    a stroked frame above it."""
+    ctx.set_source_rgb(0.8, 0.8, 0.8)
+    ctx.rectangle(0, 0, WIDTH, 60)
+    ctx.fill()
+    ctx.push_group()
+    gradient = cairo.LinearGradient(40, 0, 360, 0)
+    gradient.add_color_stop_rgb(0, 0.9, 0.2, 0.5)
+    gradient.add_color_stop_rgb(1, 0.2, 0.9, 0.5)
+    ctx.set_source(gradient)
+    ctx.rectangle(40, 40, 320, 160)
+    ctx.fill()
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.arc(200, 120, 50, 0, 2 * math.pi)
+    ctx.fill()
+    ctx.pop_group_to_source()
+    ctx.paint()
+    ctx.set_source_rgb(0, 0, 0)
+    ctx.set_line_width(3)
+    ctx.rectangle(40, 40, 320, 160)
+    ctx.stroke()
+    text(ctx, 60, 260, "Grouped", 30)
+
+
+def reflected(ctx):
+    """A repeating and a reflecting gradient, which cairo writes out as one
+    long shading with many stops, and a gradient running downwards under
+    text."""
+    repeating = cairo.LinearGradient(20, 0, 70, 0)
+    repeating.set_extend(cairo.EXTEND_REPEAT)
+    repeating.add_color_stop_rgb(0, 0.1, 0.1, 0.7)
+    repeating.add_color_stop_rgb(1, 0.9, 0.9, 1.0)
+    ctx.set_source(repeating)
+    ctx.rectangle(20, 20, 360, 80)
+    ctx.fill()
+    mirrored = cairo.LinearGradient(20, 0, 90, 0)
+    mirrored.set_extend(cairo.EXTEND_REFLECT)
+    mirrored.add_color_stop_rgb(0, 0.9, 0.4, 0.0)
+    mirrored.add_color_stop_rgb(1, 0.3, 0.1, 0.0)
+    ctx.set_source(mirrored)
+    ctx.rectangle(20, 110, 360, 60)
+    ctx.fill()
+    down = cairo.LinearGradient(0, 180, 0, 290)
+    down.add_color_stop_rgb(0, 1.0, 1.0, 1.0)
+    down.add_color_stop_rgb(1, 0.0, 0.5, 0.5)
+    ctx.set_source(down)
+    ctx.rectangle(20, 180, 360, 110)
+    ctx.fill()
+    ctx.set_source_rgb(0, 0, 0)
+    text(ctx, 120, 250, "Repeated", 30)
+
+
+PAGES = [over_circle, radial, clipped, group, reflected]
+
+
+def main():
+    folder = sys.argv[1]
+    for page in PAGES:
+        name = page.__name__.replace("_", "-")
+        surface = cairo.PDFSurface(os.path.join(folder, name + ".pdf"), WIDTH, HEIGHT)
+        ctx = cairo.Context(surface)
+        page(ctx)
+        surface.finish()
+        print(name)
+
+
+if __name__ == "__main__":
+    main()
