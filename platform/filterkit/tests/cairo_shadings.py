@@ -21,6 +21,19 @@ def text(ctx, x, y, words, size=24):
     ctx.show_text(words)
 
 
+def stops(pattern, *colours):
+    """The pattern with its colour stops: (offset, red, green, blue) each."""
+    for offset, red, green, blue in colours:
+        pattern.add_color_stop_rgb(offset, red, green, blue)
+    return pattern
+
+
+def fill_rectangle(ctx, source, x, y, width, height):
+    ctx.set_source(source)
+    ctx.rectangle(x, y, width, height)
+    ctx.fill()
+
+
 def over_circle(ctx):
     """A gradient drawn last, over the top of a stroked circle: it must hide
     what it covers."""
@@ -38,31 +51,20 @@ def over_circle(ctx):
     ctx.stroke()
     ctx.set_source_rgb(0, 0, 0)
     text(ctx, 20, 150, "Gradient")
-    gradient = cairo.LinearGradient(150, 0, 370, 0)
-    gradient.add_color_stop_rgb(0, 1.0, 0.8, 0.0)
-    gradient.add_color_stop_rgb(1, 0.0, 0.3, 0.9)
-    ctx.set_source(gradient)
-    ctx.rectangle(150, 60, 220, 70)
-    ctx.fill()
+    gradient = stops(cairo.LinearGradient(150, 0, 370, 0), (0, 1.0, 0.8, 0.0), (1, 0.0, 0.3, 0.9))
+    fill_rectangle(ctx, gradient, 150, 60, 220, 70)
 
 
 def radial(ctx):
     """A radial gradient with three stops and an offset focus, padded to a
     rectangle, and another that stops at its outer circle."""
-    gradient = cairo.RadialGradient(110, 120, 10, 130, 140, 100)
-    gradient.add_color_stop_rgb(0, 1, 1, 0.6)
-    gradient.add_color_stop_rgb(0.5, 0.9, 0.3, 0.1)
-    gradient.add_color_stop_rgb(1, 0.2, 0.0, 0.4)
-    ctx.set_source(gradient)
-    ctx.rectangle(10, 10, 250, 250)
-    ctx.fill()
-    unpadded = cairo.RadialGradient(320, 200, 0, 320, 200, 60)
+    gradient = stops(
+        cairo.RadialGradient(110, 120, 10, 130, 140, 100), (0, 1, 1, 0.6), (0.5, 0.9, 0.3, 0.1), (1, 0.2, 0.0, 0.4)
+    )
+    fill_rectangle(ctx, gradient, 10, 10, 250, 250)
+    unpadded = stops(cairo.RadialGradient(320, 200, 0, 320, 200, 60), (0, 0.0, 0.7, 0.3), (1, 0.0, 0.1, 0.5))
     unpadded.set_extend(cairo.EXTEND_NONE)
-    unpadded.add_color_stop_rgb(0, 0.0, 0.7, 0.3)
-    unpadded.add_color_stop_rgb(1, 0.0, 0.1, 0.5)
-    ctx.set_source(unpadded)
-    ctx.rectangle(250, 130, 140, 140)
-    ctx.fill()
+    fill_rectangle(ctx, unpadded, 250, 130, 140, 140)
     ctx.set_source_rgb(0, 0, 0)
     text(ctx, 270, 60, "Radial", 28)
 
@@ -73,11 +75,9 @@ def clipped(ctx):
     ctx.save()
     ctx.arc(110, 150, 90, 0, 2 * math.pi)
     ctx.clip()
-    gradient = cairo.LinearGradient(0, 0, 0, 1)
-    gradient.add_color_stop_rgb(0, 0.1, 0.8, 0.1)
-    gradient.add_color_stop_rgb(0.45, 0.9, 0.9, 0.1)
-    gradient.add_color_stop_rgb(0.55, 0.9, 0.1, 0.1)
-    gradient.add_color_stop_rgb(1, 0.2, 0.1, 0.6)
+    gradient = stops(
+        cairo.LinearGradient(0, 0, 0, 1), (0, 0.1, 0.8, 0.1), (0.45, 0.9, 0.9, 0.1), (0.55, 0.9, 0.1, 0.1), (1, 0.2, 0.1, 0.6)
+    )
     gradient.set_matrix(cairo.Matrix(xx=1 / 180, yy=1 / 180).multiply(cairo.Matrix(x0=-20, y0=-60)))
     ctx.set_source(gradient)
     ctx.paint()
@@ -90,12 +90,8 @@ def clipped(ctx):
         ctx.line_to(300 + r * math.cos(a), 150 + r * math.sin(a))
     ctx.close_path()
     ctx.clip()
-    turned = cairo.LinearGradient(200, 40, 400, 260)
-    turned.add_color_stop_rgb(0, 0.0, 0.0, 0.5)
-    turned.add_color_stop_rgb(1, 0.3, 0.9, 1.0)
-    ctx.set_source(turned)
-    ctx.rectangle(180, 30, 220, 240)
-    ctx.fill()
+    turned = stops(cairo.LinearGradient(200, 40, 400, 260), (0, 0.0, 0.0, 0.5), (1, 0.3, 0.9, 1.0))
+    fill_rectangle(ctx, turned, 180, 30, 220, 240)
     ctx.restore()
     ctx.set_source_rgb(0, 0, 0)
     text(ctx, 20, 285, "Clipped shadings", 20)
@@ -109,12 +105,8 @@ def group(ctx):
     ctx.rectangle(0, 0, WIDTH, 60)
     ctx.fill()
     ctx.push_group()
-    gradient = cairo.LinearGradient(40, 0, 360, 0)
-    gradient.add_color_stop_rgb(0, 0.9, 0.2, 0.5)
-    gradient.add_color_stop_rgb(1, 0.2, 0.9, 0.5)
-    ctx.set_source(gradient)
-    ctx.rectangle(40, 40, 320, 160)
-    ctx.fill()
+    gradient = stops(cairo.LinearGradient(40, 0, 360, 0), (0, 0.9, 0.2, 0.5), (1, 0.2, 0.9, 0.5))
+    fill_rectangle(ctx, gradient, 40, 40, 320, 160)
     ctx.set_source_rgb(1, 1, 1)
     ctx.arc(200, 120, 50, 0, 2 * math.pi)
     ctx.fill()
@@ -131,26 +123,14 @@ def reflected(ctx):
     """A repeating and a reflecting gradient, which cairo writes out as one
     long shading with many stops, and a gradient running downwards under
     text."""
-    repeating = cairo.LinearGradient(20, 0, 70, 0)
+    repeating = stops(cairo.LinearGradient(20, 0, 70, 0), (0, 0.1, 0.1, 0.7), (1, 0.9, 0.9, 1.0))
     repeating.set_extend(cairo.EXTEND_REPEAT)
-    repeating.add_color_stop_rgb(0, 0.1, 0.1, 0.7)
-    repeating.add_color_stop_rgb(1, 0.9, 0.9, 1.0)
-    ctx.set_source(repeating)
-    ctx.rectangle(20, 20, 360, 80)
-    ctx.fill()
-    mirrored = cairo.LinearGradient(20, 0, 90, 0)
+    fill_rectangle(ctx, repeating, 20, 20, 360, 80)
+    mirrored = stops(cairo.LinearGradient(20, 0, 90, 0), (0, 0.9, 0.4, 0.0), (1, 0.3, 0.1, 0.0))
     mirrored.set_extend(cairo.EXTEND_REFLECT)
-    mirrored.add_color_stop_rgb(0, 0.9, 0.4, 0.0)
-    mirrored.add_color_stop_rgb(1, 0.3, 0.1, 0.0)
-    ctx.set_source(mirrored)
-    ctx.rectangle(20, 110, 360, 60)
-    ctx.fill()
-    down = cairo.LinearGradient(0, 180, 0, 290)
-    down.add_color_stop_rgb(0, 1.0, 1.0, 1.0)
-    down.add_color_stop_rgb(1, 0.0, 0.5, 0.5)
-    ctx.set_source(down)
-    ctx.rectangle(20, 180, 360, 110)
-    ctx.fill()
+    fill_rectangle(ctx, mirrored, 20, 110, 360, 60)
+    down = stops(cairo.LinearGradient(0, 180, 0, 290), (0, 1.0, 1.0, 1.0), (1, 0.0, 0.5, 0.5))
+    fill_rectangle(ctx, down, 20, 180, 360, 110)
     ctx.set_source_rgb(0, 0, 0)
     text(ctx, 120, 250, "Repeated", 30)
 

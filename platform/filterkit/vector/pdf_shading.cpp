@@ -103,7 +103,8 @@ void FillPolygon(RecordEmitter& out, Rgb colour, const std::vector<Point>& point
 void AppendCircle(GfxState* state, UserPoint centre, double radius, bool reversed, std::vector<Point>& points) {
   const double deviceRadius = radius * DeviceScale(state);
   int corners = 24;
-  if (deviceRadius > kFlatness) corners = std::max(corners, int(std::ceil(std::numbers::pi / std::acos(1 - kFlatness / deviceRadius))));
+  if (deviceRadius > kFlatness)
+    corners = std::max(corners, int(std::ceil(std::numbers::pi / std::acos(1 - kFlatness / deviceRadius))));
   corners = std::min(corners, 720);
   for (int k = 0; k <= corners; ++k) {
     const double angle = 2 * std::numbers::pi * (reversed ? corners - k : k) / corners;
@@ -148,9 +149,7 @@ void DrawAxialShading(GfxState* state, GfxAxialShading* shading, RecordEmitter& 
     bands.push_back(band);
   if (sMax > 1) bands.push_back({std::max(1.0, sMin), sMax, sampler.At(1)});
   const double overlap = deviceLength > 0 ? kOverlap / deviceLength : 0;
-  const auto at = [&](double s, double u) {
-    return ToDevice(state, {x0 + s * dx + u * nx, y0 + s * dy + u * ny});
-  };
+  const auto at = [&](double s, double u) { return ToDevice(state, {x0 + s * dx + u * nx, y0 + s * dy + u * ny}); };
   for (size_t i = 0; i < bands.size(); ++i) {
     const double from = bands[i].from, to = i + 1 < bands.size() ? bands[i].to + overlap : bands[i].to;
     FillPolygon(out, bands[i].colour, {at(from, uMin), at(to, uMin), at(to, uMax), at(from, uMax)});
@@ -176,10 +175,11 @@ bool DrawRadialShading(GfxState* state, GfxRadialShading* shading, RecordEmitter
     // Beyond the outer circle: out to a circle round it that holds the clip.
     const UserPoint c = centre(sOuter);
     double reach = radius(sOuter);
-    for (const UserPoint& corner : ClipCorners(state)) reach = std::max(reach, std::hypot(corner.x - c.x, corner.y - c.y));
+    for (const UserPoint& corner : ClipCorners(state))
+      reach = std::max(reach, std::hypot(corner.x - c.x, corner.y - c.y));
     reach += 1 / scale;
-    if (reach > radius(sOuter)) FillRing(state, out, sampler.At(sOuter), c, reach, c,
-                                                    std::max(0.0, radius(sOuter) - kOverlap / scale));
+    if (reach > radius(sOuter))
+      FillRing(state, out, sampler.At(sOuter), c, reach, c, std::max(0.0, radius(sOuter) - kOverlap / scale));
   }
   std::vector<Band> bands = sampler.Bands(0, 1, (apart + std::abs(r1 - r0)) * scale);
   if (growing) std::reverse(bands.begin(), bands.end());  // the outer band first
@@ -189,7 +189,8 @@ bool DrawRadialShading(GfxState* state, GfxRadialShading* shading, RecordEmitter
     FillRing(state, out, bands[i].colour, centre(outer), radius(outer), centre(inner),
              std::max(0.0, radius(inner) - shrink));
   }
-  if (extendInner && radius(sInner) > 0) FillRing(state, out, sampler.At(sInner), centre(sInner), radius(sInner), {}, 0);
+  if (extendInner && radius(sInner) > 0)
+    FillRing(state, out, sampler.At(sInner), centre(sInner), radius(sInner), {}, 0);
   return true;
 }
 
