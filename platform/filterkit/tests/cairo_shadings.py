@@ -76,7 +76,11 @@ def clipped(ctx):
     ctx.arc(110, 150, 90, 0, 2 * math.pi)
     ctx.clip()
     gradient = stops(
-        cairo.LinearGradient(0, 0, 0, 1), (0, 0.1, 0.8, 0.1), (0.45, 0.9, 0.9, 0.1), (0.55, 0.9, 0.1, 0.1), (1, 0.2, 0.1, 0.6)
+        cairo.LinearGradient(0, 0, 0, 1),
+        (0, 0.1, 0.8, 0.1),
+        (0.45, 0.9, 0.9, 0.1),
+        (0.55, 0.9, 0.1, 0.1),
+        (1, 0.2, 0.1, 0.6),
     )
     gradient.set_matrix(cairo.Matrix(xx=1 / 180, yy=1 / 180).multiply(cairo.Matrix(x0=-20, y0=-60)))
     ctx.set_source(gradient)
