@@ -2,6 +2,7 @@
 // finished objects go, clip regions and nested pictures.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "import_builder_support.h"
@@ -193,6 +194,31 @@ TEST_F(PictureTest, ClipRegionsClipWhatTheyDoNotHoldWhole) {
   placed = picture.ClipToRegions(touching, flag);
   EXPECT_EQ(flag, 1);
   EXPECT_EQ(procs().GetObjectKind(placed.object), kObjectGroup);
+}
+
+// Clips nest: an object that the outer region holds whole is still clipped
+// by an inner region that it crosses.
+TEST_F(PictureTest, AnInnerClipRegionClipsWhatTheOuterOneHolds) {
+  CPicture picture;
+  for (const auto& [id, bounds] : {std::pair{1, std::array{0, 0, 100, 100}}, {2, std::array{40, 40, 60, 60}}}) {
+    auto region = std::make_unique<ClipRegion>();
+    region->mode = 2;
+    region->figure.result = Rect(bounds[0], bounds[1], bounds[2], bounds[3]);
+    picture.clipRegions[id] = std::move(region);
+  }
+  obj::CObjBase crossingInner = Rect(10, 10, 50, 50);
+  uint8_t flag = 9;
+  obj::CObjBase placed = picture.ClipToRegions(crossingInner, flag);
+  EXPECT_EQ(flag, 1);
+  ASSERT_EQ(procs().GetObjectKind(placed.object), kObjectGroup);
+  EXPECT_NE(procs().GetObjectFlags(placed.object) & kObjectClipGroup, 0u);
+  ASSERT_EQ(Suites().group->GetChildCount(placed.object), 2);
+  EXPECT_EQ(Suites().group->GetChild(placed.object, 2), crossingInner.object);
+
+  obj::CObjBase insideBoth = Rect(45, 45, 55, 55);
+  placed = picture.ClipToRegions(insideBoth, flag);
+  EXPECT_EQ(flag, 0);
+  EXPECT_EQ(placed.object, insideBoth.object);
 }
 
 }  // namespace

@@ -139,7 +139,24 @@ def reflected(ctx):
     text(ctx, 120, 250, "Repeated", 30)
 
 
-PAGES = [over_circle, radial, clipped, group, reflected]
+def nested_clips(ctx):
+    """A rectangle and a gradient that cross a circular clip: cairo clips
+    each to its own box and then to the circle, two nested clips that both
+    cut it."""
+    ctx.save()
+    ctx.arc(150, 150, 120, 0, 2 * math.pi)
+    ctx.clip()
+    ctx.set_source_rgb(0.2, 0.3, 0.8)
+    ctx.rectangle(40, 40, 220, 110)
+    ctx.fill()
+    gradient = stops(cairo.RadialGradient(150, 200, 0, 150, 200, 110), (0, 1, 0.9, 0.2), (1, 0.7, 0.1, 0.1))
+    fill_rectangle(ctx, gradient, 45, 150, 210, 110)
+    ctx.restore()
+    ctx.set_source_rgb(0, 0, 0)
+    text(ctx, 290, 150, "Nested", 26)
+
+
+PAGES = [over_circle, radial, clipped, group, reflected, nested_clips]
 
 
 def main():
