@@ -177,9 +177,9 @@ bool DrawRadialShading(GfxState* state, GfxRadialShading* shading, RecordEmitter
     double reach = radius(sOuter);
     for (const UserPoint& corner : ClipCorners(state))
       reach = std::max(reach, std::hypot(corner.x - c.x, corner.y - c.y));
-    reach += 1 / scale;
     if (reach > radius(sOuter))
-      FillRing(state, out, sampler.At(sOuter), c, reach, c, std::max(0.0, radius(sOuter) - kOverlap / scale));
+      FillRing(state, out, sampler.At(sOuter), c, reach + 1 / scale, c,
+               std::max(0.0, radius(sOuter) - kOverlap / scale));
   }
   std::vector<Band> bands = sampler.Bands(0, 1, (apart + std::abs(r1 - r0)) * scale);
   if (growing) std::reverse(bands.begin(), bands.end());  // the outer band first
