@@ -223,7 +223,8 @@ void CPicture::AddObject(obj::CObjBase& builder) {
 // A region that holds the object whole leaves it as it is, but the regions
 // after it still clip: clips nest (a path's bounding box is often set as a
 // clip before the path itself), and an object inside the outer one may
-// cross the inner one.
+// cross the inner one. Only a rectangle holds what lies inside its bounds:
+// a circle's corners are outside it.
 obj::CObjBase CPicture::ClipToRegions(obj::CObjBase& builder, uint8_t& flag) {
   obj::CObjBase result;
   result.AddChild(builder, -1);
@@ -239,7 +240,8 @@ obj::CObjBase CPicture::ClipToRegions(obj::CObjBase& builder, uint8_t& flag) {
     copy.RecalcBounds(false);
     FixedRect outer{};
     copy.GetBounds(&outer);
-    if (outer.left < inner.left && outer.top < inner.top && outer.right > inner.right && outer.bottom > inner.bottom) {
+    if (host.GetObjectKind(copy.object) == kObjectRect && outer.left < inner.left && outer.top < inner.top &&
+        outer.right > inner.right && outer.bottom > inner.bottom) {
       // The copy only served the test.
       copy.Release(false);
       held = true;

@@ -117,7 +117,7 @@ def group(ctx):
     ctx.pop_group_to_source()
     ctx.paint()
     ctx.set_source_rgb(0, 0, 0)
-    ctx.set_line_width(3)
+    ctx.set_line_width(4)
     ctx.rectangle(40, 40, 320, 160)
     ctx.stroke()
     text(ctx, 60, 260, "Grouped", 30)
