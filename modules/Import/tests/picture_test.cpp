@@ -221,4 +221,22 @@ TEST_F(PictureTest, AnInnerClipRegionClipsWhatTheOuterOneHolds) {
   EXPECT_EQ(placed.object, insideBoth.object);
 }
 
+// Only a rectangle holds what lies inside its bounds: a diamond's bounds hold
+// an object in its corner that the diamond itself cuts.
+TEST_F(PictureTest, AClipRegionThatIsNoRectangleClipsWhatItsBoundsHold) {
+  CPicture picture;
+  auto region = std::make_unique<ClipRegion>();
+  region->mode = 2;
+  PointList corners = Points({{50, 0}, {100, 50}, {50, 100}, {0, 50}, {50, 0}});
+  region->figure.result = obj::CPolygonObj(corners);
+  picture.clipRegions[1] = std::move(region);
+  obj::CObjBase inCorner = Rect(5, 5, 20, 20);
+  uint8_t flag = 9;
+  obj::CObjBase placed = picture.ClipToRegions(inCorner, flag);
+  EXPECT_EQ(flag, 1);
+  ASSERT_EQ(procs().GetObjectKind(placed.object), kObjectGroup);
+  EXPECT_NE(procs().GetObjectFlags(placed.object) & kObjectClipGroup, 0u);
+  EXPECT_EQ(Suites().group->GetChild(placed.object, 2), inCorner.object);
+}
+
 }  // namespace
