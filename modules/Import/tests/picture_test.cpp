@@ -2,7 +2,6 @@
 // finished objects go, clip regions and nested pictures.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 
 #include "import_builder_support.h"
@@ -29,6 +28,13 @@ class PictureTest : public BuilderTest {
   obj::CObjBase Rect(int top, int left, int bottom, int right) {
     const FixedRect frame{top << 16, left << 16, bottom << 16, right << 16};
     return obj::CObjBase(&frame);
+  }
+  // Whether `placed` is a clip group whose last member is `object`.
+  bool ClipsObject(const obj::CObjBase& placed, const obj::CObjBase& object) {
+    return procs().GetObjectKind(placed.object) == kObjectGroup &&
+           (procs().GetObjectFlags(placed.object) & kObjectClipGroup) != 0 &&
+           Suites().group->GetChildCount(placed.object) == 2 &&
+           Suites().group->GetChild(placed.object, 2) == object.object;
   }
 };
 
@@ -196,47 +202,36 @@ TEST_F(PictureTest, ClipRegionsClipWhatTheyDoNotHoldWhole) {
   EXPECT_EQ(procs().GetObjectKind(placed.object), kObjectGroup);
 }
 
-// Clips nest: an object that the outer region holds whole is still clipped
-// by an inner region that it crosses.
-TEST_F(PictureTest, AnInnerClipRegionClipsWhatTheOuterOneHolds) {
-  CPicture picture;
-  for (const auto& [id, bounds] : {std::pair{1, std::array{0, 0, 100, 100}}, {2, std::array{40, 40, 60, 60}}}) {
-    auto region = std::make_unique<ClipRegion>();
-    region->mode = 2;
-    region->figure.result = Rect(bounds[0], bounds[1], bounds[2], bounds[3]);
-    picture.clipRegions[id] = std::move(region);
-  }
-  obj::CObjBase crossingInner = Rect(10, 10, 50, 50);
-  uint8_t flag = 9;
-  obj::CObjBase placed = picture.ClipToRegions(crossingInner, flag);
-  EXPECT_EQ(flag, 1);
-  ASSERT_EQ(procs().GetObjectKind(placed.object), kObjectGroup);
-  EXPECT_NE(procs().GetObjectFlags(placed.object) & kObjectClipGroup, 0u);
-  ASSERT_EQ(Suites().group->GetChildCount(placed.object), 2);
-  EXPECT_EQ(Suites().group->GetChild(placed.object, 2), crossingInner.object);
-
-  obj::CObjBase insideBoth = Rect(45, 45, 55, 55);
-  placed = picture.ClipToRegions(insideBoth, flag);
-  EXPECT_EQ(flag, 0);
-  EXPECT_EQ(placed.object, insideBoth.object);
-}
-
-// Only a rectangle holds what lies inside its bounds: a diamond's bounds hold
-// an object in its corner that the diamond itself cuts.
-TEST_F(PictureTest, AClipRegionThatIsNoRectangleClipsWhatItsBoundsHold) {
-  CPicture picture;
+// A clip region of `picture` whose object is `shape`.
+void AddClipRegion(CPicture& picture, int32_t id, const obj::CObjBase& shape) {
   auto region = std::make_unique<ClipRegion>();
   region->mode = 2;
-  PointList corners = Points({{50, 0}, {100, 50}, {50, 100}, {0, 50}, {50, 0}});
-  region->figure.result = obj::CPolygonObj(corners);
-  picture.clipRegions[1] = std::move(region);
-  obj::CObjBase inCorner = Rect(5, 5, 20, 20);
+  region->figure.result = shape;
+  picture.clipRegions[id] = std::move(region);
+}
+
+// Clips nest: an object that the outer region holds whole is still clipped
+// by an inner region that it crosses. Only a rectangle holds what lies
+// inside its bounds: a diamond's bounds hold an object in its corner that
+// the diamond itself cuts.
+TEST_F(PictureTest, InnerAndUnrectangularClipRegionsClipWhatOuterBoundsHold) {
+  CPicture nested;
+  AddClipRegion(nested, 1, Rect(0, 0, 100, 100));
+  AddClipRegion(nested, 2, Rect(40, 40, 60, 60));
+  obj::CObjBase crossingInner = Rect(10, 10, 50, 50);
   uint8_t flag = 9;
-  obj::CObjBase placed = picture.ClipToRegions(inCorner, flag);
+  EXPECT_TRUE(ClipsObject(nested.ClipToRegions(crossingInner, flag), crossingInner));
   EXPECT_EQ(flag, 1);
-  ASSERT_EQ(procs().GetObjectKind(placed.object), kObjectGroup);
-  EXPECT_NE(procs().GetObjectFlags(placed.object) & kObjectClipGroup, 0u);
-  EXPECT_EQ(Suites().group->GetChild(placed.object, 2), inCorner.object);
+  obj::CObjBase insideBoth = Rect(45, 45, 55, 55);
+  EXPECT_EQ(nested.ClipToRegions(insideBoth, flag).object, insideBoth.object);
+  EXPECT_EQ(flag, 0);
+
+  CPicture diamond;
+  PointList corners = Points({{50, 0}, {100, 50}, {50, 100}, {0, 50}, {50, 0}});
+  AddClipRegion(diamond, 1, obj::CPolygonObj(corners));
+  obj::CObjBase inCorner = Rect(5, 5, 20, 20);
+  EXPECT_TRUE(ClipsObject(diamond.ClipToRegions(inCorner, flag), inCorner));
+  EXPECT_EQ(flag, 1);
 }
 
 }  // namespace
