@@ -220,10 +220,16 @@ void CPicture::AddObject(obj::CObjBase& builder) {
   PlaceOnLayer(*layerStack.back(), placed);
 }
 
+// A region that holds the object whole leaves it as it is, but the regions
+// after it still clip: clips nest (a path's bounding box is often set as a
+// clip before the path itself), and an object inside the outer one may
+// cross the inner one. Only a rectangle holds what lies inside its bounds:
+// a circle's corners are outside it.
 obj::CObjBase CPicture::ClipToRegions(obj::CObjBase& builder, uint8_t& flag) {
   obj::CObjBase result;
   result.AddChild(builder, -1);
   HostProcs& host = Host();
+  bool held = false, clipped = false;
   for (auto& [id, region] : clipRegions) {
     const ObjectRef clip = region->figure.result.object;
     if (clip == -1 || region->mode != 2) continue;
@@ -234,11 +240,12 @@ obj::CObjBase CPicture::ClipToRegions(obj::CObjBase& builder, uint8_t& flag) {
     copy.RecalcBounds(false);
     FixedRect outer{};
     copy.GetBounds(&outer);
-    if (outer.left < inner.left && outer.top < inner.top && outer.right > inner.right && outer.bottom > inner.bottom) {
+    if (host.GetObjectKind(copy.object) == kObjectRect && outer.left < inner.left && outer.top < inner.top &&
+        outer.right > inner.right && outer.bottom > inner.bottom) {
       // The copy only served the test.
       copy.Release(false);
-      flag = 0;
-      return result;
+      held = true;
+      continue;
     }
     const ObjectRef group = MakeClipGroup(copy.object, result.object);
     if (group == -1) {
@@ -247,8 +254,9 @@ obj::CObjBase CPicture::ClipToRegions(obj::CObjBase& builder, uint8_t& flag) {
     }
     result.object = group;
     result.childCount = 1;
+    clipped = true;
   }
-  flag = 1;
+  flag = held && !clipped ? 0 : 1;
   return result;
 }
 

@@ -257,7 +257,8 @@ class CPicture : public CPictureDesc, public CControlAtt, public CAttributes {
 
   void AddObject(obj::CObjBase& builder);
   // The object itself, or a clip group of it and copies of the regions
-  // that do not hold it; `flag` 0 when a region holds it whole.
+  // that do not hold it (only a rectangle region holds what lies inside
+  // its bounds); `flag` 0 when a region holds it whole and none clips it.
   obj::CObjBase ClipToRegions(obj::CObjBase& builder, uint8_t& flag);
 
   // Pens, fills and inks from the bundles (entry 0 of each).

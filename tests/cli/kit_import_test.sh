@@ -11,7 +11,8 @@
 # metrics. Broken and hostile files fail on one line that keeps the import's
 # sentence and adds Ghostscript's reason, write nothing and leave nothing in
 # the temporary folder; a run killed during an import takes Ghostscript
-# along, and the next run sweeps the folder it left.
+# along, and the next run sweeps the folder it left. Pages with shadings are
+# held to 3% of their drawing pixels more than 40 levels off.
 # usage: kit_import_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -32,8 +33,9 @@ mkdir -p "$TMPDIR"
 drawing=$root/platform/filterkit/tests/cairo_drawing.py
 differ=$here/drawing_differ.py
 
-# compare_pages NAME FILE PAGES REFERENCE...: FILE imported and rendered page
-# by page against REFERENCE-<page>.png.
+# compare_pages NAME FILE PAGES REFERENCE [PERCENT LEVELS]: FILE imported and
+# rendered page by page against REFERENCE-<page>.png; PERCENT and LEVELS,
+# when given, are the differ's limits for every page.
 compare_pages() {
   local name=$1 file=$2 pages=$3 reference=$4 page tolerance
   check "$name-convert" 0 '' -- run convert "$file" "$work/$name.json"
@@ -43,7 +45,7 @@ compare_pages() {
     [ "$name" = wmf ] && tolerance=3  # the reference is drawn 4.6 times larger and scaled down
     check "$name-page-$page" 0 'drawing pixels differ' -- bash -c \
       "'$lumaro' --modules '$modules' render '$work/$name.json' '$work/$name-$page.png' --page $page &&
-       '$python' '$differ' '$work/$name-$page.png' '$reference-$page.png' $tolerance"
+       '$python' '$differ' '$work/$name-$page.png' '$reference-$page.png' ${5:-$tolerance} ${6:-64}"
   done
 }
 
@@ -54,6 +56,17 @@ compare_pages cairo-pdf "$work/cairo.pdf" 2 "$work/cairo-ref"
 check own-export 0 '' -- run convert "$sample" "$work/own.pdf"
 for page in 1 2 3; do pdftoppm -r 72 -f $page -l $page -singlefile -png "$work/own.pdf" "$work/own-ref-$page"; done
 compare_pages own-pdf "$work/own.pdf" 3 "$work/own-ref"
+
+# Axial and radial shadings by cairo, drawn over other artwork, clipped and
+# in a transparency group, beside text: their bands keep the colours poppler
+# paints (at most 3% of the drawing pixels more than 40 levels off) and the
+# order in which the page paints them.
+shadings=$root/platform/filterkit/tests/cairo_shadings.py
+mkdir -p "$work/shadings"
+for name in $("$python" "$shadings" "$work/shadings"); do
+  pdftoppm -r 72 -singlefile -png "$work/shadings/$name.pdf" "$work/shadings/$name-ref-1"
+  compare_pages "shading-$name" "$work/shadings/$name.pdf" 1 "$work/shadings/$name-ref" 3 40
+done
 
 # PostScript and EPS by cairo, PostScript rewritten by Ghostscript's ps2ps.
 "$python" "$drawing" "$work/cairo.ps"
@@ -131,4 +144,5 @@ check nothing-left-after-refusals 0 '^$' -- ls -A "$TMPDIR"
 # With every module loaded, as users run it.
 use_all_modules
 compare_pages all-modules-cairo-pdf "$work/cairo.pdf" 2 "$work/cairo-ref"
+compare_pages all-modules-shading "$work/shadings/over-circle.pdf" 1 "$work/shadings/over-circle-ref" 3 40
 finish

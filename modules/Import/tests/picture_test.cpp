@@ -29,6 +29,13 @@ class PictureTest : public BuilderTest {
     const FixedRect frame{top << 16, left << 16, bottom << 16, right << 16};
     return obj::CObjBase(&frame);
   }
+  // Whether `placed` is a clip group whose last member is `object`.
+  bool ClipsObject(const obj::CObjBase& placed, const obj::CObjBase& object) {
+    return procs().GetObjectKind(placed.object) == kObjectGroup &&
+           (procs().GetObjectFlags(placed.object) & kObjectClipGroup) != 0 &&
+           Suites().group->GetChildCount(placed.object) == 2 &&
+           Suites().group->GetChild(placed.object, 2) == object.object;
+  }
 };
 
 TEST_F(PictureTest, WidthsScaleAndCadHairlinesBecomeVisible) {
@@ -193,6 +200,38 @@ TEST_F(PictureTest, ClipRegionsClipWhatTheyDoNotHoldWhole) {
   placed = picture.ClipToRegions(touching, flag);
   EXPECT_EQ(flag, 1);
   EXPECT_EQ(procs().GetObjectKind(placed.object), kObjectGroup);
+}
+
+// A clip region of `picture` whose object is `shape`.
+void AddClipRegion(CPicture& picture, int32_t id, const obj::CObjBase& shape) {
+  auto region = std::make_unique<ClipRegion>();
+  region->mode = 2;
+  region->figure.result = shape;
+  picture.clipRegions[id] = std::move(region);
+}
+
+// Clips nest: an object that the outer region holds whole is still clipped
+// by an inner region that it crosses. Only a rectangle holds what lies
+// inside its bounds: a diamond's bounds hold an object in its corner that
+// the diamond itself cuts.
+TEST_F(PictureTest, InnerAndUnrectangularClipRegionsClipWhatOuterBoundsHold) {
+  CPicture nested;
+  AddClipRegion(nested, 1, Rect(0, 0, 100, 100));
+  AddClipRegion(nested, 2, Rect(40, 40, 60, 60));
+  obj::CObjBase crossingInner = Rect(10, 10, 50, 50);
+  uint8_t flag = 9;
+  EXPECT_TRUE(ClipsObject(nested.ClipToRegions(crossingInner, flag), crossingInner));
+  EXPECT_EQ(flag, 1);
+  obj::CObjBase insideBoth = Rect(45, 45, 55, 55);
+  EXPECT_EQ(nested.ClipToRegions(insideBoth, flag).object, insideBoth.object);
+  EXPECT_EQ(flag, 0);
+
+  CPicture diamond;
+  PointList corners = Points({{50, 0}, {100, 50}, {50, 100}, {0, 50}, {50, 0}});
+  AddClipRegion(diamond, 1, obj::CPolygonObj(corners));
+  obj::CObjBase inCorner = Rect(5, 5, 20, 20);
+  EXPECT_TRUE(ClipsObject(diamond.ClipToRegions(inCorner, flag), inCorner));
+  EXPECT_EQ(flag, 1);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 
 #include "filterkit/gdsf.h"
 #include "filterkit/import_records.h"
+#include "pdf_shading.h"
 #include "vector_import.h"
 
 namespace filterkit::detail {
@@ -250,6 +251,17 @@ class RecordDevice : public OutputDev {
 
   void fill(GfxState* state) override { Fill(state); }
   void eoFill(GfxState* state) override { Fill(state); }
+
+  // Axial and radial shadings are drawn here, as bands clipped to where
+  // they paint; the other kinds are left to poppler's own drawing.
+  bool useShadedFills(int type) override { return type == 2 || type == 3; }
+  bool axialShadedFill(GfxState* state, GfxAxialShading* shading, double, double) override {
+    if (open_) DrawAxialShading(state, shading, out_);
+    return true;
+  }
+  bool radialShadedFill(GfxState* state, GfxRadialShading* shading, double, double) override {
+    return !open_ || DrawRadialShading(state, shading, out_);
+  }
 
   void clip(GfxState* state) override { Clip(state); }
   void eoClip(GfxState* state) override { Clip(state); }
