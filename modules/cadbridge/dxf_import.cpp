@@ -3,10 +3,14 @@
 #include <string>
 
 #include "dxf_entities.h"
+#include "dxf_geometry.h"
+#include "dxf_header.h"
 #include "dxf_ids.h"
+#include "dxf_layers.h"
 #include "dxf_page_fitting.h"
 #include "dxf_state.h"
 #include "dxf_stream.h"
+#include "dxf_tables.h"
 #include "sdk/draw_port.h"
 #include "sdk/fourcc.h"
 #include "sdk/host_globals.h"
@@ -23,7 +27,6 @@ namespace {
 
 constexpr int16_t kNameLimit = 256;
 constexpr int32_t kOpenForReading = 5;
-constexpr int16_t kWarn3D = 0x20, kWarnParallelLines = 0x40;
 
 FileSystemService& Files() { return *Services().fileSystem; }
 PageService& Pages() { return *Services().page; }
@@ -44,11 +47,12 @@ int16_t SkipSection() {
 }
 
 int16_t HeaderStep() {
-  const int16_t status = SkipSection();
+  const int16_t status = ReadHeaderSection();
   if (status != kStatusOk) return status;
   DxfImportState& s = Import();
   if (s.importScale != 1.0 || s.customScale != 0) s.trackBounds = 0;
   PageFitting();
+  ConvertPointSize();
   Host().UpdateProgress(5);
   s.progressDone = int16_t(s.progressDone + 5);
   return kStatusOk;
@@ -57,7 +61,8 @@ int16_t HeaderStep() {
 int16_t TablesOrBlocksStep(bool tables, int16_t* stop) {
   DxfImportState& s = Import();
   if (tables && s.placementDone == 0) PageFitting();
-  const int16_t status = SkipSection();
+  // Blocks are passed over until inserts are converted.
+  const int16_t status = tables ? ReadTablesSection() : SkipSection();
   if (status != kStatusOk) return status;
   if (tables) {
     *stop = int16_t(Host().UpdateProgress(5));
@@ -124,18 +129,6 @@ int16_t ReadSections() {
   return status;
 }
 
-int16_t ApplyLayerVisibility() {
-  const PageRef page = Pages().GetCurrentPage();
-  const int32_t count = Pages().GetLayerCount(page);
-  const auto& layers = Import().layers;
-  for (int32_t i = 1; i <= count && i <= int32_t(layers.size()); ++i) {
-    if (layers[size_t(i - 1)].visible != 0) continue;
-    const int32_t status = Pages().SetLayerVisible(page, Pages().GetLayerByIndex(page, i), 0);
-    if (status != 0) return int16_t(status);
-  }
-  return kStatusOk;
-}
-
 void Warn(int32_t stringId) {
   Host().ShowAlert(ToolString().FromResource(stringId), ToolString().FromResource(kHostStringOk), "", "");
 }
@@ -170,10 +163,12 @@ void RestoreLayers(const LayersBefore& before) {
 
 // A scale given in centimetres makes the document measure in them too.
 void MeasureInCentimetres() {
-  DocumentSetup setup{};
-  if (Services().document->GetDocumentSetup(&setup) != 0) return;
-  setup.units = kUnitsCentimetres;
-  Services().document->SetDocumentSetup(&setup);
+  const HostUnitRecord* units = ModuleHostGlobals->unitRecords;
+  if (units == nullptr) return;
+  DocumentUnitRecord record{};
+  if (Services().document->GetDocumentUnitRecord(&record) != 0) return;
+  ApplyUnitRecord(units[kUnitRecordCentimetre], &record);
+  Services().document->SetDocumentUnitRecord(&record);
 }
 
 int16_t RunImport() {
@@ -237,7 +232,11 @@ int32_t ImportDxf(FileRecord* record) {
   if (stream.file != 0) Files().CloseFile(stream.file);
   stream.file = 0;
   DxfFreeBuffer();
+  // The tables live for one import.
   Import().layers.clear();
+  Import().lineTypes.clear();
+  Import().lineTypePatterns.clear();
+  Import().styles.clear();
   if (status != kStatusOk) stream.lastError = status;
   return status;
 }
