@@ -209,11 +209,10 @@ class Checker {
   }
 
   void Settings(const json& value, const JsonPath& path, DocumentPlan& plan) {
-    Object(
-        value, path,
-        {"kind", "layout", "units", "pageSize", "facingPages", "margins", "animation", "color", "reserved", "transform",
-         "extent", "zeroPoint", "currentPage", "currentLayer", "drawingScales", "currentFill", "currentPen",
-         "unitRecord"});
+    Object(value, path,
+           {"kind", "layout", "units", "pageSize", "facingPages", "margins", "animation", "color", "reserved",
+            "transform", "extent", "zeroPoint", "currentPage", "currentLayer", "drawingScales", "currentFill",
+            "currentPen", "unitRecord"});
     plan.kind = Named(Required(value, path, "kind"), path + "/kind", DocumentKindNames());
     if (!NameOf(DocumentKindNames(), plan.kind)) Fail(path + "/kind", "unknown document kind");
     DocumentSetup& setup = plan.setup;

@@ -10,9 +10,9 @@ namespace {
 // One record per unit code, and beside each its length in points and the
 // setup's units it stands for. Pixels are points on the host's 72-dot screen.
 const HostUnitRecord kRecords[kHostUnitRecordCount] = {
-    {kUnitCodeInch, 3, {0, 0}, 0, "in."},      {kUnitCodePoint, 1, {0, 0}, 0, "pt."},
+    {kUnitCodeInch, 3, {0, 0}, 0, "in."},       {kUnitCodePoint, 1, {0, 0}, 0, "pt."},
     {kUnitCodeCentimetre, 2, {0, 0}, 0, "cm."}, {kUnitCodePica, 1, {0, 0}, 0, "pica"},
-    {kUnitCodePixel, 0, {0, 0}, 0, "pixel"},   {kUnitCodeMillimetre, 1, {0, 0}, 0, "mm."},
+    {kUnitCodePixel, 0, {0, 0}, 0, "pixel"},    {kUnitCodeMillimetre, 1, {0, 0}, 0, "mm."},
 };
 const Fixed kScales[kHostUnitRecordCount] = {72 << 16, 1 << 16, 0x1C58B1, 12 << 16, 1 << 16, 0x2D5AB};
 const int32_t kSetupUnits[kHostUnitRecordCount] = {kUnitsInches, kUnitsPoints, kUnitsCentimetres,

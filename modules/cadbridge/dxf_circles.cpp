@@ -74,9 +74,7 @@ int16_t ReadCircleGroups(CirclePlacement* p, const BlockMatrix* transform) {
   return kStatusOk;
 }
 
-FixedRect BoxOf(const CirclePlacement& p) {
-  return SpanOf(DrawingToDocument(p.corner1), DrawingToDocument(p.corner2));
-}
+FixedRect BoxOf(const CirclePlacement& p) { return SpanOf(DrawingToDocument(p.corner1), DrawingToDocument(p.corner2)); }
 
 FixedPoint CentreOf(const FixedRect& box) {
   return {Fixed((int64_t(box.top) + box.bottom) / 2), Fixed((int64_t(box.left) + box.right) / 2)};
@@ -204,8 +202,8 @@ int16_t ReadArcEntity(ObjectRef* out, const BlockMatrix* transform) {
     Host().SetObjectField(*out, hostStart * kFixedOne, kFieldArcStart);
     Host().SetObjectField(*out, hostSweep * kFixedOne, kFieldArcSweep);
     Host().SetObjectBounds(&box, *out);
-  } else if (const int16_t status = ArcToBezierPath(box, int16_t(hostStart), hostSweep, g.colour, g.lineType,
-                                                    kEntityPenWidth, out);
+  } else if (const int16_t status =
+                 ArcToBezierPath(box, int16_t(hostStart), hostSweep, g.colour, g.lineType, kEntityPenWidth, out);
              status != kStatusOk || *out == -1) {
     return status;
   }

@@ -24,10 +24,20 @@ struct EntityConverter {
   Converter convert;  // null: read for its layer and dropped until it has a converter
 };
 const EntityConverter kConverters[] = {
-    {"LINE", &ReadLineEntity},   {"POLYLINE", &ReadPolylineEntity}, {"TEXT", nullptr},  {"INSERT", nullptr},
-    {"CIRCLE", &ReadCircleEntity}, {"ELLIPSE", nullptr},            {"ARC", &ReadArcEntity}, {"SOLID", &ReadSolidEntity},
-    {"TRACE", &ReadTraceEntity}, {"POINT", nullptr},                {"RAY", nullptr},   {"XLINE", nullptr},
-    {"DIMENSION", nullptr},      {"3DFACE", nullptr},
+    {"LINE", &ReadLineEntity},
+    {"POLYLINE", &ReadPolylineEntity},
+    {"TEXT", nullptr},
+    {"INSERT", nullptr},
+    {"CIRCLE", &ReadCircleEntity},
+    {"ELLIPSE", nullptr},
+    {"ARC", &ReadArcEntity},
+    {"SOLID", &ReadSolidEntity},
+    {"TRACE", &ReadTraceEntity},
+    {"POINT", nullptr},
+    {"RAY", nullptr},
+    {"XLINE", nullptr},
+    {"DIMENSION", nullptr},
+    {"3DFACE", nullptr},
 };
 
 // Reads and drops group pairs up to the next group code 0; with `layers`

@@ -152,7 +152,8 @@ TEST_F(CadbridgeTest, BadInputAnswersAndLeavesTheLayersAsTheyWere) {
       {"a layer entry in a line type table",
        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLTYPE\n  0\nLAYER\n  2\nA\n  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n",
        -1},
-      {"an unreadable group code in the header", "  0\nSECTION\n  2\nHEADER\n  9\n$EXTMIN\n x\n1\n  0\nENDSEC\n  0\nEOF\n", -1},
+      {"an unreadable group code in the header",
+       "  0\nSECTION\n  2\nHEADER\n  9\n$EXTMIN\n x\n1\n  0\nENDSEC\n  0\nEOF\n", -1},
       {"a polyline without SEQEND",
        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\nP\n  0\nENDTAB\n  0\nENDSEC\n"
        "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n  8\nP\n  0\nVERTEX\n 10\n1\n 20\n1\n  0\nENDSEC\n  0\nEOF\n",

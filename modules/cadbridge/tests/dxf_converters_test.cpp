@@ -120,12 +120,19 @@ TEST_F(DxfConvertersTest, LinesBecomeLineObjectsInTheirColours) {
   EXPECT_EQ(Units(objects[1]->points), (Points{{3, 0}, {3, 5}}));
   EXPECT_EQ(Pen(*objects[1]), kGreen);
   EXPECT_EQ(PenWidth(*objects[1]), 0.125);
-  // The horizontal and vertical lines count one point of height and width.
-  const FixedRect& b = Import().drawingBounds;
-  EXPECT_EQ(FixedToDouble(b.top), -5 * kUnit);
-  EXPECT_EQ(FixedToDouble(b.bottom), 0 + 1.0);
-  EXPECT_EQ(FixedToDouble(b.left), 0);
-  EXPECT_EQ(FixedToDouble(b.right), 4 * kUnit);
+  // A horizontal line counts one point of height in the extents, a vertical one one point of width.
+  struct Case {
+    const char *x1, *y1, *x2, *y2;
+    double top, left, bottom, right;
+  } const lines[] = {{"0", "2", "4", "2", -144, 0, -143, 288}, {"3", "0", "3", "5", -360, 216, 0, 217}};
+  for (const Case& c : lines) {
+    ASSERT_EQ(Read(Pairs({{0, "LINE"}, {10, c.x1}, {20, c.y1}, {11, c.x2}, {21, c.y2}})), 0);
+    const FixedRect& b = Import().drawingBounds;
+    EXPECT_EQ(FixedToDouble(b.top), c.top);
+    EXPECT_EQ(FixedToDouble(b.left), c.left);
+    EXPECT_EQ(FixedToDouble(b.bottom), c.bottom);
+    EXPECT_EQ(FixedToDouble(b.right), c.right);
+  }
 }
 
 TEST_F(DxfConvertersTest, SolidsAreFilledAndTracesOutlined) {
@@ -177,17 +184,20 @@ TEST_F(DxfConvertersTest, PolylinesBecomePolygonsLinesOvalsOrSegments) {
        {kObjectPolygon},
        0},
       {"two vertices on one point", Pairs({{0, "POLYLINE"}}) + vertex(1, 1) + vertex(1, 1) + seqend, {kObjectLine}, 0},
-      {"a donut", Pairs({{0, "POLYLINE"}, {70, "1"}, {40, "1"}, {41, "1"}}) + vertex(0, 0, "1") + vertex(2, 0, "1") + seqend,
+      {"a donut",
+       Pairs({{0, "POLYLINE"}, {70, "1"}, {40, "1"}, {41, "1"}}) + vertex(0, 0, "1") + vertex(2, 0, "1") + seqend,
        {kObjectBezier, kObjectBezier},
        0},
       {"bulges 0 and 1 with width 2",
        Pairs({{0, "POLYLINE"}, {40, "2"}, {41, "2"}}) + vertex(0, 0) + vertex(10, 0, "1") + seqend,
        {kObjectOval},
        0},
-      {"a mesh flag with the closed flag", Pairs({{0, "POLYLINE"}, {70, "129"}}) + vertex(0, 0) + vertex(1, 1) + seqend,
+      {"a mesh flag with the closed flag",
+       Pairs({{0, "POLYLINE"}, {70, "129"}}) + vertex(0, 0) + vertex(1, 1) + seqend,
        {},
        kWarn3D},
-      {"a 3D polyline", Pairs({{0, "POLYLINE"}, {70, "8"}}) + vertex(0, 0) + vertex(1, 1) + vertex(2, 0) + seqend,
+      {"a 3D polyline",
+       Pairs({{0, "POLYLINE"}, {70, "8"}}) + vertex(0, 0) + vertex(1, 1) + vertex(2, 0) + seqend,
        {kObjectPolygon},
        kWarn3D},
       {"bulges 0.01 and 0.02",
@@ -209,10 +219,10 @@ TEST_F(DxfConvertersTest, PolylinesBecomePolygonsLinesOvalsOrSegments) {
 
 TEST_F(DxfConvertersTest, PolylineDetailsFollowTheirVertices) {
   AddLayerRecord("RED", 1, -1, 1);
-  const std::string closed = Pairs({{0, "POLYLINE"}, {8, "RED"}, {70, "1"}}) +
-                             Pairs({{0, "VERTEX"}, {10, "0"}, {20, "0"}}) + Pairs({{0, "VERTEX"}, {10, "4"}, {20, "0"}}) +
-                             Pairs({{0, "VERTEX"}, {10, "4"}, {20, "3"}}) + Pairs({{0, "VERTEX"}, {10, "0"}, {20, "3"}}) +
-                             Pairs({{0, "SEQEND"}});
+  const std::string closed =
+      Pairs({{0, "POLYLINE"}, {8, "RED"}, {70, "1"}}) + Pairs({{0, "VERTEX"}, {10, "0"}, {20, "0"}}) +
+      Pairs({{0, "VERTEX"}, {10, "4"}, {20, "0"}}) + Pairs({{0, "VERTEX"}, {10, "4"}, {20, "3"}}) +
+      Pairs({{0, "VERTEX"}, {10, "0"}, {20, "3"}}) + Pairs({{0, "SEQEND"}});
   ASSERT_EQ(Read(closed), 0);
   const host::DrawingObject& polygon = Only();
   EXPECT_EQ(Units(polygon.points), (Points{{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0}}));
@@ -224,8 +234,9 @@ TEST_F(DxfConvertersTest, PolylineDetailsFollowTheirVertices) {
                  Pairs({{0, "VERTEX"}, {10, "10"}, {20, "0"}, {42, "1"}}) + Pairs({{0, "SEQEND"}})),
             0);
   const host::DrawingObject& oval = Only();
-  EXPECT_EQ(Units({{oval.header.frame.top, oval.header.frame.left}, {oval.header.frame.bottom, oval.header.frame.right}}),
-            (Points{{0, 5}, {10, -5}}));
+  EXPECT_EQ(
+      Units({{oval.header.frame.top, oval.header.frame.left}, {oval.header.frame.bottom, oval.header.frame.right}}),
+      (Points{{0, 5}, {10, -5}}));
   EXPECT_EQ(PenWidth(oval), 2 * kUnit);
 
   // A vertex's own colour is its arc's; the straight segment keeps the polyline's.
@@ -241,9 +252,11 @@ TEST_F(DxfConvertersTest, PolylineDetailsFollowTheirVertices) {
 
   // The donut's halves have the vertex width as their pen.
   engine.host.procs().NewDocumentOfKind(kDocumentIllustration);
-  ASSERT_EQ(Read(Pairs({{0, "POLYLINE"}, {70, "1"}}) + Pairs({{0, "VERTEX"}, {10, "0"}, {20, "0"}, {40, "1"}, {41, "1"}, {42, "1"}}) +
-                 Pairs({{0, "VERTEX"}, {10, "2"}, {20, "0"}, {40, "1"}, {41, "1"}, {42, "1"}}) + Pairs({{0, "SEQEND"}})),
-            0);
+  ASSERT_EQ(
+      Read(Pairs({{0, "POLYLINE"}, {70, "1"}}) +
+           Pairs({{0, "VERTEX"}, {10, "0"}, {20, "0"}, {40, "1"}, {41, "1"}, {42, "1"}}) +
+           Pairs({{0, "VERTEX"}, {10, "2"}, {20, "0"}, {40, "1"}, {41, "1"}, {42, "1"}}) + Pairs({{0, "SEQEND"}})),
+      0);
   for (const host::DrawingObject* half : Objects()) EXPECT_EQ(PenWidth(*half), kUnit);
 }
 

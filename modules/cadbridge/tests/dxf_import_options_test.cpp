@@ -10,6 +10,7 @@
 #include "dxf_export.h"
 #include "dxf_ids.h"
 #include "dxf_import.h"
+#include "dxf_layers.h"
 #include "dxf_page_fitting.h"
 #include "dxf_state.h"
 #include "engine_host.h"

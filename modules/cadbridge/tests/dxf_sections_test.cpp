@@ -48,9 +48,9 @@ TEST_F(DxfSectionsTest, HeaderVariablesAreKeptOrSkippedWhole) {
 
   const std::string body =
       "9\n$EXTMIN\n10\n1.5\n20\n2.5\n30\n3.5\n"
-      "9\n$extmax\n10\n9\n20\n9\n30\n9\n"                      // not a name of the table
-      "9\n$LIMMAX\n10\n12\n999\na comment\n20\n9\n"            // a comment among the groups
-      "9\n$UNKNOWN\n10\n1\n20\n2\n70\n5\n1\ntext\n"           // skipped whole
+      "9\n$extmax\n10\n9\n20\n9\n30\n9\n"            // not a name of the table
+      "9\n$LIMMAX\n10\n12\n999\na comment\n20\n9\n"  // a comment among the groups
+      "9\n$UNKNOWN\n10\n1\n20\n2\n70\n5\n1\ntext\n"  // skipped whole
       "9\n$TEXTSIZE\n40\n0.2\n9\n$PDMODE\n70\n3\n9\n$TEXTSIZE\n40\n0.3\n9\n$PDMODE\n70\n34\n"
       "9\n$CLAYER\n8\nWALLS\n"
       "0\nENDSEC\n";

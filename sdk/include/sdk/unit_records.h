@@ -21,11 +21,11 @@ enum UnitCode : int16_t {
 
 // One unit of the host's table.
 struct HostUnitRecord {
-  int16_t unit;       // UnitCode
-  int16_t places;     // decimal places shown
-  int16_t words[2];   // reserved, 0
-  int32_t word8;      // reserved, 0
-  char name[28];      // short name, terminated
+  int16_t unit;      // UnitCode
+  int16_t places;    // decimal places shown
+  int16_t words[2];  // reserved, 0
+  int32_t word8;     // reserved, 0
+  char name[28];     // short name, terminated
 };
 static_assert(sizeof(HostUnitRecord) == 40);
 
