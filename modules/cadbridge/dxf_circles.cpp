@@ -148,10 +148,7 @@ int32_t WholeDegrees(double degrees) {
 int16_t ReadCircleEntity(ObjectRef* out, const BlockMatrix* transform) {
   *out = -1;
   CirclePlacement p;
-  if (const int16_t status = ReadCircleGroups(&p, transform); status != kStatusOk) {
-    Stream().lastError = status;
-    return status;
-  }
+  if (const int16_t status = ReadCircleGroups(&p, transform); status != kStatusOk) return FailImport(status);
   if (transform != nullptr) {
     // A quarter turn is the transformed box itself.
     const double theta = p.theta;

@@ -44,11 +44,6 @@ const HeaderEntry kHeaderTable[] = {
     {.name = "$LTSCALE", .real = &H::ltScale},
 };
 
-int16_t Fail(int16_t status) {
-  Stream().lastError = status;
-  return status;
-}
-
 bool Within(int16_t code, int16_t low, int16_t high) { return code >= low && code <= high; }
 
 // One value of a variable by its group code; a value whose kind the
@@ -99,7 +94,7 @@ HeaderStorage FindHeaderVariable(std::string_view name) {
 int16_t ReadHeaderVariable(const HeaderStorage& storage) {
   while (true) {
     int16_t code = 0;
-    if (DxfReadGroupCode(&code) != kStatusOk) return Fail(kStatusBadData);
+    if (DxfReadGroupCode(&code) != kStatusOk) return FailImport(kStatusBadData);
     if (code == 0 || code == 9) return kStatusOk;
     if (const int16_t status = ReadHeaderValue(code, storage); status != kStatusOk) return status;
   }
@@ -110,8 +105,8 @@ int16_t ReadHeaderSection() {
   int16_t code = kComment;
   while (code == kComment) {
     if (DxfReadGroupCode(&code) != kStatusOk || (code != 0 && code != 9 && code != kComment))
-      return Fail(kStatusBadData);
-    if (const int16_t status = DxfReadString(name, kValueLimit); status != kStatusOk) return Fail(status);
+      return FailImport(kStatusBadData);
+    if (const int16_t status = DxfReadString(name, kValueLimit); status != kStatusOk) return FailImport(status);
   }
   while (!SameText(name, "ENDSEC")) {
     // A variable the import does not keep has empty storage: its groups are dropped.
@@ -119,7 +114,7 @@ int16_t ReadHeaderSection() {
     if (const int16_t status = DxfReadString(name, kValueLimit); status != kStatusOk) {
       // A file may end right after its last line; the section loop then finds no EOF.
       if (status == kStatusEndOfFile && SameText(name, "ENDSEC")) return kStatusOk;
-      return Fail(status);
+      return FailImport(status);
     }
   }
   return kStatusOk;

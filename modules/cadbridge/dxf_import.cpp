@@ -31,18 +31,13 @@ constexpr int32_t kOpenForReading = 5;
 FileSystemService& Files() { return *Services().fileSystem; }
 PageService& Pages() { return *Services().page; }
 
-int16_t Fail(int16_t status) {
-  Stream().lastError = status;
-  return status;
-}
-
 // Lines up to one that reads "ENDSEC"; a file that ends first is bad data.
 int16_t SkipSection() {
   std::string line;
   while (true) {
     const int16_t status = DxfReadString(line, kNameLimit);
     if (SameText(line, "ENDSEC")) return status == kStatusEndOfFile ? kStatusOk : status;
-    if (status != kStatusOk) return Fail(status == kStatusEndOfFile ? kStatusBadData : status);
+    if (status != kStatusOk) return FailImport(status == kStatusEndOfFile ? kStatusBadData : status);
   }
 }
 
@@ -74,7 +69,7 @@ int16_t TablesOrBlocksStep(bool tables, int16_t* stop) {
 // The next group pair: its code and value; a code that cannot be read is bad data.
 int16_t ReadPair(std::string& value) {
   int16_t code = 0;
-  if (DxfReadGroupCode(&code) != kStatusOk) return Fail(kStatusBadData);
+  if (DxfReadGroupCode(&code) != kStatusOk) return FailImport(kStatusBadData);
   return DxfReadString(value, kNameLimit);
 }
 
@@ -84,11 +79,11 @@ int16_t ReadSections() {
   std::string value;
   int16_t code = 0;
   // A file whose first line is no group code 0 or 999 is not a DXF file.
-  if (DxfReadGroupCode(&code) != kStatusOk || (code != 0 && code != 999)) return Fail(kStatusNotDxf);
+  if (DxfReadGroupCode(&code) != kStatusOk || (code != 0 && code != 999)) return FailImport(kStatusNotDxf);
   int16_t status = DxfReadString(value, kNameLimit);
-  if (code == 0 && !SameText(value, "SECTION")) return Fail(kStatusNotDxf);
+  if (code == 0 && !SameText(value, "SECTION")) return FailImport(kStatusNotDxf);
   // The first line of a file that stops after it is no section.
-  if (status != kStatusOk) return Fail(kStatusBadData);
+  if (status != kStatusOk) return FailImport(kStatusBadData);
   int16_t stop = 0;
   while (status == kStatusOk && !SameText(value, "EOF")) {
     if (SameText(value, "SECTION")) {
@@ -112,7 +107,7 @@ int16_t ReadSections() {
     }
   }
   // A file that ends before its EOF is incomplete.
-  if (status == kStatusEndOfFile) status = Fail(kStatusBadData);
+  if (status == kStatusEndOfFile) status = FailImport(kStatusBadData);
   if (status == kStatusOk && ModuleHostGlobals->hostContext != nullptr &&
       ModuleHostGlobals->hostContext->fontList != nullptr) {
     const int16_t checker = Host().FindToolByCode(FourCC("chck"));
@@ -121,7 +116,7 @@ int16_t ReadSections() {
       Host().SendToolMessage(checker, 0, TM_CHECK_IMPORT, &answer);
       if ((answer & 0xFF) != 0) {
         State().stopped = 1;
-        status = Fail(kStatusStoppedByCheck);
+        status = FailImport(kStatusStoppedByCheck);
       }
     }
   }
@@ -174,7 +169,7 @@ void MeasureInCentimetres() {
 int16_t RunImport() {
   const LayersBefore before = NoteLayers();
   int16_t status = DxfFillBuffer();
-  if (status == kStatusEndOfFile) status = Fail(kStatusNotDxf);  // an empty file
+  if (status == kStatusEndOfFile) status = FailImport(kStatusNotDxf);  // an empty file
   if (status == kStatusOk) {
     status = ReadSections();
   }
@@ -218,14 +213,14 @@ int32_t ImportDxf(FileRecord* record) {
   int16_t status = DxfAllocBuffer(kStreamBufferSize);
   if (status == kStatusOk && RunImportOptionsDialog() == 0) {
     State().stopped = 1;
-    status = Fail(kStatusNotDxf);
+    status = FailImport(kStatusNotDxf);
   }
   if (status == kStatusOk) {
     FixedRect page{};
     Pages().GetPageRect(Pages().GetCurrentPage(), &page);
     Import().pageWidth = page.right - page.left;
     Import().pageHeight = page.bottom - page.top;
-    if (Import().pageWidth <= 0 || Import().pageHeight <= 0) status = Fail(kStatusNotDxf);
+    if (Import().pageWidth <= 0 || Import().pageHeight <= 0) status = FailImport(kStatusNotDxf);
   }
   if (status == kStatusOk) status = OpenDxfFile(*record);
   if (status == kStatusOk) status = RunImport();

@@ -18,10 +18,7 @@ PageService& Pages() { return *Services().page; }
 
 int16_t AddLayerRecord(const std::string& name, int16_t colour, int16_t lineType, uint8_t visible) {
   DxfLayerRecord entry{};
-  if (name.size() >= sizeof entry.name) {
-    Stream().lastError = kStatusBadData;
-    return kStatusBadData;
-  }
+  if (name.size() >= sizeof entry.name) return FailImport(kStatusBadData);
   std::memcpy(entry.name, name.data(), name.size());
   entry.colour = colour;
   entry.lineType = lineType;

@@ -25,11 +25,6 @@ constexpr int16_t kVertexAddedByFit = 1, kVertexSplineFrame = 16;
 constexpr Fixed kStraightBulge = 1000;  // about 0.0153: drawn as a straight segment
 constexpr int16_t kKindOval = 6;
 
-int16_t Fail(int16_t status) {
-  Stream().lastError = status;
-  return status;
-}
-
 // A width of 0, or one too thin for 16.16 points, is the thinnest pen.
 Fixed WidthOf(const EntityGroups& g, int code, Fixed absent) {
   if (!g.Has(code)) return absent;
@@ -67,7 +62,7 @@ int16_t SkipPolylineVertices() {
   }
   ObjectRef none = -1;
   if (status == kStatusOk) status = SkipEntity(&none);
-  return status == kStatusOk ? kStatusOk : Fail(status);
+  return status == kStatusOk ? kStatusOk : FailImport(status);
 }
 
 // The polyline's own vertices: frame points of a fitted curve only.
@@ -170,26 +165,26 @@ int16_t ReadPolylineEntity(ObjectRef* out, const BlockMatrix* transform) {
   *out = -1;
   EntityGroups g;
   g.lineType = -1;
-  if (const int16_t status = ReadEntityGroups(&g, false); status != kStatusOk) return Fail(status);
+  if (const int16_t status = ReadEntityGroups(&g, false); status != kStatusOk) return FailImport(status);
   if (uint16_t(g.flags) >= kFirstNotConverted) return SkipPolylineVertices();
   const Fixed width = MeanWidth(g, kEntityPenWidth);
   std::vector<PolylineVertex> vertices;
   bool bulged = false;
   std::string name;
-  if (const int16_t status = DxfReadString(name, kNameLimit); status != kStatusOk) return Fail(status);
+  if (const int16_t status = DxfReadString(name, kNameLimit); status != kStatusOk) return FailImport(status);
   while (SameText(name, "VERTEX")) {
     PolylineVertex vertex;
     vertex.colour = g.colour;
     vertex.lineType = g.lineType;
     vertex.penWidth = width;
-    if (const int16_t status = ReadVertexEntity(&vertex, transform); status != kStatusOk) return Fail(status);
+    if (const int16_t status = ReadVertexEntity(&vertex, transform); status != kStatusOk) return FailImport(status);
     bulged = bulged || vertex.bulge != 0;
     vertices.push_back(vertex);
-    if (const int16_t status = DxfReadString(name, kNameLimit); status != kStatusOk) return Fail(status);
+    if (const int16_t status = DxfReadString(name, kNameLimit); status != kStatusOk) return FailImport(status);
   }
-  if (!SameText(name, "SEQEND")) return Fail(kStatusBadData);
+  if (!SameText(name, "SEQEND")) return FailImport(kStatusBadData);
   ObjectRef none = -1;
-  if (const int16_t status = SkipEntity(&none); status != kStatusOk) return Fail(status);
+  if (const int16_t status = SkipEntity(&none); status != kStatusOk) return FailImport(status);
   // A 3D polyline is drawn flat, in its x and y.
   if ((g.flags & k3DPolyline) != 0) Import().warningFlags |= kWarn3D;
   if (vertices.size() < 2) return kStatusOk;

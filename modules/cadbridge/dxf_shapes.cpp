@@ -22,8 +22,7 @@ FixedRect SpanOf(const FixedPoint& a, const FixedPoint& b) {
 int16_t DiscardObject(ObjectRef* object, int16_t status) {
   if (*object != -1) Host().DisposeObject(*object);
   *object = -1;
-  Stream().lastError = status;
-  return status;
+  return FailImport(status);
 }
 
 int16_t MakeStraightLine(const FixedPoint& a, const FixedPoint& b, int16_t colour, int16_t lineType, Fixed penWidth,

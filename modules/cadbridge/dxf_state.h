@@ -154,6 +154,12 @@ DxfModuleState& State();
 inline DxfStream& Stream() { return State().stream; }
 inline DxfImportState& Import() { return State().import; }
 
+// Keeps `status` as the run's error and answers it.
+inline int16_t FailImport(int16_t status) {
+  Stream().lastError = status;
+  return status;
+}
+
 // Clears the stream and the import's header, layer and block state, before
 // every import, export and path request.
 void ResetDxfState();

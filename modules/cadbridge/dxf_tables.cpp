@@ -17,16 +17,11 @@ constexpr int16_t kEntryTypeLimit = 80;
 constexpr int16_t kLayerNameLimit = 160;
 constexpr int16_t kKindLayer = 1, kKindLineType = 2, kKindStyle = 5, kKindOther = 10, kKindSkipped = 11;
 
-int16_t Fail(int16_t status) {
-  Stream().lastError = status;
-  return status;
-}
-
 // A text that fits a field of `size` bytes with its terminator; a longer
 // one is bad data, never cut.
 template <size_t size>
 int16_t CopyName(char (&field)[size], const std::string& text) {
-  if (text.size() >= size) return Fail(kStatusBadData);
+  if (text.size() >= size) return FailImport(kStatusBadData);
   std::memset(field, 0, size);
   std::memcpy(field, text.data(), text.size());
   return kStatusOk;
@@ -39,11 +34,11 @@ int16_t ReadEntryGroups(Take take) {
   std::string dropped;
   while (true) {
     int16_t code = 0;
-    if (DxfReadGroupCode(&code) != kStatusOk) return Fail(kStatusBadData);
+    if (DxfReadGroupCode(&code) != kStatusOk) return FailImport(kStatusBadData);
     if (code == 0) return kStatusOk;
     int16_t status = kStatusOk;
     if (!take(code, &status)) status = DxfReadString(dropped, kValueLimit);
-    if (status != kStatusOk) return Fail(status);
+    if (status != kStatusOk) return FailImport(status);
   }
 }
 
@@ -69,7 +64,7 @@ int16_t ReadLayerEntry() {
   });
   if (status != kStatusOk || SameText(name, "DEFPOINTS")) return status;
   DxfImportState& s = Import();
-  if ((status = AddLayerRecord(name, colour, lineType, on)) != kStatusOk) return Fail(status);
+  if ((status = AddLayerRecord(name, colour, lineType, on)) != kStatusOk) return FailImport(status);
   s.currentColor = colour;
   s.currentLineType = lineType;
   s.currentLayerName = name;
@@ -163,24 +158,25 @@ int16_t ReadTableEntry(int16_t kind) {
 
 int16_t ReadTable(const std::string& tableName) {
   int16_t code = 0;
-  if (DxfReadGroupCode(&code) != kStatusOk) return Fail(kStatusBadData);
+  if (DxfReadGroupCode(&code) != kStatusOk) return FailImport(kStatusBadData);
   std::string entryType;
   if (code == 70) {
     // The maximum entry count is not needed.
-    if (const int16_t status = DxfReadString(entryType, kValueLimit); status != kStatusOk) return Fail(status);
-    if (DxfReadGroupCode(&code) != kStatusOk || code != 0) return Fail(kStatusBadData);
+    if (const int16_t status = DxfReadString(entryType, kValueLimit); status != kStatusOk) return FailImport(status);
+    if (DxfReadGroupCode(&code) != kStatusOk || code != 0) return FailImport(kStatusBadData);
   }
   // A first group other than 70 (a handle, a subclass marker) reads as an
   // entry of another kind, skipped up to the first real entry.
-  if (const int16_t status = DxfReadString(entryType, kEntryTypeLimit); status != kStatusOk) return Fail(status);
+  if (const int16_t status = DxfReadString(entryType, kEntryTypeLimit); status != kStatusOk) return FailImport(status);
   int16_t kind = SameText(entryType, "ENDTAB") ? 0 : TableKindOf(entryType);
   while (SameText(entryType, tableName) || kind == kKindOther) {
     if (const int16_t status = ReadTableEntry(kind); status != kStatusOk) return status;
     if (kind == kKindOther) kind = kKindSkipped;
-    if (const int16_t status = DxfReadString(entryType, kEntryTypeLimit); status != kStatusOk) return Fail(status);
+    if (const int16_t status = DxfReadString(entryType, kEntryTypeLimit); status != kStatusOk)
+      return FailImport(status);
     if (!SameText(entryType, "ENDTAB")) kind = TableKindOf(entryType);
   }
-  return SameText(entryType, "ENDTAB") ? kStatusOk : Fail(kStatusBadData);
+  return SameText(entryType, "ENDTAB") ? kStatusOk : FailImport(kStatusBadData);
 }
 
 }  // namespace
@@ -207,21 +203,21 @@ int16_t FindLineType(std::string_view name) {
 
 int16_t ReadTablesSection() {
   int16_t code = 0;
-  if (DxfReadGroupCode(&code) != kStatusOk || code != 0) return Fail(kStatusBadData);
+  if (DxfReadGroupCode(&code) != kStatusOk || code != 0) return FailImport(kStatusBadData);
   std::string value;
-  if (const int16_t status = DxfReadString(value, kValueLimit); status != kStatusOk) return Fail(status);
+  if (const int16_t status = DxfReadString(value, kValueLimit); status != kStatusOk) return FailImport(status);
   DxfImportState& s = Import();
   while (SameText(value, "TABLE")) {
     std::string name;
-    if (DxfReadGroupCode(&code) != kStatusOk || code != 2) return Fail(kStatusBadData);
-    if (const int16_t status = DxfReadString(name, kValueLimit); status != kStatusOk) return Fail(status);
+    if (DxfReadGroupCode(&code) != kStatusOk || code != 2) return FailImport(kStatusBadData);
+    if (const int16_t status = DxfReadString(name, kValueLimit); status != kStatusOk) return FailImport(status);
     if (const int16_t status = ReadTable(name); status != kStatusOk) return status;
-    if (DxfReadGroupCode(&code) != kStatusOk || code != 0) return Fail(kStatusBadData);
+    if (DxfReadGroupCode(&code) != kStatusOk || code != 0) return FailImport(kStatusBadData);
     const int16_t status = DxfReadString(value, kValueLimit);
     // A file may end right after the section; the section loop then finds no EOF.
-    if (status != kStatusOk && !(status == kStatusEndOfFile && SameText(value, "ENDSEC"))) return Fail(status);
+    if (status != kStatusOk && !(status == kStatusEndOfFile && SameText(value, "ENDSEC"))) return FailImport(status);
   }
-  if (!SameText(value, "ENDSEC")) return Fail(kStatusBadData);
+  if (!SameText(value, "ENDSEC")) return FailImport(kStatusBadData);
   s.currentColor = 7;
   s.currentLineType = -1;
   return kStatusOk;
