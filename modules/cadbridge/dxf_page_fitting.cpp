@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dxf_state.h"
+#include "sdk/fixed.h"
 #include "sdk/host_services.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
@@ -158,8 +159,11 @@ Fixed DxfLengthToFixed(double length) {
 
 void DxfPointToFixedPoint(const double point[2], FixedPoint* out) {
   const DxfImportState& s = Import();
-  out->h = Host().FixedMul(ToFixed(point[0] / s.importScale) + s.originH, s.pointsPerUnit);
-  out->v = Host().FixedMul(s.originV - ToFixed(point[1] / s.importScale), s.pointsPerUnit);
+  // Far points stay at the edge of the 16.16 range, never wrap.
+  const Fixed h = SaturateToInt32(int64_t(ToFixed(point[0] / s.importScale)) + s.originH);
+  const Fixed v = SaturateToInt32(int64_t(s.originV) - ToFixed(point[1] / s.importScale));
+  out->h = Host().FixedMul(h, s.pointsPerUnit);
+  out->v = Host().FixedMul(v, s.pointsPerUnit);
 }
 
 void PageFitting() {

@@ -94,16 +94,18 @@ int16_t MakePolygonObject(const std::vector<PolylineVertex>& vertices, int16_t f
 // The oval of a two-vertex polyline whose second vertex bulges a half turn:
 // false when the vertices make none.
 bool DonutRect(const FixedPoint& p1, const FixedPoint& p2, FixedRect* box, Fixed* width, bool* filled) {
-  const Fixed middleV = Fixed((int64_t(p1.v) + p2.v) >> 1), middleH = Fixed((int64_t(p1.h) + p2.h) >> 1);
-  const Fixed r = Fixed((int64_t(p2.h) - p1.h) >> 1);
+  // In 64 bits: points at the edges of the 16.16 range must not wrap.
+  const auto at = [](int64_t v, int64_t h) { return FixedPoint{SaturateToInt32(v), SaturateToInt32(h)}; };
+  const int64_t middleV = (int64_t(p1.v) + p2.v) >> 1, middleH = (int64_t(p1.h) + p2.h) >> 1;
+  const int64_t r = (int64_t(p2.h) - p1.h) >> 1;
   *filled = false;
   if (p1.v == p2.v) {
-    *box = SpanOf({middleV - r, middleH - r}, {middleV + r, middleH + r});
+    *box = SpanOf(at(middleV - r, middleH - r), at(middleV + r, middleH + r));
     return true;
   }
   if (r == 0) return false;
-  const Fixed d = p2.v - p1.v;
-  *box = SpanOf({p1.v - d, p1.h - d}, {p2.v + d, p2.h + d});
+  const int64_t d = int64_t(p2.v) - p1.v;
+  *box = SpanOf(at(p1.v - d, p1.h - d), at(p2.v + d, p2.h + d));
   *width = kEntityPenWidth;
   *filled = true;
   return true;
@@ -114,7 +116,7 @@ int16_t MakeDonut(const std::vector<PolylineVertex>& v, const EntityGroups& g, F
                   bool* made) {
   *made = false;
   const FixedPoint &p1 = v.front().point, &p2 = v.back().point;
-  if (!(width > (p2.h - p1.h) >> 2 || width > (p2.v - p1.v) >> 2)) return kStatusOk;
+  if (!(width > (int64_t(p2.h) - p1.h) >> 2 || width > (int64_t(p2.v) - p1.v) >> 2)) return kStatusOk;
   FixedRect box{};
   bool filled = false;
   if (!DonutRect(p1, p2, &box, &width, &filled)) return kStatusOk;

@@ -31,8 +31,8 @@ int16_t MakeStraightLine(const FixedPoint& a, const FixedPoint& b, int16_t colou
   ObjectRef line = -1;
   if (NewObjectOfKind(&line, kObjectLine) != kStatusOk) return DiscardObject(&line, kStatusOutOfMemory);
   FixedRect box = SpanOf(a, b);
-  if (box.bottom == box.top) box.bottom += kFixedOne;
-  if (box.right == box.left) box.right += kFixedOne;
+  if (box.bottom == box.top) box.bottom = SaturateToInt32(int64_t(box.bottom) + kFixedOne);
+  if (box.right == box.left) box.right = SaturateToInt32(int64_t(box.right) + kFixedOne);
   Host().SetObjectBounds(&box, line);
   const FixedPoint ends[2] = {a, b};
   if (Host().SetObjectPoints(line, ends, 2) != 0) return DiscardObject(&line, kStatusLineRefused);
