@@ -286,11 +286,17 @@ TEST_F(DxfConvertersTest, CirclesAndArcsTakeTheirBoxesAndAngles) {
     EXPECT_EQ(Field(arc, kFieldArcStart), c.hostStart) << c.start;
     EXPECT_EQ(Field(arc, kFieldArcSweep), c.hostSweep) << c.start;
   }
-  // Converted to Beziers (the default), an arc is a path through its ends.
+  // Converted to Beziers (the default), an arc is a path from its start to its end.
   engine.host.procs().NewDocumentOfKind(kDocumentIllustration);
   Import().arcsToBeziers = 1;
-  ASSERT_EQ(Convert(&ReadArcEntity, Pairs({{10, "0"}, {20, "0"}, {40, "2"}, {50, "0"}, {51, "90"}}), nullptr, nullptr),
+  ObjectRef path = -1;
+  ASSERT_EQ(Convert(&ReadArcEntity, Pairs({{10, "0"}, {20, "0"}, {40, "2"}, {50, "0"}, {51, "90"}}), nullptr, &path),
             0);
+  const host::DrawingObject& bezier = Only();
+  EXPECT_EQ(bezier.ref, path);
+  EXPECT_EQ(bezier.kind(), kObjectBezier);
+  const Points ends = Units({bezier.points.front(), bezier.points.back()});
+  EXPECT_EQ(ends, (Points{{2, 0}, {0, 2}}));
 }
 
 // A block's matrix (a, b / c, d / e, f) stretches, turns and mirrors.
