@@ -40,7 +40,7 @@ class DxfConvertersTest : public ::testing::Test {
   // Reads `entities` as the body of an ENTITIES section, on a page whose
   // origin is drawing (0, 0).
   int16_t Read(const std::string& entities) {
-    engine.OpenForReading(entities + "0\nENDSEC\n", 4096);
+    engine.OpenForReading(entities + "0\nENDSEC\n0\nEOF\n", 4096);
     Prepare();
     int16_t stop = 0;
     return ReadEntitiesSection(&stop);
@@ -56,6 +56,8 @@ class DxfConvertersTest : public ::testing::Test {
     DxfImportState& s = Import();
     s.placementDone = 1;
     s.trackBounds = 1;
+    s.arcsToBeziers = beziers ? 1 : 0;
+    for (const auto& [name, colour] : layers) AddLayerRecord(name, colour, -1, 1);
     s.drawingBounds = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
   }
 
@@ -96,15 +98,22 @@ class DxfConvertersTest : public ::testing::Test {
                        std::round(-FixedToDouble(p.v) / kUnit * 1000) / 1000);
     return out;
   }
-  static double Field(const host::DrawingObject& o, uint32_t selector) { return FixedToDouble(o.fields.at(selector)); }
+  // An arc's start or sweep; a start the host keeps no field for is 0.
+  static double Field(const host::DrawingObject& o, uint32_t selector) {
+    const auto found = o.fields.find(selector);
+    return found == o.fields.end() ? 0 : FixedToDouble(found->second);
+  }
 
   testing::EngineHost engine;
+  bool beziers = true;  // the option "Convert Arcs to Beziers"
+  // The LAYER table's layers, by name and colour, of every read.
+  std::vector<std::pair<std::string, int16_t>> layers;
 };
 
 using Points = std::vector<std::pair<double, double>>;
 
 TEST_F(DxfConvertersTest, LinesBecomeLineObjectsInTheirColours) {
-  AddLayerRecord("RED", 1, -1, 1);
+  layers.push_back({"RED", 1});
   const std::string body =
       // A line of no length makes nothing and is not counted.
       Pairs({{0, "LINE"}, {8, "RED"}, {10, "1"}, {20, "1"}, {11, "1"}, {21, "1"}}) +
@@ -136,7 +145,7 @@ TEST_F(DxfConvertersTest, LinesBecomeLineObjectsInTheirColours) {
 }
 
 TEST_F(DxfConvertersTest, SolidsAreFilledAndTracesOutlined) {
-  AddLayerRecord("BLUE", 5, -1, 1);
+  layers.push_back({"BLUE", 5});
   const auto corners = [](const char* name, int fourthX, int fourthY) {
     return Pairs({{0, name},
                   {8, "BLUE"},
@@ -166,7 +175,7 @@ TEST_F(DxfConvertersTest, SolidsAreFilledAndTracesOutlined) {
 }
 
 TEST_F(DxfConvertersTest, PolylinesBecomePolygonsLinesOvalsOrSegments) {
-  AddLayerRecord("RED", 1, -1, 1);
+  layers.push_back({"RED", 1});
   const auto vertex = [](double x, double y, const char* bulge = "0", const char* extra = nullptr) {
     std::string v = Pairs({{0, "VERTEX"}, {10, std::to_string(x)}, {20, std::to_string(y)}, {42, bulge}});
     return extra ? v + extra : v;
@@ -218,7 +227,7 @@ TEST_F(DxfConvertersTest, PolylinesBecomePolygonsLinesOvalsOrSegments) {
 }
 
 TEST_F(DxfConvertersTest, PolylineDetailsFollowTheirVertices) {
-  AddLayerRecord("RED", 1, -1, 1);
+  layers.push_back({"RED", 1});
   const std::string closed =
       Pairs({{0, "POLYLINE"}, {8, "RED"}, {70, "1"}}) + Pairs({{0, "VERTEX"}, {10, "0"}, {20, "0"}}) +
       Pairs({{0, "VERTEX"}, {10, "4"}, {20, "0"}}) + Pairs({{0, "VERTEX"}, {10, "4"}, {20, "3"}}) +
@@ -261,13 +270,13 @@ TEST_F(DxfConvertersTest, PolylineDetailsFollowTheirVertices) {
 }
 
 TEST_F(DxfConvertersTest, CirclesAndArcsTakeTheirBoxesAndAngles) {
-  AddLayerRecord("YELLOW", 2, -1, 1);
-  AddLayerRecord("OTHER", 5, -1, 1);
-  Import().arcsToBeziers = 0;
+  layers.push_back({"YELLOW", 2});
+  layers.push_back({"OTHER", 5});
+  beziers = false;
   ASSERT_EQ(Read(Pairs({{0, "LINE"}, {8, "OTHER"}, {11, "1"}}) +
                  Pairs({{0, "CIRCLE"}, {8, "YELLOW"}, {10, "10"}, {20, "10"}, {40, "5"}})),
             0);
-  const host::DrawingObject& circle = *Objects().back();
+  const host::DrawingObject& circle = *Objects().front();  // the YELLOW layer comes first
   EXPECT_EQ(circle.kind(), kObjectOval);
   const FixedRect& f = circle.header.frame;
   EXPECT_EQ(Units({{f.top, f.left}, {f.bottom, f.right}}), (Points{{5, 15}, {15, 5}}));
@@ -288,7 +297,7 @@ TEST_F(DxfConvertersTest, CirclesAndArcsTakeTheirBoxesAndAngles) {
   }
   // Converted to Beziers (the default), an arc is a path from its start to its end.
   engine.host.procs().NewDocumentOfKind(kDocumentIllustration);
-  Import().arcsToBeziers = 1;
+  beziers = true;
   ObjectRef path = -1;
   ASSERT_EQ(Convert(&ReadArcEntity, Pairs({{10, "0"}, {20, "0"}, {40, "2"}, {50, "0"}, {51, "90"}}), nullptr, &path),
             0);
@@ -333,7 +342,7 @@ TEST_F(DxfConvertersTest, BlockMatricesStretchTurnAndMirrorCirclesAndArcs) {
     EXPECT_NEAR(turn, c.turned, 1e-6);
   }
 
-  Import().arcsToBeziers = 0;
+  beziers = false;
   const std::string quarter = Pairs({{10, "0"}, {20, "0"}, {40, "1"}, {50, "0"}, {51, "90"}});
   for (const BlockMatrix& m : {Insert(-1, 1, 0), Insert(1, 1, 90)}) {
     engine.host.procs().NewDocumentOfKind(kDocumentIllustration);

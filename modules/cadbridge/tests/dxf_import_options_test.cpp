@@ -118,8 +118,8 @@ TEST_F(ImportOptionsTest, CentringAndFittingMoveWhatWasImported) {
   EXPECT_EQ(extent.bottom - extent.top, Fixed(2003.5 * kOne) + kOne);
 }
 
-// A drawing without a header fills the page; centring puts drawing (0, 0)
-// and the rulers' origin in the middle of it, and a scale in centimetres
+// The header's limits (420 by 297 units) size the drawing; centring puts
+// drawing (0, 0) and the rulers' origin in the middle of it, and a scale in centimetres
 // makes the document measure in centimetres: its unit record becomes the
 // host's centimetre record, which the document file keeps.
 TEST_F(ImportOptionsTest, AnImportCountsItsEntitiesAndSetsTheRulers) {
@@ -130,7 +130,7 @@ TEST_F(ImportOptionsTest, AnImportCountsItsEntitiesAndSetsTheRulers) {
     int16_t unitCode;
     Fixed unitScale;
   } const cases[] = {{false, {0, 0}, kUnitsPoints, kUnitCodePoint, kOne},
-                     {true, {396 * kOne, 306 * kOne}, kUnitsCentimetres, kUnitCodeCentimetre, 0x1C58B1}};
+                     {true, {10692 * kOne, 15120 * kOne}, kUnitsCentimetres, kUnitCodeCentimetre, 0x1C58B1}};
   for (const Case& c : cases) {
     engine.host.procs().NewDocumentOfKind(kDocumentIllustration);
     if (c.centimetresAndCentre)

@@ -17,11 +17,11 @@ namespace {
 class DxfSectionsTest : public ::testing::Test {
  protected:
   int16_t Header(const std::string& body) {
-    engine.OpenForReading(body, 4096);
+    engine.OpenForReading(body + "0\nEOF\n", 4096);
     return ReadHeaderSection();
   }
   int16_t Tables(const std::string& body) {
-    engine.OpenForReading(body, 4096);
+    engine.OpenForReading(body + "0\nEOF\n", 4096);
     return ReadTablesSection();
   }
   PageService& pages() { return *engine.host.globals().hostServices->page; }
