@@ -100,6 +100,14 @@ int16_t ReadHeaderVariable(const HeaderStorage& storage) {
   }
 }
 
+// Writers mark a drawing without extents by a minimum beyond the maximum
+// (1e20 and -1e20): such extents place nothing.
+namespace {
+void DropEmptyExtents(DxfHeaderValues* h) {
+  if (h->extMin.x > h->extMax.x || h->extMin.y > h->extMax.y) h->extMin = h->extMax = DxfPoint3{};
+}
+}  // namespace
+
 int16_t ReadHeaderSection() {
   std::string name;
   int16_t code = kComment;
@@ -113,10 +121,11 @@ int16_t ReadHeaderSection() {
     if (const int16_t status = ReadHeaderVariable(FindHeaderVariable(name)); status != kStatusOk) return status;
     if (const int16_t status = DxfReadString(name, kValueLimit); status != kStatusOk) {
       // A file may end right after its last line; the section loop then finds no EOF.
-      if (status == kStatusEndOfFile && SameText(name, "ENDSEC")) return kStatusOk;
+      if (status == kStatusEndOfFile && SameText(name, "ENDSEC")) break;
       return FailImport(status);
     }
   }
+  DropEmptyExtents(&Import().header);
   return kStatusOk;
 }
 

@@ -145,7 +145,8 @@ def object_box(obj):
         points = [tuple(p) for p in obj["points"]]
     else:
         return tuple(obj["frame"])
-    vs, hs = [p[0] for p in points], [p[1] for p in points]
+    # Points are (h, v); boxes (top, left, bottom, right).
+    hs, vs = [p[0] for p in points], [p[1] for p in points]
     return (min(vs), min(hs), max(vs), max(hs))
 
 
@@ -154,7 +155,7 @@ def placement(pairs):
     ends: drawing (x, y) lies at (h0 + s x, v0 - s y) on the page."""
     for entity, obj in pairs:
         if entity.dxftype() == "LINE" and obj["kind"] == 3:
-            (v1, h1), (v2, h2) = obj["points"]
+            (h1, v1), (h2, v2) = obj["points"]
             x1, y1 = entity.dxf.start[0], entity.dxf.start[1]
             x2, y2 = entity.dxf.end[0], entity.dxf.end[1]
             scale = (h2 - h1) / (x2 - x1) if x2 != x1 else (v1 - v2) / (y2 - y1)
@@ -261,14 +262,20 @@ def rendered(dxf, document, png):
     width, height = ours.get_width(), ours.get_height()
     place = placement(converted_pairs(doc, json.load(open(document))["pages"][0]))
     theirs = cairo_drawing(doc, place, width, height)
+    theirs.flush()
     a, b = ours.get_data(), theirs.get_data()
     stride_a, stride_b = ours.get_stride(), theirs.get_stride()
-    differ = 0
+    differ = drawn = 0
     for y in range(height):
         ra, rb = a[y * stride_a:y * stride_a + 4 * width], b[y * stride_b:y * stride_b + 4 * width]
         for x in range(0, 4 * width, 4):
             if max(abs(ra[x + k] - rb[x + k]) for k in range(3)) > 96:
                 differ += 1
+            if min(rb[x:x + 3]) < 160:
+                drawn += 1
+    # A drawing off the page would match a blank page.
+    if drawn < 200:
+        return [f"only {drawn} pixels of the drawing lie on the page"]
     share = differ / (width * height)
     return [] if share <= 0.01 else [f"{differ} of {width * height} pixels differ ({share:.2%})"]
 

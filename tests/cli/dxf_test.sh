@@ -88,10 +88,12 @@ if /usr/bin/python3 -c 'import ezdxf' 2>/dev/null; then
     drawing=$work/ezdxf/entities_$version.dxf
     check "all-modules-import-$version" 0 '^$' -- run convert "$drawing" "$work/$version.json"
     check "all-modules-entities-$version" 0 '^ok$' -- /usr/bin/python3 "$oracle" imported "$drawing" "$work/$version.json"
-    check "all-modules-render-$version" 0 '^$' -- run render "$work/$version.json" "$work/$version.png" --dpi 72
+    # Fitted to the page (dialog 2030's first choice), the drawing shows on it.
+    check "all-modules-fit-$version" 0 '^$' -- run convert "$drawing" "$work/$version-fit.json" --set 2030:30=1
+    check "all-modules-render-$version" 0 '^$' -- run render "$work/$version-fit.json" "$work/$version.png" --dpi 72
     if /usr/bin/python3 -c 'import cairo' 2>/dev/null; then
       check "all-modules-drawn-$version" 0 '^ok$' -- \
-        /usr/bin/python3 "$oracle" rendered "$drawing" "$work/$version.json" "$work/$version.png"
+        /usr/bin/python3 "$oracle" rendered "$drawing" "$work/$version-fit.json" "$work/$version.png"
     else
       skip "all-modules-drawn-$version" "python3-cairo is not installed"
     fi
