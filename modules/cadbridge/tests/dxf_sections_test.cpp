@@ -48,6 +48,7 @@ TEST_F(DxfSectionsTest, HeaderVariablesAreKeptOrSkippedWhole) {
 
   const std::string body =
       "9\n$EXTMIN\n10\n1.5\n20\n2.5\n30\n3.5\n"
+      "9\n$EXTMAX\n10\n5\n20\n6\n30\n7\n"
       "9\n$extmax\n10\n9\n20\n9\n30\n9\n"            // not a name of the table
       "9\n$LIMMAX\n10\n12\n999\na comment\n20\n9\n"  // a comment among the groups
       "9\n$UNKNOWN\n10\n1\n20\n2\n70\n5\n1\ntext\n"  // skipped whole
@@ -59,12 +60,17 @@ TEST_F(DxfSectionsTest, HeaderVariablesAreKeptOrSkippedWhole) {
   EXPECT_EQ(h.extMin.x, 1.5);
   EXPECT_EQ(h.extMin.y, 2.5);
   EXPECT_EQ(h.extMin.z, 3.5);
-  EXPECT_EQ(h.extMax.x, 0);
+  EXPECT_EQ(h.extMax.x, 5);  // not 9
   EXPECT_EQ(h.limMax.x, 12);
   EXPECT_EQ(h.limMax.y, 9);
   EXPECT_EQ(h.textSize, 0.3);
   EXPECT_EQ(h.pdMode, 34);
   EXPECT_EQ(h.cLayer, "WALLS");
+
+  // Extents a writer marks empty (the minimum beyond the maximum) place nothing.
+  ASSERT_EQ(Header("9\n$EXTMIN\n10\n1e+20\n20\n1e+20\n9\n$EXTMAX\n10\n-1e+20\n20\n-1e+20\n0\nENDSEC\n"), 0);
+  EXPECT_EQ(Import().header.extMin.x, 0);
+  EXPECT_EQ(Import().header.extMax.y, 0);
 
   struct Case {
     double pdSize, scale, points;
