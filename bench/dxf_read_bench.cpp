@@ -1,7 +1,7 @@
 // Reading a DXF drawing of a million LINE entities (about 50 MB, written by
-// ezdxf) through the cadbridge import, which counts and skips them and
-// takes their layers, beside GDAL's DXF driver opening the same file and
-// walking its features. The ratio (ours / GDAL) is printed at the end.
+// ezdxf) through the cadbridge import, which makes a line object of each on
+// its layer, beside GDAL's DXF driver opening the same file and walking its
+// features. The ratio (ours / GDAL) is printed at the end.
 #include <benchmark/benchmark.h>
 #include <gdal.h>
 #include <ogr_api.h>

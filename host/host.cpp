@@ -10,6 +10,7 @@
 #include "host/actions.h"
 #include "host/alerts.h"
 #include "host/broker.h"
+#include "host/document_units.h"
 #include "host/documents.h"
 #include "host/drawing.h"
 #include "host/files.h"
@@ -45,6 +46,7 @@ Host::Host(HostOptions options)
   globals_->hostVersionOk = 1;
   globals_->decimalSeparator = '.';
   globals_->screenResolution = 72;
+  globals_->unitRecords = HostUnitRecords();
   globals_->hostServices = services_.get();
   globals_->defaultColor = ColorRecord{0, {}, 65535, {0, 0, 0, 0}, FourCC("rgb ")};
   globals_->paperColor = ColorRecord{0, {}, 65535, {65535, 65535, 65535, 0}, FourCC("rgb ")};

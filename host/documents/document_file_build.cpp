@@ -44,6 +44,7 @@ class Builder : public DocumentFileTables {
     document_.transform = plan_.transform;
     document_.extent = plan_.extent;
     document_.zeroPoint = plan_.zeroPoint;
+    document_.unitRecord = plan_.unitRecord;
     for (InkPlan& ink : plan_.inks) {
       if (plan_.bigEndian && ink.type > 0xFFFF) SwapToNative(ink, inks_.size());
       inks_.push_back(docs_.AddInk(document_, ink.type, ink.data.data(), uint32_t(ink.data.size()), ink.name.c_str()));

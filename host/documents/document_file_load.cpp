@@ -25,6 +25,7 @@
 #include "host/document_file_codecs.h"
 #include "host/document_file_format.h"
 #include "host/document_file_tables.h"
+#include "host/document_units.h"
 #include "host/documents.h"
 #include "host/files.h"
 #include "host/host.h"
@@ -61,7 +62,7 @@ class Checker {
     if (TextValue(Required(root, "", "format"), "/format") != kFormatName) {
       Fail("/format", std::string("not a document file (expected \"") + kFormatName + "\")");
     }
-    const int64_t version = Integer(Required(root, "", "version"), "/version", 0, INT32_MAX);
+    const int64_t version = version_ = Integer(Required(root, "", "version"), "/version", 0, INT32_MAX);
     if (version < kOldestFormatVersion || version > kFormatVersion) {
       Fail("/version", kOldestFormatVersion == kFormatVersion
                            ? "this host reads version " + std::to_string(kFormatVersion)
@@ -191,11 +192,27 @@ class Checker {
     return false;
   }
 
+  DocumentUnitRecord UnitRecordValue(const json& value, const JsonPath& path) {
+    Object(value, path, {"unit", "places", "words", "word8", "scale", "name"});
+    DocumentUnitRecord r{};
+    r.unit = int16_t(Integer(Required(value, path, "unit"), path + "/unit", INT16_MIN, INT16_MAX));
+    r.places = int16_t(Integer(Required(value, path, "places"), path + "/places", INT16_MIN, INT16_MAX));
+    const json& words = Array(Required(value, path, "words"), path + "/words", 2);
+    for (size_t i = 0; i < 2; ++i)
+      r.words[i] = int16_t(Integer(words[i], path + "/words/" + std::to_string(i), INT16_MIN, INT16_MAX));
+    r.word8 = Int32(Required(value, path, "word8"), path + "/word8");
+    r.scale = FixedValue(Required(value, path, "scale"), path + "/scale");
+    const std::string name = TextValue(Required(value, path, "name"), path + "/name", sizeof r.name - 1);
+    std::memcpy(r.name, name.data(), name.size());
+    if (!IsUsableUnitRecord(r)) Fail(path, "no unit of this host, or a scale not above 0");
+    return r;
+  }
+
   void Settings(const json& value, const JsonPath& path, DocumentPlan& plan) {
-    Object(
-        value, path,
-        {"kind", "layout", "units", "pageSize", "facingPages", "margins", "animation", "color", "reserved", "transform",
-         "extent", "zeroPoint", "currentPage", "currentLayer", "drawingScales", "currentFill", "currentPen"});
+    Object(value, path,
+           {"kind", "layout", "units", "pageSize", "facingPages", "margins", "animation", "color", "reserved",
+            "transform", "extent", "zeroPoint", "currentPage", "currentLayer", "drawingScales", "currentFill",
+            "currentPen", "unitRecord"});
     plan.kind = Named(Required(value, path, "kind"), path + "/kind", DocumentKindNames());
     if (!NameOf(DocumentKindNames(), plan.kind)) Fail(path + "/kind", "unknown document kind");
     DocumentSetup& setup = plan.setup;
@@ -216,6 +233,11 @@ class Checker {
     if (const json* m = Optional(value, "transform")) plan.transform = MatrixValue(*m, path + "/transform");
     if (const json* extent = Optional(value, "extent")) plan.extent = Rect(*extent, path + "/extent");
     if (const json* zero = Optional(value, "zeroPoint")) plan.zeroPoint = Point(*zero, path + "/zeroPoint");
+    // Version 1 had no unit records: its documents measure in the setup's units.
+    if (const json* unit = Optional(value, "unitRecord")) {
+      if (version_ < 2) Fail(path + "/unitRecord", "version 1 files have no unit record");
+      plan.unitRecord = UnitRecordValue(*unit, path + "/unitRecord");
+    }
     if (const json* page = Optional(value, "currentPage")) {
       plan.currentPage = int(Integer(*page, path + "/currentPage", 0, int64_t(plan.pages.size()) - 1));
     }
@@ -578,6 +600,7 @@ class Checker {
 
   Host& host_;
   bool bigEndian_ = false;
+  int64_t version_ = 0;
   size_t inkCount_ = 0, strokeCount_ = 0;
   std::set<int> ids_;        // of objects and attachments
   std::set<int> objectIds_;  // of objects, which links name

@@ -102,6 +102,7 @@ struct DocumentPlan {
   std::optional<Matrix> transform;
   FixedRect extent{};
   FixedPoint zeroPoint{};
+  std::optional<DocumentUnitRecord> unitRecord;
   int currentPage = 0, currentLayer = -1;
   bool bigEndian = false;
   std::vector<InkPlan> inks;

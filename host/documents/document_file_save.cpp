@@ -219,6 +219,14 @@ class Writer : public DocumentFileTables {
     if (document_.transform) out["transform"] = MatrixJson(*document_.transform);
     if (document_.extent != FixedRect{}) out["extent"] = RectJson(document_.extent);
     if (document_.zeroPoint != FixedPoint{}) out["zeroPoint"] = PointJson(document_.zeroPoint);
+    if (const auto& unit = document_.unitRecord) {
+      out["unitRecord"] = {{"unit", unit->unit},
+                           {"places", unit->places},
+                           {"words", json::array({unit->words[0], unit->words[1]})},
+                           {"word8", unit->word8},
+                           {"scale", FixedJson(unit->scale)},
+                           {"name", std::string(unit->name, strnlen(unit->name, sizeof unit->name))}};
+    }
     if (!document_.scales.empty()) out["drawingScales"] = ScalesJson(document_.scales);
     const auto page = std::find(document_.pages.begin(), document_.pages.end(), document_.currentPage);
     if (page != document_.pages.end()) {

@@ -9,6 +9,7 @@
 #include "document_geometry.h"
 #include "document_ops.h"
 #include "host/document_file.h"
+#include "host/document_units.h"
 #include "host/picture_format.h"
 #include "sdk/host_services.h"
 #include "sdk/procs/files_types.h"
@@ -594,6 +595,8 @@ DocumentService* DocumentServiceTable() {
       .GetDocumentSettings = &GetDocumentSettings,
       .SetDocumentSettings = &SetDocumentSettings,
       .GetDocumentPathText = &GetDocumentPathText,
+      .GetDocumentUnitRecord = &GetDocumentUnitRecord,
+      .SetDocumentUnitRecord = &SetDocumentUnitRecord,
   };
   return &table;
 }

@@ -368,7 +368,8 @@ TEST_F(DocumentFileTest, DamagedFilesAreRefusedAtTheirFirstProblem) {
       {"current page out of range", [&](json& f) { f["document"]["currentPage"] = 3; }, "/document/currentPage",
        "outside 0..2"},
       {"another format", [&](json& f) { f["format"] = "drawing"; }, "/format", "not a document file"},
-      {"a later version", [&](json& f) { f["version"] = 2; }, "/version", "reads version 1"},
+      {"a later version", [&](json& f) { f["version"] = lm::host::docfile::kFormatVersion + 1; }, "/version",
+       "reads versions 1 to"},
   };
   for (const Corruption& corruption : cases) {
     SCOPED_TRACE(corruption.name);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,9 @@
 #include "host/host.h"
 #include "host_testing/module_host.h"
 #include "host_testing/test_files.h"
+#include "sdk/host_globals.h"
+#include "sdk/services/document_service.h"
+#include "sdk/unit_records.h"
 
 namespace {
 
@@ -156,6 +160,52 @@ TEST_F(DocumentFileVersionsTest, TheEarlierFormIsReadOnlyWhereTheFileHasNoDashTa
   lm::host::LoadDocumentText(host(), dashed.dump());
   EXPECT_EQ(StrokeOf(0).dash, 2);
   EXPECT_EQ(StrokeOf(1).dash, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Version 2 keeps the unit the document measures in; a version-1 document
+// measures in the host's unit of its setup's units, and saved again it
+// stays so (no record is written for it).
+TEST_F(DocumentFileVersionsTest, TheUnitRecordIsKeptFromVersion2On) {
+  lm::DocumentService& service = *host().services().document;
+  lm::host::LoadDocumentFile(host(), kData / "document-v2.json");
+  lm::DocumentUnitRecord unit{};
+  ASSERT_EQ(service.GetDocumentUnitRecord(&unit), 0);
+  EXPECT_EQ(unit.unit, lm::kUnitCodeCentimetre);
+  EXPECT_EQ(unit.scale, 0x1C58B1);
+  EXPECT_STREQ(unit.name, "cm.");
+  const std::string saved = lm::host::SaveDocumentText(host(), docs().currentRef());
+  EXPECT_EQ(json::parse(saved)["document"]["unitRecord"]["scale"], 28.346450805664062);
+  lm::host::LoadDocumentText(host(), saved);
+  EXPECT_EQ(lm::host::SaveDocumentText(host(), docs().currentRef()), saved);
+
+  lm::host::LoadDocumentFile(host(), kData / "document-v1.json");
+  ASSERT_EQ(service.GetDocumentUnitRecord(&unit), 0);
+  EXPECT_EQ(unit.unit, lm::kUnitCodePoint);
+  EXPECT_EQ(unit.scale, 1 << 16);
+  EXPECT_FALSE(json::parse(lm::host::SaveDocumentText(host(), docs().currentRef()))["document"].contains("unitRecord"));
+  // The host's table is what the globals offer, record 2 the centimetre.
+  EXPECT_EQ(host().globals().unitRecords[lm::kUnitRecordCentimetre].unit, lm::kUnitCodeCentimetre);
+
+  // Set: the setup follows; unknown units and scales not above 0 are refused.
+  unit.unit = lm::kUnitCodeInch, unit.scale = 72 << 16;
+  ASSERT_EQ(service.SetDocumentUnitRecord(&unit), 0);
+  lm::DocumentSetup setup{};
+  service.GetDocumentSetup(&setup);
+  EXPECT_EQ(setup.units, lm::kUnitsInches);
+  for (const auto& [code, scale] : {std::pair<int16_t, lm::Fixed>{9, 1 << 16}, {lm::kUnitCodeInch, 0}}) {
+    lm::DocumentUnitRecord bad = unit;
+    bad.unit = code, bad.scale = scale;
+    EXPECT_NE(service.SetDocumentUnitRecord(&bad), 0) << code << " " << scale;
+  }
+
+  // A version-1 file has no unit record.
+  json v1 = json::parse(lm::testing::ReadText(kData / "document-v1.json"));
+  v1["document"]["unitRecord"] = json::parse(saved)["document"]["unitRecord"];
+  EXPECT_THROW(lm::host::LoadDocumentText(host(), v1.dump()), DocumentFileError);
 }
 
 }  // namespace

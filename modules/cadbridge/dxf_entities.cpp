@@ -1,9 +1,10 @@
 #include "dxf_entities.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "dxf_colors.h"
+#include "dxf_converters.h"
+#include "dxf_layers.h"
 #include "dxf_page_fitting.h"
 #include "dxf_state.h"
 #include "dxf_stream.h"
@@ -17,10 +18,27 @@ namespace {
 
 constexpr int16_t kNameLimit = 256;
 
-// The names that have a converter. Until the converters are in place each
-// of them is read for its layer and skipped.
-constexpr const char* kConverted[] = {"LINE",  "POLYLINE", "TEXT",  "INSERT", "CIRCLE", "ELLIPSE",   "ARC",
-                                      "SOLID", "TRACE",    "POINT", "RAY",    "XLINE",  "DIMENSION", "3DFACE"};
+using Converter = int16_t (*)(ObjectRef* out, const BlockMatrix* transform);
+struct EntityConverter {
+  const char* name;
+  Converter convert;  // null: read for its layer and dropped until it has a converter
+};
+const EntityConverter kConverters[] = {
+    {"LINE", &ReadLineEntity},
+    {"POLYLINE", &ReadPolylineEntity},
+    {"TEXT", nullptr},
+    {"INSERT", nullptr},
+    {"CIRCLE", &ReadCircleEntity},
+    {"ELLIPSE", nullptr},
+    {"ARC", &ReadArcEntity},
+    {"SOLID", &ReadSolidEntity},
+    {"TRACE", &ReadTraceEntity},
+    {"POINT", nullptr},
+    {"RAY", nullptr},
+    {"XLINE", nullptr},
+    {"DIMENSION", nullptr},
+    {"3DFACE", nullptr},
+};
 
 // Reads and drops group pairs up to the next group code 0; with `layers`
 // the layer group (8) selects its layer, as a converter's loop does.
@@ -37,13 +55,6 @@ int16_t DropGroups(ObjectRef* out, bool layers) {
   }
 }
 
-int32_t FindLayerIndex(const std::string& name) {
-  const auto& layers = Import().layers;
-  for (size_t i = 0; i < layers.size(); ++i)
-    if (SameText(layers[i].name, name)) return int32_t(i);
-  return -1;
-}
-
 }  // namespace
 
 int32_t EntitiesMet() { return Import().entitiesMet; }
@@ -51,58 +62,18 @@ int32_t EntitiesMet() { return Import().entitiesMet; }
 int16_t NewObjectOfKind(ObjectRef* out, int16_t kind) {
   *out = Host().NewObject();
   if (*out == -1) return kStatusOutOfMemory;
-  return int16_t(Host().MakeObjectOfKind(kind, *out));
+  if (Host().MakeObjectOfKind(kind, *out) != 0) return kStatusOutOfMemory;
+  // On top of the current layer, the layer of the entity.
+  return Services().page->PlaceObjectAt(nullptr, *out) == 0 ? kStatusOk : kStatusOutOfMemory;
 }
 
 int16_t SkipEntity(ObjectRef* out) { return DropGroups(out, false); }
 
-int16_t DispatchEntity(const std::string& name, ObjectRef* out, const BlockMatrix* /*transform*/) {
+int16_t DispatchEntity(const std::string& name, ObjectRef* out, const BlockMatrix* transform) {
   *out = -1;
-  for (const char* converted : kConverted)
-    if (SameText(name, converted)) return DropGroups(out, true);
+  for (const EntityConverter& c : kConverters)
+    if (SameText(name, c.name)) return c.convert != nullptr ? c.convert(out, transform) : DropGroups(out, true);
   return SkipEntity(out);
-}
-
-int16_t SelectLayer(std::string name) {
-  DxfImportState& s = Import();
-  if (name.empty()) name = s.currentLayerName;
-  const bool isZero = name == "0";
-  if (!SameText(name, s.currentLayerName)) {
-    if (name.size() >= sizeof DxfLayerRecord{}.name) {
-      Stream().lastError = kStatusBadData;
-      return kStatusBadData;
-    }
-    PageService& pages = *Services().page;
-    const PageRef page = pages.GetCurrentPage();
-    const int32_t found = FindLayerIndex(name);
-    if (found >= 0) {
-      pages.SetCurrentLayer(pages.GetLayerByIndex(page, s.layers[size_t(found)].hostLayer));
-    } else {
-      DxfLayerRecord entry{};
-      std::memcpy(entry.name, name.data(), name.size());
-      s.layers.push_back(entry);
-      s.layers.back().hostLayer = int16_t(s.layers.size());
-      LayerRef layer = 0;
-      if (s.layers.size() == 1) {
-        layer = pages.GetLayerByIndex(page, 1);
-      } else {
-        const int32_t count = pages.GetLayerCount(page);
-        layer = pages.InsertLayer(name.c_str(), count + 1);
-        s.layers.back().hostLayer = int16_t(count + 1);
-      }
-      pages.SetLayerName(layer, name.c_str());
-      pages.SetCurrentLayer(layer);
-    }
-    s.currentLayerName = name;
-    if (!isZero) {
-      const DxfLayerRecord& entry = s.layers[size_t(FindLayerIndex(name))];
-      s.currentColor = entry.colour;
-      s.currentLineType = entry.lineType;
-    }
-  }
-  if (!isZero)
-    if (const int32_t index = FindLayerIndex(name); index >= 0) s.currentColor = s.layers[size_t(index)].colour;
-  return kStatusOk;
 }
 
 void ApplyEntityPen(ObjectRef object, int16_t colour, int16_t /*lineType*/, Fixed penWidth) {

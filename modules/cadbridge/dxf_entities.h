@@ -16,13 +16,12 @@ int16_t ReadEntitiesSection(int16_t* stop);
 // object made or -1. The reader stops after the next group code 0.
 int16_t DispatchEntity(const std::string& name, ObjectRef* out, const BlockMatrix* transform);
 
-// Makes the named layer current, adding it when new; an empty name is the
-// current layer. A name longer than the layer table's field is bad data.
-int16_t SelectLayer(std::string name);
 void ApplyEntityPen(ObjectRef object, int16_t colour, int16_t lineType, Fixed penWidth);
 void ExtendImportExtents(Fixed top, Fixed left, Fixed bottom, Fixed right);
 // Reads group pairs up to the next group code 0 (left unread); *out = -1.
 int16_t SkipEntity(ObjectRef* out);
+// A new object of the kind on top of the current layer; -108 when the host
+// cannot make or place it (*out may then hold the half-made object).
 int16_t NewObjectOfKind(ObjectRef* out, int16_t kind);
 
 // The entities met in ENTITIES sections since the import began.

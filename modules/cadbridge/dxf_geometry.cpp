@@ -1,6 +1,7 @@
 #include "dxf_geometry.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "dxf_state.h"
@@ -159,6 +160,16 @@ Fixed UnitScale(int16_t unit) {
     case 5: return Host().GetScreenResolution() == 72 ? 1 << 16 : 0xC000;
     default: return 1 << 16;
   }
+}
+
+void ApplyUnitRecord(const HostUnitRecord& src, DocumentUnitRecord* dest) {
+  dest->unit = src.unit;
+  dest->places = src.places;
+  dest->words[0] = src.words[0];
+  dest->words[1] = src.words[1];
+  dest->word8 = src.word8;
+  dest->scale = UnitScale(src.unit);
+  std::memcpy(dest->name, src.name, sizeof dest->name);
 }
 
 std::string DxfLayerName(std::string name, int32_t layerNumber) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sdk/geometry.h"
+#include "sdk/unit_records.h"
 
 namespace lm::cadbridge {
 
@@ -43,6 +44,8 @@ void DocToDxfPoint(const FixedPoint& in, FixedPoint* out);
 // Points per unit of a host unit record's first word: 1 inch, 2 point,
 // 3 centimetre, 4 pica, 5 pixel.
 Fixed UnitScale(int16_t unit);
+// The document's record of a host unit: the host record with its scale.
+void ApplyUnitRecord(const HostUnitRecord& src, DocumentUnitRecord* dest);
 
 // A layer name as DXF names it: only 0-9, A-Z, "-" and "_", in capitals;
 // an empty name becomes LAYER and the layer's number.

@@ -3,10 +3,14 @@
 #include <string>
 
 #include "dxf_entities.h"
+#include "dxf_geometry.h"
+#include "dxf_header.h"
 #include "dxf_ids.h"
+#include "dxf_layers.h"
 #include "dxf_page_fitting.h"
 #include "dxf_state.h"
 #include "dxf_stream.h"
+#include "dxf_tables.h"
 #include "sdk/draw_port.h"
 #include "sdk/fourcc.h"
 #include "sdk/host_globals.h"
@@ -23,15 +27,9 @@ namespace {
 
 constexpr int16_t kNameLimit = 256;
 constexpr int32_t kOpenForReading = 5;
-constexpr int16_t kWarn3D = 0x20, kWarnParallelLines = 0x40;
 
 FileSystemService& Files() { return *Services().fileSystem; }
 PageService& Pages() { return *Services().page; }
-
-int16_t Fail(int16_t status) {
-  Stream().lastError = status;
-  return status;
-}
 
 // Lines up to one that reads "ENDSEC"; a file that ends first is bad data.
 int16_t SkipSection() {
@@ -39,16 +37,17 @@ int16_t SkipSection() {
   while (true) {
     const int16_t status = DxfReadString(line, kNameLimit);
     if (SameText(line, "ENDSEC")) return status == kStatusEndOfFile ? kStatusOk : status;
-    if (status != kStatusOk) return Fail(status == kStatusEndOfFile ? kStatusBadData : status);
+    if (status != kStatusOk) return FailImport(status == kStatusEndOfFile ? kStatusBadData : status);
   }
 }
 
 int16_t HeaderStep() {
-  const int16_t status = SkipSection();
+  const int16_t status = ReadHeaderSection();
   if (status != kStatusOk) return status;
   DxfImportState& s = Import();
   if (s.importScale != 1.0 || s.customScale != 0) s.trackBounds = 0;
   PageFitting();
+  ConvertPointSize();
   Host().UpdateProgress(5);
   s.progressDone = int16_t(s.progressDone + 5);
   return kStatusOk;
@@ -57,7 +56,8 @@ int16_t HeaderStep() {
 int16_t TablesOrBlocksStep(bool tables, int16_t* stop) {
   DxfImportState& s = Import();
   if (tables && s.placementDone == 0) PageFitting();
-  const int16_t status = SkipSection();
+  // Blocks are passed over until inserts are converted.
+  const int16_t status = tables ? ReadTablesSection() : SkipSection();
   if (status != kStatusOk) return status;
   if (tables) {
     *stop = int16_t(Host().UpdateProgress(5));
@@ -69,7 +69,7 @@ int16_t TablesOrBlocksStep(bool tables, int16_t* stop) {
 // The next group pair: its code and value; a code that cannot be read is bad data.
 int16_t ReadPair(std::string& value) {
   int16_t code = 0;
-  if (DxfReadGroupCode(&code) != kStatusOk) return Fail(kStatusBadData);
+  if (DxfReadGroupCode(&code) != kStatusOk) return FailImport(kStatusBadData);
   return DxfReadString(value, kNameLimit);
 }
 
@@ -79,11 +79,11 @@ int16_t ReadSections() {
   std::string value;
   int16_t code = 0;
   // A file whose first line is no group code 0 or 999 is not a DXF file.
-  if (DxfReadGroupCode(&code) != kStatusOk || (code != 0 && code != 999)) return Fail(kStatusNotDxf);
+  if (DxfReadGroupCode(&code) != kStatusOk || (code != 0 && code != 999)) return FailImport(kStatusNotDxf);
   int16_t status = DxfReadString(value, kNameLimit);
-  if (code == 0 && !SameText(value, "SECTION")) return Fail(kStatusNotDxf);
+  if (code == 0 && !SameText(value, "SECTION")) return FailImport(kStatusNotDxf);
   // The first line of a file that stops after it is no section.
-  if (status != kStatusOk) return Fail(kStatusBadData);
+  if (status != kStatusOk) return FailImport(kStatusBadData);
   int16_t stop = 0;
   while (status == kStatusOk && !SameText(value, "EOF")) {
     if (SameText(value, "SECTION")) {
@@ -107,7 +107,7 @@ int16_t ReadSections() {
     }
   }
   // A file that ends before its EOF is incomplete.
-  if (status == kStatusEndOfFile) status = Fail(kStatusBadData);
+  if (status == kStatusEndOfFile) status = FailImport(kStatusBadData);
   if (status == kStatusOk && ModuleHostGlobals->hostContext != nullptr &&
       ModuleHostGlobals->hostContext->fontList != nullptr) {
     const int16_t checker = Host().FindToolByCode(FourCC("chck"));
@@ -116,24 +116,12 @@ int16_t ReadSections() {
       Host().SendToolMessage(checker, 0, TM_CHECK_IMPORT, &answer);
       if ((answer & 0xFF) != 0) {
         State().stopped = 1;
-        status = Fail(kStatusStoppedByCheck);
+        status = FailImport(kStatusStoppedByCheck);
       }
     }
   }
   Host().EndProgress();
   return status;
-}
-
-int16_t ApplyLayerVisibility() {
-  const PageRef page = Pages().GetCurrentPage();
-  const int32_t count = Pages().GetLayerCount(page);
-  const auto& layers = Import().layers;
-  for (int32_t i = 1; i <= count && i <= int32_t(layers.size()); ++i) {
-    if (layers[size_t(i - 1)].visible != 0) continue;
-    const int32_t status = Pages().SetLayerVisible(page, Pages().GetLayerByIndex(page, i), 0);
-    if (status != 0) return int16_t(status);
-  }
-  return kStatusOk;
 }
 
 void Warn(int32_t stringId) {
@@ -170,16 +158,18 @@ void RestoreLayers(const LayersBefore& before) {
 
 // A scale given in centimetres makes the document measure in them too.
 void MeasureInCentimetres() {
-  DocumentSetup setup{};
-  if (Services().document->GetDocumentSetup(&setup) != 0) return;
-  setup.units = kUnitsCentimetres;
-  Services().document->SetDocumentSetup(&setup);
+  const HostUnitRecord* units = ModuleHostGlobals->unitRecords;
+  if (units == nullptr) return;
+  DocumentUnitRecord record{};
+  if (Services().document->GetDocumentUnitRecord(&record) != 0) return;
+  ApplyUnitRecord(units[kUnitRecordCentimetre], &record);
+  Services().document->SetDocumentUnitRecord(&record);
 }
 
 int16_t RunImport() {
   const LayersBefore before = NoteLayers();
   int16_t status = DxfFillBuffer();
-  if (status == kStatusEndOfFile) status = Fail(kStatusNotDxf);  // an empty file
+  if (status == kStatusEndOfFile) status = FailImport(kStatusNotDxf);  // an empty file
   if (status == kStatusOk) {
     status = ReadSections();
   }
@@ -223,21 +213,25 @@ int32_t ImportDxf(FileRecord* record) {
   int16_t status = DxfAllocBuffer(kStreamBufferSize);
   if (status == kStatusOk && RunImportOptionsDialog() == 0) {
     State().stopped = 1;
-    status = Fail(kStatusNotDxf);
+    status = FailImport(kStatusNotDxf);
   }
   if (status == kStatusOk) {
     FixedRect page{};
     Pages().GetPageRect(Pages().GetCurrentPage(), &page);
     Import().pageWidth = page.right - page.left;
     Import().pageHeight = page.bottom - page.top;
-    if (Import().pageWidth <= 0 || Import().pageHeight <= 0) status = Fail(kStatusNotDxf);
+    if (Import().pageWidth <= 0 || Import().pageHeight <= 0) status = FailImport(kStatusNotDxf);
   }
   if (status == kStatusOk) status = OpenDxfFile(*record);
   if (status == kStatusOk) status = RunImport();
   if (stream.file != 0) Files().CloseFile(stream.file);
   stream.file = 0;
   DxfFreeBuffer();
+  // The tables live for one import.
   Import().layers.clear();
+  Import().lineTypes.clear();
+  Import().lineTypePatterns.clear();
+  Import().styles.clear();
   if (status != kStatusOk) stream.lastError = status;
   return status;
 }

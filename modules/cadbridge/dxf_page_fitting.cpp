@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dxf_state.h"
+#include "sdk/fixed.h"
 #include "sdk/host_services.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
@@ -92,42 +93,45 @@ void ZeroPointStep() {
   Services().document->SetZeroPoint(&zero);
 }
 
+// 16.16 sums stay at the edge of the range for far extents, never wrap.
+Fixed Sum(int64_t a, int64_t b) { return SaturateToInt32(a + b); }
+
 void OriginStep() {
   DxfImportState& s = Import();
   const DxfHeaderValues& h = s.header;
   const double scale = s.importScale;
   if (h.extMin.x < 0 && s.centreOrigin == 0) {
-    s.originH -= ToFixed(h.extMin.x / scale);
+    s.originH = Sum(s.originH, -int64_t(ToFixed(h.extMin.x / scale)));
   } else if (h.extMin.x > 0 && h.extMax.x > s.documentWidth && s.centreOrigin == 0) {
-    s.originH = ToFixed(-h.extMin.x / scale) + kSixteenthInch;
+    s.originH = Sum(ToFixed(-h.extMin.x / scale), kSixteenthInch);
   }
   const double minY = h.extMin.y, maxY = h.extMax.y;
   Fixed v = 0;
   if (s.fitToPage == 1 && s.customScale == 0) {
     v = ToFixed(s.documentHeight);
     if (minY < 0)
-      v += ToFixed(minY);
+      v = Sum(v, ToFixed(minY));
     else if (minY > 0 && maxY > s.documentHeight)
-      v += ToFixed(minY / scale) - kSixteenthInch;
+      v = Sum(v, int64_t(ToFixed(minY / scale)) - kSixteenthInch);
   } else if (s.customScale == 1 && maxY >= s.documentHeight) {
     v = ToFixed(maxY / scale);
   } else if (s.customScale == 1 && s.fitToPage == 1) {
     v = ToFixed(s.documentHeight);
-    if (minY > 0) v += ToFixed(minY / scale) - kSixteenthInch;
+    if (minY > 0) v = Sum(v, int64_t(ToFixed(minY / scale)) - kSixteenthInch);
   } else if (s.customScale == 1) {
     v = ToFixed(s.documentHeight / scale);
     if (minY < 0) {
-      v += ToFixed(minY / scale);
-      if (-minY == maxY && s.centreOrigin == 0) v += ToFixed(minY / scale);
+      v = Sum(v, ToFixed(minY / scale));
+      if (-minY == maxY && s.centreOrigin == 0) v = Sum(v, ToFixed(minY / scale));
     }
   } else {
     if (h.limMax.y > 0 && h.limMax.y > s.documentHeight)
       v = ToFixed(h.limMax.y);
     else if (minY > 0)
-      v = ToFixed(s.documentHeight) + ToFixed(minY / scale) - kSixteenthInch;
+      v = Sum(ToFixed(s.documentHeight), int64_t(ToFixed(minY / scale)) - kSixteenthInch);
     else
       v = ToFixed(s.documentHeight);
-    if (minY < 0) v += ToFixed(minY);
+    if (minY < 0) v = Sum(v, ToFixed(minY));
   }
   s.originV = v == 0 ? ToFixed(s.documentHeight) : v;
   s.placementDone = 1;
@@ -158,8 +162,11 @@ Fixed DxfLengthToFixed(double length) {
 
 void DxfPointToFixedPoint(const double point[2], FixedPoint* out) {
   const DxfImportState& s = Import();
-  out->h = Host().FixedMul(ToFixed(point[0] / s.importScale) + s.originH, s.pointsPerUnit);
-  out->v = Host().FixedMul(s.originV - ToFixed(point[1] / s.importScale), s.pointsPerUnit);
+  // Far points stay at the edge of the 16.16 range, never wrap.
+  const Fixed h = SaturateToInt32(int64_t(ToFixed(point[0] / s.importScale)) + s.originH);
+  const Fixed v = SaturateToInt32(int64_t(s.originV) - ToFixed(point[1] / s.importScale));
+  out->h = Host().FixedMul(h, s.pointsPerUnit);
+  out->v = Host().FixedMul(v, s.pointsPerUnit);
 }
 
 void PageFitting() {

@@ -1,5 +1,7 @@
 #include "dxf_state.h"
 
+#include <utility>
+
 namespace lm::cadbridge {
 
 DxfModuleState& State() {
@@ -14,8 +16,14 @@ void ResetDxfState() {
   state.stream.lineEnding = lineEnding;
   state.stopped = 0;
   const int16_t kindHigh = state.import.importKindHigh;
+  DxfHeaderValues kept = std::move(state.import.header);
   state.import = DxfImportState{};
   state.import.importKindHigh = kindHigh;
+  DxfHeaderValues& header = state.import.header;
+  header.lUnits = kept.lUnits;
+  header.splineType = kept.splineType;
+  header.ceLType = std::move(kept.ceLType);
+  header.cLayer = std::move(kept.cLayer);
 }
 
 void SetOperatingSystem(int16_t os) {

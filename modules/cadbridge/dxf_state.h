@@ -21,6 +21,8 @@ inline constexpr int16_t kStatusEndOfFile = -39;
 inline constexpr int16_t kStatusBadData = -24680;
 inline constexpr int16_t kStatusStoppedByCheck = -128;
 inline constexpr uint32_t kStreamBufferSize = 15360;
+// Bits of the import's warningFlags, each shown once after the import.
+inline constexpr int16_t kWarn3D = 0x20, kWarnParallelLines = 0x40;
 
 // The one open DXF file and its buffer.
 struct DxfStream {
@@ -42,9 +44,10 @@ struct DxfExportOptions {
 };
 static_assert(sizeof(DxfExportOptions) == 8);
 
-struct DxfPoint2 {
+struct DxfPoint3 {
   double x = 0.0;
   double y = 0.0;
+  double z = 0.0;
 };
 
 // One DXF layer and the host layer it stands for.
@@ -56,9 +59,47 @@ struct DxfLayerRecord {
   uint8_t visible = 1;
 };
 
-// The header values the import keeps (zero unless the file set them).
+// A text of the header: at most 255 characters.
+inline constexpr int16_t kHeaderTextLimit = 255;
+
+// The header variables the import keeps, with their values before a file
+// sets them. The limits and extents place the drawing; $TEXTSIZE, $PDMODE
+// and $PDSIZE are for the TEXT and POINT entities; the rest are kept only.
 struct DxfHeaderValues {
-  DxfPoint2 limMin, limMax, extMin, extMax;
+  DxfPoint3 limMin, limMax, extMin, extMax, axisUnit, viewCtr, viewDir;
+  double viewSize = 0.0;
+  double textSize = 0.02;
+  double pdSize = 1.0;  // drawing units as read; points after the HEADER step
+  double ltScale = 1.0;
+  int16_t axisMode = 0, ceColor = 7, flatland = 0, limCheck = 0, splineSegs = 8, worldView = 0, pdMode = 0;
+  // These four have no reset value: they keep what the last file gave them.
+  int16_t lUnits = 0, splineType = 0;
+  std::string ceLType, cLayer;
+};
+
+// A line type of the LTYPE table that has dashes.
+struct DxfLineTypeRecord {
+  int16_t patternIndex = -1;  // into lineTypePatterns; -1 without an element count
+  char name[32] = {};         // at most 31 characters
+};
+
+// A dash pattern in the host's form: the element count at byte 4, then up
+// to 14 lengths in points (gaps as positive lengths).
+struct DxfDashPattern {
+  int32_t reserved = 0;
+  int16_t count = 0;
+  int16_t pad = 0;
+  Fixed lengths[14] = {};
+};
+static_assert(sizeof(DxfDashPattern) == 64);
+
+// A text style of the STYLE table.
+struct DxfStyleRecord {
+  char name[40] = {};     // at most 39 characters
+  char font[40] = {};     // the font file's name without path and ".shx"
+  char bigFont[40] = {};  // at most 39 characters
+  int16_t flags = 0;
+  double height = 0, lastHeight = 0, widthFactor = 0, obliqueAngle = 0;
 };
 
 struct DxfImportState {
@@ -89,6 +130,9 @@ struct DxfImportState {
   std::string currentLayerName;
   DxfHeaderValues header;
   std::vector<DxfLayerRecord> layers;
+  std::vector<DxfLineTypeRecord> lineTypes;
+  std::vector<DxfDashPattern> lineTypePatterns;
+  std::vector<DxfStyleRecord> styles;
   RGBColor16 blockColor{0, 0, 0};
   int16_t importKindHigh = 0;
   int32_t blocksLength = 0;
@@ -109,6 +153,12 @@ struct DxfModuleState {
 DxfModuleState& State();
 inline DxfStream& Stream() { return State().stream; }
 inline DxfImportState& Import() { return State().import; }
+
+// Keeps `status` as the run's error and answers it.
+inline int16_t FailImport(int16_t status) {
+  Stream().lastError = status;
+  return status;
+}
 
 // Clears the stream and the import's header, layer and block state, before
 // every import, export and path request.

@@ -3,7 +3,13 @@
 usage: dxf_oracle.py make DIR        drawings of every entity kind at R12, R2000, R2018
        dxf_oracle.py imported DXF DOC
                                      the document our import made of DXF holds what
-                                     ezdxf reads in it (see ENTITY_KINDS)
+                                     ezdxf reads in it (see ENTITY_KINDS): its layers,
+                                     and for every converted entity an object of its
+                                     kind, bounds and colour
+       dxf_oracle.py rendered DXF DOC PNG
+                                     PNG (lumaro render of DOC at 72 dpi) differs in at
+                                     most 1 % of its pixels from cairo's drawing of
+                                     ezdxf's reading of DXF, placed as DOC places it
        dxf_oracle.py exported DXF DOC
                                      the DXF our export made of the host document DOC
                                      passes ezdxf's audit with one entity per shape
@@ -11,10 +17,11 @@ usage: dxf_oracle.py make DIR        drawings of every entity kind at R12, R2000
 Each check prints "ok" or the differences, one a line.
 """
 import json
+import math
 import sys
 
 import ezdxf
-from ezdxf import recover
+from ezdxf import bbox, recover
 
 # What the DXF import makes of each entity kind today, so that a kind it
 # leaves out is named here and never passes unseen:
@@ -22,10 +29,12 @@ from ezdxf import recover
 #   "layer"   read for its layer (which the import makes), no object yet
 #   "skipped" passed over whole: neither an object nor its layer
 ENTITY_KINDS = {
-    "LINE": "layer",
-    "CIRCLE": "layer",
-    "ARC": "layer",
-    "POLYLINE": "layer",
+    "LINE": "object",
+    "CIRCLE": "object",
+    "ARC": "object",
+    "POLYLINE": "object",
+    "SOLID": "object",
+    "TRACE": "object",
     "TEXT": "layer",
     "INSERT": "layer",
     "ELLIPSE": "layer",
@@ -40,12 +49,22 @@ ENTITY_KINDS = {
 VERSIONS = ["R12", "R2000", "R2018"]
 
 
+# The host object kind each converted entity becomes (arcs are converted to
+# Bezier paths by default).
+OBJECT_KINDS = {"LINE": 3, "CIRCLE": 6, "ARC": 10, "POLYLINE": 9, "SOLID": 9, "TRACE": 9}
+
+
 def add_entities(msp, doc):
+    # A layer of the LAYER table with a colour, which its entities take.
+    doc.layers.add("Round", color=1)
     msp.add_line((0, 0), (100, 50), dxfattribs={"layer": "Lines"})
     msp.add_line((10, 90), (90, 90), dxfattribs={"layer": "Lines"})
     msp.add_circle((50, 50), 20, dxfattribs={"layer": "Round"})
     msp.add_arc((50, 50), 30, 0, 135, dxfattribs={"layer": "Round"})
     msp.add_polyline2d([(0, 0), (20, 10), (40, 0)], dxfattribs={"layer": "Paths"})
+    msp.add_polyline2d([(60, 0), (80, 0), (80, 15), (60, 15)], close=True, dxfattribs={"layer": "Paths", "color": 3})
+    msp.add_solid([(10, 20), (30, 20), (10, 35), (30, 35)], dxfattribs={"layer": "Fills", "color": 5})
+    msp.add_trace([(40, 20), (55, 20), (40, 30), (55, 30)], dxfattribs={"layer": "Fills"})
     msp.add_text("Plan", dxfattribs={"layer": "Notes", "height": 5, "insert": (5, 5)})
     block = doc.blocks.new(name="MARK")
     block.add_line((-2, 0), (2, 0))
@@ -75,11 +94,16 @@ def model_entities(path):
     return [(entity.dxftype(), entity.dxf.layer) for entity in doc.modelspace()]
 
 
-def expected_import(entities):
+def table_layers(doc):
+    """The LAYER table's layers that the import makes, in table order."""
+    return [layer.dxf.name for layer in doc.layers if layer.dxf.name != "DEFPOINTS"]
+
+
+def expected_import(entities, layers=()):
     unknown = sorted({kind for kind, _ in entities} - ENTITY_KINDS.keys())
     if unknown:
         raise SystemExit("no expectation for " + ", ".join(unknown))
-    layers, objects = [], {}
+    layers, objects = list(layers), {}
     for kind, layer in entities:
         if ENTITY_KINDS[kind] == "skipped":
             continue
@@ -90,9 +114,72 @@ def expected_import(entities):
     return layers, objects
 
 
+def entity_rgb(doc, entity):
+    """The entity's colour as 8-bit RGB; colour 7 draws black on the page."""
+    aci = entity.dxf.color
+    if aci == 256:
+        layer = doc.layers.get(entity.dxf.layer) if doc.layers.has_entry(entity.dxf.layer) else None
+        aci = abs(layer.dxf.color) if layer is not None else 7
+    if aci in (0, 7):
+        return (0, 0, 0)
+    return tuple(ezdxf.colors.aci2rgb(aci))
+
+
+def bezier_points(points):
+    """Points along a path of cubic segments (four points each)."""
+    out = []
+    for i in range(0, len(points) - 3, 4):
+        p = points[i:i + 4]
+        for step in range(17):
+            t = step / 16
+            a, b, c, d = (1 - t) ** 3, 3 * t * (1 - t) ** 2, 3 * t * t * (1 - t), t ** 3
+            out.append(tuple(a * p[0][k] + b * p[1][k] + c * p[2][k] + d * p[3][k] for k in range(2)))
+    return out
+
+
+def object_box(obj):
+    """The shape's box (top, left, bottom, right) in points, pen left out."""
+    if obj["kind"] == 10:
+        points = bezier_points(obj["points"])
+    elif "points" in obj:
+        points = [tuple(p) for p in obj["points"]]
+    else:
+        return tuple(obj["frame"])
+    # Points are (h, v); boxes (top, left, bottom, right).
+    hs, vs = [p[0] for p in points], [p[1] for p in points]
+    return (min(vs), min(hs), max(vs), max(hs))
+
+
+def placement(pairs):
+    """Points per drawing unit and the origin (h, v), from the first line's
+    ends: drawing (x, y) lies at (h0 + s x, v0 - s y) on the page."""
+    for entity, obj in pairs:
+        if entity.dxftype() == "LINE" and obj["kind"] == 3:
+            (h1, v1), (h2, v2) = obj["points"]
+            x1, y1 = entity.dxf.start[0], entity.dxf.start[1]
+            x2, y2 = entity.dxf.end[0], entity.dxf.end[1]
+            scale = (h2 - h1) / (x2 - x1) if x2 != x1 else (v1 - v2) / (y2 - y1)
+            return scale, h1 - scale * x1, v1 + scale * y1
+    raise SystemExit("no line to take the placement from")
+
+
+def converted_pairs(doc, page):
+    """(entity, object) for every converted entity, matched layer by layer in order."""
+    by_layer = {layer["name"]: list(layer.get("objects", [])) for layer in page["layers"]}
+    pairs = []
+    for entity in doc.modelspace():
+        if ENTITY_KINDS.get(entity.dxftype()) != "object":
+            continue
+        objects = by_layer.get(entity.dxf.layer, [])
+        pairs.append((entity, objects.pop(0) if objects else None))
+    return pairs
+
+
 def imported(dxf, document):
-    layers, objects = expected_import(model_entities(dxf))
-    page = json.load(open(document))["pages"][0]
+    doc = ezdxf.readfile(dxf)
+    layers, objects = expected_import(model_entities(dxf), table_layers(doc))
+    saved = json.load(open(document))
+    page = saved["pages"][0]
     got_layers = [layer["name"] for layer in page["layers"]]
     got_objects = {layer["name"]: len(layer.get("objects", [])) for layer in page["layers"]}
     problems = []
@@ -101,7 +188,96 @@ def imported(dxf, document):
     for name in got_layers:
         if got_objects.get(name, 0) != objects.get(name, 0):
             problems.append(f"layer {name}: {got_objects.get(name, 0)} objects, wanted {objects.get(name, 0)}")
+    if problems:
+        return problems
+    pairs = converted_pairs(doc, page)
+    scale, h0, v0 = placement(pairs)
+    for entity, obj in pairs:
+        name = f"{entity.dxftype()} on {entity.dxf.layer}"
+        if obj["kind"] != OBJECT_KINDS[entity.dxftype()]:
+            problems.append(f"{name}: kind {obj['kind']}, wanted {OBJECT_KINDS[entity.dxftype()]}")
+            continue
+        box = bbox.extents([entity])
+        want = (v0 - scale * box.extmax.y, h0 + scale * box.extmin.x, v0 - scale * box.extmin.y, h0 + scale * box.extmax.x)
+        got = object_box(obj)
+        if any(abs(g - w) / scale > 0.01 for g, w in zip(got, want)):
+            problems.append(f"{name}: box {[round(g, 3) for g in got]}, ezdxf's {[round(w, 3) for w in want]}")
+        pen = saved["inks"][obj["pen"]]["color"]["components"][:3] if "pen" in obj else None
+        rgb = tuple(c >> 8 for c in pen) if pen else None
+        if rgb != entity_rgb(doc, entity):
+            problems.append(f"{name}: colour {rgb}, ezdxf's {entity_rgb(doc, entity)}")
+        if entity.dxftype() == "SOLID" and "fill" not in obj:
+            problems.append(f"{name}: not filled")
     return problems
+
+
+def cairo_drawing(doc, place, width, height):
+    """ezdxf's reading of the converted entities drawn by cairo on white."""
+    import cairo
+    scale, h0, v0 = place
+    surface = cairo.ImageSurface(cairo.FORMAT_RGB24, width, height)
+    ctx = cairo.Context(surface)
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.paint()
+    ctx.set_line_width(0.125)
+    at = lambda x, y: (h0 + scale * x, v0 - scale * y)
+    for entity in doc.modelspace():
+        kind = entity.dxftype()
+        if ENTITY_KINDS.get(kind) != "object":
+            continue
+        ctx.set_source_rgb(*(c / 255 for c in entity_rgb(doc, entity)))
+        ctx.new_path()
+        if kind == "LINE":
+            ctx.move_to(*at(entity.dxf.start[0], entity.dxf.start[1]))
+            ctx.line_to(*at(entity.dxf.end[0], entity.dxf.end[1]))
+        elif kind in ("CIRCLE", "ARC"):
+            c, r = entity.dxf.center, entity.dxf.radius
+            start, end = (0, 360) if kind == "CIRCLE" else (entity.dxf.start_angle, entity.dxf.end_angle)
+            if end < start:
+                end += 360
+            ctx.arc_negative(*at(c[0], c[1]), r * scale, -math.radians(start), -math.radians(end))
+        elif kind == "POLYLINE":
+            points = [at(v[0], v[1]) for v in entity.points()]
+            ctx.move_to(*points[0])
+            for p in points[1:]:
+                ctx.line_to(*p)
+            if entity.is_closed:
+                ctx.close_path()
+        else:  # SOLID, TRACE: the corners in their zigzag order
+            corners = [entity.dxf.vtx0, entity.dxf.vtx1, entity.dxf.vtx3, entity.dxf.vtx2]
+            ctx.move_to(*at(corners[0][0], corners[0][1]))
+            for p in corners[1:]:
+                ctx.line_to(*at(p[0], p[1]))
+            ctx.close_path()
+            if kind == "SOLID":
+                ctx.fill_preserve()
+        ctx.stroke()
+    return surface
+
+
+def rendered(dxf, document, png):
+    import cairo
+    doc = ezdxf.readfile(dxf)
+    ours = cairo.ImageSurface.create_from_png(png)
+    width, height = ours.get_width(), ours.get_height()
+    place = placement(converted_pairs(doc, json.load(open(document))["pages"][0]))
+    theirs = cairo_drawing(doc, place, width, height)
+    theirs.flush()
+    a, b = ours.get_data(), theirs.get_data()
+    stride_a, stride_b = ours.get_stride(), theirs.get_stride()
+    differ = drawn = 0
+    for y in range(height):
+        ra, rb = a[y * stride_a:y * stride_a + 4 * width], b[y * stride_b:y * stride_b + 4 * width]
+        for x in range(0, 4 * width, 4):
+            if max(abs(ra[x + k] - rb[x + k]) for k in range(3)) > 96:
+                differ += 1
+            if min(rb[x:x + 3]) < 160:
+                drawn += 1
+    # A drawing off the page would match a blank page.
+    if drawn < 200:
+        return [f"only {drawn} pixels of the drawing lie on the page"]
+    share = differ / (width * height)
+    return [] if share <= 0.01 else [f"{differ} of {width * height} pixels differ ({share:.2%})"]
 
 
 # The host document's objects that the DXF export writes as entities today:
@@ -132,11 +308,11 @@ def main():
     if len(sys.argv) == 3 and sys.argv[1] == "make":
         make(sys.argv[2])
         return 0
-    checks = {"imported": imported, "exported": exported}
-    if len(sys.argv) != 4 or sys.argv[1] not in checks:
+    checks = {"imported": (imported, 4), "exported": (exported, 4), "rendered": (rendered, 5)}
+    if len(sys.argv) < 2 or sys.argv[1] not in checks or len(sys.argv) != checks[sys.argv[1]][1]:
         print(__doc__, file=sys.stderr)
         return 2
-    problems = checks[sys.argv[1]](sys.argv[2], sys.argv[3])
+    problems = checks[sys.argv[1]][0](*sys.argv[2:])
     print("\n".join(problems) if problems else "ok")
     return 1 if problems else 0
 

@@ -4,7 +4,8 @@
 # the module's sentence, and the sample exports as a DXF file that the
 # independent reader takes, with the line ending its options choose. With
 # every module loaded, drawings of every entity kind that the independent
-# writer makes at three versions import as its own reading of them says.
+# writer makes at three versions import as its own reading of them says,
+# and draw as cairo draws that reading.
 # usage: dxf_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -21,7 +22,7 @@ print(" ".join(l["name"] for l in json.load(open(sys.argv[1]))["pages"][0]["laye
 }
 
 check import-layers 0 '^$' -- run convert "$data/layers_r12.dxf" "$work/doc.json"
-check layers-named 0 '^Walls Doors lower$' -- layers "$work/doc.json"
+check layers-named 0 '^0 Defpoints Walls Doors lower$' -- layers "$work/doc.json"
 echo "hello, no drawing" >"$work/text.dxf"
 check not-recognised 1 'not recognised' -- run convert "$work/text.dxf" "$work/text.json"
 printf '  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nA\nxx\n' >"$work/bad.dxf"
@@ -87,6 +88,15 @@ if /usr/bin/python3 -c 'import ezdxf' 2>/dev/null; then
     drawing=$work/ezdxf/entities_$version.dxf
     check "all-modules-import-$version" 0 '^$' -- run convert "$drawing" "$work/$version.json"
     check "all-modules-entities-$version" 0 '^ok$' -- /usr/bin/python3 "$oracle" imported "$drawing" "$work/$version.json"
+    # Fitted to the page (dialog 2030's first choice), the drawing shows on it.
+    check "all-modules-fit-$version" 0 '^$' -- run convert "$drawing" "$work/$version-fit.json" --set 2030:30=1
+    check "all-modules-render-$version" 0 '^$' -- run render "$work/$version-fit.json" "$work/$version.png" --dpi 72
+    if /usr/bin/python3 -c 'import cairo' 2>/dev/null; then
+      check "all-modules-drawn-$version" 0 '^ok$' -- \
+        /usr/bin/python3 "$oracle" rendered "$drawing" "$work/$version-fit.json" "$work/$version.png"
+    else
+      skip "all-modules-drawn-$version" "python3-cairo is not installed"
+    fi
   done
   check all-modules-export 0 '^$' -- run convert "$sample" "$work/all.dxf"
   check all-modules-export-audit 0 '^ok$' -- /usr/bin/python3 "$oracle" exported "$work/all.dxf" "$sample"

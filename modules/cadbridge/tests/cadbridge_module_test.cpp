@@ -103,8 +103,9 @@ TEST_F(CadbridgeTest, ImportsFilesOfAnIndependentWriterWithTheirLayers) {
     const char* file;
     std::vector<std::string> layers;
   } const cases[] = {
-      {"layers_r12.dxf", {"Walls", "Doors", "lower"}},
-      {"with_objects.dxf", {"Edges"}},
+      // The LAYER table's layers first ("Defpoints" is not "DEFPOINTS").
+      {"layers_r12.dxf", {"0", "Defpoints", "Walls", "Doors", "lower"}},
+      {"with_objects.dxf", {"0", "Defpoints", "Edges"}},
       {"entities_only.dxf", {"Only"}},
   };
   for (const Case& c : cases) {
@@ -113,6 +114,23 @@ TEST_F(CadbridgeTest, ImportsFilesOfAnIndependentWriterWithTheirLayers) {
     EXPECT_EQ(result.status, 0) << c.file << ": " << result.message << " " << result.error;
     EXPECT_EQ(LayerNames(), c.layers) << c.file;
   }
+}
+
+// The LAYER table's layers come first, and a layer that is off in the file
+// is hidden; every converted entity is an object on its layer.
+TEST_F(CadbridgeTest, TheTablesLayersComeFirstAndALayerThatIsOffIsHidden) {
+  const lm::host::FileOperationResult result = files().ImportFile((kData / "tables_r2000.dxf").string());
+  ASSERT_EQ(result.status, 0) << result.message;
+  EXPECT_EQ(LayerNames(), (std::vector<std::string>{"0", "Defpoints", "WALLS", "BLUE"}));
+  const lm::PageRef page = pages().GetCurrentPage();
+  std::vector<int32_t> visible, objects;
+  for (int32_t i = 1; i <= pages().GetLayerCount(page); ++i) {
+    const lm::LayerRef layer = pages().GetLayerByIndex(page, i);
+    visible.push_back(pages().GetLayerVisible(page, layer));
+    objects.push_back(pages().GetObjectCount(layer));
+  }
+  EXPECT_EQ(visible, (std::vector<int32_t>{1, 1, 0, 1}));
+  EXPECT_EQ(objects, (std::vector<int32_t>{0, 0, 3, 3}));
 }
 
 TEST_F(CadbridgeTest, BadInputAnswersAndLeavesTheLayersAsTheyWere) {
@@ -129,6 +147,17 @@ TEST_F(CadbridgeTest, BadInputAnswersAndLeavesTheLayersAsTheyWere) {
        "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nA\n  8\nB\nxx\n1\n  0\nENDSEC\n  0\nEOF\n", -1},
       {"a value line missing at the end", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nA\n  8\n", -1},
       {"a section without ENDSEC", "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n", -1},
+      {"a table name group other than 2",
+       "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  3\nLAYER\n  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n", -1},
+      {"a layer entry in a line type table",
+       "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLTYPE\n  0\nLAYER\n  2\nA\n  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n",
+       -1},
+      {"an unreadable group code in the header",
+       "  0\nSECTION\n  2\nHEADER\n  9\n$EXTMIN\n x\n1\n  0\nENDSEC\n  0\nEOF\n", -1},
+      {"a polyline without SEQEND",
+       "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\nP\n  0\nENDTAB\n  0\nENDSEC\n"
+       "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n  8\nP\n  0\nVERTEX\n 10\n1\n 20\n1\n  0\nENDSEC\n  0\nEOF\n",
+       -1},
       {"a layer name longer than its field",
        "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nNEW\n  0\nLINE\n  8\n" + std::string(40, 'L') +
            "\n  0\nENDSEC\n  0\nEOF\n",

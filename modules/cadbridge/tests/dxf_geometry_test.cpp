@@ -214,8 +214,8 @@ TEST_F(DxfGeometryTest, UnitsAndDocumentPoints) {
 // Letter page: 8.5 x 11 inches.
 struct FitCase {
   const char* what;
-  DxfPoint2 limMax;
-  DxfPoint2 extMin, extMax;
+  DxfPoint3 limMax;
+  DxfPoint3 extMin, extMax;
   int16_t fitToPage;
   double scale;      // importScale after the fitting
   int16_t fitAfter;  // fitToPage after the fitting

@@ -10,6 +10,7 @@
 #include "dxf_export.h"
 #include "dxf_ids.h"
 #include "dxf_import.h"
+#include "dxf_layers.h"
 #include "dxf_page_fitting.h"
 #include "dxf_state.h"
 #include "engine_host.h"
@@ -117,15 +118,19 @@ TEST_F(ImportOptionsTest, CentringAndFittingMoveWhatWasImported) {
   EXPECT_EQ(extent.bottom - extent.top, Fixed(2003.5 * kOne) + kOne);
 }
 
-// A drawing without a header fills the page; centring puts drawing (0, 0)
-// and the rulers' origin in the middle of it, and a scale in centimetres
-// makes the document measure in centimetres.
+// The header's limits (420 by 297 units) size the drawing; centring puts
+// drawing (0, 0) and the rulers' origin in the middle of it, and a scale in centimetres
+// makes the document measure in centimetres: its unit record becomes the
+// host's centimetre record, which the document file keeps.
 TEST_F(ImportOptionsTest, AnImportCountsItsEntitiesAndSetsTheRulers) {
   struct Case {
     bool centimetresAndCentre;
     FixedPoint zero;
     int32_t units;
-  } const cases[] = {{false, {0, 0}, kUnitsPoints}, {true, {396 * kOne, 306 * kOne}, kUnitsCentimetres}};
+    int16_t unitCode;
+    Fixed unitScale;
+  } const cases[] = {{false, {0, 0}, kUnitsPoints, kUnitCodePoint, kOne},
+                     {true, {10692 * kOne, 15120 * kOne}, kUnitsCentimetres, kUnitCodeCentimetre, 0x1C58B1}};
   for (const Case& c : cases) {
     engine.host.procs().NewDocumentOfKind(kDocumentIllustration);
     if (c.centimetresAndCentre)
@@ -136,13 +141,17 @@ TEST_F(ImportOptionsTest, AnImportCountsItsEntitiesAndSetsTheRulers) {
     ASSERT_EQ(engine.files().NewFileSpecFromPath(path.c_str(), &record.fileSpec), 0);
     EXPECT_EQ(ImportDxf(&record), 0) << c.centimetresAndCentre;
     engine.files().DisposeFileSpec(record.fileSpec);
-    EXPECT_EQ(EntitiesMet(), 4) << "three lines and a circle, each skipped";
+    EXPECT_EQ(EntitiesMet(), 4) << "three lines and a circle";
     FixedPoint zero{1, 1};
     ASSERT_EQ(engine.host.globals().hostServices->document->GetZeroPoint(&zero), 0);
     EXPECT_EQ(zero, c.zero) << zero.v / kOne << "," << zero.h / kOne;
     DocumentSetup setup{};
     engine.host.globals().hostServices->document->GetDocumentSetup(&setup);
     EXPECT_EQ(setup.units, c.units);
+    DocumentUnitRecord unit{};
+    ASSERT_EQ(engine.host.globals().hostServices->document->GetDocumentUnitRecord(&unit), 0);
+    EXPECT_EQ(unit.unit, c.unitCode);
+    EXPECT_EQ(unit.scale, c.unitScale);
   }
 }
 

@@ -12,6 +12,7 @@ namespace lm {
 struct HostContext;
 struct DrawPortProcs;
 struct HostServices;
+struct HostUnitRecord;
 
 struct HostGlobals {
   HostContext* hostContext;
@@ -74,6 +75,8 @@ struct HostGlobals {
   // on the host's behalf.
   int16_t undoRecordingOff;
   uint32_t renderFlags;  // +4844: 0x1 while the drawing in progress is antialiased
+  // The host's units, kHostUnitRecordCount records (sdk/unit_records.h).
+  const HostUnitRecord* unitRecords;
 };
 
 }  // namespace lm

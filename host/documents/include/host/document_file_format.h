@@ -20,9 +20,11 @@ namespace lm::host::docfile {
 // keeps a file of each, which the tests open. Version 1 was first written
 // before the document had a dash table: a version-1 file without "dashes"
 // may hold strokes of that form (document_file_paint.h), read as the
-// releases of then drew them.
+// releases of then drew them. Version 2 added the document's unit record
+// ("unitRecord" of "document"); a version-1 document measures in the
+// host's unit of its setup's units.
 inline constexpr const char* kFormatName = "lumaro-document";
-inline constexpr int kFormatVersion = 1;
+inline constexpr int kFormatVersion = 2;
 inline constexpr int kOldestFormatVersion = 1;
 
 std::string EncodeBase64(const void* data, size_t size);

@@ -33,6 +33,7 @@
 #include "sdk/procs/documents_types.h"
 #include "sdk/procs/drawing_types.h"
 #include "sdk/procs/layout_types.h"
+#include "sdk/unit_records.h"
 
 namespace lm::host {
 
@@ -239,6 +240,9 @@ struct Document {
   // the property's number (document_properties.cpp).
   std::map<std::pair<std::string, uint32_t>, std::string> properties;
   std::vector<DrawingScale> scales, newScales;
+  // The unit it measures in, once one was set; until then the host's record
+  // of the setup's units (document_units.cpp).
+  std::optional<DocumentUnitRecord> unitRecord;
   // The current fill and pen of the ink palette (counted; 0 none).
   InkRef currentFill = kNoInk, currentPen = kNoInk;
   MacroSet macros;

@@ -6,6 +6,7 @@
 
 #include "sdk/document_settings.h"
 #include "sdk/procs/documents_types.h"
+#include "sdk/unit_records.h"
 
 namespace lm {
 
@@ -66,6 +67,12 @@ struct DocumentService {
   // file or there is no document; -37 (an empty text) when `size` cannot
   // hold it.
   int32_t (*GetDocumentPathText)(char* buffer, int32_t size);
+  // The unit the current document measures in (kept in its document file);
+  // until one is set, the host's record of the setup's units. Set also makes
+  // the setup's units the record's. 0; -1 without a document, and Set
+  // refuses a unit code the host has no record of or a scale not above 0.
+  int32_t (*GetDocumentUnitRecord)(DocumentUnitRecord* record);
+  int32_t (*SetDocumentUnitRecord)(const DocumentUnitRecord* record);
 };
 
 }  // namespace lm

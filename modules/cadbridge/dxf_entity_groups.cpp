@@ -1,0 +1,66 @@
+#include "dxf_entity_groups.h"
+
+#include <string>
+
+#include "dxf_layers.h"
+#include "dxf_page_fitting.h"
+#include "dxf_state.h"
+#include "dxf_stream.h"
+#include "dxf_tables.h"
+
+namespace lm::cadbridge {
+namespace {
+
+constexpr int16_t kValueLimit = 256;
+
+bool Within(int16_t code, int16_t low, int16_t high) { return code >= low && code <= high; }
+
+int16_t ReadGroupValue(int16_t code, EntityGroups* g, bool layerColour) {
+  std::string text;
+  if (code == 8) {
+    int16_t status = DxfReadString(text, kValueLimit);
+    if (status == kStatusOk) status = SelectLayer(text);
+    if (status == kStatusOk && layerColour) g->colour = Import().currentColor;
+    return status;
+  }
+  if (code == 6) {
+    const int16_t status = DxfReadString(text, kValueLimit);
+    g->lineType = FindLineType(text);
+    return status;
+  }
+  if (code == 62) return DxfReadGroupCode(&g->colour);
+  if (code == 70) return DxfReadGroupCode(&g->flags);
+  if (Within(code, 10, 13)) return DxfReadReal(&g->points[code - 10][0]);
+  if (Within(code, 20, 23)) return DxfReadReal(&g->points[code - 20][1]);
+  if (Within(code, 30, 33)) return DxfReadReal(&g->points[code - 30][2]);
+  if (Within(code, 40, 59)) {
+    g->has[code - 40] = true;
+    return DxfReadReal(&g->reals[code - 40]);
+  }
+  if (Within(code, 210, 230) && code % 10 == 0) return DxfReadReal(&g->extrusion[(code - 210) / 10]);
+  return DxfReadString(text, kValueLimit);
+}
+
+}  // namespace
+
+int16_t ReadEntityGroups(EntityGroups* groups, bool layerColour) {
+  while (true) {
+    int16_t code = 0;
+    if (const int16_t status = DxfReadGroupCode(&code); status != kStatusOk) return status;
+    if (code == 0) return kStatusOk;
+    if (const int16_t status = ReadGroupValue(code, groups, layerColour); status != kStatusOk) return status;
+  }
+}
+
+void EntityToDrawing(double point[3], const double extrusion[3], const BlockMatrix* transform) {
+  OcsToWcs(point, extrusion[0], extrusion[1], extrusion[2]);
+  if (transform != nullptr) ApplyBlockMatrix(*transform, point);
+}
+
+FixedPoint DrawingToDocument(const double point[3]) {
+  FixedPoint out{};
+  DxfPointToFixedPoint(point, &out);
+  return out;
+}
+
+}  // namespace lm::cadbridge

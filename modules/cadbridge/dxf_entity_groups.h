@@ -1,0 +1,36 @@
+// The group loop every entity converter shares: the groups of one entity up
+// to its group code 0 read into one record, the layer group selecting its
+// layer on the way, and the step from the entity's coordinates to document
+// points.
+#pragma once
+
+#include <cstdint>
+
+#include "dxf_geometry.h"
+#include "sdk/geometry.h"
+
+namespace lm::cadbridge {
+
+struct EntityGroups {
+  double points[4][3] = {};  // 10/20/30 to 13/23/33
+  double reals[20] = {};     // 40 to 59: widths, radius, bulge, angles
+  double extrusion[3] = {0, 0, 1};
+  int16_t colour = 7;    // 62; preset by the converter
+  int16_t flags = 0;     // 70
+  int16_t lineType = 0;  // 6 through FindLineType; preset by the converter
+  bool has[20] = {};     // which of 40 to 59 came
+
+  double Real(int code) const { return reals[code - 40]; }
+  bool Has(int code) const { return has[code - 40]; }
+};
+
+// With `layerColour` the layer group (8) also makes the colour the layer's.
+// Stops after the group code 0, whose value stays unread.
+int16_t ReadEntityGroups(EntityGroups* groups, bool layerColour);
+
+// A point of the entity (its object coordinates) in the drawing: through the
+// extrusion and, inside a block, the block's matrix.
+void EntityToDrawing(double point[3], const double extrusion[3], const BlockMatrix* transform);
+FixedPoint DrawingToDocument(const double point[3]);
+
+}  // namespace lm::cadbridge
