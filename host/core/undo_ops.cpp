@@ -61,7 +61,7 @@ void DiscardRedo() { History().DiscardRedo(); }
 
 }  // namespace
 
-void FillUndoOperations(Host& host) {
+void OpsFillUndoOperations(Host& host) {
   HostProcs& procs = host.procs();
   procs.NewUndoRecord = &NewPlainUndoRecord;
   procs.SetUndoRecordDataSize = &SetUndoRecordDataSize;

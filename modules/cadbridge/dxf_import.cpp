@@ -21,12 +21,12 @@
 namespace lm::cadbridge {
 namespace {
 
-constexpr int16_t kNameLimit = 256;
+constexpr int16_t kImportNameLimit = 256;
 constexpr int32_t kOpenForReading = 5;
 constexpr int16_t kWarn3D = 0x20, kWarnParallelLines = 0x40;
 
-FileSystemService& Files() { return *Services().fileSystem; }
-PageService& Pages() { return *Services().page; }
+FileSystemService& ImportFiles() { return *Services().fileSystem; }
+PageService& ImportPages() { return *Services().page; }
 
 int16_t Fail(int16_t status) {
   Stream().lastError = status;
@@ -37,7 +37,7 @@ int16_t Fail(int16_t status) {
 int16_t SkipSection() {
   std::string line;
   while (true) {
-    const int16_t status = DxfReadString(line, kNameLimit);
+    const int16_t status = DxfReadString(line, kImportNameLimit);
     if (SameText(line, "ENDSEC")) return status == kStatusEndOfFile ? kStatusOk : status;
     if (status != kStatusOk) return Fail(status == kStatusEndOfFile ? kStatusBadData : status);
   }
@@ -70,7 +70,7 @@ int16_t TablesOrBlocksStep(bool tables, int16_t* stop) {
 int16_t ReadPair(std::string& value) {
   int16_t code = 0;
   if (DxfReadGroupCode(&code) != kStatusOk) return Fail(kStatusBadData);
-  return DxfReadString(value, kNameLimit);
+  return DxfReadString(value, kImportNameLimit);
 }
 
 int16_t ReadSections() {
@@ -80,7 +80,7 @@ int16_t ReadSections() {
   int16_t code = 0;
   // A file whose first line is no group code 0 or 999 is not a DXF file.
   if (DxfReadGroupCode(&code) != kStatusOk || (code != 0 && code != 999)) return Fail(kStatusNotDxf);
-  int16_t status = DxfReadString(value, kNameLimit);
+  int16_t status = DxfReadString(value, kImportNameLimit);
   if (code == 0 && !SameText(value, "SECTION")) return Fail(kStatusNotDxf);
   // The first line of a file that stops after it is no section.
   if (status != kStatusOk) return Fail(kStatusBadData);
@@ -125,12 +125,12 @@ int16_t ReadSections() {
 }
 
 int16_t ApplyLayerVisibility() {
-  const PageRef page = Pages().GetCurrentPage();
-  const int32_t count = Pages().GetLayerCount(page);
+  const PageRef page = ImportPages().GetCurrentPage();
+  const int32_t count = ImportPages().GetLayerCount(page);
   const auto& layers = Import().layers;
   for (int32_t i = 1; i <= count && i <= int32_t(layers.size()); ++i) {
     if (layers[size_t(i - 1)].visible != 0) continue;
-    const int32_t status = Pages().SetLayerVisible(page, Pages().GetLayerByIndex(page, i), 0);
+    const int32_t status = ImportPages().SetLayerVisible(page, ImportPages().GetLayerByIndex(page, i), 0);
     if (status != 0) return int16_t(status);
   }
   return kStatusOk;
@@ -149,22 +149,22 @@ struct LayersBefore {
 
 LayersBefore NoteLayers() {
   LayersBefore before;
-  const PageRef page = Pages().GetCurrentPage();
-  before.count = Pages().GetLayerCount(page);
+  const PageRef page = ImportPages().GetCurrentPage();
+  before.count = ImportPages().GetLayerCount(page);
   char name[256] = {};
-  if (before.count > 0 && Pages().GetLayerName(Pages().GetLayerByIndex(page, 1), name, sizeof name) == 0)
+  if (before.count > 0 && ImportPages().GetLayerName(ImportPages().GetLayerByIndex(page, 1), name, sizeof name) == 0)
     before.firstName = name;
   return before;
 }
 
 void RestoreLayers(const LayersBefore& before) {
-  const PageRef page = Pages().GetCurrentPage();
-  for (int32_t count = Pages().GetLayerCount(page); count > before.count && count > 1; --count)
-    Pages().RemoveLayer(page, Pages().GetLayerByIndex(page, count));
+  const PageRef page = ImportPages().GetCurrentPage();
+  for (int32_t count = ImportPages().GetLayerCount(page); count > before.count && count > 1; --count)
+    ImportPages().RemoveLayer(page, ImportPages().GetLayerByIndex(page, count));
   if (before.count > 0) {
-    const LayerRef first = Pages().GetLayerByIndex(page, 1);
-    Pages().SetLayerName(first, before.firstName.c_str());
-    Pages().SetCurrentLayer(first);
+    const LayerRef first = ImportPages().GetLayerByIndex(page, 1);
+    ImportPages().SetLayerName(first, before.firstName.c_str());
+    ImportPages().SetCurrentLayer(first);
   }
 }
 
@@ -200,15 +200,15 @@ int16_t RunImport() {
 
 int16_t OpenDxfFile(const FileRecord& record) {
   DxfStream& stream = Stream();
-  int32_t status = Files().OpenFile(record.fileSpec, kOpenForReading, &stream.file);
-  if (status == 0) status = Files().GetFileLength(stream.file, &Import().fileLength);
+  int32_t status = ImportFiles().OpenFile(record.fileSpec, kOpenForReading, &stream.file);
+  if (status == 0) status = ImportFiles().GetFileLength(stream.file, &Import().fileLength);
   if (status == 0) {
     MemBlock probe = Host().AllocMemBlock(uint32_t(Import().fileLength) / 5 + 30000, 2);
     if (probe == nullptr || Host().GetMemError() != 0) status = kStatusOutOfMemory;
     if (probe != nullptr) Host().FreeMemBlock(probe);
   }
   if (status != 0 && stream.file != 0) {
-    Files().CloseFile(stream.file);
+    ImportFiles().CloseFile(stream.file);
     stream.file = 0;
   }
   if (status != 0) stream.lastError = int16_t(status);
@@ -227,14 +227,14 @@ int32_t ImportDxf(FileRecord* record) {
   }
   if (status == kStatusOk) {
     FixedRect page{};
-    Pages().GetPageRect(Pages().GetCurrentPage(), &page);
+    ImportPages().GetPageRect(ImportPages().GetCurrentPage(), &page);
     Import().pageWidth = page.right - page.left;
     Import().pageHeight = page.bottom - page.top;
     if (Import().pageWidth <= 0 || Import().pageHeight <= 0) status = Fail(kStatusNotDxf);
   }
   if (status == kStatusOk) status = OpenDxfFile(*record);
   if (status == kStatusOk) status = RunImport();
-  if (stream.file != 0) Files().CloseFile(stream.file);
+  if (stream.file != 0) ImportFiles().CloseFile(stream.file);
   stream.file = 0;
   DxfFreeBuffer();
   Import().layers.clear();

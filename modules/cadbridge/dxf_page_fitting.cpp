@@ -14,12 +14,12 @@ namespace {
 
 constexpr Fixed kSixteenthInch = 0x1000;
 
-Fixed ToFixed(double d) { return Host().DoubleToFixed(d); }
-double ToDouble(Fixed f) { return Host().FixedToDouble(f); }
+Fixed PageFittingToFixed(double d) { return Host().DoubleToFixed(d); }
+double PageFittingToDouble(Fixed f) { return Host().FixedToDouble(f); }
 
 // Page size in inches, cut towards zero to a 16.16 value.
 double PageInches(Fixed points) {
-  const double inches = double(points) / 65536.0 / ToDouble(Import().pointsPerUnit);
+  const double inches = double(points) / 65536.0 / PageFittingToDouble(Import().pointsPerUnit);
   return std::trunc(inches * 65536.0) / 65536.0;
 }
 
@@ -34,8 +34,8 @@ void FitScale(double pageW, double pageH) {
 }
 
 void SetExtent(double width, double height) {
-  const FixedRect extent{0, 0, Host().FixedMul(ToFixed(height), Import().pointsPerUnit),
-                         Host().FixedMul(ToFixed(width), Import().pointsPerUnit)};
+  const FixedRect extent{0, 0, Host().FixedMul(PageFittingToFixed(height), Import().pointsPerUnit),
+                         Host().FixedMul(PageFittingToFixed(width), Import().pointsPerUnit)};
   Services().document->SetDocumentExtent(&extent);
 }
 
@@ -87,8 +87,8 @@ void ZeroPointStep() {
   if (s.fitToPage != 0 || (h.extMin.x >= 0 && h.extMin.y >= 0)) return;
   FixedPoint zero{};
   Services().document->GetZeroPoint(&zero);
-  if (h.extMin.x < 0) zero.h = WholePoints(ToDouble(zero.h) - h.extMin.x);
-  if (h.extMin.y < 0) zero.v = WholePoints(ToDouble(zero.v) - h.extMin.y);
+  if (h.extMin.x < 0) zero.h = WholePoints(PageFittingToDouble(zero.h) - h.extMin.x);
+  if (h.extMin.y < 0) zero.v = WholePoints(PageFittingToDouble(zero.v) - h.extMin.y);
   Services().document->SetZeroPoint(&zero);
 }
 
@@ -97,39 +97,39 @@ void OriginStep() {
   const DxfHeaderValues& h = s.header;
   const double scale = s.importScale;
   if (h.extMin.x < 0 && s.centreOrigin == 0) {
-    s.originH -= ToFixed(h.extMin.x / scale);
+    s.originH -= PageFittingToFixed(h.extMin.x / scale);
   } else if (h.extMin.x > 0 && h.extMax.x > s.documentWidth && s.centreOrigin == 0) {
-    s.originH = ToFixed(-h.extMin.x / scale) + kSixteenthInch;
+    s.originH = PageFittingToFixed(-h.extMin.x / scale) + kSixteenthInch;
   }
   const double minY = h.extMin.y, maxY = h.extMax.y;
   Fixed v = 0;
   if (s.fitToPage == 1 && s.customScale == 0) {
-    v = ToFixed(s.documentHeight);
+    v = PageFittingToFixed(s.documentHeight);
     if (minY < 0)
-      v += ToFixed(minY);
+      v += PageFittingToFixed(minY);
     else if (minY > 0 && maxY > s.documentHeight)
-      v += ToFixed(minY / scale) - kSixteenthInch;
+      v += PageFittingToFixed(minY / scale) - kSixteenthInch;
   } else if (s.customScale == 1 && maxY >= s.documentHeight) {
-    v = ToFixed(maxY / scale);
+    v = PageFittingToFixed(maxY / scale);
   } else if (s.customScale == 1 && s.fitToPage == 1) {
-    v = ToFixed(s.documentHeight);
-    if (minY > 0) v += ToFixed(minY / scale) - kSixteenthInch;
+    v = PageFittingToFixed(s.documentHeight);
+    if (minY > 0) v += PageFittingToFixed(minY / scale) - kSixteenthInch;
   } else if (s.customScale == 1) {
-    v = ToFixed(s.documentHeight / scale);
+    v = PageFittingToFixed(s.documentHeight / scale);
     if (minY < 0) {
-      v += ToFixed(minY / scale);
-      if (-minY == maxY && s.centreOrigin == 0) v += ToFixed(minY / scale);
+      v += PageFittingToFixed(minY / scale);
+      if (-minY == maxY && s.centreOrigin == 0) v += PageFittingToFixed(minY / scale);
     }
   } else {
     if (h.limMax.y > 0 && h.limMax.y > s.documentHeight)
-      v = ToFixed(h.limMax.y);
+      v = PageFittingToFixed(h.limMax.y);
     else if (minY > 0)
-      v = ToFixed(s.documentHeight) + ToFixed(minY / scale) - kSixteenthInch;
+      v = PageFittingToFixed(s.documentHeight) + PageFittingToFixed(minY / scale) - kSixteenthInch;
     else
-      v = ToFixed(s.documentHeight);
-    if (minY < 0) v += ToFixed(minY);
+      v = PageFittingToFixed(s.documentHeight);
+    if (minY < 0) v += PageFittingToFixed(minY);
   }
-  s.originV = v == 0 ? ToFixed(s.documentHeight) : v;
+  s.originV = v == 0 ? PageFittingToFixed(s.documentHeight) : v;
   s.placementDone = 1;
 }
 
@@ -153,13 +153,13 @@ int16_t MoveEverything(Fixed h, Fixed v) {
 bool UsableScale(double scale) { return std::isfinite(scale) && scale > 0.0; }
 
 Fixed DxfLengthToFixed(double length) {
-  return Host().FixedMul(ToFixed(length / Import().importScale), Import().pointsPerUnit);
+  return Host().FixedMul(PageFittingToFixed(length / Import().importScale), Import().pointsPerUnit);
 }
 
 void DxfPointToFixedPoint(const double point[2], FixedPoint* out) {
   const DxfImportState& s = Import();
-  out->h = Host().FixedMul(ToFixed(point[0] / s.importScale) + s.originH, s.pointsPerUnit);
-  out->v = Host().FixedMul(s.originV - ToFixed(point[1] / s.importScale), s.pointsPerUnit);
+  out->h = Host().FixedMul(PageFittingToFixed(point[0] / s.importScale) + s.originH, s.pointsPerUnit);
+  out->v = Host().FixedMul(s.originV - PageFittingToFixed(point[1] / s.importScale), s.pointsPerUnit);
 }
 
 void PageFitting() {
@@ -172,7 +172,7 @@ int16_t CentreOrigin() {
   const DxfImportState& s = Import();
   // Half the drawing in points, kept whole in 32 bits (a large drawing in
   // drawing units does not fit 16 bits).
-  const double perUnit = ToDouble(s.pointsPerUnit);
+  const double perUnit = PageFittingToDouble(s.pointsPerUnit);
   const double h = std::clamp(std::trunc(perUnit * s.drawingWidth / 2.0), -32767.0, 32767.0);
   const double v = std::clamp(std::trunc(perUnit * s.drawingHeight / 2.0), -32767.0, 32767.0);
   const int16_t status = MoveEverything(Fixed(int32_t(h)) << 16, Fixed(-int32_t(v)) << 16);

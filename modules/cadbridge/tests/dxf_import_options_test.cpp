@@ -25,7 +25,7 @@
 namespace lm::cadbridge {
 namespace {
 
-constexpr Fixed kOne = 0x10000;
+constexpr Fixed kImportOptionsOne = 0x10000;
 const BlobResource kBlobs[] = {DialogBlob(ImportOptionsTemplate())};
 constexpr StringResource kStrings[] = {{50, "in."}, {51, "cm."}, {1141, "The import scale must be above 0."}};
 
@@ -87,7 +87,7 @@ TEST_F(ImportOptionsTest, TheModifierKeySkipsTheDialog) {
 TEST_F(ImportOptionsTest, CentringAndFittingMoveWhatWasImported) {
   const ObjectRef object = engine.host.procs().NewObject();
   ASSERT_EQ(engine.host.procs().MakeObjectOfKind(3, object), 0);
-  const FixedRect box{10 * kOne, 10 * kOne, 20 * kOne, 30 * kOne};
+  const FixedRect box{10 * kImportOptionsOne, 10 * kImportOptionsOne, 20 * kImportOptionsOne, 30 * kImportOptionsOne};
   engine.host.procs().SetObjectBounds(&box, object);
   engine.host.procs().RecalcObjectBounds(object, 0);
   const ObjectPosition onCurrentLayer{};
@@ -102,19 +102,20 @@ TEST_F(ImportOptionsTest, CentringAndFittingMoveWhatWasImported) {
   Import().drawingWidth = 2;
   Import().drawingHeight = 1;
   CentreOrigin();
-  EXPECT_EQ(bounds().left - start.left, 72 * kOne);
-  EXPECT_EQ(bounds().top - start.top, -36 * kOne);
+  EXPECT_EQ(bounds().left - start.left, 72 * kImportOptionsOne);
+  EXPECT_EQ(bounds().top - start.top, -36 * kImportOptionsOne);
 
   // A drawing 3.5 points above and 2.5 to the left of the page comes 1.5
   // points inside it, and the document grows to bounds that pass its size.
   const FixedRect moved = bounds();
-  Import().drawingBounds = {-7 * kOne / 2, -5 * kOne / 2, 2000 * kOne, 1000 * kOne};
+  Import().drawingBounds = {-7 * kImportOptionsOne / 2, -5 * kImportOptionsOne / 2, 2000 * kImportOptionsOne,
+                            1000 * kImportOptionsOne};
   FitDocumentToBounds();
-  EXPECT_EQ(bounds().top - moved.top, 5 * kOne);
-  EXPECT_EQ(bounds().left - moved.left, 4 * kOne);
+  EXPECT_EQ(bounds().top - moved.top, 5 * kImportOptionsOne);
+  EXPECT_EQ(bounds().left - moved.left, 4 * kImportOptionsOne);
   FixedRect extent{};
   engine.host.globals().hostServices->document->GetDocumentExtent(&extent);
-  EXPECT_EQ(extent.bottom - extent.top, Fixed(2003.5 * kOne) + kOne);
+  EXPECT_EQ(extent.bottom - extent.top, Fixed(2003.5 * kImportOptionsOne) + kImportOptionsOne);
 }
 
 // A drawing without a header fills the page; centring puts drawing (0, 0)
@@ -125,7 +126,8 @@ TEST_F(ImportOptionsTest, AnImportCountsItsEntitiesAndSetsTheRulers) {
     bool centimetresAndCentre;
     FixedPoint zero;
     int32_t units;
-  } const cases[] = {{false, {0, 0}, kUnitsPoints}, {true, {396 * kOne, 306 * kOne}, kUnitsCentimetres}};
+  } const cases[] = {{false, {0, 0}, kUnitsPoints},
+                     {true, {396 * kImportOptionsOne, 306 * kImportOptionsOne}, kUnitsCentimetres}};
   for (const Case& c : cases) {
     engine.host.procs().NewDocumentOfKind(kDocumentIllustration);
     if (c.centimetresAndCentre)
@@ -139,7 +141,7 @@ TEST_F(ImportOptionsTest, AnImportCountsItsEntitiesAndSetsTheRulers) {
     EXPECT_EQ(EntitiesMet(), 4) << "three lines and a circle, each skipped";
     FixedPoint zero{1, 1};
     ASSERT_EQ(engine.host.globals().hostServices->document->GetZeroPoint(&zero), 0);
-    EXPECT_EQ(zero, c.zero) << zero.v / kOne << "," << zero.h / kOne;
+    EXPECT_EQ(zero, c.zero) << zero.v / kImportOptionsOne << "," << zero.h / kImportOptionsOne;
     DocumentSetup setup{};
     engine.host.globals().hostServices->document->GetDocumentSetup(&setup);
     EXPECT_EQ(setup.units, c.units);
