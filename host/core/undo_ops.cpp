@@ -61,7 +61,7 @@ void DiscardRedo() { History().DiscardRedo(); }
 
 }  // namespace
 
-void OpsFillUndoOperations(Host& host) {
+void FillUndoOperations(Host& host) {
   HostProcs& procs = host.procs();
   procs.NewUndoRecord = &NewPlainUndoRecord;
   procs.SetUndoRecordDataSize = &SetUndoRecordDataSize;
