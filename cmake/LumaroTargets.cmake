@@ -1,6 +1,46 @@
 # How modules, kits, probes and tests are made. Every target of the tree goes
 # through these functions or those of TargetDefaults.cmake.
 
+# Unity builds: each target's sources are compiled a batch at a time, one
+# translation unit per batch, so the headers they share are parsed once per
+# batch instead of once per file. Every target made after this point gets it
+# (modules, kits, host libraries, test binaries). Files of one target then
+# share one translation unit: helpers with internal linkage (anonymous
+# namespace, static) must have names unique within their target, and a helper
+# two files need is one shared helper in a header, not two copies. A target
+# that cannot follow that sets UNITY_BUILD OFF with a comment why. Sources
+# with their own compile options are compiled alone (CMake leaves them out of
+# the batches). -DLUMARO_UNITY_BUILD=OFF builds file by file, which is how a
+# name clash across files is ruled out when one is suspected.
+option(LUMARO_UNITY_BUILD "Compile each target's sources in batches" ON)
+set(LUMARO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+if(LUMARO_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${LUMARO_UNITY_BATCH_SIZE})
+  # g++ takes every file a batch includes for a header, and warns of each
+  # test fixture (or any type) there whose base lives in that file's
+  # anonymous namespace; within one translation unit that is sound.
+  target_compile_options(lumaro_options INTERFACE -Wno-subobject-linkage)
+endif()
+
+# Targets whose files still clash in one batch, compiled file by file until
+# the names are made unique (tools/unity-clashes lists the candidates; the
+# build has the last word). A target leaves this list once its batches compile.
+# - pixelfx_engine: its filters each name their dialog procedure DialogProc,
+#   which hides the SDK's DialogProc type from the file after them.
+# - platform_test: the control tests share fixture names (Note, gNotes,
+#   Parent, Canvas) with different members.
+set(LUMARO_UNITY_PENDING pixelfx_engine platform_test)
+
+function(_lumaro_unity_opt_outs)
+  foreach(target ${LUMARO_UNITY_PENDING})
+    if(TARGET ${target})
+      set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _lumaro_unity_opt_outs)
+
 # lumaro_add_module(<name> CODE <four characters> [KITS <kits...>] [LIBS <libraries...>]
 #                   [TEST_MODULES <modules...>] [TEST_LIBS <libraries...>])
 #

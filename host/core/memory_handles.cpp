@@ -15,7 +15,7 @@ namespace {
 // Never null, so that a locked empty handle still has an address.
 uint8_t* NewData(uint64_t size) { return static_cast<uint8_t*>(std::malloc(std::max<uint64_t>(size, 1))); }
 
-void FillFresh(uint8_t* bytes, uint64_t count, uint32_t flags) {
+void HandlesFillFresh(uint8_t* bytes, uint64_t count, uint32_t flags) {
   std::memset(bytes, (flags & kMemFlagZeroed) ? 0 : kFreshByte, count);
 }
 
@@ -90,7 +90,7 @@ HostHandle MemHandles::New(uint64_t size, uint32_t flags) {
     memory_.SetLastError(kMemErrorOutOfMemory);
     return nullptr;
   }
-  FillFresh(data, size, flags);
+  HandlesFillFresh(data, size, flags);
   auto record = std::make_unique<HandleRecord>(HandleRecord{data, size, flags, owner, 0});
   HostHandle handle = &record->data;
   live_.emplace(handle, std::move(record));
@@ -120,7 +120,7 @@ int16_t MemHandles::Resize(HandleRecord& record, uint64_t size) {
   }
   const uint64_t kept = std::min(record.size, size);
   std::memcpy(data, record.data, kept);
-  FillFresh(data + kept, size - kept, record.flags);
+  HandlesFillFresh(data + kept, size - kept, record.flags);
   std::free(record.data);
   record.data = data;
   record.size = size;

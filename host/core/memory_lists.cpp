@@ -10,10 +10,10 @@
 namespace lm::host {
 namespace {
 
-constexpr char kHostFile[] = "host memory";
+constexpr char kListsHostFile[] = "host memory";
 
 void Report(const char* operation, const char* what) {
-  CurrentMemory().ReportAssertFailure(std::string(operation) + ": " + what, kHostFile, 0);
+  CurrentMemory().ReportAssertFailure(std::string(operation) + ": " + what, kListsHostFile, 0);
 }
 
 ItemList* ExpectList(ItemList* list, const char* operation) {

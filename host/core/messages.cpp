@@ -9,19 +9,17 @@
 namespace lm::host {
 namespace {
 
-Messages& M() { return CurrentHost().messages(); }
-
 // `selector` is 0 in every known call; it is carried as the second data word.
 int32_t SendToolMessage(int16_t toolId, int32_t selector, uint32_t code, void* record) {
-  return M().SendToTool(toolId, selector, code, record);
+  return CurrentMessages().SendToTool(toolId, selector, code, record);
 }
-int32_t SendHostMessage(uint32_t code, void* record) { return M().SendToHost(code, record); }
-int32_t SendToolboxMessage(uint32_t code, void* record) { return M().SendToToolbox(code, record); }
+int32_t SendHostMessage(uint32_t code, void* record) { return CurrentMessages().SendToHost(code, record); }
+int32_t SendToolboxMessage(uint32_t code, void* record) { return CurrentMessages().SendToToolbox(code, record); }
 int32_t SendObjectMessage(uint32_t object, uint32_t code, void* record) {
-  return M().SendToObject(object, code, record);
+  return CurrentMessages().SendToObject(object, code, record);
 }
-int32_t BroadcastMessage(uint32_t code, void* record) { return M().Broadcast(code, record); }
-uint32_t GetTickCount() { return uint32_t(M().Now()); }
+int32_t BroadcastMessage(uint32_t code, void* record) { return CurrentMessages().Broadcast(code, record); }
+uint32_t GetTickCount() { return uint32_t(CurrentMessages().Now()); }
 
 }  // namespace
 

@@ -11,54 +11,54 @@
 namespace lm::host {
 namespace {
 
-Messages& M() { return CurrentHost().messages(); }
+ProcHandle NewProcHandle(HostProc procedure) { return CurrentMessages().NewProcHandle(procedure); }
+void DisposeProcHandle(ProcHandle handle) { CurrentMessages().DisposeProcHandle(handle); }
 
-ProcHandle NewProcHandle(HostProc procedure) { return M().NewProcHandle(procedure); }
-void DisposeProcHandle(ProcHandle handle) { M().DisposeProcHandle(handle); }
-
-Listener* NewListener() { return M().NewListener(nullptr, 0); }
+Listener* NewListener() { return CurrentMessages().NewListener(nullptr, 0); }
 Listener* NewListenerWithHandler(HostProc handler, uint32_t dataSize) {
   if (handler == nullptr) return nullptr;
-  return M().NewListener(handler, dataSize);
+  return CurrentMessages().NewListener(handler, dataSize);
 }
-Listener* NewWindowListener(void* window) { return M().NewWindowListener(window); }
+Listener* NewWindowListener(void* window) { return CurrentMessages().NewWindowListener(window); }
 
 int16_t SetListenerProc(Listener* listener, ProcHandle handle) {
-  ProcRecord* record = M().Live(listener);
+  ProcRecord* record = CurrentMessages().Live(listener);
   if (record == nullptr || record->kind != ProcRecordKind::Listener) return kResultRefused;
-  if (handle != nullptr && M().Live(handle) == nullptr) return kResultRefused;
+  if (handle != nullptr && CurrentMessages().Live(handle) == nullptr) return kResultRefused;
   record->proc = handle;
   return 0;
 }
 
 ProcHandle GetListenerProc(Listener* listener) {
-  ProcRecord* record = M().Live(listener);
-  return record && M().Live(record->proc) ? record->proc : nullptr;
+  ProcRecord* record = CurrentMessages().Live(listener);
+  return record && CurrentMessages().Live(record->proc) ? record->proc : nullptr;
 }
 
-uint8_t ListenForMessage(uint32_t code, Listener* listener) { return M().Listen(code, listener) ? 1 : 0; }
-void StopListeningForMessage(uint32_t code, Listener* listener) { M().StopListening(code, listener); }
-uint8_t ListenForMessageInWindow(void* window, uint32_t code) { return M().ListenInWindow(window, code) ? 1 : 0; }
-void StopListeningInWindow(void* window, uint32_t code) { M().StopListeningInWindow(window, code); }
+uint8_t ListenForMessage(uint32_t code, Listener* listener) { return CurrentMessages().Listen(code, listener) ? 1 : 0; }
+void StopListeningForMessage(uint32_t code, Listener* listener) { CurrentMessages().StopListening(code, listener); }
+uint8_t ListenForMessageInWindow(void* window, uint32_t code) {
+  return CurrentMessages().ListenInWindow(window, code) ? 1 : 0;
+}
+void StopListeningInWindow(void* window, uint32_t code) { CurrentMessages().StopListeningInWindow(window, code); }
 
-void DisposeProcRecord(ProcRecord* record) { M().DisposeRecord(record); }
+void DisposeProcRecord(ProcRecord* record) { CurrentMessages().DisposeRecord(record); }
 
 void* GetProcRecordData(ProcRecord* record) {
-  ProcRecord* live = M().Live(record);
+  ProcRecord* live = CurrentMessages().Live(record);
   return live ? live->data.data() : nullptr;
 }
 
 uint32_t GetProcRecordDataSize(ProcRecord* record) {
-  ProcRecord* live = M().Live(record);
+  ProcRecord* live = CurrentMessages().Live(record);
   return live ? uint32_t(live->data.size()) : 0;
 }
 
-int16_t SetProcRecordDataSize(ProcRecord* record, uint32_t size) { return M().SetDataSize(record, size); }
+int16_t SetProcRecordDataSize(ProcRecord* record, uint32_t size) { return CurrentMessages().SetDataSize(record, size); }
 
 int16_t SetProcRecordData(ProcRecord* record, const void* data, uint32_t size) {
   if (size > 0 && data == nullptr) return kResultRefused;
-  const int16_t status = M().SetDataSize(record, size);
-  if (status == 0 && size > 0) std::memmove(M().Live(record)->data.data(), data, size);
+  const int16_t status = CurrentMessages().SetDataSize(record, size);
+  if (status == 0 && size > 0) std::memmove(CurrentMessages().Live(record)->data.data(), data, size);
   return status;
 }
 

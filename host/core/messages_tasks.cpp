@@ -13,14 +13,12 @@
 namespace lm::host {
 namespace {
 
-Messages& M() { return CurrentHost().messages(); }
-
 ProcRecord* NewDeferredTask(ProcHandle procedure, const void* data, uint32_t size, uint32_t delay) {
-  return M().NewTask(procedure, data, size, delay);
+  return CurrentMessages().NewTask(procedure, data, size, delay);
 }
 
 int16_t AppendTaskData(ProcRecord* task, const void* data, uint32_t size) {
-  return M().AppendTaskData(task, data, size);
+  return CurrentMessages().AppendTaskData(task, data, size);
 }
 
 }  // namespace

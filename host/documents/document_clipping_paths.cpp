@@ -8,18 +8,16 @@
 namespace lm::host {
 namespace {
 
-Documents& Docs() { return CurrentHost().documents(); }
-
 bool IsClipGroup(const DrawingObject& object) {
   return object.kind() == kObjectGroup && (object.header.flags & kObjectClipGroup) != 0 && !object.members.empty();
 }
 
 // The clip group that clips the object, or null.
 DrawingObject* ClipGroupOf(ObjectRef ref) {
-  DrawingObject* object = Docs().Single(ref);
+  DrawingObject* object = CurrentDocuments().Single(ref);
   if (object == nullptr) return nullptr;
   if (IsClipGroup(*object)) return object;
-  DrawingObject* parent = object->parent != kNoObject ? Docs().FindObject(object->parent) : nullptr;
+  DrawingObject* parent = object->parent != kNoObject ? CurrentDocuments().FindObject(object->parent) : nullptr;
   if (parent != nullptr && IsClipGroup(*parent) && parent->members.size() == 2 && parent->members[1] == ref)
     return parent;
   return nullptr;
@@ -46,20 +44,20 @@ ObjectRef GetClippingPath(ObjectRef object) {
 }
 
 ObjectRef CopyPathObject(ObjectRef path) {
-  const DrawingObject* found = Docs().Single(path);
-  return found != nullptr && IsShape(*found) ? Docs().Duplicate(path) : kNoObject;
+  const DrawingObject* found = CurrentDocuments().Single(path);
+  return found != nullptr && IsShape(*found) ? CurrentDocuments().Duplicate(path) : kNoObject;
 }
 
 int32_t SetClippingPath(ObjectRef pathRef, ObjectRef targetRef) {
-  DrawingObject* path = Docs().Single(pathRef);
-  DrawingObject* target = Docs().Single(targetRef);
+  DrawingObject* path = CurrentDocuments().Single(pathRef);
+  DrawingObject* target = CurrentDocuments().Single(targetRef);
   if (path == nullptr || target == nullptr || pathRef == targetRef || !IsShape(*path) || path->placed() ||
-      !target->placed() || !Docs().MayEdit(*target))
+      !target->placed() || !CurrentDocuments().MayEdit(*target))
     return kResultRefused;
   if (target->kind() == kObjectGroup) {
     ObjectChange step(CurrentHost(), {targetRef, pathRef});
-    if (Docs().InsertMember(targetRef, pathRef, 0) != kResultOk) return kResultRefused;
-    Docs().FindObject(targetRef)->header.flags |= kObjectClipGroup;
+    if (CurrentDocuments().InsertMember(targetRef, pathRef, 0) != kResultOk) return kResultRefused;
+    CurrentDocuments().FindObject(targetRef)->header.flags |= kObjectClipGroup;
     step.Commit();
     return kResultOk;
   }
@@ -68,21 +66,21 @@ int32_t SetClippingPath(ObjectRef pathRef, ObjectRef targetRef) {
   const ObjectRef parent = target->parent;
   const LayerRef layer = target->layer;
   size_t index = 0;
-  if (Docs().Container(*target, &index) == nullptr) return kResultRefused;
+  if (CurrentDocuments().Container(*target, &index) == nullptr) return kResultRefused;
   std::vector<ObjectRef> touched{targetRef, pathRef};
   if (parent != kNoObject) touched.push_back(parent);
   ObjectChange step(CurrentHost(), touched);
-  const ObjectRef groupRef = Docs().NewObject();
-  DrawingObject* group = Docs().FindObject(groupRef);
-  if (group == nullptr || Docs().MakeKind(*group, kObjectGroup) != kResultOk) return kResultRefused;
+  const ObjectRef groupRef = CurrentDocuments().NewObject();
+  DrawingObject* group = CurrentDocuments().FindObject(groupRef);
+  if (group == nullptr || CurrentDocuments().MakeKind(*group, kObjectGroup) != kResultOk) return kResultRefused;
   step.AddCreated(groupRef);
-  Docs().Unplace(*Docs().FindObject(targetRef));
-  const int32_t placed = parent != kNoObject ? Docs().InsertMember(parent, groupRef, index)
-                                             : Docs().Place(groupRef, layer, int32_t(index) + 1);
-  if (placed != kResultOk || Docs().InsertMember(groupRef, pathRef, 0) != kResultOk ||
-      Docs().InsertMember(groupRef, targetRef, 1) != kResultOk)
+  CurrentDocuments().Unplace(*CurrentDocuments().FindObject(targetRef));
+  const int32_t placed = parent != kNoObject ? CurrentDocuments().InsertMember(parent, groupRef, index)
+                                             : CurrentDocuments().Place(groupRef, layer, int32_t(index) + 1);
+  if (placed != kResultOk || CurrentDocuments().InsertMember(groupRef, pathRef, 0) != kResultOk ||
+      CurrentDocuments().InsertMember(groupRef, targetRef, 1) != kResultOk)
     return kResultRefused;
-  Docs().FindObject(groupRef)->header.flags |= kObjectClipGroup;
+  CurrentDocuments().FindObject(groupRef)->header.flags |= kObjectClipGroup;
   step.Commit();
   return kResultOk;
 }

@@ -7,7 +7,7 @@
 namespace lm::host {
 namespace {
 
-Attachments& Registry() { return Docs().attachments(); }
+Attachments& EventsRegistry() { return Docs().attachments(); }
 
 // The union of the bounds `object` stands for; false when there is none.
 bool BoundsOf(ObjectRef object, FixedRect& out) {
@@ -32,7 +32,7 @@ void MoveEvents::Begin() {
   if (!heard_) return;
   AttachmentEvent event = EventAbout(object_);
   event.rect = &before_;
-  Registry().Send(TM_ATTACHMENT_MOVE_BEGIN, {object_}, event);
+  EventsRegistry().Send(TM_ATTACHMENT_MOVE_BEGIN, {object_}, event);
 }
 
 void MoveEvents::Step(Fixed h, Fixed v) {
@@ -40,7 +40,7 @@ void MoveEvents::Step(Fixed h, Fixed v) {
   FixedRect reached = Offset(before_, h, v);
   AttachmentEvent event = EventAbout(object_);
   event.rect = &reached;
-  Registry().Send(TM_ATTACHMENT_MOVE_STEP, {object_}, event);
+  EventsRegistry().Send(TM_ATTACHMENT_MOVE_STEP, {object_}, event);
 }
 
 int32_t MoveEvents::End(Fixed h, Fixed v, const std::function<int32_t(Fixed, Fixed)>& move) {
@@ -48,14 +48,14 @@ int32_t MoveEvents::End(Fixed h, Fixed v, const std::function<int32_t(Fixed, Fix
     FixedRect after = Offset(before_, h, v);
     AttachmentEvent event = EventAbout(object_);
     event.rect = &after;
-    Registry().Send(TM_ATTACHMENT_MOVE_END, {object_}, event);
+    EventsRegistry().Send(TM_ATTACHMENT_MOVE_END, {object_}, event);
     // An owner may have snapped the bounds the objects are to reach.
     h = after.left - before_.left;
     v = after.top - before_.top;
   }
   const int32_t status = move(h, v);
   if (status != kResultOk) return status;
-  if (heard_) Registry().Send(TM_ATTACHMENT_SETTLED, {object_}, EventAbout(object_));
+  if (heard_) EventsRegistry().Send(TM_ATTACHMENT_SETTLED, {object_}, EventAbout(object_));
   step_.Succeeded();
   return status;
 }
@@ -71,8 +71,8 @@ int32_t TransformWithEvents(ObjectRef object, int32_t kind, const std::function<
   const int32_t status = change();
   if (status != kResultOk) return status;
   if (step.any()) {
-    Registry().Send(TM_ATTACHMENT_TRANSFORMED, {object}, EventAbout(object, kind));
-    Registry().Send(TM_ATTACHMENT_SETTLED, {object}, EventAbout(object));
+    EventsRegistry().Send(TM_ATTACHMENT_TRANSFORMED, {object}, EventAbout(object, kind));
+    EventsRegistry().Send(TM_ATTACHMENT_SETTLED, {object}, EventAbout(object));
   }
   step.Succeeded();
   return status;
@@ -82,17 +82,17 @@ int32_t ChangeWithEvent(ObjectRef object, uint32_t code, int32_t value, const st
   AttachmentStep step(CurrentHost(), {object});
   const int32_t status = change();
   if (status != kResultOk) return status;
-  if (step.any()) Registry().Send(code, {object}, EventAbout(object, value));
+  if (step.any()) EventsRegistry().Send(code, {object}, EventAbout(object, value));
   step.Succeeded();
   return status;
 }
 
 void SendJoinedGroup(ObjectRef group, const std::vector<ObjectRef>& members) {
-  Registry().Send(TM_ATTACHMENT_GROUPED, members, EventAbout(group, 1));
+  EventsRegistry().Send(TM_ATTACHMENT_GROUPED, members, EventAbout(group, 1));
 }
 
 void SendLeftGroup(const std::vector<ObjectRef>& members) {
-  for (ObjectRef member : members) Registry().Send(TM_ATTACHMENT_GROUPED, {member}, EventAbout(member, 0));
+  for (ObjectRef member : members) EventsRegistry().Send(TM_ATTACHMENT_GROUPED, {member}, EventAbout(member, 0));
 }
 
 void SendDeleted(const std::vector<ObjectRef>& objects) {
@@ -103,7 +103,7 @@ void SendDeleted(const std::vector<ObjectRef>& objects) {
     }
   }
   SendLeftGroup(inGroups);
-  Registry().SendPerMember(TM_ATTACHMENT_DELETED, objects, EventAbout(kNoObject, 1));
+  EventsRegistry().SendPerMember(TM_ATTACHMENT_DELETED, objects, EventAbout(kNoObject, 1));
 }
 
 int32_t JoinGroup(ObjectRef group, ObjectRef object, size_t index) {
@@ -141,7 +141,7 @@ int32_t DissolveGroupWithEvents(ObjectRef group) {
   const std::vector<ObjectRef> members = found->members;
   AttachmentStep events(CurrentHost(), {group});
   // The group's own attachments hear it go before it is gone.
-  Registry().Send(TM_ATTACHMENT_SELECTED, {group}, EventAbout(group, 1, 0));
+  EventsRegistry().Send(TM_ATTACHMENT_SELECTED, {group}, EventAbout(group, 1, 0));
   ObjectChange step(CurrentHost(), {group});
   const int32_t status = Docs().Dissolve(group);
   if (status != kResultOk) return status;

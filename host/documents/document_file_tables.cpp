@@ -14,31 +14,29 @@ ScopedDocumentFileTables::~ScopedDocumentFileTables() { documents_.SetFileTables
 
 namespace {
 
-Documents& Docs() { return CurrentHost().documents(); }
-
 int32_t GetInkDocumentIndex(InkRef ink) {
-  DocumentFileTables* tables = Docs().fileTables();
-  return tables != nullptr && Docs().FindInk(ink) != nullptr ? tables->InkIndex(ink) : -1;
+  DocumentFileTables* tables = CurrentDocuments().fileTables();
+  return tables != nullptr && CurrentDocuments().FindInk(ink) != nullptr ? tables->InkIndex(ink) : -1;
 }
 
 int32_t GetStrokeDocumentIndex(StrokeRef stroke) {
-  DocumentFileTables* tables = Docs().fileTables();
-  return tables != nullptr && Docs().FindStroke(stroke) != nullptr ? tables->StrokeIndex(stroke) : -1;
+  DocumentFileTables* tables = CurrentDocuments().fileTables();
+  return tables != nullptr && CurrentDocuments().FindStroke(stroke) != nullptr ? tables->StrokeIndex(stroke) : -1;
 }
 
 // The read context is the tables the reader handed the owner; any other
 // pointer is refused rather than followed.
 DrawingObject* ReadTarget(void* readContext, ObjectRef object) {
-  DocumentFileTables* tables = Docs().fileTables();
+  DocumentFileTables* tables = CurrentDocuments().fileTables();
   if (tables == nullptr || readContext != static_cast<void*>(tables)) return nullptr;
-  return Docs().FindObject(object);
+  return CurrentDocuments().FindObject(object);
 }
 
 // The entry's reference is left in the object's header word uncounted:
 // the owner takes it from there and puts its own word back.
 int32_t InkFromDocumentIndex(void* readContext, int32_t index, int32_t /*mode*/, ObjectRef object) {
   DrawingObject* target = ReadTarget(readContext, object);
-  const InkRef ink = target != nullptr ? Docs().fileTables()->InkAt(index) : kNoInk;
+  const InkRef ink = target != nullptr ? CurrentDocuments().fileTables()->InkAt(index) : kNoInk;
   if (ink == kNoInk) return -1;
   target->header.fillInk = ink;
   return 0;
@@ -46,7 +44,7 @@ int32_t InkFromDocumentIndex(void* readContext, int32_t index, int32_t /*mode*/,
 
 int32_t StrokeFromDocumentIndex(void* readContext, int32_t index, ObjectRef object) {
   DrawingObject* target = ReadTarget(readContext, object);
-  const StrokeRef stroke = target != nullptr ? Docs().fileTables()->StrokeAt(index) : kNoStroke;
+  const StrokeRef stroke = target != nullptr ? CurrentDocuments().fileTables()->StrokeAt(index) : kNoStroke;
   if (stroke == kNoStroke) return -1;
   target->header.stroke = stroke;
   return 0;

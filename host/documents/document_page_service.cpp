@@ -24,36 +24,36 @@ std::vector<PageRef> ItemListPages(const Document& document, int32_t list) {
 
 namespace {
 
-Document* Current() { return Docs().current(); }
+Document* PageServiceCurrent() { return Docs().current(); }
 
 // A page of the current document, or null.
 Page* CurrentPage(PageRef ref) {
   Page* page = Docs().FindPage(ref);
-  Document* document = Current();
+  Document* document = PageServiceCurrent();
   return page != nullptr && document != nullptr && page->document == document->ref ? page : nullptr;
 }
 
 PageRef GetCurrentPage() {
-  Document* document = Current();
+  Document* document = PageServiceCurrent();
   return document ? document->currentPage : kNoRef;
 }
 
 int32_t SetCurrentPage(PageRef ref) {
   Page* page = CurrentPage(ref);
   if (page == nullptr) return kResultRefused;
-  Document* document = Current();
+  Document* document = PageServiceCurrent();
   document->currentPage = ref;
   document->currentLayer = page->layers.empty() ? kNoRef : page->layers.back();
   return kResultOk;
 }
 
 int32_t GetPageCount() {
-  Document* document = Current();
+  Document* document = PageServiceCurrent();
   return document ? int32_t(document->pages.size()) : 0;
 }
 
 PageRef GetPageByIndex(int32_t index) {
-  Document* document = Current();
+  Document* document = PageServiceCurrent();
   if (document == nullptr || index < 1 || size_t(index) > document->pages.size()) return kNoRef;
   return document->pages[size_t(index - 1)];
 }
@@ -99,7 +99,7 @@ LM_PAGE_WORD(GetPageValue, SetPageValue, value)
 
 int32_t InsertPages(int32_t index, int32_t after, int32_t count, int32_t /*copies*/, PageRef* first) {
   if (first) *first = kNoRef;
-  Document* document = Current();
+  Document* document = PageServiceCurrent();
   if (document == nullptr || count < 1 || index < 0 || size_t(index) > document->pages.size()) return kResultRefused;
   // After page `index`, or before it when `after` is 0.
   size_t at = after ? size_t(index) : size_t(std::max(index - 1, 0));
@@ -111,7 +111,7 @@ int32_t InsertPages(int32_t index, int32_t after, int32_t count, int32_t /*copie
 }
 
 int32_t DeletePages(int32_t index, int32_t count) {
-  Document* document = Current();
+  Document* document = PageServiceCurrent();
   if (document == nullptr || index < 1 || count < 1 || size_t(index - 1 + count) > document->pages.size() ||
       size_t(count) >= document->pages.size()) {
     return kResultRefused;
@@ -125,12 +125,12 @@ int32_t DeletePages(int32_t index, int32_t count) {
 // --- item lists, links and spreads
 
 int32_t CountItems(int32_t list) {
-  Document* document = Current();
+  Document* document = PageServiceCurrent();
   return document ? int32_t(ItemListPages(*document, list).size()) : 0;
 }
 
 PageRef GetItem(int32_t list, int32_t index) {
-  Document* document = Current();
+  Document* document = PageServiceCurrent();
   if (document == nullptr) return kNoRef;
   const std::vector<PageRef> pages = ItemListPages(*document, list);
   return index >= 1 && size_t(index) <= pages.size() ? pages[size_t(index - 1)] : kNoRef;
@@ -138,7 +138,7 @@ PageRef GetItem(int32_t list, int32_t index) {
 
 int32_t GetItemIndex(int32_t list, PageRef page, int32_t* index) {
   if (index) *index = 0;
-  Document* document = Current();
+  Document* document = PageServiceCurrent();
   if (document == nullptr) return 0;
   const std::vector<PageRef> pages = ItemListPages(*document, list);
   auto it = std::find(pages.begin(), pages.end(), page);

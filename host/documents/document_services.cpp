@@ -40,7 +40,7 @@ int32_t DeleteObjectUndoably(ObjectRef object) {
 
 namespace {
 
-Document* Current() { return Docs().current(); }
+Document* ServicesCurrent() { return Docs().current(); }
 
 // --- DocumentService
 
@@ -56,15 +56,15 @@ DocumentRef GetNthDocument(int32_t index) {
   return index >= 1 && size_t(index) <= order.size() ? order[size_t(index - 1)] : kNoRef;
 }
 int32_t GetLayoutType() {
-  Document* document = Current();
+  Document* document = ServicesCurrent();
   return document ? document->setup.layoutType : 0;
 }
 int32_t IsAnimationDocument() {
-  Document* document = Current();
+  Document* document = ServicesCurrent();
   return document && document->setup.animation ? 1 : 0;
 }
 int32_t GetOnionSkinRange(int32_t* mode, int16_t* before, int16_t* after) {
-  Document* document = Current();
+  Document* document = ServicesCurrent();
   if (document == nullptr) return kResultRefused;
   if (mode != nullptr) *mode = document->onionSkin.mode;
   if (before != nullptr) *before = document->onionSkin.before;
@@ -72,19 +72,19 @@ int32_t GetOnionSkinRange(int32_t* mode, int16_t* before, int16_t* after) {
   return kResultOk;
 }
 int32_t SetOnionSkinRange(int32_t mode, int16_t before, int16_t after) {
-  Document* document = Current();
+  Document* document = ServicesCurrent();
   if (document == nullptr || before < 0 || after < 0) return kResultRefused;
   document->onionSkin = {mode, before, after};
   return kResultOk;
 }
 int32_t GetZeroPoint(FixedPoint* point) {
-  Document* document = Current();
+  Document* document = ServicesCurrent();
   if (document == nullptr || point == nullptr) return kResultRefused;
   *point = document->zeroPoint;
   return kResultOk;
 }
 int32_t SetZeroPoint(const FixedPoint* point) {
-  Document* document = Current();
+  Document* document = ServicesCurrent();
   if (document == nullptr || point == nullptr) return kResultRefused;
   document->zeroPoint = *point;
   return kResultOk;
@@ -92,31 +92,31 @@ int32_t SetZeroPoint(const FixedPoint* point) {
 int32_t GetDocumentPathText(char* buffer, int32_t size) {
   if (buffer == nullptr || size <= 0) return kResultRefused;
   buffer[0] = '\0';
-  const Document* document = Current();
+  const Document* document = ServicesCurrent();
   if (document == nullptr || document->path.empty()) return kResultRefused;
   if (document->path.size() >= size_t(size)) return kFileBadName;
   std::memcpy(buffer, document->path.c_str(), document->path.size() + 1);
   return kResultOk;
 }
 int32_t GetFacingPages() {
-  Document* document = Current();
+  Document* document = ServicesCurrent();
   return document ? document->setup.facingPages : 0;
 }
 int32_t SetFacingPages(int32_t facing) {
-  Document* document = Current();
+  Document* document = ServicesCurrent();
   if (document == nullptr || (facing != 0 && facing != 2)) return kResultRefused;
   document->setup.facingPages = facing;
   return kResultOk;
 }
 int32_t GetDocumentSetup(DocumentSetup* setup) {
-  Document* document = Current();
+  Document* document = ServicesCurrent();
   if (document == nullptr || setup == nullptr) return kResultRefused;
   *setup = document->setup;
   return kResultOk;
 }
 int32_t SetPageSize(Fixed width, Fixed height);
 int32_t SetDocumentSetup(const DocumentSetup* setup) {
-  Document* document = Current();
+  Document* document = ServicesCurrent();
   if (document == nullptr || setup == nullptr || setup->pageWidth <= 0 || setup->pageHeight <= 0 ||
       setup->layoutType < kLayoutSheets || setup->layoutType > kLayoutSlides ||
       (setup->facingPages != 0 && setup->facingPages != 2)) {
@@ -128,7 +128,7 @@ int32_t SetDocumentSetup(const DocumentSetup* setup) {
   return kResultOk;
 }
 int32_t SetPageSize(Fixed width, Fixed height) {
-  Document* document = Current();
+  Document* document = ServicesCurrent();
   if (document == nullptr || width <= 0 || height <= 0) return kResultRefused;
   document->setup.pageWidth = width;
   document->setup.pageHeight = height;
@@ -136,13 +136,13 @@ int32_t SetPageSize(Fixed width, Fixed height) {
   return kResultOk;
 }
 int32_t GetMargins(FixedRect* margins) {
-  Document* document = Current();
+  Document* document = ServicesCurrent();
   if (document == nullptr || margins == nullptr) return kResultRefused;
   *margins = document->setup.margins;
   return kResultOk;
 }
 int32_t SetMargins(const FixedRect* margins) {
-  Document* document = Current();
+  Document* document = ServicesCurrent();
   if (document == nullptr || margins == nullptr) return kResultRefused;
   const FixedRect old = document->setup.margins;
   document->setup.margins = *margins;
@@ -154,7 +154,7 @@ int32_t SetMargins(const FixedRect* margins) {
   return kResultOk;
 }
 int32_t GetDocumentExtent(FixedRect* extent) {
-  Document* document = Current();
+  Document* document = ServicesCurrent();
   if (document == nullptr || extent == nullptr) return kResultRefused;
   if (document->extent.bottom > document->extent.top) {
     *extent = document->extent;
@@ -165,23 +165,23 @@ int32_t GetDocumentExtent(FixedRect* extent) {
   return kResultOk;
 }
 int32_t SetDocumentExtent(const FixedRect* extent) {
-  Document* document = Current();
+  Document* document = ServicesCurrent();
   if (document == nullptr || extent == nullptr) return kResultRefused;
   document->extent = *extent;
   return kResultOk;
 }
 int32_t HasDocumentTransform() {
-  Document* document = Current();
+  Document* document = ServicesCurrent();
   return document && document->transform ? 1 : 0;
 }
 int32_t GetDocumentTransform(Matrix* matrix) {
-  Document* document = Current();
+  Document* document = ServicesCurrent();
   if (document == nullptr || !document->transform) return 0;
   if (matrix) *matrix = *document->transform;
   return 1;
 }
 int32_t SetRedrawEnabled(int32_t enabled) {
-  Document* document = Current();
+  Document* document = ServicesCurrent();
   if (document == nullptr) return 0;
   const int32_t old = document->redrawEnabled;
   document->redrawEnabled = enabled ? 1 : 0;
@@ -196,7 +196,7 @@ void EndPortAccess() {
 // Drawing belongs to the view theme; until it exists these only mark the
 // document changed.
 void MarkDocumentChanged() {
-  if (Document* document = Current()) document->changed = true;
+  if (Document* document = ServicesCurrent()) document->changed = true;
 }
 void RedrawDocument() {}
 void RefreshAllViews() {}
@@ -469,7 +469,7 @@ ObjectRef GetListItem(ObjectList* list, int32_t index) {
   return list->items[size_t(index - 1)];
 }
 int32_t ApplySelectionList(ObjectList* list) {
-  Document* document = Current();
+  Document* document = ServicesCurrent();
   if (Docs().FindList(list) == nullptr || document == nullptr) return kResultRefused;
   std::vector<ObjectRef> chosen;
   for (ObjectRef ref : list->items) {

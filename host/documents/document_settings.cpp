@@ -26,10 +26,10 @@ namespace {
 
 using docfile::json;
 
-Document* Current() { return Docs().current(); }
+Document* SettingsCurrent() { return Docs().current(); }
 
 int32_t ApplyPageSetup(const PageSetupRecord* setup, int32_t apply) {
-  Document* document = Current();
+  Document* document = SettingsCurrent();
   if (document == nullptr || setup == nullptr || !ModuleBlockHolds(setup, sizeof *setup)) return kResultRefused;
   document->settings.currentPageSetup = *setup;
   // The setup's second value is the page's base unit: one ruler step.
@@ -39,7 +39,7 @@ int32_t ApplyPageSetup(const PageSetupRecord* setup, int32_t apply) {
 }
 
 int32_t NoteConversion(int32_t call, int32_t format, int32_t word) {
-  Document* document = Current();
+  Document* document = SettingsCurrent();
   if (document == nullptr) return kResultRefused;
   document->conversionNotes.push_back({call, format, word});
   return kResultOk;
@@ -178,14 +178,14 @@ bool LoadSettings(Host&, const json& value, Document& document, std::string&) {
 }  // namespace
 
 int32_t GetDocumentSettings(DocumentSettings* settings) {
-  Document* document = Current();
+  Document* document = SettingsCurrent();
   if (document == nullptr || settings == nullptr) return kResultRefused;
   *settings = document->settings;
   return kResultOk;
 }
 
 int32_t SetDocumentSettings(const DocumentSettings* settings) {
-  Document* document = Current();
+  Document* document = SettingsCurrent();
   if (document == nullptr || settings == nullptr || !ModuleBlockHolds(settings, sizeof *settings))
     return kResultRefused;
   // What the file could not keep is refused.

@@ -13,10 +13,8 @@
 namespace lm::host {
 namespace {
 
-Drawing& D() { return CurrentHost().drawing(); }
-
 Drawing::Capture* Find(DrawingCapture handle) {
-  for (const auto& capture : D().captures()) {
+  for (const auto& capture : CurrentDrawing().captures()) {
     if (reinterpret_cast<DrawingCapture>(capture.get()) == handle) return capture.get();
   }
   return nullptr;
@@ -32,8 +30,8 @@ void Append32(std::vector<std::byte>& out, uint32_t value) {
 // Every subpath becomes one shape of the innermost capture; only the paint
 // flags that a picture keeps are noted.
 int32_t Record(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t subpaths, bool curves) {
-  if (D().capturing().empty() || points == nullptr || counts == nullptr) return 0;
-  std::vector<std::byte>& picture = D().capturing().back()->picture;
+  if (CurrentDrawing().capturing().empty() || points == nullptr || counts == nullptr) return 0;
+  std::vector<std::byte>& picture = CurrentDrawing().capturing().back()->picture;
   const int32_t kept = (flags & (kPathStroke | kPathFill)) | (curves ? kPictureCurves : 0);
   for (int16_t i = 0; i < subpaths; ++i) {
     const int32_t count = counts[i];
@@ -58,7 +56,7 @@ int32_t CaptureCurves(int32_t flags, const DoublePoint* points, const int32_t* c
 }
 
 DrawingCapture NewDrawingCapture(int32_t, int32_t) {
-  auto& captures = D().captures();
+  auto& captures = CurrentDrawing().captures();
   captures.push_back(std::make_unique<Drawing::Capture>());
   return reinterpret_cast<DrawingCapture>(captures.back().get());
 }
@@ -67,21 +65,21 @@ int32_t BeginDrawingCapture(DrawingCapture handle, int32_t /*mode*/) {
   Drawing::Capture* capture = Find(handle);
   if (capture == nullptr || capture->begun) return kResultRefused;
   capture->begun = true;
-  D().capturing().push_back(capture);
-  DrawPortProcs* port = D().BeginPortHooks();
+  CurrentDrawing().capturing().push_back(capture);
+  DrawPortProcs* port = CurrentDrawing().BeginPortHooks();
   port->DrawPolygonPaths = &CapturePolygons;
   port->DrawBezierPaths = &CaptureCurves;
   return kResultOk;
 }
 
 int32_t EndDrawingCapture(int32_t keep) {
-  auto& capturing = D().capturing();
+  auto& capturing = CurrentDrawing().capturing();
   if (capturing.empty()) return kResultRefused;
   Drawing::Capture* capture = capturing.back();
   capturing.pop_back();
   capture->begun = false;
   if (keep == 0) capture->picture.clear();
-  D().RestoreDrawProcs();
+  CurrentDrawing().RestoreDrawProcs();
   return kResultOk;
 }
 
@@ -95,7 +93,7 @@ MemBlock GetCapturedDrawing(DrawingCapture handle) {
     block = CurrentHost().procs().AllocMemBlock(uint32_t(capture->picture.size()), 0);
     if (block != nullptr) std::memcpy(block, capture->picture.data(), capture->picture.size());
   }
-  std::erase_if(D().captures(), [capture](const auto& owned) { return owned.get() == capture; });
+  std::erase_if(CurrentDrawing().captures(), [capture](const auto& owned) { return owned.get() == capture; });
   return block;
 }
 

@@ -19,13 +19,11 @@ using namespace platform;
 
 namespace {
 
-Drawing& D() { return CurrentHost().drawing(); }
-
 // A handle the platform knows as a device context.
 bool IsDC(void* target) { return target != nullptr && GetDeviceCaps(static_cast<HDC>(target), PLANES) != 0; }
 
 int32_t BeginDrawToDC(void* target, int32_t, int32_t) {
-  Drawing& drawing = D();
+  Drawing& drawing = CurrentDrawing();
   auto entry = std::make_unique<DcDrawing>();
   const bool current = target != nullptr && (target == drawing.state().drawTarget || target == &drawing.state());
   int32_t result = 0;
@@ -96,7 +94,7 @@ void ComposeOntoDC(const RasterTarget& raster, HDC dc) {
 }
 
 void EndDrawToDC(int32_t) {
-  Drawing& drawing = D();
+  Drawing& drawing = CurrentDrawing();
   if (drawing.dcDrawings().empty()) return;
   std::unique_ptr<DcDrawing> entry = std::move(drawing.dcDrawings().back());
   drawing.dcDrawings().pop_back();

@@ -53,18 +53,17 @@ void Drawing::RestoreDrawingState() {
 }
 
 namespace {
-Drawing& D() { return CurrentHost().drawing(); }
-DrawPortProcs* BeginPortHooks() { return D().BeginPortHooks(); }
-void RestoreDrawProcs() { D().RestoreDrawProcs(); }
-ViewProcs* BeginViewHooks() { return D().BeginViewHooks(); }
-void EndViewHooks() { D().EndViewHooks(); }
-int32_t SaveDrawingState() { return D().SaveDrawingState(); }
-void RestoreDrawingState(int32_t) { D().RestoreDrawingState(); }
+DrawPortProcs* BeginPortHooks() { return CurrentDrawing().BeginPortHooks(); }
+void RestoreDrawProcs() { CurrentDrawing().RestoreDrawProcs(); }
+ViewProcs* BeginViewHooks() { return CurrentDrawing().BeginViewHooks(); }
+void EndViewHooks() { CurrentDrawing().EndViewHooks(); }
+int32_t SaveDrawingState() { return CurrentDrawing().SaveDrawingState(); }
+void RestoreDrawingState(int32_t) { CurrentDrawing().RestoreDrawingState(); }
 
 void GetFontMetrics(FontMetrics* metrics) {
   if (metrics == nullptr) return;
   *metrics = FontMetrics{};
-  const DrawState& s = D().state();
+  const DrawState& s = CurrentDrawing().state();
   const Fonts& fonts = CurrentHost().fonts();
   if (s.font == 0 || fonts.Find(s.font) == nullptr) return;
   const double size = FixedToDouble(s.fontSize);

@@ -15,8 +15,6 @@
 namespace lm::host {
 namespace {
 
-Drawing& D() { return CurrentHost().drawing(); }
-
 ColorRecord ToColorRecord(platform::COLORREF c) {
   auto channel = [](unsigned v) { return uint16_t(v * 257); };
   return ColorRecord{
@@ -39,7 +37,7 @@ class PortSink : public platform::MetafileSink {
       const ColorRecord fill = ToColorRecord(shape.fillColor);
       p_.SetPortFill(kInkSolid, &fill, "");
     }
-    D().state().fillRule = shape.winding ? 1 : 0;
+    CurrentDrawing().state().fillRule = shape.winding ? 1 : 0;
     const int32_t verb = (shape.fill ? kVerbFill : 0) | (shape.stroke ? kVerbFrame : 0);
     // Figures are closed by coming back to their first point.
     std::vector<DoublePoint> points;
@@ -75,7 +73,7 @@ class PortSink : public platform::MetafileSink {
     p_.SetPortFill(kInkSolid, &color, "");
     p_.SetForeColor(&color);
     const double size = std::clamp(text.height, 1.0, 32767.0);
-    p_.TextSetup(D().state().font, static_cast<int16_t>(std::lround(size)), 0, 72);
+    p_.TextSetup(CurrentDrawing().state().font, static_cast<int16_t>(std::lround(size)), 0, 72);
     p_.SetTextSize(DoubleToFixed(size));
     // Runs start at the baseline; the metafile's point may be the top or the bottom.
     double v = text.at.y;
@@ -130,7 +128,7 @@ int32_t DrawEnhancedMetafile(void* metafile, const void* header, int32_t /*forei
   const platform::MetaPoint topLeft{h->rclFrame.left * kPointsPerHundredthMm, h->rclFrame.top * kPointsPerHundredthMm};
   const platform::MetaPoint bottomRight{h->rclFrame.right * kPointsPerHundredthMm,
                                         h->rclFrame.bottom * kPointsPerHundredthMm};
-  Drawing& drawing = D();
+  Drawing& drawing = CurrentDrawing();
   drawing.SaveDrawingState();
   PortSink sink(drawing.port());
   const bool played = platform::PlayEnhMetaFileTo(handle, topLeft, bottomRight, sink).has_value();

@@ -22,9 +22,8 @@
 namespace lm::host {
 namespace {
 
-Drawing& D() { return CurrentHost().drawing(); }
-DrawState& S() { return D().state(); }
-DrawPortProcs& P() { return D().port(); }
+DrawState& S() { return CurrentDrawing().state(); }
+DrawPortProcs& P() { return CurrentDrawing().port(); }
 
 DoublePoint ToDouble(const FixedPoint& p) { return {FixedToDouble(p.h), FixedToDouble(p.v)}; }
 
@@ -36,21 +35,21 @@ int32_t VerbFlags(int32_t verb) { return verb & (kPathStroke | kPathFill | kPath
 int32_t GetPortMode() { return S().mode; }
 void SetPortMode(int32_t mode) { S().mode = mode; }
 void GetPortScale(Fixed* x, Fixed* y) {
-  RasterTarget* raster = D().raster();
+  RasterTarget* raster = CurrentDrawing().raster();
   if (x) *x = raster ? raster->scaleX : 0x10000;
   if (y) *y = raster ? raster->scaleY : 0x10000;
 }
 void SetPortScale(Fixed x, Fixed y) {
-  if (RasterTarget* raster = D().raster()) {
+  if (RasterTarget* raster = CurrentDrawing().raster()) {
     raster->scaleX = x;
     raster->scaleY = y;
   }
 }
 void GetPortOrigin(FixedPoint* origin) {
-  if (origin) *origin = D().raster() ? D().raster()->origin : FixedPoint{};
+  if (origin) *origin = CurrentDrawing().raster() ? CurrentDrawing().raster()->origin : FixedPoint{};
 }
 void SetPortOrigin(const FixedPoint* origin) {
-  if (origin && D().raster()) D().raster()->origin = *origin;
+  if (origin && CurrentDrawing().raster()) CurrentDrawing().raster()->origin = *origin;
 }
 
 // Pushed object matrices: the new one applies inside the current one.
@@ -83,7 +82,7 @@ int32_t PopPortMatrix() {
   MatrixStack().pop_back();
   return 0;
 }
-int32_t GetPortResolution() { return D().context().resolution; }
+int32_t GetPortResolution() { return CurrentDrawing().context().resolution; }
 
 // --- pen and inks
 
@@ -122,11 +121,11 @@ void KeepPattern(uint32_t type, const void* data, std::optional<PatternInk>& kep
   kept = ReadPatternInk(data, sizeof(PatternInk));
 }
 int32_t SetPortPen(uint32_t type, const void* data, const char*) {
-  KeepPattern(type, data, D().patterns().pen);
+  KeepPattern(type, data, CurrentDrawing().patterns().pen);
   return SetPortInk(type, data, S().penInkOn, S().penInkKind, S().penColor);
 }
 int32_t SetPortFill(uint32_t type, const void* data, const char*) {
-  KeepPattern(type, data, D().patterns().fill);
+  KeepPattern(type, data, CurrentDrawing().patterns().fill);
   return SetPortInk(type, data, S().fillInkOn, S().fillInkKind, S().fillColor);
 }
 void SetForeColor(const ColorRecord* color) {
@@ -146,10 +145,10 @@ void SetTextFont(int16_t font) { S().font = font; }
 void SetTextSize(Fixed size) { S().fontSize = size; }
 void SetTextStyle(int32_t style) { S().textStyle = style; }
 Fixed MeasureText(const char* text, int32_t length) {
-  if (!D().glyphOutlineSource() || text == nullptr || length <= 0) return 0;
+  if (!CurrentDrawing().glyphOutlineSource() || text == nullptr || length <= 0) return 0;
   TextRun run{S().penLocation, std::string(text, static_cast<size_t>(length)), S().font, S().fontSize, S().textStyle};
   GlyphOutlines outlines;
-  return D().glyphOutlineSource()(run, outlines) ? outlines.advance : 0;
+  return CurrentDrawing().glyphOutlineSource()(run, outlines) ? outlines.advance : 0;
 }
 
 // --- primitives
@@ -296,26 +295,26 @@ int32_t DrawBezierPaths(int32_t flags, const DoublePoint* points, const int32_t*
 // Fills in inks and strokes that modules own go to their owners first.
 int32_t DrawPolyPath(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t n) {
   flags = DrawOwnedPaint(flags, points, counts, n, false);
-  if (RasterTarget* raster = D().raster(); raster && flags)
-    raster->PaintPath(S(), points, counts, n, false, flags, &D().patterns());
+  if (RasterTarget* raster = CurrentDrawing().raster(); raster && flags)
+    raster->PaintPath(S(), points, counts, n, false, flags, &CurrentDrawing().patterns());
   return 0;
 }
 int32_t DrawCurvePath(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t n) {
   flags = DrawOwnedPaint(flags, points, counts, n, true);
-  if (RasterTarget* raster = D().raster(); raster && flags)
-    raster->PaintPath(S(), points, counts, n, true, flags, &D().patterns());
+  if (RasterTarget* raster = CurrentDrawing().raster(); raster && flags)
+    raster->PaintPath(S(), points, counts, n, true, flags, &CurrentDrawing().patterns());
   return 0;
 }
 
 // --- clips
 
-int32_t SavePortState() { return D().raster() ? D().raster()->Save() : 0; }
+int32_t SavePortState() { return CurrentDrawing().raster() ? CurrentDrawing().raster()->Save() : 0; }
 int32_t ClipPortState() {
-  if (D().raster()) D().raster()->EndClip();
+  if (CurrentDrawing().raster()) CurrentDrawing().raster()->EndClip();
   return 0;
 }
 int32_t RestorePortState(int32_t state) {
-  if (D().raster()) D().raster()->Restore(state);
+  if (CurrentDrawing().raster()) CurrentDrawing().raster()->Restore(state);
   return 0;
 }
 int32_t DrawExtra(int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
@@ -329,7 +328,7 @@ int32_t TextSetup(int32_t font, int16_t size, uint8_t style, int32_t resolution)
   S().font = static_cast<int16_t>(font);
   S().fontSize = static_cast<Fixed>(size) << 16;
   S().textStyle = style;
-  if (resolution > 0) D().context().resolution = resolution;
+  if (resolution > 0) CurrentDrawing().context().resolution = resolution;
   return 0;
 }
 // Re-enterable: the glyphs go back through the live port's shape procedure,
@@ -339,15 +338,15 @@ int32_t DrawTextRun(void*, int16_t h, int16_t v, const char* text, int32_t lengt
   if (text == nullptr || length <= 0 || flags == 0) return 0;
   DrawState& s = S();
   if (h != 0 || v != 0) s.penLocation = {static_cast<Fixed>(v) << 16, static_cast<Fixed>(h) << 16};
-  TextRun run = D().currentRun() ? *D().currentRun() : TextRun{};
+  TextRun run = CurrentDrawing().currentRun() ? *CurrentDrawing().currentRun() : TextRun{};
   run.pen = s.penLocation;
   run.text.assign(text, static_cast<size_t>(length));
   run.font = s.font;
   run.size = s.fontSize;
   run.style = s.textStyle;
   GlyphOutlines outlines;
-  if (D().glyphOutlineSource() && P().QueryDrawing(0, 0) != 0 && D().glyphOutlineSource()(run, outlines) &&
-      !outlines.counts.empty()) {
+  if (CurrentDrawing().glyphOutlineSource() && P().QueryDrawing(0, 0) != 0 &&
+      CurrentDrawing().glyphOutlineSource()(run, outlines) && !outlines.counts.empty()) {
     const double ph = FixedToDouble(run.pen.h), pv = FixedToDouble(run.pen.v);
     for (DoublePoint& p : outlines.points) p = {p.h + ph, p.v + pv};
     // The subpath count is 16-bit: a very long run goes out in parts.
@@ -386,8 +385,8 @@ int32_t StateQuery() { return S().flatness != 0 ? 1 : 0; }
 int32_t PortQuery(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
 int32_t ModeQuery(int32_t) { return 0; }
 int32_t SetCaptureKind(int32_t kind) {
-  const int32_t previous = D().captureKind();
-  D().SetCaptureKind(kind);
+  const int32_t previous = CurrentDrawing().captureKind();
+  CurrentDrawing().SetCaptureKind(kind);
   return previous;
 }
 
@@ -395,7 +394,7 @@ int32_t SetCaptureKind(int32_t kind) {
 
 int32_t DrawPixmap(const PixelMapRecord* image, int32_t, int32_t v, int32_t h, const uint8_t* table,
                    const PixelMapRecord* mask, int16_t) {
-  RasterTarget* raster = D().raster();
+  RasterTarget* raster = CurrentDrawing().raster();
   if (image == nullptr || image->baseAddr == nullptr) return -1;
   if (raster == nullptr) return 0;
   const int32_t rows = image->bottom - image->top, columns = image->right - image->left;

@@ -28,8 +28,6 @@ struct View {
 namespace lm::host {
 namespace {
 
-Drawing& D() { return CurrentHost().drawing(); }
-
 // --- the standard view procedures: brackets that need no work of their own
 
 int32_t BeginViewDrawing() { return 0; }
@@ -71,7 +69,7 @@ int32_t NewView(View** out, int32_t kind, int32_t dpi) {
 }
 void DisposeView(View* view) {
   if (Find(view) == nullptr) return;
-  if (view->raster && D().raster() == view->raster.get()) D().SetRaster(nullptr);
+  if (view->raster && CurrentDrawing().raster() == view->raster.get()) CurrentDrawing().SetRaster(nullptr);
   Views().erase(view);
   delete view;
 }
@@ -110,7 +108,7 @@ int32_t SetViewDrawProc(View* view, ViewDrawFilter filter, void* data) {
 template <typename Body>
 int32_t DrawInView(View* view, const FixedRect& area, Body body) {
   if (!Find(view)) return -50;
-  Drawing& drawing = D();
+  Drawing& drawing = CurrentDrawing();
   RasterTarget* savedRaster = drawing.raster();
   const int32_t savedResolution = drawing.context().resolution;
   const bool joined = drawing.state().drawTarget != nullptr && savedRaster != nullptr;
@@ -143,16 +141,16 @@ FixedRect PageArea(PageRef page, const FixedRect* rect) {
 
 int32_t DrawView(View* view, PageRef page, const FixedRect* rect, int32_t, int32_t) {
   if (CurrentHost().documents().FindPage(page) == nullptr) return -50;
-  return DrawInView(view, PageArea(page, rect), [&] { return D().DrawPage(page, rect); });
+  return DrawInView(view, PageArea(page, rect), [&] { return CurrentDrawing().DrawPage(page, rect); });
 }
 int32_t DrawLayers(View* view, PageRef page, const LayerRef* layers, int32_t count, const FixedRect* rect) {
   if (CurrentHost().documents().FindPage(page) == nullptr || count < 0 || (layers == nullptr && count > 0)) return -50;
   const std::vector<LayerRef> listed(layers, layers + count);
-  return DrawInView(view, PageArea(page, rect), [&] { return D().DrawPageLayers(page, listed); });
+  return DrawInView(view, PageArea(page, rect), [&] { return CurrentDrawing().DrawPageLayers(page, listed); });
 }
 int32_t DrawObjectList(View* view, const ObjectList* list, const FixedRect* rect) {
   if (list == nullptr || rect == nullptr) return -50;
-  return DrawInView(view, *rect, [&] { return D().DrawObjects(list->items); });
+  return DrawInView(view, *rect, [&] { return CurrentDrawing().DrawObjects(list->items); });
 }
 
 }  // namespace

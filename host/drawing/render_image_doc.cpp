@@ -31,7 +31,6 @@ constexpr int16_t kBadArguments = -50, kNothingToDraw = -1, kNoMemory = -108;
 // Pixels of the largest picture made (a 30000-pixel square at most).
 constexpr int64_t kMaxPixels = int64_t(30000) * 30000;
 
-Drawing& D() { return CurrentHost().drawing(); }
 HostServices& Services() { return CurrentHost().services(); }
 
 // The options of the renderings, from the export settings, else the held
@@ -49,7 +48,7 @@ Options OptionsFor(const RenderExportSettings* settings, const RenderImageFlags*
     options.dpi = settings->resolution;
     options.mode = settings->imageMode;
     options.antialias = settings->antiAlias != 0;
-  } else if (const auto& held = D().renderOptions(); !held.empty()) {
+  } else if (const auto& held = CurrentDrawing().renderOptions(); !held.empty()) {
     const RenderOptionsRecord& record = *held.back();
     options.dpi = record.resolution;
     options.mode = record.imageMode;
@@ -137,7 +136,7 @@ FixedRect OutwardToPoints(const FixedRect& area) {
 }
 
 int16_t Draw(const Source& source, RasterTarget& raster, const Options& options) {
-  Drawing& drawing = D();
+  Drawing& drawing = CurrentDrawing();
   HostGlobals& globals = CurrentHost().globals();
   const int32_t savedExport = globals.exportRendering;
   const uint32_t savedFlags = globals.renderFlags;
@@ -237,12 +236,12 @@ int16_t NewRenderProc(int32_t kind, uint32_t code, const void* record, int32_t s
   auto held = std::make_unique<RenderOptionsRecord>();
   std::memcpy(held.get(), record, sizeof *held);
   *handle = held.get();
-  D().renderOptions().push_back(std::move(held));
+  CurrentDrawing().renderOptions().push_back(std::move(held));
   return 0;
 }
 
 void DisposeRenderProc(void* handle) {
-  auto& held = D().renderOptions();
+  auto& held = CurrentDrawing().renderOptions();
   std::erase_if(held, [handle](const std::unique_ptr<RenderOptionsRecord>& r) { return r.get() == handle; });
 }
 

@@ -23,7 +23,7 @@ namespace lm::host {
 namespace {
 
 constexpr int32_t kBadParameter = -50;
-constexpr int32_t kNoMemory = -108;
+constexpr int32_t kShadowNoMemory = -108;
 
 // The colour's channel values in an image of `mode` (CMYK bytes are 255 - ink).
 std::vector<uint8_t> ChannelValues(int32_t mode, const ColorRecord& color) {
@@ -68,7 +68,7 @@ int32_t RenderObjectShadow(int32_t source, int32_t blurRadius, int32_t ppi, int3
   try {
     raster = std::make_unique<RasterTarget>(area, double(ppi));
   } catch (const std::bad_alloc&) {
-    return kNoMemory;
+    return kShadowNoMemory;
   }
   raster->SetAntialias(antiAlias != 0);
   Drawing& drawing = host.drawing();
@@ -84,7 +84,7 @@ int32_t RenderObjectShadow(int32_t source, int32_t blurRadius, int32_t ppi, int3
   HostServices& services = host.services();
   ImageDoc* image = nullptr;
   if (services.imageDoc->NewImageDocEx(int16_t(imageMode), rows, columns, 1, &image) != 0 || image == nullptr) {
-    return kNoMemory;
+    return kShadowNoMemory;
   }
   image->horizontalResolution = image->verticalResolution = image->resolution = ppi << 16;
   const Rect32 all{0, 0, rows, columns};
@@ -108,7 +108,7 @@ int32_t RenderObjectShadow(int32_t source, int32_t blurRadius, int32_t ppi, int3
   if (status != 0 || *shadow == -1) {
     services.imageDoc->DisposeImageDoc(image);
     *shadow = -1;
-    return status != 0 ? status : kNoMemory;
+    return status != 0 ? status : kShadowNoMemory;
   }
   return 0;
 }

@@ -14,8 +14,6 @@
 namespace lm::host {
 namespace {
 
-Drawing& D() { return CurrentHost().drawing(); }
-
 PixelPlanes Planes(const PixelMap& map) {
   return {map.imageMode,     map.bounds.top,   map.bounds.left,
           map.bounds.bottom, map.bounds.right, static_cast<uint8_t*>(map.baseAddr),
@@ -43,7 +41,7 @@ int32_t RenderToPixelMap(PageRef pageRef, PixelMap* image, PixelMap* mask, int32
     return -108;
   }
   raster->SetAntialias(antialias != 0);
-  Drawing& drawing = D();
+  Drawing& drawing = CurrentDrawing();
   HostGlobals& globals = CurrentHost().globals();
   const uint32_t savedFlags = globals.renderFlags;
   if (antialias) globals.renderFlags |= 0x1;
@@ -58,11 +56,11 @@ int32_t RenderToPixelMap(PageRef pageRef, PixelMap* image, PixelMap* mask, int32
   return 0;
 }
 
-int32_t IsDraftDrawing() { return D().quality().draft ? 1 : 0; }
-int32_t IsHighQualityDrawing() { return D().quality().highQuality ? 1 : 0; }
-int32_t GetOutputMode() { return D().quality().outputMode; }
+int32_t IsDraftDrawing() { return CurrentDrawing().quality().draft ? 1 : 0; }
+int32_t IsHighQualityDrawing() { return CurrentDrawing().quality().highQuality ? 1 : 0; }
+int32_t GetOutputMode() { return CurrentDrawing().quality().outputMode; }
 
-int32_t DrawObjectInPort(int32_t, ObjectRef object) { return D().DrawObject(object); }
+int32_t DrawObjectInPort(int32_t, ObjectRef object) { return CurrentDrawing().DrawObject(object); }
 
 int32_t DrawObjectInRect(ObjectRef ref, const FixedRect* rect) {
   const DrawingObject* object = CurrentHost().documents().FindObject(ref);
@@ -76,9 +74,9 @@ int32_t DrawObjectInRect(ObjectRef ref, const FixedRect* rect) {
   place.m[4] = FixedToDouble(rect->bottom - rect->top) / height;
   place.m[6] = FixedToDouble(rect->left) - FixedToDouble(b.left) * place.m[0];
   place.m[7] = FixedToDouble(rect->top) - FixedToDouble(b.top) * place.m[4];
-  DrawPortProcs& port = D().port();
+  DrawPortProcs& port = CurrentDrawing().port();
   port.PushPortMatrix(&place);
-  const int32_t result = D().DrawObject(ref);
+  const int32_t result = CurrentDrawing().DrawObject(ref);
   port.PopPortMatrix();
   return result;
 }

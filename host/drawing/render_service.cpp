@@ -79,8 +79,6 @@ void RestoreDestination(Drawing& drawing, const DrawDestination& saved) {
 
 namespace {
 
-Drawing& D() { return CurrentHost().drawing(); }
-
 std::set<RenderSession*>& Sessions() {
   static std::set<RenderSession*> sessions;
   return sessions;
@@ -99,7 +97,7 @@ int32_t NewRenderSession(RenderSession** out, const void*) {
 
 int32_t EndRenderSession(RenderSession* session, int32_t status) {
   if (Find(session) == nullptr || !session->drawing) return -50;
-  RestoreDestination(D(), session->saved);
+  RestoreDestination(CurrentDrawing(), session->saved);
   if (status == 0) {
     const RenderRequest& r = session->request;
     const PixelPlanes planes{r.mode,     r.top,      r.left,     r.bottom,    r.right,
@@ -122,7 +120,7 @@ int32_t RenderSessionDraw(RenderSession* session, const RenderRequest* request) 
   if (Find(session) == nullptr || request == nullptr || session->drawing) return -50;
   if (request->mode != kRenderRgb && request->mode != kRenderGray) return -50;
   if (request->baseAddr == nullptr || request->bottom <= request->top || request->right <= request->left) return -50;
-  Drawing& drawing = D();
+  Drawing& drawing = CurrentDrawing();
   const int32_t resolution = drawing.context().resolution > 0 ? drawing.context().resolution : 72;
   // The raster covers the request's pixels at the drawing's resolution.
   const double toPoints = 72.0 / resolution;

@@ -196,11 +196,9 @@ bool Files::SetOptionText(int32_t direction, uint32_t id, const std::string& tex
 
 namespace {
 
-Files& TheFiles() { return CurrentHost().files(); }
-
 uint8_t Register(int32_t direction, const FileTypeRecord* record) {
   if (record == nullptr) return 0;
-  return TheFiles().RegisterType(direction, CurrentHost().tools().caller(), *record) ? 1 : 0;
+  return CurrentFiles().RegisterType(direction, CurrentHost().tools().caller(), *record) ? 1 : 0;
 }
 
 uint8_t RegisterExportFileType(const FileTypeRecord* record) { return Register(kFileTypeExport, record); }
@@ -209,16 +207,16 @@ uint8_t RegisterImportFileType(const FileTypeRecord* record) { return Register(k
 uint32_t LookUpFileType(int32_t direction, const FileTypeKey* key) {
   if (key == nullptr || key->kind != kFileTypeKeyByExtension) return 0;
   if (direction != kFileTypeImport && direction != kFileTypeExport) return 0;
-  return TheFiles().LookUp(direction, FieldText(key->extension));
+  return CurrentFiles().LookUp(direction, FieldText(key->extension));
 }
 
 const FileTypeOptions* GetFileTypeOptions(int32_t direction, uint32_t id) {
-  const RegisteredFileType* type = TheFiles().Type(direction, id);
+  const RegisteredFileType* type = CurrentFiles().Type(direction, id);
   return type != nullptr ? &type->options : nullptr;
 }
 
-int32_t GetFileOperationMode() { return TheFiles().fileOperationMode(); }
-int32_t SkipImportDialogs() { return TheFiles().skipImportDialogs() ? 1 : 0; }
+int32_t GetFileOperationMode() { return CurrentFiles().fileOperationMode(); }
+int32_t SkipImportDialogs() { return CurrentFiles().skipImportDialogs() ? 1 : 0; }
 
 // Blank-separated "key=value key=value" reads as the comma-separated form:
 // a blank before a word that holds '=' starts a new entry.
@@ -243,7 +241,7 @@ std::string CommaSeparated(const std::string& text) {
 const char* FindOptionValue(const char* key, const char* text) {
   if (key == nullptr || text == nullptr || *key == '\0') return nullptr;
   const std::string wanted = Lower(key);
-  TheFiles().RememberAskedOptionKey(wanted);
+  CurrentFiles().RememberAskedOptionKey(wanted);
   const std::string all = CommaSeparated(text);
   auto trim = [](std::string part) {
     const size_t first = part.find_first_not_of(" \t");
@@ -256,7 +254,7 @@ const char* FindOptionValue(const char* key, const char* text) {
     const std::string entry = all.substr(start, end - start);
     const size_t equals = entry.find('=');
     if (equals != std::string::npos && Lower(trim(entry.substr(0, equals))) == wanted) {
-      std::string& value = TheFiles().optionValue();
+      std::string& value = CurrentFiles().optionValue();
       value = trim(entry.substr(equals + 1));
       return value.c_str();
     }

@@ -11,8 +11,6 @@
 namespace lm::host {
 namespace {
 
-Files& TheFiles() { return CurrentHost().files(); }
-
 std::string PlainPath(std::string text) {
   for (char& c : text)
     if (c == '\\') c = '/';
@@ -22,10 +20,10 @@ std::string PlainPath(std::string text) {
 int32_t RunFileDialog(FileDialogKind kind, FileDialogRequest* request, FileSpec* chosen) {
   if (chosen == nullptr) return kFileParamError;
   *chosen = 0;
-  const FileDialogAnswer answer =
-      TheFiles().TakeDialogAnswer(kind, request ? request->prompt : nullptr, request ? request->defaultName : nullptr);
+  const FileDialogAnswer answer = CurrentFiles().TakeDialogAnswer(kind, request ? request->prompt : nullptr,
+                                                                  request ? request->defaultName : nullptr);
   if (answer.status != 0) return answer.status;
-  *chosen = TheFiles().NewSpec(PlainPath(answer.path));
+  *chosen = CurrentFiles().NewSpec(PlainPath(answer.path));
   if (*chosen == 0) return kResultOutOfMemory;
   if (request != nullptr) {
     if (kind == FileDialogKind::Open) request->chosenType = answer.chosenType;
@@ -41,13 +39,13 @@ int32_t OpenFileDialog(FileDialogRequest* request, FileSpec* chosen) {
 int32_t SaveFileDialog(FileDialogRequest* request, FileSpec* chosen) {
   const int32_t status = RunFileDialog(FileDialogKind::Save, request, chosen);
   if (status == 0 && request != nullptr && request->creator != 0 && request->fileTypes[0] != 0) {
-    TheFiles().SetCreatorAndType(*TheFiles().SpecPath(*chosen), request->creator, request->fileTypes[0]);
+    CurrentFiles().SetCreatorAndType(*CurrentFiles().SpecPath(*chosen), request->creator, request->fileTypes[0]);
   }
   return status;
 }
 
 int32_t ChooseFolderDialog(void*, const char* title, char* buffer, int32_t size) {
-  const FileDialogAnswer answer = TheFiles().TakeDialogAnswer(FileDialogKind::Folder, title, nullptr);
+  const FileDialogAnswer answer = CurrentFiles().TakeDialogAnswer(FileDialogKind::Folder, title, nullptr);
   if (answer.status != 0) return answer.status;
   const std::string folder = PlainPath(answer.path);
   if (buffer == nullptr || size <= 0 || folder.size() + 1 > size_t(size)) return kFileBadName;
@@ -60,7 +58,7 @@ int32_t ChooseFilesFrom(void*, FileList* list, const char*, const char*, int32_t
                         const char* title, const char* folder) {
   if (count != nullptr) *count = 0;
   if (list == nullptr) return kFileParamError;
-  const FileDialogAnswer answer = TheFiles().TakeDialogAnswer(FileDialogKind::Open, title, folder);
+  const FileDialogAnswer answer = CurrentFiles().TakeDialogAnswer(FileDialogKind::Open, title, folder);
   if (answer.status != 0) return answer.status;
   FileSystemService& service = *CurrentHost().services().fileSystem;
   size_t start = 0;
@@ -70,10 +68,10 @@ int32_t ChooseFilesFrom(void*, FileList* list, const char*, const char*, int32_t
     const std::string path = PlainPath(answer.path.substr(start, end - start));
     start = end + 1;
     if (path.empty()) continue;
-    const FileSpec spec = TheFiles().NewSpec(path);
+    const FileSpec spec = CurrentFiles().NewSpec(path);
     if (spec == 0) return kResultOutOfMemory;
     const int32_t status = service.AddToFileList(&list, spec);
-    TheFiles().DisposeSpec(spec);
+    CurrentFiles().DisposeSpec(spec);
     if (status != 0) return status;
     ++added;
     if (multiple == 0) break;

@@ -18,8 +18,6 @@ struct FileList {
 namespace lm::host {
 namespace {
 
-Files& TheFiles() { return CurrentHost().files(); }
-
 int32_t NewFileList(FileList** list) {
   if (list == nullptr) return kFileParamError;
   *list = new FileList;
@@ -28,16 +26,16 @@ int32_t NewFileList(FileList** list) {
 
 void DisposeFileList(FileList* list) {
   if (list == nullptr) return;
-  for (FileSpec spec : list->specs) TheFiles().DisposeSpec(spec);
+  for (FileSpec spec : list->specs) CurrentFiles().DisposeSpec(spec);
   delete list;
 }
 
 int32_t AddToFileList(FileList** list, FileSpec spec) {
   if (list == nullptr) return kFileParamError;
-  const std::string* path = TheFiles().SpecPath(spec);
+  const std::string* path = CurrentFiles().SpecPath(spec);
   if (path == nullptr) return kFileParamError;
   if (*list == nullptr) *list = new FileList;
-  const FileSpec copy = TheFiles().NewSpec(*path);
+  const FileSpec copy = CurrentFiles().NewSpec(*path);
   if (copy == 0) return kResultOutOfMemory;
   (*list)->specs.push_back(copy);
   return 0;
@@ -52,7 +50,7 @@ FileSpec GetFileListItem(FileList* list, int32_t index) {
 
 int32_t RemoveFromFileList(FileList* list, int32_t index) {
   if (list == nullptr || index < 1 || size_t(index) > list->specs.size()) return kFileParamError;
-  TheFiles().DisposeSpec(list->specs[size_t(index - 1)]);
+  CurrentFiles().DisposeSpec(list->specs[size_t(index - 1)]);
   list->specs.erase(list->specs.begin() + (index - 1));
   return 0;
 }

@@ -21,8 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Files& TheFiles() { return CurrentHost().files(); }
-
 std::string PlainPath(const char* path) {
   std::string text(path);
   for (char& c : text)
@@ -44,7 +42,7 @@ int32_t CopyOut(const std::string& text, char* buffer, int32_t size) {
 }
 
 const std::string* PathOf(FileSpec spec) {
-  const std::string* path = TheFiles().SpecPath(spec);
+  const std::string* path = CurrentFiles().SpecPath(spec);
   return path != nullptr && !path->empty() ? path : nullptr;
 }
 
@@ -72,38 +70,38 @@ std::string FolderOf(const std::string& path) {
 
 int32_t NewFileSpec(FileSpec* spec) {
   if (spec == nullptr) return kFileParamError;
-  *spec = TheFiles().NewSpec("");
+  *spec = CurrentFiles().NewSpec("");
   return *spec != 0 ? 0 : kResultOutOfMemory;
 }
 
-int32_t DisposeFileSpec(FileSpec spec) { return TheFiles().DisposeSpec(spec) ? 0 : kFileParamError; }
+int32_t DisposeFileSpec(FileSpec spec) { return CurrentFiles().DisposeSpec(spec) ? 0 : kFileParamError; }
 
 int32_t NewFileSpecFromPath(const char* path, FileSpec* spec) {
   if (path == nullptr || spec == nullptr) return kFileParamError;
-  *spec = TheFiles().NewSpec(PlainPath(path));
+  *spec = CurrentFiles().NewSpec(PlainPath(path));
   return *spec != 0 ? 0 : kResultOutOfMemory;
 }
 
 int32_t GetFileSpecPath(FileSpec spec, char* buffer, int32_t size) {
-  const std::string* path = TheFiles().SpecPath(spec);
+  const std::string* path = CurrentFiles().SpecPath(spec);
   if (path == nullptr) return kFileParamError;
   return CopyOut(*path, buffer, size);
 }
 
 int32_t SetFileSpecPath(FileSpec spec, const char* path) {
   if (path == nullptr) return kFileParamError;
-  return TheFiles().SetSpecPath(spec, PlainPath(path)) ? 0 : kFileParamError;
+  return CurrentFiles().SetSpecPath(spec, PlainPath(path)) ? 0 : kFileParamError;
 }
 
 int32_t CopyFileSpec(FileSpec spec, FileSpec* copy) {
-  const std::string* path = TheFiles().SpecPath(spec);
+  const std::string* path = CurrentFiles().SpecPath(spec);
   if (path == nullptr || copy == nullptr) return kFileParamError;
-  *copy = TheFiles().NewSpec(*path);
+  *copy = CurrentFiles().NewSpec(*path);
   return *copy != 0 ? 0 : kResultOutOfMemory;
 }
 
 int32_t GetFileSpecDisplayName(FileSpec spec, char* buffer, int32_t size) {
-  const std::string* path = TheFiles().SpecPath(spec);
+  const std::string* path = CurrentFiles().SpecPath(spec);
   if (path == nullptr) return kFileParamError;
   return CopyOut(fs::path(*path).filename().string(), buffer, size);
 }
@@ -125,7 +123,7 @@ int32_t SplitPathText(const char* text, char* folder, int32_t folderSize, char* 
 
 int32_t SplitFileSpecPath(FileSpec spec, char* folder, int32_t folderSize, char* name, int32_t nameSize,
                           char* extension, int32_t extensionSize) {
-  const std::string* path = TheFiles().SpecPath(spec);
+  const std::string* path = CurrentFiles().SpecPath(spec);
   if (path == nullptr) return kFileParamError;
   return SplitPathText(path->c_str(), folder, folderSize, name, nameSize, extension, extensionSize);
 }
@@ -141,7 +139,7 @@ int32_t ResolveFileSpec(FileSpec spec) {
   std::error_code error;
   const fs::path absolute = fs::absolute(*path, error);
   if (error) return kFileBadName;
-  TheFiles().SetSpecPath(spec, absolute.lexically_normal().string());
+  CurrentFiles().SetSpecPath(spec, absolute.lexically_normal().string());
   return 0;
 }
 
@@ -231,17 +229,17 @@ int32_t OpenFile(FileSpec spec, int32_t mode, FileRef* file) {
     return platform::kFileNotAFile;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  *file = TheFiles().AdoptFile({fd, *path, row->read, row->write});
+  *file = CurrentFiles().AdoptFile({fd, *path, row->read, row->write});
   return *file != 0 ? 0 : kResultOutOfMemory;
 }
 
 int32_t CloseFile(FileRef file) {
-  if (TheFiles().File(file) == nullptr) return kFileBadRef;
-  return TheFiles().CloseFile(file) ? 0 : kFileIoError;
+  if (CurrentFiles().File(file) == nullptr) return kFileBadRef;
+  return CurrentFiles().CloseFile(file) ? 0 : kFileIoError;
 }
 
 int32_t ReadFile(FileRef file, int32_t* count, void* buffer) {
-  Files::OpenFile* open = TheFiles().File(file);
+  Files::OpenFile* open = CurrentFiles().File(file);
   if (count == nullptr) return kFileParamError;
   const int32_t wanted = *count;
   *count = 0;
@@ -260,7 +258,7 @@ int32_t ReadFile(FileRef file, int32_t* count, void* buffer) {
 }
 
 int32_t WriteFile(FileRef file, int32_t* count, const void* data) {
-  Files::OpenFile* open = TheFiles().File(file);
+  Files::OpenFile* open = CurrentFiles().File(file);
   if (count == nullptr) return kFileParamError;
   const int32_t wanted = *count;
   *count = 0;
@@ -278,7 +276,7 @@ int32_t WriteFile(FileRef file, int32_t* count, const void* data) {
 }
 
 int32_t SetFilePosition(FileRef file, int32_t mode, int32_t offset, int32_t* position) {
-  Files::OpenFile* open = TheFiles().File(file);
+  Files::OpenFile* open = CurrentFiles().File(file);
   if (open == nullptr) return kFileBadRef;
   const int whence = mode == kFileFromStart     ? SEEK_SET
                      : mode == kFileFromEnd     ? SEEK_END
@@ -297,7 +295,7 @@ int32_t GetFilePosition(FileRef file, int32_t* position) {
 }
 
 int32_t GetFileLength(FileRef file, int32_t* length) {
-  Files::OpenFile* open = TheFiles().File(file);
+  Files::OpenFile* open = CurrentFiles().File(file);
   if (open == nullptr) return kFileBadRef;
   struct stat info {};
   if (::fstat(open->fd, &info) != 0) return FileStatusFromErrno(errno);
@@ -307,7 +305,7 @@ int32_t GetFileLength(FileRef file, int32_t* length) {
 }
 
 int32_t SetFileLength(FileRef file, int32_t length) {
-  Files::OpenFile* open = TheFiles().File(file);
+  Files::OpenFile* open = CurrentFiles().File(file);
   if (open == nullptr) return kFileBadRef;
   if (!open->canWrite) return kFilePermission;
   if (length < 0) return kFileParamError;
@@ -315,7 +313,7 @@ int32_t SetFileLength(FileRef file, int32_t length) {
 }
 
 intptr_t GetNativeFileHandle(FileRef file) {
-  Files::OpenFile* open = TheFiles().File(file);
+  Files::OpenFile* open = CurrentFiles().File(file);
   return open == nullptr ? -1 : open->fd;
 }
 
@@ -329,7 +327,7 @@ int32_t DeleteFile(FileSpec spec) {
     }
     return errno == ENOENT ? kFileNotFound : FileStatusFromErrno(errno);
   }
-  TheFiles().ForgetCreatorAndType(*path);
+  CurrentFiles().ForgetCreatorAndType(*path);
   return 0;
 }
 
@@ -344,8 +342,8 @@ int32_t RenameFile(FileSpec spec, const char* newName) {
     return !IsFolder(target) && platform::IsSpecialFile(target) ? platform::kFileNotAFile : kFileDuplicate;
   if (::rename(path->c_str(), target.c_str()) != 0) return FileStatusFromErrno(errno);
   const std::string old = *path;
-  TheFiles().MoveCreatorAndType(old, target);
-  TheFiles().SetSpecPath(spec, target);
+  CurrentFiles().MoveCreatorAndType(old, target);
+  CurrentFiles().SetSpecPath(spec, target);
   return 0;
 }
 
@@ -369,7 +367,8 @@ int32_t CopyFile(FileSpec source, FileSpec destination, FileCopyProgress progres
   }
   status = out->Finish(status);
   if (status == 0) {
-    if (auto kept = TheFiles().CreatorAndType(*from)) TheFiles().SetCreatorAndType(*to, kept->first, kept->second);
+    if (auto kept = CurrentFiles().CreatorAndType(*from))
+      CurrentFiles().SetCreatorAndType(*to, kept->first, kept->second);
   }
   return status;
 }
@@ -396,21 +395,21 @@ int32_t MakeTempFileSpec(FileSpec target, FileSpec* temporary) {
   if (fd < 0) return errno == ENOENT ? kFileFolderNotFound : FileStatusFromErrno(errno);
   ::close(fd);
   ::unlink(candidate.c_str());
-  *temporary = TheFiles().NewSpec(candidate);
+  *temporary = CurrentFiles().NewSpec(candidate);
   return *temporary != 0 ? 0 : kResultOutOfMemory;
 }
 
 int32_t SetFileCreatorAndType(FileSpec spec, uint32_t creator, uint32_t type) {
   const std::string* path = PathOf(spec);
   if (path == nullptr) return kFileParamError;
-  TheFiles().SetCreatorAndType(*path, creator, type);
+  CurrentFiles().SetCreatorAndType(*path, creator, type);
   return 0;
 }
 
 int32_t GetFileCreatorAndType(FileSpec spec, uint32_t* creator, uint32_t* type) {
   const std::string* path = PathOf(spec);
   if (path == nullptr) return kFileParamError;
-  const auto kept = TheFiles().CreatorAndType(*path);
+  const auto kept = CurrentFiles().CreatorAndType(*path);
   if (!kept) return kFileNotFound;
   if (creator != nullptr) *creator = kept->first;
   if (type != nullptr) *type = kept->second;

@@ -13,8 +13,6 @@
 namespace lm::host {
 namespace {
 
-Files& TheFiles() { return CurrentHost().files(); }
-
 int16_t Refuse() { return int16_t(kFileParamError); }
 
 bool SetOrder(ByteOrder& order, int16_t value) {
@@ -23,42 +21,42 @@ bool SetOrder(ByteOrder& order, int16_t value) {
   return true;
 }
 
-InputPipe* In(InputPipe* pipe) { return TheFiles().IsLive(pipe) ? pipe : nullptr; }
-OutputPipe* Out(OutputPipe* pipe) { return TheFiles().IsLive(pipe) ? pipe : nullptr; }
+InputPipe* In(InputPipe* pipe) { return CurrentFiles().IsLive(pipe) ? pipe : nullptr; }
+OutputPipe* Out(OutputPipe* pipe) { return CurrentFiles().IsLive(pipe) ? pipe : nullptr; }
 
 // --- opening and closing
 
 int16_t OpenFileInputPipe(FileSpec file, InputPipe** pipe) {
   if (pipe == nullptr) return Refuse();
   *pipe = nullptr;
-  const std::string* path = TheFiles().SpecPath(file);
+  const std::string* path = CurrentFiles().SpecPath(file);
   if (path == nullptr || path->empty()) return Refuse();
   int16_t status = 0;
   std::unique_ptr<InputPipe> made = MakeFileInputPipe(*path, &status);
-  if (made) *pipe = TheFiles().AdoptPipe(std::move(made));
+  if (made) *pipe = CurrentFiles().AdoptPipe(std::move(made));
   return status;
 }
 
 int16_t OpenFileOutputPipe(FileSpec file, OutputPipe** pipe, uint32_t keepContents) {
   if (pipe == nullptr) return Refuse();
   *pipe = nullptr;
-  const std::string* path = TheFiles().SpecPath(file);
+  const std::string* path = CurrentFiles().SpecPath(file);
   if (path == nullptr || path->empty()) return Refuse();
   int16_t status = 0;
   std::unique_ptr<OutputPipe> made = MakeFileOutputPipe(*path, keepContents != 0, &status);
-  if (made) *pipe = TheFiles().AdoptPipe(std::move(made));
+  if (made) *pipe = CurrentFiles().AdoptPipe(std::move(made));
   return status;
 }
 
 int16_t NewInputPipe(InputPipe** pipe, const void* data, uint32_t size) {
   if (pipe == nullptr || (data == nullptr && size > 0)) return Refuse();
-  *pipe = TheFiles().AdoptPipe(MakeMemoryInputPipe(data, size));
+  *pipe = CurrentFiles().AdoptPipe(MakeMemoryInputPipe(data, size));
   return 0;
 }
 
 int16_t NewOutputPipe(OutputPipe** pipe, void* data, uint32_t capacity) {
   if (pipe == nullptr || (data == nullptr && capacity > 0)) return Refuse();
-  *pipe = TheFiles().AdoptPipe(MakeBufferOutputPipe(data, capacity));
+  *pipe = CurrentFiles().AdoptPipe(MakeBufferOutputPipe(data, capacity));
   return 0;
 }
 
@@ -67,7 +65,7 @@ int16_t NewBlockOutputPipe(OutputPipe** pipe, MemBlock* block) {
   *pipe = nullptr;
   int16_t status = 0;
   std::unique_ptr<OutputPipe> made = MakeBlockOutputPipe(block, &status);
-  if (made) *pipe = TheFiles().AdoptPipe(std::move(made));
+  if (made) *pipe = CurrentFiles().AdoptPipe(std::move(made));
   return status;
 }
 
@@ -83,11 +81,11 @@ int16_t FinishOutputPipe(OutputPipe* pipe, int16_t status) {
 }
 
 void CloseOutputPipe(OutputPipe* pipe) {
-  if (Out(pipe) != nullptr) TheFiles().ClosePipe(pipe);
+  if (Out(pipe) != nullptr) CurrentFiles().ClosePipe(pipe);
 }
 
 void CloseInputPipe(InputPipe* pipe) {
-  if (In(pipe) != nullptr) TheFiles().ClosePipe(pipe);
+  if (In(pipe) != nullptr) CurrentFiles().ClosePipe(pipe);
 }
 
 int16_t SetInputPipeByteOrder(InputPipe* pipe, int16_t order) {
@@ -99,8 +97,8 @@ int16_t SetOutputPipeByteOrder(OutputPipe* pipe, int16_t order) {
 }
 
 int16_t SetPipeByteOrder(void* pipe, int16_t order) {
-  if (InputPipe* in = TheFiles().AsInput(pipe)) return SetOrder(in->order, order) ? 0 : Refuse();
-  if (OutputPipe* out = TheFiles().AsOutput(pipe)) return SetOrder(out->order, order) ? 0 : Refuse();
+  if (InputPipe* in = CurrentFiles().AsInput(pipe)) return SetOrder(in->order, order) ? 0 : Refuse();
+  if (OutputPipe* out = CurrentFiles().AsOutput(pipe)) return SetOrder(out->order, order) ? 0 : Refuse();
   return Refuse();
 }
 

@@ -86,7 +86,7 @@ void WriteInterleaved(Channel* const* planes, int32_t n, int32_t row, int32_t le
   }
 }
 
-std::string Text(const Rect16& r) {
+std::string RectText(const Rect16& r) {
   return "(" + std::to_string(r.top) + ", " + std::to_string(r.left) + ", " + std::to_string(r.bottom) + ", " +
          std::to_string(r.right) + ")";
 }
@@ -153,7 +153,8 @@ bool FilterRun::DeliverIn(Delivered& in) {
   if (!Empty(rect) && padded) {
     const int32_t m = kFilterMaxPadding;
     if (rect.top < -m || rect.left < -m || rect.bottom > image.bottom + m || rect.right > image.right + m) {
-      Fault("the filter asked for input " + Text(rect) + ", more than " + std::to_string(m) + " pixels past the image");
+      Fault("the filter asked for input " + RectText(rect) + ", more than " + std::to_string(m) +
+            " pixels past the image");
       return false;
     }
   } else {

@@ -10,50 +10,50 @@
 namespace lm::host {
 namespace {
 
-FilterRun* Active() {
+FilterRun* ProcsActive() {
   Host* host = Host::Current();
   return host ? host->filters().active() : nullptr;
 }
 
 uint8_t AbortProc() {
-  FilterRun* run = Active();
+  FilterRun* run = ProcsActive();
   return run && run->Aborted() ? 1 : 0;
 }
 
 void ProgressProc(int32_t done, int32_t total) {
-  if (FilterRun* run = Active()) run->Progress(done, total);
+  if (FilterRun* run = ProcsActive()) run->Progress(done, total);
 }
 
 int16_t AdvanceStateProc() {
-  FilterRun* run = Active();
+  FilterRun* run = ProcsActive();
   return run ? run->AdvanceState() : kFilterBadParameters;
 }
 
 int16_t GetPropertyProc(uint32_t signature, uint32_t key, int32_t index, intptr_t* simple, MemBlock* complex) {
-  FilterRun* run = Active();
+  FilterRun* run = ProcsActive();
   return run ? run->GetProperty(signature, key, index, simple, complex) : kFilterBadParameters;
 }
 
 void RefreshPreviewProc(int32_t on) {
-  if (FilterRun* run = Active()) run->ShowPreview(on != 0);
+  if (FilterRun* run = ProcsActive()) run->ShowPreview(on != 0);
 }
 
 int16_t RunFilterProc(FilterEntry entry) {
-  FilterRun* run = Active();
+  FilterRun* run = ProcsActive();
   return run ? run->StartPass(entry) : kFilterBadParameters;
 }
 
 int16_t PreviewIdleProc() {
-  FilterRun* run = Active();
+  FilterRun* run = ProcsActive();
   return run ? run->PreviewStep() : 0;
 }
 
 void RestartPreviewProc() {
-  if (FilterRun* run = Active()) run->RestartPass();
+  if (FilterRun* run = ProcsActive()) run->RestartPass();
 }
 
 void RunBandsProc(int16_t count, const Rect16* bands, FilterBandProc proc, void* context) {
-  if (FilterRun* run = Active()) run->RunBands(count, bands, proc, context);
+  if (FilterRun* run = ProcsActive()) run->RunBands(count, bands, proc, context);
 }
 
 MemBlock NewHandle(int32_t size) {

@@ -20,7 +20,7 @@ namespace {
 // steps per work rectangle and plane is stopped.
 constexpr int64_t kStepsPerRectAndPlane = 64;
 
-bool Empty(const Rect16& r) { return r.top >= r.bottom || r.left >= r.right; }
+bool RunEmpty(const Rect16& r) { return r.top >= r.bottom || r.left >= r.right; }
 
 }  // namespace
 
@@ -60,7 +60,7 @@ void FilterRun::SetUpRecord(const FilterRunOptions& options) {
   r.imageSize = {int16_t(image_.height), int16_t(image_.width)};
   r.planes = planes_;
   const Rect16 whole{0, 0, int16_t(image_.height), int16_t(image_.width)};
-  Rect16 area = Empty(options.area) ? whole : options.area;
+  Rect16 area = RunEmpty(options.area) ? whole : options.area;
   area.top = std::max(area.top, whole.top);
   area.left = std::max(area.left, whole.left);
   area.bottom = std::min(area.bottom, whole.bottom);
@@ -111,7 +111,7 @@ void FilterRun::SetUpRecord(const FilterRunOptions& options) {
       const Rect16 tile{int16_t(std::max<int32_t>(top, area.top)), int16_t(std::max<int32_t>(left, area.left)),
                         int16_t(std::min<int32_t>(top + kTileSize, area.bottom)),
                         int16_t(std::min<int32_t>(left + kTileSize, area.right))};
-      if (!Empty(tile)) workRects_.push_back(tile);
+      if (!RunEmpty(tile)) workRects_.push_back(tile);
     }
   }
 }
@@ -211,7 +211,7 @@ int16_t FilterRun::PassStep() {
   WriteBack();
   if (faulted_ && result == 0) result = kFilterBadParameters;
   if (result != 0) return result;
-  if (Empty(record_.outRect)) {
+  if (RunEmpty(record_.outRect)) {
     ++workIndex_;
     inPass_ = false;
     passSteps_ = 0;
@@ -236,7 +236,7 @@ int16_t FilterRun::PreviewStep() {
 int16_t FilterRun::ClassicLoop() {
   const int64_t limit = kStepsPerRectAndPlane * int64_t(planes_ + 1) * int64_t(workRects_.size() + 1);
   for (int64_t steps = 0;; ++steps) {
-    if (Empty(record_.inRect) && Empty(record_.outRect) && Empty(record_.maskRect)) return 0;
+    if (RunEmpty(record_.inRect) && RunEmpty(record_.outRect) && RunEmpty(record_.maskRect)) return 0;
     if (steps >= limit) {
       Fault("the filter did not end its Continue steps");
       return kFilterBadParameters;

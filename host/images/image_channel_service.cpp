@@ -9,8 +9,7 @@
 namespace lm::host {
 namespace {
 
-Images& TheImages() { return CurrentHost().images(); }
-Channel* Find(const Channel* channel) { return channel ? TheImages().FindChannel(channel) : nullptr; }
+Channel* Find(const Channel* channel) { return channel ? CurrentImages().FindChannel(channel) : nullptr; }
 
 // Runs `body` and turns running out of memory into -108.
 template <typename Body>
@@ -35,7 +34,7 @@ int32_t NewChannel(int32_t rows, int32_t columns, int32_t depth, Channel** out) 
   if (!out) return kImageBadArgument;
   *out = nullptr;
   if (rows <= 0 || columns <= 0 || (depth != 8 && depth != 1)) return kImageBadArgument;
-  *out = TheImages().NewChannel(rows, columns, depth);
+  *out = CurrentImages().NewChannel(rows, columns, depth);
   return *out ? 0 : kResultOutOfMemory;
 }
 
@@ -43,7 +42,7 @@ int32_t DisposeChannel(Channel* given) {
   Channel* channel = Find(given);
   if (!channel) return kImageBadArgument;
   if (channel->AnyLocked()) return kImageTileLocked;
-  TheImages().DisposeChannel(channel);
+  CurrentImages().DisposeChannel(channel);
   return 0;
 }
 

@@ -12,9 +12,7 @@
 namespace lm::host {
 namespace {
 
-Images& TheImages() { return CurrentHost().images(); }
-
-Images::Document* Find(const ImageDoc* image) { return image ? TheImages().FindImage(image) : nullptr; }
+Images::Document* Find(const ImageDoc* image) { return image ? CurrentImages().FindImage(image) : nullptr; }
 
 ChannelEntry* Entry(const ImageDoc* image, int16_t index) {
   Images::Document* document = Find(image);
@@ -36,7 +34,7 @@ int32_t NewImageDocEx(int16_t mode, int32_t rows, int32_t columns, int32_t withM
   const int16_t colours = ModeChannelCount(mode);
   if (colours == 0) return kImageBadMode;
   if (rows <= 0 || columns <= 0) return kImageBadArgument;
-  Images& images = TheImages();
+  Images& images = CurrentImages();
   Images::Document& document = images.AddImage();
   ImageDoc& record = document.record;
   record.mode = mode;
@@ -75,12 +73,12 @@ int32_t NewImageDoc(int16_t mode, int32_t rows, int32_t columns, ImageDoc** out)
 }
 
 Channel* CopyOfChannel(const Channel& source) {
-  Channel* copy = TheImages().NewChannel(source.rows(), source.columns(), source.depth());
+  Channel* copy = CurrentImages().NewChannel(source.rows(), source.columns(), source.depth());
   if (!copy) return nullptr;
   try {
     for (int32_t t = 1; t <= source.TileCount(); ++t) copy->CopyTileFrom(source, t);
   } catch (const std::bad_alloc&) {
-    TheImages().DisposeChannel(copy);
+    CurrentImages().DisposeChannel(copy);
     return nullptr;
   }
   return copy;
@@ -90,7 +88,7 @@ int32_t DuplicateImageDoc(const ImageDoc* image, ImageDoc** out) {
   const Images::Document* source = Find(image);
   if (!source || !out) return kImageBadArgument;
   *out = nullptr;
-  Images& images = TheImages();
+  Images& images = CurrentImages();
   Images::Document& copy = images.AddImage();
   copy.record = source->record;
   copy.name = source->name;
@@ -128,7 +126,7 @@ int32_t DuplicateImageDoc(const ImageDoc* image, ImageDoc** out) {
 
 int32_t DisposeImageDoc(ImageDoc* image) {
   if (!Find(image)) return kImageBadArgument;
-  TheImages().DisposeImage(image);
+  CurrentImages().DisposeImage(image);
   return 0;
 }
 
@@ -235,7 +233,7 @@ int32_t AddChannel(ImageDoc* image, Channel** out) {
   if (!document || !out) return kImageBadArgument;
   ImageDoc& record = document->record;
   if (record.channelCount >= kMaxImageChannels) return kImageBadArgument;
-  Channel* channel = TheImages().NewChannel(record.height, record.width, 8);
+  Channel* channel = CurrentImages().NewChannel(record.height, record.width, 8);
   if (!channel) return kResultOutOfMemory;
   ChannelEntry& entry = record.channels[record.channelCount++];
   entry = ChannelEntry{};
@@ -267,7 +265,7 @@ int32_t GetPixelColor(const ImageDoc* image, int32_t h, int32_t v, ColorRecord* 
   const int16_t count = ModeChannelCount(record.mode);
   uint8_t components[6] = {};
   for (int16_t i = 0; i < count && i < record.channelCount; ++i) {
-    const Channel* channel = TheImages().FindChannel(record.channels[i].channel);
+    const Channel* channel = CurrentImages().FindChannel(record.channels[i].channel);
     if (!channel) return kImageBadArgument;
     components[i] = channel->Get(v, h);
   }

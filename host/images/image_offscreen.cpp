@@ -12,8 +12,6 @@
 namespace lm::host {
 namespace {
 
-Images& TheImages() { return CurrentHost().images(); }
-
 // The host's 256 colours: the 6 x 6 x 6 cube of steps of 51 (red slowest),
 // then 40 greys between black and white that the cube lacks.
 std::array<uint8_t, 1024> HostPalette() {
@@ -52,16 +50,16 @@ int32_t HostNewOffscreen(const FixedRect* bounds, Offscreen** out, int32_t flags
     return kResultOutOfMemory;
   }
   offscreen->flags = flags;
-  *out = TheImages().AddOffscreen(std::move(offscreen));
+  *out = CurrentImages().AddOffscreen(std::move(offscreen));
   return 0;
 }
 
 void HostDisposeOffscreen(Offscreen* offscreen) {
-  if (offscreen && TheImages().FindOffscreen(offscreen)) TheImages().DisposeOffscreen(offscreen);
+  if (offscreen && CurrentImages().FindOffscreen(offscreen)) CurrentImages().DisposeOffscreen(offscreen);
 }
 
 OffscreenPixMap* HostGetOffscreenPixMap(Offscreen* offscreen) {
-  Offscreen* found = offscreen ? TheImages().FindOffscreen(offscreen) : nullptr;
+  Offscreen* found = offscreen ? CurrentImages().FindOffscreen(offscreen) : nullptr;
   return found ? &found->map : nullptr;
 }
 

@@ -16,8 +16,6 @@
 namespace lm::host {
 namespace {
 
-Images& TheImages() { return CurrentHost().images(); }
-
 bool IsPaint(ObjectRef object) {
   const DrawingObject* found = CurrentHost().documents().FindObject(object);
   return found != nullptr && found->kind() == kObjectPaint;
@@ -44,18 +42,18 @@ int32_t NewPaintObject(const FixedRect* bounds, ObjectRef* out) {
 }
 
 int32_t SetObjectImage(ObjectRef object, ImageDoc* image) {
-  if (!IsPaint(object) || TheImages().FindImage(image) == nullptr) return kResultRefused;
-  TheImages().SetPaintImage(object, image);
+  if (!IsPaint(object) || CurrentImages().FindImage(image) == nullptr) return kResultRefused;
+  CurrentImages().SetPaintImage(object, image);
   return kResultOk;
 }
 
 int32_t NewPaintObjectFromImage(ObjectRef* out, const FixedRect* bounds, ImageDoc* image) {
   if (out == nullptr) return kResultRefused;
   *out = kNoObject;
-  if (TheImages().FindImage(image) == nullptr) return kResultRefused;
+  if (CurrentImages().FindImage(image) == nullptr) return kResultRefused;
   ObjectRef object = kNoObject;
   if (const int32_t status = NewPaintObject(bounds, &object)) return status;
-  TheImages().SetPaintImage(object, image);
+  CurrentImages().SetPaintImage(object, image);
   *out = object;
   return kResultOk;
 }
@@ -68,7 +66,7 @@ int32_t IsPaintObject(ObjectRef object, int32_t* isPaint) {
 
 int32_t GetObjectImage(ObjectRef object, ImageDoc** image) {
   if (image == nullptr) return kResultRefused;
-  *image = IsPaint(object) ? TheImages().PaintImage(object) : nullptr;
+  *image = IsPaint(object) ? CurrentImages().PaintImage(object) : nullptr;
   return *image != nullptr ? kResultOk : kResultRefused;
 }
 
@@ -82,15 +80,15 @@ int32_t GetImageInfo(ObjectRef object, const ImageDoc** info) {
 
 int32_t SetTransparencyMask(ObjectRef object, ImageDoc* mask, int32_t) {
   if (CurrentHost().documents().FindObject(object) == nullptr) return kResultRefused;
-  const Images::Document* found = TheImages().FindImage(mask);
+  const Images::Document* found = CurrentImages().FindImage(mask);
   if (found == nullptr || mask->mode != kModeGray) return kResultRefused;
-  TheImages().SetObjectMask(object, mask);
+  CurrentImages().SetObjectMask(object, mask);
   return kResultOk;
 }
 
 int32_t GetTransparencyMask(ObjectRef object, ImageDoc** mask) {
   if (mask == nullptr) return kResultRefused;
-  *mask = TheImages().ObjectMask(object);
+  *mask = CurrentImages().ObjectMask(object);
   return *mask != nullptr ? kResultOk : kResultRefused;
 }
 
@@ -109,7 +107,7 @@ int32_t AttachProxy(void*, ObjectRef, uint32_t) { return kResultRefused; }
 
 int32_t RegisterProxyFormat(const ProxyFormatRecord* record) {
   if (record == nullptr) return kResultRefused;
-  TheImages().AddProxyFormat(*record);
+  CurrentImages().AddProxyFormat(*record);
   return kResultOk;
 }
 

@@ -9,14 +9,12 @@
 namespace lm::host {
 namespace {
 
-Images& TheImages() { return CurrentHost().images(); }
+TaggedDataList* Find(const TaggedDataList* list) { return list ? CurrentImages().FindTaggedList(list) : nullptr; }
 
-TaggedDataList* Find(const TaggedDataList* list) { return list ? TheImages().FindTaggedList(list) : nullptr; }
-
-TaggedDataList* HostNewTaggedDataList() { return TheImages().NewTaggedList(); }
+TaggedDataList* HostNewTaggedDataList() { return CurrentImages().NewTaggedList(); }
 
 void HostDisposeTaggedDataList(TaggedDataList* list) {
-  if (Find(list)) TheImages().DisposeTaggedList(list);
+  if (Find(list)) CurrentImages().DisposeTaggedList(list);
 }
 
 uint8_t HostHasTaggedData(const TaggedDataList* list, uint32_t owner, uint32_t kind, int32_t index) {
@@ -69,7 +67,7 @@ int16_t HostRemoveTaggedData(TaggedDataList* list, uint32_t owner, uint32_t kind
 }
 
 uint8_t HostFindImageData(const ImageDoc* image, uint32_t owner, uint32_t kind, int32_t index) {
-  const Images::Document* document = image ? TheImages().FindImage(image) : nullptr;
+  const Images::Document* document = image ? CurrentImages().FindImage(image) : nullptr;
   return document ? HostHasTaggedData(document->record.taggedData, owner, kind, index) : 0;
 }
 

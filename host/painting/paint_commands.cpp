@@ -16,8 +16,6 @@
 namespace lm::host {
 namespace {
 
-Painting& State() { return CurrentHost().painting(); }
-
 uint8_t Mix(uint8_t under, uint8_t over, uint32_t coverage) {
   return uint8_t((under * (255 - coverage) + over * coverage + 127) / 255);
 }
@@ -130,28 +128,29 @@ int32_t Painting::RepeatFill() {
 
 namespace {
 
-void CutPixels() { State().CopyPixels(true); }
-void CopyPixels(const PixelCopyOptions*) { State().CopyPixels(false); }
-void PastePixels() { State().PastePixels(false); }
-void PasteIntoSelection() { State().PastePixels(true); }
+void CutPixels() { CurrentPainting().CopyPixels(true); }
+void CopyPixels(const PixelCopyOptions*) { CurrentPainting().CopyPixels(false); }
+void PastePixels() { CurrentPainting().PastePixels(false); }
+void PasteIntoSelection() { CurrentPainting().PastePixels(true); }
 
 void StartFreeformTransform() {
-  if (ImageRecord* record = State().Record(State().current()); record != nullptr && record->floating)
-    State().NoteFreeformTransform();
+  if (ImageRecord* record = CurrentPainting().Record(CurrentPainting().current());
+      record != nullptr && record->floating)
+    CurrentPainting().NoteFreeformTransform();
 }
 
 void ToggleTransparencyPreview(ImageDoc* image) {
-  if (ImageRecord* record = State().Record(image)) {
+  if (ImageRecord* record = CurrentPainting().Record(image)) {
     record->transparencyPreview = record->transparencyPreview ? 0 : 1;
-    State().NoteRefresh();
+    CurrentPainting().NoteRefresh();
   }
 }
 
-void RepeatLastPaintCommand() { State().RepeatFill(); }
+void RepeatLastPaintCommand() { CurrentPainting().RepeatFill(); }
 
 uint8_t GetAgainCommandName(char* name, int32_t size) {
-  const std::string& again = State().againName();
-  if (again.empty() || State().Record(State().current()) == nullptr) return 0;
+  const std::string& again = CurrentPainting().againName();
+  if (again.empty() || CurrentPainting().Record(CurrentPainting().current()) == nullptr) return 0;
   if (name != nullptr && size > 0) {
     const size_t n = std::min(again.size(), size_t(size - 1));
     std::memcpy(name, again.data(), n);
@@ -161,12 +160,13 @@ uint8_t GetAgainCommandName(char* name, int32_t size) {
 }
 
 void SetCutCopyItemState(MenuNode* item, int32_t) {
-  const ImageRecord* record = State().Record(State().current());
+  const ImageRecord* record = CurrentPainting().Record(CurrentPainting().current());
   CurrentHost().procs().SetMenuItemEnabled(item, record != nullptr && (record->selectionMask || record->floating));
 }
 
 void SetPasteItemState(MenuNode* item) {
-  const bool can = State().Record(State().current()) != nullptr && State().HasClipboardPixels();
+  const bool can =
+      CurrentPainting().Record(CurrentPainting().current()) != nullptr && CurrentPainting().HasClipboardPixels();
   CurrentHost().procs().SetMenuItemEnabled(item, can);
 }
 

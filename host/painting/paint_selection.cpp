@@ -12,9 +12,9 @@
 namespace lm::host {
 namespace {
 
-bool Empty(const Rect16& r) { return r.top >= r.bottom || r.left >= r.right; }
+bool SelectionEmpty(const Rect16& r) { return r.top >= r.bottom || r.left >= r.right; }
 
-uint8_t Mix(uint8_t under, uint8_t over, uint32_t coverage) {
+uint8_t SelectionMix(uint8_t under, uint8_t over, uint32_t coverage) {
   return uint8_t((under * (255 - coverage) + over * coverage + 127) / 255);
 }
 
@@ -139,7 +139,7 @@ int32_t Painting::InstallSelection(Channel* mask, PaintUndoItem* item) {
   host_.images().DisposeChannel(mask);
   if (record->selectionMask) host_.images().DisposeChannel(record->selectionMask);
   record->selectionBounds = MaskBounds(*owned);
-  record->selectionMask = Empty(record->selectionBounds) ? nullptr : owned;
+  record->selectionMask = SelectionEmpty(record->selectionBounds) ? nullptr : owned;
   if (record->selectionMask == nullptr) host_.images().DisposeChannel(owned);
   record->selectionChanged = 1;
   record->edgesShown = record->selectionMask != nullptr ? 1 : 0;
@@ -175,7 +175,7 @@ int32_t Painting::Float(bool copy, PaintUndoItem** item) {
         Channel& plane = *image->channels[c].channel;
         const uint8_t v = plane.Get(b.top + y, b.left + x);
         lifted.planes[size_t(c)]->Set(y, x, v);
-        if (!copy && m != 0) plane.Set(b.top + y, b.left + x, Mix(v, record->penColor[c < 4 ? c : 3], m));
+        if (!copy && m != 0) plane.Set(b.top + y, b.left + x, SelectionMix(v, record->penColor[c < 4 ? c : 3], m));
       }
     }
   }
@@ -232,7 +232,7 @@ int32_t Painting::Defloat(PaintUndoItem** item) {
       const uint32_t coverage = uint32_t(m) * float_->level / 255;
       for (size_t c = 0; c < float_->planes.size(); ++c) {
         Channel& plane = *image->channels[c].channel;
-        plane.Set(row, column, Mix(plane.Get(row, column), float_->planes[c]->Get(y, x), coverage));
+        plane.Set(row, column, SelectionMix(plane.Get(row, column), float_->planes[c]->Get(y, x), coverage));
       }
     }
   }
@@ -241,7 +241,7 @@ int32_t Painting::Defloat(PaintUndoItem** item) {
   float_.reset();
   if (record->selectionMask) host_.images().DisposeChannel(record->selectionMask);
   record->selectionBounds = MaskBounds(*selection);
-  record->selectionMask = Empty(record->selectionBounds) ? nullptr : selection;
+  record->selectionMask = SelectionEmpty(record->selectionBounds) ? nullptr : selection;
   if (record->selectionMask == nullptr) host_.images().DisposeChannel(selection);
   record->floating = 0;
   record->floatOffset = {};
@@ -270,7 +270,7 @@ int32_t Painting::FillSelection(PaintUndoItem** item) {
     for (int32_t y = 0; y < image->height; ++y) {
       for (int32_t x = 0; x < image->width; ++x) {
         const uint8_t m = mask ? mask->Get(y, x) : 255;
-        if (m != 0) plane.Set(y, x, Mix(plane.Get(y, x), colour, m));
+        if (m != 0) plane.Set(y, x, SelectionMix(plane.Get(y, x), colour, m));
       }
     }
   }

@@ -14,8 +14,7 @@
 namespace lm::host {
 namespace {
 
-Painting& State() { return CurrentHost().painting(); }
-ImageRecord* Record(const ImageDoc* image) { return State().Record(image); }
+ImageRecord* Record(const ImageDoc* image) { return CurrentPainting().Record(image); }
 
 int32_t GetChannelCount(const ImageDoc* image) {
   const Images::Document* document = CurrentHost().images().FindImage(image);
@@ -37,20 +36,20 @@ void EndProgress(ImageDoc* image) {
 }
 void ReportError(ImageDoc* image, int16_t status, const char* action) {
   if (!Record(image) || status == 0 || status == kResultCancelled) return;
-  State().Report("could not " + std::string(action ? action : "do that") + ": " + std::to_string(status));
+  CurrentPainting().Report("could not " + std::string(action ? action : "do that") + ": " + std::to_string(status));
 }
 
 int32_t FloatSelection(ImageDoc* image, int32_t copy) {
-  return Record(image) ? State().Float(copy != 0, nullptr) : kImageBadArgument;
+  return Record(image) ? CurrentPainting().Float(copy != 0, nullptr) : kImageBadArgument;
 }
 int32_t DefloatSelection(ImageDoc* image, PaintUndoItem** item) {
-  return Record(image) ? State().Defloat(item) : kImageBadArgument;
+  return Record(image) ? CurrentPainting().Defloat(item) : kImageBadArgument;
 }
 int32_t MoveFloatingSelection(ImageDoc* image, int32_t dv, int32_t dh) {
-  return Record(image) ? State().MoveFloat(dv, dh) : kImageBadArgument;
+  return Record(image) ? CurrentPainting().MoveFloat(dv, dh) : kImageBadArgument;
 }
 void NoteFloatForTransform(ImageDoc* image) {
-  if (Record(image)) State().NoteFloatForTransform();
+  if (Record(image)) CurrentPainting().NoteFloatForTransform();
 }
 
 int32_t CopySelectionToImageDoc(ImageDoc* image, ImageDoc** out) {
@@ -85,7 +84,7 @@ int32_t SettleFloatingSelection(ImageDoc* image, PaintUndoItem** item) {
   ImageRecord* record = Record(image);
   if (item) *item = nullptr;
   if (record == nullptr) return kImageBadArgument;
-  return record->floating ? State().Defloat(item) : 0;
+  return record->floating ? CurrentPainting().Defloat(item) : 0;
 }
 
 uint8_t IsSelectionAvailable(const ImageDoc* image) {
@@ -108,7 +107,7 @@ int32_t GetSelectionBounds(const ImageDoc* image, Rect16* bounds) {
 }
 
 int32_t SetSelectionMask(ImageDoc* image, PaintUndoItem* item, Channel* mask, const Rect16*, int32_t, int32_t) {
-  return Record(image) ? State().InstallSelection(mask, item) : kImageBadArgument;
+  return Record(image) ? CurrentPainting().InstallSelection(mask, item) : kImageBadArgument;
 }
 
 // A new host-owned mask of the image's size filled by `value(row, column)`.
@@ -127,7 +126,7 @@ Channel* NewMask(const ImageDoc* image, Value value) {
 
 int32_t Install(Channel* mask, PaintUndoItem* item) {
   if (mask == nullptr) return kResultOutOfMemory;
-  const int32_t status = State().InstallSelection(mask, item);
+  const int32_t status = CurrentPainting().InstallSelection(mask, item);
   if (status != 0) CurrentHost().images().DisposeChannel(mask);
   return status;
 }
@@ -138,11 +137,11 @@ template <typename Value>
 int32_t ChangeWithItem(ImageDoc* image, PaintUndoItem** out, Value value) {
   if (out) *out = nullptr;
   if (!Record(image)) return kImageBadArgument;
-  PaintUndoItem* item = out ? State().NewHostItem() : nullptr;
+  PaintUndoItem* item = out ? CurrentPainting().NewHostItem() : nullptr;
   if (out && item == nullptr) return kResultOutOfMemory;
   const int32_t status = Install(NewMask(image, value), item);
   if (status != 0) {
-    State().Dispose(item);
+    CurrentPainting().Dispose(item);
     return status;
   }
   if (out) *out = item;
@@ -174,22 +173,22 @@ int32_t InvertSelection(ImageDoc* image, PaintUndoItem** item) {
 
 int32_t FillSelection(ImageDoc* image, PaintPlugIn* fill, int32_t, int32_t, int32_t) {
   if (!Record(image)) return kImageBadArgument;
-  State().NoteFill(fill);
-  if (fill != nullptr) return State().Run(image, fill, nullptr);
-  return State().FillSelection(nullptr);
+  CurrentPainting().NoteFill(fill);
+  if (fill != nullptr) return CurrentPainting().Run(image, fill, nullptr);
+  return CurrentPainting().FillSelection(nullptr);
 }
 
-int32_t GetEditedObject(const ImageDoc* image) { return Record(image) ? State().currentObject() : 0; }
+int32_t GetEditedObject(const ImageDoc* image) { return Record(image) ? CurrentPainting().currentObject() : 0; }
 int32_t GetEditingFlags(const ImageDoc* image, PaintEditingFlags* out) {
   if (!Record(image) || out == nullptr) return kImageBadArgument;
-  *out = State().editingFlags();
+  *out = CurrentPainting().editingFlags();
   return 0;
 }
 
 // The host's commands on the current session: the selection into a new
 // channel, and the last extra channel back into the selection.
 void SaveSelection() {
-  ImageDoc* image = State().current();
+  ImageDoc* image = CurrentPainting().current();
   const ImageRecord* record = Record(image);
   if (record == nullptr || record->selectionMask == nullptr) return;
   Channel* copy = nullptr;
@@ -197,25 +196,25 @@ void SaveSelection() {
   for (int32_t t = 1; t <= copy->TileCount(); ++t) copy->CopyTileFrom(*record->selectionMask, t);
 }
 void LoadSelection() {
-  ImageDoc* image = State().current();
+  ImageDoc* image = CurrentPainting().current();
   const ImageRecord* record = Record(image);
   if (record == nullptr || image->channelCount <= record->colorChannels) return;
   const Channel* saved = image->channels[image->channelCount - 1].channel;
-  Channel* mask = State().Copy(*saved);
+  Channel* mask = CurrentPainting().Copy(*saved);
   if (mask == nullptr) return;
-  PaintUndoItem* item = State().NewHostItem();
+  PaintUndoItem* item = CurrentPainting().NewHostItem();
   PaintUndoList* list = nullptr;
-  State().NewList(&list);
+  CurrentPainting().NewList(&list);
   if (Install(mask, item) == 0) {
-    State().AddToList(list, item);
+    CurrentPainting().AddToList(list, item);
   } else {
-    State().Dispose(list);
-    State().Dispose(item);
+    CurrentPainting().Dispose(list);
+    CurrentPainting().Dispose(item);
   }
 }
 
 void UpdateSelectionDisplay(ImageDoc* image) {
-  if (Record(image)) State().NoteRefresh();
+  if (Record(image)) CurrentPainting().NoteRefresh();
 }
 void HideSelectionEdges(ImageDoc* image) {
   if (ImageRecord* record = Record(image)) record->edgesShown = 0;
@@ -224,10 +223,10 @@ void ToggleSelectionEdges(ImageDoc* image) {
   if (ImageRecord* record = Record(image)) record->edgesShown = record->edgesShown ? 0 : 1;
 }
 void RefreshView(ImageDoc* image) {
-  if (Record(image)) State().NoteRefresh();
+  if (Record(image)) CurrentPainting().NoteRefresh();
 }
 void InvalidateImageRect(ImageDoc* image, const Rect16*) {
-  if (Record(image)) State().NoteRefresh();
+  if (Record(image)) CurrentPainting().NoteRefresh();
 }
 
 int32_t CountChannels(const ImageDoc* image) { return Record(image) ? image->channelCount : 0; }
@@ -255,7 +254,7 @@ void ImageToWindowPoint(const ImageDoc* image, const FixedPoint* point, Point16*
 
 uint8_t TrackPoint(ImageDoc* image, Point16* window, int32_t*) {
   if (!Record(image) || window == nullptr) return 0;
-  const std::optional<PointerSample> sample = State().NextSample();
+  const std::optional<PointerSample> sample = CurrentPainting().NextSample();
   if (!sample) return 0;
   const FixedPoint point{DoubleToFixed(sample->v), DoubleToFixed(sample->h)};
   ImageToWindowPoint(image, &point, window);
@@ -278,7 +277,7 @@ void ScrollView(ImageDoc* image, int32_t dv, int32_t dh) {
 }
 
 int16_t RunPaintFilter(ImageDoc* image, PaintPlugIn* plugIn, void* data, int32_t, int32_t) {
-  return State().Run(image, plugIn, data);
+  return CurrentPainting().Run(image, plugIn, data);
 }
 
 }  // namespace

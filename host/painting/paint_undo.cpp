@@ -72,11 +72,9 @@ class SnapshotStep final : public UndoState {
   PaintSnapshot before_, after_;
 };
 
-Painting& State() { return CurrentHost().painting(); }
-
 // The host's own items: the session's state before and after the change.
 uint8_t SelectionUndoProc(PaintUndoItem* data, void*, uint32_t code) {
-  Painting& painting = State();
+  Painting& painting = CurrentPainting();
   Painting::Item* item = painting.FindItem(data);
   if (item == nullptr || !item->filled) return 0;
   if (code == kPaintUndoUndo) painting.Restore(item->before);
@@ -84,15 +82,15 @@ uint8_t SelectionUndoProc(PaintUndoItem* data, void*, uint32_t code) {
   return 1;
 }
 
-int32_t NewUndoList(PaintUndoList** out) { return out ? State().NewList(out) : kPaintBadRequest; }
+int32_t NewUndoList(PaintUndoList** out) { return out ? CurrentPainting().NewList(out) : kPaintBadRequest; }
 void DisposeUndoList(PaintUndoList* list) {
-  if (State().FindList(list)) State().Dispose(list);
+  if (CurrentPainting().FindList(list)) CurrentPainting().Dispose(list);
 }
-int32_t AddUndoItem(PaintUndoList* list, PaintUndoItem* item) { return State().AddToList(list, item); }
+int32_t AddUndoItem(PaintUndoList* list, PaintUndoItem* item) { return CurrentPainting().AddToList(list, item); }
 int32_t NewUndoItem(PaintUndoProc proc, uint32_t size, PaintUndoItem** out) {
-  return out ? State().NewItem(proc, size, out) : kPaintBadRequest;
+  return out ? CurrentPainting().NewItem(proc, size, out) : kPaintBadRequest;
 }
-void DisposeUndoItem(void* itemOrList) { State().Dispose(itemOrList); }
+void DisposeUndoItem(void* itemOrList) { CurrentPainting().Dispose(itemOrList); }
 
 int32_t CombineSelectionTile(const SelectionCombineRecord* record, int32_t tile) {
   Images& images = CurrentHost().images();
@@ -120,19 +118,19 @@ int32_t CombineSelectionTile(const SelectionCombineRecord* record, int32_t tile)
   return 0;
 }
 
-void SetTracking(int32_t tracking) { State().SetTracking(tracking != 0); }
+void SetTracking(int32_t tracking) { CurrentPainting().SetTracking(tracking != 0); }
 
 int32_t AddToolShortcut(PaletteTool* tool, char key) {
   if (tool == nullptr || key == 0) return kPaintBadRequest;
-  State().AddShortcut(tool, key);
+  CurrentPainting().AddShortcut(tool, key);
   return 0;
 }
 
-uint8_t IsPenPressureAvailable() { return State().host().ui().penPressure() ? 1 : 0; }
+uint8_t IsPenPressureAvailable() { return CurrentPainting().host().ui().penPressure() ? 1 : 0; }
 
 uint8_t GetMouseEvent(PaintMouseEvent* event) {
   if (event == nullptr) return 0;
-  const std::optional<PointerSample> sample = State().NextSample();
+  const std::optional<PointerSample> sample = CurrentPainting().NextSample();
   if (!sample) return 0;
   event->v = DoubleToFixed(sample->v);
   event->h = DoubleToFixed(sample->h);
@@ -171,19 +169,19 @@ int32_t DrawPixelMap(void* target, const PixelMap* map, const Point16* where, co
 }
 
 // The channels palette: one model, the session's.
-ChannelPalette* GetPalette() { return reinterpret_cast<ChannelPalette*>(&State()); }
+ChannelPalette* GetPalette() { return reinterpret_cast<ChannelPalette*>(&CurrentPainting()); }
 bool IsPalette(ChannelPalette* palette) { return palette == GetPalette(); }
 void Refresh(ChannelPalette* palette) {
-  if (IsPalette(palette)) State().NotePalette("refresh");
+  if (IsPalette(palette)) CurrentPainting().NotePalette("refresh");
 }
 void ChannelAdded(ChannelPalette* palette, int32_t index) {
-  if (IsPalette(palette)) State().NotePalette("added " + std::to_string(index));
+  if (IsPalette(palette)) CurrentPainting().NotePalette("added " + std::to_string(index));
 }
 void ChannelRemoved(ChannelPalette* palette, int32_t index) {
-  if (IsPalette(palette)) State().NotePalette("removed " + std::to_string(index));
+  if (IsPalette(palette)) CurrentPainting().NotePalette("removed " + std::to_string(index));
 }
 void ShowChannel(ChannelPalette* palette, int32_t index) {
-  if (IsPalette(palette)) State().NotePalette("shown " + std::to_string(index));
+  if (IsPalette(palette)) CurrentPainting().NotePalette("shown " + std::to_string(index));
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ using lm::ObjectRef;
 using lm::host::DocumentFileError;
 using nlohmann::json;
 
-constexpr lm::Fixed F(int v) { return v << 16; }
+constexpr lm::Fixed DocumentFileF(int v) { return v << 16; }
 
 const std::filesystem::path kSample = std::filesystem::path(LUMARO_SOURCE_DIR) / "samples" / "sample.json";
 
@@ -118,10 +118,11 @@ TEST_F(DocumentFileTest, TheSampleLoadsAndSavesTheSameBytesAgain) {
   ASSERT_NE(red, nullptr);
   EXPECT_EQ(red->model, lm::FourCC("rgb "));
   EXPECT_EQ(red->components[0], 220 * 257);
-  EXPECT_EQ(static_cast<const lm::StrokeRecord*>(procs().GetStrokeData(procs().GetObjectStroke(rect)))->width, F(1));
+  EXPECT_EQ(static_cast<const lm::StrokeRecord*>(procs().GetStrokeData(procs().GetObjectStroke(rect)))->width,
+            DocumentFileF(1));
   const ObjectRef arc = docs().FindLayer(docs().FindPage(document.pages[0])->layers[0])->objects[3];
   EXPECT_EQ(procs().GetObjectKind(arc), lm::kObjectArc);
-  EXPECT_EQ(procs().GetObjectField(arc, lm::kFieldArcSweep), F(90));
+  EXPECT_EQ(procs().GetObjectField(arc, lm::kFieldArcSweep), DocumentFileF(90));
 
   const std::string first = lm::host::SaveDocumentText(host(), loaded);
   lm::host::LoadDocumentText(host(), first);
@@ -138,14 +139,16 @@ TEST_F(DocumentFileTest, ADocumentBuiltThroughTheHostComesBackAsItWas) {
   const lm::InkRef solid = procs().AddInk(lm::kInkSolid, &green, sizeof green, "Green");
   const uint8_t hatch[5] = {9, 8, 7, 6, 5};
   const lm::InkRef hatched = procs().AddInk(lm::kInkHatch, hatch, sizeof hatch, "Hatch");
-  const lm::StrokeRecord pen{F(3) / 2, F(3) / 2, 0, 7, F(4), lm::kCapSquare, lm::kJoinMiter, 0};
+  const lm::StrokeRecord pen{DocumentFileF(3) / 2, DocumentFileF(3) / 2, 0, 7, DocumentFileF(4),
+                             lm::kCapSquare,       lm::kJoinMiter,       0};
   const lm::StrokeRef stroke = procs().AddStroke(&pen);
 
-  const ObjectRef rect = Placed(lm::kObjectRoundRect, {F(10), F(20), F(30), F(40)});
+  const ObjectRef rect =
+      Placed(lm::kObjectRoundRect, {DocumentFileF(10), DocumentFileF(20), DocumentFileF(30), DocumentFileF(40)});
   ASSERT_EQ(procs().SetObjectFillInk(rect, solid), 0);
   ASSERT_EQ(procs().SetObjectPenInk(rect, hatched), 0);
   ASSERT_EQ(procs().SetObjectStroke(rect, stroke), 0);
-  const lm::FixedPoint radii{F(2), F(3) + 1};
+  const lm::FixedPoint radii{DocumentFileF(2), DocumentFileF(3) + 1};
   ASSERT_EQ(procs().SetObjectCornerRadii(rect, &radii), 0);
   ASSERT_EQ(procs().SetObjectName(rect, "corner"), 0);
   const uint8_t record[3] = {0xFF, 0, 0x80};
@@ -163,7 +166,10 @@ TEST_F(DocumentFileTest, ADocumentBuiltThroughTheHostComesBackAsItWas) {
   ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectGroup, inner), 0);
   const ObjectRef bezier = procs().NewObject();
   ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectBezier, bezier), 0);
-  const lm::FixedPoint curve[4] = {{0, 0}, {F(1), F(2)}, {F(3), F(4)}, {F(5), F(6)}};
+  const lm::FixedPoint curve[4] = {{0, 0},
+                                   {DocumentFileF(1), DocumentFileF(2)},
+                                   {DocumentFileF(3), DocumentFileF(4)},
+                                   {DocumentFileF(5), DocumentFileF(6)}};
   ASSERT_EQ(procs().SetObjectPoints(bezier, curve, 4), 0);
   ASSERT_EQ(procs().AppendChildObject(inner, bezier), 0);
   const ObjectRef outer = Placed(lm::kObjectGroup, {});
@@ -173,7 +179,7 @@ TEST_F(DocumentFileTest, ADocumentBuiltThroughTheHostComesBackAsItWas) {
   const lm::DocBlock block = procs().NewDocBlock(lm::FourCC("PRBE"), 3);
   ASSERT_EQ(procs().SetDocBlockSize(block, 4), 1);
   std::memcpy(procs().GetDocBlockData(block), "\x01\x00\xFE\x7F", 4);
-  const lm::FixedPoint zero{F(396), F(306) + 1};
+  const lm::FixedPoint zero{DocumentFileF(396), DocumentFileF(306) + 1};
   ASSERT_EQ(host().services().document->SetZeroPoint(&zero), 0);
   lm::ObjectAttributeService& attributes = *host().services().objectAttribute;
   ASSERT_EQ(attributes.SetAttributeLevel(rect, 64), 0);
@@ -230,7 +236,8 @@ TEST_F(DocumentFileTest, PlugInObjectsAreStoredByTheirOwner) {
   procs().NewDocumentOfKind(lm::kDocumentIllustration);
   probe::PluginLog* log = nullptr;
   modules.Send(probe, probe::kPluginLog, &log);
-  probe::PluginRequest request{{F(1), F(2), F(3), F(4)}, 0x0A0B0C0D, -1};
+  probe::PluginRequest request{
+      {DocumentFileF(1), DocumentFileF(2), DocumentFileF(3), DocumentFileF(4)}, 0x0A0B0C0D, -1};
   modules.Send(probe, probe::kMakePluginObject, &request);
   ASSERT_NE(request.object, -1);
 
@@ -275,7 +282,7 @@ struct Corruption {
 
 TEST_F(DocumentFileTest, DamagedFilesAreRefusedAtTheirFirstProblem) {
   procs().NewDocumentOfKind(lm::kDocumentIllustration);
-  probe::PluginRequest request{{F(1), F(2), F(3), F(4)}, 5, -1};
+  probe::PluginRequest request{{DocumentFileF(1), DocumentFileF(2), DocumentFileF(3), DocumentFileF(4)}, 5, -1};
   modules.Send(probe, probe::kMakePluginObject, &request);
   const lm::DocBlock block = procs().NewDocBlock(lm::FourCC("PRBE"), 1);
   procs().SetDocBlockSize(block, 8);
@@ -399,7 +406,9 @@ TEST_F(DocumentFileTest, SavingReplacesTheFileOnlyWhenComplete) {
   EXPECT_EQ(before, lm::host::SaveDocumentText(host(), docs().currentRef()));
 
   // A document this host cannot write whole: a plug-in object whose owner is not loaded.
-  docs().FindObject(Placed(lm::kObjectPlugin, {F(1), F(1), F(2), F(2)}))->owner = lm::FourCC("ZZZZ");
+  docs()
+      .FindObject(Placed(lm::kObjectPlugin, {DocumentFileF(1), DocumentFileF(1), DocumentFileF(2), DocumentFileF(2)}))
+      ->owner = lm::FourCC("ZZZZ");
   try {
     lm::host::SaveDocumentFile(host(), docs().currentRef(), path);
     ADD_FAILURE() << "saved";

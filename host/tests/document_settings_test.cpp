@@ -27,7 +27,7 @@ namespace {
 using lm::PageRef;
 using nlohmann::json;
 
-constexpr lm::Fixed F(int v) { return v << 16; }
+constexpr lm::Fixed DocumentSettingsF(int v) { return v << 16; }
 
 class DocumentSettingsTest : public ::testing::Test {
  protected:
@@ -76,8 +76,8 @@ TEST_F(DocumentSettingsTest, APageGetsItsGuidesAndGridOnAGuideLayerOfItsOwn) {
   EXPECT_EQ(present, 0);
   // Nothing to change before the objects are made.
   int32_t index = 0;
-  EXPECT_NE(guides().AddGuide(page, lm::kGuideVertical, F(72), &index), 0);
-  EXPECT_NE(guides().SetGridSpacingH(page, F(9)), 0);
+  EXPECT_NE(guides().AddGuide(page, lm::kGuideVertical, DocumentSettingsF(72), &index), 0);
+  EXPECT_NE(guides().SetGridSpacingH(page, DocumentSettingsF(9)), 0);
 
   lm::ObjectRef made = lm::kNoObject;
   ASSERT_EQ(guides().CreatePageGuides(page, 0, &made), 0);
@@ -92,13 +92,13 @@ TEST_F(DocumentSettingsTest, APageGetsItsGuidesAndGridOnAGuideLayerOfItsOwn) {
   EXPECT_EQ(docs().FindObject(pages().GetObjectByIndex(guideLayer, 1))->owner, lm::kGridObjectOwner);
   EXPECT_EQ(docs().FindObject(pages().GetObjectByIndex(guideLayer, 2))->owner, lm::kGuidesObjectOwner);
 
-  ASSERT_EQ(guides().AddGuide(page, lm::kGuideVertical, F(72), &index), 0);
-  ASSERT_EQ(guides().AddGuide(page, lm::kGuideHorizontal, F(100), &index), 0);
+  ASSERT_EQ(guides().AddGuide(page, lm::kGuideVertical, DocumentSettingsF(72), &index), 0);
+  ASSERT_EQ(guides().AddGuide(page, lm::kGuideHorizontal, DocumentSettingsF(100), &index), 0);
   EXPECT_EQ(index, 2);
-  EXPECT_NE(guides().AddGuide(page, 3, F(10), &index), 0);
+  EXPECT_NE(guides().AddGuide(page, 3, DocumentSettingsF(10), &index), 0);
   ASSERT_EQ(guides().SetGuidesFlagA(page, 1), 0);
   ASSERT_EQ(guides().SetGridKind(page, 2), 0);
-  ASSERT_EQ(guides().SetGridSpacingH(page, F(36)), 0);
+  ASSERT_EQ(guides().SetGridSpacingH(page, DocumentSettingsF(36)), 0);
   ASSERT_EQ(guides().SetGridDivisionsV(page, 0.5), 0);
   ASSERT_EQ(guides().SetGridShown(page, 1), 0);
   // A grid of no spacing or no divisions is no grid.
@@ -114,7 +114,7 @@ TEST_F(DocumentSettingsTest, APageGetsItsGuidesAndGridOnAGuideLayerOfItsOwn) {
   EXPECT_EQ(objects[1]["guides"], json::parse(R"({"flags": [1, 0], "list": [[2, 72], [1, 100]]})"));
   const lm::host::PageGuides back = lm::host::GuidesOf(*StoreObject(lm::kGuidesObjectOwner));
   ASSERT_EQ(back.list.size(), 2u);
-  EXPECT_EQ(back.list[1].position, F(100));
+  EXPECT_EQ(back.list[1].position, DocumentSettingsF(100));
   EXPECT_EQ(lm::host::GridOf(*StoreObject(lm::kGridObjectOwner)).divisionsV, 0.5);
 }
 
@@ -158,7 +158,7 @@ TEST_F(DocumentSettingsTest, SettingsAndTheAppliedPageSetupAreKeptByTheFile) {
   settings.gridSpacing = 18.0;
   settings.gridFactor = 0.25;
   settings.gridFlags = 3;
-  settings.guides[0] = F(72);
+  settings.guides[0] = DocumentSettingsF(72);
   settings.angleMode = 1;
   std::snprintf(settings.unitName, sizeof settings.unitName, "Inches");
   settings.unitText[0] = 2;
@@ -168,7 +168,7 @@ TEST_F(DocumentSettingsTest, SettingsAndTheAppliedPageSetupAreKeptByTheFile) {
   settings.pageSetups[5].rect[2] = 792;
   ASSERT_EQ(documents().SetDocumentSettings(&settings), 0);
   // The page setup's second value is the base unit: one ruler step.
-  lm::PageSetupRecord setup{{0, 0, 792, 612}, {0, F(72), 0, 0}, {}};
+  lm::PageSetupRecord setup{{0, 0, 792, 612}, {0, DocumentSettingsF(72), 0, 0}, {}};
   setup.extra[3] = 9;
   ASSERT_EQ(procs().ApplyPageSetup(&setup, 1), 0);
   EXPECT_NE(procs().ApplyPageSetup(nullptr, 1), 0);
@@ -186,9 +186,9 @@ TEST_F(DocumentSettingsTest, SettingsAndTheAppliedPageSetupAreKeptByTheFile) {
   EXPECT_EQ(saved["settings"]["currentPageSetup"]["rect"], json::parse("[0, 0, 792, 612]"));
   lm::DocumentSettings back{};
   ASSERT_EQ(documents().GetDocumentSettings(&back), 0);
-  EXPECT_EQ(back.rulerUnitLength, F(72));
+  EXPECT_EQ(back.rulerUnitLength, DocumentSettingsF(72));
   EXPECT_EQ(back.gridFactor, 0.25);
-  EXPECT_EQ(back.guides[0], F(72));
+  EXPECT_EQ(back.guides[0], DocumentSettingsF(72));
   EXPECT_EQ(back.gridFlags, 3);
   EXPECT_EQ(std::string(back.unitName), "Inches");
   EXPECT_EQ(back.unitText[0], 2);
@@ -233,12 +233,12 @@ TEST_F(DocumentSettingsTest, APenGivesBackItsDash) {
   lm::DashRecord dash{};
   ASSERT_EQ(procs().GetObjectDash(line, &dash), 0);
   EXPECT_EQ(dash.count, 0);
-  const lm::DashRecord dashed{lm::kFixedOne, 2, {F(6), F(3)}};
+  const lm::DashRecord dashed{lm::kFixedOne, 2, {DocumentSettingsF(6), DocumentSettingsF(3)}};
   ASSERT_EQ(procs().SetObjectDash(line, &dashed), 0);
   ASSERT_EQ(procs().GetObjectDash(line, &dash), 0);
   EXPECT_EQ(dash.count, 2);
-  EXPECT_EQ(dash.lengths[0], F(6));
-  EXPECT_EQ(dash.lengths[1], F(3));
+  EXPECT_EQ(dash.lengths[0], DocumentSettingsF(6));
+  EXPECT_EQ(dash.lengths[1], DocumentSettingsF(3));
   EXPECT_NE(procs().GetObjectDash(-1, &dash), 0);
 }
 

@@ -28,7 +28,7 @@ namespace {
 using lm::FixedRect;
 using lm::ObjectRef;
 
-constexpr lm::Fixed F(int v) { return v << 16; }
+constexpr lm::Fixed DocumentsF(int v) { return v << 16; }
 
 class DocumentsTest : public ::testing::Test {
  protected:
@@ -82,8 +82,8 @@ TEST_F(DocumentsTest, NewDocumentHasOnePageOneLayerAndTheDefaultSetup) {
   EXPECT_EQ(services().document->GetLayoutType(), lm::kLayoutSheets);
   lm::DocumentSetup setup{};
   ASSERT_EQ(services().document->GetDocumentSetup(&setup), 0);
-  EXPECT_EQ(setup.pageWidth, F(612));
-  EXPECT_EQ(setup.pageHeight, F(792));
+  EXPECT_EQ(setup.pageWidth, DocumentsF(612));
+  EXPECT_EQ(setup.pageHeight, DocumentsF(792));
   EXPECT_EQ(setup.units, lm::kUnitsPoints);
 
   ASSERT_EQ(pages().GetPageCount(), 1);
@@ -91,7 +91,7 @@ TEST_F(DocumentsTest, NewDocumentHasOnePageOneLayerAndTheDefaultSetup) {
   EXPECT_EQ(pages().GetCurrentPage(), page);
   FixedRect rect{};
   ASSERT_EQ(pages().GetPageRect(page, &rect), 0);
-  EXPECT_EQ(rect, (FixedRect{0, 0, F(792), F(612)}));
+  EXPECT_EQ(rect, (FixedRect{0, 0, DocumentsF(792), DocumentsF(612)}));
   ASSERT_EQ(pages().GetLayerCount(page), 1);
   EXPECT_EQ(pages().GetCurrentLayer(), pages().GetLayerByIndex(page, 1));
   EXPECT_EQ(pages().GetPageByIndex(0), -1);
@@ -188,8 +188,8 @@ TEST_F(DocumentsTest, PagesAndLayersInsertMoveAndKeepTheirStates) {
 }
 
 TEST_F(DocumentsTest, ObjectsHaveHeaderFieldsAndPositionsOnTheirLayer) {
-  const ObjectRef a = Rect({F(10), F(20), F(30), F(60)});
-  const ObjectRef b = Rect({F(0), F(0), F(5), F(5)}, lm::kObjectOval);
+  const ObjectRef a = Rect({DocumentsF(10), DocumentsF(20), DocumentsF(30), DocumentsF(60)});
+  const ObjectRef b = Rect({DocumentsF(0), DocumentsF(0), DocumentsF(5), DocumentsF(5)}, lm::kObjectOval);
   const lm::LayerRef layer = pages().GetCurrentLayer();
 
   EXPECT_EQ(procs().GetObjectKind(a), lm::kObjectRect);
@@ -198,7 +198,7 @@ TEST_F(DocumentsTest, ObjectsHaveHeaderFieldsAndPositionsOnTheirLayer) {
   const lm::ObjectHeader* header = procs().GetObjectHeader(a);
   ASSERT_NE(header, nullptr);
   EXPECT_EQ(header->kind, lm::kObjectRect);
-  EXPECT_EQ(header->bounds, (FixedRect{F(10), F(20), F(30), F(60)}));
+  EXPECT_EQ(header->bounds, (FixedRect{DocumentsF(10), DocumentsF(20), DocumentsF(30), DocumentsF(60)}));
   EXPECT_EQ(procs().GetObjectHeader(-1), nullptr);
 
   ASSERT_EQ(pages().GetObjectCount(layer), 2);
@@ -245,7 +245,7 @@ TEST_F(DocumentsTest, ObjectsHaveHeaderFieldsAndPositionsOnTheirLayer) {
 }
 
 TEST_F(DocumentsTest, SizesFromModulesNeverReachPastTheirBlock) {
-  const ObjectRef a = Rect({0, 0, F(1), F(1)});
+  const ObjectRef a = Rect({0, 0, DocumentsF(1), DocumentsF(1)});
   auto* block = static_cast<uint8_t*>(procs().AllocMemBlock(4, 2));
   ASSERT_NE(block, nullptr);
   EXPECT_NE(procs().SetObjectData(a, block, 4096), 0);
@@ -257,8 +257,8 @@ TEST_F(DocumentsTest, SizesFromModulesNeverReachPastTheirBlock) {
 }
 
 TEST_F(DocumentsTest, OneStandsForTheSelectionAndSelectionChangesAreToldTwice) {
-  const ObjectRef a = Rect({0, 0, F(10), F(10)});
-  const ObjectRef b = Rect({F(20), F(20), F(30), F(40)});
+  const ObjectRef a = Rect({0, 0, DocumentsF(10), DocumentsF(10)});
+  const ObjectRef b = Rect({DocumentsF(20), DocumentsF(20), DocumentsF(30), DocumentsF(40)});
   const int toolsBefore = Delivered(lm::TM_SELECTION_CHANGED);
   const int listenersBefore = Broadcasts(lm::TM_NOTIFY_SELECTION_CHANGED);
 
@@ -275,12 +275,12 @@ TEST_F(DocumentsTest, OneStandsForTheSelectionAndSelectionChangesAreToldTwice) {
   EXPECT_EQ(procs().CountMemberObjects(1), 2);
   EXPECT_EQ(procs().GetMemberObject(1, 0), a);
   EXPECT_EQ(procs().GetObjectKind(1), lm::kObjectGroup);  // several objects
-  EXPECT_EQ(Bounds(1), (FixedRect{0, 0, F(30), F(40)}));
+  EXPECT_EQ(Bounds(1), (FixedRect{0, 0, DocumentsF(30), DocumentsF(40)}));
 
   // A change of 1 changes every selected object.
-  ASSERT_EQ(procs().OffsetObject(1, F(5), F(1)), 0);
-  EXPECT_EQ(Bounds(a), (FixedRect{F(1), F(5), F(11), F(15)}));
-  EXPECT_EQ(Bounds(b), (FixedRect{F(21), F(25), F(31), F(45)}));
+  ASSERT_EQ(procs().OffsetObject(1, DocumentsF(5), DocumentsF(1)), 0);
+  EXPECT_EQ(Bounds(a), (FixedRect{DocumentsF(1), DocumentsF(5), DocumentsF(11), DocumentsF(15)}));
+  EXPECT_EQ(Bounds(b), (FixedRect{DocumentsF(21), DocumentsF(25), DocumentsF(31), DocumentsF(45)}));
 
   ASSERT_EQ(procs().SelectOnly(b), 0);
   EXPECT_EQ(procs().GetObjectKind(1), lm::kObjectRect);
@@ -288,7 +288,7 @@ TEST_F(DocumentsTest, OneStandsForTheSelectionAndSelectionChangesAreToldTwice) {
   procs().DeselectAllObjects();
   EXPECT_EQ(procs().CountSelectedObjects(), 0);
   EXPECT_EQ(procs().GetObjectKind(1), -1);
-  EXPECT_NE(procs().OffsetObject(1, F(1), 0), 0);
+  EXPECT_NE(procs().OffsetObject(1, DocumentsF(1), 0), 0);
   // An unplaced object cannot be selected.
   const ObjectRef loose = procs().NewObject();
   procs().MakeObjectOfKind(lm::kObjectRect, loose);
@@ -297,8 +297,8 @@ TEST_F(DocumentsTest, OneStandsForTheSelectionAndSelectionChangesAreToldTwice) {
 }
 
 TEST_F(DocumentsTest, GroupsCountFromOneInTheServiceAndFromZeroInThePlainOperations) {
-  const ObjectRef a = Rect({0, 0, F(10), F(10)});
-  const ObjectRef b = Rect({F(20), F(30), F(40), F(50)});
+  const ObjectRef a = Rect({0, 0, DocumentsF(10), DocumentsF(10)});
+  const ObjectRef b = Rect({DocumentsF(20), DocumentsF(30), DocumentsF(40), DocumentsF(50)});
   const lm::LayerRef layer = pages().GetCurrentLayer();
   lm::GroupService& groups = *services().group;
 
@@ -322,7 +322,7 @@ TEST_F(DocumentsTest, GroupsCountFromOneInTheServiceAndFromZeroInThePlainOperati
   EXPECT_EQ(procs().CountMemberObjects(group), 2);
   EXPECT_EQ(procs().GetLinkedObject(a, lm::kFieldGroup), group);
   EXPECT_EQ(procs().GetLinkedObject(group, lm::kFieldGroup), -1);
-  EXPECT_EQ(Bounds(group), (FixedRect{0, 0, F(40), F(50)}));
+  EXPECT_EQ(Bounds(group), (FixedRect{0, 0, DocumentsF(40), DocumentsF(50)}));
   // The group's record: the member count, then the members.
   const auto* record = static_cast<const int32_t*>(procs().GetObjectRecord(group));
   ASSERT_NE(record, nullptr);
@@ -335,8 +335,8 @@ TEST_F(DocumentsTest, GroupsCountFromOneInTheServiceAndFromZeroInThePlainOperati
   EXPECT_EQ(position.index, 1);
 
   // Moving the group moves its members.
-  procs().OffsetObject(group, F(1), F(2));
-  EXPECT_EQ(Bounds(a), (FixedRect{F(2), F(1), F(12), F(11)}));
+  procs().OffsetObject(group, DocumentsF(1), DocumentsF(2));
+  EXPECT_EQ(Bounds(a), (FixedRect{DocumentsF(2), DocumentsF(1), DocumentsF(12), DocumentsF(11)}));
 
   ASSERT_EQ(groups.RemoveChild(group, a), 0);
   EXPECT_EQ(groups.GetChildCount(group), 1);
@@ -350,7 +350,7 @@ TEST_F(DocumentsTest, GroupsCountFromOneInTheServiceAndFromZeroInThePlainOperati
 }
 
 TEST_F(DocumentsTest, TransformsComposeThroughGroupsAndFlagEightHides) {
-  const ObjectRef a = Rect({0, 0, F(10), F(20)});
+  const ObjectRef a = Rect({0, 0, DocumentsF(10), DocumentsF(20)});
   lm::TransformService& transforms = *services().transform;
   EXPECT_EQ(transforms.HasObjectTransform(a), 0);
   lm::Matrix m{};
@@ -358,17 +358,17 @@ TEST_F(DocumentsTest, TransformsComposeThroughGroupsAndFlagEightHides) {
 
   // Rotating a rectangle keeps its frame and gives it a transformation.
   const lm::FixedPoint origin{0, 0};
-  ASSERT_EQ(procs().RotateObject(a, F(90), &origin), 0);
+  ASSERT_EQ(procs().RotateObject(a, DocumentsF(90), &origin), 0);
   ASSERT_EQ(transforms.GetObjectTransform(a, &m), 1);
   lm::FixedRect frame{};
   procs().GetObjectFrame(a, &frame);
-  EXPECT_EQ(frame, (FixedRect{0, 0, F(10), F(20)}));
+  EXPECT_EQ(frame, (FixedRect{0, 0, DocumentsF(10), DocumentsF(20)}));
   // Counter-clockwise on screen: (h 20, v 0) goes to (h 0, v -20).
   const FixedRect b = Bounds(a);
-  EXPECT_NEAR(b.top, F(-20), 2);
+  EXPECT_NEAR(b.top, DocumentsF(-20), 2);
   EXPECT_NEAR(b.left, 0, 2);
   EXPECT_NEAR(b.bottom, 0, 2);
-  EXPECT_NEAR(b.right, F(10), 2);
+  EXPECT_NEAR(b.right, DocumentsF(10), 2);
 
   // A group's transformation comes after its member's.
   const ObjectRef group = services().group->NewGroup();
@@ -395,11 +395,12 @@ TEST_F(DocumentsTest, TransformsComposeThroughGroupsAndFlagEightHides) {
 TEST_F(DocumentsTest, PathsArcsAndCornersKeepTheirShapeData) {
   const ObjectRef path = procs().NewObject();
   ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectBezier, path), 0);
-  const lm::FixedPoint points[4] = {{0, 0}, {F(10), F(0)}, {F(10), F(20)}, {F(0), F(20)}};
+  const lm::FixedPoint points[4] = {
+      {0, 0}, {DocumentsF(10), DocumentsF(0)}, {DocumentsF(10), DocumentsF(20)}, {DocumentsF(0), DocumentsF(20)}};
   EXPECT_NE(procs().SetObjectPoints(path, points, 3), 0);  // four points per segment
   ASSERT_EQ(procs().SetObjectPoints(path, points, 4), 0);
-  EXPECT_EQ(Bounds(path), (FixedRect{0, 0, F(10), F(20)}));
-  procs().ScaleObject(path, F(2), F(1), nullptr);
+  EXPECT_EQ(Bounds(path), (FixedRect{0, 0, DocumentsF(10), DocumentsF(20)}));
+  procs().ScaleObject(path, DocumentsF(2), DocumentsF(1), nullptr);
   auto* block = static_cast<uint8_t*>(procs().GetObjectPoints(path, 1));
   ASSERT_NE(block, nullptr);
   lm::PointBlockHeader header{};
@@ -407,17 +408,17 @@ TEST_F(DocumentsTest, PathsArcsAndCornersKeepTheirShapeData) {
   EXPECT_EQ(header.count, 4);
   lm::FixedPoint third{};
   std::memcpy(&third, block + sizeof header + 2 * sizeof(lm::FixedPoint), sizeof third);
-  EXPECT_EQ(third, (lm::FixedPoint{F(10), F(40)}));
+  EXPECT_EQ(third, (lm::FixedPoint{DocumentsF(10), DocumentsF(40)}));
   procs().FreeMemBlock(block);
   procs().DisposeObject(path);
 
-  const ObjectRef arc = Rect({0, 0, F(10), F(10)}, lm::kObjectArc);
+  const ObjectRef arc = Rect({0, 0, DocumentsF(10), DocumentsF(10)}, lm::kObjectArc);
   EXPECT_EQ(procs().GetObjectField(arc, lm::kFieldArcSweep), 90 << 16);
   procs().SetObjectField(arc, 45 << 16, lm::kFieldArcStart);
   EXPECT_EQ(procs().GetObjectField(arc, lm::kFieldArcStart), 45 << 16);
 
-  const ObjectRef round = Rect({0, 0, F(10), F(10)}, lm::kObjectRoundRect);
-  const lm::FixedPoint radii{F(2), F(3)};
+  const ObjectRef round = Rect({0, 0, DocumentsF(10), DocumentsF(10)}, lm::kObjectRoundRect);
+  const lm::FixedPoint radii{DocumentsF(2), DocumentsF(3)};
   ASSERT_EQ(procs().SetObjectCornerRadii(round, &radii), 0);
   lm::FixedPoint back{};
   procs().GetObjectCornerRadii(round, &back);
@@ -428,17 +429,17 @@ TEST_F(DocumentsTest, PathsArcsAndCornersKeepTheirShapeData) {
   ASSERT_EQ(procs().SetShapeParameters(arc, 30 << 16, -(120 << 16)), 0);
   EXPECT_EQ(procs().GetObjectField(arc, lm::kFieldArcStart), 30 << 16);
   EXPECT_EQ(procs().GetObjectField(arc, lm::kFieldArcSweep), -(120 << 16));
-  ASSERT_EQ(procs().SetShapeParameters(round, F(4), F(1)), 0);
+  ASSERT_EQ(procs().SetShapeParameters(round, DocumentsF(4), DocumentsF(1)), 0);
   procs().GetObjectCornerRadii(round, &back);
-  EXPECT_EQ(back, (lm::FixedPoint{F(1), F(4)}));
-  EXPECT_NE(procs().SetShapeParameters(round, -F(4), F(1)), 0);
-  EXPECT_NE(procs().SetShapeParameters(path, F(1), F(1)), 0) << "disposed";
-  const ObjectRef plain = Rect({0, 0, F(10), F(10)}, lm::kObjectRect);
-  EXPECT_NE(procs().SetShapeParameters(plain, F(1), F(1)), 0);
+  EXPECT_EQ(back, (lm::FixedPoint{DocumentsF(1), DocumentsF(4)}));
+  EXPECT_NE(procs().SetShapeParameters(round, -DocumentsF(4), DocumentsF(1)), 0);
+  EXPECT_NE(procs().SetShapeParameters(path, DocumentsF(1), DocumentsF(1)), 0) << "disposed";
+  const ObjectRef plain = Rect({0, 0, DocumentsF(10), DocumentsF(10)}, lm::kObjectRect);
+  EXPECT_NE(procs().SetShapeParameters(plain, DocumentsF(1), DocumentsF(1)), 0);
 }
 
 TEST_F(DocumentsTest, InksAreCountedAndLiveAsLongAsTheirUsers) {
-  const ObjectRef a = Rect({0, 0, F(1), F(1)});
+  const ObjectRef a = Rect({0, 0, DocumentsF(1), DocumentsF(1)});
   const lm::ColorRecord red{0, {}, 65535, {65535, 0, 0, 0}, lm::FourCC("rgb ")};
   const lm::InkRef ink = procs().AddInk(lm::kInkSolid, &red, sizeof red, "Red");
   ASSERT_NE(ink, lm::kNoInk);
@@ -473,11 +474,12 @@ TEST_F(DocumentsTest, InksAreCountedAndLiveAsLongAsTheirUsers) {
   procs().UnrefInk(other);
   EXPECT_EQ(procs().GetInkData(other), nullptr);
 
-  const lm::StrokeRecord record{F(2), F(2), 0, 0, F(4), lm::kCapButt, lm::kJoinMiter, 0};
+  const lm::StrokeRecord record{DocumentsF(2), DocumentsF(2), 0, 0, DocumentsF(4), lm::kCapButt, lm::kJoinMiter, 0};
   const lm::StrokeRef stroke = procs().AddStroke(&record);
   ASSERT_EQ(procs().SetObjectStroke(a, stroke), 0);
   procs().DropStrokeReference(stroke);
-  EXPECT_EQ(static_cast<const lm::StrokeRecord*>(procs().GetStrokeData(procs().GetObjectStroke(a)))->width, F(2));
+  EXPECT_EQ(static_cast<const lm::StrokeRecord*>(procs().GetStrokeData(procs().GetObjectStroke(a)))->width,
+            DocumentsF(2));
 
   // Deleting the object keeps the ink for undo; dropping the history frees it.
   ASSERT_EQ(services().object->DeleteObject(a), 0);
@@ -491,9 +493,9 @@ TEST_F(DocumentsTest, ObjectChangesUndoAndRedoAsSteps) {
   lm::host::Undo& undo = host().undo();
   const lm::LayerRef layer = pages().GetCurrentLayer();
   undo.Clear();
-  const ObjectRef a = Rect({0, 0, F(10), F(10)});  // placing is a step
+  const ObjectRef a = Rect({0, 0, DocumentsF(10), DocumentsF(10)});  // placing is a step
   ASSERT_EQ(undo.UndoStepCount(), 1u);
-  procs().OffsetObject(a, F(5), 0);
+  procs().OffsetObject(a, DocumentsF(5), 0);
   procs().SetObjectFlags(a, lm::kObjectLocked, 1);
   lm::ObjectAttributeService& attributes = *services().objectAttribute;
   EXPECT_EQ(attributes.HasAttributeLevel(a), 0);
@@ -508,12 +510,12 @@ TEST_F(DocumentsTest, ObjectChangesUndoAndRedoAsSteps) {
   ASSERT_EQ(undo.UndoStep(), 0);
   EXPECT_EQ(procs().GetObjectFlags(a), 0u);
   ASSERT_EQ(undo.UndoStep(), 0);
-  EXPECT_EQ(Bounds(a), (FixedRect{0, 0, F(10), F(10)}));
+  EXPECT_EQ(Bounds(a), (FixedRect{0, 0, DocumentsF(10), DocumentsF(10)}));
   ASSERT_EQ(undo.RedoStep(), 0);
-  EXPECT_EQ(Bounds(a), (FixedRect{0, F(5), F(10), F(15)}));
+  EXPECT_EQ(Bounds(a), (FixedRect{0, DocumentsF(5), DocumentsF(10), DocumentsF(15)}));
 
   // Deletion comes back in its place, with its group.
-  const ObjectRef b = Rect({F(20), F(20), F(30), F(30)});
+  const ObjectRef b = Rect({DocumentsF(20), DocumentsF(20), DocumentsF(30), DocumentsF(30)});
   const ObjectRef group = services().group->NewGroup();
   lm::ObjectPosition position{};
   pages().FindObjectLayer(0, b, &position);
@@ -540,7 +542,7 @@ TEST_F(DocumentsTest, ObjectChangesUndoAndRedoAsSteps) {
 
   // Undoing the placement of an object takes it off the layer; redoing puts it back.
   undo.Clear();
-  const ObjectRef c = Rect({0, 0, F(1), F(1)});
+  const ObjectRef c = Rect({0, 0, DocumentsF(1), DocumentsF(1)});
   ASSERT_EQ(undo.UndoStep(), 0);
   EXPECT_EQ(pages().GetObjectCount(layer), 1);
   EXPECT_EQ(procs().GetObjectStackPosition(c), 0);
@@ -551,20 +553,20 @@ TEST_F(DocumentsTest, ObjectChangesUndoAndRedoAsSteps) {
   undo.Clear();
   lm::UndoService& service = *services().undo;
   ASSERT_EQ(service.BeginUndoGroup(), 0);
-  procs().OffsetObject(c, F(1), 0);
-  procs().OffsetObject(c, F(1), 0);
+  procs().OffsetObject(c, DocumentsF(1), 0);
+  procs().OffsetObject(c, DocumentsF(1), 0);
   service.EndUndoGroup(0);
   EXPECT_EQ(undo.UndoStepCount(), 1u);
   ASSERT_EQ(service.BeginUndoGroup(), 0);
-  procs().OffsetObject(c, F(7), 0);
+  procs().OffsetObject(c, DocumentsF(7), 0);
   service.EndUndoGroup(-1);
-  EXPECT_EQ(Bounds(c).left, F(2));
+  EXPECT_EQ(Bounds(c).left, DocumentsF(2));
   ASSERT_EQ(undo.UndoStep(), 0);
   EXPECT_EQ(Bounds(c).left, 0);
 }
 
 TEST_F(DocumentsTest, ModulesSaveObjectStatesOfTheirListsForUndo) {
-  const ObjectRef a = Rect({0, 0, F(10), F(10)});
+  const ObjectRef a = Rect({0, 0, DocumentsF(10), DocumentsF(10)});
   host().undo().Clear();
   lm::SelectionService& selection = *services().selection;
   lm::ObjectList* list = selection.NewObjectList();
@@ -604,7 +606,7 @@ TEST_F(DocumentsTest, TheServicesAreTheSuitesOfTheSameNames) {
 }
 
 TEST_F(DocumentsTest, ClosingADocumentFreesItsContentsAndChoosesAnother) {
-  const ObjectRef a = Rect({0, 0, F(1), F(1)});
+  const ObjectRef a = Rect({0, 0, DocumentsF(1), DocumentsF(1)});
   const lm::DocumentRef second = procs().NewDocumentOfKind(lm::kDocumentIllustration);
   EXPECT_EQ(pages().GetPageCount(), 1);
   EXPECT_EQ(pages().GetObjectCount(pages().GetCurrentLayer()), 0);  // the new document's layer
@@ -624,7 +626,7 @@ TEST_F(DocumentsTest, PluginObjectsAskTheirOwnerForBoundsAndHearOfCopies) {
   probe::PluginLog* log = nullptr;
   modules.Send(probe, probe::kPluginLog, &log);
   ASSERT_NE(log, nullptr);
-  probe::PluginRequest request{{F(10), F(10), F(20), F(30)}, 1234, -1};
+  probe::PluginRequest request{{DocumentsF(10), DocumentsF(10), DocumentsF(20), DocumentsF(30)}, 1234, -1};
   modules.Send(probe, probe::kMakePluginObject, &request);
   const ObjectRef object = request.object;
   ASSERT_NE(object, -1);
@@ -637,9 +639,9 @@ TEST_F(DocumentsTest, PluginObjectsAskTheirOwnerForBoundsAndHearOfCopies) {
 
   // The owner gives the bounds: its frame grown by the margin.
   const int before = log->bounds;
-  ASSERT_EQ(procs().OffsetObject(object, F(1), 0), 0);
+  ASSERT_EQ(procs().OffsetObject(object, DocumentsF(1), 0), 0);
   EXPECT_GT(log->bounds, before);
-  EXPECT_EQ(Bounds(object), (FixedRect{F(9), F(10), F(21), F(32)}));
+  EXPECT_EQ(Bounds(object), (FixedRect{DocumentsF(9), DocumentsF(10), DocumentsF(21), DocumentsF(32)}));
 
   // A copy carries the data, and the owner hears of it.
   lm::ObjectRef copy = -1;
@@ -668,8 +670,8 @@ namespace {
 // The host's last step after an import: bounds computed again from the
 // members up, and the document marked changed only for a module's import.
 TEST_F(DocumentsTest, CompletingAnImportRecomputesBoundsAndMarksTheDocument) {
-  const ObjectRef a = Rect({0, 0, F(10), F(10)});
-  const ObjectRef b = Rect({F(20), F(30), F(40), F(50)});
+  const ObjectRef a = Rect({0, 0, DocumentsF(10), DocumentsF(10)});
+  const ObjectRef b = Rect({DocumentsF(20), DocumentsF(30), DocumentsF(40), DocumentsF(50)});
   lm::GroupService& groups = *services().group;
   const ObjectRef group = groups.NewGroup();
   lm::ObjectPosition position{};
@@ -681,15 +683,16 @@ TEST_F(DocumentsTest, CompletingAnImportRecomputesBoundsAndMarksTheDocument) {
   lm::HostContext& context = *host().globals().hostContext;
   for (const uint8_t flag : {uint8_t(1), uint8_t(0)}) {
     SCOPED_TRACE(int(flag));
-    for (ObjectRef stale : {a, b, group}) documents.FindObject(stale)->header.bounds = {F(1), F(1), F(2), F(2)};
+    for (ObjectRef stale : {a, b, group})
+      documents.FindObject(stale)->header.bounds = {DocumentsF(1), DocumentsF(1), DocumentsF(2), DocumentsF(2)};
     documents.current()->changed = !flag;
     const int told = Broadcasts(lm::TM_NOTIFY_DOCUMENT_CHANGED);
     context.postImportFlag = flag;
     procs().CompleteDocumentImport();
     context.postImportFlag = 0;
-    EXPECT_EQ(Bounds(a), (FixedRect{0, 0, F(10), F(10)}));
-    EXPECT_EQ(Bounds(b), (FixedRect{F(20), F(30), F(40), F(50)}));
-    EXPECT_EQ(Bounds(group), (FixedRect{F(20), F(30), F(40), F(50)}));
+    EXPECT_EQ(Bounds(a), (FixedRect{0, 0, DocumentsF(10), DocumentsF(10)}));
+    EXPECT_EQ(Bounds(b), (FixedRect{DocumentsF(20), DocumentsF(30), DocumentsF(40), DocumentsF(50)}));
+    EXPECT_EQ(Bounds(group), (FixedRect{DocumentsF(20), DocumentsF(30), DocumentsF(40), DocumentsF(50)}));
     EXPECT_EQ(documents.current()->changed, flag == 1);
     EXPECT_EQ(Broadcasts(lm::TM_NOTIFY_DOCUMENT_CHANGED) - told, 1);
   }
@@ -718,13 +721,13 @@ TEST_F(DocumentsTest, ProcessInksAreSolidCmykInksOfTheDocument) {
 }
 
 TEST_F(DocumentsTest, ClippingPathsAreClipGroups) {
-  const ObjectRef below = Rect({0, 0, F(5), F(5)});
-  const ObjectRef picture = Rect({0, 0, F(10), F(20)});
-  const ObjectRef above = Rect({0, 0, F(5), F(5)});
+  const ObjectRef below = Rect({0, 0, DocumentsF(5), DocumentsF(5)});
+  const ObjectRef picture = Rect({0, 0, DocumentsF(10), DocumentsF(20)});
+  const ObjectRef above = Rect({0, 0, DocumentsF(5), DocumentsF(5)});
   const auto unplacedPath = [this] {
     const ObjectRef path = procs().NewObject();
     procs().MakeObjectOfKind(lm::kObjectOval, path);
-    const FixedRect frame{0, 0, F(5), F(10)};
+    const FixedRect frame{0, 0, DocumentsF(5), DocumentsF(10)};
     procs().SetObjectBounds(&frame, path);
     return path;
   };

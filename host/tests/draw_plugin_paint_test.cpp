@@ -17,7 +17,7 @@ namespace {
 using lm::FixedRect;
 using lm::ObjectRef;
 using lm::host::RgbPixel;
-constexpr lm::Fixed F(int v) { return v << 16; }
+constexpr lm::Fixed DrawPluginPaintF(int v) { return v << 16; }
 
 class PluginPaintTest : public ::testing::Test {
  protected:
@@ -26,16 +26,18 @@ class PluginPaintTest : public ::testing::Test {
     probe = modules.tools().Find(probe::kCode);
     procs().NewDocumentOfKind(lm::kDocumentIllustration);
     page = host().services().page->GetCurrentPage();
-    host().documents().FindPage(page)->rect = {0, 0, F(100), F(100)};
+    host().documents().FindPage(page)->rect = {0, 0, DrawPluginPaintF(100), DrawPluginPaintF(100)};
     modules.Send(probe, probe::kPaintLog, &log);
     *log = {};
     const lm::ColorRecord black{0, {}, 65535, {0, 0, 0, 0}, lm::FourCC("rgb ")};
     blackInk = procs().AddInk(lm::kInkSolid, &black, sizeof black, "black");
     const int32_t data = 42;
     probeInk = procs().AddInk(probe::kCode, &data, sizeof data, "probe ink");
-    const lm::StrokeRecord effect{F(2), F(2), 0, 0, F(10), lm::kCapButt, lm::kJoinMiter, 0};
+    const lm::StrokeRecord effect{DrawPluginPaintF(2), DrawPluginPaintF(2), 0, 0, DrawPluginPaintF(10),
+                                  lm::kCapButt,        lm::kJoinMiter,      0};
     effectStroke = procs().AddPen(probe::kCode, &effect, sizeof effect, nullptr, 0, 0, 0, 0);
-    const lm::StrokeRecord plain{F(4), F(4), 0, 0, F(10), lm::kCapButt, lm::kJoinMiter, 0};
+    const lm::StrokeRecord plain{DrawPluginPaintF(4), DrawPluginPaintF(4), 0, 0, DrawPluginPaintF(10),
+                                 lm::kCapButt,        lm::kJoinMiter,      0};
     plainStroke = procs().AddStroke(&plain);
   }
   ~PluginPaintTest() override { modules.Send(probe, probe::kDeclineStrokes, nullptr, 0); }
@@ -55,7 +57,8 @@ class PluginPaintTest : public ::testing::Test {
   }
 
   std::unique_ptr<lm::host::RasterTarget> Draw() {
-    auto raster = std::make_unique<lm::host::RasterTarget>(FixedRect{0, 0, F(100), F(100)}, 72);
+    auto raster =
+        std::make_unique<lm::host::RasterTarget>(FixedRect{0, 0, DrawPluginPaintF(100), DrawPluginPaintF(100)}, 72);
     host().drawing().SetRaster(raster.get());
     EXPECT_EQ(host().drawing().DrawPage(page, nullptr), 0);
     host().drawing().SetRaster(nullptr);
@@ -73,16 +76,18 @@ class PluginPaintTest : public ::testing::Test {
 constexpr RgbPixel kGreen{0, 255, 0}, kMagenta{255, 0, 255}, kBlack{0, 0, 0}, kWhite{255, 255, 255};
 
 TEST_F(PluginPaintTest, TheInksOwnerFillsTheOutline) {
-  Shape(lm::kObjectRect, {F(10), F(10), F(30), F(50)}, probeInk, 0, 0);
-  Shape(lm::kObjectOval, {F(50), F(50), F(90), F(90)}, probeInk, blackInk, plainStroke);
+  Shape(lm::kObjectRect, {DrawPluginPaintF(10), DrawPluginPaintF(10), DrawPluginPaintF(30), DrawPluginPaintF(50)},
+        probeInk, 0, 0);
+  Shape(lm::kObjectOval, {DrawPluginPaintF(50), DrawPluginPaintF(50), DrawPluginPaintF(90), DrawPluginPaintF(90)},
+        probeInk, blackInk, plainStroke);
   const auto raster = Draw();
   ASSERT_EQ(log->fills, 2);
   EXPECT_EQ(log->lastInk, probeInk);
   // The oval went as one flattened polygon inside its frame.
   EXPECT_EQ(log->lastSubpaths, 1);
   EXPECT_GT(log->lastPoints, 16);
-  EXPECT_NEAR(log->lastArea.top, F(50), 0x100);
-  EXPECT_NEAR(log->lastArea.right, F(90), 0x100);
+  EXPECT_NEAR(log->lastArea.top, DrawPluginPaintF(50), 0x100);
+  EXPECT_NEAR(log->lastArea.right, DrawPluginPaintF(90), 0x100);
   EXPECT_EQ(raster->Rgb(30, 20), kGreen);
   EXPECT_EQ(raster->Rgb(70, 70), kGreen);
   EXPECT_EQ(raster->Rgb(52, 52), kWhite);  // outside the oval, inside its frame
@@ -92,7 +97,8 @@ TEST_F(PluginPaintTest, TheInksOwnerFillsTheOutline) {
 TEST_F(PluginPaintTest, AFillWhoseOwnerIsMissingIsLeftOut) {
   const int32_t data = 1;
   const lm::InkRef orphan = procs().AddInk(lm::FourCC("NONE"), &data, sizeof data, "orphan");
-  Shape(lm::kObjectRect, {F(10), F(10), F(30), F(50)}, orphan, blackInk, plainStroke);
+  Shape(lm::kObjectRect, {DrawPluginPaintF(10), DrawPluginPaintF(10), DrawPluginPaintF(30), DrawPluginPaintF(50)},
+        orphan, blackInk, plainStroke);
   const auto raster = Draw();
   EXPECT_EQ(log->fills, 0);
   EXPECT_EQ(raster->Mask(30, 20), 0);
@@ -100,10 +106,14 @@ TEST_F(PluginPaintTest, AFillWhoseOwnerIsMissingIsLeftOut) {
 }
 
 TEST_F(PluginPaintTest, StrokeEffectsDrawThePathOrHandItBack) {
-  const ObjectRef line = Shape(lm::kObjectLine, {F(20), F(10), F(20), F(90)}, 0, blackInk, effectStroke);
-  const lm::FixedPoint ends[2] = {{F(20), F(10)}, {F(20), F(90)}};
+  const ObjectRef line =
+      Shape(lm::kObjectLine, {DrawPluginPaintF(20), DrawPluginPaintF(10), DrawPluginPaintF(20), DrawPluginPaintF(90)},
+            0, blackInk, effectStroke);
+  const lm::FixedPoint ends[2] = {{DrawPluginPaintF(20), DrawPluginPaintF(10)},
+                                  {DrawPluginPaintF(20), DrawPluginPaintF(90)}};
   procs().SetObjectPoints(line, ends, 2);
-  Shape(lm::kObjectOval, {F(50), F(50), F(90), F(90)}, 0, blackInk, effectStroke);
+  Shape(lm::kObjectOval, {DrawPluginPaintF(50), DrawPluginPaintF(50), DrawPluginPaintF(90), DrawPluginPaintF(90)}, 0,
+        blackInk, effectStroke);
   auto raster = Draw();
   EXPECT_EQ(log->polygonStrokes, 1);
   EXPECT_EQ(log->curveStrokes, 1);

@@ -27,7 +27,7 @@ namespace {
 
 using lm::DoubleToFixed;
 using lm::FixedToDouble;
-constexpr lm::Fixed F(int v) { return v << 16; }
+constexpr lm::Fixed DrawTextF(int v) { return v << 16; }
 
 class DrawTextTest : public ::testing::Test {
  protected:
@@ -68,7 +68,7 @@ TEST_F(DrawTextTest, LinesBreakBetweenWordsAndFollowTheirAlignment) {
   };
   for (const Case c : {Case{0, "left"}, Case{1, "centre"}, Case{-1, "right"}}) {
     SCOPED_TRACE(c.name);
-    const auto object = TextObject(words, {F(10), F(20), F(200), F(120)}, c.alignment);
+    const auto object = TextObject(words, {DrawTextF(10), DrawTextF(20), DrawTextF(200), DrawTextF(120)}, c.alignment);
     const std::vector<lm::host::TextRun> runs = lm::host::LayOutTextObject(fonts(), object);
     ASSERT_GE(runs.size(), 3u);
     std::string joined;
@@ -87,7 +87,8 @@ TEST_F(DrawTextTest, LinesBreakBetweenWordsAndFollowTheirAlignment) {
   // A word wider than the frame (40 points) is broken where each line is
   // full; a carriage return starts a new line; an empty paragraph still
   // takes a line.
-  const auto wide = TextObject("a\r\rsupercalifragilistic b", {F(0), F(0), F(100), F(40)});
+  const auto wide =
+      TextObject("a\r\rsupercalifragilistic b", {DrawTextF(0), DrawTextF(0), DrawTextF(100), DrawTextF(40)});
   const std::vector<lm::host::TextRun> runs = lm::host::LayOutTextObject(fonts(), wide);
   ASSERT_GE(runs.size(), 4u);
   EXPECT_EQ(runs.front().text, "a");
@@ -107,7 +108,7 @@ TEST_F(DrawTextTest, LinesBreakBetweenWordsAndFollowTheirAlignment) {
 }
 
 TEST_F(DrawTextTest, StyleChangesSplitRunsThatCarryTheirFontSizeAndInk) {
-  auto object = TextObject("plain bold", {F(0), F(0), F(100), F(400)});
+  auto object = TextObject("plain bold", {DrawTextF(0), DrawTextF(0), DrawTextF(100), DrawTextF(400)});
   lm::TextStyle bold = object.text.styles[0];
   bold.face = lm::kFaceBold;
   bold.size = 20;
@@ -120,7 +121,7 @@ TEST_F(DrawTextTest, StyleChangesSplitRunsThatCarryTheirFontSizeAndInk) {
   EXPECT_EQ(runs[0].text, "plain ");
   EXPECT_EQ(runs[1].text, "bold");
   EXPECT_EQ(runs[1].style, lm::kTextBold);
-  EXPECT_EQ(runs[1].size, F(20));
+  EXPECT_EQ(runs[1].size, DrawTextF(20));
   EXPECT_EQ(runs[1].ink, 7u);
   // One baseline for the line, below the taller run's ascent; the second
   // run starts where the first one's advance ends.
@@ -132,7 +133,7 @@ TEST_F(DrawTextTest, StyleChangesSplitRunsThatCarryTheirFontSizeAndInk) {
 TEST_F(DrawTextTest, RunOutlinesAreTheGlyphsAtThePenInCubicSegments) {
   lm::host::TextRun run;
   run.font = lm::host::kFontDejaVuSans;
-  run.size = F(100);
+  run.size = DrawTextF(100);
   run.text = "IO";
   lm::host::GlyphOutlines out;
   ASSERT_TRUE(lm::host::OutlineTextRun(fonts(), run, out));
@@ -270,12 +271,12 @@ TEST_F(DrawTextTest, DrawingStateSavesNest) {
   lm::DrawState& state = *host.globals().hostContext->drawState;
   const lm::Fixed width = state.penWidth;
   ASSERT_EQ(procs.SaveDrawingState(), 0);
-  state.penWidth = F(7);
+  state.penWidth = DrawTextF(7);
   state.font = 3;
   ASSERT_EQ(procs.SaveDrawingState(), 0);
-  state.penWidth = F(9);
+  state.penWidth = DrawTextF(9);
   procs.RestoreDrawingState(0);
-  EXPECT_EQ(state.penWidth, F(7));
+  EXPECT_EQ(state.penWidth, DrawTextF(7));
   procs.RestoreDrawingState(0);
   EXPECT_EQ(state.penWidth, width);
   EXPECT_NE(state.font, 3);

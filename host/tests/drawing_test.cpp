@@ -26,7 +26,7 @@ namespace {
 using lm::FixedRect;
 using lm::ObjectRef;
 using lm::host::DrawCall;
-constexpr lm::Fixed F(int v) { return v << 16; }
+constexpr lm::Fixed DrawingF(int v) { return v << 16; }
 
 lm::ColorRecord Rgb(uint16_t r, uint16_t g, uint16_t b) {
   return lm::ColorRecord{0, {}, 65535, {r, g, b, 0}, lm::FourCC("rgb ")};
@@ -40,25 +40,30 @@ class DrawingTest : public ::testing::Test {
   DrawingTest() {
     procs().NewDocumentOfKind(lm::kDocumentIllustration);
     page = host.services().page->GetCurrentPage();
-    host.documents().FindPage(page)->rect = {0, 0, F(100), F(200)};
+    host.documents().FindPage(page)->rect = {0, 0, DrawingF(100), DrawingF(200)};
     const lm::ColorRecord red = Rgb(65535, 0, 0), blue = Rgb(0, 0, 65535), black = Rgb(0, 0, 0);
     redInk = procs().AddInk(lm::kInkSolid, &red, sizeof red, "red");
     blueInk = procs().AddInk(lm::kInkSolid, &blue, sizeof blue, "blue");
     blackInk = procs().AddInk(lm::kInkSolid, &black, sizeof black, "black");
-    const lm::StrokeRecord thick{F(4), F(4), 0, 0, F(10), lm::kCapButt, lm::kJoinMiter, 0};
+    const lm::StrokeRecord thick{DrawingF(4), DrawingF(4), 0, 0, DrawingF(10), lm::kCapButt, lm::kJoinMiter, 0};
     stroke = procs().AddStroke(&thick);
 
-    rect = Shape(lm::kObjectRect, {F(10), F(10), F(50), F(70)}, redInk, blackInk);
-    oval = Shape(lm::kObjectOval, {F(-15), F(-30), F(15), F(30)}, blueInk, lm::kNoInk);
+    rect = Shape(lm::kObjectRect, {DrawingF(10), DrawingF(10), DrawingF(50), DrawingF(70)}, redInk, blackInk);
+    oval = Shape(lm::kObjectOval, {DrawingF(-15), DrawingF(-30), DrawingF(15), DrawingF(30)}, blueInk, lm::kNoInk);
     lm::Matrix m = lm::kIdentityMatrix;  // a quarter turn, then to (150, 40)
     m.m[0] = 0, m.m[1] = 1, m.m[3] = -1, m.m[4] = 0, m.m[6] = 150, m.m[7] = 40;
     host.services().transform->SetObjectTransform(oval, &m);
 
-    line = Shape(lm::kObjectLine, {F(70), F(10), F(90), F(190)}, lm::kNoInk, blackInk, false);
-    const lm::FixedPoint ends[2] = {{F(80), F(10)}, {F(80), F(190)}};
+    line =
+        Shape(lm::kObjectLine, {DrawingF(70), DrawingF(10), DrawingF(90), DrawingF(190)}, lm::kNoInk, blackInk, false);
+    const lm::FixedPoint ends[2] = {{DrawingF(80), DrawingF(10)}, {DrawingF(80), DrawingF(190)}};
     procs().SetObjectPoints(line, ends, 2);
-    polygon = Shape(lm::kObjectPolygon, {F(60), F(90), F(95), F(130)}, blueInk, lm::kNoInk, false);
-    const lm::FixedPoint tri[4] = {{F(95), F(90)}, {F(60), F(110)}, {F(95), F(130)}, {F(95), F(90)}};
+    polygon = Shape(lm::kObjectPolygon, {DrawingF(60), DrawingF(90), DrawingF(95), DrawingF(130)}, blueInk, lm::kNoInk,
+                    false);
+    const lm::FixedPoint tri[4] = {{DrawingF(95), DrawingF(90)},
+                                   {DrawingF(60), DrawingF(110)},
+                                   {DrawingF(95), DrawingF(130)},
+                                   {DrawingF(95), DrawingF(90)}};
     procs().SetObjectPoints(polygon, tri, 4);
     procs().SetObjectFlags(polygon, lm::kObjectClosed, 1);
     group = procs().NewObject();
@@ -67,7 +72,7 @@ class DrawingTest : public ::testing::Test {
     procs().AppendChildObject(group, polygon);
     host.services().page->PlaceObjectAt(nullptr, group);
 
-    text = Shape(lm::kObjectText, {F(20), F(80), F(40), F(140)}, blackInk, lm::kNoInk);
+    text = Shape(lm::kObjectText, {DrawingF(20), DrawingF(80), DrawingF(40), DrawingF(140)}, blackInk, lm::kNoInk);
     procs().SetObjectData(text, "Hi", 2);
   }
 

@@ -25,7 +25,7 @@ using lm::ImageDoc;
 using lm::ObjectRef;
 using nlohmann::json;
 
-constexpr lm::Fixed F(int v) { return v << 16; }
+constexpr lm::Fixed ImagePaintCodecF(int v) { return v << 16; }
 
 class PaintCodecTest : public ::testing::Test {
  protected:
@@ -56,7 +56,7 @@ class PaintCodecTest : public ::testing::Test {
   }
 
   ObjectRef PaintObject(ImageDoc* image) {
-    lm::FixedRect bounds{0, 0, F(40), F(60)};
+    lm::FixedRect bounds{0, 0, ImagePaintCodecF(40), ImagePaintCodecF(60)};
     const ObjectRef object = host().procs().NewObject();
     EXPECT_EQ(host().procs().MakeObjectOfKind(lm::kObjectPaint, object), 0);
     EXPECT_EQ(host().procs().SetObjectBounds(&bounds, object), 0);
@@ -95,8 +95,8 @@ TEST_F(PaintCodecTest, ImagesAndMasksComeBackPixelForPixel) {
     ASSERT_EQ(images().AddChannel(image, &extra), 0);
     extra->Set(0, 0, 200);
     std::strcpy(image->channels[image->channelCount - 1].name, "Alpha 1");
-    image->horizontalResolution = F(300);
-    image->verticalResolution = F(150);
+    image->horizontalResolution = ImagePaintCodecF(300);
+    image->verticalResolution = ImagePaintCodecF(150);
     if (image->colorTable)
       for (int i = 0; i < 768; ++i) image->colorTable[i] = uint8_t(i * 5);
     ImageDoc* mask = MakeImage(lm::kModeGray, c.rows, c.columns, 9);
@@ -118,8 +118,8 @@ TEST_F(PaintCodecTest, ImagesAndMasksComeBackPixelForPixel) {
     EXPECT_EQ(back->height, c.rows);
     EXPECT_EQ(back->channelCount, image->channelCount);
     EXPECT_STREQ(back->channels[back->channelCount - 1].name, "Alpha 1");
-    EXPECT_EQ(back->horizontalResolution, F(300));
-    EXPECT_EQ(back->verticalResolution, F(150));
+    EXPECT_EQ(back->horizontalResolution, ImagePaintCodecF(300));
+    EXPECT_EQ(back->verticalResolution, ImagePaintCodecF(150));
     EXPECT_EQ(Pixels(*back), Pixels(*image));
     if (image->colorTable) {
       EXPECT_EQ(std::memcmp(back->colorTable, image->colorTable, 768), 0);

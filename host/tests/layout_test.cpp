@@ -31,7 +31,8 @@ using lm::LayerRef;
 using lm::ObjectRef;
 using lm::PageRef;
 
-const std::filesystem::path kLayoutSample = std::filesystem::path(LUMARO_SOURCE_DIR) / "samples" / "layout.json";
+const std::filesystem::path kLayoutTestLayoutSample =
+    std::filesystem::path(LUMARO_SOURCE_DIR) / "samples" / "layout.json";
 
 // The layer notices heard, copied as they were broadcast.
 std::vector<lm::LayerStateNotice> gHeard;
@@ -46,7 +47,7 @@ class LayoutTest : public ::testing::Test {
     modules.Start({});
     gHeard.clear();
     procs().ListenForMessage(lm::TM_NOTIFY_LAYER_STATE_CHANGED, procs().NewListenerWithHandler(&Hear, 0));
-    document = lm::host::LoadDocumentFile(host(), kLayoutSample);
+    document = lm::host::LoadDocumentFile(host(), kLayoutTestLayoutSample);
     master = pages().GetItem(lm::kItemListMasterFirst, 1);
     for (int32_t i = 1; i <= 3; ++i) page[i] = pages().GetItem(lm::kItemListPages, i);
   }
@@ -248,7 +249,7 @@ TEST_F(LayoutTest, TheOnionSkinRangeIsKeptPerDocument) {
   EXPECT_EQ(before, 3);
   EXPECT_EQ(after, 2);
 
-  const lm::DocumentRef other = lm::host::LoadDocumentFile(host(), kLayoutSample);
+  const lm::DocumentRef other = lm::host::LoadDocumentFile(host(), kLayoutTestLayoutSample);
   ASSERT_EQ(documents.GetOnionSkinRange(&mode, &before, &after), 0);
   EXPECT_EQ(before, 0) << "the new current document has its own range";
   ASSERT_EQ(documents.SetCurrentDocument(document), 0);

@@ -23,17 +23,17 @@ namespace {
 using lm::MacroEntry;
 using lm::MacroRecord;
 
-constexpr lm::Fixed F(int v) { return v << 16; }
+constexpr lm::Fixed MacrosF(int v) { return v << 16; }
 
 MacroRecord Record(const char* name, uint16_t second) {
   MacroRecord record{};
   std::strncpy(record.name, name, sizeof record.name - 1);
   record.anchorAtPoint = 1;
   record.unlinkOnCreate = second % 2;
-  record.sourceBounds = {F(1), F(2), F(30), F(40)};
+  record.sourceBounds = {MacrosF(1), MacrosF(2), MacrosF(30), MacrosF(40)};
   record.entry = MacroEntry{2024, 5, 3, 2, 10, 30, second, 250};
   record.listed = 1;
-  record.pictureFrame = {0, 0, F(29), F(38)};
+  record.pictureFrame = {0, 0, MacrosF(29), MacrosF(38)};
   return record;
 }
 

@@ -23,7 +23,7 @@ using lm::Matrix;
 
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
-constexpr Fixed F(double v) { return Fixed(v * 65536.0); }
+constexpr Fixed MathsF(double v) { return Fixed(v * 65536.0); }
 constexpr int32_t kHalf = 0x8000;
 
 class MathsTest : public ::testing::Test {
@@ -38,28 +38,35 @@ struct BinaryCase {
 
 TEST_F(MathsTest, FixedMulRoundsToNearestAndSaturates) {
   const BinaryCase cases[] = {
-      {F(1.5), F(2), F(3)},   {F(-1), F(-1), F(1)},    {F(-1.5), F(2), F(-3)},
-      {kHalf, 1, 1},          {-kHalf, 1, 0},          {kHalf - 1, 1, 0},
-      {F(32767), F(2), kMax}, {F(-32768), F(2), kMin}, {F(-32768), F(-32768), kMax},
+      {MathsF(1.5), MathsF(2), MathsF(3)},
+      {MathsF(-1), MathsF(-1), MathsF(1)},
+      {MathsF(-1.5), MathsF(2), MathsF(-3)},
+      {kHalf, 1, 1},
+      {-kHalf, 1, 0},
+      {kHalf - 1, 1, 0},
+      {MathsF(32767), MathsF(2), kMax},
+      {MathsF(-32768), MathsF(2), kMin},
+      {MathsF(-32768), MathsF(-32768), kMax},
   };
   for (const auto& c : cases) EXPECT_EQ(p_.FixedMul(c.a, c.b), c.expected) << c.a << " x " << c.b;
 }
 
 TEST_F(MathsTest, FixedDivAndRatioRoundAndSaturate) {
   const BinaryCase divs[] = {
-      {F(1), F(2), kHalf},
-      {1, F(3), 0},
-      {2, F(3), 1},
-      {-2, F(3), -1},
-      {F(3), F(-4), F(-0.75)},
-      {F(1), 0, kMax},
-      {F(-1), 0, kMin},
+      {MathsF(1), MathsF(2), kHalf},
+      {1, MathsF(3), 0},
+      {2, MathsF(3), 1},
+      {-2, MathsF(3), -1},
+      {MathsF(3), MathsF(-4), MathsF(-0.75)},
+      {MathsF(1), 0, kMax},
+      {MathsF(-1), 0, kMin},
       {0, 0, kMax},
-      {F(16384), F(0.25), kMax},
-      {F(16384), F(-0.25), kMin},
+      {MathsF(16384), MathsF(0.25), kMax},
+      {MathsF(16384), MathsF(-0.25), kMin},
   };
   for (const auto& c : divs) EXPECT_EQ(p_.FixedDiv(c.a, c.b), c.expected) << c.a << " / " << c.b;
-  const BinaryCase ratios[] = {{1, 3, 21845}, {2, 3, 43691}, {50, 100, kHalf}, {-1, 4, F(-0.25)}, {40000, 1, kMax}};
+  const BinaryCase ratios[] = {
+      {1, 3, 21845}, {2, 3, 43691}, {50, 100, kHalf}, {-1, 4, MathsF(-0.25)}, {40000, 1, kMax}};
   for (const auto& c : ratios) EXPECT_EQ(p_.FixedRatio(c.a, c.b), c.expected) << c.a << " : " << c.b;
 }
 
@@ -70,12 +77,12 @@ TEST_F(MathsTest, FractProductsAndQuotientsOfFrameFractions) {
   EXPECT_EQ(p_.FractMul(-one, one), -one);
   EXPECT_EQ(p_.FractMul(kMax, kMax), kMax);
   // A coordinate stored as a fraction of its frame and turned back again.
-  const lm::Fract fraction = p_.FractDiv(F(3), F(4));
+  const lm::Fract fraction = p_.FractDiv(MathsF(3), MathsF(4));
   EXPECT_EQ(fraction, 0x30000000);
-  EXPECT_EQ(p_.FractMul(F(8), fraction), F(6));
+  EXPECT_EQ(p_.FractMul(MathsF(8), fraction), MathsF(6));
   EXPECT_EQ(p_.FractDiv(one, 0), kMax);
   EXPECT_EQ(p_.FractDiv(-one, 0), kMin);
-  EXPECT_EQ(p_.FractDiv(F(4), F(1)), kMax);
+  EXPECT_EQ(p_.FractDiv(MathsF(4), MathsF(1)), kMax);
 }
 
 TEST_F(MathsTest, FractSinCosAndAtan2AtTheQuarterTurns) {
@@ -87,56 +94,57 @@ TEST_F(MathsTest, FractSinCosAndAtan2AtTheQuarterTurns) {
   EXPECT_EQ(p_.FractCos(lm::kFixedPi), -lm::kFractOne);
 
   // (x, y) -> the direction of the vector in radians, -pi..pi.
-  EXPECT_EQ(p_.FixedAtan2(F(1), 0), 0);
-  EXPECT_EQ(p_.FixedAtan2(0, F(1)), 102944);
-  EXPECT_EQ(p_.FixedAtan2(F(-1), 0), 205887);
-  EXPECT_EQ(p_.FixedAtan2(0, F(-1)), -102944);
-  EXPECT_EQ(p_.FixedAtan2(F(5), F(5)), 51472);
+  EXPECT_EQ(p_.FixedAtan2(MathsF(1), 0), 0);
+  EXPECT_EQ(p_.FixedAtan2(0, MathsF(1)), 102944);
+  EXPECT_EQ(p_.FixedAtan2(MathsF(-1), 0), 205887);
+  EXPECT_EQ(p_.FixedAtan2(0, MathsF(-1)), -102944);
+  EXPECT_EQ(p_.FixedAtan2(MathsF(5), MathsF(5)), 51472);
   EXPECT_EQ(p_.FixedAtan2(0, 0), 0);
 }
 
 TEST_F(MathsTest, ConversionsSqrtAndDistance) {
   EXPECT_EQ(p_.DoubleToFixed(1e12), kMax);
-  EXPECT_EQ(p_.DoubleToFixed(-2.5), F(-2.5));
-  EXPECT_DOUBLE_EQ(p_.FixedToDouble(F(-2.25)), -2.25);
-  EXPECT_EQ(p_.IntToFixed(-3), F(-3));
+  EXPECT_EQ(p_.DoubleToFixed(-2.5), MathsF(-2.5));
+  EXPECT_DOUBLE_EQ(p_.FixedToDouble(MathsF(-2.25)), -2.25);
+  EXPECT_EQ(p_.IntToFixed(-3), MathsF(-3));
   EXPECT_EQ(p_.IntToFixed(40000), kMax);
-  EXPECT_EQ(p_.FixedToInt(F(-1.5)), -1);
+  EXPECT_EQ(p_.FixedToInt(MathsF(-1.5)), -1);
   const struct {
     Fixed in;
     int16_t out;
-  } rounds[] = {{F(2.5), 3}, {F(-2.5), -2}, {F(2.49), 2}, {kMax, 32767}, {F(-32768.75), -32768}};
+  } rounds[] = {{MathsF(2.5), 3}, {MathsF(-2.5), -2}, {MathsF(2.49), 2}, {kMax, 32767}, {MathsF(-32768.75), -32768}};
   for (const auto& r : rounds) EXPECT_EQ(p_.RoundFixedToShort(r.in), r.out) << r.in;
 
-  EXPECT_EQ(p_.FixedSqrt(F(4)), F(2));
-  EXPECT_EQ(p_.FixedSqrt(F(2)), 92682);
-  EXPECT_EQ(p_.FixedSqrt(F(-1)), 0);
+  EXPECT_EQ(p_.FixedSqrt(MathsF(4)), MathsF(2));
+  EXPECT_EQ(p_.FixedSqrt(MathsF(2)), 92682);
+  EXPECT_EQ(p_.FixedSqrt(MathsF(-1)), 0);
 
-  const FixedPoint origin{0, 0}, p34{F(3), F(4)}, across{0, kMax}, back{0, kMin};
-  EXPECT_EQ(p_.PointDistance(&origin, &p34), F(5));
-  EXPECT_EQ(p_.PointDistance(&p34, &origin), F(5));
+  const FixedPoint origin{0, 0}, p34{MathsF(3), MathsF(4)}, across{0, kMax}, back{0, kMin};
+  EXPECT_EQ(p_.PointDistance(&origin, &p34), MathsF(5));
+  EXPECT_EQ(p_.PointDistance(&p34, &origin), MathsF(5));
   EXPECT_EQ(p_.PointDistance(&across, &back), kMax);
 }
 
 TEST_F(MathsTest, FixedRectangles) {
-  const FixedRect a{0, 0, F(10), F(10)}, b{F(5), F(5), F(20), F(20)}, touching{F(10), 0, F(20), F(10)};
+  const FixedRect a{0, 0, MathsF(10), MathsF(10)}, b{MathsF(5), MathsF(5), MathsF(20), MathsF(20)},
+      touching{MathsF(10), 0, MathsF(20), MathsF(10)};
   FixedRect out{1, 1, 1, 1};
   EXPECT_NE(p_.IntersectRects(&a, &b, &out), 0);
-  EXPECT_EQ(out, (FixedRect{F(5), F(5), F(10), F(10)}));
+  EXPECT_EQ(out, (FixedRect{MathsF(5), MathsF(5), MathsF(10), MathsF(10)}));
   EXPECT_EQ(p_.IntersectRects(&a, &touching, &out), 0);
   EXPECT_EQ(out, FixedRect{});
   FixedRect alias = b;  // the result may go into one of the inputs
   EXPECT_NE(p_.IntersectRects(&a, &alias, &alias), 0);
-  EXPECT_EQ(alias, (FixedRect{F(5), F(5), F(10), F(10)}));
+  EXPECT_EQ(alias, (FixedRect{MathsF(5), MathsF(5), MathsF(10), MathsF(10)}));
 
   p_.UnionFixedRect(&a, &b, &out);
-  EXPECT_EQ(out, (FixedRect{0, 0, F(20), F(20)}));
+  EXPECT_EQ(out, (FixedRect{0, 0, MathsF(20), MathsF(20)}));
 
   FixedRect r = a;
-  p_.InsetFixedRect(&r, F(-2), F(1));
-  EXPECT_EQ(r, (FixedRect{F(1), F(-2), F(9), F(12)}));
-  p_.OffsetFixedRect(&r, F(3), F(-1));
-  EXPECT_EQ(r, (FixedRect{0, F(1), F(8), F(15)}));
+  p_.InsetFixedRect(&r, MathsF(-2), MathsF(1));
+  EXPECT_EQ(r, (FixedRect{MathsF(1), MathsF(-2), MathsF(9), MathsF(12)}));
+  p_.OffsetFixedRect(&r, MathsF(3), MathsF(-1));
+  EXPECT_EQ(r, (FixedRect{0, MathsF(1), MathsF(8), MathsF(15)}));
   r = FixedRect{0, 0, kMax, kMax};
   p_.OffsetFixedRect(&r, 1, 1);
   EXPECT_EQ(r, (FixedRect{1, 1, kMax, kMax}));
@@ -146,13 +154,13 @@ TEST_F(MathsTest, FixedRectangles) {
   p_.GetFixedRectCenter(&big, &center);
   EXPECT_EQ(center, (FixedPoint{kMax - 1, kMax - 2}));
 
-  const FixedPoint corner{F(10), F(10)}, outside{F(10), F(10) + 1};
+  const FixedPoint corner{MathsF(10), MathsF(10)}, outside{MathsF(10), MathsF(10) + 1};
   EXPECT_NE(p_.PointInFixedRect(&corner, &a), 0);
   EXPECT_EQ(p_.PointInFixedRect(&outside, &a), 0);
 }
 
 TEST_F(MathsTest, ShortAndWindowRectangles) {
-  const FixedRect f{F(0.5), F(-0.5), F(2.25), F(3)};
+  const FixedRect f{MathsF(0.5), MathsF(-0.5), MathsF(2.25), MathsF(3)};
   lm::Rect16 s;
   p_.FixedRectToShortRect(&f, &s);
   EXPECT_EQ(s, (lm::Rect16{1, 0, 2, 3}));
@@ -161,7 +169,7 @@ TEST_F(MathsTest, ShortAndWindowRectangles) {
 
   FixedRect back;
   p_.ShortRectToFixedRect(&s, &back);
-  EXPECT_EQ(back, (FixedRect{0, F(-1), F(3), F(3)}));
+  EXPECT_EQ(back, (FixedRect{0, MathsF(-1), MathsF(3), MathsF(3)}));
 
   lm::WinRect w;
   p_.ShortRectToWinRect(&s, &w);
@@ -190,40 +198,40 @@ void ExpectNear(const FixedPoint& actual, const FixedPoint& expected, int32_t to
 TEST_F(MathsTest, MatrixStepsActBeforeTheMatrixTheyAreAddedTo) {
   Matrix m;
   p_.SetIdentityMatrix(&m);
-  FixedPoint pt{F(1), F(2)};
+  FixedPoint pt{MathsF(1), MathsF(2)};
   p_.TransformFixedPoint(&pt, &m);
-  EXPECT_EQ(pt, (FixedPoint{F(1), F(2)}));
+  EXPECT_EQ(pt, (FixedPoint{MathsF(1), MathsF(2)}));
 
-  p_.TranslateMatrix(&m, F(10), F(20));  // dh, dv
+  p_.TranslateMatrix(&m, MathsF(10), MathsF(20));  // dh, dv
   p_.TransformFixedPoint(&pt, &m);
-  EXPECT_EQ(pt, (FixedPoint{F(21), F(12)}));
+  EXPECT_EQ(pt, (FixedPoint{MathsF(21), MathsF(12)}));
 
   // Scale added after the translation acts first: h' = 2h + 10.
-  p_.ScaleMatrix(&m, F(2), F(3));
-  pt = {F(1), F(1)};
+  p_.ScaleMatrix(&m, MathsF(2), MathsF(3));
+  pt = {MathsF(1), MathsF(1)};
   p_.TransformFixedPoint(&pt, &m);
-  EXPECT_EQ(pt, (FixedPoint{F(23), F(12)}));
+  EXPECT_EQ(pt, (FixedPoint{MathsF(23), MathsF(12)}));
 
   // ConcatMatrix(m, first): `first` acts first.
   Matrix scale, shift;
   p_.SetIdentityMatrix(&scale);
-  p_.ScaleMatrix(&scale, F(2), F(2));
+  p_.ScaleMatrix(&scale, MathsF(2), MathsF(2));
   p_.SetIdentityMatrix(&shift);
-  p_.TranslateMatrix(&shift, F(10), 0);
+  p_.TranslateMatrix(&shift, MathsF(10), 0);
   p_.ConcatMatrix(&scale, &shift);
-  pt = {0, F(1)};
+  pt = {0, MathsF(1)};
   p_.TransformFixedPoint(&pt, &scale);
-  EXPECT_EQ(pt, (FixedPoint{0, F(22)}));
+  EXPECT_EQ(pt, (FixedPoint{0, MathsF(22)}));
 }
 
 TEST_F(MathsTest, RotateAboutAPointAndRectangleBounds) {
   Matrix m;
   p_.SetIdentityMatrix(&m);
-  const FixedPoint center{F(10), F(10)};
+  const FixedPoint center{MathsF(10), MathsF(10)};
   p_.RotateMatrixAbout(&center, lm::kFixedHalfPi, &m);
-  FixedPoint pt{F(10), F(20)};
+  FixedPoint pt{MathsF(10), MathsF(20)};
   p_.TransformFixedPoint(&pt, &m);
-  ExpectNear(pt, {F(20), F(10)}, 4);
+  ExpectNear(pt, {MathsF(20), MathsF(10)}, 4);
   FixedPoint same = center;
   p_.TransformFixedPoint(&same, &m);
   ExpectNear(same, center);
@@ -231,10 +239,10 @@ TEST_F(MathsTest, RotateAboutAPointAndRectangleBounds) {
   // A square turned by 45 degrees about its top-left corner.
   p_.SetIdentityMatrix(&m);
   const FixedPoint origin{0, 0};
-  p_.RotateMatrixAbout(&origin, p_.FixedDiv(lm::kFixedPi, F(4)), &m);
-  FixedRect r{0, 0, F(10), F(10)};
+  p_.RotateMatrixAbout(&origin, p_.FixedDiv(lm::kFixedPi, MathsF(4)), &m);
+  FixedRect r{0, 0, MathsF(10), MathsF(10)};
   p_.TransformRect(&r, &m);
-  const Fixed half = F(10 * std::sqrt(0.5)), diagonal = F(10 * std::sqrt(2.0));
+  const Fixed half = MathsF(10 * std::sqrt(0.5)), diagonal = MathsF(10 * std::sqrt(2.0));
   EXPECT_LE(std::abs(r.top), 8);
   EXPECT_LE(std::abs(r.left + half), 8);
   EXPECT_LE(std::abs(r.bottom - diagonal), 8);
@@ -250,10 +258,10 @@ TEST_F(MathsTest, RotateAboutAPointAndRectangleBounds) {
 TEST_F(MathsTest, InvertRoundTripAndSingularMatrices) {
   Matrix m;
   p_.SetIdentityMatrix(&m);
-  const FixedPoint pivot{F(7), F(3)};
-  p_.RotateMatrixAbout(&pivot, F(0.5), &m);
-  p_.ScaleMatrix(&m, F(2), F(-3));
-  p_.TranslateMatrix(&m, F(-40), F(12.5));
+  const FixedPoint pivot{MathsF(7), MathsF(3)};
+  p_.RotateMatrixAbout(&pivot, MathsF(0.5), &m);
+  p_.ScaleMatrix(&m, MathsF(2), MathsF(-3));
+  p_.TranslateMatrix(&m, MathsF(-40), MathsF(12.5));
 
   Matrix inverse = m;
   ASSERT_EQ(p_.InvertMatrix(&inverse), 1);
@@ -261,7 +269,7 @@ TEST_F(MathsTest, InvertRoundTripAndSingularMatrices) {
   p_.ConcatMatrix(&product, &m);
   for (int i = 0; i < 9; ++i) EXPECT_NEAR(product.m[i], lm::kIdentityMatrix.m[i], 1e-12) << i;
 
-  FixedPoint pt{F(-123.25), F(456.5)};
+  FixedPoint pt{MathsF(-123.25), MathsF(456.5)};
   const FixedPoint start = pt;
   p_.TransformFixedPoint(&pt, &m);
   EXPECT_NE(pt, start);
@@ -274,7 +282,7 @@ TEST_F(MathsTest, InvertRoundTripAndSingularMatrices) {
 
   Matrix flat;
   p_.SetIdentityMatrix(&flat);
-  p_.ScaleMatrix(&flat, 0, F(1));
+  p_.ScaleMatrix(&flat, 0, MathsF(1));
   const Matrix before = flat;
   EXPECT_EQ(p_.InvertMatrix(&flat), 0);
   for (int i = 0; i < 9; ++i) EXPECT_EQ(flat.m[i], before.m[i]);
@@ -292,20 +300,20 @@ TEST(MatrixWordsTest, SixteenSixteenWordsWithInverse) {
   m.m[6] = 1e9;  // does not fit in 16.16
   Fixed words[18];
   EXPECT_TRUE(lm::MatrixToFixedWordsWithInverse(m, words));
-  EXPECT_EQ(words[0], F(2));
-  EXPECT_EQ(words[4], F(4));
+  EXPECT_EQ(words[0], MathsF(2));
+  EXPECT_EQ(words[4], MathsF(4));
   EXPECT_EQ(words[6], kMax);
-  EXPECT_EQ(words[8], F(1));
-  EXPECT_EQ(words[9], F(0.5));
-  EXPECT_EQ(words[13], F(0.25));
+  EXPECT_EQ(words[8], MathsF(1));
+  EXPECT_EQ(words[9], MathsF(0.5));
+  EXPECT_EQ(words[13], MathsF(0.25));
   EXPECT_EQ(words[15], kMin);
   const Matrix back = lm::FixedWordsToMatrix(words + 9);
   EXPECT_EQ(back.m[0], 0.5);
 
   m.m[4] = 0;
   EXPECT_FALSE(lm::MatrixToFixedWordsWithInverse(m, words));
-  EXPECT_EQ(words[9], F(1));
-  EXPECT_EQ(words[13], F(1));
+  EXPECT_EQ(words[9], MathsF(1));
+  EXPECT_EQ(words[13], MathsF(1));
 }
 
 TEST_F(MathsTest, ColourConversionsAtPrimaries) {

@@ -19,7 +19,7 @@ namespace {
 using lm::host::Memory;
 using lm::host::OwnerUsage;
 
-constexpr uint32_t kOwner = lm::FourCC("Mtst");
+constexpr uint32_t kMemoryOwner = lm::FourCC("Mtst");
 
 class MemoryTest : public testing::Test {
  protected:
@@ -380,26 +380,26 @@ TEST_F(MemoryTest, AllocationsAreAccountedToTheCurrentOwner) {
   lm::MemBlock storageBlock = nullptr;
   lm::HostHandle storageHandle = nullptr;
   {
-    Memory::OwnerScope delivering(memory, kOwner);  // as while a message is delivered
+    Memory::OwnerScope delivering(memory, kMemoryOwner);  // as while a message is delivered
     procs.NewMemBlock(&toolBlock, 20);
     procs.BeginMemoryOwner(77);
     procs.NewMemBlock(&storageBlock, 30);
     storageHandle = procs.NewHostHandle(5, 2);
     procs.EndMemoryOwner(77);
-    EXPECT_EQ(memory.CurrentOwner(), kOwner);
+    EXPECT_EQ(memory.CurrentOwner(), kMemoryOwner);
     // Resizing keeps the owner that made the block.
     procs.ResizeMemBlock(&hostBlock, 12);
   }
   EXPECT_EQ(memory.CurrentOwner(), Memory::kHostOwner);
   EXPECT_EQ(memory.Usage(Memory::kHostOwner), (OwnerUsage{1, 0, 0, 0, 12}));
-  EXPECT_EQ(memory.Usage(kOwner), (OwnerUsage{1, 0, 0, 0, 20}));
+  EXPECT_EQ(memory.Usage(kMemoryOwner), (OwnerUsage{1, 0, 0, 0, 20}));
   EXPECT_EQ(memory.Usage(77), (OwnerUsage{1, 0, 1, 0, 35}));
   EXPECT_EQ(memory.UsageByOwner().size(), 3u);
 
   // Whoever frees it, the block leaves its owner's account.
   procs.FreeMemBlock(toolBlock);
-  EXPECT_EQ(memory.Usage(kOwner), OwnerUsage{});
-  EXPECT_EQ(memory.UsageByOwner().count(kOwner), 0u);
+  EXPECT_EQ(memory.Usage(kMemoryOwner), OwnerUsage{});
+  EXPECT_EQ(memory.UsageByOwner().count(kMemoryOwner), 0u);
   procs.FreeMemBlock(storageBlock);
   procs.FreeTempBlock(storageHandle);
   procs.FreeMemBlock(hostBlock);
@@ -411,14 +411,14 @@ TEST_F(MemoryTest, AllocationsAreAccountedToTheCurrentOwner) {
 TEST_F(MemoryTest, AKeptBlockIsTheHostsUntilGivenBack) {
   lm::MemBlock block = nullptr;
   {
-    Memory::OwnerScope delivering(memory, kOwner);
+    Memory::OwnerScope delivering(memory, kMemoryOwner);
     ASSERT_EQ(procs.NewMemBlock(&block, 40), 0);
     procs.KeepBlock(block, 1);
-    EXPECT_EQ(memory.Usage(kOwner), OwnerUsage{});
+    EXPECT_EQ(memory.Usage(kMemoryOwner), OwnerUsage{});
     EXPECT_EQ(memory.Usage(Memory::kHostOwner), (OwnerUsage{1, 0, 0, 0, 40}));
     EXPECT_EQ(memory.liveBytes(), 40u);
     procs.KeepBlock(block, 0);  // the caller's again
-    EXPECT_EQ(memory.Usage(kOwner), (OwnerUsage{1, 0, 0, 0, 40}));
+    EXPECT_EQ(memory.Usage(kMemoryOwner), (OwnerUsage{1, 0, 0, 0, 40}));
     procs.KeepBlock(block, 1);
   }
   // A block that is not one is reported, as every other operation does.
@@ -433,7 +433,7 @@ TEST_F(MemoryTest, UnbalancedOwnersAreReportedAndClosedWithTheMessage) {
   procs.EndMemoryOwner(5);
   EXPECT_EQ(LastReport(), "EndMemoryOwner: the owner is not the innermost one begun");
   {
-    Memory::OwnerScope delivering(memory, kOwner);
+    Memory::OwnerScope delivering(memory, kMemoryOwner);
     procs.BeginMemoryOwner(5);
     procs.BeginMemoryOwner(6);
     procs.EndMemoryOwner(5);  // not the innermost: reported, 6 stays current
@@ -447,7 +447,7 @@ TEST_F(MemoryTest, UnbalancedOwnersAreReportedAndClosedWithTheMessage) {
 TEST(MemoryShutdownTest, WhatModulesLeaveIsFreedWithTheHost) {
   // The sanitizer's leak check fails this test if the host does not free it.
   lm::host::Host host;
-  Memory::OwnerScope delivering(host.memory(), kOwner);
+  Memory::OwnerScope delivering(host.memory(), kMemoryOwner);
   host.procs().AllocMemBlock(100, 2);
   host.procs().NewHostHandle(100, 0);
   host.procs().AllocHeapBlock(100);
@@ -456,8 +456,8 @@ TEST(MemoryShutdownTest, WhatModulesLeaveIsFreedWithTheHost) {
   host.procs().SetHostListEntrySize(list, host.procs().AddHostListEntry(list, &key), 100);
   const int32_t item = 9;
   host.procs().AddListItem(host.procs().NewList(4, 1), &item);
-  EXPECT_EQ(host.memory().Live(kOwner).size(), 5u);
-  EXPECT_EQ(host.memory().Usage(kOwner), (OwnerUsage{1, 1, 1, 2, 408}));
+  EXPECT_EQ(host.memory().Live(kMemoryOwner).size(), 5u);
+  EXPECT_EQ(host.memory().Usage(kMemoryOwner), (OwnerUsage{1, 1, 1, 2, 408}));
 }
 
 }  // namespace

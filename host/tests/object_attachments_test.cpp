@@ -29,7 +29,7 @@ using lm::FixedRect;
 using lm::ObjectRef;
 using objectprobe::Heard;
 
-constexpr lm::Fixed F(int v) { return v << 16; }
+constexpr lm::Fixed ObjectAttachmentsF(int v) { return v << 16; }
 
 class ObjectAttachmentsTest : public ::testing::Test {
  protected:
@@ -37,10 +37,12 @@ class ObjectAttachmentsTest : public ::testing::Test {
     modules.Start({"objectprobe"});
     probe = modules.tools().Find(objectprobe::kCode);
     procs().NewDocumentOfKind(lm::kDocumentIllustration);
-    docs().FindPage(pages().GetCurrentPage())->rect = {0, 0, F(100), F(100)};
+    docs().FindPage(pages().GetCurrentPage())->rect = {0, 0, ObjectAttachmentsF(100), ObjectAttachmentsF(100)};
     objectprobe::SetUp request{};
-    request.frames[0] = {F(10), F(10), F(30), F(30)};
-    request.frames[1] = {F(40), F(40), F(60), F(70)};
+    request.frames[0] = {ObjectAttachmentsF(10), ObjectAttachmentsF(10), ObjectAttachmentsF(30),
+                         ObjectAttachmentsF(30)};
+    request.frames[1] = {ObjectAttachmentsF(40), ObjectAttachmentsF(40), ObjectAttachmentsF(60),
+                         ObjectAttachmentsF(70)};
     modules.Send(probe, objectprobe::kSetUp, &request);
     layer = request.layer;
     first = request.objects[0];
@@ -155,19 +157,24 @@ TEST_F(ObjectAttachmentsTest, EachOperationIsHeardInOrderAndUndoneAndRedone) {
   };
   const std::vector<Row> rows = {
       {"move",
-       [&] { return procs().OffsetObject(first, F(5), F(2)); },
+       [&] { return procs().OffsetObject(first, ObjectAttachmentsF(5), ObjectAttachmentsF(2)); },
        {"move-begin first 0", "move-end first 0", "settled first 0"}},
       {"scale",
        [&] {
-         const FixedPoint origin{F(10), F(10)};
-         return procs().ScaleObject(first, F(2), F(1), &origin);
+         const FixedPoint origin{ObjectAttachmentsF(10), ObjectAttachmentsF(10)};
+         return procs().ScaleObject(first, ObjectAttachmentsF(2), ObjectAttachmentsF(1), &origin);
        },
        {"transformed first " + std::to_string(lm::kTransformScale), "settled first 0"}},
       {"copy by an alt-drag",
        [&] {
          docs().SelectOnly(second);
          TakeLog();
-         host().ui().mouse().Drag({F(50), F(55)}, {F(50), F(85)}, 2, lm::kModifierAlt).Play();
+         host()
+             .ui()
+             .mouse()
+             .Drag({ObjectAttachmentsF(50), ObjectAttachmentsF(55)}, {ObjectAttachmentsF(50), ObjectAttachmentsF(85)},
+                   2, lm::kModifierAlt)
+             .Play();
          return docs().current()->selection.size() == 1 && docs().current()->selection[0] != second ? 0 : -1;
        },
        // Two moves and the release, each a step.
@@ -195,7 +202,7 @@ TEST_F(ObjectAttachmentsTest, EachOperationIsHeardInOrderAndUndoneAndRedone) {
     EXPECT_NE(after, before);
     if (std::string(row.name) == "move") {
       // The probe moved the other member as far: one step with the move.
-      EXPECT_EQ(Frame(second).left, F(45));
+      EXPECT_EQ(Frame(second).left, ObjectAttachmentsF(45));
     }
     ASSERT_GT(host().undo().UndoStepCount(), steps);
     // A group row made its group in a step of its own first.
@@ -214,15 +221,15 @@ TEST_F(ObjectAttachmentsTest, EachOperationIsHeardInOrderAndUndoneAndRedone) {
 TEST_F(ObjectAttachmentsTest, HitTestsAtWindowPointsAskTheOwner) {
   // The centre of the first object's ellipse hits it; a corner of its frame,
   // inside the bounds but outside the ellipse, does not.
-  EXPECT_EQ(procs().ObjectAtWindowPoint(Window(F(20), F(20))), first);
-  EXPECT_EQ(procs().ObjectAtWindowPoint(Window(F(11), F(11))), -1);
-  EXPECT_EQ(procs().IsObjectAtWindowPoint(Window(F(50), F(55)), second), 1);
-  EXPECT_EQ(procs().IsObjectAtWindowPoint(Window(F(50), F(55)), first), 0);
+  EXPECT_EQ(procs().ObjectAtWindowPoint(Window(ObjectAttachmentsF(20), ObjectAttachmentsF(20))), first);
+  EXPECT_EQ(procs().ObjectAtWindowPoint(Window(ObjectAttachmentsF(11), ObjectAttachmentsF(11))), -1);
+  EXPECT_EQ(procs().IsObjectAtWindowPoint(Window(ObjectAttachmentsF(50), ObjectAttachmentsF(55)), second), 1);
+  EXPECT_EQ(procs().IsObjectAtWindowPoint(Window(ObjectAttachmentsF(50), ObjectAttachmentsF(55)), first), 0);
   std::vector<uint32_t> codes;
   for (const Heard& heard : TakeLog()) codes.push_back(heard.code);
   // The owner is asked only about points inside its object's bounds.
   EXPECT_EQ(std::count(codes.begin(), codes.end(), lm::TM_OBJECT_HIT_TEST), 3);
-  EXPECT_EQ(procs().ObjectAtWindowPoint(Window(F(90), F(90))), -1);
+  EXPECT_EQ(procs().ObjectAtWindowPoint(Window(ObjectAttachmentsF(90), ObjectAttachmentsF(90))), -1);
 
   EXPECT_EQ(procs().IsPointOnHandle({10, 10}, {13, 7}), 1);
   EXPECT_EQ(procs().IsPointOnHandle({10, 10}, {14, 10}), 0);
@@ -239,15 +246,15 @@ TEST_F(ObjectAttachmentsTest, TheOwnerAnswersForItsObjectUnderThePointer) {
     }
     return out;
   };
-  host().ui().mouse().MoveTo({F(20), F(20)}).Play();
+  host().ui().mouse().MoveTo({ObjectAttachmentsF(20), ObjectAttachmentsF(20)}).Play();
   EXPECT_EQ(codes(), std::vector<uint32_t>{lm::TM_OBJECT_SET_CURSOR});
 
   modules.Send(probe, objectprobe::kTakeClicks, nullptr, 1);
-  host().ui().mouse().Click({F(20), F(20)}).Play();
+  host().ui().mouse().Click({ObjectAttachmentsF(20), ObjectAttachmentsF(20)}).Play();
   EXPECT_EQ(codes(), std::vector<uint32_t>{lm::TM_OBJECT_CLICK_MARK});
   EXPECT_TRUE(docs().current()->selection.empty()) << "the owner took the click";
   modules.Send(probe, objectprobe::kTakeClicks, nullptr, 0);
-  host().ui().mouse().Click({F(20), F(20)}).Play();
+  host().ui().mouse().Click({ObjectAttachmentsF(20), ObjectAttachmentsF(20)}).Play();
   EXPECT_EQ(docs().current()->selection, std::vector<ObjectRef>{first});
   TakeLog();
 
@@ -280,10 +287,14 @@ TEST_F(ObjectAttachmentsTest, AHandleDragGoesToTheOwnerAndIsOneStep) {
 
   // From the bottom right corner, its handle, to (40, 50).
   const size_t steps = host().undo().UndoStepCount();
-  host().ui().mouse().Drag({F(30), F(30)}, {F(40), F(50)}, 3).Play();
+  host()
+      .ui()
+      .mouse()
+      .Drag({ObjectAttachmentsF(30), ObjectAttachmentsF(30)}, {ObjectAttachmentsF(40), ObjectAttachmentsF(50)}, 3)
+      .Play();
   const FixedRect grown = Frame(first);
-  EXPECT_EQ(grown.bottom, F(40));
-  EXPECT_EQ(grown.right, F(50));
+  EXPECT_EQ(grown.bottom, ObjectAttachmentsF(40));
+  EXPECT_EQ(grown.right, ObjectAttachmentsF(50));
   std::vector<std::string> heard;
   for (const Heard& h : TakeLog()) {
     if (h.code == lm::TM_OBJECT_HANDLE_AT) heard.push_back("handle-at " + std::to_string(h.value));
@@ -297,9 +308,9 @@ TEST_F(ObjectAttachmentsTest, AHandleDragGoesToTheOwnerAndIsOneStep) {
                                              "edited first", "reshape-end first", "edited first"}));
   EXPECT_EQ(host().undo().UndoStepCount(), steps + 1);
   ASSERT_EQ(host().undo().UndoStep(), 0);
-  EXPECT_EQ(Frame(first).bottom, F(30));
+  EXPECT_EQ(Frame(first).bottom, ObjectAttachmentsF(30));
   ASSERT_EQ(host().undo().RedoStep(), 0);
-  EXPECT_EQ(Frame(first).right, F(50));
+  EXPECT_EQ(Frame(first).right, ObjectAttachmentsF(50));
 
   docs().ClearSelection();
   log = TakeLog();
@@ -314,7 +325,7 @@ TEST_F(ObjectAttachmentsTest, AnotherToolCannotEditTheProtectedLayer) {
   lm::PageService& page = pages();
   {
     lm::host::Tools::CallerScope scope(modules.tools(), other);
-    EXPECT_EQ(procs().OffsetObject(first, F(1), 0), -1);
+    EXPECT_EQ(procs().OffsetObject(first, ObjectAttachmentsF(1), 0), -1);
     EXPECT_EQ(host().services().object->DeleteObject(second), -1);
     EXPECT_EQ(page.SetLayerInfo(layer, "Mine"), -1);
     EXPECT_EQ(page.SetLayerProtected(layer, 0), -1);
@@ -325,10 +336,10 @@ TEST_F(ObjectAttachmentsTest, AnotherToolCannotEditTheProtectedLayer) {
     EXPECT_EQ(page.InsertObjectAt(&top, rect), -1);
     procs().DisposeObject(rect);
   }
-  EXPECT_EQ(Frame(first).left, F(10));
+  EXPECT_EQ(Frame(first).left, ObjectAttachmentsF(10));
   // The owner itself may, and so may the host.
   EXPECT_EQ(modules.Send(probe, objectprobe::kEditOwn, nullptr, uintptr_t(first)), 0);
-  EXPECT_EQ(Frame(first).left, F(11));
+  EXPECT_EQ(Frame(first).left, ObjectAttachmentsF(11));
   EXPECT_EQ(page.SetLayerInfo(layer, "Slices"), 0);
 }
 
@@ -363,11 +374,16 @@ TEST_F(ObjectAttachmentsTest, NothingReachesTheOwnerOnceItQuit) {
   EXPECT_LT(modules.tools().Find(objectprobe::kCode), 0);
   EXPECT_EQ(procs().IsAttachmentRecord(attachment), 0) << "its attachments went with it";
   // Each of these would call into the unloaded module (ASan sees it).
-  EXPECT_EQ(procs().OffsetObject(first, F(1), F(1)), 0);
-  EXPECT_EQ(procs().ObjectAtWindowPoint(Window(F(20), F(20))), first) << "the bounds answer for the owner";
+  EXPECT_EQ(procs().OffsetObject(first, ObjectAttachmentsF(1), ObjectAttachmentsF(1)), 0);
+  EXPECT_EQ(procs().ObjectAtWindowPoint(Window(ObjectAttachmentsF(20), ObjectAttachmentsF(20))), first)
+      << "the bounds answer for the owner";
   docs().ClearSelection();
-  host().ui().mouse().Drag({F(50), F(55)}, {F(50), F(65)}).Play();
-  EXPECT_EQ(Frame(second).left, F(50));
+  host()
+      .ui()
+      .mouse()
+      .Drag({ObjectAttachmentsF(50), ObjectAttachmentsF(55)}, {ObjectAttachmentsF(50), ObjectAttachmentsF(65)})
+      .Play();
+  EXPECT_EQ(Frame(second).left, ObjectAttachmentsF(50));
   EXPECT_EQ(host().services().object->DeleteObject(second), 0);
 }
 

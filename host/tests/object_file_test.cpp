@@ -24,7 +24,7 @@ using lm::host::DocumentFileError;
 using nlohmann::json;
 using objectprobe::Heard;
 
-constexpr lm::Fixed F(int v) { return v << 16; }
+constexpr lm::Fixed ObjectFileF(int v) { return v << 16; }
 
 // "OPRB" then the index, each a 32-bit word in the host's byte order
 // ("QlJQTwAAAAA=" is {kRecordMark, 0} little-endian).

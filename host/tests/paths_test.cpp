@@ -20,9 +20,9 @@ using lm::FixedRect;
 using lm::FixedToDouble;
 using lm::host::PathPoint;
 
-constexpr lm::Fixed F(double v) { return lm::Fixed(v * 65536.0); }
-FixedPoint P(double h, double v) { return {F(v), F(h)}; }
-constexpr FixedRect kTestRect{F(0), F(0), F(10), F(20)};
+constexpr lm::Fixed PathsF(double v) { return lm::Fixed(v * 65536.0); }
+FixedPoint P(double h, double v) { return {PathsF(v), PathsF(h)}; }
+constexpr FixedRect kTestRect{PathsF(0), PathsF(0), PathsF(10), PathsF(20)};
 
 class PathsTest : public testing::Test {
  protected:
@@ -69,16 +69,16 @@ TEST_F(PathsTest, CurvedOutlinesStayOnTheExactEllipse) {
       {"arc 300 - 100", lm::kObjectArc, 300, -100, 0, 0, 2},
       {"round rect", lm::kObjectRoundRect, 0, 0, 12, 20, 8},
   };
-  const FixedRect frame{F(10), F(20), F(70), F(120)};  // 100 wide, 60 high
+  const FixedRect frame{PathsF(10), PathsF(20), PathsF(70), PathsF(120)};  // 100 wide, 60 high
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const lm::ObjectRef object = Shape(c.kind, frame);
     if (c.kind == lm::kObjectArc) {
-      procs.SetObjectField(object, F(c.start), lm::kFieldArcStart);
-      procs.SetObjectField(object, F(c.sweep), lm::kFieldArcSweep);
+      procs.SetObjectField(object, PathsF(c.start), lm::kFieldArcStart);
+      procs.SetObjectField(object, PathsF(c.sweep), lm::kFieldArcSweep);
     }
     if (c.kind == lm::kObjectRoundRect) {
-      const FixedPoint radii{F(c.radiusV), F(c.radiusH)};
+      const FixedPoint radii{PathsF(c.radiusV), PathsF(c.radiusH)};
       ASSERT_EQ(procs.SetObjectCornerRadii(object, &radii), 0);
     }
     const std::vector<FixedPoint> path = PathOf(object);
@@ -116,7 +116,7 @@ TEST_F(PathsTest, CurvedOutlinesStayOnTheExactEllipse) {
 }
 
 TEST_F(PathsTest, StraightKindsGiveTheirSegmentsAndTextHasNoPath) {
-  const std::vector<FixedPoint> rect = PathOf(Shape(lm::kObjectRect, {F(0), F(0), F(10), F(20)}));
+  const std::vector<FixedPoint> rect = PathOf(Shape(lm::kObjectRect, {PathsF(0), PathsF(0), PathsF(10), PathsF(20)}));
   const std::vector<FixedPoint> expected = {P(0, 0),   P(0, 0),   P(20, 0),  P(20, 0),  P(20, 0), P(20, 0),
                                             P(20, 10), P(20, 10), P(20, 10), P(20, 10), P(0, 10), P(0, 10),
                                             P(0, 10),  P(0, 10),  P(0, 0),   P(0, 0)};
@@ -132,7 +132,8 @@ TEST_F(PathsTest, StraightKindsGiveTheirSegmentsAndTextHasNoPath) {
   ASSERT_EQ(closed.size(), 12u);
   EXPECT_EQ(closed.back(), corners[0]);
 
-  EXPECT_EQ(procs.ConvertObjectToPath(Shape(lm::kObjectText, {F(0), F(0), F(10), F(10)}), 0), nullptr);
+  EXPECT_EQ(procs.ConvertObjectToPath(Shape(lm::kObjectText, {PathsF(0), PathsF(0), PathsF(10), PathsF(10)}), 0),
+            nullptr);
   EXPECT_EQ(procs.ConvertObjectToPath(-1, 0), nullptr);
 }
 
@@ -155,9 +156,9 @@ TEST_F(PathsTest, BezierPathWithAGapIsTwoSubpathsAndFollowsTheTransformation) {
 
   // A turned rectangle keeps its frame and carries a transformation; the
   // transformed path is the turned outline, the plain one the frame.
-  const lm::ObjectRef rect = Shape(lm::kObjectRect, {F(0), F(0), F(10), F(20)});
+  const lm::ObjectRef rect = Shape(lm::kObjectRect, {PathsF(0), PathsF(0), PathsF(10), PathsF(20)});
   const FixedPoint pivot{0, 0};
-  ASSERT_EQ(procs.RotateObject(rect, F(90), &pivot), 0);
+  ASSERT_EQ(procs.RotateObject(rect, PathsF(90), &pivot), 0);
   const std::vector<FixedPoint> plain = PathOf(rect, 0), turned = PathOf(rect, 1);
   ASSERT_EQ(turned.size(), 16u);
   EXPECT_EQ(plain[2], P(20, 0));
@@ -173,7 +174,7 @@ TEST_F(PathsTest, BezierPathWithAGapIsTwoSubpathsAndFollowsTheTransformation) {
   procs.FreeMemBlock(path.counts);
   procs.FreeMemBlock(path.points);
 
-  const lm::ObjectRef text = Shape(lm::kObjectText, {F(0), F(0), F(10), F(10)});
+  const lm::ObjectRef text = Shape(lm::kObjectText, {PathsF(0), PathsF(0), PathsF(10), PathsF(10)});
   EXPECT_NE(procs.GetObjectBezierPath(text, nullptr, 1, &path), 0);
   EXPECT_EQ(path.counts, nullptr);
 }
@@ -187,7 +188,7 @@ TEST_F(PathsTest, FlatteningKeepsEveryCurvePointWithinTheTolerance) {
     SCOPED_TRACE(tolerance);
     std::vector<PathPoint> line;
     procs.FlattenCurveSegment(
-        seg, F(tolerance),
+        seg, PathsF(tolerance),
         [](lm::Fixed h, lm::Fixed v, void* data) {
           static_cast<std::vector<PathPoint>*>(data)->push_back({FixedToDouble(h), FixedToDouble(v)});
         },
@@ -248,7 +249,7 @@ TEST_F(PathsTest, BezierBoundsFindExtremesInsideSegments) {
   std::copy(std::begin(arch), std::end(arch), lm::PointBlockPoints(block.data()));
   FixedRect bounds{};
   procs.CalcBezierBounds(block.data(), &bounds);
-  EXPECT_EQ(bounds, (FixedRect{F(-60), 0, 0, F(100)}));
+  EXPECT_EQ(bounds, (FixedRect{PathsF(-60), 0, 0, PathsF(100)}));
 
   // A block whose count runs past its end is refused.
   lm::MemBlock shortBlock = procs.AllocMemBlock(lm::PointBlockBytes(2), 0x40);
@@ -276,7 +277,7 @@ TEST_F(PathsTest, ArcBoundsHoldTheEndsAndTheSidesPassed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start << " " << c.sweep);
-    FixedRect rect{F(10), F(20), F(70), F(120)};
+    FixedRect rect{PathsF(10), PathsF(20), PathsF(70), PathsF(120)};
     procs.GetArcBounds(c.start, c.sweep, &rect, 1);
     const double unit = 1.0 / 65536.0;
     EXPECT_NEAR(FixedToDouble(rect.top), c.top, unit);
@@ -284,13 +285,13 @@ TEST_F(PathsTest, ArcBoundsHoldTheEndsAndTheSidesPassed) {
     EXPECT_NEAR(FixedToDouble(rect.bottom), c.bottom, unit);
     EXPECT_NEAR(FixedToDouble(rect.right), c.right, unit);
   }
-  FixedRect exact{F(10), F(20), F(70), F(120)};
+  FixedRect exact{PathsF(10), PathsF(20), PathsF(70), PathsF(120)};
   procs.GetArcBounds(90, 90, &exact, 1);
-  EXPECT_EQ(exact, (FixedRect{F(40), F(70), F(70), F(120)})) << "quarter points are exact";
+  EXPECT_EQ(exact, (FixedRect{PathsF(40), PathsF(70), PathsF(70), PathsF(120)})) << "quarter points are exact";
 }
 
 TEST_F(PathsTest, ReverseSplitAndWinding) {
-  std::vector<FixedPoint> rect = PathOf(Shape(lm::kObjectRect, {F(0), F(0), F(10), F(20)}));
+  std::vector<FixedPoint> rect = PathOf(Shape(lm::kObjectRect, {PathsF(0), PathsF(0), PathsF(10), PathsF(20)}));
   EXPECT_EQ(procs.GetPathWinding(rect.data(), int32_t(rect.size())), 1);
   procs.ReversePathPoints(rect.data(), int32_t(rect.size()));
   EXPECT_EQ(procs.GetPathWinding(rect.data(), int32_t(rect.size())), -1);
@@ -303,7 +304,7 @@ TEST_F(PathsTest, ReverseSplitAndWinding) {
   PathPoint exact[4];
   for (int k = 0; k < 4; ++k) exact[k] = lm::host::ToPathPoint(seg[k]);
   FixedPoint pieces[8];
-  procs.SplitBezierSegment(seg, F(0.25), pieces);
+  procs.SplitBezierSegment(seg, PathsF(0.25), pieces);
   EXPECT_EQ(pieces[0], seg[0]);
   EXPECT_EQ(pieces[7], seg[3]);
   EXPECT_EQ(pieces[3], pieces[4]);
@@ -320,7 +321,7 @@ TEST_F(PathsTest, ReverseSplitAndWinding) {
 
 TEST_F(PathsTest, ParallelPathMovesAClockwiseOutlineOutwards) {
   const FixedPoint square[] = {P(0, 0), P(100, 0), P(100, 100), P(0, 100), P(0, 0)};
-  lm::MemBlock moved = procs.FlattenPath(square, 5, F(10));
+  lm::MemBlock moved = procs.FlattenPath(square, 5, PathsF(10));
   ASSERT_NE(moved, nullptr);
   const FixedPoint* p = lm::PointBlockPoints(moved);
   const std::vector<FixedPoint> got(p, p + lm::PointBlockCount(moved));
@@ -330,7 +331,7 @@ TEST_F(PathsTest, ParallelPathMovesAClockwiseOutlineOutwards) {
 
   // An open line moves to its left; a hairpin corner is bevelled, not spiked.
   const FixedPoint hairpin[] = {P(0, 0), P(100, 0), P(0, 1)};
-  moved = procs.FlattenPath(hairpin, 3, F(5));
+  moved = procs.FlattenPath(hairpin, 3, PathsF(5));
   ASSERT_NE(moved, nullptr);
   p = lm::PointBlockPoints(moved);
   EXPECT_EQ(lm::PointBlockCount(moved), 4);
@@ -347,29 +348,29 @@ TEST_F(PathsTest, ParallelPathMovesAClockwiseOutlineOutwards) {
 TEST_F(PathsTest, DistancesAlongAPolyline) {
   const FixedPoint line[] = {P(0, 0), P(100, 0), P(100, 50)};  // 150 long
   FixedPoint at{};
-  EXPECT_EQ(procs.PointAtPathDistance(line, 3, F(120), nullptr, &at), 1);
+  EXPECT_EQ(procs.PointAtPathDistance(line, 3, PathsF(120), nullptr, &at), 1);
   EXPECT_EQ(at, P(100, 20));
-  EXPECT_EQ(procs.PointAtPathDistance(line, 3, F(-5), nullptr, &at), 0);
+  EXPECT_EQ(procs.PointAtPathDistance(line, 3, PathsF(-5), nullptr, &at), 0);
   EXPECT_EQ(at, P(0, 0));
-  EXPECT_EQ(procs.PointAtPathDistance(line, 3, F(500), nullptr, &at), 1);
+  EXPECT_EQ(procs.PointAtPathDistance(line, 3, PathsF(500), nullptr, &at), 1);
   EXPECT_EQ(at, P(100, 50));
-  EXPECT_EQ(procs.PointAtPathDistance(line, 0, F(1), nullptr, &at), -1);
+  EXPECT_EQ(procs.PointAtPathDistance(line, 0, PathsF(1), nullptr, &at), -1);
 
   // Walking forward with the cache gives what walking from the start gives,
   // and a step back is still right.
   lm::PathDistanceCache cache{};
   for (double d : {10.0, 60.0, 99.0, 120.0, 149.0, 30.0}) {
     FixedPoint cached{}, plain{};
-    const int32_t s = procs.PointAtPathDistance(line, 3, F(d), &cache, &cached);
-    EXPECT_EQ(s, procs.PointAtPathDistance(line, 3, F(d), nullptr, &plain)) << d;
+    const int32_t s = procs.PointAtPathDistance(line, 3, PathsF(d), &cache, &cached);
+    EXPECT_EQ(s, procs.PointAtPathDistance(line, 3, PathsF(d), nullptr, &plain)) << d;
     EXPECT_EQ(cached, plain) << d;
   }
 
   // From the end: 20 back from (100, 50) on the segment that runs 2 -> 1.
   cache = {};
-  EXPECT_EQ(procs.PointAtPathDistanceFromEnd(line, 3, F(20), &cache, &at), 2);
+  EXPECT_EQ(procs.PointAtPathDistanceFromEnd(line, 3, PathsF(20), &cache, &at), 2);
   EXPECT_EQ(at, P(100, 30));
-  EXPECT_EQ(procs.PointAtPathDistanceFromEnd(line, 3, F(140), &cache, &at), 1);
+  EXPECT_EQ(procs.PointAtPathDistanceFromEnd(line, 3, PathsF(140), &cache, &at), 1);
   EXPECT_EQ(at, P(10, 0));
 
   const FixedPoint target = P(110, 30);
@@ -377,8 +378,8 @@ TEST_F(PathsTest, DistancesAlongAPolyline) {
   lm::Fixed along = 0, length = 0;
   EXPECT_EQ(procs.FindPathSegmentAt(line, 3, &target, &nearest, &along, &length), 1);
   EXPECT_EQ(nearest, P(100, 30));
-  EXPECT_EQ(along, F(130));
-  EXPECT_EQ(length, F(150));
+  EXPECT_EQ(along, PathsF(130));
+  EXPECT_EQ(length, PathsF(150));
 
   const FixedPoint o = P(0, 0), right = P(100, 0), up = P(0, -100), down = P(0, 100);
   EXPECT_EQ(procs.SegmentAngle(&o, &right), 0);
@@ -387,7 +388,7 @@ TEST_F(PathsTest, DistancesAlongAPolyline) {
 }
 
 TEST_F(PathsTest, ObjectAreasAreClosedPolygonsThatBecomePathBlocks) {
-  const lm::ObjectRef oval = Shape(lm::kObjectOval, {F(0), F(0), F(60), F(100)});
+  const lm::ObjectRef oval = Shape(lm::kObjectOval, {PathsF(0), PathsF(0), PathsF(60), PathsF(100)});
   lm::MemBlock areas = nullptr;
   ASSERT_EQ(procs.FlattenObjectToAreas(&areas, oval, 1, 0, 0.5), 0);
   ASSERT_NE(areas, nullptr);
@@ -413,7 +414,7 @@ TEST_F(PathsTest, ObjectAreasAreClosedPolygonsThatBecomePathBlocks) {
   EXPECT_NEAR(FixedToDouble(bounds.bottom), 60, 0.01);
   procs.FreeMemBlock(areas);
 
-  const lm::ObjectRef text = Shape(lm::kObjectText, {F(0), F(0), F(10), F(10)});
+  const lm::ObjectRef text = Shape(lm::kObjectText, {PathsF(0), PathsF(0), PathsF(10), PathsF(10)});
   EXPECT_NE(procs.FlattenObjectToAreas(&areas, text, 1, 0, 0.5), 0);
   EXPECT_EQ(areas, nullptr);
 }
@@ -421,7 +422,7 @@ TEST_F(PathsTest, ObjectAreasAreClosedPolygonsThatBecomePathBlocks) {
 // A module's shapes are the curves the host draws for its own objects of the
 // same frame, whichever corner order the rectangle comes in.
 TEST_F(PathsTest, ShapePathsAreTheOutlinesOfTheHostsObjects) {
-  const FixedRect frame{F(10), F(20), F(70), F(120)};
+  const FixedRect frame{PathsF(10), PathsF(20), PathsF(70), PathsF(120)};
   const FixedRect reversed{frame.bottom, frame.right, frame.top, frame.left};
   auto pathOf = [this](lm::MemBlock block) {
     std::vector<FixedPoint> points;
@@ -433,19 +434,19 @@ TEST_F(PathsTest, ShapePathsAreTheOutlinesOfTheHostsObjects) {
   };
   const std::vector<FixedPoint> rect = PathOf(Shape(lm::kObjectRect, frame));
   EXPECT_EQ(pathOf(procs.MakeRoundRectPath(&reversed, 0, 0, 3)), rect);
-  EXPECT_EQ(pathOf(procs.MakeRoundRectPath(&frame, F(30), F(30), 3)), rect);  // corners only for form 4
+  EXPECT_EQ(pathOf(procs.MakeRoundRectPath(&frame, PathsF(30), PathsF(30), 3)), rect);  // corners only for form 4
   EXPECT_EQ(pathOf(procs.MakeRoundRectPath(&frame, 0, 0, 4)), rect);
 
   // Corner sizes are the corner oval's whole width and height.
   const lm::ObjectRef round = Shape(lm::kObjectRoundRect, frame);
-  const FixedPoint radii{F(20), F(12)};
+  const FixedPoint radii{PathsF(20), PathsF(12)};
   ASSERT_EQ(procs.SetObjectCornerRadii(round, &radii), 0);
-  EXPECT_EQ(pathOf(procs.MakeRoundRectPath(&frame, F(24), F(40), 4)), PathOf(round));
+  EXPECT_EQ(pathOf(procs.MakeRoundRectPath(&frame, PathsF(24), PathsF(40), 4)), PathOf(round));
   // Corners larger than the rectangle are cut to it.
   const lm::ObjectRef full = Shape(lm::kObjectRoundRect, frame);
-  const FixedPoint halves{F(30), F(50)};
+  const FixedPoint halves{PathsF(30), PathsF(50)};
   ASSERT_EQ(procs.SetObjectCornerRadii(full, &halves), 0);
-  EXPECT_EQ(pathOf(procs.MakeRoundRectPath(&frame, F(500), F(500), 4)), PathOf(full));
+  EXPECT_EQ(pathOf(procs.MakeRoundRectPath(&frame, PathsF(500), PathsF(500), 4)), PathOf(full));
 
   EXPECT_EQ(pathOf(procs.MakeRoundRectPath(&reversed, 0, 0, 5)), PathOf(Shape(lm::kObjectOval, frame)));
   for (int32_t form : {0, 2, 6}) EXPECT_EQ(procs.MakeRoundRectPath(&frame, 0, 0, form), nullptr) << form;
@@ -565,7 +566,7 @@ TEST_F(PathsTest, SimplifyingAPointListKeepsItsShapeWithinTheTolerance) {
 // A frame across the whole 16.16 range (what an import of a page-sized clip
 // can ask for) is taken and left again without its width overflowing.
 TEST_F(PathsTest, AFrameAcrossTheWholeRangeIsSetAndLeft) {
-  const lm::ObjectRef rect = Shape(lm::kObjectRect, {F(0), F(0), F(10), F(20)});
+  const lm::ObjectRef rect = Shape(lm::kObjectRect, {PathsF(0), PathsF(0), PathsF(10), PathsF(20)});
   constexpr lm::Fixed kLeast = std::numeric_limits<lm::Fixed>::min(), kMost = std::numeric_limits<lm::Fixed>::max();
   const FixedRect whole{kLeast, kLeast, kMost, kMost};
   ASSERT_EQ(procs.SetObjectFrame(rect, &whole), 0);
@@ -573,7 +574,7 @@ TEST_F(PathsTest, AFrameAcrossTheWholeRangeIsSetAndLeft) {
   ASSERT_EQ(procs.GetObjectFrame(rect, &frame), 0);
   EXPECT_LT(FixedToDouble(frame.left), -30000);
   EXPECT_GT(FixedToDouble(frame.right), 30000);
-  const FixedRect back{F(1), F(2), F(11), F(22)};
+  const FixedRect back{PathsF(1), PathsF(2), PathsF(11), PathsF(22)};
   ASSERT_EQ(procs.SetObjectFrame(rect, &back), 0);
   ASSERT_EQ(procs.GetObjectFrame(rect, &frame), 0);
   EXPECT_NEAR(FixedToDouble(frame.top), 1, 1e-3);

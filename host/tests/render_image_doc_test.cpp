@@ -20,7 +20,7 @@ namespace {
 
 using lm::FixedRect;
 using lm::ImageDoc;
-constexpr lm::Fixed F(int v) { return v << 16; }
+constexpr lm::Fixed RenderImageDocF(int v) { return v << 16; }
 constexpr uint32_t kGreyRgbCmyk = 1u << lm::kModeGray | 1u << lm::kModeRGB | 1u << lm::kModeCMYK;
 
 // A 100 x 60 page holding a red rectangle (20, 10)-(40, 30) without a frame.
@@ -29,11 +29,11 @@ class RenderImageDocTest : public ::testing::Test {
   RenderImageDocTest() {
     procs().NewDocumentOfKind(lm::kDocumentIllustration);
     page = host.services().page->GetCurrentPage();
-    host.documents().FindPage(page)->rect = {0, 0, F(60), F(100)};
+    host.documents().FindPage(page)->rect = {0, 0, RenderImageDocF(60), RenderImageDocF(100)};
     const lm::ColorRecord red{0, {}, 65535, {65535, 0, 0, 0}, lm::FourCC("rgb ")};
     rect = procs().NewObject();
     procs().MakeObjectOfKind(lm::kObjectRect, rect);
-    const FixedRect frame{F(20), F(10), F(40), F(30)};
+    const FixedRect frame{RenderImageDocF(20), RenderImageDocF(10), RenderImageDocF(40), RenderImageDocF(30)};
     procs().SetObjectFrame(rect, &frame);
     procs().SetObjectFillInk(rect, procs().AddInk(lm::kInkSolid, &red, sizeof red, "r"));
     host.services().page->PlaceObjectAt(nullptr, rect);
@@ -79,7 +79,7 @@ TEST_F(RenderImageDocTest, ThePageAtTheExportResolutionWithItsCoverage) {
   EXPECT_EQ(image->mode, lm::kModeRGB);
   EXPECT_EQ(image->width, 200);
   EXPECT_EQ(image->height, 120);
-  EXPECT_EQ(image->horizontalResolution, F(144));
+  EXPECT_EQ(image->horizontalResolution, RenderImageDocF(144));
   ASSERT_EQ(image->channelCount, 4);
   EXPECT_NE(image->imageFlags & lm::kImageHasTransparency, 0u);
   // In the rectangle (h 20, v 25 points) red and covered; beside it white
@@ -148,7 +148,7 @@ TEST_F(RenderImageDocTest, ListedLayersAloneAreDrawnOverThePage) {
   const lm::ColorRecord blue{0, {}, 65535, {0, 0, 65535, 0}, lm::FourCC("rgb ")};
   const lm::ObjectRef square = procs().NewObject();
   procs().MakeObjectOfKind(lm::kObjectRect, square);
-  const FixedRect frame{F(20), F(60), F(40), F(80)};
+  const FixedRect frame{RenderImageDocF(20), RenderImageDocF(60), RenderImageDocF(40), RenderImageDocF(80)};
   procs().SetObjectFrame(square, &frame);
   procs().SetObjectFillInk(square, procs().AddInk(lm::kInkSolid, &blue, sizeof blue, "b"));
   pages.PlaceObjectAt(nullptr, square);

@@ -29,9 +29,9 @@ namespace {
 using namespace platform;
 using lm::FixedRect;
 using lm::ObjectRef;
-constexpr lm::Fixed F(int v) { return v << 16; }
+constexpr lm::Fixed RenderF(int v) { return v << 16; }
 
-lm::ColorRecord Rgb(uint16_t r, uint16_t g, uint16_t b) {
+lm::ColorRecord RenderRgb(uint16_t r, uint16_t g, uint16_t b) {
   return lm::ColorRecord{0, {}, 65535, {r, g, b, 0}, lm::FourCC("rgb ")};
 }
 
@@ -42,10 +42,12 @@ class RenderTest : public ::testing::Test {
   RenderTest() {
     procs().NewDocumentOfKind(lm::kDocumentIllustration);
     page = host.services().page->GetCurrentPage();
-    host.documents().FindPage(page)->rect = {0, 0, F(60), F(100)};
-    const lm::ColorRecord red = Rgb(65535, 0, 0), blue = Rgb(0, 0, 65535);
-    rect = Shape(lm::kObjectRect, {F(20), F(10), F(40), F(30)}, procs().AddInk(lm::kInkSolid, &red, sizeof red, "r"));
-    oval = Shape(lm::kObjectOval, {F(0), F(60), F(40), F(100)}, procs().AddInk(lm::kInkSolid, &blue, sizeof blue, "b"));
+    host.documents().FindPage(page)->rect = {0, 0, RenderF(60), RenderF(100)};
+    const lm::ColorRecord red = RenderRgb(65535, 0, 0), blue = RenderRgb(0, 0, 65535);
+    rect = Shape(lm::kObjectRect, {RenderF(20), RenderF(10), RenderF(40), RenderF(30)},
+                 procs().AddInk(lm::kInkSolid, &red, sizeof red, "r"));
+    oval = Shape(lm::kObjectOval, {RenderF(0), RenderF(60), RenderF(40), RenderF(100)},
+                 procs().AddInk(lm::kInkSolid, &blue, sizeof blue, "b"));
   }
 
   lm::HostProcs& procs() { return host.procs(); }
@@ -108,7 +110,7 @@ TEST_F(RenderTest, ASessionLaysTheAreaOverTheBufferAndLeavesTheRestAsItWas) {
   const int32_t w = 40, h = 30;
   std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 3, 0);
   for (size_t i = 0; i < pixels.size() / 3; ++i) pixels[2 * pixels.size() / 3 + i] = 200;  // blue background
-  ASSERT_EQ(RenderArea({F(10), F(0), F(40), F(40)}, pixels, w, h), 0);
+  ASSERT_EQ(RenderArea({RenderF(10), RenderF(0), RenderF(40), RenderF(40)}, pixels, w, h), 0);
   EXPECT_EQ(At(pixels, w, h, 15, 15), (Px{255, 0, 0}));
   EXPECT_EQ(At(pixels, w, h, 29, 19), (Px{255, 0, 0}));
   EXPECT_EQ(At(pixels, w, h, 5, 5), (Px{0, 0, 200}));    // nothing drawn: the background stays
@@ -120,7 +122,7 @@ TEST_F(RenderTest, ASessionLaysTheAreaOverTheBufferAndLeavesTheRestAsItWas) {
 
 TEST_F(RenderTest, AFailedDrawingLeavesTheBufferAndHardEdgesFollowTheOption) {
   const int32_t w = 40, h = 40;
-  const FixedRect area{0, F(60), F(40), F(100)};  // the oval's frame
+  const FixedRect area{0, RenderF(60), RenderF(40), RenderF(100)};  // the oval's frame
   std::vector<uint8_t> kept(static_cast<size_t>(w) * h * 3, 7);
   ASSERT_EQ(RenderArea(area, kept, w, h, 1, -1), 0);
   EXPECT_EQ(kept, std::vector<uint8_t>(kept.size(), 7));
@@ -194,7 +196,7 @@ TEST_F(RenderTest, PagesRenderIntoPixelMapsWithTheirCoverage) {
   std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3, 255), mask(static_cast<size_t>(w) * h, 0);
   lm::PixelMap image{1, {0, 0, h, w}, lm::kModeRGB, w, 1, w * h, rgb.data(), {}};
   lm::PixelMap coverage{1, {0, 0, h, w}, lm::kModeGray, w, 1, w * h, mask.data(), {}};
-  ASSERT_EQ(procs().RenderToPixelMap(page, &image, &coverage, 1, F(2)), 0);
+  ASSERT_EQ(procs().RenderToPixelMap(page, &image, &coverage, 1, RenderF(2)), 0);
   EXPECT_EQ(At(rgb, w, h, 40, 50), (Px{255, 0, 0}));   // in the rectangle: (h 20, v 25)
   EXPECT_EQ(At(rgb, w, h, 160, 40), (Px{0, 0, 255}));  // the oval's centre
   EXPECT_EQ(At(rgb, w, h, 100, 100), (Px{255, 255, 255}));
@@ -204,9 +206,9 @@ TEST_F(RenderTest, PagesRenderIntoPixelMapsWithTheirCoverage) {
 
   lm::PixelMap wrongMode = image;
   wrongMode.imageMode = lm::kModeCMYK;
-  EXPECT_EQ(procs().RenderToPixelMap(page, &wrongMode, nullptr, 1, F(1)), -50);
-  EXPECT_EQ(procs().RenderToPixelMap(page, &image, &image, 1, F(1)), -50);  // the mask must be grey
-  EXPECT_EQ(procs().RenderToPixelMap(-5, &image, nullptr, 1, F(1)), -50);
+  EXPECT_EQ(procs().RenderToPixelMap(page, &wrongMode, nullptr, 1, RenderF(1)), -50);
+  EXPECT_EQ(procs().RenderToPixelMap(page, &image, &image, 1, RenderF(1)), -50);  // the mask must be grey
+  EXPECT_EQ(procs().RenderToPixelMap(-5, &image, nullptr, 1, RenderF(1)), -50);
   EXPECT_EQ(procs().RenderToPixelMap(page, &image, nullptr, 1, 0), -50);
 }
 
@@ -222,7 +224,10 @@ TEST_F(RenderTest, ACurveFillsEachOfItsSubpathsAndNothingBetweenThem) {
   // squares' first corners, which holds (h 21, v 47).
   std::vector<lm::FixedPoint> points;
   for (const auto& [h, v] : {std::pair{2, 45}, std::pair{40, 45}, std::pair{21, 50}}) {
-    const lm::FixedPoint c[] = {{F(v), F(h)}, {F(v), F(h + 10)}, {F(v + 10), F(h + 10)}, {F(v + 10), F(h)}};
+    const lm::FixedPoint c[] = {{RenderF(v), RenderF(h)},
+                                {RenderF(v), RenderF(h + 10)},
+                                {RenderF(v + 10), RenderF(h + 10)},
+                                {RenderF(v + 10), RenderF(h)}};
     for (int i = 0; i < 4; ++i) points.insert(points.end(), {c[i], c[i], c[(i + 1) % 4], c[(i + 1) % 4]});
   }
   const ObjectRef curve = procs().NewObject();
@@ -234,7 +239,7 @@ TEST_F(RenderTest, ACurveFillsEachOfItsSubpathsAndNothingBetweenThem) {
   const int32_t w = 200, h = 120;  // the page at scale 2
   std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3, 255);
   lm::PixelMap image{1, {0, 0, h, w}, lm::kModeRGB, w, 1, w * h, rgb.data(), {}};
-  ASSERT_EQ(procs().RenderToPixelMap(page, &image, nullptr, 1, F(2)), 0);
+  ASSERT_EQ(procs().RenderToPixelMap(page, &image, nullptr, 1, RenderF(2)), 0);
   for (const auto& [x, y] : {std::pair{14, 100}, std::pair{90, 100}, std::pair{52, 108}})
     EXPECT_EQ(At(rgb, w, h, x, y), (Px{255, 0, 0})) << x << "," << y;
   EXPECT_EQ(At(rgb, w, h, 42, 94), (Px{255, 255, 255}));
@@ -333,9 +338,9 @@ TEST_F(DcTest, ImagePreviewsFitTheirAreaWithTheirProportions) {
 }
 
 TEST_F(RenderTest, ObjectsFitTheirBoundsIntoARectangle) {
-  lm::host::RasterTarget raster({0, 0, F(60), F(100)}, 72);
+  lm::host::RasterTarget raster({0, 0, RenderF(60), RenderF(100)}, 72);
   drawing().SetRaster(&raster);
-  const FixedRect target{F(0), F(50), F(10), F(90)};  // 20 x 20 into 40 wide, 10 high
+  const FixedRect target{RenderF(0), RenderF(50), RenderF(10), RenderF(90)};  // 20 x 20 into 40 wide, 10 high
   EXPECT_EQ(procs().DrawObjectInRect(rect, &target), 0);
   EXPECT_EQ(procs().DrawObjectInRect(999, &target), -1);
   drawing().SetRaster(nullptr);
@@ -351,7 +356,7 @@ TEST_F(RenderTest, ObjectsFitTheirBoundsIntoARectangle) {
 // A picture drawn band by band holds the pixels of the whole picture, smooth
 // edges included: bands are whole rows of the same device grid.
 TEST_F(RenderTest, BandsHoldThePixelsOfTheWholePicture) {
-  const FixedRect area{0, 0, F(60), F(100)};
+  const FixedRect area{0, 0, RenderF(60), RenderF(100)};
   const double dpi = 300;
   lm::host::RasterTarget whole(area, dpi);
   drawing().SetRaster(&whole);
@@ -421,11 +426,11 @@ TEST_F(RenderTest, PaintObjectsDrawTheirImagesThroughTheirMasks) {
     // The image fills a frame of 20 x 10 points at (30, 40).
     const lm::ObjectRef object = procs().NewObject();
     ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectPaint, object), 0);
-    const FixedRect frame{F(30), F(40), F(40), F(60)};
+    const FixedRect frame{RenderF(30), RenderF(40), RenderF(40), RenderF(60)};
     ASSERT_EQ(procs().SetObjectFrame(object, &frame), 0);
     ASSERT_EQ(host.services().page->PlaceObjectAt(nullptr, object), 0);
     host.images().SetPaintImage(object, image);
-    lm::host::RasterTarget raster({0, 0, F(60), F(100)}, 72);
+    lm::host::RasterTarget raster({0, 0, RenderF(60), RenderF(100)}, 72);
     drawing().SetRaster(&raster);
     ASSERT_EQ(drawing().DrawPage(page, nullptr), 0);
     drawing().SetRaster(nullptr);
@@ -437,7 +442,7 @@ TEST_F(RenderTest, PaintObjectsDrawTheirImagesThroughTheirMasks) {
     const uint8_t coverage[2] = {255, 0};
     ASSERT_EQ(channels.WriteChannelRect(mask->channels[0].channel, &all, coverage, 2, 1), 0);
     host.images().SetObjectMask(object, mask);
-    lm::host::RasterTarget masked({0, 0, F(60), F(100)}, 72);
+    lm::host::RasterTarget masked({0, 0, RenderF(60), RenderF(100)}, 72);
     drawing().SetRaster(&masked);
     ASSERT_EQ(drawing().DrawPage(page, nullptr), 0);
     drawing().SetRaster(nullptr);

@@ -30,7 +30,7 @@ struct Guarded {
   std::array<uint8_t, 272> bytes;
 };
 
-Buffer LengthPrefixed(const std::string& text) {
+Buffer StringsLengthPrefixed(const std::string& text) {
   Buffer b{};
   b[0] = uint8_t(text.size());
   std::memcpy(b.data() + 1, text.data(), text.size());
@@ -86,7 +86,8 @@ TEST_F(StringsTest, WholeNumbersBothWays) {
     int32_t value;
   } reads[] = {{"  42 apples", 42},        {"+5", 5}, {"abc", 0}, {"", 0}, {"99999999999", 2147483647},
                {"-99999999999", INT32_MIN}};
-  for (const auto& r : reads) EXPECT_EQ(procs_.PascalStringToNum(LengthPrefixed(r.text).data()), r.value) << r.text;
+  for (const auto& r : reads)
+    EXPECT_EQ(procs_.PascalStringToNum(StringsLengthPrefixed(r.text).data()), r.value) << r.text;
 }
 
 TEST_F(StringsTest, FixedTextRoundsHalfUpByMagnitude) {
@@ -133,7 +134,7 @@ TEST_F(StringsTest, NumbersFollowTheHostSeparator) {
   EXPECT_DOUBLE_EQ(procs_.StringToDouble("3,75"), 3.75);
   // With a comma separator the full stop ends the number.
   EXPECT_DOUBLE_EQ(procs_.StringToDouble("3.75"), 3.0);
-  EXPECT_DOUBLE_EQ(procs_.TextToNumber(LengthPrefixed("-0,5").data()), -0.5);
+  EXPECT_DOUBLE_EQ(procs_.TextToNumber(StringsLengthPrefixed("-0,5").data()), -0.5);
 }
 
 TEST_F(StringsTest, ReadingNumbers) {
@@ -155,7 +156,7 @@ TEST_F(StringsTest, ReadingNumbers) {
                {"1e999", 1.7976931348623157e308}};
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(procs_.StringToDouble(c.text), c.value) << c.text;
-    EXPECT_DOUBLE_EQ(procs_.TextToNumber(LengthPrefixed(c.text).data()), c.value) << c.text;
+    EXPECT_DOUBLE_EQ(procs_.TextToNumber(StringsLengthPrefixed(c.text).data()), c.value) << c.text;
   }
   EXPECT_EQ(procs_.StringToDouble(nullptr), 0.0);
   EXPECT_EQ(procs_.TextToNumber(nullptr), 0.0);

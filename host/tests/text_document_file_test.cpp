@@ -27,7 +27,7 @@ using lm::ObjectRef;
 using lm::host::DocumentFileError;
 using nlohmann::json;
 
-constexpr lm::Fixed F(double v) { return lm::Fixed(v * 65536); }
+constexpr lm::Fixed TextDocumentFileF(double v) { return lm::Fixed(v * 65536); }
 
 class TextDocumentFileTest : public ::testing::Test {
  protected:
@@ -56,8 +56,8 @@ class TextDocumentFileTest : public ::testing::Test {
     header.kind = bands.empty() ? lm::kShapeLinked : lm::kShapeWrap | lm::kShapeLinked;
     header.owner = lm::kTextFlowTool;
     header.bandHeight = 12;
-    header.firstRow = F(12);
-    header.endRow = bands.empty() ? lm::kLinkOnlyEndRow : F(12 + 12 * double(bands.size()));
+    header.firstRow = TextDocumentFileF(12);
+    header.endRow = bands.empty() ? lm::kLinkOnlyEndRow : TextDocumentFileF(12 + 12 * double(bands.size()));
     header.bandCount = int16_t(bands.size());
     std::vector<std::byte> block(bands.empty() ? lm::kLinkOnlyShapeBlockSize : 24 + 8 * bands.size() + 36);
     std::memcpy(block.data(), &header, sizeof header);
@@ -80,14 +80,19 @@ class TextDocumentFileTest : public ::testing::Test {
 };
 
 TEST_F(TextDocumentFileTest, ShapesSpacingAndLinksComeBack) {
-  const ObjectRef first = PlacedText("alpha beta gamma delta epsilon zeta", {F(10), F(10), F(60), F(110)});
-  const ObjectRef second = PlacedText("", {F(80), F(10), F(200), F(110)});
-  const ObjectRef loose = PlacedText("eta theta", {F(220), F(10), F(260), F(110)});
-  Shape(first, {{F(0), F(68)}, {F(10), F(58)}}, 0, second);
+  const ObjectRef first =
+      PlacedText("alpha beta gamma delta epsilon zeta",
+                 {TextDocumentFileF(10), TextDocumentFileF(10), TextDocumentFileF(60), TextDocumentFileF(110)});
+  const ObjectRef second =
+      PlacedText("", {TextDocumentFileF(80), TextDocumentFileF(10), TextDocumentFileF(200), TextDocumentFileF(110)});
+  const ObjectRef loose = PlacedText(
+      "eta theta", {TextDocumentFileF(220), TextDocumentFileF(10), TextDocumentFileF(260), TextDocumentFileF(110)});
+  Shape(first, {{TextDocumentFileF(0), TextDocumentFileF(68)}, {TextDocumentFileF(10), TextDocumentFileF(58)}}, 0,
+        second);
   Shape(second, {}, first, 0);
-  docs().FindObject(loose)->text.lineSpacing = {F(0), F(4.5)};
+  docs().FindObject(loose)->text.lineSpacing = {TextDocumentFileF(0), TextDocumentFileF(4.5)};
   lm::TextFrameInfo oval{};
-  oval.shape = lm::kFrameOval, oval.insetLeft = F(6), oval.insetBottom = F(2.5);
+  oval.shape = lm::kFrameOval, oval.insetLeft = TextDocumentFileF(6), oval.insetBottom = TextDocumentFileF(2.5);
   ASSERT_EQ(procs().SetTextFrameInfo(loose, &oval), 0);
   const std::vector<std::byte> firstBlock = docs().FindObject(first)->text.shapeBlock;
 
@@ -122,7 +127,8 @@ TEST_F(TextDocumentFileTest, ShapesSpacingAndLinksComeBack) {
   const std::vector<std::byte>& block = docs().FindObject(texts[0])->text.shapeBlock;
   ASSERT_EQ(block.size(), firstBlock.size());
   EXPECT_EQ(0, std::memcmp(block.data(), firstBlock.data(), block.size() - 36));
-  EXPECT_EQ(docs().FindObject(texts[2])->text.lineSpacing, (std::vector<lm::Fixed>{F(0), F(4.5)}));
+  EXPECT_EQ(docs().FindObject(texts[2])->text.lineSpacing,
+            (std::vector<lm::Fixed>{TextDocumentFileF(0), TextDocumentFileF(4.5)}));
   lm::TextFrameInfo read{};
   ASSERT_EQ(procs().GetTextFrameInfo(texts[2], &read), 0);
   EXPECT_EQ(0, std::memcmp(&read, &oval, sizeof read));
@@ -130,15 +136,18 @@ TEST_F(TextDocumentFileTest, ShapesSpacingAndLinksComeBack) {
 }
 
 TEST_F(TextDocumentFileTest, DamagedFramesAreRefusedWhereTheyAreDamaged) {
-  const ObjectRef first = PlacedText("alpha beta", {F(10), F(10), F(60), F(110)});
-  const ObjectRef second = PlacedText("gamma", {F(80), F(10), F(200), F(110)});
-  PlacedText("delta", {F(220), F(10), F(260), F(110)});
+  const ObjectRef first = PlacedText(
+      "alpha beta", {TextDocumentFileF(10), TextDocumentFileF(10), TextDocumentFileF(60), TextDocumentFileF(110)});
+  const ObjectRef second = PlacedText(
+      "gamma", {TextDocumentFileF(80), TextDocumentFileF(10), TextDocumentFileF(200), TextDocumentFileF(110)});
+  PlacedText("delta", {TextDocumentFileF(220), TextDocumentFileF(10), TextDocumentFileF(260), TextDocumentFileF(110)});
   const ObjectRef box = procs().NewObject();
   ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectRect, box), 0);
-  const lm::FixedRect boxFrame{F(300), F(10), F(320), F(110)};
+  const lm::FixedRect boxFrame{TextDocumentFileF(300), TextDocumentFileF(10), TextDocumentFileF(320),
+                               TextDocumentFileF(110)};
   procs().SetObjectBounds(&boxFrame, box);
   ASSERT_EQ(host().services().page->PlaceObjectAt(nullptr, box), 0);
-  Shape(first, {{F(0), F(68)}}, 0, second);
+  Shape(first, {{TextDocumentFileF(0), TextDocumentFileF(68)}}, 0, second);
   Shape(second, {}, first, 0);
   const json good = json::parse(lm::host::SaveDocumentText(host(), docs().currentRef()));
   const std::string at = "/pages/0/layers/0/objects/";

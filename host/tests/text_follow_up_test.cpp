@@ -25,7 +25,7 @@ namespace {
 using lm::FixedToDouble;
 using lm::TextRecord;
 
-constexpr lm::Fixed F(double v) { return lm::Fixed(v * 65536); }
+constexpr lm::Fixed TextFollowUpF(double v) { return lm::Fixed(v * 65536); }
 
 class TextFollowUpTest : public ::testing::Test {
  protected:
@@ -67,10 +67,11 @@ TEST_F(TextFollowUpTest, ARunsMeasureIsTheLayoutsAdvanceSumWithTracking) {
   };
   for (const Case c : {Case{0}, Case{1}, Case{-0.5}}) {
     lm::TextStyle style{};
-    style.kerning = F(c.tracking);
-    EditedText(chars, {F(10), F(10), F(200), F(400)}, lm::kSelectKerning, style);
+    style.kerning = TextFollowUpF(c.tracking);
+    EditedText(chars, {TextFollowUpF(10), TextFollowUpF(10), TextFollowUpF(200), TextFollowUpF(400)},
+               lm::kSelectKerning, style);
     const lm::TextStyle laid = (*edited())->styles[0];
-    ASSERT_EQ(laid.kerning, F(c.tracking));
+    ASSERT_EQ(laid.kerning, TextFollowUpF(c.tracking));
     const lm::TextRunStyle run{laid.font, int16_t(laid.face), lm::Fixed(laid.size) << 16, laid.kerning};
     const double measured = FixedToDouble(procs().MeasureTextRun(chars.data(), int32_t(chars.size()), &run));
     EXPECT_NEAR(measured, FixedToDouble(Line(0).width), 2e-3) << c.tracking;
@@ -80,7 +81,7 @@ TEST_F(TextFollowUpTest, ARunsMeasureIsTheLayoutsAdvanceSumWithTracking) {
     procs().EndTextEdit();
   }
   // Tracking so negative that advances would fall below zero gives none.
-  const lm::TextRunStyle squeezed{1, 0, 12 << 16, F(-50)};
+  const lm::TextRunStyle squeezed{1, 0, 12 << 16, TextFollowUpF(-50)};
   EXPECT_EQ(procs().MeasureTextRun("abc", 3, &squeezed), 0);
 }
 
@@ -89,7 +90,7 @@ TEST_F(TextFollowUpTest, AFrameThatFollowsItsTextIsNotWrapped) {
   for (const int32_t follows : {0, 1}) {
     const lm::ObjectRef object = procs().NewObject();
     ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectText, object), 0);
-    lm::FixedRect frame{F(10), F(10), F(200), F(40)};
+    lm::FixedRect frame{TextFollowUpF(10), TextFollowUpF(10), TextFollowUpF(200), TextFollowUpF(40)};
     procs().SetObjectBounds(&frame, object);
     ASSERT_EQ(procs().SetObjectField(object, follows, lm::kFieldTextFollows), 0);
     ASSERT_EQ(procs().SetEditObject(object), 0);
@@ -114,7 +115,7 @@ TEST_F(TextFollowUpTest, TheCaretLeavesTheTrailingByteOfADoubleByteCharacter) {
   EditedText(
       "a\x82\xa0"
       "b",
-      {F(10), F(10), F(200), F(200)}, lm::kSelectFont, japanese);
+      {TextFollowUpF(10), TextFollowUpF(10), TextFollowUpF(200), TextFollowUpF(200)}, lm::kSelectFont, japanese);
   TextRecord* record = *edited();
   struct Case {
     int32_t start, end, wantStart, wantEnd;
@@ -132,7 +133,7 @@ TEST_F(TextFollowUpTest, TheCaretLeavesTheTrailingByteOfADoubleByteCharacter) {
   EditedText(
       "a\x82\xa0"
       "b",
-      {F(10), F(10), F(200), F(200)});
+      {TextFollowUpF(10), TextFollowUpF(10), TextFollowUpF(200), TextFollowUpF(200)});
   (*edited())->selStart = (*edited())->selEnd = 2;
   procs().UpdateDoubleByteCaret(edited());
   EXPECT_EQ((*edited())->selStart, 2);
@@ -140,7 +141,8 @@ TEST_F(TextFollowUpTest, TheCaretLeavesTheTrailingByteOfADoubleByteCharacter) {
 }
 
 TEST_F(TextFollowUpTest, StylesChangedInPlaceAreLaidOutAgainOnRefresh) {
-  const lm::ObjectRef object = EditedText("alpha beta gamma", {F(10), F(10), F(200), F(300)});
+  const lm::ObjectRef object =
+      EditedText("alpha beta gamma", {TextFollowUpF(10), TextFollowUpF(10), TextFollowUpF(200), TextFollowUpF(300)});
   TextRecord* record = *edited();
   const lm::Fixed before = Line(0).height;
   record->styles[0].size = 36;  // a module's change, in the record's own table
@@ -154,7 +156,8 @@ TEST_F(TextFollowUpTest, StylesChangedInPlaceAreLaidOutAgainOnRefresh) {
 
 TEST_F(TextFollowUpTest, ScrollingToAnOffsetAnswersWhetherTheFrameShowsIt) {
   const std::string chars = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu";
-  const lm::ObjectRef object = EditedText(chars, {F(10), F(10), F(40), F(110)});
+  const lm::ObjectRef object =
+      EditedText(chars, {TextFollowUpF(10), TextFollowUpF(10), TextFollowUpF(40), TextFollowUpF(110)});
   procs().EndTextEdit();
   // A capacity of 30 points keeps two lines; the rest is overflow.
   lm::testing::GiveLinkOnlyShape(host(), object, 0, 0, 30);
@@ -180,7 +183,7 @@ TEST_F(TextFollowUpTest, TheDrawingFontIsPutBackOnRestore) {
   ASSERT_NE(dc, nullptr);
   state.drawTarget = dc;
   state.font = lm::host::kFontDejaVuSans;
-  state.fontSize = F(10);
+  state.fontSize = TextFollowUpF(10);
   state.textStyle = 0;
   const platform::HGDIOBJ contextFont = platform::GetCurrentObject(dc, platform::OBJ_FONT);
 
@@ -188,7 +191,7 @@ TEST_F(TextFollowUpTest, TheDrawingFontIsPutBackOnRestore) {
   std::byte* area = outer + 1;  // the caller's area may lie at any address
   int32_t saved = 0;
   ASSERT_EQ(procs().SaveTextDrawState(area, &saved, nullptr), 0);
-  const lm::Fixed size = F(100);
+  const lm::Fixed size = TextFollowUpF(100);
   ASSERT_EQ(procs().SetDrawingFont(&size, lm::host::kFontDejaVuSerif, lm::kFaceBold), 0);
   EXPECT_EQ(state.font, lm::host::kFontDejaVuSerif);
   EXPECT_EQ(state.fontSize, size);
@@ -201,7 +204,7 @@ TEST_F(TextFollowUpTest, TheDrawingFontIsPutBackOnRestore) {
   std::byte inner[lm::kTextDrawStateSize];
   int32_t innerSaved = 0;
   ASSERT_EQ(procs().SaveTextDrawState(inner, &innerSaved, nullptr), 0);
-  const lm::Fixed small = F(8);
+  const lm::Fixed small = TextFollowUpF(8);
   ASSERT_EQ(procs().SetDrawingFont(&small, lm::host::kFontDejaVuSans, 0), 0);
   EXPECT_EQ(procs().RestoreTextDrawState(area, saved, nullptr), -1) << "the inner save is still open";
   ASSERT_EQ(procs().RestoreTextDrawState(inner, innerSaved, nullptr), 0);
@@ -211,7 +214,7 @@ TEST_F(TextFollowUpTest, TheDrawingFontIsPutBackOnRestore) {
   EXPECT_EQ(procs().RestoreTextDrawState(area, saved + 1, nullptr), -1) << "another save's word";
   ASSERT_EQ(procs().RestoreTextDrawState(area, saved, nullptr), 0);
   EXPECT_EQ(state.font, lm::host::kFontDejaVuSans);
-  EXPECT_EQ(state.fontSize, F(10));
+  EXPECT_EQ(state.fontSize, TextFollowUpF(10));
   EXPECT_EQ(state.textStyle, 0);
   EXPECT_EQ(platform::GetCurrentObject(dc, platform::OBJ_FONT), contextFont);
   EXPECT_EQ(procs().RestoreTextDrawState(area, saved, nullptr), -1) << "restored once";

@@ -24,7 +24,7 @@ namespace {
 using lm::FixedToDouble;
 using lm::TextRecord;
 
-constexpr lm::Fixed F(double v) { return lm::Fixed(v * 65536); }
+constexpr lm::Fixed TextFramesF(double v) { return lm::Fixed(v * 65536); }
 
 const std::string kWords = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu";
 
@@ -61,7 +61,8 @@ class TextFramesTest : public ::testing::Test {
 };
 
 TEST_F(TextFramesTest, ARecordsLinesAndHitTestsComeFromItsLayout) {
-  const lm::ObjectRef object = TextObject(kWords, {F(10), F(10), F(200), F(110)});
+  const lm::ObjectRef object =
+      TextObject(kWords, {TextFramesF(10), TextFramesF(10), TextFramesF(200), TextFramesF(110)});
   ASSERT_EQ(procs().SetEditObject(object), 0);
   TextRecord* record = *edited();
   ASSERT_EQ(procs().RecalcText(edited()), 0);
@@ -90,8 +91,8 @@ TEST_F(TextFramesTest, ARecordsLinesAndHitTestsComeFromItsLayout) {
   ASSERT_EQ(procs().GetTextFrameOffset(object, &frame), 0);
   procs().TextRectToDocRect(&record->rect, record->rectFraction, &fromRecord);
   EXPECT_EQ(frame, fromRecord);
-  EXPECT_EQ(frame.top, F(10));
-  EXPECT_EQ(frame.right, F(110));
+  EXPECT_EQ(frame.top, TextFramesF(10));
+  EXPECT_EQ(frame.right, TextFramesF(110));
   EXPECT_EQ(procs().GetTextFrameOffset(lm::ObjectRef(9999), &frame), -1);
 
   // Hit tests and line numbers.
@@ -119,7 +120,8 @@ TEST_F(TextFramesTest, ARecordsLinesAndHitTestsComeFromItsLayout) {
 // A frame's insets move its lines in from each edge and its outline narrows
 // them; the change is undoable, and a bad shape or inset is refused.
 TEST_F(TextFramesTest, AFramesOutlineAndInsetsKeepItsLinesIn) {
-  const lm::ObjectRef object = TextObject(kWords + " " + kWords, {F(10), F(10), F(200), F(110)});
+  const lm::ObjectRef object =
+      TextObject(kWords + " " + kWords, {TextFramesF(10), TextFramesF(10), TextFramesF(200), TextFramesF(110)});
   lm::TextFrameInfo info{};
   ASSERT_EQ(procs().GetTextFrameInfo(object, &info), 0);
   EXPECT_EQ(info.shape, lm::kFrameRectangle);
@@ -132,11 +134,11 @@ TEST_F(TextFramesTest, AFramesOutlineAndInsetsKeepItsLinesIn) {
   };
   const lm::TextLineEntry plain = firstLine();
 
-  info.insetTop = F(8), info.insetLeft = F(20), info.insetRight = F(30);
+  info.insetTop = TextFramesF(8), info.insetLeft = TextFramesF(20), info.insetRight = TextFramesF(30);
   ASSERT_EQ(procs().SetTextFrameInfo(object, &info), 0);
   const lm::TextLineEntry inset = firstLine();
-  EXPECT_EQ(inset.top, F(8));
-  EXPECT_EQ(inset.left, F(20));
+  EXPECT_EQ(inset.top, TextFramesF(8));
+  EXPECT_EQ(inset.left, TextFramesF(20));
   EXPECT_LE(FixedToDouble(inset.width), 100 - 50 + 1e-3);
   EXPECT_LT(inset.width, plain.width);
 
@@ -144,46 +146,47 @@ TEST_F(TextFramesTest, AFramesOutlineAndInsetsKeepItsLinesIn) {
   info.shape = lm::kFrameOval;
   ASSERT_EQ(procs().SetTextFrameInfo(object, &info), 0);
   const lm::TextLineEntry oval = firstLine();
-  EXPECT_GT(oval.left, F(10)) << "the oval's top row is narrower than the frame";
+  EXPECT_GT(oval.left, TextFramesF(10)) << "the oval's top row is narrower than the frame";
   lm::TextFrameInfo read{};
   ASSERT_EQ(procs().GetTextFrameInfo(object, &read), 0);
   EXPECT_EQ(read.shape, lm::kFrameOval);
 
   ASSERT_EQ(host().undo().UndoStep(), 0);
   ASSERT_EQ(procs().GetTextFrameInfo(object, &read), 0);
-  EXPECT_EQ(read.insetLeft, F(20)) << "undo puts the insets back";
+  EXPECT_EQ(read.insetLeft, TextFramesF(20)) << "undo puts the insets back";
   EXPECT_EQ(read.shape, lm::kFrameRectangle);
 
   lm::TextFrameInfo bad{};
   bad.shape = 5;
   EXPECT_EQ(procs().SetTextFrameInfo(object, &bad), -1);
-  bad.shape = lm::kFrameDiamond, bad.insetBottom = F(-1);
+  bad.shape = lm::kFrameDiamond, bad.insetBottom = TextFramesF(-1);
   EXPECT_EQ(procs().SetTextFrameInfo(object, &bad), -1);
 }
 
 TEST_F(TextFramesTest, ExtraLineSpacingIsKeptByTheNextLayoutAndTheObject) {
-  const lm::ObjectRef object = TextObject(kWords, {F(10), F(10), F(200), F(110)});
+  const lm::ObjectRef object =
+      TextObject(kWords, {TextFramesF(10), TextFramesF(10), TextFramesF(200), TextFramesF(110)});
   ASSERT_EQ(procs().SetEditObject(object), 0);
   TextRecord* record = *edited();
   const double secondTop = FixedToDouble(LineTable(*record)[1].top);
   auto* entries = static_cast<lm::TextLineEntry*>(record->lineHeights);
-  entries[0].extraSpacing = F(5);
+  entries[0].extraSpacing = TextFramesF(5);
   ASSERT_EQ(procs().RecalcText(edited()), 0);
   entries = static_cast<lm::TextLineEntry*>(record->lineHeights);
-  EXPECT_EQ(entries[0].extraSpacing, F(5));
+  EXPECT_EQ(entries[0].extraSpacing, TextFramesF(5));
   EXPECT_NEAR(FixedToDouble(entries[1].top), secondTop + 5, 1e-3);
   procs().EndTextEdit();
-  ASSERT_EQ(host().documents().FindObject(object)->text.lineSpacing, (std::vector<lm::Fixed>{F(5)}));
+  ASSERT_EQ(host().documents().FindObject(object)->text.lineSpacing, (std::vector<lm::Fixed>{TextFramesF(5)}));
   lm::FixedRect bounds{};
   ASSERT_EQ(procs().GetTextObjectBounds(object, &bounds), 0);
   ASSERT_EQ(procs().GetTextObjectBounds(object, nullptr), -1);
-  EXPECT_EQ(bounds.left, F(10));
-  EXPECT_GE(bounds.bottom, F(200));
+  EXPECT_EQ(bounds.left, TextFramesF(10));
+  EXPECT_GE(bounds.bottom, TextFramesF(200));
 }
 
 TEST_F(TextFramesTest, TwoLinkedFramesReportEachOtherAndReflowOnEdit) {
-  const lm::ObjectRef first = TextObject(kWords, {F(10), F(10), F(40), F(110)});
-  const lm::ObjectRef second = TextObject("", {F(60), F(10), F(200), F(110)});
+  const lm::ObjectRef first = TextObject(kWords, {TextFramesF(10), TextFramesF(10), TextFramesF(40), TextFramesF(110)});
+  const lm::ObjectRef second = TextObject("", {TextFramesF(60), TextFramesF(10), TextFramesF(200), TextFramesF(110)});
   Link(first, 0, second, 30);
   Link(second, first, 0, 140);
   EXPECT_NE(procs().IsTextLinked(first), 0);
@@ -254,8 +257,9 @@ TEST_F(TextFramesTest, TwoLinkedFramesReportEachOtherAndReflowOnEdit) {
 // that frame while it still runs for the first, so the flow goes on down the
 // story; its edits of the frame it runs for are not told again.
 TEST_F(TextFramesTest, TheFlowToolsEditsOfOtherFramesAreToldWhileItRuns) {
-  const lm::ObjectRef first = TextObject(kWords, {F(10), F(10), F(40), F(110)});
-  const lm::ObjectRef second = TextObject("tail", {F(60), F(10), F(200), F(110)});
+  const lm::ObjectRef first = TextObject(kWords, {TextFramesF(10), TextFramesF(10), TextFramesF(40), TextFramesF(110)});
+  const lm::ObjectRef second =
+      TextObject("tail", {TextFramesF(60), TextFramesF(10), TextFramesF(200), TextFramesF(110)});
   Link(first, 0, second, 30);
   Link(second, first, 0, 140);
   std::vector<std::pair<lm::ObjectRef, uint16_t>> told;
@@ -285,7 +289,8 @@ TEST_F(TextFramesTest, TheFlowToolsEditsOfOtherFramesAreToldWhileItRuns) {
 }
 
 TEST_F(TextFramesTest, ASlantBlocksOwnerIsAskedForEachLine) {
-  const lm::ObjectRef object = TextObject(kWords, {F(10), F(10), F(200), F(110)});
+  const lm::ObjectRef object =
+      TextObject(kWords, {TextFramesF(10), TextFramesF(10), TextFramesF(200), TextFramesF(110)});
   lm::host::DrawingObject* o = host().documents().FindObject(object);
   std::vector<std::byte> block(sizeof(lm::TextShapeHeader));
   lm::TextShapeHeader header{};
@@ -299,13 +304,13 @@ TEST_F(TextFramesTest, ASlantBlocksOwnerIsAskedForEachLine) {
     auto* line = static_cast<lm::SlantLineRecord*>(data);
     ++asked;
     if (line->answered != nullptr) *line->answered = 1;
-    return F(3);
+    return TextFramesF(3);
   });
   ASSERT_EQ(procs().SetEditObject(object), 0);
   TextRecord* record = *edited();
   const std::vector<lm::TextLineEntry> table = LineTable(*record);
   EXPECT_GE(asked, record->lineCount);
-  for (int32_t i = 0; i < record->lineCount; ++i) EXPECT_EQ(table[size_t(i)].left, F(3)) << i;
+  for (int32_t i = 0; i < record->lineCount; ++i) EXPECT_EQ(table[size_t(i)].left, TextFramesF(3)) << i;
   procs().EndTextEdit();
   host().tools().RemoveHostTool(lm::kTextFlowTool);
 }

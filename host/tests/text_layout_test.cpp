@@ -25,10 +25,10 @@ using lm::host::LaidLine;
 using lm::host::LayoutRequest;
 using lm::host::TextLayout;
 
-constexpr lm::Fixed F(double v) { return lm::Fixed(v * 65536); }
+constexpr lm::Fixed TextLayoutF(double v) { return lm::Fixed(v * 65536); }
 
 // Three paragraphs of the fixed sample text.
-const std::string kSample =
+const std::string kTextLayoutSample =
     "The quick brown fox jumps over the lazy dog while five boxing wizards jump quickly.\r"
     "Pack my box with five dozen liquor jugs.\r"
     "Sphinx of black quartz, judge my vow; how vexingly quick daft zebras jump!";
@@ -73,8 +73,8 @@ class TextLayoutTest : public ::testing::Test {
     header.kind = lm::kShapeWrap;
     header.owner = 0x54657855;
     header.bandHeight = bandHeight;
-    header.firstRow = F(firstRow);
-    header.endRow = F(firstRow + double(bandHeight) * double(bands.size()));
+    header.firstRow = TextLayoutF(firstRow);
+    header.endRow = TextLayoutF(firstRow + double(bandHeight) * double(bands.size()));
     header.bandCount = int16_t(bands.size());
     std::memcpy(block.data(), &header, sizeof header);
     if (!bands.empty()) std::memcpy(block.data() + sizeof header, bands.data(), bands.size() * sizeof(lm::WrapBand));
@@ -105,14 +105,14 @@ std::string TableOf(const TextLayout& layout) {
 }
 
 TEST_F(TextLayoutTest, ThreeParagraphsGiveTheGoldenLineTable) {
-  const lm::host::TextContent content = Content(kSample);
+  const lm::host::TextContent content = Content(kTextLayoutSample);
   const TextLayout layout = LayOut(content, Frame(100, 200));
   // Line starts and heights (hundredths of a point): DejaVu Sans 12 pt.
   EXPECT_EQ(TableOf(layout),
             "0:1397 16:1397 31:1397 44:1397 55:1397 70:1397 84:1397 96:1397 112:1397 125:1397 141:1397 155:1397 "
             "167:1397 182:1397 194:1397 ");
-  EXPECT_EQ(layout.overflow, int32_t(kSample.size()));
-  EXPECT_EQ(layout.LineStarts().back(), int32_t(kSample.size()));
+  EXPECT_EQ(layout.overflow, int32_t(kTextLayoutSample.size()));
+  EXPECT_EQ(layout.LineStarts().back(), int32_t(kTextLayoutSample.size()));
   for (const LaidLine& line : layout.lines) {
     EXPECT_LE(line.Width(), 100 + 1e-6);
     EXPECT_DOUBLE_EQ(line.left, 10);
@@ -125,10 +125,11 @@ TEST_F(TextLayoutTest, ThreeParagraphsGiveTheGoldenLineTable) {
 }
 
 TEST_F(TextLayoutTest, WrapBandsNarrowTheRowsTheyCover) {
-  const lm::host::TextContent content = Content(kSample);
+  const lm::host::TextContent content = Content(kTextLayoutSample);
   LayoutRequest request = Frame(100, 200);
   // Rows 24 to 60 points below the frame's top: 68 points, 10 in.
-  const std::vector<std::byte> block = WrapBlock(24, std::vector<lm::WrapBand>(9, {F(10), F(68)}), 4);
+  const std::vector<std::byte> block =
+      WrapBlock(24, std::vector<lm::WrapBand>(9, {TextLayoutF(10), TextLayoutF(68)}), 4);
   request.shapeBlock = block;
   const TextLayout layout = LayOut(content, request);
   EXPECT_TRUE(layout.shapeProblem.empty()) << layout.shapeProblem;
@@ -149,7 +150,7 @@ TEST_F(TextLayoutTest, WrapBandsNarrowTheRowsTheyCover) {
 }
 
 TEST_F(TextLayoutTest, SlantShiftsEachLineAsItsOwnerAnswers) {
-  const lm::host::TextContent content = Content(kSample);
+  const lm::host::TextContent content = Content(kTextLayoutSample);
   LayoutRequest request = Frame(100, 200);
   std::vector<std::byte> block(sizeof(lm::TextShapeHeader));
   const uint16_t kind = lm::kShapeSlant;
@@ -166,7 +167,7 @@ TEST_F(TextLayoutTest, SlantShiftsEachLineAsItsOwnerAnswers) {
 }
 
 TEST_F(TextLayoutTest, ALinkedFrameKeepsTheWholeLinesItsCapacityHolds) {
-  const lm::host::TextContent content = Content(kSample);
+  const lm::host::TextContent content = Content(kTextLayoutSample);
   LayoutRequest request = Frame(100, 30);
   const std::vector<std::byte> block = LinkBlock(30);
   request.shapeBlock = block;
@@ -180,7 +181,7 @@ TEST_F(TextLayoutTest, ALinkedFrameKeepsTheWholeLinesItsCapacityHolds) {
   const std::vector<std::byte> unlimited = LinkBlock(lm::kUnlimitedCapacity), none = LinkBlock(5);
   request.shapeBlock = unlimited;
   const TextLayout all = LayOut(content, request);
-  EXPECT_EQ(all.overflow, int32_t(kSample.size()));
+  EXPECT_EQ(all.overflow, int32_t(kTextLayoutSample.size()));
   EXPECT_EQ(all.neededHeight, all.usedHeight);
   request.shapeBlock = none;
   const TextLayout empty = LayOut(content, request);
@@ -191,7 +192,8 @@ TEST_F(TextLayoutTest, ALinkedFrameKeepsTheWholeLinesItsCapacityHolds) {
 // Each of these once could not place a character; every one ends, and every
 // character is on a line or overflow.
 TEST_F(TextLayoutTest, HopelessFramesEndWithEveryCharacterPlacedOrOverflow) {
-  const std::vector<std::byte> zeroBands = WrapBlock(0, std::vector<lm::WrapBand>(40, {F(0), F(0)}));
+  const std::vector<std::byte> zeroBands =
+      WrapBlock(0, std::vector<lm::WrapBand>(40, {TextLayoutF(0), TextLayoutF(0)}));
   const std::vector<std::byte> slant = [] {
     std::vector<std::byte> b(sizeof(lm::TextShapeHeader));
     const uint16_t kind = lm::kShapeSlant;
@@ -210,7 +212,7 @@ TEST_F(TextLayoutTest, HopelessFramesEndWithEveryCharacterPlacedOrOverflow) {
       {"narrower than a character", 3, 200, {}, false, 0, true},
       {"zero-width bands over the frame", 100, 200, zeroBands, false, 0, false},
       {"a slant wider than the frame", 100, 200, slant, true, 0, false},
-      {"tracking below the advances", 100, 200, {}, false, F(-40), false},
+      {"tracking below the advances", 100, 200, {}, false, TextLayoutF(-40), false},
       {"a word longer than the line", 20, 100, {}, false, 0, false},
   };
   for (const Case& c : cases) {
@@ -218,7 +220,7 @@ TEST_F(TextLayoutTest, HopelessFramesEndWithEveryCharacterPlacedOrOverflow) {
     LayoutRequest request = Frame(c.width, c.height);
     request.shapeBlock = c.block;
     if (c.wideSlant) request.slant = [](double, double) -> std::optional<double> { return 500; };
-    const lm::host::TextContent content = Content(kSample, c.tracking);
+    const lm::host::TextContent content = Content(kTextLayoutSample, c.tracking);
     const TextLayout layout = LayOut(content, request);
     int32_t next = 0;
     for (const LaidLine& line : layout.lines) {
@@ -230,20 +232,21 @@ TEST_F(TextLayoutTest, HopelessFramesEndWithEveryCharacterPlacedOrOverflow) {
       }
       for (size_t k = 1; k < line.carets.size(); ++k) EXPECT_GE(line.carets[k], line.carets[k - 1]);
     }
-    EXPECT_EQ(std::min(next, int32_t(kSample.size())), layout.overflow) << "overflow starts where the lines stop";
+    EXPECT_EQ(std::min(next, int32_t(kTextLayoutSample.size())), layout.overflow)
+        << "overflow starts where the lines stop";
   }
 }
 
 TEST_F(TextLayoutTest, GrowingTrackingMovesTheFirstBreakEarlierWithinSixtySteps) {
-  const int32_t plain = LayOut(Content(kSample), Frame(100, 200)).lines[0].end;
+  const int32_t plain = LayOut(Content(kTextLayoutSample), Frame(100, 200)).lines[0].end;
   int32_t moved = -1, step = 0;
   for (; step <= 60 && moved < 0; ++step) {
-    const TextLayout layout = LayOut(Content(kSample, step * (12 << 16) / 256), Frame(100, 200));
+    const TextLayout layout = LayOut(Content(kTextLayoutSample, step * (12 << 16) / 256), Frame(100, 200));
     if (layout.lines[0].end < plain) moved = layout.lines[0].end;
   }
   ASSERT_GE(moved, 0) << "tracking did not move the break";
   // The break went back by one word: to the break opportunity before it.
-  EXPECT_EQ(kSample.substr(size_t(moved), size_t(plain - moved)), "brown ");
+  EXPECT_EQ(kTextLayoutSample.substr(size_t(moved), size_t(plain - moved)), "brown ");
   EXPECT_LE(step, 60);
 }
 
@@ -264,7 +267,7 @@ TEST_F(TextLayoutTest, LineBreaksAgreeWithAnIndependentBreakerOverFreeType) {
     SCOPED_TRACE("tracking " + std::to_string(tracking));
     std::string ours;
     for (const double width : widths) {
-      const TextLayout layout = LayOut(Content(paragraph, F(tracking)), Frame(width, 2000));
+      const TextLayout layout = LayOut(Content(paragraph, TextLayoutF(tracking)), Frame(width, 2000));
       ASSERT_EQ(layout.overflow, int32_t(paragraph.size()));
       std::string starts;
       for (const LaidLine& line : layout.lines) starts += (starts.empty() ? "" : " ") + std::to_string(line.start);
@@ -282,11 +285,12 @@ TEST_F(TextLayoutTest, LineBreaksAgreeWithAnIndependentBreakerOverFreeType) {
 }
 
 TEST_F(TextLayoutTest, FullJustificationFillsEveryLineButAParagraphsLast) {
-  const lm::host::TextContent content = Content(kSample, 0, 4);
+  const lm::host::TextContent content = Content(kTextLayoutSample, 0, 4);
   const TextLayout layout = LayOut(content, Frame(100, 300));
   ASSERT_GT(layout.lines.size(), 4u);
   for (const LaidLine& line : layout.lines) {
-    const bool last = line.end > int32_t(kSample.size()) - 1 || kSample[size_t(line.end - 1)] == '\r';
+    const bool last =
+        line.end > int32_t(kTextLayoutSample.size()) - 1 || kTextLayoutSample[size_t(line.end - 1)] == '\r';
     if (last) {
       EXPECT_LT(line.Width(), 100 - 1) << line.start;
     } else {
@@ -296,7 +300,7 @@ TEST_F(TextLayoutTest, FullJustificationFillsEveryLineButAParagraphsLast) {
 }
 
 TEST_F(TextLayoutTest, FrameShapesKeepLinesInsideTheirOutline) {
-  const lm::host::TextContent content = Content(kSample);
+  const lm::host::TextContent content = Content(kTextLayoutSample);
   for (lm::host::FrameShape shape :
        {lm::host::FrameShape::kOval, lm::host::FrameShape::kDiamond, lm::host::FrameShape::kRoundedRectangle}) {
     SCOPED_TRACE(int(shape));
@@ -319,9 +323,9 @@ TEST_F(TextLayoutTest, FrameShapesKeepLinesInsideTheirOutline) {
 }
 
 TEST_F(TextLayoutTest, WrongShapeBlocksAreIgnoredAndSaySo) {
-  const lm::host::TextContent content = Content(kSample);
+  const lm::host::TextContent content = Content(kTextLayoutSample);
   const std::string plain = TableOf(LayOut(content, Frame(100, 200)));
-  std::vector<std::byte> tooManyBands = WrapBlock(0, {{F(0), F(10)}});
+  std::vector<std::byte> tooManyBands = WrapBlock(0, {{TextLayoutF(0), TextLayoutF(10)}});
   const int16_t count = 500;
   std::memcpy(tooManyBands.data() + 20, &count, 2);
   std::vector<std::byte> unknownKind = LinkBlock(10);
@@ -340,7 +344,7 @@ TEST_F(TextLayoutTest, WrongShapeBlocksAreIgnoredAndSaySo) {
 }
 
 TEST_F(TextLayoutTest, OffsetAtPointFindsTheNearestBoundary) {
-  const lm::host::TextContent content = Content(kSample);
+  const lm::host::TextContent content = Content(kTextLayoutSample);
   const TextLayout layout = LayOut(content, Frame(100, 200));
   const LaidLine& second = layout.lines[1];
   const LaidLine& first = layout.lines[0];
@@ -357,9 +361,10 @@ TEST_F(TextLayoutTest, OffsetAtPointFindsTheNearestBoundary) {
       {"just before a middle", between - 0.5, mid, second.start + 2},
       {"just after a middle", between + 0.5, mid, second.start + 3},
       {"above the first line: its characters", (first.carets[2] + first.carets[3]) / 2 - 0.5, 0, 2},
-      {"below the last line", 25, 1000, int32_t(kSample.size())},
+      {"below the last line", 25, 1000, int32_t(kTextLayoutSample.size())},
   };
-  for (const Case& c : cases) EXPECT_EQ(layout.OffsetAt(c.h, c.v, int32_t(kSample.size())), c.offset) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(layout.OffsetAt(c.h, c.v, int32_t(kTextLayoutSample.size())), c.offset) << c.name;
 }
 
 }  // namespace

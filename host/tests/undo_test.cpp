@@ -38,7 +38,7 @@ uint8_t PlainProc(UndoRecord* /*record*/, void* procData, uint32_t code, void* /
   return 1;
 }
 
-constexpr uint32_t kOwner = lm::FourCC("TexU");
+constexpr uint32_t kUndoOwner = lm::FourCC("TexU");
 
 class UndoTest : public ::testing::Test {
  protected:
@@ -59,11 +59,11 @@ class UndoTest : public ::testing::Test {
     EXPECT_EQ(service().PostUndoRecord(record, 0), 0);
     return record;
   }
-  UndoRecord* MakePlain(uint32_t id, uint32_t owner = kOwner) {
+  UndoRecord* MakePlain(uint32_t id, uint32_t owner = kUndoOwner) {
     const lm::UndoProcHandle handle{&PlainProc, reinterpret_cast<void*>(uintptr_t(id))};
     return procs().NewUndoRecord(&handle, owner);
   }
-  UndoRecord* PostPlain(uint32_t id, uint32_t owner = kOwner) {
+  UndoRecord* PostPlain(uint32_t id, uint32_t owner = kUndoOwner) {
     UndoRecord* record = MakePlain(id, owner);
     EXPECT_EQ(procs().PostUndoRecord(record, owner), 0);
     return record;
@@ -260,17 +260,17 @@ TEST_F(UndoTest, AnUnpostedPlainRecordIsTheCallersToDiscard) {
   host.globals().undoRecordingOff = 1;
   UndoRecord* record = MakePlain(1);
   ASSERT_NE(record, nullptr);
-  EXPECT_NE(procs().PostUndoRecord(record, kOwner), 0);
-  EXPECT_EQ(undo().LiveRecords(kOwner), 1u);
+  EXPECT_NE(procs().PostUndoRecord(record, kUndoOwner), 0);
+  EXPECT_EQ(undo().LiveRecords(kUndoOwner), 1u);
   procs().DiscardUndoRecord(record, 0, 0);
   EXPECT_TRUE(gCalls.empty()) << "a record that never was in the history is not told";
-  EXPECT_EQ(undo().LiveRecords(kOwner), 0u);
+  EXPECT_EQ(undo().LiveRecords(kUndoOwner), 0u);
 
   host.globals().undoRecordingOff = 0;
   UndoRecord* posted = PostPlain(2);
-  EXPECT_NE(procs().PostUndoRecord(posted, kOwner), 0) << "posted twice";
+  EXPECT_NE(procs().PostUndoRecord(posted, kUndoOwner), 0) << "posted twice";
   const lm::UndoProcHandle noProc{nullptr, nullptr};
-  EXPECT_EQ(procs().NewUndoRecord(&noProc, kOwner), nullptr);
+  EXPECT_EQ(procs().NewUndoRecord(&noProc, kUndoOwner), nullptr);
 }
 
 TEST_F(UndoTest, ARecordDiscardedFromTheHistoryLeavesItsStep) {
@@ -414,16 +414,16 @@ TEST_F(UndoTest, PlainRecordsAnswerQueriesAndTheCensus) {
 }
 
 TEST_F(UndoTest, RecordsAreCountedPerOwnerUntilTheyGo) {
-  PostPlain(1, kOwner);
-  PostPlain(2, kOwner);
+  PostPlain(1, kUndoOwner);
+  PostPlain(2, kUndoOwner);
   PostService(3, lm::FourCC("ObjM"));
   UndoRecord* neverPosted = MakeService(4, lm::FourCC("ObjM"));
-  EXPECT_EQ(undo().LiveRecords(kOwner), 2u);
+  EXPECT_EQ(undo().LiveRecords(kUndoOwner), 2u);
   EXPECT_EQ(undo().LiveRecords(lm::FourCC("ObjM")), 2u);
   EXPECT_EQ(undo().LiveRecords(lm::FourCC("none")), 0u);
 
   host.tools().QuitAll();
-  EXPECT_EQ(undo().LiveRecords(kOwner), 0u);
+  EXPECT_EQ(undo().LiveRecords(kUndoOwner), 0u);
   // A record its tool never posted nor discarded shows as still held.
   EXPECT_EQ(undo().LiveRecords(lm::FourCC("ObjM")), 1u);
   procs().DiscardUndoRecord(neverPosted, 0, 0);

@@ -9,7 +9,7 @@
 namespace lm::host::text {
 namespace {
 
-bool IsBreak(char c) { return c == '\r'; }
+bool ParagraphsIsBreak(char c) { return c == '\r'; }
 
 int32_t Length(const TextContent& content) { return int32_t(content.chars.size()); }
 
@@ -17,14 +17,14 @@ int32_t Length(const TextContent& content) { return int32_t(content.chars.size()
 
 int32_t ParagraphStart(const TextContent& content, int32_t offset) {
   int32_t start = std::clamp(offset, 0, Length(content));
-  while (start > 0 && !IsBreak(content.chars[size_t(start - 1)])) --start;
+  while (start > 0 && !ParagraphsIsBreak(content.chars[size_t(start - 1)])) --start;
   return start;
 }
 
 int32_t ParagraphEnd(const TextContent& content, int32_t offset) {
   const int32_t length = Length(content);
   int32_t end = std::clamp(offset, 0, length);
-  while (end < length && !IsBreak(content.chars[size_t(end)])) ++end;
+  while (end < length && !ParagraphsIsBreak(content.chars[size_t(end)])) ++end;
   return end;
 }
 

@@ -23,13 +23,11 @@ using namespace platform;
 
 constexpr const char* kDropTargetProperty = "LumaroDropTarget";
 
-Ui& State() { return CurrentHost().ui(); }
-
 // The dialog and item a control window belongs to.
 DialogItem* ItemOfWindow(HWND control, DialogWindow** owner) {
   if (control == nullptr || !IsWindow(control)) return nullptr;
   auto* window = reinterpret_cast<DialogWindow*>(GetWindowLongPtrA(GetParent(control), DWLP_USER));
-  DialogWindow* live = State().Live(window);
+  DialogWindow* live = CurrentUi().Live(window);
   if (live == nullptr) return nullptr;
   DialogItem* item = live->Item(GetDlgCtrlID(control));
   if (item == nullptr || item->window != control) return nullptr;
@@ -45,7 +43,7 @@ DialogItem* DrawnListOfWindow(HWND control, DialogWindow** owner) {
 }  // namespace
 
 PanelWindow GetListViewWindow(DialogWindow* window, int32_t item, int32_t, int32_t) {
-  DialogWindow* live = State().Live(window);
+  DialogWindow* live = CurrentUi().Live(window);
   DialogItem* target = live ? live->Item(item) : nullptr;
   if (target == nullptr) return nullptr;
   if (target->kind != DialogItemKind::kList) {
@@ -57,7 +55,7 @@ PanelWindow GetListViewWindow(DialogWindow* window, int32_t item, int32_t, int32
 }
 
 PanelWindow CreateTabControl(DialogWindow* window, int32_t item, int32_t width, int32_t, int32_t) {
-  DialogWindow* live = State().Live(window);
+  DialogWindow* live = CurrentUi().Live(window);
   if (live == nullptr) return nullptr;
   const Rect16 rect{0, 0, int16_t(kTabRowHeight), int16_t(std::clamp<int32_t>(width, 0, INT16_MAX))};
   DialogItem* target = live->Item(item);
@@ -70,7 +68,7 @@ PanelWindow CreateTabControl(DialogWindow* window, int32_t item, int32_t width, 
   }
   // The tabs are the items of a menu the item owns.
   if (target->source == nullptr) {
-    target->source = State().NewNode("tabs", true);
+    target->source = CurrentUi().NewNode("tabs", true);
     target->ownsSource = true;
   }
   target->value = 0.0;
@@ -83,7 +81,7 @@ int32_t AddTab(PanelWindow tabs, const char* text, int32_t, int32_t, int32_t) {
   DialogWindow* owner = nullptr;
   DialogItem* item = ItemOfWindow(tabs, &owner);
   if (item == nullptr || item->kind != DialogItemKind::kTab || item->source == nullptr) return -1;
-  MenuNode* tab = State().NewNode(text != nullptr ? text : "", false);
+  MenuNode* tab = CurrentUi().NewNode(text != nullptr ? text : "", false);
   tab->parent = item->source;
   item->source->items.push_back(tab);
   if (item->value < 1.0) item->value = 1.0;
@@ -151,7 +149,7 @@ uint8_t RestoreListRows(PanelWindow list, MemBlock block) {
 }
 
 void ClearListRows(DialogWindow* window, int32_t item) {
-  DialogWindow* live = State().Live(window);
+  DialogWindow* live = CurrentUi().Live(window);
   DialogItem* target = live ? live->Item(item) : nullptr;
   if (target == nullptr || target->kind != DialogItemKind::kDrawnList) return;
   HostProcs& procs = CurrentHost().procs();
@@ -181,7 +179,7 @@ int32_t HasDraggedObjects(const DropRecord* record, uint32_t kind) {
 }
 
 int32_t AcceptDroppedObjects(ObjectList* list, int32_t /*reserved*/) {
-  return list != nullptr && list == State().panels().dropping() ? kResultOk : kResultRefused;
+  return list != nullptr && list == CurrentUi().panels().dropping() ? kResultOk : kResultRefused;
 }
 
 }  // namespace lm::host

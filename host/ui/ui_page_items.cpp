@@ -14,14 +14,12 @@
 namespace lm::host {
 namespace {
 
-Ui& State() { return CurrentHost().ui(); }
-
 bool KnownKind(int32_t kind) { return kind >= 0 && kind <= int32_t(DialogItemKind::kDrawnList); }
 
 }  // namespace
 
 DialogItem* AddDialogItem(DialogWindow* window, int32_t id, DialogItemKind kind, const Rect16& rect, const char* text) {
-  DialogWindow* live = State().Live(window);
+  DialogWindow* live = CurrentUi().Live(window);
   if (live == nullptr || id == 0 || id < INT16_MIN + 1 || id > INT16_MAX || live->Item(id) != nullptr) return nullptr;
   DialogItem made;
   made.id = int16_t(id);
@@ -50,10 +48,10 @@ uint8_t NewDialogPushButton(DialogWindow* window, int32_t item, const char* labe
 }
 
 void DisposeDialogItem(DialogWindow* window, int32_t id) {
-  DialogWindow* live = State().Live(window);
+  DialogWindow* live = CurrentUi().Live(window);
   DialogItem* item = live ? live->Item(id) : nullptr;
   if (item == nullptr) return;
-  if (item->ownsSource) State().DisposeNode(item->source);
+  if (item->ownsSource) CurrentUi().DisposeNode(item->source);
   if (item->window != nullptr) platform::DestroyWindow(item->window);
   *item = DialogItem{};
   item->id = kRemovedItem;
@@ -62,7 +60,7 @@ void DisposeDialogItem(DialogWindow* window, int32_t id) {
 }
 
 void SetRadioGroup(DialogWindow* window, int32_t first, int32_t last, int32_t checked) {
-  DialogWindow* live = State().Live(window);
+  DialogWindow* live = CurrentUi().Live(window);
   if (live == nullptr || first > last || first < INT16_MIN + 1 || last > INT16_MAX) return;
   // A button belongs to one group: a group given again replaces what overlaps it.
   std::erase_if(live->radioGroups,

@@ -31,8 +31,6 @@ namespace {
 
 constexpr uint64_t kScriptedMoveMilliseconds = 100;
 
-Ui& State() { return CurrentHost().ui(); }
-
 int16_t ToPixel(double value) { return int16_t(std::clamp(std::lround(value), -32768L, 32767L)); }
 
 WindowPoint ToWindow(const FixedPoint& point) {
@@ -55,16 +53,16 @@ ToolMouseEvent MouseEvent(const FixedPoint& point, uint16_t clicks) {
   ToolMouseEvent event{};
   event.window = ToWindow(point);
   event.time = uint32_t(CurrentHost().messages().Now());
-  event.modifiers = EventModifiers(State().modifiers());
+  event.modifiers = EventModifiers(CurrentUi().modifiers());
   event.clicks = clicks;
   event.point = point;
   return event;
 }
 
 void FillState(MouseState& state) {
-  const Mouse& mouse = State().mouse();
+  const Mouse& mouse = CurrentUi().mouse();
   state.point = ToWindow(mouse.position());
-  state.modifiers = EventModifiers(State().modifiers());
+  state.modifiers = EventModifiers(CurrentUi().modifiers());
   state.buttonDown = mouse.buttonDown() ? 1 : 0;
   state.clicks = 0;
   state.time = uint32_t(CurrentHost().messages().Now());
@@ -184,17 +182,17 @@ void GetMouseState(MouseState* state) {
 // The host has no grid of its own to snap to yet: a given point stays.
 void GetMousePosition(FixedPoint* point, int32_t mode) {
   if (point == nullptr) return;
-  if (!(mode & kMouseGivenPoint)) *point = State().mouse().position();
+  if (!(mode & kMouseGivenPoint)) *point = CurrentUi().mouse().position();
 }
 
 uint8_t IsMouseButtonDown() {
-  Mouse& mouse = State().mouse();
+  Mouse& mouse = CurrentUi().mouse();
   mouse.Step();
   return mouse.buttonDown() ? 1 : 0;
 }
 
 int32_t TrackMouseDrag(MouseState* state, DragTrackProc proc, void* data) {
-  Mouse& mouse = State().mouse();
+  Mouse& mouse = CurrentUi().mouse();
   MouseState local{};
   MouseState& tracked = state != nullptr ? *state : local;
   while (mouse.Step()) {
@@ -207,16 +205,16 @@ int32_t TrackMouseDrag(MouseState* state, DragTrackProc proc, void* data) {
 }
 
 void SetDragStartPosition(const FixedPoint* point) {
-  if (point != nullptr) State().mouse().dragStart = *point;
+  if (point != nullptr) CurrentUi().mouse().dragStart = *point;
 }
 
-uint8_t IsCopyKeyDown() { return (State().modifiers() & kModifierAlt) ? 1 : 0; }
-uint8_t IsConstrainKeyDown() { return (State().modifiers() & kModifierShift) ? 1 : 0; }
+uint8_t IsCopyKeyDown() { return (CurrentUi().modifiers() & kModifierAlt) ? 1 : 0; }
+uint8_t IsConstrainKeyDown() { return (CurrentUi().modifiers() & kModifierShift) ? 1 : 0; }
 
 // The view's window sits at the screen's origin. A drag of the user's ends
 // first; where it was let go is the point that counts.
 int32_t IsScreenPointOverDocument(int32_t x, int32_t y, int32_t /*timeout*/) {
-  Mouse& mouse = State().mouse();
+  Mouse& mouse = CurrentUi().mouse();
   WindowPoint at{int16_t(std::clamp(y, -32768, 32767)), int16_t(std::clamp(x, -32768, 32767))};
   if (mouse.FinishDrag()) at = ToWindow(mouse.position());
   Rect16 view{};
@@ -227,7 +225,7 @@ int32_t IsScreenPointOverDocument(int32_t x, int32_t y, int32_t /*timeout*/) {
 
 // The paint session takes this over while an image is edited (painting).
 void GetMouseWindowPoint(WindowPoint* window) {
-  if (window != nullptr) *window = ToWindow(State().mouse().position());
+  if (window != nullptr) *window = ToWindow(CurrentUi().mouse().position());
 }
 
 }  // namespace

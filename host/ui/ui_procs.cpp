@@ -38,11 +38,10 @@ using platform::RECT;
 using platform::TRUE;
 using platform::WPARAM;
 
-Ui& State() { return CurrentHost().ui(); }
 Status& StatusState() { return CurrentHost().ui().status(); }
 
 DialogItem* ItemOf(DialogWindow* window, int32_t item) {
-  DialogWindow* live = State().Live(window);
+  DialogWindow* live = CurrentUi().Live(window);
   return live ? live->Item(item) : nullptr;
 }
 
@@ -75,15 +74,15 @@ std::string FormatNumber(const DialogItem& item, double value) {
 
 // Dialogs.
 
-int8_t RunModalDialog(const DialogRecord* record) { return record ? State().RunModal(*record) : int8_t(0); }
+int8_t RunModalDialog(const DialogRecord* record) { return record ? CurrentUi().RunModal(*record) : int8_t(0); }
 
-void CloseDialog(DialogWindow* window, int32_t result) { State().Close(window, result); }
+void CloseDialog(DialogWindow* window, int32_t result) { CurrentUi().Close(window, result); }
 
 int32_t DefaultDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
-  DialogWindow* live = State().Live(window);
+  DialogWindow* live = CurrentUi().Live(window);
   if (live == nullptr) return 0;
   if (code == TM_DIALOG_ITEM_HIT && (item == live->okItem || item == live->cancelItem)) {
-    State().Close(live, item == live->okItem ? 1 : 0);
+    CurrentUi().Close(live, item == live->okItem ? 1 : 0);
     return 1;
   }
   (void)extra;
@@ -91,34 +90,34 @@ int32_t DefaultDialogProc(DialogWindow* window, int32_t item, uint32_t code, voi
 }
 
 DialogWindow* CreateChildDialog(DialogWindow* parent, const DialogRecord* record) {
-  if (record == nullptr || State().Live(parent) == nullptr) return nullptr;
-  return State().Open(*record, parent, false);
+  if (record == nullptr || CurrentUi().Live(parent) == nullptr) return nullptr;
+  return CurrentUi().Open(*record, parent, false);
 }
 
 void* GetDialogUserData(DialogWindow* window) {
-  DialogWindow* live = State().Live(window);
+  DialogWindow* live = CurrentUi().Live(window);
   return live ? live->userData : nullptr;
 }
 
 uint8_t SetDialogPrivateDataSize(DialogWindow* window, uint32_t size) {
-  DialogWindow* live = State().Live(window);
+  DialogWindow* live = CurrentUi().Live(window);
   if (live == nullptr) return 0;
   live->privateData.resize(size);
   return 1;
 }
 
 void* GetDialogPrivateData(DialogWindow* window) {
-  DialogWindow* live = State().Live(window);
+  DialogWindow* live = CurrentUi().Live(window);
   return live && !live->privateData.empty() ? live->privateData.data() : nullptr;
 }
 
 uint32_t GetDialogPrivateDataSize(DialogWindow* window) {
-  DialogWindow* live = State().Live(window);
+  DialogWindow* live = CurrentUi().Live(window);
   return live ? uint32_t(live->privateData.size()) : 0;
 }
 
 uint8_t CommitDialogEdits(DialogWindow* window, int32_t /*mode*/) {
-  DialogWindow* live = State().Live(window);
+  DialogWindow* live = CurrentUi().Live(window);
   if (live == nullptr) return 0;
   bool allNumbers = true;
   for (DialogItem& item : live->items) {
@@ -174,8 +173,8 @@ uint8_t InitSliderItem(DialogWindow* window, int32_t item, const SliderItemSetup
 }
 
 void ApplySource(DialogItem& item, const ItemSource* source) {
-  MenuNode* menu = source ? State().Live(source->menu) : nullptr;
-  if (item.ownsSource && item.source != menu) State().DisposeNode(item.source);
+  MenuNode* menu = source ? CurrentUi().Live(source->menu) : nullptr;
+  if (item.ownsSource && item.source != menu) CurrentUi().DisposeNode(item.source);
   item.source = menu;
   item.ownsSource = menu != nullptr && source->ownsMenu != 0;
   if (source != nullptr && source->numeric) {
@@ -394,7 +393,7 @@ void SetDialogItemRange(DialogWindow* window, int32_t item, double minimum, doub
 }
 
 void SetDialogItemText(DialogWindow* window, int32_t item, const char* text) {
-  DialogWindow* live = State().Live(window);
+  DialogWindow* live = CurrentUi().Live(window);
   if (live == nullptr) return;
   if (item == 0) {
     live->title = text ? text : "";
@@ -408,7 +407,7 @@ void SetDialogItemText(DialogWindow* window, int32_t item, const char* text) {
 }
 
 void GetDialogItemText(DialogWindow* window, int32_t item, char* buffer, int32_t size) {
-  DialogWindow* live = State().Live(window);
+  DialogWindow* live = CurrentUi().Live(window);
   const DialogItem* target = live ? live->Item(item) : nullptr;
   CopyText(item == 0 && live ? live->title : target ? target->text : std::string(), buffer, size);
 }
@@ -453,7 +452,7 @@ uint8_t IsDialogItemEnabled(DialogWindow* window, int32_t item) {
 
 void ShowDialogItem(DialogWindow* window, int32_t item) {
   if (item == 0) {
-    if (DialogWindow* live = State().Live(window)) live->visible = true;
+    if (DialogWindow* live = CurrentUi().Live(window)) live->visible = true;
     return;
   }
   DialogItem* target = ItemOf(window, item);
@@ -464,7 +463,7 @@ void ShowDialogItem(DialogWindow* window, int32_t item) {
 
 void HideDialogItem(DialogWindow* window, int32_t item) {
   if (item == 0) {
-    if (DialogWindow* live = State().Live(window)) live->visible = false;
+    if (DialogWindow* live = CurrentUi().Live(window)) live->visible = false;
     return;
   }
   DialogItem* target = ItemOf(window, item);
@@ -476,7 +475,7 @@ void HideDialogItem(DialogWindow* window, int32_t item) {
 void GetDialogItemRect(DialogWindow* window, int32_t item, Rect16* rect) {
   if (rect == nullptr) return;
   if (item == 0) {
-    const DialogWindow* live = State().Live(window);
+    const DialogWindow* live = CurrentUi().Live(window);
     *rect = live ? Rect16{live->top, live->left, int16_t(live->top + live->height), int16_t(live->left + live->width)}
                  : Rect16{};
     return;
@@ -487,7 +486,7 @@ void GetDialogItemRect(DialogWindow* window, int32_t item, Rect16* rect) {
 
 void MoveDialogItem(DialogWindow* window, int32_t item, const Rect16* rect) {
   if (item == 0) {
-    DialogWindow* live = State().Live(window);
+    DialogWindow* live = CurrentUi().Live(window);
     if (live == nullptr || rect == nullptr) return;
     live->top = rect->top;
     live->left = rect->left;
@@ -519,12 +518,12 @@ void UpdateDialogItem(DialogWindow* window, int32_t item) {
 }
 
 void SetDialogItemFocus(DialogWindow* window, int32_t item) {
-  DialogWindow* live = State().Live(window);
+  DialogWindow* live = CurrentUi().Live(window);
   if (live != nullptr && live->Item(item) != nullptr) live->focus = item;
 }
 
 int32_t GetDialogItemFocus(DialogWindow* window) {
-  DialogWindow* live = State().Live(window);
+  DialogWindow* live = CurrentUi().Live(window);
   return live ? live->focus : 0;
 }
 
@@ -545,17 +544,17 @@ void* GetDialogItemWindow(DialogWindow* window, int32_t item) {
 
 // Menus.
 
-MenuHandle NewMenu(const char* name, int32_t, int32_t) { return State().NewNode(name ? name : "", true); }
+MenuHandle NewMenu(const char* name, int32_t, int32_t) { return CurrentUi().NewNode(name ? name : "", true); }
 // An item of an object's menu names its owner and command (0 for others).
 MenuHandle NewMenuItem(const char* text, int32_t owner, int32_t command) {
-  MenuHandle item = State().NewNode(text ? text : "", false);
+  MenuHandle item = CurrentUi().NewNode(text ? text : "", false);
   item->owner = uint32_t(owner);
   item->number = command;
   return item;
 }
 
 uint8_t InsertItemIntoMenu(MenuHandle menu, MenuHandle item, int32_t position) {
-  Ui& ui = State();
+  Ui& ui = CurrentUi();
   if (!ui.Live(menu) || !ui.Live(item) || !menu->isMenu || item == menu || item->parent != nullptr ||
       item->hostMenu != 0) {
     return 0;
@@ -566,30 +565,30 @@ uint8_t InsertItemIntoMenu(MenuHandle menu, MenuHandle item, int32_t position) {
   return 1;
 }
 
-void DisposeMenu(MenuHandle menu) { State().DisposeNode(menu); }
+void DisposeMenu(MenuHandle menu) { CurrentUi().DisposeNode(menu); }
 
-int32_t CountMenuItems(MenuHandle menu) { return State().Live(menu) ? int32_t(menu->items.size()) : 0; }
+int32_t CountMenuItems(MenuHandle menu) { return CurrentUi().Live(menu) ? int32_t(menu->items.size()) : 0; }
 
 MenuHandle GetMenuItem(MenuHandle menu, int32_t index) {
-  if (!State().Live(menu) || index < 1 || size_t(index) > menu->items.size()) return nullptr;
+  if (!CurrentUi().Live(menu) || index < 1 || size_t(index) > menu->items.size()) return nullptr;
   return menu->items[size_t(index - 1)];
 }
 
 void GetMenuItemText(MenuHandle item, char* buffer, int32_t size) {
-  CopyText(State().Live(item) ? item->text : std::string(), buffer, size);
+  CopyText(CurrentUi().Live(item) ? item->text : std::string(), buffer, size);
 }
 
-int32_t GetMenuItemCommand(MenuHandle item) { return State().Live(item) ? item->number : 0; }
+int32_t GetMenuItemCommand(MenuHandle item) { return CurrentUi().Live(item) ? item->number : 0; }
 
 void SetMenuItemEnabled(MenuHandle item, int32_t enabled) {
-  if (State().Live(item)) item->enabled = enabled != 0;
+  if (CurrentUi().Live(item)) item->enabled = enabled != 0;
 }
 
 void DisableMenuItem(MenuHandle item) { SetMenuItemEnabled(item, 0); }
 
 MenuHandle NewCommandItem(const CommandItemRecord* record) {
   if (record == nullptr || record->text == nullptr) return nullptr;
-  MenuNode* item = State().NewNode(record->text, false);
+  MenuNode* item = CurrentUi().NewNode(record->text, false);
   item->command = true;
   item->owner = record->owner;
   item->number = int32_t(record->number);
@@ -598,7 +597,7 @@ MenuHandle NewCommandItem(const CommandItemRecord* record) {
 }
 
 void SetCommandItemText(MenuHandle item, const char* text) {
-  if (State().Live(item)) item->text = text ? text : "";
+  if (CurrentUi().Live(item)) item->text = text ? text : "";
 }
 
 void SetMenuItemText(MenuHandle item, const char* text) { SetCommandItemText(item, text); }
@@ -606,7 +605,7 @@ void SetMenuItemText(MenuHandle item, const char* text) { SetCommandItemText(ite
 // A menu of command items from a template; separators are items that are no
 // command, and submenus are built from their own templates (a few levels).
 MenuNode* BuildTemplateMenu(const MenuTemplate& menuTemplate, uint32_t owner, int depth) {
-  Ui& ui = State();
+  Ui& ui = CurrentUi();
   MenuNode* menu = ui.NewNode(menuTemplate.title ? menuTemplate.title : "", true);
   for (const MenuItemTemplate& entry : menuTemplate.items) {
     MenuNode* item = nullptr;
@@ -639,11 +638,11 @@ MenuHandle LoadMenuResource(InstanceHandle instance, int32_t id, uint32_t owner)
   return nullptr;
 }
 
-uint8_t AddToHostMenu(int32_t menuId, MenuHandle item) { return State().PlaceInHostMenu(menuId, item) ? 1 : 0; }
+uint8_t AddToHostMenu(int32_t menuId, MenuHandle item) { return CurrentUi().PlaceInHostMenu(menuId, item) ? 1 : 0; }
 
 uint8_t AddFormatCommand(int32_t menuId, const char* text, uint32_t owner, int32_t command, int32_t helpId) {
   if (text == nullptr) return 0;
-  Ui& ui = State();
+  Ui& ui = CurrentUi();
   MenuNode* item = ui.NewNode(text, false);
   item->command = true;
   item->owner = owner;
@@ -666,7 +665,7 @@ uint8_t AddExportMenuCommand(const char* text, uint32_t owner, int32_t command, 
 
 DialogWindow* OpenPaletteDialog(const PaletteRecord* record, int16_t left, int16_t top) {
   if (record == nullptr) return nullptr;
-  Ui& ui = State();
+  Ui& ui = CurrentUi();
   // One palette per owner and state id: opening it again brings back the one there is.
   if (DialogWindow* open = ui.FindPalette(record->owner, record->stateId)) return open;
   DialogWindow* palette = ui.Open(record->dialog, nullptr, true);
@@ -678,23 +677,23 @@ DialogWindow* OpenPaletteDialog(const PaletteRecord* record, int16_t left, int16
   return palette;
 }
 
-DialogWindow* FindPalette(uint32_t owner, int32_t stateId) { return State().FindPalette(owner, stateId); }
+DialogWindow* FindPalette(uint32_t owner, int32_t stateId) { return CurrentUi().FindPalette(owner, stateId); }
 
 void BringWindowToFront(DialogWindow* window) {
-  if (DialogWindow* live = State().Live(window)) {
+  if (DialogWindow* live = CurrentUi().Live(window)) {
     live->visible = true;
-    State().RaisePalette(live);
+    CurrentUi().RaisePalette(live);
   }
 }
 
 platform::HWND GetActiveDialog() {
-  const DialogWindow* front = State().ModalTop();
+  const DialogWindow* front = CurrentUi().ModalTop();
   return front != nullptr ? front->window : nullptr;
 }
 
 void ClosePalette(DialogWindow* palette) {
-  DialogWindow* live = State().Live(palette);
-  if (live != nullptr && live->palette) State().Dispose(live);
+  DialogWindow* live = CurrentUi().Live(palette);
+  if (live != nullptr && live->palette) CurrentUi().Dispose(live);
 }
 
 // The toolbox.
@@ -702,19 +701,19 @@ void ClosePalette(DialogWindow* palette) {
 PaletteTool* RegisterPaletteTool(int32_t, int32_t, int32_t icon, int32_t kind, int16_t ownerTool, uint32_t code,
                                  uint32_t group, int32_t position, PaletteToolProc proc) {
   PaletteToolData data{};
-  data.id = int32_t(State().toolCount()) + 1;
+  data.id = int32_t(CurrentUi().toolCount()) + 1;
   data.code = code;
   data.kind = kind;
   data.group = group;
   data.position = position;
   data.ownerTool = ownerTool;
-  return State().RegisterTool(data, icon, proc);
+  return CurrentUi().RegisterTool(data, icon, proc);
 }
 
-PaletteTool* FindPaletteTool(uint32_t code) { return State().FindTool(code); }
+PaletteTool* FindPaletteTool(uint32_t code) { return CurrentUi().FindTool(code); }
 
 void SelectPaletteTool(PaletteTool* tool) {
-  Ui& ui = State();
+  Ui& ui = CurrentUi();
   if (tool != nullptr && ui.LiveTool(tool) == nullptr) return;
   // The tool put down hears it first.
   if (ui.currentTool() != nullptr && ui.currentTool() != tool) ui.SendToolEvent(TM_TOOL_DESELECT, nullptr);
@@ -723,49 +722,51 @@ void SelectPaletteTool(PaletteTool* tool) {
 }
 
 int32_t AddPaletteToolGroup(uint32_t group, uint32_t parent, const char* title) {
-  return State().AddToolGroup(group, parent, title ? title : "") ? kResultOk : kResultRefused;
+  return CurrentUi().AddToolGroup(group, parent, title ? title : "") ? kResultOk : kResultRefused;
 }
 
-void BeginToolChange() { ++State().toolChangeDepth(); }
+void BeginToolChange() { ++CurrentUi().toolChangeDepth(); }
 void EndToolChange() {
-  if (State().toolChangeDepth() > 0) --State().toolChangeDepth();
+  if (CurrentUi().toolChangeDepth() > 0) --CurrentUi().toolChangeDepth();
 }
 
-PaletteTool* GetCurrentPaletteTool() { return State().currentTool(); }
+PaletteTool* GetCurrentPaletteTool() { return CurrentUi().currentTool(); }
 
-const PaletteToolData* GetPaletteToolData(PaletteTool* tool) { return State().LiveTool(tool) ? &tool->data : nullptr; }
+const PaletteToolData* GetPaletteToolData(PaletteTool* tool) {
+  return CurrentUi().LiveTool(tool) ? &tool->data : nullptr;
+}
 
 int32_t DeliverMessage(PaletteTool* tool, uint32_t code, void* data) {
-  PaletteTool* live = State().LiveTool(tool);
+  PaletteTool* live = CurrentUi().LiveTool(tool);
   return live != nullptr && live->proc != nullptr ? live->proc(live, code, data) : 0;
 }
 
-PanelWindow GetMainWindow() { return State().MainWindow(); }
+PanelWindow GetMainWindow() { return CurrentUi().MainWindow(); }
 
 void ShowToolInGroup(PaletteTool* tool) {
-  PaletteTool* live = State().LiveTool(tool);
-  if (live != nullptr && live->data.group != 0) State().shownInGroup()[live->data.group] = live;
+  PaletteTool* live = CurrentUi().LiveTool(tool);
+  if (live != nullptr && live->data.group != 0) CurrentUi().shownInGroup()[live->data.group] = live;
 }
 
 PaletteTool* GetShownToolInGroup(uint32_t group) {
-  const auto& shown = State().shownInGroup();
+  const auto& shown = CurrentUi().shownInGroup();
   const auto found = shown.find(group);
-  return found == shown.end() ? nullptr : State().LiveTool(found->second);
+  return found == shown.end() ? nullptr : CurrentUi().LiveTool(found->second);
 }
 
-int16_t GetBrushPointerPreference() { return State().brushPointerPreference(); }
-void SetBrushPointerPreference(int16_t mode) { State().SetBrushPointerPreference(mode); }
+int16_t GetBrushPointerPreference() { return CurrentUi().brushPointerPreference(); }
+void SetBrushPointerPreference(int16_t mode) { CurrentUi().SetBrushPointerPreference(mode); }
 
 uint8_t IsDialogItemVisible(DialogWindow* window, int32_t item) {
-  DialogWindow* live = State().Live(window);
+  DialogWindow* live = CurrentUi().Live(window);
   if (live == nullptr) return 0;
   if (item == 0) return live->visible ? 1 : 0;
   const DialogItem* found = live->Item(item);
   return found != nullptr && found->visible ? 1 : 0;
 }
 
-uint8_t InstallToolEventHook(ToolEventHook hook) { return State().InstallHook(hook) ? 1 : 0; }
-void RemoveToolEventHook(ToolEventHook hook) { State().RemoveHook(hook); }
+uint8_t InstallToolEventHook(ToolEventHook hook) { return CurrentUi().InstallHook(hook) ? 1 : 0; }
+void RemoveToolEventHook(ToolEventHook hook) { CurrentUi().RemoveHook(hook); }
 
 // Status and progress.
 
@@ -785,16 +786,17 @@ void SetStandardCursor(int32_t cursor) { StatusState().SetCursor(cursor); }
 
 // Input.
 
-uint8_t IsShiftKeyDown() { return (State().modifiers() & kModifierShift) ? 1 : 0; }
-uint8_t IsAltKeyDown() { return (State().modifiers() & kModifierAlt) ? 1 : 0; }
-uint8_t IsControlKeyDown() { return (State().modifiers() & kModifierControl) ? 1 : 0; }
-uint32_t GetModifierKeys() { return State().modifiers(); }
+uint8_t IsShiftKeyDown() { return (CurrentUi().modifiers() & kModifierShift) ? 1 : 0; }
+uint8_t IsAltKeyDown() { return (CurrentUi().modifiers() & kModifierAlt) ? 1 : 0; }
+uint8_t IsControlKeyDown() { return (CurrentUi().modifiers() & kModifierControl) ? 1 : 0; }
+uint32_t GetModifierKeys() { return CurrentUi().modifiers(); }
 double GetTimeSeconds() { return double(CurrentHost().messages().Now()) / 1000.0; }
 int32_t GetScreenResolution() { return CurrentHost().globals().screenResolution; }
-int32_t GetUnattendedMode() { return State().unattended() ? 1 : 0; }
+int32_t GetUnattendedMode() { return CurrentUi().unattended() ? 1 : 0; }
 int32_t TestClickRect(uint32_t time, const platform::POINT* point, const platform::RECT* rect) {
   if (point == nullptr || rect == nullptr) return 0;
-  return State().TestDoubleClick(time, point->x, point->y, rect->left, rect->top, rect->right, rect->bottom) ? 1 : 0;
+  return CurrentUi().TestDoubleClick(time, point->x, point->y, rect->left, rect->top, rect->right, rect->bottom) ? 1
+                                                                                                                 : 0;
 }
 int32_t IsToolPressBlocked() { return 0; }
 
@@ -802,20 +804,20 @@ int32_t RegisterColorPicker(int32_t slot, const ColorPickerRegistration* registr
   if (registration == nullptr) return 0;
   ColorPickerRegistration kept = *registration;
   kept.name[sizeof kept.name - 1] = '\0';
-  State().colorPickers()[slot] = kept;
+  CurrentUi().colorPickers()[slot] = kept;
   return 1;
 }
 
-void SetTextEntryFocus(int32_t toDocument) { State().SetTextEntryFocus(toDocument); }
+void SetTextEntryFocus(int32_t toDocument) { CurrentUi().SetTextEntryFocus(toDocument); }
 
 void NotifyToolWindowOpened(uint32_t owner, int32_t window, int32_t kind) {
-  std::vector<Ui::ToolWindow>& open = State().toolWindows();
+  std::vector<Ui::ToolWindow>& open = CurrentUi().toolWindows();
   const Ui::ToolWindow opened{owner, window, kind};
   if (std::find(open.begin(), open.end(), opened) == open.end()) open.push_back(opened);
 }
 
 void NotifyToolWindowClosed(uint32_t owner, int32_t window, int32_t kind) {
-  std::erase(State().toolWindows(), Ui::ToolWindow{owner, window, kind});
+  std::erase(CurrentUi().toolWindows(), Ui::ToolWindow{owner, window, kind});
 }
 
 void GetViewRect(Rect16* rect) {

@@ -28,7 +28,7 @@ constexpr const char* kPaneClass = "LumaroTabPane";
 constexpr const char* kPageClass = "LumaroTabPage";
 constexpr int32_t kTabsId = 1;
 
-struct Page {
+struct TabPage {
   HWND window = nullptr;
   TabPageRecord record{};
   int16_t ownerTool = -1;
@@ -36,14 +36,14 @@ struct Page {
 
 struct Pane {
   HWND tabs = nullptr;
-  std::vector<Page> pages;
+  std::vector<TabPage> pages;
   int32_t shown = -1;
   bool announced = false;  // the page shown first was told it is chosen
 };
 
 // The page being created: its first messages arrive before CreateWindowExA
 // has answered its handle.
-Page* gBinding = nullptr;
+TabPage* gBinding = nullptr;
 
 Pane* PaneOf(HWND pane) {
   if (pane == nullptr || !IsWindow(pane)) return nullptr;
@@ -53,10 +53,10 @@ Pane* PaneOf(HWND pane) {
   return reinterpret_cast<Pane*>(GetWindowLongPtrA(pane, GWLP_USERDATA));
 }
 
-Page* PageOf(HWND page) {
+TabPage* PageOf(HWND page) {
   Pane* pane = PaneOf(page != nullptr ? GetParent(page) : nullptr);
   if (pane == nullptr) return nullptr;
-  for (Page& candidate : pane->pages)
+  for (TabPage& candidate : pane->pages)
     if (candidate.window == page) return &candidate;
   return nullptr;
 }
@@ -68,7 +68,7 @@ RECT PageArea(HWND pane) {
   return client;
 }
 
-LRESULT CallPage(const Page& page, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CallPage(const TabPage& page, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Host* host = Host::Current();
   // While the host goes down the modules may be gone: a page of a panel
   // whose procedure was let go hears nothing more.
@@ -82,10 +82,10 @@ LRESULT CallPage(const Page& page, HWND window, UINT message, WPARAM wParam, LPA
 }
 
 LRESULT PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (Page* page = PageOf(window)) return CallPage(*page, window, message, wParam, lParam);
+  if (TabPage* page = PageOf(window)) return CallPage(*page, window, message, wParam, lParam);
   if (gBinding != nullptr) {
     gBinding->window = window;
-    Page* page = gBinding;
+    TabPage* page = gBinding;
     gBinding = nullptr;
     return CallPage(*page, window, message, wParam, lParam);
   }
@@ -97,7 +97,7 @@ void LayOut(HWND paneWindow, Pane& pane) {
   GetClientRect(paneWindow, &client);
   if (pane.tabs != nullptr) MoveWindow(pane.tabs, 0, 0, client.right, kTabRowHeight, TRUE);
   const RECT area = PageArea(paneWindow);
-  for (const Page& page : pane.pages) {
+  for (const TabPage& page : pane.pages) {
     if (page.window == nullptr) continue;
     MoveWindow(page.window, area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
   }
@@ -190,7 +190,7 @@ PanelWindow AddTabPage(PanelWindow paneWindow, const TabPageRecord* record, cons
   Pane* pane = PaneOf(paneWindow);
   Host* host = Host::Current();
   if (pane == nullptr || record == nullptr || record->proc == nullptr || host == nullptr) return nullptr;
-  Page page;
+  TabPage page;
   page.record = *record;
   page.ownerTool = host->tools().caller();
   const RECT area = PageArea(paneWindow);
@@ -225,7 +225,7 @@ void SetPaneSize(PanelWindow paneWindow, int32_t left, int32_t top, int32_t righ
   if (pane == nullptr) return;
   LayOut(paneWindow, *pane);
   const RECT area = PageArea(paneWindow);
-  for (const Page& page : std::vector<Page>(pane->pages))
+  for (const TabPage& page : std::vector<TabPage>(pane->pages))
     if (IsWindow(page.window))
       SendMessageA(page.window, WM_SIZE, 0, MAKELPARAM(area.right - area.left, area.bottom - area.top));
   // Laid out the first time, the pane has its first page chosen.
@@ -237,7 +237,7 @@ void SetPaneSize(PanelWindow paneWindow, int32_t left, int32_t top, int32_t righ
 }
 
 PanelWindow InitGridItem(PanelWindow pageWindow, int32_t item, PanelProc proc) {
-  const Page* page = PageOf(pageWindow);
+  const TabPage* page = PageOf(pageWindow);
   Host* host = Host::Current();
   if (page == nullptr || host == nullptr) return nullptr;
   const DialogItemTemplate* shape = TemplateItem(page->record, item);

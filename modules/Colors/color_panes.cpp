@@ -13,11 +13,11 @@
 namespace lm::colors {
 namespace {
 
-constexpr uint32_t kSpotFlag = kSpotColorFlag;
+constexpr uint32_t kPanesSpotFlag = kSpotColorFlag;
 
-bool IsSpotWithTint(const ColorRecord& color) { return (color.flags & kSpotFlag) != 0 && color.tint != 65535; }
+bool IsSpotWithTint(const ColorRecord& color) { return (color.flags & kPanesSpotFlag) != 0 && color.tint != 65535; }
 
-bool OneOf(int32_t pane, std::initializer_list<int32_t> panes) {
+bool PanesOneOf(int32_t pane, std::initializer_list<int32_t> panes) {
   for (int32_t p : panes) {
     if (p == pane) return true;
   }
@@ -39,12 +39,12 @@ void MakeRgb(ColorRecord& color) {
 // The current colour made fit for the pane it enters; library panes take it as it is.
 void ConvertForPane(ColorManagerState& state, int32_t from, int32_t to) {
   ColorRecord& current = state.current;
-  if (OneOf(to, {kPaneCmykBars, kPaneCmykSwatch, kPaneCmykTints})) {
+  if (PanesOneOf(to, {kPaneCmykBars, kPaneCmykSwatch, kPaneCmykTints})) {
     if (from == kPaneGrayscale) current = state.tintBase;
     if (current.model != FourCC("cmyk")) MakeCmyk(current);
-  } else if (OneOf(to, {kPaneRgbBars, kPaneRgbTints, kPaneHslBars, kPaneHslWheel, kPaneGrayscale})) {
+  } else if (PanesOneOf(to, {kPaneRgbBars, kPaneRgbTints, kPaneHslBars, kPaneHslWheel, kPaneGrayscale})) {
     if (from == kPaneGrayscale) current = state.tintBase;
-    if (to == kPaneGrayscale && OneOf(from, {kPaneCmykBars, kPaneCmykSwatch, kPaneCmykTints})) {
+    if (to == kPaneGrayscale && PanesOneOf(from, {kPaneCmykBars, kPaneCmykSwatch, kPaneCmykTints})) {
       Host().ConvertColorRecord(Host().GetColorGray(&current), &current);
     } else if (current.model != FourCC("rgb ")) {
       MakeRgb(current);
@@ -78,12 +78,12 @@ int32_t ChoosePaneForColor(const ColorRecord& color, int32_t currentPane) {
   switch (color.model) {
     case FourCC("cmyk"):
       if (IsSpotWithTint(color)) return kPaneCmykTints;
-      return OneOf(currentPane, {kPaneCmykSwatch, kPaneCmykTints}) ? currentPane : kPaneCmykBars;
+      return PanesOneOf(currentPane, {kPaneCmykSwatch, kPaneCmykTints}) ? currentPane : kPaneCmykBars;
     case FourCC("rgb "):
       if (IsSpotWithTint(color)) return kPaneRgbTints;
-      return OneOf(currentPane, {kPaneRgbTints, kPaneHslBars, kPaneHslWheel}) ? currentPane : kPaneRgbBars;
+      return PanesOneOf(currentPane, {kPaneRgbTints, kPaneHslBars, kPaneHslWheel}) ? currentPane : kPaneRgbBars;
     case FourCC("hsl "):
-      return OneOf(currentPane, {kPaneRgbBars, kPaneRgbTints, kPaneHslWheel}) ? currentPane : kPaneHslBars;
+      return PanesOneOf(currentPane, {kPaneRgbBars, kPaneRgbTints, kPaneHslWheel}) ? currentPane : kPaneHslBars;
     case FourCC("gray"): return kPaneGrayscale;
     case FourCC("pton"):
       switch (GetColorLibraryId(color)) {
@@ -116,9 +116,9 @@ bool SelectPane(ColorManagerState& state, int32_t pane) {
 
 void ShowColor(ColorManagerState& state, const ColorRecord& color, const std::string& name) {
   state.current = state.starting = state.tintBase = color;
-  const uint32_t spot = color.flags & kSpotFlag;
+  const uint32_t spot = color.flags & kPanesSpotFlag;
   SwitchPane(state, ChoosePaneForColor(color, state.pane));
-  state.current.flags = (state.current.flags & ~kSpotFlag) | spot;
+  state.current.flags = (state.current.flags & ~kPanesSpotFlag) | spot;
   std::strncpy(state.name, name.c_str(), kColorNameLength);
   state.name[kColorNameLength] = '\0';
   ShowNameAndSpot(state);

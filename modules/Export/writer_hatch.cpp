@@ -22,7 +22,7 @@ namespace {
 
 constexpr uint32_t kHeaderSize = 8;
 constexpr uint32_t kLayerSize = 104;
-constexpr double kRadiansPerDegree = 0.017453292519444445;
+constexpr double kHatchRadiansPerDegree = 0.017453292519444445;
 constexpr int32_t kRenderTexture = 230;
 
 ColorRecord ColourAt(const uint8_t* at) {
@@ -50,7 +50,7 @@ int16_t StandardIndexOfFirst(int32_t a) {
 }
 
 void Direction(int32_t a, HatchLayer& layer) {
-  const double t = std::tan(a * kRadiansPerDegree);
+  const double t = std::tan(a * kHatchRadiansPerDegree);
   if (a == 0) {
     layer.directionX = 0, layer.directionY = 1;
   } else if (a < 90) {

@@ -39,8 +39,8 @@ struct Pass {
 };
 Pass gPass;
 
-HostContext& Context() { return *ModuleHostGlobals->hostContext; }
-bool ObjectInEdit() { return Context().editObject != -1; }
+HostContext& SearchContext() { return *ModuleHostGlobals->hostContext; }
+bool SearchObjectInEdit() { return SearchContext().editObject != -1; }
 
 void ShowSearchComplete() {
   ToolString ok;
@@ -79,7 +79,7 @@ bool IsLinkedChainMember(ObjectRef object) {
 
 void LeaveTextEditing(bool curveOrTable) {
   FindPrefs* prefs = GetFindPrefs();
-  if (ObjectInEdit() && !curveOrTable) {
+  if (SearchObjectInEdit() && !curveOrTable) {
     Host().UpdateTextObject();
     Host().EndTextEdit();
     gPass.editPass = false;
@@ -110,9 +110,9 @@ void BringPageForward(ObjectRef object) {
 bool ShowFoundRange(ObjectRef object, int32_t first, int32_t end) {
   bool opened = false;
   if (IsSearchableText(object)) {
-    if (Context().editObject != object) Host().SetEditObject(object);
-    if (ObjectInEdit()) {
-      Host().BeginTextEditing(&Context().activeText);
+    if (SearchContext().editObject != object) Host().SetEditObject(object);
+    if (SearchObjectInEdit()) {
+      Host().BeginTextEditing(&SearchContext().activeText);
       opened = true;
     }
   } else if (IsCurveTextOrTable(object)) {
@@ -128,8 +128,8 @@ bool ShowFoundRange(ObjectRef object, int32_t first, int32_t end) {
       broker->ReleaseSuite("QZX LM Curve Flow Suite", 1);
     }
   }
-  if (Context().editObject == object && Context().activeText != nullptr && end > first) {
-    Host().SetTextSelection(first, end, &Context().activeText);
+  if (SearchContext().editObject == object && SearchContext().activeText != nullptr && end > first) {
+    Host().SetTextSelection(first, end, &SearchContext().activeText);
   }
   return opened;
 }
@@ -142,7 +142,7 @@ void NextObject() {
   const ObjectRef left = gPass.list[size_t(gPass.index)];
   ++gPass.index;
   if (gPass.index < int32_t(gPass.list.size()) && IsLinkedChainMember(gPass.list[size_t(gPass.index)])) ++gPass.index;
-  if (ObjectInEdit() || IsCurveTextOrTable(left)) LeaveTextEditing(IsCurveTextOrTable(left));
+  if (SearchObjectInEdit() || IsCurveTextOrTable(left)) LeaveTextEditing(IsCurveTextOrTable(left));
 }
 
 int32_t FindTextInList(std::string pattern, int32_t start, const FindTextSpec& spec) {
@@ -219,9 +219,9 @@ void StartSearchPass() {
   gPass.list.clear();
   gPass.list.reserve(60);
   gPass.editPass = false;
-  if (ObjectInEdit() && Context().activeText != nullptr) {
+  if (SearchObjectInEdit() && SearchContext().activeText != nullptr) {
     gPass.editPass = true;
-    AddSearchObject(Context().editObject);
+    AddSearchObject(SearchContext().editObject);
     return;
   }
   SelectionService& selection = *Services().selection;

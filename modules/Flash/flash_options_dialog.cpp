@@ -19,7 +19,7 @@ using Kind = lm::DialogItemKind;
 
 namespace {
 
-constexpr uint32_t kCode = lm::FourCC("FLSH");
+constexpr uint32_t kOptionsDialogCode = lm::FourCC("FLSH");
 
 // Rectangles as top, left, bottom, right in dialog units.
 constexpr lm::DialogItemTemplate kItems[] = {
@@ -83,12 +83,12 @@ bool TakeIfUsable(const void* data, int32_t size, FlashSettings& out) {
 }
 
 bool FromDocument(FlashSettings& out) {
-  const lm::DocBlock block = Host().FindDocBlock(kCode, kSettingsBlockId);
+  const lm::DocBlock block = Host().FindDocBlock(kOptionsDialogCode, kSettingsBlockId);
   return block != 0 && TakeIfUsable(Host().GetDocBlockData(block), Host().GetDocBlockSize(block), out);
 }
 
 bool FromPreferences(FlashSettings& out) {
-  const lm::PrefBlock block = Host().FindPrefBlock(kCode, kSettingsBlockId, lm::kAnyPrefBlockSize);
+  const lm::PrefBlock block = Host().FindPrefBlock(kOptionsDialogCode, kSettingsBlockId, lm::kAnyPrefBlockSize);
   return block != 0 && TakeIfUsable(Host().GetPrefBlockData(block), Host().GetPrefBlockSize(block), out);
 }
 
@@ -108,13 +108,13 @@ bool LoadStoredSettings(FlashSettings& out, bool preferencesFirst) {
 void StoreSettings(const FlashSettings& settings, bool alsoAsDefault) {
   FlashSettings sealed = settings;
   SealSettings(sealed);
-  lm::DocBlock doc = Host().FindDocBlock(kCode, kSettingsBlockId);
-  if (doc == 0) doc = Host().NewDocBlock(kCode, kSettingsBlockId);
+  lm::DocBlock doc = Host().FindDocBlock(kOptionsDialogCode, kSettingsBlockId);
+  if (doc == 0) doc = Host().NewDocBlock(kOptionsDialogCode, kSettingsBlockId);
   if (doc != 0 && Host().SetDocBlockSize(doc, kSettingsSize) != 0)
     std::memcpy(Host().GetDocBlockData(doc), sealed.data(), kSettingsSize);
   if (!alsoAsDefault) return;
-  lm::PrefBlock pref = Host().FindPrefBlock(kCode, kSettingsBlockId, lm::kAnyPrefBlockSize);
-  if (pref == 0) pref = Host().NewPrefBlock(kCode, kSettingsBlockId);
+  lm::PrefBlock pref = Host().FindPrefBlock(kOptionsDialogCode, kSettingsBlockId, lm::kAnyPrefBlockSize);
+  if (pref == 0) pref = Host().NewPrefBlock(kOptionsDialogCode, kSettingsBlockId);
   if (pref != 0 && Host().SetPrefBlockSize(pref, kSettingsSize) != 0)
     std::memcpy(Host().GetPrefBlockData(pref), sealed.data(), kSettingsSize);
 }

@@ -4,13 +4,13 @@ namespace lm::import {
 
 namespace {
 
-constexpr uint32_t kSegmentBits = kSegmentInMetafile | kSegmentInPicture | kSegmentInBody;
+constexpr uint32_t kImportStateSegmentBits = kSegmentInMetafile | kSegmentInPicture | kSegmentInBody;
 
 bool In(int32_t code, int32_t low, int32_t high) { return code >= low && code <= high; }
 
 }  // namespace
 
-bool CImportState::InDrawingContext() const { return (flags & (kInPictureBody | kSegmentBits)) != 0; }
+bool CImportState::InDrawingContext() const { return (flags & (kInPictureBody | kImportStateSegmentBits)) != 0; }
 
 bool CImportState::Free() const { return (flags & (kInFigure | kInCompound | kInProtectionRegion)) == 0; }
 
@@ -25,7 +25,7 @@ bool CImportState::SetState(int32_t code) {
     case 0x04: flags |= kInPictureBody; return true;
     case 0x05: flags &= ~(kInPicture | kInPictureBody); return true;
     case 0x06:
-      if ((flags & kSegmentBits) != 0) return false;
+      if ((flags & kImportStateSegmentBits) != 0) return false;
       if ((flags & kInPictureBody) != 0) {
         flags |= kSegmentInBody;
       } else if ((flags & kInPicture) != 0) {
@@ -36,7 +36,7 @@ bool CImportState::SetState(int32_t code) {
         return false;
       }
       return true;
-    case 0x07: flags &= ~kSegmentBits; return true;
+    case 0x07: flags &= ~kImportStateSegmentBits; return true;
     case 0x08:
       if ((flags & (kInCompound | kInProtectionRegion)) != 0) return false;
       flags |= kInFigure;
@@ -136,7 +136,7 @@ bool CImportState::AcceptsClass(int32_t code) const {
     case 7: return metafile || picture || context;
     case 8:
       if (In(code, 0x801, 0x803)) return context && free;
-      if (In(code, 0x804, 0x807) || In(code, 0x8fd, 0x8ff)) return (flags & kSegmentBits) != 0 && free;
+      if (In(code, 0x804, 0x807) || In(code, 0x8fd, 0x8ff)) return (flags & kImportStateSegmentBits) != 0 && free;
       return free;
     default: return true;  // class 9, classes above 9 and every negative code
   }

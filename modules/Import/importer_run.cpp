@@ -40,7 +40,7 @@ void FailWith(const std::string& text) {
   SetImportStatus(-1);
 }
 
-std::string MessageText(int32_t id) { return ToolString().FromResource(id).Text(); }
+std::string ImporterRunMessageText(int32_t id) { return ToolString().FromResource(id).Text(); }
 
 int32_t WarningMessage(int32_t warning) {
   switch (warning) {
@@ -68,18 +68,19 @@ int32_t CImpBase::Run(const StatusRequest& request, const std::string& filterPat
   const std::string filePath = WorkCopy(filePathText);
   const KitLibrary driver = LoadKitDriver(filterPath.c_str());
   if (driver == nullptr) {
-    FailWith(FormatKitText(MessageText(kMessageLoadFailed), {std::string(MessageText(kStringKitDriver))}));
+    FailWith(FormatKitText(ImporterRunMessageText(kMessageLoadFailed),
+                           {std::string(ImporterRunMessageText(kStringKitDriver))}));
     return -1;
   }
   const KitLibrary filter = LoadLibraryChecked(filterPath.c_str());
   if (filter == nullptr) {
-    FailWith(FormatKitText(MessageText(kMessageLoadFailed), {filterPath}));
+    FailWith(FormatKitText(ImporterRunMessageText(kMessageLoadFailed), {filterPath}));
     FreeKitLibraryAlias(driver);
     return -1;
   }
   const SetupHandle setup = CallCreateSetup(filter, 0, 0, 0);
   if (setup == 0) {
-    FailWith(MessageText(kMessageNoMemory));
+    FailWith(ImporterRunMessageText(kMessageNoMemory));
     FreeKitLibrary(filter);
     FreeKitLibraryAlias(driver);
     return -1;
@@ -153,7 +154,7 @@ int32_t GdsfStreamProc(void* importer, int16_t message, void* data, intptr_t) {
   } catch (const CToolErrException& error) {
     SetImportErrorText(error.what());
   } catch (const LmBadAllocException&) {
-    SetImportErrorText(MessageText(kMessageNoMemory).c_str());
+    SetImportErrorText(ImporterRunMessageText(kMessageNoMemory).c_str());
   } catch (const std::exception&) {
   }
   return -1;
@@ -203,13 +204,13 @@ int32_t KitStatusProc(platform::HGLOBAL handle, int32_t message, int32_t subCode
     case kStatusWarning: {
       answer = record->abortRequested;
       if (const int32_t id = WarningMessage(warning); id != 0) {
-        const std::string text = MessageText(id), ok = MessageText(kButtonOk);
+        const std::string text = ImporterRunMessageText(id), ok = ImporterRunMessageText(kButtonOk);
         ShowImportAlert(text.c_str(), ok.c_str(), "", "");
       }
       if (answer == 1) {
-        const std::string question = MessageText(kMessageCancelQuestion);
-        const std::string cancel = MessageText(kButtonCancel);
-        const std::string resume = MessageText(kButtonContinue);
+        const std::string question = ImporterRunMessageText(kMessageCancelQuestion);
+        const std::string cancel = ImporterRunMessageText(kButtonCancel);
+        const std::string resume = ImporterRunMessageText(kButtonContinue);
         if (ShowImportAlert(question.c_str(), cancel.c_str(), resume.c_str(), "") == 1) {
           SetImportStatus(2);
         } else {
@@ -227,7 +228,7 @@ int32_t KitStatusProc(platform::HGLOBAL handle, int32_t message, int32_t subCode
         // The filter's own reason follows the sentence: what stopped this
         // file (a helper program's refusal, a limit) is the user's to see.
         if (reason != nullptr && *reason != '\0')
-          SetImportErrorText((MessageText(kMessageBadData) + " " + reason).c_str());
+          SetImportErrorText((ImporterRunMessageText(kMessageBadData) + " " + reason).c_str());
         answer = 14;
       }
       break;

@@ -18,7 +18,7 @@ constexpr double kCadHairlineWidth = 0.25;
 
 [[noreturn]] void ThrowLayerFailure() { throw CToolErrException(-1, kMessageNoMemory); }
 
-PageSuite& Pages() {
+PageSuite& PicturePages() {
   if (Suites().page == nullptr) ThrowLayerFailure();
   return *Suites().page;
 }
@@ -134,7 +134,7 @@ void CPicture::SetTextAttribute(const TextBundle& value, int32_t code, int32_t i
 // user's objects: an empty top layer of the page is used, otherwise a new
 // layer goes on top. Later layers are found by id or added on top.
 void CPicture::BeginLayer(int32_t layerId, const char* name, bool guideLayer) {
-  PageSuite& pages = Pages();
+  PageSuite& pages = PicturePages();
   const PageRef page = pages.GetCurrentPage();
   const bool named = name != nullptr && name[0] != '\0';
   LayerBuilder* builder = nullptr;
@@ -192,7 +192,7 @@ void CPicture::SetLayerOptions(uint32_t bits) {
 }
 
 void CPicture::PlaceOnLayer(LayerBuilder& layer, obj::CObjBase& object) {
-  PageSuite& pages = Pages();
+  PageSuite& pages = PicturePages();
   const LayerRef hostLayer = pages.GetLayerByIndex(pages.GetCurrentPage(), layer.index);
   const ObjectPosition top{hostLayer, 0, 0};
   if (hostLayer == -1 || pages.PlaceObjectAt(&top, object.object) != 0) ThrowLayerFailure();

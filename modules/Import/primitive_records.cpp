@@ -12,7 +12,7 @@
 namespace lm::import {
 namespace {
 
-constexpr uint32_t kPointSize = 24;
+constexpr uint32_t kPrimitivePointSize = 24;
 // Polylines and polygons longer than this are thinned by the host; a CAD
 // import's polylines already beyond the second.
 constexpr int32_t kSimplifyAbove = 2000;
@@ -63,7 +63,7 @@ PointList CImport::MappedPoints(const RecordPayload& payload, int32_t count) con
   PointList list = EmptyList(count);
   DrawingBox box;
   for (int32_t k = 0; k < count; ++k) {
-    const DPoint raw = payload.RawPoint(uint32_t(k) * kPointSize);
+    const DPoint raw = payload.RawPoint(uint32_t(k) * kPrimitivePointSize);
     const DPoint point = MapPoint(raw.x, raw.y);
     box.Add(point);
     list.Append(ToFixedPoint(point));
@@ -74,7 +74,7 @@ PointList CImport::MappedPoints(const RecordPayload& payload, int32_t count) con
 
 int32_t CImport::OnPolyline(uint8_t* record) {
   const RecordPayload payload(record);
-  const int32_t n = int32_t(payload.size() / kPointSize);
+  const int32_t n = int32_t(payload.size() / kPrimitivePointSize);
   if (n == 0 || picture() == nullptr) return 0;
   PointList list = MappedPoints(payload, n);
   if (list.empty()) return 0;
@@ -87,7 +87,7 @@ int32_t CImport::OnPolyline(uint8_t* record) {
 
 int32_t CImport::OnPolygon(uint8_t* record) {
   const RecordPayload payload(record);
-  const int32_t n = int32_t(payload.size() / kPointSize);
+  const int32_t n = int32_t(payload.size() / kPrimitivePointSize);
   if (n == 0 || picture() == nullptr) return 0;
   PointList list = MappedPoints(payload, n);
   if (list.empty()) return 0;
@@ -100,11 +100,12 @@ int32_t CImport::OnPolygon(uint8_t* record) {
 
 int32_t CImport::OnDisjointPolyline(uint8_t* record) {
   const RecordPayload payload(record);
-  const int32_t n = int32_t(payload.size() / kPointSize);
+  const int32_t n = int32_t(payload.size() / kPrimitivePointSize);
   if (picture() == nullptr) return 0;
   obj::CObjBase group;
   for (int32_t k = 0; k + 1 < n; k += 2) {
-    const DPoint a = payload.RawPoint(uint32_t(k) * kPointSize), b = payload.RawPoint(uint32_t(k + 1) * kPointSize);
+    const DPoint a = payload.RawPoint(uint32_t(k) * kPrimitivePointSize),
+                 b = payload.RawPoint(uint32_t(k + 1) * kPrimitivePointSize);
     const DPoint p = MapPoint(a.x, a.y), q = MapPoint(b.x, b.y);
     DrawingBox box;
     box.Add(p);
@@ -120,7 +121,7 @@ int32_t CImport::OnDisjointPolyline(uint8_t* record) {
 
 int32_t CImport::OnPolygonSet(uint8_t* record) {
   const RecordPayload payload(record);
-  const int32_t n = int32_t(payload.size() / kPointSize);
+  const int32_t n = int32_t(payload.size() / kPrimitivePointSize);
   CPicture* p = picture();
   if (p == nullptr || n == 0) return 0;
   EdgeBundle edge;
@@ -131,7 +132,7 @@ int32_t CImport::OnPolygonSet(uint8_t* record) {
   const PointList points = MappedPoints(payload, n);
   if (points.empty()) return 0;
   const FixedPoint* mapped = points.points();
-  auto flagOf = [&](int32_t k) { return payload.I16(uint32_t(k) * kPointSize + 16); };
+  auto flagOf = [&](int32_t k) { return payload.I16(uint32_t(k) * kPrimitivePointSize + 16); };
 
   if (fill.interiorStyle != kInteriorEmpty) {
     PointList list = EmptyList(int64_t(n) + 2);

@@ -12,7 +12,7 @@ namespace lm::import {
 namespace {
 
 constexpr uint32_t kHeaderSize = 16;
-constexpr uint32_t kPointSize = 24;
+constexpr uint32_t kStreamPointSize = 24;
 constexpr int32_t kGuideLayerId = -2;
 constexpr int32_t kBeginGuideLayer = -1000;
 constexpr int32_t kEndGuideLayer = -1001;
@@ -87,7 +87,8 @@ int32_t CImport::OnEndPicture(uint8_t*) {
 int32_t CImport::OnBeginSegment(uint8_t* record) {
   const RecordPayload payload(record);
   const int32_t id = payload.I32(0);
-  const DRect r = MapRect(payload.F64(8), payload.F64(16), payload.F64(8 + kPointSize), payload.F64(16 + kPointSize));
+  const DRect r =
+      MapRect(payload.F64(8), payload.F64(16), payload.F64(8 + kStreamPointSize), payload.F64(16 + kStreamPointSize));
   const double bounds[4] = {r.left, r.top, r.right, r.bottom};
   const std::string name = payload.size() > 56 ? payload.Text(56) : std::string();
   BeginSegment(id, name.c_str(), bounds);

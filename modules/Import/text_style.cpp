@@ -23,7 +23,7 @@ constexpr uint32_t kBulletRunMode = 0x54000F;
 constexpr uint8_t kBulletBlank = 183;
 constexpr uint32_t kParagraphLayoutBits = 0x7;
 
-TextRecord* ActiveText() { return ModuleHostGlobals->hostContext->activeText; }
+TextRecord* TextStyleActiveText() { return ModuleHostGlobals->hostContext->activeText; }
 
 // The expansion factor as a ratio of small whole numbers, each at least 1.
 void ExpansionRatio(double e, int32_t& numerator, int32_t& denominator) {
@@ -118,7 +118,7 @@ ParagraphFormat CPicture::MakeParagraphRecord(const CTextDef& text) const {
   record.rightMargin = TruncToFixed(text.indents[2]);
   record.spaceBefore = SpaceOf(text.paragraphSpacingMode, text.paragraphSpacing[0], text.textFont.size);
   record.spaceAfter = SpaceOf(text.paragraphSpacingMode, text.paragraphSpacing[1], text.textFont.size);
-  if (TextRecord* active = ActiveText()) {
+  if (TextRecord* active = TextStyleActiveText()) {
     active->copyFlags &= ~kParagraphLayoutBits;
     if (!text.textFrames.empty()) {
       const int32_t mode = text.textFrames.front().frameModes[0];
@@ -186,7 +186,7 @@ void CPicture::LayoutText(CTextDef& text) {
   int32_t vertical = text.verticalAlignment;
   if (vertical == 0) vertical = text.textPath == 3 ? 1 : 4;
   double v = 0.0;
-  TextRecord* active = ActiveText();
+  TextRecord* active = TextStyleActiveText();
   if (active != nullptr && active->lineHeights != nullptr &&
       Host().GetBlockSize(active->lineHeights) >= sizeof(TextLineEntry)) {
     TextLineEntry line{};

@@ -12,15 +12,15 @@
 namespace lm::knife {
 namespace {
 
-int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
+int32_t FacesAbs(int32_t v) { return v < 0 ? -v : v; }
 
 // The node a directed edge leaves and the node it reaches.
 int32_t TailNode(const Engine& engine, int32_t directed) {
-  const CombineEdge& e = engine.edges[size_t(Abs(directed))];
+  const CombineEdge& e = engine.edges[size_t(FacesAbs(directed))];
   return directed > 0 ? e.startNode : e.endNode;
 }
 int32_t HeadNode(const Engine& engine, int32_t directed) {
-  const CombineEdge& e = engine.edges[size_t(Abs(directed))];
+  const CombineEdge& e = engine.edges[size_t(FacesAbs(directed))];
   return directed > 0 ? e.endNode : e.startNode;
 }
 
@@ -29,7 +29,7 @@ int32_t& SideFace(CombineEdge& e, int32_t directed) { return directed > 0 ? e.fo
 // The test point of a face: the start vertex of the first sub-edge of its
 // first edge.
 int32_t TestSubEdge(const Engine& engine, int32_t face) {
-  return engine.edges[size_t(Abs(engine.faces[size_t(face)].edges.front()))].firstSubEdge;
+  return engine.edges[size_t(FacesAbs(engine.faces[size_t(face)].edges.front()))].firstSubEdge;
 }
 
 // The y (rightward ray) or x derivative of an edge at a crossing; at the
@@ -82,7 +82,7 @@ void TraceFace(Engine& engine, int32_t first, int32_t component) {
   const size_t limit = 2 * size_t(engine.edgeCount()) + 1;
   for (;;) {
     walked.push_back(d);
-    int32_t& side = SideFace(engine.edges[size_t(Abs(d))], d);
+    int32_t& side = SideFace(engine.edges[size_t(FacesAbs(d))], d);
     if (side != 0 || walked.size() > limit) {
       engine.SetError(kErrorFaceSideTaken);
       engine.faces.back().edges = std::move(walked);
@@ -91,7 +91,7 @@ void TraceFace(Engine& engine, int32_t first, int32_t component) {
     side = face;
     const int32_t head = HeadNode(engine, d);
     const auto& list = engine.nodes[size_t(head)].edges;
-    const auto at = std::find(list.begin(), list.end(), Abs(d));
+    const auto at = std::find(list.begin(), list.end(), FacesAbs(d));
     if (at == list.end()) {
       engine.SetError(kErrorFaceSideTaken);
       engine.faces.back().edges = std::move(walked);
@@ -103,7 +103,7 @@ void TraceFace(Engine& engine, int32_t first, int32_t component) {
   }
   double area = 0;
   for (int32_t w : walked) {
-    const CombineEdge& edge = engine.edges[size_t(Abs(w))];
+    const CombineEdge& edge = engine.edges[size_t(FacesAbs(w))];
     if (edge.forwardFace == edge.reverseFace) continue;
     area += w > 0 ? edge.areaTerm : -edge.areaTerm;
   }
@@ -169,10 +169,10 @@ bool IsInsideFace(const Engine& engine, int32_t subEdge, int32_t face) {
   double nearest = -1, at = 0;
   int32_t hit = 0;
   for (int32_t d : engine.faces[size_t(face)].edges) {
-    const CombineEdge& edge = engine.edges[size_t(Abs(d))];
+    const CombineEdge& edge = engine.edges[size_t(FacesAbs(d))];
     if (edge.forwardFace == edge.reverseFace) continue;
     double t = 0;
-    const double distance = RayHit(0, from, engine.edgeCurves[size_t(Abs(d))], &t);
+    const double distance = RayHit(0, from, engine.edgeCurves[size_t(FacesAbs(d))], &t);
     if (distance > 0 && (nearest < 0 || distance < nearest)) {
       nearest = distance;
       at = t;
@@ -180,7 +180,7 @@ bool IsInsideFace(const Engine& engine, int32_t subEdge, int32_t face) {
     }
   }
   if (hit == 0) return false;
-  double dy = CrossingDerivative(engine, Abs(hit), at).y;
+  double dy = CrossingDerivative(engine, FacesAbs(hit), at).y;
   if (hit < 0) dy = -dy;
   return dy > 0;
 }
@@ -305,11 +305,11 @@ void OrientFrom(Engine& engine, int32_t node, int32_t start, int32_t column) {
   };
   std::vector<Frame> stack;
   auto enter = [&](int32_t at, int32_t directed) {
-    CombineEdge& edge = engine.edges[size_t(Abs(directed))];
+    CombineEdge& edge = engine.edges[size_t(FacesAbs(directed))];
     edge.state = -edge.state;
-    engine.labels.at(Abs(directed), column) = int8_t(directed > 0 ? 1 : -1);
+    engine.labels.at(FacesAbs(directed), column) = int8_t(directed > 0 ? 1 : -1);
     const auto& list = engine.nodes[size_t(at)].edges;
-    const size_t position = size_t(std::find(list.begin(), list.end(), Abs(directed)) - list.begin());
+    const size_t position = size_t(std::find(list.begin(), list.end(), FacesAbs(directed)) - list.begin());
     stack.push_back(Frame{at, directed, position, 0});
   };
   enter(node, start);
@@ -365,12 +365,12 @@ void LabelEdges(Engine& engine, int32_t pass) {
   for (int32_t c = 1; c <= engine.componentCount; ++c) {
     const int32_t value = startFace[size_t(c)];
     if (value == 0) continue;
-    int32_t start = engine.faces[size_t(Abs(value))].edges.front();
+    int32_t start = engine.faces[size_t(FacesAbs(value))].edges.front();
     if (value < 0) start = -start;
     for (int32_t e = 1; e <= engine.edgeCount(); ++e) {
       if (engine.edges[size_t(e)].state == c) engine.edges[size_t(e)].state = -c;
     }
-    if (engine.edges[size_t(Abs(start))].state < 0) OrientFrom(engine, TailNode(engine, start), start, pass);
+    if (engine.edges[size_t(FacesAbs(start))].state < 0) OrientFrom(engine, TailNode(engine, start), start, pass);
   }
 }
 

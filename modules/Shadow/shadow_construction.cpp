@@ -23,7 +23,7 @@ namespace {
 constexpr uint32_t kAnimatedGifOwner = FourCC("AnGf");
 constexpr int32_t kStatusNoCopy = -1;
 
-std::string ModuleString(int32_t id) {
+std::string ConstructionModuleString(int32_t id) {
   char text[256] = {};
   platform::LoadStringA(ModuleInstance, uint32_t(id), text, sizeof text);
   return text;
@@ -144,7 +144,7 @@ ObjectRef CopyForShadow(ObjectRef source, bool* skip, int32_t* status) {
   ObjectRef copy = -1;
   *status = CopyObjectStructure(source, &copy, skip);
   if (copy == -1 && !*skip && *status != kStatusNoCopy) {
-    const std::string operation = ModuleString(kStrCopyOperation);
+    const std::string operation = ConstructionModuleString(kStrCopyOperation);
     Host().ShowErrorAlert(int16_t(*status), operation.c_str(), nullptr);
   }
   return copy;
@@ -207,7 +207,7 @@ std::vector<ObjectRef> Sources(ObjectRef container, int32_t count) {
 int32_t BuildShadows(ShadowList& list, ObjectRef container, int32_t count, const ShadowParams& params) {
   HeldSuite<PaintObjectSuite> paint(kPaintObjectSuiteName, 1);
   if (!paint) return paint.status() != 0 ? paint.status() : -1;
-  const std::string inkName = ModuleString(kStrInkName);
+  const std::string inkName = ConstructionModuleString(kStrInkName);
   int32_t status = 0;
   for (const ObjectRef source : Sources(container, count)) {
     ObjectRef shadow = -1;
@@ -262,7 +262,7 @@ int32_t MakeShadow(const ShadowParams* params) {
   const int32_t count = Host().CountSelectedObjects();
   int32_t status = count > 0 ? BuildShadows(list, 1, count, *params) : 0;
   if (status == 0 && !list.objects.empty()) {
-    const std::string undoText = ModuleString(kStrUndo), redoText = ModuleString(kStrRedo);
+    const std::string undoText = ConstructionModuleString(kStrUndo), redoText = ConstructionModuleString(kStrRedo);
     undo.SetUndoText(undoText.c_str(), redoText.c_str());
     Host().BeginObjectChanges();
     for (ObjectRef shadow : list.objects) {

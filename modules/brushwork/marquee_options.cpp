@@ -12,7 +12,7 @@
 namespace lm::brushwork {
 namespace {
 
-constexpr int16_t kOptionsDialog = 5290;
+constexpr int16_t kMarqueeOptionsDialog = 5290;
 constexpr int32_t kItemFixed = 900, kItemHeight = 901, kItemWidth = 902;
 constexpr int32_t kMarqueeSettingsKey = 16090;
 constexpr uint32_t kMarqueeSettingsVersion = 0x100;
@@ -70,7 +70,7 @@ int32_t MarqueeOptionsProc(DialogWindow* window, int32_t item, uint32_t code, vo
 
 int32_t RunMarqueeOptions(PaintToolInstance& instance) {
   OptionsEdit edit{MarqueeOptionsOf(instance.settings), instance.toolMenuId};
-  DialogRecord record = ToolOptionsDialog(kOptionsDialog, Guarded<&MarqueeOptionsProc>, &edit, "Marquee");
+  DialogRecord record = ToolOptionsDialog(kMarqueeOptionsDialog, Guarded<&MarqueeOptionsProc>, &edit, "Marquee");
   if (Host().RunModalDialog(&record) == 1) {
     edit.options.reserved = 0;
     SaveToolSettings(kMarqueeSettingsKey, kMarqueeSettingsVersion, &edit.options, sizeof edit.options);

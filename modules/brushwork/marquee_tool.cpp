@@ -28,7 +28,7 @@ constexpr ModeFeedback kFeedback{{5290, 5291, 5292, 5293},
                                  {"", "Marquee Add.", "Marquee Subtract.", "Marquee Intersect."}};
 constexpr const char* kHintDrag = "Shift-drag to add;\nCtrl-drag to subtract;\nShift+Ctrl-drag to intersect.";
 constexpr const char* kHintClick = "Shift-click to add;\nCtrl-click to subtract;\nShift+Ctrl-click to intersect.";
-constexpr const char* kToolName = "Painting: Marquee tool";
+constexpr const char* kMarqueeToolName = "Painting: Marquee tool";
 
 // Descriptor keys.
 constexpr uint32_t kKeyVersion = 25116;
@@ -435,9 +435,9 @@ int32_t MarqueeToolCallback(PaletteTool* tool, uint32_t code, void* data) {
     case TM_TOOL_GET_NAME: {
       if (data == nullptr) return 0;
       auto& record = *static_cast<ToolNameRecord*>(data);
-      const size_t length = std::strlen(kToolName);
+      const size_t length = std::strlen(kMarqueeToolName);
       if (record.buffer != nullptr && record.size > 0 && length < size_t(record.size)) {
-        std::memcpy(record.buffer, kToolName, length + 1);
+        std::memcpy(record.buffer, kMarqueeToolName, length + 1);
         record.given = 1;
       }
       return 1;

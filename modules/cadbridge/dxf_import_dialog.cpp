@@ -19,7 +19,7 @@ namespace {
 
 using Kind = DialogItemKind;
 
-constexpr DialogItemTemplate kItems[] = {
+constexpr DialogItemTemplate kImportItems[] = {
     {Kind::kGroupBox, kItemScaleGroup, {8, 8, 120, 262}, " Scaling "},
     {Kind::kRadio, kItemFitToPage, {20, 16, 36, 250}, "Fit to single page"},
     {Kind::kRadio, kItemOneToOne, {40, 16, 56, 250}, "Import Scale of 1:1"},
@@ -34,7 +34,8 @@ constexpr DialogItemTemplate kItems[] = {
     {Kind::kButton, 2, {174, 120, 192, 186}, "Cancel"},
     {Kind::kButton, 1, {174, 196, 192, 262}, "OK"},
 };
-constexpr DialogTemplate kTemplate = {kImportDialogId, "DXF Import Options", 270, 200, ResourceList(kItems)};
+constexpr DialogTemplate kImportTemplate = {kImportDialogId, "DXF Import Options", 270, 200,
+                                            ResourceList(kImportItems)};
 
 void SetRadios(DialogWindow* w, int32_t on) {
   for (int32_t item : {kItemFitToPage, kItemOneToOne, kItemSetScale})
@@ -49,7 +50,7 @@ void BackToOne(DialogWindow* w) {
   }
 }
 
-void Init(DialogWindow* w) {
+void ImportInit(DialogWindow* w) {
   for (int32_t item : {kItemFitToPage, kItemOneToOne, kItemSetScale}) Host().InitRadioButtonItem(w, item);
   SetRadios(w, kItemOneToOne);
   MenuHandle menu = Host().NewMenu("DXFUNIT", 0, 0);
@@ -122,7 +123,7 @@ int32_t Hit(DialogWindow* w, int32_t item) {
 }
 
 // The help text's string of each item that has one.
-int32_t HelpString(int32_t item) {
+int32_t ImportHelpString(int32_t item) {
   switch (item) {
     case kItemFitToPage: return 61;
     case kItemOneToOne: return 62;
@@ -134,14 +135,14 @@ int32_t HelpString(int32_t item) {
   }
 }
 
-int32_t Procedure(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+int32_t ImportProcedure(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
   if (code == TM_DIALOG_INIT) {
-    Init(window);
+    ImportInit(window);
     return 1;
   }
   if (code == TM_DIALOG_ITEM_HELP && extra != nullptr) {
     auto& record = *static_cast<DialogItemHelpRecord*>(extra);
-    const int32_t string = HelpString(int16_t(record.item));
+    const int32_t string = ImportHelpString(int16_t(record.item));
     // Without memory the host hears so and the dialog goes on.
     return string == 0 || AnswerItemHelp(record, string) == kResultOk ? 1 : kResultOutOfMemory;
   }
@@ -151,14 +152,14 @@ int32_t Procedure(DialogWindow* window, int32_t item, uint32_t code, void* extra
 
 }  // namespace
 
-const DialogTemplate& ImportOptionsTemplate() { return kTemplate; }
+const DialogTemplate& ImportOptionsTemplate() { return kImportTemplate; }
 
 int16_t RunImportOptionsDialog() {
   if (Host().IsShiftKeyDown() != 0) return 1;
   DialogRecord record{};
   record.instance = ModuleInstance;
   record.id = kImportDialogId;
-  record.proc = Guarded<&Procedure>;
+  record.proc = Guarded<&ImportProcedure>;
   ToolString title;
   title.FromResource(kStringImportTitle);
   std::snprintf(record.title, sizeof record.title, "%s", title.Text());

@@ -14,7 +14,7 @@ namespace {
 constexpr uint8_t kCR = 0x0D, kLF = 0x0A;
 constexpr size_t kLineLimit = 255;
 
-FileSystemService& Files() { return *Services().fileSystem; }
+FileSystemService& StreamFiles() { return *Services().fileSystem; }
 uint8_t* Bytes() { return static_cast<uint8_t*>(Stream().buffer); }
 
 int16_t NextChar(bool* wrapped) {
@@ -110,7 +110,7 @@ int16_t DxfFillBuffer(bool* lastChunk) {
   if (lastChunk != nullptr) *lastChunk = false;
   // Every fill asks for the whole buffer; the host answers with what it read.
   int32_t count = s.buffer != nullptr ? int32_t(Host().GetBlockSize(s.buffer)) : 0;
-  const int32_t status = Files().ReadFile(s.file, &count, s.buffer);
+  const int32_t status = StreamFiles().ReadFile(s.file, &count, s.buffer);
   s.bufferCount = count;
   s.bufferPos = 0;
   if (status == kStatusEndOfFile && count > 0) {
@@ -124,7 +124,7 @@ int16_t DxfFillBuffer(bool* lastChunk) {
 int16_t DxfFlush() {
   DxfStream& s = Stream();
   int32_t count = s.bufferPos;
-  const int32_t status = Files().WriteFile(s.file, &count, s.buffer);
+  const int32_t status = StreamFiles().WriteFile(s.file, &count, s.buffer);
   s.lastError = int16_t(status);
   if (status == 0) s.bufferPos = 0;
   return int16_t(status);

@@ -26,7 +26,7 @@ constexpr int32_t kIdle = -1;
 constexpr int32_t kWaiting = -2;
 constexpr Fixed kAngleUnknown = -(1000 << 16);
 constexpr Fixed kShortest = 0x800;  // 1/32 point
-constexpr int16_t kPenXor = 10;
+constexpr int16_t kToolsPenXor = 10;
 constexpr int16_t kStrClickSecond = 20152;
 constexpr int16_t kStrClickNext = 20153;
 constexpr int16_t kStrClickPoint = 20155;
@@ -215,7 +215,7 @@ bool TrackLinearPlacement(DimGeometry& g, int16_t family, FixedRect& bounds, Dim
   SetLinearAngles(g, family);
   state.measuredLength = LinearDistance(g.p[kP1], g.p[kP2], family);
   PrepareTrackingTexts(state.measuredLength, family);
-  const int16_t savedMode = trackkit::SetDrawMode(kPenXor);
+  const int16_t savedMode = trackkit::SetDrawMode(kToolsPenXor);
   trackkit::PenModeProc kept = trackkit::HookDrawProc();
   FixedPoint point = press, previous = press;
   bool first = true, firstAxis = false, alt = false;

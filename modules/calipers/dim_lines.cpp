@@ -18,7 +18,7 @@ constexpr Fixed kSnap = 2048;
 constexpr int32_t kFramePenMode = 10;
 
 HostContext& Context() { return *ModuleHostGlobals->hostContext; }
-DrawState& State() { return *Context().drawState; }
+DrawState& LinesState() { return *Context().drawState; }
 
 void SnapPair(Fixed& a, Fixed& b) {
   const int64_t difference = int64_t(a) - b;
@@ -88,7 +88,7 @@ void DrawDimRectFrame(const FixedRect& rect, Fixed degrees, DimBounds& bounds) {
   for (int i = 0; i < 4; ++i) DrawDimSegment(corners[i], corners[i + 1], kArrowNone, bounds, nullptr, kFramePenMode);
 }
 
-FixedPoint GetPenSize() { return {State().penHeight, State().penWidth}; }
+FixedPoint GetPenSize() { return {LinesState().penHeight, LinesState().penWidth}; }
 
 FixedPoint GetHalfPenSize() {
   const FixedPoint size = GetPenSize();
@@ -106,21 +106,21 @@ void ObjectPenSize(ObjectRef object, Fixed& height, Fixed& width) {
 }
 
 TakenArrowheads TakeArrowheads(int16_t selector) {
-  TakenArrowheads taken{State().startArrowhead, State().endArrowhead};
-  if (selector == 0 || selector == 1) State().startArrowhead = nullptr;
-  if (selector == 0 || selector == 2) State().endArrowhead = nullptr;
+  TakenArrowheads taken{LinesState().startArrowhead, LinesState().endArrowhead};
+  if (selector == 0 || selector == 1) LinesState().startArrowhead = nullptr;
+  if (selector == 0 || selector == 2) LinesState().endArrowhead = nullptr;
   return taken;
 }
 
 void PutArrowheads(int16_t selector, const TakenArrowheads& heads) {
-  if (selector == 0 || selector == 1) State().startArrowhead = heads.start;
-  if (selector == 0 || selector == 2) State().endArrowhead = heads.end;
+  if (selector == 0 || selector == 1) LinesState().startArrowhead = heads.start;
+  if (selector == 0 || selector == 2) LinesState().endArrowhead = heads.end;
 }
 
 const void* TakeStartArrowhead() { return TakeArrowheads(1).start; }
 const void* TakeEndArrowhead() { return TakeArrowheads(2).end; }
-void PutStartArrowhead(const void* head) { State().startArrowhead = head; }
-void PutEndArrowhead(const void* head) { State().endArrowhead = head; }
+void PutStartArrowhead(const void* head) { LinesState().startArrowhead = head; }
+void PutEndArrowhead(const void* head) { LinesState().endArrowhead = head; }
 
 namespace {
 // Measuring works without a click state too: drawing an object in a

@@ -20,7 +20,7 @@ namespace {
 
 using Kind = DialogItemKind;
 
-constexpr int32_t kStrTitle = 2016;
+constexpr int32_t kStandardsStrTitle = 2016;
 constexpr int32_t kStrNewTitle = 2017;
 constexpr int32_t kStrDeleteTitle = 2018;
 constexpr int32_t kStrFirstBuiltIn = 2100;
@@ -48,7 +48,7 @@ constexpr Fixed DimStandard::*kFields[10] = {
 };
 constexpr int kLengthFields = 8;
 
-constexpr DialogItemTemplate kItems[] = {
+constexpr DialogItemTemplate kStandardsItems[] = {
     {Kind::kText, 3001, {10, 10, 26, 120}, "Current standard"},
     {Kind::kPopup, kStdPopup, {8, 124, 28, 260}},
     {Kind::kText, 3002, {34, 10, 50, 120}, "Units"},
@@ -77,7 +77,8 @@ constexpr DialogItemTemplate kItems[] = {
     {Kind::kButton, 2, {266, 130, 286, 190}, "Cancel"},
     {Kind::kButton, 1, {266, 200, 286, 260}, "OK"},
 };
-constexpr DialogTemplate kTemplate = {kStdDialog, "Dimension Standards", 270, 294, ResourceList(kItems)};
+constexpr DialogTemplate kStandardsTemplate = {kStdDialog, "Dimension Standards", 270, 294,
+                                               ResourceList(kStandardsItems)};
 
 constexpr DialogItemTemplate kNameItems[] = {
     {Kind::kText, 3020, {12, 10, 28, 50}, "Name"},
@@ -99,7 +100,7 @@ constexpr MenuItemTemplate kMenuItems[] = {{kStdSaveAs, "Save standards as..."},
 constexpr MenuTemplate kMenu = {kStdMenu, "SaveDelStd", ResourceList(kMenuItems)};
 
 // What the manager edits: copies that reach the caller and the block on OK.
-struct Session {
+struct StandardsSession {
   DimToolData data;
   std::vector<DimStandard> users;
   int32_t entry;  // the standards pop-up's current entry
@@ -145,7 +146,7 @@ void FillUnitsPopup(DialogWindow* window) {
   InitMenuItem(window, kStdUnits, menu);
 }
 
-bool LoadStandardForItem(const Session& session, int32_t entry, DimStandard& out) {
+bool LoadStandardForItem(const StandardsSession& session, int32_t entry, DimStandard& out) {
   if (entry >= 1 && entry <= kBuiltInCount) {
     BuiltInStandard(out, kStrFirstBuiltIn - 1 + entry);
     out.spare1 = out.spare2 = 0;
@@ -186,7 +187,7 @@ DimStandard StandardFromDialog(DialogWindow* window, const DimStandard& named) {
   return standard;
 }
 
-bool StandardDiffersFromStored(const Session& session, const DimStandard& standard, int32_t entry) {
+bool StandardDiffersFromStored(const StandardsSession& session, const DimStandard& standard, int32_t entry) {
   DimStandard stored{};
   if (!LoadStandardForItem(session, entry, stored)) return true;
   if (stored.units != standard.units) return true;
@@ -195,13 +196,13 @@ bool StandardDiffersFromStored(const Session& session, const DimStandard& standa
   return false;
 }
 
-std::string EntryName(const Session& session, int32_t entry) {
+std::string EntryName(const StandardsSession& session, int32_t entry) {
   DimStandard standard{};
   if (!LoadStandardForItem(session, entry, standard)) return "";
   return std::string(standard.name, strnlen(standard.name, 20));
 }
 
-void ShowEntry(DialogWindow* window, Session& session, int32_t entry) {
+void ShowEntry(DialogWindow* window, StandardsSession& session, int32_t entry) {
   session.entry = entry;
   FillStandardsPopup(window, kStdPopup, session.users, true);
   Host().SetDialogItemValue(window, kStdPopup, entry);
@@ -271,7 +272,7 @@ bool RunNameDialog(int16_t id, DialogProc proc, int32_t title, void* data) {
 
 // Saves `standard` under a name, or deletes a user standard, in the
 // session's copies; true when the name dialog ended with OK.
-bool RunStandardNameDialog(DialogWindow* window, Session& session, DimStandard& standard, int32_t command) {
+bool RunStandardNameDialog(DialogWindow* window, StandardsSession& session, DimStandard& standard, int32_t command) {
   if (command == kStdSaveAs) {
     NameRecord record{};
     if (session.entry >= kFirstUserEntry) CopyName(record.name, std::string(standard.name, strnlen(standard.name, 20)));
@@ -314,7 +315,7 @@ void ConvertStandardUnits(DialogWindow* window, DimStandard& standard, uint16_t 
   ShowStandard(window, standard);
 }
 
-void InitStandardsDialog(DialogWindow* window, Session& session) {
+void InitStandardsDialog(DialogWindow* window, StandardsSession& session) {
   FillUnitsPopup(window);
   for (int16_t item = kStdWitnessExtension; item < kStdWitnessExtension + kLengthFields; ++item)
     InitNumberField(window, item, -32768, 32767, 0.01, 4);
@@ -338,14 +339,14 @@ int32_t ChosenCommand(DialogWindow* window) {
 
 // Runs a save or delete on the standard the dialog shows, named as the
 // current entry.
-void RunCommand(DialogWindow* window, Session& session, int32_t command) {
+void RunCommand(DialogWindow* window, StandardsSession& session, int32_t command) {
   DimStandard fresh{};
   CopyName(fresh.name, EntryName(session, session.entry));
   fresh = StandardFromDialog(window, fresh);
   if (RunStandardNameDialog(window, session, fresh, command)) session.data.standard = fresh;
 }
 
-int32_t StandardsHit(DialogWindow* window, int32_t item, Session& session) {
+int32_t StandardsHit(DialogWindow* window, int32_t item, StandardsSession& session) {
   DimStandard& standard = session.data.standard;
   switch (item) {
     case kStdPopup: {
@@ -393,7 +394,7 @@ int32_t StandardsHit(DialogWindow* window, int32_t item, Session& session) {
 }
 
 int32_t StandardsProc(DialogWindow* window, int32_t item, uint32_t code, void*) {
-  auto* session = static_cast<Session*>(Host().GetDialogUserData(window));
+  auto* session = static_cast<StandardsSession*>(Host().GetDialogUserData(window));
   if (session == nullptr) return 0;
   if (code == TM_DIALOG_INIT) {
     InitStandardsDialog(window, *session);
@@ -417,13 +418,13 @@ Fixed StandardPointsPerUnit(uint16_t units) {
 }
 
 bool EditDimStandards(DimToolData& data) {
-  Session session{data, ReadUserStandards(), 1};
+  StandardsSession session{data, ReadUserStandards(), 1};
   DialogRecord dialog{};
   dialog.instance = ModuleInstance;
   dialog.id = kStdDialog;
   dialog.proc = Guarded<&StandardsProc>;
   dialog.data = &session;
-  std::snprintf(dialog.title, sizeof dialog.title, "%s", StringOf(kStrTitle).c_str());
+  std::snprintf(dialog.title, sizeof dialog.title, "%s", StringOf(kStandardsStrTitle).c_str());
   dialog.placement1 = 1;
   dialog.sizes[0] = 3000, dialog.sizes[1] = 180, dialog.sizes[2] = 3000, dialog.sizes[3] = 180;
   dialog.flags[0] = 1;
@@ -439,7 +440,7 @@ bool EditDimStandards(DimToolData& data) {
   return true;
 }
 
-const DialogTemplate& StandardsDialogTemplate() { return kTemplate; }
+const DialogTemplate& StandardsDialogTemplate() { return kStandardsTemplate; }
 const DialogTemplate& StandardNameDialogTemplate() { return kNameTemplate; }
 const DialogTemplate& StandardDeleteDialogTemplate() { return kDeleteTemplate; }
 const MenuTemplate& StandardsMenuTemplate() { return kMenu; }

@@ -19,7 +19,7 @@
 namespace lm::calipers {
 namespace {
 
-constexpr int32_t kStrHostOk = 10004;
+constexpr int32_t kDimensionObjectStrHostOk = 10004;
 
 // The tool state of the active document, found without making another
 // document current.
@@ -197,8 +197,8 @@ void ApplyToolSettingsToDimension(ObjectRef object) {
 void EditDimensionObject(ObjectRef object) {
   if (GetDimRecord(object) == nullptr) return;
   if (Host().IsObjectProtected(object) != 0) {
-    Host().ShowAlert(ToolString().FromResource(kStrObjectLocked), ToolString().FromResource(kStrHostOk), ToolString(""),
-                     ToolString(""));
+    Host().ShowAlert(ToolString().FromResource(kStrObjectLocked), ToolString().FromResource(kDimensionObjectStrHostOk),
+                     ToolString(""), ToolString(""));
     return;
   }
   DimToolData* data = GetDimToolData();

@@ -21,18 +21,18 @@ namespace {
 constexpr uint16_t kSymbolLeading = 2;
 constexpr uint16_t kSymbolTrailing = 3;
 
-HostContext& Context() { return *ModuleHostGlobals->hostContext; }
-const DimFormat& Format() { return Working().workingFormat; }
-Fixed Half(Fixed value) { return Host().FixedDiv(value, 2 << 16); }
+HostContext& TextBlockContext() { return *ModuleHostGlobals->hostContext; }
+const DimFormat& TextBlockFormat() { return Working().workingFormat; }
+Fixed TextBlockHalf(Fixed value) { return Host().FixedDiv(value, 2 << 16); }
 Fixed Whole(int32_t units) { return IntToFixed(units); }
 
 // Sets the port's text size for a while and puts the drawing state's back.
 class TextSizeScope {
  public:
-  explicit TextSizeScope(int16_t points) : saved_(Context().drawState->fontSize) {
-    Context().drawPort->SetTextSize(IntToFixed(points));
+  explicit TextSizeScope(int16_t points) : saved_(TextBlockContext().drawState->fontSize) {
+    TextBlockContext().drawPort->SetTextSize(IntToFixed(points));
   }
-  ~TextSizeScope() { Context().drawPort->SetTextSize(saved_); }
+  ~TextSizeScope() { TextBlockContext().drawPort->SetTextSize(saved_); }
 
  private:
   Fixed saved_;
@@ -40,12 +40,12 @@ class TextSizeScope {
 
 int16_t SmallSize() {
   const DimToolState* state = GetDimToolState();
-  return state != nullptr ? state->labelStyle.smallSize : int16_t(FixedTrunc(Context().drawState->fontSize));
+  return state != nullptr ? state->labelStyle.smallSize : int16_t(FixedTrunc(TextBlockContext().drawState->fontSize));
 }
 
 int16_t FontSize() {
   const DimToolState* state = GetDimToolState();
-  return state != nullptr ? state->labelStyle.fontSize : int16_t(FixedTrunc(Context().drawState->fontSize));
+  return state != nullptr ? state->labelStyle.fontSize : int16_t(FixedTrunc(TextBlockContext().drawState->fontSize));
 }
 
 }  // namespace
@@ -57,9 +57,9 @@ TrackingText& Tracking() {
 
 int16_t TextWidth(const std::string& text) {
   if (text.empty()) return 0;
-  const DrawState& state = *Context().drawState;
+  const DrawState& state = *TextBlockContext().drawState;
   const TextRunStyle run{state.font, int16_t(state.textStyle), state.fontSize};
-  ViewProcs& view = *Context().viewProcs;
+  ViewProcs& view = *TextBlockContext().viewProcs;
   view.BeginViewDrawing();
   const Fixed width = Host().MeasureTextRun(text.data(), int32_t(text.size()), &run);
   view.EndViewDrawing();
@@ -67,7 +67,7 @@ int16_t TextWidth(const std::string& text) {
 }
 
 int16_t TextHeight(const std::string&) {
-  ViewProcs& view = *Context().viewProcs;
+  ViewProcs& view = *TextBlockContext().viewProcs;
   view.BeginViewDrawing();
   FontMetrics metrics{};
   Host().GetFontMetrics(&metrics);
@@ -82,8 +82,8 @@ Rect16 MeasureDimTextBox(const DimTexts& texts) {
     upperWidth = TextWidth(texts.upper);
     lowerWidth = TextWidth(texts.lower);
   }
-  Context().drawPort->SetTextSize(IntToFixed(FontSize()));
-  const DimFormat& format = Format();
+  TextBlockContext().drawPort->SetTextSize(IntToFixed(FontSize()));
+  const DimFormat& format = TextBlockFormat();
   int32_t width = 0, height = 0;
   if (format.rdSymbols != 1) width += TextWidth(texts.symbol);
   switch (format.toleranceMode) {
@@ -136,23 +136,23 @@ void ResetTrackingText() {
 
 void PlaceRectAtAnchor(FixedRect& rect, const FixedPoint& anchor, int16_t alignment) {
   const Fixed width = rect.right - rect.left, height = rect.bottom - rect.top;
-  rect.top = anchor.v - Half(height);
+  rect.top = anchor.v - TextBlockHalf(height);
   rect.bottom = rect.top + height;
-  rect.left = alignment == 1 ? anchor.h - Half(width) : alignment == 0 ? anchor.h : anchor.h - width;
+  rect.left = alignment == 1 ? anchor.h - TextBlockHalf(width) : alignment == 0 ? anchor.h : anchor.h - width;
   rect.right = rect.left + width;
 }
 
 void DrawTrackingTexts() {
   TrackingText& tracking = Tracking();
   const DimTexts& texts = tracking.texts;
-  const DimFormat& format = Format();
+  const DimFormat& format = TextBlockFormat();
   int32_t width = TextWidth(texts.value), height = TextHeight(texts.value);
   if (format.rdSymbols == kSymbolLeading || format.rdSymbols == kSymbolTrailing) width += TextWidth(texts.symbol);
   if (format.toleranceMode == kToleranceOne || format.toleranceMode == kToleranceTwo) width += TextWidth(texts.upper);
   if (format.toleranceMode == kToleranceLimit) width = TextWidth(texts.upper), height = TextHeight(texts.upper);
   const FixedRect& box = tracking.box;
-  const Fixed top = box.top + Half(box.bottom - box.top - Whole(height));
-  const Fixed left = box.left + Half(box.right - box.left - Whole(width));
+  const Fixed top = box.top + TextBlockHalf(box.bottom - box.top - Whole(height));
+  const Fixed left = box.left + TextBlockHalf(box.right - box.left - Whole(width));
   tracking.centre = RectCentre(box);
   DrawTextLine(texts, top, left);
 }
@@ -160,8 +160,8 @@ void DrawTrackingTexts() {
 void DrawTextLine(const DimTexts& texts, Fixed top, Fixed left) {
   const void* start = TakeStartArrowhead();
   const void* end = TakeEndArrowhead();
-  const DimFormat& format = Format();
-  const Fixed middle = Half(Whole(TextHeight(texts.value)));
+  const DimFormat& format = TextBlockFormat();
+  const Fixed middle = TextBlockHalf(Whole(TextHeight(texts.value)));
   Fixed x = left;
   int32_t upperWidth = 0, lowerWidth = 0;
   {
@@ -179,7 +179,7 @@ void DrawTextLine(const DimTexts& texts, Fixed top, Fixed left) {
   }
   if (format.toleranceMode == kToleranceOne) {
     TextSizeScope small(SmallSize());
-    DrawDimText({top + middle - Half(Whole(TextHeight(texts.upper))), x}, texts.upper);
+    DrawDimText({top + middle - TextBlockHalf(Whole(TextHeight(texts.upper))), x}, texts.upper);
     x += Whole(upperWidth);
   } else if (format.toleranceMode == kToleranceTwo) {
     TextSizeScope small(SmallSize());
@@ -187,7 +187,7 @@ void DrawTextLine(const DimTexts& texts, Fixed top, Fixed left) {
     DrawDimText({top + middle, x}, texts.lower);
     x += Whole(std::max(upperWidth, lowerWidth));
   } else if (format.toleranceMode == kToleranceLimit) {
-    const Fixed halfHeight = Half(Whole(TextHeight(texts.upper)));
+    const Fixed halfHeight = TextBlockHalf(Whole(TextHeight(texts.upper)));
     DrawDimText({top - halfHeight, x}, texts.upper);
     DrawDimText({top + halfHeight, x}, texts.lower);
     x += Whole(std::max(TextWidth(texts.upper), TextWidth(texts.lower)));
@@ -199,7 +199,7 @@ void DrawTextLine(const DimTexts& texts, Fixed top, Fixed left) {
 
 int16_t DrawDimText(const FixedPoint& corner, const std::string& text) {
   if (text.empty()) return 1;
-  HostContext& context = Context();
+  HostContext& context = TextBlockContext();
   DrawPortProcs& port = *context.drawPort;
   const DimToolState* state = GetDimToolState();
   const Fixed angle = state != nullptr ? state->textAngle : 0;

@@ -45,18 +45,18 @@ std::string LengthPrefixed(const uint8_t* text, size_t capacity) {
   return std::string(reinterpret_cast<const char*>(text + 1), length);
 }
 
-const DimFormat& Format() { return Working().workingFormat; }
+const DimFormat& ValueTextFormat() { return Working().workingFormat; }
 
 // The displayed number of a length in points.
 double DisplayValue(Fixed length) {
-  const DimFormat& format = Format();
+  const DimFormat& format = ValueTextFormat();
   const double scale = format.unitScale != 0 ? FixedToDouble(format.unitScale) : 1.0;
   return FixedToDouble(length) / scale * FixedToDouble(format.unitFactor);
 }
 
 // A tolerance in display units back into points, added to `value`.
 Fixed PlusDisplayUnits(Fixed value, Fixed tolerance) {
-  const DimFormat& format = Format();
+  const DimFormat& format = ValueTextFormat();
   const double factor = format.unitFactor != 0 ? FixedToDouble(format.unitFactor) : 1.0;
   return DoubleToFixed(FixedToDouble(value) + FixedToDouble(tolerance) * FixedToDouble(format.unitScale) / factor);
 }
@@ -173,7 +173,7 @@ std::string FormatFeetValue(double feetValue) {
 }
 
 std::string FormatLength(Fixed length, const std::string& suffix) {
-  const int32_t multiplier = PrecisionMultiplier(int16_t(Format().precision));
+  const int32_t multiplier = PrecisionMultiplier(int16_t(ValueTextFormat().precision));
   if (multiplier == 0 && suffix == "\"") return length == 0 ? " 0\" " : FormatInchesAsFeet(DisplayValue(length));
   if (multiplier == 0 && suffix == "'") return length == 0 ? " 0' " : FormatFeetValue(DisplayValue(length));
   const double shown = DisplayValue(length);
@@ -185,7 +185,7 @@ std::string FormatLength(Fixed length, const std::string& suffix) {
 }
 
 std::string FormatAngle(Fixed degrees, int32_t multiplier) {
-  const DimFormat& format = Format();
+  const DimFormat& format = ValueTextFormat();
   const std::string suffix = LengthPrefixed(format.unitSuffix, sizeof format.unitSuffix);
   switch (format.units) {
     case 1: return Capped(FormatDecimal(FixedToDouble(degrees), multiplier) + suffix);
@@ -230,7 +230,7 @@ bool LatinUnitSuffix(std::string& suffix) {
 }
 
 DimTexts BuildDimTexts(Fixed value, int16_t tool) {
-  const DimFormat& format = Format();
+  const DimFormat& format = ValueTextFormat();
   const HostContext& context = *ModuleHostGlobals->hostContext;
   const bool fontAvailable = Host().IsFontAvailable(context.drawState->font) != 0;
   std::string suffix;

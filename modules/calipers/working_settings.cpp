@@ -10,12 +10,12 @@
 namespace lm::calipers {
 namespace {
 
-constexpr Fixed kPointsPerCentimetre = 1857713;
+constexpr Fixed kWorkingSettingsPointsPerCentimetre = 1857713;
 
 Fixed PointsPerUnit(int16_t units) {
   switch (units) {
     case 1: return IntToFixed(72);
-    case 3: return kPointsPerCentimetre;
+    case 3: return kWorkingSettingsPointsPerCentimetre;
     case 4: return IntToFixed(12);
     default: return kFixedOne;  // pixels and unknown codes
   }

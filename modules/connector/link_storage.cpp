@@ -16,7 +16,7 @@
 namespace lm::connector {
 namespace {
 
-constexpr uint32_t kBlockFlags = 66;
+constexpr uint32_t kLinkStorageBlockFlags = 66;
 constexpr SwapTemplateEntry kOneLong[] = {{kSwapLong, 1, 0}, {kSwapEndAlt, 0, 0}};
 
 Listener* gDocumentListener = nullptr;
@@ -109,7 +109,7 @@ bool AttachPair(ObjectRef first, ObjectRef second) {
   if (const AttachmentRef attachment = StoredAttachment(); attachment > 0 && Host().IsAttachmentRecord(attachment)) {
     return Host().AddAttachmentMembers(attachment, 2, pair.data()) != 0;
   }
-  MemBlock data = Host().AllocMemBlock(4, kBlockFlags);
+  MemBlock data = Host().AllocMemBlock(4, kLinkStorageBlockFlags);
   const AttachmentRef made = Host().NewAttachment(2, pair.data(), kSmartLineOwner, kAttachmentEventMask, data, 0);
   Host().FreeMemBlock(data);
   if (made == -1) return false;

@@ -17,7 +17,7 @@
 namespace lm::flowwrap {
 namespace {
 
-constexpr char kReturn = '\r';
+constexpr char kReflowReturn = '\r';
 
 // Whether the neighbours of the frame in edit can be read as linked frames;
 // when they cannot, the chain is out of step with the record being edited.
@@ -159,7 +159,7 @@ bool SplitParagraphTooShort(ObjectRef frame, const TextObjectInfo& info, int32_t
   const PrevNext neighbours = GetPrevNext(frame, nullptr);
   if (neighbours.previous == 0 || neighbours.next == 0) return false;
   // A paragraph runs across the break.
-  if (previousLast < 0 || previousLast == kReturn || info.chars[0] == kReturn) return false;
+  if (previousLast < 0 || previousLast == kReflowReturn || info.chars[0] == kReflowReturn) return false;
   const int32_t before = offset > 0 ? LineOfOffsetInTable(&info, offset) : 0;
   return FirstParagraphLines(info) < format->widows + before;
 }
@@ -185,8 +185,8 @@ void EnforceKeepLines(ObjectRef frame) {
     const TextSnapshot copy(found);
     const TextObjectInfo& info = copy.info();
     const ParagraphFormat* format = FirstFormatOf(info);
-    if (format != nullptr && format->widows != 0 && previousLast >= 0 && previousLast != kReturn &&
-        info.chars[0] != kReturn && FirstParagraphLines(info) > format->widows) {
+    if (format != nullptr && format->widows != 0 && previousLast >= 0 && previousLast != kReflowReturn &&
+        info.chars[0] != kReflowReturn && FirstParagraphLines(info) > format->widows) {
       QueueChainReflow(previous);
       Services().document->RefreshObject(previous);
     }

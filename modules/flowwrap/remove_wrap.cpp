@@ -14,7 +14,7 @@
 namespace lm::flowwrap {
 namespace {
 
-constexpr ObjectRef kSelection = 1;
+constexpr ObjectRef kRemoveWrapSelection = 1;
 
 void UnslantRecordRect(TextRecord* record, const TextShapeHeader* block) {
   FixedRect rect{};
@@ -53,13 +53,13 @@ void RemoveWrapShape() {
 }
 
 void RemoveWrap(ObjectRef object, int16_t recordUndo) {
-  const bool selection = object == kSelection;
+  const bool selection = object == kRemoveWrapSelection;
   std::vector<ObjectRef> texts;
   if (selection) {
     if (Host().CountSelectedObjects() == 0) return;
-    Services().document->RefreshObject(kSelection);
-    for (int32_t i = 0, n = Host().CountMemberObjects(kSelection); i < n; ++i) {
-      texts.push_back(Host().GetMemberObject(kSelection, i));
+    Services().document->RefreshObject(kRemoveWrapSelection);
+    for (int32_t i = 0, n = Host().CountMemberObjects(kRemoveWrapSelection); i < n; ++i) {
+      texts.push_back(Host().GetMemberObject(kRemoveWrapSelection, i));
     }
   } else {
     texts.push_back(object);

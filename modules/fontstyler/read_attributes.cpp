@@ -23,7 +23,7 @@ struct Sources {
   int32_t members = 0;
 };
 
-TextRecord** EditHandle() {
+TextRecord** ReadEditHandle() {
   HostContext* context = ModuleHostGlobals->hostContext;
   if (context == nullptr || context->editObject == -1 || context->activeText == nullptr) return nullptr;
   return &context->activeText;
@@ -221,7 +221,7 @@ void ReadTypeAttributes(TypeAttributes& r, bool fromStyle) {
   globals.faceUnion = 0;
   globals.runFlagUnion = 0;
   Sources s;
-  TextRecord** edit = EditHandle();
+  TextRecord** edit = ReadEditHandle();
   bool fromSelection = false;
 
   // The paragraph side, and the character side where it comes from the same place.

@@ -17,7 +17,7 @@
 namespace lm::linkmarks {
 namespace {
 
-UndoService& Undo() { return *ModuleHostGlobals->hostServices->undo; }
+UndoService& TextRunsUndo() { return *ModuleHostGlobals->hostServices->undo; }
 
 using Bytes = std::vector<uint8_t>;
 constexpr uint32_t kHeaderSize = sizeof(ExtensionRecordHeader);
@@ -81,8 +81,9 @@ Bytes Join(ExtensionRecordHeader header, Bytes partA, Bytes partB) {
   return record;
 }
 
-void SetUndoTexts(int32_t undoString) {
-  Undo().SetUndoText(ToolString().FromResource(undoString).Text(), ToolString().FromResource(undoString + 1).Text());
+void TextRunsSetUndoTexts(int32_t undoString) {
+  TextRunsUndo().SetUndoText(ToolString().FromResource(undoString).Text(),
+                             ToolString().FromResource(undoString + 1).Text());
 }
 
 TextRecord* RecordOf(void* handle) {
@@ -98,11 +99,11 @@ int32_t ChangeSelectedRuns(void* handle, uint32_t flag, int32_t undoString,
                            const std::function<int32_t(TextStyle&)>& restyle) {
   auto** textRecord = static_cast<TextRecord**>(handle);
   if (RecordOf(handle) == nullptr) return kResultRefused;
-  if (int32_t e = Undo().BeginUndoGroup()) return e;
+  if (int32_t e = TextRunsUndo().BeginUndoGroup()) return e;
   Host().ActivateText(textRecord);
   int32_t status = Host().NewTextRangeUndoRecord(0, 1, nullptr) != nullptr ? 0 : kResultOutOfMemory;
   if (status == 0) {
-    SetUndoTexts(undoString);
+    TextRunsSetUndoTexts(undoString);
     TextStyle change{};
     change.flags = flag;
     change.extension = int32_t(kPendingExtension);
@@ -136,7 +137,7 @@ int32_t ChangeSelectedRuns(void* handle, uint32_t flag, int32_t undoString,
     TextStyle none{};
     Host().SetTextStyle(0, &none, 0, textRecord);
   }
-  return Undo().EndUndoGroup(status);
+  return TextRunsUndo().EndUndoGroup(status);
 }
 
 // Points `style` at `record` stored in the table; -108 when it is not taken.
@@ -323,8 +324,8 @@ int32_t AddPictureRecord(const void* picture, uint32_t size, Fixed height, Fixed
 int32_t InsertPicture(void* textRecord, void* picture, void* size, void* height, void* width) {
   auto** handle = static_cast<TextRecord**>(textRecord);
   if (RecordOf(textRecord) == nullptr) return kResultRefused;
-  if (int32_t e = Undo().BeginUndoGroup()) return e;
-  SetUndoTexts(kStrUndoInsertPicture);
+  if (int32_t e = TextRunsUndo().BeginUndoGroup()) return e;
+  TextRunsSetUndoTexts(kStrUndoInsertPicture);
   const auto word = [](void* value) { return uint32_t(reinterpret_cast<uintptr_t>(value)); };
   const int32_t number = AddPictureRecord(picture, word(size), Fixed(word(height)), Fixed(word(width)));
   int32_t status = number > 0 ? 0 : kResultRefused;
@@ -347,7 +348,7 @@ int32_t InsertPicture(void* textRecord, void* picture, void* size, void* height,
       Host().SetTextSelectionRange(handle, at + 1, at + 1, nullptr, 2);
     }
   }
-  return Undo().EndUndoGroup(status);
+  return TextRunsUndo().EndUndoGroup(status);
 }
 
 int32_t AddTextComment(void* textRecord, const char* reviewer, const char* comment, const void* data, uint32_t size,

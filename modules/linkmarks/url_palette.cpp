@@ -18,7 +18,7 @@ namespace lm::linkmarks {
 namespace {
 
 SelectionService& Selection() { return *ModuleHostGlobals->hostServices->selection; }
-UndoService& Undo() { return *ModuleHostGlobals->hostServices->undo; }
+UndoService& UrlPaletteUndo() { return *ModuleHostGlobals->hostServices->undo; }
 UrlToolData* ToolData() { return static_cast<UrlToolData*>(Host().GetToolDataBlock(ModuleToolId)); }
 
 constexpr uint32_t kMaxUrl = 255;
@@ -60,16 +60,16 @@ int32_t Assign(DialogWindow* window) {
   int32_t result = 0;
   for (int32_t i = 1; i <= count; ++i) {
     const ObjectRef object = Selection().GetSelectedObject(i);
-    int32_t status = Undo().BeginUndoGroup();
+    int32_t status = UrlPaletteUndo().BeginUndoGroup();
     if (status == 0) {
       int32_t number = FindUrlEntry(CurrentUrlTable(), text);
       if (number == 0) status = SuiteNewUrlEntry(&number, text);
       if (status == 0) status = SuiteSetObjectUrlIndex(object, number);
       if (status == 0) {
-        status = Undo().SetUndoText(ToolString().FromResource(kStrUndoAssignUrl).Text(),
-                                    ToolString().FromResource(kStrUndoAssignUrl + 1).Text());
+        status = UrlPaletteUndo().SetUndoText(ToolString().FromResource(kStrUndoAssignUrl).Text(),
+                                              ToolString().FromResource(kStrUndoAssignUrl + 1).Text());
       }
-      status = Undo().EndUndoGroup(status);
+      status = UrlPaletteUndo().EndUndoGroup(status);
     }
     // Each object's failure is its own; the others still get the URL.
     if (status != 0) result = status;

@@ -18,12 +18,12 @@
 namespace lm::linkmarks {
 namespace {
 
-UndoService& Undo() { return *ModuleHostGlobals->hostServices->undo; }
+UndoService& UrlSuiteUndo() { return *ModuleHostGlobals->hostServices->undo; }
 
 // One undoable step: the group, its record, the change, the post and the end.
 template <typename Change>
 int32_t UndoableStep(UndoServiceProc proc, uint32_t size, Change change) {
-  UndoService& undo = Undo();
+  UndoService& undo = UrlSuiteUndo();
   if (int32_t e = undo.BeginUndoGroup()) return e;
   UndoRecord* record = nullptr;
   int32_t status = undo.NewUndoRecord(&record, proc, size, kOwner);
@@ -41,7 +41,7 @@ void RefreshComments() {}
 int32_t SuiteAddUrlReference(int32_t number) {
   AddReference(number);
   return UndoableStep(Guarded<&UndoAddUrlReference>, sizeof(int32_t), [number](UndoRecord* record) {
-    *static_cast<int32_t*>(Undo().GetUndoRecordData(record)) = number;
+    *static_cast<int32_t*>(UrlSuiteUndo().GetUndoRecordData(record)) = number;
     return 0;
   });
 }
@@ -49,7 +49,7 @@ int32_t SuiteAddUrlReference(int32_t number) {
 int32_t SuiteReleaseUrlReference(int32_t number) {
   DropReference(number);
   return UndoableStep(Guarded<&UndoReleaseUrlReference>, sizeof(int32_t), [number](UndoRecord* record) {
-    *static_cast<int32_t*>(Undo().GetUndoRecordData(record)) = number;
+    *static_cast<int32_t*>(UrlSuiteUndo().GetUndoRecordData(record)) = number;
     return 0;
   });
 }
@@ -70,7 +70,7 @@ int32_t SuiteSetUrlText(int32_t number, const char* text) {
       return e;
     }
     std::memcpy(UsedEntry(table, number)->text, text, length + 1);
-    *static_cast<UrlTextUndo*>(Undo().GetUndoRecordData(record)) = UrlTextUndo{number, saved};
+    *static_cast<UrlTextUndo*>(UrlSuiteUndo().GetUndoRecordData(record)) = UrlTextUndo{number, saved};
     return 0;
   });
 }
@@ -91,7 +91,7 @@ int32_t SuiteNewUrlEntry(int32_t* number, const char* text) {
       return e;
     }
     std::memcpy(UsedEntry(table, made)->text, text, length + 1);
-    *static_cast<int32_t*>(Undo().GetUndoRecordData(record)) = made;
+    *static_cast<int32_t*>(UrlSuiteUndo().GetUndoRecordData(record)) = made;
     *number = made;
     return 0;
   });
@@ -119,7 +119,8 @@ int32_t SuiteSetObjectUrlIndex(ObjectRef object, int32_t number) {
     int32_t status = current != 0 ? SuiteReleaseUrlReference(current) : 0;
     if (status == 0) status = AttachUrlCarrier(object, number);
     if (status == 0 && number != 0) status = SuiteAddUrlReference(number);
-    if (status == 0) *static_cast<ObjectUrlUndo*>(Undo().GetUndoRecordData(record)) = ObjectUrlUndo{object, current};
+    if (status == 0)
+      *static_cast<ObjectUrlUndo*>(UrlSuiteUndo().GetUndoRecordData(record)) = ObjectUrlUndo{object, current};
     return status;
   });
 }

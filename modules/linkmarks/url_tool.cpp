@@ -25,7 +25,7 @@ PageService& Pages() { return *ModuleHostGlobals->hostServices->page; }
 Listener* gDocumentListener = nullptr;
 ProcHandle gDocumentProc = nullptr;
 
-UrlToolData* ToolData() { return static_cast<UrlToolData*>(Host().GetToolDataBlock(ModuleToolId)); }
+UrlToolData* ToolToolData() { return static_cast<UrlToolData*>(Host().GetToolDataBlock(ModuleToolId)); }
 
 struct ServerAliasRecord {
   MemBlock texts[3];
@@ -40,7 +40,7 @@ void DisposeAliasRecord(ServerAliasRecord* record) {
 }
 
 ServerAliasRecord* CurrentAliases() {
-  const UrlToolData* data = ToolData();
+  const UrlToolData* data = ToolToolData();
   return data && data->serverAliasSlot
              ? static_cast<ServerAliasRecord*>(Host().GetSharedSlotValue(data->serverAliasSlot))
              : nullptr;
@@ -55,7 +55,7 @@ int32_t DocumentListener(ProcRecord*, int32_t, uint32_t code, void*) {
   }
   if (ServerAliasRecord* aliases = CurrentAliases()) {
     DisposeAliasRecord(aliases);
-    Host().SetSharedSlotValue(ToolData()->serverAliasSlot, nullptr);
+    Host().SetSharedSlotValue(ToolToolData()->serverAliasSlot, nullptr);
   }
   return 1;
 }
@@ -159,7 +159,7 @@ int32_t ReadAliases(SettingsStreamRecord& record) {
     return e;
   }
   DisposeAliasRecord(CurrentAliases());
-  Host().SetSharedSlotValue(ToolData()->serverAliasSlot, aliases);
+  Host().SetSharedSlotValue(ToolToolData()->serverAliasSlot, aliases);
   return 0;
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int32_t kBlendingString = 1102;
 
-PageService& Pages() { return *Services().page; }
+PageService& StepsPages() { return *Services().page; }
 
 bool IsGroup(ObjectRef object) { return Host().GetObjectKind(object) == kObjectGroup; }
 
@@ -46,7 +46,7 @@ bool CanBlendObject(ObjectRef object) {
 
 int32_t GetObjectDrawingOrder(ObjectRef object) {
   ObjectPosition position{};
-  if (Pages().FindObjectLayer(0, object, &position) == 0) return -1;
+  if (StepsPages().FindObjectLayer(0, object, &position) == 0) return -1;
   return position.index;
 }
 
@@ -184,10 +184,10 @@ int16_t AddToBlendContainer(ObjectRef object) {
     if (Services().selection->IsObjectSelected(object) != 0) return 0;
     const int32_t before = Host().CountSelectedObjects();
     ObjectPosition position{};
-    if (Pages().FindObjectLayer(0, object, &position) == 0) {
-      position.layer = Pages().GetCurrentLayer();
-      position.index = PendingPosition() > 0 ? PendingPosition() : Pages().GetObjectCount(position.layer) + 1;
-      Pages().InsertObjectAt(&position, object);
+    if (StepsPages().FindObjectLayer(0, object, &position) == 0) {
+      position.layer = StepsPages().GetCurrentLayer();
+      position.index = PendingPosition() > 0 ? PendingPosition() : StepsPages().GetObjectCount(position.layer) + 1;
+      StepsPages().InsertObjectAt(&position, object);
     }
     PendingPosition() = 0;
     Services().selection->SelectObject(object, nullptr, 0, 0);
@@ -229,11 +229,11 @@ void MoveToStackPosition(ObjectRef object, int16_t position) {
   const ObjectRef target = Outermost(object);
   const bool selected = Services().selection->IsObjectSelected(object) != 0;
   ObjectPosition at{};
-  if (Pages().FindObjectLayer(0, target, &at) == 0 || at.index == position) return;
-  Pages().RemoveObjectAt(&at);
-  const int32_t count = Pages().GetObjectCount(at.layer);
+  if (StepsPages().FindObjectLayer(0, target, &at) == 0 || at.index == position) return;
+  StepsPages().RemoveObjectAt(&at);
+  const int32_t count = StepsPages().GetObjectCount(at.layer);
   ObjectPosition to{at.layer, std::clamp<int32_t>(position, 1, count + 1), 0};
-  Pages().InsertObjectAt(&to, target);
+  StepsPages().InsertObjectAt(&to, target);
   if (selected) Services().selection->SelectObject(object, nullptr, 0, 0);
 }
 

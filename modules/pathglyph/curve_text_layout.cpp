@@ -15,11 +15,11 @@ namespace lm::pathglyph {
 namespace {
 
 constexpr Fixed kDegreesPerRadianFixed = 0x394BB8;
-constexpr uint8_t kCarriageReturn = 13;
+constexpr uint8_t kLayoutCarriageReturn = 13;
 
-DrawPortProcs& Port() { return *ModuleHostGlobals->hostContext->drawPort; }
+DrawPortProcs& LayoutPort() { return *ModuleHostGlobals->hostContext->drawPort; }
 
-bool IsCarriageReturn(const CurveTextChar& entry) { return entry.count == 1 && entry.txt[0] == kCarriageReturn; }
+bool IsCarriageReturn(const CurveTextChar& entry) { return entry.count == 1 && entry.txt[0] == kLayoutCarriageReturn; }
 
 FixedPoint Turned(const FixedPoint& p, const FixedPoint& centre, Fixed degrees) {
   const double a = FixedToDouble(degrees) * M_PI / 180.0;
@@ -256,7 +256,7 @@ LayoutStatus Walk::Run() {
   }
   const FixedPoint* points = PointBlockPoints(path);
   state_.cache = {};
-  Port().SetPenMode(request_.penMode);
+  LayoutPort().SetPenMode(request_.penMode);
   Fixed start = AlignmentStart(R(), &remeasure_);
   Fixed length = 0;
   Host().FindPathSegmentAt(points, count, &points[0], nullptr, nullptr, &length);
@@ -330,7 +330,7 @@ Fixed StyleSize(const CurveTextStyleElement& element) {
 }
 
 void ApplyStyleToPort(const CurveTextStyleElement& element, Fixed size) {
-  DrawPortProcs& port = Port();
+  DrawPortProcs& port = LayoutPort();
   port.SetTextFont(element.style.font);
   port.SetTextSize(size);
   port.SetTextStyle(element.style.face);
@@ -381,7 +381,7 @@ uint8_t CasedChar(CurveTextRecord* record, int32_t index, const CurveTextStyleEl
 
 void MeasureCurveTextChar(CurveTextRecord* record, CurveTextChar& entry, int32_t index) {
   const CurveTextStyleElement& element = *CurveTextStyleAt(record, entry.styleIndex);
-  DrawPortProcs& port = Port();
+  DrawPortProcs& port = LayoutPort();
   Fixed scaleH = kFixedOne, scaleV = kFixedOne;
   port.GetPortScale(&scaleH, &scaleV);
   port.SetPortScale(kFixedOne, kFixedOne);

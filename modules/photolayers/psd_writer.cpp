@@ -20,8 +20,8 @@ namespace lm::photolayers {
 namespace {
 
 constexpr uint32_t kSignature = kPsdFileType;
-constexpr uint32_t kResourceSignature = 0x3842494D;  // '8BIM'
-constexpr uint32_t kBlendNormal = 0x6E6F726D;        // 'norm'
+constexpr uint32_t kWriterResourceSignature = 0x3842494D;  // '8BIM'
+constexpr uint32_t kBlendNormal = 0x6E6F726D;              // 'norm'
 constexpr uint32_t kWriteHint = 81920;
 constexpr int32_t kStringExportFilter = 5370, kStringExportTitle = 26385, kStringExportFailed = 26387;
 constexpr int32_t kStringExtensions = 26388, kHostStringUntitled = 14385, kHostStringOk = 10004;
@@ -125,7 +125,7 @@ class RowWriter {
 };
 
 void WriteBlockHead(PsdOutput& out, uint16_t id, uint32_t size) {
-  out.Long(kResourceSignature);
+  out.Long(kWriterResourceSignature);
   out.Short(id);
   out.Short(0);  // an empty name and its pad byte
   out.Long(size);
@@ -193,7 +193,7 @@ void WriteResources(PsdOutput& out, const PsdWriteState& state) {
     }
   }
   if (!pathBytes.empty()) {
-    out.Long(kResourceSignature);
+    out.Long(kWriterResourceSignature);
     out.Short(kBlockFirstPath);
     out.Bytes(kClipName, 14);
     out.Long(uint32_t(pathBytes.size()));
@@ -243,7 +243,7 @@ void WriteLayerSection(PsdOutput& out, const PsdWriteState& state, RowWriter& ro
     out.Short(uint16_t(int16_t(-2)));
     out.Long(c);
   }
-  out.Long(kResourceSignature);
+  out.Long(kWriterResourceSignature);
   out.Long(kBlendNormal);
   out.Byte(255);
   out.Byte(0);

@@ -25,16 +25,19 @@ using pixelkit::CopyPixelRows;
 using pixelkit::FillMaskBits;
 namespace {
 
-constexpr int32_t kPiplId = 16540;
-constexpr int32_t kVersion = 256;
-constexpr int32_t kAboutString = 18077;
-constexpr int32_t kTitleString = 18076;
-constexpr int16_t kDialog = 5244;
+constexpr int32_t kOffsetFilterPiplId = 16540;
+constexpr int32_t kOffsetFilterVersion = 256;
+constexpr int32_t kOffsetFilterAboutString = 18077;
+constexpr int32_t kOffsetFilterTitleString = 18076;
+constexpr int16_t kOffsetFilterDialog = 5244;
 constexpr int32_t kTileRows = 128;
 enum Item : int32_t { kHorizontal = 101, kVertical = 102, kFirstRadio = 103, kLastRadio = 105, kGroup = 106 };
-constexpr DescriptorKey kKeys[] = {{35513, FourCC("unda")}, {35514, FourCC("offh")}, {35515, FourCC("offv")}};
+constexpr DescriptorKey kOffsetFilterKeys[] = {
+    {35513, FourCC("unda")}, {35514, FourCC("offh")}, {35515, FourCC("offv")}};
 
-OffsetSettings& SettingsOf(FilterRecord& record) { return *static_cast<OffsetSettings*>(record.parameters); }
+OffsetSettings& OffsetFilterSettingsOf(FilterRecord& record) {
+  return *static_cast<OffsetSettings*>(record.parameters);
+}
 bool Bitmap(const FilterRecord& record) { return record.imageMode == kModeBitmap; }
 int32_t TileColumns(const FilterRecord& record) { return Bitmap(record) ? 1024 : 128; }
 
@@ -239,7 +242,7 @@ void NextTile(FilterRecord& record) {
 
 int16_t Continue(FilterRecord& record) {
   if (IsEmpty(record.outRect)) return 0;
-  if (const int16_t status = TileRenderer(record, SettingsOf(record)).Render(); status != 0) return status;
+  if (const int16_t status = TileRenderer(record, OffsetFilterSettingsOf(record)).Render(); status != 0) return status;
   record.outLoPlane = int16_t(record.outLoPlane + 1);
   record.outHiPlane = record.outLoPlane;
   if (record.outLoPlane >= record.planes) {
@@ -254,11 +257,12 @@ int16_t Continue(FilterRecord& record) {
   return 0;
 }
 
-int16_t Parameters(FilterRecord& record) {
+int16_t OffsetFilterParameters(FilterRecord& record) {
   bool made = false;
   if (const int16_t status = EnsureSettingsBlock(record, sizeof(OffsetSettings), &made); status != 0) return status;
-  OffsetSettings& s = SettingsOf(record);
-  if (!LoadFilterSettings(kPiplId, kVersion, &s, sizeof s)) s = {1, kOffsetBackground, {}, 0, 0, 0, {}};
+  OffsetSettings& s = OffsetFilterSettingsOf(record);
+  if (!LoadFilterSettings(kOffsetFilterPiplId, kOffsetFilterVersion, &s, sizeof s))
+    s = {1, kOffsetBackground, {}, 0, 0, 0, {}};
   s.showDialog = 1;
   return 0;
 }
@@ -269,9 +273,9 @@ void SetRadios(DialogWindow* window, uint8_t mode) {
   }
 }
 
-int32_t DialogProc(DialogWindow* window, int32_t item, uint32_t code, void*) {
+int32_t OffsetFilterDialogProc(DialogWindow* window, int32_t item, uint32_t code, void*) {
   FilterRecord& record = *static_cast<FilterRecord*>(Host().GetDialogUserData(window));
-  OffsetSettings& s = SettingsOf(record);
+  OffsetSettings& s = OffsetFilterSettingsOf(record);
   switch (code) {
     case TM_DIALOG_INIT:
       InitNumberField(window, kHorizontal, -30000, 30000, 1);
@@ -310,50 +314,50 @@ int32_t DialogProc(DialogWindow* window, int32_t item, uint32_t code, void*) {
   }
 }
 
-int16_t ReadDescriptor(FilterRecord& record) {
-  OffsetSettings& s = SettingsOf(record);
+int16_t OffsetFilterReadDescriptor(FilterRecord& record) {
+  OffsetSettings& s = OffsetFilterSettingsOf(record);
   int32_t values[3] = {s.undefinedAreas, s.horizontal, s.vertical};
-  const int16_t status = ReadDescriptorIntegers(record, kKeys, values);
+  const int16_t status = ReadDescriptorIntegers(record, kOffsetFilterKeys, values);
   s.undefinedAreas = uint8_t(values[0]);
   s.horizontal = values[1];
   s.vertical = values[2];
   return status;
 }
 
-int16_t WriteDescriptor(FilterRecord& record) {
-  const OffsetSettings& s = SettingsOf(record);
+int16_t OffsetFilterWriteDescriptor(FilterRecord& record) {
+  const OffsetSettings& s = OffsetFilterSettingsOf(record);
   const int32_t values[3] = {s.undefinedAreas, s.horizontal, s.vertical};
-  return WriteDescriptorIntegers(record, kKeys, values);
+  return WriteDescriptorIntegers(record, kOffsetFilterKeys, values);
 }
 
-int16_t Start(FilterRecord& record) {
+int16_t OffsetFilterStart(FilterRecord& record) {
   SetUpFirstTile(record, false);
-  if (const int16_t status = ReadDescriptor(record); status != 0) return status;
-  OffsetSettings& s = SettingsOf(record);
+  if (const int16_t status = OffsetFilterReadDescriptor(record); status != 0) return status;
+  OffsetSettings& s = OffsetFilterSettingsOf(record);
   if (s.showDialog) {
     s.showDialog = 0;
     const OffsetSettings before = s;
-    if (RunFilterDialog(kDialog, kTitleString, &DialogProc, &record) == 0) {
+    if (RunFilterDialog(kOffsetFilterDialog, kOffsetFilterTitleString, &OffsetFilterDialogProc, &record) == 0) {
       // Abandoned values stay out of the block, so a later run without the dialog does not use them.
-      SettingsOf(record) = before;
+      OffsetFilterSettingsOf(record) = before;
       return kResultCancelled;
     }
-    SaveFilterSettings(kPiplId, kVersion, &s, sizeof s);
+    SaveFilterSettings(kOffsetFilterPiplId, kOffsetFilterVersion, &s, sizeof s);
   }
-  return WriteDescriptor(record);
+  return OffsetFilterWriteDescriptor(record);
 }
 
-int16_t SetParameterBlock(FilterRecord& record, const intptr_t* data) {
+int16_t OffsetFilterSetParameterBlock(FilterRecord& record, const intptr_t* data) {
   uint32_t size = 0;
   const uint8_t* block = ParameterBlock(data, &size);
   if (block == nullptr || size != 12 || record.parameters == nullptr) return 0;
-  OffsetSettings& s = SettingsOf(record);
+  OffsetSettings& s = OffsetFilterSettingsOf(record);
   int32_t words[3];
   std::memcpy(words, block, sizeof words);
   s.undefinedAreas = uint8_t(words[0]);
   s.horizontal = words[1];
   s.vertical = words[2];
-  return WriteDescriptor(record);
+  return OffsetFilterWriteDescriptor(record);
 }
 
 // Selector 29: the mode becomes an enumerated item, the distances stay integers.
@@ -368,13 +372,14 @@ int16_t BuildActionDescriptor(const FilterConvertRequest& request) {
   uint32_t key = 0, type = 0;
   while (status == 0 && actions.GetNextKey(reader, &key, &type)) {
     int32_t value = 0;
-    if (type != kTypeInteger || (key != kKeys[0].key && key != kKeys[1].key && key != kKeys[2].key)) {
+    if (type != kTypeInteger ||
+        (key != kOffsetFilterKeys[0].key && key != kOffsetFilterKeys[1].key && key != kOffsetFilterKeys[2].key)) {
       status = kFilterDescriptorFailed;
       break;
     }
     status = actions.ReadInteger(reader, &value);
     if (status != 0) break;
-    status = key == kKeys[0].key
+    status = key == kOffsetFilterKeys[0].key
                  ? actions.PutEnumerated(writer, kModeItem, kModeValues[value == 1 || value == 2 ? value : 0])
                  : actions.PutInteger(writer, key, value);
   }
@@ -392,21 +397,21 @@ int16_t BuildActionDescriptor(const FilterConvertRequest& request) {
 void OffsetEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result) {
   switch (selector) {
     case kFilterSelectorAbout:
-      ShowAbout(kAboutString);
+      ShowAbout(kOffsetFilterAboutString);
       *result = 0;
       return;
-    case kFilterSelectorParameters: *result = Parameters(*record); return;
+    case kFilterSelectorParameters: *result = OffsetFilterParameters(*record); return;
     case kFilterSelectorPrepare:
       *result = 0;
       if (record->parameters == nullptr) {
-        *result = Parameters(*record);
-        if (*result == 0) SettingsOf(*record).showDialog = 0;
+        *result = OffsetFilterParameters(*record);
+        if (*result == 0) OffsetFilterSettingsOf(*record).showDialog = 0;
       }
       return;
-    case kFilterSelectorStart: *result = Start(*record); return;
+    case kFilterSelectorStart: *result = OffsetFilterStart(*record); return;
     case kFilterSelectorContinue: *result = Continue(*record); return;
     case kFilterSelectorFinish: *result = 0; return;
-    case kFilterSelectorSetParameterBlock: *result = SetParameterBlock(*record, data); return;
+    case kFilterSelectorSetParameterBlock: *result = OffsetFilterSetParameterBlock(*record, data); return;
     case kFilterSelectorBuildActionDescriptor:
       *result = BuildActionDescriptor(*reinterpret_cast<const FilterConvertRequest*>(record));
       return;

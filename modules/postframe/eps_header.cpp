@@ -13,7 +13,9 @@
 namespace lm::postframe {
 namespace {
 
-bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+bool EpsHeaderStartsWith(const char* text, const char* prefix) {
+  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
 
 // A part of the file, whole inside it.
 bool Within(uint32_t offset, uint32_t length, int32_t fileLength) {
@@ -38,7 +40,7 @@ void ReadEpsiPreview(const EpsFile& file, EpsHeaderInfo& header, const char* res
       header.previewOffset = header.previewLength = 0;
       return;
     }
-    if (StartsWith(line, "%%EndPreview")) {
+    if (EpsHeaderStartsWith(line, "%%EndPreview")) {
       file.Position(position);
       header.previewLength = uint32_t(position) - header.previewOffset;
       return;
@@ -81,12 +83,12 @@ int16_t ReadEpsHeader(FileSpec spec, EpsHeaderInfo& header) {
   if (file.Seek(int32_t(header.postScriptOffset)) != 0) return 0;
   char line[kEpsLineBuffer];
   while (ReadEpsLine(file, line) == 0 && line[0] == '%') {
-    if (StartsWith(line, "%%BeginOPI") || StartsWith(line, "%%ALDImageFileName:")) {
+    if (EpsHeaderStartsWith(line, "%%BeginOPI") || EpsHeaderStartsWith(line, "%%ALDImageFileName:")) {
       header.mode = kChoiceOpi;
       break;
     }
-    if (StartsWith(line, "%%EndSetup") || std::strcmp(line, "%%EndProlog") == 0) break;
-    if (StartsWith(line, "%%BeginPreview")) ReadEpsiPreview(file, header, line + 14);
+    if (EpsHeaderStartsWith(line, "%%EndSetup") || std::strcmp(line, "%%EndProlog") == 0) break;
+    if (EpsHeaderStartsWith(line, "%%BeginPreview")) ReadEpsiPreview(file, header, line + 14);
   }
   return 0;
 }

@@ -19,16 +19,16 @@
 namespace lm::postframe {
 namespace {
 
-constexpr uint32_t kImportTool = FourCC("ioft");
+constexpr uint32_t kEpsfCommandsImportTool = FourCC("ioft");
 constexpr size_t kPathLimit = 259;  // characters of a record's path
 
-FileSystemService& Files() { return *Services().fileSystem; }
+FileSystemService& EpsfCommandsFiles() { return *Services().fileSystem; }
 
 // A file spec for the span of one task.
 class ScopedSpec {
  public:
   explicit ScopedSpec(const char* path) {
-    if (Files().NewFileSpec(&spec_) == 0 && Files().SetFileSpecPath(spec_, path) != 0) Reset();
+    if (EpsfCommandsFiles().NewFileSpec(&spec_) == 0 && EpsfCommandsFiles().SetFileSpecPath(spec_, path) != 0) Reset();
   }
   ~ScopedSpec() { Reset(); }
   ScopedSpec(const ScopedSpec&) = delete;
@@ -36,12 +36,12 @@ class ScopedSpec {
   FileSpec get() const { return spec_; }
   bool Exists() const {
     int32_t status = 0;
-    return spec_ != 0 && Files().FileExists(spec_, &status) == 1;
+    return spec_ != 0 && EpsfCommandsFiles().FileExists(spec_, &status) == 1;
   }
 
  private:
   void Reset() {
-    if (spec_ != 0) Files().DisposeFileSpec(spec_);
+    if (spec_ != 0) EpsfCommandsFiles().DisposeFileSpec(spec_);
     spec_ = 0;
   }
   FileSpec spec_ = 0;
@@ -63,10 +63,10 @@ std::string ChooseEpsFile(void* owner, const std::string& present) {
   request.defaultName = present.c_str();
   request.flags = 1;
   FileSpec chosen = 0;
-  if (Files().OpenFileDialog(&request, &chosen) != 0 || chosen == 0) return {};
+  if (EpsfCommandsFiles().OpenFileDialog(&request, &chosen) != 0 || chosen == 0) return {};
   char path[kPathLimit + 1] = {};
-  Files().GetFileSpecName(chosen, path, int32_t(sizeof path));
-  Files().DisposeFileSpec(chosen);
+  EpsfCommandsFiles().GetFileSpecName(chosen, path, int32_t(sizeof path));
+  EpsfCommandsFiles().DisposeFileSpec(chosen);
   return path;
 }
 
@@ -94,7 +94,7 @@ void ConvertReference(ObjectRef object) {
   request.object = object;
   request.status = -1;
   std::memcpy(request.path, path.data(), std::min(path.size(), kPathLimit));
-  host.SendToolMessage(host.FindToolByCode(kImportTool), 0, TM_IMPORT_EPS_FLAT, &request);
+  host.SendToolMessage(host.FindToolByCode(kEpsfCommandsImportTool), 0, TM_IMPORT_EPS_FLAT, &request);
 }
 
 struct InfoState {

@@ -19,7 +19,7 @@ uint8_t ResolutionDialogCancelled = 0;
 
 namespace {
 
-constexpr double kPixelsPerMeterAt72 = 2834.0;
+constexpr double kGearReadPixelsPerMeterAt72 = 2834.0;
 constexpr double kMinimumResolution = 20.0;
 constexpr double kMaximumResolution = 2400.0;
 
@@ -82,8 +82,8 @@ int32_t AskResolution(double x, double y, double* chosen) {
 
 int32_t SettleResolution(GearReadContext& context) {
   ImportImageRecord& record = *context.record;
-  const double x = context.header.biXPelsPerMeter / kPixelsPerMeterAt72 * 72.0;
-  const double y = context.header.biYPelsPerMeter / kPixelsPerMeterAt72 * 72.0;
+  const double x = context.header.biXPelsPerMeter / kGearReadPixelsPerMeterAt72 * 72.0;
+  const double y = context.header.biYPelsPerMeter / kGearReadPixelsPerMeterAt72 * 72.0;
   record.horizontalResolution = Fixed(x * 65536.0);
   record.verticalResolution = Fixed(y * 65536.0);
   const HostProcs& host = *ModuleHostProcs;

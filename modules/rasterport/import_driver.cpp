@@ -26,7 +26,7 @@ constexpr uint32_t kGifFormat = 14;
 constexpr uint32_t kJpegFormat = 21;
 constexpr uint32_t kMacPaintFormat = 24;
 constexpr uint32_t kTargaFormat = 39;
-constexpr uint32_t kTiffFormat = 40;
+constexpr uint32_t kImportDriverTiffFormat = 40;
 constexpr int32_t kOpenForImport = 133;
 constexpr Fixed kMaxResolution = 2400 << 16;
 constexpr uint32_t kMacPaintMaxLength = 53073;
@@ -399,7 +399,7 @@ int32_t ReadRequestedImage(ImportRequest& request, int32_t* format) {
   if (row.formatCode != 0 && row.formatCode != kMacPaintFormat) {
     int32_t width = 0, height = 0;
     status = InspectRasterFile(handle, format, &width, &height);
-    if (status == 0 && *format == int32_t(kTiffFormat)) {
+    if (status == 0 && *format == int32_t(kImportDriverTiffFormat)) {
       int32_t compression = 0;
       imaging::FileInfo info{};
       if (imaging::InspectFile(handle, 0, request.currentImage, format, &compression, &info) != 0) {

@@ -11,7 +11,7 @@
 namespace lm::rasterport {
 namespace {
 
-ActionService& Actions() { return *ModuleHostGlobals->hostServices->action; }
+ActionService& ImportStepActions() { return *ModuleHostGlobals->hostServices->action; }
 FileSystemService& Files() { return *ModuleHostGlobals->hostServices->fileSystem; }
 
 constexpr int32_t kNameLength = 255;
@@ -36,16 +36,16 @@ bool Listed(FileList* list, const char* path) {
 }  // namespace
 
 void RecordImportStep(const ImportStepParams& params) {
-  if (Actions().IsRecording() == 0 && params.collecting == 0) return;
+  if (ImportStepActions().IsRecording() == 0 && params.collecting == 0) return;
   ActionDescriptor* local = nullptr;
   ActionDescriptor** target = params.collecting != 0 && params.target != nullptr ? params.target : &local;
   if (WriteImportParameters(params, target) != 0 || target != &local) return;
   // The host takes the descriptor whatever it answers.
-  Actions().RecordAction(kImportStepOwner, 26099, local, kStepDialogHidden);
+  ImportStepActions().RecordAction(kImportStepOwner, 26099, local, kStepDialogHidden);
 }
 
 int32_t WriteImportParameters(const ImportStepParams& params, ActionDescriptor** target) {
-  ActionService& actions = Actions();
+  ActionService& actions = ImportStepActions();
   ActionWriter* writer = actions.NewWriter();
   if (writer == nullptr) return -1;
   const int32_t count = params.files != nullptr ? Files().GetFileListCount(params.files) : 0;
@@ -63,7 +63,7 @@ int32_t WriteImportParameters(const ImportStepParams& params, ActionDescriptor**
 }
 
 int32_t ReadImportParameters(ActionDescriptor* descriptor, ImportStepParams& params) {
-  ActionService& actions = Actions();
+  ActionService& actions = ImportStepActions();
   uint32_t required[] = {kKeyImportCount, kKeyImportCount, kKeyImportFile, 0};
   ActionReader* reader = actions.OpenReader(descriptor, required);
   if (reader == nullptr) return 0;

@@ -26,13 +26,13 @@
 namespace lm::rasterport {
 namespace {
 
-constexpr uint32_t kTiffFormat = 40;
+constexpr uint32_t kRasterportModuleTiffFormat = 40;
 
 int32_t QueryFilter(QueryImportFilter& query) {
   query.row = 0;
   if (query.kind == 2) {
-    if (query.direction == 1) query.row = FindAcquireRowByFormat(kTiffFormat);
-    if (query.direction == 2) query.row = FindExportRowByFormat(kTiffFormat);
+    if (query.direction == 1) query.row = FindAcquireRowByFormat(kRasterportModuleTiffFormat);
+    if (query.direction == 2) query.row = FindExportRowByFormat(kRasterportModuleTiffFormat);
   }
   return 0;
 }
@@ -92,14 +92,14 @@ int32_t FileByPath(FileByPathRequest& request) {
   return result;
 }
 
-bool Recording() { return ModuleHostGlobals->hostServices->action->IsRecording() != 0; }
+bool RasterportModuleRecording() { return ModuleHostGlobals->hostServices->action->IsRecording() != 0; }
 
 // The host's save in a raster format; a successful one is recorded as a step
 // while the host records.
 int32_t FileExport(FileRecord& record) {
   ExportFormatOptions options(-1);
   const int32_t error = HandleFileExport(record);
-  if (error == 0 && Recording()) PerformExportForRecord(record);
+  if (error == 0 && RasterportModuleRecording()) PerformExportForRecord(record);
   return error;
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 using namespace lm::exportkit;
 
-lm::DrawState& State() { return *lm::ModuleHostGlobals->hostContext->drawState; }
+lm::DrawState& FilterState() { return *lm::ModuleHostGlobals->hostContext->drawState; }
 
 // Positions are whole pixels, rounded half up, and may be 0 or negative.
 int32_t Whole(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
@@ -90,11 +90,11 @@ int32_t CSvgFilt::RunOptionsDialog(const void* /*optionData*/) {
   return 1;
 }
 
-int32_t CSvgFilt::AnswerStateQuery() { return State().flags != 0 ? 1 : 0; }
+int32_t CSvgFilt::AnswerStateQuery() { return FilterState().flags != 0 ? 1 : 0; }
 
 int32_t CSvgFilt::AnswerStrokeQuery(int32_t closeFlag) {
   strokeClose_ = 0;
-  const lm::DrawState& s = State();
+  const lm::DrawState& s = FilterState();
   if (s.penInkKind == 1 && s.penWidth == s.penHeight && s.dashOn == 0 && s.mode == 1) {
     strokeClose_ = closeFlag;
     return 0;

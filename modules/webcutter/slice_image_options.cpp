@@ -8,7 +8,7 @@ namespace lm::webcutter {
 namespace {
 
 constexpr uint32_t kFormatAutomatic = 1;
-constexpr uint32_t kFormatGif = 3;
+constexpr uint32_t kSliceImageOptionsFormatGif = 3;
 constexpr uint32_t kPaletteAdaptive = 1;
 constexpr uint32_t kPaletteExact = 4;
 constexpr uint32_t kMostDistinctColours = 256;
@@ -129,7 +129,7 @@ bool HasAtMost256Colors(const PlanarImageRecord& image) {
 uint32_t ResolveSliceImageOptions(const SliceExportSettings* settings, const SliceRecord* slice,
                                   const PlanarImageRecord* image, WebImageOptions& options, char* extension) {
   options = WebImageOptions{};
-  uint32_t format = kFormatGif, quality = 2;
+  uint32_t format = kSliceImageOptionsFormatGif, quality = 2;
   bool complete = false;
   if (settings != nullptr && settings->on(kExportForceDefaults)) {
     format = settings->at(kExportImageFormat);
@@ -149,12 +149,12 @@ uint32_t ResolveSliceImageOptions(const SliceExportSettings* settings, const Sli
     quality = prefs.jpegQuality;
   }
   if (complete) {
-    format = options.words[kWebWordKind] == kWebImageGif ? kFormatGif : 2;
+    format = options.words[kWebWordKind] == kWebImageGif ? kSliceImageOptionsFormatGif : 2;
   } else {
-    const bool fewColours =
-        (format == kFormatAutomatic || format == kFormatGif) && image != nullptr && HasAtMost256Colors(*image);
-    if (format == kFormatAutomatic) format = fewColours ? kFormatGif : 2;
-    if (format == kFormatGif) {
+    const bool fewColours = (format == kFormatAutomatic || format == kSliceImageOptionsFormatGif) && image != nullptr &&
+                            HasAtMost256Colors(*image);
+    if (format == kFormatAutomatic) format = fewColours ? kSliceImageOptionsFormatGif : 2;
+    if (format == kSliceImageOptionsFormatGif) {
       FillGif(options, fewColours);
     } else {
       FillJpeg(options, quality);
@@ -162,7 +162,7 @@ uint32_t ResolveSliceImageOptions(const SliceExportSettings* settings, const Sli
     options.words[kWebWordTag] = kWebImageOptionsTag;
     options.words[kWebWordKind] = options.words[2];
   }
-  if (extension != nullptr) std::memcpy(extension, format == kFormatGif ? ".gif" : ".jpg", 5);
+  if (extension != nullptr) std::memcpy(extension, format == kSliceImageOptionsFormatGif ? ".gif" : ".jpg", 5);
   return options.words[kWebWordKind];
 }
 

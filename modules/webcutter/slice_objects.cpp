@@ -18,7 +18,7 @@
 namespace lm::webcutter {
 namespace {
 
-PageService& Pages() { return *Services().page; }
+PageService& ObjectsPages() { return *Services().page; }
 
 Fixed Span(Fixed a, Fixed b) { return a > b ? a - b : b - a; }
 
@@ -65,7 +65,7 @@ ObjectRef CreateSlice(const FixedRect& rect, SliceRecord& record, bool postUndo)
     made = MakeSliceObject(object, rect, record);
     Services().document->SetRedrawEnabled(redraw);
     const ObjectPosition top{layer, 0, 0};
-    made = made && Pages().PlaceObjectAt(&top, object) == 0;
+    made = made && ObjectsPages().PlaceObjectAt(&top, object) == 0;
   }
   if (made) {
     RefreshOverlappedSlices(object, 1, nullptr, true);
@@ -75,7 +75,7 @@ ObjectRef CreateSlice(const FixedRect& rect, SliceRecord& record, bool postUndo)
   } else if (object != -1) {
     Host().DisposeObject(object);
   }
-  if (previous != layer && previous > 0) Pages().SetCurrentLayer(previous);
+  if (previous != layer && previous > 0) ObjectsPages().SetCurrentLayer(previous);
   return made ? object : -1;
 }
 
@@ -103,7 +103,7 @@ MemBlock CollectSelectedSlices() {
 }
 
 int32_t DeleteSlice(MemBlock list, bool noUndo) {
-  const PageRef page = Pages().GetCurrentPage();
+  const PageRef page = ObjectsPages().GetCurrentPage();
   MemBlock own = list == nullptr ? CollectSelectedSlices() : nullptr;
   MemBlock slices = list != nullptr ? list : own;
   const uint32_t count = SliceCount(slices);
@@ -114,17 +114,17 @@ int32_t DeleteSlice(MemBlock list, bool noUndo) {
       const ObjectRef slice = SliceAt(slices, i);
       DeselectSlice(slice);
       ObjectPosition where{};
-      if (Pages().FindObjectLayer(page, slice, &where) == 0) {
+      if (ObjectsPages().FindObjectLayer(page, slice, &where) == 0) {
         status = -1;
         break;
       }
       RefreshOverlappedSlices(slice, 1, nullptr, noUndo);
       if (noUndo) {
-        status = Pages().RemoveObjectAt(&where);
+        status = ObjectsPages().RemoveObjectAt(&where);
         if (status == 0) Services().object->DisposeObject(slice);
       } else {
         // The host's deletion keeps the object for its undo.
-        status = Pages().DeleteObjectAt(&where);
+        status = ObjectsPages().DeleteObjectAt(&where);
       }
     }
     const bool closed = noUndo || EndSliceChange(status, count == 1 ? kMsgDeleteSlice : kMsgDeleteSlices);

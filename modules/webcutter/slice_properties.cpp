@@ -42,21 +42,21 @@ constexpr uint32_t kIndexListLimit = 33;
 constexpr size_t kNameCheckLength = 30;
 constexpr size_t kTitleRoom = 64;
 
-const std::array<uint8_t, kSlicePropertiesSize> kDefaults = DefaultSlicePropertiesRecord();
+const std::array<uint8_t, kSlicePropertiesSize> kPropertiesDefaults = DefaultSlicePropertiesRecord();
 
-uint8_t* At(size_t offset) { return const_cast<uint8_t*>(kDefaults.data() + offset); }
+uint8_t* PropertiesAt(size_t offset) { return const_cast<uint8_t*>(kPropertiesDefaults.data() + offset); }
 
-const ControlDescription kControls[] = {
-    {kItemChangeIndex, kValueUInt8, 1, At(kPropChangeIndex), kBindCheckBox},
-    {kItemNewIndex, kValueUInt32, 4, At(kPropIndex), kBindPopUp | kBindNumberAsText},
-    {kItemSliceName, kValueText, 32, At(kPropName), kBindNumberAsText},
-    {kItemAltText, kValueText, 64, At(kPropAltText), kBindNumberAsText},
-    {kItemImageTitle, kValueText, 64, At(kPropTitle), kBindNumberAsText},
-    {kItemSettingMode, kValueUInt8, 1, At(kPropSettingMode), kBindPopUp | 3},
-    {kItemImageFormat, kValueUInt8, 1, At(kPropFormat), kBindPopUp | 3},
-    {kItemJpegQuality, kValueUInt8, 1, At(kPropQuality), kBindPopUp | 4},
-    {kItemAntiAliasing, kValueUInt8, 1, At(kPropAntiAliasing), kBindPopUp | 5},
-    {0, kValueUInt32, 4, At(kPropOptions), 0},
+const ControlDescription kPropertiesControls[] = {
+    {kItemChangeIndex, kValueUInt8, 1, PropertiesAt(kPropChangeIndex), kBindCheckBox},
+    {kItemNewIndex, kValueUInt32, 4, PropertiesAt(kPropIndex), kBindPopUp | kBindNumberAsText},
+    {kItemSliceName, kValueText, 32, PropertiesAt(kPropName), kBindNumberAsText},
+    {kItemAltText, kValueText, 64, PropertiesAt(kPropAltText), kBindNumberAsText},
+    {kItemImageTitle, kValueText, 64, PropertiesAt(kPropTitle), kBindNumberAsText},
+    {kItemSettingMode, kValueUInt8, 1, PropertiesAt(kPropSettingMode), kBindPopUp | 3},
+    {kItemImageFormat, kValueUInt8, 1, PropertiesAt(kPropFormat), kBindPopUp | 3},
+    {kItemJpegQuality, kValueUInt8, 1, PropertiesAt(kPropQuality), kBindPopUp | 4},
+    {kItemAntiAliasing, kValueUInt8, 1, PropertiesAt(kPropAntiAliasing), kBindPopUp | 5},
+    {0, kValueUInt32, 4, PropertiesAt(kPropOptions), 0},
     {kNoControl, kValueNone, 0, nullptr, 0},
 };
 
@@ -72,7 +72,7 @@ const MenuEntry kNames[] = {{kMsgDefaultName, "[default]"},
 const MenuEntry kCurrent[] = {{kMsgCurrentText, "[current]"}};
 const MenuEntry kModes[] = {{0, "Default options"}, {0, "Simple setting"}, {0, "Optimized"}};
 
-const MenuDescription kMenus[] = {
+const MenuDescription kPropertiesMenus[] = {
     {kItemSliceName, kNames, 9},
     {kItemAltText, kCurrent, 1},
     {kItemImageTitle, kCurrent, 1},
@@ -94,7 +94,7 @@ void OnPrefsDefaults(ExDialog& dialog, int32_t) {
   SlicerDialog::OnImageFormat(dialog, prefs.imageFormat);
 }
 
-const ItemHandlerEntry kHandlers[] = {
+const ItemHandlerEntry kPropertiesHandlers[] = {
     {kItemChangeIndex, &OnChangeIndex},
     {kItemImageFormat, &SlicerDialog::OnImageFormat},
     {kItemPrefsDefaults, &OnPrefsDefaults},
@@ -113,14 +113,14 @@ void PutText(uint8_t* record, size_t offset, size_t size, const char* text) {
 class PropertiesDialog final : public SlicerDialog {
  public:
   PropertiesDialog(bool several, uint32_t index, std::vector<uint32_t> numbers)
-      : SlicerDialog(kDefaults.data(), kSlicePropertiesSize, PropertiesDialogTemplate()),
+      : SlicerDialog(kPropertiesDefaults.data(), kSlicePropertiesSize, PropertiesDialogTemplate()),
         several_(several),
         index_(index),
         numbers_(std::move(numbers)) {}
 
-  const ControlDescription* GetControlDescription() const override { return kControls; }
-  const ItemHandlerEntry* GetItemHandlers() const override { return kHandlers; }
-  const MenuDescription* GetMenuDescription() const override { return kMenus; }
+  const ControlDescription* GetControlDescription() const override { return kPropertiesControls; }
+  const ItemHandlerEntry* GetItemHandlers() const override { return kPropertiesHandlers; }
+  const MenuDescription* GetMenuDescription() const override { return kPropertiesMenus; }
   int32_t KeepsSettings() const override { return 0; }
   // The record is made from the slice before the run.
   void LoadOptions() override {}
@@ -248,7 +248,7 @@ std::array<uint8_t, kSlicePropertiesSize> DefaultSlicePropertiesRecord() {
 }
 
 int32_t EditSliceProperties(ObjectRef slice, MemBlock list, MemBlock allSlices) {
-  std::array<uint8_t, kSlicePropertiesSize> values = kDefaults;
+  std::array<uint8_t, kSlicePropertiesSize> values = kPropertiesDefaults;
   const std::string current = SlicerText(kMsgCurrentText), byDefault = SlicerText(kMsgDefaultName);
   const bool several = list != nullptr;
   const bool locked = !several && slice != 0;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int32_t kItemQualityLabel = 24835;
 constexpr int32_t kItemQuality = 2050;
-constexpr int32_t kFormatGif = 3;
+constexpr int32_t kSlicerDialogBaseFormatGif = 3;
 
 }  // namespace
 
@@ -104,8 +104,8 @@ void SlicerDialog::ResetToDefaults() {
 }
 
 void SlicerDialog::OnImageFormat(exportkit::ExDialog& dialog, int32_t format) {
-  dialog.EnableControl(kItemQuality, format != kFormatGif);
-  dialog.EnableControl(kItemQualityLabel, format != kFormatGif);
+  dialog.EnableControl(kItemQuality, format != kSlicerDialogBaseFormatGif);
+  dialog.EnableControl(kItemQualityLabel, format != kSlicerDialogBaseFormatGif);
 }
 
 }  // namespace lm::webcutter

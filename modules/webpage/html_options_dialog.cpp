@@ -98,7 +98,7 @@ const ItemHandlerEntry kHandlers[] = {
 const MenuEntry kRendering[] = {{0x24008, "Automatically"}, {0x2400A, "Never"}, {0x24009, "Always"}};
 const MenuEntry kFormats[] = {{24847, "Automatic"}, {24848, "JPEG"}, {24849, "GIF"}};
 const MenuEntry kQualities[] = {{24836, "Best"}, {24837, "Fine"}, {24838, "Good"}, {24839, "Draft"}};
-const MenuEntry kAntialiasing[] = {
+const MenuEntry kOptionsDialogAntialiasing[] = {
     {24841, "Finest"}, {24842, "Fine"}, {24843, "Medium"}, {24844, "Coarse"}, {24845, "None"}};
 const MenuEntry kModes[] = {{0x2400E, "Table Layout"}, {0x2400D, "CSS2 Layout"}, {0x2400F, "Centered Table "}};
 const MenuEntry kFileFormats[] = {{0, "HTML 4"}, {0, "XHTML 1"}};
@@ -106,7 +106,7 @@ const MenuDescription kMenus[] = {
     {kItemTextRendering, kRendering, 3},
     {kItemImageFormat, kFormats, 3},
     {kItemImageQuality, kQualities, 4},
-    {kItemAntialiasing, kAntialiasing, 5},
+    {kItemAntialiasing, kOptionsDialogAntialiasing, 5},
     {kItemExportMode, kModes, 3},
     {kItemFileFormat, kFileFormats, 2},
     {0, nullptr, 0},

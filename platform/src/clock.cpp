@@ -28,14 +28,14 @@ struct ClockState {
   int64_t epoch = SystemEpochAtZero();
 };
 
-ClockState& State() {
+ClockState& SharedClockState() {
   static ClockState state;
   return state;
 }
 
 // The clock's epoch: the wall-clock second its zero stands for.
 int64_t Epoch() {
-  ClockState& state = State();
+  ClockState& state = SharedClockState();
   std::lock_guard lock(state.mutex);
   return state.epoch;
 }
@@ -43,13 +43,13 @@ int64_t Epoch() {
 }  // namespace
 
 uint64_t Now() {
-  ClockState& state = State();
+  ClockState& state = SharedClockState();
   std::lock_guard lock(state.mutex);
   return (state.source ? state.source() : SystemMs()) + state.offset;
 }
 
 void SetClock(std::function<uint64_t()> source) {
-  ClockState& state = State();
+  ClockState& state = SharedClockState();
   std::lock_guard lock(state.mutex);
   state.source = std::move(source);
   state.offset = 0;
@@ -61,7 +61,7 @@ void UseManualClock(uint64_t startMs) {
 
 namespace detail {
 void MoveClock(uint64_t ms) {
-  ClockState& state = State();
+  ClockState& state = SharedClockState();
   std::lock_guard lock(state.mutex);
   state.offset += ms;
 }
@@ -80,7 +80,7 @@ void AdvanceClock(uint64_t ms) {
 }
 
 void SetClockEpoch(int64_t secondsAtZero) {
-  ClockState& state = State();
+  ClockState& state = SharedClockState();
   std::lock_guard lock(state.mutex);
   state.epoch = secondsAtZero;
 }

@@ -11,7 +11,7 @@ struct ButtonData : detail::ControlData {
   bool pushed = false;
 };
 
-ButtonData& Data(HWND window) {
+ButtonData& ButtonDataOf(HWND window) {
   detail::Window* w = detail::Find(window);
   if (w->control == nullptr) w->control = std::make_unique<ButtonData>();
   return static_cast<ButtonData&>(*w->control);
@@ -21,14 +21,16 @@ DWORD Kind(HWND window) { return DWORD(GetWindowLongA(window, GWL_STYLE)) & BS_T
 
 void Click(HWND window) {
   switch (Kind(window)) {
-    case BS_AUTOCHECKBOX: Data(window).check = Data(window).check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED; break;
-    case BS_AUTO3STATE: Data(window).check = (Data(window).check + 1) % 3; break;
+    case BS_AUTOCHECKBOX:
+      ButtonDataOf(window).check = ButtonDataOf(window).check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+      break;
+    case BS_AUTO3STATE: ButtonDataOf(window).check = (ButtonDataOf(window).check + 1) % 3; break;
     case BS_AUTORADIOBUTTON: {
       for (HWND s = GetWindow(GetParent(window), GW_CHILD); s != nullptr; s = GetWindow(s, GW_HWNDNEXT)) {
         if (s != window && detail::Find(s)->proc == detail::ButtonProc && Kind(s) == BS_AUTORADIOBUTTON)
-          Data(s).check = BST_UNCHECKED;
+          ButtonDataOf(s).check = BST_UNCHECKED;
       }
-      Data(window).check = BST_CHECKED;
+      ButtonDataOf(window).check = BST_CHECKED;
       break;
     }
     default: break;
@@ -37,12 +39,12 @@ void Click(HWND window) {
   detail::NotifyCommand(window, BN_CLICKED);
 }
 
-void Paint(HWND window) {
+void PaintButton(HWND window) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   RECT r;
   GetClientRect(window, &r);
-  ButtonData& data = Data(window);
+  ButtonData& data = ButtonDataOf(window);
   if (Kind(window) == BS_OWNERDRAW) {
     UINT state = 0;
     if (data.pushed) state |= ODS_SELECTED;
@@ -81,14 +83,14 @@ namespace detail {
 
 LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case BM_GETCHECK: return LRESULT(Data(window).check);
+    case BM_GETCHECK: return LRESULT(ButtonDataOf(window).check);
     case BM_SETCHECK:
-      Data(window).check = wParam > BST_INDETERMINATE ? BST_CHECKED : wParam;
+      ButtonDataOf(window).check = wParam > BST_INDETERMINATE ? BST_CHECKED : wParam;
       InvalidateRect(window, nullptr, TRUE);
       return 0;
-    case BM_GETSTATE: return LRESULT(Data(window).check | (Data(window).pushed ? BST_PUSHED : 0));
+    case BM_GETSTATE: return LRESULT(ButtonDataOf(window).check | (ButtonDataOf(window).pushed ? BST_PUSHED : 0));
     case BM_SETSTATE:
-      Data(window).pushed = wParam != 0;
+      ButtonDataOf(window).pushed = wParam != 0;
       InvalidateRect(window, nullptr, TRUE);
       return 0;
     case BM_CLICK:
@@ -97,13 +99,13 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
       SetFocus(window);
       SetCapture(window);
-      Data(window).pushed = true;
+      ButtonDataOf(window).pushed = true;
       InvalidateRect(window, nullptr, TRUE);
       return 0;
     case WM_LBUTTONUP: {
       if (GetCapture() != window) return 0;
       ReleaseCapture();
-      Data(window).pushed = false;
+      ButtonDataOf(window).pushed = false;
       RECT r;
       GetClientRect(window, &r);
       if (PtInRect(&r, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
@@ -116,7 +118,7 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYUP:
       if (wParam == VK_SPACE) Click(window);
       return 0;
-    case WM_PAINT: Paint(window); return 0;
+    case WM_PAINT: PaintButton(window); return 0;
     case WM_ERASEBKGND: return 1;
     default: return DefWindowProcA(window, message, wParam, lParam);
   }

@@ -15,24 +15,24 @@ namespace {
 
 constexpr DWORD kSorted = 0x0100;  // CBS_SORT
 
-struct Row {
+struct ComboRow {
   std::string text;
   LPARAM data = 0;
 };
 
 struct ComboData : detail::ControlData {
-  std::vector<Row> rows;
+  std::vector<ComboRow> rows;
   LRESULT selected = CB_ERR;
 };
 
-ComboData& Data(HWND window) {
+ComboData& ComboDataOf(HWND window) {
   detail::Window* w = detail::Find(window);
   if (w->control == nullptr) w->control = std::make_unique<ComboData>();
   return static_cast<ComboData&>(*w->control);
 }
 
 void ShowSelection(HWND window) {
-  ComboData& d = Data(window);
+  ComboData& d = ComboDataOf(window);
   detail::Find(window)->text = d.selected >= 0 ? d.rows[size_t(d.selected)].text : std::string();
   InvalidateRect(window, nullptr, TRUE);
 }
@@ -55,9 +55,9 @@ LRESULT Search(const ComboData& d, WPARAM start, LPCSTR text, bool exact) {
 }
 
 LRESULT Insert(HWND window, size_t at, LPCSTR text) {
-  ComboData& d = Data(window);
+  ComboData& d = ComboDataOf(window);
   at = std::min(at, d.rows.size());
-  d.rows.insert(d.rows.begin() + ptrdiff_t(at), Row{text != nullptr ? text : "", 0});
+  d.rows.insert(d.rows.begin() + ptrdiff_t(at), ComboRow{text != nullptr ? text : "", 0});
   if (d.selected >= LRESULT(at)) ++d.selected;
   return LRESULT(at);
 }
@@ -67,14 +67,14 @@ LRESULT Insert(HWND window, size_t at, LPCSTR text) {
 namespace detail {
 
 LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  ComboData& d = Data(window);
+  ComboData& d = ComboDataOf(window);
   switch (message) {
     case CB_ADDSTRING: {
       const auto* text = reinterpret_cast<LPCSTR>(lParam);
       size_t at = d.rows.size();
       if ((GetWindowLongA(window, GWL_STYLE) & kSorted) != 0 && text != nullptr) {
         at = size_t(std::find_if(d.rows.begin(), d.rows.end(),
-                                 [text](const Row& r) { return ::strcasecmp(r.text.c_str(), text) > 0; }) -
+                                 [text](const ComboRow& r) { return ::strcasecmp(r.text.c_str(), text) > 0; }) -
                     d.rows.begin());
       }
       return Insert(window, at, text);

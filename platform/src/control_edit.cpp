@@ -17,7 +17,7 @@ struct EditData : detail::ControlData {
   size_t selEnd = 0;
 };
 
-EditData& Data(HWND window) {
+EditData& EditDataOf(HWND window) {
   detail::Window* w = detail::Find(window);
   if (w->control == nullptr) w->control = std::make_unique<EditData>();
   return static_cast<EditData&>(*w->control);
@@ -26,7 +26,7 @@ EditData& Data(HWND window) {
 std::string& Text(HWND window) { return detail::Find(window)->text; }
 
 void ClampSelection(HWND window) {
-  EditData& d = Data(window);
+  EditData& d = EditDataOf(window);
   const size_t length = Text(window).size();
   d.selStart = std::min(d.selStart, length);
   d.selEnd = std::min(d.selEnd, length);
@@ -37,7 +37,7 @@ void ClampSelection(HWND window) {
 // when some of it did not fit.
 bool ReplaceSelection(HWND window, const std::string& text) {
   ClampSelection(window);
-  EditData& d = Data(window);
+  EditData& d = EditDataOf(window);
   std::string& current = Text(window);
   const size_t kept = current.size() - (d.selEnd - d.selStart);
   const size_t room = d.limit > kept ? d.limit - kept : 0;
@@ -53,7 +53,7 @@ bool ReplaceSelection(HWND window, const std::string& text) {
 void Type(HWND window, char c) {
   const DWORD style = DWORD(GetWindowLongA(window, GWL_STYLE));
   if ((style & ES_READONLY) != 0) return;
-  EditData& d = Data(window);
+  EditData& d = EditDataOf(window);
   ClampSelection(window);
   if (c == char(VK_BACK)) {
     if (d.selStart == d.selEnd && d.selStart > 0) --d.selStart;
@@ -65,7 +65,7 @@ void Type(HWND window, char c) {
   if (!ReplaceSelection(window, std::string(1, c))) detail::NotifyCommand(window, EN_MAXTEXT);
 }
 
-void Paint(HWND window) {
+void PaintEdit(HWND window) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   RECT r;
@@ -86,20 +86,20 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETTEXT: {
       DefWindowProcA(window, message, wParam, lParam);
-      Data(window).selStart = Data(window).selEnd = 0;
+      EditDataOf(window).selStart = EditDataOf(window).selEnd = 0;
       InvalidateRect(window, nullptr, TRUE);
       NotifyCommand(window, EN_CHANGE);
       return TRUE;
     }
     case EM_GETSEL: {
       ClampSelection(window);
-      const EditData& d = Data(window);
+      const EditData& d = EditDataOf(window);
       if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = DWORD(d.selStart);
       if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = DWORD(d.selEnd);
       return LRESULT(MAKELPARAM(int(std::min<size_t>(d.selStart, 0xFFFF)), int(std::min<size_t>(d.selEnd, 0xFFFF))));
     }
     case EM_SETSEL: {
-      EditData& d = Data(window);
+      EditData& d = EditDataOf(window);
       const size_t length = Text(window).size();
       const auto start = intptr_t(wParam);
       const auto end = intptr_t(lParam);
@@ -114,9 +114,9 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case EM_REPLACESEL: ReplaceSelection(window, lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : ""); return 0;
     case EM_LIMITTEXT:
-      Data(window).limit = wParam == 0 ? kLargestLimit : std::min<size_t>(wParam, kLargestLimit);
+      EditDataOf(window).limit = wParam == 0 ? kLargestLimit : std::min<size_t>(wParam, kLargestLimit);
       return 0;
-    case EM_GETLIMITTEXT: return LRESULT(Data(window).limit);
+    case EM_GETLIMITTEXT: return LRESULT(EditDataOf(window).limit);
     case EM_SETREADONLY: {
       const DWORD style = DWORD(GetWindowLongA(window, GWL_STYLE));
       SetWindowLongA(window, GWL_STYLE, LONG(wParam != 0 ? style | ES_READONLY : style & ~ES_READONLY));
@@ -127,7 +127,7 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN: SetFocus(window); return 0;
     case WM_SETFOCUS: NotifyCommand(window, EN_SETFOCUS); return 0;
     case WM_KILLFOCUS: NotifyCommand(window, EN_KILLFOCUS); return 0;
-    case WM_PAINT: Paint(window); return 0;
+    case WM_PAINT: PaintEdit(window); return 0;
     case WM_ERASEBKGND: return 1;
     default: return DefWindowProcA(window, message, wParam, lParam);
   }

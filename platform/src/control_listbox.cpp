@@ -13,13 +13,13 @@
 namespace platform {
 namespace {
 
-struct Row {
+struct ListBoxRow {
   std::string text;
   LPARAM data = 0;
 };
 
 struct ListBoxData : detail::ControlData {
-  std::vector<Row> rows;
+  std::vector<ListBoxRow> rows;
   LRESULT selected = LB_ERR;
   int top = 0;
   int rowHeight = 16;
@@ -30,7 +30,7 @@ struct ListBoxData : detail::ControlData {
 DWORD Style(HWND window) { return detail::Find(window)->style; }
 bool OwnerDrawn(HWND window) { return (Style(window) & LBS_OWNERDRAWFIXED) != 0; }
 
-ListBoxData& Data(HWND window) {
+ListBoxData& ListBoxDataOf(HWND window) {
   detail::Window* w = detail::Find(window);
   if (w->control == nullptr) w->control = std::make_unique<ListBoxData>();
   return static_cast<ListBoxData&>(*w->control);
@@ -104,7 +104,7 @@ void Select(HWND window, ListBoxData& d, LRESULT index) {
   InvalidateRow(window, d, d.selected);
 }
 
-void Paint(HWND window, ListBoxData& d) {
+void PaintListBox(HWND window, ListBoxData& d) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   FillRect(dc, &paint.rcPaint, GetSysColorBrush(COLOR_WINDOW));
@@ -140,7 +140,7 @@ void Notify(HWND window, UINT code) {
 
 LRESULT Insert(HWND window, ListBoxData& d, WPARAM at, LPCSTR text) {
   const size_t index = int32_t(at) < 0 ? d.rows.size() : std::min(size_t(at), d.rows.size());
-  Row row;
+  ListBoxRow row;
   if ((Style(window) & LBS_NODATA) == 0 && text != nullptr) row.text = text;
   d.rows.insert(d.rows.begin() + ptrdiff_t(index), std::move(row));
   if (d.selected >= LRESULT(index)) ++d.selected;
@@ -153,7 +153,7 @@ LRESULT Insert(HWND window, ListBoxData& d, WPARAM at, LPCSTR text) {
 namespace detail {
 
 LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  ListBoxData& d = Data(window);
+  ListBoxData& d = ListBoxDataOf(window);
   const bool valid = wParam < d.rows.size();
   switch (message) {
     case LB_ADDSTRING: return Insert(window, d, WPARAM(-1), reinterpret_cast<LPCSTR>(lParam));
@@ -252,7 +252,7 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       Notify(window, LBN_SELCHANGE);
       return 0;
     }
-    case WM_PAINT: Paint(window, d); return 0;
+    case WM_PAINT: PaintListBox(window, d); return 0;
     case WM_ERASEBKGND: return 1;
     default: return DefWindowProcA(window, message, wParam, lParam);
   }

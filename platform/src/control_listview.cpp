@@ -11,7 +11,7 @@
 namespace platform {
 namespace {
 
-struct Row {
+struct ListViewRow {
   std::string text;
   bool callback = false;
   LPARAM data = 0;
@@ -19,24 +19,24 @@ struct Row {
 };
 
 struct ListData : detail::ControlData {
-  std::vector<Row> rows;
+  std::vector<ListViewRow> rows;
   int columns = 0;
 };
 
-ListData& Data(HWND window) {
+ListData& ListDataOf(HWND window) {
   detail::Window* w = detail::Find(window);
   if (w->control == nullptr) w->control = std::make_unique<ListData>();
   return static_cast<ListData&>(*w->control);
 }
 
-LRESULT Notify(HWND window, NMHDR* header) {
+LRESULT ListviewNotify(HWND window, NMHDR* header) {
   header->hwndFrom = window;
   header->idFrom = UINT_PTR(GetDlgCtrlID(window));
   return SendMessageA(GetParent(window), WM_NOTIFY, header->idFrom, LPARAM(header));
 }
 
 int ItemText(HWND window, int index, LVITEMA* item) {
-  ListData& d = Data(window);
+  ListData& d = ListDataOf(window);
   if (item == nullptr || item->pszText == nullptr || item->cchTextMax <= 0) return 0;
   if (index < 0 || size_t(index) >= d.rows.size()) return 0;
   std::string text;
@@ -47,7 +47,7 @@ int ItemText(HWND window, int index, LVITEMA* item) {
     info.item.mask = LVIF_TEXT;
     info.item.iItem = index;
     info.item.pszText[0] = '\0';
-    Notify(window, &info.hdr);
+    ListviewNotify(window, &info.hdr);
     // The parent may fill the buffer or point at its own text.
     if (info.item.pszText != nullptr && info.item.pszText != LPSTR_TEXTCALLBACKA()) text = info.item.pszText;
   } else {
@@ -60,8 +60,8 @@ int ItemText(HWND window, int index, LVITEMA* item) {
 }
 
 void SetState(HWND window, int index, UINT state, UINT mask) {
-  ListData& d = Data(window);
-  Row& row = d.rows[size_t(index)];
+  ListData& d = ListDataOf(window);
+  ListViewRow& row = d.rows[size_t(index)];
   const UINT old = row.state;
   row.state = (row.state & ~mask) | (state & mask);
   if (row.state == old) return;
@@ -72,7 +72,7 @@ void SetState(HWND window, int index, UINT state, UINT mask) {
   change.uOldState = old;
   change.uChanged = LVIF_STATE;
   change.lParam = row.data;
-  Notify(window, &change.hdr);
+  ListviewNotify(window, &change.hdr);
 }
 
 }  // namespace
@@ -80,14 +80,14 @@ void SetState(HWND window, int index, UINT state, UINT mask) {
 namespace detail {
 
 LRESULT ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  ListData& d = Data(window);
+  ListData& d = ListDataOf(window);
   auto* item = reinterpret_cast<LVITEMA*>(lParam);
   switch (message) {
     case LVM_GETITEMCOUNT: return LRESULT(d.rows.size());
-    case LVM_SETITEMCOUNT: d.rows.resize(wParam, Row{"", true, 0, 0}); return TRUE;
+    case LVM_SETITEMCOUNT: d.rows.resize(wParam, ListViewRow{"", true, 0, 0}); return TRUE;
     case LVM_INSERTITEMA: {
       if (item == nullptr) return -1;
-      Row row;
+      ListViewRow row;
       if ((item->mask & LVIF_TEXT) != 0) {
         row.callback = item->pszText == LPSTR_TEXTCALLBACKA();
         if (!row.callback && item->pszText != nullptr) row.text = item->pszText;
@@ -108,7 +108,7 @@ LRESULT ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_GETITEMTEXTA: return ItemText(window, int(wParam), item);
     case LVM_GETITEMA: {
       if (item == nullptr || item->iItem < 0 || size_t(item->iItem) >= d.rows.size()) return FALSE;
-      const Row& row = d.rows[size_t(item->iItem)];
+      const ListViewRow& row = d.rows[size_t(item->iItem)];
       if ((item->mask & LVIF_TEXT) != 0) ItemText(window, item->iItem, item);
       if ((item->mask & LVIF_PARAM) != 0) item->lParam = row.data;
       if ((item->mask & LVIF_STATE) != 0) item->state = row.state & item->stateMask;

@@ -25,7 +25,7 @@ struct TabData : detail::ControlData {
   HIMAGELIST images = nullptr;
 };
 
-TabData& Data(HWND window) {
+TabData& TabDataOf(HWND window) {
   detail::Window* w = detail::Find(window);
   if (w->control == nullptr) w->control = std::make_unique<TabData>();
   return static_cast<TabData&>(*w->control);
@@ -33,7 +33,7 @@ TabData& Data(HWND window) {
 
 // Tabs are as wide as their text.
 RECT TabRect(HWND window, int index) {
-  TabData& d = Data(window);
+  TabData& d = TabDataOf(window);
   HDC dc = GetDC(window);
   int left = 0;
   RECT out{};
@@ -49,7 +49,7 @@ RECT TabRect(HWND window, int index) {
   return out;
 }
 
-LRESULT Notify(HWND window, UINT code) {
+LRESULT TabNotify(HWND window, UINT code) {
   NMHDR header{window, UINT_PTR(GetDlgCtrlID(window)), code};
   return SendMessageA(GetParent(window), WM_NOTIFY, header.idFrom, LPARAM(&header));
 }
@@ -70,12 +70,12 @@ void CopyFrom(const TCITEMA* item, Tab& tab) {
   if ((item->mask & TCIF_PARAM) != 0) tab.data = item->lParam;
 }
 
-void Paint(HWND window) {
+void PaintTab(HWND window) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   RECT client;
   GetClientRect(window, &client);
-  TabData& d = Data(window);
+  TabData& d = TabDataOf(window);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
   RECT page{client.left, kTabRowHeight - 1, client.right, client.bottom};
   DrawEdge(dc, &page, EDGE_RAISED, BF_RECT);
@@ -99,7 +99,7 @@ void Paint(HWND window) {
 namespace detail {
 
 LRESULT TabControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  TabData& d = Data(window);
+  TabData& d = TabDataOf(window);
   auto* item = reinterpret_cast<TCITEMA*>(lParam);
   switch (message) {
     case TCM_GETITEMCOUNT: return LRESULT(d.tabs.size());
@@ -171,16 +171,16 @@ LRESULT TabControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         const RECT r = TabRect(window, int(i));
         if (!PtInRect(&r, point)) continue;
         if (int(i) == d.selected) return 0;
-        if (Notify(window, TCN_SELCHANGING) != 0) return 0;  // the parent keeps the page
-        if (!IsWindow(window) || i >= Data(window).tabs.size()) return 0;
-        Data(window).selected = int(i);
+        if (TabNotify(window, TCN_SELCHANGING) != 0) return 0;  // the parent keeps the page
+        if (!IsWindow(window) || i >= TabDataOf(window).tabs.size()) return 0;
+        TabDataOf(window).selected = int(i);
         InvalidateRect(window, nullptr, TRUE);
-        Notify(window, TCN_SELCHANGE);
+        TabNotify(window, TCN_SELCHANGE);
         return 0;
       }
       return 0;
     }
-    case WM_PAINT: Paint(window); return 0;
+    case WM_PAINT: PaintTab(window); return 0;
     case WM_ERASEBKGND: return 1;
     default: return DefWindowProcA(window, message, wParam, lParam);
   }

@@ -32,7 +32,7 @@ struct ToolbarData : detail::ControlData {
   ~ToolbarData() override { ImageList_Destroy(ownImages); }
 };
 
-ToolbarData& Data(HWND window) {
+ToolbarData& ToolbarDataOf(HWND window) {
   detail::Window* w = detail::Find(window);
   if (w->control == nullptr) w->control = std::make_unique<ToolbarData>();
   return static_cast<ToolbarData&>(*w->control);
@@ -77,7 +77,7 @@ int HitTest(const ToolbarData& d, POINT point) {
 void Redraw(HWND window) { InvalidateRect(window, nullptr, TRUE); }
 
 BOOL SetStateBit(HWND window, WPARAM command, BYTE bit, bool on) {
-  ToolbarData& d = Data(window);
+  ToolbarData& d = ToolbarDataOf(window);
   const int index = IndexOf(d, command);
   if (index < 0) return FALSE;
   BYTE& state = d.buttons[size_t(index)].record.fsState;
@@ -87,14 +87,14 @@ BOOL SetStateBit(HWND window, WPARAM command, BYTE bit, bool on) {
 }
 
 LRESULT StateBit(HWND window, WPARAM command, BYTE bit) {
-  ToolbarData& d = Data(window);
+  ToolbarData& d = ToolbarDataOf(window);
   const int index = IndexOf(d, command);
   return index < 0 ? -1 : (d.buttons[size_t(index)].record.fsState & bit) != 0;
 }
 
 BOOL Insert(HWND window, size_t at, const TBBUTTON* buttons, size_t count) {
   if (buttons == nullptr) return FALSE;
-  ToolbarData& d = Data(window);
+  ToolbarData& d = ToolbarDataOf(window);
   at = std::min(at, d.buttons.size());
   for (size_t i = 0; i < count; ++i) {
     Button b;
@@ -122,7 +122,7 @@ LRESULT AddStrings(ToolbarData& d, LPCSTR texts) {
 
 LRESULT ButtonInfo(HWND window, WPARAM id, TBBUTTONINFOA* info, bool set) {
   if (info == nullptr) return -1;
-  ToolbarData& d = Data(window);
+  ToolbarData& d = ToolbarDataOf(window);
   const int index = (info->dwMask & TBIF_BYINDEX) != 0 ? (id < d.buttons.size() ? int(id) : -1) : IndexOf(d, id);
   if (index < 0) return set ? FALSE : -1;
   Button& b = d.buttons[size_t(index)];
@@ -151,7 +151,7 @@ LRESULT ButtonInfo(HWND window, WPARAM id, TBBUTTONINFOA* info, bool set) {
 
 // The arrow part of a drop-down button asks the parent first.
 bool DropDown(HWND window, int index) {
-  ToolbarData& d = Data(window);
+  ToolbarData& d = ToolbarDataOf(window);
   NMTOOLBARA note{};
   note.hdr.hwndFrom = window;
   note.hdr.idFrom = UINT_PTR(GetDlgCtrlID(window));
@@ -164,7 +164,7 @@ bool DropDown(HWND window, int index) {
 }
 
 void Click(HWND window, int index) {
-  ToolbarData& d = Data(window);
+  ToolbarData& d = ToolbarDataOf(window);
   TBBUTTON& b = d.buttons[size_t(index)].record;
   if ((b.fsStyle & BTNS_CHECK) != 0) {
     if ((b.fsStyle & BTNS_GROUP) != 0) {
@@ -183,13 +183,13 @@ void Click(HWND window, int index) {
   SendMessageA(GetParent(window), WM_COMMAND, MAKEWPARAM(command, 0), LPARAM(window));
 }
 
-void Paint(HWND window) {
+void PaintToolbar(HWND window) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   RECT client;
   GetClientRect(window, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  ToolbarData& d = Data(window);
+  ToolbarData& d = ToolbarDataOf(window);
   for (size_t i = 0; i < d.buttons.size(); ++i) {
     const TBBUTTON& b = d.buttons[i].record;
     RECT r = ButtonRect(d, int(i));
@@ -229,7 +229,7 @@ void Paint(HWND window) {
 namespace detail {
 
 LRESULT ToolbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  ToolbarData& d = Data(window);
+  ToolbarData& d = ToolbarDataOf(window);
   switch (message) {
     case TB_BUTTONSTRUCTSIZE: return 0;  // every caller's record is this layer's TBBUTTON
     case TB_SETBITMAPSIZE: d.bitmapSize = SIZE{LOWORD(LPARAM(lParam)), HIWORD(LPARAM(lParam))}; return TRUE;
@@ -353,7 +353,7 @@ LRESULT ToolbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
-    case WM_PAINT: Paint(window); return 0;
+    case WM_PAINT: PaintToolbar(window); return 0;
     case WM_ERASEBKGND: return 1;
     default: return DefWindowProcA(window, message, wParam, lParam);
   }

@@ -69,7 +69,7 @@ struct OpenFile {
   std::string path;
 };
 
-struct Search {
+struct FilesSearch {
   std::vector<WIN32_FIND_DATAA> matches;
   size_t next = 0;
 };
@@ -79,7 +79,7 @@ struct FileState {
   std::vector<DriveMount> drives;
   std::string current;
   std::map<intptr_t, OpenFile> files;
-  std::map<intptr_t, std::unique_ptr<Search>> searches;
+  std::map<intptr_t, std::unique_ptr<FilesSearch>> searches;
   intptr_t nextId = 16;
   UINT errorMode = 0;
 
@@ -89,7 +89,7 @@ struct FileState {
   }
 };
 
-FileState& State() {
+FileState& SharedFileState() {
   static FileState state;
   return state;
 }
@@ -228,7 +228,7 @@ bool Matches(const char* pattern, const char* name) {
 }  // namespace
 
 void SetDrives(std::vector<DriveMount> drives) {
-  FileState& state = State();
+  FileState& state = SharedFileState();
   std::lock_guard lock(state.mutex);
   for (DriveMount& drive : drives) drive.letter = char(drive.letter & ~0x20);
   state.drives = std::move(drives);
@@ -236,7 +236,7 @@ void SetDrives(std::vector<DriveMount> drives) {
 
 std::string HostPathFor(LPCSTR path) {
   if (path == nullptr) return {};
-  FileState& state = State();
+  FileState& state = SharedFileState();
   std::lock_guard lock(state.mutex);
   return HostPathLocked(state, path);
 }
@@ -246,7 +246,7 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, void*, DWORD disposition, D
     SetLastError(ERROR_PATH_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
   }
-  FileState& state = State();
+  FileState& state = SharedFileState();
   std::lock_guard lock(state.mutex);
   const std::string host = HostPathLocked(state, path);
   if (host.empty()) {
@@ -272,7 +272,7 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, void*, DWORD disposition, D
 }
 
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD read, void*) {
-  FileState& state = State();
+  FileState& state = SharedFileState();
   std::lock_guard lock(state.mutex);
   if (read != nullptr) *read = 0;
   const int fd = FdLocked(state, AsId(file));
@@ -293,7 +293,7 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD read, void*) {
 }
 
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD written, void*) {
-  FileState& state = State();
+  FileState& state = SharedFileState();
   std::lock_guard lock(state.mutex);
   if (written != nullptr) *written = 0;
   const int fd = FdLocked(state, AsId(file));
@@ -314,7 +314,7 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD written, void*)
 }
 
 BOOL CloseHandle(HANDLE handle) {
-  FileState& state = State();
+  FileState& state = SharedFileState();
   std::lock_guard lock(state.mutex);
   const auto found = state.files.find(AsId(handle));
   if (found == state.files.end()) {
@@ -327,7 +327,7 @@ BOOL CloseHandle(HANDLE handle) {
 }
 
 DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method) {
-  FileState& state = State();
+  FileState& state = SharedFileState();
   std::lock_guard lock(state.mutex);
   const int fd = FdLocked(state, AsId(file));
   if (fd < 0) return INVALID_SET_FILE_POINTER;
@@ -350,7 +350,7 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD metho
 }
 
 DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh) {
-  FileState& state = State();
+  FileState& state = SharedFileState();
   std::lock_guard lock(state.mutex);
   const int fd = FdLocked(state, AsId(file));
   struct stat info;
@@ -361,7 +361,7 @@ DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh) {
 }
 
 BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* info) {
-  FileState& state = State();
+  FileState& state = SharedFileState();
   std::lock_guard lock(state.mutex);
   const int fd = FdLocked(state, AsId(file));
   struct stat status;
@@ -381,7 +381,7 @@ BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* info) {
 
 HFILE _lopen(LPCSTR path, int mode) {
   if (path == nullptr) return HFILE_ERROR;
-  FileState& state = State();
+  FileState& state = SharedFileState();
   std::lock_guard lock(state.mutex);
   const std::string host = HostPathLocked(state, path);
   if (host.empty()) return HFILE_ERROR;
@@ -393,7 +393,7 @@ HFILE _lopen(LPCSTR path, int mode) {
 
 HFILE _lcreat(LPCSTR path, int) {
   if (path == nullptr) return HFILE_ERROR;
-  FileState& state = State();
+  FileState& state = SharedFileState();
   std::lock_guard lock(state.mutex);
   const std::string host = HostPathLocked(state, path);
   if (host.empty()) return HFILE_ERROR;
@@ -424,7 +424,7 @@ HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* found) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
   }
-  FileState& state = State();
+  FileState& state = SharedFileState();
   std::lock_guard lock(state.mutex);
   std::string text(pattern);
   const size_t cut = text.find_last_of("\\/");
@@ -436,7 +436,7 @@ HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* found) {
   }
   if (name == "*.*") name = "*";
   const std::string folder = HostPathLocked(state, folderText.empty() ? "." : folderText.c_str());
-  auto search = std::make_unique<Search>();
+  auto search = std::make_unique<FilesSearch>();
   if (!folder.empty()) {
     if (name.find_first_of("*?") == std::string::npos) {
       // One name: the file or folder itself, found whatever its letter case.
@@ -473,14 +473,14 @@ HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* found) {
 }
 
 BOOL FindNextFileA(HANDLE handle, WIN32_FIND_DATAA* found) {
-  FileState& state = State();
+  FileState& state = SharedFileState();
   std::lock_guard lock(state.mutex);
   const auto entry = state.searches.find(AsId(handle));
   if (entry == state.searches.end() || found == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);
     return 0;
   }
-  Search& search = *entry->second;
+  FilesSearch& search = *entry->second;
   if (search.next >= search.matches.size()) {
     SetLastError(ERROR_NO_MORE_FILES);
     return 0;
@@ -490,7 +490,7 @@ BOOL FindNextFileA(HANDLE handle, WIN32_FIND_DATAA* found) {
 }
 
 BOOL FindClose(HANDLE handle) {
-  FileState& state = State();
+  FileState& state = SharedFileState();
   std::lock_guard lock(state.mutex);
   if (state.searches.erase(AsId(handle)) == 0) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -500,7 +500,7 @@ BOOL FindClose(HANDLE handle) {
 }
 
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
-  FileState& state = State();
+  FileState& state = SharedFileState();
   std::lock_guard lock(state.mutex);
   const DWORD length = DWORD(state.current.size());
   if (buffer == nullptr || size < length + 1) return length + 1;
@@ -513,7 +513,7 @@ BOOL SetCurrentDirectoryA(LPCSTR path) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  FileState& state = State();
+  FileState& state = SharedFileState();
   std::lock_guard lock(state.mutex);
   std::string host = HostPathLocked(state, path);
   struct stat info;
@@ -559,7 +559,7 @@ BOOL DeleteFileA(LPCSTR path) {
 }
 
 UINT SetErrorMode(UINT mode) {
-  FileState& state = State();
+  FileState& state = SharedFileState();
   std::lock_guard lock(state.mutex);
   const UINT previous = state.errorMode;
   state.errorMode = mode;
@@ -567,7 +567,7 @@ UINT SetErrorMode(UINT mode) {
 }
 
 DWORD GetLogicalDrives() {
-  FileState& state = State();
+  FileState& state = SharedFileState();
   std::lock_guard lock(state.mutex);
   DWORD bits = 0;
   for (const DriveMount& drive : DrivesLocked(state))
@@ -576,7 +576,7 @@ DWORD GetLogicalDrives() {
 }
 
 UINT GetDriveTypeA(LPCSTR root) {
-  FileState& state = State();
+  FileState& state = SharedFileState();
   std::lock_guard lock(state.mutex);
   const std::vector<DriveMount> drives = DrivesLocked(state);
   if (root == nullptr) {

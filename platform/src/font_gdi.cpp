@@ -11,14 +11,10 @@
 #include "gdi_internal.h"
 #include "platform/codepage.h"
 #include "platform/fonts.h"
+#include "text_case.h"
 
 namespace platform {
 namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // Names programs ask for that the sample set answers with a face of its own.
 struct Alias {
@@ -37,7 +33,7 @@ constexpr Alias kAliases[] = {
 std::string FamilyFor(const LOGFONTA& font) {
   const std::string asked(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName));
   if (!asked.empty() && !FacesOfFamily(asked).empty()) return asked;
-  const std::string lower = Lower(asked);
+  const std::string lower = detail::AsciiLower(asked);
   for (const Alias& a : kAliases) {
     if (lower == a.name) return a.family;
   }
@@ -55,14 +51,14 @@ LONG Round(double v) { return LONG(std::lround(v)); }
 namespace detail {
 
 BYTE CharSetOf(const FontFace& face) {
-  const std::string family = Lower(face.Family());
+  const std::string family = detail::AsciiLower(face.Family());
   if (family.find("ipa") == 0) return SHIFTJIS_CHARSET;
   if (family == "standard symbols ps" || family == "d050000l") return SYMBOL_CHARSET;
   return ANSI_CHARSET;
 }
 
 BYTE FamilyBitsOf(const FontFace& face) {
-  const std::string family = Lower(face.Family());
+  const std::string family = detail::AsciiLower(face.Family());
   if (face.IsFixedPitch() || family.find("mono") != std::string::npos) return FF_MODERN;
   if (family.find("serif") != std::string::npos && family.find("sans") == std::string::npos) return FF_ROMAN;
   if (family.find("roman") != std::string::npos || family == "c059" || family == "p052" ||

@@ -12,15 +12,10 @@
 #include <unordered_map>
 
 #include "platform/fonts.h"
+#include "text_case.h"
 
 namespace platform {
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool EndsWith(const std::string& text, std::string_view tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -29,7 +24,8 @@ bool EndsWith(const std::string& text, std::string_view tail) {
 // The sample Type 1 faces come as .t1 (or .pfb) outlines with an .afm beside;
 // the same faces also exist as OpenType CFF files, which count as neither.
 FontTechnology TechnologyOf(const std::string& path, const std::string& format) {
-  if (format == "TrueType" && (EndsWith(Lower(path), ".ttf") || EndsWith(Lower(path), ".ttc")))
+  if (format == "TrueType" &&
+      (EndsWith(detail::AsciiLower(path), ".ttf") || EndsWith(detail::AsciiLower(path), ".ttc")))
     return FontTechnology::kTrueType;
   if (format == "Type 1") {
     std::filesystem::path afm(path);
@@ -93,7 +89,7 @@ const Installed& All() {
       return a.path != b.path ? a.path < b.path : a.index < b.index;
     });
     for (size_t i = 0; i < installed.faces.size(); ++i)
-      installed.byFamily[Lower(installed.faces[i].family)].push_back(i);
+      installed.byFamily[detail::AsciiLower(installed.faces[i].family)].push_back(i);
   });
   return installed;
 }
@@ -114,7 +110,7 @@ struct FaceRequest {
 std::vector<FaceLocation> FacesOfFamily(std::string_view family, FontTechnology technology) {
   const Installed& all = All();
   std::vector<FaceLocation> out;
-  const auto members = all.byFamily.find(Lower(family));
+  const auto members = all.byFamily.find(detail::AsciiLower(family));
   if (members == all.byFamily.end()) return out;
   for (const size_t index : members->second) {
     const FaceLocation& face = all.faces[index];
@@ -123,7 +119,7 @@ std::vector<FaceLocation> FacesOfFamily(std::string_view family, FontTechnology 
     // face are the same face.
     const bool seen = std::any_of(out.begin(), out.end(), [&](const FaceLocation& f) {
       return f.bold == face.bold && f.italic == face.italic && f.technology == face.technology &&
-             Lower(f.style) == Lower(face.style);
+             detail::AsciiLower(f.style) == detail::AsciiLower(face.style);
     });
     if (!seen) out.push_back(face);
   }
@@ -146,7 +142,7 @@ std::optional<FaceLocation> FindFace(std::string_view family, bool bold, bool it
     int s = 0;
     if (f.bold == bold) s += 4;
     if (f.italic == italic) s += 8;
-    const std::string style = Lower(f.style);
+    const std::string style = detail::AsciiLower(f.style);
     if (style.find("light") == std::string::npos && style.find("narrow") == std::string::npos) s += 1;
     return s;
   };
@@ -163,7 +159,7 @@ std::optional<FaceLocation> FindFace(std::string_view family, bool bold, bool it
 std::optional<FaceLocation> LocateFace(std::string_view family, bool bold, bool italic, FontTechnology technology) {
   static std::map<FaceRequest, std::optional<FaceLocation>> answers;
   static std::mutex mutex;
-  const FaceRequest request{Lower(family), bold, italic, technology};
+  const FaceRequest request{detail::AsciiLower(family), bold, italic, technology};
   std::lock_guard<std::mutex> lock(mutex);
   auto found = answers.find(request);
   if (found == answers.end()) found = answers.emplace(request, FindFace(family, bold, italic, technology)).first;

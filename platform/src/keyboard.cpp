@@ -14,7 +14,7 @@ struct Keyboard {
   std::vector<KeyEvent> events;
 };
 
-Keyboard& State() {
+Keyboard& SharedKeyboard() {
   static Keyboard keyboard;
   return keyboard;
 }
@@ -23,20 +23,20 @@ Keyboard& State() {
 
 SHORT GetKeyState(int virtualKey) {
   if (virtualKey < 0 || virtualKey > 255) return 0;
-  Keyboard& keyboard = State();
+  Keyboard& keyboard = SharedKeyboard();
   std::lock_guard lock(keyboard.mutex);
   return SHORT((keyboard.down[size_t(virtualKey)] ? 0x8000 : 0) | (keyboard.toggled[size_t(virtualKey)] ? 1 : 0));
 }
 
 SHORT GetAsyncKeyState(int virtualKey) {
   if (virtualKey < 0 || virtualKey > 255) return 0;
-  Keyboard& keyboard = State();
+  Keyboard& keyboard = SharedKeyboard();
   std::lock_guard lock(keyboard.mutex);
   return SHORT(keyboard.down[size_t(virtualKey)] ? 0x8000 : 0);
 }
 
 void keybd_event(BYTE virtualKey, BYTE scanCode, DWORD flags, uintptr_t) {
-  Keyboard& keyboard = State();
+  Keyboard& keyboard = SharedKeyboard();
   std::lock_guard lock(keyboard.mutex);
   keyboard.events.push_back({virtualKey, scanCode, flags});
   const bool up = (flags & KEYEVENTF_KEYUP) != 0;
@@ -45,25 +45,25 @@ void keybd_event(BYTE virtualKey, BYTE scanCode, DWORD flags, uintptr_t) {
 }
 
 void SetKeyDown(int virtualKey, bool down) {
-  Keyboard& keyboard = State();
+  Keyboard& keyboard = SharedKeyboard();
   std::lock_guard lock(keyboard.mutex);
   keyboard.down[size_t(virtualKey & 0xFF)] = down;
 }
 
 void SetKeyToggled(int virtualKey, bool toggled) {
-  Keyboard& keyboard = State();
+  Keyboard& keyboard = SharedKeyboard();
   std::lock_guard lock(keyboard.mutex);
   keyboard.toggled[size_t(virtualKey & 0xFF)] = toggled;
 }
 
 std::vector<KeyEvent> SynthesizedKeyEvents() {
-  Keyboard& keyboard = State();
+  Keyboard& keyboard = SharedKeyboard();
   std::lock_guard lock(keyboard.mutex);
   return keyboard.events;
 }
 
 void ResetKeyboard() {
-  Keyboard& keyboard = State();
+  Keyboard& keyboard = SharedKeyboard();
   std::lock_guard lock(keyboard.mutex);
   keyboard.down.reset();
   keyboard.toggled.reset();

@@ -16,7 +16,7 @@
 namespace platform {
 namespace {
 
-struct Library {
+struct LibraryLibrary {
   std::vector<FakeSymbol> symbols;
   std::unique_ptr<lm::ModuleResources> ownResources;
   HMODULE module;
@@ -27,11 +27,11 @@ struct Library {
 
 struct LibraryState {
   std::mutex mutex;
-  std::map<std::string, Library> libraries;  // by lower-case file name
+  std::map<std::string, LibraryLibrary> libraries;  // by lower-case file name
   std::map<HMODULE, std::string> fileNames;
 };
 
-LibraryState& State() {
+LibraryState& SharedLibraryState() {
   static LibraryState state;
   return state;
 }
@@ -47,7 +47,7 @@ std::string Key(const std::string& name) {
   return key;
 }
 
-Library* FindByModule(LibraryState& state, HMODULE module) {
+LibraryLibrary* FindByModule(LibraryState& state, HMODULE module) {
   for (auto& [key, library] : state.libraries)
     if (library.module == module) return &library;
   return nullptr;
@@ -76,10 +76,10 @@ std::string ApplicationFileName() {
 
 void RegisterFakeLibrary(const std::string& name, std::vector<FakeSymbol> symbols, HMODULE resources,
                          const std::string& fileName) {
-  LibraryState& state = State();
+  LibraryState& state = SharedLibraryState();
   std::lock_guard lock(state.mutex);
   const std::string key = Key(name);
-  Library& library = state.libraries[key];
+  LibraryLibrary& library = state.libraries[key];
   library.symbols = std::move(symbols);
   if (resources == nullptr) {
     library.ownResources = std::make_unique<lm::ModuleResources>();
@@ -93,7 +93,7 @@ void RegisterFakeLibrary(const std::string& name, std::vector<FakeSymbol> symbol
 
 void RegisterFakeLibraryOnDisk(const std::string& name, std::vector<FakeSymbol> symbols, HMODULE resources) {
   RegisterFakeLibrary(name, std::move(symbols), resources);
-  LibraryState& state = State();
+  LibraryState& state = SharedLibraryState();
   std::lock_guard lock(state.mutex);
   state.libraries[Key(name)].onDisk = true;
 }
@@ -105,27 +105,27 @@ bool WriteFakeLibraryFile(const std::string& path, const std::string& name) {
 }
 
 void UnregisterFakeLibrary(const std::string& name) {
-  LibraryState& state = State();
+  LibraryState& state = SharedLibraryState();
   std::lock_guard lock(state.mutex);
   state.libraries.erase(Key(name));
 }
 
 int FakeLibraryLoadCount(const std::string& name) {
-  LibraryState& state = State();
+  LibraryState& state = SharedLibraryState();
   std::lock_guard lock(state.mutex);
   const auto found = state.libraries.find(Key(name));
   return found == state.libraries.end() ? 0 : found->second.loads;
 }
 
 HMODULE LoadLibraryA(LPCSTR name) {
-  LibraryState& state = State();
+  LibraryState& state = SharedLibraryState();
   std::lock_guard lock(state.mutex);
   const auto found = name != nullptr ? state.libraries.find(Key(name)) : state.libraries.end();
   if (found == state.libraries.end()) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
-  Library& library = found->second;
+  LibraryLibrary& library = found->second;
   if (library.onDisk) {
     if (const DWORD error = CheckLibraryFile(name, found->first); error != ERROR_SUCCESS) {
       SetLastError(error);
@@ -138,9 +138,9 @@ HMODULE LoadLibraryA(LPCSTR name) {
 }
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
-  LibraryState& state = State();
+  LibraryState& state = SharedLibraryState();
   std::lock_guard lock(state.mutex);
-  Library* library = FindByModule(state, module);
+  LibraryLibrary* library = FindByModule(state, module);
   if (library == nullptr || library->loads == 0) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
@@ -157,9 +157,9 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
 }
 
 BOOL FreeLibrary(HMODULE module) {
-  LibraryState& state = State();
+  LibraryState& state = SharedLibraryState();
   std::lock_guard lock(state.mutex);
-  Library* library = FindByModule(state, module);
+  LibraryLibrary* library = FindByModule(state, module);
   if (library == nullptr || library->loads == 0) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return 0;
@@ -169,7 +169,7 @@ BOOL FreeLibrary(HMODULE module) {
 }
 
 void SetModuleFileName(HMODULE module, const std::string& path) {
-  LibraryState& state = State();
+  LibraryState& state = SharedLibraryState();
   std::lock_guard lock(state.mutex);
   state.fileNames[module] = path;
 }
@@ -177,11 +177,11 @@ void SetModuleFileName(HMODULE module, const std::string& path) {
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
   std::string name;
   {
-    LibraryState& state = State();
+    LibraryState& state = SharedLibraryState();
     std::lock_guard lock(state.mutex);
     if (const auto found = state.fileNames.find(module); found != state.fileNames.end()) {
       name = found->second;
-    } else if (Library* library = FindByModule(state, module)) {
+    } else if (LibraryLibrary* library = FindByModule(state, module)) {
       name = library->fileName;
     } else if (module == nullptr) {
       name = ApplicationFileName();

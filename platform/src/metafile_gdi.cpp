@@ -15,7 +15,7 @@ POINT Round(MetaPoint p) { return {LONG(std::lround(p.x)), LONG(std::lround(p.y)
 // Logical coordinates worth drawing: the DC's pixels and a margin. A
 // metafile can put figures anywhere; cutting them to this box keeps the
 // masks the DC paints with no larger than its bitmap.
-struct Box {
+struct MetafileGdiBox {
   double left, top, right, bottom;
   bool Inside(MetaPoint p, int edge) const {
     return edge == 0 ? p.x >= left : edge == 1 ? p.y >= top : edge == 2 ? p.x <= right : p.y <= bottom;
@@ -28,7 +28,7 @@ struct Box {
   }
 };
 
-Box DrawableBox(HDC dc, double margin) {
+MetafileGdiBox DrawableBox(HDC dc, double margin) {
   detail::DC* d = detail::FindDC(dc);
   const detail::Bitmap* target = d != nullptr ? detail::Target(*d) : nullptr;
   if (target == nullptr) return {-4096, -4096, 8192, 8192};
@@ -38,7 +38,7 @@ Box DrawableBox(HDC dc, double margin) {
 
 // A closed outline cut to the box edge by edge; inside the box every pixel
 // keeps its winding.
-std::vector<MetaPoint> ClipPolygon(std::vector<MetaPoint> outline, const Box& box) {
+std::vector<MetaPoint> ClipPolygon(std::vector<MetaPoint> outline, const MetafileGdiBox& box) {
   for (int edge = 0; edge < 4 && !outline.empty(); ++edge) {
     std::vector<MetaPoint> kept;
     for (size_t i = 0; i < outline.size(); ++i) {
@@ -53,7 +53,7 @@ std::vector<MetaPoint> ClipPolygon(std::vector<MetaPoint> outline, const Box& bo
 }
 
 // The parts of a segment inside the box (Liang-Barsky); false when none.
-bool ClipSegment(MetaPoint& a, MetaPoint& b, const Box& box) {
+bool ClipSegment(MetaPoint& a, MetaPoint& b, const MetafileGdiBox& box) {
   double t0 = 0, t1 = 1;
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double p[4] = {-dx, dx, -dy, dy};
@@ -100,7 +100,7 @@ class DCSink : public MetafileSink {
   }
 
   void Image(const MetaImage& image) override {
-    const Box box = DrawableBox(dc_, 0);
+    const MetafileGdiBox box = DrawableBox(dc_, 0);
     if (image.bottomRight.x < box.left || image.topLeft.x > box.right || image.bottomRight.y < box.top ||
         image.topLeft.y > box.bottom || image.bottomRight.x - image.topLeft.x > 1 << 20 ||
         image.bottomRight.y - image.topLeft.y > 1 << 20)
@@ -151,9 +151,9 @@ class DCSink : public MetafileSink {
   }
 
   void Stroke(const MetaShape& shape) {
-    const Box box = DrawableBox(dc_, 0);
+    const MetafileGdiBox box = DrawableBox(dc_, 0);
     const int width = int(std::clamp(std::lround(shape.penWidth), 1L, long(box.right - box.left) + 1));
-    const Box reach = DrawableBox(dc_, width + 2);
+    const MetafileGdiBox reach = DrawableBox(dc_, width + 2);
     HPEN pen = CreatePen(PS_SOLID, width, shape.penColor);
     HGDIOBJ old = SelectObject(dc_, pen);
     // Each run of segments that stays in reach is one line.

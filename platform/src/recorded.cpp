@@ -20,14 +20,14 @@ struct Recorder {
   DWORD nextProcess = 1000;
 };
 
-Recorder& State() {
+Recorder& SharedRecorder() {
   static Recorder recorder;
   return recorder;
 }
 
 void Record(RecordedCall call) {
   {
-    Recorder& recorder = State();
+    Recorder& recorder = SharedRecorder();
     std::lock_guard lock(recorder.mutex);
     recorder.calls.push_back(call);
   }
@@ -47,13 +47,13 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 std::vector<RecordedCall> RecordedCalls() {
-  Recorder& recorder = State();
+  Recorder& recorder = SharedRecorder();
   std::lock_guard lock(recorder.mutex);
   return recorder.calls;
 }
 
 void ClearRecordedCalls() {
-  Recorder& recorder = State();
+  Recorder& recorder = SharedRecorder();
   std::lock_guard lock(recorder.mutex);
   recorder.calls.clear();
   recorder.devices.clear();
@@ -149,7 +149,7 @@ BOOL CreateProcessA(LPCSTR application, LPSTR commandLine, void*, void*, BOOL, D
   call.result = 1;
   DWORD id;
   {
-    Recorder& recorder = State();
+    Recorder& recorder = SharedRecorder();
     std::lock_guard lock(recorder.mutex);
     id = recorder.nextProcess++;
   }
@@ -181,7 +181,7 @@ BOOL MessageBeep(UINT type) {
 MCIERROR mciSendCommandA(MCIDEVICEID device, UINT message, DWORD_PTR flags, DWORD_PTR parameters) {
   RecordedCall call = NewCall(CallKind::kMciCommand);
   call.flags = uint32_t(flags);
-  Recorder& recorder = State();
+  Recorder& recorder = SharedRecorder();
   MCIERROR result = 0;
   HWND notifyWindow = nullptr;
   switch (message) {

@@ -15,7 +15,7 @@ struct Dialogs {
   DWORD lastError = 0;
 };
 
-Dialogs& State() {
+Dialogs& SharedDialogs() {
   static Dialogs dialogs;
   return dialogs;
 }
@@ -29,8 +29,8 @@ std::vector<std::string> FilterList(const char* filter) {
   return list;
 }
 
-BOOL Run(OPENFILENAMEA* request, bool save) {
-  Dialogs& dialogs = State();
+BOOL RecordedDialogsRun(OPENFILENAMEA* request, bool save) {
+  Dialogs& dialogs = SharedDialogs();
   std::lock_guard lock(dialogs.mutex);
   dialogs.lastError = 0;
   if (request == nullptr) return 0;
@@ -69,30 +69,30 @@ BOOL Run(OPENFILENAMEA* request, bool save) {
 
 }  // namespace
 
-BOOL GetOpenFileNameA(OPENFILENAMEA* request) { return Run(request, false); }
+BOOL GetOpenFileNameA(OPENFILENAMEA* request) { return RecordedDialogsRun(request, false); }
 
-BOOL GetSaveFileNameA(OPENFILENAMEA* request) { return Run(request, true); }
+BOOL GetSaveFileNameA(OPENFILENAMEA* request) { return RecordedDialogsRun(request, true); }
 
 DWORD CommDlgExtendedError() {
-  Dialogs& dialogs = State();
+  Dialogs& dialogs = SharedDialogs();
   std::lock_guard lock(dialogs.mutex);
   return dialogs.lastError;
 }
 
 void QueueFileDialogAnswer(FileDialogAnswer answer) {
-  Dialogs& dialogs = State();
+  Dialogs& dialogs = SharedDialogs();
   std::lock_guard lock(dialogs.mutex);
   dialogs.answers.push_back(std::move(answer));
 }
 
 std::vector<FileDialogRequest> FileDialogRequests() {
-  Dialogs& dialogs = State();
+  Dialogs& dialogs = SharedDialogs();
   std::lock_guard lock(dialogs.mutex);
   return dialogs.requests;
 }
 
 void ResetFileDialogs() {
-  Dialogs& dialogs = State();
+  Dialogs& dialogs = SharedDialogs();
   std::lock_guard lock(dialogs.mutex);
   dialogs.answers.clear();
   dialogs.requests.clear();

@@ -1,6 +1,7 @@
 // The registry: keys by full lower-case path, loaded from the state folder on
 // first use and saved after every change.
 #include "platform/registry.h"
+#include "text_case.h"
 
 #include <sys/stat.h>
 
@@ -28,7 +29,7 @@ struct Value {
   std::string data;
 };
 
-struct Key {
+struct RegistryKey {
   std::string path;                     // as first written, "HKEY_CURRENT_USER\Software\..."
   std::map<std::string, Value> values;  // by lower-case name
 };
@@ -36,20 +37,14 @@ struct Key {
 struct Registry {
   std::mutex mutex;
   bool loaded = false;
-  std::map<std::string, Key> keys;          // by lower-case path
+  std::map<std::string, RegistryKey> keys;  // by lower-case path
   std::map<uintptr_t, std::string> opened;  // handle -> lower-case path
   uintptr_t nextHandle = 0x1000;
 };
 
-Registry& State() {
+Registry& SharedRegistry() {
   static Registry registry;
   return registry;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = char(c + 32);
-  return text;
 }
 
 const char* RootName(HKEY key) {
@@ -69,14 +64,14 @@ std::string FilePath() {
 }
 
 // Adds the key and the keys above it.
-Key& AddKey(Registry& registry, const std::string& path) {
+RegistryKey& AddKey(Registry& registry, const std::string& path) {
   size_t cut = path.find('\\');
   while (cut != std::string::npos) {
     const std::string upper = path.substr(0, cut);
-    registry.keys.try_emplace(Lower(upper), Key{upper, {}});
+    registry.keys.try_emplace(detail::AsciiLower(upper), RegistryKey{upper, {}});
     cut = path.find('\\', cut + 1);
   }
-  return registry.keys.try_emplace(Lower(path), Key{path, {}}).first->second;
+  return registry.keys.try_emplace(detail::AsciiLower(path), RegistryKey{path, {}}).first->second;
 }
 
 void LoadLocked(Registry& registry) {
@@ -89,7 +84,7 @@ void LoadLocked(Registry& registry) {
   std::istringstream lines(text);
   std::string line;
   if (!std::getline(lines, line) || line != kHeader) return;
-  Key* current = nullptr;
+  RegistryKey* current = nullptr;
   while (std::getline(lines, line)) {
     std::istringstream fields(line);
     std::string kind, first, second, third;
@@ -103,7 +98,7 @@ void LoadLocked(Registry& registry) {
       value.type = DWORD(std::strtoul(first.c_str(), nullptr, 10));
       if (third == "-") third.clear();
       if (!PercentUnescape(second, value.name) || !FromHex(third, value.data)) continue;
-      current->values[Lower(value.name)] = value;
+      current->values[detail::AsciiLower(value.name)] = value;
     }
   }
 }
@@ -147,15 +142,15 @@ std::string PathUnder(Registry& registry, HKEY key, const char* sub) {
 
 HKEY NewHandle(Registry& registry, const std::string& path) {
   const uintptr_t handle = registry.nextHandle++;
-  registry.opened[handle] = Lower(path);
+  registry.opened[handle] = detail::AsciiLower(path);
   return reinterpret_cast<HKEY>(handle);
 }
 
-Key* KeyOf(Registry& registry, HKEY key) {
+RegistryKey* KeyOf(Registry& registry, HKEY key) {
   const std::string path = PathUnder(registry, key, nullptr);
   if (path.empty()) return nullptr;
   if (RootName(key) != nullptr) return &AddKey(registry, path);
-  const auto found = registry.keys.find(Lower(path));
+  const auto found = registry.keys.find(detail::AsciiLower(path));
   return found == registry.keys.end() ? nullptr : &found->second;
 }
 
@@ -164,7 +159,7 @@ Key* KeyOf(Registry& registry, HKEY key) {
 namespace detail {
 
 void ForgetRegistry() {
-  Registry& registry = State();
+  Registry& registry = SharedRegistry();
   std::lock_guard lock(registry.mutex);
   registry.loaded = false;
   registry.keys.clear();
@@ -175,13 +170,13 @@ void ForgetRegistry() {
 LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM, HKEY* result) {
   if (result == nullptr) return LONG(ERROR_INVALID_PARAMETER);
   *result = nullptr;
-  Registry& registry = State();
+  Registry& registry = SharedRegistry();
   std::lock_guard lock(registry.mutex);
   LoadLocked(registry);
   const std::string path = PathUnder(registry, key, subKey);
   if (path.empty()) return LONG(ERROR_INVALID_HANDLE);
   if (RootName(key) == nullptr || path != RootName(key)) {
-    if (registry.keys.count(Lower(path)) == 0) return LONG(ERROR_FILE_NOT_FOUND);
+    if (registry.keys.count(detail::AsciiLower(path)) == 0) return LONG(ERROR_FILE_NOT_FOUND);
   }
   *result = NewHandle(registry, path);
   return LONG(ERROR_SUCCESS);
@@ -190,12 +185,12 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM, HKEY* result) {
 LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM, void*, HKEY* result, LPDWORD disposition) {
   if (result == nullptr) return LONG(ERROR_INVALID_PARAMETER);
   *result = nullptr;
-  Registry& registry = State();
+  Registry& registry = SharedRegistry();
   std::lock_guard lock(registry.mutex);
   LoadLocked(registry);
   const std::string path = PathUnder(registry, key, subKey);
   if (path.empty()) return LONG(ERROR_INVALID_HANDLE);
-  const bool existed = registry.keys.count(Lower(path)) != 0;
+  const bool existed = registry.keys.count(detail::AsciiLower(path)) != 0;
   if (!existed) {
     AddKey(registry, path);
     if (!SaveLocked(registry)) return LONG(ERROR_WRITE_FAULT);
@@ -207,19 +202,19 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM, void*
 
 LONG RegCloseKey(HKEY key) {
   if (RootName(key) != nullptr) return LONG(ERROR_SUCCESS);
-  Registry& registry = State();
+  Registry& registry = SharedRegistry();
   std::lock_guard lock(registry.mutex);
   return registry.opened.erase(reinterpret_cast<uintptr_t>(key)) != 0 ? LONG(ERROR_SUCCESS)
                                                                       : LONG(ERROR_INVALID_HANDLE);
 }
 
 LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size) {
-  Registry& registry = State();
+  Registry& registry = SharedRegistry();
   std::lock_guard lock(registry.mutex);
   LoadLocked(registry);
-  Key* found = KeyOf(registry, key);
+  RegistryKey* found = KeyOf(registry, key);
   if (found == nullptr) return LONG(ERROR_INVALID_HANDLE);
-  const auto value = found->values.find(Lower(name != nullptr ? name : ""));
+  const auto value = found->values.find(detail::AsciiLower(name != nullptr ? name : ""));
   if (value == found->values.end()) return LONG(ERROR_FILE_NOT_FOUND);
   if (type != nullptr) *type = value->second.type;
   const std::string& bytes = value->second.data;
@@ -235,17 +230,17 @@ LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE data,
 LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD size) {
   if (data == nullptr && size != 0) return LONG(ERROR_INVALID_PARAMETER);
   if (type == REG_DWORD && size != 4) return LONG(ERROR_INVALID_PARAMETER);
-  Registry& registry = State();
+  Registry& registry = SharedRegistry();
   std::lock_guard lock(registry.mutex);
   LoadLocked(registry);
-  Key* found = KeyOf(registry, key);
+  RegistryKey* found = KeyOf(registry, key);
   if (found == nullptr) return LONG(ERROR_INVALID_HANDLE);
   Value value{name != nullptr ? name : "", type, std::string(reinterpret_cast<const char*>(data), size)};
   // A text is kept with its NUL even when the caller's size left it out, so a
   // reader never gets an unterminated string.
   if ((type == REG_SZ || type == REG_EXPAND_SZ) && (value.data.empty() || value.data.back() != '\0'))
     value.data += '\0';
-  const std::string lower = Lower(value.name);
+  const std::string lower = detail::AsciiLower(value.name);
   const auto previous = found->values.find(lower);
   std::optional<Value> before;
   if (previous != found->values.end()) before = previous->second;
@@ -260,23 +255,23 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
 }
 
 LONG RegDeleteValueA(HKEY key, LPCSTR name) {
-  Registry& registry = State();
+  Registry& registry = SharedRegistry();
   std::lock_guard lock(registry.mutex);
   LoadLocked(registry);
-  Key* found = KeyOf(registry, key);
+  RegistryKey* found = KeyOf(registry, key);
   if (found == nullptr) return LONG(ERROR_INVALID_HANDLE);
-  if (found->values.erase(Lower(name != nullptr ? name : "")) == 0) return LONG(ERROR_FILE_NOT_FOUND);
+  if (found->values.erase(detail::AsciiLower(name != nullptr ? name : "")) == 0) return LONG(ERROR_FILE_NOT_FOUND);
   return SaveLocked(registry) ? LONG(ERROR_SUCCESS) : LONG(ERROR_WRITE_FAULT);
 }
 
 LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
   if (subKey == nullptr || *subKey == '\0') return LONG(ERROR_INVALID_PARAMETER);
-  Registry& registry = State();
+  Registry& registry = SharedRegistry();
   std::lock_guard lock(registry.mutex);
   LoadLocked(registry);
   const std::string path = PathUnder(registry, key, subKey);
   if (path.empty()) return LONG(ERROR_INVALID_HANDLE);
-  const std::string lower = Lower(path);
+  const std::string lower = detail::AsciiLower(path);
   const auto found = registry.keys.find(lower);
   if (found == registry.keys.end()) return LONG(ERROR_FILE_NOT_FOUND);
   const auto child = registry.keys.lower_bound(lower + "\\");

@@ -16,7 +16,9 @@ HRSRC FindResourceA(HINSTANCE instance, uint32_t id, const char* type) {
 
 uint32_t SizeofResource(HINSTANCE, HRSRC resource) { return resource ? uint32_t(resource->size) : 0; }
 
-HGLOBAL LoadResource(HINSTANCE, HRSRC resource) { return resource ? resource->data : nullptr; }
+HGLOBAL LoadResource(HINSTANCE, HRSRC resource) {
+  return resource ? const_cast<void*>(static_cast<const void*>(resource->data)) : nullptr;
+}
 
 const void* LockResource(HGLOBAL loaded) { return loaded; }
 

@@ -27,17 +27,17 @@ namespace {
 constexpr const char* kLegacyFileName = "secrets";
 constexpr const char* kLegacyHeader = "lumaro-secrets 1";
 
-using Key = std::pair<std::string, std::string>;  // state folder, name
+using SecretStoreKey = std::pair<std::string, std::string>;  // state folder, name
 
 struct Store {
   std::mutex mutex;
-  std::map<Key, std::string, std::less<>> forThisRun;  // without a keyring, or without a state folder
-  std::set<std::string> looked;                        // folders whose earlier store was looked at
-  std::optional<bool> keyring;                         // decided by the first call that needs it
+  std::map<SecretStoreKey, std::string, std::less<>> forThisRun;  // without a keyring, or without a state folder
+  std::set<std::string> looked;                                   // folders whose earlier store was looked at
+  std::optional<bool> keyring;                                    // decided by the first call that needs it
   bool told = false;
 };
 
-Store& State() {
+Store& SharedSecretStore() {
   static Store store;
   return store;
 }
@@ -107,7 +107,7 @@ void MoveLegacyStore(Store& store, const std::string& folder) {
       const detail::KeyringLookup held = detail::LookUpInKeyring(folder, name);
       moved = moved && (held.value || detail::StoreInKeyring(folder, name, value));
     } else {
-      store.forThisRun.try_emplace(Key(folder, name), value);
+      store.forThisRun.try_emplace(SecretStoreKey(folder, name), value);
     }
     Wipe(value);
   }
@@ -128,27 +128,28 @@ std::string LegacySecretStorePath() {
 }
 
 bool WriteSecret(std::string_view name, std::string_view value) {
-  Store& store = State();
+  Store& store = SharedSecretStore();
   std::lock_guard lock(store.mutex);
   const std::string folder = StateFolder();
   if (!folder.empty()) {
     MoveLegacyStore(store, folder);
     if (KeyringReachable(store, folder) && detail::StoreInKeyring(folder, name, value)) {
-      if (const auto found = store.forThisRun.find(Key(folder, std::string(name))); found != store.forThisRun.end()) {
+      if (const auto found = store.forThisRun.find(SecretStoreKey(folder, std::string(name)));
+          found != store.forThisRun.end()) {
         Wipe(found->second);
         store.forThisRun.erase(found);
       }
       return true;
     }
   }
-  std::string& kept = store.forThisRun[Key(folder, std::string(name))];
+  std::string& kept = store.forThisRun[SecretStoreKey(folder, std::string(name))];
   Wipe(kept);
   kept = value;
   return true;
 }
 
 std::optional<std::string> ReadSecret(std::string_view name) {
-  Store& store = State();
+  Store& store = SharedSecretStore();
   std::lock_guard lock(store.mutex);
   const std::string folder = StateFolder();
   if (!folder.empty()) {
@@ -158,13 +159,13 @@ std::optional<std::string> ReadSecret(std::string_view name) {
       if (found.reached) return std::move(found.value);
     }
   }
-  const auto found = store.forThisRun.find(Key(folder, std::string(name)));
+  const auto found = store.forThisRun.find(SecretStoreKey(folder, std::string(name)));
   if (found == store.forThisRun.end()) return std::nullopt;
   return found->second;
 }
 
 bool DeleteSecret(std::string_view name) {
-  Store& store = State();
+  Store& store = SharedSecretStore();
   std::lock_guard lock(store.mutex);
   const std::string folder = StateFolder();
   bool deleted = true;
@@ -172,7 +173,8 @@ bool DeleteSecret(std::string_view name) {
     MoveLegacyStore(store, folder);
     if (KeyringReachable(store, folder)) deleted = detail::ClearFromKeyring(folder, name);
   }
-  if (const auto found = store.forThisRun.find(Key(folder, std::string(name))); found != store.forThisRun.end()) {
+  if (const auto found = store.forThisRun.find(SecretStoreKey(folder, std::string(name)));
+      found != store.forThisRun.end()) {
     Wipe(found->second);
     store.forThisRun.erase(found);
   }
@@ -180,7 +182,7 @@ bool DeleteSecret(std::string_view name) {
 }
 
 bool SecretsOutliveThisRun() {
-  Store& store = State();
+  Store& store = SharedSecretStore();
   std::lock_guard lock(store.mutex);
   const std::string folder = StateFolder();
   return !folder.empty() && KeyringReachable(store, folder);

@@ -26,7 +26,7 @@ struct SystemState {
   SystemHooks hooks;
 };
 
-SystemState& State() {
+SystemState& SharedSystemState() {
   static SystemState state;
   return state;
 }
@@ -60,7 +60,7 @@ void SetStateFolder(const std::string& folder) {
   struct stat info;
   if (!folder.empty() && ::lstat(folder.c_str(), &info) == 0) MakePrivateFolder(folder);
   {
-    SystemState& state = State();
+    SystemState& state = SharedSystemState();
     std::lock_guard lock(state.mutex);
     state.folder = folder;
   }
@@ -68,18 +68,18 @@ void SetStateFolder(const std::string& folder) {
 }
 
 std::string StateFolder() {
-  SystemState& state = State();
+  SystemState& state = SharedSystemState();
   std::lock_guard lock(state.mutex);
   return state.folder;
 }
 
 void SetSystemHooks(SystemHooks hooks) {
-  SystemState& state = State();
+  SystemState& state = SharedSystemState();
   std::lock_guard lock(state.mutex);
   state.hooks = std::move(hooks);
 }
 
-const SystemHooks& CurrentSystemHooks() { return State().hooks; }
+const SystemHooks& CurrentSystemHooks() { return SharedSystemState().hooks; }
 
 DWORD WNetGetUserA(LPCSTR, LPSTR userName, LPDWORD length) {
   if (length == nullptr) return ERROR_INVALID_PARAMETER;

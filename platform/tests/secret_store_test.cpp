@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kPasswordName = "Pelagon.UserPass";
 
-std::string ReadFile(const std::string& path) {
+std::string SecretStoreReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
@@ -43,7 +43,7 @@ std::vector<std::string> FilesHolding(const std::string& folder, const std::stri
   std::error_code error;
   for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
     if (!entry.is_regular_file()) continue;
-    const std::string bytes = ReadFile(entry.path());
+    const std::string bytes = SecretStoreReadFile(entry.path());
     if (bytes.find(text) != std::string::npos || bytes.find(ToHex(text)) != std::string::npos)
       found.push_back(entry.path());
   }
@@ -124,14 +124,14 @@ TEST_F(SecretStoreTest, TheEarlierPlainStoreMovesIntoTheKeyringAndGoes) {
   const std::string path = LegacySecretStorePath();
   EXPECT_EQ(path, settings + "/secrets");
   WriteLegacyStore(path, kPasswordName, "pass", 0600);
-  const std::string before = ReadFile(path);
+  const std::string before = SecretStoreReadFile(path);
   EXPECT_EQ(ReadSecret(kPasswordName), std::string("pass"));
   if (SecretsOutliveThisRun()) {
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(detail::LookUpInKeyring(settings, kPasswordName).value, std::string("pass"));
     EXPECT_EQ(FilesHolding(folder.path(), "pass"), std::vector<std::string>());
   } else {
-    EXPECT_EQ(ReadFile(path), before);  // it serves the run and stays for a keyring to take
+    EXPECT_EQ(SecretStoreReadFile(path), before);  // it serves the run and stays for a keyring to take
   }
   EXPECT_EQ(ReadSecret(kPasswordName), std::string("pass"));
   EXPECT_TRUE(DeleteSecret(kPasswordName));
@@ -179,7 +179,7 @@ TEST_F(SecretStoreTest, SecretsNeverReachTheRegistryFile) {
             LONG(ERROR_SUCCESS));
   RegCloseKey(key);
   ASSERT_TRUE(WriteSecret("UserPass", "hunter2"));
-  const std::string registry = ReadFile(settings + "/registry");
+  const std::string registry = SecretStoreReadFile(settings + "/registry");
   ASSERT_FALSE(registry.empty());
   EXPECT_EQ(registry.find("hunter2"), std::string::npos);
   EXPECT_EQ(registry.find(ToHex("hunter2")), std::string::npos);

@@ -15,12 +15,12 @@
 namespace platform {
 namespace {
 
-struct Seen {
+struct WindowsSeen {
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
 };
-std::vector<Seen> gSeen;
+std::vector<WindowsSeen> gSeen;
 
 class WindowsTest : public ::testing::Test {
  protected:
@@ -60,7 +60,7 @@ LONG_PTR RecordingDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
 // The clicks the dialog heard (edits also tell it of focus changes).
 std::vector<UINT> Commands() {
   std::vector<UINT> ids;
-  for (const Seen& s : gSeen) {
+  for (const WindowsSeen& s : gSeen) {
     if (s.message == WM_COMMAND && HIWORD(s.wParam) == BN_CLICKED) ids.push_back(LOWORD(s.wParam));
   }
   return ids;

@@ -44,7 +44,7 @@ std::optional<int64_t> WholeNumber(const std::string& text, int64_t low, int64_t
   return value;
 }
 
-std::optional<FilterArgs> Parse(const std::vector<std::string>& words) {
+std::optional<FilterArgs> FilterParse(const std::vector<std::string>& words) {
   FilterArgs parsed;
   std::vector<std::string> rest;
   for (size_t i = 0; i < words.size(); ++i) {
@@ -156,7 +156,7 @@ int32_t FilterIdNamed(lm::host::Host& host, const std::string& module, const std
 }  // namespace
 
 int RunFilter(const std::vector<std::string>& words, const fs::path& modules, const fs::path& settings) {
-  const std::optional<FilterArgs> args = Parse(words);
+  const std::optional<FilterArgs> args = FilterParse(words);
   if (!args) return 2;
   try {
     lm::host::HostOptions options;

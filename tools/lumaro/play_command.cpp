@@ -36,7 +36,7 @@ struct PlayArgs : OutputChoice {
   fs::path recording;  // empty: the run's recorded steps are not kept
 };
 
-std::optional<PlayArgs> Parse(const std::vector<std::string>& args) {
+std::optional<PlayArgs> PlayParse(const std::vector<std::string>& args) {
   PlayArgs parsed;
   std::vector<std::string> rest;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -85,7 +85,7 @@ std::vector<lm::host::PlayStep> ReadScript(const fs::path& path) {
 }  // namespace
 
 int RunPlay(const std::vector<std::string>& words, const fs::path& modules, const fs::path& settings) {
-  const std::optional<PlayArgs> args = Parse(words);
+  const std::optional<PlayArgs> args = PlayParse(words);
   if (!args) return 2;
   try {
     const std::vector<lm::host::PlayStep> steps = ReadScript(args->script);

@@ -14,7 +14,7 @@
 namespace lm::exportkit {
 namespace {
 
-FileSystemService& Fs() { return *Services().fileSystem; }
+FileSystemService& FileFs() { return *Services().fileSystem; }
 
 constexpr int32_t kOpenForReading = 2209;
 constexpr int32_t kOpenForWriting = 2178;
@@ -31,11 +31,11 @@ FilterFile::FilterFile(const char* path) {
   CopyPath(pathBuffer_, path);
   path_ = pathBuffer_;
   FileSpec spec = 0;
-  if (Fs().NewFileSpec(&spec) == 0) {
-    if (Fs().SetFileSpecPath(spec, pathBuffer_) == 0) {
+  if (FileFs().NewFileSpec(&spec) == 0) {
+    if (FileFs().SetFileSpecPath(spec, pathBuffer_) == 0) {
       fileSpec_ = ownedSpec_ = spec;
     } else {
-      Fs().DisposeFileSpec(spec);
+      FileFs().DisposeFileSpec(spec);
     }
   }
 }
@@ -48,7 +48,7 @@ FilterFile::FilterFile(const FileRecord& record) : fileSpec_(record.fileSpec) { 
 
 FilterFile::FilterFile(const FilterFile& other) {
   FileSpec copy = 0;
-  if (other.fileSpec_ != 0 && Fs().CopyFileSpec(other.fileSpec_, &copy) == 0) fileSpec_ = ownedSpec_ = copy;
+  if (other.fileSpec_ != 0 && FileFs().CopyFileSpec(other.fileSpec_, &copy) == 0) fileSpec_ = ownedSpec_ = copy;
   if (other.path_ != nullptr && other.path_[0] != '\0') {
     CopyPath(pathBuffer_, other.path_);
     path_ = pathBuffer_;
@@ -57,17 +57,17 @@ FilterFile::FilterFile(const FilterFile& other) {
 
 FilterFile::~FilterFile() {
   DiscardPending();
-  if (ownedSpec_ != 0) Fs().DisposeFileSpec(ownedSpec_);
+  if (ownedSpec_ != 0) FileFs().DisposeFileSpec(ownedSpec_);
 }
 
 void FilterFile::TakeNameFromSpec() {
-  if (fileSpec_ != 0 && Fs().GetFileSpecName(fileSpec_, pathBuffer_, kPathSize) == 0) path_ = pathBuffer_;
+  if (fileSpec_ != 0 && FileFs().GetFileSpecName(fileSpec_, pathBuffer_, kPathSize) == 0) path_ = pathBuffer_;
 }
 
 int32_t FilterFile::OpenForReading() {
   if (fileSpec_ == 0) return 0;
   position_ = 0;
-  const int32_t status = Fs().OpenFile(fileSpec_, kOpenForReading, &fileRef_);
+  const int32_t status = FileFs().OpenFile(fileSpec_, kOpenForReading, &fileRef_);
   if (status != 0 || fileRef_ == 0) {
     fileRef_ = 0;
     PushError(kErrorFileCannotOpen, DescribeFileProblem(path_, status).c_str());
@@ -81,9 +81,9 @@ namespace {
 // 1 when `path` names a folder: a name inside it has an existing folder.
 bool IsFolderPath(const char* path) {
   FileSpec inside = 0;
-  if (path == nullptr || Fs().NewFileSpecFromPath((std::string(path) + "/x").c_str(), &inside) != 0) return false;
-  const bool folder = Fs().TestFileSpec(inside) != 0;
-  Fs().DisposeFileSpec(inside);
+  if (path == nullptr || FileFs().NewFileSpecFromPath((std::string(path) + "/x").c_str(), &inside) != 0) return false;
+  const bool folder = FileFs().TestFileSpec(inside) != 0;
+  FileFs().DisposeFileSpec(inside);
   return folder;
 }
 
@@ -93,7 +93,7 @@ int32_t FilterFile::Open(int32_t ask) {
   if (fileSpec_ == 0) return 0;
   Close();
   DiscardPending();
-  if (Fs().TestFileSpec(fileSpec_) == 0) {
+  if (FileFs().TestFileSpec(fileSpec_) == 0) {
     PushError(kErrorFileCannotOpen, DescribeFileProblem(path_, kFileFolderNotFound).c_str());
     return 0;
   }
@@ -101,7 +101,7 @@ int32_t FilterFile::Open(int32_t ask) {
     PushError(kErrorFileCannotOpen, DescribeFileProblem(path_, kFileDuplicate).c_str());
     return 0;
   }
-  if (Fs().IsExistingFile(fileSpec_, 0, 0) != 0) {
+  if (FileFs().IsExistingFile(fileSpec_, 0, 0) != 0) {
     if (ask == kRefuseExisting) {
       PushError(kErrorFileExists, path_);
       return 0;
@@ -116,14 +116,14 @@ int32_t FilterFile::Open(int32_t ask) {
   }
   // The target is replaced only by Commit, once the new file is complete.
   FileSpec temporary = 0;
-  int32_t status = Fs().MakeTempFileSpec(fileSpec_, &temporary);
-  if (status == 0 && temporary != 0) status = Fs().CreateFile(temporary, kCreateFileKeepExisting);
-  if (status == 0) status = Fs().OpenFile(temporary, kOpenForWriting, &fileRef_);
+  int32_t status = FileFs().MakeTempFileSpec(fileSpec_, &temporary);
+  if (status == 0 && temporary != 0) status = FileFs().CreateFile(temporary, kCreateFileKeepExisting);
+  if (status == 0) status = FileFs().OpenFile(temporary, kOpenForWriting, &fileRef_);
   if (status != 0 || temporary == 0) {
     fileRef_ = 0;
     if (temporary != 0) {
-      Fs().DeleteFile(temporary);
-      Fs().DisposeFileSpec(temporary);
+      FileFs().DeleteFile(temporary);
+      FileFs().DisposeFileSpec(temporary);
     }
     PushError(kErrorFileCannotOpen, DescribeFileProblem(path_, status).c_str());
     return 0;
@@ -136,7 +136,7 @@ int32_t FilterFile::Open(int32_t ask) {
 int32_t FilterFile::Close() {
   if (fileRef_ == 0) return 1;
   const int32_t flushed = Flush();
-  const int32_t status = Fs().CloseFile(fileRef_);
+  const int32_t status = FileFs().CloseFile(fileRef_);
   fileRef_ = 0;
   if (status != 0) PushError(kErrorFileCannotWrite, DescribeFileProblem(path_, status).c_str());
   return status == 0 && flushed != 0 ? 1 : 0;
@@ -151,7 +151,7 @@ int32_t FilterFile::Flush() {
 
 int32_t FilterFile::WriteThrough(const void* data, uint32_t count) {
   int32_t n = static_cast<int32_t>(count);
-  const int32_t status = Fs().WriteFile(fileRef_, &n, data);
+  const int32_t status = FileFs().WriteFile(fileRef_, &n, data);
   if (status != 0 || static_cast<uint32_t>(n) != count) {
     PushError(kErrorFileCannotWrite, DescribeFileProblem(path_, status).c_str());
     return 0;
@@ -172,12 +172,12 @@ int32_t FilterFile::Buffer(const void* data, uint32_t count) {
 void FilterFile::DiscardPending() {
   if (pending_ != 0) buffered_ = 0;
   if (fileRef_ != 0 && pending_ != 0) {
-    Fs().CloseFile(fileRef_);
+    FileFs().CloseFile(fileRef_);
     fileRef_ = 0;
   }
   if (pending_ == 0) return;
-  Fs().DeleteFile(pending_);
-  Fs().DisposeFileSpec(pending_);
+  FileFs().DeleteFile(pending_);
+  FileFs().DisposeFileSpec(pending_);
   pending_ = 0;
 }
 
@@ -189,7 +189,7 @@ int32_t FilterFile::Delete() {
     return 1;
   }
   if (fileSpec_ == 0) return 1;
-  return Fs().DeleteFile(fileSpec_) == 0 ? 1 : 0;
+  return FileFs().DeleteFile(fileSpec_) == 0 ? 1 : 0;
 }
 
 int32_t FilterFile::Commit(FileStage* stage) {
@@ -205,8 +205,8 @@ int32_t FilterFile::Commit(FileStage* stage) {
     return 1;
   }
   const int32_t moved = MoveOntoTarget(temporary, path_);
-  if (moved == 0) Fs().DeleteFile(temporary);
-  Fs().DisposeFileSpec(temporary);
+  if (moved == 0) FileFs().DeleteFile(temporary);
+  FileFs().DisposeFileSpec(temporary);
   return moved;
 }
 
@@ -218,7 +218,7 @@ int32_t FilterFile::Read(void* buffer, uint32_t* count) {
   if (Flush() == 0) return 0;
   const uint32_t wanted = *count;
   int32_t got = static_cast<int32_t>(wanted);
-  const int32_t status = Fs().ReadFile(fileRef_, &got, buffer);
+  const int32_t status = FileFs().ReadFile(fileRef_, &got, buffer);
   if (status == 10038 || status == kFileEndOfFile) {
     PushError(kErrorFileEnd);
   } else if (status != 0) {
@@ -260,7 +260,7 @@ int32_t FilterFile::Seek(int32_t offset, int32_t mode) {
   if (Flush() == 0) return 0;
   const int32_t hostMode = mode == 0 ? kFileFromStart : mode == 1 ? kFileFromCurrent : kFileFromEnd;
   int32_t newPosition = -1;
-  if (mode < 0 || mode > 2 || Fs().SetFilePosition(fileRef_, hostMode, offset, &newPosition) != 0 ||
+  if (mode < 0 || mode > 2 || FileFs().SetFilePosition(fileRef_, hostMode, offset, &newPosition) != 0 ||
       newPosition == -1) {
     PushError(kErrorFileBadPosition);
     return 0;
@@ -327,7 +327,7 @@ char* FilterFile::GetFolder(char* buffer, bool keepSeparator) const {
   return buffer;
 }
 
-int32_t FilterFile::HasNoFolder() const { return Fs().TestFileSpec(fileSpec_) == 0 ? 1 : 0; }
+int32_t FilterFile::HasNoFolder() const { return FileFs().TestFileSpec(fileSpec_) == 0 ? 1 : 0; }
 
 int32_t FilterFile::SetName(const char* newName, bool dropExtension) {
   char folder[kPathSize] = "", extension[kPathSize] = "";
@@ -339,7 +339,7 @@ int32_t FilterFile::SetName(const char* newName, bool dropExtension) {
   if (!dropExtension) path += extension;
   CopyPath(pathBuffer_, path.c_str());
   path_ = pathBuffer_;
-  return fileSpec_ != 0 && Fs().SetFileSpecPath(fileSpec_, pathBuffer_) == 0 ? 1 : 0;
+  return fileSpec_ != 0 && FileFs().SetFileSpecPath(fileSpec_, pathBuffer_) == 0 ? 1 : 0;
 }
 
 void FileStage::Keep(FileSpec temporary, std::string target) { entries_.push_back({temporary, std::move(target)}); }
@@ -348,10 +348,10 @@ int32_t FileStage::MoveIntoPlace() {
   int32_t result = 1;
   for (Entry& entry : entries_) {
     if (MoveOntoTarget(entry.temporary, entry.target.c_str()) == 0) {
-      Fs().DeleteFile(entry.temporary);
+      FileFs().DeleteFile(entry.temporary);
       result = 0;
     }
-    Fs().DisposeFileSpec(entry.temporary);
+    FileFs().DisposeFileSpec(entry.temporary);
   }
   entries_.clear();
   return result;
@@ -359,8 +359,8 @@ int32_t FileStage::MoveIntoPlace() {
 
 void FileStage::Discard() {
   for (Entry& entry : entries_) {
-    Fs().DeleteFile(entry.temporary);
-    Fs().DisposeFileSpec(entry.temporary);
+    FileFs().DeleteFile(entry.temporary);
+    FileFs().DisposeFileSpec(entry.temporary);
   }
   entries_.clear();
 }
@@ -371,10 +371,10 @@ namespace {
 class ScopedSpec {
  public:
   explicit ScopedSpec(const char* path) {
-    if (path == nullptr || Fs().NewFileSpecFromPath(path, &spec_) != 0) spec_ = 0;
+    if (path == nullptr || FileFs().NewFileSpecFromPath(path, &spec_) != 0) spec_ = 0;
   }
   ~ScopedSpec() {
-    if (spec_ != 0) Fs().DisposeFileSpec(spec_);
+    if (spec_ != 0) FileFs().DisposeFileSpec(spec_);
   }
   ScopedSpec(const ScopedSpec&) = delete;
   ScopedSpec& operator=(const ScopedSpec&) = delete;
@@ -394,29 +394,29 @@ int32_t MoveOntoTarget(FileSpec temporary, const char* target) {
     return 0;
   }
   uint32_t creator = 0, type = 0;
-  const bool typed = Fs().GetFileCreatorAndType(old.get(), &creator, &type) == 0;
+  const bool typed = FileFs().GetFileCreatorAndType(old.get(), &creator, &type) == 0;
   ScopedSpec aside(nullptr);
-  if (Fs().IsExistingFile(old.get(), 0, 0) != 0) {
+  if (FileFs().IsExistingFile(old.get(), 0, 0) != 0) {
     // The old file keeps its place until the new one can take it.
     char path[1024] = "";
-    int32_t status = Fs().MakeTempFileSpec(old.get(), aside.out());
-    if (status == 0) status = Fs().GetFileSpecPath(aside.get(), path, sizeof path);
-    if (status == 0) status = Fs().RenameFile(old.get(), path);
+    int32_t status = FileFs().MakeTempFileSpec(old.get(), aside.out());
+    if (status == 0) status = FileFs().GetFileSpecPath(aside.get(), path, sizeof path);
+    if (status == 0) status = FileFs().RenameFile(old.get(), path);
     if (status != 0) {
       PushError(kErrorFileCannotWrite, DescribeFileProblem(target, status).c_str());
       return 0;
     }
   }
-  const int32_t status = Fs().RenameFile(temporary, target);
+  const int32_t status = FileFs().RenameFile(temporary, target);
   if (status != 0) {
-    if (aside.get() != 0) Fs().RenameFile(old.get(), target);
+    if (aside.get() != 0) FileFs().RenameFile(old.get(), target);
     PushError(kErrorFileCannotWrite, DescribeFileProblem(target, status).c_str());
     return 0;
   }
-  if (aside.get() != 0) Fs().DeleteFile(old.get());
+  if (aside.get() != 0) FileFs().DeleteFile(old.get());
   uint32_t newCreator = 0, newType = 0;
-  if (typed && Fs().GetFileCreatorAndType(temporary, &newCreator, &newType) != 0)
-    Fs().SetFileCreatorAndType(temporary, creator, type);
+  if (typed && FileFs().GetFileCreatorAndType(temporary, &newCreator, &newType) != 0)
+    FileFs().SetFileCreatorAndType(temporary, creator, type);
   return 1;
 }
 
@@ -429,7 +429,7 @@ std::string DescribeFileProblem(const char* path, int32_t status) {
 
 FileSpec NewTempFileSpec() {
   FileSpec spec = 0;
-  return Fs().MakeTempFileSpec(0, &spec) == 0 ? spec : 0;
+  return FileFs().MakeTempFileSpec(0, &spec) == 0 ? spec : 0;
 }
 
 }  // namespace lm::exportkit

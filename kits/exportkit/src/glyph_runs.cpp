@@ -12,7 +12,7 @@
 namespace lm::exportkit {
 namespace {
 
-DrawState& State() { return *ModuleHostGlobals->hostContext->drawState; }
+DrawState& GlyphRunsState() { return *ModuleHostGlobals->hostContext->drawState; }
 
 }  // namespace
 
@@ -28,7 +28,7 @@ int32_t ExFilter::DrawRunByGlyphs(TextRunProc host, void* context, int16_t h, in
   if (host == nullptr || text == nullptr || length <= 0 || paint == 0 || (flags & (kPathStroke | kPathClip)) != 0 ||
       advance != 0 || Host().CurrentFontIsDoubleByte() != 0)
     return 0;
-  DrawState& s = State();
+  DrawState& s = GlyphRunsState();
   const Fixed penH = h != 0 || v != 0 ? Fixed(h) << 16 : s.penLocation.h;
   const Fixed penV = h != 0 || v != 0 ? Fixed(v) << 16 : s.penLocation.v;
   TransformRecord t{};

@@ -7,7 +7,7 @@
 namespace lm::exportkit {
 namespace {
 
-PageService& Pages() { return *Services().page; }
+PageService& IteratorsPages() { return *Services().page; }
 
 uint32_t HeaderFlags(ObjectRef object) {
   const ObjectHeader* header = Host().GetObjectHeader(object);
@@ -38,18 +38,18 @@ DocumentObjectIterator::DocumentObjectIterator(PageRef page, ObjectRef startObje
       includeStop_(includeStop),
       printableOnly_(printableOnly),
       skipExcluded_(skipExcluded) {
-  layerCount_ = Pages().GetLayerCount(page);
-  Pages().GetPageRect(page, &pageRect_);
-  facingSide_ = Services().document->GetFacingPages() != 0 && Pages().GetPageSide(page) != 0 ? 1 : 0;
+  layerCount_ = IteratorsPages().GetLayerCount(page);
+  IteratorsPages().GetPageRect(page, &pageRect_);
+  facingSide_ = Services().document->GetFacingPages() != 0 && IteratorsPages().GetPageSide(page) != 0 ? 1 : 0;
   Reset();
 }
 
 bool DocumentObjectIterator::UsableLayer(int32_t index, LayerRef* layer) const {
-  const LayerRef candidate = Pages().GetLayerByIndex(page_, index);
-  if (candidate == kNoRef || Pages().GetLayerVisible(page_, candidate) == 0) return false;
-  if (printableOnly_ != 0 && Pages().GetLayerPrintable(page_, candidate) == 0) return false;
-  if (skipExcluded_ != 0 && Pages().IsLayerExportable(candidate) == 0) return false;
-  if (Pages().GetObjectCount(candidate) == 0) return false;
+  const LayerRef candidate = IteratorsPages().GetLayerByIndex(page_, index);
+  if (candidate == kNoRef || IteratorsPages().GetLayerVisible(page_, candidate) == 0) return false;
+  if (printableOnly_ != 0 && IteratorsPages().GetLayerPrintable(page_, candidate) == 0) return false;
+  if (skipExcluded_ != 0 && IteratorsPages().IsLayerExportable(candidate) == 0) return false;
+  if (IteratorsPages().GetObjectCount(candidate) == 0) return false;
   *layer = candidate;
   return true;
 }
@@ -60,7 +60,7 @@ bool DocumentObjectIterator::MoveToUsableLayer(int32_t from) {
     if (UsableLayer(i, &layer)) {
       layerIndex_ = i;
       currentLayer_ = layer;
-      objectCount_ = Pages().GetObjectCount(layer);
+      objectCount_ = IteratorsPages().GetObjectCount(layer);
       objectIndex_ = 0;
       return true;
     }
@@ -113,7 +113,7 @@ int32_t DocumentObjectIterator::Next(ObjectRef* object, ObjPosition* position) {
       if (layerIndex_ > layerCount_ || !MoveToUsableLayer(layerIndex_ + 1)) return 0;
       objectIndex_ = 1;
     }
-    const ObjectRef candidate = Pages().GetObjectByIndex(currentLayer_, objectIndex_);
+    const ObjectRef candidate = IteratorsPages().GetObjectByIndex(currentLayer_, objectIndex_);
     const uint32_t flags = HeaderFlags(candidate);
     if ((flags & kObjectNoPrint) != 0 && printableOnly_ != 0) continue;
     if ((flags & kObjectExcluded) != 0) continue;
@@ -125,7 +125,7 @@ int32_t DocumentObjectIterator::Next(ObjectRef* object, ObjPosition* position) {
       *position = position_ = here;
       return 1;
     }
-    if (facingSide_ != 0 && Pages().IsLayerShared(currentLayer_) != 0 && OffPage(candidate)) continue;
+    if (facingSide_ != 0 && IteratorsPages().IsLayerShared(currentLayer_) != 0 && OffPage(candidate)) continue;
     *object = candidate;
     *position = position_ = {currentLayer_, objectIndex_, 0};
     return 1;
@@ -134,10 +134,10 @@ int32_t DocumentObjectIterator::Next(ObjectRef* object, ObjPosition* position) {
 
 int32_t DocumentObjectIterator::SetPosition(const ObjPosition& position) {
   for (int32_t i = 1; i <= layerCount_; ++i) {
-    if (Pages().GetLayerByIndex(page_, i) == position.layer) {
+    if (IteratorsPages().GetLayerByIndex(page_, i) == position.layer) {
       layerIndex_ = i;
       currentLayer_ = position.layer;
-      objectCount_ = Pages().GetObjectCount(position.layer);
+      objectCount_ = IteratorsPages().GetObjectCount(position.layer);
       objectIndex_ = position.index;
       position_ = position;
       return 0;

@@ -7,13 +7,13 @@
 namespace lm::exportkit {
 namespace {
 
-PageService& Pages() { return *Services().page; }
+PageService& IteratorsContainersPages() { return *Services().page; }
 
 }  // namespace
 
 ContainerObjectIterator::ContainerObjectIterator(PageRef contextValue, LayerRef layer)
     : contextValue_(contextValue), layer_(layer) {
-  objectCount_ = Pages().GetObjectCount(layer);
+  objectCount_ = IteratorsContainersPages().GetObjectCount(layer);
   Reset();
 }
 
@@ -27,7 +27,7 @@ int32_t ContainerObjectIterator::SetPosition(const ObjPosition& position) {
 int32_t ContainerObjectIterator::Next(ObjectRef* object, ObjPosition* position) {
   if (objectIndex_ >= objectCount_) return 0;
   ++objectIndex_;
-  *object = Pages().GetObjectByIndex(layer_, objectIndex_);
+  *object = IteratorsContainersPages().GetObjectByIndex(layer_, objectIndex_);
   *position = position_ = {layer_, objectIndex_, 0};
   return 1;
 }
@@ -62,7 +62,7 @@ int32_t ContainerListIterator::SetPosition(const ObjPosition& position) {
     if (layers_[i] != position.layer) continue;
     listIndex_ = i;
     currentLayer_ = layers_[i];
-    objectCount_ = Pages().GetObjectCount(currentLayer_);
+    objectCount_ = IteratorsContainersPages().GetObjectCount(currentLayer_);
     objectIndex_ = position.index;
     position_ = position;
     return 0;
@@ -75,11 +75,11 @@ int32_t ContainerListIterator::Next(ObjectRef* object, ObjPosition* position) {
     if (listIndex_ + 1 >= layerCount_) return 0;
     ++listIndex_;
     currentLayer_ = layers_[listIndex_];
-    objectCount_ = Pages().GetObjectCount(currentLayer_);
+    objectCount_ = IteratorsContainersPages().GetObjectCount(currentLayer_);
     objectIndex_ = 0;
   }
   ++objectIndex_;
-  *object = Pages().GetObjectByIndex(currentLayer_, objectIndex_);
+  *object = IteratorsContainersPages().GetObjectByIndex(currentLayer_, objectIndex_);
   *position = position_ = {currentLayer_, objectIndex_, 0};
   return 1;
 }

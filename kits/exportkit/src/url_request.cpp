@@ -7,7 +7,7 @@
 namespace lm::exportkit {
 namespace {
 
-void FreeBlock(MemBlock& block) {
+void FreeBlock(lm::MemBlock& block) {
   if (block != nullptr) Host().FreeMemBlock(block);
   block = nullptr;
 }

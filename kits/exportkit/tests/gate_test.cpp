@@ -25,7 +25,7 @@ namespace {
 
 using lm::FixedRect;
 using lm::ObjectRef;
-constexpr lm::Fixed F(int v) { return v << 16; }
+constexpr lm::Fixed GateF(int v) { return v << 16; }
 
 lm::ColorRecord Rgb(uint16_t r, uint16_t g, uint16_t b) {
   return lm::ColorRecord{0, {}, 65535, {r, g, b, 0}, lm::FourCC("rgb ")};
@@ -53,38 +53,44 @@ class GateTest : public ::testing::Test {
     modules.Send(probe, exportprobe::kScript, &script);
     procs().NewDocumentOfKind(lm::kDocumentIllustration);
     lm::PageRef page = pages().GetCurrentPage();
-    host().documents().FindPage(page)->rect = {0, 0, F(100), F(200)};
+    host().documents().FindPage(page)->rect = {0, 0, GateF(100), GateF(200)};
     const lm::ColorRecord red = Rgb(65535, 0, 0), blue = Rgb(0, 0, 65535), black = Rgb(0, 0, 0);
     red_ = procs().AddInk(lm::kInkSolid, &red, sizeof red, "red");
     blue_ = procs().AddInk(lm::kInkSolid, &blue, sizeof blue, "blue");
     black_ = procs().AddInk(lm::kInkSolid, &black, sizeof black, "black");
-    const lm::StrokeRecord thick{F(4), F(4), 0, 0, F(10), lm::kCapSquare, lm::kJoinRound, 0};
+    const lm::StrokeRecord thick{GateF(4), GateF(4), 0, 0, GateF(10), lm::kCapSquare, lm::kJoinRound, 0};
     stroke_ = procs().AddStroke(&thick);
 
-    Shape(lm::kObjectRect, {F(10), F(10), F(50), F(70)}, red_, black_);
-    const ObjectRef oval = Shape(lm::kObjectOval, {F(-15), F(-30), F(15), F(30)}, blue_, lm::kNoInk);
+    Shape(lm::kObjectRect, {GateF(10), GateF(10), GateF(50), GateF(70)}, red_, black_);
+    const ObjectRef oval = Shape(lm::kObjectOval, {GateF(-15), GateF(-30), GateF(15), GateF(30)}, blue_, lm::kNoInk);
     lm::Matrix turn = lm::kIdentityMatrix;  // a quarter turn, then to (150, 40)
     turn.m[0] = 0, turn.m[1] = 1, turn.m[3] = -1, turn.m[4] = 0, turn.m[6] = 150, turn.m[7] = 40;
     host().services().transform->SetObjectTransform(oval, &turn);
-    const ObjectRef curve = Shape(lm::kObjectBezier, {F(0), F(0), F(20), F(30)}, lm::kNoInk, black_);
-    const lm::FixedPoint c[4] = {{F(20), F(0)}, {F(0), F(10)}, {F(0), F(20)}, {F(20), F(30)}};
+    const ObjectRef curve = Shape(lm::kObjectBezier, {GateF(0), GateF(0), GateF(20), GateF(30)}, lm::kNoInk, black_);
+    const lm::FixedPoint c[4] = {
+        {GateF(20), GateF(0)}, {GateF(0), GateF(10)}, {GateF(0), GateF(20)}, {GateF(20), GateF(30)}};
     procs().SetObjectPoints(curve, c, 4);
 
-    const ObjectRef inner = Shape(lm::kObjectRect, {F(60), F(10), F(70), F(20)}, blue_, lm::kNoInk, false);
-    const ObjectRef tri = Shape(lm::kObjectPolygon, {F(60), F(30), F(70), F(40)}, blue_, lm::kNoInk, false);
-    const lm::FixedPoint t[4] = {{F(70), F(30)}, {F(60), F(35)}, {F(70), F(40)}, {F(70), F(30)}};
+    const ObjectRef inner =
+        Shape(lm::kObjectRect, {GateF(60), GateF(10), GateF(70), GateF(20)}, blue_, lm::kNoInk, false);
+    const ObjectRef tri =
+        Shape(lm::kObjectPolygon, {GateF(60), GateF(30), GateF(70), GateF(40)}, blue_, lm::kNoInk, false);
+    const lm::FixedPoint t[4] = {
+        {GateF(70), GateF(30)}, {GateF(60), GateF(35)}, {GateF(70), GateF(40)}, {GateF(70), GateF(30)}};
     procs().SetObjectPoints(tri, t, 4);
     procs().SetObjectFlags(tri, lm::kObjectClosed, 1);
     Group({inner, tri}, false);
 
-    const ObjectRef clip = Shape(lm::kObjectRect, {F(0), F(100), F(50), F(150)}, lm::kNoInk, black_, false);
-    const ObjectRef clipped = Shape(lm::kObjectOval, {F(10), F(90), F(60), F(160)}, red_, lm::kNoInk, false);
+    const ObjectRef clip =
+        Shape(lm::kObjectRect, {GateF(0), GateF(100), GateF(50), GateF(150)}, lm::kNoInk, black_, false);
+    const ObjectRef clipped =
+        Shape(lm::kObjectOval, {GateF(10), GateF(90), GateF(60), GateF(160)}, red_, lm::kNoInk, false);
     Group({clip, clipped}, true);
 
-    const ObjectRef text = Shape(lm::kObjectText, {F(20), F(80), F(40), F(140)}, black_, lm::kNoInk);
+    const ObjectRef text = Shape(lm::kObjectText, {GateF(20), GateF(80), GateF(40), GateF(140)}, black_, lm::kNoInk);
     procs().SetObjectData(text, "Hi", 2);
 
-    Image({F(60), F(150), F(80), F(180)});
+    Image({GateF(60), GateF(150), GateF(80), GateF(180)});
   }
 
   lm::host::Host& host() { return modules.host(); }

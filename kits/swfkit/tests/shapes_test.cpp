@@ -12,7 +12,7 @@ namespace {
 using testing::Bytes;
 using testing::Written;
 
-struct Case {
+struct ShapesCase {
   std::string name;
   std::function<void(SwfBitWriter&)> write;
   Bytes expected;
@@ -29,7 +29,7 @@ std::function<void(SwfBitWriter&)> Record(std::function<SwfShapeRecord*()> make)
 }
 
 TEST(SwfShapeRecords, ChooseTheirFormAndMinimalWidths) {
-  const Case cases[] = {
+  const ShapesCase cases[] = {
       {"move to (0, 0)",
        Record([] { return new SwfStyleChangeRecord(0, 0, 0, 0, 1, 0, 0, 0, 0, 0, nullptr, nullptr); }),
        {0x04, 0x20}},
@@ -50,7 +50,7 @@ TEST(SwfShapeRecords, ChooseTheirFormAndMinimalWidths) {
        },
        {0x10, 0x0C, 0x26, 0x21, 0x23, 0xC0, 0x00}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Written(c.write), c.expected) << c.name;
+  for (const ShapesCase& c : cases) EXPECT_EQ(Written(c.write), c.expected) << c.name;
 }
 
 TEST(SwfShapeRecords, EdgeWidthsGrowWithTheLargestDelta) {
@@ -118,7 +118,7 @@ TEST(SwfShapes, DefineShapeWithFillLineAndSquare) {
 }
 
 TEST(SwfShapes, StyleRecordsWriteTheirTypeAndFields) {
-  const Case cases[] = {
+  const ShapesCase cases[] = {
       {"DefineShape3 keeps alpha",
        [](SwfBitWriter& w) {
          SwfDefineShape3 shape(new SwfRect(0, 0, 0, 0));
@@ -156,7 +156,7 @@ TEST(SwfShapes, StyleRecordsWriteTheirTypeAndFields) {
        [](SwfBitWriter& w) { SwfGradientFillStyle(0, new SwfMatrix, new SwfGradient).Write(w); },
        {0x12, 0x00, 0x00}},
   };
-  for (const Case& c : cases) {
+  for (const ShapesCase& c : cases) {
     SetCharacterIdCounter(0);
     EXPECT_EQ(Written(c.write), c.expected) << c.name;
   }

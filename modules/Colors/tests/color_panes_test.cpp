@@ -15,7 +15,7 @@ using lm::FourCC;
 
 class ColorPanes : public EngineTest {};
 
-constexpr uint32_t kSpot = 0x1000;
+constexpr uint32_t kPanesSpot = 0x1000;
 
 TEST_F(ColorPanes, AColorOpensThePaneOfItsModel) {
   struct Row {
@@ -27,12 +27,12 @@ TEST_F(ColorPanes, AColorOpensThePaneOfItsModel) {
   const Row rows[] = {
       {"cmyk", Color("cmyk", 1, 2, 3, 4), kPaneRgbBars, kPaneCmykBars},
       {"cmyk in its swatch", Color("cmyk", 1, 2, 3, 4), kPaneCmykSwatch, kPaneCmykSwatch},
-      {"cmyk spot tint", Color("cmyk", 1, 2, 3, 4, kSpot, 100), kPaneCmykSwatch, kPaneCmykTints},
-      {"rgb spot at half", Color("rgb ", 9, 9, 9, 0, kSpot, 32768), kPaneHslWheel, kPaneRgbTints},
-      {"rgb spot at full", Color("rgb ", 9, 9, 9, 0, kSpot, 65535), kPaneCmykBars, kPaneRgbBars},
-      {"rgb spot at full, tints current", Color("rgb ", 9, 9, 9, 0, kSpot), kPaneRgbTints, kPaneRgbTints},
-      {"rgb spot at full, HSL bars current", Color("rgb ", 9, 9, 9, 0, kSpot), kPaneHslBars, kPaneHslBars},
-      {"rgb spot at full, wheel current", Color("rgb ", 9, 9, 9, 0, kSpot), kPaneHslWheel, kPaneHslWheel},
+      {"cmyk spot tint", Color("cmyk", 1, 2, 3, 4, kPanesSpot, 100), kPaneCmykSwatch, kPaneCmykTints},
+      {"rgb spot at half", Color("rgb ", 9, 9, 9, 0, kPanesSpot, 32768), kPaneHslWheel, kPaneRgbTints},
+      {"rgb spot at full", Color("rgb ", 9, 9, 9, 0, kPanesSpot, 65535), kPaneCmykBars, kPaneRgbBars},
+      {"rgb spot at full, tints current", Color("rgb ", 9, 9, 9, 0, kPanesSpot), kPaneRgbTints, kPaneRgbTints},
+      {"rgb spot at full, HSL bars current", Color("rgb ", 9, 9, 9, 0, kPanesSpot), kPaneHslBars, kPaneHslBars},
+      {"rgb spot at full, wheel current", Color("rgb ", 9, 9, 9, 0, kPanesSpot), kPaneHslWheel, kPaneHslWheel},
       {"rgb, not spot, at half", Color("rgb ", 9, 9, 9, 0, 0, 32768), kPaneGrayscale, kPaneRgbBars},
       {"hsl", Color("hsl ", 9, 9, 9), kPaneCmykBars, kPaneHslBars},
       {"hsl, RGB bars current", Color("hsl ", 9, 9, 9), kPaneRgbBars, kPaneRgbBars},
@@ -58,16 +58,16 @@ TEST_F(ColorPanes, ShowColorMakesItCurrentInItsPane) {
   EXPECT_STREQ(state.name, "1-A");
 
   // A spot RGB colour at half strength keeps its spot flag and tint in the tints pane.
-  const lm::ColorRecord spot = Color("rgb ", 65535, 0, 0, 0, kSpot, 32768);
+  const lm::ColorRecord spot = Color("rgb ", 65535, 0, 0, 0, kPanesSpot, 32768);
   ShowColor(state, spot, std::string(40, 'n'));
   EXPECT_EQ(state.pane, kPaneRgbTints);
-  EXPECT_EQ(state.current.flags & kSpot, kSpot);
+  EXPECT_EQ(state.current.flags & kPanesSpot, kPanesSpot);
   EXPECT_EQ(state.current.tint, 32768);
   EXPECT_EQ(state.tintBase.tint, 32768);
   EXPECT_EQ(std::string(state.name), std::string(30, 'n'));  // cut at the field
 
   // A library colour stays as it is.
-  const lm::ColorRecord pantone = Color("pton", 1, 2, 3, 4099, kSpot);
+  const lm::ColorRecord pantone = Color("pton", 1, 2, 3, 4099, kPanesSpot);
   ShowColor(state, pantone, "1-1 CVS");
   EXPECT_EQ(state.pane, kPanePantoneProcess);
   EXPECT_EQ(std::memcmp(&state.current, &pantone, sizeof pantone), 0);
@@ -131,7 +131,7 @@ TEST_F(ColorPanes, TheHostDescribesColors) {
       {Color("rgb ", 65535, 0, 32896), "R 255 G 0 B 128"},
       {Color("gray", 39321, 0, 0), "Gray 40%"},
       {Color("hsl ", 21845, 32768, 32768), "H 120 S 50% L 50%"},
-      {Color("rgb ", 65535, 0, 0, 0, kSpot, 32768), "R 255 G 0 B 0 50%"},
+      {Color("rgb ", 65535, 0, 0, 0, kPanesSpot, 32768), "R 255 G 0 B 0 50%"},
   };
   for (const auto& [color, name] : rows) EXPECT_EQ(DescribeColor(color), name);
   char small[6];

@@ -16,7 +16,7 @@ namespace {
 
 using namespace lm::extrude;
 
-Vector3 Apply(const Matrix4& m, Vector3 p) {
+Vector3 ArithmeticApply(const Matrix4& m, Vector3 p) {
   TransformPoint3D(p, m, p);
   return p;
 }
@@ -38,19 +38,19 @@ TEST(Arithmetic, RotationsMatchTheNumPyModel) {
     Vector3 out;
   } cases[7];
   MakeRotation(90, 0, 0, m);
-  cases[0] = {"rot_x90", {0, 1, 0}, Apply(m, {0, 1, 0})};
+  cases[0] = {"rot_x90", {0, 1, 0}, ArithmeticApply(m, {0, 1, 0})};
   MakeRotation(0, 0, 90, m);
-  cases[1] = {"rot_z90", {1, 0, 0}, Apply(m, {1, 0, 0})};
+  cases[1] = {"rot_z90", {1, 0, 0}, ArithmeticApply(m, {1, 0, 0})};
   MakeRotation(0, 90, 0, m);
-  cases[2] = {"rot_y90", {1, 0, 0}, Apply(m, {1, 0, 0})};
+  cases[2] = {"rot_y90", {1, 0, 0}, ArithmeticApply(m, {1, 0, 0})};
   MakeRotation(12, 13, 2, m);
-  cases[3] = {"rot_mixed", {}, Apply(m, {0.3, -0.7, 0.2})};
+  cases[3] = {"rot_mixed", {}, ArithmeticApply(m, {0.3, -0.7, 0.2})};
   MakeAxisRotation(m, 0, 1, 0);
-  cases[4] = {"axis_010", {}, Apply(m, {0, 0, 1})};
+  cases[4] = {"axis_010", {}, ArithmeticApply(m, {0, 0, 1})};
   MakeAxisRotation(m, 1, 1, 0);
-  cases[5] = {"axis_110", {}, Apply(m, {0, 0, 1})};
+  cases[5] = {"axis_110", {}, ArithmeticApply(m, {0, 0, 1})};
   MakeAxisRotation(m, 0.5, -0.4, 0.8);
-  cases[6] = {"axis_mixed", {}, Apply(m, {0, 0, 1})};
+  cases[6] = {"axis_mixed", {}, ArithmeticApply(m, {0, 0, 1})};
   ASSERT_EQ(model.size(), 7u);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

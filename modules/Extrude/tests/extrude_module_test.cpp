@@ -24,7 +24,7 @@ namespace {
 
 using lm::testing::ModuleHost;
 
-constexpr lm::Fixed F(double v) { return lm::Fixed(v * 65536.0); }
+constexpr lm::Fixed ExtrudeModuleF(double v) { return lm::Fixed(v * 65536.0); }
 constexpr uint32_t kExtr = lm::FourCC("Extr");
 
 std::string Python() { return LUMARO_PYTHON; }
@@ -87,11 +87,11 @@ TEST_F(ExtrudeModule, HitsOnTheGrownBoundsAndAnswersPaletteAndActionMessages) {
   ASSERT_NE(object, lm::kNoObject);
   lm::FixedRect b{};
   procs().GetObjectBounds(object, &b);
-  lm::ObjectHitTestRecord hit{{b.top - F(4), b.right + F(4)}, object, 0, 0};
+  lm::ObjectHitTestRecord hit{{b.top - ExtrudeModuleF(4), b.right + ExtrudeModuleF(4)}, object, 0, 0};
   EXPECT_EQ(Send(lm::TM_OBJECT_HIT_TEST, &hit), 0);
   EXPECT_EQ(hit.hit, 1);
   EXPECT_EQ(hit.hitAlso, 1);
-  lm::ObjectHitTestRecord miss{{b.top - F(4) - 1, b.right}, object, 0, 0};
+  lm::ObjectHitTestRecord miss{{b.top - ExtrudeModuleF(4) - 1, b.right}, object, 0, 0};
   Send(lm::TM_OBJECT_HIT_TEST, &miss);
   EXPECT_EQ(miss.hit, 0);
 
@@ -125,7 +125,7 @@ TEST_F(ExtrudeModule, AResizeWithoutARememberedObjectScalesByOne) {
   EXPECT_EQ(Send(lm::TM_OBJECT_SET_FRAME, &record), 0);
   EXPECT_EQ(size(), before);
   // Through the host: the owner keeps the bounds before the change.
-  ASSERT_EQ(procs().ScaleObject(object, F(2), F(1), nullptr), 0);
+  ASSERT_EQ(procs().ScaleObject(object, ExtrudeModuleF(2), ExtrudeModuleF(1), nullptr), 0);
   EXPECT_EQ(size(), 2 * before);
 }
 

@@ -17,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Python() { return LUMARO_PYTHON; }
-std::string Data(const char* script) { return Python() + " " LUMARO_TEST_DIR "/data/" + script + " "; }
+std::string RoadPython() { return LUMARO_PYTHON; }
+std::string Data(const char* script) { return RoadPython() + " " LUMARO_TEST_DIR "/data/" + script + " "; }
 
 class ExtrudeRoad : public lm::testing::LumaroRoad {
  protected:
@@ -36,7 +36,7 @@ class ExtrudeRoad : public lm::testing::LumaroRoad {
   // The first object's kind and owner in a written document, "kind/owner".
   std::string FirstObject(const std::string& doc, int index) {
     std::ostringstream code;
-    code << Python() << " -c \"import json; o=json.load(open('" << doc << "'))['pages'][0]['layers'][0]['objects']["
+    code << RoadPython() << " -c \"import json; o=json.load(open('" << doc << "'))['pages'][0]['layers'][0]['objects']["
          << index << "]; print(str(o['kind']) + '/' + o.get('owner', ''))\"";
     std::string out = lm::testing::RunCommand(code.str());
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();

@@ -16,7 +16,7 @@ using namespace lm::extrude;
 using lm::FixedPoint;
 using lm::FixedRect;
 
-constexpr lm::Fixed F(double v) { return lm::Fixed(v * 65536.0); }
+constexpr lm::Fixed RecordF(double v) { return lm::Fixed(v * 65536.0); }
 
 class RecordTest : public EngineFixture {
  protected:
@@ -34,7 +34,7 @@ class RecordTest : public EngineFixture {
     for (int32_t contours : contourCounts) {
       std::vector<FixedPoint> points;
       std::vector<int32_t> counts(size_t(contours), 2);
-      for (int32_t i = 0; i < 2 * contours; ++i) points.push_back({F(i % 7), F(i)});
+      for (int32_t i = 0; i < 2 * contours; ++i) points.push_back({RecordF(i % 7), RecordF(i)});
       void* part = MakeContourPart(points.data(), int32_t(points.size()), contours, counts.data(), 3);
       EXPECT_NE(part, nullptr);
       EXPECT_TRUE(AppendPart(&record, part));
@@ -43,7 +43,7 @@ class RecordTest : public EngineFixture {
     auto* bytes = static_cast<uint8_t*>(record);
     // A view that projects: the reset eye and a 10 by 10 point outline.
     ExtrusionHeader h = LoadHeader(bytes);
-    const FixedRect bounds{0, 0, F(10), F(10)};
+    const FixedRect bounds{0, 0, RecordF(10), RecordF(10)};
     ResetExtrusionView(h, &bounds, true);
     h.view.size = {10, 10, 3};
     h.view.referenceSize = h.view.currentSize = {10, 10};
@@ -147,7 +147,7 @@ TEST_F(RecordTest, SweepAnglesOfParallelRecordsAndOtherObjects) {
 TEST_F(RecordTest, ViewFramesAndStoredAngles) {
   std::vector<uint8_t> block = RecordWithParts({1});
   ExtrusionHeader h = LoadHeader(block.data());
-  const FixedRect bounds{F(100), F(100), F(150), F(300)};
+  const FixedRect bounds{RecordF(100), RecordF(100), RecordF(150), RecordF(300)};
   ResetExtrusionView(h, &bounds, true);
   MatrixIdentity(h.view.orientation);
   const double w = 200, hh = 50, e = 15;
@@ -175,7 +175,7 @@ TEST_F(RecordTest, OutlinesSizeTheirRecords) {
     double x, y, z;
   } cases[] = {{100, 100, false, 100, 100, 30}, {200, 50, false, 200, 50, 15}, {80, 120, true, 80, 120, 80}};
   for (const Case& c : cases) {
-    FixedPoint square[] = {{0, 0}, {0, F(c.w)}, {F(c.h), F(c.w)}, {F(c.h), 0}, {0, 0}};
+    FixedPoint square[] = {{0, 0}, {0, RecordF(c.w)}, {RecordF(c.h), RecordF(c.w)}, {RecordF(c.h), 0}, {0, 0}};
     void* record = nullptr;
     if (c.revolved) {
       SweepParams params;
@@ -194,7 +194,7 @@ TEST_F(RecordTest, OutlinesSizeTheirRecords) {
     EXPECT_EQ(h.view.currentSize.y, c.h);
   }
   // An outline without height is refused, and the record with it.
-  FixedPoint flat[] = {{0, 0}, {0, F(10)}, {0, F(20)}};
+  FixedPoint flat[] = {{0, 0}, {0, RecordF(10)}, {0, RecordF(20)}};
   void* record = nullptr;
   ASSERT_EQ(NewExtrusionRecord(&record), 0);
   const int32_t counts[] = {3};
@@ -218,16 +218,16 @@ TEST_F(RecordTest, AppendedPartsAreWalkedInOrder) {
 
 TEST_F(RecordTest, ScalingToNewBoundsKeepsTheUnchangedExtent) {
   void* record = nullptr;
-  FixedPoint square[] = {{0, 0}, {0, F(100)}, {F(50), F(100)}, {F(50), 0}, {0, 0}};
+  FixedPoint square[] = {{0, 0}, {0, RecordF(100)}, {RecordF(50), RecordF(100)}, {RecordF(50), 0}, {0, 0}};
   ASSERT_EQ(NewExtrusionRecord(&record), 0);
   const int32_t counts[] = {5};
   ASSERT_TRUE(AddOutlinePart(&record, square, 1, counts));
   Own(record);
-  const FixedRect frame{F(10), F(20), F(60), F(120)};
+  const FixedRect frame{RecordF(10), RecordF(20), RecordF(60), RecordF(120)};
   lm::ObjectRef object = lm::kNoObject;
   ASSERT_EQ(MakeObjectFromRecord(&object, &frame, record), 0);
   ASSERT_TRUE(IsExtrudedObject(object));
-  const FixedRect wider{F(10), F(20), F(60), F(220)};
+  const FixedRect wider{RecordF(10), RecordF(20), RecordF(60), RecordF(220)};
   ScaleExtrusionToBounds(object, &frame, &wider);
   double w = 0, h = 0;
   GetExtrusionCurrentSize(object, &w, &h);

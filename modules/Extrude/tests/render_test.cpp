@@ -20,7 +20,7 @@ using namespace lm::extrude;
 using lm::host::DrawCall;
 using lm::host::RecordingPort;
 
-constexpr lm::Fixed F(double v) { return lm::Fixed(v * 65536.0); }
+constexpr lm::Fixed RenderF(double v) { return lm::Fixed(v * 65536.0); }
 
 // A view of the unit cube scaled to 100 x 80 x 30 from the eye on the z
 // axis, turned by `ax` degrees about x.
@@ -148,8 +148,8 @@ TEST_F(Painting, WireframeAndFramedFacetsDrawOutlines) {
   auto db = CreateObjectDB(Spec(kPartExtruded, 3, kSquare, {}, 35), true);
   ASSERT_NE(db, nullptr);
   lm::DrawState& state = *host.globals().hostContext->drawState;
-  state.penWidth = F(2.5);
-  state.penHeight = F(1.5);
+  state.penWidth = RenderF(2.5);
+  state.penHeight = RenderF(1.5);
   Module().frameFacets = 1;
   RecordingPort port(false);
   ASSERT_TRUE(db->RenderTheObject());
@@ -158,8 +158,8 @@ TEST_F(Painting, WireframeAndFramedFacetsDrawOutlines) {
   ASSERT_FALSE(calls.empty());
   for (const DrawCall& c : calls) EXPECT_EQ(c.flags, lm::kVerbFrame);
   EXPECT_EQ(port.Of("ResetPen").size(), calls.size());
-  EXPECT_EQ(state.penWidth, F(2.5));
-  EXPECT_EQ(state.penHeight, F(1.5));
+  EXPECT_EQ(state.penWidth, RenderF(2.5));
+  EXPECT_EQ(state.penHeight, RenderF(1.5));
 }
 
 int32_t Interrupted() { return 1; }
@@ -198,7 +198,7 @@ class RecordRendering : public EngineFixture {
   std::vector<uint8_t> Record(int n) {
     void* record = nullptr;
     EXPECT_EQ(NewExtrusionRecord(&record), 0);
-    const lm::FixedPoint points[] = {{0, 0}, {0, F(10)}, {F(10), F(10)}, {F(10), 0}, {0, 0}};
+    const lm::FixedPoint points[] = {{0, 0}, {0, RenderF(10)}, {RenderF(10), RenderF(10)}, {RenderF(10), 0}, {0, 0}};
     for (int i = 0; i < n; ++i) {
       void* part = MakeSinglePart(points, 5, 3);
       EXPECT_NE(part, nullptr);

@@ -15,17 +15,21 @@ namespace {
 using namespace lm::extrude;
 using lm::FixedPoint;
 
-constexpr lm::Fixed F(double v) { return lm::Fixed(v * 65536.0); }
+constexpr lm::Fixed SettingsOutlineF(double v) { return lm::Fixed(v * 65536.0); }
 
 class SettingsTest : public EngineFixture {
  protected:
   lm::ObjectRef Extruded() {
     void* record = nullptr;
-    FixedPoint square[] = {{0, 0}, {0, F(100)}, {F(50), F(100)}, {F(50), 0}, {0, 0}};
+    FixedPoint square[] = {{0, 0},
+                           {0, SettingsOutlineF(100)},
+                           {SettingsOutlineF(50), SettingsOutlineF(100)},
+                           {SettingsOutlineF(50), 0},
+                           {0, 0}};
     EXPECT_EQ(NewExtrusionRecord(&record), 0);
     const int32_t counts[] = {5};
     EXPECT_TRUE(AddOutlinePart(&record, square, 1, counts));
-    const lm::FixedRect frame{0, 0, F(50), F(100)};
+    const lm::FixedRect frame{0, 0, SettingsOutlineF(50), SettingsOutlineF(100)};
     lm::ObjectRef object = lm::kNoObject;
     EXPECT_EQ(MakeObjectFromRecord(&object, &frame, record), 0);
     procs().FreeMemBlock(record);
@@ -113,7 +117,8 @@ class OutlineTest : public EngineFixture {
 };
 
 TEST_F(OutlineTest, ALineBecomesASliverAndAnOpenPathComesBack) {
-  const FixedPoint p1{F(10), F(10)}, p2{F(10), F(50)}, p3{F(40), F(50)};
+  const FixedPoint p1{SettingsOutlineF(10), SettingsOutlineF(10)}, p2{SettingsOutlineF(10), SettingsOutlineF(50)},
+      p3{SettingsOutlineF(40), SettingsOutlineF(50)};
   int32_t result = 0;
   const std::vector<FixedPoint> sliver = Points(Path(lm::kObjectLine, {p1, p2}, false), &result);
   EXPECT_EQ(result, 0);
@@ -134,7 +139,7 @@ TEST_F(OutlineTest, AnOutlineOf599PointsPassesAnd600Fail) {
     std::vector<FixedPoint> ring;
     for (int32_t i = 0; i < n - 1; ++i) {
       const double a = 2 * kPi * i / (n - 1);
-      ring.push_back({F(200 + 100 * std::sin(a)), F(200 + 100 * std::cos(a))});
+      ring.push_back({SettingsOutlineF(200 + 100 * std::sin(a)), SettingsOutlineF(200 + 100 * std::cos(a))});
     }
     ring.push_back(ring.front());
     int32_t result = 0;
@@ -146,8 +151,11 @@ TEST_F(OutlineTest, AnOutlineOf599PointsPassesAnd600Fail) {
 
 TEST_F(OutlineTest, ACompositeWithAHoleGivesContoursOfOppositeOrientation) {
   auto square = [](double at, double size) {
-    return std::vector<FixedPoint>{
-        {F(at), F(at)}, {F(at), F(at + size)}, {F(at + size), F(at + size)}, {F(at + size), F(at)}, {F(at), F(at)}};
+    return std::vector<FixedPoint>{{SettingsOutlineF(at), SettingsOutlineF(at)},
+                                   {SettingsOutlineF(at), SettingsOutlineF(at + size)},
+                                   {SettingsOutlineF(at + size), SettingsOutlineF(at + size)},
+                                   {SettingsOutlineF(at + size), SettingsOutlineF(at)},
+                                   {SettingsOutlineF(at), SettingsOutlineF(at)}};
   };
   const lm::ObjectRef outer = Path(lm::kObjectPolygon, square(0, 100), true);
   const lm::ObjectRef hole = Path(lm::kObjectPolygon, square(25, 50), true);

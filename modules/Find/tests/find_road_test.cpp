@@ -16,7 +16,7 @@ namespace {
 
 using nlohmann::json;
 
-json Plain(const std::string& chars) {
+json RoadPlain(const std::string& chars) {
   return {{"kind", 2},
           {"bounds", {72.0, 72.0, 200.0, 540.0}},
           {"frame", {72.0, 72.0, 200.0, 540.0}},
@@ -38,7 +38,7 @@ TEST_F(FindRoad, FindNextMovesToThePagesOfTheMatches) {
   json page = document["pages"][0];
   document["pages"] = json::array();
   for (const char* text : {"a cat", "a dog", "the cat again"}) {
-    page["layers"][0]["objects"] = {Plain(text)};
+    page["layers"][0]["objects"] = {RoadPlain(text)};
     document["pages"].push_back(page);
   }
   ASSERT_TRUE(lm::testing::WriteFile(Path("plain.json"), document.dump()));

@@ -27,7 +27,7 @@ using lm::testing::ModuleHost;
 
 constexpr double kNear = 0.01;  // points
 
-std::string Script(const std::string& file) {
+std::string RecordFamiliesScript(const std::string& file) {
   const std::string text = lm::testing::ReadText(std::filesystem::path(LUMARO_TEST_DIR) / "data" / file);
   const std::vector<uint8_t> bytes = filterkit::testing::CompileScript(text);
   return std::string(bytes.begin(), bytes.end());
@@ -51,7 +51,7 @@ class RecordFamiliesTest : public ::testing::Test {
 
   // Imports the script as a new drawing; the file record's status.
   int32_t Import(const std::string& script) {
-    const std::string path = program.Write("fixture.drw", Script(script));
+    const std::string path = program.Write("fixture.drw", RecordFamiliesScript(script));
     FileRecord record{};
     record.fileSpec = host.host().files().NewSpec(path);
     record.status = -1;

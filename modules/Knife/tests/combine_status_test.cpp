@@ -10,14 +10,14 @@ namespace {
 
 using StatusTest = CombineTest;
 
-TestPath Square(double x, double y, double size, int32_t attribute) {
+TestPath StatusSquare(double x, double y, double size, int32_t attribute) {
   TestPath p(attribute);
   p.Polygon({{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}});
   return p;
 }
 
 TEST_F(StatusTest, SinglePathAndOpenPathRules) {
-  TestPath square = Square(0, 0, 1, 1);
+  TestPath square = StatusSquare(0, 0, 1, 1);
   Results one;
   Run(CombineUnion, {&square}, one);
   EXPECT_EQ(one.status, kCombineSinglePath);
@@ -34,7 +34,7 @@ TEST_F(StatusTest, SinglePathAndOpenPathRules) {
 }
 
 TEST_F(StatusTest, AttributeCounts) {
-  TestPath a = Square(0, 0, 2, 1), b = Square(1, 1, 2, 2);
+  TestPath a = StatusSquare(0, 0, 2, 1), b = StatusSquare(1, 1, 2, 2);
   a.attributes() = {5, 6, 7};
   Results used;
   Run(CombineIntersect, {&a, &b}, used);
@@ -84,7 +84,7 @@ TEST_F(StatusTest, SegmentsMustJoin) {
 }
 
 TEST_F(StatusTest, DisjointPathsHaveNoCommonArea) {
-  TestPath a = Square(0, 0, 1, 1), b = Square(5, 5, 1, 2);
+  TestPath a = StatusSquare(0, 0, 1, 1), b = StatusSquare(5, 5, 1, 2);
   Results r;
   Run(CombineIntersect, {&a, &b}, r);
   EXPECT_EQ(r.status, kCombineNoResult);
@@ -100,7 +100,7 @@ TEST_F(StatusTest, DamagedInput) {
   };
   for (const Case& c : {Case{"NaN", nan}, Case{"infinity", inf}, Case{"minus infinity", -inf}, Case{"huge", 1e300}}) {
     SCOPED_TRACE(c.name);
-    TestPath a = Square(0, 0, 1, 1), b = Square(0.5, 0.5, 1, 2);
+    TestPath a = StatusSquare(0, 0, 1, 1), b = StatusSquare(0.5, 0.5, 1, 2);
     a.points()[5] = c.value;
     for (CombineOperation op :
          {CombineFaces, CombineOutline, CombineIntersect, CombineUnion, CombineExclusive, CombineKnifeCut}) {
@@ -113,7 +113,7 @@ TEST_F(StatusTest, DamagedInput) {
   Results empty;
   empty.status = CombineUnion(nullptr, 2, &empty.paths, &empty.count);
   EXPECT_EQ(empty.status, kCombineNoPaths);
-  TestPath a = Square(0, 0, 1, 1);
+  TestPath a = StatusSquare(0, 0, 1, 1);
   CombinePath record = a.Record();
   Results zero;
   zero.status = CombineFaces(&record, 0, &zero.paths, &zero.count);
@@ -127,7 +127,7 @@ TEST_F(StatusTest, DamagedInput) {
 }
 
 TEST_F(StatusTest, ZeroLengthSegmentChangesNothing) {
-  TestPath plain = Square(0, 0, 1, 1);
+  TestPath plain = StatusSquare(0, 0, 1, 1);
   TestPath dotted(1);
   dotted.Raw({0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0,
               1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0});
@@ -150,7 +150,7 @@ TEST_F(StatusTest, TwoMillionSegmentsAreRefusedQuickly) {
                 {std::cos(a1), std::sin(a1)});
   }
   big.counts().push_back(4 * segments);
-  TestPath other = Square(0, 0, 1, 2);
+  TestPath other = StatusSquare(0, 0, 1, 2);
   const auto start = std::chrono::steady_clock::now();
   Results r;
   Run(CombineUnion, {&big, &other}, r);
@@ -178,7 +178,7 @@ TEST_F(StatusTest, IdenticalCallsGiveIdenticalResults) {
 }
 
 TEST_F(StatusTest, OutOfHeapIsReported) {
-  TestPath a = Square(0, 0, 2, 1), b = Square(1, 1, 2, 2);
+  TestPath a = StatusSquare(0, 0, 2, 1), b = StatusSquare(1, 1, 2, 2);
   host.memory().SetLimit(host.memory().liveBytes() + 64);
   Results r;
   Run(CombineUnion, {&a, &b}, r);
@@ -190,7 +190,7 @@ TEST_F(StatusTest, OutOfHeapIsReported) {
 TEST_F(StatusTest, TablesBeyondAnyDrawingAreOutOfMemory) {
   // 20,000 paths of 4 edges each: two tables of 80,000 x 20,000 bytes.
   std::vector<TestPath> squares;
-  for (int32_t i = 0; i < 20000; ++i) squares.push_back(Square(3.0 * (i % 200), 3.0 * (i / 200), 1, i));
+  for (int32_t i = 0; i < 20000; ++i) squares.push_back(StatusSquare(3.0 * (i % 200), 3.0 * (i / 200), 1, i));
   std::vector<TestPath*> all;
   for (TestPath& s : squares) all.push_back(&s);
   Results r;

@@ -25,14 +25,14 @@ std::vector<uint8_t> Png(uint32_t width, uint32_t height) {
 }
 
 TEST(SharePreviewLimitsTest, TheSizesOfImagesWrittenByImageMagickAreRead) {
-  testing::TempFolder folder;
+  lm::testing::TempFolder folder;
   for (const char* format : {"jpg", "png", "gif", "bmp", "bmp3"}) {
     SCOPED_TRACE(format);
     const std::string path = folder.path().string() + "/preview." + (std::string(format) == "bmp3" ? "bmp" : format);
     const std::string command = std::string("/usr/bin/convert -size 37x21 plasma:fractal ") +
                                 (std::string(format) == "bmp3" ? "BMP3:" : "") + "'" + path + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const std::vector<uint8_t> image = testing::ReadBytes(path);
+    const std::vector<uint8_t> image = lm::testing::ReadBytes(path);
     const std::optional<PreviewSize> size = PreviewImageSize(image);
     ASSERT_TRUE(size);
     EXPECT_EQ(size->width, 37u);

@@ -22,10 +22,10 @@ struct Delivery {
   std::vector<uint8_t> bytes;
 };
 
-bool Empty(const Rect16& r) { return r.top >= r.bottom || r.left >= r.right; }
+bool RendererEmpty(const Rect16& r) { return r.top >= r.bottom || r.left >= r.right; }
 
 // The image: planes of bytes, the stroke's coverage and a selection.
-struct Canvas {
+struct RendererCanvas {
   int32_t rows = 0, columns = 0;
   std::vector<std::vector<uint8_t>> planes;
   std::vector<uint8_t> coverage, selection;
@@ -62,7 +62,7 @@ struct Canvas {
     }
   }
   void WriteOut() {
-    if (Empty(out.rect)) return;
+    if (RendererEmpty(out.rect)) return;
     const int32_t n = out.hi - out.lo + 1, width = out.rect.right - out.rect.left;
     if (bits) {
       const int32_t rowBytes = (out.rect.left % 8 + width + 7) / 8;
@@ -85,33 +85,33 @@ struct Canvas {
   }
 };
 
-Canvas* gCanvas = nullptr;
+RendererCanvas* gCanvas = nullptr;
 FilterRecord* gRecord = nullptr;
 
 int16_t Advance() {
-  Canvas& k = *gCanvas;
+  RendererCanvas& k = *gCanvas;
   FilterRecord& r = *gRecord;
   PaintParams& p = *r.paintParams;
   ++k.advances;
   k.WriteOut();
   r.inData = r.outData = r.maskData = nullptr;
   p.tileData = nullptr;
-  if (!Empty(r.inRect)) {
+  if (!RendererEmpty(r.inRect)) {
     k.Read(k.in, r.inRect, r.inLoPlane, r.inHiPlane, nullptr);
     r.inData = k.in.bytes.data();
     r.inRowBytes = int32_t(k.in.bytes.size()) / (r.inRect.bottom - r.inRect.top);
   }
-  if (!Empty(r.outRect)) {
+  if (!RendererEmpty(r.outRect)) {
     k.Read(k.out, r.outRect, r.outLoPlane, r.outHiPlane, nullptr);
     r.outData = k.out.bytes.data();
     r.outRowBytes = int32_t(k.out.bytes.size()) / (r.outRect.bottom - r.outRect.top);
   }
-  if (!Empty(r.maskRect) && !k.selection.empty()) {
+  if (!RendererEmpty(r.maskRect) && !k.selection.empty()) {
     k.Read(k.mask, r.maskRect, 0, 0, &k.selection);
     r.maskData = k.mask.bytes.data();
     r.maskRowBytes = r.maskRect.right - r.maskRect.left;
   }
-  if (!Empty(p.tileRect)) {
+  if (!RendererEmpty(p.tileRect)) {
     k.tiles.push_back(p.tileRect);
     k.Read(k.tile, p.tileRect, 0, 0, &k.coverage);
     p.tileData = k.tile.bytes.data();
@@ -159,17 +159,17 @@ class StrokeRendererTest : public BrushworkTest {
   }
   Rect16 Whole() const { return {0, 0, int16_t(canvas_.rows), int16_t(canvas_.columns)}; }
 
-  Canvas canvas_;
+  RendererCanvas canvas_;
   FilterRecord record_{};
   PaintParams params_{};
   PaintSession session_{};
 };
 
-uint8_t Ramp(int p, int r, int c) { return uint8_t((r * 16 + c * 3 + p * 70) % 256); }
+uint8_t StrokeRendererRamp(int p, int r, int c) { return uint8_t((r * 16 + c * 3 + p * 70) % 256); }
 uint8_t Opaque(int p, int, int) { return p == 3 ? 255 : 90; }
 
 TEST_F(StrokeRendererTest, AreasAreCutOnTheTileGridAndClippedToTheImage) {
-  Make(kModeRGB, 400, 400, 3, false, 255, Ramp);
+  Make(kModeRGB, 400, 400, 3, false, 255, StrokeRendererRamp);
   ASSERT_EQ(Paint(kBlendNormal, {100, 100, 300, 260}), 0);
   const std::set<std::tuple<int, int, int, int>> tiles = [&] {
     std::set<std::tuple<int, int, int, int>> s;
@@ -241,16 +241,16 @@ TEST_F(StrokeRendererTest, TheEraserClearsTheTransparencyPlaneAndPaintsWhite) {
 }
 
 TEST_F(StrokeRendererTest, ComponentModesPaintOnlyTheirPlainPlanes) {
-  Make(kModeCMYK, 4, 4, 4, false, 255, Ramp);
-  const Canvas before = canvas_;
+  Make(kModeCMYK, 4, 4, 4, false, 255, StrokeRendererRamp);
+  const RendererCanvas before = canvas_;
   Fore(1, 2, 3, 77);
   ASSERT_EQ(Paint(kBlendLuminosity, Whole()), 0);
   for (int p = 0; p < 3; ++p) EXPECT_EQ(canvas_.planes[size_t(p)], before.planes[size_t(p)]) << p;
   EXPECT_EQ(canvas_.planes[3], std::vector<uint8_t>(16, 77));
   EXPECT_FALSE(HasImageMapBlends());
 
-  Make(kModeLab, 4, 4, 3, false, 255, Ramp);
-  const Canvas lab = canvas_;
+  Make(kModeLab, 4, 4, 3, false, 255, StrokeRendererRamp);
+  const RendererCanvas lab = canvas_;
   Fore(9, 150, 100, 0);
   ASSERT_EQ(Paint(kBlendColor, Whole()), 0);
   EXPECT_EQ(canvas_.planes[0], lab.planes[0]);
@@ -398,7 +398,7 @@ TEST_F(StrokeRendererTest, FullCoverageBlendsMatchImageMagick) {
   } kModes[] = {{kBlendNormal, "Over"},   {kBlendMultiply, "Multiply"}, {kBlendScreen, "Screen"},
                 {kBlendDarken, "Darken"}, {kBlendLighten, "Lighten"},   {kBlendDifference, "Difference"}};
   for (const auto& m : kModes) {
-    Make(kModeRGB, kRows, kColumns, 3, false, 255, Ramp);
+    Make(kModeRGB, kRows, kColumns, 3, false, 255, StrokeRendererRamp);
     std::vector<uint8_t> base, colour;
     for (int r = 0; r < kRows; ++r) {
       for (int c = 0; c < kColumns; ++c) {

@@ -59,15 +59,15 @@ class Movers : public FlowHost {
   }
 };
 
-const json kFormats = json::array({{{"alignment", 0}}, {{"alignment", 0}, {"leftMargin", 10.0}}});
+const json kTextMoversFormats = json::array({{{"alignment", 0}}, {{"alignment", 0}, {"leftMargin", 10.0}}});
 const std::string kStory =
     "A first paragraph.\rThe second paragraph has a bold word in the middle of its lines, and it goes on for a while.";
 constexpr int32_t kKept = 77;  // three lines of the first frame
 
 // The story in the first frame, "bold" (or the word given) in bold.
 json StoryDocument(const std::string& boldWord) {
-  json document =
-      ChainDocument({{kStory, 72, 42, {{0, 0}, {19, 1}}}, {"Next frame.", 200, 200}, {"", 300, 200}}, kFormats);
+  json document = ChainDocument({{kStory, 72, 42, {{0, 0}, {19, 1}}}, {"Next frame.", 200, 200}, {"", 300, 200}},
+                                kTextMoversFormats);
   json& content = document["pages"][0]["layers"][0]["objects"][0]["content"];
   content["styles"].push_back({{"font", "DejaVu Sans"}, {"size", 12.0}, {"style", 1}});
   const int bold = int(kStory.find(boldWord));

@@ -19,7 +19,7 @@ namespace {
 using namespace flowwrap_test;
 using namespace lm::flowwrap;
 
-lm::Fixed F(double points) { return lm::DoubleToFixed(points); }
+lm::Fixed WrapDataF(double points) { return lm::DoubleToFixed(points); }
 
 uint32_t Swapped(uint32_t v) { return __builtin_bswap32(v); }
 uint16_t Swapped16(uint16_t v) { return __builtin_bswap16(v); }
@@ -97,7 +97,7 @@ TEST_F(WrapData, ARecordOfTheOtherByteOrderIsTurnedAroundByItsTemplate) {
   record->undoFlags = 0x85;
   record->shapeKind = 3;
   record->slantAmount = 0x00012345;
-  record->frameBounds = {F(1), F(2), F(3), F(4)};
+  record->frameBounds = {WrapDataF(1), WrapDataF(2), WrapDataF(3), WrapDataF(4)};
   WrapActive(record)[1] = 0;
   const WrapRecord native = *record;
   const std::vector<uint8_t> active(WrapActive(record), WrapActive(record) + 3);
@@ -245,14 +245,14 @@ TEST_F(WrapData, WhatATextsDataAndShapeBlockSay) {
     Open(again);
     lm::FixedRect bounds{};
     UnslantBounds(FrameAt(1), &bounds);
-    EXPECT_EQ(bounds.left, F(c.left)) << c.corner << " " << c.amount;
-    EXPECT_EQ(bounds.right, F(c.right)) << c.corner << " " << c.amount;
+    EXPECT_EQ(bounds.left, WrapDataF(c.left)) << c.corner << " " << c.amount;
+    EXPECT_EQ(bounds.right, WrapDataF(c.right)) << c.corner << " " << c.amount;
   }
   const lm::Rect16 whole{1, 2, 3, 4};
   const uint16_t fraction[4] = {0x8000, 0, 0x4000, 0xFFFF};
   lm::FixedRect joined{};
   FixedRectFromParts(&joined, &whole, fraction);
-  EXPECT_EQ(joined, (lm::FixedRect{F(1.5), F(2), F(3.25), (4 << 16) + 0xFFFF}));
+  EXPECT_EQ(joined, (lm::FixedRect{WrapDataF(1.5), WrapDataF(2), WrapDataF(3.25), (4 << 16) + 0xFFFF}));
   lm::Rect16 back{};
   TruncateFixedRect(&joined, &back);
   EXPECT_EQ(back, whole);

@@ -10,7 +10,7 @@ namespace {
 using namespace lm::fontstyler;
 using namespace fontstyler_test;
 
-constexpr const char* kFirst = "/pages/0/layers/0/objects/0";
+constexpr const char* kReadFirst = "/pages/0/layers/0/objects/0";
 constexpr const char* kSecond = "/pages/0/layers/0/objects/1";
 
 void ExpectAllKnown(const TypeAttributes& r) {
@@ -32,14 +32,14 @@ class ReadAttributes : public EngineTest {
 
 TEST_F(ReadAttributes, ACaretReadsEveryAttributeAndARangeOverBoldAndPlainDoesNot) {
   Open(DocumentOf({TextObject(72, "Plain bold", {{0, false}, {6, true}})}));
-  Edit(kFirst, 7, -1);
+  Edit(kReadFirst, 7, -1);
   const TypeAttributes caret = Read();
   ExpectAllKnown(caret);
   EXPECT_EQ(caret.bold, 1);
   EXPECT_EQ(caret.size, 12.0);
   EXPECT_STREQ(caret.fontName, "DejaVu Sans");
 
-  Edit(kFirst, 2, 8);
+  Edit(kReadFirst, 2, 8);
   const TypeAttributes mixed = Read();
   EXPECT_EQ(mixed.charKnown & kCharBold, 0u);
   EXPECT_EQ(mixed.charKnown & (kCharFont | kCharSize | kCharItalic), kCharFont | kCharSize | kCharItalic);
@@ -47,7 +47,7 @@ TEST_F(ReadAttributes, ACaretReadsEveryAttributeAndARangeOverBoldAndPlainDoesNot
 
 TEST_F(ReadAttributes, TwoObjectsOneBoldOnePlainShareOnlyTheirFont) {
   Open(DocumentOf({TextObject(72, "Bold", {{0, true}}), TextObject(150, "Plain", {{0, false}})}));
-  Select({kFirst, kSecond});
+  Select({kReadFirst, kSecond});
   const TypeAttributes r = Read();
   EXPECT_EQ(r.charKnown & kCharBold, 0u);
   EXPECT_NE(r.charKnown & kCharFont, 0u);
@@ -59,7 +59,7 @@ TEST_F(ReadAttributes, AGroupOfSixtyTextsReadsEverythingMixed) {
   json members = json::array();
   for (int i = 0; i < 60; ++i) members.push_back(TextObject(72 + i, "Same", {{0, false}}));
   Open(DocumentOf({Group(members)}));
-  Select({kFirst});
+  Select({kReadFirst});
   const TypeAttributes r = Read();
   EXPECT_EQ(r.charKnown | r.paraKnownA | r.paraKnownB | r.paraKnownC | r.paraKnownD, 0u);
 }
@@ -78,12 +78,12 @@ TEST_F(ReadAttributes, NothingSelectedReadsTheDefaultsAllKnown) {
 
 TEST_F(ReadAttributes, VerticalAndHorizontalTextsAreBothOnlyInDoubleByteMode) {
   Open(DocumentOf({TextObject(72, "Down", {{0, false}}), TextObject(150, "Across", {{0, false}})}));
-  static_cast<lm::TextObjectData*>(procs().GetTextObjectData(At(kFirst)))->flags |= lm::kTextVertical;
-  Select({kFirst, kSecond});
+  static_cast<lm::TextObjectData*>(procs().GetTextObjectData(At(kReadFirst)))->flags |= lm::kTextVertical;
+  Select({kReadFirst, kSecond});
   EXPECT_EQ(Read().verticalText, 0);
   globals().doubleByteText = 1;
   EXPECT_EQ(Read().verticalText, 2);
-  Select({kFirst});
+  Select({kReadFirst});
   EXPECT_EQ(Read().verticalText, 1);
   globals().doubleByteText = 0;
 }
@@ -93,13 +93,13 @@ TEST_F(ReadAttributes, LinkInksAreZeroWhereRunsDifferOrNoEngineKnowsTheLink) {
   text["content"]["styles"][1]["flags"] = lm::kRunLinkStyle;
   text["content"]["styles"][1]["extension"] = 4;
   Open(DocumentOf({text}));
-  Edit(kFirst, 0, 6);  // both runs
+  Edit(kReadFirst, 0, 6);  // both runs
   TypeAttributes r = DefaultTypeAttributes();
   r.linkInk = r.visitedLinkInk = 99;
   ReadTypeAttributes(r, false);
   EXPECT_EQ(r.linkInk, 0u);
   EXPECT_EQ(r.visitedLinkInk, 0u);
-  Edit(kFirst, 3, 6);  // the link only, without the URL engine loaded
+  Edit(kReadFirst, 3, 6);  // the link only, without the URL engine loaded
   r.linkInk = r.visitedLinkInk = 99;
   ReadTypeAttributes(r, false);
   EXPECT_EQ(r.linkInk, 0u);

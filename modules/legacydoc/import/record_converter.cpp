@@ -24,7 +24,7 @@ constexpr uint32_t kCodeCurveText = FourCC("LmTe");
 constexpr uint32_t kCodeMacroObject = FourCC("MACO");
 constexpr uint32_t kMacroDataSize = 92;
 
-uint16_t Load16(const uint8_t* p, bool windows) { return windows ? LoadLE16(p) : LoadBE16(p); }
+uint16_t RecordConverterLoad16(const uint8_t* p, bool windows) { return windows ? LoadLE16(p) : LoadBE16(p); }
 uint32_t Load32(const uint8_t* p, bool windows) { return windows ? LoadLE32(p) : LoadBE32(p); }
 
 int32_t Unreadable(bool* skip) {
@@ -252,8 +252,8 @@ int32_t RecordConverter::ConvertLine(int32_t number, ObjectRecord& r, ObjectRef 
   int16_t whole[4];
   uint16_t frac[4];
   for (int i = 0; i < 4; ++i) {
-    whole[i] = int16_t(Load16(data + 2 * i, windows));
-    frac[i] = Load16(data + 8 + 2 * i, windows);
+    whole[i] = int16_t(RecordConverterLoad16(data + 2 * i, windows));
+    frac[i] = RecordConverterLoad16(data + 8 + 2 * i, windows);
   }
   // The end points in the order of bounds: {v1, h1, v2, h2}.
   const FixedRect ends = StoredRect(whole, frac, windows);
@@ -296,7 +296,7 @@ int32_t RecordConverter::ConvertGroup(int32_t number, ObjectRecord& r, ObjectRef
   uint32_t bytes = 0;
   const uint8_t* list = r.dataSize > 0 ? reader_.DataOf(number, &bytes) : nullptr;
   bytes = std::min(bytes, r.dataSize);
-  int32_t count = list != nullptr && bytes >= 2 ? int16_t(Load16(list, windows)) : 0;
+  int32_t count = list != nullptr && bytes >= 2 ? int16_t(RecordConverterLoad16(list, windows)) : 0;
   if (count > 0 && uint64_t(count) * 2 + 2 > bytes) {
     s.unrecognisedData = true;
     count = int32_t(bytes / 2) - 1;
@@ -316,7 +316,7 @@ int32_t RecordConverter::ConvertGroup(int32_t number, ObjectRecord& r, ObjectRef
   int32_t status = 0;
   for (int32_t i = first; i <= count && status == 0; ++i) {
     ObjectRef member = kNoObject;
-    status = ConvertEntry(int16_t(Load16(list + 2 * i, windows)), -1, &member);
+    status = ConvertEntry(int16_t(RecordConverterLoad16(list + 2 * i, windows)), -1, &member);
     if (status == 0 && member != kNoObject && Services().group->InsertChild(group, member, -1) != 0) {
       Host().DisposeObject(member);
       status = -1;

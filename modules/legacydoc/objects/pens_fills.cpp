@@ -111,8 +111,8 @@ int32_t PairSide(DocumentReader& reader, const ObjectRecord& r, ObjectRef object
              : Host().SetObjectFillInkData(object, kInkSolid, &color, sizeof color, name);
 }
 
-uint16_t Load16(const uint8_t* p, bool windows) { return windows ? LoadLE16(p) : LoadBE16(p); }
-uint32_t Load32(const uint8_t* p, bool windows) { return windows ? LoadLE32(p) : LoadBE32(p); }
+uint16_t PensFillsLoad16(const uint8_t* p, bool windows) { return windows ? LoadLE16(p) : LoadBE16(p); }
+uint32_t PensFillsLoad32(const uint8_t* p, bool windows) { return windows ? LoadLE32(p) : LoadBE32(p); }
 
 }  // namespace
 
@@ -232,10 +232,10 @@ int32_t ApplyStroke(DocumentReader& reader, const ObjectRecord& r, ObjectRef obj
   dash.scale = 1 << 16;
   if (r.kind == kStoredLine) {
     if (lineData == nullptr || lineBytes < 48) return 0;
-    const int32_t count = std::min<int32_t>(Load16(lineData + 46, windows), 14);
+    const int32_t count = std::min<int32_t>(PensFillsLoad16(lineData + 46, windows), 14);
     if (lineBytes < uint32_t(48 + 4 * count)) return 0;
     dash.count = count;
-    for (int32_t i = 0; i < count; ++i) dash.lengths[i] = Fixed(Load32(lineData + 48 + 4 * i, windows));
+    for (int32_t i = 0; i < count; ++i) dash.lengths[i] = Fixed(PensFillsLoad32(lineData + 48 + 4 * i, windows));
   } else {
     const uint8_t* stored = ClusterItem(reader, 1, uint32_t(std::max<int16_t>(r.dashNumber, 0)), kDashRecordSize);
     if (stored == nullptr || int16_t(LoadLE16(stored)) <= 1) return 0;

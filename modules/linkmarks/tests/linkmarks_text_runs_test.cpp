@@ -25,7 +25,7 @@ namespace {
 using lm::testing::ModuleHost;
 using Bytes = std::vector<uint8_t>;
 
-uint32_t Get32(const uint8_t* b, size_t at) {
+uint32_t TextRunsGet32(const uint8_t* b, size_t at) {
   uint32_t v = 0;
   std::memcpy(&v, b + at, 4);
   return v;
@@ -84,14 +84,14 @@ class TextRuns : public testing::Test {
     const lm::DocBlock block = procs().FindDocBlock(lm::kUrlEngineToolCode, 1);
     if (block == 0) return {};
     const auto* bytes = static_cast<const uint8_t*>(procs().GetDocBlockData(block));
-    if (int32_t(Get32(bytes, 0)) < number) return {};
+    if (int32_t(TextRunsGet32(bytes, 0)) < number) return {};
     size_t at = 56;
-    for (int32_t n = 1; n < number; ++n) at += 72 + Get32(bytes, at + 12) + Get32(bytes, at + 20);
-    return Bytes(bytes + at, bytes + at + 72 + Get32(bytes, at + 12) + Get32(bytes, at + 20));
+    for (int32_t n = 1; n < number; ++n) at += 72 + TextRunsGet32(bytes, at + 12) + TextRunsGet32(bytes, at + 20);
+    return Bytes(bytes + at, bytes + at + 72 + TextRunsGet32(bytes, at + 12) + TextRunsGet32(bytes, at + 20));
   }
   int32_t RecordCount() {
     const lm::DocBlock block = procs().FindDocBlock(lm::kUrlEngineToolCode, 1);
-    return block ? int32_t(Get32(static_cast<const uint8_t*>(procs().GetDocBlockData(block)), 0)) : 0;
+    return block ? int32_t(TextRunsGet32(static_cast<const uint8_t*>(procs().GetDocBlockData(block)), 0)) : 0;
   }
 
   ModuleHost host_;
@@ -119,8 +119,8 @@ TEST_F(TextRuns, CommentsAppendOrReplaceAndRunsShareTheirRecord) {
   // A run without an extension gets the empty picture part and the list at 252.
   const Bytes first = Record(1);
   ASSERT_EQ(first.size(), 72u + 180 + 48 + 52 + 4 + 6 + 2);
-  EXPECT_EQ(Get32(first.data(), 8), 252u);
-  EXPECT_EQ(Get32(first.data(), 72), 0x100u);
+  EXPECT_EQ(TextRunsGet32(first.data(), 8), 252u);
+  EXPECT_EQ(TextRunsGet32(first.data(), 72), 0x100u);
   EXPECT_EQ(Comments(1), (std::vector<std::string>{"Ann: first dt/7"}));
 
   ASSERT_EQ(Comment("Bob", "second", 1), 0);
@@ -190,8 +190,8 @@ TEST_F(TextRuns, LinkStylesKeepTheCommentsAndTheRecordsText) {
   uint8_t header[200] = {};
   lm::ColorRecord colour{};
   ASSERT_EQ(suite_->GetLinkRecord(ref, header, 200, &colour, nullptr), 0);
-  EXPECT_EQ(Get32(header, 0x0C), 1u);
-  EXPECT_EQ(Get32(header, 0x14), 0u);
+  EXPECT_EQ(TextRunsGet32(header, 0x0C), 1u);
+  EXPECT_EQ(TextRunsGet32(header, 0x14), 0u);
   EXPECT_EQ(colour.components[0], 65535);
   EXPECT_EQ(colour.model, lm::FourCC("rgb "));
   lm::Fixed width = 0;
@@ -215,8 +215,8 @@ TEST_F(TextRuns, LinkStylesKeepTheCommentsAndTheRecordsText) {
   EXPECT_EQ(suite_->ApplyLinkStyle(1), -1) << "a record without a link style";
   const Bytes record = Record(ref);
   ASSERT_GE(record.size(), 80u);
-  EXPECT_EQ(Get32(record.data(), 24), Get32(record.data(), 12) + 72) << "part B follows part A";
-  EXPECT_STREQ(reinterpret_cast<const char*>(record.data() + Get32(record.data(), 24)), "http://");
+  EXPECT_EQ(TextRunsGet32(record.data(), 24), TextRunsGet32(record.data(), 12) + 72) << "part B follows part A";
+  EXPECT_STREQ(reinterpret_cast<const char*>(record.data() + TextRunsGet32(record.data(), 24)), "http://");
 
   // A pen record replaces the stroke of the existing link style.
   const lm::StrokeRecord wide{0x50000, 0x50000, 0, 0, 0x40000, lm::kCapButt, lm::kJoinMiter, 0};
@@ -226,7 +226,7 @@ TEST_F(TextRuns, LinkStylesKeepTheCommentsAndTheRecordsText) {
   EXPECT_EQ(width, 0x50000);
   EXPECT_EQ(Comments(StyleOf(0).extension).size(), 1u);
   ASSERT_EQ(suite_->GetLinkRecord(StyleOf(0).extension, header, 200, &colour, nullptr), 0);
-  EXPECT_EQ(Get32(header, 0x0C), 1u) << "ink 1 kept";
+  EXPECT_EQ(TextRunsGet32(header, 0x0C), 1u) << "ink 1 kept";
 }
 
 TEST_F(TextRuns, APictureReplacesTheSelectionAndEqualPicturesShareARecord) {
@@ -246,8 +246,8 @@ TEST_F(TextRuns, APictureReplacesTheSelectionAndEqualPicturesShareARecord) {
   EXPECT_EQ(StyleOf(1).flags, 0u);
   const Bytes stored = Record(1);
   ASSERT_EQ(stored.size(), 72u + 20) << "the picture padded to 4 bytes";
-  EXPECT_EQ(Get32(stored.data(), 0), 0x50000u);
-  EXPECT_EQ(Get32(stored.data(), 4), 0x30000u);
+  EXPECT_EQ(TextRunsGet32(stored.data(), 0), 0x50000u);
+  EXPECT_EQ(TextRunsGet32(stored.data(), 4), 0x30000u);
   EXPECT_STREQ(reinterpret_cast<const char*>(stored.data() + 72), picture);
 
   Select(7, 7);

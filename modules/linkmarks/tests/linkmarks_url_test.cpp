@@ -24,7 +24,7 @@ namespace {
 
 using lm::testing::ModuleHost;
 
-constexpr lm::Fixed F(double v) { return lm::Fixed(v * 65536.0); }
+constexpr lm::Fixed UrlF(double v) { return lm::Fixed(v * 65536.0); }
 
 class UrlEngine : public testing::Test {
  protected:
@@ -135,7 +135,7 @@ TEST_F(UrlEngine, StartUpRegistersTheUrlTagItemsAndTheSuite) {
 }
 
 TEST_F(UrlEngine, WithdrawnSuiteAnswersThroughThePlaceholderAndRestoreBringsItBack) {
-  const lm::ObjectRef box = Rectangle(lm::FixedRect{0, 0, F(10), F(20)});
+  const lm::ObjectRef box = Rectangle(lm::FixedRect{0, 0, UrlF(10), UrlF(20)});
   const int32_t number = Assign(box, "http://a.example/");
   host_.host().broker().WithdrawSuites();
   const auto* slots = reinterpret_cast<lm::SuiteProc const*>(suite_);
@@ -151,8 +151,8 @@ TEST_F(UrlEngine, WithdrawnSuiteAnswersThroughThePlaceholderAndRestoreBringsItBa
 }
 
 TEST_F(UrlEngine, AssigningAndClearingIsUndoableWithItsCounts) {
-  const lm::ObjectRef a = Rectangle(lm::FixedRect{0, 0, F(10), F(20)});
-  const lm::ObjectRef b = Rectangle(lm::FixedRect{F(30), 0, F(40), F(20)});
+  const lm::ObjectRef a = Rectangle(lm::FixedRect{0, 0, UrlF(10), UrlF(20)});
+  const lm::ObjectRef b = Rectangle(lm::FixedRect{UrlF(30), 0, UrlF(40), UrlF(20)});
   const int32_t number = Assign(a, "http://shared.example/");
   EXPECT_EQ(Assign(b, "http://shared.example/"), number);
   EXPECT_EQ(StoredCounts(), (std::vector<int32_t>{2}));
@@ -185,7 +185,7 @@ TEST_F(UrlEngine, AssigningAndClearingIsUndoableWithItsCounts) {
 }
 
 TEST_F(UrlEngine, ChangingAnEntrysTextIsUndoable) {
-  const lm::ObjectRef a = Rectangle(lm::FixedRect{0, 0, F(10), F(20)});
+  const lm::ObjectRef a = Rectangle(lm::FixedRect{0, 0, UrlF(10), UrlF(20)});
   const int32_t number = Assign(a, "http://old.example/");
   EXPECT_EQ(suite_->SetUrlText(number, "http://a-longer-new.example/"), 0);
   EXPECT_EQ(TextOf(number), "http://a-longer-new.example/");
@@ -200,8 +200,8 @@ TEST_F(UrlEngine, ChangingAnEntrysTextIsUndoable) {
 }
 
 TEST_F(UrlEngine, ExportersGetTheUrlTextAndItsArea) {
-  const lm::ObjectRef linked = Rectangle(lm::FixedRect{F(10), F(20), F(30), F(60)});
-  const lm::ObjectRef plain = Rectangle(lm::FixedRect{0, 0, F(5), F(5)});
+  const lm::ObjectRef linked = Rectangle(lm::FixedRect{UrlF(10), UrlF(20), UrlF(30), UrlF(60)});
+  const lm::ObjectRef plain = Rectangle(lm::FixedRect{0, 0, UrlF(5), UrlF(5)});
   Assign(linked, "http://x.example/\tpage");
 
   lm::ObjectUrlRequest none = Request(plain, lm::kUrlAreasPolygons);
@@ -223,8 +223,8 @@ TEST_F(UrlEngine, ExportersGetTheUrlTextAndItsArea) {
   ASSERT_GE(count, 5);
   EXPECT_EQ(points[0], points[count - 1]);
   for (int32_t i = 0; i < count; ++i) {
-    EXPECT_TRUE(points[i].v == F(10) || points[i].v == F(30)) << i;
-    EXPECT_TRUE(points[i].h == F(20) || points[i].h == F(60)) << i;
+    EXPECT_TRUE(points[i].v == UrlF(10) || points[i].v == UrlF(30)) << i;
+    EXPECT_TRUE(points[i].h == UrlF(20) || points[i].h == UrlF(60)) << i;
   }
   Free(polygons);
 
@@ -248,9 +248,9 @@ TEST_F(UrlEngine, ExportersGetTheUrlTextAndItsArea) {
 }
 
 TEST_F(UrlEngine, UrlsAndCountsSurviveSavingAndReloading) {
-  const lm::ObjectRef a = Rectangle(lm::FixedRect{0, 0, F(10), F(20)});
-  const lm::ObjectRef b = Rectangle(lm::FixedRect{F(30), 0, F(40), F(20)});
-  const lm::ObjectRef c = Rectangle(lm::FixedRect{F(50), 0, F(60), F(20)});
+  const lm::ObjectRef a = Rectangle(lm::FixedRect{0, 0, UrlF(10), UrlF(20)});
+  const lm::ObjectRef b = Rectangle(lm::FixedRect{UrlF(30), 0, UrlF(40), UrlF(20)});
+  const lm::ObjectRef c = Rectangle(lm::FixedRect{UrlF(50), 0, UrlF(60), UrlF(20)});
   Assign(b, "http://second.example/");
   Assign(a, "http://first.example/");
   Assign(c, "http://first.example/");
@@ -290,7 +290,7 @@ std::vector<uint8_t> Stream(std::initializer_list<uint32_t> words, const std::st
 }
 
 TEST_F(UrlEngine, StoredTablesAreCheckedBeforeUse) {
-  const lm::ObjectRef a = Rectangle(lm::FixedRect{0, 0, F(10), F(20)});
+  const lm::ObjectRef a = Rectangle(lm::FixedRect{0, 0, UrlF(10), UrlF(20)});
   const int32_t number = Assign(a, "http://kept.example/");
   lm::host::Files& files = host_.host().files();
   const std::string text("abc\0", 4);
@@ -325,7 +325,7 @@ TEST_F(UrlEngine, StoredTablesAreCheckedBeforeUse) {
 }
 
 TEST_F(UrlEngine, CarrierDataIsCheckedWhenADocumentIsRead) {
-  const lm::ObjectRef a = Rectangle(lm::FixedRect{0, 0, F(10), F(20)});
+  const lm::ObjectRef a = Rectangle(lm::FixedRect{0, 0, UrlF(10), UrlF(20)});
   Assign(a, "http://first.example/");
   std::string saved = lm::host::SaveDocumentText(host_.host(), host_.host().documents().currentRef());
   // The stored URL text loses its terminating NUL: "aHR0cDovL2ZpcnN0LmV4YW1wbGUvAA==" is the text and NUL.

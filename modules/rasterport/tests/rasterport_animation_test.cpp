@@ -32,7 +32,7 @@ struct AnimationOptions {
   int16_t loopCount;
 };
 
-std::string Shell(const std::string& command) { return lm::testing::RunCommand(command); }
+std::string AnimationShell(const std::string& command) { return lm::testing::RunCommand(command); }
 
 // Three 40 x 30 pages: a red square at the left, then at the right twice.
 class AnimationTest : public ::testing::Test {
@@ -90,8 +90,8 @@ class AnimationTest : public ::testing::Test {
   // One pixel "r,g,b" of the picture shown at frame n (frames composed as
   // a viewer does).
   std::string Pixel(const fs::path& gif, size_t frame, int x, int y) {
-    const std::string all = Shell("/usr/bin/convert " + gif.string() + " -coalesce -format '%[pixel:p{" +
-                                  std::to_string(x) + "," + std::to_string(y) + "}]\\n' info:");
+    const std::string all = AnimationShell("/usr/bin/convert " + gif.string() + " -coalesce -format '%[pixel:p{" +
+                                           std::to_string(x) + "," + std::to_string(y) + "}]\\n' info:");
     std::vector<std::string> lines;
     for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1)
       lines.push_back(all.substr(start, end - start));
@@ -113,7 +113,7 @@ class AnimationTest : public ::testing::Test {
 TEST_F(AnimationTest, EveryPageBecomesAFrameOfTheScreen) {
   const fs::path gif = folder.path() / "pages.gif";
   ASSERT_EQ(FileExport(gif), 0);
-  const std::string info = Shell("gifsicle --info " + gif.string());
+  const std::string info = AnimationShell("gifsicle --info " + gif.string());
   EXPECT_NE(info.find("3 images"), std::string::npos) << info;
   EXPECT_NE(info.find("logical screen 40x30"), std::string::npos) << info;
   EXPECT_NE(info.find("delay 1.00s"), std::string::npos) << info;
@@ -147,7 +147,7 @@ TEST_F(AnimationTest, OptionsShapeLoopDisposalAndFrames) {
     const fs::path gif = folder.path() / (std::string(c.name) + ".gif");
     Perform(gif, c.options);
     ASSERT_TRUE(fs::exists(gif));
-    const std::string info = Shell("gifsicle --info " + gif.string());
+    const std::string info = AnimationShell("gifsicle --info " + gif.string());
     EXPECT_NE(info.find("3 images"), std::string::npos) << info;
     for (const std::string& text : c.present) EXPECT_NE(info.find(text), std::string::npos) << text << "\n" << info;
     for (const std::string& text : c.absent) EXPECT_EQ(info.find(text), std::string::npos) << text << "\n" << info;
@@ -163,10 +163,10 @@ TEST_F(AnimationTest, ARecordedAnimationReplaysWithItsOptions) {
   Perform(gif, {{0, 0, 1, 0, 0, 0, 0, 1}, 0});
   modules.host().actions().StopRecording();
   ASSERT_EQ(modules.host().actions().steps().size(), 1u);
-  const std::string written = Shell("gifsicle --info " + gif.string());
+  const std::string written = AnimationShell("gifsicle --info " + gif.string());
   fs::remove(gif);
   EXPECT_EQ(modules.host().actions().Play(), 0);
-  EXPECT_EQ(Shell("gifsicle --info " + gif.string()), written);
+  EXPECT_EQ(AnimationShell("gifsicle --info " + gif.string()), written);
   EXPECT_NE(written.find("interlaced"), std::string::npos) << written;
 }
 
@@ -178,7 +178,7 @@ TEST_F(AnimationTest, TheOptionsDialogGivesTheFlagsAndTheLoopCount) {
   user.PressItem(1);
   const fs::path gif = folder.path() / "asked.gif";
   ASSERT_EQ(FileExport(gif), 0);
-  const std::string info = Shell("gifsicle --info " + gif.string());
+  const std::string info = AnimationShell("gifsicle --info " + gif.string());
   EXPECT_NE(info.find("loop forever"), std::string::npos) << info;
   EXPECT_NE(info.find("interlaced"), std::string::npos) << info;
   EXPECT_NE(info.find("disposal background"), std::string::npos) << info;
@@ -190,7 +190,7 @@ TEST_F(AnimationTest, TheOptionsDialogGivesTheFlagsAndTheLoopCount) {
   user.SetValue(150, 3).PressItem(1);
   const fs::path counted = folder.path() / "counted.gif";
   ASSERT_EQ(FileExport(counted), 0);
-  const std::string countedInfo = Shell("gifsicle --info " + counted.string());
+  const std::string countedInfo = AnimationShell("gifsicle --info " + counted.string());
   EXPECT_NE(countedInfo.find("loop count 2"), std::string::npos) << countedInfo;
 
   // Cancel: nothing is written and the host hears of a cancel.

@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using lm::testing::ModuleHost;
 
-std::string Fixture(const std::string& name) { return std::string(LUMARO_TEST_DIR "/data/import") + "/" + name; }
+std::string ExportFixture(const std::string& name) { return std::string(LUMARO_TEST_DIR "/data/import") + "/" + name; }
 
 class ExportTest : public ::testing::Test {
  public:
@@ -103,7 +103,7 @@ TEST_F(ExportTest, EveryLosslessRowWritesTheImageBackExactly) {
       {"mono.bmp", {"bmp", "pcx", "png", "tif"}},
   };
   for (const Source& source : sources) {
-    const lm::ImageDoc* original = Place(Fixture(source.file));
+    const lm::ImageDoc* original = Place(ExportFixture(source.file));
     ASSERT_NE(original, nullptr) << source.file;
     const std::vector<uint8_t> expected = Samples(*original);
     for (const std::string& extension : source.extensions) {
@@ -131,7 +131,7 @@ TEST_F(ExportTest, EveryLosslessRowWritesTheImageBackExactly) {
 TEST_F(ExportTest, AFailedExportLeavesTheEarlierFileAndSaysWhy) {
   // Nothing here writes ICON files: the export fails with its reason and the
   // file that was there keeps its bytes, with no temporary file left beside it.
-  ASSERT_NE(Place(Fixture("mono.bmp")), nullptr);
+  ASSERT_NE(Place(ExportFixture("mono.bmp")), nullptr);
   const fs::path target = folder / "keep.ico";
   std::ofstream(target) << "earlier contents";
   const lm::host::FileOperationResult result = Export(target, "ico");

@@ -26,11 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int16_t kRowGifJpeg = 3, kRowTiff = 9, kRowHiddenJpeg = 13;
+constexpr int16_t kExportToolRowGifJpeg = 3, kRowTiff = 9, kRowHiddenJpeg = 13;
 using FileByPath = lm::FileByPathRequest;
 using WriteImage = lm::WriteImageRequest;
 
-std::pair<int, std::string> Shell(const std::string& command) {
+std::pair<int, std::string> ExportToolShell(const std::string& command) {
   int status = -1;
   std::string out = lm::testing::RunCommand(command, &status);
   return {status, std::move(out)};
@@ -38,7 +38,7 @@ std::pair<int, std::string> Shell(const std::string& command) {
 
 // Interleaved RGB bytes of a file as ImageMagick decodes it.
 std::string DecodedRgb(const fs::path& path) {
-  return Shell("/usr/bin/convert " + path.string() + " -depth 8 rgb:-").second;
+  return ExportToolShell("/usr/bin/convert " + path.string() + " -depth 8 rgb:-").second;
 }
 
 class ExportToolTest : public ::testing::Test {
@@ -105,19 +105,19 @@ TEST_F(ExportToolTest, ExportByPathWritesThePageWithoutDialogs) {
   EXPECT_EQ(SendByPath(2, tif, kRowTiff, &request), 0);
   EXPECT_EQ(request.result, 0);
   EXPECT_EQ(request.done, 1);
-  EXPECT_EQ(Shell("tiffinfo " + tif.string()).first, 0);
+  EXPECT_EQ(ExportToolShell("tiffinfo " + tif.string()).first, 0);
   EXPECT_EQ(DecodedRgb(tif), expected);
 
   // The GIF/JPEG row writes a GIF with the default settings, under the GIF
   // extension whatever the name said; no dialog is run.
-  EXPECT_EQ(SendByPath(2, folder.path() / "page.jpg", kRowGifJpeg, &request), 0);
+  EXPECT_EQ(SendByPath(2, folder.path() / "page.jpg", kExportToolRowGifJpeg, &request), 0);
   EXPECT_EQ(request.done, 1);
   const fs::path gif = folder.path() / "page.gif";
-  const auto [status, info] = Shell("gifsicle --info " + gif.string());
+  const auto [status, info] = ExportToolShell("gifsicle --info " + gif.string());
   EXPECT_EQ(status, 0) << info;
   EXPECT_NE(info.find("1 image"), std::string::npos) << info;
-  EXPECT_EQ(Shell("/usr/bin/identify -format '%w %h' " + gif.string()).second,
-            Shell("/usr/bin/identify -format '%w %h' " + tif.string()).second);
+  EXPECT_EQ(ExportToolShell("/usr/bin/identify -format '%w %h' " + gif.string()).second,
+            ExportToolShell("/usr/bin/identify -format '%w %h' " + tif.string()).second);
   EXPECT_TRUE(modules.host().ui().shownDialogs().empty());
 
   // Other kinds are not this module's: nothing is written or answered.
@@ -144,16 +144,16 @@ TEST_F(ExportToolTest, AnotherModulesImageIsWrittenThroughTheRow) {
 
   const fs::path tif = folder.path() / "tool.tif";
   EXPECT_EQ(SendWrite(image, tif, kRowTiff), 0);
-  EXPECT_EQ(Shell("tiffinfo " + tif.string()).first, 0);
-  EXPECT_EQ(Shell("/usr/bin/identify -format '%w %h' " + tif.string()).second, "23 17");
+  EXPECT_EQ(ExportToolShell("tiffinfo " + tif.string()).first, 0);
+  EXPECT_EQ(ExportToolShell("/usr/bin/identify -format '%w %h' " + tif.string()).second, "23 17");
   EXPECT_EQ(DecodedRgb(tif), rgb);
 
   // The hidden JPEG row: the default JPEG settings.
   const fs::path jpg = folder.path() / "tool.jpg";
   EXPECT_EQ(SendWrite(image, jpg, kRowHiddenJpeg), 0);
-  const auto [status, text] = Shell("jpeginfo -c " + jpg.string());
+  const auto [status, text] = ExportToolShell("jpeginfo -c " + jpg.string());
   EXPECT_EQ(status, 0) << text;
-  EXPECT_EQ(Shell("/usr/bin/identify -format '%w %h' " + jpg.string()).second, "23 17");
+  EXPECT_EQ(ExportToolShell("/usr/bin/identify -format '%w %h' " + jpg.string()).second, "23 17");
 
   // Failures come back as the sign-extended 16-bit status.
   EXPECT_EQ(SendWrite(image, folder.path() / "none.tif", 40), -32268);

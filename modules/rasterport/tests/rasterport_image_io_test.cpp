@@ -52,7 +52,7 @@ double Psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
 }
 
-lm::WebImageOptions JpegOptions(uint32_t quality, uint32_t progressive) {
+lm::WebImageOptions ImageIoJpegOptions(uint32_t quality, uint32_t progressive) {
   lm::WebImageOptions options{};
   options.words[lm::kWebWordKind] = lm::kWebImageJpeg;
   options.words[lm::kWebWordTag] = lm::kWebImageOptionsTag;
@@ -62,7 +62,7 @@ lm::WebImageOptions JpegOptions(uint32_t quality, uint32_t progressive) {
   return options;
 }
 
-lm::WebImageOptions GifOptions(uint32_t palette, uint32_t colours, uint32_t interlaced) {
+lm::WebImageOptions ImageIoGifOptions(uint32_t palette, uint32_t colours, uint32_t interlaced) {
   lm::WebImageOptions options{};
   options.words[lm::kWebWordKind] = lm::kWebImageGif;
   options.words[lm::kWebWordTag] = lm::kWebImageOptionsTag;
@@ -138,7 +138,7 @@ TEST_F(ImageIoTest, JpegFilesDecodeWithIndependentReadersCloseToTheImage) {
   for (const Case& c : {Case{90, 0, 32.0}, Case{90, 1, 32.0}, Case{30, 0, 26.0}}) {
     SCOPED_TRACE(testing::Message() << "quality " << c.quality << " progressive " << c.progressive);
     const std::string path = (folder.path() / "photo.jpg").string();
-    const auto request = Export(image, JpegOptions(c.quality, c.progressive), path, lm::kImageIoWriteFile);
+    const auto request = Export(image, ImageIoJpegOptions(c.quality, c.progressive), path, lm::kImageIoWriteFile);
     ASSERT_EQ(request.result, 0);
     EXPECT_EQ(request.recognized, 1);
     EXPECT_EQ(request.options.words[lm::kWebWordQuality], c.quality);
@@ -161,7 +161,7 @@ TEST_F(ImageIoTest, GifFilesHoldTheExactPixelsOfAFewColourImage) {
     SCOPED_TRACE(interlaced);
     // A JPEG name: the suite writes the GIF under the GIF extension.
     const std::string path = (folder.path() / "Flat.JPEG").string();
-    const auto request = Export(image, GifOptions(4, 256, interlaced), path, lm::kImageIoWriteFile);
+    const auto request = Export(image, ImageIoGifOptions(4, 256, interlaced), path, lm::kImageIoWriteFile);
     ASSERT_EQ(request.result, 0);
     const std::string written = (folder.path() / "Flat.GIF").string();
     EXPECT_EQ(std::string(request.pathAfter), written);
@@ -206,7 +206,7 @@ TEST_F(ImageIoTest, PlanarSourcesAreWrittenFromTheCallersPlanes) {
   const std::string path = (folder.path() / "planes.gif").string();
   imageio_probe::ExportRequest request;
   request.planes = &planes;
-  request.options = GifOptions(4, 256, 1);
+  request.options = ImageIoGifOptions(4, 256, 1);
   request.path = path.c_str();
   request.flags = lm::kImageIoWriteFile | lm::kImageIoSourceIsPixelMap;
   modules.Send(probe, imageio_probe::kExport, &request);
@@ -229,7 +229,7 @@ TEST_F(ImageIoTest, PlanarSourcesAreWrittenFromTheCallersPlanes) {
 TEST_F(ImageIoTest, MemoryOutputReceivesTheFileAndItsLength) {
   std::vector<uint8_t> rgb;
   lm::ImageDoc* image = MakeImage(40, 30, true, &rgb);
-  auto request = Export(image, GifOptions(4, 256, 0), "", lm::kImageIoWriteMemory);
+  auto request = Export(image, ImageIoGifOptions(4, 256, 0), "", lm::kImageIoWriteMemory);
   ASSERT_EQ(request.result, 0);
   ASSERT_NE(request.memory, nullptr);
   const lm::HostProcs& host = modules.host().procs();
@@ -248,7 +248,7 @@ TEST_F(ImageIoTest, OptionsRecordsAreReadAndWrittenBackByTheirKind) {
   std::vector<uint8_t> rgb;
   lm::ImageDoc* image = MakeImage(16, 16, true, &rgb);
   // Without the tag nothing happens: the record and recognized stay as they are.
-  lm::WebImageOptions untagged = JpegOptions(80, 0);
+  lm::WebImageOptions untagged = ImageIoJpegOptions(80, 0);
   untagged.words[lm::kWebWordTag] = 0x10262000;
   auto request = Export(image, untagged, (folder.path() / "none.jpg").string(), lm::kImageIoWriteFile);
   EXPECT_EQ(request.result, 0);
@@ -257,7 +257,7 @@ TEST_F(ImageIoTest, OptionsRecordsAreReadAndWrittenBackByTheirKind) {
   EXPECT_FALSE(fs::exists(folder.path() / "none.jpg"));
 
   // Another kind: -1, not recognized, only kind and tag written back.
-  lm::WebImageOptions other = JpegOptions(80, 0);
+  lm::WebImageOptions other = ImageIoJpegOptions(80, 0);
   other.words[lm::kWebWordKind] = 3;
   request = Export(image, other, "", 0);
   EXPECT_EQ(request.result, -1);
@@ -266,7 +266,7 @@ TEST_F(ImageIoTest, OptionsRecordsAreReadAndWrittenBackByTheirKind) {
 
   // JPEG: the extra words are carried and written back as 0; the EXIF flag is
   // read only. GIF: the dither amount is truncated, the transparency starts at 0.
-  lm::WebImageOptions jpeg = JpegOptions(76, 1);
+  lm::WebImageOptions jpeg = ImageIoJpegOptions(76, 1);
   jpeg.words[lm::kWebWordIncludeExif] = 1;
   for (uint32_t i = 26; i <= 30; ++i) jpeg.words[i] = 0x1000 + i;
   request = Export(image, jpeg, "", 0);
@@ -276,7 +276,7 @@ TEST_F(ImageIoTest, OptionsRecordsAreReadAndWrittenBackByTheirKind) {
   EXPECT_EQ(request.options.words[lm::kWebWordIncludeExif], 1u);
   for (uint32_t i = 26; i <= 30; ++i) EXPECT_EQ(request.options.words[i], 0u) << i;
 
-  lm::WebImageOptions gif = GifOptions(2, 64, 1);
+  lm::WebImageOptions gif = ImageIoGifOptions(2, 64, 1);
   gif.words[lm::kWebWordDitherAmount] = 99;
   gif.words[lm::kWebWordTransparency] = 1;
   request = Export(image, gif, "", 0);

@@ -27,7 +27,9 @@ using lm::testing::ModuleHost;
 constexpr uint32_t kImportStep = 26099;
 constexpr int32_t kPngCommand = 116;
 
-std::string Fixture(const std::string& name) { return std::string(LUMARO_TEST_DIR "/data/import") + "/" + name; }
+std::string ImportStepFixture(const std::string& name) {
+  return std::string(LUMARO_TEST_DIR "/data/import") + "/" + name;
+}
 
 // One item of a descriptor as the reader gives it.
 struct Item {
@@ -43,8 +45,8 @@ class ImportStepTest : public ::testing::Test {
     modules.Start({"rasterport"});
     tool = modules.tools().Find(lm::FourCC("gear"));
     modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
-    fs::copy_file(Fixture("rgb.png"), first);
-    fs::copy_file(Fixture("grey.png"), second);
+    fs::copy_file(ImportStepFixture("rgb.png"), first);
+    fs::copy_file(ImportStepFixture("grey.png"), second);
   }
 
   lm::host::Actions& actions() { return modules.host().actions(); }

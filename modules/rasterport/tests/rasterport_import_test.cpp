@@ -32,7 +32,7 @@ namespace {
 
 using lm::testing::ModuleHost;
 
-std::string Fixture(const std::string& name) { return std::string(LUMARO_TEST_DIR "/data/import") + "/" + name; }
+std::string ImportFixture(const std::string& name) { return std::string(LUMARO_TEST_DIR "/data/import") + "/" + name; }
 
 class ImportTest : public ::testing::Test {
  public:
@@ -95,7 +95,7 @@ class ImportTest : public ::testing::Test {
   }
 
   lm::host::FileOperationResult Place(const std::string& name) {
-    return modules.host().files().ImportFile(Fixture(name), lm::kFileImportAddToDocument << 16);
+    return modules.host().files().ImportFile(ImportFixture(name), lm::kFileImportAddToDocument << 16);
   }
 
   ModuleHost modules;
@@ -158,7 +158,7 @@ void CheckImport(ImportTest& test, const Case& c) {
   // The object is as large in points as the image at its resolution.
   const lm::FixedRect frame = test.Frame(object);
   EXPECT_NEAR(lm::FixedToDouble(frame.right - frame.left), c.width * 72.0 / c.resolution, 0.05);
-  const std::vector<uint8_t> expected = lm::testing::ReadBytes(Fixture(std::string(c.file) + ".rgb"));
+  const std::vector<uint8_t> expected = lm::testing::ReadBytes(ImportFixture(std::string(c.file) + ".rgb"));
   const std::vector<uint8_t> got = test.Pixels(*image);
   ASSERT_EQ(got.size(), expected.size());
   int worst = 0;
@@ -169,7 +169,7 @@ void CheckImport(ImportTest& test, const Case& c) {
 TEST_F(ImportTest, AFileOfAnotherFormatIsRefused) {
   const std::filesystem::path misnamed =
       std::filesystem::temp_directory_path() / ("rasterport-" + std::to_string(::getpid()) + ".jpg");
-  std::filesystem::copy_file(Fixture("rgb.png"), misnamed, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(ImportFixture("rgb.png"), misnamed, std::filesystem::copy_options::overwrite_existing);
   const lm::host::FileOperationResult result =
       modules.host().files().ImportFile(misnamed.string(), lm::kFileImportAddToDocument << 16);
   std::filesystem::remove(misnamed);
@@ -232,7 +232,8 @@ TEST_F(ImportTest, CancellingTheRangeReportsACancel) {
 }
 
 TEST_F(ImportTest, AcquiredFilesAreCascadedAndSelected) {
-  modules.host().files().AnswerFileDialog(Fixture("rgb.png") + "\n" + Fixture("grey.png") + "\n" + Fixture("rgb.png"));
+  modules.host().files().AnswerFileDialog(ImportFixture("rgb.png") + "\n" + ImportFixture("grey.png") + "\n" +
+                                          ImportFixture("rgb.png"));
   const int32_t answer = modules.host().ui().ChooseMenuItem(lm::kAcquireHostMenu, "PNG...");
   EXPECT_EQ(answer, 0);
   const std::vector<lm::ObjectRef> objects = Objects();
@@ -256,7 +257,7 @@ TEST_F(ImportTest, AcquiredFilesAreCascadedAndSelected) {
 
 TEST_F(ImportTest, AnEmbeddedTiffIsReadThroughATemporaryFileThatGoesAway) {
   // The TIFF sits 100 bytes into a larger file.
-  const std::vector<uint8_t> tiff = lm::testing::ReadBytes(Fixture("rgb.tif"));
+  const std::vector<uint8_t> tiff = lm::testing::ReadBytes(ImportFixture("rgb.tif"));
   lm::testing::TempFolder folder;
   const std::string container = (folder.path() / "container.bin").string();
   {

@@ -16,7 +16,7 @@ namespace {
 constexpr size_t kRowsOffset =
     (sizeof(LayoutPaletteState) + alignof(LayoutRow) - 1) / alignof(LayoutRow) * alignof(LayoutRow);
 // The host's list of the frames that onion skin walks.
-constexpr int32_t kItemListFrames = kItemListFollowers;
+constexpr int32_t kStateItemListFrames = kItemListFollowers;
 
 template <typename T>
 int32_t NewBlockOf(T** out, uint32_t size) {
@@ -185,16 +185,16 @@ int32_t BuildOnionSkinFrames(DialogWindow* dialog) {
   int16_t before = 0, after = 0;
   Services().document->GetOnionSkinRange(&mode, &before, &after);
   int32_t index = 0;
-  if (Pages().GetItemIndex(kItemListFrames, page, &index) == 0) return kResultRefused;
-  const int32_t count = Pages().CountItems(kItemListFrames);
+  if (Pages().GetItemIndex(kStateItemListFrames, page, &index) == 0) return kResultRefused;
+  const int32_t count = Pages().CountItems(kStateItemListFrames);
   const int32_t b = std::clamp<int32_t>(before, 0, index - 1);
   const int32_t a = std::clamp<int32_t>(after, 0, std::max(count - index, 0));
   if (a + b == 0) return 0;
   PageRef* frames = nullptr;
   if (const int32_t status = NewBlockOf(&frames, uint32_t(a + b) * sizeof(PageRef)); status != 0) return status;
   int32_t k = 0;
-  for (int32_t i = index - b; i < index; ++i) frames[k++] = Pages().GetItem(kItemListFrames, i);
-  for (int32_t i = index + 1; i <= index + a; ++i) frames[k++] = Pages().GetItem(kItemListFrames, i);
+  for (int32_t i = index - b; i < index; ++i) frames[k++] = Pages().GetItem(kStateItemListFrames, i);
+  for (int32_t i = index + 1; i <= index + a; ++i) frames[k++] = Pages().GetItem(kStateItemListFrames, i);
   GetPaletteState(dialog)->onionSkinFrames = frames;
   return 0;
 }

@@ -63,7 +63,7 @@ enum Picture : int32_t {
 constexpr int32_t kTrashItem = 311;
 constexpr int32_t kSwapItem = 405;
 constexpr int32_t kLinkMaster = 32;
-constexpr uint32_t kFieldPluginType = kFieldOwner;
+constexpr uint32_t kRowDrawingFieldPluginType = kFieldOwner;
 constexpr uint32_t kInkSolid = 1;
 
 struct Rgb3 {
@@ -89,7 +89,7 @@ int32_t MiddleX(const Rect16& box) { return box.right - (box.right - box.left + 
 int32_t MiddleY(const Rect16& box) { return box.bottom - (box.bottom - box.top + 1) / 2; }
 bool HasWidth(const Rect16& rect) { return rect.left < rect.right; }
 
-int32_t LayoutType() { return Services().document->GetLayoutType(); }
+int32_t DrawingLayoutType() { return Services().document->GetLayoutType(); }
 
 // --- the miniature of a shape, painted with GDI in the object's colours
 class Miniature {
@@ -199,7 +199,7 @@ void DrawShape(const ObjectIconDescription& description, ObjectRef object, HDC d
     case kObjectBezier: m.Polygon(ListPoints(m, list)); return;
     default: break;
   }
-  switch (uint32_t(Host().GetObjectField(object, kFieldPluginType))) {
+  switch (uint32_t(Host().GetObjectField(object, kRowDrawingFieldPluginType))) {
     case FourCC("GrdM"): {
       m.Rectangle(r);
       const Fixed four = 4 << 16;
@@ -246,7 +246,7 @@ int32_t StockPicture(ObjectRef object) {
     default: return 0;
   }
   if (IsGuideOrSectionObject(object)) return kPictureSpecialLayer;
-  switch (uint32_t(Host().GetObjectField(object, kFieldPluginType))) {
+  switch (uint32_t(Host().GetObjectField(object, kRowDrawingFieldPluginType))) {
     case FourCC("Extr"): return kPictureExtr;
     case FourCC("AnGf"): return kPictureAngf;
     case FourCC("CWEB"): return kPictureCweb;
@@ -370,7 +370,7 @@ void DrawKindIcon(const LayoutRow& row, const Rect16& icon, HDC dc) {
                                                                       : kPictureLayer;
     Picture(dc, icon, picture);
   } else {
-    Picture(dc, icon, LayoutType() == kLayoutSlides ? kPictureSlide : kPicturePage);
+    Picture(dc, icon, DrawingLayoutType() == kLayoutSlides ? kPictureSlide : kPicturePage);
   }
 }
 

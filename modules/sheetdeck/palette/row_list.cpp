@@ -17,10 +17,10 @@
 namespace lm::sheetdeck {
 namespace {
 
-constexpr int32_t kTrashItem = 311;
+constexpr int32_t kListTrashItem = 311;
 constexpr int32_t kListOwnerItem = 200;
 constexpr int16_t kRowHeight = 18;
-constexpr int32_t kLinkMaster = 32;
+constexpr int32_t kListLinkMaster = 32;
 constexpr uint32_t kObjectHiddenFlag = 0x8;
 constexpr int32_t kNotPrintedFlag = 4;
 constexpr int32_t kObjectNameSize = 108;
@@ -103,7 +103,7 @@ LayoutRow ComputeRow(DialogWindow* dialog, const LayoutRow& stored, const Layout
     row.masterShown = uint32_t(IsAnySharedLayerVisible(item.page));
     if (!IsMasterPage(item.page)) {
       int32_t linked = 0;
-      pages.GetLinkedItem(item.page, kLinkMaster, &linked);
+      pages.GetLinkedItem(item.page, kListLinkMaster, &linked);
       row.masterLinked = uint32_t(linked);
       row.frameDuration = pages.GetFrameDuration(item.page);
     }
@@ -308,8 +308,8 @@ int32_t RefreshRowList(DialogWindow* dialog, int32_t resetSelection) {
     state->trashHighlighted = 0;
     const LayoutToolData* data = ToolData();
     if (data != nullptr && data->paletteWindow == dialog) {
-      Host().InvalidateDialogItem(dialog, kTrashItem);
-      Host().UpdateDialogItem(dialog, kTrashItem);
+      Host().InvalidateDialogItem(dialog, kListTrashItem);
+      Host().UpdateDialogItem(dialog, kListTrashItem);
     }
     Host().EnableDialogItem(dialog, kListOwnerItem);
   }

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int32_t kInkNameSize = 256;
 constexpr int32_t kStrNoInk = 10019;
-constexpr uint32_t kInkSolid = 1;
+constexpr uint32_t kNamesInkSolid = 1;
 
 bool IsSimpleShape(int32_t kind) {
   switch (kind) {
@@ -109,7 +109,7 @@ void GetInkDisplayName(InkRef ink, char* out) {
     return;
   }
   Host().GetInkName(ink, out, kInkNameSize);
-  if (std::strlen(out) >= 2 || Host().GetInkType(ink) != kInkSolid) return;
+  if (std::strlen(out) >= 2 || Host().GetInkType(ink) != kNamesInkSolid) return;
   const void* data = Host().GetInkData(ink);
   if (data == nullptr || Host().GetInkDataSize(ink) < sizeof(ColorRecord)) return;
   ColorRecord color{};

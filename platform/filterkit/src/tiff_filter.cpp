@@ -29,14 +29,14 @@ namespace {
 
 constexpr uint64_t kMostPixels = uint64_t(1) << 28;
 
-struct MemoryFile {
+struct TiffMemoryFile {
   std::span<const uint8_t> data;
   uint64_t pos = 0;
   std::string error;  // libtiff's last message
 };
 
 tmsize_t ReadProc(thandle_t handle, void* buffer, tmsize_t size) {
-  auto* file = static_cast<MemoryFile*>(handle);
+  auto* file = static_cast<TiffMemoryFile*>(handle);
   if (size <= 0 || file->pos >= file->data.size()) return 0;
   const size_t n = size_t(std::min<uint64_t>(uint64_t(size), file->data.size() - file->pos));
   std::memcpy(buffer, file->data.data() + file->pos, n);
@@ -45,19 +45,19 @@ tmsize_t ReadProc(thandle_t handle, void* buffer, tmsize_t size) {
 }
 tmsize_t WriteProc(thandle_t, void*, tmsize_t) { return -1; }
 toff_t SeekProc(thandle_t handle, toff_t offset, int whence) {
-  auto* file = static_cast<MemoryFile*>(handle);
+  auto* file = static_cast<TiffMemoryFile*>(handle);
   const uint64_t base = whence == SEEK_CUR ? file->pos : whence == SEEK_END ? file->data.size() : 0;
   file->pos = base + offset;
   return file->pos;
 }
 int CloseProc(thandle_t) { return 0; }
-toff_t SizeProc(thandle_t handle) { return static_cast<MemoryFile*>(handle)->data.size(); }
+toff_t SizeProc(thandle_t handle) { return static_cast<TiffMemoryFile*>(handle)->data.size(); }
 int MapProc(thandle_t, void**, toff_t*) { return 0; }
 void UnmapProc(thandle_t, void*, toff_t) {}
 int ErrorProc(TIFF*, void* user, const char* module, const char* format, va_list args) {
   char text[200];
   std::vsnprintf(text, sizeof text, format, args);
-  static_cast<MemoryFile*>(user)->error = std::string(module != nullptr ? module : "libtiff") + ": " + text;
+  static_cast<TiffMemoryFile*>(user)->error = std::string(module != nullptr ? module : "libtiff") + ": " + text;
   return 1;
 }
 int QuietProc(TIFF*, void*, const char*, const char*, va_list) { return 1; }
@@ -67,7 +67,7 @@ struct TiffCloser {
 };
 using TiffPtr = std::unique_ptr<TIFF, TiffCloser>;
 
-TiffPtr Open(MemoryFile& file) {
+TiffPtr Open(TiffMemoryFile& file) {
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   TIFFOpenOptionsSetErrorHandlerExtR(options, ErrorProc, &file);
   TIFFOpenOptionsSetWarningHandlerExtR(options, QuietProc, nullptr);
@@ -303,7 +303,7 @@ bool IsTiff(std::span<const uint8_t> bytes) {
 }
 
 bool TiffInfo(std::span<const uint8_t> bytes, FileInfo& info) {
-  MemoryFile file{bytes, 0, {}};
+  TiffMemoryFile file{bytes, 0, {}};
   TiffPtr tiff = Open(file);
   if (!tiff) return false;
   const Tags tags = ReadTags(tiff.get());
@@ -317,7 +317,7 @@ bool TiffInfo(std::span<const uint8_t> bytes, FileInfo& info) {
 }
 
 int32_t ReadTiff(KitRun& run, std::span<const uint8_t> bytes) {
-  MemoryFile file{bytes, 0, {}};
+  TiffMemoryFile file{bytes, 0, {}};
   TiffPtr tiff = Open(file);
   if (!tiff) return run.Fail("TIFF refused: " + (file.error.empty() ? std::string("not readable") : file.error));
   // Every image must be one the filter delivers before anything is sent.

@@ -14,14 +14,14 @@ namespace {
 
 using Rgb = std::array<uint8_t, 3>;
 
-struct Picture {
+struct TiffPicture {
   uint32_t width = 0, height = 0;
   std::vector<Rgb> pixels;
 };
 
 // The reference: tiff2rgba's RGBA, top row first; alpha must be opaque.
-Picture Reference(const std::string& name) {
-  Picture picture;
+TiffPicture Reference(const std::string& name) {
+  TiffPicture picture;
   TIFF* tiff = TIFFOpen(DataPath(name + ".rgba.tif").c_str(), "r");
   EXPECT_NE(tiff, nullptr) << name;
   if (tiff == nullptr) return picture;
@@ -42,7 +42,7 @@ Picture Reference(const std::string& name) {
 // The picture the filter's records describe: its colour table applied to the
 // cells of its cell arrays, bands stacked in order.
 struct Delivered {
-  Picture picture;
+  TiffPicture picture;
   uint32_t depth = 0;
   int cellArrays = 0;
   bool banded = false;
@@ -99,7 +99,7 @@ TEST(TiffTest, ThePixelsAreThoseLibtiffReads) {
     ASSERT_EQ(call.Run(DataPath(std::string(name) + ".tif")), kResultOk);
     const Delivered delivered = Decode(call.recorder.records);
     EXPECT_EQ(delivered.depth, depth);
-    const Picture reference = Reference(name);
+    const TiffPicture reference = Reference(name);
     EXPECT_EQ(delivered.picture.width, reference.width);
     EXPECT_EQ(delivered.picture.height, reference.height);
     EXPECT_TRUE(delivered.picture.pixels == reference.pixels);

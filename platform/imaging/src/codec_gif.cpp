@@ -12,13 +12,13 @@
 namespace imaging::detail {
 namespace {
 
-struct Reader {
+struct GifReader {
   ByteView data;
   size_t at = 0;
 };
 
 int ReadBytes(GifFileType* gif, GifByteType* out, int count) {
-  auto* r = static_cast<Reader*>(gif->UserData);
+  auto* r = static_cast<GifReader*>(gif->UserData);
   const size_t n = std::min(size_t(count), r->data.size - r->at);
   std::memcpy(out, r->data.data + r->at, n);
   r->at += n;
@@ -41,7 +41,7 @@ int32_t ReadError(int code) {
 
 // Decodes the first frame of `d` into `out`, or describes it.
 int32_t FirstFrame(ByteView d, Raster* out, Description* description) {
-  Reader reader{d, 0};
+  GifReader reader{d, 0};
   Session s;
   int error = 0;
   s.gif = DGifOpen(&reader, ReadBytes, &error);

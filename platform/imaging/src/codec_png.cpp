@@ -12,13 +12,13 @@
 namespace imaging::detail {
 namespace {
 
-struct Reader {
+struct PngReader {
   ByteView data;
   size_t at = 0;
 };
 
 void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
-  auto* r = static_cast<Reader*>(png_get_io_ptr(png));
+  auto* r = static_cast<PngReader*>(png_get_io_ptr(png));
   if (r->data.size - r->at < count) png_error(png, "truncated");
   std::memcpy(out, r->data.data + r->at, count);
   r->at += count;
@@ -45,7 +45,7 @@ struct Rows {
 
 int32_t Read(ByteView d, Rows* rows, Description* description) {
   ReadSession s;
-  Reader reader{d, 0};
+  PngReader reader{d, 0};
   s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fatal, Quiet);
   if (s.png == nullptr) return IMAGING_FAIL(kErrNoMemory);
   s.info = png_create_info_struct(s.png);

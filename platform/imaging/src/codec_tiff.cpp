@@ -108,7 +108,7 @@ int32_t UnreadableFile(ByteView d) {
 
 enum class Kind { kGrey, kPalette, kRgb, kCmyk, kRgba };
 
-struct Page {
+struct TiffPage {
   uint32_t width = 0, height = 0;
   uint16_t bits = 1, samples = 1, photometric = 0, planar = PLANARCONFIG_CONTIG, compression = 1;
   bool tiled = false;
@@ -118,7 +118,7 @@ struct Page {
   bool premultiplied = false;  // the first extra sample is an associated alpha
 };
 
-int32_t ReadPage(TIFF* t, uint32_t image, Page* p) {
+int32_t ReadPage(TIFF* t, uint32_t image, TiffPage* p) {
   if (image == 0 || image > TIFFNumberOfDirectories(t) || !TIFFSetDirectory(t, tdir_t(image - 1)))
     return IMAGING_FAIL(kErrImageNotFound);
   TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &p->width);
@@ -185,7 +185,7 @@ uint32_t Unpremultiply(uint32_t v, uint32_t alpha) {
 }
 
 // One row of stored samples to a delivered row.
-void ConvertRow(const Page& p, const uint8_t* s, uint32_t width, uint8_t* d) {
+void ConvertRow(const TiffPage& p, const uint8_t* s, uint32_t width, uint8_t* d) {
   const auto colour = [&](uint32_t x, int c, int colours) {
     const uint32_t v = Sample(s, size_t(x) * p.samples + size_t(c), p.bits);
     return p.premultiplied ? Unpremultiply(v, Sample(s, size_t(x) * p.samples + size_t(colours), p.bits)) : v;
@@ -219,7 +219,7 @@ void ConvertRow(const Page& p, const uint8_t* s, uint32_t width, uint8_t* d) {
   }
 }
 
-void SetPalette(TIFF* t, const Page& p, Raster* out) {
+void SetPalette(TIFF* t, const TiffPage& p, Raster* out) {
   if (p.kind == Kind::kGrey) {
     out->palette = GreyRamp(p.outBits);
     if (p.photometric == PHOTOMETRIC_MINISWHITE && p.bits < 8) std::reverse(out->palette.begin(), out->palette.end());
@@ -249,7 +249,7 @@ void SetResolution(TIFF* t, Raster* out) {
   }
 }
 
-int32_t DecodeRgba(TIFF* t, const Page& p, uint32_t tile, Raster* out) {
+int32_t DecodeRgba(TIFF* t, const TiffPage& p, uint32_t tile, Raster* out) {
   const uint32_t w = tile != 0 ? p.tileWidth : p.width, h = tile != 0 ? p.tileHeight : p.height;
   if (const int32_t e = CheckSize(w, h, 32)) return e;
   std::vector<uint32_t> pixels;
@@ -291,7 +291,7 @@ int32_t CheckStrips(TIFF* t, uint64_t fileSize) {
   return 0;
 }
 
-int32_t DecodePixels(TIFF* t, const Page& p, uint32_t tile, Raster* out) {
+int32_t DecodePixels(TIFF* t, const TiffPage& p, uint32_t tile, Raster* out) {
   const uint32_t across = p.tiled ? (p.width + p.tileWidth - 1) / p.tileWidth : 0;
   if (p.kind == Kind::kRgba) return DecodeRgba(t, p, tile, out);
   const uint32_t w = tile != 0 ? p.tileWidth : p.width, h = tile != 0 ? p.tileHeight : p.height;
@@ -339,7 +339,7 @@ int32_t Decode(ByteView data, uint32_t image, uint32_t tile, Raster* out, RowSin
   Reports reports;
   TiffPtr t = Open(&file, "rm", &reports);
   if (!t) return UnreadableFile(data);
-  Page p;
+  TiffPage p;
   if (const int32_t e = ReadPage(t.get(), image, &p)) return e;
   const uint32_t across = p.tiled ? (p.width + p.tileWidth - 1) / p.tileWidth : 0;
   const uint32_t down = p.tiled ? (p.height + p.tileHeight - 1) / p.tileHeight : 0;
@@ -388,7 +388,7 @@ int32_t DescribeTiff(ByteView data, uint32_t image, Description* out) {
   if (!t) return UnreadableFile(data);
   const uint32_t count = TIFFNumberOfDirectories(t.get());
   const bool endsEarly = ChainEndsEarly(t.get(), count);
-  Page p;
+  TiffPage p;
   if (const int32_t e = ReadPage(t.get(), image, &p)) return e;
   *out = Description{int32_t(p.width), int32_t(p.height), p.outBits, p.compression, count};
   out->endsEarly = endsEarly;

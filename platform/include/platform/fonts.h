@@ -182,7 +182,6 @@ inline constexpr BYTE TMPF_FIXED_PITCH = 0x01;  // set for variable pitch
 inline constexpr BYTE TMPF_VECTOR = 0x02;
 inline constexpr BYTE TMPF_TRUETYPE = 0x04;
 inline constexpr BYTE TMPF_DEVICE = 0x08;
-inline constexpr DWORD GDI_ERROR = 0xFFFFFFFF;
 
 int GetTextFaceA(HDC dc, int size, LPSTR out);  // characters copied with the NUL; the size needed when out is null
 

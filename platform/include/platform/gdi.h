@@ -216,6 +216,8 @@ inline constexpr int OPAQUE = 2;
 int SetBkMode(HDC dc, int mode);
 int GetBkMode(HDC dc);
 inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+// What the drawing, font and metafile calls answer for a bad handle.
+inline constexpr DWORD GDI_ERROR = 0xFFFFFFFF;
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 COLORREF GetPixel(HDC dc, int x, int y);
 

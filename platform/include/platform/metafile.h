@@ -84,7 +84,6 @@ UINT GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, ENHMETAHEADER* out);
 // its parts separated by NULs as stored. With null `out`: its length in
 // characters; else at most `size` characters are copied. 0 without one,
 // GDI_ERROR for a bad handle.
-inline constexpr UINT GDI_ERROR = 0xFFFFFFFF;
 UINT GetEnhMetaFileDescriptionA(HENHMETAFILE metafile, UINT size, LPSTR out);
 // Draws the picture with its frame on `rect` (logical units of `dc`).
 BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect);

@@ -4,20 +4,21 @@
 
 #include <cstdint>
 
+#include "platform/system_types.h"
 #include "platform/windows_types.h"
 #include "sdk/module_resources.h"
 
 namespace platform {
 
 using HRSRC = const lm::BlobResource*;
-using HGLOBAL = const void*;
 
 // The resource `id` of type `type` ("PAIR", "CLUT", ...) of `instance`, or
 // null when the instance has none.
 HRSRC FindResourceA(HINSTANCE instance, uint32_t id, const char* type);
 // Its size in bytes; 0 for a null resource.
 uint32_t SizeofResource(HINSTANCE instance, HRSRC resource);
-// The resource's data handle, and its first byte; null for a null resource.
+// The resource's data handle (the memory handle of the system calls; the
+// data stays read-only), and its first byte; null for a null resource.
 HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource);
 const void* LockResource(HGLOBAL loaded);
 // Resources live as long as the module; nothing to free.

@@ -103,6 +103,15 @@ class Host {
 // The live host; the host's operations call this. Aborts when none exists.
 Host& CurrentHost();
 
+// The parts of the current host, as the themes' sources reach them.
+inline Messages& CurrentMessages() { return CurrentHost().messages(); }
+inline Files& CurrentFiles() { return CurrentHost().files(); }
+inline Documents& CurrentDocuments() { return CurrentHost().documents(); }
+inline Images& CurrentImages() { return CurrentHost().images(); }
+inline Ui& CurrentUi() { return CurrentHost().ui(); }
+inline Drawing& CurrentDrawing() { return CurrentHost().drawing(); }
+inline Painting& CurrentPainting() { return CurrentHost().painting(); }
+
 // Makes `host` the live one (null when it goes); only one may live at a time.
 void BecomeCurrentHost(Host* host);
 
