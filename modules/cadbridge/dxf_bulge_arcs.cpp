@@ -17,7 +17,6 @@ constexpr double kPi = 3.1415926536;
 constexpr double kTwoPi = 6.2831853072;
 constexpr double kDegreesPerRadian = 57.295779513082;
 constexpr double kTiny = 0.0001;
-constexpr int16_t kKindArc = 7;
 constexpr int16_t kKindBezier = 10;
 
 struct DoublePoint {
@@ -131,7 +130,7 @@ int16_t MakeBulgeArc(const PolylineVertex& first, const PolylineVertex& second, 
   int16_t start = 0, sweep = 0;
   if (!BulgeArcGeometry(first.point, second.point, bulge, &box, &start, &sweep)) return kStatusOk;
   ObjectRef arc = -1;
-  if (const int16_t status = NewObjectOfKind(&arc, kKindArc); status != kStatusOk) {
+  if (const int16_t status = NewObjectOfKind(&arc, kObjectArc); status != kStatusOk) {
     if (arc != -1) Host().DisposeObject(arc);
     return status;
   }

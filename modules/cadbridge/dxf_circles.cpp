@@ -15,9 +15,8 @@
 namespace lm::cadbridge {
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951307855;
+constexpr double kCircleDegreesPerRadian = 57.29577951307855;
 constexpr int16_t kStatusNotTurned = -13579;
-constexpr int16_t kKindOval = 6, kKindArc = 7;
 
 // A value held to 16.16 precision, as the host keeps it.
 double AsFixed(double value) { return FixedToDouble(DoubleToFixed(value)); }
@@ -64,7 +63,7 @@ int16_t ReadCircleGroups(CirclePlacement* p, const BlockMatrix* transform) {
   if (dx == 0) {
     p->theta = 90;
   } else {
-    p->theta = std::atan(dy / dx) * kDegreesPerRadian;
+    p->theta = std::atan(dy / dx) * kCircleDegreesPerRadian;
     CompleteAngle(dx, dy, &p->theta);
   }
   p->theta = AsFixed(p->theta);
@@ -157,7 +156,7 @@ int16_t ReadCircleEntity(ObjectRef* out, const BlockMatrix* transform) {
     if (theta == 180) Copy(p.corner1, p.br), Copy(p.corner2, p.tl), p.theta = 0;
     if (theta == 270) Copy(p.corner1, p.bl), Copy(p.corner2, p.tr), p.theta = 0;
   }
-  if (NewObjectOfKind(out, kKindOval) != kStatusOk) return DiscardObject(out, kStatusOutOfMemory);
+  if (NewObjectOfKind(out, kObjectOval) != kStatusOk) return DiscardObject(out, kStatusOutOfMemory);
   const FixedRect box = BoxOf(p);
   Host().SetObjectBounds(&box, *out);
   if (p.theta != 0 && p.width != p.height)
@@ -195,7 +194,7 @@ int16_t ReadArcEntity(ObjectRef* out, const BlockMatrix* transform) {
   // The host draws an arc in its whole oval's box.
   const FixedRect box = BoxOf(p);
   if (Import().arcsToBeziers == 0) {
-    if (NewObjectOfKind(out, kKindArc) != kStatusOk) return DiscardObject(out, kStatusOutOfMemory);
+    if (NewObjectOfKind(out, kObjectArc) != kStatusOk) return DiscardObject(out, kStatusOutOfMemory);
     Host().SetObjectField(*out, hostStart * kFixedOne, kFieldArcStart);
     Host().SetObjectField(*out, hostSweep * kFixedOne, kFieldArcSweep);
     Host().SetObjectBounds(&box, *out);

@@ -16,8 +16,6 @@
 namespace lm::cadbridge {
 namespace {
 
-constexpr int16_t kNameLimit = 256;
-
 using Converter = int16_t (*)(ObjectRef* out, const BlockMatrix* transform);
 struct EntityConverter {
   const char* name;
@@ -49,7 +47,7 @@ int16_t DropGroups(ObjectRef* out, bool layers) {
     int16_t code = 0;
     if (const int16_t status = DxfReadGroupCode(&code); status != kStatusOk) return status;
     if (code == 0) return kStatusOk;
-    if (const int16_t status = DxfReadString(value, kNameLimit); status != kStatusOk) return status;
+    if (const int16_t status = DxfReadString(value, kDxfValueLimit); status != kStatusOk) return status;
     if (layers && code == 8)
       if (const int16_t status = SelectLayer(value); status != kStatusOk) return status;
   }
@@ -115,13 +113,13 @@ int16_t ReadEntitiesSection(int16_t* stop) {
   int16_t code = 0;
   int16_t status = DxfReadGroupCode(&code);
   if (status != kStatusOk || code != 0) status = kStatusBadData;
-  if (status == kStatusOk) status = DxfReadString(name, kNameLimit);
+  if (status == kStatusOk) status = DxfReadString(name, kDxfValueLimit);
   while (status == kStatusOk && !SameText(name, "ENDSEC")) {
     ++s.entitiesMet;
     ObjectRef object = -1;
     if ((status = DispatchEntity(name, &object, nullptr)) != kStatusOk) break;
     if (object != -1) ++s.objectCount;
-    if ((status = DxfReadString(name, kNameLimit)) != kStatusOk) break;
+    if ((status = DxfReadString(name, kDxfValueLimit)) != kStatusOk) break;
     remaining -= stream.bytesRead;
     stream.bytesRead = 0;
     const int32_t level = remaining / step;

@@ -11,34 +11,30 @@
 namespace lm::cadbridge {
 namespace {
 
-constexpr int16_t kValueLimit = 256;
-
-bool Within(int16_t code, int16_t low, int16_t high) { return code >= low && code <= high; }
-
 int16_t ReadGroupValue(int16_t code, EntityGroups* g, bool layerColour) {
   std::string text;
   if (code == 8) {
-    int16_t status = DxfReadString(text, kValueLimit);
+    int16_t status = DxfReadString(text, kDxfValueLimit);
     if (status == kStatusOk) status = SelectLayer(text);
     if (status == kStatusOk && layerColour) g->colour = Import().currentColor;
     return status;
   }
   if (code == 6) {
-    const int16_t status = DxfReadString(text, kValueLimit);
+    const int16_t status = DxfReadString(text, kDxfValueLimit);
     g->lineType = FindLineType(text);
     return status;
   }
   if (code == 62) return DxfReadGroupCode(&g->colour);
   if (code == 70) return DxfReadGroupCode(&g->flags);
-  if (Within(code, 10, 13)) return DxfReadReal(&g->points[code - 10][0]);
-  if (Within(code, 20, 23)) return DxfReadReal(&g->points[code - 20][1]);
-  if (Within(code, 30, 33)) return DxfReadReal(&g->points[code - 30][2]);
-  if (Within(code, 40, 59)) {
+  if (GroupCodeWithin(code, 10, 13)) return DxfReadReal(&g->points[code - 10][0]);
+  if (GroupCodeWithin(code, 20, 23)) return DxfReadReal(&g->points[code - 20][1]);
+  if (GroupCodeWithin(code, 30, 33)) return DxfReadReal(&g->points[code - 30][2]);
+  if (GroupCodeWithin(code, 40, 59)) {
     g->has[code - 40] = true;
     return DxfReadReal(&g->reals[code - 40]);
   }
-  if (Within(code, 210, 230) && code % 10 == 0) return DxfReadReal(&g->extrusion[(code - 210) / 10]);
-  return DxfReadString(text, kValueLimit);
+  if (GroupCodeWithin(code, 210, 230) && code % 10 == 0) return DxfReadReal(&g->extrusion[(code - 210) / 10]);
+  return DxfReadString(text, kDxfValueLimit);
 }
 
 }  // namespace

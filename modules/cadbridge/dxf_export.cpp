@@ -1,4 +1,5 @@
 #include "dxf_export.h"
+#include "dxf_services.h"
 
 #include <strings.h>
 
@@ -21,9 +22,6 @@ namespace {
 
 constexpr int32_t kOpenForWriting = 10;
 constexpr int16_t kStatusRefused = -1;
-
-FileSystemService& Files() { return *Services().fileSystem; }
-PageService& Pages() { return *Services().page; }
 
 bool SameWord(const char* value, const char* word) { return value != nullptr && strcasecmp(value, word) == 0; }
 

@@ -17,10 +17,10 @@ void Normalise(double v[3]) {
     for (int i = 0; i < 3; ++i) v[i] /= length;
 }
 
+}  // namespace
+
 double ToDouble(Fixed f) { return double(f) / 65536.0; }
 Fixed ToFixed(double d) { return Host().DoubleToFixed(d); }
-
-}  // namespace
 
 void OcsToWcs(double point[3], double nx, double ny, double nz) {
   if (nx == 0.0 && ny == 0.0 && nz == 1.0) return;

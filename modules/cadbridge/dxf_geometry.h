@@ -10,6 +10,10 @@
 
 namespace lm::cadbridge {
 
+// 16.16 values and doubles, rounded as the host rounds.
+double ToDouble(Fixed f);
+Fixed ToFixed(double d);
+
 // Nine doubles row by row; (x, y) maps to (m0 x + m3 y + m6, m1 x + m4 y + m7).
 struct BlockMatrix {
   double m[9];

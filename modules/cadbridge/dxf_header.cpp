@@ -7,7 +7,6 @@
 namespace lm::cadbridge {
 namespace {
 
-constexpr int16_t kValueLimit = 256;
 constexpr int16_t kComment = 999;
 
 struct HeaderEntry {
@@ -44,20 +43,19 @@ const HeaderEntry kHeaderTable[] = {
     {.name = "$LTSCALE", .real = &H::ltScale},
 };
 
-bool Within(int16_t code, int16_t low, int16_t high) { return code >= low && code <= high; }
-
 // One value of a variable by its group code; a value whose kind the
 // variable does not keep is read and dropped.
 int16_t ReadHeaderValue(int16_t code, const HeaderStorage& s) {
   std::string text;
-  if (Within(code, 1, 8) && s.text != nullptr) {
-    const int16_t status = DxfReadString(text, kValueLimit);
+  if (GroupCodeWithin(code, 1, 8) && s.text != nullptr) {
+    const int16_t status = DxfReadString(text, kDxfValueLimit);
     if (text.size() > size_t(kHeaderTextLimit)) text.resize(size_t(kHeaderTextLimit));
     *s.text = text;
     return status;
   }
-  const bool coordinate = Within(code, 10, 38);
-  if ((coordinate && s.point != nullptr) || ((Within(code, 40, 59) || Within(code, 210, 239)) && s.real != nullptr)) {
+  const bool coordinate = GroupCodeWithin(code, 10, 38);
+  if ((coordinate && s.point != nullptr) ||
+      ((GroupCodeWithin(code, 40, 59) || GroupCodeWithin(code, 210, 239)) && s.real != nullptr)) {
     double value = 0;
     const int16_t status = DxfReadReal(&value);
     if (s.real != nullptr) {
@@ -71,8 +69,8 @@ int16_t ReadHeaderValue(int16_t code, const HeaderStorage& s) {
     }
     return status;
   }
-  if (Within(code, 60, 79) && s.shortValue != nullptr) return DxfReadGroupCode(s.shortValue);
-  return DxfReadString(text, kValueLimit);
+  if (GroupCodeWithin(code, 60, 79) && s.shortValue != nullptr) return DxfReadGroupCode(s.shortValue);
+  return DxfReadString(text, kDxfValueLimit);
 }
 
 }  // namespace
@@ -114,12 +112,12 @@ int16_t ReadHeaderSection() {
   while (code == kComment) {
     if (DxfReadGroupCode(&code) != kStatusOk || (code != 0 && code != 9 && code != kComment))
       return FailImport(kStatusBadData);
-    if (const int16_t status = DxfReadString(name, kValueLimit); status != kStatusOk) return FailImport(status);
+    if (const int16_t status = DxfReadString(name, kDxfValueLimit); status != kStatusOk) return FailImport(status);
   }
   while (!SameText(name, "ENDSEC")) {
     // A variable the import does not keep has empty storage: its groups are dropped.
     if (const int16_t status = ReadHeaderVariable(FindHeaderVariable(name)); status != kStatusOk) return status;
-    if (const int16_t status = DxfReadString(name, kValueLimit); status != kStatusOk) {
+    if (const int16_t status = DxfReadString(name, kDxfValueLimit); status != kStatusOk) {
       // A file may end right after its last line; the section loop then finds no EOF.
       if (status == kStatusEndOfFile && SameText(name, "ENDSEC")) break;
       return FailImport(status);

@@ -1,4 +1,5 @@
 #include "dxf_import.h"
+#include "dxf_services.h"
 
 #include <string>
 
@@ -25,17 +26,13 @@
 namespace lm::cadbridge {
 namespace {
 
-constexpr int16_t kNameLimit = 256;
 constexpr int32_t kOpenForReading = 5;
-
-FileSystemService& Files() { return *Services().fileSystem; }
-PageService& Pages() { return *Services().page; }
 
 // Lines up to one that reads "ENDSEC"; a file that ends first is bad data.
 int16_t SkipSection() {
   std::string line;
   while (true) {
-    const int16_t status = DxfReadString(line, kNameLimit);
+    const int16_t status = DxfReadString(line, kDxfValueLimit);
     if (SameText(line, "ENDSEC")) return status == kStatusEndOfFile ? kStatusOk : status;
     if (status != kStatusOk) return FailImport(status == kStatusEndOfFile ? kStatusBadData : status);
   }
@@ -70,7 +67,7 @@ int16_t TablesOrBlocksStep(bool tables, int16_t* stop) {
 int16_t ReadPair(std::string& value) {
   int16_t code = 0;
   if (DxfReadGroupCode(&code) != kStatusOk) return FailImport(kStatusBadData);
-  return DxfReadString(value, kNameLimit);
+  return DxfReadString(value, kDxfValueLimit);
 }
 
 int16_t ReadSections() {
@@ -80,7 +77,7 @@ int16_t ReadSections() {
   int16_t code = 0;
   // A file whose first line is no group code 0 or 999 is not a DXF file.
   if (DxfReadGroupCode(&code) != kStatusOk || (code != 0 && code != 999)) return FailImport(kStatusNotDxf);
-  int16_t status = DxfReadString(value, kNameLimit);
+  int16_t status = DxfReadString(value, kDxfValueLimit);
   if (code == 0 && !SameText(value, "SECTION")) return FailImport(kStatusNotDxf);
   // The first line of a file that stops after it is no section.
   if (status != kStatusOk) return FailImport(kStatusBadData);

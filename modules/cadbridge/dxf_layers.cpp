@@ -1,4 +1,5 @@
 #include "dxf_layers.h"
+#include "dxf_services.h"
 
 #include <cstring>
 
@@ -10,11 +11,7 @@
 #include "shell/module_globals.h"
 
 namespace lm::cadbridge {
-namespace {
-
-PageService& Pages() { return *Services().page; }
-
-}  // namespace
+namespace {}  // namespace
 
 int16_t AddLayerRecord(const std::string& name, int16_t colour, int16_t lineType, uint8_t visible) {
   DxfLayerRecord entry{};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dxf_geometry.h"
 #include "dxf_state.h"
 #include "sdk/fixed.h"
 #include "sdk/host_services.h"
@@ -14,9 +15,6 @@ namespace lm::cadbridge {
 namespace {
 
 constexpr Fixed kSixteenthInch = 0x1000;
-
-Fixed ToFixed(double d) { return Host().DoubleToFixed(d); }
-double ToDouble(Fixed f) { return Host().FixedToDouble(f); }
 
 // Page size in inches, cut towards zero to a 16.16 value.
 double PageInches(Fixed points) {

@@ -19,11 +19,9 @@
 namespace lm::cadbridge {
 namespace {
 
-constexpr int16_t kNameLimit = 256;
 constexpr int16_t kClosed = 1, kCurveFit = 2, kSplineFit = 4, k3DPolyline = 8, kFirstNotConverted = 16;
 constexpr int16_t kVertexAddedByFit = 1, kVertexSplineFrame = 16;
 constexpr Fixed kStraightBulge = 1000;  // about 0.0153: drawn as a straight segment
-constexpr int16_t kKindOval = 6;
 
 // A width of 0, or one too thin for 16.16 points, is the thinnest pen.
 Fixed WidthOf(const EntityGroups& g, int code, Fixed absent) {
@@ -55,10 +53,10 @@ int16_t ReadVertexEntity(PolylineVertex* vertex, const BlockMatrix* transform) {
 int16_t SkipPolylineVertices() {
   Import().warningFlags |= kWarn3D;
   std::string name;
-  int16_t status = DxfReadString(name, kNameLimit);
+  int16_t status = DxfReadString(name, kDxfValueLimit);
   while (status == kStatusOk && !SameText(name, "SEQEND")) {
     ObjectRef none = -1;
-    if ((status = SkipEntity(&none)) == kStatusOk) status = DxfReadString(name, kNameLimit);
+    if ((status = SkipEntity(&none)) == kStatusOk) status = DxfReadString(name, kDxfValueLimit);
   }
   ObjectRef none = -1;
   if (status == kStatusOk) status = SkipEntity(&none);
@@ -121,7 +119,7 @@ int16_t MakeDonut(const std::vector<PolylineVertex>& v, const EntityGroups& g, F
   bool filled = false;
   if (!DonutRect(p1, p2, &box, &width, &filled)) return kStatusOk;
   *made = true;
-  if (NewObjectOfKind(out, kKindOval) != kStatusOk) return DiscardObject(out, kStatusOutOfMemory);
+  if (NewObjectOfKind(out, kObjectOval) != kStatusOk) return DiscardObject(out, kStatusOutOfMemory);
   Host().SetObjectBounds(&box, *out);
   ApplyEntityPen(*out, g.colour, g.lineType, width);
   if (filled) FillWithColour(*out, g.colour);
@@ -173,7 +171,7 @@ int16_t ReadPolylineEntity(ObjectRef* out, const BlockMatrix* transform) {
   std::vector<PolylineVertex> vertices;
   bool bulged = false;
   std::string name;
-  if (const int16_t status = DxfReadString(name, kNameLimit); status != kStatusOk) return FailImport(status);
+  if (const int16_t status = DxfReadString(name, kDxfValueLimit); status != kStatusOk) return FailImport(status);
   while (SameText(name, "VERTEX")) {
     PolylineVertex vertex;
     vertex.colour = g.colour;
@@ -182,7 +180,7 @@ int16_t ReadPolylineEntity(ObjectRef* out, const BlockMatrix* transform) {
     if (const int16_t status = ReadVertexEntity(&vertex, transform); status != kStatusOk) return FailImport(status);
     bulged = bulged || vertex.bulge != 0;
     vertices.push_back(vertex);
-    if (const int16_t status = DxfReadString(name, kNameLimit); status != kStatusOk) return FailImport(status);
+    if (const int16_t status = DxfReadString(name, kDxfValueLimit); status != kStatusOk) return FailImport(status);
   }
   if (!SameText(name, "SEQEND")) return FailImport(kStatusBadData);
   ObjectRef none = -1;

@@ -23,10 +23,13 @@ int16_t DxfFlushPending();
 // --- reading (each reads one line; CR, LF, CR LF and LF CR end a line)
 // At most 255 characters: the character after them ends the line.
 int16_t DxfReadLine(std::string& out);
+// The longest group value the import keeps (a name, a variable, a line).
+constexpr int16_t kDxfValueLimit = 256;
 // At most `max` characters kept; the rest of the line is skipped.
 int16_t DxfReadString(std::string& out, int16_t max);
 // An empty line, or one that is not a whole number, is bad data.
 int16_t DxfReadGroupCode(int16_t* code);
+inline bool GroupCodeWithin(int16_t code, int16_t low, int16_t high) { return code >= low && code <= high; }
 int16_t DxfReadInteger(int32_t* value);
 int16_t DxfReadReal(double* value);
 // The number at the start of `text` (the point is the decimal separator);

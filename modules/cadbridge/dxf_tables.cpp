@@ -12,7 +12,6 @@
 namespace lm::cadbridge {
 namespace {
 
-constexpr int16_t kValueLimit = 256;
 constexpr int16_t kEntryTypeLimit = 80;
 constexpr int16_t kLayerNameLimit = 160;
 constexpr int16_t kKindLayer = 1, kKindLineType = 2, kKindStyle = 5, kKindOther = 10, kKindSkipped = 11;
@@ -37,7 +36,7 @@ int16_t ReadEntryGroups(Take take) {
     if (DxfReadGroupCode(&code) != kStatusOk) return FailImport(kStatusBadData);
     if (code == 0) return kStatusOk;
     int16_t status = kStatusOk;
-    if (!take(code, &status)) status = DxfReadString(dropped, kValueLimit);
+    if (!take(code, &status)) status = DxfReadString(dropped, kDxfValueLimit);
     if (status != kStatusOk) return FailImport(status);
   }
 }
@@ -51,7 +50,7 @@ int16_t ReadLayerEntry() {
     switch (code) {
       case 2: *s = DxfReadString(name, kLayerNameLimit); return true;
       case 6:
-        *s = DxfReadString(text, kValueLimit);
+        *s = DxfReadString(text, kDxfValueLimit);
         lineType = FindLineType(text);
         return true;
       case 62:
@@ -78,7 +77,7 @@ int16_t ReadLineTypeEntry() {
   bool dashed = false;
   const int16_t status = ReadEntryGroups([&](int16_t code, int16_t* s) {
     if (code == 2) {
-      *s = DxfReadString(name, kValueLimit);
+      *s = DxfReadString(name, kDxfValueLimit);
     } else if (code == 73) {
       *s = DxfReadGroupCode(&count);
     } else if (code == 49) {
@@ -119,16 +118,16 @@ int16_t ReadStyleEntry() {
     std::string text;
     switch (code) {
       case 2:
-        if ((*s = DxfReadString(text, kValueLimit)) == kStatusOk) *s = CopyName(record.name, text);
+        if ((*s = DxfReadString(text, kDxfValueLimit)) == kStatusOk) *s = CopyName(record.name, text);
         return true;
       case 3:
-        if ((*s = DxfReadString(text, kValueLimit)) == kStatusOk) *s = CopyName(record.font, FontOfFileName(text));
+        if ((*s = DxfReadString(text, kDxfValueLimit)) == kStatusOk) *s = CopyName(record.font, FontOfFileName(text));
         return true;
       case 1000:
-        if ((*s = DxfReadString(text, kValueLimit)) == kStatusOk) *s = CopyName(record.font, text);
+        if ((*s = DxfReadString(text, kDxfValueLimit)) == kStatusOk) *s = CopyName(record.font, text);
         return true;
       case 4:
-        if ((*s = DxfReadString(text, kValueLimit)) == kStatusOk) *s = CopyName(record.bigFont, text);
+        if ((*s = DxfReadString(text, kDxfValueLimit)) == kStatusOk) *s = CopyName(record.bigFont, text);
         return true;
       case 70: *s = DxfReadGroupCode(&record.flags); return true;
       case 40: *s = DxfReadReal(&record.height); return true;
@@ -162,7 +161,7 @@ int16_t ReadTable(const std::string& tableName) {
   std::string entryType;
   if (code == 70) {
     // The maximum entry count is not needed.
-    if (const int16_t status = DxfReadString(entryType, kValueLimit); status != kStatusOk) return FailImport(status);
+    if (const int16_t status = DxfReadString(entryType, kDxfValueLimit); status != kStatusOk) return FailImport(status);
     if (DxfReadGroupCode(&code) != kStatusOk || code != 0) return FailImport(kStatusBadData);
   }
   // A first group other than 70 (a handle, a subclass marker) reads as an
@@ -205,15 +204,15 @@ int16_t ReadTablesSection() {
   int16_t code = 0;
   if (DxfReadGroupCode(&code) != kStatusOk || code != 0) return FailImport(kStatusBadData);
   std::string value;
-  if (const int16_t status = DxfReadString(value, kValueLimit); status != kStatusOk) return FailImport(status);
+  if (const int16_t status = DxfReadString(value, kDxfValueLimit); status != kStatusOk) return FailImport(status);
   DxfImportState& s = Import();
   while (SameText(value, "TABLE")) {
     std::string name;
     if (DxfReadGroupCode(&code) != kStatusOk || code != 2) return FailImport(kStatusBadData);
-    if (const int16_t status = DxfReadString(name, kValueLimit); status != kStatusOk) return FailImport(status);
+    if (const int16_t status = DxfReadString(name, kDxfValueLimit); status != kStatusOk) return FailImport(status);
     if (const int16_t status = ReadTable(name); status != kStatusOk) return status;
     if (DxfReadGroupCode(&code) != kStatusOk || code != 0) return FailImport(kStatusBadData);
-    const int16_t status = DxfReadString(value, kValueLimit);
+    const int16_t status = DxfReadString(value, kDxfValueLimit);
     // A file may end right after the section; the section loop then finds no EOF.
     if (status != kStatusOk && !(status == kStatusEndOfFile && SameText(value, "ENDSEC"))) return FailImport(status);
   }

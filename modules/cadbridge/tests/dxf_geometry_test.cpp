@@ -20,7 +20,6 @@
 namespace lm::cadbridge {
 namespace {
 
-constexpr Fixed kOne = 0x10000;
 
 class DxfGeometryTest : public ::testing::Test {
  protected:
@@ -111,13 +110,13 @@ TEST_F(DxfGeometryTest, CurrentLayerNamesComeFromThePageAndAreMadeDxfNames) {
 TEST_F(DxfGeometryTest, ArcBoxesShrinkToTheHalfOrQuarterTheArcCovers) {
   // Host angles run clockwise from twelve o'clock; the box is 200 wide and
   // 100 high (top, left, bottom, right).
-  constexpr FixedRect kBox{0, 0, 100 * kOne, 200 * kOne};
-  constexpr FixedRect kWhole = kBox, kTopHalf{0, 0, 50 * kOne, 200 * kOne},
-                      kBottomHalf{50 * kOne, 0, 100 * kOne, 200 * kOne};
-  constexpr FixedRect kLeftHalf{0, 0, 100 * kOne, 100 * kOne}, kRightHalf{0, 100 * kOne, 100 * kOne, 200 * kOne};
-  constexpr FixedRect kTopRight{0, 100 * kOne, 50 * kOne, 200 * kOne},
-      kBottomRight{50 * kOne, 100 * kOne, 100 * kOne, 200 * kOne};
-  constexpr FixedRect kBottomLeft{50 * kOne, 0, 100 * kOne, 100 * kOne}, kTopLeft{0, 0, 50 * kOne, 100 * kOne};
+  constexpr FixedRect kBox{0, 0, 100 * kFixedOne, 200 * kFixedOne};
+  constexpr FixedRect kWhole = kBox, kTopHalf{0, 0, 50 * kFixedOne, 200 * kFixedOne},
+                      kBottomHalf{50 * kFixedOne, 0, 100 * kFixedOne, 200 * kFixedOne};
+  constexpr FixedRect kLeftHalf{0, 0, 100 * kFixedOne, 100 * kFixedOne}, kRightHalf{0, 100 * kFixedOne, 100 * kFixedOne, 200 * kFixedOne};
+  constexpr FixedRect kTopRight{0, 100 * kFixedOne, 50 * kFixedOne, 200 * kFixedOne},
+      kBottomRight{50 * kFixedOne, 100 * kFixedOne, 100 * kFixedOne, 200 * kFixedOne};
+  constexpr FixedRect kBottomLeft{50 * kFixedOne, 0, 100 * kFixedOne, 100 * kFixedOne}, kTopLeft{0, 0, 50 * kFixedOne, 100 * kFixedOne};
   struct Case {
     int16_t start, sweep;
     FixedRect box;
@@ -131,25 +130,25 @@ TEST_F(DxfGeometryTest, ArcBoxesShrinkToTheHalfOrQuarterTheArcCovers) {
   for (const Case& c : cases) {
     FixedRect box = kBox;
     ReduceArcRect(c.start, c.sweep, &box);
-    EXPECT_EQ(box, c.box) << c.start << " " << c.sweep << ": " << box.top / kOne << "," << box.left / kOne << ","
-                          << box.bottom / kOne << "," << box.right / kOne;
+    EXPECT_EQ(box, c.box) << c.start << " " << c.sweep << ": " << box.top / kFixedOne << "," << box.left / kFixedOne << ","
+                          << box.bottom / kFixedOne << "," << box.right / kFixedOne;
   }
 }
 
 TEST_F(DxfGeometryTest, DocumentPointsPenSizesAndBlocks) {
   engine.OpenForWriting(4096, 1);
-  State().exportPageHeight = 11 * kOne;
-  EXPECT_EQ(DxfWriteDocPoint({72 * kOne, 144 * kOne}, 0), kStatusOk);
-  EXPECT_EQ(DxfWriteDocPoint({36 * kOne, 18 * kOne}, 1), kStatusOk);
+  State().exportPageHeight = 11 * kFixedOne;
+  EXPECT_EQ(DxfWriteDocPoint({72 * kFixedOne, 144 * kFixedOne}, 0), kStatusOk);
+  EXPECT_EQ(DxfWriteDocPoint({36 * kFixedOne, 18 * kFixedOne}, 1), kStatusOk);
   EXPECT_EQ(engine.Written(), " 10\n2\n 20\n10\n 30\n0\n 11\n0.25\n 21\n10.5\n 31\n0\n");
 
   const ObjectRef object = engine.host.procs().NewObject();
   ASSERT_EQ(engine.host.procs().MakeObjectOfKind(3, object), 0);
   StrokeRecord stroke{};
-  stroke.width = 4 * kOne;
-  stroke.height = 3 * kOne;
+  stroke.width = 4 * kFixedOne;
+  stroke.height = 3 * kFixedOne;
   ASSERT_EQ(engine.host.procs().SetObjectStrokeData(object, 1, &stroke, sizeof stroke), 0);
-  EXPECT_EQ(AveragePenSize(object), 7 * kOne / 2);
+  EXPECT_EQ(AveragePenSize(object), 7 * kFixedOne / 2);
 
   EXPECT_EQ(FreeBlockIfAny(nullptr), 0);
   EXPECT_EQ(FreeBlockIfAny(engine.host.procs().AllocMemBlock(16, 0)), 0);
@@ -188,27 +187,27 @@ TEST_F(DxfGeometryTest, ArbitraryAxisAndBlockMatrices) {
 }
 
 TEST_F(DxfGeometryTest, Angles) {
-  EXPECT_DOUBLE_EQ(AngleOfFixedVector(0, -kOne), 270);
-  EXPECT_NEAR(AngleOfFixedVector(kOne, kOne), 45, 1e-9);
-  EXPECT_DOUBLE_EQ(AngleOfFixedVector(-kOne, 0), 180);
-  EXPECT_NEAR(AngleOfFixedVector(-kOne, -kOne), 225, 1e-9);
-  EXPECT_EQ(DirectionAngle({2 * kOne, kOne}, {kOne, kOne}), 180 * kOne);
-  EXPECT_EQ(DirectionAngle({kOne, kOne}, {kOne, kOne}), 90 * kOne);
+  EXPECT_DOUBLE_EQ(AngleOfFixedVector(0, -kFixedOne), 270);
+  EXPECT_NEAR(AngleOfFixedVector(kFixedOne, kFixedOne), 45, 1e-9);
+  EXPECT_DOUBLE_EQ(AngleOfFixedVector(-kFixedOne, 0), 180);
+  EXPECT_NEAR(AngleOfFixedVector(-kFixedOne, -kFixedOne), 225, 1e-9);
+  EXPECT_EQ(DirectionAngle({2 * kFixedOne, kFixedOne}, {kFixedOne, kFixedOne}), 180 * kFixedOne);
+  EXPECT_EQ(DirectionAngle({kFixedOne, kFixedOne}, {kFixedOne, kFixedOne}), 90 * kFixedOne);
   FixedPoint offset{};
-  PolarOffset(&offset, 90, 2 * kOne);
+  PolarOffset(&offset, 90, 2 * kFixedOne);
   EXPECT_NEAR(offset.h, 0, 2);
-  EXPECT_NEAR(offset.v, 2 * kOne, 2);
+  EXPECT_NEAR(offset.v, 2 * kFixedOne, 2);
 }
 
 TEST_F(DxfGeometryTest, UnitsAndDocumentPoints) {
   EXPECT_EQ(UnitScale(3), 0x1C58B1);
-  EXPECT_EQ(UnitScale(1), 72 * kOne);
-  EXPECT_EQ(UnitScale(4), 12 * kOne);
-  State().exportPageHeight = 11 * kOne;
+  EXPECT_EQ(UnitScale(1), 72 * kFixedOne);
+  EXPECT_EQ(UnitScale(4), 12 * kFixedOne);
+  State().exportPageHeight = 11 * kFixedOne;
   FixedPoint out{};
-  DocToDxfPoint({72 * kOne, 144 * kOne}, &out);
-  EXPECT_EQ(out.v, 10 * kOne);
-  EXPECT_EQ(out.h, 2 * kOne);
+  DocToDxfPoint({72 * kFixedOne, 144 * kFixedOne}, &out);
+  EXPECT_EQ(out.v, 10 * kFixedOne);
+  EXPECT_EQ(out.h, 2 * kFixedOne);
 }
 
 // Letter page: 8.5 x 11 inches.
@@ -233,8 +232,8 @@ TEST_F(DxfGeometryTest, PageFitting) {
   for (const FitCase& c : cases) {
     ResetDxfState();
     DxfImportState& s = Import();
-    s.pageWidth = Fixed(8.5 * 72 * kOne);
-    s.pageHeight = 11 * 72 * kOne;
+    s.pageWidth = Fixed(8.5 * 72 * kFixedOne);
+    s.pageHeight = 11 * 72 * kFixedOne;
     s.header.limMax = c.limMax;
     s.header.extMin = c.extMin;
     s.header.extMax = c.extMax;
@@ -248,33 +247,33 @@ TEST_F(DxfGeometryTest, PageFitting) {
   }
   // 12 x 9 at 1:1 makes the document 864 x 648 points.
   ResetDxfState();
-  Import().pageWidth = Fixed(8.5 * 72 * kOne);
-  Import().pageHeight = 11 * 72 * kOne;
+  Import().pageWidth = Fixed(8.5 * 72 * kFixedOne);
+  Import().pageHeight = 11 * 72 * kFixedOne;
   Import().header.limMax = {12, 9};
   PageFitting();
   FixedRect extent{};
   engine.host.globals().hostServices->document->GetDocumentExtent(&extent);
-  EXPECT_EQ(extent.right - extent.left, 864 * kOne);
-  EXPECT_EQ(extent.bottom - extent.top, 648 * kOne);
+  EXPECT_EQ(extent.right - extent.left, 864 * kFixedOne);
+  EXPECT_EQ(extent.bottom - extent.top, 648 * kFixedOne);
 }
 
 TEST_F(DxfGeometryTest, NegativeExtentsLandAtTheBottomLeftCorner) {
   DxfImportState& s = Import();
-  s.pageWidth = Fixed(8.5 * 72 * kOne);
-  s.pageHeight = 11 * 72 * kOne;
+  s.pageWidth = Fixed(8.5 * 72 * kFixedOne);
+  s.pageHeight = 11 * 72 * kFixedOne;
   s.header.extMin = {-10, -5};
   s.header.extMax = {-6, -2};
   PageFitting();
-  EXPECT_EQ(s.originH, 10 * kOne);
+  EXPECT_EQ(s.originH, 10 * kFixedOne);
   // At 1:1 the rulers' origin moves by the negative extent.
   FixedPoint zero{};
   engine.host.globals().hostServices->document->GetZeroPoint(&zero);
-  EXPECT_EQ(zero, (FixedPoint{5 * kOne, 10 * kOne}));
+  EXPECT_EQ(zero, (FixedPoint{5 * kFixedOne, 10 * kFixedOne}));
   const double corner[2] = {-10, -5};
   FixedPoint p{};
   DxfPointToFixedPoint(corner, &p);
   EXPECT_EQ(p.h, 0);
-  EXPECT_EQ(p.v, 11 * 72 * kOne);
+  EXPECT_EQ(p.v, 11 * 72 * kFixedOne);
 }
 
 TEST_F(DxfGeometryTest, ACustomScaleInCentimetresDividesEveryLength) {
@@ -282,7 +281,7 @@ TEST_F(DxfGeometryTest, ACustomScaleInCentimetresDividesEveryLength) {
   s.customScale = 1;
   s.importScale = 10;
   s.scaleUnit = 51;
-  EXPECT_EQ(DxfLengthToFixed(10), 72 * kOne);
+  EXPECT_EQ(DxfLengthToFixed(10), 72 * kFixedOne);
   EXPECT_FALSE(UsableScale(0));
   EXPECT_FALSE(UsableScale(-1));
   EXPECT_TRUE(UsableScale(10));

@@ -26,7 +26,6 @@
 namespace lm::cadbridge {
 namespace {
 
-constexpr Fixed kOne = 0x10000;
 const BlobResource kBlobs[] = {DialogBlob(ImportOptionsTemplate())};
 constexpr StringResource kStrings[] = {{50, "in."}, {51, "cm."}, {1141, "The import scale must be above 0."}};
 
@@ -88,7 +87,7 @@ TEST_F(ImportOptionsTest, TheModifierKeySkipsTheDialog) {
 TEST_F(ImportOptionsTest, CentringAndFittingMoveWhatWasImported) {
   const ObjectRef object = engine.host.procs().NewObject();
   ASSERT_EQ(engine.host.procs().MakeObjectOfKind(3, object), 0);
-  const FixedRect box{10 * kOne, 10 * kOne, 20 * kOne, 30 * kOne};
+  const FixedRect box{10 * kFixedOne, 10 * kFixedOne, 20 * kFixedOne, 30 * kFixedOne};
   engine.host.procs().SetObjectBounds(&box, object);
   engine.host.procs().RecalcObjectBounds(object, 0);
   const ObjectPosition onCurrentLayer{};
@@ -103,19 +102,19 @@ TEST_F(ImportOptionsTest, CentringAndFittingMoveWhatWasImported) {
   Import().drawingWidth = 2;
   Import().drawingHeight = 1;
   CentreOrigin();
-  EXPECT_EQ(bounds().left - start.left, 72 * kOne);
-  EXPECT_EQ(bounds().top - start.top, -36 * kOne);
+  EXPECT_EQ(bounds().left - start.left, 72 * kFixedOne);
+  EXPECT_EQ(bounds().top - start.top, -36 * kFixedOne);
 
   // A drawing 3.5 points above and 2.5 to the left of the page comes 1.5
   // points inside it, and the document grows to bounds that pass its size.
   const FixedRect moved = bounds();
-  Import().drawingBounds = {-7 * kOne / 2, -5 * kOne / 2, 2000 * kOne, 1000 * kOne};
+  Import().drawingBounds = {-7 * kFixedOne / 2, -5 * kFixedOne / 2, 2000 * kFixedOne, 1000 * kFixedOne};
   FitDocumentToBounds();
-  EXPECT_EQ(bounds().top - moved.top, 5 * kOne);
-  EXPECT_EQ(bounds().left - moved.left, 4 * kOne);
+  EXPECT_EQ(bounds().top - moved.top, 5 * kFixedOne);
+  EXPECT_EQ(bounds().left - moved.left, 4 * kFixedOne);
   FixedRect extent{};
   engine.host.globals().hostServices->document->GetDocumentExtent(&extent);
-  EXPECT_EQ(extent.bottom - extent.top, Fixed(2003.5 * kOne) + kOne);
+  EXPECT_EQ(extent.bottom - extent.top, Fixed(2003.5 * kFixedOne) + kFixedOne);
 }
 
 // The header's limits (420 by 297 units) size the drawing; centring puts
@@ -129,8 +128,8 @@ TEST_F(ImportOptionsTest, AnImportCountsItsEntitiesAndSetsTheRulers) {
     int32_t units;
     int16_t unitCode;
     Fixed unitScale;
-  } const cases[] = {{false, {0, 0}, kUnitsPoints, kUnitCodePoint, kOne},
-                     {true, {10692 * kOne, 15120 * kOne}, kUnitsCentimetres, kUnitCodeCentimetre, 0x1C58B1}};
+  } const cases[] = {{false, {0, 0}, kUnitsPoints, kUnitCodePoint, kFixedOne},
+                     {true, {10692 * kFixedOne, 15120 * kFixedOne}, kUnitsCentimetres, kUnitCodeCentimetre, 0x1C58B1}};
   for (const Case& c : cases) {
     engine.host.procs().NewDocumentOfKind(kDocumentIllustration);
     if (c.centimetresAndCentre)
@@ -144,7 +143,7 @@ TEST_F(ImportOptionsTest, AnImportCountsItsEntitiesAndSetsTheRulers) {
     EXPECT_EQ(EntitiesMet(), 4) << "three lines and a circle";
     FixedPoint zero{1, 1};
     ASSERT_EQ(engine.host.globals().hostServices->document->GetZeroPoint(&zero), 0);
-    EXPECT_EQ(zero, c.zero) << zero.v / kOne << "," << zero.h / kOne;
+    EXPECT_EQ(zero, c.zero) << zero.v / kFixedOne << "," << zero.h / kFixedOne;
     DocumentSetup setup{};
     engine.host.globals().hostServices->document->GetDocumentSetup(&setup);
     EXPECT_EQ(setup.units, c.units);
