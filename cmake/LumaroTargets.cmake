@@ -109,6 +109,10 @@ function(lumaro_add_kit name)
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/src/*.cpp)
   lumaro_add_library(${name} STATIC ${sources})
+  # A kit is linked as an archive, from which each module takes only the
+  # files it reaches; a batch would bring in files whose own needs the
+  # module does not meet (the export door's CreateModuleFilter, say).
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   target_include_directories(${name} PUBLIC ${dir}/include PRIVATE ${dir}/src)
   target_link_libraries(${name} PUBLIC lumaro_sdk ${ARG_USES} PRIVATE ${ARG_LIBS})
   file(GLOB tests CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
