@@ -20,7 +20,6 @@
 namespace lm::cadbridge {
 namespace {
 
-
 class DxfGeometryTest : public ::testing::Test {
  protected:
   DxfGeometryTest() { ResetDxfState(); }
@@ -113,10 +112,12 @@ TEST_F(DxfGeometryTest, ArcBoxesShrinkToTheHalfOrQuarterTheArcCovers) {
   constexpr FixedRect kBox{0, 0, 100 * kFixedOne, 200 * kFixedOne};
   constexpr FixedRect kWhole = kBox, kTopHalf{0, 0, 50 * kFixedOne, 200 * kFixedOne},
                       kBottomHalf{50 * kFixedOne, 0, 100 * kFixedOne, 200 * kFixedOne};
-  constexpr FixedRect kLeftHalf{0, 0, 100 * kFixedOne, 100 * kFixedOne}, kRightHalf{0, 100 * kFixedOne, 100 * kFixedOne, 200 * kFixedOne};
+  constexpr FixedRect kLeftHalf{0, 0, 100 * kFixedOne, 100 * kFixedOne},
+      kRightHalf{0, 100 * kFixedOne, 100 * kFixedOne, 200 * kFixedOne};
   constexpr FixedRect kTopRight{0, 100 * kFixedOne, 50 * kFixedOne, 200 * kFixedOne},
       kBottomRight{50 * kFixedOne, 100 * kFixedOne, 100 * kFixedOne, 200 * kFixedOne};
-  constexpr FixedRect kBottomLeft{50 * kFixedOne, 0, 100 * kFixedOne, 100 * kFixedOne}, kTopLeft{0, 0, 50 * kFixedOne, 100 * kFixedOne};
+  constexpr FixedRect kBottomLeft{50 * kFixedOne, 0, 100 * kFixedOne, 100 * kFixedOne},
+      kTopLeft{0, 0, 50 * kFixedOne, 100 * kFixedOne};
   struct Case {
     int16_t start, sweep;
     FixedRect box;
@@ -130,8 +131,8 @@ TEST_F(DxfGeometryTest, ArcBoxesShrinkToTheHalfOrQuarterTheArcCovers) {
   for (const Case& c : cases) {
     FixedRect box = kBox;
     ReduceArcRect(c.start, c.sweep, &box);
-    EXPECT_EQ(box, c.box) << c.start << " " << c.sweep << ": " << box.top / kFixedOne << "," << box.left / kFixedOne << ","
-                          << box.bottom / kFixedOne << "," << box.right / kFixedOne;
+    EXPECT_EQ(box, c.box) << c.start << " " << c.sweep << ": " << box.top / kFixedOne << "," << box.left / kFixedOne
+                          << "," << box.bottom / kFixedOne << "," << box.right / kFixedOne;
   }
 }
 
