@@ -31,10 +31,15 @@ void RegisterFormat(LmFilter& filter, int32_t row, FileDialogRecord* record) {
   const FormatRow* format = FilterRow(row);
   if (record == nullptr || format == nullptr) return;
   record->version = 1;
-  std::strncpy(record->pattern, format->pattern, sizeof record->pattern - 1);
-  std::strncpy(record->name, format->typeName, sizeof record->name);
+  // Each text ends within its field, whatever the record held before.
+  const auto copy = [](char* field, size_t size, const char* text) {
+    std::strncpy(field, text, size - 1);
+    field[size - 1] = '\0';
+  };
+  copy(record->pattern, sizeof record->pattern, format->pattern);
+  copy(record->name, sizeof record->name, format->typeName);
   record->text[0] = '\0';
-  std::strncpy(record->extension, format->extension, sizeof record->extension - 1);
+  copy(record->extension, sizeof record->extension, format->extension);
   record->formatId = uint32_t(format->formatId);
   record->flags = 0x4C80;
   filter.RegisterFileType(record);
