@@ -104,7 +104,7 @@ bool Ui::AddAccelerators(InstanceHandle instance, int32_t tableId, uint32_t owne
   return false;
 }
 
-bool Ui::ChooseAccelerator(uint16_t virtualKey, uint32_t modifiers) {
+bool Ui::ChooseAccelerator(uint16_t virtualKey, uint32_t modifiers, int32_t* answer) {
   if (virtualKey == 0) return false;
   for (const Accelerator& accelerator : accelerators_) {
     if (accelerator.entry.virtualKey != virtualKey || accelerator.entry.modifiers != modifiers) continue;
@@ -112,12 +112,13 @@ bool Ui::ChooseAccelerator(uint16_t virtualKey, uint32_t modifiers) {
       for (const MenuNode* item : menu.items) {
         if (!item->command || item->owner != accelerator.owner || item->number != accelerator.entry.command) continue;
         bool chosen = false;
-        Choose(
+        const int32_t result = Choose(
             menu.id,
             [&](const MenuNode& candidate) {
               return candidate.owner == accelerator.owner && candidate.number == accelerator.entry.command;
             },
             &chosen);
+        if (answer != nullptr) *answer = chosen ? result : 0;
         // A disabled item swallows its key, as a greyed menu command would.
         return true;
       }

@@ -193,10 +193,8 @@ std::string Ui::ChooseMenuItemAsRead(int32_t menuId, const std::string& label) {
   const int32_t result = Choose(
       menuId, [&](const MenuNode& item) { return NamesItem(item, label); }, &chosen, &found);
   // A command its module does not carry yet is not done: the user was told why.
-  if (chosen && result == kFilterNotAvailable) {
-    const std::string said = AlertsSince(host_, alerts);
-    return said.empty() ? "\"" + label + "\" is not available yet" : said;
-  }
+  if (chosen && result == kFilterNotAvailable)
+    return NotDoneBecause(host_, alerts, "\"" + label + "\" is not available yet");
   if (chosen) return "";
   const std::string name = "the menu \"" + std::string(menu->name) + "\"";
   if (found) return name + " has no enabled item \"" + label + "\"";

@@ -111,7 +111,13 @@ std::string Ui::Play(const UserAction& action) {
         ToolKeyRecord record{0, code};
         if (SendHookEvent(TM_HOOK_KEY_DOWN, &record) != 0) return "";
       }
-      if (ChooseAccelerator(uint16_t(VirtualKeyOf(action.key, action.text)), modifiers)) return "";
+      const size_t alerts = host_.alerts().shown().size();
+      int32_t answer = 0;
+      if (ChooseAccelerator(uint16_t(VirtualKeyOf(action.key, action.text)), modifiers, &answer)) {
+        // A shortcut to a command its module does not carry yet is not done either.
+        return answer == kFilterNotAvailable ? NotDoneBecause(host_, alerts, "the key's command is not available yet")
+                                             : "";
+      }
       if (action.key == 0 && action.text.size() == 1)
         return text.UserKey(TextKey::kCharacter, action.text[0], modifiers);
       TextKey key;
@@ -125,10 +131,8 @@ std::string Ui::Play(const UserAction& action) {
       SelectTool(tool);
       const size_t alerts = host_.alerts().shown().size();
       // A tool its module does not carry yet says so when it is chosen.
-      if (SendToolEvent(TM_TOOL_SELECTED, nullptr) == kFilterNotAvailable) {
-        const std::string said = AlertsSince(host_, alerts);
-        return said.empty() ? "the tool '" + CodeText(action.code) + "' is not available yet" : said;
-      }
+      if (SendToolEvent(TM_TOOL_SELECTED, nullptr) == kFilterNotAvailable)
+        return NotDoneBecause(host_, alerts, "the tool '" + CodeText(action.code) + "' is not available yet");
       // Answers after the choice are for the tool's options: the user opens
       // them as a double click on the tool does.
       if (!script_.empty()) host_.procs().DeliverMessage(tool, TM_TOOL_OPTIONS, nullptr);

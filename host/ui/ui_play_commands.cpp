@@ -92,4 +92,9 @@ std::string AlertsSince(Host& host, size_t first, size_t end) {
   return text;
 }
 
+std::string NotDoneBecause(Host& host, size_t first, const std::string& fallback) {
+  std::string said = AlertsSince(host, first);
+  return said.empty() ? fallback : said;
+}
+
 }  // namespace lm::host

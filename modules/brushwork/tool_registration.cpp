@@ -16,6 +16,7 @@
 #include "sdk/paint_records.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
+#include "shell/not_available.h"
 #include "tool_records.h"
 
 namespace lm::brushwork {
@@ -78,6 +79,8 @@ int32_t PaintingToolCallback(PaletteTool* tool, uint32_t code, void* data) {
   if (spec.piplId == kAirbrushPiplId) return AirbrushToolCallback(tool, *instance, code, data);
   const int16_t moduleToolId = instance->moduleToolId;
   switch (code) {
+    // Only the Airbrush and the Marquee paint or select yet; the other tools say so when chosen.
+    case TM_TOOL_SELECTED: return TellNotAvailable("use the tool", "the " + ToolDisplayName(spec));
     case TM_TOOL_SET_CURSOR:
       if (!UsesPointerHandlers(spec.piplId) || data == nullptr) return 0;
       return PaintToolSetCursor(tool, moduleToolId, static_cast<const PaintToolPointEvent*>(data));
@@ -132,9 +135,8 @@ void DiscardForeignSettings(const ToolSpec& spec) {
       size == int32_t(spec.settingsSize + 4) && bytes != nullptr && LoadLE32(bytes) == spec.settingsVersion;
   if (fits) return;
   host.DeletePrefBlock(block);
-  std::string name = spec.name;
-  name = name.substr(0, name.find('['));
-  const std::string text = "The stored settings of the " + name + " could not be used; its defaults take their place.";
+  const std::string text =
+      "The stored settings of the " + ToolDisplayName(spec) + " could not be used; its defaults take their place.";
   host.ShowAlert(text.c_str(), "OK", "", "");
 }
 

@@ -231,6 +231,11 @@ constexpr int32_t kOrder[] = {16180, 16090, 16070, 16100, 16120, 16060, 16080, 1
 
 std::span<const ToolSpec> ToolSpecs() { return kTools; }
 
+std::string ToolDisplayName(const ToolSpec& spec) {
+  const std::string name = spec.name;
+  return name.substr(0, name.find('['));
+}
+
 const ToolSpec* FindToolSpec(int32_t piplId) {
   const auto* found =
       std::find_if(std::begin(kTools), std::end(kTools), [&](const ToolSpec& t) { return t.piplId == piplId; });

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace lm::brushwork {
 
@@ -37,6 +38,9 @@ struct ToolSpec {
 std::span<const ToolSpec> ToolSpecs();
 // The tool of a PiPL id; null for none.
 const ToolSpec* FindToolSpec(int32_t piplId);
+
+// The tool's name as the user reads it: its PiPL name without the shortcut letter ("Blend tool").
+std::string ToolDisplayName(const ToolSpec& spec);
 
 // The PiPL ids of the tools that TM_INIT registers, in registration order.
 std::span<const int32_t> RegistrationOrder();

@@ -300,8 +300,8 @@ class Ui {
   // command item of the entry's number. False when the table is missing.
   bool AddAccelerators(InstanceHandle instance, int32_t tableId, uint32_t owner);
   // Chooses the command item of the accelerator for the key; false when no
-  // accelerator takes it.
-  bool ChooseAccelerator(uint16_t virtualKey, uint32_t modifiers);
+  // accelerator takes it. `answer` gets the command's result (0 when its item was disabled).
+  bool ChooseAccelerator(uint16_t virtualKey, uint32_t modifiers, int32_t* answer = nullptr);
   // What the user does next in a modal window: the queued action, else the
   // next one the source gives (a played script's following steps).
   std::optional<UserAction> NextModalAction();

@@ -111,5 +111,8 @@ std::string PlayHostCommand(Host& host, const PlayStep& step);
 // The alerts the host showed from `first` on (up to `end`), each on one
 // line, joined by "; ".
 std::string AlertsSince(Host& host, size_t first, size_t end = SIZE_MAX);
+// Why a command, tool or key the user chose did nothing: the alerts its
+// module showed from `first` on, or `fallback` when it showed none.
+std::string NotDoneBecause(Host& host, size_t first, const std::string& fallback);
 
 }  // namespace lm::host
