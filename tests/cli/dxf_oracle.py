@@ -280,10 +280,11 @@ def rendered(dxf, document, png):
     return [] if share <= 0.01 else [f"{differ} of {width * height} pixels differ ({share:.2%})"]
 
 
-# The host document's objects that the DXF export writes as entities today:
-# none yet (it writes the sections' frame only), so a drawing's every shape
-# is named here as not written.
-EXPORTED_KINDS = set()
+# The host document's objects that the DXF export writes as one entity
+# each: lines, rectangles, rounded rectangles, ovals, arcs, polygons, Bezier
+# paths and groups (one INSERT of the group's block). Text is written run by
+# run, so a text object may give several TEXT entities.
+EXPORTED_KINDS = {3, 4, 5, 6, 7, 9, 10, 99}
 
 
 def exported(dxf, document):
@@ -294,9 +295,12 @@ def exported(dxf, document):
     auditor = doc.audit()
     if auditor.has_errors:
         problems += [f"audit: {error.message}" for error in auditor.errors]
+    # Only the current page is written, and only its visible layers.
+    source = json.load(open(document))
+    page = source["pages"][source["document"].get("currentPage", 0)]
     shapes = 0
-    for page in json.load(open(document))["pages"]:
-        for layer in page["layers"]:
+    for layer in page["layers"]:
+        if layer.get("visible", True):
             shapes += sum(1 for o in layer.get("objects", []) if o.get("kind") in EXPORTED_KINDS)
     entities = len(doc.modelspace())
     if entities != shapes:

@@ -59,19 +59,25 @@ sys.stdout.buffer.write((b"  0\nSECTION\n" if int(sys.argv[1]) % 2 else b"") + b
 done
 
 check export-default 0 '^$' -- run convert "$sample" "$work/out.dxf"
-endings() {  # endings FILE: the CRs of the file and its lines ending "EOF" and LF
-  /usr/bin/python3 -c 'import sys; d = open(sys.argv[1], "rb").read(); print(d.count(b"\r"), d.count(b"EOF\n"))' "$1"
+endings() {  # endings FILE: how every line of the file ends (crlf, lf or cr), or "mixed"
+  /usr/bin/python3 -c '
+import sys
+d = open(sys.argv[1], "rb").read()
+crlf, lf, cr = d.count(b"\r\n"), d.count(b"\n"), d.count(b"\r")
+print("crlf" if crlf == lf == cr > 0 else "lf" if cr == 0 < lf else "cr" if lf == 0 < cr else "mixed")' "$1"
 }
-# The default option text: CR LF after each of the frame's 26 lines.
-check export-crlf 0 '^26 0$' -- endings "$work/out.dxf"
+# The default option text: CR LF after every line.
+check export-crlf 0 '^crlf$' -- endings "$work/out.dxf"
 check export-unix 0 '^$' -- run convert "$sample" "$work/unix.dxf" --set os=unix
-check unix-lf 0 '^0 1$' -- endings "$work/unix.dxf"
+check unix-lf 0 '^lf$' -- endings "$work/unix.dxf"
 if /usr/bin/python3 -c 'import ezdxf' 2>/dev/null; then
   check independent-reader 0 '^ok$' -- /usr/bin/python3 -c '
 import sys
 from ezdxf import recover
 doc, auditor = recover.readfile(sys.argv[1])
 print("unrecoverable" if auditor.has_errors else "ok")' "$work/unix.dxf"
+  # The sample's current page: audit clean, one entity per shape.
+  check export-entities 0 '^ok$' -- /usr/bin/python3 "$here/dxf_oracle.py" exported "$work/unix.dxf" "$sample"
 else
   skip independent-reader "python3-ezdxf is not installed"
 fi

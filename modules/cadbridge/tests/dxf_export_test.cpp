@@ -3,6 +3,8 @@
 // group-and-value pairs, and the failures that leave the user's file alone.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -103,14 +105,25 @@ class DxfExportTest : public ::testing::Test {
         {"type": 1, "width": 1.0, "cap": "round", "join": "miter", "miterLimit": 4.0, "dash": 0},
         {"type": 1, "width": 1.0, "cap": "round", "join": "miter", "miterLimit": 4.0, "dash": )" +
                              (dashes == "[]" ? "0" : "1") + R"(}],
-      "pages": [{"name": "P", "layers": )" + layers +
+      "pages": [{"name": "P", "master": 0, "rect": [0.0, 0.0, 792.0, 612.0], "type": 0, "value": 0, "layers": )" + layers +
                              R"(}],
       "document": {"kind": "illustration", "layout": "pages", "units": "points", "pageSize": [612.0, 792.0],
         "facingPages": 0, "margins": [36.0, 36.0, 36.0, 36.0], "animation": 0, "currentPage": 0, "currentLayer": 0,
         "color": {"components": [65535, 65535, 65535, 0], "model": "rgb ", "tint": 65535}}})";
+    nlohmann::json document = nlohmann::json::parse(text);
+    for (auto& page : document["pages"])
+      for (auto& layer : page["layers"])
+        for (auto& object : layer["objects"]) WithBounds(object);
     const fs::path path = folder / "doc.json";
-    std::ofstream(path) << text;
+    std::ofstream(path) << document.dump();
     lm::host::LoadDocumentFile(modules.host(), path);
+  }
+
+  // The objects' bounds are their frames.
+  static void WithBounds(nlohmann::json& object) {
+    if (!object.contains("bounds")) object["bounds"] = object["frame"];
+    if (object.contains("members"))
+      for (auto& member : object["members"]) WithBounds(member);
   }
 
   lm::host::Files& files() { return modules.host().files(); }
@@ -135,9 +148,13 @@ class DxfExportTest : public ::testing::Test {
   lm::testing::TempFolder folder;
 };
 
-std::string Layer(const std::string& name, const std::string& objects, const std::string& extra = "") {
-  return R"({"name": ")" + name + R"(", "visible": true, "printable": true)" + extra + R"(, "objects": [)" + objects +
-         "]}";
+// A layer of the document file; `color` (a colour's JSON) overrides its objects' colours.
+std::string Layer(const std::string& name, const std::string& objects, bool visible = true,
+                  const std::string& color = "") {
+  return R"({"name": ")" + name + R"(", "visible": )" + (visible ? "true" : "false") +
+         R"(, "printable": true, "grayed": false, "locked": false, "notEditable": false, "notExportable": false,
+      "protected": false, "restricted": false, "shared": false, "special": false, "whiteFill": false, "hasColor": )" +
+         (color.empty() ? "false" : "true, \"color\": " + color) + R"(, "objects": [)" + objects + "]}";
 }
 
 const char* const kLine =
@@ -161,7 +178,7 @@ TEST_F(DxfExportTest, HeaderValuesComeFromThePageAndTheDocumentsGrid) {
     const char* snapMode;
     const char* snapX;
     const char* snapY;
-  } const cases[] = {{0x11, "1", "9", "9"}, {0x01, "1", "9", "0"}, {0, "0", "0", "0"}};
+  } const cases[] = {{0x11, "     1", "9", "9"}, {0x01, "     1", "9", "0"}, {0, "     0", "0", "0"}};
   for (const Case& c : cases) {
     lm::DocumentSettings settings{};
     document.GetDocumentSettings(&settings);
@@ -183,7 +200,8 @@ TEST_F(DxfExportTest, HeaderValuesComeFromThePageAndTheDocumentsGrid) {
 TEST_F(DxfExportTest, LineTypesLayersAndStylesAreTabled) {
   const std::string dashed =
       R"({"kind": 3, "frame": [0, 0, 72, 72], "points": [[0, 0], [72, 72]], "pen": 1, "stroke": 1})";
-  Load("[" + Layer("Red one", dashed, R"(, "hasColor": true, "color": {"components": [65535, 0, 0, 0], "model": "rgb ", "tint": 65535})") +
+  Load("[" + Layer("Red one", dashed, true,
+                 R"({"components": [65535, 0, 0, 0], "model": "rgb ", "tint": 65535})") +
            "," + Layer("plain", kLine) + "]",
        R"([{"scale": 1.0, "lengths": [6.0, 3.0]}])");
   const std::vector<Pair> pairs = Written();
@@ -234,7 +252,7 @@ TEST_F(DxfExportTest, LinesArePlacedOnThePageInInches) {
   EXPECT_EQ(Value(entities[0], 20), "11");
   EXPECT_EQ(Value(entities[0], 11), "1");
   EXPECT_EQ(Value(entities[0], 21), "10");
-  EXPECT_EQ(Value(entities[0], 62), "   250");  // black
+  EXPECT_EQ(Value(entities[0], 62), "     7");  // black as DXF draws it
 
   entities = Section(Written("OS=UNIX, lines=asPoly, circles=asCircles"), "ENTITIES");
   ASSERT_EQ(Kinds(entities), (std::vector<std::string>{"POLYLINE", "VERTEX", "VERTEX", "SEQEND"}));
@@ -315,7 +333,7 @@ TEST_F(DxfExportTest, GroupsAreBlocksInsertedWhereTheyStand) {
                             kLine + "]}";
   const std::string nested =
       std::string(R"({"kind": 99, "frame": [0, 0, 72, 72], "members": [)") + group + "," + kCircle + "]}";
-  Load("[" + Layer("A", nested) + "," + Layer("Hidden", group, R"(, "visible": false)") + "]");
+  Load("[" + Layer("A", nested) + "," + Layer("Hidden", group, false) + "]");
   const std::vector<Pair> pairs = Written();
   const std::vector<Entity> blocks = Section(pairs, "BLOCKS");
   ASSERT_EQ(Kinds(blocks), (std::vector<std::string>{"BLOCK", "LINE", "LINE", "ENDBLK", "BLOCK", "INSERT", "CIRCLE",
