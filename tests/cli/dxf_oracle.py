@@ -13,6 +13,11 @@ usage: dxf_oracle.py make DIR        drawings of every entity kind at R12, R2000
        dxf_oracle.py exported DXF DOC
                                      the DXF our export made of the host document DOC
                                      passes ezdxf's audit with one entity per shape
+       dxf_oracle.py shapes DOC      a host document of lines, outlined and filled
+                                     polygons, circles, a disc and a group, to export
+       dxf_oracle.py drawn DXF PNG   PNG (lumaro render of the exported document at
+                                     72 dpi) differs in at most 1 % of its pixels from
+                                     cairo's drawing of ezdxf's reading of our DXF
 
 Each check prints "ok" or the differences, one a line.
 """
@@ -262,6 +267,13 @@ def rendered(dxf, document, png):
     width, height = ours.get_width(), ours.get_height()
     place = placement(converted_pairs(doc, json.load(open(document))["pages"][0]))
     theirs = cairo_drawing(doc, place, width, height)
+    return compare_surfaces(ours, theirs)
+
+
+def compare_surfaces(ours, theirs):
+    """At most 1 % of the pixels differ by more than 96 in a channel, and
+    enough of the reference drawing lies on the page to tell."""
+    width, height = ours.get_width(), ours.get_height()
     theirs.flush()
     a, b = ours.get_data(), theirs.get_data()
     stride_a, stride_b = ours.get_stride(), theirs.get_stride()
@@ -278,6 +290,103 @@ def rendered(dxf, document, png):
         return [f"only {drawn} pixels of the drawing lie on the page"]
     share = differ / (width * height)
     return [] if share <= 0.01 else [f"{differ} of {width * height} pixels differ ({share:.2%})"]
+
+
+def solid_ink(name, rgb):
+    return {"type": "solid", "name": name,
+            "color": {"components": [c * 257 for c in rgb] + [0], "model": "rgb ", "tint": 65535}}
+
+
+def shapes(path):
+    """Lines, polygons outlined or filled in one colour, circles, a filled
+    disc and a group of two shapes, in colours DXF has numbers for."""
+    def obj(kind, frame, **fields):
+        return dict(kind=kind, frame=frame, bounds=frame, **fields)
+    closed = {"flags": ["closed"]}
+    objects = [
+        obj(3, [72, 72, 300, 200], points=[[72, 72], [200, 300]], pen=1, stroke=0),
+        obj(3, [80, 400, 80, 560], points=[[400, 80], [560, 80]], pen=2, stroke=1),
+        obj(4, [120, 240, 200, 360], fill=0, pen=0, stroke=0, **closed),
+        obj(4, [120, 400, 220, 560], pen=2, stroke=1, **closed),
+        obj(9, [320, 72, 420, 200], points=[[72, 320], [200, 340], [150, 420], [90, 400]], pen=1, stroke=0,
+            **closed),
+        obj(6, [320, 260, 420, 360], pen=0, stroke=1, **closed),
+        obj(6, [320, 420, 400, 500], fill=2, **closed),
+        obj(6, [440, 72, 500, 252], pen=1, stroke=0, **closed),
+        obj(99, [520, 300, 700, 560], members=[
+            obj(4, [520, 300, 600, 400], fill=2, pen=2, stroke=0, **closed),
+            obj(3, [620, 420, 700, 560], points=[[420, 620], [560, 700]], pen=0, stroke=1)]),
+    ]
+    layer = {"name": "Drawing", "visible": True, "printable": True, "grayed": False, "locked": False,
+             "notEditable": False, "notExportable": False, "protected": False, "restricted": False,
+             "shared": False, "special": False, "whiteFill": False, "hasColor": False, "objects": objects}
+    white = {"components": [65535, 65535, 65535, 0], "model": "rgb ", "tint": 65535}
+    doc = {"format": "lumaro-document", "version": 2, "dashes": [],
+           "inks": [solid_ink("Red", (255, 0, 0)), solid_ink("Black", (0, 0, 0)), solid_ink("Blue", (0, 0, 255))],
+           "strokes": [{"type": 1, "width": w, "cap": "round", "join": "miter", "miterLimit": 4.0, "dash": 0}
+                       for w in (1.0, 3.0)],
+           "pages": [{"name": "Shapes", "master": 0, "rect": [0.0, 0.0, 792.0, 612.0], "type": 0, "value": 0,
+                      "layers": [layer]}],
+           "document": {"kind": "illustration", "layout": "pages", "units": "points", "pageSize": [612.0, 792.0],
+                        "facingPages": 0, "margins": [36.0, 36.0, 36.0, 36.0], "animation": 0, "currentPage": 0,
+                        "currentLayer": 0, "color": white}}
+    json.dump(doc, open(path, "w"), indent=1)
+
+
+def draw_exported(ctx, doc, entities, at, scale):
+    """Our entities as DXF readers draw them: polylines at their width
+    (bulges followed), solids filled, inserts through their blocks."""
+    for entity in entities:
+        kind = entity.dxftype()
+        if kind == "INSERT":
+            draw_exported(ctx, doc, list(entity.virtual_entities()), at, scale)
+            continue
+        if kind not in ("LINE", "CIRCLE", "POLYLINE", "SOLID"):
+            continue
+        ctx.set_source_rgb(*(c / 255 for c in entity_rgb(doc, entity)))
+        ctx.new_path()
+        ctx.set_line_width(1.0)
+        if kind == "LINE":
+            ctx.move_to(*at(entity.dxf.start[0], entity.dxf.start[1]))
+            ctx.line_to(*at(entity.dxf.end[0], entity.dxf.end[1]))
+        elif kind == "CIRCLE":
+            c, r = entity.dxf.center, entity.dxf.radius
+            ctx.arc(*at(c[0], c[1]), r * scale, 0, 2 * math.pi)
+        elif kind == "POLYLINE":
+            points = [at(p.x, p.y) for p in ezdxf.path.make_path(entity).flattening(0.001)]
+            ctx.move_to(*points[0])
+            for p in points[1:]:
+                ctx.line_to(*p)
+            if entity.is_closed:
+                ctx.close_path()
+            ctx.set_line_width(max(entity.dxf.get("default_start_width", 0) * scale, 1.0))
+        else:
+            corners = [entity.dxf.vtx0, entity.dxf.vtx1, entity.dxf.vtx3, entity.dxf.vtx2]
+            ctx.move_to(*at(corners[0][0], corners[0][1]))
+            for p in corners[1:]:
+                ctx.line_to(*at(p[0], p[1]))
+            ctx.close_path()
+            ctx.fill_preserve()
+        ctx.stroke()
+
+
+def drawn(dxf, png):
+    import cairo
+    import ezdxf.path  # noqa: F401 (make_path)
+    doc, auditor = recover.readfile(dxf)
+    if auditor.has_errors:
+        return [f"audit: {error.message}" for error in auditor.errors]
+    ours = cairo.ImageSurface.create_from_png(png)
+    width, height = ours.get_width(), ours.get_height()
+    theirs = cairo.ImageSurface(cairo.FORMAT_RGB24, width, height)
+    ctx = cairo.Context(theirs)
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.paint()
+    # One drawing unit is an inch; the page's height in inches is the header's.
+    page_height = doc.header.get("$EXTMAX", (0, height / 72.0))[1]
+    at = lambda x, y: (72.0 * x, 72.0 * (page_height - y))
+    draw_exported(ctx, doc, list(doc.modelspace()), at, 72.0)
+    return compare_surfaces(ours, theirs)
 
 
 # The host document's objects that the DXF export writes as one entity
@@ -309,10 +418,10 @@ def exported(dxf, document):
 
 
 def main():
-    if len(sys.argv) == 3 and sys.argv[1] == "make":
-        make(sys.argv[2])
+    if len(sys.argv) == 3 and sys.argv[1] in ("make", "shapes"):
+        (make if sys.argv[1] == "make" else shapes)(sys.argv[2])
         return 0
-    checks = {"imported": (imported, 4), "exported": (exported, 4), "rendered": (rendered, 5)}
+    checks = {"imported": (imported, 4), "exported": (exported, 4), "rendered": (rendered, 5), "drawn": (drawn, 4)}
     if len(sys.argv) < 2 or sys.argv[1] not in checks or len(sys.argv) != checks[sys.argv[1]][1]:
         print(__doc__, file=sys.stderr)
         return 2

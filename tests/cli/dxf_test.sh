@@ -78,6 +78,17 @@ doc, auditor = recover.readfile(sys.argv[1])
 print("unrecoverable" if auditor.has_errors else "ok")' "$work/unix.dxf"
   # The sample's current page: audit clean, one entity per shape.
   check export-entities 0 '^ok$' -- /usr/bin/python3 "$here/dxf_oracle.py" exported "$work/unix.dxf" "$sample"
+  # Lines, polygons, circles and a group, drawn from ezdxf's reading of
+  # the export as our render draws the document.
+  /usr/bin/python3 "$here/dxf_oracle.py" shapes "$work/shapes.json"
+  check export-shapes 0 '^$' -- run convert "$work/shapes.json" "$work/shapes.dxf"
+  check export-shapes-entities 0 '^ok$' -- /usr/bin/python3 "$here/dxf_oracle.py" exported "$work/shapes.dxf" "$work/shapes.json"
+  if /usr/bin/python3 -c 'import cairo' 2>/dev/null; then
+    check export-shapes-render 0 '^$' -- run render "$work/shapes.json" "$work/shapes.png" --dpi 72
+    check export-shapes-drawn 0 '^ok$' -- /usr/bin/python3 "$here/dxf_oracle.py" drawn "$work/shapes.dxf" "$work/shapes.png"
+  else
+    skip export-shapes-drawn "python3-cairo is not installed"
+  fi
 else
   skip independent-reader "python3-ezdxf is not installed"
 fi
