@@ -15,6 +15,12 @@ usage: dxf_oracle.py make DIR        drawings of every entity kind at R12, R2000
                                      passes ezdxf's audit with one entity per shape
        dxf_oracle.py shapes DOC      a host document of lines, outlined and filled
                                      polygons, circles, a disc and a group, to export
+       dxf_oracle.py edges DOC       a host document of one path of a million points, a
+                                     group nested 1,000 deep, a text of 64 KB and a
+                                     layer name of 255 characters
+       dxf_oracle.py edges-written DXF
+                                     our export of that document keeps every point and
+                                     every block, and every value fits its line
        dxf_oracle.py drawn DXF PNG   PNG (lumaro render of the exported document at
                                      72 dpi) differs in at most 1 % of its pixels from
                                      cairo's drawing of ezdxf's reading of our DXF
@@ -333,6 +339,48 @@ def shapes(path):
     json.dump(doc, open(path, "w"), indent=1)
 
 
+def edges(path):
+    sys.setrecursionlimit(10000)
+    shapes(path)
+    doc = json.load(open(path))
+    layer = doc["pages"][0]["layers"][0]
+    step = 2 * math.pi / 1e6
+    points = [[round((300 + 200 * math.cos(i * step)) * 64) / 64, round((400 + 200 * math.sin(i * step)) * 64) / 64]
+              for i in range(1000000)]
+    frame = [200, 100, 600, 500]
+    path_object = dict(kind=9, frame=frame, bounds=frame, points=points, pen=1, stroke=0, flags=["closed"])
+    group = dict(kind=3, frame=[10, 10, 20, 20], bounds=[10, 10, 20, 20], points=[[10, 10], [20, 20]], pen=1, stroke=0)
+    for _ in range(1000):
+        group = dict(kind=99, frame=[10, 10, 20, 20], bounds=[10, 10, 20, 20], members=[group])
+    style = {"font": "DejaVu Sans", "size": 12.0, "style": 0,
+             "ink": {"components": [0, 0, 65535, 0], "flags": 0, "model": "rgb ", "tint": 65535}}
+    text = dict(kind=2, frame=[72, 72, 112, 540], bounds=[72, 72, 112, 540],
+                content={"chars": "x" * 65536, "formats": [{"alignment": 0}], "paragraphs": [{"first": 0, "format": 0}],
+                         "runs": [{"first": 0, "style": 0}], "styles": [style]})
+    layer["objects"] = [path_object, group, text]
+    layer["name"] = "N" * 255
+    json.dump(doc, open(path, "w"))
+
+
+def edges_written(dxf):
+    lines = open(dxf, newline="").read().splitlines()
+    pairs = list(zip(lines[0::2], lines[1::2]))
+    problems = []
+    vertices = sum(1 for code, value in pairs if code.strip() == "0" and value == "VERTEX")
+    blocks = sum(1 for code, value in pairs if code.strip() == "0" and value == "BLOCK")
+    texts = [value for code, value in pairs if code.strip() == "1"]
+    if vertices < 1000000:
+        problems.append(f"{vertices} vertices of the million-point path")
+    if blocks != 1000:
+        problems.append(f"{blocks} blocks for 1,000 nested groups")
+    if sum(len(t) for t in texts) < 65536 or any(len(t) > 255 for t in texts):
+        problems.append("the text's characters are not all written in values of at most 255")
+    names = {value for code, value in pairs if code.strip() == "8"}
+    if any(len(n) > 31 for n in names):
+        problems.append("a layer name longer than its field")
+    return problems
+
+
 def draw_exported(ctx, doc, entities, at, scale):
     """Our entities as DXF readers draw them: polylines at their width
     (bulges followed), solids filled, inserts through their blocks."""
@@ -418,10 +466,12 @@ def exported(dxf, document):
 
 
 def main():
-    if len(sys.argv) == 3 and sys.argv[1] in ("make", "shapes"):
-        (make if sys.argv[1] == "make" else shapes)(sys.argv[2])
+    makers = {"make": make, "shapes": shapes, "edges": edges}
+    if len(sys.argv) == 3 and sys.argv[1] in makers:
+        makers[sys.argv[1]](sys.argv[2])
         return 0
-    checks = {"imported": (imported, 4), "exported": (exported, 4), "rendered": (rendered, 5), "drawn": (drawn, 4)}
+    checks = {"imported": (imported, 4), "exported": (exported, 4), "rendered": (rendered, 5), "drawn": (drawn, 4),
+              "edges-written": (edges_written, 3)}
     if len(sys.argv) < 2 or sys.argv[1] not in checks or len(sys.argv) != checks[sys.argv[1]][1]:
         print(__doc__, file=sys.stderr)
         return 2

@@ -2,8 +2,9 @@
 # DXF through convert: a drawing written by an independent writer imports
 # with its layers, a text file is not recognised, bad data is refused with
 # the module's sentence, and the sample exports as a DXF file that the
-# independent reader takes, with the line ending its options choose. With
-# every module loaded, drawings of every entity kind that the independent
+# independent reader takes, with the line ending its options choose, one
+# entity per shape, and drawn from that reading as our render draws the
+# document. With every module loaded, drawings of every entity kind that the independent
 # writer makes at three versions import as its own reading of them says,
 # and draw as cairo draws that reading.
 # usage: dxf_test.sh LUMARO MODULE_DIR
@@ -31,9 +32,9 @@ check bad-data 1 'Bad data in DXF file' -- run convert "$work/bad.dxf" "$work/ba
 
 # Cut copies of a drawing and random bytes: every run answers (0 imported,
 # 1 refused) with no report of the sanitizers.
-answers() {  # answers NAME FILE
+answers() {  # answers NAME FILE [OUTPUT]
   local out rc
-  out=$(ASAN_OPTIONS=exitcode=99 UBSAN_OPTIONS=halt_on_error=1:exitcode=99 run convert "$2" "$work/any.json" 2>&1)
+  out=$(ASAN_OPTIONS=exitcode=99 UBSAN_OPTIONS=halt_on_error=1:exitcode=99 run convert "$2" "${3:-$work/any.json}" 2>&1)
   rc=$?
   if { [ "$rc" = 0 ] || [ "$rc" = 1 ]; } && ! grep -q Sanitizer <<<"$out"; then
     echo "ok   $1 (rc=$rc)"
@@ -78,6 +79,11 @@ doc, auditor = recover.readfile(sys.argv[1])
 print("unrecoverable" if auditor.has_errors else "ok")' "$work/unix.dxf"
   # The sample's current page: audit clean, one entity per shape.
   check export-entities 0 '^ok$' -- /usr/bin/python3 "$here/dxf_oracle.py" exported "$work/unix.dxf" "$sample"
+  # A path of a million points, groups nested 1,000 deep, a text of 64 KB
+  # and a long layer name: written whole, with no report of the sanitizers.
+  /usr/bin/python3 "$here/dxf_oracle.py" edges "$work/edges.json"
+  answers export-edges-answers "$work/edges.json" "$work/edges.dxf"
+  check export-edges-written 0 '^ok$' -- /usr/bin/python3 "$here/dxf_oracle.py" edges-written "$work/edges.dxf"
   # Lines, polygons, circles and a group, drawn from ezdxf's reading of
   # the export as our render draws the document.
   /usr/bin/python3 "$here/dxf_oracle.py" shapes "$work/shapes.json"
