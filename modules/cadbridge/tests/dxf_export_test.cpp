@@ -13,7 +13,11 @@
 #include <vector>
 
 #include "dxf_export_shapes.h"
+#include "dxf_export_state.h"
 #include "dxf_export_tables.h"
+#include "dxf_export_text.h"
+#include "dxf_state.h"
+#include "engine_host.h"
 #include "host/document_file.h"
 #include "host/files.h"
 #include "host/host.h"
@@ -23,6 +27,8 @@
 #include "sdk/draw_port.h"
 #include "sdk/file_messages.h"
 #include "sdk/services/document_service.h"
+#include "sdk/services/object_attribute_service.h"
+#include "sdk/services/page_service.h"
 
 namespace {
 
@@ -99,12 +105,12 @@ class DxfExportTest : public ::testing::Test {
 
   // A document of one 612 x 792 page whose layers are `layers` (JSON
   // objects); strokes: 0 plain 1 point, 1 dashed by the first dash.
-  void Load(const std::string& layers, const std::string& dashes = "[]") {
+  void Load(const std::string& layers, const std::string& dashes = "[]", int dashedStroke = 1) {
     const std::string text = std::string(R"({"format": "lumaro-document", "version": 2, "inks": )") + kInks +
                              R"(, "dashes": )" + dashes + R"(, "strokes": [
         {"type": 1, "width": 1.0, "cap": "round", "join": "miter", "miterLimit": 4.0, "dash": 0},
         {"type": 1, "width": 1.0, "cap": "round", "join": "miter", "miterLimit": 4.0, "dash": )" +
-                             (dashes == "[]" ? "0" : "1") + R"(}],
+                             (dashes == "[]" ? "0" : std::to_string(dashedStroke)) + R"(}],
       "pages": [{"name": "P", "master": 0, "rect": [0.0, 0.0, 792.0, 612.0], "type": 0, "value": 0, "layers": )" + layers +
                              R"(}],
       "document": {"kind": "illustration", "layout": "pages", "units": "points", "pageSize": [612.0, 792.0],
@@ -384,6 +390,112 @@ TEST_F(DxfExportTest, ARefusedCaptureFailsAndKeepsTheUsersFile) {
   EXPECT_EQ(result.message, "The drawing could not be captured for DXF export.");
   EXPECT_EQ(lm::testing::ReadText(out), "the user's file");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);  // doc.json, kept.dxf
+}
+
+TEST_F(DxfExportTest, FillsWithoutOutlineAndDashedOutlines) {
+  const std::string heptagon = R"({"kind": 9, "frame": [72, 72, 144, 144], "flags": ["closed"], "fill": 0,
+      "points": [[72, 72], [100, 72], [144, 90], [144, 120], [120, 144], [90, 144], [72, 110]]})";
+  const std::string blob = R"({"kind": 10, "frame": [72, 72, 144, 144], "flags": ["closed"], "fill": 0,
+      "points": [[72, 72], [100, 60], [130, 60], [144, 144], [144, 144], [120, 150], [80, 150], [72, 72]]})";
+  Load("[" + Layer("A", heptagon) + "]");
+  EXPECT_TRUE(Section(Written(), "ENTITIES").empty());
+  Load("[" + Layer("A", blob) + "]");
+  const std::vector<Entity> curve = Section(Written(), "ENTITIES");
+  ASSERT_FALSE(curve.empty());
+  EXPECT_EQ(curve.front().front().second, "POLYLINE");
+  EXPECT_EQ(curve.back().front().second, "SEQEND");
+
+  // The third dash of the document's table names the outline and its vertices.
+  const std::string dashedSquare =
+      R"({"kind": 4, "frame": [72, 72, 144, 144], "flags": ["closed"], "pen": 2, "stroke": 1})";
+  Load("[" + Layer("A", dashedSquare) + "]",
+       R"([{"scale": 1.0, "lengths": [2.0, 2.0]}, {"scale": 1.0, "lengths": [4.0, 2.0]},
+           {"scale": 1.0, "lengths": [8.0, 2.0, 1.0, 2.0]}])",
+       3);
+  const std::vector<Entity> dashed = Section(Written(), "ENTITIES");
+  ASSERT_EQ(Kinds(dashed).size(), 7u);
+  for (size_t i = 0; i + 1 < dashed.size(); ++i) EXPECT_EQ(Value(dashed[i], 6), "DASH3") << i;
+  EXPECT_EQ(Value(dashed[0], 62), "     5");
+}
+
+TEST_F(DxfExportTest, AGroupWithAttributesHasItsCirclesDrawn) {
+  const std::string group =
+      std::string(R"({"kind": 99, "frame": [72, 72, 144, 144], "members": [)") + kCircle + "]}";
+  Load("[" + Layer("A", group + "," + kCircle) + "]");
+  lm::PageService& pages = *modules.host().globals().hostServices->page;
+  const lm::LayerRef layer = pages.GetLayerByIndex(pages.GetCurrentPage(), 1);
+  modules.host().globals().hostServices->objectAttribute->SetAttributeLevel(pages.GetObjectByIndex(layer, 1), 64);
+  const std::vector<Pair> pairs = Written();
+  const std::vector<Entity> blocks = Section(pairs, "BLOCKS");
+  ASSERT_GE(blocks.size(), 3u);
+  EXPECT_EQ(blocks[1].front().second, "POLYLINE");
+  EXPECT_EQ(Kinds(Section(pairs, "ENTITIES")), (std::vector<std::string>{"INSERT", "CIRCLE"}));
+}
+
+// TEXT entities as the text hook writes them, on an engine of their own.
+class DxfTextTest : public ::testing::Test {
+ protected:
+  DxfTextTest() {
+    engine.OpenForWriting(4096, 1);
+    lm::cadbridge::ResetExportState();
+    lm::cadbridge::State().exportPageHeight = 11 << 16;
+    lm::cadbridge::ExportState().layerName = "NOTES";
+  }
+  std::vector<Entity> Texts() { return Section(Pairs("  0\nSECTION\n  2\nENTITIES\n" + engine.Written()), "ENTITIES"); }
+  lm::cadbridge::testing::EngineHost engine;
+};
+
+TEST_F(DxfTextTest, PlacementAngleJustificationAndFont) {
+  struct Case {
+    int16_t justification, rotation;
+    const char* font;
+    const char* x;
+    const char* code72;
+    const char* angle;
+    const char* style;
+  } const cases[] = {
+      {0, 0, "Mono", "1", "<none>", "0", "MONO"},
+      {0, 450, "Mono", "1", "<none>", "45", "MONO"},
+      {-1, 0, "Mono", "1.01389", "     2", "0", "MONO"},
+      {1, -900, "Mono", "1", "     1", "-90", "MONO"},
+      {0, 0, "Tall Serif Book Condensed", "1", "<none>", "0", "TALLSERI"},
+  };
+  for (const Case& c : cases) {
+    lm::cadbridge::TextPlacement place;
+    place.pen = {144 << 16, 72 << 16};
+    place.justification = c.justification;
+    place.rotation = c.rotation;
+    place.height = 12 << 16;
+    ASSERT_EQ(lm::cadbridge::WriteText("Plan\rA", place, c.font), 0);
+  }
+  const std::vector<Entity> texts = Texts();
+  ASSERT_EQ(texts.size(), std::size(cases));
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const Case& c = cases[i];
+    EXPECT_EQ(Value(texts[i], 8), "NOTES");
+    EXPECT_EQ(Value(texts[i], 10), c.x) << i;
+    EXPECT_EQ(Value(texts[i], 20), "9") << i;
+    EXPECT_EQ(Value(texts[i], 40), "0.16667") << i;
+    EXPECT_EQ(Value(texts[i], 72), c.code72) << i;
+    EXPECT_EQ(Value(texts[i], 50), c.angle) << i;
+    EXPECT_EQ(Value(texts[i], 7), c.style) << i;
+    EXPECT_EQ(Value(texts[i], 999), c.font) << i;
+    EXPECT_EQ(Value(texts[i], 1), "Plan A") << i;
+  }
+}
+
+TEST_F(DxfTextTest, RunsFollowThePenAndALineEndWritesNothing) {
+  lm::DrawState& state = *engine.host.globals().hostContext->drawState;
+  state.penLocation = {144 << 16, 72 << 16};
+  lm::cadbridge::HookDrawTextRun(nullptr, 0, 0, "first", 5, 36 << 16, 0, lm::kPathFill);
+  lm::cadbridge::HookDrawTextRun(nullptr, 0, 0, "end\r", 4, 36 << 16, 0, lm::kPathFill);
+  lm::cadbridge::HookDrawTextRun(nullptr, 0, 0, std::string(300, 'x').c_str(), 300, 36 << 16, 0, lm::kPathFill);
+  const std::vector<Entity> texts = Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(Value(texts[0], 1), "first");
+  EXPECT_EQ(Value(texts[0], 10), "1");
+  EXPECT_EQ(Value(texts[1], 10), "1.5");
+  EXPECT_EQ(Value(texts[1], 1), std::string(255, 'x'));
 }
 
 TEST(DxfFlattening, EverySegmentKeepsItsEndsAndNoPointIsDropped) {
