@@ -93,8 +93,7 @@ int16_t WriteGroupInsert(ObjectRef group) {
   if (s == kStatusOk) s = WriteTextGroup(8, layer);
   if (s != kStatusOk) return KeepExportError(s);
   const int32_t found = FindGroupBlock(group);
-  if (found < 0)
-    return FailExport(kStatusNoGroupBlock, "A group on layer " + layer + " has no block in the DXF file.");
+  if (found < 0) return FailExport(kStatusNoGroupBlock, "A group on layer " + layer + " has no block in the DXF file.");
   s = WriteTextGroup(2, ExportState().groupBlocks[size_t(found)].name);
   if (s == kStatusOk) s = WriteOriginGroups();
   return KeepExportError(s);

@@ -39,8 +39,7 @@ int16_t WriteOriginGroups() {
 int16_t WriteSectionStart(int16_t number) {
   static const char* const kNames[] = {"HEADER", "TABLES", "BLOCKS", "ENTITIES"};
   const int16_t status = WriteTextGroup(0, "SECTION");
-  return status != kStatusOk ? status
-                             : WriteTextGroup(2, number >= 1 && number <= 4 ? kNames[number - 1] : "UNKNOWN");
+  return status != kStatusOk ? status : WriteTextGroup(2, number >= 1 && number <= 4 ? kNames[number - 1] : "UNKNOWN");
 }
 int16_t WriteSectionEnd() { return WriteTextGroup(0, "ENDSEC"); }
 int16_t WriteFileEnd() { return WriteTextGroup(0, "EOF"); }

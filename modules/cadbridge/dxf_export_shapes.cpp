@@ -204,8 +204,7 @@ int32_t HookDrawLine(const FixedPoint* from, const FixedPoint* to) {
   if (state.passThrough != 0 || state.mode > kHostDrawingModes)
     return saved != nullptr && saved->DrawLine != nullptr ? saved->DrawLine(from, to) : 0;
   if (from == nullptr || to == nullptr) return 0;
-  const int16_t s =
-      State().options.linesAsLines == 1 ? WriteLineEntity(*from, *to) : WriteTwoVertexLine(*from, *to);
+  const int16_t s = State().options.linesAsLines == 1 ? WriteLineEntity(*from, *to) : WriteTwoVertexLine(*from, *to);
   return s == kStatusOk ? 0 : Failed(s);
 }
 
@@ -242,8 +241,9 @@ int32_t HookDrawPolygonPaths(int32_t flags, const DoublePoint* points, const int
   ApplyOtherInks(flags);
   if (s != kStatusOk) return Failed(s);
   const DrawPortProcs* saved = ExportState().savedPort.get();
-  return saved != nullptr && saved->DrawPolygonPaths != nullptr ? saved->DrawPolygonPaths(flags, points, counts, subpaths)
-                                                                : 0;
+  return saved != nullptr && saved->DrawPolygonPaths != nullptr
+             ? saved->DrawPolygonPaths(flags, points, counts, subpaths)
+             : 0;
 }
 
 int32_t HookDrawBezierPaths(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t subpaths) {

@@ -97,7 +97,8 @@ int16_t WriteLayerTable() {
     s = WriteTextGroup(0, "LAYER");
     if (s == kStatusOk) s = WriteTextGroup(2, ExportState().layerName);
     if (s == kStatusOk) s = WriteShortGroup(70, 0);
-    if (s == kStatusOk) s = WriteShortGroup(62, int16_t(visible ? ExportState().layerColor : -ExportState().layerColor));
+    if (s == kStatusOk)
+      s = WriteShortGroup(62, int16_t(visible ? ExportState().layerColor : -ExportState().layerColor));
     if (s == kStatusOk) s = WriteTextGroup(6, "CONTINUOUS");
   }
   return s == kStatusOk ? WriteTextGroup(0, "ENDTAB") : s;
@@ -170,9 +171,7 @@ int16_t WriteHeaderVariable(const char* name, int16_t kind, const HeaderValue& v
     case 2: return WriteLongGroup(70, value.integer);
     case 3: return WriteFixedGroup(40, value.x);
     case 4: return WriteTextGroup(textCode, value.text);
-    case 5:
-      s = WriteFixedGroup(10, value.x);
-      return s == kStatusOk ? WriteFixedGroup(20, value.y) : s;
+    case 5: s = WriteFixedGroup(10, value.x); return s == kStatusOk ? WriteFixedGroup(20, value.y) : s;
     default:
       s = WriteFixedGroup(10, value.x);
       if (s == kStatusOk) s = WriteFixedGroup(20, value.y);

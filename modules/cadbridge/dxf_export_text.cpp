@@ -39,7 +39,8 @@ std::string FontNameOf(int16_t font) {
 int16_t WriteText(std::string_view text, const TextPlacement& place, std::string_view font) {
   std::string value(text.substr(0, std::min(text.size(), kTextRunLimit)));
   // A group value is one line of the file.
-  std::replace_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
+  std::replace_if(
+      value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
   FixedPoint at = place.pen;
   const int16_t justification = place.justification == -1 ? 2 : place.justification == 1 ? 1 : 0;
   if (place.justification == -1) at.h += IntToFixed(1);

@@ -111,7 +111,8 @@ class DxfExportTest : public ::testing::Test {
         {"type": 1, "width": 1.0, "cap": "round", "join": "miter", "miterLimit": 4.0, "dash": 0},
         {"type": 1, "width": 1.0, "cap": "round", "join": "miter", "miterLimit": 4.0, "dash": )" +
                              (dashes == "[]" ? "0" : std::to_string(dashedStroke)) + R"(}],
-      "pages": [{"name": "P", "master": 0, "rect": [0.0, 0.0, 792.0, 612.0], "type": 0, "value": 0, "layers": )" + layers +
+      "pages": [{"name": "P", "master": 0, "rect": [0.0, 0.0, 792.0, 612.0], "type": 0, "value": 0, "layers": )" +
+                             layers +
                              R"(}],
       "document": {"kind": "illustration", "layout": "pages", "units": "points", "pageSize": [612.0, 792.0],
         "facingPages": 0, "margins": [36.0, 36.0, 36.0, 36.0], "animation": 0, "currentPage": 0, "currentLayer": 0,
@@ -173,8 +174,7 @@ const char* const kCircle = R"({"kind": 6, "frame": [72, 72, 144, 144], "flags":
 const char* const kWhiteCircle =
     R"({"kind": 6, "frame": [72, 72, 144, 144], "flags": ["closed"], "fill": 3, "pen": 1, "stroke": 0})";
 const char* const kRedDisc = R"({"kind": 6, "frame": [72, 72, 144, 144], "flags": ["closed"], "fill": 0})";
-const char* const kEllipse =
-    R"({"kind": 6, "frame": [72, 72, 144, 216], "flags": ["closed"], "pen": 1, "stroke": 0})";
+const char* const kEllipse = R"({"kind": 6, "frame": [72, 72, 144, 216], "flags": ["closed"], "pen": 1, "stroke": 0})";
 
 TEST_F(DxfExportTest, HeaderValuesComeFromThePageAndTheDocumentsGrid) {
   Load("[" + Layer("Walls", kLine) + "]");
@@ -206,8 +206,7 @@ TEST_F(DxfExportTest, HeaderValuesComeFromThePageAndTheDocumentsGrid) {
 TEST_F(DxfExportTest, LineTypesLayersAndStylesAreTabled) {
   const std::string dashed =
       R"({"kind": 3, "frame": [0, 0, 72, 72], "points": [[0, 0], [72, 72]], "pen": 1, "stroke": 1})";
-  Load("[" + Layer("Red one", dashed, true,
-                 R"({"components": [65535, 0, 0, 0], "model": "rgb ", "tint": 65535})") +
+  Load("[" + Layer("Red one", dashed, true, R"({"components": [65535, 0, 0, 0], "model": "rgb ", "tint": 65535})") +
            "," + Layer("plain", kLine) + "]",
        R"([{"scale": 1.0, "lengths": [6.0, 3.0]}])");
   const std::vector<Pair> pairs = Written();
@@ -300,10 +299,8 @@ TEST_F(DxfExportTest, CirclesAreWrittenByTheirFillAndTheOption) {
     const char* options;
     std::string first;
   } const cases[] = {
-      {kCircle, "circles=asCircles", "CIRCLE"},
-      {kWhiteCircle, "circles=asCircles", "CIRCLE"},
-      {kCircle, "circles=asPoly", "POLYLINE"},
-      {kRedDisc, "circles=asPoly", "POLYLINE"},
+      {kCircle, "circles=asCircles", "CIRCLE"},    {kWhiteCircle, "circles=asCircles", "CIRCLE"},
+      {kCircle, "circles=asPoly", "POLYLINE"},     {kRedDisc, "circles=asPoly", "POLYLINE"},
       {kEllipse, "circles=asCircles", "POLYLINE"},
   };
   for (const Case& c : cases) {
@@ -335,15 +332,15 @@ TEST_F(DxfExportTest, CirclesAreWrittenByTheirFillAndTheOption) {
 }
 
 TEST_F(DxfExportTest, GroupsAreBlocksInsertedWhereTheyStand) {
-  const std::string group = std::string(R"({"kind": 99, "frame": [0, 0, 72, 72], "members": [)") + kLine + "," +
-                            kLine + "]}";
+  const std::string group =
+      std::string(R"({"kind": 99, "frame": [0, 0, 72, 72], "members": [)") + kLine + "," + kLine + "]}";
   const std::string nested =
       std::string(R"({"kind": 99, "frame": [0, 0, 72, 72], "members": [)") + group + "," + kCircle + "]}";
   Load("[" + Layer("A", nested) + "," + Layer("Hidden", group, false) + "]");
   const std::vector<Pair> pairs = Written();
   const std::vector<Entity> blocks = Section(pairs, "BLOCKS");
-  ASSERT_EQ(Kinds(blocks), (std::vector<std::string>{"BLOCK", "LINE", "LINE", "ENDBLK", "BLOCK", "INSERT", "CIRCLE",
-                                                     "ENDBLK"}));
+  ASSERT_EQ(Kinds(blocks),
+            (std::vector<std::string>{"BLOCK", "LINE", "LINE", "ENDBLK", "BLOCK", "INSERT", "CIRCLE", "ENDBLK"}));
   EXPECT_EQ(Value(blocks[0], 2), "Group1");
   EXPECT_EQ(Value(blocks[0], 8), "A");
   EXPECT_EQ(Value(blocks[4], 2), "Group2");
@@ -419,8 +416,7 @@ TEST_F(DxfExportTest, FillsWithoutOutlineAndDashedOutlines) {
 }
 
 TEST_F(DxfExportTest, AGroupWithAttributesHasItsCirclesDrawn) {
-  const std::string group =
-      std::string(R"({"kind": 99, "frame": [72, 72, 144, 144], "members": [)") + kCircle + "]}";
+  const std::string group = std::string(R"({"kind": 99, "frame": [72, 72, 144, 144], "members": [)") + kCircle + "]}";
   Load("[" + Layer("A", group + "," + kCircle) + "]");
   lm::PageService& pages = *modules.host().globals().hostServices->page;
   const lm::LayerRef layer = pages.GetLayerByIndex(pages.GetCurrentPage(), 1);
@@ -501,8 +497,7 @@ TEST_F(DxfTextTest, RunsFollowThePenAndALineEndWritesNothing) {
 TEST(DxfFlattening, EverySegmentKeepsItsEndsAndNoPointIsDropped) {
   // Control points on the ends: the two ends alone.
   const lm::DoublePoint straight[4] = {{0, 0}, {0, 0}, {72, 72}, {72, 72}};
-  EXPECT_EQ(lm::cadbridge::FlattenBezierPath(straight, 4, 4.0),
-            (std::vector<lm::DoublePoint>{{0, 0}, {72, 72}}));
+  EXPECT_EQ(lm::cadbridge::FlattenBezierPath(straight, 4, 4.0), (std::vector<lm::DoublePoint>{{0, 0}, {72, 72}}));
   // A long curved path: every segment starts and ends in the output, in order.
   std::vector<lm::DoublePoint> path;
   for (int i = 0; i < 5000; ++i) {
