@@ -428,6 +428,22 @@ TEST_F(DxfExportTest, AGroupWithAttributesHasItsCirclesDrawn) {
   EXPECT_EQ(Kinds(Section(pairs, "ENTITIES")), (std::vector<std::string>{"INSERT", "CIRCLE"}));
 }
 
+TEST_F(DxfExportTest, ASelectionIsWrittenUnderTheCurrentLayer) {
+  Load("[" + Layer("Current", std::string(kLine) + "," + kCircle) + "," + Layer("Other", kLine) + "]");
+  lm::PageService& pages = *modules.host().globals().hostServices->page;
+  const lm::LayerRef layer = pages.GetLayerByIndex(pages.GetCurrentPage(), 1);
+  modules.host().procs().SelectOnly(pages.GetObjectByIndex(layer, 2));
+  files().SetOptionText(lm::kFileTypeExport, DxfType(), "OS=UNIX, lines=asLines, circles=asCircles");
+  files().SetFileOperationMode(lm::kFileOperationBatch);
+  const fs::path out = folder / "selection.dxf";
+  const lm::host::FileOperationResult result = files().ExportFile(out.string(), DxfType(), lm::kFileExportSelection);
+  files().SetFileOperationMode(0);
+  ASSERT_EQ(result.status, 0) << result.message;
+  const std::vector<Entity> entities = Section(Pairs(lm::testing::ReadText(out)), "ENTITIES");
+  ASSERT_EQ(Kinds(entities), (std::vector<std::string>{"CIRCLE"}));
+  EXPECT_EQ(Value(entities[0], 8), "CURRENT");
+}
+
 // TEXT entities as the text hook writes them, on an engine of their own.
 class DxfTextTest : public ::testing::Test {
  protected:
