@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "dxf_export_blocks.h"
 #include "dxf_export_shapes.h"
 #include "dxf_export_state.h"
 #include "dxf_export_tables.h"
@@ -444,10 +445,10 @@ TEST_F(DxfExportTest, ASelectionIsWrittenUnderTheCurrentLayer) {
   EXPECT_EQ(Value(entities[0], 8), "CURRENT");
 }
 
-// TEXT entities as the text hook writes them, on an engine of their own.
-class DxfTextTest : public ::testing::Test {
+// The writers run on an engine of their own, into a stream of their own.
+class DxfEngineTest : public ::testing::Test {
  protected:
-  DxfTextTest() {
+  DxfEngineTest() {
     engine.OpenForWriting(4096, 1);
     lm::cadbridge::ResetExportState();
     lm::cadbridge::State().exportPageHeight = 11 << 16;
@@ -457,7 +458,7 @@ class DxfTextTest : public ::testing::Test {
   lm::cadbridge::testing::EngineHost engine;
 };
 
-TEST_F(DxfTextTest, PlacementAngleJustificationAndFont) {
+TEST_F(DxfEngineTest, PlacementAngleJustificationAndFont) {
   struct Case {
     int16_t justification, rotation;
     const char* font;
@@ -496,7 +497,7 @@ TEST_F(DxfTextTest, PlacementAngleJustificationAndFont) {
   }
 }
 
-TEST_F(DxfTextTest, RunsFollowThePenAndALineEndWritesNothing) {
+TEST_F(DxfEngineTest, RunsFollowThePenAndALineEndWritesNothing) {
   lm::DrawState& state = *engine.host.globals().hostContext->drawState;
   state.penLocation = {144 << 16, 72 << 16};
   lm::cadbridge::HookDrawTextRun(nullptr, 0, 0, "first", 5, 36 << 16, 0, lm::kPathFill);
@@ -508,6 +509,12 @@ TEST_F(DxfTextTest, RunsFollowThePenAndALineEndWritesNothing) {
   EXPECT_EQ(Value(texts[0], 10), "1");
   EXPECT_EQ(Value(texts[1], 10), "1.5");
   EXPECT_EQ(Value(texts[1], 1), std::string(255, 'x'));
+}
+
+TEST_F(DxfEngineTest, AnInsertOfAGroupWithoutABlockFailsTheRunNamingItsLayer) {
+  EXPECT_EQ(lm::cadbridge::WriteGroupInsert(4242), lm::cadbridge::kStatusNoGroupBlock);
+  EXPECT_EQ(lm::cadbridge::Stream().lastError, lm::cadbridge::kStatusNoGroupBlock);
+  EXPECT_EQ(lm::cadbridge::ExportState().failure, "A group on layer NOTES has no block in the DXF file.");
 }
 
 TEST(DxfFlattening, EverySegmentKeepsItsEndsAndNoPointIsDropped) {
