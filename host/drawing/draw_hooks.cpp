@@ -9,6 +9,7 @@
 namespace lm::host {
 
 DrawPortProcs* Drawing::BeginPortHooks() {
+  if (context_.drawPort == nullptr) return nullptr;
   portHooks_.push_back(*context_.drawPort);
   return context_.drawPort;
 }

@@ -6,6 +6,7 @@
 
 #include "dxf_action.h"
 #include "dxf_export.h"
+#include "dxf_export_state.h"
 #include "dxf_ids.h"
 #include "dxf_import.h"
 #include "dxf_state.h"
@@ -95,6 +96,8 @@ void HandleExport(FileRecord& record) {
   }
   record.status = State().stopped != 0 ? 2 : State().exportStarted != 0 ? -2 : -3;
   record.errorWord = Stream().lastError;
+  if (!ExportState().failure.empty())
+    std::snprintf(record.text, sizeof record.text, "%s", ExportState().failure.c_str());
 }
 
 void HandlePathRequest(FileByPathRequest& request) {

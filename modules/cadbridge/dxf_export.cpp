@@ -7,9 +7,16 @@
 #include <string>
 
 #include "dxf_dialogs.h"
+#include "dxf_export_blocks.h"
+#include "dxf_export_entities.h"
+#include "dxf_export_groups.h"
+#include "dxf_export_state.h"
+#include "dxf_export_tables.h"
 #include "dxf_geometry.h"
 #include "dxf_stream.h"
 #include "exportkit/filter_file.h"
+#include "sdk/draw_port.h"
+#include "sdk/fixed.h"
 #include "sdk/fourcc.h"
 #include "sdk/host_services.h"
 #include "sdk/services/file_system_service.h"
@@ -32,6 +39,7 @@ int16_t StartRun() {
   SetOperatingSystem(2);
   Stream().lastError = 0;
   State().paintObjectsSkipped = 0;
+  ResetExportState();
   if (const int16_t status = DxfAllocBuffer(kStreamBufferSize); status != kStatusOk) return status;
   FixedRect page{};
   Pages().GetPageRect(Pages().GetCurrentPage(), &page);
@@ -40,39 +48,28 @@ int16_t StartRun() {
   return kStatusOk;
 }
 
-int16_t WriteGroup(int16_t code, const char* value) {
-  const int16_t status = DxfWriteGroupCode(code);
-  return status != kStatusOk ? status : DxfWriteCString(value);
-}
-
-int16_t WriteSectionStart(int16_t number) {
-  static const char* const kNames[] = {"HEADER", "TABLES", "BLOCKS", "ENTITIES"};
-  const int16_t status = WriteGroup(0, "SECTION");
-  return status != kStatusOk ? status : WriteGroup(2, number >= 1 && number <= 4 ? kNames[number - 1] : "UNKNOWN");
-}
-int16_t WriteSectionEnd() { return WriteGroup(0, "ENDSEC"); }
-int16_t WriteFileEnd() { return WriteGroup(0, "EOF"); }
-
-// The sections' bodies are written by their own writers; the frame puts
-// each one between its SECTION and ENDSEC.
-int16_t WriteSection(int16_t number) {
-  const int16_t status = WriteSectionStart(number);
-  return status != kStatusOk ? status : WriteSectionEnd();
-}
-
+// The five parts of the file, with the port at its natural scale.
 int16_t WriteDxfBody() {
   Host().SetProgressRange(0, 101);
-  int16_t status = WriteSection(1);
-  for (int16_t section = 2; section <= 4 && status == kStatusOk; ++section) {
-    Host().UpdateProgress(25);
-    status = WriteSection(section);
+  DrawPortProcs* port = ModuleHostGlobals->hostContext != nullptr ? ModuleHostGlobals->hostContext->drawPort : nullptr;
+  Fixed scaleX = IntToFixed(1), scaleY = IntToFixed(1);
+  if (port != nullptr) {
+    port->GetPortScale(&scaleX, &scaleY);
+    port->SetPortScale(IntToFixed(1), IntToFixed(1));
   }
-  if (status == kStatusOk) {
+  const PageRef page = Pages().GetCurrentPage();
+  if (Pages().GetLayerCount(page) >= 1) SelectExportLayer(Pages().GetLayerByIndex(page, 1), 1);
+  int16_t status = WriteHeaderSection();
+  int16_t (*const later[])() = {&WriteTablesSection, &WriteBlocksSection, &WriteEntitiesSection, &WriteFileEnd};
+  for (auto* section : later) {
+    if (status != kStatusOk || Stream().lastError != kStatusOk) break;
     Host().UpdateProgress(25);
-    status = WriteFileEnd();
+    status = section();
   }
+  if (status == kStatusOk) status = Stream().lastError;
   if (status == kStatusOk) status = DxfFlushPending();
   Host().EndProgress();
+  if (port != nullptr) port->SetPortScale(scaleX, scaleY);
   return status;
 }
 
@@ -201,6 +198,7 @@ uint8_t ExportDxfFile(FileRecord* record, const DxfExportOptions* replayed) {
   if (status == kStatusOk && !UsableOperatingSystem()) status = kStatusRefused;
   if (status == kStatusOk) status = WriteFileFor(record->fileSpec);
   DxfFreeBuffer();
+  ExportState().groupBlocks = {};
   if (status != kStatusOk && Stream().lastError == 0 && State().stopped == 0) Stream().lastError = status;
   return status == kStatusOk && Stream().lastError == 0 ? 7 : 0;
 }
@@ -216,6 +214,7 @@ int32_t ExportDxfToPath(const PathExportRecord* path) {
   if (status == kStatusOk) status = WriteFileFor(spec);
   if (spec != 0) Files().DisposeFileSpec(spec);
   DxfFreeBuffer();
+  ExportState().groupBlocks = {};
   if (Stream().lastError != 0) return Stream().lastError;
   return status;
 }

@@ -13,6 +13,17 @@ usage: dxf_oracle.py make DIR        drawings of every entity kind at R12, R2000
        dxf_oracle.py exported DXF DOC
                                      the DXF our export made of the host document DOC
                                      passes ezdxf's audit with one entity per shape
+       dxf_oracle.py shapes DOC      a host document of lines, outlined and filled
+                                     polygons, circles, a disc and a group, to export
+       dxf_oracle.py edges DOC       a host document of one path of a million points, a
+                                     group nested 1,000 deep, a text of 64 KB and a
+                                     layer name of 255 characters
+       dxf_oracle.py edges-written DXF
+                                     our export of that document keeps every point and
+                                     every block, and every value fits its line
+       dxf_oracle.py drawn DXF PNG   PNG (lumaro render of the exported document at
+                                     72 dpi) differs in at most 1 % of its pixels from
+                                     cairo's drawing of ezdxf's reading of our DXF
 
 Each check prints "ok" or the differences, one a line.
 """
@@ -262,6 +273,13 @@ def rendered(dxf, document, png):
     width, height = ours.get_width(), ours.get_height()
     place = placement(converted_pairs(doc, json.load(open(document))["pages"][0]))
     theirs = cairo_drawing(doc, place, width, height)
+    return compare_surfaces(ours, theirs)
+
+
+def compare_surfaces(ours, theirs):
+    """At most 1 % of the pixels differ by more than 96 in a channel, and
+    enough of the reference drawing lies on the page to tell."""
+    width, height = ours.get_width(), ours.get_height()
     theirs.flush()
     a, b = ours.get_data(), theirs.get_data()
     stride_a, stride_b = ours.get_stride(), theirs.get_stride()
@@ -280,10 +298,150 @@ def rendered(dxf, document, png):
     return [] if share <= 0.01 else [f"{differ} of {width * height} pixels differ ({share:.2%})"]
 
 
-# The host document's objects that the DXF export writes as entities today:
-# none yet (it writes the sections' frame only), so a drawing's every shape
-# is named here as not written.
-EXPORTED_KINDS = set()
+def solid_ink(name, rgb):
+    return {"type": "solid", "name": name,
+            "color": {"components": [c * 257 for c in rgb] + [0], "model": "rgb ", "tint": 65535}}
+
+
+def shapes(path):
+    """Lines, polygons outlined or filled in one colour, circles, a filled
+    disc and a group of two shapes, in colours DXF has numbers for."""
+    def obj(kind, frame, **fields):
+        return dict(kind=kind, frame=frame, bounds=frame, **fields)
+    closed = {"flags": ["closed"]}
+    objects = [
+        obj(3, [72, 72, 300, 200], points=[[72, 72], [200, 300]], pen=1, stroke=0),
+        obj(3, [80, 400, 80, 560], points=[[400, 80], [560, 80]], pen=2, stroke=1),
+        obj(4, [120, 240, 200, 360], fill=0, pen=0, stroke=0, **closed),
+        obj(4, [120, 400, 220, 560], pen=2, stroke=1, **closed),
+        obj(9, [320, 72, 420, 200], points=[[72, 320], [200, 340], [150, 420], [90, 400]], pen=1, stroke=0,
+            **closed),
+        obj(6, [320, 260, 420, 360], pen=0, stroke=1, **closed),
+        obj(6, [320, 420, 400, 500], fill=2, **closed),
+        obj(6, [440, 72, 500, 252], pen=1, stroke=0, **closed),
+        obj(99, [520, 300, 700, 560], members=[
+            obj(4, [520, 300, 600, 400], fill=2, pen=2, stroke=0, **closed),
+            obj(3, [620, 420, 700, 560], points=[[420, 620], [560, 700]], pen=0, stroke=1)]),
+    ]
+    layer = {"name": "Drawing", "visible": True, "printable": True, "grayed": False, "locked": False,
+             "notEditable": False, "notExportable": False, "protected": False, "restricted": False,
+             "shared": False, "special": False, "whiteFill": False, "hasColor": False, "objects": objects}
+    white = {"components": [65535, 65535, 65535, 0], "model": "rgb ", "tint": 65535}
+    doc = {"format": "lumaro-document", "version": 2, "dashes": [],
+           "inks": [solid_ink("Red", (255, 0, 0)), solid_ink("Black", (0, 0, 0)), solid_ink("Blue", (0, 0, 255))],
+           "strokes": [{"type": 1, "width": w, "cap": "round", "join": "miter", "miterLimit": 4.0, "dash": 0}
+                       for w in (1.0, 3.0)],
+           "pages": [{"name": "Shapes", "master": 0, "rect": [0.0, 0.0, 792.0, 612.0], "type": 0, "value": 0,
+                      "layers": [layer]}],
+           "document": {"kind": "illustration", "layout": "pages", "units": "points", "pageSize": [612.0, 792.0],
+                        "facingPages": 0, "margins": [36.0, 36.0, 36.0, 36.0], "animation": 0, "currentPage": 0,
+                        "currentLayer": 0, "color": white}}
+    json.dump(doc, open(path, "w"), indent=1)
+
+
+def edges(path):
+    sys.setrecursionlimit(10000)
+    shapes(path)
+    doc = json.load(open(path))
+    layer = doc["pages"][0]["layers"][0]
+    step = 2 * math.pi / 1e6
+    points = [[round((300 + 200 * math.cos(i * step)) * 64) / 64, round((400 + 200 * math.sin(i * step)) * 64) / 64]
+              for i in range(1000000)]
+    frame = [200, 100, 600, 500]
+    path_object = dict(kind=9, frame=frame, bounds=frame, points=points, pen=1, stroke=0, flags=["closed"])
+    group = dict(kind=3, frame=[10, 10, 20, 20], bounds=[10, 10, 20, 20], points=[[10, 10], [20, 20]], pen=1, stroke=0)
+    for _ in range(1000):
+        group = dict(kind=99, frame=[10, 10, 20, 20], bounds=[10, 10, 20, 20], members=[group])
+    style = {"font": "DejaVu Sans", "size": 12.0, "style": 0,
+             "ink": {"components": [0, 0, 65535, 0], "flags": 0, "model": "rgb ", "tint": 65535}}
+    text = dict(kind=2, frame=[72, 72, 112, 540], bounds=[72, 72, 112, 540],
+                content={"chars": "x" * 65536, "formats": [{"alignment": 0}], "paragraphs": [{"first": 0, "format": 0}],
+                         "runs": [{"first": 0, "style": 0}], "styles": [style]})
+    layer["objects"] = [path_object, group, text]
+    layer["name"] = "N" * 255
+    json.dump(doc, open(path, "w"))
+
+
+def edges_written(dxf):
+    lines = open(dxf, newline="").read().splitlines()
+    pairs = list(zip(lines[0::2], lines[1::2]))
+    problems = []
+    vertices = sum(1 for code, value in pairs if code.strip() == "0" and value == "VERTEX")
+    blocks = sum(1 for code, value in pairs if code.strip() == "0" and value == "BLOCK")
+    texts = [value for code, value in pairs if code.strip() == "1"]
+    if vertices < 1000000:
+        problems.append(f"{vertices} vertices of the million-point path")
+    if blocks != 1000:
+        problems.append(f"{blocks} blocks for 1,000 nested groups")
+    if sum(len(t) for t in texts) < 65536 or any(len(t) > 255 for t in texts):
+        problems.append("the text's characters are not all written in values of at most 255")
+    names = {value for code, value in pairs if code.strip() == "8"}
+    if any(len(n) > 31 for n in names):
+        problems.append("a layer name longer than its field")
+    return problems
+
+
+def draw_exported(ctx, doc, entities, at, scale):
+    """Our entities as DXF readers draw them: polylines at their width
+    (bulges followed), solids filled, inserts through their blocks."""
+    for entity in entities:
+        kind = entity.dxftype()
+        if kind == "INSERT":
+            draw_exported(ctx, doc, list(entity.virtual_entities()), at, scale)
+            continue
+        if kind not in ("LINE", "CIRCLE", "POLYLINE", "SOLID"):
+            continue
+        ctx.set_source_rgb(*(c / 255 for c in entity_rgb(doc, entity)))
+        ctx.new_path()
+        ctx.set_line_width(1.0)
+        if kind == "LINE":
+            ctx.move_to(*at(entity.dxf.start[0], entity.dxf.start[1]))
+            ctx.line_to(*at(entity.dxf.end[0], entity.dxf.end[1]))
+        elif kind == "CIRCLE":
+            c, r = entity.dxf.center, entity.dxf.radius
+            ctx.arc(*at(c[0], c[1]), r * scale, 0, 2 * math.pi)
+        elif kind == "POLYLINE":
+            points = [at(p.x, p.y) for p in ezdxf.path.make_path(entity).flattening(0.001)]
+            ctx.move_to(*points[0])
+            for p in points[1:]:
+                ctx.line_to(*p)
+            if entity.is_closed:
+                ctx.close_path()
+            ctx.set_line_width(max(entity.dxf.get("default_start_width", 0) * scale, 1.0))
+        else:
+            corners = [entity.dxf.vtx0, entity.dxf.vtx1, entity.dxf.vtx3, entity.dxf.vtx2]
+            ctx.move_to(*at(corners[0][0], corners[0][1]))
+            for p in corners[1:]:
+                ctx.line_to(*at(p[0], p[1]))
+            ctx.close_path()
+            ctx.fill_preserve()
+        ctx.stroke()
+
+
+def drawn(dxf, png):
+    import cairo
+    import ezdxf.path  # noqa: F401 (make_path)
+    doc, auditor = recover.readfile(dxf)
+    if auditor.has_errors:
+        return [f"audit: {error.message}" for error in auditor.errors]
+    ours = cairo.ImageSurface.create_from_png(png)
+    width, height = ours.get_width(), ours.get_height()
+    theirs = cairo.ImageSurface(cairo.FORMAT_RGB24, width, height)
+    ctx = cairo.Context(theirs)
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.paint()
+    # One drawing unit is an inch; the page's height in inches is the header's.
+    page_height = doc.header.get("$EXTMAX", (0, height / 72.0))[1]
+    at = lambda x, y: (72.0 * x, 72.0 * (page_height - y))
+    draw_exported(ctx, doc, list(doc.modelspace()), at, 72.0)
+    return compare_surfaces(ours, theirs)
+
+
+# The host document's objects that the DXF export writes as one entity
+# each: lines, rectangles, rounded rectangles, ovals, arcs, polygons, Bezier
+# paths and groups (one INSERT of the group's block). Text is written run by
+# run, so a text object may give several TEXT entities.
+EXPORTED_KINDS = {3, 4, 5, 6, 7, 9, 10, 99}
 
 
 def exported(dxf, document):
@@ -294,9 +452,12 @@ def exported(dxf, document):
     auditor = doc.audit()
     if auditor.has_errors:
         problems += [f"audit: {error.message}" for error in auditor.errors]
+    # Only the current page is written, and only its visible layers.
+    source = json.load(open(document))
+    page = source["pages"][source["document"].get("currentPage", 0)]
     shapes = 0
-    for page in json.load(open(document))["pages"]:
-        for layer in page["layers"]:
+    for layer in page["layers"]:
+        if layer.get("visible", True):
             shapes += sum(1 for o in layer.get("objects", []) if o.get("kind") in EXPORTED_KINDS)
     entities = len(doc.modelspace())
     if entities != shapes:
@@ -305,10 +466,12 @@ def exported(dxf, document):
 
 
 def main():
-    if len(sys.argv) == 3 and sys.argv[1] == "make":
-        make(sys.argv[2])
+    makers = {"make": make, "shapes": shapes, "edges": edges}
+    if len(sys.argv) == 3 and sys.argv[1] in makers:
+        makers[sys.argv[1]](sys.argv[2])
         return 0
-    checks = {"imported": (imported, 4), "exported": (exported, 4), "rendered": (rendered, 5)}
+    checks = {"imported": (imported, 4), "exported": (exported, 4), "rendered": (rendered, 5), "drawn": (drawn, 4),
+              "edges-written": (edges_written, 3)}
     if len(sys.argv) < 2 or sys.argv[1] not in checks or len(sys.argv) != checks[sys.argv[1]][1]:
         print(__doc__, file=sys.stderr)
         return 2

@@ -2,8 +2,9 @@
 # DXF through convert: a drawing written by an independent writer imports
 # with its layers, a text file is not recognised, bad data is refused with
 # the module's sentence, and the sample exports as a DXF file that the
-# independent reader takes, with the line ending its options choose. With
-# every module loaded, drawings of every entity kind that the independent
+# independent reader takes, with the line ending its options choose, one
+# entity per shape, and drawn from that reading as our render draws the
+# document. With every module loaded, drawings of every entity kind that the independent
 # writer makes at three versions import as its own reading of them says,
 # and draw as cairo draws that reading.
 # usage: dxf_test.sh LUMARO MODULE_DIR
@@ -31,9 +32,9 @@ check bad-data 1 'Bad data in DXF file' -- run convert "$work/bad.dxf" "$work/ba
 
 # Cut copies of a drawing and random bytes: every run answers (0 imported,
 # 1 refused) with no report of the sanitizers.
-answers() {  # answers NAME FILE
+answers() {  # answers NAME FILE [OUTPUT]
   local out rc
-  out=$(ASAN_OPTIONS=exitcode=99 UBSAN_OPTIONS=halt_on_error=1:exitcode=99 run convert "$2" "$work/any.json" 2>&1)
+  out=$(ASAN_OPTIONS=exitcode=99 UBSAN_OPTIONS=halt_on_error=1:exitcode=99 run convert "$2" "${3:-$work/any.json}" 2>&1)
   rc=$?
   if { [ "$rc" = 0 ] || [ "$rc" = 1 ]; } && ! grep -q Sanitizer <<<"$out"; then
     echo "ok   $1 (rc=$rc)"
@@ -59,19 +60,41 @@ sys.stdout.buffer.write((b"  0\nSECTION\n" if int(sys.argv[1]) % 2 else b"") + b
 done
 
 check export-default 0 '^$' -- run convert "$sample" "$work/out.dxf"
-endings() {  # endings FILE: the CRs of the file and its lines ending "EOF" and LF
-  /usr/bin/python3 -c 'import sys; d = open(sys.argv[1], "rb").read(); print(d.count(b"\r"), d.count(b"EOF\n"))' "$1"
+endings() {  # endings FILE: how every line of the file ends (crlf, lf or cr), or "mixed"
+  /usr/bin/python3 -c '
+import sys
+d = open(sys.argv[1], "rb").read()
+crlf, lf, cr = d.count(b"\r\n"), d.count(b"\n"), d.count(b"\r")
+print("crlf" if crlf == lf == cr > 0 else "lf" if cr == 0 < lf else "cr" if lf == 0 < cr else "mixed")' "$1"
 }
-# The default option text: CR LF after each of the frame's 26 lines.
-check export-crlf 0 '^26 0$' -- endings "$work/out.dxf"
+# The default option text: CR LF after every line.
+check export-crlf 0 '^crlf$' -- endings "$work/out.dxf"
 check export-unix 0 '^$' -- run convert "$sample" "$work/unix.dxf" --set os=unix
-check unix-lf 0 '^0 1$' -- endings "$work/unix.dxf"
+check unix-lf 0 '^lf$' -- endings "$work/unix.dxf"
 if /usr/bin/python3 -c 'import ezdxf' 2>/dev/null; then
   check independent-reader 0 '^ok$' -- /usr/bin/python3 -c '
 import sys
 from ezdxf import recover
 doc, auditor = recover.readfile(sys.argv[1])
 print("unrecoverable" if auditor.has_errors else "ok")' "$work/unix.dxf"
+  # The sample's current page: audit clean, one entity per shape.
+  check export-entities 0 '^ok$' -- /usr/bin/python3 "$here/dxf_oracle.py" exported "$work/unix.dxf" "$sample"
+  # A path of a million points, groups nested 1,000 deep, a text of 64 KB
+  # and a long layer name: written whole, with no report of the sanitizers.
+  /usr/bin/python3 "$here/dxf_oracle.py" edges "$work/edges.json"
+  answers export-edges-answers "$work/edges.json" "$work/edges.dxf"
+  check export-edges-written 0 '^ok$' -- /usr/bin/python3 "$here/dxf_oracle.py" edges-written "$work/edges.dxf"
+  # Lines, polygons, circles and a group, drawn from ezdxf's reading of
+  # the export as our render draws the document.
+  /usr/bin/python3 "$here/dxf_oracle.py" shapes "$work/shapes.json"
+  check export-shapes 0 '^$' -- run convert "$work/shapes.json" "$work/shapes.dxf"
+  check export-shapes-entities 0 '^ok$' -- /usr/bin/python3 "$here/dxf_oracle.py" exported "$work/shapes.dxf" "$work/shapes.json"
+  if /usr/bin/python3 -c 'import cairo' 2>/dev/null; then
+    check export-shapes-render 0 '^$' -- run render "$work/shapes.json" "$work/shapes.png" --dpi 72
+    check export-shapes-drawn 0 '^ok$' -- /usr/bin/python3 "$here/dxf_oracle.py" drawn "$work/shapes.dxf" "$work/shapes.png"
+  else
+    skip export-shapes-drawn "python3-cairo is not installed"
+  fi
 else
   skip independent-reader "python3-ezdxf is not installed"
 fi

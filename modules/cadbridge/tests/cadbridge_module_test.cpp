@@ -30,11 +30,36 @@ using lm::testing::RunCommand;
 
 const fs::path kData = fs::path(LUMARO_TEST_DIR) / "data";
 
+// The four sections, empty, and the end of the file.
 std::string Frame(const char* br) {
   std::string text;
   for (const char* section : {"HEADER", "TABLES", "BLOCKS", "ENTITIES"})
     text += std::string("  0") + br + "SECTION" + br + "  2" + br + section + br + "  0" + br + "ENDSEC" + br;
   return text + "  0" + br + "EOF" + br;
+}
+
+// The file holds the four sections in their order and EOF, and every line
+// ends with `br` and nothing else.
+::testing::AssertionResult WrittenWith(const std::string& text, const char* br) {
+  const std::string end = std::string("  0") + br + "EOF" + br;
+  if (text.size() < end.size() || text.compare(text.size() - end.size(), end.size(), end) != 0)
+    return ::testing::AssertionFailure() << "no EOF line ending the file";
+  size_t at = 0;
+  for (const char* section : {"HEADER", "TABLES", "BLOCKS", "ENTITIES"}) {
+    at = text.find(std::string("SECTION") + br + "  2" + br + section + br, at);
+    if (at == std::string::npos) return ::testing::AssertionFailure() << "no " << section << " section in its place";
+  }
+  std::string stripped;
+  for (size_t i = 0; i < text.size();) {
+    if (text.compare(i, std::strlen(br), br) == 0) {
+      i += std::strlen(br);
+      continue;
+    }
+    stripped.push_back(text[i++]);
+  }
+  if (stripped.find_first_of("\r\n") != std::string::npos)
+    return ::testing::AssertionFailure() << "a line ends otherwise than with the chosen ending";
+  return ::testing::AssertionSuccess();
 }
 
 class CadbridgeTest : public ::testing::Test {
@@ -207,7 +232,7 @@ TEST_F(CadbridgeTest, StoredOptionTextsChooseTheLineEnding) {
     const fs::path out = folder / "out.dxf";
     const lm::host::FileOperationResult result = ExportWithText(out, c.text);
     ASSERT_EQ(result.status, 0) << c.text << " " << result.error;
-    EXPECT_EQ(lm::testing::ReadText(out), Frame(c.br)) << c.text;
+    EXPECT_TRUE(WrittenWith(lm::testing::ReadText(out), c.br)) << c.text;
   }
 }
 
@@ -234,10 +259,10 @@ TEST_F(CadbridgeTest, TheScriptedDialogAndThePathTextGiveTheirOptions) {
   // Outside a batch the export asks: Unix, then OK.
   modules.host().ui().script().PressItem(12).PressItem(1);
   ASSERT_EQ(files().ExportFile(out.string(), DxfType()).status, 0);
-  EXPECT_EQ(lm::testing::ReadText(out), Frame("\n"));
+  EXPECT_TRUE(WrittenWith(lm::testing::ReadText(out), "\n"));
   // Nothing changed in the dialog: DOS.
   ASSERT_EQ(files().ExportFile(out.string(), DxfType()).status, 0);
-  EXPECT_EQ(lm::testing::ReadText(out), Frame("\r\n"));
+  EXPECT_TRUE(WrittenWith(lm::testing::ReadText(out), "\r\n"));
 
   struct Case {
     const char* text;
@@ -262,7 +287,7 @@ TEST_F(CadbridgeTest, TheScriptedDialogAndThePathTextGiveTheirOptions) {
     modules.Send(tool, lm::TM_FILE_BY_PATH, &request);
     EXPECT_EQ(request.result, 0) << c.text;
     EXPECT_EQ(request.done, 1) << c.text;
-    EXPECT_EQ(lm::testing::ReadText(target), Frame(c.br)) << c.text;
+    EXPECT_TRUE(WrittenWith(lm::testing::ReadText(target), c.br)) << c.text;
   }
 }
 
@@ -274,7 +299,7 @@ TEST_F(CadbridgeTest, AnExistingFileIsReplacedOnlyBySuccess) {
   EXPECT_EQ(files().ExportFile(out.string(), DxfType()).status, 2);
   EXPECT_EQ(lm::testing::ReadText(out), "the user's file");
   ASSERT_EQ(ExportWithText(out, "OS=UNIX").status, 0);
-  EXPECT_EQ(lm::testing::ReadText(out), Frame("\n"));
+  EXPECT_TRUE(WrittenWith(lm::testing::ReadText(out), "\n"));
   // Nothing else is left in the folder.
   size_t count = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path())) ++count;
@@ -308,7 +333,7 @@ TEST_F(CadbridgeTest, RecordedExportsReplayWithTheirLineEnding) {
     lm::StoreLE32(ending->value.data(), c.code);
     EXPECT_EQ(actions.Play() == 0, c.result == 0) << c.code;
     if (c.br != nullptr) {
-      EXPECT_EQ(lm::testing::ReadText(out), Frame(c.br)) << c.code;
+      EXPECT_TRUE(WrittenWith(lm::testing::ReadText(out), c.br)) << c.code;
     } else {
       // A line ending the writer has none for writes no file.
       EXPECT_FALSE(fs::exists(out)) << c.code;
