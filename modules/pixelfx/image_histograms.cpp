@@ -88,6 +88,8 @@ bool PlanesHoldColours(const FilterRecord& record, int32_t count) {
 }
 
 int16_t GatherPlaneHistograms(FilterRecord& record, HistogramRecord* histograms, int32_t count, uint8_t* tileBuffer) {
+  // Histograms of an earlier image would show for planes or modes not counted now.
+  for (int32_t i = 0; i < count; ++i) ResetHistogram(&histograms[i]);
   const int16_t mode = FilterImageMode(record);
   const bool perPlane = mode == kModeGray || mode == kModeIndexed || mode == kModeMultichannel ||
                         mode == kModeDuotone || mode == kModeLab;

@@ -25,7 +25,7 @@ bool PlanesHoldColours(const FilterRecord& record, int32_t count);
 // The histograms of the planes: histogram p of plane p; for an RGB or CMYK
 // image whose planes hold its colour channels, histogram p + 1 of plane p
 // and histogram 0 of the gray composite. HSL, HSB and other modes count
-// nothing. Every histogram used (up to `count`) is reset and finished. The
+// nothing. All `count` histograms are reset, those counted finished. The
 // host's error ends the count and is answered.
 int16_t GatherPlaneHistograms(FilterRecord& record, HistogramRecord* histograms, int32_t count, uint8_t* tileBuffer);
 // One histogram of the gray levels (Threshold's): RGB and CMYK through the

@@ -190,11 +190,13 @@ int16_t SetParameterBlock(FilterRecord& record, const intptr_t* data) {
   if (block == nullptr || size != 4 || record.parameters == nullptr) return 0;
   FileSpec file = 0;
   std::memcpy(&file, block, 4);
-  record.hostProc->RestartPreview();
+  // Outside a run there is no preview to start again.
+  const bool running = record.hostProc != nullptr;
+  if (running) record.hostProc->RestartPreview();
   LevelsSettings& s = LevelsOf(record);
   int16_t status = ReadLevelsFile(file, s);
   if (status == 0) RebuildAllLevelsTables(s);
-  const int16_t rerun = RerunLevels(record);
+  const int16_t rerun = running ? RerunLevels(record) : int16_t(0);
   if (status == 0) status = rerun != 0 ? rerun : WriteLevelsDescriptor(record);
   return status;
 }
