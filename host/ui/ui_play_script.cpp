@@ -148,7 +148,8 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
       (answer.contains("press") || answer.contains("move") || answer.contains("release"))) {
     // The pointer in a user-drawn item, in the item's pixels.
     UserAction action(UserAction::Kind::kItemPointer, item);
-    const auto& [name, at] = *answer.items().begin();
+    const std::string name = answer.contains("press") ? "press" : answer.contains("move") ? "move" : "release";
+    const json& at = answer[name];
     action.value = name == "press" ? 0 : name == "move" ? 1 : 2;
     if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number())
       read.Fail("a pointer in an item is {\"" + name + "\": [X, Y]} in the item's pixels");

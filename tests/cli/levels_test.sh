@@ -17,8 +17,11 @@ convert -size 150x140 -seed 7 plasma:fractal -depth 8 -type TrueColor "$work/rgb
 near() {
   "$python" - "$@" <<'PY'
 import sys, numpy, PIL.Image as I
-a = numpy.asarray(I.open(sys.argv[1]), dtype=numpy.int32)
-b = numpy.asarray(I.open(sys.argv[2]), dtype=numpy.int32)
+# ImageMagick writes a two-level result as a one-bit PNG: read as 0 and 255.
+def samples(path):
+    image = I.open(path)
+    return numpy.asarray(image.convert("L") if image.mode == "1" else image, dtype=numpy.int32)
+a, b = samples(sys.argv[1]), samples(sys.argv[2])
 if a.shape != b.shape:
     sys.exit(f"shapes {a.shape} and {b.shape}")
 worst = int(abs(a - b).max())
@@ -81,18 +84,20 @@ import json, sys
 items = {i['id']: i['text'] for i in json.load(open(sys.argv[1]))['items']}
 print(items[203].strip(), items[205].strip(), items[209].strip())" "$1"
 }
-for entry in 2 3 4; do
-  c=$((entry - 2))
-  echo "[{\"filter\": [\"pixelfx\", 16800]}, {\"dialog\": [201, $entry]}, {\"dialog\": [1]}]" > "$work/hist$entry.json"
-  rm -rf "$work/snap$entry"
-  check "histogram-channel-$c" 0 '' -- run --snapshot "$work/snap$entry" play "$work/rgb.png" "$work/hist$entry.json" "$work/hist$entry.png"
-  ours=$(figures "$(ls "$work/snap$entry"/*-5218.json | head -1)")
+# The channel shown first comes from the scripting value 'hchn' (0 the gray
+# composite, 1.. the planes); the dialog's picture at its opening holds them.
+for c in 0 1 2; do
+  echo "[{\"filter\": [\"pixelfx\", 16800], \"descriptor\": {\"hchn\": $((c + 1))}}, {\"dialog\": [1]}]" > "$work/hist$c.json"
+  rm -rf "$work/snap$c"
+  check "histogram-channel-$c" 1 'Histogram\.\.\. was cancelled' -- \
+    run --snapshot "$work/snap$c" play "$work/rgb.png" "$work/hist$c.json" "$work/hist$c.png"
+  ours=$(figures "$(ls "$work/snap$c"/*-5218.json | head -1)")
   numpy=$("$python" -c "
 import sys, numpy, PIL.Image as I
 p = numpy.asarray(I.open(sys.argv[1]), dtype=numpy.float64)[..., $c]
 print(f'{p.mean():.2f} {p.std():.2f} {p.size}')" "$work/rgb.png")
   check "histogram-channel-$c-matches-numpy" 0 "^$numpy\$" -- echo "$ours"
-  magick=$(convert "$work/rgb.png" -channel $(echo RGB | cut -c$((c + 1))) -separate -format '%[mean] %[standard-deviation]' info:)
+  magick=$(convert "$work/rgb.png" -channel "$(echo RGB | cut -c$((c + 1)))" -separate -format '%[mean] %[standard-deviation]' info:)
   check "histogram-channel-$c-matches-imagemagick" 0 '' -- "$python" -c "
 import sys
 ours = [float(v) for v in sys.argv[1].split()[:2]]
