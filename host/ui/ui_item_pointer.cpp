@@ -155,7 +155,8 @@ int32_t DrawBitmapResourceAt(void* target, int32_t x, int32_t y, InstanceHandle 
     platform::BITMAPINFOHEADER header{};
     if (blob.size < sizeof header) return -1;
     std::memcpy(&header, blob.data, sizeof header);
-    const uint32_t colours = header.biBitCount <= 8 ? (header.biClrUsed != 0 ? header.biClrUsed : 1u << header.biBitCount) : 0;
+    const uint32_t colours =
+        header.biBitCount <= 8 ? (header.biClrUsed != 0 ? header.biClrUsed : 1u << header.biBitCount) : 0;
     const size_t bitsAt = sizeof header + colours * 4;
     const int32_t height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
     const size_t stride = (size_t(header.biWidth) * header.biBitCount + 31) / 32 * 4;

@@ -215,8 +215,8 @@ void InitChannelPopup(DialogWindow* window, FilterRecord& record) {
   } else {
     MenuHandle menu = Host().NewMenu(ToolString().FromResource(kChannelsString).Text(), 0, 0);
     const ImageRecord* image = Host().GetImageRecord(record.hostProc->image);
-    const bool composite = image != nullptr && image->colorChannels > 0 &&
-                           (record.imageMode == kModeRGB || record.imageMode == kModeCMYK);
+    const bool composite =
+        image != nullptr && image->colorChannels > 0 && (record.imageMode == kModeRGB || record.imageMode == kModeCMYK);
     auto add = [&](const char* text) {
       if (menu != nullptr) Host().InsertItemIntoMenu(menu, Host().NewMenuItem(text, 0, 0), 0);
     };

@@ -144,7 +144,8 @@ int16_t WriteLevelsDescriptor(FilterRecord& record) {
     const ChannelLevels& levels = s.channels[c];
     const int32_t points[4] = {levels.inputBlack, levels.inputWhite, levels.outputBlack, levels.outputWhite};
     status = d->writeProcs->PutFloat(token, RecordKey(c, 0), &levels.gamma);
-    for (int32_t i = 0; i < 4 && status == 0; ++i) status = d->writeProcs->PutInteger(token, RecordKey(c, i + 1), points[i]);
+    for (int32_t i = 0; i < 4 && status == 0; ++i)
+      status = d->writeProcs->PutInteger(token, RecordKey(c, i + 1), points[i]);
   }
   MemBlock written = nullptr;
   const int16_t closed = d->writeProcs->Close(token, &written);

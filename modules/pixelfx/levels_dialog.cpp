@@ -54,7 +54,9 @@ struct Dialog {
 };
 
 Dialog& DialogOf(DialogWindow* window) { return *static_cast<Dialog*>(Host().GetDialogUserData(window)); }
-ChannelLevels& Current(LevelsSettings& s) { return s.channels[std::min<int32_t>(s.currentChannel, kLevelsRecords - 1)]; }
+ChannelLevels& Current(LevelsSettings& s) {
+  return s.channels[std::min<int32_t>(s.currentChannel, kLevelsRecords - 1)];
+}
 
 void SetValue(DialogWindow* window, int32_t item, double value) {
   Host().SetDialogItemValue(window, item, value);
@@ -242,7 +244,10 @@ int16_t TrackMarker(DialogWindow* window, int32_t item, const DialogMouseRecord&
     drag.marker = std::abs(m - levels.outputBlack) < std::abs(m - levels.outputWhite) ? Marker::kOutputBlack
                                                                                       : Marker::kOutputWhite;
   }
-  const PointerDrag pointer{window, item, &record, &MoveMarker,
+  const PointerDrag pointer{window,
+                            item,
+                            &record,
+                            &MoveMarker,
                             [](void* context) { return RerunLevels(*static_cast<MarkerDrag*>(context)->record); },
                             &drag};
   const int16_t status = TrackPointerDrag(pointer);
@@ -373,7 +378,8 @@ int32_t LevelsDialogProc(DialogWindow* window, int32_t item, uint32_t code, void
       FieldChanged(window, item, s, record);
       return 1;
     case TM_DIALOG_ITEM_HIT: return ItemHit(window, item, dialog);
-    case TM_DIALOG_KEY_DOWN: return extra != nullptr ? KeyDown(window, *static_cast<DialogKeyRecord*>(extra), dialog) : 0;
+    case TM_DIALOG_KEY_DOWN:
+      return extra != nullptr ? KeyDown(window, *static_cast<DialogKeyRecord*>(extra), dialog) : 0;
     case TM_DIALOG_DRAW_ITEM: {
       if (extra == nullptr) return 0;
       const auto& draw = *static_cast<const DialogDrawItemRecord*>(extra);

@@ -1,6 +1,5 @@
 #include "marker_bitmaps.h"
 
-
 namespace lm::pixelfx {
 namespace {
 

@@ -119,7 +119,8 @@ int16_t ThresholdInterleaved(FilterRecord& record, int32_t components, uint8_t l
   }
   Services().pixelOps->ThresholdPixels(rows, columns, gray, columns, gray, columns, level);
   if (components == 3) {
-    for (int32_t c = 0; c < 3; ++c) pixelkit::CopyPixelRows(rows, columns, gray, columns, 1, out + c, record.outRowBytes, 3);
+    for (int32_t c = 0; c < 3; ++c)
+      pixelkit::CopyPixelRows(rows, columns, gray, columns, 1, out + c, record.outRowBytes, 3);
   } else {
     pixelkit::CopyPixelRows(rows, columns, gray, columns, 1, out + 3, record.outRowBytes, 4);
     for (int32_t c = 0; c < 3; ++c) Services().pixelOps->FillPixels(rows, columns, out + c, record.outRowBytes, 4, 255);
@@ -216,7 +217,9 @@ int16_t TrackGraph(DialogWindow* window, ThresholdDialog& dialog, const DialogMo
   s.level = uint8_t(LevelAtPoint(press.rect, press.point));
   ShowLevel(window, s.level);
   GraphDrag drag{window, &dialog, press.rect};
-  PointerDrag pointer{window, kGraph, &record,
+  PointerDrag pointer{window,
+                      kGraph,
+                      &record,
                       [](const Point16& point, void* context) {
                         auto& d = *static_cast<GraphDrag*>(context);
                         ThresholdSettings& settings = SettingsOf(*d.dialog->record);
@@ -227,7 +230,8 @@ int16_t TrackGraph(DialogWindow* window, ThresholdDialog& dialog, const DialogMo
                         return true;
                       },
                       [](void* context) { return RestartRun(*static_cast<GraphDrag*>(context)->dialog->record); },
-                      &drag, true};
+                      &drag,
+                      true};
   return TrackPointerDrag(pointer);
 }
 
@@ -281,8 +285,7 @@ int32_t DialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extr
     }
     case TM_DIALOG_MOUSE_DOWN:
       if (item != kGraph || extra == nullptr) return 0;
-      if (const int16_t status = TrackGraph(window, dialog, *static_cast<const DialogMouseRecord*>(extra));
-          status != 0)
+      if (const int16_t status = TrackGraph(window, dialog, *static_cast<const DialogMouseRecord*>(extra)); status != 0)
         EndFilterDialog(window, status);
       return 1;
     case TM_DIALOG_MOUSE_ENTER:

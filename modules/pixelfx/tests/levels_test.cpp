@@ -8,10 +8,10 @@
 #include <fstream>
 
 #include "host/files.h"
-#include "sdk/services/action_service.h"
-#include "sdk/services/file_system_service.h"
 #include "levels.h"
 #include "pixelfx_fixture.h"
+#include "sdk/services/action_service.h"
+#include "sdk/services/file_system_service.h"
 
 namespace lm::pixelfx {
 namespace {
@@ -125,8 +125,11 @@ TEST_F(LevelsTest, SettingsFileRoundTripsAndBadFilesChangeNothing) {
     size_t offset;
     int16_t value;  // -1: the file cut short
   };
-  const Bad bad[] = {{"short", 200, -1}, {"version-1", 0, 1}, {"black-254", 2, 254},
-                     {"white-next-to-black", 4, 13}, {"gamma-out-of-range", 10, 1000}};
+  const Bad bad[] = {{"short", 200, -1},
+                     {"version-1", 0, 1},
+                     {"black-254", 2, 254},
+                     {"white-next-to-black", 4, 13},
+                     {"gamma-out-of-range", 10, 1000}};
   for (const Bad& b : bad) {
     std::vector<char> changed = bytes;
     if (b.value < 0) changed.resize(b.offset);
@@ -190,7 +193,7 @@ TEST_F(LevelsTest, MarkersStopTwoLevelsApartAndOutputsCrossToInvert) {
   user().Queue(Pointer(303, 0, 2)).Queue(Pointer(303, 1, 150)).Queue(Pointer(303, 1, 258)).Queue(Pointer(303, 2, 258));
   // A drag reads level trunc((x - 2) x 255 / 256): 103 is level 100, 203 level 200.
   user().Queue(Pointer(312, 0, 258)).Queue(Pointer(312, 1, 150)).Queue(Pointer(312, 2, 103));  // white to 100
-  user().Queue(Pointer(312, 0, 2)).Queue(Pointer(312, 2, 203)).PressItem(1);  // black past it, to 200
+  user().Queue(Pointer(312, 0, 2)).Queue(Pointer(312, 2, 203)).PressItem(1);                   // black past it, to 200
   ASSERT_EQ(RunDialog(image).result, 0);
   EXPECT_EQ(ClosedValue(300), 253);
   EXPECT_EQ(ClosedValue(311), 100);
