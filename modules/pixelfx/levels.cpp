@@ -2,6 +2,7 @@
 // histograms counted at every Start, the passes through each plane's table,
 // the scripting descriptor and selector 28's settings file.
 #include <cstring>
+#include <memory>
 
 #include "filter_settings.h"
 #include "filters.h"
@@ -178,7 +179,12 @@ int16_t Start(FilterRecord& record) {
   } else {
     s.showDialog = 0;
     s.currentChannel = 0;
-    if (const int16_t code = RunLevelsDialog(record); code != 0) return code;
+    // What the block held before the dialog, for a dialog that is not ended with OK.
+    const auto before = std::make_unique<LevelsSettings>(s);
+    if (const int16_t code = RunLevelsDialog(record); code != 0) {
+      LevelsOf(record) = *before;
+      return code;
+    }
     SaveFilterSettings(kPiplId, kVersion, &s, sizeof s);
     s.progress = {0, total - s.progress.done};
   }

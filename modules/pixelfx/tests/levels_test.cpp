@@ -101,10 +101,12 @@ TEST_F(LevelsTest, CompositeFollowsEachColourChannel) {
 }
 
 TEST_F(LevelsTest, SettingsFileRoundTripsAndBadFilesChangeNothing) {
-  ImageDoc& image = NewImage(kModeGray, 16, 16, false, Ramp);
+  ImageDoc& image = NewImage(kModeRGB, 16, 16, false, Ramp);
   const std::string good = Path("levels-good.alv");
-  // Gamma 1.57 is kept to the hundredth; Save writes the dialog's records.
+  // Gamma 1.57 is kept to the hundredth; Save writes every record, the
+  // composite's and green's (entry 3) here.
   user().SetValue(300, 12).SetValue(301, 1.57).SetValue(302, 230).SetValue(310, 5).SetValue(311, 250);
+  user().SetValue(330, 3).SetValue(300, 7).SetValue(301, 0.5);
   host().files().AnswerFileDialog(good);
   user().PressItem(1002).PressItem(1);
   ASSERT_EQ(RunDialog(image).result, 0);
@@ -116,7 +118,14 @@ TEST_F(LevelsTest, SettingsFileRoundTripsAndBadFilesChangeNothing) {
   EXPECT_EQ(first.outputBlack, 5);
   EXPECT_EQ(first.outputWhite, 250);
   EXPECT_NEAR(first.gamma, 1.57, 1e-9);
-  for (int c = 1; c < kLevelsRecords; ++c) EXPECT_EQ(Settings().channels[c].inputWhite, 255) << c;
+  EXPECT_EQ(Settings().channels[2].inputBlack, 7);
+  EXPECT_NEAR(Settings().channels[2].gamma, 0.5, 1e-9);
+  for (int c = 1; c < kLevelsRecords; ++c) {
+    if (c != 2) {
+      EXPECT_EQ(Settings().channels[c].inputBlack, 0) << c;
+    }
+    EXPECT_EQ(Settings().channels[c].inputWhite, 255) << c;
+  }
 
   std::ifstream in(good, std::ios::binary);
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
