@@ -314,7 +314,10 @@ int16_t Start(FilterRecord& record) {
   if (const int16_t status = ReadDescriptorIntegers(record, kKeys, &level); status != 0) return status;
   s.level = uint8_t(level & 0xFF);
   if (const int16_t status = EnsureWork(kTileBufferBytes); status != 0) return status;
-  if (const int16_t status = RestartRun(record); status != 0) return status;
+  if (const int16_t status = RestartRun(record); status != 0) {
+    FreeWork();
+    return status;
+  }
   const int32_t total = Area(record.filterRect) * record.planes;
   if (s.showDialog) {
     s.showDialog = 0;
