@@ -41,7 +41,8 @@ struct ThresholdSettings {
 };
 static_assert(sizeof(ThresholdSettings) == 16);
 
-// The gray bytes of a work rectangle (and of the histogram's tiles).
+// The gray bytes of the histogram's 128 x 128 tiles, made at Start and freed
+// at Finish. The passes need none: they threshold each pixel's gray as they go.
 struct WorkBuffer {
   MemBlock block = nullptr;
   uint32_t size = 0;
@@ -53,7 +54,7 @@ void FreeWork() {
   gWork = {};
 }
 
-// A buffer of at least `bytes`, grown when a work rectangle needs more.
+// A buffer of at least `bytes`.
 int16_t EnsureWork(uint32_t bytes) {
   if (gWork.block != nullptr && gWork.size >= bytes) return 0;
   FreeWork();
@@ -94,13 +95,12 @@ void ThresholdInPlace(int32_t rows, int32_t columns, uint8_t* pixels, int32_t ro
                                        *static_cast<const uint8_t*>(level));
 }
 
-// RGB (3) or CMYK (4) interleaved: the gray of each pixel thresholded and
-// copied into every colour component, or for CMYK into black with no ink.
-int16_t ThresholdInterleaved(FilterRecord& record, int32_t components, uint8_t level) {
+// RGB (3) or CMYK (4) interleaved: the gray of each pixel against the
+// level, its black or white written into every colour component (CMYK: into
+// black, with no cyan, magenta or yellow) in one pass over the rectangle.
+void ThresholdInterleaved(FilterRecord& record, int32_t components, uint8_t level) {
   const Rect16& r = record.outRect;
   const int32_t rows = r.bottom - r.top, columns = r.right - r.left;
-  if (const int16_t status = EnsureWork(uint32_t(rows) * uint32_t(columns)); status != 0) return status;
-  auto* gray = static_cast<uint8_t*>(gWork.block);
   auto* out = static_cast<uint8_t*>(record.outData);
   const uint8_t* source = static_cast<const uint8_t*>(record.inData);
   int32_t sourceRowBytes = record.inRowBytes;
@@ -112,22 +112,22 @@ int16_t ThresholdInterleaved(FilterRecord& record, int32_t components, uint8_t l
   } else {
     transparency = nullptr;
   }
-  if (components == 3) {
-    pixelkit::RgbToGray(rows, columns, source, sourceRowBytes, 3, 1, gray, columns);
-  } else {
-    pixelkit::CmykToGray(rows, columns, source, sourceRowBytes, 4, 1, gray, columns);
-  }
-  Services().pixelOps->ThresholdPixels(rows, columns, gray, columns, gray, columns, level);
-  if (components == 3) {
-    for (int32_t c = 0; c < 3; ++c)
-      pixelkit::CopyPixelRows(rows, columns, gray, columns, 1, out + c, record.outRowBytes, 3);
-  } else {
-    pixelkit::CopyPixelRows(rows, columns, gray, columns, 1, out + 3, record.outRowBytes, 4);
-    for (int32_t c = 0; c < 3; ++c) Services().pixelOps->FillPixels(rows, columns, out + c, record.outRowBytes, 4, 255);
+  for (int32_t row = 0; row < rows; ++row) {
+    const uint8_t* in = source + ptrdiff_t(row) * sourceRowBytes;
+    uint8_t* o = out + ptrdiff_t(row) * record.outRowBytes;
+    if (components == 3) {
+      for (int32_t c = 0; c < columns; ++c, in += 3, o += 3)
+        o[0] = o[1] = o[2] = pixelkit::RgbGray(in[0], in[1], in[2]) >= level ? 255 : 0;
+    } else {
+      for (int32_t c = 0; c < columns; ++c, in += 4, o += 4) {
+        const uint8_t black = pixelkit::CmykGray(in[0], in[1], in[2], in[3]) >= level ? 255 : 0;
+        o[0] = o[1] = o[2] = 255;
+        o[3] = black;
+      }
+    }
   }
   if (transparency != nullptr)
     mattekit::MatteOverWhite(transparency, r, components, out, record.outRowBytes, out, record.outRowBytes);
-  return 0;
 }
 
 int16_t ThresholdStep(FilterRecord& record, uint8_t level) {
@@ -137,8 +137,8 @@ int16_t ThresholdStep(FilterRecord& record, uint8_t level) {
   auto* out = static_cast<uint8_t*>(record.outData);
   switch (record.imageMode) {
     case kModeGray: PointOperationBand(r, record, &ThresholdInPlace, &level); return 0;
-    case kModeRGB: return ThresholdInterleaved(record, 3, level);
-    case kModeCMYK: return ThresholdInterleaved(record, 4, level);
+    case kModeRGB:
+    case kModeCMYK: ThresholdInterleaved(record, record.imageMode == kModeRGB ? 3 : 4, level); return 0;
     case kModeMultichannel:
     case kModeDuotone:
       Services().pixelOps->ThresholdPixels(rows, columns, in, record.inRowBytes, out, record.outRowBytes, level);

@@ -64,8 +64,7 @@ void RgbToGray(int32_t rows, int32_t columns, const uint8_t* first, int32_t rowB
   for (int32_t r = 0; r < rows; ++r) {
     const uint8_t* in = first + ptrdiff_t(r) * rowBytes;
     uint8_t* out = destination + ptrdiff_t(r) * destinationRowBytes;
-    for (int32_t c = 0; c < columns; ++c, in += pixelStep)
-      out[c] = uint8_t((77 * in[0] + 150 * in[planeStep] + 28 * in[2 * planeStep]) / 255);
+    for (int32_t c = 0; c < columns; ++c, in += pixelStep) out[c] = RgbGray(in[0], in[planeStep], in[2 * planeStep]);
   }
 }
 
@@ -74,10 +73,8 @@ void CmykToGray(int32_t rows, int32_t columns, const uint8_t* first, int32_t row
   for (int32_t r = 0; r < rows; ++r) {
     const uint8_t* in = first + ptrdiff_t(r) * rowBytes;
     uint8_t* out = destination + ptrdiff_t(r) * destinationRowBytes;
-    for (int32_t c = 0; c < columns; ++c, in += pixelStep) {
-      const int32_t k = in[3 * planeStep];
-      out[c] = uint8_t(k - (765 - (in[0] + in[planeStep] + in[2 * planeStep])) * k / 765);
-    }
+    for (int32_t c = 0; c < columns; ++c, in += pixelStep)
+      out[c] = CmykGray(in[0], in[planeStep], in[2 * planeStep], in[3 * planeStep]);
   }
 }
 

@@ -35,6 +35,12 @@ void FinishHistogram(HistogramRecord* h);
 // for an empty histogram.
 int32_t MedianLevel(const HistogramRecord& h);
 
+// The gray of one RGB pixel and of one CMYK pixel (255 meaning no ink).
+inline uint8_t RgbGray(int32_t r, int32_t g, int32_t b) { return uint8_t((77 * r + 150 * g + 28 * b) / 255); }
+inline uint8_t CmykGray(int32_t c, int32_t m, int32_t y, int32_t k) {
+  return uint8_t(k - (765 - (c + m + y)) * k / 765);
+}
+
 // gray = (77 R + 150 G + 28 B) / 255 with R, G, B one plane step apart.
 void RgbToGray(int32_t rows, int32_t columns, const uint8_t* first, int32_t rowBytes, int32_t pixelStep,
                int32_t planeStep, uint8_t* destination, int32_t destinationRowBytes);
