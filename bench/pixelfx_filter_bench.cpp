@@ -2,8 +2,11 @@
 // image, run as `lumaro filter` runs them (the filter host's record, its
 // 128 x 128 work rectangles, bands and commit included), beside OpenCV's
 // cv::filter2D with the same weights on the same three planes, edges
-// replicated, one thread. The ratios (ours / OpenCV) are printed at the end.
+// replicated, one thread; and Levels and Threshold beside MagickCore's
+// LevelImage and BilevelImage on the same pixels, one thread. The ratios
+// (ours / theirs) are printed at the end.
 #include <benchmark/benchmark.h>
+#include <magick/MagickCore.h>
 
 #include <cstdio>
 #include <opencv2/core.hpp>
@@ -78,12 +81,48 @@ void OpenCv(benchmark::State& state, const Case& c) {
   }
 }
 
+// The point filters: Levels (its table from 10/245 and gamma 2.0 through
+// the dialog's fields is the same work as the identity it keeps by
+// default: one lookup a byte) and Threshold at its default level 128.
+const Case kPointCases[] = {{"Levels", 17000, {}, 1}, {"Threshold", 16910, {}, 1}};
+
+// The same pixels interleaved, as MagickCore takes them.
+std::vector<uint8_t> Interleaved() {
+  std::vector<std::vector<uint8_t>> planes;
+  for (int p = 0; p < 3; ++p) planes.push_back(Noise(uint32_t(p + 1)));
+  std::vector<uint8_t> rgb(size_t(kRows) * kColumns * 3);
+  for (size_t i = 0; i < size_t(kRows) * kColumns; ++i)
+    for (int p = 0; p < 3; ++p) rgb[i * 3 + size_t(p)] = planes[size_t(p)][i];
+  return rgb;
+}
+
+void Magick(benchmark::State& state, const Case& c) {
+  SetMagickResourceLimit(ThreadResource, 1);
+  const std::vector<uint8_t> rgb = Interleaved();
+  ExceptionInfo* exception = AcquireExceptionInfo();
+  Image* image = ConstituteImage(kColumns, kRows, "RGB", CharPixel, rgb.data(), exception);
+  for (auto _ : state) {
+    if (c.id == 17000) {
+      LevelImage(image, "3.9216%,96.0784%,2.0");
+    } else {
+      BilevelImage(image, 127.5 * 257);
+    }
+  }
+  DestroyImage(image);
+  DestroyExceptionInfo(exception);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  MagickCoreGenesis(argv[0], MagickFalse);
   for (const Case& c : kCases) {
     benchmark::RegisterBenchmark((std::string(c.name) + "/ours").c_str(), Ours, c)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((std::string(c.name) + "/opencv").c_str(), OpenCv, c)->Unit(benchmark::kMillisecond);
+  }
+  for (const Case& c : kPointCases) {
+    benchmark::RegisterBenchmark((std::string(c.name) + "/ours").c_str(), Ours, c)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string(c.name) + "/magick").c_str(), Magick, c)->Unit(benchmark::kMillisecond);
   }
   lm::bench::TimesReporter times;
   lm::bench::RunBenchmarks(&argc, argv, times);
@@ -92,5 +131,11 @@ int main(int argc, char** argv) {
     const double theirs = times.Time(std::string(c.name) + "/opencv");
     if (theirs > 0) std::printf("  %-10s %.2f\n", c.name, times.Time(std::string(c.name) + "/ours") / theirs);
   }
+  std::printf("ratio ours / MagickCore (below 1: ours is faster)\n");
+  for (const Case& c : kPointCases) {
+    const double theirs = times.Time(std::string(c.name) + "/magick");
+    if (theirs > 0) std::printf("  %-10s %.2f\n", c.name, times.Time(std::string(c.name) + "/ours") / theirs);
+  }
+  MagickCoreTerminus();
   return 0;
 }

@@ -117,6 +117,24 @@ void FilterRun::RunBands(int16_t count, const Rect16* bands, FilterBandProc proc
   }
 }
 
+namespace {
+
+// The names the host shows for the colour channels of each mode.
+const char* StandardChannelName(int16_t mode, int32_t index) {
+  static constexpr const char* kRgb[] = {"Red", "Green", "Blue"};
+  static constexpr const char* kCmyk[] = {"Cyan", "Magenta", "Yellow", "Black"};
+  static constexpr const char* kLab[] = {"Lightness", "a", "b"};
+  switch (mode) {
+    case kModeGray: return index == 0 ? "Gray" : nullptr;
+    case kModeRGB: return index < 3 ? kRgb[index] : nullptr;
+    case kModeCMYK: return index < 4 ? kCmyk[index] : nullptr;
+    case kModeLab: return index < 3 ? kLab[index] : nullptr;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
 int16_t FilterRun::GetProperty(uint32_t signature, uint32_t key, int32_t index, intptr_t* simple, MemBlock* complex) {
   if (signature != FourCC("8BIM")) return kFilterBadParameters;
   if (key == FourCC("mode") && simple != nullptr) {
@@ -125,6 +143,9 @@ int16_t FilterRun::GetProperty(uint32_t signature, uint32_t key, int32_t index, 
   }
   if (key == FourCC("nmch") && complex != nullptr && index >= 0 && index < planes_) {
     const char* name = image_.channels[index].name;
+    // A colour channel the user never named goes by its mode's name.
+    if (name[0] == '\0') name = StandardChannelName(image_.mode, index);
+    if (name == nullptr) return kFilterBadParameters;
     const size_t length = strnlen(name, kChannelNameLength);
     *complex = host_.procs().AllocMemBlock(uint32_t(length), 0);
     if (*complex == nullptr) return kResultOutOfMemory;

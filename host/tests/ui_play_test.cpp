@@ -97,6 +97,8 @@ TEST_F(UiPlayTest, ABadScriptNamesTheActionByItsPlace) {
       {R"([{"release": [0, 0]}])", "action 0 (release): the pointer is not down"},
       {R"([{"wait": 0}])", "action 0 (wait): the milliseconds must be a whole number from 1 to 30000"},
       {R"([{"wait": 30001}])", "action 0 (wait): the milliseconds must be a whole number from 1 to 30000"},
+      {R"([{"type": "a"}, {"dialog": [200, {"press": [1]}]}])",
+       "action 1 (dialog): a pointer in an item is {\"press\": [X, Y]} in the item's pixels"},
   };
   for (const auto& c : cases) {
     const std::string error = Play(c.script);

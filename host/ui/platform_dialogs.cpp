@@ -61,9 +61,13 @@ platform::DialogItemTemplate PlatformItem(DialogItemKind kind, int16_t id, const
       break;
     case DialogItemKind::kTab: out.className = kTabControlClass; break;
     case DialogItemKind::kToolbar: out.className = kToolbarClass; break;
+    case DialogItemKind::kUserDrawn:
+      // The module draws it (WM_DRAWITEM becomes TM_DIALOG_DRAW_ITEM).
+      out.className = "Button";
+      out.style |= BS_OWNERDRAW;
+      break;
     case DialogItemKind::kSlider:
-    case DialogItemKind::kText:
-    case DialogItemKind::kUserDrawn: out.className = "Static"; break;
+    case DialogItemKind::kText: out.className = "Static"; break;
   }
   return out;
 }

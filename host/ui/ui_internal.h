@@ -25,6 +25,13 @@ void PublishDialogItemsSuite(Host& host);
 // taken or out of range.
 DialogItem* AddDialogItem(DialogWindow* window, int32_t id, DialogItemKind kind, const Rect16& rect, const char* text);
 void InstallClipboardService(Host& host);
+// The pointer over dialog items and the drawing of their graphics (ui_item_pointer.cpp).
+void GetMousePoint(Point16* point);
+void GlobalToItemPoint(DialogWindow* window, int32_t item, Point16* point);
+void InvalidateDialogItemRect(DialogWindow* window, int32_t item, const Rect16* rect);
+uint8_t BeginItemDrawing(DialogWindow* window, int32_t item, void* dc, int32_t flags, ItemDrawState* state);
+void EndItemDrawing(DialogWindow* window, ItemDrawState* state);
+int32_t DrawBitmapResourceAt(void* target, int32_t x, int32_t y, InstanceHandle instance, int32_t id, uint32_t rop);
 // "LM Paint Tool UI Suite" (ui_popup_menus.cpp).
 void PublishPaintToolUiSuite(Host& host);
 }  // namespace lm::host

@@ -138,10 +138,25 @@ std::string ActionName(const json& entry, size_t index) {
 
 UserAction ReadAnswer(const json& value, const Reader& read) {
   if (!value.is_array() || value.empty() || value.size() > 2)
-    read.Fail("a dialog answer is [ITEM], [ITEM, VALUE] or [TOOLBAR, {\"arrow\": BUTTON, \"choose\": \"item\"}]");
+    read.Fail(
+        "a dialog answer is [ITEM], [ITEM, VALUE], [ITEM, {\"press\"|\"move\"|\"release\": [X, Y]}] or "
+        "[TOOLBAR, {\"arrow\": BUTTON, \"choose\": \"item\"}]");
   const int32_t item = int32_t(read.Integer(value[0], 1, 32767, "the item"));
   if (value.size() == 1 || value[1].is_null()) return UserAction(UserAction::Kind::kPressItem, item);
   const json& answer = value[1];
+  if (answer.is_object() && answer.size() == 1 &&
+      (answer.contains("press") || answer.contains("move") || answer.contains("release"))) {
+    // The pointer in a user-drawn item, in the item's pixels.
+    UserAction action(UserAction::Kind::kItemPointer, item);
+    const std::string name = answer.contains("press") ? "press" : answer.contains("move") ? "move" : "release";
+    const json& at = answer[name];
+    action.value = name == "press" ? 0 : name == "move" ? 1 : 2;
+    if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number())
+      read.Fail("a pointer in an item is {\"" + name + "\": [X, Y]} in the item's pixels");
+    action.point[0] = at[0].get<double>();
+    action.point[1] = at[1].get<double>();
+    return action;
+  }
   if (answer.is_object()) {
     // A toolbar's drop-down button pressed on its arrow, and the item chosen in its menu.
     for (const auto& [key, member] : answer.items()) {

@@ -186,6 +186,7 @@ void GetMousePosition(FixedPoint* point, int32_t mode) {
 }
 
 uint8_t IsMouseButtonDown() {
+  if (CurrentUi().itemPointer().held) return CurrentUi().StepItemPointer() ? 1 : 0;
   Mouse& mouse = CurrentUi().mouse();
   mouse.Step();
   return mouse.buttonDown() ? 1 : 0;

@@ -12,6 +12,7 @@
 #include "host/platform_dialogs.h"
 #include "host/ui.h"
 #include "platform/controls.h"
+#include "platform/gdi.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
 #include "ui_internal.h"
@@ -157,11 +158,25 @@ LONG_PTR ListNotification(DialogWindow& window, DialogItem& item, UINT code) {
   return TRUE;
 }
 
+// A user-drawn item, drawn by the module in the dialog's coordinates.
+LONG_PTR DrawUserItem(DialogWindow& window, const DRAWITEMSTRUCT& draw) {
+  DialogItem* item = window.Item(int32_t(draw.CtlID));
+  if (item == nullptr || item->window != draw.hwndItem || item->kind != DialogItemKind::kUserDrawn) return FALSE;
+  POINT origin{};
+  OffsetViewportOrgEx(draw.hDC, -item->rect.left, -item->rect.top, &origin);
+  DialogDrawItemRecord record{draw.hDC, item->rect};
+  Host::Current()->ui().Event(window, item->id, TM_DIALOG_DRAW_ITEM, &record);
+  SetViewportOrgEx(draw.hDC, origin.x, origin.y, nullptr);
+  return TRUE;
+}
+
 LONG_PTR HostDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DRAWITEM) {
     DialogWindow* window = DialogOf(dialog);
     const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-    return window != nullptr && draw != nullptr && draw->CtlType == ODT_LISTBOX ? DrawListRow(*window, *draw) : FALSE;
+    if (window == nullptr || draw == nullptr) return FALSE;
+    if (draw->CtlType == ODT_BUTTON) return DrawUserItem(*window, *draw);
+    return draw->CtlType == ODT_LISTBOX ? DrawListRow(*window, *draw) : FALSE;
   }
   if ((message != WM_COMMAND && message != WM_NOTIFY) || gPushing) return FALSE;
   DialogWindow* window = DialogOf(dialog);

@@ -52,14 +52,15 @@ void InitUnitSlider(DialogWindow* window, int32_t item, int16_t style22, int16_t
   Host().InitSliderItem(window, item, &setup);
 }
 
-void InitNumberField(DialogWindow* window, int32_t item, double minimum, double maximum, double step) {
+void InitNumberField(DialogWindow* window, int32_t item, double minimum, double maximum, double step,
+                     int16_t decimals) {
   EditItemSetup setup{};
   setup.minimum = DoubleToFixed(minimum);
   setup.maximum = DoubleToFixed(maximum);
   setup.step = DoubleToFixed(step);
   setup.word32 = setup.word36 = 1;
   setup.kind = 2;
-  setup.decimals = 0;
+  setup.decimals = decimals;
   setup.itemId = int16_t(item);
   setup.word84 = 1;
   Host().InitEditItem(window, &setup);

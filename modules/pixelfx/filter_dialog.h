@@ -20,8 +20,9 @@ void EndFilterDialog(DialogWindow* window, int16_t status);
 
 // Sliders of these dialogs run from 0.0 to 1.0.
 void InitUnitSlider(DialogWindow* window, int32_t item, int16_t style22, int16_t style24);
-// A number field of [minimum, maximum] with that step and no decimals.
-void InitNumberField(DialogWindow* window, int32_t item, double minimum, double maximum, double step);
+// A number field of [minimum, maximum] with that step and decimals.
+void InitNumberField(DialogWindow* window, int32_t item, double minimum, double maximum, double step,
+                     int16_t decimals = 0);
 
 inline constexpr int32_t kPreviewItem = 1000;
 

@@ -28,6 +28,10 @@ int32_t LoadFilterSettings(int32_t id, int32_t version, void* record, int32_t si
   return 1;
 }
 
+void DeleteFilterSettings(int32_t id, int32_t size) {
+  if (PrefBlock block = Host().FindPrefBlock(kOwner, id, size + 4); block != 0) Host().DeletePrefBlock(block);
+}
+
 int16_t SaveFilterSettings(int32_t id, int32_t version, const void* record, int32_t size) {
   if (record == nullptr || size < 0) return -1;
   PrefBlock block = Host().FindPrefBlock(kOwner, id, size + 4);

@@ -12,6 +12,8 @@ namespace lm::pixelfx {
 // 1 when a block of exactly size + 4 bytes with `version` was copied into
 // `record`; a block of that size with another version is deleted.
 int32_t LoadFilterSettings(int32_t id, int32_t version, void* record, int32_t size);
+// Deletes the stored block of that id and size (a damaged one).
+void DeleteFilterSettings(int32_t id, int32_t size);
 // 0, -1 when no block can be made, -108 when it cannot be sized. A null
 // record is refused with -1 and nothing stored, so settings are never lost
 // silently behind a success.

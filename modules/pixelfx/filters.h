@@ -21,6 +21,10 @@ void SharpenMoreEntry(int16_t selector, FilterRecord* record, intptr_t* data, in
 // brightness_contrast.cpp, offset_filter.cpp
 void BrightnessContrastEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
 void OffsetEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
+// levels.cpp, threshold.cpp, histogram_view.cpp
+void LevelsEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
+void ThresholdEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
+void HistogramViewEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
 
 // The entry of a filter that is not in this module yet: every run is
 // refused with kFilterNotAvailable and an error alert naming the filter.

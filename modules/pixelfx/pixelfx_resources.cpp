@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "marker_bitmaps.h"
 #include "pipl_table.h"
 #include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
@@ -13,7 +14,12 @@ namespace {
 using Kind = lm::DialogItemKind;
 
 constexpr lm::StringResource kStrings[] = {
+    {18012, "save the levels settings"},
+    {18013, "load the levels settings"},
+    {18014, "Levels"},
+    {18015, "Levels\r\n"},
     {18016, "A filter of the pixelfx collection for Lumaro."},
+    {18020, "Channels"},
     {18021, "Blur\r\n"},
     {18022, "Blur Edges\r\n"},
     {18023, "Blur More\r\n"},
@@ -21,13 +27,21 @@ constexpr lm::StringResource kStrings[] = {
     {18025, "Brightness / Contrast"},
     {18040, "Color Range..."},
     {18053, "Feather..."},
+    {18058, "Histogram"},
+    {18059, "Histogram\r\n"},
+    {18060, "Gray"},
     {18076, "Offset"},
     {18077, "Offset\r\n"},
     {18080, "Sharpen\r\n"},
     {18081, "Sharpen Edges\r\n"},
     {18082, "Sharpen More\r\n"},
+    {18086, "Threshold\r\n"},
+    {18087, "Threshold"},
     {18092, "Select a range of colors in the image"},
     {18093, "Feather the mask of selected pixels"},
+    {18094, "Load Settings"},
+    {18095, "Save Settings"},
+    {18100, "Levels, (*.ALV)"},
     {18120, "Apply spherical and other quadric surface projections to images"},
 };
 
@@ -62,10 +76,74 @@ constexpr lm::DialogItemTemplate kOffsetItems[] = {
 };
 constexpr lm::DialogTemplate kOffsetDialog = {5244, "", 270, 140, lm::ResourceList(kOffsetItems)};
 
+using lm::ItemPlace;
+
+constexpr lm::DialogItemTemplate kThresholdItems[] = {
+    {Kind::kText, 901, ItemPlace(10, 12, 60, 12), "Threshold:"},
+    {Kind::kEdit, 101, ItemPlace(75, 10, 40, 16), ""},
+    {Kind::kUserDrawn, 200, ItemPlace(10, 32, 256, 100), ""},
+    {Kind::kSlider, 100, ItemPlace(10, 136, 256, 14), ""},
+    {Kind::kButton, 1, ItemPlace(276, 10, 55, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(276, 32, 55, 18), "Cancel"},
+    {Kind::kButton, 201, ItemPlace(276, 58, 55, 18), "Auto"},
+    {Kind::kCheckBox, 1000, ItemPlace(276, 84, 60, 12), "Preview"},
+};
+constexpr lm::DialogTemplate kThresholdDialog = {5243, "", 340, 160, lm::ResourceList(kThresholdItems)};
+
+constexpr lm::DialogItemTemplate kHistogramItems[] = {
+    {Kind::kButton, 1, ItemPlace(206, 203, 55, 18), "OK"},
+    {Kind::kText, 901, ItemPlace(4, 6, 54, 12), "Channel :"},
+    {Kind::kPopup, 201, ItemPlace(60, 4, 100, 18), ""},
+    {Kind::kText, 202, ItemPlace(60, 6, 100, 12), ""},
+    {Kind::kUserDrawn, 200, ItemPlace(4, 26, 260, 110), ""},
+    {Kind::kUserDrawn, 219, ItemPlace(4, 140, 260, 10), ""},
+    {Kind::kText, 902, ItemPlace(4, 151, 46, 12), "Mean:"},
+    {Kind::kText, 903, ItemPlace(4, 167, 46, 12), "Std Dev:"},
+    {Kind::kText, 904, ItemPlace(4, 183, 46, 12), "Median:"},
+    {Kind::kText, 905, ItemPlace(4, 199, 46, 12), "Pixels:"},
+    {Kind::kText, 203, ItemPlace(54, 151, 50, 12), "0"},
+    {Kind::kText, 205, ItemPlace(54, 167, 50, 12), "0"},
+    {Kind::kText, 207, ItemPlace(54, 183, 50, 12), "0"},
+    {Kind::kText, 209, ItemPlace(54, 199, 50, 12), "0"},
+    {Kind::kText, 906, ItemPlace(110, 151, 56, 12), "Level:"},
+    {Kind::kText, 907, ItemPlace(110, 167, 56, 12), "Count:"},
+    {Kind::kText, 908, ItemPlace(110, 183, 56, 12), "Percentile:"},
+    {Kind::kText, 211, ItemPlace(170, 151, 50, 12), ""},
+    {Kind::kText, 213, ItemPlace(170, 167, 50, 12), ""},
+    {Kind::kText, 215, ItemPlace(170, 183, 50, 12), ""},
+};
+constexpr lm::DialogTemplate kHistogramDialog = {5218, "", 268, 226, lm::ResourceList(kHistogramItems)};
+
+constexpr lm::DialogItemTemplate kLevelsItems[] = {
+    {Kind::kText, 901, ItemPlace(6, 3, 120, 12), "Channel :"},
+    {Kind::kPopup, 330, ItemPlace(60, 1, 100, 18), ""},
+    {Kind::kText, 317, ItemPlace(60, 3, 100, 12), ""},
+    {Kind::kText, 902, ItemPlace(6, 26, 100, 12), "Input Levels :"},
+    {Kind::kEdit, 300, ItemPlace(109, 24, 48, 17), ""},
+    {Kind::kEdit, 301, ItemPlace(161, 24, 48, 17), ""},
+    {Kind::kEdit, 302, ItemPlace(213, 24, 48, 17), ""},
+    {Kind::kUserDrawn, 200, ItemPlace(4, 44, 260, 115), ""},
+    {Kind::kUserDrawn, 303, ItemPlace(4, 162, 260, 20), ""},
+    {Kind::kText, 903, ItemPlace(6, 185, 116, 12), "Output Levels :"},
+    {Kind::kEdit, 310, ItemPlace(133, 185, 48, 17), ""},
+    {Kind::kEdit, 311, ItemPlace(187, 185, 48, 17), ""},
+    {Kind::kUserDrawn, 312, ItemPlace(4, 206, 260, 20), ""},
+    {Kind::kButton, 1, ItemPlace(277, 4, 55, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(277, 26, 55, 18), "Cancel"},
+    {Kind::kButton, 1001, ItemPlace(277, 52, 55, 18), "Load..."},
+    {Kind::kButton, 1002, ItemPlace(277, 74, 55, 18), "Save..."},
+    {Kind::kButton, 1003, ItemPlace(277, 100, 55, 18), "Auto"},
+    {Kind::kCheckBox, 1000, ItemPlace(273, 206, 60, 12), "Preview"},
+};
+constexpr lm::DialogTemplate kLevelsDialog = {5253, "", 340, 232, lm::ResourceList(kLevelsItems)};
+
 constexpr size_t kPiplCount = 52;
 // The PiPL bytes, built when the module is loaded, before the host reads them.
 std::array<std::vector<uint8_t>, kPiplCount> gPiplBytes;
-lm::BlobResource gBlobs[kPiplCount + 2];
+constexpr size_t kDialogCount = 5;
+constexpr size_t kMarkerCount = 3;
+lm::BlobResource gBlobs[kPiplCount + kDialogCount + kMarkerCount];
+std::array<std::vector<uint8_t>, kMarkerCount> gMarkers;
 
 [[maybe_unused]] const bool gBlobsReady = [] {
   const auto pipls = lm::pixelfx::FilterPipls();
@@ -75,6 +153,15 @@ lm::BlobResource gBlobs[kPiplCount + 2];
   }
   gBlobs[kPiplCount] = lm::DialogBlob(kBrightnessContrastDialog);
   gBlobs[kPiplCount + 1] = lm::DialogBlob(kOffsetDialog);
+  gBlobs[kPiplCount + 2] = lm::DialogBlob(kThresholdDialog);
+  gBlobs[kPiplCount + 3] = lm::DialogBlob(kHistogramDialog);
+  gBlobs[kPiplCount + 4] = lm::DialogBlob(kLevelsDialog);
+  // Levels' slider markers: black point, white point, gamma.
+  for (size_t i = 0; i < kMarkerCount; ++i) {
+    gMarkers[i] = lm::pixelfx::MarkerBitmap(i);
+    gBlobs[kPiplCount + kDialogCount + i] = {lm::pixelfx::kBitmapResource, uint32_t(5253 + i), gMarkers[i].data(),
+                                             gMarkers[i].size()};
+  }
   return true;
 }();
 

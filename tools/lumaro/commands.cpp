@@ -75,6 +75,9 @@ const Command kCommands[] = {
      "  {\"dialog\": [TOOLBAR, {\"arrow\": B, \"choose\": \"X\"}]}\n"
      "                                           press the arrow of the toolbar's button B\n"
      "                                           and choose X in the menu it shows\n"
+     "  {\"dialog\": [ITEM, {\"press\": [X, Y]}]}    press in the drawn item ITEM at X, Y of the\n"
+     "                                           item; \"move\" and \"release\" after it drag\n"
+     "                                           and let go (a \"move\" alone points there)\n"
      "  {\"filter\": [MODULE, ID], \"descriptor\": {KEY: N}}\n"
      "                                           run filter ID of MODULE (its name or tool\n"
      "                                           code) on the selected paint object, or the\n"
@@ -109,13 +112,16 @@ const Command kCommands[] = {
      "  --page N          the page, from 1, whose only paint object is filtered\n"
      "                    (default: the first paint object of the document)\n"
      "  --to FORMAT       as for convert\n"
-     "  --set ITEM=VALUE  answer item ITEM of the filter's dialog (a number)\n"
+     "  --set ITEM=VALUE  answer item ITEM of the filter's dialog (a number, or a\n"
+     "                    pop-up's entry by its text)\n"
      "  --set KEY=VALUE   a scripting value of the filter: KEY its four-character\n"
      "                    or numeric key, VALUE a whole number\n"
      "\n"
      "IN is a host document or any file a module imports; the filter runs with its\n"
      "dialog answered by the --set values or its defaults. A filter that fails, is\n"
-     "cancelled, is not available or refuses the image's mode writes nothing.\n",
+     "cancelled, is not available or refuses the image's mode writes nothing. A view\n"
+     "that only shows the image, such as pixelfx's Histogram (--id 16800), always\n"
+     "ends as cancelled: lumaro filter exits 1 with the \"cancelled\" line.\n",
      &RunFilter},
     {"modules", "",
      "list the modules that loaded, their tool codes, the file types they import and export and "

@@ -88,6 +88,8 @@ std::string FilterRunsText(lm::host::Host& host, const lm::host::FilterKey& key,
   images.DisposeImageDoc(image);
   if (result == 0) return "runs";
   if (result == lm::kFilterNotAvailable) return "not available";
+  // A view (the Histogram) only shows the image: its every run ends as cancelled.
+  if (result == lm::kResultCancelled) return "shows the image only (ends as cancelled)";
   return "does not run (error " + std::to_string(result) + ")";
 }
 

@@ -308,7 +308,25 @@ class Ui {
   using ModalActionSource = std::function<std::optional<UserAction>()>;
   void SetModalActionSource(ModalActionSource source) { modalActions_ = std::move(source); }
 
+  // The pointer over a dialog's user-drawn items (ui_item_pointer.cpp): its
+  // screen point, and one step of a held button for IsMouseButtonDown (the
+  // script's next move or release in the item; false once let go).
+  struct ItemPointer {
+    bool used = false;  // the pointer last moved in a dialog
+    bool held = false;
+    bool releasing = false;
+    const DialogWindow* over = nullptr;  // the window and item it is over
+    int32_t overItem = 0;
+    Point16 screen{};
+  };
+  const ItemPointer& itemPointer() const { return itemPointer_; }
+  bool StepItemPointer();
+
  private:
+  void ItemPointerAction(DialogWindow& window, DialogItem& item, const UserAction& action);
+  // The item point of a scripted pointer action, on the screen.
+  Point16 ItemPointToScreen(const DialogWindow& window, const DialogItem& item, const UserAction& action) const;
+  ItemPointer itemPointer_;
   friend class UserScript;
   int32_t CallProc(DialogWindow& window, int32_t item, uint32_t code, void* extra, DialogProc proc = nullptr);
   int32_t DefaultHandling(DialogWindow& window, int32_t item, uint32_t code, void* extra);

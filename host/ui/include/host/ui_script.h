@@ -58,6 +58,11 @@ struct UserAction {
     // the grid's control id (the newest such grid), value = the cell it is
     // let go on (0: the empty place after the last cell).
     kDropObjects,
+    // In a dialog: the pointer pressed (value 0), moved (1) or released (2)
+    // at `point` in a user-drawn item, in the item's own pixels from its top
+    // left. The moves and the release after a press are the drag the module
+    // follows while the button is held.
+    kItemPointer,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;

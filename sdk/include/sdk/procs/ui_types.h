@@ -38,6 +38,12 @@ inline constexpr uint32_t TM_DIALOG_DRAW_ITEM = 0x0A000009;
 inline constexpr uint32_t TM_DIALOG_CHANGED = 0x0A00000C;
 inline constexpr uint32_t TM_DIALOG_ITEM_CHANGED = TM_DIALOG_CHANGED;
 inline constexpr uint32_t TM_DIALOG_MOUSE_DOWN = 0x0A00000D;
+// The pointer over a user-drawn item: it comes in, moves (the module may set
+// the cursor) and goes out. Each carries a DialogMouseRecord, as does
+// TM_DIALOG_MOUSE_DOWN.
+inline constexpr uint32_t TM_DIALOG_MOUSE_ENTER = 0x0A00000E;
+inline constexpr uint32_t TM_DIALOG_ADJUST_CURSOR = 0x0A00000F;
+inline constexpr uint32_t TM_DIALOG_MOUSE_LEAVE = 0x0A000010;
 inline constexpr uint32_t TM_DIALOG_CLOSING = 0x0A00001F;
 inline constexpr uint32_t TM_DIALOG_KEY_DOWN = 0x0A000035;
 inline constexpr uint32_t TM_DIALOG_KEY_UP = 0x0A000036;
@@ -503,6 +509,18 @@ struct PaletteInfoRecord {
 struct DialogDrawItemRecord {
   void* target;
   Rect16 rect;
+};
+// The pointer events of a user-drawn item: the item's rectangle and the
+// pointer, both in the dialog's coordinates (those of GlobalToItemPoint).
+struct DialogMouseRecord {
+  Rect16 rect;
+  Point16 point;
+};
+// BeginItemDrawing's state, handed back to EndItemDrawing.
+struct ItemDrawState {
+  void* target;  // the device context to draw into
+  int32_t savedState;
+  int32_t flags;
 };
 // TM_DIALOG_DRAW_BEGIN / TM_DIALOG_DRAW_END.
 struct DrawPassRecord {

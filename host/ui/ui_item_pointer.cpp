@@ -1,0 +1,173 @@
+// The pointer over dialogs' user-drawn items and their drawing outside the
+// draw event: a scripted press, its drag and release in an item (followed
+// by the module through IsMouseButtonDown, GetMousePoint and
+// GlobalToItemPoint), the pointer coming in, moving over and leaving an
+// item, and the drawing operations of a module's own item graphics.
+#include <cstring>
+
+#include "host/host.h"
+#include "host/messages.h"
+#include "host/tools.h"
+#include "host/ui.h"
+#include "platform/gdi.h"
+#include "platform/windows.h"
+#include "ui_internal.h"
+
+namespace lm::host {
+namespace {
+
+constexpr uint64_t kItemMoveMilliseconds = 100;
+constexpr const char* kBitmapType = "BITMAP";
+
+enum PointerStep { kPress = 0, kMove = 1, kRelease = 2 };
+
+platform::POINT ToPoint(const Point16& p) { return platform::POINT{p.h, p.v}; }
+Point16 ToPoint16(const platform::POINT& p) { return Point16{int16_t(p.y), int16_t(p.x)}; }
+
+bool Inside(const Rect16& r, const Point16& p) {
+  return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right;
+}
+
+}  // namespace
+
+Point16 Ui::ItemPointToScreen(const DialogWindow& window, const DialogItem& item, const UserAction& action) const {
+  platform::POINT at{item.rect.left + int32_t(action.point[0]), item.rect.top + int32_t(action.point[1])};
+  if (window.window != nullptr) platform::ClientToScreen(window.window, &at);
+  return ToPoint16(at);
+}
+
+void Ui::ItemPointerAction(DialogWindow& window, DialogItem& item, const UserAction& action) {
+  const Point16 screen = ItemPointToScreen(window, item, action);
+  const Point16 local{int16_t(item.rect.top + int32_t(action.point[1])),
+                      int16_t(item.rect.left + int32_t(action.point[0]))};
+  DialogMouseRecord record{item.rect, local};
+  itemPointer_.used = true;
+  itemPointer_.screen = screen;
+  const bool over = itemPointer_.over == &window && itemPointer_.overItem == item.id;
+  if (!over && Inside(item.rect, local)) {
+    itemPointer_.over = &window;
+    itemPointer_.overItem = item.id;
+    Event(window, item.id, TM_DIALOG_MOUSE_ENTER, &record);
+    if (!Live(&window) || window.closed) return;
+  }
+  switch (int32_t(action.value)) {
+    case kPress:
+      itemPointer_.held = true;
+      itemPointer_.releasing = false;
+      Event(window, item.id, TM_DIALOG_MOUSE_DOWN, &record);
+      // What the module did not follow of the drag: the user lets go at its end.
+      while (itemPointer_.held) StepItemPointer();
+      return;
+    case kMove:
+      if (Inside(item.rect, local)) {
+        Event(window, item.id, TM_DIALOG_ADJUST_CURSOR, &record);
+      } else if (over) {
+        itemPointer_.over = nullptr;
+        Event(window, item.id, TM_DIALOG_MOUSE_LEAVE, &record);
+      }
+      return;
+    default: NoteMissing("a release in item " + std::to_string(item.id) + " without a press"); return;
+  }
+}
+
+bool Ui::StepItemPointer() {
+  if (!itemPointer_.held) return false;
+  if (itemPointer_.releasing) {
+    itemPointer_.held = itemPointer_.releasing = false;
+    return false;
+  }
+  DialogWindow* window = ModalTop();
+  const bool next = !script_.empty() && script_.front().kind == UserAction::Kind::kItemPointer &&
+                    int32_t(script_.front().value) != kPress && window != nullptr;
+  const DialogItem* item = next ? window->Item(script_.front().item) : nullptr;
+  if (item == nullptr) {
+    itemPointer_.held = false;  // the script lets go where the pointer is
+    return false;
+  }
+  const UserAction action = script_.Take();
+  // The hand takes time from one point to the next, as a tool sampling by the clock sees it.
+  host_.messages().Spend(kItemMoveMilliseconds);
+  const Point16 screen = ItemPointToScreen(*window, *item, action);
+  const bool moved = screen.v != itemPointer_.screen.v || screen.h != itemPointer_.screen.h;
+  itemPointer_.screen = screen;
+  if (int32_t(action.value) == kMove) return true;
+  // A release that moved the pointer is seen once more while the button is down.
+  itemPointer_.releasing = moved;
+  if (!moved) itemPointer_.held = false;
+  return moved;
+}
+
+// --- the operations of HostProcs
+
+void GetMousePoint(Point16* point) {
+  if (point == nullptr) return;
+  const Ui& ui = CurrentUi();
+  if (ui.itemPointer().used) {
+    *point = ui.itemPointer().screen;
+    return;
+  }
+  MouseState state{};
+  CurrentHost().procs().GetMouseState(&state);
+  *point = Point16{state.point.v, state.point.h};
+}
+
+void GlobalToItemPoint(DialogWindow* window, int32_t /*item*/, Point16* point) {
+  DialogWindow* live = CurrentUi().Live(window);
+  if (point == nullptr || live == nullptr || live->window == nullptr) return;
+  platform::POINT at = ToPoint(*point);
+  platform::ScreenToClient(live->window, &at);
+  *point = ToPoint16(at);
+}
+
+void InvalidateDialogItemRect(DialogWindow* window, int32_t item, const Rect16* rect) {
+  DialogWindow* live = CurrentUi().Live(window);
+  DialogItem* target = live != nullptr ? live->Item(item) : nullptr;
+  if (target == nullptr || target->window == nullptr || rect == nullptr) return;
+  const platform::RECT part{rect->left - target->rect.left, rect->top - target->rect.top,
+                            rect->right - target->rect.left, rect->bottom - target->rect.top};
+  platform::InvalidateRect(target->window, &part, platform::TRUE);
+}
+
+uint8_t BeginItemDrawing(DialogWindow* window, int32_t item, void* dc, int32_t flags, ItemDrawState* state) {
+  DialogWindow* live = CurrentUi().Live(window);
+  DialogItem* target = live != nullptr ? live->Item(item) : nullptr;
+  if (state == nullptr || target == nullptr) return 0;
+  *state = ItemDrawState{dc, 0, flags};
+  if (dc == nullptr && target->window != nullptr) {
+    // The item's own context, moved so that dialog coordinates land on the item.
+    auto* own = platform::GetDC(target->window);
+    platform::OffsetViewportOrgEx(own, -target->rect.left, -target->rect.top, nullptr);
+    *state = ItemDrawState{own, 1, flags};
+  }
+  return state->target != nullptr ? 1 : 0;
+}
+
+void EndItemDrawing(DialogWindow* /*window*/, ItemDrawState* state) {
+  if (state == nullptr || state->savedState == 0 || state->target == nullptr) return;
+  platform::ReleaseDC(nullptr, static_cast<platform::HDC>(state->target));
+  state->target = nullptr;
+}
+
+int32_t DrawBitmapResourceAt(void* target, int32_t x, int32_t y, InstanceHandle instance, int32_t id, uint32_t rop) {
+  if (target == nullptr || instance == nullptr) return -1;
+  for (const BlobResource& blob : instance->blobs) {
+    if (blob.id != uint32_t(id) || std::strcmp(blob.type, kBitmapType) != 0) continue;
+    platform::BITMAPINFOHEADER header{};
+    if (blob.size < sizeof header) return -1;
+    std::memcpy(&header, blob.data, sizeof header);
+    const uint32_t colours =
+        header.biBitCount <= 8 ? (header.biClrUsed != 0 ? header.biClrUsed : 1u << header.biBitCount) : 0;
+    const size_t bitsAt = sizeof header + colours * 4;
+    const int32_t height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+    const size_t stride = (size_t(header.biWidth) * header.biBitCount + 31) / 32 * 4;
+    if (header.biWidth <= 0 || height <= 0 || blob.size < bitsAt + stride * size_t(height)) return -1;
+    const auto* bytes = static_cast<const uint8_t*>(blob.data);
+    platform::StretchDIBits(static_cast<platform::HDC>(target), x, y, header.biWidth, height, 0, 0, header.biWidth,
+                            height, bytes + bitsAt, reinterpret_cast<const platform::BITMAPINFO*>(bytes),
+                            platform::DIB_RGB_COLORS, rop);
+    return 0;
+  }
+  return -1;
+}
+
+}  // namespace lm::host

@@ -1,0 +1,35 @@
+#include "histogram_drag.h"
+
+#include "shell/module_globals.h"
+
+namespace lm::pixelfx {
+namespace {
+
+constexpr double kRestSeconds = 0.1;
+
+}  // namespace
+
+Point16 PointerInItem(DialogWindow* window, int32_t item) {
+  Point16 point{};
+  Host().GetMousePoint(&point);
+  Host().GlobalToItemPoint(window, item, &point);
+  return point;
+}
+
+int16_t TrackPointerDrag(const PointerDrag& drag) {
+  FilterHostExtension& host = *drag.record->hostProc;
+  double since = drag.timedFromPress ? Host().GetTimeSeconds() : 0;
+  int16_t status = 0;
+  while (status == 0 && Host().IsMouseButtonDown()) {
+    if (drag.moved(PointerInItem(drag.window, drag.item), drag.context)) since = Host().GetTimeSeconds();
+    if (since != 0 && Host().GetTimeSeconds() - since >= kRestSeconds) {
+      status = drag.rerun(drag.context);
+      since = 0;
+    }
+    if (status == 0) status = host.PreviewIdle();
+  }
+  if (status == 0 && since != 0) status = drag.rerun(drag.context);
+  return status;
+}
+
+}  // namespace lm::pixelfx
