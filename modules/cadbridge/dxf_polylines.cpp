@@ -11,6 +11,7 @@
 #include "dxf_entity_groups.h"
 #include "dxf_page_fitting.h"
 #include "dxf_shapes.h"
+#include "dxf_splines.h"
 #include "dxf_state.h"
 #include "dxf_stream.h"
 #include "sdk/fixed.h"
@@ -119,7 +120,7 @@ int16_t MakeDonut(const std::vector<PolylineVertex>& v, const EntityGroups& g, F
   bool filled = false;
   if (!DonutRect(p1, p2, &box, &width, &filled)) return kStatusOk;
   *made = true;
-  if (NewObjectOfKind(out, kObjectOval) != kStatusOk) return DiscardObject(out, kStatusOutOfMemory);
+  if (const int16_t made = NewObjectOfKind(out, kObjectOval); made != kStatusOk) return DiscardObject(out, made);
   Host().SetObjectBounds(&box, *out);
   ApplyEntityPen(*out, g.colour, g.lineType, width);
   if (filled) FillWithColour(*out, g.colour);
@@ -188,6 +189,13 @@ int16_t ReadPolylineEntity(ObjectRef* out, const BlockMatrix* transform) {
   // A 3D polyline is drawn flat, in its x and y.
   if ((g.flags & k3DPolyline) != 0) Import().warningFlags |= kWarn3D;
   if (vertices.size() < 2) return kStatusOk;
+  // A fitted curve is rebuilt from its frame; a frame too short for that is
+  // drawn as its vertices.
+  if ((g.flags & (kSplineFit | kCurveFit)) != 0) {
+    const int16_t status = (g.flags & kSplineFit) != 0 ? SplineFrameToBezier(vertices, out)
+                                                       : CurveFitFrameToBezier(vertices, out);
+    if (status != kStatusOk || *out != -1) return status;
+  }
   return ConvertVertices(vertices, g, width, bulged, out);
 }
 
