@@ -12,6 +12,7 @@
 #include "dxf_entities.h"
 #include "dxf_layers.h"
 #include "dxf_state.h"
+#include "dxf_test_pairs.h"
 #include "engine_host.h"
 #include "host/documents.h"
 #include "sdk/fixed.h"
@@ -20,19 +21,9 @@
 namespace lm::cadbridge {
 namespace {
 
-constexpr double kUnit = 72.0;
-
-// Group pairs written as "code value" items.
-std::string Pairs(std::initializer_list<std::pair<int, std::string>> pairs) {
-  std::string text;
-  for (const auto& [code, value] : pairs) text += std::to_string(code) + "\n" + value + "\n";
-  return text;
-}
-
-struct Rgb {
-  uint16_t r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
+using testing::kUnit;
+using testing::Pairs;
+using testing::Rgb;
 constexpr Rgb kRed{65535, 0, 0}, kYellow{65535, 65535, 0}, kGreen{0, 65535, 0}, kBlue{0, 0, 65535}, kBlack{0, 0, 0};
 
 class DxfConvertersTest : public ::testing::Test {
