@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dxf_entities.h"
+#include "dxf_entity_groups.h"
 #include "dxf_layers.h"
 #include "dxf_services.h"
 #include "dxf_state.h"
@@ -65,19 +66,18 @@ int16_t IndexBlockHeader(DxfBlockRecord* block, std::string& next) {
 int16_t ReadBlockHeader(double base[3]) {
   double extrusion[3] = {0, 0, 1};
   std::string text;
-  while (true) {
-    int16_t code = 0;
-    if (const int16_t status = DxfReadGroupCode(&code); status != kStatusOk) return status;
-    if (code == 0) break;
-    int16_t status = kStatusOk;
-    if (GroupCodeWithin(code, 10, 30) && code % 10 == 0)
-      status = DxfReadReal(&base[code / 10 - 1]);
-    else if (GroupCodeWithin(code, 210, 230) && code % 10 == 0)
-      status = DxfReadReal(&extrusion[(code - 210) / 10]);
-    else if ((status = DxfReadString(text, kDxfValueLimit)) == kStatusOk && code == 8)
-      status = SelectLayer(text);
-    if (status != kStatusOk) return status;
-  }
+  if (const int16_t read = ForEachGroup([&](int16_t code) {
+        int16_t status = kStatusOk;
+        if (GroupCodeWithin(code, 10, 30) && code % 10 == 0)
+          status = DxfReadReal(&base[code / 10 - 1]);
+        else if (GroupCodeWithin(code, 210, 230) && code % 10 == 0)
+          status = DxfReadReal(&extrusion[(code - 210) / 10]);
+        else if ((status = DxfReadString(text, kDxfValueLimit)) == kStatusOk && code == 8)
+          status = SelectLayer(text);
+        return status;
+      });
+      read != kStatusOk)
+    return read;
   OcsToWcs(base, extrusion[0], extrusion[1], extrusion[2]);
   return kStatusOk;
 }

@@ -17,6 +17,12 @@ int16_t ReadSolidEntity(ObjectRef* out, const BlockMatrix* transform);
 int16_t ReadTraceEntity(ObjectRef* out, const BlockMatrix* transform);
 // The POLYLINE, its VERTEX entities and the SEQEND.
 int16_t ReadPolylineEntity(ObjectRef* out, const BlockMatrix* transform);
+// The light-weight polyline: its vertices and bulges in its own groups.
+int16_t ReadLwPolylineEntity(ObjectRef* out, const BlockMatrix* transform);
+// Multi-line text as one text object of its plain text.
+int16_t ReadMTextEntity(ObjectRef* out, const BlockMatrix* transform);
+// A filled polygon of each boundary path.
+int16_t ReadHatchEntity(ObjectRef* out, const BlockMatrix* transform);
 int16_t ReadCircleEntity(ObjectRef* out, const BlockMatrix* transform);
 int16_t ReadArcEntity(ObjectRef* out, const BlockMatrix* transform);
 // A block placed as one group: scaled, turned and moved by the INSERT.

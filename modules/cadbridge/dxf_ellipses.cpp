@@ -54,16 +54,14 @@ std::vector<FixedPoint> EllipsePath(const EllipseFrame& e, double t0, double t1)
   for (int i = 0; i < segments; ++i) {
     const double a = t0 + i * step, b = a + step;
     // Tangents d/dt, scaled by k, as drawing offsets.
-    const double da[3] = {e.centre[0] + e.u[0] * std::cos(a) + e.v[0] * std::sin(a) +
-                              k * (-e.u[0] * std::sin(a) + e.v[0] * std::cos(a)),
-                          e.centre[1] + e.u[1] * std::cos(a) + e.v[1] * std::sin(a) +
-                              k * (-e.u[1] * std::sin(a) + e.v[1] * std::cos(a)),
-                          0};
-    const double db[3] = {e.centre[0] + e.u[0] * std::cos(b) + e.v[0] * std::sin(b) -
-                              k * (-e.u[0] * std::sin(b) + e.v[0] * std::cos(b)),
-                          e.centre[1] + e.u[1] * std::cos(b) + e.v[1] * std::sin(b) -
-                              k * (-e.u[1] * std::sin(b) + e.v[1] * std::cos(b)),
-                          0};
+    const double da[3] = {
+        e.centre[0] + e.u[0] * std::cos(a) + e.v[0] * std::sin(a) + k * (-e.u[0] * std::sin(a) + e.v[0] * std::cos(a)),
+        e.centre[1] + e.u[1] * std::cos(a) + e.v[1] * std::sin(a) + k * (-e.u[1] * std::sin(a) + e.v[1] * std::cos(a)),
+        0};
+    const double db[3] = {
+        e.centre[0] + e.u[0] * std::cos(b) + e.v[0] * std::sin(b) - k * (-e.u[0] * std::sin(b) + e.v[0] * std::cos(b)),
+        e.centre[1] + e.u[1] * std::cos(b) + e.v[1] * std::sin(b) - k * (-e.u[1] * std::sin(b) + e.v[1] * std::cos(b)),
+        0};
     points.push_back(At(e, a));
     points.push_back(DrawingToDocument(da));
     points.push_back(DrawingToDocument(db));

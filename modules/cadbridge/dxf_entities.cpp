@@ -36,6 +36,9 @@ const EntityConverter kConverters[] = {
     {"XLINE", &ReadXLineEntity},
     {"DIMENSION", &ReadDimensionEntity},
     {"3DFACE", &Read3DFaceEntity},
+    {"LWPOLYLINE", &ReadLwPolylineEntity},
+    {"MTEXT", &ReadMTextEntity},
+    {"HATCH", &ReadHatchEntity},
 };
 
 // Reads and drops group pairs up to the next group code 0; with `layers`

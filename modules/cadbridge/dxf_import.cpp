@@ -142,7 +142,8 @@ LayersBefore NoteLayers() {
   char name[256] = {};
   if (before.count > 0 && Pages().GetLayerName(Pages().GetLayerByIndex(page, 1), name, sizeof name) == 0)
     before.firstName = name;
-  for (int32_t l = 1; l <= before.count; ++l) before.objects.push_back(Pages().GetObjectCount(Pages().GetLayerByIndex(page, l)));
+  for (int32_t l = 1; l <= before.count; ++l)
+    before.objects.push_back(Pages().GetObjectCount(Pages().GetLayerByIndex(page, l)));
   return before;
 }
 

@@ -6,6 +6,7 @@
 
 #include "dxf_blocks.h"
 #include "dxf_converters.h"
+#include "dxf_entity_groups.h"
 #include "dxf_layers.h"
 #include "dxf_state.h"
 #include "dxf_stream.h"
@@ -25,10 +26,7 @@ struct BlockReference {
 
 int16_t ReadReferenceGroups(BlockReference* r) {
   std::string text;
-  while (true) {
-    int16_t code = 0;
-    if (const int16_t status = DxfReadGroupCode(&code); status != kStatusOk) return status;
-    if (code == 0) return kStatusOk;
+  return ForEachGroup([&](int16_t code) {
     int16_t status = kStatusOk;
     if (GroupCodeWithin(code, 10, 30) && code % 10 == 0)
       status = DxfReadReal(&r->point[code / 10 - 1]);
@@ -46,8 +44,8 @@ int16_t ReadReferenceGroups(BlockReference* r) {
       r->block = text;
     else if (status == kStatusOk && code == 8)
       status = SelectLayer(text);
-    if (status != kStatusOk) return status;
-  }
+    return status;
+  });
 }
 
 // The groups, the attributes after them and the block's number.

@@ -5,6 +5,7 @@
 #include "dxf_blocks.h"
 #include "dxf_converters.h"
 #include "dxf_entities.h"
+#include "dxf_entity_groups.h"
 #include "dxf_layers.h"
 #include "dxf_page_fitting.h"
 #include "dxf_services.h"
@@ -31,10 +32,7 @@ struct PointMark {
 
 int16_t ReadPointGroups(double position[3], int16_t* colour, bool* definition) {
   std::string text;
-  while (true) {
-    int16_t code = 0;
-    if (const int16_t status = DxfReadGroupCode(&code); status != kStatusOk) return status;
-    if (code == 0) return kStatusOk;
+  return ForEachGroup([&](int16_t code) {
     int16_t status = kStatusOk;
     if (GroupCodeWithin(code, 10, 30) && code % 10 == 0) {
       status = DxfReadReal(&position[code / 10 - 1]);
@@ -44,8 +42,8 @@ int16_t ReadPointGroups(double position[3], int16_t* colour, bool* definition) {
       *definition = text == "DEFPOINTS";
       if (!*definition && (status = SelectLayer(text)) == kStatusOk) *colour = Import().currentColor;
     }
-    if (status != kStatusOk) return status;
-  }
+    return status;
+  });
 }
 
 // One stroke from (v1, h1) to (v2, h2) around the point, into the group when there is one.

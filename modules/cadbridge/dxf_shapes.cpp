@@ -46,7 +46,8 @@ int16_t MakeStraightLine(const FixedPoint& a, const FixedPoint& b, int16_t colou
 int16_t MakePolygon(const FixedPoint* points, int32_t count, bool closed, ObjectRef* out) {
   *out = -1;
   ObjectRef polygon = -1;
-  if (const int16_t made = NewObjectOfKind(&polygon, kObjectPolygon); made != kStatusOk) return DiscardObject(&polygon, made);
+  if (const int16_t made = NewObjectOfKind(&polygon, kObjectPolygon); made != kStatusOk)
+    return DiscardObject(&polygon, made);
   if (Host().SetObjectPoints(polygon, points, count) != 0) return DiscardObject(&polygon, kStatusOutOfMemory);
   if (closed) Host().SetObjectFlags(polygon, kObjectClosed, 1);
   Host().RecalcObjectBounds(polygon, 0);

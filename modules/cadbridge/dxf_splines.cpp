@@ -39,7 +39,8 @@ Cubic Basis(const std::vector<int>& k, int j, int degree, int s) {
   };
   const int left = k[size_t(j + degree)] - k[size_t(j)], right = k[size_t(j + degree + 1)] - k[size_t(j + 1)];
   if (left != 0) addScaled(Basis(k, j, degree - 1, s), double(s - k[size_t(j)]) / left, 1.0 / left);
-  if (right != 0) addScaled(Basis(k, j + 1, degree - 1, s), double(k[size_t(j + degree + 1)] - s) / right, -1.0 / right);
+  if (right != 0)
+    addScaled(Basis(k, j + 1, degree - 1, s), double(k[size_t(j + degree + 1)] - s) / right, -1.0 / right);
   return out;
 }
 

@@ -16,6 +16,7 @@
 #include "dxf_shapes.h"
 #include "dxf_state.h"
 #include "dxf_stream.h"
+#include "dxf_text.h"
 #include "dxf_text_codes.h"
 #include "platform/fonts.h"
 #include "platform/gdi.h"
@@ -31,13 +32,6 @@ constexpr Fixed kTenPoints = 10 << 16;
 constexpr Fixed kFloorSize = 8 << 16;
 constexpr size_t kTextLimit = 256, kNameLimit = 32;
 constexpr uint32_t kSolidInk = 1;
-
-struct DxfTextRecord {
-  std::string text, layer, style = "STANDARD", font;
-  int16_t colour = 7, justification = 0;
-  double insertion[3] = {0, 0, 0}, alignment[3] = {0, 0, 0}, extrusion[3] = {0, 0, 1};
-  double height = 0.02, rotation = 0, widthFactor = 1.0;
-};
 
 // The font's metrics at 100 points; a font the platform cannot make answers
 // plain proportions.
@@ -83,10 +77,7 @@ Fixed PointSizeForHeight(Fixed height, const FontMetrics& m) {
 
 int16_t ReadTextGroups(DxfTextRecord* r) {
   std::string value;
-  while (true) {
-    int16_t code = 0;
-    if (const int16_t status = DxfReadGroupCode(&code); status != kStatusOk) return status;
-    if (code == 0) return kStatusOk;
+  return ForEachGroup([&](int16_t code) {
     int16_t status = kStatusOk;
     if (GroupCodeWithin(code, 10, 30) && code % 10 == 0)
       status = DxfReadReal(&r->insertion[code / 10 - 1]);
@@ -114,8 +105,8 @@ int16_t ReadTextGroups(DxfTextRecord* r) {
       r->font = value;
     else if (code == 8 && (status = SelectLayer(value)) == kStatusOk)
       r->colour = Import().currentColor;  // a 62 before the layer gives way to the layer's colour
-    if (status != kStatusOk) return status;
-  }
+    return status;
+  });
 }
 
 // The turn a block's matrix gives: the direction of its x axis.
@@ -218,17 +209,23 @@ int16_t ReadTextEntity(ObjectRef* out, const BlockMatrix* transform) {
   r.height = Import().header.textSize;
   r.colour = Import().currentColor;
   if (const int16_t status = ReadTextGroups(&r); status != kStatusOk) return FailImport(status);
+  TranslateControlCodes(r.text);
+  return MakeTextObject(r, transform, out);
+}
+
+int16_t MakeTextObject(DxfTextRecord& r, const BlockMatrix* transform, ObjectRef* out) {
+  *out = -1;
   OcsToWcs(r.insertion, r.extrusion[0], r.extrusion[1], r.extrusion[2]);
   OcsToWcs(r.alignment, r.extrusion[0], r.extrusion[1], r.extrusion[2]);
   if (transform != nullptr) ApplyBlockMatrix(*transform, r.insertion), ApplyBlockMatrix(*transform, r.alignment);
-  TranslateControlCodes(r.text);
   const int16_t font = FontForText(r.style, r.font);
   const FontMetrics metrics = MetricsAt100(font);
   const double extraRotation = transform != nullptr ? InsertRotation(*transform) : 0;
   Fixed size = PointSizeForHeight(DxfLengthToFixed(r.height), metrics);
   const FixedPoint p1 = DrawingToDocument(r.insertion), p2 = DrawingToDocument(r.alignment);
   if (Host().RoundFixedToShort(size) < 1)
-    size = kFloorSize + DoubleToFixed(8.0 * metrics.descent / (metrics.ascent + metrics.descent + metrics.internalLeading));
+    size = kFloorSize +
+           DoubleToFixed(8.0 * metrics.descent / (metrics.ascent + metrics.descent + metrics.internalLeading));
   const Fixed h = DoubleToFixed((metrics.ascent - metrics.externalLeading) * FixedToDouble(size) / 100.0);
   if (const int16_t status = NewObjectOfKind(out, kObjectText); status != kStatusOk) return DiscardObject(out, status);
   int16_t alignment = 0;

@@ -14,8 +14,8 @@
 #include "dxf_splines.h"
 #include "dxf_state.h"
 #include "dxf_stream.h"
-#include "dxf_text_codes.h"
 #include "dxf_test_pairs.h"
+#include "dxf_text_codes.h"
 #include "engine_host.h"
 #include "host/documents.h"
 #include "sdk/fixed.h"
@@ -53,8 +53,8 @@ class DxfBlocksTest : public ::testing::Test {
  protected:
   // Reads a BLOCKS section of `blocks` and an ENTITIES section of `entities`.
   int16_t Read(const std::string& blocks, const std::string& entities) {
-    const std::string file = "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities +
-                             "0\nENDSEC\n0\nEOF\n";
+    const std::string file =
+        "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
     // A small buffer, so that expansions seek across refills.
     engine.OpenForReading(file, 64);
     for (const auto* o : Objects()) engine.host.procs().DisposeObject(o->ref);
@@ -82,17 +82,7 @@ class DxfBlocksTest : public ::testing::Test {
     }
     return ReadEntitiesSection(&stop);
   }
-  std::vector<const host::DrawingObject*> Objects() {
-    PageService& pages = *engine.host.globals().hostServices->page;
-    const PageRef page = pages.GetCurrentPage();
-    std::vector<const host::DrawingObject*> out;
-    for (int32_t l = 1; l <= pages.GetLayerCount(page); ++l) {
-      const LayerRef layer = pages.GetLayerByIndex(page, l);
-      for (int32_t i = 1; i <= pages.GetObjectCount(layer); ++i)
-        out.push_back(engine.host.documents().FindObject(pages.GetObjectByIndex(layer, i)));
-    }
-    return out;
-  }
+  std::vector<const host::DrawingObject*> Objects() { return engine.PageObjects(); }
   const host::DrawingObject& Member(const host::DrawingObject& group, size_t i) {
     return *engine.host.documents().FindObject(group.members.at(i));
   }
@@ -218,9 +208,9 @@ TEST_F(DxfBlocksTest, ObjectsBeyondTheLimitStopTheImport) {
 
 TEST_F(DxfBlocksTest, DimensionsPlaceTheirPictureWithTheEnclosingInsert) {
   layers = {{"BLUE", 5}};
-  const std::string picture = Block("*D1", 0, 0, Line(0, 0, 4, 0, "BLUE") + Pairs({{0, "LINE"}, {8, "0"}, {62, "1"},
-                                                                                   {10, "0"}, {20, "1"}, {11, "4"},
-                                                                                   {21, "1"}}));
+  const std::string picture = Block(
+      "*D1", 0, 0,
+      Line(0, 0, 4, 0, "BLUE") + Pairs({{0, "LINE"}, {8, "0"}, {62, "1"}, {10, "0"}, {20, "1"}, {11, "4"}, {21, "1"}}));
   const std::string dimension = Pairs({{0, "DIMENSION"}, {8, "0"}, {2, "*D1"}, {62, "3"}, {10, "0"}, {20, "0"}});
   const std::string holder = Block("HOLDER", 0, 0, dimension);
   ASSERT_EQ(Read(picture + holder, dimension + Insert("HOLDER", 100, 0, {{41, "2"}})), 0);
@@ -251,10 +241,27 @@ TEST_F(DxfBlocksTest, InsertRestoresTheColourBeforeIt) {
 
 TEST_F(DxfBlocksTest, FacesArePolygonsAndPointsMarks) {
   layers = {{"RED", 1}};
-  const std::string face = Pairs({{0, "3DFACE"}, {8, "RED"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {12, "1"},
-                                  {22, "1"}, {13, "1"}, {23, "1"}});
-  const std::string quad = Pairs({{0, "3DFACE"}, {8, "RED"}, {62, "3"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"},
-                                  {12, "1"}, {22, "1"}, {13, "0"}, {23, "1"}});
+  const std::string face = Pairs({{0, "3DFACE"},
+                                  {8, "RED"},
+                                  {10, "0"},
+                                  {20, "0"},
+                                  {11, "1"},
+                                  {21, "0"},
+                                  {12, "1"},
+                                  {22, "1"},
+                                  {13, "1"},
+                                  {23, "1"}});
+  const std::string quad = Pairs({{0, "3DFACE"},
+                                  {8, "RED"},
+                                  {62, "3"},
+                                  {10, "0"},
+                                  {20, "0"},
+                                  {11, "1"},
+                                  {21, "0"},
+                                  {12, "1"},
+                                  {22, "1"},
+                                  {13, "0"},
+                                  {23, "1"}});
   ASSERT_EQ(Read("", face + quad), 0);
   auto objects = Objects();
   ASSERT_EQ(objects.size(), 2u);
@@ -367,12 +374,18 @@ TEST_F(DxfBlocksTest, ControlCodesBecomeTheirCharacters) {
   struct Case {
     std::string in, out;
   } const cases[] = {
-      {"45%%d", "45\xB0"},   {"%%p0.5", "\xB1"
-                                         "0.5"},
-      {"%%c20", "\xD8"
-                "20"},
-      {"100%%%", "100%"},    {"%%D", "D"},         {"%%o", "o"},
-      {"end%%", "end"},      {"%%uword", "%%uword"},
+      {"45%%d", "45\xB0"},
+      {"%%p0.5",
+       "\xB1"
+       "0.5"},
+      {"%%c20",
+       "\xD8"
+       "20"},
+      {"100%%%", "100%"},
+      {"%%D", "D"},
+      {"%%o", "o"},
+      {"end%%", "end"},
+      {"%%uword", "%%uword"},
       {"\x7F\x80\x81", "\xA1\xB1\xBF"},
   };
   for (const Case& c : cases) {

@@ -52,17 +52,7 @@ class DxfConvertersTest : public ::testing::Test {
     s.drawingBounds = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
   }
 
-  std::vector<const host::DrawingObject*> Objects() {
-    PageService& pages = *engine.host.globals().hostServices->page;
-    const PageRef page = pages.GetCurrentPage();
-    std::vector<const host::DrawingObject*> out;
-    for (int32_t l = 1; l <= pages.GetLayerCount(page); ++l) {
-      const LayerRef layer = pages.GetLayerByIndex(page, l);
-      for (int32_t i = 1; i <= pages.GetObjectCount(layer); ++i)
-        out.push_back(engine.host.documents().FindObject(pages.GetObjectByIndex(layer, i)));
-    }
-    return out;
-  }
+  std::vector<const host::DrawingObject*> Objects() { return engine.PageObjects(); }
   const host::DrawingObject& Only() {
     const auto objects = Objects();
     EXPECT_EQ(objects.size(), 1u);
