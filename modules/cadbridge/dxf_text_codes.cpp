@@ -11,7 +11,7 @@
 namespace lm::cadbridge {
 namespace {
 
-constexpr size_t kFontEntrySize = 44;
+constexpr int16_t kFirstHostFont = 1;
 constexpr size_t kFontNameLimit = 32;
 
 char SignOf(int32_t stringId) {
@@ -39,27 +39,20 @@ int16_t HostFontNumber(const std::string& name) {
   return number;
 }
 
-// The host's font entries from entry 1 on: whether one is named exactly
-// `name`, and the first entry's name.
-bool IsFontInstalled(const std::string& name, std::string* first) {
-  const HostContext* context = ModuleHostGlobals != nullptr ? ModuleHostGlobals->hostContext : nullptr;
-  const auto* list = context != nullptr ? static_cast<const uint8_t*>(context->fontList) : nullptr;
-  if (list == nullptr) return false;
-  const size_t count = Host().GetBlockSize(context->fontList) / kFontEntrySize;
-  for (size_t i = 1; i < count; ++i) {
-    const uint8_t* entry = list + i * kFontEntrySize;
-    const std::string entryName(reinterpret_cast<const char*>(entry + 1), std::min<size_t>(entry[0], 43));
-    if (i == 1 && first != nullptr) *first = entryName;
-    if (entryName == name) return true;
-  }
-  return false;
+// A font the host has under exactly that name, with its faces installed.
+bool IsFontInstalled(const std::string& name) {
+  const int16_t number = HostFontNumber(name);
+  if (number == 0 || Host().IsFontAvailable(number) == 0) return false;
+  uint8_t found[256] = {};
+  Host().GetFontName(number, found);
+  return std::string(reinterpret_cast<const char*>(found + 1), found[0]) == name;
 }
 
+// Arial, else Helv, else the host's first font.
 int16_t FallbackFont() {
-  std::string first;
-  if (IsFontInstalled("Arial", &first)) return HostFontNumber("Arial");
-  if (IsFontInstalled("Helv", nullptr)) return HostFontNumber("Helv");
-  return HostFontNumber(first);
+  if (IsFontInstalled("Arial")) return HostFontNumber("Arial");
+  if (IsFontInstalled("Helv")) return HostFontNumber("Helv");
+  return kFirstHostFont;
 }
 
 }  // namespace

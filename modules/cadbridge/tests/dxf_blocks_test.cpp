@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -427,6 +428,90 @@ TEST_F(DxfBlocksTest, TextsTakeTheirLayerColourUnderlineAndTurn) {
   // A text of only codes makes an empty text; a 64 KB text keeps its first 256 characters.
   ASSERT_EQ(Read("", text("%%u%%u") + text(std::string(65536, 'x'))), 0);
   EXPECT_EQ(Objects().at(1)->text.chars.size(), 256u);
+}
+
+TEST_F(DxfBlocksTest, FontsComeFromTheCommentTheStyleOrTheFallbacks) {
+  engine.OpenForReading("", 64);
+  const auto name = [this](int16_t number) {
+    uint8_t counted[256] = {};
+    engine.host.procs().GetFontName(number, counted);
+    return std::string(reinterpret_cast<const char*>(counted + 1), counted[0]);
+  };
+  DxfStyleRecord shapeFont, installed;
+  std::snprintf(shapeFont.name, sizeof shapeFont.name, "PLAIN");
+  std::snprintf(shapeFont.font, sizeof shapeFont.font, "romans");
+  std::snprintf(installed.name, sizeof installed.name, "SANS");
+  std::snprintf(installed.font, sizeof installed.font, "%s", name(3).c_str());
+  Import().styles = {shapeFont, installed};
+  // A shape font the host does not have falls back as a style the table lacks does.
+  const int16_t fallback = FontForText("NONE", "");
+  EXPECT_NE(fallback, 0);
+  EXPECT_EQ(FontForText("PLAIN", ""), fallback);
+  EXPECT_EQ(FontForText("SANS", ""), 3);
+  // The export's comment names a font the host has: it wins over the style's.
+  EXPECT_EQ(FontForText("SANS", name(2)), 2);
+  EXPECT_EQ(FontForText("SANS", "No Such Font"), 3);
+}
+
+TEST_F(DxfBlocksTest, TextsArePlacedByTheirJustificationAndTurnedWithTheirBlock) {
+  const auto text = [](const char* justification) {
+    return Pairs(
+        {{0, "TEXT"}, {10, "1"}, {20, "1"}, {11, "3"}, {21, "2"}, {40, "0.25"}, {1, "Mark"}, {72, justification}});
+  };
+  // The edge the alignment keeps where the box was put (the host sizes the
+  // box to its text): the left one at the insertion point, or for right
+  // alignment the right one 10 points past the alignment point.
+  struct Case {
+    const char* justification;
+    bool right;
+    double edge;  // drawing units
+    int16_t alignment;
+  } const cases[] = {{"0", false, 1, 0},
+                     {"1", false, 1, 0},
+                     {"2", true, 3 + 10 / kUnit, -1},
+                     {"3", false, 1, 4},
+                     {"4", false, std::nan(""), 4},
+                     {"5", false, 1, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.justification);
+    ASSERT_EQ(Read("", text(c.justification)), 0);
+    const host::DrawingObject& o = *Objects().at(0);
+    if (!std::isnan(c.edge)) {
+      EXPECT_NEAR(FixedToDouble(c.right ? o.header.frame.right : o.header.frame.left) / kUnit, c.edge, 0.001);
+    }
+    // The run's paragraph format, from 1; 0 is the default, left aligned.
+    const int16_t paragraph = o.text.styles.at(size_t(o.text.runs.at(0).style)).paragraph;
+    EXPECT_EQ(paragraph == 0 ? 0 : o.text.paragraphs.at(size_t(paragraph) - 1).alignment, c.alignment);
+    // The box stands on the baseline through the insertion point.
+    if (std::string(c.justification) != "4") {
+      EXPECT_NEAR(FixedToDouble(o.header.frame.bottom) / kUnit, -1, 0.001);
+    }
+  }
+  // A height that rounds below one point is drawn at the 8-point floor.
+  ASSERT_EQ(Read("", Pairs({{0, "TEXT"}, {40, "0.001"}, {1, "tiny"}})), 0);
+  const host::TextContent& tiny = Objects().at(0)->text;
+  EXPECT_GE(tiny.styles.at(size_t(tiny.runs.at(0).style)).size, 8);
+  // The block's turn adds to the text's: a block at 270 turns it half a turn
+  // from one whose x axis points up, which turns it as group 50 = 90 does.
+  const auto angle = [this](const std::string& blocks, const std::string& entities) {
+    EXPECT_EQ(Read(blocks, entities), 0);
+    const auto objects = Objects();
+    const host::DrawingObject* o = objects.at(0);
+    if (o->kind() == kObjectGroup) o = &Member(*o, 0);
+    EXPECT_TRUE(o->transform.has_value());
+    const double degrees = o->transform ? std::atan2(o->transform->m[1], o->transform->m[0]) * 180 / M_PI : 0;
+    return std::fmod(degrees + 360, 360);
+  };
+  const std::string plain = Pairs({{0, "TEXT"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, "T"}});
+  const double own = angle("", Pairs({{0, "TEXT"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "90"}, {1, "T"}}));
+  const double up = angle(Block("T", 0, 0, plain), Insert("T", 5, 5, {{50, "90"}}));
+  const double down = angle(Block("T", 0, 0, plain), Insert("T", 5, 5, {{50, "270"}}));
+  EXPECT_NEAR(up, own, 0.01);
+  EXPECT_NEAR(std::fmod(down - up + 360, 360), 180, 0.01);
+  // Colour 0 in a block on a layer of colour 7 takes the default text ink.
+  ASSERT_EQ(Read(Block("C", 0, 0, Pairs({{0, "TEXT"}, {62, "0"}, {40, "1"}, {1, "C"}})), Insert("C", 0, 0)), 0);
+  const host::TextContent& byBlock = Member(*Objects().at(0), 0).text;
+  EXPECT_EQ(byBlock.styles.at(size_t(byBlock.runs.at(0).style)).ink, engine.host.globals().hostContext->defaultTextInk);
 }
 
 TEST_F(DxfBlocksTest, SplineFramesBecomeBezierPaths) {
