@@ -6,6 +6,7 @@
 #include "dxf_converters.h"
 #include "dxf_layers.h"
 #include "dxf_page_fitting.h"
+#include "dxf_splines.h"
 #include "dxf_state.h"
 #include "dxf_stream.h"
 #include "sdk/host_services.h"
@@ -39,6 +40,7 @@ const EntityConverter kConverters[] = {
     {"LWPOLYLINE", &ReadLwPolylineEntity},
     {"MTEXT", &ReadMTextEntity},
     {"HATCH", &ReadHatchEntity},
+    {"SPLINE", &ReadSplineEntity},
 };
 
 // Reads and drops group pairs up to the next group code 0; with `layers`

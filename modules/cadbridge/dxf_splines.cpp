@@ -1,8 +1,12 @@
 #include "dxf_splines.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 #include "dxf_entities.h"
+#include "dxf_entity_groups.h"
+#include "dxf_page_fitting.h"
 #include "dxf_shapes.h"
 #include "dxf_state.h"
 #include "sdk/fixed.h"
@@ -76,7 +80,124 @@ int16_t MakeFramePath(const std::vector<FixedPoint>& path, const PolylineVertex&
   return kStatusOk;
 }
 
+struct SplineGroups {
+  EntityGroups own;
+  int16_t degree = 3;
+  std::vector<std::array<double, 3>> control, fit;
+  std::vector<double> knots;
+};
+
+int16_t ReadSplineGroups(SplineGroups* g) {
+  std::string text;
+  return ForEachGroup([&](int16_t code) -> int16_t {
+    double value = 0;
+    if (code == 10 || code == 20 || code == 30 || code == 11 || code == 21 || code == 31 || code == 40) {
+      if (const int16_t status = DxfReadReal(&value); status != kStatusOk) return status;
+      auto& points = code % 10 == 0 ? g->control : g->fit;
+      // Each point starts with its x.
+      if (code == 10 || code == 11) points.push_back({value, 0, 0});
+      if (code == 40) g->knots.push_back(value);
+      if ((code == 20 || code == 21) && !points.empty()) points.back()[1] = value;
+      if ((code == 30 || code == 31) && !points.empty()) points.back()[2] = value;
+      return kStatusOk;
+    }
+    if (code == 71) return DxfReadGroupCode(&g->degree);
+    return ReadGroupValueOf(code, &g->own, true);
+  });
+}
+
+using Point2 = std::array<double, 2>;
+
+// Boehm's insertion of knot u into the curve of degree p.
+void InsertKnot(std::vector<double>* knots, std::vector<Point2>* points, int p, double u) {
+  std::vector<double>& k = *knots;
+  std::vector<Point2>& P = *points;
+  size_t span = size_t(p);
+  while (span + 1 < P.size() && k[span + 1] <= u) ++span;
+  std::vector<Point2> Q(P.size() + 1);
+  for (size_t i = 0; i < Q.size(); ++i) {
+    if (i + size_t(p) <= span) {
+      Q[i] = P[i];
+    } else if (i > span) {
+      Q[i] = P[i - 1];
+    } else {
+      const double d = k[i + size_t(p)] - k[i], a = d == 0 ? 0 : (u - k[i]) / d;
+      Q[i] = {(1 - a) * P[i - 1][0] + a * P[i][0], (1 - a) * P[i - 1][1] + a * P[i][1]};
+    }
+  }
+  k.insert(k.begin() + ptrdiff_t(span) + 1, u);
+  P = std::move(Q);
+}
+
+// The cubic segments of a clamped B-spline of degree 1 to 3: every inner
+// knot inserted up to the degree, each span's points raised to a cubic.
+std::vector<Point2> ClampedToCubics(std::vector<double> knots, std::vector<Point2> points, int p) {
+  const size_t n = points.size();
+  std::vector<Point2> out;
+  if (p < 1 || p > 3 || knots.size() != n + size_t(p) + 1) return out;
+  const double first = knots[size_t(p)], last = knots[n];
+  for (size_t i = size_t(p) + 1; i < knots.size() && knots[i] < last; ++i) {
+    const double u = knots[i];
+    if (u <= first) continue;
+    int multiplicity = int(std::count(knots.begin(), knots.end(), u));
+    for (; multiplicity < p; ++multiplicity) InsertKnot(&knots, &points, p, u);
+    while (i + 1 < knots.size() && knots[i + 1] == u) ++i;
+  }
+  const auto lerp = [](const Point2& a, const Point2& b, double t) {
+    return Point2{a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t};
+  };
+  for (size_t i = 0; i + size_t(p) < points.size(); i += size_t(p)) {
+    const Point2* s = &points[i];
+    if (p == 3) out.insert(out.end(), {s[0], s[1], s[2], s[3]});
+    if (p == 2) out.insert(out.end(), {s[0], lerp(s[0], s[1], 2.0 / 3), lerp(s[2], s[1], 2.0 / 3), s[2]});
+    if (p == 1) out.insert(out.end(), {s[0], lerp(s[0], s[1], 1.0 / 3), lerp(s[0], s[1], 2.0 / 3), s[1]});
+  }
+  return out;
+}
+
+// A smooth curve through the fit points, each tangent parallel to the chord
+// of its neighbours.
+std::vector<Point2> ThroughFitPoints(const std::vector<Point2>& q) {
+  std::vector<Point2> out;
+  for (size_t i = 0; i + 1 < q.size(); ++i) {
+    const Point2 &a = q[i], &b = q[i + 1], &before = q[i == 0 ? 0 : i - 1], &after = q[std::min(i + 2, q.size() - 1)];
+    out.insert(out.end(), {a,
+                           {a[0] + (b[0] - before[0]) / 6, a[1] + (b[1] - before[1]) / 6},
+                           {b[0] - (after[0] - a[0]) / 6, b[1] - (after[1] - a[1]) / 6},
+                           b});
+  }
+  return out;
+}
+
 }  // namespace
+
+int16_t ReadSplineEntity(ObjectRef* out, const BlockMatrix* transform) {
+  *out = -1;
+  SplineGroups g;
+  g.own.colour = Import().currentColor;
+  g.own.lineType = Import().currentLineType;
+  if (const int16_t status = ReadSplineGroups(&g); status != kStatusOk) return FailImport(status);
+  const auto flat = [&g](const std::vector<std::array<double, 3>>& points) {
+    std::vector<Point2> out;
+    for (const auto& p : points) out.push_back({p[0], p[1]});
+    return out;
+  };
+  std::vector<Point2> curve =
+      g.control.size() >= 2 ? ClampedToCubics(g.knots, flat(g.control), g.degree) : ThroughFitPoints(flat(g.fit));
+  if (curve.empty() && g.control.size() >= 2) curve = ThroughFitPoints(flat(g.control));
+  if (curve.empty()) return kStatusOk;
+  std::vector<FixedPoint> path;
+  for (const Point2& p : curve) {
+    double at[3] = {p[0], p[1], 0};
+    if (transform != nullptr) ApplyBlockMatrix(*transform, at);
+    path.push_back(DrawingToDocument(at));
+  }
+  PolylineVertex first;
+  first.colour = g.own.colour;
+  first.lineType = g.own.lineType;
+  first.penWidth = kEntityPenWidth;
+  return MakeFramePath(path, first, (g.own.flags & 1) != 0, out);
+}
 
 int16_t SplineFrameToBezier(const std::vector<PolylineVertex>& vertices, ObjectRef* out) {
   *out = -1;

@@ -46,7 +46,7 @@ ENTITY_KINDS = {
     "RAY": "object",
     "XLINE": "object",
     "LWPOLYLINE": "object",
-    "SPLINE": "skipped",
+    "SPLINE": "object",
     "HATCH": "object",
     "MTEXT": "object",
 }
@@ -59,7 +59,7 @@ VERSIONS = ["R12", "R2000", "R2018"]
 # The host object kind each converted entity becomes (arcs are converted to
 # Bezier paths by default).
 OBJECT_KINDS = {"LINE": 3, "CIRCLE": 6, "ARC": 10, "POLYLINE": 9, "SOLID": 9, "TRACE": 9, "TEXT": 2, "INSERT": 99,
-                "ELLIPSE": 6, "3DFACE": 9, "POINT": 3, "RAY": 3, "XLINE": 3, "LWPOLYLINE": 9, "MTEXT": 2, "HATCH": 9}
+                "ELLIPSE": 6, "3DFACE": 9, "POINT": 3, "RAY": 3, "XLINE": 3, "LWPOLYLINE": 9, "MTEXT": 2, "HATCH": 9, "SPLINE": 10}
 
 
 def object_kind(entity):
@@ -114,6 +114,9 @@ def add_entities(msp, doc):
     msp.add_ellipse((20, 90), major_axis=(8, 6), ratio=0.4, start_param=0.5, end_param=4.0,
                     dxfattribs={"layer": "Round"})
     msp.add_spline([(0, 0), (10, 20), (30, 10), (50, 30)], dxfattribs={"layer": "Curves"})
+    # By control points: five of degree 3 (an inner knot) and four of degree 2.
+    msp.add_open_spline([(60, 100), (70, 120), (90, 90), (100, 120), (120, 100)], dxfattribs={"layer": "Curves"})
+    msp.add_open_spline([(60, 130), (80, 150), (100, 130), (120, 150)], degree=2, dxfattribs={"layer": "Curves"})
     hatch = msp.add_hatch(color=3, dxfattribs={"layer": "Fills"})
     hatch.paths.add_polyline_path([(60, 60), (90, 60), (90, 90), (60, 90)], is_closed=True)
     msp.add_mtext("Two\\Plines", dxfattribs={"layer": "Notes", "char_height": 4, "insert": (5, 40)})
@@ -237,10 +240,8 @@ def drawing_box(entity, scale, h0, v0):
     return (v0 - scale * high[1], h0 + scale * low[0], v0 - scale * low[1], h0 + scale * high[0])
 
 
-def spline_distance(name, entity, obj, scale, h0, v0):
-    """Our path of a spline-fit polyline lies within 0.01 units of ezdxf's
-    flattening of the clamped cubic B-spline of its frame."""
-    curve = spline_curve(entity)
+def curve_distance(name, curve, obj, scale, h0, v0):
+    """Our path lies within 0.01 units of ezdxf's flattening of the curve."""
     worst = 0.0
     for h, v in bezier_points(obj["points"]):
         x, y = (h - h0) / scale, (v0 - v) / scale
@@ -297,7 +298,10 @@ def imported(dxf, document):
         if any(abs(g - w) / scale > tolerance for g, w in zip(got, want)):
             problems.append(f"{name}: box {[round(g, 3) for g in got]}, ezdxf's {[round(w, 3) for w in want]}")
         if obj["kind"] == 10 and entity.dxftype() == "POLYLINE":
-            problems += spline_distance(name, entity, obj, scale, h0, v0)
+            problems += curve_distance(name, spline_curve(entity), obj, scale, h0, v0)
+        if entity.dxftype() == "SPLINE" and entity.control_point_count() > 0:
+            curve = [(p[0], p[1]) for p in entity.construction_tool().flattening(0.0005)]
+            problems += curve_distance(name, curve, obj, scale, h0, v0)
         if entity.dxftype() == "INSERT":
             continue  # a group has no pen of its own: its members keep theirs
         # A hatch is its fill.
