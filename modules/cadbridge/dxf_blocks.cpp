@@ -188,6 +188,8 @@ int16_t ExpandBlockAt(ObjectRef* out, int32_t number, const BlockMatrix& insert)
     return FailImport(kStatusBadData);
   const DxfBlockRecord& block = s.blocks[size_t(number - 1)];
   const ReaderPosition back = NoteReaderPosition();
+  // A block read again is no progress through the file.
+  const int32_t counted = Stream().bytesRead;
   if (const int16_t status = MoveReaderTo({block.filePosition, block.bufferCount, block.bufferPos});
       status != kStatusOk)
     return status;
@@ -200,6 +202,7 @@ int16_t ExpandBlockAt(ObjectRef* out, int32_t number, const BlockMatrix& insert)
     *out = -1;
     return moved;
   }
+  Stream().bytesRead = counted;
   return kStatusOk;
 }
 
