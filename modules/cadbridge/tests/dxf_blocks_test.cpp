@@ -29,6 +29,7 @@ namespace {
 using testing::kUnit;
 using testing::Pairs;
 using testing::Rgb;
+using testing::Units;
 
 std::string Block(const std::string& name, double x, double y, const std::string& entities,
                   const std::string& layer = "0") {
@@ -86,14 +87,6 @@ class DxfBlocksTest : public ::testing::Test {
   std::vector<const host::DrawingObject*> Objects() { return engine.PageObjects(); }
   const host::DrawingObject& Member(const host::DrawingObject& group, size_t i) {
     return *engine.host.documents().FindObject(group.members.at(i));
-  }
-  // Drawing units of the document points (x, y up), to 1/1000.
-  static std::vector<std::pair<double, double>> Units(const std::vector<FixedPoint>& points) {
-    std::vector<std::pair<double, double>> out;
-    for (const FixedPoint& p : points)
-      out.emplace_back(std::round(FixedToDouble(p.h) / kUnit * 1000) / 1000,
-                       std::round(-FixedToDouble(p.v) / kUnit * 1000) / 1000);
-    return out;
   }
   Rgb InkColour(InkRef ink) {
     if (ink == 0) return {1, 1, 1};
@@ -242,28 +235,15 @@ TEST_F(DxfBlocksTest, InsertRestoresTheColourBeforeIt) {
 
 TEST_F(DxfBlocksTest, FacesArePolygonsAndPointsMarks) {
   layers = {{"RED", 1}};
-  const std::string face = Pairs({{0, "3DFACE"},
-                                  {8, "RED"},
-                                  {10, "0"},
-                                  {20, "0"},
-                                  {11, "1"},
-                                  {21, "0"},
-                                  {12, "1"},
-                                  {22, "1"},
-                                  {13, "1"},
-                                  {23, "1"}});
-  const std::string quad = Pairs({{0, "3DFACE"},
-                                  {8, "RED"},
-                                  {62, "3"},
-                                  {10, "0"},
-                                  {20, "0"},
-                                  {11, "1"},
-                                  {21, "0"},
-                                  {12, "1"},
-                                  {22, "1"},
-                                  {13, "0"},
-                                  {23, "1"}});
-  ASSERT_EQ(Read("", face + quad), 0);
+  const auto face = [](const char* fourthX, std::initializer_list<std::pair<int, std::string>> extra) {
+    std::string f =
+        Pairs({{0, "3DFACE"}, {8, "RED"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {12, "1"}, {22, "1"}});
+    for (const auto& [code, value] : extra) f += std::to_string(code) + "\n" + value + "\n";
+    return f + Pairs({{13, fourthX}, {23, "1"}});
+  };
+  // The fourth corner on the third: a triangle; elsewhere a quadrilateral.
+  const std::string triangle = face("1", {}), quad = face("0", {{62, "3"}});
+  ASSERT_EQ(Read("", triangle + quad), 0);
   auto objects = Objects();
   ASSERT_EQ(objects.size(), 2u);
   EXPECT_EQ(Units(objects[0]->points), (Points{{0, 0}, {1, 0}, {1, 1}, {0, 0}}));

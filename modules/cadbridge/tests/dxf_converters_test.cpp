@@ -24,6 +24,7 @@ namespace {
 using testing::kUnit;
 using testing::Pairs;
 using testing::Rgb;
+using testing::Units;
 constexpr Rgb kRed{65535, 0, 0}, kYellow{65535, 65535, 0}, kGreen{0, 65535, 0}, kBlue{0, 0, 65535}, kBlack{0, 0, 0};
 
 class DxfConvertersTest : public ::testing::Test {
@@ -70,14 +71,6 @@ class DxfConvertersTest : public ::testing::Test {
     int32_t kind = 0;
     engine.host.procs().GetObjectPenSize(o.ref, &size, &kind);
     return FixedToDouble(size.h);
-  }
-  // Drawing units of the document points (x, y up).
-  static std::vector<std::pair<double, double>> Units(const std::vector<FixedPoint>& points) {
-    std::vector<std::pair<double, double>> out;
-    for (const FixedPoint& p : points)
-      out.emplace_back(std::round(FixedToDouble(p.h) / kUnit * 1000) / 1000,
-                       std::round(-FixedToDouble(p.v) / kUnit * 1000) / 1000);
-    return out;
   }
   // An arc's start or sweep; a start the host keeps no field for is 0.
   static double Field(const host::DrawingObject& o, uint32_t selector) {
