@@ -68,6 +68,8 @@ void HandleImport(FileRecord& record) {
     record.status = -1;
     if (lastError == kStatusBadData)
       LoadErrorText(record.text + 2, sizeof record.text - 2, kStringBadData);
+    else if (lastError == kStatusTooManyObjects)
+      LoadErrorText(record.text + 2, sizeof record.text - 2, kStringTooManyObjects);
     else
       std::memcpy(record.text, &lastError, sizeof lastError);
   }

@@ -23,11 +23,16 @@ constexpr lm::StringResource kStrings[] = {
     {66, "Cancels the file import."},
     {1052, "Bad data in DXF file"},
     {1053, "Paint objects will not be saved."},
+    // The characters of the TEXT codes "%%d", "%%p" and "%%c", in the host's encoding.
+    {1054, "\xB0"},
+    {1055, "\xB1"},
+    {1056, "\xD8"},
     {1135, "3D objects are not supported by Lumaro.  These objects will not appear."},
     {1137, "PLINE tool must be loaded to import parallel lines."},
     {1139, "DXF Export Options"},
     {1140, "DXF Import Options"},
     {1141, "The import scale must be above 0."},
+    {1142, "The drawing makes more objects than one import may hold."},
 };
 const lm::BlobResource kBlobs[] = {lm::DialogBlob(lm::cadbridge::ImportOptionsTemplate()),
                                    lm::DialogBlob(lm::cadbridge::ExportOptionsTemplate())};

@@ -16,7 +16,6 @@ namespace lm::cadbridge {
 namespace {
 
 constexpr double kCircleDegreesPerRadian = 57.29577951307855;
-constexpr int16_t kStatusNotTurned = -13579;
 
 // A value held to 16.16 precision, as the host keeps it.
 double AsFixed(double value) { return FixedToDouble(DoubleToFixed(value)); }
@@ -156,7 +155,7 @@ int16_t ReadCircleEntity(ObjectRef* out, const BlockMatrix* transform) {
     if (theta == 180) Copy(p.corner1, p.br), Copy(p.corner2, p.tl), p.theta = 0;
     if (theta == 270) Copy(p.corner1, p.bl), Copy(p.corner2, p.tr), p.theta = 0;
   }
-  if (NewObjectOfKind(out, kObjectOval) != kStatusOk) return DiscardObject(out, kStatusOutOfMemory);
+  if (const int16_t made = NewObjectOfKind(out, kObjectOval); made != kStatusOk) return DiscardObject(out, made);
   const FixedRect box = BoxOf(p);
   Host().SetObjectBounds(&box, *out);
   if (p.theta != 0 && p.width != p.height)
@@ -194,7 +193,7 @@ int16_t ReadArcEntity(ObjectRef* out, const BlockMatrix* transform) {
   // The host draws an arc in its whole oval's box.
   const FixedRect box = BoxOf(p);
   if (Import().arcsToBeziers == 0) {
-    if (NewObjectOfKind(out, kObjectArc) != kStatusOk) return DiscardObject(out, kStatusOutOfMemory);
+    if (const int16_t made = NewObjectOfKind(out, kObjectArc); made != kStatusOk) return DiscardObject(out, made);
     Host().SetObjectField(*out, hostStart * kFixedOne, kFieldArcStart);
     Host().SetObjectField(*out, hostSweep * kFixedOne, kFieldArcSweep);
     Host().SetObjectBounds(&box, *out);

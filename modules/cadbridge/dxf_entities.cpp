@@ -6,6 +6,7 @@
 #include "dxf_converters.h"
 #include "dxf_layers.h"
 #include "dxf_page_fitting.h"
+#include "dxf_splines.h"
 #include "dxf_state.h"
 #include "dxf_stream.h"
 #include "sdk/host_services.h"
@@ -24,18 +25,22 @@ struct EntityConverter {
 const EntityConverter kConverters[] = {
     {"LINE", &ReadLineEntity},
     {"POLYLINE", &ReadPolylineEntity},
-    {"TEXT", nullptr},
-    {"INSERT", nullptr},
+    {"TEXT", &ReadTextEntity},
+    {"INSERT", &ReadInsertEntity},
     {"CIRCLE", &ReadCircleEntity},
-    {"ELLIPSE", nullptr},
+    {"ELLIPSE", &ReadEllipseEntity},
     {"ARC", &ReadArcEntity},
     {"SOLID", &ReadSolidEntity},
     {"TRACE", &ReadTraceEntity},
-    {"POINT", nullptr},
-    {"RAY", nullptr},
-    {"XLINE", nullptr},
-    {"DIMENSION", nullptr},
-    {"3DFACE", nullptr},
+    {"POINT", &ReadPointEntity},
+    {"RAY", &ReadRayEntity},
+    {"XLINE", &ReadXLineEntity},
+    {"DIMENSION", &ReadDimensionEntity},
+    {"3DFACE", &Read3DFaceEntity},
+    {"LWPOLYLINE", &ReadLwPolylineEntity},
+    {"MTEXT", &ReadMTextEntity},
+    {"HATCH", &ReadHatchEntity},
+    {"SPLINE", &ReadSplineEntity},
 };
 
 // Reads and drops group pairs up to the next group code 0; with `layers`
@@ -57,10 +62,15 @@ int16_t DropGroups(ObjectRef* out, bool layers) {
 
 int32_t EntitiesMet() { return Import().entitiesMet; }
 
-int16_t NewObjectOfKind(ObjectRef* out, int16_t kind) {
+int16_t NewObjectOfKind(ObjectRef* out, int16_t kind, bool place) {
+  *out = -1;
+  DxfImportState& s = Import();
+  if (s.objectsMade >= s.objectLimit) return FailImport(kStatusTooManyObjects);
+  ++s.objectsMade;
   *out = Host().NewObject();
   if (*out == -1) return kStatusOutOfMemory;
   if (Host().MakeObjectOfKind(kind, *out) != 0) return kStatusOutOfMemory;
+  if (!place) return kStatusOk;
   // On top of the current layer, the layer of the entity.
   return Services().page->PlaceObjectAt(nullptr, *out) == 0 ? kStatusOk : kStatusOutOfMemory;
 }

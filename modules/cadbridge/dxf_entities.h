@@ -20,9 +20,11 @@ void ApplyEntityPen(ObjectRef object, int16_t colour, int16_t lineType, Fixed pe
 void ExtendImportExtents(Fixed top, Fixed left, Fixed bottom, Fixed right);
 // Reads group pairs up to the next group code 0 (left unread); *out = -1.
 int16_t SkipEntity(ObjectRef* out);
-// A new object of the kind on top of the current layer; -108 when the host
-// cannot make or place it (*out may then hold the half-made object).
-int16_t NewObjectOfKind(ObjectRef* out, int16_t kind);
+// A new object of the kind on top of the current layer (left unplaced
+// without `place`); -108 when the host cannot make or place it (*out may
+// then hold the half-made object), kStatusTooManyObjects past the import's
+// object limit.
+int16_t NewObjectOfKind(ObjectRef* out, int16_t kind, bool place = true);
 
 // The entities met in ENTITIES sections since the import began.
 int32_t EntitiesMet();

@@ -9,9 +9,8 @@
 #include "dxf_tables.h"
 
 namespace lm::cadbridge {
-namespace {
 
-int16_t ReadGroupValue(int16_t code, EntityGroups* g, bool layerColour) {
+int16_t ReadGroupValueOf(int16_t code, EntityGroups* g, bool layerColour) {
   std::string text;
   if (code == 8) {
     int16_t status = DxfReadString(text, kDxfValueLimit);
@@ -37,15 +36,8 @@ int16_t ReadGroupValue(int16_t code, EntityGroups* g, bool layerColour) {
   return DxfReadString(text, kDxfValueLimit);
 }
 
-}  // namespace
-
 int16_t ReadEntityGroups(EntityGroups* groups, bool layerColour) {
-  while (true) {
-    int16_t code = 0;
-    if (const int16_t status = DxfReadGroupCode(&code); status != kStatusOk) return status;
-    if (code == 0) return kStatusOk;
-    if (const int16_t status = ReadGroupValue(code, groups, layerColour); status != kStatusOk) return status;
-  }
+  return ForEachGroup([&](int16_t code) { return ReadGroupValueOf(code, groups, layerColour); });
 }
 
 void EntityToDrawing(double point[3], const double extrusion[3], const BlockMatrix* transform) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "dxf_geometry.h"
+#include "dxf_stream.h"
 #include "sdk/geometry.h"
 
 namespace lm::cadbridge {
@@ -24,9 +25,24 @@ struct EntityGroups {
   bool Has(int code) const { return has[code - 40]; }
 };
 
+// Reads group codes up to the next group code 0 (its value stays unread),
+// handing each other code to `readValue`, which reads its value; the first
+// failing read ends it with that status.
+template <typename ReadValue>
+int16_t ForEachGroup(ReadValue&& readValue) {
+  while (true) {
+    int16_t code = 0;
+    if (const int16_t status = DxfReadGroupCode(&code); status != 0) return status;
+    if (code == 0) return 0;
+    if (const int16_t status = readValue(code); status != 0) return status;
+  }
+}
+
 // With `layerColour` the layer group (8) also makes the colour the layer's.
 // Stops after the group code 0, whose value stays unread.
 int16_t ReadEntityGroups(EntityGroups* groups, bool layerColour);
+// The value of one group whose code was read, stored as ReadEntityGroups does.
+int16_t ReadGroupValueOf(int16_t code, EntityGroups* groups, bool layerColour);
 
 // A point of the entity (its object coordinates) in the drawing: through the
 // extrusion and, inside a block, the block's matrix.

@@ -2,7 +2,9 @@
 #include "dxf_services.h"
 
 #include <string>
+#include <vector>
 
+#include "dxf_blocks.h"
 #include "dxf_entities.h"
 #include "dxf_geometry.h"
 #include "dxf_header.h"
@@ -53,8 +55,7 @@ int16_t HeaderStep() {
 int16_t TablesOrBlocksStep(bool tables, int16_t* stop) {
   DxfImportState& s = Import();
   if (tables && s.placementDone == 0) PageFitting();
-  // Blocks are passed over until inserts are converted.
-  const int16_t status = tables ? ReadTablesSection() : SkipSection();
+  const int16_t status = tables ? ReadTablesSection() : IndexBlocksSection(stop);
   if (status != kStatusOk) return status;
   if (tables) {
     *stop = int16_t(Host().UpdateProgress(5));
@@ -125,11 +126,13 @@ void Warn(int32_t stringId) {
   Host().ShowAlert(ToolString().FromResource(stringId), ToolString().FromResource(kHostStringOk), "", "");
 }
 
-// The document's layers as they were before the import: layer count and the
-// first layer's name (which the first DXF layer takes over).
+// The document's layers as they were before the import: layer count, the
+// first layer's name (which the first DXF layer takes over) and the objects
+// each layer held.
 struct LayersBefore {
   int32_t count = 0;
   std::string firstName;
+  std::vector<int32_t> objects;
 };
 
 LayersBefore NoteLayers() {
@@ -139,11 +142,20 @@ LayersBefore NoteLayers() {
   char name[256] = {};
   if (before.count > 0 && Pages().GetLayerName(Pages().GetLayerByIndex(page, 1), name, sizeof name) == 0)
     before.firstName = name;
+  for (int32_t l = 1; l <= before.count; ++l)
+    before.objects.push_back(Pages().GetObjectCount(Pages().GetLayerByIndex(page, l)));
   return before;
 }
 
+// A failed import leaves nothing of itself: its objects go (each was put on
+// top of its layer) and so do its layers.
 void RestoreLayers(const LayersBefore& before) {
   const PageRef page = Pages().GetCurrentPage();
+  for (int32_t l = 1; l <= before.count && l <= Pages().GetLayerCount(page); ++l) {
+    const LayerRef layer = Pages().GetLayerByIndex(page, l);
+    for (int32_t n = Pages().GetObjectCount(layer); n > before.objects[size_t(l - 1)]; --n)
+      Host().DisposeObject(Pages().GetObjectByIndex(layer, n));
+  }
   for (int32_t count = Pages().GetLayerCount(page); count > before.count && count > 1; --count)
     Pages().RemoveLayer(page, Pages().GetLayerByIndex(page, count));
   if (before.count > 0) {
@@ -181,7 +193,7 @@ int16_t RunImport() {
     if (s.warningFlags & kWarnParallelLines) Warn(kStringParallelLines);
     return ApplyLayerVisibility();
   }
-  if (s.objectCount <= 0 || State().stopped != 0) RestoreLayers(before);
+  RestoreLayers(before);
   return status;
 }
 
@@ -229,6 +241,7 @@ int32_t ImportDxf(FileRecord* record) {
   Import().lineTypes.clear();
   Import().lineTypePatterns.clear();
   Import().styles.clear();
+  Import().blocks.clear();
   if (status != kStatusOk) stream.lastError = status;
   return status;
 }

@@ -1,4 +1,4 @@
-// LINE, SOLID and TRACE: the straight-edged entities.
+// LINE, SOLID, TRACE and 3DFACE: the straight-edged entities.
 #include <cstdint>
 
 #include "dxf_converters.h"
@@ -41,6 +41,24 @@ int16_t MakeCornerPolygon(const Corners& c, bool triangle, ObjectRef* out) {
   return MakePolygon(outline, 5, true, out);
 }
 
+// The polygon of the corners, filled and stroked in the entity's colour.
+int16_t MakeFilledCorners(const EntityGroups& g, const Corners& corners, bool zigzag, ObjectRef* out) {
+  if (zigzag) {
+    if (const int16_t status = MakeCornerPolygon(corners, corners.triangle, out); status != kStatusOk) return status;
+  } else {
+    // A face's corners run around it.
+    const FixedPoint* p = corners.point;
+    const FixedPoint outline[5] = {p[0], p[1], p[2], corners.triangle ? p[0] : p[3], p[0]};
+    if (const int16_t status = MakePolygon(outline, corners.triangle ? 4 : 5, true, out); status != kStatusOk)
+      return status;
+  }
+  ApplyEntityPen(*out, g.colour, g.lineType, kEntityPenWidth);
+  FillWithColour(*out, g.colour);
+  Host().RecalcObjectBounds(*out, 0);
+  ExtendByObject(*out);
+  return kStatusOk;
+}
+
 }  // namespace
 
 int16_t ReadLineEntity(ObjectRef* out, const BlockMatrix* transform) {
@@ -60,12 +78,16 @@ int16_t ReadSolidEntity(ObjectRef* out, const BlockMatrix* transform) {
   EntityGroups g;
   Corners corners;
   if (const int16_t status = ReadCorners(&g, transform, &corners); status != kStatusOk) return status;
-  if (const int16_t status = MakeCornerPolygon(corners, corners.triangle, out); status != kStatusOk) return status;
-  ApplyEntityPen(*out, g.colour, g.lineType, kEntityPenWidth);
-  FillWithColour(*out, g.colour);
-  Host().RecalcObjectBounds(*out, 0);
-  ExtendByObject(*out);
-  return kStatusOk;
+  return MakeFilledCorners(g, corners, true, out);
+}
+
+// Drawn flat: the corners seen from above.
+int16_t Read3DFaceEntity(ObjectRef* out, const BlockMatrix* transform) {
+  *out = -1;
+  EntityGroups g;
+  Corners corners;
+  if (const int16_t status = ReadCorners(&g, transform, &corners); status != kStatusOk) return FailImport(status);
+  return MakeFilledCorners(g, corners, false, out);
 }
 
 // An outline only: it does not widen the extents the page fitting uses.

@@ -1,6 +1,9 @@
-// POLYLINE with its VERTEX entities and SEQEND: a polygon through the
+// POLYLINE with its VERTEX entities and SEQEND, and the light-weight
+// LWPOLYLINE that holds its vertices in its own groups: a polygon through the
 // vertices, a line for two, an oval for a donut, or one line or arc per
 // segment when the polyline has bulges.
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "dxf_entity_groups.h"
 #include "dxf_page_fitting.h"
 #include "dxf_shapes.h"
+#include "dxf_splines.h"
 #include "dxf_state.h"
 #include "dxf_stream.h"
 #include "sdk/fixed.h"
@@ -119,7 +123,7 @@ int16_t MakeDonut(const std::vector<PolylineVertex>& v, const EntityGroups& g, F
   bool filled = false;
   if (!DonutRect(p1, p2, &box, &width, &filled)) return kStatusOk;
   *made = true;
-  if (NewObjectOfKind(out, kObjectOval) != kStatusOk) return DiscardObject(out, kStatusOutOfMemory);
+  if (const int16_t made = NewObjectOfKind(out, kObjectOval); made != kStatusOk) return DiscardObject(out, made);
   Host().SetObjectBounds(&box, *out);
   ApplyEntityPen(*out, g.colour, g.lineType, width);
   if (filled) FillWithColour(*out, g.colour);
@@ -188,6 +192,70 @@ int16_t ReadPolylineEntity(ObjectRef* out, const BlockMatrix* transform) {
   // A 3D polyline is drawn flat, in its x and y.
   if ((g.flags & k3DPolyline) != 0) Import().warningFlags |= kWarn3D;
   if (vertices.size() < 2) return kStatusOk;
+  // A fitted curve is rebuilt from its frame; a frame too short for that is
+  // drawn as its vertices.
+  if ((g.flags & (kSplineFit | kCurveFit)) != 0) {
+    const int16_t status =
+        (g.flags & kSplineFit) != 0 ? SplineFrameToBezier(vertices, out) : CurveFitFrameToBezier(vertices, out);
+    if (status != kStatusOk || *out != -1) return status;
+  }
+  return ConvertVertices(vertices, g, width, bulged, out);
+}
+
+int16_t ReadLwPolylineEntity(ObjectRef* out, const BlockMatrix* transform) {
+  *out = -1;
+  EntityGroups g;
+  g.lineType = Import().currentLineType;
+  g.colour = Import().currentColor;
+  Fixed width = kEntityPenWidth;
+  std::vector<PolylineVertex> vertices;
+  std::vector<std::array<double, 3>> points;
+  std::string text;
+  if (const int16_t read = ForEachGroup([&](int16_t code) {
+        int16_t status = kStatusOk;
+        double value = 0;
+        if (code == 10 || code == 20 || code == 40 || code == 41 || code == 42 || code == 43) {
+          if ((status = DxfReadReal(&value)) != kStatusOk) return FailImport(status);
+          if (code == 10) {
+            // Each vertex starts with its x.
+            PolylineVertex vertex;
+            vertex.penWidth = width;
+            vertices.push_back(vertex);
+            points.push_back({value, 0, 0});
+          } else if (code == 43) {
+            width = value == 0 ? kEntityPenWidth : std::max<Fixed>(kEntityPenWidth, DxfLengthToFixed(value));
+          } else if (!vertices.empty()) {
+            if (code == 20) points.back()[1] = value;
+            if (code == 42) vertices.back().bulge = DoubleToFixed(value);
+          }
+        } else if (GroupCodeWithin(code, 210, 230) && code % 10 == 0) {
+          status = DxfReadReal(&g.extrusion[(code - 210) / 10]);
+        } else if (code == 38) {
+          double elevation = 0;
+          status = DxfReadReal(&elevation);
+          for (auto& p : points) p[2] = elevation;
+        } else if (code == 8 || code == 6 || code == 62 || code == 70) {
+          // The entity's own groups, as every converter reads them.
+          status = ReadGroupValueOf(code, &g, true);
+        } else {
+          status = DxfReadString(text, kDxfValueLimit);
+        }
+        return status;
+      });
+      read != kStatusOk)
+    return FailImport(read);
+  bool bulged = false;
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    double* p = points[i].data();
+    EntityToDrawing(p, g.extrusion, transform);
+    vertices[i].point = DrawingToDocument(p);
+    vertices[i].colour = g.colour;
+    vertices[i].lineType = g.lineType;
+    vertices[i].penWidth = width;
+    bulged = bulged || vertices[i].bulge != 0;
+  }
+  if (vertices.size() < 2) return kStatusOk;
+  g.flags = int16_t(g.flags & kClosed);
   return ConvertVertices(vertices, g, width, bulged, out);
 }
 

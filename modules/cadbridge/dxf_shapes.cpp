@@ -29,7 +29,7 @@ int16_t MakeStraightLine(const FixedPoint& a, const FixedPoint& b, int16_t colou
                          ObjectRef* out) {
   *out = -1;
   ObjectRef line = -1;
-  if (NewObjectOfKind(&line, kObjectLine) != kStatusOk) return DiscardObject(&line, kStatusOutOfMemory);
+  if (const int16_t made = NewObjectOfKind(&line, kObjectLine); made != kStatusOk) return DiscardObject(&line, made);
   FixedRect box = SpanOf(a, b);
   if (box.bottom == box.top) box.bottom = SaturateToInt32(int64_t(box.bottom) + kFixedOne);
   if (box.right == box.left) box.right = SaturateToInt32(int64_t(box.right) + kFixedOne);
@@ -46,7 +46,8 @@ int16_t MakeStraightLine(const FixedPoint& a, const FixedPoint& b, int16_t colou
 int16_t MakePolygon(const FixedPoint* points, int32_t count, bool closed, ObjectRef* out) {
   *out = -1;
   ObjectRef polygon = -1;
-  if (NewObjectOfKind(&polygon, kObjectPolygon) != kStatusOk) return DiscardObject(&polygon, kStatusOutOfMemory);
+  if (const int16_t made = NewObjectOfKind(&polygon, kObjectPolygon); made != kStatusOk)
+    return DiscardObject(&polygon, made);
   if (Host().SetObjectPoints(polygon, points, count) != 0) return DiscardObject(&polygon, kStatusOutOfMemory);
   if (closed) Host().SetObjectFlags(polygon, kObjectClosed, 1);
   Host().RecalcObjectBounds(polygon, 0);

@@ -20,6 +20,9 @@ inline constexpr int16_t kStatusOutOfMemory = -108;
 inline constexpr int16_t kStatusEndOfFile = -39;
 inline constexpr int16_t kStatusBadData = -24680;
 inline constexpr int16_t kStatusStoppedByCheck = -128;
+inline constexpr int16_t kStatusNotTurned = -13579;
+// More objects than an import may make (kImportObjectLimit).
+inline constexpr int16_t kStatusTooManyObjects = -24681;
 inline constexpr uint32_t kStreamBufferSize = 15360;
 // Bits of the import's warningFlags, each shown once after the import.
 inline constexpr int16_t kWarn3D = 0x20, kWarnParallelLines = 0x40;
@@ -102,6 +105,22 @@ struct DxfStyleRecord {
   double height = 0, lastHeight = 0, widthFactor = 0, obliqueAngle = 0;
 };
 
+// A block of the BLOCKS section: its name and where the reader stood right
+// after its "BLOCK" line, so that an expansion can read it again.
+struct DxfBlockRecord {
+  int32_t number = 0;  // from 1
+  std::string name, layer;
+  int32_t filePosition = 0;  // the file's position after the buffer fill
+  int32_t bufferCount = 0;
+  int32_t bufferPos = 0;
+  double baseX = 0, baseY = 0;
+};
+
+// Objects an import may make, block expansions counted, and how deep blocks
+// may insert blocks.
+inline constexpr int32_t kImportObjectLimit = 10000000;
+inline constexpr size_t kBlockNestingLimit = 64;
+
 struct DxfImportState {
   Fixed pointsPerUnit = 72 << 16;
   double importScale = 1.0;
@@ -136,6 +155,12 @@ struct DxfImportState {
   RGBColor16 blockColor{0, 0, 0};
   int16_t importKindHigh = 0;
   int32_t blocksLength = 0;
+  std::vector<DxfBlockRecord> blocks;
+  std::vector<int32_t> blocksExpanding;  // the block numbers being expanded, outermost first
+  std::vector<int16_t> insertColours;    // currentColor saved by each INSERT being converted
+  int32_t objectsMade = 0;
+  int32_t objectLimit = kImportObjectLimit;
+  uint8_t textRotationFailed = 0;
 };
 
 struct DxfModuleState {

@@ -34,6 +34,9 @@ import sys
 import ezdxf
 from ezdxf import bbox, recover
 
+# Text boxes from ezdxf's own font measures, not from matplotlib's fonts.
+ezdxf.options.use_matplotlib = False
+
 # What the DXF import makes of each entity kind today, so that a kind it
 # leaves out is named here and never passes unseen:
 #   "object"  one host object per entity, on the entity's layer
@@ -46,13 +49,17 @@ ENTITY_KINDS = {
     "POLYLINE": "object",
     "SOLID": "object",
     "TRACE": "object",
-    "TEXT": "layer",
-    "INSERT": "layer",
-    "ELLIPSE": "layer",
-    "LWPOLYLINE": "skipped",
-    "SPLINE": "skipped",
-    "HATCH": "skipped",
-    "MTEXT": "skipped",
+    "TEXT": "object",
+    "INSERT": "object",
+    "ELLIPSE": "object",
+    "3DFACE": "object",
+    "POINT": "object",
+    "RAY": "object",
+    "XLINE": "object",
+    "LWPOLYLINE": "object",
+    "SPLINE": "object",
+    "HATCH": "object",
+    "MTEXT": "object",
 }
 
 # The versions made; R12 has no light-weight polylines, ellipses, splines,
@@ -62,7 +69,19 @@ VERSIONS = ["R12", "R2000", "R2018"]
 
 # The host object kind each converted entity becomes (arcs are converted to
 # Bezier paths by default).
-OBJECT_KINDS = {"LINE": 3, "CIRCLE": 6, "ARC": 10, "POLYLINE": 9, "SOLID": 9, "TRACE": 9}
+OBJECT_KINDS = {"LINE": 3, "CIRCLE": 6, "ARC": 10, "POLYLINE": 9, "SOLID": 9, "TRACE": 9, "TEXT": 2, "INSERT": 99,
+                "ELLIPSE": 6, "3DFACE": 9, "POINT": 3, "RAY": 3, "XLINE": 3, "LWPOLYLINE": 9, "MTEXT": 2, "HATCH": 9, "SPLINE": 10}
+
+
+def object_kind(entity):
+    """The host kind the entity becomes: a spline-fit polyline and a part
+    ellipse are Bezier paths."""
+    kind = entity.dxftype()
+    if kind == "POLYLINE" and entity.dxf.flags & 4:
+        return 10
+    if kind == "ELLIPSE" and abs(entity.dxf.end_param - entity.dxf.start_param - 2 * math.pi) > 1e-9:
+        return 10
+    return OBJECT_KINDS[kind]
 
 
 def add_entities(msp, doc):
@@ -77,16 +96,38 @@ def add_entities(msp, doc):
     msp.add_solid([(10, 20), (30, 20), (10, 35), (30, 35)], dxfattribs={"layer": "Fills", "color": 5})
     msp.add_trace([(40, 20), (55, 20), (40, 30), (55, 30)], dxfattribs={"layer": "Fills"})
     msp.add_text("Plan", dxfattribs={"layer": "Notes", "height": 5, "insert": (5, 5)})
-    block = doc.blocks.new(name="MARK")
+    msp.add_text("45%%d %%p0.5 %%c20 100%%%", dxfattribs={"layer": "Notes", "height": 3, "insert": (5, 80)})
+    msp.add_3dface([(20, 40), (30, 40), (30, 48), (20, 48)], dxfattribs={"layer": "Fills", "color": 1})
+    msp.add_point((95, 5), dxfattribs={"layer": "Marks"})
+    msp.add_line((0, 100), (1, 100), dxfattribs={"layer": "Construction"})
+    ray = msp.new_entity("RAY", dxfattribs={"layer": "Construction", "start": (0, 100), "unit_vector": (1, 0)}) \
+        if doc.dxfversion != ezdxf.const.DXF12 else None
+    if ray is not None:
+        msp.new_entity("XLINE", dxfattribs={"layer": "Construction", "start": (0, 110), "unit_vector": (0.6, 0.8)})
+    spline = msp.add_polyline2d([(0, 120), (10, 140), (30, 130), (50, 150), (60, 120)], dxfattribs={"layer": "Curves"})
+    spline.dxf.flags |= 4
+    for vertex in spline.vertices:
+        vertex.dxf.flags = 16
+    block = doc.blocks.new(name="MARK", base_point=(1, 1))
     block.add_line((-2, 0), (2, 0))
     block.add_circle((0, 0), 1)
     msp.add_blockref("MARK", (70, 20), dxfattribs={"layer": "Marks"})
-    msp.add_blockref("MARK", (80, 30), dxfattribs={"layer": "Marks"})
+    msp.add_blockref("MARK", (80, 30), dxfattribs={"layer": "Marks", "xscale": 2, "yscale": 0.5, "rotation": 30})
+    # A block of blocks, turned and mirrored.
+    outer = doc.blocks.new(name="PAIR")
+    outer.add_blockref("MARK", (0, 0))
+    outer.add_blockref("MARK", (5, 0), dxfattribs={"rotation": 90})
+    msp.add_blockref("PAIR", (85, 60), dxfattribs={"layer": "Marks", "xscale": -1, "rotation": 45})
     if doc.dxfversion == ezdxf.const.DXF12:
         return
     msp.add_lwpolyline([(0, 60), (20, 70), (40, 60), (60, 70)], dxfattribs={"layer": "Light"})
     msp.add_ellipse((50, 20), major_axis=(15, 0), ratio=0.5, dxfattribs={"layer": "Round"})
+    msp.add_ellipse((20, 90), major_axis=(8, 6), ratio=0.4, start_param=0.5, end_param=4.0,
+                    dxfattribs={"layer": "Round"})
     msp.add_spline([(0, 0), (10, 20), (30, 10), (50, 30)], dxfattribs={"layer": "Curves"})
+    # By control points: five of degree 3 (an inner knot) and four of degree 2.
+    msp.add_open_spline([(60, 100), (70, 120), (90, 90), (100, 120), (120, 100)], dxfattribs={"layer": "Curves"})
+    msp.add_open_spline([(60, 130), (80, 150), (100, 130), (120, 150)], degree=2, dxfattribs={"layer": "Curves"})
     hatch = msp.add_hatch(color=3, dxfattribs={"layer": "Fills"})
     hatch.paths.add_polyline_path([(60, 60), (90, 60), (90, 90), (60, 90)], is_closed=True)
     msp.add_mtext("Two\\Plines", dxfattribs={"layer": "Notes", "char_height": 4, "insert": (5, 40)})
@@ -149,7 +190,11 @@ def bezier_points(points):
 
 
 def object_box(obj):
-    """The shape's box (top, left, bottom, right) in points, pen left out."""
+    """The shape's box (top, left, bottom, right) in points, pen left out; a
+    group's the box of its members."""
+    if obj["kind"] == 99:
+        boxes = [object_box(member) for member in obj.get("members", [])]
+        return (min(b[0] for b in boxes), min(b[1] for b in boxes), max(b[2] for b in boxes), max(b[3] for b in boxes))
     if obj["kind"] == 10:
         points = bezier_points(obj["points"])
     elif "points" in obj:
@@ -186,6 +231,48 @@ def converted_pairs(doc, page):
     return pairs
 
 
+def drawing_box(entity, scale, h0, v0):
+    """ezdxf's box of the entity (blocks exploded) in page points; a ray cut
+    at 200 units, a construction line 200 units each way."""
+    if entity.dxftype() == "POLYLINE" and entity.dxf.flags & 4:
+        # ezdxf bounds the frame; the curve is that of its B-spline.
+        points = spline_curve(entity)
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        low, high = (min(xs), min(ys)), (max(xs), max(ys))
+    elif entity.dxftype() in ("RAY", "XLINE"):
+        base, d = entity.dxf.start, entity.dxf.unit_vector
+        ends = [(base[0] + 200 * d[0], base[1] + 200 * d[1])]
+        ends.append((base[0] - 200 * d[0], base[1] - 200 * d[1]) if entity.dxftype() == "XLINE" else (base[0], base[1]))
+        xs, ys = [p[0] for p in ends], [p[1] for p in ends]
+        low, high = (min(xs), min(ys)), (max(xs), max(ys))
+    else:
+        box = bbox.extents([entity])
+        low, high = (box.extmin.x, box.extmin.y), (box.extmax.x, box.extmax.y)
+    return (v0 - scale * high[1], h0 + scale * low[0], v0 - scale * low[1], h0 + scale * high[0])
+
+
+def curve_distance(name, curve, obj, scale, h0, v0):
+    """Our path lies within 0.01 units of ezdxf's flattening of the curve."""
+    worst = 0.0
+    for h, v in bezier_points(obj["points"]):
+        x, y = (h - h0) / scale, (v0 - v) / scale
+        worst = max(worst, min(segment_distance((x, y), a, b) for a, b in zip(curve, curve[1:])))
+    return [f"{name}: path {worst:.4f} units from ezdxf's flattening"] if worst > 0.01 else []
+
+
+def spline_curve(entity):
+    """ezdxf's flattening of the clamped cubic B-spline of a spline-fit polyline's frame."""
+    from ezdxf.math import BSpline
+    frame = [(v.dxf.location[0], v.dxf.location[1]) for v in entity.vertices if v.dxf.flags & 16]
+    return [(p[0], p[1]) for p in BSpline(frame, order=4).flattening(0.0005)]
+
+
+def segment_distance(p, a, b):
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    t = 0.0 if dx == dy == 0 else max(0.0, min(1.0, ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(p[0] - a[0] - t * dx, p[1] - a[1] - t * dy)
+
+
 def imported(dxf, document):
     doc = ezdxf.readfile(dxf)
     layers, objects = expected_import(model_entities(dxf), table_layers(doc))
@@ -203,21 +290,38 @@ def imported(dxf, document):
         return problems
     pairs = converted_pairs(doc, page)
     scale, h0, v0 = placement(pairs)
+    # Boxes agree within 0.5 % of the drawing's size.
+    whole = bbox.extents([entity for entity, _ in pairs if entity.dxftype() not in ("RAY", "XLINE")])
+    tolerance = max(0.01, 0.005 * max(whole.size.x, whole.size.y))
     for entity, obj in pairs:
         name = f"{entity.dxftype()} on {entity.dxf.layer}"
-        if obj["kind"] != OBJECT_KINDS[entity.dxftype()]:
-            problems.append(f"{name}: kind {obj['kind']}, wanted {OBJECT_KINDS[entity.dxftype()]}")
+        if obj["kind"] != object_kind(entity):
+            problems.append(f"{name}: kind {obj['kind']}, wanted {object_kind(entity)}")
             continue
-        box = bbox.extents([entity])
-        want = (v0 - scale * box.extmax.y, h0 + scale * box.extmin.x, v0 - scale * box.extmin.y, h0 + scale * box.extmax.x)
+        if entity.dxftype() in ("TEXT", "MTEXT"):
+            # Paragraphs end with a carriage return in the host's text.
+            chars = obj.get("content", {}).get("chars", "").replace("\r", "\n")
+            if chars != entity.plain_text():
+                problems.append(f"{name}: text {chars!r}, ezdxf's {entity.plain_text()!r}")
+            continue
+        want = drawing_box(entity, scale, h0, v0)
         got = object_box(obj)
-        if any(abs(g - w) / scale > 0.01 for g, w in zip(got, want)):
+        if any(abs(g - w) / scale > tolerance for g, w in zip(got, want)):
             problems.append(f"{name}: box {[round(g, 3) for g in got]}, ezdxf's {[round(w, 3) for w in want]}")
-        pen = saved["inks"][obj["pen"]]["color"]["components"][:3] if "pen" in obj else None
+        if obj["kind"] == 10 and entity.dxftype() == "POLYLINE":
+            problems += curve_distance(name, spline_curve(entity), obj, scale, h0, v0)
+        if entity.dxftype() == "SPLINE" and entity.control_point_count() > 0:
+            curve = [(p[0], p[1]) for p in entity.construction_tool().flattening(0.0005)]
+            problems += curve_distance(name, curve, obj, scale, h0, v0)
+        if entity.dxftype() == "INSERT":
+            continue  # a group has no pen of its own: its members keep theirs
+        # A hatch is its fill.
+        ink = "fill" if entity.dxftype() == "HATCH" else "pen"
+        pen = saved["inks"][obj[ink]]["color"]["components"][:3] if ink in obj else None
         rgb = tuple(c >> 8 for c in pen) if pen else None
         if rgb != entity_rgb(doc, entity):
             problems.append(f"{name}: colour {rgb}, ezdxf's {entity_rgb(doc, entity)}")
-        if entity.dxftype() == "SOLID" and "fill" not in obj:
+        if entity.dxftype() in ("SOLID", "3DFACE") and "fill" not in obj:
             problems.append(f"{name}: not filled")
     return problems
 
@@ -234,7 +338,7 @@ def cairo_drawing(doc, place, width, height):
     at = lambda x, y: (h0 + scale * x, v0 - scale * y)
     for entity in doc.modelspace():
         kind = entity.dxftype()
-        if ENTITY_KINDS.get(kind) != "object":
+        if kind not in ("LINE", "CIRCLE", "ARC", "POLYLINE", "SOLID", "TRACE") or (kind == "POLYLINE" and entity.dxf.flags & 4):
             continue
         ctx.set_source_rgb(*(c / 255 for c in entity_rgb(doc, entity)))
         ctx.new_path()

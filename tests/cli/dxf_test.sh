@@ -29,6 +29,24 @@ check not-recognised 1 'not recognised' -- run convert "$work/text.dxf" "$work/t
 printf '  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nA\nxx\n' >"$work/bad.dxf"
 check bad-data 1 'Bad data in DXF file' -- run convert "$work/bad.dxf" "$work/bad.json"
 [ -e "$work/bad.json" ] && fail bad-data-nothing-written "a document was left"
+# Blocks that insert themselves, an insert of a block never defined, a text
+# of 64 KB and of codes only: each answers, the bad ones as bad data.
+/usr/bin/python3 -c '
+import sys
+def pairs(*items):
+    return "".join(f"{code}\n{value}\n" for code, value in items)
+def drawing(name, blocks, entities):
+    body = pairs((0, "SECTION"), (2, "BLOCKS")) + blocks + pairs((0, "ENDSEC"), (0, "SECTION"), (2, "ENTITIES"))
+    open(f"{sys.argv[1]}/{name}.dxf", "w").write(body + entities + pairs((0, "ENDSEC"), (0, "EOF")))
+line = pairs((0, "LINE"), (8, "L"), (10, 0), (20, 0), (11, 1), (21, 1))
+drawing("self", pairs((0, "BLOCK"), (2, "S"), (0, "INSERT"), (2, "S"), (0, "ENDBLK")), line + pairs((0, "INSERT"), (2, "S")))
+drawing("undefined", "", line + pairs((0, "INSERT"), (2, "NONE")))
+drawing("texts", "", pairs((0, "TEXT"), (1, "x" * 65536), (0, "TEXT"), (1, "%%u%%u%%")))
+' "$work"
+check self-insert 1 'Bad data in DXF file' -- run convert "$work/self.dxf" "$work/self.json"
+check undefined-block 1 'Bad data in DXF file' -- run convert "$work/undefined.dxf" "$work/undefined.json"
+[ -e "$work/self.json" ] || [ -e "$work/undefined.json" ] && fail bad-blocks-nothing-written "a document was left"
+check long-and-code-texts 0 '^$' -- run convert "$work/texts.dxf" "$work/texts.json"
 
 # Cut copies of a drawing and random bytes: every run answers (0 imported,
 # 1 refused) with no report of the sanitizers.

@@ -6,11 +6,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
 
 #include "host/actions.h"
 #include "host/document_file.h"
+#include "host/documents.h"
 #include "host/files.h"
 #include "host/host.h"
 #include "host/ui.h"
@@ -143,6 +146,56 @@ TEST_F(CadbridgeTest, ImportsFilesOfAnIndependentWriterWithTheirLayers) {
 
 // The LAYER table's layers come first, and a layer that is off in the file
 // is hidden; every converted entity is an object on its layer.
+// The worked cases of blocks, texts, faces, points, ellipses, rays and fitted
+// polylines, written by the independent writer: what each layer holds, as
+// kinds (a group's members in brackets) and texts.
+TEST_F(CadbridgeTest, AnIndependentWritersBlocksTextsAndCurvesBecomeTheirObjects) {
+  const lm::host::FileOperationResult result = files().ImportFile((kData / "parts_r2000.dxf").string());
+  ASSERT_EQ(result.status, 0) << result.message;
+  lm::host::Documents& documents = modules.host().documents();
+  const std::function<std::string(lm::ObjectRef)> shape = [&](lm::ObjectRef ref) {
+    const lm::host::DrawingObject& o = *documents.FindObject(ref);
+    std::string text = std::to_string(o.kind());
+    if (o.kind() == lm::kObjectPolygon || o.kind() == lm::kObjectBezier) text += ":" + std::to_string(o.points.size());
+    if (o.kind() == lm::kObjectText) text += "'" + o.text.chars + "'";
+    if (o.members.empty()) return text;
+    text += "[";
+    for (size_t i = 0; i < o.members.size(); ++i) text += (i == 0 ? "" : " ") + shape(o.members[i]);
+    return text + "]";
+  };
+  std::map<std::string, std::string> held;
+  const lm::PageRef page = pages().GetCurrentPage();
+  for (int32_t l = 1; l <= pages().GetLayerCount(page); ++l) {
+    const lm::LayerRef layer = pages().GetLayerByIndex(page, l);
+    char name[256] = {};
+    pages().GetLayerName(layer, name, sizeof name);
+    for (int32_t i = 1; i <= pages().GetObjectCount(layer); ++i)
+      held[name] += (i == 1 ? "" : " ") + shape(pages().GetObjectByIndex(layer, i));
+  }
+  const std::map<std::string, std::string> expected = {
+      {"Twice", "99[3] 99[3]"},
+      {"Turned", "99[3]"},
+      {"Mirrored", "99[3]"},
+      {"Nested", "99[99[3] 99[3]]"},
+      // The writer wraps an insert with attributes in a block of its own; the
+      // attributes show nowhere.
+      {"Attributes", "99[99[3]]"},
+      {"Texts",
+       "2'45\xB0' 2'\xB1"
+       "0.5' 2'\xD8"
+       "20' 2'100%' 2'one two' 2'plain'"},
+      {"Faces", "9:4 9:5"},
+      {"Points", "99[3 3 6]"},
+      {"Ellipses", "6 10:8"},
+      {"Rays", "3 3"},
+      {"Splines", "10:4"},
+  };
+  for (const auto& [layer, objects] : expected) EXPECT_EQ(held[layer], objects) << layer;
+  // The empty block's insert and the definition point made no object.
+  EXPECT_EQ(held["Empty"], "");
+  EXPECT_EQ(held["Defpoints"], "");
+}
+
 TEST_F(CadbridgeTest, TheTablesLayersComeFirstAndALayerThatIsOffIsHidden) {
   const lm::host::FileOperationResult result = files().ImportFile((kData / "tables_r2000.dxf").string());
   ASSERT_EQ(result.status, 0) << result.message;

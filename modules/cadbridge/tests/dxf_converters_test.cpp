@@ -12,6 +12,7 @@
 #include "dxf_entities.h"
 #include "dxf_layers.h"
 #include "dxf_state.h"
+#include "dxf_test_pairs.h"
 #include "engine_host.h"
 #include "host/documents.h"
 #include "sdk/fixed.h"
@@ -20,19 +21,10 @@
 namespace lm::cadbridge {
 namespace {
 
-constexpr double kUnit = 72.0;
-
-// Group pairs written as "code value" items.
-std::string Pairs(std::initializer_list<std::pair<int, std::string>> pairs) {
-  std::string text;
-  for (const auto& [code, value] : pairs) text += std::to_string(code) + "\n" + value + "\n";
-  return text;
-}
-
-struct Rgb {
-  uint16_t r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
+using testing::kUnit;
+using testing::Pairs;
+using testing::Rgb;
+using testing::Units;
 constexpr Rgb kRed{65535, 0, 0}, kYellow{65535, 65535, 0}, kGreen{0, 65535, 0}, kBlue{0, 0, 65535}, kBlack{0, 0, 0};
 
 class DxfConvertersTest : public ::testing::Test {
@@ -61,17 +53,7 @@ class DxfConvertersTest : public ::testing::Test {
     s.drawingBounds = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
   }
 
-  std::vector<const host::DrawingObject*> Objects() {
-    PageService& pages = *engine.host.globals().hostServices->page;
-    const PageRef page = pages.GetCurrentPage();
-    std::vector<const host::DrawingObject*> out;
-    for (int32_t l = 1; l <= pages.GetLayerCount(page); ++l) {
-      const LayerRef layer = pages.GetLayerByIndex(page, l);
-      for (int32_t i = 1; i <= pages.GetObjectCount(layer); ++i)
-        out.push_back(engine.host.documents().FindObject(pages.GetObjectByIndex(layer, i)));
-    }
-    return out;
-  }
+  std::vector<const host::DrawingObject*> Objects() { return engine.PageObjects(); }
   const host::DrawingObject& Only() {
     const auto objects = Objects();
     EXPECT_EQ(objects.size(), 1u);
@@ -89,14 +71,6 @@ class DxfConvertersTest : public ::testing::Test {
     int32_t kind = 0;
     engine.host.procs().GetObjectPenSize(o.ref, &size, &kind);
     return FixedToDouble(size.h);
-  }
-  // Drawing units of the document points (x, y up).
-  static std::vector<std::pair<double, double>> Units(const std::vector<FixedPoint>& points) {
-    std::vector<std::pair<double, double>> out;
-    for (const FixedPoint& p : points)
-      out.emplace_back(std::round(FixedToDouble(p.h) / kUnit * 1000) / 1000,
-                       std::round(-FixedToDouble(p.v) / kUnit * 1000) / 1000);
-    return out;
   }
   // An arc's start or sweep; a start the host keeps no field for is 0.
   static double Field(const host::DrawingObject& o, uint32_t selector) {

@@ -4,6 +4,7 @@
 
 #include "dxf_stream.h"
 #include "host_testing/test_files.h"
+#include "sdk/services/page_service.h"
 
 namespace lm::cadbridge::testing {
 
@@ -31,6 +32,18 @@ std::string EngineHost::Written() {
   DxfFlushPending();
   DxfFreeOpenFile();
   return lm::testing::ReadText(folder / "out.dxf");
+}
+
+std::vector<const host::DrawingObject*> EngineHost::PageObjects() {
+  PageService& pages = *host.globals().hostServices->page;
+  const PageRef page = pages.GetCurrentPage();
+  std::vector<const host::DrawingObject*> out;
+  for (int32_t l = 1; l <= pages.GetLayerCount(page); ++l) {
+    const LayerRef layer = pages.GetLayerByIndex(page, l);
+    for (int32_t i = 1; i <= pages.GetObjectCount(layer); ++i)
+      out.push_back(host.documents().FindObject(pages.GetObjectByIndex(layer, i)));
+  }
+  return out;
 }
 
 void EngineHost::DxfFreeOpenFile() {

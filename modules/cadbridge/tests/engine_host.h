@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "dxf_state.h"
+#include "host/documents.h"
 #include "host/host.h"
 #include "host_testing/test_files.h"
 #include "sdk/host_services.h"
@@ -36,6 +38,8 @@ class EngineHost {
   // Opens a new file for writing with a buffer of `size`; Written() reads it.
   void OpenForWriting(uint32_t size, int16_t lineEnding);
   std::string Written();
+  // The objects on the current page's layers, layer by layer, bottom first.
+  std::vector<const host::DrawingObject*> PageObjects();
 
   lm::host::Host host;
   lm::testing::TempFolder folder;

@@ -44,3 +44,42 @@ msp.add_polyline2d([(0, 3), (2, 3), (2, 4)], close=True, dxfattribs={"layer": "B
 msp.add_circle((5, 5), 1, dxfattribs={"layer": "WALLS", "color": 3})
 msp.add_arc((5, 5), 2, 0, 90, dxfattribs={"layer": "WALLS"})
 save(doc, "tables_r2000.dxf")
+
+# The worked cases of blocks, inserts, texts, faces, points, ellipses, rays
+# and fitted polylines, one layer each.
+doc = ezdxf.new("R2000")
+doc.header["$PDMODE"] = 34
+doc.header["$PDSIZE"] = 0.5
+mark = doc.blocks.new(name="MARK", base_point=(10, 5))
+mark.add_line((10, 5), (20, 5))
+doc.blocks.new(name="EMPTY")
+pair = doc.blocks.new(name="PAIR")
+pair.add_blockref("MARK", (0, 0))
+pair.add_blockref("MARK", (0, 0), dxfattribs={"rotation": 90})
+tagged = doc.blocks.new(name="TAGGED")
+tagged.add_line((0, 0), (1, 0))
+tagged.add_attdef("TAG", (0, 0))
+msp = doc.modelspace()
+msp.add_blockref("MARK", (0, 0), dxfattribs={"layer": "Twice"})
+msp.add_blockref("MARK", (0, 10), dxfattribs={"layer": "Twice"})
+msp.add_blockref("MARK", (100, 0), dxfattribs={"layer": "Turned", "rotation": 90})
+msp.add_blockref("MARK", (50, 0), dxfattribs={"layer": "Mirrored", "xscale": -1})
+msp.add_blockref("PAIR", (0, 50), dxfattribs={"layer": "Nested"})
+msp.add_blockref("EMPTY", (0, 0), dxfattribs={"layer": "Empty"})
+msp.add_auto_blockref("TAGGED", (30, 30), {"TAG": "shown nowhere"}, dxfattribs={"layer": "Attributes"})
+for text in ("45%%d", "%%p0.5", "%%c20", "100%%%", "%%uone%%u two", "%%u%%uplain"):
+    msp.add_text(text, dxfattribs={"layer": "Texts", "height": 2})
+msp.add_3dface([(0, 0), (1, 0), (1, 1), (1, 1)], dxfattribs={"layer": "Faces"})
+msp.add_3dface([(0, 0), (1, 0), (1, 1), (0, 1)], dxfattribs={"layer": "Faces", "color": 3})
+msp.add_point((5, 5), dxfattribs={"layer": "Points"})
+msp.add_point((6, 6), dxfattribs={"layer": "DEFPOINTS"})
+msp.add_ellipse((0, 0), major_axis=(-3, 4), ratio=0.5, dxfattribs={"layer": "Ellipses"})
+msp.add_ellipse((0, 0), major_axis=(4, 0), ratio=0.5, start_param=0, end_param=3.141592653589793,
+                dxfattribs={"layer": "Ellipses"})
+msp.new_entity("RAY", dxfattribs={"layer": "Rays", "start": (0, 0), "unit_vector": (1, 0)})
+msp.new_entity("XLINE", dxfattribs={"layer": "Rays", "start": (0, 0), "unit_vector": (1, 0)})
+spline = msp.add_polyline2d([(0, 0), (1, 2), (3, 2), (4, 0)], dxfattribs={"layer": "Splines"})
+spline.dxf.flags |= 4
+for vertex in spline.vertices:
+    vertex.dxf.flags = 16
+save(doc, "parts_r2000.dxf")

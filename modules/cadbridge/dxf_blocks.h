@@ -1,0 +1,30 @@
+// The BLOCKS section: indexed in one pass (each block's name and reader
+// position), then read again for every INSERT or DIMENSION that places it,
+// its entities converted with the placement's matrix into one group.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "dxf_geometry.h"
+#include "sdk/procs/documents_types.h"
+
+namespace lm::cadbridge {
+
+// Called after the section's name; returns after "ENDSEC".
+int16_t IndexBlocksSection(int16_t* stop);
+// The first block of that name, from 1; -1 when none has it.
+int32_t FindBlockNumber(std::string_view name);
+// Converts block `number` with `insert` (block coordinates relative to its
+// base point into the drawing) and leaves the reader where it was. *out is
+// the block's group, -1 when the block made nothing. A block met again
+// inside its own expansion, or nesting deeper than kBlockNestingLimit, is
+// bad data.
+int16_t ExpandBlockAt(ObjectRef* out, int32_t number, const BlockMatrix& insert);
+// Takes a placed object off its layer and adds it at the group's end.
+int16_t AddObjectToGroup(ObjectRef group, ObjectRef object);
+// The ATTRIB entities and their SEQEND after an INSERT or DIMENSION whose
+// attributes-follow flag is set; anything but SEQEND after them is bad data.
+int16_t SkipAttributes();
+
+}  // namespace lm::cadbridge

@@ -1,0 +1,103 @@
+// MTEXT: multi-line text as one text object of its plain text, its
+// paragraphs kept, its formatting codes dropped, hanging from its insertion
+// point as the top-left attachment does.
+#include <cmath>
+#include <string>
+
+#include "dxf_converters.h"
+#include "dxf_entity_groups.h"
+#include "dxf_layers.h"
+#include "dxf_state.h"
+#include "dxf_stream.h"
+#include "dxf_text.h"
+
+namespace lm::cadbridge {
+namespace {
+
+constexpr double kMTextDegreesPerRadian = 57.29577951307855;
+constexpr char kParagraphBreak = '\r';
+// The codes whose argument runs to a semicolon.
+constexpr std::string_view kCodesWithArgument = "ACcFfHQTWp";
+
+// The plain text of formatted MTEXT: "\P" a paragraph break, "\~" a space,
+// "\\", "\{" and "\}" the characters, a stacked "\Sa^b;" as "a/b", braces
+// and every other code dropped.
+std::string PlainMText(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '{' || c == '}') continue;
+    if (c != '\\' || i + 1 >= text.size()) {
+      out.push_back(c);
+      continue;
+    }
+    const char code = text[++i];
+    if (code == 'P') {
+      out.push_back(kParagraphBreak);
+    } else if (code == '~') {
+      out.push_back(' ');
+    } else if (code == '\\' || code == '{' || code == '}') {
+      out.push_back(code);
+    } else if (code == 'S') {
+      const size_t end = text.find(';', i);
+      for (size_t j = i + 1; j < std::min(end, text.size()); ++j)
+        out.push_back(text[j] == '^' || text[j] == '#' ? '/' : text[j]);
+      i = end == std::string::npos ? text.size() : end;
+    } else if (kCodesWithArgument.find(code) != std::string_view::npos) {
+      const size_t end = text.find(';', i);
+      i = end == std::string::npos ? text.size() : end;
+    }
+    // Any other code (L, l, O, o, K, k, X...) stands alone and is dropped.
+  }
+  return out;
+}
+
+}  // namespace
+
+int16_t ReadMTextEntity(ObjectRef* out, const BlockMatrix* transform) {
+  *out = -1;
+  DxfTextRecord r;
+  r.colour = Import().currentColor;
+  r.height = Import().header.textSize;
+  std::string value, first, last;
+  double direction[2] = {1, 0};
+  bool hasDirection = false;
+  if (const int16_t read = ForEachGroup([&](int16_t code) {
+        int16_t status = kStatusOk;
+        if (GroupCodeWithin(code, 10, 30) && code % 10 == 0) {
+          status = DxfReadReal(&r.insertion[code / 10 - 1]);
+        } else if (code == 11 || code == 21) {
+          status = DxfReadReal(&direction[code == 11 ? 0 : 1]);
+          hasDirection = true;
+        } else if (GroupCodeWithin(code, 210, 230) && code % 10 == 0) {
+          status = DxfReadReal(&r.extrusion[(code - 210) / 10]);
+        } else if (code == 40) {
+          status = DxfReadReal(&r.height);
+        } else if (code == 50) {
+          status = DxfReadReal(&r.rotation);
+        } else if (code == 62) {
+          status = DxfReadGroupCode(&r.colour);
+        } else if ((status = DxfReadString(value, kDxfValueLimit)) != kStatusOk) {
+          return FailImport(status);
+        } else if (code == 3) {
+          first += value;  // the text's leading pieces, before the last in group 1
+        } else if (code == 1) {
+          last = value;
+        } else if (code == 7) {
+          r.style = value;
+        } else if (code == 8 && (status = SelectLayer(value)) == kStatusOk) {
+          r.colour = Import().currentColor;
+        }
+        return status;
+      });
+      read != kStatusOk)
+    return FailImport(read);
+  if (hasDirection && (direction[0] != 0 || direction[1] != 0))
+    r.rotation = std::atan2(direction[1], direction[0]) * kMTextDegreesPerRadian;
+  r.text = PlainMText(first + last);
+  // The first line's capitals hang from the insertion point.
+  r.insertion[1] -= r.height;
+  return MakeTextObject(r, transform, out);
+}
+
+}  // namespace lm::cadbridge
