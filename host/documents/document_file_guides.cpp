@@ -1,5 +1,6 @@
 // "grid": {"kind", "spacing": [H, V], "divisions": [H, V], "active", "shown",
-// "snap": [X, Y]} (before version 3 "snap" was one switch for both axes) and "guides": {"flags": [A, B], "list": [[ORIENTATION, POSITION] ...]}.
+// "snap": [X, Y]} (before version 3 "snap" was one switch for both axes) and "guides": {"flags": [A, B], "list":
+// [[ORIENTATION, POSITION] ...]}.
 #include "document_file_guides.h"
 
 #include "document_file_values.h"

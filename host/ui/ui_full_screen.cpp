@@ -36,7 +36,8 @@ constexpr UINT kVirtualF1 = 0x70;
 constexpr int32_t kHostCommandBase = 10000;
 
 bool AcceleratorNamesItem(const AcceleratorEntry& entry, const MenuNode& item) {
-  return item.number == entry.command || (entry.command > kHostCommandBase && item.number == entry.command - kHostCommandBase);
+  return item.number == entry.command ||
+         (entry.command > kHostCommandBase && item.number == entry.command - kHostCommandBase);
 }
 
 std::vector<uint8_t> ReadWhole(const std::string& path) {
@@ -117,7 +118,8 @@ bool Ui::ChooseAccelerator(uint16_t virtualKey, uint32_t modifiers) {
     if (accelerator.entry.virtualKey != virtualKey || accelerator.entry.modifiers != modifiers) continue;
     for (const HostMenu& menu : hostMenus_) {
       for (const MenuNode* item : menu.items) {
-        if (!item->command || item->owner != accelerator.owner || !AcceleratorNamesItem(accelerator.entry, *item)) continue;
+        if (!item->command || item->owner != accelerator.owner || !AcceleratorNamesItem(accelerator.entry, *item))
+          continue;
         bool chosen = false;
         Choose(
             menu.id,

@@ -55,9 +55,9 @@ int32_t EnsureGrid(PageRef page) {
   GuideService& guides = *Services().guide;
   int32_t present = 0;
   if (guides.HasPageGrid(page, &present, 1) == 0 && present != 0) return 0;
-  const int32_t answer = Host().ShowAlert(ToolString().FromResource(kStrNoGridQuestion),
-                                          ToolString().FromResource(kHostStrFirstButton),
-                                          ToolString().FromResource(kHostStrSecondButton), ToolString(""));
+  const int32_t answer =
+      Host().ShowAlert(ToolString().FromResource(kStrNoGridQuestion), ToolString().FromResource(kHostStrFirstButton),
+                       ToolString().FromResource(kHostStrSecondButton), ToolString(""));
   if (answer != kAnswerCreate) return kStatusDeclined;
   ObjectRef made = kNoObject;
   if (const int32_t status = guides.CreatePageGrid(page, 0, 0, &made); status != 0) return status;

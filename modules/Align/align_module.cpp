@@ -50,9 +50,10 @@ const MessageTable kMessages =
     MessageTable{}
         .On<TM_INIT>(&Start)
         .On<TM_QUIT>(&Quit)
-        .On<TM_MENU_ENTRY_UPDATE>(
-            [] { UpdateMenuEntry(reinterpret_cast<uintptr_t>(CurrentToolParams->messageData),
-                                 reinterpret_cast<const void*>(CurrentToolParams->messageData2)); })
+        .On<TM_MENU_ENTRY_UPDATE>([] {
+          UpdateMenuEntry(reinterpret_cast<uintptr_t>(CurrentToolParams->messageData),
+                          reinterpret_cast<const void*>(CurrentToolParams->messageData2));
+        })
         .On<TM_RESTORE_PALETTES>(&RestoreAlignPalette)
         .On<TM_SAVE_PALETTES>(&SaveAlignPalette)
         .On<TM_MENU_COMMAND>([](const MenuCommandRecord& record) { return AlignMenuCommand(record.command); })

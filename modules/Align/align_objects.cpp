@@ -20,8 +20,8 @@ constexpr int16_t kUndoStateSelection = 6;
 
 // One axis of the moves: its edges and the kinds that name them.
 struct Axis {
-  Fixed FixedRect::* low;
-  Fixed FixedRect::* high;
+  Fixed FixedRect::*low;
+  Fixed FixedRect::*high;
   int16_t lowKind;
   int16_t highKind;
   int16_t rowKind;
@@ -33,7 +33,6 @@ constexpr Axis kVertical{&FixedRect::top, &FixedRect::bottom, kKindTop, kKindBot
 int64_t Extent(const FixedRect& r, const Axis& axis) { return int64_t(r.*axis.high) - r.*axis.low; }
 int64_t Half(int64_t value) { return value >> 1; }
 
-
 // Redraws the object's old place and its new one, 8 points around.
 void MoveObject(ListedObject& listed, Fixed dh, Fixed dv) {
   if (dh == 0 && dv == 0) return;
@@ -44,8 +43,8 @@ void MoveObject(ListedObject& listed, Fixed dh, Fixed dv) {
   document.InvalidateDocumentRect(&around);
   Host().OffsetObject(listed.object, dh, dv);
   document.RefreshObject(listed.object);
-  listed.bounds = FixedRect{listed.bounds.top + dv, listed.bounds.left + dh, listed.bounds.bottom + dv,
-                            listed.bounds.right + dh};
+  listed.bounds =
+      FixedRect{listed.bounds.top + dv, listed.bounds.left + dh, listed.bounds.bottom + dv, listed.bounds.right + dh};
   around = FixedRect{around.top + dv, around.left + dh, around.bottom + dv, around.right + dh};
   document.InvalidateDocumentRect(&around);
 }

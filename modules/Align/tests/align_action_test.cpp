@@ -82,7 +82,7 @@ TEST_F(AlignActionTest, TheDefaultsWriteTheStandardItemAndTheirCodes) {
   AlignAction action;
   lm::ActionDescriptor* descriptor = nullptr;
   ASSERT_EQ(action.WriteParameters(&descriptor), 0);
-  const std::vector<Item> expected = {{25116, kInt, 8000010}, {28501, kEnum, 28519},        {28502, kEnum, 28506},
+  const std::vector<Item> expected = {{25116, kInt, 8000010}, {28501, kEnum, 28519},      {28502, kEnum, 28506},
                                       {28503, kEnum, 28506},  {28504, lm::kTypeShort, 1}, {28505, lm::kTypeBoolean, 1}};
   EXPECT_EQ(ItemsOf(descriptor), expected);
   Actions().DisposeDescriptor(descriptor);
@@ -94,9 +94,14 @@ TEST_F(AlignActionTest, TheDefaultsWriteTheStandardItemAndTheirCodes) {
 
 TEST_F(AlignActionTest, EveryPaletteSettingReadsBackAsWritten) {
   for (int16_t reference = 1; reference <= 4; ++reference) {
-    for (auto [vmode, vkind, hmode, hkind] : std::vector<std::array<int16_t, 4>>{
-             {1, 1, 1, 5}, {1, 2, 1, 2}, {1, 3, 1, 6}, {1, 4, 1, 7}, {2, 1, 2, 5}, {2, 2, 2, 2}, {2, 3, 2, 6},
-             {2, 4, 2, 7}}) {
+    for (auto [vmode, vkind, hmode, hkind] : std::vector<std::array<int16_t, 4>>{{1, 1, 1, 5},
+                                                                                 {1, 2, 1, 2},
+                                                                                 {1, 3, 1, 6},
+                                                                                 {1, 4, 1, 7},
+                                                                                 {2, 1, 2, 5},
+                                                                                 {2, 2, 2, 2},
+                                                                                 {2, 3, 2, 6},
+                                                                                 {2, 4, 2, 7}}) {
       const AlignSettings settings{vkind, hkind, reference, 1, vmode, hmode, 0};
       AlignAction written(settings);
       lm::ActionDescriptor* descriptor = nullptr;
@@ -121,9 +126,7 @@ TEST_F(AlignActionTest, ReadingTakesNothingWithoutTheStandardFirstItemAndStopsAt
       {"a key outside the list",
        {{25116, kInt, 8000010}, {28501, kEnum, 28520}, {99, kInt, 1}, {28503, kEnum, 28510}},
        {kKindBottom, kKindRight, kReferenceGrid, 1, kModeAlign, kModeAlign, 1}},
-      {"a reference outside its table",
-       {{25116, kInt, 8000010}, {28501, kEnum, 7}, {28502, kEnum, 28507}},
-       start},
+      {"a reference outside its table", {{25116, kInt, 8000010}, {28501, kEnum, 7}, {28502, kEnum, 28507}}, start},
       {"a horizontal code of the vertical axis",
        {{25116, kInt, 8000010}, {28503, kEnum, 28507}, {28502, kEnum, 28507}},
        start},

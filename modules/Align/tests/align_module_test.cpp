@@ -48,9 +48,8 @@ class AlignModuleTest : public align_test::AlignTest {
 TEST_F(AlignModuleTest, PlacesItsCommandsInTheHostsMenus) {
   EXPECT_EQ(ui().MenuTexts(kHostMenuPalette), (std::vector<std::string>{"Show Palette... \tF6"}));
   EXPECT_EQ(ui().MenuTexts(kHostMenuPalettes), (std::vector<std::string>{"Align..."}));
-  EXPECT_EQ(ui().MenuTexts(kHostMenuAlign),
-            (std::vector<std::string>{"Top", "Bottom", "Center Horizontal", "Left", "Right", "Center Vertical",
-                                      "Center"}));
+  EXPECT_EQ(ui().MenuTexts(kHostMenuAlign), (std::vector<std::string>{"Top", "Bottom", "Center Horizontal", "Left",
+                                                                      "Right", "Center Vertical", "Center"}));
 }
 
 TEST_F(AlignModuleTest, AlignCommandsNeedTwoSelectedObjects) {
@@ -152,7 +151,8 @@ TEST_F(AlignModuleTest, AMenuEntryUpdateFollowsTheActiveDocument) {
   lm::Host().InsertItemIntoMenu(menu, item, 0);
   lm::Host().DisableMenuItem(item);
   const lm::MenuEntryRecord entries[] = {{0, nullptr, 0, 0}, {0, menu, 0, 1}};
-  host_.Send(Id(), lm::TM_MENU_ENTRY_UPDATE, reinterpret_cast<void*>(uintptr_t(1)), reinterpret_cast<uintptr_t>(entries));
+  host_.Send(Id(), lm::TM_MENU_ENTRY_UPDATE, reinterpret_cast<void*>(uintptr_t(1)),
+             reinterpret_cast<uintptr_t>(entries));
   EXPECT_TRUE(item->enabled);
   lm::Host().DisposeMenu(menu);
 }
