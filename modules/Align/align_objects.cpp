@@ -155,11 +155,10 @@ bool HasDocumentTransform(Matrix& matrix) {
 
 bool EachOtherReference(const AlignSettings& settings, FixedRect& r) {
   const bool stroke = settings.outsideStroke != 0;
-  const int32_t count = Host().CountMemberObjects(kSelection);
+  const std::vector<ObjectRef> selected = SelectedObjects();
   FixedRect locked{}, all{};
   bool anyLocked = false;
-  for (int32_t i = 0; i < count; ++i) {
-    const ObjectRef object = Host().GetMemberObject(kSelection, i);
+  for (ObjectRef object : selected) {
     if (IsLocked(object)) {
       GetAlignBounds(object, locked, stroke);
       anyLocked = true;
@@ -167,7 +166,7 @@ bool EachOtherReference(const AlignSettings& settings, FixedRect& r) {
     GetAlignBounds(object, all, stroke);
   }
   r = anyLocked ? locked : all;
-  return count > 0;
+  return !selected.empty();
 }
 
 bool PrintableAreaReference(const AlignSettings& settings, FixedRect& r) {
@@ -199,11 +198,10 @@ bool HasSelectionState() { return Host().HasActiveDocument() != 0 && Host().Coun
 }  // namespace
 
 std::vector<ListedObject> CollectAlignObjects(bool includeStroke) {
+  const std::vector<ObjectRef> selected = SelectedObjects();
   std::vector<ListedObject> list;
-  const int32_t count = Host().CountMemberObjects(kSelection);
-  list.reserve(size_t(std::max(count, 0)));
-  for (int32_t i = 0; i < count; ++i) {
-    const ObjectRef object = Host().GetMemberObject(kSelection, i);
+  list.reserve(selected.size());
+  for (ObjectRef object : selected) {
     if (!IsLocked(object)) list.push_back({object, AlignBoundsOf(object, includeStroke)});
   }
   return list;

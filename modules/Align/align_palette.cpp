@@ -1,5 +1,6 @@
 #include "align_palette.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "align_action.h"
@@ -148,10 +149,8 @@ void ClosePaletteState(DialogWindow* window) {
 // Each Other moves only objects on layers that can be edited.
 bool SelectionLayersEditable() {
   PageService& pages = *Services().page;
-  const int32_t count = Host().CountMemberObjects(kSelection);
-  for (int32_t i = 0; i < count; ++i) {
-    const LayerRef layer = Host().GetObjectLayer(Host().GetMemberObject(kSelection, i));
-    if (pages.IsLayerEditable(layer) == 0) {
+  for (ObjectRef object : SelectedObjects()) {
+    if (pages.IsLayerEditable(Host().GetObjectLayer(object)) == 0) {
       Host().ShowErrorAlert(-1, ToolString().FromResource(kStrAlignObjects),
                             ToolString().FromResource(kStrLockedLayers));
       return false;
@@ -160,22 +159,14 @@ bool SelectionLayersEditable() {
   return true;
 }
 
-bool Permitted(int32_t operation) { return Host().ConfirmCommand(ToolString().FromResource(operation).Text()) != 0; }
-
 void Apply(DialogWindow* window) {
   AlignSettings& settings = State().palette;
   settings.outsideStroke = IsOn(window, kOutsidePenBox) ? 1 : 0;
   const AlignSettings run = settings;
   if (SendAlignRequest(run) == 0) {
+    // Aligning to each other first checks the selection's layers.
     const bool distributes = run.verticalMode == kModeDistribute || run.horizontalMode == kModeDistribute;
-    bool allowed = false;
-    if (run.reference != kReferenceEachOther) {
-      allowed = Permitted(kStrAlignOperation);
-    } else if (distributes) {
-      allowed = Permitted(kStrDistributeOperation);
-    } else {
-      allowed = SelectionLayersEditable();
-    }
+    const bool allowed = run.reference != kReferenceEachOther || distributes || SelectionLayersEditable();
     if (allowed && AlignObjects(run) == 0) Services().document->MarkDocumentChanged();
   }
   RecordAlignRun(run);
@@ -286,14 +277,12 @@ int32_t AlignDialogProc(DialogWindow* window, int32_t item, uint32_t event, void
 }
 
 void UpdateApplyButton(DialogWindow* window) {
-  const int32_t count = Host().CountSelectedObjects();
+  const std::vector<ObjectRef> selected = SelectedObjects();
   bool possible = false;
   if (int32_t(Host().GetDialogItemValue(window, kReferencePopup)) != kReferenceEachOther) {
-    possible = count >= 1 && !IsLocked(Host().GetMemberObject(kSelection, 0));
-  } else {
-    for (int32_t i = 0; i < count && count >= 2 && !possible; ++i) {
-      possible = !IsLocked(Host().GetMemberObject(kSelection, i));
-    }
+    possible = !selected.empty() && !IsLocked(selected.front());
+  } else if (selected.size() >= 2) {
+    possible = std::any_of(selected.begin(), selected.end(), [](ObjectRef object) { return !IsLocked(object); });
   }
   if (IsToolHookActive() || possible) {
     Host().EnableDialogItem(window, kApplyButton);

@@ -4,6 +4,7 @@
 #include "sdk/host_services.h"
 #include "sdk/sdk.h"
 #include "sdk/services/document_service.h"
+#include "sdk/services/selection_service.h"
 #include "shell/module_globals.h"
 
 namespace lm::align {
@@ -44,6 +45,18 @@ int32_t SendAlignRequest(const AlignSettings& settings) {
   uint8_t record[kAlignRequestSize] = {};
   WriteAlignRequest(ToAlignRequest(settings), record);
   return Host().SendHostMessage(TM_ALIGN_REQUEST, record);
+}
+
+std::vector<ObjectRef> SelectedObjects() {
+  SelectionService& selection = *Services().selection;
+  std::vector<ObjectRef> objects;
+  ObjectList* list = nullptr;
+  if (selection.GetSelectionList(&list) != 0 || list == nullptr) return objects;
+  const int32_t count = selection.GetListCount(list);
+  objects.reserve(size_t(count > 0 ? count : 0));
+  for (int32_t i = 1; i <= count; ++i) objects.push_back(selection.GetListItem(list, i));
+  selection.DisposeObjectList(list);
+  return objects;
 }
 
 bool IsLocked(ObjectRef object) { return (Host().GetObjectFlags(object) & kObjectLocked) != 0; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "sdk/align_records.h"
 #include "sdk/procs/documents_types.h"
@@ -55,6 +56,8 @@ AlignRequest ToAlignRequest(const AlignSettings& settings);
 
 // The selection as the host's object operations name it.
 inline constexpr ObjectRef kSelection = 1;
+// The selected objects in selection order, read in one pass.
+std::vector<ObjectRef> SelectedObjects();
 // A locked object is measured but never moved.
 bool IsLocked(ObjectRef object);
 

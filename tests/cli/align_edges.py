@@ -36,11 +36,19 @@ def apply(m, x, y):
     return a * x + c * y + e, b * x + d * y + f
 
 
+def length(text):
+    """A length in user units: its number, "px" being the user unit."""
+    match = re.fullmatch(r"\s*(" + NUMBER.pattern + r")\s*(px)?\s*", text or "0")
+    if match is None:
+        raise SystemExit("unexpected length " + repr(text))
+    return float(match.group(1))
+
+
 def points_of(element):
     tag = element.tag.split("}")[-1]
     if tag == "rect":
-        x, y = float(element.get("x", 0)), float(element.get("y", 0))
-        w, h = float(element.get("width")), float(element.get("height"))
+        x, y = length(element.get("x")), length(element.get("y"))
+        w, h = length(element.get("width")), length(element.get("height"))
         return [(x, y), (x + w, y + h)]
     if tag in ("path", "polygon", "polyline"):
         text = element.get("d") if tag == "path" else element.get("points")
