@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/document_file.h"
+#include "host/document_file_format.h"
 #include "host/documents.h"
 #include "host/host.h"
 #include "host_testing/module_host.h"
@@ -40,7 +41,8 @@ class AlignSupportTest : public ::testing::Test {
   lm::PageRef Page() { return host().services().page->GetCurrentPage(); }
   std::string Save() { return lm::host::SaveDocumentText(host(), host().documents().currentRef()); }
   json GridOfFile(const std::string& text) {
-    for (const json& layer : json::parse(text)["pages"][0]["layers"]) {
+    const json file = json::parse(text);
+    for (const json& layer : file["pages"][0]["layers"]) {
       for (const json& object : layer["objects"]) {
         if (object.contains("grid")) return object["grid"];
       }
