@@ -2,9 +2,6 @@
 // along each aligning axis) snapped to the current page's grid. A page
 // without a grid gets one when the user agrees. The grid and snap switches
 // are turned on for the run and put back on every way out.
-#include <new>
-
-#include "align_bounds.h"
 #include "align_ids.h"
 #include "align_objects.h"
 #include "sdk/host_services.h"
@@ -103,18 +100,15 @@ int32_t AlignToGrid(const AlignSettings& settings) {
   const int32_t made = EnsureGrid(page);
   if (made == kStatusDeclined) return 0;
   if (made != 0) return made;
+  // The switches come back however the run ends (a failed list included).
   SavedGridSwitches saved(page);
-  try {
-    std::vector<ListedObject> list = CollectAlignObjects(settings.outsideStroke != 0);
-    DocumentService& document = *Services().document;
-    for (ListedObject& listed : list) {
-      const FixedPoint move = GridMove(page, settings, listed.bounds);
-      document.RefreshObject(listed.object);
-      if (move.h != 0 || move.v != 0) Host().OffsetObject(listed.object, move.h, move.v);
-      document.RefreshObject(listed.object);
-    }
-  } catch (const std::bad_alloc&) {
-    return kResultOutOfMemory;
+  std::vector<ListedObject> list = CollectAlignObjects(settings.outsideStroke != 0);
+  DocumentService& document = *Services().document;
+  for (ListedObject& listed : list) {
+    const FixedPoint move = GridMove(page, settings, listed.bounds);
+    document.RefreshObject(listed.object);
+    if (move.h != 0 || move.v != 0) Host().OffsetObject(listed.object, move.h, move.v);
+    document.RefreshObject(listed.object);
   }
   return 0;
 }

@@ -1,10 +1,12 @@
 #include "align_objects.h"
 
 #include <algorithm>
+#include <new>
 
 #include "align_bounds.h"
 #include "align_ids.h"
 #include "sdk/host_services.h"
+#include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
@@ -234,14 +236,17 @@ int32_t AlignObjects(const AlignSettings& settings) {
   selection.HideSelection();
   selection.UpdateSelection();
   if (status == 0 && (run.verticalMode != kModeNone || run.horizontalMode != kModeNone) && HasSelectionState()) {
-    if (run.reference == kReferenceGrid) {
-      status = AlignToGrid(run);
-    } else {
-      FixedRect reference{};
-      if (ReferenceRect(run, reference)) {
+    // A list that cannot be made ends the run inside its step, which the
+    // failure then takes back.
+    try {
+      if (run.reference == kReferenceGrid) {
+        status = AlignToGrid(run);
+      } else if (FixedRect reference{}; ReferenceRect(run, reference)) {
         std::vector<ListedObject> list = CollectAlignObjects(run.outsideStroke != 0);
         ApplyAlignment(run, reference, list);
       }
+    } catch (const std::bad_alloc&) {
+      status = kResultOutOfMemory;
     }
   }
   Host().EndObjectChanges();
