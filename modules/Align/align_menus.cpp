@@ -9,6 +9,7 @@
 #include "platform/strings.h"
 #include "sdk/sdk.h"
 #include "sdk/tool_string.h"
+#include "shell/command_item.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 
@@ -36,20 +37,8 @@ std::string ModuleText(int32_t id) {
   return text;
 }
 
-MenuHandle NewItem(int32_t textId, int32_t number, uint32_t hostCommand) {
-  const std::string text = ModuleText(textId);
-  CommandItemRecord record{};
-  record.appInstance = ModuleHostGlobals->appInstance;
-  record.text = text.c_str();
-  record.owner = kAlignOwner;
-  record.number = uint32_t(number);
-  record.one = 1;
-  record.command = hostCommand;
-  return Host().NewCommandItem(&record);
-}
-
 bool Place(int32_t textId, int32_t number, uint32_t hostCommand, int32_t hostMenu) {
-  MenuHandle item = NewItem(textId, number, hostCommand);
+  MenuHandle item = NewModuleCommandItem(ModuleText(textId).c_str(), kAlignOwner, uint32_t(number), hostCommand);
   if (item == nullptr) return false;
   if (Host().AddToHostMenu(hostMenu, item) != 0) return true;
   Host().DisposeMenu(item);
