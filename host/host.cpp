@@ -71,6 +71,7 @@ Host::Host(HostOptions options)
   painting_ = std::make_unique<Painting>(*this);
   messages_ = std::make_unique<Messages>(*this);
   text_->InstallMessageHandlers(*messages_);
+  ui_->InstallMessageHandlers(*messages_);
   tools_ = std::make_unique<Tools>(*this);
   RegisterCombineTool(*tools_);
   RegisterPatternTool(*tools_);

@@ -1,5 +1,6 @@
 // "grid": {"kind", "spacing": [H, V], "divisions": [H, V], "active", "shown",
-// "snap"} and "guides": {"flags": [A, B], "list": [[ORIENTATION, POSITION] ...]}.
+// "snap": [X, Y]} (before version 3 "snap" was one switch for both axes) and "guides": {"flags": [A, B], "list":
+// [[ORIENTATION, POSITION] ...]}.
 #include "document_file_guides.h"
 
 #include "document_file_values.h"
@@ -17,7 +18,7 @@ bool GuideStoreJson(const DrawingObject& object, json& out) {
                        {"divisions", json::array({grid.divisionsH, grid.divisionsV})},
                        {"active", grid.active != 0},
                        {"shown", grid.shown != 0},
-                       {"snap", grid.snap != 0}};
+                       {"snap", json::array({grid.snapX != 0, grid.snapY != 0})}};
     return true;
   }
   if (object.owner == kGuidesObjectOwner) {
@@ -31,7 +32,8 @@ bool GuideStoreJson(const DrawingObject& object, json& out) {
   return false;
 }
 
-bool ReadGuideStore(const json& value, const JsonPath& path, uint32_t owner, std::vector<std::byte>& record) {
+bool ReadGuideStore(const json& value, const JsonPath& path, uint32_t owner, int64_t version,
+                    std::vector<std::byte>& record) {
   const json* gridValue = Optional(value, "grid");
   const json* guidesValue = Optional(value, "guides");
   if (gridValue == nullptr && guidesValue == nullptr) return false;
@@ -54,7 +56,14 @@ bool ReadGuideStore(const json& value, const JsonPath& path, uint32_t owner, std
     grid.divisionsV = Real(divisions[1], at + "/divisions/1");
     grid.active = Bool(Required(*gridValue, at, "active"), at + "/active");
     grid.shown = Bool(Required(*gridValue, at, "shown"), at + "/shown");
-    grid.snap = Bool(Required(*gridValue, at, "snap"), at + "/snap");
+    const json& snap = Required(*gridValue, at, "snap");
+    if (version < 3) {
+      grid.snapX = grid.snapY = Bool(snap, at + "/snap");
+    } else {
+      const json& axes = Array(snap, at + "/snap", 2);
+      grid.snapX = Bool(axes[0], at + "/snap/0");
+      grid.snapY = Bool(axes[1], at + "/snap/1");
+    }
     if (!IsValidGrid(grid)) Fail(at, "spacings must be above 0 and divisions above 0, at most 1000000");
     SetGrid(object, grid);
   }

@@ -20,7 +20,9 @@ namespace lm::host::docfile {
 bool GuideStoreJson(const DrawingObject& object, nlohmann::json& out);
 // Reads the "grid" or "guides" member of a guide store object of `owner`
 // into `record`; false when the object has neither. A member the owner
-// does not keep, or a grid or guide out of range, fails with its path.
-bool ReadGuideStore(const nlohmann::json& value, const JsonPath& path, uint32_t owner, std::vector<std::byte>& record);
+// does not keep, or a grid or guide out of range, fails with its path;
+// `version` is the file's.
+bool ReadGuideStore(const nlohmann::json& value, const JsonPath& path, uint32_t owner, int64_t version,
+                    std::vector<std::byte>& record);
 
 }  // namespace lm::host::docfile

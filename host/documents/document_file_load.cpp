@@ -513,7 +513,7 @@ class Checker {
     if (plugin && guideStore) Fail(path + "/plugin", "the host keeps the guide store's data as a record");
     if (record) plan.record = Bytes(*record, path + "/record");
     if (guideStore) {
-      ReadGuideStore(value, path, plan.owner, plan.record);
+      ReadGuideStore(value, path, plan.owner, version_, plan.record);
     } else if (Optional(value, "grid") != nullptr || Optional(value, "guides") != nullptr) {
       Fail(path, "only a page's grid and guides objects keep a grid or guides");
     }

@@ -3,6 +3,7 @@
 // grid object's record is a PageGrid, the guides object's record two
 // switches, a count and the guides as {orientation, position}, 32-bit
 // little-endian values each.
+#include <cmath>
 #include <cstring>
 
 #include "document_ops.h"
@@ -240,7 +241,65 @@ int32_t SetGridShown(PageRef page, int32_t on) {
   return ChangeGrid(page, [on](PageGrid& grid) { grid.shown = on != 0; });
 }
 int32_t SetGridSnap(PageRef page, int32_t on) {
-  return ChangeGrid(page, [on](PageGrid& grid) { grid.snap = on != 0; });
+  return ChangeGrid(page, [on](PageGrid& grid) { grid.snapX = grid.snapY = on != 0; });
+}
+int32_t SwitchGridSnapToX(PageRef page, int32_t on) {
+  return ChangeGrid(page, [on](PageGrid& grid) { grid.snapX = on != 0; });
+}
+int32_t SwitchGridSnapToY(PageRef page, int32_t on) {
+  return ChangeGrid(page, [on](PageGrid& grid) { grid.snapY = on != 0; });
+}
+
+// Reads the page's grid; -1 when the page has none.
+template <typename Read>
+int32_t ReadGrid(PageRef ref, Read&& read) {
+  Page* page = Docs().FindPage(ref);
+  const DrawingObject* object = page != nullptr ? StoreObject(*page, kGridObjectOwner) : nullptr;
+  if (object == nullptr) return kResultRefused;
+  read(GridOf(*object));
+  return kResultOk;
+}
+
+int32_t GetGridActive(PageRef page, int32_t* value) {
+  return ReadGrid(page, [value](const PageGrid& grid) {
+    if (value) *value = grid.active != 0;
+  });
+}
+int32_t GetGridSnapToX(PageRef page, int32_t* value) {
+  return ReadGrid(page, [value](const PageGrid& grid) {
+    if (value) *value = grid.snapX != 0;
+  });
+}
+int32_t GetGridSnapToY(PageRef page, int32_t* value) {
+  return ReadGrid(page, [value](const PageGrid& grid) {
+    if (value) *value = grid.snapY != 0;
+  });
+}
+int32_t GetGridSpacing(PageRef page, Fixed* across, Fixed* down) {
+  return ReadGrid(page, [&](const PageGrid& grid) {
+    if (across) *across = grid.spacingH;
+    if (down) *down = grid.spacingV;
+  });
+}
+
+// The nearest whole step from `origin`, in 16.16.
+Fixed SnapToStep(Fixed value, Fixed origin, double step) {
+  const double steps = std::round((double(value) - double(origin)) / step);
+  return Fixed(std::llround(double(origin) + steps * step));
+}
+
+int32_t SnapPointToGrid(PageRef ref, const FixedPoint* point, FixedPoint* out, int32_t* snapped) {
+  if (snapped) *snapped = 0;
+  if (point == nullptr) return kResultRefused;
+  if (out) *out = *point;
+  const Page* page = Docs().FindPage(ref);
+  if (page == nullptr) return kResultRefused;
+  return ReadGrid(ref, [&](const PageGrid& grid) {
+    if (grid.active == 0 || out == nullptr) return;
+    if (grid.snapX != 0) out->h = SnapToStep(point->h, page->rect.left, double(grid.spacingH) / grid.divisionsH);
+    if (grid.snapY != 0) out->v = SnapToStep(point->v, page->rect.top, double(grid.spacingV) / grid.divisionsV);
+    if (snapped) *snapped = grid.snapX != 0 || grid.snapY != 0;
+  });
 }
 
 }  // namespace
@@ -264,6 +323,13 @@ GuideService* GuideServiceTable() {
       .SetGridActive = &SetGridActive,
       .SetGridShown = &SetGridShown,
       .SetGridSnap = &SetGridSnap,
+      .GetGridActive = &GetGridActive,
+      .GetGridSnapToX = &GetGridSnapToX,
+      .GetGridSnapToY = &GetGridSnapToY,
+      .SwitchGridSnapToX = &SwitchGridSnapToX,
+      .SwitchGridSnapToY = &SwitchGridSnapToY,
+      .GetGridSpacing = &GetGridSpacing,
+      .SnapPointToGrid = &SnapPointToGrid,
   };
   return &table;
 }

@@ -331,6 +331,7 @@ PageService MakeTable() {
   FillLayerOperations(table);
   FillLayerObjectOperations(table);
   FillToolLayerOperations(table);
+  FillPrintAreaOperations(table);
   return table;
 }
 

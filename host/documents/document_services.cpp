@@ -597,6 +597,8 @@ DocumentService* DocumentServiceTable() {
       .GetDocumentPathText = &GetDocumentPathText,
       .GetDocumentUnitRecord = &GetDocumentUnitRecord,
       .SetDocumentUnitRecord = &SetDocumentUnitRecord,
+      // The user interface puts in its own when it starts (ui_procs.cpp).
+      .IsToolHookActive = nullptr,
   };
   return &table;
 }
@@ -624,6 +626,8 @@ ObjectService* ObjectServiceTable() {
       .RecalcObject = &RecalcObject,
       .ReadObjectData = &ReadObjectData,
       .FlattenObject = &FlattenObject,
+      .GetStrokedBounds = &GetStrokedBounds,
+      .GetTextAlignBounds = &GetTextAlignBounds,
   };
   return &table;
 }

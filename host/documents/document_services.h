@@ -30,6 +30,10 @@ ObjectAttributeService* ObjectAttributeServiceTable();
 // one undoable step; the owner of a plug-in object keeps nothing to free.
 int32_t DeleteObjectUndoably(ObjectRef object);
 
+// ObjectService::GetStrokedBounds and GetTextAlignBounds (document_stroked_bounds.cpp).
+int32_t GetStrokedBounds(ObjectRef object, FixedRect* bounds, int32_t flags);
+int32_t GetTextAlignBounds(ObjectRef object, FixedRect* bounds, int32_t pathOnly);
+
 // DocumentService::GetDocumentSettings and SetDocumentSettings (document_settings.cpp).
 int32_t GetDocumentSettings(DocumentSettings* settings);
 int32_t SetDocumentSettings(const DocumentSettings* settings);

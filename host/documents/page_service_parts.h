@@ -1,7 +1,8 @@
-// The PageService table is filled by four files: pages and their lists
+// The PageService table is filled by five files: pages and their lists
 // (document_page_service.cpp), layers (document_layer_service.cpp), the
-// objects of a layer (document_layer_objects.cpp) and the layers a tool
-// makes for its own objects (document_layer_ops.cpp).
+// objects of a layer (document_layer_objects.cpp), the layers a tool
+// makes for its own objects (document_layer_ops.cpp) and the pages' print
+// areas (document_print_areas.cpp).
 #pragma once
 
 #include "document_ops.h"
@@ -12,6 +13,7 @@ namespace lm::host {
 void FillLayerOperations(PageService& table);
 void FillLayerObjectOperations(PageService& table);
 void FillToolLayerOperations(PageService& table);
+void FillPrintAreaOperations(PageService& table);
 
 // The pages of the current document's list `list` (ItemList), in order.
 std::vector<PageRef> ItemListPages(const Document& document, int32_t list);

@@ -110,7 +110,7 @@ TEST_F(DocumentSettingsTest, APageGetsItsGuidesAndGridOnAGuideLayerOfItsOwn) {
   const json saved = SavedAndReloaded();
   const json& objects = saved["pages"][0]["layers"][1]["objects"];
   EXPECT_EQ(objects[0]["grid"], json::parse(R"({"kind": 2, "spacing": [36, 36], "divisions": [1.0, 0.5],
-                                                "active": false, "shown": true, "snap": false})"));
+                                                "active": false, "shown": true, "snap": [false, false]})"));
   EXPECT_EQ(objects[1]["guides"], json::parse(R"({"flags": [1, 0], "list": [[2, 72], [1, 100]]})"));
   const lm::host::PageGuides back = lm::host::GuidesOf(*StoreObject(lm::kGuidesObjectOwner));
   ASSERT_EQ(back.list.size(), 2u);

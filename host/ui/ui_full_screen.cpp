@@ -31,6 +31,14 @@ constexpr UINT kVirtualNext = 0x22;
 constexpr UINT kVirtualEnd = 0x23;
 constexpr UINT kVirtualHome = 0x24;
 constexpr UINT kVirtualF1 = 0x70;
+// An accelerator's command is the owner's item number, or that number in
+// the host's command range (10000 + number), as menu tables give it.
+constexpr int32_t kHostCommandBase = 10000;
+
+bool AcceleratorNamesItem(const AcceleratorEntry& entry, const MenuNode& item) {
+  return item.number == entry.command ||
+         (entry.command > kHostCommandBase && item.number == entry.command - kHostCommandBase);
+}
 
 std::vector<uint8_t> ReadWhole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -110,12 +118,13 @@ bool Ui::ChooseAccelerator(uint16_t virtualKey, uint32_t modifiers, int32_t* ans
     if (accelerator.entry.virtualKey != virtualKey || accelerator.entry.modifiers != modifiers) continue;
     for (const HostMenu& menu : hostMenus_) {
       for (const MenuNode* item : menu.items) {
-        if (!item->command || item->owner != accelerator.owner || item->number != accelerator.entry.command) continue;
+        if (!item->command || item->owner != accelerator.owner || !AcceleratorNamesItem(accelerator.entry, *item))
+          continue;
         bool chosen = false;
         const int32_t result = Choose(
             menu.id,
             [&](const MenuNode& candidate) {
-              return candidate.owner == accelerator.owner && candidate.number == accelerator.entry.command;
+              return candidate.owner == accelerator.owner && AcceleratorNamesItem(accelerator.entry, candidate);
             },
             &chosen);
         if (answer != nullptr) *answer = chosen ? result : 0;

@@ -6,11 +6,13 @@
 
 #include "host/alerts.h"
 #include "host/host.h"
+#include "host/messages.h"
 #include "host/tools.h"
 #include "host/ui.h"
 #include "host/ui_play.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
+#include "sdk/align_records.h"
 #include "sdk/filter_records.h"
 #include "ui_internal.h"
 
@@ -26,8 +28,10 @@ constexpr struct {
     {1024, "Macros"},
     {1032, "Commands"},
     {1042, "Links"},
+    {1111, "Arrange"},
     {1112, "Window"},
     {1117, "Link Tools"},
+    {1119, "Align"},
     {1141, "Layout"},
     {1142, "Grids"},
     {1152, "Text"},
@@ -204,6 +208,43 @@ std::string Ui::ChooseMenuItemAsRead(int32_t menuId, const std::string& label) {
   return name + " has no item \"" + label + "\" (its items: " + (items.empty() ? "none" : items) + ")";
 }
 
+std::string Ui::ChooseObjectMenuItem(const std::string& path) {
+  MenuNode* menu = NewNode(kObjectMenuName, true);
+  struct Disposal {
+    Ui& ui;
+    MenuNode* menu;
+    ~Disposal() { ui.DisposeNode(menu); }
+  } disposal{*this, menu};
+  ObjectMenuRecord record{menu, kNoObject};
+  host_.messages().Broadcast(TM_BUILD_OBJECT_MENU, &record);
+  const size_t slash = path.find('/');
+  const std::string submenu = slash == std::string::npos ? "" : path.substr(0, slash);
+  const std::string label = slash == std::string::npos ? path : path.substr(slash + 1);
+  bool found = false;
+  std::function<std::string(MenuNode&, bool, bool)> walk = [&](MenuNode& node, bool inside,
+                                                               bool enabled) -> std::string {
+    for (MenuNode* item : std::vector<MenuNode*>(node.items)) {
+      if (!Live(item)) continue;
+      if (item->isMenu) {
+        const bool named = submenu.empty() || NamesItem(*item, submenu);
+        if (std::string said = walk(*item, inside || named, enabled && item->enabled); said != "\n") return said;
+        continue;
+      }
+      if ((!item->command && item->owner == 0) || !(inside || submenu.empty()) || !NamesItem(*item, label)) continue;
+      found = true;
+      if (!enabled || !item->enabled) continue;
+      ObjectCommandRecord command{item->owner, item->number, 0};
+      host_.messages().Broadcast(TM_OBJECT_COMMAND, &command);
+      return command.handled != 0 ? "" : "no module took \"" + path + "\" of the object menu";
+    }
+    return "\n";
+  };
+  const std::string said = walk(*menu, false, true);
+  if (said != "\n") return said;
+  return found ? "the object menu has no enabled item \"" + path + "\""
+               : "the object menu has no item \"" + path + "\"";
+}
+
 int32_t Ui::ChooseMenuItem(int32_t menuId, int32_t number) {
   return Choose(menuId, [&](const MenuNode& item) { return item.number == number; });
 }
@@ -266,6 +307,14 @@ int32_t Ui::SendHookEvent(uint32_t code, void* data) {
     if (answer != 0) return answer;
   }
   return 0;
+}
+
+void Ui::InstallMessageHandlers(Messages& messages) {
+  messages.SetHostHandler(TM_ALIGN_REQUEST, [this](uint32_t code, void* record) {
+    if (!IsHookActive()) return 0;
+    SendHookEvent(code, record);
+    return 1;
+  });
 }
 
 int32_t Ui::SendToolEvent(uint32_t code, void* data) {

@@ -124,7 +124,9 @@ std::string Ui::Play(const UserAction& action) {
       if (!TextKeyOf(action.key, key)) return "not a key the host knows";
       return text.UserKey(key, 0, modifiers);
     }
-    case Kind::kChooseMenu: return ChooseMenuItemAsRead(action.menu, action.text);
+    case Kind::kChooseMenu:
+      if (action.menu == kObjectMenuId) return ChooseObjectMenuItem(action.text);
+      return ChooseMenuItemAsRead(action.menu, action.text);
     case Kind::kChooseTool: {
       PaletteTool* tool = FindTool(action.code);
       if (tool == nullptr) return "no tool '" + CodeText(action.code) + "' in the toolbox";

@@ -353,7 +353,7 @@ void WaitRealTime(Ui& ui, uint32_t milliseconds) {
 std::string NoMenuProblem(const Ui& ui, const std::string& name) {
   std::string menus;
   for (const HostMenu& menu : ui.hostMenus()) menus += (menus.empty() ? "\"" : ", \"") + std::string(menu.name) + "\"";
-  return "no host menu \"" + name + "\" (the menus: " + menus + ")";
+  return "no host menu \"" + name + "\" (the menus: " + menus + ", \"" + kObjectMenuName + "\")";
 }
 
 }  // namespace
@@ -478,6 +478,7 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
         for (const HostMenu& menu : ui.hostMenus()) {
           if (step.paths[0] == menu.name) action.menu = menu.id;
         }
+        if (step.paths[0] == kObjectMenuName) action.menu = kObjectMenuId;
         if (action.menu == 0) throw PlayScriptError(step.index, step.name, NoMenuProblem(ui, step.paths[0]));
       } else {
         for (const std::string& path : step.paths) {

@@ -15,7 +15,9 @@
 #include "platform/controls.h"
 #include "platform/windows.h"
 #include "sdk/fixed.h"
+#include "sdk/host_services.h"
 #include "sdk/menu_template.h"
+#include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/status_service.h"
 #include "ui_internal.h"
@@ -767,6 +769,7 @@ uint8_t IsDialogItemVisible(DialogWindow* window, int32_t item) {
 
 uint8_t InstallToolEventHook(ToolEventHook hook) { return CurrentUi().InstallHook(hook) ? 1 : 0; }
 void RemoveToolEventHook(ToolEventHook hook) { CurrentUi().RemoveHook(hook); }
+int32_t IsToolHookActive() { return CurrentUi().IsHookActive() ? 1 : 0; }
 
 // Status and progress.
 
@@ -919,6 +922,8 @@ void InstallUiProcs(Host& host) {
   InstallClipboardService(host);
   PublishPaintToolUiSuite(host);
   host.services().status = &gStatusService;
+  // The documents' table asks the user interface whether an edit's hook runs.
+  if (host.services().document != nullptr) host.services().document->IsToolHookActive = &IsToolHookActive;
   host.broker().PublishHostSuite("QZ Progress Suite", 1, &gProgressSuite, sizeof(ProgressSuite) / sizeof(SuiteProc));
 }
 

@@ -327,7 +327,8 @@ TEST_F(LegacydocTest, TheDocumentTakesItsRulersPageSetupsGuidesAndGrid) {
     EXPECT_EQ(grid.divisionsH, 0.5) << c.options;
     EXPECT_EQ(grid.active, 1) << c.options;
     EXPECT_EQ(grid.shown, 1) << c.options;
-    EXPECT_EQ(grid.snap, 1) << c.options;
+    EXPECT_EQ(grid.snapX, 1) << c.options;
+    EXPECT_EQ(grid.snapY, 1) << c.options;
     // The host heard what the document was converted from.
     lm::DocumentRef current = lm::kNoRef;
     documents.GetCurrentDocument(&current);

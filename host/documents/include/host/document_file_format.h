@@ -22,9 +22,11 @@ namespace lm::host::docfile {
 // may hold strokes of that form (document_file_paint.h), read as the
 // releases of then drew them. Version 2 added the document's unit record
 // ("unitRecord" of "document"); a version-1 document measures in the
-// host's unit of its setup's units.
+// host's unit of its setup's units. Version 3 keeps a page grid's snap
+// switches one per axis ("snap": [X, Y]); an older file's one switch
+// stands for both.
 inline constexpr const char* kFormatName = "lumaro-document";
-inline constexpr int kFormatVersion = 2;
+inline constexpr int kFormatVersion = 3;
 inline constexpr int kOldestFormatVersion = 1;
 
 std::string EncodeBase64(const void* data, size_t size);

@@ -120,12 +120,22 @@ struct ShownHelp {
   int16_t width = -1;
 };
 
+class Messages;
+
+// The host's object menu as scripts name it, and the menu number the played
+// step carries for it.
+inline constexpr const char* kObjectMenuName = "Object";
+inline constexpr int32_t kObjectMenuId = -2;
+
 class Ui {
  public:
   explicit Ui(Host& host);
   ~Ui();
   Ui(const Ui&) = delete;
   Ui& operator=(const Ui&) = delete;
+  // The host messages the user interface answers: an align request goes to
+  // the running tool-event hooks (taken: nonzero), else it is the sender's.
+  void InstallMessageHandlers(Messages& messages);
 
   // The user.
   UserScript& script() { return script_; }
@@ -178,6 +188,12 @@ class Ui {
   // the user (the item is disabled, or missing: then the menu's items), or
   // what the owner told the user when it does not carry the command yet.
   std::string ChooseMenuItemAsRead(int32_t menuId, const std::string& label);
+  // The object menu (kObjectMenuName in scripts) is built for each choice:
+  // a new menu that the modules fill on TM_BUILD_OBJECT_MENU. `path` is
+  // "SUBMENU/ITEM" or an item's label; the chosen item's owner hears
+  // TM_OBJECT_COMMAND. "" when an owner took it, else what kept it from
+  // the user (a greyed submenu or item, or no such item).
+  std::string ChooseObjectMenuItem(const std::string& path);
   // The texts of a host menu's items, after TM_MENU_ENABLE to their owners.
   std::vector<std::string> MenuTexts(int32_t menuId);
   // Pop-up menus: the user chooses the item the script's next
@@ -265,6 +281,7 @@ class Ui {
   int32_t& toolChangeDepth() { return toolChangeDepth_; }
   bool InstallHook(ToolEventHook hook);
   void RemoveHook(ToolEventHook hook);
+  bool IsHookActive() const { return !hooks_.empty(); }
   // A tool event as the host sends it: every hook first, the one installed
   // last first (nonzero swallows it), then the current tool's procedure, or
   // the host's own selection tool while none is current. Answers the last

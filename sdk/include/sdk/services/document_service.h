@@ -73,6 +73,9 @@ struct DocumentService {
   // refuses a unit code the host has no record of or a scale not above 0.
   int32_t (*GetDocumentUnitRecord)(DocumentUnitRecord* record);
   int32_t (*SetDocumentUnitRecord)(const DocumentUnitRecord* record);
+  // Nonzero while a tool-event hook (InstallToolEventHook) runs: the edit
+  // it belongs to takes the align requests (sdk/align_records.h).
+  int32_t (*IsToolHookActive)();
 };
 
 }  // namespace lm

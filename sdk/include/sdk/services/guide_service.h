@@ -55,7 +55,21 @@ struct GuideService {
   int32_t (*SetGridDivisionsV)(PageRef page, double divisions);
   int32_t (*SetGridActive)(PageRef page, int32_t on);
   int32_t (*SetGridShown)(PageRef page, int32_t on);
+  // Sets both snap switches.
   int32_t (*SetGridSnap)(PageRef page, int32_t on);
+  // The grid's switches and spacing as they are now (`*value` 0 or 1; the
+  // spacing across and down). The snap switches are kept one per axis.
+  int32_t (*GetGridActive)(PageRef page, int32_t* value);
+  int32_t (*GetGridSnapToX)(PageRef page, int32_t* value);
+  int32_t (*GetGridSnapToY)(PageRef page, int32_t* value);
+  int32_t (*SwitchGridSnapToX)(PageRef page, int32_t on);
+  int32_t (*SwitchGridSnapToY)(PageRef page, int32_t on);
+  int32_t (*GetGridSpacing)(PageRef page, Fixed* across, Fixed* down);
+  // The point on the page's grid nearest to `point` along each axis that
+  // snaps, when the grid is active (`*snapped` 1), else the point as it is
+  // (`*snapped` 0). Grid lines lie at whole multiples of the spacing divided
+  // by the divisions, from the page's top left corner.
+  int32_t (*SnapPointToGrid)(PageRef page, const FixedPoint* point, FixedPoint* out, int32_t* snapped);
 };
 
 // The grid a page's grid object keeps: its kind, the points between its
@@ -70,9 +84,10 @@ struct PageGrid {
   double divisionsV;
   int32_t active;
   int32_t shown;
-  int32_t snap;
+  int32_t snapX;  // across: horizontal positions snap
+  int32_t snapY;  // down: vertical positions snap
 };
-inline constexpr PageGrid kDefaultPageGrid{0, 36 << 16, 36 << 16, 1.0, 1.0, 0, 0, 0};
+inline constexpr PageGrid kDefaultPageGrid{0, 36 << 16, 36 << 16, 1.0, 1.0, 0, 0, 0, 0};
 
 inline constexpr int32_t kGuideHorizontal = 1;
 inline constexpr int32_t kGuideVertical = 2;

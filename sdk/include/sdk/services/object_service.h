@@ -50,6 +50,14 @@ struct ObjectService {
   // the caller frees. `withPaint` is kept for callers that pass 1. 0 when
   // made; -1 for no object, -108 without memory.
   int32_t (*FlattenObject)(void** out, ObjectRef object, int32_t withPaint);
+  // The object's bounds with the part of its stroke that lies outside its
+  // path (half the pen's width and height on each side of a stroked
+  // object; a group adds its members'); `flags` is 0. 0; -1 for no object.
+  int32_t (*GetStrokedBounds)(ObjectRef object, FixedRect* bounds, int32_t flags);
+  // A text object's bounds for alignment: its frame with the stroke as
+  // GetStrokedBounds adds it when `pathOnly` is 0. 0; -1 for an object that
+  // is not text.
+  int32_t (*GetTextAlignBounds)(ObjectRef object, FixedRect* bounds, int32_t pathOnly);
 };
 
 }  // namespace lm

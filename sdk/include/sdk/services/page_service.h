@@ -199,6 +199,16 @@ struct PageService {
   // 0 when the page shows it; -1 for a master page, a layer of no master
   // page, or a page that holds the layer already.
   int16_t (*AttachLinkedLayer)(PageRef page, int32_t position, LayerRef masterLayer);
+
+  // --- print areas: each page of the document prints its rectangle inside
+  // the document's margins. PreparePrintLayout lays the pages out for
+  // printing (0; -1 without a document); FindPrintArea gives the page (its
+  // index, from 1) and the tile (1) whose print area the rectangle's centre
+  // lies on, the current page when none holds it (0; -1 without pages);
+  // GetPrintAreaRect the print area of that page and tile (0; -1 for none).
+  int32_t (*PreparePrintLayout)();
+  int32_t (*FindPrintArea)(const FixedRect* rect, int32_t* page, int32_t* tile);
+  int32_t (*GetPrintAreaRect)(int32_t page, int32_t tile, FixedRect* rect);
 };
 
 }  // namespace lm

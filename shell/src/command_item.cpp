@@ -1,0 +1,19 @@
+#include "shell/command_item.h"
+
+#include "sdk/sdk.h"
+#include "shell/module_globals.h"
+
+namespace lm {
+
+MenuHandle NewModuleCommandItem(const char* text, uint32_t owner, uint32_t number, uint32_t hostCommand) {
+  CommandItemRecord record{};
+  record.appInstance = ModuleHostGlobals->appInstance;
+  record.text = text;
+  record.owner = owner;
+  record.number = number;
+  record.one = 1;
+  record.command = hostCommand;
+  return Host().NewCommandItem(&record);
+}
+
+}  // namespace lm
