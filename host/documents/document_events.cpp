@@ -113,7 +113,9 @@ int32_t JoinGroup(ObjectRef group, ObjectRef object, size_t index) {
     return kResultRefused;
   }
   AttachmentStep events(CurrentHost(), {object});
-  ObjectChange step(CurrentHost(), {group, object});
+  // The other members stay as they are: keeping only the group's own record
+  // keeps filling a group one member at a time linear.
+  ObjectChange step(CurrentHost(), {group, object}, SnapshotDepth::kShallow);
   const int32_t status = Docs().InsertMember(group, object, index);
   if (status != kResultOk) return status;
   step.Commit();
@@ -126,7 +128,7 @@ int32_t LeaveGroup(ObjectRef group, ObjectRef object) {
   const DrawingObject* member = Docs().FindObject(object);
   if (member == nullptr || !Docs().MayEdit(*member)) return kResultRefused;
   AttachmentStep events(CurrentHost(), {object});
-  ObjectChange step(CurrentHost(), {group, object});
+  ObjectChange step(CurrentHost(), {group, object}, SnapshotDepth::kShallow);
   const int32_t status = Docs().RemoveMember(group, object);
   if (status != kResultOk) return status;
   step.Commit();

@@ -4,6 +4,7 @@
 // creation, deletion, moves between layers and groups, and any edit.
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 #include "host/documents.h"
@@ -20,8 +21,14 @@ class ObjectSnapshot {
     size_t index = 0;                       // its place in its layer or group
   };
 
-  ObjectSnapshot(Documents& documents, const std::vector<ObjectRef>& refs) : alive_(documents.aliveToken()) {
-    for (ObjectRef ref : refs) Add(documents, ref);
+  ObjectSnapshot(Documents& documents, const std::vector<ObjectRef>& refs, SnapshotDepth depth = SnapshotDepth::kDeep)
+      : alive_(documents.aliveToken()) {
+    for (ObjectRef ref : refs) {
+      if (depth == SnapshotDepth::kDeep)
+        Add(documents, ref);
+      else if (!Has(ref))
+        AddOne(documents, ref);
+    }
   }
   ~ObjectSnapshot() {
     if (alive_.expired()) return;
@@ -45,7 +52,7 @@ class ObjectSnapshot {
       documents.CountHeaderRefs(object->header, 1);
     }
     const std::vector<ObjectRef> members = object ? object->members : std::vector<ObjectRef>{};
-    saved_.push_back(std::move(saved));
+    Keep(std::move(saved));
     for (ObjectRef member : members) Add(documents, member);
   }
 
@@ -55,16 +62,14 @@ class ObjectSnapshot {
     if (Has(ref)) return;
     Saved saved;
     saved.ref = ref;
-    saved_.push_back(std::move(saved));
+    Keep(std::move(saved));
     if (DrawingObject* object = documents.FindObject(ref)) {
       const std::vector<ObjectRef> members = object->members;
       for (ObjectRef member : members) AddAbsent(documents, member);
     }
   }
 
-  bool Has(ObjectRef ref) const {
-    return std::any_of(saved_.begin(), saved_.end(), [ref](const Saved& s) { return s.ref == ref; });
-  }
+  bool Has(ObjectRef ref) const { return kept_.count(ref) != 0; }
 
   std::vector<ObjectRef> refs() const {
     std::vector<ObjectRef> out;
@@ -79,9 +84,17 @@ class ObjectSnapshot {
     for (ObjectRef ref : refs) live->AddOne(documents, ref);
     Restore(documents);
     saved_ = std::move(live->saved_);
+    kept_ = std::move(live->kept_);
   }
 
  private:
+  // A snapshot of a big group holds every member: the index keeps "saved
+  // once" from costing a scan of all saved so far.
+  void Keep(Saved saved) {
+    kept_.insert(saved.ref);
+    saved_.push_back(std::move(saved));
+  }
+
   void AddOne(Documents& documents, ObjectRef ref) {
     Saved saved;
     saved.ref = ref;
@@ -90,7 +103,7 @@ class ObjectSnapshot {
       documents.Container(*object, &saved.index);
       documents.CountHeaderRefs(object->header, 1);
     }
-    saved_.push_back(std::move(saved));
+    Keep(std::move(saved));
   }
 
   void Restore(Documents& documents) {
@@ -129,6 +142,7 @@ class ObjectSnapshot {
       if (DrawingObject* object = documents.FindObject(group)) documents.SyncGroupRecord(*object);
     }
     saved_.clear();
+    kept_.clear();
     if (Document* document = documents.current()) {
       const size_t before = document->selection.size();
       std::erase_if(document->selection, [&](ObjectRef ref) { return documents.FindObject(ref) == nullptr; });
@@ -137,6 +151,7 @@ class ObjectSnapshot {
   }
 
   std::vector<Saved> saved_;
+  std::unordered_set<ObjectRef> kept_;
   std::weak_ptr<int> alive_;
 };
 
@@ -162,8 +177,8 @@ std::unique_ptr<UndoState> MakeObjectUndoState(Host& host, const std::vector<Obj
   return std::make_unique<ObjectUndoState>(std::make_unique<ObjectSnapshot>(host.documents(), objects));
 }
 
-ObjectChange::ObjectChange(Host& host, const std::vector<ObjectRef>& objects)
-    : host_(host), before_(std::make_unique<ObjectSnapshot>(host.documents(), objects)) {}
+ObjectChange::ObjectChange(Host& host, const std::vector<ObjectRef>& objects, SnapshotDepth depth)
+    : host_(host), before_(std::make_unique<ObjectSnapshot>(host.documents(), objects, depth)) {}
 
 ObjectChange::~ObjectChange() = default;
 

@@ -71,15 +71,22 @@ std::string PathOfGroups(size_t levels) {
 
 TEST_F(DocumentFileLimitsTest, NestingTooDeepIsRefusedAtOnceWithItsPath) {
   const std::string deep = NestedGroupsDocument(100000, 0);
-  // The best of three, so that a busy machine does not decide.
-  double best = 1e9;
-  std::pair<std::string, std::string> refusal;
-  for (int run = 0; run < 3; ++run) {
-    const Clock::time_point start = Clock::now();
-    refusal = Refusal(deep);
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-  }
-  EXPECT_LT(best, 1.0);
+  const std::string brackets(deep.size(), '[');
+  // The best of three, as a share of refusing plain brackets of the same
+  // length, so that neither a busy machine nor a slow build decides.
+  const auto best = [this](const std::string& text, std::pair<std::string, std::string>& refusal) {
+    double seconds = 1e9;
+    for (int run = 0; run < 3; ++run) {
+      const Clock::time_point start = Clock::now();
+      refusal = Refusal(text);
+      seconds = std::min(seconds, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return seconds;
+  };
+  std::pair<std::string, std::string> refusal, bracketRefusal;
+  const double deepSeconds = best(deep, refusal);
+  const double bracketSeconds = best(brackets, bracketRefusal);
+  EXPECT_LT(deepSeconds, 4 * bracketSeconds + 0.1) << deepSeconds << " s against " << bracketSeconds << " s";
   const auto& [where, problem] = refusal;
   EXPECT_EQ(problem, "nested deeper than 3000 levels");
   // Six levels down to the layer's objects, then two for each group.
@@ -92,7 +99,7 @@ TEST_F(DocumentFileLimitsTest, NestingTooDeepIsRefusedAtOnceWithItsPath) {
     EXPECT_EQ(std::string(e.what()).rfind("/pages/0/layers/0/objects/0/members/0/", 0), 0u) << e.what();
   }
   // Brackets alone go no further.
-  EXPECT_EQ(Refusal(std::string(5000000, '[')).second, "nested deeper than 3000 levels");
+  EXPECT_EQ(bracketRefusal.second, "nested deeper than 3000 levels");
 }
 
 // A thousand levels open and save in about the time of the same objects

@@ -2,6 +2,9 @@
 // and read back through the service tables and the suites.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -773,6 +776,58 @@ TEST_F(DocumentsTest, ClippingPathsAreClipGroups) {
   EXPECT_NE(copy, lm::kNoObject);
   EXPECT_NE(copy, path);
   EXPECT_EQ(procs().CopyPathObject(members), lm::kNoObject);
+}
+
+// A group filled one member at a time, as importers build blocks: each join is
+// one undoable step, and what a step keeps for undo does not grow with the
+// members the group already has.
+TEST_F(DocumentsTest, JoiningAGroupOneMemberAtATimeUndoesEachAndKeepsOnlyTheGroupsOwnRecord) {
+  const lm::LayerRef layer = pages().GetCurrentLayer();
+  auto fill = [&](int count) {
+    const ObjectRef group = procs().NewObject();
+    EXPECT_EQ(procs().MakeObjectOfKind(lm::kObjectGroup, group), 0);
+    EXPECT_EQ(pages().PlaceObjectAt(nullptr, group), 0);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) {
+      const ObjectRef member = procs().NewObject();
+      EXPECT_EQ(procs().MakeObjectOfKind(lm::kObjectRect, member), 0);
+      EXPECT_EQ(procs().AppendChildObject(group, member), 0);
+    }
+    return std::pair{group, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
+  };
+  const ObjectRef group = fill(3).first;
+  const ObjectRef first = procs().GetMemberObject(group, 0);
+  const ObjectRef second = procs().GetMemberObject(group, 1);
+  const ObjectRef third = procs().GetMemberObject(group, 2);
+  ASSERT_EQ(procs().CountMemberObjects(group), 3);
+  const int32_t onLayer = pages().GetObjectCount(layer);
+
+  ASSERT_EQ(host().undo().UndoStep(), 0);  // the third join
+  EXPECT_EQ(procs().CountMemberObjects(group), 2);
+  EXPECT_EQ(procs().GetMemberObject(group, 0), first) << "the others stay members, in order";
+  EXPECT_EQ(procs().GetMemberObject(group, 1), second);
+  EXPECT_EQ(pages().GetObjectCount(layer), onLayer);
+  ASSERT_EQ(host().undo().UndoStep(), 0);  // the second
+  EXPECT_EQ(procs().CountMemberObjects(group), 1);
+  ASSERT_EQ(host().undo().RedoStep(), 0);
+  ASSERT_EQ(host().undo().RedoStep(), 0);
+  EXPECT_EQ(procs().CountMemberObjects(group), 3);
+  EXPECT_EQ(procs().GetMemberObject(group, 1), second);
+  EXPECT_EQ(procs().GetMemberObject(group, 2), third);
+
+  // Four times the members. Keeping the whole group for each join made the
+  // filling cubic (64 times as long); the group's bounds, summed again at
+  // each join, leave a small quadratic part (at most 16 times).
+  const auto best = [&](int count) {
+    double seconds = 1e9;
+    for (int run = 0; run < 2; ++run) {
+      host().undo().Clear();
+      seconds = std::min(seconds, fill(count).second);
+    }
+    return seconds;
+  };
+  const double small = best(500), large = best(2000);
+  EXPECT_LT(large, 16 * small + 0.05) << small << " s for 500, " << large << " s for 2000";
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST(Histogram, StatisticsCeilingAndMedians) {
   EXPECT_EQ(h.counts[0], 50u);
   EXPECT_DOUBLE_EQ(h.mean, 127.5);
   EXPECT_DOUBLE_EQ(h.deviation, 127.5);
-  EXPECT_EQ(h.ceiling, 55u);           // the 26th-largest count is 0: the largest, 50 x 10 / 9
+  EXPECT_EQ(h.ceiling, 55u);            // the 26th-largest count is 0: the largest, 50 x 10 / 9
   EXPECT_DOUBLE_EQ(h.medianFigure, 0);  // one level holds half the pixels
   EXPECT_EQ(MedianLevel(h), 0);
 

@@ -59,9 +59,14 @@ struct InkPalette {
 // One undoable change of objects: construct it before the change with every
 // object it touches, then Commit() after. Objects made by the change are
 // added with Add() once they exist (their saved state is "absent").
+// What a change keeps of a group: the group with all its members (a change
+// that may reach them), or the group's own record and member list only (a
+// member joining or leaving it, which leaves the others as they are).
+enum class SnapshotDepth { kDeep, kShallow };
+
 class ObjectChange {
  public:
-  ObjectChange(Host& host, const std::vector<ObjectRef>& objects);
+  ObjectChange(Host& host, const std::vector<ObjectRef>& objects, SnapshotDepth depth = SnapshotDepth::kDeep);
   ~ObjectChange();
   ObjectChange(const ObjectChange&) = delete;
   ObjectChange& operator=(const ObjectChange&) = delete;
