@@ -63,7 +63,9 @@ platform::DialogItemTemplate PlatformItem(DialogItemKind kind, int16_t id, const
     case DialogItemKind::kToolbar: out.className = kToolbarClass; break;
     case DialogItemKind::kSlider:
     case DialogItemKind::kText:
-    case DialogItemKind::kUserDrawn: out.className = "Static"; break;
+    case DialogItemKind::kUserDrawn:
+    case DialogItemKind::kColor:
+    case DialogItemKind::kPicture: out.className = "Static"; break;
   }
   return out;
 }
