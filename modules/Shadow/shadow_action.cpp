@@ -18,7 +18,6 @@ namespace lm::shadow {
 namespace {
 
 constexpr int32_t kHostStrCannotRun = 8419, kHostStrUnreadable = 8420;
-constexpr int32_t kLowestResolution = 6, kLargestBlur = 250;
 
 ActionService& Actions() { return *Services().action; }
 

@@ -1,5 +1,6 @@
 #include "shadow_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -155,10 +156,10 @@ void InitShadowDialog(DialogWindow* window, ShadowSettings& settings) {
                                     {kItemOffsetX, 5, 2, -9999, 9999},
                                     {kItemAngle, 4, 1, -360, 360},
                                     {kItemOffsetY, 5, 2, -9999, 9999},
-                                    {kItemBlur, 2, 0, -0.001, 250}};
+                                    {kItemBlur, 2, 0, -0.001, kLargestBlur}};
   for (const FieldSetup& field : kFields) InitField(window, field);
   InitStringPopup(window, kItemMode, kStrModes, 3);
-  InitField(window, {kItemResolution, 2, 0, 6, double(ShowEstimate(window, settings))});
+  InitField(window, {kItemResolution, 2, 0, kLowestResolution, double(ShowEstimate(window, settings))});
   InitStringPopup(window, kItemUnit, kStrUnits, 2);
   InitStringPopup(window, kItemAntiAlias, kStrAntiAlias, 2);
 
@@ -250,9 +251,17 @@ int32_t HandleItem(DialogWindow* window, int32_t item, ShadowSettings& settings)
     case kItemMode:
     case kItemResolution: {
       const int32_t value = int32_t(ItemValue(window, int16_t(item)));
-      if (item == kItemBlur) p.blurRadius = value < 0 ? 0 : value;
+      if (item == kItemBlur) p.blurRadius = std::clamp(value, 0, kLargestBlur);
       if (item == kItemMode) p.imageMode = value;
-      if (item == kItemResolution) StoreResolution(p, value);
+      if (item == kItemResolution) {
+        // Held to the field's bounds, whatever reached it: a resolution past
+        // the largest would ask for more than the host can allocate.
+        const int32_t largest = EstimateShadowImage(p).largestPpi;
+        const int32_t limit = p.resolutionUnit == 1 ? largest : PpcmFromPpi(largest);
+        const int32_t lowest = p.resolutionUnit == 1 ? kLowestResolution : PpcmFromPpi(kLowestResolution) + 1;
+        StoreResolution(p, std::clamp(value, lowest, std::max(lowest, limit)));
+        ShowValue(window, kItemResolution, ShownResolution(p));
+      }
       markNew();
       ShowEstimate(window, settings);
       return 1;
@@ -317,11 +326,8 @@ bool RunShadowDialog(ShadowSettings& settings) {
   record.sizes[3] = 180;
   record.flags[0] = 1;
   const bool ok = Host().RunModalDialog(&record) != 0;
-  if (!ok) {
-    if (settings.appliedInDialog != 0) Services().undo->UndoLast();
-  } else if (settings.applyPending != 0 && settings.appliedInDialog != 0) {
-    RevertAppliedShadow();
-  }
+  // Cancel takes any preview back; OK only when settings changed after it.
+  if (settings.appliedInDialog != 0 && (!ok || settings.applyPending != 0)) RevertAppliedShadow();
   return ok;
 }
 

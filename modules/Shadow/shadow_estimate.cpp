@@ -72,10 +72,9 @@ ShadowEstimate EstimateShadowImage(const ShadowParams& params) {
   ShadowEstimate estimate;
   const int32_t margin = BlurMargin(params.blurRadius);
   const int32_t count = Host().CountSelectedObjects();
-  const bool many = Host().GetObjectKind(ObjectRef(kSelectionObject)) == kObjectGroup;
   double widest = 0, tallest = 0;
   for (int32_t i = 0; i < count; ++i) {
-    const ObjectRef object = many ? Host().GetMemberObject(ObjectRef(kSelectionObject), i) : ObjectRef(kSelectionObject);
+    const ObjectRef object = Host().GetMemberObject(ObjectRef(kSelectionObject), i);
     FixedRect bounds{};
     Host().GetTextObjectBounds(object, &bounds);
     const double width = (bounds.right - bounds.left) / 65536.0, height = (bounds.bottom - bounds.top) / 65536.0;

@@ -9,6 +9,10 @@
 
 namespace lm::shadow {
 
+// The dialog's bounds of the resolution (pixels per inch) and of the blur.
+inline constexpr int32_t kLowestResolution = 6;
+inline constexpr int32_t kLargestBlur = 250;
+
 struct Polar {
   double distance;
   double angle;  // degrees in [0, 360)
