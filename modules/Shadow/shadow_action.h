@@ -15,8 +15,8 @@ inline constexpr uint32_t kShadowActionId = 26408;
 inline constexpr uint32_t kKeyHead = 25116;
 inline constexpr int32_t kHeadValue = 8000010;
 inline constexpr uint32_t kKeyType = 35001, kKeyColor = 35002, kKeyOffsetX = 35003, kKeyOffsetY = 35004,
-                          kKeyDistance = 35005, kKeyAngle = 35006, kKeyBlur = 35007, kKeyMode = 35008,
-                          kKeyPpi = 35009, kKeyPpcm = 35010, kKeyAntiAlias = 35011, kKeyImageOption = 35012;
+                          kKeyDistance = 35005, kKeyAngle = 35006, kKeyBlur = 35007, kKeyMode = 35008, kKeyPpi = 35009,
+                          kKeyPpcm = 35010, kKeyAntiAlias = 35011, kKeyImageOption = 35012;
 inline constexpr uint32_t kCodeObject = 35013, kCodeImage = 35014, kCodeGray = 35015, kCodeRgb = 35016,
                           kCodeCmyk = 35017, kCodeMultichannel = 35018, kCodeAntiAliasNone = 35019,
                           kCodeAntiAliasFine = 35022;

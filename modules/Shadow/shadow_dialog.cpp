@@ -63,8 +63,8 @@ constexpr DialogItemTemplate kItems[] = {
 };
 constexpr DialogTemplate kTemplate = {kShadowDialog, "Shadow", 220, 430, ResourceList(kItems)};
 
-constexpr int16_t kImageOptions[] = {kItemBlur, kItemMode, kItemResolution, kItemUnit, kItemAntiAlias,
-                                     kItemImageOption, kItemSize};
+constexpr int16_t kImageOptions[] = {kItemBlur,      kItemMode,        kItemResolution, kItemUnit,
+                                     kItemAntiAlias, kItemImageOption, kItemSize};
 
 ObjectList* gDialogSelection = nullptr;
 

@@ -163,8 +163,8 @@ TEST_F(ShadowActionTest, AnOldStepsResolutionAndBlurAreHeldToTheDialogsLimitsAnd
     int32_t ppi;
     double blur;
     int32_t wantPpi, wantBlur;
-  } cases[] = {{0, 4, kLowestResolution, 4}, {100000, 4, 2160000 / (100 + 24), 4}, {72, 1e9, 72, kLargestBlur},
-               {72, -3, 72, 0}};
+  } cases[] = {
+      {0, 4, kLowestResolution, 4}, {100000, 4, 2160000 / (100 + 24), 4}, {72, 1e9, 72, kLargestBlur}, {72, -3, 72, 0}};
   for (const auto& c : cases) {
     ASSERT_TRUE(SettingsFromOldBlock(OldBlock(1, c.ppi, c.blur, 1).data(), settings));
     EXPECT_EQ(settings.params.resolutionPpi, c.wantPpi) << c.ppi;

@@ -8,8 +8,8 @@
 
 #include "../shadow_dialog.h"
 #include "host/ui.h"
-#include "host/undo.h"
 #include "host/ui_script.h"
+#include "host/undo.h"
 #include "sdk/document_settings.h"
 #include "sdk/services/document_service.h"
 #include "shadow_fixture.h"

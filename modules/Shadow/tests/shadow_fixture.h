@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "../shadow_settings.h"
 #include "host/broker.h"
 #include "host_testing/module_host.h"
 #include "sdk/module_resources.h"
 #include "sdk/services/page_service.h"
 #include "sdk/suites/shadow.h"
-#include "../shadow_settings.h"
 #include "shell/module_globals.h"
 
 extern "C" const lm::ModuleResources lumaro_module_resources;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "../shadow_construction.h"
-#include "shadow_fixture.h"
 #include "../shadow_settings.h"
 #include "host/alerts.h"
 #include "host/broker.h"
@@ -20,6 +19,7 @@
 #include "sdk/services/paint_suites.h"
 #include "sdk/suite_broker.h"
 #include "sdk/suites/shadow.h"
+#include "shadow_fixture.h"
 #include "shell/module_globals.h"
 
 namespace lm::shadow {
