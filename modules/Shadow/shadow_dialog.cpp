@@ -193,6 +193,8 @@ void StoreResolution(ShadowParams& p, int32_t value) {
 
 // The preview goes and the selection it replaced comes back.
 void RevertAppliedShadow() {
+  // A dialog closed with its document has nothing left to take back.
+  if (Host().HasActiveDocument() == 0) return;
   Services().undo->UndoLast();
   if (gDialogSelection != nullptr) Services().selection->ApplySelectionList(gDialogSelection);
   Host().EndObjectChanges();

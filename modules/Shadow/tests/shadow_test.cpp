@@ -54,6 +54,12 @@ TEST_F(ShadowTest, AStoredResolutionGetsItsPixelsPerCentimetreAgainAtStart) {
     EXPECT_EQ(ShadowPrefs()->params.resolutionPpcm, ppcm) << ppi;
   }
   EXPECT_EQ(PpiFromPpcm(118), 299);
+  // Entered in pixels/cm, 28 stays 28 (not 71 / 2.54 = 27).
+  ShadowPrefs()->params.resolutionUnit = 2;
+  ShadowPrefs()->params.resolutionPpcm = 28;
+  ShadowPrefs()->params.resolutionPpi = 71;
+  ASSERT_TRUE(InitShadowPrefs());
+  EXPECT_EQ(ShadowPrefs()->params.resolutionPpcm, 28);
 }
 
 TEST_F(ShadowTest, TheMenuItemNeedsASelectionWithoutLockedMembers) {
