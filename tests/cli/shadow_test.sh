@@ -37,7 +37,7 @@ dialog_steps='{"menu": [1185, "Shadow..."]}, {"dialog": [6512]}, {"dialog": [654
 
 # The road: one blurred shadow under each shape, the preview taken back.
 script "$select_both, $dialog_steps" road.json
-check play-road 0 '^$' -- run play "$work/shapes.json" "$work/road.json" "$work/out.json"
+check play-road 0 'apply a shadow effect' -- run play "$work/shapes.json" "$work/road.json" "$work/out.json"
 check two-shadows-under-the-shapes 0 '^4 ' -- objects "$work/out.json"
 check render-out 0 '^$' -- run render "$work/out.json" "$work/out.png"
 check render-in 0 '^$' -- run render "$work/shapes.json" "$work/in.png"
@@ -71,7 +71,7 @@ fi
 
 # Recorded, then replayed from the file on a fresh copy without the dialog.
 script "$select_both, {\"record\": \"start\"}, $dialog_steps, {\"record\": \"stop\"}" record.json
-check record 0 '^$' -- run play "$work/shapes.json" "$work/record.json" "$work/recorded.json" --record "$work/steps.json"
+check record 0 'apply a shadow effect' -- run play "$work/shapes.json" "$work/record.json" "$work/recorded.json" --record "$work/steps.json"
 steps_summary() {
   "$python" -c '
 import json, sys
