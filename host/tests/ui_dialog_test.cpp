@@ -270,3 +270,45 @@ TEST_F(UiDialogTest, ProgressStopsWhenTheScriptCancels) {
 }
 
 }  // namespace
+
+// A colour control over the module's own record and a picture item: the
+// user's colour goes into the record in place, with one change event, and a
+// colour outside 0xRRGGBB is not taken.
+lm::ColorRecord gSwatch{};
+int32_t gSwatchChanges = 0;
+int32_t SwatchProc(lm::DialogWindow* window, int32_t item, uint32_t code, void*) {
+  lm::HostProcs& procs = lm::host::CurrentHost().procs();
+  if (code == lm::TM_DIALOG_INIT) {
+    procs.InitColorItem(window, dialogprobe::kLabel, &gSwatch);
+    procs.InitPictureButtonItem(window, dialogprobe::kName, 1);
+    procs.HideDialogItem(window, dialogprobe::kName);
+    return 1;
+  }
+  if (code == lm::TM_DIALOG_ITEM_CHANGED && item == dialogprobe::kLabel) ++gSwatchChanges;
+  return 0;
+}
+
+TEST_F(UiDialogTest, AColourControlEditsTheModulesColourInPlace) {
+  lm::HostProcs& procs = fixture_.host().procs();
+  const lm::RGBColor16 red{65535, 0, 0};
+  procs.SetColorRGB(&red, &gSwatch);
+  lm::DialogRecord record{};
+  record.instance = fixture_.tools().Get(probe_)->resources;
+  record.id = dialogprobe::kOptionsDialog;
+  record.proc = &SwatchProc;
+  script().SetValue(dialogprobe::kLabel, 0x1000000).SetValue(dialogprobe::kLabel, 0x0000FF).PressItem(dialogprobe::kOk);
+  EXPECT_EQ(procs.RunModalDialog(&record), 1);
+  lm::RGBColor16 now{};
+  procs.GetColorRGB(&gSwatch, &now);
+  EXPECT_EQ(now.red, 0);
+  EXPECT_EQ(now.blue, 65535);
+  EXPECT_EQ(gSwatchChanges, 1);
+  // The colour out of range is what the user could not do.
+  ASSERT_EQ(ui().missingTemplates().size(), 1u);
+  EXPECT_NE(ui().missingTemplates()[0].find("colour"), std::string::npos);
+  const lm::host::ShownDialog& shown = ui().shownDialogs().back();
+  EXPECT_EQ(shown.OpenedItem(dialogprobe::kLabel)->kind, lm::DialogItemKind::kColor);
+  EXPECT_EQ(shown.OpenedItem(dialogprobe::kLabel)->value, double(0xFF0000));
+  EXPECT_EQ(shown.OpenedItem(dialogprobe::kName)->kind, lm::DialogItemKind::kPicture);
+  EXPECT_FALSE(shown.OpenedItem(dialogprobe::kName)->visible);
+}

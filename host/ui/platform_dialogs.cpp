@@ -73,7 +73,9 @@ platform::DialogItemTemplate PlatformItem(DialogItemKind kind, int16_t id, const
       out.style |= BS_OWNERDRAW;
       break;
     case DialogItemKind::kSlider:
-    case DialogItemKind::kText: out.className = "Static"; break;
+    case DialogItemKind::kText:
+    case DialogItemKind::kColor:
+    case DialogItemKind::kPicture: out.className = "Static"; break;
   }
   return out;
 }

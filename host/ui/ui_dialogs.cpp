@@ -85,6 +85,8 @@ const char* KindName(DialogItemKind kind) {
     case DialogItemKind::kTab: return "tabs";
     case DialogItemKind::kToolbar: return "toolbar";
     case DialogItemKind::kDrawnList: return "drawn-list";
+    case DialogItemKind::kColor: return "color";
+    case DialogItemKind::kPicture: return "picture";
   }
   return "?";
 }
@@ -448,6 +450,15 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
         Event(window, item->id, TM_DIALOG_TAB_CHANGED);
         return;
       }
+      if (item->kind == DialogItemKind::kColor) {
+        if (action.value < 0 || action.value > 0xFFFFFF) {
+          NoteMissing("colour " + std::to_string(action.value) + " of item " + std::to_string(item->id));
+          return;
+        }
+        SetColorItemValue(host_.procs(), *item, uint32_t(action.value));
+        Event(window, item->id, TM_DIALOG_ITEM_CHANGED);
+        return;
+      }
       item->value = action.value;
       if (item->kind == DialogItemKind::kEdit || item->kind == DialogItemKind::kCombo) {
         char text[64];
@@ -592,6 +603,14 @@ void Ui::GiveCommandLineAnswers(DialogWindow& window) {
         if (!isNumber) continue;
         action.value = number;
         break;
+      case DialogItemKind::kColor: {
+        // "#RRGGBB" or the packed number.
+        const bool hex = answer.value.size() == 7 && answer.value[0] == '#' &&
+                         answer.value.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+        if (!hex && !isNumber) continue;
+        action.value = hex ? double(std::strtoul(answer.value.c_str() + 1, nullptr, 16)) : number;
+        break;
+      }
       default: continue;  // buttons and texts take no value
     }
     answer.used = true;

@@ -5,6 +5,7 @@
 
 #include "host/ui_model.h"
 #include "sdk/geometry.h"
+#include "sdk/host_procs.h"
 
 namespace lm::host {
 class Host;
@@ -13,6 +14,9 @@ void InstallUiProcs(Host& host);
 // text whenever it reads as a number, so that a procedure reading the value
 // while the user types sees what is typed (clamped to the range).
 void TypeIntoItem(DialogItem& item, std::string text);
+// The user chose the colour 0xRRGGBB in a colour item: its value and the
+// module's colour record follow.
+void SetColorItemValue(HostProcs& procs, DialogItem& item, uint32_t rgb);
 // The view (ui_pointer.cpp): the current page's rectangle in points (empty
 // without a document) and the pixels a point takes.
 FixedRect ViewedPage();

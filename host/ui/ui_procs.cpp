@@ -221,6 +221,31 @@ uint8_t InitRadioButtonItem(DialogWindow* w, int32_t item) { return Convert(w, i
 uint8_t InitGroupBoxItem(DialogWindow* w, int32_t item) { return Convert(w, item, DialogItemKind::kGroupBox); }
 uint8_t InitTextItem(DialogWindow* w, int32_t item) { return Convert(w, item, DialogItemKind::kText); }
 uint8_t InitUserDrawnItem(DialogWindow* w, int32_t item) { return Convert(w, item, DialogItemKind::kUserDrawn); }
+uint8_t InitPictureButtonItem(DialogWindow* w, int32_t item, int32_t /*bitmap*/) {
+  return Convert(w, item, DialogItemKind::kPicture);
+}
+}  // namespace
+
+void SetColorItemValue(HostProcs& procs, DialogItem& item, uint32_t rgb) {
+  item.value = double(rgb);
+  if (item.color == nullptr) return;
+  const auto wide = [&](int shift) { return uint16_t(((rgb >> shift) & 0xFF) * 257); };
+  const RGBColor16 color{wide(16), wide(8), wide(0)};
+  procs.SetColorRGB(&color, item.color);
+}
+
+namespace {
+
+uint8_t InitColorItem(DialogWindow* window, int32_t item, ColorRecord* color) {
+  DialogItem* target = ItemOf(window, item);
+  if (target == nullptr || color == nullptr) return 0;
+  SetKind(window, *target, DialogItemKind::kColor);
+  target->color = color;
+  RGBColor16 rgb{};
+  CurrentHost().procs().GetColorRGB(color, &rgb);
+  target->value = double((uint32_t(rgb.red >> 8) << 16) | (uint32_t(rgb.green >> 8) << 8) | (rgb.blue >> 8));
+  return 1;
+}
 uint8_t MakeDrawnList(DialogWindow* window, int32_t item, DialogProc rowProc, uint32_t style, int16_t cellWidth,
                       int16_t cellHeight, int32_t rowCount) {
   DialogItem* target = ItemOf(window, item);

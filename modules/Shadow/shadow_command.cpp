@@ -8,7 +8,9 @@
 #include "sdk/services/group_service.h"
 #include "sdk/suite_broker.h"
 #include "sdk/suites/shadow.h"
+#include "shadow_action.h"
 #include "shadow_construction.h"
+#include "shadow_dialog.h"
 #include "shadow_ids.h"
 #include "shadow_settings.h"
 #include "shell/guard.h"
@@ -111,16 +113,25 @@ void ShadowCommand() {
   prefs->appliedInDialog = 0;
   prefs->applyPending = 1;
   prefs->params.applyDisabled = 0;
+  CaptureDialogSelection();
+  // The dialog works on a copy: only OK makes its settings the defaults.
   ShadowSettings settings = *prefs;
-  // The settings are applied as the dialog's OK applies them.
   ActionService& actions = *Services().action;
   actions.SuspendRecording();
-  const int32_t status = ApplyShadowSettings(settings);
-  actions.ResumeRecording();
-  if (status == 0) {
-    settings.applyPending = 0;
-    SaveSettingsToPrefs(settings);
+  int32_t status = 0;
+  if (RunShadowDialog(settings)) {
+    status = ApplyShadowSettings(settings);
+    actions.ResumeRecording();
+    if (status == 0) {
+      PerformShadowAction(settings, kActionContextRecordOnly);
+      settings.applyPending = 0;
+      settings.appliedInDialog = 0;
+      SaveSettingsToPrefs(settings);
+    }
+  } else {
+    actions.ResumeRecording();
   }
+  ReleaseDialogSelection();
   if (status != 0 && status != kStatusQuiet) {
     Host().ShowErrorAlert(int16_t(status), ModuleString(kStrApplyOperation).c_str(), nullptr);
   }

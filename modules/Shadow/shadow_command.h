@@ -13,8 +13,9 @@ namespace lm::shadow {
 void AddShadowMenuItem();
 void ShadowMenuEnable(MenuHandle item, int32_t command);
 void ShadowMenuHelp(int16_t value);
-// Checks the selection, confirms, and builds the shadows with the stored
-// settings, which become the defaults when the shadows were made.
+// Checks the selection, confirms and runs the Shadow dialog over a copy of
+// the stored settings; OK builds the shadows, records the step and makes
+// the settings the defaults; Cancel changes nothing.
 void ShadowCommand();
 
 // Objects the command can shadow: none with flag 0x2000 or an owner that

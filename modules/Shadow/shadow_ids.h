@@ -14,6 +14,7 @@ inline constexpr int32_t kStrConfirmPhrase = 16007;
 inline constexpr int32_t kStrApplyOperation = 16008;
 inline constexpr int32_t kStrUndo = 16009;
 inline constexpr int32_t kStrRedo = 16010;
+inline constexpr int32_t kStrBadOldStep = 16011;
 inline constexpr int32_t kHostStrOk = 10004;
 
 inline constexpr int32_t kHostEffectsMenu = 1185;

@@ -4,6 +4,7 @@
 
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
+#include "shadow_action.h"
 #include "shadow_command.h"
 #include "shadow_settings.h"
 #include "shell/message_table.h"
@@ -32,7 +33,15 @@ const MessageTable kMessages =
         .On<TM_MENU_ENABLE>([](const MenuCommandRecord& record) { ShadowMenuEnable(record.item, record.command); })
         .On<TM_MENU_HELP>(&MenuHelp)
         .On<TM_RESTORE_SUITES>(&RestoreShadowSuite)
-        .On<TM_WITHDRAW_SUITES>(&WithdrawShadowSuite);
+        .On<TM_WITHDRAW_SUITES>(&WithdrawShadowSuite)
+        .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) {
+          PlayShadowAction(record);
+          return 1;
+        })
+        .On<TM_ACTION_PERFORM>([](const ActionPerformRecord& record) {
+          PerformOldShadowRecord(record);
+          return 1;
+        });
 
 }  // namespace
 }  // namespace lm::shadow

@@ -1,5 +1,6 @@
 // The shadow module's resources: its tool-list entry and its texts.
 #include "sdk/module_resources.h"
+#include "shadow_dialog.h"
 
 namespace {
 
@@ -23,7 +24,10 @@ constexpr lm::StringResource kStrings[] = {
     {16008, "apply the shadow effect"},
     {16009, "Undo shadow effect"},
     {16010, "Redo shadow effect"},
+    {16011, "The stored shadow step holds numbers that cannot be used."},
 };
+
+const lm::BlobResource kBlobs[] = {lm::DialogBlob(lm::shadow::ShadowDialogTemplate())};
 
 }  // namespace
 
@@ -31,4 +35,5 @@ LM_MODULE_RESOURCES({
     .name = LUMARO_MODULE_NAME,
     .toolList = lm::ModuleTool(lm::FourCC(LUMARO_MODULE_CODE)),
     .strings = lm::ResourceList(kStrings),
+    .blobs = lm::ResourceList(kBlobs),
 });

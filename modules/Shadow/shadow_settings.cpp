@@ -33,7 +33,12 @@ int32_t PpiFromPpcm(int32_t ppcm) { return int32_t(ppcm * 2.54); }
 
 bool InitShadowPrefs() {
   if (ShadowSettings* stored = ShadowPrefs()) {
-    stored->params.resolutionPpcm = PpcmFromPpi(stored->params.resolutionPpi);
+    // A resolution entered in pixels/cm already agrees with its pixels per
+    // inch (28 and 71); recomputing it from them would lose one (27).
+    ShadowParams& p = stored->params;
+    if (p.resolutionUnit != 2 || PpiFromPpcm(p.resolutionPpcm) != p.resolutionPpi) {
+      p.resolutionPpcm = PpcmFromPpi(p.resolutionPpi);
+    }
     return true;
   }
   const PrefBlock block = Host().NewPrefBlock(kShadowOwner, 0);

@@ -36,6 +36,8 @@ enum class DialogItemKind : uint16_t {
   kTab,        // a row of tabs; value = 1-based tab, names from the item's source menu
   kToolbar,    // buttons the module adds through the item's window; a click is an ITEM_HIT
   kDrawnList,  // rows or cells the module draws (InitListItem); value = the selected row, 0 none
+  kColor,      // colour swatch (InitColorItem); value = 0xRRGGBB, the module's colour edited in place
+  kPicture,    // an illustration from the module's bitmaps; only shown or hidden
 };
 
 struct DialogItemTemplate {

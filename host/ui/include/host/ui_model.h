@@ -50,6 +50,7 @@ struct DialogItem {
   MenuHandle source = nullptr;
   bool ownsSource = false;
   uintptr_t userData = 0;
+  ColorRecord* color = nullptr;  // a colour item's colour, owned by the module
   int32_t invalidations = 0;
   ListRows list;  // drawn lists
   // The platform control that shows the item; module code may send it messages.
