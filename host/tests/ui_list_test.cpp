@@ -32,7 +32,7 @@ class UiListTest : public ::testing::Test {
 };
 
 TEST_F(UiListTest, RowsAreDrawnWhereTheyChangedAndClicksReachTheRowProcedure) {
-  // Four rows of 20 pixels fit the list (49 dialog units high); row 5 needs a scroll.
+  // Four 20-unit rows fit the 80-unit list; row 5 needs a scroll.
   ui().script().ClickRow(kList, 2).ClickRow(kList, 5).OpenRow(kList, 5).PressItem(dialogprobe::kOk);
   EXPECT_EQ(fixture_.Send(probe_, dialogprobe::kRunList, nullptr), 1);
   const dialogprobe::EventLog log = TakeEvents();

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "dialog_probe_messages.h"
-#include "host/platform_dialogs.h"
 #include "host/ui.h"
 #include "host_testing/module_host.h"
 
@@ -122,11 +121,8 @@ TEST_F(UiWindowsTest, CommandLineAnswersItemsAndSavesAPictureOfEachDialog) {
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(std::memcmp(png.data(), "\x89PNG\r\n\x1a\n", 8), 0);
   auto big = [&](size_t at) { return png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]; };
-  // The template's size, in pixels of its dialog units.
-  const lm::Rect16 size = lm::host::DialogUnitsToPixels({0, 0, 180, 180});
-  EXPECT_GT(size.right, 180);
-  EXPECT_EQ(big(16), size.right);
-  EXPECT_EQ(big(20), size.bottom);
+  EXPECT_EQ(big(16), 180);  // the template's size
+  EXPECT_EQ(big(20), 180);
   // Beside the picture, the items with their ids, kinds, texts and values.
   std::ifstream itemsFile(folder.path() / "01-dialogprobe-1000.json");
   const nlohmann::json items = nlohmann::json::parse(itemsFile, nullptr, false);

@@ -27,12 +27,6 @@ std::map<std::pair<InstanceHandle, uint32_t>, std::unique_ptr<ConvertedDialog>>&
 
 }  // namespace
 
-Rect16 DialogUnitsToPixels(const Rect16& units) {
-  platform::RECT r{units.left, units.top, units.right, units.bottom};
-  platform::MapDialogRect(nullptr, &r);
-  return Rect16{int16_t(r.top), int16_t(r.left), int16_t(r.bottom), int16_t(r.right)};
-}
-
 platform::DialogItemTemplate PlatformItem(DialogItemKind kind, int16_t id, const Rect16& rect, const char* text) {
   using namespace platform;
   platform::DialogItemTemplate out{};
@@ -103,10 +97,9 @@ const platform::DialogTemplate* Lookup(platform::HINSTANCE instance, platform::L
   if (source == nullptr) return nullptr;
   auto result = std::make_unique<ConvertedDialog>();
   for (const DialogItemTemplate& item : source->items)
-    result->items.push_back(PlatformItem(item.kind, item.id, DialogUnitsToPixels(item.rect), item.text));
+    result->items.push_back(PlatformItem(item.kind, item.id, item.rect, item.text));
   result->dialog.title = source->title;
-  const Rect16 size = DialogUnitsToPixels(Rect16{0, 0, source->height, source->width});
-  result->dialog.rect = platform::RECT{0, 0, size.right, size.bottom};
+  result->dialog.rect = platform::RECT{0, 0, source->width, source->height};
   result->dialog.style = platform::WS_POPUP | platform::WS_CAPTION;
   result->dialog.items = result->items.data();
   result->dialog.itemCount = int(result->items.size());

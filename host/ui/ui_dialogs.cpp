@@ -14,7 +14,6 @@
 #include "host/documents.h"
 #include "host/host.h"
 #include "host/messages.h"
-#include "host/platform_dialogs.h"
 #include "host/text.h"
 #include "host/tools.h"
 #include "host/ui.h"
@@ -159,9 +158,8 @@ DialogWindow* Ui::Open(const DialogRecord& record, DialogWindow* parent, bool pa
   window->userData = record.data;
   const std::string title(record.title, strnlen(record.title, sizeof record.title));
   window->title = title.empty() && dialogTemplate->title ? dialogTemplate->title : title;
-  const Rect16 size = DialogUnitsToPixels(Rect16{0, 0, dialogTemplate->height, dialogTemplate->width});
-  window->width = size.right;
-  window->height = size.bottom;
+  window->width = dialogTemplate->width;
+  window->height = dialogTemplate->height;
   window->okItem = dialogTemplate->okItem;
   window->cancelItem = dialogTemplate->cancelItem;
   window->palette = palette;
@@ -170,7 +168,7 @@ DialogWindow* Ui::Open(const DialogRecord& record, DialogWindow* parent, bool pa
     DialogItem built;
     built.id = item.id;
     built.kind = item.kind;
-    built.rect = DialogUnitsToPixels(item.rect);
+    built.rect = item.rect;
     TakeTemplateText(resources, item.text, built);
     built.value = item.value;
     window->items.push_back(std::move(built));

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "host/host.h"
-#include "host/platform_dialogs.h"
 #include "host/tools.h"
 #include "host/ui.h"
 #include "host/ui_panels.h"
@@ -243,8 +242,7 @@ PanelWindow InitGridItem(PanelWindow pageWindow, int32_t item, PanelProc proc) {
   if (page == nullptr || host == nullptr) return nullptr;
   const DialogItemTemplate* shape = TemplateItem(page->record, item);
   if (shape == nullptr) return nullptr;
-  const Rect16 place = DialogUnitsToPixels(shape->rect);
-  const RECT rect{place.left, place.top, place.right, place.bottom};
+  const RECT rect{shape->rect.left, shape->rect.top, shape->rect.right, shape->rect.bottom};
   GridPane* grid = host->ui().panels().MakeGrid(pageWindow, proc, item, rect);
   return grid != nullptr ? grid->window : nullptr;
 }

@@ -1,8 +1,5 @@
 // Dialogs: made from templates, driven by dialog procedures, modal ones run
 // by the modal driver.
-#include <algorithm>
-#include <cstdint>
-
 #include "platform/controls.h"
 #include "platform/gdi.h"
 #include "window_internal.h"
@@ -39,43 +36,6 @@ bool ReturnsDirectly(UINT message) {
 
 void SetDialogTemplateSource(DialogTemplateSource source) { Hooks().source = std::move(source); }
 void SetModalDriver(ModalDriver driver) { Hooks().driver = std::move(driver); }
-
-LONG GetDialogBaseUnits() {
-  static const LONG units = [] {
-    const HDC dc = GetDC(nullptr);
-    const HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    SIZE letters{};
-    TEXTMETRICA metrics{};
-    GetTextExtentPoint32A(dc, kLetters, 52, &letters);
-    GetTextMetricsA(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    const LONG width = std::max<LONG>((letters.cx / 26 + 1) / 2, 1);  // the rounded average of the 52
-    const LONG height = std::max<LONG>(metrics.tmHeight, 1);
-    return LONG(uint32_t(width) | uint32_t(height) << 16);
-  }();
-  return units;
-}
-
-namespace {
-// To the nearest pixel, halves away from zero.
-LONG ScaleDialogUnits(LONG value, int base, int per) {
-  const int64_t scaled = int64_t(value) * base;
-  return LONG(scaled >= 0 ? (scaled + per / 2) / per : -((-scaled + per / 2) / per));
-}
-}  // namespace
-
-BOOL MapDialogRect(HWND, RECT* rect) {
-  if (rect == nullptr) return FALSE;
-  const LONG units = GetDialogBaseUnits();
-  const int baseX = int(units & 0xFFFF), baseY = int(uint32_t(units) >> 16);
-  rect->left = ScaleDialogUnits(rect->left, baseX, 4);
-  rect->right = ScaleDialogUnits(rect->right, baseX, 4);
-  rect->top = ScaleDialogUnits(rect->top, baseY, 8);
-  rect->bottom = ScaleDialogUnits(rect->bottom, baseY, 8);
-  return TRUE;
-}
 
 HWND CreateDialogIndirectParamA(HINSTANCE instance, const DialogTemplate* dialog, HWND parent, DLGPROC proc,
                                 LPARAM param) {

@@ -280,28 +280,6 @@ TEST_F(WindowsTest, GeometryMapsBetweenParentsAndChildren) {
   EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
 }
 
-TEST_F(WindowsTest, DialogUnitsAreQuartersAndEighthsOfTheDialogFont) {
-  const LONG units = GetDialogBaseUnits();
-  const int baseX = int(units & 0xFFFF), baseY = int(uint32_t(units) >> 16);
-  EXPECT_EQ(baseY, kFixedCharHeight);
-  // The rounded average width of the 52 letters in the dialog font.
-  const HDC dc = CreateCompatibleDC(nullptr);
-  const HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-  SIZE letters{};
-  ASSERT_TRUE(GetTextExtentPoint32A(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters));
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  EXPECT_EQ(baseX, (letters.cx / 26 + 1) / 2);
-
-  RECT r{4, 8, 84, 20};  // a check box 80 units wide and 12 high
-  ASSERT_TRUE(MapDialogRect(nullptr, &r));
-  EXPECT_EQ(r.left, baseX);
-  EXPECT_EQ(r.top, baseY);
-  EXPECT_EQ(r.right, (84 * baseX + 2) / 4);  // to the nearest pixel
-  EXPECT_EQ(r.bottom, (20 * baseY + 4) / 8);
-  EXPECT_FALSE(MapDialogRect(nullptr, nullptr));
-}
-
 TEST_F(WindowsTest, PeekMessageFiltersAndRemoves) {
   const HWND a = CreateWindowExA(0, kDialogClassName, "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   const HWND b = CreateWindowExA(0, kDialogClassName, "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);

@@ -2,8 +2,6 @@
 // named pixels (and once by an independent reader of the saved picture).
 #include <gmock/gmock.h>
 
-#include <cstdlib>
-
 #include "host_testing/memory_dc.h"
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
@@ -73,10 +71,6 @@ class RowDrawingTest : public PaletteTest {
   // The painted row looks like the golden picture (made by this painter and
   // checked by eye), up to the odd anti-aliased text pixel.
   void ExpectLooksLike(const char* golden) {
-    // LUMARO_UPDATE_GOLDEN=1 paints the pictures anew, to be checked by eye before they are committed.
-    if (std::getenv("LUMARO_UPDATE_GOLDEN") != nullptr) {
-      ASSERT_TRUE(platform::SaveDCPng(dc_->get(), (kGoldenRows / golden).c_str()));
-    }
     const auto reference = lm::testing::ReadPngOverWhite(kGoldenRows / golden);
     ASSERT_TRUE(reference.has_value()) << golden;
     ASSERT_EQ(reference->width, width_);

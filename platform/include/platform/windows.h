@@ -266,14 +266,6 @@ LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 using ModalDriver = std::function<void(HWND dialog)>;
 void SetModalDriver(ModalDriver driver);
 
-// The dialog font's base units: LOWORD the average width of its letters,
-// HIWORD its height. Templates written in dialog units are laid out at
-// x * LOWORD / 4 and y * HIWORD / 8 pixels.
-LONG GetDialogBaseUnits();
-// Turns a rectangle in dialog units into pixels (the dialog is not consulted:
-// every dialog here uses the system font).
-BOOL MapDialogRect(HWND dialog, RECT* rect);
-
 // The class names of the built-in classes.
 inline constexpr const char* kDialogClassName = "#32770";
 

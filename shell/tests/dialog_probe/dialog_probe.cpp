@@ -41,7 +41,7 @@ constexpr lm::DialogTemplate kPanels = {dialogprobe::kPanelsDialog, "Probe Panel
 constexpr lm::DialogItemTemplate kListItems[] = {
     {Kind::kButton, dialogprobe::kOk, {150, 100, 170, 160}, "OK"},
     {Kind::kButton, dialogprobe::kCancel, {150, 20, 170, 80}, "Cancel"},
-    {Kind::kUserDrawn, dialogprobe::kList, {10, 10, 59, 170}, ""},  // four rows of 20 pixels
+    {Kind::kUserDrawn, dialogprobe::kList, {10, 10, 90, 170}, ""},
 };
 constexpr lm::DialogTemplate kListDialog = {dialogprobe::kListDialog, "Probe List", 180, 180,
                                             lm::ResourceList(kListItems)};

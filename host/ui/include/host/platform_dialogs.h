@@ -9,10 +9,6 @@
 namespace lm::host {
 
 // The platform control that shows an item of this kind.
-// Templates place items in dialog units; windows are made in pixels of the
-// dialog font's base units, so labels sized for their text fit it.
-Rect16 DialogUnitsToPixels(const Rect16& units);
-
 platform::DialogItemTemplate PlatformItem(DialogItemKind kind, int16_t id, const Rect16& rect, const char* text);
 
 void InstallDialogTemplateSource();
