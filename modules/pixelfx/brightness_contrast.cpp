@@ -172,31 +172,19 @@ void BuildBrightnessContrastTable(int32_t b, int32_t c, uint8_t* table) {
 }
 
 void BrightnessContrastEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result) {
-  switch (selector) {
-    case kFilterSelectorAbout:
-      ShowAbout(kAboutString);
-      *result = 0;
-      return;
-    case kFilterSelectorParameters: *result = Parameters(*record); return;
-    case kFilterSelectorPrepare:
-      *result = 0;
-      if (record->parameters == nullptr) {
-        *result = Parameters(*record);
-        if (*result == 0 && record->parameters != nullptr) SettingsOf(*record).showDialog = 0;
-      }
-      return;
-    case kFilterSelectorStart: *result = Start(*record); return;
-    case kFilterSelectorContinue:
-    case kFilterSelectorFinish: *result = 0; return;
-    case kFilterSelectorPassStart: *result = PassStartFirstPlane(*record); return;
-    case kFilterSelectorPassContinue: {
-      const PassShape shape{0, PlaneRule::kColourOnly, &Band, nullptr, true};
-      *result = PassContinue(*record, shape, SettingsOf(*record).progress);
-      return;
-    }
-    case kFilterSelectorSetParameterBlock: *result = SetParameterBlock(*record, data); return;
-    default: return;
-  }
+  static constexpr FilterSteps kSteps{
+      kAboutString,
+      &Parameters,
+      [](FilterRecord& r) { SettingsOf(r).showDialog = 0; },
+      &Start,
+      &PassStartFirstPlane,
+      [](FilterRecord& r) {
+        const PassShape shape{0, PlaneRule::kColourOnly, &Band, nullptr, true};
+        return PassContinue(r, shape, SettingsOf(r).progress);
+      },
+      &SetParameterBlock,
+  };
+  AnswerFilterSelector(kSteps, selector, record, data, result);
 }
 
 }  // namespace lm::pixelfx

@@ -60,6 +60,34 @@ void ShowAbout(int32_t titleId) {
   Host().ShowAlert(message, ToolString().FromResource(kHostOkString), "", "");
 }
 
+void AnswerFilterSelector(const FilterSteps& steps, int16_t selector, FilterRecord* record, intptr_t* data,
+                          int16_t* result) {
+  switch (selector) {
+    case kFilterSelectorAbout:
+      ShowAbout(steps.aboutString);
+      *result = 0;
+      return;
+    case kFilterSelectorParameters: *result = steps.parameters(*record); return;
+    case kFilterSelectorPrepare:
+      *result = 0;
+      if (record->parameters == nullptr) {
+        *result = steps.parameters(*record);
+        if (*result == 0 && record->parameters != nullptr) steps.skipDialog(*record);
+      }
+      return;
+    case kFilterSelectorStart: *result = steps.start(*record); return;
+    case kFilterSelectorContinue: *result = 0; return;
+    case kFilterSelectorFinish:
+      if (steps.finish != nullptr) steps.finish();
+      *result = 0;
+      return;
+    case kFilterSelectorPassStart: *result = steps.passStart(*record); return;
+    case kFilterSelectorPassContinue: *result = steps.passContinue(*record); return;
+    case kFilterSelectorSetParameterBlock: *result = steps.setParameterBlock(*record, data); return;
+    default: return;
+  }
+}
+
 int16_t EnsureSettingsBlock(FilterRecord& record, uint32_t size, bool* made) {
   *made = false;
   if (record.parameters != nullptr) return 0;

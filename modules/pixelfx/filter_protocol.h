@@ -33,6 +33,21 @@ int32_t SplitRectIntoBands(int32_t alongRows, int32_t count, const Rect16* rect,
 // The About box: the title string `titleId` followed by the credit line.
 void ShowAbout(int32_t titleId);
 
+// The selectors of a filter that runs its settings through Parameters and
+// Prepare and its pixels through passes, answered by the filter's own steps.
+struct FilterSteps {
+  int32_t aboutString;
+  int16_t (*parameters)(FilterRecord&);
+  void (*skipDialog)(FilterRecord&);  // settings Prepare made run without the dialog
+  int16_t (*start)(FilterRecord&);
+  int16_t (*passStart)(FilterRecord&);
+  int16_t (*passContinue)(FilterRecord&);
+  int16_t (*setParameterBlock)(FilterRecord&, const intptr_t*);
+  void (*finish)() = nullptr;  // frees what the run kept
+};
+void AnswerFilterSelector(const FilterSteps& steps, int16_t selector, FilterRecord* record, intptr_t* data,
+                          int16_t* result);
+
 // The two progress counters of one filter.
 struct Progress {
   int32_t done = 0;

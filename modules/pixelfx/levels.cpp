@@ -220,31 +220,19 @@ int16_t RerunLevels(FilterRecord& record) {
 }
 
 void LevelsEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result) {
-  switch (selector) {
-    case kFilterSelectorAbout:
-      ShowAbout(kAboutString);
-      *result = 0;
-      return;
-    case kFilterSelectorParameters: *result = Parameters(*record); return;
-    case kFilterSelectorPrepare:
-      *result = 0;
-      if (record->parameters == nullptr) {
-        *result = Parameters(*record);
-        if (*result == 0 && record->parameters != nullptr) LevelsOf(*record).showDialog = 0;
-      }
-      return;
-    case kFilterSelectorStart: *result = Start(*record); return;
-    case kFilterSelectorContinue:
-    case kFilterSelectorFinish: *result = 0; return;
-    case kFilterSelectorPassStart: *result = PassStart(*record); return;
-    case kFilterSelectorPassContinue: {
-      const PassShape shape{0, PlaneRule::kColourOnly, &Band, nullptr, false};
-      *result = PassContinue(*record, shape, LevelsOf(*record).progress);
-      return;
-    }
-    case kFilterSelectorSetParameterBlock: *result = SetParameterBlock(*record, data); return;
-    default: return;
-  }
+  static constexpr FilterSteps kSteps{
+      kAboutString,
+      &Parameters,
+      [](FilterRecord& r) { LevelsOf(r).showDialog = 0; },
+      &Start,
+      &PassStart,
+      [](FilterRecord& r) {
+        const PassShape shape{0, PlaneRule::kColourOnly, &Band, nullptr, false};
+        return PassContinue(r, shape, LevelsOf(r).progress);
+      },
+      &SetParameterBlock,
+  };
+  AnswerFilterSelector(kSteps, selector, record, data, result);
 }
 
 }  // namespace lm::pixelfx

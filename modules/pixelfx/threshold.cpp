@@ -355,30 +355,17 @@ int16_t SetParameterBlock(FilterRecord& record, const intptr_t* data) {
 }  // namespace
 
 void ThresholdEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result) {
-  switch (selector) {
-    case kFilterSelectorAbout:
-      ShowAbout(kAboutString);
-      *result = 0;
-      return;
-    case kFilterSelectorParameters: *result = Parameters(*record); return;
-    case kFilterSelectorPrepare:
-      *result = 0;
-      if (record->parameters == nullptr) {
-        *result = Parameters(*record);
-        if (*result == 0 && record->parameters != nullptr) SettingsOf(*record).showDialog = 0;
-      }
-      return;
-    case kFilterSelectorStart: *result = Start(*record); return;
-    case kFilterSelectorContinue: *result = 0; return;
-    case kFilterSelectorFinish:
-      FreeWork();
-      *result = 0;
-      return;
-    case kFilterSelectorPassStart: *result = PassStart(*record); return;
-    case kFilterSelectorPassContinue: *result = PassContinue(*record); return;
-    case kFilterSelectorSetParameterBlock: *result = SetParameterBlock(*record, data); return;
-    default: return;
-  }
+  static constexpr FilterSteps kSteps{
+      kAboutString,
+      &Parameters,
+      [](FilterRecord& r) { SettingsOf(r).showDialog = 0; },
+      &Start,
+      &PassStart,
+      static_cast<int16_t (*)(FilterRecord&)>(&PassContinue),
+      &SetParameterBlock,
+      &FreeWork,
+  };
+  AnswerFilterSelector(kSteps, selector, record, data, result);
 }
 
 }  // namespace lm::pixelfx
