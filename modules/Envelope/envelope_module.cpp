@@ -10,6 +10,7 @@
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "sdk/services/action_service.h"
+#include "shell/command_item.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "template_store.h"
@@ -36,14 +37,7 @@ struct EnvelopeToolData {
 EnvelopeToolData* ToolData() { return reinterpret_cast<EnvelopeToolData*>(CurrentToolParams->toolData); }
 
 MenuHandle NewItem(const char* text, uint32_t number) {
-  CommandItemRecord record{};
-  record.appInstance = ModuleHostGlobals->appInstance;
-  record.text = text;
-  record.owner = kEnvelopeOwner;
-  record.number = number;
-  record.one = 1;
-  record.command = kCommand;
-  return Host().NewCommandItem(&record);
+  return NewModuleCommandItem(text, kEnvelopeOwner, number, kCommand);
 }
 
 void AddMenuItems() {

@@ -5,6 +5,7 @@
 #include "extrude_ids.h"
 #include "platform/strings.h"
 #include "sdk/messages.h"
+#include "shell/command_item.h"
 #include "shell/module_globals.h"
 
 namespace lm::extrude {
@@ -24,14 +25,7 @@ int32_t DocumentListenerProc(ProcRecord*, int32_t, uint32_t code, void*) {
 MenuHandle NewExtrudeItem(int32_t stringId, uint32_t number) {
   char text[100] = {};
   if (platform::LoadStringA(ModuleInstance, uint32_t(stringId), text, sizeof text) == 0) return nullptr;
-  CommandItemRecord record{};
-  record.appInstance = ModuleHostGlobals->appInstance;
-  record.text = text;
-  record.owner = kExtrudeOwner;
-  record.number = number;
-  record.one = 1;
-  record.command = kExtrudeCommand;
-  return Host().NewCommandItem(&record);
+  return NewModuleCommandItem(text, kExtrudeOwner, number, kExtrudeCommand);
 }
 
 Listener* NewDocumentListener() {

@@ -13,6 +13,7 @@
 #include "shadow_dialog.h"
 #include "shadow_ids.h"
 #include "shadow_settings.h"
+#include "shell/command_item.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 
@@ -66,14 +67,8 @@ void ReplaceSuite(const ShadowSuite& table) {
 
 void AddShadowMenuItem() {
   const std::string text = ModuleString(kStrMenuItem);
-  CommandItemRecord record{};
-  record.appInstance = ModuleHostGlobals->appInstance;
-  record.text = text.c_str();
-  record.owner = kShadowOwner;
-  record.number = kShadowItemNumber;
-  record.one = 1;
-  record.command = kShadowCommand;
-  if (MenuHandle item = Host().NewCommandItem(&record)) Host().AddToHostMenu(kHostEffectsMenu, item);
+  if (MenuHandle item = NewModuleCommandItem(text.c_str(), kShadowOwner, kShadowItemNumber, kShadowCommand))
+    Host().AddToHostMenu(kHostEffectsMenu, item);
 }
 
 bool SelectionAcceptsShadow(ObjectRef object) {

@@ -17,6 +17,7 @@
 #include "sdk/procs/ui_types.h"
 #include "sdk/sdk.h"
 #include "sdk/tool_string.h"
+#include "shell/command_item.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
 
@@ -44,14 +45,7 @@ constexpr uint32_t kEventFreezeBit = TM_ATTACHMENT_SELECTED;
 MenuHandle NewItem(uint32_t stringId, uint32_t number, uint32_t command) {
   char text[256] = {};
   if (platform::LoadStringA(ModuleInstance, stringId, text, sizeof text) == 0) return nullptr;
-  CommandItemRecord record{};
-  record.appInstance = ModuleHostGlobals->appInstance;
-  record.text = text;
-  record.owner = kBlendOwner;
-  record.number = number;
-  record.one = 1;
-  record.command = command;
-  return Host().NewCommandItem(&record);
+  return NewModuleCommandItem(text, kBlendOwner, number, command);
 }
 
 // The Blend item of the Modify menu, and the second one of the Palettes
