@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "filter.h"
-#include "gate.h"
 #include "insofilt.h"
+#include "message_filter.h"
 #include "sdk/messages.h"
+#include "shape_gate.h"
 #include "shell/module_globals.h"
 
 namespace lm::exporter {
@@ -39,10 +39,10 @@ std::vector<LiveFilter>::iterator FindLive(uintptr_t word) {
 
 }  // namespace
 
-LmFilter* GetOrCreateFilter() {
+MessageFilter* GetOrCreateFilter() {
   const uintptr_t word = CurrentToolParams->toolData;
-  if (word != 0 && FindLive(word) != LiveFilters().end()) return reinterpret_cast<LmFilter*>(word);
-  LmFilter* filter = NewExInsoFilt();
+  if (word != 0 && FindLive(word) != LiveFilters().end()) return reinterpret_cast<MessageFilter*>(word);
+  MessageFilter* filter = NewExInsoFilt();
   if (filter == nullptr) return nullptr;
   LiveFilters().push_back({reinterpret_cast<uintptr_t>(filter), word});
   CurrentToolParams->toolData = reinterpret_cast<uintptr_t>(filter);
@@ -52,7 +52,7 @@ LmFilter* GetOrCreateFilter() {
 void DestroyFilter() {
   const auto live = FindLive(CurrentToolParams->toolData);
   if (CurrentToolParams->toolData == 0 || live == LiveFilters().end()) return;
-  auto* filter = reinterpret_cast<LmFilter*>(live->word);
+  auto* filter = reinterpret_cast<MessageFilter*>(live->word);
   CurrentToolParams->toolData = live->previous;
   LiveFilters().erase(live);
   delete filter;
@@ -61,11 +61,11 @@ void DestroyFilter() {
 int32_t ExportDispatch() {
   if (IsQuitMessage()) {
     // Nothing of the module may stay in the host's tables once it is gone.
-    if (gBusy == 0) LumaroGate::RestoreAtUnload();
+    if (gBusy == 0) ShapeGate::RestoreAtUnload();
     if (gBusy == 0) DestroyFilter();
     return 0;
   }
-  LmFilter* filter = GetOrCreateFilter();
+  MessageFilter* filter = GetOrCreateFilter();
   if (filter == nullptr) return -1;
   ++gBusy;
   const int32_t result = filter->HandleMessage(CurrentToolParams);

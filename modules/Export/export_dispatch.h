@@ -5,13 +5,13 @@
 
 namespace lm::exporter {
 
-class LmFilter;
+class MessageFilter;
 
 // Answers the message of the current ToolParams.
 int32_t ExportDispatch();
 // The object kept in the current ToolParams' toolData, made by the writer's
 // factory when there is none; null when the factory fails.
-LmFilter* GetOrCreateFilter();
+MessageFilter* GetOrCreateFilter();
 void DestroyFilter();
 
 }  // namespace lm::exporter

@@ -10,9 +10,9 @@
 namespace lm::exporter {
 
 CExInsoFilt* NewExInsoFilt() {
-  EXPORT_CHECK(LumaroFilter::CurrentFilter() == nullptr, "NULL == LumaroFilter::CurrentFilter()");
+  EXPORT_CHECK(MessageFilterStack::CurrentFilter() == nullptr, "NULL == MessageFilterStack::CurrentFilter()");
   auto* filter = new (std::nothrow) CExInsoFilt;
-  if (filter != nullptr) LumaroFilter::MakeCurrent(filter);
+  if (filter != nullptr) MessageFilterStack::MakeCurrent(filter);
   return filter;
 }
 
@@ -26,7 +26,7 @@ int32_t CExInsoFilt::OnInit() {
   return 0;
 }
 
-void RegisterFormat(LmFilter& filter, int32_t row, FileDialogRecord* record) {
+void RegisterFormat(MessageFilter& filter, int32_t row, FileDialogRecord* record) {
   EXPORT_CHECK(record != nullptr, "LMIOFileStruct is NULL");
   const FormatRow* format = FilterRow(row);
   if (record == nullptr || format == nullptr) return;

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "filter.h"
 #include "filterkit/export_table.h"
 #include "format_table.h"
+#include "message_filter.h"
 #include "options.h"
 #include "platform/library.h"
 
 namespace lm::exporter {
 
-class CExInsoFilt : public ExFilter {
+class CExInsoFilt : public ShapeFilter {
  public:
   CExInsoFilt() = default;
   ~CExInsoFilt() override = default;
@@ -39,7 +39,7 @@ class CExInsoFilt : public ExFilter {
   int32_t OnMarkPortState() override;
   int32_t OnRestorePortState() override;
   // An image as a cell array; 1 whether or not it was written.
-  int32_t DrawImage(LmImage* image) override;
+  int32_t DrawImage(DrawnImage* image) override;
 
   // The shapes, each after its attributes; all answer 1 (taken).
   int32_t ExDrawRoundRect(int32_t verb, const FixedRect* rect, Fixed cornerWidth, Fixed cornerHeight) override;
@@ -102,7 +102,7 @@ class CExInsoFilt : public ExFilter {
   static void MakeCellFrame(const FixedRect& rect, Fixed out[6]);
   void BeginCellArray(const Fixed frame[6], int32_t height, int32_t width, int16_t code);
   // The image's corners in points: first cell, end of the first row, last cell.
-  void ImageFrame(const LmImage& image, Fixed frame[6]) const;
+  void ImageFrame(const DrawnImage& image, Fixed frame[6]) const;
   void WriteCellRows(const Fixed frame[6], int32_t rows, int32_t width, const uint8_t* cells, int16_t code);
   void EndCellArray();
 };
@@ -147,7 +147,7 @@ extern uint8_t gPRS;
 CExInsoFilt* NewExInsoFilt();
 
 // Registers one format row with the host through the filter.
-void RegisterFormat(LmFilter& filter, int32_t row, FileDialogRecord* record);
+void RegisterFormat(MessageFilter& filter, int32_t row, FileDialogRecord* record);
 // Sets the tool data block and the preference block 'exrk'.
 void InitPreferences();
 

@@ -1,6 +1,6 @@
 #include "options.h"
 
-#include "filter.h"
+#include "message_filter.h"
 #include "sdk/byte_order.h"
 
 namespace lm::exporter {

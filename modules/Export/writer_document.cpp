@@ -8,7 +8,6 @@
 #include "checks.h"
 #include "export_ids.h"
 #include "framework.h"
-#include "gate.h"
 #include "insofilt.h"
 #include "kit_interface.h"
 #include "options.h"
@@ -17,6 +16,7 @@
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/tool_string.h"
+#include "shape_gate.h"
 #include "shell/listed_layers.h"
 #include "shell/module_globals.h"
 #include "text_output.h"
@@ -305,16 +305,16 @@ bool CExInsoFilt::WriteColourTable(KitInterface* kit) {
 void CExInsoFilt::WritePages(KitInterface* kit) {
   ClearFontNameCache();
   if (options.selectionOnly == 0 && options.objectList == 0) {
-    pageCount = LumaroGate::GetPageCount();
+    pageCount = ShapeGate::GetPageCount();
     for (pageNumber = 1; pageNumber <= pageCount; ++pageNumber) {
-      LumaroGate::SelectPage(pageNumber);
-      LumaroGate::ExportPage();
+      ShapeGate::SelectPage(pageNumber);
+      ShapeGate::ExportPage();
       if (KitFailed(kit)) return;
     }
   } else {
     pageCount = 0;
-    LumaroGate::SelectPage(0);
-    LumaroGate::ExportPage();
+    ShapeGate::SelectPage(0);
+    ShapeGate::ExportPage();
   }
   kit->table->CEndLayer(kit->handle);
 }

@@ -2,8 +2,8 @@
 // pass: every one is the gate's, stored through the gate's restore list.
 #include "checks.h"
 #include "format_table.h"
-#include "gate.h"
 #include "insofilt.h"
+#include "shape_gate.h"
 #include "shell/module_globals.h"
 
 namespace lm::exporter {
@@ -20,32 +20,32 @@ int32_t CExInsoFilt::InstallHooks(exportkit::RestoreList* pool) {
 
   DrawPortProcs& port = *context->drawPort;
   ViewProcs& view = *context->viewProcs;
-  pool->Hook<&LumaroGate::FPLowDrawBezier>(&port.DrawCurvePath);
-  pool->Hook<&LumaroGate::FPLowDrawPolygon>(&port.DrawPolyPath);
-  pool->Hook<&LumaroGate::FPDrawBezier>(&port.DrawBezierPaths);
-  pool->Hook<&LumaroGate::FPDrawPolygon>(&port.DrawPolygonPaths);
-  pool->Hook<&LumaroGate::QueryPortOption>(&port.StateQuery);
-  pool->Hook<&LumaroGate::SavePortState>(&port.SavePortState);
-  pool->Hook<&LumaroGate::MarkPortState>(&port.ClipPortState);
-  pool->Hook<&LumaroGate::RestorePortState>(&port.RestorePortState);
-  pool->Hook<&LumaroGate::DrawPixelMapAt>(&port.DrawPixmap);
-  pool->Hook<&LumaroGate::NeedsHostRenderingProc>(&port.QueryDrawing);
-  pool->Hook<&LumaroGate::DrawTextLine>(&port.DrawTextRun);
-  pool->Hook<&LumaroGate::TextSetup>(&port.TextSetup);
-  pool->Hook<&LumaroGate::SetTextStyle>(&port.SetTextRunStyle);
-  pool->Hook<&LumaroGate::DrawTextBlock>(&port.DrawTextLine);
-  pool->Hook<&LumaroGate::EndTextObject>(&port.EndTextObject);
-  pool->Hook<&LumaroGate::BeginTextObject>(&port.BeginTextObject);
-  pool->Hook<&LumaroGate::EnterContainer>(&view.EnterContainer);
-  pool->Hook<&LumaroGate::LeaveContainer>(&view.LeaveContainer);
-  pool->Hook<&LumaroGate::BeginObjectDraw>(&view.BeginObjectDraw);
-  pool->Hook<&LumaroGate::EndObjectDraw>(&view.EndObjectDraw);
-  pool->Hook<&LumaroGate::DrawLine>(&port.DrawLine);
-  pool->Hook<&LumaroGate::DrawRect>(&port.DrawRect);
+  pool->Hook<&ShapeGate::FPLowDrawBezier>(&port.DrawCurvePath);
+  pool->Hook<&ShapeGate::FPLowDrawPolygon>(&port.DrawPolyPath);
+  pool->Hook<&ShapeGate::FPDrawBezier>(&port.DrawBezierPaths);
+  pool->Hook<&ShapeGate::FPDrawPolygon>(&port.DrawPolygonPaths);
+  pool->Hook<&ShapeGate::QueryPortOption>(&port.StateQuery);
+  pool->Hook<&ShapeGate::SavePortState>(&port.SavePortState);
+  pool->Hook<&ShapeGate::MarkPortState>(&port.ClipPortState);
+  pool->Hook<&ShapeGate::RestorePortState>(&port.RestorePortState);
+  pool->Hook<&ShapeGate::DrawPixelMapAt>(&port.DrawPixmap);
+  pool->Hook<&ShapeGate::NeedsHostRenderingProc>(&port.QueryDrawing);
+  pool->Hook<&ShapeGate::DrawTextLine>(&port.DrawTextRun);
+  pool->Hook<&ShapeGate::TextSetup>(&port.TextSetup);
+  pool->Hook<&ShapeGate::SetTextStyle>(&port.SetTextRunStyle);
+  pool->Hook<&ShapeGate::DrawTextBlock>(&port.DrawTextLine);
+  pool->Hook<&ShapeGate::EndTextObject>(&port.EndTextObject);
+  pool->Hook<&ShapeGate::BeginTextObject>(&port.BeginTextObject);
+  pool->Hook<&ShapeGate::EnterContainer>(&view.EnterContainer);
+  pool->Hook<&ShapeGate::LeaveContainer>(&view.LeaveContainer);
+  pool->Hook<&ShapeGate::BeginObjectDraw>(&view.BeginObjectDraw);
+  pool->Hook<&ShapeGate::EndObjectDraw>(&view.EndObjectDraw);
+  pool->Hook<&ShapeGate::DrawLine>(&port.DrawLine);
+  pool->Hook<&ShapeGate::DrawRect>(&port.DrawRect);
   // The Illustrator filter draws ovals better from the host's own curves.
   if (fileRecord == nullptr || int32_t(fileRecord->formatRow) != kFormatIllustrator)
-    pool->Hook<&LumaroGate::DrawOval>(&port.DrawOval);
-  pool->Hook<&LumaroGate::DrawRoundRect>(&port.DrawRoundRect);
+    pool->Hook<&ShapeGate::DrawOval>(&port.DrawOval);
+  pool->Hook<&ShapeGate::DrawRoundRect>(&port.DrawRoundRect);
   return 1;
 }
 

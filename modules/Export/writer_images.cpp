@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "checks.h"
-#include "gate.h"
+#include "drawn_image.h"
 #include "insofilt.h"
 #include "kit_interface.h"
-#include "lm_image.h"
 #include "sdk/fixed.h"
+#include "shape_gate.h"
 #include "shell/module_globals.h"
 
 namespace lm::exporter {
@@ -45,7 +45,7 @@ void CExInsoFilt::MakeCellFrame(const FixedRect& rect, Fixed out[6]) {
   std::memcpy(out, values, sizeof values);
 }
 
-void CExInsoFilt::ImageFrame(const LmImage& image, Fixed frame[6]) const {
+void CExInsoFilt::ImageFrame(const DrawnImage& image, Fixed frame[6]) const {
   const int32_t x = image.m_xPosition, y = image.m_yPosition;
   // The host may place the pixels under a matrix (as it does paint
   // objects): their cells are then units of that matrix, which maps them into
@@ -53,7 +53,7 @@ void CExInsoFilt::ImageFrame(const LmImage& image, Fixed frame[6]) const {
   DoublePoint corners[3] = {{double(x), double(y)},
                             {double(x + image.m_nWidth), double(y)},
                             {double(x + image.m_nWidth), double(y + image.m_nHeight)}};
-  if (LumaroGate::TransformByDrawingMatrix(corners, 3)) {
+  if (ShapeGate::TransformByDrawingMatrix(corners, 3)) {
     for (int i = 0; i < 3; ++i) {
       frame[2 * i] = DoubleToFixed(corners[i].h);
       frame[2 * i + 1] = DoubleToFixed(corners[i].v);
@@ -82,7 +82,7 @@ void CExInsoFilt::WriteCellRows(const Fixed frame[6], int32_t rows, int32_t widt
 
 void CExInsoFilt::EndCellArray() { KitTable().CEndCellArray(KitHandle()); }
 
-int32_t CExInsoFilt::DrawImage(LmImage* image) {
+int32_t CExInsoFilt::DrawImage(DrawnImage* image) {
   if (imageFlag == 1) {
     imageFlag = 2;
     return 1;

@@ -9,7 +9,6 @@
 #include "export_ids.h"
 #include "exportkit/helpers.h"
 #include "framework.h"
-#include "gate.h"
 #include "insofilt.h"
 #include "kit_interface.h"
 #include "kitloader/kit_loader.h"
@@ -17,6 +16,7 @@
 #include "platform/staged_file.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/tool_string.h"
+#include "shape_gate.h"
 #include "shell/module_globals.h"
 
 namespace lm::exporter {
@@ -71,9 +71,9 @@ int32_t CExInsoFilt::Export(FileRecord* record, const uint8_t* block) {
   cursor.SetWait();
   options.selectionOnly = record->kind == kFileExportSelection ? 1 : 0;
   options.objectList = record->dataBlock;
-  if (LumaroGate::Begin(this, &options) == 0) return record->status == 0;
+  if (ShapeGate::Begin(this, &options) == 0) return record->status == 0;
   if (!LoadKitFilter(FindFormatRow(formatId))) {
-    LumaroGate::End();
+    ShapeGate::End();
     return 0;
   }
   const int32_t result = RunDocument(path);
@@ -86,7 +86,7 @@ int32_t CExInsoFilt::Export(FileRecord* record, const uint8_t* block) {
   else if (imageFlag == 2)
     ShowMessage(kMessageNoBitmaps);
   UnloadKitFilter();
-  LumaroGate::End();
+  ShapeGate::End();
   return record->status == 0;
 }
 

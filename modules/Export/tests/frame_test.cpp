@@ -8,9 +8,9 @@
 
 #include "export_dispatch.h"
 #include "export_test_support.h"
-#include "filter.h"
 #include "host/ui.h"
 #include "insofilt.h"
+#include "message_filter.h"
 #include "options.h"
 #include "sdk/fourcc.h"
 #include "sdk/messages.h"
@@ -21,7 +21,7 @@ namespace {
 
 // A writer whose export answers as the test says and whose group calls are
 // written down.
-class RecordingFilter : public ExFilter {
+class RecordingFilter : public ShapeFilter {
  public:
   InsoExportOptions* GetExportOptions() override { return &options; }
   int32_t Export(FileRecord*, const uint8_t* block) override {
@@ -48,7 +48,7 @@ TEST_F(FrameTest, EachMessageGetsItsOwnObjectThatIsGoneWhenItIsAnswered) {
   params.messageCode = 0x12345678;  // a code the frame does not know
   EXPECT_EQ(ExportDispatch(), 0);
   EXPECT_EQ(params.toolData, 0u) << "the object was destroyed";
-  EXPECT_EQ(LumaroFilter::CurrentFilter(), nullptr);
+  EXPECT_EQ(MessageFilterStack::CurrentFilter(), nullptr);
 
   params.messageCode = TM_QUIT;
   EXPECT_EQ(ExportDispatch(), 0) << "quit with nothing open";
@@ -62,18 +62,18 @@ TEST_F(FrameTest, EachMessageGetsItsOwnObjectThatIsGoneWhenItIsAnswered) {
   auto* second = static_cast<CExInsoFilt*>(GetOrCreateFilter());
   EXPECT_EQ(second->options.resolution, 1);
   DestroyFilter();
-  EXPECT_EQ(LumaroFilter::CurrentFilter(), nullptr);
+  EXPECT_EQ(MessageFilterStack::CurrentFilter(), nullptr);
 }
 
 TEST_F(FrameTest, ANestedMessageLeavesTheOuterMessagesFilterCurrent) {
   RecordingFilter outer;
-  LumaroFilter::MakeCurrent(&outer);
+  MessageFilterStack::MakeCurrent(&outer);
   {
     RecordingFilter inner;
-    LumaroFilter::MakeCurrent(&inner);
-    EXPECT_EQ(LumaroFilter::CurrentFilter(), &inner);
+    MessageFilterStack::MakeCurrent(&inner);
+    EXPECT_EQ(MessageFilterStack::CurrentFilter(), &inner);
   }
-  EXPECT_EQ(LumaroFilter::CurrentFilter(), &outer);
+  EXPECT_EQ(MessageFilterStack::CurrentFilter(), &outer);
 }
 
 TEST_F(FrameTest, TheRunsStatusFollowsTheWriter) {

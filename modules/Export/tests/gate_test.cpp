@@ -8,11 +8,11 @@
 
 #include "export_test_support.h"
 #include "format_table.h"
-#include "gate.h"
 #include "host/drawing.h"
 #include "insofilt.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/view_draw_service.h"
+#include "shape_gate.h"
 
 namespace lm::exporter::testing {
 namespace {
@@ -73,12 +73,12 @@ class GateTest : public EngineTest {
     record.formatRow = kFormatDraw;
     writer.fileRecord = &record;
   }
-  ~GateTest() override { LumaroGate::End(); }
+  ~GateTest() override { ShapeGate::End(); }
   DrawState& State() { return *host().globals().hostContext->drawState; }
   DrawPortProcs& Port() { return *host().globals().hostContext->drawPort; }
   ViewProcs& Views() { return *host().globals().hostContext->viewProcs; }
   void Open() {
-    ASSERT_EQ(LumaroGate::Begin(&writer, &writer.options), 1);
+    ASSERT_EQ(ShapeGate::Begin(&writer, &writer.options), 1);
     writer.calls.clear();
   }
 
@@ -132,7 +132,7 @@ TEST_F(GateTest, EachPrimitiveGoesToTheWriterOnlyWhenItCanTakeItAsItIs) {
     Port().DrawPolygonPaths(3, points, &count, 1);
     EXPECT_EQ(writer.calls.empty() || writer.calls[0].rfind("low", 0) == 0 ? "" : writer.calls[0],
               std::string(c.polygon));
-    LumaroGate::End();
+    ShapeGate::End();
     state.fillInkKind = state.penInkKind = state.lineStyleKind = 1;
     state.dashOn = 0;
     state.transformed = 0;
@@ -179,19 +179,19 @@ TEST_F(GateTest, TheHostsTablesAndCaptureKindComeBackAfterEveryRun) {
   for (const bool failView : {false, true}) {
     SCOPED_TRACE(failView ? "no view" : "a run");
     writer.failView = failView;
-    EXPECT_EQ(LumaroGate::Begin(&writer, &writer.options), failView ? 0 : 1);
+    EXPECT_EQ(ShapeGate::Begin(&writer, &writer.options), failView ? 0 : 1);
     if (!failView) {
       EXPECT_EQ(Port().SetCaptureKind(3), 3);
       EXPECT_NE(std::memcmp(&port, &Port(), sizeof port), 0) << "the replacements stand in the port";
-      EXPECT_EQ(LumaroGate::BypassTable().count(), 24u);
+      EXPECT_EQ(ShapeGate::BypassTable().count(), 24u);
     }
-    LumaroGate::End();
+    ShapeGate::End();
     EXPECT_EQ(std::memcmp(&port, &Port(), sizeof port), 0);
     EXPECT_EQ(std::memcmp(&views, &Views(), sizeof views), 0);
     EXPECT_EQ(Port().SetCaptureKind(5), 5) << "the kind in force before the run";
     EXPECT_EQ(host().services().document->BeginPortAccess(), accessBefore) << "the port access was ended";
     host().services().document->EndPortAccess();
-    EXPECT_EQ(LumaroGate::ViewBuffer(), nullptr);
+    EXPECT_EQ(ShapeGate::ViewBuffer(), nullptr);
   }
   Port().SetCaptureKind(0);
 }
@@ -202,7 +202,7 @@ TEST_F(GateTest, ProceduresThatHeldNothingBeforeAreEmptiedAgain) {
   port.DrawOval = nullptr;
   Open();
   EXPECT_NE(port.DrawOval, nullptr);
-  LumaroGate::End();
+  ShapeGate::End();
   EXPECT_EQ(port.DrawOval, nullptr);
   port.DrawOval = oval;
 }
@@ -212,8 +212,8 @@ TEST_F(GateTest, AnIllustratorExportKeepsTheHostsOvalProcedure) {
   record.formatRow = kFormatIllustrator;
   Open();
   EXPECT_EQ(Port().DrawOval, oval);
-  EXPECT_EQ(LumaroGate::BypassTable().count(), 23u);
-  LumaroGate::End();
+  EXPECT_EQ(ShapeGate::BypassTable().count(), 23u);
+  ShapeGate::End();
   record.formatRow = kFormatWordPerfect;
   Open();
   Port().DrawOval(3, &rect);
@@ -224,12 +224,12 @@ TEST_F(GateTest, ThePagePassScalesByTheResolution) {
   for (const auto& [resolution, scale] : {std::pair{1, 1.0}, {4, 600.0 / 72}}) {
     writer.options.resolution = uint16_t(resolution);
     Open();
-    EXPECT_DOUBLE_EQ(LumaroGate::OutputScale(), scale);
-    LumaroGate::SelectPage(1);
-    EXPECT_EQ(LumaroGate::ExportPage(), 1);
+    EXPECT_DOUBLE_EQ(ShapeGate::OutputScale(), scale);
+    ShapeGate::SelectPage(1);
+    EXPECT_EQ(ShapeGate::ExportPage(), 1);
     EXPECT_DOUBLE_EQ(writer.matrixScale, scale);
     EXPECT_DOUBLE_EQ(writer.matrixFlip, -scale);
-    LumaroGate::End();
+    ShapeGate::End();
   }
 }
 
@@ -237,13 +237,13 @@ TEST_F(GateTest, ASelectionExportWithNothingSelectedDrawsNothingButTheDrawnPageC
   PlaceFilledRect(procs(), pages());
   writer.options.selectionOnly = 1;
   Open();
-  LumaroGate::SelectPage(0);
-  EXPECT_EQ(LumaroGate::ExportPage(), 1);
+  ShapeGate::SelectPage(0);
+  EXPECT_EQ(ShapeGate::ExportPage(), 1);
   EXPECT_EQ(writer.calls, (std::vector<std::string>{"page drawn", "end page"}));
 
   writer.options.selectionOnly = 0;
   writer.calls.clear();
-  EXPECT_EQ(LumaroGate::ExportPage(), 1);
+  EXPECT_EQ(ShapeGate::ExportPage(), 1);
   EXPECT_EQ(writer.calls, (std::vector<std::string>{"object", "rect 3", "page drawn", "end page"}))
       << "the whole page: the object and its rectangle";
 }

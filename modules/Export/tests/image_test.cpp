@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "drawn_image.h"
 #include "export_test_support.h"
-#include "lm_image.h"
 #include "sdk/services/image_mode_service.h"
 
 namespace lm::exporter::testing {
@@ -27,7 +27,7 @@ PixelMapRecord Map(int32_t mode, int32_t width, int32_t height, int32_t rowBytes
   return map;
 }
 
-std::string Converted(LmImage& image) {
+std::string Converted(DrawnImage& image) {
   const auto* data = static_cast<const uint8_t*>(image.m_oImageData.Data());
   return data == nullptr ? "" : std::string(data, data + image.m_dwSize);
 }
@@ -37,7 +37,7 @@ using ImageTest = EngineTest;
 TEST_F(ImageTest, RgbStaysWhereItIsAndOtherModesBecomeInterleavedRgb) {
   const uint8_t rgb[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   const PixelMapRecord rgbMap = Map(kModeRGB, 2, 2, 6, 3, 1, rgb);
-  LmImage kept;
+  DrawnImage kept;
   kept.InitFromPixelMap(&rgbMap, 144, 72, kModeNormal, nullptr, nullptr);
   EXPECT_EQ(kept.ConvertMode(kModeRGB), 1);
   EXPECT_EQ(kept.PixelPointer(), rgb);
@@ -47,7 +47,7 @@ TEST_F(ImageTest, RgbStaysWhereItIsAndOtherModesBecomeInterleavedRgb) {
 
   const uint8_t grey[4] = {10, 20, 30, 40};
   const PixelMapRecord greyMap = Map(kModeGrayScale, 2, 2, 2, 1, 0, grey);
-  LmImage expanded;
+  DrawnImage expanded;
   expanded.InitFromPixelMap(&greyMap, 0, 0, kModeNormal, nullptr, nullptr);
   ASSERT_EQ(expanded.ConvertMode(kModeRGB), 1);
   EXPECT_EQ(Converted(expanded), std::string("\x0a\x0a\x0a\x14\x14\x14\x1e\x1e\x1e\x28\x28\x28", 12));
@@ -60,7 +60,7 @@ TEST_F(ImageTest, RgbStaysWhereItIsAndOtherModesBecomeInterleavedRgb) {
   table[5] = 10, table[256 + 5] = 20, table[512 + 5] = 30;
   const uint8_t index[1] = {5};
   const PixelMapRecord indexedMap = Map(kModeIndexed, 1, 1, 1, 1, 0, index);
-  LmImage looked;
+  DrawnImage looked;
   looked.InitFromPixelMap(&indexedMap, 0, 0, kModeNormal, table.data(), nullptr);
   ASSERT_EQ(looked.ConvertMode(kModeRGB), 1);
   EXPECT_EQ(Converted(looked), std::string("\x0a\x14\x1e", 3));
@@ -71,7 +71,7 @@ TEST_F(ImageTest, RgbStaysWhereItIsAndOtherModesBecomeInterleavedRgb) {
 TEST_F(ImageTest, TheSizeCountsPlanesOrRows) {
   const PixelMapRecord planar = Map(kModeRGB, 10, 10, 10, 1, 100, nullptr);
   const PixelMapRecord interleaved = Map(kModeRGB, 4, 4, 12, 3, 1, nullptr);
-  LmImage a, b;
+  DrawnImage a, b;
   a.InitFromPixelMap(&planar, 0, 0, kModeNormal, nullptr, nullptr);
   b.InitFromPixelMap(&interleaved, 0, 0, kModeNormal, nullptr, nullptr);
   EXPECT_EQ(a.m_dwSize, 300u);
@@ -94,7 +94,7 @@ TEST_F(ImageTest, LabGoesThroughTheImageModeServiceAndCmykThroughTheHost) {
   service.ConvertPixels = &RecordLab;
   const uint8_t lab[3 * 5 * 2] = {};
   const PixelMapRecord labMap = Map(kModeLab, 5, 2, 15, 3, 1, lab);
-  LmImage image;
+  DrawnImage image;
   image.InitFromPixelMap(&labMap, 0, 0, kModeNormal, nullptr, nullptr);
   EXPECT_EQ(image.ConvertMode(kModeRGB), 1);
   service.ConvertPixels = original;
@@ -105,7 +105,7 @@ TEST_F(ImageTest, LabGoesThroughTheImageModeServiceAndCmykThroughTheHost) {
   // 255 - ink: no ink is white, full black ink is black.
   const uint8_t cmyk[8] = {255, 255, 255, 255, 255, 255, 255, 0};
   const PixelMapRecord cmykMap = Map(kModeCMYK, 2, 1, 8, 4, 1, cmyk);
-  LmImage printed;
+  DrawnImage printed;
   printed.InitFromPixelMap(&cmykMap, 0, 0, kModeNormal, nullptr, nullptr);
   ASSERT_EQ(printed.ConvertMode(kModeRGB), 1);
   EXPECT_EQ(Converted(printed), std::string("\xff\xff\xff\x00\x00\x00", 6));
@@ -115,7 +115,7 @@ TEST_F(ImageTest, LabGoesThroughTheImageModeServiceAndCmykThroughTheHost) {
 TEST_F(ImageTest, AnotherTargetIsRefusedAndLeavesTheImageAsItWas) {
   const uint8_t grey[1] = {7};
   const PixelMapRecord map = Map(kModeGrayScale, 1, 1, 1, 1, 0, grey);
-  LmImage image;
+  DrawnImage image;
   image.InitFromPixelMap(&map, 0, 0, kModeNormal, nullptr, nullptr);
   EXPECT_EQ(image.ConvertMode(kModeCMYK), 0);
   EXPECT_EQ(image.PixelPointer(), grey);

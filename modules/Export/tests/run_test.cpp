@@ -14,7 +14,6 @@
 
 #include "export_test_support.h"
 #include "format_table.h"
-#include "gate.h"
 #include "host/alerts.h"
 #include "host/broker.h"
 #include "host/files.h"
@@ -26,6 +25,7 @@
 #include "sdk/services/paint_suites.h"
 #include "sdk/services/record_block_suite.h"
 #include "sdk/suite_broker.h"
+#include "shape_gate.h"
 
 namespace lm::exporter::testing {
 namespace {

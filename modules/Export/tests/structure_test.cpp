@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "drawn_image.h"
 #include "export_records.h"
 #include "export_test_support.h"
 #include "host/ui.h"
 #include "insofilt.h"
-#include "lm_image.h"
 #include "sdk/services/status_service.h"
 
 namespace lm::exporter::testing {
@@ -60,7 +60,7 @@ class StructureTest : public KitDrawingTest {
     pixels.assign(size_t(width) * size_t(height) * size_t(planes), 0);
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 7 + 1);
     const PixelMapRecord map{0, 0, 0, height, width, mode, width, 1, width * height, pixels.data(), {}};
-    LmImage image;
+    DrawnImage image;
     image.InitFromPixelMap(&map, x, y, kModeNormal, nullptr, nullptr);
     return writer.DrawImage(&image);
   }

@@ -1,9 +1,21 @@
-// The module's two filter base classes. An LmFilter lives for one host
+// The module's two filter base classes. A MessageFilter lives for one host
 // message: the dispatcher makes it, hands it the message and destroys it.
-// ExFilter adds what the drawing gate and the writer share: the off-screen
+// ShapeFilter adds what the drawing gate and the writer share: the off-screen
 // view of the page pass, the stack of open groups and the operations the
 // gate's replacements of the host's drawing procedures call (each default
 // says "not taken", so the host draws the primitive itself).
+//
+// These are not the export kit's LmFilter and ExFilter, and they do not
+// derive from them, because this writer speaks another protocol at both
+// ends. Towards the host, the kit keeps one filter per module for the
+// module's life and registers through FileTypeRecord; this module makes a
+// filter per message, registers five formats through FileDialogRecord and
+// carries an 8-byte option block through actions. Towards the drawing, the
+// kit's gate reduces every primitive to paths (MoveTo, LineTo, CurveTo,
+// PaintPath) for a writer that owns its output document; this writer hands
+// whole shapes (rectangles, rounded rectangles, ovals, lines, text blocks)
+// to the graphics filter kit's export side, which writes the file itself.
+// The names differ so that one module never holds two classes of one name.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +35,7 @@ class RestoreList;
 
 namespace lm::exporter {
 
-class LmImage;
+class DrawnImage;
 struct InsoExportOptions;
 struct PageRecord;
 struct LayerInfo;
@@ -31,12 +43,12 @@ struct LayerInfo;
 // The 8-byte option block of an export run carried through actions.
 using OptionBlock = uint8_t[8];
 
-class LmFilter {
+class MessageFilter {
  public:
-  LmFilter() = default;
-  virtual ~LmFilter();
-  LmFilter(const LmFilter&) = delete;
-  LmFilter& operator=(const LmFilter&) = delete;
+  MessageFilter() = default;
+  virtual ~MessageFilter();
+  MessageFilter(const MessageFilter&) = delete;
+  MessageFilter& operator=(const MessageFilter&) = delete;
 
   // Event 4097 counts `steps` off the remaining steps and moves the progress
   // display; other events do nothing. Answers 1.
@@ -67,16 +79,16 @@ inline constexpr int32_t kProgressStepsEvent = 4097;
 
 // The filter of the message being handled (the innermost one while messages
 // nest); null outside a message.
-namespace LumaroFilter {
-LmFilter* CurrentFilter();
-void MakeCurrent(LmFilter* filter);
-void Forget(LmFilter* filter);
-}  // namespace LumaroFilter
+namespace MessageFilterStack {
+MessageFilter* CurrentFilter();
+void MakeCurrent(MessageFilter* filter);
+void Forget(MessageFilter* filter);
+}  // namespace MessageFilterStack
 
-class ExFilter : public LmFilter {
+class ShapeFilter : public MessageFilter {
  public:
-  ExFilter() = default;
-  ~ExFilter() override;
+  ShapeFilter() = default;
+  ~ShapeFilter() override;
 
   // The writer stores the gate's replacements into the host's tables.
   virtual int32_t InstallHooks(exportkit::RestoreList* pool);
@@ -86,7 +98,7 @@ class ExFilter : public LmFilter {
   virtual int32_t SetPageMatrix(double a, double b, double c, double d, double e, double f);
   virtual int32_t EndPage();
   // Nonzero when the writer took the image.
-  virtual int32_t DrawImage(LmImage* image);
+  virtual int32_t DrawImage(DrawnImage* image);
   virtual int32_t SetPen(const void* pen);
   virtual int32_t BeginPage(PageRecord* page, int32_t value);
   virtual int32_t SetLayer(LayerInfo* layer, int32_t endFlag);
@@ -126,7 +138,7 @@ class ExFilter : public LmFilter {
 
   exportkit::RestoreList* m_pFunctionPool = nullptr;
   // Deleted with the filter.
-  LmFilter* ownedHelper = nullptr;
+  MessageFilter* ownedHelper = nullptr;
 
   static constexpr int32_t kGroupStackSize = 4096;
 

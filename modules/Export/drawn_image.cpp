@@ -1,4 +1,4 @@
-#include "lm_image.h"
+#include "drawn_image.h"
 
 #include "checks.h"
 #include "sdk/services/image_mode_service.h"
@@ -40,25 +40,25 @@ int32_t ModeChannels(int32_t mode) {
   }
 }
 
-LmImage::~LmImage() { EXPORT_CHECK(m_oImageData.Size() == 0, "NULL == m_oImageData.ThisHandle()"); }
+DrawnImage::~DrawnImage() { EXPORT_CHECK(m_oImageData.Size() == 0, "NULL == m_oImageData.ThisHandle()"); }
 
-const uint8_t* LmImage::LockPixels() {
+const uint8_t* DrawnImage::LockPixels() {
   if (m_zImageInfo.baseAddr != nullptr) return static_cast<const uint8_t*>(m_zImageInfo.baseAddr);
   return static_cast<const uint8_t*>(m_oImageData.Lock());
 }
 
-void LmImage::UnlockPixels() {
+void DrawnImage::UnlockPixels() {
   if (m_zImageInfo.baseAddr == nullptr) m_oImageData.Unlock();
 }
 
-void LmImage::FreePixels() {
+void DrawnImage::FreePixels() {
   if (m_oImageData.Size() != 0) m_oImageData.Free();
 }
 
-const uint8_t* LmImage::PixelPointer() const { return static_cast<const uint8_t*>(m_zImageInfo.baseAddr); }
+const uint8_t* DrawnImage::PixelPointer() const { return static_cast<const uint8_t*>(m_zImageInfo.baseAddr); }
 
-int32_t LmImage::InitFromPixelMap(const PixelMapRecord* map, int32_t x, int32_t y, uint16_t drawMode,
-                                  const uint8_t* colorTable, const PixelMapRecord* mask) {
+int32_t DrawnImage::InitFromPixelMap(const PixelMapRecord* map, int32_t x, int32_t y, uint16_t drawMode,
+                                     const uint8_t* colorTable, const PixelMapRecord* mask) {
   EXPORT_CHECK(map != nullptr, "pData");
   EXPORT_CHECK(m_oImageData.Size() == 0, "NULL == m_oImageData.ThisHandle()");
   if (map == nullptr) return 1;
@@ -81,7 +81,7 @@ int32_t LmImage::InitFromPixelMap(const PixelMapRecord* map, int32_t x, int32_t 
   return 1;
 }
 
-int32_t LmImage::ConvertMode(int32_t target) {
+int32_t DrawnImage::ConvertMode(int32_t target) {
   if (target == m_zImageInfo.imageMode) return 1;
   if (target != kModeRGB) {
     EXPORT_REPORT("unsuported color mode");
@@ -103,7 +103,7 @@ int32_t LmImage::ConvertMode(int32_t target) {
   }
 }
 
-uint8_t* LmImage::BeginConversion() {
+uint8_t* DrawnImage::BeginConversion() {
   EXPORT_CHECK(m_nWidth > 0 && m_nHeight > 0, "(m_nWidth > 0) && (m_nHeight > 0)");
   if (m_nWidth <= 0 || m_nHeight <= 0) return nullptr;
   if (m_oImageData.Resize(size_t(m_nWidth) * size_t(m_nHeight) * 3, false) == nullptr) return nullptr;
@@ -111,7 +111,7 @@ uint8_t* LmImage::BeginConversion() {
 }
 
 // The invariant of converted pixels: interleaved RGB rows in the own block.
-void LmImage::EndConversion() {
+void DrawnImage::EndConversion() {
   m_oImageData.Unlock();
   m_zImageInfo.imageMode = kModeRGB;
   m_zImageInfo.colBytes = 3;
@@ -122,7 +122,7 @@ void LmImage::EndConversion() {
   m_dwSize = uint32_t(3 * m_nWidth * m_nHeight);
 }
 
-int32_t LmImage::ExpandGray() {
+int32_t DrawnImage::ExpandGray() {
   EXPORT_CHECK(m_zImageInfo.imageMode == kModeGrayScale, "m_zImageInfo.imageMode == plugInModeGrayScale");
   const auto* source = static_cast<const uint8_t*>(m_zImageInfo.baseAddr);
   if (source == nullptr) return 0;
@@ -134,7 +134,7 @@ int32_t LmImage::ExpandGray() {
   return 1;
 }
 
-int32_t LmImage::ExpandIndexed() {
+int32_t DrawnImage::ExpandIndexed() {
   EXPORT_CHECK(m_pColorData != nullptr, "m_pColorData");
   const auto* source = static_cast<const uint8_t*>(m_zImageInfo.baseAddr);
   if (m_pColorData == nullptr || source == nullptr) return 0;
@@ -150,7 +150,7 @@ int32_t LmImage::ExpandIndexed() {
   return 1;
 }
 
-int32_t LmImage::ConvertLab() {
+int32_t DrawnImage::ConvertLab() {
   ImageModeService* service = Services().imageMode;
   EXPORT_CHECK(service != nullptr, "sImageMode");
   if (service == nullptr) return 0;
@@ -167,7 +167,7 @@ int32_t LmImage::ConvertLab() {
   return 1;
 }
 
-int32_t LmImage::ConvertThroughHost() {
+int32_t DrawnImage::ConvertThroughHost() {
   const PixelMap source = m_zImageInfo;
   uint8_t* out = BeginConversion();
   if (out == nullptr) return 0;

@@ -1,6 +1,8 @@
 // An image met while the host draws a page: it describes the host's pixels
 // where they lie and, on request, converts them into 24-bit RGB pixels of
-// its own (rows of 3 x width bytes, one after the other).
+// its own (rows of 3 x width bytes, one after the other). It is not the
+// export kit's LmImage, which caches and encodes images for writers that
+// write image files; this one only hands the shape writer RGB rows.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +21,12 @@ inline constexpr int32_t kModeDuotone = 8;
 inline constexpr int32_t kModeLab = 9;
 inline constexpr int16_t kModeNormal = 1;
 
-class LmImage {
+class DrawnImage {
  public:
-  LmImage() = default;
-  virtual ~LmImage();
-  LmImage(const LmImage&) = delete;
-  LmImage& operator=(const LmImage&) = delete;
+  DrawnImage() = default;
+  virtual ~DrawnImage();
+  DrawnImage(const DrawnImage&) = delete;
+  DrawnImage& operator=(const DrawnImage&) = delete;
 
   virtual const uint8_t* LockPixels();
   virtual void UnlockPixels();

@@ -1,12 +1,12 @@
-#include "gate.h"
+#include "shape_gate.h"
 
 #include <cstring>
 #include <vector>
 
 #include "checks.h"
+#include "drawn_image.h"
 #include "export_records.h"
-#include "filter.h"
-#include "lm_image.h"
+#include "message_filter.h"
 #include "options.h"
 #include "sdk/fixed.h"
 #include "sdk/services/document_service.h"
@@ -16,7 +16,7 @@
 #include "shell/listed_layers.h"
 #include "shell/module_globals.h"
 
-namespace lm::exporter::LumaroGate {
+namespace lm::exporter::ShapeGate {
 namespace {
 
 constexpr int32_t kFrameVerb = 1;
@@ -26,7 +26,7 @@ constexpr int32_t kExportCaptureKind = 3;
 constexpr int32_t kMaxWriterDashes = 6;
 
 struct GateState {
-  ExFilter* filter = nullptr;
+  ShapeFilter* filter = nullptr;
   InsoExportOptions* options = nullptr;
   View* view = nullptr;
   PageService* pages = nullptr;
@@ -93,13 +93,13 @@ int32_t LowDraw(int32_t verb, const DoublePoint* points, const int32_t* counts, 
 
 }  // namespace
 
-ExFilter* Filter() { return gGate.filter; }
+ShapeFilter* Filter() { return gGate.filter; }
 View* ViewBuffer() { return gGate.view; }
 double OutputScale() { return gGate.outputScale; }
 PageRef CurrentPage() { return gGate.page; }
 exportkit::RestoreList& BypassTable() { return Bypass(); }
 
-int32_t Begin(ExFilter* filter, InsoExportOptions* options) {
+int32_t Begin(ShapeFilter* filter, InsoExportOptions* options) {
   EXPORT_CHECK(filter != nullptr, "pExportFilter");
   EXPORT_CHECK(options != nullptr, "pExportOptions");
   EXPORT_CHECK(gGate.filter == nullptr, "NULL == m_pExportFilter");
@@ -208,7 +208,7 @@ bool DrawSelection(PageRef page, const FixedRect& rect) {
 
 int32_t ExportPage() {
   EXPORT_CHECK(gGate.page != kInvalidPageId, "m_iCurrentPageId != INVALIDPAGEID");
-  ExFilter* filter = gGate.filter;
+  ShapeFilter* filter = gGate.filter;
   if (filter == nullptr || gGate.page == kInvalidPageId) return 0;
   const PageRef page = gGate.page;
   FixedRect rect{};
@@ -325,7 +325,7 @@ int32_t FPDrawPolygon(int32_t verb, const DoublePoint* points, const int32_t* co
 
 // The fill and the outline go their own ways when only one of them is simple.
 int32_t FPDrawBezier(int32_t verb, const DoublePoint* points, const int32_t* counts, int16_t count) {
-  ExFilter* filter = gGate.filter;
+  ShapeFilter* filter = gGate.filter;
   if (filter == nullptr) return CallSaved<&FPDrawBezier>(-1, verb, points, counts, count);
   if (CanWriterDraw(&verb, true)) return filter->FPDrawBezier(verb, points, counts, count) != 0 ? 0 : -1;
   int32_t result = 0;
@@ -362,7 +362,7 @@ int32_t DrawPixelMapAt(const PixelMapRecord* map, int32_t, int32_t v, int32_t h,
   EXPORT_CHECK(mode == kModeNormal, "iMode == kModeNormal");
   EXPORT_CHECK(map != nullptr, "pData");
   if (gGate.filter == nullptr || map == nullptr) return -1;
-  LmImage image;
+  DrawnImage image;
   image.InitFromPixelMap(map, h, v, uint16_t(mode), colorTable, mask);
   const int32_t taken = gGate.filter->DrawImage(&image);
   image.FreePixels();
@@ -457,4 +457,4 @@ int32_t EndObjectDraw(int32_t value, ObjectRef object, int32_t value2) {
   return CallSaved<&EndObjectDraw>(0, value, object, value2);
 }
 
-}  // namespace lm::exporter::LumaroGate
+}  // namespace lm::exporter::ShapeGate

@@ -1,9 +1,11 @@
-// The drawing gate. The writer does not walk the drawing objects itself: it
-// has the host draw each page into an off-screen view while the gate's
-// replacements stand in the host's port and view procedure tables. Each
-// primitive reaches one of them, which hands it to the writer through an
-// ExFilter operation or, when the writer cannot take it in that form, lets
-// the host's own procedure draw it. Only one gate is open at a time.
+// The drawing gate of the shape writer. The writer does not walk the drawing
+// objects itself: it has the host draw each page into an off-screen view
+// while the gate's replacements stand in the host's port and view procedure
+// tables. Each primitive reaches one of them, which hands it to the writer
+// through a ShapeFilter operation or, when the writer cannot take it in that
+// form, lets the host's own procedure draw it. Only one gate is open at a
+// time. Unlike the export kit's LmGate, which turns every primitive into path
+// steps, this gate keeps shapes whole (see message_filter.h).
 #pragma once
 
 #include <cstdint>
@@ -17,17 +19,17 @@ struct View;
 
 namespace lm::exporter {
 
-class ExFilter;
+class ShapeFilter;
 struct InsoExportOptions;
 struct LayerInfo;
 struct PageRecord;
 
 inline constexpr PageRef kInvalidPageId = -1;
 
-namespace LumaroGate {
+namespace ShapeGate {
 
 // 1 opened; 0 when no view could be made (the port is then as End leaves it).
-int32_t Begin(ExFilter* filter, InsoExportOptions* options);
+int32_t Begin(ShapeFilter* filter, InsoExportOptions* options);
 // Puts back every replaced procedure, the port's scale, origin and capture
 // kind, and ends the port access; also after a failed Begin.
 void End();
@@ -54,7 +56,7 @@ void FillPageRecord(PageRef page, PageRecord* record);
 void FillLayerInfo(PageRef page, LayerRef layer, LayerInfo* info);
 
 // The state the writer and the tests read.
-ExFilter* Filter();
+ShapeFilter* Filter();
 View* ViewBuffer();
 double OutputScale();
 PageRef CurrentPage();
@@ -88,5 +90,5 @@ int16_t LeaveContainer(PageRef page, LayerRef layer);
 int32_t BeginObjectDraw(ObjectRef object, void* value);
 int32_t EndObjectDraw(int32_t value, ObjectRef object, int32_t value2);
 
-}  // namespace LumaroGate
+}  // namespace ShapeGate
 }  // namespace lm::exporter

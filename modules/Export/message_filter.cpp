@@ -1,4 +1,4 @@
-#include "filter.h"
+#include "message_filter.h"
 
 #include <algorithm>
 #include <vector>
@@ -17,27 +17,29 @@ namespace {
 
 // Innermost last: a nested message's filter goes away without taking the
 // outer message's filter with it.
-std::vector<LmFilter*>& CurrentFilters() {
-  static std::vector<LmFilter*> filters;
+std::vector<MessageFilter*>& CurrentFilters() {
+  static std::vector<MessageFilter*> filters;
   return filters;
 }
 
 }  // namespace
 
-LmFilter* LumaroFilter::CurrentFilter() { return CurrentFilters().empty() ? nullptr : CurrentFilters().back(); }
+MessageFilter* MessageFilterStack::CurrentFilter() {
+  return CurrentFilters().empty() ? nullptr : CurrentFilters().back();
+}
 
-void LumaroFilter::MakeCurrent(LmFilter* filter) {
+void MessageFilterStack::MakeCurrent(MessageFilter* filter) {
   if (CurrentFilter() != filter) CurrentFilters().push_back(filter);
 }
 
-void LumaroFilter::Forget(LmFilter* filter) { std::erase(CurrentFilters(), filter); }
+void MessageFilterStack::Forget(MessageFilter* filter) { std::erase(CurrentFilters(), filter); }
 
-LmFilter::~LmFilter() {
+MessageFilter::~MessageFilter() {
   exportkit::ReleaseAllSuites();
-  LumaroFilter::Forget(this);
+  MessageFilterStack::Forget(this);
 }
 
-int32_t LmFilter::OnProgress(int32_t event, int32_t steps, int32_t) {
+int32_t MessageFilter::OnProgress(int32_t event, int32_t steps, int32_t) {
   if (event != kProgressStepsEvent) return 1;
   const int32_t before = progressTotal > 0 ? (progressTotal - progressRemaining) * 100 / progressTotal : 0;
   progressRemaining -= steps;
@@ -49,20 +51,20 @@ int32_t LmFilter::OnProgress(int32_t event, int32_t steps, int32_t) {
   return 1;
 }
 
-int32_t LmFilter::OnActionPlay(void*) { return 0; }
-void LmFilter::OnActionPerform(void*) {}
-int32_t LmFilter::OnInit() { return 0; }
+int32_t MessageFilter::OnActionPlay(void*) { return 0; }
+void MessageFilter::OnActionPerform(void*) {}
+int32_t MessageFilter::OnInit() { return 0; }
 
-int32_t LmFilter::RegisterFileType(FileDialogRecord* record) {
+int32_t MessageFilter::RegisterFileType(FileDialogRecord* record) {
   ClearDialogName(record);
   return Host().RegisterExportFileType(record) != 0 ? 1 : 0;
 }
 
-void LmFilter::ReleaseSuites() { exportkit::ReleaseAllSuites(); }
-int32_t LmFilter::Export(FileRecord*, const uint8_t*) { return 0; }
+void MessageFilter::ReleaseSuites() { exportkit::ReleaseAllSuites(); }
+int32_t MessageFilter::Export(FileRecord*, const uint8_t*) { return 0; }
 
-int32_t LmFilter::HandleMessage(ToolParams* params) {
-  LumaroFilter::MakeCurrent(this);
+int32_t MessageFilter::HandleMessage(ToolParams* params) {
+  MessageFilterStack::MakeCurrent(this);
   switch (params->messageCode) {
     case TM_INIT: return OnInit();
     case TM_ACTION_PLAY: OnActionPlay(params->messageData); return 1;
@@ -72,12 +74,12 @@ int32_t LmFilter::HandleMessage(ToolParams* params) {
   }
 }
 
-void LmFilter::SetFailureStatus(int32_t* status, char* text) {
+void MessageFilter::SetFailureStatus(int32_t* status, char* text) {
   if (text != nullptr) text[0] = '\0';
   if (status != nullptr) *status = -2;
 }
 
-int32_t LmFilter::RunExport(FileRecord* record, const uint8_t* block) {
+int32_t MessageFilter::RunExport(FileRecord* record, const uint8_t* block) {
   EXPORT_CHECK(record != nullptr, "pMsgData");
   StatusService* status = Services().status;
   EXPORT_CHECK(status != nullptr, "sLMStatus");
@@ -111,14 +113,14 @@ int32_t LmFilter::RunExport(FileRecord* record, const uint8_t* block) {
   return result;
 }
 
-ExFilter::~ExFilter() {
+ShapeFilter::~ShapeFilter() {
   delete ownedHelper;
   if (groupStackH_ != nullptr) Host().FreeMemBlock(groupStackH_);
 }
 
-int32_t ExFilter::InstallHooks(exportkit::RestoreList*) { return 1; }
+int32_t ShapeFilter::InstallHooks(exportkit::RestoreList*) { return 1; }
 
-int32_t ExFilter::CreateViewBuffer(View** out) {
+int32_t ShapeFilter::CreateViewBuffer(View** out) {
   const InsoExportOptions* options = GetExportOptions();
   const int32_t dpi = ResolutionToDpi(options->resolution);
   const int32_t kind = options->ignoreTransparency != 0 ? 4 : 0;
@@ -129,42 +131,42 @@ int32_t ExFilter::CreateViewBuffer(View** out) {
   return 1;
 }
 
-int32_t ExFilter::SetPageMatrix(double, double, double, double, double, double) { return 1; }
-int32_t ExFilter::EndPage() { return 1; }
-int32_t ExFilter::DrawImage(LmImage*) { return 1; }
-int32_t ExFilter::SetPen(const void*) { return 1; }
-int32_t ExFilter::BeginPage(PageRecord*, int32_t) { return 1; }
-int32_t ExFilter::SetLayer(LayerInfo*, int32_t) { return 1; }
-int32_t ExFilter::BeginObject(ObjectRef, void*) { return 0; }
-int32_t ExFilter::EndObject(ObjectRef, int32_t) { return 0; }
-int32_t ExFilter::IsPageWanted(PageRef) { return 1; }
-int32_t ExFilter::PageDrawn(PageRef) { return 1; }
-int32_t ExFilter::BeginGroup(int32_t) { return 1; }
-int32_t ExFilter::EndGroup(int32_t) { return 1; }
-int32_t ExFilter::ExDrawRoundRect(int32_t, const FixedRect*, Fixed, Fixed) { return 0; }
-int32_t ExFilter::ExDrawOval(int32_t, const FixedRect*) { return 0; }
-int32_t ExFilter::ExDrawRect(int32_t, const FixedRect*) { return 0; }
-int32_t ExFilter::ExDrawLine(const FixedPoint*, const FixedPoint*) { return 0; }
-int32_t ExFilter::FPDrawBezier(int32_t, const DoublePoint*, const int32_t*, int16_t) { return 0; }
-int32_t ExFilter::FPDrawPolygon(int32_t, const DoublePoint*, const int32_t*, int16_t) { return 0; }
-int32_t ExFilter::FPLowDrawPolygon(int32_t, const DoublePoint*, const int32_t*, int16_t) { return 0; }
-int32_t ExFilter::FPLowDrawBezier(int32_t, const DoublePoint*, const int32_t*, int16_t) { return 0; }
-int32_t ExFilter::OnSavePortState() { return 0; }
-int32_t ExFilter::OnRestorePortState() { return 0; }
-int32_t ExFilter::OnMarkPortState() { return 0; }
-int32_t ExFilter::SetTextStyle(const void*, const void*) { return 0; }
-int32_t ExFilter::DrawTextAt(const char*, int32_t, const FixedPoint*) { return 0; }
-int32_t ExFilter::DrawTextBlock(int16_t, int32_t, int32_t, const TextLineRecord*, int32_t) { return 0; }
-int32_t ExFilter::DrawTextLine(void*, int16_t, int16_t, const char*, int32_t, Fixed, int32_t, int32_t) { return 0; }
-int32_t ExFilter::BeginText() { return 0; }
-int32_t ExFilter::EndText() { return 0; }
+int32_t ShapeFilter::SetPageMatrix(double, double, double, double, double, double) { return 1; }
+int32_t ShapeFilter::EndPage() { return 1; }
+int32_t ShapeFilter::DrawImage(DrawnImage*) { return 1; }
+int32_t ShapeFilter::SetPen(const void*) { return 1; }
+int32_t ShapeFilter::BeginPage(PageRecord*, int32_t) { return 1; }
+int32_t ShapeFilter::SetLayer(LayerInfo*, int32_t) { return 1; }
+int32_t ShapeFilter::BeginObject(ObjectRef, void*) { return 0; }
+int32_t ShapeFilter::EndObject(ObjectRef, int32_t) { return 0; }
+int32_t ShapeFilter::IsPageWanted(PageRef) { return 1; }
+int32_t ShapeFilter::PageDrawn(PageRef) { return 1; }
+int32_t ShapeFilter::BeginGroup(int32_t) { return 1; }
+int32_t ShapeFilter::EndGroup(int32_t) { return 1; }
+int32_t ShapeFilter::ExDrawRoundRect(int32_t, const FixedRect*, Fixed, Fixed) { return 0; }
+int32_t ShapeFilter::ExDrawOval(int32_t, const FixedRect*) { return 0; }
+int32_t ShapeFilter::ExDrawRect(int32_t, const FixedRect*) { return 0; }
+int32_t ShapeFilter::ExDrawLine(const FixedPoint*, const FixedPoint*) { return 0; }
+int32_t ShapeFilter::FPDrawBezier(int32_t, const DoublePoint*, const int32_t*, int16_t) { return 0; }
+int32_t ShapeFilter::FPDrawPolygon(int32_t, const DoublePoint*, const int32_t*, int16_t) { return 0; }
+int32_t ShapeFilter::FPLowDrawPolygon(int32_t, const DoublePoint*, const int32_t*, int16_t) { return 0; }
+int32_t ShapeFilter::FPLowDrawBezier(int32_t, const DoublePoint*, const int32_t*, int16_t) { return 0; }
+int32_t ShapeFilter::OnSavePortState() { return 0; }
+int32_t ShapeFilter::OnRestorePortState() { return 0; }
+int32_t ShapeFilter::OnMarkPortState() { return 0; }
+int32_t ShapeFilter::SetTextStyle(const void*, const void*) { return 0; }
+int32_t ShapeFilter::DrawTextAt(const char*, int32_t, const FixedPoint*) { return 0; }
+int32_t ShapeFilter::DrawTextBlock(int16_t, int32_t, int32_t, const TextLineRecord*, int32_t) { return 0; }
+int32_t ShapeFilter::DrawTextLine(void*, int16_t, int16_t, const char*, int32_t, Fixed, int32_t, int32_t) { return 0; }
+int32_t ShapeFilter::BeginText() { return 0; }
+int32_t ShapeFilter::EndText() { return 0; }
 
-void LmFilter::ClearDialogName(FileDialogRecord* record) {
+void MessageFilter::ClearDialogName(FileDialogRecord* record) {
   record->hasOptionText = 0;
   record->optionText[0] = '\0';
 }
 
-void ExFilter::BeginGroupStack() {
+void ShapeFilter::BeginGroupStack() {
   if (groupStackH_ != nullptr) Host().FreeMemBlock(groupStackH_);
   groupStackH_ = nullptr;
   const int16_t status = Host().NewMemBlock(&groupStackH_, kGroupStackSize * sizeof(ObjectRef));
@@ -172,13 +174,13 @@ void ExFilter::BeginGroupStack() {
   groupDepth_ = 0;
 }
 
-void ExFilter::EndGroupStack() {
+void ShapeFilter::EndGroupStack() {
   for (; groupDepth_ > 0; --groupDepth_) EndGroup(0);
   if (groupStackH_ != nullptr) Host().FreeMemBlock(groupStackH_);
   groupStackH_ = nullptr;
 }
 
-void ExFilter::SyncGroupStack(ObjectRef object) {
+void ShapeFilter::SyncGroupStack(ObjectRef object) {
   const ObjectRef group = Host().GetLinkedObject(object, kFieldGroup);
   if (group == kNoObject || group == 0) {
     for (; groupDepth_ > 0; --groupDepth_) EndGroup(0);
