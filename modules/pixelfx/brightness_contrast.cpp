@@ -1,157 +1,76 @@
 // Brightness/Contrast: one 256-entry table built from two settings of
 // -100..100, mapped over every colour plane (only L of a Lab image), with a
-// dialog and live preview.
+// dialog and live preview (brightness_contrast_dialog.cpp).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "brightness_contrast.h"
-#include "filter_dialog.h"
-#include "filter_protocol.h"
-#include "filter_settings.h"
+#include "filter_base.h"
 #include "filters.h"
 #include "pixelkit/pixel_rows.h"
-#include "shell/module_globals.h"
+#include "sdk/fourcc.h"
 
 namespace lm::pixelfx {
-
-using pixelkit::MapBytesThroughTable;
 namespace {
 
-constexpr int32_t kPiplId = 17020;
-constexpr int32_t kVersion = 0x100;
-constexpr int32_t kAboutString = 18024;
-constexpr int32_t kTitleString = 18025;
-constexpr int16_t kDialog = 5241;
-enum Item : int32_t { kBrightnessSlider = 101, kBrightnessField = 102, kContrastSlider = 104, kContrastField = 105 };
-constexpr DescriptorKey kKeys[] = {{0x89B1, FourCC("brit")}, {0x89B2, FourCC("cont")}};
+constexpr DescriptorKey kBrightnessContrastKeys[] = {{0x89B1, FourCC("brit")}, {0x89B2, FourCC("cont")}};
 
-BrightnessContrastSettings& SettingsOf(FilterRecord& record) {
-  return *static_cast<BrightnessContrastSettings*>(record.parameters);
+void MapBrightnessContrastBand(int32_t rows, int32_t columns, uint8_t* pixels, int32_t rowBytes, const void* table) {
+  pixelkit::MapBytesThroughTable(rows, columns, pixels, rowBytes, pixels, rowBytes, static_cast<const uint8_t*>(table));
 }
 
-void MapBand(int32_t rows, int32_t columns, uint8_t* pixels, int32_t rowBytes, const void* table) {
-  MapBytesThroughTable(rows, columns, pixels, rowBytes, pixels, rowBytes, static_cast<const uint8_t*>(table));
-}
-
-void Band(const Rect16* band, FilterRecord* record, void*, void*) {
+void BrightnessContrastBand(const Rect16* band, FilterRecord* record, void*, void*) {
   if (record->imageMode == kModeLab && record->outLoPlane != 0) return;
-  PointOperationBand(*band, *record, &MapBand, SettingsOf(*record).table);
+  PointOperationBand(*band, *record, &MapBrightnessContrastBand, BrightnessContrastOf(*record).table);
 }
 
-int16_t Parameters(FilterRecord& record) {
-  bool made = false;
-  if (const int16_t status = EnsureSettingsBlock(record, sizeof(BrightnessContrastSettings), &made); status != 0) {
-    return status;
-  }
-  BrightnessContrastSettings& s = SettingsOf(record);
-  if (!LoadFilterSettings(kPiplId, kVersion, &s, sizeof s)) s.previewOn = 1;
+struct BrightnessContrast {
+  static constexpr int32_t kPiplId = 17020;
+  static constexpr int32_t kAboutString = 18024;
+  using Settings = BrightnessContrastSettings;
+  static constexpr int32_t kVersion = 0x100;
+  static constexpr PassShape kPass{0, PlaneRule::kColourOnly, &BrightnessContrastBand, nullptr, true};
   // Every dialog opens at 0 and 0; only the Preview box is kept.
-  s.brightness = s.contrast = 0;
-  s.showDialog = 1;
-  return 0;
-}
-
-int16_t ReadDescriptor(FilterRecord& record) {
-  BrightnessContrastSettings& s = SettingsOf(record);
-  int32_t values[2] = {s.brightness, s.contrast};
-  const int16_t status = ReadDescriptorIntegers(record, kKeys, values);
-  s.brightness = int16_t(values[0]);
-  s.contrast = int16_t(values[1]);
-  return status;
-}
-
-int16_t WriteDescriptor(FilterRecord& record) {
-  const BrightnessContrastSettings& s = SettingsOf(record);
-  const int32_t values[2] = {s.brightness, s.contrast};
-  return WriteDescriptorIntegers(record, kKeys, values);
-}
-
-// A committed value starts the run, and its preview, again.
-int16_t Restart(FilterRecord& record) {
-  BrightnessContrastSettings& s = SettingsOf(record);
-  const int16_t status = record.hostProc->RunFilter(&BrightnessContrastEntry);
-  s.progress = {};
-  return status;
-}
-
-int32_t DialogProc(DialogWindow* window, int32_t item, uint32_t code, void*) {
-  FilterRecord& record = *static_cast<FilterRecord*>(Host().GetDialogUserData(window));
-  BrightnessContrastSettings& s = SettingsOf(record);
-  FilterHostExtension& host = *record.hostProc;
-  if (HandleCommonDialogEvent(window, item, code, record, &s.previewOn)) return 1;
-  switch (code) {
-    case TM_DIALOG_INIT:
-      InitUnitSlider(window, kBrightnessSlider, 2, 5);
-      InitUnitSlider(window, kContrastSlider, 2, 5);
-      InitNumberField(window, kBrightnessField, -100, 100, 1);
-      InitNumberField(window, kContrastField, -100, 100, 1);
-      Host().InitCheckBoxItem(window, kPreviewItem);
-      Host().SetDialogItemValue(window, kBrightnessSlider, s.brightness / 200.0 + 0.5);
-      Host().SetDialogItemValue(window, kBrightnessField, s.brightness);
-      Host().SetDialogItemValue(window, kContrastSlider, s.contrast / 200.0 + 0.5);
-      Host().SetDialogItemValue(window, kContrastField, s.contrast);
-      Host().SetDialogItemValue(window, kPreviewItem, s.previewOn);
-      if (s.previewOn) host.RefreshPreview(1);
-      return 1;
-    case TM_DIALOG_CHANGED: {
-      const bool slider = item == kBrightnessSlider || item == kContrastSlider;
-      if (!slider && item != kBrightnessField && item != kContrastField) return 0;
-      host.RestartPreview();
-      const double value = Host().GetDialogItemValue(window, item);
-      const double setting = slider ? (value - 0.5) * 200 : value;
-      const bool brightness = item == kBrightnessSlider || item == kBrightnessField;
-      (brightness ? s.brightness : s.contrast) = int16_t(std::trunc(setting));
-      const int32_t partner = slider ? item + 1 : item - 1;
-      Host().SetDialogItemValue(window, partner, slider ? setting : setting / 200 + 0.5);
-      Host().UpdateDialogItem(window, partner);
-      BuildBrightnessContrastTable(s.brightness, s.contrast, s.table);
-      return 1;
-    }
-    case TM_DIALOG_ITEM_HIT:
-      if (item != kBrightnessSlider && item != kBrightnessField && item != kContrastSlider && item != kContrastField) {
-        return 0;
-      }
-      if (const int16_t status = Restart(record); status != 0) EndFilterDialog(window, status);
-      return 1;
-    default: return 0;
+  static void Defaults(Settings& s) {
+    s.previewOn = 1;
+    Stored(s);
   }
-}
+  static bool Stored(Settings& s) {
+    s.brightness = s.contrast = 0;
+    return true;
+  }
+  static int16_t Start(FilterRecord& record);
+  static int16_t SetParameterBlock(FilterRecord& record, const intptr_t* data) {
+    const uint8_t* block = ParameterBlockOf(record, data, 4);
+    if (block == nullptr) return 0;
+    Settings& s = BrightnessContrastOf(record);
+    std::memcpy(&s.brightness, block, 2);
+    std::memcpy(&s.contrast, block + 2, 2);
+    return WriteDescriptorFields(record, kBrightnessContrastKeys, s.brightness, s.contrast);
+  }
+};
+const bool kBrightnessContrastListed = ListFilter<BrightnessContrast>();
 
-int16_t Start(FilterRecord& record) {
-  BrightnessContrastSettings& s = SettingsOf(record);
-  if (const int16_t status = ReadDescriptor(record); status != 0) return status;
+int16_t BrightnessContrast::Start(FilterRecord& record) {
+  Settings& s = BrightnessContrastOf(record);
+  if (const int16_t status = ReadDescriptorFields(record, kBrightnessContrastKeys, s.brightness, s.contrast);
+      status != 0)
+    return status;
   BuildBrightnessContrastTable(s.brightness, s.contrast, s.table);
-  if (const int16_t status = Restart(record); status != 0) return status;
-  const int32_t total = Area(record.filterRect) * record.planes;
-  if (s.showDialog) {
-    s.showDialog = 0;
-    // What the block held before the dialog, for a dialog that is not ended with OK.
-    const BrightnessContrastSettings before = s;
-    const int16_t code = RunFilterDialog(kDialog, kTitleString, &DialogProc, &record);
-    if (code != 0) {
-      SettingsOf(record) = before;
-      return code;
-    }
-    SaveFilterSettings(kPiplId, kVersion, &s, sizeof s);
-    s.progress = {0, total - s.progress.done};
-  } else {
-    s.progress.total = total;
-  }
-  return WriteDescriptor(record);
-}
-
-int16_t SetParameterBlock(FilterRecord& record, const intptr_t* data) {
-  uint32_t size = 0;
-  const uint8_t* block = ParameterBlock(data, &size);
-  if (block == nullptr || size != 4 || record.parameters == nullptr) return 0;
-  BrightnessContrastSettings& s = SettingsOf(record);
-  std::memcpy(&s.brightness, block, 2);
-  std::memcpy(&s.contrast, block + 2, 2);
-  return WriteDescriptor(record);
+  if (const int16_t status = StartWithPreviewDialog<BrightnessContrast>(record, &RunBrightnessContrastDialog);
+      status != 0)
+    return status;
+  return WriteDescriptorFields(record, kBrightnessContrastKeys, s.brightness, s.contrast);
 }
 
 }  // namespace
+
+BrightnessContrastSettings& BrightnessContrastOf(FilterRecord& record) {
+  return *static_cast<BrightnessContrastSettings*>(record.parameters);
+}
+
+int16_t RerunBrightnessContrast(FilterRecord& record) { return RerunFilter<BrightnessContrast>(record); }
 
 void BuildBrightnessContrastTable(int32_t b, int32_t c, uint8_t* table) {
   constexpr double k = 0.7853981633974475;
@@ -172,19 +91,7 @@ void BuildBrightnessContrastTable(int32_t b, int32_t c, uint8_t* table) {
 }
 
 void BrightnessContrastEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result) {
-  static constexpr FilterSteps kSteps{
-      kAboutString,
-      &Parameters,
-      [](FilterRecord& r) { SettingsOf(r).showDialog = 0; },
-      &Start,
-      &PassStartFirstPlane,
-      [](FilterRecord& r) {
-        const PassShape shape{0, PlaneRule::kColourOnly, &Band, nullptr, true};
-        return PassContinue(r, shape, SettingsOf(r).progress);
-      },
-      &SetParameterBlock,
-  };
-  AnswerFilterSelector(kSteps, selector, record, data, result);
+  FilterEntryOf<BrightnessContrast>(selector, record, data, result);
 }
 
 }  // namespace lm::pixelfx

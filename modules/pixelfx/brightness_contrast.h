@@ -1,4 +1,4 @@
-// Brightness/Contrast's settings block and lookup table.
+// Brightness/Contrast's settings block, lookup table and dialog.
 #pragma once
 
 #include <cstdint>
@@ -24,5 +24,11 @@ static_assert(offsetof(BrightnessContrastSettings, progress) == 264);
 // tan((c / 100 + 1) x pi/4) through the middle, brightness added before the
 // slope for positive contrast and after it for negative; clamped to 0..255.
 void BuildBrightnessContrastTable(int32_t brightness, int32_t contrast, uint8_t* table);
+
+BrightnessContrastSettings& BrightnessContrastOf(FilterRecord& record);
+// Starts the filter's run (and its preview) again, the counters cleared.
+int16_t RerunBrightnessContrast(FilterRecord& record);
+// The dialog (brightness_contrast_dialog.cpp): 0 OK, -128 Cancel or the error that ended it.
+int16_t RunBrightnessContrastDialog(FilterRecord& record);
 
 }  // namespace lm::pixelfx

@@ -67,6 +67,49 @@ void InitNumberField(DialogWindow* window, int32_t item, double minimum, double 
   Host().SetDialogItemRange(window, item, minimum, maximum);
 }
 
+bool IsSliderFieldItem(const SliderField& pair, int32_t item) { return item == pair.slider || item == pair.field; }
+
+void InitSliderField(DialogWindow* window, const SliderField& pair) {
+  InitUnitSlider(window, pair.slider, 2, 5);
+  InitNumberField(window, pair.field, pair.minimum, pair.maximum, 1);
+}
+
+namespace {
+
+// The slider's position of a setting, and the setting of a position; the
+// slider's origin is where the setting 0 stands.
+double SliderPosition(const SliderField& pair, double setting) {
+  const double span = pair.maximum - pair.minimum;
+  return setting / span + -pair.minimum / span;
+}
+double SliderSetting(const SliderField& pair, double position) {
+  const double span = pair.maximum - pair.minimum;
+  return (position - -pair.minimum / span) * span;
+}
+
+}  // namespace
+
+void ShowSliderField(DialogWindow* window, const SliderField& pair, double setting) {
+  Host().SetDialogItemValue(window, pair.slider, SliderPosition(pair, setting));
+  Host().SetDialogItemValue(window, pair.field, setting);
+}
+
+double SliderFieldChanged(DialogWindow* window, const SliderField& pair, int32_t item) {
+  const double value = Host().GetDialogItemValue(window, item);
+  const bool slider = item == pair.slider;
+  const double setting = slider ? SliderSetting(pair, value) : value;
+  const int32_t partner = slider ? pair.field : pair.slider;
+  Host().SetDialogItemValue(window, partner, slider ? setting : SliderPosition(pair, setting));
+  Host().UpdateDialogItem(window, partner);
+  return setting;
+}
+
+void InitPreviewBox(DialogWindow* window, FilterRecord& record, uint32_t previewOn) {
+  Host().InitCheckBoxItem(window, kPreviewItem);
+  Host().SetDialogItemValue(window, kPreviewItem, previewOn);
+  if (previewOn) record.hostProc->RefreshPreview(1);
+}
+
 void EndFilterDialog(DialogWindow* window, int16_t status) { EndWithError(window, status); }
 
 bool HandleCommonDialogEvent(DialogWindow* window, int32_t item, uint32_t code, FilterRecord& record,

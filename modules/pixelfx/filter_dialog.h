@@ -24,7 +24,25 @@ void InitUnitSlider(DialogWindow* window, int32_t item, int16_t style22, int16_t
 void InitNumberField(DialogWindow* window, int32_t item, double minimum, double maximum, double step,
                      int16_t decimals = 0);
 
+// A slider of 0.0..1.0 beside a number field of [minimum, maximum] that
+// show one setting.
+struct SliderField {
+  int32_t slider;
+  int32_t field;
+  double minimum;
+  double maximum;
+};
+bool IsSliderFieldItem(const SliderField& pair, int32_t item);
+// Both items set up, the slider styled 2 and 5 with step 1 in the field.
+void InitSliderField(DialogWindow* window, const SliderField& pair);
+void ShowSliderField(DialogWindow* window, const SliderField& pair, double setting);
+// The setting the changed item (one of the pair) now shows, with the other
+// item moved to it.
+double SliderFieldChanged(DialogWindow* window, const SliderField& pair, int32_t item);
+
 inline constexpr int32_t kPreviewItem = 1000;
+// The Preview box set up and showing `previewOn`, the preview drawn when it is on.
+void InitPreviewBox(DialogWindow* window, FilterRecord& record, uint32_t previewOn);
 
 // OK, Cancel, the Preview box (into *previewOn), idle time and preview
 // steps. True when the event was one of them (it is then handled).

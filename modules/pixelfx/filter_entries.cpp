@@ -1,8 +1,11 @@
-// The fixed mapping from PiPL id to filter entry: the 48 ids the module
-// answers (every registered filter, Blur Edges and Analyzer).
+// The mapping from PiPL id to filter entry: the 48 ids the module answers
+// (every registered filter, Blur Edges and Analyzer). The filters that run
+// list themselves (filter_base.h); the others answer "not available".
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "filter_base.h"
 #include "filters.h"
 #include "pipl_table.h"
 #include "shell/not_available.h"
@@ -16,7 +19,18 @@ void ShowNotAvailable(int32_t piplId) {
 
 namespace {
 
-// The filters of the module that are not here yet.
+struct ListedFilter {
+  int32_t piplId;
+  FilterEntry entry;
+};
+// Filled while the module loads, by each filter file's ListFilter.
+std::vector<ListedFilter>& ListedFilters() {
+  static std::vector<ListedFilter> listed;
+  return listed;
+}
+
+// The filters of the module that are not here yet: a filter that arrives
+// takes its id out of this list.
 using LaterFilters = std::integer_sequence<int32_t,
                                            // Adjustments and views.
                                            16400, 16550, 16900, 16920, 17010, 17030, 17100, 17200, 18000,
@@ -36,21 +50,15 @@ FilterEntry LaterEntry(uint32_t piplId, std::integer_sequence<int32_t, kIds...>)
 
 }  // namespace
 
+bool ListFilterEntry(int32_t piplId, FilterEntry entry) {
+  ListedFilters().push_back({piplId, entry});
+  return true;
+}
+
 FilterEntry FilterEntryFor(uint32_t piplId) {
-  switch (piplId) {
-    case 16000: return &BlurEntry;
-    case 16005: return &BlurEdgesEntry;
-    case 16010: return &BlurMoreEntry;
-    case 16300: return &SharpenEntry;
-    case 16310: return &SharpenMoreEntry;
-    case 16320: return &SharpenEdgesEntry;
-    case 16540: return &OffsetEntry;
-    case 16800: return &HistogramViewEntry;
-    case 16910: return &ThresholdEntry;
-    case 17000: return &LevelsEntry;
-    case 17020: return &BrightnessContrastEntry;
-    default: return LaterEntry(piplId, LaterFilters{});
-  }
+  for (const ListedFilter& filter : ListedFilters())
+    if (uint32_t(filter.piplId) == piplId) return filter.entry;
+  return LaterEntry(piplId, LaterFilters{});
 }
 
 }  // namespace lm::pixelfx

@@ -60,34 +60,6 @@ void ShowAbout(int32_t titleId) {
   Host().ShowAlert(message, ToolString().FromResource(kHostOkString), "", "");
 }
 
-void AnswerFilterSelector(const FilterSteps& steps, int16_t selector, FilterRecord* record, intptr_t* data,
-                          int16_t* result) {
-  switch (selector) {
-    case kFilterSelectorAbout:
-      ShowAbout(steps.aboutString);
-      *result = 0;
-      return;
-    case kFilterSelectorParameters: *result = steps.parameters(*record); return;
-    case kFilterSelectorPrepare:
-      *result = 0;
-      if (record->parameters == nullptr) {
-        *result = steps.parameters(*record);
-        if (*result == 0 && record->parameters != nullptr) steps.skipDialog(*record);
-      }
-      return;
-    case kFilterSelectorStart: *result = steps.start(*record); return;
-    case kFilterSelectorContinue: *result = 0; return;
-    case kFilterSelectorFinish:
-      if (steps.finish != nullptr) steps.finish();
-      *result = 0;
-      return;
-    case kFilterSelectorPassStart: *result = steps.passStart(*record); return;
-    case kFilterSelectorPassContinue: *result = steps.passContinue(*record); return;
-    case kFilterSelectorSetParameterBlock: *result = steps.setParameterBlock(*record, data); return;
-    default: return;
-  }
-}
-
 int16_t EnsureSettingsBlock(FilterRecord& record, uint32_t size, bool* made) {
   *made = false;
   if (record.parameters != nullptr) return 0;
@@ -214,6 +186,12 @@ const uint8_t* ParameterBlock(const intptr_t* data, uint32_t* size) {
   if (block == nullptr) return nullptr;
   *size = Host().GetBlockSize(block);
   return static_cast<const uint8_t*>(block);
+}
+
+const uint8_t* ParameterBlockOf(const FilterRecord& record, const intptr_t* data, uint32_t size) {
+  uint32_t held = 0;
+  const uint8_t* block = ParameterBlock(data, &held);
+  return block != nullptr && held == size && record.parameters != nullptr ? block : nullptr;
 }
 
 }  // namespace lm::pixelfx

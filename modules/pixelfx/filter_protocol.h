@@ -1,10 +1,8 @@
 // What the filters share of the host's filter entry protocol: the About box,
 // the settings block's life (Parameters, Prepare), bands and plane rules, the
 // PassContinue skeleton, the band addresses, the unmatting around point
-// operations, and the scripting descriptor's integers.
-//
-// A filter's entry is (selector, record, data word, result); the handlers
-// below answer the result of one selector each.
+// operations, and the scripting descriptor's integers. filter_base.h answers
+// the selectors with them.
 #pragma once
 
 #include <cstdint>
@@ -32,21 +30,6 @@ int32_t SplitRectIntoBands(int32_t alongRows, int32_t count, const Rect16* rect,
 
 // The About box: the title string `titleId` followed by the credit line.
 void ShowAbout(int32_t titleId);
-
-// The selectors of a filter that runs its settings through Parameters and
-// Prepare and its pixels through passes, answered by the filter's own steps.
-struct FilterSteps {
-  int32_t aboutString;
-  int16_t (*parameters)(FilterRecord&);
-  void (*skipDialog)(FilterRecord&);  // settings Prepare made run without the dialog
-  int16_t (*start)(FilterRecord&);
-  int16_t (*passStart)(FilterRecord&);
-  int16_t (*passContinue)(FilterRecord&);
-  int16_t (*setParameterBlock)(FilterRecord&, const intptr_t*);
-  void (*finish)() = nullptr;  // frees what the run kept
-};
-void AnswerFilterSelector(const FilterSteps& steps, int16_t selector, FilterRecord* record, intptr_t* data,
-                          int16_t* result);
 
 // The two progress counters of one filter.
 struct Progress {
@@ -99,7 +82,28 @@ int16_t ReadDescriptorIntegers(FilterRecord& record, std::span<const DescriptorK
 // the old one disposed.
 int16_t WriteDescriptorIntegers(FilterRecord& record, std::span<const DescriptorKey> keys, const int32_t* values);
 
+// Reads the descriptor's integers into the fields, in `keys`' order; a field
+// keeps its value unless all were read.
+template <typename... Fields>
+int16_t ReadDescriptorFields(FilterRecord& record, std::span<const DescriptorKey, sizeof...(Fields)> keys,
+                             Fields&... fields) {
+  int32_t values[] = {int32_t(fields)...};
+  const int16_t status = ReadDescriptorIntegers(record, keys, values);
+  size_t next = 0;
+  ((fields = Fields(values[next++])), ...);
+  return status;
+}
+template <typename... Fields>
+int16_t WriteDescriptorFields(FilterRecord& record, std::span<const DescriptorKey, sizeof...(Fields)> keys,
+                              const Fields&... fields) {
+  const int32_t values[] = {int32_t(fields)...};
+  return WriteDescriptorIntegers(record, keys, values);
+}
+
 // The block behind selector 28's handle, with its size; null when there is none.
 const uint8_t* ParameterBlock(const intptr_t* data, uint32_t* size);
+// The block when it has exactly `size` bytes and the record has settings to
+// take it; else null, and the selector is answered 0 with nothing changed.
+const uint8_t* ParameterBlockOf(const FilterRecord& record, const intptr_t* data, uint32_t size);
 
 }  // namespace lm::pixelfx

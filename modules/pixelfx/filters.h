@@ -1,4 +1,5 @@
-// The filter entries the module hands the host, by PiPL id.
+// The filter entries the module hands the host, by PiPL id. How to add a
+// filter: filter_base.h.
 #pragma once
 
 #include <cstdint>
@@ -11,20 +12,8 @@ namespace lm::pixelfx {
 // (the commands, Sample, Mosaic, anything unknown).
 FilterEntry FilterEntryFor(uint32_t piplId);
 
-// The fixed-kernel filters (blur_sharpen.cpp).
-void BlurEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
-void BlurEdgesEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
-void BlurMoreEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
-void SharpenEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
-void SharpenEdgesEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
-void SharpenMoreEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
-// brightness_contrast.cpp, offset_filter.cpp
+// Brightness/Contrast's entry, which the protocol tests drive directly.
 void BrightnessContrastEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
-void OffsetEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
-// levels.cpp, threshold.cpp, histogram_view.cpp
-void LevelsEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
-void ThresholdEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
-void HistogramViewEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
 
 // The entry of a filter that is not in this module yet: every run is
 // refused with kFilterNotAvailable and an error alert naming the filter.

@@ -8,9 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "filter_base.h"
 #include "filter_dialog.h"
-#include "filter_protocol.h"
-#include "filters.h"
 #include "histogram_drag.h"
 #include "image_histograms.h"
 #include "platform/cursors.h"
@@ -18,12 +17,13 @@
 #include "sdk/services/color_calibration_suite.h"
 #include "sdk/suite_broker.h"
 #include "sdk/tool_string.h"
+#include "shell/dialog_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::pixelfx {
 namespace {
 
-constexpr int32_t kAboutString = 18059;
+constexpr int32_t kHistogramAboutString = 18059;
 constexpr int32_t kTitleString = 18058;
 constexpr int32_t kChannelsString = 18020;
 constexpr int32_t kGrayString = 18060;
@@ -66,7 +66,7 @@ const HistogramRecord& Shown(FilterRecord& record) {
   return b.viewHistograms[std::clamp(int32_t(int16_t(b.viewChannel)), 0, kViewRecords - 1)];
 }
 
-int16_t Parameters(FilterRecord& record) {
+int16_t MakeHistogramViewBlock(FilterRecord& record) {
   if (record.parameters == nullptr) {
     MemBlock block = Host().AllocMemBlock(sizeof(HistogramViewBlock), 2);
     if (block == nullptr) return kResultOutOfMemory;
@@ -240,50 +240,60 @@ void SetCursorOver(bool graph) {
                             : platform::LoadCursorA(nullptr, platform::MAKEINTRESOURCEA(platform::IDC_ARROW)));
 }
 
-int32_t DialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
-  auto& dialog = *static_cast<ViewDialog*>(Host().GetDialogUserData(window));
+bool PickHistogramChannel(ViewDialog& dialog, DialogWindow* window, int32_t item) {
+  if (item != kChannelPopup) return false;
   FilterRecord& record = *dialog.record;
-  switch (code) {
-    case TM_DIALOG_INIT: InitChannelPopup(window, record); return 1;
-    case TM_DIALOG_ITEM_HIT:
-      if (item != kChannelPopup) return 0;
-      BlockOf(record).viewChannel = int32_t(Host().GetDialogItemValue(window, kChannelPopup) - 1);
-      ShowHistogramFigures(window, record);
-      Host().InvalidateDialogItem(window, kGraph);
-      Host().InvalidateDialogItem(window, kRamp);
-      return 1;
-    case TM_DIALOG_IDLE: return 1;
-    case TM_DIALOG_DRAW_ITEM:
-      if (item != kGraph || extra == nullptr) return 0;
-      DrawGraph(*static_cast<const DialogDrawItemRecord*>(extra), dialog);
-      return 1;
-    case TM_DIALOG_MOUSE_DOWN:
-      if (item != kGraph || extra == nullptr) return 0;
-      TrackHistogramRange(window, dialog, *static_cast<const DialogMouseRecord*>(extra));
-      return 1;
-    case TM_DIALOG_MOUSE_ENTER:
-      if (item != kGraph) return 0;
-      SetCursorOver(true);
-      return 1;
-    case TM_DIALOG_ADJUST_CURSOR: {
-      if (item != kGraph || extra == nullptr) return 0;
-      const auto& at = *static_cast<const DialogMouseRecord*>(extra);
-      const int32_t h = at.point.h;
-      dialog.levelUnderPointer =
-          h > at.rect.right - 3 || h < at.rect.left + 2 ? -1 : ColumnToLevel(InnerArea(at.rect), h);
-      ShowLevelInfo(window, dialog);
-      return 1;
-    }
-    case TM_DIALOG_MOUSE_LEAVE:
-      if (item != kGraph) return 0;
-      SetCursorOver(false);
-      SetText(window, kLevel, "        ");
-      SetText(window, kCount, "        ");
-      SetText(window, kPercentile, "       ");
-      dialog.levelUnderPointer = -1;
-      return 1;
-    default: return 0;
-  }
+  BlockOf(record).viewChannel = int32_t(Host().GetDialogItemValue(window, kChannelPopup) - 1);
+  ShowHistogramFigures(window, record);
+  Host().InvalidateDialogItem(window, kGraph);
+  Host().InvalidateDialogItem(window, kRamp);
+  return true;
+}
+
+bool PointerOverHistogram(ViewDialog& dialog, DialogWindow* window, int32_t item, const DialogMouseRecord& at) {
+  if (item != kGraph) return false;
+  const int32_t h = at.point.h;
+  dialog.levelUnderPointer = h > at.rect.right - 3 || h < at.rect.left + 2 ? -1 : ColumnToLevel(InnerArea(at.rect), h);
+  ShowLevelInfo(window, dialog);
+  return true;
+}
+
+bool PointerLeavesHistogram(ViewDialog& dialog, DialogWindow* window, int32_t item) {
+  if (item != kGraph) return false;
+  SetCursorOver(false);
+  SetText(window, kLevel, "        ");
+  SetText(window, kCount, "        ");
+  SetText(window, kPercentile, "       ");
+  dialog.levelUnderPointer = -1;
+  return true;
+}
+
+const DialogTable<ViewDialog> kHistogramViewEvents =
+    DialogTable<ViewDialog>{}
+        .On<TM_DIALOG_INIT>([](ViewDialog& dialog, DialogWindow* window, int32_t) {
+          InitChannelPopup(window, *dialog.record);
+          return true;
+        })
+        .On<TM_DIALOG_ITEM_HIT>(&PickHistogramChannel)
+        .On<TM_DIALOG_IDLE>([](ViewDialog&, DialogWindow*, int32_t) { return true; })
+        .On<TM_DIALOG_DRAW_ITEM>([](ViewDialog& dialog, DialogWindow*, int32_t item, const DialogDrawItemRecord& draw) {
+          if (item == kGraph) DrawGraph(draw, dialog);
+          return item == kGraph;
+        })
+        .On<TM_DIALOG_MOUSE_DOWN>(
+            [](ViewDialog& dialog, DialogWindow* window, int32_t item, const DialogMouseRecord& press) {
+              if (item == kGraph) TrackHistogramRange(window, dialog, press);
+              return item == kGraph;
+            })
+        .On<TM_DIALOG_MOUSE_ENTER>([](ViewDialog&, DialogWindow*, int32_t item) {
+          if (item == kGraph) SetCursorOver(true);
+          return item == kGraph;
+        })
+        .On<TM_DIALOG_ADJUST_CURSOR>(&PointerOverHistogram)
+        .On<TM_DIALOG_MOUSE_LEAVE>(&PointerLeavesHistogram);
+
+int32_t HistogramViewDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  return kHistogramViewEvents.Dispatch(window, item, code, extra);
 }
 
 int16_t CountAndShow(FilterRecord& record) {
@@ -298,12 +308,12 @@ int16_t CountAndShow(FilterRecord& record) {
   if (status != 0) return status;
   auto dialog = std::make_unique<ViewDialog>();
   dialog->record = &record;
-  RunFilterDialog(kDialog, kTitleString, &DialogProc, dialog.get());
+  RunFilterDialog(kDialog, kTitleString, &HistogramViewDialogProc, dialog.get());
   // The view changes nothing: no pass runs, nothing is recorded.
   return kResultCancelled;
 }
 
-int16_t Start(FilterRecord& record) {
+int16_t StartHistogramView(FilterRecord& record) {
   SuiteBroker* broker = nullptr;
   if (const int32_t status = Host().GetSuiteBroker(&broker); status != 0 || broker == nullptr)
     return int16_t(status != 0 ? status : -1);
@@ -321,21 +331,14 @@ int16_t Start(FilterRecord& record) {
   return result;
 }
 
+// Its block is its own: the histograms of every Start and the channel shown.
+struct HistogramView {
+  static constexpr int32_t kPiplId = 16800;
+  static constexpr int32_t kAboutString = kHistogramAboutString;
+  static int16_t Parameters(FilterRecord& record) { return MakeHistogramViewBlock(record); }
+  static int16_t Start(FilterRecord& record) { return StartHistogramView(record); }
+};
+const bool kHistogramViewListed = ListFilter<HistogramView>();
+
 }  // namespace
-
-void HistogramViewEntry(int16_t selector, FilterRecord* record, intptr_t*, int16_t* result) {
-  switch (selector) {
-    case kFilterSelectorAbout:
-      ShowAbout(kAboutString);
-      *result = 0;
-      return;
-    case kFilterSelectorParameters: *result = Parameters(*record); return;
-    case kFilterSelectorPrepare: *result = record->parameters == nullptr ? Parameters(*record) : int16_t(0); return;
-    case kFilterSelectorStart: *result = Start(*record); return;
-    case kFilterSelectorContinue:
-    case kFilterSelectorFinish: *result = 0; return;
-    default: return;
-  }
-}
-
 }  // namespace lm::pixelfx

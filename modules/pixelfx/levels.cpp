@@ -2,10 +2,8 @@
 // histograms counted at every Start, the passes through each plane's table,
 // the scripting descriptor and selector 28's settings file.
 #include <cstring>
-#include <memory>
 
-#include "filter_settings.h"
-#include "filters.h"
+#include "filter_base.h"
 #include "levels.h"
 #include "pixelkit/pixel_rows.h"
 #include "sdk/fourcc.h"
@@ -15,9 +13,6 @@
 namespace lm::pixelfx {
 namespace {
 
-constexpr int32_t kPiplId = 17000;
-constexpr int32_t kVersion = 0x100;
-constexpr int32_t kAboutString = 18015;
 constexpr uint32_t kChannelKey = 0x8A2F;
 constexpr uint32_t kFirstRecordKey = 0x8A30;
 // Dragging and Auto reach gamma 0.01, the field 0.10.
@@ -36,23 +31,6 @@ bool StoredLevelsValid(const LevelsSettings& s) {
     if (!LevelsValuesValid(ValuesOf(levels), kLowestGamma, kHighestGamma)) return false;
   }
   return true;
-}
-
-int16_t Parameters(FilterRecord& record) {
-  bool made = false;
-  if (const int16_t status = EnsureSettingsBlock(record, sizeof(LevelsSettings), &made); status != 0) return status;
-  LevelsSettings& s = LevelsOf(record);
-  if (!LoadFilterSettings(kPiplId, kVersion, &s, sizeof s)) {
-    ResetLevels(s);
-  } else if (!StoredLevelsValid(s)) {
-    // A damaged block would divide by an empty input range: it goes, the defaults serve.
-    DeleteFilterSettings(kPiplId, sizeof s);
-    ResetLevels(s);
-  } else {
-    RebuildAllLevelsTables(s);
-  }
-  s.showDialog = 1;
-  return 0;
 }
 
 void Band(const Rect16* band, FilterRecord* record, void*, void*) {
@@ -75,7 +53,7 @@ void Band(const Rect16* band, FilterRecord* record, void*, void*) {
       table);
 }
 
-int16_t PassStart(FilterRecord& record) {
+int16_t StartLevelsPass(FilterRecord& record) {
   LevelsChannelEntries entries;
   ListLevelsChannels(record, entries);
   const ImageRecord* image = Host().GetImageRecord(record.hostProc->image);
@@ -168,33 +146,11 @@ int16_t CountHistograms(FilterRecord& record) {
   return status;
 }
 
-int16_t Start(FilterRecord& record) {
-  LevelsSettings& s = LevelsOf(record);
-  if (const int16_t status = ReadLevelsDescriptor(record); status != 0) return status;
-  if (const int16_t status = CountHistograms(record); status != 0) return status;
-  if (const int16_t status = RerunLevels(record); status != 0) return status;
-  const int32_t total = Area(record.filterRect) * record.planes;
-  if (!s.showDialog) {
-    s.progress.total = total;
-  } else {
-    s.showDialog = 0;
-    s.currentChannel = 0;
-    // What the block held before the dialog, for a dialog that is not ended with OK.
-    const auto before = std::make_unique<LevelsSettings>(s);
-    if (const int16_t code = RunLevelsDialog(record); code != 0) {
-      LevelsOf(record) = *before;
-      return code;
-    }
-    SaveFilterSettings(kPiplId, kVersion, &s, sizeof s);
-    s.progress = {0, total - s.progress.done};
-  }
-  return WriteLevelsDescriptor(record);
-}
+int16_t StartLevels(FilterRecord& record);
 
-int16_t SetParameterBlock(FilterRecord& record, const intptr_t* data) {
-  uint32_t size = 0;
-  const uint8_t* block = ParameterBlock(data, &size);
-  if (block == nullptr || size != 4 || record.parameters == nullptr) return 0;
+int16_t SetLevelsFile(FilterRecord& record, const intptr_t* data) {
+  const uint8_t* block = ParameterBlockOf(record, data, 4);
+  if (block == nullptr) return 0;
   FileSpec file = 0;
   std::memcpy(&file, block, 4);
   // Outside a run there is no preview to start again.
@@ -208,31 +164,38 @@ int16_t SetParameterBlock(FilterRecord& record, const intptr_t* data) {
   return status;
 }
 
+struct Levels {
+  static constexpr int32_t kPiplId = 17000;
+  static constexpr int32_t kAboutString = 18015;
+  using Settings = LevelsSettings;
+  static constexpr int32_t kVersion = 0x100;
+  static constexpr PassShape kPass{0, PlaneRule::kColourOnly, &Band, nullptr, false};
+  static void Defaults(Settings& s) { ResetLevels(s); }
+  // A damaged block would divide by an empty input range: it goes, the defaults serve.
+  static bool Stored(Settings& s) {
+    if (!StoredLevelsValid(s)) return false;
+    RebuildAllLevelsTables(s);
+    return true;
+  }
+  static int16_t Start(FilterRecord& record) { return StartLevels(record); }
+  static int16_t PassStart(FilterRecord& record) { return StartLevelsPass(record); }
+  static int16_t SetParameterBlock(FilterRecord& record, const intptr_t* data) { return SetLevelsFile(record, data); }
+};
+const bool kLevelsListed = ListFilter<Levels>();
+
+int16_t StartLevels(FilterRecord& record) {
+  LevelsSettings& s = LevelsOf(record);
+  if (const int16_t status = ReadLevelsDescriptor(record); status != 0) return status;
+  if (const int16_t status = CountHistograms(record); status != 0) return status;
+  if (s.showDialog) s.currentChannel = 0;
+  if (const int16_t status = StartWithPreviewDialog<Levels>(record, &RunLevelsDialog); status != 0) return status;
+  return WriteLevelsDescriptor(record);
+}
+
 }  // namespace
 
 LevelsSettings& LevelsOf(FilterRecord& record) { return *static_cast<LevelsSettings*>(record.parameters); }
 
-int16_t RerunLevels(FilterRecord& record) {
-  LevelsSettings& s = LevelsOf(record);
-  const int16_t status = record.hostProc->RunFilter(&LevelsEntry);
-  s.progress = {};
-  return status;
-}
-
-void LevelsEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result) {
-  static constexpr FilterSteps kSteps{
-      kAboutString,
-      &Parameters,
-      [](FilterRecord& r) { LevelsOf(r).showDialog = 0; },
-      &Start,
-      &PassStart,
-      [](FilterRecord& r) {
-        const PassShape shape{0, PlaneRule::kColourOnly, &Band, nullptr, false};
-        return PassContinue(r, shape, LevelsOf(r).progress);
-      },
-      &SetParameterBlock,
-  };
-  AnswerFilterSelector(kSteps, selector, record, data, result);
-}
+int16_t RerunLevels(FilterRecord& record) { return RerunFilter<Levels>(record); }
 
 }  // namespace lm::pixelfx

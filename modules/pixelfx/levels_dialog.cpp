@@ -15,6 +15,7 @@
 #include "sdk/fourcc.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/tool_string.h"
+#include "shell/dialog_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::pixelfx {
@@ -366,42 +367,47 @@ int32_t KeyDown(DialogWindow* window, const DialogKeyRecord& key, Dialog& dialog
   return 1;
 }
 
-int32_t LevelsDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
-  Dialog& dialog = DialogOf(window);
-  FilterRecord& record = *dialog.record;
-  LevelsSettings& s = LevelsOf(record);
-  if (HandleCommonDialogEvent(window, item, code, record, &s.previewOn)) return 1;
-  switch (code) {
-    case TM_DIALOG_INIT: Init(window, dialog); return 1;
-    case TM_DIALOG_ITEM_CHANGED:
-      if (!IsField(item)) return 0;
-      FieldChanged(window, item, s, record);
-      return 1;
-    case TM_DIALOG_ITEM_HIT: return ItemHit(window, item, dialog);
-    case TM_DIALOG_KEY_DOWN:
-      return extra != nullptr ? KeyDown(window, *static_cast<DialogKeyRecord*>(extra), dialog) : 0;
-    case TM_DIALOG_DRAW_ITEM: {
-      if (extra == nullptr) return 0;
-      const auto& draw = *static_cast<const DialogDrawItemRecord*>(extra);
-      const Rect16& r = draw.rect;
-      if (item == kGraph) {
-        DrawHistogramBars(draw.target, r, {r.left + 2, r.bottom - 3, r.right - r.left - 4, r.bottom - r.top - 6},
-                          s.histograms[std::min<int32_t>(s.currentChannel, kLevelsRecords - 1)]);
-      } else if (item == kInputSlider || item == kOutputSlider) {
-        DrawSlider(window, item, draw, Current(s));
-      } else {
-        return 0;
-      }
-      return 1;
-    }
-    case TM_DIALOG_MOUSE_DOWN: {
-      if ((item != kInputSlider && item != kOutputSlider) || extra == nullptr) return 0;
-      if (const int16_t status = TrackMarker(window, item, *static_cast<const DialogMouseRecord*>(extra)); status != 0)
-        EndFilterDialog(window, status);
-      return 1;
-    }
-    default: return 0;
+bool DrawLevelsItem(Dialog& dialog, DialogWindow* window, int32_t item, const DialogDrawItemRecord& draw) {
+  LevelsSettings& s = LevelsOf(*dialog.record);
+  const Rect16& r = draw.rect;
+  if (item == kGraph) {
+    DrawHistogramBars(draw.target, r, {r.left + 2, r.bottom - 3, r.right - r.left - 4, r.bottom - r.top - 6},
+                      s.histograms[std::min<int32_t>(s.currentChannel, kLevelsRecords - 1)]);
+  } else if (item == kInputSlider || item == kOutputSlider) {
+    DrawSlider(window, item, draw, Current(s));
+  } else {
+    return false;
   }
+  return true;
+}
+
+const DialogTable<Dialog> kLevelsEvents =
+    DialogTable<Dialog>{}
+        .First([](Dialog& dialog, DialogWindow* window, int32_t item, uint32_t code) {
+          return HandleCommonDialogEvent(window, item, code, *dialog.record, &LevelsOf(*dialog.record).previewOn);
+        })
+        .On<TM_DIALOG_INIT>([](Dialog& dialog, DialogWindow* window, int32_t) {
+          Init(window, dialog);
+          return true;
+        })
+        .On<TM_DIALOG_ITEM_CHANGED>([](Dialog& dialog, DialogWindow* window, int32_t item) {
+          if (IsField(item)) FieldChanged(window, item, LevelsOf(*dialog.record), *dialog.record);
+          return IsField(item);
+        })
+        .On<TM_DIALOG_ITEM_HIT>(
+            [](Dialog& dialog, DialogWindow* window, int32_t item) { return ItemHit(window, item, dialog); })
+        .On<TM_DIALOG_KEY_DOWN>([](Dialog& dialog, DialogWindow* window, int32_t, DialogKeyRecord& key) {
+          return KeyDown(window, key, dialog);
+        })
+        .On<TM_DIALOG_DRAW_ITEM>(&DrawLevelsItem)
+        .On<TM_DIALOG_MOUSE_DOWN>([](Dialog&, DialogWindow* window, int32_t item, const DialogMouseRecord& press) {
+          if (item != kInputSlider && item != kOutputSlider) return false;
+          if (const int16_t status = TrackMarker(window, item, press); status != 0) EndFilterDialog(window, status);
+          return true;
+        });
+
+int32_t LevelsDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  return kLevelsEvents.Dispatch(window, item, code, extra);
 }
 
 }  // namespace

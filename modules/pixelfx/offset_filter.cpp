@@ -8,14 +8,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "filter_base.h"
 #include "filter_dialog.h"
-#include "filter_protocol.h"
-#include "filter_settings.h"
-#include "filters.h"
 #include "pixelkit/pixel_rows.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/pixel_ops_service.h"
+#include "shell/dialog_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::pixelfx {
@@ -27,7 +26,6 @@ namespace {
 
 constexpr int32_t kOffsetFilterPiplId = 16540;
 constexpr int32_t kOffsetFilterVersion = 256;
-constexpr int32_t kOffsetFilterAboutString = 18077;
 constexpr int32_t kOffsetFilterTitleString = 18076;
 constexpr int16_t kOffsetFilterDialog = 5244;
 constexpr int32_t kTileRows = 128;
@@ -240,7 +238,7 @@ void NextTile(FilterRecord& record) {
   record.outRect = next;
 }
 
-int16_t Continue(FilterRecord& record) {
+int16_t ContinueOffsetTile(FilterRecord& record) {
   if (IsEmpty(record.outRect)) return 0;
   if (const int16_t status = TileRenderer(record, OffsetFilterSettingsOf(record)).Render(); status != 0) return status;
   record.outLoPlane = int16_t(record.outLoPlane + 1);
@@ -257,77 +255,71 @@ int16_t Continue(FilterRecord& record) {
   return 0;
 }
 
-int16_t OffsetFilterParameters(FilterRecord& record) {
-  bool made = false;
-  if (const int16_t status = EnsureSettingsBlock(record, sizeof(OffsetSettings), &made); status != 0) return status;
-  OffsetSettings& s = OffsetFilterSettingsOf(record);
-  if (!LoadFilterSettings(kOffsetFilterPiplId, kOffsetFilterVersion, &s, sizeof s))
-    s = {1, kOffsetBackground, {}, 0, 0, 0, {}};
-  s.showDialog = 1;
-  return 0;
-}
-
 void SetRadios(DialogWindow* window, uint8_t mode) {
   for (int32_t item = kFirstRadio; item <= kLastRadio; ++item) {
     Host().SetDialogItemValue(window, item, item - kFirstRadio == mode ? 1 : 0);
   }
 }
 
-int32_t OffsetFilterDialogProc(DialogWindow* window, int32_t item, uint32_t code, void*) {
-  FilterRecord& record = *static_cast<FilterRecord*>(Host().GetDialogUserData(window));
+void InitOffsetDialog(FilterRecord& record, DialogWindow* window) {
+  const OffsetSettings& s = OffsetFilterSettingsOf(record);
+  InitNumberField(window, kHorizontal, -30000, 30000, 1);
+  InitNumberField(window, kVertical, -30000, 30000, 1);
+  for (int32_t radio = kFirstRadio; radio <= kLastRadio; ++radio) Host().InitRadioButtonItem(window, radio);
+  Host().InitCheckBoxItem(window, kPreviewItem);
+  Host().InitGroupBoxItem(window, kGroup);
+  Host().SetDialogItemValue(window, kHorizontal, s.horizontal);
+  Host().SetDialogItemValue(window, kVertical, s.vertical);
+  SetRadios(window, s.undefinedAreas);
+  Host().SetDialogItemValue(window, kPreviewItem, s.preview);
+  if (s.preview) record.hostProc->SetPreviewShown(1);
+}
+
+bool OffsetItemHit(FilterRecord& record, DialogWindow* window, int32_t item) {
   OffsetSettings& s = OffsetFilterSettingsOf(record);
-  switch (code) {
-    case TM_DIALOG_INIT:
-      InitNumberField(window, kHorizontal, -30000, 30000, 1);
-      InitNumberField(window, kVertical, -30000, 30000, 1);
-      for (int32_t radio = kFirstRadio; radio <= kLastRadio; ++radio) Host().InitRadioButtonItem(window, radio);
-      Host().InitCheckBoxItem(window, kPreviewItem);
-      Host().InitGroupBoxItem(window, kGroup);
-      Host().SetDialogItemValue(window, kHorizontal, s.horizontal);
-      Host().SetDialogItemValue(window, kVertical, s.vertical);
-      SetRadios(window, s.undefinedAreas);
-      Host().SetDialogItemValue(window, kPreviewItem, s.preview);
-      if (s.preview) record.hostProc->SetPreviewShown(1);
-      return 1;
-    case TM_DIALOG_ITEM_HIT:
-      if (item == kHorizontal || item == kVertical) {
-        (item == kHorizontal ? s.horizontal : s.vertical) = int32_t(Host().GetDialogItemValue(window, item));
-        SetUpFirstTile(record, true);
-        return 1;
-      }
-      if (item >= kFirstRadio && item <= kLastRadio) {
-        s.undefinedAreas = uint8_t(item - kFirstRadio);
-        SetRadios(window, s.undefinedAreas);
-        SetUpFirstTile(record, true);
-        return 1;
-      }
-      if (item == kPreviewItem) {
-        s.preview = uint8_t(Host().GetDialogItemValue(window, kPreviewItem) != 0);
-        record.hostProc->SetPreviewShown(s.preview);
-        return 1;
-      }
-      return 0;  // OK and Cancel are the host's
-    case TM_DIALOG_IDLE:
-      if (record.advanceState() == 0) Continue(record);
-      return 1;
-    default: return 0;
+  if (item == kHorizontal || item == kVertical) {
+    (item == kHorizontal ? s.horizontal : s.vertical) = int32_t(Host().GetDialogItemValue(window, item));
+    SetUpFirstTile(record, true);
+    return true;
   }
+  if (item >= kFirstRadio && item <= kLastRadio) {
+    s.undefinedAreas = uint8_t(item - kFirstRadio);
+    SetRadios(window, s.undefinedAreas);
+    SetUpFirstTile(record, true);
+    return true;
+  }
+  if (item == kPreviewItem) {
+    s.preview = uint8_t(Host().GetDialogItemValue(window, kPreviewItem) != 0);
+    record.hostProc->SetPreviewShown(s.preview);
+    return true;
+  }
+  return false;  // OK and Cancel are the host's
+}
+
+const DialogTable<FilterRecord> kOffsetEvents =
+    DialogTable<FilterRecord>{}
+        .On<TM_DIALOG_INIT>([](FilterRecord& record, DialogWindow* window, int32_t) {
+          InitOffsetDialog(record, window);
+          return true;
+        })
+        .On<TM_DIALOG_ITEM_HIT>(&OffsetItemHit)
+        .On<TM_DIALOG_IDLE>([](FilterRecord& record, DialogWindow*, int32_t) {
+          if (record.advanceState() == 0) ContinueOffsetTile(record);
+          return true;
+        });
+
+int32_t OffsetFilterDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  return kOffsetEvents.Dispatch(window, item, code, extra);
 }
 
 int16_t OffsetFilterReadDescriptor(FilterRecord& record) {
   OffsetSettings& s = OffsetFilterSettingsOf(record);
-  int32_t values[3] = {s.undefinedAreas, s.horizontal, s.vertical};
-  const int16_t status = ReadDescriptorIntegers(record, kOffsetFilterKeys, values);
-  s.undefinedAreas = uint8_t(values[0]);
-  s.horizontal = values[1];
-  s.vertical = values[2];
-  return status;
+  return ReadDescriptorFields(record, kOffsetFilterKeys, s.undefinedAreas, s.horizontal, s.vertical);
 }
 
 int16_t OffsetFilterWriteDescriptor(FilterRecord& record) {
   const OffsetSettings& s = OffsetFilterSettingsOf(record);
-  const int32_t values[3] = {s.undefinedAreas, s.horizontal, s.vertical};
-  return WriteDescriptorIntegers(record, kOffsetFilterKeys, values);
+  return WriteDescriptorFields(record, kOffsetFilterKeys, s.undefinedAreas, s.horizontal, s.vertical);
 }
 
 int16_t OffsetFilterStart(FilterRecord& record) {
@@ -348,9 +340,8 @@ int16_t OffsetFilterStart(FilterRecord& record) {
 }
 
 int16_t OffsetFilterSetParameterBlock(FilterRecord& record, const intptr_t* data) {
-  uint32_t size = 0;
-  const uint8_t* block = ParameterBlock(data, &size);
-  if (block == nullptr || size != 12 || record.parameters == nullptr) return 0;
+  const uint8_t* block = ParameterBlockOf(record, data, 12);
+  if (block == nullptr) return 0;
   OffsetSettings& s = OffsetFilterSettingsOf(record);
   int32_t words[3];
   std::memcpy(words, block, sizeof words);
@@ -361,7 +352,7 @@ int16_t OffsetFilterSetParameterBlock(FilterRecord& record, const intptr_t* data
 }
 
 // Selector 29: the mode becomes an enumerated item, the distances stay integers.
-int16_t BuildActionDescriptor(const FilterConvertRequest& request) {
+int16_t BuildOffsetDescriptor(const FilterConvertRequest& request) {
   constexpr uint32_t kModeItem = 35598, kModeValues[] = {35599, 35600, 35601};
   ActionService& actions = *Services().action;
   *request.output = nullptr;
@@ -392,31 +383,20 @@ int16_t BuildActionDescriptor(const FilterConvertRequest& request) {
   return int16_t(status);
 }
 
-}  // namespace
-
-void OffsetEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result) {
-  switch (selector) {
-    case kFilterSelectorAbout:
-      ShowAbout(kOffsetFilterAboutString);
-      *result = 0;
-      return;
-    case kFilterSelectorParameters: *result = OffsetFilterParameters(*record); return;
-    case kFilterSelectorPrepare:
-      *result = 0;
-      if (record->parameters == nullptr) {
-        *result = OffsetFilterParameters(*record);
-        if (*result == 0) OffsetFilterSettingsOf(*record).showDialog = 0;
-      }
-      return;
-    case kFilterSelectorStart: *result = OffsetFilterStart(*record); return;
-    case kFilterSelectorContinue: *result = Continue(*record); return;
-    case kFilterSelectorFinish: *result = 0; return;
-    case kFilterSelectorSetParameterBlock: *result = OffsetFilterSetParameterBlock(*record, data); return;
-    case kFilterSelectorBuildActionDescriptor:
-      *result = BuildActionDescriptor(*reinterpret_cast<const FilterConvertRequest*>(record));
-      return;
-    default: return;
+struct Offset {
+  static constexpr int32_t kPiplId = kOffsetFilterPiplId;
+  static constexpr int32_t kAboutString = 18077;
+  using Settings = OffsetSettings;
+  static constexpr int32_t kVersion = kOffsetFilterVersion;
+  static void Defaults(Settings& s) { s = {1, kOffsetBackground, {}, 0, 0, 0, {}}; }
+  static int16_t Start(FilterRecord& record) { return OffsetFilterStart(record); }
+  static int16_t Continue(FilterRecord& record) { return ContinueOffsetTile(record); }
+  static int16_t SetParameterBlock(FilterRecord& record, const intptr_t* data) {
+    return OffsetFilterSetParameterBlock(record, data);
   }
-}
+  static int16_t BuildActionDescriptor(const FilterConvertRequest& request) { return BuildOffsetDescriptor(request); }
+};
+const bool kOffsetListed = ListFilter<Offset>();
 
+}  // namespace
 }  // namespace lm::pixelfx

@@ -7,10 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include "filter_base.h"
 #include "filter_dialog.h"
-#include "filter_protocol.h"
-#include "filter_settings.h"
-#include "filters.h"
 #include "histogram_drag.h"
 #include "histogram_graph.h"
 #include "mattekit/matte.h"
@@ -18,14 +16,12 @@
 #include "platform/cursors.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/pixel_ops_service.h"
+#include "shell/dialog_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::pixelfx {
 namespace {
 
-constexpr int32_t kPiplId = 16910;
-constexpr int32_t kVersion = 0x100;
-constexpr int32_t kAboutString = 18086;
 constexpr int32_t kTitleString = 18087;
 constexpr int16_t kDialog = 5243;
 constexpr int32_t kHistogramCursor = 5008;
@@ -70,25 +66,7 @@ struct ThresholdDialog {
 
 ThresholdSettings& SettingsOf(FilterRecord& record) { return *static_cast<ThresholdSettings*>(record.parameters); }
 
-int16_t Parameters(FilterRecord& record) {
-  bool made = false;
-  if (const int16_t status = EnsureSettingsBlock(record, sizeof(ThresholdSettings), &made); status != 0) {
-    return status;
-  }
-  ThresholdSettings& s = SettingsOf(record);
-  if (!LoadFilterSettings(kPiplId, kVersion, &s, sizeof s)) {
-    s.level = 128;
-    s.previewOn = 1;
-  }
-  s.showDialog = 1;
-  return 0;
-}
-
-int16_t RestartRun(FilterRecord& record) {
-  const int16_t status = record.hostProc->RunFilter(&ThresholdEntry);
-  SettingsOf(record).progress = {};
-  return status;
-}
+int16_t RestartRun(FilterRecord& record);
 
 void ThresholdInPlace(int32_t rows, int32_t columns, uint8_t* pixels, int32_t rowBytes, const void* level) {
   Services().pixelOps->ThresholdPixels(rows, columns, pixels, rowBytes, pixels, rowBytes,
@@ -154,13 +132,13 @@ int16_t ThresholdStep(FilterRecord& record, uint8_t level) {
   }
 }
 
-int16_t PassStart(FilterRecord& record) {
+int16_t StartThresholdPass(FilterRecord& record) {
   record.outLoPlane = 0;
   record.outHiPlane = record.imageMode == kModeRGB ? 2 : record.imageMode == kModeCMYK ? 3 : 0;
   return 0;
 }
 
-int16_t PassContinue(FilterRecord& record) {
+int16_t ContinueThresholdPass(FilterRecord& record) {
   ThresholdSettings& s = SettingsOf(record);
   record.outRect = record.hostProc->workRect;
   record.inLoPlane = record.outLoPlane;
@@ -188,6 +166,30 @@ int16_t PassContinue(FilterRecord& record) {
   record.inHiPlane = record.outHiPlane;
   return result;
 }
+
+int16_t StartThreshold(FilterRecord& record);
+
+struct Threshold {
+  static constexpr int32_t kPiplId = 16910;
+  static constexpr int32_t kAboutString = 18086;
+  using Settings = ThresholdSettings;
+  static constexpr int32_t kVersion = 0x100;
+  static void Defaults(Settings& s) {
+    s.level = 128;
+    s.previewOn = 1;
+  }
+  static int16_t Start(FilterRecord& record) { return StartThreshold(record); }
+  static int16_t PassStart(FilterRecord& record) { return StartThresholdPass(record); }
+  static int16_t PassContinue(FilterRecord& record) { return ContinueThresholdPass(record); }
+  static void Finish() { FreeWork(); }
+  static int16_t SetParameterBlock(FilterRecord& record, const intptr_t* data) {
+    const uint8_t* block = ParameterBlockOf(record, data, 2);
+    if (block == nullptr) return 0;
+    SettingsOf(record).level = block[0];
+    return WriteDescriptorFields(record, kKeys, SettingsOf(record).level);
+  }
+};
+const bool kThresholdListed = ListFilter<Threshold>();
 
 // The level under a point of the graph: 1..254.
 int32_t LevelAtPoint(const Rect16& rect, const Point16& point) {
@@ -235,68 +237,86 @@ int16_t TrackGraph(DialogWindow* window, ThresholdDialog& dialog, const DialogMo
   return TrackPointerDrag(pointer);
 }
 
-int32_t DialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
-  auto& dialog = *static_cast<ThresholdDialog*>(Host().GetDialogUserData(window));
-  FilterRecord& record = *dialog.record;
-  ThresholdSettings& s = SettingsOf(record);
-  FilterHostExtension& host = *record.hostProc;
-  if (HandleCommonDialogEvent(window, item, code, record, &s.previewOn)) return 1;
-  switch (code) {
-    case TM_DIALOG_INIT:
-      InitUnitSlider(window, kSlider, 4, 10);
-      InitNumberField(window, kField, 1, 254, 1);
-      Host().SetDialogItemRange(window, kField, 1, 255);
-      Host().InitUserDrawnItem(window, kGraph);
-      Host().InitPushButtonItem(window, kAuto);
-      Host().InitCheckBoxItem(window, kPreviewItem);
-      ShowLevel(window, s.level);
-      Host().SetDialogItemValue(window, kPreviewItem, s.previewOn);
-      if (s.previewOn) host.RefreshPreview(1);
-      return 1;
-    case TM_DIALOG_CHANGED:
-      if (item != kSlider && item != kField) return 0;
-      host.RestartPreview();
-      if (item == kSlider) {
-        s.level = uint8_t(std::clamp(int32_t(std::trunc(Host().GetDialogItemValue(window, kSlider) * 255)), 1, 254));
-        Host().SetDialogItemValue(window, kField, s.level);
-        Host().UpdateDialogItem(window, kField);
-      } else {
-        s.level = uint8_t(std::clamp(int32_t(std::trunc(Host().GetDialogItemValue(window, kField))), 1, 255));
-        Host().SetDialogItemValue(window, kSlider, s.level / 255.0);
-      }
-      return 1;
-    case TM_DIALOG_ITEM_HIT: {
-      if (item != kSlider && item != kField && item != kAuto) return 0;
-      if (item == kAuto) {
-        host.RestartPreview();
-        s.level = uint8_t(BalanceLevel(dialog.histogram));
-        ShowLevel(window, s.level);
-      }
-      if (const int16_t status = RestartRun(record); status != 0) EndFilterDialog(window, status);
-      return 1;
-    }
-    case TM_DIALOG_DRAW_ITEM: {
-      if (item != kGraph || extra == nullptr) return 0;
-      const auto& draw = *static_cast<const DialogDrawItemRecord*>(extra);
-      const Rect16& r = draw.rect;
-      DrawHistogramBars(draw.target, r, {r.left, r.bottom, r.right - r.left - 1, r.bottom - r.top - 1},
-                        dialog.histogram);
-      return 1;
-    }
-    case TM_DIALOG_MOUSE_DOWN:
-      if (item != kGraph || extra == nullptr) return 0;
-      if (const int16_t status = TrackGraph(window, dialog, *static_cast<const DialogMouseRecord*>(extra)); status != 0)
-        EndFilterDialog(window, status);
-      return 1;
-    case TM_DIALOG_MOUSE_ENTER:
-    case TM_DIALOG_MOUSE_LEAVE:
-      if (item != kGraph) return 0;
-      platform::SetCursor(code == TM_DIALOG_MOUSE_ENTER
-                              ? platform::LoadCursorA(ModuleInstance, platform::MAKEINTRESOURCEA(kHistogramCursor))
-                              : platform::LoadCursorA(nullptr, platform::MAKEINTRESOURCEA(platform::IDC_ARROW)));
-      return 1;
-    default: return 0;
+void InitThresholdDialog(ThresholdDialog& dialog, DialogWindow* window) {
+  InitUnitSlider(window, kSlider, 4, 10);
+  InitNumberField(window, kField, 1, 254, 1);
+  Host().SetDialogItemRange(window, kField, 1, 255);
+  Host().InitUserDrawnItem(window, kGraph);
+  Host().InitPushButtonItem(window, kAuto);
+  ThresholdSettings& s = SettingsOf(*dialog.record);
+  Host().InitCheckBoxItem(window, kPreviewItem);
+  ShowLevel(window, s.level);
+  Host().SetDialogItemValue(window, kPreviewItem, s.previewOn);
+  if (s.previewOn) dialog.record->hostProc->RefreshPreview(1);
+}
+
+bool ThresholdLevelChanged(ThresholdDialog& dialog, DialogWindow* window, int32_t item) {
+  if (item != kSlider && item != kField) return false;
+  dialog.record->hostProc->RestartPreview();
+  ThresholdSettings& s = SettingsOf(*dialog.record);
+  if (item == kSlider) {
+    s.level = uint8_t(std::clamp(int32_t(std::trunc(Host().GetDialogItemValue(window, kSlider) * 255)), 1, 254));
+    Host().SetDialogItemValue(window, kField, s.level);
+    Host().UpdateDialogItem(window, kField);
+  } else {
+    s.level = uint8_t(std::clamp(int32_t(std::trunc(Host().GetDialogItemValue(window, kField))), 1, 255));
+    Host().SetDialogItemValue(window, kSlider, s.level / 255.0);
   }
+  return true;
+}
+
+// A committed level, or Auto's, starts the run again.
+bool ThresholdItemHit(ThresholdDialog& dialog, DialogWindow* window, int32_t item) {
+  if (item != kSlider && item != kField && item != kAuto) return false;
+  FilterRecord& record = *dialog.record;
+  if (item == kAuto) {
+    record.hostProc->RestartPreview();
+    SettingsOf(record).level = uint8_t(BalanceLevel(dialog.histogram));
+    ShowLevel(window, SettingsOf(record).level);
+  }
+  if (const int16_t status = RestartRun(record); status != 0) EndFilterDialog(window, status);
+  return true;
+}
+
+bool DrawThresholdGraph(ThresholdDialog& dialog, DialogWindow*, int32_t item, const DialogDrawItemRecord& draw) {
+  if (item != kGraph) return false;
+  const Rect16& r = draw.rect;
+  DrawHistogramBars(draw.target, r, {r.left, r.bottom, r.right - r.left - 1, r.bottom - r.top - 1}, dialog.histogram);
+  return true;
+}
+
+bool PressThresholdGraph(ThresholdDialog& dialog, DialogWindow* window, int32_t item, const DialogMouseRecord& press) {
+  if (item != kGraph) return false;
+  if (const int16_t status = TrackGraph(window, dialog, press); status != 0) EndFilterDialog(window, status);
+  return true;
+}
+
+bool ThresholdGraphCursor(ThresholdDialog&, DialogWindow*, int32_t item, uint32_t code) {
+  if (item != kGraph) return false;
+  platform::SetCursor(code == TM_DIALOG_MOUSE_ENTER
+                          ? platform::LoadCursorA(ModuleInstance, platform::MAKEINTRESOURCEA(kHistogramCursor))
+                          : platform::LoadCursorA(nullptr, platform::MAKEINTRESOURCEA(platform::IDC_ARROW)));
+  return true;
+}
+
+const DialogTable<ThresholdDialog> kThresholdEvents =
+    DialogTable<ThresholdDialog>{}
+        .First([](ThresholdDialog& dialog, DialogWindow* window, int32_t item, uint32_t code) {
+          return HandleCommonDialogEvent(window, item, code, *dialog.record, &SettingsOf(*dialog.record).previewOn);
+        })
+        .On<TM_DIALOG_INIT>([](ThresholdDialog& dialog, DialogWindow* window, int32_t) {
+          InitThresholdDialog(dialog, window);
+          return true;
+        })
+        .On<TM_DIALOG_CHANGED>(&ThresholdLevelChanged)
+        .On<TM_DIALOG_ITEM_HIT>(&ThresholdItemHit)
+        .On<TM_DIALOG_DRAW_ITEM>(&DrawThresholdGraph)
+        .On<TM_DIALOG_MOUSE_DOWN>(&PressThresholdGraph)
+        .On<TM_DIALOG_MOUSE_ENTER>(&ThresholdGraphCursor)
+        .On<TM_DIALOG_MOUSE_LEAVE>(&ThresholdGraphCursor);
+
+int32_t ThresholdDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  return kThresholdEvents.Dispatch(window, item, code, extra);
 }
 
 int16_t RunDialog(FilterRecord& record) {
@@ -305,32 +325,16 @@ int16_t RunDialog(FilterRecord& record) {
   if (const int16_t status = GatherGrayHistogram(record, &dialog->histogram, static_cast<uint8_t*>(gWork.block));
       status != 0)
     return status;
-  return RunFilterDialog(kDialog, kTitleString, &DialogProc, dialog.get());
+  return RunFilterDialog(kDialog, kTitleString, &ThresholdDialogProc, dialog.get());
 }
 
-int16_t Start(FilterRecord& record) {
+int16_t StartThreshold(FilterRecord& record) {
   ThresholdSettings& s = SettingsOf(record);
-  int32_t level = s.level;
-  if (const int16_t status = ReadDescriptorIntegers(record, kKeys, &level); status != 0) return status;
-  s.level = uint8_t(level & 0xFF);
+  if (const int16_t status = ReadDescriptorFields(record, kKeys, s.level); status != 0) return status;
   if (const int16_t status = EnsureWork(kTileBufferBytes); status != 0) return status;
-  if (const int16_t status = RestartRun(record); status != 0) {
+  if (const int16_t status = StartWithPreviewDialog<Threshold>(record, &RunDialog); status != 0) {
     FreeWork();
     return status;
-  }
-  const int32_t total = Area(record.filterRect) * record.planes;
-  if (s.showDialog) {
-    s.showDialog = 0;
-    const ThresholdSettings before = s;
-    if (const int16_t code = RunDialog(record); code != 0) {
-      FreeWork();
-      SettingsOf(record) = before;
-      return code;
-    }
-    SaveFilterSettings(kPiplId, kVersion, &s, sizeof s);
-    s.progress = {0, total - s.progress.done};
-  } else {
-    s.progress.total = total;
   }
   // HSL and HSB have no gray to threshold: the run says so instead of writing nothing.
   if (record.imageMode != kModeGray && record.imageMode != kModeRGB && record.imageMode != kModeCMYK &&
@@ -338,34 +342,10 @@ int16_t Start(FilterRecord& record) {
     FreeWork();
     return kFilterBadMode;
   }
-  const int32_t value = s.level;
-  return WriteDescriptorIntegers(record, kKeys, &value);
+  return WriteDescriptorFields(record, kKeys, s.level);
 }
 
-int16_t SetParameterBlock(FilterRecord& record, const intptr_t* data) {
-  uint32_t size = 0;
-  const uint8_t* block = ParameterBlock(data, &size);
-  if (block == nullptr || size != 2 || record.parameters == nullptr) return 0;
-  ThresholdSettings& s = SettingsOf(record);
-  s.level = block[0];
-  const int32_t value = s.level;
-  return WriteDescriptorIntegers(record, kKeys, &value);
-}
+int16_t RestartRun(FilterRecord& record) { return RerunFilter<Threshold>(record); }
 
 }  // namespace
-
-void ThresholdEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result) {
-  static constexpr FilterSteps kSteps{
-      kAboutString,
-      &Parameters,
-      [](FilterRecord& r) { SettingsOf(r).showDialog = 0; },
-      &Start,
-      &PassStart,
-      static_cast<int16_t (*)(FilterRecord&)>(&PassContinue),
-      &SetParameterBlock,
-      &FreeWork,
-  };
-  AnswerFilterSelector(kSteps, selector, record, data, result);
-}
-
 }  // namespace lm::pixelfx

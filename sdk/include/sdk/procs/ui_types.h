@@ -36,18 +36,49 @@ inline constexpr int32_t kExportHostMenu = 1301;
 inline constexpr uint32_t TM_DIALOG_OPENED = 0x0A000002;
 inline constexpr uint32_t TM_DIALOG_IDLE = 0x0A000004;
 inline constexpr uint32_t TM_DIALOG_DRAW_ITEM = 0x0A000009;
+struct DialogDrawItemRecord;
+template <>
+struct MessageRecord<TM_DIALOG_DRAW_ITEM> {
+  using type = DialogDrawItemRecord;
+};
 inline constexpr uint32_t TM_DIALOG_CHANGED = 0x0A00000C;
 inline constexpr uint32_t TM_DIALOG_ITEM_CHANGED = TM_DIALOG_CHANGED;
 inline constexpr uint32_t TM_DIALOG_MOUSE_DOWN = 0x0A00000D;
+struct DialogMouseRecord;
+template <>
+struct MessageRecord<TM_DIALOG_MOUSE_DOWN> {
+  using type = DialogMouseRecord;
+};
 // The pointer over a user-drawn item: it comes in, moves (the module may set
 // the cursor) and goes out. Each carries a DialogMouseRecord, as does
 // TM_DIALOG_MOUSE_DOWN.
 inline constexpr uint32_t TM_DIALOG_MOUSE_ENTER = 0x0A00000E;
+template <>
+struct MessageRecord<TM_DIALOG_MOUSE_ENTER> {
+  using type = DialogMouseRecord;
+};
 inline constexpr uint32_t TM_DIALOG_ADJUST_CURSOR = 0x0A00000F;
+template <>
+struct MessageRecord<TM_DIALOG_ADJUST_CURSOR> {
+  using type = DialogMouseRecord;
+};
 inline constexpr uint32_t TM_DIALOG_MOUSE_LEAVE = 0x0A000010;
+template <>
+struct MessageRecord<TM_DIALOG_MOUSE_LEAVE> {
+  using type = DialogMouseRecord;
+};
 inline constexpr uint32_t TM_DIALOG_CLOSING = 0x0A00001F;
 inline constexpr uint32_t TM_DIALOG_KEY_DOWN = 0x0A000035;
+struct DialogKeyRecord;
+template <>
+struct MessageRecord<TM_DIALOG_KEY_DOWN> {
+  using type = DialogKeyRecord;
+};
 inline constexpr uint32_t TM_DIALOG_KEY_UP = 0x0A000036;
+template <>
+struct MessageRecord<TM_DIALOG_KEY_UP> {
+  using type = DialogKeyRecord;
+};
 // The host asks a filter dialog for one step of its live preview.
 inline constexpr uint32_t TM_DIALOG_PREVIEW_STEP = 0x0A00002D;
 // A tab item's value changed (item = the tab item).
