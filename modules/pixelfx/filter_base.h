@@ -41,7 +41,9 @@
 //   BuildActionDescriptor          Selector 29.
 //   kAnswersQuery = true           Selector 30: a filter without settings says
 //                                  it has none.
-// Every selector the spec does not take is left unanswered, as the host expects.
+// Every selector the spec does not take is left unanswered, as the host
+// expects; so a misspelt member is a selector left unanswered, which the
+// filter's tests, driving each selector it answers, are there to catch.
 #pragma once
 
 #include <cstdint>
