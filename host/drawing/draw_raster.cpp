@@ -281,10 +281,17 @@ void RasterTarget::RgbRow(int32_t y, uint8_t* out) const {
 }
 
 std::vector<uint8_t> RasterTarget::MaskPlane() const {
-  std::vector<uint8_t> plane;
-  plane.reserve(static_cast<size_t>(width_) * height_);
-  for (int32_t y = 0; y < height_; ++y)
-    for (int32_t x = 0; x < width_; ++x) plane.push_back(Mask(x, y));
+  // Row by row from the surface's memory, flushed once: a picture of a
+  // shadow at a high resolution has hundreds of millions of pixels.
+  cairo_surface_flush(surface_);
+  const uint8_t* data = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  std::vector<uint8_t> plane(static_cast<size_t>(width_) * height_);
+  uint8_t* out = plane.data();
+  for (int32_t y = 0; y < height_; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+    for (int32_t x = 0; x < width_; ++x) *out++ = static_cast<uint8_t>(row[x] >> 24);
+  }
   return plane;
 }
 

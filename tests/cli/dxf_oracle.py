@@ -28,6 +28,7 @@ usage: dxf_oracle.py make DIR        drawings of every entity kind at R12, R2000
 Each check prints "ok" or the differences, one a line.
 """
 import json
+import locale
 import math
 import sys
 
@@ -463,23 +464,30 @@ def edges(path):
                          "runs": [{"first": 0, "style": 0}], "styles": [style]})
     layer["objects"] = [path_object, group, text]
     layer["name"] = "N" * 255
-    json.dump(doc, open(path, "w"))
+    # In one piece: the encoder that writes to a file in chunks is slower.
+    with open(path, "w") as f:
+        f.write(json.dumps(doc))
 
 
 def edges_written(dxf):
-    lines = open(dxf, newline="").read().splitlines()
-    pairs = list(zip(lines[0::2], lines[1::2]))
+    # Bytes split once, each pair's code compared as it comes: the file has
+    # millions of lines. Texts and names are counted in characters.
+    lines = open(dxf, "rb").read().splitlines()
+    codes, values = lines[0::2], lines[1::2]
+    del lines
+    encoding = locale.getpreferredencoding(False)
     problems = []
-    vertices = sum(1 for code, value in pairs if code.strip() == "0" and value == "VERTEX")
-    blocks = sum(1 for code, value in pairs if code.strip() == "0" and value == "BLOCK")
-    texts = [value for code, value in pairs if code.strip() == "1"]
+    entity_types = [value for code, value in zip(codes, values) if code.strip() == b"0"]
+    vertices = entity_types.count(b"VERTEX")
+    blocks = entity_types.count(b"BLOCK")
+    texts = [value.decode(encoding) for code, value in zip(codes, values) if code.strip() == b"1"]
     if vertices < 1000000:
         problems.append(f"{vertices} vertices of the million-point path")
     if blocks != 1000:
         problems.append(f"{blocks} blocks for 1,000 nested groups")
     if sum(len(t) for t in texts) < 65536 or any(len(t) > 255 for t in texts):
         problems.append("the text's characters are not all written in values of at most 255")
-    names = {value for code, value in pairs if code.strip() == "8"}
+    names = {value.decode(encoding) for code, value in zip(codes, values) if code.strip() == b"8"}
     if any(len(n) > 31 for n in names):
         problems.append("a layer name longer than its field")
     return problems

@@ -27,11 +27,19 @@ same_colours() {
   convert "$1" -alpha off "$1.rgb.png" && convert "$2" -alpha off "$2.rgb.png" && same_pixels "$1.rgb.png" "$2.rgb.png"
 }
 
+kernels="16000:blur 16010:blurmore 16300:sharpen 16310:sharpenmore"
+# scipy's pictures, all in one run of the reference.
+references=()
 for image in gray rgb rgba; do
-  for pair in 16000:blur 16010:blurmore 16300:sharpen 16310:sharpenmore; do
+  for pair in $kernels; do
+    references+=("${pair##*:}" "$work/$image.png" "$work/$image-${pair##*:}-ref.png")
+  done
+done
+"$python" "$reference" "${references[@]}"
+for image in gray rgb rgba; do
+  for pair in $kernels; do
     id=${pair%%:*} kernel=${pair##*:}
     check "filter-$kernel-$image" 0 '^$' -- run filter "$work/$image.png" "$work/$image-$kernel.png" --module pixelfx --id "$id"
-    "$python" "$reference" "$kernel" "$work/$image.png" "$work/$image-$kernel-ref.png"
     check "filter-$kernel-$image-matches-scipy" 0 '' -- same_colours "$work/$image-$kernel.png" "$work/$image-$kernel-ref.png"
   done
 done

@@ -194,11 +194,14 @@ check identify-cmyk 0 'Colorspace: CMYK' -- identify_channels cmyk_copy.psd
 check identify-bitmap 0 'Type: Bilevel' -- identify_channels bits_copy.psd
 
 # Bad files: one line, exit 1, nothing written.
-refused() {  # refused NAME FILE PATTERN
-  check "$1" 1 "^lumaro: .*$3" -- run convert "$2" "$1.json"
+refused() {  # refused NAME FILE PATTERN: one run, its exit, its words and its one line checked
+  run convert "$2" "$1.json" >"$1.out" 2>&1
+  echo "exit $?" >>"$1.out"
+  check "$1" 0 "^lumaro: .*$3" -- cat "$1.out"
+  check "$1-exit" 0 '^exit 1$' -- tail -n 1 "$1.out"
   [ -e "$1.json" ] && fail "$1-nothing-written" "a document was left"
   local lines
-  lines=$(run convert "$2" "$1.json" 2>&1 | wc -l)
+  lines=$(($(wc -l <"$1.out") - 1))
   [ "$lines" = 1 ] || fail "$1-one-line" "$lines lines"
 }
 head -c 40 rle.psd >short.psd
