@@ -149,6 +149,12 @@ inline constexpr int32_t kRemapDataRefused = 2;
 
 // Byte swapping of an attachment's data read from a file of the other byte
 // order: TM_SWAP_TOOL_DATA with the data, messageData2 its size.
+// The record is the owner's own; the host reads no answer.
 inline constexpr uint32_t TM_SWAP_TOOL_DATA = 228;
+template <>
+struct MessageDoor<TM_SWAP_TOOL_DATA> {
+  static constexpr int32_t refused = 0;
+  static constexpr bool sizeInData2 = true;
+};
 
 }  // namespace lm

@@ -127,6 +127,18 @@ struct MessageRecord<TM_TOOL_GET_NAME> {
   using type = ToolNameRecord;
 };
 inline constexpr uint32_t TM_TOOL_LAST_EVENT = TM_TOOL_GET_NAME;
+// A pointer, key or menu event whose record is missing is not handled. Their
+// records depend on the tool: a paint tool's are in sdk/paint_records.h.
+template <>
+struct MessageDoor<TM_TOOL_SET_CURSOR> : EventDoor {};
+template <>
+struct MessageDoor<TM_TOOL_MOUSE_DOWN> : EventDoor {};
+template <>
+struct MessageDoor<TM_TOOL_KEY_DOWN> : EventDoor {};
+template <>
+struct MessageDoor<TM_TOOL_DOUBLE_CLICK> : EventDoor {};
+template <>
+struct MessageDoor<TM_TOOL_CONTEXT_MENU> : EventDoor {};
 // A tool's or hook's record is about to be used.
 inline constexpr uint32_t TM_TOOL_PREPARE = 0x02001386;
 
