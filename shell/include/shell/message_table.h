@@ -7,6 +7,7 @@
 //   ()                      the message's data is not read;
 //   (Record&)               the record MessageRecord<Code> names (const too);
 //   (uint32_t code, Record&) one handler for several codes of one record;
+//   (Record&, uintptr_t)    the record and the message's second word;
 //   (Value)                 the plain value a value message carries;
 //   (ToolParams&)           the untyped form, for codes whose data is a plain
 //                           value or whose meaning depends on the receiver.
@@ -145,6 +146,8 @@ class ContextMessageTable {
       auto* record = static_cast<Record*>(params.messageData);
       if constexpr (std::is_invocable_v<Function, Context..., Record&>) {
         return Guard([&] { return Answer(function, context..., *record); });
+      } else if constexpr (std::is_invocable_v<Function, Context..., Record&, uintptr_t>) {
+        return Guard([&] { return Answer(function, context..., *record, params.messageData2); });
       } else {
         static_assert(std::is_invocable_v<Function, Context..., uint32_t, Record&>,
                       "the handler does not take the code's record");
