@@ -36,9 +36,23 @@ inline constexpr int32_t kExportHostMenu = 1301;
 inline constexpr uint32_t TM_DIALOG_OPENED = 0x0A000002;
 inline constexpr uint32_t TM_DIALOG_IDLE = 0x0A000004;
 inline constexpr uint32_t TM_DIALOG_DRAW_ITEM = 0x0A000009;
+struct DialogDrawItemRecord;
+template <>
+struct MessageRecord<TM_DIALOG_DRAW_ITEM> {
+  using type = DialogDrawItemRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_DRAW_ITEM> : EventDoor {};
 inline constexpr uint32_t TM_DIALOG_CHANGED = 0x0A00000C;
 inline constexpr uint32_t TM_DIALOG_ITEM_CHANGED = TM_DIALOG_CHANGED;
 inline constexpr uint32_t TM_DIALOG_MOUSE_DOWN = 0x0A00000D;
+struct DialogMouseRecord;
+template <>
+struct MessageRecord<TM_DIALOG_MOUSE_DOWN> {
+  using type = DialogMouseRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_MOUSE_DOWN> : EventDoor {};
 // The pointer over a user-drawn item: it comes in, moves (the module may set
 // the cursor) and goes out. Each carries a DialogMouseRecord, as does
 // TM_DIALOG_MOUSE_DOWN.
@@ -47,6 +61,13 @@ inline constexpr uint32_t TM_DIALOG_ADJUST_CURSOR = 0x0A00000F;
 inline constexpr uint32_t TM_DIALOG_MOUSE_LEAVE = 0x0A000010;
 inline constexpr uint32_t TM_DIALOG_CLOSING = 0x0A00001F;
 inline constexpr uint32_t TM_DIALOG_KEY_DOWN = 0x0A000035;
+struct DialogKeyRecord;
+template <>
+struct MessageRecord<TM_DIALOG_KEY_DOWN> {
+  using type = DialogKeyRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_KEY_DOWN> : EventDoor {};
 inline constexpr uint32_t TM_DIALOG_KEY_UP = 0x0A000036;
 // The host asks a filter dialog for one step of its live preview.
 inline constexpr uint32_t TM_DIALOG_PREVIEW_STEP = 0x0A00002D;
@@ -56,8 +77,28 @@ inline constexpr uint32_t TM_DIALOG_TAB_CHANGED = 0x0A00005C;
 // double click (ListRowRecord); the host asks for a row to be drawn
 // (ListRowDrawRecord). They go to the list's row procedure.
 inline constexpr uint32_t TM_DIALOG_LIST_SELECT = 0x0A000015;
+struct ListRowRecord;
+template <>
+struct MessageRecord<TM_DIALOG_LIST_SELECT> {
+  using type = ListRowRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_LIST_SELECT> : EventDoor {};
 inline constexpr uint32_t TM_DIALOG_LIST_DOUBLE_CLICK = 0x0A000016;
+template <>
+struct MessageRecord<TM_DIALOG_LIST_DOUBLE_CLICK> {
+  using type = ListRowRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_LIST_DOUBLE_CLICK> : EventDoor {};
 inline constexpr uint32_t TM_DIALOG_DRAW_LIST_ROW = 0x0A000024;
+struct ListRowDrawRecord;
+template <>
+struct MessageRecord<TM_DIALOG_DRAW_LIST_ROW> {
+  using type = ListRowDrawRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_DRAW_LIST_ROW> : EventDoor {};
 
 // How InitListItem makes an item a list of rows the module draws (64 bytes
 // in the original view, zeroed by the caller). A cell narrower than the
@@ -97,6 +138,13 @@ static_assert(sizeof(ListRowRecord) == 24);
 
 // Palettes.
 inline constexpr uint32_t TM_GET_PALETTE_INFO = 0x31000001;
+struct PaletteInfoRecord;
+template <>
+struct MessageRecord<TM_GET_PALETTE_INFO> {
+  using type = PaletteInfoRecord;
+};
+template <>
+struct MessageDoor<TM_GET_PALETTE_INFO> : EventDoor {};
 inline constexpr uint32_t TM_CREATE_PALETTE = 0x31000002;
 struct CreatePaletteRecord;
 template <>
@@ -145,10 +193,30 @@ inline constexpr uint32_t TM_TOOL_PREPARE = 0x02001386;
 // Events of the tool-event hooks (InstallToolEventHook), sent after the
 // current tool's event. A press and a cursor move carry a ToolMouseEvent;
 // a key a ToolKeyRecord.
+struct ToolMouseEvent;
 inline constexpr uint32_t TM_HOOK_MOUSE_DOWN = 0x03000032;
+template <>
+struct MessageRecord<TM_HOOK_MOUSE_DOWN> {
+  using type = ToolMouseEvent;
+};
+template <>
+struct MessageDoor<TM_HOOK_MOUSE_DOWN> : EventDoor {};
 inline constexpr uint32_t TM_HOOK_SET_CURSOR = 0x03000036;
+template <>
+struct MessageRecord<TM_HOOK_SET_CURSOR> {
+  using type = ToolMouseEvent;
+};
+template <>
+struct MessageDoor<TM_HOOK_SET_CURSOR> : EventDoor {};
 inline constexpr uint32_t TM_HOOK_END = 0x03000038;
 inline constexpr uint32_t TM_HOOK_KEY_DOWN = 0x03000039;
+struct ToolKeyRecord;
+template <>
+struct MessageRecord<TM_HOOK_KEY_DOWN> {
+  using type = ToolKeyRecord;
+};
+template <>
+struct MessageDoor<TM_HOOK_KEY_DOWN> : EventDoor {};
 inline constexpr uint32_t TM_HOOK_FINISH = 0x0300003A;
 inline constexpr uint32_t TM_HOOK_REDRAW = 0x0300003B;
 inline constexpr uint32_t TM_HOOK_TOGGLE = 0x03000060;
@@ -462,6 +530,13 @@ inline constexpr int32_t kCursorBusy = 4;
 // The module shows the button's menu (a pop-up menu of the platform, which
 // the user's script answers like the host's own).
 inline constexpr uint32_t TM_DIALOG_TOOLBAR_DROPDOWN = 0x0A00005D;
+struct ToolbarDropDownRecord;
+template <>
+struct MessageRecord<TM_DIALOG_TOOLBAR_DROPDOWN> {
+  using type = ToolbarDropDownRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_TOOLBAR_DROPDOWN> : EventDoor {};
 struct ToolbarDropDownRecord {
   int32_t button;
   Rect16 rect;
@@ -486,19 +561,88 @@ struct TabPageRecord {
 // Dialog events of palettes with lists and tabs. Where two names mean one
 // event both are kept.
 inline constexpr uint32_t TM_DIALOG_LIST_ROW_PICKED = 0x0A000027;
+template <>
+struct MessageRecord<TM_DIALOG_LIST_ROW_PICKED> {
+  using type = int32_t;
+};
+template <>
+struct MessageDoor<TM_DIALOG_LIST_ROW_PICKED> : EventDoor {};
 inline constexpr uint32_t TM_DIALOG_WINDOW_MESSAGE = 0x0A00002E;
+struct WindowMessageRecord;
+template <>
+struct MessageRecord<TM_DIALOG_WINDOW_MESSAGE> {
+  using type = WindowMessageRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_WINDOW_MESSAGE> : EventDoor {};
 inline constexpr uint32_t TM_PALETTE_MENU_BUILD = 0x0A00003E;
+struct PaletteMenuRecord;
+template <>
+struct MessageRecord<TM_PALETTE_MENU_BUILD> {
+  using type = PaletteMenuRecord;
+};
+template <>
+struct MessageDoor<TM_PALETTE_MENU_BUILD> : EventDoor {};
 inline constexpr uint32_t TM_PALETTE_MENU_COMMAND = 0x0A000045;
+struct PaletteMenuCommandRecord;
+template <>
+struct MessageRecord<TM_PALETTE_MENU_COMMAND> {
+  using type = PaletteMenuCommandRecord;
+};
+template <>
+struct MessageDoor<TM_PALETTE_MENU_COMMAND> : EventDoor {};
 inline constexpr uint32_t TM_DIALOG_POPUP_COMMAND = TM_PALETTE_MENU_COMMAND;
 inline constexpr uint32_t TM_PALETTE_DROP_QUERY = 0x0A000048;
+struct PaletteDropQueryRecord;
+template <>
+struct MessageRecord<TM_PALETTE_DROP_QUERY> {
+  using type = PaletteDropQueryRecord;
+};
+template <>
+struct MessageDoor<TM_PALETTE_DROP_QUERY> : EventDoor {};
 inline constexpr uint32_t TM_PALETTE_DROP = 0x0A00004A;
+struct PaletteDropRecord;
+template <>
+struct MessageRecord<TM_PALETTE_DROP> {
+  using type = PaletteDropRecord;
+};
+template <>
+struct MessageDoor<TM_PALETTE_DROP> : EventDoor {};
 inline constexpr uint32_t TM_DIALOG_LIST_DRAG_START = 0x0A00004B;
+struct ListDragRecord;
+template <>
+struct MessageRecord<TM_DIALOG_LIST_DRAG_START> {
+  using type = ListDragRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_LIST_DRAG_START> : EventDoor {};
 inline constexpr uint32_t TM_DIALOG_LIST_TIP = 0x0A000050;
+struct ListTipRecord;
+template <>
+struct MessageRecord<TM_DIALOG_LIST_TIP> {
+  using type = ListTipRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_LIST_TIP> : EventDoor {};
 // Bracket a pass that draws rows of a list or grid (the device context at
 // byte 8 of the record).
 inline constexpr uint32_t TM_DIALOG_DRAW_BEGIN = 0x0A000067;
+struct DrawPassRecord;
+template <>
+struct MessageRecord<TM_DIALOG_DRAW_BEGIN> {
+  using type = DrawPassRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_DRAW_BEGIN> : EventDoor {};
 inline constexpr uint32_t TM_DIALOG_DRAW_END = 0x0A000068;
 inline constexpr uint32_t TM_DIALOG_LIST_CONTEXT_CLICK = 0x0A000071;
+struct ListContextClickRecord;
+template <>
+struct MessageRecord<TM_DIALOG_LIST_CONTEXT_CLICK> {
+  using type = ListContextClickRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_LIST_CONTEXT_CLICK> : EventDoor {};
 
 // TM_DIALOG_WINDOW_MESSAGE: a window message a control of the dialog sent
 // it (WM_NOTIFY from a list view), and what the dialog answers it.
