@@ -15,6 +15,7 @@
 #include "sdk/services/page_service.h"
 #include "sdk/suites/dialog_items.h"
 #include "sdk/tool_string.h"
+#include "shell/dialog_events.h"
 #include "shell/guard.h"
 #include "shell/held_suite.h"
 #include "shell/module_globals.h"
@@ -267,13 +268,26 @@ void SaveAlignPalette() {
   if (DialogWindow* open = AlignPalette()) Host().SaveWindowState(open, kAlignOwner, kPaletteStateId, 0, 0, 0, 0, 0);
 }
 
-int32_t AlignDialogProc(DialogWindow* window, int32_t item, uint32_t event, void*) {
-  switch (event) {
-    case TM_DIALOG_INIT: InitPalette(window); return 1;
-    case TM_DIALOG_CLOSING: ClosePaletteState(window); return 1;
-    case TM_DIALOG_ITEM_HIT: ItemHit(window, item); return 1;
-    default: return 0;
-  }
+namespace {
+
+const DialogEvents kAlignPaletteEvents = DialogEvents{}
+                                             .On<TM_DIALOG_INIT>([](DialogWindow* window, int32_t) {
+                                               InitPalette(window);
+                                               return 1;
+                                             })
+                                             .On<TM_DIALOG_CLOSING>([](DialogWindow* window, int32_t) {
+                                               ClosePaletteState(window);
+                                               return 1;
+                                             })
+                                             .On<TM_DIALOG_ITEM_HIT>([](DialogWindow* window, int32_t item) {
+                                               ItemHit(window, item);
+                                               return 1;
+                                             });
+
+}  // namespace
+
+int32_t AlignDialogProc(DialogWindow* window, int32_t item, uint32_t event, void* extra) {
+  return kAlignPaletteEvents.Dispatch(event, extra, 0, window, item);
 }
 
 void UpdateApplyButton(DialogWindow* window) {
