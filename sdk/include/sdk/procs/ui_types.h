@@ -544,6 +544,12 @@ struct ToolbarDropDownRecord {
 // The user chose an entry of the ink palette; every open palette hears it
 // (item 0, `extra` the InkRef of the entry, as GetPaletteInk* read it).
 inline constexpr uint32_t TM_DIALOG_INK_CHOICE = 0x0A00047B;
+template <>
+struct MessageRecord<TM_DIALOG_INK_CHOICE> {
+  using type = int32_t;  // the InkRef
+};
+template <>
+struct MessageDoor<TM_DIALOG_INK_CHOICE> : EventDoor {};
 
 // Tab panes (CreatePaneWindow): a row of tabs over pages. A page's window
 // procedure is the module's; it gets WM_INITDIALOG when the page is made,
