@@ -69,21 +69,27 @@ int32_t SavedButton(DialogWindow* window, const int32_t (&order)[8], int32_t oth
   return otherwise;
 }
 
+const ContextMessageTable<DialogWindow*> kPaletteNotices =
+    ContextMessageTable<DialogWindow*>{}
+        .On<TM_NOTIFY_SELECTION_CHANGED>([](DialogWindow* window) {
+          UpdateApplyButton(window);
+          return 1;
+        })
+        .On<TM_ALIGN_ENABLE>([](DialogWindow* window, ToolParams& params) {
+          // The flag is optional: none disables the button.
+          const int32_t flag = params.messageData != nullptr ? *static_cast<const int32_t*>(params.messageData) : 0;
+          if (flag != 0) {
+            Host().EnableDialogItem(window, kApplyButton);
+          } else {
+            Host().DisableDialogItem(window, kApplyButton);
+          }
+          return 1;
+        });
+
 int32_t OnPaletteNotice(ProcRecord*, int32_t, uint32_t code, void* data) {
   DialogWindow* window = State().dialog;
   if (window == nullptr) return 0;
-  if (code == TM_NOTIFY_SELECTION_CHANGED) {
-    UpdateApplyButton(window);
-    return 1;
-  }
-  if (code != TM_ALIGN_ENABLE) return 0;
-  const int32_t flag = data != nullptr ? *static_cast<const int32_t*>(data) : 0;
-  if (flag != 0) {
-    Host().EnableDialogItem(window, kApplyButton);
-  } else {
-    Host().DisableDialogItem(window, kApplyButton);
-  }
-  return 1;
+  return kPaletteNotices.Dispatch(code, data, 0, window);
 }
 
 void SubscribeSelection() {
