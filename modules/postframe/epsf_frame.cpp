@@ -222,8 +222,7 @@ int32_t PreviewEpsFile(FilePreviewRecord& record) {
   return result;
 }
 
-void ExportByPath(void* data) {
-  auto& request = *static_cast<FileByPathRequest*>(data);
+void ExportByPath(FileByPathRequest& request) {
   if (request.kind != kFileByPathExport || request.path == nullptr) return;
   const uint32_t size = uint32_t(sizeof(PathExportRecord)) + request.path->optionTextSize;
   MemBlock copy = nullptr;
