@@ -214,6 +214,7 @@ void ApplyEnvelope(EnvelopeSettings& settings) {
 
 EnvelopeSettings SettingsFromStep(const void* data) {
   int32_t values[4] = {};
+  // A recorded step is raw bytes of its stored layout, read field by field.
   const auto* bytes = static_cast<const uint8_t*>(data);
   for (int i = 0; i < 4; ++i) values[i] = int32_t(LoadLE32(bytes + 4 * i));
   return {values[0], values[3], values[1], values[2]};

@@ -193,6 +193,7 @@ InkRef NewGradientInk(const GradientStop* stops, int32_t count, int32_t kind, co
 
 uint8_t ClearEditorPoints(void* data) {
   if (data == nullptr) return 1;
+  // A gradient ink's data is raw bytes of its stored layout.
   auto* bytes = static_cast<uint8_t*>(data);
   std::memset(bytes + kGradientEditorFieldsOffset, 0, kGradientEditorFieldsSize);
   StoreLE32(bytes + 12, LoadLE32(bytes + 12) & ~uint32_t(kGradientEditorPoints));

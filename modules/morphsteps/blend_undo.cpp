@@ -53,6 +53,7 @@ void ReattachKey(AttachmentRef attachment, ObjectRef object) {
     return;
   }
   const auto record =
+      // An attachment's data is raw bytes of the stored blend record.
       ReadBlendRecord(std::span<const std::byte>(static_cast<const std::byte*>(data), kBlendRecordSize));
   std::vector<ObjectRef> members(host->members, host->members + host->memberCount);
   if (std::find(members.begin(), members.end(), object) != members.end()) return;

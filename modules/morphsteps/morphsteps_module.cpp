@@ -125,6 +125,7 @@ int32_t RemapBlendObjectRefs(const ObjectsDuplicatedRecord& remap) {
   const AttachmentRecord* host = Host().GetAttachmentRecord(remap.object);
   void* data = Host().GetPluginObjectData(remap.object);
   if (host == nullptr || data == nullptr || host->dataSize == 0) return 0;
+  // An attachment's data is raw bytes of the stored blend record.
   const auto bytes = std::span<std::byte>(static_cast<std::byte*>(data), host->dataSize);
   auto record = ReadBlendRecord(bytes);
   const bool afterRead = remap.word == kRemapAfterRead;

@@ -169,6 +169,7 @@ bool SwapEpsfRecord(void* data, uint32_t size) {
   if (data == nullptr || size < sizeof(EpsfRecord)) return false;
   HostProcs& host = Host();
   host.SwapRecordByTemplate(data, data, kFixedTemplate, sizeof(EpsfRecord));
+  // The object's data is this module's record; its size was checked above.
   auto& record = *static_cast<EpsfRecord*>(data);
   // The counts and offsets read right only now; the rest follows them.
   if (!PartsInside(record, size)) return false;
