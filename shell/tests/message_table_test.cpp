@@ -167,4 +167,24 @@ TEST(MessageTableTest, ARecordMissingOrShorterThanItsCodeIsRefusedAtTheDoor) {
   }
 }
 
+// An event procedure's table hands its context to each handler; an event
+// without its record is not handled (0), as tool events answer.
+TEST(MessageTableTest, AContextReachesEveryHandlerAndARefusedEventIsNotHandled) {
+  using Events = lm::ContextMessageTable<int&>;
+  const Events table = Events{}
+                           .On<lm::TM_TOOL_SELECTED>([](int& seen) { return ++seen; })
+                           .On<lm::TM_TOOL_MOUSE_DOWN, OwnRecord>(
+                               [](int& seen, const OwnRecord& record) { return seen += record.words[0]; })
+                           .On<lm::TM_TOOL_STATUS>([] { return 3; })
+                           .Otherwise([](int& seen, ToolParams& params) { return int32_t(params.messageCode) + seen; });
+  int seen = 0;
+  EXPECT_EQ(table.Dispatch(lm::TM_TOOL_SELECTED, nullptr, 0, seen), 1);
+  OwnRecord record{{5, 0, 0, 0, 0, 0}};
+  EXPECT_EQ(table.Dispatch(lm::TM_TOOL_MOUSE_DOWN, &record, 0, seen), 6);
+  EXPECT_EQ(table.Dispatch(lm::TM_TOOL_MOUSE_DOWN, nullptr, 0, seen), 0);
+  EXPECT_EQ(seen, 6);
+  EXPECT_EQ(table.Dispatch(lm::TM_TOOL_STATUS, nullptr, 0, seen), 3);
+  EXPECT_EQ(table.Dispatch(100, nullptr, 0, seen), 106);
+}
+
 }  // namespace
