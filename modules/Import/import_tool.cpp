@@ -1,5 +1,8 @@
 #include "import_tool.h"
 
+#include <exception>
+#include <utility>
+
 #include "format_registration.h"
 #include "format_table.h"
 #include "import_request.h"
@@ -14,17 +17,36 @@ namespace {
 
 int32_t CurrentToolId() { return int32_t(CurrentToolParams->toolId); }
 
+// The handlers report a tool error by throwing, and the module's dispatcher
+// turns it into one alert: a slot's exception is kept past the table's guard
+// and thrown again once the table answered.
+std::exception_ptr gSlotError;
+
+int32_t CallSlot(auto&& slot) {
+  try {
+    return slot();
+  } catch (...) {
+    gSlotError = std::current_exception();
+    return 0;
+  }
+}
+
+int32_t ThrowSlotError(int32_t answer) {
+  if (gSlotError != nullptr) std::rethrow_exception(std::exchange(gSlotError, nullptr));
+  return answer;
+}
+
 // A slot of the tool class that takes the message's data as it came.
 template <typename Tool, int32_t (Tool::*Slot)(int32_t, uint32_t, void*)>
 int32_t PlainSlot(Tool& tool, ToolParams& params) {
-  return (tool.*Slot)(CurrentToolId(), params.messageCode, params.messageData);
+  return CallSlot([&] { return (tool.*Slot)(CurrentToolId(), params.messageCode, params.messageData); });
 }
 
 // A slot of a message that names its record: the record is there before the
 // slot is called.
 template <typename Tool, int32_t (Tool::*Slot)(int32_t, uint32_t, void*), typename Record>
 int32_t RecordSlot(Tool& tool, uint32_t code, Record& record) {
-  return (tool.*Slot)(CurrentToolId(), code, &record);
+  return CallSlot([&] { return (tool.*Slot)(CurrentToolId(), code, &record); });
 }
 
 using RootMessages = ContextMessageTable<CLMToolBase&>;
@@ -67,14 +89,14 @@ int32_t CLMToolBase::OnQuit(int32_t, uint32_t, void*) { return 1; }
 int32_t CLMToolBase::OnWithdrawSuites(int32_t, uint32_t, void*) { return 1; }
 int32_t CLMToolBase::OnRestoreSuites(int32_t, uint32_t, void*) { return 1; }
 
-int32_t CLMToolBase::HandleMessage() { return kRootMessages.Dispatch(*CurrentToolParams, *this); }
+int32_t CLMToolBase::HandleMessage() { return ThrowSlotError(kRootMessages.Dispatch(*CurrentToolParams, *this)); }
 
 int32_t CLMIOToolBase::OnFileImport(int32_t, uint32_t, void*) { return 0; }
 int32_t CLMIOToolBase::OnFileExport(int32_t, uint32_t, void*) { return 0; }
 int32_t CLMIOToolBase::OnFilePreview(int32_t, uint32_t, void*) { return 0; }
 
 int32_t CLMIOToolBase::HandleMessage() {
-  const int32_t result = kIOMessages.Dispatch(*CurrentToolParams, *this);
+  const int32_t result = ThrowSlotError(kIOMessages.Dispatch(*CurrentToolParams, *this));
   return result != 0 ? result : CLMToolBase::HandleMessage();
 }
 
@@ -123,7 +145,7 @@ int32_t CLMIOFilterTool::OnAcquireTiffProxy(int32_t, uint32_t, void*) { return 0
 int32_t CLMIOFilterTool::OnActionPlay(int32_t, uint32_t, void*) { return 0; }
 
 int32_t CLMIOFilterTool::HandleMessage() {
-  const int32_t result = kFilterMessages.Dispatch(*CurrentToolParams, *this);
+  const int32_t result = ThrowSlotError(kFilterMessages.Dispatch(*CurrentToolParams, *this));
   return result != 0 ? result : CLMIOToolBase::HandleMessage();
 }
 
