@@ -181,6 +181,7 @@ int32_t ReplayAlignStep(ActionDescriptor** holder, int32_t context) {
 
 int32_t PerformAlignStep(const void* data, uint32_t size, int32_t context) {
   if (data == nullptr || size != kAlignStepSize) return -1;
+  // A recorded step is raw bytes of its stored layout, read field by field.
   AlignAction action(ReadAlignStep(static_cast<const uint8_t*>(data)));
   return action.Perform(context);
 }

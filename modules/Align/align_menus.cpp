@@ -11,6 +11,7 @@
 #include "sdk/tool_string.h"
 #include "shell/command_item.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::align {
@@ -76,15 +77,19 @@ int32_t BuildObjectMenu(MenuHandle menu) {
   return 0;
 }
 
+const MessageTable kObjectMenuNoticeTable =
+    MessageTable{}
+        .On<TM_BUILD_OBJECT_MENU>([](const ObjectMenuRecord& record) { return BuildObjectMenu(record.menu); })
+        // The command's record is the one the host's object menu sends its owners.
+        .On<TM_OBJECT_COMMAND, ObjectCommandRecord>([](ObjectCommandRecord& record) {
+          if (record.owner != kAlignOwner) return 0;
+          AlignCommand(record.command);
+          record.handled = 1;
+          return 1;
+        });
+
 int32_t OnObjectMenu(ProcRecord*, int32_t, uint32_t code, void* data) {
-  if (data == nullptr) return 0;
-  if (code == TM_BUILD_OBJECT_MENU) return BuildObjectMenu(static_cast<ObjectMenuRecord*>(data)->menu);
-  if (code != TM_OBJECT_COMMAND) return 0;
-  auto& record = *static_cast<ObjectCommandRecord*>(data);
-  if (record.owner != kAlignOwner) return 0;
-  AlignCommand(record.command);
-  record.handled = 1;
-  return 1;
+  return kObjectMenuNoticeTable.Dispatch(code, data);
 }
 
 }  // namespace

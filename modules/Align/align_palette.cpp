@@ -15,6 +15,7 @@
 #include "sdk/services/page_service.h"
 #include "sdk/suites/dialog_items.h"
 #include "sdk/tool_string.h"
+#include "shell/dialog_events.h"
 #include "shell/guard.h"
 #include "shell/held_suite.h"
 #include "shell/module_globals.h"
@@ -68,21 +69,27 @@ int32_t SavedButton(DialogWindow* window, const int32_t (&order)[8], int32_t oth
   return otherwise;
 }
 
+const ContextMessageTable<DialogWindow*> kPaletteNotices =
+    ContextMessageTable<DialogWindow*>{}
+        .On<TM_NOTIFY_SELECTION_CHANGED>([](DialogWindow* window) {
+          UpdateApplyButton(window);
+          return 1;
+        })
+        .On<TM_ALIGN_ENABLE>([](DialogWindow* window, ToolParams& params) {
+          // The flag is optional: none disables the button.
+          const int32_t flag = params.messageData != nullptr ? *static_cast<const int32_t*>(params.messageData) : 0;
+          if (flag != 0) {
+            Host().EnableDialogItem(window, kApplyButton);
+          } else {
+            Host().DisableDialogItem(window, kApplyButton);
+          }
+          return 1;
+        });
+
 int32_t OnPaletteNotice(ProcRecord*, int32_t, uint32_t code, void* data) {
   DialogWindow* window = State().dialog;
   if (window == nullptr) return 0;
-  if (code == TM_NOTIFY_SELECTION_CHANGED) {
-    UpdateApplyButton(window);
-    return 1;
-  }
-  if (code != TM_ALIGN_ENABLE) return 0;
-  const int32_t flag = data != nullptr ? *static_cast<const int32_t*>(data) : 0;
-  if (flag != 0) {
-    Host().EnableDialogItem(window, kApplyButton);
-  } else {
-    Host().DisableDialogItem(window, kApplyButton);
-  }
-  return 1;
+  return kPaletteNotices.Dispatch(code, data, 0, window);
 }
 
 void SubscribeSelection() {
@@ -267,13 +274,26 @@ void SaveAlignPalette() {
   if (DialogWindow* open = AlignPalette()) Host().SaveWindowState(open, kAlignOwner, kPaletteStateId, 0, 0, 0, 0, 0);
 }
 
-int32_t AlignDialogProc(DialogWindow* window, int32_t item, uint32_t event, void*) {
-  switch (event) {
-    case TM_DIALOG_INIT: InitPalette(window); return 1;
-    case TM_DIALOG_CLOSING: ClosePaletteState(window); return 1;
-    case TM_DIALOG_ITEM_HIT: ItemHit(window, item); return 1;
-    default: return 0;
-  }
+namespace {
+
+const DialogEvents kAlignPaletteEvents = DialogEvents{}
+                                             .On<TM_DIALOG_INIT>([](DialogWindow* window, int32_t) {
+                                               InitPalette(window);
+                                               return 1;
+                                             })
+                                             .On<TM_DIALOG_CLOSING>([](DialogWindow* window, int32_t) {
+                                               ClosePaletteState(window);
+                                               return 1;
+                                             })
+                                             .On<TM_DIALOG_ITEM_HIT>([](DialogWindow* window, int32_t item) {
+                                               ItemHit(window, item);
+                                               return 1;
+                                             });
+
+}  // namespace
+
+int32_t AlignDialogProc(DialogWindow* window, int32_t item, uint32_t event, void* extra) {
+  return kAlignPaletteEvents.Dispatch(event, extra, 0, window, item);
 }
 
 void UpdateApplyButton(DialogWindow* window) {

@@ -10,6 +10,7 @@
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "selection_color.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::colors {
@@ -56,14 +57,18 @@ void TakeTextAttributeColor() {
   ShowColor(state, color, name);
 }
 
+const MessageTable kColorNotices = MessageTable{}
+                                       .On<TM_NOTIFY_INK_PICKED>([](const InkPickedRecord& record) {
+                                         TakePickedInk(record);
+                                         return 1;
+                                       })
+                                       .On<TM_NOTIFY_ATTRIBUTES_CHANGED>([] {
+                                         TakeTextAttributeColor();
+                                         return 0;
+                                       });
+
 int32_t ColorListenerProc(ProcRecord*, int32_t, uint32_t code, void* data) {
-  if (code == TM_NOTIFY_INK_PICKED) {
-    if (data == nullptr) return 0;
-    TakePickedInk(*static_cast<const InkPickedRecord*>(data));
-    return 1;
-  }
-  if (code == TM_NOTIFY_ATTRIBUTES_CHANGED) TakeTextAttributeColor();
-  return 0;
+  return kColorNotices.Dispatch(code, data);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "sdk/sdk.h"
 #include "selection_color.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::colors {
@@ -201,62 +202,76 @@ ColorManagerState& GetColorState(DialogWindow* window) {
   return ModuleColorState();
 }
 
-int32_t ColorManagerDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
-  ColorManagerState& state = GetColorState(window);
-  switch (code) {
-    case TM_DIALOG_INIT:
-      if (!IsInPickerFrame(state)) {
-        StartColorListener(state);
-        Host().NotifyToolWindowOpened(kColorManagerCode, kStateId, kToolWindowPalette);
-      }
-      InitColorManager(state, window);
-      return 1;
-    case TM_DIALOG_INK_CHOICE:
-      if (extra != nullptr) TakePaletteInk(state, *static_cast<const InkRef*>(extra));
-      return 1;
-    case TM_DIALOG_TOOLBAR_DROPDOWN:
-      if (item == kToolbarItem && extra != nullptr)
-        ShowModelMenu(state, static_cast<const ToolbarDropDownRecord*>(extra)->button);
-      return 1;
-    case TM_DIALOG_CLOSING: CloseColorManager(state); return 0;
-    case TM_DIALOG_ITEM_HIT:
-      if (item == kToolbarItem) {
-        // A click names its button; a value the user set names a button or a model menu's command.
-        const int32_t command = extra != nullptr ? *static_cast<const int32_t*>(extra)
-                                                 : int32_t(Host().GetDialogItemValue(window, kToolbarItem));
-        OnColorManagerCommand(state, command);
-        return 1;
-      }
-      if (item == kConvertToggleItem) {
-        state.convert = state.convert != 0 ? 0 : 1;
-        Host().InvalidateDialogItem(window, kConvertToggleItem);
-        return 1;
-      }
-      if (item == kStartingSwatchItem) {
-        state.current = state.starting;
-        Host().InvalidateDialogItem(window, kCurrentSwatchItem);
-        CheckPrintability(state);
-        return 1;
-      }
-      if (item == kCorrectedSwatchItem) {
-        TakeCorrectedColor(state);
-        return 1;
-      }
-      if (item == kCurrentSwatchItem && !IsInPickerFrame(state)) {
-        Rect16 rect{};
-        Host().GetDialogItemRect(window, kCurrentSwatchItem, &rect);
-        DragColorToDocument(state, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-        return 1;
-      }
-      return 0;
-    case TM_DIALOG_CHANGED:
-      if (item == kNameItem) {
-        Host().GetDialogItemText(window, kNameItem, state.name, sizeof state.name);
-        return 1;
-      }
-      return 0;
-    default: return 0;
+namespace {
+
+int32_t ColorManagerItemHit(DialogWindow* window, int32_t item, ColorManagerState& state, ToolParams& params) {
+  if (item == kToolbarItem) {
+    // A click names its button (an int32_t in the event's data); a value the
+    // user set names a button or a model menu's command.
+    const int32_t command = params.messageData != nullptr ? *static_cast<const int32_t*>(params.messageData)
+                                                          : int32_t(Host().GetDialogItemValue(window, kToolbarItem));
+    OnColorManagerCommand(state, command);
+    return 1;
   }
+  if (item == kConvertToggleItem) {
+    state.convert = state.convert != 0 ? 0 : 1;
+    Host().InvalidateDialogItem(window, kConvertToggleItem);
+    return 1;
+  }
+  if (item == kStartingSwatchItem) {
+    state.current = state.starting;
+    Host().InvalidateDialogItem(window, kCurrentSwatchItem);
+    CheckPrintability(state);
+    return 1;
+  }
+  if (item == kCorrectedSwatchItem) {
+    TakeCorrectedColor(state);
+    return 1;
+  }
+  if (item == kCurrentSwatchItem && !IsInPickerFrame(state)) {
+    Rect16 rect{};
+    Host().GetDialogItemRect(window, kCurrentSwatchItem, &rect);
+    DragColorToDocument(state, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    return 1;
+  }
+  return 0;
+}
+
+using ColorManagerEvents = ContextMessageTable<DialogWindow*, int32_t, ColorManagerState&>;
+const ColorManagerEvents kColorManagerEvents =
+    ColorManagerEvents{}
+        .On<TM_DIALOG_INIT>([](DialogWindow* window, int32_t, ColorManagerState& state) {
+          if (!IsInPickerFrame(state)) {
+            StartColorListener(state);
+            Host().NotifyToolWindowOpened(kColorManagerCode, kStateId, kToolWindowPalette);
+          }
+          InitColorManager(state, window);
+          return 1;
+        })
+        .On<TM_DIALOG_INK_CHOICE>([](DialogWindow*, int32_t, ColorManagerState& state, const InkRef& ink) {
+          TakePaletteInk(state, ink);
+          return 1;
+        })
+        .On<TM_DIALOG_TOOLBAR_DROPDOWN>(
+            [](DialogWindow*, int32_t item, ColorManagerState& state, const ToolbarDropDownRecord& record) {
+              if (item == kToolbarItem) ShowModelMenu(state, record.button);
+              return 1;
+            })
+        .On<TM_DIALOG_CLOSING>([](DialogWindow*, int32_t, ColorManagerState& state) {
+          CloseColorManager(state);
+          return 0;
+        })
+        .On<TM_DIALOG_ITEM_HIT>(&ColorManagerItemHit)
+        .On<TM_DIALOG_CHANGED>([](DialogWindow* window, int32_t item, ColorManagerState& state) {
+          if (item != kNameItem) return 0;
+          Host().GetDialogItemText(window, kNameItem, state.name, sizeof state.name);
+          return 1;
+        });
+
+}  // namespace
+
+int32_t ColorManagerDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  return kColorManagerEvents.Dispatch(code, extra, 0, window, item, GetColorState(window));
 }
 
 bool SwitchPane(ColorManagerState& state, int32_t pane) {

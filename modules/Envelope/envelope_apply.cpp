@@ -14,6 +14,7 @@
 #include "sdk/services/paint_suites.h"
 #include "shell/guard.h"
 #include "shell/held_suite.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "template_store.h"
 
@@ -82,9 +83,7 @@ Finding InspectTree(ObjectRef object, const PaintObjectSuite* paint) {
 }
 
 // A new path block's points, subdivided and with curved straight segments.
-int32_t PathBuilt(ProcRecord*, int32_t, uint32_t code, void* data) {
-  if (code != TM_EFFECT_PATH_BUILT || data == nullptr) return 0;
-  auto& record = *static_cast<EffectPathBuiltRecord*>(data);
+int32_t SubdivideBuiltPath(EffectPathBuiltRecord& record) {
   MemBlock block = record.path;
   if (block == nullptr || Host().GetBlockSize(block) < sizeof(PointBlockHeader)) return 0;
   const auto* header = static_cast<const PointBlockHeader*>(block);
@@ -102,6 +101,10 @@ int32_t PathBuilt(ProcRecord*, int32_t, uint32_t code, void* data) {
   record.path = block;
   return 1;
 }
+
+const MessageTable kPathListenerEvents = MessageTable{}.On<TM_EFFECT_PATH_BUILT>(&SubdivideBuiltPath);
+
+int32_t PathBuilt(ProcRecord*, int32_t, uint32_t code, void* data) { return kPathListenerEvents.Dispatch(code, data); }
 
 void StartPathListener() {
   gPathListener = Host().NewListenerWithHandler(Guarded<&PathBuilt>, 0);
@@ -211,6 +214,7 @@ void ApplyEnvelope(EnvelopeSettings& settings) {
 
 EnvelopeSettings SettingsFromStep(const void* data) {
   int32_t values[4] = {};
+  // A recorded step is raw bytes of its stored layout, read field by field.
   const auto* bytes = static_cast<const uint8_t*>(data);
   for (int i = 0; i < 4; ++i) values[i] = int32_t(LoadLE32(bytes + 4 * i));
   return {values[0], values[3], values[1], values[2]};

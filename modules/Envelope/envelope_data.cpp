@@ -46,6 +46,7 @@ std::vector<uint8_t> BuildEnvelopeData(int32_t style, const std::vector<FixedPoi
 
 std::optional<EnvelopeView> ReadEnvelopeData(const void* data, uint64_t size) {
   if (data == nullptr || size < kEnvelopeDataFixedBytes) return std::nullopt;
+  // The object's stored data is raw bytes of its file layout.
   const auto* bytes = static_cast<const uint8_t*>(data);
   EnvelopeView view{};
   std::memcpy(&view.header, bytes, kHeaderBytes);
@@ -64,6 +65,7 @@ std::optional<EnvelopeView> ReadEnvelopeData(const void* data, uint64_t size) {
 
 bool SwapEnvelopeData(void* data, uint64_t size) {
   if (data == nullptr || size < kEnvelopeDataFixedBytes) return false;
+  // The stored data is swapped word by word in place; its size was checked above.
   auto* words = static_cast<uint32_t*>(data);
   const uint64_t n1 = Swapped(words[1]), n2 = Swapped(words[2]);
   // The counts are checked, in this order, before anything is turned or walked.

@@ -5,6 +5,7 @@
 #include "platform/strings.h"
 #include "sdk/dialog_template.h"
 #include "sdk/messages.h"
+#include "shell/dialog_events.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 
@@ -42,35 +43,47 @@ int32_t Value(const EnvelopeSettings& s, int16_t item) {
   }
 }
 
-int32_t SettingsProc(DialogWindow* window, int32_t item, uint32_t code, void*) {
+void InitSettingsDialog(DialogWindow* window, int32_t, EnvelopeSettings& settings) {
   HostProcs& host = Host();
-  auto* settings = static_cast<EnvelopeSettings*>(host.GetDialogUserData(window));
-  switch (code) {
-    case TM_DIALOG_INIT:
-      for (const Field& field : kFields) {
-        EditItemSetup setup{};
-        setup.minimum = field.minimum << 16;
-        setup.maximum = field.maximum << 16;
-        setup.step = 1 << 16;
-        setup.kind = 2;
-        setup.itemId = field.item;
-        host.InitEditItem(window, &setup);
-        host.SetDialogItemValue(window, field.item, Value(*settings, field.item));
-      }
-      host.InitPushButtonItem(window, kOkItem);
-      host.InitPushButtonItem(window, kCancelItem);
-      return 1;
-    case TM_DIALOG_CLOSING: return 1;
-    case TM_DIALOG_ITEM_HIT:
-    case TM_DIALOG_ITEM_CHANGED:
-      if (item == kOkItem) {
-        const auto read = [&](int16_t id) { return int32_t(std::lround(host.GetDialogItemValue(window, id))); };
-        *settings = {read(kItemStyle), read(kItemTemplate), read(kItemRows), read(kItemColumns)};
-        return 0;
-      }
-      return item == kCancelItem ? 0 : 1;
-    default: return 0;
+  for (const Field& field : kFields) {
+    EditItemSetup setup{};
+    setup.minimum = field.minimum << 16;
+    setup.maximum = field.maximum << 16;
+    setup.step = 1 << 16;
+    setup.kind = 2;
+    setup.itemId = field.item;
+    host.InitEditItem(window, &setup);
+    host.SetDialogItemValue(window, field.item, Value(settings, field.item));
   }
+  host.InitPushButtonItem(window, kOkItem);
+  host.InitPushButtonItem(window, kCancelItem);
+}
+
+int32_t SettingsItemHit(DialogWindow* window, int32_t item, EnvelopeSettings& settings) {
+  if (item == kOkItem) {
+    const auto read = [&](int16_t id) { return int32_t(std::lround(Host().GetDialogItemValue(window, id))); };
+    settings = {read(kItemStyle), read(kItemTemplate), read(kItemRows), read(kItemColumns)};
+    return 0;
+  }
+  return item == kCancelItem ? 0 : 1;
+}
+
+using SettingsDialogEvents = ContextMessageTable<DialogWindow*, int32_t, EnvelopeSettings&>;
+const SettingsDialogEvents kSettingsDialogEvents =
+    SettingsDialogEvents{}
+        .On<TM_DIALOG_INIT>([](DialogWindow* window, int32_t item, EnvelopeSettings& settings) {
+          InitSettingsDialog(window, item, settings);
+          return 1;
+        })
+        .On<TM_DIALOG_CLOSING>([] { return 1; })
+        .On<TM_DIALOG_ITEM_HIT>(&SettingsItemHit)
+        .On<TM_DIALOG_ITEM_CHANGED>(&SettingsItemHit);
+
+// A dialog without its settings takes no event.
+int32_t SettingsProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  auto* settings = static_cast<EnvelopeSettings*>(Host().GetDialogUserData(window));
+  if (settings == nullptr) return 0;
+  return kSettingsDialogEvents.Dispatch(code, extra, 0, window, item, *settings);
 }
 
 }  // namespace

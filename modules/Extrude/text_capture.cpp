@@ -44,6 +44,7 @@ int32_t CaptureRealPolygons(int32_t, const DoublePoint* points, const int32_t* c
 }
 
 void CollectPoint(Fixed h, Fixed v, void* data) {
+  // The callback's data is the collector this file passed in.
   auto& out = *static_cast<std::vector<FixedPoint>*>(data);
   const FixedPoint p{v, h};
   if (out.empty() || out.back().h != p.h || out.back().v != p.v) out.push_back(p);

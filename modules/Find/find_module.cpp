@@ -53,14 +53,14 @@ void SelectionChanged() {
   }
 }
 
-int32_t NotificationHandler(ProcRecord*, int32_t, uint32_t code, void*) {
-  switch (code) {
-    case kNotifyForgetDocument: gLastDocument = 0; break;
-    case TM_NOTIFY_DOCUMENT_CHANGED: DocumentChanged(); break;
-    case TM_NOTIFY_SELECTION_CHANGED: SelectionChanged(); break;
-    default: break;
-  }
-  return 0;
+// Each notice is answered 0.
+const MessageTable kFindNotices = MessageTable{}
+                                      .On<kNotifyForgetDocument>([] { gLastDocument = 0; })
+                                      .On<TM_NOTIFY_DOCUMENT_CHANGED>(&DocumentChanged)
+                                      .On<TM_NOTIFY_SELECTION_CHANGED>(&SelectionChanged);
+
+int32_t NotificationHandler(ProcRecord*, int32_t, uint32_t code, void* data) {
+  return kFindNotices.Dispatch(code, data);
 }
 
 bool StartFindListener() {

@@ -76,6 +76,7 @@ const Choices kChoices[] = {
 };
 
 bool TakeIfUsable(const void* data, int32_t size, FlashSettings& out) {
+  // A stored settings block is raw bytes, checked field by field.
   const auto* bytes = static_cast<const uint8_t*>(data);
   if (!SettingsUsable(bytes, size)) return false;
   std::memcpy(out.data(), bytes, kSettingsSize);

@@ -12,6 +12,7 @@
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "sdk/suite_broker.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::gradient {
@@ -80,36 +81,42 @@ InkRef MakeTwoStopGradient2(const GradientStop* stops, int32_t count, uint8_t re
 
 void CarryGradientToPiece(InkRef, ObjectRef, ObjectRef) {}
 
-int32_t NotifyHandler(ProcRecord*, int32_t, uint32_t code, void* data) {
-  if (code == TM_NOTIFY_CURRENT_INK_CHANGED) {
-    const int32_t target = data ? *static_cast<const int32_t*>(data) : 0;
-    const bool pen = target != 0;
-    if ((pen ? Host().LockCurrentPen() : Host().LockCurrentFill()) != 0) {
-      const void* ink = pen ? Host().GetCurrentPenColor() : Host().GetCurrentFillColor();
-      const uint32_t kind = pen ? Host().GetCurrentPenKind() : Host().GetCurrentFillKind();
-      const uint32_t size = pen ? Host().GetCurrentPenDataSize() : Host().GetCurrentFillDataSize();
-      char name[64]{};
-      if (pen) {
-        Host().GetCurrentPenName(name, sizeof name);
-      } else {
-        Host().GetCurrentFillName(name, sizeof name);
-      }
-      if (kind == kGradientToolCode && ink != nullptr) {
-        if (const auto gradient = ReadGradientInk(ink, size)) {
-          void* block = nullptr;
-          if (NewBlockWith(WriteGradientInk(*gradient), &block) == 0) {
-            if (State().currentGradient != nullptr) Host().FreeMemBlock(State().currentGradient);
-            State().currentGradient = block;
-            State().currentGradientName = name;
-          }
+// The current ink changed: the fill's, or the pen's when the optional
+// target word (an int32_t) is nonzero.
+int32_t CurrentInkChanged(ToolParams& params) {
+  const int32_t target = params.messageData != nullptr ? *static_cast<const int32_t*>(params.messageData) : 0;
+  const bool pen = target != 0;
+  if ((pen ? Host().LockCurrentPen() : Host().LockCurrentFill()) != 0) {
+    const void* ink = pen ? Host().GetCurrentPenColor() : Host().GetCurrentFillColor();
+    const uint32_t kind = pen ? Host().GetCurrentPenKind() : Host().GetCurrentFillKind();
+    const uint32_t size = pen ? Host().GetCurrentPenDataSize() : Host().GetCurrentFillDataSize();
+    char name[64]{};
+    if (pen) {
+      Host().GetCurrentPenName(name, sizeof name);
+    } else {
+      Host().GetCurrentFillName(name, sizeof name);
+    }
+    if (kind == kGradientToolCode && ink != nullptr) {
+      if (const auto gradient = ReadGradientInk(ink, size)) {
+        void* block = nullptr;
+        if (NewBlockWith(WriteGradientInk(*gradient), &block) == 0) {
+          if (State().currentGradient != nullptr) Host().FreeMemBlock(State().currentGradient);
+          State().currentGradient = block;
+          State().currentGradientName = name;
         }
       }
     }
-    State().currentStopIndex = 0;
-    return 1;
   }
-  return code == TM_NOTIFY_SELECTION_CHANGED ? 1 : 0;
+  State().currentStopIndex = 0;
+  return 1;
 }
+
+const MessageTable kGradientNotices =
+    MessageTable{}.On<TM_NOTIFY_CURRENT_INK_CHANGED>(&CurrentInkChanged).On<TM_NOTIFY_SELECTION_CHANGED>([] {
+      return 1;
+    });
+
+int32_t NotifyHandler(ProcRecord*, int32_t, uint32_t code, void* data) { return kGradientNotices.Dispatch(code, data); }
 
 int32_t RegisterGradientListener() {
   Listener* listener = Host().NewListenerWithHandler(&NotifyHandler, 0);
@@ -186,6 +193,7 @@ InkRef NewGradientInk(const GradientStop* stops, int32_t count, int32_t kind, co
 
 uint8_t ClearEditorPoints(void* data) {
   if (data == nullptr) return 1;
+  // A gradient ink's data is raw bytes of its stored layout.
   auto* bytes = static_cast<uint8_t*>(data);
   std::memset(bytes + kGradientEditorFieldsOffset, 0, kGradientEditorFieldsSize);
   StoreLE32(bytes + 12, LoadLE32(bytes + 12) & ~uint32_t(kGradientEditorPoints));

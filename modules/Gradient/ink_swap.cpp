@@ -57,6 +57,7 @@ int32_t SwapOld(uint8_t* data, size_t size) {
 }  // namespace
 
 int32_t SwapGradientInkData(void* data, size_t size) {
+  // An ink's data is raw bytes of its stored layout, whose size comes with it.
   auto* bytes = static_cast<uint8_t*>(data);
   if (bytes == nullptr || size < 4) return kResultRefused;
   return SwappedWord(bytes, 0) == kGradientInkVersion ? SwapCurrent(bytes, size) : SwapOld(bytes, size);

@@ -68,6 +68,7 @@ int32_t CImport::Run(const filterkit::StatusRequest& request, const std::string&
 
 int32_t CImport::OnBeginStream(void* data) {
   if (data == nullptr) return 0;
+  // The stream protocol is the filter kit's own, between this module and its importers.
   const auto& stream = *static_cast<const filterkit::StreamOptions*>(data);
   int32_t* options = stream.options;
   if (options == nullptr) return 0;

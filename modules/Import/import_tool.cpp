@@ -1,27 +1,85 @@
 #include "import_tool.h"
 
+#include <exception>
+#include <utility>
+
 #include "format_registration.h"
 #include "format_table.h"
 #include "import_request.h"
 #include "sdk/file_messages.h"
 #include "sdk/messages.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "suite_table.h"
 
 namespace lm::import {
 namespace {
 
-// The three values every handler is given.
-struct Message {
-  int32_t toolId;
-  uint32_t code;
-  void* data;
-};
+int32_t CurrentToolId() { return int32_t(CurrentToolParams->toolId); }
 
-Message CurrentMessage() {
-  const ToolParams& params = *CurrentToolParams;
-  return {int32_t(params.toolId), params.messageCode, params.messageData};
+// The handlers report a tool error by throwing, and the module's dispatcher
+// turns it into one alert: a slot's exception is kept past the table's guard
+// and thrown again once the table answered.
+std::exception_ptr gSlotError;
+
+int32_t CallSlot(auto&& slot) {
+  try {
+    return slot();
+  } catch (...) {
+    gSlotError = std::current_exception();
+    return 0;
+  }
 }
+
+int32_t ThrowSlotError(int32_t answer) {
+  if (gSlotError != nullptr) std::rethrow_exception(std::exchange(gSlotError, nullptr));
+  return answer;
+}
+
+// A slot of the tool class that takes the message's data as it came.
+template <typename Tool, int32_t (Tool::*Slot)(int32_t, uint32_t, void*)>
+int32_t PlainSlot(Tool& tool, ToolParams& params) {
+  return CallSlot([&] { return (tool.*Slot)(CurrentToolId(), params.messageCode, params.messageData); });
+}
+
+// A slot of a message that names its record: the record is there before the
+// slot is called.
+template <typename Tool, int32_t (Tool::*Slot)(int32_t, uint32_t, void*), typename Record>
+int32_t RecordSlot(Tool& tool, uint32_t code, Record& record) {
+  return CallSlot([&] { return (tool.*Slot)(CurrentToolId(), code, &record); });
+}
+
+using RootMessages = ContextMessageTable<CLMToolBase&>;
+const RootMessages kRootMessages = RootMessages{}
+                                       .On<TM_PUBLISH_SUITES>(&PlainSlot<CLMToolBase, &CLMToolBase::OnPublishSuites>)
+                                       .On<TM_INIT>(&PlainSlot<CLMToolBase, &CLMToolBase::OnInit>)
+                                       .On<TM_QUIT>(&PlainSlot<CLMToolBase, &CLMToolBase::OnQuit>)
+                                       .On<TM_WITHDRAW_SUITES>(&PlainSlot<CLMToolBase, &CLMToolBase::OnWithdrawSuites>)
+                                       .On<TM_RESTORE_SUITES>(&PlainSlot<CLMToolBase, &CLMToolBase::OnRestoreSuites>);
+
+using IOMessages = ContextMessageTable<CLMIOToolBase&>;
+const IOMessages kIOMessages =
+    IOMessages{}
+        .On<TM_FILE_IMPORT>(&RecordSlot<CLMIOToolBase, &CLMIOToolBase::OnFileImport, FileRecord>)
+        .On<TM_FILE_EXPORT>(&RecordSlot<CLMIOToolBase, &CLMIOToolBase::OnFileExport, FileRecord>)
+        .On<TM_FILE_PREVIEW>(&RecordSlot<CLMIOToolBase, &CLMIOToolBase::OnFilePreview, FilePreviewRecord>);
+
+template <int32_t (CLMIOFilterTool::*Slot)(int32_t, uint32_t, void*), typename Record>
+constexpr auto kFilterSlot = &RecordSlot<CLMIOFilterTool, Slot, Record>;
+
+using FilterMessages = ContextMessageTable<CLMIOFilterTool&>;
+const FilterMessages kFilterMessages =
+    FilterMessages{}
+        .On<TM_QUERY_IMPORT_FILTER>(kFilterSlot<&CLMIOFilterTool::OnQueryImportFilter, QueryImportFilter>)
+        .On<TM_MENU_HELP>(kFilterSlot<&CLMIOFilterTool::OnMenuHelp, MenuCommandRecord>)
+        .On<TM_MENU_COMMAND>(kFilterSlot<&CLMIOFilterTool::OnMenuCommand, MenuCommandRecord>)
+        .On<TM_MENU_ENABLE>(kFilterSlot<&CLMIOFilterTool::OnMenuEnable, MenuCommandRecord>)
+        .On<TM_EXPORT_IMAGE>(kFilterSlot<&CLMIOFilterTool::OnExportImage, MessageRecordOf<TM_EXPORT_IMAGE>>)
+        .On<TM_ACQUIRE_IMAGE>(kFilterSlot<&CLMIOFilterTool::OnAcquireImage, MessageRecordOf<TM_ACQUIRE_IMAGE>>)
+        .On<TM_IMPORT_EPS_FLAT>(kFilterSlot<&CLMIOFilterTool::OnImportEpsFlat, MessageRecordOf<TM_IMPORT_EPS_FLAT>>)
+        .On<TM_ACQUIRE_TIFF_PROXY>(
+            kFilterSlot<&CLMIOFilterTool::OnAcquireTiffProxy, MessageRecordOf<TM_ACQUIRE_TIFF_PROXY>>)
+        .On<TM_ACTION_PLAY>(kFilterSlot<&CLMIOFilterTool::OnActionPlay, ActionPlayRecord>);
 
 }  // namespace
 
@@ -31,31 +89,14 @@ int32_t CLMToolBase::OnQuit(int32_t, uint32_t, void*) { return 1; }
 int32_t CLMToolBase::OnWithdrawSuites(int32_t, uint32_t, void*) { return 1; }
 int32_t CLMToolBase::OnRestoreSuites(int32_t, uint32_t, void*) { return 1; }
 
-int32_t CLMToolBase::HandleMessage() {
-  const Message m = CurrentMessage();
-  switch (m.code) {
-    case TM_PUBLISH_SUITES: return OnPublishSuites(m.toolId, m.code, m.data);
-    case TM_INIT: return OnInit(m.toolId, m.code, m.data);
-    case TM_QUIT: return OnQuit(m.toolId, m.code, m.data);
-    case TM_WITHDRAW_SUITES: return OnWithdrawSuites(m.toolId, m.code, m.data);
-    case TM_RESTORE_SUITES: return OnRestoreSuites(m.toolId, m.code, m.data);
-    default: return 0;
-  }
-}
+int32_t CLMToolBase::HandleMessage() { return ThrowSlotError(kRootMessages.Dispatch(*CurrentToolParams, *this)); }
 
 int32_t CLMIOToolBase::OnFileImport(int32_t, uint32_t, void*) { return 0; }
 int32_t CLMIOToolBase::OnFileExport(int32_t, uint32_t, void*) { return 0; }
 int32_t CLMIOToolBase::OnFilePreview(int32_t, uint32_t, void*) { return 0; }
 
 int32_t CLMIOToolBase::HandleMessage() {
-  const Message m = CurrentMessage();
-  int32_t result = 0;
-  switch (m.code) {
-    case TM_FILE_IMPORT: result = OnFileImport(m.toolId, m.code, m.data); break;
-    case TM_FILE_EXPORT: result = OnFileExport(m.toolId, m.code, m.data); break;
-    case TM_FILE_PREVIEW: result = OnFilePreview(m.toolId, m.code, m.data); break;
-    default: break;
-  }
+  const int32_t result = ThrowSlotError(kIOMessages.Dispatch(*CurrentToolParams, *this));
   return result != 0 ? result : CLMToolBase::HandleMessage();
 }
 
@@ -76,13 +117,15 @@ int32_t CLMIOFilterTool::OnQuit(int32_t, uint32_t, void*) {
 }
 
 int32_t CLMIOFilterTool::OnFileImport(int32_t, uint32_t, void* data) {
-  if (data != nullptr) RunFileImport(*static_cast<FileRecord*>(data));
+  // The door admitted the message with its FileRecord.
+  RunFileImport(*static_cast<FileRecord*>(data));
   return 0;
 }
 
 int32_t CLMIOFilterTool::OnFileExport(int32_t, uint32_t, void*) { return 0; }
 
 int32_t CLMIOFilterTool::OnQueryImportFilter(int32_t, uint32_t, void* data) {
+  // The door admitted the message with its QueryImportFilter.
   auto& query = *static_cast<QueryImportFilter*>(data);
   query.row = 0;
   if (query.kind == 1 && (query.direction & 1) != 0) {
@@ -102,20 +145,7 @@ int32_t CLMIOFilterTool::OnAcquireTiffProxy(int32_t, uint32_t, void*) { return 0
 int32_t CLMIOFilterTool::OnActionPlay(int32_t, uint32_t, void*) { return 0; }
 
 int32_t CLMIOFilterTool::HandleMessage() {
-  const Message m = CurrentMessage();
-  int32_t result = 0;
-  switch (m.code) {
-    case TM_QUERY_IMPORT_FILTER: result = OnQueryImportFilter(m.toolId, m.code, m.data); break;
-    case TM_MENU_HELP: result = OnMenuHelp(m.toolId, m.code, m.data); break;
-    case TM_MENU_COMMAND: result = OnMenuCommand(m.toolId, m.code, m.data); break;
-    case TM_MENU_ENABLE: result = OnMenuEnable(m.toolId, m.code, m.data); break;
-    case TM_EXPORT_IMAGE: result = OnExportImage(m.toolId, m.code, m.data); break;
-    case TM_ACQUIRE_IMAGE: result = OnAcquireImage(m.toolId, m.code, m.data); break;
-    case TM_IMPORT_EPS_FLAT: result = OnImportEpsFlat(m.toolId, m.code, m.data); break;
-    case TM_ACQUIRE_TIFF_PROXY: result = OnAcquireTiffProxy(m.toolId, m.code, m.data); break;
-    case TM_ACTION_PLAY: result = OnActionPlay(m.toolId, m.code, m.data); break;
-    default: break;
-  }
+  const int32_t result = ThrowSlotError(kFilterMessages.Dispatch(*CurrentToolParams, *this));
   return result != 0 ? result : CLMIOToolBase::HandleMessage();
 }
 

@@ -1,9 +1,10 @@
 // The import tool's class chain. One tool object is made on the stack for
-// each message; its message switch hands the message to a virtual handler,
-// and a level without a case for the code (or whose handler answered 0)
+// each message; its level's handler table hands the message to a virtual
+// handler, and a level without an entry for the code (or whose handler answered 0)
 // hands it on to the level below: filter tool, then I/O tool, then root.
 // Every handler takes the tool id, the message code and the message's data
-// and answers through the data; the dispatcher itself always answers 0.
+// and answers through the data; the dispatcher itself always answers 0. A
+// message that names its record reaches its handler only with the record.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,7 @@ class CLMToolBase {
   virtual int32_t OnQuit(int32_t toolId, uint32_t code, void* data);            // 2
   virtual int32_t OnWithdrawSuites(int32_t toolId, uint32_t code, void* data);  // 3
   virtual int32_t OnRestoreSuites(int32_t toolId, uint32_t code, void* data);   // 4
-  // The message of the current ToolParams through this level's switch.
+  // The message of the current ToolParams through this level's table.
   virtual int32_t HandleMessage();  // 5
   virtual ~CLMToolBase() = default;
 

@@ -136,6 +136,7 @@ int32_t GdsfStreamProc(void* importer, int16_t message, void* data, intptr_t) {
   try {
     switch (message) {
       case kStreamQuery:
+        // The stream protocol is the filter kit's own, between this module and its importers.
         if (data != nullptr) *static_cast<uint32_t*>(data) = kStreamInterfaceVersion;
         return kStreamQueryAnswer;
       case kStreamEnd: return currentImporter != nullptr ? currentImporter->OnEndStream(data) : 0;
@@ -144,6 +145,7 @@ int32_t GdsfStreamProc(void* importer, int16_t message, void* data, intptr_t) {
         return currentImporter != nullptr ? currentImporter->OnBeginStream(data) : 0;
       case kStreamRecord: {
         if (currentImporter == nullptr || data == nullptr) return 0;
+        // A stream record is raw bytes the importer writes.
         auto* record = static_cast<uint8_t*>(data);
         int32_t code;
         std::memcpy(&code, record, sizeof code);

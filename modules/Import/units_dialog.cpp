@@ -4,6 +4,7 @@
 #include "platform/strings.h"
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
+#include "shell/dialog_events.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 
@@ -16,43 +17,55 @@ constexpr int32_t kRadioItems[] = {kItemInches, kItemMeters, kItemCentimeters, k
 constexpr int32_t kOkItem = 1;
 constexpr int32_t kCancelItem = 2;
 
-int32_t CadOptionsProc(DialogWindow* window, int32_t item, uint32_t code, void*) {
+void InitUnitsDialog(DialogWindow* window, int32_t, int32_t& choice) {
   HostProcs& host = Host();
-  auto* choice = static_cast<int32_t*>(host.GetDialogUserData(window));
-  switch (code) {
-    case TM_DIALOG_INIT: {
-      for (int32_t radio : kRadioItems) host.InitRadioButtonItem(window, radio);
-      host.InitGroupBoxItem(window, kItemUnitsGroup);
-      host.InitPushButtonItem(window, kCancelItem);
-      host.InitPushButtonItem(window, kOkItem);
-      const int32_t on = *choice >= kInches && *choice <= kMillimeters ? kRadioItems[*choice - 1] : kItemAutoScale;
-      host.SetDialogItemValue(window, on, 1.0);
-      host.SetDialogItemFocus(window, kOkItem);
-      return 1;
+  for (int32_t radio : kRadioItems) host.InitRadioButtonItem(window, radio);
+  host.InitGroupBoxItem(window, kItemUnitsGroup);
+  host.InitPushButtonItem(window, kCancelItem);
+  host.InitPushButtonItem(window, kOkItem);
+  const int32_t on = choice >= kInches && choice <= kMillimeters ? kRadioItems[choice - 1] : kItemAutoScale;
+  host.SetDialogItemValue(window, on, 1.0);
+  host.SetDialogItemFocus(window, kOkItem);
+}
+
+int32_t UnitsItemHit(DialogWindow* window, int32_t item, int32_t& choice) {
+  HostProcs& host = Host();
+  if (item == kOkItem) {
+    choice = kAutoScale;
+    for (int32_t i = 0; i < 4; ++i) {
+      if (host.GetDialogItemValue(window, kRadioItems[i]) != 0) {
+        choice = i + 1;
+        break;
+      }
     }
-    case TM_DIALOG_CLOSING: return 1;
-    case TM_DIALOG_ITEM_HIT:
-    case TM_DIALOG_ITEM_CHANGED:
-      if (item == kOkItem) {
-        *choice = kAutoScale;
-        for (int32_t i = 0; i < 4; ++i) {
-          if (host.GetDialogItemValue(window, kRadioItems[i]) != 0) {
-            *choice = i + 1;
-            break;
-          }
-        }
-        return 0;  // the host ends the dialog as confirmed
-      }
-      if (item == kCancelItem) return 0;
-      for (int32_t radio : kRadioItems) {
-        if (radio == item) {
-          for (int32_t other : kRadioItems) host.SetDialogItemValue(window, other, other == item ? 1.0 : 0.0);
-          break;
-        }
-      }
-      return 1;
-    default: return 0;
+    return 0;  // the host ends the dialog as confirmed
   }
+  if (item == kCancelItem) return 0;
+  for (int32_t radio : kRadioItems) {
+    if (radio == item) {
+      for (int32_t other : kRadioItems) host.SetDialogItemValue(window, other, other == item ? 1.0 : 0.0);
+      break;
+    }
+  }
+  return 1;
+}
+
+using UnitsDialogEvents = ContextMessageTable<DialogWindow*, int32_t, int32_t&>;
+const UnitsDialogEvents kUnitsDialogEvents =
+    UnitsDialogEvents{}
+        .On<TM_DIALOG_INIT>([](DialogWindow* window, int32_t item, int32_t& choice) {
+          InitUnitsDialog(window, item, choice);
+          return 1;
+        })
+        .On<TM_DIALOG_CLOSING>([] { return 1; })
+        .On<TM_DIALOG_ITEM_HIT>(&UnitsItemHit)
+        .On<TM_DIALOG_ITEM_CHANGED>(&UnitsItemHit);
+
+// A dialog without its choice takes no event.
+int32_t CadOptionsProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  auto* choice = static_cast<int32_t*>(Host().GetDialogUserData(window));
+  if (choice == nullptr) return 0;
+  return kUnitsDialogEvents.Dispatch(code, extra, 0, window, item, *choice);
 }
 
 }  // namespace

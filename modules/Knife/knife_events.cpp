@@ -8,6 +8,7 @@
 #include "sdk/sdk.h"
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::knife {
@@ -61,31 +62,38 @@ void KnifeOptionsDialog() {
   }
 }
 
-int32_t KnifeToolEvent(PaletteTool*, uint32_t code, void* data) {
-  switch (code) {
-    case TM_TOOL_OPTIONS: KnifeOptionsDialog(); return 1;
-    case TM_TOOL_SET_CURSOR: Host().SetStandardCursor(kCursorId); return 1;
-    case TM_TOOL_MOUSE_DOWN: {
-      if (data == nullptr) return 0;
-      WindowPoint window{};
-      Host().DocToWindowPoint(&static_cast<const ToolMouseEvent*>(data)->point, &window);
-      KnifeMouseDown(window);
-      Host().EndObjectChanges();
-      return 1;
-    }
-    case TM_TOOL_SHOW_TIP: Host().SetStatusText(ToolString().FromResource(kStrTip).Text(), 1, 1); return 1;
-    case TM_TOOL_GET_NAME: {
-      auto* record = static_cast<ToolNameRecord*>(data);
-      const char* name = ToolString().FromResource(kStrToolName).Text();
-      if (record != nullptr && record->buffer != nullptr && int32_t(std::strlen(name)) < record->size) {
-        std::memcpy(record->buffer, name, std::strlen(name) + 1);
-        record->given = 1;
-      }
-      return 1;
-    }
-    default: return 0;
+int32_t KnifeToolName(ToolNameRecord& record) {
+  const char* name = ToolString().FromResource(kStrToolName).Text();
+  if (record.buffer != nullptr && int32_t(std::strlen(name)) < record.size) {
+    std::memcpy(record.buffer, name, std::strlen(name) + 1);
+    record.given = 1;
   }
+  return 1;
 }
+
+const MessageTable kKnifeToolEvents = MessageTable{}
+                                          .On<TM_TOOL_OPTIONS>([] {
+                                            KnifeOptionsDialog();
+                                            return 1;
+                                          })
+                                          .On<TM_TOOL_SET_CURSOR>([] {
+                                            Host().SetStandardCursor(kCursorId);
+                                            return 1;
+                                          })
+                                          .On<TM_TOOL_MOUSE_DOWN, ToolMouseEvent>([](const ToolMouseEvent& event) {
+                                            WindowPoint window{};
+                                            Host().DocToWindowPoint(&event.point, &window);
+                                            KnifeMouseDown(window);
+                                            Host().EndObjectChanges();
+                                            return 1;
+                                          })
+                                          .On<TM_TOOL_SHOW_TIP>([] {
+                                            Host().SetStatusText(ToolString().FromResource(kStrTip).Text(), 1, 1);
+                                            return 1;
+                                          })
+                                          .On<TM_TOOL_GET_NAME>(&KnifeToolName);
+
+int32_t KnifeToolEvent(PaletteTool*, uint32_t code, void* data) { return kKnifeToolEvents.Dispatch(code, data); }
 
 }  // namespace
 

@@ -185,44 +185,48 @@ int16_t SkipStreamBytes(InputPipe* pipe, uint32_t count) {
   return status;
 }
 
-void AnswerStreamMessage(uint32_t code, SettingsStreamRecord& record) {
-  const uint32_t marker = kStreamMarker;
-  auto answer = [&](bool ok) {
-    record.handled = ok ? 1 : 0;
-    record.ok = ok ? 1 : 0;
-  };
-  switch (code) {
-    case TM_SETTINGS_SIZE: record.size = Host().HostPartSettingsSize() + 4; break;
-    case TM_SETTINGS_WRITE:
-      Host().WriteStreamMarker(record.output, &marker);
-      answer(Host().WriteHostPartSettings(record.output) == 0);
-      break;
-    case TM_SETTINGS_READ: {
-      uint32_t read = 0;
-      Host().ReadStreamMarker(record.input, &read);
-      if (read == kStreamMarker) {
-        answer(Host().ReadHostPartSettings(record.input) == 0);
-      } else {
-        // Not ours: the rest is passed over so the stream stays in step.
-        answer(SkipStreamBytes(record.input, record.storedSize >= 4 ? record.storedSize - 4 : 0) == 0);
-      }
-      break;
-    }
-    case TM_PREFS_SIZE: record.size = Host().HostPartPrefsSize() + kPreferencesSize; break;
-    case TM_PREFS_WRITE:
-      answer(WriteMacroPreferences(record.output));
-      Host().WriteStreamMarker(record.output, &marker);
-      answer(Host().WriteHostPartPrefs(record.output) == 0);
-      break;
-    case TM_PREFS_READ: {
-      answer(ReadMacroPreferences(record.input));
-      uint32_t read = 0;
-      Host().ReadStreamMarker(record.input, &read);
-      if (read == kStreamMarker) answer(Host().ReadHostPartPrefs(record.input) == 0);
-      break;
-    }
-    default: break;
+namespace {
+
+constexpr uint32_t kOurStreamMarker = kStreamMarker;
+
+void AnswerStream(SettingsStreamRecord& record, bool ok) {
+  record.handled = ok ? 1 : 0;
+  record.ok = ok ? 1 : 0;
+}
+
+}  // namespace
+
+void AnswerSettingsSize(SettingsStreamRecord& record) { record.size = Host().HostPartSettingsSize() + 4; }
+
+void WriteSettingsStream(SettingsStreamRecord& record) {
+  Host().WriteStreamMarker(record.output, &kOurStreamMarker);
+  AnswerStream(record, Host().WriteHostPartSettings(record.output) == 0);
+}
+
+void ReadSettingsStream(SettingsStreamRecord& record) {
+  uint32_t read = 0;
+  Host().ReadStreamMarker(record.input, &read);
+  if (read == kStreamMarker) {
+    AnswerStream(record, Host().ReadHostPartSettings(record.input) == 0);
+  } else {
+    // Not ours: the rest is passed over so the stream stays in step.
+    AnswerStream(record, SkipStreamBytes(record.input, record.storedSize >= 4 ? record.storedSize - 4 : 0) == 0);
   }
+}
+
+void AnswerPrefsSize(SettingsStreamRecord& record) { record.size = Host().HostPartPrefsSize() + kPreferencesSize; }
+
+void WritePrefsStream(SettingsStreamRecord& record) {
+  AnswerStream(record, WriteMacroPreferences(record.output));
+  Host().WriteStreamMarker(record.output, &kOurStreamMarker);
+  AnswerStream(record, Host().WriteHostPartPrefs(record.output) == 0);
+}
+
+void ReadPrefsStream(SettingsStreamRecord& record) {
+  AnswerStream(record, ReadMacroPreferences(record.input));
+  uint32_t read = 0;
+  Host().ReadStreamMarker(record.input, &read);
+  if (read == kStreamMarker) AnswerStream(record, Host().ReadHostPartPrefs(record.input) == 0);
 }
 
 void SavePaletteOptions() {

@@ -31,8 +31,13 @@ bool WriteMacroPreferences(OutputPipe* pipe);
 bool ReadMacroPreferences(InputPipe* pipe);
 int16_t SkipStreamBytes(InputPipe* pipe, uint32_t count);
 
-// TM_SETTINGS_* and TM_PREFS_*: fills the record's out words.
-void AnswerStreamMessage(uint32_t code, SettingsStreamRecord& record);
+// TM_SETTINGS_* and TM_PREFS_*: each fills the record's out words.
+void AnswerSettingsSize(SettingsStreamRecord& record);
+void WriteSettingsStream(SettingsStreamRecord& record);
+void ReadSettingsStream(SettingsStreamRecord& record);
+void AnswerPrefsSize(SettingsStreamRecord& record);
+void WritePrefsStream(SettingsStreamRecord& record);
+void ReadPrefsStream(SettingsStreamRecord& record);
 // TM_SAVE_PALETTES: the options take the folder and mode the palettes use.
 void SavePaletteOptions();
 

@@ -153,6 +153,7 @@ struct CollectState {
 };
 
 int32_t CollectInstance(ObjectRef object, void* data) {
+  // The callback's data is the collector this file passed in.
   auto& state = *static_cast<CollectState*>(data);
   HostProcs& host = Host();
   if (uint32_t(host.GetObjectField(object, kOwnerField)) != kMacrosOwner ||

@@ -18,6 +18,7 @@
 #include "sharing/share_notifications.h"
 #include "sharing/share_rows.h"
 #include "sharing/share_transfers.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::macros {
@@ -171,6 +172,68 @@ void PollSharing(PaletteGlobals& globals) {
   }
 }
 
+namespace {
+
+int32_t MacroToolName(PaletteGlobals&, ToolNameRecord& record) {
+  const char* name = Text(kStrGalleryTool).Text();
+  if (int32_t(std::strlen(name)) < record.size) {
+    std::strcpy(record.buffer, name);
+    record.given = 1;
+  }
+  return 1;
+}
+
+int32_t MacroToolPress() {
+  PageService& pages = *Services().page;
+  if (pages.GetLayerLocked(pages.GetCurrentLayer()) != 0) {
+    platform::MessageBeep(0);
+    return 0;
+  }
+  // What the palettes picked is placed by the placing code of macro
+  // objects, which is not part of the module yet: the press is taken.
+  return 1;
+}
+
+int32_t MacroToolTaken() { return 1; }
+
+int32_t DocumentSetChanged() {
+  RebuildDocumentSet();
+  return 1;
+}
+
+const ContextMessageTable<PaletteGlobals&> kMacroToolEvents =
+    ContextMessageTable<PaletteGlobals&>{}  // The tool's pop-up opens at the rectangle of its toolbox button.
+        .On<TM_TOOL_SHOW_POPUP, Rect16>([](PaletteGlobals&, const Rect16& button) {
+          RunMacroPalettePopup(button);
+          return 1;
+        })
+        .On<TM_TOOL_SHOW_TIP>([] {
+          Host().SetStatusText(Text(kStrMacroTool).Text(), 3, 1);
+          return 1;
+        })
+        .On<TM_TOOL_STATUS>([](PaletteGlobals& globals) {
+          Host().SetStatusText(
+              Text(globals.placeMode == kPlaceMacro ? kStrCreateMacroObject : kStrCreateClipArtObject).Text(), 1, 1);
+          Host().SetStatusText(nullptr, 2, 1);
+          return 1;
+        })
+        .On<TM_TOOL_GET_NAME>(&MacroToolName)
+        .On<TM_TOOL_MOUSE_DOWN>(&MacroToolPress)
+        .On<TM_TICK>([](PaletteGlobals& globals) {
+          PollSharing(globals);
+          return 1;
+        })
+        .On<TM_TOOL_OPTIONS>(&MacroToolTaken)
+        .On<TM_TOOL_SELECTED>(&MacroToolTaken)
+        .On<TM_NOTIFY_DOCUMENT_ACTIVATED>([] {
+          EnsureDocumentMacroBlock();
+          return DocumentSetChanged();
+        })
+        .On<TM_NOTIFY_DOCUMENT_CHANGED>(&DocumentSetChanged)
+        .On<TM_NOTIFY_DOCUMENT_OPENED>(&DocumentSetChanged);
+
+}  // namespace
+
 int32_t MacroToolProc(PaletteTool*, uint32_t code, void* data) {
   PaletteGlobals* globals = ModuleGlobals();
   if (globals == nullptr) return 0;
@@ -181,43 +244,7 @@ int32_t MacroToolProc(PaletteTool*, uint32_t code, void* data) {
     if (IsSharingServerInstalled() != 0 && gDocumentListener != nullptr)
       Host().ListenForMessage(TM_TICK, gDocumentListener);
   }
-  switch (code) {
-    case TM_TOOL_SHOW_POPUP:
-      if (data != nullptr) RunMacroPalettePopup(*static_cast<const Rect16*>(data));
-      return 1;
-    case TM_TOOL_SHOW_TIP: Host().SetStatusText(Text(kStrMacroTool).Text(), 3, 1); return 1;
-    case TM_TOOL_STATUS:
-      Host().SetStatusText(
-          Text(globals->placeMode == kPlaceMacro ? kStrCreateMacroObject : kStrCreateClipArtObject).Text(), 1, 1);
-      Host().SetStatusText(nullptr, 2, 1);
-      return 1;
-    case TM_TOOL_GET_NAME: {
-      auto& record = *static_cast<ToolNameRecord*>(data);
-      const char* name = Text(kStrGalleryTool).Text();
-      if (int32_t(std::strlen(name)) < record.size) {
-        std::strcpy(record.buffer, name);
-        record.given = 1;
-      }
-      return 1;
-    }
-    case TM_TOOL_MOUSE_DOWN: {
-      PageService& pages = *Services().page;
-      if (pages.GetLayerLocked(pages.GetCurrentLayer()) != 0) {
-        platform::MessageBeep(0);
-        return 0;
-      }
-      // What the palettes picked is placed by the placing code of macro
-      // objects, which is not part of the module yet: the press is taken.
-      return 1;
-    }
-    case TM_TICK: PollSharing(*globals); return 1;
-    case TM_TOOL_OPTIONS:
-    case 0x03000006: return 1;
-    case TM_NOTIFY_DOCUMENT_ACTIVATED: EnsureDocumentMacroBlock(); [[fallthrough]];
-    case TM_NOTIFY_DOCUMENT_CHANGED:
-    case TM_NOTIFY_DOCUMENT_OPENED: RebuildDocumentSet(); return 1;
-    default: return 0;
-  }
+  return kMacroToolEvents.Dispatch(code, data, 0, *globals);
 }
 
 void SetObjectFlagWithUndo(ObjectRef object, uint32_t bits) {

@@ -100,12 +100,12 @@ const MessageTable kMessages =
         .On<TM_MENU_HELP>(&ShowMenuHelp)
         .On<TM_OBJECT_HIT_TEST>(&HitTest)
         .On<TM_OBJECT_KIND_NAME>(&AnswerKindName)
-        .On<TM_SETTINGS_SIZE>(&AnswerStreamMessage)
-        .On<TM_SETTINGS_WRITE>(&AnswerStreamMessage)
-        .On<TM_SETTINGS_READ>(&AnswerStreamMessage)
-        .On<TM_PREFS_SIZE>(&AnswerStreamMessage)
-        .On<TM_PREFS_WRITE>(&AnswerStreamMessage)
-        .On<TM_PREFS_READ>(&AnswerStreamMessage)
+        .On<TM_SETTINGS_SIZE>(&AnswerSettingsSize)
+        .On<TM_SETTINGS_WRITE>(&WriteSettingsStream)
+        .On<TM_SETTINGS_READ>(&ReadSettingsStream)
+        .On<TM_PREFS_SIZE>(&AnswerPrefsSize)
+        .On<TM_PREFS_WRITE>(&WritePrefsStream)
+        .On<TM_PREFS_READ>(&ReadPrefsStream)
         .On<TM_SETTINGS_SWAP>([] { return Host().SwapHostPartSettings(); })
         .On<TM_CREATE_PALETTE>(&CreatePalette);
 

@@ -13,6 +13,7 @@
 #include "shadow_construction.h"
 #include "shadow_estimate.h"
 #include "shadow_settings.h"
+#include "shell/dialog_events.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 
@@ -282,16 +283,25 @@ int32_t HandleItem(DialogWindow* window, int32_t item, ShadowSettings& settings)
   }
 }
 
-int32_t ShadowDialogProc(DialogWindow* window, int32_t item, uint32_t code, void*) {
+namespace {
+
+using ShadowDialogEvents = ContextMessageTable<DialogWindow*, int32_t, ShadowSettings&>;
+const ShadowDialogEvents kShadowDialogEvents =
+    ShadowDialogEvents{}
+        .On<TM_DIALOG_INIT>([](DialogWindow* window, int32_t, ShadowSettings& settings) {
+          InitShadowDialog(window, settings);
+          return 1;
+        })
+        .On<TM_DIALOG_ITEM_HIT>(&HandleItem)
+        .On<TM_DIALOG_ITEM_CHANGED>(&HandleItem)
+        .On<TM_DIALOG_CLOSING>([] { return 1; });
+
+}  // namespace
+
+int32_t ShadowDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
   auto* settings = static_cast<ShadowSettings*>(Host().GetDialogUserData(window));
   if (settings == nullptr) return 0;
-  switch (code) {
-    case TM_DIALOG_INIT: InitShadowDialog(window, *settings); return 1;
-    case TM_DIALOG_ITEM_HIT:
-    case TM_DIALOG_ITEM_CHANGED: return HandleItem(window, item, *settings);
-    case TM_DIALOG_CLOSING: return 1;
-    default: return 0;
-  }
+  return kShadowDialogEvents.Dispatch(code, extra, 0, window, item, *settings);
 }
 
 }  // namespace

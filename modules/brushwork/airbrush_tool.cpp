@@ -6,6 +6,7 @@
 #include "airbrush_stroke.h"
 #include "brush_options.h"
 #include "paint_modes.h"
+#include "paint_tool_events.h"
 #include "platform/cursors.h"
 #include "popup_menus.h"
 #include "sdk/paint_records.h"
@@ -90,89 +91,107 @@ int32_t RunAirbrushStroke(PaintToolInstance& instance, const PaintMouseEvent& ev
   return 1;
 }
 
-int32_t AirbrushToolCallback(PaletteTool* tool, PaintToolInstance& instance, uint32_t code, void* data) {
-  const int16_t moduleToolId = instance.moduleToolId;
-  switch (code) {
-    case TM_TOOL_OPTIONS: return RunAirbrushOptions(instance);
-    case TM_TOOL_SET_CURSOR:
-      if (data == nullptr) return 0;
-      return PaintToolSetCursor(tool, moduleToolId, static_cast<const PaintToolPointEvent*>(data));
-    case TM_TOOL_MOUSE_DOWN:
-      if (data == nullptr) return 0;
-      return PaintToolTrackMouse(tool, moduleToolId, static_cast<const PaintToolPointEvent*>(data), 0);
-    case TM_TOOL_KEY_DOWN: {
-      if (data == nullptr) return 0;
-      const auto& event = *static_cast<const PaintToolKeyEvent*>(data);
-      if (const int32_t handled = PaintToolHandleDrop(tool, moduleToolId, &event); handled != 0) return handled;
-      return AmountFromDigitKey(instance, event);
-    }
-    case TM_TOOL_CONTEXT_MENU:
-      if (data == nullptr) return 0;
-      return PaintToolContextMenu(instance.toolMenuId, static_cast<const PaintToolContextEvent*>(data)->window, tool);
-    case TM_TOOL_REFRESH_CURSOR: return PaintToolRefreshCursor(tool, moduleToolId, static_cast<const uint16_t*>(data));
-    case TM_TOOL_GET_NAME: return data != nullptr ? AnswerName(*static_cast<ToolNameRecord*>(data)) : 1;
-    case TM_PAINT_STROKE:
-      return data != nullptr ? RunAirbrushStroke(instance, *static_cast<const PaintMouseEvent*>(data)) : 1;
-    case TM_PAINT_SET_CURSOR: {
-      const int16_t mode = GetPaintToolMode();
-      if (mode == kPointerStandard) {
-        SetCursorResource(kToolCursor);
-      } else if (mode != kPointerBrushSize) {
-        SetCursorResource(kPreciseCursor);
-      }
-      Host().SetStatusText("", 3, 1);
-      return 1;
-    }
-    case TM_PAINT_IMAGE_MODE_CHANGED:
-      SyncOptionsFromOptionBar(instance);
-      if (data != nullptr) {
-        BuildModePopup(instance.modesMenu, AirbrushOptionsFrom(instance.settings).modeCommand,
-                       static_cast<const PaintImageModeRecord*>(data)->imageMode);
-      }
-      return 1;
-    case TM_PAINT_TOOL_ACTIVATED:
-      ShowOnOptionBar(instance, data != nullptr ? static_cast<const PaintImageModeRecord*>(data)->imageMode : 0);
-      return 1;
-    case TM_PAINT_TOOL_DEACTIVATED:
-      SyncOptionsFromOptionBar(instance);
-      ClearOptionBar();
-      return 1;
-    case TM_PAINT_SAVE_SETTINGS:
-      SaveToolSettings(kAirbrushPiplId, kAirbrushSettingsVersion, instance.settings.data(), kAirbrushOptionsSize);
-      return 1;
-    case TM_PAINT_GET_BRUSH_INDEX: {
-      if (data == nullptr) return 1;
-      const AirbrushOptions options = AirbrushOptionsFrom(instance.settings);
-      auto& record = *static_cast<ToolBrushIndexRecord*>(data);
-      record.index = options.brushIndex;
-      record.value = options.modeCommand;
-      return 1;
-    }
-    case TM_PAINT_SET_BRUSH_INDEX: {
-      if (data == nullptr) return 1;
-      AirbrushOptions options = AirbrushOptionsFrom(instance.settings);
-      options.brushIndex = static_cast<const ToolBrushIndexRecord*>(data)->index;
-      StoreAirbrushOptions(instance.settings, options);
-      return 1;
-    }
-    case TM_PAINT_MODE_FOR_INDEX:
-      if (data != nullptr) {
-        auto& record = *static_cast<ToolBlendModeRecord*>(data);
-        record.shown = BlendModeToModeCommand(record.mode);
-      }
-      return 1;
-    case TM_PAINT_USES_BRUSH:
-      if (data != nullptr) static_cast<PaintUsesBrushRecord*>(data)->usesBrush = 1;
-      return 1;
-    case TM_PAINT_GET_FILTER:
-      if (data != nullptr) {
-        auto& record = *static_cast<PaintFilterRecord*>(data);
-        record.hasFilter = 1;
-        record.filter = instance.plugIn;
-      }
-      return 1;
-    default: return 0;
+namespace {
+
+int32_t AirbrushKeyDown(PaletteTool* tool, PaintToolInstance& instance, const PaintToolKeyEvent& event) {
+  if (const int32_t handled = PaintToolHandleDrop(tool, instance.moduleToolId, &event); handled != 0) return handled;
+  return AmountFromDigitKey(instance, event);
+}
+
+int32_t AirbrushSetPaintCursor() {
+  const int16_t mode = GetPaintToolMode();
+  if (mode == kPointerStandard) {
+    SetCursorResource(kToolCursor);
+  } else if (mode != kPointerBrushSize) {
+    SetCursorResource(kPreciseCursor);
   }
+  Host().SetStatusText("", 3, 1);
+  return 1;
+}
+
+// The image mode, when the event gives one.
+int16_t ImageModeOf(const ToolParams& params) {
+  // These two events carry an optional record: none leaves the tool's last mode.
+  const auto* record = static_cast<const PaintImageModeRecord*>(params.messageData);
+  return record != nullptr ? record->imageMode : int16_t(0);
+}
+
+const PaintToolEvents kAirbrushEvents =
+    PaintToolEvents{}
+        .On<TM_TOOL_OPTIONS>([](PaletteTool*, PaintToolInstance& instance) { return RunAirbrushOptions(instance); })
+        .On<TM_TOOL_SET_CURSOR, PaintToolPointEvent>(
+            [](PaletteTool* tool, PaintToolInstance& instance, const PaintToolPointEvent& event) {
+              return PaintToolSetCursor(tool, instance.moduleToolId, &event);
+            })
+        .On<TM_TOOL_MOUSE_DOWN, PaintToolPointEvent>(
+            [](PaletteTool* tool, PaintToolInstance& instance, const PaintToolPointEvent& event) {
+              return PaintToolTrackMouse(tool, instance.moduleToolId, &event, 0);
+            })
+        .On<TM_TOOL_KEY_DOWN, PaintToolKeyEvent>(&AirbrushKeyDown)
+        .On<TM_TOOL_CONTEXT_MENU, PaintToolContextEvent>(
+            [](PaletteTool* tool, PaintToolInstance& instance, const PaintToolContextEvent& event) {
+              return PaintToolContextMenu(instance.toolMenuId, event.window, tool);
+            })
+        // The modifier word alone, or none.
+        .On<TM_TOOL_REFRESH_CURSOR>([](PaletteTool* tool, PaintToolInstance& instance, ToolParams& params) {
+          return PaintToolRefreshCursor(tool, instance.moduleToolId, static_cast<const uint16_t*>(params.messageData));
+        })
+        .On<TM_TOOL_GET_NAME>(
+            [](PaletteTool*, PaintToolInstance&, ToolNameRecord& record) { return AnswerName(record); })
+        .On<TM_PAINT_STROKE>([](PaletteTool*, PaintToolInstance& instance, const PaintMouseEvent& event) {
+          return RunAirbrushStroke(instance, event);
+        })
+        .On<TM_PAINT_SET_CURSOR>(&AirbrushSetPaintCursor)
+        .On<TM_PAINT_IMAGE_MODE_CHANGED>([](PaletteTool*, PaintToolInstance& instance, ToolParams& params) {
+          SyncOptionsFromOptionBar(instance);
+          if (params.messageData != nullptr)
+            BuildModePopup(instance.modesMenu, AirbrushOptionsFrom(instance.settings).modeCommand, ImageModeOf(params));
+          return 1;
+        })
+        .On<TM_PAINT_TOOL_ACTIVATED>([](PaletteTool*, PaintToolInstance& instance, ToolParams& params) {
+          ShowOnOptionBar(instance, ImageModeOf(params));
+          return 1;
+        })
+        .On<TM_PAINT_TOOL_DEACTIVATED>([](PaletteTool*, PaintToolInstance& instance) {
+          SyncOptionsFromOptionBar(instance);
+          ClearOptionBar();
+          return 1;
+        })
+        .On<TM_PAINT_SAVE_SETTINGS>([](PaletteTool*, PaintToolInstance& instance) {
+          SaveToolSettings(kAirbrushPiplId, kAirbrushSettingsVersion, instance.settings.data(), kAirbrushOptionsSize);
+          return 1;
+        })
+        .On<TM_PAINT_GET_BRUSH_INDEX>([](PaletteTool*, PaintToolInstance& instance, ToolBrushIndexRecord& record) {
+          const AirbrushOptions options = AirbrushOptionsFrom(instance.settings);
+          record.index = options.brushIndex;
+          record.value = options.modeCommand;
+          return 1;
+        })
+        .On<TM_PAINT_SET_BRUSH_INDEX>(
+            [](PaletteTool*, PaintToolInstance& instance, const ToolBrushIndexRecord& record) {
+              AirbrushOptions options = AirbrushOptionsFrom(instance.settings);
+              options.brushIndex = record.index;
+              StoreAirbrushOptions(instance.settings, options);
+              return 1;
+            })
+        .On<TM_PAINT_MODE_FOR_INDEX>([](PaletteTool*, PaintToolInstance&, ToolBlendModeRecord& record) {
+          record.shown = BlendModeToModeCommand(record.mode);
+          return 1;
+        })
+        .On<TM_PAINT_USES_BRUSH>([](PaletteTool*, PaintToolInstance&, PaintUsesBrushRecord& record) {
+          record.usesBrush = 1;
+          return 1;
+        })
+        .On<TM_PAINT_GET_FILTER>([](PaletteTool*, PaintToolInstance& instance, PaintFilterRecord& record) {
+          record.hasFilter = 1;
+          record.filter = instance.plugIn;
+          return 1;
+        });
+
+}  // namespace
+
+int32_t AirbrushToolCallback(PaletteTool* tool, PaintToolInstance& instance, uint32_t code, void* data) {
+  return kAirbrushEvents.Dispatch(code, data, 0, tool, instance);
 }
 
 }  // namespace lm::brushwork

@@ -8,6 +8,7 @@
 
 #include "marquee_feedback.h"
 #include "paint_module_record.h"
+#include "paint_tool_events.h"
 #include "popup_menus.h"
 #include "sdk/fixed.h"
 #include "sdk/services/channel_service.h"
@@ -404,51 +405,66 @@ int32_t ReplayMarquee(ActionDescriptor* descriptor) {
   return undo.EndUndoGroup(status);
 }
 
+namespace {
+
+int32_t AnswerMarqueeName(PaletteTool*, PaintToolInstance&, ToolNameRecord& record) {
+  const size_t length = std::strlen(kMarqueeToolName);
+  if (record.buffer != nullptr && record.size > 0 && length < size_t(record.size)) {
+    std::memcpy(record.buffer, kMarqueeToolName, length + 1);
+    record.given = 1;
+  }
+  return 1;
+}
+
+int32_t AnswerMarqueeKey(PaletteTool*, PaintToolInstance&, const PaintKeyEvent& event) {
+  return AnswerSelectionKey(event, kFeedback);
+}
+
+const PaintToolEvents kMarqueeEvents =
+    PaintToolEvents{}
+        .On<TM_PAINT_MOUSE_DOWN>([](PaletteTool*, PaintToolInstance& instance, const PaintMouseEvent& event) {
+          return MarqueeMouseDown(instance, event);
+        })
+        .On<TM_TOOL_OPTIONS>([](PaletteTool*, PaintToolInstance& instance) {
+          const int16_t shape = instance.toolMenuId;
+          return shape == kMarqueeRect || shape == kMarqueeOval ? RunMarqueeOptions(instance) : 1;
+        })
+        .On<TM_TOOL_SELECTED>([](PaletteTool* tool, PaintToolInstance&) {
+          ClearBrushControls();
+          Host().ShowToolInGroup(tool);
+          return 0;
+        })
+        .On<TM_TOOL_GET_PLUGIN>([](PaletteTool*, PaintToolInstance& instance, PaintFilterRecord& record) {
+          record.hasFilter = 0;
+          record.filter = instance.plugIn;
+          return 1;
+        })
+        .On<TM_TOOL_CONTEXT_MENU, PaintToolContextEvent>(
+            [](PaletteTool* tool, PaintToolInstance& instance, const PaintToolContextEvent& event) {
+              return PaintToolContextMenu(instance.toolMenuId, event.window, tool);
+            })
+        .On<TM_TOOL_SHOW_TIP>([](PaletteTool*, PaintToolInstance& instance) {
+          const int16_t shape = instance.toolMenuId;
+          ShowStatus(shape == kMarqueeRow || shape == kMarqueeColumn ? kHintClick : kHintDrag, NameText(shape), 2);
+          return 1;
+        })
+        .On<TM_TOOL_STATUS>([](PaletteTool*, PaintToolInstance& instance) {
+          ShowStatus(NameText(instance.toolMenuId), "", 1);
+          return 1;
+        })
+        .On<TM_TOOL_GET_NAME>(&AnswerMarqueeName)
+        .On<TM_PAINT_SET_CURSOR>([](PaletteTool*, PaintToolInstance&, const PaintCursorEvent& event) {
+          return AnswerSelectionCursor(event, kFeedback);
+        })
+        .On<TM_PAINT_KEY_EVENT_1>(&AnswerMarqueeKey)
+        .On<TM_PAINT_KEY_EVENT_2>(&AnswerMarqueeKey);
+
+}  // namespace
+
 int32_t MarqueeToolCallback(PaletteTool* tool, uint32_t code, void* data) {
   PaintToolInstance* instance = FindToolInstance(tool);
   if (instance == nullptr) return 0;
-  const int16_t shape = instance->toolMenuId;
-  switch (code) {
-    case TM_PAINT_MOUSE_DOWN:
-      return data != nullptr ? MarqueeMouseDown(*instance, *static_cast<const PaintMouseEvent*>(data)) : 0;
-    case TM_TOOL_OPTIONS:
-      if (shape == kMarqueeRect || shape == kMarqueeOval) return RunMarqueeOptions(*instance);
-      return 1;
-    case TM_TOOL_SELECTED:
-      ClearBrushControls();
-      Host().ShowToolInGroup(tool);
-      return 0;
-    case TM_TOOL_GET_PLUGIN: {
-      if (data == nullptr) return 0;
-      auto& record = *static_cast<PaintFilterRecord*>(data);
-      record.hasFilter = 0;
-      record.filter = instance->plugIn;
-      return 1;
-    }
-    case TM_TOOL_CONTEXT_MENU:
-      if (data == nullptr) return 0;
-      return PaintToolContextMenu(shape, static_cast<const PaintToolContextEvent*>(data)->window, tool);
-    case TM_TOOL_SHOW_TIP:
-      ShowStatus(shape == kMarqueeRow || shape == kMarqueeColumn ? kHintClick : kHintDrag, NameText(shape), 2);
-      return 1;
-    case TM_TOOL_STATUS: ShowStatus(NameText(shape), "", 1); return 1;
-    case TM_TOOL_GET_NAME: {
-      if (data == nullptr) return 0;
-      auto& record = *static_cast<ToolNameRecord*>(data);
-      const size_t length = std::strlen(kMarqueeToolName);
-      if (record.buffer != nullptr && record.size > 0 && length < size_t(record.size)) {
-        std::memcpy(record.buffer, kMarqueeToolName, length + 1);
-        record.given = 1;
-      }
-      return 1;
-    }
-    case TM_PAINT_SET_CURSOR:
-      return data != nullptr ? AnswerSelectionCursor(*static_cast<const PaintCursorEvent*>(data), kFeedback) : 0;
-    case TM_PAINT_KEY_EVENT_1:
-    case TM_PAINT_KEY_EVENT_2:
-      return data != nullptr ? AnswerSelectionKey(*static_cast<const PaintKeyEvent*>(data), kFeedback) : 0;
-    default: return 0;
-  }
+  return kMarqueeEvents.Dispatch(code, data, 0, tool, *instance);
 }
 
 }  // namespace lm::brushwork

@@ -10,6 +10,7 @@
 #include "popup_menus.h"
 
 #include "paint_module_record.h"
+#include "paint_tool_events.h"
 #include "sdk/byte_order.h"
 #include "sdk/fourcc.h"
 #include "sdk/messages.h"
@@ -72,53 +73,66 @@ bool UsesPointerHandlers(int32_t piplId) {
 }
 bool UsesDropKey(int32_t piplId) { return UsesPointerHandlers(piplId) || piplId == 16050; }
 
+bool Painting(const PaintToolInstance& instance) { return instance.spec->family == ToolFamily::kPainting; }
+
+// Only the Airbrush and the Marquee paint or select yet; the other tools say so when chosen.
+const PaintToolEvents kPaintingToolEvents =
+    PaintToolEvents{}
+        .On<TM_TOOL_SELECTED>([](PaletteTool*, PaintToolInstance& instance) {
+          return TellNotAvailable("use the tool", "the " + ToolDisplayName(*instance.spec));
+        })
+        .On<TM_TOOL_SET_CURSOR, PaintToolPointEvent>(
+            [](PaletteTool* tool, PaintToolInstance& instance, const PaintToolPointEvent& event) {
+              if (!UsesPointerHandlers(instance.spec->piplId)) return 0;
+              return PaintToolSetCursor(tool, instance.moduleToolId, &event);
+            })
+        .On<TM_TOOL_MOUSE_DOWN, PaintToolPointEvent>(
+            [](PaletteTool* tool, PaintToolInstance& instance, const PaintToolPointEvent& event) {
+              if (!UsesPointerHandlers(instance.spec->piplId)) return 0;
+              return PaintToolTrackMouse(tool, instance.moduleToolId, &event, 0);
+            })
+        .On<TM_TOOL_KEY_DOWN, PaintToolKeyEvent>(
+            [](PaletteTool* tool, PaintToolInstance& instance, const PaintToolKeyEvent& event) {
+              if (!UsesDropKey(instance.spec->piplId)) return 0;
+              return PaintToolHandleDrop(tool, instance.moduleToolId, &event);
+            })
+        // The modifier word alone, or none.
+        .On<TM_TOOL_REFRESH_CURSOR>([](PaletteTool* tool, PaintToolInstance& instance, ToolParams& params) {
+          if (!UsesPointerHandlers(instance.spec->piplId)) return 0;
+          return PaintToolRefreshCursor(tool, instance.moduleToolId, static_cast<const uint16_t*>(params.messageData));
+        })
+        .On<TM_TOOL_CONTEXT_MENU, PaintToolContextEvent>(
+            [](PaletteTool* tool, PaintToolInstance& instance, const PaintToolContextEvent& event) {
+              return PaintToolContextMenu(instance.toolMenuId, event.window, tool);
+            })
+        .On<TM_TOOL_SAVE_SETTINGS>([](PaletteTool*, PaintToolInstance& instance) {
+          const ToolSpec& spec = *instance.spec;
+          if (spec.settingsSize == 0) return false;
+          return SaveToolSettings(spec.piplId, spec.settingsVersion, instance.settings.data(), spec.settingsSize) == 0;
+        })
+        .On<TM_TOOL_GET_BRUSH_INDEX>([](PaletteTool*, PaintToolInstance& instance, ToolBrushIndexRecord& record) {
+          if (!Painting(instance)) return 0;
+          record.index = instance.brushIndex;
+          record.value = instance.brushValue;
+          return 1;
+        })
+        .On<TM_TOOL_SET_BRUSH_INDEX>([](PaletteTool*, PaintToolInstance& instance, const ToolBrushIndexRecord& record) {
+          if (!Painting(instance)) return 0;
+          instance.brushIndex = record.index;
+          return 1;
+        })
+        .On<TM_TOOL_SET_BLEND_MODE>([](PaletteTool*, PaintToolInstance& instance, ToolBlendModeRecord& record) {
+          if (!Painting(instance)) return 0;
+          instance.blendMode = record.mode;
+          record.shown = record.mode;
+          return 1;
+        });
+
 int32_t PaintingToolCallback(PaletteTool* tool, uint32_t code, void* data) {
   PaintToolInstance* instance = FindToolInstance(tool);
   if (instance == nullptr) return 0;
-  const ToolSpec& spec = *instance->spec;
-  if (spec.piplId == kAirbrushPiplId) return AirbrushToolCallback(tool, *instance, code, data);
-  const int16_t moduleToolId = instance->moduleToolId;
-  switch (code) {
-    // Only the Airbrush and the Marquee paint or select yet; the other tools say so when chosen.
-    case TM_TOOL_SELECTED: return TellNotAvailable("use the tool", "the " + ToolDisplayName(spec));
-    case TM_TOOL_SET_CURSOR:
-      if (!UsesPointerHandlers(spec.piplId) || data == nullptr) return 0;
-      return PaintToolSetCursor(tool, moduleToolId, static_cast<const PaintToolPointEvent*>(data));
-    case TM_TOOL_MOUSE_DOWN:
-      if (!UsesPointerHandlers(spec.piplId) || data == nullptr) return 0;
-      return PaintToolTrackMouse(tool, moduleToolId, static_cast<const PaintToolPointEvent*>(data), 0);
-    case TM_TOOL_KEY_DOWN:
-      if (!UsesDropKey(spec.piplId) || data == nullptr) return 0;
-      return PaintToolHandleDrop(tool, moduleToolId, static_cast<const PaintToolKeyEvent*>(data));
-    case TM_TOOL_REFRESH_CURSOR:
-      if (!UsesPointerHandlers(spec.piplId)) return 0;
-      return PaintToolRefreshCursor(tool, moduleToolId, static_cast<const uint16_t*>(data));
-    case TM_TOOL_CONTEXT_MENU:
-      if (data == nullptr) return 0;
-      return PaintToolContextMenu(instance->toolMenuId, static_cast<const PaintToolContextEvent*>(data)->window, tool);
-    case TM_TOOL_SAVE_SETTINGS:
-      if (spec.settingsSize == 0) return 0;
-      return SaveToolSettings(spec.piplId, spec.settingsVersion, instance->settings.data(), spec.settingsSize) == 0;
-    case TM_TOOL_GET_BRUSH_INDEX: {
-      if (spec.family != ToolFamily::kPainting || data == nullptr) return 0;
-      auto& record = *static_cast<ToolBrushIndexRecord*>(data);
-      record.index = instance->brushIndex;
-      record.value = instance->brushValue;
-      return 1;
-    }
-    case TM_TOOL_SET_BRUSH_INDEX:
-      if (spec.family != ToolFamily::kPainting || data == nullptr) return 0;
-      instance->brushIndex = static_cast<const ToolBrushIndexRecord*>(data)->index;
-      return 1;
-    case TM_TOOL_SET_BLEND_MODE: {
-      if (spec.family != ToolFamily::kPainting || data == nullptr) return 0;
-      auto& record = *static_cast<ToolBlendModeRecord*>(data);
-      instance->blendMode = record.mode;
-      record.shown = record.mode;
-      return 1;
-    }
-    default: return 0;
-  }
+  if (instance->spec->piplId == kAirbrushPiplId) return AirbrushToolCallback(tool, *instance, code, data);
+  return kPaintingToolEvents.Dispatch(code, data, 0, tool, *instance);
 }
 
 // A stored block of the tool's key that is not exactly a version word of

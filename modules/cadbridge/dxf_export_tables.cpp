@@ -121,6 +121,7 @@ int16_t WriteStyleEntry(const std::string& font) {
 }
 
 int32_t CollectFontName(const uint8_t* name, void* data) {
+  // The callback's data is the list this file passed in.
   if (name != nullptr) static_cast<std::vector<std::string>*>(data)->emplace_back(name + 1, name + 1 + name[0]);
   return 0;
 }

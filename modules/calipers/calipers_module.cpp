@@ -48,17 +48,22 @@ int32_t DocumentHandler(ProcRecord*, int32_t, uint32_t code, void*) {
   return 0;
 }
 
+const ContextMessageTable<ProcRecord*> kRebuildListenerEvents =
+    ContextMessageTable<ProcRecord*>{}
+        .On<TM_DIMENSION_REBUILD>([](ProcRecord*, DimensionRebuildRequest& request) {
+          const int16_t result = RebuildDimensionRequest(request);
+          uint32_t word = uint32_t(request.result);
+          word = (word & 0xFFFF0000u) | uint16_t(result);
+          request.result = int32_t(word);
+          return 1;
+        })
+        .On<TM_TOOL_DISPOSE>([](ProcRecord* listener) {
+          Host().StopListeningForMessage(TM_DIMENSION_REBUILD, listener);
+          return 0;
+        });
+
 int32_t RebuildHandler(ProcRecord* record, int32_t, uint32_t code, void* data) {
-  if (code == TM_DIMENSION_REBUILD && data != nullptr) {
-    auto& request = *static_cast<DimensionRebuildRequest*>(data);
-    const int16_t result = RebuildDimensionRequest(request);
-    uint32_t word = uint32_t(request.result);
-    word = (word & 0xFFFF0000u) | uint16_t(result);
-    request.result = int32_t(word);
-    return 1;
-  }
-  if (code == TM_TOOL_DISPOSE) Host().StopListeningForMessage(TM_DIMENSION_REBUILD, record);
-  return 0;
+  return kRebuildListenerEvents.Dispatch(code, data, 0, record);
 }
 
 int32_t Start(int16_t toolId) {

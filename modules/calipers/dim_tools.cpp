@@ -14,6 +14,7 @@
 #include "sdk/services/undo_service.h"
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "tool_state.h"
 #include "working_settings.h"
@@ -137,9 +138,8 @@ bool MakeTrackingHook() {
   return true;
 }
 
-int32_t DimKeyDown(const void* data) {
-  if (data == nullptr) return 0;
-  const int16_t key = static_cast<const ToolKeyRecord*>(data)->key;
+int32_t DimKeyDown(const ToolKeyRecord& record) {
+  const int16_t key = record.key;
   if (key != 8 && key != 27 && key != 127) return 0;
   FinishDimension(true, -1, false);
   return 1;
@@ -254,7 +254,7 @@ void ToolHookSetCursor(DimPaletteToolData& hook, const FixedPoint& point) {
   if (enabled) DrawPromptAt(hook.promptPoint);
 }
 
-void TrackingHookMouseDown(const ToolMouseEvent* event) {
+void TrackingHookMouseDown(const ToolMouseEvent& event) {
   if (!CurrentLayerEditable()) {
     Host().ShowAlert(ToolString().FromResource(kStrObjectLocked), ToolString().FromResource(kStrHostOk), ToolString(""),
                      ToolString(""));
@@ -262,7 +262,7 @@ void TrackingHookMouseDown(const ToolMouseEvent* event) {
     return;
   }
   DimToolHookProc(TM_HOOK_MOUSE_DOWN, nullptr);
-  if (event != nullptr) StartDimension(event->point);
+  StartDimension(event.point);
 }
 
 }  // namespace
@@ -297,84 +297,112 @@ void ToolSelected(PaletteTool* tool) {
   if (click != nullptr && click->promptEnabled != 0 && click->promptShown != 0) DrawPromptAt(click->promptPoint);
 }
 
+namespace {
+
+int32_t DimToolName(PaletteTool*, DimPaletteToolData& own, ToolNameRecord& record) {
+  if (record.buffer == nullptr) return 1;
+  const std::string name = ToolName(own.toolNumber);
+  if (int32_t(name.size()) < record.size) {
+    std::memcpy(record.buffer, name.c_str(), name.size() + 1);
+    record.given = 1;
+  }
+  return 1;
+}
+
+using DimToolEvents = ContextMessageTable<PaletteTool*, DimPaletteToolData&>;
+const DimToolEvents kDimToolEvents = DimToolEvents{}
+                                         .On<TM_TOOL_OPTIONS>([](PaletteTool*, DimPaletteToolData& own) {
+                                           if (DimToolData* tools = GetDimToolData()) {
+                                             tools->currentTool = int16_t(own.toolNumber);
+                                             RunDimensionSettingsDialog(tools);
+                                           }
+                                           return 1;
+                                         })
+                                         .On<TM_TOOL_MOUSE_DOWN>([] {
+                                           if (GetTrackingHook() == nullptr) {
+                                             InitDimToolState(nullptr);
+                                             MakeTrackingHook();
+                                           }
+                                           return 0;
+                                         })
+                                         .On<TM_TOOL_SELECTED>([](PaletteTool* tool, DimPaletteToolData&) {
+                                           if (GetToolHook() == nullptr) ToolSelected(tool);
+                                           return 1;
+                                         })
+                                         .On<TM_TOOL_DESELECT>([](PaletteTool*, DimPaletteToolData& own) {
+                                           FinishDimension(false, own.toolNumber, false);
+                                           return 1;
+                                         })
+                                         .On<TM_TOOL_STATUS>([](PaletteTool*, DimPaletteToolData& own) {
+                                           const std::string tip = ModuleString(kStrTipBase + own.toolNumber);
+                                           Host().SetStatusText(tip.c_str(), 1, 1);
+                                           Host().SetStatusText("", 2, 1);
+                                           return 1;
+                                         })
+                                         .On<TM_TOOL_GET_NAME>(&DimToolName);
+
+int32_t FinishFromHook() {
+  FinishDimension(true, -1, false);
+  return 1;
+}
+
+// The press alone, without its record, is how the tracking hook hands a
+// press on to this hook.
+const ContextMessageTable<DimPaletteToolData&> kDimToolHookEvents =
+    ContextMessageTable<DimPaletteToolData&>{}
+        .On<TM_HOOK_MOUSE_DOWN>([](DimPaletteToolData& hook) {
+          ToolHookMouseDown(hook);
+          return 1;
+        })
+        .On<TM_HOOK_SET_CURSOR>([](DimPaletteToolData& hook, const ToolMouseEvent& event) {
+          ToolHookSetCursor(hook, event.point);
+          return 1;
+        })
+        .On<TM_HOOK_KEY_DOWN>([](DimPaletteToolData&, const ToolKeyRecord& key) { return DimKeyDown(key); })
+        .On<TM_HOOK_FINISH>([] { return 1; })
+        .On<TM_HOOK_REDRAW>([](DimPaletteToolData& hook) {
+          hook.promptPoint = hook.cursorPoint;
+          const DimClickState* click = GetDimClickState();
+          if (click != nullptr && click->promptEnabled != 0) DrawPromptAt(hook.promptPoint);
+          return 1;
+        })
+        .On<TM_HOOK_TOGGLE>([](DimPaletteToolData& hook) {
+          if (gPromptToggle) {
+            const DimClickState* click = GetDimClickState();
+            if (hook.promptVisible != 0 && click != nullptr && click->promptEnabled != 0)
+              DrawPromptAt(hook.promptPoint);
+            hook.promptVisible = 0;
+          }
+          gPromptToggle = !gPromptToggle;
+          return 1;
+        });
+
+const MessageTable kDimTrackingHookEvents = MessageTable{}
+                                                .On<TM_HOOK_MOUSE_DOWN>([](const ToolMouseEvent& event) {
+                                                  TrackingHookMouseDown(event);
+                                                  return 1;
+                                                })
+                                                .On<TM_HOOK_END>(&FinishFromHook)
+                                                .On<TM_HOOK_FINISH>(&FinishFromHook)
+                                                .On<TM_HOOK_KEY_DOWN>(&DimKeyDown);
+
+}  // namespace
+
 int32_t DimPaletteToolProc(PaletteTool* tool, uint32_t code, void* data) {
   DimPaletteToolData* own = ToolDataOf(tool);
   if (own == nullptr) return 0;
-  switch (code) {
-    case TM_TOOL_OPTIONS:
-      if (DimToolData* tools = GetDimToolData()) {
-        tools->currentTool = int16_t(own->toolNumber);
-        RunDimensionSettingsDialog(tools);
-      }
-      return 1;
-    case TM_TOOL_MOUSE_DOWN:
-      if (GetTrackingHook() == nullptr) {
-        InitDimToolState(nullptr);
-        MakeTrackingHook();
-      }
-      return 0;
-    case TM_TOOL_SELECTED:
-      if (GetToolHook() == nullptr) ToolSelected(tool);
-      return 1;
-    case TM_TOOL_DESELECT: FinishDimension(false, own->toolNumber, false); return 1;
-    case TM_TOOL_STATUS: {
-      const std::string tip = ModuleString(kStrTipBase + own->toolNumber);
-      Host().SetStatusText(tip.c_str(), 1, 1);
-      Host().SetStatusText("", 2, 1);
-      return 1;
-    }
-    case TM_TOOL_GET_NAME: {
-      auto* record = static_cast<ToolNameRecord*>(data);
-      if (record == nullptr || record->buffer == nullptr) return 1;
-      const std::string name = ToolName(own->toolNumber);
-      if (int32_t(name.size()) < record->size) {
-        std::memcpy(record->buffer, name.c_str(), name.size() + 1);
-        record->given = 1;
-      }
-      return 1;
-    }
-    default: return 0;
-  }
+  return kDimToolEvents.Dispatch(code, data, 0, tool, *own);
 }
 
 int32_t DimToolHookProc(uint32_t code, void* data) {
   DimPaletteToolData* hook = GetToolHook();
   if (hook == nullptr) return 0;
-  switch (code) {
-    case TM_HOOK_MOUSE_DOWN: ToolHookMouseDown(*hook); return 1;
-    case TM_HOOK_SET_CURSOR:
-      if (data != nullptr) ToolHookSetCursor(*hook, static_cast<const ToolMouseEvent*>(data)->point);
-      return 1;
-    case TM_HOOK_KEY_DOWN: return DimKeyDown(data);
-    case TM_HOOK_FINISH: return 1;
-    case TM_HOOK_REDRAW: {
-      hook->promptPoint = hook->cursorPoint;
-      const DimClickState* click = GetDimClickState();
-      if (click != nullptr && click->promptEnabled != 0) DrawPromptAt(hook->promptPoint);
-      return 1;
-    }
-    case TM_HOOK_TOGGLE: {
-      if (gPromptToggle) {
-        const DimClickState* click = GetDimClickState();
-        if (hook->promptVisible != 0 && click != nullptr && click->promptEnabled != 0) DrawPromptAt(hook->promptPoint);
-        hook->promptVisible = 0;
-      }
-      gPromptToggle = !gPromptToggle;
-      return 1;
-    }
-    default: return 0;
-  }
+  return kDimToolHookEvents.Dispatch(code, data, 0, *hook);
 }
 
 int32_t DimTrackingHookProc(uint32_t code, void* data) {
   if (GetTrackingHook() == nullptr) return 0;
-  switch (code) {
-    case TM_HOOK_MOUSE_DOWN: TrackingHookMouseDown(static_cast<const ToolMouseEvent*>(data)); return 1;
-    case TM_HOOK_END:
-    case TM_HOOK_FINISH: FinishDimension(true, -1, false); return 1;
-    case TM_HOOK_KEY_DOWN: return DimKeyDown(data);
-    default: return 0;
-  }
+  return kDimTrackingHookEvents.Dispatch(code, data);
 }
 
 int32_t RouteToolClick(ObjectRef object, const FixedPoint& point, int16_t tool) {

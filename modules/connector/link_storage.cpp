@@ -9,6 +9,7 @@
 #include "sdk/services/link_table_suite.h"
 #include "shell/guard.h"
 #include "shell/held_suite.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "smart_line_record.h"
 #include "tool_data.h"
@@ -180,18 +181,22 @@ void FreeLinkStorage() {
   if (const DocBlock block = Host().FindDocBlock(kSmartLineOwner, 0)) Host().DeleteDocBlock(block);
 }
 
+const MessageTable kAttachmentListenerEvents =
+    MessageTable{}  // The task is the one this module posted: the attachment to dispose of.
+        .On<TM_DEFERRED_TASK, AttachmentRef>([](AttachmentRef& attachment) {
+          Host().DisposeAttachment(attachment);
+          return 1;
+        })
+        .On<TM_ATTACHMENT_DISPOSING>([](const AttachmentRef& going) {
+          if (going > 0 && going == StoredAttachment()) {
+            FreeLinkStorage();
+            StoreAttachment(0);
+          }
+          return 1;
+        });
+
 int32_t AttachmentListenerHandler(ProcRecord*, int32_t, uint32_t code, void* data) {
-  if (code == TM_DEFERRED_TASK && data != nullptr) {
-    Host().DisposeAttachment(*static_cast<AttachmentRef*>(data));
-    return 1;
-  }
-  if (code != TM_ATTACHMENT_DISPOSING || data == nullptr) return 0;
-  const AttachmentRef going = *static_cast<AttachmentRef*>(data);
-  if (going > 0 && going == StoredAttachment()) {
-    FreeLinkStorage();
-    StoreAttachment(0);
-  }
-  return 1;
+  return kAttachmentListenerEvents.Dispatch(code, data);
 }
 
 void AnswerSettingsSize(SettingsStreamRecord& record) {

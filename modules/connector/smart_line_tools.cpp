@@ -12,6 +12,7 @@
 #include "sdk/services/page_service.h"
 #include "sdk/services/undo_service.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "smart_line_record.h"
 
@@ -103,22 +104,35 @@ void CopyName(PaletteTool* tool, ToolNameRecord& record) {
   record.given = 1;
 }
 
+std::string SmartLineToolName(PaletteTool* tool) { return ModuleString(kStrToolNameBase + KindOf(tool)); }
+
+const ContextMessageTable<PaletteTool*> kSmartLineToolEvents =
+    ContextMessageTable<PaletteTool*>{}
+        .On<TM_TOOL_SHOW_TIP>([](PaletteTool* tool) {
+          Host().SetStatusText(SmartLineToolName(tool).c_str(), 3, 1);
+          return 1;
+        })
+        .On<TM_TOOL_PREPARE>([] { return 1; })
+        .On<TM_TOOL_SET_CURSOR>([] {
+          SetHostCursor();
+          return 1;
+        })
+        .On<TM_TOOL_MOUSE_DOWN, ToolMouseEvent>([](PaletteTool* tool, const ToolMouseEvent& event) {
+          MouseDown(tool, &event);
+          return 1;
+        })
+        .On<TM_TOOL_STATUS>([](PaletteTool* tool) {
+          Host().SetStatusText(SmartLineToolName(tool).c_str(), 1, 1);
+          Host().SetStatusText("", 2, 1);
+          return 1;
+        })
+        .On<TM_TOOL_GET_NAME>([](PaletteTool* tool, ToolNameRecord& record) {
+          CopyName(tool, record);
+          return 1;
+        });
+
 int32_t SmartLineToolProc(PaletteTool* tool, uint32_t code, void* data) {
-  const std::string name = ModuleString(kStrToolNameBase + KindOf(tool));
-  switch (code) {
-    case TM_TOOL_SHOW_TIP: Host().SetStatusText(name.c_str(), 3, 1); return 1;
-    case TM_TOOL_PREPARE: return 1;
-    case TM_TOOL_SET_CURSOR: SetHostCursor(); return 1;
-    case TM_TOOL_MOUSE_DOWN: MouseDown(tool, static_cast<const ToolMouseEvent*>(data)); return 1;
-    case TM_TOOL_STATUS:
-      Host().SetStatusText(name.c_str(), 1, 1);
-      Host().SetStatusText("", 2, 1);
-      return 1;
-    case TM_TOOL_GET_NAME:
-      if (data != nullptr) CopyName(tool, *static_cast<ToolNameRecord*>(data));
-      return 1;
-    default: return 0;
-  }
+  return kSmartLineToolEvents.Dispatch(code, data, 0, tool);
 }
 
 void Relink(RelinkSmartLineRequest& request) {
@@ -130,19 +144,20 @@ void Relink(RelinkSmartLineRequest& request) {
   if (LinkLineEnds(start, request.line, line->kind, end, line->startSite, line->endSite)) request.linked = 1;
 }
 
+const MessageTable kSmartLineRequests = MessageTable{}
+                                            .On<TM_RELINK_SMART_LINE>([](RelinkSmartLineRequest& request) {
+                                              Relink(request);
+                                              return 1;
+                                            })
+                                            .On<TM_QUERY_UNLINKED>([](const QueryUnlinkedRequest& query) {
+                                              const int32_t unlinked = ObjectIsUnlinked(query.object);
+                                              if (unlinked >= 0 && query.unlinked != nullptr)
+                                                *query.unlinked = unlinked;
+                                              return 1;
+                                            });
+
 int32_t RequestHandler(ProcRecord*, int32_t, uint32_t code, void* data) {
-  if (data == nullptr) return 0;
-  if (code == TM_RELINK_SMART_LINE) {
-    Relink(*static_cast<RelinkSmartLineRequest*>(data));
-    return 1;
-  }
-  if (code == TM_QUERY_UNLINKED) {
-    auto& query = *static_cast<QueryUnlinkedRequest*>(data);
-    const int32_t unlinked = ObjectIsUnlinked(query.object);
-    if (unlinked >= 0 && query.unlinked != nullptr) *query.unlinked = unlinked;
-    return 1;
-  }
-  return 0;
+  return kSmartLineRequests.Dispatch(code, data);
 }
 
 }  // namespace

@@ -190,6 +190,7 @@ class PdfFilter : public ExFilter {
       std::memcpy(&resolution, data, 2);
       chosen.resolution = resolution;
     } else if (data != nullptr) {
+      // Stored settings are raw bytes of their layout, checked by the loader.
       if (!PdfLoadSettings(static_cast<const uint8_t*>(data), kPdfSettingsSize, ScreenResolution(), &chosen)) return 0;
     }
     ApplyOptionText(chosen);

@@ -7,6 +7,7 @@ namespace lm::flowwrap {
 
 int8_t FlowMarkersShown() {
   const void* data = effectkit::FindPrefData(kTextUtilitiesCode, kFlowMarkerPrefBlock);
+  // The preference block is this module's one flag byte.
   return data != nullptr ? *static_cast<const int8_t*>(data) : int8_t(1);
 }
 

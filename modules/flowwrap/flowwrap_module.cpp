@@ -53,11 +53,13 @@ void WrapObjects(const WrapObjectsRequest* request) {
   Services().document->RefreshObject(text);
 }
 
+bool OfWrap(const AttachmentEvent& event) { return AttachmentKind(event.attachment) == kWrapAttachmentKey; }
+
 // The wrap of a member that moved, changed or was transformed is built again
 // later (not while the host copies or restores objects).
-void MemberChanged(const AttachmentEvent* event) {
-  if (event == nullptr || event->phase != 0 || AttachmentKind(event->attachment) != kWrapAttachmentKey) return;
-  if (const WrapRecord* record = WrapRecordOf(event->attachment)) {
+void MemberChanged(const AttachmentEvent& event) {
+  if (event.phase != 0 || !OfWrap(event)) return;
+  if (const WrapRecord* record = WrapRecordOf(event.attachment)) {
     QueueRewrap(WrapMembers(const_cast<WrapRecord*>(record))[0]);
   }
 }
@@ -75,44 +77,46 @@ int32_t WrapDataMapped(const ObjectsDuplicatedRecord* record) {
   return !mapped && afterRead ? kRemapDataRefused : 0;
 }
 
-void AttachmentEventReceived(uint32_t code, void* data) {
-  auto* event = static_cast<AttachmentEvent*>(data);
-  switch (code) {
-    case TM_ATTACHMENT_MOVE_BEGIN:
-      if (event != nullptr && AttachmentKind(event->attachment) == kWrapAttachmentKey) MemberMoveBegins(*event);
-      return;
-    case TM_ATTACHMENT_MOVE_END:
-      if (event != nullptr && AttachmentKind(event->attachment) == kWrapAttachmentKey) MemberMoveEnds(*event);
-      return;
-    case TM_ATTACHMENT_COPIED: CopyWrapsAfterDuplicate(data); return;
-    case TM_ATTACHMENT_SETTLED:
-    case TM_ATTACHMENT_TRANSFORMED:
-    case TM_ATTACHMENT_POINTS_CHANGED: MemberChanged(event); return;
-    case TM_ATTACHMENT_GROUPED: {
-      if (event == nullptr) return;
-      const AttachmentEvent copy = *event;
-      const int16_t kind = AttachmentKind(copy.attachment);
-      if (kind == kWrapAttachmentKey) UpdateWrapMembers(&copy, 0);
-      if (kind == kChainAttachmentKey) RepairChainMembers(&copy);
-      return;
-    }
-    case TM_ATTACHMENT_DELETED: {
-      if (event == nullptr || AttachmentKind(event->attachment) != kWrapAttachmentKey) return;
-      AttachmentEvent copy = *event;
-      copy.value2 = 0;
-      UpdateWrapMembers(&copy, 1);
-      return;
-    }
-    case TM_ATTACHMENT_SELECTED:
-      if (event != nullptr && event->value != 0) DetachObjectAttachments(event->object);
-      return;
-    case TM_ATTACHMENT_REPLACED: ReplaceMemberRef(data); return;
-    default:
-      // 0x06008000: the selection of an attachment's members.
-      if (code == (kAttachmentEventClass | 0x8000)) SelectAttachmentMembers(data);
-      return;
-  }
+void MemberGrouped(const AttachmentEvent& event) {
+  const AttachmentEvent copy = event;
+  const int16_t kind = AttachmentKind(copy.attachment);
+  if (kind == kWrapAttachmentKey) UpdateWrapMembers(&copy, 0);
+  if (kind == kChainAttachmentKey) RepairChainMembers(&copy);
 }
+
+void MemberDeleted(const AttachmentEvent& event) {
+  if (!OfWrap(event)) return;
+  AttachmentEvent copy = event;
+  copy.value2 = 0;
+  UpdateWrapMembers(&copy, 1);
+}
+
+// 0x06008000: the selection of an attachment's members.
+constexpr uint32_t kAttachmentMembersSelected = kAttachmentEventClass | 0x8000;
+
+const MessageTable kAttachmentEvents =
+    MessageTable{}
+        .On<TM_ATTACHMENT_MOVE_BEGIN>([](const AttachmentEvent& event) {
+          if (OfWrap(event)) MemberMoveBegins(event);
+        })
+        .On<TM_ATTACHMENT_MOVE_END>([](const AttachmentEvent& event) {
+          if (OfWrap(event)) MemberMoveEnds(event);
+        })
+        .On<TM_ATTACHMENT_COPIED>([](const AttachmentCopyEvent& event) { CopyWrapsAfterDuplicate(&event); })
+        .On<TM_ATTACHMENT_SETTLED>(&MemberChanged)
+        .On<TM_ATTACHMENT_TRANSFORMED>(&MemberChanged)
+        .On<TM_ATTACHMENT_POINTS_CHANGED>(&MemberChanged)
+        .On<TM_ATTACHMENT_GROUPED>(&MemberGrouped)
+        .On<TM_ATTACHMENT_DELETED>(&MemberDeleted)
+        .On<TM_ATTACHMENT_SELECTED>([](const AttachmentEvent& event) {
+          if (event.value != 0) DetachObjectAttachments(event.object);
+        })
+        .On<TM_ATTACHMENT_REPLACED>([](const AttachmentReplaceEvent& event) { ReplaceMemberRef(&event); })
+        .Otherwise([](ToolParams& params) {
+          // The selection's record is the host's selection event, read by its handler.
+          if (params.messageCode == kAttachmentMembersSelected) SelectAttachmentMembers(params.messageData);
+          return 0;
+        });
 
 void Quit(ToolParams& params) {
   if (params.toolData != 0) FreeHandleTable();
@@ -133,7 +137,7 @@ void TextLengthChanged(const TextLengthChange& change) {
 }
 
 void OtherMessage(ToolParams& params) {
-  if (IsAttachmentEvent(params.messageCode)) AttachmentEventReceived(params.messageCode, params.messageData);
+  if (IsAttachmentEvent(params.messageCode)) kAttachmentEvents.Dispatch(params);
 }
 
 // The text-flow messages carry plain values and pointers their handlers test
@@ -164,8 +168,8 @@ const MessageTable kMessages =
         .On<TM_TEXT_LENGTH_CHANGED>(&TextLengthChanged)
         .On<TM_WRAP_REQUEST>([](ToolParams& p) { WrapRequestHandler(p.messageData); })
         // The tool's own data block and its size.
-        .On<TM_SWAP_TOOL_DATA>(
-            [](ToolParams& p) { SwapWrapRecord(static_cast<WrapRecord*>(p.messageData), uint32_t(p.messageData2)); })
+        .On<TM_SWAP_TOOL_DATA, WrapRecord>(
+            [](WrapRecord& record, uintptr_t size) { SwapWrapRecord(&record, uint32_t(size)); })
         .On<TM_TEXT_FRAME_SCALED>([](ToolParams& p) { RescaleSlant(p.messageData); })
         // A request without objects has nothing to wrap and answers 0, as the tool always has.
         .On<TM_WRAP_OBJECTS>([](ToolParams& p) { WrapObjects(static_cast<const WrapObjectsRequest*>(p.messageData)); })

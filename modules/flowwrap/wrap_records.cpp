@@ -15,6 +15,7 @@ constexpr SwapTemplateEntry kWrapRecordTemplate[] = {
 
 WrapRecord* CheckedWrapRecord(void* data, uint32_t size) {
   if (data == nullptr || size < sizeof(WrapRecord)) return nullptr;
+  // An attachment's data is this module's record; its size was checked above.
   auto* record = static_cast<WrapRecord*>(data);
   const int32_t count = record->memberCount;
   if (count < 1 || uint64_t(count) * 5 + sizeof(WrapRecord) > size) return nullptr;

@@ -11,6 +11,7 @@
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "sdk/tool_string.h"
+#include "shell/dialog_events.h"
 #include "shell/module_globals.h"
 #include "wizard.h"
 #include "wizard_ids.h"
@@ -65,45 +66,52 @@ void Back(DialogWindow* dialog, Run& run) {
   ShowOrStop(dialog, run, entry.backAllowed, entry.script, entry.branch);
 }
 
-int32_t WizardDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void*) {
-  auto* run = static_cast<Run*>(Host().GetDialogUserData(dialog));
-  if (run == nullptr) return 0;
-  switch (code) {
-    case TM_DIALOG_INIT:
-      run->page.backAllowed = false;
-      AttachPicture(dialog);
-      ShowOrStop(dialog, *run, false, run->page.script.empty() ? std::string() : run->page.script, 0);
+int32_t WizardItemHit(DialogWindow* dialog, int32_t item, Run& run) {
+  if (item >= kFirstBranchButton && item < kFirstBranchButton + int32_t(run.page.branches.size())) {
+    if (Host().GetDialogItemValue(dialog, item) != 0.0)
+      SelectBranch(dialog, int16_t(item - kFirstBranchButton), run.page);
+    return 1;
+  }
+  if (item >= kFirstPushButton && item <= kLastPushButton) {
+    const auto value = int32_t(intptr_t(Host().GetDialogItemUserData(dialog, item)));
+    run.wizard->OnButton(value, run.page.branches, dialog);
+    return 1;
+  }
+  switch (item) {
+    case kItemNext: Next(dialog, run); return 1;
+    case kItemBack: Back(dialog, run); return 1;
+    case kItemFinish:
+      CollectPage(dialog, run, SelectedBranch(dialog, run.page));
+      Host().CloseDialog(dialog, 1);
       return 1;
-    case TM_DIALOG_ITEM_HIT:
-      if (item >= kFirstBranchButton && item < kFirstBranchButton + int32_t(run->page.branches.size())) {
-        if (Host().GetDialogItemValue(dialog, item) != 0.0)
-          SelectBranch(dialog, int16_t(item - kFirstBranchButton), run->page);
-        return 1;
-      }
-      if (item >= kFirstPushButton && item <= kLastPushButton) {
-        const auto value = int32_t(intptr_t(Host().GetDialogItemUserData(dialog, item)));
-        run->wizard->OnButton(value, run->page.branches, dialog);
-        return 1;
-      }
-      switch (item) {
-        case kItemNext: Next(dialog, *run); return 1;
-        case kItemBack: Back(dialog, *run); return 1;
-        case kItemFinish:
-          CollectPage(dialog, *run, SelectedBranch(dialog, run->page));
-          Host().CloseDialog(dialog, 1);
-          return 1;
-        case kItemCancel:
-          ClearPage(dialog, *run->wizard, run->page, false);
-          Host().CloseDialog(dialog, kItemCancel);
-          return 1;
-        default: return 0;
-      }
-    case TM_DIALOG_CLOSING:
-      DetachPicture(dialog);
-      run->page.history.clear();
-      return 0;
+    case kItemCancel:
+      ClearPage(dialog, *run.wizard, run.page, false);
+      Host().CloseDialog(dialog, kItemCancel);
+      return 1;
     default: return 0;
   }
+}
+
+using WizardDialogEvents = ContextMessageTable<DialogWindow*, int32_t, Run&>;
+const WizardDialogEvents kWizardDialogEvents =
+    WizardDialogEvents{}
+        .On<TM_DIALOG_INIT>([](DialogWindow* dialog, int32_t, Run& run) {
+          run.page.backAllowed = false;
+          AttachPicture(dialog);
+          ShowOrStop(dialog, run, false, run.page.script.empty() ? std::string() : run.page.script, 0);
+          return 1;
+        })
+        .On<TM_DIALOG_ITEM_HIT>(&WizardItemHit)
+        .On<TM_DIALOG_CLOSING>([](DialogWindow* dialog, int32_t, Run& run) {
+          DetachPicture(dialog);
+          run.page.history.clear();
+          return 0;
+        });
+
+int32_t WizardDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
+  auto* run = static_cast<Run*>(Host().GetDialogUserData(dialog));
+  if (run == nullptr) return 0;
+  return kWizardDialogEvents.Dispatch(code, extra, 0, dialog, item, *run);
 }
 
 PrefBlock FindSettings(const Wizard& wizard, size_t size) {

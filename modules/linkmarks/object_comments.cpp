@@ -44,8 +44,10 @@ uint8_t* OwnList(ObjectRef object, uint32_t* size = nullptr) {
   void* data = nullptr;
   uint32_t bytes = 0;
   if (Host().FindObjectData(object, kCommentTag, kCommentKind, &bytes, &data) != 0 || data == nullptr) return nullptr;
+  // The object's comment data is raw bytes of its stored layout.
   if (!NormaliseCommentList(static_cast<uint8_t*>(data), bytes)) return nullptr;
   if (size != nullptr) *size = bytes;
+  // The object's comment data is raw bytes of its stored layout.
   return static_cast<uint8_t*>(data);
 }
 

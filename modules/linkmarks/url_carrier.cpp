@@ -109,6 +109,7 @@ void SwapCarrierData(ObjectRef object) {
 }
 
 int32_t UndoAddUrlReference(UndoRecord*, int32_t code, void* data) {
+  // An undo record's data is what this module posted with it: here the URL's number.
   const int32_t number = *static_cast<int32_t*>(data);
   if (code == kUndoCodeUndo) DropReference(number);
   if (code == kUndoCodeRedo) AddReference(number);
@@ -116,6 +117,7 @@ int32_t UndoAddUrlReference(UndoRecord*, int32_t code, void* data) {
 }
 
 int32_t UndoReleaseUrlReference(UndoRecord*, int32_t code, void* data) {
+  // An undo record's data is what this module posted with it: here the URL's number.
   const int32_t number = *static_cast<int32_t*>(data);
   if (code == kUndoCodeUndo) AddReference(number);
   if (code == kUndoCodeRedo) DropReference(number);
@@ -124,12 +126,14 @@ int32_t UndoReleaseUrlReference(UndoRecord*, int32_t code, void* data) {
 }
 
 int32_t UndoNewUrlEntry(UndoRecord*, int32_t code, void* data) {
+  // An undo record's data is what this module posted with it: here the URL's number.
   if (code == kUndoCodeDiscardedUndone) PurgeIfUnreferenced(*static_cast<int32_t*>(data));
   return 0;
 }
 
 int32_t UndoSetUrlText(UndoRecord*, int32_t code, void* data) {
   if (code != kUndoCodeUndo && code != kUndoCodeRedo) return 0;
+  // An undo record's data is what this module posted with it.
   auto& change = *static_cast<UrlTextUndo*>(data);
   UrlEntry* entry = UsedEntry(CurrentUrlTable(), change.number);
   if (entry == nullptr || change.savedText == nullptr) return 0;
@@ -139,6 +143,7 @@ int32_t UndoSetUrlText(UndoRecord*, int32_t code, void* data) {
 
 int32_t UndoSetObjectUrlIndex(UndoRecord*, int32_t code, void* data) {
   if (code != kUndoCodeUndo && code != kUndoCodeRedo) return 0;
+  // An undo record's data is what this module posted with it.
   auto& change = *static_cast<ObjectUrlUndo*>(data);
   const int32_t current = GetCarrierUrlIndex(change.object);
   if (AttachUrlCarrier(change.object, change.number) == 0) change.number = current;

@@ -9,6 +9,7 @@
 #include "sdk/services/selection_service.h"
 #include "sdk/services/undo_service.h"
 #include "sdk/tool_string.h"
+#include "shell/dialog_events.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 #include "url_suite.h"
@@ -115,20 +116,34 @@ void RefreshField(DialogWindow* window) {
 
 }  // namespace
 
-int32_t UrlPaletteProc(DialogWindow* window, int32_t item, uint32_t code, void*) {
-  switch (code) {
-    case TM_DIALOG_INIT: MarkOpen(true); return 1;
-    case TM_DIALOG_OPENED: SetUp(window); return 1;
-    case TM_DIALOG_ITEM_HIT:
-      if (item == kAssignItem) {
-        Assign(window);
-        RefreshField(window);
-        return 1;
-      }
-      return item == kUrlFieldItem ? 1 : 0;
-    case TM_DIALOG_CLOSING: MarkOpen(false); return 1;
-    default: return 0;
-  }
+namespace {
+
+const DialogEvents kUrlPaletteEvents = DialogEvents{}
+                                           .On<TM_DIALOG_INIT>([] {
+                                             MarkOpen(true);
+                                             return 1;
+                                           })
+                                           .On<TM_DIALOG_OPENED>([](DialogWindow* window, int32_t) {
+                                             SetUp(window);
+                                             return 1;
+                                           })
+                                           .On<TM_DIALOG_ITEM_HIT>([](DialogWindow* window, int32_t item) {
+                                             if (item == kAssignItem) {
+                                               Assign(window);
+                                               RefreshField(window);
+                                               return 1;
+                                             }
+                                             return item == kUrlFieldItem ? 1 : 0;
+                                           })
+                                           .On<TM_DIALOG_CLOSING>([] {
+                                             MarkOpen(false);
+                                             return 1;
+                                           });
+
+}  // namespace
+
+int32_t UrlPaletteProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  return kUrlPaletteEvents.Dispatch(code, extra, 0, window, item);
 }
 
 }  // namespace lm::linkmarks

@@ -71,6 +71,7 @@ int32_t CopyBlendAttachments(const ObjectRefPair* pairs, int32_t count, int32_t 
     const void* data = Host().GetPluginObjectData(attachments[j]);
     if (host == nullptr || data == nullptr) return -1;
     std::optional<BlendRecord> record =
+        // An attachment's data is raw bytes of the stored blend record.
         ReadBlendRecord(std::span<const std::byte>(static_cast<const std::byte*>(data), host->dataSize));
     if (!record) return -1;
     for (ObjectRef* reference : {&record->keyA, &record->keyB, &record->path}) {

@@ -11,6 +11,7 @@
 #include "sdk/services/undo_service.h"
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::morphsteps {
@@ -71,15 +72,18 @@ void SetUpItems(DialogWindow* palette) {
   Host().InitPushButtonItem(palette, kApplyItem);
 }
 
-int32_t OnBlendNotification(ProcRecord*, int32_t, uint32_t code, void*) {
-  switch (code) {
-    case TM_NOTIFY_SELECTION_CHANGED:
-      if (DialogWindow* palette = OpenPalette()) UpdateApplyState(palette, 1);
-      return 1;
-    case TM_NOTIFY_MEMBERS_MOVED:
-    case TM_NOTIFY_MEMBERS_SETTLED: return 1;
-    default: return 0;
-  }
+int32_t BlendNotificationHeard() { return 1; }
+
+const MessageTable kBlendNotifications = MessageTable{}
+                                             .On<TM_NOTIFY_SELECTION_CHANGED>([] {
+                                               if (DialogWindow* palette = OpenPalette()) UpdateApplyState(palette, 1);
+                                               return 1;
+                                             })
+                                             .On<TM_NOTIFY_MEMBERS_MOVED>(&BlendNotificationHeard)
+                                             .On<TM_NOTIFY_MEMBERS_SETTLED>(&BlendNotificationHeard);
+
+int32_t OnBlendNotification(ProcRecord*, int32_t, uint32_t code, void* data) {
+  return kBlendNotifications.Dispatch(code, data);
 }
 
 void Apply(DialogWindow* palette) {
@@ -126,41 +130,50 @@ uint8_t ShowBlendPalette(int16_t toolId, uint8_t create) {
   return palette != nullptr ? 1 : 0;
 }
 
-int32_t BlendPaletteProc(DialogWindow* palette, int32_t item, uint32_t event, void*) {
-  BlendToolData* data = ToolData();
-  if (data == nullptr) return 0;
-  BlendSettings& settings = data->command.settings;
-  switch (event) {
-    case TM_DIALOG_INIT:
-      SetUpItems(palette);
-      data->palette = palette;
-      FillBlendPalette(palette);
-      data->listener = AddBlendListener();
-      UpdateApplyState(palette, 0);
+namespace {
+
+int32_t BlendPaletteItemHit(DialogWindow* palette, int32_t item, BlendToolData& data) {
+  BlendSettings& settings = data.command.settings;
+  switch (item) {
+    case kApplyItem: Apply(palette); return 1;
+    case kShapesItem: settings.shapeCount = int32_t(Host().GetDialogItemValue(palette, kShapesItem) + 2.0); return 1;
+    case kRainbowItem:
+      settings.colourMode = IsOn(palette, kRainbowItem) ? kColourRainbow : kColourNormal;
+      ShowDirection(palette, settings);
       return 1;
-    case TM_DIALOG_CLOSING:
-      RemoveBlendListener(data->listener);
-      data->palette = nullptr;
-      return 1;
-    case TM_DIALOG_ITEM_HIT:
-      switch (item) {
-        case kApplyItem: Apply(palette); return 1;
-        case kShapesItem:
-          settings.shapeCount = int32_t(Host().GetDialogItemValue(palette, kShapesItem) + 2.0);
-          return 1;
-        case kRainbowItem:
-          settings.colourMode = IsOn(palette, kRainbowItem) ? kColourRainbow : kColourNormal;
-          ShowDirection(palette, settings);
-          return 1;
-        case kClockwiseItem: settings.wheelDirection = IsOn(palette, kClockwiseItem) ? 0 : 1; return 1;
-        case kCounterClockwiseItem: settings.wheelDirection = IsOn(palette, kCounterClockwiseItem) ? 1 : 0; return 1;
-        case kBindItem:
-        case kPointsItem:
-        case kDynamicItem: UpdateApplyState(palette, 0); return 1;
-        default: return 0;
-      }
+    case kClockwiseItem: settings.wheelDirection = IsOn(palette, kClockwiseItem) ? 0 : 1; return 1;
+    case kCounterClockwiseItem: settings.wheelDirection = IsOn(palette, kCounterClockwiseItem) ? 1 : 0; return 1;
+    case kBindItem:
+    case kPointsItem:
+    case kDynamicItem: UpdateApplyState(palette, 0); return 1;
     default: return 0;
   }
+}
+
+using BlendPaletteEvents = ContextMessageTable<DialogWindow*, int32_t, BlendToolData&>;
+const BlendPaletteEvents kBlendPaletteEvents =
+    BlendPaletteEvents{}
+        .On<TM_DIALOG_INIT>([](DialogWindow* palette, int32_t, BlendToolData& data) {
+          SetUpItems(palette);
+          data.palette = palette;
+          FillBlendPalette(palette);
+          data.listener = AddBlendListener();
+          UpdateApplyState(palette, 0);
+          return 1;
+        })
+        .On<TM_DIALOG_CLOSING>([](DialogWindow*, int32_t, BlendToolData& data) {
+          RemoveBlendListener(data.listener);
+          data.palette = nullptr;
+          return 1;
+        })
+        .On<TM_DIALOG_ITEM_HIT>(&BlendPaletteItemHit);
+
+}  // namespace
+
+int32_t BlendPaletteProc(DialogWindow* palette, int32_t item, uint32_t event, void* extra) {
+  BlendToolData* data = ToolData();
+  if (data == nullptr) return 0;
+  return kBlendPaletteEvents.Dispatch(event, extra, 0, palette, item, *data);
 }
 
 void UpdateApplyState(DialogWindow* palette, uint8_t limitScan) {

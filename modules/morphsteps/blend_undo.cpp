@@ -14,6 +14,7 @@
 #include "sdk/services/document_service.h"
 #include "sdk/services/selection_service.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::morphsteps {
@@ -52,6 +53,7 @@ void ReattachKey(AttachmentRef attachment, ObjectRef object) {
     return;
   }
   const auto record =
+      // An attachment's data is raw bytes of the stored blend record.
       ReadBlendRecord(std::span<const std::byte>(static_cast<const std::byte*>(data), kBlendRecordSize));
   std::vector<ObjectRef> members(host->members, host->members + host->memberCount);
   if (std::find(members.begin(), members.end(), object) != members.end()) return;
@@ -184,35 +186,44 @@ int16_t PostBlendUndo(BlendCreationUndo* data) {
 
 BlendCreationUndo* PostedCreationData() { return LastCreation(); }
 
+namespace {
+
+int32_t CreationUndoFreed(BlendCreationUndo& data) {
+  if (data.group != uint32_t(kNoObject)) DropUndoneCreation(data);
+  if (LastCreation() == &data) LastCreation() = nullptr;
+  return 1;
+}
+
+using CreationUndoEvents = ContextMessageTable<BlendCreationUndo&>;
+const CreationUndoEvents kCreationUndoEvents =
+    CreationUndoEvents{}
+        .On<TM_UNDO>([](BlendCreationUndo& data) {
+          if (data.group != uint32_t(kNoObject)) UndoCreation(data);
+          return 1;
+        })
+        .On<TM_REDO>([](BlendCreationUndo& data) {
+          if (data.group != uint32_t(kNoObject)) RedoCreation(data);
+          return 1;
+        })
+        .On<TM_UNDO_FREED_UNDONE>(&CreationUndoFreed)
+        .On<TM_UNDO_FREED_DONE>(&CreationUndoFreed)
+        .On<TM_UNDO_QUERY>([](BlendCreationUndo& data, UndoQuery& ask) {
+          if (data.group == uint32_t(kNoObject)) return 1;
+          const ObjectRef group = ObjectRef(data.group);
+          bool concerns = ObjectRef(ask.object) == group;
+          for (int32_t i = 0; !concerns && i < Host().CountMemberObjects(group); ++i) {
+            concerns = Host().GetMemberObject(group, i) == ObjectRef(ask.object);
+          }
+          if (concerns) ask.answer = 1;
+          return 1;
+        });
+
+}  // namespace
+
 uint8_t OnBlendCreationUndo(UndoRecord* record, void*, uint32_t message, void* query) {
   auto* data = static_cast<BlendCreationUndo*>(Host().GetUndoRecordData(record));
   if (data == nullptr) return 0;
-  const bool hasGroup = data->group != uint32_t(kNoObject);
-  switch (message) {
-    case TM_UNDO:
-      if (hasGroup) UndoCreation(*data);
-      return 1;
-    case TM_REDO:
-      if (hasGroup) RedoCreation(*data);
-      return 1;
-    case TM_UNDO_FREED_UNDONE:
-    case TM_UNDO_FREED_DONE:
-      if (hasGroup) DropUndoneCreation(*data);
-      if (LastCreation() == data) LastCreation() = nullptr;
-      return 1;
-    case TM_UNDO_QUERY: {
-      auto* ask = static_cast<UndoQuery*>(query);
-      if (ask == nullptr || !hasGroup) return 1;
-      const ObjectRef group = ObjectRef(data->group);
-      bool concerns = ObjectRef(ask->object) == group;
-      for (int32_t i = 0; !concerns && i < Host().CountMemberObjects(group); ++i) {
-        concerns = Host().GetMemberObject(group, i) == ObjectRef(ask->object);
-      }
-      if (concerns) ask->answer = 1;
-      return 1;
-    }
-    default: return 0;
-  }
+  return uint8_t(kCreationUndoEvents.Dispatch(message, query, 0, *data));
 }
 
 int16_t PostSelectionUndo(ObjectList* list) {
@@ -283,39 +294,49 @@ void PostFreezeUndo(ObjectRef group, uint32_t* attachments, int32_t count) {
   }
 }
 
+namespace {
+
+int32_t FreezeUndoFreed(FreezeUndo& data) {
+  if (data.attachments != nullptr && data.resumed == 0) {
+    for (int32_t i = 0; i < data.count; ++i) {
+      if (Host().IsAttachmentLive(AttachmentRef(data.attachments[i])) == 0) {
+        Host().DisposeAttachment(AttachmentRef(data.attachments[i]));
+      }
+    }
+  }
+  if (data.attachments != nullptr) Host().FreeMemBlock(data.attachments);
+  data.attachments = nullptr;
+  data.count = 0;
+  return 1;
+}
+
+// The host brings the group back before this record is undone, so the
+// record goes by what it did itself, not by the group's kind.
+const ContextMessageTable<FreezeUndo&> kFreezeUndoEvents =
+    ContextMessageTable<FreezeUndo&>{}
+        .On<TM_UNDO>([](FreezeUndo& data) {
+          if (data.resumed == 0) {
+            for (int32_t i = 0; i < data.count; ++i) Host().ResumeAttachment(AttachmentRef(data.attachments[i]));
+            data.resumed = 1;
+          }
+          return 1;
+        })
+        .On<TM_REDO>([](FreezeUndo& data) {
+          if (data.resumed != 0) {
+            for (int32_t i = 0; i < data.count; ++i) Host().SuspendAttachment(AttachmentRef(data.attachments[i]));
+            data.resumed = 0;
+          }
+          return 1;
+        })
+        .On<TM_UNDO_FREED_UNDONE>(&FreezeUndoFreed)
+        .On<TM_UNDO_FREED_DONE>(&FreezeUndoFreed);
+
+}  // namespace
+
 uint8_t OnFreezeUndo(UndoRecord* record, void*, uint32_t message, void*) {
   auto* data = static_cast<FreezeUndo*>(Host().GetUndoRecordData(record));
   if (data == nullptr) return 0;
-  // The host brings the group back before this record is undone, so the
-  // record goes by what it did itself, not by the group's kind.
-  switch (message) {
-    case TM_UNDO:
-      if (data->resumed == 0) {
-        for (int32_t i = 0; i < data->count; ++i) Host().ResumeAttachment(AttachmentRef(data->attachments[i]));
-        data->resumed = 1;
-      }
-      return 1;
-    case TM_REDO:
-      if (data->resumed != 0) {
-        for (int32_t i = 0; i < data->count; ++i) Host().SuspendAttachment(AttachmentRef(data->attachments[i]));
-        data->resumed = 0;
-      }
-      return 1;
-    case TM_UNDO_FREED_UNDONE:
-    case TM_UNDO_FREED_DONE:
-      if (data->attachments != nullptr && data->resumed == 0) {
-        for (int32_t i = 0; i < data->count; ++i) {
-          if (Host().IsAttachmentLive(AttachmentRef(data->attachments[i])) == 0) {
-            Host().DisposeAttachment(AttachmentRef(data->attachments[i]));
-          }
-        }
-      }
-      if (data->attachments != nullptr) Host().FreeMemBlock(data->attachments);
-      data->attachments = nullptr;
-      data->count = 0;
-      return 1;
-    default: return 0;
-  }
+  return uint8_t(kFreezeUndoEvents.Dispatch(message, nullptr, 0, *data));
 }
 
 }  // namespace lm::morphsteps

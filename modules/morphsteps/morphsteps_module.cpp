@@ -125,6 +125,7 @@ int32_t RemapBlendObjectRefs(const ObjectsDuplicatedRecord& remap) {
   const AttachmentRecord* host = Host().GetAttachmentRecord(remap.object);
   void* data = Host().GetPluginObjectData(remap.object);
   if (host == nullptr || data == nullptr || host->dataSize == 0) return 0;
+  // An attachment's data is raw bytes of the stored blend record.
   const auto bytes = std::span<std::byte>(static_cast<std::byte*>(data), host->dataSize);
   auto record = ReadBlendRecord(bytes);
   const bool afterRead = remap.word == kRemapAfterRead;
@@ -160,32 +161,37 @@ int32_t RemapBlendObjectRefs(const ObjectsDuplicatedRecord& remap) {
   return 0;
 }
 
-int32_t AttachmentEventMessage(uint32_t code, AttachmentEvent& event) {
-  BlendToolData* data = ToolData();
-  switch (code) {
-    case TM_ATTACHMENT_EDIT_BEGIN:
-      if (data != nullptr) AppendStep(event.object, data->editList);
-      return 0;
-    case TM_ATTACHMENT_EDIT_END:
-      if (data != nullptr) RemoveStep(event.object, data->editList);
-      return 0;
-    case kEventFreezeBit:
-      if (event.value != 0) FreezeBlendGroup(event.object);
-      return 0;
-    case TM_ATTACHMENT_POINTS_CHANGED:
-      // A reshaped member reaches the engine as the end of a reshape.
-      if (event.phase == 0 && IsBlendMember(event.object) != 0) {
-        return OnBlendAttachmentEvent(TM_ATTACHMENT_RESHAPE_END, event);
-      }
-      return 0;
-    default: return OnBlendAttachmentEvent(code, event);
-  }
-}
-
-int32_t AttachmentMessage(uint32_t code, void* data) {
-  if (code == TM_ATTACHMENT_COPIED) return OnBlendGroupsCopied(*static_cast<AttachmentCopyEvent*>(data));
-  return AttachmentEventMessage(code, *static_cast<AttachmentEvent*>(data));
-}
+// Each attachment event with its own record; the events of members this
+// module does not follow otherwise reach the blend engine.
+const MessageTable kAttachmentEvents = MessageTable{}
+                                           .On<TM_ATTACHMENT_EDIT_BEGIN>([](const AttachmentEvent& event) {
+                                             if (BlendToolData* data = ToolData())
+                                               AppendStep(event.object, data->editList);
+                                           })
+                                           .On<TM_ATTACHMENT_EDIT_END>([](const AttachmentEvent& event) {
+                                             if (BlendToolData* data = ToolData())
+                                               RemoveStep(event.object, data->editList);
+                                           })
+                                           .On<kEventFreezeBit>([](const AttachmentEvent& event) {
+                                             if (event.value != 0) FreezeBlendGroup(event.object);
+                                           })
+                                           .On<TM_ATTACHMENT_POINTS_CHANGED>([](AttachmentEvent& event) {
+                                             // A reshaped member reaches the engine as the end of a reshape.
+                                             if (event.phase != 0 || IsBlendMember(event.object) == 0) return 0;
+                                             return OnBlendAttachmentEvent(TM_ATTACHMENT_RESHAPE_END, event);
+                                           })
+                                           .On<TM_ATTACHMENT_COPIED>(&OnBlendGroupsCopied)
+                                           .On<TM_ATTACHMENT_MOVE_BEGIN>(&OnBlendAttachmentEvent)
+                                           .On<TM_ATTACHMENT_MOVE_STEP>(&OnBlendAttachmentEvent)
+                                           .On<TM_ATTACHMENT_MOVE_END>(&OnBlendAttachmentEvent)
+                                           .On<TM_ATTACHMENT_RESHAPE_BEGIN>(&OnBlendAttachmentEvent)
+                                           .On<TM_ATTACHMENT_RESHAPE_STEP>(&OnBlendAttachmentEvent)
+                                           .On<TM_ATTACHMENT_RESHAPE_END>(&OnBlendAttachmentEvent)
+                                           .On<TM_ATTACHMENT_SETTLED>(&OnBlendAttachmentEvent)
+                                           .On<TM_ATTACHMENT_GROUPED>(&OnBlendAttachmentEvent)
+                                           .On<TM_ATTACHMENT_DELETED>(&OnBlendAttachmentEvent)
+                                           .On<TM_ATTACHMENT_TRANSFORMED>(&OnBlendAttachmentEvent)
+                                           .On<TM_ATTACHMENT_INKS_CHANGED>(&OnBlendAttachmentEvent);
 
 int32_t CreatePalette(CreatePaletteRecord& record) {
   if (record.paletteId != kPaletteStateId) return 0;
@@ -198,12 +204,8 @@ int32_t CreatePalette(CreatePaletteRecord& record) {
   return 1;
 }
 
-// The attachment events, each with its own record.
 int32_t OtherMessage(ToolParams& params) {
-  if (IsAttachmentEvent(params.messageCode) && params.messageData != nullptr) {
-    return AttachmentMessage(params.messageCode, params.messageData);
-  }
-  return 0;
+  return IsAttachmentEvent(params.messageCode) ? kAttachmentEvents.Dispatch(params) : 0;
 }
 
 const MessageTable kMessages = MessageTable{}
@@ -213,8 +215,8 @@ const MessageTable kMessages = MessageTable{}
                                      return 1;
                                    })
                                    // The tool's own data block and its size.
-                                   .On<TM_SWAP_TOOL_DATA>([](ToolParams& params) {
-                                     SwapBlendRecord(params.messageData, uint32_t(params.messageData2));
+                                   .On<TM_SWAP_TOOL_DATA, BlendRecord>([](BlendRecord& record, uintptr_t size) {
+                                     SwapBlendRecord(&record, uint32_t(size));
                                      return 1;
                                    })
                                    .On<TM_MENU_COMMAND>([](const MenuCommandRecord& record) {

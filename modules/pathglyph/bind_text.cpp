@@ -10,6 +10,7 @@
 #include "sdk/services/page_service.h"
 #include "sdk/services/transform_service.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "shell/scope_exit.h"
 #include "tool_state.h"
@@ -163,29 +164,37 @@ void BindTextToPath(BindTextToPathRequest& request) {
   state->text = -1;
 }
 
-int32_t PickHook(uint32_t code, void* data) {
-  switch (code) {
-    case TM_HOOK_MOUSE_DOWN: CompleteBinding(static_cast<const ToolMouseEvent*>(data)); return 1;
-    case TM_HOOK_SET_CURSOR: {
-      const CurveTextToolState* state = ToolState();
-      const auto* event = static_cast<const ToolMouseEvent*>(data);
-      const bool onPath =
-          state != nullptr && event != nullptr && Host().IsObjectAtWindowPoint(event->window, state->path) != 0;
-      Host().SetStandardCursor(onPath ? kCursorCross : kCursorNo);
-      return 1;
-    }
-    case TM_HOOK_KEY_DOWN: {
-      const auto* key = static_cast<const ToolKeyRecord*>(data);
-      if (key == nullptr || (key->key != kKeyEscapeCode && key->key != kKeyCancelCode)) return 0;
-      CompleteBinding(nullptr);
-      return 1;
-    }
-    case TM_HOOK_FINISH:
-    case kHookEditEnded: CancelPendingBinding(); return 1;
-    case kHookAbandon: CancelPendingBinding(); return 0;
-    default: return 0;
-  }
+namespace {
+
+int32_t CancelBindingAnswering(int32_t answer) {
+  CancelPendingBinding();
+  return answer;
 }
+
+const MessageTable kPickHookEvents =
+    MessageTable{}
+        .On<TM_HOOK_MOUSE_DOWN>([](const ToolMouseEvent& click) {
+          CompleteBinding(&click);
+          return 1;
+        })
+        .On<TM_HOOK_SET_CURSOR>([](const ToolMouseEvent& event) {
+          const CurveTextToolState* state = ToolState();
+          const bool onPath = state != nullptr && Host().IsObjectAtWindowPoint(event.window, state->path) != 0;
+          Host().SetStandardCursor(onPath ? kCursorCross : kCursorNo);
+          return 1;
+        })
+        .On<TM_HOOK_KEY_DOWN>([](const ToolKeyRecord& key) {
+          if (key.key != kKeyEscapeCode && key.key != kKeyCancelCode) return 0;
+          CompleteBinding(nullptr);
+          return 1;
+        })
+        .On<TM_HOOK_FINISH>([] { return CancelBindingAnswering(1); })
+        .On<kHookEditEnded>([] { return CancelBindingAnswering(1); })
+        .On<kHookAbandon>([] { return CancelBindingAnswering(0); });
+
+}  // namespace
+
+int32_t PickHook(uint32_t code, void* data) { return kPickHookEvents.Dispatch(code, data); }
 
 void CancelPendingBinding() {
   if (!gHookInstalled) return;

@@ -150,6 +150,7 @@ Fixed PathStrokeWidth(ObjectRef object) {
   const uint32_t size = Host().GetStrokeDataSize(stroke);
   if (type == kStrokePlain) {
     if (data == nullptr || size < sizeof(StrokeRecord)) return 0;
+    // A plain stroke's data is a StrokeRecord; its size was checked above.
     const auto* pen = static_cast<const StrokeRecord*>(data);
     return std::max(pen->width, pen->height);
   }

@@ -14,6 +14,7 @@
 #include "sdk/messages.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/selection_service.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::postframe {
@@ -70,9 +71,12 @@ std::string ChooseEpsFile(void* owner, const std::string& present) {
   return path;
 }
 
+// The command's record is the one the host's object menu sends its owners.
+const MessageTable kCommandListenerEvents = MessageTable{}.On<TM_OBJECT_COMMAND, ObjectCommandRecord>(
+    [](ObjectCommandRecord& record) { return RunObjectCommand(record) ? 1 : 0; });
+
 int32_t CommandListener(ProcRecord*, int32_t, uint32_t code, void* data) {
-  if (code != TM_OBJECT_COMMAND || data == nullptr) return 0;
-  return RunObjectCommand(*static_cast<ObjectCommandRecord*>(data)) ? 1 : 0;
+  return kCommandListenerEvents.Dispatch(code, data);
 }
 
 void ConvertReference(ObjectRef object) {

@@ -18,6 +18,7 @@
 #include "sdk/services/paint_suites.h"
 #include "sdk/suite_broker.h"
 #include "sdk/tool_string.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::postframe {
@@ -170,15 +171,21 @@ void WriteEpsfDefaults() {
   gDefaults = EpsfDefaults{{1, 2, 4, 2, 1}, 0, 300, 0, uint8_t(Host().FindToolByCode(kRasterTool) >= 0 ? 1 : 0)};
 }
 
-int32_t HandleEpsfMessage(uint32_t code, void* data) {
-  switch (code) {
-    case TM_FILE_IMPORT: return ImportThroughFrame(*static_cast<FileRecord*>(data));
-    case TM_ACTION_PLAY:
-    case TM_ACTION_PERFORM: return 1;
-    case TM_FILE_EXPORT: return ExportThroughHost(*static_cast<FileRecord*>(data));
-    default: return EpsfObjectMessage(code, data, 0);
-  }
-}
+namespace {
+
+int32_t ActionTaken() { return 1; }
+
+const MessageTable kEpsfEngineMessages =
+    MessageTable{}
+        .On<TM_FILE_IMPORT>(&ImportThroughFrame)
+        .On<TM_ACTION_PLAY>(&ActionTaken)
+        .On<TM_ACTION_PERFORM>(&ActionTaken)
+        .On<TM_FILE_EXPORT>(&ExportThroughHost)
+        .Otherwise([](ToolParams& p) { return EpsfObjectMessage(p.messageCode, p.messageData, 0); });
+
+}  // namespace
+
+int32_t HandleEpsfMessage(uint32_t code, void* data) { return kEpsfEngineMessages.Dispatch(code, data); }
 
 int32_t PreviewEpsFile(FilePreviewRecord& record) {
   EpsFile file;
@@ -215,8 +222,7 @@ int32_t PreviewEpsFile(FilePreviewRecord& record) {
   return result;
 }
 
-void ExportByPath(void* data) {
-  auto& request = *static_cast<FileByPathRequest*>(data);
+void ExportByPath(FileByPathRequest& request) {
   if (request.kind != kFileByPathExport || request.path == nullptr) return;
   const uint32_t size = uint32_t(sizeof(PathExportRecord)) + request.path->optionTextSize;
   MemBlock copy = nullptr;

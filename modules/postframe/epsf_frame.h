@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "sdk/file_messages.h"
 #include "sdk/procs/files_types.h"
 #include "sdk/records.h"
 
@@ -29,7 +30,7 @@ int32_t HandleEpsfMessage(uint32_t code, void* data);
 int32_t PreviewEpsFile(FilePreviewRecord& record);
 
 // TM_FILE_BY_PATH with its path block.
-void ExportByPath(void* request);
+void ExportByPath(FileByPathRequest& request);
 
 // The object suite's table: published (unless another module has published
 // one), put back in place, or swapped for the broker's placeholder while the

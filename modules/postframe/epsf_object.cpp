@@ -16,6 +16,7 @@
 #include "sdk/services/page_service.h"
 #include "sdk/services/transform_service.h"
 #include "sdk/tool_string.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::postframe {
@@ -168,6 +169,7 @@ bool SwapEpsfRecord(void* data, uint32_t size) {
   if (data == nullptr || size < sizeof(EpsfRecord)) return false;
   HostProcs& host = Host();
   host.SwapRecordByTemplate(data, data, kFixedTemplate, sizeof(EpsfRecord));
+  // The object's data is this module's record; its size was checked above.
   auto& record = *static_cast<EpsfRecord*>(data);
   // The counts and offsets read right only now; the rest follows them.
   if (!PartsInside(record, size)) return false;
@@ -286,31 +288,41 @@ ObjectRef CreateEpsfObject(const EpsFile& file, const EpsInfo* info, EpsHeaderIn
   return object;
 }
 
+namespace {
+
+int32_t SwapEpsfObjectData(ObjectRef object) {
+  if (object == -1) return 0;
+  if (void* record = Host().GetObjectRecord(object)) SwapEpsfRecord(record, Host().GetPluginObjectDataSize(object));
+  return 0;
+}
+
+// Copies keep the data as it is: nothing to do.
+int32_t NothingToDo() { return 0; }
+
+// The bounds come by two codes, the second unnamed.
+constexpr uint32_t kObjectGetBoundsToo = TM_OBJECT_GET_BOUNDS + 1;
+
+const MessageTable kEpsfObjectMessages = MessageTable{}
+                                             .On<TM_OBJECT_WRITE>(&WriteObject)
+                                             .On<TM_OBJECT_READ>(&ReadObject)
+                                             .On<TM_OBJECT_COPIED>(&NothingToDo)
+                                             .On<TM_OBJECT_DATA_DUPLICATED>(&NothingToDo)
+                                             .On<TM_OBJECT_GET_BOUNDS>(&GetBounds)
+                                             .On<kObjectGetBoundsToo, ObjectBoundsRecord>(&GetBounds)
+                                             .On<TM_OBJECT_KIND_NAME>(&NameKind)
+                                             .On<TM_OBJECT_SWAP_BLOCK>([](const ObjectSwapBlockRecord& block) {
+                                               SwapEpsfRecord(block.block, block.size);
+                                               return 1;
+                                             })
+                                             .On<TM_SWAP_OBJECT_DATA>(&SwapEpsfObjectData)
+                                             .On<TM_LIST_OBJECT_RESOURCES>(&ListResources)
+                                             .On<TM_OBJECT_DRAW>(&DrawEpsfObject)
+                                             .On<TM_OBJECT_DRAW_CONTENT>(&DrawEpsfObject);
+
+}  // namespace
+
 int32_t EpsfObjectMessage(uint32_t code, void* data, uintptr_t data2) {
-  switch (code) {
-    case TM_OBJECT_WRITE: return WriteObject(*static_cast<ObjectWriteRecord*>(data));
-    case TM_OBJECT_READ: return ReadObject(*static_cast<ObjectReadRecord*>(data));
-    case TM_OBJECT_COPIED:
-    case TM_OBJECT_DATA_DUPLICATED: return 0;
-    case TM_OBJECT_GET_BOUNDS:
-    case TM_OBJECT_GET_BOUNDS + 1: return GetBounds(*static_cast<ObjectBoundsRecord*>(data));
-    case TM_OBJECT_KIND_NAME: return NameKind(*static_cast<ObjectKindNameRecord*>(data));
-    case TM_OBJECT_SWAP_BLOCK: {
-      const auto& block = *static_cast<ObjectSwapBlockRecord*>(data);
-      SwapEpsfRecord(block.block, block.size);
-      return 1;
-    }
-    case TM_SWAP_OBJECT_DATA: {
-      const auto object = ObjectRef(reinterpret_cast<intptr_t>(data));
-      if (object == -1) return 0;
-      if (void* record = Host().GetObjectRecord(object)) SwapEpsfRecord(record, Host().GetPluginObjectDataSize(object));
-      return 0;
-    }
-    case TM_LIST_OBJECT_RESOURCES: return ListResources(*static_cast<const ObjectResourcesRecord*>(data));
-    case TM_OBJECT_DRAW:
-    case TM_OBJECT_DRAW_CONTENT: return DrawEpsfObject(*static_cast<ObjectDrawRecord*>(data));
-    default: (void)data2; return 0;
-  }
+  return kEpsfObjectMessages.Dispatch(code, data, data2);
 }
 
 }  // namespace lm::postframe

@@ -22,7 +22,7 @@ const MessageTable kMessages =
           ToEngine(p);
           return 1;
         })
-        .On<TM_FILE_BY_PATH>([](ToolParams& p) { ExportByPath(p.messageData); })
+        .On<TM_FILE_BY_PATH>(&ExportByPath)
         .On<TM_INIT>(&InitEpsfModule)
         .On<TM_QUIT>([] {})
         .On<TM_PUBLISH_SUITES>([] {

@@ -11,6 +11,7 @@
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/tool_string.h"
+#include "shell/dialog_events.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 #include "show_settings.h"
@@ -125,20 +126,7 @@ void StepSlide(int32_t step) {
   Services().document->RefreshAllViews();
 }
 
-int32_t PanelProc(DialogWindow* panel, int32_t item, uint32_t code, void*) {
-  switch (code) {
-    case TM_DIALOG_INIT: SetUp(panel); return 1;
-    case TM_DIALOG_CLOSING: {
-      StopListeningToDocuments();
-      Host().SaveWindowState(panel, kOwner, kPanelStateId, 0, 0, 0, 0, 0);
-      ShowSettings settings = LoadShowSettings();
-      settings.panelOpen = 0;
-      StoreShowSettings(settings);
-      return 0;
-    }
-    case TM_DIALOG_ITEM_HIT: break;
-    default: return 0;
-  }
+int32_t PanelItemHit(DialogWindow* panel, int32_t item) {
   ShowSettings settings = LoadShowSettings();
   for (const FlagItem& entry : kFlagItems) {
     if (entry.item != item) continue;
@@ -163,6 +151,25 @@ int32_t PanelProc(DialogWindow* panel, int32_t item, uint32_t code, void*) {
     case kItemNext: StepSlide(1); return 1;
     default: return 0;
   }
+}
+
+const DialogEvents kShowPanelEvents = DialogEvents{}
+                                          .On<TM_DIALOG_INIT>([](DialogWindow* panel, int32_t) {
+                                            SetUp(panel);
+                                            return 1;
+                                          })
+                                          .On<TM_DIALOG_CLOSING>([](DialogWindow* panel, int32_t) {
+                                            StopListeningToDocuments();
+                                            Host().SaveWindowState(panel, kOwner, kPanelStateId, 0, 0, 0, 0, 0);
+                                            ShowSettings settings = LoadShowSettings();
+                                            settings.panelOpen = 0;
+                                            StoreShowSettings(settings);
+                                            return 0;
+                                          })
+                                          .On<TM_DIALOG_ITEM_HIT>(&PanelItemHit);
+
+int32_t PanelProc(DialogWindow* panel, int32_t item, uint32_t code, void* extra) {
+  return kShowPanelEvents.Dispatch(code, extra, 0, panel, item);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "sdk/fixed.h"
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
+#include "shell/dialog_events.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 
@@ -35,34 +36,45 @@ struct ResolutionChoice {
   double fileY;
 };
 
-int32_t ChooseResolutionProc(DialogWindow* window, int32_t item, uint32_t code, void*) {
+void InitResolutionDialog(DialogWindow* window, ResolutionChoice& choice) {
   const HostProcs& host = *ModuleHostProcs;
-  auto* choice = static_cast<ResolutionChoice*>(host.GetDialogUserData(window));
-  switch (code) {
-    case TM_DIALOG_INIT: {
-      EditItemSetup setup{};
-      setup.itemId = kResolutionField;
-      setup.kind = 2;
-      setup.decimals = 2;
-      setup.minimum = 0;
-      setup.maximum = IntToFixed(30000);
-      setup.step = kFixedOne;
-      host.InitEditItem(window, &setup);
-      host.SetDialogItemRange(window, kResolutionField, 1.0, 2540.0);
-      choice->chosen = host.GetScreenResolution();
-      host.SetDialogItemValue(window, kResolutionField, choice->chosen);
-      char text[512];
-      std::snprintf(text, sizeof text, ToolString().FromResource(kStrCurrentResolution).Text(), int(choice->fileX));
-      host.SetDialogItemText(window, kResolutionMessageItem, text);
-      return 1;
-    }
-    case TM_DIALOG_ITEM_HIT:
-    case TM_DIALOG_CHANGED:
-      if (item != kResolutionField) return 0;
-      choice->chosen = host.GetDialogItemValue(window, kResolutionField);
-      return 1;
-    default: return 0;
-  }
+  EditItemSetup setup{};
+  setup.itemId = kResolutionField;
+  setup.kind = 2;
+  setup.decimals = 2;
+  setup.minimum = 0;
+  setup.maximum = IntToFixed(30000);
+  setup.step = kFixedOne;
+  host.InitEditItem(window, &setup);
+  host.SetDialogItemRange(window, kResolutionField, 1.0, 2540.0);
+  choice.chosen = host.GetScreenResolution();
+  host.SetDialogItemValue(window, kResolutionField, choice.chosen);
+  char text[512];
+  std::snprintf(text, sizeof text, ToolString().FromResource(kStrCurrentResolution).Text(), int(choice.fileX));
+  host.SetDialogItemText(window, kResolutionMessageItem, text);
+}
+
+int32_t ResolutionItemHit(DialogWindow* window, int32_t item, ResolutionChoice& choice) {
+  if (item != kResolutionField) return 0;
+  choice.chosen = ModuleHostProcs->GetDialogItemValue(window, kResolutionField);
+  return 1;
+}
+
+using ResolutionDialogEvents = ContextMessageTable<DialogWindow*, int32_t, ResolutionChoice&>;
+const ResolutionDialogEvents kResolutionDialogEvents =
+    ResolutionDialogEvents{}
+        .On<TM_DIALOG_INIT>([](DialogWindow* window, int32_t, ResolutionChoice& choice) {
+          InitResolutionDialog(window, choice);
+          return 1;
+        })
+        .On<TM_DIALOG_ITEM_HIT>(&ResolutionItemHit)
+        .On<TM_DIALOG_CHANGED>(&ResolutionItemHit);
+
+// A dialog without its choice takes no event.
+int32_t ChooseResolutionProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  auto* choice = static_cast<ResolutionChoice*>(ModuleHostProcs->GetDialogUserData(window));
+  if (choice == nullptr) return 0;
+  return kResolutionDialogEvents.Dispatch(code, extra, 0, window, item, *choice);
 }
 
 // 0, or -18 when the user cancelled.

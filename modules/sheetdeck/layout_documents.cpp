@@ -5,6 +5,7 @@
 #include "palette/expansion_store.h"
 #include "sdk/byte_order.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::sheetdeck {
@@ -60,16 +61,23 @@ void DisposeSlotStore() {
   Host().SetSharedSlotValue(data->stateSlot, nullptr);
 }
 
-int32_t LayoutNotificationProc(ProcRecord*, int32_t, uint32_t code, void*) {
-  switch (code) {
-    case TM_NOTIFY_DOCUMENT_OPENED:
-      EnsureDocumentSettingsBlock();
-      if (EnsureSlotStore()) EnsureDocumentStateBlock();
-      return 1;
-    case TM_NOTIFY_DOCUMENT_ACTIVATED: EnsureDocumentStateBlock(); return 1;
-    case TM_NOTIFY_DOCUMENT_CLOSING: DisposeSlotStore(); return 1;
-    default: return 0;
-  }
+const MessageTable kLayoutNotifications = MessageTable{}
+                                              .On<TM_NOTIFY_DOCUMENT_OPENED>([] {
+                                                EnsureDocumentSettingsBlock();
+                                                if (EnsureSlotStore()) EnsureDocumentStateBlock();
+                                                return 1;
+                                              })
+                                              .On<TM_NOTIFY_DOCUMENT_ACTIVATED>([] {
+                                                EnsureDocumentStateBlock();
+                                                return 1;
+                                              })
+                                              .On<TM_NOTIFY_DOCUMENT_CLOSING>([] {
+                                                DisposeSlotStore();
+                                                return 1;
+                                              });
+
+int32_t LayoutNotificationProc(ProcRecord*, int32_t, uint32_t code, void* data) {
+  return kLayoutNotifications.Dispatch(code, data);
 }
 
 void SwapDocumentSettings(SettingsStreamRecord& record) {
@@ -125,27 +133,31 @@ void StopDocumentListener() {
   data->listener = nullptr;
 }
 
-void AnswerSettingsStream(uint32_t code, SettingsStreamRecord& record) {
-  const bool known = record.id == kDocumentSettingsId || record.id == kDocumentStateId;
-  switch (code) {
-    case TM_SETTINGS_SIZE: record.size = record.id == kDocumentStateId ? ExpansionListSize(SlotStore()) : 0; break;
-    case TM_SETTINGS_WRITE: {
-      // The settings block goes with the document's blocks; the expansion
-      // state is written as its stream.
-      record.handled = record.id == kDocumentStateId ? 1 : 0;
-      const int32_t status = record.handled != 0 ? WriteExpansionList(SlotStore(), record.output) : 0;
-      record.ok = status == 0 ? 1 : 0;
-      break;
-    }
-    case TM_SETTINGS_READ: ReadDocumentState(record); break;
-    case TM_SETTINGS_SWAP:
-      record.handled = known ? 1 : 0;
-      record.ok = 0;
-      if (record.id == kDocumentSettingsId) SwapDocumentSettings(record);
-      if (record.id == kDocumentStateId) record.ok = 1;
-      break;
-    default: break;
-  }
+int32_t AnswerSettingsSize(SettingsStreamRecord& record) {
+  record.size = record.id == kDocumentStateId ? ExpansionListSize(SlotStore()) : 0;
+  return 1;
+}
+
+// The settings block goes with the document's blocks; the expansion state is
+// written as its stream.
+int32_t WriteSettingsStream(SettingsStreamRecord& record) {
+  record.handled = record.id == kDocumentStateId ? 1 : 0;
+  const int32_t status = record.handled != 0 ? WriteExpansionList(SlotStore(), record.output) : 0;
+  record.ok = status == 0 ? 1 : 0;
+  return 1;
+}
+
+int32_t ReadSettingsStream(SettingsStreamRecord& record) {
+  ReadDocumentState(record);
+  return 1;
+}
+
+int32_t SwapSettingsStream(SettingsStreamRecord& record) {
+  record.handled = record.id == kDocumentSettingsId || record.id == kDocumentStateId ? 1 : 0;
+  record.ok = 0;
+  if (record.id == kDocumentSettingsId) SwapDocumentSettings(record);
+  if (record.id == kDocumentStateId) record.ok = 1;
+  return 1;
 }
 
 }  // namespace lm::sheetdeck

@@ -14,8 +14,11 @@ void StopDocumentListener();
 // Frees the active document's expansion store and empties its slot.
 void DisposeDocumentStore();
 
-// TM_SETTINGS_SIZE / WRITE / READ / SWAP.
-void AnswerSettingsStream(uint32_t code, SettingsStreamRecord& record);
+// TM_SETTINGS_SIZE / WRITE / READ / SWAP; each answers 1.
+int32_t AnswerSettingsSize(SettingsStreamRecord& record);
+int32_t WriteSettingsStream(SettingsStreamRecord& record);
+int32_t ReadSettingsStream(SettingsStreamRecord& record);
+int32_t SwapSettingsStream(SettingsStreamRecord& record);
 
 inline constexpr int32_t kDocumentSettingsSize = 8;
 inline constexpr int32_t kDocumentStateSize = 4;

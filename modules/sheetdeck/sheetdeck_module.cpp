@@ -59,11 +59,6 @@ void Quit() {
   palettekit::ReportLeaks();
 }
 
-int32_t SettingsStream(uint32_t code, SettingsStreamRecord& record) {
-  AnswerSettingsStream(code, record);
-  return 1;
-}
-
 const MessageTable kMessages = MessageTable{}
                                    .On<TM_INIT>([] { return Start(CurrentToolParams->toolId); })
                                    .On<TM_QUIT>([] {
@@ -91,10 +86,10 @@ const MessageTable kMessages = MessageTable{}
                                      return 1;
                                    })
                                    .On<TM_LAYOUT_ACKNOWLEDGE>([] { return 1; })
-                                   .On<TM_SETTINGS_SIZE>(&SettingsStream)
-                                   .On<TM_SETTINGS_WRITE>(&SettingsStream)
-                                   .On<TM_SETTINGS_READ>(&SettingsStream)
-                                   .On<TM_SETTINGS_SWAP>(&SettingsStream)
+                                   .On<TM_SETTINGS_SIZE>(&AnswerSettingsSize)
+                                   .On<TM_SETTINGS_WRITE>(&WriteSettingsStream)
+                                   .On<TM_SETTINGS_READ>(&ReadSettingsStream)
+                                   .On<TM_SETTINGS_SWAP>(&SwapSettingsStream)
                                    .On<TM_CREATE_PALETTE>([](CreatePaletteRecord& record) {
                                      record.window = EnsureLayoutPalette();
                                      return 1;

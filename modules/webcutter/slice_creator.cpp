@@ -41,6 +41,7 @@ void ConstrainRectDrag(FixedPoint& a, FixedPoint& b) {
 }
 
 int32_t TrackRectProc(MouseState*, const FixedPoint* pointer, void* data) {
+  // The drag procedure's data is the track record this file passed in.
   auto& track = *static_cast<RectTrackRecord*>(data);
   const FixedPoint p = DocumentToSlicePoint(*pointer, true);
   if (p == track.lastPoint) return 1;

@@ -9,6 +9,7 @@
 #include "sdk/services/clipboard_service.h"
 #include "sdk/slice_records.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "slice_creator.h"
 #include "slice_edges.h"
@@ -55,88 +56,96 @@ void ShowName(const ToolNameRecord& record, uint32_t textId) {
   CopyFixedText(record.buffer, size_t(record.size), SlicerText(textId));
 }
 
-int32_t CreatorEvent(uint32_t code, void* data) {
-  switch (code) {
-    case TM_TOOL_SET_CURSOR:
-    case TM_TOOL_STATUS:
-      Host().SetStandardCursor(kCreatorCursor);
-      ShowStatusText1(kMsgCreatorStatus);
-      return 1;
-    case TM_TOOL_MOUSE_DOWN: return data != nullptr ? CreatorMouseDown(*static_cast<ToolMouseEvent*>(data)) : 0;
-    case TM_TOOL_SELECTED:
-      Host().BeginObjectChanges();
-      ShowSliceLayer(0, 0);
-      ClearSliceSelection();
-      RebuildSliceEdgeLists(false);
-      return 1;
-    case TM_TOOL_DESELECT: FreeSliceEdgeLists(); return 1;
-    case TM_TOOL_SHOW_TIP:
-      ShowStatusText1(kMsgCreatorTip);
-      ShowStatusText2(kMsgCreatorName);
-      return 1;
-    case TM_TOOL_GET_NAME:
-      if (auto* record = static_cast<ToolNameRecord*>(data)) {
-        ShowName(*record, kMsgCreatorName);
-        record->given = 1;
-      }
-      return 1;
-    case TM_TOOL_CONTEXT_MENU:
-    case TM_TOOL_SELECT_ALL: return 1;
-    default: return 0;
-  }
+int32_t AnswerToolName(ToolNameRecord& record, uint32_t textId) {
+  ShowName(record, textId);
+  record.given = 1;
+  return 1;
 }
 
-int32_t SelectorEvent(uint32_t code, void* data) {
-  const auto* event = static_cast<const ToolMouseEvent*>(data);
-  switch (code) {
-    case TM_TOOL_SET_CURSOR:
-      if (event == nullptr) return 0;
-      return SelectorSetCursor(DocumentToSlicePoint(event->point, false), (event->modifiers & kEventAddKey) != 0,
-                               (event->modifiers & kEventCopyKey) != 0);
-    case TM_TOOL_MOUSE_DOWN: return event != nullptr ? SelectorMouseDown(*event) : 0;
-    case TM_TOOL_SELECTED:
-      Host().BeginObjectChanges();
-      ShowSliceLayer(0, 0);
-      ClearSliceSelection();
-      SelectorHooks(true);
-      return 1;
-    case TM_TOOL_DESELECT:
-      ClearSliceSelection();
-      SelectorHooks(false);
-      FreeSliceEdgeLists();
-      return 1;
-    case TM_TOOL_KEY_DOWN: return HandleSliceKey(data);
-    case TM_TOOL_DOUBLE_CLICK:
-      if (event == nullptr) return 0;
-      return OpenSlicePropertiesAt(DocumentToSlicePoint(event->point, false), event->modifiers);
-    case TM_TOOL_CONTEXT_MENU: {
-      // This event carries its point first and the modifiers at +12.
-      if (data == nullptr) return 0;
-      FixedPoint point{};
-      std::memcpy(&point, data, sizeof point);
-      uint32_t modifiers = 0;
-      std::memcpy(&modifiers, static_cast<const uint8_t*>(data) + 12, sizeof modifiers);
-      ShowSliceContextMenu(DocumentToSlicePoint(point, false), modifiers);
-      return 1;
-    }
-    case TM_TOOL_SHOW_TIP:
-      ShowStatusText1(kMsgSelectorTip);
-      ShowStatusText2(kMsgSelectorName);
-      return 1;
-    case TM_TOOL_STATUS:
-      Host().SetStandardCursor(kSelectorCursor);
-      ShowStatusText1(kMsgSelectorStatus);
-      return 1;
-    case TM_TOOL_GET_NAME:
-      if (auto* record = static_cast<ToolNameRecord*>(data)) {
-        ShowName(*record, kMsgSelectorName);
-        record->given = 1;
-      }
-      return 1;
-    case TM_TOOL_SELECT_ALL: SelectAllSlices(); return 1;
-    default: return 0;
-  }
+int32_t Handled() { return 1; }
+
+int32_t CreatorStatus() {
+  Host().SetStandardCursor(kCreatorCursor);
+  ShowStatusText1(kMsgCreatorStatus);
+  return 1;
 }
+
+const MessageTable kCreatorEvents =
+    MessageTable{}
+        .On<TM_TOOL_SET_CURSOR>(&CreatorStatus)
+        .On<TM_TOOL_STATUS>(&CreatorStatus)
+        .On<TM_TOOL_MOUSE_DOWN, ToolMouseEvent>([](ToolMouseEvent& event) { return CreatorMouseDown(event); })
+        .On<TM_TOOL_SELECTED>([] {
+          Host().BeginObjectChanges();
+          ShowSliceLayer(0, 0);
+          ClearSliceSelection();
+          RebuildSliceEdgeLists(false);
+          return 1;
+        })
+        .On<TM_TOOL_DESELECT>([] {
+          FreeSliceEdgeLists();
+          return 1;
+        })
+        .On<TM_TOOL_SHOW_TIP>([] {
+          ShowStatusText1(kMsgCreatorTip);
+          ShowStatusText2(kMsgCreatorName);
+          return 1;
+        })
+        .On<TM_TOOL_GET_NAME>([](ToolNameRecord& record) { return AnswerToolName(record, kMsgCreatorName); })
+        .On<TM_TOOL_CONTEXT_MENU>(&Handled)
+        .On<TM_TOOL_SELECT_ALL>(&Handled);
+
+// The Selector's context menu carries its point first and the modifiers at +12.
+struct SliceContextEvent {
+  FixedPoint point;
+  uint32_t reserved;
+  uint32_t modifiers;
+};
+
+const MessageTable kSelectorEvents =
+    MessageTable{}
+        .On<TM_TOOL_SET_CURSOR, ToolMouseEvent>([](const ToolMouseEvent& event) {
+          return SelectorSetCursor(DocumentToSlicePoint(event.point, false), (event.modifiers & kEventAddKey) != 0,
+                                   (event.modifiers & kEventCopyKey) != 0);
+        })
+        .On<TM_TOOL_MOUSE_DOWN, ToolMouseEvent>([](const ToolMouseEvent& event) { return SelectorMouseDown(event); })
+        .On<TM_TOOL_SELECTED>([] {
+          Host().BeginObjectChanges();
+          ShowSliceLayer(0, 0);
+          ClearSliceSelection();
+          SelectorHooks(true);
+          return 1;
+        })
+        .On<TM_TOOL_DESELECT>([] {
+          ClearSliceSelection();
+          SelectorHooks(false);
+          FreeSliceEdgeLists();
+          return 1;
+        })
+        // The key record is the selector's to read.
+        .On<TM_TOOL_KEY_DOWN>([](ToolParams& params) { return HandleSliceKey(params.messageData); })
+        .On<TM_TOOL_DOUBLE_CLICK, ToolMouseEvent>([](const ToolMouseEvent& event) {
+          return OpenSlicePropertiesAt(DocumentToSlicePoint(event.point, false), event.modifiers);
+        })
+        .On<TM_TOOL_CONTEXT_MENU, SliceContextEvent>([](const SliceContextEvent& event) {
+          ShowSliceContextMenu(DocumentToSlicePoint(event.point, false), event.modifiers);
+          return 1;
+        })
+        .On<TM_TOOL_SHOW_TIP>([] {
+          ShowStatusText1(kMsgSelectorTip);
+          ShowStatusText2(kMsgSelectorName);
+          return 1;
+        })
+        .On<TM_TOOL_STATUS>([] {
+          Host().SetStandardCursor(kSelectorCursor);
+          ShowStatusText1(kMsgSelectorStatus);
+          return 1;
+        })
+        .On<TM_TOOL_GET_NAME>([](ToolNameRecord& record) { return AnswerToolName(record, kMsgSelectorName); })
+        .On<TM_TOOL_SELECT_ALL>([] {
+          SelectAllSlices();
+          return 1;
+        });
 
 // The notifications: only the current tool hears them.
 int32_t Notification(PaletteTool* tool, SliceToolRole role, uint32_t code) {
@@ -154,6 +163,32 @@ int32_t Notification(PaletteTool* tool, SliceToolRole role, uint32_t code) {
   }
   return 0;
 }
+
+// Events both tools take alike; the others go to the role's own table.
+using SliceEvents = ContextMessageTable<PaletteTool*, SliceToolRole>;
+
+int32_t SliceNotification(PaletteTool* tool, SliceToolRole role, ToolParams& params) {
+  return Notification(tool, role, params.messageCode);
+}
+
+// The clipboard records are the selector's to read.
+int32_t SliceClipboard(PaletteTool*, SliceToolRole, ToolParams& params) {
+  return SliceClipboardEvent(params.messageCode, params.messageData);
+}
+
+const SliceEvents kSliceToolEvents =
+    SliceEvents{}
+        .On<TM_TOOL_OPTIONS>(&RunSlicerPreferences)
+        .On<TM_NOTIFY_SELECTION_CHANGED>(&SliceNotification)
+        .On<TM_NOTIFY_LAYOUT_SETTLED>(&SliceNotification)
+        .On<TM_NOTIFY_DOCUMENT_CHANGED>(&SliceNotification)
+        .On<TM_TOOL_EDIT_CAN_COPY>(&SliceClipboard)
+        .On<TM_TOOL_EDIT_CAN_PASTE>(&SliceClipboard)
+        .On<TM_TOOL_EDIT_COPY>(&SliceClipboard)
+        .On<TM_TOOL_EDIT_PASTE>(&SliceClipboard)
+        .Otherwise([](PaletteTool*, SliceToolRole role, ToolParams& params) {
+          return (role == SliceToolRole::kCreator ? kCreatorEvents : kSelectorEvents).Dispatch(params);
+        });
 
 }  // namespace
 
@@ -200,17 +235,7 @@ int32_t SliceToolEvent(PaletteTool* tool, uint32_t code, void* data) {
   if (Host().GetPaletteToolData(tool) == nullptr) return 0;
   const SliceToolRole role = RoleFor(code, CreatorFlagOf(tool));
   if (role == SliceToolRole::kNone) return 0;
-  switch (code) {
-    case TM_TOOL_OPTIONS: return RunSlicerPreferences();
-    case TM_NOTIFY_SELECTION_CHANGED:
-    case TM_NOTIFY_LAYOUT_SETTLED:
-    case TM_NOTIFY_DOCUMENT_CHANGED: return Notification(tool, role, code);
-    case TM_TOOL_EDIT_CAN_COPY:
-    case TM_TOOL_EDIT_CAN_PASTE:
-    case TM_TOOL_EDIT_COPY:
-    case TM_TOOL_EDIT_PASTE: return SliceClipboardEvent(code, data);
-    default: return role == SliceToolRole::kCreator ? CreatorEvent(code, data) : SelectorEvent(code, data);
-  }
+  return kSliceToolEvents.Dispatch(code, data, 0, tool, role);
 }
 
 }  // namespace lm::webcutter

@@ -2,9 +2,11 @@
 // every handler behind the guard.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <new>
 #include <stdexcept>
 
+#include "sdk/procs/attachments_types.h"
 #include "sdk/procs/documents_types.h"
 #include "sdk/procs/files_types.h"
 #include "sdk/procs/ui_types.h"
@@ -113,6 +115,76 @@ TEST(MessageTableTest, ACodeTakesOneHandler) {
   // Two names of one code are one code.
   table.On<lm::TM_NOTIFY_IDLE>(&Quit);
   EXPECT_THROW(table.On<lm::TM_TICK>(&Quit), std::logic_error);
+}
+
+// A module's own record, as a receiver names it for a code whose record
+// depends on the receiver.
+struct OwnRecord {
+  int32_t words[6];
+};
+
+int32_t SumOfWords(const OwnRecord& record) {
+  ++handlerCalls;
+  int32_t sum = 0;
+  for (int32_t word : record.words) sum += word;
+  return sum;
+}
+
+// The records are heap blocks of exactly the size the message gives, so a
+// handler that read a short one would read past its block (caught under
+// AddressSanitizer).
+TEST(MessageTableTest, ARecordMissingOrShorterThanItsCodeIsRefusedAtTheDoor) {
+  const MessageTable table = MessageTable{}
+                                 .On<lm::TM_SWAP_TOOL_DATA, OwnRecord>(&SumOfWords)
+                                 .On<lm::TM_UNDO, OwnRecord>(&SumOfWords)
+                                 .On<lm::TM_FILE_EXPORT>(&Export);
+  struct Case {
+    uint32_t code;
+    size_t bytes;  // 0: no record
+    uintptr_t data2;
+    int32_t answer;
+  };
+  const Case cases[] = {
+      {lm::TM_SWAP_TOOL_DATA, sizeof(OwnRecord), sizeof(OwnRecord), 6},  // whole: handled
+      {lm::TM_SWAP_TOOL_DATA, sizeof(OwnRecord) + 8, sizeof(OwnRecord) + 8, 6},
+      {lm::TM_SWAP_TOOL_DATA, 4, 4, lm::MessageDoor<lm::TM_SWAP_TOOL_DATA>::refused},
+      {lm::TM_SWAP_TOOL_DATA, 0, 0, lm::MessageDoor<lm::TM_SWAP_TOOL_DATA>::refused},
+      {lm::TM_SWAP_TOOL_DATA, 0, sizeof(OwnRecord), lm::MessageDoor<lm::TM_SWAP_TOOL_DATA>::refused},
+      {lm::TM_UNDO, sizeof(OwnRecord), 0, 6},  // its second word is no size
+      {lm::TM_UNDO, 0, 0, lm::kResultRefused},
+      {lm::TM_FILE_EXPORT, 0, 0, lm::kResultRefused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "code " << c.code << ", " << c.bytes << " bytes, data2 " << c.data2);
+    std::unique_ptr<uint8_t[]> bytes;
+    if (c.bytes > 0) {
+      bytes = std::make_unique<uint8_t[]>(c.bytes);
+      for (size_t i = 0; i + 4 <= c.bytes && i < sizeof(OwnRecord); i += 4) bytes[i] = 1;
+    }
+    handlerCalls = 0;
+    EXPECT_EQ(table.Dispatch(c.code, bytes.get(), c.data2), c.answer);
+    EXPECT_EQ(handlerCalls, c.answer == 6 ? 1 : 0);
+  }
+}
+
+// An event procedure's table hands its context to each handler; an event
+// without its record is not handled (0), as tool events answer.
+TEST(MessageTableTest, AContextReachesEveryHandlerAndARefusedEventIsNotHandled) {
+  using Events = lm::ContextMessageTable<int&>;
+  const Events table = Events{}
+                           .On<lm::TM_TOOL_SELECTED>([](int& seen) { return ++seen; })
+                           .On<lm::TM_TOOL_MOUSE_DOWN, OwnRecord>(
+                               [](int& seen, const OwnRecord& record) { return seen += record.words[0]; })
+                           .On<lm::TM_TOOL_STATUS>([] { return 3; })
+                           .Otherwise([](int& seen, ToolParams& params) { return int32_t(params.messageCode) + seen; });
+  int seen = 0;
+  EXPECT_EQ(table.Dispatch(lm::TM_TOOL_SELECTED, nullptr, 0, seen), 1);
+  OwnRecord record{{5, 0, 0, 0, 0, 0}};
+  EXPECT_EQ(table.Dispatch(lm::TM_TOOL_MOUSE_DOWN, &record, 0, seen), 6);
+  EXPECT_EQ(table.Dispatch(lm::TM_TOOL_MOUSE_DOWN, nullptr, 0, seen), 0);
+  EXPECT_EQ(seen, 6);
+  EXPECT_EQ(table.Dispatch(lm::TM_TOOL_STATUS, nullptr, 0, seen), 3);
+  EXPECT_EQ(table.Dispatch(100, nullptr, 0, seen), 106);
 }
 
 }  // namespace

@@ -349,8 +349,10 @@ class StandInRaster : public ::testing::Test {
     host.host().procs().NewDocumentOfKind(kDocumentIllustration);
     host.host().tools().RegisterHostTool(FourCC("gear"), [this](uint32_t code, void* data, uintptr_t) {
       if (code == TM_QUERY_IMPORT_FILTER) {
+        // This stand-in tool is the host's side of the message: it answers the raw record.
         static_cast<QueryImportFilter*>(data)->row = row;
       } else if (code == TM_FILE_IMPORT) {
+        // This stand-in tool is the host's side of the message: it answers the raw record.
         auto& record = *static_cast<FileRecord*>(data);
         formatSeen = record.formatRow;
         ++imports;

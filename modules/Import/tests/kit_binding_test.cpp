@@ -89,6 +89,7 @@ struct Received {
       lm::StoreLE32(data, kStreamInterfaceVersion);
       return kStreamQueryAnswer;
     }
+    // A stream record is raw bytes the importer writes.
     if (message == kStreamRecord) self->codes.push_back(ReadGdsfHeader(static_cast<uint8_t*>(data)).code);
     return 0;
   }

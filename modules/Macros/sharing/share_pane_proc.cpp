@@ -23,6 +23,7 @@
 #include "sharing/share_state.h"
 #include "sharing/share_texts.h"
 #include "sharing/share_transfers.h"
+#include "shell/dialog_events.h"
 #include "shell/module_globals.h"
 
 namespace lm::macros {
@@ -236,93 +237,123 @@ void PickSearchResult(DialogWindow* pane, int32_t row) {
 
 }  // namespace
 
+namespace {
+
+int32_t ShareEventDone() { return 1; }
+
+int32_t BuildPaneMenu(DialogWindow* pane, int32_t, PaletteMenuRecord& record) {
+  const int32_t tab = CurrentShareTab(pane);
+  int32_t row = tab != 0 ? int32_t(Host().GetDialogItemValue(pane, ListOfTab(tab))) : 0;
+  const int32_t count = tab != 0 ? Host().GetListRowCount(pane, ListOfTab(tab)) : 0;
+  if (count < row) row = 0;
+  record.menu = BuildSharePopup(pane, record.menu, row);
+  return 1;
+}
+
+void FillPaletteInfo(PaletteInfoRecord& info) {
+  CopyFixedText(info.title, sizeof info.title, Text(kStrShareTitle).Text());
+  info.owner = kMacrosOwner;
+  info.id = kSharePaneDialog;
+  info.one = 1;
+}
+
+int32_t SearchKey(DialogWindow* pane, int32_t, const DialogKeyRecord& key) {
+  if (key.key < kSearchKeyFirst || key.key > kSearchKeyLast) return 0;
+  StartSearch(pane);
+  return 1;
+}
+
+// Every event the pane takes answers 1, but a key it does not search on.
+const DialogEvents kSharePaneEvents =
+    DialogEvents{}
+        .On<TM_TICK>(&ShareEventDone)
+        .On<TM_DIALOG_INIT>([](DialogWindow* pane, int32_t) {
+          Initialise(pane);
+          return 1;
+        })
+        .On<TM_DIALOG_OPENED>([](DialogWindow* pane, int32_t) {
+          Globals().serverCheckPending = 1;
+          ReloadFriendsGrid(pane);
+          return 1;
+        })
+        .On<TM_DIALOG_ITEM_HIT>([](DialogWindow* pane, int32_t item) {
+          if (item == kSearchButton) StartSearch(pane);
+          return 1;
+        })
+        .On<TM_DIALOG_DRAW_ITEM>([](DialogWindow* pane, int32_t item, const DialogDrawItemRecord& record) {
+          DrawItem(pane, item, record);
+          return 1;
+        })
+        .On<TM_DIALOG_MOUSE_DOWN>([] {
+          platform::SetCursor(platform::LoadCursorA(ModuleHostGlobals->appInstance, platform::MAKEINTRESOURCEA(1)));
+          return 1;
+        })
+        .On<TM_DIALOG_LIST_DOUBLE_CLICK>([](DialogWindow* pane, int32_t item, const ListRowRecord& record) {
+          if (item == kSharedGrid) OpenSharedFolderRow(pane, record.row);
+          if (item == kFriendsGrid) OpenFriendFolderRow(pane, record.row);
+          return 1;
+        })
+        .On<TM_DIALOG_CLOSING>([](DialogWindow* pane, int32_t) {
+          Close(pane);
+          return 1;
+        })
+        .On<TM_DIALOG_DRAW_LIST_ROW>([](DialogWindow* pane, int32_t item, const ListRowDrawRecord& record) {
+          DrawRow(pane, item, record);
+          return 1;
+        })
+        .On<TM_DIALOG_LIST_ROW_PICKED>([](DialogWindow* pane, int32_t item, const int32_t& row) {
+          if (item == kSearchGrid) PickSearchResult(pane, row);
+          return 1;
+        })
+        .On<TM_DIALOG_WINDOW_MESSAGE>([](DialogWindow*, int32_t item, const WindowMessageRecord& message) {
+          AnswerListText(item, message);
+          return 1;
+        })
+        .On<TM_PALETTE_MENU_BUILD>(&BuildPaneMenu)
+        .On<TM_PALETTE_MENU_COMMAND>(&ShareEventDone)
+        .On<TM_PALETTE_DROP_QUERY>([](DialogWindow* pane, int32_t, PaletteDropQueryRecord& query) {
+          query.accept = CurrentShareTab(pane) == kTabFriends ? 0 : 1;
+          return 1;
+        })
+        .On<TM_PALETTE_DROP>([](DialogWindow* pane, int32_t, const PaletteDropRecord& drop) {
+          DropDestination(pane, drop.h, drop.v);
+          return 1;
+        })
+        .On<TM_DIALOG_LIST_DRAG_START>([](DialogWindow* pane, int32_t item, const ListDragRecord& drag) {
+          if (RowStartsDrag(pane, item, drag.row)) DragRowOut(pane, drag.row, item);
+          return 1;
+        })
+        .On<TM_DIALOG_LIST_TIP>([](DialogWindow* pane, int32_t, ListTipRecord& tip) {
+          ShowTip(pane, tip);
+          return 1;
+        })
+        .On<TM_DIALOG_TAB_CHANGED>([](DialogWindow* pane, int32_t) {
+          SwitchTab(pane);
+          return 1;
+        })
+        .On<TM_DIALOG_DRAW_BEGIN>([](DialogWindow*, int32_t, const DrawPassRecord& pass) {
+          Host().BeginDrawToDC(pass.target, 0, 1);
+          return 1;
+        })
+        .On<TM_DIALOG_DRAW_END>([] {
+          Host().EndDrawToDC(0);
+          return 1;
+        })
+        .On<TM_DIALOG_LIST_CONTEXT_CLICK>([](DialogWindow* pane, int32_t, const ListContextClickRecord& click) {
+          ContextClick(pane, click);
+          return 1;
+        })
+        .On<TM_GET_PALETTE_INFO>([](DialogWindow*, int32_t, PaletteInfoRecord& info) {
+          FillPaletteInfo(info);
+          return 1;
+        })
+        .On<TM_DIALOG_KEY_DOWN>(&SearchKey);
+
+}  // namespace
+
 int32_t SharePaneProc(DialogWindow* pane, int32_t item, uint32_t code, void* data) {
   if (ModuleGlobals() == nullptr) return 0;
-  switch (code) {
-    case TM_TICK: return 1;
-    case TM_DIALOG_INIT: Initialise(pane); return 1;
-    case TM_DIALOG_OPENED:
-      Globals().serverCheckPending = 1;
-      ReloadFriendsGrid(pane);
-      return 1;
-    case TM_DIALOG_ITEM_HIT:
-      if (item == kSearchButton) StartSearch(pane);
-      return 1;
-    case TM_DIALOG_DRAW_ITEM:
-      if (data != nullptr) DrawItem(pane, item, *static_cast<const DialogDrawItemRecord*>(data));
-      return 1;
-    case TM_DIALOG_MOUSE_DOWN:
-      platform::SetCursor(platform::LoadCursorA(ModuleHostGlobals->appInstance, platform::MAKEINTRESOURCEA(1)));
-      return 1;
-    case TM_DIALOG_LIST_DOUBLE_CLICK: {
-      const int32_t row = data != nullptr ? static_cast<const ListRowRecord*>(data)->row : 0;
-      if (item == kSharedGrid) OpenSharedFolderRow(pane, row);
-      if (item == kFriendsGrid) OpenFriendFolderRow(pane, row);
-      return 1;
-    }
-    case TM_DIALOG_CLOSING: Close(pane); return 1;
-    case TM_DIALOG_DRAW_LIST_ROW:
-      if (data != nullptr) DrawRow(pane, item, *static_cast<const ListRowDrawRecord*>(data));
-      return 1;
-    case TM_DIALOG_LIST_ROW_PICKED:
-      if (item == kSearchGrid && data != nullptr) PickSearchResult(pane, *static_cast<const int32_t*>(data));
-      return 1;
-    case TM_DIALOG_WINDOW_MESSAGE:
-      if (data != nullptr) AnswerListText(item, *static_cast<const WindowMessageRecord*>(data));
-      return 1;
-    case TM_PALETTE_MENU_BUILD: {
-      auto* record = static_cast<PaletteMenuRecord*>(data);
-      const int32_t tab = CurrentShareTab(pane);
-      int32_t row = tab != 0 ? int32_t(Host().GetDialogItemValue(pane, ListOfTab(tab))) : 0;
-      const int32_t count = tab != 0 ? Host().GetListRowCount(pane, ListOfTab(tab)) : 0;
-      if (count < row) row = 0;
-      MenuHandle menu = BuildSharePopup(pane, record != nullptr ? record->menu : nullptr, row);
-      if (record != nullptr) record->menu = menu;
-      return 1;
-    }
-    case TM_PALETTE_MENU_COMMAND: return 1;
-    case TM_PALETTE_DROP_QUERY:
-      if (data != nullptr)
-        static_cast<PaletteDropQueryRecord*>(data)->accept = CurrentShareTab(pane) == kTabFriends ? 0 : 1;
-      return 1;
-    case TM_PALETTE_DROP:
-      if (data != nullptr) {
-        const auto* drop = static_cast<const PaletteDropRecord*>(data);
-        DropDestination(pane, drop->h, drop->v);
-      }
-      return 1;
-    case TM_DIALOG_LIST_DRAG_START: {
-      const int32_t row = data != nullptr ? static_cast<const ListDragRecord*>(data)->row : 0;
-      if (RowStartsDrag(pane, item, row)) DragRowOut(pane, row, item);
-      return 1;
-    }
-    case TM_DIALOG_LIST_TIP:
-      if (data != nullptr) ShowTip(pane, *static_cast<ListTipRecord*>(data));
-      return 1;
-    case TM_DIALOG_TAB_CHANGED: SwitchTab(pane); return 1;
-    case TM_DIALOG_DRAW_BEGIN:
-      if (data != nullptr) Host().BeginDrawToDC(static_cast<const DrawPassRecord*>(data)->target, 0, 1);
-      return 1;
-    case TM_DIALOG_DRAW_END: Host().EndDrawToDC(0); return 1;
-    case TM_DIALOG_LIST_CONTEXT_CLICK:
-      if (data != nullptr) ContextClick(pane, *static_cast<const ListContextClickRecord*>(data));
-      return 1;
-    case TM_GET_PALETTE_INFO:
-      if (auto* info = static_cast<PaletteInfoRecord*>(data)) {
-        CopyFixedText(info->title, sizeof info->title, Text(kStrShareTitle).Text());
-        info->owner = kMacrosOwner;
-        info->id = kSharePaneDialog;
-        info->one = 1;
-      }
-      return 1;
-    case TM_DIALOG_KEY_DOWN: {
-      const auto* key = static_cast<const DialogKeyRecord*>(data);
-      if (key == nullptr || key->key < kSearchKeyFirst || key->key > kSearchKeyLast) return 0;
-      StartSearch(pane);
-      return 1;
-    }
-    default: return 0;
-  }
+  return kSharePaneEvents.Dispatch(code, data, 0, pane, item);
 }
 
 }  // namespace lm::macros

@@ -40,6 +40,7 @@ class Entry {
 
  private:
   Entry& Raw(const void* data, size_t size) {
+    // A fixture appends raw bytes.
     const auto* bytes = static_cast<const uint8_t*>(data);
     payload_.insert(payload_.end(), bytes, bytes + size);
     return *this;

@@ -48,6 +48,7 @@ bool PdfFileSink::Close() {
 }
 
 bool PdfStringSink::Put(const void* data, size_t count) {
+  // A sink takes raw bytes.
   text_.append(static_cast<const char*>(data), count);
   return true;
 }

@@ -60,6 +60,7 @@ bool PdfDeflate(const void* data, size_t count, std::string* result) {
   z_stream zs{};
   if (deflateInit(&zs, Z_DEFAULT_COMPRESSION) != Z_OK) return false;
   std::string out(compressBound(static_cast<uLong>(count)), '\0');
+  // zlib takes raw bytes it does not write to.
   zs.next_in = static_cast<Bytef*>(const_cast<void*>(data));
   zs.avail_in = static_cast<uInt>(count);
   zs.next_out = reinterpret_cast<Bytef*>(out.data());
@@ -74,6 +75,7 @@ bool PdfDeflate(const void* data, size_t count, std::string* result) {
 }
 
 std::string PdfEncodeAscii85(const void* data, size_t count, bool endMarker) {
+  // The encoder takes raw bytes.
   const auto* bytes = static_cast<const unsigned char*>(data);
   std::string text;
   text.reserve(count / 4 * 5 + 7);
@@ -97,6 +99,7 @@ std::string PdfEncodeAscii85(const void* data, size_t count, bool endMarker) {
 }
 
 std::string PdfEncodeRunLength(const void* data, size_t count) {
+  // The encoder takes raw bytes.
   const auto* bytes = static_cast<const unsigned char*>(data);
   std::string out;
   size_t at = 0;
@@ -156,6 +159,7 @@ bool PdfStream::MakeLengthIndirect() {
 bool PdfStream::AppendData(const void* data, size_t count, bool lineEnd) {
   if (data != nullptr && count != 0) {
     if (data_.capacity() < data_.size() + count) data_.reserve(data_.size() + std::max<size_t>(count, 65536));
+    // A stream takes raw bytes.
     data_.append(static_cast<const char*>(data), count);
     column_ += static_cast<uint32_t>(count);
   }

@@ -211,6 +211,7 @@ class WrappedPair : public TextUtilitiesModule {
   void Wrap(lm::ObjectRef partner) {
     lm::HostProcs& p = owned_->host().procs();
     void* data = p.AllocMemBlock(WrapRecordSize(2), lm::kMemFlagsZeroedTracked);
+    // A fresh host block, sized for the record above.
     auto* record = static_cast<WrapRecord*>(data);
     record->memberCount = 2;
     record->mode = 1;

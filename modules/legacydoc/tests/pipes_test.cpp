@@ -57,6 +57,7 @@ TEST_F(PipesTest, TheByteOrderTellsTheReaderToSwap) {
   }
 }
 
+// The callback's data is the counter this test passed in.
 int16_t StopAfterTwo(uint32_t, void* data) { return ++*static_cast<int*>(data) >= 2 ? 1 : 0; }
 
 TEST_F(PipesTest, AHookStopsAReader) {

@@ -14,6 +14,7 @@ struct Writer {
   bool big;
   Bytes bytes;
   void Raw(const void* data, size_t size) {
+    // A fixture appends raw bytes.
     const auto* p = static_cast<const uint8_t*>(data);
     bytes.insert(bytes.end(), p, p + size);
   }

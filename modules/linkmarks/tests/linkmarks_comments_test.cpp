@@ -107,6 +107,7 @@ TEST_F(ObjectComments, AppendKeepsTheOrderAndReplaceLeavesOne) {
   int32_t kind = 0;
   uint32_t ticks = 0;
   ASSERT_EQ(suite_->GetObjectComment(box, 2, nullptr, nullptr, &data, &size, &kind, &ticks), 0);
+  // A comment's data is raw bytes.
   EXPECT_EQ(std::string(static_cast<const char*>(data), size), "xyz");
   EXPECT_EQ(kind, 7);
   EXPECT_EQ(ticks, 6000u);
@@ -237,6 +238,7 @@ TEST_F(ObjectComments, StoredListsAreCheckedAndBroughtToThisMachinesOrder) {
   uint32_t size = 0;
   void* data = nullptr;
   ASSERT_EQ(procs().FindObjectData(box, kTag, 5, &size, &data), 0);
+  // The object's comment data is raw bytes.
   std::vector<uint8_t> good(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
 
   auto store = [&](const std::vector<uint8_t>& bytes) {

@@ -74,6 +74,7 @@ class TextRuns : public testing::Test {
       int32_t kind = 0;
       uint32_t ticks = 0;
       EXPECT_EQ(suite_->GetLinkComment(link, n, &reviewer, &comment, &data, &size, &kind, &ticks), 0);
+      // A comment's data is raw bytes.
       out.push_back(std::string(reviewer) + ": " + comment + " " + std::string(static_cast<const char*>(data), size) +
                     "/" + std::to_string(kind));
     }

@@ -44,6 +44,7 @@ class BlendBuildTest : public morphsteps_test::EngineTest {
     const lm::AttachmentRecord* host = lm::Host().GetAttachmentRecord(attachment);
     const void* data = lm::Host().GetPluginObjectData(attachment);
     if (host == nullptr || data == nullptr) return std::nullopt;
+    // An attachment's data is raw bytes of the stored blend record.
     return ReadBlendRecord(std::span<const std::byte>(static_cast<const std::byte*>(data), host->dataSize));
   }
 };

@@ -93,11 +93,14 @@ class EpsfModuleTest : public ::testing::Test {
   // what it was sent.
   void StandInImporter(int32_t row, int32_t status = 0) {
     host().tools().RegisterHostTool(kImportTool, [this, row, status](uint32_t code, void* data, uintptr_t) {
+      // This stand-in tool is the importer's side of the message: it answers the raw record.
       if (code == TM_QUERY_IMPORT_FILTER) static_cast<QueryImportFilter*>(data)->row = row;
       if (code == TM_FILE_IMPORT) {
+        // This stand-in tool is the importer's side of the message: it answers the raw record.
         received.push_back(*static_cast<FileRecord*>(data));
         static_cast<FileRecord*>(data)->status = status;
       }
+      // This stand-in tool is the importer's side of the message: it answers the raw record.
       if (code == TM_IMPORT_EPS_FLAT) flat.push_back(*static_cast<ImportEpsFlatRecord*>(data));
       return 0;
     });

@@ -16,6 +16,7 @@ int32_t GifOutput::WriteShort(uint16_t value) {
 }
 
 int32_t GifMemoryOutput::WriteBytes(const void* data, size_t size) {
+  // The coder writes raw bytes.
   const auto* p = static_cast<const uint8_t*>(data);
   bytes.insert(bytes.end(), p, p + size);
   return kGifOk;

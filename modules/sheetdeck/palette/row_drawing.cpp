@@ -145,6 +145,7 @@ class Miniature {
     const void* data = Host().GetInkData(ink);
     if (data == nullptr || Host().GetInkDataSize(ink) < sizeof(ColorRecord)) return otherwise;
     RGBColor16 rgb{};
+    // A solid ink's data is its ColorRecord; its size was checked above.
     Host().GetColorRGB(static_cast<const ColorRecord*>(data), &rgb);
     return RGB(rgb.red >> 8, rgb.green >> 8, rgb.blue >> 8);
   }

@@ -11,6 +11,7 @@ namespace {
 
 std::vector<LayerStateNotice> gNotices;
 int32_t Hear(ProcRecord*, int32_t, uint32_t, void* data) {
+  // The test's listener hears only the layer state notice.
   gNotices.push_back(*static_cast<const LayerStateNotice*>(data));
   return 1;
 }

@@ -21,6 +21,13 @@ inline constexpr uint32_t TM_ALIGN_ENABLE = 0x0B000030;
 // listeners add their items (commands of the object menu come back as
 // TM_OBJECT_COMMAND).
 inline constexpr uint32_t TM_BUILD_OBJECT_MENU = 0x0B00002D;
+struct ObjectMenuRecord;
+template <>
+struct MessageRecord<TM_BUILD_OBJECT_MENU> {
+  using type = ObjectMenuRecord;
+};
+template <>
+struct MessageDoor<TM_BUILD_OBJECT_MENU> : EventDoor {};
 
 // Sent to a module to bring one of its menu entries up to date: the message
 // data is the entry's index into the table given as the second data word.

@@ -13,6 +13,7 @@
 
 #include "sdk/fourcc.h"
 #include "sdk/geometry.h"
+#include "sdk/message_record.h"
 #include "sdk/procs/byte_order_types.h"
 
 namespace lm {
@@ -23,6 +24,13 @@ inline constexpr uint32_t kDimensionOwner = FourCC("DIMN");
 // Sent to the dimension owner after a DimensionRecord was stored in a new
 // object: the data is a DimensionRebuildRequest; one code under both names.
 inline constexpr uint32_t TM_DIMENSION_REBUILD = 0x0B00001F;
+struct DimensionRebuildRequest;
+template <>
+struct MessageRecord<TM_DIMENSION_REBUILD> {
+  using type = DimensionRebuildRequest;
+};
+template <>
+struct MessageDoor<TM_DIMENSION_REBUILD> : EventDoor {};
 inline constexpr uint32_t TM_REBUILD_DIMENSION = TM_DIMENSION_REBUILD;
 
 struct DimensionRebuildRequest {

@@ -89,6 +89,13 @@ struct EffectSwapRecord {
 // it is stored: listeners may replace the block (a host memory block of a
 // PointBlockHeader and its points), which the host then takes.
 inline constexpr uint32_t TM_EFFECT_PATH_BUILT = 0x2C000041;
+struct EffectPathBuiltRecord;
+template <>
+struct MessageRecord<TM_EFFECT_PATH_BUILT> {
+  using type = EffectPathBuiltRecord;
+};
+template <>
+struct MessageDoor<TM_EFFECT_PATH_BUILT> : EventDoor {};
 struct EffectPathBuiltRecord {
   int32_t object;  // the object being converted
   void* path;      // MemBlock, in and out

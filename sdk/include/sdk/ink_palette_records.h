@@ -18,5 +18,11 @@ struct InkPickedRecord {
 };
 static_assert(offsetof(InkPickedRecord, ink) == 4);
 static_assert(offsetof(InkPickedRecord, color) == 8);
+template <>
+struct MessageRecord<TM_NOTIFY_INK_PICKED> {
+  using type = InkPickedRecord;
+};
+template <>
+struct MessageDoor<TM_NOTIFY_INK_PICKED> : EventDoor {};
 
 }  // namespace lm

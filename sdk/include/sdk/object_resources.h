@@ -13,6 +13,11 @@
 namespace lm {
 
 inline constexpr uint32_t TM_LIST_OBJECT_RESOURCES = 260;
+struct ObjectResourcesRecord;
+template <>
+struct MessageRecord<TM_LIST_OBJECT_RESOURCES> {
+  using type = ObjectResourcesRecord;
+};
 
 // A font the object uses: 1856 bytes, zero but for these fields.
 struct FontResourceRecord {

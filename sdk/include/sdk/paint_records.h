@@ -26,16 +26,64 @@ struct PaintPlugIn;
 
 // --- messages of paint editing (0x05: the paint session and paint tools)
 // The press in the image: one paint operation (PaintMouseEvent).
+// A paint tool's event whose record is missing is not handled (EventDoor).
 inline constexpr uint32_t TM_PAINT_MOUSE_DOWN = 0x05000001;
+struct PaintMouseEvent;
+template <>
+struct MessageRecord<TM_PAINT_MOUSE_DOWN> {
+  using type = PaintMouseEvent;
+};
+template <>
+struct MessageDoor<TM_PAINT_MOUSE_DOWN> : EventDoor {};
 inline constexpr uint32_t TM_PAINT_STROKE = TM_PAINT_MOUSE_DOWN;
-inline constexpr uint32_t TM_PAINT_SET_CURSOR = 0x05000002;  // PaintCursorEvent
+inline constexpr uint32_t TM_PAINT_SET_CURSOR = 0x05000002;
+struct PaintCursorEvent;
+template <>
+struct MessageRecord<TM_PAINT_SET_CURSOR> {
+  using type = PaintCursorEvent;
+};
+template <>
+struct MessageDoor<TM_PAINT_SET_CURSOR> : EventDoor {};
 // (TM_GET_PIPL_ENTRY 0x05000005 is in sdk/filter_records.h.)
-inline constexpr uint32_t TM_PAINT_KEY_EVENT_1 = 0x0500000C;  // PaintKeyEvent
+inline constexpr uint32_t TM_PAINT_KEY_EVENT_1 = 0x0500000C;
+struct PaintKeyEvent;
+template <>
+struct MessageRecord<TM_PAINT_KEY_EVENT_1> {
+  using type = PaintKeyEvent;
+};
+template <>
+struct MessageDoor<TM_PAINT_KEY_EVENT_1> : EventDoor {};
 inline constexpr uint32_t TM_PAINT_KEY_EVENT_2 = 0x0500000D;
+template <>
+struct MessageRecord<TM_PAINT_KEY_EVENT_2> {
+  using type = PaintKeyEvent;
+};
+template <>
+struct MessageDoor<TM_PAINT_KEY_EVENT_2> : EventDoor {};
 inline constexpr uint32_t TM_TOOL_SAVE_SETTINGS = 0x0500000E;
 inline constexpr uint32_t TM_TOOL_GET_BRUSH_INDEX = 0x0500000F;
+struct ToolBrushIndexRecord;
+template <>
+struct MessageRecord<TM_TOOL_GET_BRUSH_INDEX> {
+  using type = ToolBrushIndexRecord;
+};
+template <>
+struct MessageDoor<TM_TOOL_GET_BRUSH_INDEX> : EventDoor {};
 inline constexpr uint32_t TM_TOOL_SET_BRUSH_INDEX = 0x05000010;
+template <>
+struct MessageRecord<TM_TOOL_SET_BRUSH_INDEX> {
+  using type = ToolBrushIndexRecord;
+};
+template <>
+struct MessageDoor<TM_TOOL_SET_BRUSH_INDEX> : EventDoor {};
 inline constexpr uint32_t TM_TOOL_SET_BLEND_MODE = 0x05000011;
+struct ToolBlendModeRecord;
+template <>
+struct MessageRecord<TM_TOOL_SET_BLEND_MODE> {
+  using type = ToolBlendModeRecord;
+};
+template <>
+struct MessageDoor<TM_TOOL_SET_BLEND_MODE> : EventDoor {};
 inline constexpr uint32_t TM_SHOW_BRUSH_POINTER = 0x05000012;
 struct BrushPointerRequest;
 template <>
@@ -46,6 +94,13 @@ inline constexpr uint32_t TM_HIDE_BRUSH_POINTER = 0x05000013;
 inline constexpr uint32_t TM_BEGIN_BRUSH_POINTER = 0x05000014;
 inline constexpr uint32_t TM_END_BRUSH_POINTER = 0x05000015;
 inline constexpr uint32_t TM_TOOL_GET_PLUGIN = 0x05000017;
+struct PaintFilterRecord;
+template <>
+struct MessageRecord<TM_TOOL_GET_PLUGIN> {
+  using type = PaintFilterRecord;
+};
+template <>
+struct MessageDoor<TM_TOOL_GET_PLUGIN> : EventDoor {};
 inline constexpr uint32_t TM_SET_PAINT_MODE = 0x05000019;
 template <>
 struct MessageRecord<TM_SET_PAINT_MODE> {
@@ -149,15 +204,24 @@ struct ToolBlendModeRecord {
 };
 
 // The paint tools' own names of messages the Brushes palette's names share.
-inline constexpr uint32_t TM_PAINT_IMAGE_MODE_CHANGED = 0x05000003;  // PaintImageModeRecord
-inline constexpr uint32_t TM_PAINT_TOOL_ACTIVATED = 0x0500000A;      // PaintImageModeRecord
+// The image mode changed, or the tool became the current one: an optional
+// PaintImageModeRecord (none leaves the tool's last mode).
+inline constexpr uint32_t TM_PAINT_IMAGE_MODE_CHANGED = 0x05000003;
+inline constexpr uint32_t TM_PAINT_TOOL_ACTIVATED = 0x0500000A;
 inline constexpr uint32_t TM_PAINT_TOOL_DEACTIVATED = 0x0500000B;
 inline constexpr uint32_t TM_PAINT_SAVE_SETTINGS = TM_TOOL_SAVE_SETTINGS;
 inline constexpr uint32_t TM_PAINT_GET_BRUSH_INDEX = TM_TOOL_GET_BRUSH_INDEX;
 inline constexpr uint32_t TM_PAINT_SET_BRUSH_INDEX = TM_TOOL_SET_BRUSH_INDEX;
 // {16-bit blend mode in, 16-bit modes-menu command out} (ToolBlendModeRecord).
 inline constexpr uint32_t TM_PAINT_MODE_FOR_INDEX = TM_TOOL_SET_BLEND_MODE;
-inline constexpr uint32_t TM_PAINT_USES_BRUSH = 0x05000016;          // PaintUsesBrushRecord
+inline constexpr uint32_t TM_PAINT_USES_BRUSH = 0x05000016;
+struct PaintUsesBrushRecord;
+template <>
+struct MessageRecord<TM_PAINT_USES_BRUSH> {
+  using type = PaintUsesBrushRecord;
+};
+template <>
+struct MessageDoor<TM_PAINT_USES_BRUSH> : EventDoor {};
 inline constexpr uint32_t TM_PAINT_GET_FILTER = TM_TOOL_GET_PLUGIN;  // PaintFilterRecord
 // The image mode (FilterRecord::imageMode) the tool now paints in.
 struct PaintImageModeRecord {

@@ -12,6 +12,7 @@
 
 #include "sdk/fourcc.h"
 #include "sdk/geometry.h"
+#include "sdk/message_record.h"
 #include "sdk/procs/byte_order_types.h"
 
 namespace lm {
@@ -66,6 +67,13 @@ static_assert(sizeof(LinkRecord) == 16);
 // Broadcast by the old-version document module to have an imported smart
 // line tied again to its objects.
 inline constexpr uint32_t TM_RELINK_SMART_LINE = 0x0B00001B;
+struct RelinkSmartLineRequest;
+template <>
+struct MessageRecord<TM_RELINK_SMART_LINE> {
+  using type = RelinkSmartLineRequest;
+};
+template <>
+struct MessageDoor<TM_RELINK_SMART_LINE> : EventDoor {};
 struct RelinkSmartLineRequest {
   int32_t line;
   int32_t startObject;  // 1 or less: none
@@ -77,13 +85,26 @@ struct RelinkSmartLineRequest {
 // by the modules that keep links, which leave `unlinked` alone when they
 // keep none.
 inline constexpr uint32_t TM_QUERY_UNLINKED = 0x0B00002F;
+struct QueryUnlinkedRequest;
+template <>
+struct MessageRecord<TM_QUERY_UNLINKED> {
+  using type = QueryUnlinkedRequest;
+};
+template <>
+struct MessageDoor<TM_QUERY_UNLINKED> : EventDoor {};
 struct QueryUnlinkedRequest {
   int32_t object;
   int32_t* unlinked;  // out: 1 when the object is in no link
 };
 
 // Sent to the listeners of an attachment's owner just before the host
-// disposes of it; the data is the AttachmentRef.
+// disposes of it; the data is the AttachmentRef (an int32_t).
 inline constexpr uint32_t TM_ATTACHMENT_DISPOSING = 0x2C000040;
+template <>
+struct MessageRecord<TM_ATTACHMENT_DISPOSING> {
+  using type = int32_t;
+};
+template <>
+struct MessageDoor<TM_ATTACHMENT_DISPOSING> : EventDoor {};
 
 }  // namespace lm

@@ -18,9 +18,11 @@ lm::PaletteTool* gTarget = nullptr;
 int32_t TargetProc(lm::PaletteTool*, uint32_t code, void* data) {
   DropEvent event{code, 0, 0, 0};
   if (code == lm::TM_TOOL_CONTEXT_MENU && data != nullptr) {
+    // The probe stands for any tool and logs whichever paint event reaches it.
     const auto& e = *static_cast<const lm::PaintToolContextEvent*>(data);
     event = {code, e.x, e.y, e.modifiers};
   } else if (data != nullptr) {
+    // The probe stands for any tool and logs whichever paint event reaches it.
     const auto& e = *static_cast<const lm::PaintToolPointEvent*>(data);
     event = {code, e.x, e.y, e.modifiers};
   }

@@ -60,12 +60,16 @@ int32_t ToolDispatch() {
   void* data = params.messageData;
   switch (params.messageCode) {
     case lm::TM_INIT: gLog.clear(); return 0;
+    // The probe's own messages carry the test's records.
     case kMakeObject: Make(*static_cast<MakeObject*>(data)); return 0;
     case kTakeLog:
+      // The probe's own messages carry the test's records.
       static_cast<std::vector<typeprobe::Applied>*>(data)->swap(gLog);
       gLog.clear();
       return 0;
+    // The probe answers as a peer does, from the raw record.
     case lm::TM_OBJECT_GET_TEXT_STYLE: Answer(*static_cast<lm::TextStyleQuery*>(data)); return 1;
+    // The probe answers as a peer does, from the raw record.
     case lm::TM_APPLY_TEXT_STYLE: return TakeApplied(*static_cast<const lm::ApplyTextStyleMessage*>(data));
     default: return 0;
   }

@@ -39,7 +39,11 @@ struct AttachmentRecord {
 inline constexpr uint32_t kAttachmentRecordHeader = 28;
 static_assert(sizeof(AttachmentRecord) == kAttachmentRecordHeader + 4);
 
-// --- events (TM_ATTACHMENT_EVENT: class 0x06, one bit each)
+// --- events (TM_ATTACHMENT_EVENT: class 0x06, one bit each). An event
+// without its record is not handled (EventDoor).
+struct AttachmentEvent;
+struct AttachmentCopyEvent;
+struct AttachmentReplaceEvent;
 inline constexpr uint32_t kAttachmentEventClass = 0x06000000;
 inline constexpr uint32_t TM_ATTACHMENT_EVENT = kAttachmentEventClass;
 inline constexpr uint32_t kAttachmentEventBits = 0x00FFFFFF;
@@ -49,42 +53,144 @@ constexpr bool IsAttachmentEvent(uint32_t code) {
 
 // A member starts to move: `rect` is its bounds before the move.
 inline constexpr uint32_t TM_ATTACHMENT_MOVE_BEGIN = 0x06000001;
+template <>
+struct MessageRecord<TM_ATTACHMENT_MOVE_BEGIN> {
+  using type = AttachmentEvent;
+};
+template <>
+struct MessageDoor<TM_ATTACHMENT_MOVE_BEGIN> : EventDoor {};
 // The move goes on (interactive drags): `rect` the bounds reached.
 inline constexpr uint32_t TM_ATTACHMENT_MOVE_STEP = 0x06000002;
+template <>
+struct MessageRecord<TM_ATTACHMENT_MOVE_STEP> {
+  using type = AttachmentEvent;
+};
+template <>
+struct MessageDoor<TM_ATTACHMENT_MOVE_STEP> : EventDoor {};
 // The move ends: `rect` the bounds after it (its top left is the new place).
 inline constexpr uint32_t TM_ATTACHMENT_MOVE_END = 0x06000004;
+template <>
+struct MessageRecord<TM_ATTACHMENT_MOVE_END> {
+  using type = AttachmentEvent;
+};
+template <>
+struct MessageDoor<TM_ATTACHMENT_MOVE_END> : EventDoor {};
 // Members were copied: AttachmentCopyEvent with every pair of the copy.
 inline constexpr uint32_t TM_ATTACHMENT_COPIED = 0x06000008;
+template <>
+struct MessageRecord<TM_ATTACHMENT_COPIED> {
+  using type = AttachmentCopyEvent;
+};
+template <>
+struct MessageDoor<TM_ATTACHMENT_COPIED> : EventDoor {};
 // A handle drag of a member starts, goes on, ends: `rect` its bounds.
 inline constexpr uint32_t TM_ATTACHMENT_RESHAPE_BEGIN = 0x06000010;
+template <>
+struct MessageRecord<TM_ATTACHMENT_RESHAPE_BEGIN> {
+  using type = AttachmentEvent;
+};
+template <>
+struct MessageDoor<TM_ATTACHMENT_RESHAPE_BEGIN> : EventDoor {};
 inline constexpr uint32_t TM_ATTACHMENT_RESHAPE_STEP = 0x06000020;
+template <>
+struct MessageRecord<TM_ATTACHMENT_RESHAPE_STEP> {
+  using type = AttachmentEvent;
+};
+template <>
+struct MessageDoor<TM_ATTACHMENT_RESHAPE_STEP> : EventDoor {};
 inline constexpr uint32_t TM_ATTACHMENT_RESHAPE_END = 0x06000040;
+template <>
+struct MessageRecord<TM_ATTACHMENT_RESHAPE_END> {
+  using type = AttachmentEvent;
+};
+template <>
+struct MessageDoor<TM_ATTACHMENT_RESHAPE_END> : EventDoor {};
 // A move or transformation of members is complete.
 inline constexpr uint32_t TM_ATTACHMENT_SETTLED = 0x06000080;
+template <>
+struct MessageRecord<TM_ATTACHMENT_SETTLED> {
+  using type = AttachmentEvent;
+};
+template <>
+struct MessageDoor<TM_ATTACHMENT_SETTLED> : EventDoor {};
 // A member joined a group (`object` the group, `value` 1) or left its group
 // (`object` the member, `value` 0; also when it is deleted from a group).
 inline constexpr uint32_t TM_ATTACHMENT_GROUPED = 0x06000100;
+template <>
+struct MessageRecord<TM_ATTACHMENT_GROUPED> {
+  using type = AttachmentEvent;
+};
+template <>
+struct MessageDoor<TM_ATTACHMENT_GROUPED> : EventDoor {};
 // A member was taken out of the document; `value` comes in as 1 and the
 // owner may set it to 0 when it keeps the object for itself.
 inline constexpr uint32_t TM_ATTACHMENT_DELETED = 0x06000200;
+template <>
+struct MessageRecord<TM_ATTACHMENT_DELETED> {
+  using type = AttachmentEvent;
+};
+template <>
+struct MessageDoor<TM_ATTACHMENT_DELETED> : EventDoor {};
 // A member was transformed: `value` the TransformKind.
 inline constexpr uint32_t TM_ATTACHMENT_TRANSFORMED = 0x06000400;
+template <>
+struct MessageRecord<TM_ATTACHMENT_TRANSFORMED> {
+  using type = AttachmentEvent;
+};
+template <>
+struct MessageDoor<TM_ATTACHMENT_TRANSFORMED> : EventDoor {};
 // A member's inks changed: `value` the InkChange bits.
 inline constexpr uint32_t TM_ATTACHMENT_INKS_CHANGED = 0x06000800;
+template <>
+struct MessageRecord<TM_ATTACHMENT_INKS_CHANGED> {
+  using type = AttachmentEvent;
+};
+template <>
+struct MessageDoor<TM_ATTACHMENT_INKS_CHANGED> : EventDoor {};
 // ObjectService::BeginObjectEdit / EndObjectEdit of a member.
 inline constexpr uint32_t TM_ATTACHMENT_EDIT_BEGIN = 0x06001000;
+template <>
+struct MessageRecord<TM_ATTACHMENT_EDIT_BEGIN> {
+  using type = AttachmentEvent;
+};
+template <>
+struct MessageDoor<TM_ATTACHMENT_EDIT_BEGIN> : EventDoor {};
 inline constexpr uint32_t TM_ATTACHMENT_EDIT_END = 0x06002000;
+template <>
+struct MessageRecord<TM_ATTACHMENT_EDIT_END> {
+  using type = AttachmentEvent;
+};
+template <>
+struct MessageDoor<TM_ATTACHMENT_EDIT_END> : EventDoor {};
 // A member was selected (`value` 0, `value2` 1), or a group member was
 // dissolved (`value` 1, `value2` 0).
 inline constexpr uint32_t TM_ATTACHMENT_SELECTED = 0x06010000;
+template <>
+struct MessageRecord<TM_ATTACHMENT_SELECTED> {
+  using type = AttachmentEvent;
+};
+template <>
+struct MessageDoor<TM_ATTACHMENT_SELECTED> : EventDoor {};
 // Notifications to listeners (not to owners): members moved with a group,
 // and the moves are over.
 inline constexpr uint32_t TM_NOTIFY_MEMBERS_MOVED = 0x06040000;
 inline constexpr uint32_t TM_NOTIFY_MEMBERS_SETTLED = 0x06080000;
 // A member's points changed (SetObjectPoints).
 inline constexpr uint32_t TM_ATTACHMENT_POINTS_CHANGED = 0x06100000;
+template <>
+struct MessageRecord<TM_ATTACHMENT_POINTS_CHANGED> {
+  using type = AttachmentEvent;
+};
+template <>
+struct MessageDoor<TM_ATTACHMENT_POINTS_CHANGED> : EventDoor {};
 // An object replaced a member: AttachmentReplaceEvent.
 inline constexpr uint32_t TM_ATTACHMENT_REPLACED = 0x06400000;
+template <>
+struct MessageRecord<TM_ATTACHMENT_REPLACED> {
+  using type = AttachmentReplaceEvent;
+};
+template <>
+struct MessageDoor<TM_ATTACHMENT_REPLACED> : EventDoor {};
 
 // `value` of TM_ATTACHMENT_TRANSFORMED.
 enum TransformKind : int32_t {
@@ -149,6 +255,12 @@ inline constexpr int32_t kRemapDataRefused = 2;
 
 // Byte swapping of an attachment's data read from a file of the other byte
 // order: TM_SWAP_TOOL_DATA with the data, messageData2 its size.
+// The record is the owner's own; the host reads no answer.
 inline constexpr uint32_t TM_SWAP_TOOL_DATA = 228;
+template <>
+struct MessageDoor<TM_SWAP_TOOL_DATA> {
+  static constexpr int32_t refused = 0;
+  static constexpr bool sizeInData2 = true;
+};
 
 }  // namespace lm

@@ -41,6 +41,8 @@ template <>
 struct MessageRecord<TM_DIALOG_DRAW_ITEM> {
   using type = DialogDrawItemRecord;
 };
+template <>
+struct MessageDoor<TM_DIALOG_DRAW_ITEM> : EventDoor {};
 inline constexpr uint32_t TM_DIALOG_CHANGED = 0x0A00000C;
 inline constexpr uint32_t TM_DIALOG_ITEM_CHANGED = TM_DIALOG_CHANGED;
 inline constexpr uint32_t TM_DIALOG_MOUSE_DOWN = 0x0A00000D;
@@ -49,6 +51,8 @@ template <>
 struct MessageRecord<TM_DIALOG_MOUSE_DOWN> {
   using type = DialogMouseRecord;
 };
+template <>
+struct MessageDoor<TM_DIALOG_MOUSE_DOWN> : EventDoor {};
 // The pointer over a user-drawn item: it comes in, moves (the module may set
 // the cursor) and goes out. Each carries a DialogMouseRecord, as does
 // TM_DIALOG_MOUSE_DOWN.
@@ -74,6 +78,8 @@ template <>
 struct MessageRecord<TM_DIALOG_KEY_DOWN> {
   using type = DialogKeyRecord;
 };
+template <>
+struct MessageDoor<TM_DIALOG_KEY_DOWN> : EventDoor {};
 inline constexpr uint32_t TM_DIALOG_KEY_UP = 0x0A000036;
 template <>
 struct MessageRecord<TM_DIALOG_KEY_UP> {
@@ -87,8 +93,28 @@ inline constexpr uint32_t TM_DIALOG_TAB_CHANGED = 0x0A00005C;
 // double click (ListRowRecord); the host asks for a row to be drawn
 // (ListRowDrawRecord). They go to the list's row procedure.
 inline constexpr uint32_t TM_DIALOG_LIST_SELECT = 0x0A000015;
+struct ListRowRecord;
+template <>
+struct MessageRecord<TM_DIALOG_LIST_SELECT> {
+  using type = ListRowRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_LIST_SELECT> : EventDoor {};
 inline constexpr uint32_t TM_DIALOG_LIST_DOUBLE_CLICK = 0x0A000016;
+template <>
+struct MessageRecord<TM_DIALOG_LIST_DOUBLE_CLICK> {
+  using type = ListRowRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_LIST_DOUBLE_CLICK> : EventDoor {};
 inline constexpr uint32_t TM_DIALOG_DRAW_LIST_ROW = 0x0A000024;
+struct ListRowDrawRecord;
+template <>
+struct MessageRecord<TM_DIALOG_DRAW_LIST_ROW> {
+  using type = ListRowDrawRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_DRAW_LIST_ROW> : EventDoor {};
 
 // How InitListItem makes an item a list of rows the module draws (64 bytes
 // in the original view, zeroed by the caller). A cell narrower than the
@@ -128,6 +154,13 @@ static_assert(sizeof(ListRowRecord) == 24);
 
 // Palettes.
 inline constexpr uint32_t TM_GET_PALETTE_INFO = 0x31000001;
+struct PaletteInfoRecord;
+template <>
+struct MessageRecord<TM_GET_PALETTE_INFO> {
+  using type = PaletteInfoRecord;
+};
+template <>
+struct MessageDoor<TM_GET_PALETTE_INFO> : EventDoor {};
 inline constexpr uint32_t TM_CREATE_PALETTE = 0x31000002;
 struct CreatePaletteRecord;
 template <>
@@ -158,16 +191,48 @@ struct MessageRecord<TM_TOOL_GET_NAME> {
   using type = ToolNameRecord;
 };
 inline constexpr uint32_t TM_TOOL_LAST_EVENT = TM_TOOL_GET_NAME;
+// A pointer, key or menu event whose record is missing is not handled. Their
+// records depend on the tool: a paint tool's are in sdk/paint_records.h.
+template <>
+struct MessageDoor<TM_TOOL_SET_CURSOR> : EventDoor {};
+template <>
+struct MessageDoor<TM_TOOL_MOUSE_DOWN> : EventDoor {};
+template <>
+struct MessageDoor<TM_TOOL_KEY_DOWN> : EventDoor {};
+template <>
+struct MessageDoor<TM_TOOL_DOUBLE_CLICK> : EventDoor {};
+template <>
+struct MessageDoor<TM_TOOL_CONTEXT_MENU> : EventDoor {};
 // A tool's or hook's record is about to be used.
 inline constexpr uint32_t TM_TOOL_PREPARE = 0x02001386;
 
 // Events of the tool-event hooks (InstallToolEventHook), sent after the
 // current tool's event. A press and a cursor move carry a ToolMouseEvent;
 // a key a ToolKeyRecord.
+struct ToolMouseEvent;
 inline constexpr uint32_t TM_HOOK_MOUSE_DOWN = 0x03000032;
+template <>
+struct MessageRecord<TM_HOOK_MOUSE_DOWN> {
+  using type = ToolMouseEvent;
+};
+template <>
+struct MessageDoor<TM_HOOK_MOUSE_DOWN> : EventDoor {};
 inline constexpr uint32_t TM_HOOK_SET_CURSOR = 0x03000036;
+template <>
+struct MessageRecord<TM_HOOK_SET_CURSOR> {
+  using type = ToolMouseEvent;
+};
+template <>
+struct MessageDoor<TM_HOOK_SET_CURSOR> : EventDoor {};
 inline constexpr uint32_t TM_HOOK_END = 0x03000038;
 inline constexpr uint32_t TM_HOOK_KEY_DOWN = 0x03000039;
+struct ToolKeyRecord;
+template <>
+struct MessageRecord<TM_HOOK_KEY_DOWN> {
+  using type = ToolKeyRecord;
+};
+template <>
+struct MessageDoor<TM_HOOK_KEY_DOWN> : EventDoor {};
 inline constexpr uint32_t TM_HOOK_FINISH = 0x0300003A;
 inline constexpr uint32_t TM_HOOK_REDRAW = 0x0300003B;
 inline constexpr uint32_t TM_HOOK_TOGGLE = 0x03000060;
@@ -481,6 +546,13 @@ inline constexpr int32_t kCursorBusy = 4;
 // The module shows the button's menu (a pop-up menu of the platform, which
 // the user's script answers like the host's own).
 inline constexpr uint32_t TM_DIALOG_TOOLBAR_DROPDOWN = 0x0A00005D;
+struct ToolbarDropDownRecord;
+template <>
+struct MessageRecord<TM_DIALOG_TOOLBAR_DROPDOWN> {
+  using type = ToolbarDropDownRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_TOOLBAR_DROPDOWN> : EventDoor {};
 struct ToolbarDropDownRecord {
   int32_t button;
   Rect16 rect;
@@ -488,6 +560,12 @@ struct ToolbarDropDownRecord {
 // The user chose an entry of the ink palette; every open palette hears it
 // (item 0, `extra` the InkRef of the entry, as GetPaletteInk* read it).
 inline constexpr uint32_t TM_DIALOG_INK_CHOICE = 0x0A00047B;
+template <>
+struct MessageRecord<TM_DIALOG_INK_CHOICE> {
+  using type = int32_t;  // the InkRef
+};
+template <>
+struct MessageDoor<TM_DIALOG_INK_CHOICE> : EventDoor {};
 
 // Tab panes (CreatePaneWindow): a row of tabs over pages. A page's window
 // procedure is the module's; it gets WM_INITDIALOG when the page is made,
@@ -505,19 +583,88 @@ struct TabPageRecord {
 // Dialog events of palettes with lists and tabs. Where two names mean one
 // event both are kept.
 inline constexpr uint32_t TM_DIALOG_LIST_ROW_PICKED = 0x0A000027;
+template <>
+struct MessageRecord<TM_DIALOG_LIST_ROW_PICKED> {
+  using type = int32_t;
+};
+template <>
+struct MessageDoor<TM_DIALOG_LIST_ROW_PICKED> : EventDoor {};
 inline constexpr uint32_t TM_DIALOG_WINDOW_MESSAGE = 0x0A00002E;
+struct WindowMessageRecord;
+template <>
+struct MessageRecord<TM_DIALOG_WINDOW_MESSAGE> {
+  using type = WindowMessageRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_WINDOW_MESSAGE> : EventDoor {};
 inline constexpr uint32_t TM_PALETTE_MENU_BUILD = 0x0A00003E;
+struct PaletteMenuRecord;
+template <>
+struct MessageRecord<TM_PALETTE_MENU_BUILD> {
+  using type = PaletteMenuRecord;
+};
+template <>
+struct MessageDoor<TM_PALETTE_MENU_BUILD> : EventDoor {};
 inline constexpr uint32_t TM_PALETTE_MENU_COMMAND = 0x0A000045;
+struct PaletteMenuCommandRecord;
+template <>
+struct MessageRecord<TM_PALETTE_MENU_COMMAND> {
+  using type = PaletteMenuCommandRecord;
+};
+template <>
+struct MessageDoor<TM_PALETTE_MENU_COMMAND> : EventDoor {};
 inline constexpr uint32_t TM_DIALOG_POPUP_COMMAND = TM_PALETTE_MENU_COMMAND;
 inline constexpr uint32_t TM_PALETTE_DROP_QUERY = 0x0A000048;
+struct PaletteDropQueryRecord;
+template <>
+struct MessageRecord<TM_PALETTE_DROP_QUERY> {
+  using type = PaletteDropQueryRecord;
+};
+template <>
+struct MessageDoor<TM_PALETTE_DROP_QUERY> : EventDoor {};
 inline constexpr uint32_t TM_PALETTE_DROP = 0x0A00004A;
+struct PaletteDropRecord;
+template <>
+struct MessageRecord<TM_PALETTE_DROP> {
+  using type = PaletteDropRecord;
+};
+template <>
+struct MessageDoor<TM_PALETTE_DROP> : EventDoor {};
 inline constexpr uint32_t TM_DIALOG_LIST_DRAG_START = 0x0A00004B;
+struct ListDragRecord;
+template <>
+struct MessageRecord<TM_DIALOG_LIST_DRAG_START> {
+  using type = ListDragRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_LIST_DRAG_START> : EventDoor {};
 inline constexpr uint32_t TM_DIALOG_LIST_TIP = 0x0A000050;
+struct ListTipRecord;
+template <>
+struct MessageRecord<TM_DIALOG_LIST_TIP> {
+  using type = ListTipRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_LIST_TIP> : EventDoor {};
 // Bracket a pass that draws rows of a list or grid (the device context at
 // byte 8 of the record).
 inline constexpr uint32_t TM_DIALOG_DRAW_BEGIN = 0x0A000067;
+struct DrawPassRecord;
+template <>
+struct MessageRecord<TM_DIALOG_DRAW_BEGIN> {
+  using type = DrawPassRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_DRAW_BEGIN> : EventDoor {};
 inline constexpr uint32_t TM_DIALOG_DRAW_END = 0x0A000068;
 inline constexpr uint32_t TM_DIALOG_LIST_CONTEXT_CLICK = 0x0A000071;
+struct ListContextClickRecord;
+template <>
+struct MessageRecord<TM_DIALOG_LIST_CONTEXT_CLICK> {
+  using type = ListContextClickRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_LIST_CONTEXT_CLICK> : EventDoor {};
 
 // TM_DIALOG_WINDOW_MESSAGE: a window message a control of the dialog sent
 // it (WM_NOTIFY from a list view), and what the dialog answers it.

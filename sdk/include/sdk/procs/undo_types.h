@@ -9,6 +9,8 @@
 #include <cstdint>
 
 #include "sdk/host_types.h"
+#include "sdk/message_record.h"
+#include "sdk/messages.h"
 
 namespace lm {
 
@@ -36,6 +38,13 @@ struct UndoQuery {
   uint32_t answer;
 };
 static_assert(sizeof(UndoQuery) == 8);
+template <>
+struct MessageRecord<TM_UNDO_QUERY> {
+  using type = UndoQuery;
+};
+// A record that cannot be asked does not refer to the object.
+template <>
+struct MessageDoor<TM_UNDO_QUERY> : EventDoor {};
 
 // Kinds of object state that SaveUndoState keeps.
 inline constexpr int16_t kFirstUndoStateKind = 2;
