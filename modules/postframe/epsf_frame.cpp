@@ -96,7 +96,8 @@ int32_t ExportThroughHost(FileRecord& record) {
     record.status = kFileDone;
   else
     FailFileRequest(record, kFileFailed,
-                    written == kEpsWriterNotAvailable ? LoadEpsfString(kStringNoEpsWriter - kEpsfStringBase) : "");
+                    written == kEpsWriterNotAvailable ? LoadEpsfString(kStringNoEpsWriter - kEpsfStringBase) : "",
+                    int16_t(written));
   return 0;
 }
 
