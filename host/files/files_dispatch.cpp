@@ -28,8 +28,16 @@ class ScopedSpec {
 
 std::string TextAt(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
 
-// The status of an import whose tool does not take the file for its format.
-constexpr int32_t kImportNotRecognised = 1;
+// A tool's answer to an import or an export, in the one layout of
+// sdk/file_status.h: any status but done, not mine or cancelled is a failure.
+void DecodeFileRequest(const FileRecord& record, FileOperationResult& result) {
+  const bool known = record.status == kFileDone || record.status == kFileNotMine || record.status == kFileCancelled;
+  result.status = known ? record.status : kFileFailed;
+  if (result.status == kFileDone) return;
+  result.error = record.errorWord;
+  // Only a failure's text is its reason; the others may keep flags there.
+  if (result.status == kFileFailed) result.message = TextAt(record.text, sizeof record.text);
+}
 
 }  // namespace
 
@@ -44,7 +52,7 @@ FileOperationResult Files::ImportFile(const std::string& path, uint32_t kind) {
   FileOperationResult result;
   for (const RegisteredFileType* type : types) {
     result = ImportWith(*type, path, kind);
-    if (result.status != kImportNotRecognised) break;
+    if (result.status != kFileNotMine) break;
   }
   return result;
 }
@@ -58,12 +66,7 @@ FileOperationResult Files::ImportWith(const RegisteredFileType& type, const std:
   record.formatRow = type.record.formatId;
   record.kind = kind;
   result.answer = host_.tools().Send<TM_FILE_IMPORT>(type.toolId, record);
-  result.status = record.status;
-  // The import error is a 16-bit code at the start of the text, its message after it.
-  int16_t error = 0;
-  std::memcpy(&error, record.text, sizeof error);
-  result.error = error;
-  result.message = TextAt(record.text + 2, sizeof record.text - 2);
+  DecodeFileRequest(record, result);
   return result;
 }
 
@@ -82,12 +85,7 @@ FileOperationResult Files::ExportFile(const std::string& path, uint32_t typeId, 
   record.kind = kind;
   record.dataBlock = dataBlock;
   result.answer = host_.tools().Send<TM_FILE_EXPORT>(type->toolId, record);
-  result.status = record.status;
-  result.error = record.errorWord;
-  // A failed export may leave its message in the text (whose first bytes
-  // other exporters use as flags).
-  if (record.status != 0 && static_cast<unsigned char>(record.text[0]) >= ' ')
-    result.message = TextAt(record.text, sizeof record.text);
+  DecodeFileRequest(record, result);
   return result;
 }
 

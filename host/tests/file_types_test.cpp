@@ -187,7 +187,7 @@ TEST_F(FileTypesTest, ExportAndImportGoToTheRegisteringTool) {
 
   // A failing export leaves no file behind.
   const lm::host::FileOperationResult failed = files().ExportFile(Path("broken.prx"), files().ExportersFor("prx")[0]);
-  EXPECT_EQ(failed.status, -3);
+  EXPECT_EQ(failed.status, lm::kFileFailed);
   EXPECT_EQ(failed.error, -3);
   EXPECT_FALSE(std::filesystem::exists(Path("broken.prx")));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1) << "no temporary left";

@@ -18,31 +18,23 @@ CExInsoFilt* NewExInsoFilt() {
 
 int32_t CExInsoFilt::OnInit() {
   InitPreferences();
-  FileDialogRecord record{};
-  record.owner = FourCC(LUMARO_MODULE_CODE);
-  record.count = 2;
-  record.hasOptionText = 1;
-  for (int32_t row = 0; row < kFormatCount; ++row) RegisterFormat(*this, row, &record);
+  for (int32_t row = 0; row < kFormatCount; ++row) RegisterFormat(*this, row);
   return 0;
 }
 
-void RegisterFormat(MessageFilter& filter, int32_t row, FileDialogRecord* record) {
-  EXPORT_CHECK(record != nullptr, "LMIOFileStruct is NULL");
+void RegisterFormat(MessageFilter& filter, int32_t row) {
   const FormatRow* format = FilterRow(row);
-  if (record == nullptr || format == nullptr) return;
-  record->version = 1;
-  // Each text ends within its field, whatever the record held before.
-  const auto copy = [](char* field, size_t size, const char* text) {
-    std::strncpy(field, text, size - 1);
-    field[size - 1] = '\0';
-  };
-  copy(record->pattern, sizeof record->pattern, format->pattern);
-  copy(record->name, sizeof record->name, format->typeName);
-  record->text[0] = '\0';
-  copy(record->extension, sizeof record->extension, format->extension);
-  record->formatId = uint32_t(format->formatId);
-  record->flags = 0x4C80;
-  filter.RegisterFileType(record);
+  if (format == nullptr) return;
+  FileDialogRecord record = MakeFileTypeRecord({
+      .owner = FourCC(LUMARO_MODULE_CODE),
+      .pattern = format->pattern,
+      .formatId = uint32_t(format->formatId),
+      .name = format->typeName,
+      .extension = format->extension,
+      .count = 2,
+      .flags = 0x4C80,
+  });
+  filter.RegisterFileType(&record);
 }
 
 void InitPreferences() {

@@ -147,7 +147,7 @@ extern uint8_t gPRS;
 CExInsoFilt* NewExInsoFilt();
 
 // Registers one format row with the host through the filter.
-void RegisterFormat(MessageFilter& filter, int32_t row, FileDialogRecord* record);
+void RegisterFormat(MessageFilter& filter, int32_t row);
 // Sets the tool data block and the preference block 'exrk'.
 void InitPreferences();
 

@@ -10,6 +10,7 @@
 #include "sdk/services/document_service.h"
 #include "sdk/services/status_service.h"
 #include "sdk/services/view_draw_service.h"
+#include "shell/file_request.h"
 #include "shell/module_globals.h"
 
 namespace lm::exporter {
@@ -70,13 +71,13 @@ int32_t MessageFilter::HandleMessage(ToolParams* params) {
     case TM_ACTION_PLAY: OnActionPlay(params->messageData); return 1;
     case TM_ACTION_PERFORM: OnActionPerform(params->messageData); return 1;
     case TM_FILE_EXPORT: return RunExport(static_cast<FileRecord*>(params->messageData), nullptr);
+    // The host offers the writer's types for opening too (their dialog
+    // flags carry kFileTypeAlsoOpens): the file goes on to an importer.
+    case TM_FILE_IMPORT:
+      if (params->messageData != nullptr) FailFileRequest(*static_cast<FileRecord*>(params->messageData), kFileNotMine);
+      return 0;
     default: return 0;
   }
-}
-
-void MessageFilter::SetFailureStatus(int32_t* status, char* text) {
-  if (text != nullptr) text[0] = '\0';
-  if (status != nullptr) *status = -2;
 }
 
 int32_t MessageFilter::RunExport(FileRecord* record, const uint8_t* block) {
@@ -98,7 +99,7 @@ int32_t MessageFilter::RunExport(FileRecord* record, const uint8_t* block) {
   ProgressSet(100);
   int32_t result = 0;
   if (record->status != 0) {
-    SetFailureStatus(&record->status, record->text);
+    FailFileRequest(*record, kFileFailed);
     result = -2;
   }
   status->EndProgress();

@@ -67,7 +67,6 @@ class MessageFilter {
   int32_t HandleMessage(ToolParams* params);
   // 0 when the export succeeded, -2 when it failed.
   int32_t RunExport(FileRecord* record, const uint8_t* block);
-  static void SetFailureStatus(int32_t* status, char* text);
 
   float progressBase = 0;
   float progressRange = 0;

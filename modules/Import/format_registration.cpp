@@ -72,28 +72,26 @@ void CheckKitDriver(const std::string& kitFolder) {
     throw CToolErrException(-1, kMessageNoDriver);
 }
 
-void RegisterImportType(const FormatEntry& entry, ImportTypeRecord& record) {
-  record.version = 1;
-  if (std::strstr(entry.pattern, "HGL") != nullptr) {
-    CopyFixedText(record.pattern, 14, "*.HGL;*.HPGL");
-  } else if (std::strstr(entry.pattern, "TIF") != nullptr) {
-    CopyFixedText(record.pattern, 14, "*.TIF;*.TIFF");
-  } else {
-    CopyFixedText(record.pattern, sizeof record.pattern, entry.pattern);
-  }
-  CopyFixedText(record.name, sizeof record.name, ToolString().FromResource(int32_t(entry.nameStringId)).Text());
-  record.text[0] = '\0';
-  CopyFixedText(record.extension, sizeof record.extension, entry.code);
-  // Read through the kit's generic rows: a module of the format goes first.
-  record.flags = 8 + (HasPreview(entry.code) ? 4 : 0) + kFileTypeThroughKit;
-  record.count = int32_t(entry.hostKind);
+void RegisterImportType(const FormatEntry& entry, uint32_t owner, uint32_t formatId) {
+  const char* pattern = std::strstr(entry.pattern, "HGL") != nullptr   ? "*.HGL;*.HPGL"
+                        : std::strstr(entry.pattern, "TIF") != nullptr ? "*.TIF;*.TIFF"
+                                                                       : entry.pattern;
+  ImportTypeRecord record = MakeFileTypeRecord({
+      .owner = owner,
+      .pattern = pattern,
+      .formatId = formatId,
+      .name = ToolString().FromResource(int32_t(entry.nameStringId)).Text(),
+      .extension = entry.code,
+      .count = int32_t(entry.hostKind),
+      // Read through the kit's generic rows: a module of the format goes first.
+      .flags = 8 + (HasPreview(entry.code) ? kFileTypeHasPreview : 0) + kFileTypeThroughKit,
+      .hasOptionText = 0,
+  });
   if ((entry.registerWithHost & 0xFF) != 0) Host().RegisterImportFileType(&record);
 }
 
 void RegisterImportTypes(const CLMToolBase& tool) {
   CheckKitDriver(KitFolder());
-  ImportTypeRecord record{};
-  record.owner = tool.toolCode();
   int16_t dontShowAgain = 0;
   const bool doubleByte = ModuleHostGlobals->doubleByteText != 0;
   for (int32_t i = 0; i < GetFormatCount(); ++i) {
@@ -101,8 +99,7 @@ void RegisterImportTypes(const CLMToolBase& tool) {
     if (entry.hidden != 0) continue;
     if (doubleByte && (entry.registerWithHost & 0xFF) != 0 && std::strcmp(entry.code, "PPT") == 0) continue;
     if (IsFilterInstalled(entry)) {
-      record.formatId = uint32_t(i + 1);
-      RegisterImportType(entry, record);
+      RegisterImportType(entry, tool.toolCode(), uint32_t(i + 1));
     } else if (dontShowAgain == 0) {
       char message[512];
       std::snprintf(message, sizeof message, ToolString().FromResource(kMessageMissingFilter).Text(), entry.filterFile,

@@ -28,6 +28,6 @@ void CheckKitDriver(const std::string& kitFolder);
 // until the user asks not to be told again.
 void RegisterImportTypes(const CLMToolBase& tool);
 // Fills the type record for one row and hands it to the host.
-void RegisterImportType(const FormatEntry& entry, ImportTypeRecord& record);
+void RegisterImportType(const FormatEntry& entry, uint32_t owner, uint32_t formatId);
 
 }  // namespace lm::import

@@ -17,6 +17,7 @@
 #include "sdk/fourcc.h"
 #include "sdk/import_messages.h"
 #include "sdk/messages.h"
+#include "shell/file_request.h"
 #include "shell/module_globals.h"
 #include "suite_table.h"
 
@@ -25,8 +26,6 @@ namespace {
 
 constexpr uint32_t kRasterTool = 0x67656172;  // 'gear'
 constexpr size_t kPathLimit = 1024;
-// The record's text: a 16-bit code at +32, the message from +34.
-constexpr size_t kRecordMessageOffset = 2;
 
 struct CodeRange {
   int32_t first;
@@ -49,13 +48,6 @@ constexpr CodeRange kKitErrors[] = {
 };
 
 std::string MessageText(int32_t id) { return ToolString().FromResource(id).Text(); }
-
-// Copies a text into a host field of `size` bytes, NUL included.
-void CopyIntoField(char* field, size_t size, const std::string& text) {
-  const size_t length = std::min(text.size(), size - 1);
-  std::memcpy(field, text.data(), length);
-  field[length] = '\0';
-}
 
 // The objects and pages of the current document before a run, so that a
 // failed run takes away what it added and nothing else.
@@ -174,10 +166,8 @@ void FinishImport(FileRecord& record, int32_t result) {
   // A result the kit did not report as a stop is never a success.
   if (result != 0 && m == 0 && GetImportStatus() == 0) SetImportStatus(-1);
   const int32_t status = GetImportStatus();
-  record.status = status;
-  char* field = record.text + kRecordMessageOffset;
-  const size_t fieldSize = sizeof record.text - kRecordMessageOffset;
-  if (status == 0) {
+  if (status == kFileDone) {
+    record.status = kFileDone;
     DocumentSuite* documents = Suites().document;
     PageSuite* pages = Suites().page;
     DocumentRef document = 0;
@@ -199,9 +189,11 @@ void FinishImport(FileRecord& record, int32_t result) {
         if (first != 0) pages->SetCurrentPage(first);
       }
     }
-  } else if (status == -1) {
+  } else if (status == kFileNotMine || status == kFileCancelled) {
+    FailFileRequest(record, FileStatus(status));
+  } else {
     const std::string& text = GetImportErrorText();
-    CopyIntoField(field, fieldSize, !text.empty() ? text : MessageText(m != 0 ? m : kMessageBadData));
+    FailFileRequest(record, kFileFailed, !text.empty() ? text : MessageText(m != 0 ? m : kMessageBadData));
   }
 }
 
@@ -271,10 +263,7 @@ void RunFileImport(FileRecord& record) {
   message.formatNumber = int32_t(record.formatRow);
   cursor.SetWait();
   const int32_t row = PrepareImport(message);
-  if (row < 0) {
-    record.status = 1;
-    return;
-  }
+  if (row < 0) return FailFileRequest(record, kFileNotMine);
   const FormatEntry& entry = GetFormatEntry(row);
   std::unique_ptr<CImpBase> importer = MakeImporter(row);
   const std::string code = entry.code;

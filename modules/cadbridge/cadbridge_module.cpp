@@ -16,6 +16,7 @@
 #include "sdk/host_services.h"
 #include "sdk/messages.h"
 #include "sdk/tool_string.h"
+#include "shell/file_request.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
 
@@ -25,22 +26,21 @@ namespace {
 constexpr uint32_t kFileTypeFlags = 0x408;
 
 void RegisterDxfFileType() {
-  FileTypeRecord record{};
-  record.owner = FourCC(LUMARO_MODULE_CODE);
-  record.version = 1;
-  std::snprintf(record.pattern, sizeof record.pattern, "*.DXF");
-  std::snprintf(record.name, sizeof record.name, "DXF (*.DXF)");
-  std::snprintf(record.extension, sizeof record.extension, "dxf");
-  record.count = 1;
-  record.flags = kFileTypeFlags;
-  record.hasOptionText = 1;
-  // The circle key as the export looks it up, so that the text's own value decides.
-  std::snprintf(record.optionText, sizeof record.optionText, "OS=DOS, lines=asPoly, circles=asPoly");
+  FileTypeRecord record = MakeFileTypeRecord({
+      .owner = FourCC(LUMARO_MODULE_CODE),
+      .pattern = "*.DXF",
+      .name = "DXF (*.DXF)",
+      .extension = "dxf",
+      .flags = kFileTypeFlags,
+      // The circle key as the export looks it up, so that the text's own value decides.
+      .optionText = "OS=DOS, lines=asPoly, circles=asPoly",
+  });
   Host().RegisterExportFileType(&record);
 }
 
-void LoadErrorText(char* dest, size_t size, int32_t stringId) {
-  std::snprintf(dest, size < 80 ? size : 80, "%s", ToolString().FromResource(stringId).Text());
+// The user's sentence of a string resource, cut as the import always cut it.
+std::string ImportErrorText(int32_t stringId) {
+  return std::string(ToolString().FromResource(stringId).Text()).substr(0, 79);
 }
 
 void HandleImport(FileRecord& record) {
@@ -48,31 +48,26 @@ void HandleImport(FileRecord& record) {
   const int32_t acquired = AcquireSuiteEntries();
   if (acquired != 0) {
     ReleaseAcquiredSuites();
-    record.status = -1;
-    const int16_t error = int16_t(acquired);
-    std::memcpy(record.text, &error, sizeof error);
+    FailFileRequest(record, kFileFailed, {}, int16_t(acquired));
     return;
   }
   const int32_t status = ImportDxf(&record);
   ReleaseAcquiredSuites();
   if (status == 0) {
-    record.status = 0;
+    record.status = kFileDone;
     return;
   }
   const int16_t lastError = Stream().lastError;
-  if (State().stopped != 0) {
-    record.status = 2;
-  } else if (lastError == kStatusNotDxf) {
-    record.status = 1;
-  } else {
-    record.status = -1;
-    if (lastError == kStatusBadData)
-      LoadErrorText(record.text + 2, sizeof record.text - 2, kStringBadData);
-    else if (lastError == kStatusTooManyObjects)
-      LoadErrorText(record.text + 2, sizeof record.text - 2, kStringTooManyObjects);
-    else
-      std::memcpy(record.text, &lastError, sizeof lastError);
-  }
+  if (State().stopped != 0)
+    FailFileRequest(record, kFileCancelled);
+  else if (lastError == kStatusNotDxf)
+    FailFileRequest(record, kFileNotMine);
+  else if (lastError == kStatusBadData)
+    FailFileRequest(record, kFileFailed, ImportErrorText(kStringBadData));
+  else if (lastError == kStatusTooManyObjects)
+    FailFileRequest(record, kFileFailed, ImportErrorText(kStringTooManyObjects));
+  else
+    FailFileRequest(record, kFileFailed, {}, lastError);
 }
 
 void HandleExport(FileRecord& record) {
@@ -82,24 +77,21 @@ void HandleExport(FileRecord& record) {
   if (acquired != 0) {
     // The suites acquired go back; the export reports that it could not start.
     ReleaseAcquiredSuites();
-    record.status = -3;
-    record.errorWord = int16_t(acquired);
+    FailFileRequest(record, kFileFailed, {}, int16_t(acquired));
     return;
   }
   const uint8_t written = ExportDxfFile(&record, nullptr);
   ReleaseAcquiredSuites();
   if (written != 0) {
-    record.status = 0;
+    record.status = kFileDone;
     if (Services().action->IsRecording() != 0) RecordExportAction(record, nullptr, 0);
     if (State().paintObjectsSkipped != 0)
       Host().ShowAlert(ToolString().FromResource(kStringPaintSkipped), ToolString().FromResource(kHostStringOk), "",
                        "");
     return;
   }
-  record.status = State().stopped != 0 ? 2 : State().exportStarted != 0 ? -2 : -3;
-  record.errorWord = Stream().lastError;
-  if (!ExportState().failure.empty())
-    std::snprintf(record.text, sizeof record.text, "%s", ExportState().failure.c_str());
+  FailFileRequest(record, State().stopped != 0 ? kFileCancelled : kFileFailed, ExportState().failure,
+                  Stream().lastError);
 }
 
 void HandlePathRequest(FileByPathRequest& request) {

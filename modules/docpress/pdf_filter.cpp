@@ -139,19 +139,7 @@ class PdfFilter : public ExFilter {
   PdfFilter() { settings_.resolution = 72; }
   ExportTypeInfo TypeInfo() const override { return {kCode, "*.PDF", "Acrobat (*.PDF)", "pdf"}; }
 
-  int32_t RegisterFileType() override {
-    FileTypeRecord record{};
-    record.owner = kCode;
-    record.version = 1;
-    CopyFixedText(record.pattern, 8, "*.PDF");
-    record.formatId = 1;
-    CopyFixedText(record.name, sizeof record.name, "Acrobat (*.PDF)");
-    CopyFixedText(record.extension, sizeof record.extension, "pdf");
-    record.count = 2;
-    record.flags = 0x8080;
-    if (RegisterExportType(record) == 0) return kRegisterFailed;
-    return FinishRegistration(record) != 0 ? 0 : kRegisterFailed;
-  }
+  int32_t RegisterFileType() override { return RegisterFileTypeOf(TypeInfo(), 0x8080); }
   void GetDefaultOptionString(FileTypeRecord& record) override {
     record.hasOptionText = 1;
     CopyFixedText(record.optionText, sizeof record.optionText, "reso=72");
@@ -336,12 +324,15 @@ class PdfFilter : public ExFilter {
     const int32_t screen = Host().GetScreenResolution();
     return static_cast<uint16_t>(screen >= 72 && screen <= 1200 ? screen : 72);
   }
-  // A batch run hands option text; only its resolution is read.
+  // A batch run hands option text; only its resolution is read, in the
+  // range the options dialog offers.
+  static constexpr exportkit::OptionSpec kResolutionOption{"reso", exportkit::OptionType::kInteger, 72, 1200, 72, 0};
+  std::span<const exportkit::OptionSpec> OptionSpecs() const override { return {&kResolutionOption, 1}; }
   static void ApplyOptionText(PdfDialogSettings& settings) {
     const std::string text = exportkit::BatchOptionText("pdf");
     if (text.empty()) return;
-    const char* reso = exportkit::FindOptionValue("reso", text.c_str());
-    if (reso != nullptr) settings.resolution = std::strcmp(reso, "300") == 0 ? 300 : 72;
+    if (const std::optional<int32_t> reso = exportkit::ReadOption(kResolutionOption, text.c_str()))
+      settings.resolution = uint16_t(*reso);
   }
 
   // Where the paths go: a glyph's form while one is drawn, else the page.

@@ -4,6 +4,7 @@
 #include "sdk/fourcc.h"
 #include "sdk/host_services.h"
 #include "sdk/services/file_system_service.h"
+#include "shell/file_request.h"
 #include "shell/module_globals.h"
 
 namespace lm::legacydoc {
@@ -11,8 +12,10 @@ namespace lm::legacydoc {
 void SaveToRecord(FileRecord& record) {
   Services().fileSystem->SetFileCreatorAndType(record.fileSpec, FourCC("QZX8"), FourCC("drw2"));
   int16_t error = 0;
-  record.status = WriteDocument(record, int32_t(record.kind), &error, int32_t(record.keepContents));
-  record.errorWord = error;
+  if (WriteDocument(record, int32_t(record.kind), &error, int32_t(record.keepContents)) != 0)
+    return FailFileRequest(record, kFileFailed, {}, error);
+  record.status = kFileDone;
+  record.errorWord = 0;
 }
 
 int32_t SaveAction::OnRun() {

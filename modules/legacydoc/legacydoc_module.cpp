@@ -2,8 +2,8 @@
 // version 3 and Vexilo files, saves in the version 3 format, and the replay
 // of a recorded save. Previews and old macro sets are answered "not handled"
 // until their readers come.
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "import/document_builder.h"
 #include "import/import_state.h"
@@ -18,6 +18,7 @@
 #include "sdk/services/doc_internals_suite.h"
 #include "sdk/suite_broker.h"
 #include "sdk/tool_string.h"
+#include "shell/file_request.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "storage/disk_file.h"
@@ -31,16 +32,15 @@ constexpr uint32_t kOpenDialogFlags = 1156;
 constexpr uint32_t kSaveDialogFlags = 8194;
 
 void RegisterFileTypes() {
-  FileTypeRecord record{};
-  record.owner = FourCC(LUMARO_MODULE_CODE);
-  record.version = 2;
-  const char* extension = ToolString().FromResource(kTextExtension).Text();
-  std::snprintf(record.pattern, sizeof record.pattern, "*.%s;*.vxl", extension);
-  std::snprintf(record.name, sizeof record.name, "%s (*.LMS)", ToolString().FromResource(kTextTypeName).Text());
-  std::snprintf(record.extension, sizeof record.extension, "%s", extension);
-  record.count = 1;
-  record.flags = kOpenDialogFlags;
-  record.hasOptionText = 1;
+  const std::string extension = ToolString().FromResource(kTextExtension).Text();
+  FileTypeRecord record = MakeFileTypeRecord({
+      .owner = FourCC(LUMARO_MODULE_CODE),
+      .version = 2,
+      .pattern = "*." + extension + ";*.vxl",
+      .name = std::string(ToolString().FromResource(kTextTypeName).Text()) + " (*.LMS)",
+      .extension = extension,
+      .flags = kOpenDialogFlags,
+  });
   if (Host().RegisterImportFileType(&record) == 0) return;
   record.flags = kSaveDialogFlags;
   Host().RegisterExportFileType(&record);
@@ -104,17 +104,14 @@ void HandleImport(FileRecord& record) {
   std::memcpy(&record.flag28, &made, sizeof made);
   if (ok) {
     Host().UpdateDocumentDisplay();
-    record.status = 0;
+    record.status = kFileDone;
   } else if (s.stoppedByUser) {
-    record.status = 2;
+    FailFileRequest(record, kFileCancelled);
   } else if (s.notRecognised) {
-    record.status = 1;
+    FailFileRequest(record, kFileNotMine);
   } else {
-    record.status = -1;
-    if (error == 0) error = kStatusOutOfMemory;
-    std::memcpy(record.text, &error, sizeof error);
     const char* text = s.errorText != 0 ? ToolString().FromResource(s.errorText).Text() : "";
-    std::snprintf(record.text + 2, sizeof record.text - 2, "%s", text);
+    FailFileRequest(record, kFileFailed, text, error != 0 ? error : int16_t(kStatusOutOfMemory));
   }
 }
 

@@ -19,8 +19,8 @@ namespace lm::photolayers {
 namespace {
 
 void HandleFileExport(FileRecord& record) {
-  record.status = ExportPhotoshopFile(record, false);
-  if (record.status == 0 && Services().action->IsRecording() != 0) RecordPhotoshopExport(record);
+  if (ExportPhotoshopFile(record, false) == kFileDone && Services().action->IsRecording() != 0)
+    RecordPhotoshopExport(record);
 }
 
 int32_t RunExportModule(WriteImageRequest& request) {

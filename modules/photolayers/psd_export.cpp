@@ -19,6 +19,7 @@
 #include "sdk/services/paint_suites.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/suite_broker.h"
+#include "shell/file_request.h"
 #include "shell/module_globals.h"
 
 namespace lm::photolayers {
@@ -72,8 +73,15 @@ void TakeImageSettings(const ImageDoc& image) {
   Settings().resolution = std::trunc(image.horizontalResolution / 65536.0 + 0.5);
 }
 
-void SetRecordMessage(FileRecord& record, const char* text) {
-  std::snprintf(record.text, sizeof record.text, "%s", text);
+// The record's answer to a run whose writer or renderer answered `status`.
+int32_t AnswerRecord(FileRecord& record, int16_t status, const char* text) {
+  if (status == 0) {
+    record.status = kFileDone;
+    record.errorWord = 0;
+  } else {
+    FailFileRequest(record, status == kStatusCancelled ? kFileCancelled : kFileFailed, text, status);
+  }
+  return record.status;
 }
 
 // The page, the selection or the listed objects drawn into a new image with
@@ -170,18 +178,16 @@ int32_t ExportPhotoshopFile(FileRecord& record, bool replaying) {
   }
   if (status != 0) {
     Services().fileSystem->DeleteFile(record.fileSpec);
-    SetRecordMessage(record, status == -1 ? "nothing here can be drawn into an image"
-                                          : "the drawing could not be made into an image");
-    record.errorWord = status;
     state.exportTargetFile = 0;
-    return status == kStatusCancelled ? kExportCancelled : kExportFailedBefore;
+    return AnswerRecord(
+        record, status,
+        status == -1 ? "nothing here can be drawn into an image" : "the drawing could not be made into an image");
   }
   status = ExportImageDocAsPsd(*image, mask, nullptr, TransparencyChannelOf(*image), 0, 0, nullptr);
   if (rendered != nullptr) Services().imageDoc->DisposeImageDoc(rendered);
   state.selectedImageObject = kNoObject;
   state.exportTargetFile = 0;
-  record.errorWord = status;
-  return status == 0 ? kExportDone : status == kStatusCancelled ? kExportCancelled : kExportFailedWriting;
+  return AnswerRecord(record, status, "");
 }
 
 std::optional<RenderOptionsRecord> PathExportOptions(const char* text, size_t size) {

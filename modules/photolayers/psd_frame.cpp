@@ -25,18 +25,16 @@ constexpr uint32_t kImportTypeFlags = 4, kExportTypeFlags = 256;
 constexpr uint32_t kProxyModes = 927;  // bitmap to CMYK, multichannel, duotone, Lab
 constexpr uint32_t kProxyKind = 3;
 
-void FillFileType(FileTypeRecord& record, uint32_t value, uint32_t flags, const char* options) {
-  record = FileTypeRecord{};
-  record.owner = kModuleCode;
-  record.version = 1;
-  std::snprintf(record.pattern, sizeof record.pattern, "*.psd;*.pdd");
-  record.formatId = value;
-  std::snprintf(record.name, sizeof record.name, "Photoshop (*.PSD;*.PDD)");
-  std::snprintf(record.extension, sizeof record.extension, "psd");
-  record.count = 1;
-  record.flags = flags;
-  record.hasOptionText = 1;
-  std::snprintf(record.optionText, sizeof record.optionText, "%s", options);
+FileTypeRecord PhotoshopFileType(uint32_t value, uint32_t flags, const char* options) {
+  return MakeFileTypeRecord({
+      .owner = kModuleCode,
+      .pattern = "*.psd;*.pdd",
+      .formatId = value,
+      .name = "Photoshop (*.PSD;*.PDD)",
+      .extension = "psd",
+      .flags = flags,
+      .optionText = options,
+  });
 }
 
 // A suite of the broker for one scope.
@@ -74,10 +72,9 @@ void InitPhotoshopModule() {
   const char* text = ToolString().FromResource(kStringCommand).Text();
   host.AddAcquireMenuCommand(text, kModuleCode, kCommandAcquire, kHelpAcquire);
   host.AddExportMenuCommand(ToolString().FromResource(kStringCommand).Text(), kModuleCode, kCommandExport, kHelpExport);
-  FileTypeRecord record;
-  FillFileType(record, kFileTypeImportValue, kImportTypeFlags, "");
+  FileTypeRecord record = PhotoshopFileType(kFileTypeImportValue, kImportTypeFlags, "");
   if (host.RegisterImportFileType(&record) == 0) return;
-  FillFileType(record, kFileTypeExportValue, kExportTypeFlags, "reso=72, anti=yes, imgm=rgb");
+  record = PhotoshopFileType(kFileTypeExportValue, kExportTypeFlags, "reso=72, anti=yes, imgm=rgb");
   if (host.RegisterExportFileType(&record) == 0) return;
   SuiteScope proxies(kPaintProxySuiteName);
   auto* suite = proxies.get<PaintProxySuite>();

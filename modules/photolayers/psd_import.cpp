@@ -11,6 +11,7 @@
 #include "sdk/services/image_doc_service.h"
 #include "sdk/services/paint_suites.h"
 #include "sdk/suite_broker.h"
+#include "shell/file_request.h"
 #include "shell/module_globals.h"
 
 namespace lm::photolayers {
@@ -80,12 +81,12 @@ void ImportPhotoshopFile(FileRecord& record) {
   if (paint != nullptr) broker->ReleaseSuite(kPaintObjectSuiteName, 1);
   if (image != nullptr) images.DisposeImageDoc(image);
   if (status == 0) {
-    record.status = 0;
+    record.status = kFileDone;
     return;
   }
-  record.status = status == kStatusCancelled ? 2 : -1;
-  std::memcpy(record.text, &status, sizeof status);
-  std::snprintf(record.text + 2, sizeof record.text - 2, "%s (error %d)", Reason(status, read.refusal), status);
+  char reason[256];
+  std::snprintf(reason, sizeof reason, "%s (error %d)", Reason(status, read.refusal), status);
+  FailFileRequest(record, status == kStatusCancelled ? kFileCancelled : kFileFailed, reason, status);
 }
 
 }  // namespace lm::photolayers

@@ -12,6 +12,7 @@
 #include "sdk/fourcc.h"
 #include "sdk/messages.h"
 #include "sdk/services/document_service.h"
+#include "shell/file_request.h"
 #include "shell/module_globals.h"
 
 namespace lm::postframe {
@@ -136,8 +137,7 @@ int32_t CreateEpsfObjectFromFile(FileSpec spec, EpsHeaderInfo& header, uint32_t 
   return result;
 }
 
-int32_t ImportEpsFile(FileRecord& record, int16_t& error) {
-  error = 0;
+void ImportEpsFile(FileRecord& record) {
   const FileSpec spec = record.fileSpec;
   const uint32_t kind = record.kind;
   int32_t queryStatus = 0;
@@ -146,30 +146,35 @@ int32_t ImportEpsFile(FileRecord& record, int16_t& error) {
   EpsHeaderInfo header;
   {
     BusyCursorScope busy;
-    if (ReadEpsHeader(spec, header) != 0) return 1;
+    if (ReadEpsHeader(spec, header) != 0) return FailFileRequest(record, kFileNotMine);
   }
   int32_t choice = kChoiceEmbed;
   const bool offerConversion = filter != 0 && header.mode != kChoiceOpi;
   if (RunEpsfDialog(offerConversion ? kImportDialog : kImportDialogNoConvert, &ImportDialogProc, &choice,
                     kStringImportOptions) == 0)
-    return 2;
+    return FailFileRequest(record, kFileCancelled);
   Host().SetProgressRange(0, 100);
   BusyCursorScope busy;
-  int32_t result = queryStatus;
-  if (queryStatus == 0) {
+  if (queryStatus != 0) {
+    FailFileRequest(record, kFileFailed);
+  } else {
     // An OPI file embedded keeps its tag, so that its output knows the comments.
     header.mode = choice == kChoiceEmbed && header.mode == kChoiceOpi ? kChoiceOpi : choice;
     if (choice == kChoiceConvert) {
-      // The import module reports through the record; its answer is always 0.
-      record.status = -1;
-      const int32_t sent = Host().SendToolMessage(Host().FindToolByCode(kImportTool), 0, TM_FILE_IMPORT, &record);
-      result = sent == -1 ? -1 : record.status;
+      // The import module answers the record itself; its answer is always 0.
+      record.status = kFileFailed;
+      if (Host().SendToolMessage(Host().FindToolByCode(kImportTool), 0, TM_FILE_IMPORT, &record) == -1)
+        FailFileRequest(record, kFileFailed);
     } else {
-      result = CreateEpsfObjectFromFile(spec, header, kind, error);
+      int16_t error = 0;
+      const int32_t made = CreateEpsfObjectFromFile(spec, header, kind, error);
+      if (made == 0)
+        record.status = kFileDone;
+      else
+        FailFileRequest(record, made == 1 ? kFileNotMine : kFileFailed, {}, error);
     }
   }
   Host().EndProgress();
-  return result;
 }
 
 }  // namespace lm::postframe

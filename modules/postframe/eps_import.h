@@ -11,9 +11,10 @@
 
 namespace lm::postframe {
 
-// 0 done, 1 the layout or the bounding box could not be read, 2 cancelled,
-// -1 no object could be made, or the import module's status for the file.
-int32_t ImportEpsFile(FileRecord& record, int16_t& error);
+// Answers the record (sdk/file_status.h): not mine when the layout or the
+// bounding box cannot be read; when the user converts the file, the import
+// module's own answer.
+void ImportEpsFile(FileRecord& record);
 
 // 0, 1 (no %%BoundingBox) or -1 (the host's status in `error`).
 int32_t CreateEpsfObjectFromFile(FileSpec spec, EpsHeaderInfo& header, uint32_t kind, int16_t& error);

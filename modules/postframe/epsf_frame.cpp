@@ -19,6 +19,7 @@
 #include "sdk/suite_broker.h"
 #include "sdk/tool_string.h"
 #include "shell/message_table.h"
+#include "shell/file_request.h"
 #include "shell/module_globals.h"
 
 namespace lm::postframe {
@@ -55,20 +56,15 @@ struct EpsfObjectSuite {
 int32_t SuiteIdle() { return 0; }
 EpsfObjectSuite gSuite{};
 
-void FillRegistration(FileTypeRecord& record, uint32_t flags) {
-  record = FileTypeRecord{};
-  record.owner = kEpsfOwner;
-  record.version = 2;
-  auto copy = [](char* field, size_t size, const std::string& text) {
-    std::memcpy(field, text.data(), std::min(text.size(), size - 1));
-  };
-  copy(record.pattern, sizeof record.pattern, LoadEpsfString(kStringPatterns - kEpsfStringBase));
-  record.formatId = 0;
-  copy(record.name, sizeof record.name, LoadEpsfString(kStringTypeName - kEpsfStringBase));
-  copy(record.extension, sizeof record.extension, LoadEpsfString(kStringExtension - kEpsfStringBase));
-  record.count = 1;
-  record.flags = flags;
-  record.hasOptionText = 1;
+FileTypeRecord EpsfFileType(uint32_t flags) {
+  return MakeFileTypeRecord({
+      .owner = kEpsfOwner,
+      .version = 2,
+      .pattern = LoadEpsfString(kStringPatterns - kEpsfStringBase),
+      .name = LoadEpsfString(kStringTypeName - kEpsfStringBase),
+      .extension = LoadEpsfString(kStringExtension - kEpsfStringBase),
+      .flags = flags,
+  });
 }
 
 // The import call frame: the module's suites for the span of one import.
@@ -80,11 +76,7 @@ int32_t ImportThroughFrame(FileRecord& record) {
     *entry.table = nullptr;
     if (broker != nullptr) status = broker->AcquireSuite(entry.name, entry.version, entry.table);
   }
-  if (status == 0) {
-    int16_t error = 0;
-    record.status = ImportEpsFile(record, error);
-    std::memcpy(record.text, &error, sizeof error);
-  }
+  if (status == 0) ImportEpsFile(record);
   for (const SuiteEntry& entry : kSuiteTable) {
     if (*entry.table != nullptr && broker != nullptr) broker->ReleaseSuite(entry.name, entry.version);
     *entry.table = nullptr;
@@ -100,12 +92,13 @@ int32_t ExportThroughHost(FileRecord& record) {
   request.dataBlock = record.dataBlock;
   request.previewByte = record.flag29;
   request.recordByte292 = record.flag292;
-  record.status = Host().ExportDocumentAsEps(0, 7, 0, &request, 0);
-  if (record.status == kEpsWriterNotAvailable) {
-    const std::string text = LoadEpsfString(kStringNoEpsWriter - kEpsfStringBase);
-    std::memset(record.text, 0, sizeof record.text);
-    std::memcpy(record.text, text.data(), std::min(text.size(), sizeof record.text - 1));
-  }
+  const int32_t written = Host().ExportDocumentAsEps(0, 7, 0, &request, 0);
+  if (written == 0)
+    record.status = kFileDone;
+  else
+    FailFileRequest(record, kFileFailed,
+                    written == kEpsWriterNotAvailable ? LoadEpsfString(kStringNoEpsWriter - kEpsfStringBase) : "",
+                    int16_t(written));
   return 0;
 }
 
@@ -160,10 +153,9 @@ std::string LoadEpsfString(int32_t n) {
 
 void InitEpsfModule() {
   StartObjectCommands();
-  FileTypeRecord record;
-  FillRegistration(record, kExportFlags);
+  FileTypeRecord record = EpsfFileType(kExportFlags);
   if (Host().RegisterExportFileType(&record) == 0) return;
-  FillRegistration(record, kImportFlags);
+  record = EpsfFileType(kImportFlags);
   Host().RegisterImportFileType(&record);
 }
 

@@ -28,6 +28,7 @@
 #include "sdk/services/paint_suites.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/suite_broker.h"
+#include "shell/file_request.h"
 #include "shell/module_globals.h"
 #include "web_settings.h"
 
@@ -176,17 +177,14 @@ int32_t HandleFileExport(FileRecord& record, ImageDoc* given, int32_t /*fromActi
   } else if (error == 0) {
     error = WriteDriverRow(kExportHost, row, image.get(), record.fileSpec, record.keepContents);
   }
-  record.errorWord = int16_t(error);
   if (error == 0) {
-    record.status = 0;
+    record.errorWord = 0;
+    record.status = kFileDone;
   } else if (error == kStatusCancelled) {
-    record.status = 2;
+    FailFileRequest(record, kFileCancelled, {}, int16_t(error));
   } else {
-    const std::string message = FailureSentence(ToolString().FromResource(230).Text(), int16_t(error));
-    const size_t length = std::min(message.size(), sizeof record.text - 1);
-    std::memcpy(record.text, message.data(), length);
-    record.text[length] = '\0';
-    record.status = -3;
+    FailFileRequest(record, kFileFailed, FailureSentence(ToolString().FromResource(230).Text(), int16_t(error)),
+                    int16_t(error));
   }
   ClearErrorDetail();
   return error;

@@ -12,7 +12,7 @@ namespace lm::rasterport {
 
 // TM_FILE_EXPORT: writes what the record's kind names (the current page's
 // objects, the selection or an object list) through the record's row. The
-// record's status becomes 0 done, 2 cancelled or -3 failed, with the error in
+// record answers done, cancelled or failed (sdk/file_status.h), with the error in
 // errorWord and, on failure, the reason in text. `image`, when given, is
 // written instead; `fromAction` is 1 when a recorded step runs it.
 int32_t HandleFileExport(FileRecord& record, ImageDoc* image = nullptr, int32_t fromAction = 0);

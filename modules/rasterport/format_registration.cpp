@@ -61,19 +61,19 @@ int32_t RegisterAcquireFormat(int32_t number, const PaintProxySuite* proxySuite)
   const FormatRow& row = AcquireFormatTable[number];
   if ((row.flags & kRowNeedsFeatureLevel) && ModuleHostGlobals->hostFeatureLevel < kFeatureLevelForRow) return 0;
   if ((row.flags & kRowNoFileType) && (row.flags & kRowNoMenuCommand)) return 0;
-  FileTypeRecord type{};
-  type.owner = kOwner;
-  type.count = 1;
-  type.formatId = uint32_t(number);
-  type.flags = row.namesPreview ? 4 : 0;
-  type.hasOptionText = 1;
   FilterText filter;
-  if (LoadFilterText(row.filterTextId, filter)) {
-    std::snprintf(type.name, sizeof type.name, "%.63s", filter.name);
-    CopyText(type.pattern, sizeof type.pattern, filter.pattern);
-    LoadExtension(row.filterTextId, type.extension, sizeof type.extension);
-    type.version = 1;
-  }
+  char extension[256] = {};
+  const bool named = LoadFilterText(row.filterTextId, filter);
+  if (named) LoadExtension(row.filterTextId, extension, sizeof extension);
+  FileTypeRecord type = MakeFileTypeRecord({
+      .owner = kOwner,
+      .version = int16_t(named ? 1 : 0),
+      .pattern = filter.pattern,
+      .formatId = uint32_t(number),
+      .name = filter.name,
+      .extension = extension,
+      .flags = row.namesPreview ? kFileTypeHasPreview : 0,
+  });
   if (!(row.flags & kRowNoFileType) && host.RegisterImportFileType(&type) == 0) return 1;
   if (!(row.flags & kRowNoMenuCommand)) {
     host.AddAcquireMenuCommand(ToolString().FromResource(row.menuTextId).Text(), kOwner, row.commandId, row.helpId);
@@ -85,20 +85,19 @@ int32_t RegisterExportFormat(int32_t number, const PaintProxySuite* proxySuite) 
   const HostProcs& host = *ModuleHostProcs;
   const FormatRow& row = ExportFormatTable[number];
   if ((row.flags & kRowNoFileType) && (row.flags & kRowNoMenuCommand) && row.fileType == 0) return 0;
-  FileTypeRecord type{};
-  type.owner = kOwner;
-  type.count = 1;
-  type.formatId = uint32_t(number);
-  type.hasOptionText = 1;
-  CopyText(type.optionText, sizeof type.optionText, kExportOptionText);
   FilterText filter;
-  if (LoadFilterText(row.filterTextId, filter)) {
-    std::snprintf(type.name, sizeof type.name, "%.63s", filter.name);
-    CopyText(type.pattern, sizeof type.pattern, filter.pattern);
-    char extension[256] = {};
-    LoadExtension(row.filterTextId, extension, sizeof extension);
-    std::snprintf(type.extension, sizeof type.extension, "%.3s", extension);
-  }
+  char extension[256] = {};
+  if (LoadFilterText(row.filterTextId, filter)) LoadExtension(row.filterTextId, extension, sizeof extension);
+  // Export types take three letters of the extension.
+  FileTypeRecord type = MakeFileTypeRecord({
+      .owner = kOwner,
+      .version = 0,
+      .pattern = filter.pattern,
+      .formatId = uint32_t(number),
+      .name = filter.name,
+      .extension = std::string_view(extension).substr(0, 3),
+      .optionText = kExportOptionText,
+  });
   if (!(row.flags & kRowNoFileType) && host.RegisterExportFileType(&type) == 0) return 1;
   if (!(row.flags & kRowNoMenuCommand)) {
     host.AddExportMenuCommand(ToolString().FromResource(row.menuTextId).Text(), kOwner, row.commandId, row.helpId);

@@ -20,6 +20,7 @@
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/records.h"
+#include "shell/file_request.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
 
@@ -37,24 +38,19 @@ int32_t QueryFilter(QueryImportFilter& query) {
   return 0;
 }
 
-// The record's text takes the error code and, after it, the sentence that
-// tells the user why the file could not be opened.
+// A failed import tells the user why the file could not be opened.
 int32_t FileImport(FileRecord& record) {
   ClearErrorDetail();
   const int32_t error = HandleFileImport(record);
   if (error == -128) {
-    record.status = 2;
+    FailFileRequest(record, kFileCancelled);
   } else if (error == 0) {
-    record.status = 0;
+    record.status = kFileDone;
   } else {
     const int16_t code = int16_t(error);
-    std::memcpy(record.text, &code, sizeof code);
     const std::string start =
         std::string("Could not ") + ToolString().FromResource(kStrOpenTheFile).Text() + " because";
-    const std::string sentence = FailureSentence(start, code);
-    const size_t length = std::min(sentence.size(), sizeof record.text - 3);
-    std::memcpy(record.text + 2, sentence.data(), length);
-    record.text[2 + length] = '\0';
+    FailFileRequest(record, kFileFailed, FailureSentence(start, code), code);
   }
   ClearErrorDetail();
   return error;

@@ -32,6 +32,7 @@ class CSvgFilt : public SvgExFilter {
   int32_t EndExport() override;
   int32_t InstallHooks(lm::exportkit::RestoreList& list) override;
   int32_t RunOptionsDialog(const void* optionData) override;
+  std::span<const lm::exportkit::OptionSpec> OptionSpecs() const override { return SvgOptionSpecs(); }
   // The host draws text runs as glyph outlines, which arrive as paths.
   int32_t AnswerTextQuery(uintptr_t, int32_t) override { return 1; }
   int32_t AnswerStateQuery() override;

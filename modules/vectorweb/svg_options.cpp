@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "exportkit/host_access.h"
+#include "exportkit/option_spec.h"
 #include "exportkit/option_text.h"
 #include "exportkit/options_dialog.h"
 
@@ -18,25 +19,26 @@ bool IsUsableSvgRecord(const uint8_t* record, size_t size) {
          lm::exportkit::OptionsCheckByteMatches(record, size) != 0;
 }
 
+namespace {
+
+// The record's defaults are the options' defaults.
+constexpr lm::exportkit::OptionType kSvgNumber = lm::exportkit::OptionType::kInteger;
+constexpr lm::exportkit::OptionSpec kSvgOptionSpecs[] = {
+    {"createFolder", kSvgNumber, 0, 1, 1, kCreateFolder},   {"imageFolder", kSvgNumber, 0, 1, 1, kImageFolder},
+    {"separatePages", kSvgNumber, 0, 1, 1, kSeparatePages}, {"imageFormat", kSvgNumber, 1, 3, 1, kImageFormat},
+    {"imageQuality", kSvgNumber, 1, 4, 2, kImageQuality},   {"antialiasing", kSvgNumber, 1, 5, 2, kAntialiasing},
+    {"lineEnding", kSvgNumber, 0, 3, 0, kLineEnding}};
+
+}  // namespace
+
+std::span<const lm::exportkit::OptionSpec> SvgOptionSpecs() { return kSvgOptionSpecs; }
+
 void ApplySvgOptionText(SvgRecord& record, const char* text) {
   if (text == nullptr || *text == '\0') return;
-  static constexpr struct {
-    const char* key;
-    size_t field;
-    int low, high;
-  } kKeys[] = {{"createFolder", kCreateFolder, 0, 1},   {"imageFolder", kImageFolder, 0, 1},
-               {"separatePages", kSeparatePages, 0, 1}, {"imageFormat", kImageFormat, 1, 3},
-               {"imageQuality", kImageQuality, 1, 4},   {"antialiasing", kAntialiasing, 1, 5},
-               {"lineEnding", kLineEnding, 0, 3}};
-  for (const auto& key : kKeys) {
-    const char* value = lm::exportkit::FindOptionValue(key.key, text);
-    if (value == nullptr || *value == '\0') continue;
-    char* end = nullptr;
-    const long number = std::strtol(value, &end, 10);
-    // A value that is not a number in range leaves the field as it was.
-    if (end == value || *end != '\0' || number < key.low || number > key.high) continue;
-    record[key.field] = static_cast<uint8_t>(number);
-  }
+  // A value that is not a number in range leaves the field as it was.
+  for (const lm::exportkit::OptionSpec& spec : kSvgOptionSpecs)
+    if (const std::optional<int32_t> value = lm::exportkit::ReadOption(spec, text))
+      record[spec.slot] = static_cast<uint8_t>(*value);
 }
 
 const char* LineEndText(uint8_t choice) {

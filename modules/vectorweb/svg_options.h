@@ -32,6 +32,8 @@ bool IsUsableSvgRecord(const uint8_t* record, size_t size);
 // Reads "createFolder", "imageFolder", "separatePages", "imageFormat",
 // "imageQuality", "antialiasing" and "lineEnding" (numbers) from option text.
 void ApplySvgOptionText(SvgRecord& record, const char* text);
+// Those keys, each with its range and default.
+std::span<const lm::exportkit::OptionSpec> SvgOptionSpecs();
 
 struct SvgOptions {
   lm::exportkit::ExportOptionsHeader header{96, 0, 0, 0, 0, 0, 0, 0, 0};

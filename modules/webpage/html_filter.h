@@ -35,6 +35,7 @@ class CHtmFilt : public lm::exportkit::ExFilter, public lm::htmlkit::HtmlDocClie
   int32_t InstallHooks(lm::exportkit::RestoreList& list) override;
   void GetDefaultOptionString(lm::FileTypeRecord& record) override;
   int32_t RunOptionsDialog(const void* optionData) override;
+  std::span<const lm::exportkit::OptionSpec> OptionSpecs() const override { return HtmlOptionSpecs(); }
   int32_t OnObjectBegin(const lm::exportkit::ObjectMarkRecord& record, uintptr_t word) override;
   int32_t OnObjectEnd(const lm::exportkit::ObjectMarkRecord& record, int32_t word) override;
   void OnActionPlay(lm::ActionPlayRecord& request) override;

@@ -15,21 +15,23 @@ namespace {
 constexpr uint32_t kJpegKind = 1, kJpegTag = 0x10262000;
 constexpr uint32_t kGifKind = 2, kGifTag = 0x03091999;
 
-struct OptionKey {
-  const char* key;
-  size_t field;
-  int32_t low, high, fallback;
-};
-
 // In the order the option text is read. The ranges are those the dialog
 // offers, so that every option a user can choose can also be written as text.
-constexpr OptionKey kOptionKeys[] = {
-    {"bCreateFolder", kHtmlCreateFolder, 0, 1, 1},     {"bImageFolder", kHtmlImageFolder, 0, 1, 1},
-    {"bSeparatePages", kHtmlSeparatePages, 0, 1, 1},   {"bGenerateMainFile", kHtmlGenerateMainFile, 0, 1, 1},
-    {"bExternalStyles", kHtmlExternalStyles, 0, 1, 1}, {"iTextRendering", kHtmlTextRendering, 1, 3, 1},
-    {"iImageFormat", kHtmlImageFormat, 1, 3, 1},       {"iImageQuality", kHtmlImageQuality, 1, 4, 2},
-    {"iAntialiasing", kHtmlAntialiasing, 1, 5, 2},     {"iExportMode", kHtmlExportMode, 1, 3, 1},
-    {"iFileFormat", kHtmlFileFormat, 1, 2, 1},         {"iLineEnding", kHtmlLineEnding, 0, 3, 0},
+using lm::exportkit::OptionSpec;
+constexpr lm::exportkit::OptionType kHtmlNumber = lm::exportkit::OptionType::kInteger;
+constexpr OptionSpec kOptionKeys[] = {
+    {"bCreateFolder", kHtmlNumber, 0, 1, 1, kHtmlCreateFolder},
+    {"bImageFolder", kHtmlNumber, 0, 1, 1, kHtmlImageFolder},
+    {"bSeparatePages", kHtmlNumber, 0, 1, 1, kHtmlSeparatePages},
+    {"bGenerateMainFile", kHtmlNumber, 0, 1, 1, kHtmlGenerateMainFile},
+    {"bExternalStyles", kHtmlNumber, 0, 1, 1, kHtmlExternalStyles},
+    {"iTextRendering", kHtmlNumber, 1, 3, 1, kHtmlTextRendering},
+    {"iImageFormat", kHtmlNumber, 1, 3, 1, kHtmlImageFormat},
+    {"iImageQuality", kHtmlNumber, 1, 4, 2, kHtmlImageQuality},
+    {"iAntialiasing", kHtmlNumber, 1, 5, 2, kHtmlAntialiasing},
+    {"iExportMode", kHtmlNumber, 1, 3, 1, kHtmlExportMode},
+    {"iFileFormat", kHtmlNumber, 1, 2, 1, kHtmlFileFormat},
+    {"iLineEnding", kHtmlNumber, 0, 3, 0, kHtmlLineEnding},
 };
 
 }  // namespace
@@ -77,22 +79,11 @@ HtmlOptions::HtmlOptions() {
   gifBlock[7] = 1;
 }
 
-int32_t ReadOptionValue(const char* text, const char* key, int32_t low, int32_t high, int32_t fallback) {
-  if (text == nullptr || key == nullptr) return fallback;
-  const char* value = lm::exportkit::FindOptionValue(key, text);
-  if (value == nullptr) return fallback;
-  char* end = nullptr;
-  errno = 0;
-  const long number = std::strtol(value, &end, 10);
-  // Only a whole decimal number counts: "2x" or "" give the default.
-  if (end == value || errno != 0 || (*end != '\0' && *end != ' ' && *end != '\t')) return fallback;
-  return number >= low && number <= high ? static_cast<int32_t>(number) : fallback;
-}
+std::span<const lm::exportkit::OptionSpec> HtmlOptionSpecs() { return kOptionKeys; }
 
 void ReadHtmlOptionText(HtmlOptionsRecord& record, const char* text) {
-  for (const OptionKey& key : kOptionKeys) {
-    record[key.field] = static_cast<uint8_t>(ReadOptionValue(text, key.key, key.low, key.high, key.fallback));
-  }
+  for (const OptionSpec& key : kOptionKeys)
+    record[key.slot] = static_cast<uint8_t>(lm::exportkit::ReadOptionOr(key, text));
 }
 
 int32_t ParseHtmlOptionString(HtmlOptionsRecord& record) {

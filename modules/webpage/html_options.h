@@ -86,9 +86,8 @@ struct HtmlOptions {
   bool IsXhtml() const { return iFileFormat() == 2; }
 };
 
-// The number after `key` in the option text when it lies in [low, high],
-// else `fallback`.
-int32_t ReadOptionValue(const char* text, const char* key, int32_t low, int32_t high, int32_t fallback);
+// The twelve keys of the option text, each with its range and default.
+std::span<const lm::exportkit::OptionSpec> HtmlOptionSpecs();
 // Reads the twelve keys from an option text into the record; a missing key or
 // a number out of range gives the key's default.
 void ReadHtmlOptionText(HtmlOptionsRecord& record, const char* text);

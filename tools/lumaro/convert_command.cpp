@@ -81,6 +81,19 @@ std::string FileStatusWords(int32_t error, bool writing) {
   return words != nullptr ? std::string(words) : "error " + std::to_string(error);
 }
 
+// Why an import or export did not succeed, as the line after the file's
+// name: the tool's own sentence when it gave one; else, for an export, what
+// it showed the user (`shown`); else the words of its error code.
+std::string FileFailureReason(const lm::host::FileOperationResult& result, bool exporting, const std::string& shown) {
+  const std::string failed = exporting ? "the export failed: " : "the import failed: ";
+  if (!result.refusal.empty()) return exporting ? failed + result.refusal : result.refusal;
+  if (!exporting && result.status == lm::kFileNotMine) return "not recognised by its importer";
+  if (!exporting && result.status == lm::kFileCancelled) return "the import was cancelled";
+  if (!result.message.empty()) return result.message;
+  if (exporting && !shown.empty()) return failed + shown;
+  return failed + FileStatusWords(result.error, exporting);
+}
+
 }  // namespace
 
 std::optional<std::vector<fs::path>> ParseWriteArguments(const char* command, const std::vector<std::string>& args,
@@ -188,14 +201,8 @@ void ReadInput(lm::host::Host& host, const fs::path& input) {
   // reads on the current document's layer and has nowhere to put it otherwise.
   if (host.documents().current() == nullptr) host.procs().NewDocumentOfKind(lm::kDocumentIllustration);
   const lm::host::FileOperationResult result = files.ImportFile(input.string());
-  if (!result.refusal.empty()) throw std::runtime_error(input.string() + ": " + result.refusal);
-  if (result.status == 1) throw std::runtime_error(input.string() + ": not recognised by its importer");
-  if (result.status == 2) throw std::runtime_error(input.string() + ": the import was cancelled");
-  if (result.status != 0) {
-    // The importer's own sentence says why; without one the code is all there is.
-    if (!result.message.empty()) throw std::runtime_error(input.string() + ": " + result.message);
-    throw std::runtime_error(input.string() + ": the import failed: " + FileStatusWords(result.error, false));
-  }
+  if (!result.refusal.empty() || result.status != lm::kFileDone)
+    throw std::runtime_error(input.string() + ": " + FileFailureReason(result, false, ""));
   if (host.documents().current() == nullptr) throw std::runtime_error(input.string() + ": the import made no document");
 }
 
@@ -266,15 +273,11 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
     if (files.askedOptionKeys().count(key) == 0)
       throw OptionMistake("--set " + set + ": the ." + args.format + " exporter has no option '" + key + "'");
   }
-  if (!result.refusal.empty() || result.status != 0) {
+  if (!result.refusal.empty() || result.status != lm::kFileDone) {
     std::error_code ignored;
     if (!existed) fs::remove(args.output, ignored);
-    // The exporter's own sentence when it left one, else what it showed.
-    if (result.refusal.empty() && !result.message.empty())
-      throw std::runtime_error(args.output.string() + ": " + result.message);
-    std::string why = !result.refusal.empty() ? result.refusal : lm::host::AlertsSince(host, alerts);
-    if (why.empty()) why = FileStatusWords(result.error, true);
-    throw std::runtime_error(args.output.string() + ": the export failed: " + why);
+    throw std::runtime_error(args.output.string() + ": " +
+                             FileFailureReason(result, true, lm::host::AlertsSince(host, alerts)));
   }
   // What the exporter told the user of a file it wrote: a warning line.
   if (const std::string said = lm::host::AlertsSince(host, alerts); !said.empty())

@@ -197,6 +197,9 @@ int32_t ExFilter::Export(FileRecord& record, const void* optionData) {
   options->selectionOnly = record.kind == kFileExportSelection ? 1 : 0;
   options->singlePage = record.kind == kFileExportCurrentPage || options->selectionOnly != 0 ? 1 : 0;
   ForgetAskedOptionKeys();
+  // A value outside its option's declared range is refused by the option's
+  // name before the writer takes any option.
+  if (CheckOptionValues(BatchOptionText(TypeInfo().extension), OptionSpecs()) == 0) return 0;
   if (RunOptionsDialog(optionData) == 0) {
     PushError(kErrorCancelled);
     return 0;

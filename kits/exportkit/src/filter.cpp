@@ -1,7 +1,9 @@
 #include "exportkit/filter.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <string_view>
 
 #include "exportkit/errors.h"
 #include "exportkit/host_access.h"
@@ -12,6 +14,7 @@
 #include "sdk/services/status_service.h"
 
 #include "sdk/byte_order.h"
+#include "shell/file_request.h"
 
 namespace lm::exportkit {
 
@@ -24,7 +27,6 @@ int32_t gLastPercent = 0;
 FileSystemService& Fs() { return *Services().fileSystem; }
 StatusService& Status() { return *Services().status; }
 
-void CopyText(char* out, size_t size, const char* text) { CopyFixedText(out, size, text); }
 }  // namespace
 
 LmFilter::~LmFilter() {
@@ -47,15 +49,21 @@ int32_t LmFilter::OnProgress(int32_t event, int32_t count, int32_t /*unused*/) {
 
 int32_t LmFilter::RegisterFileType() {
   const ExportTypeInfo info = TypeInfo();
-  FileTypeRecord record{};
-  record.owner = info.code;
-  record.version = 1;
-  CopyText(record.pattern, 14, info.pattern);
-  record.formatId = 1;
-  CopyText(record.name, sizeof record.name, info.description);
-  CopyText(record.extension, sizeof record.extension, info.extension);
-  record.count = 2;
-  record.flags = 51328;
+  return RegisterFileTypeOf(info, 51328);
+}
+
+int32_t LmFilter::RegisterFileTypeOf(const ExportTypeInfo& info, uint32_t flags) {
+  // The kit's patterns are short: a type's pattern ends within 13 letters.
+  FileTypeRecord record = MakeFileTypeRecord({
+      .owner = info.code,
+      .pattern = std::string_view(info.pattern).substr(0, 13),
+      .formatId = 1,
+      .name = info.description,
+      .extension = info.extension,
+      .count = 2,
+      .flags = flags,
+      .hasOptionText = 0,
+  });
   if (RegisterExportType(record) == 0) return kRegisterFailed;
   return FinishRegistration(record) != 0 ? 0 : kRegisterFailed;
 }
@@ -112,8 +120,7 @@ int32_t LmFilter::RunExport(FileRecord& record, const void* optionData) {
   if (record.status != 0) {
     // A failure stays a failure for the host: the status says the run did
     // not succeed even when its reason was shown to the user.
-    auto* flag = reinterpret_cast<uint8_t*>(&record) + 32;
-    ReportPendingErrors(record.status, *flag);
+    ReportPendingErrors(record, offsetof(FileRecord, text));
     result = record.status;
   }
   ProgressEnd();
@@ -124,20 +131,13 @@ int32_t LmFilter::RunExport(FileRecord& record, const void* optionData) {
   return result;
 }
 
-void LmFilter::ReportPendingErrors(int32_t& status, uint8_t& flag) {
-  flag = 0;
-  if (GetErrorCount() > 0) {
-    // The reason is shown once (a cancel needs none); the host shows nothing
-    // more, but the run still failed.
-    if (GetError(1) == kErrorCancelled) {
-      status = kRunCancelled;
-    } else {
-      ReportError(1, kBoxExclamation);
-      status = kRunFailedReported;
-    }
-  } else {
-    status = kRunFailedSilently;
-  }
+void LmFilter::ReportPendingErrors(FileRecord& record, size_t shownFlag) {
+  reinterpret_cast<uint8_t*>(&record)[shownFlag] = 0;
+  if (GetErrorCount() > 0 && GetError(1) == kErrorCancelled) return FailFileRequest(record, kFileCancelled);
+  // The reason is shown once, in an alert, and the host reports what was
+  // shown: the record's text stays empty.
+  if (GetErrorCount() > 0) ReportError(1, kBoxExclamation);
+  FailFileRequest(record, kFileFailed);
 }
 
 int32_t LmFilter::OnExportDocument(const ExportDocumentRequest* request) {
@@ -195,8 +195,7 @@ int32_t LmFilter::OnFileImport(FileRecord* record) {
   if (Import(*record) != 0) {
     record->status = 0;
   } else {
-    auto* flag = reinterpret_cast<uint8_t*>(record) + 34;
-    ReportPendingErrors(record->status, *flag);
+    ReportPendingErrors(*record, offsetof(FileRecord, text) + 2);
     result = record->status;
   }
   EndImport();

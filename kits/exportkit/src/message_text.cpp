@@ -20,6 +20,7 @@ constexpr MessageRecord kFrameworkMessages[] = {
     {4, "Unknown internal message"},
     {5, "System (API) error"},
     {6, "The export has no option named %s"},
+    {7, "The option %s"},
     {0xFFFF, "Unknown error"},
     {0x100, "General file error"},
     {0x101, "File has not been opened yet"},

@@ -119,11 +119,11 @@ TEST_F(ExportKitTest, AFailedPageIsReportedOnceAndLeavesNoFile) {
   EXPECT_FALSE(host().ui().status().progress().active);
 }
 
-TEST_F(ExportKitTest, AFailureWithoutARecordedErrorAnswersMinusTwo) {
+TEST_F(ExportKitTest, AFailureWithoutARecordedErrorAnswersFailedWithNothingShown) {
   script.failAtPage = 1;
   script.silentFailure = 1;
   const lm::host::FileOperationResult result = Export();
-  EXPECT_EQ(result.status, -2);
+  EXPECT_EQ(result.status, lm::kFileFailed);
   EXPECT_TRUE(host().alerts().shown().empty());
   EXPECT_FALSE(std::filesystem::exists(out));
 }

@@ -83,7 +83,7 @@ TEST_F(FrameTest, TheRunsStatusFollowsTheWriter) {
     int32_t result;
     int32_t status;
   };
-  for (const Case c : {Case{1, 0, 0}, Case{0, -2, -2}}) {
+  for (const Case c : {Case{1, 0, kFileDone}, Case{0, -2, kFileFailed}}) {
     RecordingFilter filter;
     filter.answer = c.answer;
     FileRecord record{};

@@ -223,7 +223,7 @@ TEST_F(RunTest, AFailedRunIsAFailureWithItsAlert) {
     const DrawPortProcs port = *host().globals().hostContext->drawPort;
     const ViewProcs views = *host().globals().hostContext->viewProcs;
     const bool existed = fs::exists(folder.path() / c.name);
-    EXPECT_EQ(Run(c.format, c.name), -2);
+    EXPECT_EQ(Run(c.format, c.name), kFileFailed);
     EXPECT_EQ(fs::exists(fs::symlink_status(out)), existed);
     if (existed) {
       EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(out))) << "what was there stays";
@@ -257,7 +257,7 @@ TEST_F(RunTest, FormatsWithoutAWriterAreRefusedAndWriteNothing) {
   for (const auto& [format, name] : {std::pair{kFormatDraw, "out.drw"}, std::pair{kFormatWordPerfect, "out.wpg"},
                                      std::pair{kFormatIges, "out.igs"}}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(Run(format, name), -2);
+    EXPECT_EQ(Run(format, name), kFileFailed);
     EXPECT_FALSE(fs::exists(out));
     ASSERT_FALSE(Alerts().empty());
     EXPECT_EQ(Alerts().back(), "This file format is not supported: the installed graphics filters cannot write it");

@@ -72,10 +72,10 @@ class RequestTest : public ::testing::Test {
     record.formatRow = row;
     record.kind = kind;
     if ((kind >> 16) == kFileImportAddToDocument) record.dataBlock = uint32_t(host.host().documents().currentRef());
-    std::strncpy(record.text + 2, textBefore, sizeof record.text - 3);
+    std::strncpy(record.text, textBefore, sizeof record.text - 1);
     host.Send(import, TM_FILE_IMPORT, &record);
     host.host().files().DisposeSpec(record.fileSpec);
-    return {record.status, std::string(record.text + 2, strnlen(record.text + 2, sizeof record.text - 2))};
+    return {record.status, std::string(record.text, strnlen(record.text, sizeof record.text))};
   }
   int32_t Checks() {
     checkprobe::CheckLog log{};
@@ -275,8 +275,8 @@ TEST(FinishImportTest, ALongErrorTextIsCutToTheRecordsField) {
   record.word288 = 0x5A5A5A5A;
   lm::import::FinishImport(record, 14);
   EXPECT_EQ(record.status, -1);
-  const std::string field(record.text + 2);
-  EXPECT_EQ(field, std::string(sizeof record.text - 3, 'e'));
+  const std::string field(record.text);
+  EXPECT_EQ(field, std::string(sizeof record.text - 1, 'e'));
   EXPECT_EQ(record.word288, 0x5A5A5A5Au);
   lm::import::ClearImportErrorText();
   lm::import::SetImportStatus(0);
@@ -368,7 +368,7 @@ class StandInRaster : public ::testing::Test {
     record.kind = kFileImportNewDocument << 16;
     host.Send(import, TM_FILE_IMPORT, &record);
     host.host().files().DisposeSpec(record.fileSpec);
-    message.assign(record.text + 2, strnlen(record.text + 2, sizeof record.text - 2));
+    message.assign(record.text, strnlen(record.text, sizeof record.text));
     return record.status;
   }
   static std::string Data(const std::string& name) {

@@ -58,7 +58,7 @@ class RecordFamiliesTest : public ::testing::Test {
     record.kind = kFileImportNewDocument << 16;
     host.Send(import, TM_FILE_IMPORT, &record);
     host.host().files().DisposeSpec(record.fileSpec);
-    message = std::string(record.text + 2, strnlen(record.text + 2, sizeof record.text - 2));
+    message = std::string(record.text, strnlen(record.text, sizeof record.text));
     return record.status;
   }
   PageService& Pages() { return *host.host().services().page; }

@@ -640,7 +640,7 @@ TEST_F(LegacydocTest, AFailedSaveLeavesThePreviousFile) {
   const size_t before = size_t(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()));
   // The user stops the save at its first progress step.
   modules.host().ui().status().CancelAt(1);
-  EXPECT_EQ(files().ExportFile(saved.string(), SaveType()).status, -3);
+  EXPECT_EQ(files().ExportFile(saved.string(), SaveType()).status, lm::kFileFailed);
   EXPECT_TRUE(lm::testing::ReadText(saved) == "the previous file");
   EXPECT_EQ(size_t(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator())), before);
 }

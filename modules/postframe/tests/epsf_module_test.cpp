@@ -566,7 +566,8 @@ TEST_F(EpsfModuleTest, ExportsGoToTheHostsWriter) {
   exported.fileSpec = host().files().NewSpec((folder / "out.eps").string());
   exported.kind = kFileExportOrdinary;
   modules.Send(tool, TM_FILE_EXPORT, &exported);
-  EXPECT_EQ(exported.status, kEpsWriterNotAvailable);
+  EXPECT_EQ(exported.status, kFileFailed);
+  EXPECT_EQ(exported.errorWord, kEpsWriterNotAvailable);
   EXPECT_STREQ(exported.text, "EPSF export is not available: this Lumaro has no EPS writer.");
   EXPECT_FALSE(std::filesystem::exists(folder / "out.eps"));
 }

@@ -135,7 +135,7 @@ TEST_F(ExportTest, AFailedExportLeavesTheEarlierFileAndSaysWhy) {
   const fs::path target = folder / "keep.ico";
   std::ofstream(target) << "earlier contents";
   const lm::host::FileOperationResult result = Export(target, "ico");
-  EXPECT_EQ(result.status, -3);
+  EXPECT_EQ(result.status, lm::kFileFailed);
   EXPECT_EQ(result.message, "Could not export the image because the file format is not supported (ICON).");
   EXPECT_EQ(lm::testing::ReadBytes(target),
             std::vector<uint8_t>({'e', 'a', 'r', 'l', 'i', 'e', 'r', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', 's'}));

@@ -1,6 +1,6 @@
 // What a file module's import shares with the host beyond the FileRecord:
-// the check the tool 'chck' makes after an import, and the flags of an export
-// type that its tool opens as well and of a filter kit's generic row.
+// the check the tool 'chck' makes after an import. The file-type flags it
+// once held are in sdk/procs/files_types.h.
 #pragma once
 
 #include <cstdint>
@@ -21,14 +21,5 @@ struct MissingKindsReport {
 
 // The tool that checks imports.
 inline constexpr uint32_t kImportCheckTool = 0x6368636b;  // 'chck'
-
-// FileTypeRecord::flags of an export type whose tool also imports the type
-// (it answers TM_FILE_IMPORT for it): the host offers it for opening too.
-inline constexpr uint32_t kFileTypeAlsoOpens = 0x400;
-
-// FileTypeRecord::flags of a type read or written through a filter kit's
-// generic row: where a module registers the same extension as its own
-// format, that module takes the file first.
-inline constexpr uint32_t kFileTypeThroughKit = 0x10000;
 
 }  // namespace lm

@@ -36,19 +36,20 @@ inline constexpr uint32_t kFileImportNewDocument = 1;
 inline constexpr uint32_t kFileImportAddToDocument = 2;
 inline constexpr uint32_t kFileImportNewDocumentAlt = 3;
 
-// The record that describes one file to import or export.
+// The record that describes one file to import or export; how a module
+// answers it is in sdk/file_status.h.
 struct FileRecord {
   uint32_t word0;
   uint32_t word4;
   HostHandle32 fileSpec;
-  int32_t status;          // -1 while a run goes on, 0 success
+  int32_t status;          // a FileStatus (sdk/file_status.h); -1 while a run goes on
   uint32_t formatRow;      // row of the module's format table
   uint32_t kind;           // FileRecordKind; import: where-to in the high half
   HostHandle32 dataBlock;  // kind 14: object count, then the objects
   uint8_t flag28;
   uint8_t flag29;
-  int16_t errorWord;
-  char text[256];  // bytes 32 and 34 double as "status reported" flags
+  int16_t errorWord;  // a failure's file error code (sdk/file_status.h)
+  char text[256];     // a failure's sentence; bytes 32 and 34 double as "status reported" flags
   uint32_t word288;
   uint8_t flag292;
   uint8_t pad293[3];

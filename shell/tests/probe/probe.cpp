@@ -14,6 +14,7 @@
 #include "sdk/procs/drawing_types.h"
 #include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
+#include "shell/file_request.h"
 #include "shell/module_action.h"
 #include "shell/module_globals.h"
 
@@ -341,15 +342,19 @@ int32_t ExportFile(lm::FileRecord& record) {
     status = host.FinishOutputPipe(pipe, status);
     host.CloseOutputPipe(pipe);
   }
-  record.status = status == 0 ? 0 : -3;
-  record.errorWord = status;
+  if (status != 0) {
+    lm::FailFileRequest(record, lm::kFileFailed, {}, status);
+  } else {
+    record.status = lm::kFileDone;
+    record.errorWord = 0;
+  }
   return 0;
 }
 
 int32_t ImportFile(lm::FileRecord& record) {
   const lm::HostProcs& host = *lm::ModuleHostProcs;
   if (record.formatRow == probe::kUnrecognisedFormat) {
-    record.status = 1;
+    lm::FailFileRequest(record, lm::kFileNotMine);
     return 0;
   }
   lm::InputPipe* pipe = nullptr;
@@ -361,9 +366,10 @@ int32_t ImportFile(lm::FileRecord& record) {
     if (error == 0 && magic != probe::kFileMagic) error = probe::kImportBadMagic;
     host.CloseInputPipe(pipe);
   }
-  record.status = error == 0 ? 0 : -1;
-  std::memcpy(record.text, &error, sizeof error);
-  if (error != 0) std::snprintf(record.text + 2, sizeof record.text - 2, "not a probe file");
+  if (error != 0)
+    lm::FailFileRequest(record, lm::kFileFailed, "not a probe file", error);
+  else
+    record.status = lm::kFileDone;
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "sdk/file_status.h"
 #include "sdk/procs/documents_types.h"
 #include "sdk/procs/files_types.h"
 
@@ -48,9 +49,9 @@ struct RegisteredFileType {
 
 // The outcome of an import or export handed to a tool.
 struct FileOperationResult {
-  int32_t status = -1;    // the record's status: 0 done, 2 cancelled, negative failed
-  int16_t error = 0;      // the tool's error code
-  std::string message;    // the tool's error text: of a failed import or export
+  int32_t status = -1;    // a FileStatus: done, not mine, cancelled or failed
+  int16_t error = 0;      // the file error of a request that did not succeed
+  std::string message;    // the tool's sentence of why, empty when it gave none
   int32_t answer = 0;     // what the tool's stdtool answered
   std::string refusal;    // set when the host could not hand the file to a tool
   bool listRead = false;  // an export of listed layers: the tool looked the list up

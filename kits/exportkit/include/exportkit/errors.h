@@ -19,6 +19,7 @@ enum ErrorCode : uint32_t {
   kErrorUnknownMessage = 4,
   kErrorSystem = 5,
   kErrorUnknownOption = 6,
+  kErrorBadOptionValue = 7,
   kErrorFileGeneral = 256,
   kErrorFileNotOpen = 257,
   kErrorFileCannotOpen = 258,

@@ -8,6 +8,7 @@
 
 #include "exportkit/errors.h"
 #include "exportkit/filter.h"
+#include "exportkit/option_spec.h"
 #include "sdk/draw_port.h"
 #include "sdk/matrix.h"
 #include "sdk/procs/documents_types.h"
@@ -217,6 +218,8 @@ class ExFilter : public LmFilter {
   virtual int32_t ExportPage(FileRecord& record, ExportDocument& out, int32_t pageIndex);
   virtual void GetDefaultOptionString(FileTypeRecord& record);
   virtual int32_t RunOptionsDialog(const void* /*optionData*/) { return 1; }
+  // The options the writer reads from a batch run's option text.
+  virtual std::span<const OptionSpec> OptionSpecs() const { return {}; }
   virtual int32_t RenderPage(View* view, PageRef page, const FixedRect& rect);
 
   RestoreList& restoreList() { return restoreList_; }

@@ -4,9 +4,11 @@
 // report of the first recorded error.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "sdk/file_messages.h"
+#include "sdk/file_status.h"
 #include "sdk/host_types.h"
 #include "sdk/procs/files_types.h"
 #include "sdk/records.h"
@@ -19,11 +21,8 @@ inline constexpr int32_t kProgressStepsDone = 4097;
 inline constexpr uint32_t kExportCreator = FourCC("MSIE");
 inline constexpr uint32_t kExportFileType = FourCC("TEXT");
 inline constexpr int32_t kRegisterFailed = 65535;
-// Statuses of a failed run: nothing was recorded; the reason has been shown
-// to the user; the user cancelled. None of them is success.
-inline constexpr int32_t kRunFailedSilently = -2;
-inline constexpr int32_t kRunFailedReported = -3;
-inline constexpr int32_t kRunCancelled = 2;
+// The status of a run the user cancelled (the others are in sdk/file_status.h).
+inline constexpr int32_t kRunCancelled = kFileCancelled;
 
 // What a module's export file type looks like in the host's list.
 struct ExportTypeInfo {
@@ -42,6 +41,8 @@ class LmFilter {
 
   virtual int32_t OnProgress(int32_t event, int32_t count, int32_t unused);
   virtual int32_t RegisterFileType();
+  // Registers the type `info` names with the dialogs' `flags`.
+  int32_t RegisterFileTypeOf(const ExportTypeInfo& info, uint32_t flags);
   virtual int32_t RegisterExportType(FileTypeRecord& record);
   virtual int32_t FinishRegistration(FileTypeRecord& /*record*/) { return 1; }
   virtual int32_t BeginImport() { return 1; }
@@ -61,7 +62,10 @@ class LmFilter {
 
   int32_t HandleMessage(uint32_t code, void* data);
   int32_t RunExport(FileRecord& record, const void* optionData);
-  void ReportPendingErrors(int32_t& status, uint8_t& flag);
+  // Answers a failed run's record from the error stack: the first error is
+  // shown to the user (a cancel needs none). The record's byte at
+  // `shownFlag` says the host need show nothing more.
+  void ReportPendingErrors(FileRecord& record, size_t shownFlag);
 
   static LmFilter* CurrentFilter;
 

@@ -2,8 +2,11 @@
 // file-type records, file dialogs and the settings and preference streams.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "sdk/message_record.h"
 
@@ -82,6 +85,52 @@ struct FileTypeRecord {
 };
 static_assert(sizeof(FileTypeRecord) == 672);
 static_assert(offsetof(FileTypeRecord, optionText) == 157);
+// Named bits of FileTypeRecord::flags that the host reads; the other bits are
+// the dialogs' own, which each module keeps as it was given them.
+// The module draws previews of files of the type (TM_FILE_PREVIEW).
+inline constexpr uint32_t kFileTypeHasPreview = 0x4;
+// An export type whose tool also imports the type (it answers TM_FILE_IMPORT
+// for it): the host offers it for opening too.
+inline constexpr uint32_t kFileTypeAlsoOpens = 0x400;
+// A type read or written through a filter kit's generic row: where a module
+// registers the same extension as its own format, that module takes the
+// file first.
+inline constexpr uint32_t kFileTypeThroughKit = 0x10000;
+
+// A file type as a module declares it; MakeFileTypeRecord lays it out as
+// the record the registration takes, each text cut to its field. Fields in
+// the record's order, for designated initialisers.
+struct FileTypeSpec {
+  uint32_t owner = 0;
+  int16_t version = 1;
+  std::string_view pattern = {};  // "*.TIF;*.TIFF"
+  uint32_t formatId = 0;
+  std::string_view name = {};       // shown in the dialogs
+  std::string_view extension = {};  // without the dot
+  int32_t count = 1;
+  uint32_t flags = 0;  // the bits above and the dialogs' own
+  uint8_t hasOptionText = 1;
+  std::string_view optionText = {};  // the default option text
+};
+
+inline FileTypeRecord MakeFileTypeRecord(const FileTypeSpec& spec) {
+  FileTypeRecord record{};
+  const auto copy = [](char* field, size_t size, std::string_view text) {
+    if (!text.empty()) std::memcpy(field, text.data(), std::min(text.size(), size - 1));
+  };
+  record.owner = spec.owner;
+  record.version = spec.version;
+  copy(record.pattern, sizeof record.pattern, spec.pattern);
+  record.formatId = spec.formatId;
+  copy(record.name, sizeof record.name, spec.name);
+  copy(record.extension, sizeof record.extension, spec.extension);
+  record.count = spec.count;
+  record.flags = spec.flags;
+  record.hasOptionText = spec.hasOptionText;
+  copy(record.optionText, sizeof record.optionText, spec.optionText);
+  return record;
+}
+
 // The names other modules give the same record.
 using FileDialogRecord = FileTypeRecord;
 using FileTypeRegistration = FileTypeRecord;
