@@ -103,6 +103,10 @@ int16_t PassContinue(FilterRecord& record, const PassShape& shape, Progress& pro
     const int32_t count = SplitRectIntoBands(1, host.bandCount, &record.outRect, bands);
     host.RunBands(int16_t(count), bands, shape.band, shape.context);
   }
+  return EndPlane(record, shape.rule, shape.labLightnessOnly, progress);
+}
+
+int16_t EndPlane(FilterRecord& record, PlaneRule rule, bool labLightnessOnly, Progress& progress) {
   record.outLoPlane = int16_t(record.outLoPlane + 1);
   record.outHiPlane = record.outLoPlane;
   int16_t result = 0;
@@ -111,7 +115,7 @@ int16_t PassContinue(FilterRecord& record, const PassShape& shape, Progress& pro
     record.progressProc(progress.done, progress.total);
     if (record.abortProc()) result = kResultCancelled;
   }
-  if (record.outLoPlane >= PlaneLimit(record, shape.rule) || (shape.labLightnessOnly && record.imageMode == kModeLab)) {
+  if (record.outLoPlane >= PlaneLimit(record, rule) || (labLightnessOnly && record.imageMode == kModeLab)) {
     record.outRect = {};
     record.outLoPlane = record.outHiPlane = 0;
   }
@@ -177,6 +181,24 @@ int16_t WriteDescriptorIntegers(FilterRecord& record, std::span<const Descriptor
     d->descriptor = nullptr;
   }
   return d->writeProcs->Close(token, &d->descriptor);
+}
+
+int16_t TranslateDescriptor(const FilterConvertRequest& request, TranslateItem item) {
+  ActionService& actions = *Services().action;
+  *request.output = nullptr;
+  ActionReader* reader = actions.OpenReader(request.input, nullptr);
+  if (reader == nullptr) return kFilterDescriptorFailed;
+  ActionWriter* writer = actions.NewWriter();
+  int32_t status = 0;
+  uint32_t key = 0, type = 0;
+  while (status == 0 && actions.GetNextKey(reader, &key, &type)) status = item(actions, reader, writer, key, type);
+  status = actions.CloseWriter(status, writer, request.output);
+  status = actions.CloseReader(status, reader);
+  if (status != 0 && *request.output != nullptr) {
+    actions.DisposeDescriptor(*request.output);
+    *request.output = nullptr;
+  }
+  return int16_t(status);
 }
 
 const uint8_t* ParameterBlock(const intptr_t* data, uint32_t* size) {

@@ -10,6 +10,12 @@
 
 #include "sdk/filter_records.h"
 
+namespace lm {
+struct ActionReader;
+struct ActionWriter;
+struct ActionService;
+}  // namespace lm
+
 namespace lm::pixelfx {
 
 // Which planes a pass steps through (its limit, from `planes`).
@@ -52,6 +58,10 @@ struct PassShape {
   bool labLightnessOnly = false;  // in a Lab image the pass ends after plane 0
 };
 int16_t PassContinue(FilterRecord& record, const PassShape& shape, Progress& progress);
+// The end of one plane's step: the next plane, the progress and the abort
+// test, the end of the pass after the rule's last plane (or after a Lab
+// image's lightness), the input rectangle following the output's.
+int16_t EndPlane(FilterRecord& record, PlaneRule rule, bool labLightnessOnly, Progress& progress);
 // PassStart of the one-plane filters.
 inline int16_t PassStartFirstPlane(FilterRecord& record) {
   record.outLoPlane = record.outHiPlane = 0;
@@ -99,6 +109,14 @@ int16_t WriteDescriptorFields(FilterRecord& record, std::span<const DescriptorKe
   const int32_t values[] = {int32_t(fields)...};
   return WriteDescriptorIntegers(record, keys, values);
 }
+
+// Selector 29: every item of the request's input passes through `item`
+// (which reads what it takes and writes the translation, or skips the item
+// by reading nothing), until one answers nonzero; the output is made only
+// when all succeeded, else it is none. The status, -1 without a reader.
+using TranslateItem = int32_t (*)(ActionService& actions, ActionReader* reader, ActionWriter* writer, uint32_t key,
+                                  uint32_t type);
+int16_t TranslateDescriptor(const FilterConvertRequest& request, TranslateItem item);
 
 // The block behind selector 28's handle, with its size; null when there is none.
 const uint8_t* ParameterBlock(const intptr_t* data, uint32_t* size);

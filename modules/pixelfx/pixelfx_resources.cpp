@@ -30,6 +30,8 @@ constexpr lm::StringResource kStrings[] = {
     {18058, "Histogram"},
     {18059, "Histogram\r\n"},
     {18060, "Gray"},
+    {18074, "Add Noise"},
+    {18075, "Add Noise\r\n"},
     {18076, "Offset"},
     {18077, "Offset\r\n"},
     {18080, "Sharpen\r\n"},
@@ -42,6 +44,8 @@ constexpr lm::StringResource kStrings[] = {
     {18094, "Load Settings"},
     {18095, "Save Settings"},
     {18100, "Levels, (*.ALV)"},
+    {18109, "Motion Blur"},
+    {18114, "Motion Blur\r\n"},
     {18120, "Apply spherical and other quadric surface projections to images"},
 };
 
@@ -137,10 +141,41 @@ constexpr lm::DialogItemTemplate kLevelsItems[] = {
 };
 constexpr lm::DialogTemplate kLevelsDialog = {5253, "", 340, 232, lm::ResourceList(kLevelsItems)};
 
+constexpr lm::DialogItemTemplate kAddNoiseItems[] = {
+    {Kind::kButton, 1, ItemPlace(200, 10, 60, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(200, 34, 60, 18), "Cancel"},
+    {Kind::kCheckBox, 1000, ItemPlace(200, 60, 60, 12), "Preview"},
+    {Kind::kText, 901, ItemPlace(10, 12, 50, 12), "Amount:"},
+    {Kind::kEdit, 101, ItemPlace(65, 10, 50, 16), ""},
+    {Kind::kSlider, 100, ItemPlace(10, 32, 180, 14), ""},
+    {Kind::kGroupBox, 902, ItemPlace(10, 54, 180, 56), " Distribution "},
+    {Kind::kRadio, 102, ItemPlace(20, 68, 160, 14), "Gaussian"},
+    {Kind::kRadio, 103, ItemPlace(20, 88, 160, 14), "Uniform"},
+    {Kind::kCheckBox, 104, ItemPlace(10, 118, 180, 14), "Monochromatic"},
+};
+constexpr lm::DialogTemplate kAddNoiseDialog = {5245, "", 270, 140, lm::ResourceList(kAddNoiseItems)};
+
+constexpr lm::DialogItemTemplate kMotionBlurItems[] = {
+    {Kind::kButton, 1, ItemPlace(276, 10, 55, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(276, 34, 55, 18), "Cancel"},
+    {Kind::kCheckBox, 7765, ItemPlace(276, 60, 60, 12), " Preview"},
+    {Kind::kText, 901, ItemPlace(10, 12, 60, 12), "Direction: "},
+    {Kind::kSlider, 7759, ItemPlace(75, 12, 120, 14), ""},
+    {Kind::kEdit, 7760, ItemPlace(200, 10, 40, 16), ""},
+    {Kind::kText, 902, ItemPlace(10, 36, 60, 12), "Distance: "},
+    {Kind::kSlider, 7761, ItemPlace(75, 36, 120, 14), ""},
+    {Kind::kEdit, 7762, ItemPlace(200, 34, 40, 16), ""},
+    {Kind::kText, 903, ItemPlace(10, 60, 60, 12), "Phase: "},
+    {Kind::kSlider, 7763, ItemPlace(75, 60, 120, 14), ""},
+    {Kind::kEdit, 7764, ItemPlace(200, 58, 40, 16), ""},
+    {Kind::kUserDrawn, 7766, ItemPlace(75, 84, 96, 96), ""},
+};
+constexpr lm::DialogTemplate kMotionBlurDialog = {7758, "", 340, 190, lm::ResourceList(kMotionBlurItems)};
+
 constexpr size_t kPiplCount = 52;
 // The PiPL bytes, built when the module is loaded, before the host reads them.
 std::array<std::vector<uint8_t>, kPiplCount> gPiplBytes;
-constexpr size_t kDialogCount = 5;
+constexpr size_t kDialogCount = 7;
 constexpr size_t kMarkerCount = 3;
 lm::BlobResource gBlobs[kPiplCount + kDialogCount + kMarkerCount];
 std::array<std::vector<uint8_t>, kMarkerCount> gMarkers;
@@ -156,6 +191,8 @@ std::array<std::vector<uint8_t>, kMarkerCount> gMarkers;
   gBlobs[kPiplCount + 2] = lm::DialogBlob(kThresholdDialog);
   gBlobs[kPiplCount + 3] = lm::DialogBlob(kHistogramDialog);
   gBlobs[kPiplCount + 4] = lm::DialogBlob(kLevelsDialog);
+  gBlobs[kPiplCount + 5] = lm::DialogBlob(kAddNoiseDialog);
+  gBlobs[kPiplCount + 6] = lm::DialogBlob(kMotionBlurDialog);
   // Levels' slider markers: black point, white point, gamma.
   for (size_t i = 0; i < kMarkerCount; ++i) {
     gMarkers[i] = lm::pixelfx::MarkerBitmap(i);

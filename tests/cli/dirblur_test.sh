@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# lumaro filter: Add Noise and Motion Blur from a raster file to a filtered
+# one, their statistics and windows checked by numpy.
+# usage: dirblur_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+
+if [ ! -e "$modules/pixelfx.LMT" ] || [ ! -e "$modules/rasterport.LMT" ]; then
+  skip dirblur "the filter or raster module is missing"
+  exit 0
+fi
+use_modules pixelfx rasterport
+python=/usr/bin/python3
+reference=$here/dirblur_reference.py
+"$python" -c "import numpy, PIL.Image as I; I.fromarray(numpy.full((200, 200), 128, numpy.uint8)).save('$work/flat.png')"
+"$python" -c "
+import numpy, PIL.Image as I
+y, x = numpy.mgrid[0:90, 0:160]
+I.fromarray(((x * 17 + y * 29 + x * y * 11) % 256).astype(numpy.uint8)).save('$work/speckle.png')"
+
+# Add Noise through its scripting values (amount, Gaussian, monochromatic, seed).
+check noise-uniform 0 '^$' -- run filter "$work/flat.png" "$work/uniform.png" --module pixelfx --id 16100 \
+  --set amnt=20 --set gaus=0 --set mono=0 --set strt=4242
+check noise-uniform-even 0 'chi2' -- "$python" "$reference" uniform "$work/flat.png" "$work/uniform.png" 20
+check noise-gaussian 0 '^$' -- run filter "$work/flat.png" "$work/gauss.png" --module pixelfx --id "Add Noise" \
+  --set amnt=20 --set gaus=1 --set mono=0 --set strt=4242
+check noise-gaussian-sigma 0 'sigma' -- "$python" "$reference" gaussian "$work/flat.png" "$work/gauss.png" 20
+check noise-gaussian-again 0 '^$' -- run filter "$work/flat.png" "$work/gauss2.png" --module pixelfx --id 16100 \
+  --set amnt=20 --set gaus=1 --set mono=0 --set strt=4242
+check noise-same-seed-same-noise 0 '^$' -- cmp "$work/gauss.png" "$work/gauss2.png"
+check noise-out-of-range-refused 1 '' -- run filter "$work/flat.png" "$work/bad.png" --module pixelfx --id 16100 \
+  --set amnt=1000 --set gaus=0 --set mono=0 --set strt=1
+
+# Motion Blur through its scripting values: rows and columns are windowed means.
+motion() {  # motion OUT DIRECTION DISTANCE PHASE
+  run filter "$work/speckle.png" "$work/$1.png" --module pixelfx --id 18248 --set 35214="$2" --set dist="$3" \
+    --set aftr=0 --set befr=0 --set phse="$4" --set dltx=0 --set dlty=0
+}
+check motion-rows 0 '^$' -- motion rows 0 15 0
+check motion-rows-window 0 '^0 samples' -- "$python" "$reference" window "$work/speckle.png" "$work/rows.png" row 7 8
+check motion-columns 0 '^$' -- motion columns 90 9 -100
+check motion-columns-window 0 '^0 samples' -- "$python" "$reference" window "$work/speckle.png" "$work/columns.png" column 0 9
+finish
