@@ -153,8 +153,16 @@ int16_t ReadDescriptorIntegers(FilterRecord& record, std::span<const DescriptorK
   int32_t flags = 0;
   while (status == 0 && next < keys.size() && next < std::size(read) &&
          d->readProcs->GetKey(token, &key, &type, &flags)) {
-    if ((key != keys[next].key && key != keys[next].alias) || type != kTypeInteger) continue;
-    status = d->readProcs->GetInteger(token, &read[next]);
+    const DescriptorKey& expected = keys[next];
+    if ((key != expected.key && key != expected.alias) || type != (expected.boolean ? kTypeBoolean : kTypeInteger))
+      continue;
+    if (expected.boolean) {
+      uint8_t flag = 0;
+      status = d->readProcs->GetBoolean(token, &flag);
+      read[next] = flag != 0 ? 1 : 0;
+    } else {
+      status = d->readProcs->GetInteger(token, &read[next]);
+    }
     if (status == 0) ++next;
   }
   const int16_t closed = d->readProcs->Close(token);
@@ -169,7 +177,8 @@ int16_t WriteDescriptorIntegers(FilterRecord& record, std::span<const Descriptor
   if (token == nullptr) return 0;
   int16_t status = 0;
   for (size_t i = 0; i < keys.size() && status == 0; ++i)
-    status = d->writeProcs->PutInteger(token, keys[i].key, values[i]);
+    status = keys[i].boolean ? d->writeProcs->PutBoolean(token, keys[i].key, values[i] != 0 ? 1 : 0)
+                             : d->writeProcs->PutInteger(token, keys[i].key, values[i]);
   if (status != 0) {
     MemBlock unused = nullptr;
     d->writeProcs->Close(token, &unused);

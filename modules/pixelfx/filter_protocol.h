@@ -79,13 +79,14 @@ uint8_t* BandOutput(const FilterRecord& record, const Rect16& band);
 using InPlaceOperation = void (*)(int32_t rows, int32_t columns, uint8_t* pixels, int32_t rowBytes, const void* data);
 void PointOperationBand(const Rect16& band, FilterRecord& record, InPlaceOperation operation, const void* data);
 
-// Scripting descriptors of integers. Reading takes the items in `keys`' order,
-// each under its number or its four-character alias with type 'long'; the
-// values are stored only when all were read. The reader's status (0 when
-// there is no descriptor).
+// Scripting descriptors of integers and booleans. Reading takes the items in
+// `keys`' order, each under its number or its four-character alias with type
+// 'long' (or 'bool'); the values are stored only when all were read. The
+// reader's status (0 when there is no descriptor).
 struct DescriptorKey {
   uint32_t key;
   uint32_t alias;
+  bool boolean = false;  // an item of type 'bool' (0 or 1) instead of 'long'
 };
 int16_t ReadDescriptorIntegers(FilterRecord& record, std::span<const DescriptorKey> keys, int32_t* values);
 // Writes the values under the keys' numbers into the record's descriptor,

@@ -39,6 +39,8 @@ constexpr lm::StringResource kStrings[] = {
     {18082, "Sharpen More\r\n"},
     {18086, "Threshold\r\n"},
     {18087, "Threshold"},
+    {18088, "Trace Contour"},
+    {18089, "Trace Contour\r\n"},
     {18092, "Select a range of colors in the image"},
     {18093, "Feather the mask of selected pixels"},
     {18094, "Load Settings"},
@@ -172,10 +174,23 @@ constexpr lm::DialogItemTemplate kMotionBlurItems[] = {
 };
 constexpr lm::DialogTemplate kMotionBlurDialog = {7758, "", 340, 190, lm::ResourceList(kMotionBlurItems)};
 
+constexpr lm::DialogItemTemplate kTraceContourItems[] = {
+    {Kind::kButton, 1, ItemPlace(200, 10, 60, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(200, 34, 60, 18), "Cancel"},
+    {Kind::kCheckBox, 1000, ItemPlace(200, 60, 60, 12), "Preview"},
+    {Kind::kText, 901, ItemPlace(10, 12, 50, 12), "Level"},
+    {Kind::kEdit, 101, ItemPlace(65, 10, 50, 16), ""},
+    {Kind::kSlider, 100, ItemPlace(10, 32, 180, 14), ""},
+    {Kind::kGroupBox, 106, ItemPlace(10, 54, 180, 40), " Edge "},
+    {Kind::kRadio, 104, ItemPlace(20, 70, 70, 14), "Lower"},
+    {Kind::kRadio, 105, ItemPlace(100, 70, 70, 14), "Upper"},
+};
+constexpr lm::DialogTemplate kTraceContourDialog = {5259, "", 270, 104, lm::ResourceList(kTraceContourItems)};
+
 constexpr size_t kPiplCount = 52;
 // The PiPL bytes, built when the module is loaded, before the host reads them.
 std::array<std::vector<uint8_t>, kPiplCount> gPiplBytes;
-constexpr size_t kDialogCount = 7;
+constexpr size_t kDialogCount = 8;
 constexpr size_t kMarkerCount = 3;
 lm::BlobResource gBlobs[kPiplCount + kDialogCount + kMarkerCount];
 std::array<std::vector<uint8_t>, kMarkerCount> gMarkers;
@@ -193,6 +208,7 @@ std::array<std::vector<uint8_t>, kMarkerCount> gMarkers;
   gBlobs[kPiplCount + 4] = lm::DialogBlob(kLevelsDialog);
   gBlobs[kPiplCount + 5] = lm::DialogBlob(kAddNoiseDialog);
   gBlobs[kPiplCount + 6] = lm::DialogBlob(kMotionBlurDialog);
+  gBlobs[kPiplCount + 7] = lm::DialogBlob(kTraceContourDialog);
   // Levels' slider markers: black point, white point, gamma.
   for (size_t i = 0; i < kMarkerCount; ++i) {
     gMarkers[i] = lm::pixelfx::MarkerBitmap(i);

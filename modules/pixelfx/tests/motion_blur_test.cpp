@@ -122,6 +122,30 @@ TEST_F(MotionBlurTest, RowsAndColumnsAreWindowedMeans) {
   EXPECT_EQ(Blur(kModeGray, kRows, kColumns, 0, 15)[0], sum / 9);
 }
 
+TEST_F(MotionBlurTest, FortyFiveDegreesAveragesTheDiagonalNeighbours) {
+  // Distance 2 at 45 degrees: steps (1, 1), the pixel with the one below
+  // left (behind) and the one above right (ahead), cut at the borders.
+  constexpr int kRows = 23, kColumns = 31;
+  ImageDoc& source = NewImage(kModeGray, kRows, kColumns, false, Speckle);
+  const std::vector<uint8_t> in = Plane(source, 0);
+  std::vector<uint8_t> expected(in.size());
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kColumns; ++c) {
+      int sum = 0, n = 0;
+      for (int k = -1; k <= 1; ++k) {
+        const int rr = r - k, cc = c + k;
+        if (rr < 0 || rr >= kRows || cc < 0 || cc >= kColumns) continue;
+        sum += in[size_t(rr * kColumns + cc)];
+        ++n;
+      }
+      expected[size_t(r * kColumns + c)] = uint8_t(sum / n);
+    }
+  }
+  EXPECT_EQ(Blur(kModeGray, kRows, kColumns, 45, 2), expected);
+  EXPECT_EQ(Settings()[5], 1);
+  EXPECT_EQ(Settings()[6], 1);
+}
+
 TEST_F(MotionBlurTest, SlantedLinesStayInsideTheImageAndReachEveryPixel) {
   // A flat image stays flat along any line; a tiny or a thin one reads
   // nothing outside the delivered rectangle (the sanitizer's part).
