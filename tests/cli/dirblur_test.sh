@@ -39,4 +39,23 @@ check motion-rows 0 '^$' -- motion rows 0 15 0
 check motion-rows-window 0 '^0 samples' -- "$python" "$reference" window "$work/speckle.png" "$work/rows.png" row 7 8
 check motion-columns 0 '^$' -- motion columns 90 9 -100
 check motion-columns-window 0 '^0 samples' -- "$python" "$reference" window "$work/speckle.png" "$work/columns.png" column 0 9
+
+# Trace Contour through its dialog: ImageMagick's inner (Lower) and outer
+# (Upper) morphological edge of the thresholded image, negated.
+if command -v convert >/dev/null; then
+  convert -size 120x90 -seed 5 plasma:fractal -colorspace gray -depth 8 -type Grayscale "$work/plasma.png"
+  for case in 100:lower:EdgeIn 170:upper:EdgeOut 1:lower:EdgeIn; do
+    level=${case%%:*} rest=${case#*:} edge=${case#*:} edge=${edge#*:} side=${rest%%:*}
+    radio=104
+    [ "$side" = upper ] && radio=105
+    check "contour-$side-$level" 0 '^$' -- run filter "$work/plasma.png" "$work/contour-$side-$level.png" \
+      --module pixelfx --id 16410 --set 101="$level" --set "$radio"=1
+    convert "$work/plasma.png" -threshold $(((level - 1) * 257 + 128)) -virtual-pixel Edge \
+      -morphology "$edge" Diamond:1 -negate "$work/contour-ref-$side-$level.png"
+    check "contour-$side-$level-matches-imagemagick" 0 '^0$' -- \
+      compare -metric AE "$work/contour-$side-$level.png" "$work/contour-ref-$side-$level.png" null:
+  done
+else
+  skip contour "ImageMagick is missing"
+fi
 finish
