@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 #include "sdk/filter_records.h"
 
@@ -79,36 +80,48 @@ uint8_t* BandOutput(const FilterRecord& record, const Rect16& band);
 using InPlaceOperation = void (*)(int32_t rows, int32_t columns, uint8_t* pixels, int32_t rowBytes, const void* data);
 void PointOperationBand(const Rect16& band, FilterRecord& record, InPlaceOperation operation, const void* data);
 
-// Scripting descriptors of integers and booleans. Reading takes the items in
-// `keys`' order, each under its number or its four-character alias with type
-// 'long' (or 'bool'); the values are stored only when all were read. The
-// reader's status (0 when there is no descriptor).
+// Scripting descriptors of numbers: integers, booleans and doubles. Reading
+// takes the items in `keys`' order, each under its number or its
+// four-character alias with the key's type; the values are stored only when
+// all were read. The reader's status (0 when there is no descriptor).
+enum class DescriptorType : uint8_t { kInteger, kBoolean, kDouble };
 struct DescriptorKey {
   uint32_t key;
   uint32_t alias;
-  bool boolean = false;  // an item of type 'bool' (0 or 1) instead of 'long'
+  DescriptorType type = DescriptorType::kInteger;
 };
-int16_t ReadDescriptorIntegers(FilterRecord& record, std::span<const DescriptorKey> keys, int32_t* values);
+int16_t ReadDescriptorValues(FilterRecord& record, std::span<const DescriptorKey> keys, double* values);
 // Writes the values under the keys' numbers into the record's descriptor,
 // the old one disposed.
-int16_t WriteDescriptorIntegers(FilterRecord& record, std::span<const DescriptorKey> keys, const int32_t* values);
+int16_t WriteDescriptorValues(FilterRecord& record, std::span<const DescriptorKey> keys, const double* values);
 
-// Reads the descriptor's integers into the fields, in `keys`' order; a field
+// A descriptor's number as a field's type: integers wrap as the 32-bit
+// values they were read as.
+template <typename Field>
+Field DescriptorFieldValue(double value) {
+  if constexpr (std::is_floating_point_v<Field>) {
+    return Field(value);
+  } else {
+    return Field(int64_t(value));
+  }
+}
+
+// Reads the descriptor's values into the fields, in `keys`' order; a field
 // keeps its value unless all were read.
 template <typename... Fields>
 int16_t ReadDescriptorFields(FilterRecord& record, std::span<const DescriptorKey, sizeof...(Fields)> keys,
                              Fields&... fields) {
-  int32_t values[] = {int32_t(fields)...};
-  const int16_t status = ReadDescriptorIntegers(record, keys, values);
+  double values[] = {double(fields)...};
+  const int16_t status = ReadDescriptorValues(record, keys, values);
   size_t next = 0;
-  ((fields = Fields(values[next++])), ...);
+  ((fields = DescriptorFieldValue<Fields>(values[next++])), ...);
   return status;
 }
 template <typename... Fields>
 int16_t WriteDescriptorFields(FilterRecord& record, std::span<const DescriptorKey, sizeof...(Fields)> keys,
                               const Fields&... fields) {
-  const int32_t values[] = {int32_t(fields)...};
-  return WriteDescriptorIntegers(record, keys, values);
+  const double values[] = {double(fields)...};
+  return WriteDescriptorValues(record, keys, values);
 }
 
 // Selector 29: every item of the request's input passes through `item`

@@ -298,7 +298,7 @@ int32_t HistogramViewDialogProc(DialogWindow* window, int32_t item, uint32_t cod
 
 int16_t CountAndShow(FilterRecord& record) {
   int32_t channel = BlockOf(record).viewChannel;
-  if (const int16_t status = ReadDescriptorIntegers(record, kKeys, &channel); status != 0) return status;
+  if (const int16_t status = ReadDescriptorFields(record, kKeys, channel); status != 0) return status;
   BlockOf(record).viewChannel = channel;
   MemBlock scratch = nullptr;
   if (Host().NewMemBlock(&scratch, kTileBufferBytes) != 0) return kResultOutOfMemory;
