@@ -26,6 +26,8 @@ constexpr lm::StringResource kStrings[] = {
     {18024, "Brightness / Contrast\r\n"},
     {18025, "Brightness / Contrast"},
     {18040, "Color Range..."},
+    {18047, "Emboss\r\n"},
+    {18048, "Emboss"},
     {18053, "Feather..."},
     {18058, "Histogram"},
     {18059, "Histogram\r\n"},
@@ -187,10 +189,27 @@ constexpr lm::DialogItemTemplate kTraceContourItems[] = {
 };
 constexpr lm::DialogTemplate kTraceContourDialog = {5259, "", 270, 104, lm::ResourceList(kTraceContourItems)};
 
+constexpr lm::DialogItemTemplate kEmbossItems[] = {
+    {Kind::kButton, 1, ItemPlace(276, 10, 55, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(276, 34, 55, 18), "Cancel"},
+    {Kind::kCheckBox, 1000, ItemPlace(276, 60, 60, 12), "Preview"},
+    {Kind::kText, 901, ItemPlace(10, 12, 50, 12), "Angle"},
+    {Kind::kSlider, 102, ItemPlace(65, 12, 140, 14), ""},
+    {Kind::kEdit, 103, ItemPlace(210, 10, 50, 16), ""},
+    {Kind::kText, 902, ItemPlace(10, 36, 50, 12), "Height"},
+    {Kind::kSlider, 104, ItemPlace(65, 36, 140, 14), ""},
+    {Kind::kEdit, 105, ItemPlace(210, 34, 50, 16), ""},
+    {Kind::kText, 903, ItemPlace(10, 60, 50, 12), "Amount"},
+    {Kind::kSlider, 100, ItemPlace(65, 60, 140, 14), ""},
+    {Kind::kEdit, 101, ItemPlace(210, 58, 50, 16), ""},
+    {Kind::kUserDrawn, 107, ItemPlace(65, 84, 80, 80), ""},
+};
+constexpr lm::DialogTemplate kEmbossDialog = {5256, "", 340, 174, lm::ResourceList(kEmbossItems)};
+
 constexpr size_t kPiplCount = 52;
 // The PiPL bytes, built when the module is loaded, before the host reads them.
 std::array<std::vector<uint8_t>, kPiplCount> gPiplBytes;
-constexpr size_t kDialogCount = 8;
+constexpr size_t kDialogCount = 9;
 constexpr size_t kMarkerCount = 3;
 lm::BlobResource gBlobs[kPiplCount + kDialogCount + kMarkerCount];
 std::array<std::vector<uint8_t>, kMarkerCount> gMarkers;
@@ -209,6 +228,7 @@ std::array<std::vector<uint8_t>, kMarkerCount> gMarkers;
   gBlobs[kPiplCount + 5] = lm::DialogBlob(kAddNoiseDialog);
   gBlobs[kPiplCount + 6] = lm::DialogBlob(kMotionBlurDialog);
   gBlobs[kPiplCount + 7] = lm::DialogBlob(kTraceContourDialog);
+  gBlobs[kPiplCount + 8] = lm::DialogBlob(kEmbossDialog);
   // Levels' slider markers: black point, white point, gamma.
   for (size_t i = 0; i < kMarkerCount; ++i) {
     gMarkers[i] = lm::pixelfx::MarkerBitmap(i);

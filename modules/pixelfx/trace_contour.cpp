@@ -28,7 +28,8 @@ struct TraceContourSettings {
 };
 static_assert(sizeof(TraceContourSettings) == 16);
 
-constexpr DescriptorKey kTraceContourKeys[] = {{0x8AC9, FourCC("tclv")}, {0x8ACA, FourCC("tcup"), DescriptorType::kBoolean}};
+constexpr DescriptorKey kTraceContourKeys[] = {{0x8AC9, FourCC("tclv")},
+                                               {0x8ACA, FourCC("tcup"), DescriptorType::kBoolean}};
 
 TraceContourSettings& TraceContourOf(FilterRecord& record) {
   return *static_cast<TraceContourSettings*>(record.parameters);
