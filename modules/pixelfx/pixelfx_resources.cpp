@@ -49,7 +49,9 @@ constexpr lm::StringResource kStrings[] = {
     {18095, "Save Settings"},
     {18100, "Levels, (*.ALV)"},
     {18109, "Motion Blur"},
+    {18111, "Zoom Blur"},
     {18114, "Motion Blur\r\n"},
+    {18116, "Zoom Blur\r\n"},
     {18120, "Apply spherical and other quadric surface projections to images"},
 };
 
@@ -206,10 +208,35 @@ constexpr lm::DialogItemTemplate kEmbossItems[] = {
 };
 constexpr lm::DialogTemplate kEmbossDialog = {5256, "", 340, 174, lm::ResourceList(kEmbossItems)};
 
+constexpr lm::DialogItemTemplate kZoomBlurItems[] = {
+    {Kind::kButton, 1, ItemPlace(276, 10, 55, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(276, 34, 55, 18), "Cancel"},
+    {Kind::kCheckBox, 7789, ItemPlace(276, 60, 60, 12), "Preview"},
+    {Kind::kText, 901, ItemPlace(10, 12, 70, 12), "Span: "},
+    {Kind::kSlider, 7784, ItemPlace(85, 12, 120, 14), ""},
+    {Kind::kEdit, 7783, ItemPlace(210, 10, 50, 16), ""},
+    {Kind::kText, 902, ItemPlace(10, 36, 70, 12), "Zoom In/Out: "},
+    {Kind::kSlider, 7785, ItemPlace(85, 36, 120, 14), ""},
+    {Kind::kEdit, 7786, ItemPlace(210, 34, 50, 16), ""},
+    {Kind::kText, 903, ItemPlace(10, 60, 70, 12), "Smoothness: "},
+    {Kind::kSlider, 7788, ItemPlace(85, 60, 120, 14), ""},
+    {Kind::kEdit, 7787, ItemPlace(210, 58, 50, 16), ""},
+    {Kind::kGroupBox, 7791, ItemPlace(10, 84, 250, 70), "Centering Options "},
+    {Kind::kText, 904, ItemPlace(20, 98, 160, 12), "Offset From Center In Pixels"},
+    {Kind::kText, 905, ItemPlace(20, 116, 60, 12), "Horizontal"},
+    {Kind::kEdit, 7793, ItemPlace(85, 114, 50, 16), ""},
+    {Kind::kText, 906, ItemPlace(20, 134, 60, 12), "Vertical"},
+    {Kind::kEdit, 7794, ItemPlace(85, 132, 50, 16), ""},
+    {Kind::kGroupBox, 7792, ItemPlace(150, 98, 100, 52), "Center In "},
+    {Kind::kRadio, 7795, ItemPlace(160, 112, 80, 14), "Image"},
+    {Kind::kRadio, 7796, ItemPlace(160, 130, 80, 14), "Selection"},
+};
+constexpr lm::DialogTemplate kZoomBlurDialog = {7782, "", 340, 164, lm::ResourceList(kZoomBlurItems)};
+
 constexpr size_t kPiplCount = 52;
 // The PiPL bytes, built when the module is loaded, before the host reads them.
 std::array<std::vector<uint8_t>, kPiplCount> gPiplBytes;
-constexpr size_t kDialogCount = 9;
+constexpr size_t kDialogCount = 10;
 constexpr size_t kMarkerCount = 3;
 lm::BlobResource gBlobs[kPiplCount + kDialogCount + kMarkerCount];
 std::array<std::vector<uint8_t>, kMarkerCount> gMarkers;
@@ -229,6 +256,7 @@ std::array<std::vector<uint8_t>, kMarkerCount> gMarkers;
   gBlobs[kPiplCount + 6] = lm::DialogBlob(kMotionBlurDialog);
   gBlobs[kPiplCount + 7] = lm::DialogBlob(kTraceContourDialog);
   gBlobs[kPiplCount + 8] = lm::DialogBlob(kEmbossDialog);
+  gBlobs[kPiplCount + 9] = lm::DialogBlob(kZoomBlurDialog);
   // Levels' slider markers: black point, white point, gamma.
   for (size_t i = 0; i < kMarkerCount; ++i) {
     gMarkers[i] = lm::pixelfx::MarkerBitmap(i);
