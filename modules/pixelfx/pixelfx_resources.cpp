@@ -49,8 +49,10 @@ constexpr lm::StringResource kStrings[] = {
     {18095, "Save Settings"},
     {18100, "Levels, (*.ALV)"},
     {18109, "Motion Blur"},
+    {18110, "Radial Blur"},
     {18111, "Zoom Blur"},
     {18114, "Motion Blur\r\n"},
+    {18115, "Radial Blur\r\n"},
     {18116, "Zoom Blur\r\n"},
     {18120, "Apply spherical and other quadric surface projections to images"},
 };
@@ -233,10 +235,34 @@ constexpr lm::DialogItemTemplate kZoomBlurItems[] = {
 };
 constexpr lm::DialogTemplate kZoomBlurDialog = {7782, "", 340, 164, lm::ResourceList(kZoomBlurItems)};
 
+constexpr lm::DialogItemTemplate kRadialBlurItems[] = {
+    {Kind::kButton, 1, ItemPlace(276, 10, 55, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(276, 34, 55, 18), "Cancel"},
+    {Kind::kCheckBox, 7770, ItemPlace(276, 60, 60, 12), "Preview"},
+    {Kind::kText, 901, ItemPlace(10, 12, 40, 12), "Spin: "},
+    {Kind::kSlider, 7768, ItemPlace(55, 12, 150, 14), ""},
+    {Kind::kEdit, 7769, ItemPlace(210, 10, 50, 16), ""},
+    {Kind::kUserDrawn, 7774, ItemPlace(10, 34, 60, 60), ""},
+    {Kind::kGroupBox, 7775, ItemPlace(80, 34, 180, 30), "Quality "},
+    {Kind::kRadio, 7771, ItemPlace(88, 46, 55, 14), "Draft"},
+    {Kind::kRadio, 7772, ItemPlace(145, 46, 55, 14), "Good"},
+    {Kind::kRadio, 7773, ItemPlace(202, 46, 55, 14), "Best"},
+    {Kind::kGroupBox, 7776, ItemPlace(10, 100, 250, 70), "Centering Options "},
+    {Kind::kText, 904, ItemPlace(20, 114, 160, 12), "Offset From Center In Pixels"},
+    {Kind::kText, 905, ItemPlace(20, 132, 60, 12), "Horizontal"},
+    {Kind::kEdit, 7778, ItemPlace(85, 130, 50, 16), ""},
+    {Kind::kText, 906, ItemPlace(20, 150, 60, 12), "Vertical"},
+    {Kind::kEdit, 7779, ItemPlace(85, 148, 50, 16), ""},
+    {Kind::kGroupBox, 7777, ItemPlace(150, 114, 100, 52), "Center In "},
+    {Kind::kRadio, 7780, ItemPlace(160, 128, 80, 14), "Image"},
+    {Kind::kRadio, 7781, ItemPlace(160, 146, 80, 14), "Selection"},
+};
+constexpr lm::DialogTemplate kRadialBlurDialog = {7767, "", 340, 180, lm::ResourceList(kRadialBlurItems)};
+
 constexpr size_t kPiplCount = 52;
 // The PiPL bytes, built when the module is loaded, before the host reads them.
 std::array<std::vector<uint8_t>, kPiplCount> gPiplBytes;
-constexpr size_t kDialogCount = 10;
+constexpr size_t kDialogCount = 11;
 constexpr size_t kMarkerCount = 3;
 lm::BlobResource gBlobs[kPiplCount + kDialogCount + kMarkerCount];
 std::array<std::vector<uint8_t>, kMarkerCount> gMarkers;
@@ -257,6 +283,7 @@ std::array<std::vector<uint8_t>, kMarkerCount> gMarkers;
   gBlobs[kPiplCount + 7] = lm::DialogBlob(kTraceContourDialog);
   gBlobs[kPiplCount + 8] = lm::DialogBlob(kEmbossDialog);
   gBlobs[kPiplCount + 9] = lm::DialogBlob(kZoomBlurDialog);
+  gBlobs[kPiplCount + 10] = lm::DialogBlob(kRadialBlurDialog);
   // Levels' slider markers: black point, white point, gamma.
   for (size_t i = 0; i < kMarkerCount; ++i) {
     gMarkers[i] = lm::pixelfx::MarkerBitmap(i);
