@@ -8,6 +8,12 @@ usage:
       OUT equals the truncated mean of BEFORE samples behind, the pixel and
       AFTER ahead, along rows (AXIS row, ahead = right) or columns (AXIS
       column, ahead = up), samples outside the image left out.
+  dirblur_reference.py emboss IN.png OUT.png DOWN LEFT AMOUNT
+      OUT equals clamp(128 + trunc(AMOUNT x 2 (p - q) / 100)) for each
+      pixel p and its neighbour q DOWN rows below and LEFT columns left,
+      edges repeated (Emboss at a height of 2: both neighbours are q).
+  dirblur_reference.py difference A.png B.png LIMIT
+      the mean absolute difference of the samples is below LIMIT.
 Prints what it measured; exits 1 when the check fails.
 """
 import sys
@@ -50,6 +56,21 @@ def main():
         sigma = float(delta.std())
         print(f"mean {delta.mean():.3f} sigma {sigma:.3f}")
         ok = abs(sigma - amount) <= 0.02 * amount and abs(delta.mean() + 0.5) < 0.3
+    elif kind == "emboss":
+        down, left, amount = (int(v) for v in sys.argv[4:7])
+        rows, columns = src.shape[:2]
+        r = numpy.clip(numpy.arange(rows) + down, 0, rows - 1)
+        c = numpy.clip(numpy.arange(columns) - left, 0, columns - 1)
+        q = src[r][:, c]
+        d = amount * 2 * (src - q)
+        model = numpy.clip(128 + numpy.trunc(d / 100).astype(numpy.int64), 0, 255)
+        differ = int((model != out).sum())
+        print(f"{differ} samples differ")
+        ok = differ == 0
+    elif kind == "difference":
+        mad = float(numpy.abs(src - out).mean())
+        print(f"mean absolute difference {mad:.3f}")
+        ok = mad < float(sys.argv[4])
     else:
         axis, before, after = sys.argv[4], int(sys.argv[5]), int(sys.argv[6])
         model = window(src, axis, before, after)

@@ -40,6 +40,14 @@ check motion-rows-window 0 '^0 samples' -- "$python" "$reference" window "$work/
 check motion-columns 0 '^$' -- motion columns 90 9 -100
 check motion-columns-window 0 '^0 samples' -- "$python" "$reference" window "$work/speckle.png" "$work/columns.png" column 0 9
 
+# Emboss through its dialog (angle, height, amount): the host kernel's formula by numpy.
+check emboss-left 0 '^$' -- run filter "$work/speckle.png" "$work/emboss.png" --module pixelfx --id 16420 \
+  --set 103=0 --set 105=2 --set 101=100
+check emboss-left-model 0 '^0 samples' -- "$python" "$reference" emboss "$work/speckle.png" "$work/emboss.png" 0 1 100
+check emboss-up 0 '^$' -- run filter "$work/speckle.png" "$work/emboss-up.png" --module pixelfx --id Emboss \
+  --set 103=90 --set 105=2 --set 101=40
+check emboss-up-model 0 '^0 samples' -- "$python" "$reference" emboss "$work/speckle.png" "$work/emboss-up.png" 1 0 40
+
 # Trace Contour through its dialog: ImageMagick's inner (Lower) and outer
 # (Upper) morphological edge of the thresholded image, negated.
 if command -v convert >/dev/null; then
@@ -55,6 +63,12 @@ if command -v convert >/dev/null; then
     check "contour-$side-$level-matches-imagemagick" 0 '^0$' -- \
       compare -metric AE "$work/contour-$side-$level.png" "$work/contour-ref-$side-$level.png" null:
   done
+  # Radial Blur, spin 10 (Good) about the middle, beside ImageMagick's rotational blur.
+  check radial-spin 0 '^$' -- run filter "$work/plasma.png" "$work/radial.png" --module pixelfx --id 18249 \
+    --set 7769=10 --set 7772=1
+  convert "$work/plasma.png" -radial-blur 10 "$work/radial-ref.png"
+  check radial-beside-imagemagick 0 'difference' -- "$python" "$reference" difference "$work/radial.png" \
+    "$work/radial-ref.png" 3
 else
   skip contour "ImageMagick is missing"
 fi
