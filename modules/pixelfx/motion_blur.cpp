@@ -8,6 +8,7 @@
 #include "artistic_sampling.h"
 #include "filter_base.h"
 #include "filter_dialog.h"
+#include "histogram_drag.h"
 #include "sdk/fourcc.h"
 #include "sdk/tool_string.h"
 #include "shell/dialog_table.h"
@@ -230,6 +231,11 @@ constexpr SliderField kDirectionItems{7759, 7760, -90, 90};
 constexpr SliderField kDistanceItems{7761, 7762, 1, 999};
 constexpr SliderField kPhaseItems{7763, 7764, -100, 100};
 constexpr int32_t kMotionPreviewBox = 7765;
+constexpr int32_t kMotionDial = 7766;
+// The dial's cursors: over it, moving the handle, turning the direction.
+constexpr int32_t kDialPointCursor = 5008;
+constexpr int32_t kDialDragCursor = 5009;
+constexpr int32_t kDialTurnCursor = 5010;
 
 void InitMotionBlurDialog(FilterRecord& record, DialogWindow* window) {
   const MotionBlurSettings& s = MotionBlurOf(record);
@@ -237,6 +243,7 @@ void InitMotionBlurDialog(FilterRecord& record, DialogWindow* window) {
   ShowSliderField(window, kDirectionItems, s.direction);
   ShowSliderField(window, kDistanceItems, s.distance);
   ShowSliderField(window, kPhaseItems, s.phase);
+  Host().InitUserDrawnItem(window, kMotionDial);
   Host().InitCheckBoxItem(window, kMotionPreviewBox);
   Host().SetDialogItemValue(window, kMotionPreviewBox, s.previewOn);
   record.hostProc->RefreshPreview(s.previewOn != 0 ? 1 : 0);
@@ -269,6 +276,89 @@ bool MotionBlurItemChanged(FilterRecord& record, DialogWindow* window, int32_t i
   return true;
 }
 
+// The direction dial: a point's distance (1..999 of the dial's radius) and
+// direction (-90..90: a line has no orientation, so opposite points agree).
+struct DialPolar {
+  int32_t distance;
+  int32_t direction;
+};
+
+DialPolar MotionDialPolar(const Rect16& item, Point16 point) {
+  const int32_t left = item.left + 3, top = item.top + 3, right = item.right - 3;
+  const int32_t radius = std::max((right - left) >> 1, 1);
+  const auto dx = int16_t(point.h - (left + radius)), dy = int16_t(top + radius - point.v);
+  const double length = std::sqrt(double(dx) * dx + double(dy) * dy);
+  const int32_t distance = std::clamp(int32_t(std::trunc(length * 999 / radius)), 1, 999);
+  double t = 0;
+  if (int32_t(dx) * dy < 0) {
+    t = std::atan2(double(dy), double(dx));
+    if (t > M_PI / 2) t -= M_PI;
+  } else {
+    t = std::atan2(std::abs(double(dy)), std::abs(double(dx)));
+  }
+  return {distance, int32_t(std::trunc(t * 57.29577951308232))};
+}
+
+struct MotionDialDrag {
+  FilterRecord* record;
+  DialogWindow* window;
+  Rect16 item;
+  bool moveHandle;  // the press was on the handle's radius: distance follows too
+  DialPolar last;
+};
+
+bool MotionDialMoved(const Point16& point, void* context) {
+  auto& drag = *static_cast<MotionDialDrag*>(context);
+  MotionBlurSettings& s = MotionBlurOf(*drag.record);
+  SetItemCursor(drag.moveHandle ? kDialDragCursor : kDialTurnCursor);
+  const DialPolar now = MotionDialPolar(drag.item, point);
+  bool changed = false;
+  if (drag.moveHandle && now.distance != drag.last.distance) {
+    FreeMotionBlurWork();
+    drag.record->hostProc->RestartPreview();
+    s.distance = drag.last.distance = now.distance;
+    ShowSliderField(drag.window, kDistanceItems, s.distance);
+    changed = true;
+  }
+  if (now.direction != drag.last.direction) {
+    FreeMotionBlurWork();
+    drag.record->hostProc->RestartPreview();
+    s.direction = drag.last.direction = now.direction;
+    ShowSliderField(drag.window, kDirectionItems, s.direction);
+    changed = true;
+  }
+  if (changed) Host().InvalidateDialogItem(drag.window, kMotionDial);
+  return changed;
+}
+
+bool PressMotionDial(FilterRecord& record, DialogWindow* window, int32_t item, const DialogMouseRecord& press) {
+  if (item != kMotionDial) return false;
+  FreeMotionBlurWork();
+  const MotionBlurSettings& s = MotionBlurOf(record);
+  const DialPolar at = MotionDialPolar(press.rect, PointerInItem(window, item));
+  MotionDialDrag drag{&record, window, press.rect, std::abs(at.distance - s.distance) <= 3, {s.distance, s.direction}};
+  const PointerDrag tracking{
+      window,
+      item,
+      &record,
+      &MotionDialMoved,
+      [](void* context) { return RerunFilter<MotionBlur>(*static_cast<MotionDialDrag*>(context)->record); },
+      &drag};
+  const int16_t status = TrackPointerDrag(tracking);
+  SetItemCursor(kDialPointCursor);
+  if (status != 0) {
+    FreeMotionBlurWork();
+    EndFilterDialog(window, status);
+  }
+  return true;
+}
+
+bool MotionDialCursor(FilterRecord&, DialogWindow*, int32_t item, uint32_t code) {
+  if (item != kMotionDial) return false;
+  SetItemCursor(code == TM_DIALOG_MOUSE_ENTER ? kDialPointCursor : 0);
+  return true;
+}
+
 // OK, Cancel and a failed preview free the work blocks first.
 bool MotionBlurCommonEvent(FilterRecord& record, DialogWindow* window, int32_t item, uint32_t code) {
   const bool closing = code == TM_DIALOG_ITEM_HIT && (item == 1 || item == 2);
@@ -284,7 +374,10 @@ const DialogTable<FilterRecord> kMotionBlurEvents =
           return true;
         })
         .On<TM_DIALOG_CHANGED>(&MotionBlurItemChanged)
-        .On<TM_DIALOG_ITEM_HIT>(&MotionBlurItemChanged);
+        .On<TM_DIALOG_ITEM_HIT>(&MotionBlurItemChanged)
+        .On<TM_DIALOG_MOUSE_DOWN>(&PressMotionDial)
+        .On<TM_DIALOG_MOUSE_ENTER>(&MotionDialCursor)
+        .On<TM_DIALOG_MOUSE_LEAVE>(&MotionDialCursor);
 
 int32_t MotionBlurDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
   return kMotionBlurEvents.Dispatch(window, item, code, extra);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "artistic_sampling.h"
@@ -176,6 +177,52 @@ TEST_F(MotionBlurTest, OutOfRangeValuesAreRefusedAndTheDerivedOnesIgnored) {
   const int32_t wrongSize[6] = {5, 5, 5, 5, 5, 5};
   EXPECT_EQ(filters().SetParameterBlock({kModuleCode, kMotionBlur}, wrongSize, 24), 0);
   EXPECT_EQ(Settings()[0], 30);
+}
+
+// The dial of 96 x 96 units: inset by 3, its radius is 45 about (48, 48).
+host::UserAction DialPointer(int kind, double x, double y) {
+  host::UserAction action(host::UserAction::Kind::kItemPointer, 7766);
+  action.value = kind;
+  action.point[0] = x;
+  action.point[1] = y;
+  return action;
+}
+
+TEST_F(MotionBlurTest, TheDialTurnsOrMovesTheHandle) {
+  struct Case {
+    double pressX, pressY, dragX, dragY;
+    int32_t direction, distance;  // after the drag, from 0 and 444 (20 units out)
+  };
+  const Case cases[] = {
+      // Away from the handle's radius: the direction turns, the distance stays.
+      {48 - 30, 48 + 30, 48 - 30, 48 + 30, 45, 444},   // lower left: positive
+      {48 + 30, 48 + 30, 48 + 30, 48 + 30, -45, 444},  // lower right: negative
+      {48, 48 - 40, 48, 48 - 40, 90, 444},             // straight up
+      {48 - 21, 48, 48 - 30, 48 + 30, 45, 444},        // 466: 22 units off the radius
+      // On the handle's radius: both follow.
+      {48 + 20, 48, 48 + 30, 48, 0, 666},
+      {48 + 20, 48, 48 - 30, 48 - 30, -45, 941},
+  };
+  // The distance slider put 20 units out: 444 of 999 (or the next, by rounding).
+  constexpr double kSlider = 444.0 / 998;
+  const auto kSet = int32_t(std::trunc(kSlider * 998 + 1));
+  for (const Case& c : cases) {
+    ImageDoc& image = NewImage(kModeGray, 8, 8, false, Speckle);
+    host::FilterRunOptions options;
+    options.showDialog = true;
+    host()
+        .ui()
+        .script()
+        .SetValue(7761, kSlider)
+        .Queue(DialPointer(0, c.pressX, c.pressY))
+        .Queue(DialPointer(1, c.dragX, c.dragY))
+        .Queue(DialPointer(2, c.dragX, c.dragY))
+        .PressItem(1);
+    const host::FilterRunResult run = Run(kMotionBlur, image, options);
+    ASSERT_EQ(run.result, 0);
+    EXPECT_EQ(Settings()[0], c.direction) << c.pressX << "," << c.pressY;
+    EXPECT_EQ(Settings()[1], c.distance == 444 ? kSet : c.distance) << c.pressX << "," << c.pressY;
+  }
 }
 
 }  // namespace
