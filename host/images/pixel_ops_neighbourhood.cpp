@@ -91,7 +91,20 @@ void SharpenEdges(int32_t rows, int32_t columns, const uint8_t* source, uint8_t*
              });
 }
 
+void EmbossPixels(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes, uint8_t* destination,
+                  int32_t destinationRowBytes, int32_t offsetA, int32_t offsetB, int16_t amount) {
+  for (int32_t r = 0; r < rows; ++r) {
+    const uint8_t* p = source + intptr_t(r) * sourceRowBytes;
+    uint8_t* out = destination + intptr_t(r) * destinationRowBytes;
+    for (int32_t c = 0; c < columns; ++c) {
+      const int32_t difference = 2 * p[c] - p[c + offsetA] - p[c + offsetB];
+      out[c] = Clamp(128 + amount * difference / 100);
+    }
+  }
+}
+
 void FillNeighbourhoodMembers(PixelOpsService& s) {
+  s.EmbossPixels = &EmbossPixels;
   s.Blur = &Blur;
   s.BlurMore = &BlurMore;
   s.Sharpen = &Sharpen;

@@ -228,4 +228,24 @@ TEST_F(PixelOpsTest, BlendsAtFullOpacityAgreeWithImageMagick) {
   }
 }
 
+TEST_F(PixelOpsTest, EmbossIsTheAmountOfTwoDifferencesAbout128) {
+  // One row of five between its neighbours: offsets -1 (left) and +1 (right).
+  const uint8_t row[7] = {10, 10, 10, 60, 10, 10, 250};
+  struct Case {
+    int32_t a, b;
+    int16_t amount;
+    std::vector<uint8_t> out;
+  };
+  const Case cases[] = {
+      {-1, -1, 100, {128, 128, 228, 28, 128}},  // 2 (p - left): 100 and -100
+      {0, 1, 100, {128, 78, 178, 128, 0}},      // p - right: -50, 50, and -240 clamped
+      {-1, 1, 1, {128, 128, 129, 128, 126}},    // 2p - left - right at one per cent, truncated toward zero
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> out(5);
+    ops().EmbossPixels(1, 5, row + 1, 7, out.data(), 5, c.a, c.b, c.amount);
+    EXPECT_EQ(out, c.out) << c.a << " " << c.b << " " << c.amount;
+  }
+}
+
 }  // namespace

@@ -103,6 +103,10 @@ int16_t PassContinue(FilterRecord& record, const PassShape& shape, Progress& pro
     const int32_t count = SplitRectIntoBands(1, host.bandCount, &record.outRect, bands);
     host.RunBands(int16_t(count), bands, shape.band, shape.context);
   }
+  return EndPlane(record, shape.rule, shape.labLightnessOnly, progress);
+}
+
+int16_t EndPlane(FilterRecord& record, PlaneRule rule, bool labLightnessOnly, Progress& progress) {
   record.outLoPlane = int16_t(record.outLoPlane + 1);
   record.outHiPlane = record.outLoPlane;
   int16_t result = 0;
@@ -111,7 +115,7 @@ int16_t PassContinue(FilterRecord& record, const PassShape& shape, Progress& pro
     record.progressProc(progress.done, progress.total);
     if (record.abortProc()) result = kResultCancelled;
   }
-  if (record.outLoPlane >= PlaneLimit(record, shape.rule) || (shape.labLightnessOnly && record.imageMode == kModeLab)) {
+  if (record.outLoPlane >= PlaneLimit(record, rule) || (labLightnessOnly && record.imageMode == kModeLab)) {
     record.outRect = {};
     record.outLoPlane = record.outHiPlane = 0;
   }
@@ -137,20 +141,61 @@ void PointOperationBand(const Rect16& band, FilterRecord& record, InPlaceOperati
   operation(rows, columns, out, record.outRowBytes, data);
 }
 
-int16_t ReadDescriptorIntegers(FilterRecord& record, std::span<const DescriptorKey> keys, int32_t* values) {
+namespace {
+
+uint32_t ItemTypeOf(DescriptorType type) {
+  switch (type) {
+    case DescriptorType::kBoolean: return kTypeBoolean;
+    case DescriptorType::kDouble: return kTypeDouble;
+    case DescriptorType::kInteger: break;
+  }
+  return kTypeInteger;
+}
+
+int16_t ReadDescriptorItem(FilterDescriptorParameters& d, FilterDescriptorToken* token, DescriptorType type,
+                           double* value) {
+  int16_t status = 0;
+  if (type == DescriptorType::kBoolean) {
+    uint8_t flag = 0;
+    status = d.readProcs->GetBoolean(token, &flag);
+    *value = flag != 0 ? 1 : 0;
+  } else if (type == DescriptorType::kDouble) {
+    status = d.readProcs->GetFloat(token, value);
+  } else {
+    int32_t integer = 0;
+    status = d.readProcs->GetInteger(token, &integer);
+    *value = integer;
+  }
+  return status;
+}
+
+int16_t WriteDescriptorItem(FilterDescriptorParameters& d, FilterDescriptorToken* token, const DescriptorKey& key,
+                            double value) {
+  switch (key.type) {
+    case DescriptorType::kBoolean: return d.writeProcs->PutBoolean(token, key.key, value != 0 ? 1 : 0);
+    case DescriptorType::kDouble: return d.writeProcs->PutFloat(token, key.key, &value);
+    case DescriptorType::kInteger: break;
+  }
+  return d.writeProcs->PutInteger(token, key.key, int32_t(value));
+}
+
+}  // namespace
+
+int16_t ReadDescriptorValues(FilterRecord& record, std::span<const DescriptorKey> keys, double* values) {
   FilterDescriptorParameters* d = record.descriptorParameters;
   if (d == nullptr || d->descriptor == nullptr) return 0;
   FilterDescriptorToken* token = d->readProcs->Open(d->descriptor, nullptr);
   if (token == nullptr) return 0;
-  int32_t read[8] = {};
+  double read[16] = {};
   size_t next = 0;
   int16_t status = 0;
   uint32_t key = 0, type = 0;
   int32_t flags = 0;
   while (status == 0 && next < keys.size() && next < std::size(read) &&
          d->readProcs->GetKey(token, &key, &type, &flags)) {
-    if ((key != keys[next].key && key != keys[next].alias) || type != kTypeInteger) continue;
-    status = d->readProcs->GetInteger(token, &read[next]);
+    const DescriptorKey& expected = keys[next];
+    if ((key != expected.key && key != expected.alias) || type != ItemTypeOf(expected.type)) continue;
+    status = ReadDescriptorItem(*d, token, expected.type, &read[next]);
     if (status == 0) ++next;
   }
   const int16_t closed = d->readProcs->Close(token);
@@ -158,14 +203,13 @@ int16_t ReadDescriptorIntegers(FilterRecord& record, std::span<const DescriptorK
   return status != 0 ? status : closed;
 }
 
-int16_t WriteDescriptorIntegers(FilterRecord& record, std::span<const DescriptorKey> keys, const int32_t* values) {
+int16_t WriteDescriptorValues(FilterRecord& record, std::span<const DescriptorKey> keys, const double* values) {
   FilterDescriptorParameters* d = record.descriptorParameters;
   if (d == nullptr) return 0;
   FilterDescriptorToken* token = d->writeProcs->Open();
   if (token == nullptr) return 0;
   int16_t status = 0;
-  for (size_t i = 0; i < keys.size() && status == 0; ++i)
-    status = d->writeProcs->PutInteger(token, keys[i].key, values[i]);
+  for (size_t i = 0; i < keys.size() && status == 0; ++i) status = WriteDescriptorItem(*d, token, keys[i], values[i]);
   if (status != 0) {
     MemBlock unused = nullptr;
     d->writeProcs->Close(token, &unused);
@@ -177,6 +221,24 @@ int16_t WriteDescriptorIntegers(FilterRecord& record, std::span<const Descriptor
     d->descriptor = nullptr;
   }
   return d->writeProcs->Close(token, &d->descriptor);
+}
+
+int16_t TranslateDescriptor(const FilterConvertRequest& request, TranslateItem item) {
+  ActionService& actions = *Services().action;
+  *request.output = nullptr;
+  ActionReader* reader = actions.OpenReader(request.input, nullptr);
+  if (reader == nullptr) return kFilterDescriptorFailed;
+  ActionWriter* writer = actions.NewWriter();
+  int32_t status = 0;
+  uint32_t key = 0, type = 0;
+  while (status == 0 && actions.GetNextKey(reader, &key, &type)) status = item(actions, reader, writer, key, type);
+  status = actions.CloseWriter(status, writer, request.output);
+  status = actions.CloseReader(status, reader);
+  if (status != 0 && *request.output != nullptr) {
+    actions.DisposeDescriptor(*request.output);
+    *request.output = nullptr;
+  }
+  return int16_t(status);
 }
 
 const uint8_t* ParameterBlock(const intptr_t* data, uint32_t* size) {

@@ -7,8 +7,15 @@
 
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 #include "sdk/filter_records.h"
+
+namespace lm {
+struct ActionReader;
+struct ActionWriter;
+struct ActionService;
+}  // namespace lm
 
 namespace lm::pixelfx {
 
@@ -52,6 +59,10 @@ struct PassShape {
   bool labLightnessOnly = false;  // in a Lab image the pass ends after plane 0
 };
 int16_t PassContinue(FilterRecord& record, const PassShape& shape, Progress& progress);
+// The end of one plane's step: the next plane, the progress and the abort
+// test, the end of the pass after the rule's last plane (or after a Lab
+// image's lightness), the input rectangle following the output's.
+int16_t EndPlane(FilterRecord& record, PlaneRule rule, bool labLightnessOnly, Progress& progress);
 // PassStart of the one-plane filters.
 inline int16_t PassStartFirstPlane(FilterRecord& record) {
   record.outLoPlane = record.outHiPlane = 0;
@@ -69,36 +80,57 @@ uint8_t* BandOutput(const FilterRecord& record, const Rect16& band);
 using InPlaceOperation = void (*)(int32_t rows, int32_t columns, uint8_t* pixels, int32_t rowBytes, const void* data);
 void PointOperationBand(const Rect16& band, FilterRecord& record, InPlaceOperation operation, const void* data);
 
-// Scripting descriptors of integers. Reading takes the items in `keys`' order,
-// each under its number or its four-character alias with type 'long'; the
-// values are stored only when all were read. The reader's status (0 when
-// there is no descriptor).
+// Scripting descriptors of numbers: integers, booleans and doubles. Reading
+// takes the items in `keys`' order, each under its number or its
+// four-character alias with the key's type; the values are stored only when
+// all were read. The reader's status (0 when there is no descriptor).
+enum class DescriptorType : uint8_t { kInteger, kBoolean, kDouble };
 struct DescriptorKey {
   uint32_t key;
   uint32_t alias;
+  DescriptorType type = DescriptorType::kInteger;
 };
-int16_t ReadDescriptorIntegers(FilterRecord& record, std::span<const DescriptorKey> keys, int32_t* values);
+int16_t ReadDescriptorValues(FilterRecord& record, std::span<const DescriptorKey> keys, double* values);
 // Writes the values under the keys' numbers into the record's descriptor,
 // the old one disposed.
-int16_t WriteDescriptorIntegers(FilterRecord& record, std::span<const DescriptorKey> keys, const int32_t* values);
+int16_t WriteDescriptorValues(FilterRecord& record, std::span<const DescriptorKey> keys, const double* values);
 
-// Reads the descriptor's integers into the fields, in `keys`' order; a field
+// A descriptor's number as a field's type: integers wrap as the 32-bit
+// values they were read as.
+template <typename Field>
+Field DescriptorFieldValue(double value) {
+  if constexpr (std::is_floating_point_v<Field>) {
+    return Field(value);
+  } else {
+    return Field(int64_t(value));
+  }
+}
+
+// Reads the descriptor's values into the fields, in `keys`' order; a field
 // keeps its value unless all were read.
 template <typename... Fields>
 int16_t ReadDescriptorFields(FilterRecord& record, std::span<const DescriptorKey, sizeof...(Fields)> keys,
                              Fields&... fields) {
-  int32_t values[] = {int32_t(fields)...};
-  const int16_t status = ReadDescriptorIntegers(record, keys, values);
+  double values[] = {double(fields)...};
+  const int16_t status = ReadDescriptorValues(record, keys, values);
   size_t next = 0;
-  ((fields = Fields(values[next++])), ...);
+  ((fields = DescriptorFieldValue<Fields>(values[next++])), ...);
   return status;
 }
 template <typename... Fields>
 int16_t WriteDescriptorFields(FilterRecord& record, std::span<const DescriptorKey, sizeof...(Fields)> keys,
                               const Fields&... fields) {
-  const int32_t values[] = {int32_t(fields)...};
-  return WriteDescriptorIntegers(record, keys, values);
+  const double values[] = {double(fields)...};
+  return WriteDescriptorValues(record, keys, values);
 }
+
+// Selector 29: every item of the request's input passes through `item`
+// (which reads what it takes and writes the translation, or skips the item
+// by reading nothing), until one answers nonzero; the output is made only
+// when all succeeded, else it is none. The status, -1 without a reader.
+using TranslateItem = int32_t (*)(ActionService& actions, ActionReader* reader, ActionWriter* writer, uint32_t key,
+                                  uint32_t type);
+int16_t TranslateDescriptor(const FilterConvertRequest& request, TranslateItem item);
 
 // The block behind selector 28's handle, with its size; null when there is none.
 const uint8_t* ParameterBlock(const intptr_t* data, uint32_t* size);

@@ -1,5 +1,6 @@
 #include "histogram_drag.h"
 
+#include "platform/cursors.h"
 #include "shell/module_globals.h"
 
 namespace lm::pixelfx {
@@ -8,6 +9,11 @@ namespace {
 constexpr double kRestSeconds = 0.1;
 
 }  // namespace
+
+void SetItemCursor(int32_t cursorId) {
+  platform::SetCursor(cursorId != 0 ? platform::LoadCursorA(ModuleInstance, platform::MAKEINTRESOURCEA(cursorId))
+                                    : platform::LoadCursorA(nullptr, platform::MAKEINTRESOURCEA(platform::IDC_ARROW)));
+}
 
 Point16 PointerInItem(DialogWindow* window, int32_t item) {
   Point16 point{};

@@ -24,6 +24,10 @@ struct PointerDrag {
 };
 // The first error, or 0.
 int16_t TrackPointerDrag(const PointerDrag& drag);
+// The module's cursor `cursorId` (over a user-drawn item), or the arrow
+// when `cursorId` is 0 (the pointer has left it).
+void SetItemCursor(int32_t cursorId);
+
 // The pointer now, in the coordinates of the dialog's items.
 Point16 PointerInItem(DialogWindow* window, int32_t item);
 

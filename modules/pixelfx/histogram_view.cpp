@@ -12,7 +12,6 @@
 #include "filter_dialog.h"
 #include "histogram_drag.h"
 #include "image_histograms.h"
-#include "platform/cursors.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/color_calibration_suite.h"
 #include "sdk/suite_broker.h"
@@ -235,10 +234,7 @@ void InitChannelPopup(DialogWindow* window, FilterRecord& record) {
   ShowHistogramFigures(window, record);
 }
 
-void SetCursorOver(bool graph) {
-  platform::SetCursor(graph ? platform::LoadCursorA(ModuleInstance, platform::MAKEINTRESOURCEA(kHistogramCursor))
-                            : platform::LoadCursorA(nullptr, platform::MAKEINTRESOURCEA(platform::IDC_ARROW)));
-}
+void SetCursorOver(bool graph) { SetItemCursor(graph ? kHistogramCursor : 0); }
 
 bool PickHistogramChannel(ViewDialog& dialog, DialogWindow* window, int32_t item) {
   if (item != kChannelPopup) return false;
@@ -298,7 +294,7 @@ int32_t HistogramViewDialogProc(DialogWindow* window, int32_t item, uint32_t cod
 
 int16_t CountAndShow(FilterRecord& record) {
   int32_t channel = BlockOf(record).viewChannel;
-  if (const int16_t status = ReadDescriptorIntegers(record, kKeys, &channel); status != 0) return status;
+  if (const int16_t status = ReadDescriptorFields(record, kKeys, channel); status != 0) return status;
   BlockOf(record).viewChannel = channel;
   MemBlock scratch = nullptr;
   if (Host().NewMemBlock(&scratch, kTileBufferBytes) != 0) return kResultOutOfMemory;

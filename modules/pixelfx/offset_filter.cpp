@@ -352,35 +352,18 @@ int16_t OffsetFilterSetParameterBlock(FilterRecord& record, const intptr_t* data
 }
 
 // Selector 29: the mode becomes an enumerated item, the distances stay integers.
-int16_t BuildOffsetDescriptor(const FilterConvertRequest& request) {
+int32_t TranslateOffsetItem(ActionService& actions, ActionReader* reader, ActionWriter* writer, uint32_t key,
+                            uint32_t type) {
   constexpr uint32_t kModeItem = 35598, kModeValues[] = {35599, 35600, 35601};
-  ActionService& actions = *Services().action;
-  *request.output = nullptr;
-  ActionReader* reader = actions.OpenReader(request.input, nullptr);
-  if (reader == nullptr) return kFilterDescriptorFailed;
-  ActionWriter* writer = actions.NewWriter();
-  int32_t status = 0;
-  uint32_t key = 0, type = 0;
-  while (status == 0 && actions.GetNextKey(reader, &key, &type)) {
-    int32_t value = 0;
-    if (type != kTypeInteger ||
-        (key != kOffsetFilterKeys[0].key && key != kOffsetFilterKeys[1].key && key != kOffsetFilterKeys[2].key)) {
-      status = kFilterDescriptorFailed;
-      break;
-    }
-    status = actions.ReadInteger(reader, &value);
-    if (status != 0) break;
-    status = key == kOffsetFilterKeys[0].key
-                 ? actions.PutEnumerated(writer, kModeItem, kModeValues[value == 1 || value == 2 ? value : 0])
-                 : actions.PutInteger(writer, key, value);
+  if (type != kTypeInteger ||
+      (key != kOffsetFilterKeys[0].key && key != kOffsetFilterKeys[1].key && key != kOffsetFilterKeys[2].key)) {
+    return kFilterDescriptorFailed;
   }
-  status = actions.CloseWriter(status, writer, request.output);
-  status = actions.CloseReader(status, reader);
-  if (status != 0 && *request.output != nullptr) {
-    actions.DisposeDescriptor(*request.output);
-    *request.output = nullptr;
-  }
-  return int16_t(status);
+  int32_t value = 0;
+  if (const int32_t status = actions.ReadInteger(reader, &value); status != 0) return status;
+  return key == kOffsetFilterKeys[0].key
+             ? actions.PutEnumerated(writer, kModeItem, kModeValues[value == 1 || value == 2 ? value : 0])
+             : actions.PutInteger(writer, key, value);
 }
 
 struct Offset {
@@ -394,7 +377,9 @@ struct Offset {
   static int16_t SetParameterBlock(FilterRecord& record, const intptr_t* data) {
     return OffsetFilterSetParameterBlock(record, data);
   }
-  static int16_t BuildActionDescriptor(const FilterConvertRequest& request) { return BuildOffsetDescriptor(request); }
+  static int16_t BuildActionDescriptor(const FilterConvertRequest& request) {
+    return TranslateDescriptor(request, &TranslateOffsetItem);
+  }
 };
 const bool kOffsetListed = ListFilter<Offset>();
 

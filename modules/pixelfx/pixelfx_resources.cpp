@@ -26,10 +26,14 @@ constexpr lm::StringResource kStrings[] = {
     {18024, "Brightness / Contrast\r\n"},
     {18025, "Brightness / Contrast"},
     {18040, "Color Range..."},
+    {18047, "Emboss\r\n"},
+    {18048, "Emboss"},
     {18053, "Feather..."},
     {18058, "Histogram"},
     {18059, "Histogram\r\n"},
     {18060, "Gray"},
+    {18074, "Add Noise"},
+    {18075, "Add Noise\r\n"},
     {18076, "Offset"},
     {18077, "Offset\r\n"},
     {18080, "Sharpen\r\n"},
@@ -37,11 +41,19 @@ constexpr lm::StringResource kStrings[] = {
     {18082, "Sharpen More\r\n"},
     {18086, "Threshold\r\n"},
     {18087, "Threshold"},
+    {18088, "Trace Contour"},
+    {18089, "Trace Contour\r\n"},
     {18092, "Select a range of colors in the image"},
     {18093, "Feather the mask of selected pixels"},
     {18094, "Load Settings"},
     {18095, "Save Settings"},
     {18100, "Levels, (*.ALV)"},
+    {18109, "Motion Blur"},
+    {18110, "Radial Blur"},
+    {18111, "Zoom Blur"},
+    {18114, "Motion Blur\r\n"},
+    {18115, "Radial Blur\r\n"},
+    {18116, "Zoom Blur\r\n"},
     {18120, "Apply spherical and other quadric surface projections to images"},
 };
 
@@ -137,10 +149,120 @@ constexpr lm::DialogItemTemplate kLevelsItems[] = {
 };
 constexpr lm::DialogTemplate kLevelsDialog = {5253, "", 340, 232, lm::ResourceList(kLevelsItems)};
 
+constexpr lm::DialogItemTemplate kAddNoiseItems[] = {
+    {Kind::kButton, 1, ItemPlace(200, 10, 60, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(200, 34, 60, 18), "Cancel"},
+    {Kind::kCheckBox, 1000, ItemPlace(200, 60, 60, 12), "Preview"},
+    {Kind::kText, 901, ItemPlace(10, 12, 50, 12), "Amount:"},
+    {Kind::kEdit, 101, ItemPlace(65, 10, 50, 16), ""},
+    {Kind::kSlider, 100, ItemPlace(10, 32, 180, 14), ""},
+    {Kind::kGroupBox, 902, ItemPlace(10, 54, 180, 56), " Distribution "},
+    {Kind::kRadio, 102, ItemPlace(20, 68, 160, 14), "Gaussian"},
+    {Kind::kRadio, 103, ItemPlace(20, 88, 160, 14), "Uniform"},
+    {Kind::kCheckBox, 104, ItemPlace(10, 118, 180, 14), "Monochromatic"},
+};
+constexpr lm::DialogTemplate kAddNoiseDialog = {5245, "", 270, 140, lm::ResourceList(kAddNoiseItems)};
+
+constexpr lm::DialogItemTemplate kMotionBlurItems[] = {
+    {Kind::kButton, 1, ItemPlace(276, 10, 55, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(276, 34, 55, 18), "Cancel"},
+    {Kind::kCheckBox, 7765, ItemPlace(276, 60, 60, 12), " Preview"},
+    {Kind::kText, 901, ItemPlace(10, 12, 60, 12), "Direction: "},
+    {Kind::kSlider, 7759, ItemPlace(75, 12, 120, 14), ""},
+    {Kind::kEdit, 7760, ItemPlace(200, 10, 40, 16), ""},
+    {Kind::kText, 902, ItemPlace(10, 36, 60, 12), "Distance: "},
+    {Kind::kSlider, 7761, ItemPlace(75, 36, 120, 14), ""},
+    {Kind::kEdit, 7762, ItemPlace(200, 34, 40, 16), ""},
+    {Kind::kText, 903, ItemPlace(10, 60, 60, 12), "Phase: "},
+    {Kind::kSlider, 7763, ItemPlace(75, 60, 120, 14), ""},
+    {Kind::kEdit, 7764, ItemPlace(200, 58, 40, 16), ""},
+    {Kind::kUserDrawn, 7766, ItemPlace(75, 84, 96, 96), ""},
+};
+constexpr lm::DialogTemplate kMotionBlurDialog = {7758, "", 340, 190, lm::ResourceList(kMotionBlurItems)};
+
+constexpr lm::DialogItemTemplate kTraceContourItems[] = {
+    {Kind::kButton, 1, ItemPlace(200, 10, 60, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(200, 34, 60, 18), "Cancel"},
+    {Kind::kCheckBox, 1000, ItemPlace(200, 60, 60, 12), "Preview"},
+    {Kind::kText, 901, ItemPlace(10, 12, 50, 12), "Level"},
+    {Kind::kEdit, 101, ItemPlace(65, 10, 50, 16), ""},
+    {Kind::kSlider, 100, ItemPlace(10, 32, 180, 14), ""},
+    {Kind::kGroupBox, 106, ItemPlace(10, 54, 180, 40), " Edge "},
+    {Kind::kRadio, 104, ItemPlace(20, 70, 70, 14), "Lower"},
+    {Kind::kRadio, 105, ItemPlace(100, 70, 70, 14), "Upper"},
+};
+constexpr lm::DialogTemplate kTraceContourDialog = {5259, "", 270, 104, lm::ResourceList(kTraceContourItems)};
+
+constexpr lm::DialogItemTemplate kEmbossItems[] = {
+    {Kind::kButton, 1, ItemPlace(276, 10, 55, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(276, 34, 55, 18), "Cancel"},
+    {Kind::kCheckBox, 1000, ItemPlace(276, 60, 60, 12), "Preview"},
+    {Kind::kText, 901, ItemPlace(10, 12, 50, 12), "Angle"},
+    {Kind::kSlider, 102, ItemPlace(65, 12, 140, 14), ""},
+    {Kind::kEdit, 103, ItemPlace(210, 10, 50, 16), ""},
+    {Kind::kText, 902, ItemPlace(10, 36, 50, 12), "Height"},
+    {Kind::kSlider, 104, ItemPlace(65, 36, 140, 14), ""},
+    {Kind::kEdit, 105, ItemPlace(210, 34, 50, 16), ""},
+    {Kind::kText, 903, ItemPlace(10, 60, 50, 12), "Amount"},
+    {Kind::kSlider, 100, ItemPlace(65, 60, 140, 14), ""},
+    {Kind::kEdit, 101, ItemPlace(210, 58, 50, 16), ""},
+    {Kind::kUserDrawn, 107, ItemPlace(65, 84, 80, 80), ""},
+};
+constexpr lm::DialogTemplate kEmbossDialog = {5256, "", 340, 174, lm::ResourceList(kEmbossItems)};
+
+constexpr lm::DialogItemTemplate kZoomBlurItems[] = {
+    {Kind::kButton, 1, ItemPlace(276, 10, 55, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(276, 34, 55, 18), "Cancel"},
+    {Kind::kCheckBox, 7789, ItemPlace(276, 60, 60, 12), "Preview"},
+    {Kind::kText, 901, ItemPlace(10, 12, 70, 12), "Span: "},
+    {Kind::kSlider, 7784, ItemPlace(85, 12, 120, 14), ""},
+    {Kind::kEdit, 7783, ItemPlace(210, 10, 50, 16), ""},
+    {Kind::kText, 902, ItemPlace(10, 36, 70, 12), "Zoom In/Out: "},
+    {Kind::kSlider, 7785, ItemPlace(85, 36, 120, 14), ""},
+    {Kind::kEdit, 7786, ItemPlace(210, 34, 50, 16), ""},
+    {Kind::kText, 903, ItemPlace(10, 60, 70, 12), "Smoothness: "},
+    {Kind::kSlider, 7788, ItemPlace(85, 60, 120, 14), ""},
+    {Kind::kEdit, 7787, ItemPlace(210, 58, 50, 16), ""},
+    {Kind::kGroupBox, 7791, ItemPlace(10, 84, 250, 70), "Centering Options "},
+    {Kind::kText, 904, ItemPlace(20, 98, 160, 12), "Offset From Center In Pixels"},
+    {Kind::kText, 905, ItemPlace(20, 116, 60, 12), "Horizontal"},
+    {Kind::kEdit, 7793, ItemPlace(85, 114, 50, 16), ""},
+    {Kind::kText, 906, ItemPlace(20, 134, 60, 12), "Vertical"},
+    {Kind::kEdit, 7794, ItemPlace(85, 132, 50, 16), ""},
+    {Kind::kGroupBox, 7792, ItemPlace(150, 98, 100, 52), "Center In "},
+    {Kind::kRadio, 7795, ItemPlace(160, 112, 80, 14), "Image"},
+    {Kind::kRadio, 7796, ItemPlace(160, 130, 80, 14), "Selection"},
+};
+constexpr lm::DialogTemplate kZoomBlurDialog = {7782, "", 340, 164, lm::ResourceList(kZoomBlurItems)};
+
+constexpr lm::DialogItemTemplate kRadialBlurItems[] = {
+    {Kind::kButton, 1, ItemPlace(276, 10, 55, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(276, 34, 55, 18), "Cancel"},
+    {Kind::kCheckBox, 7770, ItemPlace(276, 60, 60, 12), "Preview"},
+    {Kind::kText, 901, ItemPlace(10, 12, 40, 12), "Spin: "},
+    {Kind::kSlider, 7768, ItemPlace(55, 12, 150, 14), ""},
+    {Kind::kEdit, 7769, ItemPlace(210, 10, 50, 16), ""},
+    {Kind::kUserDrawn, 7774, ItemPlace(10, 34, 60, 60), ""},
+    {Kind::kGroupBox, 7775, ItemPlace(80, 34, 180, 30), "Quality "},
+    {Kind::kRadio, 7771, ItemPlace(88, 46, 55, 14), "Draft"},
+    {Kind::kRadio, 7772, ItemPlace(145, 46, 55, 14), "Good"},
+    {Kind::kRadio, 7773, ItemPlace(202, 46, 55, 14), "Best"},
+    {Kind::kGroupBox, 7776, ItemPlace(10, 100, 250, 70), "Centering Options "},
+    {Kind::kText, 904, ItemPlace(20, 114, 160, 12), "Offset From Center In Pixels"},
+    {Kind::kText, 905, ItemPlace(20, 132, 60, 12), "Horizontal"},
+    {Kind::kEdit, 7778, ItemPlace(85, 130, 50, 16), ""},
+    {Kind::kText, 906, ItemPlace(20, 150, 60, 12), "Vertical"},
+    {Kind::kEdit, 7779, ItemPlace(85, 148, 50, 16), ""},
+    {Kind::kGroupBox, 7777, ItemPlace(150, 114, 100, 52), "Center In "},
+    {Kind::kRadio, 7780, ItemPlace(160, 128, 80, 14), "Image"},
+    {Kind::kRadio, 7781, ItemPlace(160, 146, 80, 14), "Selection"},
+};
+constexpr lm::DialogTemplate kRadialBlurDialog = {7767, "", 340, 180, lm::ResourceList(kRadialBlurItems)};
+
 constexpr size_t kPiplCount = 52;
 // The PiPL bytes, built when the module is loaded, before the host reads them.
 std::array<std::vector<uint8_t>, kPiplCount> gPiplBytes;
-constexpr size_t kDialogCount = 5;
+constexpr size_t kDialogCount = 11;
 constexpr size_t kMarkerCount = 3;
 lm::BlobResource gBlobs[kPiplCount + kDialogCount + kMarkerCount];
 std::array<std::vector<uint8_t>, kMarkerCount> gMarkers;
@@ -156,6 +278,12 @@ std::array<std::vector<uint8_t>, kMarkerCount> gMarkers;
   gBlobs[kPiplCount + 2] = lm::DialogBlob(kThresholdDialog);
   gBlobs[kPiplCount + 3] = lm::DialogBlob(kHistogramDialog);
   gBlobs[kPiplCount + 4] = lm::DialogBlob(kLevelsDialog);
+  gBlobs[kPiplCount + 5] = lm::DialogBlob(kAddNoiseDialog);
+  gBlobs[kPiplCount + 6] = lm::DialogBlob(kMotionBlurDialog);
+  gBlobs[kPiplCount + 7] = lm::DialogBlob(kTraceContourDialog);
+  gBlobs[kPiplCount + 8] = lm::DialogBlob(kEmbossDialog);
+  gBlobs[kPiplCount + 9] = lm::DialogBlob(kZoomBlurDialog);
+  gBlobs[kPiplCount + 10] = lm::DialogBlob(kRadialBlurDialog);
   // Levels' slider markers: black point, white point, gamma.
   for (size_t i = 0; i < kMarkerCount; ++i) {
     gMarkers[i] = lm::pixelfx::MarkerBitmap(i);

@@ -13,7 +13,6 @@
 #include "histogram_graph.h"
 #include "mattekit/matte.h"
 #include "pixelkit/pixel_rows.h"
-#include "platform/cursors.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/pixel_ops_service.h"
 #include "shell/dialog_table.h"
@@ -293,9 +292,7 @@ bool PressThresholdGraph(ThresholdDialog& dialog, DialogWindow* window, int32_t 
 
 bool ThresholdGraphCursor(ThresholdDialog&, DialogWindow*, int32_t item, uint32_t code) {
   if (item != kGraph) return false;
-  platform::SetCursor(code == TM_DIALOG_MOUSE_ENTER
-                          ? platform::LoadCursorA(ModuleInstance, platform::MAKEINTRESOURCEA(kHistogramCursor))
-                          : platform::LoadCursorA(nullptr, platform::MAKEINTRESOURCEA(platform::IDC_ARROW)));
+  SetItemCursor(code == TM_DIALOG_MOUSE_ENTER ? kHistogramCursor : 0);
   return true;
 }
 

@@ -44,6 +44,12 @@
 //   SharpenMore    -1 -1 -1 / -1 9 -1 / -1 -1 -1,   d = 1  (four times Sharpen's push)
 //   SharpenEdges   Sharpen where the 3 x 3 neighbourhood spans at least
 //                  kSharpenEdgeContrast levels (max - min), the pixel unchanged elsewhere
+//
+// Emboss compares each source pixel p with two neighbours, the bytes at
+// p + offsetA and p + offsetB (signed byte offsets from p; the caller
+// supplies them), and writes
+//   clamp(128 + trunc(amount x (2 p - p[offsetA] - p[offsetB]) / 100), 0, 255)
+// so a flat area is 128 and amount is a per cent of the raw differences.
 #pragma once
 
 #include <cstdint>
@@ -84,6 +90,11 @@ struct PixelOpsService {
   PixelNeighbourhood Sharpen;
   PixelNeighbourhood SharpenEdges;
   PixelNeighbourhood SharpenMore;
+  // (rows, columns, source, its row bytes, destination, its row bytes,
+  //  offsetA, offsetB, amount): the emboss above.
+  void (*EmbossPixels)(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
+                       uint8_t* destination, int32_t destinationRowBytes, int32_t offsetA, int32_t offsetB,
+                       int16_t amount);
 
   // Composes colours over white by their transparency a (0 clear, 255
   // opaque): 255 - a + a x c / 255, truncated.

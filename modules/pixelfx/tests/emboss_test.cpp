@@ -1,0 +1,103 @@
+// Emboss: the neighbours its angle and height choose, the host kernel's
+// formula on grey planes, the one grey that scales every colour, and the
+// values it refuses.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "pixelfx_fixture.h"
+
+namespace lm::pixelfx {
+namespace {
+
+constexpr int32_t kEmboss = 16420;
+
+uint8_t Ripple(int p, int r, int c) { return uint8_t((p * 41 + r * 23 + c * 19 + r * c * 5) % 256); }
+
+class EmbossTest : public PixelfxTest {
+ protected:
+  EmbossTest() {
+    ImageDoc& first = NewImage(kModeGray, 2, 2, false, Ripple);
+    EXPECT_EQ(Run(kEmboss, first).result, 0);  // the settings block exists from now on
+  }
+  int16_t Set(double angle, double height, int32_t amount) {
+    uint8_t block[24] = {};
+    std::memcpy(block, &angle, 8);
+    std::memcpy(block + 8, &height, 8);
+    std::memcpy(block + 16, &amount, 4);
+    return filters().SetParameterBlock({kModuleCode, kEmboss}, block, 24);
+  }
+};
+
+TEST_F(EmbossTest, GreyPlanesFollowTheKernelWithTheChosenNeighbours) {
+  struct Case {
+    double angle, height;
+    int32_t amount;
+    int rowsDownA, columnsLeftA, rowsDownB, columnsLeftB;
+  };
+  const Case cases[] = {
+      {0, 1, 100, 0, 0, 0, 1},   // near 0: A is the pixel itself
+      {0, 2, 100, 0, 1, 0, 1},   // both one to the left
+      {90, 4, 60, 2, 0, 2, 0},   // the cosine just below 0 rounds to no column
+      {45, 3, 250, 1, 1, 1, 1},  // one down and one left each
+      {180, 5, 100, 0, -2, 0, -3},
+  };
+  constexpr int kRows = 40, kColumns = 37;
+  for (const Case& c : cases) {
+    ASSERT_EQ(Set(c.angle, c.height, c.amount), 0);
+    ImageDoc& image = NewImage(kModeGray, kRows, kColumns, false, Ripple);
+    const std::vector<uint8_t> in = Plane(image, 0);
+    ASSERT_EQ(Run(kEmboss, image).result, 0);
+    auto at = [&](int r, int col) {
+      return int(in[size_t(std::clamp(r, 0, kRows - 1) * kColumns + std::clamp(col, 0, kColumns - 1))]);
+    };
+    std::vector<uint8_t> expected(in.size());
+    for (int r = 0; r < kRows; ++r)
+      for (int col = 0; col < kColumns; ++col) {
+        const int d =
+            2 * at(r, col) - at(r + c.rowsDownA, col - c.columnsLeftA) - at(r + c.rowsDownB, col - c.columnsLeftB);
+        expected[size_t(r * kColumns + col)] = uint8_t(std::clamp(128 + c.amount * d / 100, 0, 255));
+      }
+    EXPECT_EQ(Plane(image, 0), expected) << "angle " << c.angle << " height " << c.height;
+  }
+}
+
+TEST_F(EmbossTest, ColoursAreScaledByOneGreyAndTransparencyStays) {
+  ASSERT_EQ(Set(30, 3, 200), 0);
+  ImageDoc& image = NewImage(kModeRGB, 24, 21, true, [](int p, int r, int c) {
+    return p == 3 ? uint8_t(r * 10) : uint8_t((c / 5 + r / 6) % 2 ? 255 - p * 40 : 30 + p * 20);
+  });
+  std::vector<std::vector<uint8_t>> before;
+  for (int p = 0; p < 4; ++p) before.push_back(Plane(image, p));
+  ASSERT_EQ(Run(kEmboss, image).result, 0);
+  std::vector<std::vector<uint8_t>> after;
+  for (int p = 0; p < 4; ++p) after.push_back(Plane(image, p));
+  EXPECT_EQ(after[3], before[3]);
+  int changed = 0;
+  for (size_t i = 0; i < before[0].size(); ++i) {
+    bool one = false;
+    for (int e = 0; e < 256 && !one; ++e)
+      one = after[0][i] == before[0][i] * e / 255 && after[1][i] == before[1][i] * e / 255 &&
+            after[2][i] == before[2][i] * e / 255;
+    EXPECT_TRUE(one) << "pixel " << i;
+    changed += after[0][i] != before[0][i] ? 1 : 0;
+  }
+  EXPECT_GT(changed, 0);
+}
+
+TEST_F(EmbossTest, OutOfRangeValuesAreRefused) {
+  ASSERT_EQ(Set(10, 3, 50), 0);
+  const auto* s = static_cast<const uint8_t*>(filters().Parameters({kModuleCode, kEmboss}));
+  for (const auto& [angle, height, amount] :
+       {std::tuple{361.0, 2.0, 100}, std::tuple{-1.0, 2.0, 100}, std::tuple{0.0, 0.5, 100}, std::tuple{0.0, 33.0, 100},
+        std::tuple{0.0, 2.0, 0}, std::tuple{0.0, 2.0, 501}}) {
+    EXPECT_NE(Set(angle, height, amount), 0) << angle << " " << height << " " << amount;
+    double stored = 0;
+    std::memcpy(&stored, s, 8);
+    EXPECT_EQ(stored, 10.0);
+  }
+}
+
+}  // namespace
+}  // namespace lm::pixelfx

@@ -1,0 +1,111 @@
+// Radial Blur: its arc for the image's reach, the pixels that keep their
+// value, samples outside the image, selector 29's quality and the values it
+// refuses.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "pixelfx_fixture.h"
+#include "sdk/services/action_service.h"
+
+namespace lm::pixelfx {
+namespace {
+
+constexpr int32_t kRadialBlur = 18249;
+
+uint8_t Weave(int p, int r, int c) { return uint8_t((p * 59 + r * 31 + c * 7 + r * c * 3) % 256); }
+
+class RadialBlurTest : public PixelfxTest {
+ protected:
+  RadialBlurTest() {
+    ImageDoc& first = NewImage(kModeGray, 2, 2, false, Weave);
+    EXPECT_EQ(Run(kRadialBlur, first).result, 0);  // the settings block exists from now on
+  }
+  int16_t Set(int32_t spin, int32_t quality, int32_t offsetH = 0, int32_t offsetV = 0) {
+    const int32_t words[10] = {0, spin, 0, 0, 0, 0, offsetH, offsetV, 1, quality};
+    return filters().SetParameterBlock({kModuleCode, kRadialBlur}, words, 40);
+  }
+  const int32_t* Settings() { return static_cast<const int32_t*>(filters().Parameters({kModuleCode, kRadialBlur})); }
+};
+
+TEST_F(RadialBlurTest, TheArcFollowsTheReachAndTheQuality) {
+  struct Case {
+    int32_t spin, quality, arcSamples;
+  };
+  // 480 x 640: the farthest corner is 400 from the centre (240, 320); isqrt(400) = 20.
+  for (const Case& c : {Case{15, 1, 17}, Case{15, 2, 43}, Case{15, 4, 85}, Case{15, 3, 85}, Case{100, 1, 106}}) {
+    ASSERT_EQ(Set(c.spin, c.quality), 0);
+    ImageDoc& image = NewImage(kModeGray, 480, 640, false, Weave);
+    const std::vector<uint8_t> before = Plane(image, 0);
+    ASSERT_EQ(Run(kRadialBlur, image).result, 0);
+    float reach = 0;
+    std::memcpy(&reach, &Settings()[2], 4);
+    EXPECT_EQ(reach, 400.0f);
+    EXPECT_EQ(Settings()[3], c.arcSamples) << c.spin << " " << c.quality;
+    const std::vector<uint8_t> after = Plane(image, 0);
+    EXPECT_EQ(after[size_t(240 * 640 + 320)], before[size_t(240 * 640 + 320)]);  // the centre keeps its value
+    EXPECT_NE(after, before);
+  }
+}
+
+TEST_F(RadialBlurTest, SamplesOutsideTheImageAreLeftOut) {
+  // A flat image stays flat: no sample outside it counts, at any spin or
+  // centre, and a tiny or a thin image reads nothing outside it (the
+  // sanitizer's part).
+  for (const auto& [spin, offsetH] : {std::pair{100, 0}, std::pair{60, 1000}, std::pair{10, -1000}}) {
+    ASSERT_EQ(Set(spin, 4, offsetH, 7), 0);
+    for (const auto& [rows, columns] : {std::pair{1, 1}, std::pair{1, 4000}, std::pair{37, 61}}) {
+      ImageDoc& flat = NewImage(kModeGray, rows, columns, false, [](int, int, int) { return uint8_t(77); });
+      ASSERT_EQ(Run(kRadialBlur, flat).result, 0);
+      // 0 only where no sample at all fell inside the image.
+      const std::vector<uint8_t> out = Plane(flat, 0);
+      EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](uint8_t v) { return v == 77 || v == 0; }))
+          << spin << " " << columns;
+      EXPECT_GT(std::count(out.begin(), out.end(), 77), 0) << spin << " " << columns;
+    }
+  }
+}
+
+TEST_F(RadialBlurTest, ItsActionDescriptorNamesTheQuality) {
+  ActionService& actions = *host().services().action;
+  for (const auto& [quality, named] : {std::pair{4, 0x8AF9u}, std::pair{1, 0x8AF7u}, std::pair{2, 0x8AF8u}}) {
+    ActionWriter* writer = actions.NewWriter();
+    actions.PutInteger(writer, 0x899F, 10);
+    actions.PutInteger(writer, 0x89A9, quality);
+    ActionDescriptor* in = nullptr;
+    actions.CloseWriter(0, writer, &in);
+    std::unique_ptr<ActionDescriptor> out;
+    ASSERT_EQ(filters().ConvertDescriptor({kModuleCode, kRadialBlur}, *in, &out), 0);
+    actions.DisposeDescriptor(in);
+    ActionReader* reader = actions.OpenReader(out.get(), nullptr);
+    uint32_t key = 0, type = 0, value = 0;
+    ASSERT_TRUE(actions.GetNextKey(reader, &key, &type));
+    ASSERT_TRUE(actions.GetNextKey(reader, &key, &type));
+    EXPECT_EQ(type, kTypeEnumerated);
+    actions.ReadEnumerated(reader, &value);
+    EXPECT_EQ(value, named) << quality;
+    actions.CloseReader(0, reader);
+  }
+  ActionWriter* writer = actions.NewWriter();
+  actions.PutInteger(writer, 0x4242, 1);
+  ActionDescriptor* unlisted = nullptr;
+  actions.CloseWriter(0, writer, &unlisted);
+  std::unique_ptr<ActionDescriptor> out;
+  EXPECT_EQ(filters().ConvertDescriptor({kModuleCode, kRadialBlur}, *unlisted, &out), -1);
+  EXPECT_EQ(out, nullptr);
+  actions.DisposeDescriptor(unlisted);
+}
+
+TEST_F(RadialBlurTest, OutOfRangeValuesAreRefused) {
+  ASSERT_EQ(Set(20, 2), 0);
+  for (const auto& [spin, offsetH, offsetV] :
+       {std::tuple{0, 0, 0}, std::tuple{101, 0, 0}, std::tuple{20, 1001, 0}, std::tuple{20, 0, -1001}}) {
+    EXPECT_NE(Set(spin, 2, offsetH, offsetV), 0) << spin << " " << offsetH << " " << offsetV;
+    EXPECT_EQ(Settings()[0], 20);
+  }
+}
+
+}  // namespace
+}  // namespace lm::pixelfx
