@@ -13,7 +13,10 @@
 # the batches). -DLUMARO_UNITY_BUILD=OFF builds file by file, which is how a
 # name clash across files is ruled out when one is suspected.
 option(LUMARO_UNITY_BUILD "Compile each target's sources in batches" ON)
-set(LUMARO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+# Batches of 32 cost a quarter less compile time than batches of 8 (the
+# shared headers and their template instances are compiled once per batch);
+# larger ones gain little and make an edit recompile more.
+set(LUMARO_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per unity batch")
 if(LUMARO_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${LUMARO_UNITY_BATCH_SIZE})
@@ -28,9 +31,7 @@ endif()
 # build has the last word). A target leaves this list once its batches compile.
 # - pixelfx_engine: its filters each name their dialog procedure DialogProc,
 #   which hides the SDK's DialogProc type from the file after them.
-# - platform_test: the control tests share fixture names (Note, gNotes,
-#   Parent, Canvas) with different members.
-set(LUMARO_UNITY_PENDING pixelfx_engine platform_test)
+set(LUMARO_UNITY_PENDING pixelfx_engine)
 
 function(_lumaro_unity_opt_outs)
   foreach(target ${LUMARO_UNITY_PENDING})

@@ -91,6 +91,12 @@ endfunction()
 function(lumaro_add_executable name)
   add_executable(${name} ${ARGN})
   lumaro_target_defaults(${name} VISIBLE)
+  if(LUMARO_SANITIZE)
+    # The sanitizers' data holds a pointer for every checked spot; in a
+    # position-independent program each one is relocated at every start,
+    # which the command-line tests pay for on each of their runs.
+    target_link_options(${name} PRIVATE -no-pie)
+  endif()
 endfunction()
 
 # The two makers of the libraries' precompiled headers.

@@ -63,8 +63,8 @@ class UiPanelsTest : public ::testing::Test {
   int16_t probe_ = -1;
 };
 
-constexpr uint32_t kBlack = 0x000000;
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kBlackWord = 0x000000;
+constexpr uint32_t kWhiteWord = 0xFFFFFF;
 
 TEST_F(UiPanelsTest, APaletteGridIsDescribedDrawnAndClickedCellByCell) {
   // 152 x 52 holds six 24-unit columns and two rows: all twelve cells show.
@@ -96,14 +96,14 @@ TEST_F(UiPanelsTest, APaletteGridIsDescribedDrawnAndClickedCellByCell) {
     const RECT rect = Cell(grid, cell);
     EXPECT_EQ(Pixel(grid, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2), dialogprobe::SwatchColour(cell))
         << cell;
-    EXPECT_EQ(Pixel(grid, rect.left, rect.top), kWhite) << cell;
+    EXPECT_EQ(Pixel(grid, rect.left, rect.top), kWhiteWord) << cell;
   }
 
   // The palette stays open while the user goes on: clicks reach the grid
   // outside any dialog and during one.
   ui().script().ClickCell(kGrid, 8);
   ui().script().RunPending();
-  EXPECT_EQ(Pixel(grid, eighth.left, eighth.top), kBlack);
+  EXPECT_EQ(Pixel(grid, eighth.left, eighth.top), kBlackWord);
   ui().script().ClickCell(kGrid, 3).PressItem(dialogprobe::kOk);
   EXPECT_EQ(fixture_.Send(probe_, dialogprobe::kRunOptions, nullptr), 1);
   log = TakeEvents();
@@ -111,8 +111,8 @@ TEST_F(UiPanelsTest, APaletteGridIsDescribedDrawnAndClickedCellByCell) {
                                               lm::GM_GRID_HIGHLIGHT, lm::GM_GRID_CHOSEN}));
   EXPECT_EQ(log.items, (std::vector<int32_t>{8, 8, 8, 3, 3}));
   const RECT third = Cell(grid, 3);
-  EXPECT_EQ(Pixel(grid, eighth.left, eighth.top), kWhite);
-  EXPECT_EQ(Pixel(grid, third.left, third.top), kBlack);
+  EXPECT_EQ(Pixel(grid, eighth.left, eighth.top), kWhiteWord);
+  EXPECT_EQ(Pixel(grid, third.left, third.top), kBlackWord);
   EXPECT_EQ(Pixel(grid, (third.left + third.right) / 2, (third.top + third.bottom) / 2), dialogprobe::SwatchColour(3));
 
   // A cell that is not there is no click.

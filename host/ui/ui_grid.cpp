@@ -23,18 +23,18 @@ using namespace platform;
 
 // The grid being created: its first messages arrive before CreateWindowExA
 // has answered its handle.
-GridPane* gBinding = nullptr;
+GridPane* gGridBinding = nullptr;
 
-Panels* gBindingOwner = nullptr;
+Panels* gGridBindingOwner = nullptr;
 
 LRESULT GridClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Panels* panels = Panels::Owning(window);
   GridPane* grid = panels != nullptr ? panels->Grid(window) : nullptr;
-  if (grid == nullptr && gBinding != nullptr) {
-    grid = gBinding;
-    panels = gBindingOwner;
+  if (grid == nullptr && gGridBinding != nullptr) {
+    grid = gGridBinding;
+    panels = gGridBindingOwner;
     grid->window = window;
-    gBinding = nullptr;
+    gGridBinding = nullptr;
   }
   if (grid == nullptr) return DefWindowProcA(window, message, wParam, lParam);
   const LRESULT answer = panels->CallGrid(*grid, message, wParam, lParam);
@@ -100,13 +100,13 @@ GridPane* Panels::MakeGrid(HWND parent, PanelProc proc, int32_t id, const RECT& 
   made->ownerTool = host_.tools().caller();
   GridPane* grid = made.get();
   grids_.push_back(std::move(made));
-  gBinding = grid;
-  gBindingOwner = this;
+  gGridBinding = grid;
+  gGridBindingOwner = this;
   const DWORD style = (parent != nullptr ? WS_CHILD : WS_POPUP) | WS_VISIBLE;
   const HWND window =
       CreateWindowExA(0, kGridClassName, "", style, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                       parent, reinterpret_cast<HMENU>(uintptr_t(uint16_t(id))), nullptr, nullptr);
-  gBinding = nullptr;
+  gGridBinding = nullptr;
   if (window == nullptr || Grid(window) != grid) {
     std::erase_if(grids_, [grid](const auto& candidate) { return candidate.get() == grid; });
     return nullptr;

@@ -25,9 +25,9 @@ constexpr const char* kPanelClass = "LumaroPanel";
 constexpr const char* kContentClass = "LumaroPanelContent";
 
 // The panel whose content window is being created.
-Panel* gBinding = nullptr;
+Panel* gPanelBinding = nullptr;
 
-Panels* gBindingOwner = nullptr;
+Panels* gPanelBindingOwner = nullptr;
 
 std::vector<Panels*>& Registry() {
   static std::vector<Panels*> live;
@@ -38,11 +38,11 @@ LRESULT ContentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Panels* panels = Panels::Owning(window);
   Panel* panel = panels != nullptr ? panels->Find(window) : nullptr;
   if (panel != nullptr && panel->content != window) panel = nullptr;
-  if (panel == nullptr && gBinding != nullptr) {
-    panel = gBinding;
-    panels = gBindingOwner;
+  if (panel == nullptr && gPanelBinding != nullptr) {
+    panel = gPanelBinding;
+    panels = gPanelBindingOwner;
     panel->content = window;
-    gBinding = nullptr;
+    gPanelBinding = nullptr;
   }
   if (panel == nullptr || panel->proc == nullptr) return DefWindowProcA(window, message, wParam, lParam);
   return panels->CallPanel(*panel, window, message, wParam, lParam);
@@ -98,14 +98,14 @@ Panel* Panels::Open(PanelProc proc, int16_t left, int16_t top, bool modal, bool 
   order_.push_back(panel);
   panel->window =
       CreateWindowExA(0, kPanelClass, "", WS_POPUP | WS_VISIBLE, left, top, 1, 1, nullptr, nullptr, nullptr, nullptr);
-  gBinding = panel;
-  gBindingOwner = this;
+  gPanelBinding = panel;
+  gPanelBindingOwner = this;
   if (panel->window != nullptr) {
     // It carries the module's procedure and shows nothing: what the module
     // builds goes into the panel window, beside it.
     CreateWindowExA(0, kContentClass, "", WS_CHILD, 0, 0, 1, 1, panel->window, nullptr, nullptr, nullptr);
   }
-  gBinding = nullptr;
+  gPanelBinding = nullptr;
   if (panel->content == nullptr) {
     Forget(panel);
     return nullptr;

@@ -43,7 +43,7 @@ struct Pane {
 
 // The page being created: its first messages arrive before CreateWindowExA
 // has answered its handle.
-TabPage* gBinding = nullptr;
+TabPage* gTabBinding = nullptr;
 
 Pane* PaneOf(HWND pane) {
   if (pane == nullptr || !IsWindow(pane)) return nullptr;
@@ -83,10 +83,10 @@ LRESULT CallPage(const TabPage& page, HWND window, UINT message, WPARAM wParam, 
 
 LRESULT PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (TabPage* page = PageOf(window)) return CallPage(*page, window, message, wParam, lParam);
-  if (gBinding != nullptr) {
-    gBinding->window = window;
-    TabPage* page = gBinding;
-    gBinding = nullptr;
+  if (gTabBinding != nullptr) {
+    gTabBinding->window = window;
+    TabPage* page = gTabBinding;
+    gTabBinding = nullptr;
     return CallPage(*page, window, message, wParam, lParam);
   }
   return DefWindowProcA(window, message, wParam, lParam);
@@ -195,11 +195,11 @@ PanelWindow AddTabPage(PanelWindow paneWindow, const TabPageRecord* record, cons
   page.ownerTool = host->tools().caller();
   const RECT area = PageArea(paneWindow);
   const bool first = pane->pages.empty();
-  gBinding = &page;
+  gTabBinding = &page;
   const HWND window =
       CreateWindowExA(0, kPageClass, "", WS_CHILD | (first ? WS_VISIBLE : 0), area.left, area.top,
                       area.right - area.left, area.bottom - area.top, paneWindow, nullptr, nullptr, nullptr);
-  gBinding = nullptr;
+  gTabBinding = nullptr;
   if (window == nullptr) return nullptr;
   page.window = window;
   pane->pages.push_back(page);

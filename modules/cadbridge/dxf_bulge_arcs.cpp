@@ -6,6 +6,7 @@
 #include "dxf_entities.h"
 #include "dxf_geometry.h"
 #include "dxf_state.h"
+#include "sdk/draw_port.h"
 #include "sdk/fixed.h"
 #include "sdk/path_records.h"
 #include "shell/module_globals.h"
@@ -18,10 +19,6 @@ constexpr double kTwoPi = 6.2831853072;
 constexpr double kDegreesPerRadian = 57.295779513082;
 constexpr double kTiny = 0.0001;
 constexpr int16_t kKindBezier = 10;
-
-struct DoublePoint {
-  double h = 0, v = 0;
-};
 
 DoublePoint ToDoubles(const FixedPoint& p) { return {FixedToDouble(p.h), FixedToDouble(p.v)}; }
 

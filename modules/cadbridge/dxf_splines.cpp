@@ -106,15 +106,15 @@ int16_t ReadSplineGroups(SplineGroups* g) {
   });
 }
 
-using Point2 = std::array<double, 2>;
+using SplinePoint = std::array<double, 2>;
 
 // Boehm's insertion of knot u into the curve of degree p.
-void InsertKnot(std::vector<double>* knots, std::vector<Point2>* points, int p, double u) {
+void InsertKnot(std::vector<double>* knots, std::vector<SplinePoint>* points, int p, double u) {
   std::vector<double>& k = *knots;
-  std::vector<Point2>& P = *points;
+  std::vector<SplinePoint>& P = *points;
   size_t span = size_t(p);
   while (span + 1 < P.size() && k[span + 1] <= u) ++span;
-  std::vector<Point2> Q(P.size() + 1);
+  std::vector<SplinePoint> Q(P.size() + 1);
   for (size_t i = 0; i < Q.size(); ++i) {
     if (i + size_t(p) <= span) {
       Q[i] = P[i];
@@ -131,9 +131,9 @@ void InsertKnot(std::vector<double>* knots, std::vector<Point2>* points, int p, 
 
 // The cubic segments of a clamped B-spline of degree 1 to 3: every inner
 // knot inserted up to the degree, each span's points raised to a cubic.
-std::vector<Point2> ClampedToCubics(std::vector<double> knots, std::vector<Point2> points, int p) {
+std::vector<SplinePoint> ClampedToCubics(std::vector<double> knots, std::vector<SplinePoint> points, int p) {
   const size_t n = points.size();
-  std::vector<Point2> out;
+  std::vector<SplinePoint> out;
   if (p < 1 || p > 3 || knots.size() != n + size_t(p) + 1) return out;
   const double first = knots[size_t(p)], last = knots[n];
   for (size_t i = size_t(p) + 1; i < knots.size() && knots[i] < last; ++i) {
@@ -143,11 +143,11 @@ std::vector<Point2> ClampedToCubics(std::vector<double> knots, std::vector<Point
     for (; multiplicity < p; ++multiplicity) InsertKnot(&knots, &points, p, u);
     while (i + 1 < knots.size() && knots[i + 1] == u) ++i;
   }
-  const auto lerp = [](const Point2& a, const Point2& b, double t) {
-    return Point2{a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t};
+  const auto lerp = [](const SplinePoint& a, const SplinePoint& b, double t) {
+    return SplinePoint{a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t};
   };
   for (size_t i = 0; i + size_t(p) < points.size(); i += size_t(p)) {
-    const Point2* s = &points[i];
+    const SplinePoint* s = &points[i];
     if (p == 3) out.insert(out.end(), {s[0], s[1], s[2], s[3]});
     if (p == 2) out.insert(out.end(), {s[0], lerp(s[0], s[1], 2.0 / 3), lerp(s[2], s[1], 2.0 / 3), s[2]});
     if (p == 1) out.insert(out.end(), {s[0], lerp(s[0], s[1], 1.0 / 3), lerp(s[0], s[1], 2.0 / 3), s[1]});
@@ -157,10 +157,11 @@ std::vector<Point2> ClampedToCubics(std::vector<double> knots, std::vector<Point
 
 // A smooth curve through the fit points, each tangent parallel to the chord
 // of its neighbours.
-std::vector<Point2> ThroughFitPoints(const std::vector<Point2>& q) {
-  std::vector<Point2> out;
+std::vector<SplinePoint> ThroughFitPoints(const std::vector<SplinePoint>& q) {
+  std::vector<SplinePoint> out;
   for (size_t i = 0; i + 1 < q.size(); ++i) {
-    const Point2 &a = q[i], &b = q[i + 1], &before = q[i == 0 ? 0 : i - 1], &after = q[std::min(i + 2, q.size() - 1)];
+    const SplinePoint &a = q[i], &b = q[i + 1], &before = q[i == 0 ? 0 : i - 1],
+                      &after = q[std::min(i + 2, q.size() - 1)];
     out.insert(out.end(), {a,
                            {a[0] + (b[0] - before[0]) / 6, a[1] + (b[1] - before[1]) / 6},
                            {b[0] - (after[0] - a[0]) / 6, b[1] - (after[1] - a[1]) / 6},
@@ -178,16 +179,16 @@ int16_t ReadSplineEntity(ObjectRef* out, const BlockMatrix* transform) {
   g.own.lineType = Import().currentLineType;
   if (const int16_t status = ReadSplineGroups(&g); status != kStatusOk) return FailImport(status);
   const auto flat = [&g](const std::vector<std::array<double, 3>>& points) {
-    std::vector<Point2> out;
+    std::vector<SplinePoint> out;
     for (const auto& p : points) out.push_back({p[0], p[1]});
     return out;
   };
-  std::vector<Point2> curve =
+  std::vector<SplinePoint> curve =
       g.control.size() >= 2 ? ClampedToCubics(g.knots, flat(g.control), g.degree) : ThroughFitPoints(flat(g.fit));
   if (curve.empty() && g.control.size() >= 2) curve = ThroughFitPoints(flat(g.control));
   if (curve.empty()) return kStatusOk;
   std::vector<FixedPoint> path;
-  for (const Point2& p : curve) {
+  for (const SplinePoint& p : curve) {
     double at[3] = {p[0], p[1], 0};
     if (transform != nullptr) ApplyBlockMatrix(*transform, at);
     path.push_back(DrawingToDocument(at));

@@ -17,7 +17,7 @@ namespace {
 using namespace platform;
 
 constexpr size_t kFileHeaderSize = 14;
-constexpr uint32_t kInfoSize = 40;
+constexpr uint32_t kInfoHeaderSize = 40;
 constexpr uint32_t kCoreSize = 12;
 constexpr int64_t kLargestSide = 32767;
 
@@ -50,10 +50,10 @@ bool Dib::Read(const std::vector<uint8_t>& file, std::string& problem) {
   const uint8_t* info = file.data() + infoAt;
   const uint32_t headerSize = LoadLE32(info);
   const bool core = headerSize == kCoreSize;
-  if (!core && headerSize < kInfoSize) return Refuse(problem, "the header is of no known form");
+  if (!core && headerSize < kInfoHeaderSize) return Refuse(problem, "the header is of no known form");
   if (infoAt + headerSize > fileSize) return Refuse(problem, "the file ends inside its header");
   BITMAPINFOHEADER header{};
-  header.biSize = kInfoSize;
+  header.biSize = kInfoHeaderSize;
   if (core) {
     header.biWidth = LoadLE16(info + 4);
     header.biHeight = int16_t(LoadLE16(info + 6));

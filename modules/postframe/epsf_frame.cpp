@@ -18,8 +18,8 @@
 #include "sdk/services/paint_suites.h"
 #include "sdk/suite_broker.h"
 #include "sdk/tool_string.h"
-#include "shell/message_table.h"
 #include "shell/file_request.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::postframe {

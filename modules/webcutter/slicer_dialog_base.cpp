@@ -8,12 +8,12 @@
 #include "sdk/sdk.h"
 #include "shell/module_globals.h"
 #include "slice_record.h"
+#include "slicer_dialog_templates.h"
 
 namespace lm::webcutter {
 
 namespace {
 
-constexpr int32_t kItemQualityLabel = 24835;
 constexpr int32_t kItemQuality = 2050;
 constexpr int32_t kSlicerDialogBaseFormatGif = 3;
 

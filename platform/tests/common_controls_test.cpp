@@ -8,32 +8,31 @@
 #include "platform/gdi.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
+#include "test_colors.h"
 
 namespace platform {
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kKey = RGB(255, 0, 255);
 
-struct Note {
+struct ControlNote {
   UINT id;
   UINT code;
   int item;
 };
-std::vector<Note> gNotes;
+std::vector<ControlNote> gControlNotes;
 LRESULT gDropDownAnswer = TBDDRET_DEFAULT;
 LRESULT gSelChangingAnswer = 0;
 
-LRESULT Parent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND) gNotes.push_back({LOWORD(wParam), WM_COMMAND, 0});
+LRESULT ControlParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) gControlNotes.push_back({LOWORD(wParam), WM_COMMAND, 0});
   if (message == WM_NOTIFY) {
     auto* header = reinterpret_cast<NMHDR*>(lParam);
     if (header->code == TBN_DROPDOWN) {
-      gNotes.push_back({UINT(header->idFrom), header->code, reinterpret_cast<NMTOOLBARA*>(lParam)->iItem});
+      gControlNotes.push_back({UINT(header->idFrom), header->code, reinterpret_cast<NMTOOLBARA*>(lParam)->iItem});
       return gDropDownAnswer;
     }
-    gNotes.push_back({UINT(header->idFrom), header->code, 0});
+    gControlNotes.push_back({UINT(header->idFrom), header->code, 0});
     if (header->code == TCN_SELCHANGING) return gSelChangingAnswer;
     return 0;
   }
@@ -64,11 +63,11 @@ class CommonControlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetUserState();
-    gNotes.clear();
+    gControlNotes.clear();
     gDropDownAnswer = TBDDRET_DEFAULT;
     gSelChangingAnswer = 0;
     WNDCLASSA wc{};
-    wc.lpfnWndProc = Parent;
+    wc.lpfnWndProc = ControlParent;
     wc.lpszClassName = "PALETTEWIN";
     RegisterClassA(&wc);
     parent = CreateWindowExA(0, "PALETTEWIN", "", WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
@@ -163,16 +162,16 @@ TEST_F(CommonControlsTest, ToolbarButtonsClickCheckAndDropDown) {
   Click(bar, r.right - 3, 5);
   gDropDownAnswer = TBDDRET_TREATPRESSED;
   Click(bar, r.right - 3, 5);
-  ASSERT_EQ(gNotes.size(), 6u);
-  EXPECT_EQ(gNotes[0].id, 301u);
-  EXPECT_EQ(gNotes[1].id, 301u);
-  EXPECT_EQ(gNotes[2].id, 302u);
-  EXPECT_EQ(gNotes[2].code, WM_COMMAND);
-  EXPECT_EQ(gNotes[3].code, TBN_DROPDOWN);
-  EXPECT_EQ(gNotes[3].item, 302);
-  EXPECT_EQ(gNotes[4].code, TBN_DROPDOWN);
-  EXPECT_EQ(gNotes[5].id, 302u);
-  EXPECT_EQ(gNotes[5].code, WM_COMMAND);
+  ASSERT_EQ(gControlNotes.size(), 6u);
+  EXPECT_EQ(gControlNotes[0].id, 301u);
+  EXPECT_EQ(gControlNotes[1].id, 301u);
+  EXPECT_EQ(gControlNotes[2].id, 302u);
+  EXPECT_EQ(gControlNotes[2].code, WM_COMMAND);
+  EXPECT_EQ(gControlNotes[3].code, TBN_DROPDOWN);
+  EXPECT_EQ(gControlNotes[3].item, 302);
+  EXPECT_EQ(gControlNotes[4].code, TBN_DROPDOWN);
+  EXPECT_EQ(gControlNotes[5].id, 302u);
+  EXPECT_EQ(gControlNotes[5].code, WM_COMMAND);
 
   // The application value of a button, and the pictures the buttons show.
   TBBUTTONINFOA info{sizeof info, TBIF_LPARAM, 0, 0, 0, 0, 0, 77, nullptr, 0};
@@ -201,19 +200,19 @@ TEST_F(CommonControlsTest, TabsChangeOnClickUnlessTheParentRefuses) {
 
   Click(tabs, second.left + 2, 8);
   EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 1);
-  ASSERT_EQ(gNotes.size(), 2u);
-  EXPECT_EQ(gNotes[0].code, TCN_SELCHANGING);
-  EXPECT_EQ(gNotes[1].code, TCN_SELCHANGE);
-  EXPECT_EQ(gNotes[1].id, 900u);
+  ASSERT_EQ(gControlNotes.size(), 2u);
+  EXPECT_EQ(gControlNotes[0].code, TCN_SELCHANGING);
+  EXPECT_EQ(gControlNotes[1].code, TCN_SELCHANGE);
+  EXPECT_EQ(gControlNotes[1].id, 900u);
 
-  gNotes.clear();
+  gControlNotes.clear();
   gSelChangingAnswer = 1;
   Click(tabs, 2, 8);
   EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 1);
-  ASSERT_EQ(gNotes.size(), 1u);  // asked, refused, nothing changed
+  ASSERT_EQ(gControlNotes.size(), 1u);  // asked, refused, nothing changed
 
   // The program's own selection sends nothing; deleting before it keeps the same tab.
-  gNotes.clear();
+  gControlNotes.clear();
   EXPECT_EQ(SendMessageA(tabs, TCM_SETCURSEL, 2, 0), 1);
   EXPECT_TRUE(SendMessageA(tabs, TCM_DELETEITEM, 0, 0));
   EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 1);
@@ -222,7 +221,7 @@ TEST_F(CommonControlsTest, TabsChangeOnClickUnlessTheParentRefuses) {
   ASSERT_TRUE(SendMessageA(tabs, TCM_GETITEMA, 1, LPARAM(&read)));
   EXPECT_STREQ(text, "Extras");
   EXPECT_EQ(read.lParam, 12);
-  EXPECT_TRUE(gNotes.empty());
+  EXPECT_TRUE(gControlNotes.empty());
   EXPECT_EQ(SendMessageA(tabs, TCM_SETCURSEL, 5, 0), -1);
 }
 

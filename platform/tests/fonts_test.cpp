@@ -17,11 +17,10 @@
 
 #include "platform/fonts.h"
 #include "platform/gdi.h"
+#include "test_colors.h"
 
 namespace platform {
 namespace {
-
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 std::vector<uint8_t> FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -282,21 +281,21 @@ TEST(FontData, GivesTheFileAndItsTablesByteForByte) {
 }
 
 // The polygon records read back: each polygon's start and its curves.
-struct Polygon {
+struct OutlineRecord {
   std::vector<std::pair<WORD, std::vector<std::pair<double, double>>>> curves;
   std::pair<double, double> start;
 };
-std::vector<Polygon> ReadRecords(const std::vector<uint8_t>& bytes) {
+std::vector<OutlineRecord> ReadRecords(const std::vector<uint8_t>& bytes) {
   auto fx = [](const POINTFX& p) {
     return std::pair<double, double>{p.x.value + p.x.fract / 65536.0, p.y.value + p.y.fract / 65536.0};
   };
-  std::vector<Polygon> out;
+  std::vector<OutlineRecord> out;
   size_t at = 0;
   while (at + sizeof(TTPOLYGONHEADER) <= bytes.size()) {
     TTPOLYGONHEADER h;
     std::memcpy(&h, bytes.data() + at, sizeof h);
     EXPECT_EQ(h.dwType, TT_POLYGON_TYPE);
-    Polygon p;
+    OutlineRecord p;
     p.start = fx(h.pfxStart);
     size_t c = at + sizeof h;
     while (c < at + h.cb) {
@@ -331,7 +330,7 @@ TEST(GlyphOutline, NativeSplinesHoldFreeTypesPointsInOrder) {
   ASSERT_NE(size, GDI_ERROR);
   std::vector<uint8_t> bytes(size);
   ASSERT_EQ(GetGlyphOutlineA(c.dc(), 'g', GGO_NATIVE, &gm, size, bytes.data(), nullptr), size);
-  const std::vector<Polygon> polygons = ReadRecords(bytes);
+  const std::vector<OutlineRecord> polygons = ReadRecords(bytes);
   ASSERT_EQ(polygons.size(), size_t(o.n_contours));
   int first = 0;
   for (int k = 0; k < o.n_contours; ++k) {
@@ -365,9 +364,9 @@ TEST(GlyphOutline, NativeSplinesHoldFreeTypesPointsInOrder) {
   const DWORD bezierSize = GetGlyphOutlineA(c.dc(), 'g', GGO_BEZIER, &gm, 0, nullptr, nullptr);
   std::vector<uint8_t> bezier(bezierSize);
   GetGlyphOutlineA(c.dc(), 'g', GGO_BEZIER, &gm, bezierSize, bezier.data(), nullptr);
-  const std::vector<Polygon> cubic = ReadRecords(bezier);
+  const std::vector<OutlineRecord> cubic = ReadRecords(bezier);
   ASSERT_EQ(cubic.size(), polygons.size());
-  for (const Polygon& p : cubic) {
+  for (const OutlineRecord& p : cubic) {
     for (const auto& [type, points] : p.curves) {
       EXPECT_TRUE(type == TT_PRIM_LINE || (type == TT_PRIM_CSPLINE && points.size() % 3 == 0));
     }
@@ -381,7 +380,7 @@ TEST(GlyphOutline, NativeSplinesHoldFreeTypesPointsInOrder) {
   std::vector<uint8_t> t1bytes(t1);
   GetGlyphOutlineA(type1.dc(), 'o', GGO_NATIVE, &doubled, t1, t1bytes.data(), &wide);
   bool anyCubic = false;
-  for (const Polygon& p : ReadRecords(t1bytes)) {
+  for (const OutlineRecord& p : ReadRecords(t1bytes)) {
     for (const auto& curve : p.curves) anyCubic |= curve.first == TT_PRIM_CSPLINE;
   }
   EXPECT_TRUE(anyCubic);

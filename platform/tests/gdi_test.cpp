@@ -7,13 +7,10 @@
 
 #include "platform/gdi.h"
 #include "platform/windows.h"
+#include "test_colors.h"
 
 namespace platform {
 namespace {
-
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 // A memory DC holding a colour bitmap, white to start with.
 class Canvas {

@@ -12,27 +12,27 @@
 namespace platform {
 namespace {
 
-struct Seen {
+struct ListboxSeen {
   std::vector<UINT> commands;  // LBN codes
   std::vector<UINT> drawn;     // rows, in the order drawn
   std::vector<UINT> drawnState;
   std::vector<RECT> drawnRects;
   int measured = 0;
 };
-Seen gSeen;
+ListboxSeen gListboxSeen;
 
-LRESULT Parent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ListParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_COMMAND: gSeen.commands.push_back(HIWORD(wParam)); return 0;
+    case WM_COMMAND: gListboxSeen.commands.push_back(HIWORD(wParam)); return 0;
     case WM_MEASUREITEM:
-      ++gSeen.measured;
+      ++gListboxSeen.measured;
       reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 10;
       return TRUE;
     case WM_DRAWITEM: {
       const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      gSeen.drawn.push_back(item.itemID);
-      gSeen.drawnState.push_back(item.itemState);
-      gSeen.drawnRects.push_back(item.rcItem);
+      gListboxSeen.drawn.push_back(item.itemID);
+      gListboxSeen.drawnState.push_back(item.itemState);
+      gListboxSeen.drawnRects.push_back(item.rcItem);
       // Row 1 is red, the rest blue: the picture shows where each row went.
       HBRUSH brush = CreateSolidBrush(item.itemID == 1 ? RGB(255, 0, 0) : RGB(0, 0, 255));
       FillRect(item.hDC, &item.rcItem, brush);
@@ -47,9 +47,9 @@ class ListBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetUserState();
-    gSeen = {};
+    gListboxSeen = {};
     WNDCLASSA wc{};
-    wc.lpfnWndProc = Parent;
+    wc.lpfnWndProc = ListParent;
     wc.lpszClassName = "ListParent";
     RegisterClassA(&wc);
     parent = CreateWindowExA(0, "ListParent", "", WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
@@ -90,29 +90,29 @@ TEST_F(ListBoxTest, OwnerDrawnRowsArePaintedOnlyWhereInvalid) {
   HWND list = Make(LBS_OWNERDRAWFIXED | LBS_NODATA);
   SendMessageA(list, LB_SETCOUNT, 6, 0);
   UpdateWindow(list);
-  EXPECT_EQ(gSeen.measured, 1);
+  EXPECT_EQ(gListboxSeen.measured, 1);
   // 40 pixels of 10-pixel rows: rows 0 to 3 are visible.
-  EXPECT_EQ(gSeen.drawn, (std::vector<UINT>{0, 1, 2, 3}));
-  gSeen.drawn.clear();
+  EXPECT_EQ(gListboxSeen.drawn, (std::vector<UINT>{0, 1, 2, 3}));
+  gListboxSeen.drawn.clear();
   SendMessageA(list, LB_SETCURSEL, 2, 0);
   UpdateWindow(list);
-  ASSERT_EQ(gSeen.drawn, (std::vector<UINT>{2}));
-  EXPECT_EQ(gSeen.drawnState.back() & ODS_SELECTED, ODS_SELECTED);
-  gSeen.drawn.clear();
+  ASSERT_EQ(gListboxSeen.drawn, (std::vector<UINT>{2}));
+  EXPECT_EQ(gListboxSeen.drawnState.back() & ODS_SELECTED, ODS_SELECTED);
+  gListboxSeen.drawn.clear();
   RECT row{};
   SendMessageA(list, LB_GETITEMRECT, 1, LPARAM(&row));
   EXPECT_EQ(row.top, 10);
   EXPECT_EQ(row.bottom, 20);
   InvalidateRect(list, &row, TRUE);
   UpdateWindow(list);
-  EXPECT_EQ(gSeen.drawn, (std::vector<UINT>{1}));
-  gSeen.drawn.clear();
+  EXPECT_EQ(gListboxSeen.drawn, (std::vector<UINT>{1}));
+  gListboxSeen.drawn.clear();
   SendMessageA(list, LB_SETTOPINDEX, 3, 0);
   EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 3);
   UpdateWindow(list);
-  EXPECT_EQ(gSeen.drawn, (std::vector<UINT>{3, 4, 5}));
-  EXPECT_EQ(gSeen.drawnRects.back().top, 20);
-  EXPECT_EQ(gSeen.measured, 1);
+  EXPECT_EQ(gListboxSeen.drawn, (std::vector<UINT>{3, 4, 5}));
+  EXPECT_EQ(gListboxSeen.drawnRects.back().top, 20);
+  EXPECT_EQ(gListboxSeen.measured, 1);
 }
 
 TEST_F(ListBoxTest, MultiColumnBoxLaysCellsAcrossAndFindsThemByPoint) {
@@ -135,7 +135,7 @@ TEST_F(ListBoxTest, MultiColumnBoxLaysCellsAcrossAndFindsThemByPoint) {
   EXPECT_EQ(SendMessageA(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(40, 20)), 7);
   EXPECT_EQ(HIWORD(SendMessageA(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(70, 20))), 1);  // row 8 does not exist
   UpdateWindow(list);
-  EXPECT_EQ(gSeen.drawn, (std::vector<UINT>{3, 4, 5, 6, 7}));
+  EXPECT_EQ(gListboxSeen.drawn, (std::vector<UINT>{3, 4, 5, 6, 7}));
 }
 
 TEST_F(ListBoxTest, ClicksSelectAndNotifyDoubleClicksOpen) {
@@ -146,7 +146,7 @@ TEST_F(ListBoxTest, ClicksSelectAndNotifyDoubleClicksOpen) {
   Click(list, 5, 20);  // the same row again: no change to report
   Click(list, 5, 20, WM_LBUTTONDBLCLK);
   Click(list, 5, 39);  // below the last row
-  EXPECT_EQ(gSeen.commands, (std::vector<UINT>{LBN_SELCHANGE, LBN_DBLCLK}));
+  EXPECT_EQ(gListboxSeen.commands, (std::vector<UINT>{LBN_SELCHANGE, LBN_DBLCLK}));
   EnableWindow(list, FALSE);
   Click(list, 5, 2);
   EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1);

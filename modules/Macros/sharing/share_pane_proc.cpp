@@ -40,7 +40,7 @@ constexpr int32_t kFolderPasswordLength = 79;
 // Set once the pane's closing was handled, so that it is handled once.
 bool gPaneClosed = false;
 // What RegisterDropTarget gave for the Shared grid.
-void* gDropRegistration = nullptr;
+void* gPaneDropRegistration = nullptr;
 // Which of the three indicator bitmaps is drawn next.
 int32_t gIndicatorDrawCount = 0;
 // The text a list view row's column is shown with.
@@ -53,7 +53,7 @@ HWND ItemWindow(DialogWindow* pane, int32_t item) { return static_cast<HWND>(Hos
 void Initialise(DialogWindow* pane) {
   PaletteGlobals& globals = Globals();
   InitSharePane(pane);
-  gDropRegistration = Host().RegisterDropTarget(ItemWindow(pane, kSharedGrid));
+  gPaneDropRegistration = Host().RegisterDropTarget(ItemWindow(pane, kSharedGrid));
   gPaneClosed = false;
   globals.busySince = 0;
   globals.browsingFriend = 0;
@@ -70,8 +70,8 @@ void Initialise(DialogWindow* pane) {
 void Close(DialogWindow* pane) {
   if (gPaneClosed) return;
   PaletteGlobals& globals = Globals();
-  Host().RevokeDropTarget(gDropRegistration, ItemWindow(pane, kSharedGrid));
-  gDropRegistration = nullptr;
+  Host().RevokeDropTarget(gPaneDropRegistration, ItemWindow(pane, kSharedGrid));
+  gPaneDropRegistration = nullptr;
   ClearShareList(pane, kSharedGrid);
   ClearShareList(pane, kFriendsGrid);
   MemBlock saved = nullptr;

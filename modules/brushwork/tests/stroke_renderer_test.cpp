@@ -85,11 +85,11 @@ struct RendererCanvas {
   }
 };
 
-RendererCanvas* gCanvas = nullptr;
+RendererCanvas* gRendererCanvas = nullptr;
 FilterRecord* gRecord = nullptr;
 
 int16_t Advance() {
-  RendererCanvas& k = *gCanvas;
+  RendererCanvas& k = *gRendererCanvas;
   FilterRecord& r = *gRecord;
   PaintParams& p = *r.paintParams;
   ++k.advances;
@@ -146,7 +146,7 @@ class StrokeRendererTest : public BrushworkTest {
     record_.paintParams = &params_;
     record_.outLayerPlanes = colour;
     record_.outTransparencyMask = transparency ? 1 : 0;
-    gCanvas = &canvas_;
+    gRendererCanvas = &canvas_;
     gRecord = &record_;
   }
   void Fore(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {

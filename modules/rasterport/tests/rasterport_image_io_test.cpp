@@ -136,7 +136,7 @@ TEST_F(ImageIoTest, JpegFilesDecodeWithIndependentReadersCloseToTheImage) {
     double minimumPsnr;
   };
   for (const Case& c : {Case{90, 0, 32.0}, Case{90, 1, 32.0}, Case{30, 0, 26.0}}) {
-    SCOPED_TRACE(testing::Message() << "quality " << c.quality << " progressive " << c.progressive);
+    SCOPED_TRACE(::testing::Message() << "quality " << c.quality << " progressive " << c.progressive);
     const std::string path = (folder.path() / "photo.jpg").string();
     const auto request = Export(image, ImageIoJpegOptions(c.quality, c.progressive), path, lm::kImageIoWriteFile);
     ASSERT_EQ(request.result, 0);

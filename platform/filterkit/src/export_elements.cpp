@@ -20,8 +20,8 @@ int16_t PointList(DrawingHandle h, int16_t count, const KitPoint* points) {
     if (Scene* scene = call.Painting()) ScenePolyline(*scene, points, count, kClosed);
   });
 }
-constexpr char kLine[] = "CLine";
-constexpr char kPolygon[] = "CPolygon";
+constexpr char kLineEntry[] = "CLine";
+constexpr char kPolygonEntry[] = "CPolygon";
 
 int16_t PolyBezier(DrawingHandle h, int16_t count, const KitPoint* points, int16_t kind) {
   return Entry(h, "C_PolyBezier", Place::Picture, [&](Call& call) {
@@ -80,7 +80,7 @@ int16_t Text(DrawingHandle h, const KitPoint* at, int16_t final, const char* tex
 }
 
 // Cell arrays: P, Q, R and the counts.
-bool CellFrame(Call& call, const KitPoint* corners, const int32_t* counts) {
+bool RecordCellCorners(Call& call, const KitPoint* corners, const int32_t* counts) {
   if (!call.NotNull(corners) || !call.NotNull(counts)) return false;
   call.Word("P").Point(corners[0]).Word("Q").Point(corners[1]).Word("R").Point(corners[2]);
   call.Word(std::to_string(counts[0]) + "x" + std::to_string(counts[1]));
@@ -90,7 +90,7 @@ bool CellFrame(Call& call, const KitPoint* corners, const int32_t* counts) {
 int16_t BeginCellArray(DrawingHandle h, const KitPoint* corners, const int32_t* counts, int16_t code, int16_t k,
                        int16_t a, int16_t b, int16_t c) {
   return Entry(h, "CBeginCellArray", Place::Picture, [&](Call& call) {
-    if (!CellFrame(call, corners, counts)) return;
+    if (!RecordCellCorners(call, corners, counts)) return;
     call.Word("code").Int(code).Word("k").Int(k).Int(a).Int(b).Int(c);
     call.Require(!call.drawing().cellArrayOpen, kKitOutOfOrder, "a cell array is open already");
     call.drawing().cellArrayOpen = true;
@@ -112,7 +112,7 @@ int16_t CellArrayRows(DrawingHandle h, const KitPoint* corners, const int32_t* c
                       const uint8_t* cells) {
   return Entry(h, "CCellArrayRows", Place::Picture, [&](Call& call) {
     call.Require(call.drawing().cellArrayOpen, kKitOutOfOrder, "no cell array is open");
-    if (!CellFrame(call, corners, counts)) return;
+    if (!RecordCellCorners(call, corners, counts)) return;
     call.Word("code").Int(code).Int(mode);
     if (!call.NotNull(cells)) return;
     call.Digest(cells, KitCellRowBytes(counts[0]) * size_t(counts[1]));
@@ -178,24 +178,24 @@ int16_t Colour(DrawingHandle h, const KitColour* colour) {
     if (Scene* scene = call.Painting()) PaintColour(*scene, kName, call.Resolve(*colour));
   });
 }
-constexpr char kLineType[] = "CLineType";
-constexpr char kLineWidth[] = "CLineWidth";
-constexpr char kLineColour[] = "CLineColour";
-constexpr char kLineCap[] = "CLineCap";
-constexpr char kLineJoin[] = "CLineJoin";
-constexpr char kEdgeVisibility[] = "CEdgeVisibility";
-constexpr char kEdgeType[] = "CEdgeType";
-constexpr char kEdgeWidth[] = "CEdgeWidth";
-constexpr char kEdgeColour[] = "CEdgeColour";
-constexpr char kEdgeJoin[] = "CEdgeJoin";
-constexpr char kFillColour[] = "CFillColour";
-constexpr char kAuxiliaryColour[] = "CAuxiliaryColour";
-constexpr char kTransparency[] = "CTransparency";
-constexpr char kHatchIndex[] = "CHatchIndex";
-constexpr char kPatternIndex[] = "CPatternIndex";
-constexpr char kEntry210[] = "CEntry210";
-constexpr char kTextPath[] = "CTextPath";
-constexpr char kTextColour[] = "CTextColour";
+constexpr char kLineTypeEntry[] = "CLineType";
+constexpr char kLineWidthEntry[] = "CLineWidth";
+constexpr char kLineColourEntry[] = "CLineColour";
+constexpr char kLineCapEntry[] = "CLineCap";
+constexpr char kLineJoinEntry[] = "CLineJoin";
+constexpr char kEdgeVisibilityEntry[] = "CEdgeVisibility";
+constexpr char kEdgeTypeEntry[] = "CEdgeType";
+constexpr char kEdgeWidthEntry[] = "CEdgeWidth";
+constexpr char kEdgeColourEntry[] = "CEdgeColour";
+constexpr char kEdgeJoinEntry[] = "CEdgeJoin";
+constexpr char kFillColourEntry[] = "CFillColour";
+constexpr char kAuxiliaryColourEntry[] = "CAuxiliaryColour";
+constexpr char kTransparencyEntry[] = "CTransparency";
+constexpr char kHatchIndexEntry[] = "CHatchIndex";
+constexpr char kPatternIndexEntry[] = "CPatternIndex";
+constexpr char kEntry210Entry[] = "CEntry210";
+constexpr char kTextPathEntry[] = "CTextPath";
+constexpr char kTextColourEntry[] = "CTextColour";
 
 int16_t InteriorStyle(DrawingHandle h, int32_t style) {
   return Entry(h, "CInteriorStyle", Place::Picture, [&](Call& call) {
@@ -306,9 +306,9 @@ int16_t Real(DrawingHandle h, double value) {
       scene->textHeight = value;
   });
 }
-constexpr char kCharacterHeight[] = "CCharacterHeight";
-constexpr char kCharacterExpansion[] = "CCharacterExpansion";
-constexpr char kCharacterSpacing[] = "CCharacterSpacing";
+constexpr char kCharacterHeightEntry[] = "CCharacterHeight";
+constexpr char kCharacterExpansionEntry[] = "CCharacterExpansion";
+constexpr char kCharacterSpacingEntry[] = "CCharacterSpacing";
 
 int16_t CharacterOrientation(DrawingHandle h, const KitPoint* vectors) {
   return Entry(h, "CCharacterOrientation", Place::Picture, [&](Call& call) {
@@ -350,8 +350,8 @@ int16_t TextStyleBit4(DrawingHandle h, int16_t on, const KitColour* colour, cons
 }  // namespace
 
 void FillElementEntries(ExportTable& table) {
-  table.CLine = &PointList<kLine, false>;
-  table.CPolygon = &PointList<kPolygon, true>;
+  table.CLine = &PointList<kLineEntry, false>;
+  table.CPolygon = &PointList<kPolygonEntry, true>;
   table.C_PolyBezier = &PolyBezier;
   table.CRectangle = &Rectangle;
   table.CRoundRectangle = &RoundRectangle;
@@ -361,40 +361,40 @@ void FillElementEntries(ExportTable& table) {
   table.CBeginCellArray = &BeginCellArray;
   table.CCellArrayRows = &CellArrayRows;
   table.CEndCellArray = &EndCellArray;
-  table.CLineType = &Value<kLineType>;
-  table.CLineWidth = &Width<kLineWidth>;
-  table.CLineColour = &Colour<kLineColour>;
-  table.CLineCap = &Value<kLineCap>;
-  table.CLineJoin = &Value<kLineJoin>;
-  table.CEdgeVisibility = &Value<kEdgeVisibility>;
-  table.CEdgeType = &Value<kEdgeType>;
-  table.CEdgeWidth = &Width<kEdgeWidth>;
-  table.CEdgeColour = &Colour<kEdgeColour>;
-  table.CEdgeJoin = &Value<kEdgeJoin>;
+  table.CLineType = &Value<kLineTypeEntry>;
+  table.CLineWidth = &Width<kLineWidthEntry>;
+  table.CLineColour = &Colour<kLineColourEntry>;
+  table.CLineCap = &Value<kLineCapEntry>;
+  table.CLineJoin = &Value<kLineJoinEntry>;
+  table.CEdgeVisibility = &Value<kEdgeVisibilityEntry>;
+  table.CEdgeType = &Value<kEdgeTypeEntry>;
+  table.CEdgeWidth = &Width<kEdgeWidthEntry>;
+  table.CEdgeColour = &Colour<kEdgeColourEntry>;
+  table.CEdgeJoin = &Value<kEdgeJoinEntry>;
   table.CInteriorStyle = &InteriorStyle;
-  table.CFillColour = &Colour<kFillColour>;
-  table.CAuxiliaryColour = &Colour<kAuxiliaryColour>;
-  table.CTransparency = &Value<kTransparency>;
+  table.CFillColour = &Colour<kFillColourEntry>;
+  table.CAuxiliaryColour = &Colour<kAuxiliaryColourEntry>;
+  table.CTransparency = &Value<kTransparencyEntry>;
   table.CFillReferencePoint = &FillReferencePoint;
-  table.CHatchIndex = &Value<kHatchIndex>;
+  table.CHatchIndex = &Value<kHatchIndexEntry>;
   table.CHatchStyleDefinition = &HatchStyleDefinition;
   table.CPatternRepresentation = &PatternRepresentation;
   table.CPatternSize = &PatternSize;
-  table.CPatternIndex = &Value<kPatternIndex>;
+  table.CPatternIndex = &Value<kPatternIndexEntry>;
   table.CInterpolatedInterior = &InterpolatedInterior;
   table.CGradientType = &GradientType;
   table.CGradientStages = &GradientStages;
   table.CGradientAngle = &GradientAngle;
   table.CGradientCentre = &GradientCentre;
-  table.CEntry210 = &Value<kEntry210>;
+  table.CEntry210 = &Value<kEntry210Entry>;
   table.CFontName = &FontName;
-  table.CCharacterHeight = &Real<kCharacterHeight>;
-  table.CCharacterExpansion = &Real<kCharacterExpansion>;
-  table.CCharacterSpacing = &Real<kCharacterSpacing>;
+  table.CCharacterHeight = &Real<kCharacterHeightEntry>;
+  table.CCharacterExpansion = &Real<kCharacterExpansionEntry>;
+  table.CCharacterSpacing = &Real<kCharacterSpacingEntry>;
   table.CCharacterOrientation = &CharacterOrientation;
-  table.CTextPath = &Value<kTextPath>;
+  table.CTextPath = &Value<kTextPathEntry>;
   table.CTextAlignment = &TextAlignment;
-  table.CTextColour = &Colour<kTextColour>;
+  table.CTextColour = &Colour<kTextColourEntry>;
   table.CTextStyleBit2 = &TextStyleBit2;
   table.CTextStyleBit3 = &TextStyleBit3;
   table.CTextStyleBit4 = &TextStyleBit4;
