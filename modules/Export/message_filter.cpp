@@ -10,6 +10,7 @@
 #include "sdk/services/document_service.h"
 #include "sdk/services/status_service.h"
 #include "sdk/services/view_draw_service.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::exporter {
@@ -63,15 +64,27 @@ int32_t MessageFilter::RegisterFileType(FileDialogRecord* record) {
 void MessageFilter::ReleaseSuites() { exportkit::ReleaseAllSuites(); }
 int32_t MessageFilter::Export(FileRecord*, const uint8_t*) { return 0; }
 
+namespace {
+
+const ContextMessageTable<MessageFilter&> kFilterMessages =
+    ContextMessageTable<MessageFilter&>{}
+        .On<TM_INIT>([](MessageFilter& filter) { return filter.OnInit(); })
+        .On<TM_ACTION_PLAY>([](MessageFilter& filter, ActionPlayRecord& play) {
+          filter.OnActionPlay(&play);
+          return 1;
+        })
+        .On<TM_ACTION_PERFORM>([](MessageFilter& filter, ActionPerformRecord& perform) {
+          filter.OnActionPerform(&perform);
+          return 1;
+        })
+        .On<TM_FILE_EXPORT>(
+            [](MessageFilter& filter, FileRecord& record) { return filter.RunExport(&record, nullptr); });
+
+}  // namespace
+
 int32_t MessageFilter::HandleMessage(ToolParams* params) {
   MessageFilterStack::MakeCurrent(this);
-  switch (params->messageCode) {
-    case TM_INIT: return OnInit();
-    case TM_ACTION_PLAY: OnActionPlay(params->messageData); return 1;
-    case TM_ACTION_PERFORM: OnActionPerform(params->messageData); return 1;
-    case TM_FILE_EXPORT: return RunExport(static_cast<FileRecord*>(params->messageData), nullptr);
-    default: return 0;
-  }
+  return kFilterMessages.Dispatch(*params, *this);
 }
 
 void MessageFilter::SetFailureStatus(int32_t* status, char* text) {
