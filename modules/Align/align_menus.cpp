@@ -81,7 +81,7 @@ const MessageTable kObjectMenuNoticeTable =
     MessageTable{}
         .On<TM_BUILD_OBJECT_MENU>([](const ObjectMenuRecord& record) { return BuildObjectMenu(record.menu); })
         // The command's record is the one the host's object menu sends its owners.
-        .On<TM_OBJECT_COMMAND, ObjectCommandRecord>([](ObjectCommandRecord& record) {
+        .On<TM_OBJECT_COMMAND>([](ObjectCommandRecord& record) {
           if (record.owner != kAlignOwner) return 0;
           AlignCommand(record.command);
           record.handled = 1;

@@ -5,7 +5,7 @@
 #include "platform/strings.h"
 #include "sdk/dialog_template.h"
 #include "sdk/messages.h"
-#include "shell/dialog_events.h"
+#include "shell/dialog_table.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 
@@ -59,7 +59,7 @@ void InitSettingsDialog(DialogWindow* window, int32_t, EnvelopeSettings& setting
   host.InitPushButtonItem(window, kCancelItem);
 }
 
-int32_t SettingsItemHit(DialogWindow* window, int32_t item, EnvelopeSettings& settings) {
+int32_t SettingsItemHit(EnvelopeSettings& settings, DialogWindow* window, int32_t item) {
   if (item == kOkItem) {
     const auto read = [&](int16_t id) { return int32_t(std::lround(Host().GetDialogItemValue(window, id))); };
     settings = {read(kItemStyle), read(kItemTemplate), read(kItemRows), read(kItemColumns)};
@@ -68,10 +68,10 @@ int32_t SettingsItemHit(DialogWindow* window, int32_t item, EnvelopeSettings& se
   return item == kCancelItem ? 0 : 1;
 }
 
-using SettingsDialogEvents = ContextMessageTable<DialogWindow*, int32_t, EnvelopeSettings&>;
-const SettingsDialogEvents kSettingsDialogEvents =
-    SettingsDialogEvents{}
-        .On<TM_DIALOG_INIT>([](DialogWindow* window, int32_t item, EnvelopeSettings& settings) {
+// A dialog without its settings takes no event.
+const DialogTable<EnvelopeSettings> kSettingsDialogEvents =
+    DialogTable<EnvelopeSettings>{}
+        .On<TM_DIALOG_INIT>([](EnvelopeSettings& settings, DialogWindow* window, int32_t item) {
           InitSettingsDialog(window, item, settings);
           return 1;
         })
@@ -79,11 +79,8 @@ const SettingsDialogEvents kSettingsDialogEvents =
         .On<TM_DIALOG_ITEM_HIT>(&SettingsItemHit)
         .On<TM_DIALOG_ITEM_CHANGED>(&SettingsItemHit);
 
-// A dialog without its settings takes no event.
 int32_t SettingsProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
-  auto* settings = static_cast<EnvelopeSettings*>(Host().GetDialogUserData(window));
-  if (settings == nullptr) return 0;
-  return kSettingsDialogEvents.Dispatch(code, extra, 0, window, item, *settings);
+  return kSettingsDialogEvents.Dispatch(window, item, code, extra);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "sdk/services/status_service.h"
 #include "sdk/services/view_draw_service.h"
 #include "shell/file_request.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::exporter {
@@ -64,20 +65,33 @@ int32_t MessageFilter::RegisterFileType(FileDialogRecord* record) {
 void MessageFilter::ReleaseSuites() { exportkit::ReleaseAllSuites(); }
 int32_t MessageFilter::Export(FileRecord*, const uint8_t*) { return 0; }
 
+namespace {
+
+const ContextMessageTable<MessageFilter&> kFilterMessages =
+    ContextMessageTable<MessageFilter&>{}
+        .On<TM_INIT>([](MessageFilter& filter) { return filter.OnInit(); })
+        .On<TM_ACTION_PLAY>([](MessageFilter& filter, ActionPlayRecord& play) {
+          filter.OnActionPlay(&play);
+          return 1;
+        })
+        .On<TM_ACTION_PERFORM>([](MessageFilter& filter, ActionPerformRecord& perform) {
+          filter.OnActionPerform(&perform);
+          return 1;
+        })
+        .On<TM_FILE_EXPORT>(
+            [](MessageFilter& filter, FileRecord& record) { return filter.RunExport(&record, nullptr); })
+        // The host offers the writer's types for opening too (their dialog
+        // flags carry kFileTypeAlsoOpens): the file goes on to an importer.
+        .On<TM_FILE_IMPORT>([](MessageFilter&, FileRecord& record) {
+          FailFileRequest(record, kFileNotMine);
+          return 0;
+        });
+
+}  // namespace
+
 int32_t MessageFilter::HandleMessage(ToolParams* params) {
   MessageFilterStack::MakeCurrent(this);
-  switch (params->messageCode) {
-    case TM_INIT: return OnInit();
-    case TM_ACTION_PLAY: OnActionPlay(params->messageData); return 1;
-    case TM_ACTION_PERFORM: OnActionPerform(params->messageData); return 1;
-    case TM_FILE_EXPORT: return RunExport(static_cast<FileRecord*>(params->messageData), nullptr);
-    // The host offers the writer's types for opening too (their dialog
-    // flags carry kFileTypeAlsoOpens): the file goes on to an importer.
-    case TM_FILE_IMPORT:
-      if (params->messageData != nullptr) FailFileRequest(*static_cast<FileRecord*>(params->messageData), kFileNotMine);
-      return 0;
-    default: return 0;
-  }
+  return kFilterMessages.Dispatch(*params, *this);
 }
 
 int32_t MessageFilter::RunExport(FileRecord* record, const uint8_t* block) {

@@ -8,6 +8,7 @@
 #include "options.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/tool_string.h"
+#include "shell/dialog_table.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 
@@ -91,29 +92,36 @@ void ReadOptions(DialogWindow* window, InsoExportOptions& options) {
   }
 }
 
-int32_t OptionsDialogProc(DialogWindow* window, int32_t item, uint32_t code, void*) {
-  auto* options = static_cast<InsoExportOptions*>(Host().GetDialogUserData(window));
-  switch (code) {
-    case TM_DIALOG_INIT:
-      if (options != nullptr) InitOptionsDialog(window, *options);
-      return 1;
-    case TM_DIALOG_ITEM_HIT:
-    case TM_DIALOG_CHANGED:
-      if (item == 1) {
-        if (options != nullptr) ReadOptions(window, *options);
-        return 0;
-      }
-      if (item == 2) return 0;
-      if (item >= kItemVersion55 && item <= kItemVersion8) {
-        for (int16_t button : kVersionButtons) Host().SetDialogItemValue(window, button, button == item ? 1 : 0);
-      }
-      return 1;
-    case TM_DIALOG_CLOSING:
-      Host().DisposeMenu(Host().GetDialogItemMenu(window, kItemResolution));
-      Host().DisposeMenu(Host().GetDialogItemMenu(window, kItemPreview));
-      return 1;
-    default: return 0;
+// OK (1) and Cancel (2) are left to the host, OK after taking the options in;
+// a version button turns the others off.
+int32_t OptionsButtonHit(InsoExportOptions& options, DialogWindow* window, int32_t item) {
+  if (item == 1) {
+    ReadOptions(window, options);
+    return 0;
   }
+  if (item == 2) return 0;
+  if (item >= kItemVersion55 && item <= kItemVersion8) {
+    for (int16_t button : kVersionButtons) Host().SetDialogItemValue(window, button, button == item ? 1 : 0);
+  }
+  return 1;
+}
+
+const DialogTable<InsoExportOptions> kOptionsEvents =
+    DialogTable<InsoExportOptions>{}
+        .On<TM_DIALOG_INIT>([](InsoExportOptions& options, DialogWindow* window, int32_t) {
+          InitOptionsDialog(window, options);
+          return 1;
+        })
+        .On<TM_DIALOG_ITEM_HIT>(&OptionsButtonHit)
+        .On<TM_DIALOG_CHANGED>(&OptionsButtonHit)
+        .On<TM_DIALOG_CLOSING>([](InsoExportOptions&, DialogWindow* window, int32_t) {
+          Host().DisposeMenu(Host().GetDialogItemMenu(window, kItemResolution));
+          Host().DisposeMenu(Host().GetDialogItemMenu(window, kItemPreview));
+          return 1;
+        });
+
+int32_t OptionsDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  return kOptionsEvents.Dispatch(window, item, code, extra);
 }
 
 }  // namespace

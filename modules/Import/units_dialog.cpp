@@ -4,7 +4,7 @@
 #include "platform/strings.h"
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
-#include "shell/dialog_events.h"
+#include "shell/dialog_table.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 
@@ -28,7 +28,7 @@ void InitUnitsDialog(DialogWindow* window, int32_t, int32_t& choice) {
   host.SetDialogItemFocus(window, kOkItem);
 }
 
-int32_t UnitsItemHit(DialogWindow* window, int32_t item, int32_t& choice) {
+int32_t UnitsItemHit(int32_t& choice, DialogWindow* window, int32_t item) {
   HostProcs& host = Host();
   if (item == kOkItem) {
     choice = kAutoScale;
@@ -50,10 +50,10 @@ int32_t UnitsItemHit(DialogWindow* window, int32_t item, int32_t& choice) {
   return 1;
 }
 
-using UnitsDialogEvents = ContextMessageTable<DialogWindow*, int32_t, int32_t&>;
-const UnitsDialogEvents kUnitsDialogEvents =
-    UnitsDialogEvents{}
-        .On<TM_DIALOG_INIT>([](DialogWindow* window, int32_t item, int32_t& choice) {
+// A dialog without its choice takes no event.
+const DialogTable<int32_t> kUnitsDialogEvents =
+    DialogTable<int32_t>{}
+        .On<TM_DIALOG_INIT>([](int32_t& choice, DialogWindow* window, int32_t item) {
           InitUnitsDialog(window, item, choice);
           return 1;
         })
@@ -61,11 +61,8 @@ const UnitsDialogEvents kUnitsDialogEvents =
         .On<TM_DIALOG_ITEM_HIT>(&UnitsItemHit)
         .On<TM_DIALOG_ITEM_CHANGED>(&UnitsItemHit);
 
-// A dialog without its choice takes no event.
 int32_t CadOptionsProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
-  auto* choice = static_cast<int32_t*>(Host().GetDialogUserData(window));
-  if (choice == nullptr) return 0;
-  return kUnitsDialogEvents.Dispatch(code, extra, 0, window, item, *choice);
+  return kUnitsDialogEvents.Dispatch(window, item, code, extra);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "shadow_construction.h"
 #include "shadow_estimate.h"
 #include "shadow_settings.h"
-#include "shell/dialog_events.h"
+#include "shell/dialog_table.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 
@@ -211,7 +211,7 @@ void ApplyPreview(ShadowSettings& settings) {
 }
 
 // Answers 1 for the items it handles; OK and Cancel go on to the host.
-int32_t HandleItem(DialogWindow* window, int32_t item, ShadowSettings& settings) {
+int32_t HandleItem(ShadowSettings& settings, DialogWindow* window, int32_t item) {
   ShadowParams& p = settings.params;
   const auto mark = [&] { settings.applyPending = 1; };
   const auto markNew = [&] {
@@ -285,10 +285,10 @@ int32_t HandleItem(DialogWindow* window, int32_t item, ShadowSettings& settings)
 
 namespace {
 
-using ShadowDialogEvents = ContextMessageTable<DialogWindow*, int32_t, ShadowSettings&>;
-const ShadowDialogEvents kShadowDialogEvents =
-    ShadowDialogEvents{}
-        .On<TM_DIALOG_INIT>([](DialogWindow* window, int32_t, ShadowSettings& settings) {
+// A dialog without its settings takes no event.
+const DialogTable<ShadowSettings> kShadowDialogEvents =
+    DialogTable<ShadowSettings>{}
+        .On<TM_DIALOG_INIT>([](ShadowSettings& settings, DialogWindow* window, int32_t) {
           InitShadowDialog(window, settings);
           return 1;
         })
@@ -299,9 +299,7 @@ const ShadowDialogEvents kShadowDialogEvents =
 }  // namespace
 
 int32_t ShadowDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
-  auto* settings = static_cast<ShadowSettings*>(Host().GetDialogUserData(window));
-  if (settings == nullptr) return 0;
-  return kShadowDialogEvents.Dispatch(code, extra, 0, window, item, *settings);
+  return kShadowDialogEvents.Dispatch(window, item, code, extra);
 }
 
 }  // namespace

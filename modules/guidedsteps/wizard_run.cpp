@@ -11,7 +11,7 @@
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "sdk/tool_string.h"
-#include "shell/dialog_events.h"
+#include "shell/dialog_table.h"
 #include "shell/module_globals.h"
 #include "wizard.h"
 #include "wizard_ids.h"
@@ -66,7 +66,7 @@ void Back(DialogWindow* dialog, Run& run) {
   ShowOrStop(dialog, run, entry.backAllowed, entry.script, entry.branch);
 }
 
-int32_t WizardItemHit(DialogWindow* dialog, int32_t item, Run& run) {
+int32_t WizardItemHit(Run& run, DialogWindow* dialog, int32_t item) {
   if (item >= kFirstBranchButton && item < kFirstBranchButton + int32_t(run.page.branches.size())) {
     if (Host().GetDialogItemValue(dialog, item) != 0.0)
       SelectBranch(dialog, int16_t(item - kFirstBranchButton), run.page);
@@ -92,26 +92,23 @@ int32_t WizardItemHit(DialogWindow* dialog, int32_t item, Run& run) {
   }
 }
 
-using WizardDialogEvents = ContextMessageTable<DialogWindow*, int32_t, Run&>;
-const WizardDialogEvents kWizardDialogEvents =
-    WizardDialogEvents{}
-        .On<TM_DIALOG_INIT>([](DialogWindow* dialog, int32_t, Run& run) {
+const DialogTable<Run> kWizardDialogEvents =
+    DialogTable<Run>{}
+        .On<TM_DIALOG_INIT>([](Run& run, DialogWindow* dialog, int32_t) {
           run.page.backAllowed = false;
           AttachPicture(dialog);
           ShowOrStop(dialog, run, false, run.page.script.empty() ? std::string() : run.page.script, 0);
           return 1;
         })
         .On<TM_DIALOG_ITEM_HIT>(&WizardItemHit)
-        .On<TM_DIALOG_CLOSING>([](DialogWindow* dialog, int32_t, Run& run) {
+        .On<TM_DIALOG_CLOSING>([](Run& run, DialogWindow* dialog, int32_t) {
           DetachPicture(dialog);
           run.page.history.clear();
           return 0;
         });
 
 int32_t WizardDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
-  auto* run = static_cast<Run*>(Host().GetDialogUserData(dialog));
-  if (run == nullptr) return 0;
-  return kWizardDialogEvents.Dispatch(code, extra, 0, dialog, item, *run);
+  return kWizardDialogEvents.Dispatch(dialog, item, code, extra);
 }
 
 PrefBlock FindSettings(const Wizard& wizard, size_t size) {

@@ -72,8 +72,8 @@ std::string ChooseEpsFile(void* owner, const std::string& present) {
 }
 
 // The command's record is the one the host's object menu sends its owners.
-const MessageTable kCommandListenerEvents = MessageTable{}.On<TM_OBJECT_COMMAND, ObjectCommandRecord>(
-    [](ObjectCommandRecord& record) { return RunObjectCommand(record) ? 1 : 0; });
+const MessageTable kCommandListenerEvents =
+    MessageTable{}.On<TM_OBJECT_COMMAND>([](ObjectCommandRecord& record) { return RunObjectCommand(record) ? 1 : 0; });
 
 int32_t CommandListener(ProcRecord*, int32_t, uint32_t code, void* data) {
   return kCommandListenerEvents.Dispatch(code, data);

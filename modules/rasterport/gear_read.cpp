@@ -10,7 +10,7 @@
 #include "sdk/fixed.h"
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
-#include "shell/dialog_events.h"
+#include "shell/dialog_table.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 
@@ -54,27 +54,24 @@ void InitResolutionDialog(DialogWindow* window, ResolutionChoice& choice) {
   host.SetDialogItemText(window, kResolutionMessageItem, text);
 }
 
-int32_t ResolutionItemHit(DialogWindow* window, int32_t item, ResolutionChoice& choice) {
+int32_t ResolutionItemHit(ResolutionChoice& choice, DialogWindow* window, int32_t item) {
   if (item != kResolutionField) return 0;
   choice.chosen = ModuleHostProcs->GetDialogItemValue(window, kResolutionField);
   return 1;
 }
 
-using ResolutionDialogEvents = ContextMessageTable<DialogWindow*, int32_t, ResolutionChoice&>;
-const ResolutionDialogEvents kResolutionDialogEvents =
-    ResolutionDialogEvents{}
-        .On<TM_DIALOG_INIT>([](DialogWindow* window, int32_t, ResolutionChoice& choice) {
+// A dialog without its choice takes no event.
+const DialogTable<ResolutionChoice> kResolutionDialogEvents =
+    DialogTable<ResolutionChoice>{}
+        .On<TM_DIALOG_INIT>([](ResolutionChoice& choice, DialogWindow* window, int32_t) {
           InitResolutionDialog(window, choice);
           return 1;
         })
         .On<TM_DIALOG_ITEM_HIT>(&ResolutionItemHit)
         .On<TM_DIALOG_CHANGED>(&ResolutionItemHit);
 
-// A dialog without its choice takes no event.
 int32_t ChooseResolutionProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
-  auto* choice = static_cast<ResolutionChoice*>(ModuleHostProcs->GetDialogUserData(window));
-  if (choice == nullptr) return 0;
-  return kResolutionDialogEvents.Dispatch(code, extra, 0, window, item, *choice);
+  return kResolutionDialogEvents.Dispatch(window, item, code, extra);
 }
 
 // 0, or -18 when the user cancelled.

@@ -85,9 +85,14 @@ TEST_F(DialogTableTest, EachEventReachesItsHandlerWithTheContextAndItsRecord) {
 }
 
 TEST_F(DialogTableTest, AMissingRecordOrContextIsLeftUnhandledBeforeAnyHandlerRuns) {
-  const DialogTable<DialogContext> table = DialogTable<DialogContext>{}.On<lm::TM_DIALOG_MOUSE_DOWN>(&PressItem);
+  const DialogTable<DialogContext> table = DialogTable<DialogContext>{}
+                                               .On<lm::TM_DIALOG_MOUSE_DOWN>(&PressItem)
+                                               .On<lm::TM_DIALOG_ADJUST_CURSOR>(&PressItem)
+                                               .On<lm::TM_DIALOG_KEY_UP>([](DialogContext&, DialogWindow*, int32_t,
+                                                                            const lm::DialogKeyRecord&) { return 1; });
   context.pressedAt = -1;
-  EXPECT_EQ(Send(table, lm::TM_DIALOG_MOUSE_DOWN, 5, nullptr), 0);
+  for (const uint32_t code : {lm::TM_DIALOG_MOUSE_DOWN, lm::TM_DIALOG_ADJUST_CURSOR, lm::TM_DIALOG_KEY_UP})
+    EXPECT_EQ(Send(table, code, 5, nullptr), 0) << code;
   EXPECT_EQ(context.pressedAt, -1);
   gDialogUserData = nullptr;
   DialogMouseRecord press{};

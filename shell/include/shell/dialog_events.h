@@ -5,6 +5,9 @@
 //   int32_t Proc(DialogWindow* w, int32_t item, uint32_t code, void* extra) {
 //     return kEvents.Dispatch(code, extra, 0, w, item);
 //   }
+//
+// A dialog that keeps its state in its user data dispatches on DialogTable
+// (dialog_table.h), which casts the user data once and passes it first.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// A dialog procedure as a table from dialog event to handler, the dialog
-// procedure's form of MessageTable:
+// A dialog procedure whose dialog keeps its state in the dialog's user data:
+// the DialogEvents table with that state passed first to every handler.
 //
 //   const DialogTable<LevelsDialog> kEvents =
 //       DialogTable<LevelsDialog>{}.First(&CommonEvent).On<TM_DIALOG_INIT>(&Init).On<TM_DIALOG_DRAW_ITEM>(&Draw);
@@ -11,22 +11,19 @@
 //   (Context&, DialogWindow*, int32_t item)                  the event's record is not read;
 //   (Context&, DialogWindow*, int32_t item, Record&)         the record MessageRecord<Code> names (const too);
 //   (Context&, DialogWindow*, int32_t item, uint32_t code)   one handler for several codes;
-// and answers whether it handled the event (an integer or a bool). An event
-// that needs a record and comes without one, or a dialog without its user
-// data, is left unhandled (0) before any handler runs; every handler runs
-// behind Guard. The First handler sees every event before the table (the
-// events all the dialogs of a module answer alike); an event it handles goes
-// no further. A code the table does not hold is left unhandled.
+// and answers whether it handled the event (an integer or a bool). The
+// record's door and the guard are those of every message table
+// (message_table.h); a dialog without its user data is left unhandled (0)
+// before any handler runs. The First handler sees every event before the
+// table (the events all the dialogs of a module answer alike); an event it
+// handles goes no further.
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
-#include <type_traits>
-#include <vector>
 
-#include "sdk/message_record.h"
 #include "sdk/procs/ui_types.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm {
@@ -38,12 +35,7 @@ class DialogTable {
 
   template <uint32_t Code, typename Handler>
   DialogTable& On(Handler handler) {
-    auto function = +handler;  // a function, or a lambda that captures nothing
-    using Function = decltype(function);
-    static_assert(std::is_pointer_v<Function>, "a handler is a function or a lambda without captures");
-    for (const Entry& entry : entries_)
-      if (entry.code == Code) throw std::logic_error("a dialog event has two handlers");
-    entries_.push_back({Code, &Call<Code, Function>, reinterpret_cast<ErasedFunction>(function)});
+    events_.template On<Code>(handler);
     return *this;
   }
 
@@ -56,40 +48,11 @@ class DialogTable {
     auto* context = static_cast<Context*>(Host().GetDialogUserData(window));
     if (context == nullptr) return 0;
     if (first_ != nullptr && Guard([&] { return first_(*context, window, item, code); })) return 1;
-    for (const Entry& entry : entries_)
-      if (entry.code == code) return entry.call(entry.function, *context, window, item, code, extra);
-    return 0;
+    return events_.Dispatch(code, extra, 0, *context, window, item);
   }
 
  private:
-  using ErasedFunction = void (*)();
-  struct Entry {
-    uint32_t code;
-    int32_t (*call)(ErasedFunction function, Context& context, DialogWindow* window, int32_t item, uint32_t code,
-                    void* extra);
-    ErasedFunction function;
-  };
-
-  template <uint32_t Code, typename Function>
-  static int32_t Call(ErasedFunction erased, Context& context, DialogWindow* window, int32_t item, uint32_t code,
-                      void* extra) {
-    const auto function = reinterpret_cast<Function>(erased);
-    if constexpr (std::is_invocable_v<Function, Context&, DialogWindow*, int32_t>) {
-      return Guard([&] { return int32_t(function(context, window, item)); });
-    } else if constexpr (std::is_invocable_v<Function, Context&, DialogWindow*, int32_t, uint32_t>) {
-      return Guard([&] { return int32_t(function(context, window, item, code)); });
-    } else {
-      static_assert(TypedMessage<Code>, "the event names no record: give it a MessageRecord beside it in sdk/");
-      using Record = MessageRecordOf<Code>;
-      static_assert(std::is_invocable_v<Function, Context&, DialogWindow*, int32_t, Record&>,
-                    "the handler does not take the event's record");
-      auto* record = static_cast<Record*>(extra);
-      if (record == nullptr) return 0;
-      return Guard([&] { return int32_t(function(context, window, item, *record)); });
-    }
-  }
-
-  std::vector<Entry> entries_;
+  ContextMessageTable<Context&, DialogWindow*, int32_t> events_;
   FirstHandler first_ = nullptr;
 };
 

@@ -7,6 +7,8 @@
 //   ()                      the message's data is not read;
 //   (Record&)               the record MessageRecord<Code> names (const too);
 //   (uint32_t code, Record&) one handler for several codes of one record;
+//   (uint32_t code)         one handler for several codes that reads no
+//                           record (so needs none);
 //   (Record&, uintptr_t)    the record and the message's second word;
 //   (Value)                 the plain value a value message carries;
 //   (ToolParams&)           the untyped form, for codes whose data is a plain
@@ -126,6 +128,22 @@ class ContextMessageTable {
     return true;
   }
 
+  // Whether the handler takes the code and reads no record. A handler of a
+  // record such as `const char&` takes a code too, by conversion: the record
+  // wins.
+  template <uint32_t Code, typename Given, typename Function>
+  static constexpr bool TakesCodeAlone() {
+    if constexpr (!std::is_invocable_v<Function, Context..., uint32_t>) {
+      return false;
+    } else if constexpr (!std::is_void_v<Given>) {
+      return !std::is_invocable_v<Function, Context..., Given&>;
+    } else if constexpr (TypedMessage<Code>) {
+      return !std::is_invocable_v<Function, Context..., MessageRecordOf<Code>&>;
+    } else {
+      return true;
+    }
+  }
+
   template <uint32_t Code, typename Given, typename Function>
   static int32_t Call(ErasedFunction erased, ToolParams& params, Context... context) {
     const auto function = reinterpret_cast<Function>(erased);
@@ -140,6 +158,8 @@ class ContextMessageTable {
       static_assert(std::is_invocable_v<Function, Context..., Value>, "the handler does not take the code's value");
       const auto value = Value(reinterpret_cast<intptr_t>(params.messageData));
       return Guard([&] { return Answer(function, context..., value); });
+    } else if constexpr (TakesCodeAlone<Code, Given, Function>()) {
+      return Guard([&] { return Answer(function, context..., params.messageCode); });
     } else {
       using Record = typename RecordOf<Code, Given>::type;
       if (!RecordAdmitted<Code, Record>(params)) return MessageDoor<Code>::refused;

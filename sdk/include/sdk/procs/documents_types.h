@@ -664,6 +664,11 @@ struct MessageRecord<TM_OBJECT_MENU> {
 inline constexpr uint32_t TM_OBJECT_GET_ROW_ICON = 0x1D000027;
 // Broadcast when the user chose an owner's item of an object menu.
 inline constexpr uint32_t TM_OBJECT_COMMAND = 0x0B00002E;
+struct ObjectCommandRecord;
+template <>
+struct MessageRecord<TM_OBJECT_COMMAND> {
+  using type = ObjectCommandRecord;
+};
 
 // TM_OBJECT_HIT_TEST: the document point and the object; the owner sets
 // `answered` when it tested the point and `hit` when the point hits.

@@ -61,16 +61,22 @@ template <>
 struct MessageRecord<TM_DIALOG_MOUSE_ENTER> {
   using type = DialogMouseRecord;
 };
+template <>
+struct MessageDoor<TM_DIALOG_MOUSE_ENTER> : EventDoor {};
 inline constexpr uint32_t TM_DIALOG_ADJUST_CURSOR = 0x0A00000F;
 template <>
 struct MessageRecord<TM_DIALOG_ADJUST_CURSOR> {
   using type = DialogMouseRecord;
 };
+template <>
+struct MessageDoor<TM_DIALOG_ADJUST_CURSOR> : EventDoor {};
 inline constexpr uint32_t TM_DIALOG_MOUSE_LEAVE = 0x0A000010;
 template <>
 struct MessageRecord<TM_DIALOG_MOUSE_LEAVE> {
   using type = DialogMouseRecord;
 };
+template <>
+struct MessageDoor<TM_DIALOG_MOUSE_LEAVE> : EventDoor {};
 inline constexpr uint32_t TM_DIALOG_CLOSING = 0x0A00001F;
 inline constexpr uint32_t TM_DIALOG_KEY_DOWN = 0x0A000035;
 struct DialogKeyRecord;
@@ -85,6 +91,8 @@ template <>
 struct MessageRecord<TM_DIALOG_KEY_UP> {
   using type = DialogKeyRecord;
 };
+template <>
+struct MessageDoor<TM_DIALOG_KEY_UP> : EventDoor {};
 // The host asks a filter dialog for one step of its live preview.
 inline constexpr uint32_t TM_DIALOG_PREVIEW_STEP = 0x0A00002D;
 // A tab item's value changed (item = the tab item).
