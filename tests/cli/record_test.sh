@@ -161,8 +161,11 @@ def cpu_seconds(count):
     if run.returncode != 0:
         sys.exit("FAIL linear-replay: %d steps: %s" % (count, run.stderr.strip()))
     return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-base = cpu_seconds(0)
-half, whole = cpu_seconds(50000) - base, cpu_seconds(100000) - base
+# The least of two runs each: a busy machine stretches a run, never shortens it.
+def best(count):
+    return min(cpu_seconds(count), cpu_seconds(count))
+base = best(0)
+half, whole = best(50000) - base, best(100000) - base
 ratio = whole / max(half, 1e-3)
 print("%s linear-replay (100,000 steps %.2f s, 50,000 %.2f s, ratio %.2f)" % ("ok  " if ratio < 3 else "FAIL", whole, half, ratio))
 sys.exit(0 if ratio < 3 else 1)
