@@ -1,9 +1,9 @@
 // The filter base: one template answers the host's selectors for every
-// filter of the module, from the filter's spec.
+// filter of the module, from the filter's description.
 //
 // Adding a filter
 // ---------------
-// 1. One file, say emboss.cpp, declares the filter's spec (a struct of
+// 1. One file, say emboss.cpp, declares the filter's description (a struct of
 //    static members, in an anonymous namespace) and lists it:
 //
 //      struct Emboss {
@@ -19,7 +19,7 @@
 //
 // 2. Its id leaves LaterFilters in filter_entries.cpp: that is the one line.
 //
-// The spec's members. Required: kPiplId, kAboutString, Start.
+// The members a filter's description may have. Required: kPiplId, kAboutString, Start.
 //   Settings, kVersion, Defaults   A settings block (with a `showDialog` byte).
 //                                  The base makes the block, loads the stored
 //                                  settings or takes Defaults, and asks for the
@@ -41,7 +41,7 @@
 //   BuildActionDescriptor          Selector 29.
 //   kAnswersQuery = true           Selector 30: a filter without settings says
 //                                  it has none.
-// Every selector the spec does not take is left unanswered, as the host
+// Every selector the description does not take is left unanswered, as the host
 // expects; so a misspelt member is a selector left unanswered, which the
 // filter's tests, driving each selector it answers, are there to catch.
 #pragma once
@@ -206,7 +206,7 @@ void FilterEntryOf(int16_t selector, FilterRecord* record, intptr_t* data, int16
   }
 }
 
-// Lists the filter of that spec with the module's entries: a filter file's
+// Lists the filter so described with the module's entries: a filter file's
 // last line, `const bool kEmbossListed = ListFilter<Emboss>();`.
 template <typename Spec>
 bool ListFilter() {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "exportkit/host_access.h"
-#include "exportkit/option_spec.h"
+#include "exportkit/option_rules.h"
 #include "exportkit/option_text.h"
 #include "exportkit/options_dialog.h"
 

@@ -8,7 +8,7 @@
 
 #include "exportkit/errors.h"
 #include "exportkit/filter.h"
-#include "exportkit/option_spec.h"
+#include "exportkit/option_rules.h"
 #include "sdk/draw_port.h"
 #include "sdk/matrix.h"
 #include "sdk/procs/documents_types.h"

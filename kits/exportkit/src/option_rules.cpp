@@ -1,4 +1,4 @@
-#include "exportkit/option_spec.h"
+#include "exportkit/option_rules.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 namespace lm::exportkit {
 namespace {
 
-// A whole decimal number, blanks after it allowed, in the spec's range.
+// A whole decimal number, blanks after it allowed, in the option's range.
 std::optional<int32_t> ParseOptionInteger(const OptionSpec& spec, const char* value) {
   char* end = nullptr;
   errno = 0;

@@ -28,7 +28,7 @@ struct OptionSpec {
 
 // The value of `spec`'s key in `text` when the text holds a valid one.
 std::optional<int32_t> ReadOption(const OptionSpec& spec, const char* text);
-// The value, or the spec's default when the text has none or a bad one.
+// The value, or the option's default when the text has none or a bad one.
 int32_t ReadOptionOr(const OptionSpec& spec, const char* text);
 // 1 when every key of `specs` that `text` holds has a valid value; else
 // kErrorBadOptionValue naming the key, the value and the range, and 0.
