@@ -23,6 +23,13 @@ bool PdfDictionary::Set(uint32_t key, std::unique_ptr<PdfObject> value) {
   return Append(key, std::move(value));
 }
 
+bool PdfDictionary::Remove(uint32_t key) {
+  size_t index = 0;
+  if (Find(key, &index) == nullptr) return false;
+  pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(index));
+  return true;
+}
+
 PdfObject* PdfDictionary::Find(uint32_t key, size_t* index) const {
   for (size_t i = 0; i < pairs_.size(); ++i) {
     if (pairs_[i].first == key) {

@@ -13,6 +13,9 @@
 
 namespace lm::docpress {
 
+struct PdfFontRecord;
+class PdfStream;
+
 enum class PdfKind : uint32_t {
   kNull = 0,
   kNumber = 1,
@@ -212,6 +215,8 @@ class PdfDictionary : public PdfObject {
   bool SetString(uint32_t key, const char* text);
   bool SetString(uint32_t key, const std::u16string& text);
   bool SetReference(uint32_t key, const PdfObject* target) { return Set(key, std::make_unique<PdfReference>(target)); }
+  // Destroys the value of `key`; false when there was none.
+  bool Remove(uint32_t key);
   void Clear();
 
  protected:
@@ -231,6 +236,15 @@ class PdfResource : public PdfDictionary {
   bool HasProcSet(uint32_t id) const;
   void SetOwner(PdfObject* owner) { owner_ = owner; }
   PdfObject* owner() const { return owner_; }
+
+  // Writes the font dictionary of `font` (with its widths, encoding,
+  // descriptor and font file) and enters it in /Font under *name (a new name
+  // when 0). The resource set must belong to a document. `fontFile` receives
+  // the font file stream; `ascii` adds ASCII85Decode to it. Null on failure.
+  PdfDictionary* CreateFont(PdfFontRecord& font, uint32_t* name, PdfStream** fontFile, bool ascii);
+  // The font file stream of `font`: written at once when the program is in
+  // the record, else left for the embedding at the end. Null on failure.
+  PdfObject* CreateFontFile(PdfFontRecord& font, PdfStream** fontFile, bool ascii);
 
  private:
   PdfObject* owner_ = nullptr;
