@@ -262,9 +262,18 @@ DWORD GetFontData(HDC dc, DWORD table, DWORD offset, LPVOID buffer, DWORD size) 
   if (!font || !font->face->IsSfnt()) return GDI_ERROR;
   std::vector<uint8_t> bytes;
   if (table == 0) {
-    std::ifstream in(font->face->path(), std::ios::binary);
+    // The whole file: only the asked part is read, so that a copy made in
+    // small pieces does not read the file once for each piece.
+    std::ifstream in(font->face->path(), std::ios::binary | std::ios::ate);
     if (!in) return GDI_ERROR;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const auto fileSize = static_cast<uint64_t>(in.tellg());
+    if (offset > fileSize) return GDI_ERROR;
+    const DWORD available = DWORD(fileSize - offset);
+    if (buffer == nullptr || size == 0) return available;
+    const DWORD n = std::min(available, size);
+    in.seekg(offset);
+    if (!in.read(static_cast<char*>(buffer), n)) return GDI_ERROR;
+    return n;
   } else {
     // The tag's letters are the DWORD's bytes in memory order.
     const uint32_t tag = ((table & 0xFF) << 24) | ((table & 0xFF00) << 8) | ((table >> 8) & 0xFF00) | (table >> 24);
