@@ -6,7 +6,7 @@ every standard glyph name), from the standard-name table beside it.
 The encodings come from independent sources: Python's cp1252 and mac_roman
 codecs, fontTools' StandardEncoding, Macintosh glyph order and glyph list,
 and the PDFDocEncoding list below. Run it from this folder:
-    /usr/bin/python3 make_encoding_tables.py > pdf_encoding_tables.cpp
+    /usr/bin/python3 make_encoding_tables.py > pdf_encoding_tables.cpp && clang-format -i pdf_encoding_tables.cpp
 """
 import re
 import sys

@@ -121,10 +121,17 @@ PdfDictionary* MakeDescriptor(PdfDictionary& font, const PdfFontRecord& f, uint3
             box->AddRect(f.fontBBox[0], f.fontBBox[1], f.fontBBox[2], f.fontBBox[3]) &&
             d->Set(kKeyFontBBox, std::move(box)) && d->SetLong(kKeyFlags, int32_t(f.flags));
   const std::pair<uint32_t, int32_t> entries[] = {
-      {kKeyAscent, f.ascent},     {kKeyDescent, f.descent},   {kKeyLeading, f.leading},
-      {kKeyCapHeight, f.capHeight}, {kKeyXHeight, f.xHeight}, {kKeyAvgWidth, f.avgWidth},
-      {kKeyMaxWidth, f.maxWidth}, {kKeyMissingWidth, f.missingWidth}, {kKeyItalicAngle, f.italicAngle},
-      {kKeyStemV, f.stemV},       {kKeyStemH, f.stemH},
+      {kKeyAscent, f.ascent},
+      {kKeyDescent, f.descent},
+      {kKeyLeading, f.leading},
+      {kKeyCapHeight, f.capHeight},
+      {kKeyXHeight, f.xHeight},
+      {kKeyAvgWidth, f.avgWidth},
+      {kKeyMaxWidth, f.maxWidth},
+      {kKeyMissingWidth, f.missingWidth},
+      {kKeyItalicAngle, f.italicAngle},
+      {kKeyStemV, f.stemV},
+      {kKeyStemH, f.stemH},
   };
   for (const auto& [key, value] : entries) {
     if (ok && !(cid && key == kKeyMissingWidth)) ok = d->SetLong(key, value);
@@ -146,10 +153,10 @@ uint32_t StandardFontResourceName(const char* name) {
     const char* font;
     uint32_t name;
   } kNames[] = {
-      {"Courier", 245},       {"Courier-Bold", 246},          {"Courier-Oblique", 247},   {"Courier-BoldOblique", 248},
-      {"Helvetica", 237},     {"Helvetica-Bold", 238},        {"Helvetica-Oblique", 239}, {"Helvetica-BoldOblique", 240},
-      {"Times-Roman", 241},   {"Times-Bold", 242},            {"Times-Italic", 243},      {"Times-BoldItalic", 244},
-      {"Symbol", 249},        {"ZapfDingbats", 250},
+      {"Courier", 245},     {"Courier-Bold", 246},   {"Courier-Oblique", 247},   {"Courier-BoldOblique", 248},
+      {"Helvetica", 237},   {"Helvetica-Bold", 238}, {"Helvetica-Oblique", 239}, {"Helvetica-BoldOblique", 240},
+      {"Times-Roman", 241}, {"Times-Bold", 242},     {"Times-Italic", 243},      {"Times-BoldItalic", 244},
+      {"Symbol", 249},      {"ZapfDingbats", 250},
   };
   if (name == nullptr) return 0;
   for (const auto& entry : kNames) {
@@ -195,8 +202,7 @@ PdfDictionary* PdfResource::CreateFont(PdfFontRecord& f, uint32_t* name, PdfStre
     f.kind = f.descendantKind;
     auto* descendants = SetOwned(*font, kKeyDescendantFonts, std::make_unique<PdfArray>());
     uint32_t descendantName = 0;
-    PdfDictionary* descendant =
-        descendants != nullptr ? CreateFont(f, &descendantName, nullptr, ascii) : nullptr;
+    PdfDictionary* descendant = descendants != nullptr ? CreateFont(f, &descendantName, nullptr, ascii) : nullptr;
     if (descendant == nullptr || !descendants->Add(std::make_unique<PdfReference>(descendant))) return nullptr;
     return font;
   }

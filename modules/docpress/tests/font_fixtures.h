@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include <cstring>
+
+#include "platform/fonts.h"
 #include "sdk/byte_order.h"
 
 namespace lm::docpress::testing {
@@ -48,5 +51,31 @@ inline std::pair<uint32_t, uint32_t> TableAt(const std::vector<uint8_t>& font, c
   }
   return {0, 0};
 }
+
+// A memory device context with a face selected.
+class SelectedFace {
+ public:
+  explicit SelectedFace(const char* face, platform::LONG weight = 400, platform::BYTE charset = 0) {
+    dc_ = platform::CreateCompatibleDC(nullptr);
+    platform::LOGFONTA font{};
+    font.lfHeight = -100;
+    font.lfWeight = weight;
+    font.lfCharSet = charset;
+    std::strncpy(font.lfFaceName, face, sizeof font.lfFaceName - 1);
+    font_ = platform::CreateFontIndirectA(&font);
+    old_ = platform::SelectObject(dc_, font_);
+  }
+  ~SelectedFace() {
+    platform::SelectObject(dc_, old_);
+    platform::DeleteObject(font_);
+    platform::DeleteDC(dc_);
+  }
+  platform::HDC dc() const { return dc_; }
+
+ private:
+  platform::HDC dc_;
+  platform::HFONT font_;
+  platform::HGDIOBJ old_;
+};
 
 }  // namespace lm::docpress::testing

@@ -35,15 +35,15 @@ TEST(PdfEncodingTest, GlyphIdsOfCodes) {
     uint32_t encoding;
     const char* glyph;
   } cases[] = {
-      {32, kEncUnicode, "space"},         {0x0100, kEncUnicode, "Amacron"},   {0x20AC, kEncUnicode, "Euro"},
-      {0xFFFF, kEncUnicode, ".notdef"},   {150, kEncUnicode, ".notdef"},      {0x2126, kEncUnicode, "Ohm"},
-      {0, kEncWinAnsi, ".null"},          {1, kEncStandard, "SOH"},           {31, kEncMacRoman, "US"},
-      {127, kEncWinAnsi, "DEL"},          {127, kEncStandard, ".notdef"},     {128, kEncWinAnsi, "Euro"},
-      {128, kEncPdfDoc, "bullet"},        {128, kEncMacRoman, "Adieresis"},   {160, kEncWinAnsi, "nbspace"},
-      {160, kEncPdfDoc, "Euro"},          {173, kEncWinAnsi, "sfthyphen"},    {39, kEncStandard, "quoteright"},
-      {0, kEncMacIndex, ".notdef"},       {1, kEncMacIndex, ".null"},         {2, kEncMacIndex, "CR"},
-      {3, kEncMacIndex, "space"},         {4, kEncMacIndex, "exclam"},        {257, kEncMacIndex, "dcroat"},
-      {256, kEncWinAnsi, ".notdef"},      {258, kEncMacIndex, ".notdef"},     {65, kEncMacExpert, ".notdef"},
+      {32, kEncUnicode, "space"},       {0x0100, kEncUnicode, "Amacron"}, {0x20AC, kEncUnicode, "Euro"},
+      {0xFFFF, kEncUnicode, ".notdef"}, {150, kEncUnicode, ".notdef"},    {0x2126, kEncUnicode, "Ohm"},
+      {0, kEncWinAnsi, ".null"},        {1, kEncStandard, "SOH"},         {31, kEncMacRoman, "US"},
+      {127, kEncWinAnsi, "DEL"},        {127, kEncStandard, ".notdef"},   {128, kEncWinAnsi, "Euro"},
+      {128, kEncPdfDoc, "bullet"},      {128, kEncMacRoman, "Adieresis"}, {160, kEncWinAnsi, "nbspace"},
+      {160, kEncPdfDoc, "Euro"},        {173, kEncWinAnsi, "sfthyphen"},  {39, kEncStandard, "quoteright"},
+      {0, kEncMacIndex, ".notdef"},     {1, kEncMacIndex, ".null"},       {2, kEncMacIndex, "CR"},
+      {3, kEncMacIndex, "space"},       {4, kEncMacIndex, "exclam"},      {257, kEncMacIndex, "dcroat"},
+      {256, kEncWinAnsi, ".notdef"},    {258, kEncMacIndex, ".notdef"},   {65, kEncMacExpert, ".notdef"},
       {65, kEncUser, ".notdef"},
   };
   for (const Case& c : cases) {
@@ -60,8 +60,8 @@ TEST(PdfEncodingTest, CodesOfGlyphs) {
     const char* glyph;
     uint16_t values[6];
   } rows[] = {
-      {".notdef", {65535, 0, 0, 0, 0, 0}},    {"space", {32, 32, 32, 32, 32, 3}},
-      {"A", {65, 65, 65, 65, 65, 36}},        {"nbspace", {160, 160, 160, 32, 202, 172}},
+      {".notdef", {65535, 0, 0, 0, 0, 0}},     {"space", {32, 32, 32, 32, 32, 3}},
+      {"A", {65, 65, 65, 65, 65, 36}},         {"nbspace", {160, 160, 160, 32, 202, 172}},
       {"sfthyphen", {173, 173, 173, 0, 0, 0}}, {"Amacron", {256, 0, 0, 0, 0, 0}},
       {"Euro", {8364, 128, 160, 0, 219, 0}},
   };

@@ -75,7 +75,8 @@ TEST_F(PdfFontTest, StandardFontsWriteNoMetrics) {
   PdfDictionary* font = Create(helvetica, &name);
   ASSERT_NE(font, nullptr);
   EXPECT_STREQ(PdfNameText(name), "Helv");
-  EXPECT_EQ(Text(*font), "<</Type /Font /Subtype /Type1 /BaseFont /Helvetica /Name /Helv /Encoding /WinAnsiEncoding >>");
+  EXPECT_EQ(Text(*font),
+            "<</Type /Font /Subtype /Type1 /BaseFont /Helvetica /Name /Helv /Encoding /WinAnsiEncoding >>");
 
   PdfFontRecord symbol;
   symbol.kind = kFontType1;
@@ -92,8 +93,9 @@ TEST_F(PdfFontTest, StandardFontsWriteNoMetrics) {
 
 TEST_F(PdfFontTest, StandardResourceNames) {
   const std::pair<const char*, const char*> cases[] = {
-      {"Courier", "Cour"},   {"Courier-BoldOblique", "CoBO"}, {"Helvetica-Oblique", "HeOb"}, {"Times-Roman", "TiRo"},
-      {"Times-BoldItalic", "TiBI"}, {"ZapfDingbats", "ZaDb"}, {"Symbol", "Symb"},
+      {"Courier", "Cour"},     {"Courier-BoldOblique", "CoBO"}, {"Helvetica-Oblique", "HeOb"},
+      {"Times-Roman", "TiRo"}, {"Times-BoldItalic", "TiBI"},    {"ZapfDingbats", "ZaDb"},
+      {"Symbol", "Symb"},
   };
   for (const auto& [font, name] : cases) {
     EXPECT_STREQ(PdfNameText(StandardFontResourceName(font)), name) << font;

@@ -7,6 +7,7 @@
 // Sans 6 and 3: 729 / 7.5 and 729 / (7.5 / 0.8); Serif Bold 8 and 5).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -33,32 +34,8 @@ namespace {
 using testing::DejaVu;
 using testing::Fixture;
 using testing::ReadFontFile;
+using testing::SelectedFace;
 using testing::TableAt;
-
-class SelectedFace {
- public:
-  SelectedFace(const char* face, platform::LONG weight = 400, platform::BYTE charset = 0) {
-    dc_ = platform::CreateCompatibleDC(nullptr);
-    platform::LOGFONTA font{};
-    font.lfHeight = -100;
-    font.lfWeight = weight;
-    font.lfCharSet = charset;
-    std::strncpy(font.lfFaceName, face, sizeof font.lfFaceName - 1);
-    font_ = platform::CreateFontIndirectA(&font);
-    old_ = platform::SelectObject(dc_, font_);
-  }
-  ~SelectedFace() {
-    platform::SelectObject(dc_, old_);
-    platform::DeleteObject(font_);
-    platform::DeleteDC(dc_);
-  }
-  platform::HDC dc() const { return dc_; }
-
- private:
-  platform::HDC dc_;
-  platform::HFONT font_;
-  platform::HGDIOBJ old_;
-};
 
 class TrueTypeAnalysisTest : public ::testing::Test {
  protected:
@@ -93,24 +70,50 @@ class TrueTypeAnalysisTest : public ::testing::Test {
 };
 
 TEST_F(TrueTypeAnalysisTest, SimpleFontsThroughTheDeviceContext) {
+  // Ascent, descent, capHeight, xHeight, italicAngle, stemV, stemH.
+  using Metrics = std::array<int32_t, 7>;
   struct Case {
     const char* face;
     platform::LONG weight;
     uint32_t style;
     const char* baseFont;
-    int32_t ascent, descent, capHeight, xHeight, italicAngle, stemV, stemH;
+    Metrics metrics;
     std::array<int32_t, 4> bbox;
     uint32_t flags;
-    int32_t firstChar, lastChar, widthOfA;
+    std::array<int32_t, 3> widths;  // firstChar, lastChar, width of A
   } cases[] = {
-      {"DejaVu Sans", 400, 0, "DejaVuSans", 928, -236, 729, 547, 0, 97, 77, {-1021, -463, 1793, 1232},
-       kFontFlagNonsymbolic, 32, 255, 684},
-      {"DejaVu Sans", 400, kTextStyleBold | kTextStyleItalic, "DejaVuSans,BoldItalic", 928, -236, 729, 547, -10, 97,
-       77, {-1021, -463, 1793, 1232}, kFontFlagNonsymbolic | kFontFlagItalic, 32, 255, 684},
-      {"DejaVu Serif", 700, 0, "DejaVuSerif,Bold", 939, -236, 729, 519, 0, 162, 64, {-836, -389, 1854, 1145},
-       kFontFlagNonsymbolic | kFontFlagSerif, 32, 255, 776},
-      {"DejaVu Sans Mono", 400, 0, "DejaVuSansMono", 928, -236, 729, 547, 0, 97, 77, {-559, -375, 718, 1028},
-       kFontFlagNonsymbolic | kFontFlagFixedPitch, 32, 32, 602},
+      {"DejaVu Sans",
+       400,
+       0,
+       "DejaVuSans",
+       {928, -236, 729, 547, 0, 97, 77},
+       {-1021, -463, 1793, 1232},
+       kFontFlagNonsymbolic,
+       {32, 255, 684}},
+      {"DejaVu Sans",
+       400,
+       kTextStyleBold | kTextStyleItalic,
+       "DejaVuSans,BoldItalic",
+       {928, -236, 729, 547, -10, 97, 77},
+       {-1021, -463, 1793, 1232},
+       kFontFlagNonsymbolic | kFontFlagItalic,
+       {32, 255, 684}},
+      {"DejaVu Serif",
+       700,
+       0,
+       "DejaVuSerif,Bold",
+       {939, -236, 729, 519, 0, 162, 64},
+       {-836, -389, 1854, 1145},
+       kFontFlagNonsymbolic | kFontFlagSerif,
+       {32, 255, 776}},
+      {"DejaVu Sans Mono",
+       400,
+       0,
+       "DejaVuSansMono",
+       {928, -236, 729, 547, 0, 97, 77},
+       {-559, -375, 718, 1028},
+       kFontFlagNonsymbolic | kFontFlagFixedPitch,
+       {32, 32, 602}},
   };
   for (const Case& c : cases) {
     SelectedFace face(c.face, c.weight);
@@ -121,19 +124,13 @@ TEST_F(TrueTypeAnalysisTest, SimpleFontsThroughTheDeviceContext) {
     ASSERT_TRUE(AnalyzeTrueTypeFont(record, false, text)) << c.face;
     EXPECT_STREQ(record.baseFont, c.baseFont);
     EXPECT_EQ(record.kind, uint32_t(kFontTrueType)) << c.baseFont;
-    EXPECT_EQ(record.ascent, c.ascent) << c.baseFont;
-    EXPECT_EQ(record.descent, c.descent) << c.baseFont;
-    EXPECT_EQ(record.capHeight, c.capHeight) << c.baseFont;
-    EXPECT_EQ(record.xHeight, c.xHeight) << c.baseFont;
-    EXPECT_EQ(record.italicAngle, c.italicAngle) << c.baseFont;
-    EXPECT_EQ(record.stemV, c.stemV) << c.baseFont;
-    EXPECT_EQ(record.stemH, c.stemH) << c.baseFont;
+    const Metrics metrics = {record.ascent,      record.descent, record.capHeight, record.xHeight,
+                             record.italicAngle, record.stemV,   record.stemH};
+    EXPECT_EQ(metrics, c.metrics) << c.baseFont;
     EXPECT_EQ(record.fontBBox, c.bbox) << c.baseFont;
     EXPECT_EQ(record.flags, c.flags) << c.baseFont;
-    EXPECT_EQ(record.firstChar, c.firstChar) << c.baseFont;
-    EXPECT_EQ(record.lastChar, c.lastChar) << c.baseFont;
-    const size_t a = c.firstChar == c.lastChar ? 0 : size_t('A' - c.firstChar);
-    EXPECT_EQ(record.widths[a], c.widthOfA) << c.baseFont;
+    const size_t a = c.widths[0] == c.widths[1] ? 0 : size_t('A' - c.widths[0]);
+    EXPECT_EQ((std::array<int32_t, 3>{record.firstChar, record.lastChar, record.widths[a]}), c.widths) << c.baseFont;
     EXPECT_EQ(record.encoding, uint32_t(kEncWinAnsi)) << c.baseFont;
     EXPECT_TRUE(record.fontFilePath.empty());
     EXPECT_GT(record.avgWidth, 0) << c.baseFont;

@@ -17,38 +17,13 @@ namespace {
 using testing::AssembleFont;
 using testing::DejaVu;
 using testing::ReadFontFile;
+using testing::SelectedFace;
 using testing::TableAt;
-
-// A memory DC with a face selected.
-class FaceDC {
- public:
-  explicit FaceDC(const char* face, platform::BYTE charset = 0) {
-    dc_ = platform::CreateCompatibleDC(nullptr);
-    platform::LOGFONTA font{};
-    font.lfHeight = -100;
-    font.lfWeight = 400;
-    font.lfCharSet = charset;
-    std::strncpy(font.lfFaceName, face, sizeof font.lfFaceName - 1);
-    font_ = platform::CreateFontIndirectA(&font);
-    old_ = platform::SelectObject(dc_, font_);
-  }
-  ~FaceDC() {
-    platform::SelectObject(dc_, old_);
-    platform::DeleteObject(font_);
-    platform::DeleteDC(dc_);
-  }
-  platform::HDC dc() const { return dc_; }
-
- private:
-  platform::HDC dc_;
-  platform::HFONT font_;
-  platform::HGDIOBJ old_;
-};
 
 TEST(TrueTypeReaderTest, ReadsTablesThroughTheDeviceContext) {
   const std::vector<uint8_t> file = ReadFontFile(DejaVu("DejaVuSans.ttf"));
   ASSERT_FALSE(file.empty());
-  FaceDC face("DejaVu Sans");
+  SelectedFace face("DejaVu Sans");
   TrueTypeReader reader;
   ASSERT_TRUE(reader.AttachDC(face.dc()));
   EXPECT_EQ(reader.ReadTable(0, 0, nullptr, 0), file.size());
@@ -204,9 +179,13 @@ TEST(TrueTypeCmapTest, ChoosesTheSubtableAndMapsEachFormat) {
     uint8_t charset;
     std::vector<uint16_t> glyphs;
   } cases[] = {
-      {"(3,1) before (1,0)", Cmap({{{1, 0}, Format0(1)}, {{3, 1}, Format4(0x20, 0x7E, 100)}}), 0,
+      {"(3,1) before (1,0)",
+       Cmap({{{1, 0}, Format0(1)}, {{3, 1}, Format4(0x20, 0x7E, 100)}}),
+       0,
        {0x20 + 100, 0x41 + 100, 0x7E + 100, 0, 0}},
-      {"symbol: (1,0) first", Cmap({{{1, 0}, Format0(1)}, {{3, 1}, Format4(0x20, 0x7E, 100)}}), 2,
+      {"symbol: (1,0) first",
+       Cmap({{{1, 0}, Format0(1)}, {{3, 1}, Format4(0x20, 0x7E, 100)}}),
+       2,
        {0x21, 0x42, 0x7F, 0x80, 0x20}},
       {"format 6 from 32, 95 codes", Cmap({{{1, 0}, Format6(32, 95)}}), 0, {1000, 1033, 1094, 0, 0}},
       {"symbol: (3,0) when no (1,0)", Cmap({{{3, 0}, Format4(0x20, 0x7E, 1)}}), 2, {0x21, 0x42, 0x7F, 0, 0}},

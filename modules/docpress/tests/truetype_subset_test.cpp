@@ -40,8 +40,8 @@ std::string Hex(const std::string& text) {
 }
 
 // The subset of `font` for `text` under the PDF name `name`.
-std::vector<uint8_t> Subset(const std::vector<uint8_t>& font, const std::string& text, const char* name = "ABCDEF+Arial",
-                            uint8_t charset = 0) {
+std::vector<uint8_t> Subset(const std::vector<uint8_t>& font, const std::string& text,
+                            const char* name = "ABCDEF+Arial", uint8_t charset = 0) {
   TrueTypeReader reader;
   if (!reader.OpenMemory(font.data(), font.size()) || !BeginTrueTypeSubset(reader)) return {};
   PdfFontRecord record;
@@ -57,7 +57,8 @@ std::vector<uint8_t> Subset(const std::vector<uint8_t>& font, const std::string&
 
 std::vector<std::string> Tags(const std::vector<uint8_t>& font) {
   std::vector<std::string> tags;
-  for (uint32_t i = 0; i < LoadBE16(&font[4]); ++i) tags.emplace_back(reinterpret_cast<const char*>(&font[12 + 16 * i]), 4);
+  for (uint32_t i = 0; i < LoadBE16(&font[4]); ++i)
+    tags.emplace_back(reinterpret_cast<const char*>(&font[12 + 16 * i]), 4);
   return tags;
 }
 
@@ -72,12 +73,13 @@ class TrueTypeSubsetTest : public ::testing::Test {
   void ExpectIndependentReadersAgree(const std::string& source, const std::vector<uint8_t>& subset,
                                      const std::string& codes, const std::string& tables) {
     const std::string path = (folder_.path() / "subset.ttf").string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(subset.data()), std::streamsize(subset.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(subset.data()), std::streamsize(subset.size()));
     int status = 0;
     const std::string script = std::string(LUMARO_SOURCE_DIR) + "/modules/docpress/tests/check_subset.py";
-    const std::string out =
-        RunCommand("/usr/bin/python3 '" + script + "' '" + source + "' '" + path + "' " + Hex(codes) + " '" + tables + "' 2>&1",
-                   &status);
+    const std::string out = RunCommand(
+        "/usr/bin/python3 '" + script + "' '" + source + "' '" + path + "' " + Hex(codes) + " '" + tables + "' 2>&1",
+        &status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out, "ok\n");
   }
@@ -129,10 +131,10 @@ TEST_F(TrueTypeSubsetTest, NameTableGivesThePdfName) {
     EXPECT_EQ(length, c.length) << c.pdfName;
     const uint8_t* name = &subset[offset];
     EXPECT_EQ(LoadBE16(name + 2), 10);
-    EXPECT_EQ(LoadBE16(name + 6 + 8), c.family) << c.pdfName;      // (1,0,0) id 1 length
-    EXPECT_EQ(LoadBE16(name + 18 + 8), c.style) << c.pdfName;      // id 2 length
+    EXPECT_EQ(LoadBE16(name + 6 + 8), c.family) << c.pdfName;  // (1,0,0) id 1 length
+    EXPECT_EQ(LoadBE16(name + 18 + 8), c.style) << c.pdfName;  // id 2 length
     EXPECT_EQ(LoadBE16(name + 18 + 10), c.styleOffset) << c.pdfName;
-    EXPECT_EQ(LoadBE16(name + 30 + 8), c.full) << c.pdfName;       // id 3 length
+    EXPECT_EQ(LoadBE16(name + 30 + 8), c.full) << c.pdfName;        // id 3 length
     EXPECT_EQ(LoadBE16(name + 66 + 8), 2 * c.family) << c.pdfName;  // (3,1,0x409) id 1 length
   }
 }
@@ -147,7 +149,9 @@ TEST_F(TrueTypeSubsetTest, CompositeClosure) {
   EXPECT_EQ(TableAt(subset, "cmap").second, TableAt(font, "cmap").second);
   const auto [locaAt, locaLength] = TableAt(subset, "loca");
   ASSERT_EQ(LoadBE16(&subset[TableAt(subset, "head").first + 50]), 1);
-  auto glyphLength = [&](uint32_t g) { return LoadBE32(&subset[locaAt + 4 * (g + 1)]) - LoadBE32(&subset[locaAt + 4 * g]); };
+  auto glyphLength = [&](uint32_t g) {
+    return LoadBE32(&subset[locaAt + 4 * (g + 1)]) - LoadBE32(&subset[locaAt + 4 * g]);
+  };
   EXPECT_GT(glyphLength(0), 0u) << ".notdef is kept";
   EXPECT_GT(glyphLength(36), 0u) << "A, a component of Aacute";
   EXPECT_EQ(glyphLength(37), 0u) << "B is not used";
@@ -208,7 +212,9 @@ TEST_F(TrueTypeSubsetTest, SymbolFontThroughThePrivateUseArea) {
   const auto [locaAt, locaLength] = TableAt(subset, "loca");
   ASSERT_GT(locaLength, 0u);
   // Glyph ids: .notdef 0, space 1, then g21... so 0x41 is glyph 34 (short loca).
-  auto length = [&](uint32_t g) { return 2u * (LoadBE16(&subset[locaAt + 2 * (g + 1)]) - LoadBE16(&subset[locaAt + 2 * g])); };
+  auto length = [&](uint32_t g) {
+    return 2u * (LoadBE16(&subset[locaAt + 2 * (g + 1)]) - LoadBE16(&subset[locaAt + 2 * g]));
+  };
   EXPECT_GT(length(34), 0u);
   EXPECT_GT(length(35), 0u);
   EXPECT_EQ(length(36), 0u);
@@ -230,7 +236,8 @@ TEST_F(TrueTypeSubsetTest, DamagedFontsGiveNoSubset) {
       {"loca beyond glyf", [&](std::vector<uint8_t>& f) { StoreBE16(&f[locaAt + locaLength - 2], 0xFFFF); }},
       {"glyf cut short", [&](std::vector<uint8_t>& f) { SetTableLength(f, "glyf", glyfLength / 2); }},
       {"cmap cut short", [&](std::vector<uint8_t>& f) { StoreBE16(&f[cmapAt + 2], 0xFFFF); }},
-      {"no name table", [&](std::vector<uint8_t>& f) {
+      {"no name table",
+       [&](std::vector<uint8_t>& f) {
          for (uint32_t i = 0; i < LoadBE16(&f[4]); ++i)
            if (std::memcmp(&f[12 + 16 * i], "name", 4) == 0) std::memcpy(&f[12 + 16 * i], "nome", 4);
        }},

@@ -104,7 +104,8 @@ bool ChooseTrueTypeEncoding(TrueTypeReader& reader, PdfFontRecord& record, const
   }
   if ((version != 0x00020000 && version != 0x00025000) || font.codeGlyphCount == 0) return false;
   const uint32_t n = font.maxp.numGlyphs;
-  const uint32_t length = reader.TableLength(kPost) != 0 ? reader.TableLength(kPost) : reader.ReadTable(kPost, 0, nullptr, 0);
+  const uint32_t length =
+      reader.TableLength(kPost) != 0 ? reader.TableLength(kPost) : reader.ReadTable(kPost, 0, nullptr, 0);
   std::vector<uint8_t> post(length);
   if (length < 34 || reader.ReadTable(kPost, 0, post.data(), length) != length) return false;
   for (size_t code = 0; code < 256; ++code) {
@@ -177,7 +178,8 @@ bool AnalyzeTrueTypeTables(TrueTypeReader& reader, PdfFontRecord& record, bool e
     if (!IsBase14FontName(record.baseFont)) std::strcpy(record.baseFont, record.postScriptName);
     record.isStandard14 = 1;
     record.kind = kFontType1;
-    const bool symbolic = std::strcmp(record.baseFont, "Symbol") == 0 || std::strcmp(record.baseFont, "ZapfDingbats") == 0;
+    const bool symbolic =
+        std::strcmp(record.baseFont, "Symbol") == 0 || std::strcmp(record.baseFont, "ZapfDingbats") == 0;
     record.encoding = symbolic ? kEncUser : kEncWinAnsi;
     return true;
   }

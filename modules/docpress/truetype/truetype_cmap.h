@@ -20,7 +20,7 @@ bool LookUpCmapGlyphs(TrueTypeReader& reader, const uint8_t* byteCodes, const ui
 bool CodesToUnicode(const uint8_t* codes, uint16_t* out, size_t count, size_t* capacity, uint8_t charset);
 // Moves the codes of a symbol font whose characters lie in the private-use
 // area there; always true.
-bool SymbolCodesToPrivateUse(const uint8_t* codes, uint16_t* out, size_t count, size_t* capacity,
-                             uint16_t firstChar, uint16_t lastChar);
+bool SymbolCodesToPrivateUse(const uint8_t* codes, uint16_t* out, size_t count, size_t* capacity, uint16_t firstChar,
+                             uint16_t lastChar);
 
 }  // namespace lm::docpress

@@ -183,8 +183,8 @@ bool EmbeddingAllowed(const PdfFontRecord& record, uint16_t fsType) {
     const std::string format = ToolString().FromResource(kStrForbiddenEmbedding).Text();
     std::vector<char> message(format.size() + 2 * sizeof record.baseFont);
     std::snprintf(message.data(), message.size(), format.c_str(), record.baseFont, record.baseFont);
-    const int16_t answer = Host().ShowAlert(message.data(), ToolString().FromResource(kStrYes),
-                                            ToolString().FromResource(kStrNo), "");
+    const int16_t answer =
+        Host().ShowAlert(message.data(), ToolString().FromResource(kStrYes), ToolString().FromResource(kStrNo), "");
     gEmbeddingPermission = answer == 1;
   }
   return *gEmbeddingPermission;

@@ -23,8 +23,8 @@ const uint8_t kTtCmapRecordFields[] = {3, 2, 2, 4};
 namespace {
 
 const uint8_t kTtMaxpFields[] = {15, 4, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
-const uint8_t kTtOs2Fields[] = {51, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-                                1, 4, 4, 4, 4, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 4, 4, 2, 2, 2, 2, 2};
+const uint8_t kTtOs2Fields[] = {51, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1,
+                                1,  1, 4, 4, 4, 4, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 4, 4, 2, 2, 2, 2, 2};
 constexpr uint32_t kOtto = 0x4F54544F;  // "OTTO"
 constexpr uint32_t kFileMaxTables = 4096;
 

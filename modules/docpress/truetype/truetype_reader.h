@@ -36,16 +36,16 @@ struct TtHead {
 };
 struct TtMaxp {
   uint32_t version;
-  uint16_t numGlyphs, maxPoints, maxContours, maxCompositePoints, maxCompositeContours, maxZones,
-      maxTwilightPoints, maxStorage, maxFunctionDefs, maxInstructionDefs, maxStackElements, maxSizeOfInstructions,
-      maxComponentElements, maxComponentDepth;
+  uint16_t numGlyphs, maxPoints, maxContours, maxCompositePoints, maxCompositeContours, maxZones, maxTwilightPoints,
+      maxStorage, maxFunctionDefs, maxInstructionDefs, maxStackElements, maxSizeOfInstructions, maxComponentElements,
+      maxComponentDepth;
 };
 struct TtOs2 {
   uint16_t version;
   int16_t xAvgCharWidth;
   uint16_t usWeightClass, usWidthClass, fsType;
-  int16_t ySubscriptXSize, ySubscriptYSize, ySubscriptXOffset, ySubscriptYOffset, ySuperscriptXSize,
-      ySuperscriptYSize, ySuperscriptXOffset, ySuperscriptYOffset, yStrikeoutSize, yStrikeoutPosition, sFamilyClass;
+  int16_t ySubscriptXSize, ySubscriptYSize, ySubscriptXOffset, ySubscriptYOffset, ySuperscriptXSize, ySuperscriptYSize,
+      ySuperscriptXOffset, ySuperscriptYOffset, yStrikeoutSize, yStrikeoutPosition, sFamilyClass;
   uint8_t panose[10];
   uint32_t ulUnicodeRange[4];
   uint8_t achVendID[4];
