@@ -223,8 +223,13 @@ PdfObject* PdfResource::CreateFontFile(PdfFontRecord& f, PdfStream** fontFile, b
     return nullptr;
   }
   auto* stream = new PdfStream;
-  if (!stream->MakeIndirect(this) || !stream->MakeLengthIndirect()) {
+  if (!stream->MakeIndirect(this)) {
     delete stream;
+    return nullptr;
+  }
+  PdfOutput& out = *PdfObject::owner();
+  if (!stream->MakeLengthIndirect()) {
+    PdfDropStream(stream, out);
     return nullptr;
   }
   bool ok = true;
@@ -237,11 +242,12 @@ PdfObject* PdfResource::CreateFontFile(PdfFontRecord& f, PdfStream** fontFile, b
   ok = ok && stream->AddFilter(kNameFlateDecode) && (!ascii || stream->AddFilter(kNameAscii85Decode));
   if (ok && f.length1 != 0) {
     const size_t size = std::min<size_t>(f.fontFile.size(), size_t(f.length1) + f.length2 + f.length3);
-    ok = stream->AppendData(f.fontFile.data(), size, false) && stream->Write(*PdfObject::owner());
+    ok = stream->AppendData(f.fontFile.data(), size, false) && stream->Write(out);
     f.fontFile.clear();
   }
   if (!ok) {
     f.fontFile.clear();
+    PdfDropStream(stream, out);
     return nullptr;
   }
   if (fontFile != nullptr) *fontFile = stream;

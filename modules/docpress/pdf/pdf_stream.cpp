@@ -336,6 +336,19 @@ bool PdfStream::WriteBody(PdfOutput& out) {
   return true;
 }
 
+void PdfDropStream(PdfStream* stream, PdfOutput& out) {
+  const uint32_t number = stream->number();
+  const uint32_t lengthNumber = stream->lengthObject() != nullptr ? stream->lengthObject()->number() : 0;
+  for (uint32_t n : {lengthNumber, number}) {
+    PdfXrefEntry* entry = n != 0 ? out.table().Find(n) : nullptr;
+    if (entry == nullptr) continue;
+    entry->inUse = false;
+    entry->offset = 0;
+  }
+  if (lengthNumber != 0) out.table().Forget(lengthNumber);
+  out.table().Release(number);
+}
+
 bool PdfStream::WriteAfter(PdfOutput& out) { return length_ == nullptr || length_->Write(out); }
 
 }  // namespace lm::docpress

@@ -22,6 +22,12 @@ std::string PdfEncodeAscii85(const void* data, size_t count, bool endMarker);
 // The run-length form (2..128 repeats as 257 - n, literals as n - 1, then 128).
 std::string PdfEncodeRunLength(const void* data, size_t count);
 
+class PdfStream;
+// Takes an indirect stream that will not be written out of the document: its
+// object and its indirect Length become free entries (and the stream is
+// destroyed when the table owns it), so no empty object is written.
+void PdfDropStream(PdfStream* stream, PdfOutput& out);
+
 class PdfStream : public PdfDictionary {
  public:
   PdfStream();

@@ -166,8 +166,21 @@ TEST_F(TrueTypeSubsetTest, CyclicCompositesDoNotRecurse) {
   ASSERT_FALSE(font.empty());
   for (const char* text : {"B", "C", "D", "ABCD"}) {
     const std::vector<uint8_t> subset = Subset(font, text);
-    EXPECT_FALSE(subset.empty()) << text;
+    ASSERT_FALSE(subset.empty()) << text;
+    // Ten tables: entrySelector 3, searchRange 128, rangeShift 32.
+    EXPECT_EQ(Tags(subset), (std::vector<std::string>{"OS/2", "cmap", "glyf", "head", "hhea", "hmtx", "loca", "maxp",
+                                                      "name", "post"}));
+    EXPECT_EQ(LoadBE16(&subset[6]), 128);
+    EXPECT_EQ(LoadBE16(&subset[8]), 3);
+    EXPECT_EQ(LoadBE16(&subset[10]), 32);
   }
+  // "D" (pair) reaches box and, through ping and pong, the cycle; glyphs 0-2
+  // (.notdef, space, box) are there in any case.
+  const std::vector<uint8_t> subset = Subset(font, "D");
+  const uint32_t loca = TableAt(subset, "loca").first;
+  auto length = [&](uint32_t g) { return LoadBE16(&subset[loca + 2 * (g + 1)]) - LoadBE16(&subset[loca + 2 * g]); };
+  const uint32_t expected[] = {1, 0, 1, 0, 1, 1, 1};  // .notdef space box self ping pong pair
+  for (uint32_t g = 0; g < 7; ++g) EXPECT_EQ(length(g) != 0, expected[g] != 0) << g;
 }
 
 // A short-format font whose subset glyf passes 64 KiB keeps correct offsets.

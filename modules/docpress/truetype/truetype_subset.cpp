@@ -281,15 +281,7 @@ void PdfUnembedFontFile(PdfStream* stream, const char* fontName, PdfOutput& out)
     auto* reference = dynamic_cast<PdfReference*>(descriptor->Find(kSubsetFontFile2Key));
     if (reference != nullptr && reference->targetNumber() == number) descriptor->Remove(kSubsetFontFile2Key);
   }
-  const uint32_t lengthNumber = stream->lengthObject() != nullptr ? stream->lengthObject()->number() : 0;
-  for (uint32_t n : {lengthNumber, number}) {
-    PdfXrefEntry* entry = n != 0 ? out.table().Find(n) : nullptr;
-    if (entry == nullptr) continue;
-    entry->inUse = false;
-    entry->offset = 0;
-  }
-  if (lengthNumber != 0) out.table().Forget(lengthNumber);
-  out.table().Release(number);
+  PdfDropStream(stream, out);
   std::fprintf(stderr, "lumaro: pdf: font %s is written without its subset\n", fontName);
 }
 
