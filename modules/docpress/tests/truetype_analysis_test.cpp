@@ -218,6 +218,21 @@ TEST_F(TrueTypeAnalysisTest, FontsFromBytes) {
   EXPECT_STREQ(record.baseFont, "DejaVuSerif-Bold");
 }
 
+// Codes that map to glyph 0 (DEL and the five unassigned windows-1252 codes
+// in DejaVu Sans) get its width but stay out of AvgWidth: 609 is the average
+// of the other codes' widths as fontTools reads them.
+TEST_F(TrueTypeAnalysisTest, GlyphZeroIsNotAveraged) {
+  std::vector<uint8_t> font = ReadFontFile(DejaVu("DejaVuSans.ttf"));
+  StoreBE16(&font[TableAt(font, "hmtx").first], 4096);  // .notdef two ems wide
+  PdfFontRecord record;
+  ASSERT_TRUE(AnalyzeBytes(font, record, false));
+  EXPECT_EQ(record.missingWidth, 2000);
+  EXPECT_EQ(record.widths[0x81 - 32], 2000);
+  EXPECT_EQ(record.widths[0x7F - 32], 2000);
+  EXPECT_EQ(record.avgWidth, 609);
+  EXPECT_EQ(record.maxWidth, 2000) << "the maximum starts at the missing width";
+}
+
 TEST_F(TrueTypeAnalysisTest, DamagedFontsAreRefused) {
   const std::vector<uint8_t> good = ReadFontFile(DejaVu("DejaVuSans.ttf"));
   for (const char* table : {"head", "hhea", "OS/2", "post", "name", "cmap", "hmtx"}) {
