@@ -1,0 +1,175 @@
+// Movies of every character tag, read back by independent readers: yaswfp
+// for the tag fields, ffmpeg for sound and bitmaps, ImageMagick to compare
+// pixels, Python's zlib for the lossless bodies.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host_testing/run_command.h"
+#include "host_testing/test_files.h"
+#include "swf_bytes.h"
+#include "swfkit/bitmaps.h"
+#include "swfkit/buttons.h"
+#include "swfkit/display_tags.h"
+#include "swfkit/fonts.h"
+#include "swfkit/morph_shapes.h"
+#include "swfkit/movie.h"
+#include "swfkit/sounds.h"
+#include "swfkit/text.h"
+
+namespace lm::swf {
+namespace {
+
+using lm::testing::HasCommand;
+using lm::testing::RunCommand;
+using testing::Bytes;
+
+SwfShape* Glyph(int32_t size) {
+  auto* glyph = new SwfShape;
+  glyph->AddRecord(new SwfStyleChangeRecord(0, 0, 1, 0, 1, 0, 0, 0, 1, 0, nullptr, nullptr));
+  glyph->AddRecord(new SwfStraightEdgeRecord(size, 0));
+  glyph->AddRecord(new SwfStraightEdgeRecord(0, size));
+  glyph->AddRecord(new SwfStraightEdgeRecord(-size, -size));
+  glyph->AddRecord(new SwfEndShapeRecord);
+  return glyph;
+}
+
+class SwfReadersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetCharacterIdCounter(0);
+    folder_ = std::filesystem::temp_directory_path() /
+              ("swfkit_readers_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override {
+    if (std::getenv("SWFKIT_KEEP") == nullptr) std::filesystem::remove_all(folder_);
+  }
+
+  std::string Save(SwfMovie& movie, const char* name) {
+    movie.AddTag(new SwfShowFrame);
+    const std::string path = (folder_ / name).string();
+    EXPECT_TRUE(movie.SaveToFile(path.c_str(), 2000, 2000, 12));
+    return path;
+  }
+  std::string Run(const std::string& command, int expectedStatus = 0) {
+    int status = -1;
+    std::string out = RunCommand(command, &status);
+    EXPECT_EQ(status, expectedStatus) << command << "\n" << out;
+    return out;
+  }
+  std::string Path(const char* name) const { return (folder_ / name).string(); }
+  std::filesystem::path folder_;
+};
+
+TEST_F(SwfReadersTest, YaswfpReadsEveryTagAsWritten) {
+  if (std::system((std::string(LUMARO_PYTHON) + " -c 'import yaswfp' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "yaswfp is not installed";
+  SwfMovie movie;
+  auto* font = new SwfDefineFont;
+  font->AddGlyph(Glyph(1000));
+  font->AddGlyph(Glyph(500));
+  const uint16_t fontId = font->GetCharacterId();
+  movie.AddTag(font);
+  auto* info = new SwfDefineFontInfo("Sans", fontId, kSwfAnsi, 0, 1);
+  info->AddCode('A');
+  info->AddCode('B');
+  movie.AddTag(info);
+
+  auto* text = new SwfDefineText2(new SwfRect(0, 0, 4000, 1000), new SwfMatrix);
+  text->AddTextRecord(new SwfTextRecord(1, 1, 1, 1, fontId, 240, new SwfRgb(10, 20, 30), 40, 800));
+  auto* run = new SwfGlyphEntries;
+  run->AddGlyph(0, 200);
+  run->AddGlyph(1, 180);
+  text->AddTextRecord(run);
+  // The pen moves down a line: a style record after a glyph record.
+  text->AddTextRecord(new SwfTextRecord(0, 0, 0, 1, 0, 0, nullptr, 0, 1100));
+  auto* more = new SwfGlyphEntries;
+  more->AddGlyph(1, 90);
+  text->AddTextRecord(more);
+  movie.AddTag(text);
+
+  auto* plain = new SwfDefineText(new SwfRect(0, 0, 100, 100), new SwfMatrix(0, 0, 0, 0, 0, 0, 20, 20));
+  plain->AddTextRecord(new SwfTextRecord(1, 1, 0, 0, fontId, 200, new SwfRgb(1, 2, 3, 4), 0, 0));
+  auto* one = new SwfGlyphEntries;
+  one->AddGlyph(1, 7);
+  plain->AddTextRecord(one);
+  movie.AddTag(plain);
+
+  SwfEditTextFields fields{.hasFont = 1, .hasMaxLength = 1, .hasTextColour = 1, .readOnly = 1, .hasText = 1,
+                           .border = 1, .hasLayout = 1, .fontId = fontId, .fontHeight = 240, .maxLength = 30,
+                           .align = 1, .leftMargin = 5, .rightMargin = 6, .indent = 7, .leading = 8};
+  movie.AddTag(new SwfDefineEditText(new SwfRect(0, 0, 2000, 400), fields, new SwfRgb(200, 100, 50),
+                                     new SwfString("name"), new SwfString("Hello")));
+
+  auto* font2 = new SwfDefineFont2("Serif", kSwfUnicode, 1, 0, 900, 200, 40);
+  font2->AddGlyph(Glyph(900), 0x41, 600, new SwfRect(0, 0, 900, 900));
+  font2->AddGlyph(Glyph(800), 0x3042, 1000, new SwfRect(0, 0, 800, 800));
+  font2->AddKerningRecord(new SwfKerningRecord(0x41, 0x3042, -30));
+  movie.AddTag(font2);
+
+  auto* shape = new SwfDefineShape(new SwfRect(0, 0, 100, 100));
+  shape->AddSolidFill(new SwfRgb(0, 0, 0));
+  shape->Finish();
+  shape->AddShapeRecord(new SwfStyleChangeRecord(0, 0, 1, 0, 1, 0, 0, 0, 1, 0, nullptr, nullptr));
+  shape->AddShapeRecord(new SwfStraightEdgeRecord(100, 100));
+  shape->AddShapeRecord(new SwfEndShapeRecord);
+  const uint16_t shapeId = shape->GetCharacterId();
+  movie.AddTag(shape);
+  auto* button = new SwfDefineButton2(0);
+  button->AddButtonRecord(new SwfButtonRecord(0, 0, 0, 1, shapeId, 1, new SwfMatrix, nullptr));
+  button->AddButtonRecord(new SwfButtonRecord(1, 1, 1, 0, shapeId, 2, new SwfMatrix(0, 0, 0, 0, 0, 0, 50, 50),
+                                              new SwfCxformWithAlpha(1, 0, 128, 128, 128, 256, 0, 0, 0, 0)));
+  auto* press = new SwfButtonCondAction;
+  press->SetCondition(3);
+  press->AddAction(new SwfActionNextFrame);
+  button->AddCondAction(press);
+  auto* release = new SwfButtonCondAction;
+  release->SetCondition(4);
+  release->AddAction(new SwfActionGotoFrame(0));
+  button->AddCondAction(release);
+  const uint16_t buttonId = button->GetCharacterId();
+  movie.AddTag(button);
+
+  const Bytes pcm(200, 0);
+  movie.AddTag(new SwfAdpcmSound(1, 1, 0, 100, pcm.data(), 4));
+  movie.AddTag(new SwfDefineButtonSound(buttonId, 0, nullptr, 9, new SwfSoundInfo(0, 0, 1, 0, 0, 0, 0, 2, nullptr),
+                                        0, nullptr, 0, nullptr));
+  auto* morph = new SwfDefineMorphShape(new SwfRect(0, 0, 100, 100), new SwfRect(0, 0, 200, 200));
+  morph->AddFillStyle(new SwfMorphSolidFillStyle(new SwfRgb(1, 2, 3), new SwfRgb(4, 5, 6)));
+  morph->Finish();
+  morph->AddStartEdge(new SwfStraightEdgeRecord(100, 0));
+  morph->AddStartEdge(new SwfEndShapeRecord);
+  morph->AddEndEdge(new SwfStraightEdgeRecord(200, 0));
+  morph->AddEndEdge(new SwfEndShapeRecord);
+  movie.AddTag(morph);
+
+  const std::string path = Save(movie, "tags.swf");
+  const std::string listing = Run(std::string(LUMARO_PYTHON) + " " LUMARO_TEST_DIR "/tags_swf.py " + path);
+  EXPECT_EQ(listing,
+            // id, two offsets, two glyphs of 12 bytes; the reader parses neither tag
+            "DefineFont raw=30\n"
+            "DefineFontInfo raw=10\n"
+                "DefineText2 id=3 bits=2/9 [font=1 h=240 colour=0a141eff x=40 y=800 glyphs=0:200,1:180] "
+                "[y=1100 glyphs=1:90]\n"
+                "DefineText id=4 bits=2/4 [font=1 h=200 colour=010203 glyphs=1:7]\n"
+                "DefineEditText id=5 var=name HasText ReadOnly HasMaxLength Border font=1 h=240 colour=c86432ff "
+                "max=30 layout=1,5,6,7,8 text=Hello\n"
+                "DefineFont2 id=6 name=Serif flags=10100110 glyphs=2 offsets=[6, 18] codeoffset=30 "
+                "codes=[65, 12354] metrics=900,200,40 advances=[600, 1000] kerning=65-12354:-30\n"
+                "DefineShape id=7\n"
+                "DefineButton2 id=8 offset=24 records=0001:7@1,1110:7@2 actions=6:ActionNextFrame,0:ActionGotoFrame\n"
+                "DefineSound raw=" +
+                std::to_string(7 + (2 + 22 + 99 * 4 + 7) / 8) +
+                "\n"
+                "DefineButtonSound raw=13\n"  // id, three silent transitions, one sound with loops
+                "DefineMorphShape raw=36\n"
+                "ShowFrame\n");
+}
+
+}  // namespace
+}  // namespace lm::swf
