@@ -27,6 +27,26 @@ using lm::testing::HasCommand;
 using lm::testing::RunCommand;
 using testing::Bytes;
 
+std::string Hex(const Bytes& bytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (uint8_t b : bytes) {
+    out += digits[b >> 4];
+    out += digits[b & 15];
+  }
+  return out;
+}
+
+// A binary PPM of the RGB triples: the reference the decoded pictures are
+// compared with.
+void WritePpm(const std::string& path, uint32_t width, uint32_t height, const Bytes& rgb) {
+  std::ofstream out(path, std::ios::binary);
+  out << "P6\n" << width << " " << height << "\n255\n";
+  out.write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+}
+
+double Number(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
 SwfShape* Glyph(int32_t size) {
   auto* glyph = new SwfShape;
   glyph->AddRecord(new SwfStyleChangeRecord(0, 0, 1, 0, 1, 0, 0, 0, 1, 0, nullptr, nullptr));
@@ -169,6 +189,102 @@ TEST_F(SwfReadersTest, YaswfpReadsEveryTagAsWritten) {
                 "DefineButtonSound raw=13\n"  // id, three silent transitions, one sound with loops
                 "DefineMorphShape raw=36\n"
                 "ShowFrame\n");
+}
+
+TEST_F(SwfReadersTest, FfmpegDecodesTheLosslessBitmapsExactly) {
+  if (!HasCommand("ffmpeg") || !HasCommand("compare")) GTEST_SKIP() << "ffmpeg or ImageMagick is not installed";
+  struct Case {
+    const char* name;
+    bool alpha;
+    uint8_t format;
+    uint32_t width, height, colours;
+  };
+  for (Case c : {Case{"rgb32", false, 5, 16, 8, 0}, Case{"mapped", true, 3, 12, 4, 64}}) {
+    SetCharacterIdCounter(0);
+    Bytes table, pixels, rgb;
+    for (uint32_t i = 0; i < c.colours; ++i)
+      table.insert(table.end(), {static_cast<uint8_t>(i * 4), static_cast<uint8_t>(255 - i * 3),
+                                 static_cast<uint8_t>(i * 7 % 256), 255});
+    for (uint32_t y = 0; y < c.height; ++y) {
+      for (uint32_t x = 0; x < c.width; ++x) {
+        if (c.format == 5) {
+          const uint8_t r = static_cast<uint8_t>(x * 16), g = static_cast<uint8_t>(y * 32),
+                        b = static_cast<uint8_t>((x * y * 5) % 256);
+          pixels.insert(pixels.end(), {255, r, g, b});
+          rgb.insert(rgb.end(), {r, g, b});
+        } else {
+          const uint32_t index = (x * 5 + y * 11) % c.colours;
+          pixels.push_back(static_cast<uint8_t>(index));
+          rgb.insert(rgb.end(), table.begin() + index * 4, table.begin() + index * 4 + 3);
+        }
+      }
+    }
+    SwfMovie movie;
+    if (c.alpha) {
+      movie.AddTag(new SwfDefineBitsLossless2(c.format, c.width, c.height, c.colours, table.data(), pixels.data()));
+    } else {
+      movie.AddTag(new SwfDefineBitsLossless(c.format, c.width, c.height, c.colours, table.data(), pixels.data()));
+    }
+    const std::string swf = Save(movie, (std::string(c.name) + ".swf").c_str());
+    const std::string source = Path((std::string(c.name) + ".ppm").c_str());
+    const std::string decoded = Path((std::string(c.name) + ".png").c_str());
+    WritePpm(source, c.width, c.height, rgb);
+    Run("ffmpeg -v error -y -i " + swf + " -frames:v 1 " + decoded);
+    EXPECT_EQ(Run("compare -metric AE " + source + " " + decoded + " null: 2>&1; true"), "0") << c.name;
+
+    if (std::system((std::string(LUMARO_PYTHON) + " -c 'import yaswfp' 2>/dev/null").c_str()) != 0) continue;
+    Bytes inflated = table;
+    inflated.insert(inflated.end(), pixels.begin(), pixels.end());
+    const std::string size = c.format == 3 ? " colours=" + std::to_string(c.colours) : "";
+    EXPECT_EQ(Run(std::string(LUMARO_PYTHON) + " " LUMARO_TEST_DIR "/tags_swf.py " + swf),
+              std::string(c.alpha ? "DefineBitsLossless2" : "DefineBitsLossless") + " id=1 format=" +
+                  std::to_string(c.format) + " " + std::to_string(c.width) + "x" + std::to_string(c.height) + size +
+                  " inflated=" + Hex(inflated) + "\nShowFrame\n");
+  }
+}
+
+TEST_F(SwfReadersTest, FfmpegDecodesTheJpegBitmap) {
+  if (!HasCommand("ffmpeg") || !HasCommand("compare") || !HasCommand("convert"))
+    GTEST_SKIP() << "ffmpeg or ImageMagick is not installed";
+  constexpr uint32_t kSide = 32;
+  Bytes rgb;
+  for (uint32_t y = 0; y < kSide; ++y)
+    for (uint32_t x = 0; x < kSide; ++x)
+      rgb.insert(rgb.end(), {static_cast<uint8_t>(x * 8), static_cast<uint8_t>(y * 8), 128});
+  const std::string source = Path("source.ppm"), jpeg = Path("source.jpg"), decoded = Path("decoded.png");
+  WritePpm(source, kSide, kSide, rgb);
+  Run("/usr/bin/convert " + source + " -quality 95 " + jpeg);
+  const Bytes data = lm::testing::ReadBytes(jpeg);
+  ASSERT_GT(data.size(), 100u);
+  SwfMovie movie;
+  movie.AddTag(new SwfDefineBitsJpeg2(data.data(), static_cast<uint32_t>(data.size())));
+  const std::string swf = Save(movie, "jpeg.swf");
+  Run("ffmpeg -v error -y -i " + swf + " -frames:v 1 " + decoded);
+  const std::string psnr = Run("compare -metric PSNR " + source + " " + decoded + " null: 2>&1; true");
+  EXPECT_TRUE(psnr == "inf" || Number(psnr) >= 35) << psnr;
+}
+
+TEST_F(SwfReadersTest, FfmpegDecodesTheAdpcmStreamOfAWaveFile) {
+  if (!HasCommand("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+  const std::string wave = Path("tone.wav"), raw = Path("tone.raw");
+  Run(std::string(LUMARO_PYTHON) + " " LUMARO_TEST_DIR "/make_wave.py " + wave + " 22050 1 2 22050");
+  for (uint32_t codeBits : {3u, 4u, 5u}) {
+    SetCharacterIdCounter(0);
+    std::FILE* file = std::fopen(wave.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    auto* sound = new SwfWaveSound(file, codeBits);
+    std::fclose(file);
+    const SwfSoundFormat& format = sound->Format();
+    ASSERT_EQ(format.sampleCount, 22050u);
+    SwfMovie movie;
+    movie.AddTag(new SwfSoundStreamHead2(format.Flags(), 1, format.size, format.type, 22050 / 12));
+    movie.AddTag(new SwfSoundStreamBlock(format.dataLength, format.data));
+    movie.AddTag(sound);  // owns the encoded bytes the block refers to
+    const std::string swf = Save(movie, "tone.swf");
+    Run("ffmpeg -v error -y -i " + swf + " -f s16le -acodec pcm_s16le " + raw);
+    const std::string snr = Run(std::string(LUMARO_PYTHON) + " " LUMARO_TEST_DIR "/sound_snr.py " + wave + " " + raw);
+    EXPECT_GE(Number(snr), 20.0) << codeBits << " bits: " << snr;
+  }
 }
 
 }  // namespace

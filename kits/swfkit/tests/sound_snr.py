@@ -1,5 +1,5 @@
-"""Prints the signal-to-noise ratio in dB of decoded 16-bit PCM against a
-WAVE file's first channel: sound_snr.py SOURCE.wav DECODED.raw CHANNELS."""
+"""Prints the signal-to-noise ratio in dB of decoded 16-bit PCM against the
+samples of a mono WAVE file: sound_snr.py SOURCE.wav DECODED.raw"""
 import sys
 import wave
 
@@ -7,7 +7,6 @@ import numpy
 
 with wave.open(sys.argv[1], "rb") as w:
     source = numpy.frombuffer(w.readframes(w.getnframes()), dtype="<i2").astype(float)
-channels = int(sys.argv[3])
 decoded = numpy.fromfile(sys.argv[2], dtype="<i2").astype(float)
 n = min(len(source), len(decoded))
 if n == 0 or len(decoded) < len(source) * 0.99:
