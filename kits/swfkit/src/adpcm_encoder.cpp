@@ -6,12 +6,12 @@ namespace lm::swf {
 namespace {
 
 constexpr int32_t kAdpcmSteps[89] = {
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
-    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
-    130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
-    544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
-    2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
-    9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+    7,    8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,   28,
+    31,   34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,  118,
+    130,  143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,  494,
+    544,  598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878, 2066,
+    2272, 2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845, 8630,
+    9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 
 constexpr int32_t kIndexAdjust2[] = {-1, 2};
 constexpr int32_t kIndexAdjust3[] = {-1, -1, 2, 4};
@@ -46,8 +46,8 @@ void SwfAdpcmEncoder::Encode(const uint8_t* samples, uint32_t frames, SwfBitWrit
     const uint32_t values = count * channels_;
     const uint8_t* in = samples + uint64_t{done} * channels_ * (eightBit_ ? 1 : 2);
     for (uint32_t i = 0; i < values; ++i) {
-      chunk[i] = eightBit_ ? static_cast<int16_t>((in[i] - 128) * 256)
-                           : static_cast<int16_t>(in[2 * i] | in[2 * i + 1] << 8);
+      chunk[i] =
+          eightBit_ ? static_cast<int16_t>((in[i] - 128) * 256) : static_cast<int16_t>(in[2 * i] | in[2 * i + 1] << 8);
     }
     EncodeBlock(chunk, count, out);
     done += count;
@@ -95,7 +95,8 @@ void SwfAdpcmEncoder::EncodeSample(uint32_t channel, int32_t sample, SwfBitWrite
     step >>= 1;
   }
   change += step;
-  prediction_[channel] = Clamp(sign != 0 ? prediction_[channel] - change : prediction_[channel] + change, -32768, 32767);
+  prediction_[channel] =
+      Clamp(sign != 0 ? prediction_[channel] - change : prediction_[channel] + change, -32768, 32767);
   stepIndex_[channel] = Clamp(stepIndex_[channel] + kIndexAdjust[codeBits_ - 2][code], 0, 88);
   out.WriteBits(code | sign, codeBits_);
 }

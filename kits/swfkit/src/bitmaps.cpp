@@ -55,8 +55,9 @@ SwfLosslessBitmap::SwfLosslessBitmap(bool hasAlpha, uint8_t format, uint32_t wid
   const uint32_t stored = format == kSwfColourMapped8 ? (width + 3) / 4 * 4 : width;
   const bool sizeFits = width != 0 && height != 0 && stored <= 0xFFFF && height <= 0xFFFF;
   const bool formatKnown = format >= kSwfColourMapped8 && format <= kSwfRgb32;
-  const bool tableFits = format == kSwfColourMapped8 ? colourCount <= 256 && (colourCount == 0 || colourTable != nullptr)
-                                                     : colourCount == 0;
+  const bool tableFits = format == kSwfColourMapped8
+                             ? colourCount <= 256 && (colourCount == 0 || colourTable != nullptr)
+                             : colourCount == 0;
   if (!sizeFits || !formatKnown || !tableFits || pixels == nullptr) {
     SwfRecordFailure();
     return;

@@ -4,8 +4,8 @@
 
 namespace lm::swf {
 
-SwfButtonRecordBase::SwfButtonRecordBase(uint8_t hitTest, uint8_t down, uint8_t over, uint8_t up,
-                                         uint16_t characterId, uint16_t depth, SwfMatrix* matrix)
+SwfButtonRecordBase::SwfButtonRecordBase(uint8_t hitTest, uint8_t down, uint8_t over, uint8_t up, uint16_t characterId,
+                                         uint16_t depth, SwfMatrix* matrix)
     : hitTest_(hitTest), down_(down), over_(over), up_(up), depth_(depth), matrix_(matrix), characterId_(characterId) {}
 
 void SwfButtonRecordBase::WritePlacement(SwfBitWriter& writer) {
@@ -73,8 +73,8 @@ void SwfDefineButtonCxform::Write(SwfBitWriter& writer) {
 }
 
 SwfDefineButtonSound::SwfDefineButtonSound(uint16_t buttonId, uint16_t sound0, SwfSoundInfo* info0, uint16_t sound1,
-                                           SwfSoundInfo* info1, uint16_t sound2, SwfSoundInfo* info2,
-                                           uint16_t sound3, SwfSoundInfo* info3)
+                                           SwfSoundInfo* info1, uint16_t sound2, SwfSoundInfo* info2, uint16_t sound3,
+                                           SwfSoundInfo* info3)
     : buttonId_(buttonId),
       soundIds_{sound0, sound1, sound2, sound3},
       infos_{std::unique_ptr<SwfSoundInfo>(info0), std::unique_ptr<SwfSoundInfo>(info1),

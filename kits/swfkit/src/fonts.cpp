@@ -12,24 +12,18 @@ constexpr uint32_t kFontLineBits = 0;
 // The three encoding bits of DefineFontInfo: Unicode, Shift-JIS, ANSI.
 uint32_t FontInfoEncodingBits(uint16_t encoding) {
   switch (encoding) {
-    case kSwfUnicode:
-      return 0b100;
-    case kSwfAnsi:
-      return 0b001;
-    default:
-      return 0b010;
+    case kSwfUnicode: return 0b100;
+    case kSwfAnsi: return 0b001;
+    default: return 0b010;
   }
 }
 
 // DefineFont2 orders them Shift-JIS, Unicode, ANSI.
 uint32_t Font2EncodingBits(uint16_t encoding) {
   switch (encoding) {
-    case kSwfUnicode:
-      return 0b010;
-    case kSwfAnsi:
-      return 0b001;
-    default:
-      return 0b100;
+    case kSwfUnicode: return 0b010;
+    case kSwfAnsi: return 0b001;
+    default: return 0b100;
   }
 }
 
@@ -106,11 +100,7 @@ void SwfDefineFont::Write(SwfBitWriter& writer) {
 
 SwfDefineFontInfo::SwfDefineFontInfo(std::string_view name, uint16_t fontId, uint16_t encoding, uint16_t italic,
                                      uint16_t bold)
-    : id_(NextCharacterId()),
-      encoding_(SwfCheckedEncoding(encoding)),
-      italic_(italic),
-      bold_(bold),
-      fontId_(fontId) {
+    : id_(NextCharacterId()), encoding_(SwfCheckedEncoding(encoding)), italic_(italic), bold_(bold), fontId_(fontId) {
   name_.reset(new SwfString(SwfFontNamePrefix(name, encoding_)));
 }
 
@@ -163,8 +153,8 @@ void SwfKerningRecord::Write(SwfBitWriter& writer) {
   writer.WriteU16(static_cast<uint16_t>(adjustment_));
 }
 
-SwfDefineFont2::SwfDefineFont2(std::string_view name, uint16_t encoding, uint16_t italic, uint16_t bold,
-                               int16_t ascent, int16_t descent, int16_t leading)
+SwfDefineFont2::SwfDefineFont2(std::string_view name, uint16_t encoding, uint16_t italic, uint16_t bold, int16_t ascent,
+                               int16_t descent, int16_t leading)
     : id_(NextCharacterId()),
       encoding_(SwfCheckedEncoding(encoding)),
       italic_(italic),

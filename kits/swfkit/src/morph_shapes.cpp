@@ -29,7 +29,10 @@ void SwfMorphSolidFillStyle::Write(SwfBitWriter& writer) {
 
 SwfMorphGradientRecord::SwfMorphGradientRecord(uint32_t startRatio, SwfRgb* startColour, uint32_t endRatio,
                                                SwfRgb* endColour)
-    : startRatio_(startRatio), endRatio_(endRatio), startColour_(WithAlpha(startColour)), endColour_(WithAlpha(endColour)) {}
+    : startRatio_(startRatio),
+      endRatio_(endRatio),
+      startColour_(WithAlpha(startColour)),
+      endColour_(WithAlpha(endColour)) {}
 
 void SwfMorphGradientRecord::Write(SwfBitWriter& writer) {
   writer.WriteU8(static_cast<int32_t>(startRatio_ & 0xFF));

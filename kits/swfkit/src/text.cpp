@@ -56,23 +56,18 @@ bool SwfGlyphEntries::AddGlyph(uint16_t glyphIndex, uint16_t advance) {
   return true;
 }
 
-uint32_t SwfGlyphEntries::GetGlyphBits() {
+uint32_t SwfGlyphEntries::LargestBits(uint16_t Entry::*field) const {
   uint32_t bits = 0;
   for (uint32_t i = 0; i < count_; ++i) {
-    const uint32_t n = SwfBitsNeeded(entries_[i].glyphIndex, 1);
+    const uint32_t n = SwfBitsNeeded(entries_[i].*field, 1);
     if (n > bits) bits = n;
   }
   return bits;
 }
 
-uint32_t SwfGlyphEntries::GetAdvanceBits() {
-  uint32_t bits = 0;
-  for (uint32_t i = 0; i < count_; ++i) {
-    const uint32_t n = SwfBitsNeeded(entries_[i].advance, 1);
-    if (n > bits) bits = n;
-  }
-  return bits;
-}
+uint32_t SwfGlyphEntries::GetGlyphBits() { return LargestBits(&Entry::glyphIndex); }
+
+uint32_t SwfGlyphEntries::GetAdvanceBits() { return LargestBits(&Entry::advance); }
 
 void SwfGlyphEntries::Write(SwfBitWriter& writer, uint32_t glyphBits, uint32_t advanceBits, bool) {
   SwfDiagnostic(glyphBits >= GetGlyphBits() && advanceBits >= GetAdvanceBits());
@@ -119,8 +114,8 @@ void SwfDefineEditText::Write(SwfBitWriter& writer) {
   SwfBitWriter body;
   body.WriteU16(id_);
   WriteRectOrEmpty(body, bounds_.get());
-  for (uint8_t flag : {f.hasText, f.wordWrap, f.multiline, f.password, f.readOnly, f.hasTextColour, f.hasMaxLength,
-                       f.hasFont})
+  for (uint8_t flag :
+       {f.hasText, f.wordWrap, f.multiline, f.password, f.readOnly, f.hasTextColour, f.hasMaxLength, f.hasFont})
     WriteFlagBit(body, flag);
   body.WriteBits(0, 2);
   for (uint8_t flag : {f.hasLayout, f.noSelect, f.border}) WriteFlagBit(body, flag);

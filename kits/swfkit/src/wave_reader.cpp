@@ -48,20 +48,11 @@ bool IsTag(const char (&tag)[4], const char* name) { return std::memcmp(tag, nam
 // Rates are taken by their 5,000 Hz band: 5.5, 11, 22 and 44 kHz only.
 bool RateCode(uint32_t samplesPerSecond, uint8_t& rate) {
   switch (samplesPerSecond / 5000) {
-    case 1:
-      rate = 0;
-      return true;
-    case 2:
-      rate = 1;
-      return true;
-    case 4:
-      rate = 2;
-      return true;
-    case 8:
-      rate = 3;
-      return true;
-    default:
-      return false;
+    case 1: rate = 0; return true;
+    case 2: rate = 1; return true;
+    case 4: rate = 2; return true;
+    case 8: rate = 3; return true;
+    default: return false;
   }
 }
 

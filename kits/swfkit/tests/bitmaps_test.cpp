@@ -51,7 +51,8 @@ TEST_F(SwfBitmapTest, JpegTagsFrameTheCallersBytes) {
 
   SwfDefineBits bits(10, jpeg.data());
   SwfJpegTables tables(4, jpeg.data());
-  EXPECT_EQ(TagBytes(bits), (Bytes{0x8C, 0x01, 0x03, 0x00, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A}));
+  EXPECT_EQ(TagBytes(bits),
+            (Bytes{0x8C, 0x01, 0x03, 0x00, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A}));
   EXPECT_EQ(TagBytes(tables), (Bytes{0x04, 0x02, 0x5A, 0x5A, 0x5A, 0x5A}));
   EXPECT_EQ(two.GetCharacterId(), 1);
   EXPECT_EQ(three.GetCharacterId(), 2);
@@ -106,8 +107,8 @@ TEST_F(SwfBitmapTest, RefusedBitmapsWriteNothingAndFailTheMovie) {
     uint8_t format;
     uint32_t width, height;
   };
-  for (Case c : {Case{5, 0, 2}, Case{5, 2, 0}, Case{5, 65536, 1}, Case{5, 1, 70000}, Case{3, 65534, 1},
-                 Case{6, 2, 2}, Case{2, 2, 2}}) {
+  for (Case c : {Case{5, 0, 2}, Case{5, 2, 0}, Case{5, 65536, 1}, Case{5, 1, 70000}, Case{3, 65534, 1}, Case{6, 2, 2},
+                 Case{2, 2, 2}}) {
     SwfMovie movie;
     auto* tag = new SwfDefineBitsLossless(c.format, c.width, c.height, 0, nullptr, pixels.data());
     EXPECT_FALSE(tag->Valid()) << int{c.format} << " " << c.width << "x" << c.height;

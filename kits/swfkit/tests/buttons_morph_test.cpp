@@ -43,7 +43,9 @@ TEST_F(SwfButtonTest, RecordsNameTheirStates) {
 
 TEST_F(SwfButtonTest, ActionOffsetAndSizeFields) {
   // A translated matrix makes the record 9 bytes.
-  auto record = [] { return new SwfButtonRecord(0, 0, 0, 1, 5, 1, new SwfMatrix(0, 0, 0, 0, 0, 0, 100, 0), NoTerms()); };
+  auto record = [] {
+    return new SwfButtonRecord(0, 0, 0, 1, 5, 1, new SwfMatrix(0, 0, 0, 0, 0, 0, 100, 0), NoTerms());
+  };
   for (int actions : {0, 1, 2}) {
     SwfDefineButton2 button(0);
     button.AddButtonRecord(record());

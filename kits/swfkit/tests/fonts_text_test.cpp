@@ -3,6 +3,7 @@
 #include <string>
 
 #include "swf_bytes.h"
+#include "swf_fixtures.h"
 #include "swfkit/fonts.h"
 #include "swfkit/text.h"
 
@@ -26,16 +27,6 @@ class SizedGlyph : public SwfShape {
  private:
   uint32_t bytes_;
 };
-
-// A square outline with fill 1, as the export draws a glyph.
-SwfShape* SquareGlyph() {
-  auto* glyph = new SwfShape;
-  glyph->AddRecord(new SwfStyleChangeRecord(0, 0, 1, 0, 1, 0, 0, 0, 1, 0, nullptr, nullptr));
-  glyph->AddRecord(new SwfStraightEdgeRecord(100, 0));
-  glyph->AddRecord(new SwfStraightEdgeRecord(0, 100));
-  glyph->AddRecord(new SwfEndShapeRecord);
-  return glyph;
-}
 
 class SwfFontTest : public ::testing::Test {
  protected:
@@ -70,7 +61,7 @@ TEST_F(SwfFontTest, OffsetsCountFromTheTable) {
   }
 
   SwfDefineFont square;
-  square.AddGlyph(SquareGlyph());
+  square.AddGlyph(testing::TriangleGlyph(100));
   EXPECT_EQ(Frame(TagBytes(square)).body[4], 0x10);  // fill index bits 1, line index bits 0
 }
 
@@ -100,8 +91,7 @@ TEST_F(SwfFontTest, InfoFlagsNamesAndCodes) {
     Bytes codeBytes;
   };
   for (const Case& c : {Case{kSwfShiftJis, 0, 1, {65, 66}, 0x12, {65, 66}},
-                        Case{kSwfUnicode, 1, 0, {0x41}, 0x24, {0x41}},
-                        Case{kSwfAnsi, 1, 1, {}, 0x0E, {}},
+                        Case{kSwfUnicode, 1, 0, {0x41}, 0x24, {0x41}}, Case{kSwfAnsi, 1, 1, {}, 0x0E, {}},
                         Case{7, 0, 0, {0x3042, 65}, 0x11, {0x42, 0x30, 65, 0}},  // unknown kind: Shift-JIS
                         Case{kSwfShiftJis, 0, 0, {300}, 0x11, {0x2C, 0x01}}}) {
     SwfDefineFontInfo info("Ab", 9, c.encoding, c.italic, c.bold);
@@ -138,7 +128,7 @@ TEST_F(SwfFontTest, KerningCodesFollowTheRecordsWidth) {
   EXPECT_EQ(testing::Written([&](SwfBitWriter& w) { narrow.Write(w); }), (Bytes{65, 0, 86, 0, 0xD8, 0xFF}));
   SwfDefineFont2 font("F", kSwfAnsi, 0, 0);
   EXPECT_EQ(font.GetGlyphBits(), 0u);
-  for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(font.AddGlyph(SquareGlyph(), 65, 500, nullptr), i + 1);
+  for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(font.AddGlyph(testing::TriangleGlyph(100), 65, 500, nullptr), i + 1);
   EXPECT_EQ(font.GetGlyphBits(), 3u);  // index 4
 }
 
@@ -163,11 +153,11 @@ TEST_F(SwfTextTest, RecordsAndBitCounts) {
     bool alpha;
     Bytes bytes;
   };
-  for (const Style& s : {
-           Style{new SwfTextRecord(1, 0, 0, 0, 2, 240, nullptr, 0, 0), true, {0x88, 0x02, 0x00, 0xF0, 0x00}},
-           Style{new SwfTextRecord(0, 1, 0, 0, 0, 0, new SwfRgb(1, 2, 3), 0, 0), true, {0x84, 1, 2, 3, 255}},
-           Style{new SwfTextRecord(0, 1, 0, 0, 0, 0, new SwfRgb(1, 2, 3, 4), 0, 0), false, {0x84, 1, 2, 3}},
-           Style{new SwfTextRecord(0, 0, 1, 1, 0, 0, nullptr, -20, 300), true, {0x83, 0xEC, 0xFF, 0x2C, 0x01}}}) {
+  for (const Style& s :
+       {Style{new SwfTextRecord(1, 0, 0, 0, 2, 240, nullptr, 0, 0), true, {0x88, 0x02, 0x00, 0xF0, 0x00}},
+        Style{new SwfTextRecord(0, 1, 0, 0, 0, 0, new SwfRgb(1, 2, 3), 0, 0), true, {0x84, 1, 2, 3, 255}},
+        Style{new SwfTextRecord(0, 1, 0, 0, 0, 0, new SwfRgb(1, 2, 3, 4), 0, 0), false, {0x84, 1, 2, 3}},
+        Style{new SwfTextRecord(0, 0, 1, 1, 0, 0, nullptr, -20, 300), true, {0x83, 0xEC, 0xFF, 0x2C, 0x01}}}) {
     EXPECT_EQ(testing::Written([&](SwfBitWriter& w) { s.record->Write(w, 0, 0, s.alpha); }), s.bytes);
     delete s.record;
   }
@@ -199,6 +189,20 @@ TEST_F(SwfTextTest, GlyphRecordsArePackedBitByBit) {
   }
 }
 
+TEST_F(SwfTextTest, AStyleRecordAfterGlyphsStartsOnTheNextByte) {
+  SwfDefineText2 text(nullptr, nullptr);
+  auto* glyphs = new SwfGlyphEntries;
+  glyphs->AddGlyph(1, 10);
+  text.AddTextRecord(glyphs);
+  text.AddTextRecord(new SwfTextRecord(0, 0, 0, 1, 0, 0, nullptr, 0, 300));
+  const auto frame = Frame(TagBytes(text));
+  Bytes expected{2, 5};
+  const Bytes packed = Bits("0 0000001 01 01010");  // 15 bits, then the byte is completed
+  expected.insert(expected.end(), packed.begin(), packed.end());
+  expected.insert(expected.end(), {0x82, 0x2C, 0x01, 0});
+  EXPECT_EQ(Bytes(frame.body.begin() + 5, frame.body.end()), expected);
+}
+
 TEST_F(SwfTextTest, AGlyphRecordHoldsAtMost127Entries) {
   SwfGlyphEntries glyphs;
   for (int i = 0; i < 127; ++i) EXPECT_TRUE(glyphs.AddGlyph(static_cast<uint16_t>(i), 100));
@@ -209,16 +213,27 @@ TEST_F(SwfTextTest, AGlyphRecordHoldsAtMost127Entries) {
 }
 
 TEST_F(SwfTextTest, EditTextWritesOnlyTheFieldsItsFlagsName) {
-  SwfEditTextFields fields{.hasFont = 1, .hasMaxLength = 1, .hasTextColour = 1, .multiline = 1, .hasText = 1,
-                           .border = 1, .hasLayout = 1, .fontId = 4, .fontHeight = 240, .maxLength = 20,
-                           .align = 2, .leftMargin = 1, .rightMargin = 2, .indent = 3, .leading = 4};
-  SwfDefineEditText edit(new SwfRect(0, 0, 0, 0), fields, new SwfRgb(1, 2, 3), new SwfString("v"),
-                         new SwfString("hi"));
+  SwfEditTextFields fields{.hasFont = 1,
+                           .hasMaxLength = 1,
+                           .hasTextColour = 1,
+                           .multiline = 1,
+                           .hasText = 1,
+                           .border = 1,
+                           .hasLayout = 1,
+                           .fontId = 4,
+                           .fontHeight = 240,
+                           .maxLength = 20,
+                           .align = 2,
+                           .leftMargin = 1,
+                           .rightMargin = 2,
+                           .indent = 3,
+                           .leading = 4};
+  SwfDefineEditText edit(new SwfRect(0, 0, 0, 0), fields, new SwfRgb(1, 2, 3), new SwfString("v"), new SwfString("hi"));
   const auto frame = Frame(TagBytes(edit));
   EXPECT_EQ(frame.code, 37u);
   const Bytes tail(frame.body.begin() + 4, frame.body.end());
-  EXPECT_EQ(tail, (Bytes{0xA7, 0x28, 4, 0, 240, 0, 1, 2, 3, 255, 20, 0, 2, 1, 0, 2, 0, 3, 0, 4, 0, 'v', 0, 'h', 'i',
-                         0}));
+  EXPECT_EQ(tail,
+            (Bytes{0xA7, 0x28, 4, 0, 240, 0, 1, 2, 3, 255, 20, 0, 2, 1, 0, 2, 0, 3, 0, 4, 0, 'v', 0, 'h', 'i', 0}));
 }
 
 }  // namespace

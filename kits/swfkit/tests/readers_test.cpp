@@ -11,6 +11,7 @@
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
 #include "swf_bytes.h"
+#include "swf_fixtures.h"
 #include "swfkit/bitmaps.h"
 #include "swfkit/buttons.h"
 #include "swfkit/display_tags.h"
@@ -47,24 +48,11 @@ void WritePpm(const std::string& path, uint32_t width, uint32_t height, const By
 
 double Number(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
-SwfShape* Glyph(int32_t size) {
-  auto* glyph = new SwfShape;
-  glyph->AddRecord(new SwfStyleChangeRecord(0, 0, 1, 0, 1, 0, 0, 0, 1, 0, nullptr, nullptr));
-  glyph->AddRecord(new SwfStraightEdgeRecord(size, 0));
-  glyph->AddRecord(new SwfStraightEdgeRecord(0, size));
-  glyph->AddRecord(new SwfStraightEdgeRecord(-size, -size));
-  glyph->AddRecord(new SwfEndShapeRecord);
-  return glyph;
-}
-
 class SwfReadersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetCharacterIdCounter(0);
-    folder_ = std::filesystem::temp_directory_path() /
-              ("swfkit_readers_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
+    folder_ = testing::MakeTestFolder("swfkit_readers_");
   }
   void TearDown() override {
     if (std::getenv("SWFKIT_KEEP") == nullptr) std::filesystem::remove_all(folder_);
@@ -91,8 +79,8 @@ TEST_F(SwfReadersTest, YaswfpReadsEveryTagAsWritten) {
     GTEST_SKIP() << "yaswfp is not installed";
   SwfMovie movie;
   auto* font = new SwfDefineFont;
-  font->AddGlyph(Glyph(1000));
-  font->AddGlyph(Glyph(500));
+  font->AddGlyph(testing::TriangleGlyph(1000));
+  font->AddGlyph(testing::TriangleGlyph(500));
   const uint16_t fontId = font->GetCharacterId();
   movie.AddTag(font);
   auto* info = new SwfDefineFontInfo("Sans", fontId, kSwfAnsi, 0, 1);
@@ -120,15 +108,27 @@ TEST_F(SwfReadersTest, YaswfpReadsEveryTagAsWritten) {
   plain->AddTextRecord(one);
   movie.AddTag(plain);
 
-  SwfEditTextFields fields{.hasFont = 1, .hasMaxLength = 1, .hasTextColour = 1, .readOnly = 1, .hasText = 1,
-                           .border = 1, .hasLayout = 1, .fontId = fontId, .fontHeight = 240, .maxLength = 30,
-                           .align = 1, .leftMargin = 5, .rightMargin = 6, .indent = 7, .leading = 8};
+  SwfEditTextFields fields{.hasFont = 1,
+                           .hasMaxLength = 1,
+                           .hasTextColour = 1,
+                           .readOnly = 1,
+                           .hasText = 1,
+                           .border = 1,
+                           .hasLayout = 1,
+                           .fontId = fontId,
+                           .fontHeight = 240,
+                           .maxLength = 30,
+                           .align = 1,
+                           .leftMargin = 5,
+                           .rightMargin = 6,
+                           .indent = 7,
+                           .leading = 8};
   movie.AddTag(new SwfDefineEditText(new SwfRect(0, 0, 2000, 400), fields, new SwfRgb(200, 100, 50),
                                      new SwfString("name"), new SwfString("Hello")));
 
   auto* font2 = new SwfDefineFont2("Serif", kSwfUnicode, 1, 0, 900, 200, 40);
-  font2->AddGlyph(Glyph(900), 0x41, 600, new SwfRect(0, 0, 900, 900));
-  font2->AddGlyph(Glyph(800), 0x3042, 1000, new SwfRect(0, 0, 800, 800));
+  font2->AddGlyph(testing::TriangleGlyph(900), 0x41, 600, new SwfRect(0, 0, 900, 900));
+  font2->AddGlyph(testing::TriangleGlyph(800), 0x3042, 1000, new SwfRect(0, 0, 800, 800));
   font2->AddKerningRecord(new SwfKerningRecord(0x41, 0x3042, -30));
   movie.AddTag(font2);
 
@@ -157,8 +157,8 @@ TEST_F(SwfReadersTest, YaswfpReadsEveryTagAsWritten) {
 
   const Bytes pcm(200, 0);
   movie.AddTag(new SwfAdpcmSound(1, 1, 0, 100, pcm.data(), 4));
-  movie.AddTag(new SwfDefineButtonSound(buttonId, 0, nullptr, 9, new SwfSoundInfo(0, 0, 1, 0, 0, 0, 0, 2, nullptr),
-                                        0, nullptr, 0, nullptr));
+  movie.AddTag(new SwfDefineButtonSound(buttonId, 0, nullptr, 9, new SwfSoundInfo(0, 0, 1, 0, 0, 0, 0, 2, nullptr), 0,
+                                        nullptr, 0, nullptr));
   auto* morph = new SwfDefineMorphShape(new SwfRect(0, 0, 100, 100), new SwfRect(0, 0, 200, 200));
   morph->AddFillStyle(new SwfMorphSolidFillStyle(new SwfRgb(1, 2, 3), new SwfRgb(4, 5, 6)));
   morph->Finish();
@@ -168,26 +168,46 @@ TEST_F(SwfReadersTest, YaswfpReadsEveryTagAsWritten) {
   morph->AddEndEdge(new SwfEndShapeRecord);
   movie.AddTag(morph);
 
+  const Bytes tables{0xFF, 0xD8, 0x01, 0x02, 0xFF, 0xD9}, image{0xFF, 0xD8, 0x03, 0xFF, 0xD9}, alpha{0x78, 0x01};
+  movie.AddTag(new SwfJpegTables(static_cast<uint32_t>(tables.size()), tables.data()));
+  movie.AddTag(new SwfDefineBits(static_cast<uint32_t>(image.size()), image.data()));
+  movie.AddTag(new SwfDefineBitsJpeg3(image.data(), static_cast<uint32_t>(image.size()), alpha.data(), 2));
+  auto* plainButton = new SwfDefineButton;
+  plainButton->AddButtonRecord(new SwfPlainButtonRecord(1, 1, 1, 1, shapeId, 3, nullptr));
+  plainButton->AddAction(new SwfActionNextFrame);
+  movie.AddTag(plainButton);
+  movie.AddTag(new SwfDefineButtonCxform(plainButton->GetCharacterId(), new SwfCxform(0, 1, 0, 0, 0, 10, 20, 30)));
+  const Bytes block(40, 0x55);
+  movie.AddTag(new SwfSoundStreamHead2(0x0A, 1, 1, 0, 40));
+  movie.AddTag(new SwfSoundStreamBlock(40, block.data()));
+
   const std::string path = Save(movie, "tags.swf");
   const std::string listing = Run(std::string(LUMARO_PYTHON) + " " LUMARO_TEST_DIR "/tags_swf.py " + path);
   EXPECT_EQ(listing,
             // id, two offsets, two glyphs of 12 bytes; the reader parses neither tag
             "DefineFont raw=30\n"
             "DefineFontInfo raw=10\n"
-                "DefineText2 id=3 bits=2/9 [font=1 h=240 colour=0a141eff x=40 y=800 glyphs=0:200,1:180] "
-                "[y=1100 glyphs=1:90]\n"
-                "DefineText id=4 bits=2/4 [font=1 h=200 colour=010203 glyphs=1:7]\n"
-                "DefineEditText id=5 var=name HasText ReadOnly HasMaxLength Border font=1 h=240 colour=c86432ff "
-                "max=30 layout=1,5,6,7,8 text=Hello\n"
-                "DefineFont2 id=6 name=Serif flags=10100110 glyphs=2 offsets=[6, 18] codeoffset=30 "
-                "codes=[65, 12354] metrics=900,200,40 advances=[600, 1000] kerning=65-12354:-30\n"
-                "DefineShape id=7\n"
-                "DefineButton2 id=8 offset=24 records=0001:7@1,1110:7@2 actions=6:ActionNextFrame,0:ActionGotoFrame\n"
-                "DefineSound raw=" +
+            "DefineText2 id=3 bits=2/9 [font=1 h=240 colour=0a141eff x=40 y=800 glyphs=0:200,1:180] "
+            "[y=1100 glyphs=1:90]\n"
+            "DefineText id=4 bits=2/4 [font=1 h=200 colour=010203 glyphs=1:7]\n"
+            "DefineEditText id=5 var=name HasText ReadOnly HasMaxLength Border font=1 h=240 colour=c86432ff "
+            "max=30 layout=1,5,6,7,8 text=Hello\n"
+            "DefineFont2 id=6 name=Serif flags=10100110 glyphs=2 offsets=[6, 18] codeoffset=30 "
+            "codes=[65, 12354] metrics=900,200,40 advances=[600, 1000] kerning=65-12354:-30\n"
+            "DefineShape id=7\n"
+            "DefineButton2 id=8 offset=24 records=0001:7@1,1110:7@2 actions=6:ActionNextFrame,0:ActionGotoFrame\n"
+            "DefineSound raw=" +
                 std::to_string(7 + (2 + 22 + 99 * 4 + 7) / 8) +
                 "\n"
                 "DefineButtonSound raw=13\n"  // id, three silent transitions, one sound with loops
                 "DefineMorphShape raw=36\n"
+                "JPEGTables data=ffd80102\n"
+                "DefineBits id=11 data=03ffd9\n"
+                "DefineBitsJPEG3 raw=19\n"  // id, offset, the two markers, the image, its end, the alpha
+                "DefineButton raw=11\n"
+                "DefineButtonCxform raw=5\n"
+                "SoundStreamHead2 raw=4\n"
+                "SoundStreamBlock raw=40\n"
                 "ShowFrame\n");
 }
 
@@ -237,9 +257,9 @@ TEST_F(SwfReadersTest, FfmpegDecodesTheLosslessBitmapsExactly) {
     inflated.insert(inflated.end(), pixels.begin(), pixels.end());
     const std::string size = c.format == 3 ? " colours=" + std::to_string(c.colours) : "";
     EXPECT_EQ(Run(std::string(LUMARO_PYTHON) + " " LUMARO_TEST_DIR "/tags_swf.py " + swf),
-              std::string(c.alpha ? "DefineBitsLossless2" : "DefineBitsLossless") + " id=1 format=" +
-                  std::to_string(c.format) + " " + std::to_string(c.width) + "x" + std::to_string(c.height) + size +
-                  " inflated=" + Hex(inflated) + "\nShowFrame\n");
+              std::string(c.alpha ? "DefineBitsLossless2" : "DefineBitsLossless") +
+                  " id=1 format=" + std::to_string(c.format) + " " + std::to_string(c.width) + "x" +
+                  std::to_string(c.height) + size + " inflated=" + Hex(inflated) + "\nShowFrame\n");
   }
 }
 

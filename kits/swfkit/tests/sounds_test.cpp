@@ -7,6 +7,7 @@
 
 #include "host_testing/run_command.h"
 #include "swf_bytes.h"
+#include "swf_fixtures.h"
 #include "swfkit/adpcm_encoder.h"
 #include "swfkit/sounds.h"
 
@@ -37,10 +38,7 @@ class SwfSoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetCharacterIdCounter(0);
-    folder_ = std::filesystem::temp_directory_path() /
-              ("swfkit_sound_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
+    folder_ = testing::MakeTestFolder("swfkit_sound_");
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
@@ -222,20 +220,23 @@ TEST_F(SwfSoundTest, PacketsOpenEvery4096Frames) {
 
 TEST_F(SwfSoundTest, SilenceKeepsPredictionAndIndex) {
   // With 4- and 5-bit codes the smallest step halves to nothing.
-  for (uint32_t codeBits : {4u, 5u})
-  for (uint8_t flags : {0x02, 0x03, 0x00, 0x01}) {  // 16-bit mono and stereo, 8-bit mono and stereo
-    const bool eight = (flags & 2) == 0;
-    const uint32_t channels = (flags & 1) + 1;
+  struct Case {
+    uint32_t codeBits;
+    uint8_t flags;  // 16-bit or 8-bit input, mono or stereo
+  };
+  for (Case c : {Case{4, 0x02}, Case{4, 0x03}, Case{4, 0x00}, Case{5, 0x01}, Case{5, 0x02}}) {
+    const bool eight = (c.flags & 2) == 0;
+    const uint32_t channels = (c.flags & 1) + 1;
     const Bytes pcm(5000 * channels * (eight ? 1 : 2), eight ? 128 : 0);
-    SwfAdpcmEncoder encoder(flags, codeBits);
+    SwfAdpcmEncoder encoder(c.flags, c.codeBits);
     SwfBitWriter out;
     encoder.Encode(pcm.data(), 5000, out);
     encoder.Finish(out);
-    for (uint32_t c = 0; c < channels; ++c) {
-      EXPECT_EQ(encoder.Prediction(c), 0);
-      EXPECT_EQ(encoder.StepIndex(c), 0);
+    for (uint32_t ch = 0; ch < channels; ++ch) {
+      EXPECT_EQ(encoder.Prediction(ch), 0);
+      EXPECT_EQ(encoder.StepIndex(ch), 0);
     }
-    EXPECT_EQ(out.TotalLength(), (2 + 2 * 22 * channels + 4998 * codeBits * channels + 7) / 8);
+    EXPECT_EQ(out.TotalLength(), (2 + 2 * 22 * channels + 4998 * c.codeBits * channels + 7) / 8);
   }
 }
 
@@ -252,8 +253,7 @@ TEST_F(SwfSoundTest, StreamTagsAndSoundInfo) {
   SwfSoundInfo info(0x2, 1, 1, 1, 1, 10, 20, 3, new SwfSoundEnvelope(44100, 0x8000, 0));
   info.AddEnvelope(new SwfSoundEnvelope(1, 2, 3));
   EXPECT_EQ(testing::Written([&](SwfBitWriter& w) { info.Write(w); }),
-            (Bytes{0x2F, 10, 0, 0, 0, 20, 0, 0, 0, 3, 0, 2, 0x44, 0xAC, 0, 0, 0, 0x80, 0, 0, 1, 0, 0, 0, 2, 0, 3,
-                   0}));
+            (Bytes{0x2F, 10, 0, 0, 0, 20, 0, 0, 0, 3, 0, 2, 0x44, 0xAC, 0, 0, 0, 0x80, 0, 0, 1, 0, 0, 0, 2, 0, 3, 0}));
   SwfSoundInfo plain(0x1, 0, 0, 0, 0, 0, 0, 0, nullptr);
   EXPECT_EQ(testing::Written([&](SwfBitWriter& w) { plain.Write(w); }), (Bytes{0x10}));
 

@@ -90,6 +90,10 @@ def describe(tag):
                            for c in tag.Characters)
         actions = ",".join("%d:%s" % (a.CondActionSize, "+".join(x.name for x in a.Actions)) for a in tag.Actions)
         return "%s id=%d offset=%d records=%s actions=%s" % (name, tag.ButtonId, tag.ActionOffset, records, actions)
+    if name == "JPEGTables":
+        return "%s data=%s" % (name, tag.JPEGData.hex())
+    if name == "DefineBits":
+        return "%s id=%d data=%s" % (name, tag.CharacterID, tag.JPEGData.hex())
     if name.startswith("DefineShape"):
         return "%s id=%d" % (name, tag.ShapeId)
     return name

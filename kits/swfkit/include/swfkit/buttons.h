@@ -47,8 +47,8 @@ class SwfButtonRecord : public SwfButtonRecordBase {
 // The DefineButton form: no colour transform.
 class SwfPlainButtonRecord : public SwfButtonRecordBase {
  public:
-  SwfPlainButtonRecord(uint8_t hitTest, uint8_t down, uint8_t over, uint8_t up, uint16_t characterId,
-                       uint16_t depth, SwfMatrix* matrix)
+  SwfPlainButtonRecord(uint8_t hitTest, uint8_t down, uint8_t over, uint8_t up, uint16_t characterId, uint16_t depth,
+                       SwfMatrix* matrix)
       : SwfButtonRecordBase(hitTest, down, over, up, characterId, depth, matrix) {}
   void Write(SwfBitWriter& writer) override { WritePlacement(writer); }
 };

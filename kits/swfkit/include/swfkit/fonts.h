@@ -24,8 +24,8 @@ std::string_view SwfFontNamePrefix(std::string_view name, uint16_t encoding);
 class SwfDefineFont : public SwfDefinitionTag {
  public:
   SwfDefineFont();
-  // Takes the glyph, whose outline selects fill style 1 and no line style.
-  // False, and the glyph stays the caller's, when its offset would not fit
+  // Takes the complete glyph (its size is measured here), whose outline
+  // selects fill style 1 and no line style. False, and the glyph stays the caller's, when its offset would not fit
   // 16 bits: the caller starts another font for the glyphs that follow.
   bool AddGlyph(SwfShape* glyph);
   uint32_t GlyphCount() const { return glyphs_.Count(); }

@@ -50,6 +50,9 @@ class SwfGlyphEntries : public SwfTextItem {
     uint16_t glyphIndex;
     uint16_t advance;
   };
+  // The widest of one field over the entries, with a sign bit.
+  uint32_t LargestBits(uint16_t Entry::*field) const;
+
   Entry* entries_ = nullptr;
   uint32_t count_ = 0;
 };
@@ -86,8 +89,8 @@ class SwfDefineText2 : public SwfDefineTextBase {
 // The fields of a text field other than its records; each has* flag says
 // whether the values that follow it are written.
 struct SwfEditTextFields {
-  uint8_t hasFont = 0, hasMaxLength = 0, hasTextColour = 0, readOnly = 0, password = 0, multiline = 0,
-          wordWrap = 0, hasText = 0, useOutlines = 0, border = 0, noSelect = 0, hasLayout = 0;
+  uint8_t hasFont = 0, hasMaxLength = 0, hasTextColour = 0, readOnly = 0, password = 0, multiline = 0, wordWrap = 0,
+          hasText = 0, useOutlines = 0, border = 0, noSelect = 0, hasLayout = 0;
   uint16_t fontId = 0, fontHeight = 0;
   uint16_t maxLength = 0;
   uint8_t align = 0;

@@ -8,10 +8,10 @@
 namespace lm::swf {
 
 struct SwfSoundFormat {
-  uint8_t format = 0;  // 1: ADPCM
-  uint8_t rate = 0;    // 0 5.5 kHz, 1 11 kHz, 2 22 kHz, 3 44 kHz
-  uint8_t size = 0;    // of the source samples: 0 8-bit, 1 16-bit
-  uint8_t type = 0;    // 0 mono, 1 stereo
+  uint8_t format = 0;        // 1: ADPCM
+  uint8_t rate = 0;          // 0 5.5 kHz, 1 11 kHz, 2 22 kHz, 3 44 kHz
+  uint8_t size = 0;          // of the source samples: 0 8-bit, 1 16-bit
+  uint8_t type = 0;          // 0 mono, 1 stereo
   uint32_t sampleCount = 0;  // frames: one sample per channel
   uint32_t dataLength = 0;
   const uint8_t* data = nullptr;
