@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "host_testing/run_command.h"
@@ -189,6 +192,73 @@ TEST_F(SwfSoundTest, BrokenWaveFilesGiveNoData) {
   EXPECT_FALSE(ReadWaveFile(nullptr, format, &data, &length));
   SwfWaveSound none(nullptr, 4);
   EXPECT_EQ(none.Format().dataLength, 0u);
+}
+
+// What the reader may allocate while it reads one damaged file: never more
+// than the file holds.
+size_t gMutantSize = 0;
+bool gMutantOverAsked = false;
+void* MutantAlloc(uint32_t size) {
+  if (size > gMutantSize + 64) gMutantOverAsked = true;
+  return std::malloc(size);
+}
+
+// Damaged copies of a few good files (bytes changed, runs cut or repeated,
+// the end cut off) are read and encoded: each is refused or read to a sound
+// whose frames fit the data, without reading outside the file (ASan) or
+// allocating more than it holds.
+TEST_F(SwfSoundTest, DamagedWaveFilesAreRefusedOrRead) {
+  Bytes pcm;
+  for (int i = 0; i < 600; ++i) pcm.push_back(static_cast<uint8_t>(i * 37));
+  const Bytes seeds[] = {
+      Riff({Fmt(1, 1, 22050, 2, 16), Chunk("data", 600, pcm)}),
+      Riff({Fmt(1, 2, 11025, 2, 8), Chunk("data", 600, pcm)}),
+      Riff({Chunk("LIST", 5, {1, 2, 3, 4, 5, 0}), Fmt(1, 1, 44100, 2, 16), Chunk("data", 600, pcm)}),
+  };
+  std::mt19937 random(86);
+  int read = 0;
+  for (int mutant = 0; mutant < 1500; ++mutant) {
+    Bytes image = seeds[mutant % 3];
+    for (int k = 1 + random() % 4; k > 0 && !image.empty(); --k) {
+      const size_t at = random() % image.size();
+      switch (random() % 4) {
+        case 0: image[at] = static_cast<uint8_t>(random()); break;
+        case 1: image[at] = std::array<uint8_t, 4>{0x00, 0x7F, 0x80, 0xFF}[random() % 4]; break;
+        case 2: image.erase(image.begin() + at, image.begin() + std::min(image.size(), at + 1 + random() % 16)); break;
+        default: image.resize(at); break;
+      }
+    }
+    std::FILE* file = image.empty() ? std::tmpfile() : fmemopen(image.data(), image.size(), "rb");
+    ASSERT_NE(file, nullptr);
+    gMutantSize = image.size();
+    gMutantOverAsked = false;
+    SwfSetMemoryHooks(MutantAlloc, nullptr);
+    SwfSoundFormat format;
+    uint8_t* data = nullptr;
+    uint32_t length = 0;
+    const bool reads = ReadWaveFile(file, format, &data, &length);
+    SwfSetMemoryHooks(nullptr, nullptr);
+    EXPECT_FALSE(gMutantOverAsked) << "mutant " << mutant;
+    EXPECT_EQ(data != nullptr, reads) << "mutant " << mutant;
+    if (reads) {
+      ++read;
+      const uint64_t frameBytes = uint64_t{format.size + 1u} * (format.type + 1u);
+      EXPECT_LE(uint64_t{format.sampleCount} * frameBytes, length) << "mutant " << mutant;
+      for (uint32_t codeBits = 2; codeBits <= 5; ++codeBits) {
+        SwfAdpcmEncoder encoder(format.Flags(), codeBits);
+        SwfBitWriter out;
+        encoder.Encode(data, format.sampleCount, out);
+        encoder.Finish(out);
+      }
+    }
+    SwfFree(data);
+    std::rewind(file);
+    { SwfWaveSound sound(file, 4); }
+    std::fclose(file);
+  }
+  // The damage is mild enough that some files still read, so both roads run.
+  EXPECT_GT(read, 0);
+  EXPECT_LT(read, 1500);
 }
 
 TEST_F(SwfSoundTest, PacketsOpenEvery4096Frames) {
