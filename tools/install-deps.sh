@@ -23,6 +23,8 @@ packages=(
   # the kit's real filters: PDF through poppler, WMF through libwmf; the
   # tools their tests check against (an independent WMF writer and reader)
   libpoppler-private-dev libwmf-dev libwmf-bin inkscape
+  # the SWF kit's readers of sound and bitmaps, and its WAVE fixtures
+  ffmpeg sox
   # the speller's word list
   wamerican
   # a private session bus with a keyring for the secret store's tests

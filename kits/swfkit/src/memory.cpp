@@ -31,4 +31,17 @@ void SwfFree(void* block) {
 
 uint32_t SwfAllocFailures() { return allocFailures; }
 
+void SwfRecordFailure() { ++allocFailures; }
+
+void* SwfZlibAlloc(void* /*opaque*/, unsigned items, unsigned size) {
+  const uint64_t bytes = uint64_t{items} * size;
+  if (bytes > UINT32_MAX) {
+    ++allocFailures;
+    return nullptr;
+  }
+  return SwfAlloc(static_cast<uint32_t>(bytes));
+}
+
+void SwfZlibFree(void* /*opaque*/, void* block) { SwfFree(block); }
+
 }  // namespace lm::swf

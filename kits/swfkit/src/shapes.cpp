@@ -19,11 +19,7 @@ void SwfGradient::Write(SwfBitWriter& writer) {
 
 void SwfGradientFillStyle::Write(SwfBitWriter& writer) {
   writer.WriteU8(linear_ != 0 ? 0x10 : 0x12);
-  if (matrix_ != nullptr) {
-    matrix_->Write(writer);
-  } else {
-    SwfMatrix().Write(writer);
-  }
+  WriteMatrixOrIdentity(writer, matrix_.get());
   if (gradient_ != nullptr) {
     gradient_->Write(writer);
   } else {
@@ -34,11 +30,7 @@ void SwfGradientFillStyle::Write(SwfBitWriter& writer) {
 void SwfBitmapFillStyle::Write(SwfBitWriter& writer) {
   writer.WriteU8(repeating_ != 0 ? 0x40 : 0x41);
   writer.WriteU16(bitmapId_);
-  if (matrix_ != nullptr) {
-    matrix_->Write(writer);
-  } else {
-    SwfMatrix().Write(writer);
-  }
+  WriteMatrixOrIdentity(writer, matrix_.get());
 }
 
 void SwfLineStyle::Write(SwfBitWriter& writer) {
@@ -154,11 +146,7 @@ void SwfDefineShapeBase::Write(SwfBitWriter& writer) {
   if (shape_ == nullptr) Finish();
   SwfBitWriter body;
   body.WriteU16(id_);
-  if (bounds_ != nullptr) {
-    bounds_->Write(body);
-  } else {
-    SwfRect(0, 0, 0, 0).Write(body);
-  }
+  WriteRectOrEmpty(body, bounds_.get());
   if (shape_ != nullptr) shape_->Write(body);
   WriteTagBody(writer, code_, body);
 }

@@ -11,6 +11,7 @@
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
 #include "swf_bytes.h"
+#include "swf_fixtures.h"
 #include "swfkit/actions.h"
 #include "swfkit/display_tags.h"
 #include "swfkit/movie.h"
@@ -31,10 +32,7 @@ class SwfMovieTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetCharacterIdCounter(0);
-    folder_ =
-        std::filesystem::temp_directory_path() / ("swfkit_" + std::to_string(::getpid()) + "_" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
+    folder_ = testing::MakeTestFolder("swfkit_");
   }
   void TearDown() override {
     std::filesystem::remove_all(folder_);

@@ -85,4 +85,21 @@ class SwfString : public SwfObject {
   uint32_t length_ = 0;
 };
 
+// A record left out (a refused allocation, a caller's null) is written as
+// its neutral value, so the fields after it stay where readers look.
+inline void WriteMatrixOrIdentity(SwfBitWriter& writer, const SwfMatrix* matrix) {
+  if (matrix != nullptr) {
+    matrix->Write(writer);
+  } else {
+    SwfMatrix().Write(writer);
+  }
+}
+inline void WriteRectOrEmpty(SwfBitWriter& writer, const SwfRect* rect) {
+  if (rect != nullptr) {
+    rect->Write(writer);
+  } else {
+    SwfRect(0, 0, 0, 0).Write(writer);
+  }
+}
+
 }  // namespace lm::swf

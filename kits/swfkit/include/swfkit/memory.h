@@ -20,6 +20,12 @@ void SwfFree(void* block);
 // Number of refused allocations since load; a writer compares it before and
 // after building a movie to know that something was dropped.
 uint32_t SwfAllocFailures();
+// Counts a tag that could not be built (a failed compression, a refused
+// input) with the refused allocations, so the movie that holds it fails.
+void SwfRecordFailure();
+// zlib's allocation pair on the same hooks.
+void* SwfZlibAlloc(void* opaque, unsigned items, unsigned size);
+void SwfZlibFree(void* opaque, void* block);
 
 // Assertions of the library: they never change what is written.
 inline void SwfDiagnostic(bool /*condition*/) {}
