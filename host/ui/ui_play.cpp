@@ -157,6 +157,7 @@ std::string Ui::Play(const UserAction& action) {
       return "";
     }
     case Kind::kContextClick: return "only a tool in a paint object takes a right click";
+    case Kind::kDoubleClick: return DoubleClick(action);
     default: return "only a dialog takes this action";
   }
 }

@@ -1,5 +1,7 @@
 #include "guide_dialog.h"
 
+#include <algorithm>
+
 #include "guides_dialog_kit.h"
 #include "guides_ids.h"
 #include "guides_text.h"
@@ -40,7 +42,7 @@ void InitGuideDialog(GuideEdit& edit, DialogWindow* window) {
 int32_t GuideItem(GuideEdit& edit, DialogWindow* window, int32_t item) {
   const double value = Host().GetDialogItemValue(window, item);
   if (item == kItemGuideType) edit.orientation = int32_t(value);
-  else if (item == kItemGuidePosition) edit.guidePosition = value;
+  else if (item == kItemGuidePosition) edit.guidePosition = std::clamp(value, -kGuidePositionLimit, kGuidePositionLimit);
   else return 0;
   return 1;
 }

@@ -368,6 +368,7 @@ class Ui {
   int32_t Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& match, bool* chosen = nullptr,
                  bool* found = nullptr);
   std::string Pointer(const UserAction& action);
+  std::string DoubleClick(const UserAction& action);  // ui_double_click.cpp
   std::string ToolPointer(const UserAction& action, FixedPoint point);
 
   Host& host_;
