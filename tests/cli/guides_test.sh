@@ -27,14 +27,14 @@ check road 0 '^$' -- run play "$pages" "$work/guides.json" "$work/out.json"
 check road-store 0 '' -- test "$(store "$work/out.json")" = 'grid 18 18 1 1 1 0 1 0
 guide 2 100'
 
-# The picture shows the guide, a line 100 points across in the guide colour,
-# over the page (ImageMagick reads the pixels): on it, beside it, and the
-# rectangle under it.
+# The picture shows the guide, a hairline 100 points across in the guide
+# colour over the two pixels it straddles (ImageMagick reads them), nothing
+# beside it, the rectangle as it was; and it is the golden picture.
 pixel() { /usr/bin/convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 check render 0 '' -- run render "$work/out.json" "$work/p1.png" --dpi 72
-check render-guide-line 0 '' -- test "$(pixel "$work/p1.png" 100 50)" = 'srgb(0,156,255)'
-check render-beside-guide 0 '' -- test "$(pixel "$work/p1.png" 103 50)" = 'white'
-check render-box-kept 0 '' -- test "$(pixel "$work/p1.png" 200 150)" = 'black'
+check render-guide-line 0 '' -- test "$(pixel "$work/p1.png" 99 50) $(pixel "$work/p1.png" 100 50)" = 'srgb(127,205,255) srgb(127,205,255)'
+check render-beside-guide 0 '' -- test "$(pixel "$work/p1.png" 103 50)" = 'srgb(255,255,255)'
+check render-box-kept 0 '' -- test "$(pixel "$work/p1.png" 200 150)" = 'srgb(0,0,0)'
 check render-golden 0 '' -- test "$(/usr/bin/compare -metric AE "$work/p1.png" "$here/data/guides-p1.png" null: 2>&1)" = 0
 
 # Each dialog is one undo step.
