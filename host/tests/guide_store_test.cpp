@@ -100,7 +100,8 @@ TEST_F(GuideStoreTest, GuidesAreReadAndChangedByTheirIndex) {
   };
   for (const Case& c : cases) {
     const int32_t turned = guides().SetGuideOrientation(Page(), c.index, c.orientation);
-    const int32_t moved = turned == 0 ? guides().SetGuidePosition(Page(), c.index, lm::DoubleToFixed(c.position)) : turned;
+    const int32_t moved =
+        turned == 0 ? guides().SetGuidePosition(Page(), c.index, lm::DoubleToFixed(c.position)) : turned;
     EXPECT_EQ(moved, c.status) << c.name;
     if (c.status != 0) continue;
     int32_t orientation = 0;

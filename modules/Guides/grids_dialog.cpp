@@ -136,7 +136,8 @@ int32_t ApplyGridSettings(PageRef page, const GridSettings& settings, int32_t wh
     if (status == 0) undo.SetUndoText(ModuleText(kStrUndoGrid).c_str(), ModuleText(kStrRedoGrid).c_str());
     status = undo.EndUndoGroup(status);
   }
-  if (status != 0) Host().ShowErrorAlert(int16_t(status), ToolString(ModuleText(kStrChangeGrid).c_str()), ToolString(""));
+  if (status != 0)
+    Host().ShowErrorAlert(int16_t(status), ToolString(ModuleText(kStrChangeGrid).c_str()), ToolString(""));
   return status;
 }
 

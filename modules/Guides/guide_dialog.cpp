@@ -41,9 +41,12 @@ void InitGuideDialog(GuideEdit& edit, DialogWindow* window) {
 
 int32_t GuideItem(GuideEdit& edit, DialogWindow* window, int32_t item) {
   const double value = Host().GetDialogItemValue(window, item);
-  if (item == kItemGuideType) edit.orientation = int32_t(value);
-  else if (item == kItemGuidePosition) edit.guidePosition = std::clamp(value, -kGuidePositionLimit, kGuidePositionLimit);
-  else return 0;
+  if (item == kItemGuideType)
+    edit.orientation = int32_t(value);
+  else if (item == kItemGuidePosition)
+    edit.guidePosition = std::clamp(value, -kGuidePositionLimit, kGuidePositionLimit);
+  else
+    return 0;
   return 1;
 }
 
@@ -92,7 +95,8 @@ int32_t ApplyGuide(PageRef page, int32_t index, const GuideEdit& edit) {
     if (status == 0) undo.SetUndoText(ModuleText(kStrUndoGuide).c_str(), ModuleText(kStrRedoGuide).c_str());
     status = undo.EndUndoGroup(status);
   }
-  if (status != 0) Host().ShowErrorAlert(int16_t(status), ToolString(ModuleText(kStrChangeGuide).c_str()), ToolString(""));
+  if (status != 0)
+    Host().ShowErrorAlert(int16_t(status), ToolString(ModuleText(kStrChangeGuide).c_str()), ToolString(""));
   return status;
 }
 

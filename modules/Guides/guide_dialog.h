@@ -10,7 +10,7 @@
 namespace lm::guides {
 
 struct GuideEdit {
-  int32_t orientation;  // kGuideHorizontal or kGuideVertical
+  int32_t orientation;   // kGuideHorizontal or kGuideVertical
   double guidePosition;  // points from the ruler zero of its direction
 };
 

@@ -130,6 +130,7 @@ const MessageTable kMessages = MessageTable{}
 int32_t ToolDispatch() {
   const int32_t result = lm::guides::kMessages.Dispatch(*lm::CurrentToolParams);
   // The host reads the module's data word from the block it passed.
-  if (lm::ToolRecord* record = lm::Host().GetToolRecord(lm::ModuleToolId)) lm::CurrentToolParams->toolData = record->toolData;
+  if (lm::ToolRecord* record = lm::Host().GetToolRecord(lm::ModuleToolId))
+    lm::CurrentToolParams->toolData = record->toolData;
   return result;
 }

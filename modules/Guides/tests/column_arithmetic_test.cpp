@@ -24,10 +24,8 @@ TEST(ColumnArithmetic, CountsGuttersAndWidthsOfEqualColumns) {
     double gutter, width;
   };
   const Case cases[] = {
-      {540, 3, 18.0, 168.0},
-      {100, 3, (100 - 4) / 11.0, (100 - 2 * (96 / 11.0)) / 3},
-      {100, 2, 18.0, 41.0},
-      {20, 5, 2.0, 2.4},  // the smallest gutter holds
+      {540, 3, 18.0, 168.0}, {100, 3, (100 - 4) / 11.0, (100 - 2 * (96 / 11.0)) / 3},
+      {100, 2, 18.0, 41.0},  {20, 5, 2.0, 2.4},  // the smallest gutter holds
       {540, 1, 18.0, 540.0},
   };
   for (const Case& c : cases) {

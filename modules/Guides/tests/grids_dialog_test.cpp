@@ -88,8 +88,11 @@ TEST_F(GridsDialogTest, FieldsKeepToTheirRanges) {
 }
 
 TEST_F(GridsDialogTest, SnapFlagsSwitchSnappingOnButClearingOneNeverSwitchesItOff) {
-  script().SetValue(kItemLineDistanceX, 18).SetValue(kItemLineDistanceY, 18).SetValue(kItemSnapToX, 1).PressItem(
-      kItemOk);
+  script()
+      .SetValue(kItemLineDistanceX, 18)
+      .SetValue(kItemLineDistanceY, 18)
+      .SetValue(kItemSnapToX, 1)
+      .PressItem(kItemOk);
   Command();
   int32_t x = 0, y = 1;
   Guides().GetGridSnapToX(Page(), &x);
