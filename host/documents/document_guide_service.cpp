@@ -309,41 +309,38 @@ int32_t SnapPointToGrid(PageRef ref, const FixedPoint* point, FixedPoint* out, i
 
 // --- the grid as the Grids dialog edits it
 
-int32_t GetGridDistanceX(PageRef page, Fixed* distance) {
-  return ReadGrid(page, [distance](const PageGrid& grid) {
-    if (distance) *distance = grid.spacingH;
+// One field of the page's grid as it is.
+template <typename T>
+int32_t ReadGridField(PageRef page, T PageGrid::*field, T* out) {
+  return ReadGrid(page, [&](const PageGrid& grid) {
+    if (out) *out = grid.*field;
   });
 }
-int32_t GetGridDistanceY(PageRef page, Fixed* distance) {
-  return ReadGrid(page, [distance](const PageGrid& grid) {
-    if (distance) *distance = grid.spacingV;
-  });
-}
-int32_t GetGridSnapFactorX(PageRef page, double* factor) {
-  return ReadGrid(page, [factor](const PageGrid& grid) {
-    if (factor) *factor = grid.divisionsH;
-  });
-}
-int32_t GetGridSnapFactorY(PageRef page, double* factor) {
-  return ReadGrid(page, [factor](const PageGrid& grid) {
-    if (factor) *factor = grid.divisionsV;
-  });
-}
+
+int32_t GetGridDistanceX(PageRef page, Fixed* distance) { return ReadGridField(page, &PageGrid::spacingH, distance); }
+int32_t GetGridDistanceY(PageRef page, Fixed* distance) { return ReadGridField(page, &PageGrid::spacingV, distance); }
+int32_t GetGridSnapFactorX(PageRef page, double* factor) { return ReadGridField(page, &PageGrid::divisionsH, factor); }
+int32_t GetGridSnapFactorY(PageRef page, double* factor) { return ReadGridField(page, &PageGrid::divisionsV, factor); }
 int32_t IsGridShown(PageRef page, int32_t* shown) {
   return ReadGrid(page, [shown](const PageGrid& grid) {
     if (shown) *shown = grid.shown != 0;
   });
 }
 
-int32_t FindGridObject(PageRef ref, int32_t* present, ObjectRef* object, int32_t) {
+// The page's store object of `owner`, when it has one.
+int32_t FindStoreObject(PageRef ref, uint32_t owner, int32_t* present, ObjectRef* object) {
   if (present) *present = 0;
   if (object) *object = kNoObject;
   Page* page = Docs().FindPage(ref);
   if (page == nullptr) return kResultRefused;
-  const DrawingObject* grid = StoreObject(*page, kGridObjectOwner);
-  if (present) *present = grid != nullptr ? 1 : 0;
-  if (object && grid != nullptr) *object = grid->ref;
+  const DrawingObject* found = StoreObject(*page, owner);
+  if (present) *present = found != nullptr ? 1 : 0;
+  if (object && found != nullptr) *object = found->ref;
   return kResultOk;
+}
+
+int32_t FindGridObject(PageRef page, int32_t* present, ObjectRef* object, int32_t) {
+  return FindStoreObject(page, kGridObjectOwner, present, object);
 }
 int32_t GetGridObject(PageRef page, int32_t* present, ObjectRef* object) {
   return FindGridObject(page, present, object, 1);
@@ -421,15 +418,8 @@ int32_t AreGuidesShown(PageRef page, int32_t* shown) {
     return true;
   });
 }
-int32_t GetGuidesObject(PageRef ref, int32_t* present, ObjectRef* object) {
-  if (present) *present = 0;
-  if (object) *object = kNoObject;
-  Page* page = Docs().FindPage(ref);
-  if (page == nullptr) return kResultRefused;
-  const DrawingObject* guides = StoreObject(*page, kGuidesObjectOwner);
-  if (present) *present = guides != nullptr ? 1 : 0;
-  if (object && guides != nullptr) *object = guides->ref;
-  return kResultOk;
+int32_t GetGuidesObject(PageRef page, int32_t* present, ObjectRef* object) {
+  return FindStoreObject(page, kGuidesObjectOwner, present, object);
 }
 
 }  // namespace

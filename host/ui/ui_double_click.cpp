@@ -9,6 +9,7 @@
 #include "sdk/fixed.h"
 #include "sdk/procs/pointer_types.h"
 #include "sdk/services/guide_service.h"
+#include "sdk/services/page_service.h"
 
 namespace lm::host {
 namespace {
@@ -34,14 +35,10 @@ int32_t GuideAt(Host& host, PageRef page, double h, double v) {
 }  // namespace
 
 std::string Ui::DoubleClick(const UserAction& action) {
-  Documents& documents = host_.documents();
-  Document* document = documents.current();
-  Page* page = document != nullptr ? documents.FindPage(document->currentPage) : nullptr;
-  if (page == nullptr) return "no page to point at";
-  const double h = FixedToDouble(page->rect.left) + action.point[0];
-  const double v = FixedToDouble(page->rect.top) + action.point[1];
-  if (!(std::abs(h) < 32000 && std::abs(v) < 32000)) return "the point is outside the drawing";
-  if (const int32_t guide = GuideAt(host_, page->ref, h, v); guide != 0) {
+  double h = 0, v = 0;
+  if (const std::string problem = PointOnPage(action, h, v); !problem.empty()) return problem;
+  const PageRef page = host_.services().page->GetCurrentPage();
+  if (const int32_t guide = GuideAt(host_, page, h, v); guide != 0) {
     GuideDialogRequest request{kGuideRequestGuide, guide, 0};
     host_.procs().BroadcastMessage(TM_GUIDE_DIALOG_REQUEST, &request);
     return "";
