@@ -3,7 +3,8 @@
 drawing layer and, on its guide layer, a horizontal ruler guide 300 points
 down, guides shown.
 
-usage: guides_fixture.py WORK   (writes WORK/pages.json)
+usage: guides_fixture.py WORK   (writes WORK/pages.json, and WORK/grid-shown.json:
+       the same with a shown 36-point grid on the guide layer)
 """
 import json
 import sys
@@ -35,6 +36,12 @@ def main():
             layer("Layer 1", False, [{"kind": 4, "bounds": box, "frame": box, "fill": 0}])]}],
     }
     with open(sys.argv[1] + "/pages.json", "w") as out:
+        json.dump(doc, out)
+    grid = {"kind": 52, "owner": "LMgr", "bounds": PAGE, "frame": PAGE,
+            "grid": {"kind": 0, "spacing": [36, 36], "divisions": [1, 1], "active": False, "shown": True,
+                     "snap": [False, False]}}
+    doc["pages"][0]["layers"][0]["objects"].insert(0, grid)
+    with open(sys.argv[1] + "/grid-shown.json", "w") as out:
         json.dump(doc, out)
 
 

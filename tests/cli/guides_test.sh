@@ -37,6 +37,11 @@ check render-beside-guide 0 '' -- test "$(pixel "$work/p1.png" 103 50)" = 'srgb(
 check render-box-kept 0 '' -- test "$(pixel "$work/p1.png" 200 150)" = 'srgb(0,0,0)'
 check render-golden 0 '' -- test "$(/usr/bin/compare -metric AE "$work/p1.png" "$here/data/guides-p1.png" null: 2>&1)" = 0
 
+# A shown grid is a dot at every crossing of its lines, none between them.
+check render-grid 0 '' -- run render "$work/grid-shown.json" "$work/grid.png" --dpi 72
+check render-grid-dot 0 '' -- test "$(pixel "$work/grid.png" 36 36)" != 'srgb(255,255,255)'
+check render-grid-between 0 '' -- test "$(pixel "$work/grid.png" 54 54)" = 'srgb(255,255,255)'
+
 # Each dialog is one undo step.
 script "$grids, $guide, {\"undo\": 1}" undo-guide.json
 check undo-guide 0 '^$' -- run play "$pages" "$work/undo-guide.json" "$work/undo-out.json"
