@@ -6,11 +6,8 @@
 #include "sdk/fixed.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
-#include "sdk/services/document_service.h"
 #include "sdk/services/guide_service.h"
 #include "sdk/services/page_service.h"
-#include "sdk/services/undo_service.h"
-#include "sdk/tool_string.h"
 #include "shell/dialog_table.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
@@ -121,24 +118,11 @@ int32_t WriteGridSettings(PageRef page, const GridSettings& s, int32_t which, in
 }
 
 int32_t ApplyGridSettings(PageRef page, const GridSettings& settings, int32_t which, intptr_t* result) {
-  UndoService& undo = *Services().undo;
-  int32_t status = undo.BeginUndoGroup();
-  if (status == 0) {
-    status = WriteGridSettings(page, settings, which, result);
-    int32_t shown = 0;
-    if (status == 0) status = Services().guide->IsGridShown(page, &shown);
-    if (status == 0 && shown != 0) {
-      int32_t present = 0;
-      ObjectRef object = kNoObject;
-      Services().guide->GetGridObject(page, &present, &object);
-      if (present != 0) Services().document->RefreshObject(object);
-    }
-    if (status == 0) undo.SetUndoText(ModuleText(kStrUndoGrid).c_str(), ModuleText(kStrRedoGrid).c_str());
-    status = undo.EndUndoGroup(status);
-  }
-  if (status != 0)
-    Host().ShowErrorAlert(int16_t(status), ToolString(ModuleText(kStrChangeGrid).c_str()), ToolString(""));
-  return status;
+  return RunUndoStep({kStrUndoGrid, kStrRedoGrid, kStrChangeGrid}, [&] {
+    const int32_t status = WriteGridSettings(page, settings, which, result);
+    GuideService& guides = *Services().guide;
+    return status != 0 ? status : RefreshWhenShown(page, guides.IsGridShown, guides.GetGridObject);
+  });
 }
 
 int32_t RunGridsDialog(int32_t which, intptr_t* result) {

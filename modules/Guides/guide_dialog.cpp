@@ -10,8 +10,6 @@
 #include "sdk/services/document_service.h"
 #include "sdk/services/guide_service.h"
 #include "sdk/services/page_service.h"
-#include "sdk/services/undo_service.h"
-#include "sdk/tool_string.h"
 #include "shell/dialog_table.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
@@ -77,27 +75,13 @@ Fixed StoredGuidePosition(int32_t orientation, double shown) {
 }
 
 int32_t ApplyGuide(PageRef page, int32_t index, const GuideEdit& edit) {
-  UndoService& undo = *Services().undo;
-  GuideService& guides = *Services().guide;
-  int32_t status = undo.BeginUndoGroup();
-  if (status == 0) {
-    status = guides.SetGuideOrientation(page, index, edit.orientation);
+  return RunUndoStep({kStrUndoGuide, kStrRedoGuide, kStrChangeGuide}, [&] {
+    GuideService& guides = *Services().guide;
+    int32_t status = guides.SetGuideOrientation(page, index, edit.orientation);
     if (status == 0)
       status = guides.SetGuidePosition(page, index, StoredGuidePosition(edit.orientation, edit.guidePosition));
-    int32_t shown = 0;
-    if (status == 0) status = guides.AreGuidesShown(page, &shown);
-    if (status == 0 && shown != 0) {
-      int32_t present = 0;
-      ObjectRef object = kNoObject;
-      guides.GetGuidesObject(page, &present, &object);
-      if (present != 0) Services().document->RefreshObject(object);
-    }
-    if (status == 0) undo.SetUndoText(ModuleText(kStrUndoGuide).c_str(), ModuleText(kStrRedoGuide).c_str());
-    status = undo.EndUndoGroup(status);
-  }
-  if (status != 0)
-    Host().ShowErrorAlert(int16_t(status), ToolString(ModuleText(kStrChangeGuide).c_str()), ToolString(""));
-  return status;
+    return status != 0 ? status : RefreshWhenShown(page, guides.AreGuidesShown, guides.GetGuidesObject);
+  });
 }
 
 int32_t RunGuideDialog(int32_t index) {

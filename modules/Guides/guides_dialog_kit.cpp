@@ -3,6 +3,9 @@
 #include "guides_text.h"
 #include "sdk/fixed.h"
 #include "sdk/sdk.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/undo_service.h"
+#include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 
 namespace lm::guides {
@@ -37,6 +40,31 @@ void InitNumberField(DialogWindow* window, const NumberField& field) {
   // Fixed ranges stop near 32768: the bounds are set again as reals.
   Host().SetDialogItemMinValue(window, field.item, field.minimum);
   Host().SetDialogItemMaxValue(window, field.item, field.maximum);
+}
+
+int32_t RunUndoStep(const StepTexts& texts, const std::function<int32_t()>& change) {
+  UndoService& undo = *Services().undo;
+  int32_t status = undo.BeginUndoGroup();
+  if (status == 0) {
+    status = change();
+    if (status == 0) undo.SetUndoText(ModuleText(texts.undo).c_str(), ModuleText(texts.redo).c_str());
+    status = undo.EndUndoGroup(status);
+  }
+  if (status != 0)
+    Host().ShowErrorAlert(int16_t(status), ToolString(ModuleText(texts.operation).c_str()), ToolString(""));
+  return status;
+}
+
+int32_t RefreshWhenShown(PageRef page, int32_t (*shownNow)(PageRef, int32_t*),
+                         int32_t (*objectOf)(PageRef, int32_t*, ObjectRef*)) {
+  int32_t shown = 0;
+  const int32_t status = shownNow(page, &shown);
+  if (status != 0 || shown == 0) return status;
+  int32_t present = 0;
+  ObjectRef object = kNoObject;
+  objectOf(page, &present, &object);
+  if (present != 0) Services().document->RefreshObject(object);
+  return 0;
 }
 
 }  // namespace lm::guides
