@@ -8,6 +8,8 @@
 
 #include "document_ops.h"
 #include "document_services.h"
+#include "host/host.h"
+#include "host/undo.h"
 #include "sdk/byte_order.h"
 #include "sdk/services/guide_service.h"
 
@@ -175,7 +177,10 @@ int32_t ChangeStoreRecord(PageRef ref, uint32_t owner, Record (*read)(const Draw
   if (object == nullptr) return kResultRefused;
   Record record = read(*object);
   if (!change(record)) return kResultRefused;
+  // The change is one the undo history can take back (a failed group drops it).
+  ObjectChange undoable(CurrentHost(), {object->ref});
   write(*object, record);
+  undoable.Commit();
   Docs().FindDocument(page->document)->changed = true;
   return kResultOk;
 }
@@ -302,6 +307,121 @@ int32_t SnapPointToGrid(PageRef ref, const FixedPoint* point, FixedPoint* out, i
   });
 }
 
+// --- the grid as the Grids dialog edits it
+
+// One field of the page's grid as it is.
+template <typename T>
+int32_t ReadGridField(PageRef page, T PageGrid::*field, T* out) {
+  return ReadGrid(page, [&](const PageGrid& grid) {
+    if (out) *out = grid.*field;
+  });
+}
+
+int32_t GetGridDistanceX(PageRef page, Fixed* distance) { return ReadGridField(page, &PageGrid::spacingH, distance); }
+int32_t GetGridDistanceY(PageRef page, Fixed* distance) { return ReadGridField(page, &PageGrid::spacingV, distance); }
+int32_t GetGridSnapFactorX(PageRef page, double* factor) { return ReadGridField(page, &PageGrid::divisionsH, factor); }
+int32_t GetGridSnapFactorY(PageRef page, double* factor) { return ReadGridField(page, &PageGrid::divisionsV, factor); }
+int32_t IsGridShown(PageRef page, int32_t* shown) {
+  return ReadGrid(page, [shown](const PageGrid& grid) {
+    if (shown) *shown = grid.shown != 0;
+  });
+}
+
+// The page's store object of `owner`, when it has one.
+int32_t FindStoreObject(PageRef ref, uint32_t owner, int32_t* present, ObjectRef* object) {
+  if (present) *present = 0;
+  if (object) *object = kNoObject;
+  Page* page = Docs().FindPage(ref);
+  if (page == nullptr) return kResultRefused;
+  const DrawingObject* found = StoreObject(*page, owner);
+  if (present) *present = found != nullptr ? 1 : 0;
+  if (object && found != nullptr) *object = found->ref;
+  return kResultOk;
+}
+
+int32_t FindGridObject(PageRef page, int32_t* present, ObjectRef* object, int32_t) {
+  return FindStoreObject(page, kGridObjectOwner, present, object);
+}
+int32_t GetGridObject(PageRef page, int32_t* present, ObjectRef* object) {
+  return FindGridObject(page, present, object, 1);
+}
+
+int32_t NewPageGrid(PageRef ref, int32_t, const PageGridRecord* record, ObjectRef* out) {
+  if (out) *out = kNoObject;
+  Page* page = Docs().FindPage(ref);
+  if (record == nullptr || page == nullptr || StoreObject(*page, kGridObjectOwner) != nullptr) return kResultRefused;
+  PageGrid grid = kDefaultPageGrid;
+  grid.spacingH = record->lineDistanceX;
+  grid.spacingV = record->lineDistanceY;
+  grid.divisionsH = record->snapFactorX;
+  grid.divisionsV = record->snapFactorY;
+  grid.active = record->snapOn != 0;
+  grid.snapX = record->snapToX != 0;
+  grid.snapY = record->snapToY != 0;
+  if (!IsValidGrid(grid)) return kResultRefused;
+  DrawingObject* object = MakeStoreObject(*page, kGridObjectOwner);
+  if (object == nullptr) return kResultRefused;
+  ObjectChange undoable(CurrentHost(), {});
+  undoable.AddCreated(object->ref);
+  undoable.Commit();
+  SetGrid(*object, grid);
+  if (out) *out = object->ref;
+  Docs().FindDocument(page->document)->changed = true;
+  return kResultOk;
+}
+
+// --- ruler guides
+
+// Reads the page's guides; -1 when the page has none.
+template <typename Read>
+int32_t ReadGuides(PageRef ref, Read&& read) {
+  Page* page = Docs().FindPage(ref);
+  const DrawingObject* object = page != nullptr ? StoreObject(*page, kGuidesObjectOwner) : nullptr;
+  if (object == nullptr) return kResultRefused;
+  return read(GuidesOf(*object)) ? kResultOk : kResultRefused;
+}
+
+int32_t GetGuideCount(PageRef page, int32_t* count) {
+  if (count) *count = 0;
+  return ReadGuides(page, [count](const PageGuides& guides) {
+    if (count) *count = int32_t(guides.list.size());
+    return true;
+  });
+}
+int32_t GetGuide(PageRef page, int32_t index, int32_t* orientation, Fixed* position) {
+  return ReadGuides(page, [&](const PageGuides& guides) {
+    if (index < 1 || size_t(index) > guides.list.size()) return false;
+    if (orientation) *orientation = guides.list[size_t(index) - 1].orientation;
+    if (position) *position = guides.list[size_t(index) - 1].position;
+    return true;
+  });
+}
+int32_t SetGuidePosition(PageRef page, int32_t index, Fixed position) {
+  return ChangeGuides(page, [&](PageGuides& guides) {
+    if (index < 1 || size_t(index) > guides.list.size()) return false;
+    guides.list[size_t(index) - 1].position = position;
+    return true;
+  });
+}
+int32_t SetGuideOrientation(PageRef page, int32_t index, int32_t orientation) {
+  return ChangeGuides(page, [&](PageGuides& guides) {
+    if (index < 1 || size_t(index) > guides.list.size()) return false;
+    if (orientation != kGuideHorizontal && orientation != kGuideVertical) return false;
+    guides.list[size_t(index) - 1].orientation = orientation;
+    return true;
+  });
+}
+int32_t AreGuidesShown(PageRef page, int32_t* shown) {
+  if (shown) *shown = 0;
+  return ReadGuides(page, [shown](const PageGuides& guides) {
+    if (shown) *shown = guides.flagA != 0;
+    return true;
+  });
+}
+int32_t GetGuidesObject(PageRef page, int32_t* present, ObjectRef* object) {
+  return FindStoreObject(page, kGuidesObjectOwner, present, object);
+}
+
 }  // namespace
 
 GuideService* GuideServiceTable() {
@@ -330,6 +450,27 @@ GuideService* GuideServiceTable() {
       .SwitchGridSnapToY = &SwitchGridSnapToY,
       .GetGridSpacing = &GetGridSpacing,
       .SnapPointToGrid = &SnapPointToGrid,
+      .GetGridDistanceX = &GetGridDistanceX,
+      .GetGridDistanceY = &GetGridDistanceY,
+      .SetGridDistanceX = &SetGridSpacingH,
+      .SetGridDistanceY = &SetGridSpacingV,
+      .GetGridSnapFactorX = &GetGridSnapFactorX,
+      .GetGridSnapFactorY = &GetGridSnapFactorY,
+      .SetGridSnapFactorX = &SetGridDivisionsH,
+      .SetGridSnapFactorY = &SetGridDivisionsV,
+      .SetGridSnapToX = &SwitchGridSnapToX,
+      .SetGridSnapToY = &SwitchGridSnapToY,
+      .SetGridSnapping = &SetGridActive,
+      .IsGridShown = &IsGridShown,
+      .GetGridObject = &GetGridObject,
+      .FindGridObject = &FindGridObject,
+      .NewPageGrid = &NewPageGrid,
+      .GetGuideCount = &GetGuideCount,
+      .GetGuide = &GetGuide,
+      .SetGuidePosition = &SetGuidePosition,
+      .SetGuideOrientation = &SetGuideOrientation,
+      .AreGuidesShown = &AreGuidesShown,
+      .GetGuidesObject = &GetGuidesObject,
   };
   return &table;
 }

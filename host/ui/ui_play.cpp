@@ -157,20 +157,28 @@ std::string Ui::Play(const UserAction& action) {
       return "";
     }
     case Kind::kContextClick: return "only a tool in a paint object takes a right click";
+    case Kind::kDoubleClick: return DoubleClick(action);
     default: return "only a dialog takes this action";
   }
 }
 
-std::string Ui::Pointer(const UserAction& action) {
-  using Kind = UserAction::Kind;
+std::string Ui::PointOnPage(const UserAction& action, double& h, double& v) {
   Documents& documents = host_.documents();
   Document* document = documents.current();
   Page* page = document != nullptr ? documents.FindPage(document->currentPage) : nullptr;
   if (page == nullptr) return "no page to point at";
   // Page points from the page's top left; the document's coordinates are Fixed.
-  const double h = FixedToDouble(page->rect.left) + action.point[0];
-  const double v = FixedToDouble(page->rect.top) + action.point[1];
+  h = FixedToDouble(page->rect.left) + action.point[0];
+  v = FixedToDouble(page->rect.top) + action.point[1];
   if (!(std::abs(h) < 32000 && std::abs(v) < 32000)) return "the point is outside the drawing";
+  return "";
+}
+
+std::string Ui::Pointer(const UserAction& action) {
+  using Kind = UserAction::Kind;
+  Documents& documents = host_.documents();
+  double h = 0, v = 0;
+  if (const std::string problem = PointOnPage(action, h, v); !problem.empty()) return problem;
   // A tool-event hook (a module waiting for a click) takes the pointer as a
   // chosen tool does, with or without one.
   if (currentTool_ != nullptr || !hooks_.empty()) {

@@ -37,9 +37,9 @@ constexpr KeyName kKeyNames[] = {
     {"F10", kKeyF1 + 9},    {"F11", kKeyF1 + 10},         {"F12", kKeyF1 + 11},
 };
 
-constexpr const char* kActions[] = {"select",  "edit",  "type",   "key",    "menu",   "tool",    "press", "move",
-                                    "release", "clock", "filter", "dialog", "ink",    "context", "alert", "drop",
-                                    "close",   "wait",  "file",   "undo",   "record", "replay"};
+constexpr const char* kActions[] = {"select",  "edit",  "type",   "key",    "menu",   "tool",    "press",       "move",
+                                    "release", "clock", "filter", "dialog", "ink",    "context", "alert",       "drop",
+                                    "close",   "wait",  "file",   "undo",   "record", "replay",  "double-click"};
 
 // A wait is real time, bounded so that a script cannot hold the host for long.
 constexpr int64_t kMaxWaitMs = 30000;
@@ -307,6 +307,9 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
   } else if (name == "ink") {
     action.kind = Kind::kChooseInk;
     action.value = double(read.Integer(value, 1, INT32_MAX, "an entry of the ink palette"));
+  } else if (name == "double-click") {
+    action.kind = Kind::kDoubleClick;
+    read.Point(value, action);
   } else if (name == "context") {
     // [X, Y] or [X, Y, "item"]: the item chosen in the popup the click shows.
     action.kind = Kind::kContextClick;

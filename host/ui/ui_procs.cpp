@@ -795,6 +795,7 @@ uint8_t IsDialogItemVisible(DialogWindow* window, int32_t item) {
 uint8_t InstallToolEventHook(ToolEventHook hook) { return CurrentUi().InstallHook(hook) ? 1 : 0; }
 void RemoveToolEventHook(ToolEventHook hook) { CurrentUi().RemoveHook(hook); }
 int32_t IsToolHookActive() { return CurrentUi().IsHookActive() ? 1 : 0; }
+int32_t IsEditingBlocked() { return CurrentUi().ModalTop() != nullptr || CurrentUi().IsHookActive() ? 1 : 0; }
 
 // Status and progress.
 

@@ -13,6 +13,7 @@
 #include "convert_command.h"
 #include "host/document_file.h"
 #include "host/documents.h"
+#include "host/draw_guide_aids.h"
 #include "host/draw_raster.h"
 #include "host/drawing.h"
 #include "host/effects.h"
@@ -57,10 +58,12 @@ std::string DrawInBands(lm::host::Host& host, lm::PageRef page, const lm::FixedR
     }
     lm::host::RasterTarget* saved = drawing.raster();
     drawing.SetRaster(raster.get());
-    // The picture is the page as it prints.
+    // The picture is the page as it prints, with the guides shown over it.
     drawing.SetDrawingForOutput(true);
     const int32_t result = drawing.DrawPage(page, nullptr);
     drawing.SetDrawingForOutput(false);
+    // The grid and guides the user has shown lie over the page, as on screen.
+    if (result == 0) lm::host::DrawGuideAids(host, page, *raster);
     drawing.SetRaster(saved);
     if (result != 0) return "the page could not be drawn";
     for (int32_t y = 0; y < rows; ++y) {

@@ -367,7 +367,10 @@ class Ui {
   // *found (when given) says whether an item matched, enabled or not.
   int32_t Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& match, bool* chosen = nullptr,
                  bool* found = nullptr);
+  // The document point of a pointer action on the current page; "" or why not.
+  std::string PointOnPage(const UserAction& action, double& h, double& v);
   std::string Pointer(const UserAction& action);
+  std::string DoubleClick(const UserAction& action);  // ui_double_click.cpp
   std::string ToolPointer(const UserAction& action, FixedPoint point);
 
   Host& host_;

@@ -16,6 +16,9 @@
 //                                                       and a tool is chosen: pixels of the image's
 //                                                       view, the whole press handed to the tool at
 //                                                       its release)
+//   {"double-click": [X, Y]}                            a double click, page points: on a ruler guide
+//                                                       of the page the host asks for its Guide
+//                                                       dialog, elsewhere the chosen tool takes it
 //   {"clock": MS}                                       the host's clock moves on
 //   {"wait": MS}                                        MS real milliseconds (at most 30000) pass
 //                                                       while the host idles, for what other

@@ -63,6 +63,8 @@ struct UserAction {
     // left. The moves and the release after a press are the drag the module
     // follows while the button is held.
     kItemPointer,
+    // point: a double click there (the pointer pressed twice in place).
+    kDoubleClick,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;

@@ -70,7 +70,64 @@ struct GuideService {
   // (`*snapped` 0). Grid lines lie at whole multiples of the spacing divided
   // by the divisions, from the page's top left corner.
   int32_t (*SnapPointToGrid)(PageRef page, const FixedPoint* point, FixedPoint* out, int32_t* snapped);
+
+  // --- the grid as the Grids dialog edits it. The line distances are the
+  // spacings, the snap factors the divisions, snapping the grid's active
+  // switch (GetGridActive).
+  int32_t (*GetGridDistanceX)(PageRef page, Fixed* distance);
+  int32_t (*GetGridDistanceY)(PageRef page, Fixed* distance);
+  int32_t (*SetGridDistanceX)(PageRef page, Fixed distance);
+  int32_t (*SetGridDistanceY)(PageRef page, Fixed distance);
+  int32_t (*GetGridSnapFactorX)(PageRef page, double* factor);
+  int32_t (*GetGridSnapFactorY)(PageRef page, double* factor);
+  int32_t (*SetGridSnapFactorX)(PageRef page, double factor);
+  int32_t (*SetGridSnapFactorY)(PageRef page, double factor);
+  int32_t (*SetGridSnapToX)(PageRef page, int32_t on);
+  int32_t (*SetGridSnapToY)(PageRef page, int32_t on);
+  int32_t (*SetGridSnapping)(PageRef page, int32_t on);
+  int32_t (*IsGridShown)(PageRef page, int32_t* shown);
+  // `*present` 1 with the grid object when the page has one, else 0 and no
+  // object; 0 for a page, -1 for none. FindGridObject is the same with the
+  // caller's `which`.
+  int32_t (*GetGridObject)(PageRef page, int32_t* present, ObjectRef* object);
+  int32_t (*FindGridObject)(PageRef page, int32_t* present, ObjectRef* object, int32_t which);
+  // Makes the page's grid from `record` (PageGridRecord); -1 when it has one
+  // or the record is not a grid.
+  int32_t (*NewPageGrid)(PageRef page, int32_t which, const struct PageGridRecord* record, ObjectRef* object);
+
+  // --- ruler guides. Indexes from 1; positions are absolute page points.
+  int32_t (*GetGuideCount)(PageRef page, int32_t* count);
+  int32_t (*GetGuide)(PageRef page, int32_t index, int32_t* orientation, Fixed* position);
+  int32_t (*SetGuidePosition)(PageRef page, int32_t index, Fixed position);
+  int32_t (*SetGuideOrientation)(PageRef page, int32_t index, int32_t orientation);
+  // Guides are shown when the guides object's first switch (flagA) is on.
+  int32_t (*AreGuidesShown)(PageRef page, int32_t* shown);
+  int32_t (*GetGuidesObject)(PageRef page, int32_t* present, ObjectRef* object);
 };
+
+// What NewPageGrid takes: the grid a Grids dialog asks for.
+struct PageGridRecord {
+  int32_t snapOn;  // 1 when either axis snaps
+  int32_t snapToX;
+  int32_t snapToY;
+  Fixed lineDistanceX;
+  Fixed lineDistanceY;
+  double snapFactorX;
+  double snapFactorY;
+};
+
+// The host asks the guides module for one of its dialogs (a broadcast):
+// kind 1 the Grids dialog (`a` which, `b` the address of a result word that
+// receives the grid object, or 0), kind 3 the Guide dialog of ruler guide
+// `a` of the current page.
+inline constexpr uint32_t TM_GUIDE_DIALOG_REQUEST = 0x0B000035;
+struct GuideDialogRequest {
+  int16_t kind;
+  int32_t a;
+  intptr_t b;
+};
+inline constexpr int16_t kGuideRequestGrids = 1;
+inline constexpr int16_t kGuideRequestGuide = 3;
 
 // The grid a page's grid object keeps: its kind, the points between its
 // lines across (H) and down (V), the snap step as a share of the line

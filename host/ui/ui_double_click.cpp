@@ -1,0 +1,54 @@
+// A double click of the user's: on a ruler guide of the current page it
+// asks for the guide's dialog (TM_GUIDE_DIALOG_REQUEST, kind 3, to whoever
+// listens); elsewhere the chosen tool takes it as TM_TOOL_DOUBLE_CLICK.
+#include <cmath>
+
+#include "host/documents.h"
+#include "host/host.h"
+#include "host/ui.h"
+#include "sdk/fixed.h"
+#include "sdk/procs/pointer_types.h"
+#include "sdk/services/guide_service.h"
+#include "sdk/services/page_service.h"
+
+namespace lm::host {
+namespace {
+
+// How near a guide the pointer must be to take it, in points.
+constexpr double kGuideReach = 2.0;
+
+// The guide under the point (from 1), or 0.
+int32_t GuideAt(Host& host, PageRef page, double h, double v) {
+  GuideService& guides = *host.services().guide;
+  int32_t count = 0;
+  if (guides.GetGuideCount(page, &count) != kResultOk) return 0;
+  for (int32_t index = 1; index <= count; ++index) {
+    int32_t orientation = 0;
+    Fixed position = 0;
+    if (guides.GetGuide(page, index, &orientation, &position) != kResultOk) continue;
+    const double along = orientation == kGuideHorizontal ? v : h;
+    if (std::abs(along - FixedToDouble(position)) <= kGuideReach) return index;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string Ui::DoubleClick(const UserAction& action) {
+  double h = 0, v = 0;
+  if (const std::string problem = PointOnPage(action, h, v); !problem.empty()) return problem;
+  const PageRef page = host_.services().page->GetCurrentPage();
+  if (const int32_t guide = GuideAt(host_, page, h, v); guide != 0) {
+    GuideDialogRequest request{kGuideRequestGuide, guide, 0};
+    host_.procs().BroadcastMessage(TM_GUIDE_DIALOG_REQUEST, &request);
+    return "";
+  }
+  if (currentTool_ == nullptr) return "nothing takes a double click there";
+  ToolMouseEvent event{};
+  event.clicks = 2;
+  event.point = FixedPoint{DoubleToFixed(v), DoubleToFixed(h)};
+  SendToolEvent(TM_TOOL_DOUBLE_CLICK, &event);
+  return "";
+}
+
+}  // namespace lm::host

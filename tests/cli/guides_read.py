@@ -1,0 +1,25 @@
+#!/usr/bin/python3
+"""Prints the guide store of a document file's first page: the grid as
+"grid SPACING-H SPACING-V DIVISIONS-H DIVISIONS-V ACTIVE SHOWN SNAP-X SNAP-Y"
+and each ruler guide as "guide ORIENTATION POSITION".
+
+usage: guides_read.py DOCUMENT
+"""
+import json
+import sys
+
+
+def main():
+    page = json.load(open(sys.argv[1]))["pages"][0]
+    for layer in page["layers"]:
+        for item in layer["objects"]:
+            if "grid" in item:
+                g = item["grid"]
+                print("grid %g %g %g %g %d %d %d %d" % (g["spacing"][0], g["spacing"][1], g["divisions"][0],
+                                                         g["divisions"][1], g["active"], g["shown"],
+                                                         g["snap"][0], g["snap"][1]))
+            for orientation, position in item.get("guides", {}).get("list", []):
+                print("guide %d %g" % (orientation, position))
+
+
+main()

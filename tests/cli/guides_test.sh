@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The Guides road on the command line: Grids... by its F9 key sets an 18 by
+# 18 grid that snaps along X; a double click on the page's ruler guide opens
+# the Guide dialog, which turns it into a vertical guide 100 points across.
+# The document file keeps both; the PDF export, checked by qpdf and drawn by
+# pdftoppm, prints no guide.
+# usage: guides_test.sh LUMARO MODULE_DIR
+. "$(dirname "$0")/lib.sh"
+if [ ! -e "$modules/Guides.LMT" ]; then
+  skip guides "the Guides module is not built"
+  finish
+  exit 0
+fi
+use_modules Guides
+python=/usr/bin/python3
+script() { printf '[%s]' "$1" >"$work/$2"; }
+store() { "$python" "$here/guides_read.py" "$1"; }
+
+check modules-lists-guides 0 "^'guid' +Guides .*running$" -- run modules
+check fixture 0 '' -- "$python" "$here/guides_fixture.py" "$work"
+pages=$work/pages.json
+
+grids='{"key": "F9"}, {"dialog": [19103, "18"]}, {"dialog": [19104, "18"]}, {"dialog": [19101, true]}, {"dialog": [1]}'
+guide='{"double-click": [270, 300]}, {"dialog": [19200, 2]}, {"dialog": [19201, "100"]}, {"dialog": [1]}'
+script "$grids, $guide" guides.json
+check road 0 '^$' -- run play "$pages" "$work/guides.json" "$work/out.json"
+check road-store 0 '' -- test "$(store "$work/out.json")" = 'grid 18 18 1 1 1 0 1 0
+guide 2 100'
+
+# The picture shows the guide, a hairline 100 points across in the guide
+# colour over the two pixels it straddles (ImageMagick reads them), nothing
+# beside it, the rectangle as it was; and it is the golden picture.
+pixel() { /usr/bin/convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+check render 0 '' -- run render "$work/out.json" "$work/p1.png" --dpi 72
+check render-guide-line 0 '' -- test "$(pixel "$work/p1.png" 99 50) $(pixel "$work/p1.png" 100 50)" = 'srgb(127,205,255) srgb(127,205,255)'
+check render-beside-guide 0 '' -- test "$(pixel "$work/p1.png" 103 50)" = 'srgb(255,255,255)'
+check render-box-kept 0 '' -- test "$(pixel "$work/p1.png" 200 150)" = 'srgb(0,0,0)'
+check render-golden 0 '' -- test "$(/usr/bin/compare -metric AE "$work/p1.png" "$here/data/guides-p1.png" null: 2>&1)" = 0
+
+# A shown grid is a dot at every crossing of its lines, none between them.
+check render-grid 0 '' -- run render "$work/grid-shown.json" "$work/grid.png" --dpi 72
+check render-grid-dot 0 '' -- test "$(pixel "$work/grid.png" 36 36)" != 'srgb(255,255,255)'
+check render-grid-between 0 '' -- test "$(pixel "$work/grid.png" 54 54)" = 'srgb(255,255,255)'
+
+# Each dialog is one undo step.
+script "$grids, $guide, {\"undo\": 1}" undo-guide.json
+check undo-guide 0 '^$' -- run play "$pages" "$work/undo-guide.json" "$work/undo-out.json"
+check undo-guide-store 0 '' -- test "$(store "$work/undo-out.json")" = 'grid 18 18 1 1 1 0 1 0
+guide 1 300'
+
+# Beyond the field's limit the position stops at 30000.
+script '{"double-click": [10, 300]}, {"dialog": [19201, "40000"]}, {"dialog": [1]}' far.json
+check far-guide 0 '^$' -- run play "$pages" "$work/far.json" "$work/far-out.json"
+check far-guide-store 0 '' -- test "$(store "$work/far-out.json")" = 'guide 1 30000'
+
+# A double click away from every guide opens nothing.
+script '{"double-click": [10, 10]}' nowhere.json
+check nowhere 1 'nothing takes a double click there' -- run play "$pages" "$work/nowhere.json" "$work/nowhere-out.json"
+
+# Guides are not printed: the PDF of the page is the PDF of the page without them.
+if [ -e "$all_modules/docpress.LMT" ] && command -v qpdf >/dev/null && command -v pdftoppm >/dev/null; then
+  use_all_modules
+  check all-modules-road 0 '^$' -- run play "$pages" "$work/guides.json" "$work/all-out.json"
+  check pdf 0 '' -- run convert "$work/all-out.json" "$work/out.pdf"
+  check pdf-qpdf 0 '' -- qpdf --check "$work/out.pdf"
+  check pdf-of-input 0 '' -- run convert "$pages" "$work/in.pdf"
+  check pdf-pages 0 '' -- pdftoppm -r 36 -png "$work/out.pdf" "$work/out"
+  check pdf-pages-input 0 '' -- pdftoppm -r 36 -png "$work/in.pdf" "$work/in"
+  check pdf-no-guide-lines 0 '' -- cmp "$work/out-1.png" "$work/in-1.png"
+else
+  skip guides-pdf "docpress, qpdf or pdftoppm is missing"
+fi
+finish
