@@ -10,6 +10,7 @@
 #include "sdk/tool_string.h"
 #include "shell/dialog_table.h"
 #include "shell/guard.h"
+#include "shell/module_dialog.h"
 #include "shell/module_globals.h"
 
 namespace lm::exporter {
@@ -128,19 +129,9 @@ int32_t OptionsDialogProc(DialogWindow* window, int32_t item, uint32_t code, voi
 
 int32_t RunOptionsDialog(InsoExportOptions* options) {
   EXPORT_CHECK(options != nullptr, "pExportOptions");
-  DialogRecord record{};
-  record.instance = ModuleInstance;
-  record.id = kOptionsDialog;
-  record.proc = Guarded<&OptionsDialogProc>;
-  record.data = options;
-  std::strncpy(record.title, ToolString().FromResource(kTitleOptions).Text(), 49);
+  DialogRecord record = ModuleDialogRecord(kOptionsDialog, Guarded<&OptionsDialogProc>, options,
+                                           ToolString().FromResource(kTitleOptions).Text());
   EXPORT_CHECK(record.title[0] != '\0', "dialogData.windowname[0]");
-  record.placement0 = 0;
-  record.placement1 = 1;
-  record.sizes[0] = 3000;
-  record.sizes[1] = 180;
-  record.sizes[2] = 3000;
-  record.sizes[3] = 180;
   record.flags[0] = 1;
   return Host().RunModalDialog(&record);
 }

@@ -6,6 +6,7 @@
 #include "sdk/procs/ui_types.h"
 #include "shell/dialog_table.h"
 #include "shell/guard.h"
+#include "shell/module_dialog.h"
 #include "shell/module_globals.h"
 
 namespace lm::import {
@@ -69,19 +70,9 @@ int32_t CadOptionsProc(DialogWindow* window, int32_t item, uint32_t code, void* 
 
 void RunCadOptionsDialog(int32_t* unitMode, double* millimetresPerUnit) {
   int32_t choice = kInches;
-  DialogRecord record{};
-  record.instance = ModuleInstance;
-  record.id = kCadOptionsDialog;
-  record.proc = Guarded<&CadOptionsProc>;
-  record.data = &choice;
-  platform::LoadStringA(ModuleInstance, kTitleCadOptions, record.title, 51);  // 50 characters
-  record.placement0 = 0;
-  record.placement1 = 1;
-  record.sizes[0] = 3000;
-  record.sizes[1] = 180;
-  record.sizes[2] = 3000;
-  record.sizes[3] = 180;
-  record.reserved = 0;
+  char title[sizeof DialogRecord::title] = {};
+  platform::LoadStringA(ModuleInstance, kTitleCadOptions, title, 51);  // 50 characters
+  DialogRecord record = ModuleDialogRecord(kCadOptionsDialog, Guarded<&CadOptionsProc>, &choice, title);
   record.flags[0] = 1;
   if (Host().RunModalDialog(&record) == 0) return;
   static constexpr double kMillimetres[] = {25.4, 1000.0, 10.0, 1.0};

@@ -9,6 +9,7 @@
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
 #include "shell/message_table.h"
+#include "shell/module_dialog.h"
 #include "shell/module_globals.h"
 
 namespace lm::knife {
@@ -44,17 +45,8 @@ int32_t KnifeOptionsProc(DialogWindow* window, int32_t item, uint32_t code, void
 void KnifeOptionsDialog() {
   const PrefBlock block = Host().FindPrefBlock(kKnifeToolCode, kPrefId, 1);
   uint8_t scope = ReadScope();
-  DialogRecord record{};
-  record.instance = ModuleInstance;
-  record.id = kOptionsDialog;
-  record.proc = Guarded<&KnifeOptionsProc>;
-  record.data = &scope;
-  std::strncpy(record.title, ToolString().FromResource(kStrOptionsTitle).Text(), sizeof record.title - 1);
-  record.placement1 = 1;
-  record.sizes[0] = 3000;
-  record.sizes[1] = 180;
-  record.sizes[2] = 3000;
-  record.sizes[3] = 180;
+  DialogRecord record = ModuleDialogRecord(kOptionsDialog, Guarded<&KnifeOptionsProc>, &scope,
+                                           ToolString().FromResource(kStrOptionsTitle).Text());
   record.flags[1] = 1;
   record.flags[2] = 1;
   if (Host().RunModalDialog(&record) != 0 && block != 0) {

@@ -15,6 +15,7 @@
 #include "shadow_settings.h"
 #include "shell/dialog_table.h"
 #include "shell/guard.h"
+#include "shell/module_dialog.h"
 #include "shell/module_globals.h"
 
 namespace lm::shadow {
@@ -323,17 +324,9 @@ void ReleaseDialogSelection() {
 }
 
 bool RunShadowDialog(ShadowSettings& settings) {
-  DialogRecord record{};
-  record.instance = ModuleInstance;
-  record.id = kShadowDialog;
-  record.proc = Guarded<&ShadowDialogProc>;
-  record.data = &settings;
-  platform::LoadStringA(ModuleInstance, kStrTitle, record.title, sizeof record.title - 1);
-  record.placement1 = 1;
-  record.sizes[0] = 3000;
-  record.sizes[1] = 180;
-  record.sizes[2] = 3000;
-  record.sizes[3] = 180;
+  char title[sizeof DialogRecord::title] = {};
+  platform::LoadStringA(ModuleInstance, kStrTitle, title, sizeof title - 1);
+  DialogRecord record = ModuleDialogRecord(kShadowDialog, Guarded<&ShadowDialogProc>, &settings, title);
   record.flags[0] = 1;
   const bool ok = Host().RunModalDialog(&record) != 0;
   // Cancel takes any preview back; OK only when settings changed after it.

@@ -1,22 +1,13 @@
 #include "tool_dialogs.h"
 
 #include "sdk/byte_order.h"
+#include "shell/module_dialog.h"
 #include "shell/module_globals.h"
 
 namespace lm::brushwork {
 
 DialogRecord ToolOptionsDialog(int16_t id, DialogProc proc, void* data, const char* title) {
-  DialogRecord record{};
-  record.instance = ModuleInstance;
-  record.id = id;
-  record.proc = proc;
-  record.data = data;
-  CopyFixedText(record.title, sizeof record.title, title);
-  record.placement1 = 1;
-  record.sizes[0] = 3000;
-  record.sizes[1] = 180;
-  record.sizes[2] = 3000;
-  record.sizes[3] = 180;
+  DialogRecord record = ModuleDialogRecord(id, proc, data, title);
   record.flags[1] = 1;
   return record;
 }

@@ -9,6 +9,7 @@
 #include "sdk/procs/ui_types.h"
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
+#include "shell/module_dialog.h"
 #include "shell/module_globals.h"
 
 namespace lm::cadbridge {
@@ -102,17 +103,8 @@ int32_t Procedure(DialogWindow* window, int32_t item, uint32_t code, void* extra
 const DialogTemplate& ExportOptionsTemplate() { return kTemplate; }
 
 int32_t RunExportOptionsDialog(DxfExportOptions& options) {
-  DialogRecord record{};
-  record.instance = ModuleInstance;
-  record.id = kExportDialogId;
-  record.proc = Guarded<&Procedure>;
-  record.data = &options;
-  ToolString title;
-  title.FromResource(kStringExportTitle);
-  std::snprintf(record.title, sizeof record.title, "%s", title.Text());
-  record.placement0 = 0;
-  record.placement1 = 1;
-  record.sizes[0] = 3000, record.sizes[1] = 180, record.sizes[2] = 3000, record.sizes[3] = 180;
+  DialogRecord record = ModuleDialogRecord(kExportDialogId, Guarded<&Procedure>, &options,
+                                           ToolString().FromResource(kStringExportTitle).Text());
   record.flags[0] = 1;
   // The dialog opens on the defaults, whatever the options held.
   options.os = 2, options.linesAsLines = 1, options.circlesAsCircles = 1;

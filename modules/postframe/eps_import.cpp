@@ -1,7 +1,6 @@
 #include "eps_import.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "dsc_comments.h"
 #include "eps_file.h"
@@ -13,6 +12,7 @@
 #include "sdk/messages.h"
 #include "sdk/services/document_service.h"
 #include "shell/file_request.h"
+#include "shell/module_dialog.h"
 #include "shell/module_globals.h"
 
 namespace lm::postframe {
@@ -63,17 +63,8 @@ int32_t QueryEpsConversion(int32_t* status) {
 }
 
 int8_t RunEpsfDialog(int16_t id, DialogProc proc, void* data, int32_t titleString) {
-  DialogRecord record{};
-  record.instance = ModuleInstance;
-  record.id = id;
-  record.proc = proc;
-  record.data = data;
   const std::string title = LoadEpsfString(titleString - kEpsfStringBase);
-  std::memcpy(record.title, title.data(), std::min<size_t>(title.size(), 49));
-  record.placement0 = 0;
-  record.placement1 = 1;
-  record.sizes[0] = 3000, record.sizes[1] = 180, record.sizes[2] = 3000, record.sizes[3] = 180;
-  record.reserved = 0;
+  DialogRecord record = ModuleDialogRecord(id, proc, data, title.c_str());
   record.flags[0] = 1;
   return Host().RunModalDialog(&record);
 }

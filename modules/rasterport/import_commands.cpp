@@ -24,6 +24,7 @@
 #include "sdk/services/selection_service.h"
 #include "sdk/services/undo_service.h"
 #include "shell/guard.h"
+#include "shell/module_dialog.h"
 #include "shell/module_globals.h"
 
 namespace lm::rasterport {
@@ -173,17 +174,11 @@ int32_t AskImageRange(FileSpec file, int32_t row, uint32_t mode, uint32_t* count
   DocumentService& documents = *Services().document;
   DocumentRef current = kNoRef;
   documents.GetCurrentDocument(&current);
-  DialogRecord record{};
-  record.instance = ModuleInstance;
-  record.id = kRangeDialogId;
-  record.proc = Guarded<&ImageRangeDialogProc>;
-  record.data = &range;
   const int32_t title = mode == kImportOpen    ? kStrOpenImages
                         : mode == kImportPlace ? kStrPlaceImages
                                                : kStrAcquireImages;
-  std::snprintf(record.title, sizeof record.title, "%s", ToolString().FromResource(title).Text());
-  record.placement1 = 1;
-  record.sizes[0] = 3000, record.sizes[1] = 180, record.sizes[2] = 3000, record.sizes[3] = 180;
+  DialogRecord record = ModuleDialogRecord(kRangeDialogId, Guarded<&ImageRangeDialogProc>, &range,
+                                           ToolString().FromResource(title).Text());
   record.flags[0] = 1;
   const int8_t answer = Host().RunModalDialog(&record);
   if (current != kNoRef) documents.SetCurrentDocument(current);

@@ -6,6 +6,7 @@
 #include "sdk/procs/ui_types.h"
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
+#include "shell/module_dialog.h"
 #include "shell/module_globals.h"
 #include "v3/reader_texts.h"
 
@@ -66,18 +67,8 @@ const DialogTemplate& ImportOptionsTemplate() { return kTemplate; }
 
 int32_t RunImportOptions() {
   gChoice = Choice{};
-  DialogRecord record{};
-  record.instance = ModuleInstance;
-  record.id = kImportOptionsDialog;
-  record.proc = Guarded<&Procedure>;
-  record.data = &gChoice;
-  std::snprintf(record.title, sizeof record.title, "%s", ToolString().FromResource(kTextImportOptions).Text());
-  record.placement0 = 0;
-  record.placement1 = 1;
-  record.sizes[0] = 3000;
-  record.sizes[1] = 180;
-  record.sizes[2] = 3000;
-  record.sizes[3] = 180;
+  DialogRecord record = ModuleDialogRecord(kImportOptionsDialog, Guarded<&Procedure>, &gChoice,
+                                           ToolString().FromResource(kTextImportOptions).Text());
   record.flags[2] = 1;
   Host().RunModalDialog(&record);
   if (gChoice.cancelled != 0) return 0;
