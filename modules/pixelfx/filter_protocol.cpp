@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "filter_settings.h"
 #include "mattekit/matte.h"
@@ -186,20 +187,19 @@ int16_t ReadDescriptorValues(FilterRecord& record, std::span<const DescriptorKey
   if (d == nullptr || d->descriptor == nullptr) return 0;
   FilterDescriptorToken* token = d->readProcs->Open(d->descriptor, nullptr);
   if (token == nullptr) return 0;
-  double read[16] = {};
+  std::vector<double> read(keys.size());
   size_t next = 0;
   int16_t status = 0;
   uint32_t key = 0, type = 0;
   int32_t flags = 0;
-  while (status == 0 && next < keys.size() && next < std::size(read) &&
-         d->readProcs->GetKey(token, &key, &type, &flags)) {
+  while (status == 0 && next < keys.size() && d->readProcs->GetKey(token, &key, &type, &flags)) {
     const DescriptorKey& expected = keys[next];
     if ((key != expected.key && key != expected.alias) || type != ItemTypeOf(expected.type)) continue;
     status = ReadDescriptorItem(*d, token, expected.type, &read[next]);
     if (status == 0) ++next;
   }
   const int16_t closed = d->readProcs->Close(token);
-  if (status == 0 && next == keys.size()) std::copy(read, read + next, values);
+  if (status == 0 && next == keys.size()) std::copy(read.begin(), read.end(), values);
   return status != 0 ? status : closed;
 }
 

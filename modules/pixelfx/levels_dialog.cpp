@@ -31,7 +31,6 @@ constexpr int32_t kSaveFailedString = 18012;
 constexpr int16_t kDialog = 5253;
 constexpr int32_t kBlackMarker = 5253, kWhiteMarker = 5254, kGammaMarker = 5255;
 constexpr uint32_t kCopyRop = 0xCC0020;
-constexpr uint32_t kDigitModifier = 0x1000;
 constexpr double kLowestGamma = 0.01, kHighestGamma = 9.99;
 enum Item : int32_t {
   kGraph = 200,
@@ -355,12 +354,8 @@ int32_t ItemHit(DialogWindow* window, int32_t item, Dialog& dialog) {
 }
 
 int32_t KeyDown(DialogWindow* window, const DialogKeyRecord& key, Dialog& dialog) {
-  const int32_t c = key.character != 0 ? key.character : key.key;
-  if (key.modifiers != kDigitModifier || c < '0' || c > '9') return 0;
-  const int32_t entry = c - '0';
-  MenuHandle menu = Host().GetDialogItemMenu(window, kChannelPopup);
-  if (menu == nullptr || Host().CountMenuItems(menu) < entry + 1) return 0;
-  Host().SetDialogItemValue(window, kChannelPopup, entry + 1);
+  const int32_t entry = DigitKeyEntry(window, kChannelPopup, key);
+  if (entry < 0) return 0;
   LevelsSettings& s = LevelsOf(*dialog.record);
   s.currentChannel = uint16_t(entry);
   ShowLevelsChannel(window, s);
