@@ -81,7 +81,11 @@ const std::vector<DescriptorKey>& CurvesDescriptorKeys() {
     std::vector<DescriptorKey> list;
     const uint32_t aliases[kWords] = {FourCC("cvch"), FourCC("cvmd"), FourCC("cvrv"), FourCC("cvdt"), FourCC("cvcr")};
     for (int32_t i = 0; i < kWords; ++i) list.push_back({kFirstWordKey + uint32_t(i), aliases[i]});
-    for (int32_t i = 0; i < kCurveCount * kItemsPerCurve; ++i) list.push_back({kCurveItemKey, kCurveItemKey});
+    // The host's descriptors hold each key once: the curve items count up from theirs.
+    for (int32_t i = 0; i < kCurveCount * kItemsPerCurve; ++i) {
+      const uint32_t key = kCurveItemKey + uint32_t(i);
+      list.push_back({key, key});
+    }
     return list;
   }();
   return keys;

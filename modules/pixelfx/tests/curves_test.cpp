@@ -264,20 +264,24 @@ TEST_F(CurvesTest, ReplayRebuildsTheTablesFromItsPoints) {
   ImageDoc& replayed = NewImage(kModeGray, 16, 16, false, CurvesRamp);
   host::FilterRunOptions options;
   options.descriptor = recorded.descriptor.get();
-  ASSERT_EQ(Run(kCurvesPiplId, replayed, options).result, 0);
+  const host::FilterRunResult replay = Run(kCurvesPiplId, replayed, options);
+  for (const std::string& p : replay.problems) ADD_FAILURE() << p;
+  ASSERT_EQ(replay.result, 0);
   EXPECT_EQ(Plane(replayed, 0), Plane(first, 0));
 }
 
+// Positions are given in value display, which RGB images start in (the
+// others in ink percentages).
 TEST_F(CurvesTest, DraggingPoints) {
-  ImageDoc& image = NewImage(kModeGray, 8, 8, false, CurvesRamp);
+  ImageDoc& image = NewImage(kModeRGB, 8, 8, false, CurvesRamp);
   // An end point stays inside the graph; an interior point dragged past
   // its neighbour vanishes, and comes back when dragged back.
   Press(0, 0);
   MoveToPixel(-40, 200);
   Release(0, 0);
   Press(128, 128);
-  MoveTo(250, 128);
-  Release(250, 128);
+  MoveToPixel(167, Y(128));  // beyond the last point's limit, inside the item
+  user().Queue(Pointer(200, 2, 167, Y(128)));
   user().PressItem(1);
   ASSERT_EQ(RunDialog(image).result, 0);
   ASSERT_EQ(Settings().curves[0].pointCount, 2);
@@ -285,14 +289,14 @@ TEST_F(CurvesTest, DraggingPoints) {
   EXPECT_EQ(Settings().curves[0].points[0].output, 0);
 
   Press(128, 128);
-  MoveTo(250, 128);
+  MoveToPixel(167, Y(128));
   MoveTo(140, 100);
   Release(140, 100);
   user().PressItem(1);
   ASSERT_EQ(RunDialog(image).result, 0);
   ASSERT_EQ(Settings().curves[0].pointCount, 3);
-  EXPECT_NEAR(Settings().curves[0].points[1].input, 140, 1);
-  EXPECT_NEAR(Settings().curves[0].points[1].output, 100, 1);
+  EXPECT_NEAR(Settings().curves[0].points[1].input, 140, 3);  // through the item's pixels and back
+  EXPECT_NEAR(Settings().curves[0].points[1].output, 100, 3);
   EXPECT_EQ(Settings().curves[0].pointTable[140], Settings().curves[0].points[1].output);
 
   // A press within 4 inputs of a point takes it rather than adding one.
@@ -307,7 +311,7 @@ TEST_F(CurvesTest, DraggingPoints) {
 }
 
 TEST_F(CurvesTest, NineteenPointsDragTheRightNeighbour) {
-  ImageDoc& image = NewImage(kModeGray, 8, 8, false, CurvesRamp);
+  ImageDoc& image = NewImage(kModeRGB, 8, 8, false, CurvesRamp);
   Points nineteen;
   for (int i = 0; i < 19; ++i) nineteen.emplace_back(i * 14, i * 14);
   host().files().AnswerFileDialog(Write("curves-19.crv", CurvePointsFile({nineteen})));
@@ -324,7 +328,7 @@ TEST_F(CurvesTest, NineteenPointsDragTheRightNeighbour) {
 }
 
 TEST_F(CurvesTest, FreehandAndBack) {
-  ImageDoc& image = NewImage(kModeGray, 8, 8, false, CurvesRamp);
+  ImageDoc& image = NewImage(kModeRGB, 8, 8, false, CurvesRamp);
   // Without drawing the points stay.
   Press(128, 128);
   MoveTo(128, 160);
@@ -361,7 +365,7 @@ TEST_F(CurvesTest, PercentDisplayAndTypedPoints) {
   EXPECT_EQ(PointsOf(0), (Points{{0, 0}, {128, 128}, {255, 255}}));
   // 20 % ink is the light value 204; out of range is clamped with an alert.
   const size_t alerts = host().alerts().shown().size();
-  user().Queue(Pointer(310, 0, 20, 5)).Queue(Pointer(310, 0, 20, 5));
+  user().Queue(Pointer(310, 0, 20, 5));
   user().SetValue(314, 150).SetValue(313, 20).PressItem(1);
   ASSERT_EQ(RunDialog(image).result, 0);
   EXPECT_GT(host().alerts().shown().size(), alerts);
@@ -369,7 +373,7 @@ TEST_F(CurvesTest, PercentDisplayAndTypedPoints) {
 }
 
 TEST_F(CurvesTest, CursorOverPointsHasATolerance) {
-  ImageDoc& image = NewImage(kModeGray, 8, 8, false, CurvesRamp);
+  ImageDoc& image = NewImage(kModeRGB, 8, 8, false, CurvesRamp);
   MoveTo(5, 5);
   user().PressItem(1);
   ASSERT_EQ(RunDialog(image).result, 0);
