@@ -30,7 +30,12 @@ void BuildEqualizerTable(EqualizationSettings& s) {
     y[at] = point.value;
   }
   WhittakerSmooth(w, y, z, 0.00001, n);
-  for (int32_t h = 0; h <= 360; ++h) s.hueTable[h] = int16_t(std::clamp(z[h + 1], -100.0, 100.0));
+  // Truncated toward zero, but the solve's last-digit noise (99.9999999 for
+  // 100) does not take a whole unit off.
+  for (int32_t h = 0; h <= 360; ++h) {
+    const double v = z[h + 1] + (z[h + 1] >= 0 ? 1e-6 : -1e-6);
+    s.hueTable[h] = int16_t(std::clamp(v, -100.0, 100.0));
+  }
 }
 
 void EqualizeSaturationHsl(uint8_t* p, int32_t columns, const int16_t* hueTable) {
@@ -43,6 +48,8 @@ void EqualizeSaturationHsl(uint8_t* p, int32_t columns, const int16_t* hueTable)
     int32_t h = r == max ? (g - b) * 60 / d : g == max ? (b - r) * 60 / d + 120 : (r - g) * 60 / d + 240;
     if (h < 0) h += 360;
     const int32_t s2 = std::clamp(s + hueTable[h] * 255 / 100, 0, 255);
+    // The round trip through HSL is not exact: an unchanged saturation keeps the pixel.
+    if (s2 == s) continue;
     if (s2 == 0) {
       p[0] = p[1] = p[2] = uint8_t(l);
       continue;
@@ -61,6 +68,7 @@ void EqualizeChromaLab(uint8_t* p, int32_t columns, const int16_t* hueTable) {
     int16_t hue = 0, chroma = 0, lightness = 0;
     pixelkit::LabToLch(p[0], p[1], p[2], &hue, &chroma, &lightness);
     const auto changed = int16_t(std::clamp(chroma + hueTable[std::clamp<int32_t>(hue, 0, 360)] * 255 / 100, 0, 255));
+    if (changed == chroma) continue;
     int16_t l = 0, a = 0, b = 0;
     pixelkit::LchToLab(hue, changed, lightness, &l, &a, &b);
     p[0] = uint8_t(l);
