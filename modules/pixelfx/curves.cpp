@@ -123,7 +123,8 @@ int16_t ReadCurvesDescriptor(FilterRecord& record) {
     CurveRecord& curve = read.curves[k];
     curve.changed = int32_t(item[0]);
     curve.pointCount = int16_t(item[1]);
-    for (int32_t i = 0; i < kMostCurvePoints; ++i) curve.points[i] = {int16_t(item[3 + 2 * i]), int16_t(item[2 + 2 * i])};
+    for (int32_t i = 0; i < kMostCurvePoints; ++i)
+      curve.points[i] = {int16_t(item[3 + 2 * i]), int16_t(item[2 + 2 * i])};
   }
   // A descriptor whose points the spline cannot take changes nothing.
   if (!StoredCurvesValid(read)) return 0;

@@ -18,7 +18,7 @@ inline constexpr int32_t kMostCurvePoints = 19;
 inline constexpr int32_t kCurvesPiplId = 17010;
 
 struct CurveRecord {
-  int16_t pointCount;  // 2..19
+  int16_t pointCount;                   // 2..19
   CurvePoint points[kMostCurvePoints];  // increasing inputs
   uint8_t pointTable[256];
   uint8_t combinedPointTable[256];  // curves 1..4: curve 0's point table after this one's

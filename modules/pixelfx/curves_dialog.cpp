@@ -127,7 +127,8 @@ void InitCurvesDialog(DialogWindow* window, CurvesDialog& dialog) {
   ShowPercentSigns(window, s.percentDisplay != 0);
   InitCurvesChannels(window, dialog);
   // The fields start at the first point; freehand mode locks them afterwards.
-  for (int32_t item : {kInputField, kOutputField}) Host().SetDialogItemValue(window, item, ShownValue(0, s.percentDisplay != 0));
+  for (int32_t item : {kInputField, kOutputField})
+    Host().SetDialogItemValue(window, item, ShownValue(0, s.percentDisplay != 0));
   ShowModeItems(window, dialog);
   Host().SetDialogItemValue(window, kCurveChannels, 1);
   InitPreviewBox(window, *dialog.record, s.previewOn);
@@ -240,7 +241,9 @@ int16_t DragCurvePoint(DialogWindow* window, CurvesDialog& dialog, const DialogM
   }
   PointDrag drag{window, &dialog, press.rect, i, press.rect.left, press.rect.right};
   const int32_t n = curve.pointCount;
-  auto h = [&](int32_t k) { return CurveValueToItem(press.rect, {curve.points[k].input, curve.points[k].output}, percent).h; };
+  auto h = [&](int32_t k) {
+    return CurveValueToItem(press.rect, {curve.points[k].input, curve.points[k].output}, percent).h;
+  };
   if (!percent) {
     if (i > 0) drag.leftLimit = h(i - 1) + 2;
     if (i < n - 1) drag.rightLimit = h(i + 1) - 2;
@@ -284,9 +287,13 @@ int16_t DrawCurveFreehand(DialogWindow* window, CurvesDialog& dialog, const Dial
   SetItemCursor(kFreehandCursor);
   FreehandStroke stroke{window, &dialog, press.rect,
                         ItemToCurveValue(press.rect, press.point, CurvesOf(record).percentDisplay != 0)};
-  const PointerDrag pointer{window, kCurveGraph, &record, &DrawFreehand,
-                            [](void* context) { return RerunCurves(*static_cast<FreehandStroke*>(context)->dialog->record); },
-                            &stroke};
+  const PointerDrag pointer{
+      window,
+      kCurveGraph,
+      &record,
+      &DrawFreehand,
+      [](void* context) { return RerunCurves(*static_cast<FreehandStroke*>(context)->dialog->record); },
+      &stroke};
   return TrackPointerDrag(pointer);
 }
 
@@ -449,7 +456,6 @@ void SaveCurvesFile(FilterRecord& record) {
 }
 
 int32_t CurvesItemHit(DialogWindow* window, int32_t item, CurvesDialog& dialog) {
-
   FilterRecord& record = *dialog.record;
   CurvesSettings& s = CurvesOf(record);
   int16_t status = 0;
@@ -465,7 +471,8 @@ int32_t CurvesItemHit(DialogWindow* window, int32_t item, CurvesDialog& dialog) 
     case kReset: status = ResetAllCurves(window, record); break;
     case kLoadCurves:
     case kSaveCurves:
-      if (Host().CommitDialogEdits(window, 1)) item == kLoadCurves ? LoadCurvesFile(window, dialog) : SaveCurvesFile(record);
+      if (Host().CommitDialogEdits(window, 1))
+        item == kLoadCurves ? LoadCurvesFile(window, dialog) : SaveCurvesFile(record);
       break;
     default: return 0;
   }
@@ -508,9 +515,9 @@ bool CurvesMouseDown(CurvesDialog& dialog, DialogWindow* window, int32_t item, c
 void AdjustCurvesCursor(DialogWindow* window, CurvesDialog& dialog, const DialogMouseRecord& over) {
   CurvesSettings& s = CurvesOf(*dialog.record);
   const CurveValue u = ItemToCurveValue(over.rect, over.point, s.percentDisplay != 0);
-  const int16_t cursor = s.editMode != 0                                 ? kFreehandCursor
+  const int16_t cursor = s.editMode != 0                              ? kFreehandCursor
                          : CurveHitTest(s.curves[Current(s)], u) >= 0 ? kPointCursor
-                                                                         : kGraphCursor;
+                                                                      : kGraphCursor;
   if (cursor != s.cursorId) {
     SetItemCursor(cursor);
     s.cursorId = cursor;
@@ -527,8 +534,9 @@ const DialogTable<CurvesDialog> kCurvesEvents =
           InitCurvesDialog(window, dialog);
           return true;
         })
-        .On<TM_DIALOG_ITEM_HIT>(
-            [](CurvesDialog& dialog, DialogWindow* window, int32_t item) { return CurvesItemHit(window, item, dialog); })
+        .On<TM_DIALOG_ITEM_HIT>([](CurvesDialog& dialog, DialogWindow* window, int32_t item) {
+          return CurvesItemHit(window, item, dialog);
+        })
         .On<TM_DIALOG_KEY_DOWN>([](CurvesDialog& dialog, DialogWindow* window, int32_t, DialogKeyRecord& key) {
           if (key.key == kResetKey) {
             Host().HideDialogItem(window, 2);

@@ -64,8 +64,10 @@ void DrawCurveGraph(void* dc, const Rect16& rect, const CurvesSettings& s) {
   Host().FillRectWithColor(dc, &in, nullptr, kStandardFace);
   // A four-by-four grid.
   const int32_t w2 = (in.right - in.left) / 2, h2 = (in.bottom - in.top) / 2;
-  for (int32_t x : {in.left + w2 / 2, in.left + w2, in.left + w2 + w2 / 2}) Fill(dc, in.top, x, in.bottom, x + 1, kStandardShadow);
-  for (int32_t y : {in.top + h2 / 2, in.top + h2, in.top + h2 + h2 / 2}) Fill(dc, y, in.left, y + 1, in.right, kStandardShadow);
+  for (int32_t x : {in.left + w2 / 2, in.left + w2, in.left + w2 + w2 / 2})
+    Fill(dc, in.top, x, in.bottom, x + 1, kStandardShadow);
+  for (int32_t y : {in.top + h2 / 2, in.top + h2, in.top + h2 + h2 / 2})
+    Fill(dc, y, in.left, y + 1, in.right, kStandardShadow);
   const bool percent = s.percentDisplay != 0;
   const CurveRecord& curve = s.curves[std::clamp<int32_t>(s.currentCurve, 0, kCurveCount - 1)];
   const uint8_t* table = s.editMode == 0 ? curve.pointTable : curve.mapTable;
@@ -106,8 +108,8 @@ void DrawCurveModeButtons(void* dc, const Rect16& rect, bool freehand) {
   Host().FrameRectWithColor(dc, &rect, nullptr, kStandardBlack);
   Fill(dc, rect.top, middle, rect.bottom, middle + 1, kStandardBlack);
   // The active half is shown pressed.
-  const Rect16 active = freehand ? Rect16{int16_t(rect.top + 1), int16_t(rect.left + 1 + w / 2), int16_t(rect.bottom - 1),
-                                          int16_t(rect.right - 1)}
+  const Rect16 active = freehand ? Rect16{int16_t(rect.top + 1), int16_t(rect.left + 1 + w / 2),
+                                          int16_t(rect.bottom - 1), int16_t(rect.right - 1)}
                                  : Rect16{int16_t(rect.top + 1), int16_t(rect.left + 1), int16_t(rect.bottom - 1),
                                           int16_t(rect.right - w / 2 - 1)};
   Host().FillRectWithColor(dc, &active, nullptr, kStandardShadow);

@@ -89,8 +89,7 @@ int16_t ReadEqualizerDescriptor(FilterRecord& record) {
     values[2 * i] = s.points[i].hue;
     values[2 * i + 1] = s.points[i].value;
   }
-  if (const int16_t status = ReadDescriptorValues(record, {EqualizerKeys(), 2 * kEqualizerPoints}, values);
-      status != 0)
+  if (const int16_t status = ReadDescriptorValues(record, {EqualizerKeys(), 2 * kEqualizerPoints}, values); status != 0)
     return status;
   EqualizerPoint read[kEqualizerPoints];
   for (int32_t i = 0; i < kEqualizerPoints; ++i)

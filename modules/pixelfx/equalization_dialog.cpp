@@ -136,12 +136,13 @@ int16_t TrackEqualizerPoint(DialogWindow* window, const DialogMouseRecord& press
   if (hue - 30 * index > 15) ++index;
   HandleDrag drag{window, press.rect, std::clamp(index, 0, kEqualizerPoints - 1)};
   SetItemCursor(kEqualizerDragCursor);
-  const PointerDrag pointer{window,
-                            kEqualizerGraph,
-                            &RecordOf(window),
-                            &MoveHandle,
-                            [](void* context) { return RerunEqualization(RecordOf(static_cast<HandleDrag*>(context)->window)); },
-                            &drag};
+  const PointerDrag pointer{
+      window,
+      kEqualizerGraph,
+      &RecordOf(window),
+      &MoveHandle,
+      [](void* context) { return RerunEqualization(RecordOf(static_cast<HandleDrag*>(context)->window)); },
+      &drag};
   const int16_t status = TrackPointerDrag(pointer);
   SetItemCursor(kEqualizerCursor);
   return status;
@@ -218,19 +219,21 @@ const DialogTable<EqualizerDialog> kEqualizerEvents =
           InitPreviewBox(window, *dialog.record, EqualizationOf(*dialog.record).previewOn);
           return true;
         })
-        .On<TM_DIALOG_ITEM_HIT>([](EqualizerDialog&, DialogWindow* window, int32_t item) {
-          return EqualizerItemHit(window, item);
-        })
-        .On<TM_DIALOG_DRAW_ITEM>([](EqualizerDialog&, DialogWindow* window, int32_t item, const DialogDrawItemRecord& draw) {
-          if (item != kEqualizerGraph) return false;
-          DrawEqualizerGraph(window, draw);
-          return true;
-        })
-        .On<TM_DIALOG_MOUSE_DOWN>([](EqualizerDialog&, DialogWindow* window, int32_t item, const DialogMouseRecord& press) {
-          if (item != kEqualizerGraph) return false;
-          if (const int16_t status = TrackEqualizerPoint(window, press); status != 0) EndFilterDialog(window, status);
-          return true;
-        })
+        .On<TM_DIALOG_ITEM_HIT>(
+            [](EqualizerDialog&, DialogWindow* window, int32_t item) { return EqualizerItemHit(window, item); })
+        .On<TM_DIALOG_DRAW_ITEM>(
+            [](EqualizerDialog&, DialogWindow* window, int32_t item, const DialogDrawItemRecord& draw) {
+              if (item != kEqualizerGraph) return false;
+              DrawEqualizerGraph(window, draw);
+              return true;
+            })
+        .On<TM_DIALOG_MOUSE_DOWN>(
+            [](EqualizerDialog&, DialogWindow* window, int32_t item, const DialogMouseRecord& press) {
+              if (item != kEqualizerGraph) return false;
+              if (const int16_t status = TrackEqualizerPoint(window, press); status != 0)
+                EndFilterDialog(window, status);
+              return true;
+            })
         .On<TM_DIALOG_MOUSE_ENTER>([](EqualizerDialog&, DialogWindow*, int32_t item, const DialogMouseRecord&) {
           if (item != kEqualizerGraph) return false;
           SetItemCursor(kEqualizerCursor);
@@ -239,7 +242,8 @@ const DialogTable<EqualizerDialog> kEqualizerEvents =
         .On<TM_DIALOG_ADJUST_CURSOR>([](EqualizerDialog&, DialogWindow*, int32_t item, const DialogMouseRecord&) {
           return item == kEqualizerGraph;
         })
-        .On<TM_DIALOG_MOUSE_LEAVE>([](EqualizerDialog&, DialogWindow*, int32_t, const DialogMouseRecord&) { return true; });
+        .On<TM_DIALOG_MOUSE_LEAVE>(
+            [](EqualizerDialog&, DialogWindow*, int32_t, const DialogMouseRecord&) { return true; });
 
 int32_t EqualizerDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
   return kEqualizerEvents.Dispatch(window, item, code, extra);

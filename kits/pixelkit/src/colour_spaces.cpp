@@ -44,8 +44,8 @@ void HslToRgb(int16_t hue, int16_t saturation, int16_t lightness, int16_t* r, in
     *r = *g = *b = lightness;
     return;
   }
-  const int32_t m2 = lightness <= 127 ? lightness * (saturation + 255) / 255
-                                      : lightness + saturation - lightness * saturation / 255;
+  const int32_t m2 =
+      lightness <= 127 ? lightness * (saturation + 255) / 255 : lightness + saturation - lightness * saturation / 255;
   const int32_t m1 = 2 * lightness - m2;
   *r = HueToComponent(int16_t(m1), int16_t(m2), int16_t(hue + 120));
   *g = HueToComponent(int16_t(m1), int16_t(m2), hue);

@@ -30,7 +30,9 @@ TEST(CurveTable, StraightSegmentsAndFlatEnds) {
       {"inverse", {{255, 0}, {0, 255}}, {{0, 255}, {128, 127}, {255, 0}}},
       // Flat at the first output up to its input and at the last from its input.
       {"inner ends", {{50, 20}, {200, 230}}, {{0, 50}, {20, 50}, {21, 50}, {125, 124}, {230, 200}, {255, 200}}},
-      {"three points flat ends", {{10, 40}, {128, 128}, {240, 200}}, {{0, 10}, {40, 10}, {128, 128}, {200, 240}, {255, 240}}},
+      {"three points flat ends",
+       {{10, 40}, {128, 128}, {240, 200}},
+       {{0, 10}, {40, 10}, {128, 128}, {200, 240}, {255, 240}}},
       // An overshoot of the spline is clamped.
       {"clamped above", {{0, 0}, {255, 30}, {255, 255}}, {{10, 89}, {60, 255}, {200, 255}}},
       {"clamped below", {{255, 0}, {0, 30}, {0, 255}}, {{10, 166}, {60, 0}, {200, 0}}},
@@ -53,7 +55,9 @@ TEST(CurveSegment, RepeatedAdditionAndEqualInputs) {
   EXPECT_EQ(table[41], 7);
 }
 
-std::string CurveFixture(const char* name) { return std::string(LUMARO_SOURCE_DIR) + "/modules/pixelfx/tests/data/" + name; }
+std::string CurveFixture(const char* name) {
+  return std::string(LUMARO_SOURCE_DIR) + "/modules/pixelfx/tests/data/" + name;
+}
 
 TEST(CurveTable, ThreePointsMatchSciPysNaturalSpline) {
   std::ifstream in(CurveFixture("spline_cases.txt"));

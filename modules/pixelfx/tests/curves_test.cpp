@@ -67,7 +67,8 @@ class CurvesTest : public PixelfxTest {
   }
   std::string Write(const char* name, const std::vector<uint8_t>& bytes) {
     const std::string path = (std::filesystem::temp_directory_path() / name).string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
   }
   int16_t LoadBySelector(const std::string& path) {
@@ -103,8 +104,11 @@ TEST_F(CurvesTest, PointsFileSetsItsCurvesAndKeepsTheRest) {
   ImageDoc& image = NewImage(kModeRGB, 16, 16, false, CurvesRamp);
   std::vector<Points> all(27, Points{{10, 0}, {240, 255}});
   LoadInDialog(image, Write("curves-27.crv", CurvePointsFile(all)));
-  const std::vector<Points> five = {{{0, 0}, {128, 64}, {255, 255}}, {{255, 0}, {0, 255}}, {{0, 20}, {255, 230}},
-                                    {{30, 0}, {200, 255}}, {{0, 0}, {100, 100}, {255, 255}}};
+  const std::vector<Points> five = {{{0, 0}, {128, 64}, {255, 255}},
+                                    {{255, 0}, {0, 255}},
+                                    {{0, 20}, {255, 230}},
+                                    {{30, 0}, {200, 255}},
+                                    {{0, 0}, {100, 100}, {255, 255}}};
   ASSERT_EQ(LoadBySelector(Write("curves-5.crv", CurvePointsFile(five))), 0);
   for (int k = 0; k < 5; ++k) EXPECT_EQ(PointsOf(k), five[size_t(k)]) << k;
   for (int k = 5; k < 27; ++k) EXPECT_EQ(PointsOf(k), all[size_t(k)]) << k;
@@ -234,7 +238,8 @@ TEST_F(CurvesTest, LabPlanesUseTheirOwnCurvesAndTransparencyStays) {
   EXPECT_EQ(Plane(lab, 2), b);
   EXPECT_NE(Plane(lab, 1), b);
 
-  ImageDoc& rgba = NewImage(kModeRGB, 16, 16, true, [](int p, int r, int c) { return p == 3 ? 200 : CurvesRamp(p, r, c); });
+  ImageDoc& rgba =
+      NewImage(kModeRGB, 16, 16, true, [](int p, int r, int c) { return p == 3 ? 200 : CurvesRamp(p, r, c); });
   const std::vector<uint8_t> alpha = Plane(rgba, 3), red = Plane(rgba, 0);
   Press(128, 128);
   MoveTo(128, 60);
