@@ -24,11 +24,7 @@ constexpr int32_t kItemsPerCurve = 2 + 2 * kMostCurvePoints;
 constexpr int32_t kDescriptorItems = kWords + kCurveCount * kItemsPerCurve;
 
 // Which table each plane goes through, fixed when the pass starts.
-struct CurvePlanes {
-  bool composite = false;
-  int32_t colours = 0;
-};
-CurvePlanes gCurvePlanes;
+CompositePlanes gCurvePlanes;
 
 bool StoredCurvesValid(const CurvesSettings& s) {
   if (s.currentCurve < 0 || s.currentCurve >= kCurveCount || (s.editMode != 0 && s.editMode != 1)) return false;
@@ -58,20 +54,11 @@ void CurvesBand(const Rect16* band, FilterRecord* record, void*, void*) {
     if (p >= kCurveCount) return;
     table = CurveTable(s, p, false);
   }
-  PointOperationBand(
-      *band, *record,
-      [](int32_t rows, int32_t columns, uint8_t* pixels, int32_t rowBytes, const void* data) {
-        pixelkit::MapBytesThroughTable(rows, columns, pixels, rowBytes, pixels, rowBytes,
-                                       static_cast<const uint8_t*>(data));
-      },
-      table);
+  MapBandThroughTable(*band, *record, table);
 }
 
 int16_t StartCurvesPass(FilterRecord& record) {
-  LevelsChannelEntries entries;
-  ListLevelsChannels(record, entries);
-  const ImageRecord* image = Host().GetImageRecord(record.hostProc->image);
-  gCurvePlanes = {entries.composite, image != nullptr ? image->colorChannels : 0};
+  gCurvePlanes = CompositePlanesOf(record);
   return PassStartFirstPlane(record);
 }
 
@@ -139,18 +126,12 @@ int16_t WriteCurvesDescriptor(FilterRecord& record) {
   return WriteDescriptorValues(record, CurvesDescriptorKeys(), values.data());
 }
 
+int16_t ReadCurvesFileRef(FilterRecord& record, FileSpec file) {
+  return ReadCurvesFile(file, CurvesFileKind::kPoints, CurvesOf(record));
+}
+
 int16_t SetCurvesFile(FilterRecord& record, const intptr_t* data) {
-  const uint8_t* block = ParameterBlockOf(record, data, 4);
-  if (block == nullptr) return 0;
-  FileSpec file = 0;
-  std::memcpy(&file, block, 4);
-  // Outside a run there is no preview to start again.
-  const bool running = record.hostProc != nullptr;
-  if (running) record.hostProc->RestartPreview();
-  int16_t status = ReadCurvesFile(file, CurvesFileKind::kPoints, CurvesOf(record));
-  const int16_t rerun = running ? RerunCurves(record) : int16_t(0);
-  if (status == 0) status = rerun != 0 ? rerun : WriteCurvesDescriptor(record);
-  return status;
+  return SetParameterFile(record, data, {&ReadCurvesFileRef, &RerunCurves, &WriteCurvesDescriptor});
 }
 
 int16_t StartCurves(FilterRecord& record);

@@ -9,6 +9,7 @@
 
 #include "curves.h"
 #include "sdk/services/file_system_service.h"
+#include "settings_file.h"
 #include "shell/module_globals.h"
 
 namespace lm::pixelfx {
@@ -120,34 +121,24 @@ int16_t ReadCurvesFile(FileSpec file, CurvesFileKind kind, CurvesSettings& s) {
 }
 
 int16_t WriteCurvesFile(FileSpec file, const CurvesSettings& s, int32_t planes) {
-  OutputPipe* pipe = nullptr;
-  // The pipe writes beside the target and replaces it only when finished:
-  // a failed save leaves the old file whole.
-  if (const int16_t status = Host().OpenFileOutputPipe(file, &pipe, 0); status != 0) return status;
-  int16_t status = Host().SetOutputPipeByteOrder(pipe, kPipeBigEndian);
-  auto put = [&](int32_t value) {
-    const uint16_t word = uint16_t(value);
-    if (status == 0) status = Host().WritePipeShort(pipe, &word);
-  };
+  SettingsFileWriter out(file);
   const int32_t curves = std::min(planes + 1, kCurveCount);
   if (s.editMode == 0) {
     const int32_t written = std::max(curves, 5);
-    put(1);
-    put(written);
+    out.Word(1);
+    out.Word(written);
     for (int32_t k = 0; k < written; ++k) {
       const CurveRecord& curve = s.curves[k];
-      put(curve.pointCount);
+      out.Word(curve.pointCount);
       for (int32_t i = 0; i < curve.pointCount; ++i) {
-        put(curve.points[i].output);
-        put(curve.points[i].input);
+        out.Word(curve.points[i].output);
+        out.Word(curve.points[i].input);
       }
     }
   } else {
-    for (int32_t k = 0; k < curves && status == 0; ++k) status = Host().WritePipeBytes(pipe, s.curves[k].mapTable, 256);
+    for (int32_t k = 0; k < curves; ++k) out.Bytes(s.curves[k].mapTable, 256);
   }
-  status = Host().FinishOutputPipe(pipe, status);
-  Host().CloseOutputPipe(pipe);
-  return status;
+  return out.Finish();
 }
 
 }  // namespace lm::pixelfx

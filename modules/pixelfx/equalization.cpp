@@ -109,18 +109,12 @@ int16_t WriteEqualizerDescriptor(FilterRecord& record) {
   return WriteDescriptorValues(record, {EqualizerKeys(), 2 * kEqualizerPoints}, values);
 }
 
+int16_t ReadEqualizationFileRef(FilterRecord& record, FileSpec file) {
+  return ReadEqualizationFile(file, EqualizationOf(record));
+}
+
 int16_t SetEqualizationFile(FilterRecord& record, const intptr_t* data) {
-  const uint8_t* block = ParameterBlockOf(record, data, 4);
-  if (block == nullptr) return 0;
-  FileSpec file = 0;
-  std::memcpy(&file, block, 4);
-  const bool running = record.hostProc != nullptr;
-  if (running) record.hostProc->RestartPreview();
-  int16_t status = ReadEqualizationFile(file, EqualizationOf(record));
-  BuildEqualizerTable(EqualizationOf(record));
-  const int16_t rerun = running ? RerunEqualization(record) : int16_t(0);
-  if (status == 0) status = rerun != 0 ? rerun : WriteEqualizerDescriptor(record);
-  return status;
+  return SetParameterFile(record, data, {&ReadEqualizationFileRef, &RerunEqualization, &WriteEqualizerDescriptor});
 }
 
 int16_t EqualizationParameters(FilterRecord& record);

@@ -5,6 +5,7 @@
 #include "equalization.h"
 #include "pixelkit/colour_spaces.h"
 #include "sdk/services/file_system_service.h"
+#include "settings_file.h"
 #include "shell/module_globals.h"
 
 namespace lm::pixelfx {
@@ -97,22 +98,13 @@ int16_t ReadEqualizationFile(FileSpec file, EqualizationSettings& s) {
 }
 
 int16_t WriteEqualizationFile(FileSpec file, const EqualizationSettings& s) {
-  OutputPipe* pipe = nullptr;
-  // Written beside the target, which it replaces only when complete.
-  if (const int16_t status = Host().OpenFileOutputPipe(file, &pipe, 0); status != 0) return status;
-  int16_t status = Host().SetOutputPipeByteOrder(pipe, kPipeBigEndian);
-  auto put = [&](int32_t value) {
-    const uint16_t word = uint16_t(value);
-    if (status == 0) status = Host().WritePipeShort(pipe, &word);
-  };
-  put(1);
+  SettingsFileWriter out(file);
+  out.Word(1);
   for (const EqualizerPoint& point : s.points) {
-    put(point.hue);
-    put(point.value);
+    out.Word(point.hue);
+    out.Word(point.value);
   }
-  status = Host().FinishOutputPipe(pipe, status);
-  Host().CloseOutputPipe(pipe);
-  return status;
+  return out.Finish();
 }
 
 }  // namespace lm::pixelfx

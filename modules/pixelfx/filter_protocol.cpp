@@ -142,6 +142,30 @@ void PointOperationBand(const Rect16& band, FilterRecord& record, InPlaceOperati
   operation(rows, columns, out, record.outRowBytes, data);
 }
 
+void MapBandThroughTable(const Rect16& band, FilterRecord& record, const uint8_t* table) {
+  PointOperationBand(
+      band, record,
+      [](int32_t rows, int32_t columns, uint8_t* pixels, int32_t rowBytes, const void* data) {
+        pixelkit::MapBytesThroughTable(rows, columns, pixels, rowBytes, pixels, rowBytes,
+                                       static_cast<const uint8_t*>(data));
+      },
+      table);
+}
+
+int16_t SetParameterFile(FilterRecord& record, const intptr_t* data, const ParameterFileRoad& road) {
+  const uint8_t* block = ParameterBlockOf(record, data, 4);
+  if (block == nullptr) return 0;
+  FileSpec file = 0;
+  std::memcpy(&file, block, 4);
+  // Outside a run there is no preview to start again.
+  const bool running = record.hostProc != nullptr;
+  if (running) record.hostProc->RestartPreview();
+  int16_t status = road.read(record, file);
+  const int16_t rerun = running ? road.rerun(record) : int16_t(0);
+  if (status == 0) status = rerun != 0 ? rerun : road.describe(record);
+  return status;
+}
+
 namespace {
 
 uint32_t ItemTypeOf(DescriptorType type) {

@@ -79,6 +79,13 @@ struct LevelsChannelEntries {
   char names[kLevelsRecords][64] = {};
 };
 void ListLevelsChannels(FilterRecord& record, LevelsChannelEntries& entries);
+// Which table each plane goes through: with a composite entry, the planes
+// below `colours` take their record's combined table.
+struct CompositePlanes {
+  bool composite = false;
+  int32_t colours = 0;
+};
+CompositePlanes CompositePlanesOf(FilterRecord& record);
 
 LevelsSettings& LevelsOf(FilterRecord& record);
 // Starts the filter's run (and its preview) again, the counters cleared.

@@ -4,8 +4,10 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "curves.h"
 #include "host/files.h"
@@ -227,7 +229,7 @@ TEST_F(CurvesTest, SaveWritesTheImagesCurvesAndReadsBack) {
 
 TEST_F(CurvesTest, LabPlanesUseTheirOwnCurvesAndTransparencyStays) {
   ImageDoc& lab = NewImage(kModeLab, 16, 16, false, CurvesRamp);
-  const std::vector<uint8_t> lightness = Plane(lab, 0), b = Plane(lab, 2);
+  const std::vector<uint8_t> lightness = Plane(lab, 0), a = Plane(lab, 1), b = Plane(lab, 2);
   user().SetValue(220, 2);  // the a plane's curve: no composite entry in Lab
   Press(128, 128);
   MoveTo(128, 200);
@@ -236,7 +238,7 @@ TEST_F(CurvesTest, LabPlanesUseTheirOwnCurvesAndTransparencyStays) {
   ASSERT_EQ(RunDialog(lab).result, 0);
   EXPECT_EQ(Plane(lab, 0), lightness);
   EXPECT_EQ(Plane(lab, 2), b);
-  EXPECT_NE(Plane(lab, 1), b);
+  EXPECT_NE(Plane(lab, 1), a);
 
   ImageDoc& rgba =
       NewImage(kModeRGB, 16, 16, true, [](int p, int r, int c) { return p == 3 ? 200 : CurvesRamp(p, r, c); });
@@ -248,6 +250,24 @@ TEST_F(CurvesTest, LabPlanesUseTheirOwnCurvesAndTransparencyStays) {
   ASSERT_EQ(RunDialog(rgba).result, 0);
   EXPECT_EQ(Plane(rgba, 3), alpha);
   EXPECT_NE(Plane(rgba, 0), red);
+}
+
+TEST_F(CurvesTest, DamagedStoredBlockFallsBackToDefaults) {
+  auto stored = std::make_unique<CurvesSettings>();
+  ResetCurves(*stored);
+  stored->curves[3].pointCount = 1;  // the spline cannot take it
+  PrefBlock block = host().procs().NewPrefBlock(kModuleCode, kCurvesPiplId);
+  ASSERT_TRUE(host().procs().SetPrefBlockSize(block, sizeof *stored + 4));
+  auto* data = static_cast<uint8_t*>(host().procs().GetPrefBlockData(block));
+  const int32_t version = 0x101;
+  std::memcpy(data, &version, 4);
+  std::memcpy(data + 4, stored.get(), sizeof *stored);
+  ImageDoc& image = NewImage(kModeRGB, 16, 16, false, CurvesRamp);
+  const std::vector<uint8_t> before = Plane(image, 0);
+  ASSERT_EQ(Run(kCurvesPiplId, image).result, 0);
+  EXPECT_EQ(Plane(image, 0), before);
+  EXPECT_EQ(host().procs().FindPrefBlock(kModuleCode, kCurvesPiplId, sizeof *stored + 4), 0);
+  EXPECT_EQ(Settings().curves[3].pointCount, 2);
 }
 
 TEST_F(CurvesTest, ReplayRebuildsTheTablesFromItsPoints) {
