@@ -81,11 +81,12 @@ void DrawEqualizerGraph(DialogWindow* window, const DialogDrawItemRecord& draw) 
   if (!Host().BeginItemDrawing(window, kEqualizerGraph, draw.target, 0x20, &state)) return;
   const Rect16& r = draw.rect;
   const Rect16 in{int16_t(r.top + 1), int16_t(r.left + 1), int16_t(r.bottom - 1), int16_t(r.right - 1)};
-  Host().FillRectWithColor(state.target, &in, nullptr, kStandardHighlight);
+  const uint8_t white[3] = {255, 255, 255};
+  Host().FillRectWithColor(state.target, &in, white, 0);
   Host().FrameRectWithColor(state.target, &r, nullptr, kStandardBlack);
   const int32_t m = ((r.top + 1) + (r.bottom - 1)) / 2;
   const Rect16 zero{int16_t(m), int16_t(r.left + 1), int16_t(m + 1), int16_t(r.right - 2)};
-  Host().FrameRectWithColor(state.target, &zero, nullptr, kStandardFace);
+  Host().FrameRectWithColor(state.target, &zero, nullptr, kStandardShadow);
   auto* dc = static_cast<platform::HDC>(state.target);
   for (int32_t x = r.left; x < r.right - 1 && dc != nullptr; ++x) {
     int32_t h = (x - r.left) * 360 / std::max(r.right - r.left, 1);

@@ -164,7 +164,7 @@ constexpr lm::DialogItemTemplate kLevelsItems[] = {
 constexpr lm::DialogTemplate kLevelsDialog = {5253, "", 340, 232, lm::ResourceList(kLevelsItems)};
 
 constexpr lm::DialogItemTemplate kCurvesItems[] = {
-    {Kind::kGroupBox, 315, ItemPlace(1, 13, 180, 240), " Channel :"},
+    {Kind::kText, 315, ItemPlace(6, 3, 52, 12), " Channel :"},
     {Kind::kPopup, 220, ItemPlace(60, 1, 100, 18), ""},
     {Kind::kText, 317, ItemPlace(60, 3, 100, 12), ""},
     {Kind::kUserDrawn, 200, ItemPlace(6, 24, 168, 168), ""},
