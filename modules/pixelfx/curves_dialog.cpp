@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int16_t kCurvesDialog = 5237;
 constexpr int32_t kCurvesTitle = 18018;
-constexpr int32_t kCurvesChannels = 18020;
 constexpr int32_t kSaveCurvesFailed = 18008, kLoadCurvesFailed = 18009;
 constexpr int32_t kLoadPrompt = 18094, kSavePrompt = 18095;
 constexpr int32_t kPointsSaveText = 18096, kMapSaveText = 18097;
@@ -95,23 +95,9 @@ void ShowPercentSigns(DialogWindow* window, bool percent) {
 
 void InitCurvesChannels(DialogWindow* window, CurvesDialog& dialog) {
   FilterRecord& record = *dialog.record;
-  CurvesSettings& s = CurvesOf(record);
   ListLevelsChannels(record, dialog.entries);
-  s.compositeChannelCount = dialog.entries.composite ? int32_t(std::strlen(dialog.entries.names[0])) : 0;
-  if (record.planes < 2) {
-    Host().HideDialogItem(window, kCurveChannels);
-    Host().SetDialogItemText(window, kCurveChannelName, dialog.entries.names[0]);
-    Host().ShowDialogItem(window, kCurveChannelName);
-    return;
-  }
-  MenuHandle menu = Host().NewMenu(ToolString().FromResource(kCurvesChannels).Text(), 0, 0);
-  for (int32_t k = 0; menu != nullptr && k < dialog.entries.count; ++k)
-    Host().InsertItemIntoMenu(menu, Host().NewMenuItem(dialog.entries.names[k], 0, 0), 0);
-  ItemSource source{};
-  source.menu = menu;
-  source.ownsMenu = 1;
-  Host().SetDialogItemSource(window, kCurveChannels, &source);
-  Host().HideDialogItem(window, kCurveChannelName);
+  CurvesOf(record).compositeChannelCount = dialog.entries.composite ? int32_t(std::strlen(dialog.entries.names[0])) : 0;
+  ShowChannelEntries(window, record, dialog.entries, kCurveChannels, kCurveChannelName);
 }
 
 void InitCurvesDialog(DialogWindow* window, CurvesDialog& dialog) {

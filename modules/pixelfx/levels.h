@@ -10,6 +10,7 @@
 #include "filter_protocol.h"
 #include "image_histograms.h"
 #include "sdk/procs/files_types.h"
+#include "sdk/procs/ui_types.h"
 
 namespace lm::pixelfx {
 
@@ -86,6 +87,10 @@ struct CompositePlanes {
   int32_t colours = 0;
 };
 CompositePlanes CompositePlanesOf(FilterRecord& record);
+// The entries in the pop-up `popup` (titled "Channels"), or with a single
+// plane its name in `nameItem` and no pop-up.
+void ShowChannelEntries(DialogWindow* window, const FilterRecord& record, const LevelsChannelEntries& entries,
+                        int32_t popup, int32_t nameItem);
 
 LevelsSettings& LevelsOf(FilterRecord& record);
 // Starts the filter's run (and its preview) again, the counters cleared.

@@ -82,22 +82,8 @@ void ShowLevelsChannel(DialogWindow* window, LevelsSettings& s) {
 }
 
 void InitChannelPopup(DialogWindow* window, Dialog& dialog) {
-  FilterRecord& record = *dialog.record;
-  ListLevelsChannels(record, dialog.entries);
-  if (record.planes < 2) {
-    Host().HideDialogItem(window, kChannelPopup);
-    Host().SetDialogItemText(window, kChannelName, dialog.entries.names[0]);
-    Host().ShowDialogItem(window, kChannelName);
-    return;
-  }
-  MenuHandle menu = Host().NewMenu(ToolString().FromResource(kChannelsString).Text(), 0, 0);
-  for (int32_t k = 0; menu != nullptr && k < dialog.entries.count; ++k)
-    Host().InsertItemIntoMenu(menu, Host().NewMenuItem(dialog.entries.names[k], 0, 0), 0);
-  ItemSource source{};
-  source.menu = menu;
-  source.ownsMenu = 1;
-  Host().SetDialogItemSource(window, kChannelPopup, &source);
-  Host().HideDialogItem(window, kChannelName);
+  ListLevelsChannels(*dialog.record, dialog.entries);
+  ShowChannelEntries(window, *dialog.record, dialog.entries, kChannelPopup, kChannelName);
 }
 
 void Init(DialogWindow* window, Dialog& dialog) {
@@ -406,6 +392,24 @@ int32_t LevelsDialogProc(DialogWindow* window, int32_t item, uint32_t code, void
 }
 
 }  // namespace
+
+void ShowChannelEntries(DialogWindow* window, const FilterRecord& record, const LevelsChannelEntries& entries,
+                        int32_t popup, int32_t nameItem) {
+  if (record.planes < 2) {
+    Host().HideDialogItem(window, popup);
+    Host().SetDialogItemText(window, nameItem, entries.names[0]);
+    Host().ShowDialogItem(window, nameItem);
+    return;
+  }
+  MenuHandle menu = Host().NewMenu(ToolString().FromResource(kChannelsString).Text(), 0, 0);
+  for (int32_t k = 0; menu != nullptr && k < entries.count; ++k)
+    Host().InsertItemIntoMenu(menu, Host().NewMenuItem(entries.names[k], 0, 0), 0);
+  ItemSource source{};
+  source.menu = menu;
+  source.ownsMenu = 1;
+  Host().SetDialogItemSource(window, popup, &source);
+  Host().HideDialogItem(window, nameItem);
+}
 
 int16_t RunLevelsDialog(FilterRecord& record) {
   auto dialog = std::make_unique<Dialog>();
