@@ -397,6 +397,23 @@ TEST_F(CurvesTest, PercentDisplayAndTypedPoints) {
   EXPECT_EQ(PointsOf(0), (Points{{0, 0}, {0, 204}, {255, 255}}));
 }
 
+TEST_F(CurvesTest, DigitKeysChooseTheCurve) {
+  ImageDoc& image = NewImage(kModeRGB, 8, 8, false, CurvesRamp);
+  const std::vector<uint8_t> red = Plane(image, 0), blue = Plane(image, 2);
+  // Entry 3 is green; a digit naming no entry (RGB has four) changes nothing.
+  user().PressKey('2', 0x1000).PressKey('7', 0x1000);
+  Press(128, 128);
+  MoveTo(128, 40);
+  Release(128, 40);
+  user().PressItem(1);
+  ASSERT_EQ(RunDialog(image).result, 0);
+  EXPECT_EQ(Settings().curves[2].pointCount, 3);
+  EXPECT_EQ(Settings().curves[0].pointCount, 2);
+  EXPECT_EQ(Plane(image, 0), red);
+  EXPECT_EQ(Plane(image, 2), blue);
+  EXPECT_NE(Plane(image, 1), red);
+}
+
 TEST_F(CurvesTest, CursorOverPointsHasATolerance) {
   ImageDoc& image = NewImage(kModeRGB, 8, 8, false, CurvesRamp);
   MoveTo(5, 5);
