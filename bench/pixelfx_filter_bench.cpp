@@ -2,9 +2,10 @@
 // image, run as `lumaro filter` runs them (the filter host's record, its
 // 128 x 128 work rectangles, bands and commit included), beside OpenCV's
 // cv::filter2D with the same weights on the same three planes, edges
-// replicated, one thread; and Levels and Threshold beside MagickCore's
-// LevelImage and BilevelImage on the same pixels, one thread. The ratios
-// (ours / theirs) are printed at the end.
+// replicated, one thread; and Levels, Threshold, Curves and Color
+// Equalization beside MagickCore's LevelImage, BilevelImage, ClutImage (a
+// 256 x 1 table) and ModulateImage (HSL) on the same pixels, one thread.
+// The ratios (ours / theirs) are printed at the end.
 #include <benchmark/benchmark.h>
 #include <magick/MagickCore.h>
 
@@ -16,12 +17,14 @@
 #include <vector>
 
 #include "bench_ratio.h"
+#include "host/actions.h"
 #include "host/filters.h"
 #include "host/host.h"
 #include "host/image_channel.h"
 #include "host/images.h"
 #include "host/tools.h"
 #include "sdk/fourcc.h"
+#include "sdk/services/action_service.h"
 #include "sdk/services/image_doc_service.h"
 
 namespace {
@@ -58,11 +61,36 @@ void Ours(benchmark::State& state, const Case& c) {
     for (int r = 0; r < kRows; ++r)
       image->channels[p].channel->WriteSegment(r, 0, kColumns, &plane[size_t(r) * kColumns], 1);
   }
+  // Color Equalization fully desaturating: every point -100 (hue, value
+  // pairs under its 26 keys), so every pixel goes through HSL and back.
+  lm::host::FilterRunOptions options;
+  lm::ActionDescriptor* desaturate = nullptr;
+  if (c.id == 16550) {
+    lm::ActionService& actions = *host.services().action;
+    lm::ActionWriter* writer = actions.NewWriter();
+    for (int i = 0; i < 13; ++i) {
+      actions.PutInteger(writer, 35262 + 2 * i, 30 * i);
+      actions.PutInteger(writer, 35263 + 2 * i, -100);
+    }
+    actions.CloseWriter(0, writer, &desaturate);
+    options.descriptor = desaturate;
+  }
   for (auto _ : state) {
-    const lm::host::FilterRunResult run = host.filters().Run({lm::FourCC("filt"), c.id}, *image);
+    // A grey pixel is passed over: each run starts from the coloured image again.
+    if (desaturate != nullptr) {
+      state.PauseTiming();
+      for (int p = 0; p < 3; ++p) {
+        const std::vector<uint8_t> plane = Noise(uint32_t(p + 1));
+        for (int r = 0; r < kRows; ++r)
+          image->channels[p].channel->WriteSegment(r, 0, kColumns, &plane[size_t(r) * kColumns], 1);
+      }
+      state.ResumeTiming();
+    }
+    const lm::host::FilterRunResult run = host.filters().Run({lm::FourCC("filt"), c.id}, *image, options);
     if (run.result != 0) state.SkipWithError("the filter failed");
   }
   host.images().DisposeImage(image);
+  if (desaturate != nullptr) host.services().action->DisposeDescriptor(desaturate);
 }
 
 void OpenCv(benchmark::State& state, const Case& c) {
@@ -83,8 +111,10 @@ void OpenCv(benchmark::State& state, const Case& c) {
 
 // The point filters: Levels (its table from 10/245 and gamma 2.0 through
 // the dialog's fields is the same work as the identity it keeps by
-// default: one lookup a byte) and Threshold at its default level 128.
-const Case kPointCases[] = {{"Levels", 17000, {}, 1}, {"Threshold", 16910, {}, 1}};
+// default: one lookup a byte), Threshold at its default level 128, Curves
+// (any curve is one lookup a byte) and Color Equalization desaturating.
+const Case kPointCases[] = {
+    {"Levels", 17000, {}, 1}, {"Threshold", 16910, {}, 1}, {"Curves", 17010, {}, 1}, {"Equalize", 16550, {}, 1}};
 
 // The same pixels interleaved, as MagickCore takes them.
 std::vector<uint8_t> Interleaved() {
@@ -101,13 +131,22 @@ void Magick(benchmark::State& state, const Case& c) {
   const std::vector<uint8_t> rgb = Interleaved();
   ExceptionInfo* exception = AcquireExceptionInfo();
   Image* image = ConstituteImage(kColumns, kRows, "RGB", CharPixel, rgb.data(), exception);
+  std::vector<uint8_t> ramp(256 * 3);
+  for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = uint8_t(i / 3);
+  Image* clut = ConstituteImage(256, 1, "RGB", CharPixel, ramp.data(), exception);
+  SetImageArtifact(image, "modulate:colorspace", "HSL");
   for (auto _ : state) {
     if (c.id == 17000) {
       LevelImage(image, "3.9216%,96.0784%,2.0");
+    } else if (c.id == 17010) {
+      ClutImage(image, clut);
+    } else if (c.id == 16550) {
+      ModulateImage(image, "100,0");
     } else {
       BilevelImage(image, 127.5 * 257);
     }
   }
+  DestroyImage(clut);
   DestroyImage(image);
   DestroyExceptionInfo(exception);
 }

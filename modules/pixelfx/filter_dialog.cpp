@@ -112,6 +112,17 @@ void InitPreviewBox(DialogWindow* window, FilterRecord& record, uint32_t preview
 
 void EndFilterDialog(DialogWindow* window, int16_t status) { EndWithError(window, status); }
 
+int32_t DigitKeyEntry(DialogWindow* window, int32_t popup, const DialogKeyRecord& key) {
+  constexpr uint32_t kDigitModifier = 0x1000;
+  const int32_t c = key.character != 0 ? key.character : key.key;
+  if (key.modifiers != kDigitModifier || c < '0' || c > '9') return -1;
+  const int32_t entry = c - '0';
+  MenuHandle menu = Host().GetDialogItemMenu(window, popup);
+  if (menu == nullptr || Host().CountMenuItems(menu) < entry + 1) return -1;
+  Host().SetDialogItemValue(window, popup, entry + 1);
+  return entry;
+}
+
 bool HandleCommonDialogEvent(DialogWindow* window, int32_t item, uint32_t code, FilterRecord& record,
                              uint32_t* previewOn) {
   FilterHostExtension& host = *record.hostProc;

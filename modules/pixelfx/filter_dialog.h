@@ -44,6 +44,10 @@ inline constexpr int32_t kPreviewItem = 1000;
 // The Preview box set up and showing `previewOn`, the preview drawn when it is on.
 void InitPreviewBox(DialogWindow* window, FilterRecord& record, uint32_t previewOn);
 
+// The pop-up entry (from 0) that a digit key with the modifier 0x1000 names
+// when the pop-up `popup` has it, selected; -1 for any other key.
+int32_t DigitKeyEntry(DialogWindow* window, int32_t popup, const DialogKeyRecord& key);
+
 // OK, Cancel, the Preview box (into *previewOn), idle time and preview
 // steps. True when the event was one of them (it is then handled).
 bool HandleCommonDialogEvent(DialogWindow* window, int32_t item, uint32_t code, FilterRecord& record,

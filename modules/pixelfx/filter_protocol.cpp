@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "filter_settings.h"
 #include "mattekit/matte.h"
@@ -141,6 +142,30 @@ void PointOperationBand(const Rect16& band, FilterRecord& record, InPlaceOperati
   operation(rows, columns, out, record.outRowBytes, data);
 }
 
+void MapBandThroughTable(const Rect16& band, FilterRecord& record, const uint8_t* table) {
+  PointOperationBand(
+      band, record,
+      [](int32_t rows, int32_t columns, uint8_t* pixels, int32_t rowBytes, const void* data) {
+        pixelkit::MapBytesThroughTable(rows, columns, pixels, rowBytes, pixels, rowBytes,
+                                       static_cast<const uint8_t*>(data));
+      },
+      table);
+}
+
+int16_t SetParameterFile(FilterRecord& record, const intptr_t* data, const ParameterFileRoad& road) {
+  const uint8_t* block = ParameterBlockOf(record, data, 4);
+  if (block == nullptr) return 0;
+  FileSpec file = 0;
+  std::memcpy(&file, block, 4);
+  // Outside a run there is no preview to start again.
+  const bool running = record.hostProc != nullptr;
+  if (running) record.hostProc->RestartPreview();
+  int16_t status = road.read(record, file);
+  const int16_t rerun = running ? road.rerun(record) : int16_t(0);
+  if (status == 0) status = rerun != 0 ? rerun : road.describe(record);
+  return status;
+}
+
 namespace {
 
 uint32_t ItemTypeOf(DescriptorType type) {
@@ -186,20 +211,19 @@ int16_t ReadDescriptorValues(FilterRecord& record, std::span<const DescriptorKey
   if (d == nullptr || d->descriptor == nullptr) return 0;
   FilterDescriptorToken* token = d->readProcs->Open(d->descriptor, nullptr);
   if (token == nullptr) return 0;
-  double read[16] = {};
+  std::vector<double> read(keys.size());
   size_t next = 0;
   int16_t status = 0;
   uint32_t key = 0, type = 0;
   int32_t flags = 0;
-  while (status == 0 && next < keys.size() && next < std::size(read) &&
-         d->readProcs->GetKey(token, &key, &type, &flags)) {
+  while (status == 0 && next < keys.size() && d->readProcs->GetKey(token, &key, &type, &flags)) {
     const DescriptorKey& expected = keys[next];
     if ((key != expected.key && key != expected.alias) || type != ItemTypeOf(expected.type)) continue;
     status = ReadDescriptorItem(*d, token, expected.type, &read[next]);
     if (status == 0) ++next;
   }
   const int16_t closed = d->readProcs->Close(token);
-  if (status == 0 && next == keys.size()) std::copy(read, read + next, values);
+  if (status == 0 && next == keys.size()) std::copy(read.begin(), read.end(), values);
   return status != 0 ? status : closed;
 }
 

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "sdk/filter_records.h"
+#include "sdk/procs/files_types.h"
 
 namespace lm {
 struct ActionReader;
@@ -79,6 +80,21 @@ uint8_t* BandOutput(const FilterRecord& record, const Rect16& band);
 // of the input.
 using InPlaceOperation = void (*)(int32_t rows, int32_t columns, uint8_t* pixels, int32_t rowBytes, const void* data);
 void PointOperationBand(const Rect16& band, FilterRecord& record, InPlaceOperation operation, const void* data);
+
+// One band of one plane mapped through a 256-entry table, as
+// PointOperationBand does.
+void MapBandThroughTable(const Rect16& band, FilterRecord& record, const uint8_t* table);
+
+// Selector 28 of the filters whose 4-byte block is a settings file's
+// reference: `read` takes the file into the settings, the run starts again
+// (inside a run), and the descriptor is written when both succeeded. The
+// first error, or 0; another block is ignored with 0.
+struct ParameterFileRoad {
+  int16_t (*read)(FilterRecord& record, FileSpec file);
+  int16_t (*rerun)(FilterRecord& record);
+  int16_t (*describe)(FilterRecord& record);
+};
+int16_t SetParameterFile(FilterRecord& record, const intptr_t* data, const ParameterFileRoad& road);
 
 // Scripting descriptors of numbers: integers, booleans and doubles. Reading
 // takes the items in `keys`' order, each under its number or its

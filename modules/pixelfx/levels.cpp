@@ -19,11 +19,7 @@ constexpr uint32_t kFirstRecordKey = 0x8A30;
 constexpr double kLowestGamma = 0.01, kHighestGamma = 9.99;
 
 // Which table each plane goes through, fixed when the pass starts.
-struct PlaneTables {
-  bool composite = false;
-  int32_t colours = 0;
-};
-PlaneTables gPlaneTables;
+CompositePlanes gPlaneTables;
 
 bool StoredLevelsValid(const LevelsSettings& s) {
   if (s.currentChannel >= kLevelsRecords) return false;
@@ -44,20 +40,11 @@ void Band(const Rect16* band, FilterRecord* record, void*, void*) {
     if (p >= kLevelsRecords) return;
     table = s.channels[p].levelsTable;
   }
-  PointOperationBand(
-      *band, *record,
-      [](int32_t rows, int32_t columns, uint8_t* pixels, int32_t rowBytes, const void* data) {
-        pixelkit::MapBytesThroughTable(rows, columns, pixels, rowBytes, pixels, rowBytes,
-                                       static_cast<const uint8_t*>(data));
-      },
-      table);
+  MapBandThroughTable(*band, *record, table);
 }
 
 int16_t StartLevelsPass(FilterRecord& record) {
-  LevelsChannelEntries entries;
-  ListLevelsChannels(record, entries);
-  const ImageRecord* image = Host().GetImageRecord(record.hostProc->image);
-  gPlaneTables = {entries.composite, image != nullptr ? image->colorChannels : 0};
+  gPlaneTables = CompositePlanesOf(record);
   return PassStartFirstPlane(record);
 }
 
@@ -148,20 +135,15 @@ int16_t CountHistograms(FilterRecord& record) {
 
 int16_t StartLevels(FilterRecord& record);
 
-int16_t SetLevelsFile(FilterRecord& record, const intptr_t* data) {
-  const uint8_t* block = ParameterBlockOf(record, data, 4);
-  if (block == nullptr) return 0;
-  FileSpec file = 0;
-  std::memcpy(&file, block, 4);
-  // Outside a run there is no preview to start again.
-  const bool running = record.hostProc != nullptr;
-  if (running) record.hostProc->RestartPreview();
+int16_t ReadLevelsFileRef(FilterRecord& record, FileSpec file) {
   LevelsSettings& s = LevelsOf(record);
-  int16_t status = ReadLevelsFile(file, s);
+  const int16_t status = ReadLevelsFile(file, s);
   if (status == 0) RebuildAllLevelsTables(s);
-  const int16_t rerun = running ? RerunLevels(record) : int16_t(0);
-  if (status == 0) status = rerun != 0 ? rerun : WriteLevelsDescriptor(record);
   return status;
+}
+
+int16_t SetLevelsFile(FilterRecord& record, const intptr_t* data) {
+  return SetParameterFile(record, data, {&ReadLevelsFileRef, &RerunLevels, &WriteLevelsDescriptor});
 }
 
 struct Levels {

@@ -10,6 +10,7 @@
 #include "filter_protocol.h"
 #include "image_histograms.h"
 #include "sdk/procs/files_types.h"
+#include "sdk/procs/ui_types.h"
 
 namespace lm::pixelfx {
 
@@ -79,6 +80,17 @@ struct LevelsChannelEntries {
   char names[kLevelsRecords][64] = {};
 };
 void ListLevelsChannels(FilterRecord& record, LevelsChannelEntries& entries);
+// Which table each plane goes through: with a composite entry, the planes
+// below `colours` take their record's combined table.
+struct CompositePlanes {
+  bool composite = false;
+  int32_t colours = 0;
+};
+CompositePlanes CompositePlanesOf(FilterRecord& record);
+// The entries in the pop-up `popup` (titled "Channels"), or with a single
+// plane its name in `nameItem` and no pop-up.
+void ShowChannelEntries(DialogWindow* window, const FilterRecord& record, const LevelsChannelEntries& entries,
+                        int32_t popup, int32_t nameItem);
 
 LevelsSettings& LevelsOf(FilterRecord& record);
 // Starts the filter's run (and its preview) again, the counters cleared.

@@ -31,7 +31,6 @@ constexpr int32_t kSaveFailedString = 18012;
 constexpr int16_t kDialog = 5253;
 constexpr int32_t kBlackMarker = 5253, kWhiteMarker = 5254, kGammaMarker = 5255;
 constexpr uint32_t kCopyRop = 0xCC0020;
-constexpr uint32_t kDigitModifier = 0x1000;
 constexpr double kLowestGamma = 0.01, kHighestGamma = 9.99;
 enum Item : int32_t {
   kGraph = 200,
@@ -83,22 +82,8 @@ void ShowLevelsChannel(DialogWindow* window, LevelsSettings& s) {
 }
 
 void InitChannelPopup(DialogWindow* window, Dialog& dialog) {
-  FilterRecord& record = *dialog.record;
-  ListLevelsChannels(record, dialog.entries);
-  if (record.planes < 2) {
-    Host().HideDialogItem(window, kChannelPopup);
-    Host().SetDialogItemText(window, kChannelName, dialog.entries.names[0]);
-    Host().ShowDialogItem(window, kChannelName);
-    return;
-  }
-  MenuHandle menu = Host().NewMenu(ToolString().FromResource(kChannelsString).Text(), 0, 0);
-  for (int32_t k = 0; menu != nullptr && k < dialog.entries.count; ++k)
-    Host().InsertItemIntoMenu(menu, Host().NewMenuItem(dialog.entries.names[k], 0, 0), 0);
-  ItemSource source{};
-  source.menu = menu;
-  source.ownsMenu = 1;
-  Host().SetDialogItemSource(window, kChannelPopup, &source);
-  Host().HideDialogItem(window, kChannelName);
+  ListLevelsChannels(*dialog.record, dialog.entries);
+  ShowChannelEntries(window, *dialog.record, dialog.entries, kChannelPopup, kChannelName);
 }
 
 void Init(DialogWindow* window, Dialog& dialog) {
@@ -355,12 +340,8 @@ int32_t ItemHit(DialogWindow* window, int32_t item, Dialog& dialog) {
 }
 
 int32_t KeyDown(DialogWindow* window, const DialogKeyRecord& key, Dialog& dialog) {
-  const int32_t c = key.character != 0 ? key.character : key.key;
-  if (key.modifiers != kDigitModifier || c < '0' || c > '9') return 0;
-  const int32_t entry = c - '0';
-  MenuHandle menu = Host().GetDialogItemMenu(window, kChannelPopup);
-  if (menu == nullptr || Host().CountMenuItems(menu) < entry + 1) return 0;
-  Host().SetDialogItemValue(window, kChannelPopup, entry + 1);
+  const int32_t entry = DigitKeyEntry(window, kChannelPopup, key);
+  if (entry < 0) return 0;
   LevelsSettings& s = LevelsOf(*dialog.record);
   s.currentChannel = uint16_t(entry);
   ShowLevelsChannel(window, s);
@@ -411,6 +392,24 @@ int32_t LevelsDialogProc(DialogWindow* window, int32_t item, uint32_t code, void
 }
 
 }  // namespace
+
+void ShowChannelEntries(DialogWindow* window, const FilterRecord& record, const LevelsChannelEntries& entries,
+                        int32_t popup, int32_t nameItem) {
+  if (record.planes < 2) {
+    Host().HideDialogItem(window, popup);
+    Host().SetDialogItemText(window, nameItem, entries.names[0]);
+    Host().ShowDialogItem(window, nameItem);
+    return;
+  }
+  MenuHandle menu = Host().NewMenu(ToolString().FromResource(kChannelsString).Text(), 0, 0);
+  for (int32_t k = 0; menu != nullptr && k < entries.count; ++k)
+    Host().InsertItemIntoMenu(menu, Host().NewMenuItem(entries.names[k], 0, 0), 0);
+  ItemSource source{};
+  source.menu = menu;
+  source.ownsMenu = 1;
+  Host().SetDialogItemSource(window, popup, &source);
+  Host().HideDialogItem(window, nameItem);
+}
 
 int16_t RunLevelsDialog(FilterRecord& record) {
   auto dialog = std::make_unique<Dialog>();

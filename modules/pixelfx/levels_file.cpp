@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "levels.h"
+#include "settings_file.h"
 #include "shell/module_globals.h"
 
 namespace lm::pixelfx {
@@ -55,29 +56,19 @@ int16_t ReadLevelsFile(FileSpec file, LevelsSettings& s) {
 }
 
 int16_t WriteLevelsFile(FileSpec file, const LevelsSettings& s) {
-  OutputPipe* pipe = nullptr;
-  // The pipe writes beside the target and replaces it only when finished:
-  // a failed save leaves the old file whole.
-  if (const int16_t status = Host().OpenFileOutputPipe(file, &pipe, 0); status != 0) return status;
-  int16_t status = Host().SetOutputPipeByteOrder(pipe, kBigEndian);
-  auto put = [&](int32_t value) {
-    const uint16_t word = uint16_t(int16_t(value));
-    if (status == 0) status = Host().WritePipeShort(pipe, &word);
-  };
-  put(kLevelsFileVersion);
+  SettingsFileWriter out(file);
+  out.Word(kLevelsFileVersion);
   for (const ChannelLevels& levels : s.channels) {
-    put(levels.inputBlack);
-    put(levels.inputWhite);
-    put(levels.outputBlack);
-    put(levels.outputWhite);
-    put(int32_t(std::trunc(levels.gamma * 100.0)));
+    out.Word(levels.inputBlack);
+    out.Word(levels.inputWhite);
+    out.Word(levels.outputBlack);
+    out.Word(levels.outputWhite);
+    out.Word(int32_t(std::trunc(levels.gamma * 100.0)));
   }
   for (int32_t filler = 0; filler < kFillerRecords; ++filler) {
-    for (int32_t value : {0, 255, 0, 255, 100}) put(value);
+    for (int32_t value : {0, 255, 0, 255, 100}) out.Word(value);
   }
-  status = Host().FinishOutputPipe(pipe, status);
-  Host().CloseOutputPipe(pipe);
-  return status;
+  return out.Finish();
 }
 
 }  // namespace lm::pixelfx

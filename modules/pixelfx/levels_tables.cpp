@@ -116,4 +116,11 @@ void ListLevelsChannels(FilterRecord& record, LevelsChannelEntries& entries) {
   }
 }
 
+CompositePlanes CompositePlanesOf(FilterRecord& record) {
+  LevelsChannelEntries entries;
+  ListLevelsChannels(record, entries);
+  const ImageRecord* image = Host().GetImageRecord(record.hostProc->image);
+  return {entries.composite, image != nullptr ? image->colorChannels : 0};
+}
+
 }  // namespace lm::pixelfx

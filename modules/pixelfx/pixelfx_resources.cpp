@@ -14,17 +14,23 @@ namespace {
 using Kind = lm::DialogItemKind;
 
 constexpr lm::StringResource kStrings[] = {
+    {18008, "save the curve settings"},
+    {18009, "load the curve settings"},
     {18012, "save the levels settings"},
     {18013, "load the levels settings"},
     {18014, "Levels"},
     {18015, "Levels\r\n"},
     {18016, "A filter of the pixelfx collection for Lumaro."},
+    {18018, "Curves"},
+    {18019, "Curves\r\n"},
     {18020, "Channels"},
     {18021, "Blur\r\n"},
     {18022, "Blur Edges\r\n"},
     {18023, "Blur More\r\n"},
     {18024, "Brightness / Contrast\r\n"},
     {18025, "Brightness / Contrast"},
+    {18035, "Color Equalization"},
+    {18036, "Color Equalizer\r\n"},
     {18040, "Color Range..."},
     {18047, "Emboss\r\n"},
     {18048, "Emboss"},
@@ -47,7 +53,15 @@ constexpr lm::StringResource kStrings[] = {
     {18093, "Feather the mask of selected pixels"},
     {18094, "Load Settings"},
     {18095, "Save Settings"},
+    {18096, "Curves, (*.CRV)"},
+    {18097, "Map Settings, (*.AMP)"},
     {18100, "Levels, (*.ALV)"},
+    {18101, "Color Equalization Settings (*.EQU)"},
+    {18102, "load the color equalization settings"},
+    {18103, "save the color equalization settings"},
+    {18104, "Curves, (*.CRV;*.ACV)"},
+    {18105, "Map, (*.AMP)"},
+    {18106, "Transfer, (*.ATF)"},
     {18109, "Motion Blur"},
     {18110, "Radial Blur"},
     {18111, "Zoom Blur"},
@@ -148,6 +162,42 @@ constexpr lm::DialogItemTemplate kLevelsItems[] = {
     {Kind::kCheckBox, 1000, ItemPlace(273, 206, 60, 12), "Preview"},
 };
 constexpr lm::DialogTemplate kLevelsDialog = {5253, "", 340, 232, lm::ResourceList(kLevelsItems)};
+
+constexpr lm::DialogItemTemplate kCurvesItems[] = {
+    {Kind::kText, 315, ItemPlace(6, 3, 52, 12), " Channel :"},
+    {Kind::kPopup, 220, ItemPlace(60, 1, 100, 18), ""},
+    {Kind::kText, 317, ItemPlace(60, 3, 100, 12), ""},
+    {Kind::kUserDrawn, 200, ItemPlace(6, 24, 168, 168), ""},
+    {Kind::kUserDrawn, 310, ItemPlace(6, 196, 168, 12), ""},
+    {Kind::kUserDrawn, 311, ItemPlace(15, 213, 49, 25), ""},
+    {Kind::kText, 901, ItemPlace(75, 214, 44, 12), "Input :"},
+    {Kind::kEdit, 313, ItemPlace(120, 212, 45, 12), ""},
+    {Kind::kText, 103, ItemPlace(167, 212, 10, 12), "%"},
+    {Kind::kText, 902, ItemPlace(75, 235, 44, 12), "Output :"},
+    {Kind::kEdit, 314, ItemPlace(120, 233, 45, 12), ""},
+    {Kind::kText, 104, ItemPlace(167, 233, 10, 12), "%"},
+    {Kind::kButton, 1, ItemPlace(190, 8, 60, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(190, 30, 60, 18), "Cancel"},
+    {Kind::kButton, 318, ItemPlace(190, 30, 60, 18), "Reset"},
+    {Kind::kButton, 1001, ItemPlace(190, 58, 60, 18), "Load..."},
+    {Kind::kButton, 1002, ItemPlace(190, 80, 60, 18), "Save..."},
+    {Kind::kButton, 316, ItemPlace(190, 118, 60, 18), "Smooth"},
+    {Kind::kCheckBox, 1000, ItemPlace(190, 220, 60, 12), "Preview"},
+};
+constexpr lm::DialogTemplate kCurvesDialog = {5237, "", 257, 255, lm::ResourceList(kCurvesItems)};
+
+constexpr lm::DialogItemTemplate kEqualizationItems[] = {
+    {Kind::kUserDrawn, 100, ItemPlace(8, 8, 202, 122), ""},
+    {Kind::kButton, 102, ItemPlace(8, 140, 64, 18), "Saturate"},
+    {Kind::kButton, 103, ItemPlace(77, 140, 64, 18), "Desaturate"},
+    {Kind::kButton, 104, ItemPlace(146, 140, 64, 18), "Normalize"},
+    {Kind::kCheckBox, 1000, ItemPlace(8, 170, 60, 12), "Preview"},
+    {Kind::kButton, 1001, ItemPlace(77, 166, 64, 18), "Load..."},
+    {Kind::kButton, 1002, ItemPlace(146, 166, 64, 18), "Save..."},
+    {Kind::kButton, 1, ItemPlace(216, 8, 60, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(216, 30, 60, 18), "Cancel"},
+};
+constexpr lm::DialogTemplate kEqualizationDialog = {5278, "", 282, 200, lm::ResourceList(kEqualizationItems)};
 
 constexpr lm::DialogItemTemplate kAddNoiseItems[] = {
     {Kind::kButton, 1, ItemPlace(200, 10, 60, 18), "OK"},
@@ -262,7 +312,7 @@ constexpr lm::DialogTemplate kRadialBlurDialog = {7767, "", 340, 180, lm::Resour
 constexpr size_t kPiplCount = 52;
 // The PiPL bytes, built when the module is loaded, before the host reads them.
 std::array<std::vector<uint8_t>, kPiplCount> gPiplBytes;
-constexpr size_t kDialogCount = 11;
+constexpr size_t kDialogCount = 13;
 constexpr size_t kMarkerCount = 3;
 lm::BlobResource gBlobs[kPiplCount + kDialogCount + kMarkerCount];
 std::array<std::vector<uint8_t>, kMarkerCount> gMarkers;
@@ -284,6 +334,8 @@ std::array<std::vector<uint8_t>, kMarkerCount> gMarkers;
   gBlobs[kPiplCount + 8] = lm::DialogBlob(kEmbossDialog);
   gBlobs[kPiplCount + 9] = lm::DialogBlob(kZoomBlurDialog);
   gBlobs[kPiplCount + 10] = lm::DialogBlob(kRadialBlurDialog);
+  gBlobs[kPiplCount + 11] = lm::DialogBlob(kCurvesDialog);
+  gBlobs[kPiplCount + 12] = lm::DialogBlob(kEqualizationDialog);
   // Levels' slider markers: black point, white point, gamma.
   for (size_t i = 0; i < kMarkerCount; ++i) {
     gMarkers[i] = lm::pixelfx::MarkerBitmap(i);

@@ -1,0 +1,175 @@
+// Color Equalization's filter entry: the settings block (points reset at
+// every run, the Preview box kept), one pass over the three interleaved
+// colour planes, the scripting descriptor and selector 28's ".EQU" file.
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "equalization.h"
+#include "filter_base.h"
+#include "filter_settings.h"
+#include "mattekit/matte.h"
+#include "pixelkit/pixel_rows.h"
+#include "sdk/fourcc.h"
+#include "shell/module_globals.h"
+
+namespace lm::pixelfx {
+namespace {
+
+constexpr int32_t kEqualizationVersion = 0x100;
+constexpr uint32_t kFirstPointKey = 35262;
+
+void EqualizationBand(const Rect16* band, FilterRecord* record, void*, void*) {
+  const int32_t rows = band->bottom - band->top, columns = band->right - band->left;
+  if (rows <= 0 || columns <= 0) return;
+  const auto* in = static_cast<const uint8_t*>(record->inData) + (band->top - record->inRect.top) * record->inRowBytes +
+                   (band->left - record->inRect.left) * 3;
+  auto* out = static_cast<uint8_t*>(record->outData) + (band->top - record->outRect.top) * record->outRowBytes +
+              (band->left - record->outRect.left) * 3;
+  Channel* transparency = GetTargetChannelWord(record->hostProc->image);
+  if (transparency == nullptr ||
+      mattekit::UnmatteFromWhite(transparency, *band, 3, in, record->inRowBytes, out, record->outRowBytes) != 0) {
+    transparency = nullptr;
+    pixelkit::CopyPixelRows(rows, columns * 3, in, record->inRowBytes, 1, out, record->outRowBytes, 1);
+  }
+  const int16_t* table = EqualizationOf(*record).hueTable;
+  for (int32_t r = 0; r < rows; ++r) {
+    uint8_t* row = out + r * record->outRowBytes;
+    if (record->imageMode == kModeRGB || record->imageMode == kModeCMYK) EqualizeSaturationHsl(row, columns, table);
+    if (record->imageMode == kModeLab) EqualizeChromaLab(row, columns, table);
+  }
+  if (transparency != nullptr)
+    mattekit::MatteOverWhite(transparency, *band, 3, out, record->outRowBytes, out, record->outRowBytes);
+}
+
+int16_t EqualizationPassStart(FilterRecord& record) {
+  record.outLoPlane = 0;
+  record.outHiPlane = 2;
+  return 0;
+}
+
+// One pass handles planes 0..2 together; CMYK's K is not touched.
+int16_t EqualizationPassContinue(FilterRecord& record) {
+  FilterHostExtension& host = *record.hostProc;
+  record.outRect = host.workRect;
+  record.inLoPlane = record.outLoPlane;
+  record.inHiPlane = record.outHiPlane;
+  record.inRect = record.outRect;
+  if (const int16_t status = record.advanceState(); status != 0) return status;
+  if (host.bandCount < 1 || host.bandCount > kFilterMaxBands) return kFilterBadParameters;
+  if (!IsEmpty(record.outRect) && record.outData != nullptr && record.inData != nullptr) {
+    Rect16 bands[kFilterMaxBands];
+    const int32_t count = SplitRectIntoBands(1, host.bandCount, &record.outRect, bands);
+    host.RunBands(int16_t(count), bands, &EqualizationBand, nullptr);
+  }
+  record.outRect = record.inRect = {};
+  return 0;
+}
+
+// 26 integers: hue then value of each point, keys 35262.., 'ept1'..'ep26'.
+const DescriptorKey* EqualizerKeys() {
+  static const auto keys = [] {
+    std::array<DescriptorKey, 2 * kEqualizerPoints> list{};
+    for (int32_t k = 0; k < 2 * kEqualizerPoints; ++k) {
+      char alias[8] = {};
+      std::snprintf(alias, sizeof alias, k < 9 ? "ept%d" : "ep%d", k + 1);
+      const uint32_t code = uint32_t(uint8_t(alias[0])) << 24 | uint32_t(uint8_t(alias[1])) << 16 |
+                            uint32_t(uint8_t(alias[2])) << 8 | uint32_t(uint8_t(alias[3]));
+      list[size_t(k)] = {kFirstPointKey + uint32_t(k), code};
+    }
+    return list;
+  }();
+  return keys.data();
+}
+
+int16_t ReadEqualizerDescriptor(FilterRecord& record) {
+  EqualizationSettings& s = EqualizationOf(record);
+  double values[2 * kEqualizerPoints] = {};
+  for (int32_t i = 0; i < kEqualizerPoints; ++i) {
+    values[2 * i] = s.points[i].hue;
+    values[2 * i + 1] = s.points[i].value;
+  }
+  if (const int16_t status = ReadDescriptorValues(record, {EqualizerKeys(), 2 * kEqualizerPoints}, values); status != 0)
+    return status;
+  EqualizerPoint read[kEqualizerPoints];
+  for (int32_t i = 0; i < kEqualizerPoints; ++i)
+    read[i] = {int16_t(int64_t(values[2 * i + 1])), int16_t(int64_t(values[2 * i]))};
+  // A hue outside the table or a value outside its range changes nothing.
+  if (EqualizerPointsValid(read)) std::memcpy(s.points, read, sizeof read);
+  return 0;
+}
+
+int16_t WriteEqualizerDescriptor(FilterRecord& record) {
+  const EqualizationSettings& s = EqualizationOf(record);
+  double values[2 * kEqualizerPoints];
+  for (int32_t i = 0; i < kEqualizerPoints; ++i) {
+    values[2 * i] = s.points[i].hue;
+    values[2 * i + 1] = s.points[i].value;
+  }
+  return WriteDescriptorValues(record, {EqualizerKeys(), 2 * kEqualizerPoints}, values);
+}
+
+int16_t ReadEqualizationFileRef(FilterRecord& record, FileSpec file) {
+  return ReadEqualizationFile(file, EqualizationOf(record));
+}
+
+int16_t SetEqualizationFile(FilterRecord& record, const intptr_t* data) {
+  return SetParameterFile(record, data, {&ReadEqualizationFileRef, &RerunEqualization, &WriteEqualizerDescriptor});
+}
+
+int16_t EqualizationParameters(FilterRecord& record);
+int16_t StartEqualization(FilterRecord& record);
+
+struct ColorEqualization {
+  static constexpr int32_t kPiplId = kEqualizationPiplId;
+  static constexpr int32_t kAboutString = 18036;
+  using Settings = EqualizationSettings;
+  static constexpr int32_t kVersion = kEqualizationVersion;
+  static void Defaults(Settings& s) {
+    s = Settings{};
+    s.previewOn = 1;
+  }
+  static int16_t Parameters(FilterRecord& record) { return EqualizationParameters(record); }
+  static int16_t Start(FilterRecord& record) { return StartEqualization(record); }
+  static int16_t PassStart(FilterRecord& record) { return EqualizationPassStart(record); }
+  static int16_t PassContinue(FilterRecord& record) { return EqualizationPassContinue(record); }
+  static int16_t SetParameterBlock(FilterRecord& record, const intptr_t* data) {
+    return SetEqualizationFile(record, data);
+  }
+};
+const bool kEqualizationListed = ListFilter<ColorEqualization>();
+
+// Only the Preview box carries over from one use to the next.
+int16_t EqualizationParameters(FilterRecord& record) {
+  if (const int16_t status = MakeFilterSettings<ColorEqualization>(record); status != 0) return status;
+  EqualizationSettings& s = EqualizationOf(record);
+  s.previewOn = s.previewOn != 0 ? 1 : 0;
+  ResetEqualizerPoints(s);
+  BuildEqualizerTable(s);
+  return 0;
+}
+
+int16_t StartEqualization(FilterRecord& record) {
+  EqualizationSettings& s = EqualizationOf(record);
+  if (const int16_t status = ReadEqualizerDescriptor(record); status != 0) return status;
+  if (const int16_t status = RerunEqualization(record); status != 0) return status;
+  if (s.showDialog) {
+    s.showDialog = 0;
+    if (const int16_t code = RunEqualizationDialog(record); code != 0) return code;
+    SaveFilterSettings(kEqualizationPiplId, kEqualizationVersion, &s, sizeof s);
+  }
+  return WriteEqualizerDescriptor(record);
+}
+
+}  // namespace
+
+EqualizationSettings& EqualizationOf(FilterRecord& record) {
+  return *static_cast<EqualizationSettings*>(record.parameters);
+}
+
+int16_t RerunEqualization(FilterRecord& record) {
+  BuildEqualizerTable(EqualizationOf(record));
+  return record.hostProc->RunFilter(&FilterEntryOf<ColorEqualization>);
+}
+
+}  // namespace lm::pixelfx
