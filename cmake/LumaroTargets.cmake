@@ -29,9 +29,8 @@ endif()
 # Targets whose files still clash in one batch, compiled file by file until
 # the names are made unique (tools/unity-clashes lists the candidates; the
 # build has the last word). A target leaves this list once its batches compile.
-# - pixelfx_engine: its filters each name their dialog procedure DialogProc,
-#   which hides the SDK's DialogProc type from the file after them.
-set(LUMARO_UNITY_PENDING pixelfx_engine)
+# None today.
+set(LUMARO_UNITY_PENDING)
 
 function(_lumaro_unity_opt_outs)
   foreach(target ${LUMARO_UNITY_PENDING})

@@ -23,18 +23,18 @@ namespace lm::pixelfx {
 namespace {
 
 constexpr int32_t kHistogramAboutString = 18059;
-constexpr int32_t kTitleString = 18058;
-constexpr int32_t kChannelsString = 18020;
+constexpr int32_t kHistogramTitleString = 18058;
+constexpr int32_t kHistogramChannelsString = 18020;
 constexpr int32_t kGrayString = 18060;
-constexpr int16_t kDialog = 5218;
+constexpr int16_t kHistogramDialog = 5218;
 constexpr int32_t kHistogramCursor = 5008;
 constexpr int32_t kViewRecords = 32;
 constexpr char kImageModeSuiteName[] = "Image Mode Suite";
-constexpr DescriptorKey kKeys[] = {{0x8A14, FourCC("hchn")}};
-enum Item : int32_t {
-  kGraph = 200,
-  kChannelPopup = 201,
-  kChannelName = 202,
+constexpr DescriptorKey kHistogramKeys[] = {{0x8A14, FourCC("hchn")}};
+enum HistogramItem : int32_t {
+  kHistogramGraph = 200,
+  kHistogramChannelPopup = 201,
+  kHistogramChannelName = 202,
   kMean = 203,
   kDeviation = 205,
   kMedian = 207,
@@ -42,7 +42,7 @@ enum Item : int32_t {
   kLevel = 211,
   kCount = 213,
   kPercentile = 215,
-  kRamp = 219,
+  kHistogramRamp = 219,
 };
 
 struct HistogramViewBlock {
@@ -163,11 +163,11 @@ void DrawGraph(const DialogDrawItemRecord& draw, const ViewDialog& dialog) {
 
 void InvalidateLevelColumns(DialogWindow* window, int32_t a, int32_t b) {
   Rect16 r{};
-  Host().GetDialogItemRect(window, kGraph, &r);
+  Host().GetDialogItemRect(window, kHistogramGraph, &r);
   const Columns c = InnerArea(r);
   const Rect16 part{int16_t(r.top + 2), int16_t(LevelToColumn(c, std::min(a, b))), int16_t(r.bottom - 2),
                     int16_t(LevelToColumn(c, std::max(a, b)) + 1)};
-  Host().InvalidateDialogItemRect(window, kGraph, &part);
+  Host().InvalidateDialogItemRect(window, kHistogramGraph, &part);
 }
 
 // The range between the level pressed on and the level under the pointer
@@ -175,17 +175,17 @@ void InvalidateLevelColumns(DialogWindow* window, int32_t a, int32_t b) {
 int16_t TrackHistogramRange(DialogWindow* window, ViewDialog& dialog, const DialogMouseRecord& press) {
   dialog.dragging = 1;
   const Columns c = InnerArea(press.rect);
-  const int32_t anchor = ColumnToLevel(c, PointerInItem(window, kGraph).h);
+  const int32_t anchor = ColumnToLevel(c, PointerInItem(window, kHistogramGraph).h);
   int32_t previous = -1;
   auto follow = [&] {
-    const int32_t v = ColumnToLevel(c, PointerInItem(window, kGraph).h);
+    const int32_t v = ColumnToLevel(c, PointerInItem(window, kHistogramGraph).h);
     if (v == previous) return;
     const int32_t lo = std::min(anchor, v), hi = std::max(anchor, v);
     InvalidateLevelColumns(window, dialog.rangeLow, lo);
     InvalidateLevelColumns(window, dialog.rangeHigh, hi);
     dialog.rangeLow = lo;
     dialog.rangeHigh = hi;
-    Host().UpdateDialogItem(window, kGraph);
+    Host().UpdateDialogItem(window, kHistogramGraph);
     ShowLevelInfo(window, dialog);
     previous = v;
   };
@@ -201,18 +201,18 @@ int16_t TrackHistogramRange(DialogWindow* window, ViewDialog& dialog, const Dial
 
 void InitChannelPopup(DialogWindow* window, FilterRecord& record) {
   ItemSource empty{};
-  Host().InitPopupItem(window, kChannelPopup, &empty);
-  Host().InitUserDrawnItem(window, kGraph);
-  Host().InitUserDrawnItem(window, kRamp);
+  Host().InitPopupItem(window, kHistogramChannelPopup, &empty);
+  Host().InitUserDrawnItem(window, kHistogramGraph);
+  Host().InitUserDrawnItem(window, kHistogramRamp);
   char name[64];
   const int16_t* planeChannels = record.hostProc->planeChannels;
   if (record.planes < 2) {
     GetChannelName(record, planeChannels[0], name, sizeof name);
-    Host().SetDialogItemText(window, kChannelName, name);
-    Host().ShowDialogItem(window, kChannelName);
-    Host().HideDialogItem(window, kChannelPopup);
+    Host().SetDialogItemText(window, kHistogramChannelName, name);
+    Host().ShowDialogItem(window, kHistogramChannelName);
+    Host().HideDialogItem(window, kHistogramChannelPopup);
   } else {
-    MenuHandle menu = Host().NewMenu(ToolString().FromResource(kChannelsString).Text(), 0, 0);
+    MenuHandle menu = Host().NewMenu(ToolString().FromResource(kHistogramChannelsString).Text(), 0, 0);
     const ImageRecord* image = Host().GetImageRecord(record.hostProc->image);
     const bool composite =
         image != nullptr && image->colorChannels > 0 && (record.imageMode == kModeRGB || record.imageMode == kModeCMYK);
@@ -227,27 +227,27 @@ void InitChannelPopup(DialogWindow* window, FilterRecord& record) {
     ItemSource source{};
     source.menu = menu;
     source.ownsMenu = 1;
-    Host().SetDialogItemSource(window, kChannelPopup, &source);
-    Host().HideDialogItem(window, kChannelName);
+    Host().SetDialogItemSource(window, kHistogramChannelPopup, &source);
+    Host().HideDialogItem(window, kHistogramChannelName);
   }
-  Host().SetDialogItemValue(window, kChannelPopup, 1);
+  Host().SetDialogItemValue(window, kHistogramChannelPopup, 1);
   ShowHistogramFigures(window, record);
 }
 
 void SetCursorOver(bool graph) { SetItemCursor(graph ? kHistogramCursor : 0); }
 
 bool PickHistogramChannel(ViewDialog& dialog, DialogWindow* window, int32_t item) {
-  if (item != kChannelPopup) return false;
+  if (item != kHistogramChannelPopup) return false;
   FilterRecord& record = *dialog.record;
-  BlockOf(record).viewChannel = int32_t(Host().GetDialogItemValue(window, kChannelPopup) - 1);
+  BlockOf(record).viewChannel = int32_t(Host().GetDialogItemValue(window, kHistogramChannelPopup) - 1);
   ShowHistogramFigures(window, record);
-  Host().InvalidateDialogItem(window, kGraph);
-  Host().InvalidateDialogItem(window, kRamp);
+  Host().InvalidateDialogItem(window, kHistogramGraph);
+  Host().InvalidateDialogItem(window, kHistogramRamp);
   return true;
 }
 
 bool PointerOverHistogram(ViewDialog& dialog, DialogWindow* window, int32_t item, const DialogMouseRecord& at) {
-  if (item != kGraph) return false;
+  if (item != kHistogramGraph) return false;
   const int32_t h = at.point.h;
   dialog.levelUnderPointer = h > at.rect.right - 3 || h < at.rect.left + 2 ? -1 : ColumnToLevel(InnerArea(at.rect), h);
   ShowLevelInfo(window, dialog);
@@ -255,7 +255,7 @@ bool PointerOverHistogram(ViewDialog& dialog, DialogWindow* window, int32_t item
 }
 
 bool PointerLeavesHistogram(ViewDialog& dialog, DialogWindow* window, int32_t item) {
-  if (item != kGraph) return false;
+  if (item != kHistogramGraph) return false;
   SetCursorOver(false);
   SetText(window, kLevel, "        ");
   SetText(window, kCount, "        ");
@@ -273,17 +273,17 @@ const DialogTable<ViewDialog> kHistogramViewEvents =
         .On<TM_DIALOG_ITEM_HIT>(&PickHistogramChannel)
         .On<TM_DIALOG_IDLE>([](ViewDialog&, DialogWindow*, int32_t) { return true; })
         .On<TM_DIALOG_DRAW_ITEM>([](ViewDialog& dialog, DialogWindow*, int32_t item, const DialogDrawItemRecord& draw) {
-          if (item == kGraph) DrawGraph(draw, dialog);
-          return item == kGraph;
+          if (item == kHistogramGraph) DrawGraph(draw, dialog);
+          return item == kHistogramGraph;
         })
         .On<TM_DIALOG_MOUSE_DOWN>(
             [](ViewDialog& dialog, DialogWindow* window, int32_t item, const DialogMouseRecord& press) {
-              if (item == kGraph) TrackHistogramRange(window, dialog, press);
-              return item == kGraph;
+              if (item == kHistogramGraph) TrackHistogramRange(window, dialog, press);
+              return item == kHistogramGraph;
             })
         .On<TM_DIALOG_MOUSE_ENTER>([](ViewDialog&, DialogWindow*, int32_t item) {
-          if (item == kGraph) SetCursorOver(true);
-          return item == kGraph;
+          if (item == kHistogramGraph) SetCursorOver(true);
+          return item == kHistogramGraph;
         })
         .On<TM_DIALOG_ADJUST_CURSOR>(&PointerOverHistogram)
         .On<TM_DIALOG_MOUSE_LEAVE>(&PointerLeavesHistogram);
@@ -294,7 +294,7 @@ int32_t HistogramViewDialogProc(DialogWindow* window, int32_t item, uint32_t cod
 
 int16_t CountAndShow(FilterRecord& record) {
   int32_t channel = BlockOf(record).viewChannel;
-  if (const int16_t status = ReadDescriptorFields(record, kKeys, channel); status != 0) return status;
+  if (const int16_t status = ReadDescriptorFields(record, kHistogramKeys, channel); status != 0) return status;
   BlockOf(record).viewChannel = channel;
   MemBlock scratch = nullptr;
   if (Host().NewMemBlock(&scratch, kTileBufferBytes) != 0) return kResultOutOfMemory;
@@ -304,7 +304,7 @@ int16_t CountAndShow(FilterRecord& record) {
   if (status != 0) return status;
   auto dialog = std::make_unique<ViewDialog>();
   dialog->record = &record;
-  RunFilterDialog(kDialog, kTitleString, &HistogramViewDialogProc, dialog.get());
+  RunFilterDialog(kHistogramDialog, kHistogramTitleString, &HistogramViewDialogProc, dialog.get());
   // The view changes nothing: no pass runs, nothing is recorded.
   return kResultCancelled;
 }

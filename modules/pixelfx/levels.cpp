@@ -15,8 +15,6 @@ namespace {
 
 constexpr uint32_t kChannelKey = 0x8A2F;
 constexpr uint32_t kFirstRecordKey = 0x8A30;
-// Dragging and Auto reach gamma 0.01, the field 0.10.
-constexpr double kLowestGamma = 0.01, kHighestGamma = 9.99;
 
 // Which table each plane goes through, fixed when the pass starts.
 CompositePlanes gPlaneTables;

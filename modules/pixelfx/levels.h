@@ -15,6 +15,8 @@
 namespace lm::pixelfx {
 
 inline constexpr int32_t kLevelsRecords = 27;
+// The range of a gamma: dragging and Auto reach 0.01, the field 0.10.
+inline constexpr double kLowestGamma = 0.01, kHighestGamma = 9.99;
 
 struct ChannelLevels {
   double gamma;  // 1.0 neutral

@@ -21,19 +21,18 @@
 namespace lm::pixelfx {
 namespace {
 
-constexpr int32_t kTitleString = 18014;
-constexpr int32_t kChannelsString = 18020;
+constexpr int32_t kLevelsTitleString = 18014;
+constexpr int32_t kLevelsChannelsString = 18020;
 constexpr int32_t kFilterTextString = 18100;
 constexpr int32_t kLoadTitleString = 18094;
 constexpr int32_t kSaveTitleString = 18095;
 constexpr int32_t kLoadFailedString = 18013;
 constexpr int32_t kSaveFailedString = 18012;
-constexpr int16_t kDialog = 5253;
+constexpr int16_t kLevelsDialog = 5253;
 constexpr int32_t kBlackMarker = 5253, kWhiteMarker = 5254, kGammaMarker = 5255;
 constexpr uint32_t kCopyRop = 0xCC0020;
-constexpr double kLowestGamma = 0.01, kHighestGamma = 9.99;
-enum Item : int32_t {
-  kGraph = 200,
+enum LevelsItem : int32_t {
+  kLevelsGraph = 200,
   kInputBlack = 300,
   kGamma = 301,
   kInputWhite = 302,
@@ -41,11 +40,11 @@ enum Item : int32_t {
   kOutputBlack = 310,
   kOutputWhite = 311,
   kOutputSlider = 312,
-  kChannelName = 317,
-  kChannelPopup = 330,
+  kLevelsChannelName = 317,
+  kLevelsChannelPopup = 330,
   kLoad = 1001,
   kSave = 1002,
-  kAuto = 1003,
+  kLevelsAuto = 1003,
 };
 
 struct Dialog {
@@ -78,12 +77,12 @@ void Redraw(DialogWindow* window, int32_t item) {
 
 void ShowLevelsChannel(DialogWindow* window, LevelsSettings& s) {
   ShowFields(window, Current(s));
-  for (int32_t item : {kGraph, kInputSlider, kOutputSlider}) Host().InvalidateDialogItem(window, item);
+  for (int32_t item : {kLevelsGraph, kInputSlider, kOutputSlider}) Host().InvalidateDialogItem(window, item);
 }
 
 void InitChannelPopup(DialogWindow* window, Dialog& dialog) {
   ListLevelsChannels(*dialog.record, dialog.entries);
-  ShowChannelEntries(window, *dialog.record, dialog.entries, kChannelPopup, kChannelName);
+  ShowChannelEntries(window, *dialog.record, dialog.entries, kLevelsChannelPopup, kLevelsChannelName);
 }
 
 void Init(DialogWindow* window, Dialog& dialog) {
@@ -91,17 +90,18 @@ void Init(DialogWindow* window, Dialog& dialog) {
   for (int32_t item : {kInputBlack, kInputWhite, kOutputBlack, kOutputWhite}) InitNumberField(window, item, 0, 255, 1);
   InitNumberField(window, kGamma, 0.01, 9.99, 0.01, 2);
   ItemSource empty{};
-  Host().InitPopupItem(window, kChannelPopup, &empty);
-  for (int32_t item : {int32_t(kLoad), int32_t(kSave), int32_t(kAuto), 1, 2}) Host().InitPushButtonItem(window, item);
+  Host().InitPopupItem(window, kLevelsChannelPopup, &empty);
+  for (int32_t item : {int32_t(kLoad), int32_t(kSave), int32_t(kLevelsAuto), 1, 2})
+    Host().InitPushButtonItem(window, item);
   Host().InitCheckBoxItem(window, kPreviewItem);
-  for (int32_t item : {kGraph, kInputSlider, kOutputSlider}) Host().InitUserDrawnItem(window, item);
+  for (int32_t item : {kLevelsGraph, kInputSlider, kOutputSlider}) Host().InitUserDrawnItem(window, item);
   InitChannelPopup(window, dialog);
   Host().SetDialogItemRange(window, kInputBlack, 0, 253);
   Host().SetDialogItemRange(window, kGamma, 0.10, 9.99);
   Host().SetDialogItemRange(window, kInputWhite, 2, 255);
   Host().SetDialogItemRange(window, kOutputBlack, 0, 255);
   Host().SetDialogItemRange(window, kOutputWhite, 0, 255);
-  Host().SetDialogItemValue(window, kChannelPopup, 1);
+  Host().SetDialogItemValue(window, kLevelsChannelPopup, 1);
   // Every opening is neutral; the stored values serve runs without the dialog.
   for (ChannelLevels& levels : s.channels) ResetChannelLevels(levels);
   ShowFields(window, Current(s));
@@ -263,7 +263,7 @@ int16_t AutoLevels(DialogWindow* window, FilterRecord& record) {
   if (x <= 0) x = 0.00001;
   levels.gamma = std::clamp(std::log(x) / std::log(0.5), kLowestGamma, kHighestGamma);
   RebuildAllLevelsTables(s);
-  SetValue(window, kChannelPopup, s.currentChannel + 1);
+  SetValue(window, kLevelsChannelPopup, s.currentChannel + 1);
   ShowFields(window, levels);
   Host().InvalidateDialogItem(window, kInputSlider);
   Host().InvalidateDialogItem(window, kOutputSlider);
@@ -295,7 +295,7 @@ void LoadLevelsFile(DialogWindow* window, FilterRecord& record) {
     Host().ShowErrorAlert(status, ToolString().FromResource(kLoadFailedString), ToolString());
   } else {
     record.hostProc->RestartPreview();
-    SetValue(window, kChannelPopup, s.currentChannel + 1);
+    SetValue(window, kLevelsChannelPopup, s.currentChannel + 1);
     ShowFields(window, Current(s));
     Host().InvalidateDialogItem(window, kInputSlider);
     Host().InvalidateDialogItem(window, kOutputSlider);
@@ -324,13 +324,13 @@ int32_t ItemHit(DialogWindow* window, int32_t item, Dialog& dialog) {
   int16_t status = 0;
   if (IsField(item)) {
     status = RerunLevels(record);
-  } else if (item == kChannelPopup) {
-    s.currentChannel = uint16_t(std::clamp(int32_t(Host().GetDialogItemValue(window, kChannelPopup) - 1), 0,
+  } else if (item == kLevelsChannelPopup) {
+    s.currentChannel = uint16_t(std::clamp(int32_t(Host().GetDialogItemValue(window, kLevelsChannelPopup) - 1), 0,
                                            std::max(dialog.entries.count - 1, 0)));
     ShowLevelsChannel(window, s);
   } else if (item == kLoad || item == kSave) {
     if (Host().CommitDialogEdits(window, 1)) item == kLoad ? LoadLevelsFile(window, record) : SaveLevelsFile(record);
-  } else if (item == kAuto) {
+  } else if (item == kLevelsAuto) {
     status = AutoLevels(window, record);
   } else {
     return 0;
@@ -340,7 +340,7 @@ int32_t ItemHit(DialogWindow* window, int32_t item, Dialog& dialog) {
 }
 
 int32_t KeyDown(DialogWindow* window, const DialogKeyRecord& key, Dialog& dialog) {
-  const int32_t entry = DigitKeyEntry(window, kChannelPopup, key);
+  const int32_t entry = DigitKeyEntry(window, kLevelsChannelPopup, key);
   if (entry < 0) return 0;
   LevelsSettings& s = LevelsOf(*dialog.record);
   s.currentChannel = uint16_t(entry);
@@ -351,7 +351,7 @@ int32_t KeyDown(DialogWindow* window, const DialogKeyRecord& key, Dialog& dialog
 bool DrawLevelsItem(Dialog& dialog, DialogWindow* window, int32_t item, const DialogDrawItemRecord& draw) {
   LevelsSettings& s = LevelsOf(*dialog.record);
   const Rect16& r = draw.rect;
-  if (item == kGraph) {
+  if (item == kLevelsGraph) {
     DrawHistogramBars(draw.target, r, {r.left + 2, r.bottom - 3, r.right - r.left - 4, r.bottom - r.top - 6},
                       s.histograms[std::min<int32_t>(s.currentChannel, kLevelsRecords - 1)]);
   } else if (item == kInputSlider || item == kOutputSlider) {
@@ -401,7 +401,7 @@ void ShowChannelEntries(DialogWindow* window, const FilterRecord& record, const 
     Host().ShowDialogItem(window, nameItem);
     return;
   }
-  MenuHandle menu = Host().NewMenu(ToolString().FromResource(kChannelsString).Text(), 0, 0);
+  MenuHandle menu = Host().NewMenu(ToolString().FromResource(kLevelsChannelsString).Text(), 0, 0);
   for (int32_t k = 0; menu != nullptr && k < entries.count; ++k)
     Host().InsertItemIntoMenu(menu, Host().NewMenuItem(entries.names[k], 0, 0), 0);
   ItemSource source{};
@@ -414,7 +414,7 @@ void ShowChannelEntries(DialogWindow* window, const FilterRecord& record, const 
 int16_t RunLevelsDialog(FilterRecord& record) {
   auto dialog = std::make_unique<Dialog>();
   dialog->record = &record;
-  return RunFilterDialog(kDialog, kTitleString, &LevelsDialogProc, dialog.get());
+  return RunFilterDialog(kLevelsDialog, kLevelsTitleString, &LevelsDialogProc, dialog.get());
 }
 
 }  // namespace lm::pixelfx

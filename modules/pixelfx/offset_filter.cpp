@@ -29,7 +29,7 @@ constexpr int32_t kOffsetFilterVersion = 256;
 constexpr int32_t kOffsetFilterTitleString = 18076;
 constexpr int16_t kOffsetFilterDialog = 5244;
 constexpr int32_t kTileRows = 128;
-enum Item : int32_t { kHorizontal = 101, kVertical = 102, kFirstRadio = 103, kLastRadio = 105, kGroup = 106 };
+enum OffsetItem : int32_t { kHorizontal = 101, kVertical = 102, kFirstRadio = 103, kLastRadio = 105, kGroup = 106 };
 constexpr DescriptorKey kOffsetFilterKeys[] = {
     {35513, FourCC("unda")}, {35514, FourCC("offh")}, {35515, FourCC("offv")}};
 

@@ -21,11 +21,11 @@
 namespace lm::pixelfx {
 namespace {
 
-constexpr int32_t kTitleString = 18087;
-constexpr int16_t kDialog = 5243;
-constexpr int32_t kHistogramCursor = 5008;
-enum Item : int32_t { kSlider = 100, kField = 101, kGraph = 200, kAuto = 201 };
-constexpr DescriptorKey kKeys[] = {{0x8ACE, FourCC("tres")}};
+constexpr int32_t kThresholdTitleString = 18087;
+constexpr int16_t kThresholdDialog = 5243;
+constexpr int32_t kThresholdCursor = 5008;
+enum ThresholdItem : int32_t { kSlider = 100, kField = 101, kThresholdGraph = 200, kThresholdAuto = 201 };
+constexpr DescriptorKey kThresholdKeys[] = {{0x8ACE, FourCC("tres")}};
 
 struct ThresholdSettings {
   uint8_t level;
@@ -185,7 +185,7 @@ struct Threshold {
     const uint8_t* block = ParameterBlockOf(record, data, 2);
     if (block == nullptr) return 0;
     SettingsOf(record).level = block[0];
-    return WriteDescriptorFields(record, kKeys, SettingsOf(record).level);
+    return WriteDescriptorFields(record, kThresholdKeys, SettingsOf(record).level);
   }
 };
 const bool kThresholdListed = ListFilter<Threshold>();
@@ -219,7 +219,7 @@ int16_t TrackGraph(DialogWindow* window, ThresholdDialog& dialog, const DialogMo
   ShowLevel(window, s.level);
   GraphDrag drag{window, &dialog, press.rect};
   PointerDrag pointer{window,
-                      kGraph,
+                      kThresholdGraph,
                       &record,
                       [](const Point16& point, void* context) {
                         auto& d = *static_cast<GraphDrag*>(context);
@@ -240,8 +240,8 @@ void InitThresholdDialog(ThresholdDialog& dialog, DialogWindow* window) {
   InitUnitSlider(window, kSlider, 4, 10);
   InitNumberField(window, kField, 1, 254, 1);
   Host().SetDialogItemRange(window, kField, 1, 255);
-  Host().InitUserDrawnItem(window, kGraph);
-  Host().InitPushButtonItem(window, kAuto);
+  Host().InitUserDrawnItem(window, kThresholdGraph);
+  Host().InitPushButtonItem(window, kThresholdAuto);
   ThresholdSettings& s = SettingsOf(*dialog.record);
   Host().InitCheckBoxItem(window, kPreviewItem);
   ShowLevel(window, s.level);
@@ -266,9 +266,9 @@ bool ThresholdLevelChanged(ThresholdDialog& dialog, DialogWindow* window, int32_
 
 // A committed level, or Auto's, starts the run again.
 bool ThresholdItemHit(ThresholdDialog& dialog, DialogWindow* window, int32_t item) {
-  if (item != kSlider && item != kField && item != kAuto) return false;
+  if (item != kSlider && item != kField && item != kThresholdAuto) return false;
   FilterRecord& record = *dialog.record;
-  if (item == kAuto) {
+  if (item == kThresholdAuto) {
     record.hostProc->RestartPreview();
     SettingsOf(record).level = uint8_t(BalanceLevel(dialog.histogram));
     ShowLevel(window, SettingsOf(record).level);
@@ -278,21 +278,21 @@ bool ThresholdItemHit(ThresholdDialog& dialog, DialogWindow* window, int32_t ite
 }
 
 bool DrawThresholdGraph(ThresholdDialog& dialog, DialogWindow*, int32_t item, const DialogDrawItemRecord& draw) {
-  if (item != kGraph) return false;
+  if (item != kThresholdGraph) return false;
   const Rect16& r = draw.rect;
   DrawHistogramBars(draw.target, r, {r.left, r.bottom, r.right - r.left - 1, r.bottom - r.top - 1}, dialog.histogram);
   return true;
 }
 
 bool PressThresholdGraph(ThresholdDialog& dialog, DialogWindow* window, int32_t item, const DialogMouseRecord& press) {
-  if (item != kGraph) return false;
+  if (item != kThresholdGraph) return false;
   if (const int16_t status = TrackGraph(window, dialog, press); status != 0) EndFilterDialog(window, status);
   return true;
 }
 
 bool ThresholdGraphCursor(ThresholdDialog&, DialogWindow*, int32_t item, uint32_t code) {
-  if (item != kGraph) return false;
-  SetItemCursor(code == TM_DIALOG_MOUSE_ENTER ? kHistogramCursor : 0);
+  if (item != kThresholdGraph) return false;
+  SetItemCursor(code == TM_DIALOG_MOUSE_ENTER ? kThresholdCursor : 0);
   return true;
 }
 
@@ -322,12 +322,12 @@ int16_t RunDialog(FilterRecord& record) {
   if (const int16_t status = GatherGrayHistogram(record, &dialog->histogram, static_cast<uint8_t*>(gWork.block));
       status != 0)
     return status;
-  return RunFilterDialog(kDialog, kTitleString, &ThresholdDialogProc, dialog.get());
+  return RunFilterDialog(kThresholdDialog, kThresholdTitleString, &ThresholdDialogProc, dialog.get());
 }
 
 int16_t StartThreshold(FilterRecord& record) {
   ThresholdSettings& s = SettingsOf(record);
-  if (const int16_t status = ReadDescriptorFields(record, kKeys, s.level); status != 0) return status;
+  if (const int16_t status = ReadDescriptorFields(record, kThresholdKeys, s.level); status != 0) return status;
   if (const int16_t status = EnsureWork(kTileBufferBytes); status != 0) return status;
   if (const int16_t status = StartWithPreviewDialog<Threshold>(record, &RunDialog); status != 0) {
     FreeWork();
@@ -339,7 +339,7 @@ int16_t StartThreshold(FilterRecord& record) {
     FreeWork();
     return kFilterBadMode;
   }
-  return WriteDescriptorFields(record, kKeys, s.level);
+  return WriteDescriptorFields(record, kThresholdKeys, s.level);
 }
 
 int16_t RestartRun(FilterRecord& record) { return RerunFilter<Threshold>(record); }
