@@ -76,6 +76,46 @@ void SwapPatternInk(void* data, size_t size) {
   for (size_t at = 8; at < sizeof(PatternInk); at += 2) StoreLE16(p + at, LoadBE16(p + at));
 }
 
+std::optional<std::vector<PictureShapeData>> ReadPictureShapes(const void* bytes, size_t size, std::string* problem) {
+  const auto* p = static_cast<const uint8_t*>(bytes);
+  std::vector<PictureShapeData> shapes;
+  size_t at = 0;
+  while (at < size) {
+    if (size - at < sizeof(PictureShape)) {
+      Fail(problem, "an arrowhead's picture ends inside a shape");
+      return std::nullopt;
+    }
+    PictureShapeData shape;
+    shape.flags = int32_t(LoadLE32(p + at));
+    const int32_t count = int32_t(LoadLE32(p + at + 4));
+    at += sizeof(PictureShape);
+    const bool curves = (shape.flags & kPictureCurves) != 0;
+    if (count < 2 || (curves && count % 4 != 0) || uint64_t(count) * 8 > size - at) {
+      Fail(problem, "an arrowhead's picture has a shape of a bad point count");
+      return std::nullopt;
+    }
+    for (int32_t i = 0; i < count; ++i, at += 8) {
+      shape.points.push_back({Fixed(LoadLE32(p + at)), Fixed(LoadLE32(p + at + 4))});
+    }
+    shapes.push_back(std::move(shape));
+  }
+  return shapes;
+}
+
+void WritePictureShapes(const std::vector<PictureShapeData>& shapes, void* bytes) {
+  auto* p = static_cast<uint8_t*>(bytes);
+  for (const PictureShapeData& shape : shapes) {
+    StoreLE32(p, uint32_t(shape.flags));
+    StoreLE32(p + 4, uint32_t(shape.points.size()));
+    p += sizeof(PictureShape);
+    for (const FixedPoint& point : shape.points) {
+      StoreLE32(p, uint32_t(point.v));
+      StoreLE32(p + 4, uint32_t(point.h));
+      p += 8;
+    }
+  }
+}
+
 std::optional<std::vector<PictureShapeData>> ReadArrowheadPicture(const void* block, size_t size,
                                                                   ArrowheadPicture* header, std::string* problem) {
   if (block == nullptr || size < sizeof(ArrowheadPicture)) {
@@ -96,31 +136,8 @@ std::optional<std::vector<PictureShapeData>> ReadArrowheadPicture(const void* bl
     Fail(problem, "an arrowhead's picture size is not the rest of its block");
     return std::nullopt;
   }
-  if (head.length < 0) {
-    Fail(problem, "an arrowhead's length is below 0");
-    return std::nullopt;
-  }
-  std::vector<PictureShapeData> shapes;
-  size_t at = sizeof(ArrowheadPicture);
-  while (at < size) {
-    if (size - at < sizeof(PictureShape)) {
-      Fail(problem, "an arrowhead's picture ends inside a shape");
-      return std::nullopt;
-    }
-    PictureShapeData shape;
-    shape.flags = int32_t(LoadLE32(p + at));
-    const int32_t count = int32_t(LoadLE32(p + at + 4));
-    at += sizeof(PictureShape);
-    const bool curves = (shape.flags & kPictureCurves) != 0;
-    if (count < 2 || (curves && count % 4 != 0) || uint64_t(count) * 8 > size - at) {
-      Fail(problem, "an arrowhead's picture has a shape of a bad point count");
-      return std::nullopt;
-    }
-    for (int32_t i = 0; i < count; ++i, at += 8) {
-      shape.points.push_back({Fixed(LoadLE32(p + at)), Fixed(LoadLE32(p + at + 4))});
-    }
-    shapes.push_back(std::move(shape));
-  }
+  std::optional<std::vector<PictureShapeData>> shapes = ReadPictureShapes(p + sizeof head, size - sizeof head, problem);
+  if (!shapes) return std::nullopt;
   if (header) *header = head;
   return shapes;
 }

@@ -284,7 +284,8 @@ struct ArrowheadAttributes {
 // An arrowhead block: this header, then `pictureSize` bytes of a recorded
 // drawing (PictureShape records) in a frame whose +h axis points out of the
 // path's end. The host draws the picture with its bounds' top left at
-// (vOffset, hOffset) from the end and shortens the path by `length`.
+// (vOffset, hOffset) from the end and shortens the path by `length` (a
+// length of 0 or below leaves the path whole).
 struct ArrowheadPicture {
   uint32_t pictureSize;  // +0
   Fixed vOffset;         // +4
