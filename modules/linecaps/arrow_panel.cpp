@@ -21,15 +21,12 @@ namespace {
 
 Listener* gSelectionListener = nullptr;
 
-// The wells' places in the panel, as the template lays them out.
-struct ItemArea {
-  int32_t item;
-  int16_t left, top, width, height;
-  bool Holds(int16_t v, int16_t h) const { return h >= left && h < left + width && v >= top && v < top + height; }
-};
-constexpr ItemArea kStartWellArea{kStartWell, 8, 16, kWellWidth, kWellHeight};
-constexpr ItemArea kEndWellArea{kEndWell, 54, 16, kWellWidth, kWellHeight};
-constexpr ItemArea kEditBoxArea{kEditBoxItem, 104, 4, kEditBoxWidth, kEditBoxHeight};
+// Whether (v, h) lies on the item as the panel shows it.
+bool ItemHolds(DialogWindow* w, int32_t item, int16_t v, int16_t h) {
+  Rect16 r{};
+  Host().GetDialogItemRect(w, item, &r);
+  return h >= r.left && h < r.right && v >= r.top && v < r.bottom;
+}
 
 void ShowWellsForMode(DialogWindow* w, int32_t mode) {
   for (int32_t item : {kStartWell, kEndWell, kMirrorItem}) Host().ShowDialogItem(w, item);
@@ -97,14 +94,37 @@ int32_t PanelHit(DialogWindow* w, int32_t item) {
   return 1;
 }
 
-int32_t PanelDrop(DialogWindow*, int32_t, const PaletteDropRecord& drop) {
+int32_t PanelDrop(DialogWindow* w, int32_t, const PaletteDropRecord& drop) {
   ObjectList* list = nullptr;
   bool taken = false;
   if (Services().selection->GetSelectionList(&list) == 0 && Services().selection->GetListCount(list) > 0) {
-    taken = DropObjectOnPanel(Services().selection->GetListItem(list, 0), drop.v, drop.h);
+    taken = DropObjectOnPanel(w, Services().selection->GetListItem(list, 1), drop.v, drop.h);
   }
   if (list != nullptr) Services().selection->DisposeObjectList(list);
   return taken ? 1 : 0;
+}
+
+// A press in the edit box takes the handle under it; the pointer's moves
+// over the box drag that handle until the next press.
+FixedPoint EditBoxPoint(const DialogMouseRecord& mouse) {
+  return {IntToFixed(mouse.point.v - mouse.rect.top), IntToFixed(mouse.point.h - mouse.rect.left)};
+}
+
+int32_t PanelMouseDown(DialogWindow*, int32_t item, const DialogMouseRecord& mouse) {
+  ArrowPaletteState& s = State();
+  s.dragHit = 0;
+  if (item != kEditBoxItem || s.currentPicture == nullptr) return 0;
+  s.lastMouse = EditBoxPoint(mouse);
+  s.dragHit = ArrowHandleHit(s.lastMouse);
+  return 1;
+}
+
+int32_t PanelPointerMoved(DialogWindow* w, int32_t item, const DialogMouseRecord& mouse) {
+  ArrowPaletteState& s = State();
+  if (item != kEditBoxItem || s.dragHit == 0 || s.currentPicture == nullptr) return 0;
+  DragArrowHandle(s.dragHit, EditBoxPoint(mouse), Host().IsAltKeyDown() != 0);
+  SyncArrowItems(w);
+  return 1;
 }
 
 int32_t PanelClosing(DialogWindow*, int32_t) {
@@ -118,6 +138,8 @@ const DialogEvents kPanelEvents = DialogEvents{}
                                       .On<TM_DIALOG_ITEM_HIT>(&PanelHit)
                                       .On<TM_DIALOG_ITEM_CHANGED>(&PanelHit)
                                       .On<TM_PALETTE_DROP>(&PanelDrop)
+                                      .On<TM_DIALOG_MOUSE_DOWN>(&PanelMouseDown)
+                                      .On<TM_DIALOG_ADJUST_CURSOR>(&PanelPointerMoved)
                                       .On<TM_DIALOG_CLOSING>(&PanelClosing);
 
 int32_t SelectionChanged(ProcRecord*, int32_t, uint32_t code, void*) {
@@ -162,13 +184,13 @@ void ApplyArrowheads() {
   }
 }
 
-bool DropObjectOnPanel(ObjectRef object, int16_t v, int16_t h) {
+bool DropObjectOnPanel(DialogWindow* w, ObjectRef object, int16_t v, int16_t h) {
   ArrowPaletteState& s = State();
   s.ignoreNextSelection = 1;
   int32_t target = 0;
-  if (kStartWellArea.Holds(v, h) && s.panelMode != kModeEndOnly) target = kStartWell;
-  if (kEndWellArea.Holds(v, h) && s.panelMode != kModeStartOnly) target = kEndWell;
-  if (kEditBoxArea.Holds(v, h)) target = s.selectedWell & 0xFF;
+  if (ItemHolds(w, kStartWell, v, h) && s.panelMode != kModeEndOnly) target = kStartWell;
+  if (ItemHolds(w, kEndWell, v, h) && s.panelMode != kModeStartOnly) target = kEndWell;
+  if (ItemHolds(w, kEditBoxItem, v, h)) target = s.selectedWell & 0xFF;
   if (target == 0) return false;
   SelectWell(s, target);
   const bool made = MakeArrowheadFromObject(object, SelectedRecord(s));
@@ -187,7 +209,7 @@ void ShowSelectionArrowheads() {
   ObjectList* list = nullptr;
   ObjectRef first = 0;
   if (Services().selection->GetSelectionList(&list) == 0 && Services().selection->GetListCount(list) > 0) {
-    first = Services().selection->GetListItem(list, 0);
+    first = Services().selection->GetListItem(list, 1);
   }
   if (list != nullptr) Services().selection->DisposeObjectList(list);
   const StrokeRef stroke = first != 0 ? Host().GetObjectStroke(first) : kNoStroke;

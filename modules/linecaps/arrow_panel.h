@@ -18,8 +18,8 @@ void DescribeArrowPanel(PanelDialogRecord& record);
 // Apply: the wells onto the selected paths, or the current settings when
 // nothing is selected.
 void ApplyArrowheads();
-// A drop of `object` at (v, h) in the panel; true when a well took it.
-bool DropObjectOnPanel(ObjectRef object, int16_t v, int16_t h);
+// A drop of `object` at (v, h) in the panel `window`; true when a well took it.
+bool DropObjectOnPanel(DialogWindow* window, ObjectRef object, int16_t v, int16_t h);
 // The selection changed: the first selected path's arrowheads become the
 // wells, unless a drop onto the panel made this change.
 void ShowSelectionArrowheads();

@@ -34,6 +34,7 @@ struct ArrowPaletteState {
   Fixed stretchX;
   Fixed stretchY;
   FixedPoint lastMouse;
+  int32_t dragHit;  // the handle a press in the edit box took (ArrowHandleHit), 0 none
   int32_t ignoreNextSelection;  // set by a drop of objects onto the panel
   DialogWindow* panel;          // the panel while the stroke window shows it
 };
