@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "sdk/arrowhead_picture.h"
 #include "sdk/byte_order.h"
 
 namespace lm::host {
@@ -123,15 +124,7 @@ std::optional<std::vector<PictureShapeData>> ReadArrowheadPicture(const void* bl
     return std::nullopt;
   }
   const auto* p = static_cast<const uint8_t*>(block);
-  ArrowheadPicture head{};
-  head.pictureSize = LoadLE32(p);
-  head.vOffset = Fixed(LoadLE32(p + 4));
-  head.hOffset = Fixed(LoadLE32(p + 8));
-  head.length = Fixed(LoadLE32(p + 12));
-  head.zero = p[16];
-  head.filled = p[17];
-  head.pad = LoadLE16(p + 18);
-  head.mode = int32_t(LoadLE32(p + 20));
+  const ArrowheadPicture head = LoadArrowheadPicture(p);
   if (head.pictureSize != size - sizeof(ArrowheadPicture)) {
     Fail(problem, "an arrowhead's picture size is not the rest of its block");
     return std::nullopt;

@@ -52,6 +52,7 @@ class ShapePicturesTest : public testing::Test {
     procs.MakeObjectOfKind(lm::kObjectRect, object);
     const FixedRect frame{ShapeF(top), ShapeF(left), ShapeF(top + height), ShapeF(left + width)};
     procs.SetObjectFrame(object, &frame);
+    procs.SetObjectFillInk(object, procs.GetProcessInk(3));
     return object;
   }
 
@@ -73,15 +74,21 @@ TEST_F(ShapePicturesTest, FramesFlipsAndMaps) {
     FixedPoint (*expect)(FixedPoint);
   } cases[] = {
       {"left to right", [](lm::HostProcs& p, void* pic) { return p.FlipPictureHorizontal(pic); },
-       [](FixedPoint q) { return FixedPoint{q.v, ShapeF(60) - q.h}; }},
+       [](FixedPoint q) {
+         return FixedPoint{q.v, ShapeF(60) - q.h};
+       }},
       {"top to bottom", [](lm::HostProcs& p, void* pic) { return p.FlipPictureVertical(pic); },
-       [](FixedPoint q) { return FixedPoint{ShapeF(70) - q.v, q.h}; }},
+       [](FixedPoint q) {
+         return FixedPoint{ShapeF(70) - q.v, q.h};
+       }},
       {"scaled by (2, 0.5) and moved by (1, 3)",
        [](lm::HostProcs& p, void* pic) {
          const lm::Matrix m{{2, 0, 0, 0, 0.5, 0, 1, 3, 1}};
          return p.TransformPicture(pic, &m);
        },
-       [](FixedPoint q) { return FixedPoint{q.v / 2 + ShapeF(3), q.h * 2 + ShapeF(1)}; }},
+       [](FixedPoint q) {
+         return FixedPoint{q.v / 2 + ShapeF(3), q.h * 2 + ShapeF(1)};
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -195,7 +195,8 @@ bool DropObjectOnPanel(DialogWindow* w, ObjectRef object, int16_t v, int16_t h) 
   SelectWell(s, target);
   const bool made = MakeArrowheadFromObject(object, SelectedRecord(s));
   SyncArrowItems(s.panel);
-  if (s.panel != nullptr) Host().SetDialogItemText(s.panel, kMagnificationItem, MagnificationText(s.magnification).c_str());
+  if (s.panel != nullptr)
+    Host().SetDialogItemText(s.panel, kMagnificationItem, MagnificationText(s.magnification).c_str());
   return made;
 }
 

@@ -23,7 +23,7 @@ struct ArrowPaletteState {
   int32_t useInk;
   int32_t useSize;
   int32_t onSegments;
-  int32_t boxRect[4];  // left 0, top 0, right = width, bottom = height
+  int32_t boxRect[4];   // left 0, top 0, right = width, bottom = height
   FixedRect editFrame;  // the picture's rectangle in the edit box, 16.16 pixels
   FixedRect baseFrame;  // the frame when the picture was placed
   FixedPoint handlePoints[6];
@@ -34,7 +34,7 @@ struct ArrowPaletteState {
   Fixed stretchX;
   Fixed stretchY;
   FixedPoint lastMouse;
-  int32_t dragHit;  // the handle a press in the edit box took (ArrowHandleHit), 0 none
+  int32_t dragHit;              // the handle a press in the edit box took (ArrowHandleHit), 0 none
   int32_t ignoreNextSelection;  // set by a drop of objects onto the panel
   DialogWindow* panel;          // the panel while the stroke window shows it
 };

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 
+#include "sdk/arrowhead_picture.h"
 #include "sdk/fixed.h"
 #include "sdk/host_types.h"
 
@@ -28,18 +29,8 @@ inline constexpr uint32_t kArrowheadHeaderSize = 24;
 // Room a record keeps beyond its header and picture.
 inline constexpr uint32_t kArrowheadSlack = 280;
 
-struct ArrowheadHeader {
-  uint32_t pictureSize = 0;
-  Fixed acrossOffset = 0;
-  Fixed alongOffset = 0;
-  Fixed axisOffset = 0;
-  uint8_t usePenSize = 0;
-  uint8_t usePenInk = 0;
-  uint32_t placeOnSegments = 0;
-};
-
-ArrowheadHeader ReadArrowheadHeader(const void* record);
-void WriteArrowheadHeader(void* record, const ArrowheadHeader& header);
+// The header is the host's ArrowheadPicture (LoadArrowheadPicture,
+// StoreArrowheadPicture).
 
 // The picture behind the header.
 inline uint8_t* ArrowheadPictureBytes(MemBlock record) { return static_cast<uint8_t*>(record) + kArrowheadHeaderSize; }
@@ -62,7 +53,7 @@ MemBlock NewArrowheadRecord(uint32_t pictureSize);
 MemBlock CopyArrowheadPicture(MemBlock record);
 // Puts `picture` behind the record's header (growing the record when it is
 // too small); false when it cannot. The record may move.
-bool StoreArrowheadPicture(MemBlock& record, MemBlock picture);
+bool SetRecordPicture(MemBlock& record, MemBlock picture);
 
 // Frees the block and clears the pointer.
 void FreeBlock(MemBlock& block);

@@ -18,7 +18,7 @@ bool MakeArrowheadFromObject(ObjectRef object, MemBlock& well) {
   FreeBlock(well);
   well = NewArrowheadRecord(Host().GetBlockSize(picture));
   state.useInk = state.useSize = state.onSegments = 0;
-  if (well == nullptr || !StoreArrowheadPicture(well, picture)) {
+  if (well == nullptr || !SetRecordPicture(well, picture)) {
     FreeBlock(well);
     return false;
   }
@@ -41,7 +41,7 @@ void MirrorArrowhead() {
   if (source == nullptr) return;
   target = CopyBlock(source);
   if (target == nullptr) return;
-  ArrowheadHeader header = ReadArrowheadHeader(target);
+  ArrowheadPicture header = LoadArrowheadPicture(target);
   MemBlock picture = CopyArrowheadPicture(target);
   FixedRect frame{};
   if (picture == nullptr || Host().GetPictureFrame(picture, &frame) != 0) {
@@ -50,9 +50,9 @@ void MirrorArrowhead() {
   }
   const Fixed h = (frame.bottom - frame.top) / 2;
   header.acrossOffset = -h - h - header.acrossOffset;
-  WriteArrowheadHeader(target, header);
+  StoreArrowheadPicture(target, header);
   Host().FlipPictureVertical(picture);
-  StoreArrowheadPicture(target, picture);
+  SetRecordPicture(target, picture);
   FreeBlock(picture);
 }
 

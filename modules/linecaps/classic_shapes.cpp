@@ -120,8 +120,8 @@ MemBlock ClassicShapeToArrowhead(const ClassicShape& s, MemBlock picture, bool s
   if (picture == nullptr || Host().GetPictureFrame(picture, &f) != 0) return nullptr;
   MemBlock record = NewArrowheadRecord(Host().GetBlockSize(picture));
   if (record == nullptr) return nullptr;
-  StoreArrowheadPicture(record, picture);
-  ArrowheadHeader header = ReadArrowheadHeader(record);
+  SetRecordPicture(record, picture);
+  ArrowheadPicture header = LoadArrowheadPicture(record);
   header.usePenSize = 1;
   header.usePenInk = s.hollow ? 0 : 1;
   // The host places a picture by its frame's corner, so the offsets are
@@ -137,7 +137,7 @@ MemBlock ClassicShapeToArrowhead(const ClassicShape& s, MemBlock picture, bool s
   } else {
     header.acrossOffset = startWell ? -height : 0;
   }
-  WriteArrowheadHeader(record, header);
+  StoreArrowheadPicture(record, header);
   return record;
 }
 

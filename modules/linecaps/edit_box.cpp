@@ -32,7 +32,7 @@ void StorePicture(ArrowPaletteState& state, MemBlock& record) {
     Host().FlipPictureHorizontal(picture);
     Host().FlipPictureVertical(picture);
   }
-  StoreArrowheadPicture(record, picture);
+  SetRecordPicture(record, picture);
   FreeBlock(picture);
 }
 
@@ -57,7 +57,7 @@ bool ShowArrowhead(MemBlock record) {
   }
   const Fixed magnification = s.magnification;
   s.penScale = s.magnification = s.stretchX = s.stretchY = kFixedOne;
-  const ArrowheadHeader header = ReadArrowheadHeader(record);
+  const ArrowheadPicture header = LoadArrowheadPicture(record);
   const Fixed cx = F(BoxCenterH(s)), cy = F(BoxCenterV(s));
   const Fixed fw = f.right - f.left, fh = f.bottom - f.top;
   if (StartSelected(s)) {
@@ -119,11 +119,11 @@ void StoreArrowheadGeometry() {
     across = D(s.editFrame.top) - cy;
   }
   s.axisOffsetShown = F(d * k);
-  ArrowheadHeader header = ReadArrowheadHeader(record);
+  ArrowheadPicture header = LoadArrowheadPicture(record);
   header.alongOffset = F(along * k);
   header.acrossOffset = F(across * k);
   header.axisOffset = F(d * k);
-  WriteArrowheadHeader(record, header);
+  StoreArrowheadPicture(record, header);
   StorePicture(s, record);
   if (s.selectedWell & kMirrorBit) MirrorArrowhead();
 }
@@ -226,11 +226,11 @@ bool RunArrowOption(int32_t item) {
       int32_t& flag = item == 181 ? s.useInk : item == 182 ? s.useSize : s.onSegments;
       flag = !flag;
       if (record != nullptr) {
-        ArrowheadHeader header = ReadArrowheadHeader(record);
+        ArrowheadPicture header = LoadArrowheadPicture(record);
         if (item == 181) header.usePenInk = uint8_t(flag);
         if (item == 182) header.usePenSize = uint8_t(flag);
         if (item == 183) header.placeOnSegments = uint32_t(flag);
-        WriteArrowheadHeader(record, header);
+        StoreArrowheadPicture(record, header);
       }
       break;
     }

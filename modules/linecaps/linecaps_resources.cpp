@@ -10,8 +10,9 @@ constexpr lm::StringResource kStrings[] = {
     {1, "Arrow Manager"},
     {2, "The arrowhead of the selected path is damaged and is not shown."},
     {3, "The arrowhead could not be made of this shape."},
-    {1600, "Drag object into box to create an arrowhead. Drag arrowhead to position it. Drag handles to resize "
-           "arrowhead."},
+    {1600,
+     "Drag object into box to create an arrowhead. Drag arrowhead to position it. Drag handles to resize "
+     "arrowhead."},
     {1601, "Ending arrowhead. Drag into scroll list to store arrowhead in palette."},
     {1602, "Starting arrowhead. Drag into scroll list to store arrowhead in palette."},
     {1603, "Preview magnification"},

@@ -4,8 +4,8 @@
 
 #include "../arrowheads.h"
 #include "../edit_box.h"
-#include "sdk/byte_order.h"
 #include "linecaps_fixture.h"
+#include "sdk/byte_order.h"
 
 namespace linecaps_test {
 namespace {
@@ -24,7 +24,7 @@ TEST_F(ArrowheadRecordsTest, DroppedObjectIsCentredOnThePathEndInEitherWell) {
     const lm::ObjectRef box = Rect(100, 100, 40, 30);
     ASSERT_TRUE(MakeArrowheadFromObject(box, SelectedRecord(*state_)));
     lm::MemBlock record = SelectedRecord(*state_);
-    const ArrowheadHeader header = ReadArrowheadHeader(record);
+    const ArrowheadPicture header = LoadArrowheadPicture(record);
     EXPECT_EQ(header.pictureSize, lm::Host().GetBlockSize(state_->currentPicture));
     EXPECT_EQ(StoredArrowheadSize(record), kArrowheadHeaderSize + header.pictureSize);
     EXPECT_EQ(lm::Host().GetBlockSize(record), kArrowheadHeaderSize + header.pictureSize + kArrowheadSlack);
@@ -43,22 +43,22 @@ TEST_F(ArrowheadRecordsTest, MirroringFlipsThePictureAndMeasuresFromTheOtherEdge
   SelectWell(*state_, kEndWell);
   ASSERT_TRUE(MakeArrowheadFromObject(triangle, state_->endArrowhead));
   const std::vector<uint8_t> endPicture = PictureOf(state_->endArrowhead);
-  ASSERT_NEAR(Points(ReadArrowheadHeader(state_->endArrowhead).acrossOffset), -15, 0.01);
+  ASSERT_NEAR(Points(LoadArrowheadPicture(state_->endArrowhead).acrossOffset), -15, 0.01);
   MirrorArrowhead();
   ASSERT_NE(state_->startArrowhead, nullptr);
-  const ArrowheadHeader start = ReadArrowheadHeader(state_->startArrowhead);
+  const ArrowheadPicture start = LoadArrowheadPicture(state_->startArrowhead);
   EXPECT_NEAR(Points(start.acrossOffset), -15, 0.01);  // -15 - 15 + 15
-  EXPECT_EQ(start.alongOffset, ReadArrowheadHeader(state_->endArrowhead).alongOffset);
+  EXPECT_EQ(start.alongOffset, LoadArrowheadPicture(state_->endArrowhead).alongOffset);
   const std::vector<uint8_t> flipped = Edited(endPicture, [](lm::MemBlock p) { lm::Host().FlipPictureVertical(p); });
   EXPECT_NE(flipped, endPicture);
   EXPECT_EQ(PictureOf(state_->startArrowhead), flipped);
 
   // An across offset off the centre lands as far on the other side.
-  ArrowheadHeader end = ReadArrowheadHeader(state_->endArrowhead);
+  ArrowheadPicture end = LoadArrowheadPicture(state_->endArrowhead);
   end.acrossOffset = Pt(-5);
-  WriteArrowheadHeader(state_->endArrowhead, end);
+  StoreArrowheadPicture(state_->endArrowhead, end);
   MirrorArrowhead();
-  EXPECT_NEAR(Points(ReadArrowheadHeader(state_->startArrowhead).acrossOffset), -25, 0.01);
+  EXPECT_NEAR(Points(LoadArrowheadPicture(state_->startArrowhead).acrossOffset), -25, 0.01);
 }
 
 TEST_F(ArrowheadRecordsTest, DragOutFillsTheEmptyStartWithTheMirroredEnd) {
@@ -101,9 +101,9 @@ TEST_F(ArrowheadRecordsTest, DamagedRecordsLeaveTheWellEmpty) {
     SCOPED_TRACE(c.what);
     lm::MemBlock record = lm::Host().AllocMemBlock(c.blockSize, 2);
     std::memset(record, 0, c.blockSize);
-    ArrowheadHeader header;
+    ArrowheadPicture header{};
     header.pictureSize = c.sizeField;
-    WriteArrowheadHeader(record, header);
+    StoreArrowheadPicture(record, header);
     if (c.blockSize > 24) {
       auto* shape = static_cast<uint8_t*>(record) + 24;
       lm::StoreLE32(shape, 2);  // filled

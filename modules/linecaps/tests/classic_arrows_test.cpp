@@ -31,7 +31,7 @@ TEST_F(ClassicArrowsTest, UntouchedOkGivesAFilledQuarterPieOnTheEnd) {
   ASSERT_EQ(ClassicArrowsDialog(), 1);
   ASSERT_NE(state_->endArrowhead, nullptr);
   EXPECT_EQ(state_->startArrowhead, nullptr);
-  const ArrowheadHeader header = ReadArrowheadHeader(state_->endArrowhead);
+  const ArrowheadPicture header = LoadArrowheadPicture(state_->endArrowhead);
   EXPECT_EQ(header.usePenSize, 1);
   EXPECT_EQ(header.usePenInk, 1);
   // A 90-degree slice of a 40-point circle: 20 deep, 2 · 20 · sin 45° across.
@@ -52,7 +52,7 @@ TEST_F(ClassicArrowsTest, UntouchedOkGivesAFilledQuarterPieOnTheEnd) {
 TEST_F(ClassicArrowsTest, HollowTriangleDoesNotTakeThePenInk) {
   Script().PressItem(kTriangleItem).PressItem(kHollowItem).PressItem(1);
   ASSERT_EQ(ClassicArrowsDialog(), 1);
-  const ArrowheadHeader header = ReadArrowheadHeader(state_->endArrowhead);
+  const ArrowheadPicture header = LoadArrowheadPicture(state_->endArrowhead);
   EXPECT_EQ(header.usePenInk, 0);
   EXPECT_EQ(header.usePenSize, 1);
   const auto shapes = EndShapes();
@@ -107,7 +107,7 @@ TEST_F(ClassicArrowsTest, HalvesSitOnTheirSideOfThePath) {
     lm::MemBlock record = SelectedRecord(*state_);
     const lm::FixedRect f = FrameOf(PictureOf(record));
     EXPECT_NEAR(Points(f.bottom - f.top), 20, 0.01);
-    EXPECT_NEAR(Points(ReadArrowheadHeader(record).acrossOffset), c.across * 20, 0.01);
+    EXPECT_NEAR(Points(LoadArrowheadPicture(record).acrossOffset), c.across * 20, 0.01);
   }
 }
 

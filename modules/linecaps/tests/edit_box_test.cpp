@@ -43,11 +43,11 @@ TEST_F(EditBoxTest, HandleDrags) {
     const lm::Fixed h = c.hit == 1 || c.hit == 4 ? before.left : c.hit == 3 || c.hit == 6 ? before.right : midH;
     const lm::FixedPoint handle{c.hit <= 3 ? before.top : before.bottom, h};
     ASSERT_EQ(ArrowHandleHit(handle), c.hit);
-    const ArrowheadHeader was = ReadArrowheadHeader(state_->endArrowhead);
+    const ArrowheadPicture was = LoadArrowheadPicture(state_->endArrowhead);
     DragArrowHandle(c.hit, {handle.v + Pt(c.dv), handle.h + Pt(c.dh)}, c.alt);
     EXPECT_NEAR(Points(Frame().top - before.top), c.top, 0.01);
     EXPECT_NEAR(Points(Frame().bottom - before.bottom), c.bottom, 0.01);
-    const ArrowheadHeader now = ReadArrowheadHeader(state_->endArrowhead);
+    const ArrowheadPicture now = LoadArrowheadPicture(state_->endArrowhead);
     if (c.top == 0 && c.bottom == 0) {
       EXPECT_EQ(now.acrossOffset, was.acrossOffset);
       EXPECT_EQ(state_->stretchY, lm::kFixedOne);
@@ -66,14 +66,14 @@ TEST_F(EditBoxTest, MagnificationScalesAboutTheCentreAndKeepsTheRecord) {
   DropBox(kEndWell);
   SetMagnification(2 * lm::kFixedOne);
   const lm::FixedRect atTwo = Frame();
-  const ArrowheadHeader before = ReadArrowheadHeader(state_->endArrowhead);
+  const ArrowheadPicture before = LoadArrowheadPicture(state_->endArrowhead);
   SetMagnification(lm::kFixedOne);
   const double cx = kEditBoxWidth / 2.0, cy = kEditBoxHeight / 2.0;
   EXPECT_NEAR(Points(Frame().left) - cx, (Points(atTwo.left) - cx) / 2, 0.01);
   EXPECT_NEAR(Points(Frame().right) - cx, (Points(atTwo.right) - cx) / 2, 0.01);
   EXPECT_NEAR(Points(Frame().top) - cy, (Points(atTwo.top) - cy) / 2, 0.01);
   StoreArrowheadGeometry();
-  const ArrowheadHeader after = ReadArrowheadHeader(state_->endArrowhead);
+  const ArrowheadPicture after = LoadArrowheadPicture(state_->endArrowhead);
   EXPECT_NEAR(Points(after.alongOffset), Points(before.alongOffset), 0.001);
   EXPECT_NEAR(Points(after.acrossOffset), Points(before.acrossOffset), 0.001);
   // Zero changes nothing; the smallest is the zoom control's 6.25 %.
@@ -105,7 +105,7 @@ TEST_F(EditBoxTest, OptionsSetTheRecordsFlags) {
   DropBox(kEndWell);
   ASSERT_TRUE(RunArrowOption(kColorItem));
   ASSERT_TRUE(RunArrowOption(kSegmentsItem));
-  ArrowheadHeader header = ReadArrowheadHeader(state_->endArrowhead);
+  ArrowheadPicture header = LoadArrowheadPicture(state_->endArrowhead);
   EXPECT_EQ(header.usePenInk, 1);
   EXPECT_EQ(header.usePenSize, 0);
   EXPECT_EQ(header.placeOnSegments, 1u);
@@ -114,7 +114,7 @@ TEST_F(EditBoxTest, OptionsSetTheRecordsFlags) {
   EXPECT_TRUE(state_->selectedWell & kMirrorBit);
   ASSERT_NE(state_->startArrowhead, nullptr);
   ASSERT_TRUE(RunArrowOption(kSizeItem));
-  EXPECT_EQ(ReadArrowheadHeader(state_->startArrowhead).usePenSize, 1);
+  EXPECT_EQ(LoadArrowheadPicture(state_->startArrowhead).usePenSize, 1);
 }
 
 TEST_F(EditBoxTest, MagnificationText) {

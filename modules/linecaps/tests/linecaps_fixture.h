@@ -26,6 +26,10 @@ extern "C" const lm::ModuleResources lumaro_module_resources;
 
 namespace linecaps_test {
 
+using lm::ArrowheadPicture;
+using lm::LoadArrowheadPicture;
+using lm::StoreArrowheadPicture;
+
 inline lm::Fixed Pt(double value) { return lm::DoubleToFixed(value); }
 inline double Points(lm::Fixed value) { return lm::FixedToDouble(value); }
 
@@ -91,7 +95,7 @@ class LinecapsTest : public testing::Test {
   }
   static std::vector<uint8_t> BlockBytes(lm::MemBlock block) { return Bytes(block, lm::Host().GetBlockSize(block)); }
   static std::vector<uint8_t> PictureOf(lm::MemBlock record) {
-    return Bytes(lm::linecaps::ArrowheadPictureBytes(record), lm::linecaps::ReadArrowheadHeader(record).pictureSize);
+    return Bytes(lm::linecaps::ArrowheadPictureBytes(record), lm::LoadArrowheadPicture(record).pictureSize);
   }
   // The picture bytes after `edit` ran on a copy of them.
   template <typename Edit>
