@@ -25,6 +25,10 @@ void* GetToolDataBlock(int16_t toolId) {
   return tool ? reinterpret_cast<void*>(tool->record.toolData) : nullptr;
 }
 
+int32_t RegisterPanelTool(int32_t kind, int16_t toolId) {
+  return CurrentHost().tools().RegisterPanelTool(kind, toolId) ? 0 : -1;
+}
+
 uint8_t RegisterPluginEntry(int16_t toolId, int16_t piplId16, int32_t piplId32, int32_t kind, int16_t companionId) {
   return CurrentHost().tools().RegisterPluginEntry({toolId, 0, piplId16, piplId32, kind, companionId}) ? 1 : 0;
 }
@@ -36,6 +40,7 @@ void InstallToolDataOperations(HostProcs& procs) {
   procs.SetToolDataSize = &SetToolDataSize;
   procs.GetToolDataBlock = &GetToolDataBlock;
   procs.RegisterPluginEntry = &RegisterPluginEntry;
+  procs.RegisterPanelTool = &RegisterPanelTool;
 }
 
 bool Tools::RegisterCode(int16_t toolId, uint32_t code) {
@@ -67,6 +72,21 @@ bool Tools::RegisterPluginEntry(const PluginEntry& entry) {
   recorded.toolCode = tool->record.code;
   pluginEntries_.push_back(recorded);
   return true;
+}
+
+bool Tools::RegisterPanelTool(int32_t kind, int16_t toolId) {
+  // Kind 3 is the stroke window, the one host window that takes a panel.
+  if (kind != 3 || Get(toolId) == nullptr) return false;
+  std::erase_if(panelTools_, [kind](const auto& entry) { return entry.first == kind; });
+  panelTools_.emplace_back(kind, toolId);
+  return true;
+}
+
+int16_t Tools::PanelTool(int32_t kind) const {
+  for (const auto& [registered, toolId] : panelTools_) {
+    if (registered == kind) return toolId;
+  }
+  return -1;
 }
 
 }  // namespace lm::host

@@ -165,10 +165,35 @@ int32_t SetObjectStrokeSize(ObjectRef object, const StrokeRecord* stroke, int32_
 uint8_t SetArrowheadEnd(ObjectRef object, const void* block, uint32_t size, bool start) {
   if (block == nullptr || !ModuleBlockHolds(block, size) || !ReadArrowheadPicture(block, size)) return 0;
   const std::vector<std::byte> bytes = Bytes(block, size);
+  if (object == 0) {
+    Document* document = Docs().current();
+    if (document == nullptr) return 0;
+    (start ? document->currentArrowheads.start : document->currentArrowheads.end) = bytes;
+    return 1;
+  }
   const int32_t done =
       ChangeStroke(object, [&](StrokeSpec& spec) { (start ? spec.arrowheads.start : spec.arrowheads.end) = bytes; });
   return done == kResultOk ? 1 : 0;
 }
+
+// A copy of one end's block for the caller.
+MemBlock GetArrowheadEnd(StrokeRef ref, bool start) {
+  const Arrowheads* heads = nullptr;
+  if (ref == kNoStroke) {
+    if (const Document* document = Docs().current()) heads = &document->currentArrowheads;
+  } else if (const Stroke* stroke = Docs().FindStroke(ref)) {
+    heads = &stroke->arrowheads;
+  }
+  if (heads == nullptr) return nullptr;
+  const std::vector<std::byte>& bytes = start ? heads->start : heads->end;
+  if (bytes.empty()) return nullptr;
+  MemBlock block = CurrentHost().procs().AllocMemBlock(uint32_t(bytes.size()), 0);
+  if (block != nullptr) std::memcpy(block, bytes.data(), bytes.size());
+  return block;
+}
+
+MemBlock GetStartArrowhead(StrokeRef stroke) { return GetArrowheadEnd(stroke, true); }
+MemBlock GetEndArrowhead(StrokeRef stroke) { return GetArrowheadEnd(stroke, false); }
 
 uint8_t SetStartArrowhead(ObjectRef object, const void* block, uint32_t size) {
   return SetArrowheadEnd(object, block, size, true);
@@ -392,6 +417,8 @@ void InstallPaintProcs(HostProcs& procs) {
   procs.SetObjectStrokeData = &SetObjectStrokeData;
   procs.SetObjectStrokeSize = &SetObjectStrokeSize;
   procs.SetStartArrowhead = &SetStartArrowhead;
+  procs.GetStartArrowhead = &GetStartArrowhead;
+  procs.GetEndArrowhead = &GetEndArrowhead;
   procs.SetEndArrowhead = &SetEndArrowhead;
   procs.SetObjectDash = &SetObjectDash;
   procs.GetObjectDash = &GetObjectDash;

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "sdk/arrowhead_picture.h"
 #include "sdk/byte_order.h"
 
 namespace lm::host {
@@ -76,32 +77,10 @@ void SwapPatternInk(void* data, size_t size) {
   for (size_t at = 8; at < sizeof(PatternInk); at += 2) StoreLE16(p + at, LoadBE16(p + at));
 }
 
-std::optional<std::vector<PictureShapeData>> ReadArrowheadPicture(const void* block, size_t size,
-                                                                  ArrowheadPicture* header, std::string* problem) {
-  if (block == nullptr || size < sizeof(ArrowheadPicture)) {
-    Fail(problem, "an arrowhead block holds at least its 24-byte header");
-    return std::nullopt;
-  }
-  const auto* p = static_cast<const uint8_t*>(block);
-  ArrowheadPicture head{};
-  head.pictureSize = LoadLE32(p);
-  head.vOffset = Fixed(LoadLE32(p + 4));
-  head.hOffset = Fixed(LoadLE32(p + 8));
-  head.length = Fixed(LoadLE32(p + 12));
-  head.zero = p[16];
-  head.filled = p[17];
-  head.pad = LoadLE16(p + 18);
-  head.mode = int32_t(LoadLE32(p + 20));
-  if (head.pictureSize != size - sizeof(ArrowheadPicture)) {
-    Fail(problem, "an arrowhead's picture size is not the rest of its block");
-    return std::nullopt;
-  }
-  if (head.length < 0) {
-    Fail(problem, "an arrowhead's length is below 0");
-    return std::nullopt;
-  }
+std::optional<std::vector<PictureShapeData>> ReadPictureShapes(const void* bytes, size_t size, std::string* problem) {
+  const auto* p = static_cast<const uint8_t*>(bytes);
   std::vector<PictureShapeData> shapes;
-  size_t at = sizeof(ArrowheadPicture);
+  size_t at = 0;
   while (at < size) {
     if (size - at < sizeof(PictureShape)) {
       Fail(problem, "an arrowhead's picture ends inside a shape");
@@ -121,6 +100,37 @@ std::optional<std::vector<PictureShapeData>> ReadArrowheadPicture(const void* bl
     }
     shapes.push_back(std::move(shape));
   }
+  return shapes;
+}
+
+void WritePictureShapes(const std::vector<PictureShapeData>& shapes, void* bytes) {
+  auto* p = static_cast<uint8_t*>(bytes);
+  for (const PictureShapeData& shape : shapes) {
+    StoreLE32(p, uint32_t(shape.flags));
+    StoreLE32(p + 4, uint32_t(shape.points.size()));
+    p += sizeof(PictureShape);
+    for (const FixedPoint& point : shape.points) {
+      StoreLE32(p, uint32_t(point.v));
+      StoreLE32(p + 4, uint32_t(point.h));
+      p += 8;
+    }
+  }
+}
+
+std::optional<std::vector<PictureShapeData>> ReadArrowheadPicture(const void* block, size_t size,
+                                                                  ArrowheadPicture* header, std::string* problem) {
+  if (block == nullptr || size < sizeof(ArrowheadPicture)) {
+    Fail(problem, "an arrowhead block holds at least its 24-byte header");
+    return std::nullopt;
+  }
+  const auto* p = static_cast<const uint8_t*>(block);
+  const ArrowheadPicture head = LoadArrowheadPicture(p);
+  if (head.pictureSize != size - sizeof(ArrowheadPicture)) {
+    Fail(problem, "an arrowhead's picture size is not the rest of its block");
+    return std::nullopt;
+  }
+  std::optional<std::vector<PictureShapeData>> shapes = ReadPictureShapes(p + sizeof head, size - sizeof head, problem);
+  if (!shapes) return std::nullopt;
   if (header) *header = head;
   return shapes;
 }

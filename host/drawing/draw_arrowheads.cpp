@@ -56,8 +56,8 @@ DoublePoint Neighbour(const std::vector<DoublePoint>& points, size_t from, int s
 
 void DrawOne(DrawPortProcs& port, const ArrowheadShape& head, DoublePoint at, double angle) {
   // Picture space to the path's space: to the offsets, turned, to the end.
-  const double dx = FixedToDouble(head.header.hOffset - head.bounds.left);
-  const double dy = FixedToDouble(head.header.vOffset - head.bounds.top);
+  const double dx = FixedToDouble(head.header.alongOffset - head.bounds.left);
+  const double dy = FixedToDouble(head.header.acrossOffset - head.bounds.top);
   const double c = std::cos(angle), s = std::sin(angle);
   Matrix place = kIdentityMatrix;
   place.m[0] = c, place.m[1] = s, place.m[3] = -s, place.m[4] = c;
@@ -67,7 +67,7 @@ void DrawOne(DrawPortProcs& port, const ArrowheadShape& head, DoublePoint at, do
   for (const PictureShapeData& shape : head.shapes) {
     const std::vector<DoublePoint> points = ToDoubles(shape.points);
     int32_t flags = 0;
-    if (shape.flags & (kPathFill | kPathPenFill)) flags |= head.header.filled ? kPathPenFill : kPathStroke;
+    if (shape.flags & (kPathFill | kPathPenFill)) flags |= head.header.usePenInk ? kPathPenFill : kPathStroke;
     if (shape.flags & kPathStroke) flags |= kPathStroke;
     const int32_t count = static_cast<int32_t>(points.size());
     if (flags == 0) continue;
@@ -126,8 +126,8 @@ std::optional<PathEnds> EndsOfPath(const std::vector<DoublePoint>& points, bool 
 
 void TrimForArrowheads(const StrokeArrowheads& heads, std::vector<DoublePoint>& points, bool curves) {
   if (points.size() < 2) return;
-  const double startLength = heads.start ? FixedToDouble(heads.start->header.length) : 0;
-  const double endLength = heads.end ? FixedToDouble(heads.end->header.length) : 0;
+  const double startLength = heads.start ? FixedToDouble(heads.start->header.axisOffset) : 0;
+  const double endLength = heads.end ? FixedToDouble(heads.end->header.axisOffset) : 0;
   if (!curves) {
     PullBack(points.front(), Neighbour(points, 0, 1), startLength);
     DoublePoint before = points.back();

@@ -28,8 +28,14 @@ int32_t GetPictureFrame(const void* picture, FixedRect* frame) {
   if (frame == nullptr) return kResultRefused;
   *frame = FixedRect{};
   const auto view = ReadPicture(KnownPictureBytes(picture));
-  if (!view) return kResultRefused;
-  *frame = view->header.frame;
+  if (view) {
+    *frame = view->header.frame;
+    return kResultOk;
+  }
+  // A picture of drawn shapes is framed by its points.
+  const std::optional<FixedRect> shapes = ShapePictureFrame(picture);
+  if (!shapes) return kResultRefused;
+  *frame = *shapes;
   return kResultOk;
 }
 

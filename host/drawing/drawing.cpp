@@ -91,6 +91,7 @@ Drawing::Drawing(Host& host) : host_(host) {
   InstallRenderProcs(host.procs());
   InstallPreviewProcs(host.procs());
   InstallPictureProcs(host.procs());
+  InstallShapePictureProcs(host.procs());
   live_ = standard_;
   liveView_ = standardView_;
   context_.drawState = &state_;

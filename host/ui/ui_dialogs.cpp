@@ -388,6 +388,11 @@ bool Ui::PanelAction(const UserAction& action) {
       bool taken = false;
       const std::string where = "a drop on grid " + std::to_string(action.item);
       if (!panels_.DropOnGrid(action.item, int32_t(action.value), &taken)) {
+        // Not a grid: an item of an open palette takes the drop (cell 0).
+        if (action.value == 0 && DropOnPaletteItem(action.item, &taken)) {
+          if (!taken) NoteMissing("a drop on item " + std::to_string(action.item) + " that takes the objects");
+          return true;
+        }
         NoteMissing(where);
       } else if (!taken) {
         NoteMissing(where + " that takes the objects");

@@ -29,7 +29,7 @@ constexpr struct {
     {1032, "Commands"},
     {1042, "Links"},
     {1111, "Arrange"},
-    {1112, "Window"},
+    {kWindowHostMenu, "Window"},
     {1117, "Link Tools"},
     {1119, "Align"},
     {1141, "Layout"},
@@ -192,6 +192,11 @@ int32_t Ui::ChooseMenuItem(int32_t menuId, const std::string& text, bool* chosen
 std::string Ui::ChooseMenuItemAsRead(int32_t menuId, const std::string& label) {
   const HostMenu* menu = FindHostMenu(menuId);
   if (menu == nullptr) return "no host menu " + std::to_string(menuId);
+  // The Window menu's "Stroke" is the host's own: it opens the stroke window.
+  if (menuId == kWindowHostMenu && NamesMenuItem("Stroke", label)) {
+    std::string why;
+    return OpenStrokeWindow(&why) != nullptr ? "" : why;
+  }
   bool chosen = false, found = false;
   const size_t alerts = host_.alerts().shown().size();
   const int32_t result = Choose(

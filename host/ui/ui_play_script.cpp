@@ -319,7 +319,8 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     if (value.size() == 3) action.text = read.HostText(value[2], "the popup's item");
   } else if (name == "drop") {
     action.kind = Kind::kDropObjects;
-    if (!value.is_array() || value.size() != 2) read.Fail("\"drop\" is [GRID, CELL] (CELL 0: after the last cell)");
+    if (!value.is_array() || value.size() != 2)
+      read.Fail("\"drop\" is [GRID, CELL] (CELL 0: after the last cell), or [ITEM, 0] on an item of an open palette");
     action.item = int32_t(read.Integer(value[0], 1, 32767, "the grid"));
     action.value = double(read.Integer(value[1], 0, 32767, "the cell"));
   } else if (name == "close") {

@@ -144,6 +144,10 @@ class Tools {
   bool SetDataSize(int16_t toolId, uint32_t size);
   bool RegisterPluginEntry(const PluginEntry& entry);
   const std::vector<PluginEntry>& pluginEntries() const { return pluginEntries_; }
+  // The panel tools of the host's windows (RegisterPanelTool): the tool of a
+  // window kind, -1 when none registered.
+  bool RegisterPanelTool(int32_t kind, int16_t toolId);
+  int16_t PanelTool(int32_t kind) const;
 
  private:
   static Tools& EnterCaller(Tools& tools, int16_t toolId);
@@ -156,6 +160,7 @@ class Tools {
   std::vector<DeliveredMessage> delivered_;
   std::vector<int16_t> callers_;
   std::vector<PluginEntry> pluginEntries_;
+  std::vector<std::pair<int32_t, int16_t>> panelTools_;
   struct HostTool {
     uint32_t code;
     HostToolHandler handler;

@@ -245,6 +245,9 @@ struct Document {
   std::optional<DocumentUnitRecord> unitRecord;
   // The current fill and pen of the ink palette (counted; 0 none).
   InkRef currentFill = kNoInk, currentPen = kNoInk;
+  // The arrowheads of the current stroke settings (SetStartArrowhead and
+  // SetEndArrowhead of no object), kept while the document is open.
+  Arrowheads currentArrowheads;
   MacroSet macros;
   // The frames an animation shows as onion skin around the current one.
   OnionSkinRange onionSkin{};

@@ -41,6 +41,14 @@ struct PictureShapeData {
   std::vector<FixedPoint> points;
 };
 
+// The shapes of a picture of drawn shapes (PictureShape records, each
+// followed by its points); nothing, with a one-line reason, when a shape
+// runs past the end or has a bad point count. Writing puts them back in the
+// same layout, into as many bytes as they were read from.
+std::optional<std::vector<PictureShapeData>> ReadPictureShapes(const void* bytes, size_t size,
+                                                               std::string* problem = nullptr);
+void WritePictureShapes(const std::vector<PictureShapeData>& shapes, void* bytes);
+
 // The shapes of an arrowhead block (ArrowheadPicture and its picture);
 // nothing, with a one-line reason, when the block is short, its stated size
 // is not the block's, or a shape runs past the end.

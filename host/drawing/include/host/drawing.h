@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -209,8 +210,12 @@ void FillStandardViewProcs(ViewProcs& view);
 void FillViewDrawService(ViewDrawService& service);
 void InstallDrawingProcs(HostProcs& procs);
 void InstallCaptureProcs(HostProcs& procs);
-void InstallMetafileProcs(HostProcs& procs);  // draw_metafile.cpp
-void InstallPictureProcs(HostProcs& procs);   // draw_pictures.cpp
+void InstallMetafileProcs(HostProcs& procs);      // draw_metafile.cpp
+void InstallPictureProcs(HostProcs& procs);       // draw_pictures.cpp
+void InstallShapePictureProcs(HostProcs& procs);  // draw_shape_pictures.cpp
+// The frame of a picture of drawn shapes (the bounds of its points); none for
+// a block that is not one or holds no point.
+std::optional<FixedRect> ShapePictureFrame(const void* picture);
 
 // The fill and pen flags an object is drawn with (PathFlag bits).
 int32_t ObjectPaintFlags(const DrawingObject& object);

@@ -231,6 +231,14 @@ class Ui {
 
   // Palettes.
   DialogWindow* FindPalette(uint32_t owner, int32_t stateId) const;
+  // The stroke window (ui_stroke_window.cpp): a palette showing the panel
+  // tool's dialog (RegisterPanelTool, kind 3), opened from the Window menu's
+  // "Stroke". Null, with the reason in *why, when no tool gave a panel.
+  DialogWindow* OpenStrokeWindow(std::string* why = nullptr);
+  // The user drags the selection onto an item of an open palette: its
+  // procedure hears TM_PALETTE_DROP at the item's centre. False when no
+  // open palette has the item; *taken says whether it took the objects.
+  bool DropOnPaletteItem(int32_t item, bool* taken);
   // The queued actions, done in the palette (the answers of a played step
   // that opened or showed it).
   void AnswerInPalette(DialogWindow* palette);

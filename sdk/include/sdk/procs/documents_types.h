@@ -284,16 +284,18 @@ struct ArrowheadAttributes {
 // An arrowhead block: this header, then `pictureSize` bytes of a recorded
 // drawing (PictureShape records) in a frame whose +h axis points out of the
 // path's end. The host draws the picture with its bounds' top left at
-// (vOffset, hOffset) from the end and shortens the path by `length`.
+// (acrossOffset, alongOffset) from the end and shortens the path by
+// `axisOffset` (0 or below leaves the path whole). Read and written field by
+// field with sdk/arrowhead_picture.h.
 struct ArrowheadPicture {
-  uint32_t pictureSize;  // +0
-  Fixed vOffset;         // +4
-  Fixed hOffset;         // +8
-  Fixed length;          // +12
-  uint8_t zero;          // +16
-  uint8_t filled;        // +17: 1 filled, 0 outlined
-  uint16_t pad;          // +18
-  int32_t mode;          // +20
+  uint32_t pictureSize;      // +0
+  Fixed acrossOffset;        // +4
+  Fixed alongOffset;         // +8
+  Fixed axisOffset;          // +12
+  uint8_t usePenSize;        // +16: 1 scales with the path's pen size
+  uint8_t usePenInk;         // +17: 1 filled in the pen's ink, 0 outlined by the pen
+  uint16_t reserved;         // +18
+  uint32_t placeOnSegments;  // +20: 1 at each anchor point
 };
 static_assert(sizeof(ArrowheadPicture) == 24);
 

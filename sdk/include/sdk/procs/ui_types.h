@@ -32,6 +32,8 @@ using DialogProc = int32_t (*)(DialogWindow* window, int32_t item, uint32_t code
 // The host menus that AddAcquireMenuCommand and AddExportMenuCommand fill.
 inline constexpr int32_t kAcquireHostMenu = 1300;
 inline constexpr int32_t kExportHostMenu = 1301;
+// The Window menu, whose "Stroke" opens the host's stroke window.
+inline constexpr int32_t kWindowHostMenu = 1112;
 
 inline constexpr uint32_t TM_DIALOG_OPENED = 0x0A000002;
 inline constexpr uint32_t TM_DIALOG_IDLE = 0x0A000004;

@@ -1,0 +1,200 @@
+// Pictures of drawn shapes, as arrowheads carry them: framed by their
+// points, flipped about their middle, mapped through a matrix, drawn back
+// through the port, made of objects; a stroke's arrowheads handed out, and
+// the panel tool of the stroke window.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "host/documents.h"
+#include "host/host.h"
+#include "host/paint_records.h"
+#include "host/tools.h"
+#include "sdk/draw_port.h"
+#include "sdk/fixed.h"
+#include "sdk/host_globals.h"
+#include "sdk/matrix.h"
+#include "sdk/procs/documents_types.h"
+
+namespace {
+
+using lm::FixedPoint;
+using lm::FixedRect;
+
+lm::Fixed ShapeF(double v) { return lm::DoubleToFixed(v); }
+
+class ShapePicturesTest : public testing::Test {
+ protected:
+  ShapePicturesTest() { procs.NewDocumentOfKind(lm::kDocumentIllustration); }
+
+  // A picture of one filled polygon of (h, v) corners, recorded by a capture.
+  lm::MemBlock Capture(std::initializer_list<std::pair<double, double>> corners) {
+    lm::DrawingCapture capture = procs.NewDrawingCapture(0, 3);
+    EXPECT_EQ(procs.BeginDrawingCapture(capture, 1), 0);
+    std::vector<FixedPoint> points;
+    for (auto [h, v] : corners) points.push_back({ShapeF(v), ShapeF(h)});
+    host.globals().hostContext->drawPort->DrawPolygon(lm::kVerbFillFrame, points.data(), int32_t(points.size()));
+    EXPECT_EQ(procs.EndDrawingCapture(1), 0);
+    return procs.GetCapturedDrawing(capture);
+  }
+  std::vector<FixedPoint> Points(lm::MemBlock picture) {
+    auto shapes = lm::host::ReadPictureShapes(picture, procs.GetBlockSize(picture));
+    std::vector<FixedPoint> out;
+    if (shapes) {
+      for (const auto& shape : *shapes) out.insert(out.end(), shape.points.begin(), shape.points.end());
+    }
+    return out;
+  }
+  lm::ObjectRef Rect(double left, double top, double width, double height) {
+    const lm::ObjectRef object = procs.NewObject();
+    procs.MakeObjectOfKind(lm::kObjectRect, object);
+    const FixedRect frame{ShapeF(top), ShapeF(left), ShapeF(top + height), ShapeF(left + width)};
+    procs.SetObjectFrame(object, &frame);
+    procs.SetObjectFillInk(object, procs.GetProcessInk(3));
+    return object;
+  }
+
+  lm::host::Host host;
+  lm::HostProcs& procs = host.procs();
+};
+
+TEST_F(ShapePicturesTest, FramesFlipsAndMaps) {
+  lm::MemBlock picture = Capture({{10, 20}, {50, 20}, {10, 50}});
+  ASSERT_NE(picture, nullptr);
+  FixedRect frame{};
+  ASSERT_EQ(procs.GetPictureFrame(picture, &frame), 0);
+  EXPECT_EQ(frame, (FixedRect{ShapeF(20), ShapeF(10), ShapeF(50), ShapeF(50)}));
+  const std::vector<FixedPoint> before = Points(picture);
+
+  struct Case {
+    const char* what;
+    int32_t (*op)(lm::HostProcs&, void*);
+    FixedPoint (*expect)(FixedPoint);
+  } cases[] = {
+      {"left to right", [](lm::HostProcs& p, void* pic) { return p.FlipPictureHorizontal(pic); },
+       [](FixedPoint q) {
+         return FixedPoint{q.v, ShapeF(60) - q.h};
+       }},
+      {"top to bottom", [](lm::HostProcs& p, void* pic) { return p.FlipPictureVertical(pic); },
+       [](FixedPoint q) {
+         return FixedPoint{ShapeF(70) - q.v, q.h};
+       }},
+      {"scaled by (2, 0.5) and moved by (1, 3)",
+       [](lm::HostProcs& p, void* pic) {
+         const lm::Matrix m{{2, 0, 0, 0, 0.5, 0, 1, 3, 1}};
+         return p.TransformPicture(pic, &m);
+       },
+       [](FixedPoint q) {
+         return FixedPoint{q.v / 2 + ShapeF(3), q.h * 2 + ShapeF(1)};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lm::MemBlock copy = procs.AllocMemBlock(procs.GetBlockSize(picture), 0);
+    std::memcpy(copy, picture, procs.GetBlockSize(picture));
+    ASSERT_EQ(c.op(procs, copy), 0);
+    const std::vector<FixedPoint> after = Points(copy);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i], c.expect(before[i])) << i;
+    procs.FreeMemBlock(copy);
+  }
+  // Flips keep the frame.
+  procs.FlipPictureHorizontal(picture);
+  FixedRect flipped{};
+  ASSERT_EQ(procs.GetPictureFrame(picture, &flipped), 0);
+  EXPECT_EQ(flipped, frame);
+  procs.FreeMemBlock(picture);
+}
+
+TEST_F(ShapePicturesTest, RefusesWhatIsNoPictureOfShapes) {
+  uint8_t stack[16] = {};
+  lm::MemBlock damaged = procs.AllocMemBlock(16, 0);
+  std::memset(damaged, 0, 16);
+  static_cast<uint32_t*>(damaged)[1] = 1;  // a shape of one point
+  for (void* picture : {static_cast<void*>(stack), damaged}) {
+    FixedRect frame{};
+    EXPECT_EQ(procs.GetPictureFrame(picture, &frame), -1);
+    EXPECT_EQ(procs.FlipPictureHorizontal(picture), -1);
+    EXPECT_EQ(procs.FlipPictureVertical(picture), -1);
+    EXPECT_EQ(procs.TransformPicture(picture, &lm::kIdentityMatrix), -1);
+    EXPECT_EQ(procs.DrawPictureThroughPort(picture, 0), -1);
+  }
+  procs.FreeMemBlock(damaged);
+}
+
+TEST_F(ShapePicturesTest, DrawnThroughThePortAPictureRecordsAgainAsItWas) {
+  lm::MemBlock picture = Capture({{10, 20}, {50, 20}, {10, 50}, {10, 20}});
+  lm::DrawingCapture again = procs.NewDrawingCapture(0, 3);
+  ASSERT_EQ(procs.BeginDrawingCapture(again, 1), 0);
+  ASSERT_EQ(procs.DrawPictureThroughPort(picture, 0), 0);
+  procs.EndDrawingCapture(1);
+  lm::MemBlock copy = procs.GetCapturedDrawing(again);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(procs.GetBlockSize(copy), procs.GetBlockSize(picture));
+  EXPECT_EQ(std::memcmp(copy, picture, procs.GetBlockSize(copy)), 0);
+  procs.FreeMemBlock(copy);
+  procs.FreeMemBlock(picture);
+}
+
+TEST_F(ShapePicturesTest, PictureOfAGroupOfTenThousandObjects) {
+  lm::host::Documents& docs = host.documents();
+  const lm::ObjectRef group = procs.NewObject();
+  procs.MakeObjectOfKind(lm::kObjectGroup, group);
+  constexpr int kCount = 10000;
+  for (int i = 0; i < kCount; ++i) docs.InsertMember(group, Rect(i % 100, i / 100, 1, 1), SIZE_MAX);
+  lm::MemBlock picture = nullptr;
+  const auto began = std::chrono::steady_clock::now();
+  ASSERT_EQ(procs.MakePictureOfObjects(&picture, 1, &group, 1, 1, 1, 0), 0);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  ASSERT_NE(picture, nullptr);
+  auto shapes = lm::host::ReadPictureShapes(picture, procs.GetBlockSize(picture));
+  ASSERT_TRUE(shapes.has_value());
+  EXPECT_EQ(shapes->size(), size_t(kCount));
+  // Bytes grow with the objects: one shape of a rectangle's points each.
+  EXPECT_LE(procs.GetBlockSize(picture), uint32_t(kCount) * (8 + 5 * 8));
+  EXPECT_LT(seconds, 20.0);
+  FixedRect frame{};
+  ASSERT_EQ(procs.GetPictureFrame(picture, &frame), 0);
+  EXPECT_EQ(frame, (FixedRect{0, 0, ShapeF(100), ShapeF(100)}));
+  procs.FreeMemBlock(picture);
+  lm::MemBlock none = nullptr;
+  EXPECT_EQ(procs.MakePictureOfObjects(&none, 0, &group, 1, 1, 1, 0), -1);
+  EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(ShapePicturesTest, ArrowheadsOfAStrokeAndOfTheCurrentSettings) {
+  const lm::ObjectRef line = procs.NewObject();
+  procs.MakeObjectOfKind(lm::kObjectLine, line);
+  const FixedPoint ends[2] = {{0, 0}, {0, ShapeF(100)}};
+  procs.SetObjectPoints(line, ends, 2);
+  lm::MemBlock picture = Capture({{0, 0}, {10, 5}, {0, 10}});
+  const uint32_t size = procs.GetBlockSize(picture);
+  lm::MemBlock head = procs.AllocMemBlock(24 + size, 0);
+  std::memset(head, 0, 24);
+  static_cast<uint32_t*>(head)[0] = size;
+  std::memcpy(static_cast<uint8_t*>(head) + 24, picture, size);
+  EXPECT_EQ(procs.GetEndArrowhead(procs.GetObjectStroke(line)), nullptr);
+  ASSERT_EQ(procs.SetEndArrowhead(line, head, 24 + size), 1);
+  lm::MemBlock end = procs.GetEndArrowhead(procs.GetObjectStroke(line));
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(procs.GetBlockSize(end), 24 + size);
+  EXPECT_EQ(std::memcmp(end, head, 24 + size), 0);
+  EXPECT_EQ(procs.GetStartArrowhead(procs.GetObjectStroke(line)), nullptr);
+  // No object: the current settings, which leave the line alone.
+  EXPECT_EQ(procs.GetStartArrowhead(lm::kNoStroke), nullptr);
+  ASSERT_EQ(procs.SetStartArrowhead(0, head, 24 + size), 1);
+  lm::MemBlock current = procs.GetStartArrowhead(lm::kNoStroke);
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(std::memcmp(current, head, 24 + size), 0);
+  EXPECT_EQ(procs.GetStartArrowhead(procs.GetObjectStroke(line)), nullptr);
+  for (lm::MemBlock block : {picture, head, end, current}) procs.FreeMemBlock(block);
+}
+
+TEST_F(ShapePicturesTest, PanelToolsOnlyOfLoadedToolsForTheStrokeWindow) {
+  EXPECT_EQ(procs.RegisterPanelTool(3, 0x3FFF), -1);
+  EXPECT_EQ(host.tools().PanelTool(3), -1);
+}
+
+}  // namespace

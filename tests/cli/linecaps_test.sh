@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The Arrow Manager road on the command line: the stroke window's panel
+# opened from the Window menu, a drawn triangle dropped onto the end well,
+# made taller by its top handle in the edit box, Mirror ticked, two lines
+# selected and Apply; then Classic Arrows' hollow triangle, OK, and Apply to
+# a third line. The records in the document say where each arrowhead sits;
+# the host's picture, the SVG (rsvg) and the PDF (poppler) of the page match
+# a reference that cairo draws on its own from those records, and in the
+# PDF's raster each tip lies where its record puts it.
+# usage: linecaps_test.sh LUMARO MODULE_DIR
+. "$(dirname "$0")/lib.sh"
+for name in linecaps vectorweb docpress; do
+  if [ ! -e "$modules/$name.LMT" ]; then
+    skip linecaps "the $name module is not built"
+    finish
+    exit 0
+  fi
+done
+use_modules linecaps vectorweb docpress
+python=/usr/bin/python3
+dpi=144
+
+check modules-lists-linecaps 0 "^'amgr' +linecaps .*running$" -- run modules
+check fixture 0 '' -- "$python" "$here/linecaps_fixture.py" "$work"
+object() { printf '"/pages/0/layers/0/objects/%s"' "$1"; }
+cat >"$work/arrows.json" <<SCRIPT
+[{"menu": ["Window", "Stroke"]},
+ {"select": [$(object 0)]},
+ {"drop": [162, 0]},
+ {"dialog": [160, {"press": [60, 29]}]}, {"dialog": [160, {"move": [60, 19]}]},
+ {"dialog": [180]},
+ {"select": [$(object 1), $(object 2)]},
+ {"wait": 1}, {"dialog": [3]},
+ {"wait": 1}, {"dialog": [345]}, {"dialog": [307]}, {"dialog": [314]}, {"dialog": [1]},
+ {"select": [$(object 3)]},
+ {"wait": 1}, {"dialog": [3]}]
+SCRIPT
+check road 0 '^$' -- run play "$work/lines.json" "$work/arrows.json" "$work/out.json"
+
+# The records: the dropped triangle (32 bytes of picture) at both ends of
+# the first two lines, its top dragged 10 pixels up at magnification 0.75
+# (13 points), the start its mirror; the hollow triangle at both ends of the
+# third, centred, scaling with the pen but keeping its own ink.
+records() {
+  "$python" -c '
+import base64, json, struct, sys
+doc = json.load(open(sys.argv[1]))
+for o in doc["pages"][0]["layers"][0]["objects"][1:]:
+    heads = doc["strokes"][o["stroke"]].get("arrowheads", {})
+    for end in ("start", "end"):
+        if end not in heads:
+            print(o["frame"][0], end, "none")
+            continue
+        size, across, along, axis, size_flag, ink = struct.unpack("<IiiiBB", base64.b64decode(heads[end])[:18])
+        print(o["frame"][0], end, size, round(across / 65536), round(along / 65536), round(axis / 65536), size_flag, ink)
+' "$1"
+}
+check records 0 '' -- test "$(records "$work/out.json")" = '100.0 start 32 -15 -20 0 0 0
+100.0 end 32 -28 -20 0 0 0
+140.0 start 32 -15 -20 0 0 0
+140.0 end 32 -28 -20 0 0 0
+180.0 start 40 -20 -20 0 1 0
+180.0 end 40 -20 -20 0 1 0'
+
+# The three pictures of the page against cairo's: at most 0.5 % of the
+# pixels differ by more than 10 %.
+check reference 0 '' -- "$python" "$here/linecaps_reference.py" "$work/out.json" "$work/reference.png" $dpi
+check render 0 '^$' -- run render "$work/out.json" "$work/out.png" --dpi $dpi
+check svg 0 '^$' -- run convert "$work/out.json" "$work/out.svg"
+check pdf 0 '^$' -- run convert "$work/out.json" "$work/out.pdf"
+check svg-raster 0 '' -- rsvg-convert -z $((dpi / 72)) -b white "$work/out.svg" -o "$work/svg.png"
+check pdf-raster 0 '' -- pdftoppm -r $dpi -png -singlefile "$work/out.pdf" "$work/pdf"
+pixels=$(identify -format '%[fx:w*h]' "$work/reference.png")
+differing() { /usr/bin/compare -metric AE -fuzz 10% "$1" "$work/reference.png" null: 2>&1; }
+for picture in out svg pdf; do
+  check "$picture-matches-reference" 0 '' -- test "$(differing "$work/$picture.png")" -le $((pixels / 200))
+done
+check pdf-tips 0 '^ok$' -- "$python" "$here/linecaps_tips.py" "$work/out.json" "$work/pdf.png" $dpi
+
+# A stroke whose arrowhead says 2^31 bytes of picture in a 24-byte block:
+# one line, nothing drawn.
+"$python" - "$work" <<'FIXTURE'
+import base64, json, struct, sys
+doc = json.load(open(sys.argv[1] + "/lines.json"))
+doc["strokes"][0]["arrowheads"] = {"end": base64.b64encode(struct.pack("<IiiiBBHi", 1 << 31, 0, 0, 0, 0, 0, 0, 0)).decode()}
+json.dump(doc, open(sys.argv[1] + "/damaged.json", "w"))
+FIXTURE
+check damaged-arrowhead 1 "^lumaro: .*arrowhead's picture size is not the rest of its block$" -- \
+  run render "$work/damaged.json" "$work/damaged.png"
+check damaged-not-drawn 0 '' -- test ! -e "$work/damaged.png"
+
+finish
