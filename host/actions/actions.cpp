@@ -53,11 +53,13 @@ uint32_t PlayedActionId(const RecordedStep& step) {
 int32_t Actions::PlayStep(RecordedStep& step, bool withDialogs) {
   Playing playing(playing_);
   Tools& tools = host_.tools();
+  const bool dialog = withDialogs && step.dialogMode == kStepDialogShown;
+  if (step.ownerCode == kFilterStepOwner && !step.hasData)
+    return filterPlayer_ ? filterPlayer_(step, dialog) : kResultRefused;
   if (step.hasData) {
     ActionPerformRecord record{step.actionId, step.data.data(), uint32_t(step.data.size()), kActionContextPlayback};
     return tools.Send(step.module, TM_ACTION_PERFORM, &record) == kResultRefused ? kResultRefused : 0;
   }
-  const bool dialog = withDialogs && step.dialogMode == kStepDialogShown;
   // The module may replace the descriptor while it collects parameters.
   const uint32_t actionId = PlayedActionId(step);
   ActionDescriptor* holder = step.descriptor.release();

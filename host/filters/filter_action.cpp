@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "filter_run.h"
+#include "host/actions.h"
 #include "host/documents.h"
 #include "host/filters.h"
 #include "host/host.h"
@@ -90,9 +91,32 @@ std::string Filters::RunUserAction(const std::string& module, int32_t id,
   FilterRunOptions options;
   options.showDialog = true;
   options.descriptor = scripted;
-  const FilterRunResult run = Run(key, *image, options);
+  FilterRunResult run = Run(key, *image, options);
   if (scripted != nullptr) actions.DisposeDescriptor(scripted);
-  return run.result == 0 ? "" : WhyNot(info->pipl->name, run);
+  if (run.result != 0) return WhyNot(info->pipl->name, run);
+  if (host_.actions().IsRecording()) {
+    RecordedStep step;
+    step.module = host_.tools().Find(key.owner);
+    step.ownerCode = kFilterStepOwner;
+    step.actionId = uint32_t(key.id);
+    step.dialogMode = kStepDialogHidden;
+    step.descriptor = std::move(run.descriptor);
+    host_.actions().Record(std::move(step));
+  }
+  return "";
+}
+
+int32_t Filters::PlayFilterStep(RecordedStep& step, bool withDialog) {
+  const LoadedTool* tool = host_.tools().Get(step.module);
+  if (tool == nullptr || tool->state != ToolState::Running) return kResultRefused;
+  const FilterKey key{tool->record.code, int32_t(step.actionId)};
+  if (!FindOffered(key)) return kResultRefused;
+  ImageDoc* image = TargetImage(host_);
+  if (image == nullptr) return kResultRefused;
+  FilterRunOptions options;
+  options.showDialog = withDialog;
+  options.descriptor = step.descriptor.get();
+  return Run(key, *image, options).result;
 }
 
 std::optional<FilterEntryInfo> Filters::FindOffered(FilterKey key) {
@@ -113,6 +137,8 @@ std::optional<FilterEntryInfo> Filters::FindOffered(FilterKey key) {
 void Filters::InstallUserAction() {
   host_.ui().SetFilterRunner(
       [this](const UserAction& action) { return RunUserAction(action.text, action.item, action.descriptor); });
+  host_.actions().SetFilterPlayer(
+      [this](RecordedStep& step, bool withDialog) { return PlayFilterStep(step, withDialog); });
 }
 
 }  // namespace lm::host

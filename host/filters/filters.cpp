@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "filter_run.h"
+#include "host/actions.h"
 #include "host/host.h"
 #include "host/tools.h"
 #include "host/ui.h"
@@ -14,7 +15,10 @@ namespace lm::host {
 
 Filters::Filters(Host& host) : host_(host) { InstallUserAction(); }
 
-Filters::~Filters() { host_.ui().SetFilterRunner(nullptr); }
+Filters::~Filters() {
+  host_.ui().SetFilterRunner(nullptr);
+  host_.actions().SetFilterPlayer(nullptr);
+}
 
 std::vector<FilterEntryInfo> Filters::Entries() const {
   std::vector<FilterEntryInfo> entries;

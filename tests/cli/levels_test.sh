@@ -131,6 +131,25 @@ print(p.min(), p.max())" "$work/played.png"
 # The saved file loads back through selector 28's road in a later run.
 check levels-play-file-version 0 '^0002' -- sh -c "head -c 2 '$work/played.alv' | od -An -tx1 | tr -d ' '"
 
+# A filter run is recorded by the host as one step (owner "PiPL", the filter's
+# id, the descriptor it left) and replays without its dialog to the same pixels.
+cat > "$work/levels-record.json" <<JSON
+[{"record": "start"}, {"filter": ["pixelfx", 17000]},
+ {"dialog": [303, {"press": [257, 10]}]}, {"dialog": [303, {"move": [200, 10]}]},
+ {"dialog": [303, {"release": [150, 10]}]}, {"dialog": [1]}, {"record": "stop"}]
+JSON
+check levels-record 0 '^$' -- run play "$work/gray.png" "$work/levels-record.json" "$work/recorded.png" \
+  --record "$work/levels-steps.json"
+check levels-record-step 0 '^filt PiPL 17000 hidden [1-9]' -- "$python" -c "
+import json, sys
+steps = json.load(open(sys.argv[1]))
+print(*[' '.join([s.get('tool', '-'), str(s['owner']), str(s['action']), s['dialog'], str(len(s.get('descriptor', [])))])
+        for s in steps], sep='\n')" "$work/levels-steps.json"
+echo "[{\"replay\": \"$work/levels-steps.json\"}]" > "$work/levels-replay.json"
+check levels-replay 0 '^$' -- run play "$work/gray.png" "$work/levels-replay.json" "$work/replayed.png"
+check levels-replay-same-pixels 0 '^0$' -- compare -metric AE "$work/recorded.png" "$work/replayed.png" null: 2>&1
+check levels-replay-changed-the-image 1 '^[1-9]' -- compare -metric AE "$work/gray.png" "$work/replayed.png" null: 2>&1
+
 # Bad input: one line, exit 1, nothing written.
 head -c 300 "$work/gray.png" > "$work/truncated.png"
 check levels-truncated 1 '^lumaro: .*truncated\.png' -- run filter "$work/truncated.png" "$work/none-t.png" --module pixelfx --id 17000

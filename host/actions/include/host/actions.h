@@ -51,7 +51,7 @@ struct FileSpecResolver {
 // One recorded step, kept with the module that recorded it: steps of one
 // owner code can come from different modules.
 struct RecordedStep {
-  int16_t module = -1;
+  int16_t module = -1;  // for a filter step: the module that offers the filter
   uint32_t ownerCode = 0;
   uint32_t actionId = 0;
   int32_t dialogMode = kStepDialogNone;
@@ -63,6 +63,14 @@ struct RecordedStep {
   int32_t objectKind = 0;
   void* object = nullptr;  // named by SetActionObject; session only
 };
+
+// A filter run is recorded by the host, not by its module: the step's owner
+// is kFilterStepOwner, its action the filter's PiPL id, its module the one
+// that offers the filter, and its descriptor what the filter left. The host's
+// filters play it back (SetFilterPlayer).
+inline constexpr uint32_t kFilterStepOwner = 0x5069504c;  // 'PiPL'
+// Plays a filter step: the filter's result, or the host's refusal.
+using FilterStepPlayer = std::function<int32_t(RecordedStep& step, bool withDialog)>;
 
 class Actions {
  public:
@@ -101,6 +109,7 @@ class Actions {
   bool playing() const { return playing_ > 0; }
 
   void SetFileSpecResolver(FileSpecResolver resolver) { resolver_ = std::move(resolver); }
+  void SetFilterPlayer(FilterStepPlayer player) { filterPlayer_ = std::move(player); }
   const FileSpecResolver& resolver() const { return resolver_; }
 
  private:
@@ -112,6 +121,7 @@ class Actions {
   bool collecting_ = false;
   std::vector<RecordedStep> steps_;
   FileSpecResolver resolver_;
+  FilterStepPlayer filterPlayer_;
 };
 
 // The service members, by theme (actions_service.cpp, descriptor_writer.cpp,

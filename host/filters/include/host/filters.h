@@ -115,8 +115,13 @@ class Filters {
   // (its name or tool code) on the selected paint object's image (or the
   // document's first), with its dialog and the scripted descriptor items.
   // The problem in one line; empty when the filter ran.
+  // While actions are recorded, a run that ends well is recorded as a filter
+  // step (kFilterStepOwner) with the descriptor the filter left.
   std::string RunUserAction(const std::string& module, int32_t id,
                             const std::vector<std::pair<uint32_t, int32_t>>& descriptor);
+  // Plays a recorded filter step on the same image the user action takes:
+  // with the filter's dialog when `withDialog`, else from the descriptor.
+  int32_t PlayFilterStep(RecordedStep& step, bool withDialog);
 
   // The settings block a filter keeps in `parameters` (null before its first run).
   MemBlock Parameters(FilterKey key) const;
