@@ -200,3 +200,26 @@ TEST_F(AngularToolTest, TheDrawnArcEndsOnTheRaysAndBoundsMatchTheDrawing) {
 
 }  // namespace
 }  // namespace lm::calipers::testing
+
+namespace lm::calipers::testing {
+namespace {
+
+TEST_F(AngularToolTest, ClosingAnotherDocumentKeepsTheCurrentOnesToolState) {
+  const DocumentRef first = docs().current()->ref;
+  procs().NewDocumentOfKind(kDocumentIllustration);
+  const DocumentRef second = docs().current()->ref;
+  ASSERT_NE(first, second);
+  ASSERT_EQ(docs().CloseDocument(first), 0);
+  ASSERT_EQ(docs().current()->ref, second);
+  ASSERT_NE(GetDimClickState(), nullptr);
+  ASSERT_NE(GetDimToolState(), nullptr);
+  Square();
+  const int32_t before = Objects();
+  Choose(kDimAngular);
+  Dimension(80, 80);
+  ASSERT_EQ(Objects(), before + 1);
+  EXPECT_EQ(Record(Top()).kind, kDimAngular);
+}
+
+}  // namespace
+}  // namespace lm::calipers::testing
