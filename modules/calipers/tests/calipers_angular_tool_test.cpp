@@ -223,3 +223,35 @@ TEST_F(AngularToolTest, ClosingAnotherDocumentKeepsTheCurrentOnesToolState) {
 
 }  // namespace
 }  // namespace lm::calipers::testing
+
+namespace lm::calipers::testing {
+namespace {
+
+TEST_F(AngularToolTest, AStoredRecordWithoutRadiusDrawsNoArc) {
+  const FixedRect frame{Page(0, 100).v, Page(100, 0).h, Page(0, 200).v, Page(200, 0).h};
+  struct Case {
+    const char* name;
+    Fract fill;
+  };
+  // All points at one place (radius 0), and the most negative 2.30 value in every field.
+  for (const Case& c : {Case{"zero radius", 0}, Case{"extreme fractions", Fract(INT32_MIN)}}) {
+    SCOPED_TRACE(c.name);
+    const ObjectRef object = CalipersTest::Dimension(kDimAngular, frame);
+    DimensionRecord& record = *static_cast<DimensionRecord*>(procs().GetObjectRecord(object));
+    for (auto& point : record.points) point = {c.fill, c.fill};
+    FixedRect before{};
+    procs().GetObjectBoundsRect(&before, object);
+    host::RecordingPort port;
+    ObjectDrawRecord draw{};
+    draw.area = before;
+    draw.object = object;
+    host_.Send(tool_, TM_OBJECT_DRAW, &draw);
+    EXPECT_TRUE(port.Of("DrawArc").empty());
+    FixedRect after{};
+    procs().GetObjectBoundsRect(&after, object);
+    EXPECT_EQ(after, before);
+  }
+}
+
+}  // namespace
+}  // namespace lm::calipers::testing
