@@ -78,6 +78,7 @@ void TrackAngularAnchor(AngularGeometry& g, DimensionRecord record) {
   FixedPoint last = cur;
   const int16_t savedMode = trackkit::SetDrawMode(kAngularPenXor);
   trackkit::PenModeProc kept = trackkit::HookDrawProc();
+  const PlacementLoopScope loop;
   bool first = true, previousConstrain = false;
   while (true) {
     Host().GetMousePosition(&cur, 0);

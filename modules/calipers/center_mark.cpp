@@ -184,6 +184,7 @@ int32_t CenterMarkMouseDown(DimToolData*, Fixed v, Fixed h, int16_t tool) {
   FixedPoint last = cur;
   const int16_t savedMode = trackkit::SetDrawMode(kCenterPenXor);
   trackkit::PenModeProc kept = trackkit::HookDrawProc();
+  const PlacementLoopScope loop;
   bool first = true, previousAlt = false;
   while (true) {
     Host().GetMousePosition(&cur, 0);

@@ -83,5 +83,22 @@ TEST_F(CenterMarkTest, APressOnNoCurveBeepsAndMakesNothing) {
   }
 }
 
+TEST_F(CenterMarkTest, EscapeEndsThePlacementWithTheMarkWhereItWas) {
+  Circle();
+  const int32_t before = Objects();
+  Choose(kDimCenter);
+  host::UserAction escape(Kind::kPressKey);
+  escape.key = kKeyEscape;
+  // The mark turned upward, then Escape instead of a press.
+  Later({Action(Kind::kPointerMove, 150, 40), escape});
+  Click(150, 150);
+  ASSERT_EQ(Objects(), before + 1);
+  ExpectAt(Stored(Top()).p[9], 150, 100);
+  // The tool is still in use: the next press makes another mark.
+  Later({Action(Kind::kPointerDown, 260, 150), Action(Kind::kPointerUp, 260, 150)});
+  Click(150, 150);
+  EXPECT_EQ(Objects(), before + 2);
+}
+
 }  // namespace
 }  // namespace lm::calipers::testing
