@@ -2,9 +2,12 @@
 // clicks choose, the measured angle and the arc pieces through the anchor.
 #include <cmath>
 
+#include "angular_drawing.h"
 #include "angular_geometry.h"
 #include "calipers_fixture.h"
 #include "dim_geometry.h"
+#include "dim_lines.h"
+#include "text_block.h"
 #include "tool_state.h"
 #include "working_settings.h"
 
@@ -178,6 +181,52 @@ TEST_F(AngularGeometryTest, FourQuadrantStepsReturnToTheStart) {
   // Each step moved to another angle.
   EXPECT_FALSE(seen[0] == seen[1]);
   EXPECT_FALSE(seen[1] == seen[2]);
+}
+
+TEST_F(AngularGeometryTest, WhereAnArcMeetsTheValueBox) {
+  // Arc angles: 0 at the top, clockwise; a crossing at 290 is not on 300 to 320.
+  EXPECT_FALSE(AngleInArc(F(300), F(20), F(290)));
+  EXPECT_TRUE(AngleInArc(F(300), F(20), F(310)));
+  EXPECT_TRUE(AngleInArc(F(350), F(20), F(5)));
+  EXPECT_TRUE(AngleInArc(F(320), F(-20), F(310)));
+  // The circle of radius 50 about (100, 100), the arc from 45 to 135 through 3 o'clock.
+  const FixedRect square{F(50), F(50), F(150), F(150)};
+  struct Case {
+    const char* name;
+    FixedRect box;
+    int16_t crossings;
+  };
+  const Case cases[] = {
+      {"across the arc", {F(90), F(140), F(110), F(160)}, 2},
+      {"over its start", {F(55), F(125), F(75), F(145)}, 1},
+      {"away from it", {F(0), F(0), F(20), F(20)}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixed angles[2] = {0, 0};
+    EXPECT_EQ(CountArcBoxCrossings(square, F(45), F(90), angles, c.box), c.crossings);
+    for (int i = 0; i < c.crossings; ++i) EXPECT_TRUE(AngleInArc(F(45), F(90), angles[i]));
+  }
+  EXPECT_NEAR(FixedToDouble(ArcAngleOfPoint(square, P(100, 150))), 90, 0.01);
+  EXPECT_NEAR(FixedToDouble(ArcAngleOfPoint(square, P(150, 100))), 180, 0.01);
+}
+
+TEST_F(AngularGeometryTest, BoundsOnlyMeasuresWhatTheDrawingCovers) {
+  for (uint16_t inside : {1, 0}) {
+    SCOPED_TRACE(inside);
+    Working().workingFormat.arrowsInside = inside;
+    AngularGeometry g = Rays(0, 90, 200, 60);
+    LayoutAngularArc(g);
+    PrepareTrackingTexts(Value(), kDimAngular);
+    const FixedRect measured = ComputeAngularBounds(g, {0, 0});
+    DimBounds drawn;
+    const FixedRect box = PlaceAngularTextBox(g, 0);
+    DrawAngularGraphics(g, {0, 0}, drawn, box, 1);
+    drawn.Add(FixedPoint{PlaceAngularTextBox(g, 1).top, PlaceAngularTextBox(g, 1).left});
+    drawn.Add(FixedPoint{PlaceAngularTextBox(g, 1).bottom, PlaceAngularTextBox(g, 1).right});
+    EXPECT_EQ(measured, drawn.rect);
+    ResetTrackingText();
+  }
 }
 
 }  // namespace
