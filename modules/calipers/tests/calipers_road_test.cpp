@@ -94,11 +94,12 @@ TEST_F(CalipersRoad, ARightAngleOnASquareDrawsItsArcBetweenTheRays) {
   EXPECT_EQ(status, 0);
   lm::testing::RunCommand("/usr/bin/rsvg-convert -o " + Path("svg.png") + " " + Path("out.svg") + " 2>&1", &status);
   EXPECT_EQ(status, 0);
-  // The arc through (70, 70) about the corner (100, 100): its radius is
-  // 30 * sqrt(2), and it ends on the top side's ray (0 degrees) and the
-  // left side's (90 degrees), an arrowhead's tip at each end.
+  // The edges are the sides of the square's bounds (half its pen outside
+  // the frame): the arc through (70, 70) about the corner (99.5, 99.5) has
+  // the radius 29.5 * sqrt(2) and ends on the top side's ray (0 degrees)
+  // and the left side's (90 degrees), an arrowhead's tip at each end.
   const std::string checked = lm::testing::RunCommand(
-      std::string(LUMARO_PYTHON) + " " + kData + "angular_svg_check.py " + Path("out.svg") + " 100 100 0 90 42.4264");
+      std::string(LUMARO_PYTHON) + " " + kData + "angular_svg_check.py " + Path("out.svg") + " 99.5 99.5 0 90 41.7193");
   EXPECT_EQ(checked, "ok\n");
 
   said = Lumaro("render " + Path("out.json") + " " + Path("out.png"), &status);
@@ -106,7 +107,7 @@ TEST_F(CalipersRoad, ARightAngleOnASquareDrawsItsArcBetweenTheRays) {
   // At most 0.5 % of the page's pixels differ by more than 10 %.
   const std::string differing = lm::testing::RunCommand("/usr/bin/compare -metric AE -fuzz 10% " + kData +
                                                         "angle-golden.png " + Path("out.png") + " null: 2>&1");
-  EXPECT_LE(std::stod(differing), 0.005 * 500 * 300) << differing;
+  EXPECT_LE(std::stod(differing), 0.005 * 612 * 792) << differing;
 }
 
 }  // namespace
