@@ -146,19 +146,21 @@ TEST_F(AngularToolTest, TheCycleKeyWalksTheAnglesOfCrossingLines) {
 }
 
 TEST_F(AngularToolTest, ARebuildAfterScalingMeasuresTheScaledEdges) {
-  Square();
+  // A level line and one of slope 2 crossing it: 63.43 degrees.
+  Line(Page(100, 150), Page(300, 150));
+  Line(Page(150, 50), Page(250, 250));
   Choose(kDimAngular);
-  Click(150, 100);
-  Later({Action(Kind::kPointerMove, 80, 80), Action(Kind::kPointerDown, 80, 80)});
-  // The left side clicked at its lower half; the top side's far end makes ray 1.
-  Click(100, 150);
+  Click(120, 150);
+  Later({Action(Kind::kPointerMove, 170, 110), Action(Kind::kPointerDown, 170, 110)});
+  Click(175, 100);
   const ObjectRef made = Top();
   FixedRect frame{};
   procs().GetObjectBoundsRect(&frame, made);
   struct Case {
     double sv, sh, value;
   };
-  for (const Case& c : {Case{2, 2, 90}, Case{1, 2, 90}}) {
+  // Twice as wide only, the steep line has slope 1.
+  for (const Case& c : {Case{2, 2, 63.43}, Case{1, 2, 45}}) {
     FixedRect scaled = frame;
     scaled.bottom = frame.top + Fixed((frame.bottom - frame.top) * c.sv);
     scaled.right = frame.left + Fixed((frame.right - frame.left) * c.sh);
