@@ -218,10 +218,9 @@ int32_t Drawing::DrawOpenPath(const DrawingObject& object, int32_t flags) {
 
 // An arc's ends on its ellipse: angles clockwise from 12 o'clock (degrees,
 // 16.16), the outward directions along the sweep's tangent.
-void Drawing::DrawArcArrowheads(const DrawingObject& object, int32_t flags, Fixed startAngle, Fixed arcAngle) {
-  const StrokeArrowheads heads = HeadsOf(host_, object, flags);
+void DrawArcEndArrowheads(DrawPortProcs& port, const StrokeArrowheads& heads, const FixedRect& r, Fixed startAngle,
+                          Fixed arcAngle) {
   if (!heads.any() || arcAngle == 0) return;
-  const FixedRect& r = object.header.frame;
   const double cx = FixedToDouble(r.left + r.right) / 2, cy = FixedToDouble(r.top + r.bottom) / 2;
   const double rx = FixedToDouble(r.right - r.left) / 2, ry = FixedToDouble(r.bottom - r.top) / 2;
   const double a0 = (FixedToDouble(startAngle) - 90) * M_PI / 180;
@@ -229,7 +228,11 @@ void Drawing::DrawArcArrowheads(const DrawingObject& object, int32_t flags, Fixe
   const double sense = arcAngle > 0 ? 1 : -1;
   auto at = [&](double a) { return DoublePoint{cx + rx * std::cos(a), cy + ry * std::sin(a)}; };
   auto along = [&](double a) { return std::atan2(sense * ry * std::cos(a), sense * -rx * std::sin(a)); };
-  DrawArrowheads(port(), heads, at(a0), along(a0) + M_PI, at(a1), along(a1));
+  DrawArrowheads(port, heads, at(a0), along(a0) + M_PI, at(a1), along(a1));
+}
+
+void Drawing::DrawArcArrowheads(const DrawingObject& object, int32_t flags, Fixed startAngle, Fixed arcAngle) {
+  DrawArcEndArrowheads(port(), HeadsOf(host_, object, flags), object.header.frame, startAngle, arcAngle);
 }
 
 }  // namespace lm::host

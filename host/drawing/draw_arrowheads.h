@@ -39,6 +39,11 @@ void TrimForArrowheads(const StrokeArrowheads& heads, std::vector<DoublePoint>& 
 void DrawArrowheads(DrawPortProcs& port, const StrokeArrowheads& heads, DoublePoint start, double startAngle,
                     DoublePoint end, double endAngle);
 
+// Draws the arrowheads at the ends of the arc of the oval `r` from
+// `startAngle` by `arcAngle` (degrees, clockwise from 12 o'clock, 16.16).
+void DrawArcEndArrowheads(DrawPortProcs& port, const StrokeArrowheads& heads, const FixedRect& r, Fixed startAngle,
+                          Fixed arcAngle);
+
 // The end points and outward directions of an open path.
 struct PathEnds {
   DoublePoint start{}, end{};

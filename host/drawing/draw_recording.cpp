@@ -23,7 +23,11 @@ void Describe(DrawCall& c, int32_t verb, const FixedRect* r) {
 }
 // A single word (a pen mode, join, cap, port mode or state) is kept in flags.
 void Describe(DrawCall& c, int32_t value) { c.flags = value; }
-void Describe(DrawCall& c, int32_t verb, const FixedRect*, Fixed, Fixed) { c.flags = verb; }
+// An arc: its oval's corners, then {start angle, arc angle} in degrees.
+void Describe(DrawCall& c, int32_t verb, const FixedRect* r, Fixed start, Fixed sweep) {
+  Describe(c, verb, r);
+  c.points.push_back({FixedToDouble(start), FixedToDouble(sweep)});
+}
 void Describe(DrawCall& c, int32_t verb, const FixedPoint* points, int32_t count) {
   c.flags = verb;
   for (int32_t i = 0; points && i < count; ++i)

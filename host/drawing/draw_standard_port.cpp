@@ -267,6 +267,8 @@ int32_t DrawArc(int32_t verb, const FixedRect* r, Fixed startAngle, Fixed arcAng
     const int32_t count = static_cast<int32_t>(arc.size());
     const int32_t r2 = P().DrawBezierPaths(kPathStroke, arc.data(), &count, 1);
     if (result == 0) result = r2;
+    // An arc a module draws gets the drawing state's arrowheads, as a line does.
+    DrawArcEndArrowheads(P(), ReadArrowheadBlocks(S().startArrowhead, S().endArrowhead), *r, startAngle, arcAngle);
   }
   return result;
 }

@@ -9,6 +9,8 @@
 #include "host/host.h"
 #include "host/messages.h"
 #include "host/ui.h"
+#include "platform/messages.h"
+#include "platform/windows.h"
 #include "sdk/fixed.h"
 #include "sdk/services/page_service.h"
 #include "ui_internal.h"
@@ -211,6 +213,49 @@ void SetDragStartPosition(const FixedPoint* point) {
 
 uint8_t IsCopyKeyDown() { return (CurrentUi().modifiers() & kModifierAlt) ? 1 : 0; }
 uint8_t IsConstrainKeyDown() { return (CurrentUi().modifiers() & kModifierShift) ? 1 : 0; }
+uint8_t IsCycleKeyDown() { return (CurrentUi().modifiers() & kModifierControl) ? 1 : 0; }
+
+// The user's next steps come from the played script's following actions
+// (the modal action source), one a poll.
+void PollTrackingPointer() {
+  using Kind = UserAction::Kind;
+  Ui& ui = CurrentUi();
+  Mouse& mouse = ui.mouse();
+  if (mouse.buttonDown()) {
+    mouse.Step();
+    return;
+  }
+  const FixedRect page = ViewedPage();
+  auto at = [&page](const UserAction& action) {
+    return FixedPoint{page.top + DoubleToFixed(action.point[1]), page.left + DoubleToFixed(action.point[0])};
+  };
+  std::optional<UserAction> next = ui.NextModalAction();
+  const bool pointer =
+      next && (next->kind == Kind::kPointerDown || next->kind == Kind::kPointerMove || next->kind == Kind::kPointerUp);
+  if (next && !pointer) {
+    ui.Play(*next);
+    return;
+  }
+  if (next && (next->kind == Kind::kPointerMove || next->kind == Kind::kPointerUp)) {
+    CurrentHost().messages().Spend(kScriptedMoveMilliseconds);
+    ui.SetModifiers(next->modifiers);
+    mouse.MoveUp(at(*next));
+    return;
+  }
+  if (next && next->kind == Kind::kPointerDown) {
+    ui.SetModifiers(next->modifiers);
+    mouse.MoveUp(at(*next));
+    // The press's own drag ends it with the press: what it moves is taken too.
+    for (std::optional<UserAction> rest = ui.NextModalAction(); rest; rest = ui.NextModalAction()) {
+      if (rest->kind != Kind::kPointerMove && rest->kind != Kind::kPointerUp) break;
+      mouse.MoveUp(at(*rest));
+      if (rest->kind == Kind::kPointerUp) break;
+    }
+  }
+  const WindowPoint window = ToWindow(mouse.position());
+  platform::PostMessageA(nullptr, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON,
+                         platform::MAKELPARAM(window.h, window.v));
+}
 
 // The view's window sits at the screen's origin. A drag of the user's ends
 // first; where it was let go is the point that counts.

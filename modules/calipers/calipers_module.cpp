@@ -11,6 +11,7 @@
 #include "dimension_object.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
+#include "sdk/services/document_service.h"
 #include "shell/guard.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
@@ -29,7 +30,7 @@ Listener* gDocumentListener = nullptr;
 Listener* gRebuildListener = nullptr;
 
 // A document that becomes available gets a reset tool state and an idle click state.
-int32_t DocumentHandler(ProcRecord*, int32_t, uint32_t code, void*) {
+int32_t DocumentHandler(ProcRecord*, int32_t, uint32_t code, void* data) {
   if (code == TM_NOTIFY_DOCUMENT_OPENED) {
     InitDimToolState(nullptr);
     DimClickState fresh{};
@@ -41,8 +42,16 @@ int32_t DocumentHandler(ProcRecord*, int32_t, uint32_t code, void*) {
     return 1;
   }
   if (code == TM_NOTIFY_DOCUMENT_CLOSING) {
+    // The slots are the closing document's, which need not be the current
+    // one: it is made current for the freeing and the current one put back.
+    DocumentService& documents = *Services().document;
+    DocumentRef current = 0;
+    const bool hasCurrent = documents.GetCurrentDocument(&current) == 0;
+    const DocumentRef closing = data != nullptr ? *static_cast<const DocumentRef*>(data) : current;
+    const bool other = hasCurrent && closing != current && documents.SetCurrentDocument(closing) == 0;
     FreeDimClickState();
     FreeDimToolState();
+    if (other) documents.SetCurrentDocument(current);
     return 1;
   }
   return 0;

@@ -154,7 +154,27 @@ void UntransformGeometryPoint(FixedPoint& point, ObjectRef object) {
   if (Services().transform->GetEffectiveTransform(object, &matrix) != 0) Host().UntransformFixedPoint(&point, &matrix);
 }
 
+namespace {
+bool gPlacementRunning = false;
+bool gPlacementEndAsked = false;
+}  // namespace
+
+PlacementLoopScope::PlacementLoopScope() {
+  gPlacementRunning = true;
+  gPlacementEndAsked = false;
+}
+PlacementLoopScope::~PlacementLoopScope() { gPlacementRunning = gPlacementEndAsked = false; }
+
+bool RequestPlacementEnd() {
+  if (gPlacementRunning) gPlacementEndAsked = true;
+  return gPlacementRunning;
+}
+
 int16_t WaitForFinishingClick() {
+  if (gPlacementEndAsked) {
+    gPlacementEndAsked = false;
+    return 0;
+  }
   platform::MSG message{};
   while (platform::PeekMessageA(&message, nullptr, platform::WM_MOUSEFIRST, platform::WM_MOUSELAST, 3)) {
     if (message.message != platform::WM_LBUTTONDOWN) continue;

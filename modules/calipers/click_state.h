@@ -66,4 +66,17 @@ bool AddDimensionArrowheads(ObjectRef object);
 // test accepts and 0 for another left press (both end the tracking).
 int16_t WaitForFinishingClick();
 
+// Marks a placement loop of the angular or centre-mark tool while it runs:
+// Escape then ends the loop, at its next WaitForFinishingClick (which
+// answers 0), instead of the tool's use.
+class PlacementLoopScope {
+ public:
+  PlacementLoopScope();
+  ~PlacementLoopScope();
+  PlacementLoopScope(const PlacementLoopScope&) = delete;
+  PlacementLoopScope& operator=(const PlacementLoopScope&) = delete;
+};
+// True, and the loop asked to end, when a placement loop runs.
+bool RequestPlacementEnd();
+
 }  // namespace lm::calipers

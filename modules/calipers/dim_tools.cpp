@@ -141,6 +141,8 @@ bool MakeTrackingHook() {
 int32_t DimKeyDown(const ToolKeyRecord& record) {
   const int16_t key = record.key;
   if (key != 8 && key != 27 && key != 127) return 0;
+  // Escape while a dimension is placed ends the placement; the tool stays.
+  if (key == 27 && RequestPlacementEnd()) return 1;
   FinishDimension(true, -1, false);
   return 1;
 }

@@ -1,5 +1,7 @@
 #include "dimension_families.h"
 
+#include "angular_tool.h"
+#include "center_mark.h"
 #include "dim_linear_layout.h"
 #include "dim_linear_tools.h"
 #include "dim_settings_dialog.h"
@@ -14,6 +16,10 @@ DimensionRoutines& Routines() {
     installed.runSettingsDialog = &EditDimSettings;
     installed.linearClick = &LinearDimensionClick;
     installed.families[kDrawLinear] = {&DrawLinearDimension, &RebuildLinearDimension, &DrawLinearPreview};
+    installed.angularClick = &AngularMouseDown;
+    installed.families[kDrawAngular] = {&DrawAngularDimension, &RebuildAngularDimension, &DrawAngularDimensionData};
+    installed.centerMarkClick = &CenterMarkMouseDown;
+    installed.families[kDrawCenter] = {&DrawCenterMark, &RebuildCenterMark, &DrawCenterMarkData};
     return installed;
   }();
   return routines;

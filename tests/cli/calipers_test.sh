@@ -61,4 +61,14 @@ done
 use_all_modules
 check all-modules-convert 0 '^$' -- run convert "$work/doc.json" "$work/all.json"
 check all-modules-record-unchanged 0 '^same$' -- same_plugin "$work/doc.json" "$work/all.json"
+
+# The angular tool: a right angle on a square's corner, its SVG read with an
+# independent path reader: the arc ends and arrowhead tips lie on the rays.
+data=$root/modules/calipers/tests/data
+check play-angle 0 '^$' -- run play "$data/square.json" "$data/angle.json" "$work/angle.json"
+check angle-svg 0 '^$' -- run convert "$work/angle.json" "$work/angle.svg"
+check angle-svg-well-formed 0 '' -- /usr/bin/xmllint --noout "$work/angle.svg"
+check angle-svg-renders 0 '' -- /usr/bin/rsvg-convert -o "$work/angle-svg.png" "$work/angle.svg"
+check angle-on-rays 0 '^ok$' -- /usr/bin/python3 "$data/angular_svg_check.py" "$work/angle.svg" 99.5 99.5 0 90 41.7193
+check angle-render 0 '^$' -- run render "$work/angle.json" "$work/angle.png"
 finish

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "calipers_fixture.h"
 #include "dim_linear_layout.h"
 #include "dim_tools.h"
 #include "host/alerts.h"
@@ -14,63 +13,14 @@
 #include "host/undo.h"
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
+#include "tool_play_fixture.h"
 #include "tool_state.h"
 
 namespace lm::calipers::testing {
 namespace {
 
-using Kind = host::UserAction::Kind;
-
-class LinearToolsTest : public CalipersTest {
+class LinearToolsTest : public ToolPlayTest {
  protected:
-  LinearToolsTest() {
-    procs().NewDocumentOfKind(kDocumentIllustration);
-    // The tools of this process, so that its copy of the routines runs.
-    for (const auto& tool : ui().tools())
-      if (procs().GetPaletteToolData(tool.get())->group == kDimToolGroup) tool->proc = &DimPaletteToolProc;
-  }
-  host::Ui& ui() { return host_.host().ui(); }
-  PageService& pages() { return *host_.host().services().page; }
-  int32_t Objects() { return pages().GetObjectCount(pages().GetCurrentLayer()); }
-  ObjectRef Top() { return pages().GetObjectByIndex(pages().GetCurrentLayer(), Objects()); }
-  size_t Beeps() { return host_.host().alerts().beeps().size(); }
-
-  void Choose(int16_t tool) {
-    host::UserAction choose(Kind::kChooseTool);
-    choose.code = DimToolCode(tool);
-    ASSERT_EQ(ui().Play(choose), "");
-  }
-  void Step(Kind kind, double h, double v, uint32_t modifiers = 0) {
-    host::UserAction step(kind);
-    step.point[0] = h, step.point[1] = v;
-    step.modifiers = modifiers;
-    ASSERT_EQ(ui().Play(step), "");
-  }
-  void Click(double h, double v) {
-    Step(Kind::kPointerDown, h, v);
-    Step(Kind::kPointerUp, h, v);
-  }
-  // A press that places the dimension where it is let go.
-  void Place(double h, double v, double toH, double toV, uint32_t modifiers = 0) {
-    Step(Kind::kPointerDown, h, v, modifiers);
-    Step(Kind::kPointerMove, (h + toH) / 2, (v + toV) / 2, modifiers);
-    Step(Kind::kPointerUp, toH, toV, modifiers);
-  }
-  ObjectRef Shape(int32_t kind, FixedRect frame) {
-    const ObjectRef object = procs().NewObject();
-    EXPECT_EQ(procs().MakeObjectOfKind(kind, object), 0);
-    procs().SetObjectFrame(object, &frame);
-    const ObjectPosition top{0, 0, 0};
-    EXPECT_EQ(pages().PlaceObjectAt(&top, object), 0);
-    return object;
-  }
-  FixedPoint Page(double h, double v) {
-    const host::Page* page = docs().FindPage(docs().current()->currentPage);
-    return {page->rect.top + F(v), page->rect.left + F(h)};
-  }
-  const DimensionRecord& Record(ObjectRef object) {
-    return *static_cast<const DimensionRecord*>(procs().GetObjectRecord(object));
-  }
   // The measured points and value of a made dimension, read back from its record.
   DimGeometry Expanded(ObjectRef object, Fixed* value) {
     FixedRect rect{};

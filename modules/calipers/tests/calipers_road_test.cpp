@@ -82,4 +82,32 @@ TEST_F(CalipersRoad, APressOnEmptySpaceWithTheSideToolMakesNothing) {
   EXPECT_EQ(Inspect(Path("out.json"), "len(d['pages'][0]['layers'][0]['objects'])"), "2");
 }
 
+TEST_F(CalipersRoad, ARightAngleOnASquareDrawsItsArcBetweenTheRays) {
+  int status = 0;
+  std::string said = Lumaro("play " + kData + "square.json " + kData + "angle.json " + Path("out.json"), &status);
+  ASSERT_EQ(status, 0) << said;
+  const std::string object = "d['pages'][0]['layers'][0]['objects'][1]";
+  EXPECT_EQ(Inspect(Path("out.json"), "str(" + object + "['kind']) + '/' + " + object + "['owner']"), "52/DIMN");
+  said = Lumaro("convert " + Path("out.json") + " " + Path("out.svg"), &status);
+  ASSERT_EQ(status, 0) << said;
+  lm::testing::RunCommand("/usr/bin/xmllint --noout " + Path("out.svg") + " 2>&1", &status);
+  EXPECT_EQ(status, 0);
+  lm::testing::RunCommand("/usr/bin/rsvg-convert -o " + Path("svg.png") + " " + Path("out.svg") + " 2>&1", &status);
+  EXPECT_EQ(status, 0);
+  // The edges are the sides of the square's bounds (half its pen outside
+  // the frame): the arc through (70, 70) about the corner (99.5, 99.5) has
+  // the radius 29.5 * sqrt(2) and ends on the top side's ray (0 degrees)
+  // and the left side's (90 degrees), an arrowhead's tip at each end.
+  const std::string checked = lm::testing::RunCommand(
+      std::string(LUMARO_PYTHON) + " " + kData + "angular_svg_check.py " + Path("out.svg") + " 99.5 99.5 0 90 41.7193");
+  EXPECT_EQ(checked, "ok\n");
+
+  said = Lumaro("render " + Path("out.json") + " " + Path("out.png"), &status);
+  ASSERT_EQ(status, 0) << said;
+  // At most 0.5 % of the page's pixels differ by more than 10 %.
+  const std::string differing = lm::testing::RunCommand("/usr/bin/compare -metric AE -fuzz 10% " + kData +
+                                                        "angle-golden.png " + Path("out.png") + " null: 2>&1");
+  EXPECT_LE(std::stod(differing), 0.005 * 612 * 792) << differing;
+}
+
 }  // namespace

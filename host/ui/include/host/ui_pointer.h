@@ -44,6 +44,8 @@ class Mouse {
   // The pointer as the host's operations see it.
   FixedPoint position() const { return position_; }
   bool buttonDown() const { return down_; }
+  // The pointer moved with the button up, as a tracking loop sees it.
+  void MoveUp(FixedPoint at) { position_ = at; }
   // One step of a held button: the pointer takes the next move (true), or
   // the user lets go (true once more when the release moved the pointer);
   // false when the button is up.
