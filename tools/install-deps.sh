@@ -23,8 +23,8 @@ packages=(
   # the kit's real filters: PDF through poppler, WMF through libwmf; the
   # tools their tests check against (an independent WMF writer and reader)
   libpoppler-private-dev libwmf-dev libwmf-bin inkscape
-  # the speller's word list
-  wamerican
+  # the speller's word list, and the spelling checker its suggestions are checked by
+  wamerican hunspell
   # a private session bus with a keyring for the secret store's tests
   dbus-daemon dbus-bin gnome-keyring
 )

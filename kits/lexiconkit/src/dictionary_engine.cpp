@@ -425,11 +425,13 @@ int32_t SpellDictionaries::SearchMainDictionary(const uint8_t* word, int16_t len
 }
 
 int16_t SpellDictionaries::InsertEncoded(int32_t at, const uint8_t* stored, int16_t length) {
+  if (length >= kMaxEntryBytes) return -1;
   uint8_t encoded[2 * kMaxEntryBytes + 4] = {};
   uint8_t dropped = 0;
   const int16_t nibbles = EncodeWord(header_, stored, length, encoded, &dropped);
   if (dropped != 0) lastError_ = dropped;
   const int32_t bytes = (nibbles + 1) / 2;
+  if (bytes >= kMaxEntryBytes) return -2;
   try {
     userList_.insert(userList_.begin() + std::clamp<int32_t>(at, 0, int32_t(userList_.size())), encoded,
                      encoded + bytes);
@@ -439,27 +441,6 @@ int16_t SpellDictionaries::InsertEncoded(int32_t at, const uint8_t* stored, int1
   }
   header_.userWordsLength = uint32_t(userList_.size());
   return 0;
-}
-
-int16_t SpellDictionaries::AddListWord(const uint8_t* word, int16_t length, int group, bool capital, bool period) {
-  if (length <= 0 || length > 250) return -1;
-  SelectList(List::kUser);
-  // The variant of the word in this group, if any, is found first.
-  const int32_t found = SearchList(word, length);
-  if (found > 0 && groupCode_ == group && capitalMark_ == capital && periodMark_ == period) {
-    SelectList(List::kMain);
-    return 2;
-  }
-  uint8_t stored[260];
-  std::memcpy(stored, word, size_t(length));
-  int16_t n = length;
-  if (period) stored[n++] = '.';
-  if (capital) stored[n++] = kCapitalMark;
-  stored[n++] = header_.codeAlphabet[size_t(group % int(std::max<uint32_t>(1, header_.codeRadix)))];
-  const int16_t result = InsertEncoded(insertionOffset_, stored, n);
-  if (result == 0) userListChanged_ = true;
-  SelectList(List::kMain);
-  return result;
 }
 
 void SpellDictionaries::DeleteGroupRange(int first, int last) {
