@@ -20,6 +20,7 @@
 #include "sdk/text_exchange.h"
 #include "shell/module_globals.h"
 #include "speller_state.h"
+#include "user_words.h"
 
 namespace lm::speller {
 namespace {
@@ -139,13 +140,30 @@ int32_t FindMisspellingInText(const std::string& text, int32_t position, int32_t
   return -1;
 }
 
+// The combo box anew: the found word as its text, every suggestion in its
+// list (one that begins with a hyphen shown after a blank).
+void FillSuggestions(const std::string& word) {
+  DialogWindow* dialog = gSession.dialog;
+  MenuHandle menu = Host().NewMenu("?", 0, 0);
+  if (menu != nullptr) {
+    for (std::string suggestion : SuggestionsFor(word)) {
+      if (suggestion[0] == '-') suggestion.insert(0, 1, ' ');
+      if (MenuHandle item = Host().NewMenuItem(suggestion.c_str(), 0, 0)) Host().InsertItemIntoMenu(menu, item, 0);
+    }
+  }
+  ItemSource source{};
+  source.menu = menu;
+  source.ownsMenu = 1;
+  Host().InitComboItem(dialog, kItemWord, &source);
+  Host().SetDialogItemText(dialog, kItemWord, word.c_str());
+}
+
 void ShowContext() {
   if (gSession.dialog == nullptr) return;
   const int32_t start = gSession.foundStart;
   const int32_t from = start < 10 ? start : start - 10;
   Host().SetDialogItemText(gSession.dialog, kItemContext, gSession.foundText.substr(size_t(from), 150).c_str());
-  Host().SetDialogItemText(gSession.dialog, kItemWord,
-                           gSession.foundText.substr(size_t(start), size_t(gSession.foundLength)).c_str());
+  FillSuggestions(gSession.foundText.substr(size_t(start), size_t(gSession.foundLength)));
 }
 
 // The session remembers the text a word was found in, its line breaks shown
@@ -276,6 +294,15 @@ void KeepRestForContinue(size_t from) {
 
 void ClearContinue() { KeepRestForContinue(gSession.checkList.size()); }
 
+// The replacement is no longer misspelled: its mark goes.
+void ClearMisspelledMark(TextRecord** record, TextStyle style, int32_t length) {
+  const int32_t selStart = (*record)->selStart;
+  (*record)->selStart = selStart - length;
+  style.flags &= ~uint32_t(kRunMisspelled);
+  Host().ApplyTextStyleAttributes(0x14000000, &style, 1, record);
+  (*record)->selStart = selStart;
+}
+
 // Replaces the found word of the current text object, as one undo step.
 void ReplaceInObject(ObjectRef object, const std::string& replacement) {
   if (Context().editObject != object) {
@@ -309,6 +336,7 @@ void ReplaceInObject(ObjectRef object, const std::string& replacement) {
   (*record)->selStart = start + int32_t(replacement.size());
   (void)deleted;
   Host().EndUndoStep();
+  ClearMisspelledMark(record, before, int32_t(replacement.size()));
   gSession.searchPosition = (*record)->selEnd;
   if (gSession.mode == 4) {
     // A selection check starts again at the selection's start, its end moved
@@ -360,8 +388,9 @@ void AddOrIgnore(DialogWindow* dialog, int group) {
   char text[257] = {};
   Host().GetDialogItemText(dialog, kItemWord, text, sizeof text);
   const int16_t length = int16_t(std::strlen(text));
-  const int16_t answer = Engine().AddListWord(reinterpret_cast<const uint8_t*>(text), length, group, false, false);
-  if (answer == 2) ShowSpellerAlert("This word is already in the dictionary.");
+  if (RefuseDoubleByteWord(text)) return;
+  const int16_t answer = group == lexiconkit::kGroupAdded ? AddUserWord(text, length) : AddIgnoredWord(text, length);
+  ReportAddAnswer(answer);
   if (gSession.mode != 4 || (group == lexiconkit::kGroupIgnored && answer == 2)) {
     gSession.searchPosition += gSession.foundLength;
   }

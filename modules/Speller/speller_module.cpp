@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "added_words_dialog.h"
 #include "dictionary_files.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
@@ -64,7 +65,8 @@ void MenuCommand(int32_t command) {
     case kCommandCheckDocument: CheckDocument(); break;
     case kCommandCheckSelection: CheckSelection(); break;
     case kCommandContinue: ContinueCheck(); break;
-    default: break;  // the added-words and auto-correct dialogs come later
+    case kCommandShowAdded: RunUserWordsDialog(); break;
+    default: break;
   }
 }
 

@@ -1,5 +1,6 @@
 // The Speller's resources: its tool-list entry, texts, the "Spell &Checker"
 // menu and the "Spelling Checker" dialog.
+#include "added_words_dialog.h"
 #include "sdk/dialog_template.h"
 #include "sdk/menu_template.h"
 #include "sdk/module_resources.h"
@@ -21,6 +22,7 @@ constexpr lm::StringResource kStrings[] = {
     {16502, "Spelling Checker"},
     {16505, "\\lumaro.dic"},
     {16506, "\\words.dic"},
+    {16362, "User Added Words"},
     {16507, "User"},
     {16509, "\\*.dic"},
 };
@@ -47,7 +49,20 @@ constexpr lm::DialogItemTemplate kSpellItems[] = {
 constexpr lm::DialogTemplate kSpellDialog = {
     ids::kSpellDialog, "Spelling Checker", 400, 140, lm::ResourceList(kSpellItems), 2, 2};
 
-constexpr lm::BlobResource kBlobs[] = {lm::MenuBlob(kMenu), lm::DialogBlob(kSpellDialog)};
+constexpr lm::DialogItemTemplate kAddedWordsItems[] = {
+    {Kind::kText, -1, {10, 10, 26, 200}, "User Added Words"},
+    {Kind::kDrawnList, ids::kItemWordList, {30, 10, 190, 200}, ""},
+    {Kind::kEdit, ids::kItemWordField, {200, 10, 220, 200}, ""},
+    {Kind::kButton, ids::kItemAddWord, {30, 210, 50, 290}, "Add"},
+    {Kind::kButton, ids::kItemDeleteWord, {55, 210, 75, 290}, "Delete"},
+    {Kind::kButton, 1, {200, 210, 220, 290}, "Done"},
+};
+// Every change is made at once, so a dialog nobody answers is just closed.
+constexpr lm::DialogTemplate kAddedWordsDialog = {
+    ids::kAddedWordsDialog, "User Added Words", 300, 230, lm::ResourceList(kAddedWordsItems), 1, 1};
+
+constexpr lm::BlobResource kBlobs[] = {lm::MenuBlob(kMenu), lm::DialogBlob(kSpellDialog),
+                                       lm::DialogBlob(kAddedWordsDialog)};
 
 }  // namespace
 
