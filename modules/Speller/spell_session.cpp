@@ -20,6 +20,7 @@
 #include "sdk/text_exchange.h"
 #include "shell/module_globals.h"
 #include "speller_state.h"
+#include "typing_check.h"
 #include "user_words.h"
 
 namespace lm::speller {
@@ -50,7 +51,6 @@ Session gSession;
 
 HostContext& Context() { return *ModuleHostGlobals->hostContext; }
 TextRecord** EditRecord() { return &Context().activeText; }
-bool TextInEdit() { return Context().activeText != nullptr && Context().editObject != -1; }
 
 bool IsPluginText(ObjectRef object) {
   const uint32_t owner = uint32_t(Host().GetObjectField(object, 32));
@@ -96,7 +96,7 @@ bool Skipped(ObjectRef object) {
 
 // The object's characters: the edited text when it is in edit, else its own.
 std::string TextOf(ObjectRef object) {
-  if (TextInEdit() && Context().editObject == object) {
+  if (EditingText() && Context().editObject == object) {
     const TextRecord* record = Context().activeText;
     return std::string(record->chars, size_t(std::max(0, record->length)));
   }
@@ -242,7 +242,7 @@ void BringPageForward(ObjectRef object) {
 }
 
 void FinishEditing() {
-  if (!TextInEdit()) return;
+  if (!EditingText()) return;
   ModuleHostGlobals->inTextUpdate = 255;
   Host().UpdateTextObject();
   ModuleHostGlobals->inTextUpdate = 0;
@@ -294,49 +294,19 @@ void KeepRestForContinue(size_t from) {
 
 void ClearContinue() { KeepRestForContinue(gSession.checkList.size()); }
 
-// The replacement is no longer misspelled: its mark goes.
-void ClearMisspelledMark(TextRecord** record, TextStyle style, int32_t length) {
-  const int32_t selStart = (*record)->selStart;
-  (*record)->selStart = selStart - length;
-  style.flags &= ~uint32_t(kRunMisspelled);
-  Host().ApplyTextStyleAttributes(0x14000000, &style, 1, record);
-  (*record)->selStart = selStart;
-}
-
 // Replaces the found word of the current text object, as one undo step.
 void ReplaceInObject(ObjectRef object, const std::string& replacement) {
   if (Context().editObject != object) {
     Host().SetEditObject(object);
     gSession.mode = 1;
   }
-  if (!TextInEdit()) return;
+  if (!EditingText()) return;
   TextRecord** record = EditRecord();
   const int32_t start = gSession.foundStart;
   const int32_t end = start + gSession.foundLength;
-  const std::string found = gSession.foundText.substr(size_t(start), size_t(gSession.foundLength));
-  AddAutoCorrectPair(found.c_str(), replacement.c_str());
   Host().FlushTypedText(record);
   Host().SetTextSelection(start, end, record);
-  TextStyle before{};
-  TextStyle first{};
-  Host().GetCharStyle(start, &before);
-  Host().GetCharStyle(start + 1, &first);
-  Host().BeginUndoStep();
-  Services().undo->SetUndoText("Undo Replace Misspelled Word", "Redo Replace Misspelled Word");
-  bool deleted = false;
-  if (end > start) {
-    Host().NewTextDeleteUndoRecord(8);
-    Host().DeleteTextSelection(record);
-    deleted = true;
-  }
-  if (start > 0 && Host().TextStylesEqual(&first, &before) == 0) Host().SetTextStyle(15, &first, 0, record);
-  Host().InsertText(replacement.c_str(), int32_t(replacement.size()), record);
-  (*record)->selStart = start;
-  Host().NewTextRangeUndoRecord(8, 1, nullptr);
-  (*record)->selStart = start + int32_t(replacement.size());
-  (void)deleted;
-  Host().EndUndoStep();
-  ClearMisspelledMark(record, before, int32_t(replacement.size()));
+  ReplaceSelectedWord(replacement, true);
   gSession.searchPosition = (*record)->selEnd;
   if (gSession.mode == 4) {
     // A selection check starts again at the selection's start, its end moved
@@ -433,7 +403,7 @@ void StartSpellSession(ObjectRef object) {
   gSession.mode = object == -1 ? 0 : 4;
   gSession.searchPosition = 0;
   gSession.done = false;
-  if (object != -1 && TextInEdit()) {
+  if (object != -1 && EditingText()) {
     gSession.searchPosition = Context().activeText->selStart;
     gSession.rangeStart = Context().activeText->selStart;
     gSession.rangeEnd = Context().activeText->selEnd;
@@ -482,13 +452,13 @@ void CheckDocument() {
 }
 
 bool SelectionCheckable() {
-  if (TextInEdit() && Context().activeText->selStart != Context().activeText->selEnd) return true;
+  if (EditingText() && Context().activeText->selStart != Context().activeText->selEnd) return true;
   if (Services().selection->GetSelectionCount() == 1) return IsCheckable(Services().selection->GetSelectedObject(1));
   return false;
 }
 
 void CheckSelection() {
-  if (TextInEdit() && Context().activeText->selStart != Context().activeText->selEnd) {
+  if (EditingText() && Context().activeText->selStart != Context().activeText->selEnd) {
     const ObjectRef object = Context().editObject;
     NewCheckList();
     gSession.checkList.push_back(object);

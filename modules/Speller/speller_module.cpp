@@ -5,9 +5,11 @@
 #include <cstring>
 
 #include "added_words_dialog.h"
+#include "auto_correct.h"
 #include "dictionary_files.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
+#include "sdk/text_records.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "spell_session.h"
@@ -130,7 +132,13 @@ const MessageTable kMessages =
         .On<TM_PREFS_READ>(&AutoCorrectStream)
         .On<TM_MENU_COMMAND>([](const MenuCommandRecord& record) { MenuCommand(record.command); })
         .On<TM_MENU_ENABLE>([](const MenuCommandRecord& record) { MenuEnable(record.item, record.command); })
-        .On<TM_MENU_HELP>(&MenuHelpOf);
+        .On<TM_MENU_HELP>(&MenuHelpOf)
+        .On<TM_TEXT_KEY>([](ToolParams& params) {
+          if (!dictionariesOpen) return;
+          auto* message = static_cast<TextKeyMessage*>(params.messageData);
+          const auto* key = reinterpret_cast<const TextKeyCharacter*>(params.messageData2);
+          if (message != nullptr && key != nullptr) HandleTextKey(message->kind, key->character, &message->result);
+        });
 
 }  // namespace
 }  // namespace lm::speller
