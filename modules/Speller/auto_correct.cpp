@@ -22,24 +22,6 @@ namespace {
 constexpr size_t kListedWordBuffer = 32;
 constexpr uint8_t kSpace = 32;
 
-struct SpellerOptions {
-  uint8_t correctTwoInitialCapitals = 0;
-  uint8_t capitalizeSentences = 0;
-  uint8_t capitalizeDayNames = 0;
-  uint8_t correctCapsLock = 0;
-  uint8_t replaceAsYouType = 1;
-};
-static_assert(sizeof(SpellerOptions) == 5);
-
-SpellerOptions ReadOptions() {
-  SpellerOptions options;
-  const PrefBlock block = ReadSpellerPrefBlock(kSpellerCode, kOptionsBlock);
-  if (block > 0 && Host().GetPrefBlockSize(block) >= int32_t(sizeof options)) {
-    std::memcpy(&options, Host().GetPrefBlockData(block), sizeof options);
-  }
-  return options;
-}
-
 bool Capital(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 192 && c <= 214) || (c >= 217 && c <= 221); }
 bool Small(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 224 && c <= 246) || (c >= 249 && c <= 253); }
 bool AsciiSmall(uint8_t c) { return c >= 'a' && c <= 'z'; }
@@ -70,35 +52,20 @@ uint8_t ReplaceAsYouType() {
 
 uint8_t CorrectTwoInitialCapitals() {
   const CaretWord word = WordBeforeCaret(kCaretWordBuffer);
-  const auto* w = reinterpret_cast<const uint8_t*>(word.text.c_str());
-  if (!word.complete || word.text.size() < 3 || !Capital(w[0]) || !Capital(w[1]) || !Small(w[2])) return 0;
   std::string fixed = word.text;
-  fixed[1] = char(w[1] + 32);
-  return Replace(word, fixed);
+  return word.complete && FixTwoInitialCapitals(fixed) ? Replace(word, fixed) : 0;
 }
 
 uint8_t CapitalizeDayName() {
   const CaretWord word = WordBeforeCaret(kCaretWordBuffer);
-  if (!word.complete || word.text.empty() || !AsciiSmall(uint8_t(word.text[0]))) return 0;
   std::string fixed = word.text;
-  if (!IsDayName(fixed.data())) return 0;
-  fixed[0] = char(fixed[0] - 32);
-  return Replace(word, fixed);
+  return word.complete && FixDayName(fixed) ? Replace(word, fixed) : 0;
 }
 
 uint8_t CorrectCapsLock() {
   const CaretWord word = WordBeforeCaret(kCaretWordBuffer);
-  if (!word.complete || word.text.empty()) return 0;
-  if ((platform::GetKeyState(platform::VK_CAPITAL) & 0xF) == 0) return 0;
-  if (!IsCapsLockSlip(word.text.c_str(), int32_t(word.text.size()))) return 0;
   std::string fixed = word.text;
-  for (char& c : fixed) {
-    if (c >= 'A' && c <= 'Z') c = char(c + 32);
-  }
-  fixed[0] = char(fixed[0] - 32);
-  platform::keybd_event(platform::VK_CAPITAL, 0, platform::KEYEVENTF_EXTENDEDKEY, 0);
-  platform::keybd_event(platform::VK_CAPITAL, 0, platform::KEYEVENTF_EXTENDEDKEY | platform::KEYEVENTF_KEYUP, 0);
-  return Replace(word, fixed);
+  return word.complete && FixCapsLockSlip(fixed) ? Replace(word, fixed) : 0;
 }
 
 bool EndsSentence(const char* chars, int32_t at) {
@@ -137,6 +104,40 @@ void CapitalizeSentenceStart() {
 
 }  // namespace
 
+SpellerOptions ReadSpellerOptions() {
+  SpellerOptions options;
+  const PrefBlock block = ReadSpellerPrefBlock(kSpellerCode, kOptionsBlock);
+  if (block > 0 && Host().GetPrefBlockSize(block) >= int32_t(sizeof options)) {
+    std::memcpy(&options, Host().GetPrefBlockData(block), sizeof options);
+  }
+  return options;
+}
+
+bool FixTwoInitialCapitals(std::string& word) {
+  const auto* w = reinterpret_cast<const uint8_t*>(word.c_str());
+  if (word.size() < 3 || !Capital(w[0]) || !Capital(w[1]) || !Small(w[2])) return false;
+  word[1] = char(w[1] + 32);
+  return true;
+}
+
+bool FixDayName(std::string& word) {
+  if (word.empty() || !AsciiSmall(uint8_t(word[0])) || !IsDayName(word.data())) return false;
+  word[0] = char(word[0] - 32);
+  return true;
+}
+
+bool FixCapsLockSlip(std::string& word) {
+  if (word.empty() || (platform::GetKeyState(platform::VK_CAPITAL) & 0xF) == 0) return false;
+  if (!IsCapsLockSlip(word.c_str(), int32_t(word.size()))) return false;
+  for (char& c : word) {
+    if (c >= 'A' && c <= 'Z') c = char(c + 32);
+  }
+  word[0] = char(word[0] - 32);
+  platform::keybd_event(platform::VK_CAPITAL, 0, platform::KEYEVENTF_EXTENDEDKEY, 0);
+  platform::keybd_event(platform::VK_CAPITAL, 0, platform::KEYEVENTF_EXTENDEDKEY | platform::KEYEVENTF_KEYUP, 0);
+  return true;
+}
+
 bool IsDayName(char* word) {
   static const std::array<const char*, 7> kDays = {"sunday",   "monday", "tuesday", "wednesday",
                                                    "thursday", "friday", "saturday"};
@@ -166,7 +167,7 @@ void HandleTextKey(int32_t kind, uint8_t c, uint8_t* result) {
     return;
   }
   CheckWordAtCaret(c);
-  const SpellerOptions options = ReadOptions();
+  const SpellerOptions options = ReadSpellerOptions();
   uint8_t answer = 0;
   const auto run = [&](uint8_t on, uint8_t (*rule)()) {
     if (on != 0 && EditingText()) answer = rule();

@@ -15,6 +15,7 @@
 #include "spell_session.h"
 #include "speller_ids.h"
 #include "speller_state.h"
+#include "speller_suite.h"
 
 namespace lm::speller {
 namespace {
@@ -47,7 +48,8 @@ void Start() {
     }
   }
   MakeContinueSlot();
-  if (SpellerToolData* data = ToolData()) data->suitePublished = 0;  // the suite comes later
+  if (SpellerToolData* data = ToolData()) data->suitePublished = 0;
+  if (dictionariesOpen) PublishSpellerSuite();
 }
 
 void Quit() {
@@ -133,6 +135,8 @@ const MessageTable kMessages =
         .On<TM_MENU_COMMAND>([](const MenuCommandRecord& record) { MenuCommand(record.command); })
         .On<TM_MENU_ENABLE>([](const MenuCommandRecord& record) { MenuEnable(record.item, record.command); })
         .On<TM_MENU_HELP>(&MenuHelpOf)
+        .On<TM_WITHDRAW_SUITES>(&WithdrawSpellerSuite)
+        .On<TM_RESTORE_SUITES>(&RestoreSpellerSuite)
         .On<TM_TEXT_KEY>([](ToolParams& params) {
           if (!dictionariesOpen) return;
           auto* message = static_cast<TextKeyMessage*>(params.messageData);
