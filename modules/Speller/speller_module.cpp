@@ -6,6 +6,7 @@
 
 #include "added_words_dialog.h"
 #include "auto_correct.h"
+#include "auto_correct_dialog.h"
 #include "dictionary_files.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
@@ -64,6 +65,11 @@ void Quit() {
 }
 
 void MenuCommand(int32_t command) {
+  // The corrections need no dictionary.
+  if (command == kCommandAutoCorrect) {
+    RunAutoCorrectDialog();
+    return;
+  }
   if (!dictionariesOpen) return;
   switch (command) {
     case kCommandCheckDocument: CheckDocument(); break;

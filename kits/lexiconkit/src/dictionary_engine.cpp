@@ -104,11 +104,17 @@ int16_t SpellDictionaries::OpenUser(const char* path) {
     Alert("Error loading the user dictionary.");
     return 1;
   }
+  // A damaged list is not taken: the run goes on with an empty one, and the
+  // file stays as it is until the user changes the list.
+  const auto damaged = [this](int32_t error) {
+    userList_.clear();
+    header_.userWordsLength = 0;
+    userListChanged_ = false;
+    lastError_ = error;
+    return int16_t(-3);
+  };
   // A length that runs past the file would leave part of the list unread.
-  if (int64_t(kUserHeaderSize) + wordsLength > fileLength) {
-    lastError_ = -39;
-    return -3;
-  }
+  if (int64_t(kUserHeaderSize) + wordsLength > fileLength) return damaged(-39);
   header_.userWordsLength = wordsLength;
   header_.slots = slots;
   try {
@@ -118,12 +124,31 @@ int16_t SpellDictionaries::OpenUser(const char* path) {
     return -2;
   }
   if (ReadAt(userFile_, kUserHeaderSize, int32_t(wordsLength), userList_.data()) != int32_t(wordsLength)) {
-    userList_.clear();
-    lastError_ = -39;
-    return -3;
+    return damaged(-39);
   }
+  if (!UserGroupsValid()) return damaged(-1);
   userListChanged_ = false;
   return 0;
+}
+
+// Every entry must end with a group code 0 to 9.
+bool SpellDictionaries::UserGroupsValid() {
+  const List saved = list_;
+  SelectList(List::kUser);
+  bool valid = true;
+  for (int32_t at = 0; valid && at < int32_t(userList_.size());) {
+    ReadEntryAt(at);
+    if (entryEnd_ <= at || wordLength_ < 1) {
+      valid = false;
+      break;
+    }
+    const uint8_t code = word_[wordLength_ - 1];
+    valid = std::find(header_.codeAlphabet.begin(), header_.codeAlphabet.begin() + 10, code) !=
+            header_.codeAlphabet.begin() + 10;
+    at = entryEnd_;
+  }
+  SelectList(saved);
+  return valid;
 }
 
 int16_t SpellDictionaries::SaveUserWords() {

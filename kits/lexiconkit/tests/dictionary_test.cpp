@@ -252,6 +252,20 @@ TEST_F(SmallDictionary, UserDictionaryIdentityAndDamage) {
   SpellDictionaries engine;
   ASSERT_EQ(engine.OpenMain((folder_ / "m.dic").c_str(), false), 0);
   EXPECT_EQ(engine.OpenUser(user.c_str()), -3);
+  EXPECT_TRUE(engine.UserEntries().empty());
+
+  // A group code outside 0 to 9: the list is left out, the file kept open
+  // and unchanged until the user adds a word.
+  Build(list_, folder_ / "scratch.dic", "--user '" + user.string() + "' --user-words blorp --user-group x");
+  const std::vector<uint8_t> stored = testing::ReadBytes(user);
+  SpellDictionaries other;
+  ASSERT_EQ(other.OpenMain((folder_ / "scratch.dic").c_str(), false), 0);
+  EXPECT_EQ(other.OpenUser(user.c_str()), -3);
+  EXPECT_TRUE(other.UserEntries().empty());
+  EXPECT_LE(Check(other, "blorp"), 0);
+  EXPECT_FALSE(other.userListChanged());
+  other.Close();
+  EXPECT_EQ(testing::ReadBytes(user), stored);
 }
 
 TEST_F(SmallDictionary, DamagedMainDictionariesAreRefused) {

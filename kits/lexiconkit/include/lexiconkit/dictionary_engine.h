@@ -44,7 +44,8 @@ class SpellDictionaries {
   // is not a dictionary's (lastError() tells more).
   int32_t OpenMain(const char* path, bool readWrite);
   // 0; 1 when it belongs to another main dictionary; -1 cannot be opened or
-  // read; -2 no memory; -3 its word data is missing or cut short.
+  // read; -2 no memory; -3 its word data is cut short or holds a group code
+  // outside 0 to 9 (the file stays open with an empty list).
   int16_t OpenUser(const char* path);
   // An empty user list that is never saved.
   void UseEmptyUserList();
@@ -139,6 +140,7 @@ class SpellDictionaries {
   int16_t InsertWord(int32_t searchResult, const uint8_t* word, int16_t length, int32_t group, bool capital,
                      bool period);
   int32_t GroupDigit(uint8_t c) const;
+  bool UserGroupsValid();
   int16_t TryCandidate(const uint8_t* candidate, int16_t length, bool allCaps, std::string& out);
   // A stored form as suggested: its capital, period and the word's case.
   std::string SuggestedForm(bool raiseFirst, bool allCaps) const;
