@@ -133,12 +133,7 @@ int32_t AddedWordsProc(DialogWindow* dialog, int32_t item, uint32_t code, void* 
 }  // namespace
 
 void RunUserWordsDialog() {
-  DialogRecord record{};
-  record.instance = ModuleInstance;
-  record.id = kAddedWordsDialog;
-  record.proc = AddedWordsProc;
-  std::strcpy(record.title, "User Added Words");
-  Host().RunModalDialog(&record);
+  RunSpellerDialog(kAddedWordsDialog, AddedWordsProc, "User Added Words");
   gAddedWords.clear();
 }
 

@@ -83,12 +83,7 @@ int32_t AutoCorrectProc(DialogWindow* dialog, int32_t item, uint32_t code, void*
 }  // namespace
 
 void RunAutoCorrectDialog() {
-  DialogRecord record{};
-  record.instance = ModuleInstance;
-  record.id = kAutoCorrectDialog;
-  record.proc = AutoCorrectProc;
-  std::strcpy(record.title, "Auto Correct");
-  if (Host().RunModalDialog(&record) != 0) {
+  if (RunSpellerDialog(kAutoCorrectDialog, AutoCorrectProc, "Auto Correct") != 0) {
     WriteSpellerPrefBlock(kSpellerCode, kOptionsBlock, &gWorkingCopy, sizeof gWorkingCopy);
   }
 }

@@ -421,12 +421,7 @@ void StartSpellSession(ObjectRef object) {
     return;
   }
   gSession.done = false;
-  DialogRecord record{};
-  record.instance = ModuleInstance;
-  record.id = kSpellDialog;
-  record.proc = SpellDialogProc;
-  std::strcpy(record.title, "Spelling Checker");
-  const int8_t completed = Host().RunModalDialog(&record);
+  const int8_t completed = RunSpellerDialog(kSpellDialog, SpellDialogProc, "Spelling Checker");
   FreeCheckList();
   if (completed != 0) ShowSpellerAlert("The spell check is complete.");
 }

@@ -56,6 +56,6 @@ cat > "$work/check.json" <<'JSON'
   {"dialog": [258, "fixed"]}, {"dialog": [251]}
 ]
 JSON
-check play-check 0 '^$' -- run play "$work/second.json" "$work/check.json" "$work/checked.json"
+check play-check 0 'The spell check is complete' -- run play "$work/second.json" "$work/check.json" "$work/checked.json"
 check added-word-kept 0 '^Lumaro fixed$' -- chars "$work/checked.json"
 finish

@@ -43,13 +43,6 @@ class SpellerSuiteTest : public SpellerHost {
     }
     return entries;
   }
-  void SetOptions(std::array<uint8_t, 5> options) {
-    HostProcs& p = host_->host().procs();
-    PrefBlock block = p.FindPrefBlock(kSpel, 1, -9876);
-    if (block <= 0) block = p.NewPrefBlock(kSpel, 1);
-    ASSERT_TRUE(p.SetPrefBlockSize(block, 5));
-    std::memcpy(p.GetPrefBlockData(block), options.data(), 5);
-  }
   SpellerSuite* suite_ = nullptr;
 };
 
@@ -100,14 +93,7 @@ TEST_F(SpellerSuiteTest, AutoCorrectWordRulesAndTheirOrder) {
       {{0, 0, 0, 1, 0}, "hELLO", "Hello", "hELLO", true},
       {{0, 0, 0, 0, 0}, "THe", "", "THe"},
   };
-  void* table = nullptr;
-  ASSERT_EQ(host_->host().broker().Acquire(kSortedArraySuiteName, 1, &table), 0);
-  const auto& sorted = *static_cast<SortedArraySuite*>(table);
-  auto list = *static_cast<SortedArray*>(host_->host().procs().GetToolDataBlock(tool_));
-  int32_t id = 0;
-  ASSERT_EQ(sorted.Insert(list, "THe", &id), 0);
-  std::strncpy(static_cast<char*>(sorted.ValueOf(list, id)), "the", 254);
-  host_->host().broker().Release(kSortedArraySuiteName, 1);
+  AddPair("THe", "the");
   for (const Case& c : cases) {
     SetOptions(c.options);
     platform::SetKeyToggled(platform::VK_CAPITAL, c.capsLock);

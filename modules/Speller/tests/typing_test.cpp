@@ -8,9 +8,8 @@
 namespace lm::speller::testing {
 namespace {
 
-struct Options {
-  uint8_t twoCapitals, sentences, dayNames, capsLock, replace;
-};
+// twoCapitals, sentences, dayNames, capsLock, replace
+using Options = std::array<uint8_t, 5>;
 
 class Typing : public SpellerHost {
  protected:
@@ -21,13 +20,6 @@ class Typing : public SpellerHost {
     host_->Send(tool_, TM_RESTORE_PALETTES);
   }
   void TearDown() override { platform::SetKeyToggled(platform::VK_CAPITAL, false); }
-  void SetOptions(const Options& options) {
-    HostProcs& p = host_->host().procs();
-    PrefBlock block = p.FindPrefBlock(kSpel, 1, -9876);
-    if (block <= 0) block = p.NewPrefBlock(kSpel, 1);
-    ASSERT_TRUE(p.SetPrefBlockSize(block, 5));
-    std::memcpy(p.GetPrefBlockData(block), &options, 5);
-  }
   // Types into a new text object holding `text`, the caret at its end.
   std::string Type(const std::string& text, const std::string& typed) {
     Open(Document({{PlainTextObject(text)}}));
@@ -49,16 +41,6 @@ class Typing : public SpellerHost {
       marks += (style.flags & kRunMisspelled) != 0 ? 'x' : '.';
     }
     return marks;
-  }
-  void AddPair(const char* word, const char* replacement) {
-    void* table = nullptr;
-    ASSERT_EQ(host_->host().broker().Acquire(kSortedArraySuiteName, 1, &table), 0);
-    const auto& suite = *static_cast<SortedArraySuite*>(table);
-    auto list = *static_cast<SortedArray*>(host_->host().procs().GetToolDataBlock(tool_));
-    int32_t id = 0;
-    ASSERT_EQ(suite.Insert(list, word, &id), 0);
-    std::strncpy(static_cast<char*>(suite.ValueOf(list, id)), replacement, 254);
-    host_->host().broker().Release(kSortedArraySuiteName, 1);
   }
 };
 
