@@ -3,3 +3,4 @@
 target_link_libraries(${name} PRIVATE lexiconkit)
 target_compile_definitions(${name} PRIVATE LUMARO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   LUMARO_PYTHON="${LUMARO_SYSTEM_PYTHON}")
+target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/kits/lexiconkit/tests)

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "bench_ratio.h"
 #include "lexiconkit/dictionary_engine.h"
+#include "misspellings.h"
 
 namespace {
 
@@ -50,20 +50,9 @@ bool Prepare(Setup& setup) {
   dic << words.size() << "\n";
   for (const std::string& word : words) dic << word << "\n";
   std::ofstream(setup.folder / "words.aff").flush();
-  std::mt19937 random(1000);
+  setup.misspellings = lm::lexiconkit::Misspellings(plain, 1000, 1000);
   std::ofstream given(setup.folder / "given.txt");
-  for (int i = 0; i < 1000; ++i) {
-    std::string word = plain[random() % plain.size()];
-    const size_t at = random() % (word.size() - 1);
-    switch (i % 4) {
-      case 0: std::swap(word[at], word[at + 1]); break;
-      case 1: word.erase(at, 1); break;
-      case 2: word.insert(at, 1, word[at]); break;
-      default: word[at] = char('a' + random() % 26); break;
-    }
-    setup.misspellings.push_back(word);
-    given << word << "\n";
-  }
+  for (const std::string& word : setup.misspellings) given << word << "\n";
   if (setup.engine.OpenMain((setup.folder / "main.dic").c_str(), false) != 0) return false;
   setup.engine.PreloadWordData();
   setup.engine.UseEmptyUserList();

@@ -7,12 +7,12 @@
 
 #include <chrono>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "dictionary_builder.h"
 #include "lexiconkit/dictionary_engine.h"
+#include "misspellings.h"
 
 namespace lm::lexiconkit {
 namespace {
@@ -116,19 +116,10 @@ TEST(SpellingSuggestions, EverySuggestionIsAWordAnIndependentCheckerAccepts) {
   ASSERT_EQ(engine.OpenMain((folder / "american.dic").c_str(), false), 0);
   engine.PreloadWordData();
   engine.UseEmptyUserList();
-  std::mt19937 random(145);
   std::string checked;
   size_t given = 0;
   double slowest = 0;
-  for (int i = 0; i < 200; ++i) {
-    std::string word = plain[random() % plain.size()];
-    const size_t at = random() % (word.size() - 1);
-    switch (i % 4) {
-      case 0: std::swap(word[at], word[at + 1]); break;
-      case 1: word.erase(at, 1); break;
-      case 2: word.insert(at, 1, word[at]); break;
-      default: word[at] = char('a' + random() % 26); break;
-    }
+  for (const std::string& word : Misspellings(plain, 200, 145)) {
     const auto start = std::chrono::steady_clock::now();
     const List got = Suggestions(engine, word);
     slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

@@ -147,4 +147,15 @@ class SpellerHost : public ::testing::Test {
   int16_t tool_ = -1;
 };
 
+// The Speller started on the test's dictionaries, its auto-correct list made.
+class StartedSpeller : public SpellerHost {
+ protected:
+  void SetUp() override {
+    SpellerHost::SetUp();
+    BuildDictionaries(hostFolder());
+    Start();
+    host_->Send(tool_, TM_RESTORE_PALETTES);
+  }
+};
+
 }  // namespace lm::speller::testing

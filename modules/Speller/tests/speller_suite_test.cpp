@@ -11,13 +11,10 @@ namespace {
 
 using Entries = std::vector<std::pair<int16_t, int16_t>>;
 
-class SpellerSuiteTest : public SpellerHost {
+class SpellerSuiteTest : public StartedSpeller {
  protected:
   void SetUp() override {
-    SpellerHost::SetUp();
-    BuildDictionaries(hostFolder());
-    Start();
-    host_->Send(tool_, TM_RESTORE_PALETTES);
+    StartedSpeller::SetUp();
     void* table = nullptr;
     ASSERT_EQ(host_->host().broker().Acquire(kSpellerSuiteName, kSpellerSuiteVersion, &table), 0);
     suite_ = static_cast<SpellerSuite*>(table);

@@ -11,14 +11,8 @@ namespace {
 // twoCapitals, sentences, dayNames, capsLock, replace
 using Options = std::array<uint8_t, 5>;
 
-class Typing : public SpellerHost {
+class Typing : public StartedSpeller {
  protected:
-  void SetUp() override {
-    SpellerHost::SetUp();
-    BuildDictionaries(hostFolder());
-    Start();
-    host_->Send(tool_, TM_RESTORE_PALETTES);
-  }
   void TearDown() override { platform::SetKeyToggled(platform::VK_CAPITAL, false); }
   // Types into a new text object holding `text`, the caret at its end.
   std::string Type(const std::string& text, const std::string& typed) {
