@@ -25,8 +25,8 @@ packages=(
   libpoppler-private-dev libwmf-dev libwmf-bin inkscape
   # the SWF kit's readers of sound and bitmaps, and its WAVE fixtures
   ffmpeg sox
-  # the speller's word list
-  wamerican
+  # the speller's word list, and the spelling checker its suggestions are checked by
+  wamerican hunspell
   # a private session bus with a keyring for the secret store's tests
   dbus-daemon dbus-bin gnome-keyring
 )

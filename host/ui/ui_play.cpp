@@ -11,6 +11,8 @@
 #include "host/ui.h"
 #include "host/ui_play.h"
 #include "host/undo.h"
+#include "platform/keyboard.h"
+#include "platform/windows_types.h"
 #include "sdk/filter_records.h"
 #include "sdk/fixed.h"
 
@@ -105,6 +107,11 @@ std::string Ui::Play(const UserAction& action) {
       return text.UserEdit(action.objects[0], action.start, action.end);
     case Kind::kTypeText: return text.UserType(action.text);
     case Kind::kPressKey: {
+      if (action.key == kKeyCapsLock) {
+        platform::keybd_event(platform::VK_CAPITAL, 0, platform::KEYEVENTF_EXTENDEDKEY, 0);
+        platform::keybd_event(platform::VK_CAPITAL, 0, platform::KEYEVENTF_EXTENDEDKEY | platform::KEYEVENTF_KEYUP, 0);
+        return "";
+      }
       const uint32_t modifiers = action.modifiers | modifiers_;
       // An installed tool-event hook hears the key before anyone else.
       if (const int16_t code = HookKeyCode(action.key, action.text); code != 0 && !hooks_.empty()) {

@@ -250,6 +250,7 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     for (const KeyName& known : kKeyNames) {
       if (key == known.name) action.key = known.key;
     }
+    if (key == "CapsLock") action.key = kKeyCapsLock;
     if (action.key == 0) {
       action.text = read.HostText(value, "a key");
       if (action.text.size() != 1) read.Fail("unknown key \"" + key + "\"");

@@ -144,6 +144,8 @@ int16_t OpenUserDictionary(const std::string& path) {
   if (result < -1) {
     ShowSpellerAlert(("The user dictionary \"" + path + "\" is cut short or damaged.").c_str());
   }
+  // A damaged list is left out for this run; the file is kept as it is.
+  if (result == -3) return 0;
   return result;
 }
 

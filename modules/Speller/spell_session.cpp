@@ -20,6 +20,8 @@
 #include "sdk/text_exchange.h"
 #include "shell/module_globals.h"
 #include "speller_state.h"
+#include "typing_check.h"
+#include "user_words.h"
 
 namespace lm::speller {
 namespace {
@@ -49,7 +51,6 @@ Session gSession;
 
 HostContext& Context() { return *ModuleHostGlobals->hostContext; }
 TextRecord** EditRecord() { return &Context().activeText; }
-bool TextInEdit() { return Context().activeText != nullptr && Context().editObject != -1; }
 
 bool IsPluginText(ObjectRef object) {
   const uint32_t owner = uint32_t(Host().GetObjectField(object, 32));
@@ -95,7 +96,7 @@ bool Skipped(ObjectRef object) {
 
 // The object's characters: the edited text when it is in edit, else its own.
 std::string TextOf(ObjectRef object) {
-  if (TextInEdit() && Context().editObject == object) {
+  if (EditingText() && Context().editObject == object) {
     const TextRecord* record = Context().activeText;
     return std::string(record->chars, size_t(std::max(0, record->length)));
   }
@@ -139,13 +140,30 @@ int32_t FindMisspellingInText(const std::string& text, int32_t position, int32_t
   return -1;
 }
 
+// The combo box anew: the found word as its text, every suggestion in its
+// list (one that begins with a hyphen shown after a blank).
+void FillSuggestions(const std::string& word) {
+  DialogWindow* dialog = gSession.dialog;
+  MenuHandle menu = Host().NewMenu("?", 0, 0);
+  if (menu != nullptr) {
+    for (std::string suggestion : SuggestionsFor(word)) {
+      if (suggestion[0] == '-') suggestion.insert(0, 1, ' ');
+      if (MenuHandle item = Host().NewMenuItem(suggestion.c_str(), 0, 0)) Host().InsertItemIntoMenu(menu, item, 0);
+    }
+  }
+  ItemSource source{};
+  source.menu = menu;
+  source.ownsMenu = 1;
+  Host().InitComboItem(dialog, kItemWord, &source);
+  Host().SetDialogItemText(dialog, kItemWord, word.c_str());
+}
+
 void ShowContext() {
   if (gSession.dialog == nullptr) return;
   const int32_t start = gSession.foundStart;
   const int32_t from = start < 10 ? start : start - 10;
   Host().SetDialogItemText(gSession.dialog, kItemContext, gSession.foundText.substr(size_t(from), 150).c_str());
-  Host().SetDialogItemText(gSession.dialog, kItemWord,
-                           gSession.foundText.substr(size_t(start), size_t(gSession.foundLength)).c_str());
+  FillSuggestions(gSession.foundText.substr(size_t(start), size_t(gSession.foundLength)));
 }
 
 // The session remembers the text a word was found in, its line breaks shown
@@ -224,7 +242,7 @@ void BringPageForward(ObjectRef object) {
 }
 
 void FinishEditing() {
-  if (!TextInEdit()) return;
+  if (!EditingText()) return;
   ModuleHostGlobals->inTextUpdate = 255;
   Host().UpdateTextObject();
   ModuleHostGlobals->inTextUpdate = 0;
@@ -282,33 +300,13 @@ void ReplaceInObject(ObjectRef object, const std::string& replacement) {
     Host().SetEditObject(object);
     gSession.mode = 1;
   }
-  if (!TextInEdit()) return;
+  if (!EditingText()) return;
   TextRecord** record = EditRecord();
   const int32_t start = gSession.foundStart;
   const int32_t end = start + gSession.foundLength;
-  const std::string found = gSession.foundText.substr(size_t(start), size_t(gSession.foundLength));
-  AddAutoCorrectPair(found.c_str(), replacement.c_str());
   Host().FlushTypedText(record);
   Host().SetTextSelection(start, end, record);
-  TextStyle before{};
-  TextStyle first{};
-  Host().GetCharStyle(start, &before);
-  Host().GetCharStyle(start + 1, &first);
-  Host().BeginUndoStep();
-  Services().undo->SetUndoText("Undo Replace Misspelled Word", "Redo Replace Misspelled Word");
-  bool deleted = false;
-  if (end > start) {
-    Host().NewTextDeleteUndoRecord(8);
-    Host().DeleteTextSelection(record);
-    deleted = true;
-  }
-  if (start > 0 && Host().TextStylesEqual(&first, &before) == 0) Host().SetTextStyle(15, &first, 0, record);
-  Host().InsertText(replacement.c_str(), int32_t(replacement.size()), record);
-  (*record)->selStart = start;
-  Host().NewTextRangeUndoRecord(8, 1, nullptr);
-  (*record)->selStart = start + int32_t(replacement.size());
-  (void)deleted;
-  Host().EndUndoStep();
+  ReplaceSelectedWord(replacement, true);
   gSession.searchPosition = (*record)->selEnd;
   if (gSession.mode == 4) {
     // A selection check starts again at the selection's start, its end moved
@@ -360,8 +358,9 @@ void AddOrIgnore(DialogWindow* dialog, int group) {
   char text[257] = {};
   Host().GetDialogItemText(dialog, kItemWord, text, sizeof text);
   const int16_t length = int16_t(std::strlen(text));
-  const int16_t answer = Engine().AddListWord(reinterpret_cast<const uint8_t*>(text), length, group, false, false);
-  if (answer == 2) ShowSpellerAlert("This word is already in the dictionary.");
+  if (RefuseDoubleByteWord(text)) return;
+  const int16_t answer = group == lexiconkit::kGroupAdded ? AddUserWord(text, length) : AddIgnoredWord(text, length);
+  ReportAddAnswer(answer);
   if (gSession.mode != 4 || (group == lexiconkit::kGroupIgnored && answer == 2)) {
     gSession.searchPosition += gSession.foundLength;
   }
@@ -404,7 +403,7 @@ void StartSpellSession(ObjectRef object) {
   gSession.mode = object == -1 ? 0 : 4;
   gSession.searchPosition = 0;
   gSession.done = false;
-  if (object != -1 && TextInEdit()) {
+  if (object != -1 && EditingText()) {
     gSession.searchPosition = Context().activeText->selStart;
     gSession.rangeStart = Context().activeText->selStart;
     gSession.rangeEnd = Context().activeText->selEnd;
@@ -422,12 +421,7 @@ void StartSpellSession(ObjectRef object) {
     return;
   }
   gSession.done = false;
-  DialogRecord record{};
-  record.instance = ModuleInstance;
-  record.id = kSpellDialog;
-  record.proc = SpellDialogProc;
-  std::strcpy(record.title, "Spelling Checker");
-  const int8_t completed = Host().RunModalDialog(&record);
+  const int8_t completed = RunSpellerDialog(kSpellDialog, SpellDialogProc, "Spelling Checker");
   FreeCheckList();
   if (completed != 0) ShowSpellerAlert("The spell check is complete.");
 }
@@ -453,13 +447,13 @@ void CheckDocument() {
 }
 
 bool SelectionCheckable() {
-  if (TextInEdit() && Context().activeText->selStart != Context().activeText->selEnd) return true;
+  if (EditingText() && Context().activeText->selStart != Context().activeText->selEnd) return true;
   if (Services().selection->GetSelectionCount() == 1) return IsCheckable(Services().selection->GetSelectedObject(1));
   return false;
 }
 
 void CheckSelection() {
-  if (TextInEdit() && Context().activeText->selStart != Context().activeText->selEnd) {
+  if (EditingText() && Context().activeText->selStart != Context().activeText->selEnd) {
     const ObjectRef object = Context().editObject;
     NewCheckList();
     gSession.checkList.push_back(object);

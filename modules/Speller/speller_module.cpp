@@ -4,14 +4,19 @@
 #include <cstdint>
 #include <cstring>
 
+#include "added_words_dialog.h"
+#include "auto_correct.h"
+#include "auto_correct_dialog.h"
 #include "dictionary_files.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
+#include "sdk/text_records.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "spell_session.h"
 #include "speller_ids.h"
 #include "speller_state.h"
+#include "speller_suite.h"
 
 namespace lm::speller {
 namespace {
@@ -44,7 +49,8 @@ void Start() {
     }
   }
   MakeContinueSlot();
-  if (SpellerToolData* data = ToolData()) data->suitePublished = 0;  // the suite comes later
+  if (SpellerToolData* data = ToolData()) data->suitePublished = 0;
+  if (dictionariesOpen) PublishSpellerSuite();
 }
 
 void Quit() {
@@ -59,12 +65,18 @@ void Quit() {
 }
 
 void MenuCommand(int32_t command) {
+  // The corrections need no dictionary.
+  if (command == kCommandAutoCorrect) {
+    RunAutoCorrectDialog();
+    return;
+  }
   if (!dictionariesOpen) return;
   switch (command) {
     case kCommandCheckDocument: CheckDocument(); break;
     case kCommandCheckSelection: CheckSelection(); break;
     case kCommandContinue: ContinueCheck(); break;
-    default: break;  // the added-words and auto-correct dialogs come later
+    case kCommandShowAdded: RunUserWordsDialog(); break;
+    default: break;
   }
 }
 
@@ -128,7 +140,15 @@ const MessageTable kMessages =
         .On<TM_PREFS_READ>(&AutoCorrectStream)
         .On<TM_MENU_COMMAND>([](const MenuCommandRecord& record) { MenuCommand(record.command); })
         .On<TM_MENU_ENABLE>([](const MenuCommandRecord& record) { MenuEnable(record.item, record.command); })
-        .On<TM_MENU_HELP>(&MenuHelpOf);
+        .On<TM_MENU_HELP>(&MenuHelpOf)
+        .On<TM_WITHDRAW_SUITES>(&WithdrawSpellerSuite)
+        .On<TM_RESTORE_SUITES>(&RestoreSpellerSuite)
+        .On<TM_TEXT_KEY>([](ToolParams& params) {
+          if (!dictionariesOpen) return;
+          auto* message = static_cast<TextKeyMessage*>(params.messageData);
+          const auto* key = reinterpret_cast<const TextKeyCharacter*>(params.messageData2);
+          if (message != nullptr && key != nullptr) HandleTextKey(message->kind, key->character, &message->result);
+        });
 
 }  // namespace
 }  // namespace lm::speller

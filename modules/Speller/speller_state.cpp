@@ -185,6 +185,9 @@ uint8_t LookupAutoCorrect(const char* word, char* out) {
 
 int16_t AddAutoCorrectPair(const char* word, const char* replacement) {
   if (std::strcmp(word, replacement) == 0) return 0;
+  // A host that never restored the palettes has made no list yet: the
+  // user's first pair makes it.
+  CreateAutoCorrectList();
   SortedArray list = List();
   return WithSortedArraySuite(
       [&](SortedArraySuite* suite) -> int16_t {
@@ -231,6 +234,15 @@ uint8_t WordCharacter(uint8_t c, bool keepQuotes) {
     if (c == 147 || c == 148) return 34;
   }
   return table[c];
+}
+
+int8_t RunSpellerDialog(int16_t id, decltype(DialogRecord::proc) proc, const char* title) {
+  DialogRecord record{};
+  record.instance = ModuleInstance;
+  record.id = id;
+  record.proc = proc;
+  std::strncpy(record.title, title, sizeof record.title - 1);
+  return Host().RunModalDialog(&record);
 }
 
 void ShowSpellerAlert(const char* message) {

@@ -59,6 +59,9 @@ int16_t AddAutoCorrectPair(const char* word, const char* replacement);
 // word ends; curly quotes folded to straight ones unless kept.
 uint8_t WordCharacter(uint8_t c, bool keepQuotes = false);
 
+// Runs one of the module's modal dialogs; nonzero when it ended completed.
+int8_t RunSpellerDialog(int16_t id, decltype(DialogRecord::proc) proc, const char* title);
+
 // "Could not open the dictionary, ..." and the like: one OK button.
 void ShowSpellerAlert(const char* message);
 

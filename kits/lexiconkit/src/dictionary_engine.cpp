@@ -104,11 +104,17 @@ int16_t SpellDictionaries::OpenUser(const char* path) {
     Alert("Error loading the user dictionary.");
     return 1;
   }
+  // A damaged list is not taken: the run goes on with an empty one, and the
+  // file stays as it is until the user changes the list.
+  const auto damaged = [this](int32_t error) {
+    userList_.clear();
+    header_.userWordsLength = 0;
+    userListChanged_ = false;
+    lastError_ = error;
+    return int16_t(-3);
+  };
   // A length that runs past the file would leave part of the list unread.
-  if (int64_t(kUserHeaderSize) + wordsLength > fileLength) {
-    lastError_ = -39;
-    return -3;
-  }
+  if (int64_t(kUserHeaderSize) + wordsLength > fileLength) return damaged(-39);
   header_.userWordsLength = wordsLength;
   header_.slots = slots;
   try {
@@ -118,12 +124,31 @@ int16_t SpellDictionaries::OpenUser(const char* path) {
     return -2;
   }
   if (ReadAt(userFile_, kUserHeaderSize, int32_t(wordsLength), userList_.data()) != int32_t(wordsLength)) {
-    userList_.clear();
-    lastError_ = -39;
-    return -3;
+    return damaged(-39);
   }
+  if (!UserGroupsValid()) return damaged(-1);
   userListChanged_ = false;
   return 0;
+}
+
+// Every entry must end with a group code 0 to 9.
+bool SpellDictionaries::UserGroupsValid() {
+  const List saved = list_;
+  SelectList(List::kUser);
+  bool valid = true;
+  for (int32_t at = 0; valid && at < int32_t(userList_.size());) {
+    ReadEntryAt(at);
+    if (entryEnd_ <= at || wordLength_ < 1) {
+      valid = false;
+      break;
+    }
+    const uint8_t code = word_[wordLength_ - 1];
+    valid = std::find(header_.codeAlphabet.begin(), header_.codeAlphabet.begin() + 10, code) !=
+            header_.codeAlphabet.begin() + 10;
+    at = entryEnd_;
+  }
+  SelectList(saved);
+  return valid;
 }
 
 int16_t SpellDictionaries::SaveUserWords() {
@@ -425,11 +450,13 @@ int32_t SpellDictionaries::SearchMainDictionary(const uint8_t* word, int16_t len
 }
 
 int16_t SpellDictionaries::InsertEncoded(int32_t at, const uint8_t* stored, int16_t length) {
+  if (length >= kMaxEntryBytes) return -1;
   uint8_t encoded[2 * kMaxEntryBytes + 4] = {};
   uint8_t dropped = 0;
   const int16_t nibbles = EncodeWord(header_, stored, length, encoded, &dropped);
   if (dropped != 0) lastError_ = dropped;
   const int32_t bytes = (nibbles + 1) / 2;
+  if (bytes >= kMaxEntryBytes) return -2;
   try {
     userList_.insert(userList_.begin() + std::clamp<int32_t>(at, 0, int32_t(userList_.size())), encoded,
                      encoded + bytes);
@@ -439,27 +466,6 @@ int16_t SpellDictionaries::InsertEncoded(int32_t at, const uint8_t* stored, int1
   }
   header_.userWordsLength = uint32_t(userList_.size());
   return 0;
-}
-
-int16_t SpellDictionaries::AddListWord(const uint8_t* word, int16_t length, int group, bool capital, bool period) {
-  if (length <= 0 || length > 250) return -1;
-  SelectList(List::kUser);
-  // The variant of the word in this group, if any, is found first.
-  const int32_t found = SearchList(word, length);
-  if (found > 0 && groupCode_ == group && capitalMark_ == capital && periodMark_ == period) {
-    SelectList(List::kMain);
-    return 2;
-  }
-  uint8_t stored[260];
-  std::memcpy(stored, word, size_t(length));
-  int16_t n = length;
-  if (period) stored[n++] = '.';
-  if (capital) stored[n++] = kCapitalMark;
-  stored[n++] = header_.codeAlphabet[size_t(group % int(std::max<uint32_t>(1, header_.codeRadix)))];
-  const int16_t result = InsertEncoded(insertionOffset_, stored, n);
-  if (result == 0) userListChanged_ = true;
-  SelectList(List::kMain);
-  return result;
 }
 
 void SpellDictionaries::DeleteGroupRange(int first, int last) {

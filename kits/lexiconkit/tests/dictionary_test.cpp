@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary_builder.h"
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
 #include "lexiconkit/dictionary_engine.h"
@@ -21,28 +22,6 @@ namespace lm::lexiconkit {
 namespace {
 
 const char* const kWordList = "/usr/share/dict/american-english";
-
-std::string Builder() { return std::string(LUMARO_PYTHON) + " " + LUMARO_TEST_DIR + "/data/make_dictionary.py"; }
-
-// Builds a main dictionary (and optionally a user dictionary) from words.
-void Build(const std::filesystem::path& list, const std::filesystem::path& main, const std::string& extra = "") {
-  int status = -1;
-  const std::string output = testing::RunCommand(
-      Builder() + " --words '" + list.string() + "' --main '" + main.string() + "' " + extra, &status);
-  ASSERT_EQ(status, 0) << output;
-}
-
-std::filesystem::path WordsFile(const std::filesystem::path& folder, const std::vector<std::string>& words) {
-  std::string text;
-  for (const std::string& word : words) text += word + "\n";
-  const auto path = folder / "words.txt";
-  EXPECT_TRUE(testing::WriteFile(path, text));
-  return path;
-}
-
-int32_t Check(SpellDictionaries& engine, const std::string& word) {
-  return engine.CheckWord(word.c_str(), int16_t(word.size()));
-}
 
 // A header whose tables are empty: every character is written with four nibbles.
 std::vector<uint8_t> BareHeader(uint32_t wordData, uint32_t index, int16_t codeLength) {
@@ -224,8 +203,8 @@ TEST_F(SmallDictionary, CheckLeavesTheCallersBufferAndRemembersMainWordsOnce) {
 }
 
 TEST_F(SmallDictionary, SavedUserWordsReadBackExactlyWithoutTheOldTail) {
-  ASSERT_EQ(engine_.AddListWord(reinterpret_cast<const uint8_t*>("blorp"), 5, kGroupAdded, false, false), 0);
-  ASSERT_EQ(engine_.AddListWord(reinterpret_cast<const uint8_t*>("snark"), 5, kGroupIgnored, false, false), 0);
+  ASSERT_EQ(engine_.AddToList(reinterpret_cast<const uint8_t*>("blorp"), 5, kGroupAdded, 1, false), 0);
+  ASSERT_EQ(engine_.AddToList(reinterpret_cast<const uint8_t*>("snark"), 5, kGroupIgnored, 1, false), 0);
   EXPECT_GT(Check(engine_, "dog"), 0);  // remembered: group 1, dropped on save
   ASSERT_EQ(engine_.SaveUserWords(), 0);
   const std::vector<std::string> saved = engine_.UserEntries();
@@ -273,6 +252,20 @@ TEST_F(SmallDictionary, UserDictionaryIdentityAndDamage) {
   SpellDictionaries engine;
   ASSERT_EQ(engine.OpenMain((folder_ / "m.dic").c_str(), false), 0);
   EXPECT_EQ(engine.OpenUser(user.c_str()), -3);
+  EXPECT_TRUE(engine.UserEntries().empty());
+
+  // A group code outside 0 to 9: the list is left out, the file kept open
+  // and unchanged until the user adds a word.
+  Build(list_, folder_ / "scratch.dic", "--user '" + user.string() + "' --user-words blorp --user-group x");
+  const std::vector<uint8_t> stored = testing::ReadBytes(user);
+  SpellDictionaries other;
+  ASSERT_EQ(other.OpenMain((folder_ / "scratch.dic").c_str(), false), 0);
+  EXPECT_EQ(other.OpenUser(user.c_str()), -3);
+  EXPECT_TRUE(other.UserEntries().empty());
+  EXPECT_LE(Check(other, "blorp"), 0);
+  EXPECT_FALSE(other.userListChanged());
+  other.Close();
+  EXPECT_EQ(testing::ReadBytes(user), stored);
 }
 
 TEST_F(SmallDictionary, DamagedMainDictionariesAreRefused) {

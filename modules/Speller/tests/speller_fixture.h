@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -119,10 +121,41 @@ class SpellerHost : public ::testing::Test {
     return std::vector<uint8_t>(data, data + host_->host().procs().GetPrefBlockSize(block));
   }
 
+  // The five correction switches in ('SPEL', 1).
+  void SetOptions(const std::array<uint8_t, 5>& options) {
+    HostProcs& p = host_->host().procs();
+    PrefBlock block = p.FindPrefBlock(kSpel, 1, -9876);
+    if (block <= 0) block = p.NewPrefBlock(kSpel, 1);
+    ASSERT_TRUE(p.SetPrefBlockSize(block, 5));
+    std::memcpy(p.GetPrefBlockData(block), options.data(), 5);
+  }
+  // A pair in the auto-correct list (made by TM_RESTORE_PALETTES).
+  void AddPair(const char* word, const char* replacement) {
+    void* table = nullptr;
+    ASSERT_EQ(host_->host().broker().Acquire(kSortedArraySuiteName, 1, &table), 0);
+    const auto& suite = *static_cast<SortedArraySuite*>(table);
+    auto list = *static_cast<SortedArray*>(host_->host().procs().GetToolDataBlock(tool_));
+    int32_t id = 0;
+    ASSERT_EQ(suite.Insert(list, word, &id), 0);
+    std::strncpy(static_cast<char*>(suite.ValueOf(list, id)), replacement, 254);
+    host_->host().broker().Release(kSortedArraySuiteName, 1);
+  }
+
   lm::testing::TempFolder folder_;
   lm::testing::TempFolder settings_;
   std::unique_ptr<lm::testing::ModuleHost> host_;
   int16_t tool_ = -1;
+};
+
+// The Speller started on the test's dictionaries, its auto-correct list made.
+class StartedSpeller : public SpellerHost {
+ protected:
+  void SetUp() override {
+    SpellerHost::SetUp();
+    BuildDictionaries(hostFolder());
+    Start();
+    host_->Send(tool_, TM_RESTORE_PALETTES);
+  }
 };
 
 }  // namespace lm::speller::testing

@@ -10,6 +10,7 @@
 #include "sdk/host_types.h"
 #include "sdk/message_record.h"
 #include "sdk/procs/documents_types.h"
+#include "sdk/text_exchange.h"
 
 namespace lm {
 
@@ -47,9 +48,10 @@ inline constexpr int32_t kFlowTextNewFrame = 7;
 // word starts 0; a nonzero low byte says the object can serve as one.
 inline constexpr uint32_t TM_OBJECT_CAN_BE_PATH = 0x1D00001C;
 
-// 0x0300003C to the speller ('SPEL', else 'SPLX'): the data is the address of
-// a window point; the speller offers its suggestions for the word there.
-inline constexpr uint32_t TM_SPELLER_SUGGEST_AT = 0x0300003C;
+// To the speller ('SPEL', else 'SPLX'): the data is the address of a window
+// point; the speller offers its suggestions for the word there. The same
+// message as TM_SUGGEST_AT_POINT, under the curve-text tool's name.
+inline constexpr uint32_t TM_SPELLER_SUGGEST_AT = TM_SUGGEST_AT_POINT;
 inline constexpr uint32_t kSpellerTool = FourCC("SPEL");
 inline constexpr uint32_t kSpellerToolAlt = FourCC("SPLX");
 // The speller's change stamp: a 4-byte preference block ('SPEL', 3) holding

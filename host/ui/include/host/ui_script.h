@@ -103,6 +103,8 @@ inline constexpr uint16_t kKeyEnd = 0x0923;
 inline constexpr uint16_t kKeyPageUp = 0x0925;
 inline constexpr uint16_t kKeyPageDown = 0x0926;
 inline constexpr uint16_t kKeySpace = 0x0927;
+// Toggles the stand-in keyboard's Caps Lock, as the key does.
+inline constexpr uint16_t kKeyCapsLock = 0x0928;
 // F1 to F12: kKeyF1 + 0 to 11.
 inline constexpr uint16_t kKeyF1 = 0x0A01;
 

@@ -44,7 +44,8 @@ class SpellDictionaries {
   // is not a dictionary's (lastError() tells more).
   int32_t OpenMain(const char* path, bool readWrite);
   // 0; 1 when it belongs to another main dictionary; -1 cannot be opened or
-  // read; -2 no memory; -3 its word data is missing or cut short.
+  // read; -2 no memory; -3 its word data is cut short or holds a group code
+  // outside 0 to 9 (the file stays open with an empty list).
   int16_t OpenUser(const char* path);
   // An empty user list that is never saved.
   void UseEmptyUserList();
@@ -73,12 +74,45 @@ class SpellDictionaries {
   int32_t SearchMainDictionary(const uint8_t* word, int16_t length);
   void IndexRange(const uint8_t* word, int16_t length, int32_t* low, int32_t* high);
 
-  // Puts a word (without marks) into the user list at its sorted place.
-  // 0, 2 when an equal entry of the group is there already.
-  int16_t AddListWord(const uint8_t* word, int16_t length, int group, bool capital, bool period);
+  // Drops the punctuation around a word in place and lowers its first
+  // letter; the new length. normalisedCapital() and normalisedPeriod() tell
+  // whether a capital or a final period was taken off; the counts of the
+  // characters dropped before and after the word go to leading and trailing.
+  int16_t NormaliseWord(uint8_t* word, int16_t length, int16_t* leading = nullptr, int16_t* trailing = nullptr);
+  bool normalisedCapital() const { return normalisedCapital_; }
+  bool normalisedPeriod() const { return normalisedPeriod_; }
+
+  // The user word list. AddWord: 0 added, 1 length not within 1 to 254,
+  // 2 the word is correct already, 4 it holds a control character, else
+  // AddToList's failure.
+  int16_t AddWord(const char* text, int16_t length, int32_t group);
+  // mode 0: 1 when any variant is there; 1: 1 when the same form is there,
+  // else a new variant; 2: always a new variant. 0 added, negative failure
+  // (-1 word too long, -2 entry too long, -108 no memory).
+  int16_t AddToList(const uint8_t* word, int16_t length, int32_t group, int16_t mode, bool stripPossessive);
+  // 0 deleted; 1 not a correct word at all; 2 not in the user list; 3 in
+  // the list but neither added nor ignored by the user.
+  int16_t DeleteUserWord(const char* text, int16_t length);
+  // 0, 2 not in the list, 3 in another group.
+  int16_t DeleteFromList(const uint8_t* word, int16_t length, int32_t group);
   void DeleteGroupRange(int first, int last);
+  // The words of one group as the user wrote them (marks turned back into
+  // a capital and a period), in list order.
+  std::vector<std::string> UserWordsOfGroup(int group);
+  // Asked before the list grows past a 2048-byte step and before the
+  // renumbering after a delete: whether that many bytes can be had now.
+  using MemoryProbe = bool (*)(size_t bytes);
+  void SetMemoryProbe(MemoryProbe probe) { memoryProbe_ = probe; }
   // The user list's entries as stored (marks and group code included).
   std::vector<std::string> UserEntries() const;
+
+  // The suggested spellings of a word the check refused, each ended by a
+  // carriage return, the list ended by one NUL. Only words of 1 to 60
+  // characters before their first blank get any.
+  std::string SuggestSpellings(const char* word);
+  // Called while suggestions are sought (the host's busy cursor).
+  using BusyProc = void (*)();
+  void SetBusyProc(BusyProc busy) { busy_ = busy; }
 
   // The word buffer after a successful search.
   const uint8_t* foundWord() const { return word_; }
@@ -101,7 +135,25 @@ class SpellDictionaries {
   int32_t BisectEntries(const uint8_t* word, int16_t length, int32_t& low, int32_t& high);
   int16_t ExpandEntry(uint8_t* destination);
   int16_t StripWordMarks(uint8_t* word, int16_t length);
+  // 0, -1 word too long, -2 entry too long, -108 no memory.
   int16_t InsertEncoded(int32_t at, const uint8_t* stored, int16_t length);
+  int16_t InsertWord(int32_t searchResult, const uint8_t* word, int16_t length, int32_t group, bool capital,
+                     bool period);
+  int32_t GroupDigit(uint8_t c) const;
+  bool UserGroupsValid();
+  int16_t TryCandidate(const uint8_t* candidate, int16_t length, bool allCaps, std::string& out);
+  // A stored form as suggested: its capital, period and the word's case.
+  std::string SuggestedForm(bool raiseFirst, bool allCaps) const;
+  // The characters around a word put back around a stored form.
+  std::string Rebuild(const uint8_t* word, int16_t length, int16_t leading, int16_t trailing,
+                      const std::string& form) const;
+  void AppendDictionaryNeighbours(const uint8_t* word, int16_t length, bool allCaps, std::string& out);
+  // The words of the main-dictionary entry holding offset, marks kept.
+  std::vector<std::string> EntryWordsAt(int32_t offset);
+  bool MemoryAvailable(size_t bytes) const;
+  // Takes the later variants of a deleted word out and adds them back, so
+  // that they keep their order and close the gap.
+  void RenumberVariants(int32_t position, const uint8_t* word, int16_t length);
   void Alert(const char* message) const;
 
   DictionaryHeader header_;
@@ -135,6 +187,10 @@ class SpellDictionaries {
   bool userListChanged_ = false;
   bool userListSaved_ = false;
   AlertProc alert_ = nullptr;
+  MemoryProbe memoryProbe_ = nullptr;
+  BusyProc busy_ = nullptr;
+  bool normalisedCapital_ = false;
+  bool normalisedPeriod_ = false;
 };
 
 }  // namespace lm::lexiconkit

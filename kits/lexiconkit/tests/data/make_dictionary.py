@@ -4,7 +4,7 @@ alone (no code shared with the reader), so that the reader's tests meet a
 file made by another hand.
 
   make_dictionary.py --words LIST --main OUT.dic [--id N] [--entry-bytes N]
-                     [--user OUT.dic --user-words a,b,c --user-id N]
+                     [--user OUT.dic --user-words a,b,c --user-id N --user-group C]
                      [--template OUT.dic]
 
 --template writes the empty user dictionary that fits any main dictionary.
@@ -180,10 +180,10 @@ def build_main(words, dictionary_id, limit):
     return header(len(data), len(index), dictionary_id, tables) + bytes(data) + bytes(index), tables
 
 
-def build_user(words, dictionary_id, tables):
+def build_user(words, dictionary_id, tables, group=b"9"):
     stored = []
     for chars, form in stored_forms(words):
-        stored.append((key(chars), tables.encode(form[:-1] + b"9")))
+        stored.append((key(chars), tables.encode(form[:-1] + group)))
     data = b"".join(encoded for _, encoded in sorted(stored))
     slots = [0] * 16
     slots[0] = 1
@@ -200,6 +200,7 @@ def main():
     parser.add_argument("--user")
     parser.add_argument("--user-words", default="")
     parser.add_argument("--user-id", type=int)
+    parser.add_argument("--user-group", default="9", help="the group code character of the user words")
     parser.add_argument("--template")
     args = parser.parse_args()
     if not 8 <= args.entry_bytes <= 256:
@@ -215,7 +216,7 @@ def main():
         user_words = sorted({w.encode("mac_roman") for w in args.user_words.split(",") if w})
         user_id = args.id if args.user_id is None else args.user_id
         with open(args.user, "wb") as out:
-            out.write(build_user(user_words, user_id, tables))
+            out.write(build_user(user_words, user_id, tables, args.user_group.encode("mac_roman")))
 
 
 if __name__ == "__main__":
