@@ -39,6 +39,14 @@ int32_t RasterizeShape(const RenderContext& c) {
   }
   // Every step lies inside the outline: an outline wholly outside the buffer draws nothing.
   if (maxY < 0 || minY >= c.buffer.height || maxX < 0 || minX >= c.buffer.width) return 0;
+  // Points that fall on the pixel of the one before (in both copies) add no
+  // edge: an outline of more points than pixels costs what its pixels cost.
+  size_t kept = 1;
+  for (size_t i = 1; i < size; ++i) {
+    if (outer[i] == outer[kept - 1] && inner[i] == inner[kept - 1]) continue;
+    outer[kept] = outer[i], inner[kept] = inner[i], ++kept;
+  }
+  outer.resize(kept), inner.resize(kept), work.resize(kept);
   const int32_t n = c.stepCount;
   for (int32_t i = 0; i < n; ++i) {
     const std::vector<PixelPoint>* polygon = &work;

@@ -70,10 +70,14 @@ def swap_old(d):
     return out
 
 
-def rect(top, left, fill, height=100.0, width=150.0):
-    return {"kind": 4, "frame": [top, left, top + height, left + width],
-            "bounds": [top - 0.5, left - 0.5, top + height + 0.5, left + width + 0.5],
-            "flags": ["closed"], "fill": fill, "pen": 0, "stroke": 0}
+def rect(top, left, fill, height=100.0, width=150.0, pen=True):
+    """A rectangle filled with ink `fill`, outlined in black unless pen is False."""
+    r = {"kind": 4, "frame": [top, left, top + height, left + width],
+         "bounds": [top - 0.5, left - 0.5, top + height + 0.5, left + width + 0.5],
+         "flags": ["closed"], "fill": fill}
+    if pen:
+        r.update({"pen": 0, "stroke": 0})
+    return r
 
 
 def document(inks, objects=None, size=None):
@@ -157,7 +161,7 @@ def write_more(out):
     red, green, blue = colour(65535, 0, 0), colour(0, 65535, 0), colour(0, 0, 65535)
     json.dump(kinds(red, green, blue), open(f"{out}/kinds.json", "w"), indent=1)
     for name, ink in pages(red, blue).items():
-        json.dump(document([ink], [rect(0.0, 0.0, 1, 300.0, 400.0)], (300.0, 400.0)),
+        json.dump(document([ink], [rect(0.0, 0.0, 1, 300.0, 400.0, pen=False)], (300.0, 400.0)),
                   open(f"{out}/page-{name}.json", "w"), indent=1)
 
 

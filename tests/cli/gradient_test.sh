@@ -34,10 +34,12 @@ check bad-ink-renders 0 '^$' -- run render "$work/bad.json" "$work/bad.png"
 # The fills as the port draws them, against pictures made without us: the
 # directional ones by ImageMagick, the elliptical one by cairo, the
 # rectangular and radial ones by a NumPy model of their rules. A step of
-# these gradients is one level; 3 levels leave room for the rounding of both.
+# these gradients is about one level, and the step table ends its blend one
+# step short of the last colour: 2 levels. The elliptical reference is a
+# smooth radial gradient where the fill nests 255 whole-pixel ellipses: 3.
 im=/usr/bin/convert
 reference=$here/gradient_reference.py
-close() { /usr/bin/python3 "$reference" compare "$1" "$2" "${3:-3}" 0.01; }
+close() { /usr/bin/python3 "$reference" compare "$1" "$2" "${3:-2}" 0.01; }
 for name in directional directional30 elliptical rectangular radial transparent; do
   check "render-$name" 0 '^$' -- run render "$work/page-$name.json" "$work/$name.png"
 done
@@ -48,10 +50,10 @@ check im-transparent 0 '' -- "$im" -size 400x300 xc:white \( -size 400x300 -defi
 for name in elliptical rectangular radial; do
   check "reference-$name" 0 '' -- /usr/bin/python3 "$reference" "$name" "$work/im-$name.png"
 done
-for name in directional directional30 elliptical rectangular radial; do
+for name in directional directional30 rectangular radial transparent; do
   check "$name-matches" 0 '' -- close "$work/$name.png" "$work/im-$name.png"
 done
-check transparent-matches 0 '' -- close "$work/transparent.png" "$work/im-transparent.png" 2
+check elliptical-matches 0 '' -- close "$work/elliptical.png" "$work/im-elliptical.png" 3
 
 # Every kind, plain, with a transparent stop and with a spot stop: render,
 # and the PDF and SVG writers carry what the port draws.
@@ -76,9 +78,9 @@ for name in directional elliptical; do
   check "pdf-$name" 0 '^$' -- run convert "$work/page-$name.json" "$work/$name.pdf"
   check "pdf-$name-checks" 0 '' -- qpdf --check "$work/$name.pdf"
   check "pdf-$name-raster" 0 '' -- pdftoppm -r 72 -png -singlefile "$work/$name.pdf" "$work/pdf-$name"
-  check "pdf-$name-matches" 0 '' -- close "$work/pdf-$name.png" "$work/$name.png"
+  check "pdf-$name-matches" 0 '' -- close "$work/pdf-$name.png" "$work/$name.png" 3
   check "svg-$name" 0 '^$' -- run convert "$work/page-$name.json" "$work/$name.svg"
   check "svg-$name-raster" 0 '' -- rsvg-convert -o "$work/svg-$name.png" "$work/$name.svg"
-  check "svg-$name-matches" 0 '' -- close "$work/svg-$name.png" "$work/$name.png"
+  check "svg-$name-matches" 0 '' -- close "$work/svg-$name.png" "$work/$name.png" 3
 done
 finish

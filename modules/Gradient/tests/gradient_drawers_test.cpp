@@ -16,6 +16,7 @@
 #include "gradient_steps.h"
 #include "host/draw_recording.h"
 #include "index_primitives.h"
+#include "sdk/services/document_service.h"
 
 namespace {
 
@@ -474,6 +475,87 @@ TEST_F(Bands, SpotStopDrawsTwiceAndEmptyTableIsOutOfMemory) {
   port_.Clear();
   EXPECT_EQ(DrawStepRect(0, rect, empty), -108);
   EXPECT_TRUE(Figures("DrawRect").empty());
+}
+
+}  // namespace
+
+namespace {
+
+int32_t Interrupted() { return 1; }
+
+class BadInput : public EngineTest {
+ protected:
+  BadInput() : port_(false) {}
+  // Pixels and bands of `ink` over `area`, with the outline when given.
+  void DrawBoth(const lm::GradientInk& ink, lm::FixedRect area, int32_t n, const lm::DrawFillRecord* outline = nullptr) {
+    lm::DrawFillRecord fill = outline ? *outline : lm::DrawFillRecord{};
+    fill.area = area;
+    GradientSteps steps;
+    ASSERT_EQ(BuildGradientSteps(ink, n, steps, true), 0);
+    const DrawerArguments a{ink, fill, {0, 0, area.bottom - area.top, area.right - area.left}, steps, n, true};
+    EXPECT_EQ(RenderGradientPixels(a), 0) << ink.header.kind;
+    EXPECT_EQ(DrawGradientBands(a), 0) << ink.header.kind;
+  }
+  RecordingPort port_;
+};
+
+TEST_F(BadInput, FarPointsEmptyFramesAndOneStepDrawBounded) {
+  for (int32_t kind = 1; kind <= 5; ++kind) {
+    for (double far : {-1e4, 1e4}) {
+      lm::GradientInk ink = Ink(kind, {{0, Rgb(65535, 0, 0)}, {100, Rgb(0, 0, 65535)}}, lm::kGradientEditorPoints);
+      ink.header.startPoint = {lm::DoubleToFixed(far), lm::DoubleToFixed(-far)};
+      ink.header.endPoint = {lm::DoubleToFixed(-far), lm::DoubleToFixed(far)};
+      DrawBoth(ink, {0, 0, 50 << 16, 80 << 16}, 256);
+      ink.header.flags = 0;
+      DrawBoth(ink, {0, 0, 50 << 16, 80 << 16}, 256);
+    }
+    const lm::GradientInk plain = Ink(kind, {{0, Rgb(65535, 0, 0)}, {100, Rgb(0, 0, 65535)}});
+    DrawBoth(plain, {0, 0, 0, 80 << 16}, 256);
+    DrawBoth(plain, {0, 0, 50 << 16, 0}, 256);
+    DrawBoth(plain, {0, 0, 50 << 16, 80 << 16}, 1);
+  }
+}
+
+TEST_F(BadInput, OutlinesOfFewManyAndCompoundPaths) {
+  const lm::GradientInk shape = Ink(3, {{0, Rgb(65535, 0, 0)}, {100, Rgb(0, 0, 65535)}});
+  std::vector<lm::DoublePoint> points = {{0, 0}, {100, 0}};
+  for (int32_t count : {0, 1, 2}) {
+    const int32_t counts[] = {count};
+    lm::DrawFillRecord fill{};
+    fill.points = points.data(), fill.counts = counts, fill.subpaths = 1;
+    DrawBoth(shape, {0, 0, 100 << 16, 100 << 16}, 256, &fill);
+  }
+  // A million points round a circle, and 30,000 small triangles as one outline.
+  points.clear();
+  for (int32_t i = 0; i < 1000000; ++i) {
+    const double a = i * 2 * M_PI / 1000000;
+    points.push_back({50 + 50 * std::cos(a), 50 + 50 * std::sin(a)});
+  }
+  const int32_t million[] = {1000000};
+  lm::DrawFillRecord circle{};
+  circle.points = points.data(), circle.counts = million, circle.subpaths = 1;
+  DrawBoth(shape, {0, 0, 100 << 16, 100 << 16}, 256, &circle);
+  points.clear();
+  std::vector<int32_t> counts(30000, 3);
+  for (int32_t i = 0; i < 30000; ++i) {
+    const double x = i % 200 * 0.5, y = i / 200 * 0.6;
+    points.insert(points.end(), {{x, y}, {x + 0.4, y}, {x, y + 0.5}});
+  }
+  lm::DrawFillRecord compound{};
+  compound.points = points.data(), compound.counts = counts.data(), compound.subpaths = 30000;
+  DrawBoth(shape, {0, 0, 90 << 16, 100 << 16}, 256, &compound);
+}
+
+TEST_F(BadInput, InterruptedRedrawDrawsNothing) {
+  lm::DocumentService& document = *lm::ModuleHostGlobals->hostServices->document;
+  const auto saved = document.IsRedrawInterrupted;
+  document.IsRedrawInterrupted = &Interrupted;
+  for (int32_t kind = 1; kind <= 5; ++kind) {
+    port_.Clear();
+    DrawBoth(Ink(kind, {{0, Rgb(65535, 0, 0)}, {100, Rgb(0, 0, 65535)}}), {0, 0, 50 << 16, 80 << 16}, 256);
+    EXPECT_TRUE(port_.Of("DrawPixmap").empty()) << kind;
+  }
+  document.IsRedrawInterrupted = saved;
 }
 
 }  // namespace
