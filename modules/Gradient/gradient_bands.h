@@ -34,9 +34,4 @@ int32_t DrawDirectionalBands(const GradientInk& ink, const FixedRect& area, cons
 // The axis of an automatic directional gradient in a frame of h x w.
 void DirectionalAxis(const FixedPoint& direction, Fixed height, Fixed width, FixedPoint& start, FixedPoint& end);
 
-// The port the bands go to, or none.
-DrawPortProcs* BandPort();
-// The drawing state, or none.
-DrawState* BandDrawState();
-
 }  // namespace lm::gradient

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "drawing_context.h"
 #include "gradient_state.h"
 #include "gradient_steps.h"
 #include "ink_data.h"
@@ -26,16 +27,6 @@ bool IsBoxKind(int32_t kind) {
 }
 
 bool Unit(double v) { return v == 1.0 || v == -1.0; }
-
-DrawState* CurrentDrawState() {
-  HostContext* context = ModuleHostGlobals ? ModuleHostGlobals->hostContext : nullptr;
-  return context ? context->drawState : nullptr;
-}
-
-DrawPortProcs* CurrentPort() {
-  HostContext* context = ModuleHostGlobals ? ModuleHostGlobals->hostContext : nullptr;
-  return context ? context->drawPort : nullptr;
-}
 
 ColorRecord CmykColor(uint16_t c, uint16_t m, uint16_t y, uint16_t k) {
   const CMYKColor16 cmyk{c, m, y, k};

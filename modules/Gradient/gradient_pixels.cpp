@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "drawing_context.h"
 #include "gradient_raster.h"
 #include "gradient_state.h"
 #include "ink_data.h"
@@ -19,11 +20,6 @@
 
 namespace lm::gradient {
 namespace {
-
-DrawPortProcs* PixelPort() {
-  HostContext* context = ModuleHostGlobals ? ModuleHostGlobals->hostContext : nullptr;
-  return context ? context->drawPort : nullptr;
-}
 
 PixelRect ViewRectOf(const FixedRect& document) {
   Rect16 view{};
@@ -112,7 +108,7 @@ int32_t Render(const PixelRenderRequest& request) {
     }
   }
   if (RedrawInterrupted()) return 0;
-  const OutlineClip clip(PixelPort(), request.fill);
+  const OutlineClip clip(CurrentPort(), request.fill);
   const GradientSteps& steps = request.steps;
   if ((ink.header.flags & kGradientGreyTable) != 0) {
     std::vector<uint8_t> grey = steps.greyTable;
@@ -157,7 +153,7 @@ int32_t RenderedRect(const FixedRect& area, PixelRect& view) {
 
 int32_t DrawPixelMapAt(const PixelRect& r, int32_t mode, const uint8_t* bytes, const uint8_t* table,
                        const uint8_t* mask) {
-  DrawPortProcs* port = PixelPort();
+  DrawPortProcs* port = CurrentPort();
   if (port == nullptr) return 0;
   const ViewMapping view = CurrentViewMapping();
   const int32_t v = int32_t(std::lround(view.ToPointV(r.top))), h = int32_t(std::lround(view.ToPointH(r.left)));
@@ -199,8 +195,7 @@ void ApplyOpacityMap(const GradientInk& opacityInk, uint8_t* bytes, int64_t coun
 }
 
 int32_t RenderGradientPixels(const DrawerArguments& a) {
-  const DrawState* state =
-      ModuleHostGlobals && ModuleHostGlobals->hostContext ? ModuleHostGlobals->hostContext->drawState : nullptr;
+  const DrawState* state = CurrentDrawState();
   const bool whole = state != nullptr && state->mode == -999;
   const int32_t result = Render({a.ink, a.fill.area, a.frame, &a.fill, a.steps, a.ink.header.kind, whole});
   ResetPixelOrigin();

@@ -33,13 +33,23 @@ void SetPixelOrigin(int32_t x, int32_t y) { PixelOriginNow() = {x, y}; }
 void AddPixelOrigin(int32_t dx, int32_t dy) { PixelOriginNow().x += dx, PixelOriginNow().y += dy; }
 void ResetPixelOrigin() { PixelOriginNow() = {}; }
 
+namespace {
+
+// Cuts the run [a, b] (ordered here) to 0 .. limit - 1; false when nothing is left.
+bool ClipRun(int64_t& a, int64_t& b, int32_t limit) {
+  if (a > b) std::swap(a, b);
+  if (b < 0 || a >= limit) return false;
+  a = std::max<int64_t>(a, 0), b = std::min<int64_t>(b, limit - 1);
+  return true;
+}
+
+}  // namespace
+
 void FillSpanH(int32_t x1, int32_t x2, int32_t y, uint8_t value, const IndexBuffer& buffer) {
   const Origin& o = PixelOriginNow();
   int64_t a = int64_t(x1) + o.x, b = int64_t(x2) + o.x;
   const int64_t row = int64_t(y) + o.y;
-  if (a > b) std::swap(a, b);
-  if (row < 0 || row >= buffer.height || b < 0 || a >= buffer.width) return;
-  a = std::max<int64_t>(a, 0), b = std::min<int64_t>(b, buffer.width - 1);
+  if (row < 0 || row >= buffer.height || !ClipRun(a, b, buffer.width)) return;
   std::memset(buffer.pixels + row * buffer.width + a, value, size_t(b - a + 1));
 }
 
@@ -47,9 +57,7 @@ void FillSpanV(int32_t x, int32_t y1, int32_t y2, uint8_t value, const IndexBuff
   const Origin& o = PixelOriginNow();
   int64_t a = int64_t(y1) + o.y, b = int64_t(y2) + o.y;
   const int64_t column = int64_t(x) + o.x;
-  if (a > b) std::swap(a, b);
-  if (column < 0 || column >= buffer.width || b < 0 || a >= buffer.height) return;
-  a = std::max<int64_t>(a, 0), b = std::min<int64_t>(b, buffer.height - 1);
+  if (column < 0 || column >= buffer.width || !ClipRun(a, b, buffer.height)) return;
   for (int64_t row = a; row <= b; ++row) buffer.pixels[row * buffer.width + column] = value;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "drawing_context.h"
 #include "gradient_bands.h"
 #include "gradient_raster.h"
 #include "outline_clip.h"
@@ -58,7 +59,7 @@ std::vector<size_t> ConvexHull(const std::vector<FixedPoint>& points) {
 int32_t DrawGradientBands(const DrawerArguments& a) {
   const FixedRect& area = a.fill.area;
   if (area.bottom <= area.top || area.right <= area.left) return 0;
-  const OutlineClip clip(BandPort(), &a.fill);
+  const OutlineClip clip(CurrentPort(), &a.fill);
   const FixedRect frame{a.frame.top + area.top, a.frame.left + area.left, a.frame.bottom + area.top,
                         a.frame.right + area.left};
   switch (a.ink.header.kind) {
@@ -72,7 +73,7 @@ int32_t DrawGradientBands(const DrawerArguments& a) {
 }
 
 int32_t DrawInsetBands(const GradientInk& ink, const FixedRect& area, const GradientSteps& steps, FixedRect frame) {
-  DrawPortProcs* port = BandPort();
+  DrawPortProcs* port = CurrentPort();
   if (port == nullptr || (area.bottom <= area.top && area.right <= area.left)) return 0;
   const int32_t n = steps.stepCount;
   int32_t error = 0;
@@ -115,7 +116,7 @@ int32_t DrawInsetBands(const GradientInk& ink, const FixedRect& area, const Grad
 
 int32_t DrawShapeBands(const FixedRect& area, const DrawFillRecord& fill, const GradientInk& ink,
                        const GradientSteps& steps) {
-  DrawPortProcs* port = BandPort();
+  DrawPortProcs* port = CurrentPort();
   if (port == nullptr || fill.points == nullptr || fill.counts == nullptr || fill.subpaths <= 0) return 0;
   const int32_t n = steps.stepCount;
   const GradientInkHeader& h = ink.header;

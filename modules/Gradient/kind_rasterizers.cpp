@@ -155,25 +155,34 @@ int32_t RasterizeDirectional(const RenderContext& c) {
   return 0;
 }
 
-int32_t RasterizeRectangular(const RenderContext& c) {
-  const GradientInkHeader& h = c.ink->header;
+using BoxFill = void (*)(int32_t top, int32_t left, int32_t bottom, int32_t right, uint8_t value,
+                         const IndexBuffer& buffer);
+
+// Boxes 0 .. N - 2 from the frame toward the inner rectangle (frame pixels),
+// each filled with its step; the last step is never reached.
+int32_t FillNestedBoxes(const RenderContext& c, double iTop, double iLeft, double iBottom, double iRight,
+                        BoxFill fill) {
   const int32_t n = c.stepCount;
   const double ht = c.frameHeight(), w = c.frameWidth();
-  const double top = FixedToDouble(h.startPoint.v) * ht / n, left = FixedToDouble(h.startPoint.h) * w / n;
-  const double bottom = (ht - FixedToDouble(h.endPoint.v) * ht) / n, right = (w - FixedToDouble(h.endPoint.h) * w) / n;
+  const double top = iTop / n, left = iLeft / n, bottom = (ht - iBottom) / n, right = (w - iRight) / n;
   AddPixelOrigin(c.frameX(), c.frameY());
   for (int32_t i = 0; i <= n - 2; ++i) {
-    FillRectIndex(int32_t(i * top), int32_t(i * left), int32_t(ht - i * bottom), int32_t(w - i * right), uint8_t(i),
-                  c.buffer);
+    fill(int32_t(i * top), int32_t(i * left), int32_t(ht - i * bottom), int32_t(w - i * right), uint8_t(i), c.buffer);
     if (i % 20 == 0 && RedrawInterrupted()) break;
   }
   AddPixelOrigin(-c.frameX(), -c.frameY());
   return 0;
 }
 
+int32_t RasterizeRectangular(const RenderContext& c) {
+  const GradientInkHeader& h = c.ink->header;
+  const double ht = c.frameHeight(), w = c.frameWidth();
+  return FillNestedBoxes(c, FixedToDouble(h.startPoint.v) * ht, FixedToDouble(h.startPoint.h) * w,
+                         FixedToDouble(h.endPoint.v) * ht, FixedToDouble(h.endPoint.h) * w, &FillRectIndex);
+}
+
 int32_t RasterizeElliptical(const RenderContext& c) {
   const GradientInkHeader& h = c.ink->header;
-  const int32_t n = c.stepCount;
   const double ht = c.frameHeight(), w = c.frameWidth();
   // The inner rectangle, shrunk about its centre so that its grown ellipse
   // is the one the points span.
@@ -183,15 +192,7 @@ int32_t RasterizeElliptical(const RenderContext& c) {
   const double cy = (iTop + iBottom) / 2, cx = (iLeft + iRight) / 2;
   iTop = cy - (cy - iTop) * shrink, iBottom = cy + (iBottom - cy) * shrink;
   iLeft = cx - (cx - iLeft) * shrink, iRight = cx + (iRight - cx) * shrink;
-  const double top = iTop / n, left = iLeft / n, bottom = (ht - iBottom) / n, right = (w - iRight) / n;
-  AddPixelOrigin(c.frameX(), c.frameY());
-  for (int32_t i = 0; i <= n - 2; ++i) {
-    FillEllipseIndex(int32_t(i * top), int32_t(i * left), int32_t(ht - i * bottom), int32_t(w - i * right), uint8_t(i),
-                     c.buffer);
-    if (i % 20 == 0 && RedrawInterrupted()) break;
-  }
-  AddPixelOrigin(-c.frameX(), -c.frameY());
-  return 0;
+  return FillNestedBoxes(c, iTop, iLeft, iBottom, iRight, &FillEllipseIndex);
 }
 
 Rasterizer RasterizerOf(int32_t kind) {

@@ -4,6 +4,7 @@
 // gradient when stops are transparent.
 #include <vector>
 
+#include "drawing_context.h"
 #include "gradient_bands.h"
 #include "gradient_raster.h"
 #include "ink_data.h"
@@ -29,7 +30,7 @@ int32_t DrawBandsInto(const DrawerArguments& arguments, const PixelRect& view, i
   const RenderRequest request{mode, 0, 0, 0, height, width, pixels.data(), width * channels, channels, 1, {}};
   status = render->RenderSessionDraw(session, &request);
   if (status == 0) {
-    DrawPortProcs* port = BandPort();
+    DrawPortProcs* port = CurrentPort();
     const ViewMapping mapping = CurrentViewMapping();
     FixedPoint saved{};
     const FixedPoint origin{DoubleToFixed(mapping.ToPointV(view.top)), DoubleToFixed(mapping.ToPointH(view.left))};
@@ -66,7 +67,7 @@ int32_t RenderBandsOffscreen(const DrawerArguments& a) {
   int32_t status = DrawBandsInto(a, view, grey ? kRenderGray : kRenderRgb, channels, pixels);
   if (status != 0) return status;
   if (RedrawInterrupted()) return 0;
-  const OutlineClip clip(BandPort(), &a.fill);
+  const OutlineClip clip(CurrentPort(), &a.fill);
   return DrawPixelMapAt(view, grey ? kModeGray : kModeRGB, pixels.data(), nullptr,
                         mask.empty() ? nullptr : mask.data());
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "drawing_context.h"
 #include "gradient_bands.h"
 #include "gradient_state.h"
 #include "sdk/sdk.h"
@@ -17,7 +18,7 @@ constexpr uint32_t kSecondPass = 0x8;
 bool Spot(const GradientStop& s) { return (s.color.flags & kStopSpotColor) != 0; }
 
 bool Separating() {
-  const DrawState* state = BandDrawState();
+  const DrawState* state = CurrentDrawState();
   return (State().separationFlags & kSeparating) != 0 || (state != nullptr && state->plate != 0);
 }
 
@@ -100,16 +101,6 @@ int32_t DrawStep(int32_t step, const GradientSteps& steps, Draw draw) {
 
 }  // namespace
 
-DrawPortProcs* BandPort() {
-  HostContext* context = ModuleHostGlobals ? ModuleHostGlobals->hostContext : nullptr;
-  return context ? context->drawPort : nullptr;
-}
-
-DrawState* BandDrawState() {
-  HostContext* context = ModuleHostGlobals ? ModuleHostGlobals->hostContext : nullptr;
-  return context ? context->drawState : nullptr;
-}
-
 bool SetPortInksForStep(int32_t step, const GradientSteps& steps, bool secondPass, int32_t* error) {
   const bool empty = steps.entries.empty() && steps.rgbTable.empty() && steps.greyTable.empty();
   if (steps.stepCount <= 0 || empty || steps.inkCopy.stops.empty()) {
@@ -146,7 +137,7 @@ bool SetPortInksForStep(int32_t step, const GradientSteps& steps, bool secondPas
       CopyName(upper, name), named = true;
     }
   }
-  DrawPortProcs* port = BandPort();
+  DrawPortProcs* port = CurrentPort();
   if (port != nullptr) {
     port->SetPortFill(kInkSolid, &color, named ? name : nullptr);
     port->SetPortPen(kInkSolid, &color, named ? name : nullptr);
@@ -157,13 +148,13 @@ bool SetPortInksForStep(int32_t step, const GradientSteps& steps, bool secondPas
 
 int32_t DrawStepPolygon(int32_t step, const FixedPoint* points, int16_t count, const GradientSteps& steps) {
   return DrawStep(step, steps, [&] {
-    if (DrawPortProcs* port = BandPort()) port->DrawPolygon(kVerbFill, points, count);
+    if (DrawPortProcs* port = CurrentPort()) port->DrawPolygon(kVerbFill, points, count);
   });
 }
 
 int32_t DrawStepRect(int32_t step, const FixedRect& rect, const GradientSteps& steps) {
   return DrawStep(step, steps, [&] {
-    if (DrawPortProcs* port = BandPort()) port->DrawRect(kVerbFill, &rect);
+    if (DrawPortProcs* port = CurrentPort()) port->DrawRect(kVerbFill, &rect);
   });
 }
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "drawing_context.h"
 #include "gradient_bands.h"
 #include "gradient_raster.h"
 #include "gradient_state.h"
@@ -193,7 +194,7 @@ int32_t DrawDirectionalBands(const GradientInk& ink, const FixedRect& area, cons
                              const FixedRect& frame) {
   const GradientInkHeader& h = ink.header;
   const Fixed height = frame.bottom - frame.top, width = frame.right - frame.left;
-  const DrawState* state = BandDrawState();
+  const DrawState* state = CurrentDrawState();
   const bool fractionMode = (h.flags & kGradientEditorPoints) != 0 && !(state != nullptr && state->mode == -999);
   DPoint from, to;
   if (fractionMode) {

@@ -487,7 +487,8 @@ class BadInput : public EngineTest {
  protected:
   BadInput() : port_(false) {}
   // Pixels and bands of `ink` over `area`, with the outline when given.
-  void DrawBoth(const lm::GradientInk& ink, lm::FixedRect area, int32_t n, const lm::DrawFillRecord* outline = nullptr) {
+  void DrawBoth(const lm::GradientInk& ink, lm::FixedRect area, int32_t n,
+                const lm::DrawFillRecord* outline = nullptr) {
     lm::DrawFillRecord fill = outline ? *outline : lm::DrawFillRecord{};
     fill.area = area;
     GradientSteps steps;
