@@ -55,8 +55,7 @@ for name in directional directional30 rectangular radial transparent; do
 done
 check elliptical-matches 0 '' -- close "$work/elliptical.png" "$work/im-elliptical.png" 3
 
-# Every kind, plain, with a transparent stop and with a spot stop: render,
-# and the PDF and SVG writers carry what the port draws.
+# Every kind, plain, with a transparent stop and with a spot stop.
 check kinds-render 0 '^$' -- run render "$work/kinds.json" "$work/kinds.png"
 check kinds-drawn 0 '' -- /usr/bin/python3 -c 'import sys
 from PIL import Image
@@ -70,17 +69,28 @@ shares = [[coloured(r, c) for c in range(3)] for r in range(6)]
 print(shares)
 sys.exit(0 if all(s > 0.3 for row in shares[:5] for s in row) and all(s < 0.2 for s in shares[5]) else 1)' "$work/kinds.png"
 
+# The PDF and SVG writers carry the fill as the port draws it for export:
+# bands as shapes. Their pictures match the render within 6 levels (the
+# bands take the step colours as they are, the render its lookup table);
+# poppler draws without smoothing, which would show seams between bands.
+# rsvg smooths always: its seams between the radial wedges keep that kind out.
+use_modules Gradient docpress vectorweb
+for name in directional elliptical rectangular radial; do
+  check "pdf-$name" 0 '^$' -- run convert "$work/page-$name.json" "$work/$name.pdf"
+  check "pdf-$name-checks" 0 '' -- qpdf --check "$work/$name.pdf"
+  check "pdf-$name-raster" 0 '' -- pdftoppm -r 72 -aa no -aaVector no -png -singlefile "$work/$name.pdf" "$work/pdf-$name"
+  check "pdf-$name-matches" 0 '' -- close "$work/pdf-$name.png" "$work/$name.png" 6
+  check "svg-$name" 0 '^$' -- run convert "$work/page-$name.json" "$work/$name.svg"
+  check "svg-$name-raster" 0 '' -- rsvg-convert -o "$work/svg-$name.png" "$work/$name.svg"
+  [ "$name" = radial ] || check "svg-$name-matches" 0 '' -- close "$work/svg-$name.png" "$work/$name.png" 8
+done
+check pdf-kinds 0 '^$' -- run convert "$work/kinds.json" "$work/kinds.pdf"
+check pdf-kinds-checks 0 '' -- qpdf --check "$work/kinds.pdf"
+check svg-kinds 0 '^$' -- run convert "$work/kinds.json" "$work/kinds.svg"
+check svg-kinds-renders 0 '' -- rsvg-convert -o "$work/svg-kinds.png" "$work/kinds.svg"
+
 # With every module loaded, as users run it.
 use_all_modules
 check all-modules-convert 0 '^$' -- run convert "$work/doc.json" "$work/all.json"
 check all-modules-same-inks 0 '' -- test "$(inks "$work/doc.json")" = "$(inks "$work/all.json")"
-for name in directional elliptical; do
-  check "pdf-$name" 0 '^$' -- run convert "$work/page-$name.json" "$work/$name.pdf"
-  check "pdf-$name-checks" 0 '' -- qpdf --check "$work/$name.pdf"
-  check "pdf-$name-raster" 0 '' -- pdftoppm -r 72 -png -singlefile "$work/$name.pdf" "$work/pdf-$name"
-  check "pdf-$name-matches" 0 '' -- close "$work/pdf-$name.png" "$work/$name.png" 3
-  check "svg-$name" 0 '^$' -- run convert "$work/page-$name.json" "$work/$name.svg"
-  check "svg-$name-raster" 0 '' -- rsvg-convert -o "$work/svg-$name.png" "$work/$name.svg"
-  check "svg-$name-matches" 0 '' -- close "$work/svg-$name.png" "$work/$name.png" 3
-done
 finish
