@@ -48,6 +48,8 @@ int32_t RasterizeDirectional(const RenderContext& context);
 int32_t RasterizeShape(const RenderContext& context);
 int32_t RasterizeRectangular(const RenderContext& context);
 int32_t RasterizeElliptical(const RenderContext& context);
+// Angle plus squared distance, wrapping: the spiral of previews.
+int32_t RasterizeSpiral(const RenderContext& context);
 
 // The area's pixels cut to the port's target area: 0, 1 when nothing is
 // left to draw, or kRenderTooLarge above kMaxRenderPixels.

@@ -195,6 +195,44 @@ int32_t RasterizeElliptical(const RenderContext& c) {
   return FillNestedBoxes(c, iTop, iLeft, iBottom, iRight, &FillEllipseIndex);
 }
 
+int32_t RasterizeSpiral(const RenderContext& c) {
+  const uint32_t flags = c.ink->header.flags;
+  const bool fullTurn = (flags & kGradientFullTurn) != 0;
+  PixelXY p0, p1;
+  MapPointsToSquare(c, p0, p1);
+  const int32_t w = c.frameWidth(), ht = c.frameHeight();
+  p0.x -= (ht - w) >> 1, p1.x -= (ht - w) >> 1;
+  const int64_t a = int64_t(std::trunc(std::atan2(p0.y - p1.y, p1.x - p0.x) * 180.0 / std::numbers::pi));
+  const int64_t start = fullTurn ? (a * 1024 / 180) / 2 : a * 1024 / 180 - 1024;
+  const int64_t x0 = int64_t(p0.x), y0 = int64_t(p0.y);
+  const double fw = std::max(w, 1), fh = std::max(ht, 1);
+  const bool invert = fullTurn && (flags & kGradientCounterClockwise);
+  for (int32_t y = 0; y < c.buffer.height; ++y) {
+    uint8_t* row = Row(c, y);
+    const int64_t d = std::abs(y - y0);
+    const bool below = y > y0;
+    for (int32_t x = 0; x < c.buffer.width; ++x) {
+      const double qx = (x - p0.x) / fw, qy = (y - p0.y) / fh;
+      const int64_t radial = int64_t(std::trunc((1 - (qx * qx + qy * qy)) * 1440.0 * 1024.0 / 360.0));
+      const int64_t dx = below ? x0 - x : x - x0;
+      int64_t angular;
+      if (d == 0) {
+        angular = fullTurn && x > x0 ? 1024 : 0;
+      } else if (dx < -d) {
+        angular = 1 - 256 * d / dx;
+      } else if (dx > d) {
+        angular = 1024 - 256 * d / dx;
+      } else {
+        angular = (below && fullTurn ? 1536 : 512) + 256 * dx / d;
+      }
+      if (fullTurn) angular /= 2;
+      const uint8_t v = uint8_t(((radial + angular + start) >> 2) & 0xFF);
+      row[x] = invert ? uint8_t(v ^ 0xFF) : v;
+    }
+  }
+  return 0;
+}
+
 Rasterizer RasterizerOf(int32_t kind) {
   switch (kind) {
     case kGradientRadial: return &RasterizeRadial;
@@ -202,6 +240,7 @@ Rasterizer RasterizerOf(int32_t kind) {
     case kGradientShape: return &RasterizeShape;
     case kGradientRectangular: return &RasterizeRectangular;
     case kGradientElliptical: return &RasterizeElliptical;
+    case kGradientSpiral: return &RasterizeSpiral;
     default: return nullptr;
   }
 }

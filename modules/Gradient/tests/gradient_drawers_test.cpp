@@ -183,6 +183,20 @@ TEST_F(Rasterizers, RadialSweepSymmetryAndFullTurn) {
   EXPECT_NEAR(full.At(41, 0), 191, 4);
 }
 
+TEST_F(Rasterizers, SpiralWrapsRoundTheByte) {
+  const Run r = Rasterize(Points(6, {0x8000, 0x8000}, {0x8000, 0x10000}), 80, 80);
+  // Somewhere a neighbour steps from the top of the byte back to its bottom.
+  int32_t wraps = 0;
+  for (int32_t y = 0; y < 80; ++y)
+    for (int32_t x = 1; x < 80; ++x) wraps += r.At(x - 1, y) >= 240 && r.At(x, y) <= 15;
+  EXPECT_GT(wraps, 0);
+  EXPECT_GT(*std::max_element(r.bytes.begin(), r.bytes.end()), 250);
+  const Run reversed = Rasterize(
+      Points(6, {0x8000, 0x8000}, {0x8000, 0x10000}, lm::kGradientFullTurn | lm::kGradientCounterClockwise), 80, 80);
+  const Run once = Rasterize(Points(6, {0x8000, 0x8000}, {0x8000, 0x10000}, lm::kGradientFullTurn), 80, 80);
+  for (size_t i = 0; i < once.bytes.size(); i += 97) EXPECT_EQ(once.bytes[i] ^ 0xFF, reversed.bytes[i]);
+}
+
 TEST_F(Rasterizers, ShapeFollowsTheOutlineInward) {
   // A 100 x 100 square outline, inner copy at its middle half.
   const std::vector<lm::DoublePoint> outline = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
