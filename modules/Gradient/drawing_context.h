@@ -13,7 +13,7 @@ inline DrawState* CurrentDrawState() {
   return context ? context->drawState : nullptr;
 }
 
-inline DrawPortProcs* CurrentPort() {
+inline const DrawPortProcs* CurrentPort() {
   HostContext* context = ModuleHostGlobals ? ModuleHostGlobals->hostContext : nullptr;
   return context ? context->drawPort : nullptr;
 }

@@ -153,7 +153,7 @@ int32_t RenderedRect(const FixedRect& area, PixelRect& view) {
 
 int32_t DrawPixelMapAt(const PixelRect& r, int32_t mode, const uint8_t* bytes, const uint8_t* table,
                        const uint8_t* mask) {
-  DrawPortProcs* port = CurrentPort();
+  const DrawPortProcs* port = CurrentPort();
   if (port == nullptr) return 0;
   const ViewMapping view = CurrentViewMapping();
   const int32_t v = int32_t(std::lround(view.ToPointV(r.top))), h = int32_t(std::lround(view.ToPointH(r.left)));

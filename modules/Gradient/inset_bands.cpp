@@ -73,7 +73,7 @@ int32_t DrawGradientBands(const DrawerArguments& a) {
 }
 
 int32_t DrawInsetBands(const GradientInk& ink, const FixedRect& area, const GradientSteps& steps, FixedRect frame) {
-  DrawPortProcs* port = CurrentPort();
+  const DrawPortProcs* port = CurrentPort();
   if (port == nullptr || (area.bottom <= area.top && area.right <= area.left)) return 0;
   const int32_t n = steps.stepCount;
   int32_t error = 0;
@@ -116,7 +116,7 @@ int32_t DrawInsetBands(const GradientInk& ink, const FixedRect& area, const Grad
 
 int32_t DrawShapeBands(const FixedRect& area, const DrawFillRecord& fill, const GradientInk& ink,
                        const GradientSteps& steps) {
-  DrawPortProcs* port = CurrentPort();
+  const DrawPortProcs* port = CurrentPort();
   if (port == nullptr || fill.points == nullptr || fill.counts == nullptr || fill.subpaths <= 0) return 0;
   const int32_t n = steps.stepCount;
   const GradientInkHeader& h = ink.header;

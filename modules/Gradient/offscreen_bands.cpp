@@ -30,13 +30,18 @@ int32_t DrawBandsInto(const DrawerArguments& arguments, const PixelRect& view, i
   const RenderRequest request{mode, 0, 0, 0, height, width, pixels.data(), width * channels, channels, 1, {}};
   status = render->RenderSessionDraw(session, &request);
   if (status == 0) {
-    DrawPortProcs* port = CurrentPort();
+    // The bands go to the host's own procedures, past the hooks of an
+    // export writer, into the session's pixels; the hooks come back after.
+    DrawPortProcs* port = ModuleHostGlobals->hostContext->drawPort;
+    const DrawPortProcs hooked = *port;
+    *port = *ModuleHostGlobals->standardDrawPort;
     const ViewMapping mapping = CurrentViewMapping();
     FixedPoint saved{};
     const FixedPoint origin{DoubleToFixed(mapping.ToPointV(view.top)), DoubleToFixed(mapping.ToPointH(view.left))};
-    if (port) port->GetPortOrigin(&saved), port->SetPortOrigin(&origin);
+    port->GetPortOrigin(&saved), port->SetPortOrigin(&origin);
     status = DrawGradientBands(arguments);
-    if (port) port->SetPortOrigin(&saved);
+    port->SetPortOrigin(&saved);
+    *port = hooked;
     render->EndRenderSession(session, status);
   }
   render->DisposeRenderSession(session);

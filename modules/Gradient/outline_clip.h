@@ -9,7 +9,7 @@ namespace lm::gradient {
 
 class OutlineClip {
  public:
-  OutlineClip(DrawPortProcs* port, const DrawFillRecord* fill) {
+  OutlineClip(const DrawPortProcs* port, const DrawFillRecord* fill) {
     if (port == nullptr || fill == nullptr || fill->points == nullptr || fill->counts == nullptr || fill->subpaths <= 0)
       return;
     port_ = port;
@@ -24,7 +24,7 @@ class OutlineClip {
   OutlineClip& operator=(const OutlineClip&) = delete;
 
  private:
-  DrawPortProcs* port_ = nullptr;
+  const DrawPortProcs* port_ = nullptr;
   int32_t saved_ = 0;
 };
 

@@ -137,7 +137,7 @@ bool SetPortInksForStep(int32_t step, const GradientSteps& steps, bool secondPas
       CopyName(upper, name), named = true;
     }
   }
-  DrawPortProcs* port = CurrentPort();
+  const DrawPortProcs* port = CurrentPort();
   if (port != nullptr) {
     port->SetPortFill(kInkSolid, &color, named ? name : nullptr);
     port->SetPortPen(kInkSolid, &color, named ? name : nullptr);
@@ -148,13 +148,13 @@ bool SetPortInksForStep(int32_t step, const GradientSteps& steps, bool secondPas
 
 int32_t DrawStepPolygon(int32_t step, const FixedPoint* points, int16_t count, const GradientSteps& steps) {
   return DrawStep(step, steps, [&] {
-    if (DrawPortProcs* port = CurrentPort()) port->DrawPolygon(kVerbFill, points, count);
+    if (const DrawPortProcs* port = CurrentPort()) port->DrawPolygon(kVerbFill, points, count);
   });
 }
 
 int32_t DrawStepRect(int32_t step, const FixedRect& rect, const GradientSteps& steps) {
   return DrawStep(step, steps, [&] {
-    if (DrawPortProcs* port = CurrentPort()) port->DrawRect(kVerbFill, &rect);
+    if (const DrawPortProcs* port = CurrentPort()) port->DrawRect(kVerbFill, &rect);
   });
 }
 
