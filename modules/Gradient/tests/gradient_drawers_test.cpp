@@ -574,3 +574,30 @@ TEST_F(BadInput, InterruptedRedrawDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bands drawn off screen reach the session's pixels, not the hooked port,
+// which receives one RGB pixel map of them.
+TEST_F(PixelRenderer, OffscreenBandsArriveAsOnePixelMap) {
+  lm::GradientInk ink = Ink(2, {{0, Rgb(65535, 0, 0)}, {100, Rgb(0, 0, 65535)}}, lm::kGradientEditorPoints);
+  ink.header.startPoint = {0, 0}, ink.header.endPoint = {0, 0x10000};
+  ASSERT_EQ(BuildGradientSteps(ink, 64, steps_, false), 0);
+  fill_ = {};
+  fill_.area = {0, 0, 20 << 16, 128 << 16};
+  const DrawerArguments a{ink, fill_, {0, 0, 20 << 16, 128 << 16}, steps_, 64, false};
+  ASSERT_EQ(RenderBandsOffscreen(a), 0);
+  EXPECT_TRUE(port_.Of("DrawRect").empty());
+  ASSERT_EQ(Maps().size(), 1u);
+  const CaughtMap& m = Maps()[0];
+  EXPECT_EQ(m.record.mode, lm::kModeRGB);
+  ASSERT_EQ(m.bytes.size(), 20u * 128 * 3);
+  const uint8_t* first = &m.bytes[10 * 128 * 3];
+  const uint8_t* last = first + 127 * 3;
+  EXPECT_GT(first[0], 240);
+  EXPECT_LT(first[2], 15);
+  EXPECT_LT(last[0], 15);
+  EXPECT_GT(last[2], 240);
+}
+
+}  // namespace
