@@ -1,17 +1,13 @@
-// The drawers of gradient fills. The band drawing and the pixel renderer
-// come with their own change; until then a fill draws nothing, which the
-// host takes as a fill left out.
+// The drawers of gradient fills in use.
 #include "gradient_drawers.h"
 
+#include "gradient_bands.h"
+#include "gradient_raster.h"
+
 namespace lm::gradient {
-namespace {
-
-int32_t DrawNothing(const DrawerArguments&) { return 0; }
-
-}  // namespace
 
 GradientDrawers& Drawers() {
-  static GradientDrawers drawers{&DrawNothing, &DrawNothing, &DrawNothing};
+  static GradientDrawers drawers{&DrawGradientBands, &RenderBandsOffscreen, &RenderGradientPixels};
   return drawers;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "drawing_context.h"
 #include "gradient_state.h"
 #include "gradient_steps.h"
 #include "ink_data.h"
@@ -27,16 +28,6 @@ bool IsBoxKind(int32_t kind) {
 
 bool Unit(double v) { return v == 1.0 || v == -1.0; }
 
-DrawState* CurrentDrawState() {
-  HostContext* context = ModuleHostGlobals ? ModuleHostGlobals->hostContext : nullptr;
-  return context ? context->drawState : nullptr;
-}
-
-DrawPortProcs* CurrentPort() {
-  HostContext* context = ModuleHostGlobals ? ModuleHostGlobals->hostContext : nullptr;
-  return context ? context->drawPort : nullptr;
-}
-
 ColorRecord CmykColor(uint16_t c, uint16_t m, uint16_t y, uint16_t k) {
   const CMYKColor16 cmyk{c, m, y, k};
   ColorRecord color{};
@@ -46,7 +37,7 @@ ColorRecord CmykColor(uint16_t c, uint16_t m, uint16_t y, uint16_t k) {
 
 // No gradient: a white box with a registration-black frame and diagonals.
 void DrawPlaceholder(const FixedRect& area) {
-  DrawPortProcs* port = CurrentPort();
+  const DrawPortProcs* port = CurrentPort();
   if (port == nullptr) return;
   const ColorRecord white = CmykColor(0, 0, 0, 0), black = CmykColor(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF);
   port->SetPortFill(kInkSolid, &white, nullptr);
@@ -61,7 +52,7 @@ void DrawPlaceholder(const FixedRect& area) {
 // For the ink-only outputs: one small square per spot colour and one in the
 // combined process inks, so that the plates the gradient needs are known.
 void MarkGradientInks(const GradientInk& ink, const FixedPoint& at) {
-  DrawPortProcs* port = CurrentPort();
+  const DrawPortProcs* port = CurrentPort();
   if (port == nullptr) return;
   const FixedRect square{at.v, at.h, at.v + 0x10000, at.h + 0x10000};
   CMYKColor16 combined{};

@@ -25,6 +25,9 @@ struct ModuleState {
   int32_t stepCount = 256;  // of the last fill drawn
   bool flipHorizontal = false, flipVertical = false;
   int32_t currentStopIndex = 0;
+  // The drawing's separation flags: 1 while separations are output, 8 added
+  // while a spot colour's second pass is drawn.
+  uint32_t separationFlags = 0;
 };
 
 ModuleState& State();

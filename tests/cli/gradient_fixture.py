@@ -6,6 +6,10 @@ usage: gradient_fixture.py OUT_DIR SAMPLE_JSON
   OUT_DIR/doc.json      little-endian ink data, as the host writes it
   OUT_DIR/doc-big.json  the same inks swapped field by field
   OUT_DIR/bad.json      one ink whose stop count is larger than its data
+  OUT_DIR/kinds.json    one object per kind 1-6, plain, with a transparent
+                        stop and with a spot stop
+  OUT_DIR/page-NAME.json  a 400 x 300 page filled by one gradient, for the
+                        pixel comparisons (gradient_reference.py NAME)
 """
 import base64
 import json
@@ -19,9 +23,9 @@ def colour(r, g, b, flags=0):
     return struct.pack('<I6sH4HI', flags, b'\0' * 6, 65535, r, g, b, 0, 0x72676220)  # 'rgb '
 
 
-def current(kind, stops, flags=0x20):
+def current(kind, stops, flags=0x20, start=(0x8000, 0x8000), end=(0x4000, 0x8000)):
     """Version 223: 80 bytes of words, the 768-byte table, 60-byte stops."""
-    words = [223, 1536, kind, flags, 0x8000, 0x8000, 0x4000, 0x8000, len(stops), 100 << 16, 50 << 16, 0,
+    words = [223, 1536, kind, flags, *start, *end, len(stops), 100 << 16, 50 << 16, 0,
              50 << 16, 50 << 16, 25 << 16, 50 << 16, 0, 0, 0, 0]
     data = struct.pack('<20i', *words) + bytes(range(256)) * 3
     for position, col, name in stops:
@@ -66,19 +70,29 @@ def swap_old(d):
     return out
 
 
-def document(inks):
-    def rect(top, left, fill):
-        return {"kind": 4, "frame": [top, left, top + 100.0, left + 150.0],
-                "bounds": [top - 0.5, left - 0.5, top + 100.5, left + 150.5],
-                "flags": ["closed"], "fill": fill, "pen": 0, "stroke": 0}
+def rect(top, left, fill, height=100.0, width=150.0, pen=True):
+    """A rectangle filled with ink `fill`, outlined in black unless pen is False."""
+    r = {"kind": 4, "frame": [top, left, top + height, left + width],
+         "bounds": [top - 0.5, left - 0.5, top + height + 0.5, left + width + 0.5],
+         "flags": ["closed"], "fill": fill}
+    if pen:
+        r.update({"pen": 0, "stroke": 0})
+    return r
+
+
+def document(inks, objects=None, size=None):
     # The document, page and layer settings of the bundled sample.
     sample = json.load(open(SAMPLE))
+    settings = dict(sample["document"])
     page = {k: v for k, v in sample["pages"][0].items() if k != "layers"}
+    if size:
+        settings["pageSize"] = [size[1], size[0]]
+        page["rect"] = [0.0, 0.0, size[0], size[1]]
     layer = {k: v for k, v in sample["pages"][0]["layers"][0].items() if k != "objects"}
-    layer["objects"] = [rect(72.0 + 120.0 * i, 72.0, i + 1) for i in range(len(inks))]
+    layer["objects"] = objects or [rect(72.0 + 120.0 * i, 72.0, i + 1) for i in range(len(inks))]
     page["layers"] = [layer]
     return {
-        "format": "lumaro-document", "version": 1, "document": sample["document"],
+        "format": "lumaro-document", "version": 1, "document": settings,
         "inks": [{"type": "solid", "name": "Black",
                   "color": {"model": "rgb ", "components": [0, 0, 0, 0], "tint": 65535}}] +
                 [{"type": "ObFl", "name": "", "data": base64.b64encode(d).decode()} for d in inks],
@@ -106,4 +120,50 @@ def main():
     json.dump(document([bytes(bad)]), open(f"{out}/bad.json", "w"), indent=1)
 
 
+SPOT = 0x1000
+CLEAR = 0x100
+
+
+def frac(v):
+    return int(round(v * 65536))
+
+
+# The 400 x 300 pages of the pixel comparisons: kind, flags, start, end, stops.
+def pages(red, blue):
+    half_clear = [(0, red, ""), (100, colour(0, 0, 0, CLEAR), "")]
+    return {
+        # Automatic axes: horizontal, and 30 degrees below it.
+        "directional": current(2, [(0, red, ""), (100, blue, "")], 0, end=(frac(0.5), frac(1.0))),
+        "directional30": current(2, [(0, red, ""), (100, blue, "")], 0, end=(frac(0.75), frac(0.5 + 0.75 ** 0.5 / 2))),
+        "elliptical": current(5, [(0, red, ""), (100, blue, "")], 0, (0x8000, 0x8000), (0x8000, 0x8000)),
+        "rectangular": current(4, [(0, red, ""), (100, blue, "")], 0, (frac(0.25), frac(0.25)), (frac(0.75), frac(0.75))),
+        "radial": current(1, [(0, red, ""), (100, blue, "")], 0, (0x8000, 0x8000), (frac(0.25), frac(0.75))),
+        "transparent": current(2, half_clear, 0, end=(frac(0.5), frac(1.0))),
+    }
+
+
+def kinds(red, green, blue):
+    """Kinds 1-6, each plain, with a transparent stop, and with a spot stop."""
+    inks, objects = [], []
+    variants = [
+        [(0, red, ""), (100, blue, "")],
+        [(0, red, ""), (50, colour(0, 0, 0, CLEAR), "Clear"), (100, green, "")],
+        [(0, red, ""), (100, colour(0, 0, 65535, SPOT), "Spot Blue")],
+    ]
+    for kind in range(1, 7):
+        for column, stops in enumerate(variants):
+            inks.append(current(kind, stops, 0x20, (frac(0.25), frac(0.25)), (frac(0.75), frac(0.75))))
+            objects.append(rect(36.0 + 120.0 * (kind - 1), 36.0 + 190.0 * column, len(inks)))
+    return document(inks, objects)
+
+
+def write_more(out):
+    red, green, blue = colour(65535, 0, 0), colour(0, 65535, 0), colour(0, 0, 65535)
+    json.dump(kinds(red, green, blue), open(f"{out}/kinds.json", "w"), indent=1)
+    for name, ink in pages(red, blue).items():
+        json.dump(document([ink], [rect(0.0, 0.0, 1, 300.0, 400.0, pen=False)], (300.0, 400.0)),
+                  open(f"{out}/page-{name}.json", "w"), indent=1)
+
+
 main()
+write_more(sys.argv[1])

@@ -124,12 +124,35 @@ int32_t StateQuery() { return filter != nullptr ? filter->AnswerStateQuery() : 1
 int32_t StrokeQuery(int32_t closeFlag) { return filter != nullptr ? filter->AnswerStrokeQuery(closeFlag) : 1; }
 int32_t ModeQuery(int32_t word) { return filter != nullptr ? filter->AnswerModeQuery(word) : 1; }
 
+namespace {
+
+// A fill in an ink that a module owns (a gradient) is the owner's to draw:
+// the host's path procedure hands it over, and what the owner draws comes
+// back through these hooks to the writer. The rest of the paint stays here.
+// True when the fill went to its owner.
+bool HandOwnedFill(int32_t curved, int32_t& flags, const DoublePoint* points, const int32_t* counts, int16_t n) {
+  const DrawState& state = State();
+  const uint32_t kind = static_cast<uint32_t>(state.fillInkKind);
+  if (!(flags & kPathFill) || (flags & kPathClip) || !state.fillInkOn || kind <= 0xFFFF || kind == kInkPattern)
+    return false;
+  auto host = curved ? ReplacedProc<&CurvePath>() : ReplacedProc<&PolyPath>();
+  if (host == nullptr) return false;
+  FlushPending(0);
+  host(kPathFill, points, counts, n);
+  flags &= ~kPathFill;
+  return true;
+}
+
+}  // namespace
+
 int32_t CurvePath(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t subpaths) {
+  if (HandOwnedFill(1, flags, points, counts, subpaths) && (flags & (kPathStroke | kPathPenFill)) == 0) return 0;
   const int32_t r = HoldOrMerge(1, flags, points, counts, subpaths);
   return r != kNotTaken ? r : DrawOnFilter(1, flags, points, counts, subpaths);
 }
 
 int32_t PolyPath(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t subpaths) {
+  if (HandOwnedFill(0, flags, points, counts, subpaths) && (flags & (kPathStroke | kPathPenFill)) == 0) return 0;
   const int32_t r = HoldOrMerge(0, flags, points, counts, subpaths);
   return r != kNotTaken ? r : DrawOnFilter(0, flags, points, counts, subpaths);
 }
