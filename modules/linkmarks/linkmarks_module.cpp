@@ -2,14 +2,18 @@
 // handed to the URL engine's parts.
 #include <cstdint>
 
+#include "extension_table.h"
+#include "link_records.h"
 #include "linkmarks_ids.h"
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/sdk.h"
 #include "sdk/suites/url_engine.h"
+#include "sdk/text_extension_records.h"
 #include "sdk/tool_string.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "text_hook.h"
 #include "url_carrier.h"
 #include "url_palette.h"
 #include "url_requests.h"
@@ -21,6 +25,8 @@ namespace {
 
 int32_t Start(int16_t toolId) {
   PublishUrlEngineSuite();
+  InstallTextExtensionHook();
+  ListenForPurge();
   ModuleHostProcs->RegisterToolCode(kOwner);
   if (ToolDataBlockSize(toolId) != sizeof(UrlToolData)) return StartUrlTool(toolId);
   return 1;
@@ -89,6 +95,12 @@ const MessageTable kMessages = MessageTable{}
                                    .On<TM_OBJECT_READ>(&ReadCarrierData)
                                    .On<TM_OBJECT_GET_BOUNDS>([](ObjectBoundsRecord& record) {
                                      record.bounds = FixedRect{0, 0, 0x20000, 0x20000};
+                                     return 1;
+                                   })
+                                   .On<TM_SWAP_TEXT_RECORD>([](TextExtensionRecordRef& ref) {
+                                     // A record is never longer than its own sizes say.
+                                     if (ref.record != nullptr)
+                                       CheckExtensionRecord(static_cast<uint8_t*>(ref.record), UINT32_MAX);
                                      return 1;
                                    })
                                    .On<TM_SETTINGS_SIZE>(&SettingsSize)
