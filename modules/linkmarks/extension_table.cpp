@@ -41,8 +41,17 @@ bool DataEquals(const uint8_t* record, uint32_t dataSize, const void* data) {
 
 // --- the purge pass
 
+// Set by a purge pass that met text whose uses it cannot count (curve text,
+// whose characters carry their styles in its owner's record): the pass then
+// drops nothing.
+bool gUncountedUses = false;
+
 int32_t CountStyleUses(ObjectRef object, void* /*data*/) {
-  if (Host().GetObjectKind(object) != kObjectText) return 0;
+  const int32_t kind = Host().GetObjectKind(object);
+  if (kind == kObjectPlugin && uint32_t(Host().GetObjectField(object, kFieldOwner)) == kCurveTextOwner) {
+    gUncountedUses = true;
+  }
+  if (kind != kObjectText) return 0;
   TextObjectInfo info{};
   if (Host().GetTextObjectInfo(object, &info) != 0 || info.runs == nullptr || info.styles == nullptr) return 0;
   for (uint16_t s = 0; s < info.runs->styleCount; ++s) {
@@ -58,6 +67,7 @@ int32_t CountStyleUses(ObjectRef object, void* /*data*/) {
 }
 
 void BeginPurge() {
+  gUncountedUses = false;
   uint32_t total = 0;
   uint8_t* bytes = ExtensionTableBytes(&total);
   if (bytes == nullptr || TableHeader(bytes)->count == 0) return;
@@ -76,7 +86,7 @@ void EndPurge() {
   const DocBlock block = Host().FindDocBlock(kOwner, kExtensionStream);
   uint32_t total = 0;
   uint8_t* bytes = ExtensionTableBytes(&total);
-  if (block == 0 || bytes == nullptr) return;
+  if (block == 0 || bytes == nullptr || gUncountedUses) return;
   ExtensionTableHeader* table = TableHeader(bytes);
   uint32_t trailing = 0;
   uint32_t at = sizeof *table;

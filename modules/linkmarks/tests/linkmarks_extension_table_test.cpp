@@ -19,6 +19,7 @@
 #include "sdk/procs/files_types.h"
 #include "sdk/services/page_service.h"
 #include "sdk/suite_broker.h"
+#include "sdk/suites/curve_flow.h"
 #include "sdk/suites/url_engine.h"
 #include "sdk/text_records.h"
 
@@ -275,6 +276,18 @@ TEST_F(ExtensionTable, PurgeEmptiesUnusedRecordsAndDropsThoseAtTheEnd) {
   EXPECT_EQ(table[56 + 84 + 29], 60) << "record 2 keeps its header";
   EXPECT_EQ(ExtTableGet32(table.data(), 56 + 84 + 12), 0u);
   EXPECT_EQ(table[56 + 30], 1) << "record 1's use count";
+}
+
+TEST_F(ExtensionTable, PurgeDropsNothingBesideCurveTextItCannotCount) {
+  const Bytes stored = TableOf({"http://one/", "http://two/"});
+  Store(stored);
+  const lm::ObjectRef curve = procs().NewObject();
+  ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectPlugin, curve), 0);
+  procs().SetObjectField(curve, int32_t(lm::kCurveTextOwner), lm::kFieldOwner);
+  const lm::ObjectPosition top{0, 0, 0};
+  ASSERT_EQ(pages().PlaceObjectAt(&top, curve), 0);
+  Purge();
+  EXPECT_EQ(Stored(), stored);
 }
 
 TEST_F(ExtensionTable, AStoredPictureIsSharedUntilAPurgeCountedItsUse) {
