@@ -46,10 +46,12 @@ void MenuHelp(const MenuCommandRecord& record) {
   ModuleHostProcs->SetStatusText(ToolString().FromResource(kStrUrlToolHelp).Text(), 1, 1);
 }
 
+// Palettes of other ids are not this module's to open: their record stays.
 int32_t CreatePalette(CreatePaletteRecord& record) {
-  if (record.paletteId != kUrlPaletteId) return 0;
+  if (record.paletteId != kUrlPaletteId) return 1;
   // Opened out of sight; the host places it from its saved state.
   record.window = OpenUrlPalette(-1000, -1000);
+  record.opened = record.window != nullptr ? 1 : 0;
   return 1;
 }
 
