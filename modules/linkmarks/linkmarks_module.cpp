@@ -5,6 +5,7 @@
 #include "extension_table.h"
 #include "link_records.h"
 #include "linkmarks_ids.h"
+#include "picture_command.h"
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/sdk.h"
@@ -25,6 +26,7 @@ namespace {
 
 int32_t Start(int16_t toolId) {
   PublishUrlEngineSuite();
+  RegisterInsertPictureItem();
   InstallTextExtensionHook();
   ListenForPurge();
   ModuleHostProcs->RegisterToolCode(kOwner);
@@ -33,6 +35,7 @@ int32_t Start(int16_t toolId) {
 }
 
 void MenuEnable(const MenuCommandRecord& record) {
+  if (record.command == kInsertPictureCommand) EnableInsertPicture(record.item);
   if (record.command != kUrlTagCommand && record.command != kUrlTagCommand2) return;
   if (ModuleHostProcs->HasActiveDocument() != 0) {
     ModuleHostProcs->SetMenuItemEnabled(record.item, 1);
@@ -42,6 +45,9 @@ void MenuEnable(const MenuCommandRecord& record) {
 }
 
 void MenuHelp(const MenuCommandRecord& record) {
+  if (record.command == kInsertPictureCommand) {
+    ModuleHostProcs->SetStatusText(ToolString().FromResource(kStrInsertPicture).Text(), 1, 1);
+  }
   if (record.command != kUrlTagCommand && record.command != kUrlTagCommand2) return;
   ModuleHostProcs->SetStatusText(ToolString().FromResource(kStrUrlToolHelp).Text(), 1, 1);
 }
@@ -84,6 +90,7 @@ const MessageTable kMessages = MessageTable{}
                                    .On<TM_MENU_COMMAND>([](const MenuCommandRecord& record) {
                                      if (record.command == kUrlTagCommand || record.command == kUrlTagCommand2)
                                        OpenUrlPalette(40, 40);
+                                     if (record.command == kInsertPictureCommand) InsertClipboardPicture();
                                      return 1;
                                    })
                                    .On<TM_CREATE_PALETTE>(&CreatePalette)
