@@ -1,6 +1,8 @@
 #include "text_hook.h"
 
 #include <cstring>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "extension_table.h"
@@ -104,11 +106,11 @@ void CopyOutExtensions(TextHookScrapEvent& event) {
 // --- paste from a scrap: the appendix's records are found or added in the
 // document's table, and the scrap's own numbers come back afterwards.
 
-// The references the scrap's styles had before a paste, so that the scrap
-// can be pasted again.
+// The extension flags and references the scrap's styles had before a
+// paste, so that the scrap can be pasted again.
 struct SavedScrapRefs {
   const void* scrap = nullptr;
-  std::vector<int32_t> refs;
+  std::vector<std::pair<uint32_t, int32_t>> refs;
 };
 SavedScrapRefs gSavedRefs;
 
@@ -136,12 +138,21 @@ uint8_t* TransferRecord(const TextHookScrapEvent& event, int32_t number, uint32_
 
 void PasteInExtensions(const TextHookScrapEvent& event) {
   const ScrapStyles styles = StylesOf(event);
-  if (styles.count == 0 || static_cast<const TextScrapHeader*>(event.scrap)->appendixOffset == 0) return;
+  // A scrap without an appendix has no records: its extensions are dropped.
+  if (styles.count == 0) return;
   gSavedRefs.scrap = event.scrap;
   gSavedRefs.refs.clear();
-  for (uint32_t i = 0; i < styles.count; ++i) gSavedRefs.refs.push_back(styles.at(i)->extension);
+  for (uint32_t i = 0; i < styles.count; ++i)
+    gSavedRefs.refs.emplace_back(styles.at(i)->flags, styles.at(i)->extension);
+  // A style naming no record of the scrap (0 or below) loses its extension.
   for (uint32_t i = 0; i < styles.count; ++i) {
-    if (IsExtended(*styles.at(i))) styles.at(i)->extension = -styles.at(i)->extension;
+    TextStyle* style = styles.at(i);
+    if (!IsExtended(*style)) continue;
+    if (style->extension > 0) {
+      style->extension = -style->extension;
+    } else {
+      DropExtension(*style);
+    }
   }
   for (uint32_t i = 0; i < styles.count; ++i) {
     TextStyle* style = styles.at(i);
@@ -163,7 +174,8 @@ void PasteInExtensions(const TextHookScrapEvent& event) {
 void RestoreScrapRefs(const TextHookScrapEvent& event) {
   const ScrapStyles styles = StylesOf(event);
   if (gSavedRefs.scrap == event.scrap && gSavedRefs.refs.size() == styles.count) {
-    for (uint32_t i = 0; i < styles.count; ++i) styles.at(i)->extension = gSavedRefs.refs[i];
+    for (uint32_t i = 0; i < styles.count; ++i)
+      std::tie(styles.at(i)->flags, styles.at(i)->extension) = gSavedRefs.refs[i];
   }
   gSavedRefs = SavedScrapRefs{};
 }

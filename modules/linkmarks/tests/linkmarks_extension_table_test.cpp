@@ -82,6 +82,7 @@ Bytes OtherOrder(Bytes table) {
 class ExtensionTable : public testing::Test {
  protected:
   ExtensionTable() {
+    records_.reserve(8);  // the tests hold references to the records
     host_.Start({"linkmarks"});
     procs().NewDocumentOfKind(lm::kDocumentIllustration);
     lm::SuiteBroker* broker = nullptr;
@@ -371,6 +372,16 @@ TEST_F(ExtensionTable, AScrapRecordNumberOutsideItsAppendixIsDropped) {
   ASSERT_EQ(engine.Paste(*pasted, scrap), 0);
   EXPECT_EQ(Refs(pasted), (std::vector<int32_t>{1}));
   EXPECT_EQ(ExtTableGet32(Stored().data(), 0), 2u);
+  // Without its appendix a scrap's references name nothing.
+  header = static_cast<lm::TextScrapHeader*>(scrap.scrap);
+  header->appendixOffset = 0;
+  lm::TextRecord*& again = NewText("");
+  ASSERT_EQ(engine.Paste(*again, scrap), 0);
+  EXPECT_EQ(Refs(again), (std::vector<int32_t>{}));
+  styles = reinterpret_cast<lm::TextScrapStyle*>(header + 1);
+  uint32_t linked = 0;
+  for (uint32_t i = 0; i < header->styleCount; ++i) linked += (styles[i].style.flags & lm::kRunLink) ? 1 : 0;
+  EXPECT_EQ(linked, 2u) << "the scrap keeps its own styles";
   engine.FreeScrap(scrap);
 }
 
