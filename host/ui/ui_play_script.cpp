@@ -39,7 +39,7 @@ constexpr KeyName kKeyNames[] = {
 
 constexpr const char* kActions[] = {"select",  "edit",  "type",   "key",    "menu",   "tool",    "press", "move",
                                     "release", "clock", "filter", "dialog", "ink",    "context", "alert", "drop",
-                                    "close",   "wait",  "file",   "undo",   "record", "replay"};
+                                    "close",   "wait",  "file",   "undo",   "record", "replay",  "copy"};
 
 // A wait is real time, bounded so that a script cannot hold the host for long.
 constexpr int64_t kMaxWaitMs = 30000;
@@ -304,6 +304,9 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
         action.descriptor.emplace_back(code, int32_t(read.Integer(number, INT32_MIN, INT32_MAX, "a value")));
       }
     }
+  } else if (name == "copy") {
+    action.kind = Kind::kCopyPicture;
+    if (value != "picture") read.Fail("\"copy\" is \"picture\": the selection as a picture");
   } else if (name == "ink") {
     action.kind = Kind::kChooseInk;
     action.value = double(read.Integer(value, 1, INT32_MAX, "an entry of the ink palette"));

@@ -367,6 +367,8 @@ class Ui {
   // *found (when given) says whether an item matched, enabled or not.
   int32_t Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& match, bool* chosen = nullptr,
                  bool* found = nullptr);
+  // The selection's first object put on the clipboard as a picture; an error text, or "".
+  std::string CopyPicture();
   std::string Pointer(const UserAction& action);
   std::string ToolPointer(const UserAction& action, FixedPoint point);
 

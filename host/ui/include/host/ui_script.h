@@ -63,6 +63,9 @@ struct UserAction {
     // left. The moves and the release after a press are the drag the module
     // follows while the button is held.
     kItemPointer,
+    // The selection's first object, as a picture, becomes the clipboard's
+    // only item (the host's picture format).
+    kCopyPicture,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;
