@@ -94,11 +94,14 @@ class Writer : public DocumentFileTables {
     out["inks"] = std::move(inks_);
     if (!document_.dashes.empty()) out["dashes"] = DashesJson(document_.dashes);
     out["strokes"] = std::move(strokes_);
+    // The owners write their streams first: asked for them, an owner may
+    // still mend the bytes of its document blocks.
+    json streams = Streams();
     if (document_.blocks.blocks().size() > 0) {
       const std::vector<uint8_t> bytes = document_.blocks.Serialize();
       out["blocks"] = EncodeBase64(bytes.data(), bytes.size());
     }
-    if (json streams = Streams(); !streams.empty()) out["streams"] = std::move(streams);
+    if (!streams.empty()) out["streams"] = std::move(streams);
     if (!attachments_.empty()) out["attachments"] = AttachmentsJson();
     return out;
   }

@@ -15,6 +15,8 @@
 #include "platform/windows_types.h"
 #include "sdk/filter_records.h"
 #include "sdk/fixed.h"
+#include "sdk/services/clipboard_picture.h"
+#include "sdk/services/object_service.h"
 
 namespace lm::host {
 namespace {
@@ -163,10 +165,29 @@ std::string Ui::Play(const UserAction& action) {
       ChooseInkPaletteEntry(inks[entry - 1]->ref);
       return "";
     }
+    case Kind::kCopyPicture: return CopyPicture();
     case Kind::kContextClick: return "only a tool in a paint object takes a right click";
     case Kind::kDoubleClick: return DoubleClick(action);
     default: return "only a dialog takes this action";
   }
+}
+
+std::string Ui::CopyPicture() {
+  const Document* document = host_.documents().current();
+  if (document == nullptr || document->selection.empty()) return "nothing is selected to copy as a picture";
+  void* picture = nullptr;
+  if (host_.services().object->FlattenObject(&picture, document->selection.front(), 0) != kResultOk ||
+      picture == nullptr) {
+    return "the selection cannot be made a picture";
+  }
+  ClipboardObject* clipboard = clipboards_.Make();
+  const ClipFormat format{0, kPictureClipTag, clipboards_.Register(kPictureClipFormatName), kClipItemBlock};
+  const ClipItem item{kClipItemBlock, picture, host_.procs().GetBlockSize(picture)};
+  const bool stored = clipboards_.Put(*clipboard, format, item);
+  if (stored) clipboards_.SetCurrent(clipboard);
+  clipboards_.Release(*clipboard);
+  if (!stored) host_.procs().FreeMemBlock(picture);
+  return stored ? "" : "the picture cannot be put on the clipboard";
 }
 
 std::string Ui::PointOnPage(const UserAction& action, double& h, double& v) {

@@ -37,9 +37,10 @@ constexpr KeyName kKeyNames[] = {
     {"F10", kKeyF1 + 9},    {"F11", kKeyF1 + 10},         {"F12", kKeyF1 + 11},
 };
 
-constexpr const char* kActions[] = {"select",  "edit",  "type",   "key",    "menu",   "tool",    "press",       "move",
-                                    "release", "clock", "filter", "dialog", "ink",    "context", "alert",       "drop",
-                                    "close",   "wait",  "file",   "undo",   "record", "replay",  "double-click"};
+constexpr const char* kActions[] = {"select", "edit",    "type",    "key",    "menu",         "tool",
+                                    "press",  "move",    "release", "clock",  "filter",       "dialog",
+                                    "ink",    "context", "alert",   "drop",   "close",        "wait",
+                                    "file",   "undo",    "record",  "replay", "double-click", "copy"};
 
 // A wait is real time, bounded so that a script cannot hold the host for long.
 constexpr int64_t kMaxWaitMs = 30000;
@@ -305,6 +306,9 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
         action.descriptor.emplace_back(code, int32_t(read.Integer(number, INT32_MIN, INT32_MAX, "a value")));
       }
     }
+  } else if (name == "copy") {
+    action.kind = Kind::kCopyPicture;
+    if (value != "picture") read.Fail("\"copy\" is \"picture\": the selection as a picture");
   } else if (name == "ink") {
     action.kind = Kind::kChooseInk;
     action.value = double(read.Integer(value, 1, INT32_MAX, "an entry of the ink palette"));

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "extension_table.h"
 #include "linkmarks_ids.h"
 #include "object_comments.h"
 #include "sdk/draw_port.h"
@@ -39,22 +41,6 @@ void Swap(void* bytes, const SwapTemplateEntry* entries, uint32_t size) {
   Host().SwapRecordByTemplate(bytes, bytes, entries, size);
 }
 
-// Table bytes and their usable size (the smaller of the stored total and
-// the block's size); null when the document has no table with bytes.
-uint8_t* TableBytes(uint32_t* usable) {
-  const DocBlock block = Host().FindDocBlock(kOwner, kExtensionStream);
-  auto* bytes = block ? static_cast<uint8_t*>(Host().GetDocBlockData(block)) : nullptr;
-  const int32_t blockSize = block ? Host().GetDocBlockSize(block) : 0;
-  if (bytes == nullptr || blockSize < int32_t(sizeof(ExtensionTableHeader))) return nullptr;
-  auto* header = reinterpret_cast<ExtensionTableHeader*>(bytes);
-  if (header->mark == kMark && header->byteOrder != kNativeOrder) {
-    Swap(bytes, kTableHeaderTemplate, sizeof *header);
-    header->byteOrder = kNativeOrder;
-  }
-  *usable = std::min(header->totalSize, uint32_t(blockSize));
-  return bytes;
-}
-
 // A record in use for one call: from the table, or a copy taken from the
 // text stream being read (released at the end).
 class LinkRecord {
@@ -63,14 +49,16 @@ class LinkRecord {
     if ((uint32_t(link) >> 28) == 0x8) return;  // a pending reference
     if (link > 0) {
       bytes_ = ExtensionRecord(link);
-      if (bytes_ != nullptr) size_ = Length(bytes_);
+      if (bytes_ != nullptr) size_ = ExtensionRecordLength(bytes_);
+      if (bytes_ != nullptr) header_ = ReadRecordHeader(bytes_);
     } else if (link < -100) {
       stream_ = Host().GetCurrentTextStream();
       copy_ = stream_ ? Host().GetStreamRecord(stream_, -link - 100) : nullptr;
       const uint32_t size = copy_ ? Host().GetBlockSize(copy_) : 0;
-      if (copy_ != nullptr && Check(static_cast<uint8_t*>(copy_), size)) {
+      if (copy_ != nullptr && CheckExtensionRecord(static_cast<uint8_t*>(copy_), size)) {
         bytes_ = static_cast<uint8_t*>(copy_);
-        size_ = Length(bytes_);
+        size_ = ExtensionRecordLength(bytes_);
+        header_ = ReadRecordHeader(bytes_);
       }
     }
   }
@@ -80,7 +68,9 @@ class LinkRecord {
   LinkRecord(const LinkRecord&) = delete;
   LinkRecord& operator=(const LinkRecord&) = delete;
 
-  const ExtensionRecordHeader* header() const { return reinterpret_cast<const ExtensionRecordHeader*>(bytes_); }
+  // A copy of the header: records lie back to back at any byte offset.
+  const ExtensionRecordHeader* header() const { return bytes_ ? &header_ : nullptr; }
+  const uint8_t* bytes() const { return bytes_; }
   // A part inside part A at `offset`, with at least `least` bytes; its room.
   uint8_t* PartA(uint32_t offset, uint32_t least, uint32_t* room) const {
     if (bytes_ == nullptr || offset < sizeof(ExtensionRecordHeader)) return nullptr;
@@ -90,23 +80,9 @@ class LinkRecord {
     return bytes_ + offset;
   }
 
-  static uint32_t Length(const uint8_t* record) {
-    const auto* h = reinterpret_cast<const ExtensionRecordHeader*>(record);
-    return uint32_t(sizeof *h) + h->partASize + h->partBSize;
-  }
-  // Brings the header to this machine's order and checks the parts fit.
-  static bool Check(uint8_t* record, uint32_t room) {
-    if (room < sizeof(ExtensionRecordHeader)) return false;
-    auto* h = reinterpret_cast<ExtensionRecordHeader*>(record);
-    if (h->mark == kMark && h->byteOrder != kNativeOrder) {
-      Swap(record, kRecordHeaderTemplate, sizeof *h);
-      h->byteOrder = kNativeOrder;
-    }
-    return uint64_t(sizeof *h) + h->partASize + h->partBSize <= room;
-  }
-
  private:
   uint8_t* bytes_ = nullptr;
+  ExtensionRecordHeader header_{};
   uint32_t size_ = 0;
   TextStream* stream_ = nullptr;
   void* copy_ = nullptr;
@@ -182,6 +158,72 @@ LinkStyleHeader* LinkStyle(const LinkRecord& record) {
 
 }  // namespace
 
+uint32_t ExtensionRecordLength(const uint8_t* record) {
+  const ExtensionRecordHeader h = ReadRecordHeader(record);
+  return uint32_t(sizeof h) + h.partASize + h.partBSize;
+}
+
+bool CheckExtensionRecord(uint8_t* record, uint32_t room) {
+  if (room < sizeof(ExtensionRecordHeader)) return false;
+  ExtensionRecordHeader h = ReadRecordHeader(record);
+  if (h.mark == kMark && h.byteOrder != kNativeOrder) {
+    Swap(&h, kRecordHeaderTemplate, sizeof h);
+    h.byteOrder = kNativeOrder;
+    WriteRecordHeader(record, h);
+  }
+  return uint64_t(sizeof h) + h.partASize + h.partBSize <= room;
+}
+
+void SwapExtensionTableHeader(uint8_t* bytes) {
+  auto* header = reinterpret_cast<ExtensionTableHeader*>(bytes);
+  if (header->mark == kMark && header->byteOrder != kNativeOrder) {
+    Swap(bytes, kTableHeaderTemplate, sizeof *header);
+    header->byteOrder = kNativeOrder;
+  }
+}
+
+namespace {
+
+// Whether the header's count, total and every record lie inside the block.
+bool ExtensionTableFits(uint8_t* bytes, uint32_t blockSize) {
+  const auto* header = reinterpret_cast<const ExtensionTableHeader*>(bytes);
+  if (header->mark != kMark || header->totalSize < sizeof *header || header->totalSize > blockSize) return false;
+  uint32_t at = sizeof *header;
+  for (uint32_t n = 0; n < header->count; ++n) {
+    if (at > header->totalSize || !CheckExtensionRecord(bytes + at, header->totalSize - at)) return false;
+    at += ExtensionRecordLength(bytes + at);
+  }
+  return true;
+}
+
+void WriteEmptyExtensionTable(void* bytes) {
+  ExtensionTableHeader header{};
+  header.totalSize = sizeof header;
+  header.byteOrder = kNativeOrder;
+  header.mark = kMark;
+  std::memcpy(bytes, &header, sizeof header);
+}
+
+}  // namespace
+
+uint8_t* ExtensionTableBytes(uint32_t* total) {
+  const DocBlock block = Host().FindDocBlock(kOwner, kExtensionStream);
+  auto* bytes = block ? static_cast<uint8_t*>(Host().GetDocBlockData(block)) : nullptr;
+  const int32_t blockSize = block ? Host().GetDocBlockSize(block) : 0;
+  if (bytes == nullptr || blockSize < int32_t(sizeof(ExtensionTableHeader))) return nullptr;
+  auto* header = reinterpret_cast<ExtensionTableHeader*>(bytes);
+  SwapExtensionTableHeader(bytes);
+  if (!ExtensionTableFits(bytes, uint32_t(blockSize))) {
+    std::fprintf(stderr,
+                 "linkmarks: the document's extension table does not fit its block; its text extensions are dropped\n");
+    if (Host().SetDocBlockSize(block, sizeof *header) == 0) return nullptr;
+    bytes = static_cast<uint8_t*>(Host().GetDocBlockData(block));
+    WriteEmptyExtensionTable(bytes);
+  }
+  *total = reinterpret_cast<ExtensionTableHeader*>(bytes)->totalSize;
+  return bytes;
+}
+
 DocBlock ExtensionTableBlock() {
   DocBlock block = Host().FindDocBlock(kOwner, kExtensionStream);
   const bool made = block == 0;
@@ -189,32 +231,28 @@ DocBlock ExtensionTableBlock() {
   if (block == 0) return 0;
   if (made || Host().GetDocBlockData(block) == nullptr || Host().GetDocBlockSize(block) == 0) {
     if (Host().SetDocBlockSize(block, sizeof(ExtensionTableHeader)) == 0) return 0;
-    ExtensionTableHeader header{};
-    header.totalSize = sizeof header;
-    header.byteOrder = kNativeOrder;
-    header.mark = kMark;
-    std::memcpy(Host().GetDocBlockData(block), &header, sizeof header);
+    WriteEmptyExtensionTable(Host().GetDocBlockData(block));
   }
   return block;
 }
 
 int32_t CountExtensionRecords() {
   uint32_t usable = 0;
-  const uint8_t* bytes = TableBytes(&usable);
+  const uint8_t* bytes = ExtensionTableBytes(&usable);
   return bytes ? int32_t(reinterpret_cast<const ExtensionTableHeader*>(bytes)->count) : 0;
 }
 
 uint8_t* ExtensionRecord(int32_t number) {
   uint32_t usable = 0;
-  uint8_t* bytes = TableBytes(&usable);
+  uint8_t* bytes = ExtensionTableBytes(&usable);
   if (bytes == nullptr || number < 1 || uint32_t(number) > reinterpret_cast<ExtensionTableHeader*>(bytes)->count) {
     return nullptr;
   }
   uint32_t at = sizeof(ExtensionTableHeader);
   for (int32_t n = 1;; ++n) {
-    if (at > usable || !LinkRecord::Check(bytes + at, usable - at)) return nullptr;
+    if (at > usable || !CheckExtensionRecord(bytes + at, usable - at)) return nullptr;
     if (n == number) return bytes + at;
-    at += LinkRecord::Length(bytes + at);
+    at += ExtensionRecordLength(bytes + at);
   }
 }
 
@@ -224,37 +262,16 @@ std::vector<uint8_t> CopyOfLinkRecord(int32_t link) {
   // Reading the parts brings them to this machine's order first.
   CommentList(record);
   LinkStyle(record);
-  const auto* bytes = reinterpret_cast<const uint8_t*>(record.header());
-  return std::vector<uint8_t>(bytes, bytes + LinkRecord::Length(bytes));
+  const uint8_t* bytes = record.bytes();
+  return std::vector<uint8_t>(bytes, bytes + ExtensionRecordLength(bytes));
 }
 
 int32_t StoreExtensionRecord(const std::vector<uint8_t>& record) {
-  constexpr size_t kUseCountAt = offsetof(ExtensionRecordHeader, useCount);
   if (record.size() < sizeof(ExtensionRecordHeader)) return 0;
-  const DocBlock block = ExtensionTableBlock();
-  uint32_t usable = 0;
-  uint8_t* bytes = block ? TableBytes(&usable) : nullptr;
-  if (bytes == nullptr) return 0;
-  const uint32_t count = reinterpret_cast<ExtensionTableHeader*>(bytes)->count;
-  uint32_t at = sizeof(ExtensionTableHeader);
-  for (uint32_t n = 1; n <= count; ++n) {
-    // A table whose records do not fit takes nothing more.
-    if (at > usable || !LinkRecord::Check(bytes + at, usable - at)) return 0;
-    const uint32_t length = LinkRecord::Length(bytes + at);
-    if (length == record.size() && std::memcmp(bytes + at, record.data(), kUseCountAt) == 0 &&
-        std::memcmp(bytes + at + kUseCountAt + 2, record.data() + kUseCountAt + 2, length - kUseCountAt - 2) == 0) {
-      return int32_t(n);
-    }
-    at += length;
-  }
-  const uint64_t size = uint64_t(at) + record.size();
-  if (size > uint64_t(INT32_MAX) || Host().SetDocBlockSize(block, int32_t(size)) == 0) return 0;
-  bytes = static_cast<uint8_t*>(Host().GetDocBlockData(block));
-  std::memcpy(bytes + at, record.data(), record.size());
-  auto* header = reinterpret_cast<ExtensionTableHeader*>(bytes);
-  header->count = count + 1;
-  header->totalSize = uint32_t(size);
-  return int32_t(count + 1);
+  const uint32_t data = uint32_t(record.size() - sizeof(ExtensionRecordHeader));
+  const uint8_t* parts = record.data() + sizeof(ExtensionRecordHeader);
+  const int32_t found = FindEqualExtensionRecord(data, record.data(), parts);
+  return found != 0 ? found : AppendExtensionRecord(data, record.data(), parts);
 }
 
 int32_t CountLinkComments(int32_t link) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "sdk/geometry.h"
@@ -40,6 +41,17 @@ struct ExtensionRecordHeader {
 };
 static_assert(sizeof(ExtensionRecordHeader) == 72);
 
+// Records lie back to back at any byte offset: their headers are read and
+// written by copy.
+inline ExtensionRecordHeader ReadRecordHeader(const uint8_t* record) {
+  ExtensionRecordHeader header;
+  std::memcpy(&header, record, sizeof header);
+  return header;
+}
+inline void WriteRecordHeader(uint8_t* record, const ExtensionRecordHeader& header) {
+  std::memcpy(record, &header, sizeof header);
+}
+
 // The 200-byte header of a link style part; its data follows.
 struct LinkStyleHeader {
   uint32_t totalSize;
@@ -64,6 +76,17 @@ static_assert(sizeof(LinkStyleHeader) == 200);
 
 // The table's block, made (empty) when missing; 0 when it cannot be made.
 DocBlock ExtensionTableBlock();
+// The table's bytes in this machine's order and its total size; null when
+// the document has no table. A table whose count, total or record lengths
+// do not fit its block is emptied first (its references then name nothing).
+uint8_t* ExtensionTableBytes(uint32_t* total);
+// A record's length (header and parts), and whether the record at `record`
+// fits in `room` bytes (its header brought to this machine's order first).
+uint32_t ExtensionRecordLength(const uint8_t* record);
+bool CheckExtensionRecord(uint8_t* record, uint32_t room);
+// Brings a 56-byte table header written in the other byte order to this
+// machine's; a header already in this order, or without the mark, stays.
+void SwapExtensionTableHeader(uint8_t* bytes);
 int32_t CountExtensionRecords();
 // Record `number` (from 1), checked and in this machine's order; null when
 // there is none or it does not fit in the table.

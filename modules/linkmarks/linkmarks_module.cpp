@@ -2,14 +2,19 @@
 // handed to the URL engine's parts.
 #include <cstdint>
 
+#include "extension_table.h"
+#include "link_records.h"
 #include "linkmarks_ids.h"
+#include "picture_command.h"
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/sdk.h"
 #include "sdk/suites/url_engine.h"
+#include "sdk/text_extension_records.h"
 #include "sdk/tool_string.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "text_hook.h"
 #include "url_carrier.h"
 #include "url_palette.h"
 #include "url_requests.h"
@@ -21,12 +26,16 @@ namespace {
 
 int32_t Start(int16_t toolId) {
   PublishUrlEngineSuite();
+  RegisterInsertPictureItem();
+  InstallTextExtensionHook();
+  ListenForPurge();
   ModuleHostProcs->RegisterToolCode(kOwner);
   if (ToolDataBlockSize(toolId) != sizeof(UrlToolData)) return StartUrlTool(toolId);
   return 1;
 }
 
 void MenuEnable(const MenuCommandRecord& record) {
+  if (record.command == kInsertPictureCommand) EnableInsertPicture(record.item);
   if (record.command != kUrlTagCommand && record.command != kUrlTagCommand2) return;
   if (ModuleHostProcs->HasActiveDocument() != 0) {
     ModuleHostProcs->SetMenuItemEnabled(record.item, 1);
@@ -36,14 +45,19 @@ void MenuEnable(const MenuCommandRecord& record) {
 }
 
 void MenuHelp(const MenuCommandRecord& record) {
+  if (record.command == kInsertPictureCommand) {
+    ModuleHostProcs->SetStatusText(ToolString().FromResource(kStrInsertPicture).Text(), 1, 1);
+  }
   if (record.command != kUrlTagCommand && record.command != kUrlTagCommand2) return;
   ModuleHostProcs->SetStatusText(ToolString().FromResource(kStrUrlToolHelp).Text(), 1, 1);
 }
 
+// Palettes of other ids are not this module's to open: their record stays.
 int32_t CreatePalette(CreatePaletteRecord& record) {
-  if (record.paletteId != kUrlPaletteId) return 0;
+  if (record.paletteId != kUrlPaletteId) return 1;
   // Opened out of sight; the host places it from its saved state.
   record.window = OpenUrlPalette(-1000, -1000);
+  record.opened = record.window != nullptr ? 1 : 0;
   return 1;
 }
 
@@ -76,6 +90,7 @@ const MessageTable kMessages = MessageTable{}
                                    .On<TM_MENU_COMMAND>([](const MenuCommandRecord& record) {
                                      if (record.command == kUrlTagCommand || record.command == kUrlTagCommand2)
                                        OpenUrlPalette(40, 40);
+                                     if (record.command == kInsertPictureCommand) InsertClipboardPicture();
                                      return 1;
                                    })
                                    .On<TM_CREATE_PALETTE>(&CreatePalette)
@@ -89,6 +104,12 @@ const MessageTable kMessages = MessageTable{}
                                    .On<TM_OBJECT_READ>(&ReadCarrierData)
                                    .On<TM_OBJECT_GET_BOUNDS>([](ObjectBoundsRecord& record) {
                                      record.bounds = FixedRect{0, 0, 0x20000, 0x20000};
+                                     return 1;
+                                   })
+                                   .On<TM_SWAP_TEXT_RECORD>([](TextExtensionRecordRef& ref) {
+                                     // A record is never longer than its own sizes say.
+                                     if (ref.record != nullptr)
+                                       CheckExtensionRecord(static_cast<uint8_t*>(ref.record), UINT32_MAX);
                                      return 1;
                                    })
                                    .On<TM_SETTINGS_SIZE>(&SettingsSize)

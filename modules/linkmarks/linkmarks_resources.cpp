@@ -7,6 +7,7 @@ namespace {
 
 constexpr lm::StringResource kStrings[] = {
     {1, "Text Extensions"},
+    {817, "Insert Picture"},
     {2001, "URL Attachment"},
     {2002, "&URL Tag..."},
     {2004, "The URL Attachment Tool; Assign An Internet Link To An Object"},

@@ -1,5 +1,7 @@
 #include "text_runs.h"
 
+#include "picture_command.h"
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -327,7 +329,16 @@ int32_t InsertPicture(void* textRecord, void* picture, void* size, void* height,
   if (int32_t e = TextRunsUndo().BeginUndoGroup()) return e;
   TextRunsSetUndoTexts(kStrUndoInsertPicture);
   const auto word = [](void* value) { return uint32_t(reinterpret_cast<uintptr_t>(value)); };
-  const int32_t number = AddPictureRecord(picture, word(size), Fixed(word(height)), Fixed(word(width)));
+  // Without a picture of its own the caller inserts the clipboard's.
+  Bytes clipboard;
+  Fixed pictureHeight = Fixed(word(height));
+  Fixed pictureWidth = Fixed(word(width));
+  uint32_t pictureSize = word(size);
+  if (picture == nullptr && TakeClipboardPicture(clipboard, &pictureHeight, &pictureWidth)) {
+    picture = clipboard.data();
+    pictureSize = uint32_t(clipboard.size());
+  }
+  const int32_t number = AddPictureRecord(picture, pictureSize, pictureHeight, pictureWidth);
   int32_t status = number > 0 ? 0 : kResultRefused;
   if (status == 0) {
     Host().ActivateText(handle);

@@ -25,8 +25,9 @@ int32_t AddPictureRecord(const void* picture, uint32_t size, Fixed height, Fixed
 
 // Suite entry 8: replaces the selection of the text being edited by the
 // picture character, whose style names the picture's record. The size,
-// height and width come as the entry's word arguments; a null picture
-// (the clipboard's) is refused.
+// height and width come as the entry's word arguments; a null picture is
+// the clipboard's. Without a picture the undo step opens and closes and
+// the text stays.
 int32_t InsertPicture(void* textRecord, void* picture, void* size, void* height, void* width);
 
 // Suite entries 9 and 10: `textRecord` is a text record handle (TextRecord**).

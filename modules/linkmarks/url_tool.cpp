@@ -1,9 +1,12 @@
 #include "url_tool.h"
 
+#include "extension_table.h"
+
 #include <cstring>
 #include <functional>
 #include <vector>
 
+#include "link_records.h"
 #include "linkmarks_ids.h"
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
@@ -215,7 +218,13 @@ void QuitUrlTool() {
 
 int32_t SettingsSize(SettingsStreamRecord& record) {
   switch (record.id) {
-    case kExtensionStream: return 1;
+    case kExtensionStream: {
+      // The host stores the table's block itself; asked before it saves the
+      // document, the table is checked, so that what is saved can be read.
+      uint32_t total = 0;
+      ExtensionTableBytes(&total);
+      return 1;
+    }
     case kUrlTableStream: record.size = UrlTableStreamSize(CurrentUrlTable()); return 1;
     case kServerAliasStream: {
       const ServerAliasRecord* aliases = CurrentAliases();
@@ -276,7 +285,10 @@ int32_t SettingsRead(SettingsStreamRecord& record) {
 }
 
 int32_t SettingsSwap(SettingsStreamRecord& record) {
-  if (record.id == kUrlTableStream || record.id == kServerAliasStream) {
+  if (record.id == kExtensionStream && record.block != nullptr) {
+    SwapExtensionTable(static_cast<uint8_t*>(record.block), Host().GetBlockSize(record.block));
+  }
+  if (record.id == kExtensionStream || record.id == kUrlTableStream || record.id == kServerAliasStream) {
     record.handled = 1;
     record.ok = 1;
   }

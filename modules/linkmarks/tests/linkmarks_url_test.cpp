@@ -16,6 +16,7 @@
 #include "sdk/messages.h"
 #include "sdk/path_records.h"
 #include "sdk/procs/files_types.h"
+#include "sdk/procs/ui_types.h"
 #include "sdk/services/page_service.h"
 #include "sdk/suite_broker.h"
 #include "sdk/suites/url_engine.h"
@@ -132,6 +133,19 @@ TEST_F(UrlEngine, StartUpRegistersTheUrlTagItemsAndTheSuite) {
   for (uint32_t i = 0; i < lm::kUrlEngineSlotCount; ++i) EXPECT_NE(slots[i], nullptr) << i;
   EXPECT_EQ(suite_->Reserved(), 0);
   EXPECT_EQ(host_.Send(tool_, lm::TM_PUBLISH_SUITES), 0);
+}
+
+TEST_F(UrlEngine, PalettesOfOtherIdsAreAnsweredAndLeftAlone) {
+  for (int32_t id : {0, 99, 101, 1296}) {
+    lm::CreatePaletteRecord record{id, nullptr, 7};
+    EXPECT_EQ(host_.Send(tool_, lm::TM_CREATE_PALETTE, &record), 1) << id;
+    EXPECT_EQ(record.window, nullptr) << id;
+    EXPECT_EQ(record.opened, 7) << id;
+  }
+  lm::CreatePaletteRecord url{100, nullptr, 0};
+  EXPECT_EQ(host_.Send(tool_, lm::TM_CREATE_PALETTE, &url), 1);
+  EXPECT_NE(url.window, nullptr);
+  EXPECT_EQ(url.opened, 1);
 }
 
 TEST_F(UrlEngine, WithdrawnSuiteAnswersThroughThePlaceholderAndRestoreBringsItBack) {

@@ -377,6 +377,8 @@ class Ui {
                  bool* found = nullptr);
   // The document point of a pointer action on the current page; "" or why not.
   std::string PointOnPage(const UserAction& action, double& h, double& v);
+  // The selection's first object put on the clipboard as a picture; an error text, or "".
+  std::string CopyPicture();
   std::string Pointer(const UserAction& action);
   std::string DoubleClick(const UserAction& action);  // ui_double_click.cpp
   std::string ToolPointer(const UserAction& action, FixedPoint point);

@@ -65,6 +65,9 @@ struct UserAction {
     kItemPointer,
     // point: a double click there (the pointer pressed twice in place).
     kDoubleClick,
+    // The selection's first object, as a picture, becomes the clipboard's
+    // only item (the host's picture format).
+    kCopyPicture,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;

@@ -1,0 +1,24 @@
+// The "Insert Picture" command: the clipboard's picture put into the text
+// being edited as an inline picture.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "sdk/geometry.h"
+#include "sdk/procs/ui_types.h"
+
+namespace lm::linkmarks {
+
+inline constexpr int32_t kInsertPictureCommand = 2500;
+inline constexpr int32_t kStrInsertPicture = 817;
+
+// A copy of the clipboard's picture and its frame's height and width;
+// false when the clipboard holds no picture.
+bool TakeClipboardPicture(std::vector<uint8_t>& picture, Fixed* height, Fixed* width);
+// The command's item in the Links menu (start-up); a failure leaves it out.
+void RegisterInsertPictureItem();
+void EnableInsertPicture(MenuHandle item);
+void InsertClipboardPicture();
+
+}  // namespace lm::linkmarks

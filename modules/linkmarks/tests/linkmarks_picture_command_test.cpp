@@ -1,0 +1,144 @@
+// The "Insert Picture" command: enabled for text in edit with a picture on
+// the clipboard, and the clipboard's picture put into the text.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "host/host.h"
+#include "host/ui.h"
+#include "host/undo.h"
+#include "host_testing/module_host.h"
+#include "sdk/draw_port.h"
+#include "sdk/host_globals.h"
+#include "sdk/procs/ui_types.h"
+#include "sdk/services/clipboard_picture.h"
+#include "sdk/services/clipboard_service.h"
+#include "sdk/services/object_service.h"
+#include "sdk/services/page_service.h"
+#include "sdk/text_records.h"
+
+namespace {
+
+using lm::testing::ModuleHost;
+
+constexpr lm::Fixed PictureF(int32_t points) { return points << 16; }
+
+class InsertPictureCommand : public testing::Test {
+ protected:
+  InsertPictureCommand() {
+    host_.Start({"linkmarks"});
+    procs().NewDocumentOfKind(lm::kDocumentIllustration);
+    text_ = procs().NewObject();
+    EXPECT_EQ(procs().MakeObjectOfKind(lm::kObjectText, text_), 0);
+    const lm::ObjectPosition top{0, 0, 0};
+    EXPECT_EQ(pages().PlaceObjectAt(&top, text_), 0);
+    tool_ = host_.tools().Find(lm::FourCC("pceg"));
+    const lm::host::HostMenu* links = host_.host().ui().FindHostMenu(1042);
+    EXPECT_NE(links, nullptr);
+    for (const auto& item : links->items) {
+      if (item->text == "Insert Picture") item_ = item;
+    }
+  }
+  const lm::HostProcs& procs() { return host_.host().procs(); }
+  lm::PageService& pages() { return *host_.host().services().page; }
+  lm::HostContext& context() { return *host_.host().globals().hostContext; }
+
+  // A picture of a 30 x 20 point rectangle, put on the clipboard as the
+  // host's copy of a picture puts it.
+  void CopyPicture() {
+    const lm::ObjectRef box = procs().NewObject();
+    ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectRect, box), 0);
+    const lm::FixedRect frame{0, 0, PictureF(20), PictureF(30)};
+    ASSERT_EQ(procs().SetObjectFrame(box, &frame), 0);
+    procs().RecalcObjectBounds(box, 0);
+    void* picture = nullptr;
+    ASSERT_EQ(host_.host().services().object->FlattenObject(&picture, box, 0), 0);
+    lm::ClipboardService& clipboard = *host_.host().services().clipboard;
+    lm::Clipboard* scrap = clipboard.GetClipboard();
+    const lm::ClipFormat format{0, lm::kPictureClipTag,
+                                clipboard.RegisterClipboardFormat(lm::kPictureClipFormatName, 0), lm::kClipItemBlock};
+    const lm::ClipItem item{lm::kClipItemBlock, picture, procs().GetBlockSize(picture)};
+    ASSERT_EQ(clipboard.BeginClipboardWrite(scrap), 0);
+    ASSERT_EQ(clipboard.PutClipboardData(scrap, &format, &item, 0), 0);
+    ASSERT_EQ(clipboard.EndClipboardWrite(), 0);
+    ASSERT_EQ(clipboard.SetClipboard(scrap), 0);
+    scrap->procs->Release(scrap);
+  }
+  void Edit(const char* chars) {
+    ASSERT_EQ(procs().SetEditObject(text_), 0);
+    procs().InsertText(chars, int32_t(std::strlen(chars)), &context().activeText);
+  }
+  bool Enabled() {
+    lm::MenuCommandRecord record{procs().NewMenuItem("x", 0, 0), 2500};
+    procs().SetMenuItemEnabled(record.item, 1);
+    host_.Send(tool_, lm::TM_MENU_ENABLE, &record);
+    const bool enabled = record.item->enabled;
+    procs().DisposeMenu(record.item);
+    return enabled;
+  }
+  void Run() {
+    lm::MenuCommandRecord record{item_, 2500};
+    EXPECT_EQ(host_.Send(tool_, lm::TM_MENU_COMMAND, &record), 1);
+  }
+  std::string Chars() {
+    const lm::TextRecord* record = context().activeText;
+    return std::string(record->chars, size_t(record->length));
+  }
+
+  ModuleHost host_;
+  int16_t tool_ = -1;
+  lm::ObjectRef text_ = 0;
+  lm::MenuNode* item_ = nullptr;
+};
+
+TEST_F(InsertPictureCommand, EnabledForTextInEditWithAPictureOnTheClipboard) {
+  EXPECT_NE(item_, nullptr);
+  EXPECT_FALSE(Enabled()) << "nothing in edit, nothing on the clipboard";
+  Edit("Hello world");
+  EXPECT_FALSE(Enabled()) << "no picture on the clipboard";
+  CopyPicture();
+  EXPECT_TRUE(Enabled());
+  procs().EndTextEdit();
+  EXPECT_FALSE(Enabled()) << "nothing in edit";
+}
+
+TEST_F(InsertPictureCommand, TheClipboardPictureReplacesTheSelection) {
+  Edit("Hello world");
+  // Without a picture nothing is inserted.
+  procs().SetTextSelectionRange(&context().activeText, 0, 5, nullptr, 2);
+  Run();
+  EXPECT_EQ(Chars(), "Hello world");
+
+  CopyPicture();
+  procs().SetTextSelectionRange(&context().activeText, 0, 5, nullptr, 2);
+  Run();
+  EXPECT_EQ(Chars(), "\x02 world");
+  lm::TextStyle style{};
+  procs().ActivateText(&context().activeText);
+  ASSERT_EQ(procs().GetCharStyle(1, &style), 0);
+  EXPECT_EQ(style.flags & lm::kRunInlinePicture, uint32_t(lm::kRunInlinePicture));
+  ASSERT_EQ(style.extension, 1);
+  const lm::DocBlock block = procs().FindDocBlock(lm::FourCC("pceg"), 1);
+  ASSERT_NE(block, 0);
+  const auto* table = static_cast<const uint8_t*>(procs().GetDocBlockData(block));
+  int32_t width = 0;
+  int32_t height = 0;
+  std::memcpy(&width, table + 56, 4);
+  std::memcpy(&height, table + 60, 4);
+  EXPECT_EQ(width, PictureF(30));
+  EXPECT_EQ(height, PictureF(20));
+
+  // The same picture again shares the record; one undo step takes each back.
+  Run();
+  EXPECT_EQ(Chars(), "\x02\x02 world");
+  int32_t count = 0;
+  std::memcpy(&count, static_cast<const uint8_t*>(procs().GetDocBlockData(block)), 4);
+  EXPECT_EQ(count, 1);
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  EXPECT_EQ(Chars(), "\x02 world");
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  EXPECT_EQ(Chars(), "Hello world");
+}
+
+}  // namespace
