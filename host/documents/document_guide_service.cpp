@@ -168,24 +168,6 @@ int32_t CreatePageGrid(PageRef page, int32_t, int32_t, ObjectRef* object) {
   return CreateStoreObject(page, kGridObjectOwner, object);
 }
 
-// Changes the record of the page's store object of `owner`; -1 when the
-// page has none or `change` refuses the changed record.
-template <typename Record, typename Change>
-int32_t ChangeStoreRecord(PageRef ref, uint32_t owner, Record (*read)(const DrawingObject&),
-                          void (*write)(DrawingObject&, const Record&), Change&& change) {
-  Page* page = Docs().FindPage(ref);
-  DrawingObject* object = page != nullptr ? StoreObject(*page, owner) : nullptr;
-  if (object == nullptr) return kResultRefused;
-  Record record = read(*object);
-  if (!change(record)) return kResultRefused;
-  // The change is one the undo history can take back (a failed group drops it).
-  ObjectChange undoable(CurrentHost(), {object->ref});
-  write(*object, record);
-  undoable.Commit();
-  Docs().FindDocument(page->document)->changed = true;
-  return kResultOk;
-}
-
 template <typename Change>
 int32_t ChangeGuides(PageRef page, Change&& change) {
   return ChangeStoreRecord<PageGuides>(page, kGuidesObjectOwner, &GuidesOf, &SetGuides, change);

@@ -103,9 +103,8 @@ void SetSections(DrawingObject& object, const PageSections& sections) {
 
 namespace {
 
-DrawingObject* SectionsObject(PageRef ref, Page** pageOut = nullptr) {
+DrawingObject* SectionsObject(PageRef ref) {
   Page* page = Docs().FindPage(ref);
-  if (pageOut) *pageOut = page;
   return page != nullptr ? StoreObject(*page, kSectionsObjectOwner) : nullptr;
 }
 
@@ -113,16 +112,7 @@ DrawingObject* SectionsObject(PageRef ref, Page** pageOut = nullptr) {
 // no sections object or `change` refuses.
 template <typename Change>
 int32_t ChangeSections(PageRef ref, Change&& change) {
-  Page* page = nullptr;
-  DrawingObject* object = SectionsObject(ref, &page);
-  if (object == nullptr) return kResultRefused;
-  PageSections sections = SectionsOf(*object);
-  if (!change(sections)) return kResultRefused;
-  ObjectChange undoable(CurrentHost(), {object->ref});
-  SetSections(*object, sections);
-  undoable.Commit();
-  Docs().FindDocument(page->document)->changed = true;
-  return kResultOk;
+  return ChangeStoreRecord<PageSections>(ref, kSectionsObjectOwner, &SectionsOf, &SetSections, change);
 }
 
 template <typename Read>
