@@ -115,6 +115,26 @@ DrawingObject* MakeStoreObject(Page& page, uint32_t owner) {
   return object;
 }
 
+int32_t HasStoreObject(PageRef ref, int32_t* present, uint32_t owner) {
+  if (present) *present = 0;
+  Page* page = Docs().FindPage(ref);
+  if (page == nullptr || present == nullptr) return kResultRefused;
+  *present = StoreObject(*page, owner) != nullptr ? 1 : 0;
+  return kResultOk;
+}
+
+// The page's store object of `owner`, when it has one.
+int32_t FindStoreObject(PageRef ref, uint32_t owner, int32_t* present, ObjectRef* object) {
+  if (present) *present = 0;
+  if (object) *object = kNoObject;
+  Page* page = Docs().FindPage(ref);
+  if (page == nullptr) return kResultRefused;
+  const DrawingObject* found = StoreObject(*page, owner);
+  if (present) *present = found != nullptr ? 1 : 0;
+  if (object && found != nullptr) *object = found->ref;
+  return kResultOk;
+}
+
 namespace {
 
 int32_t Ask(ObjectRef ref, int32_t* result, bool (*is)(const DrawingObject&)) {
@@ -134,14 +154,6 @@ int32_t IsGuideObject(ObjectRef object, int32_t* result) {
 int32_t IsSectionObject(ObjectRef object, int32_t* result) {
   return Ask(object, result,
              [](const DrawingObject& o) { return o.kind() == kObjectPlugin && o.owner == kSectionsObjectOwner; });
-}
-
-int32_t HasStoreObject(PageRef ref, int32_t* present, uint32_t owner) {
-  if (present) *present = 0;
-  Page* page = Docs().FindPage(ref);
-  if (page == nullptr || present == nullptr) return kResultRefused;
-  *present = StoreObject(*page, owner) != nullptr ? 1 : 0;
-  return kResultOk;
 }
 
 int32_t CreateStoreObject(PageRef ref, uint32_t owner, ObjectRef* out) {
@@ -308,18 +320,6 @@ int32_t IsGridShown(PageRef page, int32_t* shown) {
   return ReadGrid(page, [shown](const PageGrid& grid) {
     if (shown) *shown = grid.shown != 0;
   });
-}
-
-// The page's store object of `owner`, when it has one.
-int32_t FindStoreObject(PageRef ref, uint32_t owner, int32_t* present, ObjectRef* object) {
-  if (present) *present = 0;
-  if (object) *object = kNoObject;
-  Page* page = Docs().FindPage(ref);
-  if (page == nullptr) return kResultRefused;
-  const DrawingObject* found = StoreObject(*page, owner);
-  if (present) *present = found != nullptr ? 1 : 0;
-  if (object && found != nullptr) *object = found->ref;
-  return kResultOk;
 }
 
 int32_t FindGridObject(PageRef page, int32_t* present, ObjectRef* object, int32_t) {

@@ -147,10 +147,7 @@ int32_t ChangeSection(PageRef page, int32_t index, Change&& change) {
 bool IsOrderedRect(const FixedRect& rect) { return rect.top <= rect.bottom && rect.left <= rect.right; }
 
 int32_t HasPageSections(PageRef page, int32_t* present, int32_t) {
-  if (present) *present = 0;
-  if (Docs().FindPage(page) == nullptr || present == nullptr) return kResultRefused;
-  *present = SectionsObject(page) != nullptr ? 1 : 0;
-  return kResultOk;
+  return HasStoreObject(page, present, kSectionsObjectOwner);
 }
 
 int32_t GetGuideLayer(PageRef ref, int32_t* present, LayerRef* layerOut, int32_t) {
@@ -180,14 +177,8 @@ int32_t NewSectionLayer(PageRef ref, int32_t, LayerRef* layerOut) {
   return GetGuideLayer(ref, nullptr, layerOut, 1);
 }
 
-int32_t GetSectionsObject(PageRef ref, int32_t* present, ObjectRef* object) {
-  if (present) *present = 0;
-  if (object) *object = kNoObject;
-  if (Docs().FindPage(ref) == nullptr) return kResultRefused;
-  const DrawingObject* found = SectionsObject(ref);
-  if (present) *present = found != nullptr ? 1 : 0;
-  if (object && found != nullptr) *object = found->ref;
-  return kResultOk;
+int32_t GetSectionsObject(PageRef page, int32_t* present, ObjectRef* object) {
+  return FindStoreObject(page, kSectionsObjectOwner, present, object);
 }
 
 int32_t GetSectionCount(PageRef page, int32_t* count) {

@@ -16,6 +16,10 @@ Layer* GuideLayer(Page& page, bool make);
 DrawingObject* StoreObject(Page& page, uint32_t owner);
 // A new store object of `owner` on the page's guide layer, framed by the page.
 DrawingObject* MakeStoreObject(Page& page, uint32_t owner);
+// `*present` 1 when the page has its store object of `owner`, and
+// FindStoreObject the object; 0, -1 for no page.
+int32_t HasStoreObject(PageRef page, int32_t* present, uint32_t owner);
+int32_t FindStoreObject(PageRef page, uint32_t owner, int32_t* present, ObjectRef* object);
 // Changes the record of the page's store object of `owner`; -1 when the
 // page has none or `change` refuses the changed record.
 template <typename Record, typename Change>
