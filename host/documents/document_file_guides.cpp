@@ -1,7 +1,12 @@
 // "grid": {"kind", "spacing": [H, V], "divisions": [H, V], "active", "shown",
 // "snap": [X, Y]} (before version 3 "snap" was one switch for both axes) and "guides": {"flags": [A, B], "list":
-// [[ORIENTATION, POSITION] ...]}.
+// [[ORIENTATION, POSITION] ...]}; from version 4 "sections": {"shown",
+// "list": [{"name", "rect", "textFlow", "option", "fixedWidths",
+// "fixedGutters", "vertical", "columns": [[START, END, MARK] ...]} ...]}
+// (before, a sections object kept its record as it was).
 #include "document_file_guides.h"
+
+#include <cstdio>
 
 #include "document_file_values.h"
 #include "sdk/services/guide_service.h"
@@ -29,14 +34,86 @@ bool GuideStoreJson(const DrawingObject& object, json& out) {
     out["guides"] = json{{"flags", json::array({guides.flagA, guides.flagB})}, {"list", std::move(list)}};
     return true;
   }
+  if (object.owner == kSectionsObjectOwner) {
+    const PageSections sections = SectionsOf(object);
+    json list = json::array();
+    for (const PageSection& section : sections.list) {
+      json columns = json::array();
+      for (const SectionColumn& column : section.columns)
+        columns.push_back(json::array({FixedJson(column.start), FixedJson(column.end), column.mark}));
+      list.push_back(json{{"name", section.name},
+                          {"rect", RectJson(section.rect)},
+                          {"textFlow", section.textFlow},
+                          {"option", section.option},
+                          {"fixedWidths", section.fixedWidths != 0},
+                          {"fixedGutters", section.fixedGutters != 0},
+                          {"vertical", section.vertical != 0},
+                          {"columns", std::move(columns)}});
+    }
+    out["sections"] = json{{"shown", sections.shown != 0}, {"list", std::move(list)}};
+    return true;
+  }
   return false;
 }
+
+namespace {
+
+PageSection ReadSection(const json& value, const JsonPath& at) {
+  Object(value, at, {"name", "rect", "textFlow", "option", "fixedWidths", "fixedGutters", "vertical", "columns"});
+  PageSection section;
+  section.name = TextValue(Required(value, at, "name"), at + "/name", size_t(kSectionNameSize) - 1);
+  section.rect = Rect(Required(value, at, "rect"), at + "/rect");
+  section.textFlow = int32_t(Integer(Required(value, at, "textFlow"), at + "/textFlow", 1, 2));
+  section.option = Int32(Required(value, at, "option"), at + "/option");
+  section.fixedWidths = Bool(Required(value, at, "fixedWidths"), at + "/fixedWidths");
+  section.fixedGutters = Bool(Required(value, at, "fixedGutters"), at + "/fixedGutters");
+  section.vertical = Bool(Required(value, at, "vertical"), at + "/vertical");
+  const json& columns = Array(Required(value, at, "columns"), at + "/columns");
+  if (columns.size() > size_t(kMaxSectionColumns))
+    Fail(at + "/columns", "more than " + std::to_string(kMaxSectionColumns) + " columns");
+  for (size_t c = 0; c < columns.size(); ++c) {
+    const JsonPath item = at + "/columns/" + std::to_string(c);
+    const json& column = Array(columns[c], item, 3);
+    SectionColumn read{FixedValue(column[0], item + "/0"), FixedValue(column[1], item + "/1"),
+                       Int32(column[2], item + "/2")};
+    if (read.end < read.start) Fail(item, "a column ends before it starts");
+    section.columns.push_back(read);
+  }
+  return section;
+}
+
+// A section of no width or no height carries no columns anyone can see or
+// hit: such sections are dropped, told in one line.
+PageSections ReadSections(const json& value, const JsonPath& at) {
+  Object(value, at, {"shown", "list"});
+  PageSections sections;
+  sections.shown = Bool(Required(value, at, "shown"), at + "/shown");
+  const json& list = Array(Required(value, at, "list"), at + "/list");
+  if (list.size() > size_t(kMaxPageSections))
+    Fail(at + "/list", "more than " + std::to_string(kMaxPageSections) + " sections");
+  size_t dropped = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    PageSection section = ReadSection(list[i], at + "/list/" + std::to_string(i));
+    if (section.rect.bottom <= section.rect.top || section.rect.right <= section.rect.left) {
+      ++dropped;
+      continue;
+    }
+    sections.list.push_back(std::move(section));
+  }
+  if (dropped != 0) {
+    std::fprintf(stderr, "lumaro: %s/list: %zu section(s) of zero size dropped\n", at.Text().c_str(), dropped);
+  }
+  return sections;
+}
+
+}  // namespace
 
 bool ReadGuideStore(const json& value, const JsonPath& path, uint32_t owner, int64_t version,
                     std::vector<std::byte>& record) {
   const json* gridValue = Optional(value, "grid");
   const json* guidesValue = Optional(value, "guides");
-  if (gridValue == nullptr && guidesValue == nullptr) return false;
+  const json* sectionsValue = Optional(value, "sections");
+  if (gridValue == nullptr && guidesValue == nullptr && sectionsValue == nullptr) return false;
   if (Optional(value, "record") != nullptr)
     Fail(path + "/record", "the guide store keeps its data readable, not also as a record");
   DrawingObject object;
@@ -85,6 +162,12 @@ bool ReadGuideStore(const json& value, const JsonPath& path, uint32_t owner, int
       guides.list.push_back({orientation, FixedValue(guide[1], item + "/1")});
     }
     SetGuides(object, guides);
+  }
+  if (sectionsValue != nullptr) {
+    const JsonPath at = path + "/sections";
+    if (owner != kSectionsObjectOwner) Fail(at, "only the sections object has sections");
+    if (version < 4) Fail(at, "files before version 4 keep a sections object's record, not its sections");
+    SetSections(object, ReadSections(*sectionsValue, at));
   }
   record = std::move(object.record);
   return true;

@@ -431,11 +431,11 @@ class Checker {
 
   [[gnu::noinline]] void ObjectHead(const json& value, const JsonPath& path, ObjectPlan& plan) {
     Object(value, path,
-           {"kind",        "bounds",    "frame",      "flags",       "word32",       "word44",       "fill",
-            "pen",         "stroke",    "points",     "cornerRadii", "arc",          "fields",       "name",
-            "owner",       "transform", "fillMatrix", "penMatrix",   "id",           "link",         "record",
-            "tagged",      "members",   "plugin",     "content",     "linkedObject", "fillGeometry", "fillBox",
-            "penGeometry", "penBox",    "pluginSize", "byteOrder",   "grid",         "guides",       "attributes"});
+           {"kind",       "bounds",       "frame",        "flags",   "word32",      "word44", "fill",       "pen",
+            "stroke",     "points",       "cornerRadii",  "arc",     "fields",      "name",   "owner",      "transform",
+            "fillMatrix", "penMatrix",    "id",           "link",    "record",      "tagged", "members",    "plugin",
+            "content",    "linkedObject", "fillGeometry", "fillBox", "penGeometry", "penBox", "pluginSize", "byteOrder",
+            "grid",       "guides",       "attributes",   "sections"});
     const int32_t kind = Int32(Required(value, path, "kind"), path + "/kind");
     if (!IsKnownKind(kind)) Fail(path + "/kind", "unknown object kind " + std::to_string(kind));
     plan.kind = kind;
@@ -514,8 +514,9 @@ class Checker {
     if (record) plan.record = Bytes(*record, path + "/record");
     if (guideStore) {
       ReadGuideStore(value, path, plan.owner, version_, plan.record);
-    } else if (Optional(value, "grid") != nullptr || Optional(value, "guides") != nullptr) {
-      Fail(path, "only a page's grid and guides objects keep a grid or guides");
+    } else if (Optional(value, "grid") != nullptr || Optional(value, "guides") != nullptr ||
+               Optional(value, "sections") != nullptr) {
+      Fail(path, "only a page's guide store objects keep a grid, guides or sections");
     }
     if (!IsGroupKind(kind)) return nullptr;
     if (members == nullptr) Fail(path + "/members", "missing");

@@ -8,6 +8,7 @@
 
 #include "document_ops.h"
 #include "document_services.h"
+#include "guide_store_objects.h"
 #include "host/host.h"
 #include "host/undo.h"
 #include "sdk/byte_order.h"
@@ -67,27 +68,6 @@ void SetGuides(DrawingObject& object, const PageGuides& guides) {
   }
 }
 
-namespace {
-
-int32_t Ask(ObjectRef ref, int32_t* result, bool (*is)(const DrawingObject&)) {
-  if (result) *result = 0;
-  const DrawingObject* object = Docs().FindObject(ref);
-  if (object == nullptr) return kResultRefused;
-  if (result) *result = is(*object) ? 1 : 0;
-  return kResultOk;
-}
-
-int32_t IsGuideObject(ObjectRef object, int32_t* result) {
-  return Ask(object, result, [](const DrawingObject& o) {
-    return o.kind() == kObjectPlugin && (o.owner == kGridObjectOwner || o.owner == kGuidesObjectOwner);
-  });
-}
-
-int32_t IsSectionObject(ObjectRef object, int32_t* result) {
-  return Ask(object, result,
-             [](const DrawingObject& o) { return o.kind() == kObjectPlugin && o.owner == kSectionsObjectOwner; });
-}
-
 // The page's guide layer: its special layer, made on top when asked for.
 Layer* GuideLayer(Page& page, bool make) {
   for (LayerRef ref : page.layers) {
@@ -143,6 +123,39 @@ int32_t HasStoreObject(PageRef ref, int32_t* present, uint32_t owner) {
   return kResultOk;
 }
 
+// The page's store object of `owner`, when it has one.
+int32_t FindStoreObject(PageRef ref, uint32_t owner, int32_t* present, ObjectRef* object) {
+  if (present) *present = 0;
+  if (object) *object = kNoObject;
+  Page* page = Docs().FindPage(ref);
+  if (page == nullptr) return kResultRefused;
+  const DrawingObject* found = StoreObject(*page, owner);
+  if (present) *present = found != nullptr ? 1 : 0;
+  if (object && found != nullptr) *object = found->ref;
+  return kResultOk;
+}
+
+namespace {
+
+int32_t Ask(ObjectRef ref, int32_t* result, bool (*is)(const DrawingObject&)) {
+  if (result) *result = 0;
+  const DrawingObject* object = Docs().FindObject(ref);
+  if (object == nullptr) return kResultRefused;
+  if (result) *result = is(*object) ? 1 : 0;
+  return kResultOk;
+}
+
+int32_t IsGuideObject(ObjectRef object, int32_t* result) {
+  return Ask(object, result, [](const DrawingObject& o) {
+    return o.kind() == kObjectPlugin && (o.owner == kGridObjectOwner || o.owner == kGuidesObjectOwner);
+  });
+}
+
+int32_t IsSectionObject(ObjectRef object, int32_t* result) {
+  return Ask(object, result,
+             [](const DrawingObject& o) { return o.kind() == kObjectPlugin && o.owner == kSectionsObjectOwner; });
+}
+
 int32_t CreateStoreObject(PageRef ref, uint32_t owner, ObjectRef* out) {
   if (out) *out = kNoObject;
   Page* page = Docs().FindPage(ref);
@@ -165,24 +178,6 @@ int32_t CreatePageGuides(PageRef page, int32_t, ObjectRef* object) {
 int32_t HasPageGrid(PageRef page, int32_t* present, int32_t) { return HasStoreObject(page, present, kGridObjectOwner); }
 int32_t CreatePageGrid(PageRef page, int32_t, int32_t, ObjectRef* object) {
   return CreateStoreObject(page, kGridObjectOwner, object);
-}
-
-// Changes the record of the page's store object of `owner`; -1 when the
-// page has none or `change` refuses the changed record.
-template <typename Record, typename Change>
-int32_t ChangeStoreRecord(PageRef ref, uint32_t owner, Record (*read)(const DrawingObject&),
-                          void (*write)(DrawingObject&, const Record&), Change&& change) {
-  Page* page = Docs().FindPage(ref);
-  DrawingObject* object = page != nullptr ? StoreObject(*page, owner) : nullptr;
-  if (object == nullptr) return kResultRefused;
-  Record record = read(*object);
-  if (!change(record)) return kResultRefused;
-  // The change is one the undo history can take back (a failed group drops it).
-  ObjectChange undoable(CurrentHost(), {object->ref});
-  write(*object, record);
-  undoable.Commit();
-  Docs().FindDocument(page->document)->changed = true;
-  return kResultOk;
 }
 
 template <typename Change>
@@ -327,18 +322,6 @@ int32_t IsGridShown(PageRef page, int32_t* shown) {
   });
 }
 
-// The page's store object of `owner`, when it has one.
-int32_t FindStoreObject(PageRef ref, uint32_t owner, int32_t* present, ObjectRef* object) {
-  if (present) *present = 0;
-  if (object) *object = kNoObject;
-  Page* page = Docs().FindPage(ref);
-  if (page == nullptr) return kResultRefused;
-  const DrawingObject* found = StoreObject(*page, owner);
-  if (present) *present = found != nullptr ? 1 : 0;
-  if (object && found != nullptr) *object = found->ref;
-  return kResultOk;
-}
-
 int32_t FindGridObject(PageRef page, int32_t* present, ObjectRef* object, int32_t) {
   return FindStoreObject(page, kGridObjectOwner, present, object);
 }
@@ -425,53 +408,56 @@ int32_t GetGuidesObject(PageRef page, int32_t* present, ObjectRef* object) {
 }  // namespace
 
 GuideService* GuideServiceTable() {
-  static GuideService table = {
-      .IsGuideObject = &IsGuideObject,
-      .IsSectionObject = &IsSectionObject,
-      .HasPageGuides = &HasPageGuides,
-      .CreatePageGuides = &CreatePageGuides,
-      .AddGuide = &AddGuide,
-      .SetGuidesFlagA = &SetGuidesFlagA,
-      .SetGuidesFlagB = &SetGuidesFlagB,
-      .HasPageGrid = &HasPageGrid,
-      .CreatePageGrid = &CreatePageGrid,
-      .SetGridKind = &SetGridKind,
-      .SetGridSpacingH = &SetGridSpacingH,
-      .SetGridSpacingV = &SetGridSpacingV,
-      .SetGridDivisionsH = &SetGridDivisionsH,
-      .SetGridDivisionsV = &SetGridDivisionsV,
-      .SetGridActive = &SetGridActive,
-      .SetGridShown = &SetGridShown,
-      .SetGridSnap = &SetGridSnap,
-      .GetGridActive = &GetGridActive,
-      .GetGridSnapToX = &GetGridSnapToX,
-      .GetGridSnapToY = &GetGridSnapToY,
-      .SwitchGridSnapToX = &SwitchGridSnapToX,
-      .SwitchGridSnapToY = &SwitchGridSnapToY,
-      .GetGridSpacing = &GetGridSpacing,
-      .SnapPointToGrid = &SnapPointToGrid,
-      .GetGridDistanceX = &GetGridDistanceX,
-      .GetGridDistanceY = &GetGridDistanceY,
-      .SetGridDistanceX = &SetGridSpacingH,
-      .SetGridDistanceY = &SetGridSpacingV,
-      .GetGridSnapFactorX = &GetGridSnapFactorX,
-      .GetGridSnapFactorY = &GetGridSnapFactorY,
-      .SetGridSnapFactorX = &SetGridDivisionsH,
-      .SetGridSnapFactorY = &SetGridDivisionsV,
-      .SetGridSnapToX = &SwitchGridSnapToX,
-      .SetGridSnapToY = &SwitchGridSnapToY,
-      .SetGridSnapping = &SetGridActive,
-      .IsGridShown = &IsGridShown,
-      .GetGridObject = &GetGridObject,
-      .FindGridObject = &FindGridObject,
-      .NewPageGrid = &NewPageGrid,
-      .GetGuideCount = &GetGuideCount,
-      .GetGuide = &GetGuide,
-      .SetGuidePosition = &SetGuidePosition,
-      .SetGuideOrientation = &SetGuideOrientation,
-      .AreGuidesShown = &AreGuidesShown,
-      .GetGuidesObject = &GetGuidesObject,
-  };
+  static GuideService table = [] {
+    GuideService made{};
+    made.IsGuideObject = &IsGuideObject;
+    made.IsSectionObject = &IsSectionObject;
+    made.HasPageGuides = &HasPageGuides;
+    made.CreatePageGuides = &CreatePageGuides;
+    made.AddGuide = &AddGuide;
+    made.SetGuidesFlagA = &SetGuidesFlagA;
+    made.SetGuidesFlagB = &SetGuidesFlagB;
+    made.HasPageGrid = &HasPageGrid;
+    made.CreatePageGrid = &CreatePageGrid;
+    made.SetGridKind = &SetGridKind;
+    made.SetGridSpacingH = &SetGridSpacingH;
+    made.SetGridSpacingV = &SetGridSpacingV;
+    made.SetGridDivisionsH = &SetGridDivisionsH;
+    made.SetGridDivisionsV = &SetGridDivisionsV;
+    made.SetGridActive = &SetGridActive;
+    made.SetGridShown = &SetGridShown;
+    made.SetGridSnap = &SetGridSnap;
+    made.GetGridActive = &GetGridActive;
+    made.GetGridSnapToX = &GetGridSnapToX;
+    made.GetGridSnapToY = &GetGridSnapToY;
+    made.SwitchGridSnapToX = &SwitchGridSnapToX;
+    made.SwitchGridSnapToY = &SwitchGridSnapToY;
+    made.GetGridSpacing = &GetGridSpacing;
+    made.SnapPointToGrid = &SnapPointToGrid;
+    made.GetGridDistanceX = &GetGridDistanceX;
+    made.GetGridDistanceY = &GetGridDistanceY;
+    made.SetGridDistanceX = &SetGridSpacingH;
+    made.SetGridDistanceY = &SetGridSpacingV;
+    made.GetGridSnapFactorX = &GetGridSnapFactorX;
+    made.GetGridSnapFactorY = &GetGridSnapFactorY;
+    made.SetGridSnapFactorX = &SetGridDivisionsH;
+    made.SetGridSnapFactorY = &SetGridDivisionsV;
+    made.SetGridSnapToX = &SwitchGridSnapToX;
+    made.SetGridSnapToY = &SwitchGridSnapToY;
+    made.SetGridSnapping = &SetGridActive;
+    made.IsGridShown = &IsGridShown;
+    made.GetGridObject = &GetGridObject;
+    made.FindGridObject = &FindGridObject;
+    made.NewPageGrid = &NewPageGrid;
+    made.GetGuideCount = &GetGuideCount;
+    made.GetGuide = &GetGuide;
+    made.SetGuidePosition = &SetGuidePosition;
+    made.SetGuideOrientation = &SetGuideOrientation;
+    made.AreGuidesShown = &AreGuidesShown;
+    made.GetGuidesObject = &GetGuidesObject;
+    FillSectionOperations(made);
+    return made;
+  }();
   return &table;
 }
 

@@ -54,9 +54,17 @@ int32_t GetPrintAreaRect(int32_t index, int32_t tile, FixedRect* rect) {
   return kResultOk;
 }
 
+int32_t GetPageLayoutRect(PageRef ref, FixedRect* rect) {
+  const Page* page = Docs().FindPage(ref);
+  if (page == nullptr || rect == nullptr) return kResultRefused;
+  *rect = PrintArea(*page, Docs().FindDocument(page->document)->setup.margins);
+  return kResultOk;
+}
+
 }  // namespace
 
 void FillPrintAreaOperations(PageService& table) {
+  table.GetPageLayoutRect = &GetPageLayoutRect;
   table.PreparePrintLayout = &PreparePrintLayout;
   table.FindPrintArea = &FindPrintArea;
   table.GetPrintAreaRect = &GetPrintAreaRect;

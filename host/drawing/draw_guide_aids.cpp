@@ -58,6 +58,24 @@ void GridDots(RasterTarget& raster, const DrawState& state, const FixedRect& rec
   }
 }
 
+// Each column's two edges, across the section (down it when vertical).
+void ColumnGuides(RasterTarget& raster, const DrawState& state, const PageSections& sections) {
+  if (sections.shown == 0) return;
+  for (const PageSection& section : sections.list) {
+    const double top = FixedToDouble(section.rect.top), left = FixedToDouble(section.rect.left);
+    const double bottom = FixedToDouble(section.rect.bottom), right = FixedToDouble(section.rect.right);
+    for (const SectionColumn& column : section.columns) {
+      for (const Fixed edge : {column.start, column.end}) {
+        const double at = FixedToDouble(edge);
+        if (section.vertical != 0)
+          Line(raster, state, {left, top + at}, {right, top + at});
+        else
+          Line(raster, state, {left + at, top}, {left + at, bottom});
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void DrawGuideAids(Host& host, PageRef ref, RasterTarget& raster) {
@@ -76,6 +94,8 @@ void DrawGuideAids(Host& host, PageRef ref, RasterTarget& raster) {
       if (object->owner == kGridObjectOwner) {
         const PageGrid grid = GridOf(*object);
         if (grid.shown != 0) GridDots(raster, state, page->rect, grid);
+      } else if (object->owner == kSectionsObjectOwner) {
+        ColumnGuides(raster, state, SectionsOf(*object));
       } else if (object->owner == kGuidesObjectOwner) {
         const PageGuides guides = GuidesOf(*object);
         if (guides.flagA == 0) continue;

@@ -1,7 +1,9 @@
-// The guides module's dispatcher: start-up and shutdown, the Grids command,
-// and the listener that opens the Grids and Guide dialogs when the host asks.
+// The guides module's dispatcher: start-up and shutdown, the Grids and
+// Column Guides commands, and the listener that opens the Grids and Guide
+// dialogs when the host asks.
 #include <cstdint>
 
+#include "column_guides_dialog.h"
 #include "grids_dialog.h"
 #include "guide_dialog.h"
 #include "guides_ids.h"
@@ -86,6 +88,7 @@ int32_t Start() {
   *data = GuidesToolData{listener, nullptr};
   record->toolData = reinterpret_cast<uintptr_t>(block);
   AddCommand(kStrGridsItem, kCommandGrids, kGridsHostCommand, true);
+  AddCommand(kStrColumnGuidesItem, kCommandColumnGuides, kColumnGuidesHostCommand, false);
   return 0;
 }
 
@@ -103,6 +106,7 @@ void Quit() {
 
 int32_t MenuCommand(const MenuCommandRecord& record) {
   if (record.command == kCommandGrids) RunGridsDialog(0, nullptr);
+  if (record.command == kCommandColumnGuides) RunColumnGuidesCommand();
   return 0;
 }
 
@@ -115,6 +119,7 @@ void MenuEnable(const MenuCommandRecord& record) {
 
 void MenuHelp(const MenuCommandRecord& record) {
   if (record.command == kCommandGrids) Host().SetStatusText(ModuleText(kStrGridsHelp).c_str(), 1, 1);
+  if (record.command == kCommandColumnGuides) Host().SetStatusText(ModuleText(kStrColumnGuidesHelp).c_str(), 1, 1);
 }
 
 const MessageTable kMessages = MessageTable{}

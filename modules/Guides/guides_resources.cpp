@@ -20,6 +20,25 @@ constexpr lm::StringResource kStrings[] = {
     {kStrColumnGuidesItem, "&Column Guides..."},
     {kStrSectionToolName, "Section tool"},
     {kStrColumnGuidesHelp, "Define column guides"},
+    {kStrColumnGuidesTitle, "Column Guides"},
+    {kStrUndoSectionChanges, "Undo Section Changes"},
+    {kStrRedoSectionChanges, "Redo Section Changes"},
+    {kStrChangeSectionName, "change section name"},
+    {kStrNoLeftPage, "A left page doesn't exist. Would you like to apply the section to the right page?"},
+    {kStrNoRightPage, "A right page doesn't exist. Would you like to apply the section to the left page?"},
+    {kStrGuideLayerLocked, "The Guide Layer on this page is locked."},
+    {kStrFirstColumn, "1"},
+    {kStrThisPage, "This page"},
+    {kStrAllPages, "All pages"},
+    {kStrAllPages + 1, "Left page"},
+    {kStrAllPages + 2, "Right page"},
+    {kStrAllPages + 3, "All left pages"},
+    {kStrAllRightPages, "All right pages"},
+    {kStrDeleteSection, "Delete Section"},
+    {kStrFitToPage, "Fit to Page"},
+    {kStrFitToTopHalf, "Fit to Top Half"},
+    {kStrFitToBottomHalf, "Fit to Bottom Half"},
+    {kStrReallyDeleteSection, "Do you really want to delete this section?"},
     {kStrGuideTitle, "Guides"},
     {kStrHorizontal, "Horizontal"},
     {kStrVertical, "Vertical"},
@@ -57,12 +76,51 @@ constexpr lm::DialogItemTemplate kGuideItems[] = {
 };
 constexpr lm::DialogTemplate kGuideDialogTemplate = {kGuideDialog, "Guides", 195, 84, lm::ResourceList(kGuideItems)};
 
+constexpr lm::DialogItemTemplate kColumnGuidesItems[] = {
+    {DialogItemKind::kText, -1, ItemPlace(10, 12, 80, 14), "Section name: "},
+    {DialogItemKind::kCombo, kItemSectionName, ItemPlace(95, 10, 120, 16)},
+    {DialogItemKind::kPopup, kItemSectionMenu, ItemPlace(220, 10, 60, 16)},
+    {DialogItemKind::kText, -1, ItemPlace(10, 34, 80, 14), "Apply to: "},
+    {DialogItemKind::kPopup, kItemApplyTo, ItemPlace(95, 32, 120, 16)},
+    {DialogItemKind::kCheckBox, kItemOneColumn, ItemPlace(10, 56, 30, 30), "1"},
+    {DialogItemKind::kCheckBox, kItemTwoColumns, ItemPlace(45, 56, 30, 30), "2"},
+    {DialogItemKind::kCheckBox, kItemThreeColumns, ItemPlace(80, 56, 30, 30), "3"},
+    {DialogItemKind::kCheckBox, kItemNarrowLeft, ItemPlace(115, 56, 30, 30), "L"},
+    {DialogItemKind::kCheckBox, kItemNarrowRight, ItemPlace(150, 56, 30, 30), "R"},
+    {DialogItemKind::kCheckBox, kItemOneTier, ItemPlace(10, 56, 30, 30), "1"},
+    {DialogItemKind::kCheckBox, kItemTwoTiers, ItemPlace(45, 56, 30, 30), "2"},
+    {DialogItemKind::kCheckBox, kItemThreeTiers, ItemPlace(80, 56, 30, 30), "3"},
+    {DialogItemKind::kCheckBox, kItemFourTiers, ItemPlace(115, 56, 30, 30), "4"},
+    {DialogItemKind::kCheckBox, kItemFiveTiers, ItemPlace(150, 56, 30, 30), "5"},
+    {DialogItemKind::kText, -1, ItemPlace(10, 94, 110, 14), "Number of columns: "},
+    {DialogItemKind::kEdit, kItemColumnCount, ItemPlace(125, 92, 50, 16)},
+    {DialogItemKind::kCheckBox, kItemEqualWidths, ItemPlace(10, 114, 90, 14), "Equal widths"},
+    {DialogItemKind::kCheckBox, kItemFixedWidths, ItemPlace(105, 114, 90, 14), "Fixed widths"},
+    {DialogItemKind::kCheckBox, kItemFixedGutters, ItemPlace(200, 114, 90, 14), "Fixed gutters"},
+    {DialogItemKind::kCheckBox, kItemVertical, ItemPlace(10, 132, 90, 14), "Vertical"},
+    {DialogItemKind::kGroupBox, kItemTextFlowGroup, ItemPlace(105, 130, 185, 36), "Text Flow"},
+    {DialogItemKind::kRadio, kItemFlowLeftToRight, ItemPlace(115, 146, 80, 14), "Left to right"},
+    {DialogItemKind::kRadio, kItemFlowRightToLeft, ItemPlace(200, 146, 80, 14), "Right to left"},
+    {DialogItemKind::kGroupBox, kItemSizeGroup, ItemPlace(10, 172, 280, 60), " Size "},
+    {DialogItemKind::kText, -1, ItemPlace(20, 190, 60, 14), "Column #"},
+    {DialogItemKind::kPopup, kItemColumnNumber, ItemPlace(85, 188, 50, 16)},
+    {DialogItemKind::kText, -1, ItemPlace(20, 210, 50, 14), "Column"},
+    {DialogItemKind::kEdit, kItemColumnWidth, ItemPlace(70, 208, 60, 16)},
+    {DialogItemKind::kText, -1, ItemPlace(140, 210, 50, 14), "Gutter"},
+    {DialogItemKind::kEdit, kItemGutterWidth, ItemPlace(190, 208, 60, 16)},
+    {DialogItemKind::kButton, kItemCancel, ItemPlace(170, 240, 55, 18), "Cancel"},
+    {DialogItemKind::kButton, kItemOk, ItemPlace(230, 240, 55, 18), "OK"},
+};
+constexpr lm::DialogTemplate kColumnGuidesDialogTemplate = {kColumnGuidesDialog, "Column Guides", 300, 266,
+                                                            lm::ResourceList(kColumnGuidesItems)};
+
 // F9 runs the Grids command (the host's command 10001: the item of number 1).
 constexpr lm::AcceleratorEntry kAccelerators[] = {{0x78 /* F9 */, 0, 10001}};
 
 constexpr lm::BlobResource kBlobs[] = {
     lm::DialogBlob(kGridsDialogTemplate),
     lm::DialogBlob(kGuideDialogTemplate),
+    lm::DialogBlob(kColumnGuidesDialogTemplate),
     {lm::kAcceleratorTableType, uint32_t(kAcceleratorTable), kAccelerators, sizeof kAccelerators},
 };
 

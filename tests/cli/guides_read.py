@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Prints the guide store of a document file's first page: the grid as
 "grid SPACING-H SPACING-V DIVISIONS-H DIVISIONS-V ACTIVE SHOWN SNAP-X SNAP-Y"
-and each ruler guide as "guide ORIENTATION POSITION".
+each ruler guide as "guide ORIENTATION POSITION" and each section as
+"section NAME TOP LEFT BOTTOM RIGHT START-END ..." (its columns' edges).
 
 usage: guides_read.py DOCUMENT
 """
@@ -20,6 +21,10 @@ def main():
                                                          g["snap"][0], g["snap"][1]))
             for orientation, position in item.get("guides", {}).get("list", []):
                 print("guide %d %g" % (orientation, position))
+            for section in item.get("sections", {}).get("list", []):
+                edges = " ".join("%g-%g" % (start, end) for start, end, _ in section["columns"])
+                print("section %s %s %s" % (section["name"].replace(" ", "_"),
+                                            " ".join("%g" % v for v in section["rect"]), edges))
 
 
 main()

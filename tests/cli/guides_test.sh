@@ -57,6 +57,21 @@ check far-guide-store 0 '' -- test "$(store "$work/far-out.json")" = 'guide 1 30
 script '{"double-click": [10, 10]}' nowhere.json
 check nowhere 1 'nothing takes a double click there' -- run play "$pages" "$work/nowhere.json" "$work/nowhere-out.json"
 
+# Column Guides... on a page without sections makes one over the page,
+# three columns with 18-point gutters; the picture shows each column's two
+# edges in the guide colour, nothing between them.
+columns='{"menu": ["Grids", "Column Guides..."]}, {"dialog": [19407, "3"]}, {"dialog": [1]}'
+script "$columns" columns.json
+check columns 0 '^$' -- run play "$pages" "$work/columns.json" "$work/columns-out.json"
+check columns-store 0 '' -- test "$(store "$work/columns-out.json" | grep section)" = 'section Section_1 0 0 720 540 0-168 186-354 372-540'
+check render-columns 0 '' -- run render "$work/columns-out.json" "$work/columns.png" --dpi 72
+check render-column-edges 0 '' -- test "$(pixel "$work/columns.png" 167 400) $(pixel "$work/columns.png" 185 400) $(pixel "$work/columns.png" 371 400)" = 'srgb(127,205,255) srgb(127,205,255) srgb(127,205,255)'
+check render-inside-column 0 '' -- test "$(pixel "$work/columns.png" 177 400) $(pixel "$work/columns.png" 260 400)" = 'srgb(255,255,255) srgb(255,255,255)'
+check render-columns-golden 0 '' -- test "$(/usr/bin/compare -metric AE "$work/columns.png" "$here/data/guides-columns.png" null: 2>&1)" = 0
+script "$columns, {\"undo\": 1}" undo-columns.json
+check undo-columns 0 '^$' -- run play "$pages" "$work/undo-columns.json" "$work/undo-columns-out.json"
+check undo-columns-store 0 '' -- test -z "$(store "$work/undo-columns-out.json" | grep section)"
+
 # Guides are not printed: the PDF of the page is the PDF of the page without them.
 if [ -e "$all_modules/docpress.LMT" ] && command -v qpdf >/dev/null && command -v pdftoppm >/dev/null; then
   use_all_modules

@@ -24,9 +24,11 @@ namespace lm::host::docfile {
 // ("unitRecord" of "document"); a version-1 document measures in the
 // host's unit of its setup's units. Version 3 keeps a page grid's snap
 // switches one per axis ("snap": [X, Y]); an older file's one switch
-// stands for both.
+// stands for both. Version 4 keeps a page's column sections readable
+// ("sections" of the sections object); an older file's sections object
+// keeps its record.
 inline constexpr const char* kFormatName = "lumaro-document";
-inline constexpr int kFormatVersion = 3;
+inline constexpr int kFormatVersion = 4;
 inline constexpr int kOldestFormatVersion = 1;
 
 std::string EncodeBase64(const void* data, size_t size);

@@ -300,6 +300,30 @@ struct PageGuides {
 };
 PageGuides GuidesOf(const DrawingObject& object);
 void SetGuides(DrawingObject& object, const PageGuides& guides);
+// The column sections a sections object keeps, and whether their column
+// guides are shown. Column edges are offsets from the section's starting
+// edge (kSectionNameSize and the limits in sdk/services/guide_service.h).
+struct SectionColumn {
+  Fixed start = 0;
+  Fixed end = 0;
+  int32_t mark = 0;
+};
+struct PageSection {
+  std::string name;
+  FixedRect rect{};
+  int32_t textFlow = 1;
+  int32_t option = 0;
+  int32_t fixedWidths = 0;
+  int32_t fixedGutters = 0;
+  int32_t vertical = 0;
+  std::vector<SectionColumn> columns;
+};
+struct PageSections {
+  int32_t shown = 1;
+  std::vector<PageSection> list;
+};
+PageSections SectionsOf(const DrawingObject& object);
+void SetSections(DrawingObject& object, const PageSections& sections);
 
 // The undo state of SaveUndoState: the objects as they are now, swapped
 // with the live ones on undo and redo.

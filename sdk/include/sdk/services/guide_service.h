@@ -103,7 +103,75 @@ struct GuideService {
   // Guides are shown when the guides object's first switch (flagA) is on.
   int32_t (*AreGuidesShown)(PageRef page, int32_t* shown);
   int32_t (*GetGuidesObject)(PageRef page, int32_t* present, ObjectRef* object);
+
+  // --- column sections. A page's sections are numbered from 1 in the order
+  // they were added; deleting one renumbers those after it. A section's
+  // columns are numbered from 1, their edges Fixed offsets from the
+  // section's starting edge (its left, or its top when vertical). Each call
+  // answers 0 when done and -1 for no page, no such section or column, or a
+  // value out of range; changes are undoable steps of the open group.
+  // `*present` 1 when the page has its sections object, else 0.
+  int32_t (*HasPageSections)(PageRef page, int32_t* present, int32_t which);
+  // Makes the page's sections object (and its guide layer when it has none);
+  // `*layer` the guide layer. 0 also when the page has one.
+  int32_t (*NewSectionLayer)(PageRef page, int32_t flags, LayerRef* layer);
+  // The page's guide layer when it has one (`*present` 1).
+  int32_t (*GetGuideLayer)(PageRef page, int32_t* present, LayerRef* layer, int32_t which);
+  int32_t (*GetSectionsObject)(PageRef page, int32_t* present, ObjectRef* object);
+  int32_t (*GetSectionCount)(PageRef page, int32_t* count);
+  // A new section over `rect` (not empty), no columns, named "Section N";
+  // `*index` its number. At most kMaxPageSections a page.
+  int32_t (*AddSection)(PageRef page, const FixedRect* rect, int32_t* index);
+  int32_t (*DeleteSection)(PageRef page, int32_t index);
+  // Names: at most kSectionNameSize - 1 characters; GetSectionName fills
+  // kSectionNameSize bytes, terminated.
+  int32_t (*GetSectionName)(PageRef page, int32_t index, char* name);
+  int32_t (*SetSectionName)(PageRef page, int32_t index, const char* name);
+  int32_t (*GetSectionRect)(PageRef page, int32_t index, FixedRect* rect);
+  int32_t (*SetSectionRect)(PageRef page, int32_t index, const FixedRect* rect);
+  // "l" when the section lies on a left-hand page, else "r" (3 bytes).
+  int32_t (*GetSectionSide)(PageRef page, int32_t index, char* side);
+  // 1 text flows left to right, 2 right to left.
+  int32_t (*GetSectionTextFlow)(PageRef page, int32_t index, int16_t* flow);
+  int32_t (*SetSectionTextFlow)(PageRef page, int32_t index, int16_t flow);
+  int32_t (*GetSectionOption)(PageRef page, int32_t index, int32_t* value);
+  int32_t (*SetSectionOption)(PageRef page, int32_t index, int32_t value);
+  int32_t (*GetSectionFixedWidths)(PageRef page, int32_t index, int32_t* value);
+  int32_t (*SetSectionFixedWidths)(PageRef page, int32_t index, int32_t value);
+  int32_t (*GetSectionFixedGutters)(PageRef page, int32_t index, int32_t* value);
+  int32_t (*SetSectionFixedGutters)(PageRef page, int32_t index, int32_t value);
+  int32_t (*GetSectionVertical)(PageRef page, int32_t index, int32_t* value);
+  int32_t (*SetSectionVertical)(PageRef page, int32_t index, int32_t value);
+  int32_t (*GetColumnCount)(PageRef page, int32_t index, int32_t* count);
+  int32_t (*GetColumnEdges)(PageRef page, int32_t index, int32_t column, Fixed* start, Fixed* end);
+  int32_t (*SetColumnEdges)(PageRef page, int32_t index, int32_t column, Fixed start, Fixed end);
+  // Appends a column (start < end, at most kMaxSectionColumns); `*column`
+  // its number.
+  int32_t (*AddColumn)(PageRef page, int32_t index, Fixed start, Fixed end, int32_t* column);
+  int32_t (*DeleteColumn)(PageRef page, int32_t index, int32_t column);
+  // A column's mark (a word the host keeps for it; new columns have 0).
+  int32_t (*GetColumnMark)(PageRef page, int32_t index, int32_t column, int32_t* mark);
+  int32_t (*SetColumnMark)(PageRef page, int32_t index, int32_t column, int32_t mark);
+  // Orders the section's columns by their starting edge. `flags` is 0.
+  int32_t (*CommitSectionColumns)(PageRef page, int32_t index, int32_t flags);
+  // Brackets a run of changes to one section; EndSectionUpdate takes the
+  // token Begin gave.
+  int32_t (*BeginSectionUpdate)(PageRef page, int32_t index, int32_t* token);
+  int32_t (*EndSectionUpdate)(int32_t token);
+  // Copies section `index` of `from` to the page `to` (its rectangle moved
+  // by the difference of the two pages' corners), replacing the sections of
+  // its name there. `settings` may be null.
+  int32_t (*CopyGuides)(PageRef from, int32_t index, PageRef to, const void* settings);
+  // Whether the page shows its sections' column guides.
+  int32_t (*GetSectionsShown)(PageRef page, int32_t* shown);
+  int32_t (*SetSectionsShown)(PageRef page, int32_t shown);
+  // Redraws the section's area.
+  int32_t (*RefreshSection)(PageRef page, int32_t index);
 };
+
+inline constexpr int32_t kSectionNameSize = 20;
+inline constexpr int32_t kMaxPageSections = 16384;
+inline constexpr int32_t kMaxSectionColumns = 4096;
 
 // What NewPageGrid takes: the grid a Grids dialog asks for.
 struct PageGridRecord {

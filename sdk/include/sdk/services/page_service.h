@@ -209,6 +209,9 @@ struct PageService {
   int32_t (*PreparePrintLayout)();
   int32_t (*FindPrintArea)(const FixedRect* rect, int32_t* page, int32_t* tile);
   int32_t (*GetPrintAreaRect)(int32_t page, int32_t tile, FixedRect* rect);
+  // The page's layout rectangle: its rectangle inside the document's
+  // margins (0; -1 for no page).
+  int32_t (*GetPageLayoutRect)(PageRef page, FixedRect* rect);
 };
 
 }  // namespace lm
