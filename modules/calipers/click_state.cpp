@@ -8,6 +8,7 @@
 #include "platform/gdi.h"
 #include "platform/messages.h"
 #include "platform/strings.h"
+#include "sdk/arrowhead_picture.h"
 #include "sdk/byte_order.h"
 #include "sdk/draw_port.h"
 #include "sdk/fixed.h"
@@ -220,14 +221,15 @@ bool AddDimensionArrowheads(ObjectRef object) {
   }
   auto* bytes = static_cast<uint8_t*>(block);
   std::memmove(bytes + sizeof(ArrowheadPicture), bytes, length);
-  StoreLE32(bytes, length);
-  StoreLE32(bytes + 4, uint32_t(IntToFixed(-4)));
-  StoreLE32(bytes + 8, uint32_t(IntToFixed(-12)));
-  StoreLE32(bytes + 12, uint32_t(IntToFixed(12)));
-  bytes[16] = 1;
-  bytes[17] = 1;
-  StoreLE16(bytes + 18, 0);
-  StoreLE32(bytes + 20, 4);
+  ArrowheadPicture header{};
+  header.pictureSize = length;
+  header.acrossOffset = IntToFixed(-4);
+  header.alongOffset = IntToFixed(-12);
+  header.axisOffset = IntToFixed(12);
+  header.usePenSize = 1;
+  header.usePenInk = 1;
+  header.placeOnSegments = 4;
+  StoreArrowheadPicture(bytes, header);
   const uint32_t size = host.GetBlockSize(block);
   const bool start = host.SetStartArrowhead(object, block, size) != 0;
   const bool end = host.SetEndArrowhead(object, block, size) != 0;
