@@ -6,8 +6,12 @@
 #include <numeric>
 #include <vector>
 
+#include "host/broker.h"
+#include "host/host.h"
+#include "host_testing/module_host.h"
 #include "pixelkit/mask_bits.h"
 #include "pixelkit/mask_selectors.h"
+#include "sdk/services/image_map_suites.h"
 
 namespace lm::pixelkit {
 namespace {
@@ -156,6 +160,24 @@ TEST(SetupBitmapOps, TheTableOrder) {
   for (int32_t i = 0; i < kBitmapOpCount; ++i) {
     for (int32_t j = i + 1; j < kBitmapOpCount; ++j) EXPECT_NE(table[i], table[j]) << i << " " << j;
   }
+}
+
+// Other modules reach the same routines through the host's suite.
+TEST(SetupBitmapOps, TheHostsSuiteCarriesTheLibrarysRoutines) {
+  testing::ModuleHost modules;
+  host::Broker& broker = modules.host().broker();
+  ImageMapBitmapOpsSuite* suite = nullptr;
+  ASSERT_EQ(broker.Acquire(kBitmapOpsSuiteName, 1, reinterpret_cast<void**>(&suite)), 0);
+  const auto pack = reinterpret_cast<decltype(&PackBytesToMaskBits)>(suite->PackBytesToMaskBits);
+  const uint8_t bytes[10] = {0, 255, 0, 0, 200, 127, 128, 0, 3, 255};
+  uint8_t bits[2] = {0xFF, 0xFF};
+  pack(1, 10, bytes, 10, bits, 2);
+  EXPECT_EQ(Bytes(bits, bits + 2), (Bytes{0b10110101, 0b10000000}));
+  const auto write = reinterpret_cast<decltype(&WriteValueUnderMaskBits)>(suite->WriteValueUnderMaskBits);
+  uint8_t plane[3] = {1, 1, 1};
+  write(1, 3, bits, 2, 0, plane, 3, 1, 9);
+  EXPECT_EQ(Bytes(plane, plane + 3), (Bytes{9, 1, 9}));
+  broker.Release(kBitmapOpsSuiteName, 1);
 }
 
 }  // namespace
