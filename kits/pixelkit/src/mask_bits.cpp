@@ -44,14 +44,8 @@ void PackBytesToMaskBits(int32_t rows, int32_t columns, const uint8_t* bytes, in
 
 void MergeBytesIntoMaskBits(int32_t rows, int32_t columns, const uint8_t* bytes, int32_t bytesRowBytes, uint8_t* bits,
                             int32_t bitsRowBytes, int32_t bitOffset, int8_t mode) {
-  bitOffset &= 7;
-  for (int32_t r = 0; r < rows; ++r) {
-    const uint8_t* in = bytes + intptr_t(r) * bytesRowBytes;
-    uint8_t* out = bits + intptr_t(r) * bitsRowBytes;
-    for (int32_t c = 0; c < columns; ++c) {
-      if (in[c] >= 128) SetBit(out, bitOffset + c, mode >= 0);
-    }
-  }
+  detail::SetBitsWhereBytes(rows, columns, bytes, bytesRowBytes, bits, bitsRowBytes, bitOffset, mode >= 0,
+                            [](uint8_t v) { return v >= 128; });
 }
 
 void CopyMaskBits(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes, int32_t sourceBit,

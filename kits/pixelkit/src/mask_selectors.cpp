@@ -42,14 +42,8 @@ struct ByteAt {
 
 void MergeInvertedBytesIntoMaskBits(int32_t rows, int32_t columns, const uint8_t* bytes, int32_t bytesRowBytes,
                                     uint8_t* bits, int32_t bitsRowBytes, int32_t bitOffset, int8_t mode) {
-  bitOffset &= 7;
-  for (int32_t r = 0; r < rows; ++r) {
-    const uint8_t* in = bytes + intptr_t(r) * bytesRowBytes;
-    uint8_t* out = bits + intptr_t(r) * bitsRowBytes;
-    for (int32_t c = 0; c < columns; ++c) {
-      if (in[c] < 128) SetBit(out, bitOffset + c, mode >= 0);
-    }
-  }
+  detail::SetBitsWhereBytes(rows, columns, bytes, bytesRowBytes, bits, bitsRowBytes, bitOffset, mode >= 0,
+                            [](uint8_t v) { return v < 128; });
 }
 
 void ClearMaskBits(int32_t rows, int32_t columns, uint8_t* bits, int32_t rowBytes, int32_t bitOffset) {
@@ -62,14 +56,8 @@ void SetMaskBits(int32_t rows, int32_t columns, uint8_t* bits, int32_t rowBytes,
 
 void SetMaskBitsAboveThreshold(int32_t rows, int32_t columns, const uint8_t* bytes, int32_t bytesRowBytes,
                                uint8_t* bits, int32_t bitsRowBytes, int32_t bitOffset, uint8_t threshold) {
-  bitOffset &= 7;
-  for (int32_t r = 0; r < rows; ++r) {
-    const uint8_t* in = bytes + intptr_t(r) * bytesRowBytes;
-    uint8_t* out = bits + intptr_t(r) * bitsRowBytes;
-    for (int32_t c = 0; c < columns; ++c) {
-      if (in[c] > threshold) SetBit(out, bitOffset + c, true);
-    }
-  }
+  detail::SetBitsWhereBytes(rows, columns, bytes, bytesRowBytes, bits, bitsRowBytes, bitOffset, true,
+                            [threshold](uint8_t v) { return v > threshold; });
 }
 
 void ScaleBytesToMaskBits(int32_t rows, int32_t columns, const uint8_t* bytes, int32_t bytesRowBytes, uint8_t* bits,
