@@ -1,8 +1,10 @@
 // "QZX Image Map Polygon Render" and "QZX Image Map Bitmap Operations": the
-// suites' tables over the host's polygon coverage (polygon_coverage.cpp).
+// polygon suite over the host's polygon coverage (polygon_coverage.cpp), the
+// bitmap suite over the pixel library's one-bit mask routines.
 #include "host/broker.h"
 #include "host/host.h"
 #include "host/polygon_render.h"
+#include "pixelkit/mask_selectors.h"
 
 namespace lm::host {
 namespace {
@@ -42,7 +44,8 @@ ImageMapBitmapOpsSuite gBitmapOps{};
 void PublishImageMapSuites(Host& host) {
   Broker& broker = host.broker();
   broker.PublishHostSuite(kPolygonRenderSuiteName, 1, &gPolygons, sizeof(gPolygons) / sizeof(SuiteProc));
-  FillWithPlaceholder(broker.record(), &gBitmapOps, sizeof(gBitmapOps) / sizeof(SuiteProc));
+  static_assert(sizeof(gBitmapOps) / sizeof(SuiteProc) == pixelkit::kBitmapOpCount);
+  pixelkit::SetupBitmapOps(reinterpret_cast<SuiteProc*>(&gBitmapOps));
   broker.PublishHostSuite(kBitmapOpsSuiteName, 1, &gBitmapOps, sizeof(gBitmapOps) / sizeof(SuiteProc));
 }
 

@@ -1,20 +1,10 @@
 #include "coverage_ops.h"
 
-#include "sdk/host_globals.h"
-#include "sdk/host_services.h"
-#include "sdk/services/accelerator_service.h"
-#include "shell/module_globals.h"
+#include "pixelkit/accelerated.h"
 
 namespace lm::brushwork {
+using pixelkit::DoneByHost;
 namespace {
-
-// The host's version of a kernel when the host offers one and it did the work.
-template <typename... Args>
-bool DoneByHost(AcceleratorProc AcceleratorService::*member, Args... args) {
-  if (ModuleHostGlobals == nullptr || ModuleHostGlobals->useHostAccelerator == 0) return false;
-  const AcceleratorService* accelerator = Services().accelerator;
-  return accelerator != nullptr && accelerator->*member != nullptr && (accelerator->*member)(args...) != 0;
-}
 
 // Sixteenths of a pixel: -32768..32767 onto 0..15, a shift of 0 onto 8.
 uint32_t Sixteenths(int16_t shift) { return uint32_t((int32_t(shift) + 32768) % 65536) >> 12; }

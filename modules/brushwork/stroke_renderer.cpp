@@ -3,8 +3,9 @@
 // over white, or merging them with the transparency), runs one blend of the
 // host's pixel service through the coverage and mattes the result again.
 // Modes 1 to 11 take one step a plane; the hue, saturation, colour and
-// luminosity modes take the steps their image mode's table gives, of which
-// only the plain Normal ones can run until the image-map blends exist.
+// luminosity modes take the steps their image mode's table gives: plain
+// Normal ones, or the image-map library's blend of the mode over the
+// interleaved planes of the step.
 #include "stroke_renderer.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "paint_helpers.h"
 #include "paint_module_record.h"
 #include "pen_image.h"
+#include "pixelkit/hsl_blends.h"
 #include "pixelkit/mask_bits.h"
 #include "sdk/messages.h"
 #include "sdk/paint_records.h"
@@ -142,8 +144,7 @@ void BlendNormalPlane(Tile& t, const StepPixels& px, int16_t, uint8_t colour) {
 }
 
 // The steps of the component modes: planes lo..hi with the colour byte at
-// `colour`; an HSL blend the image-map library is to compute is a seam that
-// leaves its planes as they are.
+// `colour`, blended by plain Normal or by the image-map library.
 struct ComponentStep {
   int16_t lo, hi;
   int16_t colour;  // index into the foreground bytes
@@ -172,12 +173,35 @@ ComponentSteps StepsOf(int16_t mode, int16_t imageMode) {
   return {{kNoStep, kNoStep}, 0};  // the component modes need three colour planes
 }
 
+using ImageMapBlend = void (*)(int32_t rows, int32_t cols, const uint8_t* src, int32_t srcRowBytes, const uint8_t* mask,
+                               int32_t maskRowBytes, uint8_t* dst, int32_t dstRowBytes, const uint8_t* colour);
+
+ImageMapBlend ImageMapBlendFor(int16_t mode, bool lab) {
+  switch (mode) {
+    case kBlendHue: return lab ? &pixelkit::BlendHueLabMasked : &pixelkit::BlendHueRgbMasked;
+    case kBlendSaturation: return lab ? &pixelkit::BlendSaturationLabMasked : &pixelkit::BlendSaturationRgbMasked;
+    case kBlendColor: return lab ? nullptr : &pixelkit::BlendColorRgbMasked;
+    case kBlendLuminosity: return lab ? nullptr : &pixelkit::BlendLuminosityRgbMasked;
+    default: return nullptr;
+  }
+}
+
+// The interleaved planes of a step (RGB, or Lab's a and b from plane 1)
+// through the library's masked blend, with the foreground bytes of those
+// planes as the colour.
+void BlendImageMapPlanes(Tile& t, const StepPixels& px, int16_t plane, uint8_t) {
+  const ImageMapBlend blend = ImageMapBlendFor(t.session.blendMode, t.record.imageMode == kModeLab);
+  if (blend == nullptr) return;
+  blend(t.rows, t.columns, px.src, px.srcRowBytes, t.coverage.data, t.coverage.rowBytes, px.dst, px.dstRowBytes,
+        &t.fore[plane]);
+}
+
 int16_t PaintComponentMode(Tile& t, int16_t mode) {
   const ComponentSteps steps = StepsOf(mode, t.record.imageMode);
   for (int i = 0; i < steps.count; ++i) {
     const ComponentStep& step = steps.steps[size_t(i)];
-    if (!step.normal && !HasImageMapBlends()) continue;
-    const int16_t error = CompositeStep(t, step.lo, step.hi, true, &t.fore[step.colour], &BlendNormalPlane);
+    const int16_t error = CompositeStep(t, step.lo, step.hi, true, &t.fore[step.colour],
+                                        step.normal ? &BlendNormalPlane : &BlendImageMapPlanes);
     if (error != 0) return error;
   }
   return 0;
@@ -278,8 +302,6 @@ int16_t TakePen(Tile& t) {
 }
 
 }  // namespace
-
-bool HasImageMapBlends() { return false; }
 
 const uint8_t* DissolveNoiseTile(int32_t seed) {
   static std::array<uint8_t, pixelkit::kNoiseTileSide * pixelkit::kNoiseTileSide> tile{};

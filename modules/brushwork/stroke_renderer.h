@@ -54,10 +54,6 @@ int16_t FreeStrokeBuffer(FilterRecord* record, PaintSession* session);
 // The area, cut to the image, in tiles of the 128-pixel grid; the first error.
 int16_t ApplyDabInTiles(FilterRecord* record, PaintSession* session, const Rect16* area);
 int16_t RenderStroke(FilterRecord* record, PaintSession* session, const Rect16* tile);
-// Whether the blends of hue, saturation, colour and luminosity that the
-// image-map library computes are there yet (they are not: tiles in those
-// modes keep their colour planes, apart from the planes plain Normal paints).
-bool HasImageMapBlends();
 // The bitmap Dissolve's noise for the image's seed word: 128 x 128 bytes.
 const uint8_t* DissolveNoiseTile(int32_t seed);
 

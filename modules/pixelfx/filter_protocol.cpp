@@ -32,28 +32,6 @@ int16_t PlaneLimit(const FilterRecord& record, PlaneRule rule) {
   return record.planes;
 }
 
-int32_t SplitRectIntoBands(int32_t alongRows, int32_t count, const Rect16* rect, Rect16* out) {
-  const int32_t first = alongRows ? rect->top : rect->left;
-  const int32_t end = alongRows ? rect->bottom : rect->right;
-  const int32_t extent = end - first;
-  auto piece = [&](int32_t from, int32_t to) {
-    return alongRows ? Rect16{int16_t(from), rect->left, int16_t(to), rect->right}
-                     : Rect16{rect->top, int16_t(from), rect->bottom, int16_t(to)};
-  };
-  if (extent < count) {
-    for (int32_t i = 0; i < extent; ++i) out[i] = piece(first + i, first + i + 1);
-    return std::max(extent, 0);
-  }
-  const int32_t step = extent / count + (extent % count != 0 ? 1 : 0);
-  int32_t from = first;
-  for (int32_t i = 0; i < count; ++i) {
-    const int32_t to = std::min(from + step, end);
-    out[i] = piece(from, to);
-    from = to;
-  }
-  return count;
-}
-
 void ShowAbout(int32_t titleId) {
   char message[256];
   std::snprintf(message, sizeof message, "%s%s", ToolString().FromResource(titleId).Text(),

@@ -9,6 +9,7 @@
 #include <span>
 #include <type_traits>
 
+#include "pixelkit/pixel_rows.h"
 #include "sdk/filter_records.h"
 #include "sdk/procs/files_types.h"
 
@@ -31,10 +32,8 @@ int16_t PlaneLimit(const FilterRecord& record, PlaneRule rule);
 inline bool IsEmpty(const Rect16& r) { return r.top >= r.bottom || r.left >= r.right; }
 inline int32_t Area(const Rect16& r) { return IsEmpty(r) ? 0 : (r.bottom - r.top) * (r.right - r.left); }
 
-// Cuts `rect` across its rows (alongRows nonzero) or columns into `count`
-// pieces of ceil(extent / count), or into one-row pieces when it is smaller
-// than count; the last pieces may be empty. Answers the pieces written.
-int32_t SplitRectIntoBands(int32_t alongRows, int32_t count, const Rect16* rect, Rect16* out);
+// The filters and the paint tools share one banding (pixelkit).
+using pixelkit::SplitRectIntoBands;
 
 // The About box: the title string `titleId` followed by the credit line.
 void ShowAbout(int32_t titleId);

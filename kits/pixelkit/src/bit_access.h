@@ -13,4 +13,19 @@ inline void SetBit(uint8_t* row, int32_t bit, bool on) {
   row[bit >> 3] = on ? uint8_t(row[bit >> 3] | mask) : uint8_t(row[bit >> 3] & ~mask);
 }
 
+// The bits of a mask rectangle whose bytes pass `test` set to `on`; the
+// others keep their values.
+template <typename Test>
+void SetBitsWhereBytes(int32_t rows, int32_t columns, const uint8_t* bytes, int32_t bytesRowBytes, uint8_t* bits,
+                       int32_t bitsRowBytes, int32_t bitOffset, bool on, Test test) {
+  bitOffset &= 7;
+  for (int32_t r = 0; r < rows; ++r) {
+    const uint8_t* in = bytes + intptr_t(r) * bytesRowBytes;
+    uint8_t* out = bits + intptr_t(r) * bitsRowBytes;
+    for (int32_t c = 0; c < columns; ++c) {
+      if (test(in[c])) SetBit(out, bitOffset + c, on);
+    }
+  }
+}
+
 }  // namespace lm::pixelkit::detail

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "pixelkit/accelerated.h"
+
 namespace lm::pixelkit {
 
 void ResetHistogram(HistogramRecord* h) {
@@ -29,14 +31,17 @@ void AccumulateHistogram(int32_t rows, int32_t columns, const uint8_t* first, in
 }
 
 void FinishHistogram(HistogramRecord* h) {
-  const double mean = h->mean / h->total;
+  // An empty histogram has no mean to divide out: its figures stay 0.
+  const double mean = h->total > 0 ? h->mean / h->total : 0.0;
   double squares = 0;
   for (int32_t v = 0; v < 256; ++v) squares += h->counts[v] * (v - mean) * (v - mean);
   h->mean = mean;
-  h->deviation = std::sqrt(squares / h->total);
+  h->deviation = h->total > 0 ? std::sqrt(squares / h->total) : 0.0;
+  h->mode = uint8_t(std::max_element(std::begin(h->counts), std::end(h->counts)) - std::begin(h->counts));
   uint32_t sorted[256];
   std::copy(std::begin(h->counts), std::end(h->counts), sorted);
   std::sort(sorted, sorted + 256);
+  h->binSpread = (double(sorted[192]) - double(sorted[64])) * 1.5;
   // The most populous levels, from the largest down, until they hold half the pixels.
   const uint32_t half = uint32_t(h->total) >> 1;
   uint64_t running = 0;
@@ -61,6 +66,10 @@ int32_t MedianLevel(const HistogramRecord& h) {
 
 void RgbToGray(int32_t rows, int32_t columns, const uint8_t* first, int32_t rowBytes, int32_t pixelStep,
                int32_t planeStep, uint8_t* destination, int32_t destinationRowBytes) {
+  if (DoneByHost(&AcceleratorService::RgbToGray, rows, columns, first, rowBytes, pixelStep, planeStep, destination,
+                 destinationRowBytes)) {
+    return;
+  }
   for (int32_t r = 0; r < rows; ++r) {
     const uint8_t* in = first + ptrdiff_t(r) * rowBytes;
     uint8_t* out = destination + ptrdiff_t(r) * destinationRowBytes;

@@ -1,8 +1,7 @@
 #include "pixelkit/mask_bits.h"
 
-#include <cstdlib>
-
 #include "bit_access.h"
+#include "noise_tile.h"
 
 namespace lm::pixelkit {
 
@@ -15,8 +14,6 @@ namespace {
 void ClearTail(uint8_t* row, int32_t columns) {
   if (columns % 8 != 0) row[columns / 8] = uint8_t(row[columns / 8] & (0xFF00u >> (columns % 8)));
 }
-
-int32_t Wrap(int64_t value) { return int32_t(((value % kNoiseTileSide) + kNoiseTileSide) % kNoiseTileSide); }
 
 }  // namespace
 
@@ -47,13 +44,28 @@ void PackBytesToMaskBits(int32_t rows, int32_t columns, const uint8_t* bytes, in
 
 void MergeBytesIntoMaskBits(int32_t rows, int32_t columns, const uint8_t* bytes, int32_t bytesRowBytes, uint8_t* bits,
                             int32_t bitsRowBytes, int32_t bitOffset, int8_t mode) {
-  bitOffset &= 7;
-  for (int32_t r = 0; r < rows; ++r) {
-    const uint8_t* in = bytes + intptr_t(r) * bytesRowBytes;
-    uint8_t* out = bits + intptr_t(r) * bitsRowBytes;
-    for (int32_t c = 0; c < columns; ++c) {
-      if (in[c] >= 128) SetBit(out, bitOffset + c, mode >= 0);
+  detail::SetBitsWhereBytes(rows, columns, bytes, bytesRowBytes, bits, bitsRowBytes, bitOffset, mode >= 0,
+                            [](uint8_t v) { return v >= 128; });
+}
+
+void CopyMaskBits(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes, int32_t sourceBit,
+                  uint8_t* destination, int32_t destinationRowBytes, int32_t destinationBit) {
+  sourceBit &= 7;
+  destinationBit &= 7;
+  for (int32_t row = 0; row < rows; ++row) {
+    const uint8_t* in = source + intptr_t(row) * sourceRowBytes;
+    uint8_t* out = destination + intptr_t(row) * destinationRowBytes;
+    for (int32_t column = 0; column < columns; ++column) {
+      SetBit(out, destinationBit + column, BitAt(in, sourceBit + column));
     }
+  }
+}
+
+void FillMaskBits(int32_t rows, int32_t columns, uint8_t* bits, int32_t rowBytes, int32_t bitOffset, int8_t value) {
+  bitOffset &= 7;
+  for (int32_t row = 0; row < rows; ++row) {
+    uint8_t* out = bits + intptr_t(row) * rowBytes;
+    for (int32_t column = 0; column < columns; ++column) SetBit(out, bitOffset + column, value >= 0);
   }
 }
 
@@ -93,15 +105,13 @@ void DissolveFillMaskBits(int32_t rows, int32_t columns, const uint8_t* coverage
                           uint8_t* bits, int32_t bitsRowBytes, int32_t bitOffset, int8_t value, int32_t seed,
                           int32_t xPhase, int32_t yPhase, const uint8_t* noiseTile) {
   bitOffset &= 7;
-  const int64_t s = std::llabs(int64_t(seed));
-  const int32_t firstColumn = Wrap(int64_t(xPhase) + s % kNoiseTileSide);
-  const int32_t firstRow = Wrap(int64_t(yPhase) + s / kNoiseTileSide);
+  const detail::NoisePlace place(noiseTile, seed, xPhase, yPhase);
   for (int32_t r = 0; r < rows; ++r) {
     const uint8_t* cover = coverage + intptr_t(r) * coverageRowBytes;
-    const uint8_t* noise = noiseTile + ((firstRow + r) % kNoiseTileSide) * kNoiseTileSide;
+    const uint8_t* noise = place.Row(r);
     uint8_t* out = bits + intptr_t(r) * bitsRowBytes;
     for (int32_t c = 0; c < columns; ++c) {
-      if (noise[(firstColumn + c) % kNoiseTileSide] < cover[c]) SetBit(out, bitOffset + c, value >= 0);
+      if (place.At(noise, c) < cover[c]) SetBit(out, bitOffset + c, value >= 0);
     }
   }
 }

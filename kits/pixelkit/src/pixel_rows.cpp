@@ -1,27 +1,22 @@
 #include "pixelkit/pixel_rows.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
-#include "bit_access.h"
-#include "sdk/services/accelerator_service.h"
-#include "shell/module_globals.h"
+#include "pixelkit/accelerated.h"
 
 namespace lm::pixelkit {
 
-using detail::BitAt;
-using detail::SetBit;
-
 void CopyPixelRows(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes, int32_t sourceStep,
                    uint8_t* destination, int32_t destinationRowBytes, int32_t destinationStep) {
-  if (ModuleHostGlobals->useHostAccelerator != 0 &&
-      Services().accelerator->CopyPixelRows(rows, columns, source, sourceRowBytes, sourceStep, destination,
-                                            destinationRowBytes, destinationStep) != 0) {
+  if (DoneByHost(&AcceleratorService::CopyPixelRows, rows, columns, source, sourceRowBytes, sourceStep, destination,
+                 destinationRowBytes, destinationStep)) {
     return;
   }
   for (int32_t row = 0; row < rows; ++row) {
-    const uint8_t* in = source + row * sourceRowBytes;
-    uint8_t* out = destination + row * destinationRowBytes;
+    const uint8_t* in = source + ptrdiff_t(row) * sourceRowBytes;
+    uint8_t* out = destination + ptrdiff_t(row) * destinationRowBytes;
     if (sourceStep == 1 && destinationStep == 1) {
       std::memmove(out, in, size_t(columns));
       continue;
@@ -30,34 +25,102 @@ void CopyPixelRows(int32_t rows, int32_t columns, const uint8_t* source, int32_t
   }
 }
 
+void CopyPixelRect(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes, int32_t sourceStep,
+                   uint8_t* destination, int32_t destinationRowBytes, int32_t destinationStep, int32_t bytesPerPixel) {
+  if (DoneByHost(&AcceleratorService::CopyPixelRect, rows, columns, source, sourceRowBytes, sourceStep, destination,
+                 destinationRowBytes, destinationStep, bytesPerPixel)) {
+    return;
+  }
+  if (bytesPerPixel == 1) {
+    CopyPixelRows(rows, columns, source, sourceRowBytes, sourceStep, destination, destinationRowBytes, destinationStep);
+    return;
+  }
+  const int32_t width = columns * bytesPerPixel;
+  for (int32_t row = 0; row < rows; ++row) {
+    const uint8_t* in = source + ptrdiff_t(row) * sourceRowBytes;
+    uint8_t* out = destination + ptrdiff_t(row) * destinationRowBytes;
+    for (int32_t k = 0; k < width; ++k) out[k] = in[k];
+  }
+}
+
 void MapBytesThroughTable(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
                           uint8_t* destination, int32_t destinationRowBytes, const uint8_t* table) {
   for (int32_t row = 0; row < rows; ++row) {
-    const uint8_t* in = source + row * sourceRowBytes;
-    uint8_t* out = destination + row * destinationRowBytes;
+    const uint8_t* in = source + ptrdiff_t(row) * sourceRowBytes;
+    uint8_t* out = destination + ptrdiff_t(row) * destinationRowBytes;
     for (int32_t column = 0; column < columns; ++column) out[column] = table[in[column]];
   }
 }
 
-void CopyMaskBits(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes, int32_t sourceBit,
-                  uint8_t* destination, int32_t destinationRowBytes, int32_t destinationBit) {
-  sourceBit &= 7;
-  destinationBit &= 7;
-  for (int32_t row = 0; row < rows; ++row) {
-    const uint8_t* in = source + row * sourceRowBytes;
-    uint8_t* out = destination + row * destinationRowBytes;
-    for (int32_t column = 0; column < columns; ++column) {
-      SetBit(out, destinationBit + column, BitAt(in, sourceBit + column));
-    }
+void FillLinearRamp(int32_t count, uint8_t first, uint8_t last, uint8_t* out) {
+  if (count == 1) out[0] = first;
+  if (count < 2) return;
+  const int32_t span = int32_t(last) - int32_t(first);
+  const int32_t steps = count - 1;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t magnitude = (std::abs(i * span) + (steps >> 1)) / steps;
+    out[i] = uint8_t(first + (span < 0 ? -magnitude : magnitude));
   }
 }
 
-void FillMaskBits(int32_t rows, int32_t columns, uint8_t* bits, int32_t rowBytes, int32_t bitOffset, int8_t value) {
-  bitOffset &= 7;
-  for (int32_t row = 0; row < rows; ++row) {
-    uint8_t* out = bits + row * rowBytes;
-    for (int32_t column = 0; column < columns; ++column) SetBit(out, bitOffset + column, value >= 0);
+double BiasCurve(double bias, double t) { return t / ((1.0 / bias - 2.0) * (1.0 - t) + 1.0); }
+
+int32_t SplitRectIntoBands(int32_t byRows, int32_t count, const Rect16* rect, Rect16* out) {
+  const int32_t first = byRows ? rect->top : rect->left;
+  const int32_t end = byRows ? rect->bottom : rect->right;
+  const int32_t extent = end - first;
+  auto strip = [&](int32_t from, int32_t to) {
+    return byRows ? Rect16{int16_t(from), rect->left, int16_t(to), rect->right}
+                  : Rect16{rect->top, int16_t(from), rect->bottom, int16_t(to)};
+  };
+  if (extent < count) {
+    for (int32_t i = 0; i < extent; ++i) out[i] = strip(first + i, first + i + 1);
+    return std::max(extent, 0);
   }
+  const int32_t band = extent / count + (extent % count != 0 ? 1 : 0);
+  int32_t from = first;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t to = std::min(from + band, end);
+    out[i] = strip(from, to);
+    from = to;
+  }
+  return count;
+}
+
+namespace {
+
+// The four cubic-convolution weights of a fraction t with parameter a.
+void CubicWeights(double t, double a, double w[4]) {
+  const auto outer = [a](double u) { return a * u * u * u - 5 * a * u * u + 8 * a * u - 4 * a; };
+  const auto inner = [a](double v) { return (a + 2) * v * v * v - (a + 3) * v * v + 1; };
+  w[0] = outer(1 + t);
+  w[1] = inner(t);
+  w[2] = inner(1 - t);
+  w[3] = outer(2 - t);
+}
+
+double WeightedRow(const uint8_t* row, const double w[4]) {
+  return w[0] * row[0] + w[1] * row[1] + w[2] * row[2] + w[3] * row[3];
+}
+
+}  // namespace
+
+uint8_t CubicInterpolate(const uint8_t* samples, float fx, float fy, double a) {
+  if (fx == 0 && fy == 0) return samples[5];
+  double wx[4];
+  CubicWeights(fx, a, wx);
+  double sum;
+  if (fy == 0) {
+    sum = WeightedRow(samples + 4, wx);
+  } else {
+    double wy[4];
+    CubicWeights(fy, a, wy);
+    sum = 0;
+    for (int32_t r = 0; r < 4; ++r) sum += wy[r] * (fx != 0 ? WeightedRow(samples + 4 * r, wx) : samples[4 * r + 1]);
+  }
+  if (sum < 0) return 0;
+  if (sum > 255) return 255;
+  return uint8_t(sum);
 }
 
 void ShrinkRowByAveraging(int32_t inCount, const uint8_t* src, int32_t srcStep, int32_t outCount, uint8_t* dst,

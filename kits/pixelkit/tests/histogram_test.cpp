@@ -46,11 +46,51 @@ TEST(Histogram, StatisticsCeilingAndMedians) {
   EXPECT_EQ(h.counts[7], 2u);
   EXPECT_EQ(h.counts[200], 0u);
 
-  // Empty: the ceiling is never 0, the mean and deviation are not numbers.
+  // Empty: the ceiling is never 0 and the figures are 0, not divisions by 0.
   h = Counted({});
   EXPECT_EQ(h.ceiling, 1u);
-  EXPECT_TRUE(std::isnan(h.mean));
+  EXPECT_EQ(h.mean, 0.0);
+  EXPECT_EQ(h.deviation, 0.0);
+  EXPECT_EQ(h.binSpread, 0.0);
+  EXPECT_EQ(h.mode, 0);
   EXPECT_EQ(MedianLevel(h), 0);
+}
+
+TEST(Histogram, ModeSpreadAndTwoAccumulations) {
+  // All 7: mode, mean and median 7, no deviation; the 231st smallest count
+  // is 0, so the ceiling comes from the largest.
+  const std::vector<uint8_t> sevens(90, 7);
+  HistogramRecord h = Counted(sevens);
+  EXPECT_EQ(h.mode, 7);
+  EXPECT_EQ(h.mean, 7.0);
+  EXPECT_EQ(h.deviation, 0.0);
+  EXPECT_EQ(MedianLevel(h), 7);
+  EXPECT_EQ(h.ceiling, 100u);  // 90 x 10 / 9
+  EXPECT_EQ(h.binSpread, 0.0);
+
+  // Two rectangles add up; the lowest of two equal counts is the mode.
+  ResetHistogram(&h);
+  const uint8_t first[4] = {9, 3, 9, 3};
+  const uint8_t second[6] = {3, 200, 9, 5, 5, 5};
+  AccumulateHistogram(2, 2, first, 2, 1, &h);
+  AccumulateHistogram(2, 2, second, 3, 1, &h);  // 3, 200 / 5, 5
+  FinishHistogram(&h);
+  EXPECT_EQ(h.total, 8);
+  EXPECT_EQ(h.counts[3], 3u);
+  EXPECT_EQ(h.counts[9], 2u);
+  EXPECT_EQ(h.counts[5], 2u);
+  EXPECT_EQ(h.mode, 3);
+  EXPECT_DOUBLE_EQ(h.mean, (9 * 2 + 3 * 3 + 200 + 5 * 2) / 8.0);
+
+  // Every level once and level 0 a hundred times more: the sorted counts
+  // at 64 and 192 are both 1.
+  std::vector<uint8_t> ramp(100, 0);
+  for (int v = 0; v < 256; ++v) ramp.push_back(uint8_t(v));
+  EXPECT_EQ(Counted(ramp).binSpread, 0.0);
+  // 128 levels twice, 128 once: 1.5 x (2 - 1).
+  std::vector<uint8_t> uneven;
+  for (int v = 0; v < 256; ++v) uneven.insert(uneven.end(), v < 128 ? 2 : 1, uint8_t(v));
+  EXPECT_EQ(Counted(uneven).binSpread, 1.5);
 }
 
 TEST(Histogram, GrayOfRgbAndCmyk) {

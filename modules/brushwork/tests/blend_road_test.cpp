@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "host/broker.h"
 #include "host/document_file.h"
@@ -79,27 +80,57 @@ class BlendRoad : public testing::LumaroRoad {
     std::ofstream(Path("ramp.ppm"), std::ios::binary) << ramp;
     std::ofstream(Path("colour.ppm"), std::ios::binary) << colour;
   }
+
+  // The page's pixels against `want` in the 5 x 5 middle of each dab (the
+  // largest difference there) and against the photo more than a brush away
+  // from them (the largest difference there, which must be 0).
+  std::pair<int, int> CompareDabs(const std::string& page, const std::string& want) {
+    std::ofstream(Path("compare.py")) << "import sys\n"
+                                         "import numpy as np\n"
+                                         "from PIL import Image\n"
+                                         "page = np.array(Image.open(sys.argv[1]).convert('RGB'), np.int32)\n"
+                                         "want = np.array(Image.open(sys.argv[2]).convert('RGB'), np.int32)\n"
+                                         "ramp = np.array(Image.open(sys.argv[3]).convert('RGB'), np.int32)\n"
+                                         "got = page[100:164, 100:164]\n"
+                                         "near = np.zeros(got.shape[:2], bool)\n"
+                                         "inside = 0\n"
+                                         "for x, y in [(10, 10), (32, 32), (54, 54), (10, 54), (54, 12)]:\n"
+                                         "    d = np.abs(got[y-2:y+3, x-2:x+3] - want[y-2:y+3, x-2:x+3])\n"
+                                         "    inside = max(inside, int(d.max()))\n"
+                                         "    near[y-9:y+10, x-9:x+10] = True\n"
+                                         "outside = np.abs(got - ramp)[~near].max()\n"
+                                         "print(inside, int(outside))\n";
+    int status = -1;
+    std::istringstream compared(testing::RunCommand(std::string(LUMARO_PYTHON) + " " + Path("compare.py") + " " + page +
+                                                        " " + want + " " + Path("ramp.ppm") + " 2>&1",
+                                                    &status));
+    int inside = -1, outside = -1;
+    compared >> inside >> outside;
+    EXPECT_GE(inside, 0) << compared.str();
+    return {inside, outside};
+  }
+
+  // Plays the Airbrush at full strength in the popup's mode `item` with five
+  // clicks and renders the result: the PNG's path.
+  std::string PaintFiveDabs(const std::string& item, const std::string& name) {
+    std::ofstream(Path(name + ".json")) << R"([{"edit": "/pages/0/layers/0/objects/0"}, {"tool": "pair"},
+        {"key": "0"}, {"context": [32, 32, ")"
+                                        << item << R"("]},
+        {"press": [10, 10]}, {"release": [10, 10]}, {"press": [32, 32]}, {"release": [32, 32]},
+        {"press": [54, 54]}, {"release": [54, 54]}, {"press": [10, 54]}, {"release": [10, 54]},
+        {"press": [54, 12]}, {"release": [54, 12]}])";
+    int status = -1;
+    std::string said =
+        Lumaro("play " + Path("photo.json") + " " + Path(name + ".json") + " " + Path(name + "-out.json"), &status);
+    EXPECT_EQ(status, 0) << name << ": " << said;
+    said = Lumaro("render " + Path(name + "-out.json") + " " + Path(name + ".png"), &status);
+    EXPECT_EQ(status, 0) << name << ": " << said;
+    return Path(name + ".png");
+  }
 };
 
 TEST_F(BlendRoad, AFullStrengthDabBlendsAsImageMagickComposites) {
   WriteFixtures();
-  // The page's pixels against ImageMagick's in the 5 x 5 middle of each dab
-  // and against the photo more than a brush away from them.
-  std::ofstream(Path("compare.py")) << "import sys\n"
-                                       "import numpy as np\n"
-                                       "from PIL import Image\n"
-                                       "page = np.array(Image.open(sys.argv[1]).convert('RGB'), np.int32)\n"
-                                       "want = np.array(Image.open(sys.argv[2]).convert('RGB'), np.int32)\n"
-                                       "ramp = np.array(Image.open(sys.argv[3]).convert('RGB'), np.int32)\n"
-                                       "got = page[100:164, 100:164]\n"
-                                       "near = np.zeros(got.shape[:2], bool)\n"
-                                       "inside = 0\n"
-                                       "for x, y in [(10, 10), (32, 32), (54, 54), (10, 54), (54, 12)]:\n"
-                                       "    d = np.abs(got[y-2:y+3, x-2:x+3] - want[y-2:y+3, x-2:x+3])\n"
-                                       "    inside = max(inside, int(d.max()))\n"
-                                       "    near[y-9:y+10, x-9:x+10] = True\n"
-                                       "outside = np.abs(got - ramp)[~near].max()\n"
-                                       "print(inside, int(outside))\n";
   const struct {
     const char* item;
     const char* compose;
@@ -107,30 +138,35 @@ TEST_F(BlendRoad, AFullStrengthDabBlendsAsImageMagickComposites) {
                 {"Darken", "Darken"}, {"Lighten", "Lighten"},   {"Difference", "Difference"}};
   for (const auto& m : kModes) {
     const std::string name = m.compose;
-    std::ofstream(Path(name + ".json")) << R"([{"edit": "/pages/0/layers/0/objects/0"}, {"tool": "pair"},
-        {"key": "0"}, {"context": [32, 32, ")"
-                                        << m.item << R"("]},
-        {"press": [10, 10]}, {"release": [10, 10]}, {"press": [32, 32]}, {"release": [32, 32]},
-        {"press": [54, 54]}, {"release": [54, 54]}, {"press": [10, 54]}, {"release": [10, 54]},
-        {"press": [54, 12]}, {"release": [54, 12]}])";
+    const std::string page = PaintFiveDabs(m.item, name);
     int status = -1;
-    std::string said =
-        Lumaro("play " + Path("photo.json") + " " + Path(name + ".json") + " " + Path(name + "-out.json"), &status);
-    ASSERT_EQ(status, 0) << name << ": " << said;
-    said = Lumaro("render " + Path(name + "-out.json") + " " + Path(name + ".png"), &status);
-    ASSERT_EQ(status, 0) << name << ": " << said;
-    said = testing::RunCommand("composite -compose " + name + " " + Path("colour.ppm") + " " + Path("ramp.ppm") +
-                                   " -depth 8 PNG24:" + Path(name + "-want.png") + " 2>&1",
-                               &status);
+    const std::string said =
+        testing::RunCommand("composite -compose " + name + " " + Path("colour.ppm") + " " + Path("ramp.ppm") +
+                                " -depth 8 PNG24:" + Path(name + "-want.png") + " 2>&1",
+                            &status);
     ASSERT_EQ(status, 0) << said;
-    std::istringstream compared(testing::RunCommand(std::string(LUMARO_PYTHON) + " " + Path("compare.py") + " " +
-                                                        Path(name + ".png") + " " + Path(name + "-want.png") + " " +
-                                                        Path("ramp.ppm") + " 2>&1",
-                                                    &status));
-    int inside = -1, outside = -1;
-    compared >> inside >> outside;
-    EXPECT_GE(inside, 0) << name << ": " << compared.str();
+    const auto [inside, outside] = CompareDabs(page, Path(name + "-want.png"));
     EXPECT_LE(inside, 1) << name;
+    EXPECT_EQ(outside, 0) << name << ": the dab stays in its square";
+  }
+}
+
+// Hue, saturation, color and luminosity against a colorsys model of the
+// photo and the colour; the library's HSL is integer (whole degrees), which
+// moves a saturated component by up to a few levels.
+TEST_F(BlendRoad, HslModesMatchAColorsysModelInTheDabs) {
+  WriteFixtures();
+  for (const char* item : {"Hue", "Saturation", "Color", "Luminosity"}) {
+    const std::string name = item;
+    const std::string page = PaintFiveDabs(item, name);
+    int status = -1;
+    const std::string said = testing::RunCommand(std::string(LUMARO_PYTHON) + " " + LUMARO_TEST_DIR +
+                                                     "/data/hsl_blend_model.py " + name + " " + Path("ramp.ppm") + " " +
+                                                     Path("colour.ppm") + " " + Path(name + "-want.png") + " 2>&1",
+                                                 &status);
+    ASSERT_EQ(status, 0) << said;
+    const auto [inside, outside] = CompareDabs(page, Path(name + "-want.png"));
+    EXPECT_LE(inside, 6) << name;
     EXPECT_EQ(outside, 0) << name << ": the dab stays in its square";
   }
 }

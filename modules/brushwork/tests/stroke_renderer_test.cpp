@@ -240,15 +240,37 @@ TEST_F(StrokeRendererTest, TheEraserClearsTheTransparencyPlaneAndPaintsWhite) {
   EXPECT_EQ(canvas_.At(0, 1, 1), 40 + 200 * 128 / 255);
 }
 
-TEST_F(StrokeRendererTest, ComponentModesPaintOnlyTheirPlainPlanes) {
-  Make(kModeCMYK, 4, 4, 4, false, 255, StrokeRendererRamp);
-  const RendererCanvas before = canvas_;
-  Fore(1, 2, 3, 77);
-  ASSERT_EQ(Paint(kBlendLuminosity, Whole()), 0);
-  for (int p = 0; p < 3; ++p) EXPECT_EQ(canvas_.planes[size_t(p)], before.planes[size_t(p)]) << p;
-  EXPECT_EQ(canvas_.planes[3], std::vector<uint8_t>(16, 77));
-  EXPECT_FALSE(HasImageMapBlends());
+TEST_F(StrokeRendererTest, ComponentModesBlendTheirInterleavedPlanes) {
+  struct Case {
+    const char* name;
+    int16_t imageMode, blend;
+    uint8_t pixel[4], fore[4];
+    uint8_t want[4];
+  };
+  // Weights of 255: blue's hue on red, the colour's hue and saturation at a
+  // gray pixel's lightness, a gray pixel taking the colour's lightness, the
+  // Lab chroma limit of 126; CMYK luminosity takes black by plain Normal.
+  const Case cases[] = {
+      {"rgb hue", kModeRGB, kBlendHue, {255, 0, 0, 0}, {0, 0, 255, 0}, {0, 0, 254, 0}},
+      {"rgb color on gray", kModeRGB, kBlendColor, {100, 100, 100, 0}, {0, 0, 255, 0}, {0, 0, 200, 0}},
+      {"rgb luminosity on gray", kModeRGB, kBlendLuminosity, {100, 100, 100, 0}, {0, 0, 255, 0}, {127, 127, 127, 0}},
+      {"rgb saturation", kModeRGB, kBlendSaturation, {255, 0, 0, 0}, {9, 9, 9, 0}, {127, 127, 127, 0}},
+      {"cmyk luminosity", kModeCMYK, kBlendLuminosity, {100, 100, 100, 5}, {0, 0, 255, 77}, {127, 127, 127, 77}},
+      {"lab saturation", kModeLab, kBlendSaturation, {60, 200, 128, 0}, {9, 255, 128, 0}, {60, 254, 128, 0}},
+      {"lab hue", kModeLab, kBlendHue, {60, 168, 128, 0}, {9, 128, 28, 0}, {60, 128, 88, 0}},
+  };
+  for (const Case& c : cases) {
+    static const Case* current;
+    current = &c;
+    const int16_t planes = c.imageMode == kModeCMYK ? 4 : 3;
+    Make(c.imageMode, 4, 4, planes, false, 255, [](int p, int, int) { return current->pixel[p]; });
+    Fore(c.fore[0], c.fore[1], c.fore[2], c.fore[3]);
+    ASSERT_EQ(Paint(c.blend, Whole()), 0) << c.name;
+    for (int p = 0; p < planes; ++p)
+      EXPECT_EQ(canvas_.planes[size_t(p)], std::vector<uint8_t>(16, c.want[p])) << c.name << " plane " << p;
+  }
 
+  // Lab Color is plain Normal in a and b; the lightness stays.
   Make(kModeLab, 4, 4, 3, false, 255, StrokeRendererRamp);
   const RendererCanvas lab = canvas_;
   Fore(9, 150, 100, 0);

@@ -20,6 +20,13 @@ void PackBytesToMaskBits(int32_t rows, int32_t columns, const uint8_t* bytes, in
 // Where the byte is 128 or more the bit is cleared (mode below 0) or set.
 void MergeBytesIntoMaskBits(int32_t rows, int32_t columns, const uint8_t* bytes, int32_t bytesRowBytes, uint8_t* bits,
                             int32_t bitsRowBytes, int32_t bitOffset, int8_t mode);
+// One-bit rectangles, most significant bit first; an offset (mod 8) is the
+// bit of the first byte at which the rectangle begins. Bits outside the
+// destination rectangle are left alone.
+void CopyMaskBits(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes, int32_t sourceBit,
+                  uint8_t* destination, int32_t destinationRowBytes, int32_t destinationBit);
+// Sets every bit when `value` is 0 or more, clears it when negative.
+void FillMaskBits(int32_t rows, int32_t columns, uint8_t* bits, int32_t rowBytes, int32_t bitOffset, int8_t value);
 void InvertMaskBits(int32_t rows, int32_t columns, uint8_t* bits, int32_t rowBytes, int32_t bitOffset);
 // The one-pixel edge of each set region: a set pixel stays set unless its
 // four neighbours are all set (pixels beyond a row's ends count as clear).

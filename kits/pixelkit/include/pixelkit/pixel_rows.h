@@ -1,9 +1,12 @@
-// Row copies, lookups, one-bit mask copies and fills and line shrinking
-// that the filters and the paint tools share: rows and columns first, then
-// each plane with its row stride (and step).
+// Row copies, lookups, ramps, the bias curve, banding, cubic interpolation
+// and line shrinking that the filters and the paint tools share: rows and
+// columns first, then each plane with its row stride (and step).
 #pragma once
 
 #include <cstdint>
+
+#include "pixelkit/mask_bits.h"
+#include "sdk/geometry.h"
 
 namespace lm::pixelkit {
 
@@ -12,16 +15,28 @@ namespace lm::pixelkit {
 // one buffer repeats it down the buffer.
 void CopyPixelRows(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes, int32_t sourceStep,
                    uint8_t* destination, int32_t destinationRowBytes, int32_t destinationStep);
+// bytesPerPixel 1 is CopyPixelRows with the steps; otherwise each row is
+// columns x bytesPerPixel contiguous bytes and the steps are ignored. The
+// host's accelerated copy is offered the job first.
+void CopyPixelRect(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes, int32_t sourceStep,
+                   uint8_t* destination, int32_t destinationRowBytes, int32_t destinationStep, int32_t bytesPerPixel);
 // destination = table[source]; the two may be the same bytes.
 void MapBytesThroughTable(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
                           uint8_t* destination, int32_t destinationRowBytes, const uint8_t* table);
-// One-bit rectangles, most significant bit first; an offset (mod 8) is the
-// bit of the first byte at which the rectangle begins. Bits outside the
-// destination rectangle are left alone.
-void CopyMaskBits(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes, int32_t sourceBit,
-                  uint8_t* destination, int32_t destinationRowBytes, int32_t destinationBit);
-// Sets every bit when `value` is 0 or more, clears it when negative.
-void FillMaskBits(int32_t rows, int32_t columns, uint8_t* bits, int32_t rowBytes, int32_t bitOffset, int8_t value);
+// count bytes from first to last (count of at least 2), each the nearest
+// step of the line, a half rounding away from first; a count of 1 writes
+// first.
+void FillLinearRamp(int32_t count, uint8_t first, uint8_t last, uint8_t* out);
+// t / ((1 / bias - 2)(1 - t) + 1): from 0 to 1 through (0.5, bias).
+double BiasCurve(double bias, double t);
+// At most count strips (count of at least 1) of one band height, the
+// extent / count rounded up, from the top (byRows nonzero) or the left; a
+// rectangle narrower than count gives one strip a row (or column). Answers
+// the strips written; trailing strips past the end are empty.
+int32_t SplitRectIntoBands(int32_t byRows, int32_t count, const Rect16* rect, Rect16* out);
+// The cubic-convolution value, clamped to 0..255 and truncated, at fx of a
+// sample to the right of and fy below sample 5 of a 4 x 4 neighbourhood.
+uint8_t CubicInterpolate(const uint8_t* samples, float fx, float fy, double a);
 // Resamples a line of inCount samples (srcStep bytes apart) to outCount
 // samples (dstStep bytes apart) by exact area averaging: each input carries
 // the weight outCount, each output collects inCount (an input straddling two

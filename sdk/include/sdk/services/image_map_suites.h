@@ -56,9 +56,9 @@ struct ImageMapPolygonRenderSuite {
                                        const PolygonPoint* pointsEnd, int32_t subPixelBits, void* scratch);
 };
 
-// The one-bit mask routines of the image-map library, in their table order.
-// The host does not offer them yet: every entry is the broker's placeholder
-// (callable, changes nothing, answers kSuiteWithdrawn).
+// The one-bit mask routines of the image-map library, in their table order,
+// each with the library routine's own arguments (pixelkit/mask_bits.h and
+// pixelkit/mask_selectors.h); none answers a result.
 struct ImageMapBitmapOpsSuite {
   SuiteProc ExpandMaskBitsToBytes;           // 0
   SuiteProc PackBytesToMaskBits;             // 1
