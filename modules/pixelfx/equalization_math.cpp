@@ -3,7 +3,7 @@
 
 #include "curve_math.h"
 #include "equalization.h"
-#include "pixelkit/colour_spaces.h"
+#include "pixelkit/colour_conversions.h"
 #include "sdk/services/file_system_service.h"
 #include "settings_file.h"
 #include "shell/module_globals.h"
@@ -66,12 +66,13 @@ void EqualizeSaturationHsl(uint8_t* p, int32_t columns, const int16_t* hueTable)
 void EqualizeChromaLab(uint8_t* p, int32_t columns, const int16_t* hueTable) {
   for (int32_t c = 0; c < columns; ++c, p += 3) {
     if (p[0] == 0 || p[0] == 255) continue;
-    int16_t hue = 0, chroma = 0, lightness = 0;
+    uint16_t hue = 0, chroma = 0, lightness = 0;
     pixelkit::LabToLch(p[0], p[1], p[2], &hue, &chroma, &lightness);
-    const auto changed = int16_t(std::clamp(chroma + hueTable[std::clamp<int32_t>(hue, 0, 360)] * 255 / 100, 0, 255));
-    if (changed == chroma) continue;
-    int16_t l = 0, a = 0, b = 0;
-    pixelkit::LchToLab(hue, changed, lightness, &l, &a, &b);
+    const auto changed =
+        int16_t(std::clamp(int32_t(chroma) + hueTable[std::min<int32_t>(hue, 360)] * 255 / 100, 0, 255));
+    if (changed == int16_t(chroma)) continue;
+    uint16_t l = 0, a = 0, b = 0;
+    pixelkit::LchToLab(int16_t(hue), changed, int16_t(lightness), &l, &a, &b);
     p[0] = uint8_t(l);
     p[1] = uint8_t(a);
     p[2] = uint8_t(b);

@@ -1,5 +1,5 @@
 // The integer colour conversions on the worked cases, and RGB to HSL and
-// back against Python's colorsys over every RGB colour.
+// back against Python's colorsys over a lattice of RGB colours.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -99,23 +99,33 @@ TEST(GrayAndDesaturate, WorkedCases) {
   EXPECT_EQ(std::vector<uint8_t>(outFour, outFour + 4), (std::vector<uint8_t>{125, 125, 125, 33}));
 }
 
-// Every RGB colour: ours written out with the colour, colorsys reads them
-// and counts the components more than one level away.
-TEST(RgbToHsl, AgreesWithColorsysOverEveryColour) {
+// A lattice of RGB colours (every fifth level, with both ends and the middle
+// of the range and their neighbours, so that every ordering of the
+// components and both lightness halves are met): ours written out with the
+// colour, colorsys reads them and counts the components more than one level
+// away. The whole cube takes minutes in Python; the lattice meets the same
+// branches.
+TEST(RgbToHsl, AgreesWithColorsysOverALatticeOfColours) {
+  std::vector<int32_t> levels;
+  for (int32_t v = 0; v < 256; ++v) {
+    if (v % 5 == 0 || v <= 2 || v >= 253 || (v >= 126 && v <= 129)) levels.push_back(v);
+  }
   lm::testing::TempFolder folder;
   const std::string path = (folder / "ours.bin").string();
   FILE* file = std::fopen(path.c_str(), "wb");
   ASSERT_NE(file, nullptr);
-  std::vector<uint8_t> row(256 * 8);
-  for (int32_t r = 0; r < 256; ++r) {
-    for (int32_t g = 0; g < 256; ++g) {
-      for (int32_t b = 0; b < 256; ++b) {
+  std::vector<uint8_t> row(levels.size() * 11);
+  for (int32_t r : levels) {
+    for (int32_t g : levels) {
+      for (size_t i = 0; i < levels.size(); ++i) {
+        const int32_t b = levels[i];
         uint16_t h = 0, s = 0, l = 0, br = 0, bg = 0, bb = 0;
         RgbToHsl(int16_t(r), int16_t(g), int16_t(b), &h, &s, &l);
         HslToRgb(int16_t(h), int16_t(s), l, &br, &bg, &bb);
-        uint8_t* p = &row[size_t(b) * 8];
-        p[0] = uint8_t(h >> 8), p[1] = uint8_t(h), p[2] = uint8_t(s), p[3] = uint8_t(l);
-        p[4] = uint8_t(br), p[5] = uint8_t(bg), p[6] = uint8_t(bb), p[7] = 0;
+        uint8_t* p = &row[i * 11];
+        p[0] = uint8_t(r), p[1] = uint8_t(g), p[2] = uint8_t(b);
+        p[3] = uint8_t(h >> 8), p[4] = uint8_t(h), p[5] = uint8_t(s), p[6] = uint8_t(l);
+        p[7] = uint8_t(br), p[8] = uint8_t(bg), p[9] = uint8_t(bb), p[10] = 0;
       }
       ASSERT_EQ(std::fwrite(row.data(), 1, row.size(), file), row.size());
     }
