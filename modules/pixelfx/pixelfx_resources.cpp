@@ -31,6 +31,8 @@ constexpr lm::StringResource kStrings[] = {
     {18025, "Brightness / Contrast"},
     {18035, "Color Equalization"},
     {18036, "Color Equalizer\r\n"},
+    {18038, "select a color range"},
+    {18039, "an internal suite error has occurred"},
     {18040, "Color Range..."},
     {18047, "Emboss\r\n"},
     {18048, "Emboss"},
@@ -69,6 +71,7 @@ constexpr lm::StringResource kStrings[] = {
     {18115, "Radial Blur\r\n"},
     {18116, "Zoom Blur\r\n"},
     {18120, "Apply spherical and other quadric surface projections to images"},
+    {18121, "Color Range"},
 };
 
 constexpr lm::DialogItemTemplate kBrightnessContrastItems[] = {
