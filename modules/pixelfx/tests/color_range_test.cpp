@@ -7,6 +7,7 @@
 #include "color_range_rules.h"
 #include "color_range_settings.h"
 #include "color_range_state.h"
+#include "host/actions.h"
 #include "host/broker.h"
 #include "host/painting.h"
 #include "pixelfx_fixture.h"
@@ -298,6 +299,85 @@ TEST_F(ColorRangeRunTest, ARuleTheModeHasNotIsRefusedAndTheSelectionStays) {
   ColorRangeSettings magentas = Rule(kSelectMagentas);
   ASSERT_EQ(RunColorRange(true, &magentas), 0);
   EXPECT_EQ(Selected(image, 100, 10), 0) << "limited by the selection";
+}
+
+// A descriptor as the action writes it, less the keys in `skip`, with
+// tables of `elements` bytes.
+std::unique_ptr<ActionDescriptor> ColorRangeDescriptor(ActionService& a, std::vector<uint32_t> skip,
+                                                       uint32_t elements = 256, uint32_t select = 36014) {
+  const auto wanted = [&](uint32_t key) { return std::find(skip.begin(), skip.end(), key) == skip.end(); };
+  ActionWriter* writer = a.NewWriter();
+  const uint8_t table[300] = {};
+  int32_t status = a.PutInteger(writer, 25116, 8000010);
+  if (wanted(36024)) status = status != 0 ? status : a.PutEnumerated(writer, 36024, 36025);
+  if (wanted(36030)) status = status != 0 ? status : a.PutShort(writer, 36030, 40);
+  if (wanted(36023)) status = status != 0 ? status : a.PutBoolean(writer, 36023, 0);
+  if (wanted(36011)) status = status != 0 ? status : a.PutEnumerated(writer, 36011, select);
+  if (wanted(36031)) status = status != 0 ? status : a.PutArray(writer, 36031, kTypeByte, 36032, elements, table);
+  if (wanted(36033)) status = status != 0 ? status : a.PutArray(writer, 36033, kTypeByte, 36034, elements, table);
+  if (wanted(36035)) status = status != 0 ? status : a.PutBoolean(writer, 36035, 0);
+  ActionDescriptor* descriptor = nullptr;
+  EXPECT_EQ(a.CloseWriter(status, writer, &descriptor), 0);
+  return std::unique_ptr<ActionDescriptor>(descriptor);
+}
+
+TEST_F(ColorRangeRunTest, ReplayedDescriptorsRunTheRuleOrAreRefused) {
+  ImageDoc* image =
+      Edit(kModeRGB, 140, 140, [](int p, int, int c) { return uint8_t(c < 70 ? (p == 2 ? 0 : 240) : 60); });
+  ActionService& a = *host().services().action;
+  const struct {
+    const char* name;
+    std::vector<uint32_t> skip;
+    uint32_t elements;
+    uint32_t select;
+    int32_t result;
+    uint8_t left;  // the selection at (10, 10) after the replay
+  } cases[] = {
+      {"whole: Yellows", {}, 256, 36014, 0, 240},
+      {"no 36030", {36030}, 256, 36014, -1, 0},
+      {"arrays of 255", {}, 255, 36014, -1, 0},
+      {"no 36011: Sampled Colors from the empty ranges", {36011}, 256, 36014, 0, 0},
+      {"Out of Gamut: RGB is inside the gamut", {}, 256, 36022, 0, 0},
+  };
+  for (const auto& c : cases) {
+    host().painting().sessionSuite().SelectNone(image, nullptr);
+    ActionDescriptor* descriptor = ColorRangeDescriptor(a, c.skip, c.elements, c.select).release();
+    ActionPlayRecord play{kReplayNoDialogs, 24348, &descriptor, 7};
+    EXPECT_EQ(Send(TM_ACTION_PLAY, &play), 1) << c.name;
+    EXPECT_EQ(play.result, c.result) << c.name;
+    EXPECT_EQ(Selected(image, 10, 10), c.left) << c.name;
+    EXPECT_EQ(Selected(image, 10, 100), 0) << c.name;
+    a.DisposeDescriptor(descriptor);
+  }
+}
+
+TEST_F(ColorRangeRunTest, ARecordedRunRecordsItsSettingsAndPlaysBackAlike) {
+  ImageDoc* first = Edit(kModeRGB, 200, 300, ColorRangeTestPixel);
+  host().actions().StartRecording();
+  ColorRangeSettings reds = Rule(kSelectReds, 12);
+  ASSERT_EQ(RunColorRange(true, &reds), 0);
+  host().actions().StopRecording();
+  ASSERT_EQ(host().actions().steps().size(), 1u);
+  const host::RecordedStep& step = host().actions().steps()[0];
+  EXPECT_EQ(step.ownerCode, kModuleCode);
+  EXPECT_EQ(step.actionId, 24348u);
+  const uint8_t recorded = Selected(first, 5, 5);
+  EXPECT_EQ(recorded, 220);
+  host().painting().Leave();
+  ImageDoc* second = Edit(kModeRGB, 200, 300, ColorRangeTestPixel);
+  ASSERT_EQ(host().actions().Play(false), 0);
+  EXPECT_EQ(Selected(second, 5, 5), recorded);
+  EXPECT_EQ(Selected(second, 5, 250), 0);
+  // The fuzziness travelled with the step.
+  ActionReader* reader = host().services().action->OpenReader(step.descriptor.get(), nullptr);
+  ASSERT_NE(reader, nullptr);
+  uint32_t key = 0, type = 0;
+  int16_t fuzziness = -1;
+  while (host().services().action->GetNextKey(reader, &key, &type) != 0) {
+    if (key == 36030) host().services().action->ReadShort(reader, &fuzziness);
+  }
+  host().services().action->CloseReader(0, reader);
+  EXPECT_EQ(fuzziness, 12);
 }
 
 }  // namespace
