@@ -4,14 +4,19 @@
 // the recorded action and its descriptor).
 #include <gmock/gmock.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "color_range_rules.h"
 #include "color_range_settings.h"
 #include "color_range_state.h"
 #include "host/actions.h"
 #include "host/broker.h"
 #include "host/painting.h"
+#include "host_testing/run_command.h"
 #include "pixelfx_fixture.h"
 #include "sdk/services/action_service.h"
+#include "sdk/services/image_mode_service.h"
 #include "sdk/services/paint_suites.h"
 #include "shell/module_globals.h"
 
@@ -378,6 +383,65 @@ TEST_F(ColorRangeRunTest, ARecordedRunRecordsItsSettingsAndPlaysBackAlike) {
   }
   host().services().action->CloseReader(0, reader);
   EXPECT_EQ(fuzziness, 12);
+}
+
+// The full-resolution masks of 1024 x 768 images of scattered colours
+// against numpy's model of the rules, pixel for pixel.
+TEST_F(ColorRangeRunTest, FullMasksEqualTheModelOfTheRules) {
+  const struct {
+    int16_t mode;
+    int32_t step;
+    std::vector<int16_t> rules;
+  } images[] = {
+      {kModeRGB, 3, {kSelectSampled, kSelectReds, kSelectCyans, kSelectHighlights}},
+      {kModeCMYK, 4, {kSelectSampled, kSelectYellows, kSelectShadows}},
+      {kModeLab, 3, {kSelectSampled, kSelectGreens, kSelectBlues, kSelectMidtones}},
+  };
+  const int32_t rows = 768, columns = 1024;
+  std::vector<std::string> cases;
+  for (const auto& image : images) {
+    uint32_t seed = 12345u + uint32_t(image.mode);
+    std::vector<uint8_t> pixels(size_t(rows) * columns * size_t(image.step));
+    for (uint8_t& byte : pixels) {
+      seed = seed * 1664525u + 1013904223u;
+      byte = uint8_t(seed >> 24);
+    }
+    ImageDoc* doc = Edit(image.mode, rows, columns, [&](int p, int r, int c) {
+      return pixels[(size_t(r) * columns + size_t(c)) * size_t(image.step) + size_t(p)];
+    });
+    std::vector<uint8_t> lab(size_t(rows) * columns * 3);
+    ImageModeService& modes = *host().services().imageMode;
+    if (image.mode == kModeRGB)
+      modes.RGBToLab(rows, columns, pixels.data(), columns * 3, 3, 1, lab.data(), columns * 3, 3, 1);
+    if (image.mode == kModeCMYK)
+      modes.ConvertPixelsEx(rows, columns, pixels.data(), columns * 4, 4, 1, lab.data(), columns * 3, 3, 1);
+    for (const int16_t rule : image.rules) {
+      host().painting().sessionSuite().SelectNone(doc, nullptr);
+      ColorRangeSettings settings = Rule(rule);
+      ASSERT_EQ(RunColorRange(true, &settings), 0) << image.mode << " rule " << rule;
+      const std::string path =
+          ::testing::TempDir() + "color_range_" + std::to_string(image.mode) + "_" + std::to_string(rule) + ".bin";
+      std::ofstream out(path, std::ios::binary);
+      const int32_t head[6] = {image.mode, rule, settings.fuzziness, rows, columns, image.step};
+      out.write(reinterpret_cast<const char*>(head), sizeof head);
+      out.write(reinterpret_cast<const char*>(pixels.data()), std::streamsize(pixels.size()));
+      if (image.mode != kModeLab) out.write(reinterpret_cast<const char*>(lab.data()), std::streamsize(lab.size()));
+      std::vector<uint8_t> mask(size_t(rows) * columns);
+      // A mask with nothing selected leaves no selection.
+      const Channel* selected = Record(doc).selectionMask;
+      for (int32_t r = 0; selected != nullptr && r < rows; ++r)
+        selected->ReadSegment(r, 0, columns, &mask[size_t(r) * columns], 1);
+      out.write(reinterpret_cast<const char*>(mask.data()), std::streamsize(mask.size()));
+      cases.push_back(path);
+    }
+    host().painting().Leave();
+  }
+  std::string command = std::string(LUMARO_PYTHON) + " " + LUMARO_TEST_DIR + "/data/color_range_model.py";
+  for (const std::string& path : cases) command += " " + path;
+  int status = -1;
+  const std::string output = lm::testing::RunCommand(command, &status);
+  EXPECT_EQ(status, 0) << output;
+  for (const std::string& path : cases) std::remove(path.c_str());
 }
 
 }  // namespace
