@@ -220,6 +220,8 @@ int32_t ExecuteColorRange(PESessionSuite& session, bool noDialog, ColorRangeSett
   session.ChannelListChanged(state.image);
   if (status == 0) {
     status = session.SetSelectionFromChannel(state.image, run.editRecord, state.maskChannel, nullptr, 0, 0);
+    // From here the selection owns the mask channel.
+    if (status == 0) state.maskChannel = nullptr;
     if (status == 0) status = utils->CommitEdit(run.edit, run.editRecord);
     if (status == 0 && state.previewMode != 0) {
       const Rect16 all{0, 0, int16_t(state.image->height), int16_t(state.image->width)};

@@ -94,16 +94,6 @@ int32_t PreviewColourStep(int16_t imageMode) {
   }
 }
 
-int32_t CountTiles(int32_t height, int32_t width) { return ((height + 127) >> 7) * ((width + 127) >> 7); }
-
-Rect16 GetTileRect(int32_t height, int32_t width, int32_t tile) {
-  const int32_t perRow = ColorRangeCeilDiv(width, kTileSize);
-  const int32_t top = ((tile - 1) / perRow) * kTileSize;
-  const int32_t left = ((tile - 1) % perRow) * kTileSize;
-  return {int16_t(top), int16_t(left), int16_t(std::min(top + kTileSize, height)),
-          int16_t(std::min(left + kTileSize, width))};
-}
-
 ColorRangeGeometry ComputePreviewGeometry(const Rect16& bounds, int32_t maxRows, int32_t maxCols) {
   ColorRangeGeometry g;
   const int32_t height = bounds.bottom - bounds.top;

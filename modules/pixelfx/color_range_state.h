@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "color_range_rules.h"
+#include "mask_tiles.h"
 #include "sdk/geometry.h"
 #include "sdk/image_records.h"
 
@@ -62,9 +63,6 @@ struct ColorRangeState {
 int32_t PreviewPixelBytes(int16_t imageMode);
 int32_t PreviewColourStep(int16_t imageMode);
 
-// Tiles of 128 x 128 row by row from 1.
-int32_t CountTiles(int32_t height, int32_t width);
-Rect16 GetTileRect(int32_t height, int32_t width, int32_t tile);
 // The reduced preview of the state's bounds: at most maxRows x maxCols.
 ColorRangeGeometry ComputePreviewGeometry(const Rect16& bounds, int32_t maxRows, int32_t maxCols);
 // The preview's colour part (and Lab copy) from the targeted channels.

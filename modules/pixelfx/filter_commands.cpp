@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "color_range_settings.h"
+#include "feather.h"
 #include "filters.h"
 #include "sdk/fourcc.h"
 #include "sdk/tool_string.h"
@@ -46,12 +47,12 @@ int32_t RunFeather() {
 }
 
 int32_t ReplayColorRange(ActionDescriptor** holder, int32_t mode) { return ReplayColorRangeAction(holder, mode); }
-int32_t ReplayFeather(ActionDescriptor*, int32_t) { return RunFeather(); }
+int32_t ReplayFeather(ActionDescriptor** holder, int32_t mode) { return ReplayFeatherAction(holder, mode); }
 void PerformColorRange(const uint8_t (&bytes)[528], int32_t context) {
   ColorRangeSettings settings;
   std::memcpy(&settings, bytes, sizeof settings);
   PerformColorRangeAction(settings, context);
 }
-void PerformFeather(int16_t, int32_t) { RunFeather(); }
+void PerformFeather(int16_t radius, int32_t context) { PerformFeatherAction(radius, context); }
 
 }  // namespace lm::pixelfx

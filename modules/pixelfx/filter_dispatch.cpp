@@ -42,7 +42,7 @@ void PlayFilterAction(ActionPlayRecord& record) {
   if (record.actionId == kColorRangeAction) {
     record.result = ReplayColorRange(record.descriptor, record.context);
   } else if (record.actionId == kFeatherAction) {
-    record.result = ReplayFeather(record.descriptor ? *record.descriptor : nullptr, record.context);
+    record.result = ReplayFeather(record.descriptor, record.context);
   }
 }
 

@@ -36,6 +36,8 @@ constexpr lm::StringResource kStrings[] = {
     {18040, "Color Range..."},
     {18047, "Emboss\r\n"},
     {18048, "Emboss"},
+    {18051, "Feather"},
+    {18052, "feather the selection"},
     {18053, "Feather..."},
     {18058, "Histogram"},
     {18059, "Histogram\r\n"},

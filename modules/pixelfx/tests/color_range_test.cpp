@@ -11,14 +11,10 @@
 #include "color_range_settings.h"
 #include "color_range_state.h"
 #include "host/actions.h"
-#include "host/broker.h"
-#include "host/painting.h"
 #include "host_testing/run_command.h"
-#include "pixelfx_fixture.h"
+#include "paint_edit_fixture.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/image_mode_service.h"
-#include "sdk/services/paint_suites.h"
-#include "shell/module_globals.h"
 
 namespace lm::pixelfx {
 namespace {
@@ -203,36 +199,8 @@ TEST(ColorRangePass, PreviewGeometryAndTiles) {
   EXPECT_EQ((std::vector<int>{nine.top, nine.left, nine.bottom, nine.right}), (std::vector<int>{256, 256, 300, 300}));
 }
 
-class ColorRangeRunTest : public PixelfxTest {
+class ColorRangeRunTest : public PaintEditTest {
  protected:
-  // The command is called here directly, as the module would.
-  ColorRangeRunTest() {
-    ModuleHostProcs = &host().procs();
-    ModuleHostGlobals = &host().globals();
-  }
-  ~ColorRangeRunTest() override {
-    ModuleHostProcs = nullptr;
-    ModuleHostGlobals = nullptr;
-  }
-  // An edited image of `mode` whose plane p holds value(p, row, column).
-  ImageDoc* Edit(int16_t mode, int32_t rows, int32_t columns, const std::function<uint8_t(int, int, int)>& value) {
-    host().procs().NewDocumentOfKind(kDocumentIllustration);
-    ImageDoc& image = NewImage(mode, rows, columns, false, value);
-    images_.pop_back();  // the paint object owns it
-    PaintObjectSuite* paint = nullptr;
-    EXPECT_EQ(host().broker().Acquire(kPaintObjectSuiteName, 1, reinterpret_cast<void**>(&paint)), 0);
-    const FixedRect frame{0, 0, rows * 65536, columns * 65536};
-    ObjectRef object = 0;
-    EXPECT_EQ(paint->NewPaintObjectFromImage(&object, &frame, &image), 0);
-    host().broker().Release(kPaintObjectSuiteName, 1);
-    EXPECT_EQ(host().painting().Enter(object), &image);
-    return &image;
-  }
-  ImageRecord& Record(ImageDoc* image) { return *host().procs().GetImageRecord(image); }
-  uint8_t Selected(ImageDoc* image, int32_t row, int32_t column) {
-    const Channel* mask = Record(image).selectionMask;
-    return mask != nullptr ? mask->Get(row, column) : 0;
-  }
   static ColorRangeSettings Rule(int16_t select, int16_t fuzziness = 40) {
     ColorRangeSettings s;
     s.selectMode = select;
@@ -426,11 +394,8 @@ TEST_F(ColorRangeRunTest, FullMasksEqualTheModelOfTheRules) {
       out.write(reinterpret_cast<const char*>(head), sizeof head);
       out.write(reinterpret_cast<const char*>(pixels.data()), std::streamsize(pixels.size()));
       if (image.mode != kModeLab) out.write(reinterpret_cast<const char*>(lab.data()), std::streamsize(lab.size()));
-      std::vector<uint8_t> mask(size_t(rows) * columns);
-      // A mask with nothing selected leaves no selection.
-      const Channel* selected = Record(doc).selectionMask;
-      for (int32_t r = 0; selected != nullptr && r < rows; ++r)
-        selected->ReadSegment(r, 0, columns, &mask[size_t(r) * columns], 1);
+      // A mask with nothing selected leaves no selection: zeros.
+      const std::vector<uint8_t> mask = Mask(doc);
       out.write(reinterpret_cast<const char*>(mask.data()), std::streamsize(mask.size()));
       cases.push_back(path);
     }
