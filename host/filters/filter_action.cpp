@@ -90,6 +90,8 @@ std::string Filters::RunUserAction(const std::string& module, int32_t id,
   FilterRunOptions options;
   options.showDialog = true;
   options.descriptor = scripted;
+  // While the image is edited with the paint tools, its selection limits the filter.
+  if (const ImageRecord* record = host_.procs().GetImageRecord(image)) options.mask = record->selectionMask;
   const FilterRunResult run = Run(key, *image, options);
   if (scripted != nullptr) actions.DisposeDescriptor(scripted);
   return run.result == 0 ? "" : WhyNot(info->pipl->name, run);
