@@ -136,6 +136,9 @@ int32_t PrepareColorRangeRun(ColorRangeRun& run, const ImageRecord& record) {
     state.savedTarget[i] = record.channels[i].target;
     if (record.channels[i].shown != 0) ++state.shownCount;
   }
+  // The rules read every colour channel of the mode, interleaved: one
+  // channel edited alone (or a colour channel hidden) has no rule here.
+  if (state.shownCount != PreviewColourStep(state.imageMode)) return kFilterNotAvailable;
   state.geometry = ComputePreviewGeometry(state.bounds, kColorRangePreviewRows, kColorRangePreviewColumns);
   const uint32_t previewBytes =
       uint32_t(state.geometry.previewRows) * uint32_t(state.geometry.previewCols) * PreviewPixelBytes(state.imageMode);

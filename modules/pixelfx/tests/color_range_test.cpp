@@ -269,6 +269,17 @@ TEST_F(ColorRangeRunTest, ARuleTheModeHasNotIsRefusedAndTheSelectionStays) {
     EXPECT_EQ(Selected(image, 5, 5), 255) << "the selection is as it was";
     EXPECT_EQ(Selected(image, 30, 30), 0);
   }
+  // One colour channel edited alone: the rules read all three, so the run
+  // is refused and the channels' flags come back.
+  Record(image).channels[0].target = 0;
+  Record(image).channels[2].target = 0;
+  ColorRangeSettings yellows = Rule(kSelectYellows);
+  EXPECT_EQ(RunColorRange(true, &yellows), kFilterNotAvailable);
+  EXPECT_EQ(Selected(image, 5, 5), 255);
+  EXPECT_EQ(Record(image).channels[1].target, 1);
+  EXPECT_EQ(Record(image).channels[0].shown, 1);
+  Record(image).channels[0].target = 1;
+  Record(image).channels[2].target = 1;
   ColorRangeSettings magentas = Rule(kSelectMagentas);
   ASSERT_EQ(RunColorRange(true, &magentas), 0);
   EXPECT_EQ(Selected(image, 100, 10), 0) << "limited by the selection";
