@@ -56,6 +56,13 @@ ImageDoc* TargetImage(Host& host) {
   return nullptr;
 }
 
+// While the image is edited with the paint tools, its selection limits a
+// filter; null when there is none.
+Channel* EditedSelection(Host& host, ImageDoc* image) {
+  const ImageRecord* record = host.procs().GetImageRecord(image);
+  return record != nullptr ? record->selectionMask : nullptr;
+}
+
 std::string WhyNot(const std::string& name, const FilterRunResult& run) {
   std::string why;
   switch (run.result) {
@@ -91,6 +98,7 @@ std::string Filters::RunUserAction(const std::string& module, int32_t id,
   FilterRunOptions options;
   options.showDialog = true;
   options.descriptor = scripted;
+  options.mask = EditedSelection(host_, image);
   FilterRunResult run = Run(key, *image, options);
   if (scripted != nullptr) actions.DisposeDescriptor(scripted);
   if (run.result != 0) return WhyNot(info->pipl->name, run);
@@ -116,6 +124,7 @@ int32_t Filters::PlayFilterStep(RecordedStep& step, bool withDialog) {
   FilterRunOptions options;
   options.showDialog = withDialog;
   options.descriptor = step.descriptor.get();
+  options.mask = EditedSelection(host_, image);
   return Run(key, *image, options).result;
 }
 

@@ -1,5 +1,9 @@
 #include "filter_commands.h"
 
+#include <cstring>
+
+#include "color_range_settings.h"
+#include "feather.h"
 #include "filters.h"
 #include "sdk/fourcc.h"
 #include "sdk/tool_string.h"
@@ -28,7 +32,8 @@ void RegisterCommand(int32_t textId, int32_t number, uint32_t commandId) {
 void RegisterColorRangeCommand(int16_t) { RegisterCommand(18040, kColorRangeCommand, 17017); }
 void RegisterFeatherCommand(int16_t) { RegisterCommand(18053, kFeatherCommand, 17018); }
 
-// Neither command can run here yet: their items stay disabled.
+// Neither command has its dialog here yet, so neither menu item is
+// enabled; Color Range runs from its recorded settings.
 void EnableCommand(MenuHandle item, int32_t) { Host().DisableMenuItem(item); }
 
 int32_t RunColorRange() {
@@ -41,9 +46,13 @@ int32_t RunFeather() {
   return kFilterNotAvailable;
 }
 
-int32_t ReplayColorRange(ActionDescriptor*, int32_t) { return RunColorRange(); }
-int32_t ReplayFeather(ActionDescriptor*, int32_t) { return RunFeather(); }
-void PerformColorRange(const uint8_t (&)[528], int32_t) { RunColorRange(); }
-void PerformFeather(int16_t, int32_t) { RunFeather(); }
+int32_t ReplayColorRange(ActionDescriptor** holder, int32_t mode) { return ReplayColorRangeAction(holder, mode); }
+int32_t ReplayFeather(ActionDescriptor** holder, int32_t mode) { return ReplayFeatherAction(holder, mode); }
+void PerformColorRange(const uint8_t (&bytes)[528], int32_t context) {
+  ColorRangeSettings settings;
+  std::memcpy(&settings, bytes, sizeof settings);
+  PerformColorRangeAction(settings, context);
+}
+void PerformFeather(int16_t radius, int32_t context) { PerformFeatherAction(radius, context); }
 
 }  // namespace lm::pixelfx

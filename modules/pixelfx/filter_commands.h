@@ -1,8 +1,8 @@
 // The module's two selection commands, Color Range (command 2) and
 // Feather (command 1): their menu items in host menu 1232, menu states,
 // runs, and the replay and performing of their actions (24348, 24349).
-// Neither is in this module yet: they are listed, disabled, and every run
-// answers "not available".
+// Both are listed and disabled until their dialogs are here; both run
+// from their recorded actions.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +24,8 @@ void EnableCommand(MenuHandle item, int32_t command);
 int32_t RunColorRange();
 int32_t RunFeather();
 // A replay from a descriptor: the result for the record's result word.
-int32_t ReplayColorRange(ActionDescriptor* descriptor, int32_t mode);
-int32_t ReplayFeather(ActionDescriptor* descriptor, int32_t mode);
+int32_t ReplayColorRange(ActionDescriptor** holder, int32_t mode);
+int32_t ReplayFeather(ActionDescriptor** holder, int32_t mode);
 // Performing stored settings: Color Range's 528-byte record, Feather's radius.
 void PerformColorRange(const uint8_t (&settings)[528], int32_t context);
 void PerformFeather(int16_t radius, int32_t context);

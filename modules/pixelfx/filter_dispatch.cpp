@@ -40,9 +40,9 @@ void UpdateFilterMenuCommand(MenuHandle item, int32_t command) {
 
 void PlayFilterAction(ActionPlayRecord& record) {
   if (record.actionId == kColorRangeAction) {
-    record.result = ReplayColorRange(record.descriptor ? *record.descriptor : nullptr, record.context);
+    record.result = ReplayColorRange(record.descriptor, record.context);
   } else if (record.actionId == kFeatherAction) {
-    record.result = ReplayFeather(record.descriptor ? *record.descriptor : nullptr, record.context);
+    record.result = ReplayFeather(record.descriptor, record.context);
   }
 }
 

@@ -31,9 +31,13 @@ constexpr lm::StringResource kStrings[] = {
     {18025, "Brightness / Contrast"},
     {18035, "Color Equalization"},
     {18036, "Color Equalizer\r\n"},
+    {18038, "select a color range"},
+    {18039, "an internal suite error has occurred"},
     {18040, "Color Range..."},
     {18047, "Emboss\r\n"},
     {18048, "Emboss"},
+    {18051, "Feather"},
+    {18052, "feather the selection"},
     {18053, "Feather..."},
     {18058, "Histogram"},
     {18059, "Histogram\r\n"},
@@ -69,6 +73,7 @@ constexpr lm::StringResource kStrings[] = {
     {18115, "Radial Blur\r\n"},
     {18116, "Zoom Blur\r\n"},
     {18120, "Apply spherical and other quadric surface projections to images"},
+    {18121, "Color Range"},
 };
 
 constexpr lm::DialogItemTemplate kBrightnessContrastItems[] = {

@@ -164,10 +164,13 @@ TEST_F(PixelfxTest, HelpMenusAndActionsAnswerAsTheSwitchSays) {
   EXPECT_EQ(host().alerts().shown().size(), alerts);  // neither did anything
   perform.size = 2;
   EXPECT_EQ(Send(TM_ACTION_PERFORM, &perform), 1);
-  EXPECT_EQ(host().alerts().shown().size(), alerts + 1);  // Feather itself is not here yet
+  EXPECT_EQ(host().alerts().shown().size(), alerts) << "context 0 only records, and nothing records";
+  // Color Range replays only while an image is edited: without one the
+  // host's alert says so and nothing runs.
   ActionPlayRecord play{1, 24348, nullptr, 7};
   EXPECT_EQ(Send(TM_ACTION_PLAY, &play), 1);
-  EXPECT_EQ(play.result, kFilterNotAvailable);
+  EXPECT_EQ(play.result, 0);
+  EXPECT_EQ(host().alerts().shown().size(), alerts + 1);
   play = {1, 99, nullptr, 7};
   EXPECT_EQ(Send(TM_ACTION_PLAY, &play), 1);
   EXPECT_EQ(play.result, 7);

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# lumaro play with the filter module's selection commands: a recorded Color
+# Range step (Reds) and a Feather step replayed on an edited picture, then
+# Brightness/Contrast inside the selection; numpy checks what was written.
+# usage: selection_commands_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+
+if [ ! -e "$modules/pixelfx.LMT" ] || [ ! -e "$modules/rasterport.LMT" ] || ! command -v convert >/dev/null; then
+  skip selection-commands "the filter or raster module, or ImageMagick, is missing"
+  exit 0
+fi
+use_modules pixelfx rasterport
+python=/usr/bin/python3
+# Red on the left half, grey on the right.
+convert -size 80x60 xc:'rgb(200,20,20)' -size 80x60 xc:'rgb(100,100,100)' +append -depth 8 -type TrueColor \
+  "PNG24:$work/halves.png"
+# A step as the recording writes it: Color Range with the Reds rule.
+table=$("$python" -c 'print(",".join(["0"] * 256))')
+cat >"$work/reds.json" <<JSON
+[{"owner": "filt", "action": 24348, "dialog": "none", "descriptor": [
+  {"key": 25116, "type": "long", "value": 8000010}, {"key": 36024, "type": "enum", "value": 36025},
+  {"key": 36030, "type": "shrt", "value": 40}, {"key": 36023, "type": "bool", "value": false},
+  {"key": 36011, "type": "enum", "value": 36013},
+  {"key": 36031, "type": "arry", "value": {"type": "byte", "key": 36032, "count": 256, "items": [$table]}},
+  {"key": 36033, "type": "arry", "value": {"type": "byte", "key": 36034, "count": 256, "items": [$table]}},
+  {"key": 36035, "type": "bool", "value": false}]}]
+JSON
+cat >"$work/feather.json" <<'JSON'
+[{"owner": "filt", "action": 24349, "dialog": "none", "descriptor": [
+  {"key": 25116, "type": "long", "value": 8000010}, {"key": 36036, "type": "shrt", "value": 8}]}]
+JSON
+brighter='{"filter": ["pixelfx", 17020]}, {"dialog": [102, 50]}, {"dialog": [1]}'
+edit='{"edit": "/pages/0/layers/0/objects/0"}'
+printf '[%s, {"replay": "%s"}, %s]' "$edit" "$work/reds.json" "$brighter" >"$work/reds-play.json"
+check color-range-then-brighter 0 '^$' -- run play "$work/halves.png" "$work/reds-play.json" "$work/reds-out.png"
+printf '[%s, {"replay": "%s"}, {"replay": "%s"}, %s]' "$edit" "$work/reds.json" "$work/feather.json" "$brighter" \
+  >"$work/feather-play.json"
+check feather-then-brighter 0 '^$' -- run play "$work/halves.png" "$work/feather-play.json" "$work/feather-out.png"
+# inside_only IN OUT MODE: the red half is brighter, the grey half as it
+# was; with "soft" the change fades across the border instead of stepping.
+inside_only() {
+  "$python" - "$@" <<'PY'
+import sys, numpy, PIL.Image as I
+before = numpy.asarray(I.open(sys.argv[1]).convert("RGB"), dtype=numpy.int32)
+after = numpy.asarray(I.open(sys.argv[2]).convert("RGB"), dtype=numpy.int32)
+change = (after - before)[..., 1]
+if not (change[:, :70] > 0).all():
+    sys.exit(f"the red half is not all brighter: {change[:, :70].min()}")
+if (after[:, 100:] != before[:, 100:]).any():
+    sys.exit("the grey half changed")
+border = change[30, 72:90]
+steps = sorted(set(border.tolist()))
+if sys.argv[3] == "soft" and len(steps) < 4:
+    sys.exit(f"no soft edge: {border.tolist()}")
+if sys.argv[3] == "hard" and (change[:, 80:] != 0).any():
+    sys.exit("the grey half changed")
+PY
+}
+check color-range-selects-the-reds 0 '' -- inside_only "$work/halves.png" "$work/reds-out.png" hard
+check feather-softens-the-edge 0 '' -- inside_only "$work/halves.png" "$work/feather-out.png" soft
+# A Lab-less rule cannot go wrong here, but a refused step must say so:
+# Reds on a grey picture has no rule.
+convert -size 40x30 xc:'gray(50%)' -depth 8 -type Grayscale "$work/grey.png"
+printf '[%s, {"replay": "%s"}]' "$edit" "$work/reds.json" >"$work/grey-play.json"
+check reds-on-grey-refused 1 'not available for these images' -- run play "$work/grey.png" "$work/grey-play.json" \
+  "$work/grey-out.png"
+
+# With every module loaded, as users run it.
+use_all_modules
+check all-modules-color-range 0 '^$' -- run play "$work/halves.png" "$work/reds-play.json" "$work/all-out.png"
+check all-modules-same-result 0 '' -- cmp "$work/reds-out.png" "$work/all-out.png"
+finish
