@@ -124,12 +124,12 @@ TEST_F(DrawTest, NewDimensionsGetTriangleHeadsAtBothEnds) {
       host::ReadArrowheadPicture(stroke->arrowheads.end.data(), stroke->arrowheads.end.size(), &head, &problem);
   ASSERT_TRUE(shapes) << problem;
   EXPECT_EQ(head.pictureSize, stroke->arrowheads.end.size() - sizeof(ArrowheadPicture));
-  EXPECT_EQ(head.vOffset, F(-4));
-  EXPECT_EQ(head.hOffset, F(-12));
-  EXPECT_EQ(head.length, F(12));
-  EXPECT_EQ(head.zero, 1);
-  EXPECT_EQ(head.filled, 1);
-  EXPECT_EQ(head.mode, 4);
+  EXPECT_EQ(head.acrossOffset, F(-4));
+  EXPECT_EQ(head.alongOffset, F(-12));
+  EXPECT_EQ(head.axisOffset, F(12));
+  EXPECT_EQ(head.usePenSize, 1);
+  EXPECT_EQ(head.usePenInk, 1);
+  EXPECT_EQ(head.placeOnSegments, 4);
   ASSERT_EQ(shapes->size(), 1u);
   EXPECT_EQ((*shapes)[0].flags, kPathStroke | kPathFill);
   EXPECT_EQ((*shapes)[0].points, (std::vector<FixedPoint>{{0, 0}, {F(4), F(12)}, {F(8), 0}, {0, 0}}));
