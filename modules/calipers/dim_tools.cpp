@@ -58,12 +58,6 @@ DimPaletteToolData* ToolDataOf(PaletteTool* tool) {
   return nullptr;
 }
 
-std::string ModuleString(int32_t id) {
-  char text[256] = {};
-  platform::LoadStringA(ModuleInstance, uint32_t(id), text, sizeof text);
-  return text;
-}
-
 std::string ToolName(int32_t n) {
   return ModuleString(n >= 1 && n <= kDimToolCount ? kStrToolNameBase + n : kStrGroupName);
 }
@@ -483,6 +477,12 @@ void RemoveHooks() {
     RemoveToolHook();
   }
   if (DimToolState* state = ToolState()) state->penSource = -1;
+}
+
+std::string ModuleString(int32_t id) {
+  char text[256] = {};
+  platform::LoadStringA(ModuleInstance, uint32_t(id), text, sizeof text);
+  return text;
 }
 
 }  // namespace lm::calipers

@@ -87,6 +87,29 @@ check mark-svg-renders 0 '' -- /usr/bin/rsvg-convert -o "$work/mark-svg.png" "$w
 check mark-on-centre 0 '^ok$' -- /usr/bin/python3 "$data/center_mark_svg_check.py" "$work/mark.svg" 150 150 50 18 4.5
 check mark-render 0 '^$' -- run render "$work/mark.json" "$work/mark.png"
 
+# The area and perimeter tools on the square, in a document whose ruler step
+# of 72 points is 1 "in.": two plain text labels of one decimal (10000 / 72²
+# and 400 / 72), 128 x 64 at the presses, shown by render and convert.
+/usr/bin/python3 -c '
+import json, sys
+doc = json.load(open(sys.argv[1]))
+doc["settings"] = {"rulerUnitLength": 72, "rulerSubdivisions": 1, "unitName": "inch", "unitText": "in."}
+json.dump(doc, open(sys.argv[2], "w"))' "$data/square.json" "$work/square-in.json"
+check play-area 0 '^$' -- run play "$work/square-in.json" "$data/area.json" "$work/area.json"
+labels() {
+  /usr/bin/python3 -c '
+import json, sys
+doc = json.load(open(sys.argv[1]))
+for o in doc["pages"][0]["layers"][0]["objects"]:
+    if o.get("kind") == 2:
+        print(repr(o["content"]["chars"]), o["frame"])' "$1"
+}
+check area-labels 0 "^'Area = 1.9 sq. in.' \\[150.0, 150.0, 214.0, 278.0\\]
+'Perimeter = 5.6 in. ' \\[120.0, 120.0, 184.0, 248.0\\]$" -- labels "$work/area.json"
+check area-svg 0 '^$' -- run convert "$work/area.json" "$work/area.svg"
+check area-svg-well-formed 0 '' -- /usr/bin/xmllint --noout "$work/area.svg"
+check area-render 0 '^$' -- run render "$work/area.json" "$work/area.png"
+
 # Two linear dimensions recorded, saved with --record and replayed on a copy
 # of the square: the same dimensions, the same document.
 check play-record 0 '^$' -- run play "$data/square.json" "$data/linear-record.json" "$work/recorded.json" \
