@@ -63,6 +63,17 @@ void FixedToLengthPrefixedText(Fixed value, uint8_t* out, int32_t multiplier) {
   StoreLengthPrefixed(text, out);
 }
 
+void FixedToDecimalText(Fixed value, uint8_t* out, int16_t scale) {
+  FixedToLengthPrefixedText(value, out, scale);
+  std::string text(reinterpret_cast<const char*>(out + 1), out[0]);
+  if (text.find(DecimalSeparator()) != std::string::npos) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == DecimalSeparator()) text.pop_back();
+  }
+  if (text == "-0") text = "0";
+  StoreLengthPrefixed(text, out);
+}
+
 void NumberToText(double value, uint8_t* out) {
   const char separator = DecimalSeparator();
   std::string text = FormatDecimals(value, 4, separator);
@@ -107,6 +118,7 @@ Strings::Strings(Host& host) {
   procs.NumToPascalString = &NumToPascalString;
   procs.PascalStringToNum = &PascalStringToNum;
   procs.FixedToLengthPrefixedText = &FixedToLengthPrefixedText;
+  procs.FixedToDecimalText = &FixedToDecimalText;
   procs.NumberToText = &NumberToText;
   procs.TextToNumber = &TextToNumber;
   procs.StringToDouble = &StringToDouble;

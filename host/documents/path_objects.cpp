@@ -227,6 +227,7 @@ void InstallObjectPathProcs(HostProcs& procs) {
   procs.FlattenObjectToAreas = &FlattenObjectToAreas;
   procs.FlattenObjectToPoints = &FlattenObjectToPoints;
   procs.ConvertUrlArea = &ConvertUrlArea;
+  InstallObjectMeasureProcs(procs);
 }
 
 }  // namespace lm::host

@@ -6,6 +6,8 @@
 namespace lm::host {
 
 void InstallObjectPathProcs(HostProcs& procs);
+// GetObjectArea and GetObjectPerimeter (object_measures.cpp).
+void InstallObjectMeasureProcs(HostProcs& procs);
 // TrackToBezierPath (path_track.cpp).
 void InstallTrackProcs(HostProcs& procs);
 // MakeRoundRectPath, MakeArcPath and NewPolygonFromPoints (path_shapes.cpp).

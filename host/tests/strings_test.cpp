@@ -115,6 +115,24 @@ TEST_F(StringsTest, FixedTextRoundsHalfUpByMagnitude) {
   }
 }
 
+TEST_F(StringsTest, DecimalTextDropsTrailingZeros) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{1.0, "1"},          {1.5, "1.5"},   {-1.5, "-1.5"},       {0.25, "0.25"},
+               {-0.25, "-0.25"},    {0.0, "0"},     {-0.00001, "0"},      {1.0 / 3, "0.3333"},
+               {2.0 / 3, "0.6667"}, {12.1, "12.1"}, {-32768.0, "-32768"}, {32767.99999, "32768"}};
+  for (const auto& c : cases) {
+    Guarded out;
+    procs_.FixedToDecimalText(lm::DoubleToFixed(c.value), out.out(), 10000);
+    EXPECT_EQ(out.text(), c.text) << c.value;
+  }
+  UseSeparator(',');
+  Guarded out;
+  procs_.FixedToDecimalText(lm::DoubleToFixed(2.5), out.out(), 10000);
+  EXPECT_EQ(out.text(), "2,5");
+}
+
 TEST_F(StringsTest, NumbersFollowTheHostSeparator) {
   Guarded out;
   procs_.NumberToText(10.5, out.out());

@@ -103,7 +103,7 @@ void TrackAngularAnchor(AngularGeometry& g, DimensionRecord record) {
       StoreAngularGeometry(record, g, frame);
       if (first) {
         Host().SetObjectData(object, &record, kDimensionRecordSize);
-        AddDimensionArrowheads(object);
+        AddArrowheadsUnlessDefault(object);
       } else if (DimensionRecord* live = GetDimRecord(object)) {
         *live = record;
       }

@@ -8,6 +8,7 @@
 #include "dim_settings.h"
 #include "dim_standards.h"
 #include "dim_tools.h"
+#include "dimension_action.h"
 #include "dimension_object.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
@@ -16,6 +17,7 @@
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "tool_state.h"
+#include "working_settings.h"
 
 namespace lm::calipers {
 namespace {
@@ -114,6 +116,18 @@ int32_t QuietNotification(ToolParams& params) {
 
 int32_t AnswerOne() { return 1; }
 
+// A recorded dimension is made again with the current tool's settings; the
+// quiet step does nothing.
+int32_t PlayRecordedStep(ActionPlayRecord& record) {
+  if (record.actionId == kActionRecordedDimension) {
+    if (const DimToolData* data = GetDimToolData()) LoadDimToolSettings(*data);
+    record.result = PlayDimensionAction(record.descriptor != nullptr ? *record.descriptor : nullptr, record.context);
+  } else {
+    record.result = record.actionId == kActionQuietDimension ? 0 : -1;
+  }
+  return 1;
+}
+
 const MessageTable kMessages =
     MessageTable{}
         .On<TM_INIT>([] { return Start(CurrentToolParams->toolId); })
@@ -135,6 +149,7 @@ const MessageTable kMessages =
         })
         .On<TM_OBJECT_SET_FRAME>([](ObjectNewFrameRecord& record) { ScaleDimensionText(record); })
         .On<TM_OBJECT_GET_TEXT_STYLE>(&GetDimensionTextStyle)
+        .On<TM_ACTION_PLAY>(&PlayRecordedStep)
         .On<kMessageSetCursor>(&AnswerOne)
         .On<kMessageQuiet65>(&AnswerOne)
         .On<kMessageQuiet68>(&AnswerOne)

@@ -207,7 +207,7 @@ int32_t CenterMarkMouseDown(DimToolData*, Fixed v, Fixed h, int16_t tool) {
       CenterMarkToRecord(record, g, frame);
       if (first) {
         Host().SetObjectData(object, &record, kDimensionRecordSize);
-        AddDimensionArrowheads(object);
+        AddArrowheadsUnlessDefault(object);
       } else if (DimensionRecord* live = GetDimRecord(object)) {
         *live = record;
       }

@@ -206,6 +206,14 @@ MemBlock CaptureArrowheadTriangle() {
   return picture;
 }
 
+// The host's current stroke settings carry an arrowhead at that end.
+bool HasCurrentArrowhead(MemBlock (*get)(StrokeRef)) {
+  MemBlock block = get(kNoStroke);
+  if (block == nullptr) return false;
+  Host().FreeMemBlock(block);
+  return true;
+}
+
 }  // namespace
 
 bool AddDimensionArrowheads(ObjectRef object) {
@@ -235,6 +243,13 @@ bool AddDimensionArrowheads(ObjectRef object) {
   const bool end = host.SetEndArrowhead(object, block, size) != 0;
   host.FreeMemBlock(block);
   return start && end;
+}
+
+int32_t GetDefaultStartArrowhead() { return HasCurrentArrowhead(Host().GetStartArrowhead) ? 1 : 0; }
+int32_t GetDefaultEndArrowhead() { return HasCurrentArrowhead(Host().GetEndArrowhead) ? 1 : 0; }
+
+void AddArrowheadsUnlessDefault(ObjectRef object) {
+  if (GetDefaultStartArrowhead() == 0 && GetDefaultEndArrowhead() == 0) AddDimensionArrowheads(object);
 }
 
 }  // namespace lm::calipers

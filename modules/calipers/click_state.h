@@ -60,6 +60,12 @@ void UntransformGeometryPoint(FixedPoint& point, ObjectRef object);
 // filled triangle 8 points wide and 12 long whose tip sits on the end.
 // False, with nothing left allocated, when the host refuses a step.
 bool AddDimensionArrowheads(ObjectRef object);
+// 1 when the host's current stroke settings carry an arrowhead at that end.
+int32_t GetDefaultStartArrowhead();
+int32_t GetDefaultEndArrowhead();
+// A new dimension object takes the host's default arrowheads when there
+// are any; otherwise it is given its own.
+void AddArrowheadsUnlessDefault(ObjectRef object);
 
 // Drops the waiting mouse messages: 1 when none but moves, releases and
 // other buttons were waiting (go on), 2 for a left press the double-click

@@ -234,7 +234,7 @@ bool TrackLinearPlacement(DimGeometry& g, int16_t family, FixedRect& bounds, Dim
       StoreLinearRecord(record, g, placed, family);
       if (first) {
         Host().SetObjectData(object, &record, kDimensionRecordSize);
-        AddDimensionArrowheads(object);
+        AddArrowheadsUnlessDefault(object);
       } else if (DimensionRecord* live = GetDimRecord(object)) {
         *live = record;
       }

@@ -5,10 +5,12 @@
 #include "calipers_ids.h"
 #include "click_state.h"
 #include "dim_settings.h"
+#include "dimension_action.h"
 #include "dimension_families.h"
 #include "platform/strings.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
+#include "sdk/services/action_service.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/undo_service.h"
@@ -54,12 +56,6 @@ DimPaletteToolData* ToolDataOf(PaletteTool* tool) {
     return &own;
   }
   return nullptr;
-}
-
-std::string ModuleString(int32_t id) {
-  char text[256] = {};
-  platform::LoadStringA(ModuleInstance, uint32_t(id), text, sizeof text);
-  return text;
 }
 
 std::string ToolName(int32_t n) {
@@ -445,11 +441,13 @@ int32_t RouteToolClick(ObjectRef object, const FixedPoint& point, int16_t tool) 
   return result;
 }
 
-void FinishDimension(bool commit, int32_t tool, bool) {
+void FinishDimension(bool commit, int32_t tool, bool record) {
   DimToolState* state = ToolState();
   const ObjectRef object = state != nullptr ? state->penSource : -1;
+  bool committed = false;
   if (object != 0 && object != -1 && !gFinishGuard) {
     gFinishGuard = true;
+    committed = true;
     const DimensionRecord* record = GetDimRecord(object);
     const bool areaKind = record != nullptr && (record->kind == kDimArea || record->kind == kDimPerimeter);
     if (!areaKind) Host().RecalcObjectBounds(object, 1);
@@ -458,6 +456,13 @@ void FinishDimension(bool commit, int32_t tool, bool) {
     }
     if (tool >= 0) CommitDimension(object, tool, commit);
     gFinishGuard = false;
+  }
+  // Only the horizontal, vertical and oblique tools are recorded; a chain
+  // may have collapsed into its one member, or gone.
+  if (record && committed && tool >= kDimHorizontal && tool <= kDimObliqueDatum &&
+      Services().action->IsRecording() != 0) {
+    const ObjectRef finished = state != nullptr ? state->penSource : -1;
+    if (finished != -1 && finished != 0) RecordFinishedDimension(finished);
   }
   if (commit) {
     EndToolUse();
@@ -472,6 +477,12 @@ void RemoveHooks() {
     RemoveToolHook();
   }
   if (DimToolState* state = ToolState()) state->penSource = -1;
+}
+
+std::string ModuleString(int32_t id) {
+  char text[256] = {};
+  platform::LoadStringA(ModuleInstance, uint32_t(id), text, sizeof text);
+  return text;
 }
 
 }  // namespace lm::calipers

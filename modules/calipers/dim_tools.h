@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "sdk/fourcc.h"
 #include "sdk/geometry.h"
@@ -50,6 +51,9 @@ int32_t DimTrackingHookProc(uint32_t code, void* data);
 int32_t RouteToolClick(ObjectRef object, const FixedPoint& point, int16_t tool);
 void FinishDimension(bool commit, int32_t tool, bool record);
 void RemoveHooks();
+
+// The module's string resource `id` ("" when it has none).
+std::string ModuleString(int32_t id);
 
 // The current palette tool's number, 0 without one of ours.
 int16_t CurrentToolNumber();

@@ -1,6 +1,7 @@
 #include "dimension_families.h"
 
 #include "angular_tool.h"
+#include "area_dimension.h"
 #include "center_mark.h"
 #include "dim_linear_layout.h"
 #include "dim_linear_tools.h"
@@ -20,6 +21,7 @@ DimensionRoutines& Routines() {
     installed.families[kDrawAngular] = {&DrawAngularDimension, &RebuildAngularDimension, &DrawAngularDimensionData};
     installed.centerMarkClick = &CenterMarkMouseDown;
     installed.families[kDrawCenter] = {&DrawCenterMark, &RebuildCenterMark, &DrawCenterMarkData};
+    installed.areaClick = &AreaDimensionClick;
     return installed;
   }();
   return routines;

@@ -71,4 +71,66 @@ check angle-svg-well-formed 0 '' -- /usr/bin/xmllint --noout "$work/angle.svg"
 check angle-svg-renders 0 '' -- /usr/bin/rsvg-convert -o "$work/angle-svg.png" "$work/angle.svg"
 check angle-on-rays 0 '^ok$' -- /usr/bin/python3 "$data/angular_svg_check.py" "$work/angle.svg" 99.5 99.5 0 90 41.7193
 check angle-render 0 '^$' -- run render "$work/angle.json" "$work/angle.png"
+
+# The centre mark on a circle: the mouse to the right turns it square to the
+# page; its cross and centre lines read from the SVG.
+/usr/bin/python3 -c '
+import json, sys
+doc = json.load(open(sys.argv[1]))
+shape = doc["pages"][0]["layers"][0]["objects"][0]
+shape["kind"], shape["name"] = 6, "circle"
+json.dump(doc, open(sys.argv[2], "w"))' "$data/square.json" "$work/circle.json"
+check play-center-mark 0 '^$' -- run play "$work/circle.json" "$data/center-mark.json" "$work/mark.json"
+check mark-svg 0 '^$' -- run convert "$work/mark.json" "$work/mark.svg"
+check mark-svg-well-formed 0 '' -- /usr/bin/xmllint --noout "$work/mark.svg"
+check mark-svg-renders 0 '' -- /usr/bin/rsvg-convert -o "$work/mark-svg.png" "$work/mark.svg"
+check mark-on-centre 0 '^ok$' -- /usr/bin/python3 "$data/center_mark_svg_check.py" "$work/mark.svg" 150 150 50 18 4.5
+check mark-render 0 '^$' -- run render "$work/mark.json" "$work/mark.png"
+
+# The area and perimeter tools on the square, in a document whose ruler step
+# of 72 points is 1 "in.": two plain text labels of one decimal (10000 / 72²
+# and 400 / 72), 128 x 64 at the presses, shown by render and convert.
+/usr/bin/python3 -c '
+import json, sys
+doc = json.load(open(sys.argv[1]))
+doc["settings"] = {"rulerUnitLength": 72, "rulerSubdivisions": 1, "unitName": "inch", "unitText": "in."}
+json.dump(doc, open(sys.argv[2], "w"))' "$data/square.json" "$work/square-in.json"
+check play-area 0 '^$' -- run play "$work/square-in.json" "$data/area.json" "$work/area.json"
+labels() {
+  /usr/bin/python3 -c '
+import json, sys
+doc = json.load(open(sys.argv[1]))
+for o in doc["pages"][0]["layers"][0]["objects"]:
+    if o.get("kind") == 2:
+        print(repr(o["content"]["chars"]), o["frame"])' "$1"
+}
+check area-labels 0 "^'Area = 1.9 sq. in.' \\[150.0, 150.0, 214.0, 278.0\\]
+'Perimeter = 5.6 in. ' \\[120.0, 120.0, 184.0, 248.0\\]$" -- labels "$work/area.json"
+check area-svg 0 '^$' -- run convert "$work/area.json" "$work/area.svg"
+check area-svg-well-formed 0 '' -- /usr/bin/xmllint --noout "$work/area.svg"
+check area-render 0 '^$' -- run render "$work/area.json" "$work/area.png"
+
+# Two linear dimensions recorded, saved with --record and replayed on a copy
+# of the square: the same dimensions, the same document.
+check play-record 0 '^$' -- run play "$data/square.json" "$data/linear-record.json" "$work/recorded.json" \
+  --record "$work/steps.json"
+steps_of() {
+  /usr/bin/python3 -c '
+import json, sys
+for step in json.load(open(sys.argv[1])):
+    d = step.get("descriptor", [])
+    print(step["owner"], step["action"], len(d), d[0]["key"], d[0]["type"], d[1]["type"], d[2]["type"])' "$1"
+}
+check recorded-two-steps 0 "^DIMN 26311 72 25116 long frct enum
+DIMN 26311 72 25116 long frct enum$" -- steps_of "$work/steps.json"
+printf '[{"replay": "%s"}]' "$work/steps.json" >"$work/replay.json"
+check play-replay 0 '^$' -- run play "$data/square.json" "$work/replay.json" "$work/replayed.json"
+check replay-same-document 0 '' -- same_drawing "$work/recorded.json" "$work/replayed.json"
+dimension_count() {
+  /usr/bin/python3 -c '
+import json, sys
+doc = json.load(open(sys.argv[1]))
+print(sum(1 for p in doc["pages"] for l in p["layers"] for o in l.get("objects", []) if "plugin" in o))' "$1"
+}
+check replay-two-dimensions 0 '^2$' -- dimension_count "$work/replayed.json"
 finish

@@ -78,4 +78,5 @@ def main():
     print("; ".join(problems) if problems else "ok")
 
 
-main()
+if __name__ == "__main__":
+    main()
