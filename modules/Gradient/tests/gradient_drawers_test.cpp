@@ -413,6 +413,49 @@ TEST_F(PixelRenderer, MirrorWorksOnTheDrawingsCopy) {
   EXPECT_EQ(ink.header.endPoint, before.header.endPoint);
 }
 
+// The render is cut to the page as the drawing's matrices bring the area
+// there: an object whose own box lies off the page still shows whole.
+TEST_F(PixelRenderer, TheCutToThePageFollowsTheDrawingsMatrices) {
+  host_.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);  // a viewed page to cut to
+  lm::Rect16 page{};
+  host_.host().procs().GetViewRect(&page);
+  ASSERT_GT(page.right, 300);
+  ASSERT_GT(page.bottom, 300);
+  lm::DrawState* state = lm::ModuleHostGlobals->hostContext->drawState;
+  const lm::DrawState saved = *state;
+  const lm::GradientInk ink = Ink(4, {{0, Rgb(65535, 0, 0)}, {100, Rgb(0, 0, 65535)}});
+  struct Case {
+    const char* name;
+    bool object, view;
+    lm::Matrix objectMatrix, viewMatrix;
+    int32_t width;  // of the map drawn, 0 for none
+  } cases[] = {
+      {"moved onto the page", true, false, {{1, 0, 0, 0, 1, 0, 1100, 0, 1}}, lm::kIdentityMatrix, 100},
+      {"moved and turned a quarter",
+       true,
+       true,
+       {{1, 0, 0, 0, 1, 0, 1100, 0, 1}},
+       {{0, 1, 0, -1, 0, 0, 300, 0, 1}},
+       100},
+      {"moved past the page", true, false, {{1, 0, 0, 0, 1, 0, -5000, 0, 1}}, lm::kIdentityMatrix, 0},
+      {"flat: not cut", true, false, {{0, 0, 0, 0, 0, 0, 0, 0, 1}}, lm::kIdentityMatrix, 100},
+  };
+  for (const Case& k : cases) {
+    state->transformed = k.object, state->objectMatrix = k.objectMatrix;
+    state->viewTransformed = k.view, state->viewMatrix = k.viewMatrix;
+    Maps().clear();
+    EXPECT_EQ(Render(ink, {100 << 16, -1000 << 16, 200 << 16, -900 << 16}), 0) << k.name;
+    if (k.width == 0) {
+      EXPECT_TRUE(Maps().empty()) << k.name;
+    } else {
+      ASSERT_EQ(Maps().size(), 1u) << k.name;
+      EXPECT_EQ(Maps()[0].record.right - Maps()[0].record.left, k.width) << k.name;
+      EXPECT_EQ(Maps()[0].record.bottom - Maps()[0].record.top, 100) << k.name;
+    }
+  }
+  *state = saved;
+}
+
 TEST_F(PixelRenderer, HighZoomAnswersAnErrorInsteadOfGigabytes) {
   // 500 points at 20000 %: far above the cap; the fill drawing then draws bands.
   lm::ModuleHostGlobals->screenResolution = 72 * 200;
