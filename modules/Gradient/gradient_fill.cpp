@@ -14,6 +14,7 @@
 #include "sdk/services/status_service.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
+#include "transform_kind.h"
 
 namespace lm::gradient {
 namespace {
@@ -25,8 +26,6 @@ constexpr int32_t kStrGeneratingTransparency = 19206;
 bool IsBoxKind(int32_t kind) {
   return kind == kGradientShape || kind == kGradientRectangular || kind == kGradientElliptical;
 }
-
-bool Unit(double v) { return v == 1.0 || v == -1.0; }
 
 ColorRecord CmykColor(uint16_t c, uint16_t m, uint16_t y, uint16_t k) {
   const CMYKColor16 cmyk{c, m, y, k};
@@ -218,18 +217,13 @@ DrawingChoice ChooseDrawing(const DrawingInput& in) {
     c.resetFrame = true;
     if (c.kind == kGradientShape) c.kind = kGradientRectangular;
   } else if (in.matrix != nullptr) {
-    const double* m = in.matrix->m;
-    const bool axisAligned = Unit(m[0]) && m[1] == 0 && m[2] == 0 && m[3] == 0 && Unit(m[4]) && m[5] == 0;
-    const bool identity = axisAligned && m[0] == 1.0 && m[4] == 1.0;
-    const bool mirrors = axisAligned && !identity;
-    if (!axisAligned || (in.suiteRequest ? !identity : mirrors)) {
+    const TransformKind transform = ClassifyTransform(*in.matrix, in.suiteRequest);
+    if (transform.rotating || (transform.mirrors && !in.suiteRequest)) {
       c.bands = in.kind != kGradientShape;
       c.direct = false;
     }
-    if (mirrors && !in.suiteRequest) {
-      c.flipHorizontal = m[0] < 0;
-      c.flipVertical = m[4] < 0;
-    }
+    c.flipHorizontal = transform.flipHorizontal;
+    c.flipVertical = transform.flipVertical;
   }
   if (in.suiteRequest && c.bands) {
     c.abort = true;

@@ -7,6 +7,7 @@
 // from the frame's offset into the rendered rectangle.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "drawing_context.h"
@@ -135,12 +136,45 @@ int32_t Render(const PixelRenderRequest& request) {
   return DrawMap(view, map, table.data(), &mask);
 }
 
+// The port's target area in the pixels the render works in: the area's own
+// coordinates, which the port takes through the drawing's matrices. Under a
+// matrix that is the box of the target's corners taken back through it.
+Rect16 TargetInAreaPixels() {
+  Rect16 target{};
+  Host().GetViewRect(&target);
+  const DrawState* state = CurrentDrawState();
+  if (state == nullptr || (!state->transformed && !state->viewTransformed)) return target;
+  // The port applies the object's matrix, then the view's: back in the
+  // opposite order.
+  Matrix inverseView = kIdentityMatrix, inverseObject = kIdentityMatrix;
+  if ((state->viewTransformed && !InvertAffineMatrix(state->viewMatrix, inverseView)) ||
+      (state->transformed && !InvertAffineMatrix(state->objectMatrix, inverseObject)))
+    return {};  // a flat matrix: no cut, the pixel cap still bounds the render
+  auto apply = [](const Matrix& matrix, double& h, double& v) {
+    const double* m = matrix.m;
+    const double x = h * m[0] + v * m[3] + m[6], y = h * m[1] + v * m[4] + m[7];
+    h = x, v = y;
+  };
+  FixedRect document{};
+  Host().ViewRectToDocRect(&target, &document);
+  const double top = FixedToDouble(document.top), left = FixedToDouble(document.left);
+  const double bottom = FixedToDouble(document.bottom), right = FixedToDouble(document.right);
+  double minH = 1e300, minV = 1e300, maxH = -1e300, maxV = -1e300;
+  for (auto [h, v] : {std::pair{left, top}, {right, top}, {right, bottom}, {left, bottom}}) {
+    apply(inverseView, h, v), apply(inverseObject, h, v);
+    minH = std::min(minH, h), maxH = std::max(maxH, h), minV = std::min(minV, v), maxV = std::max(maxV, v);
+  }
+  const FixedRect back{DoubleToFixed(minV), DoubleToFixed(minH), DoubleToFixed(maxV), DoubleToFixed(maxH)};
+  Rect16 pixels{};
+  Host().DocRectToViewRect(&back, &pixels);
+  return pixels;
+}
+
 }  // namespace
 
 int32_t RenderedRect(const FixedRect& area, PixelRect& view) {
   view = ViewRectOf(area);
-  Rect16 target{};
-  Host().GetViewRect(&target);
+  const Rect16 target = TargetInAreaPixels();
   if (target.right > target.left && target.bottom > target.top) {
     view.left = std::max<int32_t>(view.left, target.left), view.top = std::max<int32_t>(view.top, target.top);
     view.right = std::min<int32_t>(view.right, target.right),

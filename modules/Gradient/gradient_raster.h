@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "gradient_drawers.h"
 #include "gradient_steps.h"
@@ -50,6 +51,11 @@ int32_t RasterizeRectangular(const RenderContext& context);
 int32_t RasterizeElliptical(const RenderContext& context);
 // Angle plus squared distance, wrapping: the spiral of previews.
 int32_t RasterizeSpiral(const RenderContext& context);
+
+// The ellipse inscribed in `rect` (document points) as one closed outline,
+// flattened for `zoom` view pixels a point; at most this many points.
+inline constexpr size_t kEllipsePolygonCapacity = 4000;
+int32_t MakeEllipsePolygon(const FixedRect& rect, double zoom, std::vector<DoublePoint>& points);
 
 // The area's pixels cut to the port's target area: 0, 1 when nothing is
 // left to draw, or kRenderTooLarge above kMaxRenderPixels.

@@ -12,6 +12,8 @@
 #include "sdk/fixed.h"
 #include "sdk/services/document_service.h"
 #include "shell/module_globals.h"
+#include "transform_kind.h"
+#include "view_mapping.h"
 
 namespace lm::gradient {
 namespace {
@@ -174,14 +176,71 @@ int32_t FillNestedBoxes(const RenderContext& c, double iTop, double iLeft, doubl
   return 0;
 }
 
+namespace {
+
+// Under a turning view the boxes follow the shape rule along `outline`
+// (document points), whose area rectangle places the gradient's points.
+// The port lays the pixel map through the view matrix, so the outline stays
+// in the area's own coordinates.
+int32_t RasterizeAlongOutline(const RenderContext& c, const GradientInk& ink, const FixedRect& area,
+                              const std::vector<DoublePoint>& outline) {
+  const int32_t count = int32_t(outline.size());
+  DrawFillRecord record{};
+  record.area = area;
+  record.outlineMode = 1;
+  record.points = outline.data();
+  record.counts = &count;
+  record.subpaths = 1;
+  RenderContext shape = c;
+  shape.ink = &ink;
+  shape.drawFill = &record;
+  return RasterizeShape(shape);
+}
+
+}  // namespace
+
 int32_t RasterizeRectangular(const RenderContext& c) {
   const GradientInkHeader& h = c.ink->header;
+  if (IsRotatingTransform()) {
+    const FixedRect& a = c.areaBounds;
+    const double t = FixedToDouble(a.top), l = FixedToDouble(a.left);
+    const double b = FixedToDouble(a.bottom), r = FixedToDouble(a.right);
+    return RasterizeAlongOutline(c, *c.ink, a, {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}});
+  }
   const double ht = c.frameHeight(), w = c.frameWidth();
   return FillNestedBoxes(c, FixedToDouble(h.startPoint.v) * ht, FixedToDouble(h.startPoint.h) * w,
                          FixedToDouble(h.endPoint.v) * ht, FixedToDouble(h.endPoint.h) * w, &FillRectIndex);
 }
 
+namespace {
+
+// The area grown about its centre by sqrt(2), whose inscribed ellipse passes
+// through the area's corners, with the points moved to keep their place.
+int32_t RasterizeTurnedEllipse(const RenderContext& c) {
+  const FixedRect& a = c.areaBounds;
+  const double t = FixedToDouble(a.top), l = FixedToDouble(a.left);
+  const double height = FixedToDouble(a.bottom) - t, width = FixedToDouble(a.right) - l;
+  const double grownHeight = height * std::numbers::sqrt2, grownWidth = width * std::numbers::sqrt2;
+  const double gt = t - (grownHeight - height) / 2, gl = l - (grownWidth - width) / 2;
+  const FixedRect grown{DoubleToFixed(gt), DoubleToFixed(gl), DoubleToFixed(gt + grownHeight),
+                        DoubleToFixed(gl + grownWidth)};
+  GradientInk ink = *c.ink;
+  auto place = [](Fixed fraction, double size, double origin, double grownOrigin, double grownSize) {
+    return grownSize > 0 ? DoubleToFixed((FixedToDouble(fraction) * size + origin - grownOrigin) / grownSize) : 0;
+  };
+  for (FixedPoint* p : {&ink.header.startPoint, &ink.header.endPoint}) {
+    p->v = place(p->v, height, t, gt, grownHeight);
+    p->h = place(p->h, width, l, gl, grownWidth);
+  }
+  std::vector<DoublePoint> outline;
+  if (const int32_t error = MakeEllipsePolygon(grown, CurrentViewMapping().scale, outline)) return error;
+  return RasterizeAlongOutline(c, ink, grown, outline);
+}
+
+}  // namespace
+
 int32_t RasterizeElliptical(const RenderContext& c) {
+  if (IsRotatingTransform()) return RasterizeTurnedEllipse(c);
   const GradientInkHeader& h = c.ink->header;
   const double ht = c.frameHeight(), w = c.frameWidth();
   // The inner rectangle, shrunk about its centre so that its grown ellipse

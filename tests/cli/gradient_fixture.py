@@ -9,7 +9,8 @@ usage: gradient_fixture.py OUT_DIR SAMPLE_JSON
   OUT_DIR/kinds.json    one object per kind 1-6, plain, with a transparent
                         stop and with a spot stop
   OUT_DIR/page-NAME.json  a 400 x 300 page filled by one gradient, for the
-                        pixel comparisons (gradient_reference.py NAME)
+                        pixel comparisons (gradient_reference.py NAME);
+                        page-turned.json the elliptical one in a turned object
 """
 import base64
 import json
@@ -163,6 +164,13 @@ def write_more(out):
     for name, ink in pages(red, blue).items():
         json.dump(document([ink], [rect(0.0, 0.0, 1, 300.0, 400.0, pen=False)], (300.0, 400.0)),
                   open(f"{out}/page-{name}.json", "w"), indent=1)
+    # The elliptical page's gradient in an upright 300 x 400 object lying off
+    # the page, turned a quarter onto it: the same picture as page-elliptical.
+    turned = rect(0.0, -1000.0, 1, 400.0, 300.0, pen=False)
+    turned["transform"] = [0, -1, 0, 1, 0, 0, 0, -700, 1]
+    turned["bounds"] = [-0.5, -0.5, 300.5, 400.5]
+    json.dump(document([pages(red, blue)["elliptical"]], [turned], (300.0, 400.0)),
+              open(f"{out}/page-turned.json", "w"), indent=1)
 
 
 main()

@@ -54,6 +54,10 @@ for name in directional directional30 rectangular radial transparent; do
   check "$name-matches" 0 '' -- close "$work/$name.png" "$work/im-$name.png"
 done
 check elliptical-matches 0 '' -- close "$work/elliptical.png" "$work/im-elliptical.png" 3
+# A turned object whose own box lies off the page: the render is cut to the
+# page as the object's matrix brings it there, so the whole fill shows.
+check render-turned 0 '^$' -- run render "$work/page-turned.json" "$work/turned.png"
+check turned-matches 0 '' -- close "$work/turned.png" "$work/im-elliptical.png" 3
 
 # Every kind, plain, with a transparent stop and with a spot stop.
 check kinds-render 0 '^$' -- run render "$work/kinds.json" "$work/kinds.png"

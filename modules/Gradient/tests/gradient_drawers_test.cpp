@@ -17,6 +17,7 @@
 #include "host/draw_recording.h"
 #include "index_primitives.h"
 #include "sdk/services/document_service.h"
+#include "transform_kind.h"
 
 namespace {
 
@@ -216,6 +217,122 @@ TEST_F(Rasterizers, ShapeFollowsTheOutlineInward) {
   EXPECT_NEAR(bytes[50 * 100 + 12], 128, 8);  // half of the 25 pixels toward the inner outline
 }
 
+// --- turning views: the box kinds along the shape rule
+
+TEST(TransformKind, PlainScalesMirrorAndEverythingElseTurns) {
+  const double c = std::cos(0.5), s = std::sin(0.5);
+  struct Case {
+    const char* name;
+    lm::Matrix matrix;
+    bool offscreen;
+    bool rotating, flipH, flipV;
+  } cases[] = {
+      {"identity", {{1, 0, 0, 0, 1, 0, 7, 9, 1}}, false, false, false, false},
+      {"mirror h", {{-1, 0, 0, 0, 1, 0, 0, 0, 1}}, false, false, true, false},
+      {"mirror v", {{1, 0, 0, 0, -1, 0, 0, 0, 0}}, false, false, false, true},
+      {"turned", {{c, s, 0, -s, c, 0, 0, 0, 1}}, false, true, false, false},
+      {"scaled", {{2, 0, 0, 0, 2, 0, 0, 0, 1}}, false, true, false, false},
+      {"projective", {{1, 0, 0.5, 0, 1, 0, 0, 0, 1}}, false, true, false, false},
+      {"offscreen mirror", {{-1, 0, 0, 0, 1, 0, 0, 0, 1}}, true, true, false, false},
+      {"offscreen identity", {{1, 0, 0, 0, 1, 0, 0, 0, 1}}, true, false, false, false},
+  };
+  for (const Case& k : cases) {
+    const TransformKind t = ClassifyTransform(k.matrix, k.offscreen);
+    EXPECT_EQ(t.rotating, k.rotating) << k.name;
+    EXPECT_EQ(t.flipHorizontal, k.flipH) << k.name;
+    EXPECT_EQ(t.flipVertical, k.flipV) << k.name;
+  }
+}
+
+TEST(EllipsePolygon, PointsLieOnTheInscribedEllipseAtTheViewsResolution) {
+  struct Case {
+    const char* name;
+    lm::FixedRect rect;
+    double zoom;
+    double tolerance;  // points off the ellipse, in points
+  } cases[] = {
+      {"circle at 100 %", {0, 0, 100 << 16, 100 << 16}, 1.0, 0.2},
+      {"wide oval at 400 %", {10 << 16, -20 << 16, 40 << 16, 180 << 16}, 4.0, 0.1},
+      {"no zoom", {0, 0, 50 << 16, 80 << 16}, 0.0, 0.3},
+      {"huge at high zoom", {0, 0, 20000 << 16, 30000 << 16}, 200.0, 60.0},
+      {"zero wide", {0, 5 << 16, 100 << 16, 5 << 16}, 1.0, 0.01},
+  };
+  for (const Case& k : cases) {
+    std::vector<lm::DoublePoint> points;
+    ASSERT_EQ(MakeEllipsePolygon(k.rect, k.zoom, points), 0) << k.name;
+    ASSERT_GE(points.size(), 5u) << k.name;
+    EXPECT_LE(points.size(), kEllipsePolygonCapacity) << k.name;
+    const double top = lm::FixedToDouble(k.rect.top), left = lm::FixedToDouble(k.rect.left);
+    const double a = lm::FixedToDouble(k.rect.right - k.rect.left) / 2;
+    const double b = lm::FixedToDouble(k.rect.bottom - k.rect.top) / 2;
+    double worst = 0;
+    for (const lm::DoublePoint& p : points) {
+      const double dx = p.h - (left + a), dy = p.v - (top + b);
+      if (a == 0) {
+        EXPECT_NEAR(dx, 0, 1e-3) << k.name;
+        EXPECT_LE(std::abs(dy), b + 1e-3) << k.name;
+        continue;
+      }
+      // The distance to the ellipse along the ray through the centre.
+      const double r = std::sqrt(dx * dx / (a * a) + dy * dy / (b * b));
+      worst = std::max(worst, std::abs(r - 1) * std::max(a, b));
+    }
+    EXPECT_LE(worst, k.tolerance) << k.name;
+    // Closed: it ends where it started.
+    EXPECT_NEAR(points.back().h, points.front().h, 1e-3) << k.name;
+    EXPECT_NEAR(points.back().v, points.front().v, 1e-3) << k.name;
+  }
+  // The same ellipse comes in more points at a higher zoom.
+  std::vector<lm::DoublePoint> coarse, fine;
+  ASSERT_EQ(MakeEllipsePolygon(cases[1].rect, 1.0, coarse), 0);
+  ASSERT_EQ(MakeEllipsePolygon(cases[1].rect, 8.0, fine), 0);
+  EXPECT_GT(fine.size(), coarse.size());
+}
+
+// A turned view draws the box kinds along the shape rule: the innermost
+// step is reached and each pixel shows its nested box, checked against the
+// boxes' own formula (a pixel's step is 256 x (1 - its relative distance
+// from the centre), that distance the larger of the two axes' for
+// rectangles and the elliptical radius in the grown box for ellipses).
+TEST_F(Rasterizers, TurnedViewsDrawBoxKindsAlongTheShapeRule) {
+  lm::DrawState* state = lm::ModuleHostGlobals->hostContext->drawState;
+  const lm::DrawState saved = *state;
+  state->viewTransformed = 1;
+  state->viewMatrix = {{std::cos(0.5), std::sin(0.5), 0, -std::sin(0.5), std::cos(0.5), 0, 0, 0, 1}};
+  constexpr int32_t w = 80, h = 60;
+  struct Case {
+    int32_t kind;
+    double (*distance)(double dx, double dy);
+  } cases[] = {
+      {lm::kGradientRectangular, [](double dx, double dy) { return std::max(std::abs(dx) / 40, std::abs(dy) / 30); }},
+      {lm::kGradientElliptical, [](double dx, double dy) { return std::sqrt((dx * dx / 1600 + dy * dy / 900) / 2); }},
+  };
+  for (const Case& k : cases) {
+    const lm::GradientInk ink = Points(k.kind, {0x8000, 0x8000}, {0x8000, 0x8000});
+    std::vector<uint8_t> bytes(size_t(w * h), 0);
+    const RenderContext context{
+        &ink, {0, 0, h << 16, w << 16}, {0, 0, w, h}, {0, 0, w, h}, {bytes.data(), w, h}, nullptr, 256};
+    ResetPixelOrigin();
+    ASSERT_EQ(RasterizerOf(k.kind)(context), 0) << k.kind;
+    EXPECT_EQ(*std::max_element(bytes.begin(), bytes.end()), 255) << k.kind;
+    int32_t off = 0;
+    double total = 0;
+    for (int32_t y = 0; y < h; ++y) {
+      for (int32_t x = 0; x < w; ++x) {
+        const double r = k.distance(x + 0.5 - 40, y + 0.5 - 30);
+        const double expected = std::clamp(std::floor(256 * (1 - r)), 0.0, 255.0);
+        const double diff = std::abs(bytes[size_t(y * w + x)] - expected);
+        total += diff;
+        off += diff > 10;  // more than a pixel's step
+      }
+    }
+    EXPECT_LE(off, w * h / 100) << k.kind;
+    // Whole-pixel outlines put a pixel half a step (3 to 4 levels) off on average.
+    EXPECT_LT(total / (w * h), 4.5) << k.kind;
+  }
+  *state = saved;
+}
+
 // --- the pixel renderer
 
 struct CaughtMap {
@@ -294,6 +411,49 @@ TEST_F(PixelRenderer, MirrorWorksOnTheDrawingsCopy) {
   EXPECT_LT(Maps()[0].bytes[30], Maps()[0].bytes[29]);
   EXPECT_EQ(ink.header.startPoint, before.header.startPoint);
   EXPECT_EQ(ink.header.endPoint, before.header.endPoint);
+}
+
+// The render is cut to the page as the drawing's matrices bring the area
+// there: an object whose own box lies off the page still shows whole.
+TEST_F(PixelRenderer, TheCutToThePageFollowsTheDrawingsMatrices) {
+  host_.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);  // a viewed page to cut to
+  lm::Rect16 page{};
+  host_.host().procs().GetViewRect(&page);
+  ASSERT_GT(page.right, 300);
+  ASSERT_GT(page.bottom, 300);
+  lm::DrawState* state = lm::ModuleHostGlobals->hostContext->drawState;
+  const lm::DrawState saved = *state;
+  const lm::GradientInk ink = Ink(4, {{0, Rgb(65535, 0, 0)}, {100, Rgb(0, 0, 65535)}});
+  struct Case {
+    const char* name;
+    bool object, view;
+    lm::Matrix objectMatrix, viewMatrix;
+    int32_t width;  // of the map drawn, 0 for none
+  } cases[] = {
+      {"moved onto the page", true, false, {{1, 0, 0, 0, 1, 0, 1100, 0, 1}}, lm::kIdentityMatrix, 100},
+      {"moved and turned a quarter",
+       true,
+       true,
+       {{1, 0, 0, 0, 1, 0, 1100, 0, 1}},
+       {{0, 1, 0, -1, 0, 0, 300, 0, 1}},
+       100},
+      {"moved past the page", true, false, {{1, 0, 0, 0, 1, 0, -5000, 0, 1}}, lm::kIdentityMatrix, 0},
+      {"flat: not cut", true, false, {{0, 0, 0, 0, 0, 0, 0, 0, 1}}, lm::kIdentityMatrix, 100},
+  };
+  for (const Case& k : cases) {
+    state->transformed = k.object, state->objectMatrix = k.objectMatrix;
+    state->viewTransformed = k.view, state->viewMatrix = k.viewMatrix;
+    Maps().clear();
+    EXPECT_EQ(Render(ink, {100 << 16, -1000 << 16, 200 << 16, -900 << 16}), 0) << k.name;
+    if (k.width == 0) {
+      EXPECT_TRUE(Maps().empty()) << k.name;
+    } else {
+      ASSERT_EQ(Maps().size(), 1u) << k.name;
+      EXPECT_EQ(Maps()[0].record.right - Maps()[0].record.left, k.width) << k.name;
+      EXPECT_EQ(Maps()[0].record.bottom - Maps()[0].record.top, 100) << k.name;
+    }
+  }
+  *state = saved;
 }
 
 TEST_F(PixelRenderer, HighZoomAnswersAnErrorInsteadOfGigabytes) {

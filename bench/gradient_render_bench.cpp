@@ -1,0 +1,164 @@
+// RenderGradientPixels of a directional and an elliptical gradient over a
+// 2000 x 2000 pixel area, its indexed map turned into RGB pixels at the
+// port, beside cairo painting a linear and a radial gradient of the same
+// two colours into a 2000 x 2000 image surface. The ratios (ours / cairo)
+// are printed at the end.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "bench_ratio.h"
+#include "gradient_drawers.h"
+#include "gradient_raster.h"
+#include "gradient_steps.h"
+#include "host/host.h"
+#include "ink_data.h"
+#include "sdk/sdk.h"
+#include "shell/module_globals.h"
+
+namespace {
+
+constexpr int kSide = 2000;
+
+std::vector<uint8_t>& RgbPixels() {
+  static std::vector<uint8_t> pixels(size_t(kSide) * kSide * 3);
+  return pixels;
+}
+
+// The port's side of an indexed map: every index through the 768-byte table.
+int32_t PixmapToRgb(const lm::PixelMapRecord* map, int32_t, int32_t, int32_t, const uint8_t* table,
+                    const lm::PixelMapRecord*, int16_t) {
+  std::vector<uint8_t>& out = RgbPixels();
+  const int32_t width = map->right - map->left, height = map->bottom - map->top;
+  uint8_t* o = out.data();
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* row = map->baseAddr + size_t(y) * size_t(map->rowBytes);
+    for (int32_t x = 0; x < width; ++x, o += 3) {
+      const uint8_t i = row[x];
+      o[0] = table[i], o[1] = table[256 + i], o[2] = table[512 + i];
+    }
+  }
+  return 0;
+}
+
+struct Renderer {
+  Renderer() {
+    lm::ModuleHostProcs = &host.procs();
+    lm::ModuleHostGlobals = &host.globals();
+    // A page of 612 x 792 points at 4 pixels a point holds the 500-point area.
+    host.globals().screenResolution = 72 * 4;
+    host.procs().NewDocumentOfKind(lm::kDocumentIllustration);
+    lm::ModuleHostGlobals->hostContext->drawPort->DrawPixmap = &PixmapToRgb;
+  }
+  ~Renderer() {
+    lm::ModuleHostProcs = nullptr;
+    lm::ModuleHostGlobals = nullptr;
+  }
+  lm::host::Host host;
+};
+
+// Renders the gradient of `kind` once into RgbPixels(); false when it fails.
+bool RenderOnce(int32_t kind, benchmark::State* state) {
+  Renderer renderer;
+  lm::GradientInk ink = lm::gradient::DefaultGradient(2);
+  ink.header.kind = kind;
+  ink.header.flags = kind == lm::kGradientDirectional ? lm::kGradientEditorPoints : 0;
+  ink.header.startPoint = kind == lm::kGradientDirectional ? lm::FixedPoint{0x8000, 0} : lm::FixedPoint{0x8000, 0x8000};
+  ink.header.endPoint =
+      kind == lm::kGradientDirectional ? lm::FixedPoint{0x8000, 0x10000} : lm::FixedPoint{0x8000, 0x8000};
+  lm::gradient::GradientSteps steps;
+  if (lm::gradient::BuildGradientSteps(ink, 256, steps, false) != 0) return false;
+  lm::DrawFillRecord fill{};
+  fill.area = {0, 0, 500 << 16, 500 << 16};
+  const lm::gradient::DrawerArguments arguments{ink, fill, {0, 0, 500 << 16, 500 << 16}, steps, 256, false};
+  if (state == nullptr) return lm::gradient::RenderGradientPixels(arguments) == 0;
+  for (auto _ : *state) {
+    if (lm::gradient::RenderGradientPixels(arguments) != 0) return false;
+    benchmark::DoNotOptimize(RgbPixels().data());
+  }
+  return true;
+}
+
+void Ours(benchmark::State& state, int32_t kind) {
+  if (!RenderOnce(kind, &state)) state.SkipWithError("the render failed");
+}
+
+cairo_pattern_t* CairoPattern(bool linear) {
+  // The nested ellipses reach 1.4 times the frame's half-axes, the first
+  // colour outside, the last at the centre.
+  cairo_pattern_t* pattern =
+      linear ? cairo_pattern_create_linear(0, 0, kSide, 0)
+             : cairo_pattern_create_radial(kSide / 2.0, kSide / 2.0, 0, kSide / 2.0, kSide / 2.0, kSide / 2.0 * 1.4);
+  cairo_pattern_add_color_stop_rgb(pattern, 0, linear ? 1 : 0, 0, linear ? 0 : 1);
+  cairo_pattern_add_color_stop_rgb(pattern, 1, linear ? 0 : 1, 0, linear ? 1 : 0);
+  return pattern;
+}
+
+void Cairo(benchmark::State& state, bool linear) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSide, kSide);
+  cairo_t* cr = cairo_create(surface);
+  cairo_pattern_t* pattern = CairoPattern(linear);
+  cairo_set_source(cr, pattern);
+  for (auto _ : state) {
+    cairo_paint(cr);
+    cairo_surface_flush(surface);
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+  }
+  cairo_pattern_destroy(pattern);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+
+// The share of pixels whose colour differs from cairo's by more than
+// `levels` in a channel.
+double ShareDiffering(int32_t kind, bool linear, int levels) {
+  if (!RenderOnce(kind, nullptr)) return 1;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSide, kSide);
+  cairo_t* cr = cairo_create(surface);
+  cairo_pattern_t* pattern = CairoPattern(linear);
+  cairo_set_source(cr, pattern);
+  cairo_paint(cr);
+  cairo_surface_flush(surface);
+  const uint8_t* theirs = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const std::vector<uint8_t>& ours = RgbPixels();
+  int64_t differing = 0;
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const uint8_t* t = theirs + size_t(y) * size_t(stride) + size_t(x) * 4;  // B, G, R, x
+      const uint8_t* o = &ours[(size_t(y) * kSide + size_t(x)) * 3];
+      differing += std::abs(o[0] - t[2]) > levels || std::abs(o[1] - t[1]) > levels || std::abs(o[2] - t[0]) > levels;
+    }
+  }
+  cairo_pattern_destroy(pattern);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return double(differing) / (double(kSide) * kSide);
+}
+
+BENCHMARK_CAPTURE(Ours, directional, lm::kGradientDirectional)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(Cairo, linear, true)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(Ours, elliptical, lm::kGradientElliptical)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(Cairo, radial, false)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Both sides paint the same picture: at most 1 % of pixels more than 3
+  // levels apart (the nested ellipses are whole pixels, cairo's rings smooth).
+  const double linear = ShareDiffering(lm::kGradientDirectional, true, 3);
+  const double radial = ShareDiffering(lm::kGradientElliptical, false, 3);
+  std::printf("pixels differing from cairo: directional %.2f %%, elliptical %.2f %%\n", 100 * linear, 100 * radial);
+  if (linear > 0.01 || radial > 0.01) {
+    std::fprintf(stderr, "the two sides do not paint the same gradient\n");
+    return 1;
+  }
+  lm::bench::TimesReporter times;
+  lm::bench::RunBenchmarks(&argc, argv, times);
+  lm::bench::PrintRatio(times, "Ours/directional", "Cairo/linear", "directional render, cairo linear", 1.0);
+  lm::bench::PrintRatio(times, "Ours/elliptical", "Cairo/radial", "elliptical render, cairo radial", 1.0);
+  return 0;
+}
