@@ -101,14 +101,7 @@ void TrackAngularAnchor(AngularGeometry& g, DimensionRecord record) {
       kept = trackkit::HookDrawProc();
       FixedRect frame = ComputeAngularBounds(g, {0, 0});
       StoreAngularGeometry(record, g, frame);
-      if (first) {
-        Host().SetObjectData(object, &record, kDimensionRecordSize);
-        AddArrowheadsUnlessDefault(object);
-      } else if (DimensionRecord* live = GetDimRecord(object)) {
-        *live = record;
-      }
-      Host().SetObjectBounds(&frame, object);
-      effectkit::RedrawObject(object);
+      ShowPlacedDimension(object, record, frame, first);
       last = cur;
       first = false;
       previousConstrain = constrain;

@@ -205,14 +205,7 @@ int32_t CenterMarkMouseDown(DimToolData*, Fixed v, Fixed h, int16_t tool) {
       kept = trackkit::HookDrawProc();
       const FixedRect frame = CenterMarkFrame(g, 0, 0);
       CenterMarkToRecord(record, g, frame);
-      if (first) {
-        Host().SetObjectData(object, &record, kDimensionRecordSize);
-        AddArrowheadsUnlessDefault(object);
-      } else if (DimensionRecord* live = GetDimRecord(object)) {
-        *live = record;
-      }
-      Host().SetObjectBounds(&frame, object);
-      effectkit::RedrawObject(object);
+      ShowPlacedDimension(object, record, frame, first);
       last = cur;
       previousAlt = alt;
       first = false;

@@ -252,4 +252,15 @@ void AddArrowheadsUnlessDefault(ObjectRef object) {
   if (GetDefaultStartArrowhead() == 0 && GetDefaultEndArrowhead() == 0) AddDimensionArrowheads(object);
 }
 
+void ShowPlacedDimension(ObjectRef object, const DimensionRecord& record, const FixedRect& frame, bool first) {
+  if (first) {
+    Host().SetObjectData(object, &record, kDimensionRecordSize);
+    AddArrowheadsUnlessDefault(object);
+  } else if (DimensionRecord* live = GetDimRecord(object)) {
+    *live = record;
+  }
+  Host().SetObjectBounds(&frame, object);
+  effectkit::RedrawObject(object);
+}
+
 }  // namespace lm::calipers

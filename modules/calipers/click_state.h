@@ -66,6 +66,10 @@ int32_t GetDefaultEndArrowhead();
 // A new dimension object takes the host's default arrowheads when there
 // are any; otherwise it is given its own.
 void AddArrowheadsUnlessDefault(ObjectRef object);
+// One step of a placement drag: the first stores the record on the new object
+// with its arrowheads, later ones update the record in place; then the bounds
+// and a redraw.
+void ShowPlacedDimension(ObjectRef object, const DimensionRecord& record, const FixedRect& frame, bool first);
 
 // Drops the waiting mouse messages: 1 when none but moves, releases and
 // other buttons were waiting (go on), 2 for a left press the double-click
