@@ -163,10 +163,22 @@ std::string Ui::Play(const UserAction& action) {
       ChooseInkPaletteEntry(inks[entry - 1]->ref);
       return "";
     }
-    case Kind::kContextClick: return "only a tool in a paint object takes a right click";
+    case Kind::kContextClick: return ContextClickOnText(action);
     case Kind::kDoubleClick: return DoubleClick(action);
     default: return "only a dialog takes this action";
   }
+}
+
+// A right click on a text: the speller's menu for the word under it.
+std::string Ui::ContextClickOnText(const UserAction& action) {
+  double h = 0, v = 0;
+  if (const std::string problem = PointOnPage(action, h, v); !problem.empty()) return problem;
+  const FixedPoint point{DoubleToFixed(v), DoubleToFixed(h)};
+  Point16 window{};
+  host_.procs().DocToWindowPoint(&point, &window);
+  return ContextPopup(
+      action.text, [&] { return host_.text().SuggestAtPoint(window); },
+      "no popup there: only a tool in a paint object or a misspelled word takes a right click");
 }
 
 std::string Ui::PointOnPage(const UserAction& action, double& h, double& v) {
