@@ -63,4 +63,19 @@ std::string ToFullWidth(const std::string& text) {
   return out;
 }
 
+std::string FromFullWidth(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i + 1 < text.size(); i += 2) {
+    const uint8_t lead = uint8_t(text[i]), trail = uint8_t(text[i + 1]);
+    char narrow = 0;
+    if (lead == kLetterLead && trail >= 79 && trail <= 88) narrow = char('0' + (trail - 79));
+    if (lead == kLetterLead && trail >= 96 && trail <= 121) narrow = char('A' + (trail - 96));
+    if (lead == kLetterLead && trail >= 129 && trail <= 154) narrow = char('a' + (trail - 129));
+    if (lead == kMarkLead && trail == 64) narrow = ' ';
+    if (narrow == 0) break;
+    out += narrow;
+  }
+  return out;
+}
+
 }  // namespace lm::speller

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "full_width.h"
 #include "sdk/sdk.h"
 #include "sdk/services/page_service.h"
 #include "sdk/suites/curve_flow.h"
@@ -24,6 +25,7 @@ constexpr int32_t kMenuObjectKindText = 2;
 constexpr int32_t kMenuObjectKindPlugin = 52;
 constexpr int32_t kMenuOwnerField = 32;
 constexpr size_t kMenuSuggestions = 5;
+constexpr int32_t kMenuWordLimit = 255;
 constexpr const char* kAddWordItem = "&Add Word";
 constexpr const char* kIgnoreWordItem = "&Ignore Word";
 constexpr const char* kCancelItem = "&Cancel";
@@ -56,6 +58,8 @@ PointedWord WordAtPoint(WindowPoint point) {
   if (start == offset) return word;
   int32_t end = offset;
   while (end < text.length && WordCharacter(uint8_t(text.chars[end])) != 0) ++end;
+  // The word buffers hold 255 bytes: a longer word is not looked at.
+  if (end - start > kMenuWordLimit) return word;
   word.text.assign(text.chars + start, size_t(end - start));
   word.start = start;
   word.end = end;
@@ -190,9 +194,11 @@ uint8_t ShowSuggestionMenu(WindowPoint point) {
   std::string choice;
   if (EditingText()) {
     const PointedWord word = WordAtPoint(point);
-    if (ChooseFromMenu(word.text, point, choice)) {
+    // A full-width word is checked, and offered, in its single-byte form.
+    const std::string checked = IsFullWidth(word.text) ? FromFullWidth(word.text) : word.text;
+    if (ChooseFromMenu(checked, point, choice)) {
       shown = 1;
-      if (!AddChosenWord(word.text, choice) && IsReplacement(choice))
+      if (!AddChosenWord(checked, choice) && IsReplacement(choice))
         ReplacePointedWord(object, word, choice, started || switched);
     }
   }

@@ -92,23 +92,16 @@ TEST_F(SuggestionMenu, NoMenuWhereThereIsNothingToSuggest) {
   EXPECT_EQ(host_->host().globals().hostContext->editObject, -1);
 }
 
-// A full-width word is replaced by the full-width form of the suggestion:
-// 130, then a small letter plus 32 or a capital plus 31.
+// A full-width word is offered the suggestions of its single-byte form, and
+// replaced by the full-width form of the one chosen: 130, then a small
+// letter plus 32.
 TEST_F(SuggestionMenu, AFullWidthWordGetsAFullWidthReplacement) {
   host_->host().globals().doubleByteText = 1;
   // "teh" in full width: bytes 130 148 130 133 130 136, as the document file
   // writes them (code page 1252).
   const ObjectRef object = OpenText("\u201A\u201D\u201A\u2026\u201A\u02C6 cat");
-  ASSERT_EQ(RightClick(80, kLineY, ""), "");
-  ASSERT_FALSE(LastPopup().empty());
-  const std::string suggestion = LastPopup()[0];
-  ASSERT_EQ(RightClick(80, kLineY, suggestion), "");
-  std::string wide;
-  for (char c : suggestion) {
-    ASSERT_TRUE((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) << suggestion;
-    wide += {char(130), char(c >= 'a' ? c + 32 : c + 31)};
-  }
-  EXPECT_EQ(Chars(object), wide + " cat");
+  ASSERT_EQ(RightClick(80, kLineY, "the"), "");
+  EXPECT_EQ(Chars(object), "\x82\x94\x82\x88\x82\x85 cat");
 }
 
 // A change of the user word list has the texts that carry marks drawn
