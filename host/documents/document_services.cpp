@@ -205,7 +205,9 @@ void UpdateObject(ObjectRef object, int32_t /*redraw*/) {
   MarkDocumentChanged();
 }
 void RefreshObject(ObjectRef /*object*/) {}
-void InvalidateDocumentRect(const FixedRect* /*rect*/) {}
+void InvalidateDocumentRect(const FixedRect* rect) {
+  if (rect != nullptr) Docs().invalidatedRects().push_back(*rect);
+}
 
 // --- ObjectService
 

@@ -15,7 +15,7 @@ namespace {
 
 bool SameLook(const TextStyle& a, const TextStyle& b) {
   return a.font == b.font && StyleFace(a) == StyleFace(b) && a.size == b.size && a.sizeFraction == b.sizeFraction &&
-         a.ink == b.ink && a.shift == b.shift;
+         a.ink == b.ink && a.shift == b.shift && (a.flags & kRunMisspelled) == (b.flags & kRunMisspelled);
 }
 
 // The runs of one laid-out line: one per stretch of one look whose
@@ -44,6 +44,7 @@ void LineRuns(const std::string& chars, const std::vector<TextStyle>& styles, co
     run.size = DoubleToFixed(StyleSize(s));
     run.style = StyleFace(s);
     run.ink = s.ink;
+    if ((s.flags & kRunMisspelled) != 0) run.misspelledWidth = DoubleToFixed(std::max(0.0, caret(j) - caret(i)));
     // A positive shift raises the characters.
     run.pen = {DoubleToFixed(line.Baseline() - FixedToDouble(s.shift)), DoubleToFixed(caret(i))};
     out.push_back(std::move(run));

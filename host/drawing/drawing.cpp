@@ -347,6 +347,19 @@ int32_t Drawing::DrawObjectContent(DrawingObject& object) {
   }
 }
 
+namespace {
+constexpr ColorRecord kMisspelledRed{0, {}, 65535, {65535, 0, 0, 0}, FourCC("rgb ")};
+}  // namespace
+
+// A red bar a point thick, a point under the run's baseline.
+void Drawing::DrawMisspelledUnderline(const TextRun& run) {
+  DrawPortProcs& p = port();
+  p.SetPortFill(kInkSolid, &kMisspelledRed, "");
+  const Fixed top = run.pen.v + DoubleToFixed(1.0);
+  const FixedRect bar{top, run.pen.h, top + DoubleToFixed(1.0), run.pen.h + run.misspelledWidth};
+  p.DrawRect(kVerbFill, &bar);
+}
+
 int32_t Drawing::DrawTextObject(const DrawingObject& object, int32_t flags) {
   std::vector<TextRun> runs;
   if (textRuns_) {
@@ -389,6 +402,12 @@ int32_t Drawing::DrawTextObject(const DrawingObject& object, int32_t flags) {
     p.SetPenLocation(run.pen.h, run.pen.v);
     p.DrawTextRun(nullptr, 0, 0, run.text.data(), static_cast<int32_t>(run.text.size()), 0, 0, runFlags);
     currentRun_ = nullptr;
+    if (run.misspelledWidth > 0) {
+      DrawMisspelledUnderline(run);
+      // The red stays the fill only for the bar: the next run gets the
+      // object's fill back.
+      ownInk = true;
+    }
   }
   // The next object finds the fill as this one's style left it.
   state_.fillInkOn = fillOn;

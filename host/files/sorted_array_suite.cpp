@@ -139,8 +139,14 @@ int32_t Read(SortedArray* list, InputPipe* pipe) {
   return 0;
 }
 
+const void* KeyOf(SortedArray list, int32_t id) {
+  if (list == nullptr) return nullptr;
+  const auto found = list->byId.find(id);
+  return found == list->byId.end() ? nullptr : found->second.first.data();
+}
+
 SortedArraySuite gSortedArrays{&New,    &Dispose, &Find,       &ValueOf, &Insert, &Remove,
-                               &ItemAt, &Count,   &StreamSize, &Write,   &Read};
+                               &ItemAt, &Count,   &StreamSize, &Write,   &Read,   &KeyOf};
 
 }  // namespace
 

@@ -283,20 +283,13 @@ std::string Painting::ContextClick(const UserAction& action) {
                               {int16_t(std::clamp(std::floor(windowV), -32768.0, 32767.0)),
                                int16_t(std::clamp(std::floor(windowH), -32768.0, 32767.0))},
                               PaintKeysOf(host_.ui().modifiers())};
-  const size_t shown = host_.ui().shownPopups().size();
-  UserScript& script = host_.ui().script();
-  if (!action.text.empty()) script.ChoosePopupItemFirst(action.text);
-  host_.procs().DeliverMessage(host_.ui().currentTool(), TM_TOOL_CONTEXT_MENU, &event);
-  const std::vector<ShownPopup>& popups = host_.ui().shownPopups();
-  if (popups.size() == shown) {
-    if (!action.text.empty() && !script.empty() && script.front().kind == UserAction::Kind::kChooseMenu &&
-        script.front().menu == UserScript::kPopupMenu)
-      script.Take();
-    return "the tool shows no popup there";
-  }
-  if (!action.text.empty() && popups.back().chosen != action.text)
-    return "the popup has no enabled item \"" + action.text + "\"";
-  return "";
+  return host_.ui().ContextPopup(
+      action.text,
+      [&] {
+        host_.procs().DeliverMessage(host_.ui().currentTool(), TM_TOOL_CONTEXT_MENU, &event);
+        return true;
+      },
+      "the tool shows no popup there");
 }
 
 std::optional<PointerSample> Painting::NextSample() {

@@ -403,6 +403,13 @@ uint8_t Text::SendTextKey(int32_t kind, uint8_t character) {
   return message.result;
 }
 
+bool Text::SuggestAtPoint(Point16 window) {
+  const TextMessageRoute& route = TextMessageRouteOf(TextMessage::kSuggest);
+  const int16_t tool = host_.tools().Find(route.toolCode);
+  if (tool < 0) return false;
+  return host_.tools().Send(tool, route.code, &window) != 0;
+}
+
 DocumentText& Text::documentText() {
   Document* document = host_.documents().current();
   return document != nullptr ? document->text : ownText_;

@@ -166,7 +166,7 @@ std::string Ui::Play(const UserAction& action) {
       return "";
     }
     case Kind::kCopyPicture: return CopyPicture();
-    case Kind::kContextClick: return "only a tool in a paint object takes a right click";
+    case Kind::kContextClick: return ContextClickOnText(action);
     case Kind::kDoubleClick: return DoubleClick(action);
     default: return "only a dialog takes this action";
   }
@@ -188,6 +188,18 @@ std::string Ui::CopyPicture() {
   clipboards_.Release(*clipboard);
   if (!stored) host_.procs().FreeMemBlock(picture);
   return stored ? "" : "the picture cannot be put on the clipboard";
+}
+
+// A right click on a text: the speller's menu for the word under it.
+std::string Ui::ContextClickOnText(const UserAction& action) {
+  double h = 0, v = 0;
+  if (const std::string problem = PointOnPage(action, h, v); !problem.empty()) return problem;
+  const FixedPoint point{DoubleToFixed(v), DoubleToFixed(h)};
+  Point16 window{};
+  host_.procs().DocToWindowPoint(&point, &window);
+  return ContextPopup(
+      action.text, [&] { return host_.text().SuggestAtPoint(window); },
+      "no popup there: only a tool in a paint object or a misspelled word takes a right click");
 }
 
 std::string Ui::PointOnPage(const UserAction& action, double& h, double& v) {

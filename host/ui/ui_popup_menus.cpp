@@ -23,6 +23,19 @@ std::string Ui::TakePopupChoice() {
   return script_.Take().text;
 }
 
+std::string Ui::ContextPopup(const std::string& item, const std::function<bool()>& show, const std::string& none) {
+  const size_t before = shownPopups_.size();
+  if (!item.empty()) script_.ChoosePopupItemFirst(item);
+  const bool shown = show() && shownPopups_.size() != before;
+  // A choice no pop-up took is not left for a later one.
+  if (!item.empty() && !script_.empty() && script_.front().kind == UserAction::Kind::kChooseMenu &&
+      script_.front().menu == UserScript::kPopupMenu && shownPopups_.size() == before)
+    script_.Take();
+  if (!shown) return none;
+  if (!item.empty() && shownPopups_.back().chosen != item) return "the popup has no enabled item \"" + item + "\"";
+  return "";
+}
+
 MenuNode* Ui::PopUp(MenuNode* menu, Point16 at) {
   if (!Live(menu) || !menu->isMenu) return nullptr;
   ShownPopup shown;

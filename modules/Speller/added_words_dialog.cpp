@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi.h"
 #include "sdk/sdk.h"
 #include "shell/module_globals.h"
 #include "speller_state.h"
@@ -98,6 +99,15 @@ void DeleteFromField(DialogWindow* dialog) {
   }
 }
 
+// The word in the row moved in by 1 at the top and bottom and 4 at the sides.
+void DrawWordRow(const ListRowDrawRecord& record, const std::string& word) {
+  auto* dc = static_cast<platform::HDC>(record.target);
+  const platform::HGDIOBJ before = platform::SelectObject(dc, platform::HGDIOBJ(Host().GetUIFont()));
+  platform::RECT place{record.rect.left + 4, record.rect.top + 1, record.rect.right - 4, record.rect.bottom - 1};
+  platform::DrawTextA(dc, word.c_str(), int(word.size()), &place, platform::DT_SINGLELINE);
+  if (before != nullptr) platform::SelectObject(dc, before);
+}
+
 int32_t AddedWordsProc(DialogWindow* dialog, int32_t item, uint32_t code, void* data) {
   switch (code) {
     case TM_DIALOG_INIT: {
@@ -121,6 +131,12 @@ int32_t AddedWordsProc(DialogWindow* dialog, int32_t item, uint32_t code, void* 
         Host().SetDialogItemText(dialog, kItemWordField, gAddedWords[size_t(row->row - 1)].c_str());
       }
       return 0;
+    }
+    case TM_DIALOG_DRAW_LIST_ROW: {
+      const auto* row = static_cast<const ListRowDrawRecord*>(data);
+      if (row == nullptr || row->target == nullptr || row->row < 1 || size_t(row->row) > gAddedWords.size()) return 0;
+      DrawWordRow(*row, gAddedWords[size_t(row->row - 1)]);
+      return 1;
     }
     case TM_DIALOG_ITEM_HIT:
       if (item == kItemAddWord) AddFromField(dialog);

@@ -2,9 +2,11 @@
 // the dialog ends with OK; pairs added to the list take effect at once.
 #include "auto_correct_dialog.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "auto_correct.h"
+#include "platform/gdi.h"
 #include "sdk/sdk.h"
 #include "shell/module_globals.h"
 #include "speller_state.h"
@@ -13,6 +15,7 @@ namespace lm::speller {
 namespace {
 
 SpellerOptions gWorkingCopy;
+int32_t gSelectedPair = 0;  // the selected row of the list, from 1; 0 for none
 
 uint8_t& Switch(int32_t item) {
   auto* bytes = reinterpret_cast<uint8_t*>(&gWorkingCopy);
@@ -31,14 +34,67 @@ void ShowRowCount(DialogWindow* dialog) {
   Host().InvalidateDialogItem(dialog, kItemPairList);
 }
 
+void SelectPairRow(DialogWindow* dialog, int32_t row) {
+  if (row == gSelectedPair) return;
+  const int32_t old = gSelectedPair;
+  gSelectedPair = row;
+  if (old > 0) Host().InvalidateListRow(dialog, kItemPairList, old);
+  if (row > 0) Host().InvalidateListRow(dialog, kItemPairList, row);
+  Host().UpdateDialogItem(dialog, kItemPairList);
+}
+
 void WordChanged(DialogWindow* dialog) {
   const std::string word = ItemText(dialog, kItemReplaceWord, 33);
-  if (word.empty()) return;
-  if (LookupAutoCorrect(word.c_str(), nullptr) != 0) {
-    Host().DisableDialogItem(dialog, kItemAddPair);
-  } else {
-    Host().EnableDialogItem(dialog, kItemAddPair);
+  if (!word.empty()) {
+    const bool listed = LookupAutoCorrect(word.c_str(), nullptr) != 0;
+    if (listed) {
+      Host().DisableDialogItem(dialog, kItemAddPair);
+      Host().EnableDialogItem(dialog, kItemDeletePair);
+    } else {
+      Host().EnableDialogItem(dialog, kItemAddPair);
+      Host().DisableDialogItem(dialog, kItemDeletePair);
+    }
   }
+  SelectPairRow(dialog, 0);
+}
+
+// A row chosen in the list shows its pair in the two fields.
+void PairRowChosen(DialogWindow* dialog, int32_t row) {
+  std::string key, value;
+  if (!AutoCorrectEntry(row, &key, &value)) return;
+  Host().SetDialogItemText(dialog, kItemReplaceWord, key.c_str());
+  Host().SetDialogItemText(dialog, kItemReplaceWith, value.c_str());
+  SelectPairRow(dialog, row);
+  Host().DisableDialogItem(dialog, kItemAddPair);
+  Host().EnableDialogItem(dialog, kItemDeletePair);
+}
+
+void DeletePair(DialogWindow* dialog) {
+  if (gSelectedPair <= 0 || !RemoveAutoCorrectEntry(gSelectedPair)) return;
+  const int32_t rows = std::max(AutoCorrectCount(), 0);
+  Host().SetListRowCount(dialog, kItemPairList, rows);
+  if (rows == 0) Host().DisableDialogItem(dialog, kItemDeletePair);
+  if (gSelectedPair > rows) gSelectedPair = rows;
+  Host().InvalidateDialogItem(dialog, kItemPairList);
+  Host().UpdateDialogItem(dialog, kItemPairList);
+}
+
+// The word at the row's left, its replacement after a rule; the selected
+// row is filled.
+void DrawPairRow(const ListRowDrawRecord& record) {
+  std::string key, value;
+  if (record.target == nullptr || !AutoCorrectEntry(record.row, &key, &value)) return;
+  auto* dc = static_cast<platform::HDC>(record.target);
+  const Rect16& r = record.rect;
+  const platform::HGDIOBJ before = platform::SelectObject(dc, platform::HGDIOBJ(Host().GetUIFont()));
+  platform::TextOutA(dc, r.left + 4, r.top + 1, key.c_str(), int(key.size()));
+  platform::TextOutA(dc, r.left + 74, r.top + 1, value.c_str(), int(value.size()));
+  if (before != nullptr) platform::SelectObject(dc, before);
+  const Rect16 rule{r.top, int16_t(r.left + 70), int16_t(r.bottom + 1), int16_t(r.left + 71)};
+  Host().FrameRectWithColor(dc, &rule, nullptr, 3);
+  const Rect16 frame{int16_t(r.top - 1), int16_t(r.left - 2), int16_t(r.bottom + 2), int16_t(r.right + 2)};
+  Host().FrameRectWithColor(dc, &frame, nullptr, 3);
+  if (record.row == gSelectedPair) Host().FillRectWithColor(dc, &frame, nullptr, 41);
 }
 
 void AddPair(DialogWindow* dialog) {
@@ -54,9 +110,10 @@ void AddPair(DialogWindow* dialog) {
   Host().DisableDialogItem(dialog, kItemAddPair);
 }
 
-int32_t AutoCorrectProc(DialogWindow* dialog, int32_t item, uint32_t code, void*) {
+int32_t AutoCorrectProc(DialogWindow* dialog, int32_t item, uint32_t code, void* data) {
   if (code == TM_DIALOG_INIT) {
     gWorkingCopy = ReadSpellerOptions();
+    gSelectedPair = 0;
     for (int32_t i = kItemFirstSwitch; i < kItemFirstSwitch + 5; ++i) {
       Host().InitCheckBoxItem(dialog, i);
       Host().SetDialogItemValue(dialog, i, Switch(i) != 0 ? 1.0 : 0.0);
@@ -74,9 +131,16 @@ int32_t AutoCorrectProc(DialogWindow* dialog, int32_t item, uint32_t code, void*
     return 1;
   }
   if (code == TM_DIALOG_ITEM_CHANGED && item == kItemReplaceWord) WordChanged(dialog);
+  if (item == kItemPairList && code == TM_DIALOG_LIST_SELECT && data != nullptr)
+    PairRowChosen(dialog, static_cast<const ListRowRecord*>(data)->row);
+  if (item == kItemPairList && code == TM_DIALOG_DRAW_LIST_ROW && data != nullptr) {
+    DrawPairRow(*static_cast<const ListRowDrawRecord*>(data));
+    return 1;
+  }
   if (code != TM_DIALOG_ITEM_HIT) return 0;
   if (item >= kItemFirstSwitch && item < kItemFirstSwitch + 5) Switch(item) = Switch(item) != 0 ? 0 : 1;
   if (item == kItemAddPair) AddPair(dialog);
+  if (item == kItemDeletePair) DeletePair(dialog);
   return 0;
 }
 

@@ -17,7 +17,9 @@
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/services/undo_service.h"
+#include "sdk/suites/curve_flow.h"
 #include "sdk/text_exchange.h"
+#include "shell/held_suite.h"
 #include "shell/module_globals.h"
 #include "speller_state.h"
 #include "typing_check.h"
@@ -26,9 +28,8 @@
 namespace lm::speller {
 namespace {
 
-constexpr uint32_t kCurveTextOwner = 0x4C6D5465;  // 'LmTe'
-constexpr uint32_t kTableOwner = 0x5461626C;      // 'Tabl'
-constexpr uint32_t kPageToolCode = 0x50414750;    // 'PAGP'
+constexpr uint32_t kTableOwner = 0x5461626C;    // 'Tabl'
+constexpr uint32_t kPageToolCode = 0x50414750;  // 'PAGP'
 constexpr uint32_t kSkipGroupFlag = 0x80;
 constexpr int32_t kObjectKindText = 2;
 constexpr int32_t kObjectKindGroup = 99;
@@ -192,6 +193,11 @@ bool FindInTextObject(ObjectRef object) {
 // Asks the owner tool of a plug-in text object for its text; its words are
 // checked in capitals. A request nobody answers leaves the object unchecked.
 bool FindInPluginText(ObjectRef object) {
+  // A curve text is reached only while its module publishes its suite;
+  // without it the object is passed over without a word.
+  if (uint32_t(Host().GetObjectField(object, 32)) == kCurveTextOwner &&
+      !HeldSuite<CurveFlowSuite>(kCurveFlowSuiteName, kCurveFlowSuiteVersion))
+    return false;
   const int16_t owner = Host().FindToolByCode(uint32_t(Host().GetObjectField(object, 32)));
   if (owner < 0) return false;
   TextExchangeRecord request{};

@@ -10,6 +10,7 @@
 #include "dictionary_files.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
+#include "sdk/text_exchange.h"
 #include "sdk/text_records.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
@@ -17,6 +18,7 @@
 #include "speller_ids.h"
 #include "speller_state.h"
 #include "speller_suite.h"
+#include "suggestion_menu.h"
 
 namespace lm::speller {
 namespace {
@@ -148,6 +150,10 @@ const MessageTable kMessages =
           auto* message = static_cast<TextKeyMessage*>(params.messageData);
           const auto* key = reinterpret_cast<const TextKeyCharacter*>(params.messageData2);
           if (message != nullptr && key != nullptr) HandleTextKey(message->kind, key->character, &message->result);
+        })
+        .On<TM_SUGGEST_AT_POINT>([](ToolParams& params) -> int32_t {
+          const auto* point = static_cast<const WindowPoint*>(params.messageData);
+          return dictionariesOpen && point != nullptr ? ShowSuggestionMenu(*point) : 0;
         });
 
 }  // namespace

@@ -208,6 +208,34 @@ int16_t AddAutoCorrectPair(const char* word, const char* replacement) {
       int16_t(-1));
 }
 
+bool AutoCorrectEntry(int32_t row, std::string* key, std::string* value) {
+  SortedArray list = List();
+  if (list == nullptr) return false;
+  return WithSortedArraySuite(
+      [&](SortedArraySuite* suite) {
+        const int32_t id = suite->ItemAt(list, row);
+        const auto* keyBytes =
+            id != 0 && suite->KeyOf != nullptr ? static_cast<const char*>(suite->KeyOf(list, id)) : nullptr;
+        const auto* valueBytes = id != 0 ? static_cast<const char*>(suite->ValueOf(list, id)) : nullptr;
+        if (keyBytes == nullptr || valueBytes == nullptr) return false;
+        if (key != nullptr) key->assign(keyBytes, strnlen(keyBytes, 32));
+        if (value != nullptr) value->assign(valueBytes, strnlen(valueBytes, 255));
+        return true;
+      },
+      false);
+}
+
+bool RemoveAutoCorrectEntry(int32_t row) {
+  SortedArray list = List();
+  if (list == nullptr) return false;
+  return WithSortedArraySuite(
+      [&](SortedArraySuite* suite) {
+        const int32_t id = suite->ItemAt(list, row);
+        return id != 0 && suite->Remove(list, id) == 0;
+      },
+      false);
+}
+
 uint8_t WordCharacter(uint8_t c, bool keepQuotes) {
   static const std::array<uint8_t, 256> table = [] {
     std::array<uint8_t, 256> t{};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "lexiconkit/dictionary_engine.h"
 #include "sdk/sdk.h"
@@ -54,6 +55,9 @@ void AutoCorrectStream(uint32_t code, SettingsStreamRecord& record);
 int32_t AutoCorrectCount();
 uint8_t LookupAutoCorrect(const char* word, char* out);
 int16_t AddAutoCorrectPair(const char* word, const char* replacement);
+// The pair of the list's row (from 1, in key order); false when there is none.
+bool AutoCorrectEntry(int32_t row, std::string* key, std::string* value);
+bool RemoveAutoCorrectEntry(int32_t row);
 
 // A byte of a word to check: the byte itself, 2 for byte 8, 0 where the
 // word ends; curly quotes folded to straight ones unless kept.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "full_width.h"
 #include "sdk/sdk.h"
 #include "sdk/services/undo_service.h"
 #include "shell/module_globals.h"
@@ -105,15 +106,17 @@ void CheckWordAtCaret(uint8_t c) {
   MarkMisspelledRange(word.start, word.end);
 }
 
-void ReplaceSelectedWord(const std::string& replacement, bool learn) {
+void ReplaceSelectedWord(const std::string& given, bool learn) {
   if (!EditingText()) return;
   TextRecord** record = ActiveText();
   const int32_t start = (*record)->selStart;
   const int32_t end = (*record)->selEnd;
-  if (learn && (*record)->chars != nullptr) {
-    const std::string old((*record)->chars + start, size_t(std::max(0, end - start)));
-    AddAutoCorrectPair(old.c_str(), replacement.c_str());
-  }
+  const std::string old = (*record)->chars != nullptr
+                              ? std::string((*record)->chars + start, size_t(std::max(0, end - start)))
+                              : std::string();
+  // A full-width word is replaced by a full-width word.
+  const std::string replacement = IsFullWidth(old) ? ToFullWidth(given) : given;
+  if (learn) AddAutoCorrectPair(old.c_str(), replacement.c_str());
   TextStyle before{};
   TextStyle first{};
   Host().GetCharStyle(start, &before);

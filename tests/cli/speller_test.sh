@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # speller: typing into a text with the corrections switched on in the Auto
-# Correct dialog, a word added in User Added Words, and that word accepted by
-# the next run's spell check, all with every module loaded.
+# Correct dialog, a misspelling replaced from the right click's suggestion
+# menu, a word added in User Added Words, the mark of the word left
+# misspelled drawn red under it, and the added word accepted by the next
+# run's spell check, all with every module loaded.
 # usage: speller_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -38,15 +40,29 @@ cat > "$work/typing.json" <<'JSON'
   {"dialog": [106, "teh"]}, {"dialog": [107, "the"]}, {"dialog": [109]},
   {"dialog": [1]},
   {"edit": "/pages/0/layers/0/objects/0", "range": [0, 0]},
-  {"type": "teh "}, {"type": "monday "},
-  {"key": "CapsLock"}, {"type": "hELLO "},
+  {"type": "wrold "}, {"type": "teh "}, {"type": "monday "},
+  {"key": "CapsLock"}, {"type": "hELLO "}, {"type": "zzqx "},
+  {"context": [47, 47, "world"]},
   {"menu": ["Links", "S&how Added Words..."]},
   {"dialog": [554, "Lumaro"]}, {"dialog": [552]}, {"dialog": [1]}
 ]
 JSON
 check play-typing 0 '^$' -- run play "$work/letter.json" "$work/typing.json" "$work/out.json"
-check corrected-while-typing 0 '^the Monday Hello $' -- chars "$work/out.json"
+check corrected-while-typing 0 '^world the Monday Hello zzqx $' -- chars "$work/out.json"
 check render-typed 0 '^$' -- run render "$work/out.json" "$work/out.png"
+if [ -x /usr/bin/convert ]; then
+  # Every red pixel of the page (the bar's edges are blended with white, so
+  # within 40% of pure red; the rest made black) lies in one thin bar under
+  # "zzqx", the last word of the line: "world" lost its mark.
+  check misspelled-underline 0 '^ok$' -- /usr/bin/python3 - "$work/out.png" <<'PY'
+import subprocess, sys
+box = subprocess.run(["/usr/bin/convert", sys.argv[1], "-fuzz", "40%", "-fill", "black", "+opaque", "#FF0000", "-trim",
+                      "-format", "%w %h %X %Y", "info:"], capture_output=True, text=True, check=True).stdout.split()
+w, h, x, y = (int(v) for v in box)
+ok = 20 <= w <= 40 and h <= 3 and x > 150 and 48 <= y <= 60
+print("ok" if ok else "red bar %dx%d at %+d%+d" % (w, h, x, y))
+PY
+fi
 
 # The next run knows the added word: only the stranger is offered.
 letter "$work/second.json" "Lumaro zzqx"

@@ -227,6 +227,8 @@ class Documents {
   void SetLastSelectFlag(int32_t flag) { lastSelectFlag_ = flag; }
   // The handles the view was asked to draw again (InvalidateHandleAt), in order.
   std::vector<FixedPoint>& invalidatedHandles() { return invalidatedHandles_; }
+  // The areas the view was asked to draw again (InvalidateDocumentRect), in order.
+  std::vector<FixedRect>& invalidatedRects() { return invalidatedRects_; }
   // Sends TM_OBJECT_DRAW_HANDLES to the owners of the plug-in objects that
   // joined (shown) or left the selection since the last call.
   void ShowSelectionHandles();
@@ -274,6 +276,7 @@ class Documents {
   std::unique_ptr<Attachments> attachments_;
   int32_t lastSelectFlag_ = 0;
   std::vector<FixedPoint> invalidatedHandles_;
+  std::vector<FixedRect> invalidatedRects_;
   std::vector<ObjectRef> handlesShown_;
   DocumentFileTables* fileTables_ = nullptr;
 };

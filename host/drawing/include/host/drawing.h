@@ -51,6 +51,9 @@ struct TextRun {
   Fixed size = 12 << 16;
   int32_t style = 0;    // TextStyleBits
   InkRef ink = kNoInk;  // the run's own fill; kNoInk: the object's paint
+  // The run's characters carry the misspelled mark: the width of the red
+  // underline drawn under them; 0 for none.
+  Fixed misspelledWidth = 0;
 };
 
 class Drawing {
@@ -162,6 +165,7 @@ class Drawing {
  private:
   int32_t DrawObjectContent(DrawingObject& object);
   int32_t DrawTextObject(const DrawingObject& object, int32_t flags);
+  void DrawMisspelledUnderline(const TextRun& run);
   int32_t DrawPaintObject(const DrawingObject& object);
   // Open paths and arcs with their arrowheads (draw_arrowheads.cpp).
   int32_t DrawOpenPath(const DrawingObject& object, int32_t flags);

@@ -23,6 +23,7 @@
 #include "host/text_layout.h"
 #include "sdk/host_procs.h"
 #include "sdk/messages.h"
+#include "sdk/text_exchange.h"
 
 namespace lm {
 // A text stream: a text written out of a document together with the records
@@ -51,7 +52,7 @@ int16_t FontNumberOfName(std::string_view name);
 
 // Messages of the text engine that go to one tool only, never broadcast.
 // 271 is two of them, told apart by their receiver.
-enum class TextMessage { kStyleChanged, kPaneState, kKey };
+enum class TextMessage { kStyleChanged, kPaneState, kKey, kSuggest };
 struct TextMessageRoute {
   TextMessage message;
   uint32_t code;
@@ -61,6 +62,7 @@ inline constexpr TextMessageRoute kTextMessageRoutes[] = {
     {TextMessage::kStyleChanged, TM_TEXT_STYLE_CHANGED, 0x70636567},  // 'pceg', the text extensions
     {TextMessage::kPaneState, TM_GET_PANE_STATE, 0x74797065},         // 'type', the type module
     {TextMessage::kKey, TM_TEXT_KEY, 0x5350454C},                     // 'SPEL', the speller
+    {TextMessage::kSuggest, TM_SUGGEST_AT_POINT, 0x5350454C},         // the speller
 };
 // The route of a message of the text engine.
 const TextMessageRoute& TextMessageRouteOf(TextMessage message);
@@ -202,6 +204,9 @@ class Text {
   bool AskPaneState(PaneStateRecord& state);
   // TM_TEXT_KEY to the speller, before `character` is taken; its result byte.
   uint8_t SendTextKey(int32_t kind, uint8_t character);
+  // TM_SUGGEST_AT_POINT to the speller: its menu for the word under the
+  // window point; true when it showed one.
+  bool SuggestAtPoint(Point16 window);
 
   // --- copy and paste of the selection through a scrap (hook events 5 and 6)
   // The scrap belongs to the caller (FreeScrap).

@@ -206,6 +206,10 @@ class Ui {
   // The text of the item the user chooses in the pop-up shown now: the
   // script's next ChoosePopupItem, taken; empty when none is next.
   std::string TakePopupChoice();
+  // A right click whose answer may be a pop-up: `show` shows it (true when
+  // it did); `item`, when not empty, is the user's choice in it. "" when the
+  // pop-up came and had that item enabled, else what kept the click from it.
+  std::string ContextPopup(const std::string& item, const std::function<bool()>& show, const std::string& none);
   void NotePopup(ShownPopup shown) { shownPopups_.push_back(std::move(shown)); }
   const std::vector<ShownPopup>& shownPopups() const { return shownPopups_; }
 
@@ -379,6 +383,7 @@ class Ui {
   std::string PointOnPage(const UserAction& action, double& h, double& v);
   // The selection's first object put on the clipboard as a picture; an error text, or "".
   std::string CopyPicture();
+  std::string ContextClickOnText(const UserAction& action);
   std::string Pointer(const UserAction& action);
   std::string DoubleClick(const UserAction& action);  // ui_double_click.cpp
   std::string ToolPointer(const UserAction& action, FixedPoint point);

@@ -38,6 +38,8 @@ struct SortedArraySuite {
   // A new list in *list from the stream; 0, or the pipe's status (the list
   // then holds what was read before the failure).
   int32_t (*Read)(SortedArray* list, InputPipe* pipe);
+  // The entry's key bytes (keySize of them), or null.
+  const void* (*KeyOf)(SortedArray list, int32_t id);
 };
 
 }  // namespace lm
