@@ -42,8 +42,8 @@ ObjectRef PickEdge(const FixedPoint& point, WindowPoint window, FixedPoint& a, F
   if (object == 0) return 0;
   a = snap.first;
   b = snap.second;
-  TransformGeometryPoint(a, object);
-  TransformGeometryPoint(b, object);
+  MapPointFromObject(a, object);
+  MapPointFromObject(b, object);
   return object;
 }
 

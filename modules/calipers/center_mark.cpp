@@ -28,12 +28,6 @@ constexpr int16_t kCenterPenXor = 10;
 // Offsets this small (in raw 16.16 units) make the line axis-parallel.
 constexpr Fixed kAxisSlack = 3;
 
-FixedPoint AtDistance(const FixedPoint& c, Fixed length, Fixed direction) {
-  FixedPoint p{c.v, c.h + length};
-  RotatePointAbout(p, c, direction, 1);
-  return p;
-}
-
 // Drops the stray low bits of a computed coordinate.
 Fixed Tidy(Fixed value) {
   if ((value & 0xFF) == 0) return value;
@@ -51,7 +45,7 @@ void CurveCrossings(const CenterMarkGeometry& g, ObjectRef curve, const FixedPoi
                     FixedPoint& near, FixedPoint& far) {
   const FixedPoint c0 = g.p[0];
   FixedPoint m = toward;
-  TransformGeometryPoint(m, curve);
+  MapPointToObject(m, curve);
   const Fixed dh = m.h - c0.h, dv = m.v - c0.v;
   FixedPoint first{}, second{};
   if ((dh > -kAxisSlack && dh < kAxisSlack) || (dv > -kAxisSlack && dv < kAxisSlack)) {
@@ -71,8 +65,8 @@ void CurveCrossings(const CenterMarkGeometry& g, ObjectRef curve, const FixedPoi
     first = {c0.v + tk, Tidy(c0.h + t)};
     second = {c0.v - tk, Tidy(c0.h - t)};
   }
-  UntransformGeometryPoint(first, curve);
-  UntransformGeometryPoint(second, curve);
+  MapPointFromObject(first, curve);
+  MapPointFromObject(second, curve);
   const bool firstNearer = Distance(first, toward) <= Distance(second, toward);
   near = firstNearer ? first : second;
   far = firstNearer ? second : first;
@@ -84,8 +78,8 @@ void CrossPoints(CenterMarkGeometry& g, const FixedPoint& c, Fixed a) {
   const Fixed arm = Host().FixedDiv(standard.centerLength, 2 << 16);
   Fixed direction = a;
   for (int i = 0; i < 4; ++i) {
-    g.p[1 + i] = AtDistance(c, arm, direction);
-    g.p[5 + i] = AtDistance(c, arm + standard.centerGap, direction);
+    g.p[1 + i] = PointAtDistance(c, arm, direction);
+    g.p[5 + i] = PointAtDistance(c, arm + standard.centerGap, direction);
     direction = NormalizeAngle(direction - kQuarterTurn);
   }
 }
@@ -93,7 +87,7 @@ void CrossPoints(CenterMarkGeometry& g, const FixedPoint& c, Fixed a) {
 // Points 13-16: 9-12 moved outward by the centre extension.
 void ExtensionPoints(CenterMarkGeometry& g, const FixedPoint& c) {
   const Fixed extension = Working().workingStandard.centerExtension;
-  for (int i = 9; i <= 12; ++i) g.p[i + 4] = AtDistance(g.p[i], extension, PointAngle(g.p[i], c));
+  for (int i = 9; i <= 12; ++i) g.p[i + 4] = PointAtDistance(g.p[i], extension, PointAngle(g.p[i], c));
 }
 
 void DrawCenterMarkLines(const CenterMarkGeometry& g) {
@@ -107,7 +101,7 @@ void DrawCenterMarkLines(const CenterMarkGeometry& g) {
 
 void ComputeCenterMark(CenterMarkGeometry& g, ObjectRef curve, double a, double b) {
   FixedPoint c = g.p[0];
-  UntransformGeometryPoint(c, curve);
+  MapPointFromObject(c, curve);
   CrossPoints(g, c, PointAngle(g.p[17], c));
   CurveCrossings(g, curve, g.p[17], a, b, g.p[9], g.p[11]);
   RotatePointAbout(g.p[17], c, kQuarterTurn, -1);
@@ -122,12 +116,7 @@ void DeriveCenterMark(CenterMarkGeometry& g) {
   g.p[17] = g.p[9];
 }
 
-void SnapCenterDirection(CenterMarkGeometry& g) {
-  const Fixed a = PointAngle(g.p[17], g.p[0]);
-  const int32_t n = (int32_t(FixedToDouble(a) / 22.5) + 1) / 2;
-  const Fixed turn = IntToFixed(45 * n) - a;
-  RotatePointAbout(g.p[17], g.p[0], turn < 0 ? -turn : turn, turn < 0 ? -1 : 1);
-}
+void SnapCenterDirection(CenterMarkGeometry& g) { SnapToEighthTurn(g.p[17], g.p[0]); }
 
 FixedRect CenterMarkFrame(const CenterMarkGeometry& g, Fixed marginV, Fixed marginH) {
   DimBounds bounds;
@@ -166,8 +155,7 @@ int32_t CenterMarkMouseDown(DimToolData*, Fixed v, Fixed h, int16_t tool) {
   SnapResult snap;
   const ObjectRef curve = FindSnapObject(point, window, kDimCenter, snap);
   // A curve without extent in one direction has no centre lines to draw.
-  if (curve == 0 || snap.verticalRadiusSquared * 65536.0 * 65536.0 < 1.0 ||
-      snap.horizontalRadiusSquared * 65536.0 * 65536.0 < 1.0) {
+  if (curve == 0 || !HasBothHalfAxes(snap)) {
     Host().MessageBeep(-1);
     return kClickNoDimension;
   }
@@ -194,7 +182,7 @@ int32_t CenterMarkMouseDown(DimToolData*, Fixed v, Fixed h, int16_t tool) {
       g.p[17] = cur;
       if (alt) {
         FixedPoint centre = g.p[0];
-        UntransformGeometryPoint(centre, curve);
+        MapPointFromObject(centre, curve);
         g.p[0] = centre;
         SnapCenterDirection(g);
         g.p[0] = snap.first;

@@ -145,12 +145,12 @@ DimensionRecord* GetDimRecord(ObjectRef object) {
   return static_cast<DimensionRecord*>(Host().GetObjectRecord(object));
 }
 
-void TransformGeometryPoint(FixedPoint& point, ObjectRef object) {
+void MapPointFromObject(FixedPoint& point, ObjectRef object) {
   Matrix matrix{};
   if (Services().transform->GetEffectiveTransform(object, &matrix) != 0) Host().TransformFixedPoint(&point, &matrix);
 }
 
-void UntransformGeometryPoint(FixedPoint& point, ObjectRef object) {
+void MapPointToObject(FixedPoint& point, ObjectRef object) {
   Matrix matrix{};
   if (Services().transform->GetEffectiveTransform(object, &matrix) != 0) Host().UntransformFixedPoint(&point, &matrix);
 }

@@ -51,10 +51,11 @@ void FreeDimClickState();
 // a signed byte, less 100 when above 100) owned by 'DIMN'; null otherwise.
 DimensionRecord* GetDimRecord(ObjectRef object);
 
-// Through the object's effective transformation, forward or back; points of
-// untransformed objects stay as they are.
-void TransformGeometryPoint(FixedPoint& point, ObjectRef object);
-void UntransformGeometryPoint(FixedPoint& point, ObjectRef object);
+// A point in the object's own coordinates into document coordinates through
+// its effective transformation, and a document point into the object's own;
+// points of untransformed objects stay as they are.
+void MapPointFromObject(FixedPoint& point, ObjectRef object);
+void MapPointToObject(FixedPoint& point, ObjectRef object);
 
 // Gives a new dimension object arrowheads of its own at both line ends: a
 // filled triangle 8 points wide and 12 long whose tip sits on the end.

@@ -70,6 +70,19 @@ void RotatePointAbout(FixedPoint& p, const FixedPoint& c, Fixed delta, int16_t d
   p.v = DoubleToFixed(FixedToDouble(c.v) + d * std::sin(radians));
 }
 
+FixedPoint PointAtDistance(const FixedPoint& c, Fixed length, Fixed direction) {
+  FixedPoint p{c.v, c.h + length};
+  RotatePointAbout(p, c, direction, 1);
+  return p;
+}
+
+void SnapToEighthTurn(FixedPoint& p, const FixedPoint& c) {
+  const Fixed a = PointAngle(p, c);
+  const int32_t n = (int32_t(FixedToDouble(a) / 22.5) + 1) / 2;
+  const Fixed turn = IntToFixed(45 * n) - a;
+  RotatePointAbout(p, c, turn < 0 ? -turn : turn, turn < 0 ? -1 : 1);
+}
+
 FixedRect RectFromCorners(const FixedPoint& a, const FixedPoint& b) {
   return {std::min(a.v, b.v), std::min(a.h, b.h), std::max(a.v, b.v), std::max(a.h, b.h)};
 }

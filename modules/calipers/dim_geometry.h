@@ -25,6 +25,10 @@ Fixed DimPointDistance(const FixedPoint& p, const FixedPoint& q);
 Fixed PointAngle(const FixedPoint& p, const FixedPoint& c);
 // Turns p about c by delta degrees (direction 1 adds, any other takes off).
 void RotatePointAbout(FixedPoint& p, const FixedPoint& c, Fixed delta, int16_t direction);
+// The point `length` from c in the given direction.
+FixedPoint PointAtDistance(const FixedPoint& c, Fixed length, Fixed direction);
+// Turns p about c onto the nearest multiple of 45 degrees.
+void SnapToEighthTurn(FixedPoint& p, const FixedPoint& c);
 
 FixedRect RectFromCorners(const FixedPoint& a, const FixedPoint& b);
 FixedPoint RectCentre(const FixedRect& rect);

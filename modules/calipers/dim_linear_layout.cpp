@@ -259,7 +259,11 @@ void StoreLinearRecord(DimensionRecord& record, const DimGeometry& g, const Fixe
   const DimToolState* state = State();
   record.points[kWordsSlot].v = Justification();
   record.points[kWordsSlot].h = state != nullptr ? state->toolNumber : family;
-  if (state != nullptr) {
+  StoreLabelSettings(record);
+}
+
+void StoreLabelSettings(DimensionRecord& record) {
+  if (const DimToolState* state = State()) {
     record.fontNumber = state->labelStyle.fontNumber;
     record.fontStyle = state->labelStyle.fontStyle;
     record.fontSize = state->labelStyle.fontSize;

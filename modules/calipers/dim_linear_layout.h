@@ -49,6 +49,9 @@ FixedRect LinearLabelBox(const DimGeometry& g, int16_t which);
 void DrawLinearPieces(const DimGeometry& g, DimBounds& bounds, const FixedRect* labelBox, int32_t penMode);
 // The label and all pieces, grown by `offset`.
 FixedRect LinearBounds(const DimGeometry& g, const FixedPoint& offset);
+// The label's font, the current format and standard (lengths in the
+// standard's unit) and the font's name into the record.
+void StoreLabelSettings(DimensionRecord& record);
 void StoreLinearRecord(DimensionRecord& record, const DimGeometry& g, const FixedRect& bounds, int16_t family);
 // The record's points for `rect`, its settings made current, laid out again.
 void ExpandLinearGeometry(const DimensionRecord& record, const FixedRect& rect, DimGeometry& out);

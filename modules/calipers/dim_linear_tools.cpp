@@ -9,6 +9,7 @@
 #include "dimension_families.h"
 #include "dimension_object.h"
 #include "effectkit/host_routines.h"
+#include "placement_drag.h"
 #include "sdk/fixed.h"
 #include "sdk/procs/pointer_types.h"
 #include "sdk/sdk.h"
@@ -26,7 +27,6 @@ constexpr int32_t kIdle = -1;
 constexpr int32_t kWaiting = -2;
 constexpr Fixed kAngleUnknown = -(1000 << 16);
 constexpr Fixed kShortest = 0x800;  // 1/32 point
-constexpr int16_t kToolsPenXor = 10;
 constexpr int16_t kStrClickSecond = 20152;
 constexpr int16_t kStrClickNext = 20153;
 constexpr int16_t kStrClickPoint = 20155;
@@ -84,8 +84,8 @@ int32_t CollectEdge(DimClickState& click, DimToolState& state, int16_t tool, con
     return kClickNoDimension;
   }
   (void)state;
-  TransformGeometryPoint(snap.first, object);
-  TransformGeometryPoint(snap.second, object);
+  MapPointFromObject(snap.first, object);
+  MapPointFromObject(snap.second, object);
   if (tool == 11) {
     record.linkedObject1 = object;
     record.linkedObject2 = 0;
@@ -204,6 +204,35 @@ int32_t SamePointWithinOne(const FixedPoint& a, const FixedPoint& b) {
   return std::abs(int64_t(a.v) - b.v) < kFixedOne && std::abs(int64_t(a.h) - b.h) < kFixedOne ? 1 : 0;
 }
 
+namespace {
+
+// A pass of the linear drag: the dimension line through the pointer.
+class LinearPass : public PlacementPass {
+ public:
+  LinearPass(DimGeometry& g, int16_t family, DimToolState& state) : g_(g), family_(family), state_(state) {}
+  void Layout(const FixedPoint& pointer, bool firstAxis, bool alt, bool) override {
+    g_.p[kL] = pointer;
+    if (alt && IsChain(state_.toolNumber) && state_.chainFirst == 0) KeepOnChainLine(g_, state_.toolNumber, state_);
+    if (Working().workingFormat.centerText != 0 || firstAxis) CentreLinearLabel(g_, family_);
+    LayoutLinearGeometry(g_, family_);
+  }
+  FixedRect Store(DimensionRecord& record) override {
+    const FixedRect placed = LinearBounds(g_, {0, 0});
+    StoreLinearRecord(record, g_, placed, family_);
+    return placed;
+  }
+  bool Moved(const FixedPoint& now, const FixedPoint& before) const override {
+    return SamePointWithinOne(now, before) == 0;
+  }
+
+ private:
+  DimGeometry& g_;
+  int16_t family_;
+  DimToolState& state_;
+};
+
+}  // namespace
+
 bool TrackLinearPlacement(DimGeometry& g, int16_t family, FixedRect& bounds, DimensionRecord& record,
                           const FixedPoint& press) {
   DimToolState& state = *GetDimToolState();
@@ -215,48 +244,8 @@ bool TrackLinearPlacement(DimGeometry& g, int16_t family, FixedRect& bounds, Dim
   SetLinearAngles(g, family);
   state.measuredLength = LinearDistance(g.p[kP1], g.p[kP2], family);
   PrepareTrackingTexts(state.measuredLength, family);
-  const int16_t savedMode = trackkit::SetDrawMode(kToolsPenXor);
-  trackkit::PenModeProc kept = trackkit::HookDrawProc();
-  FixedPoint point = press, previous = press;
-  bool first = true, firstAxis = false, alt = false;
-  int16_t ended = 1;
-  while (true) {
-    const bool axisNow = Host().IsShiftKeyDown() != 0, altNow = Host().IsAltKeyDown() != 0;
-    if (first || SamePointWithinOne(point, previous) == 0 || axisNow != firstAxis || altNow != alt) {
-      g.p[kL] = point;
-      if (altNow && IsChain(state.toolNumber) && state.chainFirst == 0) KeepOnChainLine(g, state.toolNumber, state);
-      if (!first) effectkit::RedrawObject(object);  // takes the last feedback away
-      if (Working().workingFormat.centerText != 0 || axisNow) CentreLinearLabel(g, family);
-      LayoutLinearGeometry(g, family);
-      trackkit::RestoreDrawProc(kept);
-      kept = trackkit::HookDrawProc();
-      const FixedRect placed = LinearBounds(g, {0, 0});
-      StoreLinearRecord(record, g, placed, family);
-      if (first) {
-        Host().SetObjectData(object, &record, kDimensionRecordSize);
-        AddArrowheadsUnlessDefault(object);
-      } else if (DimensionRecord* live = GetDimRecord(object)) {
-        *live = record;
-      }
-      Host().SetObjectBounds(&placed, object);
-      effectkit::RedrawObject(object);
-      previous = point;
-      firstAxis = axisNow, alt = altNow;
-      first = false;
-    }
-    ended = WaitForFinishingClick();
-    if (ended != 1) break;
-    // The drag ends where the button is let go.
-    if (Host().IsMouseButtonDown() == 0) {
-      Host().GetMousePosition(&point, 0);
-      if (SamePointWithinOne(point, previous) != 0) break;
-      continue;
-    }
-    Host().GetMousePosition(&point, 0);
-  }
-  trackkit::RestoreDrawProc(kept);
-  trackkit::SetDrawMode(savedMode);
-  effectkit::RedrawObject(object);
+  LinearPass pass(g, family, state);
+  const PlacementEnd end = RunPlacementDrag(object, press, record, pass);
   state.placing = 0;
   ResetTrackingText();
   SetUpDimTextMetrics(nullptr);
@@ -264,10 +253,7 @@ bool TrackLinearPlacement(DimGeometry& g, int16_t family, FixedRect& bounds, Dim
   SetLinearAngles(g, family);
   state.measuredLength = LinearDistance(g.p[kP1], g.p[kP2], family);
   PrepareTrackingTexts(state.measuredLength, family);
-  if (firstAxis) {
-    Working().workingFormat.centerText = 1;
-    if (DimToolData* data = GetDimToolData()) StoreToolFormat(*data, state.toolNumber, Working().workingFormat);
-  }
+  if (end.firstAxis) KeepLabelCentred(state.toolNumber);
   if (Working().workingFormat.centerText != 0) CentreLinearLabel(g, family);
   LayoutLinearGeometry(g, family);
   bounds = LinearBounds(g, {0, 0});
@@ -275,7 +261,7 @@ bool TrackLinearPlacement(DimGeometry& g, int16_t family, FixedRect& bounds, Dim
   if (DimensionRecord* live = GetDimRecord(object)) *live = record;
   ResetTrackingText();
   state.sequenceGroup = group;
-  return ended == 2;
+  return end.doubleClick;
 }
 
 int32_t LinearDimensionClick(DimToolData*, Fixed v, Fixed h, int16_t tool) {

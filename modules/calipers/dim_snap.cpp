@@ -106,8 +106,10 @@ bool SnapRectSide(ObjectRef object, const FixedPoint& point, const Search& searc
 }
 
 bool SnapOvalAxis(ObjectRef object, const Search& search) {
+  // The curve's own frame: a turned curve keeps its half-axes there, where
+  // its bounds would be those of the turned outline.
   FixedRect r{};
-  Host().GetObjectBoundsRect(&r, object);
+  if (Host().GetObjectFrame(object, &r) != 0) Host().GetObjectBoundsRect(&r, object);
   if (Host().GetObjectKind(object) == kObjectArc) {
     const Fixed start = Host().GetObjectField(object, kFieldArcStart);
     const Fixed sweep = Host().GetObjectField(object, kFieldArcSweep);
@@ -230,6 +232,11 @@ ObjectRef SnapObjectTree(ObjectRef object, const FixedPoint& point, const Search
 }
 
 }  // namespace
+
+bool HasBothHalfAxes(const SnapResult& snap) {
+  constexpr double kRawUnitsSquared = 65536.0 * 65536.0;
+  return snap.verticalRadiusSquared * kRawUnitsSquared >= 1.0 && snap.horizontalRadiusSquared * kRawUnitsSquared >= 1.0;
+}
 
 void OrderPointPair(FixedPoint& a, FixedPoint& b) {
   if (a.h != b.h ? a.h > b.h : a.v > b.v) std::swap(a, b);

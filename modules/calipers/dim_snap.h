@@ -23,6 +23,10 @@ struct SnapResult {
 // `out` all zero. The dimension being placed is passed over.
 ObjectRef FindSnapObject(const FixedPoint& point, WindowPoint window, int16_t tool, SnapResult& out);
 
+// Whether both half-axes of a picked curve reach one raw 16.16 unit: a
+// flatter curve has no centre to measure from.
+bool HasBothHalfAxes(const SnapResult& snap);
+
 // Left end first; for a vertical pair the upper end first.
 void OrderPointPair(FixedPoint& a, FixedPoint& b);
 

@@ -6,6 +6,7 @@
 #include "dim_linear_layout.h"
 #include "dim_linear_tools.h"
 #include "dim_settings_dialog.h"
+#include "radial_dimension.h"
 #include "sdk/sdk.h"
 #include "shell/module_globals.h"
 
@@ -21,6 +22,8 @@ DimensionRoutines& Routines() {
     installed.families[kDrawAngular] = {&DrawAngularDimension, &RebuildAngularDimension, &DrawAngularDimensionData};
     installed.centerMarkClick = &CenterMarkMouseDown;
     installed.families[kDrawCenter] = {&DrawCenterMark, &RebuildCenterMark, &DrawCenterMarkData};
+    installed.radialClick = &RadialDimensionClick;
+    installed.families[kDrawRadial] = {&DrawRadialDimension, &RebuildRadialDimension, &DrawRadialPreview};
     installed.areaClick = &AreaDimensionClick;
     return installed;
   }();

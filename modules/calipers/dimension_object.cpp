@@ -32,14 +32,31 @@ bool PlausibleKind(int16_t kind) { return kind >= kDimHorizontal && kind <= kDim
 
 bool KnownUnit(uint16_t units) { return units >= 1 && units <= 4; }
 
+bool IsFlag(uint16_t value) { return value <= 1; }
+
+// A radius or diameter record keeps its seven points inside its frame, a
+// justification of -1, 0 or 1 and its format's switches and leader side.
+bool PlausibleRadialRecord(const DimensionRecord& record) {
+  if (record.kind != kDimRadial && record.kind != kDimDiameter) return true;
+  constexpr Fract kWhole = Fract(1) << 30;
+  for (int i = 0; i < 7; ++i) {
+    const DimensionRecord::FractPoint& point = record.points[i];
+    if (point.v < 0 || point.v > kWhole || point.h < 0 || point.h > kWhole) return false;
+  }
+  const int32_t justification = record.points[7].h;
+  const DimFormat& format = record.format;
+  return justification >= -1 && justification <= 1 && IsFlag(format.arrowsInside) && IsFlag(format.centerText) &&
+         IsFlag(format.frameText) && format.leaderSide >= 1 && format.leaderSide <= 4;
+}
+
 // What drawing and measuring rely on in a stored record: a known kind,
 // precision and units, and texts that end within their fields.
 bool PlausibleRecord(const DimensionRecord& record) {
   const DimFormat& format = record.format;
   const DimStandard& standard = record.standard;
-  return PlausibleKind(record.kind) && format.precision <= 7 && KnownUnit(format.units) && KnownUnit(standard.units) &&
-         format.unitSuffix[0] < sizeof format.unitSuffix && record.fontName[0] < sizeof record.fontName &&
-         std::memchr(standard.name, 0, sizeof standard.name) != nullptr;
+  return PlausibleKind(record.kind) && PlausibleRadialRecord(record) && format.precision <= 7 &&
+         KnownUnit(format.units) && KnownUnit(standard.units) && format.unitSuffix[0] < sizeof format.unitSuffix &&
+         record.fontName[0] < sizeof record.fontName && std::memchr(standard.name, 0, sizeof standard.name) != nullptr;
 }
 
 // Reads a whole record of `size` stored bytes; a block of any other size, a

@@ -74,16 +74,20 @@ TEST_F(RecordTest, GoldenRecordReadsTheSameBothWays) {
 }
 
 TEST_F(RecordTest, DamagedStoredRecordsAreRefused) {
-  for (const char* options : {"--size 419", "--size 421", "--kind 0", "--kind 18", "--big --kind 1792", "--patch 62=8",
-                              "--patch 67=0", "--patch 67=5", "--big --patch 107=9", "--patch 129=64", "--patch 68=22",
-                              "--patch 127=65 --patch 126=65 --patch 125=65 --patch 124=65 --patch 123=65 "
-                              "--patch 122=65 --patch 121=65 --patch 120=65 --patch 119=65 --patch 118=65 "
-                              "--patch 117=65 --patch 116=65 --patch 115=65 --patch 114=65 --patch 113=65 "
-                              "--patch 112=65"}) {
+  for (const char* options :
+       {"--size 419", "--size 421", "--kind 0", "--kind 18", "--big --kind 1792", "--patch 62=8", "--patch 67=0",
+        "--patch 67=5", "--big --patch 107=9", "--patch 129=64", "--patch 68=22",
+        "--patch 127=65 --patch 126=65 --patch 125=65 --patch 124=65 --patch 123=65 "
+        "--patch 122=65 --patch 121=65 --patch 120=65 --patch 119=65 --patch 118=65 "
+        "--patch 117=65 --patch 116=65 --patch 115=65 --patch 114=65 --patch 113=65 "
+        "--patch 112=65",
+        // radius and diameter records: justification, fraction, leader side out of range
+        "--kind 13", "--kind 13 --patch 17=1 --patch 2=-5", "--kind 14 --patch 17=1 --patch 58=9"}) {
     std::string problem;
     EXPECT_EQ(LoadWritten(options, &problem), kNoObject) << options;
     EXPECT_NE(problem.find("/plugin"), std::string::npos) << options << " " << problem;
   }
+  EXPECT_NE(LoadWritten("--kind 13 --patch 17=1"), kNoObject);
 }
 
 TEST_F(CalipersTest, SwapTurnsFieldsAndKeepsTheTexts) {
