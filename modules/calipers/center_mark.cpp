@@ -149,18 +149,9 @@ int32_t CenterMarkMouseDown(DimToolData*, Fixed v, Fixed h, int16_t tool) {
   if (click == nullptr || state == nullptr) return kClickFailed;
   DimensionRecord record = DefaultDimensionRecord();
   SetDefaultStandard(record);
-  const FixedPoint point{v, h};
-  WindowPoint window{};
-  Host().DocToWindowPoint(&point, &window);
   SnapResult snap;
-  const ObjectRef curve = FindSnapObject(point, window, kDimCenter, snap);
-  // A curve without extent in one direction has no centre lines to draw.
-  if (curve == 0 || !HasBothHalfAxes(snap)) {
-    Host().MessageBeep(-1);
-    return kClickNoDimension;
-  }
-  state->axisSquaredV = snap.verticalRadiusSquared;
-  state->axisSquaredH = snap.horizontalRadiusSquared;
+  const ObjectRef curve = PickMeasuredCurve({v, h}, kDimCenter, snap);
+  if (curve == 0) return kClickNoDimension;
   record.linkedObject1 = curve;
   record.kind = tool;
   ShowStatusPrompt(kStrAnchor, nullptr);

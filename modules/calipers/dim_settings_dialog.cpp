@@ -13,6 +13,7 @@
 #include "sdk/sdk.h"
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
+#include "shell/module_dialog.h"
 #include "shell/module_globals.h"
 #include "working_settings.h"
 
@@ -307,14 +308,9 @@ int32_t SettingsProc(DialogWindow* window, int32_t item, uint32_t code, void*) {
 uint8_t EditDimSettings(DimToolData* data) {
   if (data == nullptr) return 0;
   Session session{*data};
-  DialogRecord dialog{};
-  dialog.instance = ModuleInstance;
-  dialog.id = kSetDialog;
-  dialog.proc = Guarded<&SettingsProc>;
-  dialog.data = &session;
-  std::snprintf(dialog.title, sizeof dialog.title, "%.29s", ToolString().FromResource(kStrTitle).Text());
-  dialog.placement1 = 1;
-  dialog.sizes[0] = 3000, dialog.sizes[1] = 180, dialog.sizes[2] = 3000, dialog.sizes[3] = 180;
+  // The title as the settings window has always shown it: 29 characters at most.
+  const std::string title = std::string(ToolString().FromResource(kStrTitle).Text()).substr(0, 29);
+  DialogRecord dialog = ModuleDialogRecord(kSetDialog, Guarded<&SettingsProc>, &session, title.c_str());
   dialog.flags[0] = 1;
   if (H().RunModalDialog(&dialog) != 1) return 0;
   *data = session.data;

@@ -238,6 +238,21 @@ bool HasBothHalfAxes(const SnapResult& snap) {
   return snap.verticalRadiusSquared * kRawUnitsSquared >= 1.0 && snap.horizontalRadiusSquared * kRawUnitsSquared >= 1.0;
 }
 
+ObjectRef PickMeasuredCurve(const FixedPoint& press, int16_t tool, SnapResult& snap) {
+  WindowPoint window{};
+  Host().DocToWindowPoint(&press, &window);
+  const ObjectRef curve = FindSnapObject(press, window, tool, snap);
+  DimToolState* state = GetDimToolState();
+  // A curve without extent in one direction has no centre to measure from.
+  if (curve == 0 || !HasBothHalfAxes(snap) || state == nullptr) {
+    Host().MessageBeep(-1);
+    return 0;
+  }
+  state->axisSquaredV = snap.verticalRadiusSquared;
+  state->axisSquaredH = snap.horizontalRadiusSquared;
+  return curve;
+}
+
 void OrderPointPair(FixedPoint& a, FixedPoint& b) {
   if (a.h != b.h ? a.h > b.h : a.v > b.v) std::swap(a, b);
 }

@@ -27,6 +27,11 @@ ObjectRef FindSnapObject(const FixedPoint& point, WindowPoint window, int16_t to
 // flatter curve has no centre to measure from.
 bool HasBothHalfAxes(const SnapResult& snap);
 
+// The oval or arc a radius, diameter or centre-mark press picks, its
+// squared half-axes kept in the tool state; 0, after a beep, for none or a
+// curve without both half-axes.
+ObjectRef PickMeasuredCurve(const FixedPoint& press, int16_t tool, SnapResult& snap);
+
 // Left end first; for a vertical pair the upper end first.
 void OrderPointPair(FixedPoint& a, FixedPoint& b);
 

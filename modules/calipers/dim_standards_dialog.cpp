@@ -13,6 +13,7 @@
 #include "sdk/sdk.h"
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
+#include "shell/module_dialog.h"
 #include "shell/module_globals.h"
 
 namespace lm::calipers {
@@ -258,14 +259,7 @@ int32_t DeleteStandardProc(DialogWindow* window, int32_t item, uint32_t code, vo
 }
 
 bool RunNameDialog(int16_t id, DialogProc proc, int32_t title, void* data) {
-  DialogRecord dialog{};
-  dialog.instance = ModuleInstance;
-  dialog.id = id;
-  dialog.proc = proc;
-  dialog.data = data;
-  std::snprintf(dialog.title, sizeof dialog.title, "%s", StringOf(title).c_str());
-  dialog.placement1 = 1;
-  dialog.sizes[0] = 3000, dialog.sizes[1] = 180, dialog.sizes[2] = 3000, dialog.sizes[3] = 180;
+  DialogRecord dialog = ModuleDialogRecord(id, proc, data, StringOf(title).c_str());
   dialog.flags[0] = 1;
   return Host().RunModalDialog(&dialog) == 1;
 }
@@ -419,14 +413,8 @@ Fixed StandardPointsPerUnit(uint16_t units) {
 
 bool EditDimStandards(DimToolData& data) {
   StandardsSession session{data, ReadUserStandards(), 1};
-  DialogRecord dialog{};
-  dialog.instance = ModuleInstance;
-  dialog.id = kStdDialog;
-  dialog.proc = Guarded<&StandardsProc>;
-  dialog.data = &session;
-  std::snprintf(dialog.title, sizeof dialog.title, "%s", StringOf(kStandardsStrTitle).c_str());
-  dialog.placement1 = 1;
-  dialog.sizes[0] = 3000, dialog.sizes[1] = 180, dialog.sizes[2] = 3000, dialog.sizes[3] = 180;
+  DialogRecord dialog =
+      ModuleDialogRecord(kStdDialog, Guarded<&StandardsProc>, &session, StringOf(kStandardsStrTitle).c_str());
   dialog.flags[0] = 1;
   if (Host().RunModalDialog(&dialog) != 1) return false;
   // The user standards are stored first: when the block refuses its new

@@ -268,17 +268,9 @@ int32_t RadialDimensionClick(DimToolData*, Fixed v, Fixed h, int16_t tool) {
   DimensionRecord record = DefaultDimensionRecord();
   SetDefaultStandard(record);
   state->toolNumber = tool;
-  const FixedPoint press{v, h};
-  WindowPoint window{};
-  Host().DocToWindowPoint(&press, &window);
   SnapResult snap;
-  const ObjectRef curve = FindSnapObject(press, window, tool, snap);
-  if (curve == 0 || !HasBothHalfAxes(snap)) {
-    Host().MessageBeep(-1);
-    return kClickNoDimension;
-  }
-  state->axisSquaredV = snap.verticalRadiusSquared;
-  state->axisSquaredH = snap.horizontalRadiusSquared;
+  const ObjectRef curve = PickMeasuredCurve({v, h}, tool, snap);
+  if (curve == 0) return kClickNoDimension;
   record.linkedObject1 = curve;
   record.linkedObject2 = 0;
   ShowStatusPrompt(kStrAnchor, nullptr);
@@ -313,17 +305,14 @@ void RebuildRadialDimension(DimensionRecord& record, ObjectRef object) {
 int32_t DrawRadialDimension(ObjectRef object, const FixedRect& area) {
   const DimensionRecord* stored = GetDimRecord(object);
   if (stored == nullptr) return -1;
-  SaveDimensionState();
-  const DimensionRecord record = *stored;
-  RadialGeometry g{};
-  ExpandRadialGeometry(record, area, g);
-  DrawRadialGeometry(g, record.kind);
-  RestoreDimensionState();
+  DrawRadialPreview(*stored, area);
   return 0;
 }
 
-void DrawRadialPreview(const DimensionRecord& record, const FixedRect& area) {
+void DrawRadialPreview(const DimensionRecord& stored, const FixedRect& area) {
   SaveDimensionState();
+  // A copy: drawing the live record must not read it while the state changes.
+  const DimensionRecord record = stored;
   RadialGeometry g{};
   ExpandRadialGeometry(record, area, g);
   DrawRadialGeometry(g, record.kind);

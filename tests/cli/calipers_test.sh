@@ -87,6 +87,16 @@ check mark-svg-renders 0 '' -- /usr/bin/rsvg-convert -o "$work/mark-svg.png" "$w
 check mark-on-centre 0 '^ok$' -- /usr/bin/python3 "$data/center_mark_svg_check.py" "$work/mark.svg" 150 150 50 18 4.5
 check mark-render 0 '^$' -- run render "$work/mark.json" "$work/mark.png"
 
+# The radius and diameter tools on the circle: their SVG read with an
+# independent path reader puts the arrowhead tips on the circle.
+check play-radial 0 '^$' -- run play "$work/circle.json" "$data/radial.json" "$work/radial.json"
+check radial-svg 0 '^$' -- run convert "$work/radial.json" "$work/radial.svg"
+check radial-svg-well-formed 0 '' -- /usr/bin/xmllint --noout "$work/radial.svg"
+check radial-svg-renders 0 '' -- /usr/bin/rsvg-convert -o "$work/radial-svg.png" "$work/radial.svg"
+check radial-on-circle 0 '^ok$' -- /usr/bin/python3 "$data/radial_svg_check.py" "$work/radial.svg" 150 150 50 \
+  344.7449 150.9454 330.9454
+check radial-render 0 '^$' -- run render "$work/radial.json" "$work/radial.png"
+
 # The area and perimeter tools on the square, in a document whose ruler step
 # of 72 points is 1 "in.": two plain text labels of one decimal (10000 / 72²
 # and 400 / 72), 128 x 64 at the presses, shown by render and convert.

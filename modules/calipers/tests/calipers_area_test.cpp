@@ -8,6 +8,7 @@
 #include "host/undo.h"
 #include "sdk/document_settings.h"
 #include "sdk/services/document_service.h"
+#include "sdk/services/group_service.h"
 #include "tool_play_fixture.h"
 
 namespace lm::calipers::testing {
@@ -86,6 +87,25 @@ TEST_F(AreaToolTest, APressMakesATextLabelAtThePointAsOneUndoStep) {
   const FixedRect bigger{Page(0, 100).v, Page(100, 0).h, Page(0, 244).v, Page(244, 0).h};
   procs().SetObjectFrame(square_, &bigger);
   EXPECT_EQ(Text(perimeter), "Perimeter = 4.00 in. ");
+}
+
+TEST_F(AreaToolTest, AGroupsAreaIsThatOfItsMembersTogether) {
+  Precision(3);
+  const ObjectRef half = Shape(kObjectRect, {Page(0, 100).v, Page(300, 0).h, Page(0, 136).v, Page(372, 0).h});
+  const ObjectRef group = host_.host().services().group->NewGroup();
+  for (ObjectRef member : {square_, half}) {
+    ObjectPosition position{};
+    ASSERT_NE(pages().FindObjectLayer(0, member, &position), 0);
+    ASSERT_EQ(pages().RemoveObjectAt(&position), 0);
+    ASSERT_EQ(host_.host().services().group->InsertChild(group, member, -1), 0);
+  }
+  const ObjectPosition top{0, 0, 0};
+  ASSERT_EQ(pages().PlaceObjectAt(&top, group), 0);
+  const int32_t before = Objects();
+  Choose(kDimArea);
+  Click(136, 136);
+  ASSERT_EQ(Objects(), before + 1);
+  EXPECT_EQ(Text(Top()), "Area = 1.50 sq. in.");
 }
 
 TEST_F(AreaToolTest, APressOnNothingBeepsAndMakesNothing) {

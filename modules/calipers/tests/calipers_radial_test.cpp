@@ -217,6 +217,21 @@ TEST_F(RadialToolTest, ARebuildAfterScalingShowsTheScaledRadius) {
   EXPECT_NEAR(Value(made), 100, 0.02);
 }
 
+TEST_F(RadialToolTest, ADimensionWhoseCurveIsGoneDrawsFromItsRecord) {
+  const ObjectRef oval = Oval(50, 50);
+  const ObjectRef made = Measure(kDimDiameter, 260, 120);
+  ObjectPosition position{};
+  ASSERT_NE(pages().FindObjectLayer(0, oval, &position), 0);
+  ASSERT_EQ(pages().DeleteObjectAt(&position), 0);
+  host::RecordingPort port;
+  ObjectDrawRecord draw{};
+  procs().GetObjectBoundsRect(&draw.area, made);
+  draw.object = made;
+  host_.Send(tool_, TM_OBJECT_DRAW, &draw);
+  EXPECT_FALSE(port.Of("DrawPolygonPaths").empty() && port.Of("DrawLine").empty());
+  EXPECT_NEAR(Value(made), 100, 0.01);
+}
+
 TEST_F(RadialToolTest, TheRecordIsWrittenAndReadBackByteForByte) {
   Oval(50, 30);
   const ObjectRef made = Measure(kDimDiameter, 250, 100);
