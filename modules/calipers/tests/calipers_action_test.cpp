@@ -159,15 +159,28 @@ TEST_F(DimensionActionTest, LinearToolsRecordEachDimensionAndTheStepsMakeThemAga
 
 TEST_F(DimensionActionTest, TheOtherToolsRecordNothing) {
   Shape(kObjectRect, {Page(0, 100).v, Page(100, 0).h, Page(0, 200).v, Page(200, 0).h});
+  Shape(kObjectOval, {Page(0, 100).v, Page(300, 0).h, Page(0, 200).v, Page(400, 0).h});
   const int32_t before = Objects();
   actions().StartRecording();
   Choose(kDimAngular);
   Click(150, 100);
   Later({Action(Kind::kPointerMove, 80, 80), Action(Kind::kPointerDown, 80, 80), Action(Kind::kPointerUp, 80, 80)});
   Click(100, 150);
+  Choose(kDimRadial);
+  Place(350, 150, 430, 120);
   actions().StopRecording();
-  EXPECT_EQ(Objects(), before + 1);
+  EXPECT_EQ(Objects(), before + 2);
   EXPECT_TRUE(actions().steps().empty());
+  // A radius replayed from a descriptor of its record is the same dimension.
+  const DimensionRecord radius = Record(Top());
+  EXPECT_EQ(radius.kind, kDimRadial);
+  FixedRect frame{};
+  host_.host().services().object->GetObjectRect(Top(), &frame);
+  ActionDescriptor* descriptor = nullptr;
+  ASSERT_EQ(BuildDimensionDescriptor(frame, radius, &descriptor), 0);
+  EXPECT_EQ(Play(kActionRecordedDimension, descriptor, kReplayNoDialogs), 0);
+  ASSERT_EQ(Objects(), before + 3);
+  EXPECT_EQ(std::memcmp(&Record(Top()), &radius, sizeof radius), 0);
 }
 
 TEST_F(DimensionActionTest, RefusedDescriptorsMakeNothing) {
