@@ -119,15 +119,17 @@ TEST_F(RadialToolTest, AltTurnsTheLeaderToTheNearest45Degrees) {
   EXPECT_NEAR(FixedToDouble(PointAngle(Stored(made).p[kRadialQ1], Page(150, 150))), 45, 0.05);
 }
 
-TEST_F(RadialToolTest, ACentredDiameterPutsItsLabelOnTheCentre) {
+TEST_F(RadialToolTest, CentredLabelsGoToTheMiddleOfTheRadiusOrTheCentre) {
   Oval(50, 50);
-  RadialFormat().centerText = 1;
+  ASSERT_EQ(RadialFormat().centerText, 0);
+  // Shift held to the end centres the radius's label on the middle of the
+  // radius, and the family's labels stay centred.
+  const RadialGeometry radius = Stored(Measure(kDimRadial, 230, 150, kModifierShift));
+  ExpectAt(radius.p[kRadialM], Page(175, 150));
+  EXPECT_EQ(RadialFormat().centerText, 1);
   const RadialGeometry diameter = Stored(Measure(kDimDiameter, 240, 120));
   ExpectAt(diameter.p[kRadialT], Page(150, 150));
   ExpectAt(diameter.p[kRadialM], Page(150, 150));
-  // The radius's label goes to the middle of the radius.
-  const RadialGeometry radius = Stored(Measure(kDimRadial, 230, 150));
-  ExpectAt(radius.p[kRadialM], Page(175, 150));
 }
 
 TEST_F(RadialToolTest, ATurnedEllipseIsMeasuredInItsOwnCoordinates) {
