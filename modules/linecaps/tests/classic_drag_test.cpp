@@ -10,6 +10,7 @@
 #include "../linecaps_ids.h"
 #include "host/ui.h"
 #include "linecaps_fixture.h"
+#include "platform/gdi.h"
 
 namespace linecaps_test {
 namespace {
@@ -191,6 +192,44 @@ TEST_F(ClassicDragDialogTest, TheUpperCornerCannotBeDraggedBelowTheMiddle) {
   const lm::FixedRect f = FrameOf(PictureOf(state_->endArrowhead));
   EXPECT_NEAR(Points(f.right - f.left), 20, 0.05);
   EXPECT_NEAR(Points(f.bottom - f.top), 12 * std::sin(std::atan(6.0 / 20)), 0.05);
+}
+
+// The handle under the pointer shows green, the others red: the preview
+// drawn into a context of the dialog's size, read back at the full pie's
+// upper arc end (214, 34 in the dialog).
+TEST_F(ClassicDragDialogTest, TheHandleUnderThePointerShowsGreen) {
+  struct Case {
+    const char* what;
+    lm::Point16 pointer;
+    platform::COLORREF handle;
+  } cases[] = {
+      {"pointer on the handle", {34, 214}, platform::RGB(0, 255, 0)},
+      {"pointer elsewhere", {48, 170}, platform::RGB(255, 0, 0)},
+  };
+  const lm::Rect16 preview{8, 160, 88, 240};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClassicShapes shapes = MakeClassicShapes();
+    shapes.lastPointer = c.pointer;
+    platform::BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(platform::BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 248;
+    info.bmiHeader.biHeight = -116;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    const platform::HDC dc = platform::CreateCompatibleDC(nullptr);
+    const platform::HBITMAP surface =
+        platform::CreateDIBSection(dc, &info, platform::DIB_RGB_COLORS, &bits, nullptr, 0);
+    const platform::HGDIOBJ old = platform::SelectObject(dc, surface);
+    DrawClassicPreview(shapes, dc, preview);
+    EXPECT_EQ(platform::GetPixel(dc, 214, 34), c.handle);
+    EXPECT_EQ(platform::GetPixel(dc, 205, 48), platform::RGB(0, 0, 0));        // the pie's fill
+    EXPECT_EQ(platform::GetPixel(dc, 180, 48), platform::RGB(255, 255, 255));  // left of its point
+    platform::SelectObject(dc, old);
+    platform::DeleteObject(surface);
+    platform::DeleteDC(dc);
+  }
 }
 
 }  // namespace
