@@ -3,9 +3,12 @@
 #include "arrow_state.h"
 #include "arrowhead_record.h"
 #include "arrowheads.h"
+#include "button_bitmaps.h"
 #include "classic_dialog.h"
 #include "edit_box.h"
 #include "linecaps_ids.h"
+#include "panel_drawing.h"
+#include "platform/gdi.h"
 #include "sdk/host_services.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
@@ -54,7 +57,7 @@ int32_t PanelInit(DialogWindow* w, int32_t) {
   ArrowPaletteState& s = State();
   s.panel = w;
   for (int32_t item : {kMirrorItem, kColorItem, kSizeItem, kSegmentsItem}) Host().InitCheckBoxItem(w, item);
-  for (int32_t item = kCenterAlongItem; item <= kFlipTopBottomItem; ++item) Host().InitPushButtonItem(w, item);
+  for (int32_t item = kCenterAlongItem; item <= kFlipTopBottomItem; ++item) Host().InitUserDrawnItem(w, item);
   Host().InitPushButtonItem(w, kApplyItem);
   Host().InitPushButtonItem(w, kClassicArrowsItem);
   Host().SetDialogItemValue(w, kMirrorItem, s.mirror);
@@ -91,6 +94,7 @@ int32_t PanelHit(DialogWindow* w, int32_t item) {
   }
   ShowMagnification(w);
   SyncArrowItems(w);
+  RedrawArrowItems(w);
   return 1;
 }
 
@@ -110,9 +114,42 @@ FixedPoint EditBoxPoint(const DialogMouseRecord& mouse) {
   return {IntToFixed(mouse.point.v - mouse.rect.top), IntToFixed(mouse.point.h - mouse.rect.left)};
 }
 
-int32_t PanelMouseDown(DialogWindow*, int32_t item, const DialogMouseRecord& mouse) {
+bool IsFaceButton(int32_t item) { return item >= kCenterAlongItem && item <= kFlipTopBottomItem; }
+
+// A Center or Flip button: its face at rest, or held down.
+void DrawFaceButton(int32_t item, void* target, const Rect16& rect) {
+  const int32_t face = State().heldButton == item ? kButtonDownBitmap : kButtonUpBitmap;
+  Host().DrawBitmapResourceAt(target, rect.left, rect.top, ModuleInstance, face, platform::SRCCOPY);
+}
+
+void DrawFaceButtonNow(DialogWindow* w, int32_t item) {
+  ItemDrawState drawing{};
+  Rect16 rect{};
+  Host().GetDialogItemRect(w, item, &rect);
+  if (!Host().BeginItemDrawing(w, item, nullptr, 0, &drawing)) return;
+  DrawFaceButton(item, drawing.target, rect);
+  Host().EndItemDrawing(w, &drawing);
+}
+
+// The button shows held down until the pointer lets go; let go over it, it
+// acts.
+int32_t PressFaceButton(DialogWindow* w, int32_t item) {
+  State().heldButton = item;
+  DrawFaceButtonNow(w, item);
+  while (Host().IsMouseButtonDown()) {
+  }
+  State().heldButton = 0;
+  DrawFaceButtonNow(w, item);
+  Point16 at{};
+  Host().GetMousePoint(&at);
+  Host().GlobalToItemPoint(w, item, &at);
+  return ItemHolds(w, item, at.v, at.h) ? PanelHit(w, item) : 1;
+}
+
+int32_t PanelMouseDown(DialogWindow* w, int32_t item, const DialogMouseRecord& mouse) {
   ArrowPaletteState& s = State();
   s.dragHit = 0;
+  if (IsFaceButton(item)) return PressFaceButton(w, item);
   if (item != kEditBoxItem || s.currentPicture == nullptr) return 0;
   s.lastMouse = EditBoxPoint(mouse);
   s.dragHit = ArrowHandleHit(s.lastMouse);
@@ -124,7 +161,21 @@ int32_t PanelPointerMoved(DialogWindow* w, int32_t item, const DialogMouseRecord
   if (item != kEditBoxItem || s.dragHit == 0 || s.currentPicture == nullptr) return 0;
   DragArrowHandle(s.dragHit, EditBoxPoint(mouse), Host().IsAltKeyDown() != 0);
   SyncArrowItems(w);
+  RedrawArrowItems(w);
   return 1;
+}
+
+int32_t PanelDrawItem(DialogWindow*, int32_t item, const DialogDrawItemRecord& draw) {
+  switch (item) {
+    case kStartWell:
+    case kEndWell: DrawArrowWell(item, draw.target, draw.rect); return 1;
+    case kEditBoxItem: DrawArrowEditBox(draw.target, draw.rect); return 1;
+    case kWellBracketsItem: DrawWellBrackets(draw.target, draw.rect); return 1;
+    default:
+      if (!IsFaceButton(item)) return 0;
+      DrawFaceButton(item, draw.target, draw.rect);
+      return 1;
+  }
 }
 
 int32_t PanelClosing(DialogWindow*, int32_t) {
@@ -138,6 +189,7 @@ const DialogEvents kPanelEvents = DialogEvents{}
                                       .On<TM_DIALOG_ITEM_HIT>(&PanelHit)
                                       .On<TM_DIALOG_ITEM_CHANGED>(&PanelHit)
                                       .On<TM_PALETTE_DROP>(&PanelDrop)
+                                      .On<TM_DIALOG_DRAW_ITEM>(&PanelDrawItem)
                                       .On<TM_DIALOG_MOUSE_DOWN>(&PanelMouseDown)
                                       .On<TM_DIALOG_ADJUST_CURSOR>(&PanelPointerMoved)
                                       .On<TM_DIALOG_CLOSING>(&PanelClosing);
@@ -157,6 +209,11 @@ void DescribeArrowPanel(PanelDialogRecord& record) {
   record.dialogProc = reinterpret_cast<void*>(Guarded<&ArrowPaletteProc>);
   record.dialogId = kPanelDialog;
   record.instance = ModuleInstance;
+}
+
+void RedrawArrowItems(DialogWindow* w) {
+  if (w == nullptr) return;
+  for (int32_t item : {kStartWell, kEndWell, kEditBoxItem}) Host().InvalidateDialogItem(w, item);
 }
 
 void SyncArrowItems(DialogWindow* w) {
@@ -195,6 +252,7 @@ bool DropObjectOnPanel(DialogWindow* w, ObjectRef object, int16_t v, int16_t h) 
   SelectWell(s, target);
   const bool made = MakeArrowheadFromObject(object, SelectedRecord(s));
   SyncArrowItems(s.panel);
+  RedrawArrowItems(s.panel);
   if (s.panel != nullptr)
     Host().SetDialogItemText(s.panel, kMagnificationItem, MagnificationText(s.magnification).c_str());
   return made;
@@ -226,6 +284,7 @@ void ShowSelectionArrowheads() {
   if (SelectedRecord(s) == nullptr) SelectWell(s, s.endArrowhead != nullptr ? kEndWell : kStartWell);
   ShowSelectedWell();
   SyncArrowItems(s.panel);
+  RedrawArrowItems(s.panel);
 }
 
 void StartSelectionListener() {

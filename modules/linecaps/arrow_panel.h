@@ -25,6 +25,8 @@ bool DropObjectOnPanel(DialogWindow* window, ObjectRef object, int16_t v, int16_
 void ShowSelectionArrowheads();
 // Enables the items that need an arrowhead being edited.
 void SyncArrowItems(DialogWindow* window);
+// The wells and the edit box are drawn again.
+void RedrawArrowItems(DialogWindow* window);
 
 void StartSelectionListener();
 void StopSelectionListener();

@@ -36,6 +36,7 @@ struct ArrowPaletteState {
   FixedPoint lastMouse;
   int32_t dragHit;              // the handle a press in the edit box took (ArrowHandleHit), 0 none
   int32_t ignoreNextSelection;  // set by a drop of objects onto the panel
+  int32_t heldButton;           // the Center or Flip button held down, 0 none
   DialogWindow* panel;          // the panel while the stroke window shows it
 };
 

@@ -2,6 +2,7 @@
 
 #include "arrow_state.h"
 #include "arrowhead_record.h"
+#include "classic_preview.h"
 #include "classic_shapes.h"
 #include "edit_box.h"
 #include "linecaps_ids.h"
@@ -78,13 +79,55 @@ int32_t ClassicHit(ClassicShapes& shapes, DialogWindow* w, int32_t item) {
   }
   BuildClassicPolygon(shapes.Current());
   ShowShape(shapes, w);
+  Host().InvalidateDialogItem(w, kPreviewItem);
+  return 1;
+}
+
+// Follows the pointer while the button is down: the shape as it was at the
+// press, dragged by the pointer's movement at the preview's scale.
+void TrackClassicDrag(ClassicShapes& shapes, DialogWindow* w, int32_t kind, const Rect16& preview) {
+  const ClassicShape atPress = shapes.Current();
+  const Point16 press = shapes.lastPointer;
+  const double scale = FixedToDouble(shapes.previewScale);
+  while (Host().IsMouseButtonDown()) {
+    Point16 p{};
+    Host().GetMousePoint(&p);
+    Host().GlobalToItemPoint(w, kPreviewItem, &p);
+    p = KeepPointerForHandle(kind, preview, p);
+    if (p.v == shapes.lastPointer.v && p.h == shapes.lastPointer.h) continue;
+    shapes.lastPointer = p;
+    DragClassicHandle(shapes.Current(), atPress, kind, (p.v - press.v) / scale, (p.h - press.h) / scale);
+    Host().InvalidateDialogItem(w, kPreviewItem);
+  }
+}
+
+int32_t ClassicPointerMoved(ClassicShapes& shapes, DialogWindow* w, int32_t item, const DialogMouseRecord& mouse) {
+  if (item != kPreviewItem) return 0;
+  shapes.lastPointer = mouse.point;
+  shapes.handleKind = ClassicHandleAt(shapes.Current(), PreviewToShape(shapes, mouse.rect, mouse.point));
+  Host().InvalidateDialogItem(w, kPreviewItem);
+  return 1;
+}
+
+int32_t ClassicMouseDown(ClassicShapes& shapes, DialogWindow* w, int32_t item, const DialogMouseRecord& mouse) {
+  if (ClassicPointerMoved(shapes, w, item, mouse) == 0) return 0;
+  if (shapes.handleKind != 0) TrackClassicDrag(shapes, w, shapes.handleKind, mouse.rect);
+  return 1;
+}
+
+int32_t ClassicDrawItem(ClassicShapes& shapes, DialogWindow*, int32_t item, const DialogDrawItemRecord& draw) {
+  if (item != kPreviewItem) return 0;
+  DrawClassicPreview(shapes, draw.target, draw.rect);
   return 1;
 }
 
 const DialogTable<ClassicShapes> kClassicEvents = DialogTable<ClassicShapes>{}
                                                       .On<TM_DIALOG_INIT>(&ClassicInit)
                                                       .On<TM_DIALOG_ITEM_HIT>(&ClassicHit)
-                                                      .On<TM_DIALOG_ITEM_CHANGED>(&ClassicHit);
+                                                      .On<TM_DIALOG_ITEM_CHANGED>(&ClassicHit)
+                                                      .On<TM_DIALOG_ADJUST_CURSOR>(&ClassicPointerMoved)
+                                                      .On<TM_DIALOG_MOUSE_DOWN>(&ClassicMouseDown)
+                                                      .On<TM_DIALOG_DRAW_ITEM>(&ClassicDrawItem);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "arrowhead_record.h"
+#include "item_drawing.h"
 #include "sdk/draw_port.h"
 #include "sdk/host_globals.h"
 #include "sdk/sdk.h"
@@ -12,11 +13,8 @@
 namespace lm::linecaps {
 namespace {
 
-constexpr double kTwoPi = 6.2831853071718;
 // Points of a pie's arc: enough that a 40-point box shows no corners.
 constexpr int kArcSteps = 32;
-
-DrawPortProcs& Port() { return *ModuleHostGlobals->hostContext->drawPort; }
 
 }  // namespace
 

@@ -10,6 +10,9 @@
 
 namespace lm::linecaps {
 
+// A whole turn, as a pie's angles count it.
+inline constexpr double kTwoPi = 6.2831853071718;
+
 enum ClassicType : int32_t { kPie = 1, kTriangle = 2, kBarbed = 3, kCircle = 4, kLine = 5 };
 enum ClassicPart : int32_t { kFull = 1, kTopHalf = 2, kBottomHalf = 3 };
 
@@ -27,12 +30,17 @@ struct ClassicShape {
   FixedPoint witnessLine[2]{{0, IntToFixed(20)}, {IntToFixed(40), IntToFixed(20)}};
 };
 
-// The shapes as the dialog opens, in its order: triangle, pie, barbed
-// arrow, circle, line.
+// The dialog's state: the shapes as the dialog opens, in its order
+// triangle, pie, barbed arrow, circle, line; the preview's scale and the
+// pointer over it.
 struct ClassicShapes {
   ClassicShape shapes[5];
   int32_t current = 1;  // the pie
+  Fixed previewScale = kFixedOne;
+  int32_t handleKind = 0;  // the handle under the pointer (ClassicHandle), 0 none
+  Point16 lastPointer{};   // dialog coordinates
   ClassicShape& Current() { return shapes[current]; }
+  const ClassicShape& Current() const { return shapes[current]; }
 };
 ClassicShapes MakeClassicShapes();
 

@@ -22,14 +22,16 @@ inline constexpr int32_t kFlipLeftRightItem = 186;
 inline constexpr int32_t kFlipTopBottomItem = 187;
 inline constexpr int32_t kClassicArrowsItem = 345;
 inline constexpr int32_t kMagnificationItem = 1503;
+// The bracket lines that hold the wells as a pair, drawn beneath them.
+inline constexpr int32_t kWellBracketsItem = 159;
 // The host's command to the panel: the panel mode changed (value: the mode).
 inline constexpr int32_t kPanelModeCommand = 5;
 
 // The edit box in its own pixels, and the wells.
 inline constexpr int32_t kEditBoxWidth = 120;
 inline constexpr int32_t kEditBoxHeight = 80;
-inline constexpr int32_t kWellWidth = 44;
-inline constexpr int32_t kWellHeight = 30;
+inline constexpr int32_t kWellWidth = 38;
+inline constexpr int32_t kWellHeight = 36;
 
 // The high byte of selectedWell while Mirror is on.
 inline constexpr uint16_t kMirrorBit = 0x8000;

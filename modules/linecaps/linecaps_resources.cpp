@@ -1,5 +1,6 @@
 // The Arrow Manager's resources: its tool-list entry, its texts and tips,
 // the panel (dialog 200) and the Classic Arrows dialog (750).
+#include "button_bitmaps.h"
 #include "linecaps_ids.h"
 #include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
@@ -33,33 +34,34 @@ using namespace lm::linecaps;
 
 // The panel, in its pixels; a text's tip follows "-+".
 constexpr lm::DialogItemTemplate kPanelItems[] = {
-    {DialogItemKind::kUserDrawn, kStartWell, ItemPlace(8, 16, kWellWidth, kWellHeight), "-+1602"},
-    {DialogItemKind::kUserDrawn, kEndWell, ItemPlace(54, 16, kWellWidth, kWellHeight), "-+1601"},
+    {DialogItemKind::kUserDrawn, kStartWell, ItemPlace(8, 14, kWellWidth, kWellHeight), "-+1602"},
+    {DialogItemKind::kUserDrawn, kEndWell, ItemPlace(52, 14, kWellWidth, kWellHeight), "-+1601"},
     {DialogItemKind::kUserDrawn, kEditBoxItem, ItemPlace(104, 4, kEditBoxWidth, kEditBoxHeight), "-+1600"},
     {DialogItemKind::kEdit, kMagnificationItem, ItemPlace(104, 88, 50, 12), "200%-+1603"},
-    {DialogItemKind::kText, -1, ItemPlace(8, 52, 60, 10), "Mimic Pen"},
-    {DialogItemKind::kCheckBox, kColorItem, ItemPlace(8, 64, 44, 10), "Color-+1610"},
-    {DialogItemKind::kCheckBox, kSizeItem, ItemPlace(54, 64, 44, 10), "Size-+1609"},
-    {DialogItemKind::kCheckBox, kSegmentsItem, ItemPlace(8, 78, 90, 10), "Place on segments-+1608"},
-    {DialogItemKind::kCheckBox, kMirrorItem, ItemPlace(8, 92, 60, 10), "Mirror-+1611"},
+    {DialogItemKind::kText, -1, ItemPlace(8, 66, 60, 10), "Mimic Pen"},
+    {DialogItemKind::kCheckBox, kColorItem, ItemPlace(8, 78, 44, 10), "Color-+1610"},
+    {DialogItemKind::kCheckBox, kSizeItem, ItemPlace(54, 78, 44, 10), "Size-+1609"},
+    {DialogItemKind::kCheckBox, kSegmentsItem, ItemPlace(8, 92, 90, 10), "Place on segments-+1608"},
+    {DialogItemKind::kCheckBox, kMirrorItem, ItemPlace(8, 106, 60, 10), "Mirror-+1611"},
     {DialogItemKind::kText, -1, ItemPlace(160, 88, 30, 10), "Center"},
     {DialogItemKind::kText, -1, ItemPlace(160, 100, 30, 10), "Flip"},
-    {DialogItemKind::kText, -1, ItemPlace(192, 108, 40, 10), "Horizontal"},
-    {DialogItemKind::kText, -1, ItemPlace(192, 118, 40, 10), "Vertical"},
-    {DialogItemKind::kButton, kCenterAlongItem, ItemPlace(192, 86, 12, 12), "-+1604"},
-    {DialogItemKind::kButton, kCenterAcrossItem, ItemPlace(206, 86, 12, 12), "-+1605"},
-    {DialogItemKind::kButton, kFlipLeftRightItem, ItemPlace(192, 98, 12, 12), "-+1606"},
-    {DialogItemKind::kButton, kFlipTopBottomItem, ItemPlace(206, 98, 12, 12), "-+1607"},
-    {DialogItemKind::kButton, kApplyItem, ItemPlace(8, 108, 44, 14), "Apply-+1612"},
-    {DialogItemKind::kButton, kClassicArrowsItem, ItemPlace(54, 108, 70, 14), "Classic Arrows"},
+    {DialogItemKind::kText, -1, ItemPlace(192, 112, 40, 10), "Horizontal"},
+    {DialogItemKind::kText, -1, ItemPlace(192, 122, 40, 10), "Vertical"},
+    {DialogItemKind::kUserDrawn, kCenterAlongItem, ItemPlace(192, 86, 12, 12), "-+1604"},
+    {DialogItemKind::kUserDrawn, kCenterAcrossItem, ItemPlace(206, 86, 12, 12), "-+1605"},
+    {DialogItemKind::kUserDrawn, kFlipLeftRightItem, ItemPlace(192, 98, 12, 12), "-+1606"},
+    {DialogItemKind::kUserDrawn, kFlipTopBottomItem, ItemPlace(206, 98, 12, 12), "-+1607"},
+    {DialogItemKind::kButton, kApplyItem, ItemPlace(8, 122, 44, 14), "Apply-+1612"},
+    {DialogItemKind::kButton, kClassicArrowsItem, ItemPlace(54, 122, 70, 14), "Classic Arrows"},
     // Set by the host when the panel is to serve one end only.
     {DialogItemKind::kEdit, kPanelModeCommand, ItemPlace(0, 0, 0, 0), "3", 3},
+    // Last, so that the wells lie over it.
+    {DialogItemKind::kUserDrawn, kWellBracketsItem, ItemPlace(0, 6, 100, 58), ""},
 };
 // No item answers Return or Escape: the panel applies only when Apply is pressed.
-constexpr lm::DialogTemplate kPanel = {kPanelDialog, "Arrow Manager", 232, 128, lm::ResourceList(kPanelItems), 0, 0};
+constexpr lm::DialogTemplate kPanel = {kPanelDialog, "Arrow Manager", 232, 142, lm::ResourceList(kPanelItems), 0, 0};
 
 constexpr lm::DialogItemTemplate kClassicItems[] = {
-    {DialogItemKind::kGroupBox, -1, ItemPlace(6, 4, 80, 84), "Basic Types:"},
     {DialogItemKind::kRadio, kTriangleItem, ItemPlace(12, 16, 70, 12), "Triangle"},
     {DialogItemKind::kRadio, kPieItem, ItemPlace(12, 30, 70, 12), "Pie", 1},
     {DialogItemKind::kRadio, kDiamondItem, ItemPlace(12, 44, 70, 12), "Diamond"},
@@ -73,10 +75,20 @@ constexpr lm::DialogItemTemplate kClassicItems[] = {
     {DialogItemKind::kUserDrawn, kPreviewItem, ItemPlace(160, 8, 80, 80), ""},
     {DialogItemKind::kButton, 1, ItemPlace(130, 96, 50, 14), "OK"},
     {DialogItemKind::kButton, 2, ItemPlace(190, 96, 50, 14), "Cancel"},
+    // Last, so that its radio buttons lie over it.
+    {DialogItemKind::kGroupBox, -1, ItemPlace(6, 4, 80, 84), "Basic Types:"},
 };
 constexpr lm::DialogTemplate kClassic = {kClassicDialog, "Arrow Manager", 248, 116, lm::ResourceList(kClassicItems)};
 
-constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kPanel), lm::DialogBlob(kClassic)};
+constexpr ButtonBitmap kButtonUp = MakeButtonBitmap(false);
+constexpr ButtonBitmap kButtonDown = MakeButtonBitmap(true);
+
+constexpr lm::BlobResource kBlobs[] = {
+    lm::DialogBlob(kPanel),
+    lm::DialogBlob(kClassic),
+    {"BITMAP", kButtonUpBitmap, kButtonUp.data(), kButtonUp.size()},
+    {"BITMAP", kButtonDownBitmap, kButtonDown.data(), kButtonDown.size()},
+};
 
 }  // namespace
 

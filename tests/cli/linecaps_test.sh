@@ -35,7 +35,30 @@ cat >"$work/arrows.json" <<SCRIPT
  {"select": [$(object 3)]},
  {"wait": 1}, {"dialog": [3]}]
 SCRIPT
-check road 0 '^$' -- run play "$work/lines.json" "$work/arrows.json" "$work/out.json"
+check road 0 '^$' -- run --snapshot "$work/snap" play "$work/lines.json" "$work/arrows.json" "$work/out.json"
+
+# What the panel and the Classic Arrows dialog draw themselves, read back
+# from their snapshots by ImageMagick: the panel as the road leaves it (the
+# hollow triangle at 75 % in the end well, Mirror on), the dialog as it
+# opens (the untouched pie). Points are the windows' pixels.
+rgb() { /usr/bin/convert "$1" -format "%[fx:round(255*p{$2}.r)],%[fx:round(255*p{$2}.g)],%[fx:round(255*p{$2}.b)]" info:; }
+panel="$work/snap/03-linecaps-200-end.png"
+classic="$work/snap/02-linecaps-750.png"
+black='^0,0,0$' white='^255,255,255$' red='^255,0,0$' face='^192,192,192$'
+dark='^[0-9]{1,2},[0-9]{1,2},[0-9]{1,2}$' grey='^(1[0-9]{2}),\1,\1$' blue='^([0-9]{1,2}|1[0-9]{2}),([0-9]{1,2}|1[0-9]{2}),255$'
+for probe in "bracket-left 3,30 $black" "bracket-right 95,30 $black" "bracket-foot 20,60 $black" \
+  "brackets-open-between 50,60 $face" "well-frame 52,14 $black" "end-well-arrowhead 72,20 $dark" \
+  "start-well-arrowhead 26,20 $dark" "unselected-well-unringed 9,15 $white" \
+  "selected-well-ringed 53,15 ^0,0,[1-9]" "edit-box-handle 149,29 $red" "edit-box-path-guide 109,44 $grey" \
+  "edit-box-axis 164,10 $blue" "edit-box-clear 120,20 $white" "button-lit-edge 192,86 $white" \
+  "button-shadow 203,97 $black" "button-face 197,91 $face"; do
+  set -- $probe
+  check "panel-$1" 0 "$3" -- rgb "$panel" "$2"
+done
+for probe in "pie-handle 214,34 $red" "pie-filled 205,48 $black" "pie-left-clear 180,48 $white"; do
+  set -- $probe
+  check "classic-$1" 0 "$3" -- rgb "$classic" "$2"
+done
 
 # The records: the dropped triangle (32 bytes of picture) at both ends of
 # the first two lines, its top dragged 10 pixels up at magnification 0.75
