@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # lumaro play with the filter module's selection commands: a recorded Color
-# Range step (Reds) and a Feather step replayed on an edited picture, then
-# Brightness/Contrast inside the selection; numpy checks what was written.
+# Range step (Reds) and a Feather step replayed on an edited picture, and
+# both from the menus with their dialogs, then Brightness/Contrast inside
+# the selection; numpy checks what was written.
 # usage: selection_commands_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -58,6 +59,26 @@ PY
 }
 check color-range-selects-the-reds 0 '' -- inside_only "$work/halves.png" "$work/reds-out.png" hard
 check feather-softens-the-edge 0 '' -- inside_only "$work/halves.png" "$work/feather-out.png" soft
+# The same from the menus with their dialogs: a sample of the red half in
+# Color Range's preview (160 x 60 pixels, its left edge 36 pixels into the
+# item) with fuzziness 60, then Feather's radius 8; the dialog run recorded
+# and the recording played on the picture again gives the same picture.
+sample='{"dialog": [100, {"press": [76, 100]}]}, {"dialog": [100, {"release": [76, 100]}]}'
+colour_range='{"menu": ["Selection", "Color Range..."]}, {"dialog": [103, 60]}, '"$sample"', {"dialog": [1]}'
+printf '[%s, %s, %s]' "$edit" "$colour_range" "$brighter" >"$work/menu-play.json"
+check color-range-dialog 0 '^$' -- run play "$work/halves.png" "$work/menu-play.json" "$work/menu-out.png" \
+  --record "$work/menu-steps.json" --snapshot "$work/shots"
+check color-range-dialog-selects-the-reds 0 '' -- inside_only "$work/halves.png" "$work/menu-out.png" hard
+check color-range-dialog-shown 0 '' -- sh -c "identify '$work'/shots/*5263*.png | grep -q 'PNG'"
+printf '[%s, {"replay": "%s"}]' "$edit" "$work/menu-steps.json" >"$work/menu-replay.json"
+check color-range-dialog-replayed 0 '^$' -- run play "$work/halves.png" "$work/menu-replay.json" \
+  "$work/menu-replayed.png"
+check color-range-dialog-replay-alike 0 '' -- cmp "$work/menu-out.png" "$work/menu-replayed.png"
+feather='{"menu": ["Selection", "Feather..."]}, {"dialog": [101, 8]}, {"dialog": [1]}'
+printf '[%s, %s, %s, %s]' "$edit" "$colour_range" "$feather" "$brighter" >"$work/menu-feather.json"
+check feather-dialog 0 '^$' -- run play "$work/halves.png" "$work/menu-feather.json" "$work/menu-feather.png"
+check feather-dialog-softens-the-edge 0 '' -- inside_only "$work/halves.png" "$work/menu-feather.png" soft
+
 # A Lab-less rule cannot go wrong here, but a refused step must say so:
 # Reds on a grey picture has no rule.
 convert -size 40x30 xc:'gray(50%)' -depth 8 -type Grayscale "$work/grey.png"
