@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "color_range_menus.h"
 #include "color_range_view.h"
@@ -15,6 +14,7 @@
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/paint_session.h"
 #include "sdk/tool_string.h"
+#include "settings_file.h"
 #include "shell/dialog_table.h"
 #include "shell/module_globals.h"
 
@@ -82,23 +82,8 @@ void ShowImageOrMask(DialogWindow* window, ColorRangeState& state, int16_t showI
   Host().InvalidateDialogItem(window, kColorRangePreview);
 }
 
-// The ".AXT" file dialog's request; the texts live as long as it.
-struct ColorRangeFileRequest {
-  explicit ColorRangeFileRequest(int32_t titleText, uint32_t type)
-      : filter(ToolString().FromResource(kColorRangeFilterText).Text()),
-        title(ToolString().FromResource(titleText).Text()) {
-    request.defaultExtension = ".AXT";
-    request.filterText = filter.c_str();
-    request.fileTypes[0] = type;
-    request.creator = FourCC("QZX8");
-    request.prompt = title.c_str();
-  }
-  std::string filter, title;
-  FileDialogRequest request{};
-};
-
 void SaveColorRangeFile(const ColorRangeState& state) {
-  ColorRangeFileRequest save(kColorRangeSaveTitleText, FourCC("8BXT"));
+  SettingsFileRequest save(kColorRangeFilterText, kColorRangeSaveTitleText, ".AXT", FourCC("8BXT"));
   FileSpec chosen = 0;
   if (Services().fileSystem->SaveFileDialog(&save.request, &chosen) != 0) return;
   ColorRangeFile file;
@@ -110,7 +95,7 @@ void SaveColorRangeFile(const ColorRangeState& state) {
 }
 
 void LoadColorRangeFile(DialogWindow* window, ColorRangeState& state) {
-  ColorRangeFileRequest open(kColorRangeLoadTitleText, FourCC("\0AXT"));
+  SettingsFileRequest open(kColorRangeFilterText, kColorRangeLoadTitleText, ".AXT", FourCC("\0AXT"));
   FileSpec chosen = 0;
   if (Services().fileSystem->OpenFileDialog(&open.request, &chosen) != 0) return;
   ColorRangeFile file;
@@ -134,15 +119,27 @@ void LoadColorRangeFile(DialogWindow* window, ColorRangeState& state) {
   Services().fileSystem->DisposeFileSpec(chosen);
 }
 
-MenuHandle AttachColorRangeMenu(DialogWindow* window, int32_t item, int32_t id) {
-  MenuHandle menu = Host().LoadMenuResource(ModuleInstance, id, 0);
-  if (menu == nullptr) return nullptr;
+void AttachColorRangeMenu(DialogWindow* window, int32_t item, MenuHandle menu) {
   ItemSource source{};
   source.menu = menu;
   source.ownsMenu = 1;
   source.itemId = item;
   Host().SetDialogItemSource(window, item, &source);
-  return menu;
+}
+
+// The rules' menu of the image's mode and the Selection Preview menu work
+// together: without the second the first goes too, and both pop-ups stay
+// empty.
+void AttachColorRangeMenus(DialogWindow* window, int16_t imageMode) {
+  const int32_t rules = SelectMenuResource(imageMode);
+  MenuHandle select = rules != 0 ? Host().LoadMenuResource(ModuleInstance, rules, 0) : nullptr;
+  MenuHandle preview = select != nullptr ? Host().LoadMenuResource(ModuleInstance, kColorRangePreviewMenu, 0) : nullptr;
+  if (select == nullptr || preview == nullptr) {
+    if (select != nullptr) Host().DisposeMenu(select);
+    return;
+  }
+  AttachColorRangeMenu(window, kColorRangeSelectPopup, select);
+  AttachColorRangeMenu(window, kColorRangePreviewPopup, preview);
 }
 
 void InitColorRangeDialog(DialogWindow* window, ColorRangeState& state) {
@@ -158,15 +155,7 @@ void InitColorRangeDialog(DialogWindow* window, ColorRangeState& state) {
   for (const int32_t item : {int32_t(kColorRangeLoad), int32_t(kColorRangeSave), 1, 2})
     Host().InitPushButtonItem(window, item);
   ShowSamplingControls(window, state);
-  if (const int32_t rules = SelectMenuResource(state.imageMode); rules != 0) {
-    // Without the Selection Preview menu the rules' menu goes too: the two
-    // pop-ups work together.
-    if (MenuHandle select = AttachColorRangeMenu(window, kColorRangeSelectPopup, rules);
-        select != nullptr && AttachColorRangeMenu(window, kColorRangePreviewPopup, kColorRangePreviewMenu) == nullptr) {
-      ItemSource cleared{};
-      Host().SetDialogItemSource(window, kColorRangeSelectPopup, &cleared);
-    }
-  }
+  AttachColorRangeMenus(window, state.imageMode);
   if (const int32_t entry = SelectModeToMenuItem(state.selectMode, state.imageMode); entry != 0)
     Host().SetDialogItemValue(window, kColorRangeSelectPopup, entry);
   Host().SetDialogItemValue(window, kColorRangePreviewPopup, PreviewModeToEntry(state.previewMode));
@@ -177,11 +166,8 @@ void InitColorRangeDialog(DialogWindow* window, ColorRangeState& state) {
 
 bool ColorRangeItemHit(ColorRangeState& state, DialogWindow* window, int32_t item) {
   const auto value = [&](int32_t of) { return int32_t(std::trunc(Host().GetDialogItemValue(window, of))); };
+  if (HandleOkOrCancel(window, item)) return true;
   switch (item) {
-    case 1:
-      if (Host().CommitDialogEdits(window, 1)) Host().CloseDialog(window, 0);
-      return true;
-    case 2: Host().CloseDialog(window, kResultCancelled); return true;
     case kColorRangeSlider:
     case kColorRangeField: RestartMaskPass(state); return true;
     case kColorRangeSelectPopup:

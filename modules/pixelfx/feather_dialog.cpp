@@ -4,7 +4,6 @@
 
 #include "feather.h"
 #include "filter_dialog.h"
-#include "sdk/messages.h"
 #include "shell/dialog_table.h"
 #include "shell/module_globals.h"
 
@@ -32,11 +31,8 @@ const DialogTable<FeatherDialogData> kFeatherEvents =
           data.radius = int16_t(std::clamp(value, 1.0, double(kFeatherMaxRadius)));
           return true;
         })
-        .On<TM_DIALOG_ITEM_HIT>([](FeatherDialogData&, DialogWindow* window, int32_t item) {
-          if (item == 1 && Host().CommitDialogEdits(window, 1)) Host().CloseDialog(window, 0);
-          if (item == 2) Host().CloseDialog(window, kResultCancelled);
-          return item == 1 || item == 2;
-        });
+        .On<TM_DIALOG_ITEM_HIT>(
+            [](FeatherDialogData&, DialogWindow* window, int32_t item) { return HandleOkOrCancel(window, item); });
 
 int32_t FeatherDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
   return kFeatherEvents.Dispatch(window, item, code, extra);

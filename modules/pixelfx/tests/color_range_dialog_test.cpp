@@ -4,6 +4,7 @@
 // stored settings), and the ".AXT" file's bytes and refusals.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -285,6 +286,30 @@ TEST_F(ColorRangeDialogTest, SamplingToolsKeysAndCursorsAndTheEdgeDoesNotSample)
     user().HoldModifiers(c.modifiers).Queue(Pointer(1, 116, 100)).HoldModifiers(0).PressItem(2);
     MenuRun(kColorRangeCommand);
     EXPECT_EQ(platform::CurrentCursorId(), c.cursor) << c.stripY << " " << c.modifiers;
+  }
+}
+
+TEST_F(ColorRangeDialogTest, IdleTimeRunsThePassSoThatOkNeedsNoProgress) {
+  ImageDoc* image = Edit(kModeRGB, 300, 300, RedAndBlue);
+  // 300 x 300 pixels are 9 tiles: one an idle event.
+  const struct {
+    int32_t idles;
+    bool progress;
+  } cases[] = {{0, true}, {5, true}, {9, false}};
+  for (const auto& c : cases) {
+    host().painting().sessionSuite().SelectNone(image, nullptr);
+    const size_t before = host().ui().status().progressEvents().size();
+    ClickImage(150, 100);
+    for (int32_t i = 0; i < c.idles; ++i) user().AdvanceClock(10);
+    user().PressItem(1);
+    MenuRun(kColorRangeCommand);
+    const auto& events = host().ui().status().progressEvents();
+    const bool shown = std::any_of(events.begin() + ptrdiff_t(before), events.end(), [](const host::ProgressEvent& e) {
+      return e.kind == host::ProgressEvent::Kind::kBegin;
+    });
+    EXPECT_EQ(shown, c.progress) << c.idles;
+    EXPECT_EQ(Selected(image, 290, 10), 255) << c.idles;
+    EXPECT_EQ(Selected(image, 290, 290), 0) << c.idles;
   }
 }
 
