@@ -320,7 +320,7 @@ constexpr lm::DialogItemTemplate kRadialBlurItems[] = {
 constexpr lm::DialogTemplate kRadialBlurDialog = {7767, "", 340, 180, lm::ResourceList(kRadialBlurItems)};
 
 constexpr lm::DialogItemTemplate kColorRangeItems[] = {
-    {Kind::kText, 901, ItemPlace(18, 4, 190, 12), "Select:"},
+    {Kind::kText, 901, ItemPlace(18, 4, 36, 12), "Select:"},
     {Kind::kPopup, 104, ItemPlace(55, 2, 130, 18), ""},
     {Kind::kText, 902, ItemPlace(15, 31, 45, 12), "Fuzziness:"},
     {Kind::kSlider, 102, ItemPlace(65, 27, 110, 20), ""},

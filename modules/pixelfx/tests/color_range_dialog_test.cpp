@@ -218,6 +218,13 @@ TEST_F(ColorRangeDialogTest, StoredRulesAndPreviewsComeBackForTheirModeOnly) {
   user().Queue(Pointer(1, 116, 100)).PressItem(1);
   MenuRun(kColorRangeCommand);
   EXPECT_EQ(platform::CurrentCursorId(), 0u);
+  // Out of Gamut is kept as Sampled Colors, with sampling on.
+  user().SetValue(kColorRangeSelectPopup, 14).PressItem(1);
+  MenuRun(kColorRangeCommand);
+  user().PressItem(2);
+  MenuRun(kColorRangeCommand);
+  EXPECT_EQ(Value(false, kColorRangeSelectPopup), 1);
+  EXPECT_TRUE(Item(false, kColorRangeField)->enabled);
   host().painting().Leave();
   // Another mode starts from the defaults.
   Edit(kModeLab, 300, 300, [](int p, int, int) { return uint8_t(p == 0 ? 200 : 128); });
