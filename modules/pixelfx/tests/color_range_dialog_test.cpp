@@ -124,6 +124,36 @@ class ColorRangeDialogTest : public PaintEditTest {
   std::string Path(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
 };
 
+TEST_F(ColorRangeDialogTest, TheMenuItemsAreEnabledForTheImagesTheyWorkOn) {
+  const auto enabled = [&](int32_t command) {
+    const host::HostMenu* menu = host().ui().FindHostMenu(1232);
+    for (MenuNode* item : menu != nullptr ? menu->items : std::vector<MenuNode*>{}) {
+      if (item->owner != kModuleCode || item->number != command) continue;
+      MenuCommandRecord record{item, command};
+      Send(TM_MENU_ENABLE, &record);
+      return item->enabled ? 1 : 0;
+    }
+    return -1;
+  };
+  EXPECT_EQ(enabled(kColorRangeCommand), 0) << "no image is edited";
+  const struct {
+    int16_t mode;
+    bool selection;
+    int colourRange, feather;
+  } cases[] = {
+      {kModeRGB, false, 1, 0}, {kModeRGB, true, 1, 1}, {kModeLab, true, 1, 1}, {kModeMultichannel, true, 0, 1}};
+  for (const auto& c : cases) {
+    ImageDoc* image = Edit(c.mode, 20, 20, [](int, int, int) { return uint8_t(7); });
+    const Rect16 some{0, 0, 5, 5};
+    if (c.selection) {
+      ASSERT_EQ(host().painting().sessionSuite().SelectRect(image, nullptr, &some), 0);
+    }
+    EXPECT_EQ(enabled(kColorRangeCommand), c.colourRange) << c.mode;
+    EXPECT_EQ(enabled(kFeatherCommand), c.feather) << c.mode << " " << c.selection;
+    host().painting().Leave();
+  }
+}
+
 TEST_F(ColorRangeDialogTest, SampledColorsFromThePreviewBecomeTheSelection) {
   ImageDoc* image = Edit(kModeRGB, 300, 300, RedAndBlue);
   ClickImage(150, 100);
