@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <string>
 
+#include "color_range_dialog.h"
 #include "color_range_settings.h"
 #include "color_range_state.h"
 #include "filter_settings.h"
+#include "sdk/byte_order.h"
 #include "sdk/host_services.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/channel_service.h"
@@ -21,7 +23,7 @@ namespace {
 
 constexpr int32_t kColorRangeOperationText = 18038;
 constexpr int32_t kColorRangeSuiteErrorText = 18039;
-constexpr int32_t kColorRangeCancelled = -128;
+constexpr int32_t kColorRangeChannelText = 18121;
 
 const char* ColorRangeRuleName(int32_t select) {
   static const char* const kNames[] = {"Sampled Colors", "Reds",       "Yellows",  "Greens",  "Cyans",       "Blues",
@@ -172,6 +174,41 @@ int32_t FinishColorRangePass(ColorRangeState& state) {
   return status;
 }
 
+// The mask channel listed with the image's channels for the run, targeted
+// and hidden, so that the document can show it as the preview modes ask.
+void ListColorRangeMask(ColorRangeState& state, ImageRecord& record) {
+  ImageDoc& image = *state.image;
+  if (image.channelCount >= kMaxImageChannels) return;
+  state.maskIndex = image.channelCount;
+  ChannelEntry& entry = image.channels[state.maskIndex];
+  entry = ChannelEntry{};
+  entry.channel = state.maskChannel;
+  CopyFixedText(entry.name, sizeof entry.name, ToolString().FromResource(kColorRangeChannelText).Text());
+  record.channels[state.maskIndex] = ImageChannelState{1, 0, {}, 0};
+  ++image.channelCount;
+  state.peSession->ChannelListChanged(state.image);
+}
+
+void UnlistColorRangeMask(ColorRangeState& state, ImageRecord& record) {
+  if (state.maskIndex < 0) return;
+  state.image->channels[state.maskIndex] = ChannelEntry{};
+  record.channels[state.maskIndex] = ImageChannelState{};
+  --state.image->channelCount;
+  state.maskIndex = -1;
+}
+
+// What the next run starts from, kept for the image's mode.
+void StoreColorRangeSettings(const ColorRangeState& state) {
+  const StoredColorRangeSettings stored{int16_t(state.previewMode == 0 ? 0 : state.previewMode + 1),
+                                        state.fuzziness,
+                                        state.showImage,
+                                        state.selectMode,
+                                        state.imageMode,
+                                        0,
+                                        state.samplingOff};
+  SaveFilterSettings(kColorRangeSettingsId, kColorRangeSettingsVersion, &stored, int32_t(sizeof stored));
+}
+
 void FinalColorRangeSettings(const ColorRangeState& state, ColorRangeSettings& out) {
   out.preview = state.previewMode;
   out.fuzziness = state.fuzziness;
@@ -206,16 +243,22 @@ int32_t ExecuteColorRange(PESessionSuite& session, bool noDialog, ColorRangeSett
   if (status == 0) status = utils->NewEditRecord(utils->selectionUndoProc, kSelectionUndoItemSize, &run.editRecord);
   if (status == 0) status = PrepareColorRangeRun(run, record);
   for (int32_t i = 0; status == 0 && i < state.channelCount; ++i) record.channels[i].target = 0;
+  if (status == 0) ListColorRangeMask(state, record);
   if (status == 0) ComputePreviewMask(state);
   ColorRangeSettings final = given != nullptr ? *given : ColorRangeSettings{};
   if (status == 0 && !noDialog) {
-    // The dialog is not in this module yet.
-    status = kFilterNotAvailable;
+    status = RunColorRangeDialog(state);
+    if (status == 0) {
+      StoreColorRangeSettings(state);
+      FinalColorRangeSettings(state, final);
+      if (given != nullptr) *given = final;
+    }
   } else if (status == 0) {
     RestartMaskPass(state);
     ProcessMaskTile(state);
   }
   if (status == 0) status = FinishColorRangePass(state);
+  UnlistColorRangeMask(state, record);
   for (int32_t i = 0; i < state.channelCount; ++i) {
     record.channels[i].target = uint8_t(state.savedTarget[i]);
     record.channels[i].shown = uint8_t(state.savedShown[i]);

@@ -114,7 +114,11 @@ int16_t BuildPreviewBuffer(ColorRangeState& state) {
   const ColorRangeGeometry& g = state.geometry;
   const int32_t area = g.previewRows * g.previewCols;
   const int32_t step = PreviewColourStep(state.imageMode);
-  const Rect32 rect = ColorRangeRect32(g.previewRect);
+  // The reduced read takes the image's own rectangle; it is cut to what the
+  // preview holds, so that a last partial step adds no row or column.
+  const Rect16& b = state.bounds;
+  const Rect32 rect{b.top, b.left, std::min<int32_t>(b.bottom, b.top + g.previewRows * g.previewScale),
+                    std::min<int32_t>(b.right, b.left + g.previewCols * g.previewScale)};
   const ImageRecord& record = *Host().GetImageRecord(state.image);
   int32_t k = 0;
   for (int32_t i = 0; i < state.channelCount && k < step; ++i) {

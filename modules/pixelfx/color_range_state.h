@@ -49,6 +49,7 @@ struct ColorRangeState {
   int16_t savedTarget[kColorRangeMaxChannels] = {};
   int32_t channelCount = 0;  // the image's channels, the mask channel not counted
   Channel* maskChannel = nullptr;
+  int32_t maskIndex = -1;  // the mask channel's place in the image's table while listed there
   int32_t currentTile = 0;
   int32_t tileCount = 0;
   uint8_t* tileBuffer = nullptr;

@@ -162,14 +162,15 @@ int32_t RunFeather(bool noDialog, int16_t* given) {
   HeldSuite<PESessionSuite> session(kPESessionSuiteName, 1);
   HeldSuite<PaintUtilsSuite> utils(kPaintUtilsSuiteName, 1);
   if (!session || !utils) status = !session ? session.status() : utils.status();
-  if (status == 0 && !noDialog) status = kFilterNotAvailable;  // the dialog is not in this module yet
   const ImageRecord* record = status == 0 ? Host().GetImageRecord(image) : nullptr;
   if (status == 0 && record->selectionMask == nullptr) status = kPaintNoSelection;
+  int16_t chosen = given != nullptr ? *given : kFeatherDefaultRadius;
+  if (status == 0 && !noDialog) status = RunFeatherDialog(chosen);
+  if (status == 0 && !noDialog && given != nullptr) *given = chosen;
   // A radius out of the offered range, or wider than the image, is held to
   // them: no kernel is larger than the image.
-  const int16_t radius =
-      int16_t(std::clamp<int32_t>(given != nullptr ? *given : kFeatherDefaultRadius, 1,
-                                  std::min<int32_t>(kFeatherMaxRadius, std::max(image->width, image->height))));
+  const int16_t radius = int16_t(
+      std::clamp<int32_t>(chosen, 1, std::min<int32_t>(kFeatherMaxRadius, std::max(image->width, image->height))));
   PaintUndoList* edit = nullptr;
   PaintUndoItem* editRecord = nullptr;
   Channel* feathered = nullptr;

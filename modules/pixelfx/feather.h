@@ -30,6 +30,9 @@ void FeatherTile(int32_t rows, int32_t columns, uint8_t* source, int32_t sourceS
 // The command silently with `radius` (held to 1..256 and to the image's
 // size) or, without noDialog, with its dialog; the run's status.
 int32_t RunFeather(bool noDialog, int16_t* radius);
+// The radius asked in the dialog (it opens with `radius`): 0 OK, with the
+// radius taken, or -128 Cancel.
+int16_t RunFeatherDialog(int16_t& radius);
 int32_t PerformFeatherAction(int16_t radius, int32_t context);
 int32_t ReplayFeatherAction(ActionDescriptor** holder, int32_t mode);
 

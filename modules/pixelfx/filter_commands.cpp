@@ -13,8 +13,6 @@ namespace lm::pixelfx {
 namespace {
 
 constexpr int32_t kSelectionMenu = 1232;
-constexpr int32_t kColorRangePipl = 16700;
-constexpr int32_t kFeatherPipl = 16710;
 
 void RegisterCommand(int32_t textId, int32_t number, uint32_t commandId) {
   CommandItemRecord record{};
@@ -32,19 +30,20 @@ void RegisterCommand(int32_t textId, int32_t number, uint32_t commandId) {
 void RegisterColorRangeCommand(int16_t) { RegisterCommand(18040, kColorRangeCommand, 17017); }
 void RegisterFeatherCommand(int16_t) { RegisterCommand(18053, kFeatherCommand, 17018); }
 
-// Neither command has its dialog here yet, so neither menu item is
-// enabled; Color Range runs from its recorded settings.
-void EnableCommand(MenuHandle item, int32_t) { Host().DisableMenuItem(item); }
-
-int32_t RunColorRange() {
-  ShowNotAvailable(kColorRangePipl);
-  return kFilterNotAvailable;
+// Both work on the image being edited: Color Range on any image with
+// colour or grey channels (not bitmap or multichannel images), Feather on
+// one with a selection to soften.
+void EnableCommand(MenuHandle item, int32_t command) {
+  ImageDoc* image = Host().IsPaintEditMode();
+  bool enabled = false;
+  if (image != nullptr && command == kColorRangeCommand)
+    enabled = image->mode != kModeBitmap && image->mode != kModeMultichannel;
+  if (image != nullptr && command == kFeatherCommand) enabled = Host().GetImageRecord(image)->selectionMask != nullptr;
+  enabled ? Host().SetMenuItemEnabled(item, 1) : Host().DisableMenuItem(item);
 }
 
-int32_t RunFeather() {
-  ShowNotAvailable(kFeatherPipl);
-  return kFilterNotAvailable;
-}
+int32_t RunColorRange() { return RunColorRange(false, nullptr); }
+int32_t RunFeather() { return RunFeather(false, nullptr); }
 
 int32_t ReplayColorRange(ActionDescriptor** holder, int32_t mode) { return ReplayColorRangeAction(holder, mode); }
 int32_t ReplayFeather(ActionDescriptor** holder, int32_t mode) { return ReplayFeatherAction(holder, mode); }

@@ -1,8 +1,6 @@
 // The module's two selection commands, Color Range (command 2) and
 // Feather (command 1): their menu items in host menu 1232, menu states,
 // runs, and the replay and performing of their actions (24348, 24349).
-// Both are listed and disabled until their dialogs are here; both run
-// from their recorded actions.
 #pragma once
 
 #include <cstdint>

@@ -123,15 +123,18 @@ int32_t DigitKeyEntry(DialogWindow* window, int32_t popup, const DialogKeyRecord
   return entry;
 }
 
+bool HandleOkOrCancel(DialogWindow* window, int32_t item) {
+  if (item == 1 && Host().CommitDialogEdits(window, 1)) Host().CloseDialog(window, 0);
+  if (item == 2) Host().CloseDialog(window, kResultCancelled);
+  return item == 1 || item == 2;
+}
+
 bool HandleCommonDialogEvent(DialogWindow* window, int32_t item, uint32_t code, FilterRecord& record,
                              uint32_t* previewOn) {
   FilterHostExtension& host = *record.hostProc;
   if (code == TM_DIALOG_ITEM_HIT) {
+    if (HandleOkOrCancel(window, item)) return true;
     switch (item) {
-      case 1:
-        if (Host().CommitDialogEdits(window, 1)) Host().CloseDialog(window, 0);
-        return true;
-      case 2: Host().CloseDialog(window, kResultCancelled); return true;
       case kPreviewItem:
         *previewOn = uint32_t(int32_t(Host().GetDialogItemValue(window, kPreviewItem)));
         host.RefreshPreview(*previewOn != 0 ? 1 : 0);

@@ -48,6 +48,10 @@ void InitPreviewBox(DialogWindow* window, FilterRecord& record, uint32_t preview
 // when the pop-up `popup` has it, selected; -1 for any other key.
 int32_t DigitKeyEntry(DialogWindow* window, int32_t popup, const DialogKeyRecord& key);
 
+// OK (once the typed entries are accepted) closes with 0, Cancel with
+// -128; true when the item was one of them.
+bool HandleOkOrCancel(DialogWindow* window, int32_t item);
+
 // OK, Cancel, the Preview box (into *previewOn), idle time and preview
 // steps. True when the event was one of them (it is then handled).
 bool HandleCommonDialogEvent(DialogWindow* window, int32_t item, uint32_t code, FilterRecord& record,

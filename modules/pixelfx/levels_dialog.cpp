@@ -15,6 +15,7 @@
 #include "sdk/fourcc.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/tool_string.h"
+#include "settings_file.h"
 #include "shell/dialog_table.h"
 #include "shell/module_globals.h"
 
@@ -270,24 +271,8 @@ int16_t AutoLevels(DialogWindow* window, FilterRecord& record) {
   return RerunLevels(record);
 }
 
-// The ".ALV" file dialog's request; the texts stay with the caller (the
-// string loader's buffer is reused by the next load).
-struct LevelsFileRequest {
-  explicit LevelsFileRequest(int32_t titleString)
-      : filter(ToolString().FromResource(kFilterTextString).Text()),
-        title(ToolString().FromResource(titleString).Text()) {
-    request.defaultExtension = ".ALV";
-    request.filterText = filter.c_str();
-    request.fileTypes[0] = FourCC("8BLS");
-    request.creator = FourCC("QZX8");
-    request.prompt = title.c_str();
-  }
-  std::string filter, title;
-  FileDialogRequest request{};
-};
-
 void LoadLevelsFile(DialogWindow* window, FilterRecord& record) {
-  LevelsFileRequest open(kLoadTitleString);
+  SettingsFileRequest open(kFilterTextString, kLoadTitleString, ".ALV", FourCC("8BLS"));
   FileSpec chosen = 0;
   if (Services().fileSystem->OpenFileDialog(&open.request, &chosen) != 0) return;
   LevelsSettings& s = LevelsOf(record);
@@ -306,7 +291,7 @@ void LoadLevelsFile(DialogWindow* window, FilterRecord& record) {
 }
 
 void SaveLevelsFile(FilterRecord& record) {
-  LevelsFileRequest save(kSaveTitleString);
+  SettingsFileRequest save(kFilterTextString, kSaveTitleString, ".ALV", FourCC("8BLS"));
   FileSpec chosen = 0;
   if (Services().fileSystem->SaveFileDialog(&save.request, &chosen) != 0) return;
   if (const int16_t status = WriteLevelsFile(chosen, LevelsOf(record)); status != 0)

@@ -1,6 +1,7 @@
-// The markers of Levels' sliders as 16-colour bitmap resources of 5 x 18
-// pixels: a bar with a pointed top, filled black (the black point), white
-// (the white point) or mid-gray (gamma), its top corners light gray.
+// The module's own bitmaps, as 16-colour bitmap resources: the markers of
+// Levels' sliders (5 x 18 pixels: a bar with a pointed top, filled black
+// for the black point, white for the white point or mid-gray for gamma, its
+// top corners light gray) and Color Range's tool strip.
 #pragma once
 
 #include <cstddef>
@@ -12,5 +13,8 @@ namespace lm::pixelfx {
 inline constexpr const char* kBitmapResource = "BITMAP";
 // 0 black, 1 white, 2 gamma: the bitmap's bytes (header, palette, rows).
 std::vector<uint8_t> MarkerBitmap(size_t which);
+// Color Range's strip of three sampling tools, 28 x 82 pixels, drawn
+// enabled or grey (disabled).
+std::vector<uint8_t> ColorRangeToolsBitmap(bool enabled);
 
 }  // namespace lm::pixelfx

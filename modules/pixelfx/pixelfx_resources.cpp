@@ -1,8 +1,10 @@
 // The module's resources: its tool-list entry, texts, the filters' dialogs
 // and the PiPL resources of every filter and command.
 #include <array>
+#include <iterator>
 #include <vector>
 
+#include "color_range_menus.h"
 #include "marker_bitmaps.h"
 #include "pipl_table.h"
 #include "sdk/dialog_template.h"
@@ -14,6 +16,8 @@ namespace {
 using Kind = lm::DialogItemKind;
 
 constexpr lm::StringResource kStrings[] = {
+    {18006, "save the color range settings"},
+    {18007, "load the color range settings"},
     {18008, "save the curve settings"},
     {18009, "load the curve settings"},
     {18012, "save the levels settings"},
@@ -31,6 +35,7 @@ constexpr lm::StringResource kStrings[] = {
     {18025, "Brightness / Contrast"},
     {18035, "Color Equalization"},
     {18036, "Color Equalizer\r\n"},
+    {18037, "Color Range, (*.AXT)"},
     {18038, "select a color range"},
     {18039, "an internal suite error has occurred"},
     {18040, "Color Range..."},
@@ -314,13 +319,43 @@ constexpr lm::DialogItemTemplate kRadialBlurItems[] = {
 };
 constexpr lm::DialogTemplate kRadialBlurDialog = {7767, "", 340, 180, lm::ResourceList(kRadialBlurItems)};
 
+constexpr lm::DialogItemTemplate kColorRangeItems[] = {
+    {Kind::kText, 901, ItemPlace(18, 4, 36, 12), "Select:"},
+    {Kind::kPopup, 104, ItemPlace(55, 2, 130, 18), ""},
+    {Kind::kText, 902, ItemPlace(15, 31, 45, 12), "Fuzziness:"},
+    {Kind::kSlider, 102, ItemPlace(65, 27, 110, 20), ""},
+    {Kind::kEdit, 103, ItemPlace(185, 27, 56, 17), ""},
+    {Kind::kUserDrawn, 100, ItemPlace(8, 49, 233, 200), ""},
+    {Kind::kUserDrawn, 101, ItemPlace(262, 116, 28, 82), ""},
+    {Kind::kRadio, 110, ItemPlace(60, 254, 70, 12), "Selection"},
+    {Kind::kRadio, 111, ItemPlace(135, 254, 50, 12), "Image"},
+    {Kind::kText, 903, ItemPlace(15, 280, 90, 12), "Selection Preview:"},
+    {Kind::kPopup, 120, ItemPlace(107, 278, 110, 18), ""},
+    {Kind::kGroupBox, 121, ItemPlace(8, 42, 233, 229), ""},
+    {Kind::kButton, 1, ItemPlace(249, 10, 52, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(249, 33, 52, 18), "Cancel"},
+    {Kind::kButton, 105, ItemPlace(249, 61, 52, 18), "Load..."},
+    {Kind::kButton, 106, ItemPlace(249, 84, 52, 18), "Save..."},
+};
+constexpr lm::DialogTemplate kColorRangeDialog = {5263, "", 310, 302, lm::ResourceList(kColorRangeItems)};
+
+constexpr lm::DialogItemTemplate kFeatherItems[] = {
+    {Kind::kButton, 2, ItemPlace(64, 44, 55, 18), "Cancel"},  {Kind::kButton, 1, ItemPlace(124, 44, 55, 18), "OK"},
+    {Kind::kText, 901, ItemPlace(22, 10, 42, 12), "Radius:"}, {Kind::kEdit, 101, ItemPlace(67, 8, 48, 17), ""},
+    {Kind::kText, 902, ItemPlace(125, 10, 40, 12), "pixels"},
+};
+constexpr lm::DialogTemplate kFeatherDialog = {5399, "", 188, 69, lm::ResourceList(kFeatherItems)};
+
 constexpr size_t kPiplCount = 52;
 // The PiPL bytes, built when the module is loaded, before the host reads them.
 std::array<std::vector<uint8_t>, kPiplCount> gPiplBytes;
-constexpr size_t kDialogCount = 13;
+constexpr size_t kDialogCount = 15;
 constexpr size_t kMarkerCount = 3;
-lm::BlobResource gBlobs[kPiplCount + kDialogCount + kMarkerCount];
-std::array<std::vector<uint8_t>, kMarkerCount> gMarkers;
+constexpr size_t kMenuCount = std::size(lm::pixelfx::kColorRangeMenus);
+constexpr size_t kStripCount = 2;
+constexpr size_t kBitmapCount = kMarkerCount + kStripCount;
+lm::BlobResource gBlobs[kPiplCount + kDialogCount + kBitmapCount + kMenuCount];
+std::array<std::vector<uint8_t>, kBitmapCount> gBitmaps;
 
 [[maybe_unused]] const bool gBlobsReady = [] {
   const auto pipls = lm::pixelfx::FilterPipls();
@@ -341,12 +376,19 @@ std::array<std::vector<uint8_t>, kMarkerCount> gMarkers;
   gBlobs[kPiplCount + 10] = lm::DialogBlob(kRadialBlurDialog);
   gBlobs[kPiplCount + 11] = lm::DialogBlob(kCurvesDialog);
   gBlobs[kPiplCount + 12] = lm::DialogBlob(kEqualizationDialog);
-  // Levels' slider markers: black point, white point, gamma.
-  for (size_t i = 0; i < kMarkerCount; ++i) {
-    gMarkers[i] = lm::pixelfx::MarkerBitmap(i);
-    gBlobs[kPiplCount + kDialogCount + i] = {lm::pixelfx::kBitmapResource, uint32_t(5253 + i), gMarkers[i].data(),
-                                             gMarkers[i].size()};
+  gBlobs[kPiplCount + 13] = lm::DialogBlob(kColorRangeDialog);
+  gBlobs[kPiplCount + 14] = lm::DialogBlob(kFeatherDialog);
+  // Levels' slider markers (black point, white point, gamma), then Color
+  // Range's tool strip, enabled and disabled.
+  const uint32_t bitmapIds[kBitmapCount] = {5253, 5254, 5255, 5300, 5315};
+  for (size_t i = 0; i < kBitmapCount; ++i) {
+    gBitmaps[i] =
+        i < kMarkerCount ? lm::pixelfx::MarkerBitmap(i) : lm::pixelfx::ColorRangeToolsBitmap(i == kMarkerCount);
+    gBlobs[kPiplCount + kDialogCount + i] = {lm::pixelfx::kBitmapResource, bitmapIds[i], gBitmaps[i].data(),
+                                             gBitmaps[i].size()};
   }
+  for (size_t i = 0; i < kMenuCount; ++i)
+    gBlobs[kPiplCount + kDialogCount + kBitmapCount + i] = lm::MenuBlob(lm::pixelfx::kColorRangeMenus[i]);
   return true;
 }();
 

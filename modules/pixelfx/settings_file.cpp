@@ -1,9 +1,20 @@
-// The settings-file writer over the host's file pipes.
+// The settings files' dialog request and writer over the host's file pipes.
 #include "settings_file.h"
 
+#include "sdk/fourcc.h"
+#include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 
 namespace lm::pixelfx {
+
+SettingsFileRequest::SettingsFileRequest(int32_t filterText, int32_t titleText, const char* extension, uint32_t type)
+    : filter(ToolString().FromResource(filterText).Text()), title(ToolString().FromResource(titleText).Text()) {
+  request.defaultExtension = extension;
+  request.filterText = filter.c_str();
+  request.fileTypes[0] = type;
+  request.creator = FourCC("QZX8");
+  request.prompt = title.c_str();
+}
 
 SettingsFileWriter::SettingsFileWriter(FileSpec file) {
   status_ = Host().OpenFileOutputPipe(file, &pipe_, 0);

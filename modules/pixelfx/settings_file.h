@@ -5,10 +5,22 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "sdk/procs/files_types.h"
 
 namespace lm::pixelfx {
+
+// The file dialog's request for a settings file of the filters (creator
+// 'QZX8'): the filter text and title from the module's strings, the
+// extension and the file type. The request points into the texts it keeps.
+struct SettingsFileRequest {
+  SettingsFileRequest(int32_t filterText, int32_t titleText, const char* extension, uint32_t type);
+  SettingsFileRequest(const SettingsFileRequest&) = delete;
+  SettingsFileRequest& operator=(const SettingsFileRequest&) = delete;
+  std::string filter, title;
+  FileDialogRequest request{};
+};
 
 class SettingsFileWriter {
  public:

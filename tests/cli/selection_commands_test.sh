@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # lumaro play with the filter module's selection commands: a recorded Color
-# Range step (Reds) and a Feather step replayed on an edited picture, then
-# Brightness/Contrast inside the selection; numpy checks what was written.
+# Range step (Reds) and a Feather step replayed on an edited picture, and
+# both from the menus with their dialogs, then Brightness/Contrast inside
+# the selection; numpy checks what was written.
 # usage: selection_commands_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -58,6 +59,44 @@ PY
 }
 check color-range-selects-the-reds 0 '' -- inside_only "$work/halves.png" "$work/reds-out.png" hard
 check feather-softens-the-edge 0 '' -- inside_only "$work/halves.png" "$work/feather-out.png" soft
+# The same from the menus with their dialogs: a sample of the red half in
+# Color Range's preview (160 x 60 pixels, its left edge 36 pixels into the
+# item) with fuzziness 60, then Feather's radius 8.
+sample='{"dialog": [100, {"press": [76, 100]}]}, {"dialog": [100, {"release": [76, 100]}]}'
+colour_range='{"menu": ["Selection", "Color Range..."]}, {"dialog": [104, 1]}, {"dialog": [103, 60]}, '"$sample"',
+  {"dialog": [1]}'
+printf '[%s, %s, %s]' "$edit" "$colour_range" "$brighter" >"$work/menu-play.json"
+check color-range-dialog 0 '^$' -- run play "$work/halves.png" "$work/menu-play.json" "$work/menu-out.png" \
+  --snapshot "$work/shots"
+check color-range-dialog-selects-the-reds 0 '' -- inside_only "$work/halves.png" "$work/menu-out.png" hard
+# The dialog's picture shows the preview of the picture: its red half.
+check color-range-dialog-shows-the-preview 0 '' -- "$python" -c '
+import glob, sys, numpy, PIL.Image as I
+shot = numpy.asarray(I.open(glob.glob(sys.argv[1] + "/*-pixelfx-5263.png")[0]).convert("RGB"), dtype=int)
+red = (abs(shot - (200, 20, 20)).max(axis=2) <= 2).sum()
+sys.exit(0 if red >= 80 * 60 else f"{red} red pixels in the dialog")' "$work/shots"
+# A dialog run recorded (the Reds rule chosen in the Select pop-up) and the
+# recording played on the picture again give the same picture.
+reds_menu='{"menu": ["Selection", "Color Range..."]}, {"dialog": [104, 3]}, {"dialog": [1]}'
+printf '[%s, {"record": "start"}, %s, %s, {"record": "stop"}]' "$edit" "$reds_menu" "$brighter" >"$work/reds-menu.json"
+check color-range-dialog-recorded 0 '^$' -- run play "$work/halves.png" "$work/reds-menu.json" \
+  "$work/reds-menu.png" --record "$work/reds-steps.json"
+check color-range-dialog-chose-reds 0 '' -- inside_only "$work/halves.png" "$work/reds-menu.png" hard
+# The step carries the dialog's final settings: Reds (36013), the Grayscale preview (36026).
+check color-range-dialog-step 0 '^filt 24348 36013 36026$' -- "$python" -c '
+import json, sys
+step = json.load(open(sys.argv[1]))[0]
+items = {d["key"]: d["value"] for d in step["descriptor"]}
+print(step["owner"], step["action"], items[36011], items[36024])' "$work/reds-steps.json"
+printf '[%s, {"replay": "%s"}]' "$edit" "$work/reds-steps.json" >"$work/reds-replay.json"
+check color-range-dialog-replayed 0 '^$' -- run play "$work/halves.png" "$work/reds-replay.json" \
+  "$work/reds-replayed.png"
+check color-range-dialog-replay-alike 0 '' -- cmp "$work/reds-menu.png" "$work/reds-replayed.png"
+feather='{"menu": ["Selection", "Feather..."]}, {"dialog": [101, 8]}, {"dialog": [1]}'
+printf '[%s, %s, %s, %s]' "$edit" "$colour_range" "$feather" "$brighter" >"$work/menu-feather.json"
+check feather-dialog 0 '^$' -- run play "$work/halves.png" "$work/menu-feather.json" "$work/menu-feather.png"
+check feather-dialog-softens-the-edge 0 '' -- inside_only "$work/halves.png" "$work/menu-feather.png" soft
+
 # A Lab-less rule cannot go wrong here, but a refused step must say so:
 # Reds on a grey picture has no rule.
 convert -size 40x30 xc:'gray(50%)' -depth 8 -type Grayscale "$work/grey.png"

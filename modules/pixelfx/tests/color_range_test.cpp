@@ -420,5 +420,26 @@ TEST_F(ColorRangeRunTest, FullMasksEqualTheModelOfTheRules) {
   for (const std::string& path : cases) std::remove(path.c_str());
 }
 
+// The host's Lab, which the rules compare, against lcms2's transicc over a
+// grid of sRGB colours: the host's white is sRGB's D65, transicc's D50, so
+// the check adapts the host's values by Bradford before comparing.
+TEST_F(ColorRangeRunTest, TheHostsLabAgreesWithTransicc) {
+  std::vector<uint8_t> rgb;
+  for (int r = 0; r < 256; r += 17)
+    for (int g = 0; g < 256; g += 17)
+      for (int b = 0; b < 256; b += 17) rgb.insert(rgb.end(), {uint8_t(r), uint8_t(g), uint8_t(b)});
+  const int32_t count = int32_t(rgb.size() / 3);
+  std::vector<uint8_t> rows(rgb.size() * 2);
+  ASSERT_EQ(host().services().imageMode->RGBToLab(1, count, rgb.data(), 0, 3, 1, rows.data() + 3, 0, 6, 1), 0);
+  for (int32_t i = 0; i < count; ++i) std::copy(&rgb[size_t(3 * i)], &rgb[size_t(3 * i + 3)], &rows[size_t(6 * i)]);
+  const std::string path = ::testing::TempDir() + "color_range_labs.bin";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(rows.data()), std::streamsize(rows.size()));
+  int status = -1;
+  const std::string output = lm::testing::RunCommand(
+      std::string(LUMARO_PYTHON) + " " + LUMARO_TEST_DIR + "/data/lab_transicc_check.py " + path, &status);
+  EXPECT_EQ(status, 0) << output;
+  std::remove(path.c_str());
+}
+
 }  // namespace
 }  // namespace lm::pixelfx
