@@ -333,8 +333,7 @@ TEST_F(ColorRangeRunTest, ReplayedDescriptorsRunTheRuleOrAreRefused) {
   };
   for (const auto& c : cases) {
     host().painting().sessionSuite().SelectNone(image, nullptr);
-    ActionDescriptor* descriptor =
-        ColorRangeDescriptor(a, c.skip, c.elements, c.select, c.version, c.ranges).release();
+    ActionDescriptor* descriptor = ColorRangeDescriptor(a, c.skip, c.elements, c.select, c.version, c.ranges).release();
     ActionPlayRecord play{kReplayNoDialogs, 24348, &descriptor, 7};
     EXPECT_EQ(Send(TM_ACTION_PLAY, &play), 1) << c.name;
     EXPECT_EQ(play.result, c.result) << c.name;
