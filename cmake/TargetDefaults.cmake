@@ -29,9 +29,20 @@ endif()
 if(LUMARO_SANITIZE)
   # Line tables are all the sanitizers' reports need (-g1, after the build
   # type's -g); the rest of the debug information only costs compile time.
+  #
+  # Undefined behaviour stops the program at a trap instruction in place of a
+  # call into the checker's runtime, which would need a source location and
+  # type descriptors for every checked spot: that data, each piece guarded
+  # by the address sanitizer as a global, was nearly all of every module's
+  # data and nine tenths of the relocations each start of lumaro paid for
+  # (a test runs it dozens of times), and a fifth of the compile time. The
+  # address sanitizer reports the trap with its stack and source line
+  # (handle_sigill, see sanitizer_defaults.cpp). The dynamic-type check
+  # cannot trap, so it is left out.
   target_compile_options(lumaro_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g1)
-  target_link_options(lumaro_options INTERFACE -fsanitize=address,undefined)
+    -fsanitize=address,undefined -fno-sanitize=vptr -fsanitize-undefined-trap-on-error -fno-omit-frame-pointer
+    -g1)
+  target_link_options(lumaro_options INTERFACE -fsanitize=address)
 endif()
 
 # lumaro_target_defaults(<target> [VISIBLE])
@@ -92,6 +103,7 @@ function(lumaro_add_executable name)
   add_executable(${name} ${ARGN})
   lumaro_target_defaults(${name} VISIBLE)
   if(LUMARO_SANITIZE)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/sanitizer_defaults.cpp)
     # The sanitizers' data holds a pointer for every checked spot; in a
     # position-independent program each one is relocated at every start,
     # which the command-line tests pay for on each of their runs.

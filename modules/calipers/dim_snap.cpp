@@ -4,10 +4,10 @@
 #include <cstring>
 #include <utility>
 
+#include "click_state.h"
 #include "dim_lines.h"
 #include "sdk/draw_port.h"
 #include "sdk/fixed.h"
-#include "sdk/matrix.h"
 #include "sdk/sdk.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/transform_service.h"
@@ -41,15 +41,22 @@ bool Contains(const FixedRect& rect, const FixedPoint& p) {
   return p.v >= rect.top && p.v <= rect.bottom && p.h >= rect.left && p.h <= rect.right;
 }
 
-// The click in the object's own coordinates.
-FixedPoint ClickFor(ObjectRef object, const FixedPoint& click, bool effective) {
-  FixedPoint point = click;
-  Matrix matrix{};
-  TransformService& transforms = *Services().transform;
-  const int32_t has =
-      effective ? transforms.GetEffectiveTransform(object, &matrix) : transforms.GetObjectTransform(object, &matrix);
-  if (has != 0) Host().TransformFixedPoint(&point, &matrix);
-  return point;
+// The box a click in the object's own coordinates is tested against: a
+// turned object's own frame, where its bounds are those of the turned outline.
+FixedRect OwnBox(ObjectRef object) {
+  FixedRect box{};
+  if (Services().transform->GetEffectiveTransform(object, nullptr) == 0 || Host().GetObjectFrame(object, &box) != 0) {
+    Host().GetObjectBoundsRect(&box, object);
+  }
+  return box;
+}
+
+// Whether the click, in the object's own coordinates in `local`, falls in
+// the object's box grown by `dv` and `dh`.
+bool ClickInObject(ObjectRef object, const FixedPoint& click, Fixed dv, Fixed dh, FixedPoint& local) {
+  local = click;
+  MapPointToObject(local, object);
+  return Contains(Grown(OwnBox(object), dv, dh), local);
 }
 
 // The object's path points (lines, polygons, curves), freed on leaving.
@@ -88,8 +95,7 @@ bool SnapLineObject(ObjectRef object, const Search& search) {
 }
 
 bool SnapRectSide(ObjectRef object, const FixedPoint& point, const Search& search) {
-  FixedRect r{};
-  Host().GetObjectBoundsRect(&r, object);
+  const FixedRect r = OwnBox(object);
   const double tolerance = PickTolerance(object);
   const FixedPoint topLeft{r.top, r.left}, topRight{r.top, r.right}, bottomLeft{r.bottom, r.left},
       bottomRight{r.bottom, r.right};
@@ -216,10 +222,8 @@ ObjectRef SnapObjectTree(ObjectRef object, const FixedPoint& point, const Search
     const int32_t members = Host().CountMemberObjects(object);
     for (int32_t i = 0; i < members; ++i) {
       const ObjectRef member = Host().GetMemberObject(object, i);
-      FixedRect bounds{};
-      Host().GetObjectBoundsRect(&bounds, member);
-      const FixedPoint local = ClickFor(member, search.click, true);
-      if (!Contains(Grown(bounds, kFixedOne, kFixedOne), local)) continue;
+      FixedPoint local{};
+      if (!ClickInObject(member, search.click, kFixedOne, kFixedOne, local)) continue;
       if (const ObjectRef found = SnapObjectTree(member, local, search)) return found;
     }
     return 0;
@@ -296,13 +300,12 @@ ObjectRef FindSnapObject(const FixedPoint& point, WindowPoint window, int16_t to
     const ObjectRef object = pages.GetObjectByIndex(layer, index);
     // Locked objects are not measured; the dimension being placed is not one to snap to.
     if (object == 0 || object == placing || Host().IsObjectProtected(object) != 0) continue;
-    FixedRect bounds{};
-    Host().GetObjectBoundsRect(&bounds, object);
-    const FixedPoint local = ClickFor(object, point, false);
     Fixed penHeight = kFixedOne, penWidth = kFixedOne;
     ObjectPenSize(object, penHeight, penWidth);
+    FixedPoint local{};
+    const bool inside = ClickInObject(object, point, penHeight, penWidth, local);
     if (tool == kToolArea || tool == kToolPerimeter) {
-      if (Contains(Grown(bounds, penHeight, penWidth), local)) found = object;
+      if (inside) found = object;
       continue;
     }
     found = SnapObjectTree(object, local, search);

@@ -20,7 +20,8 @@ struct SnapResult {
 
 // The topmost object of the current layer (a group's member when a group is
 // hit) that `tool` can measure at the document point; 0 when none, with
-// `out` all zero. The dimension being placed is passed over.
+// `out` all zero. The dimension being placed is passed over. A turned object
+// is tested in its own coordinates, where `out` is given too.
 ObjectRef FindSnapObject(const FixedPoint& point, WindowPoint window, int16_t tool, SnapResult& out);
 
 // Whether both half-axes of a picked curve reach one raw 16.16 unit: a

@@ -80,8 +80,10 @@ void RestoreColorRangeChannels(ImageRecord& record, int32_t count, const ColorRa
 }
 
 // The settings of the run: those stored for the image's mode, else the
-// defaults; a given record overrides the rule, fuzziness and preview.
-void TakeColorRangeSettings(ColorRangeState& state, const ColorRangeSettings* given, int16_t mode) {
+// defaults; a given record overrides the rule, fuzziness and preview, and
+// given ranges the empty ones the run starts from.
+void TakeColorRangeSettings(ColorRangeState& state, const ColorRangeSettings* given, const ColorRanges* sampled,
+                            int16_t mode) {
   StoredColorRangeSettings stored{};
   const bool found =
       LoadFilterSettings(kColorRangeSettingsId, kColorRangeSettingsVersion, &stored, int32_t(sizeof stored)) != 0 &&
@@ -112,6 +114,7 @@ void TakeColorRangeSettings(ColorRangeState& state, const ColorRangeSettings* gi
       std::copy(std::begin(given->grayTable), std::end(given->grayTable), state.grayTable);
     }
   }
+  if (sampled != nullptr) std::copy(std::begin(*sampled), std::end(*sampled), state.ranges);
   // A stored or replayed fuzziness beyond the dialog's range is held to it.
   state.fuzziness = int16_t(std::clamp<int32_t>(state.fuzziness, 0, kMaxFuzziness));
 }
@@ -219,7 +222,7 @@ void FinalColorRangeSettings(const ColorRangeState& state, ColorRangeSettings& o
   out.tablesValid = 1;
 }
 
-int32_t ExecuteColorRange(PESessionSuite& session, bool noDialog, ColorRangeSettings* given) {
+int32_t ExecuteColorRange(PESessionSuite& session, bool noDialog, ColorRangeSettings* given, ColorRanges* sampled) {
   HeldSuite<PaintUtilsSuite> utils(kPaintUtilsSuiteName, 1);
   if (!utils) return utils.status() != 0 ? utils.status() : -1;
   ColorRangeRun run;
@@ -228,7 +231,7 @@ int32_t ExecuteColorRange(PESessionSuite& session, bool noDialog, ColorRangeSett
   state.peSession = &session;
   state.paintUtils = utils.get();
   ImageRecord& record = *Host().GetImageRecord(state.image);
-  TakeColorRangeSettings(state, given, record.mode);
+  TakeColorRangeSettings(state, given, sampled, record.mode);
   // A rule the image's mode has none for would select nothing and so
   // replace the user's selection with an empty one: it is refused instead.
   if (!HasColorRangeRule(state.imageMode, state.selectMode)) {
@@ -252,6 +255,7 @@ int32_t ExecuteColorRange(PESessionSuite& session, bool noDialog, ColorRangeSett
       StoreColorRangeSettings(state);
       FinalColorRangeSettings(state, final);
       if (given != nullptr) *given = final;
+      if (sampled != nullptr) std::copy(std::begin(state.ranges), std::end(state.ranges), *sampled);
     }
   } else if (status == 0) {
     RestartMaskPass(state);
@@ -283,7 +287,7 @@ int32_t ExecuteColorRange(PESessionSuite& session, bool noDialog, ColorRangeSett
   }
   if (status == 0 && Services().action->IsRecording() != 0) {
     FinalColorRangeSettings(state, final);
-    PerformColorRangeAction(final, kActionContextRecordOnly);
+    PerformColorRangeAction(final, kActionContextRecordOnly, &state.ranges);
   }
   if (status != 0) Host().ShowErrorAlert(int16_t(status), ToolString().FromResource(kColorRangeOperationText), "");
   return status;
@@ -291,7 +295,7 @@ int32_t ExecuteColorRange(PESessionSuite& session, bool noDialog, ColorRangeSett
 
 }  // namespace
 
-int32_t RunColorRange(bool noDialog, ColorRangeSettings* settings) {
+int32_t RunColorRange(bool noDialog, ColorRangeSettings* settings, ColorRanges* sampled) {
   HeldSuite<PESessionSuite> session(kPESessionSuiteName, 1);
   if (!session) {
     Host().ShowErrorAlert(int16_t(session.status() != 0 ? session.status() : -1),
@@ -305,7 +309,7 @@ int32_t RunColorRange(bool noDialog, ColorRangeSettings* settings) {
   const int32_t count = session->GetChannelCount(image);
   const ColorRangeChannelFlags flags = ArrangeColorRangeChannels(record, count);
   if (flags.changed) session->ChannelDisplayChanged(image);
-  const int32_t status = ExecuteColorRange(*session, noDialog, settings);
+  const int32_t status = ExecuteColorRange(*session, noDialog, settings, sampled);
   RestoreColorRangeChannels(record, session->GetChannelCount(image), flags);
   if (flags.changed) session->ChannelDisplayChanged(image);
   return status;

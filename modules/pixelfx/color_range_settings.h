@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "color_range_rules.h"
+
 namespace lm {
 struct ActionDescriptor;
 }  // namespace lm
@@ -42,12 +44,17 @@ struct StoredColorRangeSettings {
 };
 static_assert(sizeof(StoredColorRangeSettings) == 16);
 
+// The sampled ranges a run starts from when none are given: all empty.
+inline constexpr ColorRanges kEmptyColorRanges = {127, 126, 127, 126, 127, 126};
+
 // The command: with its dialog (noDialog false) or silently with the
-// given settings (null: the defaults). The run's status.
-int32_t RunColorRange(bool noDialog, ColorRangeSettings* settings);
-// Hands the settings to the host as a Color Range step (context 0: the run
-// is done, the host only records it).
-int32_t PerformColorRangeAction(const ColorRangeSettings& settings, int32_t context);
+// given settings (null: the defaults) and sampled ranges (null: empty).
+// After a dialog run both hold what the user left. The run's status.
+int32_t RunColorRange(bool noDialog, ColorRangeSettings* settings, ColorRanges* sampled = nullptr);
+// Hands the settings and sampled ranges (null: empty) to the host as a
+// Color Range step (context 0: the run is done, the host only records it).
+int32_t PerformColorRangeAction(const ColorRangeSettings& settings, int32_t context,
+                                const ColorRanges* sampled = nullptr);
 // A recorded step played: its descriptor read, the command run.
 int32_t ReplayColorRangeAction(ActionDescriptor** holder, int32_t mode);
 

@@ -92,6 +92,31 @@ printf '[%s, {"replay": "%s"}]' "$edit" "$work/reds-steps.json" >"$work/reds-rep
 check color-range-dialog-replayed 0 '^$' -- run play "$work/halves.png" "$work/reds-replay.json" \
   "$work/reds-replayed.png"
 check color-range-dialog-replay-alike 0 '' -- cmp "$work/reds-menu.png" "$work/reds-replayed.png"
+# A sample recorded from the dialog and the recording played on a fresh
+# copy of the picture select the same pixels: the step carries the ranges.
+printf '[%s, {"record": "start"}, %s, %s, {"record": "stop"}]' "$edit" "$colour_range" "$brighter" \
+  >"$work/sample-menu.json"
+check color-range-sample-recorded 0 '^$' -- run play "$work/halves.png" "$work/sample-menu.json" \
+  "$work/sample-menu.png" --record "$work/sample-steps.json"
+check color-range-sample-selects-the-reds 0 '' -- inside_only "$work/halves.png" "$work/sample-menu.png" hard
+printf '[%s, {"replay": "%s"}]' "$edit" "$work/sample-steps.json" >"$work/sample-replay.json"
+check color-range-sample-replayed 0 '^$' -- run play "$work/halves.png" "$work/sample-replay.json" \
+  "$work/sample-replayed.png"
+check color-range-sample-replay-alike 0 '' -- "$python" -c '
+import sys, numpy, PIL.Image as I
+a, b = (numpy.asarray(I.open(p).convert("RGB"), dtype=int) for p in sys.argv[1:3])
+sys.exit(0 if a.shape == b.shape and (a == b).all() else f"{(a != b).any(axis=2).sum()} pixels differ")' \
+  "$work/sample-menu.png" "$work/sample-replayed.png"
+# A Sampled Colors step recorded before the ranges travelled with it still
+# replays, from empty ranges: the red half is not selected.
+sed -e 's/"value": 36013}/"value": 36012}/' "$work/reds.json" >"$work/old-sampled.json"
+printf '[%s, {"replay": "%s"}, %s]' "$edit" "$work/old-sampled.json" "$brighter" >"$work/old-sampled-play.json"
+check color-range-old-sampled-step 0 '^$' -- run play "$work/halves.png" "$work/old-sampled-play.json" \
+  "$work/old-sampled.png"
+check color-range-old-sampled-leaves-the-reds 0 '' -- "$python" -c '
+import sys, numpy, PIL.Image as I
+a, b = (numpy.asarray(I.open(p).convert("RGB"), dtype=int) for p in sys.argv[1:3])
+sys.exit(0 if (a[:, :70] == b[:, :70]).all() else "the red half changed")' "$work/halves.png" "$work/old-sampled.png"
 feather='{"menu": ["Selection", "Feather..."]}, {"dialog": [101, 8]}, {"dialog": [1]}'
 printf '[%s, %s, %s, %s]' "$edit" "$colour_range" "$feather" "$brighter" >"$work/menu-feather.json"
 check feather-dialog 0 '^$' -- run play "$work/halves.png" "$work/menu-feather.json" "$work/menu-feather.png"

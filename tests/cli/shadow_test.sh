@@ -23,7 +23,10 @@ def shape(kind, top, left, bottom, right):
     r = [float(top), float(left), float(bottom), float(right)]
     return {"kind": kind, "frame": r, "bounds": r, "fill": 0, "pen": 0}
 json.dump(document([shape(4, 100, 100, 200, 250), shape(6, 300, 320, 420, 420)]), open(sys.argv[2], "w"))
-' "$root/modules/Shadow/tests/data" "$work/shapes.json"
+# A thin strip: at the largest resolution its long side reaches the limit,
+# its short side costs little.
+json.dump(document([shape(4, 100, 100, 102, 250)]), open(sys.argv[3], "w"))
+' "$root/modules/Shadow/tests/data" "$work/shapes.json" "$work/strip.json"
 script() { echo "[$1]" >"$work/$2"; }
 objects() {
   "$python" -c '
@@ -85,8 +88,8 @@ check replay 0 '^$' -- run play "$work/shapes.json" "$work/replay.json" "$work/r
 check replay-same-objects 0 "^$(objects "$work/recorded.json")\$" -- objects "$work/replayed.json"
 
 # Old steps: an Image shadow at 150 pixels per inch without anti-aliasing,
-# one at 100,000 (held to the largest the rectangle allows), one whose blur
-# is not a number.
+# one at 100,000 (held to the largest the strip allows: 30,000 pixels along
+# its long side), one whose blur is not a number.
 old_step() {
   "$python" -c '
 import base64, json, struct, sys
@@ -100,15 +103,24 @@ step = {"owner": "Shad", "action": 26408, "dialog": "none", "data": base64.b64en
 json.dump([step], open(sys.argv[3], "w"))' "$@"
 }
 select_rect='{"select": ["/pages/0/layers/0/objects/0"]}'
-while read -r name ppi blur rc count; do
+while read -r name doc ppi blur rc count; do
   old_step "$ppi" "$blur" "$work/$name-steps.json"
   script "$select_rect, {\"replay\": \"$work/$name-steps.json\"}" "$name.json"
-  check "$name" "$rc" '' -- run play "$work/shapes.json" "$work/$name.json" "$work/$name-out.json"
+  check "$name" "$rc" '' -- run play "$work/$doc.json" "$work/$name.json" "$work/$name-out.json"
   [ "$rc" = 0 ] && check "$name-objects" 0 "^$count " -- objects "$work/$name-out.json"
 done <<'CASES'
-old-step 150 3.0 0 3
-old-step-huge-resolution 100000 3.0 0 3
+old-step shapes 150 3.0 0 3
+old-step-huge-resolution strip 100000 3.0 0 2
 CASES
+# The shadow of the strip was made at the largest resolution, not at a lower one.
+largest_side() {
+  "$python" -c '
+import json, sys
+image = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"][0]["content"]["image"]
+ppi = image["resolution"][0] / 65536
+print("held" if ppi < 100000 and 27000 <= max(image["width"], image["height"]) <= 30000 else image)' "$1"
+}
+check huge-resolution-held-to-the-largest 0 '^held$' -- largest_side "$work/old-step-huge-resolution-out.json"
 old_step 72 nan "$work/bad-steps.json"
 script "$select_rect, {\"replay\": \"$work/bad-steps.json\"}" bad.json
 check old-step-bad-blur-refused-in-one-line 0 'cannot be used' -- run play "$work/shapes.json" "$work/bad.json" \

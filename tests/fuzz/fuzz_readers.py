@@ -6,6 +6,9 @@ Ghostscript, ezdxf).
 usage: fuzz_readers.py LUMARO MODULE_DIR [--mutants N] [--seed S]
                        [--timeout SECONDS] [--jobs N] [--only EXT,EXT] [--keep DIR]
 
+LUMARO_SHARD=K/N (K from 1) takes seeds K, K+N, K+2N, ... of the sorted list,
+so that CTest runs the shards side by side; unset, all of them.
+
 Each seed is mutated N times (200 by hand; the CTest entry runs a few with a
 fixed seed, so that CI sees the same files every time) by byte flips,
 interesting values, cut, repeated and inserted runs, and truncation, and each
@@ -203,8 +206,9 @@ def main():
         print("skip fuzz: none of the seed tools is installed")
         return 0
     settings = os.path.join(work, "settings")
+    k, _, n = os.environ.get("LUMARO_SHARD", "1/1").partition("/")
     jobs = []
-    for name, seed_path in sorted(seeds.items()):
+    for name, seed_path in sorted(seeds.items())[int(k) - 1::int(n)]:
         ext = extension_of(seed_path)
         # Whether convert reads the seed itself: a reader the build lacks is skipped.
         probe = subprocess.run([lumaro, "--modules", modules, "--settings", settings, "convert", seed_path,

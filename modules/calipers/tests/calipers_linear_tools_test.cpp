@@ -1,7 +1,8 @@
 // The linear dimension tools played with the scripted pointer: refused
-// presses, single dimensions, chains, datums, the edge tools and the undo
-// step of each finished dimension.
+// presses, single dimensions, chains, datums, the edge tools (on turned
+// objects too) and the undo step of each finished dimension.
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "dim_linear_layout.h"
@@ -11,8 +12,10 @@
 #include "host/ui.h"
 #include "host/ui_script.h"
 #include "host/undo.h"
+#include "sdk/matrix.h"
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
+#include "sdk/services/transform_service.h"
 #include "tool_play_fixture.h"
 #include "tool_state.h"
 
@@ -154,6 +157,82 @@ TEST_F(LinearToolsTest, EdgeToolsLinkTheirObject) {
     Click(h, v);
     EXPECT_EQ(Objects(), before);
     EXPECT_GT(Beeps(), beeps);
+  }
+}
+
+TEST_F(LinearToolsTest, TurnedObjectsArePickedWhereTheyAreShown) {
+  // A 200 by 60 rectangle about its centre c, turned; points are given in its
+  // own coordinates as offsets (h, v) from c and shown through its turn.
+  const struct {
+    double degrees;
+    bool boundsCornerOnIt;  // a point just inside the corner of the turned outline's bounds
+  } turns[] = {{0, true}, {30, false}, {90, true}};
+  const struct {
+    double pressH, pressV, placeH, placeV;
+    double aH, aV, bH, bV;  // the edge's ends
+    double length;
+  } edges[] = {
+      {50, 30, 50, 70, -100, 30, 100, 30, 200},   // the lower long side
+      {100, 15, 140, 15, 100, -30, 100, 30, 60},  // the right short side
+  };
+  double centreV = 150;
+  for (const auto& turn : turns) {
+    SCOPED_TRACE(turn.degrees);
+    const FixedPoint c = Page(200, centreV);
+    centreV += 250;
+    const ObjectRef rect = Shape(kObjectRect, {c.v - F(30), c.h - F(100), c.v + F(30), c.h + F(100)});
+    Matrix matrix{};
+    procs().SetIdentityMatrix(&matrix);
+    procs().RotateMatrixAbout(&c, DoubleToFixed(turn.degrees * M_PI / 180), &matrix);
+    ASSERT_EQ(host_.host().services().transform->SetObjectTransform(rect, &matrix), 0);
+    const FixedPoint origin = Page(0, 0);
+    auto shown = [&](double h, double v) {
+      FixedPoint p{c.v + DoubleToFixed(v), c.h + DoubleToFixed(h)};
+      procs().TransformFixedPoint(&p, &matrix);
+      return std::pair{FixedToDouble(p.h - origin.h), FixedToDouble(p.v - origin.v)};
+    };
+    auto expectAt = [&](const FixedPoint& p, std::pair<double, double> at) {
+      EXPECT_NEAR(FixedToDouble(p.h - origin.h), at.first, 0.05);
+      EXPECT_NEAR(FixedToDouble(p.v - origin.v), at.second, 0.05);
+    };
+    for (const auto& edge : edges) {
+      SCOPED_TRACE(edge.length);
+      Choose(kDimObjectSide);
+      const auto [pressH, pressV] = shown(edge.pressH, edge.pressV);
+      const auto [placeH, placeV] = shown(edge.placeH, edge.placeV);
+      const int32_t count = Objects();
+      Place(pressH, pressV, placeH, placeV);
+      ASSERT_EQ(Objects(), count + 1);
+      const ObjectRef made = Top();
+      EXPECT_EQ(Record(made).linkedObject1, rect);
+      Fixed value = 0;
+      const DimGeometry g = Expanded(made, &value);
+      EXPECT_NEAR(FixedToDouble(value), edge.length, 0.05);
+      // The ends in either order.
+      const auto a = shown(edge.aH, edge.aV), b = shown(edge.bH, edge.bV);
+      const bool aFirst = std::abs(FixedToDouble(g.p[kP1].h - origin.h) - a.first) < 0.05 &&
+                          std::abs(FixedToDouble(g.p[kP1].v - origin.v) - a.second) < 0.05;
+      expectAt(g.p[kP1], aFirst ? a : b);
+      expectAt(g.p[kP2], aFirst ? b : a);
+    }
+    // The area tool's label is made at a press on the object, and only there.
+    const auto [insideH, insideV] = shown(-60, 10);
+    Choose(kDimArea);
+    const int32_t count = Objects();
+    Click(insideH, insideV);
+    ASSERT_EQ(Objects(), count + 1);
+    const ObjectRef label = Top();
+    ASSERT_EQ(procs().GetObjectKind(label), kObjectText);
+    FixedRect frame{};
+    procs().GetObjectFrame(label, &frame);
+    expectAt({frame.top, frame.left}, {insideH, insideV});
+    FixedRect bounds{};
+    procs().GetObjectBoundsRect(&bounds, rect);
+    const size_t beeps = Beeps();
+    Choose(kDimArea);
+    Click(FixedToDouble(bounds.left - origin.h) + 5, FixedToDouble(bounds.top - origin.v) + 5);
+    EXPECT_EQ(Objects(), count + 1 + (turn.boundsCornerOnIt ? 1 : 0));
+    EXPECT_EQ(Beeps(), beeps + (turn.boundsCornerOnIt ? 0 : 1));
   }
 }
 

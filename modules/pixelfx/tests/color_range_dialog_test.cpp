@@ -175,6 +175,22 @@ TEST_F(ColorRangeDialogTest, SampledColorsFromThePreviewBecomeTheSelection) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Record(image).channels[i].shown + Record(image).channels[i].target, 2);
 }
 
+TEST_F(ColorRangeDialogTest, ARecordedSampleReplaysToTheSameSelectionOnAFreshCopy) {
+  ImageDoc* first = Edit(kModeRGB, 300, 300, RedAndBlue);
+  host().actions().StartRecording();
+  ClickImage(150, 250);
+  user().PressItem(1);
+  MenuRun(kColorRangeCommand);
+  host().actions().StopRecording();
+  const std::vector<uint8_t> recorded = Mask(first);
+  ASSERT_EQ(Selected(first, 10, 250), 255) << "the blue was sampled";
+  ASSERT_EQ(Selected(first, 10, 10), 0);
+  host().painting().Leave();
+  ImageDoc* second = Edit(kModeRGB, 300, 300, RedAndBlue);
+  ASSERT_EQ(host().actions().Play(false), 0);
+  EXPECT_EQ(Mask(second), recorded);
+}
+
 TEST_F(ColorRangeDialogTest, SelectionPreviewEntriesShowTheMaskChannelAsAsked) {
   ImageDoc* image = Edit(kModeRGB, 40, 40, RedAndBlue);
   PESessionSuite* session = nullptr;

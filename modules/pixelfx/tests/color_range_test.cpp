@@ -286,13 +286,14 @@ TEST_F(ColorRangeRunTest, ARuleTheModeHasNotIsRefusedAndTheSelectionStays) {
 }
 
 // A descriptor as the action writes it, less the keys in `skip`, with
-// tables of `elements` bytes.
+// tables of `elements` bytes, and the sampled ranges when some are given.
 std::unique_ptr<ActionDescriptor> ColorRangeDescriptor(ActionService& a, std::vector<uint32_t> skip,
-                                                       uint32_t elements = 256, uint32_t select = 36014) {
+                                                       uint32_t elements = 256, uint32_t select = 36014,
+                                                       int32_t version = 8000010, std::vector<uint8_t> ranges = {}) {
   const auto wanted = [&](uint32_t key) { return std::find(skip.begin(), skip.end(), key) == skip.end(); };
   ActionWriter* writer = a.NewWriter();
   const uint8_t table[300] = {};
-  int32_t status = a.PutInteger(writer, 25116, 8000010);
+  int32_t status = a.PutInteger(writer, 25116, version);
   if (wanted(36024)) status = status != 0 ? status : a.PutEnumerated(writer, 36024, 36025);
   if (wanted(36030)) status = status != 0 ? status : a.PutShort(writer, 36030, 40);
   if (wanted(36023)) status = status != 0 ? status : a.PutBoolean(writer, 36023, 0);
@@ -300,6 +301,8 @@ std::unique_ptr<ActionDescriptor> ColorRangeDescriptor(ActionService& a, std::ve
   if (wanted(36031)) status = status != 0 ? status : a.PutArray(writer, 36031, kTypeByte, 36032, elements, table);
   if (wanted(36033)) status = status != 0 ? status : a.PutArray(writer, 36033, kTypeByte, 36034, elements, table);
   if (wanted(36035)) status = status != 0 ? status : a.PutBoolean(writer, 36035, 0);
+  if (!ranges.empty())
+    status = status != 0 ? status : a.PutArray(writer, 36037, kTypeByte, 36038, uint32_t(ranges.size()), ranges.data());
   ActionDescriptor* descriptor = nullptr;
   EXPECT_EQ(a.CloseWriter(status, writer, &descriptor), 0);
   return std::unique_ptr<ActionDescriptor>(descriptor);
@@ -316,16 +319,21 @@ TEST_F(ColorRangeRunTest, ReplayedDescriptorsRunTheRuleOrAreRefused) {
     uint32_t select;
     int32_t result;
     uint8_t left;  // the selection at (10, 10) after the replay
+    int32_t version = 8000010;
+    std::vector<uint8_t> ranges = {};
   } cases[] = {
       {"whole: Yellows", {}, 256, 36014, 0, 240},
       {"no 36030", {36030}, 256, 36014, -1, 0},
       {"arrays of 255", {}, 255, 36014, -1, 0},
-      {"no 36011: Sampled Colors from the empty ranges", {36011}, 256, 36014, 0, 0},
+      {"no 36011, the older form: Sampled Colors from the empty ranges", {36011}, 256, 36014, 0, 0},
       {"Out of Gamut: RGB is inside the gamut", {}, 256, 36022, 0, 0},
+      {"Sampled Colors with the yellow's Lab ranges", {}, 256, 36012, 0, 255, 8000011, {200, 255, 0, 255, 180, 255}},
+      {"the newer form's Sampled Colors without ranges", {}, 256, 36012, -1, 0, 8000011},
+      {"ranges of 5 bytes", {}, 256, 36012, -1, 0, 8000011, {200, 255, 0, 255, 180}},
   };
   for (const auto& c : cases) {
     host().painting().sessionSuite().SelectNone(image, nullptr);
-    ActionDescriptor* descriptor = ColorRangeDescriptor(a, c.skip, c.elements, c.select).release();
+    ActionDescriptor* descriptor = ColorRangeDescriptor(a, c.skip, c.elements, c.select, c.version, c.ranges).release();
     ActionPlayRecord play{kReplayNoDialogs, 24348, &descriptor, 7};
     EXPECT_EQ(Send(TM_ACTION_PLAY, &play), 1) << c.name;
     EXPECT_EQ(play.result, c.result) << c.name;
@@ -359,6 +367,7 @@ TEST_F(ColorRangeRunTest, ARecordedRunRecordsItsSettingsAndPlaysBackAlike) {
   int16_t fuzziness = -1;
   while (host().services().action->GetNextKey(reader, &key, &type) != 0) {
     if (key == 36030) host().services().action->ReadShort(reader, &fuzziness);
+    EXPECT_NE(key, 36037u) << "ranges recorded for a rule that does not use them";
   }
   host().services().action->CloseReader(0, reader);
   EXPECT_EQ(fuzziness, 12);
