@@ -698,6 +698,7 @@ void InstallDocumentServices(HostServices& services) {
   services.transform = TransformServiceTable();
   services.guide = GuideServiceTable();
   services.objectAttribute = ObjectAttributeServiceTable();
+  services.properties = PropertyServiceTable();
 }
 
 }  // namespace lm::host
