@@ -13,7 +13,7 @@ constexpr uint32_t kFlagBigEndianWordsSwapped = 0x01000000;
 // One text: its length counts the NUL, which must end it and be its only one.
 bool ReadText(ByteReader& in, std::string& out) {
   const uint32_t length = in.U32();
-  if (length == 0 || length > in.remaining()) return false;
+  if (length == 0 || length > in.remaining() || length > kMaxStoredText + 1) return false;
   const std::span<const uint8_t> bytes = in.Span(length);
   if (bytes[length - 1] != 0) return false;
   out.assign(reinterpret_cast<const char*>(bytes.data()), length - 1);

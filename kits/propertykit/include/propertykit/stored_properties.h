@@ -31,6 +31,19 @@ inline constexpr int32_t kPropertyDataKind = 10;
 inline constexpr uint32_t kPropertyVersion = 0x05162000;
 inline constexpr uint32_t kFirstPropertyType = 1;
 inline constexpr uint32_t kLastPropertyType = 7;
+// The longest text a reader of the service need expect: longer ones are
+// refused when stored.
+inline constexpr uint32_t kMaxStoredText = 64 * 1024;
+
+enum PropertyType : uint32_t {
+  kTypeString = 1,
+  kTypeNumber = 2,
+  kTypeFixedList = 3,
+  kTypeVariableList = 4,
+  kTypeBoolean = 5,
+  kTypeCurrency = 6,
+  kTypeDate = 7,
+};
 
 // Field codes of a property, as changes name them.
 enum PropertyField : uint32_t {
