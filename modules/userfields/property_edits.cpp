@@ -47,7 +47,7 @@ class EditGroup {
     }
     if (status == kResultOk) return EditUndo().EndUndoGroup(kResultOk);
     EditUndo().EndUndoGroup(changed ? kResultOk : status);
-    if (status != kUndoGroupCancelled) {
+    if (status != kUndoGroupCancelled && !told) {
       const std::string operation = ToolString().FromResource(kStrChangeProperties).Text();
       Host().ShowErrorAlert(int16_t(status), ToolString(operation.c_str()), ToolString(""));
     }
@@ -55,6 +55,7 @@ class EditGroup {
   }
   int32_t status = kResultOk;
   bool changed = false;
+  bool told = false;  // the failure's alert was shown already
 
  private:
   int32_t undoText_;
@@ -130,6 +131,7 @@ int32_t SetValueOnSelection(const std::string& value, const PropertyRecord& want
     list.LoadFromObject(object);
     if (list.damaged()) {
       group.status = RefuseDamagedObject(object);
+      group.told = true;
       break;
     }
     uint32_t position = kNoPosition;
@@ -153,6 +155,7 @@ int32_t ApplyDefinitions(const PropertyList& definitions, const PropertyList* pr
     current.LoadFromObject(object);
     if (current.damaged()) {
       group.status = RefuseDamagedObject(object);
+      group.told = true;
       break;
     }
     const PropertyList& before = previous != nullptr ? *previous : current;

@@ -125,6 +125,7 @@ int32_t GetPropertyValue(PropertyValueRecord& record) {
 int32_t SetSelectionProperty(SelectionPropertyRecord& record) {
   if (record.label == nullptr || record.value == nullptr) return 0;
   record.status = SetLabelledValueOnSelection(record.label, record.value);
+  record.handled = 1;
   return 1;
 }
 

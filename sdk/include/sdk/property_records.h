@@ -48,7 +48,8 @@ struct PropertyValueRecord {
 struct SelectionPropertyRecord {
   const char* label;
   const char* value;
-  int32_t status;  // out: the edit's result
+  int32_t status;   // out: the edit's result
+  int32_t handled;  // out: 1 from the module that keeps custom properties
 };
 
 template <>
