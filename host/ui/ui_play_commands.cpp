@@ -68,7 +68,8 @@ std::string SetSelectionProperty(Host& host, const std::string& label, const std
   host.tools().SendToAll(TM_SET_SELECTION_PROPERTY, &record);
   if (record.handled == 0) return "no module keeps custom properties";
   if (record.status == 0) return "";
-  return NotDoneBecause(host, alerts, "the property \"" + label + "\" was not set (" + std::to_string(record.status) + ")");
+  return NotDoneBecause(host, alerts,
+                        "the property \"" + label + "\" was not set (" + std::to_string(record.status) + ")");
 }
 
 }  // namespace

@@ -37,11 +37,10 @@ constexpr KeyName kKeyNames[] = {
     {"F10", kKeyF1 + 9},    {"F11", kKeyF1 + 10},         {"F12", kKeyF1 + 11},
 };
 
-constexpr const char* kActions[] = {"select", "edit",    "type",    "key",    "menu",         "tool",
-                                    "press",  "move",    "release", "clock",  "filter",       "dialog",
-                                    "ink",    "context", "alert",   "drop",   "close",        "wait",
-                                    "file",   "undo",    "record",  "replay", "double-click", "copy",
-                                    "property"};
+constexpr const char* kActions[] = {"select", "edit",         "type",  "key",     "menu",   "tool", "press",
+                                    "move",   "release",      "clock", "filter",  "dialog", "ink",  "context",
+                                    "alert",  "drop",         "close", "wait",    "file",   "undo", "record",
+                                    "replay", "double-click", "copy",  "property"};
 
 // A wait is real time, bounded so that a script cannot hold the host for long.
 constexpr int64_t kMaxWaitMs = 30000;

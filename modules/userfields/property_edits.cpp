@@ -164,8 +164,7 @@ int32_t ApplyDefinitions(const PropertyList& definitions, const PropertyList* pr
       const PropertyRecord& had = *current.RecordAt(p);
       if (!before.FindById(had.fields.id, nullptr, nullptr)) {
         group.status = made.AddCopy(had);
-      } else if (const PropertyRecord* defined = nullptr;
-                 definitions.FindById(had.fields.id, nullptr, &defined)) {
+      } else if (const PropertyRecord* defined = nullptr; definitions.FindById(had.fields.id, nullptr, &defined)) {
         group.status = made.AddCopy(*defined);
       }
     }

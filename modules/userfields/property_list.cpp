@@ -67,7 +67,9 @@ uint32_t NextPropertyId() {
   uint32_t base = 0x25ac5d;
   if (gmtime_r(&now, &t) != nullptr) {
     base = ((((uint32_t(t.tm_year) % 5) * 365 + uint32_t(t.tm_yday)) * 24 + uint32_t(t.tm_hour)) * 60 +
-            uint32_t(t.tm_min)) * 60 + uint32_t(t.tm_sec);
+            uint32_t(t.tm_min)) *
+               60 +
+           uint32_t(t.tm_sec);
   }
   if (c > gLastTick) {
     c -= gLastTick;
@@ -149,11 +151,13 @@ bool FindFirst(const std::vector<PropertyRecord>& records, Test test, uint32_t* 
 }  // namespace
 
 bool PropertyList::FindById(uint32_t id, uint32_t* position, const PropertyRecord** record) const {
-  return FindFirst(records_, [id](const PropertyRecord& r) { return r.fields.id == id; }, position, record);
+  return FindFirst(
+      records_, [id](const PropertyRecord& r) { return r.fields.id == id; }, position, record);
 }
 
 bool PropertyList::FindByLabel(const std::string& label, uint32_t* position, const PropertyRecord** record) const {
-  return FindFirst(records_, [&label](const PropertyRecord& r) { return r.fields.label == label; }, position, record);
+  return FindFirst(
+      records_, [&label](const PropertyRecord& r) { return r.fields.label == label; }, position, record);
 }
 
 bool PropertyList::FindMatching(const PropertyRecord& wanted, uint32_t* position, const PropertyRecord** record) const {
@@ -280,7 +284,8 @@ int32_t RefuseDamagedObject(ObjectRef object) {
   if (Host().GetObjectName(object, name, sizeof name) != 0 || name[0] == 0)
     std::snprintf(name, sizeof name, "object %d", int(object));
   std::string detail = ToolString().FromResource(kStrDamagedList).Text();
-  if (const size_t at = detail.find("%s"); at != std::string::npos) detail.replace(at, 2, std::string("\"") + name + "\"");
+  if (const size_t at = detail.find("%s"); at != std::string::npos)
+    detail.replace(at, 2, std::string("\"") + name + "\"");
   const std::string operation = ToolString().FromResource(kStrChangeProperties).Text();
   Host().ShowErrorAlert(-1, ToolString(operation.c_str()), ToolString(detail.c_str()));
   return kResultRefused;

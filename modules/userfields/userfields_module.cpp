@@ -38,7 +38,8 @@ bool PlaceCommand(uint32_t number, int32_t menu) {
 int32_t InitPropertiesTool() {
   if (Host().SetToolDataSize(ModuleToolId, sizeof(UserfieldsToolData)) == 0) return kResultRefused;
   Host().RegisterToolCode(kUserfieldsOwner);
-  if (auto* data = static_cast<UserfieldsToolData*>(Host().GetToolDataBlock(ModuleToolId))) data->paletteWindow = nullptr;
+  if (auto* data = static_cast<UserfieldsToolData*>(Host().GetToolDataBlock(ModuleToolId)))
+    data->paletteWindow = nullptr;
   if (!PlaceCommand(kCommandPaletteFirst, kFirstHostMenu) || !PlaceCommand(kCommandPaletteSecond, kSecondHostMenu))
     return kResultRefused;
   if (ToolRecord* record = Host().GetToolRecord(ModuleToolId)) record->flags |= kPaletteToolFlag;

@@ -22,8 +22,8 @@ using lm::propertykit::StoredProperty;
 std::vector<uint8_t> PythonFixture(const char* order) {
   const std::filesystem::path out =
       std::filesystem::temp_directory_path() / ("property_fixture_" + std::string(order) + ".bin");
-  const std::string command = std::string(LUMARO_PYTHON) + " " + LUMARO_TEST_DIR + "/property_fixture.py " +
-                              out.string() + " " + order;
+  const std::string command =
+      std::string(LUMARO_PYTHON) + " " + LUMARO_TEST_DIR + "/property_fixture.py " + out.string() + " " + order;
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   std::ifstream in(out, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -64,10 +64,10 @@ TEST(StoredProperties, DamagedBlocksAreReportedAndNeverReadPast) {
   const size_t secondEntry = firstEntry + 4 + lm::propertykit::StoredRecordSize(FixtureRecords()[0]);
   struct Case {
     const char* what;
-    size_t at;       // byte changed
-    uint32_t word;   // little-endian word written there
-    size_t cut;      // bytes kept (0: all)
-    size_t kept;     // records read before the damage
+    size_t at;      // byte changed
+    uint32_t word;  // little-endian word written there
+    size_t cut;     // bytes kept (0: all)
+    size_t kept;    // records read before the damage
   };
   const Case cases[] = {
       {"another list version", 4, 0x05162001, 0, 0},

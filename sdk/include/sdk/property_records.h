@@ -27,14 +27,14 @@ inline constexpr uint32_t TM_GET_PROPERTY_VALUE = 0x0B00004A;
 inline constexpr uint32_t TM_SET_SELECTION_PROPERTY = 0x0B000053;
 
 struct PropertyChangeRecord {
-  ObjectRef object;    // 0: the whole palette is to be refreshed
-  uint32_t id;         // the property's id (0 in a refresh)
-  uint32_t position;   // its place in the object's list
-  uint32_t field;      // field code 1..8
-  const void* value;   // the new text (NUL-terminated chars) or 32-bit word; null for field 8
-  uint32_t query;      // 0: a notification; else the sender asks
-  uint32_t allowed;    // answer of a query
-  int32_t status;      // second answer word: a status
+  ObjectRef object;   // 0: the whole palette is to be refreshed
+  uint32_t id;        // the property's id (0 in a refresh)
+  uint32_t position;  // its place in the object's list
+  uint32_t field;     // field code 1..8
+  const void* value;  // the new text (NUL-terminated chars) or 32-bit word; null for field 8
+  uint32_t query;     // 0: a notification; else the sender asks
+  uint32_t allowed;   // answer of a query
+  int32_t status;     // second answer word: a status
 };
 
 struct PropertyValueRecord {

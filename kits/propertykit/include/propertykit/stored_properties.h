@@ -78,8 +78,7 @@ struct DecodedProperties {
 };
 
 DecodedProperties DecodeProperties(const void* bytes, size_t size);
-std::vector<uint8_t> EncodeProperties(const std::vector<StoredProperty>& records,
-                                      ByteOrder order = ByteOrder::Little);
+std::vector<uint8_t> EncodeProperties(const std::vector<StoredProperty>& records, ByteOrder order = ByteOrder::Little);
 
 // The bytes one record takes after its entry size.
 uint32_t StoredRecordSize(const StoredProperty& record);
