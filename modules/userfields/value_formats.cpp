@@ -304,8 +304,7 @@ Checked CheckDate(const std::string& format, const std::string& text, std::strin
 Checked CheckValue(const StoredProperty& property, std::string& text, std::string* enteredUnit) {
   if (text.empty()) return {};
   switch (property.type) {
-    case propertykit::kTypeString:
-      return property.format.empty() ? Checked{} : CheckMask(property.format, text);
+    case propertykit::kTypeString: return property.format.empty() ? Checked{} : CheckMask(property.format, text);
     case propertykit::kTypeNumber: {
       const int32_t f = NumberFormatKind(property.format);
       const int32_t t = ParseNumber(text, enteredUnit);

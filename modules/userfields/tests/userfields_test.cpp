@@ -14,6 +14,7 @@
 #include "host/alerts.h"
 #include "host/undo.h"
 #include "host_testing/module_host.h"
+#include "owner_probe/owner_probe_messages.h"
 #include "sdk/fixed.h"
 #include "sdk/host_services.h"
 #include "sdk/messages.h"
@@ -32,7 +33,7 @@ using namespace lm::userfields;
 class UserfieldsTest : public ::testing::Test {
  protected:
   UserfieldsTest() {
-    host_.Start({"userfields"});
+    host_.Start({"userfields", "ownerprobe"});
     lm::ModuleHostProcs = &host_.host().procs();
     lm::ModuleHostGlobals = &host_.host().globals();
     lm::ModuleInstance = &lumaro_module_resources;
@@ -235,6 +236,53 @@ TEST_F(UserfieldsTest, ADamagedListIsRefusedOnceByNameAndKeptByteForByte) {
   uint32_t size = 0;
   ASSERT_EQ(lm::Host().FindObjectData(object, lm::propertykit::kPropertyTag, 10, &size, &data), 0);
   EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size), bytes);
+}
+
+ownerprobe::OwnerLog TakeOwnerLog(lm::testing::ModuleHost& host) {
+  ownerprobe::OwnerLog log{};
+  host.Send(host.tools().Find(ownerprobe::kOwnerProbeCode), ownerprobe::kTakeLog, &log);
+  return log;
+}
+
+TEST_F(UserfieldsTest, AnOwnersRefusalChangesNothingAndBeeps) {
+  const lm::ObjectRef object = Placed();
+  const PropertyRecord linked = Record("Link", "old", ownerprobe::kOwnerProbeCode);
+  PropertyList list;
+  list.AddCopy(linked);
+  ASSERT_EQ(list.WriteToObject(object), 0);
+  Select({object});
+  uint32_t no = 0;
+  host_.Send(host_.tools().Find(ownerprobe::kOwnerProbeCode), ownerprobe::kSetAllowed, &no);
+  ASSERT_EQ(SetValueOnSelection("new", linked), 0);
+  EXPECT_EQ(Labels(object), (std::vector<std::string>{"Link=old"}));
+  EXPECT_EQ(host_.host().alerts().beeps(), (std::vector<uint32_t>{0}));
+  EXPECT_EQ(TakeOwnerLog(host_).queries, 1u);
+}
+
+TEST_F(UserfieldsTest, UndoAndRedoOfAReplacementTellTheOwnerOfEachDifferentRecord) {
+  const lm::ObjectRef object = Placed();
+  const PropertyRecord linked = Record("Link", "old", ownerprobe::kOwnerProbeCode);
+  const PropertyRecord same = Record("Same", "kept", ownerprobe::kOwnerProbeCode);
+  PropertyList had;
+  had.AddCopy(linked);
+  had.AddCopy(same);
+  ASSERT_EQ(had.WriteToObject(object), 0);
+  PropertyList changed;
+  PropertyRecord relinked = linked;
+  relinked.fields.value = "new";
+  changed.AddCopy(relinked);
+  changed.AddCopy(same);
+  ASSERT_EQ(changed.ReplaceObjectList(object), 0);
+  TakeOwnerLog(host_);
+  for (const char* value : {"old", "new"}) {
+    ASSERT_EQ(value == std::string("old") ? undo().UndoStep() : undo().RedoStep(), 0);
+    EXPECT_EQ(Labels(object), (std::vector<std::string>{std::string("Link=") + value, "Same=kept"}));
+    const ownerprobe::OwnerLog log = TakeOwnerLog(host_);
+    ASSERT_EQ(log.count, 1u) << value;
+    EXPECT_EQ(log.notices[0].object, object);
+    EXPECT_EQ(log.notices[0].id, linked.fields.id);
+    EXPECT_EQ(log.notices[0].field, 8u);
+  }
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(ValueFormatsTest, EmptyValuesAreValidForEveryTypeAndLongEntriesStayInBoun
     record.fields.format = formats[type - 1];
     std::string empty;
     EXPECT_TRUE(ValidateText(record, empty, nullptr)) << type;
-      // A 255-byte entry of every kind of character is checked within its text.
+    // A 255-byte entry of every kind of character is checked within its text.
     std::string longest;
     for (int i = 0; i < 255; ++i) longest += char(1 + (i * 37) % 254);
     std::string kept = longest;
