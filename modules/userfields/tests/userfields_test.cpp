@@ -12,13 +12,17 @@
 #include "../property_list.h"
 #include "../userfields_ids.h"
 #include "host/alerts.h"
+#include "host/documents.h"
+#include "host/ui.h"
 #include "host/undo.h"
 #include "host_testing/module_host.h"
 #include "owner_probe/owner_probe_messages.h"
+#include "sdk/filter_records.h"
 #include "sdk/fixed.h"
 #include "sdk/host_services.h"
 #include "sdk/messages.h"
 #include "sdk/property_records.h"
+#include "sdk/services/action_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/property_service.h"
 #include "sdk/services/selection_service.h"
@@ -236,6 +240,42 @@ TEST_F(UserfieldsTest, ADamagedListIsRefusedOnceByNameAndKeptByteForByte) {
   uint32_t size = 0;
   ASSERT_EQ(lm::Host().FindObjectData(object, lm::propertykit::kPropertyTag, 10, &size, &data), 0);
   EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size), bytes);
+}
+
+TEST_F(UserfieldsTest, BothItemsAreEnabledOnlyWithADocument) {
+  for (const auto& [menu, number] :
+       {std::pair{kFirstHostMenu, kCommandPaletteFirst}, std::pair{kSecondHostMenu, kCommandPaletteSecond}}) {
+    const lm::host::HostMenu* placed = host_.host().ui().FindHostMenu(menu);
+    ASSERT_NE(placed, nullptr);
+    lm::MenuNode* item = nullptr;
+    for (lm::MenuNode* node : placed->items)
+      if (node->owner == kUserfieldsOwner && node->number == int32_t(number)) item = node;
+    ASSERT_NE(item, nullptr) << menu;
+    EXPECT_EQ(std::string(item->text), "Object Properties...");
+    lm::MenuCommandRecord record{item, int32_t(number)};
+    host_.Send(id_, lm::TM_MENU_ENABLE, &record);
+    EXPECT_TRUE(item->enabled) << menu;
+  }
+  lm::Host().CloseDocument(host_.host().documents().currentRef());
+  const lm::host::HostMenu* placed = host_.host().ui().FindHostMenu(kFirstHostMenu);
+  for (lm::MenuNode* node : placed->items) {
+    if (node->owner != kUserfieldsOwner) continue;
+    lm::MenuCommandRecord record{node, int32_t(node->number)};
+    host_.Send(id_, lm::TM_MENU_ENABLE, &record);
+    EXPECT_FALSE(node->enabled);
+  }
+}
+
+TEST_F(UserfieldsTest, TheRecordedStepsAnswerNotAvailableYet) {
+  for (const auto& [action, name] :
+       {std::pair{kDefinePropertiesAction, "Define Properties"}, std::pair{kModifyPropertyAction, "Modify Property"}}) {
+    const size_t before = host_.host().alerts().shown().size();
+    lm::ActionPlayRecord record{1, uint32_t(action), nullptr, 0};
+    host_.Send(id_, lm::TM_ACTION_PLAY, &record);
+    EXPECT_EQ(record.result, lm::kFilterNotAvailable) << name;
+    ASSERT_EQ(host_.host().alerts().shown().size(), before + 1) << name;
+    EXPECT_NE(host_.host().alerts().shown().back().message.find(name), std::string::npos);
+  }
 }
 
 ownerprobe::OwnerLog TakeOwnerLog(lm::testing::ModuleHost& host) {
