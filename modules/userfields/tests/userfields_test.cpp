@@ -278,6 +278,27 @@ TEST_F(UserfieldsTest, TheRecordedStepsAnswerNotAvailableYet) {
   }
 }
 
+TEST_F(UserfieldsTest, APassThatFailsPartWayKeepsWhatItChangedAndSaysSo) {
+  const lm::ObjectRef good = Placed();
+  const PropertyRecord size = Record("Size", "1");
+  PropertyList list;
+  list.AddCopy(size);
+  ASSERT_EQ(list.WriteToObject(good), 0);
+  const lm::ObjectRef broken = Placed();
+  lm::Host().SetObjectName(broken, "cracked");
+  void* data = nullptr;
+  ASSERT_EQ(lm::Host().NewObjectData(broken, lm::propertykit::kPropertyTag, 10, 5, &data), 0);
+  Select({good, broken});
+  const size_t steps = undo().UndoStepCount();
+  EXPECT_NE(SetValueOnSelection("2", size), 0);
+  EXPECT_EQ(Labels(good), (std::vector<std::string>{"Size=2"}));
+  ASSERT_EQ(host_.host().alerts().shown().size(), 1u);
+  EXPECT_NE(host_.host().alerts().shown()[0].message.find("cracked"), std::string::npos);
+  ASSERT_EQ(undo().UndoStepCount(), steps + 1);
+  ASSERT_EQ(undo().UndoStep(), 0);
+  EXPECT_EQ(Labels(good), (std::vector<std::string>{"Size=1"}));
+}
+
 ownerprobe::OwnerLog TakeOwnerLog(lm::testing::ModuleHost& host) {
   ownerprobe::OwnerLog log{};
   host.Send(host.tools().Find(ownerprobe::kOwnerProbeCode), ownerprobe::kTakeLog, &log);
