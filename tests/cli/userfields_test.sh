@@ -9,7 +9,13 @@
 . "$(dirname "$0")/lib.sh"
 if [ ! -e "$modules/userfields.LMT" ]; then
   skip userfields "the userfields module is not built"
-  finish
+  
+# As users run it, every module of the build loaded: the step still reaches
+# the one module that keeps custom properties.
+use_all_modules
+check all-modules-set 0 '^$' -- run play "$doc" "$work/set.json" "$work/all-out.json"
+check all-modules-values 0 '' -- test "$(props "$work/all-out.json")" = "$(props "$work/set-out.json")"
+finish
   exit 0
 fi
 use_modules userfields
@@ -44,4 +50,10 @@ check damaged-kept 0 '' -- test ! -e "$work/broken-out.json"
 
 script "{\"select\": [$first]}, {\"property\": [\"Weight\", \"1\"]}" weight.json
 check unknown-label 1 'Weight' -- run play "$doc" "$work/weight.json" "$work/weight-out.json"
+
+# As users run it, every module of the build loaded: the step still reaches
+# the one module that keeps custom properties.
+use_all_modules
+check all-modules-set 0 '^$' -- run play "$doc" "$work/set.json" "$work/all-out.json"
+check all-modules-values 0 '' -- test "$(props "$work/all-out.json")" = "$(props "$work/set-out.json")"
 finish
