@@ -137,6 +137,7 @@ int32_t SetText(ObjectRef object, uint32_t position, uint32_t field, const char*
   CurrentHost().procs().FindObjectData(object, propertykit::kPropertyTag, propertykit::kPropertyDataKind, &size, &data);
   const std::vector<uint8_t> before(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
   *propertykit::PropertyText(list.records[position], field) = text;
+  if (!propertykit::StorableProperties(list.records)) return kResultRefused;
   // The list keeps the byte order it was stored in.
   const bool big = size >= 4 && std::memcmp(data, "\0\0\0\0", 4) != 0;
   const std::vector<uint8_t> after =

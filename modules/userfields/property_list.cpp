@@ -211,12 +211,14 @@ int32_t PropertyList::NotifyDifferences(ObjectRef object, const PropertyList& ot
   return kResultOk;
 }
 
-std::vector<uint8_t> PropertyList::Bytes() const {
+std::vector<StoredProperty> PropertyList::Stored() const {
   std::vector<StoredProperty> stored;
   stored.reserve(records_.size());
   for (const PropertyRecord& record : records_) stored.push_back(record.fields);
-  return propertykit::EncodeProperties(stored);
+  return stored;
 }
+
+std::vector<uint8_t> PropertyList::Bytes() const { return propertykit::EncodeProperties(Stored()); }
 
 void PropertyList::Read(const void* bytes, size_t size) {
   propertykit::DecodedProperties decoded = propertykit::DecodeProperties(bytes, size);
@@ -241,6 +243,8 @@ int32_t PropertyList::LoadFromObject(ObjectRef object) {
 }
 
 int32_t PropertyList::WriteToObject(ObjectRef object) const {
+  // A text too long to read back is refused before it is stored.
+  if (!propertykit::StorableProperties(Stored())) return kResultRefused;
   const std::vector<uint8_t> bytes = Bytes();
   void* data = nullptr;
   const int32_t status = Host().NewObjectData(object, propertykit::kPropertyTag, propertykit::kPropertyDataKind,

@@ -68,6 +68,7 @@ class PropertyList {
   // differs, field 8.
   int32_t NotifyDifferences(ObjectRef object, const PropertyList& other) const;
 
+  std::vector<StoredProperty> Stored() const;
   std::vector<uint8_t> Bytes() const;
   // Appends the records of a stored block; marks the list damaged when the
   // block does not read whole.

@@ -40,6 +40,15 @@ void WriteText(ByteWriter& out, const std::string& text) {
 
 }  // namespace
 
+bool StorableProperties(const std::vector<StoredProperty>& records) {
+  for (const StoredProperty& r : records) {
+    for (const std::string* text : {&r.label, &r.format, &r.unit, &r.prompt, &r.value}) {
+      if (text->size() > kMaxStoredText) return false;
+    }
+  }
+  return true;
+}
+
 uint32_t StoredRecordSize(const StoredProperty& r) {
   return kFixedRecordBytes + uint32_t(4 + r.label.size() + 1) + uint32_t(4 + r.format.size() + 1) +
          uint32_t(4 + r.unit.size() + 1) + uint32_t(4 + r.prompt.size() + 1) + uint32_t(4 + r.value.size() + 1);

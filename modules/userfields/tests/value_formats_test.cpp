@@ -122,4 +122,25 @@ TEST_F(ValueFormatsTest, EmptyValuesAreValidForEveryTypeAndLongEntriesStayInBoun
   EXPECT_EQ(unit, "sq");
 }
 
+TEST_F(ValueFormatsTest, SampleTokensAreClassified) {
+  struct Token {
+    const char* text;
+    bool allowHash;
+    int32_t kind;
+    uint32_t separator;
+  } tokens[] = {
+      {"100", false, 1, 99}, {"1.5", false, 2, 1},    {"1,5", false, 2, 1},  {"3/16", false, 3, 1},
+      {"sq", false, 4, 99},  {"1-2", false, 4, 99},   {"-12", false, 1, 99}, {"1.2.3", false, 0, 99},
+      {"3/", false, 0, 99},  {"1/2/3", false, 0, 99}, {"a b", false, 0, 99}, {"##.#", true, 2, 2},
+      {"--1", false, 0, 99}, {"x\x01", false, 0, 99},
+  };
+  for (const Token& t : tokens) {
+    uint32_t separator = 99;
+    EXPECT_EQ(ClassifyToken(t.text, t.allowHash, &separator), t.kind) << t.text;
+    if (t.kind == 2 || t.kind == 3) {
+      EXPECT_EQ(separator, t.separator) << t.text;
+    }
+  }
+}
+
 }  // namespace

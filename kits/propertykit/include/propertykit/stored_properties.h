@@ -80,6 +80,9 @@ struct DecodedProperties {
 DecodedProperties DecodeProperties(const void* bytes, size_t size);
 std::vector<uint8_t> EncodeProperties(const std::vector<StoredProperty>& records, ByteOrder order = ByteOrder::Little);
 
+// Whether every text is short enough to read back (kMaxStoredText).
+bool StorableProperties(const std::vector<StoredProperty>& records);
+
 // The bytes one record takes after its entry size.
 uint32_t StoredRecordSize(const StoredProperty& record);
 // The bytes of the whole list, never less than 12.
