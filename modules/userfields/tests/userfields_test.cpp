@@ -34,6 +34,12 @@ namespace {
 
 using namespace lm::userfields;
 
+ownerprobe::OwnerLog TakeOwnerLog(lm::testing::ModuleHost& host) {
+  ownerprobe::OwnerLog log{};
+  host.Send(host.tools().Find(ownerprobe::kOwnerProbeCode), ownerprobe::kTakeLog, &log);
+  return log;
+}
+
 class UserfieldsTest : public ::testing::Test {
  protected:
   UserfieldsTest() {
@@ -299,12 +305,6 @@ TEST_F(UserfieldsTest, APassThatFailsPartWayKeepsWhatItChangedAndSaysSo) {
   EXPECT_EQ(Labels(good), (std::vector<std::string>{"Size=1"}));
 }
 
-ownerprobe::OwnerLog TakeOwnerLog(lm::testing::ModuleHost& host) {
-  ownerprobe::OwnerLog log{};
-  host.Send(host.tools().Find(ownerprobe::kOwnerProbeCode), ownerprobe::kTakeLog, &log);
-  return log;
-}
-
 TEST_F(UserfieldsTest, AnOwnersRefusalChangesNothingAndBeeps) {
   const lm::ObjectRef object = Placed();
   const PropertyRecord linked = Record("Link", "old", ownerprobe::kOwnerProbeCode);
@@ -312,6 +312,9 @@ TEST_F(UserfieldsTest, AnOwnersRefusalChangesNothingAndBeeps) {
   list.AddCopy(linked);
   ASSERT_EQ(list.WriteToObject(object), 0);
   Select({object});
+  // The value it already has asks nothing.
+  ASSERT_EQ(SetValueOnSelection("old", linked), 0);
+  EXPECT_EQ(TakeOwnerLog(host_).queries, 0u);
   uint32_t no = 0;
   host_.Send(host_.tools().Find(ownerprobe::kOwnerProbeCode), ownerprobe::kSetAllowed, &no);
   ASSERT_EQ(SetValueOnSelection("new", linked), 0);
