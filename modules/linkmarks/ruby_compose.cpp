@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "link_records.h"
+#include "linkmarks_ids.h"
 #include "sdk/draw_port.h"
 #include "sdk/fixed.h"
 #include "sdk/sdk.h"
@@ -13,7 +14,6 @@
 namespace lm::linkmarks {
 namespace {
 
-constexpr uint32_t kFieldFollowText = 512;
 constexpr Fixed kHorizontalShiftCorrection = 0x14000;  // 1.25 points
 
 void* Word(uint32_t value) { return reinterpret_cast<void*>(uintptr_t(value)); }
@@ -35,7 +35,7 @@ ObjectRef MakeComposedText(const FixedRect& bounds, bool follow, bool vertical, 
     return -1;
   }
   Host().SetObjectBounds(&bounds, object);
-  Host().SetObjectField(object, follow ? 1 : 0, kFieldFollowText);
+  Host().SetObjectField(object, follow ? 1 : 0, kFieldFollowsText);
   TextRecord** text = nullptr;
   if (Host().SetEditObject(object) != 0 || (text = TextInEdit()) == nullptr) {
     Host().DisposeObject(object);
