@@ -2,13 +2,13 @@
 // up from the dialog's data and read back into it on OK.
 #include <cstring>
 
-#include "platform/strings.h"
 #include "ruby_text.h"
 #include "sdk/fixed.h"
 #include "sdk/host_globals.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "shell/dialog_table.h"
+#include "shell/module_dialog.h"
 #include "shell/module_globals.h"
 
 namespace lm::linkmarks {
@@ -36,20 +36,6 @@ void InitField(DialogWindow* window, const FieldRange& field) {
   Host().InitEditItem(window, &setup);
 }
 
-void InitJustificationPopup(DialogWindow* window) {
-  MenuHandle menu = Host().NewMenu("RUBYJUST", 0, 0);
-  for (int32_t i = 0; i < 4; ++i) {
-    char text[32] = {};
-    platform::LoadStringA(ModuleInstance, uint32_t(kStrFirstJustification + i), text, sizeof text);
-    Host().InsertItemIntoMenu(menu, Host().NewMenuItem(text, 0, 0), 0);
-  }
-  ItemSource source{};
-  source.menu = menu;
-  source.ownsMenu = 1;
-  source.itemId = kItemJustification;
-  Host().InitPopupItem(window, kItemJustification, &source);
-}
-
 // The font list, showing `fontName` when it names one.
 void InitFontList(DialogWindow* window, const char* fontName) {
   MenuHandle menu = Host().NewMenu("RUBYFONTS", 0, 0);
@@ -70,7 +56,7 @@ int32_t Cancel(Data& data, DialogWindow* window) {
 }
 
 int32_t InitRubyDialog(RubyDialogData& data, DialogWindow* window, int32_t) {
-  InitJustificationPopup(window);
+  InitStringPopupItem(window, kItemJustification, kStrFirstJustification, 4);
   InitFontList(window, data.fontName);
   InitField(window, {kItemRuby, kEditKindText, 0, 0, 180});
   InitField(window, {kItemSize, kEditKindNumber, 0, 0, 180});
