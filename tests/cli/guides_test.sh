@@ -72,6 +72,32 @@ script "$columns, {\"undo\": 1}" undo-columns.json
 check undo-columns 0 '^$' -- run play "$pages" "$work/undo-columns.json" "$work/undo-columns-out.json"
 check undo-columns-store 0 '' -- test -z "$(store "$work/undo-columns-out.json" | grep section)"
 
+# The section tool draws a section 540 points wide (its dialog taken as it
+# opens); a double click on it gives it three columns on all pages; a drag
+# of the first column's right edge narrows that column, a drag inside moves
+# the section 100 points down. Each is one undo step; the picture shows the
+# moved edge over the section's new height only.
+tool='{"tool": "gsec"}, {"press": [0, 36]}, {"move": [270, 200]}, {"release": [540, 396]}, {"dialog": [1]}'
+tool="$tool"', {"double-click": [270, 200]}, {"dialog": [19407, "3"]}, {"dialog": [19446, 2]}, {"dialog": [1]}'
+edge='{"press": [168, 200]}, {"move": [160, 200]}, {"release": [150, 200]}'
+move='{"press": [270, 300]}, {"move": [270, 350]}, {"release": [270, 400]}'
+script "$tool" tool.json
+check section-tool 0 '^$' -- run play "$pages" "$work/tool.json" "$work/tool-out.json"
+check section-tool-store 0 '' -- test "$(store "$work/tool-out.json" | grep section)" = 'section Section_1 36 0 396 540 0-168 186-354 372-540'
+script "$tool, $edge, $move" tool-drags.json
+check section-drags 0 '^$' -- run play "$pages" "$work/tool-drags.json" "$work/drags-out.json"
+check section-drags-store 0 '' -- test "$(store "$work/drags-out.json" | grep section)" = 'section Section_1 136 0 496 540 0-150 186-354 372-540'
+check render-drags 0 '' -- run render "$work/drags-out.json" "$work/drags.png" --dpi 72
+check render-moved-edge 0 '' -- test "$(pixel "$work/drags.png" 149 300) $(pixel "$work/drags.png" 149 140) $(pixel "$work/drags.png" 167 300)" = 'srgb(127,205,255) srgb(127,205,255) srgb(255,255,255)'
+check render-above-section 0 '' -- test "$(pixel "$work/drags.png" 149 120)" = 'srgb(255,255,255)'
+script "$tool, $edge, $move, {\"undo\": 1}" tool-undo.json
+check section-drag-undo 0 '^$' -- run play "$pages" "$work/tool-undo.json" "$work/tool-undo-out.json"
+check section-drag-undo-store 0 '' -- test "$(store "$work/tool-undo-out.json" | grep section)" = 'section Section_1 36 0 396 540 0-150 186-354 372-540'
+# A click without a drag makes no section.
+script '{"tool": "gsec"}, {"press": [100, 100]}, {"release": [100, 100]}' click.json
+check section-click 0 '^$' -- run play "$pages" "$work/click.json" "$work/click-out.json"
+check section-click-store 0 '' -- test -z "$(store "$work/click-out.json" | grep section)"
+
 # Guides are not printed: the PDF of the page is the PDF of the page without them.
 if [ -e "$all_modules/docpress.LMT" ] && command -v qpdf >/dev/null && command -v pdftoppm >/dev/null; then
   use_all_modules
