@@ -189,8 +189,8 @@ int32_t MoveColumnEdge(PageRef page, const ColumnEdgeHit* edge) {
     const size_t c = size_t(edge->column) - 1;
     // An edge stays between its neighbours: the column keeps its order.
     const Fixed low = edge->end ? columns[c].start : (c > 0 ? columns[c - 1].end : 0);
-    const Fixed high = edge->end ? (c + 1 < columns.size() ? columns[c + 1].start : SectionExtent(section))
-                                 : columns[c].end;
+    const Fixed high =
+        edge->end ? (c + 1 < columns.size() ? columns[c + 1].start : SectionExtent(section)) : columns[c].end;
     const Fixed place = std::clamp(Along(section, to) - SectionStart(section), low, high);
     (edge->end ? columns[c].end : columns[c].start) = place;
     return true;

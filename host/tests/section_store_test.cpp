@@ -161,9 +161,15 @@ TEST_F(SectionStoreTest, HitTestsFindTheTopSectionItsHandlesAndColumnEdges) {
     double h, v;
     int32_t section, handle, column, end;
   } cases[] = {
-      {600, 600, 0, 0, 0, 0},     {50, 50, 1, 0, 0, 0}, {0, 0, 1, lm::kHandleTopLeft, 0, 0}, {200, 150, 2, 0, 0, 0},
-      {250, 101, 2, lm::kHandleTop, 0, 0}, {400, 300, 2, lm::kHandleBottomRight, 2, 1},
-      {100, 200, 2, lm::kHandleLeft, 1, 0},  {242, 200, 2, 0, 1, 1},   {258, 200, 2, 0, 2, 0},
+      {600, 600, 0, 0, 0, 0},
+      {50, 50, 1, 0, 0, 0},
+      {0, 0, 1, lm::kHandleTopLeft, 0, 0},
+      {200, 150, 2, 0, 0, 0},
+      {250, 101, 2, lm::kHandleTop, 0, 0},
+      {400, 300, 2, lm::kHandleBottomRight, 2, 1},
+      {100, 200, 2, lm::kHandleLeft, 1, 0},
+      {242, 200, 2, 0, 1, 1},
+      {258, 200, 2, 0, 2, 0},
   };
   for (const Case& c : cases) {
     const lm::FixedPoint point{Points(c.v), Points(c.h)};
@@ -176,7 +182,9 @@ TEST_F(SectionStoreTest, HitTestsFindTheTopSectionItsHandlesAndColumnEdges) {
     lm::ColumnEdgeHit edge{};
     guides().FindColumnEdgeAtPoint(&point, &hit, &edge);
     EXPECT_EQ(hit != 0 ? edge.column : 0, c.column) << c.h << "," << c.v;
-    if (hit != 0) EXPECT_EQ(edge.end, c.end) << c.h << "," << c.v;
+    if (hit != 0) {
+      EXPECT_EQ(edge.end, c.end) << c.h << "," << c.v;
+    }
   }
 }
 

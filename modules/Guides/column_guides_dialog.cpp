@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "column_guides_preview.h"
 #include "guides_dialog_kit.h"
 #include "guides_ids.h"
 #include "guides_text.h"
@@ -152,6 +153,7 @@ void InitColumnGuidesDialog(Block& block, DialogWindow* window) {
     Host().ShowDialogItem(window, kItemVertical);
   else
     Host().HideDialogItem(window, kItemVertical);
+  Host().InitUserDrawnItem(window, kItemPreview);
   Host().InitGroupBoxItem(window, kItemTextFlowGroup);
   Host().InitGroupBoxItem(window, kItemSizeGroup);
   Host().InitRadioButtonItem(window, kItemFlowLeftToRight);
@@ -371,6 +373,7 @@ int32_t ColumnGuidesItem(Block& block, DialogWindow* window, int32_t item) {
     case kItemSectionName: SectionName(block, window); break;
     case kItemSectionMenu: SectionMenu(block, window); break;
     case kItemApplyTo: block->applyTo = int32_t(value); break;
+    case kItemPreview: break;  // a click only redraws it
     case kItemFlowLeftToRight:
     case kItemFlowRightToLeft:
       if (value == 0) break;
@@ -389,13 +392,30 @@ int32_t ColumnGuidesItem(Block& block, DialogWindow* window, int32_t item) {
   return 1;
 }
 
+// A handled item changes what the preview shows.
+int32_t ColumnGuidesItemRedrawn(Block& block, DialogWindow* window, int32_t item) {
+  const int32_t handled = ColumnGuidesItem(block, window, item);
+  if (handled != 0) {
+    Host().InvalidateDialogItem(window, 0);
+    Host().UpdateDialogItem(window, 0);
+  }
+  return handled;
+}
+
+int32_t DrawPreviewItem(Block& block, DialogWindow*, int32_t item, const DialogDrawItemRecord& draw) {
+  if (item != kItemPreview) return 0;
+  DrawColumnPreview(*block, draw);
+  return 1;
+}
+
 const DialogTable<Block> kColumnGuidesEvents = DialogTable<Block>{}
                                                    .On<TM_DIALOG_INIT>([](Block& block, DialogWindow* w, int32_t) {
                                                      InitColumnGuidesDialog(block, w);
                                                      return 1;
                                                    })
-                                                   .On<TM_DIALOG_ITEM_HIT>(&ColumnGuidesItem)
-                                                   .On<TM_DIALOG_ITEM_CHANGED>(&ColumnGuidesItem);
+                                                   .On<TM_DIALOG_ITEM_HIT>(&ColumnGuidesItemRedrawn)
+                                                   .On<TM_DIALOG_ITEM_CHANGED>(&ColumnGuidesItemRedrawn)
+                                                   .On<TM_DIALOG_DRAW_ITEM>(&DrawPreviewItem);
 
 int32_t ColumnGuidesDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
   return kColumnGuidesEvents.Dispatch(window, item, code, extra);

@@ -110,6 +110,7 @@ inline constexpr int16_t kItemColumnNumber = 19414;
 inline constexpr int16_t kItemColumnWidth = 19415;
 inline constexpr int16_t kItemGutterWidth = 19416;
 inline constexpr int16_t kItemSizeGroup = 19445;
+inline constexpr int16_t kItemPreview = 19412;
 // The choices of the section menu (its second item is a separator).
 inline constexpr int32_t kDeleteSectionChoice = 1;
 inline constexpr int32_t kFitToPage = 3;

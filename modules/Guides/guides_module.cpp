@@ -8,11 +8,11 @@
 #include "guide_dialog.h"
 #include "guides_ids.h"
 #include "guides_text.h"
-#include "section_tool.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "sdk/services/guide_service.h"
 #include "sdk/tool_params.h"
+#include "section_tool.h"
 #include "shell/command_item.h"
 #include "shell/guard.h"
 #include "shell/message_table.h"
@@ -23,8 +23,8 @@ namespace {
 
 // The module's tool data block, a host block on its tool record's data word.
 struct GuidesToolData {
-  Listener* listener;         // hears TM_GUIDE_DIALOG_REQUEST; null when none
-  PaletteTool* sectionTool;   // the host keeps the tool; null when it refused it
+  Listener* listener;        // hears TM_GUIDE_DIALOG_REQUEST; null when none
+  PaletteTool* sectionTool;  // the host keeps the tool; null when it refused it
 };
 
 GuidesToolData* ToolData() { return static_cast<GuidesToolData*>(Host().GetToolDataBlock(ModuleToolId)); }

@@ -1,6 +1,9 @@
 // The guides module's resources: its tool-list entry, texts, the Grids and
 // Guide dialogs and the F9 accelerator of the Grids command.
+#include <vector>
+
 #include "guides_ids.h"
+#include "page_pictures.h"
 #include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
 #include "sdk/procs/ui_types.h"
@@ -115,6 +118,7 @@ constexpr lm::DialogItemTemplate kColumnGuidesItems[] = {
     {DialogItemKind::kGroupBox, kItemTextFlowGroup, ItemPlace(105, 130, 185, 36), "Text Flow"},
     {DialogItemKind::kRadio, kItemFlowLeftToRight, ItemPlace(115, 146, 80, 14), "Left to right"},
     {DialogItemKind::kRadio, kItemFlowRightToLeft, ItemPlace(200, 146, 80, 14), "Right to left"},
+    {DialogItemKind::kUserDrawn, kItemPreview, ItemPlace(300, 10, 92, 92)},
     {DialogItemKind::kGroupBox, kItemSizeGroup, ItemPlace(10, 172, 280, 60), " Size "},
     {DialogItemKind::kText, -1, ItemPlace(20, 190, 60, 14), "Column #"},
     {DialogItemKind::kPopup, kItemColumnNumber, ItemPlace(85, 188, 50, 16)},
@@ -125,17 +129,23 @@ constexpr lm::DialogItemTemplate kColumnGuidesItems[] = {
     {DialogItemKind::kButton, kItemCancel, ItemPlace(170, 240, 55, 18), "Cancel"},
     {DialogItemKind::kButton, kItemOk, ItemPlace(230, 240, 55, 18), "OK"},
 };
-constexpr lm::DialogTemplate kColumnGuidesDialogTemplate = {kColumnGuidesDialog, "Column Guides", 300, 266,
+constexpr lm::DialogTemplate kColumnGuidesDialogTemplate = {kColumnGuidesDialog, "Column Guides", 400, 266,
                                                             lm::ResourceList(kColumnGuidesItems)};
 
 // F9 runs the Grids command (the host's command 10001: the item of number 1).
 constexpr lm::AcceleratorEntry kAccelerators[] = {{0x78 /* F9 */, 0, 10001}};
 
-constexpr lm::BlobResource kBlobs[] = {
+// The preview's page pictures, made when the module loads.
+const std::vector<uint8_t> kAcrossPage = PagePicture(kPagePictureShort, kPagePictureLong);
+const std::vector<uint8_t> kVerticalPage = PagePicture(kPagePictureLong, kPagePictureShort);
+
+const lm::BlobResource kBlobs[] = {
     lm::DialogBlob(kGridsDialogTemplate),
     lm::DialogBlob(kGuideDialogTemplate),
     lm::DialogBlob(kColumnGuidesDialogTemplate),
     {lm::kAcceleratorTableType, uint32_t(kAcceleratorTable), kAccelerators, sizeof kAccelerators},
+    {kBitmapResourceType, uint32_t(kAcrossPagePicture), kAcrossPage.data(), kAcrossPage.size()},
+    {kBitmapResourceType, uint32_t(kVerticalPagePicture), kVerticalPage.data(), kVerticalPage.size()},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 namespace lm::guides {
 
+inline constexpr const char* kBitmapResourceType = "BITMAP";
 inline constexpr int32_t kAcrossPagePicture = 19433;
 inline constexpr int32_t kVerticalPagePicture = 19444;
 inline constexpr int32_t kPagePictureLong = 80;

@@ -12,7 +12,6 @@
 #include "guides_dialog_kit.h"
 #include "guides_ids.h"
 #include "guides_text.h"
-#include "section_apply.h"
 #include "sdk/matrix.h"
 #include "sdk/procs/pointer_types.h"
 #include "sdk/sdk.h"
@@ -21,6 +20,7 @@
 #include "sdk/services/page_service.h"
 #include "sdk/services/undo_service.h"
 #include "sdk/tool_string.h"
+#include "section_apply.h"
 #include "shell/guard.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
@@ -148,17 +148,17 @@ int32_t MouseDown(const ToolMouseEvent& event) {
   guides.FindSectionHandleAtPoint(&event.point, &onHandle, &handle);
   if (onHandle != 0) {
     RunUndoStep({kStrUndoResizeSection, kStrRedoResizeSection, kStrResizeSection},
-                 [&] { return guides.ResizeSection(page, &handle); });
+                [&] { return guides.ResizeSection(page, &handle); });
     return 1;
   }
   guides.FindColumnEdgeAtPoint(&event.point, &onEdge, &edge);
   if (onEdge != 0) {
     RunUndoStep({kStrUndoMoveColumn, kStrRedoMoveColumn, kStrMoveColumnEdge},
-                 [&] { return guides.MoveColumnEdge(page, &edge); });
+                [&] { return guides.MoveColumnEdge(page, &edge); });
     return 1;
   }
   RunUndoStep({kStrUndoDragSection, kStrRedoDragSection, kStrDragSection},
-               [&] { return guides.DragSection(page, index); });
+              [&] { return guides.DragSection(page, index); });
   return 1;
 }
 

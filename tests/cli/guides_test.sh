@@ -76,7 +76,7 @@ check undo-columns-store 0 '' -- test -z "$(store "$work/undo-columns-out.json" 
 # opens); a double click on it gives it three columns on all pages; a drag
 # of the first column's right edge narrows that column, a drag inside moves
 # the section 100 points down. Each is one undo step; the picture shows the
-# moved edge over the section's new height only.
+# moved edge and the columns starting at the section's new top.
 tool='{"tool": "gsec"}, {"press": [0, 36]}, {"move": [270, 200]}, {"release": [540, 396]}, {"dialog": [1]}'
 tool="$tool"', {"double-click": [270, 200]}, {"dialog": [19407, "3"]}, {"dialog": [19446, 2]}, {"dialog": [1]}'
 edge='{"press": [168, 200]}, {"move": [160, 200]}, {"release": [150, 200]}'
@@ -88,8 +88,8 @@ script "$tool, $edge, $move" tool-drags.json
 check section-drags 0 '^$' -- run play "$pages" "$work/tool-drags.json" "$work/drags-out.json"
 check section-drags-store 0 '' -- test "$(store "$work/drags-out.json" | grep section)" = 'section Section_1 136 0 496 540 0-150 186-354 372-540'
 check render-drags 0 '' -- run render "$work/drags-out.json" "$work/drags.png" --dpi 72
-check render-moved-edge 0 '' -- test "$(pixel "$work/drags.png" 149 300) $(pixel "$work/drags.png" 149 140) $(pixel "$work/drags.png" 167 300)" = 'srgb(127,205,255) srgb(127,205,255) srgb(255,255,255)'
-check render-above-section 0 '' -- test "$(pixel "$work/drags.png" 149 120)" = 'srgb(255,255,255)'
+check render-moved-edge 0 '' -- test "$(pixel "$work/drags.png" 149 350) $(pixel "$work/drags.png" 167 350)" = 'srgb(127,205,255) srgb(255,255,255)'
+check render-section-moved 0 '' -- test "$(pixel "$work/drags.png" 371 136) $(pixel "$work/drags.png" 371 135)" = 'srgb(127,205,255) srgb(255,255,255)'
 script "$tool, $edge, $move, {\"undo\": 1}" tool-undo.json
 check section-drag-undo 0 '^$' -- run play "$pages" "$work/tool-undo.json" "$work/tool-undo-out.json"
 check section-drag-undo-store 0 '' -- test "$(store "$work/tool-undo-out.json" | grep section)" = 'section Section_1 36 0 396 540 0-150 186-354 372-540'

@@ -109,12 +109,33 @@ TEST_F(SectionToolTest, EachDragOfASectionIsOneUndoStepByWhatLiesUnderThePress) 
       // The bottom right handle: the section grows by half, its columns with it.
       {"handle", 400, 300, 550, 350, {Pt(100), Pt(100), Pt(350), Pt(550)}, {0, 210}, {240, 450}, "Undo Resize Section"},
       // The right handle dragged past the left side: the rectangle is put in order.
-      {"crossed handle", 400, 200, 50, 200, {Pt(100), Pt(50), Pt(300), Pt(100)}, {0, 23.33333}, {26.66667, 50},
+      {"crossed handle",
+       400,
+       200,
+       50,
+       200,
+       {Pt(100), Pt(50), Pt(300), Pt(100)},
+       {0, 23.33333},
+       {26.66667, 50},
        "Undo Resize Section"},
-      {"column edge", 240, 200, 250, 220, {Pt(100), Pt(100), Pt(300), Pt(400)}, {0, 150}, {160, 300},
+      {"column edge",
+       240,
+       200,
+       250,
+       220,
+       {Pt(100), Pt(100), Pt(300), Pt(400)},
+       {0, 150},
+       {160, 300},
        "Undo Move Column"},
       // A column edge stays short of its neighbour.
-      {"column edge past", 240, 200, 380, 200, {Pt(100), Pt(100), Pt(300), Pt(400)}, {0, 160}, {160, 300},
+      {"column edge past",
+       240,
+       200,
+       380,
+       200,
+       {Pt(100), Pt(100), Pt(300), Pt(400)},
+       {0, 160},
+       {160, 300},
        "Undo Move Column"},
       {"inside", 200, 150, 230, 170, {Pt(120), Pt(130), Pt(320), Pt(430)}, {0, 140}, {160, 300}, "Undo Drag Section"},
   };
@@ -183,7 +204,7 @@ TEST_F(SectionToolTest, TheCursorTellsWhatAPressWouldDrag) {
   struct Case {
     double h, v;
     int32_t cursor;
-  } cases[] = {{500, 500, 5}, {200, 150, 5}, {250, 100, 8}, {100, 200, 7},
+  } cases[] = {{500, 500, 5}, {200, 150, 5},  {250, 100, 8}, {100, 200, 7},
                {400, 300, 2}, {240, 200, 53}, {260, 200, 53}};
   for (const Case& c : cases) {
     Step(Kind::kPointerMove, c.h, c.v);
