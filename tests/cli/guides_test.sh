@@ -98,6 +98,15 @@ script '{"tool": "gsec"}, {"press": [100, 100]}, {"release": [100, 100]}' click.
 check section-click 0 '^$' -- run play "$pages" "$work/click.json" "$work/click-out.json"
 check section-click-store 0 '' -- test -z "$(store "$work/click-out.json" | grep section)"
 
+# The Column Guides dialog's preview is the page picture with the columns'
+# inner edges: none for the new section's one column, then, reopened on its
+# three columns, the two edges of each gutter (ImageMagick reads the snapshots).
+script "$tool"', {"double-click": [270, 200]}, {"dialog": [2]}' preview.json
+check preview 0 '^$' -- run --snapshot "$work/snap" play "$pages" "$work/preview.json" "$work/preview-out.json"
+shot() { pixel "$work/snap/$1-Guides-19002.png" "$2" 50; }
+check preview-one-column 0 '' -- test "$(shot 01 325) $(shot 01 336)" = 'srgb(255,255,255) srgb(255,255,255)'
+check preview-three-columns 0 '' -- test "$(shot 03 325) $(shot 03 326) $(shot 03 327) $(shot 03 336) $(shot 03 346) $(shot 03 348)" = 'srgb(0,0,0) srgb(255,255,255) srgb(0,0,0) srgb(255,255,255) srgb(0,0,0) srgb(0,0,0)'
+
 # Guides are not printed: the PDF of the page is the PDF of the page without them.
 if [ -e "$all_modules/docpress.LMT" ] && command -v qpdf >/dev/null && command -v pdftoppm >/dev/null; then
   use_all_modules
