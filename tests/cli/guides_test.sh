@@ -111,6 +111,8 @@ check preview-three-columns 0 '' -- test "$(shot 03 325) $(shot 03 326) $(shot 0
 if [ -e "$all_modules/docpress.LMT" ] && command -v qpdf >/dev/null && command -v pdftoppm >/dev/null; then
   use_all_modules
   check all-modules-road 0 '^$' -- run play "$pages" "$work/guides.json" "$work/all-out.json"
+  check all-modules-section-tool 0 '^$' -- run play "$pages" "$work/tool-drags.json" "$work/all-drags-out.json"
+  check all-modules-section-store 0 '' -- test "$(store "$work/all-drags-out.json" | grep section)" = "$(store "$work/drags-out.json" | grep section)"
   check pdf 0 '' -- run convert "$work/all-out.json" "$work/out.pdf"
   check pdf-qpdf 0 '' -- qpdf --check "$work/out.pdf"
   check pdf-of-input 0 '' -- run convert "$pages" "$work/in.pdf"

@@ -194,6 +194,7 @@ struct SectionHandleHit {
   int32_t section;
   int32_t handle;
 };
+static_assert(sizeof(SectionHandleHit) == 8);
 enum SectionHandle : int32_t {
   kHandleTop = 1,
   kHandleBottom,
@@ -211,6 +212,7 @@ struct ColumnEdgeHit {
   int32_t column;
   int32_t end;  // 0 the column's starting edge, 1 its ending edge
 };
+static_assert(sizeof(ColumnEdgeHit) == 12);
 
 inline constexpr int32_t kSectionNameSize = 20;
 inline constexpr int32_t kMaxPageSections = 16384;
