@@ -45,17 +45,7 @@ class Builder : public DocumentFileTables {
     document_.extent = plan_.extent;
     document_.zeroPoint = plan_.zeroPoint;
     document_.unitRecord = plan_.unitRecord;
-    for (InkPlan& ink : plan_.inks) {
-      if (plan_.bigEndian && ink.type > 0xFFFF) SwapToNative(ink, inks_.size());
-      inks_.push_back(docs_.AddInk(document_, ink.type, ink.data.data(), uint32_t(ink.data.size()), ink.name.c_str()));
-      if (inks_.back() == kNoInk) Fail("/inks/" + std::to_string(inks_.size() - 1), "the ink could not be made");
-    }
-    document_.dashes = plan_.dashes;
-    document_.scales = plan_.scales;
-    for (StrokePlan& stroke : plan_.strokes) {
-      strokes_.push_back(
-          docs_.AddStroke(document_, stroke.kind, std::move(stroke.data), stroke.dash, std::move(stroke.arrowheads)));
-    }
+    AddPaintTables();
     if (plan_.currentFill >= 0) docs_.SetCurrentInk(document_, kInkTargetFill, inks_[size_t(plan_.currentFill)]);
     if (plan_.currentPen >= 0) docs_.SetCurrentInk(document_, kInkTargetPen, inks_[size_t(plan_.currentPen)]);
     // The blocks come first: owners reading their objects keep what they
@@ -82,11 +72,7 @@ class Builder : public DocumentFileTables {
     for (const auto& [ref, link] : links_) docs_.FindObject(ref)->linked = objectsById_.at(link);
     ResolveTextLinks();
     BuildAttachments();
-    // The tables' own counts go: what no object uses is freed.
-    for (InkRef ink : inks_) docs_.UnrefInk(ink);
-    for (StrokeRef stroke : strokes_) docs_.UnrefStroke(stroke);
-    inks_.clear();
-    strokes_.clear();
+    ReleasePaintTables();
     const Page& page = *docs_.FindPage(document_.pages[size_t(plan_.currentPage)]);
     document_.currentPage = page.ref;
     document_.currentLayer = page.layers.empty()       ? kNoRef
@@ -101,7 +87,44 @@ class Builder : public DocumentFileTables {
     document_.changed = false;
   }
 
+  // One object of a picture made again in the document, not placed; its
+  // inks and strokes join the document's.
+  ObjectRef BuildLoose(const ObjectPlan& object) {
+    ScopedDocumentFileTables tables(docs_, *this);
+    AddPaintTables();
+    ObjectRef ref = kNoObject;
+    try {
+      ref = BuildObject(object, "/object");
+    } catch (...) {
+      ReleasePaintTables();
+      throw;
+    }
+    ReleasePaintTables();
+    return ref;
+  }
+
  private:
+  void AddPaintTables() {
+    for (InkPlan& ink : plan_.inks) {
+      if (plan_.bigEndian && ink.type > 0xFFFF) SwapToNative(ink, inks_.size());
+      inks_.push_back(docs_.AddInk(document_, ink.type, ink.data.data(), uint32_t(ink.data.size()), ink.name.c_str()));
+      if (inks_.back() == kNoInk) Fail("/inks/" + std::to_string(inks_.size() - 1), "the ink could not be made");
+    }
+    document_.dashes = plan_.dashes;
+    document_.scales = plan_.scales;
+    for (StrokePlan& stroke : plan_.strokes) {
+      strokes_.push_back(
+          docs_.AddStroke(document_, stroke.kind, std::move(stroke.data), stroke.dash, std::move(stroke.arrowheads)));
+    }
+  }
+  // The tables' own counts go: what no object uses is freed.
+  void ReleasePaintTables() {
+    for (InkRef ink : inks_) docs_.UnrefInk(ink);
+    for (StrokeRef stroke : strokes_) docs_.UnrefStroke(stroke);
+    inks_.clear();
+    strokes_.clear();
+  }
+
   // The owner turns its data around in place, told the stored size.
   void SwapToNative(InkPlan& ink, size_t index) {
     const int16_t tool = host_.tools().Find(ink.type);
@@ -356,5 +379,9 @@ class Builder : public DocumentFileTables {
 }
 
 void BuildDocument(Host& host, Document& document, DocumentPlan& plan) { Builder(host, document, plan).Build(); }
+
+ObjectRef BuildFlattenedObject(Host& host, Document& document, DocumentPlan& paint, const ObjectPlan& object) {
+  return Builder(host, document, paint).BuildLoose(object);
+}
 
 }  // namespace lm::host::docfile

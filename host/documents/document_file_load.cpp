@@ -70,18 +70,7 @@ class Checker {
                                  std::to_string(kFormatVersion));
     }
     DocumentPlan plan;
-    plan.bigEndian = bigEndian_ = ReadBigEndian(root);
-    const json& inks = Array(Required(root, "", "inks"), "/inks");
-    for (size_t i = 0; i < inks.size(); ++i) plan.inks.push_back(InkValue(inks[i], "/inks/" + std::to_string(i)));
-    const json* dashes = Optional(root, "dashes");
-    if (dashes != nullptr) plan.dashes = ReadDashes(*dashes, "/dashes");
-    const json& strokes = Array(Required(root, "", "strokes"), "/strokes");
-    for (size_t i = 0; i < strokes.size(); ++i) {
-      plan.strokes.push_back(ReadStroke(strokes[i], "/strokes/" + std::to_string(i), plan.dashes.size(),
-                                        version > 1 || dashes != nullptr));
-    }
-    inkCount_ = plan.inks.size();
-    strokeCount_ = plan.strokes.size();
+    PaintTables(root, plan);
     const json& pages = Array(Required(root, "", "pages"), "/pages");
     if (pages.empty()) Fail("/pages", "a document has at least one page");
     for (size_t i = 0; i < pages.size(); ++i) plan.pages.push_back(PageValue(pages[i], "/pages/" + std::to_string(i)));
@@ -121,7 +110,36 @@ class Checker {
     return plan;
   }
 
+  // A picture's body (FlattenObjectText): one object with the inks and
+  // strokes it uses, checked as a file's objects are.
+  ObjectPlan CheckFlattened(const json& root, DocumentPlan& paint) {
+    if (!root.is_object()) Fail("", "expected an object, found " + TypeName(root));
+    Object(root, "", {"format", "version", "object", "inks", "strokes", "dashes", "byteOrder"});
+    if (TextValue(Required(root, "", "format"), "/format") != kFormatName) Fail("/format", "not a picture body");
+    version_ = Integer(Required(root, "", "version"), "/version", kOldestFormatVersion, kFormatVersion);
+    PaintTables(root, paint);
+    ObjectPlan object = ObjectValue(Required(root, "", "object"), "/object");
+    // Links name objects of the file the picture was made from.
+    object.link = -1;
+    return object;
+  }
+
  private:
+  void PaintTables(const json& root, DocumentPlan& plan) {
+    plan.bigEndian = bigEndian_ = ReadBigEndian(root);
+    const json& inks = Array(Required(root, "", "inks"), "/inks");
+    for (size_t i = 0; i < inks.size(); ++i) plan.inks.push_back(InkValue(inks[i], "/inks/" + std::to_string(i)));
+    const json* dashes = Optional(root, "dashes");
+    if (dashes != nullptr) plan.dashes = ReadDashes(*dashes, "/dashes");
+    const json& strokes = Array(Required(root, "", "strokes"), "/strokes");
+    for (size_t i = 0; i < strokes.size(); ++i) {
+      plan.strokes.push_back(ReadStroke(strokes[i], "/strokes/" + std::to_string(i), plan.dashes.size(),
+                                        version_ > 1 || dashes != nullptr));
+    }
+    inkCount_ = plan.inks.size();
+    strokeCount_ = plan.strokes.size();
+  }
+
   static bool BigEndian(const json& value, const JsonPath& path) {
     if (value == "big") return true;
     if (value == "little") return false;
@@ -628,6 +646,15 @@ DocumentRef LoadDocumentText(Host& host, const std::string& text) {
     throw;
   }
   return ref;
+}
+
+ObjectRef UnflattenObjectText(Host& host, const std::string& text) {
+  Document* document = host.documents().current();
+  if (document == nullptr) throw DocumentFileError("", "no document");
+  DocumentPlan paint;
+  const json root = ParseDocumentJson(text);
+  ObjectPlan object = Checker(host).CheckFlattened(root, paint);
+  return BuildFlattenedObject(host, *document, paint, object);
 }
 
 DocumentRef LoadDocumentFile(Host& host, const std::filesystem::path& path) {

@@ -131,5 +131,8 @@ struct DocumentPlan {
 // DocumentFileError for what only fails while building (an owner or a
 // codec refusing its data).
 void BuildDocument(Host& host, Document& document, DocumentPlan& plan);
+// One object of a picture (its inks and strokes in `paint`) made in
+// `document`, not placed; throws as BuildDocument does.
+ObjectRef BuildFlattenedObject(Host& host, Document& document, DocumentPlan& paint, const ObjectPlan& object);
 
 }  // namespace lm::host::docfile

@@ -456,6 +456,7 @@ GuideService* GuideServiceTable() {
     made.AreGuidesShown = &AreGuidesShown;
     made.GetGuidesObject = &GetGuidesObject;
     FillSectionOperations(made);
+    FillSectionToolOperations(made);
     return made;
   }();
   return &table;

@@ -306,23 +306,13 @@ int32_t EndObjectEdit(ObjectRef object, int32_t status) {
 int32_t FlattenObject(void** out, ObjectRef object, int32_t /*withPaint*/) {
   if (out == nullptr) return kResultRefused;
   *out = nullptr;
-  if (Docs().Single(object) == nullptr) return kResultRefused;
-  std::string text;
-  try {
-    text = FlattenObjectText(CurrentHost(), Docs().Single(object)->ref);
-  } catch (const std::exception&) {
-    return kResultRefused;
-  }
-  // A picture: its header, then the object as the document file writes it.
-  PictureHeader header{kPictureMagic, sizeof(PictureHeader), 0, {}, 0};
-  if (text.size() > UINT32_MAX - sizeof header) return -108;
-  header.bodySize = uint32_t(text.size());
-  header.frame = Docs().Single(object)->header.bounds;
-  auto* block = static_cast<std::byte*>(
-      CurrentHost().procs().AllocMemBlock(uint32_t(sizeof header + text.size()), kMemFlagPlain));
+  const DrawingObject* found = Docs().Single(object);
+  if (found == nullptr) return kResultRefused;
+  const auto picture = PictureOfObject(CurrentHost(), found->ref);
+  if (!picture) return kResultRefused;
+  auto* block = static_cast<std::byte*>(CurrentHost().procs().AllocMemBlock(uint32_t(picture->size()), kMemFlagPlain));
   if (block == nullptr) return -108;
-  std::memcpy(block, &header, sizeof header);
-  std::memcpy(block + sizeof header, text.data(), text.size());
+  std::memcpy(block, picture->data(), picture->size());
   *out = block;
   return kResultOk;
 }
@@ -698,6 +688,7 @@ void InstallDocumentServices(HostServices& services) {
   services.transform = TransformServiceTable();
   services.guide = GuideServiceTable();
   services.objectAttribute = ObjectAttributeServiceTable();
+  services.properties = PropertyServiceTable();
 }
 
 }  // namespace lm::host

@@ -13,6 +13,7 @@ struct SelectionService;
 struct TransformService;
 struct GuideService;
 struct ObjectAttributeService;
+struct PropertyService;
 }  // namespace lm
 
 namespace lm::host {
@@ -25,6 +26,8 @@ SelectionService* SelectionServiceTable();
 TransformService* TransformServiceTable();
 GuideService* GuideServiceTable();
 ObjectAttributeService* ObjectAttributeServiceTable();
+// The custom property lists of objects (document_property_service.cpp).
+PropertyService* PropertyServiceTable();
 
 // Takes the object (or each selected one) out of its place and frees it, as
 // one undoable step; the owner of a plug-in object keeps nothing to free.

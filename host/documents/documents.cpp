@@ -49,6 +49,7 @@ Documents::Documents(Host& host) : host_(host), attachments_(std::make_unique<At
   InstallDocumentFileTableProcs(host.procs());
   InstallInkProcs(host.procs());
   InstallMacroProcs(host.procs());
+  InstallPictureObjectProcs(host.procs());
   InstallDocumentServices(host.services());
   InstallDocumentSettings(host);
   // Last: it follows the ink setters the other tables put in.

@@ -40,5 +40,7 @@ int32_t ChangeStoreRecord(PageRef ref, uint32_t owner, Record (*read)(const Draw
 
 // The section operations of the table (document_section_store.cpp).
 void FillSectionOperations(GuideService& table);
+// Their hit tests and drags (document_section_tracking.cpp).
+void FillSectionToolOperations(GuideService& table);
 
 }  // namespace lm::host

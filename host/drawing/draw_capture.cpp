@@ -7,6 +7,7 @@
 
 #include "host/drawing.h"
 #include "host/host.h"
+#include "host/picture_format.h"
 #include "sdk/byte_order.h"
 #include "sdk/fixed.h"
 
@@ -97,9 +98,22 @@ MemBlock GetCapturedDrawing(DrawingCapture handle) {
   return block;
 }
 
+// Objects are recorded as the host's picture of them, which keeps them whole
+// (text included) so that they can be made again.
+int32_t DrawObjectsIntoCapture(DrawingCapture handle, int32_t, const ObjectRef* objects, int32_t count, int32_t,
+                               int32_t, int32_t) {
+  Drawing::Capture* capture = Find(handle);
+  if (capture == nullptr || objects == nullptr || count <= 0) return kResultRefused;
+  const auto picture = PictureOfObjects(CurrentHost(), std::span<const ObjectRef>(objects, size_t(count)));
+  if (!picture) return kResultRefused;
+  capture->picture = *picture;
+  return kResultOk;
+}
+
 }  // namespace
 
 void InstallCaptureProcs(HostProcs& procs) {
+  procs.DrawObjectsIntoCapture = &DrawObjectsIntoCapture;
   procs.NewDrawingCapture = &NewDrawingCapture;
   procs.BeginDrawingCapture = &BeginDrawingCapture;
   procs.EndDrawingCapture = &EndDrawingCapture;

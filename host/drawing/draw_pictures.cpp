@@ -39,6 +39,16 @@ int32_t GetPictureFrame(const void* picture, FixedRect* frame) {
   return kResultOk;
 }
 
+int32_t SwapPicture(void* picture, uint32_t size) {
+  if (picture == nullptr || size < sizeof(PictureHeader)) return kResultRefused;
+  uint32_t words[sizeof(PictureHeader) / 4];
+  std::memcpy(words, picture, sizeof words);
+  if (words[0] != __builtin_bswap32(kPictureMagic)) return kResultRefused;
+  for (uint32_t& word : words) word = __builtin_bswap32(word);
+  std::memcpy(picture, words, sizeof words);
+  return kResultOk;
+}
+
 int32_t MeasurePicture(const void* picture, FixedRect* frame, int32_t /*flags*/) {
   if (frame == nullptr) return kResultRefused;
   *frame = FixedRect{};
@@ -101,6 +111,7 @@ int32_t ObjectHasTransparency(ObjectRef object) { return MaskedObject(CurrentHos
 void InstallPictureProcs(HostProcs& procs) {
   procs.GetPictureFrame = &GetPictureFrame;
   procs.MeasurePicture = &MeasurePicture;
+  procs.SwapPicture = &SwapPicture;
   procs.ScanPicture = &ScanPicture;
   procs.ScanFoundTransparency = &ScanFoundTransparency;
   procs.ObjectHasTransparency = &ObjectHasTransparency;

@@ -13,6 +13,10 @@
 namespace lm::host {
 namespace {
 
+bool IsPictureChar(const std::string& chars, const TextStyle& style, int32_t i) {
+  return chars[size_t(i)] == 0x02 && (style.flags & kRunInlinePicture) != 0;
+}
+
 bool SameLook(const TextStyle& a, const TextStyle& b) {
   return a.font == b.font && StyleFace(a) == StyleFace(b) && a.size == b.size && a.sizeFraction == b.sizeFraction &&
          a.ink == b.ink && a.shift == b.shift && (a.flags & kRunMisspelled) == (b.flags & kRunMisspelled);
@@ -33,9 +37,10 @@ void LineRuns(const std::string& chars, const std::vector<TextStyle>& styles, co
       continue;
     }
     const TextStyle& s = styleOf(i);
+    const bool picture = IsPictureChar(chars, s, i);
     int32_t j = i + 1;
-    while (j < line.visibleEnd && chars[size_t(j)] != '\t' && SameLook(styleOf(j), s) &&
-           !std::binary_search(line.moved.begin(), line.moved.end(), j)) {
+    while (!picture && j < line.visibleEnd && chars[size_t(j)] != '\t' && SameLook(styleOf(j), s) &&
+           !IsPictureChar(chars, styleOf(j), j) && !std::binary_search(line.moved.begin(), line.moved.end(), j)) {
       ++j;
     }
     TextRun run;
@@ -47,6 +52,8 @@ void LineRuns(const std::string& chars, const std::vector<TextStyle>& styles, co
     if ((s.flags & kRunMisspelled) != 0) run.misspelledWidth = DoubleToFixed(std::max(0.0, caret(j) - caret(i)));
     // A positive shift raises the characters.
     run.pen = {DoubleToFixed(line.Baseline() - FixedToDouble(s.shift)), DoubleToFixed(caret(i))};
+    run.inlinePicture = picture;
+    if (picture) run.pictureStyle = s;
     out.push_back(std::move(run));
     i = j;
   }

@@ -383,6 +383,11 @@ int32_t Drawing::DrawTextObject(const DrawingObject& object, int32_t flags) {
   bool ownInk = false;
   for (const TextRun& run : runs) {
     if (run.text.empty()) continue;
+    if (run.inlinePicture) {
+      TextHookDrawEvent event{&run.pictureStyle, run.pen};
+      host_.text().CallHook(kHookDraw, &event);
+      continue;
+    }
     int32_t runFlags = textFlags;
     if (const Ink* ink = host_.documents().FindInk(run.ink)) {
       p.SetPortFill(ink->type, ink->data.size() >= sizeof(ColorRecord) ? ink->data.data() : nullptr, ink->name.c_str());

@@ -149,4 +149,43 @@ TEST_F(SectionStoreTest, AFailedUndoGroupTakesSectionChangesBack) {
   EXPECT_EQ(present, 0);
 }
 
+TEST_F(SectionStoreTest, HitTestsFindTheTopSectionItsHandlesAndColumnEdges) {
+  guides().NewSectionLayer(Page(), 0, nullptr);
+  const lm::FixedRect below{Points(0), Points(0), Points(500), Points(500)};
+  const lm::FixedRect above{Points(100), Points(100), Points(300), Points(400)};
+  guides().AddSection(Page(), &below, nullptr);
+  guides().AddSection(Page(), &above, nullptr);
+  guides().AddColumn(Page(), 2, Points(0), Points(140), nullptr);
+  guides().AddColumn(Page(), 2, Points(160), Points(300), nullptr);
+  struct Case {
+    double h, v;
+    int32_t section, handle, column, end;
+  } cases[] = {
+      {600, 600, 0, 0, 0, 0},
+      {50, 50, 1, 0, 0, 0},
+      {0, 0, 1, lm::kHandleTopLeft, 0, 0},
+      {200, 150, 2, 0, 0, 0},
+      {250, 101, 2, lm::kHandleTop, 0, 0},
+      {400, 300, 2, lm::kHandleBottomRight, 2, 1},
+      {100, 200, 2, lm::kHandleLeft, 1, 0},
+      {242, 200, 2, 0, 1, 1},
+      {258, 200, 2, 0, 2, 0},
+  };
+  for (const Case& c : cases) {
+    const lm::FixedPoint point{Points(c.v), Points(c.h)};
+    int32_t hit = -1, index = -1;
+    ASSERT_EQ(guides().FindSectionAtPoint(&point, &hit, &index), 0);
+    EXPECT_EQ(c.section != 0 ? index : hit, c.section) << c.h << "," << c.v;
+    lm::SectionHandleHit handle{};
+    guides().FindSectionHandleAtPoint(&point, &hit, &handle);
+    EXPECT_EQ(hit != 0 ? handle.handle : 0, c.handle) << c.h << "," << c.v;
+    lm::ColumnEdgeHit edge{};
+    guides().FindColumnEdgeAtPoint(&point, &hit, &edge);
+    EXPECT_EQ(hit != 0 ? edge.column : 0, c.column) << c.h << "," << c.v;
+    if (hit != 0) {
+      EXPECT_EQ(edge.end, c.end) << c.h << "," << c.v;
+    }
+  }
+}
+
 }  // namespace

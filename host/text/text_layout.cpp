@@ -37,6 +37,11 @@ bool SameFace(const TextStyle& a, const TextStyle& b) {
 }
 
 // A percentage field of a paragraph format; 0 means `otherwise`.
+// The character an inline picture stands on, and how far below the
+// baseline the picture's bottom lies.
+constexpr char kPictureChar = 0x02;
+constexpr double kPictureDrop = 1.0;
+
 double Percent(Fixed value, double otherwise) { return value > 0 ? FixedToDouble(value) / 100 : otherwise; }
 
 class Breaker {
@@ -112,6 +117,24 @@ class Breaker {
       }
       i = j;
     }
+    MeasurePictures();
+  }
+
+  // A picture character advances by its picture's width and holds its
+  // line's height; its bottom lies a point below the baseline.
+  void MeasurePictures() {
+    pictureHeight_.assign(chars_.size(), 0);
+    if (!request_.inlinePicture) return;
+    for (size_t i = 0; i < chars_.size() && i < styles_.size(); ++i) {
+      if (chars_[i] != kPictureChar || (styles_[i].flags & kRunInlinePicture) == 0) continue;
+      if (const std::optional<InlinePictureSize> size = request_.inlinePicture(styles_[i])) {
+        advance_[i] = plain_[i] = std::max(0.0, size->width);
+        pictureHeight_[i] = std::max(0.0, size->height);
+      }
+    }
+  }
+  bool IsPicture(int32_t i) const {
+    return i >= 0 && size_t(i) < pictureHeight_.size() && pictureHeight_[size_t(i)] > 0;
   }
 
   struct Metrics {
@@ -120,13 +143,23 @@ class Breaker {
   };
   Metrics MetricsOf(int32_t from, int32_t to) const {
     Metrics m;
+    double pictureAscent = 0;
     for (int32_t i = from; i < std::max(to, from + 1); ++i) {
+      if (IsPicture(i)) {
+        pictureAscent = std::max(pictureAscent, pictureHeight_[size_t(i)] - kPictureDrop);
+        continue;
+      }
       const TextStyle& s = StyleOf(i);
-      if (i > from && i < int32_t(styles_.size()) && SameFace(s, StyleOf(i - 1))) continue;
+      if (i > from && i < int32_t(styles_.size()) && !IsPicture(i - 1) && SameFace(s, StyleOf(i - 1))) continue;
       m.ascent = std::max(m.ascent, fonts_.Ascent(s.font, StyleFace(s), StyleSize(s)));
       m.fontHeight = std::max(m.fontHeight, fonts_.LineHeight(s.font, StyleFace(s), StyleSize(s)));
     }
     if (m.fontHeight <= 0) m.fontHeight = m.ascent = StyleSize(StyleOf(from));
+    if (pictureAscent > m.ascent) {
+      const double descent = std::max(m.fontHeight - m.ascent, kPictureDrop);
+      m.ascent = pictureAscent;
+      m.fontHeight = pictureAscent + descent;
+    }
     return m;
   }
   double HeightOf(const Metrics& m, const ParagraphFormat& format, size_t lineIndex) const {
@@ -386,6 +419,7 @@ class Breaker {
   std::vector<double> advance_;
   std::vector<double> plain_;  // without tracking
   std::vector<bool> trail_;
+  std::vector<double> pictureHeight_;  // of picture characters; 0 for the others
   ShapeBlockView shape_;
   std::optional<int16_t> capacity_;
   bool slant_ = false;

@@ -89,6 +89,7 @@ bool Text::StoreLayout(const TextContent& content, TextRecord& record, TextLayou
   request.shapeBlock = content.shapeBlock;
   for (Fixed spacing : content.lineSpacing) request.lineSpacing.push_back(FixedToDouble(spacing));
   request.slant = SlantOf(content.shapeBlock, record.shapeBlock, record.rect, (record.flags & kTextVertical) != 0);
+  request.inlinePicture = InlinePictureSizes();
   TextLayout layout = LayOutText(host_.fonts(), content, request);
   if (!layout.shapeProblem.empty()) ReportShapeProblem(record.shapeBlock, layout.shapeProblem);
   const std::vector<int32_t> starts = layout.LineStarts();
@@ -132,7 +133,16 @@ LayoutRequest ObjectLayoutRequest(const DrawingObject& object) {
   ApplyFrameInfo(object.text.frameInfo, request.frame);
   request.shapeBlock = object.text.shapeBlock;
   for (Fixed spacing : object.text.lineSpacing) request.lineSpacing.push_back(FixedToDouble(spacing));
+  request.inlinePicture = CurrentHost().text().InlinePictureSizes();
   return request;
+}
+
+InlinePictureProc Text::InlinePictureSizes() {
+  return [this](const TextStyle& style) -> std::optional<InlinePictureSize> {
+    TextHookMeasureEvent event{&style, 0, 0};
+    if (CallHook(kHookMeasure, &event) != 1) return std::nullopt;
+    return InlinePictureSize{FixedToDouble(event.width), FixedToDouble(event.height)};
+  };
 }
 
 TextLayout Text::LayOutObject(DrawingObject& object, LayoutRequest* used) {

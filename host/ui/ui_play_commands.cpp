@@ -13,6 +13,7 @@
 #include "host/ui_play.h"
 #include "host/ui_play_recording.h"
 #include "host/undo.h"
+#include "sdk/property_records.h"
 
 namespace lm::host {
 namespace {
@@ -59,6 +60,18 @@ std::string ReplayFile(Host& host, const std::string& file) {
   return Replay(host, steps, file);
 }
 
+// The custom property of that label set on every selected object, as the
+// user's edit in the Object Properties palette sets it.
+std::string SetSelectionProperty(Host& host, const std::string& label, const std::string& value) {
+  const size_t alerts = host.alerts().shown().size();
+  SelectionPropertyRecord record{label.c_str(), value.c_str(), 0, 0};
+  host.tools().SendToAll(TM_SET_SELECTION_PROPERTY, &record);
+  if (record.handled == 0) return "no module keeps custom properties";
+  if (record.status == 0) return "";
+  return NotDoneBecause(host, alerts,
+                        "the property \"" + label + "\" was not set (" + std::to_string(record.status) + ")");
+}
+
 }  // namespace
 
 std::string PlayHostCommand(Host& host, const PlayStep& step) {
@@ -73,6 +86,7 @@ std::string PlayHostCommand(Host& host, const PlayStep& step) {
     case Command::kRecordStop: actions.StopRecording(); return "";
     case Command::kReplayRecorded: return Replay(host, actions.steps(), "the recording");
     case Command::kReplayFile: return ReplayFile(host, step.file);
+    case Command::kSetProperty: return SetSelectionProperty(host, step.action.text, step.file);
     default: return "not a command of the host";
   }
 }

@@ -37,10 +37,10 @@ constexpr KeyName kKeyNames[] = {
     {"F10", kKeyF1 + 9},    {"F11", kKeyF1 + 10},         {"F12", kKeyF1 + 11},
 };
 
-constexpr const char* kActions[] = {"select", "edit",    "type",    "key",    "menu",         "tool",
-                                    "press",  "move",    "release", "clock",  "filter",       "dialog",
-                                    "ink",    "context", "alert",   "drop",   "close",        "wait",
-                                    "file",   "undo",    "record",  "replay", "double-click", "copy"};
+constexpr const char* kActions[] = {"select", "edit",         "type",  "key",     "menu",   "tool", "press",
+                                    "move",   "release",      "clock", "filter",  "dialog", "ink",  "context",
+                                    "alert",  "drop",         "close", "wait",    "file",   "undo", "record",
+                                    "replay", "double-click", "copy",  "property"};
 
 // A wait is real time, bounded so that a script cannot hold the host for long.
 constexpr int64_t kMaxWaitMs = 30000;
@@ -185,10 +185,15 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
   return action;
 }
 
-// "undo", "record" and "replay": the host's own commands.
+// "undo", "record", "replay" and "property": the host's own commands.
 void ReadHostCommand(const json& value, const Reader& read, PlayStep& step) {
   using Command = PlayStep::HostCommand;
-  if (step.name == "undo") {
+  if (step.name == "property") {
+    if (!value.is_array() || value.size() != 2) read.Fail("\"property\" is [LABEL, VALUE]");
+    step.command = Command::kSetProperty;
+    step.action.text = read.HostText(value[0], "the property's label");
+    step.file = read.HostText(value[1], "the value");
+  } else if (step.name == "undo") {
     step.command = Command::kUndo;
     step.count = uint32_t(read.Integer(value, 1, INT32_MAX, "the steps undone"));
   } else if (step.name == "record") {

@@ -4,9 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "column_guides_preview.h"
 #include "guides_dialog_kit.h"
 #include "guides_ids.h"
 #include "guides_text.h"
+#include "page_pictures.h"
+#include "platform/gdi.h"
 #include "sdk/fixed.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
@@ -143,7 +146,7 @@ void InitColumnGuidesDialog(Block& block, DialogWindow* window) {
   InitPopup(window, kItemSectionMenu,
             MenuOf("FITSECTION", {ModuleText(kStrDeleteSection), "-", ModuleText(kStrFitToPage),
                                   ModuleText(kStrFitToTopHalf), ModuleText(kStrFitToBottomHalf)}));
-  for (int16_t item : kAllPresets) Host().InitCheckBoxItem(window, item);
+  for (const PictureItem& picture : kPictureItems) Host().InitUserDrawnItem(window, picture.item);
   InitNumberField(window,
                   {kItemColumnCount, false, 1.0, 0, 1.0, double(std::max(MaxColumnCount(block->width, 2.0), 1))});
   for (int16_t item : {kItemEqualWidths, kItemFixedWidths, kItemFixedGutters, kItemVertical})
@@ -152,10 +155,9 @@ void InitColumnGuidesDialog(Block& block, DialogWindow* window) {
     Host().ShowDialogItem(window, kItemVertical);
   else
     Host().HideDialogItem(window, kItemVertical);
+  Host().InitUserDrawnItem(window, kItemPreview);
   Host().InitGroupBoxItem(window, kItemTextFlowGroup);
   Host().InitGroupBoxItem(window, kItemSizeGroup);
-  Host().InitRadioButtonItem(window, kItemFlowLeftToRight);
-  Host().InitRadioButtonItem(window, kItemFlowRightToLeft);
   FixedRect pageRect{};
   Services().page->GetPageRect(page, &pageRect);
   const double pageWidth = FixedToDouble(pageRect.right - pageRect.left);
@@ -371,9 +373,9 @@ int32_t ColumnGuidesItem(Block& block, DialogWindow* window, int32_t item) {
     case kItemSectionName: SectionName(block, window); break;
     case kItemSectionMenu: SectionMenu(block, window); break;
     case kItemApplyTo: block->applyTo = int32_t(value); break;
+    case kItemPreview: break;  // a click only redraws it
     case kItemFlowLeftToRight:
     case kItemFlowRightToLeft:
-      if (value == 0) break;
       block->textFlow = item == kItemFlowLeftToRight ? 1 : 2;
       Host().SetDialogItemValue(window, kItemFlowLeftToRight, block->textFlow == 1);
       Host().SetDialogItemValue(window, kItemFlowRightToLeft, block->textFlow == 2);
@@ -389,13 +391,63 @@ int32_t ColumnGuidesItem(Block& block, DialogWindow* window, int32_t item) {
   return 1;
 }
 
+const PictureItem* PictureOf(int32_t item) {
+  for (const PictureItem& picture : kPictureItems) {
+    if (picture.item == item) return &picture;
+  }
+  return nullptr;
+}
+
+bool IsPreset(int32_t item) { return std::ranges::find(kAllPresets, item) != std::end(kAllPresets); }
+
+// A handled item changes what the preview shows. A press turns a preset
+// over as a check box would; its handler then shows the preset the columns
+// have.
+int32_t ColumnGuidesItemRedrawn(Block& block, DialogWindow* window, int32_t item) {
+  if (IsPreset(item)) Host().SetDialogItemValue(window, item, Host().GetDialogItemValue(window, item) != 0 ? 0 : 1);
+  const int32_t handled = ColumnGuidesItem(block, window, item);
+  if (handled != 0) {
+    Host().InvalidateDialogItem(window, 0);
+    Host().UpdateDialogItem(window, 0);
+  }
+  return handled;
+}
+
+int32_t DrawColumnGuidesItem(Block& block, DialogWindow* window, int32_t item, const DialogDrawItemRecord& draw) {
+  if (item == kItemPreview) {
+    DrawColumnPreview(*block, draw);
+    return 1;
+  }
+  const PictureItem* picture = PictureOf(item);
+  if (picture == nullptr) return 0;
+  const int32_t face = picture->offPicture + (Host().GetDialogItemValue(window, item) != 0 ? 1 : 0);
+  Host().DrawBitmapResourceAt(draw.target, draw.rect.left, draw.rect.top, ModuleInstance, face, platform::SRCCOPY);
+  return 1;
+}
+
+// The pointer presses a picture: let go over it, it acts as a press.
+int32_t PressPictureItem(Block& block, DialogWindow* window, int32_t item, const DialogMouseRecord&) {
+  if (PictureOf(item) == nullptr) return 0;
+  while (Host().IsMouseButtonDown()) {
+  }
+  Point16 at{};
+  Host().GetMousePoint(&at);
+  Host().GlobalToItemPoint(window, item, &at);
+  Rect16 r{};
+  Host().GetDialogItemRect(window, item, &r);
+  if (at.h >= r.left && at.h < r.right && at.v >= r.top && at.v < r.bottom) ColumnGuidesItemRedrawn(block, window, item);
+  return 1;
+}
+
 const DialogTable<Block> kColumnGuidesEvents = DialogTable<Block>{}
                                                    .On<TM_DIALOG_INIT>([](Block& block, DialogWindow* w, int32_t) {
                                                      InitColumnGuidesDialog(block, w);
                                                      return 1;
                                                    })
-                                                   .On<TM_DIALOG_ITEM_HIT>(&ColumnGuidesItem)
-                                                   .On<TM_DIALOG_ITEM_CHANGED>(&ColumnGuidesItem);
+                                                   .On<TM_DIALOG_ITEM_HIT>(&ColumnGuidesItemRedrawn)
+                                                   .On<TM_DIALOG_ITEM_CHANGED>(&ColumnGuidesItemRedrawn)
+                                                   .On<TM_DIALOG_DRAW_ITEM>(&DrawColumnGuidesItem)
+                                                   .On<TM_DIALOG_MOUSE_DOWN>(&PressPictureItem);
 
 int32_t ColumnGuidesDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
   return kColumnGuidesEvents.Dispatch(window, item, code, extra);

@@ -6,23 +6,13 @@
 #include "sdk/services/document_service.h"
 #include "sdk/services/undo_service.h"
 #include "sdk/tool_string.h"
+#include "shell/module_dialog.h"
 #include "shell/module_globals.h"
 
 namespace lm::guides {
 
 int32_t RunModuleDialog(int16_t id, DialogProc proc, void* data, int32_t titleId) {
-  DialogRecord record{};
-  record.instance = ModuleInstance;
-  record.id = id;
-  record.proc = proc;
-  record.data = data;
-  const std::string title = ModuleText(titleId);
-  title.copy(record.title, sizeof record.title - 1);
-  record.placement1 = 1;
-  record.sizes[0] = 3000;
-  record.sizes[1] = 180;
-  record.sizes[2] = 3000;
-  record.sizes[3] = 180;
+  DialogRecord record = ModuleDialogRecord(id, proc, data, ModuleText(titleId).c_str());
   record.flags[0] = 1;
   return Host().RunModalDialog(&record);
 }

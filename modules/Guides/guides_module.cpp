@@ -12,6 +12,7 @@
 #include "sdk/sdk.h"
 #include "sdk/services/guide_service.h"
 #include "sdk/tool_params.h"
+#include "section_tool.h"
 #include "shell/command_item.h"
 #include "shell/guard.h"
 #include "shell/message_table.h"
@@ -22,8 +23,8 @@ namespace {
 
 // The module's tool data block, a host block on its tool record's data word.
 struct GuidesToolData {
-  Listener* listener;  // hears TM_GUIDE_DIALOG_REQUEST; null when none
-  void* reserved;      // kept zero
+  Listener* listener;        // hears TM_GUIDE_DIALOG_REQUEST; null when none
+  PaletteTool* sectionTool;  // the host keeps the tool; null when it refused it
 };
 
 GuidesToolData* ToolData() { return static_cast<GuidesToolData*>(Host().GetToolDataBlock(ModuleToolId)); }
@@ -85,7 +86,9 @@ int32_t Start() {
     return 0;
   }
   auto* data = static_cast<GuidesToolData*>(block);
-  *data = GuidesToolData{listener, nullptr};
+  // The tool is registered once the block exists: the host keeps tools to
+  // the end, so there is nothing to take back when the block fails.
+  *data = GuidesToolData{listener, RegisterSectionTool(ModuleToolId)};
   record->toolData = reinterpret_cast<uintptr_t>(block);
   AddCommand(kStrGridsItem, kCommandGrids, kGridsHostCommand, true);
   AddCommand(kStrColumnGuidesItem, kCommandColumnGuides, kColumnGuidesHostCommand, false);

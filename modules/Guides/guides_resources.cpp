@@ -1,6 +1,10 @@
 // The guides module's resources: its tool-list entry, texts, the Grids and
-// Guide dialogs and the F9 accelerator of the Grids command.
+// Guide dialogs, the Column Guides dialog and its pictures, and the F9
+// accelerator of the Grids command.
+#include <vector>
+
 #include "guides_ids.h"
+#include "page_pictures.h"
 #include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
 #include "sdk/procs/ui_types.h"
@@ -20,6 +24,20 @@ constexpr lm::StringResource kStrings[] = {
     {kStrColumnGuidesItem, "&Column Guides..."},
     {kStrSectionToolName, "Section tool"},
     {kStrColumnGuidesHelp, "Define column guides"},
+    {kStrSectionToolText, "Section tool"},
+    {kStrUndoResizeSection, "Undo Resize Section"},
+    {kStrRedoResizeSection, "Redo Resize Section"},
+    {kStrResizeSection, "resize section"},
+    {kStrUndoMoveColumn, "Undo Move Column"},
+    {kStrRedoMoveColumn, "Redo Move Column"},
+    {kStrMoveColumnEdge, "move column edge"},
+    {kStrUndoDragSection, "Undo Drag Section"},
+    {kStrRedoDragSection, "Redo Drag Section"},
+    {kStrDragSection, "drag section"},
+    {kStrUndoSection, "Undo Section"},
+    {kStrRedoSection, "Redo Section"},
+    {kStrCreateSection, "create section"},
+    {kStrChangeSection, "change section"},
     {kStrColumnGuidesTitle, "Column Guides"},
     {kStrUndoSectionChanges, "Undo Section Changes"},
     {kStrRedoSectionChanges, "Redo Section Changes"},
@@ -82,26 +100,25 @@ constexpr lm::DialogItemTemplate kColumnGuidesItems[] = {
     {DialogItemKind::kPopup, kItemSectionMenu, ItemPlace(220, 10, 60, 16)},
     {DialogItemKind::kText, -1, ItemPlace(10, 34, 80, 14), "Apply to: "},
     {DialogItemKind::kPopup, kItemApplyTo, ItemPlace(95, 32, 120, 16)},
-    {DialogItemKind::kCheckBox, kItemOneColumn, ItemPlace(10, 56, 30, 30), "1"},
-    {DialogItemKind::kCheckBox, kItemTwoColumns, ItemPlace(45, 56, 30, 30), "2"},
-    {DialogItemKind::kCheckBox, kItemThreeColumns, ItemPlace(80, 56, 30, 30), "3"},
-    {DialogItemKind::kCheckBox, kItemNarrowLeft, ItemPlace(115, 56, 30, 30), "L"},
-    {DialogItemKind::kCheckBox, kItemNarrowRight, ItemPlace(150, 56, 30, 30), "R"},
-    {DialogItemKind::kCheckBox, kItemOneTier, ItemPlace(10, 56, 30, 30), "1"},
-    {DialogItemKind::kCheckBox, kItemTwoTiers, ItemPlace(45, 56, 30, 30), "2"},
-    {DialogItemKind::kCheckBox, kItemThreeTiers, ItemPlace(80, 56, 30, 30), "3"},
-    {DialogItemKind::kCheckBox, kItemFourTiers, ItemPlace(115, 56, 30, 30), "4"},
-    {DialogItemKind::kCheckBox, kItemFiveTiers, ItemPlace(150, 56, 30, 30), "5"},
+    {DialogItemKind::kUserDrawn, kItemOneColumn, ItemPlace(10, 56, kPresetFaceSize, kPresetFaceSize)},
+    {DialogItemKind::kUserDrawn, kItemTwoColumns, ItemPlace(45, 56, kPresetFaceSize, kPresetFaceSize)},
+    {DialogItemKind::kUserDrawn, kItemThreeColumns, ItemPlace(80, 56, kPresetFaceSize, kPresetFaceSize)},
+    {DialogItemKind::kUserDrawn, kItemNarrowLeft, ItemPlace(115, 56, kPresetFaceSize, kPresetFaceSize)},
+    {DialogItemKind::kUserDrawn, kItemNarrowRight, ItemPlace(150, 56, kPresetFaceSize, kPresetFaceSize)},
+    {DialogItemKind::kUserDrawn, kItemOneTier, ItemPlace(10, 56, kPresetFaceSize, kPresetFaceSize)},
+    {DialogItemKind::kUserDrawn, kItemTwoTiers, ItemPlace(45, 56, kPresetFaceSize, kPresetFaceSize)},
+    {DialogItemKind::kUserDrawn, kItemThreeTiers, ItemPlace(80, 56, kPresetFaceSize, kPresetFaceSize)},
+    {DialogItemKind::kUserDrawn, kItemFourTiers, ItemPlace(115, 56, kPresetFaceSize, kPresetFaceSize)},
+    {DialogItemKind::kUserDrawn, kItemFiveTiers, ItemPlace(150, 56, kPresetFaceSize, kPresetFaceSize)},
     {DialogItemKind::kText, -1, ItemPlace(10, 94, 110, 14), "Number of columns: "},
     {DialogItemKind::kEdit, kItemColumnCount, ItemPlace(125, 92, 50, 16)},
     {DialogItemKind::kCheckBox, kItemEqualWidths, ItemPlace(10, 114, 90, 14), "Equal widths"},
     {DialogItemKind::kCheckBox, kItemFixedWidths, ItemPlace(105, 114, 90, 14), "Fixed widths"},
     {DialogItemKind::kCheckBox, kItemFixedGutters, ItemPlace(200, 114, 90, 14), "Fixed gutters"},
     {DialogItemKind::kCheckBox, kItemVertical, ItemPlace(10, 132, 90, 14), "Vertical"},
-    {DialogItemKind::kGroupBox, kItemTextFlowGroup, ItemPlace(105, 130, 185, 36), "Text Flow"},
-    {DialogItemKind::kRadio, kItemFlowLeftToRight, ItemPlace(115, 146, 80, 14), "Left to right"},
-    {DialogItemKind::kRadio, kItemFlowRightToLeft, ItemPlace(200, 146, 80, 14), "Right to left"},
-    {DialogItemKind::kGroupBox, kItemSizeGroup, ItemPlace(10, 172, 280, 60), " Size "},
+    {DialogItemKind::kUserDrawn, kItemFlowLeftToRight, ItemPlace(115, 144, kFlowFaceWidth, kFlowFaceHeight)},
+    {DialogItemKind::kUserDrawn, kItemFlowRightToLeft, ItemPlace(200, 144, kFlowFaceWidth, kFlowFaceHeight)},
+    {DialogItemKind::kUserDrawn, kItemPreview, ItemPlace(300, 10, 92, 92)},
     {DialogItemKind::kText, -1, ItemPlace(20, 190, 60, 14), "Column #"},
     {DialogItemKind::kPopup, kItemColumnNumber, ItemPlace(85, 188, 50, 16)},
     {DialogItemKind::kText, -1, ItemPlace(20, 210, 50, 14), "Column"},
@@ -110,19 +127,56 @@ constexpr lm::DialogItemTemplate kColumnGuidesItems[] = {
     {DialogItemKind::kEdit, kItemGutterWidth, ItemPlace(190, 208, 60, 16)},
     {DialogItemKind::kButton, kItemCancel, ItemPlace(170, 240, 55, 18), "Cancel"},
     {DialogItemKind::kButton, kItemOk, ItemPlace(230, 240, 55, 18), "OK"},
+    // Last, so that the items they hold lie over them.
+    {DialogItemKind::kGroupBox, kItemTextFlowGroup, ItemPlace(105, 130, 185, 36), "Text Flow"},
+    {DialogItemKind::kGroupBox, kItemSizeGroup, ItemPlace(10, 172, 280, 60), " Size "},
 };
-constexpr lm::DialogTemplate kColumnGuidesDialogTemplate = {kColumnGuidesDialog, "Column Guides", 300, 266,
+constexpr lm::DialogTemplate kColumnGuidesDialogTemplate = {kColumnGuidesDialog, "Column Guides", 400, 266,
                                                             lm::ResourceList(kColumnGuidesItems)};
 
 // F9 runs the Grids command (the host's command 10001: the item of number 1).
 constexpr lm::AcceleratorEntry kAccelerators[] = {{0x78 /* F9 */, 0, 10001}};
 
-constexpr lm::BlobResource kBlobs[] = {
-    lm::DialogBlob(kGridsDialogTemplate),
-    lm::DialogBlob(kGuideDialogTemplate),
-    lm::DialogBlob(kColumnGuidesDialogTemplate),
-    {lm::kAcceleratorTableType, uint32_t(kAcceleratorTable), kAccelerators, sizeof kAccelerators},
-};
+// The preview's page pictures, made when the module loads.
+const std::vector<uint8_t> kAcrossPage = PagePicture(kPagePictureShort, kPagePictureLong);
+const std::vector<uint8_t> kVerticalPage = PagePicture(kPagePictureLong, kPagePictureShort);
+
+// The faces of the preset and Text Flow items, off then on, in the order of
+// kPictureItems.
+std::vector<std::vector<uint8_t>> ItemFaces() {
+  static constexpr int32_t kColumnParts[][3] = {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 2, 0}, {2, 1, 0}};
+  static constexpr size_t kColumnCounts[] = {1, 2, 3, 2, 2};
+  static constexpr int32_t kTiers[] = {1, 1, 1, 1, 1};
+  std::vector<std::vector<uint8_t>> faces;
+  for (bool on : {false, true}) {
+    for (size_t i = 0; i < 5; ++i) faces.push_back(PresetPicture({kColumnParts[i], kColumnCounts[i]}, false, on));
+    for (size_t n = 1; n <= 5; ++n) faces.push_back(PresetPicture({kTiers, n}, true, on));
+    for (bool leftToRight : {true, false}) faces.push_back(FlowPicture(leftToRight, on));
+  }
+  return faces;
+}
+const std::vector<std::vector<uint8_t>> kItemFaces = ItemFaces();
+
+std::vector<lm::BlobResource> Blobs() {
+  std::vector<lm::BlobResource> blobs = {
+      lm::DialogBlob(kGridsDialogTemplate),
+      lm::DialogBlob(kGuideDialogTemplate),
+      lm::DialogBlob(kColumnGuidesDialogTemplate),
+      {lm::kAcceleratorTableType, uint32_t(kAcceleratorTable), kAccelerators, sizeof kAccelerators},
+      {kBitmapResourceType, uint32_t(kAcrossPagePicture), kAcrossPage.data(), kAcrossPage.size()},
+      {kBitmapResourceType, uint32_t(kVerticalPagePicture), kVerticalPage.data(), kVerticalPage.size()},
+  };
+  constexpr size_t items = std::size(kPictureItems);
+  for (size_t i = 0; i < items; ++i) {
+    for (size_t on = 0; on < 2; ++on) {
+      const std::vector<uint8_t>& face = kItemFaces[on * items + i];
+      blobs.push_back({kBitmapResourceType, uint32_t(kPictureItems[i].offPicture + int32_t(on)), face.data(), face.size()});
+    }
+  }
+  return blobs;
+}
+const std::vector<lm::BlobResource> kBlobs = Blobs();
+
 
 }  // namespace
 
@@ -130,5 +184,5 @@ LM_MODULE_RESOURCES({
     .name = LUMARO_MODULE_NAME,
     .toolList = lm::ModuleTool(lm::FourCC(LUMARO_MODULE_CODE)),
     .strings = lm::ResourceList(kStrings),
-    .blobs = lm::ResourceList(kBlobs),
+    .blobs = {kBlobs.data(), kBlobs.size()},
 });

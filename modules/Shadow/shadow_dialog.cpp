@@ -88,20 +88,6 @@ void InitField(DialogWindow* window, const FieldSetup& field) {
   Host().InitEditItem(window, &setup);
 }
 
-void InitStringPopup(DialogWindow* window, int16_t item, int32_t firstString, int32_t count) {
-  MenuHandle menu = Host().NewMenu("SHADOPT", 0, 0);
-  for (int32_t i = 0; i < count; ++i) {
-    char text[64] = {};
-    platform::LoadStringA(ModuleInstance, uint32_t(firstString + i), text, sizeof text);
-    Host().InsertItemIntoMenu(menu, Host().NewMenuItem(text, 0, 0), 0);
-  }
-  ItemSource source{};
-  source.menu = menu;
-  source.ownsMenu = 1;
-  source.itemId = item;
-  Host().InitPopupItem(window, item, &source);
-}
-
 void ShowValue(DialogWindow* window, int16_t item, double value) {
   Host().SetDialogItemValue(window, item, value);
   Host().UpdateDialogItem(window, item);
@@ -160,10 +146,10 @@ void InitShadowDialog(DialogWindow* window, ShadowSettings& settings) {
                                     {kItemOffsetY, 5, 2, -9999, 9999},
                                     {kItemBlur, 2, 0, -0.001, kLargestBlur}};
   for (const FieldSetup& field : kFields) InitField(window, field);
-  InitStringPopup(window, kItemMode, kStrModes, 3);
+  InitStringPopupItem(window, kItemMode, kStrModes, 3);
   InitField(window, {kItemResolution, 2, 0, kLowestResolution, double(ShowEstimate(window, settings))});
-  InitStringPopup(window, kItemUnit, kStrUnits, 2);
-  InitStringPopup(window, kItemAntiAlias, kStrAntiAlias, 2);
+  InitStringPopupItem(window, kItemUnit, kStrUnits, 2);
+  InitStringPopupItem(window, kItemAntiAlias, kStrAntiAlias, 2);
 
   const bool image = p.shadowType == kShadowImage;
   ShowValue(window, image ? kItemTypeImage : kItemTypeObject, 1);

@@ -166,12 +166,18 @@ uint32_t ExtensionRecordLength(const uint8_t* record) {
 bool CheckExtensionRecord(uint8_t* record, uint32_t room) {
   if (room < sizeof(ExtensionRecordHeader)) return false;
   ExtensionRecordHeader h = ReadRecordHeader(record);
-  if (h.mark == kMark && h.byteOrder != kNativeOrder) {
+  const bool swap = h.mark == kMark && h.byteOrder != kNativeOrder;
+  if (swap) {
     Swap(&h, kRecordHeaderTemplate, sizeof h);
     h.byteOrder = kNativeOrder;
     WriteRecordHeader(record, h);
   }
-  return uint64_t(sizeof h) + h.partASize + h.partBSize <= room;
+  const bool fits = uint64_t(sizeof h) + h.partASize + h.partBSize <= room;
+  // An inline picture's drawing is turned with its record.
+  if (swap && fits && h.partASize > 0 && h.partAOffset == sizeof h) {
+    Host().SwapPicture(record + h.partAOffset, h.partASize);
+  }
+  return fits;
 }
 
 void SwapExtensionTableHeader(uint8_t* bytes) {

@@ -62,4 +62,7 @@ inline constexpr uint32_t kUrlTagItemValue = 11305;
 
 inline constexpr uint32_t kCurveTextOwner = FourCC("LmTe");
 
+// A text object's field: 1 when its frame follows its text, 0 when fixed.
+inline constexpr uint32_t kFieldFollowsText = 512;
+
 }  // namespace lm::linkmarks

@@ -1,11 +1,16 @@
 // The text-extensions module's dispatcher: every host message it answers,
 // handed to the URL engine's parts.
 #include <cstdint>
+#include <utility>
 
 #include "extension_table.h"
 #include "link_records.h"
 #include "linkmarks_ids.h"
 #include "picture_command.h"
+#include "ruby_compose.h"
+#include "ruby_text.h"
+#include "sdk/draw_port.h"
+#include "sdk/host_globals.h"
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/sdk.h"
@@ -24,8 +29,17 @@
 namespace lm::linkmarks {
 namespace {
 
+constexpr int32_t kStrMakeRuby = 821;
+constexpr int32_t kStrMakeRubyHelp = 1007;
+constexpr int32_t kStrWideTextHelp = 1008;
+
+// Keeps the re-render's own style changes from starting another one.
+int32_t StyleChangeBusy = 0;
+
 int32_t Start(int16_t toolId) {
   PublishUrlEngineSuite();
+  // With double-byte text "Make Ruby" comes before "Insert Picture".
+  if (ModuleHostGlobals->doubleByteText != 0) RegisterLinksMenuItem(kStrMakeRuby, kMakeRubyCommand);
   RegisterInsertPictureItem();
   InstallTextExtensionHook();
   ListenForPurge();
@@ -34,8 +48,22 @@ int32_t Start(int16_t toolId) {
   return 1;
 }
 
+void EnableWhen(MenuHandle item, bool enabled) {
+  if (enabled) {
+    ModuleHostProcs->SetMenuItemEnabled(item, 1);
+  } else {
+    ModuleHostProcs->DisableMenuItem(item);
+  }
+}
+
 void MenuEnable(const MenuCommandRecord& record) {
   if (record.command == kInsertPictureCommand) EnableInsertPicture(record.item);
+  if (record.command == kMakeRubyCommand || record.command == kInsertWideTextCommand) {
+    TextRecord** text = ModuleHostProcs->HasActiveDocument() != 0 ? TextInEdit() : nullptr;
+    const bool selected = text != nullptr && (*text)->selStart != (*text)->selEnd;
+    const bool vertical = text != nullptr && ((*text)->flags & kTextVertical) != 0;
+    EnableWhen(record.item, record.command == kMakeRubyCommand ? selected : vertical);
+  }
   if (record.command != kUrlTagCommand && record.command != kUrlTagCommand2) return;
   if (ModuleHostProcs->HasActiveDocument() != 0) {
     ModuleHostProcs->SetMenuItemEnabled(record.item, 1);
@@ -45,11 +73,21 @@ void MenuEnable(const MenuCommandRecord& record) {
 }
 
 void MenuHelp(const MenuCommandRecord& record) {
-  if (record.command == kInsertPictureCommand) {
-    ModuleHostProcs->SetStatusText(ToolString().FromResource(kStrInsertPicture).Text(), 1, 1);
+  for (auto [command, help] :
+       {std::pair{kInsertPictureCommand, kStrInsertPicture}, std::pair{kMakeRubyCommand, kStrMakeRubyHelp},
+        std::pair{kInsertWideTextCommand, kStrWideTextHelp}}) {
+    if (record.command == command) ModuleHostProcs->SetStatusText(ToolString().FromResource(help).Text(), 1, 1);
   }
   if (record.command != kUrlTagCommand && record.command != kUrlTagCommand2) return;
   ModuleHostProcs->SetStatusText(ToolString().FromResource(kStrUrlToolHelp).Text(), 1, 1);
+}
+
+int32_t TextStyleChangedOnce(const TextStyleChanged& change) {
+  if (StyleChangeBusy != 0) return 0;
+  StyleChangeBusy = 1;
+  RerenderRubyPictures(change.record, change.style, change.mask);
+  StyleChangeBusy = 0;
+  return 0;
 }
 
 // Palettes of other ids are not this module's to open: their record stays.
@@ -91,6 +129,8 @@ const MessageTable kMessages = MessageTable{}
                                      if (record.command == kUrlTagCommand || record.command == kUrlTagCommand2)
                                        OpenUrlPalette(40, 40);
                                      if (record.command == kInsertPictureCommand) InsertClipboardPicture();
+                                     if (record.command == kMakeRubyCommand) MakeRubyCommand(ModuleToolId);
+                                     if (record.command == kInsertWideTextCommand) InsertWideTextCommand(ModuleToolId);
                                      return 1;
                                    })
                                    .On<TM_CREATE_PALETTE>(&CreatePalette)
@@ -116,6 +156,7 @@ const MessageTable kMessages = MessageTable{}
                                    .On<TM_SETTINGS_WRITE>(&SettingsWrite)
                                    .On<TM_SETTINGS_READ>(&SettingsRead)
                                    .On<TM_SETTINGS_SWAP>(&SettingsSwap)
+                                   .On<TM_TEXT_STYLE_CHANGED, TextStyleChanged>(&TextStyleChangedOnce)
                                    .On<TM_PREFS_SIZE>([] { return 1; })
                                    .On<TM_NOTIFY_DOCUMENT_CHANGED>([] { return 1; })
                                    .Otherwise(&QuietNotification);

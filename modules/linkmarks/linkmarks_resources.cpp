@@ -8,6 +8,9 @@ namespace {
 constexpr lm::StringResource kStrings[] = {
     {1, "Text Extensions"},
     {817, "Insert Picture"},
+    {821, "Make Ruby"},
+    {1007, "Make Ruby Text"},
+    {1008, "Insert Multiple Number into Vertical Text"},
     {2001, "URL Attachment"},
     {2002, "&URL Tag..."},
     {2004, "The URL Attachment Tool; Assign An Internet Link To An Object"},
@@ -28,6 +31,12 @@ constexpr lm::StringResource kStrings[] = {
     {2059, "Redo Modify Comment"},
     {2060, "Undo Assign URL"},
     {2061, "Redo Assign URL"},
+    {2068, "Make Ruby"},
+    {2069, "Left"},
+    {2070, "Center"},
+    {2071, "Right"},
+    {2072, "Full"},
+    {2073, "Insert Wide Text"},
 };
 
 // The URL Attachment palette: the URL field and the Assign button.
@@ -36,7 +45,37 @@ constexpr lm::DialogItemTemplate kUrlPaletteItems[] = {
     {lm::DialogItemKind::kButton, 167, {8, 310, 22, 390}, "Assign"},
 };
 constexpr lm::DialogTemplate kUrlPalette = {100, "URL Attachment", 400, 135, lm::ResourceList(kUrlPaletteItems), 0, 0};
-constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kUrlPalette)};
+// Make Ruby and Insert Wide Text, each with the font list (3013) its
+// procedure fills and reads; Insert Wide Text also with its size (3009).
+using Kind = lm::DialogItemKind;
+constexpr lm::DialogItemTemplate kRubyItems[] = {
+    {Kind::kText, 3000, lm::ItemPlace(10, 10, 60, 14), "Text:"},
+    {Kind::kEdit, 3001, lm::ItemPlace(75, 8, 200, 16)},
+    {Kind::kText, 3002, lm::ItemPlace(10, 32, 60, 14), "Ruby:"},
+    {Kind::kEdit, 3003, lm::ItemPlace(75, 30, 200, 16)},
+    {Kind::kText, 3004, lm::ItemPlace(10, 54, 60, 14), "Just"},
+    {Kind::kPopup, 3005, lm::ItemPlace(75, 52, 90, 16)},
+    {Kind::kText, 3006, lm::ItemPlace(10, 76, 60, 14), "Baseline"},
+    {Kind::kEdit, 3007, lm::ItemPlace(75, 74, 60, 16)},
+    {Kind::kText, 3008, lm::ItemPlace(145, 76, 40, 14), "Size"},
+    {Kind::kEdit, 3009, lm::ItemPlace(190, 74, 40, 16)},
+    {Kind::kCombo, 3013, lm::ItemPlace(75, 96, 200, 16)},
+    {Kind::kButton, 3010, lm::ItemPlace(135, 124, 65, 20), "Cancel"},
+    {Kind::kButton, 3011, lm::ItemPlace(210, 124, 65, 20), "OK"},
+};
+constexpr lm::DialogItemTemplate kWideTextItems[] = {
+    {Kind::kText, 3000, lm::ItemPlace(10, 10, 60, 14), "Wide Text:"},
+    {Kind::kEdit, 3001, lm::ItemPlace(75, 8, 200, 16)},
+    {Kind::kEdit, 3009, lm::ItemPlace(75, 30, 40, 16)},
+    {Kind::kCombo, 3013, lm::ItemPlace(75, 52, 200, 16)},
+    {Kind::kButton, 3010, lm::ItemPlace(135, 80, 65, 20), "Cancel"},
+    {Kind::kButton, 3011, lm::ItemPlace(210, 80, 65, 20), "OK"},
+};
+constexpr lm::DialogTemplate kRubyDialog = {5000, "Make Ruby", 285, 155, lm::ResourceList(kRubyItems), 3011, 3010};
+constexpr lm::DialogTemplate kWideTextDialog = {
+    5001, "Insert Wide Text", 285, 110, lm::ResourceList(kWideTextItems), 3011, 3010};
+constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kUrlPalette), lm::DialogBlob(kRubyDialog),
+                                       lm::DialogBlob(kWideTextDialog)};
 
 }  // namespace
 

@@ -15,7 +15,7 @@ namespace lm::linkmarks {
 namespace {
 
 constexpr int32_t kLinksMenu = 1042;
-constexpr uint32_t kInsertPictureItemValue = 11208;
+constexpr uint32_t kLinksItemValue = 11208;
 
 // The clipboard's picture item in place (the clipboard's block) and its frame.
 bool ClipboardPictureItem(ClipItem* item, FixedRect* frame) {
@@ -50,17 +50,19 @@ bool TakeClipboardPicture(std::vector<uint8_t>& picture, Fixed* height, Fixed* w
   return true;
 }
 
-void RegisterInsertPictureItem() {
+void RegisterLinksMenuItem(int32_t textString, int32_t command) {
   CommandItemRecord record{};
   record.appInstance = ModuleHostGlobals->appInstance;
-  record.text = ToolString().FromResource(kStrInsertPicture).Text();
+  record.text = ToolString().FromResource(textString).Text();
   record.owner = kOwner;
-  record.number = uint32_t(kInsertPictureCommand);
+  record.number = uint32_t(command);
   record.one = 1;
-  record.command = kInsertPictureItemValue;
+  record.command = kLinksItemValue;
   MenuHandle item = Host().NewCommandItem(&record);
   if (item != nullptr && Host().AddToHostMenu(kLinksMenu, item) == 0) Host().DisposeMenu(item);
 }
+
+void RegisterInsertPictureItem() { RegisterLinksMenuItem(kStrInsertPicture, kInsertPictureCommand); }
 
 void EnableInsertPicture(MenuHandle item) {
   ClipItem picture{};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "extension_table.h"
+#include "inline_pictures.h"
 #include "link_records.h"
 #include "linkmarks_ids.h"
 #include "sdk/sdk.h"
@@ -224,6 +225,8 @@ void ImportExtensionsFromStream(const TextHookStreamEvent& event) {
 int32_t TextExtensionHook(int32_t event, void* record) {
   if (record == nullptr) return 0;
   switch (event) {
+    case kHookMeasure: return MeasureInlinePicture(*static_cast<TextHookMeasureEvent*>(record));
+    case kHookDraw: return DrawInlinePicture(*static_cast<const TextHookDrawEvent*>(record));
     case kHookCopyOut: CopyOutExtensions(*static_cast<TextHookScrapEvent*>(record)); break;
     case kHookPasteIn: {
       auto& scrap = *static_cast<TextHookScrapEvent*>(record);

@@ -9,11 +9,14 @@
 #include "link_records.h"
 #include "linkmarks_ids.h"
 #include "object_comments.h"
+#include "sdk/draw_port.h"
+#include "sdk/fixed.h"
 #include "sdk/sdk.h"
 #include "sdk/services/undo_service.h"
 #include "sdk/suites/url_engine.h"
 #include "sdk/text_records.h"
 #include "sdk/tool_string.h"
+#include "shell/guard.h"
 #include "shell/module_globals.h"
 
 namespace lm::linkmarks {
@@ -27,6 +30,7 @@ constexpr uint32_t kPictureSize = 180;
 constexpr uint8_t kRecordMark = 60;
 // The character that stands for an inline picture in the text.
 constexpr int32_t kPictureChar = 0x02;
+constexpr int32_t kWideningMargin = 30;  // points beside a picture that widened its frame
 
 // The picture part of a record whose run has no inline picture.
 Bytes EmptyPicture() {
@@ -148,6 +152,54 @@ int32_t Repoint(TextStyle& style, const Bytes& record) {
   if (number <= 0) return kResultOutOfMemory;
   style.extension = number;
   return 0;
+}
+
+// The undo data of a frame a picture widened: state 1 while the new frame
+// is in place.
+struct TextFrameUndoData {
+  int16_t state;
+  int16_t unused;
+  ObjectRef object;
+  Rect16 oldFrame;
+  Rect16 newFrame;
+};
+static_assert(sizeof(TextFrameUndoData) == 24);
+
+FixedRect FrameOf(const Rect16& rect) {
+  return {rect.top * kFixedOne, rect.left * kFixedOne, rect.bottom * kFixedOne, rect.right * kFixedOne};
+}
+Rect16 Rect16Of(const FixedRect& rect) {
+  return {int16_t(FixedRound(rect.top)), int16_t(FixedRound(rect.left)), int16_t(FixedRound(rect.bottom)),
+          int16_t(FixedRound(rect.right))};
+}
+
+// The frame goes back and forth; the text open for it follows.
+int32_t UndoTextFrame(UndoRecord* record, int32_t code, void*) {
+  if (code != kUndoCodeUndo && code != kUndoCodeRedo) return 0;
+  auto& data = *static_cast<TextFrameUndoData*>(TextRunsUndo().GetUndoRecordData(record));
+  data.state = data.state != 0 ? 0 : 1;
+  const FixedRect frame = FrameOf(data.state != 0 ? data.newFrame : data.oldFrame);
+  Host().SetTextObjectFrame(data.object, &frame);
+  return 0;
+}
+
+// A fixed frame of the text in edit narrower than the picture grows to the
+// picture's width in whole points and 30 more, as a step of the undo group.
+void WidenFrameFor(Fixed pictureWidth) {
+  const HostContext* context = ModuleHostGlobals->hostContext;
+  const ObjectRef object = context != nullptr ? context->editObject : -1;
+  FixedRect frame{};
+  if (object == -1 || Host().GetObjectField(object, kFieldFollowsText) != 0) return;
+  if (Host().GetObjectFrame(object, &frame) != 0 || pictureWidth <= frame.right - frame.left) return;
+  const Rect16 oldFrame = Rect16Of(frame);
+  frame.right = frame.left + (FixedTrunc(pictureWidth) + kWideningMargin) * kFixedOne;
+  Host().SetTextObjectFrame(object, &frame);
+  UndoRecord* undo = nullptr;
+  // Without its undo record the wider frame stays.
+  if (TextRunsUndo().NewUndoRecord(&undo, Guarded<&UndoTextFrame>, sizeof(TextFrameUndoData), kOwner) != 0) return;
+  auto& data = *static_cast<TextFrameUndoData*>(TextRunsUndo().GetUndoRecordData(undo));
+  data = {1, 0, object, oldFrame, Rect16Of(frame)};
+  TextRunsUndo().PostUndoRecord(undo, 0);
 }
 
 int32_t PreviousReference(const TextStyle& style) { return int32_t(uint32_t(style.extension) & ~kPendingExtension); }
@@ -340,6 +392,7 @@ int32_t InsertPicture(void* textRecord, void* picture, void* size, void* height,
   }
   const int32_t number = AddPictureRecord(picture, pictureSize, pictureHeight, pictureWidth);
   int32_t status = number > 0 ? 0 : kResultRefused;
+  if (status == 0) WidenFrameFor(pictureWidth);
   if (status == 0) {
     Host().ActivateText(handle);
     // One snapshot before the change puts back the selection it replaced.

@@ -1,6 +1,8 @@
 #include "shell/module_dialog.h"
 
+#include "platform/strings.h"
 #include "sdk/byte_order.h"
+#include "sdk/host_procs.h"
 #include "shell/module_globals.h"
 
 namespace lm {
@@ -18,6 +20,20 @@ DialogRecord ModuleDialogRecord(int16_t id, DialogProc proc, void* data, const c
   record.sizes[2] = 3000;
   record.sizes[3] = 180;
   return record;
+}
+
+void InitStringPopupItem(DialogWindow* window, int16_t item, int32_t firstString, int32_t count) {
+  MenuHandle menu = Host().NewMenu("STRINGS", 0, 0);
+  for (int32_t i = 0; i < count; ++i) {
+    char text[64] = {};
+    platform::LoadStringA(ModuleInstance, uint32_t(firstString + i), text, sizeof text);
+    Host().InsertItemIntoMenu(menu, Host().NewMenuItem(text, 0, 0), 0);
+  }
+  ItemSource source{};
+  source.menu = menu;
+  source.ownsMenu = 1;
+  source.itemId = item;
+  Host().InitPopupItem(window, item, &source);
 }
 
 }  // namespace lm

@@ -72,10 +72,47 @@ script "$columns, {\"undo\": 1}" undo-columns.json
 check undo-columns 0 '^$' -- run play "$pages" "$work/undo-columns.json" "$work/undo-columns-out.json"
 check undo-columns-store 0 '' -- test -z "$(store "$work/undo-columns-out.json" | grep section)"
 
+# The section tool draws a section 540 points wide (its dialog taken as it
+# opens); a double click on it gives it three columns on all pages; a drag
+# of the first column's right edge narrows that column, a drag inside moves
+# the section 100 points down. Each is one undo step; the picture shows the
+# moved edge and the columns starting at the section's new top.
+tool='{"tool": "gsec"}, {"press": [0, 36]}, {"move": [270, 200]}, {"release": [540, 396]}, {"dialog": [1]}'
+tool="$tool"', {"double-click": [270, 200]}, {"dialog": [19407, "3"]}, {"dialog": [19446, 2]}, {"dialog": [1]}'
+edge='{"press": [168, 200]}, {"move": [160, 200]}, {"release": [150, 200]}'
+move='{"press": [270, 300]}, {"move": [270, 350]}, {"release": [270, 400]}'
+script "$tool" tool.json
+check section-tool 0 '^$' -- run play "$pages" "$work/tool.json" "$work/tool-out.json"
+check section-tool-store 0 '' -- test "$(store "$work/tool-out.json" | grep section)" = 'section Section_1 36 0 396 540 0-168 186-354 372-540'
+script "$tool, $edge, $move" tool-drags.json
+check section-drags 0 '^$' -- run play "$pages" "$work/tool-drags.json" "$work/drags-out.json"
+check section-drags-store 0 '' -- test "$(store "$work/drags-out.json" | grep section)" = 'section Section_1 136 0 496 540 0-150 186-354 372-540'
+check render-drags 0 '' -- run render "$work/drags-out.json" "$work/drags.png" --dpi 72
+check render-moved-edge 0 '' -- test "$(pixel "$work/drags.png" 149 350) $(pixel "$work/drags.png" 167 350)" = 'srgb(127,205,255) srgb(255,255,255)'
+check render-section-moved 0 '' -- test "$(pixel "$work/drags.png" 371 136) $(pixel "$work/drags.png" 371 135)" = 'srgb(127,205,255) srgb(255,255,255)'
+script "$tool, $edge, $move, {\"undo\": 1}" tool-undo.json
+check section-drag-undo 0 '^$' -- run play "$pages" "$work/tool-undo.json" "$work/tool-undo-out.json"
+check section-drag-undo-store 0 '' -- test "$(store "$work/tool-undo-out.json" | grep section)" = 'section Section_1 36 0 396 540 0-150 186-354 372-540'
+# A click without a drag makes no section.
+script '{"tool": "gsec"}, {"press": [100, 100]}, {"release": [100, 100]}' click.json
+check section-click 0 '^$' -- run play "$pages" "$work/click.json" "$work/click-out.json"
+check section-click-store 0 '' -- test -z "$(store "$work/click-out.json" | grep section)"
+
+# The Column Guides dialog's preview is the page picture with the columns'
+# inner edges: none for the new section's one column, then, reopened on its
+# three columns, the two edges of each gutter (ImageMagick reads the snapshots).
+script "$tool"', {"double-click": [270, 200]}, {"dialog": [2]}' preview.json
+check preview 0 '^$' -- run --snapshot "$work/snap" play "$pages" "$work/preview.json" "$work/preview-out.json"
+shot() { pixel "$work/snap/$1-Guides-19002.png" "$2" 50; }
+check preview-one-column 0 '' -- test "$(shot 01 325) $(shot 01 336)" = 'srgb(255,255,255) srgb(255,255,255)'
+check preview-three-columns 0 '' -- test "$(shot 03 325) $(shot 03 326) $(shot 03 327) $(shot 03 336) $(shot 03 346) $(shot 03 348)" = 'srgb(0,0,0) srgb(255,255,255) srgb(0,0,0) srgb(255,255,255) srgb(0,0,0) srgb(0,0,0)'
+
 # Guides are not printed: the PDF of the page is the PDF of the page without them.
 if [ -e "$all_modules/docpress.LMT" ] && command -v qpdf >/dev/null && command -v pdftoppm >/dev/null; then
   use_all_modules
   check all-modules-road 0 '^$' -- run play "$pages" "$work/guides.json" "$work/all-out.json"
+  check all-modules-section-tool 0 '^$' -- run play "$pages" "$work/tool-drags.json" "$work/all-drags-out.json"
+  check all-modules-section-store 0 '' -- test "$(store "$work/all-drags-out.json" | grep section)" = "$(store "$work/drags-out.json" | grep section)"
   check pdf 0 '' -- run convert "$work/all-out.json" "$work/out.pdf"
   check pdf-qpdf 0 '' -- qpdf --check "$work/out.pdf"
   check pdf-of-input 0 '' -- run convert "$pages" "$work/in.pdf"

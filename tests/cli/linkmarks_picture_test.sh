@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Links > Insert Picture: a picture copied from the selection goes into the
 # text being edited as one character whose style names the picture's record;
-# saving and reading the document again keeps it byte for byte.
+# saving and reading the document again keeps it byte for byte, and the
+# rendered page draws the picture in the line.
 # usage: linkmarks_picture_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -41,4 +42,30 @@ check linkmarks-copy-needs-picture 1 'action 0 \(copy\): "copy" is "picture"' --
 echo '[{"select": []}, {"copy": "picture"}]' > "$work/copy-nothing.json"
 check linkmarks-copy-needs-selection 1 'nothing is selected' -- \
   run play "$sample" "$work/copy-nothing.json" "$work/copy-nothing-out.json"
+
+# The picture is drawn where the text puts it: after "AB", on the line's
+# baseline, as cairo places it (inline_picture_reference.py).
+/usr/bin/python3 "$here/inline_picture_reference.py" fixture "$work/inline.json" "$sample"
+cat > "$work/inline-script.json" <<'SCRIPT'
+[
+  {"select": ["/pages/0/layers/0/objects/1"]},
+  {"copy": "picture"},
+  {"edit": "/pages/0/layers/0/objects/0", "range": [2, 2]},
+  {"menu": ["Links", "Insert Picture"]}
+]
+SCRIPT
+check linkmarks-inline-play 0 '^$' -- run play "$work/inline.json" "$work/inline-script.json" "$work/inline-out.json"
+check linkmarks-inline-render 0 '' -- run render "$work/inline-out.json" "$work/inline.png"
+place=$(/usr/bin/python3 "$here/inline_picture_reference.py" reference "$work/inline.png" "$work/inline-ref.png")
+/usr/bin/convert "$work/inline.png" -crop "$place" +repage "$work/inline-crop.png"
+/usr/bin/convert "$work/inline-ref.png" -crop "$place" +repage "$work/inline-ref-crop.png"
+check linkmarks-inline-red 0 '^srgb\(220,40,40\)$' -- \
+  /usr/bin/convert "$work/inline-crop.png" -format '%[pixel:p{28,14}]' info:
+ae=$(/usr/bin/compare -metric AE -fuzz 5% "$work/inline-crop.png" "$work/inline-ref-crop.png" null: 2>&1)
+if [ "${ae%%.*}" -le 20 ] 2>/dev/null; then
+  echo "ok   linkmarks-inline-matches-cairo"
+  passed=$((passed + 1))
+else
+  fail linkmarks-inline-matches-cairo "$ae pixels of the picture's place differ from cairo's ($place)"
+fi
 finish

@@ -1,6 +1,7 @@
 // The column arithmetic: counts, default gutters, rescaling and the total
 // correction on OK.
 #include "../column_arithmetic.h"
+#include "../column_guides_preview.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,26 @@ TEST(ColumnArithmetic, OkKeepsASizeWithinOnePercentAndTakesTheColumnsBeyond) {
     CorrectTotal(layout);
     EXPECT_DOUBLE_EQ(layout.extent, c.extent) << c.columnWidth;
   }
+}
+
+TEST(ColumnArithmetic, ThePreviewDrawsTheInnerEdgesScaledToThePicture) {
+  ColumnLayout two;
+  two.extent = 100;
+  two.entries = {{0, 0}, {45, 10}, {45, 0}};
+  ColumnLayout outer = two;  // outer gutters move the edges in
+  outer.entries = {{0, 10}, {35, 10}, {35, 10}};
+  struct Case {
+    ColumnLayout layout;
+    int32_t length;
+    std::vector<int32_t> edges;
+  };
+  const Case cases[] = {
+      {Equal(540, 3), 62, {25, 27, 46, 48}},
+      {Equal(540, 1), 62, {}},
+      {two, 62, {33, 40}},
+      {outer, 100, {51, 61}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PreviewEdges(c.layout, c.length), c.edges) << c.layout.count();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "../column_guides_dialog.h"
 #include "../guides_ids.h"
 #include "guides_fixture.h"
+#include "sdk/fixed.h"
 #include "sdk/messages.h"
 
 #include "host/alerts.h"
@@ -101,6 +102,49 @@ TEST_F(ColumnGuidesDialogTest, DeleteSectionAsksAndRemovesItOnlyWhenConfirmed) {
     EXPECT_EQ(Sections(), c.left) << "answer " << c.answer;
     ASSERT_FALSE(host_.host().alerts().shown().empty());
     EXPECT_EQ(host_.host().alerts().shown().back().message, "Do you really want to delete this section?");
+  }
+}
+
+// The preset and Text Flow pictures answer a press as the check boxes and
+// radio buttons they show: the columns a preset gives, the flow chosen, and
+// on reopening the preset of the stored columns shown on.
+TEST_F(ColumnGuidesDialogTest, PressedPicturesGiveTheirColumnsAndTextFlow) {
+  struct Case {
+    std::vector<int16_t> presses;
+    std::vector<double> widths;
+    int16_t flow;
+    int16_t shownOn;  // 0: no preset on when the dialog reopens
+  };
+  const double third = (540.0 - 22.0) / 3;
+  const Case cases[] = {
+      {{kItemTwoColumns}, {261, 261}, 1, kItemTwoColumns},
+      {{kItemThreeColumns}, {168, 168, 168}, 1, kItemThreeColumns},
+      {{kItemThreeColumns, kItemThreeColumns}, {168, 168, 168}, 1, kItemThreeColumns},
+      {{kItemNarrowLeft}, {third, 2 * third}, 1, 0},
+      {{kItemNarrowRight}, {2 * third, third}, 1, 0},
+      {{kItemFlowRightToLeft}, {540}, 2, kItemOneColumn},
+      {{kItemFlowRightToLeft, kItemFlowLeftToRight}, {540}, 1, kItemOneColumn},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.presses));
+    while (Sections() > 0) Guides().DeleteSection(Page(), 1);
+    for (int16_t item : c.presses) script().PressItem(item);
+    script().PressItem(kItemOk);
+    Command();
+    ASSERT_EQ(Columns(), int32_t(c.widths.size()));
+    for (size_t i = 0; i < c.widths.size(); ++i) {
+      const auto [start, end] = Edges(int32_t(i + 1));
+      EXPECT_NEAR(end - start, c.widths[i], 0.01) << "column " << i + 1;
+    }
+    int16_t flow = 0;
+    Guides().GetSectionTextFlow(Page(), 1, &flow);
+    EXPECT_EQ(flow, c.flow);
+    script().PressItem(kItemCancel);
+    Command();
+    for (int16_t preset : {kItemOneColumn, kItemTwoColumns, kItemThreeColumns, kItemNarrowLeft, kItemNarrowRight}) {
+      ASSERT_NE(Opened(preset), nullptr);
+      EXPECT_EQ(Opened(preset)->value, preset == c.shownOn ? 1.0 : 0.0) << "preset " << preset;
+    }
   }
 }
 

@@ -17,6 +17,7 @@
 #include "host_testing/module_host.h"
 #include "sdk/gradient_records.h"
 #include "sdk/procs/files_types.h"
+#include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/suite_broker.h"
 #include "sdk/suites/curve_flow.h"
@@ -68,6 +69,8 @@ Bytes OtherOrder(Bytes table) {
   size_t at = 56;
   for (uint32_t n = 0; n < count; ++n) {
     const size_t next = at + 72 + ExtTableGet32(table.data(), at + 12) + ExtTableGet32(table.data(), at + 20);
+    // An inline picture's header is written in the machine's order too.
+    if (ExtTableGet32(table.data(), at + 12) >= 32) ExtTableSwap32(table, at + 72, 8);
     ExtTableSwap32(table, at, 7);
     ExtTableSwap32(table, at + 32, 10);
     table[at + 28] = 1;
@@ -238,7 +241,24 @@ TEST_F(ExtensionTable, ADamagedTableIsSavedMendedAndASoundOneUnchanged) {
 }
 
 TEST_F(ExtensionTable, ATableOfTheOtherByteOrderIsTurnedAroundOnce) {
-  const Bytes native = TableOf({"http://a.example/", "http://bb.example/"});
+  Bytes native = TableOf({"http://a.example/", "http://bb.example/"});
+  // A third record holds an inline picture: a flattened rectangle.
+  const lm::ObjectRef box = procs().NewObject();
+  ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectRect, box), 0);
+  void* picture = nullptr;
+  ASSERT_EQ(host_.host().services().object->FlattenObject(&picture, box, 0), 0);
+  const uint32_t pictureSize = (procs().GetBlockSize(picture) + 3) & ~3u;
+  Bytes pictureRecord(72 + pictureSize);
+  ExtTablePut32(pictureRecord, 12, pictureSize);
+  ExtTablePut32(pictureRecord, 16, 72);
+  ExtTablePut32(pictureRecord, 24, 72 + pictureSize);
+  pictureRecord[28] = 2;
+  pictureRecord[29] = 60;
+  std::memcpy(pictureRecord.data() + 72, picture, procs().GetBlockSize(picture));
+  procs().FreeMemBlock(picture);
+  native.insert(native.end(), pictureRecord.begin(), pictureRecord.end());
+  ExtTablePut32(native, 0, 3);
+  ExtTablePut32(native, 4, uint32_t(native.size()));
   // Read on first use, or turned by the host's swap message, then read again.
   for (bool bySwapMessage : {false, true}) {
     SCOPED_TRACE(bySwapMessage);

@@ -141,4 +141,75 @@ TEST_F(InsertPictureCommand, TheClipboardPictureReplacesTheSelection) {
   EXPECT_EQ(Chars(), "Hello world");
 }
 
+TEST_F(InsertPictureCommand, APictureWiderThanAFixedFrameWidensItUntilUndone) {
+  CopyPicture();  // 30 points wide
+  struct Case {
+    int32_t width, widened;
+  };
+  for (const Case c : {Case{20, 60}, Case{40, 40}}) {
+    SCOPED_TRACE(c.width);
+    procs().EndTextEdit();
+    text_ = procs().NewObject();
+    ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectText, text_), 0);
+    const lm::FixedRect frame{0, PictureF(10), PictureF(100), PictureF(10 + c.width)};
+    ASSERT_EQ(procs().SetObjectFrame(text_, &frame), 0);
+    procs().SetObjectField(text_, 0, 512);
+    const lm::ObjectPosition top{0, 0, 0};
+    ASSERT_EQ(pages().PlaceObjectAt(&top, text_), 0);
+    Edit("ab");
+    lm::FixedRect before{};
+    ASSERT_EQ(procs().GetObjectFrame(text_, &before), 0);
+    Run();
+    lm::FixedRect after{};
+    ASSERT_EQ(procs().GetObjectFrame(text_, &after), 0);
+    EXPECT_EQ(after.right - after.left, PictureF(c.widened)) << "the picture's width and 30 points";
+    ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+    procs().EndTextEdit();
+    lm::FixedRect undone{};
+    ASSERT_EQ(procs().GetObjectFrame(text_, &undone), 0);
+    EXPECT_EQ(undone.right, before.right);
+  }
+}
+
+TEST_F(InsertPictureCommand, APictureTakesItsSizeInTheLineAndMovesOnWhenItDoesNotFit) {
+  CopyPicture();  // 30 x 20 points
+  struct Case {
+    const char* what;
+    const char* chars;
+    int32_t at;
+    int32_t frameWidth;
+    int32_t line;  // of the picture
+  };
+  const Case cases[] = {
+      {"the rest of the line holds it", "abc", 3, 300, 0},
+      {"the rest of the line is too short", "abcdefghij", 10, 75, 1},
+      {"wider than an empty line", "", 0, 20, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    procs().EndTextEdit();
+    text_ = procs().NewObject();
+    ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectText, text_), 0);
+    const lm::FixedRect frame{0, 0, PictureF(200), PictureF(c.frameWidth)};
+    ASSERT_EQ(procs().SetObjectFrame(text_, &frame), 0);
+    procs().SetObjectField(text_, 0, 512);
+    const lm::ObjectPosition top{0, 0, 0};
+    ASSERT_EQ(pages().PlaceObjectAt(&top, text_), 0);
+    Edit(c.chars);
+    procs().SetTextSelectionRange(&context().activeText, c.at, c.at, nullptr, 2);
+    Run();
+    procs().RecalcText(&context().activeText);
+    const lm::TextRecord* record = context().activeText;
+    ASSERT_GT(record->lineCount, c.line);
+    EXPECT_LE(record->lineStarts[c.line], c.at);
+    if (c.line + 1 < record->lineCount) {
+      EXPECT_GT(record->lineStarts[c.line + 1], c.at);
+    }
+    lm::TextLineEntry line{};
+    std::memcpy(&line, static_cast<const std::byte*>(record->lineHeights) + c.line * sizeof line, sizeof line);
+    EXPECT_GE(line.fontHeight, PictureF(20)) << "the picture's line is as tall as the picture";
+    EXPECT_GE(line.ascent, PictureF(19)) << "and the picture hangs a point below the baseline";
+  }
+}
+
 }  // namespace

@@ -24,7 +24,7 @@ struct TransformService;
 struct FileSystemService;
 struct StatusService;
 struct ActionService;
-struct PropertiesService;
+struct PropertyService;
 
 // Slot order follows the original 32-bit table (+N beside each known one).
 struct HostServices {
@@ -43,7 +43,7 @@ struct HostServices {
   ChannelService* channel;                  // +48
   ObjectAttributeService* objectAttribute;  // +52
   GuideService* guide;                      // +56
-  PropertiesService* properties;            // +60
+  PropertyService* properties;              // +60
   PixelOpsService* pixelOps;                // +64
   AcceleratorService* accelerator;          // +68
   void* reserved72;                         // +72

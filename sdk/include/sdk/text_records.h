@@ -428,6 +428,26 @@ enum TextHookEvent : int32_t {
 
 using TextHookProc = int32_t (*)(int32_t event, void* record);
 
+// Record of hook event 1: the host lays out a picture character (0x02 whose
+// style has kRunInlinePicture) and asks for the picture's size, 16.16
+// points. The hook answers 1 when it gave them. The host puts the picture
+// on the next line when it does not fit the rest of this one, unless the
+// line is still empty.
+struct TextHookMeasureEvent {
+  const TextStyle* style;
+  Fixed width;   // out
+  Fixed height;  // out
+};
+
+// Record of hook event 2: the host draws a picture character whose pen
+// stands at `pen` (the line's baseline, the character's left edge,
+// document points). The hook draws the picture through the current port
+// and answers 1.
+struct TextHookDrawEvent {
+  const TextStyle* style;
+  FixedPoint pen;
+};
+
 struct TextHookRecord {
   TextHookProc hook;  // null: the text has no extensions
   uint32_t reserved[3];

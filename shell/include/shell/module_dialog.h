@@ -11,4 +11,7 @@ namespace lm {
 
 DialogRecord ModuleDialogRecord(int16_t id, DialogProc proc, void* data, const char* title);
 
+// Makes `item` a pop-up of `count` of the module's strings from `firstString` on.
+void InitStringPopupItem(DialogWindow* window, int16_t item, int32_t firstString, int32_t count);
+
 }  // namespace lm

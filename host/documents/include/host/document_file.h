@@ -92,5 +92,8 @@ std::string SaveDocumentText(Host& host, DocumentRef document);
 // One object (its members included) in the same form: {"format", "version",
 // "object", "inks", "strokes"}, the inks and strokes it uses numbered from 0.
 std::string FlattenObjectText(Host& host, ObjectRef object);
+// The object of such a text made again in the current document, not placed;
+// throws DocumentFileError for a text that is not one.
+ObjectRef UnflattenObjectText(Host& host, const std::string& text);
 
 }  // namespace lm::host

@@ -354,6 +354,7 @@ void InstallInkPaletteProcs(HostProcs& procs);
 // The host tool 'PATS': it owns the pattern inks the raster port paints.
 void RegisterPatternTool(Tools& tools);
 void InstallMacroProcs(HostProcs& procs);
+void InstallPictureObjectProcs(HostProcs& procs);
 void InstallDocumentServices(HostServices& services);
 void InstallAttachmentProcs(HostProcs& procs);
 void InstallHitProcs(HostProcs& procs);

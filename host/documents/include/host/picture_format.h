@@ -9,9 +9,11 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "sdk/fourcc.h"
 #include "sdk/geometry.h"
+#include "sdk/procs/documents_types.h"
 
 namespace lm::host {
 
@@ -38,5 +40,12 @@ struct PictureView {
   std::string_view body;
 };
 std::optional<PictureView> ReadPicture(std::span<const std::byte> bytes);
+
+class Host;
+// The picture of an object (its members included), framed by its bounds;
+// none for no object. Several objects: the picture of a group of copies of
+// them, in order.
+std::optional<std::vector<std::byte>> PictureOfObject(Host& host, ObjectRef object);
+std::optional<std::vector<std::byte>> PictureOfObjects(Host& host, std::span<const ObjectRef> objects);
 
 }  // namespace lm::host

@@ -54,6 +54,9 @@ struct TextRun {
   // The run's characters carry the misspelled mark: the width of the red
   // underline drawn under them; 0 for none.
   Fixed misspelledWidth = 0;
+  // The run is one inline picture character: the text hook draws it.
+  bool inlinePicture = false;
+  TextStyle pictureStyle{};
 };
 
 class Drawing {

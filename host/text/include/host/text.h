@@ -199,6 +199,8 @@ class Text {
   // The tool the hook procedure belongs to (its calls run as that tool's).
   void SetHookOwner(int16_t toolId);
   int32_t CallHook(int32_t event, void* record);
+  // Inline pictures are sized through the hook (event 1).
+  InlinePictureProc InlinePictureSizes();
   void SendStyleChanged(TextRecord* record, uint32_t mask, const TextStyle& style);
   // TM_GET_PANE_STATE to the type module; false when it is not there or did not answer.
   bool AskPaneState(PaneStateRecord& state);

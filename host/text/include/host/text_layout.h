@@ -34,6 +34,14 @@ enum class FrameShape : int16_t { kRectangle = 1, kRoundedRectangle = 2, kOval =
 // line's start, or nothing when the owner did not answer.
 using SlantOffsetProc = std::function<std::optional<double>(double lineHeight, double lineTop)>;
 
+// The width and height (points) of the inline picture a picture character
+// of `style` stands for; nothing when it stands for none.
+struct InlinePictureSize {
+  double width = 0;
+  double height = 0;
+};
+using InlinePictureProc = std::function<std::optional<InlinePictureSize>(const TextStyle& style)>;
+
 struct LayoutFrame {
   double left = 0, top = 0, right = 0, bottom = 0;  // document points
   // Kept clear inside each edge.
@@ -51,6 +59,8 @@ struct LayoutRequest {
   // The extra spacing of each line, kept from the previous layout.
   std::vector<double> lineSpacing;
   SlantOffsetProc slant;
+  // Sizes the picture characters; without it they are laid out as glyphs.
+  InlinePictureProc inlinePicture;
 };
 
 struct LaidLine {

@@ -14,6 +14,9 @@
 
 namespace lm {
 
+struct SectionHandleHit;
+struct ColumnEdgeHit;
+
 // The owner codes of the guide store's objects (field 0x20 of the object).
 inline constexpr uint32_t kGridObjectOwner = FourCC("LMgr");
 inline constexpr uint32_t kGuidesObjectOwner = FourCC("LMgd");
@@ -167,7 +170,49 @@ struct GuideService {
   int32_t (*SetSectionsShown)(PageRef page, int32_t shown);
   // Redraws the section's area.
   int32_t (*RefreshSection)(PageRef page, int32_t index);
+
+  // --- the section tool's hit tests on the current page (document points)
+  // and its drags. A hit test answers 0 with `*hit` 0 when nothing is
+  // there, -1 without a current page. The drags follow the pointer while
+  // the button is held and change the section once, at the release.
+  // The section under the point, the last added first; `*index` from 1.
+  int32_t (*FindSectionAtPoint)(const FixedPoint* point, int32_t* hit, int32_t* index);
+  int32_t (*FindSectionHandleAtPoint)(const FixedPoint* point, int32_t* hit, SectionHandleHit* handle);
+  int32_t (*FindColumnEdgeAtPoint)(const FixedPoint* point, int32_t* hit, ColumnEdgeHit* edge);
+  // Moves the handle's edges with the pointer; the rectangle is put in
+  // order at the release and the columns are scaled with its extent.
+  int32_t (*ResizeSection)(PageRef page, const SectionHandleHit* handle);
+  // Moves the column edge along the section, between its neighbours.
+  int32_t (*MoveColumnEdge)(PageRef page, const ColumnEdgeHit* edge);
+  // Moves the whole section with the pointer.
+  int32_t (*DragSection)(PageRef page, int32_t index);
 };
+
+// A section's handle: 1 top, 2 bottom, 3 left, 4 right (the middles of its
+// sides), 5 top left, 6 top right, 7 bottom left, 8 bottom right.
+struct SectionHandleHit {
+  int32_t section;
+  int32_t handle;
+};
+static_assert(sizeof(SectionHandleHit) == 8);
+enum SectionHandle : int32_t {
+  kHandleTop = 1,
+  kHandleBottom,
+  kHandleLeft,
+  kHandleRight,
+  kHandleTopLeft,
+  kHandleTopRight,
+  kHandleBottomLeft,
+  kHandleBottomRight,
+};
+
+// A column edge as the host found it; callers hand it back unread.
+struct ColumnEdgeHit {
+  int32_t section;
+  int32_t column;
+  int32_t end;  // 0 the column's starting edge, 1 its ending edge
+};
+static_assert(sizeof(ColumnEdgeHit) == 12);
 
 inline constexpr int32_t kSectionNameSize = 20;
 inline constexpr int32_t kMaxPageSections = 16384;

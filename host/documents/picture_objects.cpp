@@ -1,0 +1,66 @@
+// Objects as pictures and back: the host's flattened form of one object or
+// of several (a group of copies), and the object a picture holds made again.
+#include <cstring>
+#include <string>
+
+#include "document_ops.h"
+#include "host/document_file.h"
+#include "host/picture_format.h"
+
+namespace lm::host {
+namespace {
+
+ObjectRef UnflattenObject(const void* picture, void* /*scratch*/) {
+  const auto view = ReadPicture(KnownPictureBytes(picture));
+  if (!view || CurrentHost().documents().current() == nullptr) return kNoObject;
+  try {
+    return UnflattenObjectText(CurrentHost(), std::string(view->body));
+  } catch (const std::exception&) {
+    return kNoObject;
+  }
+}
+
+}  // namespace
+
+std::optional<std::vector<std::byte>> PictureOfObject(Host& host, ObjectRef ref) {
+  const DrawingObject* object = host.documents().FindObject(ref);
+  if (object == nullptr) return std::nullopt;
+  std::string text;
+  try {
+    text = FlattenObjectText(host, ref);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  // A picture: its header, then the object as the document file writes it.
+  PictureHeader header{kPictureMagic, sizeof(PictureHeader), 0, object->header.bounds, 0};
+  if (text.size() > UINT32_MAX - sizeof header) return std::nullopt;
+  header.bodySize = uint32_t(text.size());
+  std::vector<std::byte> bytes(sizeof header + text.size());
+  std::memcpy(bytes.data(), &header, sizeof header);
+  std::memcpy(bytes.data() + sizeof header, text.data(), text.size());
+  return bytes;
+}
+
+std::optional<std::vector<std::byte>> PictureOfObjects(Host& host, std::span<const ObjectRef> objects) {
+  if (objects.size() == 1) return PictureOfObject(host, objects.front());
+  Documents& docs = host.documents();
+  if (objects.empty() || docs.current() == nullptr) return std::nullopt;
+  const ObjectRef group = docs.NewObject();
+  DrawingObject* made = docs.FindObject(group);
+  if (made == nullptr || docs.MakeKind(*made, kObjectGroup) != kResultOk) {
+    docs.Dispose(group);
+    return std::nullopt;
+  }
+  bool complete = true;
+  for (ObjectRef object : objects) {
+    const ObjectRef copy = docs.Duplicate(object);
+    complete = complete && copy != kNoObject && docs.InsertMember(group, copy, SIZE_MAX) == kResultOk;
+  }
+  auto picture = complete ? PictureOfObject(host, group) : std::nullopt;
+  docs.Dispose(group);
+  return picture;
+}
+
+void InstallPictureObjectProcs(HostProcs& procs) { procs.UnflattenObject = &UnflattenObject; }
+
+}  // namespace lm::host

@@ -1,0 +1,44 @@
+#include "inline_pictures.h"
+
+#include "link_records.h"
+#include "ruby_compose.h"
+#include "sdk/sdk.h"
+#include "shell/module_globals.h"
+
+namespace lm::linkmarks {
+namespace {
+
+constexpr Fixed kPictureDrop = kFixedOne;
+
+// The picture record the style names: its header; false when none.
+bool PictureHeaderOf(const TextStyle* style, ExtensionRecordHeader* header) {
+  if (style == nullptr || (style->flags & kRunInlinePicture) == 0 || style->extension <= 0) return false;
+  const uint8_t* record = ExtensionRecord(style->extension);
+  if (record == nullptr) return false;
+  *header = ReadRecordHeader(record);
+  return header->partASize > 0;
+}
+
+}  // namespace
+
+int32_t MeasureInlinePicture(TextHookMeasureEvent& event) {
+  ExtensionRecordHeader header{};
+  if (!PictureHeaderOf(event.style, &header)) return 0;
+  event.width = header.width;
+  event.height = header.height;
+  return 1;
+}
+
+int32_t DrawInlinePicture(const TextHookDrawEvent& event) {
+  ExtensionRecordHeader header{};
+  if (!PictureHeaderOf(event.style, &header)) return 0;
+  const ObjectRef picture = RebuildRecordPicture(event.style->extension);
+  if (picture == -1) return 0;
+  const Fixed bottom = event.pen.v + kPictureDrop;
+  const FixedRect place{bottom - header.height, event.pen.h, bottom, event.pen.h + header.width};
+  const int32_t drawn = Host().DrawObjectInRect(picture, &place);
+  Host().DisposeObject(picture);
+  return drawn == 0 ? 1 : 0;
+}
+
+}  // namespace lm::linkmarks
