@@ -435,7 +435,8 @@ int32_t PressPictureItem(Block& block, DialogWindow* window, int32_t item, const
   Host().GlobalToItemPoint(window, item, &at);
   Rect16 r{};
   Host().GetDialogItemRect(window, item, &r);
-  if (at.h >= r.left && at.h < r.right && at.v >= r.top && at.v < r.bottom) ColumnGuidesItemRedrawn(block, window, item);
+  if (at.h >= r.left && at.h < r.right && at.v >= r.top && at.v < r.bottom)
+    ColumnGuidesItemRedrawn(block, window, item);
   return 1;
 }
 

@@ -170,13 +170,13 @@ std::vector<lm::BlobResource> Blobs() {
   for (size_t i = 0; i < items; ++i) {
     for (size_t on = 0; on < 2; ++on) {
       const std::vector<uint8_t>& face = kItemFaces[on * items + i];
-      blobs.push_back({kBitmapResourceType, uint32_t(kPictureItems[i].offPicture + int32_t(on)), face.data(), face.size()});
+      blobs.push_back(
+          {kBitmapResourceType, uint32_t(kPictureItems[i].offPicture + int32_t(on)), face.data(), face.size()});
     }
   }
   return blobs;
 }
 const std::vector<lm::BlobResource> kBlobs = Blobs();
-
 
 }  // namespace
 

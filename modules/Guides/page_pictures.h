@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "guides_ids.h"
+
 namespace lm::guides {
 
 inline constexpr const char* kBitmapResourceType = "BITMAP";
@@ -28,8 +30,9 @@ struct PictureItem {
 // Across: one, two, three equal columns, two with a narrow left, two with a
 // narrow right; vertical: one to five tiers; then the Text Flow pair.
 inline constexpr PictureItem kPictureItems[] = {
-    {19400, 19423}, {19401, 19425}, {19402, 19427}, {19403, 19429}, {19404, 19431}, {19455, 19434}, {19456, 19436},
-    {19457, 19438}, {19405, 19440}, {19406, 19442}, {19447, 19450}, {19448, 19452},
+    {kItemOneColumn, 19423},   {kItemTwoColumns, 19425}, {kItemThreeColumns, 19427},    {kItemNarrowLeft, 19429},
+    {kItemNarrowRight, 19431}, {kItemOneTier, 19434},    {kItemTwoTiers, 19436},        {kItemThreeTiers, 19438},
+    {kItemFourTiers, 19440},   {kItemFiveTiers, 19442},  {kItemFlowLeftToRight, 19450}, {kItemFlowRightToLeft, 19452},
 };
 inline constexpr int32_t kPresetFaceSize = 30;
 inline constexpr int32_t kFlowFaceWidth = 30, kFlowFaceHeight = 18;

@@ -107,6 +107,28 @@ shot() { pixel "$work/snap/$1-Guides-19002.png" "$2" 50; }
 check preview-one-column 0 '' -- test "$(shot 01 325) $(shot 01 336)" = 'srgb(255,255,255) srgb(255,255,255)'
 check preview-three-columns 0 '' -- test "$(shot 03 325) $(shot 03 326) $(shot 03 327) $(shot 03 336) $(shot 03 346) $(shot 03 348)" = 'srgb(0,0,0) srgb(255,255,255) srgb(0,0,0) srgb(255,255,255) srgb(0,0,0) srgb(0,0,0)'
 
+# The preset and Text Flow pictures, read from the same snapshots: a face
+# that is on stands on dark gray, one that is off on white; the three-column
+# face shows its bars with a gap between them.
+face() { pixel "$work/snap/$1-Guides-19002.png" "$2" "$3"; }
+on='srgb(64,64,64)' off='srgb(255,255,255)'
+for probe in "01 11 57 one-column-on $on" "01 81 57 three-columns-off $off" "03 11 57 one-column-off $off" \
+  "03 81 57 three-columns-on $on" "03 88 71 three-columns-bar srgb(0,0,0)" "03 92 71 three-columns-gap $off" \
+  "01 116 145 left-to-right-on $on" "01 201 145 right-to-left-off $off"; do
+  set -- $probe
+  check "picture-$4" 0 '' -- test "$(face "$1" "$2" "$3")" = "$5"
+done
+# The pointer presses the three-column picture: let go over it, the section
+# gets three columns; let go beside it, nothing changes.
+open='{"menu": ["Grids", "Column Guides..."]}'
+press='{"dialog": [19402, {"press": [5, 5]}]}'
+for release in "over 5 0-168_186-354_372-540" "away 50 0-540"; do
+  set -- $release
+  script "$open, $press, {\"dialog\": [19402, {\"release\": [$2, 5]}]}, {\"dialog\": [1]}" "pointer-$1.json"
+  check "picture-pointer-$1" 0 '^$' -- run play "$pages" "$work/pointer-$1.json" "$work/pointer-$1-out.json"
+  check "picture-pointer-$1-store" 0 '' -- test "$(store "$work/pointer-$1-out.json" | grep section)" = "section Section_1 0 0 720 540 ${3//_/ }"
+done
+
 # Guides are not printed: the PDF of the page is the PDF of the page without them.
 if [ -e "$all_modules/docpress.LMT" ] && command -v qpdf >/dev/null && command -v pdftoppm >/dev/null; then
   use_all_modules
