@@ -32,6 +32,13 @@
 #include "host/undo.h"
 
 namespace lm::host {
+namespace {
+
+bool DoubleByteTextForNewHosts = false;
+
+}  // namespace
+
+void SetDoubleByteTextForNewHosts(bool on) { DoubleByteTextForNewHosts = on; }
 
 Host::Host(HostOptions options)
     : options_(std::move(options)),
@@ -46,6 +53,7 @@ Host::Host(HostOptions options)
   globals_->hostVersionOk = 1;
   globals_->decimalSeparator = '.';
   globals_->screenResolution = 72;
+  globals_->doubleByteText = DoubleByteTextForNewHosts ? 1 : 0;
   globals_->unitRecords = HostUnitRecords();
   globals_->hostServices = services_.get();
   globals_->defaultColor = ColorRecord{0, {}, 65535, {0, 0, 0, 0}, FourCC("rgb ")};

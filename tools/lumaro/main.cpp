@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "host/host.h"
 #include "host/ui.h"
 #include "huge_page_heap.h"
 #include "platform/library.h"
@@ -109,6 +110,10 @@ int main(int argc, char** argv) {
         return lumaro::UsageError("", "--program-folder needs an existing folder");
       // The application's program file, as the modules ask for it, is in that folder.
       platform::SetModuleFileName(nullptr, (fs::absolute(args[++i]) / "lumaro").string());
+      continue;
+    }
+    if (args[i] == "--double-byte-text") {
+      lm::host::SetDoubleByteTextForNewHosts(true);
       continue;
     }
     if (args[i] == "--screen") {

@@ -115,4 +115,9 @@ inline Painting& CurrentPainting() { return CurrentHost().painting(); }
 // Makes `host` the live one (null when it goes); only one may live at a time.
 void BecomeCurrentHost(Host* host);
 
+// Whether the hosts made from now on let text hold double-byte characters
+// (HostGlobals::doubleByteText; off unless the command line asks for it).
+// Process-wide because each command makes its own host.
+void SetDoubleByteTextForNewHosts(bool on);
+
 }  // namespace lm::host
