@@ -35,7 +35,7 @@ if(LUMARO_SANITIZE)
   # type descriptors for every checked spot: that data, each piece guarded
   # by the address sanitizer as a global, was nearly all of every module's
   # data and nine tenths of the relocations each start of lumaro paid for
-  # (a test runs it dozens of times), and a fifth of the compile time. The
+  # (a test runs it dozens of times), and a sixth of the compile time. The
   # address sanitizer reports the trap with its stack and source line
   # (handle_sigill, see sanitizer_defaults.cpp). The dynamic-type check
   # cannot trap, so it is left out.

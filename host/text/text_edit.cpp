@@ -59,11 +59,7 @@ int16_t Text::UpdateEditObject() {
   FlushTyped(*record);
   DrawingObject* object = host_.documents().FindObject(edit_.object);
   TextContent content;
-  if (object == nullptr || object->kind() != kObjectText) return int16_t(kResultRefused);
-  // Text inserted or restyled through the procs is not laid out yet: a frame
-  // that follows its text takes its size now.
-  if (record->autoWidth != 0) Recalc(*record);
-  if (!Load(*record, content)) return int16_t(kResultRefused);
+  if (object == nullptr || object->kind() != kObjectText || !Load(*record, content)) return int16_t(kResultRefused);
   object->text = std::move(content);
   // A record that sized itself, or was given a rectangle, moves the frame.
   if (!SameRect(record->rect, edit_.openedRect)) {
@@ -129,9 +125,9 @@ void Text::Recalc(TextRecord& record) {
   if (!Load(record, content)) return;
   TextLayout layout;
   if (!StoreLayout(content, record, &layout) || record.autoWidth == 0) return;
-  // An auto-sized box is as high as its lines and as wide as its widest
-  // line, the paragraph's margins and indent included, and grows away from
-  // the side its text is aligned to.
+  // An auto-sized box is as wide as its widest line, the paragraph's
+  // margins and indent included, and grows away from the side its text is
+  // aligned to.
   double widest = 0;
   int16_t alignment = 0;
   for (const LaidLine& line : layout.lines) {
@@ -154,7 +150,6 @@ void Text::Recalc(TextRecord& record) {
   } else {
     rect.right = int16_t(std::min(32767, rect.left + width));
   }
-  rect.bottom = int16_t(std::clamp(rect.top + int32_t(std::ceil(layout.usedHeight - 1e-6)), -32768, 32767));
   StoreLayout(content, record);
 }
 

@@ -54,7 +54,8 @@ void AdjustTextFrameRect(Rect16* rect, TextRecord* record) {
   if (layout == nullptr) return;
   const int32_t used = int32_t(std::ceil(layout->usedHeight - 1e-6));
   if (record->autoWidth != 0) {
-    *rect = record->rect;  // Recalc sized it to the text
+    *rect = record->rect;
+    rect->bottom = int16_t(std::clamp(rect->top + used, -32768, 32767));
   } else if (rect->bottom - rect->top < used) {
     rect->bottom = int16_t(std::clamp(rect->top + used, -32768, 32767));
   }

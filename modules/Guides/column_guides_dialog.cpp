@@ -20,6 +20,7 @@
 #include "section_apply.h"
 #include "shell/dialog_table.h"
 #include "shell/guard.h"
+#include "shell/module_dialog.h"
 #include "shell/module_globals.h"
 
 namespace lm::guides {
@@ -428,15 +429,7 @@ int32_t DrawColumnGuidesItem(Block& block, DialogWindow* window, int32_t item, c
 // The pointer presses a picture: let go over it, it acts as a press.
 int32_t PressPictureItem(Block& block, DialogWindow* window, int32_t item, const DialogMouseRecord&) {
   if (PictureOf(item) == nullptr) return 0;
-  while (Host().IsMouseButtonDown()) {
-  }
-  Point16 at{};
-  Host().GetMousePoint(&at);
-  Host().GlobalToItemPoint(window, item, &at);
-  Rect16 r{};
-  Host().GetDialogItemRect(window, item, &r);
-  if (at.h >= r.left && at.h < r.right && at.v >= r.top && at.v < r.bottom)
-    ColumnGuidesItemRedrawn(block, window, item);
+  if (ReleasedOverItem(window, item)) ColumnGuidesItemRedrawn(block, window, item);
   return 1;
 }
 

@@ -17,19 +17,13 @@
 #include "shell/dialog_events.h"
 #include "shell/guard.h"
 #include "shell/message_table.h"
+#include "shell/module_dialog.h"
 #include "shell/module_globals.h"
 
 namespace lm::linecaps {
 namespace {
 
 Listener* gSelectionListener = nullptr;
-
-// Whether (v, h) lies on the item as the panel shows it.
-bool ItemHolds(DialogWindow* w, int32_t item, int16_t v, int16_t h) {
-  Rect16 r{};
-  Host().GetDialogItemRect(w, item, &r);
-  return h >= r.left && h < r.right && v >= r.top && v < r.bottom;
-}
 
 void ShowWellsForMode(DialogWindow* w, int32_t mode) {
   for (int32_t item : {kStartWell, kEndWell, kMirrorItem}) Host().ShowDialogItem(w, item);
@@ -136,14 +130,10 @@ void DrawFaceButtonNow(DialogWindow* w, int32_t item) {
 int32_t PressFaceButton(DialogWindow* w, int32_t item) {
   State().heldButton = item;
   DrawFaceButtonNow(w, item);
-  while (Host().IsMouseButtonDown()) {
-  }
+  const bool over = ReleasedOverItem(w, item);
   State().heldButton = 0;
   DrawFaceButtonNow(w, item);
-  Point16 at{};
-  Host().GetMousePoint(&at);
-  Host().GlobalToItemPoint(w, item, &at);
-  return ItemHolds(w, item, at.v, at.h) ? PanelHit(w, item) : 1;
+  return over ? PanelHit(w, item) : 1;
 }
 
 int32_t PanelMouseDown(DialogWindow* w, int32_t item, const DialogMouseRecord& mouse) {
@@ -245,9 +235,9 @@ bool DropObjectOnPanel(DialogWindow* w, ObjectRef object, int16_t v, int16_t h) 
   ArrowPaletteState& s = State();
   s.ignoreNextSelection = 1;
   int32_t target = 0;
-  if (ItemHolds(w, kStartWell, v, h) && s.panelMode != kModeEndOnly) target = kStartWell;
-  if (ItemHolds(w, kEndWell, v, h) && s.panelMode != kModeStartOnly) target = kEndWell;
-  if (ItemHolds(w, kEditBoxItem, v, h)) target = s.selectedWell & 0xFF;
+  if (ItemHoldsPoint(w, kStartWell, v, h) && s.panelMode != kModeEndOnly) target = kStartWell;
+  if (ItemHoldsPoint(w, kEndWell, v, h) && s.panelMode != kModeStartOnly) target = kEndWell;
+  if (ItemHoldsPoint(w, kEditBoxItem, v, h)) target = s.selectedWell & 0xFF;
   if (target == 0) return false;
   SelectWell(s, target);
   const bool made = MakeArrowheadFromObject(object, SelectedRecord(s));

@@ -45,6 +45,14 @@ ObjectRef MakeComposedText(const FixedRect& bounds, bool follow, bool vertical, 
   Host().InsertText(chars, count, text);
   Host().SetTextSelectionRange(text, 0, (*text)->length, nullptr, 2);
   Host().SetTextStyle(kComposeStyleMask, &style, 0, text);
+  // The frame follows the text: it takes the size of the styled text before
+  // the object is updated.
+  if (follow) {
+    Host().RecalcText(text);
+    Rect16 frame = (*text)->rect;
+    Host().AdjustTextFrameRect(&frame, *text);
+    (*text)->rect = frame;
+  }
   Host().UpdateTextObject();
   return object;
 }

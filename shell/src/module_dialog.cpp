@@ -36,4 +36,19 @@ void InitStringPopupItem(DialogWindow* window, int16_t item, int32_t firstString
   Host().InitPopupItem(window, item, &source);
 }
 
+bool ItemHoldsPoint(DialogWindow* window, int32_t item, int16_t v, int16_t h) {
+  Rect16 r{};
+  Host().GetDialogItemRect(window, item, &r);
+  return h >= r.left && h < r.right && v >= r.top && v < r.bottom;
+}
+
+bool ReleasedOverItem(DialogWindow* window, int32_t item) {
+  while (Host().IsMouseButtonDown()) {
+  }
+  Point16 at{};
+  Host().GetMousePoint(&at);
+  Host().GlobalToItemPoint(window, item, &at);
+  return ItemHoldsPoint(window, item, at.v, at.h);
+}
+
 }  // namespace lm

@@ -335,22 +335,16 @@ TEST_F(ShareQuitTest, TheToolsTickTakesNotificationsAndQuittingJoinsTheLinkThrea
     const auto calls = stub.Calls();
     return std::count_if(calls.begin(), calls.end(), [](const auto& c) { return c.procedure == "SrvGetNotification"; });
   };
-  // The launch ends and a tick starts the link. No tick comes after that
-  // until the test gives one: a tick that came once the notification was
-  // fetched would take it, and the monitor would ask again too early.
-  ASSERT_TRUE(platform::PollUntil(
-      15000,
-      [&] {
-        if (CurrentShareLinkState() != ShareLinkState::kIdle) return true;
-        host_.host().messages().Idle();
-        return false;
-      },
-      20));
+  // The launch ends and the next tick starts the link; until it connects
+  // the slot stays empty, so the ticks take nothing.
   ASSERT_TRUE(platform::PollUntil(
       15000,
       [&] {
         const auto calls = stub.Calls();
-        return std::any_of(calls.begin(), calls.end(), [](const auto& c) { return c.procedure == "SrvConnect2"; });
+        if (std::any_of(calls.begin(), calls.end(), [](const auto& c) { return c.procedure == "SrvConnect2"; }))
+          return true;
+        host_.host().messages().Idle();
+        return false;
       },
       20));
   // The monitor fetched the one notification and waits for the slot to be taken...

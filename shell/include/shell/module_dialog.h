@@ -14,4 +14,11 @@ DialogRecord ModuleDialogRecord(int16_t id, DialogProc proc, void* data, const c
 // Makes `item` a pop-up of `count` of the module's strings from `firstString` on.
 void InitStringPopupItem(DialogWindow* window, int16_t item, int32_t firstString, int32_t count);
 
+// Whether the point (as `GlobalToItemPoint` gives it) lies on `item` as the dialog shows it.
+bool ItemHoldsPoint(DialogWindow* window, int32_t item, int16_t v, int16_t h);
+
+// For an item the module draws as a button: waits for the pointer's button
+// to come up and answers whether it was let go over `item` (then it acts).
+bool ReleasedOverItem(DialogWindow* window, int32_t item);
+
 }  // namespace lm
