@@ -335,15 +335,17 @@ TEST_F(ShareQuitTest, TheToolsTickTakesNotificationsAndQuittingJoinsTheLinkThrea
     const auto calls = stub.Calls();
     return std::count_if(calls.begin(), calls.end(), [](const auto& c) { return c.procedure == "SrvGetNotification"; });
   };
-  // The launch ends and the next tick starts the link; until it connects
-  // the slot stays empty, so the ticks take nothing.
+  // The launch ends and the next tick starts the link. Ticks are given only
+  // while no thread of the module runs (the launch thread has ended, the
+  // link thread not begun), so none can take the notification before the
+  // test looks at the slot.
   ASSERT_TRUE(platform::PollUntil(
       15000,
       [&] {
         const auto calls = stub.Calls();
         if (std::any_of(calls.begin(), calls.end(), [](const auto& c) { return c.procedure == "SrvConnect2"; }))
           return true;
-        host_.host().messages().Idle();
+        if (platform::RunningThreadCount() == 0) host_.host().messages().Idle();
         return false;
       },
       20));
