@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "extension_table.h"
 #include "host/document_file.h"
 #include "host/documents.h"
 #include "host/host.h"
@@ -23,6 +24,7 @@
 #include "sdk/suites/curve_flow.h"
 #include "sdk/suites/url_engine.h"
 #include "sdk/text_records.h"
+#include "shell/module_globals.h"
 
 namespace {
 
@@ -93,9 +95,14 @@ class ExtensionTable : public testing::Test {
     void* table = nullptr;
     EXPECT_EQ(broker->AcquireSuite(lm::kUrlEngineSuiteName, 1, &table), 0);
     suite_ = static_cast<lm::PictUrlEngSuite*>(table);
+    // The table's own operations, called here as the module calls them.
+    lm::ModuleHostProcs = &host_.host().procs();
+    lm::ModuleHostGlobals = &host_.host().globals();
   }
   ~ExtensionTable() override {
     for (lm::TextRecord* record : records_) procs().ReleaseTextRecord(record);
+    lm::ModuleHostProcs = nullptr;
+    lm::ModuleHostGlobals = nullptr;
   }
   const lm::HostProcs& procs() { return host_.host().procs(); }
   lm::PageService& pages() { return *host_.host().services().page; }
@@ -278,6 +285,40 @@ TEST_F(ExtensionTable, ATableOfTheOtherByteOrderIsTurnedAroundOnce) {
       EXPECT_EQ(Stored(), native);
     }
   }
+}
+
+TEST_F(ExtensionTable, AReplacedLinkTextMovesTheLaterRecordsWhichAreStillFound) {
+  using lm::linkmarks::FindExtensionRecordByText;
+  using lm::linkmarks::ReplaceExtensionRecordText;
+  Bytes table = TableOf({"http://a/", "http://bb/", "http://ccc/"});
+  // A header of its own does not hide a record from a search by its text.
+  ExtTablePut32(table, 56 + 72 + 10, 0x50000);
+  Store(table);
+  EXPECT_EQ(FindExtensionRecordByText("http://bb/"), 2);
+  EXPECT_EQ(FindExtensionRecordByText("http://b"), 0) << "the NUL is part of the text";
+
+  struct Case {
+    int32_t number;
+    const char* text;
+  };
+  const Case cases[] = {{1, "http://a-much-longer.example/"}, {2, "http://b/"}, {3, "http://c.example/end"}, {1, "x"}};
+  std::vector<std::string> texts = {"http://a/", "http://bb/", "http://ccc/"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_EQ(ReplaceExtensionRecordText(c.text, c.number), 0);
+    texts[size_t(c.number - 1)] = c.text;
+    Bytes expected = TableOf(texts);
+    ExtTablePut32(expected, 56 + 72 + uint32_t(texts[0].size() + 1), 0x50000);
+    EXPECT_EQ(Stored(), expected);
+    for (size_t n = 0; n < texts.size(); ++n) {
+      EXPECT_EQ(FindExtensionRecordByText(texts[n].c_str()), int32_t(n + 1)) << texts[n];
+      EXPECT_EQ(LinkText(int32_t(n + 1)), texts[n]);
+    }
+  }
+  const Bytes before = Stored();
+  EXPECT_EQ(ReplaceExtensionRecordText("http://none/", 4), -1);
+  EXPECT_EQ(ReplaceExtensionRecordText("http://none/", 0), -1);
+  EXPECT_EQ(Stored(), before);
 }
 
 TEST_F(ExtensionTable, PurgeEmptiesUnusedRecordsAndDropsThoseAtTheEnd) {
