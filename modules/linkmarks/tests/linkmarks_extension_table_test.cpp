@@ -16,6 +16,7 @@
 #include "host/host.h"
 #include "host/text.h"
 #include "host_testing/module_host.h"
+#include "link_records.h"
 #include "sdk/gradient_records.h"
 #include "sdk/procs/files_types.h"
 #include "sdk/services/object_service.h"
@@ -247,6 +248,30 @@ TEST_F(ExtensionTable, ADamagedTableIsSavedMendedAndASoundOneUnchanged) {
   EXPECT_EQ(Stored(), sound);
 }
 
+// A text read from a file whose styles name records past the table's count
+// keeps its characters and loses those extensions, so that a record added
+// later is not taken for them; the log names the text once. (A table
+// damaged in the file is the command line's test.)
+TEST_F(ExtensionTable, ReadTextsLoseTheExtensionsThatNameNoRecord) {
+  Store(TableOf({"http://a/"}));
+  lm::TextRecord*& text = NewText("a b");
+  Link(text, 0, 1, 1, 12);
+  Link(text, 2, 3, 4, 14);
+  Save(text);
+  testing::internal::CaptureStderr();
+  SaveAndReload();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "linkmarks: /pages/0/layers/0/objects/0: 1 text style(s) name no record of the extension table; their "
+            "extensions are dropped\n");
+  const lm::ObjectRef read = pages().GetObjectByIndex(pages().GetCurrentLayer(), 1);
+  records_.push_back(nullptr);
+  ASSERT_EQ(procs().OpenObjectText(read, &records_.back(), 0), read);
+  EXPECT_EQ(std::string(records_.back()->chars, 3), "a b");
+  EXPECT_EQ(Refs(records_.back()), (std::vector<int32_t>{1}));
+  suite_->CountLinkComments(1);
+  EXPECT_EQ(Stored(), TableOf({"http://a/"}));
+}
+
 TEST_F(ExtensionTable, ATableOfTheOtherByteOrderIsTurnedAroundOnce) {
   Bytes native = TableOf({"http://a.example/", "http://bb.example/"});
   // A third record holds an inline picture: a flattened rectangle.
@@ -290,6 +315,12 @@ TEST_F(ExtensionTable, ATableOfTheOtherByteOrderIsTurnedAroundOnce) {
 TEST_F(ExtensionTable, AReplacedLinkTextMovesTheLaterRecordsWhichAreStillFound) {
   using lm::linkmarks::FindExtensionRecordByText;
   using lm::linkmarks::ReplaceExtensionRecordText;
+  // A new document has no table until one is asked for: then 56 bytes.
+  EXPECT_EQ(lm::linkmarks::CountExtensionRecords(), 0);
+  EXPECT_EQ(FindExtensionRecordByText("http://a/"), 0);
+  EXPECT_EQ(Stored(), Bytes{});
+  ASSERT_NE(lm::linkmarks::ExtensionTableBlock(), 0);
+  EXPECT_EQ(Stored(), TableOf({}));
   Bytes table = TableOf({"http://a/", "http://bb/", "http://ccc/"});
   // A header of its own does not hide a record from a search by its text.
   ExtTablePut32(table, 56 + 72 + 10, 0x50000);

@@ -181,6 +181,26 @@ TEST_F(UrlEngine, CommentsIsOfferedForSelectedTextOrASelectedObject) {
   EXPECT_EQ(comments.opened, 0);
 }
 
+// Asked for the size of the URL table's stream before the document has a
+// table, the module gives an empty table's size and makes none; a change
+// of text look over nothing answers 0.
+TEST_F(UrlEngine, AskedAboutAnAbsentTableTheModuleMakesNone) {
+  lm::SettingsStreamRecord size{};
+  size.id = 3200;
+  EXPECT_EQ(host_.Send(tool_, lm::TM_SETTINGS_SIZE, &size), 1);
+  EXPECT_EQ(size.size, 16u);
+  EXPECT_EQ(procs().FindDocBlock(lm::kUrlEngineToolCode, 3200), 0);
+  const char* text = nullptr;
+  suite_->GetUrlHandle(1, &text);
+  EXPECT_EQ(text, nullptr);
+  lm::SettingsStreamRecord unknown{};
+  unknown.id = 77;
+  EXPECT_EQ(host_.Send(tool_, lm::TM_SETTINGS_SIZE, &unknown), 0);
+  lm::TextStyle style{};
+  lm::TextStyleChanged change{nullptr, 0x2, &style};
+  EXPECT_EQ(host_.Send(tool_, lm::TM_TEXT_STYLE_CHANGED, &change), 0);
+}
+
 TEST_F(UrlEngine, PalettesOfOtherIdsAreAnsweredAndLeftAlone) {
   for (int32_t id : {0, 99, 101, 1296}) {
     lm::CreatePaletteRecord record{id, nullptr, 7};
