@@ -16,6 +16,7 @@
 #include "host/files.h"
 #include "host/host.h"
 #include "host/pipes.h"
+#include "host/text.h"
 #include "host/text_layout.h"
 #include "host/tools.h"
 
@@ -84,6 +85,8 @@ class Builder : public DocumentFileTables {
       const int16_t tool = host_.tools().Find(stream.owner);
       if (tool >= 0) host_.files().ReadStream(tool, StreamFamily::Settings, stream.id, stream.bytes);
     }
+    // Texts whose styles name extension records, with the records in place.
+    for (const auto& [ref, path] : texts_) host_.text().CheckLoaded(docs_.FindObject(ref)->text, path);
     document_.changed = false;
   }
 
@@ -239,6 +242,7 @@ class Builder : public DocumentFileTables {
         FailBelow(path + "/content", problem);
       }
       if (plan.kind == kObjectText && StoredLinkOf(object.text)) textLinks_.emplace_back(ref, path.Text());
+      if (plan.kind == kObjectText) texts_.emplace_back(ref, path.Text());
     }
   }
 
@@ -364,6 +368,7 @@ class Builder : public DocumentFileTables {
   }
 
   std::vector<std::pair<ObjectRef, std::string>> textLinks_;
+  std::vector<std::pair<ObjectRef, std::string>> texts_;
   std::map<int, ObjectRef> objectsById_;
   std::map<int, LayerRef> layersById_;
   std::vector<std::pair<ObjectRef, int>> links_;

@@ -19,7 +19,8 @@ bool IsPictureChar(const std::string& chars, const TextStyle& style, int32_t i) 
 
 bool SameLook(const TextStyle& a, const TextStyle& b) {
   return a.font == b.font && StyleFace(a) == StyleFace(b) && a.size == b.size && a.sizeFraction == b.sizeFraction &&
-         a.ink == b.ink && a.shift == b.shift && (a.flags & kRunMisspelled) == (b.flags & kRunMisspelled);
+         a.ink == b.ink && a.shift == b.shift && (a.flags & kRunMisspelled) == (b.flags & kRunMisspelled) &&
+         (a.flags & kRunInlinePicture) == (b.flags & kRunInlinePicture);
 }
 
 // The runs of one laid-out line: one per stretch of one look whose
@@ -53,7 +54,7 @@ void LineRuns(const std::string& chars, const std::vector<TextStyle>& styles, co
     // A positive shift raises the characters.
     run.pen = {DoubleToFixed(line.Baseline() - FixedToDouble(s.shift)), DoubleToFixed(caret(i))};
     run.inlinePicture = picture;
-    if (picture) run.pictureStyle = s;
+    if ((s.flags & kRunInlinePicture) != 0) run.pictureStyle = s;
     out.push_back(std::move(run));
     i = j;
   }

@@ -383,10 +383,10 @@ int32_t Drawing::DrawTextObject(const DrawingObject& object, int32_t flags) {
   bool ownInk = false;
   for (const TextRun& run : runs) {
     if (run.text.empty()) continue;
-    if (run.inlinePicture) {
-      TextHookDrawEvent event{&run.pictureStyle, run.pen};
+    if ((run.pictureStyle.flags & kRunInlinePicture) != 0) {
+      TextHookDrawEvent event{&run.pictureStyle, run.pen, run.text.data(), int32_t(run.text.size()), object.ref};
       host_.text().CallHook(kHookDraw, &event);
-      continue;
+      if (run.inlinePicture) continue;
     }
     int32_t runFlags = textFlags;
     if (const Ink* ink = host_.documents().FindInk(run.ink)) {

@@ -281,6 +281,7 @@ struct HookLog {
   std::vector<int32_t> phases;
   int32_t streamNumber = 0;
   uint32_t grownBy = 0;
+  std::string loadedPath;
 };
 HookLog* gHook = nullptr;
 
@@ -313,6 +314,16 @@ int32_t ExtensionHook(int32_t event, void* data) {
     if (procs.ResizeMemBlock(&e->scrap, old + 24) == 0) {
       static_cast<lm::TextScrapHeader*>(e->scrap)->appendixOffset = old;
       gHook->grownBy = 24;
+    }
+  } else if (event == lm::kHookLoaded) {
+    // Drops the extensions past its record 4.
+    auto* e = static_cast<lm::TextHookLoadEvent*>(data);
+    gHook->loadedPath = e->path;
+    for (int i = 0; i < e->text.runs->styleCount; ++i) {
+      TextStyle& style = e->text.styles[i];
+      if (style.extension <= 4) continue;
+      style.flags &= ~uint32_t(lm::kRunExtensionMask);
+      style.extension = 0;
     }
   } else if (event == lm::kHookPasteIn) {
     auto* e = static_cast<lm::TextHookScrapEvent*>(data);
@@ -400,6 +411,22 @@ TEST_F(TextHookTest, StreamsCarryTheExtensionRecords) {
   EXPECT_EQ(lm::host::text::StyleAt(imported, 0).extension, 0);
   EXPECT_EQ(procs().GetStreamRecord(stream.get(), 2), nullptr);
   EXPECT_EQ(log.events, (std::vector<int32_t>{lm::kHookExport, lm::kHookImport}));
+}
+
+// A text read from a file is shown to the hook only when it has extension
+// styles; what the hook drops, the text loses.
+TEST_F(TextHookTest, ReadTextsWithExtensionsAreShownToTheHook) {
+  auto& text = host().text();
+  lm::host::TextContent content;
+  ASSERT_TRUE(text.Load(*record, content));
+  text.CheckLoaded(content, "/pages/0/layers/0/objects/3");
+  EXPECT_EQ(log.events, std::vector<int32_t>{lm::kHookLoaded});
+  EXPECT_EQ(log.loadedPath, "/pages/0/layers/0/objects/3");
+  EXPECT_EQ(lm::host::text::StyleAt(content, 7).flags, 0u);
+  EXPECT_EQ(lm::host::text::StyleAt(content, 7).extension, 0);
+  EXPECT_EQ(content.chars, "plain link");
+  text.CheckLoaded(content, "/again");
+  EXPECT_EQ(log.events, std::vector<int32_t>{lm::kHookLoaded}) << "nothing extended is left to show";
 }
 
 TEST_F(TextTest, StyleChangesGoToTheTextExtensionsOnly) {

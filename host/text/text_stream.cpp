@@ -181,4 +181,14 @@ TextContent Text::Import(TextStream& stream) {
   return content;
 }
 
+void Text::CheckLoaded(TextContent& content, const std::string& path) {
+  const bool extended = std::any_of(content.styles.begin(), content.styles.end(),
+                                    [](const TextStyle& style) { return (style.flags & kRunExtensionMask) != 0; });
+  if (!extended) return;
+  std::vector<std::byte> runs = DescriptionRuns(content);
+  TextHookLoadEvent event{{0, reinterpret_cast<TextRunTable*>(runs.data()), content.styles.data()}, path.c_str()};
+  CallHook(kHookLoaded, &event);
+  text::Normalize(content);
+}
+
 }  // namespace lm::host

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "link_records.h"
 #include "linkmarks_ids.h"
@@ -117,6 +119,48 @@ int32_t FindEqualExtensionRecord(uint32_t dataSize, const void* header, const vo
   return ForEachExtensionRecord([&](int32_t, uint8_t* record) {
     return std::memcmp(record, header, kRecordHeaderSize) == 0 && DataEquals(record, dataSize, data);
   });
+}
+
+int32_t FindExtensionRecordByData(uint32_t dataSize, const void* /*header*/, const void* data) {
+  return ForEachExtensionRecord([&](int32_t, uint8_t* record) { return DataEquals(record, dataSize, data); });
+}
+
+int32_t FindExtensionRecordByText(const char* text) {
+  if (text == nullptr) return 0;
+  return FindExtensionRecordByData(uint32_t(std::strlen(text) + 1), nullptr, text);
+}
+
+int16_t ReplaceExtensionRecordText(const char* text, int32_t number) {
+  const DocBlock block = Host().FindDocBlock(kOwner, kExtensionStream);
+  uint8_t* record = block != 0 && text != nullptr ? ExtensionRecord(number) : nullptr;
+  if (record == nullptr) return int16_t(kResultRefused);
+  uint32_t total = 0;
+  const uint8_t* bytes = ExtensionTableBytes(&total);
+  ExtensionRecordHeader header = ReadRecordHeader(record);
+  // Part B is the record's last part: the new text takes its place, and
+  // everything from the record's end moves with it.
+  const auto partB = size_t(record - bytes) + kRecordHeaderSize + header.partASize;
+  const size_t cut = partB + header.partBSize;
+  const size_t textSize = std::strlen(text) + 1;
+  const uint64_t size = uint64_t(total) - header.partBSize + textSize;
+  if (size > uint64_t(INT32_MAX)) return int16_t(kResultOutOfMemory);
+  std::vector<uint8_t> scratch;
+  try {
+    scratch.reserve(size_t(size));
+  } catch (const std::bad_alloc&) {
+    return int16_t(kResultOutOfMemory);
+  }
+  scratch.assign(bytes, bytes + partB);
+  scratch.insert(scratch.end(), text, text + textSize);
+  scratch.insert(scratch.end(), bytes + cut, bytes + total);
+  if (Host().SetDocBlockSize(block, int32_t(size)) == 0) return int16_t(kResultOutOfMemory);
+  auto* moved = static_cast<uint8_t*>(Host().GetDocBlockData(block));
+  std::memcpy(moved, scratch.data(), scratch.size());
+  TableHeader(moved)->totalSize = uint32_t(size);
+  header.partBSize = uint32_t(textSize);
+  header.partBOffset = kRecordHeaderSize + header.partASize;
+  WriteRecordHeader(moved + (partB - kRecordHeaderSize - header.partASize), header);
+  return 0;
 }
 
 int32_t AppendExtensionRecord(uint32_t dataSize, const void* header, const void* data) {

@@ -4,11 +4,13 @@
 #include "ruby_compose.h"
 #include "sdk/sdk.h"
 #include "shell/module_globals.h"
+#include "stray_picture_styles.h"
 
 namespace lm::linkmarks {
 namespace {
 
 constexpr Fixed kPictureDrop = kFixedOne;
+constexpr char kPictureCharacter = 0x02;
 
 // The picture record the style names: its header; false when none.
 bool PictureHeaderOf(const TextStyle* style, ExtensionRecordHeader* header) {
@@ -30,6 +32,12 @@ int32_t MeasureInlinePicture(TextHookMeasureEvent& event) {
 }
 
 int32_t DrawInlinePicture(const TextHookDrawEvent& event) {
+  // Characters that took a picture's style from the picture before them
+  // are drawn by the host; they lose the style later.
+  if (event.count != 1 || event.chars == nullptr || event.chars[0] != kPictureCharacter) {
+    ScheduleStrayPictureCleanup(event.object);
+    return 0;
+  }
   ExtensionRecordHeader header{};
   if (!PictureHeaderOf(event.style, &header)) return 0;
   const ObjectRef picture = RebuildRecordPicture(event.style->extension);

@@ -12,7 +12,8 @@ namespace lm::linkmarks {
 // Hook event 1: the picture's size; 1 when the style names a picture.
 int32_t MeasureInlinePicture(TextHookMeasureEvent& event);
 // Hook event 2: the picture drawn with its bottom a point below the pen's
-// baseline; 1 when drawn.
+// baseline; 1 when drawn. A run of other characters with the picture's
+// style draws nothing and has its text cleaned up later.
 int32_t DrawInlinePicture(const TextHookDrawEvent& event);
 
 }  // namespace lm::linkmarks

@@ -212,6 +212,14 @@ void WriteEmptyExtensionTable(void* bytes) {
 
 }  // namespace
 
+namespace {
+const char* gLogPlace = nullptr;
+DocBlock gEmptiedTable = 0;
+}  // namespace
+
+void SetExtensionLogPlace(const char* path) { gLogPlace = path; }
+DocBlock LastEmptiedExtensionTable() { return gEmptiedTable; }
+
 uint8_t* ExtensionTableBytes(uint32_t* total) {
   const DocBlock block = Host().FindDocBlock(kOwner, kExtensionStream);
   auto* bytes = block ? static_cast<uint8_t*>(Host().GetDocBlockData(block)) : nullptr;
@@ -221,7 +229,10 @@ uint8_t* ExtensionTableBytes(uint32_t* total) {
   SwapExtensionTableHeader(bytes);
   if (!ExtensionTableFits(bytes, uint32_t(blockSize))) {
     std::fprintf(stderr,
-                 "linkmarks: the document's extension table does not fit its block; its text extensions are dropped\n");
+                 "linkmarks: %s%sthe document's extension table does not fit its block; its text extensions are "
+                 "dropped\n",
+                 gLogPlace ? gLogPlace : "", gLogPlace ? ": " : "");
+    gEmptiedTable = block;
     if (Host().SetDocBlockSize(block, sizeof *header) == 0) return nullptr;
     bytes = static_cast<uint8_t*>(Host().GetDocBlockData(block));
     WriteEmptyExtensionTable(bytes);

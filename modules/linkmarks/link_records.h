@@ -80,6 +80,11 @@ DocBlock ExtensionTableBlock();
 // the document has no table. A table whose count, total or record lengths
 // do not fit its block is emptied first (its references then name nothing).
 uint8_t* ExtensionTableBytes(uint32_t* total);
+// The place in the document file that a damaged table's log line names
+// (the text being read when it was found); null: none.
+void SetExtensionLogPlace(const char* path);
+// The block of the table last found damaged and emptied; 0: none.
+DocBlock LastEmptiedExtensionTable();
 // A record's length (header and parts), and whether the record at `record`
 // fits in `room` bytes (its header brought to this machine's order first).
 uint32_t ExtensionRecordLength(const uint8_t* record);

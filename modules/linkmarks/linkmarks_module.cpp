@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "comments_command.h"
 #include "extension_table.h"
 #include "link_records.h"
 #include "linkmarks_ids.h"
@@ -32,6 +33,7 @@ namespace {
 constexpr int32_t kStrMakeRuby = 821;
 constexpr int32_t kStrMakeRubyHelp = 1007;
 constexpr int32_t kStrWideTextHelp = 1008;
+constexpr int32_t kCommentsPaletteId = 1297;
 
 // Keeps the re-render's own style changes from starting another one.
 int32_t StyleChangeBusy = 0;
@@ -41,6 +43,7 @@ int32_t Start(int16_t toolId) {
   // With double-byte text "Make Ruby" comes before "Insert Picture".
   if (ModuleHostGlobals->doubleByteText != 0) RegisterLinksMenuItem(kStrMakeRuby, kMakeRubyCommand);
   RegisterInsertPictureItem();
+  RegisterCommentsItem();
   InstallTextExtensionHook();
   ListenForPurge();
   ModuleHostProcs->RegisterToolCode(kOwner);
@@ -58,6 +61,7 @@ void EnableWhen(MenuHandle item, bool enabled) {
 
 void MenuEnable(const MenuCommandRecord& record) {
   if (record.command == kInsertPictureCommand) EnableInsertPicture(record.item);
+  if (record.command == kCommentsCommand) EnableComments(record.item);
   if (record.command == kMakeRubyCommand || record.command == kInsertWideTextCommand) {
     TextRecord** text = ModuleHostProcs->HasActiveDocument() != 0 ? TextInEdit() : nullptr;
     const bool selected = text != nullptr && (*text)->selStart != (*text)->selEnd;
@@ -75,7 +79,7 @@ void MenuEnable(const MenuCommandRecord& record) {
 void MenuHelp(const MenuCommandRecord& record) {
   for (auto [command, help] :
        {std::pair{kInsertPictureCommand, kStrInsertPicture}, std::pair{kMakeRubyCommand, kStrMakeRubyHelp},
-        std::pair{kInsertWideTextCommand, kStrWideTextHelp}}) {
+        std::pair{kInsertWideTextCommand, kStrWideTextHelp}, std::pair{kCommentsCommand, kStrCommentsHelp}}) {
     if (record.command == command) ModuleHostProcs->SetStatusText(ToolString().FromResource(help).Text(), 1, 1);
   }
   if (record.command != kUrlTagCommand && record.command != kUrlTagCommand2) return;
@@ -91,7 +95,13 @@ int32_t TextStyleChangedOnce(const TextStyleChanged& change) {
 }
 
 // Palettes of other ids are not this module's to open: their record stays.
+// The Comments palette is not part of this build: asked for it, the module
+// gives no window.
 int32_t CreatePalette(CreatePaletteRecord& record) {
+  if (record.paletteId == kCommentsPaletteId) {
+    record.window = nullptr;
+    record.opened = 0;
+  }
   if (record.paletteId != kUrlPaletteId) return 1;
   // Opened out of sight; the host places it from its saved state.
   record.window = OpenUrlPalette(-1000, -1000);

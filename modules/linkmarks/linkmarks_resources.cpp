@@ -9,6 +9,8 @@ constexpr lm::StringResource kStrings[] = {
     {1, "Text Extensions"},
     {817, "Insert Picture"},
     {821, "Make Ruby"},
+    {1002, "Comments..."},
+    {1003, "Set Comment on Selection"},
     {1007, "Make Ruby Text"},
     {1008, "Insert Multiple Number into Vertical Text"},
     {2001, "URL Attachment"},

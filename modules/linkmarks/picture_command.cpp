@@ -50,16 +50,20 @@ bool TakeClipboardPicture(std::vector<uint8_t>& picture, Fixed* height, Fixed* w
   return true;
 }
 
-void RegisterLinksMenuItem(int32_t textString, int32_t command) {
+void RegisterModuleMenuItem(int32_t menu, uint32_t value, int32_t textString, int32_t command) {
   CommandItemRecord record{};
   record.appInstance = ModuleHostGlobals->appInstance;
   record.text = ToolString().FromResource(textString).Text();
   record.owner = kOwner;
   record.number = uint32_t(command);
   record.one = 1;
-  record.command = kLinksItemValue;
+  record.command = value;
   MenuHandle item = Host().NewCommandItem(&record);
-  if (item != nullptr && Host().AddToHostMenu(kLinksMenu, item) == 0) Host().DisposeMenu(item);
+  if (item != nullptr && Host().AddToHostMenu(menu, item) == 0) Host().DisposeMenu(item);
+}
+
+void RegisterLinksMenuItem(int32_t textString, int32_t command) {
+  RegisterModuleMenuItem(kLinksMenu, kLinksItemValue, textString, command);
 }
 
 void RegisterInsertPictureItem() { RegisterLinksMenuItem(kStrInsertPicture, kInsertPictureCommand); }

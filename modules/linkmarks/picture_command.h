@@ -16,8 +16,10 @@ inline constexpr int32_t kStrInsertPicture = 817;
 // A copy of the clipboard's picture and its frame's height and width;
 // false when the clipboard holds no picture.
 bool TakeClipboardPicture(std::vector<uint8_t>& picture, Fixed* height, Fixed* width);
-// A command's item (its text a module string) in the Links menu (start-up);
-// a failure leaves it out.
+// A command's item (its text a module string, `value` the host's value of
+// the item) in host menu `menu` (start-up); a failure leaves it out.
+void RegisterModuleMenuItem(int32_t menu, uint32_t value, int32_t textString, int32_t command);
+// The same in the Links menu.
 void RegisterLinksMenuItem(int32_t textString, int32_t command);
 void RegisterInsertPictureItem();
 void EnableInsertPicture(MenuHandle item);

@@ -1,5 +1,6 @@
 #include "text_hook.h"
 
+#include <cstdio>
 #include <cstring>
 #include <tuple>
 #include <utility>
@@ -220,6 +221,32 @@ void ImportExtensionsFromStream(const TextHookStreamEvent& event) {
   }
 }
 
+// --- a text read from a document file: a style whose record the table does
+// not hold (a number past the count, or left from a damaged table) loses its
+// extension, so that no record appended later is taken for it.
+
+void DropDanglingExtensions(const TextHookLoadEvent& event) {
+  const TextDescription& text = event.text;
+  if (text.runs == nullptr || text.styles == nullptr) return;
+  SetExtensionLogPlace(event.path);
+  int32_t dropped = 0;
+  for (uint16_t s = 0; s < text.runs->styleCount; ++s) {
+    TextStyle& style = text.styles[s];
+    if (!IsExtended(style) || (style.extension > 0 && ExtensionRecord(style.extension) != nullptr)) continue;
+    DropExtension(style);
+    ++dropped;
+  }
+  SetExtensionLogPlace(nullptr);
+  // A damaged table said so already, for all the styles of its document.
+  const DocBlock table = Host().FindDocBlock(kOwner, kExtensionStream);
+  if (dropped > 0 && (table == 0 || table != LastEmptiedExtensionTable())) {
+    std::fprintf(stderr,
+                 "linkmarks: %s: %d text style(s) name no record of the extension table; their extensions are "
+                 "dropped\n",
+                 event.path ? event.path : "", dropped);
+  }
+}
+
 }  // namespace
 
 int32_t TextExtensionHook(int32_t event, void* record) {
@@ -239,6 +266,7 @@ int32_t TextExtensionHook(int32_t event, void* record) {
     }
     case kHookExport: ExportExtensionsToStream(*static_cast<TextHookStreamEvent*>(record)); break;
     case kHookImport: ImportExtensionsFromStream(*static_cast<TextHookStreamEvent*>(record)); break;
+    case kHookLoaded: DropDanglingExtensions(*static_cast<const TextHookLoadEvent*>(record)); break;
     default: break;
   }
   return 0;

@@ -15,6 +15,7 @@
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
+#include "stray_picture_styles.h"
 #include "url_carrier.h"
 #include "url_suite.h"
 #include "url_table.h"
@@ -206,6 +207,7 @@ int16_t StartUrlTool(int16_t toolId) {
 }
 
 void QuitUrlTool() {
+  ForgetStrayPictureCleanup();
   if (gDocumentListener != nullptr) {
     Host().StopListeningForMessage(TM_NOTIFY_DOCUMENT_OPENED, gDocumentListener);
     Host().StopListeningForMessage(TM_NOTIFY_DOCUMENT_CLOSING, gDocumentListener);

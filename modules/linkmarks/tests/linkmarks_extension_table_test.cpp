@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "extension_table.h"
 #include "host/document_file.h"
 #include "host/documents.h"
 #include "host/host.h"
 #include "host/text.h"
 #include "host_testing/module_host.h"
+#include "link_records.h"
 #include "sdk/gradient_records.h"
 #include "sdk/procs/files_types.h"
 #include "sdk/services/object_service.h"
@@ -23,6 +25,7 @@
 #include "sdk/suites/curve_flow.h"
 #include "sdk/suites/url_engine.h"
 #include "sdk/text_records.h"
+#include "shell/module_globals.h"
 
 namespace {
 
@@ -93,9 +96,14 @@ class ExtensionTable : public testing::Test {
     void* table = nullptr;
     EXPECT_EQ(broker->AcquireSuite(lm::kUrlEngineSuiteName, 1, &table), 0);
     suite_ = static_cast<lm::PictUrlEngSuite*>(table);
+    // The table's own operations, called here as the module calls them.
+    lm::ModuleHostProcs = &host_.host().procs();
+    lm::ModuleHostGlobals = &host_.host().globals();
   }
   ~ExtensionTable() override {
     for (lm::TextRecord* record : records_) procs().ReleaseTextRecord(record);
+    lm::ModuleHostProcs = nullptr;
+    lm::ModuleHostGlobals = nullptr;
   }
   const lm::HostProcs& procs() { return host_.host().procs(); }
   lm::PageService& pages() { return *host_.host().services().page; }
@@ -240,6 +248,30 @@ TEST_F(ExtensionTable, ADamagedTableIsSavedMendedAndASoundOneUnchanged) {
   EXPECT_EQ(Stored(), sound);
 }
 
+// A text read from a file whose styles name records past the table's count
+// keeps its characters and loses those extensions, so that a record added
+// later is not taken for them; the log names the text once. (A table
+// damaged in the file is the command line's test.)
+TEST_F(ExtensionTable, ReadTextsLoseTheExtensionsThatNameNoRecord) {
+  Store(TableOf({"http://a/"}));
+  lm::TextRecord*& text = NewText("a b");
+  Link(text, 0, 1, 1, 12);
+  Link(text, 2, 3, 4, 14);
+  Save(text);
+  testing::internal::CaptureStderr();
+  SaveAndReload();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "linkmarks: /pages/0/layers/0/objects/0: 1 text style(s) name no record of the extension table; their "
+            "extensions are dropped\n");
+  const lm::ObjectRef read = pages().GetObjectByIndex(pages().GetCurrentLayer(), 1);
+  records_.push_back(nullptr);
+  ASSERT_EQ(procs().OpenObjectText(read, &records_.back(), 0), read);
+  EXPECT_EQ(std::string(records_.back()->chars, 3), "a b");
+  EXPECT_EQ(Refs(records_.back()), (std::vector<int32_t>{1}));
+  suite_->CountLinkComments(1);
+  EXPECT_EQ(Stored(), TableOf({"http://a/"}));
+}
+
 TEST_F(ExtensionTable, ATableOfTheOtherByteOrderIsTurnedAroundOnce) {
   Bytes native = TableOf({"http://a.example/", "http://bb.example/"});
   // A third record holds an inline picture: a flattened rectangle.
@@ -278,6 +310,46 @@ TEST_F(ExtensionTable, ATableOfTheOtherByteOrderIsTurnedAroundOnce) {
       EXPECT_EQ(Stored(), native);
     }
   }
+}
+
+TEST_F(ExtensionTable, AReplacedLinkTextMovesTheLaterRecordsWhichAreStillFound) {
+  using lm::linkmarks::FindExtensionRecordByText;
+  using lm::linkmarks::ReplaceExtensionRecordText;
+  // A new document has no table until one is asked for: then 56 bytes.
+  EXPECT_EQ(lm::linkmarks::CountExtensionRecords(), 0);
+  EXPECT_EQ(FindExtensionRecordByText("http://a/"), 0);
+  EXPECT_EQ(Stored(), Bytes{});
+  ASSERT_NE(lm::linkmarks::ExtensionTableBlock(), 0);
+  EXPECT_EQ(Stored(), TableOf({}));
+  Bytes table = TableOf({"http://a/", "http://bb/", "http://ccc/"});
+  // A header of its own does not hide a record from a search by its text.
+  ExtTablePut32(table, 56 + 72 + 10, 0x50000);
+  Store(table);
+  EXPECT_EQ(FindExtensionRecordByText("http://bb/"), 2);
+  EXPECT_EQ(FindExtensionRecordByText("http://b"), 0) << "the NUL is part of the text";
+
+  struct Case {
+    int32_t number;
+    const char* text;
+  };
+  const Case cases[] = {{1, "http://a-much-longer.example/"}, {2, "http://b/"}, {3, "http://c.example/end"}, {1, "x"}};
+  std::vector<std::string> texts = {"http://a/", "http://bb/", "http://ccc/"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_EQ(ReplaceExtensionRecordText(c.text, c.number), 0);
+    texts[size_t(c.number - 1)] = c.text;
+    Bytes expected = TableOf(texts);
+    ExtTablePut32(expected, 56 + 72 + uint32_t(texts[0].size() + 1), 0x50000);
+    EXPECT_EQ(Stored(), expected);
+    for (size_t n = 0; n < texts.size(); ++n) {
+      EXPECT_EQ(FindExtensionRecordByText(texts[n].c_str()), int32_t(n + 1)) << texts[n];
+      EXPECT_EQ(LinkText(int32_t(n + 1)), texts[n]);
+    }
+  }
+  const Bytes before = Stored();
+  EXPECT_EQ(ReplaceExtensionRecordText("http://none/", 4), -1);
+  EXPECT_EQ(ReplaceExtensionRecordText("http://none/", 0), -1);
+  EXPECT_EQ(Stored(), before);
 }
 
 TEST_F(ExtensionTable, PurgeEmptiesUnusedRecordsAndDropsThoseAtTheEnd) {

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "host/drawing.h"
 #include "host/host.h"
+#include "host/messages.h"
 #include "host/ui.h"
 #include "host/undo.h"
 #include "host_testing/module_host.h"
@@ -80,6 +82,12 @@ class InsertPictureCommand : public testing::Test {
   void Run() {
     lm::MenuCommandRecord record{item_, 2500};
     EXPECT_EQ(host_.Send(tool_, lm::TM_MENU_COMMAND, &record), 1);
+  }
+  uint32_t FlagsAt(int32_t offset) {
+    lm::TextStyle style{};
+    procs().ActivateText(&context().activeText);
+    EXPECT_EQ(procs().GetCharStyle(offset + 1, &style), 0);
+    return style.flags & lm::kRunInlinePicture;
   }
   std::string Chars() {
     const lm::TextRecord* record = context().activeText;
@@ -210,6 +218,44 @@ TEST_F(InsertPictureCommand, APictureTakesItsSizeInTheLineAndMovesOnWhenItDoesNo
     EXPECT_GE(line.fontHeight, PictureF(20)) << "the picture's line is as tall as the picture";
     EXPECT_GE(line.ascent, PictureF(19)) << "and the picture hangs a point below the baseline";
   }
+}
+
+// Characters typed right after a picture take its style; once the text was
+// drawn and the clean-up's time has come they lose the picture flag, and the
+// pictures, side by side in one run, keep theirs.
+TEST_F(InsertPictureCommand, CharactersTypedAfterAPictureLoseItsFlagAfterTheCleanUp) {
+  uint64_t now = 0;
+  host_.host().messages().SetClock([&now] { return now; });
+  CopyPicture();
+  Edit("ab");
+  Run();
+  Run();
+  procs().InsertText("xy", 2, &context().activeText);
+  ASSERT_EQ(Chars(), "ab\x02\x02xy");
+  ASSERT_EQ(FlagsAt(4), uint32_t(lm::kRunInlinePicture)) << "the typed characters took the picture's style";
+  procs().EndTextEdit();
+  EXPECT_EQ(host_.host().messages().RunPendingTasks(), 0) << "nothing is cleaned before the text is drawn";
+
+  ASSERT_EQ(host_.host().drawing().DrawObject(text_), 0);
+  ASSERT_EQ(host_.host().drawing().DrawObject(text_), 0);
+  now = 19999;
+  EXPECT_EQ(host_.host().messages().RunPendingTasks(), 0);
+  now = 20000;
+  EXPECT_EQ(host_.host().messages().RunPendingTasks(), 1) << "one task for both drawings";
+  EXPECT_EQ(context().editObject, -1) << "the clean-up leaves nothing in edit";
+
+  ASSERT_EQ(procs().SetEditObject(text_), 0);
+  EXPECT_EQ(Chars(), "ab\x02\x02xy");
+  const uint32_t expected[] = {0, 0, lm::kRunInlinePicture, lm::kRunInlinePicture, 0, 0};
+  for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(FlagsAt(i), expected[i]) << "character " << i;
+  lm::TextStyle picture{};
+  ASSERT_EQ(procs().GetCharStyle(4, &picture), 0);
+  EXPECT_EQ(picture.extension, 1);
+  // Clean text is drawn without a new task.
+  procs().EndTextEdit();
+  ASSERT_EQ(host_.host().drawing().DrawObject(text_), 0);
+  now = 50000;
+  EXPECT_EQ(host_.host().messages().RunPendingTasks(), 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "host/ui.h"
 #include "host/undo.h"
 #include "host_testing/module_host.h"
+#include "sdk/host_globals.h"
 #include "sdk/messages.h"
 #include "sdk/path_records.h"
 #include "sdk/procs/files_types.h"
@@ -20,6 +21,7 @@
 #include "sdk/services/page_service.h"
 #include "sdk/suite_broker.h"
 #include "sdk/suites/url_engine.h"
+#include "sdk/text_records.h"
 
 namespace {
 
@@ -122,17 +124,81 @@ class UrlEngine : public testing::Test {
 };
 
 TEST_F(UrlEngine, StartUpRegistersTheUrlTagItemsAndTheSuite) {
-  for (int32_t menu : {1117, 1250}) {
+  const std::vector<std::string> expected[] = {{"Comments...", "&URL Tag..."}, {"&URL Tag..."}};
+  for (int32_t i : {0, 1}) {
+    const int32_t menu = i == 0 ? 1117 : 1250;
     const lm::host::HostMenu* found = host_.host().ui().FindHostMenu(menu);
     ASSERT_NE(found, nullptr) << menu;
-    ASSERT_EQ(found->items.size(), 1u);
-    EXPECT_EQ(found->items[0]->text, "&URL Tag...");
+    std::vector<std::string> items;
+    for (const auto& item : found->items) items.push_back(item->text);
+    EXPECT_EQ(items, expected[i]) << menu;
   }
   ASSERT_NE(suite_, nullptr);
   const auto* slots = reinterpret_cast<lm::SuiteProc const*>(suite_);
   for (uint32_t i = 0; i < lm::kUrlEngineSlotCount; ++i) EXPECT_NE(slots[i], nullptr) << i;
   EXPECT_EQ(suite_->Reserved(), 0);
   EXPECT_EQ(host_.Send(tool_, lm::TM_PUBLISH_SUITES), 0);
+}
+
+TEST_F(UrlEngine, CommentsIsOfferedForSelectedTextOrASelectedObject) {
+  const auto enabled = [&] {
+    lm::MenuCommandRecord record{procs().NewMenuItem("x", 0, 0), 2501};
+    procs().SetMenuItemEnabled(record.item, 1);
+    EXPECT_EQ(host_.Send(tool_, lm::TM_MENU_ENABLE, &record), 1);
+    const bool on = record.item->enabled;
+    procs().DisposeMenu(record.item);
+    return on;
+  };
+  const lm::ObjectRef box = Rectangle({0, 0, UrlF(10), UrlF(10)});
+  const lm::ObjectRef text = procs().NewObject();
+  ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectText, text), 0);
+  const lm::ObjectPosition top{0, 0, 0};
+  ASSERT_EQ(pages().PlaceObjectAt(&top, text), 0);
+  lm::HostContext& context = *host_.host().globals().hostContext;
+
+  procs().DeselectAllObjects();
+  EXPECT_FALSE(enabled()) << "nothing selected";
+  ASSERT_EQ(procs().SelectOnly(box), 0);
+  EXPECT_TRUE(enabled()) << "one selected object";
+  procs().DeselectAllObjects();
+  ASSERT_EQ(procs().SetEditObject(text), 0);
+  procs().InsertText("note", 4, &context.activeText);
+  procs().SetTextSelectionRange(&context.activeText, 2, 2, nullptr, 2);
+  EXPECT_FALSE(enabled()) << "a caret in edit, nothing selected";
+  procs().SetTextSelectionRange(&context.activeText, 0, 2, nullptr, 2);
+  EXPECT_TRUE(enabled()) << "selected text in edit";
+  procs().EndTextEdit();
+  ASSERT_EQ(procs().SelectOnly(box), 0);
+  ASSERT_EQ(procs().CloseDocument(host_.host().documents().currentRef()), 0);
+  EXPECT_FALSE(enabled()) << "no document";
+
+  // Running it opens nothing: the palette it would open is not there.
+  lm::MenuCommandRecord run{nullptr, 2501};
+  EXPECT_EQ(host_.Send(tool_, lm::TM_MENU_COMMAND, &run), 1);
+  lm::CreatePaletteRecord comments{1297, nullptr, 7};
+  EXPECT_EQ(host_.Send(tool_, lm::TM_CREATE_PALETTE, &comments), 1);
+  EXPECT_EQ(comments.window, nullptr);
+  EXPECT_EQ(comments.opened, 0);
+}
+
+// Asked for the size of the URL table's stream before the document has a
+// table, the module gives an empty table's size and makes none; a change
+// of text look over nothing answers 0.
+TEST_F(UrlEngine, AskedAboutAnAbsentTableTheModuleMakesNone) {
+  lm::SettingsStreamRecord size{};
+  size.id = 3200;
+  EXPECT_EQ(host_.Send(tool_, lm::TM_SETTINGS_SIZE, &size), 1);
+  EXPECT_EQ(size.size, 16u);
+  EXPECT_EQ(procs().FindDocBlock(lm::kUrlEngineToolCode, 3200), 0);
+  const char* text = nullptr;
+  suite_->GetUrlHandle(1, &text);
+  EXPECT_EQ(text, nullptr);
+  lm::SettingsStreamRecord unknown{};
+  unknown.id = 77;
+  EXPECT_EQ(host_.Send(tool_, lm::TM_SETTINGS_SIZE, &unknown), 0);
+  lm::TextStyle style{};
+  lm::TextStyleChanged change{nullptr, 0x2, &style};
+  EXPECT_EQ(host_.Send(tool_, lm::TM_TEXT_STYLE_CHANGED, &change), 0);
 }
 
 TEST_F(UrlEngine, PalettesOfOtherIdsAreAnsweredAndLeftAlone) {

@@ -424,6 +424,7 @@ enum TextHookEvent : int32_t {
   kHookPasteIn = 6,
   kHookExport = 7,
   kHookImport = 8,
+  kHookLoaded = 9,
 };
 
 using TextHookProc = int32_t (*)(int32_t event, void* record);
@@ -439,13 +440,17 @@ struct TextHookMeasureEvent {
   Fixed height;  // out
 };
 
-// Record of hook event 2: the host draws a picture character whose pen
-// stands at `pen` (the line's baseline, the character's left edge,
-// document points). The hook draws the picture through the current port
-// and answers 1.
+// Record of hook event 2: the host draws a run whose style has
+// kRunInlinePicture and whose pen stands at `pen` (the line's baseline, the
+// run's left edge, document points). For one picture character the hook
+// draws the picture through the current port and answers 1; for other
+// characters it draws nothing (the host draws them as text) and answers 0.
 struct TextHookDrawEvent {
   const TextStyle* style;
   FixedPoint pen;
+  const char* chars;  // the run's characters
+  int32_t count;
+  ObjectRef object;  // the text object drawn; -1 when none
 };
 
 struct TextHookRecord {
@@ -497,6 +502,16 @@ struct TextDescription {
   uint32_t reserved;
   TextRunTable* runs;  // its styleCount counts `styles`
   TextStyle* styles;
+};
+
+// Record of hook event 9: a text with extension styles was read from a
+// document file, once every object and block of the document is in place.
+// The hook drops the extensions that name nothing the document holds
+// (their flags and references cleared; the text stays). `path` names the
+// text in the file, for the log.
+struct TextHookLoadEvent {
+  TextDescription text;
+  const char* path;
 };
 
 struct TextStream;

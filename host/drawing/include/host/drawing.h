@@ -56,6 +56,8 @@ struct TextRun {
   Fixed misspelledWidth = 0;
   // The run is one inline picture character: the text hook draws it.
   bool inlinePicture = false;
+  // The run's style, when it carries the picture flag: the text hook is
+  // told of the run also when it holds other characters.
   TextStyle pictureStyle{};
 };
 

@@ -221,6 +221,9 @@ class Text {
   TextStream* SetCurrentStream(TextStream* stream);
   std::unique_ptr<TextStream> Export(const TextContent& content);
   TextContent Import(TextStream& stream);
+  // A text read from a document file (`path` in it), shown to the hook
+  // (event 9) when it has extension styles.
+  void CheckLoaded(TextContent& content, const std::string& path);
   int32_t AddStreamRecord(uint32_t owner, int32_t kind, const void* bytes, uint32_t size);
 
   // --- undo snapshots of text records (NewTextRangeUndoRecord ...)
