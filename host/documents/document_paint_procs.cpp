@@ -350,24 +350,24 @@ int32_t GetInkGeometryKind(uint32_t type) {
 }
 
 // The placements as the knife and other tools that make new objects read
-// them: the stored layout, or the default one over the object's bounds.
+// them: the stored layout, or the default one over the object's frame.
 int32_t GetPlacement(int32_t target, ObjectRef object, FillGeometry* placement) {
   const DrawingObject* found = Docs().Single(object);
   if (found == nullptr || placement == nullptr) return kResultRefused;
   const std::optional<InkLayout>& layout = target == kInkTargetPen ? found->penLayout : found->fillLayout;
-  const FixedRect& bounds = found->header.bounds;
+  const FixedRect& frame = found->header.frame;
   if (layout) {
     *placement = layout->geometry;
   } else {
-    DefaultFillGeometry(&bounds, placement);
+    DefaultFillGeometry(&frame, placement);
     // Patterns lie on the page unless placed: the default starts them at
-    // the page's origin, measured from the bounds' corner.
+    // the page's origin, measured from the frame's corner.
     const InkRef ink = target == kInkTargetPen ? found->header.penInk : found->header.fillInk;
     const Ink* kept = Docs().FindInk(ink);
     if (kept != nullptr && GetInkGeometryKind(kept->type) == kInkGeometryPage) {
       Fixed* g = placement->g;
-      g[0] = g[6] = -bounds.top;
-      g[1] = g[7] = -bounds.left;
+      g[0] = g[6] = -frame.top;
+      g[1] = g[7] = -frame.left;
     }
   }
   return kResultOk;

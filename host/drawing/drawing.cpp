@@ -257,7 +257,7 @@ int32_t Drawing::DrawObject(ObjectRef ref) {
   const PortPatterns savedPatterns = patterns_;
   const auto origin = [&](const std::optional<InkLayout>& layout) {
     const std::optional<DoublePoint> at =
-        layout ? PlacementPoint(object->header.bounds, layout->geometry) : std::nullopt;
+        layout ? PlacementPoint(object->header.frame, layout->geometry) : std::nullopt;
     return at.value_or(DoublePoint{});
   };
   patterns_.fillOrigin = origin(object->fillLayout);

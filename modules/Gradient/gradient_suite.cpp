@@ -88,7 +88,7 @@ void FitGradientToPiece(InkRef ink, ObjectRef cutObject, ObjectRef piece) {
   if (ink == 0 || Host().GetObjectFillInk(piece) != ink) return;
   FixedRect from{}, to{};
   InkPlacement placement{};
-  if (Host().GetObjectBounds(cutObject, &from) != 0 || Host().GetObjectBounds(piece, &to) != 0) return;
+  if (Host().GetObjectFrame(cutObject, &from) != 0 || Host().GetObjectFrame(piece, &to) != 0) return;
   if (Host().GetFillPlacement(cutObject, &placement, 1) != 0) return;
   if (const std::optional<InkPlacement> fitted = MapInkPlacement(from, placement, to))
     Host().SetFillPlacement(piece, &*fitted);

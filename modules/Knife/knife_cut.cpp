@@ -45,7 +45,7 @@ struct CutSource {
   uint32_t flags = 0;
   bool hasFillMatrix = false, hasPenMatrix = false, hasTransform = false;
   Matrix fillMatrix = kIdentityMatrix, penMatrix = kIdentityMatrix, inverseTransform = kIdentityMatrix;
-  FixedRect bounds{};
+  FixedRect frame{};  // the box its fills are laid in
   InkPlacement fillPlacement{}, penPlacement{};
   std::optional<int32_t> level, option, extra;
 };
@@ -170,10 +170,10 @@ int32_t CreatePiece(const std::vector<FixedPoint>& points, bool closed, const Cu
 // patterns stay where they were; a placement that cannot be measured is
 // copied as it is.
 int32_t PlacePieceInks(ObjectRef piece, const CutSource& source) {
-  FixedRect bounds{};
-  Host().GetObjectBounds(piece, &bounds);
-  const InkPlacement fill = MapInkPlacement(source.bounds, source.fillPlacement, bounds).value_or(source.fillPlacement);
-  const InkPlacement pen = MapInkPlacement(source.bounds, source.penPlacement, bounds).value_or(source.penPlacement);
+  FixedRect frame{};
+  Host().GetObjectFrame(piece, &frame);
+  const InkPlacement fill = MapInkPlacement(source.frame, source.fillPlacement, frame).value_or(source.fillPlacement);
+  const InkPlacement pen = MapInkPlacement(source.frame, source.penPlacement, frame).value_or(source.penPlacement);
   int32_t status = Host().SetFillPlacement(piece, &fill);
   if (status == 0) status = Host().SetPenPlacement(piece, &pen);
   return status;
@@ -248,7 +248,7 @@ int32_t ReadSource(ObjectRef object, CutSource& source) {
   Matrix transform = kIdentityMatrix;
   source.hasTransform = transforms.GetObjectTransform(object, &transform) != 0;
   source.inverseTransform = transform;
-  Host().GetObjectBounds(object, &source.bounds);
+  Host().GetObjectFrame(object, &source.frame);
   ObjectAttributeService& attributes = *Services().objectAttribute;
   if (attributes.HasAttributeLevel(object) != 0) {
     source.level = attributes.GetAttributeLevel(object);

@@ -43,11 +43,12 @@ text = {"kind": 2, "frame": [72.0, 72.0, 112.0, 300.0], "bounds": [72.0, 72.0, 1
                     "paragraphs": [{"first": 0, "format": 0}], "runs": [{"first": 0, "style": 0}],
                     "styles": [{"font": "DejaVu Sans", "size": 24.0, "style": 0,
                                 "ink": {"components": [0, 0, 0, 0], "flags": 0, "model": "rgb ", "tint": 65535}}]}}
-# The curve text and its circle, moved down into the row.
+# The curve text and its circle, moved down so that the drag crosses the
+# letters above the circle but not the circle they run on.
 curve = json.load(open(bound))["pages"][0]["layers"][0]["objects"]
 for o in curve:
     for key in ("bounds", "frame"):
-        o[key] = [o[key][0] + 100.0, o[key][1], o[key][2] + 100.0, o[key][3]]
+        o[key] = [o[key][0] + 115.0, o[key][1], o[key][2] + 115.0, o[key][3]]
     o.pop("fill", None), o.pop("pen", None), o.pop("stroke", None)
     o["id"] = o["id"] + 10
 layer = doc["pages"][0]["layers"][0]

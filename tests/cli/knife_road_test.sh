@@ -22,7 +22,7 @@ objects = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]
 print(" ".join(str(o["kind"]) for o in objects))' "$1"
 }
 check kinds-in 0 '^2 4 6 7 52 6$' -- kinds "$work/in.json"
-check kinds-out 0 '^2 5 5 5 5 5 5 52 5 5$' -- kinds "$work/out.json"
+check kinds-out 0 '^2 10 10 10 10 10 10 52 6$' -- kinds "$work/out.json"
 
 check render-in 0 '^$' -- run render "$work/in.json" "$work/in.png"
 check render-out 0 '^$' -- run render "$work/out.json" "$work/out.png"

@@ -88,7 +88,7 @@ class KnifeCut : public knifetest::KnifeHostTest {
   // point and extents (the ones box gradients are drawn in).
   std::vector<double> FillFrame(lm::ObjectRef object) {
     lm::FixedRect b{};
-    procs().GetObjectBounds(object, &b);
+    procs().GetObjectFrame(object, &b);
     lm::InkPlacement p{};
     EXPECT_EQ(procs().GetFillPlacement(object, &p, 1), 0);
     const double down = double(b.bottom - b.top) / p.g[2], across = double(b.right - b.left) / p.g[3];

@@ -124,9 +124,18 @@ TEST_F(KnifeTool, AGradientRectangleBecomesTwoPiecesWithItsInksAndOneUndoBringsI
   EXPECT_EQ(Saved(), before);
 }
 
-// Ink data shorter than its record, or than its stops: the suite is not
-// asked, and the pieces keep the gradient as copied.
+// Without the gradient suite, or with ink data shorter than its record or
+// than its stops, the suite is not asked and the pieces keep the gradient
+// as copied.
 TEST_F(KnifeTool, AGradientWhoseDataIsShortIsNotFitted) {
+  Open(Document(json::array({Rect(50, 60, 150, 240)})));
+  const std::vector<uint8_t> whole = GradientData(2);
+  const lm::InkRef kept = host().procs().AddInk(lm::FourCC("ObFl"), whole.data(), uint32_t(whole.size()), "Kept");
+  ASSERT_EQ(host().procs().SetObjectFillInk(Objects().at(0), kept), 0);
+  Play(Drag(90, 110));
+  ASSERT_EQ(Objects().size(), 2u);
+  for (lm::ObjectRef piece : Objects()) EXPECT_EQ(host().procs().GetObjectFillInk(piece), kept);
+
   static lm::GradientSuite recording{};
   recording.FitGradientToPiece = &RecordCarry;
   ASSERT_EQ(host().broker().PublishHostSuite(lm::kGradientSuiteName, 1, &recording, lm::kGradientSuiteSlotCount), 0);

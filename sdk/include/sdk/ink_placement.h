@@ -2,7 +2,8 @@
 // ten 16.16 values (GetFillPlacement / GetPenPlacement), in order: v and h of
 // a point, the reference height and width, v and h extents, v and h of a
 // second point, second v and h extents. Positions are measured from the top
-// left of the object's bounds in a frame of the reference size.
+// left of the object's frame (the box its fills are laid in) in a frame of
+// the reference size.
 #pragma once
 
 #include <cmath>
@@ -21,7 +22,7 @@ using InkPlacement = FillGeometry;
 inline constexpr Fixed kFixedInvalid = std::numeric_limits<Fixed>::min();
 
 // Only a placement with a positive reference size and no invalid value can
-// be measured against bounds.
+// be measured against a frame.
 inline bool IsMeasurablePlacement(const InkPlacement& placement) {
   for (Fixed g : placement.g) {
     if (g == kFixedInvalid) return false;
@@ -29,18 +30,18 @@ inline bool IsMeasurablePlacement(const InkPlacement& placement) {
   return placement.g[2] > 0 && placement.g[3] > 0;
 }
 
-// The placement's first point in the document, for an object with these
-// bounds; nothing when the placement cannot be measured.
-inline std::optional<DoublePoint> PlacementPoint(const FixedRect& bounds, const InkPlacement& placement) {
+// The placement's first point in the document, for an object with this
+// frame; nothing when the placement cannot be measured.
+inline std::optional<DoublePoint> PlacementPoint(const FixedRect& frame, const InkPlacement& placement) {
   if (!IsMeasurablePlacement(placement)) return std::nullopt;
   const Fixed* r = placement.g;
-  const double down = (double(bounds.bottom) - bounds.top) / r[2];
-  const double across = (double(bounds.right) - bounds.left) / r[3];
-  return DoublePoint{(bounds.left + r[1] * across) / 65536.0, (bounds.top + r[0] * down) / 65536.0};
+  const double down = (double(frame.bottom) - frame.top) / r[2];
+  const double across = (double(frame.right) - frame.left) / r[3];
+  return DoublePoint{(frame.left + r[1] * across) / 65536.0, (frame.top + r[0] * down) / 65536.0};
 }
 
-// `placement`, laid on an object whose bounds are `from`, expressed again
-// for bounds `to` so that it stays where it was in the document: measured
+// `placement`, laid on an object whose frame is `from`, expressed again
+// for the frame `to` so that it stays where it was in the document: measured
 // from `to`'s corner in a frame of `to`'s size. Nothing when the placement
 // cannot be measured or a value leaves the 16.16 range.
 inline std::optional<InkPlacement> MapInkPlacement(const FixedRect& from, const InkPlacement& placement,
