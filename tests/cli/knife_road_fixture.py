@@ -49,7 +49,9 @@ curve = json.load(open(bound))["pages"][0]["layers"][0]["objects"]
 for o in curve:
     for key in ("bounds", "frame"):
         o[key] = [o[key][0] + 115.0, o[key][1], o[key][2] + 115.0, o[key][3]]
-    o.pop("fill", None), o.pop("pen", None), o.pop("stroke", None)
+    # The text keeps ink 0, black here too; the circle goes unpainted.
+    if o["kind"] != 52:
+        o.pop("fill", None), o.pop("pen", None), o.pop("stroke", None)
     o["id"] = o["id"] + 10
 layer = doc["pages"][0]["layers"][0]
 layer["objects"] = [text, rect, oval, arc] + curve
