@@ -37,11 +37,8 @@
 
 namespace {
 
-using knifetest::Arc;
-using knifetest::Document;
-using knifetest::Drag;
-using knifetest::Rect;
-using nlohmann::json;
+// The documents and drags of knife_documents.h.
+using namespace knifetest;
 
 constexpr lm::Fixed CutTestF(double v) { return lm::Fixed(v * 65536); }
 

@@ -28,11 +28,8 @@
 
 namespace {
 
-using knifetest::Arc;
-using knifetest::Document;
-using knifetest::Drag;
-using knifetest::Rect;
-using nlohmann::json;
+// The documents and drags of knife_documents.h.
+using namespace knifetest;
 
 // Gradient ink data of `stops` stops, `size` bytes long (the whole record
 // when 0); the knife reads only its size and stop count.
