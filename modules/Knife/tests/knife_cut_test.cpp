@@ -228,23 +228,20 @@ TEST_F(KnifeCut, BothPiecesCarryTheAttributes) {
 // A stored placement that cannot be measured is copied as it is: no
 // division by its reference size, no overflow.
 TEST_F(KnifeCut, APlacementThatCannotBeMeasuredIsCopied) {
-  const lm::Fixed nan = lm::kFixedInvalid;
-  const std::vector<lm::InkPlacement> placements = {
-      {{CutTestF(3), CutTestF(4), 0, CutTestF(80), CutTestF(8), CutTestF(8), 0, 0, 0, 0}},
-      {{CutTestF(3), CutTestF(4), CutTestF(90), CutTestF(-80), CutTestF(8), CutTestF(8), 0, 0, 0, 0}},
-      {{nan, CutTestF(4), CutTestF(90), CutTestF(80), CutTestF(8), CutTestF(8), 0, 0, 0, 0}},
-      {{CutTestF(3), CutTestF(4), CutTestF(90), CutTestF(80), CutTestF(8), CutTestF(8), 0, 0, nan, nan}},
+  // As a document stores them, in points; -32768 is the 16.16 word 0x80000000.
+  const std::vector<json> placements = {
+      json::parse("[3, 4, 0, 80, 8, 8, 0, 0, 0, 0]"),
+      json::parse("[3, 4, 90, -80, 8, 8, 0, 0, 0, 0]"),
+      json::parse("[-32768, 4, 90, 80, 8, 8, 0, 0, 0, 0]"),
+      json::parse("[3, 4, 90, 80, 8, 8, 0, 0, -32768, -32768]"),
   };
-  for (const lm::InkPlacement& stored : placements) {
-    const lm::ObjectRef object = OpenShapes(json::array({Rect(50, 60, 150, 240)})).at(0);
-    ASSERT_EQ(procs().SetPenPlacement(object, &stored), 0);
+  for (const json& stored : placements) {
+    SCOPED_TRACE(stored.dump());
+    OpenShapes(json::array({Rect(50, 60, 150, 240, {{"penGeometry", stored}, {"penBox", {50, 60, 150, 240}}})}));
     Play(Drag(90, 110));
     ASSERT_EQ(Objects().size(), 2u);
-    for (lm::ObjectRef piece : Objects()) {
-      lm::InkPlacement kept{};
-      ASSERT_EQ(procs().GetPenPlacement(piece, &kept, 1), 0);
-      EXPECT_EQ(std::vector<lm::Fixed>(kept.g, kept.g + 10), std::vector<lm::Fixed>(stored.g, stored.g + 10));
-    }
+    const json saved = json::parse(Saved())["pages"][0]["layers"][0]["objects"];
+    for (const json& piece : saved) EXPECT_EQ(piece["penGeometry"], stored);
   }
 }
 
