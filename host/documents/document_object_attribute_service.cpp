@@ -1,8 +1,13 @@
 // ObjectAttributeService: the palettes' switches of an object, kept in its
 // header's flag word, and the attribute level and option tools give it
 // (sdk/services/object_attribute_service.h).
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "document_ops.h"
 #include "document_services.h"
+#include "sdk/fourcc.h"
 #include "sdk/host_services.h"
 #include "sdk/services/object_attribute_service.h"
 #include "sdk/services/transform_service.h"
@@ -71,6 +76,69 @@ int32_t SetAttributeOption(ObjectRef object, int32_t option) {
   return SetAttribute(object, &DrawingObject::Attributes::option, option);
 }
 
+// The extra value rides in a tagged block of the object, so that copies,
+// undo steps and the document file keep it as they keep the object's data.
+constexpr uint32_t kAttributeExtraTag = FourCC("AtEx");
+
+const TaggedBlock* ExtraBlock(const DrawingObject& object) {
+  for (const TaggedBlock& block : object.tagged) {
+    if (block.tag == kAttributeExtraTag && block.kind == 0 && block.bytes.size() == 4) return &block;
+  }
+  return nullptr;
+}
+
+void PutExtra(DrawingObject& o, std::optional<int32_t> extra) {
+  std::erase_if(o.tagged, [](const TaggedBlock& b) { return b.tag == kAttributeExtraTag && b.kind == 0; });
+  if (!extra) return;
+  TaggedBlock block{kAttributeExtraTag, 0, std::vector<std::byte>(4)};
+  const uint32_t value = uint32_t(*extra);
+  for (int i = 0; i < 4; ++i) block.bytes[size_t(i)] = std::byte(value >> (8 * i));
+  o.tagged.push_back(std::move(block));
+}
+
+std::optional<int32_t> ExtraOf(const DrawingObject& o) {
+  const TaggedBlock* block = ExtraBlock(o);
+  if (block == nullptr) return std::nullopt;
+  uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) value |= uint32_t(block->bytes[size_t(i)]) << (8 * i);
+  return int32_t(value);
+}
+
+int32_t HasAttributeExtra(ObjectRef object) {
+  const DrawingObject* found = Docs().Single(object);
+  return found != nullptr && ExtraOf(*found) ? 1 : 0;
+}
+
+int32_t GetAttributeExtra(ObjectRef object) {
+  const DrawingObject* found = Docs().Single(object);
+  return found != nullptr ? ExtraOf(*found).value_or(0) : 0;
+}
+
+int32_t SetAttributeExtra(ObjectRef object, int32_t extra) {
+  return ChangeObjects(
+      object,
+      [extra](DrawingObject& o) {
+        PutExtra(o, extra);
+        return kResultOk;
+      },
+      false);
+}
+
+int32_t CopyObjectAttributes(ObjectRef from, ObjectRef to) {
+  const DrawingObject* source = Docs().Single(from);
+  if (source == nullptr || Docs().Single(to) == nullptr) return kResultRefused;
+  const std::optional<DrawingObject::Attributes> attributes = source->attributes;
+  const std::optional<int32_t> extra = ExtraOf(*source);
+  return ChangeObjects(
+      to,
+      [&](DrawingObject& o) {
+        o.attributes = attributes;
+        PutExtra(o, extra);
+        return kResultOk;
+      },
+      false);
+}
+
 int32_t TestObject(ObjectRef object) {
   const DrawingObject* found = Docs().Single(object);
   if (found == nullptr) return kResultRefused;
@@ -89,6 +157,10 @@ ObjectAttributeService* ObjectAttributeServiceTable() {
       .SetAttributeLevel = &SetAttributeLevel,
       .SetAttributeOption = &SetAttributeOption,
       .TestObject = &TestObject,
+      .HasAttributeExtra = &HasAttributeExtra,
+      .GetAttributeExtra = &GetAttributeExtra,
+      .SetAttributeExtra = &SetAttributeExtra,
+      .CopyObjectAttributes = &CopyObjectAttributes,
   };
   return &table;
 }

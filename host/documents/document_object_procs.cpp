@@ -1,11 +1,14 @@
 // The plain object operations of HostProcs: kinds, header, fields, records
 // and tagged blocks, geometry, groups.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "document_events.h"
 #include "document_geometry.h"
 #include "document_ops.h"
+#include "host/tools.h"
 #include "sdk/services/page_service.h"
 
 namespace lm::host {
@@ -548,7 +551,48 @@ int32_t SaveUndoStateForObject(int16_t kind, ObjectRef object) {
   return 1;
 }
 
+int32_t GetArcAngles(ObjectRef object, Fixed* start, Fixed* sweep) {
+  const DrawingObject* found = Docs().Single(object);
+  const bool arc = found != nullptr && found->kind() == kObjectArc;
+  if (start != nullptr) *start = arc ? GetObjectField(object, kFieldArcStart) : 0;
+  if (sweep != nullptr) *sweep = arc ? GetObjectField(object, kFieldArcSweep) : 0;
+  return arc ? kResultOk : kResultRefused;
+}
+
+// The owners whose objects could not be expanded for want of their module,
+// each reported once.
+std::set<uint32_t>& UnexpandedOwners() {
+  static std::set<uint32_t> owners;
+  return owners;
+}
+
+int32_t ExpandPluginObject(ObjectRef object, ObjectRef* replacement) {
+  if (replacement == nullptr) return kResultRefused;
+  *replacement = kNoObject;
+  const DrawingObject* found = Docs().Single(object);
+  if (found == nullptr || found->kind() != kObjectPlugin) return kResultRefused;
+  Host& host = CurrentHost();
+  const int16_t owner = host.tools().Find(found->owner);
+  if (owner < 0) {
+    if (UnexpandedOwners().insert(found->owner).second) {
+      const uint32_t c = found->owner;
+      std::fprintf(stderr, "lumaro: objects of '%c%c%c%c' are not expanded: their module is not loaded\n",
+                   char(c >> 24), char(c >> 16), char(c >> 8), char(c));
+    }
+    return kResultOk;
+  }
+  ObjectExpandRecord request{object, kNoObject};
+  if (host.tools().Send<TM_OBJECT_EXPAND>(owner, request) != 1 || request.replacement == kNoObject) return kResultOk;
+  // Only a new ordinary object stands for the plug-in object.
+  const DrawingObject* made = Docs().Single(request.replacement);
+  if (made == nullptr || made->kind() == kObjectPlugin || request.replacement == object) return kResultOk;
+  *replacement = request.replacement;
+  return kResultOk;
+}
+
 void InstallObjectProcs(HostProcs& procs) {
+  procs.GetArcAngles = &GetArcAngles;
+  procs.ExpandPluginObject = &ExpandPluginObject;
   procs.SaveUndoStateForObject = &SaveUndoStateForObject;
   procs.NewObject = &NewObject;
   procs.MakeObjectOfKind = &MakeObjectOfKind;

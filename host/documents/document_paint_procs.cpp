@@ -349,6 +349,43 @@ int32_t GetInkGeometryKind(uint32_t type) {
   return kInkGeometryNone;
 }
 
+// The placements as the knife and other tools that make new objects read
+// them: the stored layout, or the default one over the object's frame.
+int32_t GetPlacement(int32_t target, ObjectRef object, FillGeometry* placement) {
+  const DrawingObject* found = Docs().Single(object);
+  if (found == nullptr || placement == nullptr) return kResultRefused;
+  const std::optional<InkLayout>& layout = target == kInkTargetPen ? found->penLayout : found->fillLayout;
+  const FixedRect& frame = found->header.frame;
+  if (layout) {
+    *placement = layout->geometry;
+  } else {
+    DefaultFillGeometry(&frame, placement);
+    // Patterns lie on the page unless placed: the default starts them at
+    // the page's origin, measured from the frame's corner.
+    const InkRef ink = target == kInkTargetPen ? found->header.penInk : found->header.fillInk;
+    const Ink* kept = Docs().FindInk(ink);
+    if (kept != nullptr && GetInkGeometryKind(kept->type) == kInkGeometryPage) {
+      Fixed* g = placement->g;
+      g[0] = g[6] = -frame.top;
+      g[1] = g[7] = -frame.left;
+    }
+  }
+  return kResultOk;
+}
+
+int32_t GetFillPlacement(ObjectRef object, FillGeometry* placement, int32_t) {
+  return GetPlacement(kInkTargetFill, object, placement);
+}
+int32_t GetPenPlacement(ObjectRef object, FillGeometry* placement, int32_t) {
+  return GetPlacement(kInkTargetPen, object, placement);
+}
+int32_t SetFillPlacement(ObjectRef object, const FillGeometry* placement) {
+  return placement != nullptr ? SetLayout(kInkTargetFill, object, placement) : kResultRefused;
+}
+int32_t SetPenPlacement(ObjectRef object, const FillGeometry* placement) {
+  return placement != nullptr ? SetLayout(kInkTargetPen, object, placement) : kResultRefused;
+}
+
 int32_t GetInkBox(int32_t target, ObjectRef object, int32_t* unchanged, FixedRect* box, int32_t current) {
   DrawingObject* found = Docs().Single(object);
   if (found == nullptr) return kResultRefused;
@@ -427,6 +464,10 @@ void InstallPaintProcs(HostProcs& procs) {
   procs.NewStroke = &NewStroke;
   procs.SetStrokeRecord = &SetStrokeRecord;
   procs.SetObjectFillGradient = &SetObjectFillGradient;
+  procs.GetFillPlacement = &GetFillPlacement;
+  procs.SetFillPlacement = &SetFillPlacement;
+  procs.GetPenPlacement = &GetPenPlacement;
+  procs.SetPenPlacement = &SetPenPlacement;
   procs.SetObjectPenGradient = &SetObjectPenGradient;
   procs.DefaultFillGeometry = &DefaultFillGeometry;
   procs.GetInkGeometryKind = &GetInkGeometryKind;

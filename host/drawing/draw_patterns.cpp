@@ -1,6 +1,7 @@
 // Painting with 8 x 8 patterns: after the transfer mode has acted, each bit
 // is an opaque cell of the foreground (1) or background (0) colour, and the
-// tile repeats over the page from its origin.
+// tile repeats over the page from its origin (or from where the object's
+// placement puts it).
 #include "draw_patterns.h"
 
 #include <cairo.h>
@@ -9,7 +10,7 @@
 
 namespace lm::host {
 
-cairo_pattern_t* MakePatternSource(const PatternInk& pattern) {
+cairo_pattern_t* MakePatternSource(const PatternInk& pattern, const DoublePoint& origin) {
   const ResolvedPattern resolved = ResolvePattern(pattern);
   cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 8, 8);
   if (cairo_surface_status(tile) != CAIRO_STATUS_SUCCESS) {
@@ -34,6 +35,7 @@ cairo_pattern_t* MakePatternSource(const PatternInk& pattern) {
   cairo_pattern_set_filter(source, CAIRO_FILTER_NEAREST);
   cairo_matrix_t cells;
   cairo_matrix_init_scale(&cells, 1 / resolved.cellH, 1 / resolved.cellV);
+  cairo_matrix_translate(&cells, -origin.h, -origin.v);
   cairo_pattern_set_matrix(source, &cells);
   return source;
 }

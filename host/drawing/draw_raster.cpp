@@ -106,9 +106,10 @@ void RasterTarget::SetDeviceMatrix() {
                   -FixedToDouble(area_.top) - FixedToDouble(origin.v));
 }
 
-void RasterTarget::SetPaintSource(int32_t inkKind, const ColorRecord& color, const std::optional<PatternInk>& pattern) {
+void RasterTarget::SetPaintSource(int32_t inkKind, const ColorRecord& color, const std::optional<PatternInk>& pattern,
+                                  const DoublePoint& origin) {
   if (static_cast<uint32_t>(inkKind) == kInkPattern && pattern) {
-    if (cairo_pattern_t* source = MakePatternSource(*pattern)) {
+    if (cairo_pattern_t* source = MakePatternSource(*pattern, origin)) {
       cairo_set_source(cr_, source);
       cairo_pattern_destroy(source);
       return;
@@ -138,15 +139,15 @@ void RasterTarget::PaintPath(const DrawState& state, const DoublePoint* points, 
   AppendPath(cr_, state, points, counts, subpaths, curves);
   if (flags & (kPathFill | kPathPenFill)) {
     if (flags & kPathPenFill) {
-      SetPaintSource(state.penInkKind, state.penColor, patterns->pen);
+      SetPaintSource(state.penInkKind, state.penColor, patterns->pen, patterns->penOrigin);
     } else {
-      SetPaintSource(state.fillInkKind, state.fillColor, patterns->fill);
+      SetPaintSource(state.fillInkKind, state.fillColor, patterns->fill, patterns->fillOrigin);
     }
     cairo_set_fill_rule(cr_, state.fillRule == 0 ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     cairo_fill_preserve(cr_);
   }
   if (flags & kPathStroke) {
-    SetPaintSource(state.penInkKind, state.penColor, patterns->pen);
+    SetPaintSource(state.penInkKind, state.penColor, patterns->pen, patterns->penOrigin);
     const double width = FixedToDouble(std::max(state.penWidth, state.penHeight));
     if (width > 0) {
       cairo_set_line_width(cr_, width);

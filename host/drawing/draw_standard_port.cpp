@@ -182,6 +182,7 @@ int32_t DrawRect(int32_t verb, const FixedRect* r) {
 }
 int32_t DrawPolygon(int32_t verb, const FixedPoint* points, int32_t count) {
   if (points == nullptr || count <= 0) return -1;
+  NoteXorPolyline(S().penMode, verb, points, count);
   std::vector<DoublePoint> path;
   for (int32_t i = 0; i < count; ++i) path.push_back(ToDouble(points[i]));
   return P().DrawPolygonPaths(VerbFlags(verb), path.data(), &count, 1);

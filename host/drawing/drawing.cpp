@@ -2,6 +2,7 @@
 // standard port, and the drawing of pages, layers and objects through them.
 #include "host/drawing.h"
 #include "host/effects.h"
+#include "sdk/ink_placement.h"
 
 #include <algorithm>
 #include <cstring>
@@ -91,6 +92,7 @@ Drawing::Drawing(Host& host) : host_(host) {
   InstallRenderProcs(host.procs());
   InstallPreviewProcs(host.procs());
   InstallPictureProcs(host.procs());
+  InstallFeedbackProcs(host.procs());
   InstallShapePictureProcs(host.procs());
   live_ = standard_;
   liveView_ = standardView_;
@@ -251,11 +253,22 @@ int32_t Drawing::DrawObject(ObjectRef ref) {
     state_.transformed = 1;
   }
   ApplyObjectStyle(*object);
+  // Patterns start where the object's placements put them.
+  const PortPatterns savedPatterns = patterns_;
+  const auto origin = [&](const std::optional<InkLayout>& layout) {
+    const std::optional<DoublePoint> at =
+        layout ? PlacementPoint(object->header.frame, layout->geometry) : std::nullopt;
+    return at.value_or(DoublePoint{});
+  };
+  patterns_.fillOrigin = origin(object->fillLayout);
+  patterns_.penOrigin = origin(object->penLayout);
   uint8_t savedView[16] = {};
   const int32_t begin = viewProcs().BeginObjectDraw(ref, savedView);
   int32_t result = 0;
   if (begin != 0) result = DrawObjectContent(*object);
   viewProcs().EndObjectDraw(0, ref, result);
+  patterns_.fillOrigin = savedPatterns.fillOrigin;
+  patterns_.penOrigin = savedPatterns.penOrigin;
   return result;
 }
 

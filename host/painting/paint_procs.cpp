@@ -2,12 +2,20 @@
 // modules register for it.
 #include "host/host.h"
 #include "host/painting.h"
+#include "host/text.h"
 #include "host/tools.h"
+#include "host/ui.h"
 
 namespace lm::host {
 namespace {
 
 ImageDoc* IsPaintEditMode() { return CurrentHost().painting().current(); }
+
+// A text being typed into or a module's edit hook waiting for the pointer.
+int32_t IsInEditSession() {
+  Host& host = CurrentHost();
+  return host.text().editObject() != kNoObject || host.ui().IsHookActive() ? 1 : 0;
+}
 
 PaintPlugIn* NewPaintToolPlugIn(int16_t toolId, int16_t, int32_t piplId, int32_t) {
   return CurrentHost().painting().Register(toolId, piplId);
@@ -32,6 +40,7 @@ void InstallPaintEditProcs(HostProcs& procs) {
   if (procs.GetMouseWindowPoint != &GetMouseWindowPoint) gViewPointer = procs.GetMouseWindowPoint;
   procs.GetMouseWindowPoint = &GetMouseWindowPoint;
   procs.IsPaintEditMode = &IsPaintEditMode;
+  procs.IsInEditSession = &IsInEditSession;
   procs.NewPaintToolPlugIn = &NewPaintToolPlugIn;
   procs.FindFillPlugIn = &FindFillPlugIn;
 }

@@ -9,6 +9,7 @@
 #include "gradient_state.h"
 #include "gradient_steps.h"
 #include "ink_data.h"
+#include "sdk/ink_placement.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "sdk/suite_broker.h"
@@ -79,7 +80,19 @@ InkRef MakeTwoStopGradient2(const GradientStop* stops, int32_t count, uint8_t re
   return TwoStop(stops, count, flags, start, end);
 }
 
-void CarryGradientToPiece(InkRef, ObjectRef, ObjectRef) {}
+// A gradient lies where its object's fill placement puts it, its start and
+// end points being fractions of the placed frame; the piece's placement is
+// expressed again from the cut object's bounds to the piece's, so the
+// gradient keeps its place in the document and the ink stays shared.
+void FitGradientToPiece(InkRef ink, ObjectRef cutObject, ObjectRef piece) {
+  if (ink == 0 || Host().GetObjectFillInk(piece) != ink) return;
+  FixedRect from{}, to{};
+  InkPlacement placement{};
+  if (Host().GetObjectFrame(cutObject, &from) != 0 || Host().GetObjectFrame(piece, &to) != 0) return;
+  if (Host().GetFillPlacement(cutObject, &placement, 1) != 0) return;
+  if (const std::optional<InkPlacement> fitted = MapInkPlacement(from, placement, to))
+    Host().SetFillPlacement(piece, &*fitted);
+}
 
 // The current ink changed: the fill's, or the pen's when the optional
 // target word (an int32_t) is nonzero.
@@ -212,11 +225,11 @@ int32_t CheckRecord(void* data) {
 
 GradientSuite RealGradientSuite() {
   return GradientSuite{
-      &InitFromSource,       &InitFromSource,         &RecordToInkData,     &GetObjectGradient,
-      &SelectGradientTool,   &EndGradientEditSession, &ApplyRecordToObject, &MapGradientToRect,
-      &RenderGradientMask,   &KindToToolCode,         &CheckRecord,         &GetEditSessionObject,
-      &MakeTwoStopGradient,  &MakeTwoStopGradient2,   &NewGradientInk,      &ClearEditorPoints,
-      &CarryGradientToPiece,
+      &InitFromSource,      &InitFromSource,         &RecordToInkData,     &GetObjectGradient,
+      &SelectGradientTool,  &EndGradientEditSession, &ApplyRecordToObject, &MapGradientToRect,
+      &RenderGradientMask,  &KindToToolCode,         &CheckRecord,         &GetEditSessionObject,
+      &MakeTwoStopGradient, &MakeTwoStopGradient2,   &NewGradientInk,      &ClearEditorPoints,
+      &FitGradientToPiece,
   };
 }
 

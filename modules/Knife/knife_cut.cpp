@@ -5,16 +5,19 @@
 #include "knife_cut.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "combine.h"
 #include "knife_outline.h"
 #include "sdk/fourcc.h"
 #include "sdk/gradient_records.h"
+#include "sdk/ink_placement.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/group_service.h"
+#include "sdk/services/object_attribute_service.h"
 #include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/transform_service.h"
@@ -42,6 +45,9 @@ struct CutSource {
   uint32_t flags = 0;
   bool hasFillMatrix = false, hasPenMatrix = false, hasTransform = false;
   Matrix fillMatrix = kIdentityMatrix, penMatrix = kIdentityMatrix, inverseTransform = kIdentityMatrix;
+  FixedRect frame{};  // the box its fills are laid in
+  InkPlacement fillPlacement{}, penPlacement{};
+  std::optional<int32_t> level, option, extra;
 };
 
 // Engine results, freed when the scope ends.
@@ -160,7 +166,42 @@ int32_t CreatePiece(const std::vector<FixedPoint>& points, bool closed, const Cu
   return 0;
 }
 
-// The fill and pen matrices and the gradient of a new piece.
+// The placements of the cut object, expressed for the piece so that its
+// patterns stay where they were; a placement that cannot be measured is
+// copied as it is.
+int32_t PlacePieceInks(ObjectRef piece, const CutSource& source) {
+  FixedRect frame{};
+  Host().GetObjectFrame(piece, &frame);
+  const InkPlacement fill = MapInkPlacement(source.frame, source.fillPlacement, frame).value_or(source.fillPlacement);
+  const InkPlacement pen = MapInkPlacement(source.frame, source.penPlacement, frame).value_or(source.penPlacement);
+  int32_t status = Host().SetFillPlacement(piece, &fill);
+  if (status == 0) status = Host().SetPenPlacement(piece, &pen);
+  return status;
+}
+
+int32_t CopyAttributes(ObjectRef piece, const CutSource& source) {
+  ObjectAttributeService& attributes = *Services().objectAttribute;
+  int32_t status = 0;
+  if (source.level) status = attributes.SetAttributeLevel(piece, *source.level);
+  if (status == 0 && source.option) status = attributes.SetAttributeOption(piece, *source.option);
+  if (status == 0 && source.extra) status = attributes.SetAttributeExtra(piece, *source.extra);
+  if (status == 0) status = attributes.CopyObjectAttributes(source.object, piece);
+  return status;
+}
+
+// A gradient ink whose data holds its whole record: the suite reads no
+// further than that.
+bool IsWholeGradient(InkRef ink) {
+  if (Host().GetInkType(ink) != kGradientInkType) return false;
+  const void* data = Host().GetInkData(ink);
+  const uint32_t size = Host().GetInkDataSize(ink);
+  if (data == nullptr || size < kGradientHeaderSize) return false;
+  const GradientInkHeader header = ReadGradientHeader(data);
+  return header.stopCount >= 0 && GradientInkSize(uint64_t(header.stopCount)) <= size;
+}
+
+// The fill and pen matrices, placements, attributes and gradient of a new
+// piece, which is then drawn again.
 int32_t DressPiece(ObjectRef piece, const CutSource& source, const Matrix& document, ObjectRef group) {
   TransformService& transforms = *Services().transform;
   Matrix m;
@@ -171,18 +212,31 @@ int32_t DressPiece(ObjectRef piece, const CutSource& source, const Matrix& docum
   if (status == 0 && PieceMatrix(source, source.hasPenMatrix, source.penMatrix, document, m)) {
     status = transforms.SetPenMatrix(piece, &m);
   }
+  if (status == 0) status = PlacePieceInks(piece, source);
+  if (status == 0) status = CopyAttributes(piece, source);
   if (status != 0) return status;
-  if (group == -1 && source.fill != 0 && Host().GetInkType(source.fill) == kGradientInkType) {
-    // Without the gradient suite the piece keeps the gradient as it is.
-    if (HeldSuite<GradientSuite> gradients(kGradientSuiteName, kGradientSuiteVersion); gradients) {
-      gradients->CarryGradientToPiece(source.fill, source.object, piece);
+  if (group == -1 && source.fill != 0 && IsWholeGradient(source.fill)) {
+    // Without the gradient suite the piece keeps the gradient as copied.
+    if (HeldSuite<GradientSuite> gradients(kGradientSuiteName, kGradientSuiteVersion);
+        gradients && gradients->FitGradientToPiece != nullptr) {
+      gradients->FitGradientToPiece(source.fill, source.object, piece);
     }
   }
+  ObjectRef shown = piece;
+  if (group != -1) {
+    // A member is drawn with its whole group.
+    shown = group;
+    for (ObjectRef up = Host().GetLinkedObject(group, kFieldGroup); up != -1;
+         up = Host().GetLinkedObject(up, kFieldGroup))
+      shown = up;
+  }
+  Services().document->RefreshObject(shown);
   return 0;
 }
 
-CutSource ReadSource(ObjectRef object) {
-  CutSource source;
+// 0 and what the pieces take over, or the status of a placement that could
+// not be read.
+int32_t ReadSource(ObjectRef object, CutSource& source) {
   source.object = object;
   source.pen = Host().GetObjectPenInk(object);
   source.fill = Host().GetObjectFillInk(object);
@@ -194,15 +248,16 @@ CutSource ReadSource(ObjectRef object) {
   Matrix transform = kIdentityMatrix;
   source.hasTransform = transforms.GetObjectTransform(object, &transform) != 0;
   source.inverseTransform = transform;
-  return source;
-}
-
-int32_t IndexInGroup(ObjectRef group, ObjectRef object) {
-  int32_t index = 0;
-  for (int32_t i = Host().CountMemberObjects(group); i >= 1; --i) {
-    if (Host().GetMemberObject(group, i - 1) == object) index = i;
+  Host().GetObjectFrame(object, &source.frame);
+  ObjectAttributeService& attributes = *Services().objectAttribute;
+  if (attributes.HasAttributeLevel(object) != 0) {
+    source.level = attributes.GetAttributeLevel(object);
+    source.option = attributes.GetAttributeOption(object);
   }
-  return index;
+  if (attributes.HasAttributeExtra(object) != 0) source.extra = attributes.GetAttributeExtra(object);
+  int32_t status = Host().GetPenPlacement(object, &source.penPlacement, 1);
+  if (status == 0) status = Host().GetFillPlacement(object, &source.fillPlacement, 1);
+  return status;
 }
 
 // The pieces of the cut, or a status; none when the knife misses the area.
@@ -229,14 +284,25 @@ int32_t CutPieces(ObjectRef object, const KnifePath& knife, Results& cut, std::v
 
 }  // namespace
 
-int32_t CutObject(ObjectRef object, const KnifePath& knife, const ObjectPosition* position, ObjectRef group) {
-  const CutSource source = ReadSource(object);
-  CutSource prepared = source;
-  if (source.hasTransform && Host().InvertMatrix(&prepared.inverseTransform) == 0) return kResultRefused;
+int32_t IndexInGroup(ObjectRef group, ObjectRef object) {
+  int32_t index = 0;
+  for (int32_t i = Host().CountMemberObjects(group); i >= 1; --i) {
+    if (Host().GetMemberObject(group, i - 1) == object) index = i;
+  }
+  return index;
+}
+
+int32_t CutObject(ObjectRef object, const KnifePath& knife, const ObjectPosition* position, ObjectRef group,
+                  bool* replaced) {
+  if (replaced != nullptr) *replaced = false;
+  CutSource prepared;
+  int32_t status = ReadSource(object, prepared);
+  if (status != 0) return status;
+  if (prepared.hasTransform && Host().InvertMatrix(&prepared.inverseTransform) == 0) return kResultRefused;
 
   Results cut;
   std::vector<const CombinePath*> pieces;
-  int32_t status = CutPieces(object, knife, cut, pieces);
+  status = CutPieces(object, knife, cut, pieces);
   if (status != 0 || pieces.empty()) return status;
 
   const int32_t index = group != -1 ? IndexInGroup(group, object) : 0;
@@ -256,7 +322,9 @@ int32_t CutObject(ObjectRef object, const KnifePath& knife, const ObjectPosition
     if (status != 0) break;
   }
   if (status == 0) status = Services().object->DeleteObject(object);
-  return undo.EndUndoGroup(status);
+  status = undo.EndUndoGroup(status);
+  if (replaced != nullptr) *replaced = status == 0;
+  return status;
 }
 
 }  // namespace lm::knife

@@ -13,7 +13,12 @@ namespace lm::knife {
 // Cuts `object` along `knife` (which stays the caller's, unchanged). The
 // object sits at `position` (null: inside `group`, or nowhere). 0 when done,
 // including when the knife misses the object's area; otherwise the first
-// failing host or engine status, and the document is as it was.
-int32_t CutObject(ObjectRef object, const KnifePath& knife, const ObjectPosition* position, ObjectRef group);
+// failing host or engine status, and the document is as it was. `replaced`,
+// when given, tells whether the object gave way to its pieces.
+int32_t CutObject(ObjectRef object, const KnifePath& knife, const ObjectPosition* position, ObjectRef group,
+                  bool* replaced = nullptr);
+
+// The 1-based place of `object` among `group`'s members (0 when absent).
+int32_t IndexInGroup(ObjectRef group, ObjectRef object);
 
 }  // namespace lm::knife

@@ -26,6 +26,7 @@ class TrackList {
     block_ = Host().AllocMemBlock(sizeof(PointBlockHeader), kMemFlagZeroed);
     return block_ != nullptr ? 0 : kResultOutOfMemory;
   }
+  bool started() const { return block_ != nullptr; }
   int32_t count() const { return static_cast<const PointBlockHeader*>(block_)->count; }
   FixedPoint* points() {
     return reinterpret_cast<FixedPoint*>(static_cast<std::byte*>(block_) + sizeof(PointBlockHeader));
@@ -114,7 +115,11 @@ int32_t TrackKnifeDrag(KnifePath& knife, const WindowPoint& window, FixedRect& b
     DrawTrail(track.points() + (n - m), m);
     if (Host().IsAltKeyDown() == 0) Host().SetDragStartPosition(&previous);
   }
-  if (status == 0) DrawTrail(track.points(), track.count());
+  // The whole trail goes, even when the drag ended on a failure.
+  if (track.started()) {
+    DrawTrail(track.points(), track.count());
+    if (track.count() > 2) Host().EndDragFeedback();
+  }
 
   if (status == 0) {
     if (Host().TrackToBezierPath(track.block()) == 0) status = kResultOutOfMemory;
@@ -143,6 +148,11 @@ int32_t TrackKnifeDrag(KnifePath& knife, const WindowPoint& window, FixedRect& b
 void KnifeMouseDown(const WindowPoint& window) {
   if (Host().IsPaintEditMode() != nullptr) {
     ShowKnifeAlert(kStrPaintEditMode);
+    return;
+  }
+  // Cutting replaces the objects an edit session may be holding.
+  if (Host().IsInEditSession() != 0) {
+    ShowKnifeAlert(kStrEditSession);
     return;
   }
   const uint8_t scope = ReadScope();

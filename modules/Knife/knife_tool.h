@@ -25,6 +25,7 @@ inline constexpr int32_t kStrRedo = 17510;
 inline constexpr int32_t kStrToolName = 17511;
 inline constexpr int32_t kStrPaintEditMode = 17516;
 inline constexpr int32_t kStrOnlySelected = 17517;
+inline constexpr int32_t kStrEditSession = 17519;
 inline constexpr int32_t kIconId = 1816;
 inline constexpr int32_t kCursorId = 1830;
 // The status with which a press ends quietly.

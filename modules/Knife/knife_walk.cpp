@@ -5,6 +5,7 @@
 
 #include "knife_cut.h"
 #include "knife_outline.h"
+#include "knife_tool.h"
 #include "sdk/fourcc.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
@@ -13,6 +14,7 @@
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/services/transform_service.h"
+#include "sdk/services/undo_service.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 
@@ -95,10 +97,42 @@ int32_t KnifeWalk::CutCandidate(ObjectRef object, const ObjectPosition* position
       }
       return status;
     }
-    // A plug-in object has no outline of its own to cut.
-    case kObjectPlugin: return 0;
-    default: return CutObject(object, knife, position, group);
+    case kObjectPlugin: return CutExpansion(object, position, group, bounds, knife);
+    default: {
+      bool replaced = false;
+      const int32_t status = CutObject(object, knife, position, group, &replaced);
+      if (replaced) ++cutCount_;
+      return status;
+    }
   }
+}
+
+int32_t KnifeWalk::CutExpansion(ObjectRef plugin, const ObjectPosition* position, ObjectRef group,
+                                const FixedRect& bounds, const KnifePath& knife) {
+  ObjectRef expansion = -1;
+  if (Host().ExpandPluginObject(plugin, &expansion) != 0 || expansion == -1) return 0;
+  ObjectService& objects = *Services().object;
+  UndoService& undo = *Services().undo;
+  int32_t status = undo.BeginUndoGroup();
+  if (status != 0) {
+    objects.DisposeObject(expansion);
+    return status;
+  }
+  if (group != -1) {
+    status = Services().group->InsertChildAt(group, expansion, IndexInGroup(group, plugin));
+  } else if (position != nullptr) {
+    status = Services().page->InsertObjectAt(position, expansion);
+  } else {
+    status = Services().page->PlaceObjectAt(nullptr, expansion);
+  }
+  if (status == 0) status = objects.DeleteObject(plugin);
+  const int32_t cutBefore = cutCount_;
+  if (status == 0) status = CutCandidate(expansion, position, group, bounds, knife);
+  // Nothing cut: the plug-in object comes back in place of its expansion.
+  const bool cut = status == 0 && cutCount_ > cutBefore;
+  const int32_t ended = undo.EndUndoGroup(cut || status != 0 ? status : kQuietStatus);
+  if (!cut) objects.DisposeObject(expansion);
+  return cut || status != 0 ? ended : 0;
 }
 
 int32_t KnifeWalk::CutLayerObjects(const KnifePath& knife, const FixedRect& bounds) {

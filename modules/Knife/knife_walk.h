@@ -30,6 +30,13 @@ class KnifeWalk {
   enum Refusal { kLocked, kText, kImage, kSmartLine, kMacro, kDimension, kRefusalCount };
   bool Cuttable(ObjectRef object, const ObjectPosition* position, const PaintObjectSuite* paint);
   bool Refuse(Refusal refusal);
+  // A plug-in object is cut as the ordinary object its owner expands it to,
+  // put in its place; it stays as it was when there is no expansion or the
+  // knife cuts nothing of it.
+  int32_t CutExpansion(ObjectRef plugin, const ObjectPosition* position, ObjectRef group, const FixedRect& bounds,
+                       const KnifePath& knife);
+
+  int32_t cutCount_ = 0;  // objects replaced by their pieces in this walk
 
   bool shown_[kRefusalCount] = {};
   const PaintObjectSuite* paint_ = nullptr;

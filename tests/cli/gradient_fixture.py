@@ -173,5 +173,6 @@ def write_more(out):
               open(f"{out}/page-turned.json", "w"), indent=1)
 
 
-main()
-write_more(sys.argv[1])
+if __name__ == "__main__":
+    main()
+    write_more(sys.argv[1])

@@ -195,6 +195,31 @@ void Start() {
   Host().ListenForMessage(lm::TM_OBJECT_EDITED, gListener);
 }
 
+// A closed four-sided path over the frame, with the object's fill.
+int32_t Expand(lm::ObjectExpandRecord& request) {
+  Log(lm::TM_OBJECT_EXPAND, request.object);
+  request.replacement = -1;
+  const auto* record = static_cast<const uint32_t*>(Host().GetObjectRecord(request.object));
+  if (record == nullptr || Host().GetPluginObjectDataSize(request.object) < 8 || record[1] % 2 == 1) return 1;
+  lm::FixedRect f{};
+  if (Host().GetObjectFrame(request.object, &f) != 0) return 1;
+  const lm::FixedPoint corners[5] = {
+      {f.top, f.left}, {f.top, f.right}, {f.bottom, f.right}, {f.bottom, f.left}, {f.top, f.left}};
+  std::vector<lm::FixedPoint> points;
+  for (int i = 0; i < 4; ++i) points.insert(points.end(), {corners[i], corners[i], corners[i + 1], corners[i + 1]});
+  const lm::ObjectRef path = Host().NewObject();
+  if (path == -1) return 1;
+  if (Host().MakeObjectOfKind(lm::kObjectBezier, path) != 0 ||
+      Host().SetObjectPoints(path, points.data(), int32_t(points.size())) != 0) {
+    Host().DisposeObject(path);
+    return 1;
+  }
+  Host().SetObjectFlags(path, lm::kObjectClosed, 1);
+  Host().SetObjectFillInk(path, Host().GetObjectFillInk(request.object));
+  request.replacement = path;
+  return 1;
+}
+
 }  // namespace
 
 int32_t ToolDispatch() {
@@ -258,6 +283,7 @@ int32_t ToolDispatch() {
       SwapWords(data, uint32_t(params.messageData2));
       return 0;
     case lm::TM_OBJECTS_DUPLICATED: Remap(*static_cast<lm::ObjectsDuplicatedRecord*>(data)); return 0;
+    case lm::TM_OBJECT_EXPAND: return Expand(*static_cast<lm::ObjectExpandRecord*>(data));
     default: return 0;
   }
 }

@@ -8,7 +8,10 @@
 // tracks and applies as the new corner, and keep an 8-byte record
 // {kRecordMark, index}. The attachment's data is the two members'
 // references, which the probe maps when the host asks. When a member's move
-// ends, the probe moves the other member by as much (kFollowMoves).
+// ends, the probe moves the other member by as much (kFollowMoves). Asked to
+// expand an object (TM_OBJECT_EXPAND), it makes a closed path over the
+// frame with the object's fill, unless the record's index is odd: then it
+// declines.
 #pragma once
 
 #include <cstdint>

@@ -17,6 +17,8 @@
 #include "host/ui_play.h"
 #include "host/undo.h"
 #include "host_testing/module_host.h"
+#include "knife_documents.h"
+#include "knife_fixture.h"
 #include "sdk/fourcc.h"
 #include "sdk/path_records.h"
 #include "sdk/procs/ui_types.h"
@@ -26,67 +28,19 @@
 
 namespace {
 
-using nlohmann::json;
+// The documents and drags of knife_documents.h.
+using namespace knifetest;
 
-json Rect(double top, double left, double bottom, double right, json extra = json::object()) {
-  json o = {{"bounds", {top, left, bottom, right}},
-            {"frame", {top, left, bottom, right}},
-            {"kind", 4},
-            {"fill", 0},
-            {"pen", 1},
-            {"stroke", 0},
-            {"flags", {"closed"}}};
-  o.update(extra);
-  return o;
+// Gradient ink data of `stops` stops, `size` bytes long (the whole record
+// when 0); the knife reads only its size and stop count.
+std::vector<uint8_t> GradientData(int32_t stops, size_t size = 0) {
+  std::vector<uint8_t> data(size != 0 ? size : size_t(lm::GradientInkSize(uint64_t(stops))));
+  lm::StoreLE32(data.data(), uint32_t(lm::kGradientInkVersion));
+  if (data.size() >= 36) lm::StoreLE32(data.data() + 32, uint32_t(stops));
+  return data;
 }
 
-std::string Document(const json& objects, bool lockedLayer = false) {
-  json inks = json::array();
-  for (auto [name, r] : {std::pair{"Red", 56540}, std::pair{"Black", 0}}) {
-    inks.push_back({{"color", {{"components", {r, 0, 0, 0}}, {"model", "rgb "}, {"tint", 65535}}},
-                    {"name", name},
-                    {"type", "solid"}});
-  }
-  json layer = {{"grayed", false},      {"hasColor", false},      {"locked", lockedLayer}, {"name", "Shapes"},
-                {"notEditable", false}, {"notExportable", false}, {"printable", true},     {"protected", false},
-                {"restricted", false},  {"shared", false},        {"special", false},      {"visible", true},
-                {"whiteFill", false},   {"objects", objects}};
-  json doc = {{"document",
-               {{"animation", 0},
-                {"color", {{"components", {65535, 65535, 65535, 0}}, {"model", "rgb "}, {"tint", 65535}}},
-                {"currentLayer", 0},
-                {"currentPage", 0},
-                {"facingPages", 0},
-                {"kind", "illustration"},
-                {"layout", "pages"},
-                {"margins", {36.0, 36.0, 36.0, 36.0}},
-                {"pageSize", {300.0, 200.0}},
-                {"units", "points"}}},
-              {"format", "lumaro-document"},
-              {"version", 1},
-              {"inks", inks},
-              {"strokes",
-               {{{"cap", "round"}, {"dash", 0}, {"join", "miter"}, {"miterLimit", 4.0}, {"type", 1}, {"width", 1.0}}}},
-              {"pages",
-               {{{"layers", {layer}},
-                 {"master", 0},
-                 {"name", "Shapes"},
-                 {"rect", {0.0, 0.0, 200.0, 300.0}},
-                 {"type", 0},
-                 {"value", 0}}}}};
-  return doc.dump();
-}
-
-// A drag across the page at heights y0 .. y1 from x = 20 to x = 280.
-json Drag(double y0, double y1) {
-  return json::array({{{"tool", "KNIF"}},
-                      {{"press", {20, y0}}},
-                      {{"move", {100, y0 + (y1 - y0) * 0.3}}},
-                      {{"move", {200, y0 + (y1 - y0) * 0.7}}},
-                      {{"release", {280, y1}}}});
-}
-
-// The gradient suite's carrying of a gradient to a piece, as calls.
+// The gradient suite's fitting of a gradient to a piece, as calls.
 struct CarryCall {
   lm::InkRef ink;
   lm::ObjectRef cut, piece;
@@ -94,36 +48,17 @@ struct CarryCall {
 std::vector<CarryCall> gCarried;
 void RecordCarry(lm::InkRef ink, lm::ObjectRef cut, lm::ObjectRef piece) { gCarried.push_back({ink, cut, piece}); }
 
-class KnifeTool : public ::testing::Test {
+class KnifeTool : public knifetest::KnifeHostTest {
  protected:
   void SetUp() override {
-    modules_.Start({"Knife"});
+    StartModules({"Knife"});
     gCarried.clear();
-  }
-  lm::host::Host& host() { return modules_.host(); }
-  void Open(const std::string& text) { document_ = lm::host::LoadDocumentText(host(), text); }
-  std::string Saved() { return lm::host::SaveDocumentText(host(), document_); }
-  void Play(const json& script) { lm::host::PlayScript(host(), lm::host::ParsePlayScript(script)); }
-  std::vector<lm::ObjectRef> Objects() {
-    lm::PageService& pages = *host().services().page;
-    const lm::LayerRef layer = pages.GetCurrentLayer();
-    std::vector<lm::ObjectRef> out;
-    for (int32_t i = 1; i <= pages.GetObjectCount(layer); ++i) out.push_back(pages.GetObjectByIndex(layer, i));
-    return out;
-  }
-  std::vector<std::string> Alerts() {
-    std::vector<std::string> texts;
-    for (const auto& alert : host().alerts().shown()) texts.push_back(alert.message);
-    return texts;
   }
   void SetScope(uint8_t scope) {
     const lm::PrefBlock block = host().procs().FindPrefBlock(lm::FourCC("KNIF"), 0, 1);
     ASSERT_NE(block, 0);
     *static_cast<uint8_t*>(host().procs().GetPrefBlockData(block)) = scope;
   }
-
-  lm::testing::ModuleHost modules_;
-  lm::DocumentRef document_ = 0;
 };
 
 TEST_F(KnifeTool, RegistersItsToolAndTheScopeOption) {
@@ -135,12 +70,13 @@ TEST_F(KnifeTool, RegistersItsToolAndTheScopeOption) {
 
 TEST_F(KnifeTool, AGradientRectangleBecomesTwoPiecesWithItsInksAndOneUndoBringsItBack) {
   static lm::GradientSuite recording{};
-  recording.CarryGradientToPiece = &RecordCarry;
+  recording.FitGradientToPiece = &RecordCarry;
   ASSERT_EQ(host().broker().PublishHostSuite(lm::kGradientSuiteName, 1, &recording, lm::kGradientSuiteSlotCount), 0);
   Open(Document(json::array({Rect(50, 60, 150, 240)})));
   const lm::ObjectRef rect = Objects().at(0);
-  const uint8_t gradientData[16] = {};
-  const lm::InkRef gradient = host().procs().AddInk(lm::FourCC("ObFl"), gradientData, sizeof gradientData, "Sunset");
+  const std::vector<uint8_t> gradientData = GradientData(2);
+  const lm::InkRef gradient =
+      host().procs().AddInk(lm::FourCC("ObFl"), gradientData.data(), uint32_t(gradientData.size()), "Sunset");
   ASSERT_EQ(host().procs().SetObjectFillInk(rect, gradient), 0);
   const lm::Matrix fillMatrix = {{2, 0, 0, 0, 2, 0, 5, 7, 1}};
   ASSERT_EQ(host().services().transform->SetFillMatrix(rect, &fillMatrix), 0);
@@ -185,14 +121,34 @@ TEST_F(KnifeTool, AGradientRectangleBecomesTwoPiecesWithItsInksAndOneUndoBringsI
   EXPECT_EQ(Saved(), before);
 }
 
+// Without the gradient suite, or with ink data shorter than its record or
+// than its stops, the suite is not asked and the pieces keep the gradient
+// as copied.
+TEST_F(KnifeTool, AGradientWhoseDataIsShortIsNotFitted) {
+  Open(Document(json::array({Rect(50, 60, 150, 240)})));
+  const std::vector<uint8_t> whole = GradientData(2);
+  const lm::InkRef kept = host().procs().AddInk(lm::FourCC("ObFl"), whole.data(), uint32_t(whole.size()), "Kept");
+  ASSERT_EQ(host().procs().SetObjectFillInk(Objects().at(0), kept), 0);
+  Play(Drag(90, 110));
+  ASSERT_EQ(Objects().size(), 2u);
+  for (lm::ObjectRef piece : Objects()) EXPECT_EQ(host().procs().GetObjectFillInk(piece), kept);
+
+  static lm::GradientSuite recording{};
+  recording.FitGradientToPiece = &RecordCarry;
+  ASSERT_EQ(host().broker().PublishHostSuite(lm::kGradientSuiteName, 1, &recording, lm::kGradientSuiteSlotCount), 0);
+  for (const std::vector<uint8_t>& data : {GradientData(2, 16), GradientData(3, size_t(lm::GradientInkSize(2)))}) {
+    Open(Document(json::array({Rect(50, 60, 150, 240)})));
+    const lm::InkRef ink = host().procs().AddInk(lm::FourCC("ObFl"), data.data(), uint32_t(data.size()), "Short");
+    ASSERT_EQ(host().procs().SetObjectFillInk(Objects().at(0), ink), 0);
+    Play(Drag(90, 110));
+    ASSERT_EQ(Objects().size(), 2u);
+    for (lm::ObjectRef piece : Objects()) EXPECT_EQ(host().procs().GetObjectFillInk(piece), ink);
+  }
+  EXPECT_TRUE(gCarried.empty());
+}
+
 TEST_F(KnifeTool, AnArcIsCutAsThePieThroughItsCentre) {
-  json arc = {{"arc", {{"start", 0.0}, {"sweep", 90.0}}},
-              {"bounds", {40.0, 100.0, 160.0, 220.0}},
-              {"frame", {40.0, 100.0, 160.0, 220.0}},
-              {"kind", 7},
-              {"pen", 1},
-              {"fill", 0},
-              {"stroke", 0}};
+  const json arc = Arc(0, 90);
   Open(Document(json::array({arc})));
   // The quarter from 12 to 3 o'clock spans x 160..220, y 40..100; the cut at
   // y 70 crosses the pie, not only the open arc.

@@ -24,6 +24,9 @@ struct RgbPixel {
 // 'PATS' (SetPortFill, SetPortPen keep them).
 struct PortPatterns {
   std::optional<PatternInk> fill, pen;
+  // Where their tiles start, in document points: the page's origin unless
+  // the object being drawn places its fill or pen (GetFillPlacement).
+  DoublePoint fillOrigin{}, penOrigin{};
 };
 
 // The size in pixels of the picture of an area at a resolution.
@@ -81,7 +84,8 @@ class RasterTarget {
  private:
   void SetDeviceMatrix();
   // The source for a fill or a stroke: the pattern when the ink is one, else the colour.
-  void SetPaintSource(int32_t inkKind, const ColorRecord& color, const std::optional<PatternInk>& pattern);
+  void SetPaintSource(int32_t inkKind, const ColorRecord& color, const std::optional<PatternInk>& pattern,
+                      const DoublePoint& origin);
   FixedRect area_;
   double dpi_;
   int32_t firstRow_ = 0;

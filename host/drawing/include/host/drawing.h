@@ -105,6 +105,15 @@ class Drawing {
   // The patterns of the port's pattern inks.
   PortPatterns& patterns() { return patterns_; }
 
+  // --- drag feedback (draw_feedback.cpp): the polylines drawn with the XOR
+  // pen, in order, and the EndDragFeedback calls, so that what a drag showed
+  // and erased can be seen afterwards.
+  struct DragFeedback {
+    std::vector<std::vector<FixedPoint>> xorPolylines;
+    int32_t ends = 0;
+  };
+  DragFeedback& dragFeedback() { return dragFeedback_; }
+
   // --- hooks to the themes that own text and glyphs
   // The runs of a text object. By default the object's text laid out in its
   // frame in the host's fonts (draw_text.h); without a source the object's
@@ -193,6 +202,7 @@ class Drawing {
   RasterTarget* raster_ = nullptr;
   bool forOutput_ = false;
   PortPatterns patterns_;
+  DragFeedback dragFeedback_;
   ViewDrawFilter filter_ = nullptr;
   void* filterData_ = nullptr;
   TextRunSource textRuns_;
@@ -219,8 +229,11 @@ void FillStandardViewProcs(ViewProcs& view);
 void FillViewDrawService(ViewDrawService& service);
 void InstallDrawingProcs(HostProcs& procs);
 void InstallCaptureProcs(HostProcs& procs);
-void InstallMetafileProcs(HostProcs& procs);      // draw_metafile.cpp
-void InstallPictureProcs(HostProcs& procs);       // draw_pictures.cpp
+void InstallMetafileProcs(HostProcs& procs);  // draw_metafile.cpp
+void InstallPictureProcs(HostProcs& procs);   // draw_pictures.cpp
+void InstallFeedbackProcs(HostProcs& procs);  // draw_feedback.cpp
+// Keeps a polyline the port draws with the XOR pen (draw_feedback.cpp).
+void NoteXorPolyline(int32_t penMode, int32_t verb, const FixedPoint* points, int32_t count);
 void InstallShapePictureProcs(HostProcs& procs);  // draw_shape_pictures.cpp
 // The frame of a picture of drawn shapes (the bounds of its points); none for
 // a block that is not one or holds no point.

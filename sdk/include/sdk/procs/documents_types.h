@@ -449,6 +449,14 @@ template <>
 struct MessageRecord<TM_OBJECT_FRAME_WILL_CHANGE> {
   using type = ObjectRefRecord;
 };
+// Asks the owner of a plug-in object for an ordinary object standing for it
+// (ExpandPluginObject); the owner answers 1 and a new, unplaced object.
+inline constexpr uint32_t TM_OBJECT_EXPAND = 0x1D000030;
+struct ObjectExpandRecord;
+template <>
+struct MessageRecord<TM_OBJECT_EXPAND> {
+  using type = ObjectExpandRecord;
+};
 inline constexpr uint32_t TM_OBJECT_INIT_DATA = 0x1D000024;
 struct ObjectInitDataRecord;
 template <>
@@ -626,6 +634,14 @@ struct ObjectInitDataRecord {
   ObjectRef object;
   int16_t result;
 };
+
+// TM_OBJECT_EXPAND: the plug-in object, and the owner's new object (-1 when
+// it makes none).
+struct ObjectExpandRecord {
+  ObjectRef object;
+  ObjectRef replacement;
+};
+static_assert(sizeof(ObjectExpandRecord) == 8);
 
 // TM_EDIT_OBJECT: the object whose settings the user asked to edit.
 struct EditObjectRecord {

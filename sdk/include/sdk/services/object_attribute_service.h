@@ -40,6 +40,18 @@ struct ObjectAttributeService {
   // 0 when a new object may be made from the object's contents: it exists
   // and is neither locked nor hidden; else nonzero.
   int32_t (*TestObject)(ObjectRef object);
+
+  // A further attribute value a tool gives an object, kept like the level.
+  // 1 when the object carries one, else 0.
+  int32_t (*HasAttributeExtra)(ObjectRef object);
+  // The value, 0 when the object carries none.
+  int32_t (*GetAttributeExtra)(ObjectRef object);
+  // As one undoable change; 0 when done, -1 for no object.
+  int32_t (*SetAttributeExtra)(ObjectRef object, int32_t extra);
+  // `to` takes `from`'s level, option and extra (and carries none of those
+  // `from` does not carry), as one undoable change; 0 when done, -1 when
+  // either object is missing.
+  int32_t (*CopyObjectAttributes)(ObjectRef from, ObjectRef to);
 };
 
 }  // namespace lm

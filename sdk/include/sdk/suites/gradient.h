@@ -37,7 +37,10 @@ struct GradientSuite {
   InkRef (*NewGradientInk)(const GradientStop* stops, int32_t count, int32_t kind, const Fixed* geometry,
                            uint32_t flags);
   uint8_t (*ClearEditorPoints)(void* data);
-  void (*CarryGradientToPiece)(InkRef ink, ObjectRef cutObject, ObjectRef piece);
+  // The piece's fill placement again such that the gradient keeps its
+  // place in the document: expressed from the cut object's bounds to the
+  // piece's.
+  void (*FitGradientToPiece)(InkRef ink, ObjectRef cutObject, ObjectRef piece);
 };
 static_assert(sizeof(GradientSuite) / sizeof(void*) == kGradientSuiteSlotCount);
 

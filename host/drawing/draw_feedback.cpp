@@ -1,0 +1,20 @@
+// Drag feedback: what tools draw with the XOR pen while the pointer moves is
+// kept in order, with the tools' word that the feedback is over.
+#include "host/drawing.h"
+#include "host/host.h"
+
+namespace lm::host {
+namespace {
+
+void EndDragFeedback() { ++CurrentDrawing().dragFeedback().ends; }
+
+}  // namespace
+
+void NoteXorPolyline(int32_t penMode, int32_t verb, const FixedPoint* points, int32_t count) {
+  if (penMode != kPenXor || (verb & kVerbFrame) == 0 || (verb & kVerbFill) != 0) return;
+  CurrentDrawing().dragFeedback().xorPolylines.emplace_back(points, points + count);
+}
+
+void InstallFeedbackProcs(HostProcs& procs) { procs.EndDragFeedback = &EndDragFeedback; }
+
+}  // namespace lm::host
