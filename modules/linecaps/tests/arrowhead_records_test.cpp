@@ -66,7 +66,7 @@ TEST_F(ArrowheadRecordsTest, DragOutFillsTheEmptyStartWithTheMirroredEnd) {
   SelectWell(*state_, kEndWell);
   ASSERT_TRUE(MakeArrowheadFromObject(triangle, state_->endArrowhead));
   const std::vector<uint8_t> end = BlockBytes(state_->endArrowhead);
-  ArrowPairRecord pair{};
+  lm::ArrowheadPairRecord pair{};
   ASSERT_TRUE(MakeArrowPairDragData(pair));
   EXPECT_EQ(pair.first, 3);
   EXPECT_EQ(pair.second, 3);
