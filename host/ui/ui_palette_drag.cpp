@@ -93,7 +93,8 @@ int32_t Ui::FinishPaletteDrag(const PaletteDragRecord& drag) {
   // The stroke window's panel shows what the path now carries.
   const ObjectRef shown = hit != kNoObject ? hit : kSelectionObject;
   StrokeArrowheadsRecord record{procs.GetObjectStroke(shown)};
-  if (DialogWindow* stroke = drag.source != nullptr ? Live(drag.source) : nullptr) {
+  DialogWindow* source = drag.source != nullptr ? Live(drag.source) : nullptr;
+  if (DialogWindow* stroke = record.stroke != kNoStroke ? source : nullptr) {
     Event(*stroke, 0, TM_PANEL_SHOW_STROKE_ARROWHEADS, &record);
   }
   return kResultOk;
