@@ -393,6 +393,11 @@ bool Ui::PanelAction(const UserAction& action) {
           if (!taken) NoteMissing("a drop on item " + std::to_string(action.item) + " that takes the objects");
           return true;
         }
+        // Or an entry of the stroke window's list of arrowheads.
+        if (action.value > 0 && DropArrowheadPair(action.item, int32_t(action.value), &taken)) {
+          if (!taken) NoteMissing("a drop on item " + std::to_string(action.item) + " that takes the arrowheads");
+          return true;
+        }
         NoteMissing(where);
       } else if (!taken) {
         NoteMissing(where + " that takes the objects");

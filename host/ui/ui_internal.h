@@ -9,6 +9,7 @@
 
 namespace lm::host {
 class Host;
+class Documents;
 void InstallUiProcs(Host& host);
 // The user typed `text` into the item: a number field's value follows the
 // text whenever it reads as a number, so that a procedure reading the value
@@ -38,4 +39,9 @@ void EndItemDrawing(DialogWindow* window, ItemDrawState* state);
 int32_t DrawBitmapResourceAt(void* target, int32_t x, int32_t y, InstanceHandle instance, int32_t id, uint32_t rop);
 // "LM Paint Tool UI Suite" (ui_popup_menus.cpp).
 void PublishPaintToolUiSuite(Host& host);
+// Drags of a palette's data (ui_palette_drag.cpp).
+int32_t StartPaletteDrag(const PaletteDragRecord* drag);
+uint8_t DragHasKind(const PaletteDragRecord* drag, uint32_t kind);
+// The topmost object of the current page under the document point (ui_play.cpp).
+ObjectRef ObjectUnderPoint(Documents& documents, Fixed h, Fixed v);
 }  // namespace lm::host

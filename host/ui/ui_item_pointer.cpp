@@ -54,6 +54,7 @@ void Ui::ItemPointerAction(DialogWindow& window, DialogItem& item, const UserAct
     case kPress:
       itemPointer_.held = true;
       itemPointer_.releasing = false;
+      paletteDrop_.reset();  // a drag out of the palette begins with its own press
       Event(window, item.id, TM_DIALOG_MOUSE_DOWN, &record);
       // What the module did not follow of the drag: the user lets go at its end.
       while (itemPointer_.held) StepItemPointer();

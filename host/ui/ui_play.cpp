@@ -83,6 +83,8 @@ int16_t HookKeyCode(uint16_t key, const std::string& text) {
 
 }  // namespace
 
+ObjectRef ObjectUnderPoint(Documents& documents, Fixed h, Fixed v) { return ObjectAt(documents, h, v); }
+
 std::string Ui::Play(const UserAction& action) {
   using Kind = UserAction::Kind;
   // A press still waiting for its release is let go before anything else.

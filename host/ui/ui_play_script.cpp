@@ -330,7 +330,9 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
   } else if (name == "drop") {
     action.kind = Kind::kDropObjects;
     if (!value.is_array() || value.size() != 2)
-      read.Fail("\"drop\" is [GRID, CELL] (CELL 0: after the last cell), or [ITEM, 0] on an item of an open palette");
+      read.Fail(
+          "\"drop\" is [GRID, CELL] (CELL 0: after the last cell), or [ITEM, 0] (the selection) or [ITEM, N] "
+          "(arrowheads N of the stroke window's list) on an item of an open palette");
     action.item = int32_t(read.Integer(value[0], 1, 32767, "the grid"));
     action.value = double(read.Integer(value[1], 0, 32767, "the cell"));
   } else if (name == "close") {

@@ -263,6 +263,13 @@ int32_t IsScreenPointOverDocument(int32_t x, int32_t y, int32_t /*timeout*/) {
   Mouse& mouse = CurrentUi().mouse();
   WindowPoint at{int16_t(std::clamp(y, -32768, 32767)), int16_t(std::clamp(x, -32768, 32767))};
   if (mouse.FinishDrag()) at = ToWindow(mouse.position());
+  // A press held in a palette's item is over the document once the user lets
+  // it go on the page.
+  if (CurrentUi().itemPointer().held) {
+    const std::optional<FixedPoint> end = CurrentUi().DragOutOfPalette();
+    if (!end) return 0;
+    at = ToWindow(*end);
+  }
   Rect16 view{};
   CurrentHost().procs().GetViewRect(&view);
   if (CurrentHost().services().page == nullptr || CurrentHost().services().page->GetCurrentPage() == kNoRef) return 0;

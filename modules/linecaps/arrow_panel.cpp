@@ -93,6 +93,13 @@ int32_t PanelHit(DialogWindow* w, int32_t item) {
 }
 
 int32_t PanelDrop(DialogWindow* w, int32_t, const PaletteDropRecord& drop) {
+  if (drop.kind == kDragArrowheadPair) {
+    if (drop.data == nullptr || !TakeArrowheadPair(*static_cast<const ArrowheadPairRecord*>(drop.data))) return 0;
+    ShowSelectedWell();
+    SyncArrowItems(w);
+    RedrawArrowItems(w);
+    return 1;
+  }
   ObjectList* list = nullptr;
   bool taken = false;
   if (Services().selection->GetSelectionList(&list) == 0 && Services().selection->GetListCount(list) > 0) {
@@ -100,6 +107,33 @@ int32_t PanelDrop(DialogWindow* w, int32_t, const PaletteDropRecord& drop) {
   }
   if (list != nullptr) Services().selection->DisposeObjectList(list);
   return taken ? 1 : 0;
+}
+
+// A pair of arrowheads, or drawn objects, may be let go over the edit box.
+int32_t PanelDropQuery(DialogWindow* w, int32_t, PaletteDropQueryRecord& query) {
+  const bool carried = query.kind == kDragArrowheadPair || query.kind == kDragDocumentObjects;
+  query.accept = carried && ItemHoldsPoint(w, kEditBoxItem, query.point.v, query.point.h) ? 1 : 0;
+  return 1;
+}
+
+// The picture that follows the pointer while the wells are dragged out.
+MemBlock ProvideDragPicture(const PaletteDragRecord* drag, uint32_t) {
+  return Host().DragHasKind(drag, kDragPicture) != 0 ? CopyBlock(State().currentPicture) : nullptr;
+}
+
+// A press on a well that the user drags onto the document hands the host
+// both ends as a pair; one let go elsewhere chooses the well.
+int32_t PressWell(DialogWindow* w, int32_t well) {
+  Point16 screen{};
+  Host().GetMousePoint(&screen);
+  if (Host().IsScreenPointOverDocument(screen.h, screen.v, 0x7FFFFFFF) == 0) return PanelHit(w, well);
+  ArrowheadPairRecord pair{};
+  if (!MakeArrowPairDragData(pair)) return 0;
+  const PaletteDragRecord drag{kDragArrowheadPair, kDragPicture, w, Guarded<&ProvideDragPicture>, &pair};
+  Host().StartPaletteDrag(&drag);
+  // Making the pair may have mirrored one well onto the other.
+  RedrawArrowItems(State().panel);
+  return 1;
 }
 
 // A press in the edit box takes the handle under it; the pointer's moves
@@ -140,6 +174,7 @@ int32_t PanelMouseDown(DialogWindow* w, int32_t item, const DialogMouseRecord& m
   ArrowPaletteState& s = State();
   s.dragHit = 0;
   if (IsFaceButton(item)) return PressFaceButton(w, item);
+  if (item == kStartWell || item == kEndWell) return PressWell(w, item);
   if (item != kEditBoxItem || s.currentPicture == nullptr) return 0;
   s.lastMouse = EditBoxPoint(mouse);
   s.dragHit = ArrowHandleHit(s.lastMouse);
@@ -168,6 +203,11 @@ int32_t PanelDrawItem(DialogWindow*, int32_t item, const DialogDrawItemRecord& d
   }
 }
 
+int32_t PanelShowStroke(DialogWindow*, int32_t, const StrokeArrowheadsRecord& record) {
+  ShowStrokeArrowheads(record.stroke, false);
+  return 1;
+}
+
 int32_t PanelClosing(DialogWindow*, int32_t) {
   State().panel = nullptr;
   StopSelectionListener();
@@ -179,6 +219,8 @@ const DialogEvents kPanelEvents = DialogEvents{}
                                       .On<TM_DIALOG_ITEM_HIT>(&PanelHit)
                                       .On<TM_DIALOG_ITEM_CHANGED>(&PanelHit)
                                       .On<TM_PALETTE_DROP>(&PanelDrop)
+                                      .On<TM_PALETTE_DROP_QUERY>(&PanelDropQuery)
+                                      .On<TM_PANEL_SHOW_STROKE_ARROWHEADS>(&PanelShowStroke)
                                       .On<TM_DIALOG_DRAW_ITEM>(&PanelDrawItem)
                                       .On<TM_DIALOG_MOUSE_DOWN>(&PanelMouseDown)
                                       .On<TM_DIALOG_ADJUST_CURSOR>(&PanelPointerMoved)
@@ -262,10 +304,14 @@ void ShowSelectionArrowheads() {
   }
   if (list != nullptr) Services().selection->DisposeObjectList(list);
   const StrokeRef stroke = first != 0 ? Host().GetObjectStroke(first) : kNoStroke;
-  if (stroke == kNoStroke) return;
+  if (stroke != kNoStroke) ShowStrokeArrowheads(stroke, true);
+}
+
+void ShowStrokeArrowheads(StrokeRef stroke, bool onlyWhenAny) {
+  ArrowPaletteState& s = State();
   MemBlock start = Host().GetStartArrowhead(stroke);
   MemBlock end = Host().GetEndArrowhead(stroke);
-  if (start == nullptr && end == nullptr) return;
+  if (onlyWhenAny && start == nullptr && end == nullptr) return;
   const bool startTaken = TakeArrowheadRecord(start, s.startArrowhead);
   const bool endTaken = TakeArrowheadRecord(end, s.endArrowhead);
   if ((start != nullptr && !startTaken) || (end != nullptr && !endTaken)) {

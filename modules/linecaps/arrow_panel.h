@@ -23,6 +23,9 @@ bool DropObjectOnPanel(DialogWindow* window, ObjectRef object, int16_t v, int16_
 // The selection changed: the first selected path's arrowheads become the
 // wells, unless a drop onto the panel made this change.
 void ShowSelectionArrowheads();
+// The stroke's arrowheads become the wells (both emptied when it has none,
+// unless `onlyWhenAny`); an unsound record leaves its well empty.
+void ShowStrokeArrowheads(StrokeRef stroke, bool onlyWhenAny);
 // Enables the items that need an arrowhead being edited.
 void SyncArrowItems(DialogWindow* window);
 // The wells and the edit box are drawn again.

@@ -1,6 +1,7 @@
 #include "arrowheads.h"
 
 #include <cstring>
+#include <utility>
 
 #include "arrowhead_record.h"
 #include "edit_box.h"
@@ -56,7 +57,7 @@ void MirrorArrowhead() {
   FreeBlock(picture);
 }
 
-bool MakeArrowPairDragData(ArrowPairRecord& out) {
+bool MakeArrowPairDragData(ArrowheadPairRecord& out) {
   std::memset(&out, 0, sizeof out);
   ArrowPaletteState& state = State();
   if (state.startArrowhead == nullptr && state.endArrowhead == nullptr) return false;
@@ -86,6 +87,16 @@ bool TakeArrowheadRecord(MemBlock record, MemBlock& well) {
   }
   well = record;
   return true;
+}
+
+bool TakeArrowheadPair(const ArrowheadPairRecord& pair) {
+  ArrowPaletteState& state = State();
+  bool copied = false;
+  for (auto [given, well] : {std::pair{pair.start, &state.startArrowhead}, std::pair{pair.end, &state.endArrowhead}}) {
+    if (given == nullptr || given == *well || !IsSoundArrowhead(given)) continue;
+    copied = CopyArrowheadIfNew(given, *well) || copied;
+  }
+  return copied;
 }
 
 }  // namespace lm::linecaps

@@ -7,19 +7,10 @@
 
 #include "arrow_state.h"
 #include "sdk/host_types.h"
+#include "sdk/procs/ui_types.h"
 #include "sdk/records.h"
 
 namespace lm::linecaps {
-
-// The start and end records the module hands over when a well is dragged
-// out, or takes from the host's list; the reader frees `block`.
-struct ArrowPairRecord {
-  int32_t first;   // 3
-  int32_t second;  // 3
-  MemBlock block;  // 0 when the module makes one
-  MemBlock start;
-  MemBlock end;
-};
 
 // The picture of `object` becomes the edited picture and a new record in
 // `well`, centred on the path's end. False (the well left empty) when the
@@ -33,9 +24,12 @@ bool CopyArrowheadIfNew(MemBlock source, MemBlock& well);
 void MirrorArrowhead();
 // The pair for a drag out of the wells; false when both wells are empty or
 // a record could not be made.
-bool MakeArrowPairDragData(ArrowPairRecord& out);
+bool MakeArrowPairDragData(ArrowheadPairRecord& out);
 // Takes `record` (a block the caller hands over) into the well when it is
 // sound; an unsound one is freed and the well stays empty. False then.
 bool TakeArrowheadRecord(MemBlock record, MemBlock& well);
+// The start and the end of a pair dropped on the panel, each copied into its
+// well when present, sound and not the well's own; true when one was.
+bool TakeArrowheadPair(const ArrowheadPairRecord& pair);
 
 }  // namespace lm::linecaps

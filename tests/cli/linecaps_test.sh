@@ -100,6 +100,58 @@ for picture in out svg pdf; do
 done
 check pdf-tips 0 '^ok$' -- "$python" "$here/linecaps_tips.py" "$work/out.json" "$work/pdf.png" $dpi
 
+# The end well dragged out onto the first line while the start well is
+# empty: the line takes the end and, at its start, the end mirrored (its
+# picture flipped top to bottom). The pair joins the stroke window's list;
+# after Classic Arrows replaced the end well, the list's entry let go over
+# the edit box brings the pair back, and Apply gives it to the second line.
+# A pair is not let go over a well.
+cat >"$work/pairs.json" <<SCRIPT
+[{"menu": ["Window", "Stroke"]},
+ {"select": [$(object 0)]},
+ {"drop": [162, 0]},
+ {"dialog": [162, {"press": [19, 18]}]}, {"release": [150, 100]},
+ {"wait": 1}, {"dialog": [345]}, {"dialog": [307]}, {"dialog": [314]}, {"dialog": [1]},
+ {"drop": [160, 1]},
+ {"select": [$(object 2)]},
+ {"wait": 1}, {"dialog": [3]}]
+SCRIPT
+check pair-road 0 '^$' -- run play "$work/lines.json" "$work/pairs.json" "$work/pairs-out.json"
+check pair-records 0 '' -- test "$(records "$work/pairs-out.json")" = '100.0 start 32 -15 -20 0 0 0
+100.0 end 32 -15 -20 0 0 0
+140.0 start 32 -15 -20 0 0 0
+140.0 end 32 -15 -20 0 0 0
+180.0 start none
+180.0 end none'
+mirrored() {
+  "$python" -c '
+import base64, json, struct, sys
+doc = json.load(open(sys.argv[1]))
+heads = doc["strokes"][doc["pages"][0]["layers"][0]["objects"][1]["stroke"]]["arrowheads"]
+def points(end):
+    block = base64.b64decode(heads[end])
+    flags, count = struct.unpack("<ii", block[24:32])
+    return [struct.unpack("<ii", block[32 + 8 * i:40 + 8 * i]) for i in range(count)]
+start, end = points("start"), points("end")
+top, bottom = min(v for v, _ in end), max(v for v, _ in end)
+print("flipped" if sorted(start) == sorted((top + bottom - v, h) for v, h in end) and start != end else "not flipped")
+' "$1"
+}
+check pair-start-is-flipped-end 0 '^flipped$' -- mirrored "$work/pairs-out.json"
+check pair-reference 0 '' -- "$python" "$here/linecaps_reference.py" "$work/pairs-out.json" "$work/pairs-reference.png" $dpi
+check pair-render 0 '^$' -- run render "$work/pairs-out.json" "$work/pairs.png" --dpi $dpi
+check pair-render-matches-reference 0 '' -- test "$(/usr/bin/compare -metric AE -fuzz 10% "$work/pairs.png" \
+  "$work/pairs-reference.png" null: 2>&1)" -le $((pixels / 200))
+cat >"$work/pair-on-well.json" <<SCRIPT
+[{"menu": ["Window", "Stroke"]},
+ {"select": [$(object 0)]},
+ {"drop": [162, 0]},
+ {"dialog": [162, {"press": [19, 18]}]}, {"release": [150, 100]},
+ {"drop": [162, 1]}]
+SCRIPT
+check pair-not-on-a-well 1 'could not do a drop on item 162 that takes the arrowheads' -- \
+  run play "$work/lines.json" "$work/pair-on-well.json" "$work/pair-on-well-out.json"
+
 # A stroke whose arrowhead says 2^31 bytes of picture in a 24-byte block:
 # one line, nothing drawn.
 "$python" - "$work" <<'FIXTURE'

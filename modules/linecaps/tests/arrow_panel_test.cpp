@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "../arrow_panel.h"
+#include "../arrowheads.h"
 #include "../linecaps_ids.h"
 #include "host/ui.h"
 #include "host/ui_model.h"
@@ -45,14 +47,17 @@ class ArrowPanelTest : public LinecapsTest {
     const lm::StrokeRef stroke = lm::Host().GetObjectStroke(line);
     return stroke != lm::kNoStroke ? EndSize(stroke) : 0;
   }
-  static std::vector<uint8_t> LineEndBytes(lm::ObjectRef line) {
+  static std::vector<uint8_t> LineEndBytes(lm::ObjectRef line, bool atStart = false) {
     const lm::StrokeRef stroke = lm::Host().GetObjectStroke(line);
-    lm::MemBlock end = stroke != lm::kNoStroke ? lm::Host().GetEndArrowhead(stroke) : nullptr;
+    lm::MemBlock end = stroke == lm::kNoStroke ? nullptr
+                       : atStart               ? lm::Host().GetStartArrowhead(stroke)
+                                               : lm::Host().GetEndArrowhead(stroke);
     if (end == nullptr) return {};
     std::vector<uint8_t> bytes = BlockBytes(end);
     lm::Host().FreeMemBlock(end);
     return bytes;
   }
+  static std::vector<uint8_t> LineStartBytes(lm::ObjectRef line) { return LineEndBytes(line, true); }
 };
 
 TEST_F(ArrowPanelTest, NothingEditedDisablesTheItemsThatNeedAnArrowhead) {
@@ -139,6 +144,63 @@ TEST_F(ArrowPanelTest, ADropIsNotUndoneByTheSelectionThatFollowsIt) {
   Ui().script().PressItem(kApplyItem);
   Do(panel);
   EXPECT_EQ(LineEndBytes(plain), triangle);
+}
+
+// The end well pressed and let go over a line, the start well empty: the
+// line takes the end and its mirror as the start. The pair joins the stroke
+// window's list, whose entry let go over the edit box (not over a well)
+// brings the pair back after the end well took a box.
+TEST_F(ArrowPanelTest, TheWellsDragOutAsAPairAndComeBackFromTheList) {
+  using Kind = lm::host::UserAction::Kind;
+  lm::DialogWindow* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  const lm::ObjectRef line = Line(10, 300, 200, 300);
+  Drop(Polygon({{100, 100}, {140, 100}, {100, 130}}), kEndWell);
+  lm::host::UserAction press(Kind::kItemPointer, kEndWell);
+  press.value = 0;
+  press.point[0] = press.point[1] = 10;
+  lm::host::UserAction release(Kind::kPointerUp);
+  release.point[0] = 100;
+  release.point[1] = 300;
+  Ui().script().Queue(press).Queue(release);
+  Do(panel);
+  const std::vector<uint8_t> end = LineEndBytes(line);
+  ASSERT_FALSE(end.empty());
+  const std::vector<uint8_t> start = LineStartBytes(line);
+  ASSERT_FALSE(start.empty());
+  const ArrowheadPicture endHeader = LoadArrowheadPicture(end.data());
+  const std::vector<uint8_t> endPicture(end.begin() + 24, end.end());
+  const lm::FixedRect frame = FrameOf(endPicture);
+  const lm::Fixed h = (frame.bottom - frame.top) / 2;
+  EXPECT_EQ(LoadArrowheadPicture(start.data()).acrossOffset, -h - h - endHeader.acrossOffset);
+  EXPECT_EQ(std::vector<uint8_t>(start.begin() + 24, start.end()),
+            Edited(endPicture, [](lm::MemBlock p) { lm::Host().FlipPictureVertical(p); }));
+  ASSERT_EQ(Ui().arrowheadList().size(), 1u);
+
+  Drop(Rect(100, 100, 50, 20), kEndWell);
+  bool taken = true;
+  ASSERT_TRUE(Ui().DropArrowheadPair(kEndWell, 1, &taken));
+  EXPECT_FALSE(taken) << "a pair is let go over the edit box";
+  ASSERT_TRUE(Ui().DropArrowheadPair(kEditBoxItem, 1, &taken));
+  EXPECT_TRUE(taken);
+  const lm::ObjectRef second = Line(10, 340, 200, 340);
+  Select({second});
+  Ui().script().PressItem(kApplyItem);
+  Do(panel);
+  EXPECT_EQ(LineEndBytes(second), end);
+  EXPECT_EQ(LineStartBytes(second), start);
+}
+
+// Shown a stroke by the host, the wells take its arrowheads, none included;
+// the selection of a path without any leaves them.
+TEST_F(ArrowPanelTest, AStrokeShownReplacesTheWellsEvenWithNone) {
+  ASSERT_TRUE(MakeArrowheadFromObject(Polygon({{100, 100}, {140, 100}, {100, 130}}), state_->endArrowhead));
+  const lm::StrokeRef plain = lm::Host().GetObjectStroke(Line(10, 340, 200, 340));
+  ShowStrokeArrowheads(plain, true);
+  EXPECT_NE(state_->endArrowhead, nullptr);
+  ShowStrokeArrowheads(plain, false);
+  EXPECT_EQ(state_->endArrowhead, nullptr);
+  EXPECT_EQ(state_->currentPicture, nullptr);
 }
 
 }  // namespace

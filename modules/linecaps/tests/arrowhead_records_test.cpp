@@ -1,9 +1,14 @@
 // Arrowhead records: made from a dropped object, mirrored onto the other
 // end, paired for a drag out, and refused when a stroke's record is damaged.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "../arrowheads.h"
 #include "../edit_box.h"
+#include "host/documents.h"
 #include "linecaps_fixture.h"
 #include "sdk/byte_order.h"
 
@@ -66,7 +71,7 @@ TEST_F(ArrowheadRecordsTest, DragOutFillsTheEmptyStartWithTheMirroredEnd) {
   SelectWell(*state_, kEndWell);
   ASSERT_TRUE(MakeArrowheadFromObject(triangle, state_->endArrowhead));
   const std::vector<uint8_t> end = BlockBytes(state_->endArrowhead);
-  ArrowPairRecord pair{};
+  lm::ArrowheadPairRecord pair{};
   ASSERT_TRUE(MakeArrowPairDragData(pair));
   EXPECT_EQ(pair.first, 3);
   EXPECT_EQ(pair.second, 3);
@@ -82,6 +87,48 @@ TEST_F(ArrowheadRecordsTest, DragOutFillsTheEmptyStartWithTheMirroredEnd) {
   FreeBlock(state_->startArrowhead);
   FreeBlock(state_->endArrowhead);
   EXPECT_FALSE(MakeArrowPairDragData(pair));
+}
+
+// A dropped group becomes one picture whose bytes grow by the same amount
+// with each member, made in bounded time.
+TEST_F(ArrowheadRecordsTest, AGroupOfTenThousandObjectsMakesOnePicture) {
+  // Rows of at most 100 boxes, each row a group inside the group (the
+  // host's bounds are brought up to date with each member).
+  auto newGroup = [] {
+    const lm::ObjectRef group = lm::Host().NewObject();
+    lm::Host().MakeObjectOfKind(lm::kObjectGroup, group);
+    return group;
+  };
+  auto groupOf = [&](int32_t count) {
+    lm::host::Documents& documents = host_.host().documents();
+    const lm::ObjectRef group = newGroup();
+    for (int32_t first = 0; first < count; first += 100) {
+      const lm::ObjectRef row = newGroup();
+      for (int32_t i = first; i < std::min(count, first + 100); ++i) {
+        const lm::ObjectRef box = lm::Host().NewObject();
+        lm::Host().MakeObjectOfKind(lm::kObjectRect, box);
+        const lm::FixedRect frame{Pt(i / 100), Pt(i % 100), Pt(i / 100 + 1), Pt(i % 100 + 1)};
+        lm::Host().SetObjectFrame(box, &frame);
+        lm::Host().SetObjectFillInk(box, lm::Host().GetProcessInk(3));
+        documents.InsertMember(row, box, SIZE_MAX);
+      }
+      documents.InsertMember(group, row, SIZE_MAX);
+    }
+    return Place(group);
+  };
+  std::vector<uint32_t> sizes;
+  for (int32_t count : {10, 20, 10000}) {
+    const lm::ObjectRef group = groupOf(count);
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_TRUE(MakeArrowheadFromObject(group, state_->endArrowhead));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(), 20.0);
+    const uint32_t size = LoadArrowheadPicture(state_->endArrowhead).pictureSize;
+    EXPECT_EQ(size, lm::Host().GetBlockSize(state_->currentPicture));
+    EXPECT_EQ(lm::Host().GetBlockSize(state_->endArrowhead), kArrowheadHeaderSize + size + kArrowheadSlack);
+    sizes.push_back(size);
+  }
+  EXPECT_EQ(sizes[2] - sizes[1], (10000 - 20) / 10 * (sizes[1] - sizes[0]));
+  EXPECT_LE(sizes[2], 10000u * (8 + 5 * 8));
 }
 
 TEST_F(ArrowheadRecordsTest, DamagedRecordsLeaveTheWellEmpty) {

@@ -5,6 +5,7 @@
 #include "../classic_dialog.h"
 #include "../classic_shapes.h"
 #include "../linecaps_ids.h"
+#include "host/alerts.h"
 #include "host/paint_records.h"
 #include "host/ui.h"
 #include "linecaps_fixture.h"
@@ -119,6 +120,24 @@ TEST_F(ClassicArrowsTest, CancelLeavesBothWells) {
   EXPECT_EQ(ClassicArrowsDialog(), 0);
   EXPECT_EQ(BlockBytes(state_->endArrowhead), end);
   EXPECT_EQ(state_->startArrowhead, nullptr);
+}
+
+// OK when the host cannot record the shape: the error is shown and the well
+// keeps its arrowhead.
+TEST_F(ClassicArrowsTest, OkWhoseCaptureFailsShowsTheErrorAndKeepsTheWell) {
+  Script().PressItem(1);
+  ASSERT_EQ(ClassicArrowsDialog(), 1);
+  const std::vector<uint8_t> end = BlockBytes(state_->endArrowhead);
+  lm::HostProcs& procs = host_.host().procs();
+  const auto kept = procs.NewDrawingCapture;
+  procs.NewDrawingCapture = [](int32_t, int32_t) -> lm::DrawingCapture { return nullptr; };
+  Script().PressItem(kTriangleItem).PressItem(1);
+  const int32_t answer = ClassicArrowsDialog();
+  procs.NewDrawingCapture = kept;
+  EXPECT_EQ(answer, 0);
+  ASSERT_EQ(host_.host().alerts().shown().size(), 1u);
+  EXPECT_EQ(host_.host().alerts().shown()[0].message, "The arrowhead could not be made of this shape.");
+  EXPECT_EQ(BlockBytes(state_->endArrowhead), end);
 }
 
 TEST_F(ClassicArrowsTest, AShapeThatDrawsNothingMakesNoRecord) {

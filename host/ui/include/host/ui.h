@@ -243,6 +243,25 @@ class Ui {
   // procedure hears TM_PALETTE_DROP at the item's centre. False when no
   // open palette has the item; *taken says whether it took the objects.
   bool DropOnPaletteItem(int32_t item, bool* taken);
+  // Drags of a palette's data (ui_palette_drag.cpp). A press held in a
+  // palette's item leaves it: the user's next moves and release over the
+  // page, the document point let go at (kept for the drag), or nothing when
+  // the pointer is not let go on the page.
+  std::optional<FixedPoint> DragOutOfPalette();
+  // StartPaletteDrag: the drag lands where DragOutOfPalette let go.
+  int32_t FinishPaletteDrag(const PaletteDragRecord& drag);
+  // The pairs of arrowheads handed over by drags, which the stroke window
+  // offers (each end a record's bytes, empty for none).
+  struct ArrowheadPair {
+    std::vector<std::byte> start, end;
+  };
+  const std::vector<ArrowheadPair>& arrowheadList() const { return arrowheadList_; }
+  // Entry `entry` (from 1) of that list dragged onto the item of an open
+  // palette, which is asked first (TM_PALETTE_DROP_QUERY); false when no
+  // palette has the item or there is no such entry.
+  bool DropArrowheadPair(int32_t item, int32_t entry, bool* taken);
+  // The size of the picture the last drag showed under the pointer.
+  uint32_t draggedPictureSize() const { return draggedPictureSize_; }
   // The queued actions, done in the palette (the answers of a played step
   // that opened or showed it).
   void AnswerInPalette(DialogWindow* palette);
@@ -356,6 +375,9 @@ class Ui {
   // The item point of a scripted pointer action, on the screen.
   Point16 ItemPointToScreen(const DialogWindow& window, const DialogItem& item, const UserAction& action) const;
   ItemPointer itemPointer_;
+  std::optional<FixedPoint> paletteDrop_;
+  std::vector<ArrowheadPair> arrowheadList_;
+  uint32_t draggedPictureSize_ = 0;
   friend class UserScript;
   int32_t CallProc(DialogWindow& window, int32_t item, uint32_t code, void* extra, DialogProc proc = nullptr);
   int32_t DefaultHandling(DialogWindow& window, int32_t item, uint32_t code, void* extra);

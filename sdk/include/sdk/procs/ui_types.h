@@ -675,6 +675,16 @@ struct MessageRecord<TM_DIALOG_LIST_CONTEXT_CLICK> {
 };
 template <>
 struct MessageDoor<TM_DIALOG_LIST_CONTEXT_CLICK> : EventDoor {};
+// The stroke window tells its panel to show a stroke's arrowheads (those a
+// drop of a pair just gave a path).
+inline constexpr uint32_t TM_PANEL_SHOW_STROKE_ARROWHEADS = 0x0A000419;
+struct StrokeArrowheadsRecord;
+template <>
+struct MessageRecord<TM_PANEL_SHOW_STROKE_ARROWHEADS> {
+  using type = StrokeArrowheadsRecord;
+};
+template <>
+struct MessageDoor<TM_PANEL_SHOW_STROKE_ARROWHEADS> : EventDoor {};
 
 // TM_DIALOG_WINDOW_MESSAGE: a window message a control of the dialog sent
 // it (WM_NOTIFY from a list view), and what the dialog answers it.
@@ -730,15 +740,51 @@ struct PaletteMenuCommandRecord {
   MenuHandle item;
   int32_t command;
 };
-// TM_PALETTE_DROP_QUERY: the answer word at byte 16 (1 accepts the drop).
+// What a drag carries (PaletteDragRecord, PaletteDropRecord).
+inline constexpr uint32_t kDragPicture = 0x6000002;        // a picture block
+inline constexpr uint32_t kDragArrowheadPair = 0x6000020;  // an ArrowheadPairRecord
+inline constexpr uint32_t kDragDocumentObjects = 0x6000400;
+// TM_PALETTE_DROP_QUERY: what is dragged over the palette and where (the
+// palette's coordinates); the answer word at byte 16 (1 accepts the drop).
 struct PaletteDropQueryRecord {
-  uint32_t reserved[4];
+  uint32_t kind;  // 0: the document's selection
+  Point16 point;
+  uint32_t reserved[2];
   int32_t accept;
 };
-// TM_PALETTE_DROP: where the selection was dropped, in the palette.
+// TM_PALETTE_DROP: where the drag was let go, in the palette; `kind` 0 (the
+// document's selection) or what the drag carries, `data` its record.
 struct PaletteDropRecord {
   int16_t v;
   int16_t h;
+  uint32_t kind = 0;
+  const void* data = nullptr;
+};
+// A start and an end arrowhead handed over together (each an
+// ArrowheadPicture and its picture, or null); `block` is a block the reader
+// frees, null when the maker has none.
+struct ArrowheadPairRecord {
+  int32_t first;   // 3
+  int32_t second;  // 3
+  MemBlock block;
+  MemBlock start;
+  MemBlock end;
+};
+// A drag of a module's data out of a palette (StartPaletteDrag): what it
+// carries, the kind of the picture shown while it moves and the procedure
+// that makes that picture (a new block, or null).
+struct PaletteDragRecord;
+using DragPictureProc = MemBlock (*)(const PaletteDragRecord* drag, uint32_t kind);
+struct PaletteDragRecord {
+  uint32_t kind;
+  uint32_t pictureKind;
+  DialogWindow* source;
+  DragPictureProc picture;
+  const void* data;
+};
+// TM_PANEL_SHOW_STROKE_ARROWHEADS.
+struct StrokeArrowheadsRecord {
+  int32_t stroke;  // a StrokeRef
 };
 // TM_DIALOG_LIST_DRAG_START: the row a drag of a list starts on.
 struct ListDragRecord {
