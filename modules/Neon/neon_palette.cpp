@@ -14,11 +14,11 @@
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "sdk/services/selection_service.h"
+#include "sdk/tool_string.h"
 #include "shell/dialog_table.h"
 #include "shell/guard.h"
 #include "shell/module_dialog.h"
 #include "shell/module_globals.h"
-#include "sdk/tool_string.h"
 
 namespace lm::neon {
 namespace {

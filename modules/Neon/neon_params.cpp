@@ -133,8 +133,7 @@ void RecordNeonAction(const void* record) {
 
 int32_t ApplyNeonToSelection(ActionDescriptor* descriptor) {
   ActionService& a = Actions();
-  uint32_t keys[] = {kStandardKey, 27801, 27802, 27803, 27804, 27805, 27806,
-                     27807,        27808, 27809, 27810, 27811, 0};
+  uint32_t keys[] = {kStandardKey, 27801, 27802, 27803, 27804, 27805, 27806, 27807, 27808, 27809, 27810, 27811, 0};
   ActionReader* reader = a.OpenReader(descriptor, keys);
   if (reader == nullptr) return -1;
   int32_t standard = 0;
@@ -152,9 +151,8 @@ int32_t ApplyNeonToSelection(ActionDescriptor* descriptor) {
 }
 
 int32_t PlayNeonAction(ActionPlayRecord& record) {
-  record.result = record.actionId == kNeonActionId && record.descriptor != nullptr
-                      ? ApplyNeonToSelection(*record.descriptor)
-                      : -1;
+  record.result =
+      record.actionId == kNeonActionId && record.descriptor != nullptr ? ApplyNeonToSelection(*record.descriptor) : -1;
   return 1;
 }
 

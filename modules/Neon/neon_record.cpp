@@ -12,15 +12,15 @@
 namespace lm::neon {
 namespace {
 
-constexpr SwapTemplateEntry kHeaderTemplate[] = {{2, 3, 0},  {7, 1, 0}, {12, 4, 0}, {11, 2, 0},
-                                                 {7, 3, 0},  {2, 8, 0}, {2, 1, 0},  {127, 0, 0}};
+constexpr SwapTemplateEntry kHeaderTemplate[] = {{2, 3, 0}, {7, 1, 0}, {12, 4, 0}, {11, 2, 0},
+                                                 {7, 3, 0}, {2, 8, 0}, {2, 1, 0},  {127, 0, 0}};
 // The position word sits on its 4-byte boundary, after two bytes of padding.
 constexpr SwapTemplateEntry kLayerTemplate[] = {{5, 1, 44}, {12, 30, 0}, {12, 2, 0}, {2, 1, 0}, {127, 0, 0}};
-constexpr SwapTemplateEntry k223Template[] = {{2, 3, 0}, {7, 1, 0},  {12, 56, 0}, {12, 56, 0}, {9, 1, 0},
+constexpr SwapTemplateEntry k223Template[] = {{2, 3, 0},  {7, 1, 0}, {12, 56, 0}, {12, 56, 0}, {9, 1, 0},
                                               {12, 2, 0}, {2, 2, 0}, {7, 1, 0},   {2, 10, 0},  {127, 0, 0}};
 constexpr SwapTemplateEntry k223ColorTemplate[] = {{5, 1, 44}, {12, 30, 0}, {127, 0, 0}};
-constexpr SwapTemplateEntry kOldTemplate[] = {{7, 1, 0},  {5, 1, 44}, {5, 1, 44},
-                                              {9, 1, 0},  {12, 2, 0}, {2, 3, 0}, {127, 0, 0}};
+constexpr SwapTemplateEntry kOldTemplate[] = {{7, 1, 0},  {5, 1, 44}, {5, 1, 44}, {9, 1, 0},
+                                              {12, 2, 0}, {2, 3, 0},  {127, 0, 0}};
 
 MemBlock NewZeroedBlock(uint32_t size, int32_t* status) {
   MemBlock block = nullptr;

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "sdk/host_types.h"
 #include "sdk/geometry.h"
+#include "sdk/host_types.h"
 #include "sdk/records.h"
 
 namespace lm::neon {

@@ -64,7 +64,7 @@ TEST(NeonPassCount, FollowsThePensWidthOnTheOutput) {
   struct Case {
     int32_t pixels, mode, passes;
   } cases[] = {
-      {15, kOutputScreen, 5},  {60, kOutputScreen, 15}, {300, kOutputScreen, 40}, {2, kOutputScreen, 2},
+      {15, kOutputScreen, 5},  {60, kOutputScreen, 15}, {300, kOutputScreen, 40},   {2, kOutputScreen, 2},
       {60, kOutputExport, 15}, {60, kOutputPrint, 30},  {100000, kOutputPrint, 40}, {-5, kOutputScreen, 2},
   };
   for (const Case& c : cases) {

@@ -72,10 +72,8 @@ TEST_F(NeonParamsTest, WholePointsDegreesAndCapsTravelAsTheirCodes) {
     Fixed readWidth;
     int32_t readCap;
   } cases[] = {
-      {"15.5 points", F(15.5), 0, 1, 0, 25081, F(15), 1},
-      {"45 degrees", F(15), 45, 2, 2578.31, 25082, F(15), 2},
-      {"taper 3", F(15), 0, 3, 0, 25080, F(15), 0},
-      {"taper 4", F(15), 0, 4, 0, 25080, F(15), 0},
+      {"15.5 points", F(15.5), 0, 1, 0, 25081, F(15), 1}, {"45 degrees", F(15), 45, 2, 2578.31, 25082, F(15), 2},
+      {"taper 3", F(15), 0, 3, 0, 25080, F(15), 0},       {"taper 4", F(15), 0, 4, 0, 25080, F(15), 0},
       {"taper 5", F(15), 0, 5, 0, 25080, F(15), 0},
   };
   for (const Case& c : cases) {
@@ -134,10 +132,14 @@ TEST_F(NeonParamsTest, DescriptorsOutOfOrderOrWithoutTheirFirstKeyAreRefused) {
     if (standardFirst) a.PutInteger(w, 25116, 8000010);
     for (uint32_t key = 27801; key <= 27811; ++key) {
       const uint32_t k = swapped && key == 27804 ? 27805 : swapped && key == 27805 ? 27804 : key;
-      if (k == 27806 || k == 27807) a.PutDouble(w, k, 0);
-      else if (k == 27808 || k == 27809) a.PutEnumerated(w, k, 25080);
-      else if (k == 27810) a.PutBoolean(w, k, 0);
-      else a.PutInteger(w, k, k == 27801 ? 2015 : k == 27811 ? layers : 10);
+      if (k == 27806 || k == 27807)
+        a.PutDouble(w, k, 0);
+      else if (k == 27808 || k == 27809)
+        a.PutEnumerated(w, k, 25080);
+      else if (k == 27810)
+        a.PutBoolean(w, k, 0);
+      else
+        a.PutInteger(w, k, k == 27801 ? 2015 : k == 27811 ? layers : 10);
     }
     const ColorRecord c = Rgb(1, 2, 3);
     for (int32_t i = 0; i < layers; ++i) {
