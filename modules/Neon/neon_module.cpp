@@ -7,6 +7,7 @@
 #include "neon_palette.h"
 #include "neon_params.h"
 #include "neon_state.h"
+#include "neon_style.h"
 #include "sdk/gradient_records.h"
 #include "sdk/messages.h"
 #include "sdk/procs/documents_types.h"
@@ -26,7 +27,10 @@ int32_t Start() {
   const bool first = !state.started;
   NeonInit();
   state.toolId = CurrentToolParams->toolId;
-  if (first) AddNeonMenuItem();
+  if (first) {
+    state.styleHandle = RegisterNeonStyle();
+    AddNeonMenuItem();
+  }
   return 0;
 }
 

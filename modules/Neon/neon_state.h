@@ -13,6 +13,7 @@ inline constexpr int32_t kNibPointCount = 26;
 
 struct NeonState {
   int16_t toolId = -1;
+  int32_t styleHandle = 0;    // the host's stroke style
   MemBlock record = nullptr;  // the current NeonRecord block
   Fixed zoom = 1 << 16;
   bool calligraphic = true;
