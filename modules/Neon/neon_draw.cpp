@@ -111,7 +111,12 @@ int32_t DrawNeonStroke(const StrokeEffectRecord& request, bool alternate) {
   // The passes sort the layers: they work on a copy, never on the host's record.
   MemBlock record = ConvertToNeon2015(data, size, &status);
   if (record == nullptr) return 0;
+  // What the passes set of the state is the drawing's again afterwards.
+  DrawState& state = State();
+  const Fixed miterLimit = state.miterLimit, offset = state.strokeOffset;
+  const uint8_t styleSet = state.penStyleSet;
   const int32_t drawn = DrawNeonPasses(request.points, request.count, record, alternate);
+  state.miterLimit = miterLimit, state.strokeOffset = offset, state.penStyleSet = styleSet;
   Host().FreeMemBlock(record);
   return drawn;
 }

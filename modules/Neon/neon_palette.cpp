@@ -312,6 +312,8 @@ bool LoadNeonStroke(const void* data, uint32_t size) {
 }
 
 void LoadSelectedNeonStroke() {
+  // The palette follows the selection while it is open.
+  if (Host().FindPalette(kNeonOwner, kPaletteDialog) == nullptr) return;
   if (Host().HasActiveDocument() == 0 || Services().selection->GetSelectionCount() < 1) return;
   const ObjectRef object = Services().selection->GetSelectedObject(1);
   const StrokeRef stroke = Host().GetObjectStroke(object);

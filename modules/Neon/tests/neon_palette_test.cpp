@@ -151,6 +151,10 @@ TEST_F(NeonPaletteTest, SelectingA223StrokeLoadsItAsTwoLayers) {
   const ObjectRef object = Curve(100);
   const NeonRecord223 old = Record223(F(9), Rgb(0, 0, 65535), Rgb(65535, 65535, 65535));
   ASSERT_EQ(procs().SetObjectStrokeData(object, kNeonOwner, &old, sizeof old), 0);
+  // Closed, the palette keeps its settings.
+  SelectOnly(object);
+  LoadSelectedNeonStroke();
+  EXPECT_EQ(Current().width, F(15));
   DialogWindow* palette = Open();
   ASSERT_NE(palette, nullptr);
   SelectOnly(object);
