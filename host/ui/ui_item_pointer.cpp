@@ -54,7 +54,6 @@ void Ui::ItemPointerAction(DialogWindow& window, DialogItem& item, const UserAct
     case kPress:
       itemPointer_.held = true;
       itemPointer_.releasing = false;
-      itemPointer_.pressed = &window;
       Event(window, item.id, TM_DIALOG_MOUSE_DOWN, &record);
       // What the module did not follow of the drag: the user lets go at its end.
       while (itemPointer_.held) StepItemPointer();
@@ -77,8 +76,7 @@ bool Ui::StepItemPointer() {
     itemPointer_.held = itemPointer_.releasing = false;
     return false;
   }
-  // A palette is not modal: its drags go on in it.
-  DialogWindow* window = Live(itemPointer_.pressed) ? itemPointer_.pressed : ModalTop();
+  DialogWindow* window = ModalTop();
   const bool next = !script_.empty() && script_.front().kind == UserAction::Kind::kItemPointer &&
                     int32_t(script_.front().value) != kPress && window != nullptr;
   const DialogItem* item = next ? window->Item(script_.front().item) : nullptr;

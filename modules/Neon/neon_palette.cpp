@@ -211,33 +211,32 @@ int32_t HandleNeonItem(NeonState& s, DialogWindow* w, int32_t item) {
   }
 }
 
-// A press on a handle of the nib editor follows the pointer until release.
-int32_t NibMouseDown(NeonState& s, DialogWindow* w, int32_t item, const DialogMouseRecord& mouse) {
+// A press on a handle of the nib editor picks it; the pointer's moves over
+// the editor then drag it, as the palette's other drags go.
+int32_t NibMouseDown(NeonState& s, DialogWindow*, int32_t item, const DialogMouseRecord& mouse) {
+  s.dragHandle = 0;
   if (item != kItemNib || !s.calligraphic || s.record == nullptr) return 0;
   const double h = mouse.point.h - mouse.rect.left, v = mouse.point.v - mouse.rect.top;
-  const int32_t handle = HitNibHandle(h, v);
-  if (handle == 0) return 1;
+  s.dragHandle = HitNibHandle(h, v);
+  if (s.dragHandle == 0) return 1;
   // The grab offset keeps the handle where it was under the pointer.
   const FixedPoint* p = s.nibWorking;
-  const int32_t first = handle == 1 ? 5 : handle == 2 ? 13 : 21;
-  const int32_t last = handle == 3 ? first + 2 : first + 3;
-  const double offH = std::floor((FixedToDouble(p[first].h) + FixedToDouble(p[last].h)) / 2) - h;
-  const double offV = std::floor((FixedToDouble(p[first].v) + FixedToDouble(p[last].v)) / 2) - v;
+  const int32_t first = s.dragHandle == 1 ? 5 : s.dragHandle == 2 ? 13 : 21;
+  const int32_t last = s.dragHandle == 3 ? first + 2 : first + 3;
+  s.grabH = std::floor((FixedToDouble(p[first].h) + FixedToDouble(p[last].h)) / 2) - h;
+  s.grabV = std::floor((FixedToDouble(p[first].v) + FixedToDouble(p[last].v)) / 2) - v;
   s.dragStarted = false;
-  Point16 last16 = mouse.point;
-  while (Host().IsMouseButtonDown() != 0) {
-    Point16 at{};
-    Host().GetMousePoint(&at);
-    Host().GlobalToItemPoint(w, kItemNib, &at);
-    if (at == last16) continue;
-    last16 = at;
-    DragNibHandle(at.h - mouse.rect.left + offH, at.v - mouse.rect.top + offV, handle);
-    UpdateNibWorkingCopy();
-    Host().InvalidateDialogItem(w, kItemNib);
-    SetValue(w, kItemWeight, FixedToDouble(Current().width));
-    SetValue(w, kItemHeight, FixedToDouble(Current().height));
-    SetValue(w, kItemAngle, FixedToDouble(Current().nibAngle));
-  }
+  return 1;
+}
+
+int32_t NibPointerMoved(NeonState& s, DialogWindow* w, int32_t item, const DialogMouseRecord& mouse) {
+  if (item != kItemNib || s.dragHandle == 0 || s.record == nullptr) return 0;
+  DragNibHandle(mouse.point.h - mouse.rect.left + s.grabH, mouse.point.v - mouse.rect.top + s.grabV, s.dragHandle);
+  UpdateNibWorkingCopy();
+  Host().InvalidateDialogItem(w, kItemNib);
+  SetValue(w, kItemWeight, FixedToDouble(Current().width));
+  SetValue(w, kItemHeight, FixedToDouble(Current().height));
+  SetValue(w, kItemAngle, FixedToDouble(Current().nibAngle));
   return 1;
 }
 
@@ -249,7 +248,8 @@ const DialogTable<NeonState> kPaletteEvents = DialogTable<NeonState>{}
                                                   })
                                                   .On<TM_DIALOG_ITEM_HIT>(&HandleNeonItem)
                                                   .On<TM_DIALOG_ITEM_CHANGED>(&HandleNeonItem)
-                                                  .On<TM_DIALOG_MOUSE_DOWN>(&NibMouseDown);
+                                                  .On<TM_DIALOG_MOUSE_DOWN>(&NibMouseDown)
+                                                  .On<TM_DIALOG_ADJUST_CURSOR>(&NibPointerMoved);
 
 }  // namespace
 

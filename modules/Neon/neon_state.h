@@ -22,6 +22,8 @@ struct NeonState {
   double lastDistance = 0;
   double lastAngle = 0;
   bool dragStarted = false;
+  int32_t dragHandle = 0;  // the nib handle being dragged, 0 none
+  double grabH = 0, grabV = 0;
   FixedPoint sample[8]{};
   bool drawingPreviews = false;
   bool started = false;  // the defaults are made once

@@ -109,7 +109,7 @@ TEST_F(NeonPaletteTest, DraggingTheDiamondUpSetsTheHeightAndNoAngle) {
   ASSERT_NE(palette, nullptr);
   ASSERT_TRUE(CurrentNeonState().calligraphic);
   // The diamond sits above the frame, 10 points from its centre (35.5, 38).
-  ui().script().Queue(Pointer(0, 35, 21)).Queue(Pointer(1, 35, 11)).Queue(Pointer(1, 35, 6)).Queue(Pointer(2, 35, 6));
+  ui().script().Queue(Pointer(0, 35, 21)).Queue(Pointer(1, 35, 11)).Queue(Pointer(1, 35, 6));
   ui().AnswerInPalette(palette);
   EXPECT_EQ(Current().height, F(33));
   EXPECT_EQ(Current().nibAngle, 0);

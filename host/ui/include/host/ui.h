@@ -347,8 +347,6 @@ class Ui {
     const DialogWindow* over = nullptr;  // the window and item it is over
     int32_t overItem = 0;
     Point16 screen{};
-    // The dialog or palette the button went down in: the drag's moves go there.
-    DialogWindow* pressed = nullptr;
   };
   const ItemPointer& itemPointer() const { return itemPointer_; }
   bool StepItemPointer();
