@@ -97,6 +97,13 @@ if [ -x /usr/bin/compare ]; then
   check big-endian-as-little 0 '^0$' -- eval '/usr/bin/compare -metric AE "$work/big.png" "$work/little.png" null: 2>&1'
 fi
 
+# Without its owner a big-endian neon stroke cannot be turned around: the
+# document is refused in one line rather than read wrong.
+use_modules
+check big-endian-without-its-owner 1 "/strokes/1/type: the owner 'ltub' could not read its big-endian data$" -- \
+  run convert "$work/big.json" "$work/big-out.json"
+use_all_modules
+
 # Records that cannot be read: the plain pen, no crash.
 check render-plain 0 '^$' -- run render "$work/line.json" "$work/plain72.png"
 for bad in bad-count short-223; do
