@@ -116,6 +116,7 @@ class Builder : public DocumentFileTables {
     document_.dashes = plan_.dashes;
     document_.scales = plan_.scales;
     for (StrokePlan& stroke : plan_.strokes) {
+      if (plan_.bigEndian && stroke.kind > 0xFFFF && !stroke.data.empty()) SwapToNative(stroke, strokes_.size());
       strokes_.push_back(
           docs_.AddStroke(document_, stroke.kind, std::move(stroke.data), stroke.dash, std::move(stroke.arrowheads)));
     }
@@ -134,6 +135,16 @@ class Builder : public DocumentFileTables {
     if (tool < 0 || host_.tools().Send(tool, TM_SWAP_FILL_DATA, ink.data.data(), ink.data.size()) == kResultRefused) {
       Fail("/inks/" + std::to_string(index) + "/type",
            "the owner '" + FourCCText(ink.type) + "' could not read its big-endian data");
+    }
+  }
+
+  // A stroke effect's owner turns its record around in place (TM_SWAP_EFFECT_DATA).
+  void SwapToNative(StrokePlan& stroke, size_t index) {
+    const int16_t tool = host_.tools().Find(stroke.kind);
+    if (tool < 0 ||
+        host_.tools().Send(tool, TM_SWAP_EFFECT_DATA, stroke.data.data(), stroke.data.size()) == kResultRefused) {
+      Fail("/strokes/" + std::to_string(index) + "/type",
+           "the owner '" + FourCCText(stroke.kind) + "' could not read its big-endian data");
     }
   }
 

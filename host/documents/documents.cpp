@@ -11,6 +11,7 @@
 #include "host/host.h"
 #include "host/keyed_blocks.h"
 #include "host/messages.h"
+#include "host/stroke_styles.h"
 #include "host/tools.h"
 #include "host/undo.h"
 
@@ -42,6 +43,7 @@ Documents::Documents(Host& host) : host_(host), attachments_(std::make_unique<At
   PublishDocumentPropertiesSuite(host);
   PublishLinkTableSuite(host);
   PublishEffectRecordSuite(host);
+  PublishStrokeStyleSuite(host);
   InstallAttachmentProcs(host.procs());
   InstallHitProcs(host.procs());
   InstallObjectProcs(host.procs());

@@ -59,6 +59,7 @@ int32_t RenderToPixelMap(PageRef pageRef, PixelMap* image, PixelMap* mask, int32
 int32_t IsDraftDrawing() { return CurrentDrawing().quality().draft ? 1 : 0; }
 int32_t IsHighQualityDrawing() { return CurrentDrawing().quality().highQuality ? 1 : 0; }
 int32_t GetOutputMode() { return CurrentDrawing().quality().outputMode; }
+int32_t IsSimpleOutput() { return CurrentDrawing().quality().outputMode == kOutputPrint ? 1 : 0; }
 
 int32_t DrawObjectInPort(int32_t, ObjectRef object) { return CurrentDrawing().DrawObject(object); }
 
@@ -82,6 +83,8 @@ int32_t DrawObjectInRect(ObjectRef ref, const FixedRect* rect) {
 }
 
 Fixed PixelsToDocumentUnits(int32_t pixels) { return IntToFixed(pixels); }
+// The inverse, truncated: a view pixel is a document point.
+int32_t DocumentUnitsToPixels(Fixed units) { return units >> 16; }
 
 }  // namespace
 
@@ -90,9 +93,11 @@ void InstallRenderProcs(HostProcs& procs) {
   procs.IsDraftDrawing = &IsDraftDrawing;
   procs.IsHighQualityDrawing = &IsHighQualityDrawing;
   procs.GetOutputMode = &GetOutputMode;
+  procs.IsSimpleOutput = &IsSimpleOutput;
   procs.DrawObjectInPort = &DrawObjectInPort;
   procs.DrawObjectInRect = &DrawObjectInRect;
   procs.PixelsToDocumentUnits = &PixelsToDocumentUnits;
+  procs.DocumentUnitsToPixels = &DocumentUnitsToPixels;
   InstallDcProcs(procs);
   InstallRenderImageProcs(procs);
 }

@@ -181,6 +181,10 @@ struct DrawState {
   const FillGeometry* storedGeometries[2];
   FixedRect gradientRect;
   ObjectRef gradientObject;
+  // Set by a stroke effect that chose the pen itself, and the shift of the
+  // pass it draws next across its path (16.16 points, 0 none).
+  uint8_t penStyleSet;
+  Fixed strokeOffset;
 };
 
 // Bits of penStateFlags and fillStateFlags, set by modules that change the

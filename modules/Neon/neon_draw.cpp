@@ -1,0 +1,124 @@
+#include "neon_draw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "neon_record.h"
+#include "neon_state.h"
+#include "sdk/procs/drawing_types.h"
+#include "sdk/sdk.h"
+#include "shell/module_globals.h"
+
+namespace lm::neon {
+namespace {
+
+constexpr int32_t kMostPasses = 40;
+
+DrawPortProcs& Port() { return *ModuleHostGlobals->hostContext->drawPort; }
+DrawState& State() { return *ModuleHostGlobals->hostContext->drawState; }
+
+void StrokePath(const DoublePoint* points, int32_t count, bool alternate) {
+  const int32_t counts[1] = {count};
+  if (alternate) {
+    Port().DrawCurvePath(kPathStroke, points, counts, 1);
+  } else {
+    Port().DrawPolyPath(kPathStroke, points, counts, 1);
+  }
+}
+
+void SetPen(const ColorRecord& color, const char* name) { Port().SetPortPen(1, &color, name); }
+
+}  // namespace
+
+int32_t NeonPassCount(int32_t pixels, bool previews, int32_t outputMode) {
+  int32_t divisor = 2;
+  if (!previews && (outputMode == kOutputScreen || outputMode == kOutputExport)) {
+    if (pixels > 20) {
+      divisor = 4;
+    } else if (pixels > 10) {
+      divisor = 3;
+    }
+  }
+  const int32_t n = std::max(pixels, 0) / divisor;
+  return n < 3 ? 2 : std::min(n, kMostPasses);
+}
+
+ColorRecord BlendColors(const ColorRecord& from, const ColorRecord& to, Fixed fraction) {
+  RGBColor16 a{}, b{};
+  Host().GetColorRGB(&from, &a);
+  Host().GetColorRGB(&to, &b);
+  const double f = std::clamp(double(fraction) / 65536.0, 0.0, 1.0);
+  const auto mix = [f](uint16_t x, uint16_t y) { return uint16_t(std::lround(x + (double(y) - x) * f)); };
+  const RGBColor16 mixed{mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue)};
+  ColorRecord out{};
+  Host().SetColorRGB(&mixed, &out);
+  return out;
+}
+
+int32_t DrawNeonPasses(const DoublePoint* points, int32_t count, void* record, bool alternate) {
+  if (record == nullptr) return 0;
+  SortNeonLayers(record);
+  NeonHeader& h = *Header(record);
+  const NeonLayer& outer = Layers(record)[0];
+  const NeonLayer& core = Layers(record)[h.layerCount - 1];
+  const bool previews = CurrentNeonState().drawingPreviews;
+  const int32_t mode = Host().GetOutputMode();
+  const int32_t passes = NeonPassCount(Host().DocumentUnitsToPixels(h.width), previews, mode);
+  const Fixed step = Fixed(65536 / (passes - 1));
+  DrawState& state = State();
+  state.penStyleSet = 1;
+  Port().SetPenJoin(h.join);
+  Port().SetPenCap(h.cap);
+  state.miterLimit = h.miterAngle;
+
+  if (Host().IsSimpleOutput() != 0 && !previews) {
+    Port().SetPenSize(h.width, h.height);
+    StrokePath(points, count, alternate);
+    return 1;
+  }
+  if (mode == kOutputSeparations) {
+    SetPen(outer.color, outer.name);
+    StrokePath(points, count, alternate);
+    SetPen(core.color, core.name);
+    StrokePath(points, count, alternate);
+    return 1;
+  }
+  Fixed offsetStep = 0;
+  if (h.fullStroke == 0) {
+    state.strokeOffset = 0;
+    offsetStep = -(h.width / (2 * passes));
+  }
+  Fixed w = h.width, ht = h.height, f = 0;
+  for (int32_t i = 0; i < passes; ++i) {
+    Port().SetPenSize(w, ht);
+    const ColorRecord color = BlendColors(outer.color, core.color, f);
+    SetPen(color, nullptr);
+    StrokePath(points, count, alternate);
+    state.strokeOffset += offsetStep;
+    f += step;
+    w -= h.width / passes;
+    ht -= h.height / passes;
+  }
+  return 1;
+}
+
+int32_t DrawNeonStroke(const StrokeEffectRecord& request, bool alternate) {
+  if (request.points == nullptr || request.count <= 0) return 0;
+  const void* data = Host().GetStrokeData(request.stroke);
+  const uint32_t size = Host().GetStrokeDataSize(request.stroke);
+  int32_t status = 0;
+  // The passes sort the layers: they work on a copy, never on the host's record.
+  MemBlock record = ConvertToNeon2015(data, size, &status);
+  if (record == nullptr) return 0;
+  // What the passes set of the state is the drawing's again afterwards.
+  DrawState& state = State();
+  const Fixed miterLimit = state.miterLimit, offset = state.strokeOffset;
+  const uint8_t styleSet = state.penStyleSet;
+  const int32_t drawn = DrawNeonPasses(request.points, request.count, record, alternate);
+  state.miterLimit = miterLimit, state.strokeOffset = offset, state.penStyleSet = styleSet;
+  Host().FreeMemBlock(record);
+  return drawn;
+}
+
+}  // namespace lm::neon

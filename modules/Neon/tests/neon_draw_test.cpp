@@ -1,0 +1,131 @@
+// The passes of the neon stroke as the port receives them: their number,
+// pen sizes and colours, the Partial offset, and the single pass of simple
+// output.
+#include <vector>
+
+#include "../neon_draw.h"
+#include "host/drawing.h"
+#include "neon_fixture.h"
+#include "sdk/procs/drawing_types.h"
+
+namespace lm::neon {
+namespace {
+
+struct Pass {
+  Fixed width, height;
+  ColorRecord color;
+  Fixed offset;
+};
+std::vector<Pass> gPasses;
+Fixed gWidth = 0, gHeight = 0;
+ColorRecord gColor{};
+
+void CatchSize(Fixed w, Fixed h) { gWidth = w, gHeight = h; }
+int32_t CatchPen(uint32_t, const void* data, const char*) {
+  gColor = *static_cast<const ColorRecord*>(data);
+  return 0;
+}
+int32_t CatchPath(int32_t, const DoublePoint*, const int32_t*, int16_t) {
+  gPasses.push_back({gWidth, gHeight, gColor, ModuleHostGlobals->hostContext->drawState->strokeOffset});
+  return 0;
+}
+
+class NeonDrawTest : public NeonTest {
+ protected:
+  NeonDrawTest() {
+    DrawPortProcs& port = *ModuleHostGlobals->hostContext->drawPort;
+    saved_ = port;
+    port.SetPenSize = &CatchSize;
+    port.SetPortPen = &CatchPen;
+    port.DrawPolyPath = &CatchPath;
+    port.DrawCurvePath = &CatchPath;
+    gPasses.clear();
+    record_ = NewDefaultNeonRecord();
+  }
+  ~NeonDrawTest() override {
+    *ModuleHostGlobals->hostContext->drawPort = saved_;
+    host_.host().drawing().quality().outputMode = kOutputScreen;
+    procs().FreeMemBlock(record_);
+  }
+  void Draw() {
+    const DoublePoint line[2] = {{10, 10}, {210, 10}};
+    ASSERT_EQ(DrawNeonPasses(line, 2, record_, false), 1);
+  }
+  RGBColor16 Rgb(const ColorRecord& c) {
+    RGBColor16 out{};
+    procs().GetColorRGB(&c, &out);
+    return out;
+  }
+  DrawPortProcs saved_{};
+  MemBlock record_ = nullptr;
+};
+
+TEST(NeonPassCount, FollowsThePensWidthOnTheOutput) {
+  struct Case {
+    int32_t pixels, mode, passes;
+  } cases[] = {
+      {15, kOutputScreen, 5},  {60, kOutputScreen, 15}, {300, kOutputScreen, 40},   {2, kOutputScreen, 2},
+      {60, kOutputExport, 15}, {60, kOutputPrint, 30},  {100000, kOutputPrint, 40}, {-5, kOutputScreen, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pixels);
+    EXPECT_EQ(NeonPassCount(c.pixels, false, c.mode), c.passes);
+  }
+  // The palette's previews always divide by 2.
+  EXPECT_EQ(NeonPassCount(60, true, kOutputScreen), 30);
+}
+
+TEST_F(NeonDrawTest, TheDefaultFadesFromWhiteAtFullWidthToBlackAtTheNarrowest) {
+  Draw();
+  ASSERT_EQ(gPasses.size(), 5u);  // 15 points on the screen: divisor 3
+  EXPECT_EQ(gPasses.front().width, F(15));
+  EXPECT_EQ(Rgb(gPasses.front().color).red, 65535);
+  for (size_t i = 1; i < gPasses.size(); ++i) {
+    EXPECT_EQ(gPasses[i].width, F(15) - Fixed(i) * (F(15) / 5));
+    EXPECT_EQ(gPasses[i].height, gPasses[i].width);
+    EXPECT_LT(Rgb(gPasses[i].color).green, Rgb(gPasses[i - 1].color).green);
+  }
+  EXPECT_LE(Rgb(gPasses.back().color).red, 2);
+  EXPECT_EQ(gPasses.back().width, F(3));
+}
+
+TEST_F(NeonDrawTest, ATwoPointPenDrawsTwoPassesTheSecondHalfAsWideInTheCore) {
+  Header(record_)->width = Header(record_)->height = F(2);
+  Layers(record_)[1].color = NeonTest::Rgb(0, 0, 65535);
+  Draw();
+  ASSERT_EQ(gPasses.size(), 2u);
+  EXPECT_EQ(gPasses[1].width, F(1));
+  EXPECT_EQ(Rgb(gPasses[0].color).green, 65535);
+  EXPECT_EQ(Rgb(gPasses[1].color).blue, 65535);
+  EXPECT_EQ(Rgb(gPasses[1].color).red, 0);
+}
+
+TEST_F(NeonDrawTest, PartialLowersTheOffsetAfterEachPassAndFullLeavesIt) {
+  ModuleHostGlobals->hostContext->drawState->strokeOffset = F(4);
+  Draw();
+  for (const Pass& p : gPasses) EXPECT_EQ(p.offset, F(4));
+  gPasses.clear();
+  Header(record_)->fullStroke = 0;
+  Draw();
+  ASSERT_EQ(gPasses.size(), 5u);
+  for (size_t i = 0; i < gPasses.size(); ++i) EXPECT_EQ(gPasses[i].offset, -Fixed(i) * (F(15) / 10));
+}
+
+TEST_F(NeonDrawTest, SimpleOutputDrawsOnePassOfTheFullPen) {
+  host_.host().drawing().quality().outputMode = kOutputPrint;
+  Header(record_)->height = F(6);
+  Draw();
+  ASSERT_EQ(gPasses.size(), 1u);
+  EXPECT_EQ(gPasses[0].width, F(15));
+  EXPECT_EQ(gPasses[0].height, F(6));
+}
+
+TEST_F(NeonDrawTest, LayersAreTakenInTheirPositionsOrder) {
+  std::swap(Layers(record_)[0], Layers(record_)[1]);  // black at 100 first
+  Draw();
+  EXPECT_EQ(Rgb(gPasses.front().color).red, 65535);
+  EXPECT_LE(Rgb(gPasses.back().color).red, 2);
+}
+
+}  // namespace
+}  // namespace lm::neon

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The neon road on the command line, every module loaded: a curve selected,
+# the Lumitube Manager opened from the Palettes menu, the outer colour blue,
+# the core white, weight 12, Apply; the result rendered, converted to PDF
+# (qpdf checks it) and a straight line's neon compared with cairo stroking
+# the same passes on its own. The Apply recorded and replayed on another
+# curve; a big-endian neon stroke read as the little-endian one; records
+# that cannot be read drawn with the plain pen.
+# usage: neon_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+
+if [ ! -e "$modules/Neon.LMT" ]; then
+  skip neon "the Neon module is not built"
+  exit 0
+fi
+use_all_modules
+python=/usr/bin/python3
+
+check modules-lists-neon 0 "^'ltub' +Neon .*running$" -- run modules
+check fixture 0 '^$' -- "$python" "$here/neon_fixture.py" "$work"
+object() { printf '{"select": ["/pages/0/layers/0/objects/%s"]}' "$1"; }
+# The colour wells take 0xRRGGBB: blue outside, a white core.
+settings='{"menu": ["Palettes", "Lumitube Manager..."]}, {"dialog": [316, 255]}, {"dialog": [315, 16777215]},
+  {"dialog": [311, 12]}, {"dialog": [3]}'
+echo "[$(object 0), $settings]" >"$work/neon.json"
+# Stroke type, width in points and the two layers' colours of each object.
+strokes() {
+  "$python" -c '
+import base64, json, struct, sys
+doc = json.load(open(sys.argv[1]))
+for o in doc["pages"][0]["layers"][0]["objects"]:
+    s = doc["strokes"][o["stroke"]]
+    if s["type"] != "ltub":
+        print("plain")
+        continue
+    d = base64.b64decode(s["data"])
+    count = struct.unpack_from("<i", d, 72)[0]
+    rgb = [struct.unpack_from("<3H", d, 76 + 60 * i + 12) for i in range(count)]
+    print("ltub", struct.unpack_from("<i", d, 12)[0] / 65536, count, *("%04x%04x%04x" % c for c in rgb))' "$1"
+}
+check play-road 0 '^$' -- run play "$work/shapes.json" "$work/neon.json" "$work/out.json"
+check curve-has-the-neon 0 '^ltub 12.0 2 00000000ffff ffffffffffff$' -- eval 'strokes "$work/out.json" | head -1'
+check other-curve-plain 0 '^plain$' -- eval 'strokes "$work/out.json" | tail -1'
+check render 0 '^$' -- run render "$work/out.json" "$work/out.png"
+check pdf 0 '^$' -- run convert "$work/out.json" "$work/out.pdf"
+if command -v qpdf >/dev/null; then
+  check pdf-checks 0 '' -- qpdf --check "$work/out.pdf"
+else
+  skip pdf-checks "qpdf is not installed"
+fi
+
+# At most 0.5 % of the pixels of two pictures differ by more than 10 %.
+within_half_percent() {
+  local total differ
+  total=$(/usr/bin/identify -format '%[fx:w*h]' "$1")
+  differ=$(/usr/bin/compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1)
+  "$python" -c 'import sys; d, t = float(sys.argv[1]), float(sys.argv[2]); print("close" if d <= 0.005 * t else "%g of %g" % (d, t))' \
+    "$differ" "$total"
+}
+
+# A straight 200-point line: the host's picture against cairo's passes.
+echo "[$(object 0), $settings]" >"$work/line-script.json"
+check play-line 0 '^$' -- run play "$work/line.json" "$work/line-script.json" "$work/line-out.json"
+check render-line 0 '^$' -- run render "$work/line-out.json" "$work/line.png" --dpi 144
+if [ -x /usr/bin/compare ] && "$python" -c 'import cairo' 2>/dev/null; then
+  size=$(/usr/bin/identify -format '%w %h' "$work/line.png")
+  check reference 0 '^$' -- "$python" "$here/neon_reference.py" "$work/expected.png" 400 300 $size \
+    100 150 300 150 12 0000ff ffffff
+  check line-pixels-as-cairo-strokes 0 '^close$' -- within_half_percent "$work/line.png" "$work/expected.png"
+  # Not close to the plain pen: the comparison sees the passes.
+  check render-plain-line 0 '^$' -- run render "$work/line.json" "$work/plain.png" --dpi 144
+  check plain-line-differs 0 '^[0-9.e+]+ of' -- within_half_percent "$work/plain.png" "$work/expected.png"
+else
+  skip line-pixels "ImageMagick or pycairo is not installed"
+fi
+
+# Recorded, then replayed on the other curve.
+echo "[$(object 0), {\"record\": \"start\"}, $settings, {\"record\": \"stop\"}]" >"$work/record.json"
+check record 0 '^$' -- run play "$work/shapes.json" "$work/record.json" "$work/recorded.json" --record "$work/steps.json"
+steps() {
+  "$python" -c '
+import json, sys
+for step in json.load(open(sys.argv[1])):
+    print(step["owner"], step["action"], len(step.get("descriptor", [])))' "$1"
+}
+# 25116, items 1 to 11 and three items for each of two layers.
+check one-neon-step 0 '^ltub 26314 18$' -- steps "$work/steps.json"
+echo "[$(object 1), {\"replay\": \"$work/steps.json\"}]" >"$work/replay.json"
+check replay 0 '^$' -- run play "$work/shapes.json" "$work/replay.json" "$work/replayed.json"
+check replayed-on-the-other-curve 0 '^plain ltub 12.0 2 00000000ffff ffffffffffff$' -- \
+  eval 'strokes "$work/replayed.json" | paste -sd" "'
+
+# The same record stored big-endian draws as the little-endian one.
+check render-big 0 '^$' -- run render "$work/big.json" "$work/big.png"
+check render-little 0 '^$' -- run render "$work/little.json" "$work/little.png"
+if [ -x /usr/bin/compare ]; then
+  check big-endian-as-little 0 '^0$' -- eval '/usr/bin/compare -metric AE "$work/big.png" "$work/little.png" null: 2>&1'
+fi
+
+# Without its owner a big-endian neon stroke cannot be turned around: the
+# document is refused in one line rather than read wrong.
+use_modules
+check big-endian-without-its-owner 1 "/strokes/1/type: the owner 'ltub' could not read its big-endian data$" -- \
+  run convert "$work/big.json" "$work/big-out.json"
+use_all_modules
+
+# Records that cannot be read: the plain pen, no crash.
+check render-plain 0 '^$' -- run render "$work/line.json" "$work/plain72.png"
+for bad in bad-count short-223; do
+  check "render-$bad" 0 '^$' -- run render "$work/$bad.json" "$work/$bad.png"
+  if [ -x /usr/bin/compare ]; then
+    check "$bad-drawn-plain" 0 '^close$' -- within_half_percent "$work/$bad.png" "$work/plain72.png"
+    # The line is there: a point wide and 200 long.
+    check "$bad-line-shown" 0 '^(1[5-9][0-9]|2[0-9]{2})$' -- \
+      /usr/bin/convert "$work/$bad.png" -threshold 50% -negate -format '%[fx:round(mean*w*h)]' info:
+  fi
+done
+finish
