@@ -51,14 +51,47 @@ int16_t EnsureSettingsBlock(FilterRecord& record, uint32_t size, bool* made) {
   return 0;
 }
 
-const uint8_t* BandInput(const FilterRecord& record, const Rect16& band) {
+const uint8_t* BandInput(const FilterRecord& record, const Rect16& band, int32_t bytesPerPixel) {
   return static_cast<const uint8_t*>(record.inData) + (band.top - record.inRect.top) * record.inRowBytes +
-         (band.left - record.inRect.left);
+         (band.left - record.inRect.left) * bytesPerPixel;
 }
 
-uint8_t* BandOutput(const FilterRecord& record, const Rect16& band) {
+uint8_t* BandOutput(const FilterRecord& record, const Rect16& band, int32_t bytesPerPixel) {
   return static_cast<uint8_t*>(record.outData) + (band.top - record.outRect.top) * record.outRowBytes +
-         (band.left - record.outRect.left);
+         (band.left - record.outRect.left) * bytesPerPixel;
+}
+
+int16_t SingleStepPass(FilterRecord& record, FilterBandProc band) {
+  FilterHostExtension& host = *record.hostProc;
+  record.outRect = host.workRect;
+  record.inLoPlane = record.outLoPlane;
+  record.inHiPlane = record.outHiPlane;
+  record.inRect = record.outRect;
+  if (const int16_t status = record.advanceState(); status != 0) return status;
+  if (host.bandCount < 1 || host.bandCount > kFilterMaxBands) return kFilterBadParameters;
+  if (!IsEmpty(record.outRect) && record.outData != nullptr && record.inData != nullptr) {
+    Rect16 bands[kFilterMaxBands];
+    const int32_t count = SplitRectIntoBands(1, host.bandCount, &record.outRect, bands);
+    host.RunBands(int16_t(count), bands, band, nullptr);
+  }
+  record.outRect = record.inRect = {};
+  return 0;
+}
+
+void InterleavedOperationBand(const Rect16& band, FilterRecord& record, int32_t n, InterleavedOperation operation,
+                              const void* data) {
+  const int32_t rows = band.bottom - band.top, columns = band.right - band.left;
+  if (rows <= 0 || columns <= 0) return;
+  const uint8_t* in = BandInput(record, band, n);
+  uint8_t* out = BandOutput(record, band, n);
+  Channel* transparency = GetTargetChannelWord(record.hostProc->image);
+  if (transparency != nullptr &&
+      mattekit::UnmatteFromWhite(transparency, band, n, in, record.inRowBytes, out, record.outRowBytes) == 0) {
+    operation(rows, columns, out, record.outRowBytes, out, record.outRowBytes, data);
+    mattekit::MatteOverWhite(transparency, band, n, out, record.outRowBytes, out, record.outRowBytes);
+    return;
+  }
+  operation(rows, columns, in, record.inRowBytes, out, record.outRowBytes, data);
 }
 
 int16_t PassContinue(FilterRecord& record, const PassShape& shape, Progress& progress) {

@@ -69,9 +69,24 @@ inline int16_t PassStartFirstPlane(FilterRecord& record) {
   return 0;
 }
 
-// The band's first input and output bytes, against the delivered rectangles.
-const uint8_t* BandInput(const FilterRecord& record, const Rect16& band);
-uint8_t* BandOutput(const FilterRecord& record, const Rect16& band);
+// The band's first input and output bytes, against the delivered rectangles
+// (`bytesPerPixel` interleaved planes a pixel).
+const uint8_t* BandInput(const FilterRecord& record, const Rect16& band, int32_t bytesPerPixel = 1);
+uint8_t* BandOutput(const FilterRecord& record, const Rect16& band, int32_t bytesPerPixel = 1);
+
+// One PassContinue that covers the whole work rectangle with the planes the
+// pass set (interleaved) in a single step, then ends the pass: no progress,
+// no cancel test.
+int16_t SingleStepPass(FilterRecord& record, FilterBandProc band);
+
+// A point operation on one band of `n` interleaved planes: `operation` reads
+// the true colours (the input, or the output unmatted from white against
+// the image's transparency channel) and writes the output, which is matted
+// again afterwards.
+using InterleavedOperation = void (*)(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
+                                      uint8_t* destination, int32_t destinationRowBytes, const void* data);
+void InterleavedOperationBand(const Rect16& band, FilterRecord& record, int32_t n, InterleavedOperation operation,
+                              const void* data);
 
 // A point operation on one band of one plane: `map` works in place on the
 // output, which holds the true colours (unmatted from white against the
