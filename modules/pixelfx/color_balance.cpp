@@ -73,22 +73,6 @@ void MapPlaneThroughTable(int32_t rows, int32_t columns, const uint8_t* in, int3
   pixelkit::MapBytesThroughTable(rows, columns, in, inRowBytes, out, outRowBytes, static_cast<const uint8_t*>(table));
 }
 
-// L copied; a and b through the tables of L's range (no blending between ranges).
-void ApplyColorBalanceLab(int32_t rows, int32_t columns, const uint8_t* in, int32_t inRowBytes, uint8_t* out,
-                          int32_t outRowBytes, const void* data) {
-  const auto& s = *static_cast<const ColorBalanceSettings*>(data);
-  for (int32_t r = 0; r < rows; ++r) {
-    const uint8_t* i = in + ptrdiff_t(r) * inRowBytes;
-    uint8_t* o = out + ptrdiff_t(r) * outRowBytes;
-    for (int32_t c = 0; c < columns; ++c, i += 3, o += 3) {
-      const int32_t range = i[0] < 96 ? 0 : i[0] < 160 ? 1 : 2;
-      o[0] = i[0];
-      o[1] = s.labTables[range][i[1]];
-      o[2] = s.labTables[3 + range][i[2]];
-    }
-  }
-}
-
 void ColorBalanceBand(const Rect16* band, FilterRecord* record, void*, void*) {
   ColorBalanceSettings& s = ColorBalanceOf(*record);
   if (record->imageMode == kModeLab) {
@@ -195,6 +179,22 @@ void BuildColorBalanceTablesFor(ColorBalanceSettings& s, int16_t imageMode) {
     for (int32_t range = 0; range < kColorBalanceRanges; ++range) {
       BuildLabCurve(s.values[range][0], s.labTables[range]);
       BuildLabCurve(s.values[range][1], s.labTables[3 + range]);
+    }
+  }
+}
+
+// L copied; a and b through the tables of L's range (no blending between ranges).
+void ApplyColorBalanceLab(int32_t rows, int32_t columns, const uint8_t* in, int32_t inRowBytes, uint8_t* out,
+                          int32_t outRowBytes, const void* data) {
+  const auto& s = *static_cast<const ColorBalanceSettings*>(data);
+  for (int32_t r = 0; r < rows; ++r) {
+    const uint8_t* i = in + ptrdiff_t(r) * inRowBytes;
+    uint8_t* o = out + ptrdiff_t(r) * outRowBytes;
+    for (int32_t c = 0; c < columns; ++c, i += 3, o += 3) {
+      const int32_t range = i[0] < 96 ? 0 : i[0] < 160 ? 1 : 2;
+      o[0] = i[0];
+      o[1] = s.labTables[range][i[1]];
+      o[2] = s.labTables[3 + range][i[2]];
     }
   }
 }

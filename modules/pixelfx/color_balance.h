@@ -31,6 +31,12 @@ ColorBalanceSettings& ColorBalanceOf(FilterRecord& record);
 // The tables of the image's mode: channel tables for RGB and CMYK, the
 // a and b tone curves for Lab.
 void BuildColorBalanceTablesFor(ColorBalanceSettings& s, int16_t imageMode);
+// Three bytes a pixel: L copied, a and b through the tables of L's range
+// (below 96 Shadows, below 160 Midtones, else Highlights); `settings` is
+// the ColorBalanceSettings. The host reaches it only for a Lab image, which
+// the filter's PiPL does not offer.
+void ApplyColorBalanceLab(int32_t rows, int32_t columns, const uint8_t* in, int32_t inRowBytes, uint8_t* out,
+                          int32_t outRowBytes, const void* settings);
 int16_t RerunColorBalance(FilterRecord& record);
 // The dialog (color_balance_dialog.cpp): 0 OK, -128 Cancel or the error that ended it.
 int16_t RunColorBalanceDialog(FilterRecord& record);

@@ -51,9 +51,7 @@ const DescriptorKey* EqualizerKeys() {
     for (int32_t k = 0; k < 2 * kEqualizerPoints; ++k) {
       char alias[8] = {};
       std::snprintf(alias, sizeof alias, k < 9 ? "ept%d" : "ep%d", k + 1);
-      const uint32_t code = uint32_t(uint8_t(alias[0])) << 24 | uint32_t(uint8_t(alias[1])) << 16 |
-                            uint32_t(uint8_t(alias[2])) << 8 | uint32_t(uint8_t(alias[3]));
-      list[size_t(k)] = {kFirstPointKey + uint32_t(k), code};
+      list[size_t(k)] = {kFirstPointKey + uint32_t(k), FourCCOfText(alias)};
     }
     return list;
   }();

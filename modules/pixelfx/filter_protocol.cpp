@@ -9,6 +9,8 @@
 #include "mattekit/matte.h"
 #include "pixelkit/pixel_rows.h"
 #include "sdk/services/action_service.h"
+#include "sdk/services/color_calibration_suite.h"
+#include "sdk/suite_broker.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 
@@ -19,6 +21,7 @@ namespace {
 
 constexpr int32_t kCreditString = 18016;
 constexpr int32_t kHostOkString = 10004;
+constexpr char kImageModeSuiteName[] = "Image Mode Suite";
 
 }  // namespace
 
@@ -274,6 +277,24 @@ int16_t TranslateDescriptor(const FilterConvertRequest& request, TranslateItem i
     *request.output = nullptr;
   }
   return int16_t(status);
+}
+
+int16_t WithColourSuites(FilterRecord& record, int16_t (*body)(FilterRecord& record)) {
+  SuiteBroker* broker = nullptr;
+  if (const int32_t status = Host().GetSuiteBroker(&broker); status != 0 || broker == nullptr)
+    return int16_t(status != 0 ? status : -1);
+  void* calibration = nullptr;
+  if (const int32_t status = broker->AcquireSuite(kColorCalibrationSuiteName, 1, &calibration); status != 0)
+    return int16_t(status);
+  void* imageMode = nullptr;
+  if (const int32_t status = broker->AcquireSuite(kImageModeSuiteName, 2, &imageMode); status != 0) {
+    broker->ReleaseSuite(kColorCalibrationSuiteName, 1);
+    return int16_t(status);
+  }
+  const int16_t result = body(record);
+  broker->ReleaseSuite(kImageModeSuiteName, 2);
+  broker->ReleaseSuite(kColorCalibrationSuiteName, 1);
+  return result;
 }
 
 const uint8_t* ParameterBlock(const intptr_t* data, uint32_t* size) {

@@ -110,6 +110,13 @@ struct ParameterFileRoad {
 };
 int16_t SetParameterFile(FilterRecord& record, const intptr_t* data, const ParameterFileRoad& road);
 
+// The four-character code of the text's first four characters (a key
+// alias made at run time, such as "ep12").
+inline uint32_t FourCCOfText(const char* text) {
+  return uint32_t(uint8_t(text[0])) << 24 | uint32_t(uint8_t(text[1])) << 16 | uint32_t(uint8_t(text[2])) << 8 |
+         uint32_t(uint8_t(text[3]));
+}
+
 // Scripting descriptors of numbers: integers, booleans and doubles. Reading
 // takes the items in `keys`' order, each under its number or its
 // four-character alias with the key's type; the values are stored only when
@@ -161,6 +168,11 @@ int16_t WriteDescriptorFields(FilterRecord& record, std::span<const DescriptorKe
 using TranslateItem = int32_t (*)(ActionService& actions, ActionReader* reader, ActionWriter* writer, uint32_t key,
                                   uint32_t type);
 int16_t TranslateDescriptor(const FilterConvertRequest& request, TranslateItem item);
+
+// Runs `body` with the host's colour calibration suite (version 1) and
+// image mode suite (version 2) acquired, and releases them; a failed
+// acquisition is the result, with what was acquired released.
+int16_t WithColourSuites(FilterRecord& record, int16_t (*body)(FilterRecord& record));
 
 // The block behind selector 28's handle, with its size; null when there is none.
 const uint8_t* ParameterBlock(const intptr_t* data, uint32_t* size);
