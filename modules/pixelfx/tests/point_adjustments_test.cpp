@@ -304,3 +304,37 @@ TEST_F(AdjustmentsTest, ColorBalanceIgnoresBadDescriptorsAndBlocks) {
 
 }  // namespace
 }  // namespace lm::pixelfx
+
+namespace lm::pixelfx {
+namespace {
+
+// The Analyzer shows and changes nothing, whatever rectangle it is given:
+// inside the first 256 rows and columns, across them, or beyond them.
+TEST_F(AdjustmentsTest, AnalyzerEndsCancelledAndLeavesTheImage) {
+  struct Case {
+    Rect16 area;
+    int32_t button;
+  };
+  for (const Case& c : {Case{{}, 1}, Case{{10, 10, 500, 500}, 2}, Case{{256, 0, 300, 40}, 1}, Case{{0, 280, 20, 520}, 150}}) {
+    ImageDoc& image = NewImage(kModeGray, 520, 530, false, Patterned);
+    host::UserScript& user = host().ui().script();
+    host::UserAction press(host::UserAction::Kind::kItemPointer, 100);
+    press.value = 0;
+    press.point[0] = 30;
+    press.point[1] = -20;  // above the picture: row 0
+    user.Queue(press);
+    if (c.button == 150) user.PressItem(150);
+    user.PressItem(c.button == 150 ? 1 : c.button);
+    host::FilterRunOptions options;
+    options.area = c.area;
+    const host::FilterRunResult run = Run(18000, image, options);
+    EXPECT_EQ(run.result, kResultCancelled);
+    EXPECT_EQ(Count(run, kFilterSelectorPassContinue), 0);
+    EXPECT_EQ(Plane(image, 0), Plane(NewImage(kModeGray, 520, 530, false, Patterned), 0));
+    ASSERT_FALSE(host().ui().shownDialogs().empty());
+    EXPECT_EQ(host().ui().shownDialogs().back().id, 5286);
+  }
+}
+
+}  // namespace
+}  // namespace lm::pixelfx
