@@ -124,12 +124,9 @@ constexpr DialogItemTemplate kAnalyzerItems[] = {
 };
 
 constexpr DialogTemplate kAdjustmentDialogs[] = {
-    {5242, "", 196, 69, ResourceList(kPosterizeItems)},
-    {5249, "", 228, 120, ResourceList(kColorBalanceItems)},
-    {5250, "", 220, 105, ResourceList(kColorBalanceLabItems)},
-    {5254, "", 346, 165, ResourceList(kHueSaturationItems)},
-    {5955, "", 354, 165, ResourceList(kHueSaturationLabItems)},
-    {5286, "", 532, 290, ResourceList(kAnalyzerItems)},
+    {5242, "", 196, 69, ResourceList(kPosterizeItems)},         {5249, "", 228, 120, ResourceList(kColorBalanceItems)},
+    {5250, "", 220, 105, ResourceList(kColorBalanceLabItems)},  {5254, "", 346, 165, ResourceList(kHueSaturationItems)},
+    {5955, "", 354, 165, ResourceList(kHueSaturationLabItems)}, {5286, "", 532, 290, ResourceList(kAnalyzerItems)},
 };
 static_assert(std::size(kAdjustmentDialogs) == kAdjustmentDialogCount);
 

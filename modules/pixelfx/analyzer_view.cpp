@@ -95,12 +95,11 @@ const DialogTable<AnalyzerView> kAnalyzerEvents =
         .On<TM_DIALOG_ITEM_HIT>([](AnalyzerView&, DialogWindow* window, int32_t item) {
           return HandleOkOrCancel(window, item) || item == kAnalyzerSave;
         })
-        .On<TM_DIALOG_DRAW_ITEM>(
-            [](AnalyzerView& view, DialogWindow*, int32_t item, const DialogDrawItemRecord& draw) {
-              if (item == kAnalyzerPicture) DrawAnalyzerImage(view, draw);
-              if (item == kAnalyzerGraph) DrawAnalyzerRow(view, draw);
-              return item == kAnalyzerPicture || item == kAnalyzerGraph;
-            })
+        .On<TM_DIALOG_DRAW_ITEM>([](AnalyzerView& view, DialogWindow*, int32_t item, const DialogDrawItemRecord& draw) {
+          if (item == kAnalyzerPicture) DrawAnalyzerImage(view, draw);
+          if (item == kAnalyzerGraph) DrawAnalyzerRow(view, draw);
+          return item == kAnalyzerPicture || item == kAnalyzerGraph;
+        })
         .On<TM_DIALOG_MOUSE_DOWN>(
             [](AnalyzerView& view, DialogWindow* window, int32_t item, const DialogMouseRecord& press) {
               if (item == kAnalyzerPicture) TrackAnalyzerRow(view, window, press);

@@ -174,7 +174,8 @@ ColorBalanceSettings& ColorBalanceOf(FilterRecord& record) {
 
 void BuildColorBalanceTablesFor(ColorBalanceSettings& s, int16_t imageMode) {
   if (imageMode == kModeRGB || imageMode == kModeCMYK) {
-    for (int32_t c = 0; c < 3; ++c) BuildChannelTable(s.values[0][c], s.values[1][c], s.values[2][c], s.channelTables[c]);
+    for (int32_t c = 0; c < 3; ++c)
+      BuildChannelTable(s.values[0][c], s.values[1][c], s.values[2][c], s.channelTables[c]);
   } else if (imageMode == kModeLab) {
     for (int32_t range = 0; range < kColorBalanceRanges; ++range) {
       BuildLabCurve(s.values[range][0], s.labTables[range]);

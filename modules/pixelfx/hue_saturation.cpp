@@ -17,13 +17,13 @@ namespace {
 constexpr int32_t kHueSaturationVersion = 0x100;
 constexpr uint32_t kColorizeKey = 35349, kBandKey = 35350, kFirstShiftKey = 35351;
 constexpr uint32_t kColorizeHueKey = 35372, kColorizeSaturationKey = 35373, kColorizeLightnessKey = 35374;
-constexpr size_t kHueSaturationItems = 26;
+constexpr size_t kHueSaturationKeyCount = 26;
 
 // colorize, band, 21 shifts (hue, saturation, lightness of each band), the
 // colorize hue, saturation and lightness.
-const std::array<DescriptorKey, kHueSaturationItems>& HueSaturationKeys() {
+const std::array<DescriptorKey, kHueSaturationKeyCount>& HueSaturationKeys() {
   static const auto keys = [] {
-    std::array<DescriptorKey, kHueSaturationItems> list{};
+    std::array<DescriptorKey, kHueSaturationKeyCount> list{};
     list[0] = {kColorizeKey, FourCC("hscl")};
     list[1] = {kBandKey, FourCC("hsin")};
     for (uint32_t k = 0; k < 21; ++k) {
@@ -54,7 +54,7 @@ void HeadValues(const HueSaturationSettings& s, double* v) {
 
 // The values replace the settings only when all are read and in range.
 int16_t ReadHueSaturationDescriptor(FilterRecord& record, HueSaturationSettings& s) {
-  double v[kHueSaturationItems];
+  double v[kHueSaturationKeyCount];
   HeadValues(s, v);
   if (const int16_t status = ReadDescriptorValues(record, HueSaturationKeys(), v); status != 0) return status;
   HueSaturationSettings read = s;
@@ -71,7 +71,7 @@ int16_t ReadHueSaturationDescriptor(FilterRecord& record, HueSaturationSettings&
 }
 
 int16_t WriteHueSaturationDescriptor(FilterRecord& record) {
-  double v[kHueSaturationItems];
+  double v[kHueSaturationKeyCount];
   HeadValues(HueSaturationOf(record), v);
   return WriteDescriptorValues(record, HueSaturationKeys(), v);
 }
@@ -169,8 +169,6 @@ HueSaturationSettings& HueSaturationOf(FilterRecord& record) {
   return *static_cast<HueSaturationSettings*>(record.parameters);
 }
 
-int16_t RerunHueSaturation(FilterRecord& record) {
-  return record.hostProc->RunFilter(&FilterEntryOf<HueSaturation>);
-}
+int16_t RerunHueSaturation(FilterRecord& record) { return record.hostProc->RunFilter(&FilterEntryOf<HueSaturation>); }
 
 }  // namespace lm::pixelfx

@@ -128,8 +128,8 @@ bool HueSaturationChanged(HueDialog& dialog, DialogWindow* window, int32_t item)
   const Scale k = ScaleOf(s, record.imageMode, q);
   const double value = Host().GetDialogItemValue(window, item);
   const bool slider = item % 10 == 0;
-  const double v = slider ? std::trunc((value - k.origin) * k.span)
-                          : std::trunc(k.percent ? value * 255 / 100 + 0.5 : value);
+  const double v =
+      slider ? std::trunc((value - k.origin) * k.span) : std::trunc(k.percent ? value * 255 / 100 + 0.5 : value);
   const int32_t limit = int32_t(k.percent ? k.high * 255 / 100 : k.high);
   ValueOf(s, q) = int16_t(std::clamp<double>(v, k.low < 0 ? -limit : 0, limit));
   ShowQuantity(window, record, q, item);
@@ -223,8 +223,8 @@ void AdjustOne(const FilterRecord& record, const uint8_t* rgb, uint8_t* out) {
 // Colorize off: the band's colour adjusted; on: the colorize colour at a
 // lightness of its own for each band (Lab: the band colours colorized).
 void DrawSwatch(const FilterRecord& record, int32_t band, const DialogDrawItemRecord& draw) {
-  constexpr uint8_t kBandColours[6][3] = {{255, 0, 0}, {255, 255, 0}, {0, 255, 0},
-                                          {0, 255, 255}, {0, 0, 255}, {255, 0, 255}};
+  constexpr uint8_t kBandColours[6][3] = {{255, 0, 0},   {255, 255, 0}, {0, 255, 0},
+                                          {0, 255, 255}, {0, 0, 255},   {255, 0, 255}};
   constexpr uint8_t kGreys[6] = {42, 51, 63, 85, 127, 255};
   const auto& s = *static_cast<const HueSaturationSettings*>(record.parameters);
   uint8_t colour[3];
@@ -306,15 +306,15 @@ const DialogTable<HueDialog> kHueSaturationEvents =
         })
         .On<TM_DIALOG_CHANGED>(&HueSaturationChanged)
         .On<TM_DIALOG_ITEM_HIT>(&HueSaturationHit)
-        .On<TM_DIALOG_MOUSE_DOWN>(
-            [](HueDialog& dialog, DialogWindow* window, int32_t item, const DialogMouseRecord&) {
-              const bool swatch = item >= kFirstSwatch && item < kFirstSwatch + 6;
-              if (swatch && !HueSaturationOf(*dialog.record).colorize) SelectBand(dialog, window, item - kFirstSwatch + 1);
-              return swatch;
-            })
+        .On<TM_DIALOG_MOUSE_DOWN>([](HueDialog& dialog, DialogWindow* window, int32_t item, const DialogMouseRecord&) {
+          const bool swatch = item >= kFirstSwatch && item < kFirstSwatch + 6;
+          if (swatch && !HueSaturationOf(*dialog.record).colorize) SelectBand(dialog, window, item - kFirstSwatch + 1);
+          return swatch;
+        })
         .On<TM_DIALOG_DRAW_ITEM>([](HueDialog& dialog, DialogWindow*, int32_t item, const DialogDrawItemRecord& draw) {
           if (item == kHueWheel) DrawWheel(dialog, draw);
-          if (item >= kFirstSwatch && item < kFirstSwatch + 6) DrawSwatch(*dialog.record, item - kFirstSwatch + 1, draw);
+          if (item >= kFirstSwatch && item < kFirstSwatch + 6)
+            DrawSwatch(*dialog.record, item - kFirstSwatch + 1, draw);
           return item == kHueWheel || (item >= kFirstSwatch && item < kFirstSwatch + 6);
         });
 

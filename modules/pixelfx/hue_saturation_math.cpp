@@ -42,8 +42,8 @@ void AdjustPixelsHsl(const HueSaturationSettings& s, const uint8_t* in, uint8_t*
   const HslShift& e = s.table[h];
   const int32_t h2 = WrapHue(h + e.hue);
   uint16_t r = 0, g = 0, b = 0;
-  pixelkit::HslToRgb(int16_t(h2), int16_t(Clamp255(sat + e.saturation)), uint16_t(Clamp255(l + e.lightness)), &r,
-                     &g, &b);
+  pixelkit::HslToRgb(int16_t(h2), int16_t(Clamp255(sat + e.saturation)), uint16_t(Clamp255(l + e.lightness)), &r, &g,
+                     &b);
   out[0] = uint8_t(r);
   out[1] = uint8_t(g);
   out[2] = uint8_t(b);
@@ -98,8 +98,7 @@ bool HueSaturationInRange(const HueSaturationSettings& s, int16_t imageMode) {
   auto within = [](int32_t v, int32_t limit) { return v >= -limit && v <= limit; };
   for (int32_t b = 0; b < kHueBands; ++b) {
     const HslShift& band = s.bands[b];
-    if (!within(band.hue, BandHueLimit(b, imageMode)) || !within(band.saturation, 255) ||
-        !within(band.lightness, 255))
+    if (!within(band.hue, BandHueLimit(b, imageMode)) || !within(band.saturation, 255) || !within(band.lightness, 255))
       return false;
   }
   return s.band >= 0 && s.band < kHueBands && within(s.colorizeHue, 180) && s.colorizeSaturation >= 0 &&

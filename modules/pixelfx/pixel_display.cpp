@@ -18,7 +18,8 @@ void DisplayPixelMap(void* dc, const PixelMapView& map, int32_t top, int32_t lef
   for (int32_t r = 0; r < map.rows; ++r) {
     const uint8_t* row = map.pixels + ptrdiff_t(r) * map.rowBytes;
     if (map.imageMode == kModeGray) {
-      for (int32_t c = 0; c < map.columns; ++c) rgb[size_t(3 * c)] = rgb[size_t(3 * c + 1)] = rgb[size_t(3 * c + 2)] = row[c];
+      for (int32_t c = 0; c < map.columns; ++c)
+        rgb[size_t(3 * c)] = rgb[size_t(3 * c + 1)] = rgb[size_t(3 * c + 2)] = row[c];
     } else if (map.imageMode == kModeLab) {
       Services().imageMode->ConvertPixels(1, map.columns, row, map.columns * 3, 3, 1, rgb.data(), map.columns * 3, 3,
                                           1);

@@ -43,7 +43,6 @@ void BuildPosterizeTable(int32_t levels, uint8_t* table) {
   table[255] = 255;
 }
 
-
 PosterizeSettings& PosterizeOf(FilterRecord& record) { return *static_cast<PosterizeSettings*>(record.parameters); }
 
 void PosterizeBand(const Rect16* band, FilterRecord* record, void*, void*) {
@@ -88,8 +87,7 @@ int16_t Posterize::Start(FilterRecord& record) {
   if (!IsLevelCount(levels)) return kFilterDescriptorFailed;
   s.levels = int16_t(levels);
   BuildPosterizeTable(s.levels, s.table);
-  if (const int16_t status = StartWithPreviewDialog<Posterize>(record, &RunPosterizeDialog); status != 0)
-    return status;
+  if (const int16_t status = StartWithPreviewDialog<Posterize>(record, &RunPosterizeDialog); status != 0) return status;
   return WriteDescriptorFields(record, kPosterizeKeys, s.levels);
 }
 

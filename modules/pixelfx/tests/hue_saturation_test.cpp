@@ -3,8 +3,8 @@
 // and its bad input, and the descriptor's refusals.
 #include <gmock/gmock.h>
 
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -35,15 +35,6 @@ struct HueValues {
 class HueSaturationTest : public PixelfxTest {
  protected:
   host::UserScript& user() { return host().ui().script(); }
-  using Descriptor = std::unique_ptr<ActionDescriptor, void (*)(ActionDescriptor*)>;
-  Descriptor Items(const std::vector<std::pair<uint32_t, int32_t>>& items) {
-    ActionService& actions = *host().services().action;
-    ActionWriter* writer = actions.NewWriter();
-    for (const auto& [key, value] : items) actions.PutInteger(writer, key, value);
-    ActionDescriptor* made = nullptr;
-    actions.CloseWriter(0, writer, &made);
-    return Descriptor(made, actions.DisposeDescriptor);
-  }
   static std::vector<std::pair<uint32_t, int32_t>> ItemsOf(const HueValues& v) {
     std::vector<std::pair<uint32_t, int32_t>> items{{35349, v.colorize}, {35350, v.band}};
     for (uint32_t i = 0; i < 21; ++i) items.push_back({35351 + i, v.shifts[i]});
@@ -64,15 +55,9 @@ class HueSaturationTest : public PixelfxTest {
     }
     return out;
   }
-  host::FilterRunResult RunItems(ImageDoc& image, const std::vector<std::pair<uint32_t, int32_t>>& items) {
-    const Descriptor d = Items(items);
-    host::FilterRunOptions options;
-    options.descriptor = d.get();
-    return Run(kHueSat, image, options);
-  }
   std::vector<Pixel> Adjusted(const std::vector<Pixel>& pixels, const HueValues& v) {
     ImageDoc& image = Pixels(pixels);
-    EXPECT_EQ(RunItems(image, ItemsOf(v)).result, 0);
+    EXPECT_EQ(RunWith(kHueSat, image, ItemsOf(v)).result, 0);
     return Read(image);
   }
   host::FilterRunResult RunDialog(ImageDoc& image) {
@@ -99,7 +84,10 @@ TEST_F(HueSaturationTest, TheIntegerHslCasesOfEachSetting) {
   };
   const Pixel red{255, 0, 0}, orange{255, 128, 0}, yellow{255, 255, 0}, grey{100, 100, 100};
   const Case cases[] = {
-      {"all zero still rounds", {}, {red, {0, 255, 0}, {128, 64, 32}, grey}, {{254, 0, 0}, {0, 254, 0}, {128, 64, 32}, grey}},
+      {"all zero still rounds",
+       {},
+       {red, {0, 255, 0}, {128, 64, 32}, grey},
+       {{254, 0, 0}, {0, 254, 0}, {128, 64, 32}, grey}},
       {"master +120", HueValues{}.Shift(0, 120), {red}, {{0, 254, 0}}},
       // Hue 30 lies half way between the Reds and the Yellows: +20 + +10.
       {"hue 30 takes half of each band", HueValues{}.Shift(1, 40).Shift(2, 20), {orange}, {{254, 254, 0}}},
@@ -112,7 +100,9 @@ TEST_F(HueSaturationTest, TheIntegerHslCasesOfEachSetting) {
       {"greys move with the master lightness", HueValues{}.Shift(0, 0, 0, 51), {grey}, {{151, 151, 151}}},
       {"lightness +255 whitens", HueValues{}.Shift(0, 0, 0, 255), {red, grey}, {{255, 255, 255}, {255, 255, 255}}},
       {"saturation -255 greys at the own lightness", HueValues{}.Shift(0, 0, -255), {orange}, {{127, 127, 127}}},
-      {"colorize keeps black and white", HueValues{1, 0, {}, 120, 255, 0}, {{0, 0, 0}, {255, 255, 255}},
+      {"colorize keeps black and white",
+       HueValues{1, 0, {}, 120, 255, 0},
+       {{0, 0, 0}, {255, 255, 255}},
        {{0, 0, 0}, {255, 255, 255}}},
   };
   for (const Case& c : cases) EXPECT_EQ(Adjusted(c.in, c.values), c.out) << c.name;
@@ -204,33 +194,18 @@ TEST_F(HueSaturationTest, BadDescriptorsChangeNothingAndHslIsRefused) {
   std::swap(reordered[0], reordered[1]);
   for (const auto& items : {outOfRange, missing, reordered}) {
     ImageDoc& image = Pixels(in);
-    ASSERT_EQ(RunItems(image, items).result, 0);
+    ASSERT_EQ(RunWith(kHueSat, image, items).result, 0);
     EXPECT_EQ(Read(image)[0], (Pixel{254, 0, 0})) << "the all-zero result";
   }
   ImageDoc& hsl = NewImage(kModeHSL, 3, 3, false, [](int p, int, int) { return uint8_t(40 * p); });
-  EXPECT_EQ(RunItems(hsl, ItemsOf(HueValues{})).result, kFilterBadMode);
+  EXPECT_EQ(RunWith(kHueSat, hsl, ItemsOf(HueValues{})).result, kFilterBadMode);
 }
 
 TEST_F(HueSaturationTest, ConvertedDescriptorShowsPercentages) {
   const Descriptor in = Items(ItemsOf(HueValues{1, 2, {}, -90, 255, 51}.Shift(0, 30, 255, -255)));
   std::unique_ptr<ActionDescriptor> out;
   ASSERT_EQ(filters().ConvertDescriptor({kModuleCode, kHueSat}, *in, &out), 0);
-  ActionService& actions = *host().services().action;
-  ActionReader* reader = actions.OpenReader(out.get(), nullptr);
-  std::vector<int32_t> values;
-  uint32_t key = 0, type = 0;
-  while (actions.GetNextKey(reader, &key, &type)) {
-    int32_t value = 0;
-    if (type == kTypeBoolean) {
-      uint8_t flag = 0;
-      actions.ReadBoolean(reader, &flag);
-      value = flag;
-    } else {
-      actions.ReadInteger(reader, &value);
-    }
-    values.push_back(value);
-  }
-  actions.CloseReader(0, reader);
+  const std::vector<int32_t> values = Integers(out.get());
   ASSERT_EQ(values.size(), 26u);
   EXPECT_EQ(values[0], 1);
   EXPECT_EQ(values[1], 2);

@@ -21,34 +21,6 @@ uint8_t Ramp256(int, int, int c) { return uint8_t(c); }
 
 class AdjustmentsTest : public PixelfxTest {
  protected:
-  using Descriptor = std::unique_ptr<ActionDescriptor, void (*)(ActionDescriptor*)>;
-  Descriptor Items(const std::vector<std::pair<uint32_t, int32_t>>& items) {
-    ActionService& actions = *host().services().action;
-    ActionWriter* writer = actions.NewWriter();
-    for (const auto& [key, value] : items) actions.PutInteger(writer, key, value);
-    ActionDescriptor* made = nullptr;
-    actions.CloseWriter(0, writer, &made);
-    return Descriptor(made, actions.DisposeDescriptor);
-  }
-  host::FilterRunResult RunWith(int32_t id, ImageDoc& image, const std::vector<std::pair<uint32_t, int32_t>>& items) {
-    const Descriptor d = Items(items);
-    host::FilterRunOptions options;
-    options.descriptor = d.get();
-    return Run(id, image, options);
-  }
-  std::vector<int32_t> Integers(ActionDescriptor* descriptor) {
-    ActionService& actions = *host().services().action;
-    ActionReader* reader = actions.OpenReader(descriptor, nullptr);
-    std::vector<int32_t> values;
-    uint32_t key = 0, type = 0;
-    while (actions.GetNextKey(reader, &key, &type)) {
-      int32_t value = 0;
-      actions.ReadInteger(reader, &value);
-      values.push_back(value);
-    }
-    actions.CloseReader(0, reader);
-    return values;
-  }
   // Color Balance's nine values (Shadows, Midtones, Highlights by cyan-red,
   // magenta-green, yellow-blue) and its tone, as a played descriptor.
   host::FilterRunResult Balance(ImageDoc& image, const std::array<int32_t, 9>& values, int32_t tone = 1) {
@@ -197,8 +169,7 @@ TEST_F(AdjustmentsTest, PosterizeRefusesLevelCountsOutsideItsRange) {
   const host::FilterKey key{kModuleCode, kPosterize};
   ImageDoc& first = NewImage(kModeGray, 1, 256, false, Ramp256);
   ASSERT_EQ(Run(kPosterize, first).result, 0);  // makes the block
-  for (int16_t bad : {int16_t(1), int16_t(300)})
-    EXPECT_EQ(filters().SetParameterBlock(key, &bad, 2), 0) << bad;
+  for (int16_t bad : {int16_t(1), int16_t(300)}) EXPECT_EQ(filters().SetParameterBlock(key, &bad, 2), 0) << bad;
   const int16_t eight = 8;
   const int16_t eightAndMore[2] = {8, 0};
   EXPECT_EQ(filters().SetParameterBlock(key, eightAndMore, 4), 0);  // wrong size
@@ -220,8 +191,8 @@ TEST_F(AdjustmentsTest, ColorBalanceRedTablesFollowTheirCurves) {
     std::array<int, 9> red;
   };
   const Row rows[] = {
-      {0, -100, {0, 0, 0, 0, 23, 55, 92, 141, 255}},      {0, 100, {0, 38, 79, 115, 149, 180, 207, 231, 255}},
-      {1, 100, {0, 90, 127, 156, 180, 201, 221, 238, 255}}, {1, -100, {0, 5, 17, 37, 65, 101, 145, 197, 255}},
+      {0, -100, {0, 0, 0, 0, 23, 55, 92, 141, 255}},         {0, 100, {0, 38, 79, 115, 149, 180, 207, 231, 255}},
+      {1, 100, {0, 90, 127, 156, 180, 201, 221, 238, 255}},  {1, -100, {0, 5, 17, 37, 65, 101, 145, 197, 255}},
       {2, 100, {0, 116, 164, 201, 233, 255, 255, 255, 255}}, {2, -100, {0, 26, 49, 77, 107, 140, 177, 217, 255}},
   };
   for (const Row& row : rows) {
@@ -230,8 +201,8 @@ TEST_F(AdjustmentsTest, ColorBalanceRedTablesFollowTheirCurves) {
     values[size_t(row.range * 3)] = row.value;
     ASSERT_EQ(Balance(image, values).result, 0);
     for (int i = 0; i < 9; ++i)
-      EXPECT_EQ(Plane(image, 0)[size_t(points[i])], row.red[size_t(i)]) << row.range << " " << row.value << " at "
-                                                                        << points[i];
+      EXPECT_EQ(Plane(image, 0)[size_t(points[i])], row.red[size_t(i)])
+          << row.range << " " << row.value << " at " << points[i];
     EXPECT_EQ(Plane(image, 1), Plane(NewImage(kModeRGB, 1, 256, false, Ramp256), 1)) << "green has no shift";
   }
 }
@@ -261,7 +232,8 @@ TEST(ColorBalanceLab, MapsAAndBByTheRangeOfL) {
   BuildColorBalanceTablesFor(*s, kModeLab);
   // 256 pixels of L 0..255, a and b neutral or not.
   std::vector<uint8_t> in(256 * 3), out(256 * 3);
-  for (int l = 0; l < 256; ++l) in[size_t(3 * l)] = uint8_t(l), in[size_t(3 * l + 1)] = 128, in[size_t(3 * l + 2)] = uint8_t(l);
+  for (int l = 0; l < 256; ++l)
+    in[size_t(3 * l)] = uint8_t(l), in[size_t(3 * l + 1)] = 128, in[size_t(3 * l + 2)] = uint8_t(l);
   ApplyColorBalanceLab(1, 256, in.data(), 768, out.data(), 768, s.get());
   EXPECT_EQ(out, in) << "all zero: unchanged";
   s->values[1][0] = 100;  // Midtones a +100 squares the curve
@@ -282,12 +254,36 @@ TEST(ColorBalanceLab, MapsAAndBByTheRangeOfL) {
 TEST_F(AdjustmentsTest, ColorBalanceIgnoresBadDescriptorsAndBlocks) {
   // Out of range, a missing tone, or the items in another order: the settings stay at zero.
   const std::vector<std::vector<std::pair<uint32_t, int32_t>>> bad = {
-      {{35252, 101}, {35253, 0}, {35254, 0}, {35255, 0}, {35256, 0}, {35257, 0}, {35258, 0}, {35259, 0}, {35260, 0},
+      {{35252, 101},
+       {35253, 0},
+       {35254, 0},
+       {35255, 0},
+       {35256, 0},
+       {35257, 0},
+       {35258, 0},
+       {35259, 0},
+       {35260, 0},
        {35261, 1}},
       {{35252, 0}, {35253, 0}, {35254, 0}, {35255, 50}, {35256, 0}, {35257, 0}, {35258, 0}, {35259, 0}, {35260, 0}},
-      {{35255, 50}, {35252, 0}, {35253, 0}, {35254, 0}, {35256, 0}, {35257, 0}, {35258, 0}, {35259, 0}, {35260, 0},
+      {{35255, 50},
+       {35252, 0},
+       {35253, 0},
+       {35254, 0},
+       {35256, 0},
+       {35257, 0},
+       {35258, 0},
+       {35259, 0},
+       {35260, 0},
        {35261, 1}},
-      {{35252, 0}, {35253, 0}, {35254, 0}, {35255, 50}, {35256, 0}, {35257, 0}, {35258, 0}, {35259, 0}, {35260, 0},
+      {{35252, 0},
+       {35253, 0},
+       {35254, 0},
+       {35255, 50},
+       {35256, 0},
+       {35257, 0},
+       {35258, 0},
+       {35259, 0},
+       {35260, 0},
        {35261, 3}},
   };
   for (size_t i = 0; i < bad.size(); ++i) {
@@ -315,7 +311,8 @@ TEST_F(AdjustmentsTest, AnalyzerEndsCancelledAndLeavesTheImage) {
     Rect16 area;
     int32_t button;
   };
-  for (const Case& c : {Case{{}, 1}, Case{{10, 10, 500, 500}, 2}, Case{{256, 0, 300, 40}, 1}, Case{{0, 280, 20, 520}, 150}}) {
+  for (const Case& c :
+       {Case{{}, 1}, Case{{10, 10, 500, 500}, 2}, Case{{256, 0, 300, 40}, 1}, Case{{0, 280, 20, 520}, 150}}) {
     ImageDoc& image = NewImage(kModeGray, 520, 530, false, Patterned);
     host::UserScript& user = host().ui().script();
     host::UserAction press(host::UserAction::Kind::kItemPointer, 100);
