@@ -141,4 +141,21 @@ if (picture[1:255, 100:255] == 255).all() and (picture[80:255, :255] == 255).all
 if (shot[259, 266:364] == 0).all() and (shot[4, 366:520] == 0).all() and not (shot[259, 380:500] == 0).any():
     out.append('graph')
 print(' '.join(out))" "$work/snap-analyzer" "$work/small.png"
+# A row that runs evenly from its first value to its last lies on the
+# reference line: in every column of the graph the row's dot and the line's
+# are at most one pixel apart (the 100 x 80 image's row 0 is far from it).
+convert -size 256x256 gradient:black-white -rotate -90 -depth 8 "$work/even.png"
+echo '[{"filter": ["pixelfx", 18000]}, {"dialog": [1]}]' > "$work/analyzer-even.json"
+rm -rf "$work/snap-even"
+check analyzer-even-play 1 'Analyzer\.\.\. was cancelled' -- \
+  run --snapshot "$work/snap-even" play "$work/even.png" "$work/analyzer-even.json" "$work/analyzer-even-out.png"
+spread() {  # spread SNAPSHOT_DIR: the largest distance between the dots of one graph column
+  "$python" -c "
+import sys, glob, numpy, PIL.Image as I
+shot = numpy.asarray(I.open(glob.glob(sys.argv[1] + '/*-5286.png')[0]).convert('L'), dtype=int)
+inside = shot[4:261, 266:520] < 128
+print(max(int(numpy.ptp(numpy.where(column)[0])) for column in inside.T if column.any()))" "$1"
+}
+check analyzer-even-on-the-line 0 '^[01]$' -- spread "$work/snap-even"
+check analyzer-uneven-off-the-line 0 '^[0-9]{3}$' -- spread "$work/snap-analyzer"
 finish
