@@ -108,6 +108,8 @@ int16_t WriteColorBalanceDescriptor(FilterRecord& record, const ColorBalanceSett
 struct ColorBalance {
   static constexpr int32_t kPiplId = 17030;
   static constexpr int32_t kAboutString = 18027;
+  // Its own Parameters make the block; a run that Prepare starts shows no dialog.
+  using Settings = ColorBalanceSettings;
 
   // The stored block is read at every use, but only its Preview box is kept.
   static int16_t Parameters(FilterRecord& record) {

@@ -114,6 +114,8 @@ int16_t StartHueSaturation(FilterRecord& record);
 struct HueSaturation {
   static constexpr int32_t kPiplId = 17100;
   static constexpr int32_t kAboutString = 18062;
+  // Its own Parameters make the block; a run that Prepare starts shows no dialog.
+  using Settings = HueSaturationSettings;
 
   // Every run opens at zero; only the Preview box is remembered.
   static int16_t Parameters(FilterRecord& record) {

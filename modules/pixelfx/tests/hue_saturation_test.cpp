@@ -106,6 +106,7 @@ TEST_F(HueSaturationTest, TheIntegerHslCasesOfEachSetting) {
        {{0, 0, 0}, {255, 255, 255}}},
   };
   for (const Case& c : cases) EXPECT_EQ(Adjusted(c.in, c.values), c.out) << c.name;
+  EXPECT_TRUE(host().ui().shownDialogs().empty()) << "a run that plays a descriptor shows no dialog";
 }
 
 TEST_F(HueSaturationTest, DialogLightnessTypedAtMinus100StoresMinus254) {

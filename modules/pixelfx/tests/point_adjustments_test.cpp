@@ -205,6 +205,7 @@ TEST_F(AdjustmentsTest, ColorBalanceRedTablesFollowTheirCurves) {
           << row.range << " " << row.value << " at " << points[i];
     EXPECT_EQ(Plane(image, 1), Plane(NewImage(kModeRGB, 1, 256, false, Ramp256), 1)) << "green has no shift";
   }
+  EXPECT_TRUE(host().ui().shownDialogs().empty()) << "a run that plays a descriptor shows no dialog";
 }
 
 TEST_F(AdjustmentsTest, ColorBalanceAtZeroChangesNothingAndNeverTouchesBlack) {
