@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analyzer_view.h"
 #include "filter_base.h"
 #include "filter_dialog.h"
 #include "histogram_drag.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int16_t kAnalyzerDialog = 5286;
 constexpr int32_t kAnalyzerTitle = 18017;
-constexpr int32_t kAnalyzerSide = 256;
 enum AnalyzerItem : int32_t { kAnalyzerPicture = 100, kAnalyzerGraph = 110, kAnalyzerSave = 150 };
 
 struct AnalyzerView {
@@ -68,14 +68,13 @@ void DrawAnalyzerRow(const AnalyzerView& view, const DialogDrawItemRecord& draw)
 
 // The row under the pointer, from the press on for as long as the button is held.
 void TrackAnalyzerRow(AnalyzerView& view, DialogWindow* window, const DialogMouseRecord& press) {
-  const int32_t top = press.rect.top + 1, bottom = press.rect.bottom - 1;
   Point16 point = press.point;
   int32_t last = -1;
   for (bool first = true; first || Host().IsMouseButtonDown(); first = false) {
     if (!first) point = PointerInItem(window, kAnalyzerPicture);
     if (point.v == last) continue;
     last = point.v;
-    view.selectedRow = std::clamp((point.v - top) * kAnalyzerSide / std::max(bottom - top, 1), 0, kAnalyzerSide - 1);
+    view.selectedRow = AnalyzerRowAt(press.rect, point.v);
     for (int32_t item : {kAnalyzerPicture, kAnalyzerGraph}) {
       Host().InvalidateDialogItem(window, item);
       Host().UpdateDialogItem(window, item);
@@ -115,23 +114,10 @@ int32_t AnalyzerDialogProc(DialogWindow* window, int32_t item, uint32_t code, vo
   return kAnalyzerEvents.Dispatch(window, item, code, extra);
 }
 
-// The part of the filter rectangle inside rows and columns 0..255 is copied
-// to the picture's top-left corner; a rectangle that starts beyond them
-// leaves the picture white, and nothing outside the buffer is read or written.
+// The picture starts white: what the rectangle does not cover stays so.
 int16_t ShowAnalyzer(FilterRecord& record, uint8_t* pixels) {
   Services().pixelOps->FillPixels(kAnalyzerSide, kAnalyzerSide, pixels, kAnalyzerSide, 1, 255);
-  const Rect16& f = record.filterRect;
-  const Rect16 copied{f.top, f.left, std::min<int16_t>(f.bottom, kAnalyzerSide),
-                      std::min<int16_t>(f.right, kAnalyzerSide)};
-  if (!IsEmpty(copied)) {
-    record.inRect = copied;
-    record.inLoPlane = record.inHiPlane = 0;
-    if (const int16_t status = record.advanceState(); status != 0) return status;
-    if (record.inData != nullptr)
-      pixelkit::CopyPixelRows(copied.bottom - copied.top, copied.right - copied.left,
-                              static_cast<const uint8_t*>(record.inData), record.inRowBytes, 1, pixels, kAnalyzerSide,
-                              1);
-  }
+  if (const int16_t status = CopyAnalyzerPicture(record, pixels); status != 0) return status;
   AnalyzerView view{&record, pixels, 0, 1.0};
   RunFilterDialog(kAnalyzerDialog, kAnalyzerTitle, &AnalyzerDialogProc, &view);
   return 0;
@@ -152,4 +138,25 @@ struct Analyzer {
 const bool kAnalyzerListed = ListFilter<Analyzer>();
 
 }  // namespace
+
+// Nothing outside the 256 x 256 buffer is read or written, whatever the rectangle.
+int16_t CopyAnalyzerPicture(FilterRecord& record, uint8_t* pixels) {
+  const Rect16& f = record.filterRect;
+  const Rect16 copied{f.top, f.left, std::min<int16_t>(f.bottom, kAnalyzerSide),
+                      std::min<int16_t>(f.right, kAnalyzerSide)};
+  if (IsEmpty(copied)) return 0;
+  record.inRect = copied;
+  record.inLoPlane = record.inHiPlane = 0;
+  if (const int16_t status = record.advanceState(); status != 0) return status;
+  if (record.inData != nullptr)
+    pixelkit::CopyPixelRows(copied.bottom - copied.top, copied.right - copied.left,
+                            static_cast<const uint8_t*>(record.inData), record.inRowBytes, 1, pixels, kAnalyzerSide, 1);
+  return 0;
+}
+
+int32_t AnalyzerRowAt(const Rect16& picture, int16_t v) {
+  const int32_t top = picture.top + 1, bottom = picture.bottom - 1;
+  return std::clamp((v - top) * kAnalyzerSide / std::max(bottom - top, 1), 0, kAnalyzerSide - 1);
+}
+
 }  // namespace lm::pixelfx

@@ -43,8 +43,8 @@ class HueSaturationTest : public PixelfxTest {
     items.push_back({35374, v.colorizeLightness});
     return items;
   }
-  ImageDoc& Pixels(const std::vector<Pixel>& pixels) {
-    return NewImage(kModeRGB, 1, int32_t(pixels.size()), false,
+  ImageDoc& Pixels(const std::vector<Pixel>& pixels, int16_t mode = kModeRGB) {
+    return NewImage(mode, 1, int32_t(pixels.size()), false,
                     [pixels](int p, int, int c) { return uint8_t(pixels[size_t(c)][size_t(p)]); });
   }
   static std::vector<Pixel> Read(const ImageDoc& image) {
@@ -55,8 +55,8 @@ class HueSaturationTest : public PixelfxTest {
     }
     return out;
   }
-  std::vector<Pixel> Adjusted(const std::vector<Pixel>& pixels, const HueValues& v) {
-    ImageDoc& image = Pixels(pixels);
+  std::vector<Pixel> Adjusted(const std::vector<Pixel>& pixels, const HueValues& v, int16_t mode = kModeRGB) {
+    ImageDoc& image = Pixels(pixels, mode);
     EXPECT_EQ(RunWith(kHueSat, image, ItemsOf(v)).result, 0);
     return Read(image);
   }
@@ -81,6 +81,7 @@ TEST_F(HueSaturationTest, TheIntegerHslCasesOfEachSetting) {
     const char* name;
     HueValues values;
     std::vector<Pixel> in, out;
+    int16_t mode = kModeRGB;
   };
   const Pixel red{255, 0, 0}, orange{255, 128, 0}, yellow{255, 255, 0}, grey{100, 100, 100};
   const Case cases[] = {
@@ -104,8 +105,16 @@ TEST_F(HueSaturationTest, TheIntegerHslCasesOfEachSetting) {
        HueValues{1, 0, {}, 120, 255, 0},
        {{0, 0, 0}, {255, 255, 255}},
        {{0, 0, 0}, {255, 255, 255}}},
+      // Lab's Yellows lie at hue 90 (b > 128) and fall off over 90 degrees:
+      // +90 turns that yellow to hue 180 (a < 128), and the magenta at hue 0
+      // only goes through the integer LCh and back.
+      {"Lab Yellows +90",
+       HueValues{}.Shift(2, 90),
+       {{150, 128, 228}, {150, 228, 128}},
+       {{150, 29, 128}, {150, 227, 128}},
+       kModeLab},
   };
-  for (const Case& c : cases) EXPECT_EQ(Adjusted(c.in, c.values), c.out) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(Adjusted(c.in, c.values, c.mode), c.out) << c.name;
   EXPECT_TRUE(host().ui().shownDialogs().empty()) << "a run that plays a descriptor shows no dialog";
 }
 

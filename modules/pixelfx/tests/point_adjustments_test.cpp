@@ -6,7 +6,9 @@
 #include <cstring>
 #include <memory>
 
+#include "analyzer_view.h"
 #include "color_balance.h"
+#include "filter_protocol.h"
 #include "pixelfx_fixture.h"
 #include "platform/recorded.h"
 #include "sdk/services/action_service.h"
@@ -304,6 +306,80 @@ TEST_F(AdjustmentsTest, ColorBalanceIgnoresBadDescriptorsAndBlocks) {
 
 namespace lm::pixelfx {
 namespace {
+
+// A record whose advanceState hands over plane 0 of the asked rectangle of
+// a 520 x 530 patterned image, as the host does.
+struct AnalyzedImage {
+  static inline FilterRecord record{};
+  static inline std::vector<uint8_t> band;
+  static inline int calls = 0;
+  explicit AnalyzedImage(const Rect16& area) {
+    record = {};
+    record.filterRect = area;
+    calls = 0;
+    record.advanceState = [] {
+      ++calls;
+      const Rect16& r = record.inRect;
+      record.inRowBytes = r.right - r.left;
+      band.assign(size_t(r.bottom - r.top) * size_t(record.inRowBytes), 0);
+      for (int v = r.top; v < r.bottom; ++v)
+        for (int h = r.left; h < r.right; ++h)
+          band[size_t(v - r.top) * size_t(record.inRowBytes) + size_t(h - r.left)] = Patterned(0, v, h);
+      record.inData = band.data();
+      return int16_t(0);
+    };
+  }
+};
+
+// The picture takes the part of the rectangle inside rows and columns
+// 0..255, from plane 0, into its own top-left corner, and nothing else.
+TEST(AnalyzerPicture, CopiesOnlyTheRectangleWithinTheFirst256RowsAndColumns) {
+  struct Case {
+    Rect16 area, asked;  // asked: empty when nothing is asked for
+  };
+  const Case cases[] = {
+      {{10, 10, 500, 500}, {10, 10, 256, 256}},  // 246 x 246 pixels
+      {{0, 0, 80, 100}, {0, 0, 80, 100}},
+      {{256, 0, 300, 40}, {}},
+      {{0, 280, 20, 520}, {}},
+  };
+  for (const Case& c : cases) {
+    AnalyzedImage image(c.area);
+    std::vector<uint8_t> picture(kAnalyzerSide * kAnalyzerSide + 1, 255);
+    ASSERT_EQ(CopyAnalyzerPicture(AnalyzedImage::record, picture.data()), 0);
+    EXPECT_EQ(AnalyzedImage::calls, IsEmpty(c.asked) ? 0 : 1) << c.area.top << "," << c.area.left;
+    if (!IsEmpty(c.asked)) {
+      EXPECT_EQ(AnalyzedImage::record.inRect, c.asked);
+      EXPECT_EQ(AnalyzedImage::record.inLoPlane, 0);
+      EXPECT_EQ(AnalyzedImage::record.inHiPlane, 0);
+    }
+    int copied = 0;
+    for (int r = 0; r < kAnalyzerSide; ++r) {
+      for (int col = 0; col < kAnalyzerSide; ++col) {
+        const int v = picture[size_t(r * kAnalyzerSide + col)];
+        const int h = col + c.asked.left, row = r + c.asked.top;
+        const bool inside = row < c.asked.bottom && h < c.asked.right;
+        ASSERT_EQ(v, inside ? Patterned(0, row, h) : 255) << r << "," << col;
+        copied += inside;
+      }
+    }
+    EXPECT_EQ(copied, (c.asked.bottom - c.asked.top) * (c.asked.right - c.asked.left));
+    EXPECT_EQ(picture.back(), 255) << "the byte after the picture is left alone";
+  }
+}
+
+// In the 258 x 258 picture item (its frame a pixel wide) a row is a pixel
+// high; above the picture is row 0, below it row 255.
+TEST(AnalyzerPicture, PointerRowsHoldTo0And255OutsideThePicture) {
+  const Rect16 picture{4, 4, 262, 262};
+  struct Case {
+    int16_t v;
+    int32_t row;
+  };
+  for (const Case& c : {Case{-20, 0}, Case{4, 0}, Case{5, 0}, Case{6, 1}, Case{133, 128}, Case{260, 255},
+                        Case{261, 255}, Case{262, 255}, Case{900, 255}})
+    EXPECT_EQ(AnalyzerRowAt(picture, c.v), c.row) << c.v;
+}
 
 // The Analyzer shows and changes nothing, whatever rectangle it is given:
 // inside the first 256 rows and columns, across them, or beyond them.
