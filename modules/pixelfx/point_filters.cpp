@@ -42,8 +42,8 @@ void SolarizeInPlace(int32_t rows, int32_t columns, uint8_t* pixels, int32_t row
     return;
   for (int32_t r = 0; r < rows; ++r) {
     uint8_t* row = pixels + ptrdiff_t(r) * rowBytes;
-    for (int32_t c = 0; c < columns; ++c)
-      if (row[c] & 0x80) row[c] = uint8_t(255 - row[c]);
+    // A select rather than a conditional store, so that the loop vectorises.
+    for (int32_t c = 0; c < columns; ++c) row[c] = (row[c] & 0x80) != 0 ? uint8_t(255 - row[c]) : row[c];
   }
 }
 
