@@ -5,6 +5,9 @@
 // replicated, one thread; and Levels, Threshold, Curves and Color
 // Equalization beside MagickCore's LevelImage, BilevelImage, ClutImage (a
 // 256 x 1 table) and ModulateImage (HSL) on the same pixels, one thread.
+// Invert, Solarize, Posterize (4 levels) and Hue/Saturation (every pixel
+// through the integer HSL form) beside NegateImage, SolarizeImage,
+// PosterizeImage and ModulateImage (HSL, a hue turn of 120 degrees).
 // The ratios (ours / theirs) are printed at the end.
 #include <benchmark/benchmark.h>
 #include <magick/MagickCore.h>
@@ -113,8 +116,9 @@ void OpenCv(benchmark::State& state, const Case& c) {
 // the dialog's fields is the same work as the identity it keeps by
 // default: one lookup a byte), Threshold at its default level 128, Curves
 // (any curve is one lookup a byte) and Color Equalization desaturating.
-const Case kPointCases[] = {
-    {"Levels", 17000, {}, 1}, {"Threshold", 16910, {}, 1}, {"Curves", 17010, {}, 1}, {"Equalize", 16550, {}, 1}};
+const Case kPointCases[] = {{"Levels", 17000, {}, 1},    {"Threshold", 16910, {}, 1}, {"Curves", 17010, {}, 1},
+                            {"Equalize", 16550, {}, 1},  {"Invert", 16900, {}, 1},    {"Solarize", 16400, {}, 1},
+                            {"Posterize", 16920, {}, 1}, {"HueSat", 17100, {}, 1}};
 
 // The same pixels interleaved, as MagickCore takes them.
 std::vector<uint8_t> Interleaved() {
@@ -142,6 +146,14 @@ void Magick(benchmark::State& state, const Case& c) {
       ClutImage(image, clut);
     } else if (c.id == 16550) {
       ModulateImage(image, "100,0");
+    } else if (c.id == 16900) {
+      NegateImage(image, MagickFalse);
+    } else if (c.id == 16400) {
+      SolarizeImage(image, QuantumRange / 2.0);
+    } else if (c.id == 16920) {
+      PosterizeImage(image, 4, MagickFalse);
+    } else if (c.id == 17100) {
+      ModulateImage(image, "100,100,166.666667");
     } else {
       BilevelImage(image, 127.5 * 257);
     }

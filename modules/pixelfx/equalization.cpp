@@ -19,27 +19,20 @@ namespace {
 constexpr int32_t kEqualizationVersion = 0x100;
 constexpr uint32_t kFirstPointKey = 35262;
 
-void EqualizationBand(const Rect16* band, FilterRecord* record, void*, void*) {
-  const int32_t rows = band->bottom - band->top, columns = band->right - band->left;
-  if (rows <= 0 || columns <= 0) return;
-  const auto* in = static_cast<const uint8_t*>(record->inData) + (band->top - record->inRect.top) * record->inRowBytes +
-                   (band->left - record->inRect.left) * 3;
-  auto* out = static_cast<uint8_t*>(record->outData) + (band->top - record->outRect.top) * record->outRowBytes +
-              (band->left - record->outRect.left) * 3;
-  Channel* transparency = GetTargetChannelWord(record->hostProc->image);
-  if (transparency == nullptr ||
-      mattekit::UnmatteFromWhite(transparency, *band, 3, in, record->inRowBytes, out, record->outRowBytes) != 0) {
-    transparency = nullptr;
-    pixelkit::CopyPixelRows(rows, columns * 3, in, record->inRowBytes, 1, out, record->outRowBytes, 1);
-  }
-  const int16_t* table = EqualizationOf(*record).hueTable;
+void EqualizeRows(int32_t rows, int32_t columns, const uint8_t* in, int32_t inRowBytes, uint8_t* out,
+                  int32_t outRowBytes, const void* data) {
+  const auto& record = *static_cast<const FilterRecord*>(data);
+  if (in != out) pixelkit::CopyPixelRows(rows, columns * 3, in, inRowBytes, 1, out, outRowBytes, 1);
+  const int16_t* table = static_cast<const EqualizationSettings*>(record.parameters)->hueTable;
   for (int32_t r = 0; r < rows; ++r) {
-    uint8_t* row = out + r * record->outRowBytes;
-    if (record->imageMode == kModeRGB || record->imageMode == kModeCMYK) EqualizeSaturationHsl(row, columns, table);
-    if (record->imageMode == kModeLab) EqualizeChromaLab(row, columns, table);
+    uint8_t* row = out + r * outRowBytes;
+    if (record.imageMode == kModeRGB || record.imageMode == kModeCMYK) EqualizeSaturationHsl(row, columns, table);
+    if (record.imageMode == kModeLab) EqualizeChromaLab(row, columns, table);
   }
-  if (transparency != nullptr)
-    mattekit::MatteOverWhite(transparency, *band, 3, out, record->outRowBytes, out, record->outRowBytes);
+}
+
+void EqualizationBand(const Rect16* band, FilterRecord* record, void*, void*) {
+  InterleavedOperationBand(*band, *record, 3, &EqualizeRows, record);
 }
 
 int16_t EqualizationPassStart(FilterRecord& record) {
@@ -49,22 +42,7 @@ int16_t EqualizationPassStart(FilterRecord& record) {
 }
 
 // One pass handles planes 0..2 together; CMYK's K is not touched.
-int16_t EqualizationPassContinue(FilterRecord& record) {
-  FilterHostExtension& host = *record.hostProc;
-  record.outRect = host.workRect;
-  record.inLoPlane = record.outLoPlane;
-  record.inHiPlane = record.outHiPlane;
-  record.inRect = record.outRect;
-  if (const int16_t status = record.advanceState(); status != 0) return status;
-  if (host.bandCount < 1 || host.bandCount > kFilterMaxBands) return kFilterBadParameters;
-  if (!IsEmpty(record.outRect) && record.outData != nullptr && record.inData != nullptr) {
-    Rect16 bands[kFilterMaxBands];
-    const int32_t count = SplitRectIntoBands(1, host.bandCount, &record.outRect, bands);
-    host.RunBands(int16_t(count), bands, &EqualizationBand, nullptr);
-  }
-  record.outRect = record.inRect = {};
-  return 0;
-}
+int16_t EqualizationPassContinue(FilterRecord& record) { return SingleStepPass(record, &EqualizationBand); }
 
 // 26 integers: hue then value of each point, keys 35262.., 'ept1'..'ep26'.
 const DescriptorKey* EqualizerKeys() {
@@ -73,9 +51,7 @@ const DescriptorKey* EqualizerKeys() {
     for (int32_t k = 0; k < 2 * kEqualizerPoints; ++k) {
       char alias[8] = {};
       std::snprintf(alias, sizeof alias, k < 9 ? "ept%d" : "ep%d", k + 1);
-      const uint32_t code = uint32_t(uint8_t(alias[0])) << 24 | uint32_t(uint8_t(alias[1])) << 16 |
-                            uint32_t(uint8_t(alias[2])) << 8 | uint32_t(uint8_t(alias[3]));
-      list[size_t(k)] = {kFirstPointKey + uint32_t(k), code};
+      list[size_t(k)] = {kFirstPointKey + uint32_t(k), FourCCOfText(alias)};
     }
     return list;
   }();

@@ -32,13 +32,11 @@ std::vector<ListedFilter>& ListedFilters() {
 // The filters of the module that are not here yet: a filter that arrives
 // takes its id out of this list.
 using LaterFilters = std::integer_sequence<int32_t,
-                                           // Adjustments and views.
-                                           16400, 16900, 16920, 17030, 17100, 17200, 18000,
                                            // Convolution and neighbourhood filters.
                                            16020, 16030, 16040, 16110, 16120, 16130, 16330, 16500, 16510, 16520, 16530,
                                            // Distort, render and artistic filters.
                                            16200, 16210, 16430, 16440, 16600, 17247, 18247, 18252, 18253, 18255, 18256>;
-static_assert(LaterFilters::size() == 29);
+static_assert(LaterFilters::size() == 22);
 
 template <int32_t... kIds>
 FilterEntry LaterEntry(uint32_t piplId, std::integer_sequence<int32_t, kIds...>) {

@@ -9,6 +9,8 @@
 #include "mattekit/matte.h"
 #include "pixelkit/pixel_rows.h"
 #include "sdk/services/action_service.h"
+#include "sdk/services/color_calibration_suite.h"
+#include "sdk/suite_broker.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 
@@ -19,6 +21,7 @@ namespace {
 
 constexpr int32_t kCreditString = 18016;
 constexpr int32_t kHostOkString = 10004;
+constexpr char kImageModeSuiteName[] = "Image Mode Suite";
 
 }  // namespace
 
@@ -51,14 +54,47 @@ int16_t EnsureSettingsBlock(FilterRecord& record, uint32_t size, bool* made) {
   return 0;
 }
 
-const uint8_t* BandInput(const FilterRecord& record, const Rect16& band) {
+const uint8_t* BandInput(const FilterRecord& record, const Rect16& band, int32_t bytesPerPixel) {
   return static_cast<const uint8_t*>(record.inData) + (band.top - record.inRect.top) * record.inRowBytes +
-         (band.left - record.inRect.left);
+         (band.left - record.inRect.left) * bytesPerPixel;
 }
 
-uint8_t* BandOutput(const FilterRecord& record, const Rect16& band) {
+uint8_t* BandOutput(const FilterRecord& record, const Rect16& band, int32_t bytesPerPixel) {
   return static_cast<uint8_t*>(record.outData) + (band.top - record.outRect.top) * record.outRowBytes +
-         (band.left - record.outRect.left);
+         (band.left - record.outRect.left) * bytesPerPixel;
+}
+
+int16_t SingleStepPass(FilterRecord& record, FilterBandProc band) {
+  FilterHostExtension& host = *record.hostProc;
+  record.outRect = host.workRect;
+  record.inLoPlane = record.outLoPlane;
+  record.inHiPlane = record.outHiPlane;
+  record.inRect = record.outRect;
+  if (const int16_t status = record.advanceState(); status != 0) return status;
+  if (host.bandCount < 1 || host.bandCount > kFilterMaxBands) return kFilterBadParameters;
+  if (!IsEmpty(record.outRect) && record.outData != nullptr && record.inData != nullptr) {
+    Rect16 bands[kFilterMaxBands];
+    const int32_t count = SplitRectIntoBands(1, host.bandCount, &record.outRect, bands);
+    host.RunBands(int16_t(count), bands, band, nullptr);
+  }
+  record.outRect = record.inRect = {};
+  return 0;
+}
+
+void InterleavedOperationBand(const Rect16& band, FilterRecord& record, int32_t n, InterleavedOperation operation,
+                              const void* data) {
+  const int32_t rows = band.bottom - band.top, columns = band.right - band.left;
+  if (rows <= 0 || columns <= 0) return;
+  const uint8_t* in = BandInput(record, band, n);
+  uint8_t* out = BandOutput(record, band, n);
+  Channel* transparency = GetTargetChannelWord(record.hostProc->image);
+  if (transparency != nullptr &&
+      mattekit::UnmatteFromWhite(transparency, band, n, in, record.inRowBytes, out, record.outRowBytes) == 0) {
+    operation(rows, columns, out, record.outRowBytes, out, record.outRowBytes, data);
+    mattekit::MatteOverWhite(transparency, band, n, out, record.outRowBytes, out, record.outRowBytes);
+    return;
+  }
+  operation(rows, columns, in, record.inRowBytes, out, record.outRowBytes, data);
 }
 
 int16_t PassContinue(FilterRecord& record, const PassShape& shape, Progress& progress) {
@@ -241,6 +277,24 @@ int16_t TranslateDescriptor(const FilterConvertRequest& request, TranslateItem i
     *request.output = nullptr;
   }
   return int16_t(status);
+}
+
+int16_t WithColourSuites(FilterRecord& record, int16_t (*body)(FilterRecord& record)) {
+  SuiteBroker* broker = nullptr;
+  if (const int32_t status = Host().GetSuiteBroker(&broker); status != 0 || broker == nullptr)
+    return int16_t(status != 0 ? status : -1);
+  void* calibration = nullptr;
+  if (const int32_t status = broker->AcquireSuite(kColorCalibrationSuiteName, 1, &calibration); status != 0)
+    return int16_t(status);
+  void* imageMode = nullptr;
+  if (const int32_t status = broker->AcquireSuite(kImageModeSuiteName, 2, &imageMode); status != 0) {
+    broker->ReleaseSuite(kColorCalibrationSuiteName, 1);
+    return int16_t(status);
+  }
+  const int16_t result = body(record);
+  broker->ReleaseSuite(kImageModeSuiteName, 2);
+  broker->ReleaseSuite(kColorCalibrationSuiteName, 1);
+  return result;
 }
 
 const uint8_t* ParameterBlock(const intptr_t* data, uint32_t* size) {

@@ -69,9 +69,24 @@ inline int16_t PassStartFirstPlane(FilterRecord& record) {
   return 0;
 }
 
-// The band's first input and output bytes, against the delivered rectangles.
-const uint8_t* BandInput(const FilterRecord& record, const Rect16& band);
-uint8_t* BandOutput(const FilterRecord& record, const Rect16& band);
+// The band's first input and output bytes, against the delivered rectangles
+// (`bytesPerPixel` interleaved planes a pixel).
+const uint8_t* BandInput(const FilterRecord& record, const Rect16& band, int32_t bytesPerPixel = 1);
+uint8_t* BandOutput(const FilterRecord& record, const Rect16& band, int32_t bytesPerPixel = 1);
+
+// One PassContinue that covers the whole work rectangle with the planes the
+// pass set (interleaved) in a single step, then ends the pass: no progress,
+// no cancel test.
+int16_t SingleStepPass(FilterRecord& record, FilterBandProc band);
+
+// A point operation on one band of `n` interleaved planes: `operation` reads
+// the true colours (the input, or the output unmatted from white against
+// the image's transparency channel) and writes the output, which is matted
+// again afterwards.
+using InterleavedOperation = void (*)(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
+                                      uint8_t* destination, int32_t destinationRowBytes, const void* data);
+void InterleavedOperationBand(const Rect16& band, FilterRecord& record, int32_t n, InterleavedOperation operation,
+                              const void* data);
 
 // A point operation on one band of one plane: `map` works in place on the
 // output, which holds the true colours (unmatted from white against the
@@ -94,6 +109,13 @@ struct ParameterFileRoad {
   int16_t (*describe)(FilterRecord& record);
 };
 int16_t SetParameterFile(FilterRecord& record, const intptr_t* data, const ParameterFileRoad& road);
+
+// The four-character code of the text's first four characters (a key
+// alias made at run time, such as "ep12").
+inline uint32_t FourCCOfText(const char* text) {
+  return uint32_t(uint8_t(text[0])) << 24 | uint32_t(uint8_t(text[1])) << 16 | uint32_t(uint8_t(text[2])) << 8 |
+         uint32_t(uint8_t(text[3]));
+}
 
 // Scripting descriptors of numbers: integers, booleans and doubles. Reading
 // takes the items in `keys`' order, each under its number or its
@@ -146,6 +168,11 @@ int16_t WriteDescriptorFields(FilterRecord& record, std::span<const DescriptorKe
 using TranslateItem = int32_t (*)(ActionService& actions, ActionReader* reader, ActionWriter* writer, uint32_t key,
                                   uint32_t type);
 int16_t TranslateDescriptor(const FilterConvertRequest& request, TranslateItem item);
+
+// Runs `body` with the host's colour calibration suite (version 1) and
+// image mode suite (version 2) acquired, and releases them; a failed
+// acquisition is the result, with what was acquired released.
+int16_t WithColourSuites(FilterRecord& record, int16_t (*body)(FilterRecord& record));
 
 // The block behind selector 28's handle, with its size; null when there is none.
 const uint8_t* ParameterBlock(const intptr_t* data, uint32_t* size);

@@ -13,8 +13,6 @@
 #include "histogram_drag.h"
 #include "image_histograms.h"
 #include "sdk/fourcc.h"
-#include "sdk/services/color_calibration_suite.h"
-#include "sdk/suite_broker.h"
 #include "sdk/tool_string.h"
 #include "shell/dialog_table.h"
 #include "shell/module_globals.h"
@@ -29,7 +27,6 @@ constexpr int32_t kGrayString = 18060;
 constexpr int16_t kHistogramDialog = 5218;
 constexpr int32_t kHistogramCursor = 5008;
 constexpr int32_t kViewRecords = 32;
-constexpr char kImageModeSuiteName[] = "Image Mode Suite";
 constexpr DescriptorKey kHistogramKeys[] = {{0x8A14, FourCC("hchn")}};
 enum HistogramItem : int32_t {
   kHistogramGraph = 200,
@@ -309,30 +306,12 @@ int16_t CountAndShow(FilterRecord& record) {
   return kResultCancelled;
 }
 
-int16_t StartHistogramView(FilterRecord& record) {
-  SuiteBroker* broker = nullptr;
-  if (const int32_t status = Host().GetSuiteBroker(&broker); status != 0 || broker == nullptr)
-    return int16_t(status != 0 ? status : -1);
-  void* calibration = nullptr;
-  if (const int32_t status = broker->AcquireSuite(kColorCalibrationSuiteName, 1, &calibration); status != 0)
-    return int16_t(status);
-  void* imageMode = nullptr;
-  if (const int32_t status = broker->AcquireSuite(kImageModeSuiteName, 2, &imageMode); status != 0) {
-    broker->ReleaseSuite(kColorCalibrationSuiteName, 1);
-    return int16_t(status);
-  }
-  const int16_t result = CountAndShow(record);
-  broker->ReleaseSuite(kImageModeSuiteName, 2);
-  broker->ReleaseSuite(kColorCalibrationSuiteName, 1);
-  return result;
-}
-
 // Its block is its own: the histograms of every Start and the channel shown.
 struct HistogramView {
   static constexpr int32_t kPiplId = 16800;
   static constexpr int32_t kAboutString = kHistogramAboutString;
   static int16_t Parameters(FilterRecord& record) { return MakeHistogramViewBlock(record); }
-  static int16_t Start(FilterRecord& record) { return StartHistogramView(record); }
+  static int16_t Start(FilterRecord& record) { return WithColourSuites(record, &CountAndShow); }
 };
 const bool kHistogramViewListed = ListFilter<HistogramView>();
 

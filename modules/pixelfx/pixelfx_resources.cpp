@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "adjustment_dialogs.h"
 #include "color_range_menus.h"
 #include "marker_bitmaps.h"
 #include "pipl_table.h"
@@ -25,6 +26,7 @@ constexpr lm::StringResource kStrings[] = {
     {18014, "Levels"},
     {18015, "Levels\r\n"},
     {18016, "A filter of the pixelfx collection for Lumaro."},
+    {18017, "Analyzer"},
     {18018, "Curves"},
     {18019, "Curves\r\n"},
     {18020, "Channels"},
@@ -33,7 +35,10 @@ constexpr lm::StringResource kStrings[] = {
     {18023, "Blur More\r\n"},
     {18024, "Brightness / Contrast\r\n"},
     {18025, "Brightness / Contrast"},
+    {18027, "Color Balance\r\n"},
+    {18028, "Color Balance"},
     {18035, "Color Equalization"},
+    {18043, "Desaturate\r\n"},
     {18036, "Color Equalizer\r\n"},
     {18037, "Color Range, (*.AXT)"},
     {18038, "select a color range"},
@@ -47,13 +52,19 @@ constexpr lm::StringResource kStrings[] = {
     {18058, "Histogram"},
     {18059, "Histogram\r\n"},
     {18060, "Gray"},
+    {18061, "Hue/Saturation"},
+    {18062, "Hue/Saturation\r\n"},
+    {18063, "Invert\r\n"},
     {18074, "Add Noise"},
     {18075, "Add Noise\r\n"},
     {18076, "Offset"},
     {18077, "Offset\r\n"},
+    {18078, "Posterize"},
+    {18079, "Posterize\r\n"},
     {18080, "Sharpen\r\n"},
     {18081, "Sharpen Edges\r\n"},
     {18082, "Sharpen More\r\n"},
+    {18083, "Solarize\r\n"},
     {18086, "Threshold\r\n"},
     {18087, "Threshold"},
     {18088, "Trace Contour"},
@@ -64,6 +75,7 @@ constexpr lm::StringResource kStrings[] = {
     {18095, "Save Settings"},
     {18096, "Curves, (*.CRV)"},
     {18097, "Map Settings, (*.AMP)"},
+    {18099, "Hue/Sat. Settings (*.AHU)"},
     {18100, "Levels, (*.ALV)"},
     {18101, "Color Equalization Settings (*.EQU)"},
     {18102, "load the color equalization settings"},
@@ -79,6 +91,8 @@ constexpr lm::StringResource kStrings[] = {
     {18116, "Zoom Blur\r\n"},
     {18120, "Apply spherical and other quadric surface projections to images"},
     {18121, "Color Range"},
+    {18122, "load the hue/saturation settings"},
+    {18123, "save the hue/saturation settings"},
 };
 
 constexpr lm::DialogItemTemplate kBrightnessContrastItems[] = {
@@ -349,7 +363,7 @@ constexpr lm::DialogTemplate kFeatherDialog = {5399, "", 188, 69, lm::ResourceLi
 constexpr size_t kPiplCount = 52;
 // The PiPL bytes, built when the module is loaded, before the host reads them.
 std::array<std::vector<uint8_t>, kPiplCount> gPiplBytes;
-constexpr size_t kDialogCount = 15;
+constexpr size_t kDialogCount = 15 + lm::pixelfx::kAdjustmentDialogCount;
 constexpr size_t kMarkerCount = 3;
 constexpr size_t kMenuCount = std::size(lm::pixelfx::kColorRangeMenus);
 constexpr size_t kStripCount = 2;
@@ -378,6 +392,8 @@ std::array<std::vector<uint8_t>, kBitmapCount> gBitmaps;
   gBlobs[kPiplCount + 12] = lm::DialogBlob(kEqualizationDialog);
   gBlobs[kPiplCount + 13] = lm::DialogBlob(kColorRangeDialog);
   gBlobs[kPiplCount + 14] = lm::DialogBlob(kFeatherDialog);
+  for (size_t i = 0; i < lm::pixelfx::kAdjustmentDialogCount; ++i)
+    gBlobs[kPiplCount + 15 + i] = lm::DialogBlob(lm::pixelfx::AdjustmentDialogs()[i]);
   // Levels' slider markers (black point, white point, gamma), then Color
   // Range's tool strip, enabled and disabled.
   const uint32_t bitmapIds[kBitmapCount] = {5253, 5254, 5255, 5300, 5315};

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "host/alerts.h"
@@ -14,6 +16,7 @@
 #include "host/ui.h"
 #include "host_testing/module_host.h"
 #include "sdk/fourcc.h"
+#include "sdk/services/action_service.h"
 #include "sdk/services/image_doc_service.h"
 
 namespace lm::pixelfx {
@@ -63,6 +66,42 @@ class PixelfxTest : public ::testing::Test {
   }
   host::FilterRunResult Run(int32_t id, ImageDoc& image, host::FilterRunOptions options = {}) {
     return filters().Run({kModuleCode, id}, image, options);
+  }
+  // A descriptor of integer items, in order, and a run that plays it back.
+  using Descriptor = std::unique_ptr<ActionDescriptor, void (*)(ActionDescriptor*)>;
+  Descriptor Items(const std::vector<std::pair<uint32_t, int32_t>>& items) {
+    ActionService& actions = *host().services().action;
+    ActionWriter* writer = actions.NewWriter();
+    for (const auto& [key, value] : items) actions.PutInteger(writer, key, value);
+    ActionDescriptor* made = nullptr;
+    actions.CloseWriter(0, writer, &made);
+    return Descriptor(made, actions.DisposeDescriptor);
+  }
+  host::FilterRunResult RunWith(int32_t id, ImageDoc& image, const std::vector<std::pair<uint32_t, int32_t>>& items) {
+    const Descriptor d = Items(items);
+    host::FilterRunOptions options;
+    options.descriptor = d.get();
+    return Run(id, image, options);
+  }
+  // The integers of a descriptor, in order (a boolean as 0 or 1).
+  std::vector<int32_t> Integers(ActionDescriptor* descriptor) {
+    ActionService& actions = *host().services().action;
+    ActionReader* reader = actions.OpenReader(descriptor, nullptr);
+    std::vector<int32_t> values;
+    uint32_t key = 0, type = 0;
+    while (actions.GetNextKey(reader, &key, &type)) {
+      int32_t value = 0;
+      if (type == kTypeBoolean) {
+        uint8_t flag = 0;
+        actions.ReadBoolean(reader, &flag);
+        value = flag;
+      } else {
+        actions.ReadInteger(reader, &value);
+      }
+      values.push_back(value);
+    }
+    actions.CloseReader(0, reader);
+    return values;
   }
   static int32_t Count(const host::FilterRunResult& run, int16_t selector) {
     int32_t n = 0;
