@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# find: a two-page letter; the Find palette opened from the Palettes menu,
+# "colour" changed to "color" with Whole Word by Change all, then, with the
+# options panel open, every "Lumaro" set in 24-point bold by Change all;
+# one Undo takes back the last replacement only. The PDF of the result,
+# read by poppler, holds the changed words and none of the old ones; a Find
+# of a word on the second page makes that page current.
+# usage: find_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+use_all_modules
+python=/usr/bin/python3
+
+# Page 1: colour twice and "colours" (not a whole word); page 2: Lumaro.
+"$python" - "$root/samples/styled-text.json" "$work/letter.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+def text(chars):
+    content = {"chars": chars, "styles": [{"font": "DejaVu Sans", "size": 12.0, "style": 0}],
+               "runs": [{"first": 0, "style": 0}], "formats": [{"alignment": 0}],
+               "paragraphs": [{"first": 0, "format": 0}]}
+    return {"kind": 2, "bounds": [40.0, 40.0, 240.0, 580.0], "frame": [40.0, 40.0, 240.0, 580.0],
+            "fill": 0, "content": content}
+page = doc["pages"][0]
+second = json.loads(json.dumps(page))
+page["layers"][0]["objects"] = [text("The colour of Lumaro is a warm colour, like colours of autumn.")]
+second["layers"][0]["objects"] = [text("Lumaro writes Lumaro twice.")]
+doc["pages"] = [page, second]
+json.dump(doc, open(sys.argv[2], "w"))
+PY
+cat > "$work/find.json" <<'JSON'
+[
+  {"menu": ["Palettes", "Find Text..."]},
+  {"dialog": [1020, "colour"]}, {"dialog": [1021, "color"]}, {"dialog": [1022]}, {"dialog": [1062]},
+  {"wait": 1},
+  {"dialog": [1050]}, {"dialog": [1080, "24"]}, {"dialog": [1087]},
+  {"dialog": [1020, "Lumaro"]}, {"dialog": [1021, ""]}, {"dialog": [1062]}
+]
+JSON
+check road 0 '' -- run play "$work/letter.json" "$work/find.json" "$work/out.json"
+
+# What the texts hold, and the size and style of each character's run.
+runs() {
+  "$python" - "$1" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+for page in doc["pages"]:
+    content = page["layers"][0]["objects"][0]["content"]
+    chars, runs, styles = content["chars"], content["runs"], content["styles"]
+    marks = ""
+    for i in range(len(chars)):
+        style = [r for r in runs if r["first"] <= i][-1]["style"]
+        s = styles[style]
+        marks += "B" if s["size"] == 24 and s["style"] & 1 else "."
+    print(chars)
+    print(marks)
+PY
+}
+check road-texts 0 '^The color of Lumaro is a warm color, like colours of autumn\.$' -- runs "$work/out.json"
+check road-lumaro-bold-page-1 0 '^\.{13}B{6}\.+$' -- bash -c "runs '$work/out.json' | sed -n 2p"
+check road-lumaro-bold-page-2 0 '^B{6}\.{8}B{6}\.{7}$' -- bash -c "runs '$work/out.json' | sed -n 4p"
+check road-pdf 0 '' -- run convert "$work/out.json" "$work/out.pdf"
+pdf_text() { pdftotext "$work/out.pdf" - | tr -s ' \n' '  '; }
+check pdf-changed-words 0 'The color of Lumaro is a warm color, like colours of autumn' -- pdf_text
+check pdf-no-old-word 1 '' -- bash -c "pdftotext '$work/out.pdf' - | grep -wq colour"
+check pdf-second-page 0 'Lumaro writes Lumaro twice' -- pdf_text
+
+# One Undo: the last replacement (the second page's second Lumaro) only.
+"$python" -c 'import json,sys; s=json.load(open(sys.argv[1])); s.append({"undo": 1}); json.dump(s, open(sys.argv[2], "w"))' \
+  "$work/find.json" "$work/undo.json"
+check undo-road 0 '' -- run play "$work/letter.json" "$work/undo.json" "$work/undone.json"
+check undo-last-only 0 '^B{6}\.{21}$' -- bash -c "runs '$work/undone.json' | sed -n 4p"
+check undo-first-page-kept 0 '^The color of Lumaro is a warm color' -- bash -c "runs '$work/undone.json' | sed -n 1p"
+
+# Find of a word on the second page: that page becomes the current one.
+cat > "$work/reveal.json" <<'JSON'
+[
+  {"menu": ["Palettes", "Find Text..."]},
+  {"dialog": [1020, "twice"]}, {"dialog": [1063]}
+]
+JSON
+check reveal-road 0 '' -- run play "$work/letter.json" "$work/reveal.json" "$work/revealed.json"
+check reveal-current-page 0 '^1$' -- "$python" -c 'import json,sys; print(json.load(open(sys.argv[1]))["document"]["currentPage"])' "$work/revealed.json"
+finish
