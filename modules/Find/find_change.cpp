@@ -70,6 +70,7 @@ void ApplyChangeAttributes(const FindTextSpec& spec) {
   if ((spec.changeStyle & 0xFF) != 0) {
     mask |= kSelectFace;
     style.face = uint8_t(spec.changeStyle);
+    style.ownStyle = 1;  // the face is the run's own, not a style sheet's
   }
   if (mask == 0) return;
   Host().NewTextRangeUndoRecord(0, 1, nullptr);  // the styles as they were

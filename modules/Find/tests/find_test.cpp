@@ -194,6 +194,25 @@ TEST_F(FindHost, CriteriaListsAreMadeOnceAndSwappedOnce) {
   EXPECT_EQ(std::vector<uint8_t>(list, list + 168), before);
 }
 
+TEST_F(FindHost, ATextSpecWhoseTextHasNoEndIsResetWithOneAlert) {
+  Open(Document({{Plain("one cat")}}));
+  std::memset(Spec().findText, 'x', sizeof Spec().findText);
+  Spec().findSize = 12;
+  // The document seen again, as after loading it.
+  host_.host().messages().Broadcast(0x2C000015, nullptr);
+  host_.host().messages().Broadcast(TM_NOTIFY_DOCUMENT_CHANGED, nullptr);
+  FindTextSpec empty{};
+  EXPECT_EQ(std::memcmp(&Spec(), &empty, sizeof empty), 0);
+  size_t alerts = 0;
+  for (const auto& alert : host_.host().alerts().shown()) alerts += alert.message.find("damaged") != std::string::npos;
+  EXPECT_EQ(alerts, 1u);
+  // A record whose texts end inside their fields is left alone.
+  std::strcpy(Spec().findText, "cat");
+  host_.host().messages().Broadcast(0x2C000015, nullptr);
+  host_.host().messages().Broadcast(TM_NOTIFY_DOCUMENT_CHANGED, nullptr);
+  EXPECT_STREQ(Spec().findText, "cat");
+}
+
 TEST_F(FindHost, PerformWithTheWrongSizeDoesNothing) {
   Open(Document({{Plain("one cat")}}));
   FindTextSpec spec{};
