@@ -84,17 +84,26 @@ std::string ItemText(int32_t item, int32_t size) {
   return text;
 }
 
+// The host's font and number texts are length-prefixed.
+std::string FromLengthPrefixed(const uint8_t* text) {
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+void ToLengthPrefixed(const std::string& given, uint8_t* text) {
+  text[0] = uint8_t(std::min<size_t>(given.size(), 255));
+  std::memcpy(text + 1, given.data(), text[0]);
+}
+
 std::string FontName(int16_t number) {
   if (number == 0) return "";
   uint8_t name[256] = {};
   Host().GetFontName(number, name);
-  return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+  return FromLengthPrefixed(name);
 }
 
 int16_t FontNumber(const std::string& name) {
   uint8_t text[256] = {};
-  text[0] = uint8_t(std::min<size_t>(name.size(), 255));
-  std::memcpy(text + 1, name.data(), text[0]);
+  ToLengthPrefixed(name, text);
   int16_t number = 0;
   Host().GetFontNumber(text, &number);
   return number;
@@ -104,13 +113,12 @@ std::string SizeText(double size) {
   if (size == 0) return "";
   uint8_t text[256] = {};
   Host().NumberToText(size, text);
-  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+  return FromLengthPrefixed(text);
 }
 
 double SizeValue(const std::string& given) {
   uint8_t text[256] = {};
-  text[0] = uint8_t(std::min<size_t>(given.size(), 255));
-  std::memcpy(text + 1, given.data(), text[0]);
+  ToLengthPrefixed(given, text);
   return Host().TextToNumber(text);
 }
 

@@ -157,6 +157,9 @@ void CollapseOptions() {
 }
 
 void BuildContent(DialogWindow* frame) {
+  // What the user types goes into the document's record, made here when the
+  // host never told of the document.
+  EnsureFindTextSpec();
   FindPrefs* prefs = GetFindPrefs();
   gWindows.frame = frame;
   if (prefs == nullptr) return;
@@ -289,7 +292,10 @@ const DialogEvents kPaletteEvents = DialogEvents{}
                                           return 1;
                                         })
                                         .On<TM_DIALOG_CLOSING>([](DialogWindow* window, int32_t) {
-                                          if (window == gWindows.frame) ClosePaletteState();
+                                          if (window == gWindows.frame) {
+                                            Host().SaveWindowState(window, kFindCode, kPaletteStateId, 0, 0, 0, 0, 0);
+                                            ClosePaletteState();
+                                          }
                                           return 0;
                                         });
 

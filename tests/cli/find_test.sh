@@ -2,9 +2,10 @@
 # find: a two-page letter; the Find palette opened from the Palettes menu,
 # "colour" changed to "color" with Whole Word by Change all, then, with the
 # options panel open, every "Lumaro" set in 24-point bold by Change all;
-# one Undo takes back the last replacement only. The PDF of the result,
-# read by poppler, holds the changed words and none of the old ones; a Find
-# of a word on the second page makes that page current.
+# one Undo takes back the last replacement only. The web pages of the
+# result, read by xmllint, hold the changed words and none of the old ones
+# (the PDF writer draws text as glyph outlines, which leaves poppler nothing
+# to read); a Find of a word on the second page makes that page current.
 # usage: find_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 use_all_modules
@@ -55,21 +56,26 @@ for page in doc["pages"]:
     print(marks)
 PY
 }
-check road-texts 0 '^The color of Lumaro is a warm color, like colours of autumn\.$' -- runs "$work/out.json"
-check road-lumaro-bold-page-1 0 '^\.{13}B{6}\.+$' -- bash -c "runs '$work/out.json' | sed -n 2p"
-check road-lumaro-bold-page-2 0 '^B{6}\.{8}B{6}\.{7}$' -- bash -c "runs '$work/out.json' | sed -n 4p"
+runs "$work/out.json" >"$work/runs.txt"
+check road-texts 0 '^The color of Lumaro is a warm color, like colours of autumn\.$' -- sed -n 1p "$work/runs.txt"
+check road-lumaro-bold-page-1 0 '^\.{13}B{6}\.+$' -- sed -n 2p "$work/runs.txt"
+check road-lumaro-bold-page-2 0 '^B{6}\.{8}B{6}\.{7}$' -- sed -n 4p "$work/runs.txt"
 check road-pdf 0 '' -- run convert "$work/out.json" "$work/out.pdf"
-pdf_text() { pdftotext "$work/out.pdf" - | tr -s ' \n' '  '; }
-check pdf-changed-words 0 'The color of Lumaro is a warm color, like colours of autumn' -- pdf_text
-check pdf-no-old-word 1 '' -- bash -c "pdftotext '$work/out.pdf' - | grep -wq colour"
-check pdf-second-page 0 'Lumaro writes Lumaro twice' -- pdf_text
+check road-pdf-pages 0 '^Pages: +2$' -- pdfinfo "$work/out.pdf"
+# The web pages go into a folder of their own, one page a file.
+check road-html 0 '' -- run convert "$work/out.json" "$work/out.html"
+page_text() { xmllint --html --xpath "string(//*[local-name()='body'])" "$work/$1" 2>/dev/null | tr -s ' \n' '  '; }
+check html-changed-words 0 'The color of Lumaro is a warm color, like colours of autumn' -- page_text out/out-Styled_text.html
+check html-no-old-word 1 '' -- bash -c "xmllint --html --xpath \"string(//*[local-name()='body'])\" '$work/out/out-Styled_text.html' 2>/dev/null | grep -wq colour"
+check html-second-page 0 'Lumaro writes Lumaro twice' -- page_text out/out-Styled_text_2.html
 
 # One Undo: the last replacement (the second page's second Lumaro) only.
 "$python" -c 'import json,sys; s=json.load(open(sys.argv[1])); s.append({"undo": 1}); json.dump(s, open(sys.argv[2], "w"))' \
   "$work/find.json" "$work/undo.json"
 check undo-road 0 '' -- run play "$work/letter.json" "$work/undo.json" "$work/undone.json"
-check undo-last-only 0 '^B{6}\.{21}$' -- bash -c "runs '$work/undone.json' | sed -n 4p"
-check undo-first-page-kept 0 '^The color of Lumaro is a warm color' -- bash -c "runs '$work/undone.json' | sed -n 1p"
+runs "$work/undone.json" >"$work/undone.txt"
+check undo-last-only 0 '^B{6}\.{21}$' -- sed -n 4p "$work/undone.txt"
+check undo-first-page-kept 0 '^The color of Lumaro is a warm color' -- sed -n 1p "$work/undone.txt"
 
 # Find of a word on the second page: that page becomes the current one.
 cat > "$work/reveal.json" <<'JSON'

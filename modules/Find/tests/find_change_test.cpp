@@ -14,7 +14,6 @@
 namespace lm::find {
 namespace {
 
-
 class FindChange : public FindHost {
  protected:
   // Change all as a performed action with these criteria.
@@ -24,13 +23,7 @@ class FindChange : public FindHost {
     std::strcpy(spec.changeText, change.c_str());
     spec.changeSize = size;
     Prefs().restartSearch = 1;
-    struct Perform {
-      int32_t id;
-      void* data;
-      int32_t size;
-      int32_t context;
-    } perform{26337, &spec, int32_t(sizeof spec), 0};
-    host_.Send(tool_, TM_ACTION_PERFORM, &perform);
+    Perform(26337, spec);
   }
   // The palette opened from its menu command, the fields typed, and Change
   // all pressed.
@@ -87,6 +80,23 @@ TEST_F(FindChange, ChangeAllTable) {
       }
     }
   }
+}
+
+TEST_F(FindChange, ChangeReplacesTheFoundMatchAndLeavesThePassWhereItWas) {
+  Open(Document({{Plain("x y z")}}));
+  const ObjectRef text = ObjectAt(1, 1);
+  std::strcpy(Spec().findText, " ");
+  std::strcpy(Spec().changeText, "^t");
+  Prefs().restartSearch = 1;
+  Find();
+  Perform(26336, Spec());
+  P().UpdateTextObject();  // the text in edit written back to its object
+  EXPECT_EQ(Chars(text), "x\ty z") << "a caret t is a tab";
+  EXPECT_EQ(host_.host().undo().UndoText(), "Undo Find Change");
+  Find();
+  Perform(26336, Spec());
+  P().UpdateTextObject();
+  EXPECT_EQ(Chars(text), "x\ty\tz") << "the next Find goes on after the changed match";
 }
 
 TEST_F(FindChange, UndoTakesBackTheLastReplacementOnly) {

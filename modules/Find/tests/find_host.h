@@ -66,17 +66,19 @@ class FindHost : public ::testing::Test {
   }
   FindPrefs& Prefs() { return *static_cast<FindPrefs*>(P().GetPrefBlockData(P().FindPrefBlock(kFndt, 1, 32))); }
 
-  // One Find step with the document's criteria, as a performed find action.
-  void Find() {
-    FindTextSpec spec = Spec();
-    struct Perform {
+  // A find step performed as an action with these criteria (26335 Find,
+  // 26336 Change, 26337 Change all).
+  void Perform(int32_t action, FindTextSpec spec) {
+    struct {
       int32_t id;
       void* data;
       int32_t size;
       int32_t context;
-    } perform{26335, &spec, int32_t(sizeof spec), 0};
+    } perform{action, &spec, int32_t(sizeof spec), 0};
     host_.Send(tool_, TM_ACTION_PERFORM, &perform);
   }
+  // One Find step with the document's criteria.
+  void Find() { Perform(26335, Spec()); }
   // The Palettes menu's Find Text... command.
   void MenuCommand() {
     MenuCommandRecord record{nullptr, 11115};
