@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "curve_text_chars.h"
 #include "find_ids.h"
 #include "find_matching.h"
 #include "find_palette.h"
@@ -121,6 +122,13 @@ void AlertOnce(int32_t stringId) {
 // goes on from, -1 to stop it.
 int32_t ChangeMatch(ObjectRef object, int32_t at, int32_t n, const std::string& text, const FindTextSpec& spec) {
   ShowFoundRange(object, at, at + n, true);
+  if (IsCurveTextOrTable(object)) {
+    // Curve text takes the change text through its suite, not the change
+    // attributes; an empty change text, or no suite, leaves the match.
+    const bool replaced = !text.empty() && ReplaceCurveTextRange(object, text, at, n);
+    LeaveTextEditing(true);
+    return replaced ? at + int32_t(text.size()) : at + 1;
+  }
   if (!EditingText()) {
     // The text went away under the walk (the host closed it).
     AlertOnce(kStrTextClosed);
@@ -147,6 +155,16 @@ int32_t ChangeMatch(ObjectRef object, int32_t at, int32_t n, const std::string& 
 
 void ChangeCurrent(DialogWindow* dialog) {
   const FindTextSpec* stored = GetFindTextSpec();
+  const ShownCurveMatch curve = LastCurveMatch();
+  if (stored != nullptr && curve.object != -1) {
+    // The curve-text match the last Find selected; an empty change text
+    // changes nothing there.
+    const std::string text = Prepared(stored->changeText);
+    if (!text.empty()) ReplaceCurveTextRange(curve.object, text, curve.first, curve.count);
+    LastCurveMatch() = {};
+    DisableChangeButtons(dialog);
+    return;
+  }
   if (stored != nullptr && EditingText() && !IsObjectHidden(ChangeContext().editObject)) {
     const FindTextSpec spec = *stored;
     const std::string text = Prepared(spec.changeText);

@@ -4,6 +4,7 @@
 // end of the list shows "Search complete" and marks the next Find as a new
 // pass.
 #include "find_search.h"
+#include "curve_text_chars.h"
 
 #include <algorithm>
 #include <cstring>
@@ -84,6 +85,7 @@ void LeaveTextEditing(bool curveOrTable) {
     gPass.editPass = false;
     if (prefs != nullptr) prefs->ignoreSelectionChange = 1;
   } else if (curveOrTable) {
+    LastCurveMatch() = {};
     Host().SendToolboxMessage(TM_HOOK_FINISH, nullptr);
     Host().BeginObjectChanges();
     if (prefs != nullptr) prefs->ignoreSelectionChange = 1;
@@ -134,15 +136,8 @@ bool ShowFoundRange(ObjectRef object, int32_t first, int32_t end, bool activate)
   } else if (IsCurveTextOrTable(object)) {
     // Curve text selects its range through the curve-text tool's suite; a
     // missing suite shows nothing.
-    SuiteBroker* broker = nullptr;
-    void* suite = nullptr;
-    if (Host().GetSuiteBroker(&broker) == 0 && broker != nullptr &&
-        broker->AcquireSuite("QZX LM Curve Flow Suite", 1, &suite) == 0 && suite != nullptr) {
-      using SelectTextRange = int32_t (*)(ObjectRef, int32_t, int32_t);
-      reinterpret_cast<SelectTextRange*>(suite)[10](object, first, end - first);
-      opened = true;
-      broker->ReleaseSuite("QZX LM Curve Flow Suite", 1);
-    }
+    opened = SelectCurveTextRange(object, first, end - first);
+    if (opened) LastCurveMatch() = {object, first, end - first};
   }
   if (SearchContext().editObject == object && SearchContext().activeText != nullptr) {
     if (activate) Host().ActivateText(&SearchContext().activeText);
