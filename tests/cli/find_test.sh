@@ -86,4 +86,40 @@ cat > "$work/reveal.json" <<'JSON'
 JSON
 check reveal-road 0 '' -- run play "$work/letter.json" "$work/reveal.json" "$work/revealed.json"
 check reveal-current-page 0 '^1$' -- "$python" -c 'import json,sys; print(json.load(open(sys.argv[1]))["document"]["currentPage"])' "$work/revealed.json"
+# A curve text made by the text-on-a-path module beside a text object, both
+# holding "sample": Change all changes the text object; the curve text is
+# passed over, since that module publishes no Curve Flow suite.
+"$python" - "$root/modules/pathglyph/tests/data/bound.json" "$work/curved.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+content = {"chars": "A sample text.", "styles": [{"font": "DejaVu Sans", "size": 12.0, "style": 0}],
+           "runs": [{"first": 0, "style": 0}], "formats": [{"alignment": 0}], "paragraphs": [{"first": 0, "format": 0}]}
+doc["pages"][0]["layers"][0]["objects"].append({"kind": 2, "bounds": [40.0, 400.0, 240.0, 500.0],
+                                                "frame": [40.0, 400.0, 240.0, 500.0], "fill": 0, "content": content})
+json.dump(doc, open(sys.argv[2], "w"))
+PY
+cat > "$work/curved-find.json" <<'JSON'
+[
+  {"menu": ["Palettes", "Find Text..."]},
+  {"dialog": [1020, "sample"]}, {"dialog": [1021, "example"]}, {"dialog": [1062]}
+]
+JSON
+check curve-road 0 '' -- run play "$work/curved.json" "$work/curved-find.json" "$work/curved-out.json"
+# The characters of each object: a text's own, a curve text's from the
+# character records of its stored record.
+texts() {
+  "$python" - "$1" <<'PY'
+import base64, json, struct, sys
+for o in json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]:
+    if o.get("kind") == 2:
+        print("text:", o["content"]["chars"])
+    elif o.get("owner") == "LmTe":
+        b = base64.b64decode(o["plugin"])
+        count, styles = struct.unpack_from("<h", b, 96)[0], struct.unpack_from("<h", b, 106)[0]
+        print("curve:", bytes(b[176 + 72 * styles + 60 * i + 2] for i in range(count)).decode("latin-1"))
+PY
+}
+texts "$work/curved-out.json" >"$work/curved.txt"
+check curve-text-passed-over 0 '^curve: Lumaro sample drawing $' -- grep '^curve:' "$work/curved.txt"
+check curve-road-text-changed 0 '^text: A example text\.$' -- grep '^text:' "$work/curved.txt"
 finish
