@@ -40,7 +40,8 @@ std::optional<std::string> CurveTextCharacters(ObjectRef object) {
   const uint64_t first = kCurveHeaderSize + uint64_t(styles) * kCurveStyleSize;
   if (first + uint64_t(count) * kCurveCharSize > size) return std::nullopt;
   std::string chars(size_t(count), '\0');
-  for (int32_t i = 0; i < count; ++i) chars[size_t(i)] = char(bytes[first + uint64_t(i) * kCurveCharSize + kCharByteAt]);
+  for (int32_t i = 0; i < count; ++i)
+    chars[size_t(i)] = char(bytes[first + uint64_t(i) * kCurveCharSize + kCharByteAt]);
   return chars;
 }
 

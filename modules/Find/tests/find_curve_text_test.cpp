@@ -86,8 +86,7 @@ class FindCurveText : public FindHost {
       suite_.SelectTextRange = &RecordSelection;
       suite_.ReplaceTextRange = &ReplaceInRecord;
     }
-    ASSERT_EQ(P().PublishSuite(kCurveTextOwner, kCurveFlowSuiteName, kCurveFlowSuiteVersion, 1, &suite_,
-                               44, nullptr),
+    ASSERT_EQ(P().PublishSuite(kCurveTextOwner, kCurveFlowSuiteName, kCurveFlowSuiteVersion, 1, &suite_, 44, nullptr),
               0);
   }
   void Criteria(const std::string& find, const std::string& change) {
