@@ -13,6 +13,7 @@
 #include "host/tools.h"
 #include "host/undo.h"
 #include "sdk/fixed.h"
+#include "text_procs_internal.h"
 #include "text_record_blocks.h"
 
 namespace lm::host {
@@ -100,6 +101,7 @@ int32_t TextUndoProc(UndoRecord* record, int32_t code, void* /*data*/) {
 Text::Text(Host& host) : host_(host), typing_(kTypingBufferSize, '\0') {
   gTextAlive = alive_;
   InstallTextProcs(host.procs());
+  textprocs::PublishTextRevealSuite(host);
   RegisterTextContentCodec();
   RegisterDocumentTextCodec();
   host.globals().typingBuffer = typing_.data();

@@ -1,8 +1,14 @@
 // The text operations of the object in edit, the selection, typing and
 // layout.
 #include <algorithm>
+#include <map>
 
+#include "host/broker.h"
 #include "host/documents.h"
+#include "host/text_view.h"
+#include "sdk/services/page_service.h"
+#include "sdk/suite_broker.h"
+#include "sdk/suites/text_reveal.h"
 #include "text_procs_internal.h"
 
 namespace lm::host {
@@ -126,7 +132,40 @@ int32_t FlushTypedText(TextRecord** handle) {
   return record != nullptr ? T().FlushTyped(*record) : kResultRefused;
 }
 
+std::map<DocumentRef, FixedPoint> gViewOrigins;
+
+// The headless view shows a whole page: revealing the selection brings the
+// page of the text in edit forward and keeps where the view was put.
+void RevealTextSelection(TextRecord* record, const Rect16* location) {
+  Host& host = CurrentHost();
+  const ObjectRef object = T().editObject();
+  if (record == nullptr || object == kNoObject) return;
+  PageService& pages = *host.services().page;
+  for (int32_t p = 1; p <= pages.GetPageCount(); ++p) {
+    const PageRef page = pages.GetPageByIndex(p);
+    ObjectPosition position{};
+    if (pages.FindObjectLayer(page, object, &position) == 0) continue;
+    if (page != pages.GetCurrentPage()) pages.SetCurrentPage(page);
+    break;
+  }
+  const Document* document = host.documents().current();
+  if (document != nullptr && Fits(location))
+    gViewOrigins[document->ref] = {IntToFixed(location->top), IntToFixed(location->left)};
+}
+
+TextRevealSuite gTextReveal = {RevealTextSelection};
+
 }  // namespace
+
+FixedPoint ViewOriginOf(DocumentRef document) {
+  const auto at = gViewOrigins.find(document);
+  return at != gViewOrigins.end() ? at->second : FixedPoint{};
+}
+
+void textprocs::PublishTextRevealSuite(Host& host) {
+  host.broker().PublishHostSuite(kTextRevealSuiteName, kTextRevealSuiteVersion, &gTextReveal,
+                                 sizeof gTextReveal / sizeof(SuiteProc));
+}
 
 void textprocs::InstallEditProcs(HostProcs& procs) {
   procs.SetEditObject = &SetEditObject;

@@ -35,6 +35,8 @@ text::StyleKeep KeepOf(const HostGlobals& globals);
 int32_t ApplyStyleToSelection(TextRecord** handle, uint32_t mode, const TextStyle& given);
 
 void InstallEditProcs(HostProcs& procs);
+// The host suite that shows a text selection in the view.
+void PublishTextRevealSuite(Host& host);
 void InstallStyleProcs(HostProcs& procs);
 void InstallRulerProcs(HostProcs& procs);
 void InstallDefaultProcs(HostProcs& procs);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "curve_text_chars.h"
 #include "lexiconkit/string255.h"
 #include "sdk/draw_port.h"
 #include "shell/module_globals.h"
@@ -104,7 +105,14 @@ int32_t FindTextInObject(ObjectRef object, int32_t start, const std::string& pat
     if (start > record->length) return -1;
     return FindPattern(record->chars, start, record->length, pattern, spec);
   }
-  if (IsCurveTextOrTable(object)) return -1;  // their characters come through the curve-text tool, later
+  if (IsCurveTextOrTable(object)) {
+    // A table's characters are not reached; a curve text's only while its
+    // module publishes the suite.
+    if (uint32_t(Host().GetObjectField(object, 32)) != kCurveTextOwner) return -1;
+    const std::optional<std::string> chars = CurveTextCharacters(object);
+    if (!chars || start > int32_t(chars->size())) return -1;
+    return FindPattern(chars->data(), start, int32_t(chars->size()), pattern, spec);
+  }
   TextRecord* record = nullptr;
   if (Host().OpenObjectText(object, &record, 0) == -1 || record == nullptr) return -1;
   int32_t found = -1;

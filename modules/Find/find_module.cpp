@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "find_change.h"
+#include "find_ids.h"
+#include "find_palette.h"
 #include "find_records.h"
 #include "find_search.h"
 #include "sdk/messages.h"
@@ -13,7 +16,6 @@
 #include "sdk/services/document_service.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
-#include "shell/not_available.h"
 
 namespace lm::find {
 namespace {
@@ -25,13 +27,11 @@ constexpr uint32_t kNotices[] = {kNotifyIgnored, TM_NOTIFY_DOCUMENT_CHANGED, kNo
 constexpr int32_t kPalettesMenu = 1250;
 constexpr uint32_t kFindCommand = 11115;
 constexpr int32_t kFindTextAction = 26335;
+constexpr int32_t kChangeTextAction = 26336;
+constexpr int32_t kChangeAllTextAction = 26337;
 
 Listener* gListener = nullptr;
 DocumentRef gLastDocument = 0;
-
-bool HasFindCriteria(const FindTextSpec& spec) {
-  return spec.findText[0] != 0 || spec.findFont != 0 || spec.findSize != 0 || spec.findStyle != 0;
-}
 
 void DocumentChanged() {
   DocumentRef document = 0;
@@ -39,7 +39,14 @@ void DocumentChanged() {
   if (document == gLastDocument) return;
   // Only a document without its criteria list gets the default entry.
   if (!HasFindObjectList() && CreateFindObjectList()) EnsureFindTextSpec();
+  if (!CheckFindTextSpec()) {
+    ToolString ok;
+    ok.FromResource(10004);
+    const std::string message = ToolString().FromResource(kStrTextSpecReset).Text();
+    Host().ShowAlert(message.c_str(), ok, ToolString(nullptr), ToolString(nullptr));
+  }
   gLastDocument = document;
+  if (const FindPrefs* prefs = GetFindPrefs(); prefs != nullptr && prefs->paletteOpen != 0) RefreshFindPalette();
 }
 
 void SelectionChanged() {
@@ -48,9 +55,16 @@ void SelectionChanged() {
   if (prefs == nullptr || prefs->paletteOpen == 0 || spec == nullptr) return;
   if (prefs->ignoreSelectionChange != 0) {
     prefs->ignoreSelectionChange = 0;
-  } else if (HasFindCriteria(*spec)) {
-    prefs->restartSearch = 1;
+    return;
   }
+  if (HasFindCriteria(*spec)) prefs->restartSearch = 1;
+  SetPaletteItemEnabled(kItemFind, HasFindCriteria(*spec));
+  const HostContext& context = *ModuleHostGlobals->hostContext;
+  if (EditPass() && context.editObject != CurrentSearchObject()) {
+    SetPaletteItemEnabled(kItemChange, false);
+    SetPaletteItemEnabled(kItemChangeAll, false);
+  }
+  RefreshFindPalette();
 }
 
 // Each notice is answered 0.
@@ -105,15 +119,19 @@ int32_t Start() {
   return made ? 0 : -1;
 }
 
+// A performed find step takes its criteria as the document's, then runs.
 void PerformFindAction(const ActionPerformRecord& record) {
-  if (record.data == nullptr) return;
-  if (record.actionId == kFindTextAction && record.size == sizeof(FindTextSpec)) {
-    FindTextSpec* spec = GetFindTextSpec();
-    if (spec == nullptr) return;
-    std::memcpy(spec, record.data, sizeof *spec);
-    FindNext(nullptr);
+  if (record.data == nullptr || record.size != int32_t(sizeof(FindTextSpec))) return;
+  if (record.actionId != kFindTextAction && record.actionId != kChangeTextAction &&
+      record.actionId != kChangeAllTextAction) {
+    return;  // object searches are performed by their own action, later
   }
-  // Object searches and changes are performed by their own actions, later.
+  FindTextSpec* spec = GetFindTextSpec();
+  if (spec == nullptr) return;
+  std::memcpy(spec, record.data, sizeof *spec);
+  if (record.actionId == kFindTextAction) FindNext(nullptr);
+  if (record.actionId == kChangeTextAction) ChangeCurrent(nullptr);
+  if (record.actionId == kChangeAllTextAction) ChangeAll(nullptr);
 }
 
 void Quit() {
@@ -121,14 +139,19 @@ void Quit() {
   FreeSearchPass();
 }
 
-// Until the palette comes, the command is Find Next with the criteria the
-// document holds; without any, the palette the user would enter them in is
-// what the command needs, and it is not there yet.
-int32_t RunFindCommand(const MenuCommandRecord& record) {
-  const FindTextSpec* spec = GetFindTextSpec();
-  if (spec == nullptr || !HasFindCriteria(*spec)) return TellCommandNotAvailable(record.item);
-  FindNext(nullptr);
-  return 0;
+void RestoreFindPalette() {
+  WindowState state{};
+  state.version = 1;
+  Host().GetWindowState(kFindCode, kPaletteStateId, &state);
+  if (state.open != 0) OpenFindPalette(int16_t(state.left), int16_t(state.top), true);
+}
+
+int32_t CreatePalette(CreatePaletteRecord& record) {
+  DialogWindow* window = OpenFindPalette(-1000, -1000, false);
+  if (window == nullptr) return 0;
+  record.opened = 1;
+  record.window = window;
+  return 1;
 }
 
 void EnableMenu(const MenuCommandRecord& record) {
@@ -153,7 +176,9 @@ const MessageTable kMessages =
     MessageTable{}
         .On<TM_INIT>(&Start)
         .On<TM_QUIT>(&Quit)
-        .On<TM_MENU_COMMAND>(&RunFindCommand)
+        .On<TM_MENU_COMMAND>([] { OnFindMenuCommand(); })
+        .On<TM_RESTORE_PALETTES>(&RestoreFindPalette)
+        .On<TM_CREATE_PALETTE>(&CreatePalette)
         .On<TM_MENU_ENABLE>(&EnableMenu)
         .On<TM_MENU_HELP>([] { Host().SetStatusText("Find specified objects or text in the document", 1, 1); })
         .On<TM_SETTINGS_SWAP>(&SwapSettings)

@@ -16,6 +16,16 @@ uint32_t Swapped(uint32_t value) { return LoadBE32(&value); }
 
 }  // namespace
 
+bool HasFindCriteria(const FindTextSpec& spec) {
+  return spec.findText[0] != 0 || spec.findFont != 0 || spec.findSize != 0 || spec.findStyle != 0;
+}
+
+bool HasChangeAttributes(const FindTextSpec& spec) {
+  return spec.changeFont != 0 || spec.changeSize != 0 || spec.changeStyle != 0;
+}
+
+bool HasChangeCriteria(const FindTextSpec& spec) { return spec.changeText[0] != 0 || HasChangeAttributes(spec); }
+
 FindPrefs* GetFindPrefs() {
   const PrefBlock block = Host().FindPrefBlock(kFindCode, kPrefsBlock, int32_t(sizeof(FindPrefs)));
   return block == 0 ? nullptr : static_cast<FindPrefs*>(Host().GetPrefBlockData(block));
@@ -25,6 +35,10 @@ FindTextSpec* GetFindTextSpec() {
   const DocBlock block = Host().FindDocBlock(kFindCode, kTextSpecBlock);
   if (block == 0 || Host().GetDocBlockSize(block) != int32_t(sizeof(FindTextSpec))) return nullptr;
   return static_cast<FindTextSpec*>(Host().GetDocBlockData(block));
+}
+
+void MarkSearchRestart() {
+  if (FindPrefs* prefs = GetFindPrefs()) prefs->restartSearch = 1;
 }
 
 bool EnsureFindPrefs(bool resetWindow) {
@@ -67,6 +81,19 @@ bool EnsureFindTextSpec() {
   if (block == 0 || !Host().SetDocBlockSize(block, int32_t(sizeof(FindTextSpec)))) return false;
   std::memset(Host().GetDocBlockData(block), 0, sizeof(FindTextSpec));
   return true;
+}
+
+bool CheckFindTextSpec() {
+  FindTextSpec* spec = GetFindTextSpec();
+  if (spec == nullptr) return true;
+  // Texts are read up to their NUL: one without it within its field would
+  // be read past it, into the fields after it and past the record.
+  if (std::memchr(spec->findText, 0, sizeof spec->findText) != nullptr &&
+      std::memchr(spec->changeText, 0, sizeof spec->changeText) != nullptr) {
+    return true;
+  }
+  std::memset(spec, 0, sizeof *spec);
+  return false;
 }
 
 bool HasFindObjectList() {

@@ -76,11 +76,21 @@ static_assert(sizeof(FindObjectListHeader) == 92);
 inline constexpr uint32_t kFindObjectListVersion = 2;
 inline constexpr uint32_t kDefaultCriteriaKind = 10;  // free path, chooser cell 3
 
+// A find text, find font, size or style is set (the change side likewise).
+bool HasFindCriteria(const FindTextSpec& spec);
+bool HasChangeCriteria(const FindTextSpec& spec);
+bool HasChangeAttributes(const FindTextSpec& spec);
+
 FindPrefs* GetFindPrefs();
+// The next Find starts a new search pass.
+void MarkSearchRestart();
 FindTextSpec* GetFindTextSpec();
 // 1 when the block exists or was made with its defaults.
 bool EnsureFindPrefs(bool resetWindow);
 bool EnsureFindTextSpec();
+// False when the document's FindTextSpec held a text without its end within
+// its 256 bytes; the record is then reset to its defaults.
+bool CheckFindTextSpec();
 // The document's criteria list; a block left under ('fndt', 3) is deleted.
 bool HasFindObjectList();
 bool CreateFindObjectList();

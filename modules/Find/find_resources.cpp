@@ -1,13 +1,109 @@
-// The Find module's resources: its tool-list entry and texts.
+// The Find module's resources: its tool-list entry, its texts and the
+// dialogs of the Find palette (frame, Text and Objects pages, control bar
+// and options panel).
+#include "find_ids.h"
+#include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
 
 namespace {
+
+using lm::ItemPlace;
+using Kind = lm::DialogItemKind;
+using namespace lm::find;
 
 constexpr lm::StringResource kStrings[] = {
     {1, "Find"},
     {100, "Find..."},
     {101, "&Find...\tCtrl+Shift+A"},
+    {kStrFindTitle, "Find"},
+    {kStrTextTab, "Text"},
+    {kStrObjectsTab, "Objects"},
+    {kStrTextSpecReset, "The Find criteria kept in this document were damaged; they are reset."},
+    {2000, "Show/Hide Find Options"},
+    {2001, "Find Font"},
+    {2002, "Change Font"},
+    {2003, "Find Type Size"},
+    {2004, "Change Type Size"},
+    {2005, "Bold style"},
+    {2006, "Italic style"},
+    {2007, "Underline style"},
+    {2008, "Outline style"},
+    {2009, "Strikethrough style"},
+    {2010, "Shadow style"},
+    {kStrReplaceInProgress, "Replace in progress"},
+    {kStrTextClosed, "The text being changed was closed; Change all stopped."},
+    {kStrUndoFindChange, "Undo Find Change"},
+    {kStrUndoFindChange + 1, "Redo Find Change"},
+    {kStrTabCharacter, "Tab Character"},
+    {kStrTabCharacter + 1, "Paragraph Mark"},
+    {kStrTabCharacter + 2, "Soft Line Break"},
+    {kStrTabCharacter + 3, "Soft Hyphenation"},
+    {kStrTabCharacter + 4, "^ Sign"},
 };
+
+// The frame holds the tabs; the pages, the control bar and the options
+// panel are dialogs of their own shown inside it.
+constexpr lm::DialogItemTemplate kFrameItems[] = {
+    {Kind::kTab, kItemTabs, ItemPlace(0, 0, 180, 20)},
+};
+constexpr lm::DialogTemplate kFrame = {kFrameDialog, "Find", 180, 277, lm::ResourceList(kFrameItems), 0, 0};
+
+constexpr lm::DialogItemTemplate kTextPageItems[] = {
+    {Kind::kText, 1019, ItemPlace(4, 5, 60, 15), "Find:"},
+    {Kind::kEdit, kItemFindText, ItemPlace(2, 20, 155, 18)},
+    {Kind::kButton, kItemFindSpecial, ItemPlace(159, 20, 15, 18), "^"},
+    {Kind::kCheckBox, kItemWholeWord, ItemPlace(4, 45, 80, 15), "Whole Word"},
+    {Kind::kCheckBox, kItemMatchCase, ItemPlace(95, 45, 75, 15), "Match Case"},
+    {Kind::kText, 1024, ItemPlace(4, 100, 145, 15), "Change To:"},
+    {Kind::kEdit, kItemChangeText, ItemPlace(2, 115, 155, 12)},
+    {Kind::kButton, kItemChangeSpecial, ItemPlace(159, 115, 15, 18), "^"},
+};
+constexpr lm::DialogTemplate kTextPage = {kTextPageDialog, "", 181, 225, lm::ResourceList(kTextPageItems), 0, 0};
+
+constexpr lm::DialogItemTemplate kObjectsPageItems[] = {
+    {Kind::kCheckBox, kItemAllLayers, ItemPlace(4, 5, 170, 15), "Search all visible layers"},
+};
+constexpr lm::DialogTemplate kObjectsPage = {
+    kObjectsPageDialog, "", 181, 225, lm::ResourceList(kObjectsPageItems), 0, 0};
+
+constexpr lm::DialogItemTemplate kControlBarItems[] = {
+    {Kind::kCheckBox, kItemOptions, ItemPlace(0, 2, 18, 18), "-+2000"},
+    {Kind::kButton, kItemChange, ItemPlace(22, 5, 46, 18), "Change"},
+    {Kind::kButton, kItemChangeAll, ItemPlace(71, 5, 56, 18), "Change all"},
+    {Kind::kButton, kItemFind, ItemPlace(130, 5, 50, 18), "Find"},
+    {Kind::kButton, kItemSelect, ItemPlace(124, 5, 56, 18), "Select"},
+    {Kind::kButton, kItemNextPage, ItemPlace(56, 5, 63, 18), "Next Page"},
+};
+constexpr lm::DialogTemplate kControlBar = {kControlBarDialog, "", 181, 25, lm::ResourceList(kControlBarItems), 0, 0};
+
+constexpr lm::DialogItemTemplate kOptionsItems[] = {
+    {Kind::kDrawnList, kItemCriteriaList, ItemPlace(2, 2, 177, 112)},
+    {Kind::kButton, kItemOr, ItemPlace(0, 120, 56, 18), "Or"},
+    {Kind::kButton, kItemCopy, ItemPlace(61, 120, 56, 18), "Copy"},
+    {Kind::kButton, kItemClear, ItemPlace(122, 120, 56, 18), "Clear"},
+    {Kind::kText, kItemFindAttributesLabel, ItemPlace(2, 2, 100, 18), "Find Attributes:"},
+    {Kind::kCombo, kItemFindFont, ItemPlace(2, 18, 177, 18), "-+2001"},
+    {Kind::kCombo, kItemFindSize, ItemPlace(2, 38, 55, 18), "-+2003"},
+    {Kind::kCheckBox, kItemFindStyles + 0, ItemPlace(60, 38, 20, 18), "B-+2005"},
+    {Kind::kCheckBox, kItemFindStyles + 1, ItemPlace(80, 38, 20, 18), "I-+2006"},
+    {Kind::kCheckBox, kItemFindStyles + 2, ItemPlace(100, 38, 20, 18), "U-+2007"},
+    {Kind::kCheckBox, kItemFindStyles + 3, ItemPlace(120, 38, 20, 18), "O-+2008"},
+    {Kind::kCheckBox, kItemFindStyles + 4, ItemPlace(140, 38, 20, 18), "S-+2009"},
+    {Kind::kCheckBox, kItemFindStyles + 5, ItemPlace(160, 38, 20, 18), "W-+2010"},
+    {Kind::kText, kItemChangeAttributesLabel, ItemPlace(2, 61, 120, 18), "Change Attributes To:"},
+    {Kind::kCombo, kItemChangeFont, ItemPlace(2, 77, 177, 18), "-+2002"},
+    {Kind::kCombo, kItemChangeSize, ItemPlace(2, 97, 55, 18), "-+2004"},
+    {Kind::kCheckBox, kItemChangeStyles + 0, ItemPlace(60, 97, 20, 18), "B-+2005"},
+    {Kind::kCheckBox, kItemChangeStyles + 1, ItemPlace(80, 97, 20, 18), "I-+2006"},
+    {Kind::kCheckBox, kItemChangeStyles + 2, ItemPlace(100, 97, 20, 18), "U-+2007"},
+    {Kind::kCheckBox, kItemChangeStyles + 3, ItemPlace(120, 97, 20, 18), "O-+2008"},
+    {Kind::kCheckBox, kItemChangeStyles + 4, ItemPlace(140, 97, 20, 18), "S-+2009"},
+    {Kind::kCheckBox, kItemChangeStyles + 5, ItemPlace(160, 97, 20, 18), "W-+2010"},
+};
+constexpr lm::DialogTemplate kOptions = {kOptionsDialog, "", 181, 139, lm::ResourceList(kOptionsItems), 0, 0};
+
+constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kFrame), lm::DialogBlob(kTextPage), lm::DialogBlob(kObjectsPage),
+                                       lm::DialogBlob(kControlBar), lm::DialogBlob(kOptions)};
 
 }  // namespace
 
@@ -15,4 +111,5 @@ LM_MODULE_RESOURCES({
     .name = LUMARO_MODULE_NAME,
     .toolList = lm::ModuleTool(lm::FourCC(LUMARO_MODULE_CODE)),
     .strings = lm::ResourceList(kStrings),
+    .blobs = lm::ResourceList(kBlobs),
 });

@@ -4,19 +4,23 @@
 // end of the list shows "Search complete" and marks the next Find as a new
 // pass.
 #include "find_search.h"
+#include "curve_text_chars.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "find_ids.h"
 #include "find_matching.h"
+#include "find_palette.h"
 #include "find_records.h"
 #include "sdk/draw_port.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/suite_broker.h"
+#include "sdk/suites/text_reveal.h"
 #include "sdk/text_exchange.h"
 #include "sdk/text_layout_records.h"
 #include "shell/module_globals.h"
@@ -26,27 +30,21 @@ namespace {
 
 constexpr uint32_t kPageToolCode = 0x50414750;  // 'PAGP'
 constexpr int32_t kObjectKindGroup = 99;
-constexpr int32_t kItemChange = 1061;
-constexpr int32_t kItemChangeAll = 1062;
-constexpr int32_t kItemFind = 1063;
 
-struct Pass {
-  std::vector<ObjectRef> list;
-  int32_t index = 0;
-  int32_t offset = -1;  // -1: a new pass
-  int32_t matchEnd = 0;
-  bool editPass = false;
-};
-Pass gPass;
+SearchPass gPass;
 
 HostContext& SearchContext() { return *ModuleHostGlobals->hostContext; }
 bool SearchObjectInEdit() { return SearchContext().editObject != -1; }
+
+}  // namespace
 
 void ShowSearchComplete() {
   ToolString ok;
   ok.FromResource(10004);
   Host().ShowAlert("Search complete", ok, ToolString(nullptr), ToolString(nullptr));
 }
+
+namespace {
 
 void AddSearchObject(ObjectRef object) {
   if (IsSearchableText(object) || IsCurveTextOrTable(object)) {
@@ -77,6 +75,8 @@ bool IsLinkedChainMember(ObjectRef object) {
   return Host().GetTextObjectLinkData(object, &link) == 0 && link.previous != 0;
 }
 
+}  // namespace
+
 void LeaveTextEditing(bool curveOrTable) {
   FindPrefs* prefs = GetFindPrefs();
   if (SearchObjectInEdit() && !curveOrTable) {
@@ -85,6 +85,7 @@ void LeaveTextEditing(bool curveOrTable) {
     gPass.editPass = false;
     if (prefs != nullptr) prefs->ignoreSelectionChange = 1;
   } else if (curveOrTable) {
+    LastCurveMatch() = {};
     Host().SendToolboxMessage(TM_HOOK_FINISH, nullptr);
     Host().BeginObjectChanges();
     if (prefs != nullptr) prefs->ignoreSelectionChange = 1;
@@ -107,7 +108,24 @@ void BringPageForward(ObjectRef object) {
   }
 }
 
-bool ShowFoundRange(ObjectRef object, int32_t first, int32_t end) {
+namespace {
+
+// The host's view shows the selected match: its page comes forward and the
+// view is put at the text.
+void RevealSelection(TextRecord* record) {
+  SuiteBroker* broker = nullptr;
+  void* suite = nullptr;
+  if (Host().GetSuiteBroker(&broker) != 0 || broker == nullptr ||
+      broker->AcquireSuite(kTextRevealSuiteName, kTextRevealSuiteVersion, &suite) != 0 || suite == nullptr) {
+    return;
+  }
+  static_cast<TextRevealSuite*>(suite)->RevealTextSelection(record, &record->rect);
+  broker->ReleaseSuite(kTextRevealSuiteName, kTextRevealSuiteVersion);
+}
+
+}  // namespace
+
+bool ShowFoundRange(ObjectRef object, int32_t first, int32_t end, bool activate) {
   bool opened = false;
   if (IsSearchableText(object)) {
     if (SearchContext().editObject != object) Host().SetEditObject(object);
@@ -118,34 +136,36 @@ bool ShowFoundRange(ObjectRef object, int32_t first, int32_t end) {
   } else if (IsCurveTextOrTable(object)) {
     // Curve text selects its range through the curve-text tool's suite; a
     // missing suite shows nothing.
-    SuiteBroker* broker = nullptr;
-    void* suite = nullptr;
-    if (Host().GetSuiteBroker(&broker) == 0 && broker != nullptr &&
-        broker->AcquireSuite("QZX LM Curve Flow Suite", 1, &suite) == 0 && suite != nullptr) {
-      using SelectTextRange = int32_t (*)(ObjectRef, int32_t, int32_t);
-      reinterpret_cast<SelectTextRange*>(suite)[10](object, first, end - first);
-      opened = true;
-      broker->ReleaseSuite("QZX LM Curve Flow Suite", 1);
-    }
+    opened = SelectCurveTextRange(object, first, end - first);
+    if (opened) LastCurveMatch() = {object, first, end - first};
   }
-  if (SearchContext().editObject == object && SearchContext().activeText != nullptr && end > first) {
-    Host().SetTextSelection(first, end, &SearchContext().activeText);
+  if (SearchContext().editObject == object && SearchContext().activeText != nullptr) {
+    if (activate) Host().ActivateText(&SearchContext().activeText);
+    if (end > first) {
+      Host().SetTextSelection(first, end, &SearchContext().activeText);
+      RevealSelection(SearchContext().activeText);
+    }
   }
   return opened;
 }
+
+namespace {
 
 bool TrailingPunctuation(uint8_t c) {
   return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7F);
 }
 
-void NextObject() {
+void NextObject(bool skipLinked) {
   const ObjectRef left = gPass.list[size_t(gPass.index)];
   ++gPass.index;
-  if (gPass.index < int32_t(gPass.list.size()) && IsLinkedChainMember(gPass.list[size_t(gPass.index)])) ++gPass.index;
+  if (skipLinked && gPass.index < int32_t(gPass.list.size()) && IsLinkedChainMember(gPass.list[size_t(gPass.index)]))
+    ++gPass.index;
   if (SearchObjectInEdit() || IsCurveTextOrTable(left)) LeaveTextEditing(IsCurveTextOrTable(left));
 }
 
-int32_t FindTextInList(std::string pattern, int32_t start, const FindTextSpec& spec) {
+}  // namespace
+
+int32_t FindTextInList(std::string pattern, int32_t start, const FindTextSpec& spec, bool skipLinked) {
   FindPrefs* prefs = GetFindPrefs();
   if (gPass.index >= int32_t(gPass.list.size())) {
     if (prefs != nullptr) prefs->restartSearch = 1;
@@ -154,7 +174,7 @@ int32_t FindTextInList(std::string pattern, int32_t start, const FindTextSpec& s
   if (spec.wholeWord != 0 && pattern.size() > 1 && TrailingPunctuation(uint8_t(pattern.back()))) pattern.pop_back();
   int32_t pos = FindTextInObject(gPass.list[size_t(gPass.index)], start, pattern, spec);
   while (pos == -1) {
-    NextObject();
+    NextObject(skipLinked);
     if (gPass.index >= int32_t(gPass.list.size())) {
       if (prefs != nullptr) prefs->restartSearch = 1;
       ShowSearchComplete();
@@ -165,7 +185,7 @@ int32_t FindTextInList(std::string pattern, int32_t start, const FindTextSpec& s
   return pos;
 }
 
-void FindStyleRunInList(int32_t* start, int32_t* end, const FindTextSpec& spec) {
+void FindStyleRunInList(int32_t* start, int32_t* end, const FindTextSpec& spec, bool skipLinked) {
   FindPrefs* prefs = GetFindPrefs();
   if (gPass.index >= int32_t(gPass.list.size())) {
     if (prefs != nullptr) prefs->restartSearch = 1;
@@ -186,15 +206,12 @@ void FindStyleRunInList(int32_t* start, int32_t* end, const FindTextSpec& spec) 
       // object; other passes go on with the next object (rebuilding them
       // each time a shown match left its object in edit would never end).
       const bool editPass = gPass.editPass;
-      NextObject();
+      NextObject(skipLinked);
       if (editPass) StartSearchPass();
     }
     if (gPass.index >= int32_t(gPass.list.size())) {
       ShowSearchComplete();
-      if (prefs != nullptr && prefs->paletteWindow != 0) {
-        auto* palette = reinterpret_cast<DialogWindow*>(uintptr_t(prefs->paletteWindow));
-        for (int32_t item : {kItemFind, kItemChangeAll, kItemChange}) Host().DisableDialogItem(palette, item);
-      }
+      for (int32_t item : {kItemFind, kItemChangeAll, kItemChange}) SetPaletteItemEnabled(item, false);
       *start = -1;
       return;
     }
@@ -202,7 +219,9 @@ void FindStyleRunInList(int32_t* start, int32_t* end, const FindTextSpec& spec) 
   }
 }
 
-}  // namespace
+SearchPass& CurrentPass() { return gPass; }
+
+bool IsObjectHidden(ObjectRef object) { return (Host().GetObjectFlags(object) & kObjectHidden) != 0; }
 
 bool EditPass() { return gPass.editPass; }
 
@@ -210,7 +229,7 @@ ObjectRef CurrentSearchObject() {
   return gPass.index < int32_t(gPass.list.size()) ? gPass.list[size_t(gPass.index)] : -1;
 }
 
-void FreeSearchPass() { gPass = Pass{}; }
+void FreeSearchPass() { gPass = SearchPass{}; }
 
 void StartSearchPass() {
   gPass.offset = -1;
@@ -258,14 +277,14 @@ void FindNext(DialogWindow* dialog) {
   bool opened = false;
   if (length > 0) {
     while (gPass.offset != -1 || gPass.index < int32_t(gPass.list.size())) {
-      gPass.offset = FindTextInList(pattern, gPass.offset, spec);
+      gPass.offset = FindTextInList(pattern, gPass.offset, spec, true);
       if (gPass.offset == -1) break;
       const ObjectRef object = gPass.list[size_t(gPass.index)];
       const bool accepted = IsCurveTextOrTable(object) || FoundTextHasStyle(object, gPass.offset, gPass.editPass, spec);
       if (accepted) {
         if (!gPass.editPass) BringPageForward(object);
         if ((Host().GetObjectFlags(object) & kObjectHidden) == 0) {
-          opened = ShowFoundRange(object, gPass.offset, gPass.offset + length);
+          opened = ShowFoundRange(object, gPass.offset, gPass.offset + length, false);
         }
         gPass.offset += length;
         break;
@@ -275,11 +294,11 @@ void FindNext(DialogWindow* dialog) {
   } else {
     int32_t start = gPass.offset;
     int32_t end = gPass.matchEnd;
-    FindStyleRunInList(&start, &end, spec);
+    FindStyleRunInList(&start, &end, spec, true);
     if (start != -1) {
       const ObjectRef object = gPass.list[size_t(gPass.index)];
       if (!gPass.editPass) BringPageForward(object);
-      if ((Host().GetObjectFlags(object) & kObjectHidden) == 0) opened = ShowFoundRange(object, start, end);
+      if ((Host().GetObjectFlags(object) & kObjectHidden) == 0) opened = ShowFoundRange(object, start, end, false);
       gPass.offset = end;
       gPass.matchEnd = end;
     } else {
@@ -290,15 +309,8 @@ void FindNext(DialogWindow* dialog) {
     const ObjectRef current = CurrentSearchObject();
     const bool shown =
         (opened || gPass.editPass) && current != -1 && (Host().GetObjectFlags(current) & kObjectHidden) == 0;
-    const bool changeable =
-        spec.changeText[0] != 0 || spec.changeFont != 0 || spec.changeSize != 0 || spec.changeStyle != 0;
-    for (int32_t item : {kItemChange, kItemChangeAll}) {
-      if (shown && changeable) {
-        Host().EnableDialogItem(dialog, item);
-      } else {
-        Host().DisableDialogItem(dialog, item);
-      }
-    }
+    const bool changeable = HasChangeCriteria(spec);
+    for (int32_t item : {kItemChange, kItemChangeAll}) SetPaletteItemEnabled(item, shown && changeable);
   }
 }
 

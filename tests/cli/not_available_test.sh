@@ -13,7 +13,6 @@ not_built=(--program-folder "$work/program")
 
 # name|module|script|action that stops|what is not available
 cases=$(cat <<'TABLE'
-find-text-without-criteria|Find|[{"menu": ["Palettes", "Find Text..."]}]|0 \(menu\)|Could not run the command because Find Text\.\.\.
 vector-gradient-tool|Gradient|[{"tool": "ObVg"}]|0 \(tool\)|Could not use the tool because the Vector Gradient tool
 radial-transparency-tool|Gradient|[{"tool": "OBRd"}]|0 \(tool\)|Could not use the tool because the Radial transparency tool
 directional-transparency-tool|Gradient|[{"tool": "OBDc"}]|0 \(tool\)|Could not use the tool because the Directional transparency tool

@@ -1,5 +1,6 @@
-// lumaro play with the Find module: the Find command walks the document with
-// the find text stored in it and brings the page of each match forward.
+// lumaro play with the Find module: the Find palette, opened from the
+// Palettes menu, finds the text stored in the document and brings the page
+// of each match forward.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>

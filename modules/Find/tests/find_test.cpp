@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "find_host.h"
 #include "find_matching.h"
 #include "find_records.h"
 #include "host/alerts.h"
@@ -58,68 +59,6 @@ TEST(FindMatching, CaretCodesCaseAndWholeWords) {
         << c.text << " / " << c.pattern;
   }
 }
-
-constexpr uint32_t kFndt = 0x666E6474;
-
-using lm::testing::TextObject;
-
-json Plain(const std::string& chars, json flags = json::array()) { return lm::testing::PlainTextObject(chars, flags); }
-
-json Document(const std::vector<json>& pages) {
-  return lm::testing::DocumentOfPages(std::string(LUMARO_SOURCE_DIR) + "/samples/styled-text.json", pages);
-}
-
-class FindHost : public ::testing::Test {
- protected:
-  void SetUp() override {
-    host_.Start({"Find"});
-    tool_ = host_.tools().Find(kFndt);
-    ASSERT_GE(tool_, 0);
-  }
-  HostProcs& P() { return host_.host().procs(); }
-
-  void Open(const json& document) {
-    const auto path = folder_ / "doc.json";
-    ASSERT_TRUE(lm::testing::WriteFile(path, document.dump()));
-    ASSERT_NE(lm::host::LoadDocumentFile(host_.host(), path), 0);
-    host_.host().messages().Broadcast(TM_NOTIFY_DOCUMENT_CHANGED, nullptr);
-  }
-
-  FindTextSpec& Spec() {
-    DocBlock block = P().FindDocBlock(kFndt, 2);
-    if (block == 0) {
-      block = P().NewDocBlock(kFndt, 2);
-      P().SetDocBlockSize(block, 544);
-      std::memset(P().GetDocBlockData(block), 0, 544);
-    }
-    return *static_cast<FindTextSpec*>(P().GetDocBlockData(block));
-  }
-  FindPrefs& Prefs() { return *static_cast<FindPrefs*>(P().GetPrefBlockData(P().FindPrefBlock(kFndt, 1, 32))); }
-
-  void Find() {
-    MenuCommandRecord record{nullptr, 11115};
-    host_.Send(tool_, TM_MENU_COMMAND, &record);
-  }
-  // The object in edit and its selection after a Find, or {-1, 0, 0}.
-  std::array<int32_t, 3> Shown() {
-    const HostContext& context = *host_.host().globals().hostContext;
-    if (context.editObject == -1 || context.activeText == nullptr) return {-1, 0, 0};
-    return {context.editObject, context.activeText->selStart, context.activeText->selEnd};
-  }
-  ObjectRef ObjectAt(int32_t page, int32_t index) {
-    PageService& pages = *host_.host().services().page;
-    return pages.GetObjectByIndex(pages.GetLayerByIndex(pages.GetPageByIndex(page), 1), index);
-  }
-  size_t Completes() {
-    size_t n = 0;
-    for (const auto& alert : host_.host().alerts().shown()) n += alert.message == "Search complete";
-    return n;
-  }
-
-  lm::testing::TempFolder folder_;
-  lm::testing::ModuleHost host_;
-  int16_t tool_ = -1;
-};
 
 TEST_F(FindHost, FindNextWalksEveryTextObjectInLayerOrderAndSwitchesPages) {
   json group = {{"kind", 99},
@@ -253,6 +192,25 @@ TEST_F(FindHost, CriteriaListsAreMadeOnceAndSwappedOnce) {
   const std::vector<uint8_t> before(list, list + 168);
   host_.Send(tool_, TM_SETTINGS_SWAP, &swap);
   EXPECT_EQ(std::vector<uint8_t>(list, list + 168), before);
+}
+
+TEST_F(FindHost, ATextSpecWhoseTextHasNoEndIsResetWithOneAlert) {
+  Open(Document({{Plain("one cat")}}));
+  std::memset(Spec().findText, 'x', sizeof Spec().findText);
+  Spec().findSize = 12;
+  // The document seen again, as after loading it.
+  host_.host().messages().Broadcast(0x2C000015, nullptr);
+  host_.host().messages().Broadcast(TM_NOTIFY_DOCUMENT_CHANGED, nullptr);
+  FindTextSpec empty{};
+  EXPECT_EQ(std::memcmp(&Spec(), &empty, sizeof empty), 0);
+  size_t alerts = 0;
+  for (const auto& alert : host_.host().alerts().shown()) alerts += alert.message.find("damaged") != std::string::npos;
+  EXPECT_EQ(alerts, 1u);
+  // A record whose texts end inside their fields is left alone.
+  std::strcpy(Spec().findText, "cat");
+  host_.host().messages().Broadcast(0x2C000015, nullptr);
+  host_.host().messages().Broadcast(TM_NOTIFY_DOCUMENT_CHANGED, nullptr);
+  EXPECT_STREQ(Spec().findText, "cat");
 }
 
 TEST_F(FindHost, PerformWithTheWrongSizeDoesNothing) {
