@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "neon_record.h"
@@ -28,6 +29,12 @@ void StrokePath(const DoublePoint* points, int32_t count, bool alternate) {
 }
 
 void SetPen(const ColorRecord& color, const char* name) { Port().SetPortPen(1, &color, name); }
+
+// A record that cannot be read is told once per stroke, not at every redraw.
+void TellUnreadableNeonRecord(StrokeRef stroke) {
+  if (!CurrentNeonState().refusedStrokes.insert(stroke).second) return;
+  std::fprintf(stderr, "Neon: a neon stroke's record cannot be read; it is drawn with the plain pen\n");
+}
 
 }  // namespace
 
@@ -110,7 +117,10 @@ int32_t DrawNeonStroke(const StrokeEffectRecord& request, bool alternate) {
   int32_t status = 0;
   // The passes sort the layers: they work on a copy, never on the host's record.
   MemBlock record = ConvertToNeon2015(data, size, &status);
-  if (record == nullptr) return 0;
+  if (record == nullptr) {
+    TellUnreadableNeonRecord(request.stroke);
+    return 0;
+  }
   // What the passes set of the state is the drawing's again afterwards.
   DrawState& state = State();
   const Fixed miterLimit = state.miterLimit, offset = state.strokeOffset;

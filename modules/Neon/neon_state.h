@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 
 #include "sdk/geometry.h"
 #include "sdk/host_types.h"
+#include "sdk/procs/documents_types.h"
 
 namespace lm::neon {
 
@@ -27,6 +29,7 @@ struct NeonState {
   FixedPoint sample[8]{};
   bool drawingPreviews = false;
   bool started = false;  // the defaults are made once
+  std::set<StrokeRef> refusedStrokes;  // strokes whose unreadable record was told once
 };
 
 NeonState& CurrentNeonState();

@@ -107,7 +107,10 @@ use_all_modules
 # Records that cannot be read: the plain pen, no crash.
 check render-plain 0 '^$' -- run render "$work/line.json" "$work/plain72.png"
 for bad in bad-count short-223; do
-  check "render-$bad" 0 '^$' -- run render "$work/$bad.json" "$work/$bad.png"
+  # One line for the record, however often it is drawn.
+  check "render-$bad" 0 "^Neon: a neon stroke's record cannot be read; it is drawn with the plain pen$" -- \
+    run render "$work/$bad.json" "$work/$bad.png"
+  check "render-$bad-told-once" 0 '^1$' -- eval 'run render "$work/$bad.json" "$work/$bad.png" 2>&1 | grep -c "^Neon:"' 
   if [ -x /usr/bin/compare ]; then
     check "$bad-drawn-plain" 0 '^close$' -- within_half_percent "$work/$bad.png" "$work/plain72.png"
     # The line is there: a point wide and 200 long.

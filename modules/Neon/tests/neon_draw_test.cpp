@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../neon_draw.h"
+#include "sdk/draw_port.h"
 #include "host/drawing.h"
 #include "neon_fixture.h"
 #include "sdk/procs/drawing_types.h"
@@ -125,6 +126,29 @@ TEST_F(NeonDrawTest, LayersAreTakenInTheirPositionsOrder) {
   Draw();
   EXPECT_EQ(Rgb(gPasses.front().color).red, 65535);
   EXPECT_LE(Rgb(gPasses.back().color).red, 2);
+}
+
+TEST_F(NeonDrawTest, AnUnreadableRecordIsToldOncePerStrokeAndLeftToThePlainPen) {
+  // A layer count past the block, and a version-223 record cut to 60 bytes.
+  NeonHeader crowded = *Header(record_);
+  crowded.layerCount = 100000;
+  std::vector<uint8_t> short223(60, 0);
+  const int32_t version = kVersion223;
+  std::memcpy(short223.data(), &version, sizeof version);
+  const StrokeRef strokes[2] = {procs().AddPen(kNeonOwner, &crowded, sizeof crowded, nullptr, 0, 0, 0, 0),
+                                procs().AddPen(kNeonOwner, short223.data(), 60, nullptr, 0, 0, 0, 0)};
+  ASSERT_NE(strokes[0], 0);
+  ASSERT_NE(strokes[1], 0);
+  const DoublePoint line[2] = {{10, 10}, {210, 10}};
+  ::testing::internal::CaptureStderr();
+  for (int draw = 0; draw < 3; ++draw) {
+    for (StrokeRef stroke : strokes) {
+      EXPECT_EQ(DrawNeonStroke(StrokeEffectRecord{line, 2, stroke}, false), 0);
+    }
+  }
+  const std::string line1 = "Neon: a neon stroke's record cannot be read; it is drawn with the plain pen\n";
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), line1 + line1);
+  EXPECT_TRUE(gPasses.empty());
 }
 
 }  // namespace
