@@ -28,7 +28,7 @@ struct NeonState {
   double grabH = 0, grabV = 0;
   FixedPoint sample[8]{};
   bool drawingPreviews = false;
-  bool started = false;  // the defaults are made once
+  bool started = false;                // the defaults are made once
   std::set<StrokeRef> refusedStrokes;  // strokes whose unreadable record was told once
 };
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "../neon_draw.h"
-#include "sdk/draw_port.h"
 #include "host/drawing.h"
 #include "neon_fixture.h"
+#include "sdk/draw_port.h"
 #include "sdk/procs/drawing_types.h"
 
 namespace lm::neon {
