@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
+#include "neon_offscreen.h"
 #include "neon_record.h"
 #include "neon_state.h"
 #include "sdk/procs/drawing_types.h"
@@ -28,6 +30,12 @@ void StrokePath(const DoublePoint* points, int32_t count, bool alternate) {
 }
 
 void SetPen(const ColorRecord& color, const char* name) { Port().SetPortPen(1, &color, name); }
+
+// A record that cannot be read is told once per stroke, not at every redraw.
+void TellUnreadableNeonRecord(StrokeRef stroke) {
+  if (!CurrentNeonState().refusedStrokes.insert(stroke).second) return;
+  std::fprintf(stderr, "Neon: a neon stroke's record cannot be read; it is drawn with the plain pen\n");
+}
 
 }  // namespace
 
@@ -56,12 +64,24 @@ ColorRecord BlendColors(const ColorRecord& from, const ColorRecord& to, Fixed fr
   return out;
 }
 
-int32_t DrawNeonPasses(const DoublePoint* points, int32_t count, void* record, bool alternate) {
+int32_t DrawNeonPasses(const DoublePoint* points, int32_t count, void* record, bool alternate, bool maskRoute) {
   if (record == nullptr) return 0;
   SortNeonLayers(record);
   NeonHeader& h = *Header(record);
-  const NeonLayer& outer = Layers(record)[0];
-  const NeonLayer& core = Layers(record)[h.layerCount - 1];
+  NeonLayer outer = Layers(record)[0];
+  NeonLayer core = Layers(record)[h.layerCount - 1];
+  if (maskRoute) {
+    // The colours fade to a transparent form of the opaque end: the mask
+    // pass draws the fade of the opacity.
+    if (IsTransparent(outer.color)) {
+      if (IsTransparent(core.color)) return 1;
+      outer.color = core.color;
+      outer.color.flags |= kColorTransparent;
+    } else if (IsTransparent(core.color)) {
+      core.color = outer.color;
+      core.color.flags |= kColorTransparent;
+    }
+  }
   const bool previews = CurrentNeonState().drawingPreviews;
   const int32_t mode = Host().GetOutputMode();
   const int32_t passes = NeonPassCount(Host().DocumentUnitsToPixels(h.width), previews, mode);
@@ -103,6 +123,59 @@ int32_t DrawNeonPasses(const DoublePoint* points, int32_t count, void* record, b
   return 1;
 }
 
+namespace {
+
+// A transparent layer on a screen-like output takes the mask route; the
+// palette's previews, simple output and drawings through a matrix do not.
+bool TakesMaskRoute(const void* record) {
+  if (Host().IsSimpleOutput() != 0 || CurrentNeonState().drawingPreviews) return false;
+  const DrawState& state = State();
+  if (state.transformed || state.viewTransformed) return false;
+  return HasTransparentLayer(record);
+}
+
+// The points' bounds grown by the pen on every side.
+FixedRect NeonStrokeBounds(const DoublePoint* points, int32_t count, const NeonHeader& h) {
+  double top = points[0].v, left = points[0].h, bottom = top, right = left;
+  for (int32_t i = 1; i < count; ++i) {
+    top = std::min(top, points[i].v), bottom = std::max(bottom, points[i].v);
+    left = std::min(left, points[i].h), right = std::max(right, points[i].h);
+  }
+  const double pen = FixedToDouble(std::max(h.width, h.height));
+  return {DoubleToFixed(std::floor(top) - pen), DoubleToFixed(std::floor(left) - pen),
+          DoubleToFixed(std::ceil(bottom) + pen), DoubleToFixed(std::ceil(right) + pen)};
+}
+
+int32_t DrawNeonRoute(const DoublePoint* points, int32_t count, void* record, bool alternate) {
+  NeonOffscreen offscreen;
+  bool maskRoute = TakesMaskRoute(record);
+  SortNeonLayers(record);
+  const int32_t last = Header(record)->layerCount - 1;
+  // Both ends transparent: nothing to draw, and no buffers to make for it.
+  if (maskRoute && IsTransparent(Layers(record)[0].color) && IsTransparent(Layers(record)[last].color)) return 1;
+  if (maskRoute) {
+    const int32_t begun = BeginNeonOffscreen(offscreen, NeonStrokeBounds(points, count, *Header(record)));
+    if (begun == 1) return 1;  // nothing of the stroke is in view
+    // Past the buffer limit, or without a session: the passes go straight to the port.
+    maskRoute = begun == 0;
+  }
+  int32_t drawn = DrawNeonPasses(points, count, record, alternate, maskRoute);
+  if (maskRoute && drawn == 1 && offscreen.status == 0 && SwitchToMaskPass(offscreen) == 0) {
+    void* mask = MaskNeonRecord(record);
+    if (mask == nullptr) {
+      drawn = 0;
+    } else {
+      DrawNeonPasses(points, count, mask, alternate, false);
+      Host().FreeMemBlock(mask);
+      EndNeonOffscreen(offscreen);
+    }
+  }
+  DisposeNeonOffscreen(offscreen);
+  return drawn;
+}
+
+}  // namespace
+
 int32_t DrawNeonStroke(const StrokeEffectRecord& request, bool alternate) {
   if (request.points == nullptr || request.count <= 0) return 0;
   const void* data = Host().GetStrokeData(request.stroke);
@@ -110,12 +183,15 @@ int32_t DrawNeonStroke(const StrokeEffectRecord& request, bool alternate) {
   int32_t status = 0;
   // The passes sort the layers: they work on a copy, never on the host's record.
   MemBlock record = ConvertToNeon2015(data, size, &status);
-  if (record == nullptr) return 0;
+  if (record == nullptr) {
+    TellUnreadableNeonRecord(request.stroke);
+    return 0;
+  }
   // What the passes set of the state is the drawing's again afterwards.
   DrawState& state = State();
   const Fixed miterLimit = state.miterLimit, offset = state.strokeOffset;
   const uint8_t styleSet = state.penStyleSet;
-  const int32_t drawn = DrawNeonPasses(request.points, request.count, record, alternate);
+  const int32_t drawn = DrawNeonRoute(request.points, request.count, record, alternate);
   state.miterLimit = miterLimit, state.strokeOffset = offset, state.penStyleSet = styleSet;
   Host().FreeMemBlock(record);
   return drawn;

@@ -20,10 +20,13 @@ int32_t NeonPassCount(int32_t pixels, bool previews, int32_t outputMode);
 ColorRecord BlendColors(const ColorRecord& from, const ColorRecord& to, Fixed fraction);
 
 // Draws the passes of a version-2015 record (its layers are sorted in
-// place); 1 when drawn or when there is nothing to draw.
-int32_t DrawNeonPasses(const DoublePoint* points, int32_t count, void* record, bool alternate);
+// place); 1 when drawn or when there is nothing to draw. On the mask route
+// a transparent end fades to the other end's colour made transparent, and
+// two transparent ends draw nothing.
+int32_t DrawNeonPasses(const DoublePoint* points, int32_t count, void* record, bool alternate, bool maskRoute = false);
 // TM_STROKE_EFFECT_DRAW (alternate false) and _ALT: 1 when drawn, 0 when the
-// record cannot be read (the host then strokes the path plainly).
+// record cannot be read (the host then strokes the path plainly). A
+// transparent layer on a screen-like output draws through a mask.
 int32_t DrawNeonStroke(const StrokeEffectRecord& request, bool alternate);
 
 }  // namespace lm::neon

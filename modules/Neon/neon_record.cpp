@@ -22,18 +22,6 @@ constexpr SwapTemplateEntry k223ColorTemplate[] = {{5, 1, 44}, {12, 30, 0}, {127
 constexpr SwapTemplateEntry kOldTemplate[] = {{7, 1, 0},  {5, 1, 44}, {5, 1, 44}, {9, 1, 0},
                                               {12, 2, 0}, {2, 3, 0},  {127, 0, 0}};
 
-MemBlock NewZeroedBlock(uint32_t size, int32_t* status) {
-  MemBlock block = nullptr;
-  const int16_t error = Host().NewMemBlock(&block, size);
-  if (error != 0 || block == nullptr) {
-    if (status) *status = error != 0 ? error : -108;
-    return nullptr;
-  }
-  std::memset(block, 0, size);
-  if (status) *status = 0;
-  return block;
-}
-
 void SetLayer(NeonLayer& layer, const ColorRecord& color, const char* name, size_t nameRoom, int32_t position) {
   layer.color = color;
   std::memset(layer.name, 0, sizeof layer.name);
@@ -69,6 +57,18 @@ T Copied(const void* record) {
 }
 
 }  // namespace
+
+MemBlock NewZeroedBlock(uint32_t size, int32_t* status) {
+  MemBlock block = nullptr;
+  const int16_t error = Host().NewMemBlock(&block, size);
+  if (error != 0 || block == nullptr) {
+    if (status) *status = error != 0 ? error : -108;
+    return nullptr;
+  }
+  std::memset(block, 0, size);
+  if (status) *status = 0;
+  return block;
+}
 
 NeonHeader* Header(void* record) { return static_cast<NeonHeader*>(record); }
 const NeonHeader* Header(const void* record) { return static_cast<const NeonHeader*>(record); }

@@ -109,6 +109,8 @@ MemBlock DowngradeTo68(const NeonRecord223& record, int32_t* status);
 // Swaps a record of the other byte order in place; false when it is not a
 // whole record of its layout.
 bool SwapNeonRecord(void* record, uint32_t size);
+// A zero-filled block of the host; null (and *status the error) when none.
+MemBlock NewZeroedBlock(uint32_t size, int32_t* status);
 bool IsTransparent(const ColorRecord& color);
 bool HasTransparentLayer(const void* record);
 // Layers in ascending position (an exchange sort of whole layers).

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 
 #include "sdk/geometry.h"
 #include "sdk/host_types.h"
+#include "sdk/procs/documents_types.h"
 
 namespace lm::neon {
 
@@ -26,7 +28,8 @@ struct NeonState {
   double grabH = 0, grabV = 0;
   FixedPoint sample[8]{};
   bool drawingPreviews = false;
-  bool started = false;  // the defaults are made once
+  bool started = false;                // the defaults are made once
+  std::set<StrokeRef> refusedStrokes;  // strokes whose unreadable record was told once
 };
 
 NeonState& CurrentNeonState();

@@ -70,6 +70,36 @@ if [ -x /usr/bin/compare ] && "$python" -c 'import cairo' 2>/dev/null; then
   # Not close to the plain pen: the comparison sees the passes.
   check render-plain-line 0 '^$' -- run render "$work/line.json" "$work/plain.png" --dpi 144
   check plain-line-differs 0 '^[0-9.e+]+ of' -- within_half_percent "$work/plain.png" "$work/expected.png"
+  # Transparent layers (0 none, 2 the core, 3 both), the core colour red:
+  # with a transparent core the blue stroke fades into the page towards its
+  # middle through a mask (not into red), as cairo paints blue through the
+  # grey passes; with both ends transparent nothing is drawn. The host's
+  # off-screen sessions draw at the port's resolution (72 dpi), so these
+  # pictures are rendered at it.
+  for ends in 0 2 3; do
+    check "transparent-$ends" 0 '^$' -- "$python" -c '
+import base64, json, struct, sys
+doc = json.load(open(sys.argv[1]))
+s = doc["strokes"][doc["pages"][0]["layers"][0]["objects"][0]["stroke"]]
+d = bytearray(base64.b64decode(s["data"]))
+struct.pack_into("<3H", d, 76 + 60 + 12, 65535, 0, 0)
+for i in range(2):
+    if int(sys.argv[3]) >> i & 1:
+        struct.pack_into("<I", d, 76 + 60 * i, struct.unpack_from("<I", d, 76 + 60 * i)[0] | 0x100)
+s["data"] = base64.b64encode(bytes(d)).decode()
+json.dump(doc, open(sys.argv[2], "w"))' "$work/line-out.json" "$work/transparent-$ends.json" "$ends"
+    check "render-transparent-$ends" 0 '^$' -- \
+      run render "$work/transparent-$ends.json" "$work/transparent-$ends.png"
+  done
+  check reference-transparent 0 '^$' -- "$python" "$here/neon_reference.py" "$work/expected-transparent.png" \
+    400 300 $(/usr/bin/identify -format '%w %h' "$work/transparent-2.png") 100 150 300 150 12 0000ff ffffff \
+    transparent-core
+  check transparent-core-through-the-mask 0 '^close$' -- \
+    within_half_percent "$work/transparent-2.png" "$work/expected-transparent.png"
+  check transparent-core-not-the-opaque-one 0 '^[0-9.e+]+ of' -- \
+    within_half_percent "$work/transparent-0.png" "$work/expected-transparent.png"
+  check transparent-ends-draw-nothing 0 '^0$' -- \
+    /usr/bin/convert "$work/transparent-3.png" -threshold 99% -negate -format '%[fx:round(mean*w*h)]' info:
 else
   skip line-pixels "ImageMagick or pycairo is not installed"
 fi
@@ -107,7 +137,10 @@ use_all_modules
 # Records that cannot be read: the plain pen, no crash.
 check render-plain 0 '^$' -- run render "$work/line.json" "$work/plain72.png"
 for bad in bad-count short-223; do
-  check "render-$bad" 0 '^$' -- run render "$work/$bad.json" "$work/$bad.png"
+  # One line for the record, however often it is drawn.
+  check "render-$bad" 0 "^Neon: a neon stroke's record cannot be read; it is drawn with the plain pen$" -- \
+    run render "$work/$bad.json" "$work/$bad.png"
+  check "render-$bad-told-once" 0 '^1$' -- eval 'run render "$work/$bad.json" "$work/$bad.png" 2>&1 | grep -c "^Neon:"' 
   if [ -x /usr/bin/compare ]; then
     check "$bad-drawn-plain" 0 '^close$' -- within_half_percent "$work/$bad.png" "$work/plain72.png"
     # The line is there: a point wide and 200 long.

@@ -6,6 +6,7 @@
 #include "../neon_draw.h"
 #include "host/drawing.h"
 #include "neon_fixture.h"
+#include "sdk/draw_port.h"
 #include "sdk/procs/drawing_types.h"
 
 namespace lm::neon {
@@ -25,6 +26,12 @@ int32_t CatchPen(uint32_t, const void* data, const char*) {
   gColor = *static_cast<const ColorRecord*>(data);
   return 0;
 }
+int gPixmaps = 0;
+int32_t CatchPixmap(const PixelMapRecord*, int32_t, int32_t, int32_t, const uint8_t*, const PixelMapRecord* mask,
+                    int16_t) {
+  gPixmaps += mask != nullptr;
+  return 0;
+}
 int32_t CatchPath(int32_t, const DoublePoint*, const int32_t*, int16_t) {
   gPasses.push_back({gWidth, gHeight, gColor, ModuleHostGlobals->hostContext->drawState->strokeOffset});
   return 0;
@@ -39,12 +46,15 @@ class NeonDrawTest : public NeonTest {
     port.SetPortPen = &CatchPen;
     port.DrawPolyPath = &CatchPath;
     port.DrawCurvePath = &CatchPath;
+    port.DrawPixmap = &CatchPixmap;
     gPasses.clear();
+    gPixmaps = 0;
     record_ = NewDefaultNeonRecord();
   }
   ~NeonDrawTest() override {
     *ModuleHostGlobals->hostContext->drawPort = saved_;
     host_.host().drawing().quality().outputMode = kOutputScreen;
+    ModuleHostGlobals->hostContext->resolution = resolution_;
     procs().FreeMemBlock(record_);
   }
   void Draw() {
@@ -56,8 +66,15 @@ class NeonDrawTest : public NeonTest {
     procs().GetColorRGB(&c, &out);
     return out;
   }
+  // The record as a stroke's, drawn along a line through the host's message.
+  int32_t DrawStroke() {
+    const StrokeRef stroke = procs().AddPen(kNeonOwner, record_, procs().GetBlockSize(record_), nullptr, 0, 0, 0, 0);
+    const DoublePoint line[2] = {{100, 100}, {100, 300}};
+    return DrawNeonStroke(StrokeEffectRecord{line, 2, stroke}, false);
+  }
   DrawPortProcs saved_{};
   MemBlock record_ = nullptr;
+  int32_t resolution_ = ModuleHostGlobals->hostContext->resolution;
 };
 
 TEST(NeonPassCount, FollowsThePensWidthOnTheOutput) {
@@ -125,6 +142,54 @@ TEST_F(NeonDrawTest, LayersAreTakenInTheirPositionsOrder) {
   Draw();
   EXPECT_EQ(Rgb(gPasses.front().color).red, 65535);
   EXPECT_LE(Rgb(gPasses.back().color).red, 2);
+}
+
+TEST_F(NeonDrawTest, ATransparentLayerDrawsThroughAMaskUnlessTheBuffersWouldBeTooLarge) {
+  // Opaque layers: the passes go to the port.
+  ASSERT_EQ(DrawStroke(), 1);
+  EXPECT_EQ(gPasses.size(), 5u);
+  EXPECT_EQ(gPixmaps, 0);
+  // A transparent core: the passes go into the buffers, the port gets one masked pixel map.
+  Layers(record_)[1].color.flags |= kColorTransparent;
+  gPasses.clear();
+  ASSERT_EQ(DrawStroke(), 1);
+  EXPECT_TRUE(gPasses.empty());
+  EXPECT_EQ(gPixmaps, 1);
+  // Both ends transparent: nothing at all.
+  Layers(record_)[0].color.flags |= kColorTransparent;
+  gPixmaps = 0;
+  ASSERT_EQ(DrawStroke(), 1);
+  EXPECT_TRUE(gPasses.empty());
+  EXPECT_EQ(gPixmaps, 0);
+  // Past the buffer limit the passes go to the port as they are.
+  Layers(record_)[0].color.flags &= ~kColorTransparent;
+  ModuleHostGlobals->hostContext->resolution = 72 * 100;
+  ASSERT_EQ(DrawStroke(), 1);
+  EXPECT_EQ(gPasses.size(), 5u);
+  EXPECT_EQ(gPixmaps, 0);
+}
+
+TEST_F(NeonDrawTest, AnUnreadableRecordIsToldOncePerStrokeAndLeftToThePlainPen) {
+  // A layer count past the block, and a version-223 record cut to 60 bytes.
+  NeonHeader crowded = *Header(record_);
+  crowded.layerCount = 100000;
+  std::vector<uint8_t> short223(60, 0);
+  const int32_t version = kVersion223;
+  std::memcpy(short223.data(), &version, sizeof version);
+  const StrokeRef strokes[2] = {procs().AddPen(kNeonOwner, &crowded, sizeof crowded, nullptr, 0, 0, 0, 0),
+                                procs().AddPen(kNeonOwner, short223.data(), 60, nullptr, 0, 0, 0, 0)};
+  ASSERT_NE(strokes[0], 0);
+  ASSERT_NE(strokes[1], 0);
+  const DoublePoint line[2] = {{10, 10}, {210, 10}};
+  ::testing::internal::CaptureStderr();
+  for (int draw = 0; draw < 3; ++draw) {
+    for (StrokeRef stroke : strokes) {
+      EXPECT_EQ(DrawNeonStroke(StrokeEffectRecord{line, 2, stroke}, false), 0);
+    }
+  }
+  const std::string line1 = "Neon: a neon stroke's record cannot be read; it is drawn with the plain pen\n";
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), line1 + line1);
+  EXPECT_TRUE(gPasses.empty());
 }
 
 }  // namespace
