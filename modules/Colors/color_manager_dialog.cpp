@@ -14,6 +14,7 @@
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "selection_color.h"
+#include "shell/command_item.h"
 #include "shell/guard.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
@@ -354,16 +355,7 @@ void CloseColorManagerWindow() {
 void AddColorManagerMenuItem() {
   ToolString text;
   text.FromResource(kManagerMenuString);
-  CommandItemRecord record{};
-  record.appInstance = ModuleInstance;
-  record.text = text.Text();
-  record.owner = kColorManagerCode;
-  record.number = kManagerMenuCommand;
-  record.one = 1;
-  record.command = kManagerMenuCommand;
-  if (MenuHandle item = Host().NewCommandItem(&record)) {
-    if (Host().AddToHostMenu(kPalettesMenu, item) == 0) Host().DisposeMenu(item);
-  }
+  AddModuleCommandToHostMenu(kPalettesMenu, text.Text(), kColorManagerCode, kManagerMenuCommand, kManagerMenuCommand);
 }
 
 }  // namespace lm::colors

@@ -14,6 +14,7 @@
 #include "sdk/sdk.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/document_service.h"
+#include "shell/command_item.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
 
@@ -100,17 +101,9 @@ void StopFindListener() {
 }
 
 void AddFindMenuItem() {
-  CommandItemRecord record{};
-  record.appInstance = ModuleHostGlobals->appInstance;
   ToolString text;
   text.FromResource(30057);
-  record.text = text.Text();
-  record.owner = kFindCode;
-  record.number = 2;
-  record.one = 1;
-  record.command = kFindCommand;
-  MenuHandle item = Host().NewCommandItem(&record);
-  if (item != nullptr && !Host().AddToHostMenu(kPalettesMenu, item)) Host().DisposeMenu(item);
+  AddModuleCommandToHostMenu(kPalettesMenu, text.Text(), kFindCode, 2, kFindCommand);
 }
 
 int32_t Start() {

@@ -15,6 +15,7 @@
 #include "sdk/sdk.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/tool_string.h"
+#include "shell/command_item.h"
 #include "shell/dialog_table.h"
 #include "shell/guard.h"
 #include "shell/module_dialog.h"
@@ -287,16 +288,7 @@ void CloseNeonPalette() {
 void AddNeonMenuItem() {
   ToolString text;
   text.FromResource(kStrManager);
-  CommandItemRecord record{};
-  record.appInstance = ModuleInstance;
-  record.text = text.Text();
-  record.owner = kNeonOwner;
-  record.number = kManagerCommand;
-  record.one = 1;
-  record.command = kManagerCommand;
-  if (MenuHandle item = Host().NewCommandItem(&record)) {
-    if (Host().AddToHostMenu(kPalettesMenu, item) == 0) Host().DisposeMenu(item);
-  }
+  AddModuleCommandToHostMenu(kPalettesMenu, text.Text(), kNeonOwner, kManagerCommand, kManagerCommand);
 }
 
 bool LoadNeonStroke(const void* data, uint32_t size) {

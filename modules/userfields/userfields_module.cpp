@@ -26,13 +26,7 @@ namespace {
 
 bool PlaceCommand(uint32_t number, int32_t menu) {
   const std::string text = ToolString().FromResource(kStrMenuItem).Text();
-  MenuHandle item = NewModuleCommandItem(text.c_str(), kUserfieldsOwner, number, kPaletteHostCommand);
-  if (item == nullptr) return false;
-  if (Host().AddToHostMenu(menu, item) == 0) {
-    Host().DisposeMenu(item);
-    return false;
-  }
-  return true;
+  return AddModuleCommandToHostMenu(menu, text.c_str(), kUserfieldsOwner, number, kPaletteHostCommand);
 }
 
 int32_t InitPropertiesTool() {

@@ -16,4 +16,13 @@ MenuHandle NewModuleCommandItem(const char* text, uint32_t owner, uint32_t numbe
   return Host().NewCommandItem(&record);
 }
 
+bool AddModuleCommandToHostMenu(int32_t menuId, const char* text, uint32_t owner, uint32_t number,
+                                uint32_t hostCommand) {
+  MenuHandle item = NewModuleCommandItem(text, owner, number, hostCommand);
+  if (item == nullptr) return false;
+  if (Host().AddToHostMenu(menuId, item) != 0) return true;
+  Host().DisposeMenu(item);
+  return false;
+}
+
 }  // namespace lm

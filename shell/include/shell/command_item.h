@@ -12,4 +12,9 @@ namespace lm {
 // Null when the host made no item.
 MenuHandle NewModuleCommandItem(const char* text, uint32_t owner, uint32_t number, uint32_t hostCommand);
 
+// The same item added to the host's menu `menuId`; false, with the item
+// disposed of, when the host made none or would not take it.
+bool AddModuleCommandToHostMenu(int32_t menuId, const char* text, uint32_t owner, uint32_t number,
+                                uint32_t hostCommand);
+
 }  // namespace lm
