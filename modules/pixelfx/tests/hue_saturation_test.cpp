@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 
+#include "host/files.h"
 #include "hue_saturation.h"
 #include "pixelfx_fixture.h"
 #include "sdk/services/action_service.h"
