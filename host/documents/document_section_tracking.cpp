@@ -64,63 +64,61 @@ Fixed SectionExtent(const PageSection& section) {
 }
 Fixed Along(const PageSection& section, const FixedPoint& point) { return section.vertical ? point.v : point.h; }
 
-int32_t FindSectionAtPoint(const FixedPoint* point, int32_t* hit, int32_t* index) {
+// The current page's sections under `point`, topmost first: `hits` is asked
+// of each (its number from 1, the section, the pointer's reach) until it
+// answers true, which sets `*hit`. Refused without a page or a point.
+template <typename Hits>
+int32_t FindTopmostSection(const FixedPoint* point, int32_t* hit, Hits&& hits) {
   if (hit) *hit = 0;
-  if (index) *index = 0;
   PageSections kept;
   const PageSections* sections = CurrentSections(kept, nullptr);
   if (sections == nullptr || point == nullptr) return kResultRefused;
   const Fixed reach = TrackingReach();
   for (size_t i = sections->list.size(); i-- > 0;) {
-    if (!WithinRect(sections->list[i].rect, *point, reach)) continue;
+    if (!hits(int32_t(i + 1), sections->list[i], reach)) continue;
     if (hit) *hit = 1;
-    if (index) *index = int32_t(i + 1);
     break;
   }
   return kResultOk;
 }
 
+int32_t FindSectionAtPoint(const FixedPoint* point, int32_t* hit, int32_t* index) {
+  if (index) *index = 0;
+  return FindTopmostSection(point, hit, [&](int32_t number, const PageSection& section, Fixed reach) {
+    if (!WithinRect(section.rect, *point, reach)) return false;
+    if (index) *index = number;
+    return true;
+  });
+}
+
 int32_t FindSectionHandleAtPoint(const FixedPoint* point, int32_t* hit, SectionHandleHit* found) {
-  if (hit) *hit = 0;
-  PageSections kept;
-  const PageSections* sections = CurrentSections(kept, nullptr);
-  if (sections == nullptr || point == nullptr) return kResultRefused;
-  const Fixed reach = TrackingReach();
-  for (size_t i = sections->list.size(); i-- > 0;) {
+  return FindTopmostSection(point, hit, [&](int32_t number, const PageSection& section, Fixed reach) {
     // The corners first: on a thin section they lie on the sides' middles.
     for (int32_t handle : {kHandleTopLeft, kHandleTopRight, kHandleBottomLeft, kHandleBottomRight, kHandleTop,
                            kHandleBottom, kHandleLeft, kHandleRight}) {
-      const FixedPoint at = HandlePoint(sections->list[i].rect, handle);
+      const FixedPoint at = HandlePoint(section.rect, handle);
       if (!Near(at.v, point->v, reach) || !Near(at.h, point->h, reach)) continue;
-      if (hit) *hit = 1;
-      if (found) *found = SectionHandleHit{int32_t(i + 1), handle};
-      return kResultOk;
+      if (found) *found = SectionHandleHit{number, handle};
+      return true;
     }
-  }
-  return kResultOk;
+    return false;
+  });
 }
 
 int32_t FindColumnEdgeAtPoint(const FixedPoint* point, int32_t* hit, ColumnEdgeHit* found) {
-  if (hit) *hit = 0;
-  PageSections kept;
-  const PageSections* sections = CurrentSections(kept, nullptr);
-  if (sections == nullptr || point == nullptr) return kResultRefused;
-  const Fixed reach = TrackingReach();
-  for (size_t i = sections->list.size(); i-- > 0;) {
-    const PageSection& section = sections->list[i];
-    if (!WithinRect(section.rect, *point, 0)) continue;
+  return FindTopmostSection(point, hit, [&](int32_t number, const PageSection& section, Fixed reach) {
+    if (!WithinRect(section.rect, *point, 0)) return false;
     const Fixed along = Along(section, *point) - SectionStart(section);
     for (size_t c = 0; c < section.columns.size(); ++c) {
       const SectionColumn& column = section.columns[c];
       for (int32_t end : {0, 1}) {
         if (!Near(end ? column.end : column.start, along, reach)) continue;
-        if (hit) *hit = 1;
-        if (found) *found = ColumnEdgeHit{int32_t(i + 1), int32_t(c + 1), end};
-        return kResultOk;
+        if (found) *found = ColumnEdgeHit{number, int32_t(c + 1), end};
+        return true;
       }
     }
-  }
-  return kResultOk;
+    return false;
+  });
 }
 
 // Follows the pointer to the release; `*moved` the last place it reached.
