@@ -9,6 +9,7 @@
 #include "document_geometry.h"
 #include "document_ops.h"
 #include "host/tools.h"
+#include "sdk/fourcc.h"
 #include "sdk/services/page_service.h"
 
 namespace lm::host {
@@ -574,11 +575,9 @@ int32_t ExpandPluginObject(ObjectRef object, ObjectRef* replacement) {
   Host& host = CurrentHost();
   const int16_t owner = host.tools().Find(found->owner);
   if (owner < 0) {
-    if (UnexpandedOwners().insert(found->owner).second) {
-      const uint32_t c = found->owner;
-      std::fprintf(stderr, "lumaro: objects of '%c%c%c%c' are not expanded: their module is not loaded\n",
-                   char(c >> 24), char(c >> 16), char(c >> 8), char(c));
-    }
+    if (UnexpandedOwners().insert(found->owner).second)
+      std::fprintf(stderr, "lumaro: objects of '%s' are not expanded: their module is not loaded\n",
+                   FourCCText(found->owner).c_str());
     return kResultOk;
   }
   ObjectExpandRecord request{object, kNoObject};
