@@ -20,6 +20,7 @@
 #include "sdk/tool_string.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "shell/not_available.h"
 #include "text_hook.h"
 #include "url_carrier.h"
 #include "url_palette.h"
@@ -141,6 +142,9 @@ const MessageTable kMessages = MessageTable{}
                                      if (record.command == kInsertPictureCommand) InsertClipboardPicture();
                                      if (record.command == kMakeRubyCommand) MakeRubyCommand(ModuleToolId);
                                      if (record.command == kInsertWideTextCommand) InsertWideTextCommand(ModuleToolId);
+                                     // Its palette is not part of this build.
+                                     if (record.command == kCommentsCommand)
+                                       return int32_t(TellCommandNotAvailable(record.item));
                                      return 1;
                                    })
                                    .On<TM_CREATE_PALETTE>(&CreatePalette)

@@ -27,6 +27,7 @@ extrude-palette|Extrude|[{"select": []}, {"menu": ["Palettes", "Extrude..."]}]|1
 extrude-nothing-selected|Extrude|[{"select": []}, {"menu": ["Modify", "Extrude..."]}]|1 \(menu\)|Could not run the command because Extrude\.\.\.
 pencil-paint-tool|brushwork|[{"tool": "penc"}]|0 \(tool\)|Could not use the tool because the Pencil tool
 lasso-tool|brushwork|[{"tool": "laso"}]|0 \(tool\)|Could not use the tool because the Lasso tool
+comments|linkmarks|[{"select": ["/pages/0/layers/0/objects/0"]}, {"menu": [1117, "Comments..."]}]|1 \(menu\)|Could not run the command because Comments\.\.\.
 TABLE
 )
 

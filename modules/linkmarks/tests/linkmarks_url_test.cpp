@@ -13,6 +13,7 @@
 #include "host/ui.h"
 #include "host/undo.h"
 #include "host_testing/module_host.h"
+#include "sdk/filter_records.h"
 #include "sdk/host_globals.h"
 #include "sdk/messages.h"
 #include "sdk/path_records.h"
@@ -172,9 +173,10 @@ TEST_F(UrlEngine, CommentsIsOfferedForSelectedTextOrASelectedObject) {
   ASSERT_EQ(procs().CloseDocument(host_.host().documents().currentRef()), 0);
   EXPECT_FALSE(enabled()) << "no document";
 
-  // Running it opens nothing: the palette it would open is not there.
+  // Running it is refused as not available: the palette it would open is
+  // not there.
   lm::MenuCommandRecord run{nullptr, 2501};
-  EXPECT_EQ(host_.Send(tool_, lm::TM_MENU_COMMAND, &run), 1);
+  EXPECT_EQ(host_.Send(tool_, lm::TM_MENU_COMMAND, &run), lm::kFilterNotAvailable);
   lm::CreatePaletteRecord comments{1297, nullptr, 7};
   EXPECT_EQ(host_.Send(tool_, lm::TM_CREATE_PALETTE, &comments), 1);
   EXPECT_EQ(comments.window, nullptr);
