@@ -8,8 +8,14 @@
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "shell/module_globals.h"
+#include "shell/not_available.h"
 
 namespace lm::neon {
+
+int32_t RefuseApplyWithoutSelection() {
+  if (Services().selection->GetSelectionCount() > 0) return 0;
+  return TellNotAvailable("apply the neon stroke", "Setting the default stroke for new objects");
+}
 
 int32_t ApplyNeonRecord(const void* record) {
   if (record == nullptr) return 0;

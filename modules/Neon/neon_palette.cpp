@@ -139,6 +139,7 @@ void InitNeonPalette(DialogWindow* w) {
 }
 
 void Apply() {
+  if (RefuseApplyWithoutSelection() != 0) return;
   const void* record = CurrentNeonState().record;
   ApplyNeonRecord(record);
   RecordNeonAction(record);

@@ -145,9 +145,10 @@ int32_t ApplyNeonToSelection(ActionDescriptor* descriptor) {
     if (block != nullptr) Host().FreeMemBlock(block);
     return status;
   }
-  ApplyNeonRecord(block);
+  const int32_t refused = RefuseApplyWithoutSelection();
+  if (refused == 0) ApplyNeonRecord(block);
   Host().FreeMemBlock(block);
-  return 0;
+  return refused;
 }
 
 int32_t PlayNeonAction(ActionPlayRecord& record) {

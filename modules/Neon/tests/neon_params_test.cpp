@@ -6,6 +6,7 @@
 
 #include "../neon_params.h"
 #include "neon_fixture.h"
+#include "sdk/filter_records.h"
 #include "sdk/host_services.h"
 #include "sdk/messages.h"
 #include "sdk/services/action_service.h"
@@ -156,7 +157,8 @@ TEST_F(NeonParamsTest, DescriptorsOutOfOrderOrWithoutTheirFirstKeyAreRefused) {
     bool standardFirst, swapped;
     int32_t layers, status;
   } cases[] = {
-      {"in order", true, false, 2, 0},
+      // Read, but with nothing selected there is no object to take it.
+      {"in order, nothing selected", true, false, 2, kFilterNotAvailable},
       {"no first key", false, false, 2, -1},
       {"height before width", true, true, 2, -1},
       {"one layer", true, false, 1, -1},
