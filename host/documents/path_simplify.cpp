@@ -2,9 +2,12 @@
 // Near-duplicate points go first, then Boost.Geometry's Douglas-Peucker
 // reduction keeps the points the line's shape needs. The points keep their
 // exact 16.16 values: the work is done on the raw fixed-point integers.
-#include <boost/geometry.hpp>
+#include <boost/geometry/algorithms/simplify.hpp>
 #include <boost/geometry/geometries/linestring.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/strategies/agnostic/simplify_douglas_peucker.hpp>
+#include <boost/geometry/strategies/cartesian/distance_projected_point.hpp>
+#include <boost/geometry/strategies/cartesian/distance_pythagoras.hpp>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -24,6 +27,12 @@ using RawLine = bg::model::linestring<RawPoint>;
 constexpr double kRawPerPoint = 65536.0;
 
 RawPoint Raw(const FixedPoint& p) { return RawPoint(double(p.h), double(p.v)); }
+// The whole of Boost.Geometry's header set costs more to compile than the
+// host's document code around it, so only the reduction is taken from it.
+double RawDistance(const RawPoint& a, const RawPoint& b) {
+  const double dx = a.x() - b.x(), dy = a.y() - b.y();
+  return std::sqrt(dx * dx + dy * dy);
+}
 FixedPoint Fixed16(const RawPoint& p) { return FixedPoint{Fixed(p.y()), Fixed(p.x())}; }
 
 // Drops every point nearer than `step` to the last point kept; the last
@@ -33,7 +42,7 @@ RawLine DropNearPoints(const FixedPoint* points, size_t count, double step) {
   kept.push_back(Raw(points[0]));
   for (size_t i = 1; i + 1 < count; ++i) {
     const RawPoint p = Raw(points[i]);
-    if (step <= 0.0 || bg::distance(p, kept.back()) >= step) kept.push_back(p);
+    if (step <= 0.0 || RawDistance(p, kept.back()) >= step) kept.push_back(p);
   }
   if (count > 1) kept.push_back(Raw(points[count - 1]));
   return kept;
