@@ -19,6 +19,7 @@
 #include "shell/guard.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "tool_events.h"
 #include "trackkit/tracking_hook.h"
 
 namespace lm::shapekit {
@@ -42,10 +43,6 @@ int32_t TypeOf(PaletteTool* tool) {
 bool IsArcTool(int32_t type) { return type == kArcThreePoints || type == kArcRadius; }
 
 PointD ToDoubles(const FixedPoint& p) { return {FixedToDouble(p.v), FixedToDouble(p.h)}; }
-
-bool MovedACircleStep(const FixedPoint& a, const FixedPoint& b) {
-  return std::abs(a.v - b.v) >= kTrackingStep || std::abs(a.h - b.h) >= kTrackingStep;
-}
 
 void ShowCircleStatus(const FixedRect& r, const ArcD* arc) {
   const double radius = FixedToDouble((r.right - r.left) >> 1);
@@ -99,7 +96,7 @@ FixedPoint TrackToClick(const FixedPoint& from, Step&& step) {
   FixedPoint last = from, mouse{};
   while (true) {
     Host().GetMousePosition(&mouse, 0);
-    if (MovedACircleStep(mouse, last)) {
+    if (MovedATrackingStep(mouse, last)) {
       Services().status->ShowStatusPoint(mouse.v, mouse.h);
       last = mouse;
       step(mouse);
@@ -108,11 +105,13 @@ FixedPoint TrackToClick(const FixedPoint& from, Step&& step) {
     if (PollTrackingClick() == 0) break;
   }
   Host().GetMousePosition(&mouse, 0);
-  if (MovedACircleStep(mouse, last)) step(mouse);
+  if (MovedATrackingStep(mouse, last)) step(mouse);
   return mouse;
 }
 
-// 0 once a step made a valid circle or arc, else kNoCircle.
+// 0 when the last step, the press that ends the tool included, gave a
+// valid circle or arc (the second click's circle stands while the pointer
+// has not moved since); else kNoCircle.
 int32_t TrackCircleTool(ObjectRef object, int32_t type, const FixedPoint& start) {
   int32_t status = Host().MakeObjectOfKind(IsArcTool(type) ? kObjectKindArc : kObjectKindOval, object);
   if (status != 0) return status;
@@ -120,7 +119,7 @@ int32_t TrackCircleTool(ObjectRef object, int32_t type, const FixedPoint& start)
   trackkit::PenModeProc kept = trackkit::HookDrawProc();
   bool valid = false;
   const PointD s = ToDoubles(start);
-  const auto keep = [&valid](int32_t result) { valid = valid || result == 0; };
+  const auto keep = [&valid](int32_t result) { valid = result == 0; };
   const FixedPoint second = TrackToClick(start, [&](const FixedPoint& m) {
     if (type == kCircleRadius) keep(SetTwoPointGeometry(object, type, s, ToDoubles(m)));
   });
@@ -136,25 +135,16 @@ int32_t TrackCircleTool(ObjectRef object, int32_t type, const FixedPoint& start)
 
 void CircleToolMouseDown(PaletteTool* tool, const ToolMouseEvent* event) {
   if (event == nullptr) return;
-  PageService& pages = *Services().page;
-  if (pages.IsLayerEditable(pages.GetCurrentLayer()) == 0) {
-    Host().MessageBeep(0);
-    return;
-  }
+  if (!LayerTakesObjects()) return;
   UndoService& undo = *Services().undo;
   int32_t status = undo.BeginUndoGroup();
   if (status != 0) return;
   Host().DeselectAllObjects();
   const ObjectRef object = Host().NewObject();
   status = object == -1 ? -1 : TrackCircleTool(object, TypeOf(tool), event->point);
-  if (status == 0) {
-    const ObjectPosition top{0, 0, 0};
-    status = pages.PlaceObjectAt(&top, object) == 0 ? 0 : -1;
-  }
-  if (status == 0) Host().SelectOnly(object);
+  if (status == 0) status = PlaceMadeObject(object);
   if (status != 0 && object != -1) Host().DisposeObject(object);
-  if (status != 0 && status != kNoDrag)
-    Host().ShowErrorAlert(int16_t(status), ToolString().FromResource(kStrCreateObject), ToolString(""));
+  ShowCreateFailure(status);
   undo.EndUndoGroup(status);
 }
 
@@ -189,10 +179,7 @@ const ContextMessageTable<PaletteTool*> kCircleToolEvents =
         })
         .On<TM_TOOL_GET_NAME>([](PaletteTool* tool, ToolNameRecord& record) {
           const int32_t type = TypeOf(tool);
-          const std::string name = CircleText(type != 0 ? kStrToolTitleBase + NameIndex(tool) : kStrModuleTitle);
-          if (record.buffer == nullptr || int32_t(name.size()) >= record.size) return 1;
-          std::memcpy(record.buffer, name.c_str(), name.size() + 1);
-          record.given = 1;
+          GiveToolName(CircleText(type != 0 ? kStrToolTitleBase + NameIndex(tool) : kStrModuleTitle), record);
           return 1;
         });
 

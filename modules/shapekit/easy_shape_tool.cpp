@@ -15,16 +15,13 @@
 #include "shapekit_ids.h"
 #include "shell/module_globals.h"
 #include "template_registry.h"
+#include "tool_events.h"
 #include "trackkit/tracking_hook.h"
 
 namespace lm::shapekit {
 namespace {
 
 constexpr int16_t kPenXor = 10;
-
-bool MovedAStep(const FixedPoint& a, const FixedPoint& b) {
-  return std::abs(a.v - b.v) >= kTrackingStep || std::abs(a.h - b.h) >= kTrackingStep;
-}
 
 void DrawFeedback(ObjectRef object) {
   FixedRect frame{};
@@ -58,7 +55,7 @@ int32_t DragNewEasyShape(ObjectRef object, const RegisteredTemplate& entry, cons
     down = Host().IsMouseButtonDown() != 0;
     FixedPoint mouse{};
     Host().GetMousePosition(&mouse, 0);
-    if (!MovedAStep(mouse, last)) continue;
+    if (!MovedATrackingStep(mouse, last)) continue;
     if (drawn) DrawFeedback(object);  // takes the previous outline away
     last = mouse;
     const FixedRect frame = DragFrame(start, mouse, fromCentre);
@@ -102,24 +99,6 @@ ObjectRef NewEasyShapeObject() {
   return object;
 }
 
-// The made shape goes on top of the current layer, selected.
-int32_t PlaceShape(ObjectRef object) {
-  const ObjectPosition top{0, 0, 0};
-  if (Services().page->PlaceObjectAt(&top, object) != 0) return -1;
-  Host().SelectOnly(object);
-  return 0;
-}
-
-void ShowFailure(int32_t status) {
-  if (status == 0 || status == kNoDrag) return;
-  Host().ShowErrorAlert(int16_t(status), ToolString().FromResource(kStrCreateObject), ToolString(""));
-}
-
-bool LayerTakesObjects() {
-  PageService& pages = *Services().page;
-  return pages.IsLayerEditable(pages.GetCurrentLayer()) != 0;
-}
-
 }  // namespace
 
 FixedRect DragFrame(const FixedPoint& start, const FixedPoint& mouse, bool fromCentre) {
@@ -140,10 +119,7 @@ int32_t StoreEasyShapeData(ObjectRef object, const RegisteredTemplate& entry, bo
 
 void CreateEasyShapeAt(PaletteTool* tool, const ToolMouseEvent* event) {
   if (event == nullptr) return;
-  if (!LayerTakesObjects()) {
-    Host().MessageBeep(0);
-    return;
-  }
+  if (!LayerTakesObjects()) return;
   const RegisteredTemplate* entry = TemplateOfTool(tool);
   if (entry == nullptr) return;
   UndoService& undo = *Services().undo;
@@ -154,11 +130,11 @@ void CreateEasyShapeAt(PaletteTool* tool, const ToolMouseEvent* event) {
   bool takesText = false;
   FixedRect frame{};
   status = object == -1 ? -1 : DragNewEasyShape(object, *entry, event->point, &takesText, frame);
-  if (status == 0) status = PlaceShape(object);
+  if (status == 0) status = PlaceMadeObject(object);
   if (status == 0 && Actions().IsRecording() != 0)
     RecordEasyShapeCreation(object, frame, entry->shapeTemplate.shapeType);
   if (status != 0 && object != -1) Host().DisposeObject(object);
-  ShowFailure(status);
+  ShowCreateFailure(status);
   undo.EndUndoGroup(status);
 }
 
@@ -192,10 +168,10 @@ int32_t ReplayEasyShapeCreation(ActionDescriptor* descriptor) {
   Host().DeselectAllObjects();
   const ObjectRef object = NewEasyShapeObject();
   status = object == -1 ? -1 : ShapeStep(object, *entry, frame, nullptr);
-  if (status == 0) status = PlaceShape(object);
+  if (status == 0) status = PlaceMadeObject(object);
   if (status == 0) a.SetActionObject(1, reinterpret_cast<void*>(intptr_t(object)));
   if (status != 0 && object != -1) Host().DisposeObject(object);
-  ShowFailure(status);
+  ShowCreateFailure(status);
   Host().SelectPaletteTool(active);
   return undo.EndUndoGroup(status);
 }

@@ -14,6 +14,7 @@
 #include "shell/guard.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "tool_events.h"
 
 namespace lm::shapekit {
 namespace {
@@ -35,7 +36,7 @@ int16_t gToolId = 0;
 
 uint32_t GroupCode(uint32_t category) {
   if (kCategories[category].nameId == 0) return kEasyShapesGroup;
-  return (FourCC("TG _") & 0xFFFF00FFu) | uint32_t(uint8_t(kCategories[category].letter)) << 8;
+  return (FourCC("TG  ") & 0xFFFF00FFu) | uint32_t(uint8_t(kCategories[category].letter)) << 8;
 }
 
 std::string ModuleText(int32_t id) { return ToolString().FromResource(id).Text(); }
@@ -107,10 +108,7 @@ const ContextMessageTable<PaletteTool*> kEasyShapeToolEvents =
         .On<TM_TOOL_GET_NAME>([](PaletteTool* tool, ToolNameRecord& record) {
           const RegisteredTemplate* entry = TemplateOfTool(tool);
           if (entry == nullptr || entry->shapeTemplate.nameStringId == 0) return 1;
-          const std::string name = ModuleText(int32_t(entry->shapeTemplate.nameStringId));
-          if (record.buffer == nullptr || int32_t(name.size()) >= record.size) return 1;
-          std::memcpy(record.buffer, name.c_str(), name.size() + 1);
-          record.given = 1;
+          GiveToolName(ModuleText(int32_t(entry->shapeTemplate.nameStringId)), record);
           return 1;
         });
 

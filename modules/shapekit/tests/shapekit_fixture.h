@@ -66,10 +66,16 @@ class ShapekitTest : public ::testing::Test {
     step.point[0] = h, step.point[1] = v;
     return step;
   }
-  // A press at (h, v) page points, the steps after it taken while it tracks.
+  // A press at (h, v) page points and the steps of its drag up to the
+  // release, which hands the press to the tool; the steps after that are
+  // the user's while the tool tracks the pointer.
   void Press(double h, double v, std::vector<host::UserAction> after) {
-    later_ = std::move(after);
     ASSERT_EQ(ui().Play(At(Kind::kPointerDown, h, v)), "");
+    size_t release = 0;
+    while (release < after.size() && after[release].kind != Kind::kPointerUp) ++release;
+    ASSERT_LT(release, after.size());
+    later_.assign(after.begin() + long(release) + 1, after.end());
+    for (size_t n = 0; n <= release; ++n) ASSERT_EQ(ui().Play(after[n]), "");
   }
   FixedRect Frame(ObjectRef object) {
     FixedRect frame{};
