@@ -77,21 +77,23 @@ std::string TemplateText(const std::vector<TemplateSource>& objects, const Fixed
 int32_t WriteTemplateText() {
   SelectionService& selection = *Services().selection;
   const int32_t count = selection.GetSelectionCount();
+  // An object that gives no points (a plug-in object, a text) has no
+  // subpath to give: it is left out, and the bounds are those of the rest.
   std::vector<TemplateSource> objects;
   FixedRect bounds{};
-  size_t points = 0;
   for (int32_t n = 1; n <= count; ++n) {
     const ObjectRef object = selection.GetSelectedObject(n);
+    TemplateSource source{PointsOf(object)};
+    if (source.points.empty()) continue;
     FixedRect one{};
     Host().GetObjectBounds(object, &one);
-    if (n == 1) bounds = one;
+    if (objects.empty()) bounds = one;
     Host().UnionFixedRect(&bounds, &one, &bounds);
-    objects.push_back({PointsOf(object)});
-    points += objects.back().points.size() + 1;
+    objects.push_back(std::move(source));
   }
   std::string path;
   if (const int32_t chosen = ChooseFile(path); chosen != 0) return chosen;
-  const std::string text = points == 0 ? std::string() : TemplateText(objects, bounds, Host().FixedDiv);
+  const std::string text = TemplateText(objects, bounds, Host().FixedDiv);
   if (const int error = platform::WriteWholeFile(path, text); error != 0) return error;
   return text.empty() ? -1 : 0;
 }

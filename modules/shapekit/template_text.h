@@ -23,8 +23,8 @@ std::string TemplateText(const std::vector<TemplateSource>& objects, const Fixed
                          Fixed (*divide)(Fixed, Fixed));
 
 // Menu command 1: the selection's text into a file the user names in the
-// save dialog, written whole or not at all. 0, -1 when the objects gave no
-// points (the file is then empty), -128 when the dialog was cancelled, or
+// save dialog, written whole or not at all; selected objects that give no
+// points are left out. 0, -1 when none gave points (the file is then empty), -128 when the dialog was cancelled, or
 // the write's error.
 int32_t WriteTemplateText();
 

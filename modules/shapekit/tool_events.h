@@ -7,9 +7,11 @@
 #include <cstring>
 #include <string>
 
+#include "sdk/fourcc.h"
 #include "sdk/geometry.h"
 #include "sdk/procs/documents_types.h"
 #include "sdk/procs/ui_types.h"
+#include "sdk/records.h"
 #include "sdk/sdk.h"
 #include "sdk/services/page_service.h"
 #include "sdk/tool_string.h"
@@ -38,8 +40,23 @@ inline bool LayerTakesObjects() {
   return false;
 }
 
+// A made object takes the current pen and fill, as drawn objects do; with
+// no current pen, a black one, so that what the user drew shows.
+inline void GiveCurrentPaint(ObjectRef object) {
+  if (const InkRef pen = Host().LockCurrentPen(); pen != 0) {
+    Host().SetObjectPenInk(object, pen);
+  } else {
+    ColorRecord black{};
+    black.model = FourCC("rgb ");
+    black.tint = 65535;
+    Host().SetObjectPenInkData(object, kInkSolid, &black, sizeof black, "Black");
+  }
+  if (const InkRef fill = Host().LockCurrentFill(); fill != 0) Host().SetObjectFillInk(object, fill);
+}
+
 // A made object goes on top of the current layer, selected alone.
 inline int32_t PlaceMadeObject(ObjectRef object) {
+  GiveCurrentPaint(object);
   const ObjectPosition top{0, 0, 0};
   if (Services().page->PlaceObjectAt(&top, object) != 0) return -1;
   Host().SelectOnly(object);

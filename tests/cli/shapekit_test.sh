@@ -62,13 +62,12 @@ check svg-circle 0 '^ok$' -- /usr/bin/python3 "$fixture" circle "$work/out.svg" 
 check svg-arc 0 '^ok$' -- /usr/bin/python3 "$fixture" circle "$work/out.svg" 400 400 50 arc
 check render 0 '^$' -- run render "$work/out.json" "$work/out.png"
 if [ -x /usr/bin/compare ]; then
-  differing() { /usr/bin/compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1; echo; }
   within() {  # within A B: at most 0.5 % of the pixels differ by more than 10 %
     local pixels total
-    pixels=$(differing "$1" "$2" | head -1)
+    pixels=$(/usr/bin/compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1)
     total=$(/usr/bin/identify -format '%[fx:w*h]' "$1")
-    /usr/bin/python3 -c "import sys; d = float(sys.argv[1]); print('ok' if d <= 0.005 * float(sys.argv[2]) else 'differ %s' % d)" \
-      "${pixels%% *}" "$total"
+    /usr/bin/python3 -c "import sys; d = float(sys.argv[1].split()[0]); print('ok' if d <= 0.005 * float(sys.argv[2]) else 'differ %s' % d)" \
+      "$pixels" "$total"
   }
   check render-golden 0 '^ok$' -- within "$work/out.png" "$data/road_golden.png"
 fi

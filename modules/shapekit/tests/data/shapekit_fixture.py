@@ -40,10 +40,12 @@ def polygon(count, top, left):
     points = []
     for i in range(count):
         a = 2 * math.pi * i / count
-        points.append([top + 40 + 40 * math.sin(a), left + 40 + 40 * math.cos(a)])
+        # Whole 1/64 points: the host keeps 16.16 coordinates.
+        points.append([round((top + 40 + 40 * math.sin(a)) * 64) / 64, round((left + 40 + 40 * math.cos(a)) * 64) / 64])
     vs, hs = [p[0] for p in points], [p[1] for p in points]
     rect = [min(vs), min(hs), max(vs), max(hs)]
-    return {"kind": 9, "flags": ["closed"], "frame": rect, "bounds": rect, "points": points, "pen": 0}
+    # The document file lists a path's points horizontal first.
+    return {"kind": 9, "flags": ["closed"], "frame": rect, "bounds": rect, "points": [[h, v] for v, h in points]}
 
 
 def easy_shape_data(kind):
@@ -88,7 +90,9 @@ def check_template(path, a, b):
 
 
 def path_anchors(d):
-    """The anchors of an SVG path of M, C and Z commands (absolute)."""
+    """Points on an SVG path of M, L, C, A and Z commands (absolute): its
+    anchors and the middle of each cubic, which a circle's cubics put on
+    the circle."""
     tokens = re.findall(r"[MCLAZmclaz]|-?[\d.]+(?:e-?\d+)?", d)
     anchors, i, cmd, values = [], 0, None, []
     while i < len(tokens):
@@ -100,6 +104,9 @@ def path_anchors(d):
         values.append(float(t))
         need = {"M": 2, "L": 2, "C": 6, "A": 7}.get(cmd.upper(), 0)
         if need and len(values) == need:
+            if cmd.upper() == "C" and anchors:
+                (x0, y0), (x1, y1, x2, y2, x3, y3) = anchors[-1], values
+                anchors.append(((x0 + 3 * x1 + 3 * x2 + x3) / 8, (y0 + 3 * y1 + 3 * y2 + y3) / 8))
             anchors.append((values[-2], values[-1]))
             values = []
         i += 1
@@ -143,8 +150,10 @@ def check_circle(svg, cx, cy, r, arc):
         if tag != "path":
             if arc == "arc":
                 continue
-            x, y = float(element.get("cx", 0)), float(element.get("cy", 0))
-            rx = float(element.get("r", element.get("rx", 0)))
+            def length(name):
+                return float(element.get(name, "0").replace("px", ""))
+            x, y = length("cx"), length("cy")
+            rx = length("r") if element.get("r") else length("rx")
             centre = (m[0] * x + m[2] * y + m[4], m[1] * x + m[3] * y + m[5])
             worst = max(math.hypot(centre[0] - cx, centre[1] - cy), abs(rx * math.hypot(m[0], m[1]) - r))
             best = worst if best is None else min(best, worst)
