@@ -91,6 +91,12 @@ printf '[{"select": ["/pages/0/layers/0/objects/0", "/pages/0/layers/0/objects/1
   {"menu": ["Xtras", "Easy Shape Template"]}, {"file": "%s"}]' "$work/TEMPLATE.TXT" > "$work/template.json"
 check template-text 0 '^$' -- run play "$work/polygons.json" "$work/template.json" "$work/template-out.json"
 check template-numbers 0 '^ok$' -- /usr/bin/python3 "$fixture" template "$work/TEMPLATE.TXT" 5 7
+# A file that cannot be written: the error said, nothing left behind.
+printf '[{"select": ["/pages/0/layers/0/objects/0", "/pages/0/layers/0/objects/1"]},
+  {"menu": ["Xtras", "Easy Shape Template"]}, {"file": "%s"}]' "$work/no-folder/TEMPLATE.TXT" > "$work/unwritable.json"
+check template-unwritable 0 'Could not generate easy shape template' -- \
+  run play "$work/polygons.json" "$work/unwritable.json" "$work/unwritable-out.json"
+check template-nothing-left 0 '^$' -- bash -c "ls -A '$work' | grep -i 'template.*tmp\|no-folder' || true"
 # Objects that give no points: an empty file, and the failure said.
 printf '[{"select": ["/pages/0/layers/0/objects/0"]}, {"menu": ["Xtras", "Easy Shape Template"]},
   {"file": "%s"}]' "$work/EMPTY.TXT" > "$work/empty.json"

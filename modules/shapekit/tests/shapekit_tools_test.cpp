@@ -3,7 +3,9 @@
 // back; and the geometry the circle tools stand on.
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <numbers>
+#include <string>
 
 #include "../circle_geometry.h"
 #include "../easy_shape_data.h"
@@ -57,6 +59,43 @@ TEST_F(EasyShapeToolTest, ADragMakesTheShapeOfTheToolInTheDraggedFrameAsOneStep)
   EXPECT_EQ(data->subpaths[0].points.size(), 28u);
   EXPECT_EQ(data->shapeTemplate.shapeType, 0x5401u);
   EXPECT_EQ(host_.host().undo().UndoStepCount(), steps + 1);
+}
+
+TEST_F(EasyShapeToolTest, EachCategoryHasOneSubGroupUnderEasyShapes) {
+  std::map<uint32_t, int> seen;
+  std::vector<std::string> titles;
+  for (const host::Ui::ToolGroup& group : ui().toolGroups()) {
+    ++seen[group.group];
+    if (group.parent == kEasyShapesGroup) titles.push_back(group.title);
+    if (group.group == kEasyShapesGroup) {
+      EXPECT_EQ(group.parent, kHostObjectGroup);
+    }
+  }
+  for (const auto& [code, count] : seen) EXPECT_EQ(count, 1) << FourCCText(code);
+  EXPECT_EQ(titles, (std::vector<std::string>{"Block Arrows", "Callouts", "Flow Chart Tools", "Ribbons", "Plain Arrows",
+                                              "Miscellaneous Shapes"}));
+  // The templates of category 2 would go straight into "Easy Shapes"; the
+  // 58 tools are each in their category's group.
+  int tools = 0;
+  for (const auto& tool : ui().tools()) {
+    const PaletteToolData* data = procs().GetPaletteToolData(tool.get());
+    if (data->ownerTool == tool_ && data->group != kHostOvalGroup) ++tools;
+  }
+  EXPECT_EQ(tools, 58);
+}
+
+TEST_F(EasyShapeToolTest, AToolNameIsGivenOnlyWhenItFitsItsBuffer) {
+  PaletteTool* tool = procs().FindPaletteTool(kCircleToolCodes[0]);
+  const std::string name = "Tech Drawing: Circle 3 Points";
+  std::vector<char> buffer(name.size() + 1, 'x');
+  ToolNameRecord exact{buffer.data(), int32_t(name.size()), 0};
+  procs().DeliverMessage(tool, TM_TOOL_GET_NAME, &exact);
+  EXPECT_EQ(exact.given, 0);
+  EXPECT_EQ(buffer[0], 'x');
+  ToolNameRecord room{buffer.data(), int32_t(buffer.size()), 0};
+  procs().DeliverMessage(tool, TM_TOOL_GET_NAME, &room);
+  EXPECT_EQ(room.given, 1);
+  EXPECT_EQ(std::string(buffer.data()), name);
 }
 
 TEST_F(EasyShapeToolTest, AClickThatDoesNotMoveAStepMakesNothingAndBeeps) {
