@@ -108,6 +108,18 @@ TEST_F(EasyShapeToolTest, AClickThatDoesNotMoveAStepMakesNothingAndBeeps) {
   EXPECT_EQ(Alerts(), alerts);
 }
 
+TEST_F(EasyShapeToolTest, WithDrawFromCentreTheDragGrowsTheShapeRoundThePress) {
+  host_.host().globals().drawFromCentre = 1;
+  Choose(FourCC("TP01"));
+  Press(100, 100, {At(Kind::kPointerMove, 120, 130), At(Kind::kPointerUp, 140, 160)});
+  ASSERT_EQ(Objects(), 1);
+  const FixedRect frame = Frame(Top()), wanted = PageRect(40, 60, 160, 140);
+  EXPECT_EQ(frame.top, wanted.top);
+  EXPECT_EQ(frame.left, wanted.left);
+  EXPECT_EQ(frame.bottom, wanted.bottom);
+  EXPECT_EQ(frame.right, wanted.right);
+}
+
 TEST(EasyShapeDrag, FromTheCentreThePressIsTheMiddleOfTheFrame) {
   const FixedRect centred = DragFrame({F(10), F(10)}, {F(14), F(16)}, true);
   EXPECT_EQ(centred.top, F(6));
