@@ -7,6 +7,7 @@
 #include "circle_tools.h"
 #include "easy_shape_data.h"
 #include "easy_shape_draw.h"
+#include "easy_shape_edit.h"
 #include "easy_shape_tool.h"
 #include "platform/cursors.h"
 #include "sdk/messages.h"
@@ -140,66 +141,69 @@ int32_t NameKind(ObjectKindNameRecord& record) {
   return 0;
 }
 
-const MessageTable kMessages = MessageTable{}
-                                   .On<TM_INIT>([] { return Start(CurrentToolParams->toolId); })
-                                   .On<TM_QUIT>([] {
-                                     Quit();
-                                     return 1;
-                                   })
-                                   .On<TM_OBJECT_DRAW>([](const ObjectDrawRecord& record) {
-                                     DrawEasyShapeObject(record.object, record.area, kVerbPen, WrapDrawing());
-                                     return 1;
-                                   })
-                                   .On<kMessageDrawContent, ObjectDrawRecord>([](const ObjectDrawRecord& record) {
-                                     DrawEasyShapeObject(record.object, record.area, kVerbFill, WrapDrawing());
-                                     return 1;
-                                   })
-                                   .On<kMessageSetCursor>([] {
-                                     platform::SetCursor(HostCursor(kHostPointer));
-                                     return 1;
-                                   })
-                                   .On<TM_OBJECT_GET_OUTLINE>(&GetEasyShapeOutline)
-                                   .On<TM_SWAP_OBJECT_DATA>([](ObjectRef object) {
-                                     SwapObject(object);
-                                     return 0;
-                                   })
-                                   .On<TM_MENU_COMMAND>(&MenuCommand)
-                                   .On<TM_MENU_ENABLE>([](const MenuCommandRecord& record) {
-                                     if (CommandEnabled()) {
-                                       Host().SetMenuItemEnabled(record.item, 1);
-                                     } else {
-                                       Host().DisableMenuItem(record.item);
-                                     }
-                                     return 0;
-                                   })
-                                   .On<TM_MENU_HELP>([] {
-                                     Host().SetStatusText(ToolString().FromResource(kStrHelp).Text(), 3, 1);
-                                     return 0;
-                                   })
-                                   .On<TM_TEXT_WRAP_DRAW_BEGIN>([] {
-                                     ChangeWrapDepth(1);
-                                     return 0;
-                                   })
-                                   .On<TM_TEXT_WRAP_DRAW_END>([] {
-                                     ChangeWrapDepth(-1);
-                                     return 0;
-                                   })
-                                   .On<TM_GET_TEXT_AREA, TextAreaRequest>([](TextAreaRequest& request) {
-                                     GetTextAreaRect(request);
-                                     return 0;
-                                   })
-                                   .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) {
-                                     record.result =
-                                         record.actionId == kActionCreateShape && record.descriptor != nullptr
-                                             ? ReplayEasyShapeCreation(*record.descriptor)
-                                             : -1;
-                                     return 0;
-                                   })
-                                   .On<TM_OBJECT_WRITE>(&WriteShape)
-                                   .On<TM_OBJECT_READ>(&ReadShape)
-                                   .On<TM_OBJECT_DRAW_FROM_STREAM>(&DrawEasyShapeStream)
-                                   .On<TM_OBJECT_KIND_NAME>(&NameKind)
-                                   .On<TM_OBJECT_SWAP_BLOCK>(&SwapBlock);
+const MessageTable kMessages =
+    MessageTable{}
+        .On<TM_INIT>([] { return Start(CurrentToolParams->toolId); })
+        .On<TM_QUIT>([] {
+          EndEasyShapeEdit();
+          Quit();
+          return 1;
+        })
+        .On<TM_OBJECT_DRAW>([](const ObjectDrawRecord& record) {
+          DrawEasyShapeObject(record.object, record.area, kVerbPen, WrapDrawing());
+          return 1;
+        })
+        .On<kMessageDrawContent, ObjectDrawRecord>([](const ObjectDrawRecord& record) {
+          DrawEasyShapeObject(record.object, record.area, kVerbFill, WrapDrawing());
+          return 1;
+        })
+        .On<kMessageSetCursor>([] {
+          platform::SetCursor(HostCursor(kHostPointer));
+          return 1;
+        })
+        .On<TM_OBJECT_GET_OUTLINE>(&GetEasyShapeOutline)
+        .On<TM_EDIT_OBJECT>(
+            [](const EditObjectRecord& record) { return BeginEasyShapeEdit(record.object) == 0 ? 1 : 0; })
+        .On<TM_SWAP_OBJECT_DATA>([](ObjectRef object) {
+          SwapObject(object);
+          return 0;
+        })
+        .On<TM_MENU_COMMAND>(&MenuCommand)
+        .On<TM_MENU_ENABLE>([](const MenuCommandRecord& record) {
+          if (CommandEnabled()) {
+            Host().SetMenuItemEnabled(record.item, 1);
+          } else {
+            Host().DisableMenuItem(record.item);
+          }
+          return 0;
+        })
+        .On<TM_MENU_HELP>([] {
+          Host().SetStatusText(ToolString().FromResource(kStrHelp).Text(), 3, 1);
+          return 0;
+        })
+        .On<TM_TEXT_WRAP_DRAW_BEGIN>([] {
+          ChangeWrapDepth(1);
+          return 0;
+        })
+        .On<TM_TEXT_WRAP_DRAW_END>([] {
+          ChangeWrapDepth(-1);
+          return 0;
+        })
+        .On<TM_GET_TEXT_AREA, TextAreaRequest>([](TextAreaRequest& request) {
+          GetTextAreaRect(request);
+          return 0;
+        })
+        .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) {
+          record.result = record.actionId == kActionCreateShape && record.descriptor != nullptr
+                              ? ReplayEasyShapeCreation(*record.descriptor)
+                              : -1;
+          return 0;
+        })
+        .On<TM_OBJECT_WRITE>(&WriteShape)
+        .On<TM_OBJECT_READ>(&ReadShape)
+        .On<TM_OBJECT_DRAW_FROM_STREAM>(&DrawEasyShapeStream)
+        .On<TM_OBJECT_KIND_NAME>(&NameKind)
+        .On<TM_OBJECT_SWAP_BLOCK>(&SwapBlock);
 
 }  // namespace
 }  // namespace lm::shapekit

@@ -22,10 +22,11 @@ check sixty-two-tools 0 '^62$' -- count_tools
 check template-command 0 "menu 'Xtras' item 1 Easy Shape Template" -- run modules
 
 /usr/bin/python3 "$fixture" blank "$work/blank.json"
-# The four steps of the road, each a script of its own so that a step's
+# The five steps of the road, each a script of its own so that a step's
 # Undo can be set against the document before it.
 steps=(
   '{"tool": "TB01"}, {"press": [100, 100]}, {"move": [200, 130]}, {"release": [300, 160]}'
+  '{"double-click": [200, 130]}, {"press": [250, 115]}, {"move": [250, 120]}, {"release": [250, 125]}'
   '{"tool": "TC08"}, {"press": [340, 100]}, {"move": [400, 150]}, {"release": [500, 200]}'
   '{"tool": "TCi3"}, {"press": [100, 300]}, {"release": [100, 300]}, {"move": [150, 300]},
    {"press": [200, 300]}, {"release": [200, 300]}, {"move": [160, 330]}, {"press": [150, 350]},
@@ -34,24 +35,31 @@ steps=(
    {"release": [450, 400]}, {"move": [420, 440]}, {"press": [400, 450]}, {"release": [400, 450]}'
 )
 script=""
-for n in 0 1 2 3; do
+for n in 0 1 2 3 4; do
   before=$script
   script=${script:+$script, }${steps[$n]}
   printf '[%s]' "$script" > "$work/steps$n.json"
   printf '[%s, {"undo": 1}]' "$script" > "$work/undo$n.json"
   if [ -n "$before" ]; then printf '[%s]' "$before" > "$work/before$n.json"; else printf '[]' > "$work/before$n.json"; fi
 done
-check play-road 0 '^$' -- run play "$work/blank.json" "$work/steps3.json" "$work/out.json"
+check play-road 0 '^$' -- run play "$work/blank.json" "$work/steps4.json" "$work/out.json"
 objects() { /usr/bin/python3 -c '
 import json, sys
 objects = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]
 print(" ".join("%s:%s" % (o["kind"], o.get("owner", "")) for o in objects))' "$1"; }
 check road-objects 0 '^52:Tech 52:Tech 6: 7:$' -- objects "$work/out.json"
-for n in 0 1 2 3; do
+for n in 0 1 2 3 4; do
   check "undo-$n" 0 '' -- run play "$work/blank.json" "$work/undo$n.json" "$work/undone$n.json"
   check "before-$n" 0 '' -- run play "$work/blank.json" "$work/before$n.json" "$work/before$n-out.json"
   check "undo-$n-restores" 0 '' -- same_drawing "$work/before$n-out.json" "$work/undone$n.json"
 done
+# The double click's edit: control 1 dragged down reshapes the arrow in its
+# frame.
+edited() { /usr/bin/python3 -c '
+import json, sys
+a, b = (json.load(open(f))["pages"][0]["layers"][0]["objects"][0] for f in sys.argv[1:3])
+print("frame kept" if a["frame"] == b["frame"] else "frame moved", "reshaped" if a["plugin"] != b["plugin"] else "same")' "$1" "$2"; }
+check edit-control-1 0 '^frame kept reshaped$' -- edited "$work/before1-out.json" "$work/before2-out.json"
 
 check convert-svg 0 '^$' -- run convert "$work/out.json" "$work/out.svg"
 check svg-well-formed 0 '' -- /usr/bin/xmllint --noout "$work/out.svg"

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "../easy_shape_data.h"
 #include "host/alerts.h"
 #include "host/ui.h"
 #include "host/ui_script.h"
@@ -22,6 +23,13 @@ extern "C" const lm::ModuleResources lumaro_module_resources;
 namespace lm::shapekit::testing {
 
 inline constexpr Fixed F(double v) { return Fixed(v * 65536.0); }
+
+// An easy shape's object data, read and checked.
+inline std::optional<EasyShape> ShapeOf(HostProcs& procs, ObjectRef object) {
+  const auto* data = static_cast<const uint8_t*>(procs.GetPluginObjectData(object));
+  if (data == nullptr) return std::nullopt;
+  return ParseEasyShapeData({data, procs.GetPluginObjectDataSize(object)});
+}
 
 class ShapekitTest : public ::testing::Test {
  protected:

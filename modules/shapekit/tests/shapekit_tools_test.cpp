@@ -10,6 +10,7 @@
 #include "../circle_geometry.h"
 #include "../easy_shape_data.h"
 #include "../easy_shape_tool.h"
+#include "host/actions.h"
 #include "host/undo.h"
 #include "sdk/draw_port.h"
 #include "sdk/host_globals.h"
@@ -19,12 +20,6 @@
 
 namespace lm::shapekit::testing {
 namespace {
-
-std::optional<EasyShape> ShapeOf(HostProcs& procs, ObjectRef object) {
-  const auto* data = static_cast<const uint8_t*>(procs.GetPluginObjectData(object));
-  if (data == nullptr) return std::nullopt;
-  return ParseEasyShapeData({data, procs.GetPluginObjectDataSize(object)});
-}
 
 class EasyShapeToolTest : public ShapekitTest {
  protected:
@@ -98,14 +93,23 @@ TEST_F(EasyShapeToolTest, AToolNameIsGivenOnlyWhenItFitsItsBuffer) {
   EXPECT_EQ(std::string(buffer.data()), name);
 }
 
-TEST_F(EasyShapeToolTest, AClickThatDoesNotMoveAStepMakesNothingAndBeeps) {
+TEST_F(EasyShapeToolTest, AClickThatDoesNotMoveAStepMakesNothingBeepsAndRecordsNothing) {
+  host::Actions& actions = host_.host().actions();
+  actions.StartRecording();
   Choose(FourCC("TF01"));
-  const size_t beeps = Beeps(), alerts = Alerts();
+  const size_t beeps = Beeps(), alerts = Alerts(), recorded = actions.steps().size();
   // Less than 1/32 unit in both coordinates.
   Press(100, 100, {At(Kind::kPointerMove, 100.02, 100.02), At(Kind::kPointerUp, 100.02, 100.02)});
   EXPECT_EQ(Objects(), 0);
   EXPECT_EQ(Beeps(), beeps + 1);
   EXPECT_EQ(Alerts(), alerts);
+  EXPECT_EQ(actions.steps().size(), recorded);
+  // The same press dragged a step is recorded, so the count above can move.
+  Press(100, 100, {At(Kind::kPointerMove, 140, 130), At(Kind::kPointerUp, 160, 150)});
+  EXPECT_EQ(Objects(), 1);
+  ASSERT_EQ(actions.steps().size(), recorded + 1);
+  EXPECT_EQ(actions.steps().back().actionId, kActionCreateShape);
+  actions.StopRecording();
 }
 
 TEST_F(EasyShapeToolTest, WithDrawFromCentreTheDragGrowsTheShapeRoundThePress) {
