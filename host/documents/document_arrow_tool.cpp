@@ -157,12 +157,24 @@ void SetCursor(const ToolMouseEvent& event) {
   Procs().SetStandardCursor(0);
 }
 
+// A double click on a plug-in object asks its owner to edit it in place.
+int32_t EditObjectAt(const ToolMouseEvent& event) {
+  const DrawingObject* under = Docs().FindObject(Procs().ObjectAtWindowPoint(event.window));
+  if (under == nullptr || under->kind() != kObjectPlugin) return 0;
+  const DrawingObject& target = Docs().Outermost(*const_cast<DrawingObject*>(under));
+  if (target.kind() != kObjectPlugin) return 0;
+  EditObjectRecord record{};
+  record.object = target.ref;
+  return Docs().SendToOwner(target, TM_EDIT_OBJECT, &record) != 0 ? 1 : 0;
+}
+
 int32_t ArrowToolEvent(PaletteTool*, uint32_t code, void* data) {
   if (data == nullptr || Docs().current() == nullptr) return 0;
   const auto& event = *static_cast<const ToolMouseEvent*>(data);
   switch (code) {
     case TM_TOOL_MOUSE_DOWN: return MouseDown(event);
     case TM_TOOL_SET_CURSOR: SetCursor(event); return 1;
+    case TM_TOOL_DOUBLE_CLICK: return EditObjectAt(event);
     default: return 0;
   }
 }

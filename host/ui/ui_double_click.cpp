@@ -1,6 +1,8 @@
 // A double click of the user's: on a ruler guide of the current page it
 // asks for the guide's dialog (TM_GUIDE_DIALOG_REQUEST, kind 3, to whoever
-// listens); elsewhere the chosen tool takes it as TM_TOOL_DOUBLE_CLICK.
+// listens); elsewhere the chosen tool takes it as TM_TOOL_DOUBLE_CLICK, and
+// what it leaves alone the host's selection tool takes as the edit of the
+// plug-in object under the point (TM_EDIT_OBJECT to its owner).
 #include <cmath>
 
 #include "host/documents.h"
@@ -43,11 +45,16 @@ std::string Ui::DoubleClick(const UserAction& action) {
     host_.procs().BroadcastMessage(TM_GUIDE_DIALOG_REQUEST, &request);
     return "";
   }
-  if (currentTool_ == nullptr) return "nothing takes a double click there";
   ToolMouseEvent event{};
   event.clicks = 2;
   event.point = FixedPoint{DoubleToFixed(v), DoubleToFixed(h)};
-  SendToolEvent(TM_TOOL_DOUBLE_CLICK, &event);
+  host_.procs().DocToWindowPoint(&event.point, &event.window);
+  // What the chosen tool leaves alone the host's selection tool takes, as
+  // the edit of the plug-in object under the point.
+  int32_t answer = SendToolEvent(TM_TOOL_DOUBLE_CLICK, &event);
+  if (answer == 0 && currentTool_ != nullptr && defaultTool_ != nullptr)
+    answer = defaultTool_(nullptr, TM_TOOL_DOUBLE_CLICK, &event);
+  if (currentTool_ == nullptr && answer == 0) return "nothing takes a double click there";
   return "";
 }
 

@@ -24,4 +24,10 @@ const void* LockResource(HGLOBAL loaded);
 // Resources live as long as the module; nothing to free.
 int FreeResource(HGLOBAL loaded);
 
+// Calls `proc` with the id of every resource of type `type` of `instance`,
+// in ascending ids, until it answers 0; FALSE when the instance has no
+// resource of that type or the walk was stopped.
+using ENUMRESNAMEPROCA = BOOL (*)(HINSTANCE instance, const char* type, uint32_t id, LONG_PTR param);
+BOOL EnumResourceNamesA(HINSTANCE instance, const char* type, ENUMRESNAMEPROCA proc, LONG_PTR param);
+
 }  // namespace platform

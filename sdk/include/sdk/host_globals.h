@@ -77,6 +77,9 @@ struct HostGlobals {
   uint32_t renderFlags;  // +4844: 0x1 while the drawing in progress is antialiased
   // The host's units, kHostUnitRecordCount records (sdk/unit_records.h).
   const HostUnitRecord* unitRecords;
+  // Nonzero: a shape drawn by a drag grows from the point pressed, which
+  // becomes its centre.
+  uint8_t drawFromCentre;
 };
 
 }  // namespace lm

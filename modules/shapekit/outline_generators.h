@@ -1,0 +1,31 @@
+// The two generators of an easy shape's outline, chosen by the shape type's
+// category prefix: the template's own outline copied and mirrored by its
+// symmetry, or a block arrow built from its direction and symmetry.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "easy_shape_data.h"
+#include "template_chunks.h"
+
+namespace lm::shapekit {
+
+struct GeneratedOutline {
+  PathBlock path;
+  bool takesText = false;
+};
+
+using OutlineGenerator = std::optional<GeneratedOutline> (*)(const TemplateChunks& chunks);
+
+std::optional<GeneratedOutline> GenerateTemplatePath(const TemplateChunks& chunks);
+std::optional<GeneratedOutline> GenerateBlockArrowPath(const TemplateChunks& chunks);
+
+// The generator of a shape type (type / 256 names the category), or null.
+OutlineGenerator GeneratorForType(uint32_t shapeType);
+
+// The shape type of a template's category and index; 0 for a category
+// outside 1..7.
+uint32_t ShapeTypeOf(uint32_t category, uint32_t index);
+
+}  // namespace lm::shapekit

@@ -1,0 +1,205 @@
+// The easy-shape edit mode: the handles of a shape and the regions they may
+// reach, what a handle's move does to the outline, and the edit through the
+// host's double click and scripted pointer with its undo step.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "../easy_shape_data.h"
+#include "../shape_handles.h"
+#include "host/undo.h"
+#include "shapekit_fixture.h"
+
+namespace lm::shapekit::testing {
+namespace {
+
+const ShapeHandle* HandleOf(const std::vector<ShapeHandle>& handles, int32_t control) {
+  for (const ShapeHandle& handle : handles) {
+    if (handle.control == control) return &handle;
+  }
+  return nullptr;
+}
+
+bool FractionsInFrame(const EasyShape& shape) {
+  for (const Subpath& subpath : shape.subpaths) {
+    for (const ShapePoint& p : subpath.points) {
+      if (p.v < -1e-9 || p.v > 1 + 1e-9 || p.h < -1e-9 || p.h > 1 + 1e-9) return false;
+    }
+  }
+  return true;
+}
+
+class EasyShapeEditTest : public ShapekitTest {
+ protected:
+  FixedPoint Origin() {
+    FixedRect page{};
+    pages().GetPageRect(pages().GetCurrentPage(), &page);
+    return {page.top, page.left};
+  }
+  // A shape of tool `code` dragged over page points (h0, v0)-(h1, v1).
+  ObjectRef Draw(uint32_t code, double h0, double v0, double h1, double v1) {
+    Choose(code);
+    Press(h0, v0, {At(Kind::kPointerMove, (h0 + h1) / 2, (v0 + v1) / 2), At(Kind::kPointerUp, h1, v1)});
+    return Top();
+  }
+  std::string DoubleClick(double h, double v) { return ui().Play(At(Kind::kDoubleClick, h, v)); }
+  // The page point of a document point.
+  std::pair<double, double> PagePoint(const FixedPoint& p) {
+    const FixedPoint o = Origin();
+    return {FixedToDouble(p.h - o.h), FixedToDouble(p.v - o.v)};
+  }
+};
+
+TEST_F(EasyShapeEditTest, TheControlsOfARightArrowKeepToTheirRegionsAndTheFrame) {
+  const ObjectRef arrow = Draw(FourCC("TB01"), 100, 100, 300, 160);
+  std::optional<EasyShape> shape = ShapeOf(procs(), arrow);
+  ASSERT_TRUE(shape);
+  const FixedRect frame = Frame(arrow);
+  const std::vector<ShapeHandle> handles = BuildHandleList(*shape, frame);
+  ASSERT_EQ(handles.size(), 3u);
+  const Fixed midV = frame.top + (frame.bottom - frame.top) / 2;
+  struct Case {
+    int32_t control;
+    FixedPoint to;  // offsets from the handle
+    bool vFixed, hFixed;
+  };
+  // Control 1 far below the centre line and past the right edge; control 2
+  // up and far left; control 3 down past the centre line and sideways.
+  for (const Case c : {Case{1, {F(400), F(500)}, false, false}, Case{2, {F(-50), F(-900)}, true, false},
+                       Case{3, {F(300), F(40)}, false, true}}) {
+    SCOPED_TRACE(c.control);
+    EasyShape edited = *shape;
+    ShapeHandle handle = *HandleOf(handles, c.control);
+    const FixedPoint start = handle.position;
+    bool changed = true;
+    FixedRect newFrame{};
+    ApplyHandleMove(edited, handle, {start.v + c.to.v, start.h + c.to.h}, frame, changed, newFrame);
+    EXPECT_FALSE(changed);
+    EXPECT_TRUE(FractionsInFrame(edited));
+    if (c.vFixed) {
+      EXPECT_EQ(handle.position.v, start.v);
+    }
+    if (c.hFixed) {
+      EXPECT_EQ(handle.position.h, start.h);
+    }
+    // Controls 1 and 3 of a right arrow stay above the centre line.
+    if (c.control != 2) {
+      EXPECT_EQ(handle.position.v, midV);
+    }
+    if (c.control == 1) {
+      EXPECT_EQ(handle.position.h, frame.right);
+    }
+    if (c.control == 2) {
+      EXPECT_EQ(handle.position.h, frame.left);
+    }
+    // The arrow stays mirrored about its centre line.
+    const std::vector<ShapePoint>& p = edited.subpaths[0].points;
+    auto vertex = [&p](int k) { return k == 0 ? p[0] : p[2 + 4 * size_t(k - 1)]; };
+    for (int k = 0; k <= 6; ++k) {
+      EXPECT_NEAR(vertex(k).v, 1 - vertex(6 - k).v, 1e-6) << k;
+      EXPECT_NEAR(vertex(k).h, vertex(6 - k).h, 1e-6) << k;
+    }
+    EXPECT_EQ(p[26], p[0]);
+  }
+}
+
+TEST_F(EasyShapeEditTest, ControlTwoOfAnUpArrowMovesAlongItsAxisOnly) {
+  const ObjectRef arrow = Draw(FourCC("TB03"), 100, 100, 160, 300);
+  std::optional<EasyShape> shape = ShapeOf(procs(), arrow);
+  ASSERT_TRUE(shape);
+  ASSERT_EQ(shape->shapeTemplate.Chunks().Word(kTagDirection, 0), 3u);
+  const FixedRect frame = Frame(arrow);
+  std::vector<ShapeHandle> handles = BuildHandleList(*shape, frame);
+  ShapeHandle handle = *HandleOf(handles, 2);
+  const FixedPoint start = handle.position;
+  bool changed = false;
+  FixedRect newFrame{};
+  ApplyHandleMove(*shape, handle, {start.v + F(30), start.h + F(25)}, frame, changed, newFrame);
+  EXPECT_EQ(handle.position.h, start.h);
+  EXPECT_EQ(handle.position.v, start.v + F(30));
+}
+
+TEST_F(EasyShapeEditTest, TheLastBubbleLinesTheBubblesUpOnTheRayFromTheBodysCentre) {
+  // The callout with bubbles: its control 4 is the last bubble's last point.
+  for (uint32_t code : {FourCC("TC00"), FourCC("TC01"), FourCC("TC02"), FourCC("TC03"), FourCC("TC04"), FourCC("TC05"),
+                        FourCC("TC06"), FourCC("TC07"), FourCC("TC08")}) {
+    if (ui().FindTool(code) == nullptr) continue;
+    const ObjectRef callout = Draw(code, 100, 100, 300, 200);
+    std::optional<EasyShape> shape = ShapeOf(procs(), callout);
+    ASSERT_TRUE(shape);
+    const FixedRect frame = Frame(callout);
+    std::vector<ShapeHandle> handles = BuildHandleList(*shape, frame);
+    const ShapeHandle* bubble = HandleOf(handles, 4);
+    if (bubble == nullptr) continue;
+    SCOPED_TRACE(FourCCText(code));
+    ShapeHandle handle = *bubble;
+    const size_t area = shape->subpaths.size() - size_t(std::max(shape->TextArea(), 0));
+    const std::vector<ShapePoint> text =
+        area < shape->subpaths.size() ? shape->subpaths[area].points : std::vector<ShapePoint>{};
+    const FixedPoint to{frame.bottom - F(5), frame.left + F(10)};
+    bool changed = false;
+    FixedRect newFrame{};
+    ApplyHandleMove(*shape, handle, to, frame, changed, newFrame);
+    // The dragged bubble lands under the pointer.
+    const ShapePoint last = shape->subpaths[handle.subpath].points[handle.point];
+    EXPECT_NEAR(FixedToDouble(frame.top) + last.v * FixedToDouble(frame.bottom - frame.top), FixedToDouble(to.v), 1e-3);
+    EXPECT_NEAR(FixedToDouble(frame.left) + last.h * FixedToDouble(frame.right - frame.left), FixedToDouble(to.h),
+                1e-3);
+    // Every bubble's last point lies on the one ray from the body's centre.
+    ShapePoint low{1, 1}, high{0, 0};
+    for (const ShapePoint& p : shape->subpaths[0].points) {
+      low = {std::min(low.v, p.v), std::min(low.h, p.h)};
+      high = {std::max(high.v, p.v), std::max(high.h, p.h)};
+    }
+    const ShapePoint q{(low.v + high.v) / 2, (low.h + high.h) / 2};
+    const double ray = std::atan2(last.v - q.v, last.h - q.h);
+    for (size_t s = 1; s < std::min(area, shape->subpaths.size()); ++s) {
+      const ShapePoint& b = shape->subpaths[s].points.back();
+      EXPECT_NEAR(std::atan2(b.v - q.v, b.h - q.h), ray, 1e-9) << s;
+    }
+    // The text area stays.
+    if (area < shape->subpaths.size()) {
+      EXPECT_EQ(shape->subpaths[area].points, text);
+    }
+    return;
+  }
+  GTEST_SKIP() << "no callout with bubbles among the tools";
+}
+
+TEST_F(EasyShapeEditTest, ADoubleClickEditsAndAHandleDragIsOneStepThatUndoAndRedoExchange) {
+  const ObjectRef arrow = Draw(FourCC("TB01"), 100, 100, 300, 160);
+  const std::optional<EasyShape> before = ShapeOf(procs(), arrow);
+  ASSERT_TRUE(before);
+  const FixedRect frameBefore = Frame(arrow);
+  ASSERT_EQ(DoubleClick(200, 130), "");
+  ASSERT_TRUE(ui().IsHookActive());
+  const std::vector<ShapeHandle> handles = BuildHandleList(*before, frameBefore);
+  const auto [h, v] = PagePoint(HandleOf(handles, 1)->position);
+  host::Undo& undo = host_.host().undo();
+  const size_t steps = undo.UndoStepCount();
+  // Control 1 dragged down 20 and right 300: it stops at the centre line
+  // and the frame's right edge.
+  Press(h, v, {At(Kind::kPointerMove, h + 100, v + 10), At(Kind::kPointerUp, h + 300, v + 20)});
+  EXPECT_EQ(undo.UndoStepCount(), steps + 1);
+  EXPECT_EQ(Objects(), 1);
+  const std::optional<EasyShape> after = ShapeOf(procs(), arrow);
+  ASSERT_TRUE(after);
+  const ShapePoint junction = after->subpaths[0].points[2];
+  EXPECT_DOUBLE_EQ(junction.v, 0.5);
+  EXPECT_DOUBLE_EQ(junction.h, 1.0);
+  EXPECT_TRUE(FractionsInFrame(*after));
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(ShapeOf(procs(), arrow)->subpaths[0].points, before->subpaths[0].points);
+  EXPECT_EQ(Frame(arrow).bottom, frameBefore.bottom);
+  ASSERT_EQ(undo.RedoStep(), 0);
+  EXPECT_EQ(ShapeOf(procs(), arrow)->subpaths[0].points, after->subpaths[0].points);
+}
+
+TEST_F(EasyShapeEditTest, ADoubleClickOffAnyObjectStartsNoEdit) {
+  Draw(FourCC("TB01"), 100, 100, 300, 160);
+  DoubleClick(500, 500);
+  EXPECT_FALSE(ui().IsHookActive());
+}
+
+}  // namespace
+}  // namespace lm::shapekit::testing
