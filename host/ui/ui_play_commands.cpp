@@ -36,6 +36,17 @@ std::string UndoSteps(Host& host, uint32_t count) {
   return "";
 }
 
+std::string RedoSteps(Host& host, uint32_t count) {
+  host.text().EndEdit();
+  Undo& undo = host.undo();
+  for (uint32_t done = 0; done < count; ++done) {
+    if (!undo.CanRedo()) return "only " + std::to_string(done) + " steps could be redone";
+    if (const int32_t status = undo.RedoStep(); status != 0)
+      return "the redo of step " + std::to_string(done + 1) + " failed (" + std::to_string(status) + ")";
+  }
+  return "";
+}
+
 // Plays `steps` in order, with the host's replay rules; a step that its
 // module refuses stops them, and what was done before it stays done.
 std::string Replay(Host& host, std::vector<RecordedStep>& steps, const std::string& what) {
@@ -82,6 +93,7 @@ std::string PlayHostCommand(Host& host, const PlayStep& step) {
   Actions& actions = host.actions();
   switch (step.command) {
     case Command::kUndo: return UndoSteps(host, step.count);
+    case Command::kRedo: return RedoSteps(host, step.count);
     case Command::kRecordStart: actions.StartRecording(); return "";
     case Command::kRecordStop: actions.StopRecording(); return "";
     case Command::kReplayRecorded: return Replay(host, actions.steps(), "the recording");
