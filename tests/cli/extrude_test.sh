@@ -26,7 +26,9 @@ road='{"menu": ["Palettes", "Extrude..."]}, {"dialog": [1115, 24]}, {"dialog": [
   {"dialog": [1120, "30"]}, {"dialog": [1121, "0"]}, {"dialog": [1122, "0"]}, {"dialog": [3]}'
 script() { printf '[%s]' "$1" >"$work/$2"; }
 script "$square, $road" road.json
-check play-road 0 '^$' -- run play "$work/shapes.json" "$work/road.json" "$work/a.json"
+# Apply asks first; the command line answers OK.
+asked='^lumaro: .*: Do you want to extrude\?$'
+check play-road 0 "$asked" -- run play "$work/shapes.json" "$work/road.json" "$work/a.json"
 check circular-24-steps-turned-30-about-x 0 '^type 2 steps 24 turn 30.000 0.000 0.000 light 0.00 0.00 1.00 ' -- \
   record "$work/a.json"
 
@@ -60,7 +62,7 @@ script "$square, $road, $second, {\"undo\": 1}" ba.json
 script "$square, $road, $second, {\"undo\": 1}, {\"redo\": 1}, {\"undo\": 1}" baba.json
 script "$square, $road, $second, {\"undo\": 1}, {\"redo\": 1}" bab.json
 for name in b ba bab baba; do
-  check "play-$name" 0 '^$' -- run play "$work/shapes.json" "$work/$name.json" "$work/$name-out.json"
+  check "play-$name" 0 'Do you want to extrude\?; Do you want to extrude\?$' -- run play "$work/shapes.json" "$work/$name.json" "$work/$name-out.json"
 done
 a=$(record "$work/a.json")
 b=$(record "$work/b-out.json")
@@ -71,12 +73,12 @@ check undo-again-gives-a 0 "^$a\$" -- record "$work/baba-out.json"
 
 # The run recorded, then replayed on the square through the host's replay.
 script '{"record": "start"}, '"$square, $road"', {"record": "stop"}' recorded.json
-check record 0 '^$' -- run play "$work/shapes.json" "$work/recorded.json" "$work/recorded-out.json" \
+check record 0 "$asked" -- run play "$work/shapes.json" "$work/recorded.json" "$work/recorded-out.json" \
   --record "$work/steps.json"
 check recorded-one-extrude-step 0 '^Extr 26331$' -- \
   "$python" -c 'import json, sys; [print(s["owner"], s["action"]) for s in json.load(open(sys.argv[1]))]' "$work/steps.json"
 script "$square, {\"replay\": \"$work/steps.json\"}" replay.json
-check replay 0 '^$' -- run play "$work/shapes.json" "$work/replay.json" "$work/replayed.json"
+check replay 0 "$asked" -- run play "$work/shapes.json" "$work/replay.json" "$work/replayed.json"
 check replay-same-record 0 "^$(record "$work/recorded-out.json")\$" -- record "$work/replayed.json"
 
 # A circular extrusion of a group is refused with one message and changes

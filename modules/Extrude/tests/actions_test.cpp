@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "apply_extrusion.h"
-#include "engine_fixture.h"
 #include "extrude_actions.h"
 #include "extrude_ids.h"
 #include "host/actions.h"
@@ -18,6 +17,7 @@
 #include "module_state.h"
 #include "record_access.h"
 #include "sdk/services/page_service.h"
+#include "square_fixture.h"
 
 namespace {
 
@@ -25,16 +25,9 @@ using namespace lm::extrude;
 using lm::ActionDescriptor;
 using lm::ObjectRef;
 
-constexpr lm::Fixed ActionF(double v) { return lm::Fixed(v * 65536.0); }
-
-class Actions : public EngineFixture {
+class Actions : public SquareFixture {
  protected:
-  Actions() {
-    Module().palette.working = ExtrusionSettings::Fresh();
-    procs().NewSharedSlot(kExtrudeOwner, 0, 0);
-    procs().NewSharedSlot(kExtrudeOwner, 1, 0);
-    InitPendingExtrudeActions();
-  }
+  Actions() { InitPendingExtrudeActions(); }
   ~Actions() override {
     for (ActionDescriptor* d : made_) delete d;
   }
@@ -75,23 +68,6 @@ class Actions : public EngineFixture {
     EXPECT_EQ(service().CloseWriter(0, writer, &d), 0);
     made_.push_back(d);
     return d;
-  }
-  ObjectRef ExtrudedSquare() {
-    const ObjectRef object = procs().NewObject();
-    EXPECT_EQ(procs().MakeObjectOfKind(lm::kObjectPolygon, object), 0);
-    const std::vector<lm::FixedPoint> points{
-        {ActionF(10), ActionF(10)}, {ActionF(10), ActionF(90)}, {ActionF(90), ActionF(90)}, {ActionF(90), ActionF(10)}};
-    EXPECT_EQ(procs().SetObjectPoints(object, points.data(), int32_t(points.size())), 0);
-    procs().SetObjectFlags(object, lm::kObjectClosed, 1);
-    procs().RecalcObjectBounds(object, 0);
-    const lm::ObjectPosition top{0, 0, 0};
-    EXPECT_EQ(host.services().page->PlaceObjectAt(&top, object), 0);
-    Module().palette.currentObject = object;
-    ExtrusionSettings settings = Module().palette.working;
-    RotationMatrixFromDegrees(12, 13, 2, settings.matrix);
-    EXPECT_EQ(ApplyExtrusion(&settings, false, nullptr), 0);
-    lm::PageService& pages = *host.services().page;
-    return pages.GetObjectByIndex(pages.GetCurrentLayer(), 1);
   }
   std::vector<ActionDescriptor*> made_;
 };

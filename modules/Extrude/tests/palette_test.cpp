@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "apply_extrusion.h"
-#include "engine_fixture.h"
 #include "extrude_palette.h"
 #include "host/actions.h"
 #include "host/alerts.h"
@@ -24,17 +23,15 @@
 #include "sdk/host_services.h"
 #include "sdk/services/object_attribute_service.h"
 #include "sdk/services/page_service.h"
+#include "square_fixture.h"
 
 namespace {
 
 using namespace lm::extrude;
 using lm::DialogWindow;
-using lm::FixedPoint;
 using lm::ObjectRef;
 
-constexpr lm::Fixed PaletteF(double v) { return lm::Fixed(v * 65536.0); }
-
-class Palette : public EngineFixture {
+class Palette : public SquareFixture {
  protected:
   ~Palette() override { CloseExtrudePalette(); }
   lm::host::Ui& ui() { return host.ui(); }
@@ -50,29 +47,11 @@ class Palette : public EngineFixture {
   }
   bool Visible(DialogWindow* palette, int16_t item) { return palette->Item(item)->visible; }
   bool Enabled(DialogWindow* palette, int16_t item) { return palette->Item(item)->enabled; }
-  ObjectRef Square(double at, double size) {
-    const ObjectRef object = procs().NewObject();
-    EXPECT_EQ(procs().MakeObjectOfKind(lm::kObjectPolygon, object), 0);
-    const std::vector<FixedPoint> points{{PaletteF(at), PaletteF(at)},
-                                         {PaletteF(at), PaletteF(at + size)},
-                                         {PaletteF(at + size), PaletteF(at + size)},
-                                         {PaletteF(at + size), PaletteF(at)},
-                                         {PaletteF(at), PaletteF(at)}};
-    EXPECT_EQ(procs().SetObjectPoints(object, points.data(), int32_t(points.size())), 0);
-    procs().SetObjectFlags(object, lm::kObjectClosed, 1);
-    procs().RecalcObjectBounds(object, 0);
-    const lm::ObjectPosition top{0, 0, 0};
-    EXPECT_EQ(host.services().page->PlaceObjectAt(&top, object), 0);
-    return object;
-  }
+  ObjectRef Square(double at, double size) { return PlaceSquare(at, size); }
   void SelectOnly(std::vector<ObjectRef> objects) {
     host.documents().ClearSelection();
     for (ObjectRef o : objects) ASSERT_EQ(host.documents().Select(o), 0);
     SyncPaletteToSelection(false);
-  }
-  ObjectRef FirstObject() {
-    lm::PageService& pages = *host.services().page;
-    return pages.GetObjectByIndex(pages.GetCurrentLayer(), 1);
   }
   std::vector<std::string> Messages() {
     std::vector<std::string> out;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "apply_extrusion.h"
-#include "engine_fixture.h"
 #include "extrude_undo.h"
 #include "host/undo.h"
 #include "module_state.h"
@@ -18,42 +17,16 @@
 #include "record_access.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/undo_service.h"
+#include "square_fixture.h"
 
 namespace {
 
 using namespace lm::extrude;
-using lm::FixedPoint;
 using lm::ObjectRef;
 
-constexpr lm::Fixed UndoF(double v) { return lm::Fixed(v * 65536.0); }
-
-class UndoRecords : public EngineFixture {
+class UndoRecords : public SquareFixture {
  protected:
-  UndoRecords() {
-    Module().palette.working = ExtrusionSettings::Fresh();
-    procs().NewSharedSlot(kExtrudeOwner, 0, 0);
-    procs().NewSharedSlot(kExtrudeOwner, 1, 0);
-  }
-  // A square extruded with the working settings.
-  ObjectRef Extruded() {
-    const ObjectRef object = procs().NewObject();
-    EXPECT_EQ(procs().MakeObjectOfKind(lm::kObjectPolygon, object), 0);
-    const std::vector<FixedPoint> points{
-        {UndoF(10), UndoF(10)}, {UndoF(10), UndoF(110)}, {UndoF(90), UndoF(110)}, {UndoF(90), UndoF(10)}};
-    EXPECT_EQ(procs().SetObjectPoints(object, points.data(), int32_t(points.size())), 0);
-    procs().SetObjectFlags(object, lm::kObjectClosed, 1);
-    procs().RecalcObjectBounds(object, 0);
-    const lm::ObjectPosition top{0, 0, 0};
-    EXPECT_EQ(host.services().page->PlaceObjectAt(&top, object), 0);
-    Module().palette.currentObject = object;
-    ExtrusionSettings settings = Module().palette.working;
-    RotationMatrixFromDegrees(12, 13, 2, settings.matrix);
-    EXPECT_EQ(ApplyExtrusion(&settings, false, nullptr), 0);
-    lm::PageService& pages = *host.services().page;
-    const ObjectRef made = pages.GetObjectByIndex(pages.GetCurrentLayer(), 1);
-    EXPECT_TRUE(IsExtrudedObject(made));
-    return made;
-  }
+  ObjectRef Extruded() { return ExtrudedSquare(); }
   std::array<uint8_t, kSettingsSize> Settings(ObjectRef object) {
     ExtrusionSettings s = ExtrusionSettings::BuiltIn();
     GetObjectExtrusionSettings(object, &s);
