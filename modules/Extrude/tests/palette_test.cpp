@@ -255,4 +255,39 @@ TEST_F(Palette, ApplyRefusesLockedAndIneligibleObjectsWithOneAlert) {
   EXPECT_EQ(host.actions().steps()[0].actionId, 26331u);
 }
 
+TEST_F(Palette, ApplyNamesWhyAnExtrusionFailed) {
+  DialogWindow* palette = Open();
+  ASSERT_NE(palette, nullptr);
+  struct Case {
+    const char* name;
+    int points;
+    double radius;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"700 points", 700, 50, "there are too many points. Please reduce the number of points"},
+      {"all in one place", 8, 0, "memory is not available"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<lm::FixedPoint> points;
+    for (int i = 0; i < c.points; ++i) {
+      const double a = 2 * 3.141592653589793 * i / c.points;
+      points.push_back({SquareF(200 + c.radius * std::sin(a)), SquareF(200 + c.radius * std::cos(a))});
+    }
+    const ObjectRef object = procs().NewObject();
+    ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectPolygon, object), 0);
+    ASSERT_EQ(procs().SetObjectPoints(object, points.data(), int32_t(points.size())), 0);
+    procs().SetObjectFlags(object, lm::kObjectClosed, 1);
+    procs().RecalcObjectBounds(object, 0);
+    const lm::ObjectPosition top{0, 0, 0};
+    ASSERT_EQ(host.services().page->PlaceObjectAt(&top, object), 0);
+    SelectOnly({object});
+    ApplyPalette(palette);
+    EXPECT_NE(Messages().back().find(c.message), std::string::npos) << Messages().back();
+    EXPECT_EQ(FirstObject(), object);
+    procs().DisposeObject(object);
+  }
+}
+
 }  // namespace
