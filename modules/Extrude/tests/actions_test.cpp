@@ -98,7 +98,11 @@ TEST_F(Actions, TheExtrudeDescriptorCarriesTheKeysOfItsType) {
     EXPECT_EQ(ShortAt(d, kKeyLightY), 0);
     for (const auto& item : d->items) {
       if (item.key == kKeyMatrix) {
-        EXPECT_GE(item.value.size(), 128u);
+        // Element type, element key and count, then the 16 doubles.
+        ASSERT_EQ(item.value.size(), 12u + 128u);
+        EXPECT_EQ(lm::LoadLE32(item.value.data() + 4), kKeyMatrixElement);
+        EXPECT_EQ(lm::LoadLE32(item.value.data() + 8), 16u);
+        EXPECT_EQ(std::memcmp(item.value.data() + 12, s.matrix.m, 128), 0);
       }
     }
     ExtrudeAction read;
