@@ -186,8 +186,13 @@ TEST_F(UiPlayTest, ThePointerSelectsAndDragsAndEndsTheEditing) {
   EXPECT_FALSE(documents.IsSelected(rectangle)) << "a press on nothing clears it";
   ASSERT_EQ(Play(R"([{"select": ["/pages/0/layers/0/objects/1", "/pages/0/layers/0/objects/0"]}])"), "");
   EXPECT_TRUE(documents.IsSelected(rectangle) && documents.IsSelected(text));
-  // The drag was one undo step.
+  // The drag was one undo step, which the script takes back and does again.
   EXPECT_EQ(host().undo().UndoText(), "Undo Move");
+  ASSERT_EQ(Play(R"([{"undo": 1}])"), "");
+  EXPECT_EQ(documents.FindObject(rectangle)->header.bounds.left, 10 << 16);
+  ASSERT_EQ(Play(R"([{"redo": 1}])"), "");
+  EXPECT_EQ(documents.FindObject(rectangle)->header.bounds.left, 25 << 16);
+  EXPECT_NE(Play(R"([{"redo": 1}])").find("only 0 steps could be redone"), std::string::npos);
 }
 
 std::vector<std::string> gEvents;

@@ -24,14 +24,18 @@ std::string CodeName(uint32_t code) {
   return text + "'";
 }
 
-std::string UndoSteps(Host& host, uint32_t count) {
+// The host's Undo (or Redo) `count` times; what could not be done is said.
+std::string StepHistory(Host& host, uint32_t count, bool redo) {
   // What is typed belongs to the document before its change is undone.
   host.text().EndEdit();
   Undo& undo = host.undo();
+  const char* verb = redo ? "redo" : "undo";
   for (uint32_t done = 0; done < count; ++done) {
-    if (!undo.CanUndo()) return "only " + std::to_string(done) + " steps could be undone";
-    if (const int32_t status = undo.UndoStep(); status != 0)
-      return "the undo of step " + std::to_string(done + 1) + " failed (" + std::to_string(status) + ")";
+    if (!(redo ? undo.CanRedo() : undo.CanUndo()))
+      return "only " + std::to_string(done) + " steps could be " + verb + "ne";
+    if (const int32_t status = redo ? undo.RedoStep() : undo.UndoStep(); status != 0)
+      return "the " + std::string(verb) + " of step " + std::to_string(done + 1) + " failed (" +
+             std::to_string(status) + ")";
   }
   return "";
 }
@@ -81,7 +85,8 @@ std::string PlayHostCommand(Host& host, const PlayStep& step) {
   if (!host.ui().mouse().empty()) host.ui().mouse().Play();
   Actions& actions = host.actions();
   switch (step.command) {
-    case Command::kUndo: return UndoSteps(host, step.count);
+    case Command::kUndo: return StepHistory(host, step.count, false);
+    case Command::kRedo: return StepHistory(host, step.count, true);
     case Command::kRecordStart: actions.StartRecording(); return "";
     case Command::kRecordStop: actions.StopRecording(); return "";
     case Command::kReplayRecorded: return Replay(host, actions.steps(), "the recording");

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "eligibility.h"
+#include "extrude_palette.h"
+#include "extrude_undo.h"
 #include "module_state.h"
 #include "outline_polygons.h"
 #include "record_access.h"
@@ -27,11 +29,7 @@ ObjectRef MakeWorkingCopy(ObjectRef object) { return Host().DuplicateObject(obje
 // object the frame that record projects to.
 void OrientNewObject(ObjectRef result, const ExtrusionSettings& settings) {
   SetExtrusionOrientation(result, &settings.matrix);
-  FixedRect frame{};
-  GetExtrusionFrame(result, &frame);
-  Module().settingOwnFrame = true;
-  Host().SetObjectFrame(result, &frame);
-  Module().settingOwnFrame = false;
+  FitFrameToRecord(result);
 }
 
 struct UndoGroup {
@@ -61,6 +59,14 @@ void FinishExtrudedObject(ObjectRef result, const FixedRect* frame, ExtrusionSet
 }
 
 }  // namespace
+
+void FitFrameToRecord(ObjectRef object) {
+  FixedRect frame{};
+  GetExtrusionFrame(object, &frame);
+  Module().settingOwnFrame = true;
+  Host().SetObjectFrame(object, &frame);
+  Module().settingOwnFrame = false;
+}
 
 SweepParams RevolutionParamsFor(ExtrusionSettings* settings) {
   SweepParams params;
@@ -126,6 +132,20 @@ int16_t ExtrudeComposite(ObjectRef work, ObjectRef* result) {
   return FinishOutlineExtrusion(work, record, error, result);
 }
 
+// The surface of revolution about the axis on the outline's right edge,
+// where the sweep-radius editing would start; until that editing is there
+// every Circular and Sweep extrusion is finished at once with that axis.
+int16_t ExtrudeRevolvedAtOnce(ObjectRef work, ObjectRef* result, ExtrusionSettings* settings) {
+  void* buffer = nullptr;
+  const int32_t found = ObjToPolyPoints(work, &buffer, 0, false, 1.0);
+  if (found != 0) return int16_t(found);
+  const SweepParams params = RevolutionParamsFor(settings);
+  void* record = nullptr;
+  const int16_t error = MakeRevolvedRecord(&record, BufferPoints(buffer), BufferCount(buffer), &params);
+  FreeBlock(buffer);
+  return FinishOutlineExtrusion(work, record, error, result);
+}
+
 int16_t ExtrudeGroup(ObjectRef group, ObjectRef* result) {
   if (Host().GetObjectKind(group) != kObjectGroup) return 0;
   void* record = nullptr;
@@ -188,9 +208,7 @@ int16_t ExtrudeObject(ObjectRef source, ObjectRef* result, ExtrusionSettings* se
                                            : kStrCircularOther);
       return 0;
     }
-    // The surface is built once its radius is set by dragging the mirror
-    // axis; until that editing exists the settings are only prepared.
-    RevolutionParamsFor(settings);
+    error = ExtrudeRevolvedAtOnce(work, result, settings);
   }
   if (!text) Host().DisposeObject(work);
   if (error == 0 && *result != kNoObject) OrientNewObject(*result, *settings);
@@ -202,7 +220,7 @@ int16_t ReplaceWithExtrusion(ObjectRef source, ObjectRef result, ExtrusionSettin
   UndoGroup group;
   if (!group.open()) return int16_t(group.status);
   TransformService& transforms = *Services().transform;
-  if (result == kNoObject || settings->type == kExtrudeCircular || settings->type == kExtrudeSweep) {
+  if (result == kNoObject) {
     const int32_t status = hadTransform ? transforms.SetObjectTransform(source, transform) : 0;
     return int16_t(group.undo.EndUndoGroup(status));
   }
@@ -238,12 +256,13 @@ int16_t ReapplyExtrusion(ObjectRef object, ExtrusionSettings* settings) {
   UndoGroup group;
   if (!group.open()) return int16_t(group.status);
   SetUndoTexts(kStrUndoApply, kStrRedoApply);
-  // The object as it was stands for the settings it had.
-  const int32_t status = Host().SaveUndoStateForObject(kUndoStateObjectChanged, object) == 1 ? 0 : -1;
-  if (status == 0) {
-    SetObjectExtrusionSettings(object, settings);
-    if (IsRecordInEdit(object)) Host().RecalcObjectBounds(object, 0);
-  }
+  // The step keeps the settings the object had; undo and redo trade them
+  // with the object's.
+  SettingsSnapshot before;
+  GetExtrusionSettings(object, &before);
+  SetObjectExtrusionSettings(object, settings);
+  if (IsRecordInEdit(object)) Host().RecalcObjectBounds(object, 0);
+  const int32_t status = PostSettingsUndo(object, before) ? 0 : -1;
   return int16_t(group.undo.EndUndoGroup(status));
 }
 
@@ -285,31 +304,11 @@ int16_t ApplyExtrusion(ExtrusionSettings* settings, bool interactive, int32_t* r
     if (hadTransform) Services().transform->SetObjectTransform(source, &transform);
     return error;
   }
-  if (settings->type == kExtrudeCircular || settings->type == kExtrudeSweep) return 0;
   return ReplaceWithExtrusion(source, result, settings, hadTransform, &transform);
 }
 
-int32_t ExtrudeSelection(const MenuCommandRecord& record) {
-  ExtrudePalette& palette = Module().palette;
-  const SelectionService* selection = Services().selection;
-  palette.currentObject =
-      selection != nullptr && selection->GetSelectionCount() == 1 ? selection->GetSelectedObject(1) : kNoObject;
-  if (palette.currentObject == kNoObject) return TellCommandNotAvailable(record.item);
-  // Settings that no palette has turned yet carry no rotation; the object
-  // is then shown in the view's starting orientation.
-  bool unturned = true;
-  for (const auto& row : palette.working.matrix.m) {
-    for (double v : row) unturned = unturned && v == 0;
-  }
-  if (unturned) palette.working.matrix = ViewTransforms::Initial().orientation;
-  const int16_t error = ApplyExtrusion(&palette.working, false, nullptr);
-  if (error == 0) return 0;
-  ToolString operation, detail;
-  operation.FromResource(kStrApplyOperation);
-  detail.FromResource(error == kOutlineTooManyPoints ? kStrTooManyPoints
-                      : error == -3                  ? kStrTooManyContours
-                                                     : kStrNoMemory);
-  Host().ShowErrorAlert(error, operation, detail);
+int32_t ExtrudeSelection(const MenuCommandRecord&) {
+  OpenPalette();
   return 0;
 }
 

@@ -27,6 +27,9 @@ inline constexpr int32_t kStrTooManyContours = 22006;
 inline constexpr int32_t kStrNoMemory = 22007;
 inline constexpr int32_t kStrDoubleByteSkipped = 22029;
 
+// The object's frame becomes the one its record projects to.
+void FitFrameToRecord(ObjectRef object);
+
 // 0 when done or when there was nothing to do; *refused (when given) is 1
 // when the eligibility check refused the object.
 int16_t ApplyExtrusion(ExtrusionSettings* settings, bool interactive, int32_t* refused);
@@ -34,6 +37,7 @@ int16_t ExtrudeObject(ObjectRef source, ObjectRef* result, ExtrusionSettings* se
 int16_t ExtrudeOutlineObject(ObjectRef work, ObjectRef* result);
 int16_t ExtrudeComposite(ObjectRef work, ObjectRef* result);
 int16_t ExtrudeGroup(ObjectRef group, ObjectRef* result);
+int16_t ExtrudeRevolvedAtOnce(ObjectRef work, ObjectRef* result, ExtrusionSettings* settings);
 // The revolution's parameters from the settings; a Sweep of 360 degrees is
 // made a Circular extrusion.
 SweepParams RevolutionParamsFor(ExtrusionSettings* settings);
@@ -41,10 +45,7 @@ int16_t ReplaceWithExtrusion(ObjectRef source, ObjectRef result, ExtrusionSettin
                              const Matrix* transform);
 int16_t ReapplyExtrusion(ObjectRef object, ExtrusionSettings* settings);
 
-// Until the palette is there, the menu command applies the working settings
-// to the selected object, reporting a failure as the palette does. Without
-// one selected object the command is the palette alone, which answers that
-// it is not available; 0 otherwise.
+// The menu command: the extrude palette opens.
 int32_t ExtrudeSelection(const MenuCommandRecord& record);
 
 }  // namespace lm::extrude

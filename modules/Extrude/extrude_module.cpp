@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "apply_extrusion.h"
+#include "extrude_actions.h"
 #include "extrude_ids.h"
 #include "module_state.h"
 #include "object_messages.h"
@@ -39,17 +40,6 @@ void SwapObjectData(ObjectRef object) {
   if (block != nullptr && size > 0) SwapExtrusionBlock(block, uint32_t(size));
 }
 
-void ActionPlay(ActionPlayRecord& record) {
-  switch (record.actionId) {
-    case kExtrudeActionId:
-    case kSetExtrudeLightActionId:
-    case kRotate3DActionId:
-      // Replayed by the actions themselves, which are not part of the module yet.
-      return;
-    default: record.result = -1;
-  }
-}
-
 void SwapBlock(const ObjectSwapBlockRecord& record) {
   if (record.block != nullptr) SwapExtrusionBlock(static_cast<uint8_t*>(record.block), record.size);
 }
@@ -69,10 +59,10 @@ const MessageTable kMessages =
         .On<TM_MENU_ENABLE>([](MenuCommandRecord& record) { MenuEnable(record); })
         .On<TM_MENU_HELP>([] { Host().SetStatusText(ToolString().FromResource(kStrToolHelp).Text(), 1, 1); })
         .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) {
-          ActionPlay(record);
+          PlayExtrudeAction(record);
           return 1;
         })
-        .On<TM_ACTION_PERFORM>([] { return 1; })
+        .On<TM_ACTION_PERFORM>([](const ActionPerformRecord& record) { return PerformExtrudeRecord(record); })
         .On<TM_OBJECT_HIT_TEST>([](ObjectHitTestRecord& record) { HitTestExtrusion(record); })
         .On<TM_OBJECT_WRITE>(&WriteExtrusionObject)
         .On<TM_OBJECT_READ>(&ReadExtrusionObject)

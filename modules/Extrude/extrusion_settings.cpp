@@ -109,13 +109,15 @@ void GetObjectExtrusionSettings(ObjectRef object, ExtrusionSettings* out) {
 }
 
 void SetObjectExtrusionSettings(ObjectRef object, ExtrusionSettings* s) {
-  if (!IsExtrudedObject(object)) return;
-  const Record record = RecordOf(object);
-  if (!record) return;
-  WriteExtrusionSettings(record, s);
-  ExtrusionSettings back = ExtrusionSettings::BuiltIn();
-  ReadExtrusionSettings(record, &back);
-  Host().SetObjectFillInkData(object, kInkSolid, &back.materialColorRecord, sizeof(ColorRecord), "Unknown");
+  if (!IsExtrudedObject(object) || !RecordOf(object)) return;
+  // The fill first: the host may keep the object as it is at that change
+  // for undo, and the record must then still hold the settings it had.
+  PackedColor material;
+  material.SetFromColor(&s->materialColorRecord);
+  ColorRecord fill{};
+  material.ToColorRecord(&fill);
+  Host().SetObjectFillInkData(object, kInkSolid, &fill, sizeof(ColorRecord), "Unknown");
+  WriteExtrusionSettings(RecordOf(object), s);
 }
 
 double* MatrixToRotationAngles(double out[3], const Matrix4& matrix) {

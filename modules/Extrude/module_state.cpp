@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "extrude_actions.h"
 #include "extrude_ids.h"
+#include "extrude_palette.h"
 #include "platform/strings.h"
 #include "sdk/messages.h"
 #include "shell/command_item.h"
@@ -80,6 +82,7 @@ int32_t DoInitTool(int16_t toolId) {
   m.palette.toolId = toolId;
   m.palette.renderFlag = 0;
   LoadSettingsPreference(m.palette.working);
+  InitPendingExtrudeActions();
 
   // Both commands or neither: a failed second item takes the first back.
   MenuHandle first = NewExtrudeItem(kStrMenuExtrude, 1);
@@ -111,18 +114,11 @@ void QuitExtrudeTool() {
   FreeToolData(m);
 }
 
-DialogWindow* OpenExtrudePalette(int16_t, int16_t, int16_t, bool, bool) {
-  // No window is made while the record knows one or while a palette of
-  // 'Extr' that it does not know is open; the palette's own window and
-  // controls are built by the palette.
-  return nullptr;
-}
-
 void CreatePaletteForHost(CreatePaletteRecord& record) {
   ExtrudePalette& palette = Module().palette;
   record.opened = 0;
   record.window = palette.window;
-  if (record.window == nullptr) record.window = OpenExtrudePalette(palette.toolId, -1000, -1000, false, false);
+  if (record.window == nullptr) record.window = OpenPalette();
   if (record.window != nullptr) record.opened = 1;
 }
 

@@ -20,6 +20,11 @@ struct ExtrudePalette {
   ExtrusionSettings working = ExtrusionSettings::BuiltIn();
   uint8_t renderFlag = 0;
   Listener* paletteListener = nullptr;
+  // The frame's outer size when expanded and how much collapsing takes off,
+  // in pixels, measured when the controls are set up.
+  int16_t expandedWidth = 0;
+  int16_t expandedHeight = 0;
+  int16_t collapseAmount = 0;
 };
 
 struct ExtrudeModule {
@@ -43,8 +48,6 @@ ExtrudeModule& Module();
 int32_t DoInitTool(int16_t toolId);
 void QuitExtrudeTool();
 
-// The palette window opened, or null when none was made.
-DialogWindow* OpenExtrudePalette(int16_t toolId, int16_t left, int16_t top, bool activate, bool expand);
 void CreatePaletteForHost(CreatePaletteRecord& record);
 
 void RememberObjectBounds(ObjectRef object);

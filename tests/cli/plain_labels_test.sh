@@ -26,9 +26,9 @@ shapes=$work/shapes.json
 square='"/pages/0/layers/0/objects/0"'
 both="$square, \"/pages/0/layers/0/objects/1\""
 
-# Extrude: no dialog, the working settings applied to the selection.
-printf '[{"select": [%s]}, {"menu": ["Modify", "Extrude..."]}]' "$square" > "$work/extrude.json"
-check extrude-by-label 0 '^$' -- run play "$shapes" "$work/extrude.json" "$work/extruded.json"
+# Extrude: its palette, whose Apply asks first and extrudes the selection.
+printf '[{"select": [%s]}, {"menu": ["Modify", "Extrude..."]}, {"dialog": [3]}]' "$square" > "$work/extrude.json"
+check extrude-by-label 0 'Do you want to extrude\?$' -- run play "$shapes" "$work/extrude.json" "$work/extruded.json"
 check extrude-made-an-extrusion 0 '^52 Extr$' -- first "$work/extruded.json"
 
 # Envelope: its settings dialog; the ids come from its items file.

@@ -141,14 +141,14 @@ check help-shows-record-option 0 '--record FILE' -- run play --help
 # Linear time: the processor time of replaying 100,000 steps against that of
 # 50,000, past the time of a run that replays none (linear: about 2; a
 # replay whose cost grows with the steps before it: about 4). Each step is
-# one the module answers at once, so that the host's own reading and playing
-# is what is measured.
+# one the module answers at once (no step of its own: its ids start at
+# 30000), so that the host's own reading and playing is what is measured.
 extrude=$(run modules | sed -n "s/^'\([^']*\)' *Extrude .*/\1/p")
 "$python" - "$lumaro" "$modules" "$sample" "$work" "$extrude" <<'PY'
 import json, os, resource, subprocess, sys
 lumaro, modules, sample, work, code = sys.argv[1:6]
 def cpu_seconds(count):
-    steps = [{"tool": code, "owner": code, "action": i, "dialog": "none", "data": "AAEC", "size": 3}
+    steps = [{"tool": code, "owner": code, "action": 30000 + i, "dialog": "none", "data": "AAEC", "size": 3}
              for i in range(count)]
     recording = os.path.join(work, "long-%d.json" % count)
     json.dump(steps, open(recording, "w"))

@@ -85,6 +85,7 @@ const Command kCommands[] = {
      "  {\"file\": \"PATH\"} {\"file\": [PATH, ...]}  answer the next file dialog the action\n"
      "                                           before opens with these files\n"
      "  {\"undo\": N}                              the host's Undo, N times\n"
+     "  {\"redo\": N}                              the host's Redo, N times\n"
      "  {\"record\": \"start\"} {\"record\": \"stop\"}\n"
      "                                           the host's Start and Stop Recording: the\n"
      "                                           modules record the steps they carry out\n"

@@ -101,8 +101,12 @@ TEST_F(ExtrudeModule, HitsOnTheGrownBoundsAndAnswersPaletteAndActionMessages) {
 
   lm::CreatePaletteRecord palette{0, reinterpret_cast<lm::DialogWindow*>(1), 7};
   EXPECT_EQ(Send(lm::TM_CREATE_PALETTE, &palette), 0);
-  EXPECT_EQ(palette.window, nullptr);
-  EXPECT_EQ(palette.opened, 0);
+  EXPECT_NE(palette.window, nullptr);
+  EXPECT_EQ(palette.opened, 1);
+  // Asked again, the host gets the palette that is open.
+  lm::CreatePaletteRecord again{0, nullptr, 0};
+  Send(lm::TM_CREATE_PALETTE, &again);
+  EXPECT_EQ(again.window, palette.window);
 
   lm::ObjectKindNameRecord name{object, {}, 0};
   Send(lm::TM_OBJECT_KIND_NAME, &name);

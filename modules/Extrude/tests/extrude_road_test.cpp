@@ -1,4 +1,5 @@
-// The command line's road: a played script extrudes a square, the written
+// The command line's road: a played script extrudes a square with the
+// palette's Apply, the written
 // document renders it shaded, and an object that cannot be extruded is
 // refused with its message and left as it was.
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ class ExtrudeRoad : public lm::testing::LumaroRoad {
   }
   std::string Play(int object, int* status) {
     std::ofstream(Path("extrude.json")) << "[{\"select\": [\"/pages/0/layers/0/objects/" << object
-                                        << "\"]}, {\"menu\": [1250, \"Extrude...\"]}]";
+                                        << "\"]}, {\"menu\": [1250, \"Extrude...\"]}, {\"dialog\": [3]}]";
     return lm::testing::RunCommand(
         Lumaro() + " play " + Path("shapes.json") + " " + Path("extrude.json") + " " + Path("out.json"), status);
   }

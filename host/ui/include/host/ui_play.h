@@ -95,7 +95,7 @@ struct PlayStep {
   std::vector<std::string> fileAnswers;  // the "file" answers right after it, one per dialog
   uint32_t waitMs = 0;                   // "wait": real time that passes, the host idling
   // The host's own commands, not played through the user interface.
-  enum class HostCommand { kNone, kUndo, kRecordStart, kRecordStop, kReplayRecorded, kReplayFile, kSetProperty };
+  enum class HostCommand { kNone, kUndo, kRedo, kRecordStart, kRecordStop, kReplayRecorded, kReplayFile, kSetProperty };
   HostCommand command = HostCommand::kNone;
   uint32_t count = 0;  // "undo": how many steps
   std::string file;    // "replay": the recording file; "property": the value (the label in action.text)

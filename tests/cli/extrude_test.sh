@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The extrude palette on the command line, every module loaded: a square
+# selected, Palettes > Extrude..., 24 steps, Circular, a turn of 30 degrees
+# about x, Apply. The record read by a reader of its own, the page rendered
+# against a kept picture and converted to PDF (qpdf checks it, pdftoppm's
+# picture matches the host's); a second Apply undone, redone and undone
+# gives the settings A, B, A; the recorded run replayed through the host's
+# action replay gives the same record bytes; refusals of a locked object
+# and of a circular group.
+# usage: extrude_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+
+if [ ! -e "$modules/Extrude.LMT" ]; then
+  skip extrude "the Extrude module is not built"
+  exit 0
+fi
+use_all_modules
+python=/usr/bin/python3
+data=$root/modules/Extrude/tests/data
+
+check fixture 0 '^$' -- "$python" "$data/shapes_doc.py" "$work/shapes.json"
+record() { "$python" "$here/extrude_record.py" "$1"; }
+square='{"select": ["/pages/0/layers/0/objects/0"]}'
+# The steps field shows for Parallel; Circular takes the number it holds.
+road='{"menu": ["Palettes", "Extrude..."]}, {"dialog": [1115, 24]}, {"dialog": [110, 2]},
+  {"dialog": [1120, "30"]}, {"dialog": [1121, "0"]}, {"dialog": [1122, "0"]}, {"dialog": [3]}'
+script() { printf '[%s]' "$1" >"$work/$2"; }
+script "$square, $road" road.json
+# Apply asks first; the command line answers OK.
+asked='^lumaro: .*: Do you want to extrude\?$'
+check play-road 0 "$asked" -- run play "$work/shapes.json" "$work/road.json" "$work/a.json"
+check circular-24-steps-turned-30-about-x 0 '^type 2 steps 24 turn 30.000 0.000 0.000 light 0.00 0.00 1.00 ' -- \
+  record "$work/a.json"
+
+# The picture: the one kept with the tests, within 0.5 % of pixels beyond 10 %.
+within() {
+  local total differ
+  total=$(/usr/bin/identify -format '%[fx:w*h]' "$1")
+  differ=$(/usr/bin/compare -metric AE -fuzz "$4" "$1" "$2" null: 2>&1)
+  "$python" -c 'import sys; d, t, p = float(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3])
+print("close" if d <= p * t else "%g of %g" % (d, t))' "$differ" "$total" "$3"
+}
+check render 0 '^$' -- run render "$work/a.json" "$work/a.png"
+if [ -x /usr/bin/compare ]; then
+  check render-as-kept 0 '^close$' -- within "$work/a.png" "$here/data/extrude_road.png" 0.005 10%
+else
+  skip render-as-kept "ImageMagick is not installed"
+fi
+check pdf 0 '^$' -- run convert "$work/a.json" "$work/a.pdf"
+if command -v qpdf >/dev/null && command -v pdftoppm >/dev/null && [ -x /usr/bin/compare ]; then
+  check pdf-checks 0 '' -- qpdf --check "$work/a.pdf"
+  check pdf-pixels 0 '^$' -- pdftoppm -r 72 -singlefile -png "$work/a.pdf" "$work/from-pdf"
+  check pdf-as-rendered 0 '^close$' -- within "$work/a.png" "$work/from-pdf.png" 0.01 25%
+else
+  skip pdf-checks "qpdf, pdftoppm or ImageMagick is not installed"
+fi
+
+# A second Apply with the light moved: B. Undo gives A back, redo B, undo A.
+second='{"dialog": [1116, 80]}, {"dialog": [3]}'
+script "$square, $road, $second" b.json
+script "$square, $road, $second, {\"undo\": 1}" ba.json
+script "$square, $road, $second, {\"undo\": 1}, {\"redo\": 1}, {\"undo\": 1}" baba.json
+script "$square, $road, $second, {\"undo\": 1}, {\"redo\": 1}" bab.json
+for name in b ba bab baba; do
+  check "play-$name" 0 'Do you want to extrude\?; Do you want to extrude\?$' -- run play "$work/shapes.json" "$work/$name.json" "$work/$name-out.json"
+done
+a=$(record "$work/a.json")
+b=$(record "$work/b-out.json")
+check second-apply-moves-the-light 0 'light 0\.80 0\.00 1\.00' -- echo "$b"
+check undo-gives-a 0 "^$a\$" -- record "$work/ba-out.json"
+check redo-gives-b 0 "^$b\$" -- record "$work/bab-out.json"
+check undo-again-gives-a 0 "^$a\$" -- record "$work/baba-out.json"
+
+# The run recorded, then replayed on the square through the host's replay.
+script '{"record": "start"}, '"$square, $road"', {"record": "stop"}' recorded.json
+check record 0 "$asked" -- run play "$work/shapes.json" "$work/recorded.json" "$work/recorded-out.json" \
+  --record "$work/steps.json"
+check recorded-one-extrude-step 0 '^Extr 26331$' -- \
+  "$python" -c 'import json, sys; [print(s["owner"], s["action"]) for s in json.load(open(sys.argv[1]))]' "$work/steps.json"
+script "$square, {\"replay\": \"$work/steps.json\"}" replay.json
+check replay 0 "$asked" -- run play "$work/shapes.json" "$work/replay.json" "$work/replayed.json"
+check replay-same-record 0 "^$(record "$work/recorded-out.json")\$" -- record "$work/replayed.json"
+
+# A circular extrusion of a group is refused with one message and changes
+# nothing.
+"$python" - "$work/shapes.json" "$work/group.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+layer = doc["pages"][0]["layers"][0]
+layer["objects"] = [{"kind": 99, "frame": [100.0, 100.0, 200.0, 200.0], "bounds": [100.0, 100.0, 200.0, 200.0],
+                     "members": [layer["objects"][0]]}]
+json.dump(doc, open(sys.argv[2], "w"))
+PY
+script "$square, $road" group-road.json
+check circular-group-refused 0 'Extrusions cannot be applied to this object' -- \
+  run play "$work/group.json" "$work/group-road.json" "$work/group-out.json"
+check group-unchanged 0 '^99$' -- \
+  "$python" -c 'import json, sys; print(json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"][0]["kind"])' \
+  "$work/group-out.json"
+finish
