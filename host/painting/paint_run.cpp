@@ -247,10 +247,9 @@ bool PaintRun::DeliverPadded(bool& ok) {
       const bool outside = r < 0 || c < 0 || r >= image_.height || c >= image_.width;
       for (int32_t k = 0; k < n; ++k) {
         const Channel& channel = *planes_[size_t(in_.lo + k)];
-        const uint8_t value = outside && padding >= 0
-                                  ? uint8_t(padding)
-                                  : channel.Get(std::clamp<int32_t>(r, 0, image_.height - 1),
-                                                std::clamp<int32_t>(c, 0, image_.width - 1));
+        const uint8_t value = outside && padding >= 0 ? uint8_t(padding)
+                                                      : channel.Get(std::clamp<int32_t>(r, 0, image_.height - 1),
+                                                                    std::clamp<int32_t>(c, 0, image_.width - 1));
         in_.bytes[size_t(r - asked.top) * size_t(in_.rowBytes) + size_t((c - asked.left) * n + k)] = value;
       }
     }

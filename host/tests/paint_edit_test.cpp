@@ -203,7 +203,7 @@ TEST_F(PaintEditTest, APaddedInputRectangleRepeatsTheEdgeOrFillsWithItsValue) {
       {lm::kFilterPadReplicate, {kRows + 2, kColumns + 7, kRows + 3, kColumns + 8}, 1, 0, {99}},
       {77, {-1, -1, 0, 2}, 0, 0, {77, 77, 77}},  // a value fills what lies outside
       {lm::kFilterPadReplicate, {-200, 0, -199, 1}, 0, lm::kFilterBadParameters, {}},  // too far out
-      {lm::kFilterPadNone, {-1, -1, 0, 0}, 0, 0, {}},  // no padding: cut to nothing
+      {lm::kFilterPadNone, {-1, -1, 0, 0}, 0, 0, {}},                                  // no padding: cut to nothing
   };
   for (const auto& c : cases) {
     InputProbe input;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <type_traits>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "brush_options.h"
 #include "sdk/byte_order.h"
@@ -71,7 +71,7 @@ constexpr OptionsLayout kMarkerLayout = Exchanged(kAirbrushLayout, 16080, 5, 528
 constexpr OptionsLayout kEraserLayout{.piplId = 16060,
                                       .version = 0x1110001,
                                       .size = 32,
-                                        .reserved = 0,
+                                      .reserved = 0,
                                       .fadeSteps = 4,
                                       .fadeAmount = 8,
                                       .fadeReserved = -1,

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "coverage_ops.h"
 #include "brush_pointer.h"
+#include "coverage_ops.h"
 #include "sdk/paint_records.h"
 #include "shell/module_globals.h"
 
@@ -204,7 +204,8 @@ int16_t MarkerStrokeEnd(FilterRecord& record, MarkerStroke& stroke) {
 }
 
 void PaintbrushEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result) {
-  RuledEntry(selector, record, data, result, {nullptr, &PaintbrushStrokeBegin, &PaintbrushStrokeStep, &PaintbrushStrokeEnd});
+  RuledEntry(selector, record, data, result,
+             {nullptr, &PaintbrushStrokeBegin, &PaintbrushStrokeStep, &PaintbrushStrokeEnd});
 }
 
 void EraserEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result) {

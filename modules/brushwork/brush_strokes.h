@@ -13,9 +13,9 @@ namespace lm::brushwork {
 
 // How a tool's dabs and batches go.
 enum class CounterRule : uint8_t {
-  kRoundedSpacing,      // the dab takes (spacing x size + 0.5), truncated, off the counter
-  kTruncatedDifference, // the dab truncates counter - (spacing x size + 0.5)
-  kSpacingInStep,       // the step takes `spacing` off after the dab
+  kRoundedSpacing,       // the dab takes (spacing x size + 0.5), truncated, off the counter
+  kTruncatedDifference,  // the dab truncates counter - (spacing x size + 0.5)
+  kSpacingInStep,        // the step takes `spacing` off after the dab
 };
 enum class FlushRule : uint8_t {
   kThreshold,  // the union reaches flushThreshold, or a second has passed
@@ -23,7 +23,7 @@ enum class FlushRule : uint8_t {
 };
 struct StrokeRules {
   CoverageRaise raise;
-  bool strengthAfterFade;    // the strength takes the fade this dab lowered
+  bool strengthAfterFade;  // the strength takes the fade this dab lowered
   CounterRule counter;
   FlushRule flush;
   bool flushBeforeCoverage;  // a failed flush then leaves the dab's coverage out

@@ -4,12 +4,12 @@
 
 #include "airbrush_options.h"
 #include "airbrush_stroke.h"
+#include "brush_options.h"
 #include "brush_strokes.h"
 #include "neon_stroke.h"
-#include "pencil_stroke.h"
-#include "brush_options.h"
 #include "paint_modes.h"
 #include "paint_tool_events.h"
+#include "pencil_stroke.h"
 #include "platform/cursors.h"
 #include "popup_menus.h"
 #include "sdk/paint_records.h"
@@ -28,9 +28,9 @@ struct BrushToolKind {
   int32_t piplId;
   int32_t name, action, amountLabel;  // string ids; no label: no options
   int32_t cursor;
-  bool modes;              // a modes popup on the option bar
-  bool suspendRecording;   // the paint run is kept out of a recording
-  bool modeInBrushIndex;   // TM_PAINT_GET_BRUSH_INDEX answers the mode command too
+  bool modes;             // a modes popup on the option bar
+  bool suspendRecording;  // the paint run is kept out of a recording
+  bool modeInBrushIndex;  // TM_PAINT_GET_BRUSH_INDEX answers the mode command too
   int32_t (*run)(PaintToolInstance& instance, const PaintMouseEvent& event);
 };
 
@@ -241,10 +241,9 @@ const PaintToolEvents kBrushToolEvents =
         .On<TM_TOOL_REFRESH_CURSOR>([](PaletteTool* tool, PaintToolInstance& instance, ToolParams& params) {
           return PaintToolRefreshCursor(tool, instance.moduleToolId, static_cast<const uint16_t*>(params.messageData));
         })
-        .On<TM_TOOL_GET_NAME>(
-            [](PaletteTool*, PaintToolInstance& instance, ToolNameRecord& record) {
-              return AnswerName(KindOf(instance), record);
-            })
+        .On<TM_TOOL_GET_NAME>([](PaletteTool*, PaintToolInstance& instance, ToolNameRecord& record) {
+          return AnswerName(KindOf(instance), record);
+        })
         .On<TM_PAINT_STROKE>([](PaletteTool*, PaintToolInstance& instance, const PaintMouseEvent& event) {
           return RunBrushStroke(instance, event);
         })

@@ -7,9 +7,9 @@
 #include "airbrush_stroke.h"
 #include "brush_strokes.h"
 #include "brush_tool.h"
+#include "marquee_tool.h"
 #include "neon_stroke.h"
 #include "pencil_stroke.h"
-#include "marquee_tool.h"
 #include "popup_menus.h"
 
 #include "paint_module_record.h"

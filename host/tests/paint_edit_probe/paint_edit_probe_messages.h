@@ -35,9 +35,9 @@ struct InputProbe {
   int16_t padding = -2;  // inputPadding, set in the prepare step
   lm::Rect16 rect{};
   int16_t plane = 0;
-  int16_t status = 1;         // out: advanceState's answer
-  lm::Rect16 delivered{};     // out: the record's inRect after it
-  uint8_t first[4] = {};      // out: the first bytes of the first row
+  int16_t status = 1;      // out: advanceState's answer
+  lm::Rect16 delivered{};  // out: the record's inRect after it
+  uint8_t first[4] = {};   // out: the first bytes of the first row
 };
 
 struct SelectRequest {

@@ -8,10 +8,10 @@
 
 #include "airbrush_stroke.h"
 #include "brushwork_fixture.h"
-#include "stroke_canvas.h"
 #include "coverage_ops.h"
 #include "host/messages.h"
 #include "sdk/paint_records.h"
+#include "stroke_canvas.h"
 
 namespace lm::brushwork {
 namespace {

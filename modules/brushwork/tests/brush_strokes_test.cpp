@@ -102,7 +102,7 @@ TEST_F(BrushStrokesTest, APaintbrushFadeTakesItsFirstDabAtFullAmountAndSize) {
   before = canvas_.coverage;
   Sample(&PaintbrushStrokeStep, stroke, 60, 10, 10);
   const Rect16 second = canvas_.Changed(before);
-  EXPECT_EQ(second.bottom - second.top, 8);            // 0.75 of the brush, rounded
+  EXPECT_EQ(second.bottom - second.top, 8);               // 0.75 of the brush, rounded
   EXPECT_EQ(canvas_.Cover(12, 62), uint8_t(200 * 0.75));  // the fade the first dab lowered
   PaintbrushStrokeEnd(canvas_.record, stroke);
 }

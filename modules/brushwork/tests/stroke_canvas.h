@@ -59,7 +59,8 @@ struct Canvas {
     for (int32_t y = r.top; y < r.bottom; ++y) {
       for (int32_t x = r.left; x < r.right; ++x) {
         const int32_t cy = std::clamp(y, 0, rows - 1), cx = std::clamp(x, 0, columns - 1);
-        for (int32_t p = lo; p <= hi; ++p) bytes.push_back(from[size_t(p) * size_t(rows * columns) + size_t(cy * columns + cx)]);
+        for (int32_t p = lo; p <= hi; ++p)
+          bytes.push_back(from[size_t(p) * size_t(rows * columns) + size_t(cy * columns + cx)]);
       }
     }
   }
