@@ -292,6 +292,13 @@ void StoreOptions(const OptionsLayout& l, std::vector<uint8_t>& bytes, const Air
   StoreOptionField(p, l.amount, 1, o.amount);
 }
 
+bool StoredOptionsHold(int32_t piplId, const uint8_t* bytes, uint32_t size) {
+  const OptionsLayout* layout = OptionsLayoutOf(piplId);
+  if (layout == nullptr || layout->fadeSteps < 0 || size < layout->size) return true;
+  const int16_t steps = int16_t(LoadLE16(bytes + layout->fadeSteps));
+  return steps >= 1 && steps <= kMaxFadeSteps;
+}
+
 AirbrushOptions InstanceOptions(const PaintToolInstance& instance) {
   return OptionsFrom(LayoutOrAirbrush(instance), instance.settings);
 }

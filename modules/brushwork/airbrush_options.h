@@ -57,6 +57,10 @@ void StoreOptions(const OptionsLayout& layout, std::vector<uint8_t>& bytes, cons
 // The instance's options by its tool's layout.
 AirbrushOptions InstanceOptions(const PaintToolInstance& instance);
 void StoreInstanceOptions(PaintToolInstance& instance, const AirbrushOptions& options);
+// Whether stored option bytes of the tool's size hold options it can use: a
+// "Fade within" of 1 to 30000 where the tool keeps one (an all-zero record
+// left by an earlier run does not).
+bool StoredOptionsHold(int32_t piplId, const uint8_t* bytes, uint32_t size);
 // At registration, as PrepareAirbrushOptions for any brush tool.
 void PrepareToolOptions(const OptionsLayout& layout, std::vector<uint8_t>& bytes, bool loaded);
 

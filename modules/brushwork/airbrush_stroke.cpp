@@ -82,26 +82,10 @@ int16_t AirbrushStrokeEnd(FilterRecord& record, AirbrushStroke& stroke) {
 }
 
 void AirbrushEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result) {
-  if (result == nullptr) return;
-  AirbrushStroke* stroke = nullptr;
-  if (!TakeStroke(selector, record, data, result, stroke)) return;
-  switch (selector) {
-    case kFilterSelectorParameters:
-    case kFilterSelectorContinue:
-    case kFilterSelectorFinish: *result = 0; return;
-    case kFilterSelectorPrepare:
-      SetCommonRequests(record);
-      *result = 0;
-      return;
-    case kFilterSelectorStart:
-      gRepeatTimer = 0.0;
-      *result = 0;
-      return;
-    case 24: *result = AirbrushStrokeBegin(*record, *stroke); return;
-    case 25: *result = AirbrushStrokeStep(*record, *stroke); return;
-    case 28: *result = AirbrushStrokeEnd(*record, *stroke); return;
-    default: return;  // not a selector of the Airbrush: nothing happens
-  }
+  // Every operation's start sets the repeat timer to 0.
+  StrokeEntry<AirbrushStroke>(
+      selector, record, data, result,
+      {nullptr, [] { gRepeatTimer = 0.0; }, &AirbrushStrokeBegin, &AirbrushStrokeStep, &AirbrushStrokeEnd});
 }
 
 }  // namespace lm::brushwork

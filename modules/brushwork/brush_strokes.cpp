@@ -80,27 +80,6 @@ int16_t EndRuledStroke(FilterRecord& record, BrushStroke& stroke, const StrokeRu
 
 }  // namespace
 
-void RuledEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result, const StrokeSelectors& tool) {
-  if (result == nullptr) return;
-  BrushStroke* stroke = nullptr;
-  if (!TakeStroke(selector, record, data, result, stroke)) return;
-  switch (selector) {
-    case kFilterSelectorParameters:
-    case kFilterSelectorStart:
-    case kFilterSelectorContinue:
-    case kFilterSelectorFinish: *result = 0; return;
-    case kFilterSelectorPrepare:
-      SetCommonRequests(record);
-      if (tool.prepare != nullptr && record != nullptr && stroke != nullptr) tool.prepare(*record, *stroke);
-      *result = 0;
-      return;
-    case 24: *result = tool.begin(*record, *stroke); return;
-    case 25: *result = tool.step(*record, *stroke); return;
-    case 28: *result = tool.end(*record, *stroke); return;
-    default: return;  // not a selector of the tool: nothing happens
-  }
-}
-
 int16_t RuledFlush(FilterRecord& record, BrushStroke& stroke, const StrokeRules& rules) {
   if (const int16_t error = rules.composite(record, stroke); error != 0) return error;
   stroke.pending = {};
@@ -204,16 +183,18 @@ int16_t MarkerStrokeEnd(FilterRecord& record, MarkerStroke& stroke) {
 }
 
 void PaintbrushEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result) {
-  RuledEntry(selector, record, data, result,
-             {nullptr, &PaintbrushStrokeBegin, &PaintbrushStrokeStep, &PaintbrushStrokeEnd});
+  StrokeEntry<BrushStroke>(selector, record, data, result,
+                           {nullptr, nullptr, &PaintbrushStrokeBegin, &PaintbrushStrokeStep, &PaintbrushStrokeEnd});
 }
 
 void EraserEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result) {
-  RuledEntry(selector, record, data, result, {nullptr, &EraserStrokeBegin, &EraserStrokeStep, &EraserStrokeEnd});
+  StrokeEntry<BrushStroke>(selector, record, data, result,
+                           {nullptr, nullptr, &EraserStrokeBegin, &EraserStrokeStep, &EraserStrokeEnd});
 }
 
 void MarkerEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result) {
-  RuledEntry(selector, record, data, result, {nullptr, &MarkerStrokeBegin, &MarkerStrokeStep, &MarkerStrokeEnd});
+  StrokeEntry<BrushStroke>(selector, record, data, result,
+                           {nullptr, nullptr, &MarkerStrokeBegin, &MarkerStrokeStep, &MarkerStrokeEnd});
 }
 
 }  // namespace lm::brushwork

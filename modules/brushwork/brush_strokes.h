@@ -37,17 +37,6 @@ int16_t RuledStrokeStep(FilterRecord& record, BrushStroke& stroke, const StrokeR
 int16_t RuledDab(FilterRecord& record, BrushStroke& stroke, const StrokeRules& rules);
 int16_t RuledFlush(FilterRecord& record, BrushStroke& stroke, const StrokeRules& rules);
 
-// The common selector switch of a paint entry: 1, 3, 4 and 5 do nothing,
-// 2 sets the common requests (then `prepare`, when there is one), 24, 25
-// and 28 are the stroke's.
-struct StrokeSelectors {
-  void (*prepare)(FilterRecord& record, BrushStroke& stroke);
-  int16_t (*begin)(FilterRecord& record, BrushStroke& stroke);
-  int16_t (*step)(FilterRecord& record, BrushStroke& stroke);
-  int16_t (*end)(FilterRecord& record, BrushStroke& stroke);
-};
-void RuledEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result, const StrokeSelectors& tool);
-
 using PaintbrushStroke = BrushStroke;
 using EraserStroke = BrushStroke;
 using MarkerStroke = BrushStroke;

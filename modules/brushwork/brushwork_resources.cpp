@@ -231,48 +231,27 @@ constexpr lm::DialogItemTemplate kMarqueeOptionItems[] = {
 };
 constexpr lm::DialogTemplate kMarqueeOptions = {5290, "Marquee", 210, 74, lm::ResourceList(kMarqueeOptionItems)};
 
-// The Airbrush's options; 140 and 230 are items the dialog does not carry.
-constexpr lm::DialogItemTemplate kAirbrushOptionItems[] = {
-    {Kind::kText, 100, lm::ItemPlace(10, 12, 60, 12), "Fade within"},
-    {Kind::kEdit, 110, lm::ItemPlace(72, 10, 40, 14), "32", 32.0},
-    {Kind::kText, 111, lm::ItemPlace(116, 12, 30, 12), "steps"},
-    {Kind::kGroupBox, 190, lm::ItemPlace(10, 30, 140, 44), " Fade "},
-    {Kind::kCheckBox, 120, lm::ItemPlace(20, 44, 60, 14), "Size"},
-    {Kind::kCheckBox, 130, lm::ItemPlace(80, 44, 60, 14), "Pressure"},
-    {Kind::kGroupBox, 280, lm::ItemPlace(10, 80, 140, 44), " Pressure Varies "},
-    {Kind::kCheckBox, 210, lm::ItemPlace(20, 94, 60, 14), "Size"},
-    {Kind::kCheckBox, 220, lm::ItemPlace(80, 94, 60, 14), "Pressure"},
-    {Kind::kButton, 1, lm::ItemPlace(160, 10, 50, 18), "OK"},
-    {Kind::kButton, 2, lm::ItemPlace(160, 34, 50, 18), "Cancel"},
+// The options of the Airbrush, the Paintbrush, the Eraser and the Marker:
+// "Fade within" so many steps, the fade's Size and amount, the pressure's
+// Size and amount (140 and 230 are items the dialogs do not carry).
+struct FadeOptionTexts {
+  int32_t fadeAmountItem, pressureAmountItem, pressureGroup;
+  const char* pressureTitle;
+  const char* amount;
 };
-constexpr lm::DialogTemplate kAirbrushOptions = {5200, "AirBrush", 220, 134, lm::ResourceList(kAirbrushOptionItems)};
-
-// The options of the Paintbrush, the Eraser and the Marker: "Fade within",
-// the fade's Size and Opacity, the pressure's Size and Opacity.
-template <int32_t PressureGroup>
+constexpr char kPressureVaries[] = " Pressure Varies ", kOpacityVaries[] = " Opacity Varies ";
+constexpr char kPressure[] = "Pressure", kOpacity[] = "Opacity", kOpacitySpaced[] = "Opacity ";
+template <FadeOptionTexts T>
 constexpr lm::DialogItemTemplate kFadeOptionItems[] = {
     {Kind::kText, 100, lm::ItemPlace(10, 12, 60, 12), "Fade within"},
     {Kind::kEdit, 110, lm::ItemPlace(72, 10, 40, 14), "32", 32.0},
     {Kind::kText, 111, lm::ItemPlace(116, 12, 30, 12), "steps"},
     {Kind::kGroupBox, 190, lm::ItemPlace(10, 30, 140, 44), " Fade "},
     {Kind::kCheckBox, 120, lm::ItemPlace(20, 44, 60, 14), "Size"},
-    {Kind::kCheckBox, 150, lm::ItemPlace(80, 44, 60, 14), "Opacity "},
-    {Kind::kGroupBox, PressureGroup, lm::ItemPlace(10, 80, 140, 44), " Pressure Varies "},
+    {Kind::kCheckBox, T.fadeAmountItem, lm::ItemPlace(80, 44, 60, 14), T.amount},
+    {Kind::kGroupBox, T.pressureGroup, lm::ItemPlace(10, 80, 140, 44), T.pressureTitle},
     {Kind::kCheckBox, 210, lm::ItemPlace(20, 94, 60, 14), "Size"},
-    {Kind::kCheckBox, 240, lm::ItemPlace(80, 94, 60, 14), "Opacity "},
-    {Kind::kButton, 1, lm::ItemPlace(160, 10, 50, 18), "OK"},
-    {Kind::kButton, 2, lm::ItemPlace(160, 34, 50, 18), "Cancel"},
-};
-constexpr lm::DialogItemTemplate kEraserOptionItems[] = {
-    {Kind::kText, 100, lm::ItemPlace(10, 12, 60, 12), "Fade within"},
-    {Kind::kEdit, 110, lm::ItemPlace(72, 10, 40, 14), "32", 32.0},
-    {Kind::kText, 111, lm::ItemPlace(116, 12, 30, 12), "steps"},
-    {Kind::kGroupBox, 190, lm::ItemPlace(10, 30, 140, 44), " Fade "},
-    {Kind::kCheckBox, 120, lm::ItemPlace(20, 44, 60, 14), "Size"},
-    {Kind::kCheckBox, 150, lm::ItemPlace(80, 44, 60, 14), "Opacity"},
-    {Kind::kGroupBox, 280, lm::ItemPlace(10, 80, 140, 44), " Opacity Varies "},
-    {Kind::kCheckBox, 210, lm::ItemPlace(20, 94, 60, 14), "Size"},
-    {Kind::kCheckBox, 240, lm::ItemPlace(80, 94, 60, 14), "Opacity"},
+    {Kind::kCheckBox, T.pressureAmountItem, lm::ItemPlace(80, 94, 60, 14), T.amount},
     {Kind::kButton, 1, lm::ItemPlace(160, 10, 50, 18), "OK"},
     {Kind::kButton, 2, lm::ItemPlace(160, 34, 50, 18), "Cancel"},
 };
@@ -283,9 +262,14 @@ constexpr lm::DialogItemTemplate kNeonOptionItems[] = {
     {Kind::kButton, 2, lm::ItemPlace(160, 34, 50, 18), "Cancel"},
 };
 constexpr lm::DialogTemplate kBrushOptions[] = {
-    {5340, "Paintbrush", 220, 134, lm::ResourceList(kFadeOptionItems<290>)},
-    {5280, "Marker", 220, 134, lm::ResourceList(kFadeOptionItems<280>)},
-    {5260, "Eraser", 220, 134, lm::ResourceList(kEraserOptionItems)},
+    {5200, "AirBrush", 220, 134,
+     lm::ResourceList(kFadeOptionItems<FadeOptionTexts{130, 220, 280, kPressureVaries, kPressure}>)},
+    {5340, "Paintbrush", 220, 134,
+     lm::ResourceList(kFadeOptionItems<FadeOptionTexts{150, 240, 290, kPressureVaries, kOpacitySpaced}>)},
+    {5280, "Marker", 220, 134,
+     lm::ResourceList(kFadeOptionItems<FadeOptionTexts{150, 240, 280, kPressureVaries, kOpacity}>)},
+    {5260, "Eraser", 220, 134,
+     lm::ResourceList(kFadeOptionItems<FadeOptionTexts{150, 240, 280, kOpacityVaries, kOpacity}>)},
     {5310, "Neon", 220, 60, lm::ResourceList(kNeonOptionItems)},
 };
 
@@ -321,7 +305,6 @@ const std::vector<lm::BlobResource> gBlobs = [] {
   for (const lm::MenuTemplate& menu : kModeMenus) blobs.push_back(lm::MenuBlob(menu));
   for (const lm::MenuTemplate& menu : kPopupMenus) blobs.push_back(lm::MenuBlob(menu));
   blobs.push_back(lm::DialogBlob(kMarqueeOptions));
-  blobs.push_back(lm::DialogBlob(kAirbrushOptions));
   for (const lm::DialogTemplate& dialog : kBrushOptions) blobs.push_back(lm::DialogBlob(dialog));
   return blobs;
 }();

@@ -25,18 +25,7 @@ int16_t RequestNeonPlanes(FilterRecord& record, const Rect16& tile, int16_t plan
 
 int16_t CompositeNeonPending(FilterRecord& record, BrushStroke& stroke) {
   auto& neon = static_cast<NeonStroke&>(stroke);
-  const Rect16& area = stroke.pending;
-  int16_t error = 0;
-  for (int32_t row = area.top; error == 0 && row < area.bottom;) {
-    const int32_t rowEnd = std::min<int32_t>((row / kStrokeTile + 1) * kStrokeTile, area.bottom);
-    for (int32_t col = area.left; error == 0 && col < area.right;) {
-      const int32_t colEnd = std::min<int32_t>((col / kStrokeTile + 1) * kStrokeTile, area.right);
-      error = CompositeNeonTile(record, neon, Rect16{int16_t(row), int16_t(col), int16_t(rowEnd), int16_t(colEnd)});
-      col = colEnd;
-    }
-    row = rowEnd;
-  }
-  return error;
+  return WalkGridTiles(stroke.pending, [&](const Rect16& tile) { return CompositeNeonTile(record, neon, tile); });
 }
 
 const StrokeRules kNeonRules{.raise = &RaiseTowardLevel,
@@ -149,16 +138,9 @@ int16_t NeonStrokeEnd(FilterRecord& record, NeonStroke& stroke) {
 }
 
 void NeonEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result) {
-  // The data word holds a NeonStroke.
-  static constexpr StrokeSelectors kNeonSelectors{
-      [](FilterRecord& r, BrushStroke& s) { BuildGlowRamps(r, static_cast<NeonStroke&>(s)); },
-      [](FilterRecord& r, BrushStroke& s) { return NeonStrokeBegin(r, static_cast<NeonStroke&>(s)); },
-      [](FilterRecord& r, BrushStroke& s) { return NeonStrokeStep(r, static_cast<NeonStroke&>(s)); },
-      [](FilterRecord& r, BrushStroke& s) { return NeonStrokeEnd(r, static_cast<NeonStroke&>(s)); }};
-  intptr_t base = 0;
-  if (data != nullptr && *data != 0)
-    base = reinterpret_cast<intptr_t>(static_cast<BrushStroke*>(reinterpret_cast<NeonStroke*>(*data)));
-  RuledEntry(selector, record, data != nullptr ? &base : nullptr, result, kNeonSelectors);
+  StrokeEntry<NeonStroke>(selector, record, data, result,
+                          {[](FilterRecord& r, NeonStroke& s) { BuildGlowRamps(r, s); }, nullptr, &NeonStrokeBegin,
+                           &NeonStrokeStep, &NeonStrokeEnd});
 }
 
 }  // namespace lm::brushwork

@@ -108,26 +108,14 @@ int16_t PencilStrokeEnd(FilterRecord& record, PencilStroke& stroke) {
   return 0;
 }
 
+namespace {
+// A start outside the image probes the nearest edge pixel.
+void RequestEdgePadding(FilterRecord& record, PencilStroke&) { record.inputPadding = kFilterPadReplicate; }
+}  // namespace
+
 void PencilEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result) {
-  if (result == nullptr) return;
-  PencilStroke* stroke = nullptr;
-  if (!TakeStroke(selector, record, data, result, stroke)) return;
-  switch (selector) {
-    case kFilterSelectorParameters:
-    case kFilterSelectorStart:
-    case kFilterSelectorContinue:
-    case kFilterSelectorFinish: *result = 0; return;
-    case kFilterSelectorPrepare:
-      // A start outside the image probes the nearest edge pixel.
-      if (record != nullptr) record->inputPadding = kFilterPadReplicate;
-      SetCommonRequests(record);
-      *result = 0;
-      return;
-    case 24: *result = PencilStrokeBegin(*record, *stroke); return;
-    case 25: *result = PencilStrokeStep(*record, *stroke); return;
-    case 28: *result = PencilStrokeEnd(*record, *stroke); return;
-    default: return;
-  }
+  StrokeEntry<PencilStroke>(selector, record, data, result,
+                            {&RequestEdgePadding, nullptr, &PencilStrokeBegin, &PencilStrokeStep, &PencilStrokeEnd});
 }
 
 }  // namespace lm::brushwork

@@ -87,27 +87,19 @@ DabMask SizedMask(const PaintParams& params, BrushStroke& stroke, const DabPlace
 int16_t RaiseDabCoverage(FilterRecord& record, const DabPlace& place, const DabMask& mask, CoverageRaise raise,
                          uint8_t level) {
   PaintParams& params = *record.paintParams;
-  const Rect16& clipped = place.clipped;
-  int16_t result = 0;
-  for (int32_t row = clipped.top; result == 0 && row < clipped.bottom;) {
-    const int32_t rowEnd = std::min<int32_t>((row / kStrokeTile + 1) * kStrokeTile, clipped.bottom);
-    for (int32_t col = clipped.left; result == 0 && col < clipped.right;) {
-      const int32_t colEnd = std::min<int32_t>((col / kStrokeTile + 1) * kStrokeTile, clipped.right);
-      const Rect16 asked{int16_t(row), int16_t(col), int16_t(rowEnd), int16_t(colEnd)};
-      params.tileRect = asked;
-      record.inRect = record.outRect = record.maskRect = {};
-      result = record.advanceState();
-      // The host answers with the part of the tile it delivered.
-      const Rect16 got = IntersectRects(params.tileRect, asked);
-      if (result == 0 && params.tileData != nullptr && !IsEmptyRect(got)) {
-        raise(got.bottom - got.top, got.right - got.left,
-              mask.bytes + intptr_t(got.top - place.dab.top) * mask.rowBytes + (got.left - place.dab.left),
-              params.tileData, mask.rowBytes, params.tileRowBytes, level);
-      }
-      col = colEnd;
+  const int16_t result = WalkGridTiles(place.clipped, [&](const Rect16& asked) {
+    params.tileRect = asked;
+    record.inRect = record.outRect = record.maskRect = {};
+    const int16_t error = record.advanceState();
+    // The host answers with the part of the tile it delivered.
+    const Rect16 got = IntersectRects(params.tileRect, asked);
+    if (error == 0 && params.tileData != nullptr && !IsEmptyRect(got)) {
+      raise(got.bottom - got.top, got.right - got.left,
+            mask.bytes + intptr_t(got.top - place.dab.top) * mask.rowBytes + (got.left - place.dab.left),
+            params.tileData, mask.rowBytes, params.tileRowBytes, level);
     }
-    row = rowEnd;
-  }
+    return error;
+  });
   params.tileRect = {};
   return result;
 }

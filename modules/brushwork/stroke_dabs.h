@@ -4,6 +4,7 @@
 // in the tiles of the image grid.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "sdk/filter_records.h"
@@ -102,17 +103,66 @@ int32_t FlushThreshold(const PaintParams& params);
 
 // The common requests of a paint entry's prepare step.
 void SetCommonRequests(FilterRecord* record);
-// The stroke record an entry's data word points to. False when a stroke
-// selector comes without one: the entry then answers bad parameters.
+// The area in tiles of the 128 grid, `fn(tile)` for each until one answers
+// an error, which is then the answer.
+template <typename Fn>
+int16_t WalkGridTiles(const Rect16& area, Fn fn) {
+  int16_t error = 0;
+  for (int32_t row = area.top; error == 0 && row < area.bottom;) {
+    const int32_t rowEnd = std::min<int32_t>((row / kStrokeTile + 1) * kStrokeTile, area.bottom);
+    for (int32_t col = area.left; error == 0 && col < area.right;) {
+      const int32_t colEnd = std::min<int32_t>((col / kStrokeTile + 1) * kStrokeTile, area.right);
+      error = fn(Rect16{int16_t(row), int16_t(col), int16_t(rowEnd), int16_t(colEnd)});
+      col = colEnd;
+    }
+    row = rowEnd;
+  }
+  return error;
+}
+
+// The selectors of a stroke tool's entry, over its record.
 template <typename Stroke>
-bool TakeStroke(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result, Stroke*& stroke) {
-  stroke = data != nullptr ? reinterpret_cast<Stroke*>(*data) : nullptr;
+struct StrokeSelectors {
+  void (*prepare)(FilterRecord& record, Stroke& stroke);  // after the common requests; may be null
+  void (*start)();                                        // may be null
+  int16_t (*begin)(FilterRecord& record, Stroke& stroke);
+  int16_t (*step)(FilterRecord& record, Stroke& stroke);
+  int16_t (*end)(FilterRecord& record, Stroke& stroke);
+};
+
+// The common selector switch of a paint entry whose data word holds the
+// stroke's address: 1, 4 and 5 do nothing, 2 sets the common requests,
+// 3 runs `start` when there is one,
+// 24, 25 and 28 are the stroke's; a stroke selector without a record or a
+// stroke answers bad parameters, an unknown selector leaves the result.
+template <typename Stroke>
+void StrokeEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result,
+                 const StrokeSelectors<Stroke>& tool) {
+  if (result == nullptr) return;
+  auto* stroke = data != nullptr ? reinterpret_cast<Stroke*>(*data) : nullptr;
   const bool stroking = selector == 24 || selector == 25 || selector == 28;
   if (stroking && (record == nullptr || record->paintParams == nullptr || stroke == nullptr)) {
     *result = kFilterBadParameters;
-    return false;
+    return;
   }
-  return true;
+  switch (selector) {
+    case kFilterSelectorParameters:
+    case kFilterSelectorContinue:
+    case kFilterSelectorFinish: *result = 0; return;
+    case kFilterSelectorStart:
+      if (tool.start != nullptr) tool.start();
+      *result = 0;
+      return;
+    case kFilterSelectorPrepare:
+      SetCommonRequests(record);
+      if (tool.prepare != nullptr && record != nullptr && stroke != nullptr) tool.prepare(*record, *stroke);
+      *result = 0;
+      return;
+    case 24: *result = tool.begin(*record, *stroke); return;
+    case 25: *result = tool.step(*record, *stroke); return;
+    case 28: *result = tool.end(*record, *stroke); return;
+    default: return;
+  }
 }
 
 }  // namespace lm::brushwork

@@ -140,16 +140,18 @@ int32_t PaintingToolCallback(PaletteTool* tool, uint32_t code, void* data) {
 
 // A stored block of the tool's key that is not exactly a version word of
 // this tool and its record (shorter than the word, of another size or of
-// another version) is deleted before the settings are read, and the user is
-// told once that the defaults take its place.
+// another version, or options the tool cannot use) is deleted before the
+// settings are read, and the user is told once that the defaults take its
+// place.
 void DiscardForeignSettings(const ToolSpec& spec) {
   const HostProcs& host = Host();
   const PrefBlock block = host.FindPrefBlock(kPaintCode, spec.piplId, kAnyPrefBlockSize);
   if (block == 0) return;
   const int32_t size = host.GetPrefBlockSize(block);
   const auto* bytes = static_cast<const uint8_t*>(host.GetPrefBlockData(block));
-  const bool fits =
-      size == int32_t(spec.settingsSize + 4) && bytes != nullptr && LoadLE32(bytes) == spec.settingsVersion;
+  const bool fits = size == int32_t(spec.settingsSize + 4) && bytes != nullptr &&
+                    LoadLE32(bytes) == spec.settingsVersion &&
+                    StoredOptionsHold(spec.piplId, bytes + 4, spec.settingsSize);
   if (fits) return;
   host.DeletePrefBlock(block);
   const std::string text =

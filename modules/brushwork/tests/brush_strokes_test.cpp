@@ -139,11 +139,11 @@ TEST_F(BrushStrokesTest, APencilStartOutsideTheImageProbesItsNearestEdgePixel) {
   Make(20, 40, 1, 1, 1);
   canvas_.At(0, 0, 0) = 0;  // the foreground
   canvas_.record.backColor[0] = 90;
-  int16_t result = 1;
-  intptr_t none = 0;
-  PencilEntry(kFilterSelectorPrepare, &canvas_.record, &none, &result);
-  EXPECT_EQ(canvas_.record.inputPadding, kFilterPadReplicate);
   PencilStroke stroke;
+  int16_t result = 1;
+  intptr_t data = reinterpret_cast<intptr_t>(&stroke);
+  PencilEntry(kFilterSelectorPrepare, &canvas_.record, &data, &result);
+  EXPECT_EQ(canvas_.record.inputPadding, kFilterPadReplicate);
   Point(-3, -2, 0);
   ASSERT_EQ(PencilStrokeBegin(canvas_.record, stroke), 0);
   EXPECT_EQ(canvas_.record.foreColor[0], 90);

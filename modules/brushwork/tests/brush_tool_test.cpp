@@ -78,6 +78,9 @@ TEST_F(BrushToolTest, EachToolPaintsThroughTheHostAndTellsItsFailureOnce) {
     EXPECT_EQ(host().painting().reports().size(), reports) << tool.code;
     EXPECT_LT(image->channels[0].channel->Get(40, 44), 255) << tool.code << ": the stroke is there";
     EXPECT_EQ(image->channels[0].channel->Get(90, 90), 255) << tool.code;
+    // No room for the stroke's buffers (the Pencil keeps none of its own
+    // while nothing is selected).
+    if (std::string(tool.code) == "penc") continue;
     host().memory().SetLimit(host().memory().liveBytes());
     EXPECT_EQ(Stroke(tool.code, {{40, 40}, {45, 40}}), 1);
     host().memory().SetLimit(host::Memory::kDefaultLimit);
@@ -160,11 +163,18 @@ TEST(BrushToolSettings, ABlockOfAnotherVersionOrSizeGivesEachToolItsDefaultsAndO
   for (const ToolRow& tool : kTools) {
     if (tool.percent < 0) continue;  // the Pencil stores nothing
     const ToolSpec& spec = *FindToolSpec(tool.pipl);
-    for (const uint32_t size : {spec.settingsSize + 4 + 4, spec.settingsSize + 4}) {
+    // Longer than the record; of another version; all zero, as an earlier
+    // run left it (no "Fade within" of 0 steps: the Neon keeps none).
+    const struct {
+      uint32_t size, version;
+    } blocks[] = {{spec.settingsSize + 8, spec.settingsVersion},
+                  {spec.settingsSize + 4, spec.settingsVersion + 1},
+                  {spec.settingsSize + 4, tool.pipl == 16110 ? spec.settingsVersion + 2 : spec.settingsVersion}};
+    for (const auto& [size, version] : blocks) {
       testing::ModuleHost fixture;
       host::Host& host = fixture.host();
       std::vector<uint8_t> bytes(size, 0);
-      StoreLE32(bytes.data(), size == spec.settingsSize + 4 ? spec.settingsVersion + 1 : spec.settingsVersion);
+      StoreLE32(bytes.data(), version);
       const PrefBlock block = host.procs().NewPrefBlock(kPaintCode, tool.pipl);
       ASSERT_NE(host.procs().SetPrefBlockSize(block, int32_t(size)), 0);
       std::memcpy(host.procs().GetPrefBlockData(block), bytes.data(), size);
