@@ -179,6 +179,47 @@ TEST_F(BrushStrokesTest, EraserOpacityZeroChangesNothing) {
   EXPECT_EQ(canvas_.CoverageSum(), 0);
 }
 
+TEST_F(BrushStrokesTest, ErasingTakesTheTransparencyAwayOrPaintsTheBackground) {
+  const struct {
+    int16_t mode;
+    bool transparency;
+    uint8_t colours[3];
+  } cases[] = {
+      {kModeLab, true, {255, 128, 128}},  // the layer's colours toward Lab's white, its transparency to 0
+      {kModeRGB, true, {255, 255, 255}},
+      {kModeRGB,
+       false,
+       {9, 8, 7}},  // no transparency plane: the background colour, and no plane written past the colours
+  };
+  for (const auto& c : cases) {
+    Make(20, 20, 6, 1, c.transparency ? 4 : 3);
+    canvas_.record.imageMode = c.mode;
+    canvas_.record.outTransparencyMask = c.transparency ? 1 : 0;
+    canvas_.record.inTransparencyMask = canvas_.record.outTransparencyMask;
+    canvas_.record.outLayerPlanes = 3;
+    for (int p = 0; p < 3; ++p) {
+      canvas_.record.backColor[p] = uint8_t(9 - p);
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) canvas_.At(p, y, x) = 60;
+    }
+    EraserStroke stroke;
+    stroke.amount = 255;
+    ASSERT_EQ(EraserStrokeBegin(canvas_.record, stroke), 0);
+    Sample(&EraserStrokeStep, stroke, 5, 5, 5000);
+    EXPECT_EQ(EraserStrokeEnd(canvas_.record, stroke), 0);
+    canvas_.Settle();
+    for (int p = 0; p < 3; ++p) {
+      EXPECT_EQ(canvas_.At(p, 7, 7), c.colours[p]) << c.mode << " plane " << p;
+      EXPECT_EQ(canvas_.At(p, 15, 15), 60);
+    }
+    if (c.transparency) {
+      EXPECT_EQ(canvas_.At(3, 7, 7), 0);
+      EXPECT_EQ(canvas_.At(3, 15, 15), 255);
+    }
+    EXPECT_FALSE(canvas_.strayRequest);
+  }
+}
+
 TEST_F(BrushStrokesTest, TheEraserFadeEndsAfterItsStepsOnlyWhenAFadeBoxIsTicked) {
   const struct {
     uint8_t fadeAmount, fadeSize;
