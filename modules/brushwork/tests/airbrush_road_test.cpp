@@ -22,18 +22,11 @@ const char kEdit[] = R"({"edit": "/pages/0/layers/0/objects/0"}, {"tool": "pair"
 
 TEST_F(AirbrushRoad, AStraightStrokeEqualsTheModel) {
   const std::string white = Picture(300, 300);
-  // Fade Pressure over 50 dabs; a drag, a rest of 0.3 s, and a slower drag
-  // that passes a second (so both the pause and the clock composite).
-  std::ostringstream script;
-  script << "[" << kEdit << R"(, {"dialog": [130, true]}, {"dialog": [110, 50]}, {"dialog": [1]},)"
-         << R"({"clock": 5000}, {"press": [40, 150]})";
-  double x = 40;
-  for (int i = 0; i < 40; ++i) script << R"(, {"clock": 10}, {"move": [)" << (x += 2.5) << ", 150]}";
-  script << R"(, {"clock": 300}, {"move": [)" << x << ", 150]}";
-  for (int i = 0; i < 40; ++i)
-    script << R"(, {"clock": 30}, {"move": [)" << (x += 2.5) << ", " << 150 + i * 0.25 << "]}";
-  script << R"(, {"release": [)" << x << ", 160]}]";
-  std::ofstream(Path("stroke.json")) << script.str();
+  // Fade Pressure over 50 dabs; the rest and the slower drag make both the
+  // pause and the clock composite.
+  const std::string script =
+      DragWithRest(std::string(kEdit) + R"(, {"dialog": [130, true]}, {"dialog": [110, 50]}, {"dialog": [1]})");
+  std::ofstream(Path("stroke.json")) << script;
 
   int status = -1;
   std::string said = Lumaro("play " + white + " " + Path("stroke.json") + " " + Path("out.png"), &status);

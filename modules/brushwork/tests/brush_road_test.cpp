@@ -40,18 +40,8 @@ TEST_F(BrushRoad, EachToolsStraightStrokeEqualsItsModel) {
   };
   for (const auto& t : tools) {
     const std::string picture = Picture(300, 300, t.colour);
-    // A drag, a rest, and a slower drag that passes a second, so that every
-    // rule of the batches has its say.
-    std::ostringstream script;
-    script << "[" << Start(t.tool, t.dialog, t.digit) << R"(, {"clock": 5000}, {"press": [40, 150]})";
-    double x = 40;
-    for (int i = 0; i < 40; ++i) script << R"(, {"clock": 10}, {"move": [)" << (x += 2.5) << ", 150]}";
-    script << R"(, {"clock": 300}, {"move": [)" << x << ", 150]}";
-    for (int i = 0; i < 40; ++i)
-      script << R"(, {"clock": 30}, {"move": [)" << (x += 2.5) << ", " << 150 + i * 0.25 << "]}";
-    script << R"(, {"release": [)" << x << ", 160]}]";
     const std::string name = t.tool;
-    std::ofstream(Path(name + ".json")) << script.str();
+    std::ofstream(Path(name + ".json")) << DragWithRest(Start(t.tool, t.dialog, t.digit));
 
     int status = -1;
     std::string said = Lumaro("play " + picture + " " + Path(name + ".json") + " " + Path(name + ".png"), &status);

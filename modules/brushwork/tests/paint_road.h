@@ -6,12 +6,28 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "host_testing/lumaro_road.h"
 #include "host_testing/run_command.h"
 
 namespace lm::brushwork {
+
+// A played script: `head` (the steps before the stroke, after "["), then a
+// drag along a row at 10 ms a sample, a rest of 0.3 s, and a slower drag
+// that passes a second, so that every rule of a tool's batches has its say.
+inline std::string DragWithRest(const std::string& head) {
+  std::ostringstream script;
+  script << "[" << head << R"(, {"clock": 5000}, {"press": [40, 150]})";
+  double x = 40;
+  for (int i = 0; i < 40; ++i) script << R"(, {"clock": 10}, {"move": [)" << (x += 2.5) << ", 150]}";
+  script << R"(, {"clock": 300}, {"move": [)" << x << ", 150]}";
+  for (int i = 0; i < 40; ++i)
+    script << R"(, {"clock": 30}, {"move": [)" << (x += 2.5) << ", " << 150 + i * 0.25 << "]}";
+  script << R"(, {"release": [)" << x << ", 160]}]";
+  return script.str();
+}
 
 class PaintRoad : public testing::LumaroRoad {
  protected:
