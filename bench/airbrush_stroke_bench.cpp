@@ -1,9 +1,11 @@
-// A 1,000-dab Airbrush stroke (a round 64-pixel brush, spacing 3) on a
-// 2,000 x 2,000 RGB image, played as a press of the user through the host's
-// paint run (the entry's selectors, coverage tiles and compositing
-// included), beside cairo drawing the same dabs as radial-gradient circles
-// with CAIRO_OPERATOR_OVER onto a surface of the same size. The ratio
-// (ours / cairo) is printed at the end.
+// A 1,000-dab Airbrush stroke and a 1,000-dab Paintbrush stroke (a round
+// 64-pixel brush, spacing 3) on a 2,000 x 2,000 RGB image, each played as a
+// press of the user through the host's paint run (the entry's selectors,
+// coverage tiles and compositing included), beside cairo drawing the same
+// dabs as radial-gradient circles with CAIRO_OPERATOR_OVER onto a surface
+// of the same size. The ratios (ours / cairo) are printed at the end. The
+// paint run keeps the image's own tiles and one coverage plane: no copy of
+// the image.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -39,7 +41,8 @@ std::vector<lm::host::PointerSample> Samples() {
   return samples;
 }
 
-void Ours(benchmark::State& state) {
+// The stroke of the tool of that palette code.
+void Ours(benchmark::State& state, uint32_t code) {
   lm::host::Host host;
   host.tools().Load(std::string(LUMARO_MODULE_DIR) + "/brushwork.LMT");
   host.tools().StartAll();
@@ -61,7 +64,7 @@ void Ours(benchmark::State& state) {
   }
   host.painting().brush() = lm::host::PaintBrush::Round(kBrush);
   host.painting().brush().spacing = kSpacing;
-  host.procs().SelectPaletteTool(host.procs().FindPaletteTool(lm::FourCC("pair")));
+  host.procs().SelectPaletteTool(host.procs().FindPaletteTool(code));
   const std::vector<lm::host::PointerSample> samples = Samples();
   for (auto _ : state) {
     host.painting().Press(samples, 0);
@@ -106,11 +109,17 @@ void Cairo(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("AirbrushStroke/ours", Ours)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("AirbrushStroke/ours", [](benchmark::State& state) {
+    Ours(state, lm::FourCC("pair"));
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("PaintbrushStroke/ours", [](benchmark::State& state) {
+    Ours(state, lm::FourCC("pbrs"));
+  })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("AirbrushStroke/cairo", Cairo)->Unit(benchmark::kMillisecond);
   lm::bench::TimesReporter times;
   lm::bench::RunBenchmarks(&argc, argv, times);
   std::printf("\n");
   lm::bench::PrintRatio(times, "AirbrushStroke/ours", "AirbrushStroke/cairo", "1,000 airbrush dabs, 64 px");
+  lm::bench::PrintRatio(times, "PaintbrushStroke/ours", "AirbrushStroke/cairo", "1,000 paintbrush dabs, 64 px");
   return 0;
 }

@@ -63,6 +63,9 @@ class PaintRun {
   void WriteBack(const std::vector<Channel*>& planes, Delivered& d);
   bool Deliver(Rect16& rect, int16_t& lo, int16_t& hi, const std::vector<Channel*>& planes, Delivered& d, void*& data,
                int32_t& rowBytes);
+  // inRect past the image's edge, padded as `inputPadding` asks; false when
+  // it asks for none there or the rectangle reaches too far.
+  bool DeliverPadded(bool& ok);
 
   Painting& painting_;
   ImageDoc& image_;
@@ -222,13 +225,51 @@ bool PaintRun::Deliver(Rect16& rect, int16_t& lo, int16_t& hi, const std::vector
   return true;
 }
 
+bool PaintRun::DeliverPadded(bool& ok) {
+  const Rect16 asked = record_.inRect;
+  const int16_t padding = record_.inputPadding;
+  const bool padded = padding == kFilterPadReplicate || (padding >= 0 && padding <= 255);
+  const bool inside = asked.top >= 0 && asked.left >= 0 && asked.bottom <= image_.height && asked.right <= image_.width;
+  if (!padded || bitmap_ || Empty(asked) || inside || planes_.empty()) return false;
+  ok = asked.top >= -kFilterMaxPadding && asked.left >= -kFilterMaxPadding &&
+       asked.bottom <= image_.height + kFilterMaxPadding && asked.right <= image_.width + kFilterMaxPadding &&
+       asked.bottom - asked.top <= kTileSize && asked.right - asked.left <= kTileSize && record_.inLoPlane >= 0 &&
+       record_.inHiPlane >= record_.inLoPlane && record_.inLoPlane < int16_t(planes_.size());
+  if (!ok) return true;
+  in_.rect = asked;
+  in_.lo = record_.inLoPlane;
+  in_.hi = record_.inHiPlane = std::min<int16_t>(record_.inHiPlane, int16_t(planes_.size() - 1));
+  const int32_t n = in_.hi - in_.lo + 1, width = asked.right - asked.left;
+  in_.rowBytes = width * n;
+  in_.bytes.assign(size_t(in_.rowBytes) * size_t(asked.bottom - asked.top), 0);
+  for (int32_t r = asked.top; r < asked.bottom; ++r) {
+    for (int32_t c = asked.left; c < asked.right; ++c) {
+      const bool outside = r < 0 || c < 0 || r >= image_.height || c >= image_.width;
+      for (int32_t k = 0; k < n; ++k) {
+        const Channel& channel = *planes_[size_t(in_.lo + k)];
+        const uint8_t value = outside && padding >= 0 ? uint8_t(padding)
+                                                      : channel.Get(std::clamp<int32_t>(r, 0, image_.height - 1),
+                                                                    std::clamp<int32_t>(c, 0, image_.width - 1));
+        in_.bytes[size_t(r - asked.top) * size_t(in_.rowBytes) + size_t((c - asked.left) * n + k)] = value;
+      }
+    }
+  }
+  record_.inData = in_.bytes.data();
+  record_.inRowBytes = in_.rowBytes;
+  return true;
+}
+
 int16_t PaintRun::AdvanceState() {
   WriteBack(planes_, out_);
   WriteBack(coveragePlane_, tile_);
   int16_t maskLo = 0, maskHi = 0, tileLo = 0, tileHi = 0;
   void* tileData = nullptr;
+  bool paddedOk = true;
+  const bool padded = DeliverPadded(paddedOk);
   const bool ok =
-      Deliver(record_.inRect, record_.inLoPlane, record_.inHiPlane, planes_, in_, record_.inData, record_.inRowBytes) &&
+      paddedOk &&
+      (padded || Deliver(record_.inRect, record_.inLoPlane, record_.inHiPlane, planes_, in_, record_.inData,
+                         record_.inRowBytes)) &&
       Deliver(record_.outRect, record_.outLoPlane, record_.outHiPlane, planes_, out_, record_.outData,
               record_.outRowBytes) &&
       Deliver(record_.maskRect, maskLo, maskHi, maskPlane_, mask_, record_.maskData, record_.maskRowBytes) &&

@@ -187,6 +187,39 @@ TEST_F(PaintEditTest, PaintRunDeliversTileByTileInsideTheImage) {
   EXPECT_EQ(Plane(0).Get(127, 127), 0);
 }
 
+TEST_F(PaintEditTest, APaddedInputRectangleRepeatsTheEdgeOrFillsWithItsValue) {
+  Plane(0).Set(0, 0, 11);
+  Plane(0).Set(0, 1, 12);
+  Plane(1).Set(kRows - 1, kColumns - 1, 99);
+  const struct {
+    int16_t padding;
+    lm::Rect16 rect;
+    int16_t plane;
+    int16_t status;
+    std::vector<uint8_t> first;
+  } cases[] = {
+      {lm::kFilterPadReplicate, {-5, -3, -4, 1}, 0, 0, {11, 11, 11, 11}},  // above and left of the corner
+      {lm::kFilterPadReplicate, {-1, 0, 0, 2}, 0, 0, {11, 12}},            // the row above repeats row 0
+      {lm::kFilterPadReplicate, {kRows + 2, kColumns + 7, kRows + 3, kColumns + 8}, 1, 0, {99}},
+      {77, {-1, -1, 0, 2}, 0, 0, {77, 77, 77}},  // a value fills what lies outside
+      {lm::kFilterPadReplicate, {-200, 0, -199, 1}, 0, lm::kFilterBadParameters, {}},  // too far out
+      {lm::kFilterPadNone, {-1, -1, 0, 0}, 0, 0, {}},                                  // no padding: cut to nothing
+  };
+  for (const auto& c : cases) {
+    InputProbe input;
+    input.padding = c.padding;
+    input.rect = c.rect;
+    input.plane = c.plane;
+    modules.Send(probe, kProbeInput, &input);
+    EXPECT_EQ(painting().Press({{150, 100}}, 0), 1);
+    EXPECT_EQ(input.status, c.status) << c.rect.top << "," << c.rect.left;
+    if (c.first.empty()) continue;
+    EXPECT_EQ(input.delivered.top, c.rect.top);
+    EXPECT_EQ(input.delivered.right, c.rect.right);
+    EXPECT_EQ(std::vector<uint8_t>(input.first, input.first + c.first.size()), c.first) << c.rect.top;
+  }
+}
+
 TEST_F(PaintEditTest, PaintRunKeepsToTheSelection) {
   ASSERT_EQ(Select(lm::kSelectionReplace, {0, 0, 128, 128}), 0);
   painting().Press({{127.5, 127.5}}, 0);

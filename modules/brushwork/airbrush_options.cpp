@@ -1,8 +1,10 @@
 #include "airbrush_options.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "brush_options.h"
 #include "sdk/byte_order.h"
@@ -17,12 +19,117 @@
 namespace lm::brushwork {
 namespace {
 
-constexpr int16_t kOptionsDialog = 5200;
-constexpr int32_t kDialogTitle = 18002;
-constexpr int32_t kItemFadeSteps = 110, kItemFadeSize = 120, kItemFadeAmount = 130, kItemFadeReserved = 140;
-constexpr int32_t kItemFadeGroup = 190, kItemPressureSize = 210, kItemPressureAmount = 220;
-constexpr int32_t kItemPressureReserved = 230, kItemPressureGroup = 280;
 constexpr int32_t kMaxFadeSteps = 30000;
+
+// Each row names what differs from the Airbrush's.
+constexpr OptionsLayout kAirbrushLayout{.piplId = kAirbrushPiplId,
+                                        .version = kAirbrushSettingsVersion,
+                                        .size = kAirbrushOptionsSize,
+                                        .reserved = 0,
+                                        .fadeSteps = 4,
+                                        .fadeAmount = 8,
+                                        .fadeReserved = 12,
+                                        .fadeSize = 16,
+                                        .pressureAmount = 20,
+                                        .pressureReserved = 24,
+                                        .pressureSize = 28,
+                                        .brushIndex = 32,
+                                        .modeCommand = 36,
+                                        .amount = 38,
+                                        .defaults = {},
+                                        .dialog = 5200,
+                                        .title = 18002,
+                                        .itemFadeSteps = 110,
+                                        .itemFadeSize = 120,
+                                        .itemFadeAmount = 130,
+                                        .itemFadeReserved = 140,
+                                        .itemFadeGroup = 190,
+                                        .itemPressureSize = 210,
+                                        .itemPressureAmount = 220,
+                                        .itemPressureReserved = 230,
+                                        .itemPressureGroup = 280};
+
+// The Paintbrush and the Marker: the two pressure flags exchanged.
+constexpr OptionsLayout Exchanged(OptionsLayout layout, int32_t piplId, int32_t brushIndex, int16_t dialog,
+                                  int32_t title, int32_t pressureGroup) {
+  layout.piplId = piplId;
+  layout.pressureSize = 20;
+  layout.pressureAmount = 28;
+  layout.defaults.brushIndex = brushIndex;
+  layout.defaults.amount = 255;
+  layout.dialog = dialog;
+  layout.title = title;
+  layout.itemFadeAmount = 150;
+  layout.itemPressureAmount = 240;
+  layout.itemPressureGroup = pressureGroup;
+  return layout;
+}
+
+constexpr OptionsLayout kPaintbrushLayout = Exchanged(kAirbrushLayout, 16130, 10, 5340, 18028, 290);
+constexpr OptionsLayout kMarkerLayout = Exchanged(kAirbrushLayout, 16080, 5, 5280, 18031, 280);
+
+constexpr OptionsLayout kEraserLayout{.piplId = 16060,
+                                      .version = 0x1110001,
+                                      .size = 32,
+                                      .reserved = 0,
+                                      .fadeSteps = 4,
+                                      .fadeAmount = 8,
+                                      .fadeReserved = -1,
+                                      .fadeSize = 12,
+                                      .pressureAmount = 20,
+                                      .pressureReserved = -1,
+                                      .pressureSize = 16,
+                                      .brushIndex = 24,
+                                      .modeCommand = -1,
+                                      .amount = 28,
+                                      .defaults = {.brushIndex = 15, .amount = 255},
+                                      .dialog = 5260,
+                                      .title = 18030,
+                                      .itemFadeSteps = 110,
+                                      .itemFadeSize = 120,
+                                      .itemFadeAmount = 150,
+                                      .itemFadeReserved = 0,
+                                      .itemFadeGroup = 190,
+                                      .itemPressureSize = 210,
+                                      .itemPressureAmount = 240,
+                                      .itemPressureReserved = 0,
+                                      .itemPressureGroup = 280};
+
+constexpr OptionsLayout kNeonLayout{.piplId = 16110,
+                                    .version = 0x1100101,
+                                    .size = 16,
+                                    .reserved = -1,
+                                    .fadeSteps = -1,
+                                    .fadeAmount = -1,
+                                    .fadeReserved = -1,
+                                    .fadeSize = -1,
+                                    .pressureAmount = -1,
+                                    .pressureReserved = 4,
+                                    .pressureSize = 0,
+                                    .brushIndex = 8,
+                                    .modeCommand = -1,
+                                    .amount = 12,
+                                    .defaults = {.brushIndex = 10, .amount = 200},
+                                    .dialog = 5310,
+                                    .title = 18032,
+                                    .itemFadeSteps = 0,
+                                    .itemFadeSize = 0,
+                                    .itemFadeAmount = 0,
+                                    .itemFadeReserved = 0,
+                                    .itemFadeGroup = 0,
+                                    .itemPressureSize = 100,
+                                    .itemPressureAmount = 0,
+                                    .itemPressureReserved = 0,
+                                    .itemPressureGroup = 102};
+
+constexpr const OptionsLayout* kLayouts[] = {&kAirbrushLayout, &kPaintbrushLayout, &kMarkerLayout, &kEraserLayout,
+                                             &kNeonLayout};
+
+// What the options dialog edits.
+struct BrushOptionsEdit {
+  const OptionsLayout* layout;
+  AirbrushOptions options;
+};
 
 bool PenPressure() {
   HeldSuite<PaintUtilsSuite> utils(kPaintUtilsSuiteName, 1);
@@ -37,150 +144,217 @@ void EnableItem(DialogWindow* window, int32_t item, bool enabled) {
   }
 }
 
-void EnableFadeSteps(DialogWindow* window, const AirbrushOptions& o) {
-  EnableItem(window, kItemFadeSteps, o.fadeSize != 0 || o.fadeReserved != 0 || o.fadeAmount != 0);
+void EnableFadeSteps(DialogWindow* window, const BrushOptionsEdit& e) {
+  const AirbrushOptions& o = e.options;
+  if (e.layout->itemFadeSteps != 0)
+    EnableItem(window, e.layout->itemFadeSteps, o.fadeSize != 0 || o.fadeReserved != 0 || o.fadeAmount != 0);
 }
 
-int32_t AirbrushOptionsProc(DialogWindow* window, int32_t item, uint32_t code, void*) {
-  auto* edit = static_cast<AirbrushOptions*>(Host().GetDialogUserData(window));
-  if (edit == nullptr) return 0;
+struct BrushFlagItem {
+  int32_t item;
+  uint32_t AirbrushOptions::*flag;
+  bool fade;
+};
+std::array<BrushFlagItem, 6> BrushFlagItems(const OptionsLayout& l) {
+  return {{{l.itemFadeSize, &AirbrushOptions::fadeSize, true},
+           {l.itemFadeAmount, &AirbrushOptions::fadeAmount, true},
+           {l.itemFadeReserved, &AirbrushOptions::fadeReserved, true},
+           {l.itemPressureSize, &AirbrushOptions::pressureSize, false},
+           {l.itemPressureAmount, &AirbrushOptions::pressureAmount, false},
+           {l.itemPressureReserved, &AirbrushOptions::pressureReserved, false}}};
+}
+
+void InitBrushOptionsDialog(DialogWindow* window, BrushOptionsEdit& e) {
+  const HostProcs& host = Host();
+  const OptionsLayout& l = *e.layout;
+  AirbrushOptions& edit = e.options;
+  host.InitPushButtonItem(window, 1);
+  host.InitPushButtonItem(window, 2);
+  if (l.itemFadeSteps != 0) {
+    const EditItemSetup steps = WholeNumberField(l.itemFadeSteps, 1, kMaxFadeSteps);
+    host.InitEditItem(window, &steps);
+    host.SetDialogItemRange(window, l.itemFadeSteps, 1, kMaxFadeSteps);
+    host.SetDialogItemValue(window, l.itemFadeSteps, edit.fadeSteps);
+  }
+  for (const BrushFlagItem& f : BrushFlagItems(l)) {
+    if (f.item != 0 && f.item != l.itemFadeReserved && f.item != l.itemPressureReserved)
+      host.InitCheckBoxItem(window, f.item);
+  }
+  for (const int32_t group : {l.itemFadeGroup, l.itemPressureGroup}) {
+    if (group != 0) host.InitGroupBoxItem(window, group);
+  }
+  for (const BrushFlagItem& f : BrushFlagItems(l)) {
+    if (f.fade && f.item != 0) host.SetDialogItemValue(window, f.item, edit.*f.flag != 0);
+  }
+  if (l.itemFadeReserved != 0) host.DisableDialogItem(window, l.itemFadeReserved);
+  EnableFadeSteps(window, e);
+  const bool pen = PenPressure();
+  for (const BrushFlagItem& f : BrushFlagItems(l)) {
+    if (f.fade || f.item == 0) continue;
+    host.SetDialogItemValue(window, f.item, pen && edit.*f.flag != 0 ? 1.0 : 0.0);
+    if (!pen) host.DisableDialogItem(window, f.item);
+  }
+}
+
+int32_t BrushOptionsProc(DialogWindow* window, int32_t item, uint32_t code, void*) {
+  auto* e = static_cast<BrushOptionsEdit*>(Host().GetDialogUserData(window));
+  if (e == nullptr) return 0;
   const HostProcs& host = Host();
   if (code == TM_DIALOG_INIT) {
-    host.InitPushButtonItem(window, 1);
-    host.InitPushButtonItem(window, 2);
-    const EditItemSetup steps = WholeNumberField(kItemFadeSteps, 1, kMaxFadeSteps);
-    host.InitEditItem(window, &steps);
-    for (const int32_t box :
-         {kItemFadeSize, kItemFadeReserved, kItemFadeAmount, kItemPressureSize, kItemPressureAmount})
-      host.InitCheckBoxItem(window, box);
-    host.InitGroupBoxItem(window, kItemFadeGroup);
-    host.InitGroupBoxItem(window, kItemPressureGroup);
-    host.SetDialogItemRange(window, kItemFadeSteps, 1, kMaxFadeSteps);
-    host.SetDialogItemValue(window, kItemFadeSteps, edit->fadeSteps);
-    host.SetDialogItemValue(window, kItemFadeSize, edit->fadeSize != 0);
-    host.SetDialogItemValue(window, kItemFadeReserved, edit->fadeReserved != 0);
-    host.DisableDialogItem(window, kItemFadeReserved);
-    host.SetDialogItemValue(window, kItemFadeAmount, edit->fadeAmount != 0);
-    EnableFadeSteps(window, *edit);
-    const bool pen = PenPressure();
-    const struct {
-      int32_t item;
-      uint32_t value;
-    } pressure[] = {{kItemPressureSize, edit->pressureSize},
-                    {kItemPressureReserved, edit->pressureReserved},
-                    {kItemPressureAmount, edit->pressureAmount}};
-    for (const auto& p : pressure) {
-      host.SetDialogItemValue(window, p.item, pen && p.value != 0 ? 1.0 : 0.0);
-      if (!pen) host.DisableDialogItem(window, p.item);
-    }
+    InitBrushOptionsDialog(window, *e);
     return 1;
   }
   if (code != TM_DIALOG_ITEM_HIT && code != TM_DIALOG_ITEM_CHANGED) return 0;
   const double value = std::trunc(host.GetDialogItemValue(window, item));
-  if (item == kItemFadeSteps) {
-    edit->fadeSteps = uint16_t(std::clamp<double>(value, 1, kMaxFadeSteps));
+  if (item != 0 && item == e->layout->itemFadeSteps) {
+    e->options.fadeSteps = uint16_t(std::clamp<double>(value, 1, kMaxFadeSteps));
     return 1;
   }
-  const struct {
-    int32_t item;
-    uint32_t AirbrushOptions::*flag;
-    bool fade;
-  } kFlags[] = {
-      {kItemFadeSize, &AirbrushOptions::fadeSize, true},
-      {kItemFadeAmount, &AirbrushOptions::fadeAmount, true},
-      {kItemFadeReserved, &AirbrushOptions::fadeReserved, true},
-      {kItemPressureSize, &AirbrushOptions::pressureSize, false},
-      {kItemPressureAmount, &AirbrushOptions::pressureAmount, false},
-      {kItemPressureReserved, &AirbrushOptions::pressureReserved, false},
-  };
-  for (const auto& f : kFlags) {
-    if (f.item != item) continue;
-    edit->*f.flag = value != 0 ? 1 : 0;
-    if (f.fade) EnableFadeSteps(window, *edit);
+  for (const BrushFlagItem& f : BrushFlagItems(*e->layout)) {
+    if (f.item == 0 || f.item != item) continue;
+    e->options.*f.flag = value != 0 ? 1 : 0;
+    if (f.fade) EnableFadeSteps(window, *e);
     return 1;
   }
   return 0;
 }
 
-int16_t SaveOptions(const AirbrushOptions& options) {
+int16_t SaveBrushOptions(const OptionsLayout& layout, const AirbrushOptions& options) {
   std::vector<uint8_t> bytes;
-  StoreAirbrushOptions(bytes, options);
-  return SaveToolSettings(kAirbrushPiplId, kAirbrushSettingsVersion, bytes.data(), kAirbrushOptionsSize);
+  StoreOptions(layout, bytes, options);
+  return SaveToolSettings(layout.piplId, layout.version, bytes.data(), layout.size);
+}
+
+const OptionsLayout& LayoutOrAirbrush(const PaintToolInstance& instance) {
+  const OptionsLayout* layout = instance.spec != nullptr ? OptionsLayoutOf(instance.spec->piplId) : nullptr;
+  return layout != nullptr ? *layout : kAirbrushLayout;
+}
+
+uint32_t LoadOptionField(const uint8_t* p, int8_t at, int width) {
+  if (width == 1) return p[at];
+  return width == 2 ? LoadLE16(p + at) : LoadLE32(p + at);
+}
+void StoreOptionField(uint8_t* p, int8_t at, int width, uint32_t value) {
+  if (at < 0) return;
+  if (width == 1) {
+    p[at] = uint8_t(value);
+  } else if (width == 2) {
+    StoreLE16(p + at, uint16_t(value));
+  } else {
+    StoreLE32(p + at, value);
+  }
 }
 
 }  // namespace
 
-AirbrushOptions AirbrushOptionsFrom(const std::vector<uint8_t>& bytes) {
-  AirbrushOptions o;
-  if (bytes.size() < kAirbrushOptionsSize) return o;
+const OptionsLayout* OptionsLayoutOf(int32_t piplId) {
+  for (const OptionsLayout* layout : kLayouts) {
+    if (layout->piplId == piplId) return layout;
+  }
+  return nullptr;
+}
+
+// The fields by their widths: 16-bit fade steps and mode, byte amount, the rest 32-bit.
+AirbrushOptions OptionsFrom(const OptionsLayout& l, const std::vector<uint8_t>& bytes) {
+  AirbrushOptions o = l.defaults;
+  if (bytes.size() < l.size) return o;
   const uint8_t* p = bytes.data();
-  o.reserved = LoadLE32(p);
-  o.fadeSteps = LoadLE16(p + 4);
-  o.fadeAmount = LoadLE32(p + 8);
-  o.fadeReserved = LoadLE32(p + 12);
-  o.fadeSize = LoadLE32(p + 16);
-  o.pressureAmount = LoadLE32(p + 20);
-  o.pressureReserved = LoadLE32(p + 24);
-  o.pressureSize = LoadLE32(p + 28);
-  o.brushIndex = int32_t(LoadLE32(p + 32));
-  o.modeCommand = int16_t(LoadLE16(p + 36));
-  o.amount = p[38];
+  if (l.reserved >= 0) o.reserved = LoadLE32(p + l.reserved);
+  const auto take = [&](int8_t at, int width, auto& field) {
+    if (at >= 0) field = static_cast<std::remove_reference_t<decltype(field)>>(LoadOptionField(p, at, width));
+  };
+  take(l.fadeSteps, 2, o.fadeSteps);
+  take(l.fadeAmount, 4, o.fadeAmount);
+  take(l.fadeReserved, 4, o.fadeReserved);
+  take(l.fadeSize, 4, o.fadeSize);
+  take(l.pressureAmount, 4, o.pressureAmount);
+  take(l.pressureReserved, 4, o.pressureReserved);
+  take(l.pressureSize, 4, o.pressureSize);
+  take(l.brushIndex, 4, o.brushIndex);
+  take(l.modeCommand, 2, o.modeCommand);
+  take(l.amount, 1, o.amount);
   return o;
 }
 
-void StoreAirbrushOptions(std::vector<uint8_t>& bytes, const AirbrushOptions& o) {
-  bytes.assign(kAirbrushOptionsSize, 0);
+void StoreOptions(const OptionsLayout& l, std::vector<uint8_t>& bytes, const AirbrushOptions& o) {
+  bytes.assign(l.size, 0);
   uint8_t* p = bytes.data();
-  StoreLE32(p, o.reserved);
-  StoreLE16(p + 4, o.fadeSteps);
-  StoreLE32(p + 8, o.fadeAmount);
-  StoreLE32(p + 12, o.fadeReserved);
-  StoreLE32(p + 16, o.fadeSize);
-  StoreLE32(p + 20, o.pressureAmount);
-  StoreLE32(p + 24, o.pressureReserved);
-  StoreLE32(p + 28, o.pressureSize);
-  StoreLE32(p + 32, uint32_t(o.brushIndex));
-  StoreLE16(p + 36, uint16_t(o.modeCommand));
-  p[38] = o.amount;
+  StoreOptionField(p, l.reserved, 4, o.reserved);
+  StoreOptionField(p, l.fadeSteps, 2, o.fadeSteps);
+  StoreOptionField(p, l.fadeAmount, 4, o.fadeAmount);
+  StoreOptionField(p, l.fadeReserved, 4, o.fadeReserved);
+  StoreOptionField(p, l.fadeSize, 4, o.fadeSize);
+  StoreOptionField(p, l.pressureAmount, 4, o.pressureAmount);
+  StoreOptionField(p, l.pressureReserved, 4, o.pressureReserved);
+  StoreOptionField(p, l.pressureSize, 4, o.pressureSize);
+  StoreOptionField(p, l.brushIndex, 4, uint32_t(o.brushIndex));
+  StoreOptionField(p, l.modeCommand, 2, uint16_t(o.modeCommand));
+  StoreOptionField(p, l.amount, 1, o.amount);
+}
+
+bool StoredOptionsHold(int32_t piplId, const uint8_t* bytes, uint32_t size) {
+  const OptionsLayout* layout = OptionsLayoutOf(piplId);
+  if (layout == nullptr || layout->fadeSteps < 0 || size < layout->size) return true;
+  const int16_t steps = int16_t(LoadLE16(bytes + layout->fadeSteps));
+  return steps >= 1 && steps <= kMaxFadeSteps;
+}
+
+AirbrushOptions InstanceOptions(const PaintToolInstance& instance) {
+  return OptionsFrom(LayoutOrAirbrush(instance), instance.settings);
+}
+
+void StoreInstanceOptions(PaintToolInstance& instance, const AirbrushOptions& options) {
+  StoreOptions(LayoutOrAirbrush(instance), instance.settings, options);
+}
+
+AirbrushOptions AirbrushOptionsFrom(const std::vector<uint8_t>& bytes) { return OptionsFrom(kAirbrushLayout, bytes); }
+
+void StoreAirbrushOptions(std::vector<uint8_t>& bytes, const AirbrushOptions& o) {
+  StoreOptions(kAirbrushLayout, bytes, o);
+}
+
+void PrepareToolOptions(const OptionsLayout& layout, std::vector<uint8_t>& bytes, bool loaded) {
+  AirbrushOptions options = loaded ? OptionsFrom(layout, bytes) : layout.defaults;
+  if (!PenPressure()) options.pressureAmount = options.pressureReserved = options.pressureSize = 0;
+  StoreOptions(layout, bytes, options);
 }
 
 void PrepareAirbrushOptions(std::vector<uint8_t>& bytes, bool loaded) {
-  AirbrushOptions options = loaded ? AirbrushOptionsFrom(bytes) : AirbrushOptions{};
-  if (!PenPressure()) options.pressureAmount = options.pressureReserved = options.pressureSize = 0;
-  StoreAirbrushOptions(bytes, options);
+  PrepareToolOptions(kAirbrushLayout, bytes, loaded);
 }
 
 int32_t RunAirbrushOptions(PaintToolInstance& instance) {
-  AirbrushOptions edit = AirbrushOptionsFrom(instance.settings);
+  BrushOptionsEdit edit{&LayoutOrAirbrush(instance), InstanceOptions(instance)};
   ToolString title;
-  title.FromResource(kDialogTitle);
-  DialogRecord record = ToolOptionsDialog(kOptionsDialog, Guarded<&AirbrushOptionsProc>, &edit, title.Text());
+  title.FromResource(edit.layout->title);
+  DialogRecord record = ToolOptionsDialog(edit.layout->dialog, Guarded<&BrushOptionsProc>, &edit, title.Text());
   if (Host().RunModalDialog(&record) == 1) {
-    SaveOptions(edit);
-    StoreAirbrushOptions(instance.settings, edit);
+    SaveBrushOptions(*edit.layout, edit.options);
+    StoreInstanceOptions(instance, edit.options);
   }
   return 1;
 }
 
 void SyncOptionsFromOptionBar(PaintToolInstance& instance) {
-  AirbrushOptions options = AirbrushOptionsFrom(instance.settings);
+  const OptionsLayout& layout = LayoutOrAirbrush(instance);
+  AirbrushOptions options = InstanceOptions(instance);
   // Left as they are while the host knows no tool of the module.
   uint16_t bar[3] = {uint16_t(AmountToPercent(options.amount)), uint16_t(-1), uint16_t(options.brushIndex)};
   GetBrushSettings(bar);
   options.brushIndex = int16_t(bar[2]);
   options.amount = PercentToAmount(std::clamp<int32_t>(int16_t(bar[0]), 0, 100));
-  if (int16_t(bar[1]) != -1) options.modeCommand = int16_t(bar[1]);
-  StoreAirbrushOptions(instance.settings, options);
-  SaveOptions(options);
+  if (int16_t(bar[1]) != -1 && layout.modeCommand >= 0) options.modeCommand = int16_t(bar[1]);
+  StoreInstanceOptions(instance, options);
+  SaveBrushOptions(layout, options);
 }
 
 int32_t AmountFromDigitKey(PaintToolInstance& instance, const PaintToolKeyEvent& event) {
   if (event.modifiers != 0 || event.character < '0' || event.character > '9') return 0;
   const int16_t percent = event.character == '0' ? 100 : int16_t(10 * (event.character - '0'));
   SetBrushOption(percent);
-  AirbrushOptions options = AirbrushOptionsFrom(instance.settings);
+  AirbrushOptions options = InstanceOptions(instance);
   options.amount = PercentToAmount(percent);
-  StoreAirbrushOptions(instance.settings, options);
+  StoreInstanceOptions(instance, options);
   return 1;
 }
 

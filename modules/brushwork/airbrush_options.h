@@ -1,6 +1,8 @@
-// The Airbrush's options: the record kept in its instance data and stored
-// between runs (40 bytes, little-endian, after the settings' version word),
-// its options dialog and the option bar's share of it.
+// The options of the brush tools: the record kept in a tool's instance data
+// and stored between runs (little-endian, after the settings' version
+// word), its options dialog and the option bar's share of it. The Airbrush
+// is told in full; the Paintbrush, Eraser, Marker and Neon keep the same
+// record in stored layouts of their own.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +30,40 @@ struct AirbrushOptions {
   uint8_t amount = 128;  // 0..255
 };
 
+// The Paintbrush and the Marker keep the Airbrush's record.
+using PaintbrushOptions = AirbrushOptions;
+using MarkerOptions = AirbrushOptions;
+
+// Where a tool stores each option (offset into its bytes, -1 for an option
+// it does not keep), its defaults, and the items of its options dialog
+// (0 for none).
+struct OptionsLayout {
+  int32_t piplId;
+  uint32_t version, size;
+  int8_t reserved;  // a first word kept as it was read
+  int8_t fadeSteps, fadeAmount, fadeReserved, fadeSize;
+  int8_t pressureAmount, pressureReserved, pressureSize;
+  int8_t brushIndex, modeCommand, amount;
+  AirbrushOptions defaults;
+  int16_t dialog;
+  int32_t title;
+  int32_t itemFadeSteps, itemFadeSize, itemFadeAmount, itemFadeReserved, itemFadeGroup;
+  int32_t itemPressureSize, itemPressureAmount, itemPressureReserved, itemPressureGroup;
+};
+// The layout of a brush tool; null for a tool without options.
+const OptionsLayout* OptionsLayoutOf(int32_t piplId);
+AirbrushOptions OptionsFrom(const OptionsLayout& layout, const std::vector<uint8_t>& bytes);
+void StoreOptions(const OptionsLayout& layout, std::vector<uint8_t>& bytes, const AirbrushOptions& options);
+// The instance's options by its tool's layout.
+AirbrushOptions InstanceOptions(const PaintToolInstance& instance);
+void StoreInstanceOptions(PaintToolInstance& instance, const AirbrushOptions& options);
+// Whether stored option bytes of the tool's size hold options it can use: a
+// "Fade within" of 1 to 30000 where the tool keeps one (an all-zero record
+// left by an earlier run does not).
+bool StoredOptionsHold(int32_t piplId, const uint8_t* bytes, uint32_t size);
+// At registration, as PrepareAirbrushOptions for any brush tool.
+void PrepareToolOptions(const OptionsLayout& layout, std::vector<uint8_t>& bytes, bool loaded);
+
 // The record from its stored bytes (defaults when there are too few) and back.
 AirbrushOptions AirbrushOptionsFrom(const std::vector<uint8_t>& bytes);
 void StoreAirbrushOptions(std::vector<uint8_t>& bytes, const AirbrushOptions& options);
@@ -40,7 +76,7 @@ void PrepareAirbrushOptions(std::vector<uint8_t>& bytes, bool loaded);
 inline int16_t AmountToPercent(uint8_t amount) { return int16_t((amount * 100 + 128) / 255); }
 inline uint8_t PercentToAmount(int32_t percent) { return uint8_t((percent * 255 + 50) / 100); }
 
-// TM_TOOL_OPTIONS: the dialog on a copy, saved and kept on OK; answers 1.
+// TM_TOOL_OPTIONS: the tool's dialog on a copy, saved and kept on OK; answers 1.
 int32_t RunAirbrushOptions(PaintToolInstance& instance);
 // The option bar's amount, mode and brush taken into the options, which are
 // then saved.

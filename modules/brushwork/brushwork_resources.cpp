@@ -68,9 +68,25 @@ constexpr lm::StringResource kStrings[] = {
     {18005, "use the airbrush"},
     {18018, "Lasso"},
     {18022, "Marquee"},
+    {18027, "use the pencil"},
+    {18028, "Paintbrush"},
+    {18029, "use the paintbrush"},
+    {18030, "Eraser"},
+    {18031, "Marker"},
+    {18032, "Neon"},
+    {18033, "use the eraser"},
+    {18034, "use the marker"},
+    {18035, "use the neon"},
     {18045, "Pressure"},
+    {18046, "Opacity"},
+    {18047, "Glow"},
     {18063, "Show Fat Bits"},
     {18066, "Painting: Airbrush tool"},
+    {18067, "Painting: Paintbrush tool"},
+    {18068, "Painting: Eraser tool"},
+    {18069, "Painting: Marker tool"},
+    {18070, "Painting: Neon tool"},
+    {18071, "Painting: Pencil tool"},
     {18064, "Hide Fat Bits"},
     {18085, "Float"},
     {18086, "Defloat"},
@@ -103,8 +119,8 @@ constexpr lm::MenuTemplate kModeMenus[] = {
     {5230, "Mode", lm::ResourceList(kModeItems)},
     {5240, "Mode", lm::ResourceList(kModeItems)},
     {5250, "Mode", lm::ResourceList(kModeItems)},
-    {5280, "Mode", lm::ResourceList(kModeItems)},
-    {5340, "Mode", lm::ResourceList(kModeItems)},
+    {5280, "Marker Modes", lm::ResourceList(kBlendModesItems)},
+    {5340, "&Paintbrush Modes", lm::ResourceList(kBlendModesItems)},
     {5350, "Mode", lm::ResourceList(kModeItems)},
     {5360, "Mode", lm::ResourceList(kModeItems)},
     {5370, "Mode", lm::ResourceList(kModeItems)},
@@ -215,21 +231,47 @@ constexpr lm::DialogItemTemplate kMarqueeOptionItems[] = {
 };
 constexpr lm::DialogTemplate kMarqueeOptions = {5290, "Marquee", 210, 74, lm::ResourceList(kMarqueeOptionItems)};
 
-// The Airbrush's options; 140 and 230 are items the dialog does not carry.
-constexpr lm::DialogItemTemplate kAirbrushOptionItems[] = {
+// The options of the Airbrush, the Paintbrush, the Eraser and the Marker:
+// "Fade within" so many steps, the fade's Size and amount, the pressure's
+// Size and amount (140 and 230 are items the dialogs do not carry).
+struct FadeOptionTexts {
+  int32_t fadeAmountItem, pressureAmountItem, pressureGroup;
+  const char* pressureTitle;
+  const char* amount;
+};
+constexpr char kPressureVaries[] = " Pressure Varies ", kOpacityVaries[] = " Opacity Varies ";
+constexpr char kPressure[] = "Pressure", kOpacity[] = "Opacity", kOpacitySpaced[] = "Opacity ";
+template <FadeOptionTexts T>
+constexpr lm::DialogItemTemplate kFadeOptionItems[] = {
     {Kind::kText, 100, lm::ItemPlace(10, 12, 60, 12), "Fade within"},
     {Kind::kEdit, 110, lm::ItemPlace(72, 10, 40, 14), "32", 32.0},
     {Kind::kText, 111, lm::ItemPlace(116, 12, 30, 12), "steps"},
     {Kind::kGroupBox, 190, lm::ItemPlace(10, 30, 140, 44), " Fade "},
     {Kind::kCheckBox, 120, lm::ItemPlace(20, 44, 60, 14), "Size"},
-    {Kind::kCheckBox, 130, lm::ItemPlace(80, 44, 60, 14), "Pressure"},
-    {Kind::kGroupBox, 280, lm::ItemPlace(10, 80, 140, 44), " Pressure Varies "},
+    {Kind::kCheckBox, T.fadeAmountItem, lm::ItemPlace(80, 44, 60, 14), T.amount},
+    {Kind::kGroupBox, T.pressureGroup, lm::ItemPlace(10, 80, 140, 44), T.pressureTitle},
     {Kind::kCheckBox, 210, lm::ItemPlace(20, 94, 60, 14), "Size"},
-    {Kind::kCheckBox, 220, lm::ItemPlace(80, 94, 60, 14), "Pressure"},
+    {Kind::kCheckBox, T.pressureAmountItem, lm::ItemPlace(80, 94, 60, 14), T.amount},
     {Kind::kButton, 1, lm::ItemPlace(160, 10, 50, 18), "OK"},
     {Kind::kButton, 2, lm::ItemPlace(160, 34, 50, 18), "Cancel"},
 };
-constexpr lm::DialogTemplate kAirbrushOptions = {5200, "AirBrush", 220, 134, lm::ResourceList(kAirbrushOptionItems)};
+constexpr lm::DialogItemTemplate kNeonOptionItems[] = {
+    {Kind::kGroupBox, 102, lm::ItemPlace(10, 10, 140, 40), " Pressure Varies "},
+    {Kind::kCheckBox, 100, lm::ItemPlace(20, 26, 60, 14), "Size"},
+    {Kind::kButton, 1, lm::ItemPlace(160, 10, 50, 18), "OK"},
+    {Kind::kButton, 2, lm::ItemPlace(160, 34, 50, 18), "Cancel"},
+};
+constexpr lm::DialogTemplate kBrushOptions[] = {
+    {5200, "AirBrush", 220, 134,
+     lm::ResourceList(kFadeOptionItems<FadeOptionTexts{130, 220, 280, kPressureVaries, kPressure}>)},
+    {5340, "Paintbrush", 220, 134,
+     lm::ResourceList(kFadeOptionItems<FadeOptionTexts{150, 240, 290, kPressureVaries, kOpacitySpaced}>)},
+    {5280, "Marker", 220, 134,
+     lm::ResourceList(kFadeOptionItems<FadeOptionTexts{150, 240, 280, kPressureVaries, kOpacity}>)},
+    {5260, "Eraser", 220, 134,
+     lm::ResourceList(kFadeOptionItems<FadeOptionTexts{150, 240, 280, kOpacityVaries, kOpacity}>)},
+    {5310, "Neon", 220, 60, lm::ResourceList(kNeonOptionItems)},
+};
 
 // kind, name, undo, redo, vers, mode, fici (the Eraser names itself after
 // its undo texts).
@@ -263,7 +305,7 @@ const std::vector<lm::BlobResource> gBlobs = [] {
   for (const lm::MenuTemplate& menu : kModeMenus) blobs.push_back(lm::MenuBlob(menu));
   for (const lm::MenuTemplate& menu : kPopupMenus) blobs.push_back(lm::MenuBlob(menu));
   blobs.push_back(lm::DialogBlob(kMarqueeOptions));
-  blobs.push_back(lm::DialogBlob(kAirbrushOptions));
+  for (const lm::DialogTemplate& dialog : kBrushOptions) blobs.push_back(lm::DialogBlob(dialog));
   return blobs;
 }();
 

@@ -88,4 +88,15 @@ void EraseCoverage(int32_t rows, int32_t columns, const uint8_t* src, int32_t sr
   }
 }
 
+void BlendThroughRamp(int32_t rows, int32_t columns, const uint8_t* src, const uint8_t* coverage, uint8_t* dst,
+                      int32_t srcRowBytes, int32_t coverageRowBytes, int32_t dstRowBytes, const uint8_t* ramp,
+                      const uint8_t* map) {
+  for (int32_t r = 0; r < rows; ++r) {
+    for (int32_t c = 0; c < columns; ++c) {
+      const uint32_t k = coverage[r * coverageRowBytes + c], w = map[k];
+      dst[r * dstRowBytes + c] = uint8_t((uint32_t(src[r * srcRowBytes + c]) * (255 - w) + ramp[k] * w) / 255);
+    }
+  }
+}
+
 }  // namespace lm::brushwork

@@ -23,4 +23,10 @@ void AccumulateCoverage(int32_t rows, int32_t columns, const uint8_t* mask, uint
 void EraseCoverage(int32_t rows, int32_t columns, const uint8_t* src, int32_t srcRowBytes, const uint8_t* mask,
                    int32_t maskRowBytes, uint8_t* dst, int32_t dstRowBytes);
 
+// dst = (src x (255 - map[c]) + ramp[c] x map[c]) / 255 for each coverage
+// byte c: the colour of a plane through a 256-entry ramp.
+void BlendThroughRamp(int32_t rows, int32_t columns, const uint8_t* src, const uint8_t* coverage, uint8_t* dst,
+                      int32_t srcRowBytes, int32_t coverageRowBytes, int32_t dstRowBytes, const uint8_t* ramp,
+                      const uint8_t* map);
+
 }  // namespace lm::brushwork

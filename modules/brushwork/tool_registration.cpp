@@ -5,8 +5,11 @@
 
 #include "airbrush_options.h"
 #include "airbrush_stroke.h"
-#include "airbrush_tool.h"
+#include "brush_strokes.h"
+#include "brush_tool.h"
 #include "marquee_tool.h"
+#include "neon_stroke.h"
+#include "pencil_stroke.h"
 #include "popup_menus.h"
 
 #include "paint_module_record.h"
@@ -45,11 +48,11 @@ constexpr EntryOfId kEntries[] = {
     {16020, &NotAvailableEntry<16020>},
     {16040, &NotAvailableEntry<16040>},
     {16050, &NotAvailableEntry<16050>},
-    {16060, &NotAvailableEntry<16060>},
-    {16080, &NotAvailableEntry<16080>},
-    {16110, &NotAvailableEntry<16110>},
-    {16120, &NotAvailableEntry<16120>},
-    {16130, &NotAvailableEntry<16130>},
+    {16060, &EraserEntry},
+    {16080, &MarkerEntry},
+    {16110, &NeonEntry},
+    {16120, &PencilEntry},
+    {16130, &PaintbrushEntry},
     {16140, &NotAvailableEntry<16140>},
     {16150, &NotAvailableEntry<16150>},
     {16160, &NotAvailableEntry<16160>},
@@ -75,7 +78,7 @@ bool UsesDropKey(int32_t piplId) { return UsesPointerHandlers(piplId) || piplId 
 
 bool Painting(const PaintToolInstance& instance) { return instance.spec->family == ToolFamily::kPainting; }
 
-// Only the Airbrush and the Marquee paint or select yet; the other tools say so when chosen.
+// The tools whose own code is not there yet say so when chosen.
 const PaintToolEvents kPaintingToolEvents =
     PaintToolEvents{}
         .On<TM_TOOL_SELECTED>([](PaletteTool*, PaintToolInstance& instance) {
@@ -131,22 +134,24 @@ const PaintToolEvents kPaintingToolEvents =
 int32_t PaintingToolCallback(PaletteTool* tool, uint32_t code, void* data) {
   PaintToolInstance* instance = FindToolInstance(tool);
   if (instance == nullptr) return 0;
-  if (instance->spec->piplId == kAirbrushPiplId) return AirbrushToolCallback(tool, *instance, code, data);
+  if (IsBrushTool(instance->spec->piplId)) return BrushToolCallback(tool, *instance, code, data);
   return kPaintingToolEvents.Dispatch(code, data, 0, tool, *instance);
 }
 
 // A stored block of the tool's key that is not exactly a version word of
 // this tool and its record (shorter than the word, of another size or of
-// another version) is deleted before the settings are read, and the user is
-// told once that the defaults take its place.
+// another version, or options the tool cannot use) is deleted before the
+// settings are read, and the user is told once that the defaults take its
+// place.
 void DiscardForeignSettings(const ToolSpec& spec) {
   const HostProcs& host = Host();
   const PrefBlock block = host.FindPrefBlock(kPaintCode, spec.piplId, kAnyPrefBlockSize);
   if (block == 0) return;
   const int32_t size = host.GetPrefBlockSize(block);
   const auto* bytes = static_cast<const uint8_t*>(host.GetPrefBlockData(block));
-  const bool fits =
-      size == int32_t(spec.settingsSize + 4) && bytes != nullptr && LoadLE32(bytes) == spec.settingsVersion;
+  const bool fits = size == int32_t(spec.settingsSize + 4) && bytes != nullptr &&
+                    LoadLE32(bytes) == spec.settingsVersion &&
+                    StoredOptionsHold(spec.piplId, bytes + 4, spec.settingsSize);
   if (fits) return;
   host.DeletePrefBlock(block);
   const std::string text =
@@ -182,7 +187,8 @@ int16_t AddPaletteTool(int16_t moduleToolId, const ToolSpec& spec, uint32_t code
   if (spec.settingsSize != 0 && spec.family == ToolFamily::kPainting) DiscardForeignSettings(spec);
   if (spec.settingsSize != 0)
     loaded = LoadToolSettings(spec.piplId, spec.settingsVersion, instance->settings.data(), spec.settingsSize) != 0;
-  if (spec.piplId == kAirbrushPiplId) PrepareAirbrushOptions(instance->settings, loaded);
+  if (const OptionsLayout* layout = OptionsLayoutOf(spec.piplId); layout != nullptr)
+    PrepareToolOptions(*layout, instance->settings, loaded);
   const auto keys = [&] {
     AddToolToPaintUtils(tool, spec.key);
     AddToolToPaintUtils(tool, char(spec.key - 'a' + 'A'));

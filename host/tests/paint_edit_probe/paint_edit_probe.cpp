@@ -33,6 +33,20 @@ PaintLog gLog;
 lm::PaintPlugIn* gPlugIn = nullptr;
 lm::PaintPlugIn* gGradientPlugIn = nullptr;
 bool gUseGradient = false;
+InputProbe* gInput = nullptr;  // the test's record, until the press that answers it
+
+void ProbeInput(lm::FilterRecord& r) {
+  InputProbe& probe = *gInput;
+  gInput = nullptr;
+  r.inRect = probe.rect;
+  r.inLoPlane = r.inHiPlane = probe.plane;
+  probe.status = r.advanceState();
+  probe.delivered = r.inRect;
+  const auto* in = static_cast<const uint8_t*>(r.inData);
+  const int32_t width = probe.rect.right - probe.rect.left;
+  for (int32_t i = 0; in != nullptr && i < 4 && i < width; ++i) probe.first[i] = in[i];
+  r.inRect = {};
+}
 lm::PaletteTool* gTool = nullptr;
 
 lm::SuiteBroker* Broker() {
@@ -197,10 +211,12 @@ void PaintEntry(int16_t selector, lm::FilterRecord* record, intptr_t*, int16_t* 
     case lm::kFilterSelectorPrepare:
       record->paintParams->hostRequest1 = 1;
       record->paintParams->hostRequest4 = 1;
+      if (gInput != nullptr) record->inputPadding = gInput->padding;
       *result = 0;
       return;
     case 24:
       record->paintParams->setStrokeActive(1);
+      if (gInput != nullptr) ProbeInput(*record);
       *result = 0;
       return;
     case 25:
@@ -341,6 +357,7 @@ int32_t ToolDispatch() {
       return status;
     }
     case kUseGradient: gUseGradient = true; return 0;
+    case kProbeInput: gInput = static_cast<InputProbe*>(params.messageData); return 0;
     case kTakeLog:
       *static_cast<PaintLog*>(params.messageData) = gLog;
       gLog = {};

@@ -26,6 +26,18 @@ enum Message : uint32_t {
   kFill = 0x7E000304,     // answers the status
   kTakeLog = 0x7E000305,  // PaintLog: out
   kUseGradient = 0x7E000306,
+  kProbeInput = 0x7E000307,  // InputProbe: asked at the next press's stroke begin, answered there
+};
+
+// An inRect the entry asks for at stroke begin, with its padding, and what
+// it got.
+struct InputProbe {
+  int16_t padding = -2;  // inputPadding, set in the prepare step
+  lm::Rect16 rect{};
+  int16_t plane = 0;
+  int16_t status = 1;      // out: advanceState's answer
+  lm::Rect16 delivered{};  // out: the record's inRect after it
+  uint8_t first[4] = {};   // out: the first bytes of the first row
 };
 
 struct SelectRequest {

@@ -10,73 +10,32 @@
 #include <sstream>
 #include <string>
 
-#include "host_testing/lumaro_road.h"
 #include "host_testing/run_command.h"
+#include "paint_road.h"
 
 namespace lm::brushwork {
 namespace {
 
-class AirbrushRoad : public testing::LumaroRoad {
- protected:
-  AirbrushRoad() : LumaroRoad({"brushwork.LMT", "rasterport.LMT"}) {}
-
-  void SetUp() override {
-    int status = -1;
-    testing::RunCommand("convert -version >/dev/null 2>&1", &status);
-    if (status != 0) GTEST_SKIP() << "ImageMagick is not installed";
-  }
-  // A white RGB picture of that size, by ImageMagick.
-  std::string White(int columns, int rows) {
-    const std::string path = Path("white-" + std::to_string(columns) + "x" + std::to_string(rows) + ".png");
-    int status = -1;
-    const std::string said = testing::RunCommand(
-        "convert -size " + std::to_string(columns) + "x" + std::to_string(rows) + " xc:white PNG24:" + path, &status);
-    EXPECT_EQ(status, 0) << said;
-    return path;
-  }
-  std::string Python(const std::string& args, int* status) {
-    return testing::RunCommand(std::string(LUMARO_PYTHON) + " " + args + " 2>&1", status);
-  }
-  // The differing samples of two pictures and the largest difference.
-  std::string Compare(const std::string& a, const std::string& b) {
-    std::ofstream(Path("compare.py")) << "import sys\n"
-                                         "import numpy as np\n"
-                                         "from PIL import Image\n"
-                                         "a = np.array(Image.open(sys.argv[1]).convert('RGB'), np.int32)\n"
-                                         "b = np.array(Image.open(sys.argv[2]).convert('RGB'), np.int32)\n"
-                                         "if a.shape != b.shape: print('sizes', a.shape, b.shape); sys.exit()\n"
-                                         "d = np.abs(a - b)\n"
-                                         "print(int((d > 0).sum()), int(d.max()), int((a < 255).sum()))\n";
-    int status = -1;
-    return Python(Path("compare.py") + " " + a + " " + b, &status);
-  }
-};
+using AirbrushRoad = PaintRoad;
 
 const char kEdit[] = R"({"edit": "/pages/0/layers/0/objects/0"}, {"tool": "pair"})";
 
 TEST_F(AirbrushRoad, AStraightStrokeEqualsTheModel) {
-  const std::string white = White(300, 300);
-  // Fade Pressure over 50 dabs; a drag, a rest of 0.3 s, and a slower drag
-  // that passes a second (so both the pause and the clock composite).
-  std::ostringstream script;
-  script << "[" << kEdit << R"(, {"dialog": [130, true]}, {"dialog": [110, 50]}, {"dialog": [1]},)"
-         << R"({"clock": 5000}, {"press": [40, 150]})";
-  double x = 40;
-  for (int i = 0; i < 40; ++i) script << R"(, {"clock": 10}, {"move": [)" << (x += 2.5) << ", 150]}";
-  script << R"(, {"clock": 300}, {"move": [)" << x << ", 150]}";
-  for (int i = 0; i < 40; ++i)
-    script << R"(, {"clock": 30}, {"move": [)" << (x += 2.5) << ", " << 150 + i * 0.25 << "]}";
-  script << R"(, {"release": [)" << x << ", 160]}]";
-  std::ofstream(Path("stroke.json")) << script.str();
+  const std::string white = Picture(300, 300);
+  // Fade Pressure over 50 dabs; the rest and the slower drag make both the
+  // pause and the clock composite.
+  const std::string script =
+      DragWithRest(std::string(kEdit) + R"(, {"dialog": [130, true]}, {"dialog": [110, 50]}, {"dialog": [1]})");
+  std::ofstream(Path("stroke.json")) << script;
 
   int status = -1;
   std::string said = Lumaro("play " + white + " " + Path("stroke.json") + " " + Path("out.png"), &status);
   ASSERT_EQ(status, 0) << said;
-  said = Python(std::string(LUMARO_TEST_DIR) + "/data/airbrush_model.py " + Path("stroke.json") + " " + white + " " +
-                    Path("model.png"),
-                &status);
+  said = testing::RunCommand(std::string(LUMARO_PYTHON) + " " + LUMARO_TEST_DIR + "/data/airbrush_model.py " +
+                                 Path("stroke.json") + " " + white + " " + Path("model.png") + " 2>&1",
+                             &status);
   ASSERT_EQ(status, 0) << said;
-  std::istringstream compared(Compare(Path("out.png"), Path("model.png")));
+  std::istringstream compared(Compare(Path("out.png"), Path("model.png"), white));
   int differing = -1, largest = -1, painted = -1;
   compared >> differing >> largest >> painted;
   EXPECT_EQ(differing, 0) << compared.str();
@@ -86,7 +45,7 @@ TEST_F(AirbrushRoad, AStraightStrokeEqualsTheModel) {
 
 TEST_F(AirbrushRoad, PressureOutOfRangeAndStrokesOffTheImageAreTakenWithoutHarm) {
   for (const auto& [columns, rows] : {std::pair{1, 1}, std::pair{129, 127}, std::pair{300, 300}}) {
-    const std::string white = White(columns, rows);
+    const std::string white = Picture(columns, rows);
     std::ostringstream script;
     script << "[" << kEdit << R"(, {"dialog": [210, true]}, {"dialog": [220, true]}, {"dialog": [1]},)"
            << R"({"press": [-40, -30], "pressure": 99999}, {"clock": 10}, {"move": [2, 2], "pressure": -5},)"
@@ -99,7 +58,7 @@ TEST_F(AirbrushRoad, PressureOutOfRangeAndStrokesOffTheImageAreTakenWithoutHarm)
     const std::string said =
         Lumaro("play " + white + " " + Path(name + ".json") + " " + Path(name + "-out.png"), &status);
     ASSERT_EQ(status, 0) << name << ": " << said;
-    std::istringstream compared(Compare(white, Path(name + "-out.png")));
+    std::istringstream compared(Compare(white, Path(name + "-out.png"), white));
     int differing = -1, largest = -1;
     compared >> differing >> largest;
     EXPECT_GT(differing, 0) << name << ": " << compared.str();
@@ -107,7 +66,7 @@ TEST_F(AirbrushRoad, PressureOutOfRangeAndStrokesOffTheImageAreTakenWithoutHarm)
 }
 
 TEST_F(AirbrushRoad, AScriptPressureMustBeANumber) {
-  const std::string white = White(10, 10);
+  const std::string white = Picture(10, 10);
   std::ofstream(Path("bad.json")) << "[" << kEdit << R"(, {"press": [1, 1], "pressure": "hard"}])";
   int status = -1;
   const std::string said = Lumaro("play " + white + " " + Path("bad.json") + " " + Path("bad.png"), &status);

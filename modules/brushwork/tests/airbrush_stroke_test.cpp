@@ -11,87 +11,10 @@
 #include "coverage_ops.h"
 #include "host/messages.h"
 #include "sdk/paint_records.h"
+#include "stroke_canvas.h"
 
 namespace lm::brushwork {
 namespace {
-
-bool Empty(const Rect16& r) { return r.top >= r.bottom || r.left >= r.right; }
-
-struct Canvas {
-  int32_t rows = 0, columns = 0;
-  std::vector<uint8_t> image;  // one grey plane
-  std::vector<uint8_t> coverage;
-  FilterRecord record{};
-  PaintParams params{};
-  std::vector<uint8_t> brush;
-  // What is delivered now.
-  Rect16 tile{}, in{}, out{};
-  std::vector<uint8_t> tileBytes, inBytes, outBytes;
-  int32_t tileRequests = 0;
-  bool strayRequest = false;  // a rectangle past the image or its 128 x 128 tile
-
-  void Check(const Rect16& r) {
-    if (Empty(r)) return;
-    const bool inside = r.top >= 0 && r.left >= 0 && r.bottom <= rows && r.right <= columns;
-    const bool oneTile = r.top / 128 == (r.bottom - 1) / 128 && r.left / 128 == (r.right - 1) / 128;
-    if (!inside || !oneTile) strayRequest = true;
-  }
-  void Take(const Rect16& r, const std::vector<uint8_t>& from, std::vector<uint8_t>& bytes) {
-    bytes.clear();
-    if (Empty(r) || strayRequest) return;
-    for (int32_t y = r.top; y < r.bottom; ++y)
-      bytes.insert(bytes.end(), from.begin() + y * columns + r.left, from.begin() + y * columns + r.right);
-  }
-  void Put(const Rect16& r, const std::vector<uint8_t>& bytes, std::vector<uint8_t>& to) {
-    if (Empty(r) || bytes.empty()) return;
-    const int32_t width = r.right - r.left;
-    for (int32_t y = r.top; y < r.bottom; ++y)
-      std::copy_n(bytes.begin() + (y - r.top) * width, width, to.begin() + y * columns + r.left);
-  }
-  int16_t Advance() {
-    Put(tile, tileBytes, coverage);
-    Put(out, outBytes, image);
-    for (const Rect16* r : {&params.tileRect, &record.inRect, &record.outRect}) Check(*r);
-    if (strayRequest) return kFilterBadParameters;
-    if (!Empty(params.tileRect)) ++tileRequests;
-    tile = params.tileRect;
-    in = record.inRect;
-    out = record.outRect;
-    Take(tile, coverage, tileBytes);
-    Take(in, image, inBytes);
-    Take(out, image, outBytes);
-    params.tileData = tileBytes.empty() ? nullptr : tileBytes.data();
-    params.tileRowBytes = tile.right - tile.left;
-    record.inData = inBytes.empty() ? nullptr : inBytes.data();
-    record.inRowBytes = in.right - in.left;
-    record.outData = outBytes.empty() ? nullptr : outBytes.data();
-    record.outRowBytes = out.right - out.left;
-    return 0;
-  }
-  // What the entry wrote into the tiles it holds lands at the next
-  // advanceState; the tests look at it before then.
-  void Settle() {
-    Put(tile, tileBytes, coverage);
-    Put(out, outBytes, image);
-  }
-  int32_t CoverageSum() const { return std::accumulate(coverage.begin(), coverage.end(), 0); }
-  int32_t ImageSum() const { return std::accumulate(image.begin(), image.end(), 0); }
-  // The bounds of the coverage pixels that differ from `before`.
-  Rect16 Changed(const std::vector<uint8_t>& before) const {
-    Rect16 r{INT16_MAX, INT16_MAX, INT16_MIN, INT16_MIN};
-    for (int32_t y = 0; y < rows; ++y) {
-      for (int32_t x = 0; x < columns; ++x) {
-        if (coverage[size_t(y * columns + x)] == before[size_t(y * columns + x)]) continue;
-        r = {std::min<int16_t>(r.top, int16_t(y)), std::min<int16_t>(r.left, int16_t(x)),
-             std::max<int16_t>(r.bottom, int16_t(y + 1)), std::max<int16_t>(r.right, int16_t(x + 1))};
-      }
-    }
-    return Empty(r) ? Rect16{} : r;
-  }
-};
-
-Canvas* gCanvas = nullptr;
-int16_t AdvanceCanvas() { return gCanvas->Advance(); }
 
 class AirbrushStrokeTest : public BrushworkTest {
  protected:
@@ -105,24 +28,8 @@ class AirbrushStrokeTest : public BrushworkTest {
   // hot spot is its top left.
   void Make(int32_t rows, int32_t columns, int16_t size, int32_t spacing) {
     Canvas& c = canvas_;
-    c.rows = rows;
-    c.columns = columns;
-    c.image.assign(size_t(rows * columns), 255);
-    c.coverage.assign(size_t(rows * columns), 0);
-    c.brush.assign(size_t(size * size), 255);
-    FilterRecord& r = c.record;
-    r.imageSize = {int16_t(rows), int16_t(columns)};
-    r.wholeSize = r.imageSize;
-    r.filterRect = {0, 0, int16_t(rows), int16_t(columns)};
-    r.planes = 1;
-    r.imageMode = kModeGray;
-    r.advanceState = &AdvanceCanvas;
-    r.paintParams = &c.params;
-    PaintParams& p = c.params;
-    p.brushBounds = {0, 0, size, size};
-    p.brushMask = c.brush.data();
-    p.brushMaskRowBytes = size;
-    p.spacing = spacing;
+    c.Make(rows, columns, 1, kModeGray);
+    c.Brush(std::vector<uint8_t>(size_t(size * size), 255), size, spacing);
     stroke_ = AirbrushStroke{};
     stroke_.amount = 128;
     stroke_.head.blendMode = kBlendNormal;

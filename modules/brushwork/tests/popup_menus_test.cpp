@@ -153,8 +153,9 @@ TEST_F(PopupMenusTest, ModeChoicesReachTheToolAndTheBrushesPalette) {
     const char* item;
     int16_t shown;
   } cases[] = {
-      // The Airbrush shows the command of its modes menu for the blend mode.
-      {FourCC("pair"), "Dissolve", 2}, {FourCC("pair"), "Darken", 10},    {FourCC("pbrs"), "Luminosity", 15},
+      // The Airbrush and the Paintbrush show the command of their modes menus
+      // for the blend mode.
+      {FourCC("pair"), "Dissolve", 2}, {FourCC("pair"), "Darken", 10},    {FourCC("pbrs"), "Luminosity", 17},
       {FourCC("spng"), "Saturate", 1}, {FourCC("spng"), "Desaturate", 2}, {FourCC("dodj"), "Highlights", 3},
       {FourCC("blur"), "Lighten", 10},
   };

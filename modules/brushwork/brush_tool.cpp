@@ -1,0 +1,310 @@
+#include "brush_tool.h"
+
+#include <cstring>
+
+#include "airbrush_options.h"
+#include "airbrush_stroke.h"
+#include "brush_options.h"
+#include "brush_strokes.h"
+#include "neon_stroke.h"
+#include "paint_modes.h"
+#include "paint_tool_events.h"
+#include "pencil_stroke.h"
+#include "platform/cursors.h"
+#include "popup_menus.h"
+#include "sdk/paint_records.h"
+#include "sdk/services/action_service.h"
+#include "sdk/services/paint_session.h"
+#include "sdk/tool_string.h"
+#include "shell/module_globals.h"
+
+namespace lm::brushwork {
+namespace {
+
+constexpr int32_t kPreciseCursor = 3332;
+
+// What makes each brush tool its own.
+struct BrushToolKind {
+  int32_t piplId;
+  int32_t name, action, amountLabel;  // string ids; no label: no options
+  int32_t cursor;
+  bool modes;             // a modes popup on the option bar
+  bool suspendRecording;  // the paint run is kept out of a recording
+  bool modeInBrushIndex;  // TM_PAINT_GET_BRUSH_INDEX answers the mode command too
+  int32_t (*run)(PaintToolInstance& instance, const PaintMouseEvent& event);
+};
+
+int32_t RunModeStroke(PaintToolInstance& instance, const PaintMouseEvent& event);
+int32_t RunPencilOperation(PaintToolInstance& instance, const PaintMouseEvent& event);
+int32_t RunEraserOperation(PaintToolInstance& instance, const PaintMouseEvent& event);
+int32_t RunNeonOperation(PaintToolInstance& instance, const PaintMouseEvent& event);
+
+constexpr BrushToolKind kBrushTools[] = {
+    {kAirbrushPiplId, 18066, 18005, 18045, 5200, true, true, true, &RunModeStroke},
+    {16130, 18067, 18029, 18046, 5340, true, true, true, &RunModeStroke},
+    {16120, 18071, 18027, 0, 5320, false, true, false, &RunPencilOperation},
+    {16060, 18068, 18033, 18046, 5260, false, false, false, &RunEraserOperation},
+    {16080, 18069, 18034, 18046, 5280, true, false, false, &RunModeStroke},
+    {16110, 18070, 18035, 18047, 5310, false, true, false, &RunNeonOperation},
+};
+
+const BrushToolKind& KindOf(const PaintToolInstance& instance) {
+  for (const BrushToolKind& kind : kBrushTools) {
+    if (instance.spec != nullptr && kind.piplId == instance.spec->piplId) return kind;
+  }
+  return kBrushTools[0];
+}
+
+void SetCursorResource(int32_t id) {
+  if (platform::HCURSOR cursor =
+          platform::LoadCursorA(ModuleInstance, reinterpret_cast<platform::LPCSTR>(intptr_t(id)));
+      cursor != nullptr) {
+    platform::SetCursor(cursor);
+  }
+}
+
+int32_t AnswerName(const BrushToolKind& kind, ToolNameRecord& record) {
+  ToolString name;
+  name.FromResource(kind.name);
+  const size_t length = std::strlen(name.Text());
+  if (record.buffer != nullptr && record.size > 0 && size_t(record.size) > length) {
+    std::memcpy(record.buffer, name.Text(), length + 1);
+    record.given = 1;
+  }
+  return 1;
+}
+
+void ShowOnOptionBar(const PaintToolInstance& instance, int16_t imageMode) {
+  const BrushToolKind& kind = KindOf(instance);
+  if (kind.amountLabel == 0) return;
+  const AirbrushOptions options = InstanceOptions(instance);
+  ToolString label;
+  label.FromResource(kind.amountLabel);
+  SetBrushOptionLong(label.Text());
+  SetBrushOption(AmountToPercent(options.amount));
+  SelectBrushByIndex(int16_t(options.brushIndex));
+  if (kind.modes) {
+    BuildModePopup(instance.modesMenu, options.modeCommand, imageMode);
+  } else {
+    SetBrushSelection(nullptr);
+  }
+}
+
+void ClearOptionBar() {
+  SetBrushOptionLong(nullptr);
+  SetBrushOption(0);
+  SelectBrushByIndex(0);
+  SetBrushSelection(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The paint filter over the image with the tool's stroke record, and the
+// failure told with the tool's action text.
+int32_t RunPaintOperation(PaintToolInstance& instance, const PaintMouseEvent& event, void* stroke) {
+  if (event.session == nullptr) return 1;
+  const BrushToolKind& kind = KindOf(instance);
+  ActionService& actions = *Services().action;
+  if (kind.suspendRecording) actions.SuspendRecording();
+  // The entry's data word holds the stroke's address.
+  const int16_t error = event.session->RunPaintFilter(event.image, instance.plugIn, stroke, 1, 0);
+  if (kind.suspendRecording) actions.ResumeRecording();
+  if (error != 0) {
+    ToolString action;
+    action.FromResource(kind.action);
+    event.session->ReportPaintError(event.image, error, action.Text());
+  }
+  return 1;
+}
+
+// The option bar's mode, -1 for none.
+int16_t OptionBarMode(const AirbrushOptions& options) {
+  uint16_t bar[3] = {0, uint16_t(options.modeCommand), 0};
+  GetBrushSettings(bar);
+  return int16_t(bar[1]);
+}
+
+// A stroke record filled from the options; the fade runs when `fades`.
+BrushStroke StrokeFromOptions(const AirbrushOptions& options, bool fades) {
+  BrushStroke stroke;
+  stroke.amount = options.amount;
+  stroke.fadeSteps = fades ? int16_t(options.fadeSteps) : 0;
+  stroke.fadeAmount = options.fadeAmount != 0;
+  stroke.fadeSize = options.fadeSize != 0;
+  stroke.fadeReserved = options.fadeReserved != 0;
+  stroke.pressureAmount = options.pressureAmount != 0;
+  stroke.pressureSize = options.pressureSize != 0;
+  stroke.pressureReserved = options.pressureReserved != 0;
+  return stroke;
+}
+
+bool AnyFade(const AirbrushOptions& o) { return o.fadeAmount != 0 || o.fadeSize != 0 || o.fadeReserved != 0; }
+
+// The Airbrush, the Paintbrush and the Marker: the blend mode of the modes
+// popup, Normal when the option bar shows none.
+int32_t RunModeStroke(PaintToolInstance& instance, const PaintMouseEvent& event) {
+  SyncOptionsFromOptionBar(instance);
+  const AirbrushOptions options = InstanceOptions(instance);
+  BrushStroke stroke = StrokeFromOptions(options, AnyFade(options));
+  stroke.head.blendMode = OptionBarMode(options) == kNoModeCommand
+                              ? int16_t(kBlendNormal)
+                              : ModeCommandToBlendMode(options.modeCommand, event.imageMode);
+  return RunPaintOperation(instance, event, &stroke);
+}
+
+int32_t RunEraserOperation(PaintToolInstance& instance, const PaintMouseEvent& event) {
+  SyncOptionsFromOptionBar(instance);
+  const AirbrushOptions options = InstanceOptions(instance);
+  BrushStroke stroke =
+      StrokeFromOptions(options, options.fadeSteps != 0 && (options.fadeAmount != 0 || options.fadeSize != 0));
+  const ImageRecord* image = Host().GetImageRecord(event.image);
+  const int16_t mode = image != nullptr ? image->mode : event.imageMode;
+  stroke.head.blendMode = mode == kModeIndexed ? int16_t(kBlendNormalBlock) : int16_t(kBlendNormal);
+  return RunPaintOperation(instance, event, &stroke);
+}
+
+int32_t RunNeonOperation(PaintToolInstance& instance, const PaintMouseEvent& event) {
+  SyncOptionsFromOptionBar(instance);
+  const AirbrushOptions options = InstanceOptions(instance);
+  NeonStroke stroke;
+  static_cast<BrushStroke&>(stroke) = StrokeFromOptions(options, false);
+  stroke.glow = options.amount;
+  return RunPaintOperation(instance, event, &stroke);
+}
+
+int32_t RunPencilOperation(PaintToolInstance& instance, const PaintMouseEvent& event) {
+  SetCursorResource(kPreciseCursor);
+  PencilStroke stroke;
+  return RunPaintOperation(instance, event, &stroke);
+}
+
+}  // namespace
+
+int32_t RunBrushStroke(PaintToolInstance& instance, const PaintMouseEvent& event) {
+  return KindOf(instance).run(instance, event);
+}
+
+bool IsBrushTool(int32_t piplId) {
+  for (const BrushToolKind& kind : kBrushTools) {
+    if (kind.piplId == piplId) return true;
+  }
+  return false;
+}
+
+namespace {
+
+int32_t BrushKeyDown(PaletteTool* tool, PaintToolInstance& instance, const PaintToolKeyEvent& event) {
+  if (const int32_t handled = PaintToolHandleDrop(tool, instance.moduleToolId, &event); handled != 0) return handled;
+  if (KindOf(instance).amountLabel == 0) return 0;
+  return AmountFromDigitKey(instance, event);
+}
+
+int32_t BrushSetPaintCursor(PaletteTool*, PaintToolInstance& instance) {
+  const int16_t mode = GetPaintToolMode();
+  if (mode == kPointerStandard) {
+    SetCursorResource(KindOf(instance).cursor);
+  } else if (mode != kPointerBrushSize) {
+    SetCursorResource(kPreciseCursor);
+  }
+  Host().SetStatusText("", 3, 1);
+  return 1;
+}
+
+// The image mode, when the event gives one.
+int16_t ImageModeOf(const ToolParams& params) {
+  // These two events carry an optional record: none leaves the tool's last mode.
+  const auto* record = static_cast<const PaintImageModeRecord*>(params.messageData);
+  return record != nullptr ? record->imageMode : int16_t(0);
+}
+
+const PaintToolEvents kBrushToolEvents =
+    PaintToolEvents{}
+        .On<TM_TOOL_OPTIONS>([](PaletteTool*, PaintToolInstance& instance) {
+          return KindOf(instance).amountLabel != 0 ? RunAirbrushOptions(instance) : 0;
+        })
+        .On<TM_TOOL_SET_CURSOR, PaintToolPointEvent>(
+            [](PaletteTool* tool, PaintToolInstance& instance, const PaintToolPointEvent& event) {
+              return PaintToolSetCursor(tool, instance.moduleToolId, &event);
+            })
+        .On<TM_TOOL_MOUSE_DOWN, PaintToolPointEvent>(
+            [](PaletteTool* tool, PaintToolInstance& instance, const PaintToolPointEvent& event) {
+              return PaintToolTrackMouse(tool, instance.moduleToolId, &event, 0);
+            })
+        .On<TM_TOOL_KEY_DOWN, PaintToolKeyEvent>(&BrushKeyDown)
+        .On<TM_TOOL_CONTEXT_MENU, PaintToolContextEvent>(
+            [](PaletteTool* tool, PaintToolInstance& instance, const PaintToolContextEvent& event) {
+              return PaintToolContextMenu(instance.toolMenuId, event.window, tool);
+            })
+        // The modifier word alone, or none.
+        .On<TM_TOOL_REFRESH_CURSOR>([](PaletteTool* tool, PaintToolInstance& instance, ToolParams& params) {
+          return PaintToolRefreshCursor(tool, instance.moduleToolId, static_cast<const uint16_t*>(params.messageData));
+        })
+        .On<TM_TOOL_GET_NAME>([](PaletteTool*, PaintToolInstance& instance, ToolNameRecord& record) {
+          return AnswerName(KindOf(instance), record);
+        })
+        .On<TM_PAINT_STROKE>([](PaletteTool*, PaintToolInstance& instance, const PaintMouseEvent& event) {
+          return RunBrushStroke(instance, event);
+        })
+        .On<TM_PAINT_SET_CURSOR>(&BrushSetPaintCursor)
+        .On<TM_PAINT_IMAGE_MODE_CHANGED>([](PaletteTool*, PaintToolInstance& instance, ToolParams& params) {
+          if (!KindOf(instance).modes) return 0;
+          SyncOptionsFromOptionBar(instance);
+          if (params.messageData != nullptr)
+            BuildModePopup(instance.modesMenu, InstanceOptions(instance).modeCommand, ImageModeOf(params));
+          return 1;
+        })
+        .On<TM_PAINT_TOOL_ACTIVATED>([](PaletteTool*, PaintToolInstance& instance, ToolParams& params) {
+          ShowOnOptionBar(instance, ImageModeOf(params));
+          return 1;
+        })
+        .On<TM_PAINT_TOOL_DEACTIVATED>([](PaletteTool*, PaintToolInstance& instance) {
+          if (KindOf(instance).amountLabel == 0) return 1;
+          SyncOptionsFromOptionBar(instance);
+          ClearOptionBar();
+          return 1;
+        })
+        .On<TM_PAINT_SAVE_SETTINGS>([](PaletteTool*, PaintToolInstance& instance) {
+          const ToolSpec& spec = *instance.spec;
+          if (spec.settingsSize != 0)
+            SaveToolSettings(spec.piplId, spec.settingsVersion, instance.settings.data(), spec.settingsSize);
+          return 1;
+        })
+        .On<TM_PAINT_GET_BRUSH_INDEX>([](PaletteTool*, PaintToolInstance& instance, ToolBrushIndexRecord& record) {
+          if (KindOf(instance).amountLabel == 0) return 0;
+          const AirbrushOptions options = InstanceOptions(instance);
+          record.index = options.brushIndex;
+          if (KindOf(instance).modeInBrushIndex) record.value = options.modeCommand;
+          return 1;
+        })
+        .On<TM_PAINT_SET_BRUSH_INDEX>(
+            [](PaletteTool*, PaintToolInstance& instance, const ToolBrushIndexRecord& record) {
+              if (KindOf(instance).amountLabel == 0) return 0;
+              AirbrushOptions options = InstanceOptions(instance);
+              options.brushIndex = record.index;
+              StoreInstanceOptions(instance, options);
+              return 1;
+            })
+        .On<TM_PAINT_MODE_FOR_INDEX>([](PaletteTool*, PaintToolInstance& instance, ToolBlendModeRecord& record) {
+          if (!KindOf(instance).modes) return 0;
+          record.shown = BlendModeToModeCommand(record.mode);
+          return 1;
+        })
+        .On<TM_PAINT_USES_BRUSH>([](PaletteTool*, PaintToolInstance&, PaintUsesBrushRecord& record) {
+          record.usesBrush = 1;
+          return 1;
+        })
+        .On<TM_PAINT_GET_FILTER>([](PaletteTool*, PaintToolInstance& instance, PaintFilterRecord& record) {
+          record.hasFilter = 1;
+          record.filter = instance.plugIn;
+          return 1;
+        });
+
+}  // namespace
+
+int32_t BrushToolCallback(PaletteTool* tool, PaintToolInstance& instance, uint32_t code, void* data) {
+  return kBrushToolEvents.Dispatch(code, data, 0, tool, instance);
+}
+
+}  // namespace lm::brushwork

@@ -1,0 +1,195 @@
+// The Paintbrush, Pencil, Eraser, Marker and Neon as the host drives them:
+// a stroke through the host's paint run and its failure told once with the
+// tool's action, the option bar and digit keys, stored settings of another
+// form, and the blend mode each tool hands its stroke.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "airbrush_options.h"
+#include "brush_tool.h"
+#include "brushwork_fixture.h"
+#include "host/memory.h"
+#include "host/messages.h"
+#include "sdk/byte_order.h"
+#include "sdk/paint_records.h"
+#include "sdk/services/paint_session.h"
+#include "stroke_dabs.h"
+#include "tool_table.h"
+
+namespace lm::brushwork {
+namespace {
+
+using host::PointerSample;
+
+struct ToolRow {
+  char code[5];
+  int32_t pipl;
+  const char* action;
+  int16_t percent;  // the default amount as the option bar shows it; -1 for no option bar
+};
+constexpr ToolRow kTools[] = {
+    {"pbrs", 16130, "use the paintbrush", 100}, {"penc", 16120, "use the pencil", -1},
+    {"eras", 16060, "use the eraser", 100},     {"pmrk", 16080, "use the marker", 100},
+    {"neon", 16110, "use the neon", 78},
+};
+
+class BrushToolTest : public BrushworkTest {
+ protected:
+  void SetUp() override {
+    host().messages().SetClock([this] { return now_; });
+    Start();
+  }
+  int32_t Deliver(const char (&code)[5], uint32_t message, void* data = nullptr) {
+    return host().procs().DeliverMessage(Tool(code), message, data);
+  }
+  int32_t Stroke(const char (&code)[5], std::vector<PointerSample> samples) {
+    host().procs().SelectPaletteTool(Tool(code));
+    for (size_t i = 0; i < samples.size(); ++i) samples[i].time = now_ + 10 * i;
+    return host().painting().Press(samples, 0);
+  }
+  // The tool's stored options, through its save message.
+  AirbrushOptions Stored(const char (&code)[5], int32_t pipl) {
+    Deliver(code, TM_PAINT_SAVE_SETTINGS);
+    const ToolSpec& spec = *FindToolSpec(pipl);
+    const PrefBlock block = host().procs().FindPrefBlock(kPaintCode, pipl, int32_t(spec.settingsSize + 4));
+    EXPECT_NE(block, 0);
+    if (block == 0) return {};
+    const auto* bytes = static_cast<const uint8_t*>(host().procs().GetPrefBlockData(block));
+    return OptionsFrom(*OptionsLayoutOf(pipl), std::vector<uint8_t>(bytes + 4, bytes + 4 + spec.settingsSize));
+  }
+  uint64_t now_ = 5000;
+};
+
+TEST_F(BrushToolTest, EachToolPaintsThroughTheHostAndTellsItsFailureOnce) {
+  for (const ToolRow& tool : kTools) {
+    ImageDoc* image = EditImage(100, 100, 255, 50 << 16, 60 << 16, kModeGray);
+    ASSERT_NE(image, nullptr);
+    PaintImageModeRecord grey{0, kModeGray};
+    Deliver(tool.code, TM_PAINT_TOOL_ACTIVATED, &grey);
+    if (tool.percent >= 0) {
+      EXPECT_EQ(Record().sliderValue, tool.percent) << tool.code;
+    }
+    // Black on white for all, the Eraser's background colour included.
+    ImageState(image).penColor[0] = 0;
+    ImageState(image).fillColor[0] = 0;
+    const size_t reports = host().painting().reports().size();
+    EXPECT_EQ(Stroke(tool.code, {{40, 40}, {44, 40}, {48, 41}, {48, 41}}), 1);
+    EXPECT_EQ(host().painting().reports().size(), reports) << tool.code;
+    EXPECT_LT(image->channels[0].channel->Get(40, 44), 255) << tool.code << ": the stroke is there";
+    EXPECT_EQ(image->channels[0].channel->Get(90, 90), 255) << tool.code;
+    // No room for the stroke's buffers (the Pencil keeps none of its own
+    // while nothing is selected).
+    if (std::string(tool.code) == "penc") continue;
+    host().memory().SetLimit(host().memory().liveBytes());
+    EXPECT_EQ(Stroke(tool.code, {{40, 40}, {45, 40}}), 1);
+    host().memory().SetLimit(host::Memory::kDefaultLimit);
+    ASSERT_EQ(host().painting().reports().size(), reports + 1) << tool.code;
+    EXPECT_EQ(host().painting().reports().back(),
+              std::string("could not ") + tool.action + ": " + std::to_string(kResultOutOfMemory));
+  }
+}
+
+TEST_F(BrushToolTest, DigitKeysSetTheEraserOpacityAndTheNeonGlow) {
+  const struct {
+    char code[5];
+    int32_t pipl;
+    uint16_t modifiers;
+    uint8_t character;
+    int32_t answer;
+    uint8_t amount;
+  } keys[] = {
+      {"eras", 16060, 0, '1', 1, 26},  {"eras", 16060, 0, '5', 1, 128},
+      {"eras", 16060, 0, '0', 1, 255}, {"eras", 16060, kPaintKeyShift, '5', 0, 255},
+      {"neon", 16110, 0, '5', 1, 128}, {"neon", 16110, kPaintKeyControl, '1', 0, 128},
+  };
+  for (const auto& k : keys) {
+    PaintToolKeyEvent event{k.modifiers, k.character, 0, 0, 0};
+    EXPECT_EQ(Deliver(k.code, TM_TOOL_KEY_DOWN, &event), k.answer) << k.code << k.character;
+    EXPECT_EQ(Stored(k.code, k.pipl).amount, k.amount) << k.code << k.character;
+  }
+  // The Pencil has no amount: a digit is not its key.
+  PaintToolKeyEvent digit{0, '5', 0, 0, 0};
+  EXPECT_EQ(Deliver("penc", TM_TOOL_KEY_DOWN, &digit), 0);
+}
+
+// The stroke record a tool hands the host, caught in place of the paint run.
+int16_t gCaughtMode = 0;
+uint8_t gCaughtAmount = 0;
+int16_t CatchStroke(ImageDoc*, PaintPlugIn*, void* data, int32_t, int32_t) {
+  gCaughtMode = static_cast<BrushStroke*>(data)->head.blendMode;
+  gCaughtAmount = static_cast<BrushStroke*>(data)->amount;
+  return 0;
+}
+
+TEST_F(BrushToolTest, TheEraserThresholdsIndexedImagesAndTheMarkerPaintsNormalWithoutAMode) {
+  const struct {
+    int32_t pipl;
+    int16_t imageMode;
+    int16_t barMode;  // the option bar's mode; -1 shows none
+    int16_t modeCommand;
+    int16_t blendMode;
+  } cases[] = {
+      {16060, kModeIndexed, 1, 1, kBlendNormalBlock}, {16060, kModeRGB, 1, 1, kBlendNormal},
+      {16060, kModeGray, 4, 4, kBlendNormal},         {16080, kModeRGB, -1, 4, kBlendNormal},
+      {16080, kModeRGB, 4, 4, kBlendMultiply},        {16080, kModeGray, 14, 14, kBlendNormal},
+      {16080, kModeRGB, 2, 2, kBlendDissolve},
+  };
+  for (const auto& c : cases) {
+    ImageDoc* image = EditImage(20, 20, 255, 0, 0, c.imageMode);
+    ASSERT_NE(image, nullptr);
+    PaintToolInstance instance;
+    instance.spec = FindToolSpec(c.pipl);
+    PrepareToolOptions(*OptionsLayoutOf(c.pipl), instance.settings, false);
+    AirbrushOptions options = InstanceOptions(instance);
+    options.modeCommand = c.modeCommand;
+    StoreInstanceOptions(instance, options);
+    Record().modePopupValue = c.barMode;
+    Record().sliderValue = 50;
+    PESessionSuite session{};
+    session.RunPaintFilter = &CatchStroke;
+    PaintMouseEvent event{};
+    event.image = image;
+    event.imageMode = c.imageMode;
+    event.session = &session;
+    gCaughtMode = 0;
+    EXPECT_EQ(RunBrushStroke(instance, event), 1);
+    EXPECT_EQ(gCaughtMode, c.blendMode) << c.pipl << " mode " << c.barMode;
+    EXPECT_EQ(gCaughtAmount, 128) << "the option bar's 50 percent";
+  }
+}
+
+TEST(BrushToolSettings, ABlockOfAnotherVersionOrSizeGivesEachToolItsDefaultsAndOneAlert) {
+  for (const ToolRow& tool : kTools) {
+    if (tool.percent < 0) continue;  // the Pencil stores nothing
+    const ToolSpec& spec = *FindToolSpec(tool.pipl);
+    // Longer than the record; of another version; all zero, as an earlier
+    // run left it (no "Fade within" of 0 steps: the Neon keeps none).
+    const struct {
+      uint32_t size, version;
+    } blocks[] = {{spec.settingsSize + 8, spec.settingsVersion},
+                  {spec.settingsSize + 4, spec.settingsVersion + 1},
+                  {spec.settingsSize + 4, tool.pipl == 16110 ? spec.settingsVersion + 2 : spec.settingsVersion}};
+    for (const auto& [size, version] : blocks) {
+      testing::ModuleHost fixture;
+      host::Host& host = fixture.host();
+      std::vector<uint8_t> bytes(size, 0);
+      StoreLE32(bytes.data(), version);
+      const PrefBlock block = host.procs().NewPrefBlock(kPaintCode, tool.pipl);
+      ASSERT_NE(host.procs().SetPrefBlockSize(block, int32_t(size)), 0);
+      std::memcpy(host.procs().GetPrefBlockData(block), bytes.data(), size);
+      fixture.Start({"brushwork"});
+      const std::string name = ToolDisplayName(spec);
+      size_t reported = 0;
+      for (const auto& alert : host.alerts().shown()) reported += alert.message.find(name) != std::string::npos;
+      EXPECT_EQ(reported, 1u) << name << " " << size;
+      PaintImageModeRecord rgb{0, kModeRGB};
+      host.procs().DeliverMessage(host.procs().FindPaletteTool(FourCC(tool.code)), TM_PAINT_TOOL_ACTIVATED, &rgb);
+      const int16_t id = fixture.tools().Find(kPaintCode);
+      EXPECT_EQ(static_cast<PaintModuleRecord*>(host.procs().GetToolDataBlock(id))->sliderValue, tool.percent) << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lm::brushwork
