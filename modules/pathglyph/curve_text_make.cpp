@@ -7,6 +7,7 @@
 #include "curve_text_flow.h"
 #include "curve_text_layout.h"
 #include "curve_text_undo.h"
+#include "edit_session.h"
 #include "muted_changes.h"
 #include "sdk/draw_port.h"
 #include "sdk/path_records.h"
@@ -366,6 +367,11 @@ ObjectRef FinishBinding(bool keepDirection) {
 void RelayoutObject(ObjectRef object) {
   CurveTextToolState* state = ToolState();
   if (state == nullptr || !IsCurveTextObject(object)) return;
+  // The object edited in place is shown from its working copy.
+  if (object == EditedObject() && WorkingRecord() != nullptr) {
+    RelayWorkingCopy(0);
+    return;
+  }
   const ObjectRef path = PathOfCurveText(object);
   auto* record = static_cast<CurveTextRecord*>(Host().GetObjectRecord(object));
   if (path == -1 || record == nullptr) return;
