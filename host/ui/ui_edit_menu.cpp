@@ -16,9 +16,11 @@ std::string Ui::ChooseEditMenuItem(const std::string& label, bool* own) {
     const bool undoing = NamesMenuItem("Undo", label);
     // What is typed in a text belongs to the document before its change is undone.
     host_.text().EndEdit();
-    if (undoing ? !undo.CanUndo() : !undo.CanRedo()) return "there is nothing to " + std::string(undoing ? "undo" : "redo");
+    if (undoing ? !undo.CanUndo() : !undo.CanRedo())
+      return "there is nothing to " + std::string(undoing ? "undo" : "redo");
     const int32_t status = undoing ? undo.UndoStep() : undo.RedoStep();
-    return status == 0 ? "" : "the " + std::string(undoing ? "undo" : "redo") + " failed (" + std::to_string(status) + ")";
+    return status == 0 ? ""
+                       : "the " + std::string(undoing ? "undo" : "redo") + " failed (" + std::to_string(status) + ")";
   }
   const bool cut = NamesMenuItem("Cut", label);
   if (cut || NamesMenuItem("Copy", label)) {

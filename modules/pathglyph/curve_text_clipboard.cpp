@@ -143,8 +143,8 @@ bool InsertRuns(const std::vector<PastedRun>& runs) {
     return true;  // beyond the path's end nothing goes in
   }
   const int32_t baseIndex = session->typingStyle != -1 ? session->typingStyle
-                            : position > 0            ? CharTable(working)[position - 1].styleIndex
-                                                      : CharTable(working)[0].styleIndex;
+                            : position > 0             ? CharTable(working)[position - 1].styleIndex
+                                                       : CharTable(working)[0].styleIndex;
   const CurveTextStyleElement base = *CurveTextStyleAt(working, baseIndex);
   const int32_t start = position;
   for (const PastedRun& run : runs) {
@@ -155,7 +155,7 @@ bool InsertRuns(const std::vector<PastedRun>& runs) {
     position += inserted;
     if (inserted < wanted) return false;
   }
-  RelayWorkingCopy(start);
+  RelayWorkingCopy(start, true);
   PlaceCaret(std::min(position, RealCharCount()), false);
   return true;
 }

@@ -396,4 +396,13 @@ void RelayoutObject(ObjectRef object) {
   Host().RecalcObjectBounds(object, 1);
 }
 
+FixedPoint PerpendicularFoot(FixedPoint p, FixedPoint q, Fixed v, Fixed h) {
+  if (p.h == q.h) return FixedPoint{v, p.h};
+  if (p.v == q.v) return FixedPoint{p.v, h};
+  const Fixed g = Host().FixedDiv(p.v - q.v, p.h - q.h);
+  const Fixed k = Host().FixedDiv(kFixedOne, g);
+  const Fixed footH = Host().FixedDiv(v + Host().FixedMul(k, h) + Host().FixedMul(g, p.h) - p.v, g + k);
+  return FixedPoint{Host().FixedMul(g, footH) + p.v - Host().FixedMul(g, p.h), footH};
+}
+
 }  // namespace lm::pathglyph

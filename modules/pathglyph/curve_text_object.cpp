@@ -21,7 +21,6 @@ constexpr int32_t kStrKindName = 19008;
 constexpr int16_t kUndoPathFlagOn = 33;
 constexpr int16_t kUndoPathFlagOff = 34;
 
-
 }  // namespace
 
 bool PointInCurveTextChar(const CurveTextRecord& record, const CurveTextChar& entry, FixedPoint point) {

@@ -93,7 +93,8 @@ int32_t DoubleClick(const ToolMouseEvent& event) {
 using ToolEvents = ContextMessageTable<PaletteTool*>;
 const ToolEvents kToolEvents =
     ToolEvents{}
-        .On<TM_TOOL_MOUSE_DOWN, ToolMouseEvent>([](PaletteTool*, const ToolMouseEvent& event) { return MouseDown(event); })
+        .On<TM_TOOL_MOUSE_DOWN, ToolMouseEvent>(
+            [](PaletteTool*, const ToolMouseEvent& event) { return MouseDown(event); })
         .On<TM_TOOL_DOUBLE_CLICK, ToolMouseEvent>(
             [](PaletteTool*, const ToolMouseEvent& event) { return DoubleClick(event); })
         .On<TM_TOOL_SET_CURSOR, ToolMouseEvent>([](PaletteTool*, const ToolMouseEvent& event) {
@@ -124,7 +125,9 @@ const ToolEvents kToolEvents =
 
 }  // namespace
 
-int32_t CurveTextToolProc(PaletteTool* tool, uint32_t code, void* data) { return kToolEvents.Dispatch(code, data, 0, tool); }
+int32_t CurveTextToolProc(PaletteTool* tool, uint32_t code, void* data) {
+  return kToolEvents.Dispatch(code, data, 0, tool);
+}
 
 bool EditableObject(ObjectRef object) { return object != -1 && Host().IsObjectLocked(object) == 0; }
 

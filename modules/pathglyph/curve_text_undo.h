@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "sdk/procs/undo_types.h"
 #include "sdk/messages.h"
+#include "sdk/procs/undo_types.h"
 #include "sdk/sdk.h"
 #include "shell/module_globals.h"
 

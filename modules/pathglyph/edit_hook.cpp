@@ -177,7 +177,8 @@ const MessageTable kEditHookEvents =
         .On<TM_TOOL_EDIT_COPY, EditCopyRecord>([](EditCopyRecord& record) {
           return record.cut != 0 ? CutCurveText(record.clipboard) : CopyCurveText(record.clipboard);
         })
-        .On<TM_TOOL_EDIT_PASTE, EditPasteRecord>([](EditPasteRecord& record) { return PasteCurveText(record.clipboard); });
+        .On<TM_TOOL_EDIT_PASTE, EditPasteRecord>(
+            [](EditPasteRecord& record) { return PasteCurveText(record.clipboard); });
 
 }  // namespace
 
@@ -252,8 +253,8 @@ void TypeCharacter(uint8_t byte, uint8_t second) {
   if (session->selEnd == -1) {
     if (!Placed(at)) return;
     const int32_t before = session->typingStyle != -1 ? session->typingStyle
-                           : at > 0                    ? CharTable(working)[at - 1].styleIndex
-                                                       : CharTable(working)[0].styleIndex;
+                           : at > 0                   ? CharTable(working)[at - 1].styleIndex
+                                                      : CharTable(working)[0].styleIndex;
     CurveTextChar entry{};
     entry.styleIndex = int16_t(before);
     entry.txt[0] = byte;
@@ -343,8 +344,8 @@ void EndEditWithUndo(const char* undoText, const char* redoText) {
   if (session == nullptr) return;
   UndoGroup group(undoText, redoText);
   // An emptied object's own undo takes it back into editing.
-  const bool deletes = working != nullptr && object != -1 && RealCharCount() == 0 &&
-                       (working->flags & kFlagChained) == 0;
+  const bool deletes =
+      working != nullptr && object != -1 && RealCharCount() == 0 && (working->flags & kFlagChained) == 0;
   if (object != -1 && !deletes) {
     const FixedPoint caret = session->caret[0];
     PostEditSessionUndo(object, caret);

@@ -69,8 +69,8 @@ void InvertQuad(const FixedPoint (&quad)[4]) {
 void CharQuad(CurveTextRecord* record, const CurveTextChar& entry, FixedPoint (&quad)[4]) {
   const FixedPoint origin = record->refOrigin;
   const FixedRect& box = entry.encBox;
-  const FixedPoint corners[4] = {{box.bottom, box.left}, {box.top, box.left}, {box.top, box.right},
-                                 {box.bottom, box.right}};
+  const FixedPoint corners[4] = {
+      {box.bottom, box.left}, {box.top, box.left}, {box.top, box.right}, {box.bottom, box.right}};
   for (int i = 0; i < 4; ++i) {
     FixedPoint p = corners[i];
     if ((record->flags & kFlagVertical) == 0) p = TurnedAbout(p, entry.center, entry.angle);
@@ -239,7 +239,7 @@ bool StartEditing(ObjectRef object, Fixed v, Fixed h) {
     return false;
   }
   KeepAllForEdit(WorkingRecord());
-  RelayWorkingCopy(0);
+  RelayWorkingCopy(0, true);
   PlaceCaret(CaretIndexAt(click), false);
   state->caretTick = int32_t(Host().GetTickCount());
   ObjectPosition place{};
@@ -392,12 +392,12 @@ void CaretBlink() {
   gSession->caretPhase ^= 1;
 }
 
-void RelayWorkingCopy(int32_t first) {
+void RelayWorkingCopy(int32_t first, bool remeasure) {
   CurveTextRecord*& working = WorkingRecord();
   if (working == nullptr) return;
   LayoutRequest layout;
   layout.first = working->textAlign != kAlignLeft ? 0 : std::max(first, 0);
-  layout.remeasure = true;
+  layout.remeasure = remeasure;
   layout.penMode = 10;
   layout.flow = true;
   CurveTextLayout(&working, layout);

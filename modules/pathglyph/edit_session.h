@@ -12,15 +12,15 @@ namespace lm::pathglyph {
 
 // The edit state. The undo of an edit keeps bytes 0..47 and 84..111 of it.
 struct CurveTextEditSession {
-  int32_t caretPhase;    // +0: 1 when the caret is to be drawn
-  FixedPoint caret[4];   // +4: the caret's quadrilateral
-  int16_t anchor;        // +36
-  int16_t selEnd;        // +38: -1 a caret before `anchor`
-  int16_t typingStyle;   // +40: -1 the style of the character before the caret
-  int16_t composing;     // +42
-  uint8_t pendingLead;   // +44: the lead byte of a double-byte character typed alone
+  int32_t caretPhase;   // +0: 1 when the caret is to be drawn
+  FixedPoint caret[4];  // +4: the caret's quadrilateral
+  int16_t anchor;       // +36
+  int16_t selEnd;       // +38: -1 a caret before `anchor`
+  int16_t typingStyle;  // +40: -1 the style of the character before the caret
+  int16_t composing;    // +42
+  uint8_t pendingLead;  // +44: the lead byte of a double-byte character typed alone
   uint8_t reserved45[3];
-  int32_t keptInks;      // +48: counts of the kept lists (the lists are held beside)
+  int32_t keptInks;  // +48: counts of the kept lists (the lists are held beside)
   int32_t keptInkList;
   int32_t keptStrokes;
   int32_t keptStrokeList;
@@ -36,7 +36,8 @@ struct CurveTextEditSession {
 };
 static_assert(sizeof(CurveTextEditSession) == 112);
 static_assert(offsetof(CurveTextEditSession, anchor) == 36 && offsetof(CurveTextEditSession, keptInks) == 48);
-static_assert(offsetof(CurveTextEditSession, chainFirst) == 84 && offsetof(CurveTextEditSession, chainSelecting) == 108);
+static_assert(offsetof(CurveTextEditSession, chainFirst) == 84 &&
+              offsetof(CurveTextEditSession, chainSelecting) == 108);
 
 // The running edit's state, or null.
 CurveTextEditSession* EditSession();
@@ -66,8 +67,9 @@ void ToggleSelectionHighlight(bool caretOnly);
 void CaretBlink();
 
 // The working copy laid out again from character `first` (from 0 for any
-// alignment but the left) and its object's area invalidated.
-void RelayWorkingCopy(int32_t first);
+// alignment but the left; every character measured again with
+// `remeasure`) and its object's area invalidated.
+void RelayWorkingCopy(int32_t first, bool remeasure = false);
 // The number of real characters of the working copy (without the closing blank).
 int32_t RealCharCount();
 

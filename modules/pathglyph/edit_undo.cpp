@@ -75,8 +75,9 @@ void ReadEditHead(const std::byte* head) {
 }
 
 CurveTextRecord* SavedRecord(void* bytes, uint32_t size) {
-  return size > kEditHeadSize + kHeaderSize ? reinterpret_cast<CurveTextRecord*>(static_cast<std::byte*>(bytes) + kEditHeadSize)
-                                            : nullptr;
+  return size > kEditHeadSize + kHeaderSize
+             ? reinterpret_cast<CurveTextRecord*>(static_cast<std::byte*>(bytes) + kEditHeadSize)
+             : nullptr;
 }
 
 uint8_t EditSessionUndoProc(UndoRecord* record, void*, uint32_t code, void*) {
@@ -96,7 +97,8 @@ uint8_t EditSessionUndoProc(UndoRecord* record, void*, uint32_t code, void*) {
 
 uint8_t EditStateUndoProc(UndoRecord* record, void*, uint32_t code, void*) {
   if (code == TM_UNDO_FREED_UNDONE || code == TM_UNDO_FREED_DONE) {
-    WithUndoData(record, [](void* bytes, uint32_t size) { WalkStyleReferences(SavedRecord(bytes, size), kWalkRelease); });
+    WithUndoData(record,
+                 [](void* bytes, uint32_t size) { WalkStyleReferences(SavedRecord(bytes, size), kWalkRelease); });
     return 1;
   }
   if (!IsUndoOrRedo(code)) return 0;
@@ -251,7 +253,8 @@ bool PostEditStateUndo() {
   UndoRecord* record = nullptr;
   if (!PostCurveTextUndo(Guarded<&EditStateUndoProc>, data.data(), uint32_t(data.size()), &record)) return false;
   // The copy holds the references of its styles only once it is in the history.
-  WithUndoData(record, [](void* bytes, uint32_t length) { WalkStyleReferences(SavedRecord(bytes, length), kWalkTake); });
+  WithUndoData(record,
+               [](void* bytes, uint32_t length) { WalkStyleReferences(SavedRecord(bytes, length), kWalkTake); });
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "bind_text.h"
 #include "curve_text_tool.h"
 #include "edit_session.h"
+#include "move_undo.h"
 #include "relayout_queue.h"
 #include "sdk/sdk.h"
 #include "sdk/tool_string.h"
@@ -88,6 +89,7 @@ void QuitCurveText() {
   FreeWorkingRecord();
   FreePathCopy();
   ForgetRelayoutQueue();
+  ForgetMoveUndoTask();
   for (const Subscription& s : gSubscriptions) {
     if (s.code != 0) {
       Host().StopListeningForMessage(s.code, s.listener);
