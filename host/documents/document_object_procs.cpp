@@ -9,6 +9,7 @@
 #include "document_geometry.h"
 #include "document_ops.h"
 #include "host/tools.h"
+#include "sdk/fixed.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/page_service.h"
 
@@ -73,6 +74,25 @@ int32_t IsObjectProtected(ObjectRef object) {
   ObjectPosition position{};
   if (pages.GetObjectPosition(found->ref, &position) != kResultOk || position.layer == kNoRef) return 0;
   return pages.GetLayerLocked(position.layer) != 0 || pages.IsLayerProtected(position.layer) != 0 ? 1 : 0;
+}
+
+uint8_t IsObjectLocked(ObjectRef object) {
+  if (IsObjectProtected(object) == 0) return 0;
+  CurrentHost().procs().ShowAlert("The layer is locked. Unlock it to make this change.", "OK", "", "");
+  return 1;
+}
+
+// The view is asked for the object's bounds, grown by its stroke's reach
+// and the handles' half size when asked.
+void InvalidateObject(ObjectRef object, int32_t grow) {
+  DrawingObject* found = Docs().Single(object);
+  if (found == nullptr) return;
+  FixedRect area = found->header.bounds;
+  if (grow != 0) {
+    const Fixed margin = DoubleToFixed(4.0);
+    area = FixedRect{area.top - margin, area.left - margin, area.bottom + margin, area.right + margin};
+  }
+  Docs().invalidatedRects().push_back(area);
 }
 
 void SetObjectFlags(ObjectRef object, uint32_t mask, int32_t on) {
@@ -602,6 +622,8 @@ void InstallObjectProcs(HostProcs& procs) {
   procs.GetObjectHeader = &GetObjectHeader;
   procs.GetObjectFlags = &GetObjectFlags;
   procs.IsObjectProtected = &IsObjectProtected;
+  procs.IsObjectLocked = &IsObjectLocked;
+  procs.InvalidateObject = &InvalidateObject;
   procs.SetObjectFlags = &SetObjectFlags;
   procs.GetObjectField = &GetObjectField;
   procs.SetObjectField = &SetObjectField;

@@ -22,6 +22,8 @@ void SetColorItemValue(HostProcs& procs, DialogItem& item, uint32_t rgb);
 // without a document) and the pixels a point takes.
 FixedRect ViewedPage();
 double ViewScale();
+// The event modifier word (kEventAddKey ...) of the host's modifier keys.
+uint16_t EventModifierBits(uint32_t keys);
 void InstallPointerProcs(Host& host);
 // "LM Dialog Items Suite": items added and removed while a dialog runs, and
 // radio groups (ui_page_items.cpp).

@@ -30,6 +30,7 @@ constexpr struct {
     {1042, "Links"},
     {1111, "Arrange"},
     {kWindowHostMenu, "Window"},
+    {kEditHostMenu, "Edit"},
     {1117, "Link Tools"},
     {1119, "Align"},
     {1141, "Layout"},
@@ -196,6 +197,11 @@ std::string Ui::ChooseMenuItemAsRead(int32_t menuId, const std::string& label) {
   if (menuId == kWindowHostMenu && NamesMenuItem("Stroke", label)) {
     std::string why;
     return OpenStrokeWindow(&why) != nullptr ? "" : why;
+  }
+  if (menuId == kEditHostMenu) {
+    bool own = false;
+    std::string said = ChooseEditMenuItem(label, &own);
+    if (own) return said;
   }
   bool chosen = false, found = false;
   const size_t alerts = host_.alerts().shown().size();

@@ -17,6 +17,7 @@
 #include "sdk/fixed.h"
 #include "sdk/services/clipboard_picture.h"
 #include "sdk/services/object_service.h"
+#include "ui_internal.h"
 
 namespace lm::host {
 namespace {
@@ -76,6 +77,13 @@ int16_t HookKeyCode(uint16_t key, const std::string& text) {
     case kKeyEscape: return 27;
     case kKeyBackspace: return 8;
     case kKeyDelete: return 127;
+    case kKeyHome: return 4;
+    case kKeyEnd: return 5;
+    case kKeyTab: return 9;
+    case kKeyLeft: return 28;
+    case kKeyRight: return 29;
+    case kKeyUp: return 30;
+    case kKeyDown: return 31;
     case 0: return text.size() == 1 ? int16_t(uint8_t(text[0])) : int16_t(0);
     default: return 0;
   }
@@ -109,7 +117,18 @@ std::string Ui::Play(const UserAction& action) {
     case Kind::kEditText:
       if (action.objects.size() != 1) return "one text object is edited at a time";
       return text.UserEdit(action.objects[0], action.start, action.end);
-    case Kind::kTypeText: return text.UserType(action.text);
+    case Kind::kTypeText: {
+      // An installed tool-event hook (a module editing text of its own)
+      // takes what is typed key by key; what it leaves goes to the text.
+      size_t taken = 0;
+      while (!hooks_.empty() && taken < action.text.size()) {
+        ToolKeyRecord record{int16_t(EventModifierBits(action.modifiers | modifiers_)),
+                             int16_t(uint8_t(action.text[taken]))};
+        if (SendHookEvent(TM_HOOK_KEY_DOWN, &record) == 0) break;
+        ++taken;
+      }
+      return taken == action.text.size() ? "" : text.UserType(action.text.substr(taken));
+    }
     case Kind::kPressKey: {
       if (action.key == kKeyCapsLock) {
         platform::keybd_event(platform::VK_CAPITAL, 0, platform::KEYEVENTF_EXTENDEDKEY, 0);
@@ -119,7 +138,7 @@ std::string Ui::Play(const UserAction& action) {
       const uint32_t modifiers = action.modifiers | modifiers_;
       // An installed tool-event hook hears the key before anyone else.
       if (const int16_t code = HookKeyCode(action.key, action.text); code != 0 && !hooks_.empty()) {
-        ToolKeyRecord record{0, code};
+        ToolKeyRecord record{int16_t(EventModifierBits(modifiers)), code};
         if (SendHookEvent(TM_HOOK_KEY_DOWN, &record) != 0) return "";
       }
       const size_t alerts = host_.alerts().shown().size();

@@ -29,6 +29,14 @@ double ViewScale() {
   return resolution > 0 ? resolution / 72.0 : 1.0;
 }
 
+uint16_t EventModifierBits(uint32_t keys) {
+  uint16_t bits = 0;
+  if (keys & kModifierShift) bits |= kEventAddKey;
+  if (keys & kModifierAlt) bits |= kEventCopyKey;
+  if (keys & kModifierControl) bits |= kEventCommandKey;
+  return bits;
+}
+
 namespace {
 
 constexpr uint64_t kScriptedMoveMilliseconds = 100;
@@ -42,20 +50,11 @@ WindowPoint ToWindow(const FixedPoint& point) {
                      ToPixel(FixedToDouble(point.h - page.left) * scale)};
 }
 
-// The event modifier word of the host's modifier keys.
-uint16_t EventModifiers(uint32_t keys) {
-  uint16_t bits = 0;
-  if (keys & kModifierShift) bits |= kEventAddKey;
-  if (keys & kModifierAlt) bits |= kEventCopyKey;
-  if (keys & kModifierControl) bits |= kEventCommandKey;
-  return bits;
-}
-
 ToolMouseEvent MouseEvent(const FixedPoint& point, uint16_t clicks) {
   ToolMouseEvent event{};
   event.window = ToWindow(point);
   event.time = uint32_t(CurrentHost().messages().Now());
-  event.modifiers = EventModifiers(CurrentUi().modifiers());
+  event.modifiers = EventModifierBits(CurrentUi().modifiers());
   event.clicks = clicks;
   event.point = point;
   return event;
@@ -64,7 +63,7 @@ ToolMouseEvent MouseEvent(const FixedPoint& point, uint16_t clicks) {
 void FillState(MouseState& state) {
   const Mouse& mouse = CurrentUi().mouse();
   state.point = ToWindow(mouse.position());
-  state.modifiers = EventModifiers(CurrentUi().modifiers());
+  state.modifiers = EventModifierBits(CurrentUi().modifiers());
   state.buttonDown = mouse.buttonDown() ? 1 : 0;
   state.clicks = 0;
   state.time = uint32_t(CurrentHost().messages().Now());
@@ -182,6 +181,12 @@ void GetMouseState(MouseState* state) {
 }
 
 // The host has no grid of its own to snap to yet: a given point stays.
+// The view shows the whole page: a point on it needs no scrolling; the
+// points asked for are kept for whoever looks at the view.
+void RevealWindowPoint(const WindowPoint* window, int32_t) {
+  if (window != nullptr) CurrentUi().revealedPoints().push_back(*window);
+}
+
 void GetMousePosition(FixedPoint* point, int32_t mode) {
   if (point == nullptr) return;
   if (!(mode & kMouseGivenPoint)) *point = CurrentUi().mouse().position();

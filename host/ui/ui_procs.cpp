@@ -10,6 +10,7 @@
 #include "host/broker.h"
 #include "host/host.h"
 #include "host/messages.h"
+#include "host/text.h"
 #include "host/tools.h"
 #include "host/ui.h"
 #include "platform/controls.h"
@@ -795,6 +796,15 @@ uint8_t IsDialogItemVisible(DialogWindow* window, int32_t item) {
 uint8_t InstallToolEventHook(ToolEventHook hook) { return CurrentUi().InstallHook(hook) ? 1 : 0; }
 void RemoveToolEventHook(ToolEventHook hook) { CurrentUi().RemoveHook(hook); }
 int32_t IsToolHookActive() { return CurrentUi().IsHookActive() ? 1 : 0; }
+
+// An editing tool's context click: the host's popup for the word under the
+// point (the speller's suggestions), as a right click on a text shows it.
+int32_t HostContextClick(const FixedPoint* point, int32_t, ObjectRef, int32_t) {
+  if (point == nullptr) return 0;
+  WindowPoint window{};
+  CurrentHost().procs().DocToWindowPoint(point, &window);
+  return CurrentHost().text().SuggestAtPoint(window) ? 1 : 0;
+}
 int32_t IsEditingBlocked() { return CurrentUi().ModalTop() != nullptr || CurrentUi().IsHookActive() ? 1 : 0; }
 
 // Status and progress.

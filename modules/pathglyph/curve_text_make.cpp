@@ -7,6 +7,7 @@
 #include "curve_text_flow.h"
 #include "curve_text_layout.h"
 #include "curve_text_undo.h"
+#include "edit_session.h"
 #include "muted_changes.h"
 #include "sdk/draw_port.h"
 #include "sdk/path_records.h"
@@ -366,6 +367,11 @@ ObjectRef FinishBinding(bool keepDirection) {
 void RelayoutObject(ObjectRef object) {
   CurveTextToolState* state = ToolState();
   if (state == nullptr || !IsCurveTextObject(object)) return;
+  // The object edited in place is shown from its working copy.
+  if (object == EditedObject() && WorkingRecord() != nullptr) {
+    RelayWorkingCopy(0);
+    return;
+  }
   const ObjectRef path = PathOfCurveText(object);
   auto* record = static_cast<CurveTextRecord*>(Host().GetObjectRecord(object));
   if (path == -1 || record == nullptr) return;
@@ -388,6 +394,15 @@ void RelayoutObject(ObjectRef object) {
   FixedRect frame = record->objRect;
   Host().SetObjectFrame(object, &frame);
   Host().RecalcObjectBounds(object, 1);
+}
+
+FixedPoint PerpendicularFoot(FixedPoint p, FixedPoint q, Fixed v, Fixed h) {
+  if (p.h == q.h) return FixedPoint{v, p.h};
+  if (p.v == q.v) return FixedPoint{p.v, h};
+  const Fixed g = Host().FixedDiv(p.v - q.v, p.h - q.h);
+  const Fixed k = Host().FixedDiv(kFixedOne, g);
+  const Fixed footH = Host().FixedDiv(v + Host().FixedMul(k, h) + Host().FixedMul(g, p.h) - p.v, g + k);
+  return FixedPoint{Host().FixedMul(g, footH) + p.v - Host().FixedMul(g, p.h), footH};
 }
 
 }  // namespace lm::pathglyph

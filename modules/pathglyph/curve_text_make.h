@@ -53,4 +53,8 @@ ObjectRef FinishBinding(bool keepDirection);
 // Lays a bound object out again from its record and path.
 void RelayoutObject(ObjectRef object);
 
+// The foot of the perpendicular from (v, h) onto the line through p and q,
+// in the host's Fixed arithmetic.
+FixedPoint PerpendicularFoot(FixedPoint p, FixedPoint q, Fixed v, Fixed h);
+
 }  // namespace lm::pathglyph

@@ -21,8 +21,9 @@ constexpr int32_t kStrKindName = 19008;
 constexpr int16_t kUndoPathFlagOn = 33;
 constexpr int16_t kUndoPathFlagOff = 34;
 
-// Whether the point lies in the character's box, turned with it.
-bool PointInChar(const CurveTextRecord& record, const CurveTextChar& entry, FixedPoint point) {
+}  // namespace
+
+bool PointInCurveTextChar(const CurveTextRecord& record, const CurveTextChar& entry, FixedPoint point) {
   if (entry.angle == kNotPlaced) return false;
   const double ph = FixedToDouble(point.h - record.refOrigin.h), pv = FixedToDouble(point.v - record.refOrigin.v);
   double h = ph, v = pv;
@@ -38,8 +39,6 @@ bool PointInChar(const CurveTextRecord& record, const CurveTextChar& entry, Fixe
   return h >= FixedToDouble(entry.encBox.left) && h <= FixedToDouble(entry.encBox.right) &&
          v >= FixedToDouble(entry.encBox.top) && v <= FixedToDouble(entry.encBox.bottom);
 }
-
-}  // namespace
 
 CurveTextHeader* CurveTextRecordOf(ObjectRef object) {
   if (!IsCurveTextObject(object)) return nullptr;
@@ -81,7 +80,7 @@ void HitTestCurveText(ObjectHitTestRecord& record) {
   CurveTextRecord* curve = CurveTextRecordOf(record.object);
   if (curve == nullptr) return;
   for (int32_t i = 0; i < curve->numOfCharacters; ++i) {
-    if (PointInChar(*curve, CharTable(curve)[i], record.point)) {
+    if (PointInCurveTextChar(*curve, CharTable(curve)[i], record.point)) {
       record.hitAlso = 1;
       return;
     }

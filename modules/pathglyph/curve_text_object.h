@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "sdk/geometry.h"
 #include "sdk/procs/documents_types.h"
 
 namespace lm::pathglyph {
@@ -11,6 +12,10 @@ namespace lm::pathglyph {
 // The record of a curve-text object, or null for any other object.
 struct CurveTextHeader;
 CurveTextHeader* CurveTextRecordOf(ObjectRef object);
+struct CurveTextChar;
+// Whether the document point lies in the character's box, turned with it
+// (upright in vertical text); a character not placed holds no point.
+bool PointInCurveTextChar(const CurveTextHeader& record, const CurveTextChar& entry, FixedPoint point);
 
 void DrawCurveTextObject(const ObjectDrawRecord& record, bool content);
 int32_t CurveTextBounds(ObjectBoundsRecord& record);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kept_lists.h"
 #include "sdk/procs/byte_order_types.h"
 #include "sdk/procs/memory_types.h"
 #include "sdk/sdk.h"
@@ -95,6 +96,7 @@ CurveTextStyleElement* CurveTextStyleAt(CurveTextRecord* record, int32_t index) 
 
 bool InsertCurveTextChar(CurveTextRecord** block, int32_t index, const CurveTextChar& entry) {
   CurveTextRecord* record = *block;
+  if (record->numOfCharacters >= kMaxCurveTextChars) return false;
   if (!FitCurveTextBlock(&record, record->charArrayOffset, record->numOfCharacters + 1)) return false;
   *block = record;
   const int32_t count = record->numOfCharacters;
@@ -216,6 +218,7 @@ void WalkField(uint32_t& field, bool stroke, uint32_t flags, const StyleWalkCont
   if (flags & kWalkRelease) {
     stroke ? Host().DropStrokeReference(StrokeRef(field)) : Host().DropInkReference(InkRef(field));
   }
+  if (flags & kWalkKeep) stroke ? KeepStrokeForEdit(StrokeRef(field)) : KeepInkForEdit(InkRef(field));
   if (flags & kWalkCollectStored) {
     const int32_t place =
         stroke ? Host().GetStrokeDocumentIndex(StrokeRef(field)) : Host().GetInkDocumentIndex(InkRef(field));

@@ -19,6 +19,8 @@ inline constexpr int16_t kVersionWithFlags = 10565;
 inline constexpr int16_t kObjectMovedRelayout = 11494;
 inline constexpr int16_t kNoDeletedStyle = -2;
 inline constexpr Fixed kNotPlaced = Fixed(0x80000000);
+// The most characters a record counts (`numOfCharacters` is 16 bits).
+inline constexpr int32_t kMaxCurveTextChars = 32767;
 
 enum CurveTextFlag : uint32_t {
   kFlagVertical = 0x1,  // characters stay upright
@@ -141,6 +143,8 @@ CurveTextChar* CurveTextCharAt(CurveTextRecord* record, int32_t index);
 // Element `index`, or the module's default element outside the table.
 CurveTextStyleElement* CurveTextStyleAt(CurveTextRecord* record, int32_t index);
 
+// False (the record unchanged) when the block cannot grow or the record
+// holds kMaxCurveTextChars characters.
 bool AppendCurveTextChar(CurveTextRecord** block, const CurveTextChar& entry);
 bool InsertCurveTextChar(CurveTextRecord** block, int32_t index, const CurveTextChar& entry);
 void RemoveCurveTextChars(CurveTextRecord* record, int32_t first, int32_t last);
@@ -152,13 +156,14 @@ int32_t InternCurveTextStyle(CurveTextRecord** block, CurveTextStyleElement cand
 
 // The reference walks over the three reference fields of every element
 // (fields that hold 0 are skipped), doing for each what the flags say in
-// this order: take a reference, release it, append its stored value (its
+// this order: take a reference, release it, keep it for the edit, append its stored value (its
 // place in the document file being written) to the module's list, replace
 // it by the list's next value, turn a stored value back into the reference
 // of the file being read (anything else becomes 0).
 enum StyleWalk : uint32_t {
   kWalkTake = 0x1,
   kWalkRelease = 0x2,
+  kWalkKeep = 0x8,  // into the running edit's kept lists
   kWalkPutStored = 0x10,
   kWalkCollectStored = 0x20,
   kWalkFromStored = 0x40,

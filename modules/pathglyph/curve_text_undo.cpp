@@ -20,18 +20,10 @@ struct BindData {
 };
 static_assert(sizeof(BindData) == 8);
 
-// Runs `body` on the record's data between its lock and unlock.
-template <typename Body>
-void WithData(UndoRecord* record, Body body) {
-  Host().LockUndoRecord(record);
-  body(Host().GetUndoRecordData(record), Host().GetUndoRecordDataSize(record));
-  Host().UnlockUndoRecord(record);
-}
-
 uint8_t BindUndoProc(UndoRecord* record, void*, uint32_t code, void*) {
   if (code != TM_UNDO && code != TM_REDO) return code <= TM_UNDO_CENSUS && code >= TM_UNDO_FREED_UNDONE ? 1 : 0;
   BindData data{};
-  WithData(record, [&](void* bytes, uint32_t) { std::memcpy(&data, bytes, sizeof data); });
+  WithUndoData(record, [&](void* bytes, uint32_t) { std::memcpy(&data, bytes, sizeof data); });
   if (FindCurveTextAttachment(data.object) != -1) {
     for (AttachmentRef a = FindCurveTextAttachment(data.object); a != -1; a = FindCurveTextAttachment(data.object)) {
       Host().DisposeAttachment(a);
@@ -45,7 +37,7 @@ uint8_t BindUndoProc(UndoRecord* record, void*, uint32_t code, void*) {
 // {object, size, data}: the record the object held before the change.
 uint8_t ObjectDataUndoProc(UndoRecord* record, void*, uint32_t code, void*) {
   if (code == TM_UNDO_FREED_UNDONE || code == TM_UNDO_FREED_DONE) {
-    WithData(record, [](void* bytes, uint32_t size) {
+    WithUndoData(record, [](void* bytes, uint32_t size) {
       if (size > 8)
         WalkStyleReferences(reinterpret_cast<CurveTextRecord*>(static_cast<std::byte*>(bytes) + 8), kWalkRelease);
     });
@@ -55,7 +47,7 @@ uint8_t ObjectDataUndoProc(UndoRecord* record, void*, uint32_t code, void*) {
   bool done = false;
   ObjectRef object = -1;
   std::vector<std::byte> saved;
-  WithData(record, [&](void* bytes, uint32_t size) {
+  WithUndoData(record, [&](void* bytes, uint32_t size) {
     if (size < 8) return;
     std::memcpy(&object, bytes, 4);
     uint32_t length = 0;
@@ -70,7 +62,7 @@ uint8_t ObjectDataUndoProc(UndoRecord* record, void*, uint32_t code, void*) {
   std::vector<std::byte> now(current, current + currentSize);
   if (!Host().SetUndoRecordDataSize(record, uint32_t(8 + now.size()))) return 1;
   if (Host().SetObjectData(object, saved.data(), uint32_t(saved.size())) != 0) return 1;
-  WithData(record, [&](void* bytes, uint32_t) {
+  WithUndoData(record, [&](void* bytes, uint32_t) {
     const uint32_t length = uint32_t(now.size());
     std::memcpy(static_cast<std::byte*>(bytes) + 4, &length, 4);
     std::memcpy(static_cast<std::byte*>(bytes) + 8, now.data(), now.size());
@@ -96,7 +88,7 @@ bool PostCurveTextUndo(UndoRecordProc handler, const void* data, uint32_t size, 
     Host().DiscardUndoRecord(record, 0, 0);
     return false;
   }
-  WithData(record, [&](void* bytes, uint32_t) { Host().MoveBytes(data, bytes, size); });
+  WithUndoData(record, [&](void* bytes, uint32_t) { Host().MoveBytes(data, bytes, size); });
   if (Host().PostUndoRecord(record, kOwner) != 0) {
     Host().DiscardUndoRecord(record, 0, 0);
     return false;

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
+#include "sdk/messages.h"
 #include "sdk/procs/undo_types.h"
 #include "sdk/sdk.h"
+#include "shell/module_globals.h"
 
 namespace lm::pathglyph {
 
@@ -14,6 +17,27 @@ inline constexpr uint32_t kBindingEventMask = 0x0611078F;
 // Posts a plain undo record of `size` bytes of `data`; false when the host
 // records nothing (undo recording off, no memory, a refused post).
 bool PostCurveTextUndo(UndoRecordProc handler, const void* data, uint32_t size, UndoRecord** out);
+
+// Runs `body` (data, size) on the record's data between its lock and unlock.
+template <typename Body>
+void WithUndoData(UndoRecord* record, Body body) {
+  Host().LockUndoRecord(record);
+  body(Host().GetUndoRecordData(record), Host().GetUndoRecordDataSize(record));
+  Host().UnlockUndoRecord(record);
+}
+// The record's data as a `Data`, and that written back after `change`.
+template <typename Data, typename Change>
+void ChangeUndoData(UndoRecord* record, Change change) {
+  WithUndoData(record, [&](void* bytes, uint32_t size) {
+    if (size < sizeof(Data)) return;
+    Data data;
+    std::memcpy(&data, bytes, sizeof data);
+    change(data);
+    std::memcpy(bytes, &data, sizeof data);
+  });
+}
+// The codes every handler answers as handled.
+inline bool IsUndoOrRedo(uint32_t code) { return code == TM_UNDO || code == TM_REDO; }
 
 // The binding of `object` to `partner`: undo takes the curve-text
 // attachments of the object away, redo makes the attachment again.

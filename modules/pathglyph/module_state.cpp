@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "bind_text.h"
+#include "curve_text_tool.h"
+#include "edit_session.h"
+#include "move_undo.h"
 #include "relayout_queue.h"
 #include "sdk/sdk.h"
 #include "sdk/tool_string.h"
@@ -37,10 +40,6 @@ MenuHandle gBindItem = nullptr;
 
 int32_t NoticeHandler(ProcRecord*, int32_t, uint32_t, void*) { return 0; }
 
-// The tool's own events reach it through the toolbox; a press on a path
-// with it starts typing there, which comes with in-place editing.
-int32_t ToolProc(PaletteTool*, uint32_t, void*) { return 0; }
-
 void Listen(std::initializer_list<uint32_t> codes) {
   Listener* listener = Host().NewListenerWithHandler(Guarded<&NoticeHandler>, 0);
   if (listener == nullptr) return;
@@ -73,7 +72,7 @@ int32_t StartCurveText(int16_t toolId) {
     gBindItem = nullptr;
   }
   Host().RegisterPaletteTool(0, 0, kToolIcon, kToolObjectKind, toolId, FourCC(LUMARO_MODULE_CODE), kTextGroup,
-                             kToolPosition, Guarded<&ToolProc>);
+                             kToolPosition, Guarded<&CurveTextToolProc>);
   const CurveTextToolState initial = InitialToolState();
   const SharedSlot slot =
       Host().NewSharedSlotWithData(FourCC(LUMARO_MODULE_CODE), 0, 0, int32_t(sizeof initial), &initial);
@@ -86,9 +85,11 @@ int32_t StartCurveText(int16_t toolId) {
 
 void QuitCurveText() {
   CancelPendingBinding();
+  if (EditSession() != nullptr) EndEditSession(true, false);
   FreeWorkingRecord();
   FreePathCopy();
   ForgetRelayoutQueue();
+  ForgetMoveUndoTask();
   for (const Subscription& s : gSubscriptions) {
     if (s.code != 0) {
       Host().StopListeningForMessage(s.code, s.listener);

@@ -2,9 +2,11 @@
 
 #include "curve_text_make.h"
 #include "curve_text_record.h"
+#include "edit_session.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
 #include "shell/module_globals.h"
+#include "tool_state.h"
 
 namespace lm::pathglyph {
 namespace {
@@ -29,8 +31,18 @@ void RestoreStackingPlace(ObjectRef path, int32_t index) {
 }  // namespace
 
 bool HidePathFor(ObjectRef object, PathVisibility mode) {
+  return HidePathOfRecord(object, static_cast<CurveTextRecord*>(Host().GetObjectRecord(object)), mode);
+}
+
+bool HidePathForEdited(ObjectRef object, PathVisibility mode) {
+  CurveTextRecord* record = object == EditedObject() && WorkingRecord() != nullptr
+                                ? WorkingRecord()
+                                : static_cast<CurveTextRecord*>(Host().GetObjectRecord(object));
+  return HidePathOfRecord(object, record, mode);
+}
+
+bool HidePathOfRecord(ObjectRef object, CurveTextRecord* record, PathVisibility mode) {
   const ObjectRef path = PathOfCurveText(object);
-  auto* record = static_cast<CurveTextRecord*>(Host().GetObjectRecord(object));
   if (path == -1 || record == nullptr) return false;
   if (mode == kHidePath) {
     InvalidatePath(path);

@@ -5,8 +5,14 @@ namespace {
 
 constexpr lm::StringResource kStrings[] = {
     {18001, "Path Text tool"},
+    {19002, "paste"},
     {19007, "&Bind Text"},
     {19008, "Bound Text"},
+    {19012, "Undo Cut Curve Text"},
+    {19013, "Redo Cut Curve Text"},
+    {19014, "Undo Paste Curve Text"},
+    {19015, "Redo Paste Curve Text"},
+    {19016, "Path Text tool"},
 };
 
 }  // namespace

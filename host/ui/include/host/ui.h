@@ -188,6 +188,11 @@ class Ui {
   // the user (the item is disabled, or missing: then the menu's items), or
   // what the owner told the user when it does not carry the command yet.
   std::string ChooseMenuItemAsRead(int32_t menuId, const std::string& label);
+  // The Edit menu's own items (ui_edit_menu.cpp): Undo, Redo, Cut, Copy and
+  // Paste; *own says whether the label is one of them.
+  std::string ChooseEditMenuItem(const std::string& label, bool* own);
+  // The window points the view was asked to show (RevealWindowPoint), in order.
+  std::vector<Point16>& revealedPoints() { return revealedPoints_; }
   // The object menu (kObjectMenuName in scripts) is built for each choice:
   // a new menu that the modules fill on TM_BUILD_OBJECT_MENU. `path` is
   // "SUBMENU/ITEM" or an item's label; the chosen item's owner hears
@@ -437,6 +442,7 @@ class Ui {
   std::vector<ToolWindow> toolWindows_;
   int32_t toolChangeDepth_ = 0;
   std::vector<ToolEventHook> hooks_;
+  std::vector<Point16> revealedPoints_;
   PaletteToolProc defaultTool_ = nullptr;
   uint32_t modifiers_ = 0;
   bool penPressure_ = false;

@@ -34,6 +34,8 @@ inline constexpr int32_t kAcquireHostMenu = 1300;
 inline constexpr int32_t kExportHostMenu = 1301;
 // The Window menu, whose "Stroke" opens the host's stroke window.
 inline constexpr int32_t kWindowHostMenu = 1112;
+// The Edit menu, whose Undo, Redo, Cut, Copy and Paste are the host's own.
+inline constexpr int32_t kEditHostMenu = 1006;
 
 inline constexpr uint32_t TM_DIALOG_OPENED = 0x0A000002;
 inline constexpr uint32_t TM_DIALOG_IDLE = 0x0A000004;
@@ -255,8 +257,9 @@ struct ToolNameRecord {
 };
 
 struct ToolKeyRecord {
-  int16_t reserved;
-  int16_t key;  // +2: 8 backspace, 27 escape, 127 delete, other characters
+  int16_t modifiers;  // +0: the event modifier bits (sdk/procs/pointer_types.h)
+  int16_t key;        // +2: 4 home, 5 end, 8 backspace, 9 tab, 27 escape, 28-31 arrows
+                      // (left, right, up, down), 127 delete, other characters
 };
 static_assert(sizeof(ToolKeyRecord) == 4);
 

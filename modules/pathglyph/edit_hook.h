@@ -1,0 +1,30 @@
+// The tool-event hook of an edit in place: the keys, typing, deletion,
+// moving between the members of a chain, word selection and the Edit
+// menu's events while a curve text is edited.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/geometry.h"
+
+namespace lm::pathglyph {
+
+int32_t EditHook(uint32_t code, void* data);
+
+// The key's character code with the event modifier bits; 1 when handled.
+int32_t EditKey(int16_t modifiers, uint8_t code);
+// One character (two bytes for a double-byte one) at the caret or in place
+// of the selection.
+void TypeCharacter(uint8_t byte, uint8_t second);
+// Deletes the selection, or the character after (`forward`) or before the caret.
+void DeleteSelection(bool forward, bool redraw);
+// Editing goes on in the next (or previous) member of the chain; false
+// when there is none to go to.
+bool MoveToChainMember(bool forward);
+// The word at the point (the whole text with `whole`) becomes the
+// selection; false when no character is there.
+bool SelectWordAt(FixedPoint point, bool whole);
+// Ends the edit as one undo step that a later undo takes back into editing.
+void EndEditWithUndo(const char* undoText, const char* redoText);
+
+}  // namespace lm::pathglyph

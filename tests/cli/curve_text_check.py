@@ -1,0 +1,115 @@
+#!/usr/bin/python3
+"""Reads the curve text of a host document file, independently of the
+module that wrote it.
+
+  curve_text_check.py text DOC.json
+      the characters of each curve-text object, one object a line
+  curve_text_check.py centres DOC.json
+      each placed character's centre on the page: CHAR H V
+  curve_text_check.py on-circle DOC.json CIRCLE_NAME TOLERANCE
+      exit 1 unless every placed character's centre lies on the outline of
+      the named circle within TOLERANCE points: the circle of its frame as
+      four quarter cubics, the usual way of drawing one
+"""
+import base64
+import json
+import math
+import struct
+import sys
+
+HEADER = 176
+STYLE = 72
+CHAR = 60
+NOT_PLACED = -0x80000000
+
+
+def objects(doc):
+    for page in doc["pages"]:
+        for layer in page["layers"]:
+            yield from layer["objects"]
+
+
+def records(doc):
+    for o in objects(doc):
+        if o.get("owner") == "LmTe" and "plugin" in o and "hidden" not in o.get("flags", []):
+            yield base64.b64decode(o["plugin"])
+
+
+def chars(record):
+    count = struct.unpack_from("<h", record, 96)[0]
+    offset = struct.unpack_from("<h", record, 106)[0]
+    origin_v, origin_h = struct.unpack_from("<ii", record, 88)
+    first = HEADER + STYLE * offset
+    for i in range(count):
+        at = first + CHAR * i
+        txt = record[at + 2:at + 2 + record[at + 4]]
+        angle = struct.unpack_from("<i", record, at + 8)[0]
+        cv, ch = struct.unpack_from("<ii", record, at + 20)
+        yield txt, angle, (ch + origin_h) / 65536.0, (cv + origin_v) / 65536.0
+
+
+def quarter_cubics(ch, cv, radius):
+    k = 4.0 / 3.0 * math.tan(math.pi / 8)
+    for i in range(4):
+        a, b = i * math.pi / 2, (i + 1) * math.pi / 2
+        p0 = (math.sin(a), -math.cos(a))
+        p3 = (math.sin(b), -math.cos(b))
+        t0 = (math.cos(a), math.sin(a))
+        t1 = (math.cos(b), math.sin(b))
+        ctrl = [p0, (p0[0] + k * t0[0], p0[1] + k * t0[1]), (p3[0] - k * t1[0], p3[1] - k * t1[1]), p3]
+        yield [(ch + radius * x, cv + radius * y) for x, y in ctrl]
+
+
+def outline(ch, cv, radius, samples=4000):
+    points = []
+    for c in quarter_cubics(ch, cv, radius):
+        for j in range(samples):
+            t = j / samples
+            u = 1 - t
+            w = (u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t)
+            points.append((sum(w[n] * c[n][0] for n in range(4)), sum(w[n] * c[n][1] for n in range(4))))
+    return points
+
+
+def distance_to(points, h, v):
+    best = float("inf")
+    for i in range(len(points)):
+        (ah, av), (bh, bv) = points[i], points[(i + 1) % len(points)]
+        dh, dv = bh - ah, bv - av
+        t = max(0.0, min(1.0, ((h - ah) * dh + (v - av) * dv) / ((dh * dh + dv * dv) or 1.0)))
+        best = min(best, math.hypot(h - ah - dh * t, v - av - dv * t))
+    return best
+
+
+def main():
+    what, path = sys.argv[1], sys.argv[2]
+    doc = json.load(open(path))
+    if what == "text":
+        for record in records(doc):
+            print(b"".join(t for t, _, _, _ in chars(record)).decode("latin-1"))
+    elif what == "centres":
+        for record in records(doc):
+            for txt, angle, h, v in chars(record):
+                if angle != NOT_PLACED:
+                    print(txt.decode("latin-1"), "%.4f %.4f" % (h, v))
+    elif what == "on-circle":
+        circle = next(o for o in objects(doc) if o.get("name") == sys.argv[3])
+        top, left, bottom, right = circle["frame"]
+        ch, cv, radius = (left + right) / 2, (top + bottom) / 2, (right - left) / 2
+        tolerance = float(sys.argv[4])
+        path = outline(ch, cv, radius)
+        worst = 0.0
+        placed = 0
+        for record in records(doc):
+            for _, angle, h, v in chars(record):
+                if angle == NOT_PLACED:
+                    continue
+                placed += 1
+                worst = max(worst, distance_to(path, h, v))
+        print("%d placed, farthest %.5f pt from the circle" % (placed, worst))
+        sys.exit(0 if placed > 0 and worst <= tolerance else 1)
+    else:
+        sys.exit("unknown question " + what)
+
+
+main()

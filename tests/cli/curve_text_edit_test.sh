@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Editing a text bound to a circle in place, every module loaded: the Path
+# Text tool picked, a press on the text's end, "Hi" typed, the "i" selected
+# with shift and the left arrow, cut and pasted back from the Edit menu,
+# Escape. A checker of its own reads the written record: the characters in
+# order, each placed one on the circle's outline. Typing "abc" is undone and
+# redone from the Edit menu step by step; the drawing renders.
+# usage: curve_text_edit_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+
+use_all_modules
+python=/usr/bin/python3
+checker=$here/curve_text_check.py
+bound=$root/modules/pathglyph/tests/data/bound.json
+# Right of the "g" that ends the text, by its trailing blank.
+press='{"tool": "LmTe"}, {"press": [243.0, 201.5]}, {"release": [243.0, 201.5]}'
+cat >"$work/edit.json" <<EOF
+[$press, {"type": "Hi"}, {"key": "Left", "modifiers": ["shift"]},
+ {"menu": ["Edit", "Cut"]}, {"menu": ["Edit", "Paste"]}, {"key": "Escape"}]
+EOF
+check play-edit 0 '^$' -- run play "$bound" "$work/edit.json" "$work/out.json"
+check typed-in-order 0 '^Lumaro sample drawingHi $' -- "$python" "$checker" text "$work/out.json"
+check centres-on-the-circle 0 '^24 placed' -- "$python" "$checker" on-circle "$work/out.json" circle 0.01
+check render 0 '^$' -- run render "$work/out.json" "$work/out.png"
+check render-is-a-png 0 '^PNG [0-9]+x[0-9]+$' -- /usr/bin/identify -format '%m %wx%h' "$work/out.png"
+
+# Undo and redo of typing, one Edit menu step each: the escape, each key,
+# and the press that started the edit.
+undo='{"menu": ["Edit", "Undo"]}'
+redo='{"menu": ["Edit", "Redo"]}'
+steps() {
+  local list="$press, {\"type\": \"abc\"}, {\"key\": \"Escape\"}"
+  for step in "$@"; do list="$list, $step"; done
+  echo "[$list]" >"$work/steps.json"
+  run play "$bound" "$work/steps.json" "$work/steps_out.json" && "$python" "$checker" text "$work/steps_out.json"
+}
+check typed 0 '^Lumaro sample drawingabc $' -- steps
+check all-undone 0 '^Lumaro sample drawing $' -- steps "$undo" "$undo" "$undo" "$undo" "$undo"
+check one-key-undone 0 '^Lumaro sample drawingab $' -- steps "$undo" "$undo" '{"key": "Escape"}'
+check all-redone 0 '^Lumaro sample drawingabc $' -- \
+  steps "$undo" "$undo" "$undo" "$undo" "$undo" "$redo" "$redo" "$redo" "$redo" "$redo"
+check nothing-left-to-undo 1 'there is nothing to undo' -- \
+  steps "$undo" "$undo" "$undo" "$undo" "$undo" "$undo"
+
+# Deleting every character and Escape takes the text from the drawing and
+# from its path.
+delete_all="[$press, {\"key\": \"End\"}$(printf ', {"key": "Backspace"}%.0s' $(seq 1 22)), {\"key\": \"Escape\"}]"
+echo "$delete_all" >"$work/delete.json"
+check play-delete-all 0 '^$' -- run play "$bound" "$work/delete.json" "$work/deleted.json"
+check no-text-left 0 '^$' -- "$python" "$checker" text "$work/deleted.json"
+check no-binding-left 0 '^0$' -- "$python" -c '
+import json, sys
+print(sum(1 for a in json.load(open(sys.argv[1])).get("attachments", []) if a["owner"] == "LmTe"))' "$work/deleted.json"
+
+finish
