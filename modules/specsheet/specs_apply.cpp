@@ -31,15 +31,6 @@ constexpr int16_t kUndoShape = 54;
 // The corner radii a rectangle converted into a rounded one gets.
 constexpr Fixed kConvertedRadius = 25 << 16;
 
-// What a kind change keeps for undo: the kind (and radii) to go back to.
-struct KindChange {
-  int16_t kind;
-  int16_t pad;
-  ObjectRef object;
-  FixedPoint radii;
-};
-static_assert(sizeof(KindChange) == 16);
-
 int8_t HostKindOf(int16_t kind) {
   switch (kind) {
     case kSpecLine: return kObjectLine;
@@ -53,37 +44,10 @@ int8_t HostKindOf(int16_t kind) {
 
 bool IsBoxKind(int16_t kind) { return kind == kSpecRect || kind == kSpecRoundRect || kind == kSpecOval; }
 
-// Undo and redo alike swap the object's kind with the kept one.
-int32_t UndoKindChange(UndoRecord*, int32_t code, void* data) {
-  if ((code != kUndoCodeUndo && code != kUndoCodeRedo) || data == nullptr) return 0;
-  auto& change = *static_cast<KindChange*>(data);
-  const int8_t now = int8_t(Host().GetObjectKind(change.object));
-  FixedPoint nowRadii{};
-  if (now == kObjectRoundRect) Host().GetObjectCornerRadii(change.object, &nowRadii);
-  Services().document->UpdateObject(change.object, 1);
-  Host().SetObjectKind(change.object, change.kind);
-  if (change.kind == kObjectRoundRect) Host().SetObjectCornerRadii(change.object, &change.radii);
-  Host().BeginObjectChanges();
-  ObjectPosition position{};
-  if (Services().page->FindObjectLayer(0, change.object, &position) != 0)
-    Services().selection->SelectObject(change.object, &position, 1, 0);
-  Services().document->UpdateObject(change.object, 0);
-  change.kind = now;
-  change.radii = nowRadii;
-  return 0;
-}
-
+// A rectangle, rounded rectangle or oval becomes one of the others. The
+// host keeps the object's whole state for undo first, the kind with it.
 void ConvertKind(ObjectRef object, int16_t kind) {
-  UndoService& undo = *Services().undo;
-  const int8_t before = int8_t(Host().GetObjectKind(object));
-  UndoRecord* record = nullptr;
-  int32_t status = undo.NewUndoRecord(&record, &UndoKindChange, sizeof(KindChange), 0);
-  if (status == 0) {
-    auto& change = *static_cast<KindChange*>(undo.GetUndoRecordData(record));
-    change.kind = before;
-    change.object = object;
-    if (before == kObjectRoundRect) Host().GetObjectCornerRadii(object, &change.radii);
-  }
+  Host().SaveUndoState(kUndoShape, nullptr);
   Services().document->UpdateObject(object, 1);
   Host().SetObjectKind(object, HostKindOf(kind));
   if (kind == kSpecRoundRect) {
@@ -91,7 +55,6 @@ void ConvertKind(ObjectRef object, int16_t kind) {
     Host().SetObjectCornerRadii(object, &radii);
   }
   Services().document->UpdateObject(object, 0);
-  if (record != nullptr) undo.PostUndoRecord(record, status);
 }
 
 // The rectangle the record gives the object, in displayed coordinates.

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The Object Specs road on the command line: a rectangle selected, F7, the
+# Data page in Top/Bottom mode with Top 72, Left 72, Bottom 144, Right 216
+# and Apply; with nothing selected the oval kind picked, its frame typed and
+# Create; a second rectangle converted into a rounded rectangle. The
+# document file, read by an independent reader, holds the typed geometry;
+# each Apply is one undo step; the moved rectangle rendered at 72 dpi
+# matches an ImageMagick drawing but for its edge pixels.
+# usage: specsheet_test.sh LUMARO MODULE_DIR
+. "$(dirname "$0")/lib.sh"
+if [ ! -e "$modules/specsheet.LMT" ]; then
+  skip specsheet "the specsheet module is not built"
+  finish
+  exit 0
+fi
+use_modules specsheet
+python=/usr/bin/python3
+script() { printf '[%s]' "$1" >"$work/$2"; }
+geometry() { "$python" "$here/specsheet_read.py" "$@"; }
+
+check modules-lists-specsheet 0 "^'ObjM' +specsheet .*running$" -- run modules
+check fixture 0 '' -- "$python" "$here/specsheet_fixture.py" "$work"
+doc=$work/specs.json
+first='"/pages/0/layers/0/objects/0"'
+second='"/pages/0/layers/0/objects/1"'
+
+move="{\"select\": [$first]}, {\"key\": \"F7\"}, {\"dialog\": [264, 1]}, {\"dialog\": [231, 72]},
+ {\"dialog\": [233, 72]}, {\"dialog\": [235, 144]}, {\"dialog\": [237, 216]}, {\"dialog\": [3]}"
+create='{"select": []}, {"dialog": [211, 5]}, {"dialog": [231, 10]}, {"dialog": [233, 20]},
+ {"dialog": [235, 60]}, {"dialog": [237, 90]}, {"dialog": [306]}'
+convert="{\"select\": [$second]}, {\"dialog\": [211, 4]}, {\"dialog\": [3]}"
+script "$move, $create, $convert" road.json
+check road 0 '^$' -- run play "$doc" "$work/road.json" "$work/out.json" --snapshot "$work/snap"
+check road-geometry 0 '' -- geometry "$work/out.json" --check 'rectangle 72 72 144 216' \
+  'rounded 250 250 300 350 25 25' 'line 350 20 350 120' 'oval 10 20 60 90'
+check road-palette-shown 0 '' -- test -e "$work/snap/02-specsheet-300.json"
+
+# One undo step per Apply: the conversion goes back to a rectangle, then
+# the oval goes, then the rectangle moves back to where it was.
+for n in 1 2 3; do
+  script "$move, $create, $convert, {\"undo\": $n}" "undo$n.json"
+  check "undo-$n" 0 '^$' -- run play "$doc" "$work/undo$n.json" "$work/undo$n-out.json"
+done
+check undo-1-conversion 0 '' -- geometry "$work/undo1-out.json" --check 'rectangle 72 72 144 216' \
+  'rectangle 250 250 300 350' 'line 350 20 350 120' 'oval 10 20 60 90'
+check undo-2-creation 0 '' -- geometry "$work/undo2-out.json" --check 'rectangle 72 72 144 216' \
+  'rectangle 250 250 300 350' 'line 350 20 350 120'
+check undo-3-move 0 '' -- geometry "$work/undo3-out.json" --check 'rectangle 100 100 200 300' \
+  'rectangle 250 250 300 350' 'line 350 20 350 120'
+
+# Bad input, each a row: nothing changes and the run goes on.
+bad_row() {
+  local name=$1 steps=$2
+  script "{\"select\": [$first]}, {\"key\": \"F7\"}, {\"dialog\": [264, 1]}, $steps" "bad-$name.json"
+  check "bad-$name" 0 '' -- run play "$doc" "$work/bad-$name.json" "$work/bad-$name-out.json"
+  check "bad-$name-unchanged" 0 '' -- geometry "$work/bad-$name-out.json" --check 'rectangle 100 100 200 300' \
+    'rectangle 250 250 300 350' 'line 350 20 350 120'
+}
+# Bottom above Top, and a Right beyond the coordinate range: the fields refuse them.
+bad_row bottom-above-top '{"dialog": [235, 50]}, {"dialog": [3]}'
+bad_row right-beyond-range '{"dialog": [237, 40000]}, {"dialog": [3]}'
+# A negative height is refused by its field; a height of 0 passes it but
+# makes an empty rectangle: the alert (which the script answers), and
+# nothing moves.
+bad_row negative-height '{"dialog": [264, 2]}, {"dialog": [238, -50]}, {"dialog": [3]}'
+bad_row empty '{"dialog": [264, 2]}, {"dialog": [238, 0]}, {"dialog": [3]}, {"alert": 1}'
+check bad-empty-alert 0 '^lumaro: .*: The numbers selected are out of range. Legal values inserted.$' -- \
+  run play "$doc" "$work/bad-empty.json" "$work/bad-empty-out.json"
+# Another object selected between typing and Apply: the typed value goes
+# with the object it was typed for, and Apply changes nothing.
+bad_row selection-changed "{\"dialog\": [231, 10]}, {\"select\": [$second]}, {\"dialog\": [3]}"
+
+# The moved rectangle at 72 dpi against ImageMagick's drawing of it: only
+# the pixels of its right and bottom edges differ (ImageMagick fills them).
+if [ -x /usr/bin/convert ] && [ -x /usr/bin/compare ]; then
+  check one-box 0 '' -- "$python" -c '
+import json, sys
+d = json.load(open(sys.argv[1]))
+layer = d["pages"][0]["layers"][0]
+layer["objects"] = layer["objects"][:1]
+json.dump(d, open(sys.argv[2], "w"))' "$doc" "$work/one.json"
+  script "$move" move.json
+  check render-moved 0 '' -- run play "$work/one.json" "$work/move.json" "$work/moved.json"
+  check render 0 '' -- run render "$work/moved.json" "$work/moved.png" --dpi 72
+  /usr/bin/convert -size 400x400 xc:white -fill blue -stroke none -draw "rectangle 72,72 216,144" "$work/ref.png"
+  edge_pixels=$(((216 - 72 + 1) * 2 + (144 - 72 + 1) * 2))
+  check render-matches-imagemagick 0 '' -- eval \
+    'differ=$(/usr/bin/compare -metric AE -fuzz 1% "$work/moved.png" "$work/ref.png" null: 2>&1); [ "$differ" -le '"$edge_pixels"' ]'
+else
+  skip render-matches-imagemagick "ImageMagick is not installed"
+fi
+
+# As users run it, every module of the build loaded.
+use_all_modules
+check all-modules-road 0 '^$' -- run play "$doc" "$work/road.json" "$work/all-out.json"
+check all-modules-geometry 0 '' -- geometry "$work/all-out.json" --check 'rectangle 72 72 144 216' \
+  'rounded 250 250 300 350 25 25' 'line 350 20 350 120' 'oval 10 20 60 90'
+finish
