@@ -30,7 +30,13 @@ double DirectionDegrees(Fixed dh, Fixed dv) {
 void LineLengthAndAngle(const FixedRect& line, bool compass, double* length, double* angle) {
   const double dh = FixedToDouble(line.left) - FixedToDouble(line.right);
   const double dv = FixedToDouble(line.top) - FixedToDouble(line.bottom);
-  if (length != nullptr) *length = std::sqrt(dh * dh + dv * dv);
+  const double distance = std::sqrt(dh * dh + dv * dv);
+  if (length != nullptr) *length = distance;
+  // A line of no length has no direction: it reads 0 in either convention.
+  if (distance == 0) {
+    if (angle != nullptr) *angle = 0;
+    return;
+  }
   double d = DirectionDegrees(line.right - line.left, line.bottom - line.top);
   if (d < 0) d += kFullTurn;
   // Counter-clockwise on a page whose vertical axis points down.

@@ -109,7 +109,7 @@ FixedRect LineOf(ObjectRef object) {
     Matrix matrix{};
     double xy[2][2] = {{FixedToDouble(points[0].h), FixedToDouble(points[0].v)},
                        {FixedToDouble(points[1].h), FixedToDouble(points[1].v)}};
-    if (Services().transform->GetObjectTransform(object, &matrix) == 0) Host().TransformPoints(&matrix, 2, xy);
+    if (Services().transform->GetObjectTransform(object, &matrix) != 0) Host().TransformPoints(&matrix, 2, xy);
     line =
         FixedRect{DoubleToFixed(xy[0][1]), DoubleToFixed(xy[0][0]), DoubleToFixed(xy[1][1]), DoubleToFixed(xy[1][0])};
   }
